@@ -1,0 +1,182 @@
+#include "platform/base/CodePage.h"
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace {
+
+// One single-byte code page as two tables built once through iconv.
+struct PageTable {
+    std::array<char16_t, 256> toUnicode{};
+    std::unordered_map<char16_t, unsigned char> fromUnicode;
+};
+
+const int kPages[] = {437, 850, 852, 866, 869, 1250, 1251, 1252, 1253};
+
+std::unique_ptr<PageTable> buildTable(int cp)
+{
+    std::string name = "CP" + std::to_string(cp);
+    iconv_t cd = iconv_open("UTF-16LE", name.c_str());
+    if (cd == iconv_t(-1))
+        return nullptr;
+    auto t = std::make_unique<PageTable>();
+    for (int b = 0; b < 256; ++b) {
+        char in[1] = {char(b)};
+        char out[8];
+        char* ip = in;
+        char* op = out;
+        size_t il = 1, ol = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char16_t u;
+        if (iconv(cd, &ip, &il, &op, &ol) == size_t(-1) || ol != sizeof out - 2) {
+            // Undefined positions (0x81 in 1252 and the like) map to the code
+            // point of the same number, as the platform's conversion does.
+            u = char16_t(b);
+        } else {
+            u = char16_t(static_cast<unsigned char>(out[0]) | (static_cast<unsigned char>(out[1]) << 8));
+        }
+        t->toUnicode[b] = u;
+    }
+    iconv_close(cd);
+    // First byte wins, so that a page mapping two bytes to one character
+    // converts back to the first of them.
+    for (int b = 255; b >= 0; --b)
+        t->fromUnicode[t->toUnicode[b]] = static_cast<unsigned char>(b);
+    return t;
+}
+
+const PageTable* table(int cp)
+{
+    static std::mutex lock;
+    static std::map<int, std::unique_ptr<PageTable>> tables;
+    std::lock_guard<std::mutex> g(lock);
+    auto it = tables.find(cp);
+    if (it != tables.end())
+        return it->second.get();
+    bool known = false;
+    for (int p : kPages)
+        known = known || p == cp;
+    auto t = known ? buildTable(cp) : nullptr;
+    const PageTable* raw = t.get();
+    tables.emplace(cp, std::move(t));
+    return raw;
+}
+
+std::atomic<int> g_ansi{1252};
+std::atomic<int> g_oem{850};
+
+} // namespace
+
+bool IsCodePageSupported(int cp)
+{
+    return table(cp) != nullptr;
+}
+
+int GetAnsiCodePage() { return g_ansi; }
+int GetOemCodePage() { return g_oem; }
+
+bool SetAnsiCodePage(int cp)
+{
+    if (!IsCodePageSupported(cp))
+        return false;
+    g_ansi = cp;
+    return true;
+}
+
+bool SetOemCodePage(int cp)
+{
+    if (!IsCodePageSupported(cp))
+        return false;
+    g_oem = cp;
+    return true;
+}
+
+char16_t CodePageToUnicode(int cp, unsigned char byte)
+{
+    const PageTable* t = table(cp);
+    return t ? t->toUnicode[byte] : char16_t(0xFFFD);
+}
+
+CStringW MultiByteToWide(int cp, std::string_view text)
+{
+    const PageTable* t = table(cp);
+    std::u16string out;
+    out.reserve(text.size());
+    for (char c : text)
+        out += t ? t->toUnicode[static_cast<unsigned char>(c)] : char16_t(0xFFFD);
+    return CStringW(out);
+}
+
+CString WideToMultiByte(int cp, std::u16string_view text, char replacement)
+{
+    const PageTable* t = table(cp);
+    std::string out;
+    out.reserve(text.size());
+    for (char16_t u : text) {
+        if (!t) {
+            out += u < 0x80 ? char(u) : replacement;
+            continue;
+        }
+        auto it = t->fromUnicode.find(u);
+        out += it == t->fromUnicode.end() ? replacement : char(it->second);
+    }
+    return CString(out);
+}
+
+CString ConvertCodePage(std::string_view text, int fromCp, int toCp)
+{
+    if (fromCp == toCp)
+        return CString(std::string(text));
+    return WideToMultiByte(toCp, MultiByteToWide(fromCp, text).view());
+}
+
+CString AnsiToOem(std::string_view text) { return ConvertCodePage(text, GetAnsiCodePage(), GetOemCodePage()); }
+CString OemToAnsi(std::string_view text) { return ConvertCodePage(text, GetOemCodePage(), GetAnsiCodePage()); }
+
+void CharToOemBuff(const char* src, char* dst, unsigned length)
+{
+    CString s = AnsiToOem(std::string_view(src, length));
+    std::memcpy(dst, s.c_str(), length);
+}
+
+void OemToCharBuff(const char* src, char* dst, unsigned length)
+{
+    CString s = OemToAnsi(std::string_view(src, length));
+    std::memcpy(dst, s.c_str(), length);
+}
+
+void CharToOem(const char* src, char* dst)
+{
+    size_t n = std::strlen(src);
+    CharToOemBuff(src, dst, static_cast<unsigned>(n));
+    dst[n] = 0;
+}
+
+void OemToChar(const char* src, char* dst)
+{
+    size_t n = std::strlen(src);
+    OemToCharBuff(src, dst, static_cast<unsigned>(n));
+    dst[n] = 0;
+}
+
+std::string AnsiToUtf8(std::string_view text)
+{
+    bool ascii = true;
+    for (char c : text)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii)
+        return std::string(text);
+    return Utf16ToUtf8(MultiByteToWide(GetAnsiCodePage(), text).view());
+}
+
+CString Utf8ToAnsi(std::string_view text)
+{
+    return WideToMultiByte(GetAnsiCodePage(), Utf8ToUtf16(text));
+}

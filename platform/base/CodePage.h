@@ -1,0 +1,39 @@
+#pragma once
+// Code pages. 8-bit texts are held as bytes of a code page: user texts in the
+// ANSI page (a setting, default 1252), terminal texts in an OEM page (a
+// setting for the conversion calls, default 850; terminal drawing names its
+// own page). Supported pages: 437, 850, 852, 866, 869 and 1250-1253.
+
+#include "platform/base/CString.h"
+
+#include <string>
+#include <string_view>
+
+int GetAnsiCodePage();
+int GetOemCodePage();
+// Both answer false (and change nothing) for a page that is not supported.
+bool SetAnsiCodePage(int cp);
+bool SetOemCodePage(int cp);
+bool IsCodePageSupported(int cp);
+
+// Byte-by-byte conversion between two 8-bit pages; characters that the
+// target page lacks become '?'.
+CString ConvertCodePage(std::string_view text, int fromCp, int toCp);
+
+// The conversion calls of the platform: ANSI page <-> OEM page.
+CString AnsiToOem(std::string_view text);
+CString OemToAnsi(std::string_view text);
+void CharToOem(const char* src, char* dst);          // dst may equal src
+void OemToChar(const char* src, char* dst);          // dst may equal src
+void CharToOemBuff(const char* src, char* dst, unsigned length);
+void OemToCharBuff(const char* src, char* dst, unsigned length);
+
+// 8-bit page <-> UTF-16.
+CStringW MultiByteToWide(int cp, std::string_view text);
+CString WideToMultiByte(int cp, std::u16string_view text, char replacement = '?');
+// The Unicode code unit of one byte of a page (0xFFFD for an unknown page).
+char16_t CodePageToUnicode(int cp, unsigned char byte);
+
+// ANSI-page text <-> UTF-8, where texts meet Qt, file names and the console.
+std::string AnsiToUtf8(std::string_view text);
+CString Utf8ToAnsi(std::string_view text);

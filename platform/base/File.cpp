@@ -1,0 +1,441 @@
+#include "platform/base/File.h"
+
+#include "platform/base/CodePage.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string nativePath(const char* path)
+{
+    return AnsiToUtf8(path ? path : "");
+}
+
+std::string dirOf(const std::string& p)
+{
+    size_t s = p.rfind('/');
+    if (s == std::string::npos)
+        return ".";
+    return s == 0 ? "/" : p.substr(0, s);
+}
+
+} // namespace
+
+CFile::CFile(const char* path, unsigned flags)
+{
+    CFileException e;
+    if (!Open(path, flags, &e))
+        throw e;
+}
+
+CFile::~CFile()
+{
+    Abort();
+}
+
+bool CFile::Open(const char* path, unsigned flags, CFileException* error)
+{
+    if (IsOpen())
+        Abort();
+    path_ = path ? path : "";
+    flags_ = flags;
+    std::string native = nativePath(path);
+    unsigned access = flags & 0x3;
+    bool write = access == modeWrite || access == modeReadWrite;
+    bool replace = write && (flags & modeCreate) && !(flags & modeNoTruncate);
+
+    auto fail = [&](int err) {
+        if (error) {
+            error->m_cause = CFileException::OsErrorToCause(err);
+            error->m_lOsError = err;
+            error->m_strFileName = path_;
+        }
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+        if (!tempPath_.empty())
+            ::unlink(tempPath_.c_str());
+        tempPath_.clear();
+        return false;
+    };
+
+    if (native.empty())
+        return fail(ENOENT);
+
+    if (replace) {
+        // The target must be writable (or creatable) now, not only at the
+        // rename: a read-only target or folder is refused at open.
+        struct stat st;
+        bool exists = ::stat(native.c_str(), &st) == 0;
+        if (exists && S_ISDIR(st.st_mode))
+            return fail(EISDIR);
+        if (exists ? ::access(native.c_str(), W_OK) != 0 : ::access(dirOf(native).c_str(), W_OK) != 0)
+            return fail(errno);
+        std::string tmpl = native + ".~XXXXXX";
+        fd_ = ::mkstemp(tmpl.data());
+        if (fd_ < 0)
+            return fail(errno);
+        tempPath_ = tmpl;
+        mode_t mode = exists ? (st.st_mode & 07777) : mode_t(0666);
+        if (!exists) {
+            mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode &= ~mask;
+        }
+        ::fchmod(fd_, mode);
+    } else {
+        int oflags = O_CLOEXEC;
+        oflags |= access == modeWrite ? O_WRONLY : access == modeReadWrite ? O_RDWR : O_RDONLY;
+        if (flags & modeCreate)
+            oflags |= O_CREAT;
+        fd_ = ::open(native.c_str(), oflags, 0666);
+        if (fd_ < 0)
+            return fail(errno);
+        struct stat st;
+        if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode))
+            return fail(EISDIR);
+    }
+
+    // Sharing: "deny write" and "exclusive" hold an advisory lock that other
+    // openers of this program respect; writers take an exclusive lock.
+    unsigned share = flags & 0x70;
+    int lock = 0;
+    if (share == shareExclusive || write)
+        lock = LOCK_EX;
+    else if (share == shareDenyWrite || share == shareCompat)
+        lock = LOCK_SH;
+    if (share != shareDenyNone && lock != 0 && !replace) {
+        if (::flock(fd_, lock | LOCK_NB) != 0)
+            return fail(EBUSY);
+    }
+    return true;
+}
+
+void CFile::ThrowErrno(int err) const
+{
+    AfxThrowFileException(CFileException::OsErrorToCause(err), err, path_);
+}
+
+unsigned CFile::Read(void* buffer, unsigned count)
+{
+    if (!IsOpen())
+        AfxThrowFileException(CFileException::invalidFile, -1, path_);
+    unsigned done = 0;
+    auto* p = static_cast<char*>(buffer);
+    while (done < count) {
+        ssize_t n = ::read(fd_, p + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowErrno(errno);
+        }
+        if (n == 0)
+            break;
+        done += static_cast<unsigned>(n);
+    }
+    return done;
+}
+
+void CFile::Write(const void* buffer, unsigned count)
+{
+    if (!IsOpen())
+        AfxThrowFileException(CFileException::invalidFile, -1, path_);
+    const auto* p = static_cast<const char*>(buffer);
+    unsigned done = 0;
+    while (done < count) {
+        ssize_t n = ::write(fd_, p + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowErrno(errno);
+        }
+        done += static_cast<unsigned>(n);
+    }
+}
+
+uint64_t CFile::Seek(int64_t offset, int from)
+{
+    if (!IsOpen())
+        AfxThrowFileException(CFileException::invalidFile, -1, path_);
+    int whence = from == begin ? SEEK_SET : from == current ? SEEK_CUR : SEEK_END;
+    off_t r = ::lseek(fd_, offset, whence);
+    if (r < 0)
+        AfxThrowFileException(CFileException::badSeek, errno, path_);
+    return static_cast<uint64_t>(r);
+}
+
+uint64_t CFile::GetLength() const
+{
+    struct stat st;
+    if (!IsOpen() || ::fstat(fd_, &st) != 0)
+        AfxThrowFileException(CFileException::invalidFile, -1, path_);
+    return static_cast<uint64_t>(st.st_size);
+}
+
+uint64_t CFile::GetPosition() const
+{
+    off_t r = IsOpen() ? ::lseek(fd_, 0, SEEK_CUR) : -1;
+    if (r < 0)
+        AfxThrowFileException(CFileException::badSeek, errno, path_);
+    return static_cast<uint64_t>(r);
+}
+
+void CFile::SetLength(uint64_t length)
+{
+    if (!IsOpen() || ::ftruncate(fd_, static_cast<off_t>(length)) != 0)
+        ThrowErrno(errno);
+}
+
+void CFile::Flush()
+{
+    if (IsOpen() && ::fsync(fd_) != 0 && errno != EINVAL)
+        ThrowErrno(errno);
+}
+
+void CFile::Close()
+{
+    if (!IsOpen())
+        return;
+    int fd = fd_;
+    fd_ = -1;
+    std::string temp;
+    temp.swap(tempPath_);
+    if (!temp.empty()) {
+        int err = 0;
+        if (::fsync(fd) != 0 && errno != EINVAL)
+            err = errno;
+        if (::close(fd) != 0 && err == 0)
+            err = errno;
+        if (err == 0 && ::rename(temp.c_str(), nativePath(path_).c_str()) != 0)
+            err = errno;
+        if (err != 0) {
+            ::unlink(temp.c_str());
+            ThrowErrno(err);
+        }
+        return;
+    }
+    if (::close(fd) != 0)
+        ThrowErrno(errno);
+}
+
+void CFile::Abort()
+{
+    if (IsOpen())
+        ::close(fd_);
+    fd_ = -1;
+    if (!tempPath_.empty())
+        ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+}
+
+CString CFile::GetFileName() const
+{
+    int s = path_.ReverseFind('/');
+    return s < 0 ? path_ : path_.Mid(s + 1);
+}
+
+std::vector<unsigned char> CFile::ReadAll(const char* path)
+{
+    CFile f(path, modeRead | shareDenyWrite);
+    uint64_t len = f.GetLength();
+    std::vector<unsigned char> data(static_cast<size_t>(len));
+    size_t got = data.empty() ? 0 : f.Read(data.data(), static_cast<unsigned>(len));
+    data.resize(got);
+    f.Close();
+    return data;
+}
+
+void CFile::WriteAll(const char* path, const void* data, size_t size)
+{
+    CFile f(path, modeCreate | modeWrite);
+    f.Write(data, static_cast<unsigned>(size));
+    f.Close();
+}
+
+bool CFile::Exists(const char* path)
+{
+    struct stat st;
+    return ::stat(nativePath(path).c_str(), &st) == 0;
+}
+
+void CFile::Remove(const char* path)
+{
+    if (::unlink(nativePath(path).c_str()) != 0)
+        AfxThrowFileException(CFileException::OsErrorToCause(errno), errno, path);
+}
+
+void CFile::Rename(const char* from, const char* to)
+{
+    if (::rename(nativePath(from).c_str(), nativePath(to).c_str()) != 0)
+        AfxThrowFileException(CFileException::OsErrorToCause(errno), errno, from);
+}
+
+// ---- CMemFile
+
+CMemFile::CMemFile(const void* data, size_t size, unsigned growBytes)
+    : data_(static_cast<const unsigned char*>(data), static_cast<const unsigned char*>(data) + size),
+      grow_(growBytes ? growBytes : 1024)
+{
+}
+
+unsigned CMemFile::Read(void* buffer, unsigned count)
+{
+    if (pos_ >= data_.size())
+        return 0;
+    size_t n = std::min<size_t>(count, data_.size() - pos_);
+    std::memcpy(buffer, data_.data() + pos_, n);
+    pos_ += n;
+    return static_cast<unsigned>(n);
+}
+
+void CMemFile::Write(const void* buffer, unsigned count)
+{
+    if (count == 0)
+        return;
+    size_t endPos = pos_ + count;
+    if (endPos > data_.capacity()) {
+        size_t cap = data_.capacity();
+        while (cap < endPos)
+            cap += std::max<size_t>(grow_, cap / 2);
+        data_.reserve(cap);
+    }
+    if (endPos > data_.size())
+        data_.resize(endPos);
+    std::memcpy(data_.data() + pos_, buffer, count);
+    pos_ = endPos;
+}
+
+uint64_t CMemFile::Seek(int64_t offset, int from)
+{
+    int64_t base = from == begin ? 0 : from == current ? int64_t(pos_) : int64_t(data_.size());
+    int64_t p = base + offset;
+    if (p < 0)
+        AfxThrowFileException(CFileException::badSeek, -1, path_);
+    pos_ = static_cast<size_t>(p);
+    return pos_;
+}
+
+void CMemFile::SetLength(uint64_t length)
+{
+    data_.resize(static_cast<size_t>(length));
+    if (pos_ > data_.size())
+        pos_ = data_.size();
+}
+
+std::vector<unsigned char> CMemFile::Detach()
+{
+    std::vector<unsigned char> out;
+    out.swap(data_);
+    pos_ = 0;
+    return out;
+}
+
+// ---- CStdioFile
+
+bool CStdioFile::Open(const char* path, unsigned flags, CFileException* error)
+{
+    rbuf_.clear();
+    rpos_ = 0;
+    return CFile::Open(path, flags, error);
+}
+
+bool CStdioFile::fill()
+{
+    if (rpos_ < rbuf_.size())
+        return true;
+    rbuf_.resize(65536);
+    unsigned n = CFile::Read(rbuf_.data(), static_cast<unsigned>(rbuf_.size()));
+    rbuf_.resize(n);
+    rpos_ = 0;
+    return n > 0;
+}
+
+unsigned CStdioFile::Read(void* buffer, unsigned count)
+{
+    auto* out = static_cast<char*>(buffer);
+    unsigned done = 0;
+    while (done < count && fill()) {
+        char c = rbuf_[rpos_++];
+        if (IsTextMode() && c == '\r') {
+            if (!fill()) { out[done++] = c; break; }
+            if (rbuf_[rpos_] == '\n')
+                continue;
+        }
+        out[done++] = c;
+    }
+    return done;
+}
+
+void CStdioFile::Write(const void* buffer, unsigned count)
+{
+    if (!IsTextMode()) {
+        CFile::Write(buffer, count);
+        return;
+    }
+    const auto* p = static_cast<const char*>(buffer);
+    std::string out;
+    out.reserve(count + count / 16);
+    for (unsigned i = 0; i < count; ++i) {
+        if (p[i] == '\n')
+            out += '\r';
+        out += p[i];
+    }
+    CFile::Write(out.data(), static_cast<unsigned>(out.size()));
+}
+
+uint64_t CStdioFile::Seek(int64_t offset, int from)
+{
+    if (from == current)
+        offset -= static_cast<int64_t>(rbuf_.size() - rpos_);
+    rbuf_.clear();
+    rpos_ = 0;
+    return CFile::Seek(offset, from);
+}
+
+uint64_t CStdioFile::GetPosition() const
+{
+    return CFile::GetPosition() - (rbuf_.size() - rpos_);
+}
+
+void CStdioFile::Close()
+{
+    rbuf_.clear();
+    rpos_ = 0;
+    CFile::Close();
+}
+
+void CStdioFile::Abort()
+{
+    rbuf_.clear();
+    rpos_ = 0;
+    CFile::Abort();
+}
+
+bool CStdioFile::ReadString(CString& line)
+{
+    line.Empty();
+    if (!fill())
+        return false;
+    std::string& s = line.str();
+    while (fill()) {
+        char c = rbuf_[rpos_++];
+        if (c == '\n')
+            break;
+        s += c;
+    }
+    if (IsTextMode() && !s.empty() && s.back() == '\r')
+        s.pop_back();
+    return true;
+}
+
+void CStdioFile::WriteString(const char* text)
+{
+    if (text)
+        Write(text, static_cast<unsigned>(std::strlen(text)));
+}

@@ -1,0 +1,84 @@
+#include "platform/base/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+namespace {
+
+// The same conversion through iconv directly, as the independent reference.
+std::string viaIconv(const std::string& in, const char* from, const char* to)
+{
+    iconv_t cd = iconv_open(to, from);
+    EXPECT_NE(cd, iconv_t(-1));
+    std::string out(in.size() * 4 + 4, '\0');
+    char* ip = const_cast<char*>(in.data());
+    char* op = out.data();
+    size_t il = in.size(), ol = out.size();
+    EXPECT_NE(iconv(cd, &ip, &il, &op, &ol), size_t(-1));
+    iconv_close(cd);
+    out.resize(out.size() - ol);
+    return out;
+}
+
+TEST(CodePage, AgreesWithIconvOnEveryPage)
+{
+    // Every byte of every page converts to the Unicode that iconv gives,
+    // and back to the same byte.
+    for (int cp : {437, 850, 852, 866, 869, 1250, 1251, 1252, 1253}) {
+        std::string name = "CP" + std::to_string(cp);
+        for (int b = 0x20; b < 256; ++b) {
+            std::string one(1, char(b));
+            iconv_t cd = iconv_open("UTF-8", name.c_str());
+            char* ip = one.data();
+            char buf[8];
+            char* op = buf;
+            size_t il = 1, ol = sizeof buf;
+            bool defined = iconv(cd, &ip, &il, &op, &ol) != size_t(-1);
+            iconv_close(cd);
+            if (!defined)
+                continue;
+            std::string utf8(buf, sizeof buf - ol);
+            EXPECT_EQ(Utf16ToUtf8(MultiByteToWide(cp, std::string(1, char(b))).view()), utf8) << cp << " byte " << b;
+            EXPECT_EQ(WideToMultiByte(cp, MultiByteToWide(cp, std::string(1, char(b))).view()).str(),
+                      std::string(1, char(b)))
+                << cp << " byte " << b;
+        }
+    }
+}
+
+TEST(CodePage, KnownCharactersAndConversions)
+{
+    // 'Ä' is 0xC4 in 1252 and 0x8E in both 437 and 850.
+    EXPECT_EQ(ConvertCodePage("\xC4", 1252, 437).str(), "\x8E");
+    EXPECT_EQ(ConvertCodePage("\xC4", 1252, 850).str(), "\x8E");
+    EXPECT_EQ(ConvertCodePage("\x8E", 850, 1252).str(), "\xC4");
+    // A Cyrillic text survives 866 and 1251.
+    std::string utf8 = "Привет, мир";
+    std::string cp866 = viaIconv(utf8, "UTF-8", "CP866");
+    CString w866 = WideToMultiByte(866, Utf8ToUtf16(utf8));
+    EXPECT_EQ(w866.str(), cp866);
+    EXPECT_EQ(Utf16ToUtf8(MultiByteToWide(866, cp866).view()), utf8);
+    EXPECT_EQ(ConvertCodePage(ConvertCodePage(cp866, 866, 1251).view(), 1251, 866).str(), cp866);
+    // A character the target lacks becomes '?'.
+    EXPECT_EQ(WideToMultiByte(1252, u"\u0416x").str(), "?x");
+}
+
+TEST(CodePage, AnsiOemCallsFollowTheSettings)
+{
+    char buf[8] = "\xC4\xD6";
+    CharToOem(buf, buf);
+    EXPECT_STREQ(buf, "\x8E\x99");
+    OemToChar(buf, buf);
+    EXPECT_STREQ(buf, "\xC4\xD6");
+
+    ASSERT_TRUE(SetOemCodePage(437));
+    EXPECT_EQ(AnsiToOem("\xE9").str(), "\x82");
+    EXPECT_FALSE(SetOemCodePage(999));
+    EXPECT_EQ(GetOemCodePage(), 437);
+    SetOemCodePage(850);
+    EXPECT_EQ(AnsiToUtf8("caf\xE9"), "café");
+    EXPECT_EQ(Utf8ToAnsi("café").str(), "caf\xE9");
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+#include "platform/base/File.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("pnf-file-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string path(const char* name) const { return (dir / name).string(); }
+    static std::string slurp(const std::string& p)
+    {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    size_t entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir), {})); }
+
+    fs::path dir;
+};
+
+TEST_F(FileTest, ReplacingWriteLeavesTheOldFileUntilClose)
+{
+    std::string p = path("project.zpa");
+    CFile::WriteAll(p.c_str(), "old", 3);
+    {
+        CFile f(p.c_str(), CFile::modeCreate | CFile::modeWrite);
+        f.Write("new content", 11);
+        EXPECT_EQ(slurp(p), "old");
+        f.Close();
+    }
+    EXPECT_EQ(slurp(p), "new content");
+    EXPECT_EQ(entries(), 1u);
+
+    // Abort, and destruction without Close, keep the old file and leave no
+    // temporary file behind.
+    {
+        CFile f(p.c_str(), CFile::modeCreate | CFile::modeWrite);
+        f.Write("x", 1);
+        f.Abort();
+    }
+    {
+        CFile f(p.c_str(), CFile::modeCreate | CFile::modeWrite);
+        f.Write("y", 1);
+    }
+    EXPECT_EQ(slurp(p), "new content");
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(FileTest, OpenFailuresCarryTheirCause)
+{
+    CFileException e;
+    CFile f;
+    EXPECT_FALSE(f.Open(path("missing").c_str(), CFile::modeRead, &e));
+    EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+    EXPECT_EQ(e.m_strFileName, CString(path("missing").c_str()));
+    EXPECT_FALSE(f.Open(path("no/such/dir/file").c_str(), CFile::modeCreate | CFile::modeWrite, &e));
+    EXPECT_NE(e.m_cause, CFileException::none);
+    EXPECT_THROW(CFile::ReadAll(path("missing").c_str()), CFileException);
+
+    if (::geteuid() != 0) {
+        std::string ro = path("ro");
+        CFile::WriteAll(ro.c_str(), "keep", 4);
+        ::chmod(ro.c_str(), 0444);
+        EXPECT_FALSE(f.Open(ro.c_str(), CFile::modeCreate | CFile::modeWrite, &e));
+        EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+    }
+}
+
+TEST_F(FileTest, ShareDenyWriteKeepsWritersOut)
+{
+    std::string p = path("locked");
+    CFile::WriteAll(p.c_str(), "abc", 3);
+    CFile reader(p.c_str(), CFile::modeRead | CFile::shareDenyWrite);
+    CFile writer;
+    CFileException e;
+    EXPECT_FALSE(writer.Open(p.c_str(), CFile::modeReadWrite, &e));
+    EXPECT_EQ(e.m_cause, CFileException::sharingViolation);
+    CFile second;
+    EXPECT_TRUE(second.Open(p.c_str(), CFile::modeRead | CFile::shareDenyWrite));
+}
+
+TEST_F(FileTest, MemoryFileGrowsAndSeeks)
+{
+    CSharedFile m(8194, 4);
+    for (int i = 0; i < 1000; ++i)
+        m.Write("0123456789", 10);
+    EXPECT_EQ(m.GetLength(), 10000u);
+    m.Seek(5, CFile::begin);
+    char buf[4];
+    EXPECT_EQ(m.Read(buf, 4), 4u);
+    EXPECT_EQ(std::string(buf, 4), "5678");
+    m.Seek(-2, CFile::end);
+    EXPECT_EQ(m.Read(buf, 4), 2u);
+    EXPECT_THROW(m.Seek(-1, CFile::begin), CFileException);
+    auto bytes = m.Detach();
+    EXPECT_EQ(bytes.size(), 10000u);
+    EXPECT_EQ(m.GetLength(), 0u);
+}
+
+TEST_F(FileTest, TextFileLineEnds)
+{
+    std::string p = path("names.txt");
+    {
+        CStdioFile f(p.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+        f.WriteString("first\nsecond\n");
+        f.WriteString("no end");
+        f.Close();
+    }
+    EXPECT_EQ(slurp(p), "first\r\nsecond\r\nno end");
+
+    std::string raw = "a\r\nb\nc\rd\n\nlast";
+    CFile::WriteAll(p.c_str(), raw.data(), raw.size());
+    CStdioFile f(p.c_str(), CFile::modeRead | CFile::typeText);
+    std::vector<std::string> lines;
+    CString line;
+    while (f.ReadString(line))
+        lines.push_back(line.str());
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c\rd", "", "last"}));
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+#include "platform/base/CLocale.h"
+#include "platform/base/CString.h"
+#include "platform/base/Clock.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/ResourceStrings.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/ScriptedUser.h"
+
+#include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
+
+#include <clocale>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+TEST(CString, EditingAndSearching)
+{
+    CString s("Controller2: D100");
+    EXPECT_EQ(s.Left(10), CString("Controller"));
+    EXPECT_EQ(s.Right(4), CString("D100"));
+    EXPECT_EQ(s.Mid(12), CString(" D100"));
+    EXPECT_EQ(s.Left(-1), CString(""));
+    EXPECT_EQ(s.Mid(99), CString(""));
+    EXPECT_EQ(s.Find(':'), 11);
+    EXPECT_EQ(s.Find("D1"), 13);
+    EXPECT_EQ(s.Find('z'), -1);
+    EXPECT_EQ(s.ReverseFind('0'), 16);
+    EXPECT_EQ(CString("ab\xC4").MakeUpper(), CString("AB\xC4"));
+    EXPECT_EQ(CString("ABC").CompareNoCase("abd"), -1);
+    EXPECT_EQ(CString("  x \t").Trim(), CString("x"));
+    CString d("abcdef");
+    d.Delete(1, 2);
+    d.Insert(0, 'X');
+    EXPECT_EQ(d, CString("Xadef"));
+    EXPECT_EQ(d.Replace("de", ""), 1);
+    EXPECT_EQ(d, CString("Xaf"));
+    char* b = d.GetBuffer(10);
+    b[1] = 0;
+    d.ReleaseBuffer();
+    EXPECT_EQ(d, CString("X"));
+}
+
+TEST(CString, FormattingIgnoresTheProcessLocale)
+{
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    std::string saved = old ? old : "C";
+    bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    CString s;
+    s.Format("%G|%.2f|%d", 0.1, 1.5, -3);
+    EXPECT_EQ(s, CString("0.1|1.50|-3"));
+    EXPECT_DOUBLE_EQ(CAtoF("2.5"), 2.5);
+    std::setlocale(LC_ALL, saved.c_str());
+    if (!german)
+        GTEST_SKIP() << "no German locale installed to prove independence";
+}
+
+TEST(MessageBoxes, ScriptedAnswersAndUnexpectedQuestions)
+{
+    {
+        ScriptedUser user;
+        user.Answer(IDNO);
+        EXPECT_EQ(AfxMessageBox("Save in the new version?", MB_YESNO | MB_ICONQUESTION), IDNO);
+        ASSERT_EQ(user.Shown().size(), 1u);
+        EXPECT_EQ(user.Shown()[0].text, CString("Save in the new version?"));
+    }
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedUser user;
+            AfxMessageBox("Nobody expects this", MB_YESNO);
+        },
+        "unexpected message box");
+    EXPECT_EQ(DefaultMessageBoxAnswer(MB_YESNOCANCEL | MB_DEFBUTTON2), IDNO);
+}
+
+TEST(FakeTime, SleepAndPumpAdvanceTheInstalledClock)
+{
+    uint64_t before;
+    {
+        FakeClock clock;
+        before = GetTickCount64();
+        PlatformSleep(5000);
+        clock.SetPumpStep(10);
+        PumpMessages();
+        EXPECT_EQ(GetTickCount64() - before, 5010u);
+    }
+    // The real clock is back: its ticks are not the fake ones.
+    EXPECT_NE(GetTickCount64(), before + 5010);
+}
+
+TEST(ResourceStrings, TableFormAndTranslation)
+{
+    std::vector<int> bad;
+    auto entries = ParseStringTable("# comment\n100\tOne\\ttab\\n\r\n\n101\t\nx\tbad\n102\tA \\\\ B", &bad);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0], (std::pair<unsigned, std::string>{100, "One\ttab\n"}));
+    EXPECT_EQ(entries[1].second, "");
+    EXPECT_EQ(entries[2].second, "A \\ B");
+    EXPECT_EQ(bad, std::vector<int>{5});
+
+    EXPECT_TRUE(DuplicateBuiltinStringIds().empty()) << "a string number is defined twice in resources/strings";
+    EXPECT_EQ(LoadResString(999999), CString(""));
+
+    auto path = std::filesystem::temp_directory_path() / ("pnf-strings-" + std::to_string(::getpid()));
+    std::ofstream(path) << "999999\tÜbersetzt\n";
+    ASSERT_TRUE(LoadTranslatedStringTable(path.c_str()));
+    EXPECT_EQ(LoadResString(999999), CString("\xDC" "bersetzt"));
+    char buf[4];
+    LoadResStringBuf(buf, 999999, sizeof buf);
+    EXPECT_STREQ(buf, "\xDC" "be");
+    ResetStringTable();
+    EXPECT_EQ(LoadResString(999999), CString(""));
+    EXPECT_FALSE(LoadTranslatedStringTable("/nonexistent/table"));
+    std::filesystem::remove(path);
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+// The main of every test program: settings go to a fresh temporary folder,
+// and process-wide state is reset before each test.
+#include "platform/base/ProcessState.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class ResetEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { ResetProcessState(); }
+};
+
+std::string makeTempRoot()
+{
+    std::string tmpl = (std::filesystem::temp_directory_path() / "pnf-test-XXXXXX").string();
+    if (!mkdtemp(tmpl.data()))
+        std::abort();
+    return tmpl;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    static const std::string root = makeTempRoot();
+    std::filesystem::create_directories(root + "/user");
+    std::filesystem::create_directories(root + "/machine");
+    setenv("PNF_CONFIG_HOME", (root + "/user").c_str(), 1);
+    setenv("PNF_SYSTEM_CONFIG_DIR", (root + "/machine").c_str(), 1);
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetEachTest);
+    int rc = RUN_ALL_TESTS();
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+    return rc;
+}
