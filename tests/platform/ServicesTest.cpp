@@ -10,6 +10,8 @@
 #include <gtest/gtest-spi.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -42,18 +44,44 @@ TEST(CString, EditingAndSearching)
     EXPECT_EQ(d, CString("X"));
 }
 
+// A locale with a decimal comma, made for the test (no system locale needed).
+std::string germanLocaleDir()
+{
+    static const std::string dir = [] {
+        std::string d = (std::filesystem::temp_directory_path() / ("pnf-locale-" + std::to_string(::getpid()))).string();
+        std::filesystem::create_directories(d);
+        std::string cmd = "localedef -i de_DE -f UTF-8 " + d + "/de_DE.UTF-8 >/dev/null 2>&1";
+        return std::system(cmd.c_str()) == 0 ? d : std::string();
+    }();
+    return dir;
+}
+
+bool setGermanNumbers()
+{
+    const std::string& dir = germanLocaleDir();
+    if (dir.empty())
+        return false;
+    setenv("LOCPATH", dir.c_str(), 1);
+    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+}
+
 TEST(CString, FormattingIgnoresTheProcessLocale)
 {
-    const char* old = std::setlocale(LC_ALL, nullptr);
-    std::string saved = old ? old : "C";
-    bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    if (!setGermanNumbers())
+        GTEST_SKIP() << "localedef could not make a locale with a decimal comma";
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+    EXPECT_STREQ(probe, "0,5") << "the test locale is not in effect";
     CString s;
     s.Format("%G|%.2f|%d", 0.1, 1.5, -3);
     EXPECT_EQ(s, CString("0.1|1.50|-3"));
     EXPECT_DOUBLE_EQ(CAtoF("2.5"), 2.5);
-    std::setlocale(LC_ALL, saved.c_str());
-    if (!german)
-        GTEST_SKIP() << "no German locale installed to prove independence";
+    double d = 0;
+    EXPECT_EQ(CSScanF("3.25", "%lf", &d), 1);
+    EXPECT_DOUBLE_EQ(d, 3.25);
+    std::setlocale(LC_ALL, "C");
+    unsetenv("LOCPATH");
+    std::filesystem::remove_all(germanLocaleDir());
 }
 
 TEST(MessageBoxes, ScriptedAnswersAndUnexpectedQuestions)
