@@ -1,0 +1,26 @@
+#pragma once
+// Small services that many parts of the program share: the result test of
+// the I/O naming component, error and warning boxes, and the process-wide
+// switches for size accounting and symbol sizes.
+
+#include <cstdint>
+
+// 1 when the 32-bit result is neither negative nor the "false" success code 1.
+int IsStrictSuccess(int32_t result);
+
+// Error box (error icon, OK) and warning box (warning icon, OK; answers the
+// box's result).
+void ShowErrorBox(const char* text, const char* caption);
+int ShowWarningBox(const char* text, const char* caption);
+
+// Size accounting of the containers (on at program start). While it is off,
+// containers do not pass their children's size changes on; loading a project
+// file and receiving a project switch it off during the read.
+void SetSizeAccounting(int on);
+int IsSizeAccounting();
+
+// The symbol-size switch (on at program start). While it is off, symbol
+// objects skip their own size computation; loading switches it off while the
+// project is adapted to its terminal.
+void SetSymbolSizeSwitch(int on);
+int GetSymbolSizeSwitch();
