@@ -1,0 +1,650 @@
+#include "docmodel/DDataField.h"
+
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/RuntimeNumbers.h"
+#include "docmodel/TextArchive.h"
+#include "platform/base/CLocale.h"
+#include "platform/base/Clock.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/ResourceStrings.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+int DDataField::IsMyLine(TextArchive& ar, int arrayIndex) const
+{
+    if (ar.IsKey(GetKeyword(), arrayIndex))
+        return 1;
+    const char* old = GetOldKeyword();
+    return old && ar.IsKey(old, arrayIndex) ? 1 : 0;
+}
+
+// ----- DUnsigned
+
+int DUnsigned::IsEqual(const DDataField& other) const
+{
+    auto* o = dynamic_cast<const DUnsigned*>(&other);
+    return o && o->m_value == m_value ? 1 : 0;
+}
+
+void DUnsigned::CopyFrom(const DDataField& other)
+{
+    if (auto* o = dynamic_cast<const DUnsigned*>(&other))
+        m_value = o->m_value;
+}
+
+void DUnsigned::ToString(CString& text) const
+{
+    text = CFormat("%u", unsigned(m_value)).c_str();
+}
+
+void DUnsigned::FromString(const char* text)
+{
+    int64_t v = RtAtol(text);
+    int64_t lo = std::max<int64_t>(0, unsigned(GetMin()));
+    int64_t hi = std::min<int64_t>(65535, unsigned(GetMax()));
+    if (lo > hi) {
+        lo = 0;
+        hi = 65535;
+    }
+    m_value = int(std::clamp(v, lo, hi));
+}
+
+void DUnsigned::SetValue(int value)
+{
+    m_value = std::clamp(value, 0, 65535);
+}
+
+int DUnsigned::IsValidText(const char* text) const
+{
+    int32_t v = RtAtol(text);
+    if (v != 0)
+        return IsInRange(v);
+    unsigned scanned;
+    if (!text || CSScanF(text, "%u", &scanned) != 1)
+        return 0;
+    return IsInRange(int(scanned));
+}
+
+int DUnsigned::WriteText(TextArchive& ar, int arrayIndex) const
+{
+    return ar.WriteUInt(GetKeyword(), unsigned(m_value), arrayIndex);
+}
+
+int DUnsigned::ReadText(TextArchive& ar, int arrayIndex)
+{
+    if (!IsMyLine(ar, arrayIndex))
+        return 0;
+    unsigned v;
+    if (ar.ReadUInt16(v))
+        m_value = int(v);
+    return 1;
+}
+
+// ----- DUnsignedLong
+
+int DUnsignedLong::IsEqual(const DDataField& other) const
+{
+    auto* o = dynamic_cast<const DUnsignedLong*>(&other);
+    return o && o->m_value == m_value ? 1 : 0;
+}
+
+void DUnsignedLong::CopyFrom(const DDataField& other)
+{
+    if (auto* o = dynamic_cast<const DUnsignedLong*>(&other))
+        m_value = o->m_value;
+}
+
+void DUnsignedLong::ToString(CString& text) const
+{
+    text = CFormat("%lu", static_cast<unsigned long>(m_value)).c_str();
+}
+
+void DUnsignedLong::FromString(const char* text)
+{
+    // The whole unsigned range is taken; a negative text wraps as the C
+    // runtime's conversion does.
+    m_value = uint32_t(RtAtolWide(text));
+}
+
+int DUnsignedLong::IsValidText(const char* text) const
+{
+    int64_t v = RtAtolWide(text);
+    if (v != 0)
+        return IsInRange(static_cast<unsigned long>(uint32_t(v)));
+    uint32_t scanned;
+    if (!RtScanULong(text, scanned))
+        return 0;
+    return IsInRange(scanned);
+}
+
+int DUnsignedLong::WriteText(TextArchive& ar, int arrayIndex) const
+{
+    return ar.WriteULong(GetKeyword(), m_value, arrayIndex);
+}
+
+int DUnsignedLong::ReadText(TextArchive& ar, int arrayIndex)
+{
+    if (!IsMyLine(ar, arrayIndex))
+        return 0;
+    unsigned long v;
+    if (ar.ReadULong(v))
+        m_value = uint32_t(v);
+    return 1;
+}
+
+// ----- DInteger
+
+int DInteger::IsEqual(const DDataField& other) const
+{
+    auto* o = dynamic_cast<const DInteger*>(&other);
+    return o && o->m_value == m_value ? 1 : 0;
+}
+
+void DInteger::CopyFrom(const DDataField& other)
+{
+    if (auto* o = dynamic_cast<const DInteger*>(&other))
+        m_value = o->m_value;
+}
+
+void DInteger::ToString(CString& text) const
+{
+    text = CFormat("%d", m_value).c_str();
+}
+
+void DInteger::FromString(const char* text)
+{
+    m_value = RtAtoi(text);
+}
+
+int DInteger::IsValidText(const char* text) const
+{
+    return IsInRange(RtAtoi(text));
+}
+
+int DInteger::WriteText(TextArchive& ar, int arrayIndex) const
+{
+    return ar.WriteInt(GetKeyword(), m_value, arrayIndex);
+}
+
+int DInteger::ReadText(TextArchive& ar, int arrayIndex)
+{
+    if (!IsMyLine(ar, arrayIndex))
+        return 0;
+    int v;
+    if (ar.ReadInt(v))
+        m_value = v;
+    return 1;
+}
+
+// ----- DDouble
+
+int DDouble::IsEqual(const DDataField& other) const
+{
+    auto* o = dynamic_cast<const DDouble*>(&other);
+    return o && o->m_value == m_value ? 1 : 0;
+}
+
+void DDouble::CopyFrom(const DDataField& other)
+{
+    if (auto* o = dynamic_cast<const DDouble*>(&other))
+        m_value = o->m_value;
+}
+
+void DDouble::ToString(CString& text) const
+{
+    text = CFormat("%G", m_value).c_str();
+}
+
+void DDouble::FromString(const char* text)
+{
+    double v = 0.0;
+    m_value = RtScanDouble(text, v) ? v : 0.0;
+}
+
+int DDouble::IsValidText(const char* text) const
+{
+    double v;
+    return RtScanDouble(text, v) && IsInRange(v) ? 1 : 0;
+}
+
+int DDouble::WriteText(TextArchive& ar, int arrayIndex) const
+{
+    return ar.WriteDouble(GetKeyword(), m_value, arrayIndex);
+}
+
+int DDouble::ReadText(TextArchive& ar, int arrayIndex)
+{
+    if (!IsMyLine(ar, arrayIndex))
+        return 0;
+    double v;
+    if (ar.ReadDouble(v))
+        m_value = v;
+    return 1;
+}
+
+// ----- DBoolean
+
+int DBoolean::IsEqual(const DDataField& other) const
+{
+    auto* o = dynamic_cast<const DBoolean*>(&other);
+    return o && o->m_value == m_value ? 1 : 0;
+}
+
+void DBoolean::CopyFrom(const DDataField& other)
+{
+    if (auto* o = dynamic_cast<const DBoolean*>(&other))
+        m_value = o->m_value;
+}
+
+void DBoolean::ToString(CString& text) const
+{
+    text = m_value ? GetTrueText() : GetFalseText();
+}
+
+void DBoolean::FromString(const char* text)
+{
+    CString t(text ? text : "");
+    m_value = (t.CompareNoCase(GetTrueText()) == 0 || t.CompareNoCase("On") == 0 || t.CompareNoCase("1") == 0 ||
+               t.CompareNoCase("true") == 0)
+                  ? 1
+                  : 0;
+}
+
+int DBoolean::WriteText(TextArchive& ar, int arrayIndex) const
+{
+    return ar.WriteString(GetKeyword(), m_value ? GetTrueText() : GetFalseText(), arrayIndex);
+}
+
+int DBoolean::ReadText(TextArchive& ar, int arrayIndex)
+{
+    if (!IsMyLine(ar, arrayIndex))
+        return 0;
+    CString v;
+    if (ar.ReadString(v))
+        FromString(v);
+    return 1;
+}
+
+// ----- DString
+
+CString DString::GetOemText() const
+{
+    return AnsiToOem(m_text.view());
+}
+
+CString DString::GetAnsiText() const
+{
+    return OemToAnsi(m_text.view());
+}
+
+int DString::IsEqual(const DDataField& other) const
+{
+    auto* o = dynamic_cast<const DString*>(&other);
+    return o && o->m_text == m_text ? 1 : 0;
+}
+
+void DString::CopyFrom(const DDataField& other)
+{
+    if (auto* o = dynamic_cast<const DString*>(&other))
+        m_text = o->m_text;
+}
+
+int DString::IsValidText(const char* text) const
+{
+    int max = GetMaxLength();
+    if (max != 0 && text && std::strlen(text) > size_t(max)) {
+        SetErrorCode(1015);
+        return 0;
+    }
+    return 1;
+}
+
+int DString::WriteText(TextArchive& ar, int arrayIndex) const
+{
+    return ar.WriteString(GetKeyword(), m_text, arrayIndex);
+}
+
+int DString::ReadText(TextArchive& ar, int arrayIndex)
+{
+    if (!IsMyLine(ar, arrayIndex))
+        return 0;
+    CString v;
+    if (ar.ReadString(v))
+        m_text = v;
+    return 1;
+}
+
+void DString::MakeUpperOem()
+{
+    CString t = OemToAnsi(m_text.view());
+    t.MakeUpper();
+    m_text = AnsiToOem(t.view());
+}
+
+void DString::MakeLowerOem()
+{
+    CString t = OemToAnsi(m_text.view());
+    t.MakeLower();
+    m_text = AnsiToOem(t.view());
+}
+
+void DString::SetDatatypeValue(const char* text, unsigned datatype)
+{
+    if (!text || !*text) {
+        m_text.Empty();
+        return;
+    }
+    std::string out;
+    switch (datatype) {
+    case 2:
+    case 4:
+        out = CFormat("%d", std::clamp(RtAtoi(text), -32768, 32767));
+        break;
+    case 8:
+    case 1024:
+        out = CFormat("%u", unsigned(std::clamp(RtAtoi(text), 0, 65535)));
+        break;
+    case 64:
+    case 2048:
+        out = CFormat("%u", unsigned(RtAtoi(text)));
+        break;
+    case 128:
+    case 0x4000:
+        out = CFormat("%5f", RtAtof(text));
+        break;
+    case 256:
+        out = CFormat("%5g", RtAtof(text));
+        break;
+    case 4096: {
+        uint32_t v = 0;
+        RtScanHex(text, v);
+        out = CFormat("%X", std::min<uint32_t>(v, 0xFFFF));
+        break;
+    }
+    case 8192: {
+        uint32_t v = 0;
+        RtScanHex(text, v);
+        out = CFormat("%X", v);
+        break;
+    }
+    default:
+        out = CFormat("%d", RtAtoi(text));
+        break;
+    }
+    size_t first = out.find_first_not_of(' ');
+    m_text = first == std::string::npos ? "" : out.c_str() + first;
+}
+
+// ----- DWString
+
+int DWString::IsValidWideText(const CStringW& text) const
+{
+    int max = GetMaxLength();
+    if (max != 0 && text.GetLength() > max) {
+        SetErrorCode(1015);
+        return 0;
+    }
+    return 1;
+}
+
+int DWString::IsEqual(const DDataField& other) const
+{
+    auto* o = dynamic_cast<const DWString*>(&other);
+    return o && o->m_text == m_text ? 1 : 0;
+}
+
+void DWString::CopyFrom(const DDataField& other)
+{
+    if (auto* o = dynamic_cast<const DWString*>(&other))
+        m_text = o->m_text;
+}
+
+void DWString::ToString(CString& text) const
+{
+    text = WideToMultiByte(GetAnsiCodePage(), m_text.view());
+}
+
+void DWString::FromString(const char* text)
+{
+    m_text = MultiByteToWide(GetAnsiCodePage(), text ? text : "");
+}
+
+int DWString::WriteText(TextArchive& ar, int arrayIndex) const
+{
+    return ar.WriteWideString(GetKeyword(), m_text, arrayIndex);
+}
+
+int DWString::ReadText(TextArchive& ar, int arrayIndex)
+{
+    if (!IsMyLine(ar, arrayIndex))
+        return 0;
+    ar.ReadWideString(m_text);
+    return 1;
+}
+
+// ----- enumerations
+
+void EnumArray::LoadTexts() const
+{
+    for (int i = 0; i < m_count; ++i)
+        if (m_first[i].textId != 0)
+            m_first[i].displayText = LoadResString(unsigned(m_first[i].textId));
+}
+
+const EnumArray& PrepareEnumArray(const EnumArray& array)
+{
+    array.LoadTexts();
+    return array;
+}
+
+int DEnumerated::FindValue(int value) const
+{
+    const EnumArray& a = GetEnumArray();
+    int n = std::min(GetCount(), a.GetCount());
+    for (int i = 0; i < n; ++i)
+        if (a.GetItem(i).value == value)
+            return i;
+    return -1;
+}
+
+CString DEnumerated::GetKeywordOfValue() const
+{
+    int i = FindValue(GetValue());
+    if (i < 0 || !GetEnumArray().GetItem(i).keyword)
+        return CString();
+    return CString(GetEnumArray().GetItem(i).keyword);
+}
+
+CString DEnumerated::GetOemText() const
+{
+    return AnsiToOem(GetText().view());
+}
+
+int DEnumerated::SetFromKeyword(const char* text)
+{
+    if (!text)
+        return 0;
+    const EnumArray& a = GetEnumArray();
+    int n = std::min(GetCount(), a.GetCount());
+    for (int i = 0; i < n; ++i) {
+        const char* kw = a.GetItem(i).keyword;
+        if (kw && std::strcmp(kw, text) == 0) {
+            SetValue(a.GetItem(i).value);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int DEnumerated::IsEqual(const DDataField& other) const
+{
+    auto* o = dynamic_cast<const DEnumerated*>(&other);
+    return o && o->GetValue() == GetValue() ? 1 : 0;
+}
+
+void DEnumerated::CopyFrom(const DDataField& other)
+{
+    if (auto* o = dynamic_cast<const DEnumerated*>(&other))
+        SetValue(o->GetValue());
+}
+
+void DEnumerated::ToString(CString& text) const
+{
+    int i = FindValue(GetValue());
+    text = i < 0 ? CString() : GetEnumArray().GetItem(i).displayText;
+}
+
+void DEnumerated::FromString(const char* text)
+{
+    if (!text)
+        return;
+    const EnumArray& a = GetEnumArray();
+    int n = std::min(GetCount(), a.GetCount());
+    for (int i = 0; i < n; ++i)
+        if (a.GetItem(i).displayText.CompareNoCase(text) == 0) {
+            SetValue(a.GetItem(i).value);
+            return;
+        }
+}
+
+int DEnumerated::IsValidText(const char* text) const
+{
+    if (!text)
+        return 0;
+    const EnumArray& a = GetEnumArray();
+    int n = std::min(GetCount(), a.GetCount());
+    for (int i = 0; i < n; ++i)
+        if (a.GetItem(i).displayText.CompareNoCase(text) == 0)
+            return IsAllowed(a.GetItem(i).value);
+    return 0;
+}
+
+int DEnumerated::WriteText(TextArchive& ar, int arrayIndex) const
+{
+    int i = FindValue(GetValue());
+    if (i < 0)
+        return 1;   // no entry has the value: no line, and no failure
+    const char* kw = GetEnumArray().GetItem(i).keyword;
+    return ar.WriteString(GetKeyword(), kw ? kw : "", arrayIndex);
+}
+
+int DEnumerated::ReadText(TextArchive& ar, int arrayIndex)
+{
+    if (!IsMyLine(ar, arrayIndex))
+        return 0;
+    char value[80];
+    if (!ar.ReadChars(value, sizeof value))
+        return 0;
+    return SetFromKeyword(value);
+}
+
+const char* DEnumerated::GetItemText(int index) const
+{
+    const EnumArray& a = GetEnumArray();
+    if (index < 0 || index >= GetCount() || index >= a.GetCount())
+        return nullptr;
+    return a.GetItem(index).displayText;
+}
+
+int DEnumerated::IsItemSelected(int index) const
+{
+    const EnumArray& a = GetEnumArray();
+    if (index < 0 || index >= GetCount() || index >= a.GetCount())
+        return 0;
+    return a.GetItem(index).value == GetValue() ? 1 : 0;
+}
+
+int DEnumerated::GetItemExtra(int index) const
+{
+    const EnumArray& a = GetEnumArray();
+    if (index < 0 || index >= GetCount() || index >= a.GetCount())
+        return 0;
+    return a.GetItem(index).extra;
+}
+
+// ----- DFMultiString
+
+CString DFMultiString::Escape(const CString& text)
+{
+    std::string out;
+    out.reserve(size_t(text.GetLength()));
+    for (char c : text.str()) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\\')
+            out += "\\\\";
+        else
+            out += c;
+    }
+    return CString(out);
+}
+
+CString DFMultiString::Unescape(const char* text)
+{
+    std::string out;
+    for (const char* p = text ? text : ""; *p; ++p) {
+        if (*p != '\\') {
+            out += *p;
+            continue;
+        }
+        char n = p[1];
+        if (n == 0)
+            break;   // a backslash at the end is dropped
+        ++p;
+        out += n == 'n' ? '\n' : n == 'r' ? '\r' : n;
+    }
+    return CString(out);
+}
+
+int DFMultiString::WriteText(TextArchive& ar, int arrayIndex) const
+{
+    return ar.WriteString(GetKeyword(), Escape(m_text), arrayIndex);
+}
+
+int DFMultiString::ReadText(TextArchive& ar, int arrayIndex)
+{
+    if (!IsMyLine(ar, arrayIndex))
+        return 0;
+    CString v;
+    if (ar.ReadString(v))
+        m_text = Unescape(v);
+    return 1;
+}
+
+int DFMultiString::GetLineCount() const
+{
+    return int(std::count(m_text.str().begin(), m_text.str().end(), '\n')) + 1;
+}
+
+CString DFMultiString::GetLine(int n) const
+{
+    const std::string& s = m_text.str();
+    size_t pos = 0;
+    for (int i = 0; i < n; ++i) {
+        size_t lf = s.find('\n', pos);
+        if (lf == std::string::npos)
+            return CString();
+        pos = lf + 1;
+    }
+    size_t end = s.find_first_of("\r\n", pos);
+    return CString(s.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+}
+
+// ----- DFTimeStamp
+
+CString DFTimeStamp::Today()
+{
+    std::time_t now = GetClock().Now();
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    return CString(CFormat("%04d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday));
+}
+
+void DFTimeStamp::Touch()
+{
+    m_text = Today();
+}

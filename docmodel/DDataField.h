@@ -1,0 +1,422 @@
+#pragma once
+// Typed fields: every persistent property of a document object is a field
+// member derived from DDataField. A field knows its key, its text form (what
+// dialogs show and accept), its key line in the project file, its binary
+// form, its checks, and whether the current terminal supports it.
+//
+// A document class declares one nested field class per property, derived
+// from one of the types here, overriding the key and whatever is particular
+// to the property (limits, old key, terminal support).
+
+#include "platform/base/CString.h"
+
+#include <cstdint>
+
+class CArchive;
+class TextArchive;
+
+// Field kind codes: IsKind answers yes for a type's own code and for the
+// codes of all its base types.
+namespace FieldKind {
+enum : int {
+    String = 1,
+    WString = 2,
+    Unsigned = 4,
+    UnsignedLong = 5,
+    Enumerated = 6,
+    Boolean = 7,
+    Double = 8,
+    Integer = 9,
+    FixedFont = 10,
+    Font = 11,
+    IOValue = 12,
+    Baudrate = 13,
+    BgColor = 14,
+    BlockNo = 15,
+    Color = 16,
+    Date = 17,
+    Decimal = 18,
+    Direction = 19,
+    FgColor = 20,
+    Frame = 21,
+    Gain = 22,
+    Grid = 23,
+    GridColor = 24,
+    GroupName = 25,
+    IOActive = 26,
+    IODisplay = 27,
+    IOPrinter = 28,
+    IOUnAck = 29,
+    LineWidth = 30,
+    Man = 31,
+    MaxValue = 32,
+    MinValue = 33,
+    Name = 34,
+    NeedleColor = 35,
+    No = 36,
+    Offset = 37,
+    Parity = 38,
+    Password = 39,
+    Pattern = 40,
+    Position = 41,   // also the placement fields
+    Reverse = 42,
+    ScaleColor = 43,
+    ScaleDiv = 44,
+    ScaleTic = 45,
+    SecurityLevel = 46,
+    Size = 47,
+    Station = 48,
+    Symbol = 49,
+    SymbolOff = 50,
+    SymbolOn = 51,
+    Text = 52,
+    TextW = 53,
+    TextAdjust = 54,
+    TextColor = 55,
+    Time = 58,
+    Type = 59,
+    ValueForm = 60,
+    Weekday = 61,
+    ScreenSize = 62,
+    Rgb = 63,
+    LogFont = 64,
+    MultiLangString = 65,
+    MultiTextOn = 66,
+    MultiTextOff = 67,
+};
+}
+
+class DDataField {
+public:
+    DDataField() = default;
+    DDataField(const DDataField&) = default;
+    DDataField& operator=(const DDataField&) = default;
+    virtual ~DDataField() = default;
+
+    // A key that older project files used for the same field; read, never
+    // written. Null when there is none.
+    virtual const char* GetOldKeyword() const { return nullptr; }
+    virtual const char* GetKeyword() const = 0;
+    virtual int IsEqual(const DDataField& other) const { (void)other; return 1; }
+    virtual void CopyFrom(const DDataField& other) { (void)other; }
+    virtual int IsSupportedByTerminal() const { return 1; }
+    virtual void ToString(CString& text) const = 0;
+    virtual void FromString(const char* text) = 0;
+    virtual void Serialize(CArchive& ar) = 0;
+    virtual int IsValidText(const char* text) const { (void)text; return 1; }
+    virtual int IsValid() const { return 1; }
+    virtual int WriteText(TextArchive& ar, int arrayIndex) const = 0;
+    // 1 when the current line was taken.
+    virtual int ReadText(TextArchive& ar, int arrayIndex) = 0;
+    virtual const char* GetItemText(int index) const { (void)index; return nullptr; }
+    virtual int GetItemCount() const { return 0; }
+    virtual int IsKind(int kind) const { (void)kind; return 0; }
+    virtual DDataField* Clone() const { return nullptr; }
+
+    // Sets the field from a text and answers the resulting text.
+    CString Assign(const char* text) { FromString(text); return GetText(); }
+    CString GetText() const { CString t; ToString(t); return t; }
+
+protected:
+    // The current line is this field's line (its key, or its old key, with
+    // the array suffix).
+    int IsMyLine(TextArchive& ar, int arrayIndex) const;
+};
+
+// 16-bit unsigned value (held in an int); stored as a 16-bit word.
+class DUnsigned : public DDataField {
+public:
+    DUnsigned() = default;
+    explicit DUnsigned(int value) : m_value(value) {}
+
+    virtual int IsInRange(int value) const { return unsigned(value) >= unsigned(GetMin()) && unsigned(value) <= unsigned(GetMax()); }
+    virtual int GetMin() const { return 0; }
+    virtual int GetMax() const { return 65535; }
+
+    int IsEqual(const DDataField& other) const override;
+    void CopyFrom(const DDataField& other) override;
+    void ToString(CString& text) const override;
+    // A value outside the field's limits is brought to the nearest limit,
+    // so the text, key-line and binary forms always store the same value.
+    void FromString(const char* text) override;
+    void Serialize(CArchive& ar) override;
+    int IsValidText(const char* text) const override;
+    int IsValid() const override { return IsInRange(m_value); }
+    int WriteText(TextArchive& ar, int arrayIndex) const override;
+    int ReadText(TextArchive& ar, int arrayIndex) override;
+    int IsKind(int kind) const override { return kind == FieldKind::Unsigned; }
+
+    int GetValue() const { return m_value; }
+    // Keeps the value within the 16 bits the field stores.
+    void SetValue(int value);
+
+protected:
+    int m_value = 0;
+};
+
+// 32-bit unsigned value.
+class DUnsignedLong : public DDataField {
+public:
+    DUnsignedLong() = default;
+    explicit DUnsignedLong(unsigned long value) : m_value(uint32_t(value)) {}
+
+    virtual int IsInRange(unsigned long value) const { return value >= GetMin() && value <= GetMax(); }
+    virtual unsigned long GetMin() const { return 0; }
+    virtual unsigned long GetMax() const { return 0xFFFFFFFFul; }
+
+    int IsEqual(const DDataField& other) const override;
+    void CopyFrom(const DDataField& other) override;
+    void ToString(CString& text) const override;
+    void FromString(const char* text) override;
+    void Serialize(CArchive& ar) override;
+    int IsValidText(const char* text) const override;
+    int IsValid() const override { return IsInRange(m_value); }
+    int WriteText(TextArchive& ar, int arrayIndex) const override;
+    int ReadText(TextArchive& ar, int arrayIndex) override;
+    int IsKind(int kind) const override { return kind == FieldKind::UnsignedLong; }
+
+    unsigned long GetValue() const { return m_value; }
+    void SetValue(unsigned long value) { m_value = uint32_t(value); }
+
+protected:
+    uint32_t m_value = 0;
+};
+
+// Signed value, limits -32768 .. 32767; stored as 32 bits.
+class DInteger : public DDataField {
+public:
+    DInteger() = default;
+    explicit DInteger(int value) : m_value(value) {}
+
+    virtual int IsInRange(int value) const { return value >= GetMin() && value <= GetMax(); }
+    virtual int GetMin() const { return -32768; }
+    virtual int GetMax() const { return 32767; }
+
+    int IsEqual(const DDataField& other) const override;
+    void CopyFrom(const DDataField& other) override;
+    void ToString(CString& text) const override;
+    void FromString(const char* text) override;
+    void Serialize(CArchive& ar) override;
+    int IsValidText(const char* text) const override;
+    int IsValid() const override { return IsInRange(m_value); }
+    int WriteText(TextArchive& ar, int arrayIndex) const override;
+    int ReadText(TextArchive& ar, int arrayIndex) override;
+    int IsKind(int kind) const override { return kind == FieldKind::Integer; }
+
+    int GetValue() const { return m_value; }
+    void SetValue(int value) { m_value = value; }
+
+protected:
+    int m_value = 0;
+};
+
+// 64-bit real, written "%G".
+class DDouble : public DDataField {
+public:
+    DDouble() = default;
+    explicit DDouble(double value) : m_value(value) {}
+
+    virtual int IsInRange(double value) const { return value >= GetMin() && value <= GetMax(); }
+    virtual double GetMin() const { return -1.7E+300; }
+    virtual double GetMax() const { return 1.7E+300; }
+
+    int IsEqual(const DDataField& other) const override;
+    void CopyFrom(const DDataField& other) override;
+    void ToString(CString& text) const override;
+    void FromString(const char* text) override;
+    void Serialize(CArchive& ar) override;
+    int IsValidText(const char* text) const override;
+    int IsValid() const override { return IsInRange(m_value); }
+    int WriteText(TextArchive& ar, int arrayIndex) const override;
+    int ReadText(TextArchive& ar, int arrayIndex) override;
+    int IsKind(int kind) const override { return kind == FieldKind::Double; }
+
+    double GetValue() const { return m_value; }
+    void SetValue(double value) { m_value = value; }
+
+protected:
+    double m_value = 0.0;
+};
+
+class DBoolean : public DDataField {
+public:
+    DBoolean() = default;
+    explicit DBoolean(bool value) : m_value(value ? 1 : 0) {}
+
+    virtual const char* GetTrueText() const { return "TRUE"; }
+    virtual const char* GetFalseText() const { return "FALSE"; }
+    virtual int IsValidValue(int value) const { (void)value; return 1; }
+
+    int IsEqual(const DDataField& other) const override;
+    void CopyFrom(const DDataField& other) override;
+    void ToString(CString& text) const override;
+    void FromString(const char* text) override;
+    void Serialize(CArchive& ar) override;
+    int WriteText(TextArchive& ar, int arrayIndex) const override;
+    int ReadText(TextArchive& ar, int arrayIndex) override;
+    int IsKind(int kind) const override { return kind == FieldKind::Boolean; }
+
+    void SetValue(int value) { m_value = value != 0 ? 1 : 0; }
+    int GetValue() const { return m_value; }
+
+protected:
+    unsigned char m_value = 0;
+};
+
+// 8-bit text.
+class DString : public DDataField {
+public:
+    DString() = default;
+    explicit DString(const char* text) : m_text(text) {}
+
+    // The text converted from the Windows to the OEM code page, and back.
+    virtual CString GetOemText() const;
+    virtual CString GetAnsiText() const;
+    // 0: no limit.
+    virtual int GetMaxLength() const { return 0; }
+
+    int IsEqual(const DDataField& other) const override;
+    void CopyFrom(const DDataField& other) override;
+    void ToString(CString& text) const override { text = m_text; }
+    void FromString(const char* text) override { m_text = text ? text : ""; }
+    void Serialize(CArchive& ar) override;
+    // A text longer than GetMaxLength sets error 1015 and is refused.
+    int IsValidText(const char* text) const override;
+    int IsValid() const override { return IsValidText(m_text); }
+    int WriteText(TextArchive& ar, int arrayIndex) const override;
+    int ReadText(TextArchive& ar, int arrayIndex) override;
+    int IsKind(int kind) const override { return kind == FieldKind::String; }
+
+    const CString& GetString() const { return m_text; }
+    void SetText(const char* text) { m_text = text ? text : ""; }
+    // The text is taken from OEM, changed in case and turned back to OEM.
+    void MakeUpperOem();
+    void MakeLowerOem();
+    // Stores a number text normalised for an I/O datatype code.
+    void SetDatatypeValue(const char* text, unsigned datatype);
+
+protected:
+    CString m_text;
+};
+
+// UTF-16 text; written as "%04X " per code unit.
+class DWString : public DDataField {
+public:
+    DWString() = default;
+    explicit DWString(const CStringW& text) : m_text(text) {}
+
+    virtual CStringW* GetValuePtr() { return &m_text; }
+    virtual void SetValue(const CStringW& text) { m_text = text; }
+    virtual int IsValidWideText(const CStringW& text) const;
+    virtual int GetMaxLength() const { return 0; }
+
+    int IsEqual(const DDataField& other) const override;
+    void CopyFrom(const DDataField& other) override;
+    // Converted to and from the ANSI code page.
+    void ToString(CString& text) const override;
+    void FromString(const char* text) override;
+    void Serialize(CArchive& ar) override;
+    int IsValid() const override { return IsValidWideText(m_text); }
+    int WriteText(TextArchive& ar, int arrayIndex) const override;
+    int ReadText(TextArchive& ar, int arrayIndex) override;
+    int IsKind(int kind) const override { return kind == FieldKind::WString; }
+
+    const CStringW& GetValue() const { return m_text; }
+
+protected:
+    CStringW m_text;
+};
+
+// One choice of an enumeration.
+struct EnumEntry {
+    // Display text loaded from the string table.
+    EnumEntry(int value, const char* keyword, int textId, int extra = 0)
+        : value(value), keyword(keyword), textId(textId), extra(extra) {}
+    EnumEntry(int value, const char* displayText, const char* keyword, int textId, int extra)
+        : value(value), displayText(displayText), keyword(keyword), textId(textId), extra(extra) {}
+
+    int value;
+    CString displayText;
+    const char* keyword;
+    int textId;
+    int extra;
+};
+
+// The table of one enumeration type, in the order dialogs show it.
+class EnumArray {
+public:
+    EnumArray(EnumEntry* first, int count) : m_first(first), m_count(count) {}
+    EnumEntry& GetItem(int i) const { return m_first[i]; }
+    int GetCount() const { return m_count; }
+    // Loads the display text of every entry that has a text id.
+    void LoadTexts() const;
+
+private:
+    EnumEntry* m_first;
+    int m_count;
+};
+
+// Every GetEnumArray returns its table through this, so that display texts
+// follow the current language.
+const EnumArray& PrepareEnumArray(const EnumArray& array);
+
+class DEnumerated : public DDataField {
+public:
+    virtual int* GetValuePtr() const = 0;
+    virtual const EnumArray& GetEnumArray() const = 0;
+    virtual int GetCount() const = 0;
+    // Stores without a check.
+    virtual int SetValue(int value) { *GetValuePtr() = value; return value; }
+    virtual CString GetKeywordOfValue() const;
+    virtual CString GetOemText() const;
+    // Entry whose keyword equals the text exactly; 0 when there is none.
+    virtual int SetFromKeyword(const char* text);
+    virtual int GetValue() const { return *GetValuePtr(); }
+    virtual int IsAllowed(int value) const { return value != GetExcludedValue(); }
+    virtual int GetExcludedValue() const { return 0; }
+
+    int IsEqual(const DDataField& other) const override;
+    void CopyFrom(const DDataField& other) override;
+    void ToString(CString& text) const override;
+    void FromString(const char* text) override;
+    void Serialize(CArchive& ar) override;
+    int IsValidText(const char* text) const override;
+    int IsValid() const override { return IsAllowed(GetValue()); }
+    int WriteText(TextArchive& ar, int arrayIndex) const override;
+    int ReadText(TextArchive& ar, int arrayIndex) override;
+    const char* GetItemText(int index) const override;
+    int GetItemCount() const override { return GetCount(); }
+    int IsKind(int kind) const override { return kind == FieldKind::Enumerated; }
+
+    CString AssignText(const char* text) { FromString(text); return GetText(); }
+    int IsItemSelected(int index) const;
+    int GetItemExtra(int index) const;
+    void PrepareTexts() const { GetEnumArray().LoadTexts(); }
+
+protected:
+    // Index of the first entry with the value, -1 when none.
+    int FindValue(int value) const;
+};
+
+// A text that may hold line breaks; written with backslash escapes.
+class DFMultiString : public DString {
+public:
+    using DString::DString;
+    int WriteText(TextArchive& ar, int arrayIndex) const override;
+    int ReadText(TextArchive& ar, int arrayIndex) override;
+
+    int GetLineCount() const;
+    CString GetLine(int n) const;
+
+    static CString Escape(const CString& text);
+    static CString Unescape(const char* text);
+};
+
+// A date text "%04d%02d%02d" (UTC), stamped when constructed.
+class DFTimeStamp : public DString {
+public:
+    DFTimeStamp() { Touch(); }
+    void Touch();
+    // Today's UTC date in the stamp form.
+    static CString Today();
+};

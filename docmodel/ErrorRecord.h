@@ -1,0 +1,31 @@
+#pragma once
+// The error record: one process-wide error code and its message text.
+// Validators answer 0 (or 1001) for valid, otherwise an error code; the
+// caller stores it with SetErrorCode and shows it with ShowLastError.
+
+#include "platform/base/CString.h"
+
+#include <functional>
+
+// Stores the code and composes its text; 1 for 0 and 1001, else 0.
+int SetErrorCode(int code);
+int GetErrorCode();
+// Replaces the text; the code stays.
+void SetErrorText(const char* text);
+void LoadErrorText(unsigned id);
+CString GetErrorText();
+void ClearError();
+// Shows a non-empty text in a warning box ("Entry is not valid") and clears
+// the record; 0 and nothing shown when the text is empty.
+int ShowLastError();
+// Sets the modified flag of the active project document, if there is one.
+void SetDocModified(int flag);
+
+// String number of an error code's text; 0 when the code has none.
+unsigned GetErrorStringId(int code);
+
+// Wiring from the layers above, installed by their owners at start-up:
+// the last error text of the driver of controller 1 (for code 1009), and
+// how the active document's modified flag is set.
+void SetControllerErrorTextSource(std::function<CString()> source);
+void SetDocModifiedHandler(std::function<void(int)> handler);

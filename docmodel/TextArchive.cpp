@@ -1,0 +1,426 @@
+#include "docmodel/TextArchive.h"
+
+#include "docmodel/RuntimeNumbers.h"
+#include "platform/base/CLocale.h"
+#include "platform/base/File.h"
+
+#include <cctype>
+#include <cstring>
+
+TextArchive::TextArchive() = default;
+
+TextArchive::~TextArchive()
+{
+    // Destruction without Close must not replace the target with a file
+    // that may be incomplete; a save that got this far without an error
+    // closes explicitly.
+    if (mode_ == Mode::writing && file_)
+        Abort();
+    else
+        freeAll();
+}
+
+int TextArchive::Open(const char* path, bool forReading)
+{
+    freeAll();
+    path_ = path ? path : "";
+    level_ = 0;
+    eof_ = false;
+    line_.clear();
+    parsed_ = false;
+    if (forReading) {
+        std::vector<unsigned char> data = CFile::ReadAll(path_);
+        in_.assign(data.begin(), data.end());
+        cursor_ = 0;
+        mode_ = Mode::reading;
+    } else {
+        auto file = std::make_unique<CFile>();
+        CFileException error;
+        if (!file->Open(path_, CFile::modeCreate | CFile::modeWrite, &error)) {
+            if (error.m_strFileName.IsEmpty())
+                error.m_strFileName = path_;
+            throw error;
+        }
+        file_ = std::move(file);
+        out_.clear();
+        out_.reserve(409600);
+        mode_ = Mode::writing;
+    }
+    return 1;
+}
+
+int TextArchive::OpenText(std::string text)
+{
+    freeAll();
+    path_.Empty();
+    in_ = std::move(text);
+    cursor_ = 0;
+    level_ = 0;
+    eof_ = false;
+    line_.clear();
+    parsed_ = false;
+    mode_ = Mode::reading;
+    return 1;
+}
+
+int TextArchive::OpenMemory()
+{
+    freeAll();
+    path_.Empty();
+    out_.clear();
+    level_ = 0;
+    mode_ = Mode::writing;
+    return 1;
+}
+
+void TextArchive::Close()
+{
+    if (mode_ == Mode::writing && file_) {
+        try {
+            file_->Write(out_.data(), static_cast<unsigned>(out_.size()));
+            file_->Close();
+        } catch (...) {
+            file_->Abort();
+            out_.clear();
+            freeAll();
+            throw;
+        }
+        out_.clear();
+        out_.shrink_to_fit();
+    }
+    // The output of OpenMemory stays readable after Close.
+    freeAll();
+}
+
+void TextArchive::Abort()
+{
+    if (file_) {
+        file_->Abort();
+        out_.clear();
+    }
+    freeAll();
+}
+
+void TextArchive::freeAll()
+{
+    file_.reset();
+    in_.clear();
+    in_.shrink_to_fit();
+    cursor_ = 0;
+    mode_ = Mode::closed;
+}
+
+// ----- writing
+
+void TextArchive::indent(int count)
+{
+    for (int i = 0; i < count; ++i)
+        put("    ", 4);
+}
+
+int TextArchive::WriteLine(const char* text)
+{
+    if (text)
+        put(text, std::strlen(text));
+    put("\n", 1);
+    return 1;
+}
+
+int TextArchive::WriteIndentedLine(int count, const char* text)
+{
+    indent(count);
+    return WriteLine(text);
+}
+
+int TextArchive::WriteEmptyLine()
+{
+    put("\n", 1);
+    return 1;
+}
+
+int TextArchive::WriteSection(const char* keyword)
+{
+    std::string header(size_t(level_ + 1), '[');
+    header += keyword ? keyword : "";
+    header.append(size_t(level_ + 1), ']');
+    return WriteIndentedLine(level_, header.c_str());
+}
+
+int TextArchive::WriteValue(const char* key, const char* text, int index)
+{
+    indent(level_);
+    std::string line = key ? key : "";
+    if (index >= 0)
+        line += CFormat("_%d", index);
+    line += '=';
+    if (text)
+        line += text;
+    return WriteLine(line.c_str());
+}
+
+int TextArchive::WriteInt(const char* key, int value, int index)
+{
+    return WriteValue(key, CFormat("%d", value).c_str(), index);
+}
+
+int TextArchive::WriteUInt(const char* key, unsigned value, int index)
+{
+    return WriteValue(key, CFormat("%u", value).c_str(), index);
+}
+
+int TextArchive::WriteLong(const char* key, long value, int index)
+{
+    return WriteValue(key, CFormat("%ld", value).c_str(), index);
+}
+
+int TextArchive::WriteULong(const char* key, unsigned long value, int index)
+{
+    return WriteValue(key, CFormat("%lu", value).c_str(), index);
+}
+
+int TextArchive::WriteDouble(const char* key, double value, int index)
+{
+    return WriteValue(key, CFormat("%G", value).c_str(), index);
+}
+
+int TextArchive::WriteWideString(const char* key, const CStringW& text, int index)
+{
+    std::string value;
+    value.reserve(size_t(text.GetLength()) * 5);
+    for (char16_t unit : text.str())
+        value += CFormat("%04X ", unsigned(unit));
+    return WriteValue(key, value.c_str(), index);
+}
+
+// ----- reading
+
+int TextArchive::NextLine()
+{
+    parsed_ = false;
+    line_.clear();
+    if (mode_ != Mode::reading || cursor_ >= in_.size()) {
+        eof_ = true;
+        return 0;
+    }
+    size_t end = in_.find_first_of("\r\n", cursor_);
+    if (end == std::string::npos)
+        end = in_.size();
+    line_.assign(in_, cursor_, end - cursor_);
+    // Move on past the next line feed: a CR LF pair ends one line.
+    size_t lf = in_.find('\n', end);
+    cursor_ = lf == std::string::npos ? in_.size() : lf + 1;
+    return 1;
+}
+
+void TextArchive::parse()
+{
+    if (parsed_)
+        return;
+    parsed_ = true;
+    isSection_ = false;
+    hasKey_ = false;
+    depth_ = 0;
+    nameBegin_ = nameEnd_ = keyBegin_ = keyEnd_ = valueBegin_ = 0;
+
+    const std::string& s = line_;
+    size_t i = s.find_first_not_of(" \t");
+    if (i == std::string::npos)
+        return;
+    if (s[i] == '[') {
+        isSection_ = true;
+        size_t b = i;
+        while (b < s.size() && s[b] == '[')
+            ++b;
+        depth_ = int(b - i);
+        nameBegin_ = b;
+        size_t close = s.find(']', b);
+        nameEnd_ = close == std::string::npos ? s.size() : close;
+        return;
+    }
+    keyBegin_ = i;
+    size_t k = s.find_first_of(" \t=", i);
+    keyEnd_ = k == std::string::npos ? s.size() : k;
+    size_t j = s.find_first_not_of(" \t", keyEnd_);
+    if (j == std::string::npos || s[j] != '=')
+        return;
+    ++j;
+    while (j < s.size() && s[j] == '\t')
+        ++j;
+    valueBegin_ = j;
+    hasKey_ = true;
+}
+
+int TextArchive::IsSection()
+{
+    parse();
+    return isSection_ ? 1 : 0;
+}
+
+CString TextArchive::GetSectionName()
+{
+    parse();
+    if (!isSection_)
+        return CString();
+    return CString(line_.substr(nameBegin_, nameEnd_ - nameBegin_));
+}
+
+int TextArchive::GetSectionDepth()
+{
+    parse();
+    return isSection_ ? depth_ : 0;
+}
+
+int TextArchive::IsSubSection()
+{
+    parse();
+    return isSection_ && depth_ > level_ ? 1 : 0;
+}
+
+int TextArchive::IsEmptyLine()
+{
+    parse();
+    return !isSection_ && !hasKey_ && line_.empty() ? 1 : 0;
+}
+
+void TextArchive::SkipSection()
+{
+    while (NextLine()) {
+        if (IsSection() && GetSectionDepth() <= level_ + 1)
+            return;
+    }
+}
+
+int TextArchive::GetKey(char* buffer, int size)
+{
+    if (!hasValue())
+        return 0;
+    size_t n = keyEnd_ - keyBegin_;
+    if (!buffer || size <= 0 || n + 1 > size_t(size))
+        return 0;
+    std::memcpy(buffer, line_.data() + keyBegin_, n);
+    buffer[n] = 0;
+    return 1;
+}
+
+CString TextArchive::GetKeyText()
+{
+    if (!hasValue())
+        return CString();
+    return CString(line_.substr(keyBegin_, keyEnd_ - keyBegin_));
+}
+
+CString TextArchive::GetValueText()
+{
+    if (!hasValue())
+        return CString();
+    return CString(line_.substr(valueBegin_));
+}
+
+int TextArchive::IsKey(const char* name, int index)
+{
+    if (!name || !hasValue())
+        return 0;
+    std::string_view key(line_.data() + keyBegin_, keyEnd_ - keyBegin_);
+    std::string_view nm(name);
+    if (index < 0)
+        return key == nm ? 1 : 0;
+    if (index == 0 && key == nm)
+        return 1;
+    if (key.size() <= nm.size() + 1 || key.substr(0, nm.size()) != nm || key[nm.size()] != '_')
+        return 0;
+    return key.substr(nm.size() + 1) == CFormat("%d", index) ? 1 : 0;
+}
+
+int TextArchive::ReadInt(int& value)
+{
+    if (!hasValue())
+        return 0;
+    value = RtAtoi(line_.c_str() + valueBegin_);
+    return 1;
+}
+
+int TextArchive::ReadUInt16(unsigned& value)
+{
+    if (!hasValue())
+        return 0;
+    const char* text = line_.c_str() + valueBegin_;
+    int32_t v = RtAtol(text);
+    if (v == 0)
+        value = CString(text).CompareNoCase("TRUE") == 0 ? 1 : 0;
+    else if (v < 0 || v > 65535)
+        value = 0;
+    else
+        value = unsigned(v);
+    return 1;
+}
+
+int TextArchive::ReadLong(long& value)
+{
+    if (!hasValue())
+        return 0;
+    value = RtAtol(line_.c_str() + valueBegin_);
+    return 1;
+}
+
+int TextArchive::ReadULong(unsigned long& value)
+{
+    if (!hasValue())
+        return 0;
+    uint32_t v;
+    if (!RtScanULong(line_.c_str() + valueBegin_, v))
+        return 0;
+    value = v;
+    return 1;
+}
+
+int TextArchive::ReadDouble(double& value)
+{
+    if (!hasValue())
+        return 0;
+    value = RtAtof(line_.c_str() + valueBegin_);
+    return 1;
+}
+
+int TextArchive::ReadChars(char* buffer, int size)
+{
+    if (!hasValue() || !buffer || size <= 0)
+        return 0;
+    size_t n = line_.size() - valueBegin_;
+    if (n > size_t(size - 1))
+        n = size_t(size - 1);
+    std::memcpy(buffer, line_.data() + valueBegin_, n);
+    buffer[n] = 0;
+    return 1;
+}
+
+int TextArchive::ReadString(CString& text)
+{
+    if (!hasValue())
+        return 0;
+    text = CString(line_.substr(valueBegin_));
+    return 1;
+}
+
+int TextArchive::ReadWideString(CStringW& text)
+{
+    if (!hasValue())
+        return 0;
+    // "%04X" scanned repeatedly, one code unit every five characters.
+    size_t pos = valueBegin_;
+    while (pos < line_.size()) {
+        size_t p = pos;
+        while (p < line_.size() && (line_[p] == ' ' || line_[p] == '\t'))
+            ++p;
+        unsigned unit = 0;
+        int digits = 0;
+        for (; p < line_.size() && digits < 4 && std::isxdigit(static_cast<unsigned char>(line_[p])); ++p, ++digits) {
+            char c = line_[p];
+            unit = (unit << 4) | unsigned(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+        }
+        if (digits == 0)
+            break;
+        text += char16_t(unit);
+        pos += 5;
+    }
+    return 1;
+}

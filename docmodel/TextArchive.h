@@ -1,0 +1,120 @@
+#pragma once
+// The one reader and writer of the project text file: nested sections
+// ("[Keyword]", "    [[Child]]" ...) of key lines ("Key=Value").
+//
+// Writing collects all output in memory; Close writes it to a temporary file
+// beside the target and only then replaces the target, so a failed or
+// aborted save leaves the previous file as it was. Reading takes the whole
+// file into memory and splits each line on the first question asked about
+// it. Lines of any length are written and read whole.
+
+#include "platform/base/CString.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+class CFile;
+
+class TextArchive {
+public:
+    TextArchive();
+    ~TextArchive();
+    TextArchive(const TextArchive&) = delete;
+    TextArchive& operator=(const TextArchive&) = delete;
+
+    // Opens the file for reading (the whole content is read at once) or for
+    // writing. A failure throws CFileException with its cause. Returns 1.
+    int Open(const char* path, bool forReading);
+    // Reading from a text in memory (object clipboard, tests).
+    int OpenText(std::string text);
+    // Writing into memory only; GetWrittenText answers the output.
+    int OpenMemory();
+    const std::string& GetWrittenText() const { return out_; }
+
+    // Writing: hands the output to the file and closes it; a write failure
+    // throws CFileException and leaves the previous file in place.
+    void Close();
+    // Abandons the file without writing; the previous file stays.
+    void Abort();
+
+    bool IsOpen() const { return mode_ != Mode::closed; }
+    bool IsReading() const { return mode_ == Mode::reading; }
+    bool IsWriting() const { return mode_ == Mode::writing; }
+    const CString& GetPath() const { return path_; }
+
+    // ----- writing (each returns 1)
+    int WriteLine(const char* text);
+    int WriteIndentedLine(int count, const char* text);
+    int WriteEmptyLine();
+    int WriteSection(const char* keyword);
+    int WriteValue(const char* key, const char* text, int index = -1);
+    int WriteString(const char* key, const char* text, int index = -1) { return WriteValue(key, text, index); }
+    int WriteInt(const char* key, int value, int index = -1);
+    int WriteUInt(const char* key, unsigned value, int index = -1);
+    int WriteLong(const char* key, long value, int index = -1);
+    int WriteULong(const char* key, unsigned long value, int index = -1);
+    int WriteDouble(const char* key, double value, int index = -1);
+    int WriteWideString(const char* key, const CStringW& text, int index = -1);
+    int IsWriteStopped() const { return 0; }
+
+    // ----- levels
+    void EnterLevel() { ++level_; }
+    void LeaveLevel() { if (level_ > 0) --level_; }
+    int GetLevel() const { return level_; }
+
+    // ----- reading the current line
+    int NextLine();
+    int IsEof() const { return eof_ ? 1 : 0; }
+    int IsSection();
+    CString GetSectionName();
+    int GetSectionDepth();
+    int IsSubSection();
+    int IsEmptyLine();
+    void SkipSection();
+    // Copies the key; 0 when the line has no key or it does not fit with
+    // its terminating zero.
+    int GetKey(char* buffer, int size);
+    CString GetKeyText();
+    // The key equals name (index -1), name + "_" + index, or for index 0
+    // also the bare name. Exact letter case.
+    int IsKey(const char* name, int index = -1);
+    const std::string& GetLine() const { return line_; }
+    // The value part of a key line; the empty text for other lines.
+    CString GetValueText();
+
+    // Value readers: 0 and nothing stored when the line has no value.
+    int ReadInt(int& value);
+    int ReadUInt16(unsigned& value);
+    int ReadLong(long& value);
+    int ReadULong(unsigned long& value);
+    int ReadDouble(double& value);
+    int ReadChars(char* buffer, int size);
+    int ReadString(CString& text);
+    int ReadWideString(CStringW& text);
+
+private:
+    enum class Mode { closed, reading, writing };
+    void parse();
+    bool hasValue() { parse(); return hasKey_; }
+    void put(const char* data, size_t n) { out_.append(data, n); }
+    void indent(int count);
+    void freeAll();
+
+    Mode mode_ = Mode::closed;
+    CString path_;
+    std::unique_ptr<CFile> file_;
+    std::string out_;        // writing: everything written so far
+    std::string in_;         // reading: the whole file
+    size_t cursor_ = 0;
+    int level_ = 0;
+    std::string line_;
+    bool eof_ = false;
+
+    bool parsed_ = false;
+    bool isSection_ = false;
+    int depth_ = 0;
+    size_t nameBegin_ = 0, nameEnd_ = 0;
+    bool hasKey_ = false;
+    size_t keyBegin_ = 0, keyEnd_ = 0, valueBegin_ = 0;
+};

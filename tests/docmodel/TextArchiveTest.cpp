@@ -1,0 +1,308 @@
+#include "docmodel/TextArchive.h"
+
+#include "platform/base/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TextArchiveFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("pnf-ta-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string path(const char* name) const { return (dir / name).string(); }
+    static std::string slurp(const std::string& p)
+    {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    static void spit(const std::string& p, const std::string& text)
+    {
+        std::ofstream f(p, std::ios::binary);
+        f << text;
+    }
+    size_t entries() const { return size_t(std::distance(fs::directory_iterator(dir), {})); }
+    fs::path dir;
+};
+
+// Writes a small tree: the project with two keys and a child with a key.
+void writeTree(TextArchive& ar, const std::string& longValue)
+{
+    ar.WriteSection("Project");
+    ar.WriteString("Name", "demo");
+    ar.WriteInt("Neg", -5);
+    ar.WriteDouble("Real", 0.25);
+    ar.EnterLevel();
+    ar.WriteEmptyLine();
+    ar.WriteSection("Setup");
+    ar.WriteUInt("IO", 7, 0);
+    ar.WriteUInt("IO", 8, 1);
+    ar.WriteString("Long", longValue.c_str());
+    ar.LeaveLevel();
+}
+
+struct Token {
+    std::string kind, a, b;
+    int depth;
+    bool operator==(const Token&) const = default;
+};
+
+std::vector<Token> tokens(TextArchive& ar)
+{
+    std::vector<Token> out;
+    while (ar.NextLine()) {
+        if (ar.IsSection())
+            out.push_back({"section", ar.GetSectionName().c_str(), "", ar.GetSectionDepth()});
+        else if (ar.IsEmptyLine())
+            out.push_back({"empty", "", "", 0});
+        else {
+            CString v;
+            ar.ReadString(v);
+            out.push_back({"key", ar.GetKeyText().c_str(), v.c_str(), 0});
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(TextArchiveFileTest, WrittenTreeReadsBackWithCrLfAndLongLines)
+{
+    const std::string longValue(5000, 'x');
+    TextArchive w;
+    w.Open(path("p.zpa").c_str(), false);
+    writeTree(w, longValue);
+    EXPECT_EQ(w.GetLevel(), 0);
+    w.Close();
+
+    const std::string text = slurp(path("p.zpa"));
+    EXPECT_EQ(text.substr(0, 60), "[Project]\nName=demo\nNeg=-5\nReal=0.25\n\n    [[Setup]]\n    IO_0");
+
+    const std::vector<Token> expected = {
+        {"section", "Project", "", 1}, {"key", "Name", "demo", 0},   {"key", "Neg", "-5", 0},
+        {"key", "Real", "0.25", 0},    {"empty", "", "", 0},         {"section", "Setup", "", 2},
+        {"key", "IO_0", "7", 0},       {"key", "IO_1", "8", 0},      {"key", "Long", longValue, 0},
+    };
+    TextArchive r;
+    r.Open(path("p.zpa").c_str(), true);
+    EXPECT_EQ(tokens(r), expected);
+    EXPECT_TRUE(r.IsEof());
+
+    // The same file with CR LF line ends reads the same.
+    std::string crlf;
+    for (char c : text) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    spit(path("crlf.zpa"), crlf);
+    TextArchive r2;
+    r2.Open(path("crlf.zpa").c_str(), true);
+    EXPECT_EQ(tokens(r2), expected);
+}
+
+TEST_F(TextArchiveFileTest, FailedOrAbortedSaveKeepsThePreviousFile)
+{
+    const std::string target = path("keep.zpa");
+    spit(target, "[Project]\nOld=1\n");
+
+    {   // aborted
+        TextArchive ar;
+        ar.Open(target.c_str(), false);
+        ar.WriteSection("Project");
+        EXPECT_EQ(slurp(target), "[Project]\nOld=1\n");   // not truncated while writing
+        ar.Abort();
+    }
+    EXPECT_EQ(slurp(target), "[Project]\nOld=1\n");
+
+    {   // destroyed without Close, as when a save throws
+        TextArchive ar;
+        ar.Open(target.c_str(), false);
+        ar.WriteSection("Other");
+    }
+    EXPECT_EQ(slurp(target), "[Project]\nOld=1\n");
+    EXPECT_EQ(entries(), 1u);   // no temporary file left behind
+
+    TextArchive ok;
+    ok.Open(target.c_str(), false);
+    ok.WriteSection("Project");
+    ok.WriteInt("New", 2);
+    ok.Close();
+    EXPECT_EQ(slurp(target), "[Project]\nNew=2\n");
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(TextArchiveFileTest, OpenFailuresThrowFileException)
+{
+    TextArchive r;
+    try {
+        r.Open(path("missing.zpa").c_str(), true);
+        FAIL() << "no exception";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+    }
+    TextArchive w;
+    EXPECT_THROW(w.Open(path("no/such/dir/x.zpa").c_str(), false), CFileException);
+}
+
+TEST(TextArchiveTest, SectionHeadersAndLevels)
+{
+    TextArchive ar;
+    ar.OpenText("[Project]\n    [[Setup]]\n  [[[Deep]]] trailing ] text\n[Broken\nKey\n\n   \n");
+    ASSERT_TRUE(ar.NextLine());
+    EXPECT_TRUE(ar.IsSection());
+    EXPECT_EQ(ar.GetSectionDepth(), 1);
+    EXPECT_EQ(ar.GetSectionName(), "Project");
+    EXPECT_TRUE(ar.IsSubSection());   // level 0
+    ar.EnterLevel();
+    EXPECT_FALSE(ar.IsSubSection());
+    ASSERT_TRUE(ar.NextLine());
+    EXPECT_EQ(ar.GetSectionDepth(), 2);
+    EXPECT_EQ(ar.GetSectionName(), "Setup");
+    EXPECT_TRUE(ar.IsSubSection());
+    ASSERT_TRUE(ar.NextLine());
+    EXPECT_EQ(ar.GetSectionDepth(), 3);
+    EXPECT_EQ(ar.GetSectionName(), "Deep");
+    ASSERT_TRUE(ar.NextLine());
+    EXPECT_EQ(ar.GetSectionName(), "Broken");   // no closing bracket: to the end
+    ASSERT_TRUE(ar.NextLine());                 // "Key" without "="
+    EXPECT_FALSE(ar.IsSection());
+    EXPECT_FALSE(ar.IsEmptyLine());
+    EXPECT_FALSE(ar.IsKey("Key"));
+    CString v("unchanged");
+    EXPECT_FALSE(ar.ReadString(v));
+    EXPECT_EQ(v, "unchanged");
+    ASSERT_TRUE(ar.NextLine());
+    EXPECT_TRUE(ar.IsEmptyLine());
+    EXPECT_EQ(ar.GetSectionName(), "");
+    EXPECT_EQ(ar.GetSectionDepth(), 0);
+    ASSERT_TRUE(ar.NextLine());
+    EXPECT_FALSE(ar.IsEmptyLine());   // blanks are characters
+    EXPECT_FALSE(ar.NextLine());
+    EXPECT_TRUE(ar.IsEof());
+    ar.LeaveLevel();
+    ar.LeaveLevel();
+    EXPECT_EQ(ar.GetLevel(), 0);
+}
+
+TEST(TextArchiveTest, KeySplittingAndMatching)
+{
+    TextArchive ar;
+    ar.OpenText("IO=1\nIO_0=2\nIO_1=3\nio=4\nIO_01=5\nKey = value\nK=\t\t x\t\nE=\n");
+    struct Case {
+        const char* name;
+        int index;
+        bool matches[5];   // lines IO, IO_0, IO_1, io, IO_01
+    };
+    const Case cases[] = {
+        {"IO", -1, {true, false, false, false, false}},
+        {"IO", 0, {true, true, false, false, false}},
+        {"IO", 1, {false, false, true, false, false}},
+        {"io", -1, {false, false, false, true, false}},
+        {"I", -1, {false, false, false, false, false}},
+    };
+    for (int line = 0; line < 5; ++line) {
+        ASSERT_TRUE(ar.NextLine());
+        for (const Case& c : cases)
+            EXPECT_EQ(bool(ar.IsKey(c.name, c.index)), c.matches[line])
+                << "line " << line << " name " << c.name << " index " << c.index;
+    }
+    ASSERT_TRUE(ar.NextLine());   // "Key = value"
+    EXPECT_TRUE(ar.IsKey("Key"));
+    char key[4];
+    EXPECT_TRUE(ar.GetKey(key, 4));
+    EXPECT_STREQ(key, "Key");
+    EXPECT_FALSE(ar.GetKey(key, 3));   // no room for the terminator
+    EXPECT_EQ(ar.GetValueText(), " value");   // only tabs are skipped after "="
+    ASSERT_TRUE(ar.NextLine());
+    EXPECT_EQ(ar.GetValueText(), " x\t");
+    char small[3];
+    EXPECT_TRUE(ar.ReadChars(small, 3));
+    EXPECT_STREQ(small, " x");
+    ASSERT_TRUE(ar.NextLine());
+    CString v("old");
+    EXPECT_TRUE(ar.ReadString(v));
+    EXPECT_EQ(v, "");
+}
+
+TEST(TextArchiveTest, SkipSectionPassesNestedSections)
+{
+    TextArchive ar;
+    ar.OpenText("[Project]\n    [[Unknown]]\n    A=1\n        [[[Inner]]]\n        B=2\n    [[Next]]\n");
+    ar.NextLine();
+    ar.NextLine();
+    ar.EnterLevel();
+    ASSERT_EQ(ar.GetSectionName(), "Unknown");
+    ar.SkipSection();
+    EXPECT_EQ(ar.GetSectionName(), "Next");
+    ar.SkipSection();
+    EXPECT_TRUE(ar.IsEof());
+}
+
+TEST(TextArchiveTest, NumberValues)
+{
+    TextArchive w;
+    w.OpenMemory();
+    w.WriteDouble("A", 1234567.0);
+    w.WriteDouble("B", 0.1);
+    w.WriteDouble("C", 1e20);
+    w.WriteLong("D", -70000);
+    w.WriteULong("E", 4000000000ul);
+    w.Close();
+    EXPECT_EQ(w.GetWrittenText(), "A=1.23457E+06\nB=0.1\nC=1E+20\nD=-70000\nE=4000000000\n");
+
+    TextArchive r;
+    r.OpenText(w.GetWrittenText() + "F=abc\n");
+    double d;
+    long l;
+    unsigned long ul = 99;
+    r.NextLine();
+    r.ReadDouble(d);
+    EXPECT_EQ(d, 1234570.0);   // rounded to six digits
+    r.NextLine();
+    r.NextLine();
+    r.ReadDouble(d);
+    EXPECT_EQ(d, 1e20);
+    r.NextLine();
+    r.ReadLong(l);
+    EXPECT_EQ(l, -70000);
+    r.NextLine();
+    r.ReadULong(ul);
+    EXPECT_EQ(ul, 4000000000ul);
+    r.NextLine();
+    EXPECT_FALSE(r.ReadULong(ul));   // no number: nothing stored
+    EXPECT_EQ(ul, 4000000000ul);
+}
+
+TEST(TextArchiveTest, WideStringsAsHexUnits)
+{
+    TextArchive w;
+    w.OpenMemory();
+    w.WriteWideString("W", CStringW(u"A\u00E9\uFFFF"));
+    w.Close();
+    EXPECT_EQ(w.GetWrittenText(), "W=0041 00E9 FFFF \n");
+
+    TextArchive r;
+    r.OpenText("W=0041 00E9 FFFF \nV=0041 \n");
+    r.NextLine();
+    CStringW t;
+    r.ReadWideString(t);
+    EXPECT_EQ(t, CStringW(u"A\u00E9\uFFFF"));
+    r.NextLine();
+    CStringW u(u"x");
+    r.ReadWideString(u);   // appends to the current text
+    EXPECT_EQ(u, CStringW(u"xA"));
+}
