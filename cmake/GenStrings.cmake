@@ -1,6 +1,7 @@
 # Build step: gathers the string table files into one C++ source that holds
 # them as a single raw string literal (parsed once at start-up).
-#   cmake -DOUT=<file.cpp> -DFILES=<a.str;b.str> -P GenStrings.cmake
+#   cmake -DOUT=<file.cpp> -DFILES=<a.str|b.str> -P GenStrings.cmake
+string(REPLACE "|" ";" FILES "${FILES}")
 set(body "")
 foreach(f IN LISTS FILES)
   file(READ "${f}" text)

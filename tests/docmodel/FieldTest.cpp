@@ -41,6 +41,12 @@ struct SField : DString {
 struct WField : DWString {
     const char* GetKeyword() const override { return "W"; }
 };
+struct PlainString : DString {
+    const char* GetKeyword() const override { return "P"; }
+};
+struct StampField : DFTimeStamp {
+    const char* GetKeyword() const override { return "Stamp"; }
+};
 struct DocField : DFMultiString {
     const char* GetKeyword() const override { return "Doc"; }
 };
@@ -351,7 +357,7 @@ TEST(FieldTest, SetDatatypeValue)
         {"1.5", 256, "1.5"},      {"zz", 4096, "0"},        {"1FFFF", 4096, "FFFF"}, {"1FFFF", 8192, "1FFFF"},
         {"12x", 1, "12"},         {"", 2, ""},
     };
-    DString s;
+    PlainString s;
     for (const Case& c : cases) {
         s.SetDatatypeValue(c.text, c.datatype);
         EXPECT_EQ(s.GetString(), c.expected) << c.text << " / " << c.datatype;
@@ -361,8 +367,10 @@ TEST(FieldTest, SetDatatypeValue)
 TEST(FieldTest, TimeStampIsTodaysUtcDate)
 {
     FakeClock clock;
-    clock.SetCalendar(1767225600 + 40 * 86400 + 86399);   // 2026-02-10 23:59:59 UTC
-    DFTimeStamp t;
+    clock.SetCalendar(0);
+    const std::time_t ticks = clock.Now();
+    clock.SetCalendar(1767225600 + 40 * 86400 + 86399 - ticks);   // now 2026-02-10 23:59:59 UTC
+    StampField t;
     EXPECT_EQ(t.GetString(), "20260210");
     clock.Advance(1000);
     t.Touch();
