@@ -1,0 +1,195 @@
+#include "platform/base/SerialPort.h"
+
+#include "platform/base/ProcessState.h"
+
+#include <cerrno>
+#include <cctype>
+#include <cstdlib>
+#include <fcntl.h>
+#include <map>
+#include <string>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+bool BaudConstant(int baud, speed_t& out)
+{
+    static const std::pair<int, speed_t> table[] = {
+        {50, B50},       {75, B75},       {110, B110},     {134, B134},     {150, B150},     {200, B200},
+        {300, B300},     {600, B600},     {1200, B1200},   {1800, B1800},   {2400, B2400},   {4800, B4800},
+        {9600, B9600},   {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200},
+        {230400, B230400}, {460800, B460800}, {921600, B921600},
+    };
+    for (auto& [rate, constant] : table)
+        if (rate == baud) {
+            out = constant;
+            return true;
+        }
+    return false;
+}
+
+std::map<std::string, std::string>& Overrides()
+{
+    static std::map<std::string, std::string> map;
+    return map;
+}
+
+std::string Lower(const char* s)
+{
+    std::string r = s ? s : "";
+    for (char& c : r)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
+
+const bool registered = RegisterStateReset("SerialDevicePaths", [] { Overrides().clear(); });
+
+} // namespace
+
+bool MakeSerialLineSettings(termios& tio, int baudRate, SerialParity parity, int dataBits, SerialStopBits stopBits)
+{
+    speed_t speed = B9600;
+    if (!BaudConstant(baudRate, speed))
+        return false;
+    ::cfmakeraw(&tio);
+    tio.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | ISTRIP | IGNPAR | PARMRK);
+    tio.c_cflag |= CLOCAL | CREAD;
+    tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS | CMSPAR);
+    switch (dataBits) {
+    case 5: tio.c_cflag |= CS5; break;
+    case 6: tio.c_cflag |= CS6; break;
+    case 7: tio.c_cflag |= CS7; break;
+    default: tio.c_cflag |= CS8; break;
+    }
+    switch (parity) {
+    case SerialParity::None: break;
+    case SerialParity::Odd: tio.c_cflag |= PARENB | PARODD; break;
+    case SerialParity::Even: tio.c_cflag |= PARENB; break;
+    case SerialParity::Mark: tio.c_cflag |= PARENB | PARODD | CMSPAR; break;
+    case SerialParity::Space: tio.c_cflag |= PARENB | CMSPAR; break;
+    }
+    // termios knows one or two stop bits; one and a half becomes two.
+    if (stopBits != SerialStopBits::One)
+        tio.c_cflag |= CSTOPB;
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    return ::cfsetispeed(&tio, speed) == 0 && ::cfsetospeed(&tio, speed) == 0;
+}
+
+SerialPort::~SerialPort()
+{
+    Close();
+}
+
+int SerialPort::Open(const char* devicePath, int baudRate, SerialParity parity, int dataBits, SerialStopBits stopBits)
+{
+    if (fd_ >= 0 && !Close())
+        return error_;
+    error_ = 0;
+    const int fd = ::open(devicePath, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error_ = errno;
+        return -1;
+    }
+    ::ioctl(fd, TIOCEXCL); // no second opener while we hold the port
+    termios tio{};
+    int fail = 0;
+    if (::tcgetattr(fd, &tio) != 0)
+        fail = errno;
+    if (!fail && !MakeSerialLineSettings(tio, baudRate, parity, dataBits, stopBits))
+        fail = EINVAL;
+    if (!fail && ::tcsetattr(fd, TCSANOW, &tio) != 0)
+        fail = errno ? errno : EINVAL;
+    if (fail) {
+        error_ = fail;
+        ::close(fd);
+        return fail;
+    }
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    ::ioctl(fd, TIOCMBIS, &lines); // not every device has modem lines
+    fd_ = fd;
+    PurgeRx();
+    PurgeTx();
+    return 0;
+}
+
+bool SerialPort::Close()
+{
+    if (fd_ < 0)
+        return true;
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        error_ = errno;
+        return false;
+    }
+    return true;
+}
+
+bool SerialPort::SetBreak() { return fd_ >= 0 && ::ioctl(fd_, TIOCSBRK) == 0; }
+bool SerialPort::ClearBreak() { return fd_ >= 0 && ::ioctl(fd_, TIOCCBRK) == 0; }
+bool SerialPort::PurgeRx() { return fd_ >= 0 && ::tcflush(fd_, TCIFLUSH) == 0; }
+bool SerialPort::PurgeTx() { return fd_ >= 0 && ::tcflush(fd_, TCOFLUSH) == 0; }
+
+int SerialPort::InQueue()
+{
+    int n = 0;
+    if (fd_ < 0 || ::ioctl(fd_, FIONREAD, &n) != 0)
+        return 0;
+    return n;
+}
+
+int SerialPort::OutQueue()
+{
+    int n = 0;
+    if (fd_ < 0 || ::ioctl(fd_, TIOCOUTQ, &n) != 0)
+        return 0;
+    return n;
+}
+
+int SerialPort::ReadByte()
+{
+    if (fd_ < 0)
+        return -1;
+    unsigned char b = 0;
+    const ssize_t n = ::read(fd_, &b, 1);
+    return n == 1 ? b : -1;
+}
+
+SerialPort::WriteResult SerialPort::WriteByte(uint8_t byte)
+{
+    if (fd_ < 0)
+        return Failed;
+    const ssize_t n = ::write(fd_, &byte, 1);
+    if (n == 1)
+        return Written;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return Busy;
+    error_ = n < 0 ? errno : EIO;
+    return Failed;
+}
+
+CString SerialDevicePath(const char* portName)
+{
+    const std::string name = Lower(portName);
+    auto it = Overrides().find(name);
+    if (it != Overrides().end())
+        return CString(it->second);
+    if (name.rfind("com", 0) == 0 && name.size() > 3) {
+        const int n = std::atoi(name.c_str() + 3);
+        if (n >= 1)
+            return CString(("/dev/ttyS" + std::to_string(n - 1)).c_str());
+    }
+    return CString(("/dev/" + name).c_str());
+}
+
+void SetSerialDevicePath(const char* portName, const char* devicePath)
+{
+    const std::string name = Lower(portName);
+    if (!devicePath || !*devicePath)
+        Overrides().erase(name);
+    else
+        Overrides()[name] = devicePath;
+}

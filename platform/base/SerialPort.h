@@ -1,0 +1,60 @@
+#pragma once
+// One serial port of the machine, on termios. Byte-oriented and never
+// blocking: reads answer at once, writes hand one byte to the driver.
+//
+// Port names ("com1", "com2" ...) map to device paths through the setting
+// "Serial ports"/<name>; without a setting "comN" is /dev/ttyS<N-1>.
+
+#include "platform/base/CString.h"
+
+#include <cstdint>
+#include <termios.h>
+
+enum class SerialParity { None, Odd, Even, Mark, Space };
+enum class SerialStopBits { One, OneAndHalf, Two };
+
+class SerialPort {
+public:
+    SerialPort() = default;
+    ~SerialPort();
+    SerialPort(const SerialPort&) = delete;
+    SerialPort& operator=(const SerialPort&) = delete;
+
+    // Opens the device exclusively and applies raw 8-bit line settings
+    // without flow control. 0 on success; -1 when the device cannot be
+    // opened; otherwise the system error of the configuration (the device is
+    // closed again). LastError holds the system error in both failures.
+    int Open(const char* devicePath, int baudRate, SerialParity parity, int dataBits, SerialStopBits stopBits);
+    // False when closing failed.
+    bool Close();
+    bool IsOpen() const { return fd_ >= 0; }
+    int Handle() const { return fd_; }
+    int LastError() const { return error_; }
+
+    bool SetBreak();
+    bool ClearBreak();
+    bool PurgeRx();
+    bool PurgeTx();
+    // Bytes received and not read / written and not yet sent; 0 when unknown.
+    int InQueue();
+    int OutQueue();
+    // One byte (0..255) when one is waiting, else -1.
+    int ReadByte();
+    // Outcome of handing one byte to the driver.
+    enum WriteResult { Written, Busy, Failed };
+    WriteResult WriteByte(uint8_t byte);
+
+private:
+    int fd_ = -1;
+    int error_ = 0;
+};
+
+// The line settings Open applies: raw bytes, no flow control, the given
+// speed, data bits, parity and stop bits. False for a speed termios lacks.
+bool MakeSerialLineSettings(termios& tio, int baudRate, SerialParity parity, int dataBits, SerialStopBits stopBits);
+
+// The device path of a port name such as "com1".
+CString SerialDevicePath(const char* portName);
+// Overrides the device path of a port name for this process (tests; an
+// empty path removes the override).
+void SetSerialDevicePath(const char* portName, const char* devicePath);
