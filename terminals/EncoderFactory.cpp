@@ -1,0 +1,96 @@
+#include "terminals/EncoderFactory.h"
+
+#include "platform/base/ProcessState.h"
+
+#include <map>
+#include <string>
+
+namespace {
+
+struct EncoderEntry {
+    const char* className;
+    EncoderCreateFn create;
+};
+
+struct FieldEntry {
+    const char* className;
+    FieldCreateFn create;
+};
+
+// The factories of the encoder classes built into the program.
+const EncoderEntry kBuiltInEncoders[] = {
+    {nullptr, nullptr},
+};
+
+const FieldEntry kBuiltInFields[] = {
+    {nullptr, nullptr},
+};
+
+template <class Product>
+struct Factories {
+    std::map<std::string, std::function<Product*(Terminal*)>> added;
+};
+
+Factories<TObject>& Encoders()
+{
+    static Factories<TObject> f;
+    return f;
+}
+
+Factories<TField>& Fields()
+{
+    static Factories<TField> f;
+    return f;
+}
+
+// The factory of a class: one added at run time first, else the built-in one.
+template <class Product, class Entry, size_t N>
+std::function<Product*(Terminal*)> Find(const Factories<Product>& factories,
+                                        const Entry (&builtIn)[N], const char* className)
+{
+    if (!className)
+        return {};
+    auto it = factories.added.find(className);
+    if (it != factories.added.end())
+        return it->second;
+    for (const Entry& e : builtIn)
+        if (e.className && std::string(e.className) == className)
+            return e.create;
+    return {};
+}
+
+const bool registered = RegisterStateReset("terminals.encoderFactories", [] {
+    Encoders().added.clear();
+    Fields().added.clear();
+});
+
+} // namespace
+
+void RegisterEncoderFactory(const char* className, std::function<TObject*(Terminal*)> create)
+{
+    if (className)
+        Encoders().added[className] = std::move(create);
+}
+
+void RegisterFieldFactory(const char* className, std::function<TField*(Terminal*)> create)
+{
+    if (className)
+        Fields().added[className] = std::move(create);
+}
+
+bool HasEncoderFactory(const char* className)
+{
+    return static_cast<bool>(Find(Encoders(), kBuiltInEncoders, className));
+}
+
+TObject* CreateEncoderByClassName(const char* className, Terminal* terminal)
+{
+    auto create = Find(Encoders(), kBuiltInEncoders, className);
+    return create ? create(terminal) : nullptr;
+}
+
+TField* CreateFieldByClassName(const char* className, Terminal* terminal)
+{
+    auto create = Find(Fields(), kBuiltInFields, className);
+    return create ? create(terminal) : nullptr;
+}

@@ -1,0 +1,472 @@
+#pragma once
+// The description of one terminal model and firmware generation. The current
+// project owns one Terminal; everything that depends on the target terminal
+// (limits, sizes, fonts, colours, keys, ports, the download variant and the
+// encoder of each object kind) is asked of it. Each model derives from
+// Terminal in one chain and overrides only what differs from its base.
+//
+// A Terminal holds nothing but owned pointers: its hardware descriptors, its
+// front-panel painter and one encoder per encoder family, each created on
+// first request by the model's override and deleted with the terminal. The
+// base accessors never create anything, so a null answer means the model has
+// no such descriptor or does not support that object kind.
+
+#include "platform/base/CString.h"
+
+class CFont;
+class CRect;
+class CTextFont;
+class DBase;
+class DBlock;
+class DEnumerated;
+class DFColor;
+class DFFixedFont;
+class DFFont;
+class DFSecurityLevel;
+class DIOValue;
+class DriverSelection;
+class TDisplay;
+class TField;
+class TFKey;
+class TIndexFunction;
+class TKey;
+class TLed;
+class TObject;
+class TTimeChFunction;
+class Terminal;
+class TerminalPainter;
+class TransferMessage;
+
+using TerminalPainterFactory = TerminalPainter* (*)(Terminal* terminal);
+
+// Validation answers shared by the terminal checks.
+enum {
+    TERMINAL_CHECK_OK = 0,
+    TERMINAL_CHECK_NOT_CHECKED = 1001,
+    TERMINAL_ERR_ILLEGAL_COLOR = 1034,
+    TERMINAL_ERR_ILLEGAL_SECURITY_LEVEL = 1035,
+    TERMINAL_ERR_ILLEGAL_FRAME_TYPE = 1036,
+    TERMINAL_ERR_ILLEGAL_FONT = 1037,
+};
+
+// One entry of a model's built-in symbol table.
+struct TBuiltInSymbol {
+    CString name;
+    int number = 0;
+    int extra = 0;
+};
+
+class Terminal {
+public:
+    // The encoder families, one cached encoder each, in accessor order.
+    enum EncoderSlot {
+        ENC_TxAnaBar,
+        ENC_TxAnaNumeric,
+        ENC_TxDateTime,
+        ENC_TxDigText,
+        ENC_TxJump,
+        ENC_TxLibText,
+        ENC_TxMultipleChoice,
+        ENC_TxStaticChar,
+        ENC_TxStaticString,
+        ENC_TxText,
+        ENC_KeyField,
+        ENC_TextLibraryTable,
+        ENC_TextLibraryText,
+        ENC_Kind2,
+        ENC_GrAlarmBanner,
+        ENC_GrAnaBar,
+        ENC_GrAnaFill,
+        ENC_GrAnaNumeric,
+        ENC_GrAnaSlide,
+        ENC_GrAnaSMeter,
+        ENC_GrAnaVU,
+        ENC_GrArc,
+        ENC_GrAscii,
+        ENC_GrClockAnalog,
+        ENC_GrClockDigital,
+        ENC_GrDiagram,
+        ENC_GrDigFill,
+        ENC_GrDigSymbol,
+        ENC_GrDigText,
+        ENC_GrDynText,
+        ENC_GrDynFontFreeSize,
+        ENC_GrEllipse,
+        ENC_GrJump,
+        ENC_GrKeyBox,
+        ENC_GrLibText,
+        ENC_GrLine,
+        ENC_GrMultipleChoice,
+        ENC_GrMultiSymbol,
+        ENC_GrNumericTable,
+        ENC_GrOPC,
+        ENC_GrPrimitive,
+        ENC_GrRectangle,
+        ENC_GrStaticSymbol,
+        ENC_GrStaticText,
+        ENC_GrTouchKey,
+        ENC_GrSysMonitor,
+        ENC_GrTrend,
+        ENC_GrTCPIPCmdPrompt,
+        ENC_TimeChannel,
+        ENC_Key,
+        ENC_Alarm,
+        ENC_LED,
+        ENC_Symbol,
+        ENC_AlarmGroup,
+        ENC_Password,
+        ENC_DDX,
+        ENC_Kkey,
+        ENC_Logger,
+        ENC_DigitalProperty,
+        ENC_AnalogProperty,
+        ENC_Event,
+        ENC_FuncContainer,
+        ENC_SizeFunc,
+        ENC_MoveFunc,
+        ENC_SetupMultiLanguage,
+        ENC_MacroEventContainer,
+        ENC_MacroKey,
+        ENC_Setup,
+        ENC_SetupAlarm,
+        ENC_SetupCardXP128E,
+        ENC_SetupCardXP64E,
+        ENC_SetupCardMemory,
+        ENC_SetupCardPBDP,
+        ENC_SetupClock,
+        ENC_SetupNoProt,
+        ENC_SetupCountry,
+        ENC_SetupDataBuffert,
+        ENC_SetupDisk,
+        ENC_SetupExpansionPorts,
+        ENC_SetupIndex,
+        ENC_Kind79,
+        ENC_Kind80,
+        ENC_SetupModem,
+        ENC_SetupOnline,
+        ENC_SetupPrinter,
+        ENC_SetupSlave,
+        ENC_SetupSystemSignals,
+        ENC_SetupRecipeSignals,
+        ENC_SetupTranspCfg,
+        ENC_SetupUI,
+        ENC_SetupNetService,
+        ENC_SetupNetConnection,
+        ENC_SetupNetAccount,
+        ENC_NetPort,
+        ENC_ZPPort,
+        ENC_PLCPort,
+        ENC_PTNPort,
+        ENC_PortCfgRS232,
+        ENC_PortCfgRS422,
+        ENC_PortSel,
+        ENC_Block,
+        ENC_GraphicBlock,
+        ENC_SystemBlock,
+        ENC_TextBlock,
+        ENC_COUNT
+    };
+
+    Terminal();
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    // ---- Identity and capabilities ----
+    virtual ~Terminal();
+    virtual CString GetName() const;
+    virtual CString GetModelName() const = 0;
+    virtual int GetModelId() const = 0;
+    virtual CString GetDriverFamily() const;
+    virtual int SkipsDriverDownload() const;
+    virtual int SupportsUpload() const;
+    virtual int CanSetTerminalClock() const;
+    virtual int CanStopDriverDownload() const;
+    virtual int HasPortOption() const;
+    virtual int InsertsKeyFieldByDefault() const;
+    virtual int IsDatatypeSupported(unsigned long mask) const;
+    virtual int HasTouchScreen();
+
+    // ---- Block numbers ----
+    virtual int GetAlarmBlockNo() const;
+    virtual int GetSystemBlockNo2() const;
+    virtual int GetSystemBlockNo3() const;
+    virtual int GetGraphicSystemBlockNo() const;
+    virtual int GetSystemBlockNo5() const;
+    virtual int GetSystemBlockNo6() const;
+    virtual int GetSystemBlockNo7() const;
+    virtual int GetFirstBlockNo() const;
+    virtual int GetMinUserBlockNo() const;
+    virtual int GetMaxUserBlockNo() const;
+    virtual int IsUserBlockNo(int number) const;
+    virtual int IsSystemBlockNo(int number) const;
+    virtual int IsGraphicSystemBlockNo(int number) const;
+    virtual int IsValidBlockNo(int number) const;
+    virtual int AllowsBlockOption() const;
+
+    // ---- Memory and record codes ----
+    virtual long GetMemorySize() const = 0;
+    virtual long GetReservedMemory() const;
+    // The record code of a kind as its encoder answers it; null when the
+    // model has no encoder for the kind.
+    virtual const char* GetKindRecordCode(int kind);
+    // The object kind of a received two-letter record code; 0 when unknown.
+    virtual int GetKindOfRecordCode(const char* code) = 0;
+
+    // ---- Hardware ----
+    virtual TDisplay* GetDisplay();
+    virtual TLed* GetLeds();
+    virtual TFKey* GetFunctionKeys();
+    virtual TFKey* GetFunctionKeys2();
+    virtual TKey* GetKeys();
+    virtual TFKey* GetFunctionKeys3();
+    virtual TIndexFunction* GetIndexFunction();
+    virtual TTimeChFunction* GetTimeChannelFunction();
+    virtual TerminalPainter* GetPainter();
+
+    // ---- Validation ----
+    virtual int ValidateColor(const DFColor& color);
+    // The display's colour count minus 1; -1 without a display.
+    virtual int GetMaxColorIndex();
+    virtual int ValidateSecurityLevel(const DFSecurityLevel& level);
+    virtual int IsColor() const;
+    virtual int GetBuiltInSymbol(int index, TBuiltInSymbol& out);
+    virtual int GetIORefSize() const;
+    virtual int GetCoordinateSize() const;
+    virtual int GetColorValueSize() const;
+    virtual int GetFixedSizeA() const;
+    virtual int GetFixedSizeB() const;
+    virtual int GetFixedSizeC() const;
+    virtual int GetObjectOverheadA() const;
+    virtual int GetObjectOverheadB() const;
+    // Where a function key's label is shown: 1 with the display area and the
+    // placement (0 none, 1 left edge, 2 right edge, 4 top edge) when the key
+    // exists.
+    virtual int GetFunctionKeyLabelArea(int key, CRect& area, int& placement);
+
+    // ---- Encoders (created on first request by the models) ----
+    virtual TField* GetSecurityLevelField() { return m_pSecurityLevelField; }
+    virtual TObject* GetTxAnaBarEncoder() { return m_encoders[ENC_TxAnaBar]; }
+    virtual TObject* GetTxAnaNumericEncoder() { return m_encoders[ENC_TxAnaNumeric]; }
+    virtual TObject* GetTxDateTimeEncoder() { return m_encoders[ENC_TxDateTime]; }
+    virtual TObject* GetTxDigTextEncoder() { return m_encoders[ENC_TxDigText]; }
+    virtual TObject* GetTxJumpEncoder() { return m_encoders[ENC_TxJump]; }
+    virtual TObject* GetTxLibTextEncoder() { return m_encoders[ENC_TxLibText]; }
+    virtual TObject* GetTxMultipleChoiceEncoder() { return m_encoders[ENC_TxMultipleChoice]; }
+    virtual TObject* GetTxStaticCharEncoder() { return m_encoders[ENC_TxStaticChar]; }
+    virtual TObject* GetTxStaticStringEncoder() { return m_encoders[ENC_TxStaticString]; }
+    virtual TObject* GetTxTextEncoder() { return m_encoders[ENC_TxText]; }
+    virtual TObject* GetKeyFieldEncoder() { return m_encoders[ENC_KeyField]; }
+    virtual TObject* GetTextLibraryTableEncoder() { return m_encoders[ENC_TextLibraryTable]; }
+    virtual TObject* GetTextLibraryTextEncoder() { return m_encoders[ENC_TextLibraryText]; }
+    virtual TObject* GetKind2Encoder() { return m_encoders[ENC_Kind2]; }
+    virtual TObject* GetGrAlarmBannerEncoder() { return m_encoders[ENC_GrAlarmBanner]; }
+    virtual TObject* GetGrAnaBarEncoder() { return m_encoders[ENC_GrAnaBar]; }
+    virtual TObject* GetGrAnaFillEncoder() { return m_encoders[ENC_GrAnaFill]; }
+    virtual TObject* GetGrAnaNumericEncoder() { return m_encoders[ENC_GrAnaNumeric]; }
+    virtual TObject* GetGrAnaSlideEncoder() { return m_encoders[ENC_GrAnaSlide]; }
+    virtual TObject* GetGrAnaSMeterEncoder() { return m_encoders[ENC_GrAnaSMeter]; }
+    virtual TObject* GetGrAnaVUEncoder() { return m_encoders[ENC_GrAnaVU]; }
+    virtual TObject* GetGrArcEncoder() { return m_encoders[ENC_GrArc]; }
+    virtual TObject* GetGrAsciiEncoder() { return m_encoders[ENC_GrAscii]; }
+    virtual TObject* GetGrClockAnalogEncoder() { return m_encoders[ENC_GrClockAnalog]; }
+    virtual TObject* GetGrClockDigitalEncoder() { return m_encoders[ENC_GrClockDigital]; }
+    virtual TObject* GetGrDiagramEncoder() { return m_encoders[ENC_GrDiagram]; }
+    virtual TObject* GetGrDigFillEncoder() { return m_encoders[ENC_GrDigFill]; }
+    virtual TObject* GetGrDigSymbolEncoder() { return m_encoders[ENC_GrDigSymbol]; }
+    virtual TObject* GetGrDigTextEncoder() { return m_encoders[ENC_GrDigText]; }
+    virtual TObject* GetGrDynTextEncoder() { return m_encoders[ENC_GrDynText]; }
+    virtual TObject* GetGrDynFontFreeSizeEncoder() { return m_encoders[ENC_GrDynFontFreeSize]; }
+    virtual TObject* GetGrEllipseEncoder() { return m_encoders[ENC_GrEllipse]; }
+    virtual TObject* GetGrJumpEncoder() { return m_encoders[ENC_GrJump]; }
+    virtual TObject* GetGrKeyBoxEncoder() { return m_encoders[ENC_GrKeyBox]; }
+    virtual TObject* GetGrLibTextEncoder() { return m_encoders[ENC_GrLibText]; }
+    virtual TObject* GetGrLineEncoder() { return m_encoders[ENC_GrLine]; }
+    virtual TObject* GetGrMultipleChoiceEncoder() { return m_encoders[ENC_GrMultipleChoice]; }
+    virtual TObject* GetGrMultiSymbolEncoder() { return m_encoders[ENC_GrMultiSymbol]; }
+    virtual TObject* GetGrNumericTableEncoder() { return m_encoders[ENC_GrNumericTable]; }
+    virtual TObject* GetGrOPCEncoder() { return m_encoders[ENC_GrOPC]; }
+    virtual TObject* GetGrPrimitiveEncoder() { return m_encoders[ENC_GrPrimitive]; }
+    virtual TObject* GetGrRectangleEncoder() { return m_encoders[ENC_GrRectangle]; }
+    virtual TObject* GetGrStaticSymbolEncoder() { return m_encoders[ENC_GrStaticSymbol]; }
+    virtual TObject* GetGrStaticTextEncoder() { return m_encoders[ENC_GrStaticText]; }
+    virtual TObject* GetGrTouchKeyEncoder() { return m_encoders[ENC_GrTouchKey]; }
+    virtual TObject* GetGrSysMonitorEncoder() { return m_encoders[ENC_GrSysMonitor]; }
+    virtual TObject* GetGrTrendEncoder() { return m_encoders[ENC_GrTrend]; }
+    virtual TObject* GetGrTCPIPCmdPromptEncoder() { return m_encoders[ENC_GrTCPIPCmdPrompt]; }
+    virtual TObject* GetTimeChannelEncoder() { return m_encoders[ENC_TimeChannel]; }
+    virtual TObject* GetKeyEncoder() { return m_encoders[ENC_Key]; }
+    virtual TObject* GetAlarmEncoder() { return m_encoders[ENC_Alarm]; }
+    virtual TObject* GetLEDEncoder() { return m_encoders[ENC_LED]; }
+    virtual TObject* GetSymbolEncoder() { return m_encoders[ENC_Symbol]; }
+    virtual TObject* GetAlarmGroupEncoder() { return m_encoders[ENC_AlarmGroup]; }
+    virtual TObject* GetPasswordEncoder() { return m_encoders[ENC_Password]; }
+    virtual TObject* GetDDXEncoder() { return m_encoders[ENC_DDX]; }
+    virtual TObject* GetKkeyEncoder() { return m_encoders[ENC_Kkey]; }
+    virtual TObject* GetLoggerEncoder() { return m_encoders[ENC_Logger]; }
+    virtual TObject* GetDigitalPropertyEncoder() { return m_encoders[ENC_DigitalProperty]; }
+    virtual TObject* GetAnalogPropertyEncoder() { return m_encoders[ENC_AnalogProperty]; }
+    virtual TObject* GetEventEncoder() { return m_encoders[ENC_Event]; }
+    virtual TObject* GetFuncContainerEncoder() { return m_encoders[ENC_FuncContainer]; }
+    virtual TObject* GetSizeFuncEncoder() { return m_encoders[ENC_SizeFunc]; }
+    virtual TObject* GetMoveFuncEncoder() { return m_encoders[ENC_MoveFunc]; }
+    virtual TObject* GetSetupMultiLanguageEncoder() { return m_encoders[ENC_SetupMultiLanguage]; }
+    virtual TObject* GetMacroEventContainerEncoder() { return m_encoders[ENC_MacroEventContainer]; }
+    virtual TObject* GetMacroKeyEncoder() { return m_encoders[ENC_MacroKey]; }
+    virtual TObject* GetSetupEncoder() { return m_encoders[ENC_Setup]; }
+    virtual TObject* GetSetupAlarmEncoder() { return m_encoders[ENC_SetupAlarm]; }
+    virtual TObject* GetSetupCardXP128EEncoder() { return m_encoders[ENC_SetupCardXP128E]; }
+    virtual TObject* GetSetupCardXP64EEncoder() { return m_encoders[ENC_SetupCardXP64E]; }
+    virtual TObject* GetSetupCardMemoryEncoder() { return m_encoders[ENC_SetupCardMemory]; }
+    virtual TObject* GetSetupCardPBDPEncoder() { return m_encoders[ENC_SetupCardPBDP]; }
+    virtual TObject* GetSetupClockEncoder() { return m_encoders[ENC_SetupClock]; }
+    virtual TObject* GetSetupNoProtEncoder() { return m_encoders[ENC_SetupNoProt]; }
+    virtual TObject* GetSetupCountryEncoder() { return m_encoders[ENC_SetupCountry]; }
+    virtual TObject* GetSetupDataBuffertEncoder() { return m_encoders[ENC_SetupDataBuffert]; }
+    virtual TObject* GetSetupDiskEncoder() { return m_encoders[ENC_SetupDisk]; }
+    virtual TObject* GetSetupExpansionPortsEncoder() { return m_encoders[ENC_SetupExpansionPorts]; }
+    virtual TObject* GetSetupIndexEncoder() { return m_encoders[ENC_SetupIndex]; }
+    virtual TObject* GetKind79Encoder() { return m_encoders[ENC_Kind79]; }
+    virtual TObject* GetKind80Encoder() { return m_encoders[ENC_Kind80]; }
+    virtual TObject* GetSetupModemEncoder() { return m_encoders[ENC_SetupModem]; }
+    virtual TObject* GetSetupOnlineEncoder() { return m_encoders[ENC_SetupOnline]; }
+    virtual TObject* GetSetupPrinterEncoder() { return m_encoders[ENC_SetupPrinter]; }
+    virtual TObject* GetSetupSlaveEncoder() { return m_encoders[ENC_SetupSlave]; }
+    virtual TObject* GetSetupSystemSignalsEncoder() { return m_encoders[ENC_SetupSystemSignals]; }
+    virtual TObject* GetSetupRecipeSignalsEncoder() { return m_encoders[ENC_SetupRecipeSignals]; }
+    virtual TObject* GetSetupTranspCfgEncoder() { return m_encoders[ENC_SetupTranspCfg]; }
+    virtual TObject* GetSetupUIEncoder() { return m_encoders[ENC_SetupUI]; }
+    virtual TObject* GetSetupNetServiceEncoder() { return m_encoders[ENC_SetupNetService]; }
+    virtual TObject* GetSetupNetConnectionEncoder() { return m_encoders[ENC_SetupNetConnection]; }
+    virtual TObject* GetSetupNetAccountEncoder() { return m_encoders[ENC_SetupNetAccount]; }
+    virtual TObject* GetNetPortEncoder() { return m_encoders[ENC_NetPort]; }
+    virtual TObject* GetZPPortEncoder() { return m_encoders[ENC_ZPPort]; }
+    virtual TObject* GetPLCPortEncoder() { return m_encoders[ENC_PLCPort]; }
+    virtual TObject* GetPTNPortEncoder() { return m_encoders[ENC_PTNPort]; }
+    virtual TObject* GetPortCfgRS232Encoder() { return m_encoders[ENC_PortCfgRS232]; }
+    virtual TObject* GetPortCfgRS422Encoder() { return m_encoders[ENC_PortCfgRS422]; }
+    virtual TObject* GetPortSelEncoder() { return m_encoders[ENC_PortSel]; }
+    virtual TObject* GetBlockEncoder() { return m_encoders[ENC_Block]; }
+    virtual TObject* GetGraphicBlockEncoder() { return m_encoders[ENC_GraphicBlock]; }
+    virtual TObject* GetSystemBlockEncoder() { return m_encoders[ENC_SystemBlock]; }
+    virtual TObject* GetTextBlockEncoder() { return m_encoders[ENC_TextBlock]; }
+
+    // ---- I/O, colours and system blocks ----
+    virtual void SetIOType(DIOValue& io, int typeCode) = 0;
+    virtual int GetIOType(const DIOValue& io) = 0;
+    virtual int GetFontCode(const DFFont& font);
+    virtual int GetFixedFontCode(const DFFixedFont& font);
+    virtual int GetFontSizeText(int code, CString& text);
+    virtual int GetFixedFontSizeText(int code, CString& text);
+    virtual void SelectCodePage(int codePage);
+    virtual void OnTerminalInstalled();
+    virtual int FillAlarmBlockDefaults(DBlock* block);
+    virtual int FillGraphicSystemBlockDefaults(DBlock* block);
+    virtual int FillTextSystemBlockDefaults(DBlock* block);
+    virtual int SupportsExtendedTransfer() const;
+    virtual double GetScale() const;
+    virtual int AutoSwitchByDefault() const;
+    virtual int ForcesAutoSwitch() const;
+    virtual int OffersAutoSwitch() const;
+    virtual int GetDefaultColor1() const;
+    virtual int GetDefaultColor2() const;
+    virtual int GetDefaultColor3() const;
+    virtual int GetDefaultColor4() const;
+    virtual int GetDefaultColor5() const;
+    virtual int GetDefaultColor6() const;
+    virtual int GetDefaultColor7() const;
+    virtual int GetDefaultColor8() const;
+    virtual int GetDefaultColor9() const;
+    virtual int GetDefaultColor10() const;
+    virtual int GetDefaultColor11() const;
+    virtual int GetDefaultColor12() const;
+    virtual int SupportsPartialSend() const;
+    virtual int SupportsSpeedSwitch() const;
+    virtual int MapBackgroundColor(int index) const;
+    virtual int MapForegroundColor(int index) const;
+
+    // ---- Transfer and version ----
+    virtual int ChecksConnectedTerminal() const;
+    // 0 when the connected terminal's version text names this model's
+    // version, 1 when it names newer firmware of the same model, -1 else.
+    virtual int CompareVersion(const char* text);
+    virtual int SendsEmptyDiskFields() const;
+    virtual int SendsBlockTypeAndCount() const;
+    virtual CString GetVersionText() const;
+    virtual int GetDefaultDriver(CString& file, CString& title, CString& family) const;
+    virtual int AcceptsStoredDriver(const DriverSelection& selection) const;
+    virtual int SupportsDriverDownload() const;
+    virtual int GetDefaultPortFlags(unsigned short& a, unsigned short& b, unsigned short& c,
+                                    unsigned short& d) const;
+    virtual int GetPortFunctionFlags(int function, int portKind);
+    virtual int GetPortFunctionModes(int function, int* modes, int capacity);
+    virtual int IsPortKindAvailable(int portKind);
+    virtual int GetDefaultBaudRate() const;
+    virtual int UsesOwnIOForm() const;
+    virtual int IsTalvenEdition() const;
+    virtual int IsQuooEdition() const;
+    virtual int IsKpvEdition() const;
+    virtual int IsLxEdition() const;
+    virtual int IsRwEdition() const;
+    virtual int IsLsEdition() const;
+    virtual int HasNoRestriction() const;
+
+    // ---- Fonts ----
+    virtual CTextFont* GetSystemFont(int screenSize, int unused, int charset);
+    virtual int HasSystemFont(int key);
+    virtual CFont* GetFixedFont(int charset);
+    virtual int GetMinExpansionKeys() const;
+    virtual int GetMaxBlocks() const;
+    virtual int CanEditSystemBlock(int number) const;
+    virtual int DrawsStaticObjectsFirst() const;
+    virtual int Is600Generation() const;
+    virtual int HasBuiltInDriverSlot() const;
+    virtual int SupportsModemTransfer() const;
+    virtual int SupportsResizableFonts() const;
+    virtual int SupportsResizableSymbols() const;
+    virtual int SupportsDynamicBitmaps() const;
+    virtual int IsPortrait() const;
+    virtual int SendsDisplayOrientation() const;
+    virtual int HasExtraSetupField() const;
+    virtual int HasObjectMemorySizes() const;
+    virtual int IsKind1(int value) const;
+
+    // ---- Non-virtual ----
+    // The base frame-type rule: 0 for frame type 0 or 1, else 1036.
+    static int CheckFrameTypeValue(int frameType);
+    // The base font rule: 0 for the cells 5x5, 8x8, 8x16, 16x8, 16x16 and
+    // 32x32, else 1037.
+    static int CheckFontCell(int cellWidth, int cellHeight);
+    // The encoder for an object kind code; null for a kind without one.
+    TObject* GetEncoder(int kind);
+    // The cached encoder of a slot (null before the model has created it).
+    TObject* GetCachedEncoder(EncoderSlot slot) const { return m_encoders[slot]; }
+
+protected:
+    // Lazy creation for the model overrides: create the encoder of the named
+    // class with this terminal as owner the first time, then keep it. A class
+    // that no factory makes leaves the slot null.
+    TObject* CreateEncoderOnce(EncoderSlot slot, const char* className);
+    TField* CreateSecurityLevelFieldOnce(const char* className);
+    // The model's descriptors, created by its accessors.
+    template <class T, class... Args>
+    T* CreateOnce(T*& member, Args... args)
+    {
+        if (!member)
+            member = new T(args...);
+        return member;
+    }
+    // The shared front-panel painter of that name, taken once.
+    TerminalPainter* AcquirePainterOnce(const char* name, TerminalPainterFactory factory);
+
+    TDisplay* m_pDisplay = nullptr;
+    TLed* m_pLeds = nullptr;
+    TFKey* m_pFunctionKeys = nullptr;
+    TFKey* m_pFunctionKeys2 = nullptr;
+    TKey* m_pKeys = nullptr;
+    TFKey* m_pFunctionKeys3 = nullptr;
+    TIndexFunction* m_pIndexFunction = nullptr;
+    TTimeChFunction* m_pTimeChannelFunction = nullptr;
+    TerminalPainter* m_pPainter = nullptr;
+    TField* m_pSecurityLevelField = nullptr;
+    TObject* m_encoders[ENC_COUNT] = {};
+};
