@@ -1,0 +1,81 @@
+#include "docmodel/DFTimeHMS.h"
+
+#include "platform/base/CLocale.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kInvalidTime = 1046;
+constexpr int kNumberCap = 999999;
+
+void SkipBlanks(const char*& p)
+{
+    while (*p == ' ' || *p == '\t')
+        ++p;
+}
+
+// An unsigned number at p (which must start with a digit).
+bool ReadNumber(const char*& p, int& out)
+{
+    if (*p < '0' || *p > '9')
+        return false;
+    int v = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        v = std::min(kNumberCap, v * 10 + (*p - '0'));
+    out = v;
+    return true;
+}
+
+} // namespace
+
+int ParseTimeTriplet(const char* text, int& a, int& b, int& c, char separator)
+{
+    if (!text || *text < '0' || *text > '9')
+        return 0;
+    int* out[3] = {&a, &b, &c};
+    const char* p = text;
+    for (int i = 0; i < 3; ++i) {
+        SkipBlanks(p);
+        if (!ReadNumber(p, *out[i]))
+            return 0;
+        SkipBlanks(p);
+        if (*p == 0)
+            return 1;
+        if (i == 2 || *p != separator)
+            return 0;
+        ++p;
+    }
+    return 0;
+}
+
+CString FormatTimeTriplet(int a, int b, int c, char separator)
+{
+    return CFormat("%02d%c%02d%c%02d", a, separator, b, separator, c).c_str();
+}
+
+int DFTimeHMS::GetSeconds() const
+{
+    long long h = 0, m = 0, s = 0;
+    CSScanF(m_text, "%lld:%lld:%lld", &h, &m, &s);
+    // Held within int; a damaged text cannot overflow the sum.
+    auto clamp = [](long long v) { return std::clamp(v, -1000000000LL, 1000000000LL); };
+    long long total = clamp(h) * 3600 + clamp(m) * 60 + clamp(s);
+    return int(std::clamp(total, -2147483647LL - 1, 2147483647LL));
+}
+
+void DFTimeHMS::SetSeconds(int s)
+{
+    m_text = FormatTimeTriplet(s / 3600, s % 3600 / 60, s % 60, ':');
+}
+
+int DFTimeHMS::Normalize()
+{
+    int h = 0, m = 0, s = 0;
+    if (!ParseTimeTriplet(m_text, h, m, s, ':'))
+        return kInvalidTime;
+    CString text = FormatTimeTriplet(std::min(h, 99), std::min(m, 59), std::min(s, 59), ':');
+    if (text != m_text)
+        m_text = text;
+    return 0;
+}
