@@ -205,7 +205,6 @@ public:
     // ---- links -------------------------------------------------------
     bool OpenSerial(int portIndex, int baudRate, int parity, int dataBits, int stopBits);
     bool CloseLink();
-    bool CloseTCP();
     BaseIO* GetLink() const { return m_link.get(); }
     // Installs a link (taking it over) and sets file mode; used for links
     // that are opened elsewhere.

@@ -1,0 +1,184 @@
+#include "tests/support/TerminalPeer.h"
+
+#include "platform/base/Clock.h"
+#include "transfer/TransferMessage.h"
+
+#include <cstdio>
+
+namespace {
+
+TerminalPeer::Bytes ShortFrame(uint8_t c)
+{
+    const unsigned sum = (c + '0' + '1') & 0xFF;
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", sum);
+    return {c, '0', '1', uint8_t(hex[0]), uint8_t(hex[1]), 0x03};
+}
+
+} // namespace
+
+TerminalPeer::Reply TerminalPeer::Ack() { return {ShortFrame(0x06), 0}; }
+TerminalPeer::Reply TerminalPeer::Nak() { return {ShortFrame(0x15), 0}; }
+TerminalPeer::Reply TerminalPeer::Eot() { return {ShortFrame(0x04), 0}; }
+TerminalPeer::Reply TerminalPeer::Silence() { return {{}, 0}; }
+TerminalPeer::Reply TerminalPeer::Garbled() { return {{'#', 'x', 0x06, '?', 0x03}, 0}; }
+TerminalPeer::Reply TerminalPeer::Byte(uint8_t b) { return {{b}, 0}; }
+TerminalPeer::Reply TerminalPeer::Raw(Bytes bytes, uint32_t delayMs) { return {std::move(bytes), delayMs}; }
+
+TerminalPeer::Bytes TerminalPeer::TextFrame(const std::string& letters, const std::string& data, int frameNumber,
+                                            int frameNumberWidth)
+{
+    char head[32];
+    std::snprintf(head, sizeof head, "01%0*d%.2s%03u", frameNumberWidth, frameNumber, letters.c_str(),
+                  unsigned(data.size()));
+    Bytes f{0x02};
+    for (char c : std::string(head) + data)
+        f.push_back(uint8_t(c));
+    unsigned sum = 0;
+    for (uint8_t b : f)
+        sum += b;
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", sum & 0xFF);
+    f.push_back(uint8_t(hex[0]));
+    f.push_back(uint8_t(hex[1]));
+    f.push_back(0x03);
+    return f;
+}
+
+void TerminalPeer::Script(std::initializer_list<Reply> replies)
+{
+    for (const Reply& r : replies)
+        script_.push_back(r);
+}
+
+void TerminalPeer::Send(const Bytes& bytes, uint32_t delayMs)
+{
+    const uint64_t at = GetTickCount64() + delayMs;
+    for (uint8_t b : bytes)
+        input_.push_back({b, at});
+}
+
+int TerminalPeer::OnIdle()
+{
+    return owner_ ? owner_->OnIdle() : 0;
+}
+
+void TerminalPeer::SetBreak()
+{
+    inBreak_ = true;
+    breakTicks_.push_back(GetTickCount64());
+}
+
+void TerminalPeer::ClearBreak()
+{
+    inBreak_ = false;
+}
+
+void TerminalPeer::PurgeRx()
+{
+    ++rxPurges_;
+    const uint64_t now = GetTickCount64();
+    while (!input_.empty() && input_.front().readyAt <= now)
+        input_.pop_front();
+}
+
+bool TerminalPeer::Write(const uint8_t* bytes, int count)
+{
+    if (failWrites_)
+        return false;
+    const Bytes frame(bytes, bytes + count);
+    frames_.push_back(frame);
+    frameTicks_.push_back(GetTickCount64());
+    // The program's ACK or EOT gets no answer; after its NAK the terminal
+    // sends again (the next reply of the script).
+    const bool ackOrEot = count == 6 && (frame[0] == 0x06 || frame[0] == 0x04);
+    if (ackOrEot)
+        return true;
+    Reply reply = default_;
+    if (!script_.empty()) {
+        reply = script_.front();
+        script_.pop_front();
+    }
+    Send(reply.bytes, reply.delayMs);
+    return true;
+}
+
+int TerminalPeer::InQueueCount()
+{
+    const uint64_t now = GetTickCount64();
+    int n = 0;
+    for (const Pending& p : input_) {
+        if (p.readyAt > now)
+            break;
+        ++n;
+    }
+    return n;
+}
+
+int TerminalPeer::TakeByte()
+{
+    if (InQueueCount() == 0)
+        return -1;
+    const uint8_t b = input_.front().byte;
+    input_.pop_front();
+    return b;
+}
+
+int TerminalPeer::Wait(uint64_t since, uint32_t ms)
+{
+    while (InQueueCount() == 0) {
+        if (GetTickCount64() - since >= ms)
+            return 0;
+        const uint64_t before = GetTickCount64();
+        const int r = OnIdle();
+        if (r < 0)
+            return r;
+        if (GetTickCount64() == before)
+            PlatformSleep(1);
+    }
+    return 1;
+}
+
+int TerminalPeer::Read(uint8_t* buffer, int count, uint32_t timeoutMs)
+{
+    int n = 0;
+    uint64_t last = GetTickCount64();
+    while (n < count) {
+        const int b = TakeByte();
+        if (b >= 0) {
+            buffer[n++] = uint8_t(b);
+            last = GetTickCount64();
+            continue;
+        }
+        const int w = Wait(last, n > 0 ? interCharTimeoutMs : timeoutMs);
+        if (w < 0)
+            return w;
+        if (w == 0)
+            break;
+    }
+    return n;
+}
+
+int TerminalPeer::ReadUntil(uint8_t* buffer, int count, uint8_t stop, uint32_t timeoutMs)
+{
+    int n = 0;
+    uint64_t last = GetTickCount64();
+    while (n < count) {
+        const int b = TakeByte();
+        if (b > 0) {
+            buffer[n++] = uint8_t(b);
+            if (b == stop)
+                break;
+            last = GetTickCount64();
+            continue;
+        }
+        if (b == 0)
+            continue; // dropped, as the serial link does
+        const int w = Wait(last, n > 0 ? interCharTimeoutMs : timeoutMs);
+        if (w < 0)
+            return w;
+        if (w == 0)
+            break;
+    }
+    return n;
+}
