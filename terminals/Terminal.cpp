@@ -1,11 +1,13 @@
 #include "terminals/Terminal.h"
 
+#include "docmodel/DDataField.h"
 #include "encoders/TObject.h"
 #include "platform/base/CLocale.h"
 #include "terminals/EncoderFactory.h"
 #include "terminals/Hardware.h"
 #include "terminals/TerminalRegistry.h"
 #include "terminals/TerminalRendering.h"
+#include "transfer/TransferMessage.h"
 
 #include <cctype>
 #include <strings.h>
@@ -285,6 +287,11 @@ int Terminal::GetMaxColorIndex()
 
 int Terminal::ValidateSecurityLevel(const DFSecurityLevel&) { return TERMINAL_CHECK_NOT_CHECKED; }
 
+int Terminal::ValidateFrameType(const DEnumerated& frame)
+{
+    return CheckFrameTypeValue(frame.GetValue());
+}
+
 int Terminal::CheckFrameTypeValue(int frameType)
 {
     return frameType == 0 || frameType == 1 ? TERMINAL_CHECK_OK : TERMINAL_ERR_ILLEGAL_FRAME_TYPE;
@@ -345,6 +352,25 @@ int Terminal::MapBackgroundColor(int index) const { return index == 0 ? 1 : 0; }
 int Terminal::MapForegroundColor(int index) const { return index == 1 ? 0 : 15; }
 
 // ---- Transfer and version ----
+
+int Terminal::SendProgramIdentity(TransferMessage* message, const char* productText,
+                                  const char* programText)
+{
+    if (!message)
+        return 0;
+    message->BeginMessage(5);
+    message->WriteString(programText ? programText : "");
+    message->WriteString(productText ? productText : "");
+    message->BuildFrame();
+    if (message->SendAndWait() != TR_ACK)
+        return 0;
+    return message->ReceivedFrame().GetCommand() == TC_ACK;
+}
+
+TransferMessage* Terminal::CreateTransferMessage()
+{
+    return new TransferMessage;
+}
 
 int Terminal::ChecksConnectedTerminal() const { return 0; }
 

@@ -228,6 +228,8 @@ public:
     // The display's colour count minus 1; -1 without a display.
     virtual int GetMaxColorIndex();
     virtual int ValidateSecurityLevel(const DFSecurityLevel& level);
+    // 0 when the frame type is 0 or 1, else 1036.
+    virtual int ValidateFrameType(const DEnumerated& frame);
     virtual int IsColor() const;
     virtual int GetBuiltInSymbol(int index, TBuiltInSymbol& out);
     virtual int GetIORefSize() const;
@@ -385,6 +387,12 @@ public:
     virtual int MapForegroundColor(int index) const;
 
     // ---- Transfer and version ----
+    // Sends the program's identity (a message of type 5 with the program
+    // text, then the product text); 1 only when the terminal acknowledged it.
+    virtual int SendProgramIdentity(TransferMessage* message, const char* productText,
+                                    const char* programText);
+    // A new message of the model's protocol variant; the caller owns it.
+    virtual TransferMessage* CreateTransferMessage();
     virtual int ChecksConnectedTerminal() const;
     // 0 when the connected terminal's version text names this model's
     // version, 1 when it names newer firmware of the same model, -1 else.

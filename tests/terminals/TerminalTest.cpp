@@ -1,5 +1,7 @@
 #include "terminals/Terminal.h"
 
+#include "docmodel/DFScreenSize.h"
+
 #include "terminals/Hardware.h"
 #include "terminals/TerminalRendering.h"
 #include "tests/support/TestEncoder.h"
@@ -201,6 +203,13 @@ TEST(Terminal, FontAndFrameRules)
     EXPECT_EQ(Terminal::CheckFrameTypeValue(1), 0);
     EXPECT_EQ(Terminal::CheckFrameTypeValue(2), 1036);
     EXPECT_EQ(Terminal::CheckFrameTypeValue(-1), 1036);
+
+    // The frame check reads the value of an enumerated field.
+    TestTerminal t;
+    for (int value : {0, 1, 2, 7}) {
+        DFScreenSize field(value);
+        EXPECT_EQ(t.ValidateFrameType(field), value <= 1 ? 0 : 1036) << value;
+    }
 }
 
 TEST(Terminal, DatatypesRefusedByTheBase)
