@@ -7,12 +7,28 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
 
+// The settings folders of the run; emptied before each test.
+std::vector<std::string>& settingsDirs()
+{
+    static std::vector<std::string> dirs;
+    return dirs;
+}
+
 class ResetEachTest : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { ResetProcessState(); }
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        for (const std::string& dir : settingsDirs()) {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+            std::filesystem::create_directories(dir);
+        }
+        ResetProcessState();
+    }
 };
 
 std::string makeTempRoot()
@@ -30,6 +46,7 @@ int main(int argc, char** argv)
     static const std::string root = makeTempRoot();
     std::filesystem::create_directories(root + "/user");
     std::filesystem::create_directories(root + "/machine");
+    settingsDirs() = {root + "/user", root + "/machine"};
     setenv("PNF_CONFIG_HOME", (root + "/user").c_str(), 1);
     setenv("PNF_SYSTEM_CONFIG_DIR", (root + "/machine").c_str(), 1);
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,403 @@
+#include "platform/base/File.h"
+#include "platform/base/ProcessState.h"
+#include "platform/base/Profile.h"
+#include "platform/base/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void spit(const fs::path& p, const std::string& text)
+{
+    std::ofstream f(p, std::ios::binary);
+    f << text;
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+        ResetProcessState();
+    }
+    ~EnvVar()
+    {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+        ResetProcessState();
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Forgets everything the store holds in memory, so that the next read
+// comes from the files.
+void reload()
+{
+    ResetProcessState();
+}
+
+TEST(Registry, NamesAndValuesRoundTripExactly)
+{
+    struct Case {
+        const char* name;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Port", "COM1"},
+        {"Name with spaces", "  leading and trailing blanks  "},
+        {"back\\slash\\name", "C:\\Program Files\\Drivers\\drv.dll"},
+        {"slash/and%percent", "100% / done"},
+        {"@at", "@at the start"},
+        {"equals=semi;[brackets]#hash", "a=b;c [d] #e"},
+        {"quote\"d", "\"quoted\", with comma"},
+        {"General", "10,20,30,40"},
+        {"\xE4nderung", "Gr\xF6\xDF" "e"},   // 8-bit text of the ANSI page
+        {"tagged", "dword:0000002a"},
+        {"tagged2", "str:hex:"},
+        {"empty", ""},
+        {"", "the unnamed value"},
+    };
+    const char* path = "Software\\Test Company\\Test Product\\Transfer communication";
+    {
+        CRegKey key;
+        ASSERT_TRUE(key.Create(HKEY_CURRENT_USER, path));
+        for (const Case& c : cases)
+            ASSERT_TRUE(key.SetStringValue(c.name, c.value)) << c.name;
+        ASSERT_TRUE(key.SetDWORDValue("Number", 0xFFFFFFFE));
+        const BYTE bytes[] = {0, 1, 0xFF, '\\', ','};
+        ASSERT_TRUE(key.SetBinaryValue("Bytes", bytes, sizeof bytes));
+    }
+    reload();
+    CRegKey key;
+    ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, path));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CString got("unchanged");
+        ASSERT_TRUE(key.QueryStringValue(c.name, got));
+        EXPECT_EQ(got, c.value);
+        EXPECT_EQ(key.QueryValueType(c.name), REG_SZ);
+    }
+    DWORD number = 0;
+    EXPECT_TRUE(key.QueryDWORDValue("Number", number));
+    EXPECT_EQ(number, 0xFFFFFFFEu);
+    std::vector<BYTE> bytes;
+    EXPECT_TRUE(key.QueryBinaryValue("Bytes", bytes));
+    EXPECT_EQ(bytes, (std::vector<BYTE>{0, 1, 0xFF, '\\', ','}));
+
+    // A value of another type, or a missing one, leaves the out-argument.
+    CString text("unchanged");
+    EXPECT_FALSE(key.QueryStringValue("Number", text));
+    EXPECT_FALSE(key.QueryStringValue("Missing", text));
+    EXPECT_FALSE(key.QueryDWORDValue("Port", number));
+    EXPECT_EQ(text, "unchanged");
+    EXPECT_EQ(key.QueryValueType("Missing"), REG_NONE);
+
+    EXPECT_EQ(key.EnumValues().size(), std::size(cases) + 2);
+}
+
+TEST(Registry, NamesIgnoreCaseAndKeepTheirFirstSpelling)
+{
+    CRegKey key;
+    ASSERT_TRUE(key.Create(HKEY_CURRENT_USER, "Software\\Maker\\Shared Files"));
+    ASSERT_TRUE(key.SetStringValue("Dir", "/opt/drivers"));
+    reload();
+
+    CRegKey other;
+    ASSERT_TRUE(other.Open(HKEY_CURRENT_USER, "SOFTWARE\\maker\\shared files"));
+    EXPECT_EQ(other.GetPath(), "Software\\Maker\\Shared Files");
+    CString dir;
+    EXPECT_TRUE(other.QueryStringValue("DIR", dir));
+    EXPECT_EQ(dir, "/opt/drivers");
+    ASSERT_TRUE(other.SetStringValue("dir", "/srv/drivers"));
+    ASSERT_TRUE(other.Create(HKEY_CURRENT_USER, "software\\MAKER\\Shared Files\\HMI Drivers"));
+
+    reload();
+    CRegKey shared;
+    ASSERT_TRUE(shared.Open(HKEY_CURRENT_USER, "Software\\Maker\\Shared Files"));
+    EXPECT_EQ(shared.EnumValues(), std::vector<CString>{"Dir"});
+    EXPECT_TRUE(shared.QueryStringValue("Dir", dir));
+    EXPECT_EQ(dir, "/srv/drivers");
+    CRegKey software;
+    ASSERT_TRUE(software.Open(HKEY_CURRENT_USER, "Software"));
+    EXPECT_EQ(software.EnumKeys(), std::vector<CString>{"Maker"});
+}
+
+TEST(Registry, KeysAreCreatedEnumeratedAndDeleted)
+{
+    CRegKey drivers;
+    EXPECT_FALSE(drivers.Open(HKEY_LOCAL_MACHINE, "Software\\Maker\\Shared Files\\HMI Drivers"));
+    EXPECT_FALSE(drivers.IsOpen());
+    ASSERT_TRUE(drivers.Create(HKEY_LOCAL_MACHINE, "Software\\Maker\\Shared Files\\HMI Drivers"));
+    CRegKey fonts;
+    ASSERT_TRUE(fonts.Create(HKEY_LOCAL_MACHINE, "Software\\Maker\\Shared Files\\Terminal Fonts"));
+    reload();
+
+    // An empty key exists; subkeys and values are listed by name.
+    CRegKey shared;
+    ASSERT_TRUE(shared.Open(HKEY_LOCAL_MACHINE, "Software\\Maker\\Shared Files"));
+    EXPECT_EQ(shared.EnumKeys(), (std::vector<CString>{"HMI Drivers", "Terminal Fonts"}));
+    EXPECT_TRUE(shared.EnumValues().empty());
+    CString name;
+    EXPECT_TRUE(shared.EnumKey(1, name));
+    EXPECT_EQ(name, "Terminal Fonts");
+    EXPECT_FALSE(shared.EnumKey(2, name));
+    ASSERT_TRUE(drivers.Open(shared, "HMI Drivers"));
+    ASSERT_TRUE(drivers.SetStringValue("Dir", "/opt/d"));
+    ASSERT_TRUE(drivers.SetStringValue("Extra", "/opt/x/drv.so"));
+    EXPECT_TRUE(drivers.EnumValue(0, name));
+    EXPECT_EQ(name, "Dir");
+
+    // Deleting the last value keeps the key; deleting a key takes its subtree.
+    EXPECT_TRUE(drivers.DeleteValue("dir"));
+    EXPECT_FALSE(drivers.DeleteValue("Dir"));
+    EXPECT_TRUE(drivers.DeleteValue("Extra"));
+    reload();
+    EXPECT_TRUE(drivers.Open(HKEY_LOCAL_MACHINE, "Software\\Maker\\Shared Files\\HMI Drivers"));
+    ASSERT_TRUE(drivers.Create(drivers, "Sub\\Deeper"));
+    ASSERT_TRUE(drivers.SetDWORDValue("x", 1));
+
+    CRegKey maker;
+    ASSERT_TRUE(maker.Open(HKEY_LOCAL_MACHINE, "Software\\Maker"));
+    EXPECT_TRUE(maker.RecurseDeleteKey("shared files\\hmi drivers"));
+    EXPECT_FALSE(maker.RecurseDeleteKey("Shared Files\\HMI Drivers"));
+    reload();
+    EXPECT_FALSE(drivers.Open(HKEY_LOCAL_MACHINE, "Software\\Maker\\Shared Files\\HMI Drivers\\Sub"));
+    ASSERT_TRUE(shared.Open(HKEY_LOCAL_MACHINE, "Software\\Maker\\Shared Files"));
+    EXPECT_EQ(shared.EnumKeys(), std::vector<CString>{"Terminal Fonts"});
+    EXPECT_TRUE(maker.RecurseDeleteKey("Shared Files"));
+    reload();
+    EXPECT_TRUE(maker.Open(HKEY_LOCAL_MACHINE, "Software\\Maker"));   // left empty, still there
+    EXPECT_TRUE(maker.EnumKeys().empty());
+}
+
+TEST(Registry, ScopesLiveInTheirOwnRelocatableFiles)
+{
+    fs::path user = GetUserSettingsDir().c_str();
+    fs::path machine = GetMachineSettingsDir().c_str();
+    EXPECT_EQ(user.string(), std::getenv("PNF_CONFIG_HOME"));
+    EXPECT_EQ(machine.string(), std::getenv("PNF_SYSTEM_CONFIG_DIR"));
+
+    CRegKey key;
+    ASSERT_TRUE(key.Create(HKEY_CURRENT_USER, "Software\\Scope"));
+    ASSERT_TRUE(key.SetStringValue("Who", "user"));
+    ASSERT_TRUE(key.Create(HKEY_LOCAL_MACHINE, "Software\\Scope"));
+    ASSERT_TRUE(key.SetStringValue("Who", "machine"));
+    ASSERT_TRUE(key.Create(HKEY_CLASSES_ROOT, "Test.Component\\CLSID"));
+    ASSERT_TRUE(key.SetStringValue("", "{0}"));
+    EXPECT_NE(slurp(user / "registry.ini").find("user"), std::string::npos);
+    EXPECT_NE(slurp(machine / "registry.ini").find("machine"), std::string::npos);
+
+    reload();
+    CString who;
+    ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, "Software\\Scope"));
+    EXPECT_TRUE(key.QueryStringValue("Who", who));
+    EXPECT_EQ(who, "user");
+    ASSERT_TRUE(key.Open(HKEY_LOCAL_MACHINE, "Software\\Scope"));
+    EXPECT_TRUE(key.QueryStringValue("Who", who));
+    EXPECT_EQ(who, "machine");
+    ASSERT_TRUE(key.Open(HKEY_LOCAL_MACHINE, "Software\\Classes\\Test.Component\\CLSID"));
+    EXPECT_TRUE(key.QueryStringValue(nullptr, who));
+    EXPECT_EQ(who, "{0}");
+
+    // Without the program's own variable the user scope follows XDG.
+    fs::path xdg = user / "xdg";
+    {
+        EnvVar noOwn("PNF_CONFIG_HOME", nullptr);
+        EnvVar base("XDG_CONFIG_HOME", xdg.c_str());
+        EXPECT_EQ(fs::path(GetUserSettingsDir().c_str()), xdg / "pnf");
+        EXPECT_FALSE(key.Open(HKEY_CURRENT_USER, "Software\\Scope"));
+        ASSERT_TRUE(key.Create(HKEY_CURRENT_USER, "Software\\Scope"));
+        ASSERT_TRUE(key.SetStringValue("Who", "xdg"));
+    }
+    EXPECT_NE(slurp(xdg / "pnf" / "registry.ini").find("xdg"), std::string::npos);
+    ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, "Software\\Scope"));
+    EXPECT_TRUE(key.QueryStringValue("Who", who));
+    EXPECT_EQ(who, "user");
+}
+
+TEST(Registry, WritesKeepOtherValuesAndReportFailure)
+{
+    // Two writers with their own view of the file (as after a reload in
+    // between) lose nothing of each other.
+    CRegKey key;
+    ASSERT_TRUE(key.Create(HKEY_CURRENT_USER, "Software\\Keep"));
+    ASSERT_TRUE(key.SetStringValue("First", "1"));
+    reload();
+    ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, "Software\\Keep"));
+    ASSERT_TRUE(key.SetStringValue("Second", "2"));
+    ASSERT_TRUE(key.Create(HKEY_CURRENT_USER, "Software\\Other"));
+    reload();
+    ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, "Software\\Keep"));
+    EXPECT_EQ(key.EnumValues(), (std::vector<CString>{"First", "Second"}));
+
+    // A machine scope that cannot be written (its folder would lie below a
+    // plain file) refuses writes and says so.
+    fs::path blocker = fs::path(GetUserSettingsDir().c_str()) / "plain-file";
+    spit(blocker, "x");
+    EnvVar machine("PNF_SYSTEM_CONFIG_DIR", (blocker / "machine").c_str());
+    EXPECT_FALSE(key.Create(HKEY_LOCAL_MACHINE, "Software\\Denied"));
+    EXPECT_FALSE(key.IsOpen());
+    EXPECT_FALSE(key.Open(HKEY_LOCAL_MACHINE, "Software"));
+}
+
+TEST(Profile, SectionsLiveUnderTheCompanyAndProductKey)
+{
+    SetProfileKey("Test Company", "Test Product");
+    EXPECT_EQ(GetProfileKeyPath(), "Software\\Test Company\\Test Product");
+    EXPECT_EQ(GetProfileString("General", "Terminal"), "");
+    EXPECT_EQ(GetProfileString("General", "Language_DLL", "EXE"), "EXE");
+    EXPECT_EQ(GetProfileInt("Settings", "OctalTranslation", 7), 7);
+
+    ASSERT_TRUE(WriteProfileString("Transfer communication", "Port", "COM2"));
+    ASSERT_TRUE(WriteProfileInt("General", "UseOemFont", -1));
+    ASSERT_TRUE(WriteProfileString("Position", "Block 12: Main\\Sub", "1,2,3,4,5,6,7,8,9"));
+    ASSERT_TRUE(WriteProfileString("General", "Count", "12 apples"));
+    ASSERT_TRUE(WriteProfileString("General", "NotANumber", "many"));
+    reload();
+    SetProfileKey("Test Company", "Test Product");
+
+    CRegKey key;
+    ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, "Software\\Test Company\\Test Product\\Transfer communication"));
+    CString port;
+    EXPECT_TRUE(key.QueryStringValue("Port", port));
+    EXPECT_EQ(port, "COM2");
+    EXPECT_EQ(GetProfileString("transfer communication", "port", "x"), "COM2");
+    EXPECT_EQ(GetProfileInt("General", "UseOemFont", 0), -1);
+    EXPECT_EQ(GetProfileString("General", "UseOemFont", "text"), "text");   // a number is not a text
+    EXPECT_EQ(GetProfileInt("General", "Count", 0), 12);
+    EXPECT_EQ(GetProfileInt("General", "NotANumber", 5), 5);
+    EXPECT_EQ(GetProfileString("Position", "Block 12: Main\\Sub"), "1,2,3,4,5,6,7,8,9");
+
+    // Null value deletes an entry, null entry the whole section.
+    ASSERT_TRUE(WriteProfileString("General", "Count", nullptr));
+    EXPECT_EQ(GetProfileInt("General", "Count", 0), 0);
+    EXPECT_EQ(GetProfileInt("General", "UseOemFont", 0), -1);
+    ASSERT_TRUE(WriteProfileString("General", nullptr, nullptr));
+    EXPECT_EQ(GetProfileInt("General", "UseOemFont", 0), 0);
+    EXPECT_EQ(GetProfileString("Transfer communication", "Port"), "COM2");
+
+    // Another company word is another key.
+    SetProfileKey("Other", "Test Product");
+    EXPECT_EQ(GetProfileString("Transfer communication", "Port"), "");
+}
+
+TEST(Profile, YesNoConvention)
+{
+    ASSERT_TRUE(WriteProfileYesNo("Settings", "UseDirectInternetConnection", true));
+    EXPECT_EQ(GetProfileString("Settings", "UseDirectInternetConnection"), "Yes");
+    EXPECT_TRUE(GetProfileYes("Settings", "UseDirectInternetConnection"));
+    ASSERT_TRUE(WriteProfileYesNo("Settings", "UseDirectInternetConnection", false));
+    EXPECT_EQ(GetProfileString("Settings", "UseDirectInternetConnection"), "No");
+    EXPECT_FALSE(GetProfileYes("Settings", "UseDirectInternetConnection", true));
+
+    struct Case {
+        const char* stored;
+        bool yes;
+    };
+    for (const Case& c : {Case{"Yes", true}, Case{"yes", false}, Case{"YES", false}, Case{"Yes ", false},
+                          Case{"1", false}}) {
+        ASSERT_TRUE(WriteProfileString("General", "K150_400", c.stored));
+        EXPECT_EQ(GetProfileYes("General", "K150_400", true), c.yes) << c.stored;
+    }
+    EXPECT_TRUE(GetProfileYes("General", "Missing", true));
+    EXPECT_FALSE(GetProfileYes("General", "Missing"));
+}
+
+class PrivateProfile : public ::testing::Test {
+protected:
+    fs::path file = fs::path(GetUserSettingsDir().c_str()) / "Scheme One.clr";
+};
+
+TEST_F(PrivateProfile, ReadsSectionsAndKeysWithoutRegardToCase)
+{
+    spit(file, "; colour scheme\r\n"
+               "[Other]\r\n"
+               "NumberOfColors=99\r\n"
+               "\r\n"
+               "[ColorScheme]\r\n"
+               "  NumberOfColors = 3 \r\n"
+               "Text=\"quoted value\"\r\n"
+               "Negative=-4\r\n"
+               "Word=blue\r\n"
+               "Partly=12px\r\n"
+               "Empty=\r\n");
+    const char* p = file.c_str();
+    EXPECT_EQ(GetPrivateProfileInt("colorscheme", "numberofcolors", 0, p), 3);
+    EXPECT_EQ(GetPrivateProfileString("ColorScheme", "Text", "", p), "quoted value");
+    EXPECT_EQ(GetPrivateProfileString("ColorScheme", "Empty", "dflt", p), "");
+    EXPECT_EQ(GetPrivateProfileString("ColorScheme", "Missing", "dflt", p), "dflt");
+    EXPECT_EQ(GetPrivateProfileString("NoSection", "Text", "dflt", p), "dflt");
+    EXPECT_EQ(GetPrivateProfileInt("ColorScheme", "Negative", 0, p), -4);
+    EXPECT_EQ(GetPrivateProfileInt("ColorScheme", "Word", 7, p), 7);
+    EXPECT_EQ(GetPrivateProfileInt("ColorScheme", "Partly", 7, p), 12);
+    EXPECT_EQ(GetPrivateProfileInt("ColorScheme", "Empty", 7, p), 7);
+    EXPECT_EQ(GetPrivateProfileInt("ColorScheme", "NumberOfColors", 0, (file.string() + "x").c_str()), 0);
+}
+
+TEST_F(PrivateProfile, WritesChangeOnlyTheirLine)
+{
+    const char* p = file.c_str();
+    // A missing file is created.
+    ASSERT_TRUE(WritePrivateProfileString("ColorScheme", "NumberOfColors", "2", p));
+    EXPECT_EQ(slurp(file), "[ColorScheme]\r\nNumberOfColors=2\r\n");
+
+    spit(file, "; keep me\n"
+               "[ColorScheme]\n"
+               "NumberOfColors=2\n"
+               "Text=1\n"
+               "\n"
+               "[Other]\n"
+               "a=b\n");
+    ASSERT_TRUE(WritePrivateProfileString("colorscheme", "numberofcolors", "3", p));
+    ASSERT_TRUE(WritePrivateProfileString("ColorScheme", "Block", "5", p));
+    ASSERT_TRUE(WritePrivateProfileString("New Section", "k", "v", p));
+    ASSERT_TRUE(WritePrivateProfileString("Other", "a", nullptr, p));
+    ASSERT_TRUE(WritePrivateProfileString("Other", "missing", nullptr, p));
+    EXPECT_EQ(slurp(file), "; keep me\n"
+                           "[ColorScheme]\n"
+                           "numberofcolors=3\n"
+                           "Text=1\n"
+                           "Block=5\n"
+                           "\n"
+                           "[Other]\n"
+                           "\n"
+                           "[New Section]\n"
+                           "k=v\n");
+    ASSERT_TRUE(WritePrivateProfileString("Other", nullptr, nullptr, p));
+    ASSERT_TRUE(WritePrivateProfileString("ColorScheme", nullptr, nullptr, p));
+    EXPECT_EQ(slurp(file), "; keep me\n"
+                           "[New Section]\n"
+                           "k=v\n");
+    EXPECT_EQ(GetPrivateProfileString("New Section", "K", "", p), "v");
+
+    // A file that cannot be written is reported, not half-written.
+    fs::path blocked = file / "below-a-file.ini";
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", blocked.c_str()));
+}
+
+} // namespace
