@@ -3,11 +3,15 @@
 // TCP/IP connection or transfer file. Every wait inside a link calls
 // OnIdle; a negative answer from it means "stop" and ends the wait.
 
+#include "platform/base/Object.h"
+
 #include <cstdint>
 
-class BaseIO {
+class BaseIO : public CObject {
+    DECLARE_DYNAMIC(BaseIO)
+
 public:
-    virtual ~BaseIO() = default;
+    ~BaseIO() override = default;
 
     // Called while a link operation waits; negative means stop.
     virtual int OnIdle() = 0;
@@ -25,8 +29,4 @@ public:
     virtual int OutQueueCount() = 0;
     // Bytes (or, for a connection, a flag) waiting to be read.
     virtual int InQueueCount() = 0;
-
-    // The class name of the link, so that a caller can recognise a kind of
-    // link without knowing its class.
-    virtual const char* GetLinkClassName() const { return "BaseIO"; }
 };

@@ -5,6 +5,10 @@
 
 #include <string>
 
+IMPLEMENT_DYNAMIC(BaseIO, CObject)
+IMPLEMENT_DYNAMIC(SIO, BaseIO)
+IMPLEMENT_DYNAMIC(TransSIO, SIO)
+
 int SerialIO::Open(int portIndex, int baudRate, int parity, int dataBits, int stopBits)
 {
     if (m_port.IsOpen() && !Close())

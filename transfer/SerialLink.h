@@ -56,6 +56,8 @@ private:
 };
 
 class SIO : public BaseIO {
+    DECLARE_DYNAMIC(SIO)
+
 public:
     SIO() = default;
     ~SIO() override;
@@ -78,7 +80,6 @@ public:
     int ReadUntil(uint8_t* buffer, int count, uint8_t stop, uint32_t timeoutMs) override;
     int OutQueueCount() override;
     int InQueueCount() override;
-    const char* GetLinkClassName() const override { return "SIO"; }
 
 private:
     int m_portIndex = -1;
@@ -87,11 +88,12 @@ private:
 };
 
 class TransSIO : public SIO {
+    DECLARE_DYNAMIC(TransSIO)
+
 public:
     explicit TransSIO(TransferMessage* owner = nullptr) : m_owner(owner) {}
     void SetOwner(TransferMessage* owner) { m_owner = owner; }
     int OnIdle() override;
-    const char* GetLinkClassName() const override { return "TransSIO"; }
 
 private:
     TransferMessage* m_owner;

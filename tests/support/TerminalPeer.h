@@ -65,7 +65,6 @@ public:
     int ReadUntil(uint8_t* buffer, int count, uint8_t stop, uint32_t timeoutMs) override;
     int OutQueueCount() override { return 0; }
     int InQueueCount() override;
-    const char* GetLinkClassName() const override { return "TerminalPeer"; }
 
     uint32_t interCharTimeoutMs = 1000;
 

@@ -185,3 +185,15 @@ TEST_F(SerialLinkTest, FailedWriteIsReported)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SerialPorts, LinksKnowTheirRuntimeClass)
+{
+    TransSIO link;
+    EXPECT_STREQ(link.GetRuntimeClass()->m_lpszClassName, "TransSIO");
+    EXPECT_TRUE(link.IsKindOf(RUNTIME_CLASS(SIO)));
+    EXPECT_TRUE(link.IsKindOf(RUNTIME_CLASS(BaseIO)));
+}
+
+} // namespace
