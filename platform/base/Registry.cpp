@@ -70,8 +70,8 @@ QSettings& fileOf(RegRoot root)
 //
 // A key level or value name is kept as one QSettings key component: its
 // UTF-8 text with '%', '/', '\' and '@' written as %XX. The unnamed value is
-// "@", and "@key" marks a key that exists without values; neither can be
-// the form of a real name.
+// "@", and "@key" marks a key that exists without values or subkeys;
+// neither can be the form of a real name.
 
 const QString kUnnamed = QStringLiteral("@");
 const QString kKeyMark = QStringLiteral("@key");
@@ -371,6 +371,7 @@ bool writeValue(bool open, RegRoot root, const std::vector<std::string>& names, 
     if (key.isEmpty())
         key = encode(utf8);
     s.setValue(group + QLatin1Char('/') + key, stored);
+    s.remove(group + QLatin1Char('/') + kKeyMark);   // the key has a value now
     return syncOk(s);
 }
 
@@ -436,9 +437,10 @@ bool CRegKey::DeleteValue(const char* name)
     QString key = findChild(s, group, toUtf8(name), false);
     if (key.isEmpty())
         return false;
-    // The key itself stays, even when this was its last value.
-    s.setValue(group + QLatin1Char('/') + kKeyMark, QString());
     s.remove(group + QLatin1Char('/') + key);
+    // The key itself stays, even when this was its last value.
+    if (!groupExists(s, group))
+        s.setValue(group + QLatin1Char('/') + kKeyMark, QString());
     return syncOk(s);
 }
 
