@@ -1,12 +1,11 @@
 #include "platform/base/SerialPort.h"
 
-#include "platform/base/ProcessState.h"
+#include "platform/base/Profile.h"
 
 #include <cerrno>
 #include <cctype>
 #include <cstdlib>
 #include <fcntl.h>
-#include <map>
 #include <string>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -30,12 +29,6 @@ bool BaudConstant(int baud, speed_t& out)
     return false;
 }
 
-std::map<std::string, std::string>& Overrides()
-{
-    static std::map<std::string, std::string> map;
-    return map;
-}
-
 std::string Lower(const char* s)
 {
     std::string r = s ? s : "";
@@ -43,8 +36,6 @@ std::string Lower(const char* s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return r;
 }
-
-const bool registered = RegisterStateReset("SerialDevicePaths", [] { Overrides().clear(); });
 
 } // namespace
 
@@ -174,9 +165,9 @@ SerialPort::WriteResult SerialPort::WriteByte(uint8_t byte)
 CString SerialDevicePath(const char* portName)
 {
     const std::string name = Lower(portName);
-    auto it = Overrides().find(name);
-    if (it != Overrides().end())
-        return CString(it->second);
+    const CString path = GetProfileString(kSerialPortsSection, name.c_str(), "");
+    if (!path.IsEmpty())
+        return path;
     if (name.rfind("com", 0) == 0 && name.size() > 3) {
         const int n = std::atoi(name.c_str() + 3);
         if (n >= 1)
@@ -185,11 +176,7 @@ CString SerialDevicePath(const char* portName)
     return CString(("/dev/" + name).c_str());
 }
 
-void SetSerialDevicePath(const char* portName, const char* devicePath)
+bool SetSerialDevicePath(const char* portName, const char* devicePath)
 {
-    const std::string name = Lower(portName);
-    if (!devicePath || !*devicePath)
-        Overrides().erase(name);
-    else
-        Overrides()[name] = devicePath;
+    return WriteProfileString(kSerialPortsSection, Lower(portName).c_str(), devicePath ? devicePath : "");
 }

@@ -2,8 +2,8 @@
 // One serial port of the machine, on termios. Byte-oriented and never
 // blocking: reads answer at once, writes hand one byte to the driver.
 //
-// Port names ("com1", "com2" ...) map to device paths through the setting
-// "Serial ports"/<name>; without a setting "comN" is /dev/ttyS<N-1>.
+// Port names ("com1", "com2" ...) map to device paths through the profile
+// setting "Serial ports"/<name>; without one "comN" is /dev/ttyS<N-1>.
 
 #include "platform/base/CString.h"
 
@@ -55,6 +55,7 @@ bool MakeSerialLineSettings(termios& tio, int baudRate, SerialParity parity, int
 
 // The device path of a port name such as "com1".
 CString SerialDevicePath(const char* portName);
-// Overrides the device path of a port name for this process (tests; an
-// empty path removes the override).
-void SetSerialDevicePath(const char* portName, const char* devicePath);
+// Stores the device path of a port name in that setting (an empty path
+// brings the default back).
+bool SetSerialDevicePath(const char* portName, const char* devicePath);
+inline constexpr const char* kSerialPortsSection = "Serial ports";

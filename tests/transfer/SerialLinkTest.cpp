@@ -1,4 +1,5 @@
 #include "platform/base/Clock.h"
+#include "platform/base/Profile.h"
 #include "platform/base/SerialPort.h"
 #include "transfer/SerialLink.h"
 #include "transfer/TransferMessage.h"
@@ -32,7 +33,8 @@ TEST(SerialPorts, PortNamesMapToDevicePaths)
 {
     EXPECT_EQ(std::string(SerialDevicePath("com1")), "/dev/ttyS0");
     EXPECT_EQ(std::string(SerialDevicePath("COM9")), "/dev/ttyS8");
-    SetSerialDevicePath("com2", "/dev/ttyUSB0");
+    // The setting names the device of a port, whatever case the name has.
+    ASSERT_TRUE(WriteProfileString("Serial ports", "COM2", "/dev/ttyUSB0"));
     EXPECT_EQ(std::string(SerialDevicePath("com2")), "/dev/ttyUSB0");
     SetSerialDevicePath("com2", "");
     EXPECT_EQ(std::string(SerialDevicePath("com2")), "/dev/ttyS1");
