@@ -1,6 +1,7 @@
 #include "terminals/TerminalRegistry.h"
 
 #include "platform/base/ProcessState.h"
+#include "platform/base/Profile.h"
 
 #include <map>
 #include <string>
@@ -221,7 +222,7 @@ int TerminalRegistry::GetEnableFlag(int flag)
 void TerminalRegistry::LoadEnableFlags()
 {
     for (int i = 0; i < FLAG_COUNT; ++i)
-        g_flags[i] = ReadHiddenModelSwitch(kSwitchNames[i]) == CString("Yes") ? 1 : 0;
+        g_flags[i] = IsYes(ReadHiddenModelSwitch(kSwitchNames[i])) ? 1 : 0;
 }
 
 bool TerminalRegistry::IsHiddenForFind(int id)
@@ -240,8 +241,7 @@ void TerminalRegistry::RegisterModelClass(const char* className, TerminalCreateF
         ModelFactories()[className] = create;
 }
 
-CString ReadHiddenModelSwitch(const char* /*entry*/)
+CString ReadHiddenModelSwitch(const char* entry)
 {
-    // The settings store is not there yet: every switch reads as absent.
-    return CString();
+    return GetProfileString("General", entry, "");
 }

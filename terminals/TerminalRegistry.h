@@ -49,5 +49,6 @@ public:
     static void RegisterModelClass(const char* className, TerminalCreateFn create);
 };
 
-// The text of a hidden-model switch in the settings ("" when absent).
+// The text of a hidden-model switch: the entry of the application profile's
+// section "General" ("" when absent).
 CString ReadHiddenModelSwitch(const char* entry);

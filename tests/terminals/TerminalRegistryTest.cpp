@@ -1,5 +1,6 @@
 #include "terminals/TerminalRegistry.h"
 
+#include "platform/base/Profile.h"
 #include "tests/support/TestTerminal.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,30 @@ TEST(TerminalRegistry, ModelNameComesFromTheRegistry)
     EXPECT_EQ(t.GetName(), "VOXK710_100");
     t.modelId = 41;
     EXPECT_EQ(t.GetName(), "VOXK300_100");
+}
+
+} // namespace
+
+namespace {
+
+TEST(TerminalRegistry, EnableFlagsComeFromTheHiddenModelSwitches)
+{
+    // Only the exact text "Yes" sets a flag; a missing entry counts as "No".
+    WriteProfileString("General", "K700_120z", "Yes");
+    WriteProfileString("General", "K150_400", "yes");
+    WriteProfileString("General", "K600T", "Yes ");
+    WriteProfileString("General", "K910WEMO", "Yes");
+    WriteProfileString("General", "RW-90/4", "Yes");
+    WriteProfileString("General", "RW-12", "No");
+    TerminalRegistry::SetEnableFlag(2, 1);  // overwritten by the load
+
+    TerminalRegistry::LoadEnableFlags();
+    const int expected[TerminalRegistry::FLAG_COUNT] = {1, 0, 0, 0, 0, 1, 0, 0, 1, 0};
+    for (int f = 1; f <= TerminalRegistry::FLAG_COUNT; ++f)
+        EXPECT_EQ(TerminalRegistry::GetEnableFlag(f), expected[f - 1]) << f;
+    EXPECT_EQ(TerminalRegistry::FindIdByName("VOXK700_120z"), 30);
+    EXPECT_EQ(TerminalRegistry::FindIdByName("RW90_4_200"), 155);
+    EXPECT_EQ(TerminalRegistry::FindIdByName("VOXK150_400"), 0);
 }
 
 } // namespace
