@@ -1,5 +1,6 @@
 #include "docmodel/CommonServices.h"
 
+#include "docmodel/DDataField.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ProcessState.h"
 
@@ -51,4 +52,15 @@ void SetSymbolSizeSwitch(int on)
 int GetSymbolSizeSwitch()
 {
     return g_symbolSizeSwitch;
+}
+
+int FillStringListFromEnum(const DDataField& field, std::vector<CString>& list)
+{
+    int count = field.GetItemCount();
+    for (int i = 0; i < count; ++i) {
+        const char* text = field.GetItemText(i);
+        if (text && field.IsValidText(text))
+            list.emplace_back(text);
+    }
+    return count;
 }

@@ -3,7 +3,12 @@
 // the I/O naming component, error and warning boxes, and the process-wide
 // switches for size accounting and symbol sizes.
 
+#include "platform/base/CString.h"
+
 #include <cstdint>
+#include <vector>
+
+class DDataField;
 
 // 1 when the 32-bit result is neither negative nor the "false" success code 1.
 int IsStrictSuccess(int32_t result);
@@ -24,3 +29,7 @@ int IsSizeAccounting();
 // project is adapted to its terminal.
 void SetSymbolSizeSwitch(int on);
 int GetSymbolSizeSwitch();
+
+// Appends every item text of the field that the field accepts (IsValidText:
+// the current terminal offers it); answers the field's item count.
+int FillStringListFromEnum(const DDataField& field, std::vector<CString>& list);

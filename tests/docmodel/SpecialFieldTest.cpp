@@ -1,3 +1,4 @@
+#include "docmodel/CommonServices.h"
 #include "docmodel/DFLOGFONT.h"
 #include "docmodel/DFRgb.h"
 #include "docmodel/DFScreenSize.h"
@@ -223,6 +224,20 @@ TEST(DFScreenSize, ChoicesGridAndKeyLine)
     EXPECT_EQ(copy.IsEqual(read), 1);
     EXPECT_EQ(copy.IsEqual(size), 0);
     EXPECT_EQ(size.IsAllowed(0), 0);
+}
+
+// A screen size field on a terminal without the large grids.
+struct SmallScreenSize : DFScreenSize {
+    int IsAllowed(int value) const override { return value != Size16x40 && value != Report; }
+};
+
+TEST(DFScreenSize, StringListHoldsTheAcceptedChoices)
+{
+    SmallScreenSize size;
+    std::vector<CString> list{"kept"};
+    EXPECT_EQ(FillStringListFromEnum(size, list), 7);
+    std::vector<CString> expected{"kept", "8x20", "8x40", "4x20", "2x20", "2x16"};
+    EXPECT_EQ(list, expected);
 }
 
 } // namespace
