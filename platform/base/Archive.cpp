@@ -66,8 +66,7 @@ void CArchive::Flush()
             cur_ = 0;
             file_->Write(buf_.data(), static_cast<UINT>(n));
         }
-        file_->Flush();
-        return;
+        return;   // making the file durable is the file's Close
     }
     // Give the bytes read ahead but not used back to the file.
     if (lim_ > cur_) {

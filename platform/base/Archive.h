@@ -45,8 +45,9 @@ public:
     CFile* GetFile() const { return file_; }
     bool IsBufferEmpty() const { return cur_ == lim_; }
 
-    // Storing: writes the buffer to the file. Loading: gives unread buffered
-    // bytes back to a seekable file, so that its position is the archive's.
+    // Storing: writes the buffer to the file (the file's own Close makes it
+    // durable). Loading: gives unread buffered bytes back to a seekable
+    // file, so that its position is the archive's.
     void Flush();
     // Flush, then detaches from the file (the file stays open).
     void Close();

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -398,6 +400,35 @@ TEST(Archive, ClosingALoadingArchiveLeavesTheFileAtTheArchivePosition)
         ar << WORD(0x4241);
     }   // the destructor writes the buffer
     EXPECT_EQ(target.GetLength(), 2u);
+}
+
+TEST(Archive, RoundTripThroughAFileOnDisk)
+{
+    std::string path = (std::filesystem::path(std::getenv("PNF_CONFIG_HOME")) / "graph.bin").string();
+    auto graph = makeGraph();
+    {
+        CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store, 128);
+        ar << graph.get() << CString("end");
+        ar.Close();
+        file.Close();
+    }
+    CFile file(path.c_str(), CFile::modeRead);
+    CObject* object = nullptr;
+    CString end;
+    {
+        CArchive ar(&file, CArchive::load, 128);
+        ar >> object >> end;
+        ar.Close();
+    }
+    std::unique_ptr<CObject> owner(object);
+    EXPECT_EQ(end, "end");
+    EXPECT_EQ(file.GetPosition(), file.GetLength());
+    ASSERT_TRUE(object->IsKindOf(RUNTIME_CLASS(TestGroup)));
+    auto* g = static_cast<TestGroup*>(object);
+    ASSERT_EQ(g->items.size(), 3u);
+    EXPECT_EQ(g->favourite, g->items[1]);
+    EXPECT_EQ(static_cast<TestItem*>(g->items[1])->name, CString('b', 300));
 }
 
 } // namespace
