@@ -105,6 +105,11 @@ class TestDriver : public LdDriverImpl {
 public:
     int16_t Init() override { return InitDefaultSelection(); }
 
+    // The test driver claims the editions it was told by ld_SetAppFlags, so
+    // that tests of the edition filter choose its answer.
+    int32_t GetAppFlags() override { return static_cast<int32_t>(LdStoredAppFlags()); }
+
+
     int16_t ValidateIO(const char* address) override
     {
         Address a;

@@ -389,7 +389,7 @@ TEST_F(DriverLibrary, FrameworkDefaults)
     EXPECT_EQ(call<ld_SupportsKewIONaming_fn>("ld_SupportsKewIONaming")(0), 1);
     EXPECT_EQ(call<ld_SupportsMelsecIONaming_fn>("ld_SupportsMelsecIONaming")(0), 1);
     EXPECT_EQ(call<ld_SetAppFlags_fn>("ld_SetAppFlags")(0xFFFF0000u), 1);
-    EXPECT_EQ(call<ld_GetAppFlags_fn>("ld_GetAppFlags")(h), -1);
+    EXPECT_EQ(call<ld_GetAppFlags_fn>("ld_GetAppFlags")(h), int32_t(0xFFFF0000u));   // the test driver's echo
 
     // Validation failures carry the address text of the driver.
     EXPECT_EQ(call<ld_ValidateIO_fn>("ld_ValidateIO")(h, "X1"), 0);

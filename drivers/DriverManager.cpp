@@ -1,0 +1,304 @@
+#include "drivers/DriverManager.h"
+
+#include "drivers/PLCDriver.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/ProcessState.h"
+#include "platform/base/Profile.h"
+#include "platform/base/Registry.h"
+#include "platform/base/ResourceStrings.h"
+#include "platform/base/VersionRecord.h"
+#include "terminals/Terminal.h"
+#include "terminals/TerminalRegistry.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include <strings.h>
+
+namespace {
+
+enum : unsigned {
+    IDS_DRIVER_CHECK_INSTALLATION = 485,
+    IDS_DRIVER_LOAD_FAILED = 486,
+    IDS_DRIVER_NOT_FOUND = 487,
+};
+
+const char* const kDefaultCompany = "Ostrels";
+
+CString g_company = kDefaultCompany;
+std::vector<CString> g_driverList;
+int g_scanMark = 0;
+std::function<Terminal*()> g_currentTerminal;
+
+[[maybe_unused]] const bool g_registered = RegisterStateReset("drivers.DriverManager", [] {
+    g_company = kDefaultCompany;
+    g_driverList.clear();
+    g_scanMark = 0;
+    g_currentTerminal = nullptr;
+});
+
+bool openDriverKey(CRegKey& key) { return key.Open(HKEY_LOCAL_MACHINE, GetDriverKeyPath()); }
+
+bool sameTitle(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+
+CString fileTitle(const CString& path)
+{
+    std::filesystem::path p(path.c_str());
+    return CString(p.stem().string().c_str());
+}
+
+bool hasLibraryExtension(const std::filesystem::path& p)
+{
+    return p.extension() == kDriverLibraryExtension;
+}
+
+// The candidates: the libraries in the driver folder (by name, so that a
+// scan always meets them in the same order), then the further registered
+// paths in the key's order.
+std::vector<CString> collectCandidates(bool firstScan)
+{
+    std::vector<CString> candidates;
+    CRegKey key;
+    if (!openDriverKey(key))
+        return candidates;
+    CString dir;
+    if (key.QueryStringValue("Dir", dir) && !dir.IsEmpty()) {
+        std::error_code ec;
+        std::vector<std::filesystem::path> files;
+        for (std::filesystem::directory_iterator it(dir.c_str(), ec), end; !ec && it != end;
+             it.increment(ec)) {
+            if (it->is_regular_file(ec) && hasLibraryExtension(it->path()))
+                files.push_back(it->path());
+        }
+        std::sort(files.begin(), files.end());
+        for (const auto& f : files)
+            candidates.push_back(CString(f.string().c_str()));
+    }
+    for (const CString& name : key.EnumValues()) {
+        if (name.CompareNoCase("Dir") == 0)
+            continue;
+        CString path;
+        if (!key.QueryStringValue(name, path))
+            continue;
+        std::error_code ec;
+        if (!path.IsEmpty() && std::filesystem::is_regular_file(path.c_str(), ec)) {
+            candidates.push_back(path);
+        } else if (firstScan) {
+            AfxMessageBox(LoadResString(IDS_DRIVER_NOT_FOUND) + " " + path, MB_OK);
+        }
+    }
+    return candidates;
+}
+
+// Whether a driver is kept for the terminal family (none: no filter).
+bool servesFamily(PLCDriver& driver, const Terminal* terminal)
+{
+    if (!terminal)
+        return true;
+    CString family = terminal->GetDriverFamily();
+    int answer = driver.SupportsTerminal(family) & 0xFFFF;
+    if (answer == 0)
+        return false;
+    if (answer == 0xFFFC && family != "K-series")
+        return false;
+    return true;
+}
+
+FileVersion versionOf(const CString& path)
+{
+    FileVersion v;
+    if (!ReadFileVersion(path, v))
+        v = FileVersion{};
+    return v;
+}
+
+// Of two libraries with one file title the one with the higher version
+// stays (versions compare as ordered tuples); with equal versions the one
+// found first.
+void removeDuplicates(std::vector<CString>& list)
+{
+    for (size_t i = 0; i < list.size();) {
+        bool removedEarlier = false;
+        for (size_t j = i + 1; j < list.size();) {
+            if (!sameTitle(fileTitle(list[i]), fileTitle(list[j]))) {
+                ++j;
+                continue;
+            }
+            if (versionOf(list[i]) < versionOf(list[j])) {
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                removedEarlier = true;
+                break;
+            }
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(j));
+        }
+        if (!removedEarlier)
+            ++i;
+    }
+}
+
+PLCDriver* openValid(const char* path)
+{
+    auto* driver = new PLCDriver(path);
+    if (driver->IsValid())
+        return driver;
+    delete driver;
+    return nullptr;
+}
+
+} // namespace
+
+void SetDriverKeyCompany(const char* company) { g_company = company ? company : ""; }
+
+CString GetDriverKeyPath()
+{
+    return "Software\\" + g_company + "\\Shared Files\\HMI Drivers";
+}
+
+void SetCurrentTerminalLookup(std::function<Terminal*()> lookup) { g_currentTerminal = std::move(lookup); }
+
+CString GetDriverDirectory()
+{
+    CRegKey key;
+    CString dir;
+    if (openDriverKey(key))
+        key.QueryStringValue("Dir", dir);
+    return dir;
+}
+
+void InvalidateDriverCache()
+{
+    g_driverList.clear();
+    g_scanMark = 1;
+}
+
+int ScanDrivers(std::vector<CString>& list, int terminalId)
+{
+    list.clear();
+    std::unique_ptr<Terminal> temporary(TerminalRegistry::CreateTerminal(terminalId));
+    const Terminal* terminal = temporary.get();
+    if (!terminal && g_currentTerminal)
+        terminal = g_currentTerminal();
+
+    const bool firstScan = g_scanMark == 0;
+    g_scanMark = 1;
+    g_driverList.clear();
+
+    for (const CString& path : collectCandidates(firstScan)) {
+        PLCDriver driver(path);
+        if (!driver.IsValid()) {
+            if (firstScan)
+                AfxMessageBox(LoadResString(IDS_DRIVER_LOAD_FAILED) + " " + path + ". " +
+                                  LoadResString(IDS_DRIVER_CHECK_INSTALLATION),
+                              MB_OK);
+            continue;
+        }
+        if (!driver.FitsEdition())
+            continue;
+        if (servesFamily(driver, terminal))
+            g_driverList.push_back(path);
+    }
+    removeDuplicates(g_driverList);
+    list = g_driverList;
+    return static_cast<int>(list.size());
+}
+
+PLCDriver* OpenSelectedDriver(const DriverSelection& selection, int terminalId)
+{
+    if (selection.GetDriver().IsEmpty())
+        return nullptr;
+    std::vector<CString> paths;
+    ScanDrivers(paths, terminalId);
+    for (const CString& path : paths) {
+        if (!sameTitle(fileTitle(path), selection.GetDriver()))
+            continue;
+        PLCDriver* driver = openValid(path);
+        if (!driver)
+            continue;
+        driver->BWC_TerminalSupportsPreset(terminalId >= 1 && terminalId <= 3 ? 1 : 0);
+        if (driver->SelectPLCModel(selection.GetProtocol(), selection.GetModel()) & 0xFFFF)
+            return driver;
+        delete driver;
+    }
+    return nullptr;
+}
+
+PLCDriver* OpenInternalDriver()
+{
+    // Found through the library search path, by its file name.
+    return openValid(CString("DRVAP") + kDriverLibraryExtension);
+}
+
+PLCDriver* OpenFirstDriver(int terminalId)
+{
+    std::vector<CString> paths;
+    if (ScanDrivers(paths, terminalId) == 0)
+        return nullptr;
+    return openValid(paths.front());
+}
+
+PLCDriver* FindDriverByInfoId(uint32_t driverId)
+{
+    std::vector<CString> paths;
+    ScanDrivers(paths, 0);
+    for (const CString& path : paths) {
+        PLCDriver* driver = openValid(path);
+        if (!driver)
+            continue;
+        int protocols = driver->GetNoOfProtocols();
+        for (int i = 0; i < protocols; ++i) {
+            CString display, protocol, modelDisplay, model;
+            if (!(driver->GetProtocol(static_cast<uint16_t>(i), display, protocol) & 0xFFFF) ||
+                !(driver->GetPLCModel(static_cast<uint16_t>(i), 0, modelDisplay, model) & 0xFFFF))
+                continue;
+            driver->SelectPLCModel(protocol, model);
+            CString name;
+            uint32_t version = 0, id = 0;
+            if ((driver->GetDriverInfo(name, version, id) & 0xFFFF) && id == driverId)
+                return driver;
+        }
+        delete driver;
+    }
+    return nullptr;
+}
+
+PLCDriver* OpenLegacyDriverById(int modelId, uint16_t variant, int c24, int dp, int terminalId)
+{
+    return OpenSelectedDriver(FindLegacySelection(modelId, variant, c24, dp), terminalId);
+}
+
+PLCDriver* OpenLegacyDriverByName(const char* modelName, uint16_t variant, int c24, int dp,
+                                  int terminalId)
+{
+    return OpenLegacyDriverById(FindLegacyModelId(modelName), variant, c24, dp, terminalId);
+}
+
+PLCDriver* OpenLegacyDriverByIdAndText(int modelId, const char* variantText, int c24, int dp,
+                                       int terminalId)
+{
+    return OpenSelectedDriver(FindLegacySelectionByText(modelId, variantText, c24, dp), terminalId);
+}
+
+PLCDriver* OpenLegacyDriverByNameAndText(const char* modelName, const char* variantText, int c24,
+                                         int dp, int terminalId)
+{
+    return OpenLegacyDriverByIdAndText(FindLegacyModelId(modelName), variantText, c24, dp, terminalId);
+}
+
+// ---- The default selection -----------------------------------------------------
+
+void DriverSelection::ReadDefault()
+{
+    driver_ = GetProfileString("General", "DefaultPLCDriverName");
+    protocol_ = GetProfileString("General", "DefaultPLCProtocol");
+    model_ = GetProfileString("General", "DefaultPLCModel");
+    MapLegacyDriver();
+}
+
+void DriverSelection::WriteDefault() const
+{
+    WriteProfileString("General", "DefaultPLCDriverName", driver_);
+    WriteProfileString("General", "DefaultPLCProtocol", protocol_);
+    WriteProfileString("General", "DefaultPLCModel", model_);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Finding and opening the installed controller drivers. The machine-wide
+// settings key "Software\<company>\Shared Files\HMI Drivers" names the driver
+// folder (value "Dir") and, in every other value, the path of one further
+// driver library. A scan tests every candidate with a full load and keeps
+// those that fit the edition and the terminal.
+
+#include "drivers/DriverSelection.h"
+#include "platform/base/CString.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class PLCDriver;
+class Terminal;
+
+// The file name extension of driver libraries.
+inline constexpr const char* kDriverLibraryExtension = ".so";
+
+// The company word of the machine-wide driver key ("Ostrels" in the main
+// edition); the application sets its edition's word at start-up.
+void SetDriverKeyCompany(const char* company);
+// "Software\<company>\Shared Files\HMI Drivers".
+CString GetDriverKeyPath();
+
+// The current project's terminal, asked when a scan names no model; the
+// project installs it (none: no terminal, no terminal filter).
+void SetCurrentTerminalLookup(std::function<Terminal*()> lookup);
+
+// Fills the list with the full paths of the usable drivers for the terminal
+// model (0: the current project's terminal, if any) and answers their number.
+int ScanDrivers(std::vector<CString>& list, int terminalId);
+// Empties the program-wide driver list and marks the first scan as done, so
+// that later scans show no messages.
+void InvalidateDriverCache();
+// The "Dir" value of the driver key; "" when it is missing.
+CString GetDriverDirectory();
+
+// Every driver returned is valid and owned by the caller; null when none.
+PLCDriver* OpenSelectedDriver(const DriverSelection& selection, int terminalId);
+PLCDriver* OpenInternalDriver();
+PLCDriver* OpenFirstDriver(int terminalId);
+PLCDriver* FindDriverByInfoId(uint32_t driverId);
+
+PLCDriver* OpenLegacyDriverById(int modelId, uint16_t variant, int c24, int dp, int terminalId);
+PLCDriver* OpenLegacyDriverByName(const char* modelName, uint16_t variant, int c24, int dp,
+                                  int terminalId);
+PLCDriver* OpenLegacyDriverByIdAndText(int modelId, const char* variantText, int c24, int dp,
+                                       int terminalId);
+PLCDriver* OpenLegacyDriverByNameAndText(const char* modelName, const char* variantText, int c24,
+                                         int dp, int terminalId);
