@@ -97,6 +97,26 @@ TEST_F(DriverLibrary, HandlesAreNumberedFromOneAndFreedNumbersAreReused)
     EXPECT_EQ(init(), 4);
 }
 
+TEST_F(DriverLibrary, HandleTableStopsAtItsLargestSize)
+{
+    // The table grows by 10 slots while it is smaller than 16383: 16390
+    // handles fit, the next registration fails with -9.
+    auto ldInit = call<ld_Init_fn>("ld_Init");
+    uint16_t a = 0, b = 0;
+    int32_t last = 0;
+    for (int i = 0; i < 16390; ++i) {
+        last = ldInit(4096, &a, &b);
+        ASSERT_EQ(last, i + 1);
+        open_.push_back(last);
+    }
+    EXPECT_EQ(ldInit(4096, &a, &b), 0);
+    EXPECT_EQ(lastError(), LD_ERR_OUT_OF_MEMORY);
+    EXPECT_EQ(lastErrorText(), "Memory allocation error");
+    // A freed slot is taken again.
+    EXPECT_EQ(exit(500), 1);
+    EXPECT_EQ(init(), 500);
+}
+
 TEST_F(DriverLibrary, TextsMustFitWithTheirTerminatingZero)
 {
     int32_t h = init();
