@@ -3,7 +3,9 @@
 #include "platform/base/Clock.h"
 #include "transfer/TransferMessage.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -82,25 +84,79 @@ void TerminalPeer::PurgeRx()
         input_.pop_front();
 }
 
-bool TerminalPeer::Write(const uint8_t* bytes, int count)
+const TerminalPeer::Reply* TerminalPeer::Accept(const Bytes& frame)
 {
-    if (failWrites_)
-        return false;
-    const Bytes frame(bytes, bytes + count);
     frames_.push_back(frame);
     frameTicks_.push_back(GetTickCount64());
     // The program's ACK or EOT gets no answer; after its NAK the terminal
     // sends again (the next reply of the script).
-    const bool ackOrEot = count == 6 && (frame[0] == 0x06 || frame[0] == 0x04);
+    const bool ackOrEot = frame.size() == 6 && (frame[0] == 0x06 || frame[0] == 0x04);
     if (ackOrEot)
-        return true;
-    Reply reply = default_;
+        return nullptr;
+    current_ = default_;
     if (!script_.empty()) {
-        reply = script_.front();
+        current_ = script_.front();
         script_.pop_front();
     }
-    Send(reply.bytes, reply.delayMs);
+    return &current_;
+}
+
+bool TerminalPeer::Write(const uint8_t* bytes, int count)
+{
+    if (failWrites_)
+        return false;
+    if (const Reply* reply = Accept(Bytes(bytes, bytes + count)))
+        Send(reply->bytes, reply->delayMs);
     return true;
+}
+
+void TerminalPeer::ServeFd(int fd)
+{
+    uint8_t buf[1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        wire_.insert(wire_.end(), buf, buf + n);
+    }
+    // Split what arrived into frames: a binary frame by its length byte,
+    // every other frame at its ETX.
+    for (;;) {
+        size_t length = 0;
+        if (binaryFrames_ && !wire_.empty() && wire_[0] == 0x02) {
+            if (wire_.size() >= 5 && wire_.size() >= size_t(wire_[4]) + 8)
+                length = size_t(wire_[4]) + 8;
+        } else {
+            for (size_t i = 0; i < wire_.size(); ++i)
+                if (wire_[i] == 0x03) {
+                    length = i + 1;
+                    break;
+                }
+        }
+        if (length == 0)
+            break;
+        const Bytes frame(wire_.begin(), wire_.begin() + long(length));
+        wire_.erase(wire_.begin(), wire_.begin() + long(length));
+        if (const Reply* reply = Accept(frame)) {
+            const uint64_t at = GetTickCount64() + reply->delayMs;
+            for (uint8_t b : reply->bytes)
+                outbox_.push_back({b, at});
+        }
+    }
+    const uint64_t now = GetTickCount64();
+    Bytes due;
+    while (!outbox_.empty() && outbox_.front().readyAt <= now) {
+        due.push_back(outbox_.front().byte);
+        outbox_.pop_front();
+    }
+    size_t done = 0;
+    while (done < due.size()) {
+        const ssize_t n = ::write(fd, due.data() + done, due.size() - done);
+        if (n > 0)
+            done += size_t(n);
+        else if (n < 0 && errno != EAGAIN)
+            break;
+    }
 }
 
 int TerminalPeer::InQueueCount()

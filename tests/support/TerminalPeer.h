@@ -5,7 +5,8 @@
 // a text frame ...; the program's own ACK and EOT are not answered, its NAK
 // is), which becomes readable after an optional delay in the
 // clock's time. Waits inside the peer call the owner's idle step, so a stop
-// works as over a real line.
+// works as over a real line. The same script can answer over a real link
+// (ServeFd).
 
 #include "transfer/BaseIO.h"
 
@@ -44,6 +45,14 @@ public:
     void SetDefault(Reply reply) { default_ = std::move(reply); }
     // Bytes the terminal sends on its own (readable at once).
     void Send(const Bytes& bytes, uint32_t delayMs = 0);
+    // Plays the terminal at the far end of a real link instead (the master
+    // side of a pseudo-terminal, a socket): reads what arrived on fd, splits
+    // it into frames, records them and writes the due replies. Call it from
+    // the message pump. Binary driver frames are split by their length byte
+    // when binary framing is on.
+    void ServeFd(int fd);
+    void SetBinaryFrames(bool on) { binaryFrames_ = on; }
+
     // Makes every further write fail, as a broken line would.
     void FailWrites(bool fail) { failWrites_ = fail; }
 
@@ -73,6 +82,7 @@ private:
         uint8_t byte;
         uint64_t readyAt;
     };
+    const Reply* Accept(const Bytes& frame); // records a frame; its reply or null
     int TakeByte();
     int Wait(uint64_t since, uint32_t ms); // 0 when the time passed, <0 stop, 1 input
 
@@ -87,4 +97,8 @@ private:
     int txPurges_ = 0;
     bool inBreak_ = false;
     bool failWrites_ = false;
+    bool binaryFrames_ = false;
+    Reply current_;
+    Bytes wire_;
+    std::deque<Pending> outbox_;
 };
