@@ -19,9 +19,14 @@ function(pnf_core_library name)
     # No subsystem has code yet: keep the target so that app/ links.
     set(objs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
-  add_library(${name} STATIC ${objs})
-  target_link_libraries(${name} PUBLIC platform pnfresources
+  add_library(${name}_archive STATIC ${objs})
+  target_link_libraries(${name}_archive PUBLIC platform pnfresources
                         PkgConfig::LZO2 PkgConfig::LIBMD ${CMAKE_DL_LIBS})
+  # Linked whole: classes register themselves (object factories, models)
+  # from static initializers in files that nothing else refers to, and a
+  # plain static link would drop those files.
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_archive>")
 endfunction()
 
 # pnf_test_program(<name> <folder> [LIBS ...]): one GoogleTest program from

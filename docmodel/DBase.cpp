@@ -1,0 +1,653 @@
+#include "docmodel/DBase.h"
+
+#include "docmodel/CVerifyPoint.h"
+#include "docmodel/DFuncContainer.h"
+#include "docmodel/DocumentContext.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "docmodel/TextArchive.h"
+#include "encoders/TObject.h"
+#include "platform/base/Archive.h"
+#include "platform/base/CLocale.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/ProcessState.h"
+#include "platform/base/ResourceStrings.h"
+#include "project/Globals.h"
+#include "terminals/Hardware.h"
+#include "terminals/Terminal.h"
+#include "ui/shell/CPageData.h"
+#include "ui/shell/CPrintFormatter.h"
+
+#include <cstring>
+#include <unordered_set>
+
+IMPLEMENT_DYNAMIC(DBase, CObject)
+
+namespace {
+
+// Live document objects, for holders of stored pointers.
+std::unordered_set<const DBase*>& liveObjects()
+{
+    static std::unordered_set<const DBase*> s;
+    return s;
+}
+
+// The field-lookup cache of the text reader: three {enumerator, next index}.
+struct ReadCacheEntry {
+    FieldEnumerator enumerator = nullptr;
+    int next = 0;
+};
+ReadCacheEntry g_readCache[3];
+
+DocumentContext* g_context = nullptr;
+
+void resetDocState()
+{
+    DBase::ResetReadCache();
+    g_context = nullptr;
+}
+
+const bool registered = RegisterStateReset("docmodel.DBase", resetDocState);
+
+bool isBlockKind(int kind)
+{
+    return kind == 3 || kind == 4 || kind == 5;
+}
+
+// The key of a field as the reports show it: key, or key[index].
+CString fieldKey(const FieldRef& ref)
+{
+    CString key(ref.field->GetKeyword());
+    if (ref.arrayIndex >= 0)
+        key += CFormat("[%d]", ref.arrayIndex).c_str();
+    return key;
+}
+
+} // namespace
+
+DocumentContext* GetDocumentContext()
+{
+    return g_context;
+}
+
+DocumentContext* SetDocumentContext(DocumentContext* context)
+{
+    DocumentContext* previous = g_context;
+    g_context = context;
+    return previous;
+}
+
+int IsVerifyDiffReportOn()
+{
+    return IsVerifyDiffReport();
+}
+
+bool IsLiveObject(const DBase* object)
+{
+    return object && liveObjects().count(object) != 0;
+}
+
+int PickField(FieldRef& ref, int index, std::initializer_list<DDataField*> fields)
+{
+    ref.Reset();
+    if (index < 0 || size_t(index) >= fields.size())
+        return 0;
+    ref.field = *(fields.begin() + index);
+    return 1;
+}
+
+// ----- life
+
+DBase::DBase()
+{
+    (void)registered;
+    DBase::Reset();
+    liveObjects().insert(this);
+}
+
+DBase::DBase(const DBase& other) : CObject(other)
+{
+    DBase::Reset();
+    liveObjects().insert(this);
+}
+
+DBase::~DBase()
+{
+    m_magic = MAGIC_DESTROYED;
+    liveObjects().erase(this);
+    delete m_dynamics;
+    m_dynamics = nullptr;
+}
+
+void DBase::Reset()
+{
+    m_status = (m_status & ~uint32_t(STATUS_MODIFIED)) | STATUS_VALID;
+    m_magic = MAGIC_ALIVE;
+    m_parent = nullptr;
+    m_size = 0;
+    // The container is owned: forgetting it would leak it.
+    delete m_dynamics;
+    m_dynamics = nullptr;
+}
+
+void DBase::SetDynamics(DFuncContainer* dynamics)
+{
+    if (dynamics == m_dynamics)
+        return;
+    delete m_dynamics;
+    m_dynamics = dynamics;
+    if (m_dynamics)
+        m_dynamics->SetParent(this);
+}
+
+DFuncContainer* DBase::DetachDynamics()
+{
+    DFuncContainer* d = m_dynamics;
+    m_dynamics = nullptr;
+    return d;
+}
+
+void DBase::SetModified(int flag)
+{
+    if (!flag) {
+        m_status &= ~uint32_t(STATUS_MODIFIED);
+        return;
+    }
+    for (DBase* o = this; o; o = o->m_parent) {
+        o->m_status |= STATUS_MODIFIED;
+        o->m_ModTime.Touch();
+    }
+}
+
+// ----- fields of this level
+
+int DBase::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    return PickField(ref, index, {&object->m_CreateTime, &object->m_ModTime, &object->m_Doc, &object->m_ObjectId});
+}
+
+FieldEnumerator DBase::GetFieldEnumerator(short level) const
+{
+    return level == 0 ? &DBase::EnumFields : nullptr;
+}
+
+DDataField* DBase::FindField(const char* key, int arrayIndex)
+{
+    if (!key)
+        return nullptr;
+    for (short level = 0;; ++level) {
+        FieldEnumerator e = GetFieldEnumerator(level);
+        if (!e)
+            return nullptr;
+        FieldRef ref;
+        for (int i = 0; e(this, i, ref); ++i)
+            if (ref.arrayIndex == arrayIndex && std::strcmp(ref.field->GetKeyword(), key) == 0)
+                return ref.field;
+    }
+}
+
+void DBase::CopyFieldsWith(DBase* target, const DBase* source, FieldEnumerator enumerator)
+{
+    if (!target || !source || !enumerator)
+        return;
+    FieldRef t, s;
+    for (int i = 0; enumerator(target, i, t) && enumerator(const_cast<DBase*>(source), i, s); ++i)
+        t.field->CopyFrom(*s.field);
+}
+
+int DBase::CompareFieldsWith(DBase* a, const DBase* b, FieldEnumerator enumerator)
+{
+    int result = 1;
+    if (!a || !b || !enumerator)
+        return 0;
+    const bool report = IsVerifyDiffReport() != 0;
+    FieldRef ra, rb;
+    for (int i = 0; enumerator(a, i, ra) && enumerator(const_cast<DBase*>(b), i, rb); ++i) {
+        if (!ra.inCompare || !ra.field->IsSupportedByTerminal() || ra.field->IsEqual(*rb.field))
+            continue;
+        result = 0;
+        if (!report)
+            break;
+        CString name = a->GetTypeName();
+        CString message = CString("\n") + LoadResString(520) + " " + name + ", " + fieldKey(ra) + ":[" +
+                          ra.field->GetText() + "] != [" + rb.field->GetText() + "]" + "\n";
+        AddVerifyPoint(message, name, a);
+    }
+    return result;
+}
+
+void DBase::SerializeFieldsWith(CArchive& ar, DBase* object, FieldEnumerator enumerator)
+{
+    FieldRef ref;
+    for (int i = 0; enumerator(object, i, ref); ++i)
+        if (ref.inArchive)
+            ref.field->Serialize(ar);
+}
+
+int DBase::WriteFieldsWith(TextArchive& ar, DBase* object, FieldEnumerator enumerator)
+{
+    int result = 1;
+    FieldRef ref;
+    for (int i = 0; result && enumerator(object, i, ref); ++i) {
+        if (!ref.inText)
+            continue;
+        if (ref.field->IsSupportedByTerminal() || (isBlockKind(object->GetTypeId()) && ref.field->IsKind(FieldKind::Name)))
+            result = ref.field->WriteText(ar, ref.arrayIndex);
+    }
+    return result;
+}
+
+void DBase::ResetReadCache()
+{
+    for (ReadCacheEntry& e : g_readCache)
+        e = ReadCacheEntry();
+}
+
+int DBase::ReadFieldWith(TextArchive& ar, DBase* object, FieldEnumerator enumerator)
+{
+    FieldRef ref;
+    // 1. The entry of this enumerator tries its next field first.
+    for (ReadCacheEntry& e : g_readCache) {
+        if (e.enumerator != enumerator)
+            continue;
+        if (enumerator(object, e.next, ref) && ref.inText && ref.field->ReadText(ar, ref.arrayIndex)) {
+            ++e.next;
+            return 1;
+        }
+        break;
+    }
+    // 2. This enumerator becomes entry 0.
+    if (g_readCache[0].enumerator != enumerator) {
+        g_readCache[2] = g_readCache[1];
+        g_readCache[1] = g_readCache[0];
+        g_readCache[0].enumerator = enumerator;
+    }
+    // 3. A plain scan.
+    for (int i = 0; enumerator(object, i, ref); ++i) {
+        if (ref.inText && ref.field->ReadText(ar, ref.arrayIndex)) {
+            g_readCache[0].next = i + 1;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int DBase::ResetUnsupportedFields(int remove, DBase* object, FieldEnumerator enumerator)
+{
+    Terminal* conversion = GetConversionTerminal();
+    if (!remove || !conversion || !object || !enumerator)
+        return 0;
+    DBase* fresh = CreateObjectByTypeId(object->GetTypeId());
+    if (!fresh)
+        return 0;
+    const int kind = object->GetTypeId();
+    Terminal* current = GetTerminal();
+    TDisplay* display = current ? current->GetDisplay() : nullptr;
+    const bool schemeColors = display && display->GetSecondFlag();
+    FieldRef ref, def;
+    for (int i = 0; enumerator(object, i, ref) && enumerator(fresh, i, def); ++i) {
+        Terminal* previous = SetCurrentTerminal(conversion);
+        const bool byConversion = object->IsSupportedByTerminal() && ref.field->IsSupportedByTerminal();
+        SetCurrentTerminal(previous);
+        const bool byCurrent = ref.field->IsSupportedByTerminal() != 0;
+        if (ref.inCompare && (!byCurrent || (!byConversion && kind != 49 && kind != 58)) &&
+            !ref.field->IsEqual(*def.field))
+            ref.field->CopyFrom(*def.field);
+        if (schemeColors && ref.field->IsKind(FieldKind::Color))
+            ref.field->CopyFrom(*def.field);
+    }
+    delete fresh;
+    return 0;
+}
+
+// ----- copy and compare
+
+void DBase::CopyFrom(const DBase* source)
+{
+    if (!source || source == this)
+        return;
+    CopyFieldsWith(this, source, &DBase::EnumFields);
+    if (source->m_dynamics) {
+        if (!m_dynamics)
+            SetDynamics(new DFuncContainer);
+        m_dynamics->CopyFrom(source->m_dynamics);
+    }
+}
+
+int DBase::IsEqual(const DBase* other)
+{
+    return IsSameType(other);
+}
+
+int DBase::ReportVerifyFailure(int result, const char* message)
+{
+    if (result == 0 && IsVerifyDiffReport())
+        AddVerifyPoint(message, GetTypeName(), this);
+    return result;
+}
+
+int DBase::LogCheckResult(int result)
+{
+    if (!IsVerifying())
+        return result;
+    if (result == 0)
+        AddVerifyError(GetTypeName(), this);
+    if (m_dynamics && !m_dynamics->VerifyWithOwner()) {
+        AddVerifyError(LoadResString(539), this);
+        result = 0;
+    }
+    return result;
+}
+
+int DBase::VerifyWithOwner()
+{
+    DBase* self = this;
+    return Verify(&self);
+}
+
+// ----- kinds and the terminal
+
+const char* DBase::GetKeyword() const
+{
+    return GetKeywordOfType(GetTypeId());
+}
+
+DBase* DBase::CreateSameType() const
+{
+    return CreateObjectByTypeId(GetTypeId());
+}
+
+void DBase::GetTypeName(CString& text) const
+{
+    GetTypeDisplayName(GetTypeId(), text);
+}
+
+TObject* DBase::GetEncoder() const
+{
+    Terminal* t = GetTerminal();
+    return t ? t->GetEncoder(GetTypeId()) : nullptr;
+}
+
+int DBase::IsSupportedByTerminal() const
+{
+    const int kind = GetTypeId();
+    if (kind == 70 || kind == 110)
+        return 1;
+    return GetEncoder() ? 1 : 0;
+}
+
+// ----- the project text file
+
+int DBase::WriteText(TextArchive& ar)
+{
+    const char* keyword = GetKeyword();
+    if (!keyword)
+        return 0;
+    int result = ar.WriteSection(keyword) && WriteFields(ar);
+    if (m_dynamics) {
+        ar.EnterLevel();
+        int dyn = m_dynamics->WriteText(ar);
+        ar.LeaveLevel();
+        result = result && dyn;
+    }
+    return result;
+}
+
+int DBase::WriteFields(TextArchive& ar)
+{
+    return WriteFieldsWith(ar, this, &DBase::EnumFields);
+}
+
+int DBase::ReadText(TextArchive& ar)
+{
+    while (!ar.IsEof() && !ar.IsSection()) {
+        if (!ar.IsEmptyLine())
+            ReadField(ar);
+        ar.NextLine();
+    }
+    // Dynamics: a one-level deeper "FuncContainer" section directly after
+    // the key lines. A dynamics container has no dynamics of its own.
+    if (!ar.IsEof() && GetTypeId() != 139 && ar.IsSubSection() && GetTypeIdFromKeyword(ar.GetSectionName()) == 139) {
+        ar.NextLine();
+        ar.EnterLevel();
+        auto* dynamics = new DFuncContainer;
+        SetDynamics(dynamics);
+        dynamics->ReadText(ar);
+        ar.LeaveLevel();
+    }
+    return 1;
+}
+
+int DBase::ReadField(TextArchive& ar)
+{
+    return ReadFieldWith(ar, this, &DBase::EnumFields);
+}
+
+// ----- binary form
+
+void DBase::Serialize(CArchive& ar)
+{
+    SerializeFieldsWith(ar, this, &DBase::EnumFields);
+    if (ar.IsStoring()) {
+        ar << DWORD(m_dynamics ? 1 : 0);
+        ar << LONG(GetSize());
+        ar.WriteObject(m_parent);
+        if (m_dynamics)
+            m_dynamics->Serialize(ar);
+    } else {
+        m_parent = nullptr;
+        DWORD hasDynamics;
+        LONG size;
+        ar >> hasDynamics >> size;
+        AddSize(int(size) - GetSize());
+        CObject* parent = ar.ReadObject(nullptr);
+        m_parent = dynamic_cast<DBase*>(parent);
+        if (hasDynamics == 1) {
+            auto* dynamics = new DFuncContainer;
+            SetDynamics(dynamics);
+            dynamics->Serialize(ar);
+        }
+    }
+}
+
+// ----- download and sizes
+
+int DBase::Download(TransferMessage* message)
+{
+    int number = 0;
+    if (m_dynamics && m_dynamics->GetCount() > 0) {
+        if (DocumentContext* context = GetDocumentContext())
+            number = context->NextDynamicsNumber() & 0xFFFF;
+    }
+    m_ObjectId.SetValue(number);
+    TObject* encoder = GetEncoder();
+    if (!encoder)
+        return 1;
+    int result = encoder->Write(message, this) ? 1 : 0;
+    if (result && m_dynamics) {
+        Terminal* t = GetTerminal();
+        if (TObject* dynEncoder = t ? t->GetEncoder(139) : nullptr)
+            result = dynEncoder->Write(message, m_dynamics) ? 1 : 0;
+    }
+    return result;
+}
+
+int DBase::Upload(TransferMessage* message)
+{
+    TObject* encoder = GetEncoder();
+    if (!encoder)
+        return 1;
+    return encoder->Read(message, this) ? 1 : 0;
+}
+
+void DBase::ComputeSize()
+{
+    TObject* encoder = GetEncoder();
+    m_size = encoder ? encoder->GetSize(this) : 0;
+    if (m_dynamics) {
+        m_dynamics->ComputeSize();
+        m_size += m_dynamics->GetSize();
+    }
+}
+
+// ----- walks over field kinds
+
+int DBase::ValidateIOFields()
+{
+    // Address fields convert their addresses through their own class; the
+    // dynamics follow (their result is not used).
+    if (m_dynamics)
+        m_dynamics->ValidateIOFields();
+    return 1;
+}
+
+int DBase::AddIOReferences(IORefRange* range)
+{
+    if (m_dynamics) {
+        m_dynamics->AddIOReferences(range);
+        m_dynamics->SetParent(this);
+    }
+    return 1;
+}
+
+int DBase::CollectBlockRefs(BlockDiagram* diagram)
+{
+    (void)diagram;
+    return 0;
+}
+
+int DBase::ApplyColorScheme()
+{
+    Terminal* t = GetTerminal();
+    TDisplay* display = t ? t->GetDisplay() : nullptr;
+    DocumentContext* context = GetDocumentContext();
+    if (!display || !display->GetSecondFlag() || !context || !context->HasColorScheme())
+        return 0;
+    int result = 0;
+    for (short level = 0;; ++level) {
+        FieldEnumerator e = GetFieldEnumerator(level);
+        if (!e)
+            break;
+        FieldRef ref;
+        for (int i = 0; e(this, i, ref); ++i) {
+            if (!ref.field->IsKind(FieldKind::Color))
+                continue;
+            int index = 0;
+            if (context->GetSchemeColor(GetTypeId(), ref.field->GetKeyword(), index)) {
+                ref.field->FromString(CFormat("%d", index).c_str());
+                result = 1;
+            }
+        }
+    }
+    return result;
+}
+
+// ----- printing
+
+int DBase::Print(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options)
+{
+    if (!formatter || !page || !IsSupportedByTerminal() || !IsSelectedForPrint(formatter, options))
+        return 1;
+    if (page->NeedsOutput(formatter)) {
+        CColumnSpec* columns = formatter->GetColumns();
+        const int newPage = NeedsNewPage(formatter, options);
+        if (newPage && !formatter->IsAtPageTop())
+            formatter->NewPage();
+        const CPrintPosition saved = formatter->GetPageState();
+        const CPageData savedPage(*page);
+        page->MarkStart(formatter);
+        PrintContents(formatter, page, options);
+        if (!newPage && formatter->IsCountingPages() && IsKeptOnOnePage(formatter, options) &&
+            formatter->GetPageNo() != saved.page) {
+            formatter->GetPageState() = saved;
+            *page = savedPage;
+            formatter->NewPage();
+            page->MarkStart(formatter);
+            PrintContents(formatter, page, options);
+        }
+        page->MarkEnd(formatter);
+        formatter->SetColumns(columns);
+    }
+    return page->KeepPrinting(formatter) ? 1 : 0;
+}
+
+int DBase::PrintContents(CPrintFormatter*, CPageData*, const DocPrintOptions*)
+{
+    return 1;
+}
+
+int DBase::NeedsNewPage(CPrintFormatter*, const DocPrintOptions*)
+{
+    return 0;
+}
+
+int DBase::IsKeptOnOnePage(CPrintFormatter*, const DocPrintOptions*)
+{
+    return 0;
+}
+
+int DBase::IsSelectedForPrint(CPrintFormatter*, const DocPrintOptions*)
+{
+    return 1;
+}
+
+int DBase::PrintFields(CPrintFormatter* formatter)
+{
+    formatter->PrintSeparator(0);
+    CString name = GetTypeName();
+    if (name.IsEmpty())
+        return 0;
+    if (!formatter->PrintBoldField(OemToAnsi(name.view()), ""))
+        return 0;
+    for (short level = 0;; ++level) {
+        FieldEnumerator e = GetFieldEnumerator(level);
+        if (!e)
+            break;
+        FieldRef ref;
+        for (int i = 0; e(this, i, ref); ++i) {
+            if (!ref.field->IsSupportedByTerminal())
+                continue;
+            CString value = ref.field->GetText();
+            if (value.IsEmpty())
+                continue;
+            CString line = CString("\t") + ref.field->GetKeyword();
+            if (ref.arrayIndex >= 0)
+                line += CFormat("[%d]", ref.arrayIndex).c_str();
+            line += CString("\t: ") + value;
+            if (!formatter->PrintLine(line))
+                return 0;
+        }
+    }
+    return 1;
+}
+
+CString DBase::FormatChoice(int flag, const char* setText, const char* clearedText)
+{
+    return CString(flag ? setText : clearedText);
+}
+
+CString DBase::FormatYesNo(int flag)
+{
+    return LoadResString(flag ? 14001 : 14002);
+}
+
+int DBase::PrintFlagLine(CPrintFormatter* formatter, const char* label, const char* yesText, const char* noText,
+                         int flag)
+{
+    CString line = CString("\t") + (label ? label : "") + "\t: " + ((flag ? yesText : noText) ? (flag ? yesText : noText) : "");
+    return formatter->PrintLine(line);
+}
+
+int DBase::PrintYesNoLine(CPrintFormatter* formatter, const char* label, int flag)
+{
+    return PrintFlagLine(formatter, label, FormatYesNo(1), FormatYesNo(0), flag);
+}
+
+int DBase::PrintYesNoLineById(CPrintFormatter* formatter, unsigned labelId, int flag)
+{
+    return PrintYesNoLine(formatter, LoadResString(labelId), flag);
+}
+
+int DBase::PrintChoiceLineById(CPrintFormatter* formatter, unsigned labelId, unsigned yesId, unsigned noId, int flag)
+{
+    return PrintFlagLine(formatter, LoadResString(labelId), LoadResString(yesId), LoadResString(noId), flag);
+}

@@ -1,0 +1,248 @@
+#pragma once
+// The root of every document object. A document object holds data only, in
+// typed field members (DDataField); every generic operation (copy, compare,
+// the project text file, the binary form, verification, sizes, printing,
+// download) walks those fields through one field enumerator per class level.
+//
+// A document class declares its fields once, in order:
+//
+//   class DAlarm : public DBase {
+//       DECLARE_SERIAL(DAlarm)
+//       DECLARE_FIELD_LEVEL(DAlarm, DBase)
+//   public:
+//       struct IOAckField : DUnsigned { const char* GetKeyword() const override { return "IOAck"; } };
+//       IOAckField m_IOAck;
+//       int GetTypeId() const override { return 6; }
+//   };
+//   IMPLEMENT_FIELD_LEVEL(DAlarm, DBase)
+//   int DAlarm::EnumFields(DBase* o, int i, FieldRef& r)
+//   { auto* s = static_cast<DAlarm*>(o); return PickField(r, i, {&s->m_IOAck}); }
+//
+// and inherits everything else. The order of the fields is the order of the
+// key lines in the project file and of the binary form.
+
+#include "docmodel/DDataField.h"
+#include "platform/base/CString.h"
+#include "platform/base/Object.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+class BlockDiagram;
+class CArchive;
+class CPageData;
+class CPrintFormatter;
+class DBase;
+class DFuncContainer;
+class DocPrintOptions;
+class IORefRange;
+class Terminal;
+class TextArchive;
+class TObject;
+class TransferMessage;
+
+// The record a field enumerator fills.
+struct FieldRef {
+    DDataField* field = nullptr;
+    int inText = 1;      // written to and read from the project file
+    int inArchive = 1;   // in the binary form
+    int inCompare = 1;   // compared, and adapted to another terminal
+    int arrayIndex = -1; // -1: a plain key; else the element index ("Key_3")
+
+    void Reset() { *this = FieldRef(); }
+};
+
+// (object, index, out) -> 1 while there is a field at the index.
+using FieldEnumerator = int (*)(DBase* object, int index, FieldRef& ref);
+
+// Fills ref with the index-th of the listed fields; 0 past the last.
+int PickField(FieldRef& ref, int index, std::initializer_list<DDataField*> fields);
+
+class DBase : public CObject {
+    DECLARE_DYNAMIC(DBase)
+public:
+    enum : uint32_t {
+        STATUS_MODIFIED = 0x1,
+        STATUS_VALID = 0x2,
+        MAGIC_ALIVE = 0xABCD,
+        MAGIC_DESTROYED = 0xDCBA,
+    };
+
+    // The fields of this class level.
+    struct CreateTimeField : DFTimeStamp {
+        const char* GetKeyword() const override { return "CreateTime"; }
+    };
+    struct ModTimeField : DFTimeStamp {
+        const char* GetKeyword() const override { return "ModTime"; }
+    };
+    struct DocField : DFMultiString {
+        const char* GetKeyword() const override { return "Doc"; }
+    };
+    struct ObjectIdField : DUnsigned {
+        const char* GetKeyword() const override { return "ObjectId"; }
+    };
+
+    DBase();
+    // Copies nothing: copies are made with CreateSameType and CopyFrom.
+    DBase(const DBase& other);
+    DBase& operator=(const DBase&) = delete;
+    ~DBase() override;
+
+    // ----- virtual operations
+    void Serialize(CArchive& ar) override;
+    virtual void Reset();
+    virtual void CopyFrom(const DBase* source);
+    virtual int GetSize() const { return m_size; }
+    virtual void AddSize(int delta) { (void)delta; }
+    virtual int IsSupportedByTerminal() const;
+    virtual int CanHaveDigitalProperty() const { return 0; }
+    virtual int CanHaveAnalogProperty() const { return 0; }
+    virtual int CanHaveEvent() const { return 0; }
+    virtual int CanHaveSizeFunc() const { return 0; }
+    virtual int CanHaveMoveFunc() const { return 0; }
+    // The context is passed on unchanged to children and encoders.
+    virtual int Verify(void* context) { (void)context; return 1; }
+    virtual int VerifyWithOwner();
+    virtual int GetTypeId() const { return 0; }
+    virtual int IsEqual(const DBase* other);
+    virtual const char* GetKeyword() const;
+    virtual int WriteText(TextArchive& ar);
+    virtual int WriteFields(TextArchive& ar);
+    virtual int ReadText(TextArchive& ar);
+    virtual int ReadField(TextArchive& ar);
+    virtual int Download(TransferMessage* message);
+    virtual int Upload(TransferMessage* message);
+    virtual int EditProperties(int page) { (void)page; return 0; }
+    virtual DBase* CreateSameType() const;
+    virtual void GetTypeName(CString& text) const;
+    virtual int RemoveUnsupported(int remove) { (void)remove; return 0; }
+    virtual int ValidateIOFields();
+    virtual void ComputeSize();
+    virtual FieldEnumerator GetFieldEnumerator(short level) const;
+    virtual int CollectBlockRefs(BlockDiagram* diagram);
+    virtual int AddIOReferences(IORefRange* range);
+    virtual int ApplyColorScheme();
+    virtual int CanDelete() const { return 1; }
+    virtual int CanEdit() const { return 1; }
+    virtual int Print(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options);
+    virtual int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options);
+    virtual int NeedsNewPage(CPrintFormatter* formatter, const DocPrintOptions* options);
+    virtual int IsKeptOnOnePage(CPrintFormatter* formatter, const DocPrintOptions* options);
+    virtual int IsSelectedForPrint(CPrintFormatter* formatter, const DocPrintOptions* options);
+
+    // ----- non-virtual operations
+    // Sets the modified bit; when set, stamps ModTime here and marks and
+    // stamps every ancestor up to the root.
+    void SetModified(int flag);
+    int IsModified() const { return (m_status & STATUS_MODIFIED) ? 1 : 0; }
+    int IsValidObject() const { return (m_status & STATUS_VALID) ? 1 : 0; }
+    uint32_t GetStatus() const { return m_status; }
+    void SetStatus(uint32_t status) { m_status = status; }
+    uint32_t GetMagic() const { return m_magic; }
+
+    DBase* GetParent() const { return m_parent; }
+    void SetParent(DBase* parent) { m_parent = parent; }
+    DFuncContainer* GetDynamics() const { return m_dynamics; }
+    // Takes ownership; deletes the container held before.
+    void SetDynamics(DFuncContainer* dynamics);
+    // Hands the container over to the caller.
+    DFuncContainer* DetachDynamics();
+
+    CString GetTypeName() const { CString t; GetTypeName(t); return t; }
+    int IsSameType(const DBase* other) const { return other && other->GetTypeId() == GetTypeId(); }
+    int IsNotSameType(const DBase* other) const { return !IsSameType(other); }
+
+    static void CopyFieldsWith(DBase* target, const DBase* source, FieldEnumerator enumerator);
+    static int CompareFieldsWith(DBase* a, const DBase* b, FieldEnumerator enumerator);
+    static void SerializeFieldsWith(CArchive& ar, DBase* object, FieldEnumerator enumerator);
+    static int WriteFieldsWith(TextArchive& ar, DBase* object, FieldEnumerator enumerator);
+    static int ReadFieldWith(TextArchive& ar, DBase* object, FieldEnumerator enumerator);
+    static int ResetUnsupportedFields(int remove, DBase* object, FieldEnumerator enumerator);
+    // Forgets the field-lookup cache of the text reader.
+    static void ResetReadCache();
+
+    // Reports a failed comparison (result 0) to the verify list while the
+    // difference report is on; answers the result unchanged.
+    int ReportVerifyFailure(int result, const char* message = nullptr);
+    int LogCheckResult(int result);
+
+    // Generic documentation of all fields that the terminal supports.
+    int PrintFields(CPrintFormatter* formatter);
+    static CString FormatChoice(int flag, const char* setText, const char* clearedText);
+    static CString FormatYesNo(int flag);
+    int PrintFlagLine(CPrintFormatter* formatter, const char* label, const char* yesText, const char* noText, int flag);
+    int PrintYesNoLine(CPrintFormatter* formatter, const char* label, int flag);
+    int PrintYesNoLineById(CPrintFormatter* formatter, unsigned labelId, int flag);
+    int PrintChoiceLineById(CPrintFormatter* formatter, unsigned labelId, unsigned yesId, unsigned noId, int flag);
+
+    // The encoder of this object's kind from the current terminal; null
+    // when there is no terminal or it has none for the kind.
+    TObject* GetEncoder() const;
+    // Field lookup by key over every class level; null when none.
+    DDataField* FindField(const char* key, int arrayIndex = -1);
+
+    static int EnumFields(DBase* object, int index, FieldRef& ref);
+
+    CreateTimeField m_CreateTime;
+    ModTimeField m_ModTime;
+    DocField m_Doc;
+    ObjectIdField m_ObjectId;
+
+protected:
+    uint32_t m_status = STATUS_VALID;
+    uint32_t m_magic = MAGIC_ALIVE;
+    DBase* m_parent = nullptr;
+    int m_size = 0;
+    DFuncContainer* m_dynamics = nullptr;
+};
+
+// Is the pointer a live document object? A destroyed object's memory can
+// not be read safely, so holders of stored pointers ask this registry of
+// live objects instead of reading the marker.
+bool IsLiveObject(const DBase* object);
+
+// Declares the field level of a class: its enumerator and the overrides
+// that every class level makes the same way.
+#define DECLARE_FIELD_LEVEL(cls, base)                                                   \
+public:                                                                                  \
+    static int EnumFields(DBase* object, int index, FieldRef& ref);                      \
+    FieldEnumerator GetFieldEnumerator(short level) const override                      \
+    {                                                                                    \
+        return level == 0 ? &cls::EnumFields : level > 0 ? base::GetFieldEnumerator(short(level - 1)) : nullptr; \
+    }                                                                                    \
+    void CopyFrom(const DBase* source) override;                                         \
+    int IsEqual(const DBase* other) override;                                            \
+    int WriteFields(TextArchive& ar) override;                                           \
+    int ReadField(TextArchive& ar) override;                                             \
+    void Serialize(CArchive& ar) override;                                               \
+public:
+
+#define IMPLEMENT_FIELD_LEVEL(cls, base)                                                 \
+    void cls::CopyFrom(const DBase* source)                                              \
+    {                                                                                    \
+        base::CopyFrom(source);                                                          \
+        DBase::CopyFieldsWith(this, source, &cls::EnumFields);                           \
+    }                                                                                    \
+    int cls::IsEqual(const DBase* other)                                                 \
+    {                                                                                    \
+        int result = base::IsEqual(other);                                               \
+        if (result || (IsVerifyDiffReportOn() && IsSameType(other)))                     \
+            result = DBase::CompareFieldsWith(this, other, &cls::EnumFields) && result;  \
+        return ReportVerifyFailure(result);                                              \
+    }                                                                                    \
+    int cls::WriteFields(TextArchive& ar)                                                \
+    {                                                                                    \
+        return base::WriteFields(ar) && DBase::WriteFieldsWith(ar, this, &cls::EnumFields); \
+    }                                                                                    \
+    int cls::ReadField(TextArchive& ar)                                                  \
+    {                                                                                    \
+        return DBase::ReadFieldWith(ar, this, &cls::EnumFields) || base::ReadField(ar);  \
+    }                                                                                    \
+    void cls::Serialize(CArchive& ar)                                                    \
+    {                                                                                    \
+        base::Serialize(ar);                                                             \
+        DBase::SerializeFieldsWith(ar, this, &cls::EnumFields);                          \
+    }
+
+// The difference-report switch, for the macro above.
+int IsVerifyDiffReportOn();

@@ -1,0 +1,526 @@
+#include "docmodel/DContainer.h"
+
+#include "docmodel/CVerifyPoint.h"
+#include "docmodel/CommonServices.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "docmodel/TextArchive.h"
+#include "platform/base/Archive.h"
+#include "platform/base/ResourceStrings.h"
+#include "ui/shell/CPageData.h"
+#include "ui/shell/CPrintFormatter.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+IMPLEMENT_SERIAL(DContainer, DBase, 0)
+REGISTER_OBJECT_FACTORY(DContainer, 18);
+
+DContainer::DContainer() = default;
+
+DContainer::~DContainer()
+{
+    DeleteAll();
+}
+
+// ----- changing the list
+
+DBase* DContainer::RemoveHead()
+{
+    if (m_list.IsEmpty())
+        return nullptr;
+    if (m_current == m_list.GetHeadPosition())
+        m_current = nullptr;
+    return static_cast<DBase*>(m_list.RemoveHead());
+}
+
+DBase* DContainer::RemoveAt(POSITION position)
+{
+    if (!position || m_list.IsEmpty())
+        return nullptr;
+    auto* child = static_cast<DBase*>(m_list.GetAt(position));
+    if (m_current == position)
+        m_current = nullptr;
+    m_list.RemoveAt(position);
+    if (child)
+        AddSize(-child->GetSize());
+    return child;
+}
+
+int DContainer::DeleteAt(POSITION position)
+{
+    DBase* child = RemoveAt(position);
+    if (!child)
+        return 0;
+    child->SetParent(nullptr);
+    delete child;
+    return 1;
+}
+
+int DContainer::AddHead(DBase* child)
+{
+    if (!AddHeadNoSize(child))
+        return 0;
+    AddSize(child->GetSize());
+    return 1;
+}
+
+int DContainer::AddHeadNoSize(DBase* child)
+{
+    if (!child)
+        return 0;
+    m_list.AddHead(child);
+    child->SetParent(this);
+    return 1;
+}
+
+int DContainer::InsertBefore(POSITION position, DBase* child)
+{
+    if (!child)
+        return 0;
+    m_list.InsertBefore(position, child);
+    child->SetParent(this);
+    AddSize(child->GetSize());
+    return 1;
+}
+
+int DContainer::SetAt(POSITION position, DBase* child)
+{
+    if (!position || !child || m_list.IsEmpty())
+        return 0;
+    if (auto* old = static_cast<DBase*>(m_list.GetAt(position)))
+        AddSize(-old->GetSize());
+    m_list.SetAt(position, child);
+    child->SetParent(this);
+    AddSize(child->GetSize());
+    return 1;
+}
+
+int DContainer::AddTail(DBase* child)
+{
+    if (!AddTailNoSize(child))
+        return 0;
+    AddSize(child->GetSize());
+    return 1;
+}
+
+int DContainer::AddTailNoSize(DBase* child)
+{
+    if (!child)
+        return 0;
+    m_list.AddTail(child);
+    child->SetParent(this);
+    return 1;
+}
+
+int DContainer::InsertAfter(POSITION position, DBase* child)
+{
+    if (!child)
+        return 0;
+    m_list.InsertAfter(position, child);
+    child->SetParent(this);
+    AddSize(child->GetSize());
+    return 1;
+}
+
+int DContainer::DeleteAll()
+{
+    while (!m_list.IsEmpty())
+        DeleteAt(m_list.GetHeadPosition());
+    m_current = nullptr;
+    return 1;
+}
+
+void DContainer::CollectChildren(std::vector<DBase*>& list)
+{
+    for (POSITION p = m_list.GetHeadPosition(); p;)
+        list.push_back(static_cast<DBase*>(m_list.GetNext(p)));
+}
+
+// ----- walks
+
+DBase* DContainer::GetFirst(POSITION& position) const
+{
+    position = m_list.GetHeadPosition();
+    return GetAt(position);
+}
+
+DBase* DContainer::GetLast(POSITION& position) const
+{
+    position = m_list.GetTailPosition();
+    return GetAt(position);
+}
+
+DBase* DContainer::GetNext(POSITION& position) const
+{
+    if (!position)
+        return nullptr;
+    m_list.GetNext(position);
+    return GetAt(position);
+}
+
+DBase* DContainer::GetPrev(POSITION& position) const
+{
+    if (!position)
+        return nullptr;
+    m_list.GetPrev(position);
+    return GetAt(position);
+}
+
+DBase* DContainer::GetAtIndex(int index, POSITION& position) const
+{
+    position = index >= 0 ? m_list.FindIndex(index) : nullptr;
+    return GetAt(position);
+}
+
+int DContainer::IndexOf(const DBase* child, POSITION& position) const
+{
+    int i = 0;
+    for (POSITION p = m_list.GetHeadPosition(); p; ++i) {
+        POSITION here = p;
+        if (m_list.GetNext(p) == child) {
+            position = here;
+            return i;
+        }
+    }
+    position = nullptr;
+    return -1;
+}
+
+DBase* DContainer::First()
+{
+    return GetFirst(m_current);
+}
+
+DBase* DContainer::Next()
+{
+    return GetNext(m_current);
+}
+
+DBase* DContainer::Prev()
+{
+    return GetPrev(m_current);
+}
+
+DBase* DContainer::Last()
+{
+    return GetLast(m_current);
+}
+
+int DContainer::DeleteCurrent()
+{
+    if (!m_current)
+        return 0;
+    return DeleteAt(m_current);
+}
+
+int DContainer::Sort(int (*compare)(const void*, const void*))
+{
+    const int n = m_list.GetCount();
+    if (n == 0 || !compare)
+        return 1;
+    if (size_t(n) * sizeof(DBase*) <= 65535) {
+        std::vector<DBase*> items;
+        items.reserve(size_t(n));
+        bool ordered = true;
+        for (DBase* c = First(); c; c = Next()) {
+            if (!items.empty() && compare(&items.back(), &c) > 0)
+                ordered = false;
+            items.push_back(c);
+        }
+        if (ordered)
+            return 1;
+        std::qsort(items.data(), items.size(), sizeof(DBase*), compare);
+        m_list.RemoveAll();
+        for (DBase* c : items)
+            m_list.AddTail(c);
+        m_current = nullptr;
+        return 1;
+    }
+    // Insertion into a rebuilt list.
+    std::vector<DBase*> pending;
+    while (!m_list.IsEmpty())
+        pending.push_back(static_cast<DBase*>(m_list.RemoveHead()));
+    for (DBase* item : pending) {
+        POSITION p = m_list.GetHeadPosition();
+        while (p) {
+            DBase* c = static_cast<DBase*>(m_list.GetAt(p));
+            if (compare(&item, &c) <= 0)
+                break;
+            m_list.GetNext(p);
+        }
+        if (p)
+            m_list.InsertBefore(p, item);
+        else
+            m_list.AddTail(item);
+    }
+    m_current = nullptr;
+    return 1;
+}
+
+// ----- sizes
+
+void DContainer::AddSize(int delta)
+{
+    if (!IsSizeAccounting())
+        return;
+    const int before = GetSize();
+    m_childrenSize += delta;
+    if (m_childrenSize < 0)
+        m_childrenSize = 0;
+    if (m_parent)
+        m_parent->AddSize(GetSize() - before);
+}
+
+void DContainer::ComputeSize()
+{
+    DBase::ComputeSize();
+    m_childrenSize = 0;
+    for (POSITION p = m_list.GetHeadPosition(); p;) {
+        auto* child = static_cast<DBase*>(m_list.GetNext(p));
+        child->SetParent(nullptr);
+        child->ComputeSize();
+        child->SetParent(this);
+        m_childrenSize += child->GetSize();
+    }
+}
+
+// ----- the project text file
+
+int DContainer::WriteText(TextArchive& ar)
+{
+    return DBase::WriteText(ar) && WriteChildren(ar);
+}
+
+int DContainer::WriteChildren(TextArchive& ar)
+{
+    for (POSITION p = m_list.GetHeadPosition(); p && !ar.IsWriteStopped();) {
+        auto* child = static_cast<DBase*>(m_list.GetNext(p));
+        if (child->GetTypeId() == 0)
+            continue;
+        ar.WriteEmptyLine();
+        ar.EnterLevel();
+        int ok = child->WriteText(ar);
+        ar.LeaveLevel();
+        if (!ok)
+            return 0;
+    }
+    return 1;
+}
+
+int DContainer::ReadText(TextArchive& ar)
+{
+    DeleteAll();
+    DBase::ReadText(ar);
+    return ReadChildren(ar);
+}
+
+// Reads the child sections one level deeper than the current one; skips
+// those it cannot take with everything below them. Shared by both kinds
+// of containers through the add callback.
+template <class Add>
+static int readChildSections(DBase* self, TextArchive& ar, int (*accepts)(const DBase*, int), Add add)
+{
+    int result = 1;
+    while (result == 1 && !ar.IsEof() && ar.IsSection() && ar.IsSubSection()) {
+        const int kind = GetTypeIdFromKeyword(ar.GetSectionName());
+        DBase* child = kind && accepts(self, kind) ? CreateObjectByTypeId(kind) : nullptr;
+        if (child) {
+            ar.NextLine();
+            ar.EnterLevel();
+            int ok = child->ReadText(ar);
+            ar.LeaveLevel();
+            if (!ok) {
+                delete child;
+                return 0;
+            }
+            child->ComputeSize();
+            result = add(child);
+        } else {
+            // Skipped with everything below it, up to the next section that is
+            // not deeper than the entered level.
+            ar.EnterLevel();
+            while (ar.NextLine() && !(ar.IsSection() && ar.GetSectionDepth() <= ar.GetLevel())) {
+            }
+            ar.LeaveLevel();
+        }
+    }
+    return result;
+}
+
+int DContainer::ReadChildren(TextArchive& ar)
+{
+    return readChildSections(
+        this, ar, [](const DBase* self, int kind) { return static_cast<const DContainer*>(self)->AcceptsType(kind); },
+        [this](DBase* child) { return AddTail(child); });
+}
+
+// ----- copy and compare
+
+void DContainer::CopyFrom(const DBase* source)
+{
+    if (!source || source == this)
+        return;
+    DBase::CopyFrom(source);
+    DeleteAll();
+    auto* other = dynamic_cast<const DContainer*>(source);
+    if (!other)
+        return;
+    for (POSITION p = other->m_list.GetHeadPosition(); p;) {
+        auto* child = static_cast<const DBase*>(other->m_list.GetNext(p));
+        if (DBase* copy = child->CreateSameType()) {
+            copy->CopyFrom(child);
+            AddTail(copy);
+        }
+    }
+}
+
+int DContainer::IsEqual(const DBase* other)
+{
+    return CompareWith(dynamic_cast<const DContainer*>(other));
+}
+
+int DContainer::CompareWith(const DContainer* other)
+{
+    int result = IsSameType(other);
+    if (!result)
+        return ReportVerifyFailure(result);
+    const bool report = IsVerifyDiffReport() != 0;
+    if (m_list.GetCount() != other->m_list.GetCount()) {
+        result = 0;
+        if (report)
+            AddVerifyPoint(LoadResString(516), GetTypeName(), this);
+        else
+            return ReportVerifyFailure(result);
+    }
+    POSITION a = m_list.GetHeadPosition();
+    POSITION b = other->m_list.GetHeadPosition();
+    while (a && b && (result || report)) {
+        auto* ca = static_cast<DBase*>(m_list.GetNext(a));
+        auto* cb = static_cast<const DBase*>(other->m_list.GetNext(b));
+        if (!ca->IsEqual(cb))
+            result = 0;
+    }
+    if (result && (a || b))
+        result = 0;
+    return ReportVerifyFailure(result);
+}
+
+// ----- binary form
+
+void DContainer::Serialize(CArchive& ar)
+{
+    if (ar.IsLoading())
+        DeleteAll();
+    DBase::Serialize(ar);
+    if (ar.IsStoring()) {
+        for (POSITION p = m_list.GetHeadPosition(); p;)
+            static_cast<DBase*>(m_list.GetNext(p))->SetParent(nullptr);
+        try {
+            ar.WriteCount(DWORD(m_list.GetCount()));
+            for (POSITION p = m_list.GetHeadPosition(); p;)
+                ar.WriteObject(m_list.GetNext(p));
+        } catch (...) {
+            for (POSITION p = m_list.GetHeadPosition(); p;)
+                static_cast<DBase*>(m_list.GetNext(p))->SetParent(this);
+            throw;
+        }
+        for (POSITION p = m_list.GetHeadPosition(); p;)
+            static_cast<DBase*>(m_list.GetNext(p))->SetParent(this);
+        return;
+    }
+    const DWORD count = ar.ReadCount();
+    for (DWORD i = 0; i < count; ++i) {
+        auto* child = static_cast<DBase*>(ar.ReadObject(RUNTIME_CLASS(DBase)));
+        if (!child)
+            continue;
+        // A damaged archive may refer back to an object that is already
+        // owned (this container, an ancestor, another child): taking it
+        // would give it two owners.
+        bool owned = child->GetParent() != nullptr || Find(child) != nullptr;
+        for (DBase* a = this; a && !owned; a = a->GetParent())
+            owned = a == child;
+        if (owned)
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        AddTailNoSize(child);
+    }
+}
+
+// ----- walks of the document operations
+
+int DContainer::Verify(void* context)
+{
+    const bool all = IsVerifying() != 0;
+    int result = 1;
+    for (POSITION p = m_list.GetHeadPosition(); p;) {
+        if (!static_cast<DBase*>(m_list.GetNext(p))->Verify(context)) {
+            result = 0;
+            if (!all)
+                break;
+        }
+    }
+    return result;
+}
+
+int DContainer::Download(TransferMessage* message)
+{
+    for (POSITION p = m_list.GetHeadPosition(); p;)
+        if (!static_cast<DBase*>(m_list.GetNext(p))->Download(message))
+            return 0;
+    return 1;
+}
+
+int DContainer::RemoveUnsupported(int remove)
+{
+    for (POSITION p = m_list.GetHeadPosition(); p;) {
+        POSITION here = p;
+        auto* child = static_cast<DBase*>(m_list.GetNext(p));
+        if (!child->IsSupportedByTerminal()) {
+            if (!remove)
+                return 1;
+            DeleteAt(here);
+        } else if (child->RemoveUnsupported(remove) && !remove) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int DContainer::ValidateIOFields()
+{
+    if (!DBase::ValidateIOFields())
+        return 0;
+    int result = 1;
+    for (POSITION p = m_list.GetHeadPosition(); p;)
+        result = static_cast<DBase*>(m_list.GetNext(p))->ValidateIOFields() && result;
+    return result;
+}
+
+int DContainer::CollectBlockRefs(BlockDiagram* diagram)
+{
+    int result = 0;
+    for (POSITION p = m_list.GetHeadPosition(); p;)
+        if (static_cast<DBase*>(m_list.GetNext(p))->CollectBlockRefs(diagram))
+            result = 1;
+    return result;
+}
+
+int DContainer::AddIOReferences(IORefRange* range)
+{
+    for (POSITION p = m_list.GetHeadPosition(); p;)
+        if (!static_cast<DBase*>(m_list.GetNext(p))->AddIOReferences(range))
+            return 0;
+    return 1;
+}
+
+int DContainer::PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options)
+{
+    int index = 0;
+    for (POSITION p = m_list.GetHeadPosition(); p;) {
+        auto* child = static_cast<DBase*>(m_list.GetNext(p));
+        if (!child->IsSupportedByTerminal() || !child->IsSelectedForPrint(formatter, options))
+            continue;
+        if (!child->Print(formatter, page->GetChild(index++), options))
+            return 0;
+    }
+    return 1;
+}

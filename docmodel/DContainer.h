@@ -1,0 +1,94 @@
+#pragma once
+// A document object that owns an ordered list of child objects (blocks of a
+// project, objects of a block, alarms, object functions ...). It extends the
+// generic operations to its children: their sections follow its own in the
+// project file, and they are copied, compared, verified, sized, printed,
+// downloaded and deleted with it. A concrete container says which child
+// kinds it accepts (AcceptsType) and how to create an empty one of its
+// class (CreateSameType).
+
+#include "docmodel/DBase.h"
+#include "platform/base/Collections.h"
+
+#include <vector>
+
+class DContainer : public DBase {
+    DECLARE_SERIAL(DContainer)
+public:
+    DContainer();
+    ~DContainer() override;
+
+    // ----- operations added to the document object's
+    virtual int AcceptsType(int kind) const { (void)kind; return 0; }
+    // Removes and answers the first child (no size change, parent kept).
+    virtual DBase* RemoveHead();
+    // Removes and answers a child; its size is subtracted, its parent kept.
+    virtual DBase* RemoveAt(POSITION position);
+    // Removes and deletes a child; 1, or 0 for a null position.
+    virtual int DeleteAt(POSITION position);
+    virtual int AddHead(DBase* child);
+    virtual int AddHeadNoSize(DBase* child);
+    virtual int InsertBefore(POSITION position, DBase* child);
+    // Replaces a child; the old one is neither deleted nor detached.
+    virtual int SetAt(POSITION position, DBase* child);
+    virtual int AddTail(DBase* child);
+    virtual int AddTailNoSize(DBase* child);
+    virtual int InsertAfter(POSITION position, DBase* child);
+    virtual int DeleteAll();
+    virtual int WriteChildren(TextArchive& ar);
+    virtual int ReadChildren(TextArchive& ar);
+    virtual void CollectChildren(std::vector<DBase*>& list);
+
+    // ----- document object operations
+    void Serialize(CArchive& ar) override;
+    void CopyFrom(const DBase* source) override;
+    int GetSize() const override { return m_size + m_childrenSize; }
+    void AddSize(int delta) override;
+    int IsSupportedByTerminal() const override { return 1; }
+    int Verify(void* context) override;
+    int GetTypeId() const override { return 18; }
+    int IsEqual(const DBase* other) override;
+    int WriteText(TextArchive& ar) override;
+    int ReadText(TextArchive& ar) override;
+    int Download(TransferMessage* message) override;
+    int Upload(TransferMessage*) override { return 1; }
+    DBase* CreateSameType() const override { return new DContainer; }
+    int RemoveUnsupported(int remove) override;
+    int ValidateIOFields() override;
+    void ComputeSize() override;
+    int CollectBlockRefs(BlockDiagram* diagram) override;
+    int AddIOReferences(IORefRange* range) override;
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+
+    // ----- walks with caller positions
+    DBase* GetFirst(POSITION& position) const;
+    DBase* GetLast(POSITION& position) const;
+    DBase* GetNext(POSITION& position) const;
+    DBase* GetPrev(POSITION& position) const;
+    DBase* GetAt(POSITION position) const { return position ? static_cast<DBase*>(m_list.GetAt(position)) : nullptr; }
+    int GetCount() const { return m_list.GetCount(); }
+    DBase* GetAtIndex(int index, POSITION& position) const;
+    POSITION Find(const DBase* child) const { return child ? m_list.Find(child) : nullptr; }
+    int IndexOf(const DBase* child, POSITION& position) const;
+
+    // ----- walks with the container's own position
+    DBase* First();
+    DBase* Next();
+    DBase* Prev();
+    DBase* Last();
+    DBase* Current() const { return GetAt(m_current); }
+    int DeleteCurrent();
+
+    // Sorts the children with a qsort-style compare of two pointers to
+    // child pointers.
+    int Sort(int (*compare)(const void*, const void*));
+
+    int GetChildrenSize() const { return m_childrenSize; }
+
+protected:
+    int CompareWith(const DContainer* other);
+
+    CObList m_list;
+    POSITION m_current = nullptr;
+    int m_childrenSize = 0;
+};

@@ -1,0 +1,61 @@
+#include "docmodel/DFuncContainer.h"
+
+#include "docmodel/ObjectTypeTable.h"
+#include "platform/base/Archive.h"
+#include "encoders/TObject.h"
+#include "project/Globals.h"
+#include "terminals/Terminal.h"
+#include "ui/shell/CPrintFormatter.h"
+
+IMPLEMENT_SERIAL(DFuncContainer, DContainer, 0)
+REGISTER_OBJECT_FACTORY(DFuncContainer, 139);
+
+int DFuncContainer::AcceptsType(int kind) const
+{
+    return kind == 136 || kind == 137 || kind == 138 || kind == 140 || kind == 141;
+}
+
+int DFuncContainer::VerifyWithOwner()
+{
+    DBase* self = this;
+    for (POSITION p = m_list.GetHeadPosition(); p;)
+        if (!static_cast<DBase*>(m_list.GetNext(p))->Verify(&self))
+            return 0;
+    return 1;
+}
+
+void DFuncContainer::ComputeSize()
+{
+    // The functions' sizes come from their encoders; their own sizes and the
+    // children size are left as they are.
+    m_size = 0;
+    Terminal* terminal = GetTerminal();
+    if (!terminal)
+        return;
+    for (POSITION p = m_list.GetHeadPosition(); p;) {
+        auto* child = static_cast<DBase*>(m_list.GetNext(p));
+        if (TObject* encoder = terminal->GetEncoder(child->GetTypeId()))
+            m_size += encoder->GetSize(child);
+    }
+}
+
+int DFuncContainer::PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options)
+{
+    if (GetCount() == 0)
+        return 1;
+    if (!formatter->PrintDoubleSeparator())
+        return 0;
+    if (!formatter->PrintHeading(GetTypeName()))
+        return 0;
+    return DContainer::PrintContents(formatter, page, options);
+}
+
+int DFuncContainer::NeedsNewPage(CPrintFormatter* formatter, const DocPrintOptions*)
+{
+    return formatter && formatter->IsCompact() ? 0 : 1;
+}
+
+int DFuncContainer::IsKeptOnOnePage(CPrintFormatter* formatter, const DocPrintOptions* options)
+{
+    return NeedsNewPage(formatter, options);
+}

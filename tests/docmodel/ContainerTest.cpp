@@ -1,0 +1,329 @@
+#include "tests/docmodel/DocObjects.h"
+
+#include "docmodel/CVerifyPoint.h"
+#include "docmodel/CommonServices.h"
+#include "docmodel/DFuncContainer.h"
+#include "docmodel/TextArchive.h"
+#include "platform/base/Archive.h"
+#include "platform/base/File.h"
+#include "tests/support/RecordingEncoder.h"
+#include "tests/support/TestTerminal.h"
+#include "ui/shell/CPrintFormatter.h"
+
+#include <set>
+#include <string>
+#include <vector>
+#include <strings.h>
+
+namespace {
+
+void readSection(DBase& object, const std::string& text)
+{
+    TextArchive ar;
+    ar.OpenText(text);
+    ar.NextLine();
+    ar.NextLine();
+    ar.EnterLevel();
+    object.ReadText(ar);
+}
+
+std::string written(DBase& object)
+{
+    TextArchive ar;
+    ar.OpenMemory();
+    EXPECT_TRUE(object.WriteText(ar));
+    ar.Close();
+    return ar.GetWrittenText();
+}
+
+std::vector<int> counts(DContainer& list)
+{
+    std::vector<int> out;
+    POSITION p;
+    for (DBase* c = list.GetFirst(p); c; c = list.GetNext(p))
+        out.push_back(c->GetTypeId() == 6 ? static_cast<DThing*>(c)->m_Count.GetValue() : -c->GetTypeId());
+    return out;
+}
+
+DThing* thing(int count)
+{
+    auto* t = new DThing;
+    t->m_Count.SetValue(count);
+    return t;
+}
+
+} // namespace
+
+TEST(ObjectTypeTableTest, KeywordsKindsAndFactories)
+{
+    int rows = 0;
+    const ObjectTypeRow* table = GetObjectTypeRows(&rows);
+    EXPECT_EQ(rows, 138);
+    std::set<int> kinds;
+    std::set<std::string> keywords;
+    for (int i = 0; i < rows; ++i) {
+        kinds.insert(table[i].kind);
+        std::string k = table[i].keyword;
+        for (char& c : k)
+            c = char(tolower(c));
+        keywords.insert(k);
+    }
+    EXPECT_EQ(kinds.size(), 138u);      // codes are unique
+    EXPECT_EQ(keywords.size(), 138u);   // and keywords, ignoring case
+
+    struct Case {
+        const char* keyword;
+        int kind;
+    };
+    for (const Case& c : {Case{"FuncContainer", 139}, Case{"funccontainer", 139}, Case{"FUNCCONTAINER", 139},
+                          Case{"Text library table", 106}, Case{"graphicblock", 3}, Case{"Logger", 145},
+                          Case{"NoSuchThing", 0}, Case{"", 0}})
+        EXPECT_EQ(GetTypeIdFromKeyword(c.keyword), c.kind) << c.keyword;
+    EXPECT_STREQ(GetKeywordOfType(139), "FuncContainer");
+    EXPECT_EQ(GetKeywordOfType(0), nullptr);
+    EXPECT_EQ(GetKeywordOfType(2), nullptr);
+
+    CString name;
+    EXPECT_EQ(GetTypeDisplayName(2, name), 0);
+    EXPECT_EQ(name, "Undefined");
+    EXPECT_EQ(GetTypeDisplayName(93, name), 1);
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(GetTypeDisplayName(139, name), 1);
+    EXPECT_EQ(name, "Dynamics");
+    EXPECT_EQ(GetTypeDisplayName(106, name), 1);
+    EXPECT_EQ(name, "Message library");
+
+    EXPECT_EQ(CreateObjectByTypeId(93), nullptr);
+    EXPECT_EQ(CreateObjectByTypeId(2), nullptr);
+    EXPECT_FALSE(RegisterObjectFactory(93, []() -> DBase* { return new DContainer; }));
+    EXPECT_EQ(CreateObjectByTypeId(93), nullptr);
+    std::unique_ptr<DBase> dyn(CreateObjectByTypeId(139));
+    ASSERT_NE(dyn, nullptr);
+    EXPECT_EQ(dyn->GetTypeId(), 139);
+    EXPECT_NE(dynamic_cast<DFuncContainer*>(dyn.get()), nullptr);
+    std::unique_ptr<DBase> plain(CreateObjectByTypeId(18));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_STREQ(plain->GetKeyword(), "Container");
+}
+
+TEST_F(DocObjectTest, ContainerReadsKnownChildrenAndSkipsTheRest)
+{
+    DThingList list;
+    list.AddTail(thing(100));   // replaced by what is read
+    readSection(list, "[AlarmContainer]\nDoc=list\n"
+                      "    [[Mystery]]\n    A=1\n        [[[Alarm]]]\n        Count=50\n"
+                      "    [[Alarm]]\n    Count=1\n"
+                      "    [[Event]]\n    Action=x\n"
+                      "    [[alarm]]\n    Count=2\n"
+                      "[Next]\n    [[Alarm]]\n    Count=3\n");
+    EXPECT_EQ(list.m_Doc.GetString(), "list");
+    EXPECT_EQ(counts(list), (std::vector<int>{1, 2}));
+
+    // Written, read, copied and compared in order.
+    DThingList copy;
+    copy.CopyFrom(&list);
+    EXPECT_EQ(counts(copy), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(copy.IsEqual(&list));
+    DThingList reread;
+    readSection(reread, written(list));
+    EXPECT_EQ(counts(reread), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(reread.IsEqual(&list));
+    EXPECT_EQ(written(reread), written(list));
+
+    // Order matters, and so does the count.
+    DThingList swapped;
+    swapped.AddTail(thing(2));
+    swapped.AddTail(thing(1));
+    EXPECT_FALSE(swapped.IsEqual(&list));
+    StartVerifyList();
+    SetVerifyDiffReport(1);
+    swapped.DeleteAt(swapped.Find(swapped.Last()));
+    EXPECT_FALSE(swapped.IsEqual(&list));
+    CString description, message;
+    DBase* object = nullptr;
+    ASSERT_GE(GetVerifyPointCount(GetVerifyList()), 1);
+    GetVerifyPoint(GetVerifyList(), 0, description, message, object);
+    EXPECT_EQ(message, "Different number of objects");
+    EXPECT_EQ(object, &swapped);
+    SetVerifyDiffReport(0);
+    EndVerifyList();
+}
+
+TEST_F(DocObjectTest, RemoveUnsupportedDeletesExactlyTheUnsupportedChildren)
+{
+    TestTerminal terminal;
+    GiveRecordingEncoder(terminal, Terminal::ENC_Alarm);   // kind 6 only
+    Terminal* previous = SetCurrentTerminal(&terminal);
+    DThingList list;
+    list.AddTail(thing(1));
+    list.AddTail(new DKeyBoxThing);
+    list.AddTail(new DKeyBoxThing);
+    list.AddTail(thing(4));
+    EXPECT_EQ(list.RemoveUnsupported(0), 1);
+    EXPECT_EQ(list.GetCount(), 4);
+    list.RemoveUnsupported(1);
+    EXPECT_EQ(counts(list), (std::vector<int>{1, 4}));
+    EXPECT_EQ(list.RemoveUnsupported(0), 0);
+    SetCurrentTerminal(previous);
+}
+
+TEST_F(DocObjectTest, SizesPropagateWhileAccountingIsOn)
+{
+    TestTerminal terminal;
+    GiveRecordingEncoder(terminal, Terminal::ENC_Alarm)->size = 100;
+    Terminal* previous = SetCurrentTerminal(&terminal);
+    DThingList outer;
+    auto* inner = new DThingList;
+    outer.AddTail(inner);
+    auto* t = thing(1);
+    t->ComputeSize();
+    ASSERT_EQ(t->GetSize(), 100);
+
+    SetSizeAccounting(1);
+    inner->AddTail(t);
+    EXPECT_EQ(inner->GetSize(), 100);
+    EXPECT_EQ(outer.GetSize(), 100);
+    inner->DeleteAt(inner->Find(t));
+    EXPECT_EQ(outer.GetSize(), 0);
+
+    SetSizeAccounting(0);
+    auto* u = thing(2);
+    u->ComputeSize();
+    inner->AddTail(u);
+    EXPECT_EQ(inner->GetSize(), 0);
+    EXPECT_EQ(outer.GetSize(), 0);
+    SetSizeAccounting(1);
+    outer.ComputeSize();   // recomputing takes every child again
+    EXPECT_EQ(outer.GetSize(), 100);
+    SetCurrentTerminal(previous);
+}
+
+TEST_F(DocObjectTest, DynamicsContainerTakesOnlyObjectFunctions)
+{
+    DThing owner;
+    readSection(owner, "[Alarm]\n    [[FuncContainer]]\n        [[[Logger]]]\n        A=1\n"
+                       "            [[[[Event]]]]\n        [[[FuncContainer]]]\n        [[[Event]]]\n"
+                       "        Action=go\n");
+    ASSERT_NE(owner.GetDynamics(), nullptr);
+    EXPECT_EQ(owner.GetDynamics()->GetCount(), 1);
+    EXPECT_EQ(owner.GetDynamics()->GetDynamics(), nullptr);
+    for (int kind : {136, 137, 138, 140, 141})
+        EXPECT_TRUE(owner.GetDynamics()->AcceptsType(kind)) << kind;
+    for (int kind : {139, 145, 6, 0})
+        EXPECT_FALSE(owner.GetDynamics()->AcceptsType(kind)) << kind;
+
+    DFuncContainer empty;
+    EXPECT_TRUE(empty.VerifyWithOwner());
+    CPrintFormatter compact(CPrintGeometry(), 1, 320, 240);
+    CPrintFormatter full(CPrintGeometry(), 0, 320, 240);
+    EXPECT_EQ(empty.NeedsNewPage(&compact, nullptr), 0);
+    EXPECT_EQ(empty.IsKeptOnOnePage(&compact, nullptr), 0);
+    EXPECT_EQ(empty.NeedsNewPage(&full, nullptr), 1);
+
+    // Three functions whose kinds the terminal has no encoder for: size 0.
+    TestTerminal terminal;
+    Terminal* previous = SetCurrentTerminal(&terminal);
+    DFuncContainer three;
+    for (int i = 0; i < 3; ++i)
+        three.AddTail(new DEventThing);
+    three.ComputeSize();
+    EXPECT_EQ(three.GetSize(), 0);
+    SetCurrentTerminal(previous);
+}
+
+TEST_F(DocObjectTest, SortingKeepsSortedListsAndSortsLargeOnes)
+{
+    auto byCount = [](const void* a, const void* b) {
+        int x = (*static_cast<DThing* const*>(a))->m_Count.GetValue();
+        int y = (*static_cast<DThing* const*>(b))->m_Count.GetValue();
+        return x < y ? -1 : x > y ? 1 : 0;
+    };
+    DThingList small;
+    for (int c : {3, 1, 2})
+        small.AddTail(thing(c));
+    small.Sort(byCount);
+    EXPECT_EQ(counts(small), (std::vector<int>{1, 2, 3}));
+
+    DThingList large;   // beyond the array path: sorted by insertion
+    for (int i = 0; i < 20000; ++i)
+        large.AddTail(thing((i * 7919) % 20000));
+    large.Sort(byCount);
+    std::vector<int> got = counts(large);
+    ASSERT_EQ(got.size(), 20000u);
+    EXPECT_TRUE(std::is_sorted(got.begin(), got.end()));
+    EXPECT_EQ(got.front(), 0);
+    EXPECT_EQ(got.back(), 19999);
+}
+
+TEST_F(DocObjectTest, KeyedContainer)
+{
+    DThingMap map;
+    for (int k : {9, 2, 5})
+        map.Add(thing(k));
+    std::vector<int> walk;
+    for (DBase* c = map.GetFirst(); c; c = map.GetNext())
+        walk.push_back(map.GetCurrentKey());
+    EXPECT_EQ(walk, (std::vector<int>{2, 5, 9}));
+
+    // Replacing an entry deletes the child it held.
+    DThing* old = static_cast<DThing*>(map.Lookup(5));
+    auto* replacement = thing(5);
+    replacement->m_Name.SetText("new");
+    map.Add(replacement);
+    EXPECT_FALSE(IsLiveObject(old));
+    EXPECT_EQ(map.GetCount(), 3);
+    EXPECT_EQ(map.Lookup(5), replacement);
+
+    // Children are written in ascending key order.
+    const std::string text = written(map);
+    const size_t p2 = text.find("Count=2"), p5 = text.find("Count=5"), p9 = text.find("Count=9");
+    EXPECT_TRUE(p2 < p5 && p5 < p9) << text;
+
+    DThingMap other;
+    for (int k : {5, 9, 2})
+        other.Add(thing(k));
+    static_cast<DThing*>(other.Lookup(5))->m_Name.SetText("new");
+    EXPECT_TRUE(map.IsEqual(&other));
+    static_cast<DThing*>(other.Lookup(9))->m_Count.SetValue(9);
+    other.Delete(other.Lookup(2));
+    other.Add(thing(3));
+    EXPECT_FALSE(map.IsEqual(&other));   // same count, a key the other lacks
+
+    DThingMap reread;
+    readSection(reread, text);
+    EXPECT_TRUE(reread.IsEqual(&map));
+    EXPECT_EQ(reread.FindUnusedKey(), 0);
+
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(&map);
+        ar.Close();
+    }
+    std::vector<unsigned char> bytes = file.Detach();
+    CMemFile in(bytes.data(), bytes.size());
+    CArchive ar(&in, CArchive::load);
+    std::unique_ptr<DBase> back(static_cast<DBase*>(ar.ReadObject(RUNTIME_CLASS(DBase))));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsEqual(&map));
+}
+
+TEST_F(DocObjectTest, DamagedBinaryContainerFailsCleanly)
+{
+    DThingList list;
+    list.AddTail(thing(1));
+    list.AddTail(thing(2));
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(&list);
+        ar.Close();
+    }
+    std::vector<unsigned char> bytes = file.Detach();
+    // Every truncation ends in an archive exception, never a crash or leak.
+    for (size_t n = 0; n < bytes.size(); n += 3) {
+        CMemFile in(bytes.data(), n);
+        CArchive ar(&in, CArchive::load);
+        EXPECT_THROW(delete static_cast<DBase*>(ar.ReadObject(RUNTIME_CLASS(DBase))), CException) << n;
+    }
+}

@@ -1,0 +1,467 @@
+#include "tests/docmodel/DocObjects.h"
+
+#include "docmodel/CVerifyPoint.h"
+#include "docmodel/DFuncContainer.h"
+#include "docmodel/DocumentContext.h"
+#include "docmodel/TextArchive.h"
+#include "platform/base/Archive.h"
+#include "platform/base/File.h"
+#include "terminals/Hardware.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/RecordingEncoder.h"
+#include "tests/support/RecordingTransferMessage.h"
+#include "tests/support/TestTerminal.h"
+#include "ui/shell/CPageData.h"
+#include "ui/shell/CPrintFormatter.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+IMPLEMENT_SERIAL(DThing, DBase, 0)
+IMPLEMENT_FIELD_LEVEL(DThing, DBase)
+int DThing::EnumFields(DBase* o, int i, FieldRef& r)
+{
+    auto* s = static_cast<DThing*>(o);
+    if (i == 4 || i == 5) {
+        r.Reset();
+        r.field = &s->m_Arr[i - 4];
+        r.arrayIndex = i - 4;
+        return 1;
+    }
+    return PickField(r, i, {&s->m_Name, &s->m_Count, &s->m_Color, &s->m_Opt});
+}
+IMPLEMENT_SERIAL(DKeyBoxThing, DThing, 0)
+IMPLEMENT_SERIAL(DEventThing, DBase, 0)
+IMPLEMENT_FIELD_LEVEL(DEventThing, DBase)
+int DEventThing::EnumFields(DBase* o, int i, FieldRef& r)
+{
+    return PickField(r, i, {&static_cast<DEventThing*>(o)->m_Action});
+}
+IMPLEMENT_SERIAL(DThingList, DContainer, 0)
+IMPLEMENT_SERIAL(DThingMap, DMapContainer, 0)
+
+namespace {
+
+std::string written(DBase& object)
+{
+    TextArchive ar;
+    ar.OpenMemory();
+    EXPECT_TRUE(object.WriteText(ar));
+    EXPECT_EQ(ar.GetLevel(), 0);
+    ar.Close();
+    return ar.GetWrittenText();
+}
+
+// Reads one object section the way a container does: header consumed,
+// one level entered.
+void readSection(DBase& object, const std::string& text)
+{
+    TextArchive ar;
+    ar.OpenText(text);
+    ar.NextLine();
+    ASSERT_TRUE(ar.IsSection());
+    ar.NextLine();
+    ar.EnterLevel();
+    object.ReadText(ar);
+}
+
+std::vector<unsigned char> store(DBase& object)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    ar.WriteObject(&object);
+    ar.Close();
+    return file.Detach();
+}
+
+DBase* load(const std::vector<unsigned char>& bytes)
+{
+    CMemFile file(bytes.data(), bytes.size());
+    CArchive ar(&file, CArchive::load);
+    return static_cast<DBase*>(ar.ReadObject(RUNTIME_CLASS(DBase)));
+}
+
+struct Counter : DocumentContext {
+    int counter = 0;
+    int NextDynamicsNumber() override { return ++counter; }
+    int GetSchemeColor(int kind, const char* key, int& index) override
+    {
+        if (kind == 6 && std::string(key) == "Color") {
+            index = 12;
+            return 1;
+        }
+        return 0;
+    }
+    int HasColorScheme() override { return 1; }
+};
+
+// A terminal with encoders for things, events and dynamics containers.
+struct ThingTerminal {
+    ThingTerminal()
+    {
+        things = GiveRecordingEncoder(terminal, Terminal::ENC_Alarm);
+        events = GiveRecordingEncoder(terminal, Terminal::ENC_Event);
+        dynamics = GiveRecordingEncoder(terminal, Terminal::ENC_FuncContainer);
+        previous = SetCurrentTerminal(&terminal);
+    }
+    ~ThingTerminal() { SetCurrentTerminal(previous); }
+
+    TestTerminal terminal;
+    std::shared_ptr<EncoderScript> things, events, dynamics;
+    Terminal* previous;
+};
+
+std::string today(FakeClock& clock)
+{
+    (void)clock;
+    return DFTimeStamp::Today().c_str();
+}
+
+} // namespace
+
+TEST_F(DocObjectTest, NewObjectStateAndLiveness)
+{
+    FakeClock clock;
+    auto* thing = new DThing;
+    EXPECT_EQ(thing->GetStatus(), 0x2u);
+    EXPECT_EQ(thing->GetMagic(), 0xABCDu);
+    EXPECT_EQ(thing->m_CreateTime.GetString(), today(clock));
+    EXPECT_EQ(thing->m_ModTime.GetString(), today(clock));
+    EXPECT_EQ(std::string(thing->m_CreateTime.GetString()).size(), 8u);
+    EXPECT_EQ(thing->m_Doc.GetString(), "");
+    EXPECT_EQ(thing->m_ObjectId.GetValue(), 0);
+    EXPECT_EQ(thing->GetDynamics(), nullptr);
+    EXPECT_EQ(thing->GetParent(), nullptr);
+    EXPECT_TRUE(IsLiveObject(thing));
+    delete thing;
+    EXPECT_FALSE(IsLiveObject(thing));   // asked without reading freed memory
+}
+
+TEST_F(DocObjectTest, SetModifiedMarksAndStampsEveryAncestor)
+{
+    FakeClock clock;
+    DThingList root;
+    auto* middle = new DThingList;
+    auto* leaf = new DThing;
+    root.AddTail(middle);
+    middle->AddTail(leaf);
+    const CString before = root.m_ModTime.GetString();
+    clock.Advance(3 * 86400 * 1000ull);
+    leaf->SetModified(1);
+    for (DBase* o : {static_cast<DBase*>(leaf), static_cast<DBase*>(middle), static_cast<DBase*>(&root)}) {
+        EXPECT_TRUE(o->IsModified());
+        EXPECT_EQ(o->m_ModTime.GetString(), DFTimeStamp::Today());
+        EXPECT_NE(o->m_ModTime.GetString(), before);
+    }
+    EXPECT_EQ(leaf->m_CreateTime.GetString(), before);
+    leaf->SetModified(0);
+    EXPECT_FALSE(leaf->IsModified());
+    EXPECT_TRUE(middle->IsModified());
+}
+
+TEST_F(DocObjectTest, SectionWritingSkipsWhatTheTerminalLacks)
+{
+    ThingTerminal t;
+    t.things->unsupportedFields = {"Opt"};
+    DThing thing;
+    thing.m_CreateTime.SetText("20240101");
+    thing.m_ModTime.SetText("20240202");
+    thing.m_Name.SetText("a=b");
+    thing.m_Arr[1].SetValue(-4);
+    thing.m_Doc.SetText("two\nlines");
+    EXPECT_EQ(written(thing),
+              "[Alarm]\nCreateTime=20240101\nModTime=20240202\nDoc=two\\nlines\nObjectId=0\nName=a=b\nCount=7\n"
+              "Color=3\nArr_0=0\nArr_1=-4\n");
+
+    // Dynamics follow the key lines one level deeper.
+    auto* dynamics = new DFuncContainer;
+    auto* event = new DEventThing;
+    event->m_Action.SetText("RUNMACRO");
+    event->m_CreateTime.SetText("1");
+    event->m_ModTime.SetText("2");
+    dynamics->AddTail(event);
+    dynamics->m_CreateTime.SetText("3");
+    dynamics->m_ModTime.SetText("4");
+    thing.SetDynamics(dynamics);
+    const std::string text = written(thing);
+    EXPECT_NE(text.find("Arr_1=-4\n    [[FuncContainer]]\n    CreateTime=3\n    ModTime=4\n    Doc=\n    ObjectId=0\n"
+                        "\n        [[[Event]]]\n        CreateTime=1\n"),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(DocObjectTest, SectionReading)
+{
+    DThing thing;
+    readSection(thing,
+                "[Alarm]\nCreateTime=19990101\nUnknown=1\nObjectId=5\nCnt=9\nArr=3\nArr_1=4\nJunk line\n\nName= x\n"
+                "    [[FuncContainer]]\n    Doc=d\n        [[[Event]]]\n        Action=RUNMACRO\n");
+    EXPECT_EQ(thing.m_CreateTime.GetString(), "19990101");
+    EXPECT_EQ(thing.m_ObjectId.GetValue(), 5);
+    EXPECT_EQ(thing.m_Count.GetValue(), 9);   // through the old key
+    EXPECT_EQ(thing.m_Arr[0].GetValue(), 3);  // a bare key is element 0
+    EXPECT_EQ(thing.m_Arr[1].GetValue(), 4);
+    EXPECT_EQ(thing.m_Name.GetString(), " x");
+    ASSERT_NE(thing.GetDynamics(), nullptr);
+    EXPECT_EQ(thing.GetDynamics()->GetParent(), &thing);
+    EXPECT_EQ(thing.GetDynamics()->m_Doc.GetString(), "d");
+    ASSERT_EQ(thing.GetDynamics()->GetCount(), 1);
+    POSITION p;
+    EXPECT_EQ(static_cast<DEventThing*>(thing.GetDynamics()->GetFirst(p))->m_Action.GetString(), "RUNMACRO");
+
+    // A dynamics section that does not follow the key lines directly is
+    // not the object's: inside a list it is skipped with the other section.
+    DThingList list;
+    readSection(list, "[AlarmContainer]\n    [[Alarm]]\n    Count=1\n        [[[Junk]]]\n"
+                      "        [[[FuncContainer]]]\n    [[Alarm]]\n    Count=2\n");
+    ASSERT_EQ(list.GetCount(), 2);
+    POSITION q;
+    EXPECT_EQ(list.GetFirst(q)->GetDynamics(), nullptr);
+    EXPECT_EQ(static_cast<DThing*>(list.GetNext(q))->m_Count.GetValue(), 2);
+
+    // A sibling dynamics section at the object's own depth is not its own.
+    DThing alone;
+    readSection(alone, "[Alarm]\nCount=3\n[FuncContainer]\n");
+    EXPECT_EQ(alone.GetDynamics(), nullptr);
+}
+
+TEST_F(DocObjectTest, ComparingWithAndWithoutDifferenceReport)
+{
+    ThingTerminal t;
+    t.things->unsupportedFields = {"Opt"};
+    DThing a, b;
+    b.m_Count.SetValue(8);
+    b.m_Name.SetText("other");
+    b.m_Opt.SetValue(1);   // the terminal lacks Opt: not compared
+    StartVerifyList();
+
+    SetVerifyDiffReport(0);
+    EXPECT_FALSE(a.IsEqual(&b));
+    EXPECT_EQ(GetVerifyPointCount(GetVerifyList()), 0);
+
+    SetVerifyDiffReport(1);
+    EXPECT_FALSE(a.IsEqual(&b));
+    std::vector<std::string> messages;
+    for (int i = 0; i < GetVerifyPointCount(GetVerifyList()); ++i) {
+        CString description, message;
+        DBase* object = nullptr;
+        GetVerifyPoint(GetVerifyList(), i, description, message, object);
+        EXPECT_EQ(object, &a);
+        EXPECT_EQ(description, "Alarm");
+        messages.push_back(message.c_str());
+    }
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "\nVerify failed on Object Alarm, Name:[] != [other]\n");
+    EXPECT_EQ(messages[1], "\nVerify failed on Object Alarm, Count:[7] != [8]\n");
+    for (const std::string& m : messages)
+        EXPECT_EQ(m.find("Opt"), std::string::npos);
+
+    b.m_Count.SetValue(7);
+    b.m_Name.SetText("");
+    EXPECT_TRUE(a.IsEqual(&b));
+    DEventThing e;
+    EXPECT_FALSE(a.IsEqual(&e));
+    SetVerifyDiffReport(0);
+    EndVerifyList();
+}
+
+TEST_F(DocObjectTest, CopyTakesFieldsAndDynamics)
+{
+    DThing source;
+    source.m_Name.SetText("n");
+    source.m_Arr[1].SetValue(9);
+    auto* dyn = new DFuncContainer;
+    dyn->AddTail(new DEventThing);
+    source.SetDynamics(dyn);
+    std::unique_ptr<DBase> copy(source.CreateSameType());
+    ASSERT_NE(copy, nullptr);
+    copy->CopyFrom(&source);
+    auto* c = static_cast<DThing*>(copy.get());
+    EXPECT_EQ(c->m_Name.GetString(), "n");
+    EXPECT_EQ(c->m_Arr[1].GetValue(), 9);
+    ASSERT_NE(c->GetDynamics(), nullptr);
+    EXPECT_NE(c->GetDynamics(), source.GetDynamics());
+    EXPECT_EQ(c->GetDynamics()->GetCount(), 1);
+    EXPECT_TRUE(c->IsEqual(&source));
+}
+
+TEST_F(DocObjectTest, BinaryFormRoundTrip)
+{
+    DThingList list;
+    auto* thing = new DThing;
+    thing->m_Name.SetText("bin");
+    thing->m_Arr[0].SetValue(-1);
+    auto* dyn = new DFuncContainer;
+    auto* ev = new DEventThing;
+    ev->m_Action.SetText("GO");
+    dyn->AddTail(ev);
+    thing->SetDynamics(dyn);
+    list.AddTail(thing);
+    list.AddTail(new DThing);
+
+    std::unique_ptr<DBase> back(load(store(list)));
+    ASSERT_NE(back, nullptr);
+    auto* l = dynamic_cast<DThingList*>(back.get());
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(thing->GetParent(), &list);   // parents restored after storing
+    ASSERT_EQ(l->GetCount(), 2);
+    POSITION p;
+    auto* t = static_cast<DThing*>(l->GetFirst(p));
+    EXPECT_EQ(t->GetParent(), l);
+    EXPECT_EQ(t->m_Name.GetString(), "bin");
+    ASSERT_NE(t->GetDynamics(), nullptr);
+    EXPECT_EQ(t->GetDynamics()->GetParent(), t);
+    EXPECT_TRUE(list.IsEqual(l));
+}
+
+TEST_F(DocObjectTest, DownloadNumbersDynamicsAndWritesThroughEncoders)
+{
+    ThingTerminal t;
+    Counter counter;
+    SetDocumentContext(&counter);
+    RecordingTransferMessage message;
+
+    DThing plain;
+    plain.SetDynamics(new DFuncContainer);   // empty dynamics
+    plain.m_ObjectId.SetValue(9);
+    EXPECT_TRUE(plain.Download(&message));
+    EXPECT_EQ(plain.m_ObjectId.GetValue(), 0);
+    EXPECT_EQ(counter.counter, 0);
+
+    DThing withDyn;
+    auto* dyn = new DFuncContainer;
+    dyn->AddTail(new DEventThing);
+    withDyn.SetDynamics(dyn);
+    EXPECT_TRUE(withDyn.Download(&message));
+    EXPECT_EQ(withDyn.m_ObjectId.GetValue(), 1);
+    EXPECT_EQ(t.things->calls, (std::vector<std::string>{"Write 6 0", "Write 6 1"}));
+    EXPECT_EQ(t.dynamics->calls, (std::vector<std::string>{"Write 139 0", "Write 139 0"}));
+    EXPECT_EQ(message.fields, (std::vector<std::string>{"6", "0", "139", "0", "6", "1", "139", "0"}));
+
+    t.things->writeResult = 0;   // a failed record: the dynamics are not written
+    EXPECT_FALSE(withDyn.Download(&message));
+    EXPECT_EQ(t.dynamics->calls.size(), 2u);
+    EXPECT_TRUE(withDyn.Upload(&message));
+
+    // Without an encoder (or a terminal) nothing is written and all is well.
+    SetCurrentTerminal(nullptr);
+    EXPECT_TRUE(withDyn.Download(&message));
+    EXPECT_TRUE(withDyn.Upload(&message));
+    SetDocumentContext(nullptr);
+}
+
+TEST_F(DocObjectTest, SupportAndSizeComeFromTheTerminal)
+{
+    DThing thing;
+    EXPECT_FALSE(thing.IsSupportedByTerminal());   // no terminal
+    thing.ComputeSize();
+    EXPECT_EQ(thing.GetSize(), 0);
+
+    ThingTerminal t;
+    EXPECT_TRUE(thing.IsSupportedByTerminal());
+    DKeyBoxThing keyBox;
+    EXPECT_FALSE(keyBox.IsSupportedByTerminal());   // no encoder of kind 49
+
+    t.things->size = 10;
+    t.events->size = 3;
+    t.dynamics->size = 1000;   // the container's own encoder is not asked
+    auto* dyn = new DFuncContainer;
+    dyn->AddTail(new DEventThing);
+    dyn->AddTail(new DEventThing);
+    thing.SetDynamics(dyn);
+    thing.ComputeSize();
+    EXPECT_EQ(thing.GetSize(), 16);
+}
+
+TEST_F(DocObjectTest, ResetUnsupportedFieldsDuringATerminalChange)
+{
+    ThingTerminal current;
+    TestTerminal next;
+    auto nextThings = GiveRecordingEncoder(next, Terminal::ENC_Alarm);
+    GiveRecordingEncoder(next, Terminal::ENC_GrKeyBox);
+    GiveRecordingEncoder(current.terminal, Terminal::ENC_GrKeyBox);
+    nextThings->unsupportedFields = {"Opt", "Color"};
+
+    auto prepare = [](DThing& o) {
+        o.m_Opt.SetValue(1);
+        o.m_Color.SetValue(9);
+        o.m_Count.SetValue(99);
+        o.m_Name.SetText("kept");
+    };
+    DThing thing;
+    prepare(thing);
+    EXPECT_EQ(thing.RemoveUnsupported(1), 0);   // outside a change: nothing
+    EXPECT_EQ(thing.m_Opt.GetValue(), 1);
+
+    SetConversionTerminal(&next);
+    thing.RemoveUnsupported(0);   // only asks
+    EXPECT_EQ(thing.m_Opt.GetValue(), 1);
+    thing.RemoveUnsupported(1);
+    EXPECT_EQ(thing.m_Opt.GetValue(), 0);    // back to a fresh object's default
+    EXPECT_EQ(thing.m_Color.GetValue(), 3);
+    EXPECT_EQ(thing.m_Count.GetValue(), 99); // supported by both
+    EXPECT_EQ(thing.m_Name.GetString(), "kept");
+
+    DKeyBoxThing keyBox;
+    prepare(keyBox);
+    keyBox.RemoveUnsupported(1);
+    EXPECT_EQ(keyBox.m_Opt.GetValue(), 1);   // key boxes keep what only the new terminal lacks
+    EXPECT_EQ(keyBox.m_Color.GetValue(), 9);
+
+    // On a display with colour schemes every colour field is reset.
+    current.terminal.SetDisplay(new TDisplay(2, 40, 16, 0, 320, 240, 16, 0, 1));
+    keyBox.RemoveUnsupported(1);
+    EXPECT_EQ(keyBox.m_Color.GetValue(), 3);
+    EXPECT_EQ(keyBox.m_Opt.GetValue(), 1);
+    SetConversionTerminal(nullptr);
+}
+
+TEST_F(DocObjectTest, ColorSchemeFillsColourFields)
+{
+    ThingTerminal t;
+    Counter scheme;
+    DThing thing;
+    EXPECT_FALSE(thing.ApplyColorScheme());   // no display with schemes
+    t.terminal.SetDisplay(new TDisplay(2, 40, 16, 0, 320, 240, 16, 0, 1));
+    EXPECT_FALSE(thing.ApplyColorScheme());   // no project scheme
+    SetDocumentContext(&scheme);
+    EXPECT_TRUE(thing.ApplyColorScheme());
+    EXPECT_EQ(thing.m_Color.GetValue(), 12);
+    EXPECT_EQ(thing.m_Count.GetValue(), 7);
+    SetDocumentContext(nullptr);
+}
+
+namespace {
+
+struct LinePrinter : CPrintFormatter {
+    LinePrinter() : CPrintFormatter(CPrintGeometry(), 0, 320, 240) { SetCountingPages(0); }
+    void DrawTextAt(Font, int, int, const char* text) override { lines.emplace_back(text); }
+    std::vector<std::string> lines;
+};
+
+struct FieldsPrinter : DThing {
+    int PrintContents(CPrintFormatter* f, CPageData*, const DocPrintOptions*) override { return PrintFields(f); }
+};
+
+} // namespace
+
+TEST_F(DocObjectTest, GenericFieldDocumentation)
+{
+    ThingTerminal t;
+    t.things->unsupportedFields = {"Opt"};
+    FieldsPrinter thing;
+    thing.m_CreateTime.SetText("20240101");
+    thing.m_ModTime.SetText("20240101");
+    thing.m_Arr[1].SetValue(5);
+    LinePrinter printer;
+    CPageData page;
+    EXPECT_TRUE(thing.Print(&printer, &page, nullptr));
+    EXPECT_EQ(printer.lines,
+              (std::vector<std::string>{"Alarm\t", "\tCount\t: 7", "\tColor\t: 3", "\tArr[0]\t: 0", "\tArr[1]\t: 5",
+                                        "\tCreateTime\t: 20240101", "\tModTime\t: 20240101", "\tObjectId\t: 0"}));
+    EXPECT_EQ(page.GetStartPage(), 1);
+    EXPECT_EQ(page.GetEndPage(), 1);
+    EXPECT_EQ(DBase::FormatYesNo(1), "YES");
+    EXPECT_EQ(DBase::FormatYesNo(0), "NO");
+}
