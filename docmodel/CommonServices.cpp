@@ -1,10 +1,46 @@
 #include "docmodel/CommonServices.h"
 
 #include "docmodel/DDataField.h"
+#include "platform/base/CLocale.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/Profile.h"
+#include "platform/base/ResourceStrings.h"
 #include "platform/base/ProcessState.h"
 
 namespace {
+
+enum : unsigned {
+    IDS_KBYTES = 478,
+    IDS_ABOUT_TO_ADD = 17300,
+    IDS_BYTES_TO_PROJECT = 17301,
+    IDS_PROJECT_SIZE_WOULD_BE = 17302,
+    IDS_MAX_PROJECT_SIZE = 17303,
+    IDS_ADD_BYTES = 17304,
+    IDS_PROJECT_MEMORY_FULL = 17305,
+    IDS_BLOCKS_TO_PROJECT = 17312,
+    IDS_BLOCK_COUNT_WOULD_BE = 17313,
+    IDS_MAX_BLOCK_COUNT = 17314,
+    IDS_ADD_BLOCKS = 17315,
+    IDS_BLOCK_LIMIT_EXCEEDED = 17316,
+};
+
+// A size as shown in the memory question: above 10240 in kbytes, rounded up.
+struct ShownSize {
+    long value;
+    bool inKbytes;
+};
+
+ShownSize Shown(long bytes)
+{
+    if (bytes <= 10240)
+        return {bytes, false};
+    return {bytes / 1024 + (bytes % 1024 ? 1 : 0), true};
+}
+
+CString Number(long value, const char* format)
+{
+    return CFormat(format, value).c_str();
+}
 
 int g_sizeAccounting = 1;
 int g_symbolSizeSwitch = 1;
@@ -63,4 +99,59 @@ int FillStringListFromEnum(const DDataField& field, std::vector<CString>& list)
             list.emplace_back(text);
     }
     return count;
+}
+
+int AreSizeWarningsDisabled()
+{
+    return GetProfileInt("General", "DisableSizeWarnings", 0) != 0 ? 1 : 0;
+}
+
+int CheckProjectMemorySize(long projectSize, long bytes, long memorySize)
+{
+    if (AreSizeWarningsDisabled())
+        return 1;
+    long newSize = projectSize + bytes;
+    if (memorySize >= newSize)
+        return 1;
+
+    ShownSize added = Shown(bytes);
+    ShownSize total = Shown(newSize);
+    ShownSize maximum = Shown(memorySize);
+    CString kbytes = LoadResString(IDS_KBYTES);
+    CString text = LoadResString(IDS_ABOUT_TO_ADD) + Number(added.value, " %ld ");
+    if (added.inKbytes)
+        text += "k";
+    text += LoadResString(IDS_BYTES_TO_PROJECT);
+    text += " " + LoadResString(IDS_PROJECT_SIZE_WOULD_BE) + Number(total.value, " %ld ");
+    if (total.inKbytes)
+        text += kbytes;
+    text += ".";
+    text += " " + LoadResString(IDS_MAX_PROJECT_SIZE) + " " + Number(maximum.value, " %ld ");
+    if (maximum.inKbytes)
+        text += kbytes;
+    text += ".";
+    text += " " + LoadResString(IDS_ADD_BYTES);
+    int answer = MessageBoxWithCaption(text, LoadResString(IDS_PROJECT_MEMORY_FULL),
+                                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    return answer == IDYES ? 1 : 0;
+}
+
+int CheckBlockCountLimit(int blockCount, int n, int maxBlocks)
+{
+    if (maxBlocks < 0)
+        return 1;
+    if (n == 0)
+        return maxBlocks >= blockCount ? 1 : 0;
+    if (AreSizeWarningsDisabled())
+        return 1;
+    if (long(maxBlocks) >= long(blockCount) + n)
+        return 1;
+
+    CString text = LoadResString(IDS_ABOUT_TO_ADD) + Number(n, " %ld ") + LoadResString(IDS_BLOCKS_TO_PROJECT);
+    text += " " + LoadResString(IDS_BLOCK_COUNT_WOULD_BE) + Number(long(blockCount) + n, " %ld ") + ".";
+    text += " " + LoadResString(IDS_MAX_BLOCK_COUNT) + " " + Number(maxBlocks, " %ld ") + ".";
+    text += " " + LoadResString(IDS_ADD_BLOCKS);
+    int answer = MessageBoxWithCaption(text, LoadResString(IDS_BLOCK_LIMIT_EXCEEDED),
+                                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    return answer == IDYES ? 1 : 0;
 }

@@ -33,3 +33,16 @@ int GetSymbolSizeSwitch();
 // Appends every item text of the field that the field accepts (IsValidText:
 // the current terminal offers it); answers the field's item count.
 int FillStringListFromEnum(const DDataField& field, std::vector<CString>& list);
+
+// ---- project limits ----
+// The size warnings are off ("General"/"DisableSizeWarnings" set).
+int AreSizeWarningsDisabled();
+// Whether bytes more may be added to a project of projectSize bytes in a
+// terminal memory of memorySize bytes: 1 when the warnings are off or it
+// fits; otherwise the user is asked (Yes/No, No the default) and Yes gives 1.
+// Numbers above 10240 are shown in kbytes, rounded up.
+int CheckProjectMemorySize(long projectSize, long bytes, long memorySize);
+// Whether n blocks more may be added to blockCount blocks when the terminal
+// holds maxBlocks (negative: no limit). n = 0 only compares and never asks;
+// otherwise 1 when the warnings are off or it fits, else the user is asked.
+int CheckBlockCountLimit(int blockCount, int n, int maxBlocks);

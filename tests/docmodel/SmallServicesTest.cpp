@@ -4,6 +4,7 @@
 #include "docmodel/TLink.h"
 
 #include "platform/base/ProcessState.h"
+#include "platform/base/Profile.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedUser.h"
 
@@ -212,6 +213,65 @@ TEST(CommonServices, StrictSuccessBoxesAndSwitches)
     ResetProcessState();
     EXPECT_EQ(IsSizeAccounting(), 1);
     EXPECT_EQ(GetSymbolSizeSwitch(), 1);
+}
+
+TEST(ProjectLimits, MemoryQuestion)
+{
+    ScriptedUser user;
+    EXPECT_EQ(CheckProjectMemorySize(5000, 100, 5100), 1) << "fits exactly: no question";
+
+    user.Answer(IDYES);
+    EXPECT_EQ(CheckProjectMemorySize(5000, 20000, 16000), 1);
+    user.Answer(IDNO);
+    EXPECT_EQ(CheckProjectMemorySize(5000, 100, 5050), 0);
+    ASSERT_EQ(user.Shown().size(), 2u);
+
+    const MessageBoxRequest& k = user.Shown()[0];
+    EXPECT_EQ(k.text, CString("You are about to add 20 kbytes to the project. This would make the project "
+                              "size 25 kbytes. Maximum project size in this terminal is  16 kbytes. Add the "
+                              "bytes?"));
+    EXPECT_EQ(k.caption, CString("Project memory full!"));
+    EXPECT_EQ(k.type, unsigned(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
+
+    EXPECT_EQ(user.Shown()[1].text,
+              CString("You are about to add 100 bytes to the project. This would make the project size 5100 . "
+                      "Maximum project size in this terminal is  5050 . Add the bytes?"));
+
+    // 10240 is still bytes, 10241 already kbytes (rounded up).
+    user.Answer(IDNO);
+    CheckProjectMemorySize(0, 10241, 10240);
+    EXPECT_EQ(user.Shown()[2].text,
+              CString("You are about to add 11 kbytes to the project. This would make the project size 11 "
+                      "kbytes. Maximum project size in this terminal is  10240 . Add the bytes?"));
+
+    WriteProfileInt("General", "DisableSizeWarnings", 1);
+    EXPECT_EQ(CheckProjectMemorySize(5000, 20000, 16000), 1);
+    EXPECT_EQ(user.Shown().size(), 3u) << "no question with the warnings off";
+}
+
+TEST(ProjectLimits, BlockCountQuestion)
+{
+    ScriptedUser user;
+    EXPECT_EQ(CheckBlockCountLimit(500, 10, -1), 1) << "no limit";
+    EXPECT_EQ(CheckBlockCountLimit(20, 0, 20), 1);
+    EXPECT_EQ(CheckBlockCountLimit(21, 0, 20), 0) << "n = 0 compares and never asks";
+    EXPECT_EQ(CheckBlockCountLimit(18, 2, 20), 1);
+    EXPECT_TRUE(user.Shown().empty());
+
+    user.Answer(IDNO);
+    EXPECT_EQ(CheckBlockCountLimit(19, 2, 20), 0);
+    ASSERT_EQ(user.Shown().size(), 1u);
+    EXPECT_EQ(user.Shown()[0].text,
+              CString("You are about to add 2 blocks to the project. This would make the number of blocks 21 . "
+                      "Maximum number of blocks in this terminal is  20 . Add the blocks?"));
+    EXPECT_EQ(user.Shown()[0].caption, CString("Block limit exceeded"));
+    EXPECT_EQ(user.Shown()[0].type, unsigned(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
+    user.Answer(IDYES);
+    EXPECT_EQ(CheckBlockCountLimit(19, 2, 20), 1);
+
+    WriteProfileInt("General", "DisableSizeWarnings", 1);
+    EXPECT_EQ(CheckBlockCountLimit(19, 2, 20), 1);
+    EXPECT_EQ(CheckBlockCountLimit(21, 0, 20), 0) << "the comparison ignores the switch";
 }
 
 } // namespace
