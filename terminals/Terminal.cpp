@@ -1,6 +1,7 @@
 #include "terminals/Terminal.h"
 
 #include "docmodel/DDataField.h"
+#include "docmodel/DFFont.h"
 #include "encoders/TObject.h"
 #include "platform/base/CLocale.h"
 #include "terminals/EncoderFactory.h"
@@ -290,6 +291,16 @@ int Terminal::ValidateSecurityLevel(const DFSecurityLevel&) { return TERMINAL_CH
 int Terminal::ValidateFrameType(const DEnumerated& frame)
 {
     return CheckFrameTypeValue(frame.GetValue());
+}
+
+int Terminal::ValidateFont(const DFFont& font)
+{
+    return CheckFontCell(int(font.GetCellWidth()), int(font.GetCellHeight()));
+}
+
+int Terminal::ValidateFixedFont(const DFFixedFont& font)
+{
+    return CheckFontCell(int(font.GetCellWidth()), int(font.GetCellHeight()));
 }
 
 int Terminal::CheckFrameTypeValue(int frameType)

@@ -230,6 +230,9 @@ public:
     virtual int ValidateSecurityLevel(const DFSecurityLevel& level);
     // 0 when the frame type is 0 or 1, else 1036.
     virtual int ValidateFrameType(const DEnumerated& frame);
+    // 0 when the font's cell is one the model has (CheckFontCell), else 1037.
+    virtual int ValidateFont(const DFFont& font);
+    virtual int ValidateFixedFont(const DFFixedFont& font);
     virtual int IsColor() const;
     virtual int GetBuiltInSymbol(int index, TBuiltInSymbol& out);
     virtual int GetIORefSize() const;

@@ -1,0 +1,21 @@
+#pragma once
+// A colour index into the current terminal's palette. Key "Color"; every
+// colour field answers IsKind(16), which is how colour schemes and the
+// terminal-change reset find them.
+
+#include "docmodel/DDataField.h"
+
+class DFColor : public DUnsigned {
+public:
+    DFColor() = default;
+    explicit DFColor(int index) : DUnsigned(index) {}
+
+    const char* GetKeyword() const override { return "Color"; }
+    int IsKind(int kind) const override { return kind == FieldKind::Color || DUnsigned::IsKind(kind); }
+    // A new DFColor with the same value.
+    DDataField* Clone() const override { return new DFColor(m_value); }
+
+    // The current terminal's highest colour index (its colour count - 1);
+    // -1 without a terminal or display.
+    int GetMaxColor() const;
+};

@@ -1,0 +1,120 @@
+#include "docmodel/DFFixedFont.h"
+
+#include "docmodel/TextArchive.h"
+#include "platform/base/Archive.h"
+#include "platform/base/CLocale.h"
+#include "project/Globals.h"
+#include "terminals/Terminal.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kMaxPart = 99;
+
+// The text from p up to the next comma or the end, at most kMaxPart
+// characters; p moves behind the comma (or to the end).
+CString TakePart(const char*& p)
+{
+    const char* comma = std::strchr(p, ',');
+    size_t n = comma ? size_t(comma - p) : std::strlen(p);
+    CString part(p, int(n < size_t(kMaxPart) ? n : size_t(kMaxPart)));
+    p = comma ? comma + 1 : p + n;
+    return part;
+}
+
+} // namespace
+
+void DFFixedFont::ToString(CString& text) const
+{
+    text = m_face + "," + m_size;
+}
+
+void DFFixedFont::FromString(const char* text)
+{
+    if (!text)
+        return;
+    bool hasComma = std::strchr(text, ',') != nullptr;
+    const char* p = text;
+    CString face = TakePart(p);
+    if (face.IsEmpty())
+        return;
+    m_face = face;
+    if (!hasComma)
+        return;
+    CString size = TakePart(p);
+    if (!size.IsEmpty())
+        SetSize(size);
+}
+
+int DFFixedFont::IsEqual(const DDataField& other) const
+{
+    auto* o = dynamic_cast<const DFFixedFont*>(&other);
+    return o && o->GetText() == GetText() ? 1 : 0;
+}
+
+void DFFixedFont::CopyFrom(const DDataField& other)
+{
+    if (auto* o = dynamic_cast<const DFFixedFont*>(&other))
+        FromString(o->GetText());
+}
+
+void DFFixedFont::SetSize(const char* text)
+{
+    m_size = text ? text : "";
+    unsigned w = 0, h = 0;
+    if (CSScanF(m_size, "%ux%u", &w, &h) == 2) {
+        m_width = w;
+        m_height = h;
+    }
+}
+
+CString DFFixedFont::GetSizeName(int n) const
+{
+    static const char* const names[] = {"5x5", "6x8", "8x8", "8x16", "12x16", "16x8", "16x16", "32x32"};
+    return n >= 0 && n < 8 ? CString(names[n]) : CString();
+}
+
+int DFFixedFont::CheckWithTerminal() const
+{
+    Terminal* terminal = GetTerminal();
+    return terminal ? terminal->ValidateFixedFont(*this) : 0;
+}
+
+int DFFixedFont::IsValid() const
+{
+    return CheckWithTerminal() == 0 ? 1 : 0;
+}
+
+int DFFixedFont::IsValidText(const char* sizeText) const
+{
+    DFFixedFont probe(*this);
+    probe.SetSize(sizeText);
+    return probe.DFFixedFont::CheckWithTerminal() == 0 ? 1 : 0;
+}
+
+void DFFixedFont::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << m_face << m_size;
+    } else {
+        CString size;
+        ar >> m_face >> size;
+        SetSize(size);
+    }
+}
+
+int DFFixedFont::WriteText(TextArchive& ar, int arrayIndex) const
+{
+    return ar.WriteString(GetKeyword(), GetText(), arrayIndex);
+}
+
+int DFFixedFont::ReadText(TextArchive& ar, int arrayIndex)
+{
+    if (!IsMyLine(ar, arrayIndex))
+        return 0;
+    CString value;
+    if (ar.ReadString(value))
+        FromString(value);
+    return 1;
+}

@@ -1,0 +1,175 @@
+#include "docmodel/DFFont.h"
+
+#include "docmodel/TextArchive.h"
+#include "platform/base/Archive.h"
+#include "platform/base/CLocale.h"
+#include "platform/base/ResourceStrings.h"
+#include "project/Globals.h"
+#include "terminals/Terminal.h"
+
+namespace {
+
+constexpr unsigned IDS_RESIZABLE = 21096;
+
+int TerminalHasResizableFonts()
+{
+    Terminal* terminal = GetTerminal();
+    return terminal && terminal->SupportsResizableFonts() ? 1 : 0;
+}
+
+} // namespace
+
+CString DFFont::ResizableText()
+{
+    return LoadResString(IDS_RESIZABLE);
+}
+
+int DFFont::IsEqual(const DDataField& other) const
+{
+    return DFFixedFont::IsEqual(other);
+}
+
+void DFFont::CopyFrom(const DDataField& other)
+{
+    DFFixedFont::CopyFrom(other);
+    auto* o = dynamic_cast<const DFFixedFont*>(&other);
+    if (!o)
+        return;
+    m_width = o->GetCellWidth();
+    m_height = o->GetCellHeight();
+    if (auto* f = dynamic_cast<const DFFont*>(&other)) {
+        m_effect = f->m_effect;
+        m_italic = f->m_italic;
+        m_underline = f->m_underline;
+    }
+}
+
+int DFFont::CheckWithTerminal() const
+{
+    Terminal* terminal = GetTerminal();
+    return terminal ? terminal->ValidateFont(*this) : 0;
+}
+
+int DFFont::IsValidText(const char* sizeText) const
+{
+    DFFont probe(*this);
+    probe.SetSize(sizeText);
+    return probe.CheckWithTerminal() == 0 ? 1 : 0;
+}
+
+void DFFont::Serialize(CArchive& ar)
+{
+    DFFixedFont::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << DWORD(m_width) << DWORD(m_height) << LONG(m_effect) << LONG(m_italic) << LONG(m_underline);
+    } else {
+        DWORD w = 0, h = 0;
+        LONG effect = 0, italic = 0, underline = 0;
+        ar >> w >> h >> effect >> italic >> underline;
+        m_width = w;
+        m_height = h;
+        m_effect = effect;
+        m_italic = italic;
+        m_underline = underline;
+    }
+}
+
+int DFFont::WriteText(TextArchive& ar, int arrayIndex) const
+{
+    CString value = CFormat("%s,%ux%u", m_face.c_str(), m_width, m_height).c_str();
+    if (TerminalHasResizableFonts())
+        value += CFormat(",%u,%u,%u,%u", m_size == ResizableText() ? 1u : 0u, unsigned(m_effect),
+                         unsigned(m_italic), unsigned(m_underline))
+                     .c_str();
+    return ar.WriteString(GetKeyword(), value, arrayIndex);
+}
+
+int DFFont::ReadText(TextArchive& ar, int arrayIndex)
+{
+    if (!IsMyLine(ar, arrayIndex))
+        return 0;
+    CString value;
+    if (!ar.ReadString(value))
+        return 1;
+    char face[100] = {};
+    unsigned w = 0, h = 0, resizable = 0, effect = 0, italic = 0, underline = 0;
+    if (CSScanF(value, "%99[A-Za-z],%ux%u,%u,%u,%u,%u", face, &w, &h, &resizable, &effect, &italic,
+                &underline) < 1)
+        return 1; // no face name: the line is damaged, the field stays as it was
+    m_face = face;
+    m_italic = 0;
+    m_underline = 0;
+    m_effect = 0;
+    m_width = w;
+    m_height = h;
+    bool styleOk = resizable <= 1 && effect <= 8 && italic <= 1 && underline <= 1;
+    if (styleOk) {
+        m_effect = int(effect);
+        m_italic = int(italic);
+        m_underline = int(underline);
+    }
+    if (styleOk && resizable == 1)
+        m_size = ResizableText();
+    else
+        SetSize(CFormat("%ux%u", w, h).c_str());
+    return 1;
+}
+
+int DFFont::GetSizeCount() const
+{
+    return 8 + TerminalHasResizableFonts();
+}
+
+CString DFFont::GetSizeName(int n) const
+{
+    return n == 8 ? ResizableText() : DFFixedFont::GetSizeName(n);
+}
+
+int DFFont::IsResizable() const
+{
+    return TerminalHasResizableFonts() && m_size == ResizableText() ? 1 : 0;
+}
+
+int DFFont::SetResizableSize(unsigned width, unsigned height)
+{
+    if (IsResizable()) {
+        m_width = width;
+        m_height = height;
+    }
+    return 1;
+}
+
+void DFFont::Set3DEffect(int effect)
+{
+    int e = effect == 1 || effect == 2 ? effect : 0;
+    m_effect = e * 3 + m_effect % 3;
+}
+
+int DFFont::GetShadow() const
+{
+    static const int shadows[] = {0, 3, 4};
+    return shadows[m_effect % 3];
+}
+
+void DFFont::SetShadow(int shadow)
+{
+    int s = shadow == 3 ? 1 : shadow == 4 ? 2 : 0;
+    m_effect = m_effect / 3 * 3 + s;
+}
+
+int DFFont::GetStyleByte() const
+{
+    return (m_italic ? 0x80 : 0) | (m_underline ? 0x40 : 0) | (m_effect & 0x3F);
+}
+
+void DFFont::SetStyleByte(int style)
+{
+    m_italic = (style & 0x80) ? 1 : 0;
+    m_underline = (style & 0x40) ? 1 : 0;
+    m_effect = style & 0x3F;
+}
+
+int DFFont::GetHeightClass() const
+{
+    return m_height < 32 ? int(m_height / 8) : 2;
+}
