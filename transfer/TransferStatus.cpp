@@ -1,11 +1,7 @@
 #include "transfer/TransferStatus.h"
 
+#include "docmodel/EditionTexts.h"
 #include "platform/base/ResourceStrings.h"
-
-// The key-panel network name depends on the edition's texts for the
-// current terminal's series; it comes from the edition text lookup when
-// that is part of the program.
-CString GetEditionText(int id) __attribute__((weak));
 
 namespace {
 
@@ -24,7 +20,7 @@ CString FormatTransferStatus(int state)
 {
     if (state < 0 || state > 44)
         return "???";
-    if (state == 31)
-        return GetEditionText ? GetEditionText(23) : CString();
+    if (state == 31) // the key-panel network name of the current terminal's series
+        return GetEditionText(23);
     return LoadResString(kStatusIds[state]);
 }

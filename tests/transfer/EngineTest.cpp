@@ -1,3 +1,4 @@
+#include "docmodel/EditionTexts.h"
 #include "platform/base/Clock.h"
 #include "transfer/TransferMessage.h"
 #include "transfer/TransferStatus.h"
@@ -332,6 +333,9 @@ TEST(TransferStatus, StateTexts)
     };
     for (auto& [state, text] : cases)
         EXPECT_EQ(std::string(FormatTransferStatus(state)), text) << state;
+    // The key panels' state reads as the series' key-panel network name.
+    EXPECT_FALSE(FormatTransferStatus(31).IsEmpty());
+    EXPECT_EQ(std::string(FormatTransferStatus(31)), std::string(GetEditionText(23)));
 }
 
 } // namespace
