@@ -465,3 +465,79 @@ TEST_F(DocObjectTest, GenericFieldDocumentation)
     EXPECT_EQ(DBase::FormatYesNo(1), "YES");
     EXPECT_EQ(DBase::FormatYesNo(0), "NO");
 }
+
+namespace {
+
+// Two fields of one level that take the same key.
+class DPairThing : public DBase {
+    DECLARE_FIELD_LEVEL(DPairThing, DBase)
+public:
+    struct PairField : DUnsigned {
+        const char* GetKeyword() const override { return "Pair"; }
+    };
+    int GetTypeId() const override { return 6; }
+    PairField m_First, m_Second;
+};
+IMPLEMENT_FIELD_LEVEL(DPairThing, DBase)
+int DPairThing::EnumFields(DBase* o, int i, FieldRef& r)
+{
+    auto* s = static_cast<DPairThing*>(o);
+    return PickField(r, i, {&s->m_First, &s->m_Second});
+}
+
+// Prints a number of lines; kept on one page when asked to.
+struct Block : DThing {
+    int lines = 0;
+    int keep = 0;
+    int PrintContents(CPrintFormatter* f, CPageData*, const DocPrintOptions*) override
+    {
+        for (int i = 0; i < lines; ++i)
+            if (!f->PrintLine("line"))
+                return 0;
+        return 1;
+    }
+    int IsKeptOnOnePage(CPrintFormatter*, const DocPrintOptions*) override { return keep; }
+};
+
+} // namespace
+
+TEST_F(DocObjectTest, RepeatedKeysGoToTheFieldsInOrder)
+{
+    for (int round = 0; round < 2; ++round) {   // the reader's cache is shared by objects
+        DPairThing pair;
+        readSection(pair, "[Alarm]\nPair=1\nPair=2\nObjectId=3\n");
+        EXPECT_EQ(pair.m_First.GetValue(), 1);
+        EXPECT_EQ(pair.m_Second.GetValue(), 2);
+        EXPECT_EQ(pair.m_ObjectId.GetValue(), 3);
+    }
+}
+
+TEST_F(DocObjectTest, KeptTogetherObjectMovesToTheNextPageInTheCountingPass)
+{
+    ThingTerminal t;
+    CPrintGeometry g;
+    g.drawRect = {0, 0, 1000, 300};
+    g.bodyLineHeight = 10;
+    g.averageCharWidth = 10;
+    CPrintFormatter f(g, 0, 100, 100);   // counting; the first body ends at y 200
+    for (int i = 0; i < 15; ++i)
+        f.PrintLine("filler");
+    CPageData loose, kept;
+    Block a;
+    a.lines = 10;
+    EXPECT_TRUE(a.Print(&f, &loose, nullptr));
+    EXPECT_EQ(loose.GetStartPage(), 1);
+    EXPECT_EQ(loose.GetEndPage(), 2);
+
+    f.Restart();
+    for (int i = 0; i < 15; ++i)
+        f.PrintLine("filler");
+    Block b;
+    b.lines = 10;
+    b.keep = 1;
+    EXPECT_TRUE(b.Print(&f, &kept, nullptr));
+    EXPECT_EQ(kept.GetStartPage(), 2);
+    EXPECT_EQ(kept.GetStartRect().top, 0);
+    EXPECT_EQ(kept.GetEndPage(), 2);
+    EXPECT_EQ(f.GetCursorRect().top, 100);
+}
