@@ -204,6 +204,14 @@ public:
 
     // ---- links -------------------------------------------------------
     bool OpenSerial(int portIndex, int baudRate, int parity, int dataBits, int stopBits);
+    // Opens a TCP/IP link (switching the terminal to transfer mode first
+    // when asked): 0 on success, else the link's error code; -1 when the
+    // link cannot be created.
+    int OpenTCP(const char* host, int transferPort, int controlPort, bool switchMode, const char* userName,
+                const char* password);
+    // Closes a TCP/IP link, switching the terminal back to run mode when the
+    // open switched it; true for any other link.
+    bool CloseTCP();
     bool CloseLink();
     BaseIO* GetLink() const { return m_link.get(); }
     // Installs a link (taking it over) and sets file mode; used for links
