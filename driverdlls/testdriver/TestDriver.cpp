@@ -2,7 +2,7 @@
 // address syntax, two configuration parameters and a short name list. It is
 // what the tests of the framework and of the program's driver wrapper load.
 //
-// Addresses: an optional data-type prefix ("+", "L", "L+", "RF"; registers
+// Addresses: an optional data-type prefix ("+", "L", "L+", "RF", "SB", "ST"; registers
 // only), then a device letter (D register, M bit) and 1 to 4 decimal digits.
 
 #include "driverdlls/framework/LdCatalogue.h"
@@ -34,7 +34,7 @@ struct Address {
     int number = 0;
 };
 
-const char* const kPrefixes[] = {"L+", "RF", "+", "L"};   // longest first
+const char* const kPrefixes[] = {"L+", "RF", "SB", "ST", "+", "L"};   // longest first
 
 bool parse(const char* text, Address& a)
 {

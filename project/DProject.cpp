@@ -1,0 +1,505 @@
+#include "project/DProject.h"
+
+#include "docmodel/CommonServices.h"
+#include "docmodel/EditionTexts.h"
+#include "platform/base/Archive.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "docmodel/TextArchive.h"
+#include "drivers/DriverManager.h"
+#include "drivers/IONamingDrvInt.h"
+#include "drivers/PLCDriver.h"
+#include "encoders/TObject.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/ProcessState.h"
+#include "platform/base/Profile.h"
+#include "platform/base/CLocale.h"
+#include "platform/base/ResourceStrings.h"
+#include "project/DMain.h"
+#include "project/Globals.h"
+#include "terminals/Hardware.h"
+#include "terminals/Terminal.h"
+#include "terminals/TerminalRegistry.h"
+
+#include <memory>
+
+IMPLEMENT_SERIAL(DProject, DBase, 0)
+
+namespace {
+
+ProgramIdentity& identity()
+{
+    static ProgramIdentity id;
+    return id;
+}
+
+void resetIdentity()
+{
+    identity() = ProgramIdentity();
+}
+
+const bool registeredReset = RegisterStateReset("project.ProgramIdentity", resetIdentity);
+const bool registeredFactory = RegisterObjectFactory(15, []() -> DBase* { return new DProject; });
+
+const int kSlots[3] = {1, 2, 8};
+
+bool Succeeded(int result)
+{
+    return int16_t(result) > 0;
+}
+
+// Sets a project current for the lifetime of the guard.
+class CurrentProjectScope {
+public:
+    explicit CurrentProjectScope(DProject* project) : m_previous(SetCurrentProject(project)) {}
+    ~CurrentProjectScope() { SetCurrentProject(m_previous); }
+    CurrentProjectScope(const CurrentProjectScope&) = delete;
+    CurrentProjectScope& operator=(const CurrentProjectScope&) = delete;
+
+private:
+    DProject* m_previous;
+};
+
+} // namespace
+
+const ProgramIdentity& GetProgramIdentity()
+{
+    (void)registeredReset;
+    (void)registeredFactory;
+    return identity();
+}
+
+void SetProgramIdentity(const ProgramIdentity& id)
+{
+    identity() = id;
+}
+
+int DProject::ReverseField::IsSupportedByTerminal() const
+{
+    // Offered exactly where the terminal options offer their reverse
+    // display: the terminal's options encoder takes a "Reverse" field.
+    ::Terminal* terminal = ::GetTerminal();
+    TObject* encoder = terminal ? terminal->GetSetupUIEncoder() : nullptr;
+    return encoder && encoder->IsFieldApplicable(this) ? 1 : 0;
+}
+
+// ----- construction
+
+void DProject::ConstructCommon()
+{
+    SetDefaults();
+    for (int i = 0; i < 3; ++i)
+        m_pIONaming[i] = new IONamingDrvInt(this, kSlots[i]);
+}
+
+DProject::DProject()
+{
+    ConstructCommon();
+
+    CString name = GetProfileString("General", "Terminal", "");
+    int id = TerminalRegistry::FindIdByName(name);
+    bool replaced = false;
+    TerminalModelEntry entry;
+    if (!IsTerminalModelOffered(id, entry)) {
+        // Not offered in this edition: the catalogue's first model.
+        id = GetTerminalModel(0, entry) ? entry.modelId : TerminalRegistry::DEFAULT_ID;
+        replaced = true;
+    }
+    std::unique_ptr<::Terminal> temporary(TerminalRegistry::CreateTerminal(id));
+    DriverSelection modelDefault;
+    if (temporary) {
+        CString file, title, family;
+        temporary->GetDefaultDriver(file, title, family);
+        modelDefault = DriverSelection(file, title, family);
+    }
+    DriverSelection selection = modelDefault;
+    if (!replaced) {
+        selection.ReadDefault();
+        if (selection.GetDriver().IsEmpty() || selection.GetProtocol().IsEmpty()
+            || selection.GetModel().IsEmpty() || !selection.IsAvailable())
+            selection = modelDefault;
+    }
+    try {
+        if (temporary && temporary->AcceptsStoredDriver(selection)) {
+            SetTerminalAndDrivers(id, selection, DriverSelection());
+        } else {
+            SetTerminalAndDrivers(id, modelDefault, DriverSelection());
+            if (temporary)
+                modelDefault.WriteDefault();
+        }
+    } catch (CUserException&) {
+        // No driver at all: the project stays invalid.
+    }
+    MarkValidity();
+}
+
+DProject::DProject(int terminalId, const DriverSelection& selection)
+{
+    ConstructCommon();
+    try {
+        SetTerminalAndDrivers(terminalId, selection, DriverSelection());
+    } catch (CUserException&) {
+    }
+    MarkValidity();
+}
+
+DProject::~DProject()
+{
+    if (GetProject() == this)
+        SetCurrentProject(nullptr);
+    delete m_pTerminal;
+    m_pTerminal = nullptr;
+    for (auto*& naming : m_pIONaming) {
+        delete naming;
+        naming = nullptr;
+    }
+    for (auto*& driver : m_pDriver) {
+        delete driver;
+        driver = nullptr;
+    }
+}
+
+void DProject::MarkValidity()
+{
+    if (!m_pTerminal || !m_pDriver[0])
+        SetStatus(GetStatus() & ~uint32_t(STATUS_VALID));
+    else
+        SetStatus(GetStatus() | STATUS_VALID);
+}
+
+void DProject::SetDefaults()
+{
+    const ProgramIdentity& program = GetProgramIdentity();
+    m_SupportsLoadable.SetValue(1);
+    m_IONaming.SetText("");
+    m_IONaming2.SetText("");
+    m_Terminal.SetText("");
+    m_CtrlUnit.SetText("");
+    m_Uid.SetText("");
+    m_Pwd.SetText("");
+    m_TCPIPAdress.SetText("");
+    m_ProductVersion.SetText(program.productVersion);
+    m_ProductName.SetText(program.productName);
+    m_DistrCompany.SetText(program.company);
+    m_Font.FromString("Standard,8x8");
+    m_Pattern.SetValue(DFPattern::Solid);
+    m_LineWidth.SetValue(1);
+    m_TextBlockFontSize.SetValue(7);
+    m_GraphBlockZoom.SetValue(2);
+    m_Reverse.SetValue(0);
+    m_DefaultObjectBgColor.SetValue(0);
+    m_DefaultObjectFgColor.SetValue(15);
+    m_ShowTerminalAround.SetValue(program.showTerminalAround);
+    m_ReUseIndex.SetValue(program.reuseIndex);
+    m_UseAlarmStack.SetValue(1);
+    m_TCPIPTransferPort.SetValue(0);
+    m_TCPIPMACCtrlPort.SetValue(0);
+    // The live objects stay: they are owned, and a project is never left
+    // holding none of them while it has them.
+    m_receiving = 0;
+    m_ioNotice = 0;
+    m_currentController = 1;
+}
+
+int DProject::CreateContents(int blockFlag)
+{
+    (void)blockFlag;
+    ::Terminal* terminal = m_pTerminal;
+    TDisplay* display = terminal ? terminal->GetDisplay() : nullptr;
+    if (display && display->GetType() == TDisplay::TYPE_GRAPHIC) {
+        m_DefaultObjectBgColor.SetValue(terminal->GetDefaultColor1());
+        m_DefaultObjectFgColor.SetValue(terminal->GetDefaultColor2());
+    }
+    ComputeSize();
+    int result = 1;
+    for (auto* naming : m_pIONaming)
+        result = result && naming && naming->HasProject();
+    return result;
+}
+
+// ----- fields
+
+int DProject::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* p = static_cast<DProject*>(object);
+    int found = PickField(ref, index,
+                          {&p->m_SupportsLoadable, &p->m_PLCDriver, &p->m_PLCProtocol, &p->m_PLCModel,
+                           &p->m_Font, &p->m_Pattern, &p->m_LineWidth, &p->m_TextBlockFontSize,
+                           &p->m_GraphBlockZoom, &p->m_DefaultObjectBgColor, &p->m_DefaultObjectFgColor,
+                           &p->m_IONaming, &p->m_Terminal, &p->m_CtrlUnit, &p->m_CtrlUnitVersion,
+                           &p->m_Reverse, &p->m_DistrCompany, &p->m_ProductName, &p->m_ProductVersion,
+                           &p->m_ColorScheme, &p->m_ShowTerminalAround, &p->m_Uid, &p->m_Pwd,
+                           &p->m_TCPIPAdress, &p->m_TCPIPTransferPort, &p->m_TCPIPMACCtrlPort,
+                           &p->m_DefaultTSNPStation, &p->m_UseAlarmStack, &p->m_PLCDriver2,
+                           &p->m_PLCProtocol2, &p->m_PLCModel2, &p->m_IONaming2, &p->m_ReUseIndex});
+    // The project's own settings take no part in comparison or adaptation.
+    ref.inCompare = 0;
+    return found;
+}
+
+FieldEnumerator DProject::GetFieldEnumerator(short level) const
+{
+    return level == 0 ? &DProject::EnumFields : level > 0 ? DBase::GetFieldEnumerator(short(level - 1)) : nullptr;
+}
+
+int DProject::WriteFields(TextArchive& ar)
+{
+    return DBase::WriteFields(ar) && DBase::WriteFieldsWith(ar, this, &DProject::EnumFields);
+}
+
+int DProject::ReadField(TextArchive& ar)
+{
+    return DBase::ReadFieldWith(ar, this, &DProject::EnumFields) || DBase::ReadField(ar);
+}
+
+void DProject::Serialize(CArchive& ar)
+{
+    DBase::Serialize(ar);
+    DBase::SerializeFieldsWith(ar, this, &DProject::EnumFields);
+}
+
+void DProject::CopyFrom(const DBase* source)
+{
+    if (auto* p = dynamic_cast<const DProject*>(source))
+        Assign(*p);
+}
+
+int DProject::IsEqual(const DBase* other)
+{
+    auto* p = dynamic_cast<const DProject*>(other);
+    return p ? Compare(*const_cast<DProject*>(p)) : ReportVerifyFailure(0);
+}
+
+DProject& DProject::Assign(const DProject& source)
+{
+    if (&source == this)
+        return *this;
+    DBase::CopyFrom(&source);
+    DBase::CopyFieldsWith(this, &source, &DProject::EnumFields);
+    int terminalId = 0;
+    DriverSelection selection1, selection2;
+    source.GetDriverSelection(terminalId, selection1, 1);
+    source.GetDriverSelection(terminalId, selection2, 2);
+    if (source.m_pTerminal)
+        SetTerminalAndDrivers(source.m_pTerminal->GetModelId(), selection1, selection2);
+    m_IONaming.CopyFrom(source.m_IONaming);
+    m_IONaming2.CopyFrom(source.m_IONaming2);
+    ComputeSize();
+    return *this;
+}
+
+int DProject::Compare(DProject& other)
+{
+    // The project's own fields are not compared: only the DBase level and
+    // the parts count.
+    int result = DBase::IsEqual(&other);
+    return ReportVerifyFailure(result);
+}
+
+int DProject::GetSize() const
+{
+    // Without a setup the project has no size in the terminal.
+    return 0;
+}
+
+// ----- terminal and driver slots
+
+int DProject::SlotIndex(int slot)
+{
+    return slot == 1 ? 0 : slot == 2 ? 1 : slot == 8 ? 2 : -1;
+}
+
+IONamingDrvInt* DProject::GetIONaming(int slot) const
+{
+    int i = SlotIndex(slot);
+    return i < 0 ? nullptr : m_pIONaming[i];
+}
+
+Terminal* DProject::SetTerminal(::Terminal* terminal, int deleteOld)
+{
+    ::Terminal* previous = m_pTerminal;
+    m_pTerminal = terminal;
+    if (GetProject() == this)
+        SetCurrentTerminal(terminal);
+    if (deleteOld) {
+        delete previous;
+        previous = nullptr;
+    }
+    for (int i = 0; i < 3; ++i)
+        if (m_pIONaming[i]) {
+            m_pIONaming[i]->SetDriver(m_pDriver[i]);
+            m_pIONaming[i]->SendProjectInfo(m_pDriver[i], terminal);
+        }
+    return previous;
+}
+
+PLCDriver* DProject::GetDriver(int slot) const
+{
+    int i = SlotIndex(slot);
+    return i < 0 ? nullptr : m_pDriver[i];
+}
+
+PLCDriver* DProject::SetDriver(PLCDriver* driver, int deleteOld, int slot)
+{
+    int i = SlotIndex(slot);
+    if (i < 0)
+        return nullptr;
+    PLCDriver* previous = m_pDriver[i];
+    bool slotExists = slot == 1 || (m_pTerminal && (slot == 2 ? m_pTerminal->Is600Generation()
+                                                              : m_pTerminal->HasBuiltInDriverSlot()));
+    if (!slotExists) {
+        delete driver;
+        driver = nullptr;
+    }
+    if (previous == driver)
+        previous = nullptr;
+    m_pDriver[i] = driver;
+    if (deleteOld) {
+        delete previous;
+        previous = nullptr;
+    }
+    if (IONamingDrvInt* naming = m_pIONaming[i]) {
+        naming->SetDriver(driver);
+        if (slot == 1)
+            naming->SendProjectInfo(driver, m_pTerminal);
+        if (!(driver && Succeeded(driver->SupportsMelsecIONaming()))) {
+            if (naming->HasNameProvider() || naming->HasLink()) {
+                if (!driver || !Succeeded(driver->SupportsKewIONaming()))
+                    naming->ReleaseNameProvider();
+                naming->ReleaseLink();
+            }
+        }
+    }
+    return previous;
+}
+
+int DProject::GetDriverSelection(int& terminalId, DriverSelection& selection, int slot) const
+{
+    if (m_pTerminal)
+        terminalId = m_pTerminal->GetModelId();
+    PLCDriver* driver = GetDriver(slot);
+    if (driver) {
+        CString protocol, model;
+        driver->GetSelectedPLCModel(protocol, model);
+        selection = DriverSelection(driver->GetFileTitle(), protocol, model);
+    } else {
+        selection = DriverSelection();
+    }
+    return m_pTerminal && driver ? 1 : 0;
+}
+
+int DProject::GetDriverDescription(CString& terminalName, CString& description, int slot) const
+{
+    TerminalModelEntry entry;
+    terminalName = m_pTerminal && IsTerminalModelOffered(m_pTerminal->GetModelId(), entry) ? entry.name : CString();
+    description.Empty();
+    PLCDriver* driver = GetDriver(slot);
+    if (driver) {
+        CString protocolKey, modelKey, protocolName, modelName, text;
+        driver->GetSelectedPLCModel(protocolKey, modelKey);
+        uint16_t protocol = 0, model = 0;
+        if (Succeeded(driver->FindProtocol(protocolKey, protocol))) {
+            CString second;
+            driver->GetProtocol(protocol, protocolName, second);
+            if (Succeeded(driver->FindPLCModel(protocol, modelKey, model)))
+                driver->GetPLCModel(protocol, model, modelName, second);
+        }
+        CString info;
+        uint32_t version = 0, id = 0;
+        driver->GetDriverInfo(info, version, id);
+        CString versionText = CFormat("%u.%02u", unsigned((version >> 16) & 0xFF), unsigned((version >> 8) & 0xFF));
+        if (version & 0xFF)
+            versionText += CFormat(".%u", unsigned(version & 0xFF));
+        description = protocolName + "/" + modelName + " " + versionText;
+    }
+    return m_pTerminal && driver ? 1 : 0;
+}
+
+PLCDriver* DProject::OpenDriverOrReplacement(const DriverSelection& selection, int slot, int& replaced)
+{
+    (void)slot;
+    int modelId = m_pTerminal ? m_pTerminal->GetModelId() : 0;
+    replaced = 0;
+    PLCDriver* driver = OpenFirstDriver(modelId);
+    CString text = CString("The driver") + " " + selection.GetDriver() + " -" + selection.GetProtocol() + " -"
+                   + selection.GetModel() + " ";
+    if (!driver) {
+        AfxMessageBox(text + LoadResString(787), MB_OK);
+        AfxThrowUserException();
+    }
+    AfxMessageBox(text + LoadResString(786), MB_OK);
+    replaced = 1;
+    return driver;
+}
+
+int DProject::SetTerminalAndDrivers(int terminalId, const DriverSelection& selection1,
+                                    const DriverSelection& selection2)
+{
+    int ignored = 0;
+    DriverSelection current[3];
+    for (int i = 0; i < 3; ++i)
+        GetDriverSelection(ignored, current[i], kSlots[i]);
+
+    std::unique_ptr<::Terminal> terminal(TerminalRegistry::CreateTerminal(terminalId));
+    if (!terminal)
+        return 0;
+
+    bool changed1 = selection1 != current[0];
+    bool changed2 = selection2 != current[1];
+    bool builtIn = terminal->HasBuiltInDriverSlot() != 0;
+    bool changed8 = builtIn ? current[2].IsEmpty() : !current[2].IsEmpty();
+
+    std::unique_ptr<PLCDriver> driver1, driver2, driver8;
+    if (changed1)
+        driver1.reset(OpenSelectedDriver(selection1, terminalId));
+    if (changed2 && !selection2.GetDriver().IsEmpty())
+        driver2.reset(OpenSelectedDriver(selection2, terminalId));
+    if (changed8 && builtIn)
+        driver8.reset(OpenInternalDriver());
+
+    // The replacements are looked for with the new terminal's model.
+    ::Terminal* previousTerminal = m_pTerminal;
+    int replaced1 = 0, replaced2 = 0;
+    struct Restore {
+        DProject* p;
+        ::Terminal* t;
+        bool active = true;
+        ~Restore() { if (active) p->m_pTerminal = t; }
+    } restore{this, previousTerminal};
+    m_pTerminal = terminal.get();
+    if ((changed1 && !driver1) || (!changed1 && !m_pDriver[0]))
+        driver1.reset(OpenDriverOrReplacement(selection1, 1, replaced1));
+    if (changed2 && !selection2.GetDriver().IsEmpty() && !driver2)
+        driver2.reset(OpenDriverOrReplacement(selection2, 2, replaced2));
+    restore.active = false;
+    m_pTerminal = previousTerminal;
+
+    SetTerminal(terminal.release(), 1);
+    if (changed1 || replaced1 || driver1)
+        SetDriver(driver1.release(), 1, 1);
+    if (changed2 || replaced2)
+        SetDriver(driver2.release(), 1, 2);
+    if (changed8)
+        SetDriver(driver8.release(), 1, 8);
+    return 1;
+}
+
+int DProject::SetDriverBySelection(const DriverSelection& selection, int slot)
+{
+    int modelId = m_pTerminal ? m_pTerminal->GetModelId() : 0;
+    PLCDriver* driver = slot == 8 ? OpenInternalDriver() : OpenSelectedDriver(selection, modelId);
+    if (!driver) {
+        if (slot != 1 && selection.IsEmpty())
+            return 0;
+        int replaced = 0;
+        driver = OpenDriverOrReplacement(selection, slot, replaced);
+    }
+    SetDriver(driver, 1, slot);
+    return slot == 1 ? 1 : 0;
+}
+
+int DProject::GetCurrentController() const
+{
+    int slot = m_currentController;
+    return GetDriver(slot) ? slot : 1;
+}

@@ -1,0 +1,280 @@
+// The project file: saving, loading, and the project's own section.
+
+#include "project/DProject.h"
+
+#include "docmodel/CommonServices.h"
+#include "docmodel/EditionTexts.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "docmodel/TextArchive.h"
+#include "drivers/DriverManager.h"
+#include "drivers/IONamingDrvInt.h"
+#include "drivers/PLCDriver.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/ResourceStrings.h"
+#include "project/DMain.h"
+#include "terminals/Terminal.h"
+#include "terminals/TerminalRegistry.h"
+
+#include <memory>
+
+namespace {
+
+class CurrentProjectScope {
+public:
+    explicit CurrentProjectScope(DProject* project) : m_previous(SetCurrentProject(project)) {}
+    ~CurrentProjectScope() { SetCurrentProject(m_previous); }
+    CurrentProjectScope(const CurrentProjectScope&) = delete;
+    CurrentProjectScope& operator=(const CurrentProjectScope&) = delete;
+
+private:
+    DProject* m_previous;
+};
+
+// While a file is read: the naming objects carry their loading flag and the
+// containers' size bookkeeping is off; both are put back on every exit.
+class LoadingScope {
+public:
+    explicit LoadingScope(DProject* project) : m_project(project)
+    {
+        for (int slot : {1, 2, 8})
+            if (IONamingDrvInt* naming = m_project->GetIONaming(slot))
+                naming->SetLoading(1);
+        SetSizeAccounting(0);
+    }
+    ~LoadingScope()
+    {
+        for (int slot : {1, 2, 8})
+            if (IONamingDrvInt* naming = m_project->GetIONaming(slot))
+                naming->SetLoading(0);
+        SetSizeAccounting(1);
+    }
+    LoadingScope(const LoadingScope&) = delete;
+    LoadingScope& operator=(const LoadingScope&) = delete;
+
+private:
+    DProject* m_project;
+};
+
+// Skips the current section header and everything deeper than the level
+// it is read at.
+void SkipSectionAt(TextArchive& ar)
+{
+    ar.EnterLevel();
+    int level = ar.GetLevel();
+    ar.NextLine();
+    while (!ar.IsEof() && !(ar.IsSection() && ar.GetSectionDepth() <= level))
+        ar.NextLine();
+    ar.LeaveLevel();
+}
+
+} // namespace
+
+int DProject::SaveToFile(const char* path)
+{
+    CurrentProjectScope current(this);
+    m_SupportsLoadable.SetValue(1);
+
+    const ProgramIdentity& program = GetProgramIdentity();
+    if (m_ProductVersion.GetString() != program.fileVersion) {
+        CString question = LoadResString(484) + " " + m_ProductVersion.GetString() + "." + "\n"
+                           + LoadResString(483) + " " + program.fileVersion + " " + LoadResString(482) + "."
+                           + "\n" + LoadResString(789);
+        if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return PROJECT_NOT_SAVED;
+        m_ProductVersion.SetText(program.fileVersion);
+    }
+    m_ProductName.SetText(program.productName);
+
+    TextArchive ar;
+    ar.Open(path, false);
+    try {
+        ar.WriteLine(GetEditionText(12));
+        ar.WriteLine("");
+        WriteText(ar);
+        ar.Close();
+    } catch (...) {
+        ar.Abort();
+        throw;
+    }
+    return PROJECT_SAVED;
+}
+
+void DProject::RefreshDriverFields()
+{
+    m_DistrCompany.SetText(GetProgramIdentity().company);
+    m_Terminal.SetText(m_pTerminal ? m_pTerminal->GetName() : CString());
+    m_CtrlUnit.SetText("");
+    m_CtrlUnitVersion.SetText("");
+    struct Mirror {
+        int slot;
+        DString* driver;
+        DString* protocol;
+        DString* model;
+    } mirrors[] = {{1, &m_PLCDriver, &m_PLCProtocol, &m_PLCModel}, {2, &m_PLCDriver2, &m_PLCProtocol2, &m_PLCModel2}};
+    for (const Mirror& m : mirrors) {
+        PLCDriver* driver = GetDriver(m.slot);
+        CString protocol, model;
+        if (driver)
+            driver->GetSelectedPLCModel(protocol, model);
+        m.driver->SetText(driver ? driver->GetFileTitle() : CString());
+        m.protocol->SetText(protocol);
+        m.model->SetText(model);
+    }
+    CString text;
+    if (IONamingDrvInt* naming = GetIONaming(1)) {
+        naming->GetNameSource(text);
+        m_IONaming.SetText(text);
+    }
+    if (IONamingDrvInt* naming = GetIONaming(2)) {
+        naming->GetNameSource(text);
+        m_IONaming2.SetText(text);
+    }
+    if (IONamingDrvInt* naming = GetIONaming(8)) {
+        naming->GetNameSource(text);
+        m_internalNaming.SetText(text);
+    }
+}
+
+int DProject::WriteText(TextArchive& ar)
+{
+    RefreshDriverFields();
+    if (!DBase::WriteText(ar))
+        return 0;
+    ar.EnterLevel();
+    int result = 1;
+    // Children in file order; parts whose classes the program does not
+    // have yet are not written.
+    for (int slot : {1, 2, 8}) {
+        if (!result)
+            break;
+        if (IONamingDrvInt* naming = GetIONaming(slot))
+            result = naming->WriteText(ar);
+    }
+    ar.LeaveLevel();
+    return result;
+}
+
+int DProject::LoadFromFile(const char* path)
+{
+    CurrentProjectScope current(this);
+    LoadingScope loading(this);
+
+    m_ProductVersion.SetText(LoadResString(788));
+    m_SupportsLoadable.SetValue(0);
+
+    TextArchive ar;
+    try {
+        ar.Open(path, true);
+    } catch (CFileException&) {
+        return 0;
+    }
+    bool found = false;
+    while (!ar.IsEof()) {
+        if (ar.IsSection() && ar.GetSectionName().CompareNoCase(GetKeyword()) == 0) {
+            found = true;
+            break;
+        }
+        ar.NextLine();
+    }
+    if (!found)
+        return 0;
+    ar.NextLine();
+    ar.EnterLevel();
+    int result = ReadText(ar);
+    ar.LeaveLevel();
+    if (!result)
+        return 0;
+    SetSymbolSizeSwitch(0);
+    RemoveUnsupported(1);
+    SetSymbolSizeSwitch(1);
+    SetSizeAccounting(1);
+    ComputeSize();
+    return 1;
+}
+
+int DProject::BindDriversFromFields()
+{
+    int modelId = m_pTerminal ? m_pTerminal->GetModelId() : 0;
+    if (!m_CtrlUnit.GetString().IsEmpty()) {
+        const CString& protocol = m_PLCProtocol.GetString();
+        int c24 = protocol == "Melsec A C24" ? 1 : 0;
+        int dp = protocol == "Melsec A DP" ? 1 : 0;
+        if (PLCDriver* driver = OpenLegacyDriverByNameAndText(m_CtrlUnit.GetString(), m_CtrlUnitVersion.GetString(),
+                                                             c24, dp, modelId))
+            SetDriver(driver, 1, 1);
+    } else {
+        SetDriverBySelection(DriverSelection(m_PLCDriver.GetString(), m_PLCProtocol.GetString(),
+                                             m_PLCModel.GetString()),
+                             1);
+    }
+    if (!m_PLCDriver2.GetString().IsEmpty())
+        SetDriverBySelection(DriverSelection(m_PLCDriver2.GetString(), m_PLCProtocol2.GetString(),
+                                             m_PLCModel2.GetString()),
+                             2);
+    else
+        SetDriver(nullptr, 1, 2);
+    if (m_pTerminal && m_pTerminal->HasBuiltInDriverSlot())
+        SetDriver(OpenInternalDriver(), 1, 8);
+    else
+        SetDriver(nullptr, 1, 8);
+    return 1;
+}
+
+int DProject::ReadText(TextArchive& ar)
+{
+    int result = DBase::ReadText(ar);
+
+    std::unique_ptr<::Terminal> terminal;
+    if (int id = TerminalRegistry::FindIdByName(m_Terminal.GetString()))
+        terminal.reset(TerminalRegistry::CreateTerminal(id));
+    if (!terminal) {
+        AfxMessageBox(LoadResString(496), MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    SetTerminal(terminal.release(), 1);
+    BindDriversFromFields();
+
+    if (result)
+        result = ReadChildren(ar);
+
+    if (IONamingDrvInt* naming = GetIONaming(1))
+        naming->ConnectNameProvider(m_IONaming.GetString());
+    if (IONamingDrvInt* naming = GetIONaming(2))
+        naming->ConnectNameProvider(m_IONaming2.GetString());
+    if (IONamingDrvInt* naming = GetIONaming(8))
+        naming->ConnectNameProvider(m_internalNaming.GetString());
+    ComputeSize();
+    return result;
+}
+
+int DProject::ReadChildren(TextArchive& ar)
+{
+    int result = 1;
+    int linkSections = 0;
+    while (result && !ar.IsEof() && ar.IsSubSection()) {
+        CString keyword = ar.GetSectionName();
+        if (keyword.CompareNoCase("MXChange") == 0 && linkSections < 3) {
+            IONamingDrvInt* naming = GetIONaming(linkSections == 0 ? 1 : linkSections == 1 ? 2 : 8);
+            ++linkSections;
+            ar.NextLine();
+            ar.EnterLevel();
+            result = naming ? naming->ReadText(ar) : 1;
+            ar.LeaveLevel();
+            continue;
+        }
+        int kind = GetTypeIdFromKeyword(keyword);
+        std::unique_ptr<DBase> child(kind && kind != 15 ? CreateObjectByTypeId(kind) : nullptr);
+        if (!child) {
+            SkipSectionAt(ar);
+            continue;
+        }
+        ar.NextLine();
+        ar.EnterLevel();
+        result = child->ReadText(ar);
+        ar.LeaveLevel();
+        // Parts whose classes the program does not have yet are read and
+        // dropped.
+    }
+    return result;
+}

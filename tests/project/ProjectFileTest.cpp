@@ -1,0 +1,254 @@
+// Saving and loading project files.
+
+#include "drivers/IONamingDrvInt.h"
+#include "drivers/PLCDriver.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/File.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "terminals/Terminal.h"
+#include "tests/support/ScriptedUser.h"
+#include "tests/support/TestProject.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <sys/resource.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string Str(const CString& s)
+{
+    return std::string(s);
+}
+
+class ProjectFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string tmpl = (fs::temp_directory_path() / "pnf-project-files-XXXXXX").string();
+        ASSERT_NE(nullptr, mkdtemp(tmpl.data()));
+        dir_ = tmpl;
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    fs::path File(const char* name) const { return dir_ / name; }
+
+    // A project as the document loads it: default-built, then the file.
+    std::unique_ptr<DProject> Load(const fs::path& path, int expected = 1)
+    {
+        auto project = std::make_unique<DProject>();
+        project->CreateContents(0);
+        EXPECT_EQ(expected, project->LoadFromFile(path.string().c_str()));
+        return project;
+    }
+
+    std::string Golden() const { return ReadText(fs::path(PNF_FIXTURE_DIR) / "project" / "basic.zpa"); }
+
+    TestProjectEnvironment env_;
+    ScriptedUser user_;
+    fs::path dir_;
+};
+
+TEST_F(ProjectFileTest, GoldenFileLoadsAndSavesToTheSameBytes)
+{
+    fs::path in = File("in.zpa"), out = File("out.zpa");
+    WriteText(in, Golden());
+    auto project = Load(in);
+    EXPECT_EQ(nullptr, GetProject());   // the load restores the current project
+
+    EXPECT_EQ(3, project->m_LineWidth.GetValue());
+    EXPECT_EQ(2, project->m_Pattern.GetValue());
+    EXPECT_EQ("Night", Str(project->m_ColorScheme.GetString()));
+    EXPECT_EQ(0, project->m_UseAlarmStack.GetValue());
+    EXPECT_EQ(3, project->m_DefaultTSNPStation.GetValue());
+    EXPECT_EQ("Line plant 3\nsecond shift", Str(project->m_Doc.GetString()));
+    ASSERT_NE(nullptr, project->GetTerminal());
+    EXPECT_EQ(27, project->GetTerminal()->GetModelId());
+    ASSERT_NE(nullptr, project->GetDriver(1));
+    ASSERT_NE(nullptr, project->GetDriver(2));
+    CString protocol, model;
+    project->GetDriver(2)->GetSelectedPLCModel(protocol, model);
+    EXPECT_EQ("TS-3", Str(model));
+
+    EXPECT_EQ(PROJECT_SAVED, project->SaveToFile(out.string().c_str()));
+    EXPECT_EQ(Golden(), ReadText(out));
+}
+
+TEST_F(ProjectFileTest, SaveLoadSaveIsByteIdentical)
+{
+    auto project = env_.NewProject(true);
+    project->m_Uid.SetText("op");
+    project->m_TCPIPTransferPort.SetValue(1234);
+    project->m_Doc.SetText("a=b\\c");
+    project->GetIONaming(1)->ConnectNameProvider("C:\\names\\plant.csv");
+    SetCurrentProject(nullptr);
+    fs::path first = File("first.zpa"), second = File("second.zpa");
+    ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(first.string().c_str()));
+
+    auto loaded = Load(first);
+    EXPECT_EQ("C:\\names\\plant.csv", Str(loaded->m_IONaming.GetString()));
+    CString source;
+    loaded->GetIONaming(1)->GetNameSource(source);
+    EXPECT_EQ("C:\\names\\plant.csv", Str(source));
+    ASSERT_EQ(PROJECT_SAVED, loaded->SaveToFile(second.string().c_str()));
+    EXPECT_EQ(ReadText(first), ReadText(second));
+    EXPECT_NE(std::string::npos, ReadText(first).find("\nPLCModel2=TS-2\n"));
+}
+
+TEST_F(ProjectFileTest, TheProjectSectionIsFoundWhateverComesBefore)
+{
+    std::string body = Golden().substr(Golden().find("[Project]") + 9);
+    struct Case {
+        const char* name;
+        std::string text;
+        int loads;
+    };
+    const Case cases[] = {
+        {"lower case", "x\ny\n[project]" + body, 1},
+        {"mixed case and lines before", "anything\n\nKey=1\n[Other]\nA=1\n[pROJECT]" + body, 1},
+        {"no header lines", "[PROJECT]" + body, 1},
+        {"no project section", "[Projects]" + body, 0},
+        {"empty file", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path path = File("case.zpa");
+        WriteText(path, c.text);
+        auto project = Load(path, c.loads);
+        if (c.loads) {
+            EXPECT_EQ("Night", Str(project->m_ColorScheme.GetString()));
+        }
+    }
+    auto missing = Load(File("missing.zpa"), 0);
+}
+
+TEST_F(ProjectFileTest, UnknownTerminalFailsWithItsMessage)
+{
+    std::string text = Golden();
+    text.replace(text.find("Terminal=VOXK700_100"), 20, "Terminal=NoSuchPanel");
+    WriteText(File("t.zpa"), text);
+    user_.Answer(IDOK);
+    Load(File("t.zpa"), 0);
+    ASSERT_EQ(1u, user_.Shown().size());
+    EXPECT_EQ("Project contains unknown terminal", Str(user_.Shown()[0].text));
+}
+
+TEST_F(ProjectFileTest, UnknownAndMisplacedSectionsAreSkipped)
+{
+    std::string text = Golden();
+    // An unknown section with a subsection of its own, a section of a kind
+    // that does not belong under the project, and link sections in any
+    // case; the key lines after them are not the project's.
+    text += "    [[Gadget]]\n    Key=1\n        [[[Part]]]\n        Key=2\n"
+            "    [[mxchange]]\n    Config_1=abc\n"
+            "    [[Project]]\n    Uid=intruder\n"
+            "    [[MXCHANGE]]\n    [[MXChange]]\n    [[MXChange]]\n    Audit_1=x\n";
+    WriteText(File("s.zpa"), text);
+    auto project = Load(File("s.zpa"));
+    EXPECT_EQ("operator", Str(project->m_Uid.GetString()));
+}
+
+TEST_F(ProjectFileTest, OlderFilesAreRecognised)
+{
+    std::string text = Golden();
+    for (const char* key : {"ProductVersion=1.0.0\n", "SupportsLoadable=TRUE\n"})
+        text.erase(text.find(key), std::string(key).size());
+    WriteText(File("old.zpa"), text);
+    auto project = Load(File("old.zpa"));
+    EXPECT_EQ("an older version", Str(project->m_ProductVersion.GetString()));
+    EXPECT_EQ(0, project->m_SupportsLoadable.GetValue());
+}
+
+TEST_F(ProjectFileTest, VersionQuestion)
+{
+    fs::path path = File("v.zpa");
+    WriteText(path, "previous contents");
+    auto project = env_.NewProject();
+    SetCurrentProject(nullptr);
+
+    // The same version: no question.
+    ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(path.string().c_str()));
+    EXPECT_TRUE(user_.Shown().empty());
+    std::string saved = ReadText(path);
+
+    // Another version: No leaves the file alone and reports it unsaved.
+    project->m_ProductVersion.SetText("0.9");
+    user_.Answer(IDNO);
+    EXPECT_EQ(PROJECT_NOT_SAVED, project->SaveToFile(path.string().c_str()));
+    ASSERT_EQ(1u, user_.Shown().size());
+    EXPECT_EQ("File was created with 0.9.\nFile will be saved as a 1.0.0 file.\nDo you still want to save?",
+              Str(user_.Shown()[0].text));
+    EXPECT_EQ(saved, ReadText(path));
+    EXPECT_EQ("0.9", Str(project->m_ProductVersion.GetString()));
+    EXPECT_EQ(nullptr, GetProject());
+
+    // Yes converts it.
+    user_.Answer(IDYES);
+    EXPECT_EQ(PROJECT_SAVED, project->SaveToFile(path.string().c_str()));
+    EXPECT_EQ(2u, user_.Shown().size());
+    EXPECT_EQ("1.0.0", Str(project->m_ProductVersion.GetString()));
+    EXPECT_EQ(saved, ReadText(path));
+}
+
+TEST_F(ProjectFileTest, AFailedWriteLeavesThePreviousFile)
+{
+    fs::path path = File("keep.zpa");
+    WriteText(path, Golden());
+    auto project = env_.NewProject();
+    SetCurrentProject(nullptr);
+    project->m_Doc.SetText(std::string(4096, 'x').c_str());
+
+    // Writes beyond 512 bytes fail (the platform's file-size limit).
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 512;
+    setrlimit(RLIMIT_FSIZE, &small);
+    bool thrown = false;
+    try {
+        project->SaveToFile(path.string().c_str());
+    } catch (CFileException&) {
+        thrown = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(thrown);
+    EXPECT_EQ(Golden(), ReadText(path));
+    int files = 0;
+    for (auto& entry : fs::directory_iterator(dir_)) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(1, files);   // no temporary file left behind
+    EXPECT_EQ(nullptr, GetProject());
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#include "tests/support/TestProject.h"
+
+#include "drivers/DriverManager.h"
+#include "platform/base/Registry.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "terminals/Hardware.h"
+#include "terminals/TerminalRegistry.h"
+#include "tests/support/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+namespace fs = std::filesystem;
+
+ProjectTestTerminal::ProjectTestTerminal(int id)
+{
+    modelId = id;
+    if (graphicDisplay)
+        SetDisplay(new TDisplay(TDisplay::TYPE_GRAPHIC, 40, 16, 0, 320, 240, 16, 0, 0));
+    else
+        SetDisplay(new TDisplay(TDisplay::TYPE_TEXT, 40, 8, 0, 240, 64, 2, 0, 0));
+}
+
+int ProjectTestTerminal::GetDefaultDriver(CString& file, CString& title, CString& family) const
+{
+    file = "testdrv";
+    title = "Test Serial";
+    family = "TS-3";
+    return 1;
+}
+
+TestProjectEnvironment::TestProjectEnvironment()
+{
+    ProjectTestTerminal::secondController = 1;
+    ProjectTestTerminal::graphicDisplay = 0;
+    ProjectTestTerminal::builtInDriver = 0;
+    ProjectTestTerminal::driverDownload = 1;
+    ProjectTestTerminal::refusedDatatypes = 0;
+    ProjectTestTerminal::acceptsStoredDriver = 1;
+    TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(kTerminalId),
+                                         []() -> Terminal* { return new ProjectTestTerminal(27); });
+    TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(9),
+                                         []() -> Terminal* { return new ProjectTestTerminal(9); });
+    std::string tmpl = (fs::temp_directory_path() / "pnf-project-drivers-XXXXXX").string();
+    if (mkdtemp(tmpl.data()))
+        dir_ = tmpl;
+    fs::copy_file(TestDriverPath(), dir_ / (std::string("testdrv") + kDriverLibraryExtension),
+                  fs::copy_options::overwrite_existing);
+    CRegKey key;
+    key.Create(HKEY_LOCAL_MACHINE, GetDriverKeyPath());
+    key.SetStringValue("Dir", dir_.string().c_str());
+    InvalidateDriverCache();
+}
+
+TestProjectEnvironment::~TestProjectEnvironment()
+{
+    SetCurrentProject(nullptr);
+    InvalidateDriverCache();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+}
+
+void TestProjectEnvironment::RemoveDriver()
+{
+    std::error_code ec;
+    fs::remove(dir_ / (std::string("testdrv") + kDriverLibraryExtension), ec);
+    InvalidateDriverCache();
+}
+
+DriverSelection TestProjectEnvironment::Selection(const char* model)
+{
+    return DriverSelection("testdrv", "Test Serial", model);
+}
+
+std::unique_ptr<DProject> TestProjectEnvironment::NewProject(bool secondDriver)
+{
+    auto project = std::make_unique<DProject>(kTerminalId, Selection());
+    EXPECT_TRUE(project->IsValidObject());
+    if (secondDriver)
+        project->SetDriverBySelection(Selection("TS-2"), 2);
+    SetCurrentProject(project.get());
+    return project;
+}
