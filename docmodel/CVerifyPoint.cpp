@@ -3,6 +3,8 @@
 #include "docmodel/ErrorRecord.h"
 
 #include "platform/base/MessageBox.h"
+#include "ui/shell/CPageData.h"
+#include "ui/shell/CPrintFormatter.h"
 #include "platform/base/ProcessState.h"
 #include "platform/base/ResourceStrings.h"
 
@@ -15,6 +17,7 @@ enum : unsigned {
     IDS_VERIFY_STOPPED = 474,
     IDS_ERROR_COUNT_EXCEEDED = 475,
     IDS_DIFFERENCE_FOUND = 476,
+    IDS_PROJECT_TEST = 477,
     IDS_VERIFY_OK = 14161,
     IDS_NO_DIFFERENCES = 14162,
 };
@@ -158,6 +161,42 @@ void CloseTestResults()
     if (TestResultsView* view = OpenTestView())
         view->CloseFrame();
     DeleteTestList();
+}
+
+namespace {
+
+void PrintTestListBody(CPrintFormatter* formatter)
+{
+    CTestPointArray* list = State().testList;
+    if (!list || list->GetSize() == 0)
+        return;
+    int tabs[] = {80};
+    CColumnSpec columns(tabs, 1);
+    CColumnSpec* previous = formatter->SetColumnsInChars(&columns);
+    bool more = formatter->PrintDoubleSeparator() && formatter->PrintHeadingById(IDS_PROJECT_TEST) &&
+                formatter->PrintSeparator();
+    for (int i = 0; more && i < list->GetSize(); ++i)
+        if (const CTestPoint* point = list->GetAt(i))
+            more = formatter->PrintLine(point->GetText(), 2) != 0;
+    formatter->SetColumns(previous);
+}
+
+} // namespace
+
+int PrintTestList(CPrintFormatter* formatter, CPageData* page)
+{
+    if (!formatter || !page)
+        return 1;
+    if (page->NeedsOutput(formatter)) {
+        if (!formatter->IsCompact() && !formatter->IsAtPageTop())
+            formatter->NewPage();
+        CColumnSpec* columns = formatter->GetColumns();
+        page->MarkStart(formatter);
+        PrintTestListBody(formatter);
+        page->MarkEnd(formatter);
+        formatter->SetColumns(columns);
+    }
+    return page->KeepPrinting(formatter) ? 1 : 0;
 }
 
 // ---- the verify list ----

@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+class CPageData;
+class CPrintFormatter;
 class DBase;
 
 class CTestPoint : public CObject {
@@ -110,6 +112,13 @@ void ShowTestResults();
 // Closes an open test view and deletes the current list.
 void CloseTestResults();
 void DeleteTestList();
+
+// Prints the current test list as the project test section of the printed
+// documentation, when the page node needs output for the page being
+// printed: a new page first (unless the formatter runs sections on), the
+// heading "Project Test" and one wrapped line per entry; nothing for an
+// empty list. Answers whether printing goes on.
+int PrintTestList(CPrintFormatter* formatter, CPageData* page);
 
 // ---- the verify list ----
 void StartVerifyList();

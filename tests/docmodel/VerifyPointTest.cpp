@@ -2,10 +2,13 @@
 #include "docmodel/ErrorRecord.h"
 
 #include "platform/base/ProcessState.h"
+#include "ui/shell/CPageData.h"
+#include "ui/shell/CPrintFormatter.h"
 #include "tests/support/ScriptedUser.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -245,6 +248,97 @@ TEST(VerifyList, SwitchesStartOffAndReset)
     EXPECT_EQ(IsVerifying(), 0);
     EXPECT_EQ(GetVerifyList(), nullptr);
     EXPECT_EQ(GetTestList(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A formatter that records what it draws.
+class RecordingFormatter : public CPrintFormatter {
+public:
+    explicit RecordingFormatter(int compact) : CPrintFormatter(Geometry(), compact, 240, 128) {}
+    std::vector<std::string> texts;
+    std::vector<int> rules;
+
+    static CPrintGeometry Geometry()
+    {
+        CPrintGeometry g;
+        g.drawRect = {0, 0, 2000, 1000}; // a small page: a few lines each
+        return g;
+    }
+
+protected:
+    void DrawTextAt(Font, int, int, const char* text) override { texts.emplace_back(text); }
+    void DrawRule(int, int, int, int thickness) override { rules.push_back(thickness); }
+};
+
+// Runs the counting pass, then prints the requested page.
+void PrintPage(RecordingFormatter& formatter, CPageData& node, int page, bool startMidPage)
+{
+    formatter.SetCountingPages(1);
+    formatter.Restart();
+    if (startMidPage)
+        formatter.PrintLine("before");
+    PrintTestList(&formatter, &node);
+    formatter.SetCountingPages(0);
+    formatter.SetRequestedPage(page);
+    formatter.Restart();
+    if (startMidPage)
+        formatter.PrintLine("before");
+    PrintTestList(&formatter, &node);
+}
+
+TEST(TestList, PrintedSection)
+{
+    SetVerifying(1, 0);
+    SetErrorText("Invalid I/O");
+    AddVerifyError("Alarm 3", A);
+    AddVerifyError("Alarm 4", B);
+
+    {
+        RecordingFormatter formatter(0);
+        CPageData node;
+        PrintPage(formatter, node, 2, true);
+        EXPECT_EQ(node.GetStartPage(), 2) << "a section starts on a new page";
+        std::vector<std::string> expected{"Project Test", "Alarm 3 - Invalid I/O", "Alarm 4 - Invalid I/O"};
+        EXPECT_EQ(formatter.texts, expected);
+        EXPECT_EQ(formatter.rules, (std::vector<int>{1})) << "the thick rule at the page top is dropped";
+        EXPECT_EQ(formatter.GetColumns(), nullptr) << "the previous columns are back";
+    }
+    {
+        RecordingFormatter formatter(1); // compact: sections run on
+        CPageData node;
+        PrintPage(formatter, node, 1, true);
+        EXPECT_EQ(node.GetStartPage(), 1);
+        ASSERT_GE(formatter.texts.size(), 2u);
+        EXPECT_EQ(formatter.texts[0], "before");
+        EXPECT_EQ(formatter.texts[1], "Project Test");
+        EXPECT_EQ(formatter.rules, (std::vector<int>{3, 1})) << "thick, then thin separator";
+    }
+    {
+        // Long texts wrap over several lines; nothing of the list is lost.
+        DeleteTestList();
+        SetVerifying(1, 0);
+        SetErrorText(std::string(150, 'x').c_str());
+        AddVerifyError("Block 1", A);
+        RecordingFormatter formatter(1);
+        CPageData node;
+        PrintPage(formatter, node, 1, false);
+        std::string joined;
+        for (size_t i = 1; i < formatter.texts.size(); ++i)
+            joined += formatter.texts[i];
+        EXPECT_GT(formatter.texts.size(), 2u);
+        EXPECT_EQ(std::count(joined.begin(), joined.end(), 'x'), 150);
+    }
+    {
+        // An empty list prints nothing.
+        DeleteTestList();
+        RecordingFormatter formatter(1);
+        CPageData node;
+        PrintPage(formatter, node, 1, false);
+        EXPECT_TRUE(formatter.texts.empty());
+    }
 }
 
 } // namespace
