@@ -2,6 +2,7 @@
 
 #include "docmodel/CommonServices.h"
 #include "docmodel/EditionTexts.h"
+#include "docmodel/IORefRange.h"
 #include "platform/base/Archive.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
@@ -149,6 +150,8 @@ DProject::~DProject()
         SetCurrentProject(nullptr);
     delete m_pTerminal;
     m_pTerminal = nullptr;
+    delete m_pRefRange;
+    m_pRefRange = nullptr;
     for (auto*& naming : m_pIONaming) {
         delete naming;
         naming = nullptr;
