@@ -608,4 +608,26 @@ TEST_F(TcpByteLinkTest, SilentTerminalTimesOutOnTheFirstByte)
     EXPECT_LT(GetTickCount64() - t0, 8200u);
 }
 
+TEST_F(TcpByteLinkTest, FrameFromTheTerminalIsReceivedAndAcknowledged)
+{
+    // The terminal sends later than any time-out: a receive over TCP/IP
+    // waits for it (until the user stops).
+    uint64_t sendAt = GetTickCount64() + 20000;
+    clock.SetPumpHook([&] {
+        peer.Step();
+        if (sendAt && GetTickCount64() >= sendAt) {
+            sendAt = 0;
+            TerminalSends(TerminalPeer::TextFrame("PR", "5\n"));
+        }
+    });
+    msg.SetTimeout(4000);
+    EXPECT_EQ(msg.ReceiveFrame(), TR_ACK);
+    uint32_t v = 0;
+    ASSERT_TRUE(msg.ReadULong(v));
+    EXPECT_EQ(v, 5u);
+    for (int i = 0; i < 50 && transfer.got.empty(); ++i)
+        PumpMessages();
+    EXPECT_EQ(transfer.got, TerminalPeer::Ack().bytes);
+}
+
 } // namespace
