@@ -129,6 +129,20 @@ int16_t LdDriverImpl::SelectPLCModel(const char* protocolName, const char* model
     return result;
 }
 
+int16_t LdDriverImpl::SelectIndexes(uint16_t protocol, uint16_t model)
+{
+    char display[kWorkLength], name[kWorkLength];
+    char modelDisplay[kWorkLength], modelInternal[kWorkLength];
+    if (!LdGetProtocolNames(protocol, display, kWorkLength, name, kWorkLength) ||
+        !LdGetPLCModelNames(protocol, model, modelDisplay, kWorkLength, modelInternal, kWorkLength))
+        return 0;
+    protocolName_ = name;
+    protocolIndex_ = protocol;
+    modelName_ = modelInternal;
+    modelIndex_ = model;
+    return 1;
+}
+
 int16_t LdDriverImpl::GetSelectedPLCModel(char* protocol, uint16_t protocolLength, char* model,
                                           uint16_t modelLength)
 {

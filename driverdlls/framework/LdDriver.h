@@ -223,6 +223,10 @@ protected:
     // then the default configuration.
     int16_t InitDefaultSelection();
 
+    // Makes a protocol and model of the catalogue the selection, names
+    // included; 0 and -5 when the catalogue has no such indexes.
+    int16_t SelectIndexes(uint16_t protocol, uint16_t model);
+
     // The image variant of the driver (0 unless the driver's configuration
     // chooses a second set of images).
     virtual uint16_t BinaryVariant() const { return 0; }
