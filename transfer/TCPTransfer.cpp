@@ -256,10 +256,13 @@ int CTCPTransfer::OnIdle()
     return r;
 }
 
-bool CTCPTransfer::IdleRound()
+bool CTCPTransfer::IdleRound(bool evenWithInput)
 {
     const uint64_t before = GetTickCount64();
-    if (OnIdle() < 0) {
+    // A wait for anything but input pumps even while input is waiting, so
+    // that the user can always stop it.
+    const int r = evenWithInput && m_owner ? m_owner->OnIdle() : OnIdle();
+    if (r < 0) {
         m_error = ErrStopped;
         return false;
     }
@@ -272,7 +275,7 @@ bool CTCPTransfer::WaitIdle(uint32_t ms)
 {
     const uint64_t start = GetTickCount64();
     while (GetTickCount64() - start < ms)
-        if (!IdleRound())
+        if (!IdleRound(true))
             return false;
     return true;
 }
@@ -318,7 +321,7 @@ bool CTCPTransfer::Connect(const char* host, int port, SOCKET& s)
                 return true;
             return fail(ErrRefused); // the connection attempt failed
         }
-        if (!IdleRound()) {
+        if (!IdleRound(true)) {
             SocketClose(s);
             s = INVALID_SOCKET;
             return false;
@@ -480,7 +483,7 @@ bool CTCPTransfer::SendBytes(const uint8_t* bytes, int count)
                 }
                 if (f & SOCKET_WRITABLE)
                     break;
-                if (!IdleRound())
+                if (!IdleRound(true))
                     return false;
             }
             continue;

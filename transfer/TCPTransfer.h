@@ -151,8 +151,9 @@ protected:
     bool SendBytes(const uint8_t* bytes, int count);
     // One byte, 0..255; -1 with the error code set.
     int ReceiveByte();
-    // One idle round; false (error 5) on a stop.
-    bool IdleRound();
+    // One idle round; false (error 5) on a stop. With evenWithInput the
+    // owner is pumped even while input is waiting.
+    bool IdleRound(bool evenWithInput = false);
 
     TransferMessage* m_owner;
     bool m_socketsStarted = false;

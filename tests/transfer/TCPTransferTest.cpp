@@ -568,6 +568,19 @@ TEST_F(TcpByteLinkTest, WriteSendsEverythingEvenWhenTheTerminalIsSlow)
     EXPECT_TRUE(Link()->IsConnected());
 }
 
+TEST_F(TcpByteLinkTest, StopEndsAWriteToATerminalThatStoppedReading)
+{
+    // The terminal has sent a byte and reads no more: the write waits for
+    // room, and the user can still stop it although input is waiting.
+    peer.SetTransferServer(nullptr);
+    TerminalSends(B("x"));
+    stopAfterMs = GetTickCount64() - start + 5000;
+    const Bytes big(64 << 20, 'a');
+    EXPECT_FALSE(msg.GetLink()->Write(big.data(), int(big.size())));
+    EXPECT_EQ(Link()->GetError(), CTCPTransfer::ErrStopped);
+    EXPECT_LT(GetTickCount64() - start, 6000u);
+}
+
 TEST_F(TcpByteLinkTest, WriteToAGoneTerminalFails)
 {
     peer.DropTransfer();
