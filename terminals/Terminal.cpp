@@ -1,9 +1,13 @@
 #include "terminals/Terminal.h"
 
+#include "docmodel/DBase.h"
 #include "docmodel/DDataField.h"
 #include "docmodel/DFFont.h"
+#include "docmodel/EditionTexts.h"
+#include "docmodel/ObjectTypeTable.h"
 #include "encoders/TObject.h"
 #include "platform/base/CLocale.h"
+#include "platform/base/ResourceStrings.h"
 #include "terminals/EncoderFactory.h"
 #include "terminals/Hardware.h"
 #include "terminals/TerminalRegistry.h"
@@ -258,6 +262,22 @@ int Terminal::AllowsBlockOption() const { return 1; }
 
 long Terminal::GetReservedMemory() const { return 0; }
 
+const char* Terminal::GetObjectRecordCode(const DBase* object)
+{
+    if (!object)
+        return nullptr;
+    TObject* encoder = GetEncoder(object->GetTypeId());
+    return encoder ? encoder->GetRecordCodeOf(object) : nullptr;
+}
+
+DBase* Terminal::CreateObjectForRecordCode(const char* code)
+{
+    if (!code)
+        return nullptr;
+    const int kind = GetKindOfRecordCode(code);
+    return kind ? CreateObjectByTypeId(kind) : nullptr;
+}
+
 const char* Terminal::GetKindRecordCode(int kind)
 {
     TObject* encoder = GetEncoder(kind);
@@ -506,6 +526,26 @@ int Terminal::SendsDisplayOrientation() const { return 0; }
 int Terminal::HasExtraSetupField() const { return 0; }
 int Terminal::HasObjectMemorySizes() const { return 1; }
 int Terminal::IsKind1(int value) const { return value == 1; }
+
+void Terminal::GetExpansionSlotText(CString& text, int kind) const
+{
+    switch (kind) {
+    case 1:
+        text = LoadResString(679);
+        break;
+    case 2:
+        text = LoadResString(678);
+        text += " 1";
+        break;
+    case 3:
+    case 4:
+        text = GetBrandString(8);
+        break;
+    default:
+        text.Empty();
+        break;
+    }
+}
 
 // ---- Non-virtual ----
 

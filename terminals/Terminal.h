@@ -206,11 +206,15 @@ public:
     // ---- Memory and record codes ----
     virtual long GetMemorySize() const = 0;
     virtual long GetReservedMemory() const;
-    // The record code of a kind as its encoder answers it; null when the
-    // model has no encoder for the kind.
+    // The record code of an object / of a kind as its encoder answers it;
+    // null when the model has no encoder for the kind.
+    virtual const char* GetObjectRecordCode(const DBase* object);
     virtual const char* GetKindRecordCode(int kind);
     // The object kind of a received two-letter record code; 0 when unknown.
     virtual int GetKindOfRecordCode(const char* code) = 0;
+    // A new document object for a received record code (the caller owns it);
+    // null for a null text or an unknown code.
+    virtual DBase* CreateObjectForRecordCode(const char* code);
 
     // ---- Hardware ----
     virtual TDisplay* GetDisplay();
@@ -440,6 +444,9 @@ public:
     virtual int HasExtraSetupField() const;
     virtual int HasObjectMemorySizes() const;
     virtual int IsKind1(int value) const;
+    // Kind 1 "Expansion slots", 2 "Slot 1", 3 and 4 the edition's name of the
+    // Ethernet card; any other kind the empty text.
+    virtual void GetExpansionSlotText(CString& text, int kind) const;
 
     // ---- Non-virtual ----
     // The base frame-type rule: 0 for frame type 0 or 1, else 1036.

@@ -1,8 +1,12 @@
 #include "terminals/Terminal.h"
 
+#include "docmodel/DBase.h"
 #include "docmodel/DFScreenSize.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "platform/base/ResourceStrings.h"
 
 #include "terminals/Hardware.h"
+#include "terminals/EncoderFactory.h"
 #include "terminals/TerminalRendering.h"
 #include "tests/support/TestEncoder.h"
 #include "tests/support/TestTerminal.h"
@@ -123,6 +127,66 @@ TEST(Terminal, RecordCodeOfAKindComesFromItsEncoder)
     t.SetEncoderClass(Terminal::ENC_Alarm, "TOAlarm_K700");
     EXPECT_STREQ(t.GetKindRecordCode(6), "AO");
     EXPECT_EQ(t.GetKindRecordCode(7), nullptr);
+}
+
+struct AlarmObject : DBase {
+    int GetTypeId() const override { return 6; }
+};
+
+// An encoder with two record codes for its kind, told apart by the object.
+struct TwoCodeEncoder : TestEncoder {
+    using TestEncoder::TestEncoder;
+    const char* GetRecordCodeOf(const DBase* object) override
+    {
+        return object->GetTypeId() == 6 ? "A2" : GetRecordCode();
+    }
+};
+
+TEST(Terminal, RecordCodeOfAnObjectComesFromItsKindsEncoder)
+{
+    TestTerminal t;
+    AlarmObject alarm;
+    EXPECT_EQ(t.GetObjectRecordCode(&alarm), nullptr);  // no alarm encoder
+    EXPECT_EQ(t.GetObjectRecordCode(nullptr), nullptr);
+    RegisterEncoderFactory("TOAlarm_Two", [](Terminal* owner) -> TObject* {
+        return new TwoCodeEncoder(owner, "TOAlarm_Two", "AO");
+    });
+    t.SetEncoderClass(Terminal::ENC_Alarm, "TOAlarm_Two");
+    EXPECT_STREQ(t.GetObjectRecordCode(&alarm), "A2");
+    EXPECT_STREQ(t.GetKindRecordCode(6), "AO");
+}
+
+TEST(Terminal, ObjectsCreatedForReceivedRecordCodes)
+{
+    const ObjectFactory previous = ReplaceObjectFactory(6, []() -> DBase* { return new AlarmObject; });
+    TestTerminal t;
+    t.recordCodeKinds = {{"AO", 6}, {"ZZ", 0}, {"XX", 12}};
+    std::unique_ptr<DBase> alarm(t.CreateObjectForRecordCode("AO"));
+    ASSERT_NE(alarm, nullptr);
+    EXPECT_EQ(alarm->GetTypeId(), 6);
+    EXPECT_EQ(t.CreateObjectForRecordCode("ZZ"), nullptr);   // kind 0
+    EXPECT_EQ(t.CreateObjectForRecordCode("QQ"), nullptr);   // unknown code
+    EXPECT_EQ(t.CreateObjectForRecordCode(nullptr), nullptr);
+    ReplaceObjectFactory(6, previous);
+}
+
+TEST(Terminal, ExpansionSlotTexts)
+{
+    TestTerminal t;
+    struct Case {
+        int kind;
+        CString text;
+    } cases[] = {
+        {1, LoadResString(679)}, {2, LoadResString(678) + CString(" 1")}, {3, "XPC ETTP"},
+        {4, "XPC ETTP"},         {0, ""},                                  {5, ""},
+    };
+    EXPECT_EQ(cases[0].text, "Expansion slots");
+    EXPECT_EQ(cases[1].text, "Slot 1");
+    for (const Case& c : cases) {
+        CString text = "previous";
+        t.GetExpansionSlotText(text, c.kind);
+        EXPECT_EQ(text, c.text) << c.kind;
+    }
 }
 
 TEST(Terminal, CompareVersion)
