@@ -643,4 +643,35 @@ TEST_F(TcpByteLinkTest, FrameFromTheTerminalIsReceivedAndAcknowledged)
     EXPECT_EQ(transfer.got, TerminalPeer::Ack().bytes);
 }
 
+TEST_F(TcpLinkTest, ScriptedTerminalOverTheSwitchedConnection)
+{
+    // The scripted terminal answers on the transfer port: a NAK, then an
+    // ACK to a text frame; one ACK byte to a binary driver frame.
+    TerminalPeer terminal;
+    terminal.Script({TerminalPeer::Nak(), TerminalPeer::Ack(), TerminalPeer::Byte(0x06)});
+    peer.SetTransferServer([&terminal](int fd) { terminal.ServeFd(fd); });
+    ASSERT_EQ(Open(true), 0);
+    msg.SetTimeout(4000);
+    msg.SetRetries(3);
+
+    msg.BeginMessage(TC_SU);
+    ASSERT_TRUE(msg.WriteString("12"));
+    msg.BuildFrame();
+    EXPECT_EQ(msg.SendAndWait(), TR_ACK);
+    EXPECT_EQ(msg.GetRepeatCount(), 1);
+    EXPECT_EQ(msg.GetNakCount(), 1);
+    ASSERT_EQ(terminal.Frames().size(), 2u);
+    EXPECT_EQ(terminal.Frames()[0], terminal.Frames()[1]);
+
+    terminal.SetBinaryFrames(true);
+    const uint8_t data[] = {1, 2, 3};
+    EXPECT_EQ(msg.WriteBinaryFrame(0x123456, 3, data, 1000), TR_ACK);
+    ASSERT_EQ(terminal.Frames().size(), 3u);
+    EXPECT_EQ(terminal.Frames()[2].size(), 11u);
+
+    EXPECT_TRUE(msg.CloseTCP());
+    EXPECT_EQ(peer.GetMode(), TcpTerminalPeer::Mode::Run);
+    peer.SetTransferServer(nullptr);
+}
+
 } // namespace
