@@ -236,23 +236,18 @@ int DContainer::Sort(int (*compare)(const void*, const void*))
         m_current = nullptr;
         return 1;
     }
-    // Insertion into a rebuilt list.
+    // Large lists end as an insertion of every child into a rebuilt list
+    // would leave them: in order, and children that compare equal in the
+    // reverse of their old order (each went in before its equals). Sorting
+    // the reversed children stably gives exactly that in n log n.
     std::vector<DBase*> pending;
+    pending.reserve(size_t(n));
     while (!m_list.IsEmpty())
-        pending.push_back(static_cast<DBase*>(m_list.RemoveHead()));
-    for (DBase* item : pending) {
-        POSITION p = m_list.GetHeadPosition();
-        while (p) {
-            DBase* c = static_cast<DBase*>(m_list.GetAt(p));
-            if (compare(&item, &c) <= 0)
-                break;
-            m_list.GetNext(p);
-        }
-        if (p)
-            m_list.InsertBefore(p, item);
-        else
-            m_list.AddTail(item);
-    }
+        pending.push_back(static_cast<DBase*>(m_list.RemoveTail()));
+    std::stable_sort(pending.begin(), pending.end(),
+                     [compare](DBase* a, DBase* b) { return compare(&a, &b) < 0; });
+    for (DBase* item : pending)
+        m_list.AddTail(item);
     m_current = nullptr;
     return 1;
 }

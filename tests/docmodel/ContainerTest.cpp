@@ -10,6 +10,7 @@
 #include "tests/support/TestTerminal.h"
 #include "ui/shell/CPrintFormatter.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -244,15 +245,27 @@ TEST_F(DocObjectTest, SortingKeepsSortedListsAndSortsLargeOnes)
     small.Sort(byCount);
     EXPECT_EQ(counts(small), (std::vector<int>{1, 2, 3}));
 
-    DThingList large;   // beyond the array path: sorted by insertion
-    for (int i = 0; i < 20000; ++i)
-        large.AddTail(thing((i * 7919) % 20000));
+    // Beyond the array path: the order an insertion of every child gives,
+    // where each child goes in before the children equal to it.
+    DThingList large;
+    std::map<DBase*, int> insertedAt;
+    for (int i = 0; i < 20000; ++i) {
+        DThing* t = thing(((i * 7919) % 20000) / 2);   // every count twice
+        insertedAt[t] = i;
+        large.AddTail(t);
+    }
     large.Sort(byCount);
     std::vector<int> got = counts(large);
     ASSERT_EQ(got.size(), 20000u);
     EXPECT_TRUE(std::is_sorted(got.begin(), got.end()));
     EXPECT_EQ(got.front(), 0);
-    EXPECT_EQ(got.back(), 19999);
+    EXPECT_EQ(got.back(), 9999);
+    std::vector<DBase*> order;
+    POSITION p;
+    for (DBase* c = large.GetFirst(p); c; c = large.GetNext(p))
+        order.push_back(c);
+    for (size_t k = 0; k + 1 < order.size(); k += 2)
+        ASSERT_GT(insertedAt[order[k]], insertedAt[order[k + 1]]) << "equal children keep the reverse of their old order";
 }
 
 TEST_F(DocObjectTest, KeyedContainer)
