@@ -113,8 +113,8 @@ PLCDriver* GetDriver(int slot)
 
 DDriverConfig* GetDriverConfig(int slot)
 {
-    (void)slot;
-    return nullptr;
+    DProject* project = GetProject();
+    return project ? project->GetDriverConfig(slot) : nullptr;
 }
 
 IONamingDrvInt* GetIONaming(int slot)

@@ -1,11 +1,13 @@
 #include "project/DProject.h"
 
+#include "docmodel/CVerifyPoint.h"
 #include "docmodel/CommonServices.h"
 #include "docmodel/EditionTexts.h"
 #include "docmodel/IORefRange.h"
 #include "platform/base/Archive.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
+#include "drivers/DDriverConfig.h"
 #include "drivers/DriverManager.h"
 #include "drivers/IONamingDrvInt.h"
 #include "drivers/PLCDriver.h"
@@ -156,6 +158,10 @@ DProject::~DProject()
         delete naming;
         naming = nullptr;
     }
+    for (auto*& config : m_pDriverConfig) {
+        delete config;
+        config = nullptr;
+    }
     for (auto*& driver : m_pDriver) {
         delete driver;
         driver = nullptr;
@@ -207,6 +213,11 @@ void DProject::SetDefaults()
 int DProject::CreateContents(int blockFlag)
 {
     (void)blockFlag;
+    for (int i = 0; i < 3; ++i) {
+        delete m_pDriverConfig[i];
+        m_pDriverConfig[i] = new DDriverConfig(kSlots[i]);
+        m_pDriverConfig[i]->SetParent(this);
+    }
     ::Terminal* terminal = m_pTerminal;
     TDisplay* display = terminal ? terminal->GetDisplay() : nullptr;
     if (display && display->GetType() == TDisplay::TYPE_GRAPHIC) {
@@ -217,6 +228,8 @@ int DProject::CreateContents(int blockFlag)
     int result = 1;
     for (auto* naming : m_pIONaming)
         result = result && naming && naming->HasProject();
+    for (auto* config : m_pDriverConfig)
+        result = result && config && config->IsValidObject();
     return result;
 }
 
@@ -285,6 +298,13 @@ DProject& DProject::Assign(const DProject& source)
     source.GetDriverSelection(terminalId, selection2, 2);
     if (source.m_pTerminal)
         SetTerminalAndDrivers(source.m_pTerminal->GetModelId(), selection1, selection2);
+    for (int i = 0; i < 3; ++i) {
+        if (m_pDriverConfig[i] && source.m_pDriverConfig[i]) {
+            m_pDriverConfig[i]->CopyFrom(source.m_pDriverConfig[i]);
+            if (m_pDriver[i])
+                m_pDriverConfig[i]->ApplyToDriver(m_pDriver[i]);
+        }
+    }
     m_IONaming.CopyFrom(source.m_IONaming);
     m_IONaming2.CopyFrom(source.m_IONaming2);
     ComputeSize();
@@ -296,6 +316,21 @@ int DProject::Compare(DProject& other)
     // The project's own fields are not compared: only the DBase level and
     // the parts count.
     int result = DBase::IsEqual(&other);
+    for (int i = 0; i < 3; ++i) {
+        if (!result && !IsVerifyDiffReport())
+            break;
+        DDriverConfig* mine = m_pDriverConfig[i];
+        DDriverConfig* theirs = other.m_pDriverConfig[i];
+        if (!mine || !theirs) {
+            result = result && !mine && !theirs;
+            continue;
+        }
+        if (kSlots[i] == 8) {
+            mine->LoadFromDriver(m_pDriver[i]);
+            theirs->LoadFromDriver(other.m_pDriver[i]);
+        }
+        result = mine->IsEqual(theirs) && result;
+    }
     return ReportVerifyFailure(result);
 }
 
@@ -310,6 +345,12 @@ int DProject::GetSize() const
 int DProject::SlotIndex(int slot)
 {
     return slot == 1 ? 0 : slot == 2 ? 1 : slot == 8 ? 2 : -1;
+}
+
+DDriverConfig* DProject::GetDriverConfig(int slot) const
+{
+    int i = SlotIndex(slot);
+    return i < 0 ? nullptr : m_pDriverConfig[i];
 }
 
 IONamingDrvInt* DProject::GetIONaming(int slot) const

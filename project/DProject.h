@@ -11,6 +11,7 @@
 #include "docmodel/DFKeywordTypes.h"
 #include "drivers/DriverSelection.h"
 
+class DDriverConfig;
 class IONamingDrvInt;
 class IORefRange;
 class PLCDriver;
@@ -135,6 +136,7 @@ public:
                               const DriverSelection& selection2);
     int SetDriverBySelection(const DriverSelection& selection, int slot);
     IONamingDrvInt* GetIONaming(int slot) const;
+    DDriverConfig* GetDriverConfig(int slot) const;
 
     // ----- state
     // The controller chosen with the Controller 1/2 commands; 1 when that
@@ -189,6 +191,9 @@ private:
     void MarkValidity();
     void RefreshDriverFields();
     int ReadChildren(TextArchive& ar);
+    // Copies a child read from the file into the project's own part of
+    // its kind.
+    void Adopt(int kind, DBase* child);
     int BindDriversFromFields();
     // Opens the driver of a selection for a slot, or a replacement with the
     // message; abandons with a user exception when there is none.
@@ -202,6 +207,8 @@ private:
     Terminal* m_pTerminal = nullptr;
     PLCDriver* m_pDriver[3] = {};
     IORefRange* m_pRefRange = nullptr;
+    // Owned parts (created by CreateContents).
+    DDriverConfig* m_pDriverConfig[3] = {};
 
     uint16_t m_dynamicsCounter = 0;
     int m_currentController = 1;

@@ -6,6 +6,7 @@
 #include "docmodel/EditionTexts.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
+#include "drivers/DDriverConfig.h"
 #include "drivers/DriverManager.h"
 #include "drivers/IONamingDrvInt.h"
 #include "drivers/PLCDriver.h"
@@ -106,6 +107,9 @@ void DProject::RefreshDriverFields()
     m_Terminal.SetText(m_pTerminal ? m_pTerminal->GetName() : CString());
     m_CtrlUnit.SetText("");
     m_CtrlUnitVersion.SetText("");
+    for (int slot : {1, 2, 8})
+        if (DDriverConfig* config = GetDriverConfig(slot))
+            config->LoadFromDriver(GetDriver(slot));
     struct Mirror {
         int slot;
         DString* driver;
@@ -145,6 +149,12 @@ int DProject::WriteText(TextArchive& ar)
     int result = 1;
     // Children in file order; parts whose classes the program does not
     // have yet are not written.
+    for (int slot : {1, 2, 8}) {
+        if (!result)
+            break;
+        if (DDriverConfig* config = GetDriverConfig(slot))
+            result = config->WriteText(ar);
+    }
     for (int slot : {1, 2, 8}) {
         if (!result)
             break;
@@ -248,6 +258,20 @@ int DProject::ReadText(TextArchive& ar)
     return result;
 }
 
+void DProject::Adopt(int kind, DBase* child)
+{
+    if (kind == 112) {
+        auto* config = static_cast<DDriverConfig*>(child);
+        int slot = config->GetDriverIndex();
+        DDriverConfig* own = (slot == 1 || slot == 2 || slot == 8) ? GetDriverConfig(slot) : nullptr;
+        if (!own)
+            return;
+        own->Assign(*config);
+        if (GetDriver(slot) && own->GetCount() > 0)
+            own->ApplyToDriver(GetDriver(slot));
+    }
+}
+
 int DProject::ReadChildren(TextArchive& ar)
 {
     int result = 1;
@@ -273,8 +297,10 @@ int DProject::ReadChildren(TextArchive& ar)
         ar.EnterLevel();
         result = child->ReadText(ar);
         ar.LeaveLevel();
-        // Parts whose classes the program does not have yet are read and
-        // dropped.
+        if (result)
+            Adopt(kind, child.get());
+        // Parts whose classes the program does not have yet, and parts of
+        // other kinds, are read and dropped.
     }
     return result;
 }

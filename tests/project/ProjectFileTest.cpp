@@ -1,5 +1,6 @@
 // Saving and loading project files.
 
+#include "drivers/DDriverConfig.h"
 #include "drivers/IONamingDrvInt.h"
 #include "drivers/PLCDriver.h"
 #include "platform/base/Exceptions.h"
@@ -96,6 +97,14 @@ TEST_F(ProjectFileTest, GoldenFileLoadsAndSavesToTheSameBytes)
     project->GetDriver(2)->GetSelectedPLCModel(protocol, model);
     EXPECT_EQ("TS-3", Str(model));
 
+    // The driver configurations reach the drivers.
+    CString key, value;
+    ASSERT_TRUE(project->GetDriver(1)->GetConfigurationString(0, key, value) & 0xFFFF);
+    EXPECT_EQ("Station", Str(key));
+    EXPECT_EQ("5", Str(value));
+    project->GetDriver(2)->GetConfigurationString(0, key, value);
+    EXPECT_EQ("2", Str(value));
+
     EXPECT_EQ(PROJECT_SAVED, project->SaveToFile(out.string().c_str()));
     EXPECT_EQ(Golden(), ReadText(out));
 }
@@ -103,6 +112,11 @@ TEST_F(ProjectFileTest, GoldenFileLoadsAndSavesToTheSameBytes)
 TEST_F(ProjectFileTest, SaveLoadSaveIsByteIdentical)
 {
     auto project = env_.NewProject(true);
+    ASSERT_TRUE(project->CreateContents(0));
+    PLCDriver* driver = project->GetDriver(1);
+    driver->StartConfigurationStrings();
+    driver->SetConfigurationString("Station", "7");
+    driver->EndConfigurationStrings();
     project->m_Uid.SetText("op");
     project->m_TCPIPTransferPort.SetValue(1234);
     project->m_Doc.SetText("a=b\\c");
@@ -119,6 +133,7 @@ TEST_F(ProjectFileTest, SaveLoadSaveIsByteIdentical)
     ASSERT_EQ(PROJECT_SAVED, loaded->SaveToFile(second.string().c_str()));
     EXPECT_EQ(ReadText(first), ReadText(second));
     EXPECT_NE(std::string::npos, ReadText(first).find("\nPLCModel2=TS-2\n"));
+    EXPECT_NE(std::string::npos, ReadText(first).find("    [[Driver]]\n    DriverIndex=1\n    Station=7\n"));
 }
 
 TEST_F(ProjectFileTest, TheProjectSectionIsFoundWhateverComesBefore)
@@ -168,10 +183,22 @@ TEST_F(ProjectFileTest, UnknownAndMisplacedSectionsAreSkipped)
     text += "    [[Gadget]]\n    Key=1\n        [[[Part]]]\n        Key=2\n"
             "    [[mxchange]]\n    Config_1=abc\n"
             "    [[Project]]\n    Uid=intruder\n"
-            "    [[MXCHANGE]]\n    [[MXChange]]\n    [[MXChange]]\n    Audit_1=x\n";
+            "    [[MXCHANGE]]\n    [[MXChange]]\n    [[MXChange]]\n    Audit_1=x\n"
+            "    [[Driver]]\n    DriverIndex=3\n    Station=9\n";
     WriteText(File("s.zpa"), text);
     auto project = Load(File("s.zpa"));
     EXPECT_EQ("operator", Str(project->m_Uid.GetString()));
+    // The configuration of a slot the project does not have is dropped.
+    for (int slot : {1, 2, 8}) {
+        DDriverConfig* config = project->GetDriverConfig(slot);
+        ASSERT_NE(nullptr, config);
+        EXPECT_EQ(slot, config->GetDriverIndex());
+        for (int i = 0; i < config->GetCount(); ++i)
+            EXPECT_NE("9", Str(config->GetAt(i).m_value));
+    }
+    fs::path again = File("again.zpa");
+    ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(again.string().c_str()));
+    EXPECT_EQ(Golden(), ReadText(again));
 }
 
 TEST_F(ProjectFileTest, OlderFilesAreRecognised)

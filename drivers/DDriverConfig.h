@@ -1,0 +1,82 @@
+#pragma once
+// The configuration strings of one controller driver as the project keeps
+// them: saved in the project file and handed back to the driver when the
+// project is loaded or copied. Only names and values; their meaning is the
+// driver's.
+
+#include "docmodel/DBase.h"
+#include "platform/base/Object.h"
+
+#include <vector>
+
+class PLCDriver;
+
+class CConfigString : public CObject {
+public:
+    CConfigString() = default;
+    CConfigString(const char* name, const char* value) : m_name(name ? name : ""), m_value(value ? value : "") {}
+    CConfigString(const CConfigString& other) : CObject(), m_name(other.m_name), m_value(other.m_value) {}
+    CConfigString& operator=(const CConfigString& other)
+    {
+        m_name = other.m_name;
+        m_value = other.m_value;
+        return *this;
+    }
+    bool operator==(const CConfigString& other) const { return m_name == other.m_name && m_value == other.m_value; }
+    bool operator!=(const CConfigString& other) const { return !(*this == other); }
+    void Serialize(CArchive& ar) override;
+    // False for names that begin with "NoTrans_" (any letter case): such
+    // strings are left out of difference reports.
+    bool IsTransferred() const;
+
+    CString m_name;
+    CString m_value;
+};
+
+class DDriverConfig : public DBase {
+    DECLARE_SERIAL(DDriverConfig)
+public:
+    struct DriverIndexField : DInteger {
+        const char* GetKeyword() const override { return "DriverIndex"; }
+        // The project keeps one for each of its slots 1, 2 and 8.
+        int GetMin() const override { return 1; }
+        int GetMax() const override { return 8; }
+    };
+
+    explicit DDriverConfig(int driverIndex = 1);
+    DDriverConfig(const DDriverConfig& other, int driverIndex);
+
+    // ----- document object
+    static int EnumFields(DBase* object, int index, FieldRef& ref);
+    FieldEnumerator GetFieldEnumerator(short level) const override;
+    void CopyFrom(const DBase* source) override;
+    int IsEqual(const DBase* other) override;
+    int IsSupportedByTerminal() const override { return 1; }
+    int GetTypeId() const override { return 112; }
+    // The index line, then one "name=value" line per string.
+    int WriteFields(TextArchive& ar) override;
+    // Empties the list; every key line that is no field becomes a string.
+    int ReadText(TextArchive& ar) override;
+    int ReadField(TextArchive& ar) override;
+    void Serialize(CArchive& ar) override;
+    DBase* CreateSameType() const override { return new DDriverConfig(1); }
+
+    virtual void Reset(int driverIndex);
+
+    int GetDriverIndex() const { return m_DriverIndex.GetValue(); }
+    // Sets the index and empties the list.
+    void SetDriverIndex(int index);
+    int GetCount() const { return int(m_strings.size()); }
+    const CConfigString& GetAt(int index) const { return m_strings[size_t(index)]; }
+    void Add(const char* name, const char* value) { m_strings.emplace_back(name, value); }
+    void Assign(const DDriverConfig& other);
+
+    // False without a driver.
+    int LoadFromDriver(PLCDriver* driver);
+    int ApplyToDriver(PLCDriver* driver) const;
+
+    DriverIndexField m_DriverIndex;
+
+private:
+    std::vector<CConfigString> m_strings;
+};

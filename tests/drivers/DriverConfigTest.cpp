@@ -1,0 +1,113 @@
+#include "docmodel/CVerifyPoint.h"
+#include "docmodel/TextArchive.h"
+#include "drivers/DDriverConfig.h"
+#include "drivers/PLCDriver.h"
+#include "platform/base/Archive.h"
+#include "platform/base/File.h"
+#include "tests/support/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+DDriverConfig Config(std::initializer_list<std::pair<const char*, const char*>> strings, int index = 1)
+{
+    DDriverConfig c(index);
+    for (auto& s : strings)
+        c.Add(s.first, s.second);
+    return c;
+}
+
+std::vector<std::string> Messages()
+{
+    std::vector<std::string> out;
+    CVerifyPointArray* list = GetVerifyList();
+    for (int i = 0; i < GetVerifyPointCount(list); ++i) {
+        CString description, message;
+        DBase* object = nullptr;
+        GetVerifyPoint(list, i, description, message, object);
+        out.push_back(std::string(message));
+    }
+    return out;
+}
+
+TEST(DriverConfig, EqualityCountsOrderTheDifferenceReportMatchesNames)
+{
+    DDriverConfig ab = Config({{"A", "1"}, {"B", "2"}});
+    DDriverConfig ba = Config({{"B", "2"}, {"A", "1"}});
+    EXPECT_FALSE(ab.IsEqual(&ba));
+    EXPECT_TRUE(ab.IsEqual(&ab));
+    DDriverConfig other = Config({{"A", "1"}, {"B", "2"}}, 2);
+    EXPECT_FALSE(ab.IsEqual(&other));
+
+    StartVerifyList();
+    SetVerifyDiffReport(1);
+    EXPECT_TRUE(ab.IsEqual(&ba));
+    EXPECT_TRUE(Messages().empty());
+
+    // Strings named "NoTrans_" are left out of the report and its count,
+    // not of the plain comparison.
+    DDriverConfig withHidden = Config({{"A", "1"}, {"B", "2"}, {"notrans_x", "5"}});
+    EXPECT_TRUE(ab.IsEqual(&withHidden));
+    DDriverConfig changed = Config({{"B", "3"}, {"A", "1"}, {"C", "4"}});
+    EXPECT_FALSE(ab.IsEqual(&changed));
+    EXPECT_EQ((std::vector<std::string>{"Configuration string count differs", "B=2 != B=3"}), Messages());
+    SetVerifyDiffReport(0);
+    EndVerifyList();
+    EXPECT_FALSE(ab.IsEqual(&withHidden));
+}
+
+TEST(DriverConfig, TextAndBinaryForms)
+{
+    DDriverConfig c = Config({{"Station", "5"}, {"Unknown", "a=b"}}, 2);
+    TextArchive out;
+    out.OpenMemory();
+    ASSERT_TRUE(c.WriteText(out));
+    EXPECT_EQ("[Driver]\nDriverIndex=2\nStation=5\nUnknown=a=b\n", out.GetWrittenText());
+
+    // Reading replaces the list and keeps names the driver may not know.
+    DDriverConfig back = Config({{"Old", "1"}});
+    TextArchive in;
+    in.OpenText("DriverIndex=8\nStation=5\nUnknown=a=b\n");
+    in.NextLine();
+    back.ReadText(in);
+    EXPECT_EQ(8, back.GetDriverIndex());
+    ASSERT_EQ(2, back.GetCount());
+    EXPECT_EQ("Unknown", std::string(back.GetAt(1).m_name));
+    EXPECT_EQ("a=b", std::string(back.GetAt(1).m_value));
+
+    CMemFile mem;
+    {
+        CArchive ar(&mem, CArchive::store);
+        c.Serialize(ar);
+    }
+    mem.SeekToBegin();
+    CArchive ar(&mem, CArchive::load);
+    DDriverConfig loaded;
+    loaded.Serialize(ar);
+    EXPECT_TRUE(loaded.IsEqual(&c));
+}
+
+TEST(DriverConfig, LoadFromAndApplyToTheDriver)
+{
+    auto driver = OpenTestDriver();
+    DDriverConfig c(1);
+    EXPECT_EQ(0, c.LoadFromDriver(nullptr));
+    EXPECT_EQ(0, c.ApplyToDriver(nullptr));
+    ASSERT_EQ(1, c.LoadFromDriver(driver.get()));
+    ASSERT_EQ(2, c.GetCount());
+    EXPECT_EQ("Station", std::string(c.GetAt(0).m_name));
+
+    DDriverConfig wanted = Config({{"Variant", "1"}, {"Station", "12"}});
+    ASSERT_EQ(1, wanted.ApplyToDriver(driver.get()));
+    c.LoadFromDriver(driver.get());
+    EXPECT_EQ("12", std::string(c.GetAt(0).m_value));
+    EXPECT_EQ("1", std::string(c.GetAt(1).m_value));
+}
+
+} // namespace
