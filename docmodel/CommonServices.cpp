@@ -1,6 +1,10 @@
 #include "docmodel/CommonServices.h"
 
+#include "docmodel/DBase.h"
 #include "docmodel/DDataField.h"
+#include "project/DProject.h"
+#include "project/Globals.h"
+#include "terminals/Terminal.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
@@ -154,4 +158,19 @@ int CheckBlockCountLimit(int blockCount, int n, int maxBlocks)
     int answer = MessageBoxWithCaption(text, LoadResString(IDS_BLOCK_LIMIT_EXCEEDED),
                                        MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
     return answer == IDYES ? 1 : 0;
+}
+
+int CheckProjectMemory(DProject* project, long bytes)
+{
+    if (!project)
+        return 1;
+    Terminal* terminal = project->GetTerminal() ? project->GetTerminal() : GetTerminal();
+    if (!terminal)
+        return 1;
+    return CheckProjectMemorySize(project->GetSize(), bytes, terminal->GetMemorySize());
+}
+
+int CheckProjectMemoryForObject(DProject* project, DBase* object)
+{
+    return CheckProjectMemory(project, object ? object->GetSize() : 0);
 }

@@ -2,6 +2,8 @@
 #include "docmodel/CommonServices.h"
 #include "docmodel/StopWatch.h"
 #include "docmodel/TLink.h"
+#include "project/DProject.h"
+#include "tests/support/TestTerminal.h"
 
 #include "platform/base/ProcessState.h"
 #include "platform/base/Profile.h"
@@ -247,6 +249,45 @@ TEST(ProjectLimits, MemoryQuestion)
     WriteProfileInt("General", "DisableSizeWarnings", 1);
     EXPECT_EQ(CheckProjectMemorySize(5000, 20000, 16000), 1);
     EXPECT_EQ(user.Shown().size(), 3u) << "no question with the warnings off";
+}
+
+// A project of a set size.
+struct SizedProject : DProject {
+    int size = 0;
+    int GetSize() const override { return size; }
+};
+
+// A document object of a set terminal size.
+struct SizedObject : DBase {
+    int size = 0;
+    int GetSize() const override { return size; }
+};
+
+TEST(ProjectLimits, ProjectMemoryOfTheProjectsTerminal)
+{
+    ScriptedUser user;
+    SizedProject project;
+    auto* terminal = new TestTerminal;
+    terminal->memorySize = 16000;
+    delete project.SetTerminal(terminal, 0);
+    project.size = 5000;
+
+    EXPECT_EQ(CheckProjectMemory(&project, 11000), 1);
+    SizedObject object;
+    object.size = 11000;
+    EXPECT_EQ(CheckProjectMemoryForObject(&project, &object), 1);
+    EXPECT_TRUE(user.Shown().empty());
+
+    user.Answer(IDNO);
+    EXPECT_EQ(CheckProjectMemory(&project, 20000), 0);
+    ASSERT_EQ(user.Shown().size(), 1u);
+    EXPECT_NE(user.Shown()[0].text.Find("size 25 kbytes"), -1);
+    object.size = 11001;
+    user.Answer(IDYES);
+    EXPECT_EQ(CheckProjectMemoryForObject(&project, &object), 1);
+    EXPECT_EQ(user.Shown().size(), 2u);
+
+    EXPECT_EQ(CheckProjectMemory(nullptr, 1000000), 1);
 }
 
 TEST(ProjectLimits, BlockCountQuestion)
