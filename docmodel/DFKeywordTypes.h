@@ -2,6 +2,7 @@
 // Field types that add only a key and a kind code to their base type.
 
 #include "docmodel/DDataField.h"
+#include "docmodel/DFColor.h"
 
 #define PNF_KEYWORD_FIELD(cls, base, key, kind)                                        \
     class cls : public base {                                                          \
@@ -36,6 +37,23 @@ PNF_KEYWORD_FIELD(DFGrid, DBoolean, "Grid", FieldKind::Grid);
 PNF_KEYWORD_FIELD(DFSymbol, DString, "Symbol", FieldKind::Symbol);
 PNF_KEYWORD_FIELD(DFSymbolOff, DFSymbol, "SymbolOff", FieldKind::SymbolOff);
 PNF_KEYWORD_FIELD(DFSymbolOn, DFSymbol, "SymbolOn", FieldKind::SymbolOn);
+
+// Colour fields clone to their own type, so the key goes with the copy.
+#define PNF_COLOR_FIELD(cls, key, kind)                                                \
+    class cls : public DFColor {                                                       \
+    public:                                                                            \
+        using DFColor::DFColor;                                                        \
+        const char* GetKeyword() const override { return key; }                        \
+        int IsKind(int k) const override { return k == (kind) || DFColor::IsKind(k); } \
+        DDataField* Clone() const override { return new cls(*this); }                  \
+    }
+
+PNF_COLOR_FIELD(DFTextColor, "TextColor", FieldKind::TextColor);
+PNF_COLOR_FIELD(DFScaleColor, "ScaleColor", FieldKind::ScaleColor);
+PNF_COLOR_FIELD(DFNeedleColor, "NeedleColor", FieldKind::NeedleColor);
+PNF_COLOR_FIELD(DFGridColor, "GridColor", FieldKind::GridColor);
+
+#undef PNF_COLOR_FIELD
 
 #undef PNF_KEYWORD_FIELD
 

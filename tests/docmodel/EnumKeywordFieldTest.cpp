@@ -185,6 +185,10 @@ TEST(KeywordTypes, KeysAndKindsIncludeTheBase)
         {std::make_unique<DFSymbol>(), "Symbol", 49, FieldKind::String},
         {std::make_unique<DFSymbolOff>(), "SymbolOff", 50, FieldKind::Symbol},
         {std::make_unique<DFSymbolOn>(), "SymbolOn", 51, FieldKind::Symbol},
+        {std::make_unique<DFTextColor>(), "TextColor", 55, FieldKind::Color},
+        {std::make_unique<DFScaleColor>(), "ScaleColor", 43, FieldKind::Color},
+        {std::make_unique<DFNeedleColor>(), "NeedleColor", 35, FieldKind::Color},
+        {std::make_unique<DFGridColor>(), "GridColor", 24, FieldKind::Color},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -194,6 +198,13 @@ TEST(KeywordTypes, KeysAndKindsIncludeTheBase)
         EXPECT_FALSE(c.f->IsKind(FieldKind::Enumerated));
     }
     EXPECT_TRUE(DFSymbolOn().IsKind(FieldKind::String));
+
+    // A colour field's clone keeps its key and value.
+    DFScaleColor scale(7);
+    std::unique_ptr<DDataField> clone(scale.Clone());
+    ASSERT_NE(nullptr, clone);
+    EXPECT_STREQ("ScaleColor", clone->GetKeyword());
+    EXPECT_TRUE(clone->IsEqual(scale));
 }
 
 TEST(KeywordTypes, NumberOrderAndLineWidthAssignment)
