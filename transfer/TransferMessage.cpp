@@ -1,6 +1,8 @@
 #include "transfer/TransferMessage.h"
 
 #include "platform/base/CLocale.h"
+#include "project/Globals.h"
+#include "terminals/Terminal.h"
 
 #include <cstring>
 
@@ -340,6 +342,13 @@ bool TransferMessage::WriteDouble(double value)
 bool TransferMessage::WriteString(const char* text)
 {
     return AppendField(text, true);
+}
+
+bool TransferMessage::WriteRecordCode(const DBase* object)
+{
+    Terminal* terminal = GetTerminal();
+    const char* code = terminal && object ? terminal->GetObjectRecordCode(object) : nullptr;
+    return code && WriteString(code);
 }
 
 bool TransferMessage::WriteBytes(const uint8_t* bytes, int count)

@@ -143,6 +143,9 @@ public:
     bool WriteDouble(double value);
     bool WriteString(const char* text);
     bool WriteText(const char* text) { return WriteString(text); }
+    // The record code the current terminal model gives the object, then LF;
+    // false without a terminal or a code.
+    bool WriteRecordCode(const DBase* object);
     bool WriteBytes(const uint8_t* bytes, int count);
     bool WriteEscapedByte(uint8_t byte);
     bool WriteStartMark();
