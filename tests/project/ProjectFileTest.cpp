@@ -163,6 +163,29 @@ TEST_F(ProjectFileTest, TheProjectSectionIsFoundWhateverComesBefore)
     auto missing = Load(File("missing.zpa"), 0);
 }
 
+TEST_F(ProjectFileTest, DamagedFilesLoadWithoutHangingOrCrashing)
+{
+    std::string golden = Golden();
+    // Each damaged file either loads or is refused; none hangs or crashes.
+    struct Case {
+        std::string text;
+        int loads;
+    };
+    const Case damaged[] = {
+        {golden + "    [[[[[[\n]]]]\n=\n==\n    [[Driver]]]\n        [[[Driver]]]\n        DriverIndex=2\n        x\n", 1},
+        {golden + "    [[Driver]]\n    DriverIndex=\n    =5\n    " + std::string(5000, 'K') + "=1\n", 1},
+        {golden.substr(0, golden.find("Terminal=")), 0},   // cut before "Terminal"
+        {std::string("[Project]\n") + std::string(3000, '[') + "\n", 0},
+    };
+    user_.TolerateMessages();
+    for (const Case& c : damaged) {
+        WriteText(File("d.zpa"), c.text);
+        auto project = std::make_unique<DProject>();
+        project->CreateContents(0);
+        EXPECT_EQ(c.loads, project->LoadFromFile(File("d.zpa").string().c_str()));
+    }
+}
+
 TEST_F(ProjectFileTest, UnknownTerminalFailsWithItsMessage)
 {
     std::string text = Golden();
