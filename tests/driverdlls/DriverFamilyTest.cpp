@@ -34,6 +34,11 @@ const DriverRow kDrivers[] = {
     {"servolink", PNF_SERVOLINK, "MELSERVO", "MR-J2-C-S100", "MR-J2-C-S100",
      {{"MR-J2-C-S100", "MR-J2-C-S100"}, {"MR-J2-CP-S100", "MR-J2-CP"}, {"MR-J2-CL-S100", "MR-J2-CL"}},
      "MRJ2 C & CL", 0x01000116, 0x030A0D, 65534, 0, 32768, 32766, false, true, false},
+    {"invlink", PNF_INVLINK, "FREQROL", "FR-A", "FR-A", {{"FR-A", "FR-A"}, {"FR-E", "FR-E"}, {"FR-S", "FR-S"}},
+     "FR-A", 0x02000108, 0x030A04, 65534, 133911, 32768, 32766, true, false, false},
+    {"lanlink", PNF_LANLINK, "MELSEC", "Melsec QnA E71", "QnA/Q E71 Ethernet",
+     {{"Melsec_QnA", "QnA Series"}, {"MELSEC_Q", "Q Series"}},
+     "QnA/Q-SERIES (E71) UDP", 0x0100010F, 0x030704, 65534, 0, 32768, 32766, false, true, false},
 };
 
 class DriverFamily : public ::testing::TestWithParam<DriverRow> {};
