@@ -81,6 +81,9 @@ bool ParseServoAddress(const char* text, ServoAddress& a)
         int64_t station = 0;
         if (!LdReadNumber(s, p, 10, true, station))
             station = 0;
+        // The station field takes 0 to 254 (255 is no station).
+        if (station < 0 || station > 254)
+            return false;
         a.station = static_cast<uint8_t>(station);
         pos = colon + 1;
     }

@@ -39,6 +39,13 @@ const DriverRow kDrivers[] = {
     {"lanlink", PNF_LANLINK, "MELSEC", "Melsec QnA E71", "QnA/Q E71 Ethernet",
      {{"Melsec_QnA", "QnA Series"}, {"MELSEC_Q", "Q Series"}},
      "QnA/Q-SERIES (E71) UDP", 0x0100010F, 0x030704, 65534, 0, 32768, 32766, false, true, false},
+    {"cpulink", PNF_CPULINK, "MELSEC", "Melsec FX CPU", "FX CPU Protocol",
+     {{"MelsecFXn", "FX Series"}, {"MelsecFX0", "FX0"}, {"Melsec_FX0n", "FX0N"}, {"FX0s", "FX0S"},
+      {"FX1n", "FX1N"}, {"FX1s", "FX1S"}, {"MelsecFX2", "FX"}, {"Melsec_FX2C", "FX2C"}, {"FX2n", "FX2N"},
+      {"FXu", "FXU"}},
+     "FX-SERIES (CPU)", 0x01000102, 0x030401, 39081, 138779, 27949, 27949, false, true, true},
+    {"buslink", PNF_BUSLINK, "MELSEC", "Melsec Q DP", "QnA Profibus DP", {{"MelsecQ", "QnA Series"}},
+     "QnA Profibus DP", 0x0100010D, 0x030103, 34203, 0, 22803, 22803, false, true, true},
 };
 
 class DriverFamily : public ::testing::TestWithParam<DriverRow> {};

@@ -27,7 +27,8 @@ TEST_F(Servolink, ValidatesAddressesAgainstDeviceRanges)
         {"D100LP", false},    {"", true},          {"SREAD5", true},     {"01:pt5.2", true},
         {"STATION", true},    {"X5", false},       {"D", false},         {"D-1", false},
         {"K200USE600", true}, {"K200USE601", false}, {"PRGNBR8", true},  {"A600", true},
-        {"SALARM600", true},  {"SALARM601", false},
+        {"SALARM600", true},  {"SALARM601", false}, {"254:D5", true},      {"255:D5", false},
+        {"300:D5", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(d.Valid(c.address), c.valid) << c.address;
