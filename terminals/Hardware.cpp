@@ -1,5 +1,7 @@
 #include "terminals/Hardware.h"
 
+#include "docmodel/DFColor.h"
+
 #include <array>
 #include <cstddef>
 
@@ -141,6 +143,11 @@ void TDisplay::SetAltScreenSize(int columns, int rows)
 TColorRGB TDisplay::GetPaletteColor(int index) const
 {
     return TerminalPaletteColor(m_colorCount, m_greyPalette != 0, index);
+}
+
+TColorRGB TDisplay::GetColorOf(const DFColor& color) const
+{
+    return GetPaletteColor(color.GetValue());
 }
 
 void TDisplay::BuildBitmapInfo()

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+class DFColor;
+
 // Kind codes answered by GetKind.
 enum {
     HW_KIND_KEYS = 0,
@@ -81,6 +83,8 @@ public:
 
     // The colour of a palette index; an index outside the palette is black.
     TColorRGB GetPaletteColor(int index) const;
+    // The colour of a colour field's index.
+    TColorRGB GetColorOf(const DFColor& color) const;
 
     // The display's bitmap header: a 40-byte BITMAPINFOHEADER (bottom-up,
     // 8 bits per pixel) followed by one BGR0 quad per palette colour, in the

@@ -1,5 +1,7 @@
 #include "terminals/Hardware.h"
 
+#include "docmodel/DFColor.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -67,6 +69,13 @@ TEST(TDisplay, RampRisesInBrightnessInsideEachGroup)
             previous = sum;
         }
     }
+}
+
+TEST(TDisplay, ColourOfAColourField)
+{
+    TDisplay d(2, 40, 30, 75, 320, 240, 16, 1, 0);
+    EXPECT_EQ(d.GetColorOf(DFColor(2)), Rgb(75, 75, 75));
+    EXPECT_EQ(d.GetColorOf(DFColor(16)), Rgb(0, 0, 0));
 }
 
 TEST(TDisplay, IndexesOutsideThePaletteAreBlack)
