@@ -4,11 +4,13 @@
 #include "docmodel/DFuncContainer.h"
 #include "docmodel/DocumentContext.h"
 #include "docmodel/ObjectTypeTable.h"
+#include "docmodel/ProgressReporter.h"
 #include "docmodel/TextArchive.h"
 #include "encoders/TObject.h"
 #include "platform/base/Archive.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/File.h"
 #include "platform/base/ProcessState.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/Globals.h"
@@ -39,11 +41,13 @@ struct ReadCacheEntry {
 ReadCacheEntry g_readCache[3];
 
 DocumentContext* g_context = nullptr;
+ProgressReporter* g_progress = nullptr;
 
 void resetDocState()
 {
     DBase::ResetReadCache();
     g_context = nullptr;
+    g_progress = nullptr;
 }
 
 const bool registered = RegisterStateReset("docmodel.DBase", resetDocState);
@@ -73,6 +77,18 @@ DocumentContext* SetDocumentContext(DocumentContext* context)
 {
     DocumentContext* previous = g_context;
     g_context = context;
+    return previous;
+}
+
+ProgressReporter* GetCurrentProgress()
+{
+    return g_progress;
+}
+
+ProgressReporter* SetCurrentProgress(ProgressReporter* progress)
+{
+    ProgressReporter* previous = g_progress;
+    g_progress = progress;
     return previous;
 }
 
@@ -382,6 +398,8 @@ int DBase::WriteText(TextArchive& ar)
     const char* keyword = GetKeyword();
     if (!keyword)
         return 0;
+    if (ProgressReporter* progress = GetCurrentProgress())
+        progress->Advance(GetTypeId() == 70 ? GetSize() : m_size);
     int result = ar.WriteSection(keyword) && WriteFields(ar);
     if (m_dynamics) {
         ar.EnterLevel();
@@ -431,6 +449,8 @@ void DBase::Serialize(CArchive& ar)
         ar << DWORD(m_dynamics ? 1 : 0);
         ar << LONG(GetSize());
         ar.WriteObject(m_parent);
+        if (ProgressReporter* progress = GetCurrentProgress())
+            progress->Advance(m_size);
         if (m_dynamics)
             m_dynamics->Serialize(ar);
     } else {
@@ -441,6 +461,9 @@ void DBase::Serialize(CArchive& ar)
         AddSize(int(size) - GetSize());
         CObject* parent = ar.ReadObject(nullptr);
         m_parent = dynamic_cast<DBase*>(parent);
+        if (ProgressReporter* progress = GetCurrentProgress())
+            if (CFile* file = ar.GetFile())
+                progress->SetPosCheckCancel(file->GetPosition());
         if (hasDynamics == 1) {
             auto* dynamics = new DFuncContainer;
             SetDynamics(dynamics);

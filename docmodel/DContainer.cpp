@@ -320,10 +320,16 @@ static int readChildSections(DBase* self, TextArchive& ar, int (*accepts)(const 
         const int kind = GetTypeIdFromKeyword(ar.GetSectionName());
         DBase* child = kind && accepts(self, kind) ? CreateObjectByTypeId(kind) : nullptr;
         if (child) {
-            ar.NextLine();
-            ar.EnterLevel();
-            int ok = child->ReadText(ar);
-            ar.LeaveLevel();
+            int ok = 0;
+            try {   // a cancelled load throws here; the child is not owned yet
+                ar.NextLine();
+                ar.EnterLevel();
+                ok = child->ReadText(ar);
+                ar.LeaveLevel();
+            } catch (...) {
+                delete child;
+                throw;
+            }
             if (!ok) {
                 delete child;
                 return 0;

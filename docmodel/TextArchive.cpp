@@ -1,5 +1,6 @@
 #include "docmodel/TextArchive.h"
 
+#include "docmodel/ProgressReporter.h"
 #include "docmodel/RuntimeNumbers.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/File.h"
@@ -209,6 +210,9 @@ int TextArchive::NextLine()
     // Move on past the next line feed: a CR LF pair ends one line.
     size_t lf = in_.find('\n', end);
     cursor_ = lf == std::string::npos ? in_.size() : lf + 1;
+    // A cancelled load ends here with a file exception.
+    if (ProgressReporter* progress = GetCurrentProgress())
+        progress->SetPosCheckCancel(cursor_);
     return 1;
 }
 

@@ -340,3 +340,54 @@ TEST_F(DocObjectTest, DamagedBinaryContainerFailsCleanly)
         EXPECT_THROW(delete static_cast<DBase*>(ar.ReadObject(RUNTIME_CLASS(DBase))), CException) << n;
     }
 }
+
+#include "docmodel/ProgressReporter.h"
+
+namespace {
+
+// Cancels once the reading has passed a position.
+struct CancelAt : ProgressReporter {
+    explicit CancelAt(uint64_t at) : at(at) {}
+    void SetPos(uint64_t) override {}
+    void SetPosCheckCancel(uint64_t position) override
+    {
+        last = position;
+        if (position >= at)
+            AfxThrowFileException(CFileException::genericException);
+    }
+    void Advance(int delta) override { advanced += delta; }
+    uint64_t at;
+    uint64_t last = 0;
+    int advanced = 0;
+};
+
+} // namespace
+
+TEST_F(DocObjectTest, CancelledLoadEndsWithAFileExceptionAndLosesNothing)
+{
+    const std::string text = "[AlarmContainer]\n    [[Alarm]]\n    Count=1\n    [[Alarm]]\n    Count=2\n"
+                             "        [[[FuncContainer]]]\n            [[[[Event]]]]\n            Action=a\n";
+    for (uint64_t at = 1; at <= text.size(); at += 7) {
+        CancelAt cancel(at);
+        SetCurrentProgress(&cancel);
+        DThingList list;
+        EXPECT_THROW(readSection(list, text), CFileException) << at;
+        SetCurrentProgress(nullptr);
+    }
+    CancelAt never(~0ull);
+    SetCurrentProgress(&never);
+    DThingList list;
+    readSection(list, text);
+    EXPECT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(never.last, text.size());
+
+    // Saving advances the progress by each object's size.
+    TestTerminal terminal;
+    GiveRecordingEncoder(terminal, Terminal::ENC_Alarm)->size = 40;
+    Terminal* previous = SetCurrentTerminal(&terminal);
+    list.ComputeSize();
+    written(list);
+    EXPECT_EQ(never.advanced, 80);
+    SetCurrentTerminal(previous);
+    SetCurrentProgress(nullptr);
+}
