@@ -1,5 +1,7 @@
 #include "terminals/TerminalRegistry.h"
 
+#include "terminals/ModelClasses.h"
+
 #include "platform/base/ProcessState.h"
 #include "platform/base/Profile.h"
 
@@ -120,14 +122,6 @@ const char* const kSwitchNames[TerminalRegistry::FLAG_COUNT] = {
     "K910WEMO", "TALVEN30_420", "TALVEN71", "RW-90/4", "RW-12",
 };
 
-// The factories of the model classes built into the program.
-const struct {
-    const char* className;
-    TerminalCreateFn create;
-} kBuiltInModels[] = {
-    {nullptr, nullptr},
-};
-
 int g_flags[TerminalRegistry::FLAG_COUNT] = {};
 
 std::map<std::string, TerminalCreateFn>& ModelFactories()
@@ -194,9 +188,7 @@ Terminal* TerminalRegistry::CreateTerminal(int id)
     if (it != ModelFactories().end()) {
         create = it->second;
     } else {
-        for (const auto& m : kBuiltInModels)
-            if (m.className && std::string(m.className) == className)
-                create = m.create;
+        create = FindBuiltInModelClass(className);
     }
     return create ? create() : nullptr;
 }

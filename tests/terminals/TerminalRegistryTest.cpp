@@ -89,7 +89,8 @@ TEST(TerminalRegistry, CreatesTheModelClassOfAnId)
     for (int id : {0, 1, 2, 4, 5, 6, 7, 8, 41, 76, 86, 90, 209})
         EXPECT_EQ(TerminalRegistry::GetClassNameById(id), nullptr) << id;
 
-    // A class the program does not have creates nothing.
+    // A class without a factory creates nothing.
+    TerminalRegistry::RegisterModelClass("VOXK700_100", nullptr);
     EXPECT_EQ(TerminalRegistry::CreateTerminal(27), nullptr);
 
     for (const char* cls : {"VOXK700_100", "VOX12", "VOXK910WEMO_610", "VOX50_230"})

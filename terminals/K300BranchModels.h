@@ -1,0 +1,189 @@
+#pragma once
+// The K300 branch of the K-series: the K300, K200, K100, K150, K50 and K600
+// models and the TALVEN 20 and 30 generations that lie between their
+// firmware generations. Each class is its place in the model chain with its
+// identity; the behaviour of each line is added to its class.
+
+#include "terminals/K700Models.h"
+
+class VOXK300_100 : public VOXK700_120 {
+public:
+    VOXK300_100() = default;
+    ~VOXK300_100() override = default;
+    TERMINAL_IDENTITY(16, "K300", "K300 V1.00")
+};
+
+class VOXK200_100 : public VOXK300_100 {
+public:
+    VOXK200_100() = default;
+    ~VOXK200_100() override = default;
+    TERMINAL_IDENTITY(14, "K200", "K200 V1.00")
+};
+
+class TALVEN20_100 : public VOXK200_100 {
+public:
+    TALVEN20_100() = default;
+    ~TALVEN20_100() override = default;
+    TERMINAL_IDENTITY_REGISTRY_NAME(89, "TALVEN 20 V1.00")
+};
+
+class VOXK200_400 : public TALVEN20_100 {
+public:
+    VOXK200_400() = default;
+    ~VOXK200_400() override = default;
+    TERMINAL_IDENTITY(15, "K200", "K200 V4.00")
+};
+
+class VOXK100_400 : public VOXK200_400 {
+public:
+    VOXK100_400() = default;
+    ~VOXK100_400() override = default;
+    TERMINAL_IDENTITY(10, "K100", "K100 V4.00")
+};
+
+class VOXK100_600 : public VOXK100_400 {
+public:
+    VOXK100_600() = default;
+    ~VOXK100_600() override = default;
+    TERMINAL_IDENTITY(51, "K100", "K100 V6.00")
+};
+
+class VOXK150_400 : public VOXK100_400 {
+public:
+    VOXK150_400() = default;
+    ~VOXK150_400() override = default;
+    TERMINAL_IDENTITY(11, "K150", "K150 V4.00")
+};
+
+class VOXK150ET_410 : public VOXK150_400 {
+public:
+    VOXK150ET_410() = default;
+    ~VOXK150ET_410() override = default;
+    TERMINAL_IDENTITY(13, "K150ET", "K150 ET V4.10")
+};
+
+class VOXK150ET_600 : public VOXK150ET_410 {
+public:
+    VOXK150ET_600() = default;
+    ~VOXK150ET_600() override = default;
+    TERMINAL_IDENTITY(52, "K150ET", "K150 ET V6.00")
+};
+
+class VOXK150_600 : public VOXK150_400 {
+public:
+    VOXK150_600() = default;
+    ~VOXK150_600() override = default;
+    TERMINAL_IDENTITY(12, "K150", "K150 V6.00")
+};
+
+class VOXK50_100 : public VOXK100_400 {
+public:
+    VOXK50_100() = default;
+    ~VOXK50_100() override = default;
+    TERMINAL_IDENTITY(9, "K50", "K50 V1.00")
+};
+
+class VOXK200_600 : public VOXK200_400 {
+public:
+    VOXK200_600() = default;
+    ~VOXK200_600() override = default;
+    TERMINAL_IDENTITY(53, "K200", "K200 V6.00")
+};
+
+class VOXK200_620 : public VOXK200_600 {
+public:
+    VOXK200_620() = default;
+    ~VOXK200_620() override = default;
+    TERMINAL_IDENTITY(75, "K200", "K200 V6.20")
+};
+
+class VOXK300_110 : public VOXK300_100 {
+public:
+    VOXK300_110() = default;
+    ~VOXK300_110() override = default;
+    TERMINAL_IDENTITY(17, "K300", "K300 V1.10")
+};
+
+class TALVEN30_100 : public VOXK300_110 {
+public:
+    TALVEN30_100() = default;
+    ~TALVEN30_100() override = default;
+    TERMINAL_IDENTITY_REGISTRY_NAME(91, "TALVEN 30 V1.00")
+};
+
+class VOXK300_400 : public TALVEN30_100 {
+public:
+    VOXK300_400() = default;
+    ~VOXK300_400() override = default;
+    TERMINAL_IDENTITY(18, "K300", "K300 V4.00")
+};
+
+class VOXK300_500 : public VOXK300_400 {
+public:
+    VOXK300_500() = default;
+    ~VOXK300_500() override = default;
+    TERMINAL_IDENTITY(43, "K300", "K300 V5.00")
+};
+
+class VOXK300_510 : public VOXK300_500 {
+public:
+    VOXK300_510() = default;
+    ~VOXK300_510() override = default;
+    TERMINAL_IDENTITY(50, "K300", "K300 V5.10")
+};
+
+class VOXK300_600 : public VOXK300_510 {
+public:
+    VOXK300_600() = default;
+    ~VOXK300_600() override = default;
+    TERMINAL_IDENTITY(54, "K300", "K300 V6.00")
+};
+
+class VOXK300_610 : public VOXK300_600 {
+public:
+    VOXK300_610() = default;
+    ~VOXK300_610() override = default;
+    TERMINAL_IDENTITY(62, "K300", "K300 V6.10")
+};
+
+class VOXK600_400 : public VOXK300_400 {
+public:
+    VOXK600_400() = default;
+    ~VOXK600_400() override = default;
+    TERMINAL_IDENTITY(21, "K600", "K600 V4.00")
+};
+
+class VOXK600_500 : public VOXK600_400 {
+public:
+    VOXK600_500() = default;
+    ~VOXK600_500() override = default;
+    TERMINAL_IDENTITY(44, "K600", "K600 V5.00")
+};
+
+class VOXK600_600 : public VOXK600_500 {
+public:
+    VOXK600_600() = default;
+    ~VOXK600_600() override = default;
+    TERMINAL_IDENTITY(55, "K600", "K600 V6.00")
+};
+
+class VOXK600T_600 : public VOXK600_600 {
+public:
+    VOXK600T_600() = default;
+    ~VOXK600T_600() override = default;
+    TERMINAL_IDENTITY(22, "K600", "K600T V6.00")
+};
+
+class VOXK600T_610 : public VOXK600T_600 {
+public:
+    VOXK600T_610() = default;
+    ~VOXK600T_610() override = default;
+    TERMINAL_IDENTITY(64, "K600", "K600T V6.10")
+};
+
+class VOXK600_610 : public VOXK600_600 {
+public:
+    VOXK600_610() = default;
+    ~VOXK600_610() override = default;
+    TERMINAL_IDENTITY(63, "K600", "K600 V6.10")
+};

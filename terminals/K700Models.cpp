@@ -1,0 +1,322 @@
+#include "terminals/K700Models.h"
+
+#include "docmodel/DBase.h"
+#include "docmodel/DDataField.h"
+#include "docmodel/DFColor.h"
+#include "docmodel/DFFont.h"
+#include "docmodel/DFSecurityLevel.h"
+#include "docmodel/DIOValue.h"
+#include "drivers/DriverSelection.h"
+#include "platform/base/CRect.h"
+#include "terminals/Hardware.h"
+
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+struct CodeKind {
+    const char* code;
+    int kind;
+};
+
+int FindCode(const CodeKind* table, size_t count, const char* code)
+{
+    if (!code)
+        return 0;
+    for (size_t i = 0; i < count; ++i)
+        if (std::strcmp(table[i].code, code) == 0)
+            return table[i].kind;
+    return 0;
+}
+
+struct SymbolEntry {
+    const char* name;
+    int number;
+    int color;
+};
+
+// The built-in symbols of the K700 line; the last one is the model's emblem.
+const SymbolEntry kK700Symbols[] = {
+    {"A_DOWN", 304, 9},   {"A_LEFT", 305, 9},   {"A_RIGHT", 306, 9},  {"A_UP", 307, 9},
+    {"DIP0", 308, -1},    {"DIP1", 309, -1},    {"HOURGLA", 310, 11}, {"ROCKER0", 292, 15},
+    {"ROCKER1", 293, -1}, {"TOGLSW0", 298, -1}, {"TOGLSW1", 299, -1}, {"TOGLSW2", 314, -1},
+    {"TOGLSW3", 311, -1}, {"ROT0", 294, -1},    {"ROT1", 295, -1},    {"LAMP0", 287, 11},
+    {"LAMP1", 288, 11},   {"PUSH0", 278, 9},    {"PUSH1", 279, 9},    {"PUSH2", 280, 9},
+    {"PUSH3", 281, 9},    {"VIP0", 301, 9},     {"VIP1", 302, 9},     {"VIP2", 312, 9},
+    {"VIP3", 313, 9},     {"ACK", 283, 7},      {"BULB", 284, 0},     {"MAGNIFY", 289, 7},
+    {"SUN1", 296, 7},     {"SUN2", 297, 7},     {"WATCH", 300, 15},   {"K700", 285, 9},
+};
+constexpr int kK700SymbolCount = int(std::size(kK700Symbols));
+
+const SymbolEntry kK710ExtraSymbols[] = {
+    {"H_UP", 326, 9}, {"H_DOWN", 327, 9}, {"K710", 328, 9},
+};
+
+TBuiltInSymbol MakeSymbol(const SymbolEntry& e)
+{
+    TBuiltInSymbol s;
+    s.name = e.name;
+    s.number = e.number;
+    s.extra = e.color;
+    return s;
+}
+
+struct FontCell {
+    int width;
+    int height;
+    const char* text;
+};
+
+// The font cells of the K-series, in code order.
+const FontCell kFontCells[] = {
+    {5, 5, "5x5"}, {6, 8, "6x8"}, {8, 8, "8x8"}, {8, 16, "8x16"},
+    {16, 8, "16x8"}, {16, 16, "16x16"}, {32, 32, "32x32"},
+};
+
+int FontCodeOf(unsigned width, unsigned height)
+{
+    for (size_t i = 0; i < std::size(kFontCells); ++i)
+        if (unsigned(kFontCells[i].width) == width && unsigned(kFontCells[i].height) == height)
+            return int(i);
+    return 1;
+}
+
+int CheckKSeriesFontCell(unsigned width, unsigned height)
+{
+    for (const FontCell& c : kFontCells)
+        if (unsigned(c.width) == width && unsigned(c.height) == height)
+            return TERMINAL_CHECK_OK;
+    return TERMINAL_ERR_ILLEGAL_FONT;
+}
+
+int FontSizeTextOf(int code, CString& text)
+{
+    if (code < 0 || code >= int(std::size(kFontCells))) {
+        text.Empty();
+        return 0;
+    }
+    text = kFontCells[code].text;
+    return 1;
+}
+
+} // namespace
+
+// ---- VOXK700_100 ----
+
+int VOXK700_100::IsSystemBlockNo(int number) const
+{
+    return number == 997 || number == 990 || number == 991;
+}
+
+int VOXK700_100::IsGraphicSystemBlockNo(int number) const { return number == 990; }
+
+int VOXK700_100::CanEditSystemBlock(int number) const
+{
+    if (number == 991 || number == 999)
+        return 0;
+    return VOX50_230::CanEditSystemBlock(number);
+}
+
+const char* VOXK700_100::GetObjectRecordCode(const DBase* object)
+{
+    if (!object)
+        return nullptr;
+    return GetKindRecordCode(object->GetTypeId());
+}
+
+int VOXK700_100::GetKindOfRecordCode(const char* code)
+{
+    static const CodeKind codes[] = {
+        {"AG", 7}, {"PW", 10}, {"AF", 31}, {"TE", 71}, {"SB", 56}, {"GM", 51}, {"KF", 49},
+    };
+    if (const int kind = FindCode(codes, std::size(codes), code))
+        return kind;
+    return VOX90_110::GetKindOfRecordCode(code);
+}
+
+TDisplay* VOXK700_100::GetDisplay() { return CreateOnce(m_pDisplay, 2, 40, 30, 75, 320, 240, 16, 0, 0); }
+TLed* VOXK700_100::GetLeds() { return CreateOnce(m_pLeds, 14); }
+TFKey* VOXK700_100::GetFunctionKeys() { return CreateOnce(m_pFunctionKeys, 1, 16, 0, 0); }
+TFKey* VOXK700_100::GetFunctionKeys2() { return CreateOnce(m_pFunctionKeys2, 1, 8, 0, 0); }
+TIndexFunction* VOXK700_100::GetIndexFunction() { return CreateOnce(m_pIndexFunction, 8); }
+
+// The rendering keeps one front-panel painter per name and makes it itself
+// when no factory is given.
+TerminalPainter* VOXK700_100::GetPainter() { return AcquirePainterOnce("K700", nullptr); }
+
+int VOXK700_100::ValidateColor(const DFColor& color)
+{
+    if (!IsColor())
+        return TERMINAL_CHECK_NOT_CHECKED;
+    TDisplay* display = GetDisplay();
+    const long count = display ? display->GetColorCount() : 0;
+    const long value = static_cast<long>(color.GetValue());
+    return value >= 0 && value < count ? TERMINAL_CHECK_OK : TERMINAL_ERR_ILLEGAL_COLOR;
+}
+
+int VOXK700_100::ValidateSecurityLevel(const DFSecurityLevel& level)
+{
+    const long value = static_cast<long>(level.GetValue());
+    return value >= 0 && value <= 8 ? TERMINAL_CHECK_OK : TERMINAL_ERR_ILLEGAL_SECURITY_LEVEL;
+}
+
+int VOXK700_100::ValidateFrameType(const DEnumerated& frame)
+{
+    const int value = frame.GetValue();
+    return value >= 0 && value <= 2 ? TERMINAL_CHECK_OK : TERMINAL_ERR_ILLEGAL_FRAME_TYPE;
+}
+
+int VOXK700_100::ValidateFont(const DFFont& font)
+{
+    return CheckKSeriesFontCell(font.GetCellWidth(), font.GetCellHeight());
+}
+
+int VOXK700_100::ValidateFixedFont(const DFFixedFont& font)
+{
+    return CheckKSeriesFontCell(font.GetCellWidth(), font.GetCellHeight());
+}
+
+TField* VOXK700_100::GetSecurityLevelField() { return CreateSecurityLevelFieldOnce("TFSecurityLevel"); }
+
+TBuiltInSymbol VOXK700_100::GetEmblemSymbol() const { return MakeSymbol(kK700Symbols[kK700SymbolCount - 1]); }
+
+int VOXK700_100::GetBuiltInSymbol(int index, TBuiltInSymbol& out)
+{
+    if (index < 0 || index >= kK700SymbolCount)
+        return 0;
+    out = index == kK700SymbolCount - 1 ? GetEmblemSymbol() : MakeSymbol(kK700Symbols[index]);
+    return 1;
+}
+
+int VOXK700_100::GetFunctionKeyLabelArea(int key, CRect& area, int& placement)
+{
+    TFKey* keys = GetFunctionKeys2();
+    if (!keys || !keys->Contains(key))
+        return 0;
+    area.SetRectEmpty();
+    placement = 0;
+    TDisplay* display = GetDisplay();
+    const int n = GetKeyBoxPositionsPerSide();
+    if (!display || n <= 0)
+        return 1;
+    const int h = display->GetHeight() / n;
+    if (key >= 1 && key <= n) {
+        placement = 1;
+        area.SetRect(0, (key - 1) * h, 0, key * h - 1);
+    } else if (key > n && key <= 2 * n) {
+        placement = 2;
+        const int x = display->GetWidth() - 1;
+        area.SetRect(x, (key - n - 1) * h, x, (key - n) * h - 1);
+    }
+    return 1;
+}
+
+int VOXK700_100::GetIOType(const DIOValue& io)
+{
+    if (UsesOwnIOForm())
+        return 0;
+    return (io.GetIndexRegister() << 4) | VOX50_230::GetIOType(io);
+}
+
+void VOXK700_100::SetIOType(DIOValue& io, int typeCode)
+{
+    if (UsesOwnIOForm())
+        return;
+    io.SetIndexRegister(int16_t(typeCode >> 4));
+    VOX50_230::SetIOType(io, typeCode);
+}
+
+int VOXK700_100::GetFontCode(const DFFont& font) { return FontCodeOf(font.GetCellWidth(), font.GetCellHeight()); }
+
+int VOXK700_100::GetFixedFontCode(const DFFixedFont& font)
+{
+    return FontCodeOf(font.GetCellWidth(), font.GetCellHeight());
+}
+
+int VOXK700_100::GetFontSizeText(int code, CString& text) { return FontSizeTextOf(code, text); }
+int VOXK700_100::GetFixedFontSizeText(int code, CString& text) { return FontSizeTextOf(code, text); }
+
+// ---- VOXK700_110 ----
+
+int VOXK700_110::GetKindOfRecordCode(const char* code)
+{
+    static const CodeKind codes[] = {{"OP", 54}, {"ST", 70}};
+    if (const int kind = FindCode(codes, std::size(codes), code))
+        return kind;
+    return VOXK700_100::GetKindOfRecordCode(code);
+}
+
+TFKey* VOXK700_110::GetFunctionKeys3() { return CreateOnce(m_pFunctionKeys3, 1, 0, 0, 0); }
+
+// ---- VOXK700_120 ----
+
+int VOXK700_120::AcceptsStoredDriver(const DriverSelection& selection) const
+{
+    if (VOX50_230::AcceptsStoredDriver(selection))
+        return 1;
+    const int id = selection.GetLegacyModelId();
+    if (id >= 1 && id <= 19 && selection.IsLegacyProfibus())
+        return 1;
+    return id == 36 || id == 37;
+}
+
+// ---- VOXK700_120z ----
+
+int VOXK700_120z::GetKindOfRecordCode(const char* code)
+{
+    static const CodeKind codes[] = {{"DL", 103}, {"XT", 104}};
+    if (const int kind = FindCode(codes, std::size(codes), code))
+        return kind;
+    return VOXK700_110::GetKindOfRecordCode(code);
+}
+
+// ---- VOXK700_121p ----
+
+int VOXK700_121p::AcceptsStoredDriver(const DriverSelection& selection) const
+{
+    return selection.GetLegacyModelId() == 39;
+}
+
+TBuiltInSymbol VOXK700_121p::GetEmblemSymbol() const { return MakeSymbol({"S2000", 332, 2}); }
+
+// ---- VOXK710_110 ----
+
+int VOXK710_110::GetKindOfRecordCode(const char* code)
+{
+    if (code && std::strcmp(code, "TK") == 0)
+        return 58;
+    return VOXK700_110::GetKindOfRecordCode(code);
+}
+
+TLed* VOXK710_110::GetLeds() { return CreateOnce(m_pLeds, 8); }
+TFKey* VOXK710_110::GetFunctionKeys() { return CreateOnce(m_pFunctionKeys, 1, 8, 0, 0); }
+TerminalPainter* VOXK710_110::GetPainter() { return AcquirePainterOnce("K710", nullptr); }
+
+int VOXK710_110::GetBuiltInSymbol(int index, TBuiltInSymbol& out)
+{
+    const int shared = kK700SymbolCount - 1;
+    if (index < 0 || index >= shared + int(std::size(kK710ExtraSymbols)))
+        return 0;
+    out = MakeSymbol(index < shared ? kK700Symbols[index] : kK710ExtraSymbols[index - shared]);
+    return 1;
+}
+
+int VOXK710_110::GetFunctionKeyLabelArea(int key, CRect& area, int& placement)
+{
+    if (key < 1 || key > 8)
+        return 0;
+    area.SetRectEmpty();
+    placement = 0;
+    return 1;
+}
+
+// ---- VOXK710_120 ----
+
+int VOXK710_120::AcceptsStoredDriver(const DriverSelection& selection) const
+{
+    if (VOX50_230::AcceptsStoredDriver(selection))
+        return 1;
+    const int id = selection.GetLegacyModelId();
+    return id == 36 || id == 37;
+}

@@ -1,0 +1,211 @@
+#include "terminals/VoxModels.h"
+
+#include "docmodel/DIOValue.h"
+#include "drivers/DriverSelection.h"
+#include "terminals/Hardware.h"
+
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+struct CodeKind {
+    const char* code;
+    int kind;
+};
+
+int FindCode(const CodeKind* table, size_t count, const char* code)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (std::strcmp(table[i].code, code) == 0)
+            return table[i].kind;
+    return 0;
+}
+
+} // namespace
+
+// ---- VOX50_230 ----
+
+int VOX50_230::IsSystemBlockNo(int number) const
+{
+    return number == 990 || number == 991 || number == 999;
+}
+
+int VOX50_230::CanEditSystemBlock(int number) const
+{
+    return number == 992 || number == 993 || number == 997 || number == 998 ? 0 : 1;
+}
+
+int VOX50_230::GetKindOfRecordCode(const char* code)
+{
+    if (!code || std::strlen(code) != 1)
+        return 0;
+    switch (code[0]) {
+    case '1': return 65;
+    case '2': return 62;
+    case '3': return 67;
+    case '5': return 64;
+    case '6': return 63;
+    case '8': return 71;
+    case '9': return 68;
+    default: return 0;
+    }
+}
+
+int VOX50_230::DatatypeCode(unsigned long mask)
+{
+    switch (mask & ~2ul) {
+    case 8: return 1;
+    case 16:
+    case 32: return 2;
+    case 64: return 3;
+    case 128: return 7;
+    case 256: return 8;
+    default: return 0;
+    }
+}
+
+int VOX50_230::DatatypeOfCode(int code)
+{
+    switch (code & 0x0F) {
+    case 1: return 8;
+    case 2: return 16;
+    case 3: return 64;
+    case 7: return 128;
+    case 8: return 256;
+    default: return 0;
+    }
+}
+
+int VOX50_230::GetIOType(const DIOValue& io)
+{
+    return DatatypeCode(io.GetDatatype());
+}
+
+void VOX50_230::SetIOType(DIOValue& io, int typeCode)
+{
+    if (const int mask = DatatypeOfCode(typeCode))
+        io.SetDatatype(uint32_t(mask));
+}
+
+int VOX50_230::AcceptsStoredDriver(const DriverSelection& selection) const
+{
+    const int id = selection.GetLegacyModelId();
+    return id >= 1 && id <= 24 && !selection.IsLegacyProfibus();
+}
+
+TDisplay* VOX50_230::GetDisplay() { return CreateOnce(m_pDisplay, 1, 20, 4, 100, 120, 32, 2, 0, 0); }
+TFKey* VOX50_230::GetFunctionKeys() { return CreateOnce(m_pFunctionKeys, 1, 22, 0, 0); }
+TFKey* VOX50_230::GetFunctionKeys2() { return CreateOnce(m_pFunctionKeys2, 0, 0, 0, 0); }
+TFKey* VOX50_230::GetFunctionKeys3() { return CreateOnce(m_pFunctionKeys3, 100, 128, 0, 0); }
+TTimeChFunction* VOX50_230::GetTimeChannelFunction() { return CreateOnce(m_pTimeChannelFunction); }
+
+// ---- VOX10 ----
+
+int VOX10::IsSystemBlockNo(int number) const { return number == 991; }
+
+int VOX10::GetIOType(const DIOValue& io)
+{
+    switch (io.GetDatatype() & ~2ul) {
+    case 4: return 5;
+    case 32: return 6;
+    default: return DatatypeCode(io.GetDatatype());
+    }
+}
+
+void VOX10::SetIOType(DIOValue& io, int typeCode)
+{
+    switch (typeCode & 0x0F) {
+    case 5: io.SetDatatype(4); break;
+    case 6: io.SetDatatype(32); break;
+    default: VOX50_230::SetIOType(io, typeCode); break;
+    }
+}
+
+int VOX10::AcceptsStoredDriver(const DriverSelection& selection) const
+{
+    const int id = selection.GetLegacyModelId();
+    return id >= 20 && id <= 24;
+}
+
+int VOX10::GetDefaultDriver(CString& file, CString& title, CString& family) const
+{
+    file = "cpulink";
+    title = "Melsec FX CPU";
+    family = "MelsecFXn";
+    return 1;
+}
+
+TDisplay* VOX10::GetDisplay() { return CreateOnce(m_pDisplay, 1, 16, 1, 100, 96, 8, 2, 0, 0); }
+TFKey* VOX10::GetFunctionKeys() { return CreateOnce(m_pFunctionKeys, 0, 0, 0, 0); }
+TFKey* VOX10::GetFunctionKeys3() { return CreateOnce(m_pFunctionKeys3, 0, 0, 0, 0); }
+
+// ---- VOX12 ----
+
+TDisplay* VOX12::GetDisplay() { return CreateOnce(m_pDisplay, 1, 16, 2, 100, 96, 16, 2, 0, 0); }
+
+// ---- VOX50_300 ----
+
+int VOX50_300::GetIOType(const DIOValue& io)
+{
+    int code = VOX50_230::GetIOType(io);
+    switch (io.GetIndexRegister()) {
+    case 1: code += 0x20; break;
+    case 2: code += 0x40; break;
+    case 3: code += 0x60; break;
+    default: break;
+    }
+    return code;
+}
+
+void VOX50_300::SetIOType(DIOValue& io, int typeCode)
+{
+    switch (typeCode & 0xF0) {
+    case 0x20: io.SetIndexRegister(1); break;
+    case 0x40: io.SetIndexRegister(2); break;
+    case 0x60: io.SetIndexRegister(3); break;
+    default: io.SetIndexRegister(0); break;
+    }
+    VOX50_230::SetIOType(io, typeCode);
+}
+
+TFKey* VOX50_300::GetFunctionKeys2() { return CreateOnce(m_pFunctionKeys2, 1, 6, 0, 0); }
+TIndexFunction* VOX50_300::GetIndexFunction() { return CreateOnce(m_pIndexFunction, 3); }
+TTimeChFunction* VOX50_300::GetTimeChannelFunction() { return CreateOnce(m_pTimeChannelFunction, 4); }
+
+// ---- VOX90_100 ----
+
+int VOX90_100::IsSystemBlockNo(int number) const
+{
+    return number == 990 || number == 991 || number == 998 || number == 999 || number == 997;
+}
+
+int VOX90_100::GetKindOfRecordCode(const char* code)
+{
+    static const CodeKind codes[] = {
+        {"TD", 65}, {"TA", 62}, {"TJ", 67}, {"TB", 63}, {"TT", 64}, {"TX", 71}, {"TM", 68},
+        {"CH", 69}, {"VU", 35}, {"BG", 30}, {"GX", 57}, {"LI", 50}, {"SQ", 55}, {"FS", 55},
+        {"CI", 45}, {"FC", 45}, {"TR", 60}, {"AC", 38}, {"SY", 56}, {"DS", 42}, {"FI", 41},
+        {"SL", 33}, {"SM", 34}, {"AR", 36}, {"MS", 52}, {"DT", 43}, {"NU", 32}, {"DC", 39},
+        {"JM", 46}, {"ML", 51}, {"AS", 37},
+    };
+    if (!code || std::strlen(code) != 2)
+        return 0;
+    return FindCode(codes, std::size(codes), code);
+}
+
+TDisplay* VOX90_100::GetDisplay() { return CreateOnce(m_pDisplay, 2, 30, 16, 100, 240, 128, 2, 0, 0); }
+TFKey* VOX90_100::GetFunctionKeys() { return CreateOnce(m_pFunctionKeys, 1, 19, 0, 0); }
+TFKey* VOX90_100::GetFunctionKeys2() { return CreateOnce(m_pFunctionKeys2, 1, 5, 0, 0); }
+TLed* VOX90_100::GetLeds() { return CreateOnce(m_pLeds, 8); }
+
+// ---- VOX90_110 ----
+
+int VOX90_110::GetKindOfRecordCode(const char* code)
+{
+    if (code && std::strcmp(code, "AB") == 0)
+        return 29;
+    if (code && std::strcmp(code, "DG") == 0)
+        return 40;
+    return VOX90_100::GetKindOfRecordCode(code);
+}
