@@ -1,8 +1,10 @@
 #include "docmodel/CCommaList.h"
 #include "docmodel/CommonServices.h"
+#include "docmodel/EditionTexts.h"
 #include "docmodel/StopWatch.h"
 #include "docmodel/TLink.h"
 #include "project/DProject.h"
+#include "terminals/TerminalRegistry.h"
 #include "tests/support/TestTerminal.h"
 
 #include "platform/base/ProcessState.h"
@@ -266,6 +268,11 @@ struct SizedObject : DBase {
 TEST(ProjectLimits, ProjectMemoryOfTheProjectsTerminal)
 {
     ScriptedUser user;
+    // The project's default model is left without a class, so that the new
+    // project opens no default driver (none is installed here).
+    TerminalModelEntry first;
+    ASSERT_EQ(GetTerminalModel(0, first), 1);
+    TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(first.modelId), nullptr);
     SizedProject project;
     auto* terminal = new TestTerminal;
     terminal->memorySize = 16000;
