@@ -80,7 +80,69 @@ class VOXK50_100 : public VOXK100_400 {
 public:
     VOXK50_100() = default;
     ~VOXK50_100() override = default;
+
     TERMINAL_IDENTITY(9, "K50", "K50 V1.00")
+
+    // A text terminal with a fixed controller connection: no downloaded
+    // driver, no system blocks and a reduced object set.
+    CString GetDriverFamily() const override { return "K50 v1.0"; }
+    int SkipsDriverDownload() const override { return 1; }
+    int SupportsUpload() const override { return 0; }
+    int CanSetTerminalClock() const override { return 0; }
+    int CanStopDriverDownload() const override { return 0; }
+    int SupportsPartialSend() const override { return 0; }
+    int SupportsSpeedSwitch() const override { return 1; }
+    int GetDefaultBaudRate() const override { return 9600; }
+    long GetMemorySize() const override { return 16384; }
+    long GetReservedMemory() const override { return 512; }
+    int GetMaxBlocks() const override { return 50; }
+    int GetMaxUserBlockNo() const override { return 49; }
+    int IsSystemBlockNo(int) const override { return 0; }
+    // Only the data-type masks 1, 2, 4, 8, 16 and 64.
+    int IsDatatypeSupported(unsigned long mask) const override
+    {
+        return mask == 1 || mask == 2 || mask == 4 || mask == 8 || mask == 16 || mask == 64;
+    }
+    int SupportsExtendedTransfer() const override { return 0; }
+    int OffersAutoSwitch() const override { return 1; }
+    int HasObjectMemorySizes() const override { return 0; }
+    int FillTextSystemBlockDefaults(DBlock*) override { return 0; }
+    TDisplay* GetDisplay() override;
+    TIndexFunction* GetIndexFunction() override { return nullptr; }
+    TerminalPainter* GetPainter() override { return AcquirePainterOnce("K50", nullptr); }
+
+    // Text objects only when the program setting "General"/"K50 Support
+    // ASCII" reads exactly "YES" (read on every call).
+    TObject* GetTxTextEncoder() override;
+
+    TField* GetSecurityLevelField() override { return nullptr; }
+    TERMINAL_NO_ENCODER(GetTxAnaBarEncoder)
+    TERMINAL_ENCODER(GetTxAnaNumericEncoder, ENC_TxAnaNumeric, "TOTxAnaNumeric_K50")
+    TERMINAL_NO_ENCODER(GetTxDateTimeEncoder)
+    TERMINAL_ENCODER(GetTxDigTextEncoder, ENC_TxDigText, "TOTxDigText_K50")
+    TERMINAL_NO_ENCODER(GetTxLibTextEncoder)
+    TERMINAL_NO_ENCODER(GetTxMultipleChoiceEncoder)
+    TERMINAL_NO_ENCODER(GetKeyFieldEncoder)
+    TERMINAL_NO_ENCODER(GetTextLibraryTableEncoder)
+    TERMINAL_NO_ENCODER(GetTextLibraryTextEncoder)
+    TERMINAL_NO_ENCODER(GetTimeChannelEncoder)
+    TERMINAL_ENCODER(GetKeyEncoder, ENC_Key, "TOKey_K50")
+    TERMINAL_NO_ENCODER(GetAlarmEncoder)
+    TERMINAL_NO_ENCODER(GetPasswordEncoder)
+    TERMINAL_ENCODER(GetSetupEncoder, ENC_Setup, "TOSetup_K50_100")
+    TERMINAL_NO_ENCODER(GetSetupAlarmEncoder)
+    TERMINAL_NO_ENCODER(GetSetupClockEncoder)
+    TERMINAL_NO_ENCODER(GetSetupIndexEncoder)
+    TERMINAL_NO_ENCODER(GetSetupModemEncoder)
+    TERMINAL_NO_ENCODER(GetSetupOnlineEncoder)
+    TERMINAL_NO_ENCODER(GetSetupPrinterEncoder)
+    TERMINAL_ENCODER(GetSetupSystemSignalsEncoder, ENC_SetupSystemSignals, "TOSetupSystemSignals_K50")
+    TERMINAL_NO_ENCODER(GetSetupUIEncoder)
+    TERMINAL_ENCODER(GetZPPortEncoder, ENC_ZPPort, "TOZPPort_K50")
+    TERMINAL_ENCODER(GetPortCfgRS232Encoder, ENC_PortCfgRS232, "TOPortCfg_K50")
+    TERMINAL_ENCODER(GetPortCfgRS422Encoder, ENC_PortCfgRS422, "TOPortCfg_K50")
+    TERMINAL_NO_ENCODER(GetSystemBlockEncoder)
+    TERMINAL_ENCODER(GetTextBlockEncoder, ENC_TextBlock, "TOTextBlock_K50")
 };
 
 class VOXK200_600 : public VOXK200_400 {

@@ -1,0 +1,54 @@
+#include "terminals/K300BranchModels.h"
+
+#include "platform/base/Profile.h"
+#include "terminals/Hardware.h"
+#include "tests/support/TestEncoder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(K50Model, TextObjectsOnlyWithTheAsciiSetting)
+{
+    RegisterTestEncoder("TOTxText_K50");
+    RegisterTestEncoder("TOTxText_K700"); // what the K700 root would give
+    VOXK50_100 k50;
+    EXPECT_EQ(k50.GetEncoder(71), nullptr);
+    WriteProfileString("General", "K50 Support ASCII", "yes");
+    EXPECT_EQ(k50.GetEncoder(71), nullptr); // exactly "YES"
+    WriteProfileString("General", "K50 Support ASCII", "YES");
+    TObject* text = k50.GetEncoder(71);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(static_cast<TestEncoder*>(text)->GetClassName(), "TOTxText_K50");
+    EXPECT_EQ(k50.GetEncoder(71), text);
+}
+
+TEST(K50Model, LimitsDataTypesAndDisplay)
+{
+    VOXK50_100 k50;
+    for (unsigned long mask : {1ul, 2ul, 4ul, 8ul, 16ul, 64ul})
+        EXPECT_EQ(k50.IsDatatypeSupported(mask), 1) << mask;
+    for (unsigned long mask : {0ul, 32ul, 128ul, 256ul, 3ul})
+        EXPECT_EQ(k50.IsDatatypeSupported(mask), 0) << mask;
+    for (int n : {0, 990, 991, 997, 999})
+        EXPECT_EQ(k50.IsSystemBlockNo(n), 0) << n;
+    EXPECT_EQ(k50.IsValidBlockNo(49), 1);
+    EXPECT_EQ(k50.IsValidBlockNo(50), 0);
+    EXPECT_EQ(k50.GetMemorySize(), 16384);
+    EXPECT_EQ(k50.GetReservedMemory(), 512);
+    EXPECT_EQ(k50.GetMaxBlocks(), 50);
+    EXPECT_EQ(k50.SkipsDriverDownload(), 1);
+    EXPECT_EQ(k50.SupportsUpload(), 0);
+    EXPECT_EQ(k50.GetDefaultBaudRate(), 9600);
+    EXPECT_EQ(k50.GetDriverFamily(), "K50 v1.0");
+    EXPECT_EQ(k50.GetIndexFunction(), nullptr);
+    ASSERT_NE(k50.GetDisplay(), nullptr);
+    EXPECT_EQ(k50.GetDisplay()->GetType(), TDisplay::TYPE_TEXT);
+    EXPECT_EQ(k50.GetDisplay()->GetColumns(), 16);
+    EXPECT_EQ(k50.GetDisplay()->GetRows(), 2);
+    EXPECT_EQ(k50.GetDisplay()->GetWidth(), 96);
+    EXPECT_EQ(k50.GetDisplay()->GetHeight(), 16);
+    EXPECT_EQ(k50.GetSecurityLevelField(), nullptr);
+}
+
+} // namespace
