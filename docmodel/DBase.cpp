@@ -2,6 +2,9 @@
 
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/DFuncContainer.h"
+#include "docmodel/DIOValue.h"
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/IORefRange.h"
 #include "docmodel/DocumentContext.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/ProgressReporter.h"
@@ -516,15 +519,40 @@ void DBase::ComputeSize()
 
 int DBase::ValidateIOFields()
 {
-    // Address fields convert their addresses through their own class; the
-    // dynamics follow (their result is not used).
+    // Every address field of every class level converts its address into
+    // the notation of its slot's driver; the first failure ends the walk.
+    for (short level = 0;; ++level) {
+        FieldEnumerator e = GetFieldEnumerator(level);
+        if (!e)
+            break;
+        FieldRef ref;
+        for (int i = 0; e(this, i, ref); ++i) {
+            if (ref.field->IsKind(FieldKind::IOValue) && !static_cast<DIOValue*>(ref.field)->ConvertAddress())
+                return 0;
+        }
+    }
     if (m_dynamics)
-        m_dynamics->ValidateIOFields();
+        m_dynamics->ValidateIOFields();   // its result is not used
     return 1;
 }
 
 int DBase::AddIOReferences(IORefRange* range)
 {
+    if (range) {
+        for (short level = 0;; ++level) {
+            FieldEnumerator e = GetFieldEnumerator(level);
+            if (!e)
+                break;
+            FieldRef ref;
+            for (int i = 0; e(this, i, ref); ++i) {
+                if (!ref.field->IsKind(FieldKind::IOValue))
+                    continue;
+                auto* io = static_cast<DIOValue*>(ref.field);
+                if (!range->AddReference(*io, this, io))
+                    break;   // a refused addition ends this class level
+            }
+        }
+    }
     if (m_dynamics) {
         m_dynamics->AddIOReferences(range);
         m_dynamics->SetParent(this);
@@ -629,7 +657,11 @@ int DBase::PrintFields(CPrintFormatter* formatter)
         for (int i = 0; e(this, i, ref); ++i) {
             if (!ref.field->IsSupportedByTerminal())
                 continue;
-            CString value = ref.field->GetText();
+            CString value;
+            if (ref.field->IsKind(FieldKind::IOValue))
+                static_cast<const DIOValue*>(ref.field)->GetDescription(value);
+            else
+                value = ref.field->GetText();
             if (value.IsEmpty())
                 continue;
             CString line = CString("\t") + ref.field->GetKeyword();
@@ -641,6 +673,57 @@ int DBase::PrintFields(CPrintFormatter* formatter)
         }
     }
     return 1;
+}
+
+int DBase::VerifyIOSet(const DIOValue& field)
+{
+    if (!IsVerifying() || !field.GetAddress().IsEmpty())
+        return 1;
+    SetErrorCode(1031);
+    AddVerifyError(OemToAnsi(GetTypeName().view()), this);
+    return 0;
+}
+
+CString DBase::FormatIOPrintText(CPrintFormatter* formatter, const DIOValue& field, const char* nameLabel, int width)
+{
+    CString part, name;
+    int16_t indexRegister = 0;
+    uint32_t datatype = 0;
+    field.SplitAddress(&part, &indexRegister, &datatype, &name);
+    CString datatypeText;
+    if (field.ShowsDatatype()) {
+        CString shortText;
+        int16_t number = 0;
+        field.GetDatatypeString(datatype, shortText, datatypeText, number);
+    }
+    CString text = part + " ";
+    if (indexRegister != 0)
+        text += CFormat("I%u", unsigned(uint16_t(indexRegister))).c_str();
+    if (!datatypeText.IsEmpty())
+        text += CString(" ") + datatypeText;
+    text += CString(" ") + (nameLabel ? nameLabel : "") + "\t";
+    if (width > 0 && formatter) {
+        while (!name.IsEmpty() && formatter->GetTextWidth(name) > width - 10)
+            name = name.Left(name.GetLength() - 1);
+    }
+    return text + name + " ";
+}
+
+int DBase::PrintIOField(CPrintFormatter* formatter, const char* label, const DIOValue& field, const char* nameLabel)
+{
+    if (!field.IsSupportedByTerminal())
+        return 1;
+    CString part;
+    field.SplitAddress(&part, nullptr, nullptr, nullptr);
+    if (part.IsEmpty())
+        return 1;
+    CString line = CString("\t") + (label ? label : "") + "\t" + FormatIOPrintText(formatter, field, nameLabel, 0);
+    return formatter->PrintLine(OemToAnsi(line.view()));
+}
+
+int DBase::PrintIOFieldById(CPrintFormatter* formatter, unsigned labelId, const DIOValue& field, const char* nameLabel)
+{
+    return PrintIOField(formatter, LoadResString(labelId), field, nameLabel);
 }
 
 CString DBase::FormatChoice(int flag, const char* setText, const char* clearedText)

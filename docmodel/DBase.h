@@ -34,6 +34,7 @@ class CPageData;
 class CPrintFormatter;
 class DBase;
 class DFuncContainer;
+class DIOValue;
 class DocPrintOptions;
 class IORefRange;
 class Terminal;
@@ -168,6 +169,18 @@ public:
 
     // Generic documentation of all fields that the terminal supports.
     int PrintFields(CPrintFormatter* formatter);
+    // During a verification run an empty address is a finding: error 1031
+    // and the object's kind name go to the test list; answers 0 then.
+    int VerifyIOSet(const DIOValue& field);
+    // "\t<label>\t<address, index register, datatype, name>" as one body
+    // line; 1 without output when the terminal lacks the field or its
+    // address is empty.
+    int PrintIOField(CPrintFormatter* formatter, const char* label, const DIOValue& field, const char* nameLabel);
+    int PrintIOFieldById(CPrintFormatter* formatter, unsigned labelId, const DIOValue& field, const char* nameLabel);
+    // The printed form of an address; with a width above 0 the I/O name is
+    // shortened until it fits in width - 10 device units.
+    static CString FormatIOPrintText(CPrintFormatter* formatter, const DIOValue& field, const char* nameLabel,
+                                     int width);
     static CString FormatChoice(int flag, const char* setText, const char* clearedText);
     static CString FormatYesNo(int flag);
     int PrintFlagLine(CPrintFormatter* formatter, const char* label, const char* yesText, const char* noText, int flag);

@@ -322,3 +322,8 @@ int CPrintFormatter::PrintDoubleSeparator()
 {
     return printRule(1, 3);
 }
+
+int CPrintFormatter::GetTextWidth(const char* text, Font font) const
+{
+    return text ? GetTextExtent(font, text, static_cast<int>(std::strlen(text))) : 0;
+}

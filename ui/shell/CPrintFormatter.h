@@ -110,6 +110,9 @@ public:
     // True while counting, else while the page is not past the requested one.
     int KeepPrinting() const;
 
+    // The extent of a text in the given font on the formatter's device.
+    int GetTextWidth(const char* text, Font font = FONT_BODY) const;
+
     // The lines a text gives in a mode (Algorithms of the column split).
     std::vector<CString> SplitByColumns(int x0, const char* text, int mode, Font font = FONT_BODY) const;
 
