@@ -6,6 +6,7 @@
 #include "docmodel/EditionTexts.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TObject.h"
+#include "encoders/TOSymbol.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/ResourceStrings.h"
 #include "terminals/EncoderFactory.h"
@@ -338,6 +339,24 @@ int Terminal::CheckFontCell(int w, int h)
 }
 
 int Terminal::IsColor() const { return 0; }
+int Terminal::FindBuiltInSymbol(const char* name, TBuiltInSymbol& out)
+{
+    TObject* encoder = GetSymbolEncoder();
+    if (!encoder || !name)
+        return 0;
+    auto* symbols = dynamic_cast<TOSymbol*>(encoder);
+    const bool ignoreCase = symbols && symbols->UpperCaseNames();
+    TBuiltInSymbol entry;
+    for (int i = 0; GetBuiltInSymbol(i, entry); ++i) {
+        const bool same = ignoreCase ? strcasecmp(entry.name, name) == 0 : entry.name == name;
+        if (same) {
+            out = entry;
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int Terminal::GetBuiltInSymbol(int, TBuiltInSymbol&) { return 0; }
 int Terminal::GetIORefSize() const { return 3; }
 int Terminal::GetCoordinateSize() const { return 2; }

@@ -238,6 +238,10 @@ public:
     virtual int ValidateFont(const DFFont& font);
     virtual int ValidateFixedFont(const DFFixedFont& font);
     virtual int IsColor() const;
+    // Searches the built-in symbols (GetBuiltInSymbol from index 0 on) for a
+    // name, without regard to case where the model's symbol encoder says so;
+    // 1 and the entry when found; 0 on a model without a symbol encoder.
+    virtual int FindBuiltInSymbol(const char* name, TBuiltInSymbol& out);
     virtual int GetBuiltInSymbol(int index, TBuiltInSymbol& out);
     virtual int GetIORefSize() const;
     virtual int GetCoordinateSize() const;

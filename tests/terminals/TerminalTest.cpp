@@ -1,5 +1,7 @@
 #include "terminals/Terminal.h"
 
+#include "encoders/TOSymbol.h"
+
 #include "docmodel/DBase.h"
 #include "docmodel/DFScreenSize.h"
 #include "docmodel/ObjectTypeTable.h"
@@ -187,6 +189,57 @@ TEST(Terminal, ExpansionSlotTexts)
         t.GetExpansionSlotText(text, c.kind);
         EXPECT_EQ(text, c.text) << c.kind;
     }
+}
+
+struct SymbolEncoder : TOSymbol {
+    SymbolEncoder(Terminal* t, int upper) : TOSymbol(t), upper(upper) {}
+    int Write(TransferMessage*, DBase*) override { return 1; }
+    int Read(TransferMessage*, DBase*) override { return 1; }
+    int UpperCaseNames() override { return upper; }
+    int upper;
+};
+
+struct WithBuiltInSymbols : TestTerminal {
+    int GetBuiltInSymbol(int index, TBuiltInSymbol& out) override
+    {
+        static const char* const names[] = {"ROCKER0", "LAMP0", "MAGNIFY"};
+        if (index < 0 || index >= 3)
+            return 0;
+        out.name = names[index];
+        out.number = 100 + index;
+        out.extra = index;
+        return 1;
+    }
+};
+
+TEST(Terminal, FindsBuiltInSymbolsByTheSymbolEncodersCaseRule)
+{
+    RegisterEncoderFactory("TOSymbol_Exact", [](Terminal* t) -> TObject* { return new SymbolEncoder(t, 0); });
+    RegisterEncoderFactory("TOSymbol_Upper", [](Terminal* t) -> TObject* { return new SymbolEncoder(t, 1); });
+    TBuiltInSymbol found;
+
+    WithBuiltInSymbols none;  // no symbol encoder: nothing is found
+    EXPECT_EQ(none.FindBuiltInSymbol("LAMP0", found), 0);
+
+    WithBuiltInSymbols exact;
+    exact.SetEncoderClass(Terminal::ENC_Symbol, "TOSymbol_Exact");
+    EXPECT_EQ(exact.FindBuiltInSymbol("LAMP0", found), 1);
+    EXPECT_EQ(found.name, "LAMP0");
+    EXPECT_EQ(found.number, 101);
+    EXPECT_EQ(exact.FindBuiltInSymbol("lamp0", found), 0);
+    EXPECT_EQ(exact.FindBuiltInSymbol("LAMP", found), 0);
+    EXPECT_EQ(exact.FindBuiltInSymbol(nullptr, found), 0);
+
+    WithBuiltInSymbols upper;
+    upper.SetEncoderClass(Terminal::ENC_Symbol, "TOSymbol_Upper");
+    EXPECT_EQ(upper.FindBuiltInSymbol("magnify", found), 1);
+    EXPECT_EQ(found.name, "MAGNIFY");
+    EXPECT_EQ(found.extra, 2);
+
+    // The base model has no built-in symbols.
+    TestTerminal plain;
+    plain.SetEncoderClass(Terminal::ENC_Symbol, "TOSymbol_Upper");
+    EXPECT_EQ(plain.FindBuiltInSymbol("ROCKER0", found), 0);
 }
 
 TEST(Terminal, CompareVersion)
