@@ -2,11 +2,28 @@
 // The root of every terminal-object and setup encoder: a stateless service
 // object that holds only its terminal model. The model creates one encoder
 // per family on first request, keeps it and deletes it when it is destroyed.
+//
+// Beside the root class this header holds what every encoder shares: the
+// I/O address forms of a download record, the I/O fields with a reset flag,
+// the yes/no texts, the record codes of the common enumerations, the
+// controller-driver code of the setup record and the range check of reals.
+
+#include "platform/base/CString.h"
+
+#include <new>
 
 class DBase;
+class DBoolean;
 class DDataField;
+class DEnumerated;
+class DFSecurityLevel;
+class DIOValue;
+class DriverSelection;
 class Terminal;
 class TransferMessage;
+
+// The reset datatype of an I/O address: the terminal resets the signal.
+constexpr unsigned long kResetDatatype = 0x40000;
 
 class TObject {
 public:
@@ -16,11 +33,15 @@ public:
     TObject& operator=(const TObject&) = delete;
 
     // Appends the object's fields to the current message: 1 when every field
-    // was appended, 0 when one did not fit.
+    // was appended, 0 when one did not fit (the caller flushes the message
+    // and repeats the whole record).
     virtual int Write(TransferMessage* message, DBase* object) = 0;
     // Reads the object's fields back from a received record.
     virtual int Read(TransferMessage* message, DBase* object) = 0;
     virtual int DefaultFalseQuery(const DBase* /*object*/) { return 0; }
+    // 0 for an empty address or one the controller driver of its slot
+    // accepts; 1009 otherwise (also when the slot has no driver).
+    virtual int ValidateIO(const DIOValue& io);
     // Whether the model uses a document field; 1 unless a family says otherwise.
     virtual int IsFieldApplicable(const DDataField* /*field*/) { return 1; }
     // The object's size in the terminal's project memory.
@@ -32,9 +53,42 @@ public:
 
     Terminal* GetTerminal() const { return m_pTerminal; }
 
+    // ---- I/O fields ----
+    static int IsAnalogIO(const DIOValue& io);
+    static int IsDigitalIO(const DIOValue& io);
+    static int IsIOSet(const DIOValue& io);
+    // The usual checks of a bit field (1010) and a word field (1012), after
+    // ValidateIO.
+    int ValidateBitIO(const DIOValue& io);
+    int ValidateWordIO(const DIOValue& io);
+
+    // Address and reset code as two fields.
+    static int WriteResetIOPair(TransferMessage* message, DIOValue& io, const DBoolean& flag);
+    static int ReadResetIOPair(TransferMessage* message, DIOValue& io, DBoolean& flag);
+    // One field: the address with the reset flag folded in (a trailing "R",
+    // or the driver's reset datatype).
+    static int WriteResetIO(TransferMessage* message, DIOValue& io, const DBoolean& flag);
+    static int ReadResetIO(TransferMessage* message, DIOValue& io, DBoolean& flag);
+
 private:
     Terminal* m_pTerminal;
 };
+
+// Factory and release routine of an encoder class, for the terminal model's
+// cache: a new instance bound to the model (null when memory is short), and
+// the deletion of the instance held in a pointer.
+template <class Encoder>
+TObject* CreateEncoder(Terminal* terminal)
+{
+    return new (std::nothrow) Encoder(terminal);
+}
+
+template <class Encoder>
+void ReleaseEncoder(Encoder*& encoder)
+{
+    delete encoder;
+    encoder = nullptr;
+}
 
 // A field checker that a terminal model hands out (the security-level check).
 class TField {
@@ -45,9 +99,50 @@ public:
     TField& operator=(const TField&) = delete;
 
     virtual int DefaultFalseQuery(const DDataField* /*field*/) { return 0; }
+    // The check of a security level; a checker that does not check answers
+    // 1001.
+    virtual int Check(const DFSecurityLevel& /*level*/) { return 1001; }
 
     Terminal* GetTerminal() const { return m_pTerminal; }
 
 private:
     Terminal* m_pTerminal;
 };
+
+// Levels 0 to 8; 1035 otherwise.
+class TFSecurityLevel : public TField {
+public:
+    using TField::TField;
+    int Check(const DFSecurityLevel& level) override;
+};
+
+// ---- shared routines ----
+
+// The address as it travels in a download record: the full storage form
+// ("D100@2") on models that take it, else the driver's device part, octal
+// numbers of base-16 drivers translated when the setting asks for it.
+CString IOAddressToText(const DIOValue& io);
+// A received address text in the form DIOValue::AssignText takes; an
+// address of controller 1 is bound to it with "@1".
+CString TextToIOAddress(const char* text);
+// "Settings"/"OctalTranslation" of the application profile (default 0).
+int IsOctalTranslationOn();
+
+const char* YesNoText(const DBoolean& value);
+const char* YesNoTextOf(int value);
+int IsYesText(const char* text);
+
+// Line pattern: 1 dashed, 0 solid.
+int PatternToCode(int pattern);
+int CodeToPattern(int code, DEnumerated& pattern);
+// Text adjustment; leftFirst gives Left 0, Center 1, Right 2, else the
+// order is reversed.
+int AdjustToCode(int adjust, int leftFirst);
+int CodeToAdjust(int code, DEnumerated& adjust, int leftFirst);
+
+// The controller-driver code of the setup record, and back.
+int DriverKind(const DriverSelection& selection);
+int DriverNames(int code, DriverSelection& selection);
+
+// 1042 when |x| > 3.4e38, 1041 when x is not 0 and |x| < 1e-37, else 0.
+int CheckDoubleRange(double x);

@@ -1,5 +1,7 @@
 #include "terminals/EncoderFactory.h"
 
+#include "encoders/TOGrObject.h"
+#include "encoders/TObject.h"
 #include "platform/base/ProcessState.h"
 
 #include <map>
@@ -19,11 +21,11 @@ struct FieldEntry {
 
 // The factories of the encoder classes built into the program.
 const EncoderEntry kBuiltInEncoders[] = {
-    {nullptr, nullptr},
+    {"TOGrDynFontFreeSize", &CreateEncoder<TOGrDynFontFreeSize>},
 };
 
 const FieldEntry kBuiltInFields[] = {
-    {nullptr, nullptr},
+    {"TFSecurityLevel", [](Terminal* terminal) -> TField* { return new (std::nothrow) TFSecurityLevel(terminal); }},
 };
 
 template <class Product>

@@ -307,7 +307,11 @@ int Terminal::GetMaxColorIndex()
     return display ? display->GetColorCount() - 1 : -1;
 }
 
-int Terminal::ValidateSecurityLevel(const DFSecurityLevel&) { return TERMINAL_CHECK_NOT_CHECKED; }
+int Terminal::ValidateSecurityLevel(const DFSecurityLevel& level)
+{
+    TField* checker = GetSecurityLevelField();
+    return checker ? checker->Check(level) : TERMINAL_CHECK_NOT_CHECKED;
+}
 
 int Terminal::ValidateFrameType(const DEnumerated& frame)
 {

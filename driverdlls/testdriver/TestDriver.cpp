@@ -2,8 +2,9 @@
 // address syntax, two configuration parameters and a short name list. It is
 // what the tests of the framework and of the program's driver wrapper load.
 //
-// Addresses: an optional data-type prefix ("+", "L", "L+", "RF", "SB", "ST"; registers
-// only), then a device letter (D register, M bit) and 1 to 4 decimal digits.
+// Addresses: an optional data-type prefix ("+", "L", "L+", "RF", "SB", "ST" for
+// registers, "R" for bits), then a device letter (D register, M bit) and 1 to 4
+// decimal digits.
 
 #include "driverdlls/framework/LdCatalogue.h"
 #include "driverdlls/framework/LdDriver.h"
@@ -49,6 +50,11 @@ bool parse(const char* text, Address& a)
             s = s.substr(n);
             break;
         }
+    }
+    // A bit takes one prefix: "R", the inverted (reset) bit.
+    if (a.prefix.empty() && s.size() > 1 && s[0] == 'R' && s[1] == 'M') {
+        a.prefix = "R";
+        s = s.substr(1);
     }
     if (s.size() < 2 || s.size() > 5 || (s[0] != 'D' && s[0] != 'M'))
         return false;
@@ -196,10 +202,25 @@ public:
         return parse(address, a) ? (a.device == 'D' ? 1 : 0) : invalid();
     }
 
+    // The network protocol numbers its addresses in base 16 (any digits
+    // after the device letter) and has no reset prefix, so that the octal
+    // translation and the "R" form of a reset can be tested.
     int16_t AddressBase(const char* address) override
     {
+        if (GetProtocolIndex() == 1)
+            return address && (address[0] == 'D' || address[0] == 'M') ? 16 : invalid();
         Address a;
         return parse(address, a) ? 10 : invalid();
+    }
+
+    int16_t GetDatatypeString(uint32_t datatype, char* prefix, uint16_t prefixLength, char* name,
+                              uint16_t nameLength, int16_t* number) override
+    {
+        int16_t result = LdDriverImpl::GetDatatypeString(datatype, prefix, prefixLength, name,
+                                                         nameLength, number);
+        if (result && GetProtocolIndex() == 1 && datatype == LD_DT_INVERTED_BIT)
+            return LdCopyToBuffer(prefix, prefixLength, "");
+        return result;
     }
 
     int16_t MaxLenAddress() override { return 7; }
@@ -228,7 +249,9 @@ public:
         if (!parse(device, a) || !a.prefix.empty())
             return invalid();
         if (a.device == 'M') {
-            if (datatype != LD_DT_BIT)
+            if (datatype == LD_DT_INVERTED_BIT)
+                a.prefix = "R";
+            else if (datatype != LD_DT_BIT)
                 return invalid();
         } else if (datatype != LD_DT_SIGNED16) {
             const LdDatatypeEntry* e = LdFindDatatype(datatype);

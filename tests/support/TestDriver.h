@@ -4,8 +4,9 @@
 //
 // Its catalogue: protocol "Test Serial" (models "TS-1", "TS-2", "TS-3") and
 // "Test Net" ("TN-1"). Addresses: an optional type prefix ("+", "L", "L+",
-// "RF"; registers only), then D (16-bit register) or M (bit) and 1 to 4
-// digits; "D9000" is its clock address. Names: "Speed" D100, "Start" M0,
+// "RF"; registers; "R" the reset bit), then D (16-bit register) or M (bit)
+// and 1 to 4 digits; "D9000" is its clock address. With protocol "Test Net"
+// its address base is 16 and its reset datatype has no prefix. Names: "Speed" D100, "Start" M0,
 // "Stop" M1. Configuration strings "Station" (0-31) and "Variant" (0/1).
 // Its ld_GetAppFlags answers the word it was given by ld_SetAppFlags.
 

@@ -39,6 +39,7 @@ TestProjectEnvironment::TestProjectEnvironment()
     ProjectTestTerminal::driverDownload = 1;
     ProjectTestTerminal::refusedDatatypes = 0;
     ProjectTestTerminal::acceptsStoredDriver = 1;
+    ProjectTestTerminal::ownIOForm = 0;
     TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(kTerminalId),
                                          []() -> Terminal* { return new ProjectTestTerminal(27); });
     TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(9),

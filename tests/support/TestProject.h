@@ -23,6 +23,7 @@ public:
     static inline int driverDownload = 1;     // takes downloadable drivers
     static inline uint32_t refusedDatatypes = 0;
     static inline int acceptsStoredDriver = 1;
+    static inline int ownIOForm = 0;          // takes full address texts ("D100@2")
 
     explicit ProjectTestTerminal(int id = 27);
     CString GetDriverFamily() const override { return "K50 v1.0"; }
@@ -33,6 +34,7 @@ public:
     // The model's own default driver: the test driver with model "TS-3".
     int GetDefaultDriver(CString& file, CString& title, CString& family) const override;
     int AcceptsStoredDriver(const DriverSelection&) const override { return acceptsStoredDriver; }
+    int UsesOwnIOForm() const override { return ownIOForm; }
     int GetDefaultColor1() const override { return 9; }
     int GetDefaultColor2() const override { return 4; }
 };

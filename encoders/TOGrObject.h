@@ -1,0 +1,41 @@
+#pragma once
+// The encoder base of the objects of graphic blocks, and the free-size font
+// encoder that only answers what the font field of the free-size dynamic
+// objects asks.
+
+#include "encoders/TObject.h"
+
+class DDataField;
+class DDouble;
+class DFFont;
+
+class TOGrObject : public TObject {
+public:
+    using TObject::TObject;
+
+    // A new graphic object asks for its default size here; scaled and boxed
+    // objects override it.
+    virtual void SetDefaultSize(DBase* /*object*/) {}
+    virtual void ReservedHook1(DBase* /*object*/) {}
+    virtual void ReservedHook2(DBase* /*object*/) {}
+    virtual void ReservedHook3(DBase* /*object*/) {}
+
+    // The scale division and tic checks of a scaled object (1050 to 1053,
+    // 1064); the offending field is set only on an error. maxCount is the
+    // display's width or height in pixels.
+    static int CheckScaleRange(const DDouble& division, const DDouble& tic, const DDouble& first,
+                               const DDouble& second, const DDataField*& offending, int maxCount);
+};
+
+// The font of the free-size dynamic objects: unsupported on every model,
+// any font accepted where the model has this encoder.
+class TOGrDynFontFreeSize : public TOGrObject {
+public:
+    using TOGrObject::TOGrObject;
+
+    int Write(TransferMessage*, DBase*) override { return 1; }
+    int Read(TransferMessage*, DBase*) override { return 1; }
+
+    virtual int IsFontApplicable(const DDataField* /*font*/) { return 0; }
+    virtual int CheckFont(const DFFont& /*font*/) { return 1001; }
+};

@@ -1,0 +1,376 @@
+#include "encoders/TObject.h"
+
+#include "docmodel/DDataField.h"
+#include "docmodel/DFEnumTypes.h"
+#include "docmodel/DFSecurityLevel.h"
+#include "docmodel/DIOValue.h"
+#include "drivers/DriverSelection.h"
+#include "drivers/PLCDriver.h"
+#include "platform/base/CLocale.h"
+#include "platform/base/Profile.h"
+#include "project/DMain.h"
+#include "project/Globals.h"
+#include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+bool DriverAnswered(int result)
+{
+    return int16_t(result) != 0;
+}
+
+PLCDriver* DriverOf(const DIOValue& io)
+{
+    return GetDriver(io.GetDriverSlot(0));
+}
+
+bool TakesFullForm()
+{
+    Terminal* terminal = ::GetTerminal();
+    return terminal && terminal->UsesOwnIOForm();
+}
+
+// The address prefix of the reset datatype; "" when the driver has none
+// (the reset then travels as a trailing "R").
+CString ResetPrefix(const DIOValue& io)
+{
+    CString prefix;
+    if (PLCDriver* driver = DriverOf(io)) {
+        CString name;
+        int16_t number = 0;
+        if (!DriverAnswered(driver->GetDatatypeString(kResetDatatype, prefix, name, number)))
+            prefix.Empty();
+    }
+    return prefix;
+}
+
+bool EndsInReset(const CString& text)
+{
+    return !text.IsEmpty() && text[text.GetLength() - 1] == 'R';
+}
+
+// Reads digits of the given base from the start of the text; stops at the
+// first other character. Saturates rather than wraps.
+uint64_t ReadDigits(const CString& text, int base)
+{
+    uint64_t value = 0;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        char c = text[i];
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            break;
+        if (digit >= base)
+            break;
+        if (value > (UINT64_MAX - uint64_t(digit)) / uint64_t(base))
+            return UINT64_MAX;
+        value = value * uint64_t(base) + uint64_t(digit);
+    }
+    return value;
+}
+
+// The first character, then the number that the rest gives in one base
+// written in the other.
+CString TranslateNumber(const CString& text, int fromBase, bool toHex)
+{
+    if (text.IsEmpty())
+        return text;
+    uint64_t number = ReadDigits(text.Mid(1), fromBase);
+    return text.Left(1) + CString(CFormat(toHex ? "%llx" : "%llo", static_cast<unsigned long long>(number)));
+}
+
+} // namespace
+
+// ---- TObject ----
+
+int TObject::ValidateIO(const DIOValue& io)
+{
+    if (io.IsEmpty())
+        return 0;
+    PLCDriver* driver = DriverOf(io);
+    if (!driver)
+        return 1009;
+    return DriverAnswered(driver->ValidateIO(io.GetAddress())) ? 0 : 1009;
+}
+
+int TObject::IsAnalogIO(const DIOValue& io)
+{
+    return io.IsAnalog() ? 1 : 0;
+}
+
+int TObject::IsDigitalIO(const DIOValue& io)
+{
+    return io.IsDigital() ? 1 : 0;
+}
+
+int TObject::IsIOSet(const DIOValue& io)
+{
+    return io.IsEmpty() ? 0 : 1;
+}
+
+int TObject::ValidateBitIO(const DIOValue& io)
+{
+    if (int error = ValidateIO(io))
+        return error;
+    return IsIOSet(io) && !IsDigitalIO(io) ? 1010 : 0;
+}
+
+int TObject::ValidateWordIO(const DIOValue& io)
+{
+    if (int error = ValidateIO(io))
+        return error;
+    return IsIOSet(io) && !IsAnalogIO(io) ? 1012 : 0;
+}
+
+int TObject::WriteResetIO(TransferMessage* message, DIOValue& io, const DBoolean& flag)
+{
+    CString field;
+    if (ResetPrefix(io).IsEmpty()) {
+        field = IOAddressToText(io);
+        // No address, nothing to reset: a lone "R" would name no signal.
+        if (flag.GetValue() && !field.IsEmpty())
+            field += "R";
+    } else {
+        // The reset becomes part of the address from now on.
+        if (flag.GetValue() && !io.IsEmpty())
+            io.SetDatatype(kResetDatatype);
+        field = IOAddressToText(io);
+    }
+    return message->WriteString(field) ? 1 : 0;
+}
+
+int TObject::WriteResetIOPair(TransferMessage* message, DIOValue& io, const DBoolean& flag)
+{
+    if (TakesFullForm()) {
+        if (!WriteResetIO(message, io, flag))
+            return 0;
+        return message->WriteInt(0) ? 1 : 0;
+    }
+    if (!message->WriteString(IOAddressToText(io)))
+        return 0;
+    return message->WriteInt(flag.GetValue() == 1 ? 4 : 0) ? 1 : 0;
+}
+
+int TObject::ReadResetIO(TransferMessage* message, DIOValue& io, DBoolean& flag)
+{
+    CString text;
+    if (!message->ReadString(text) || message->LastFieldEmpty())
+        return 1;
+    CString out;
+    if (ResetPrefix(io).IsEmpty()) {
+        int reset = EndsInReset(text) ? 1 : 0;
+        if (reset)
+            text = text.Left(text.GetLength() - 1);
+        flag.SetValue(reset);
+        io.AssignText(out, TextToIOAddress(text));
+    } else {
+        io.AssignText(out, TextToIOAddress(text));
+        flag.SetValue(io.GetDatatype() == kResetDatatype ? 1 : 0);
+    }
+    return 1;
+}
+
+int TObject::ReadResetIOPair(TransferMessage* message, DIOValue& io, DBoolean& flag)
+{
+    CString text;
+    CString out;
+    if (TakesFullForm()) {
+        if (message->ReadString(text) && !message->LastFieldEmpty()) {
+            if (ResetPrefix(io).IsEmpty()) {
+                if (text.GetLength() > 1) {
+                    int reset = EndsInReset(text) ? 1 : 0;
+                    if (reset)
+                        text = text.Left(text.GetLength() - 1);
+                    flag.SetValue(reset);
+                }
+                io.AssignText(out, text);
+            } else {
+                io.AssignText(out, text);
+                flag.SetValue(io.GetDatatype() == kResetDatatype ? 1 : 0);
+            }
+        }
+        CString ignored;
+        message->ReadString(ignored);
+        return 1;
+    }
+    if (message->ReadString(text) && !message->LastFieldEmpty())
+        io.AssignText(out, text);
+    uint32_t code = 0;
+    if (message->ReadUInt(code) && !message->LastFieldEmpty())
+        flag.SetValue(code != 0 ? 1 : 0);
+    return 1;
+}
+
+// ---- TFSecurityLevel ----
+
+int TFSecurityLevel::Check(const DFSecurityLevel& level)
+{
+    int value = level.GetValue();
+    return value > 8 || value < 0 ? 1035 : 0;
+}
+
+// ---- shared routines ----
+
+int IsOctalTranslationOn()
+{
+    return GetProfileInt("Settings", "OctalTranslation", 0);
+}
+
+CString IOAddressToText(const DIOValue& io)
+{
+    if (io.IsEmpty())
+        return CString();
+    if (TakesFullForm())
+        return io.FormatWithController(1);
+    CString text = io.GetAddress();
+    if (PLCDriver* driver = DriverOf(io)) {
+        CString device;
+        uint32_t datatype = 0;
+        int16_t subIndex = 0;
+        if (DriverAnswered(driver->SplitIO(text, device, datatype, subIndex)) && !device.IsEmpty())
+            text = device;
+    }
+    if (!text.IsEmpty() && io.GetAddressBase() == 16 && IsOctalTranslationOn())
+        text = TranslateNumber(text, 8, true);
+    return text;
+}
+
+CString TextToIOAddress(const char* text)
+{
+    CString result = text ? text : "";
+    if (result.IsEmpty())
+        return result;
+    DIOValue probe;
+    CString ignored;
+    probe.AssignText(ignored, result);
+    const CString address = probe.GetAddress();
+    // Bound to controller 1 for good, whatever controller is current later.
+    if (probe.GetDriverSlot(0) == 1)
+        result = address + "@1";
+    if (probe.GetAddressBase() == 16 && IsOctalTranslationOn()) {
+        CString suffix = result.Mid(address.GetLength());
+        result = TranslateNumber(address, 16, false) + suffix;
+    }
+    return result;
+}
+
+const char* YesNoTextOf(int value)
+{
+    return value ? "Y" : "N";
+}
+
+const char* YesNoText(const DBoolean& value)
+{
+    return YesNoTextOf(value.GetValue());
+}
+
+int IsYesText(const char* text)
+{
+    return text && (text[0] == 'Y' || text[0] == 'y') ? 1 : 0;
+}
+
+int PatternToCode(int pattern)
+{
+    return pattern == DFPattern::Dashed ? 1 : 0;
+}
+
+int CodeToPattern(int code, DEnumerated& pattern)
+{
+    return pattern.SetValue(code == 1 ? DFPattern::Dashed : DFPattern::Solid);
+}
+
+int AdjustToCode(int adjust, int leftFirst)
+{
+    switch (adjust) {
+    case DFTextAdjust::Center:
+        return 1;
+    case DFTextAdjust::Right:
+        return leftFirst ? 2 : 0;
+    default:   // Left and anything unknown
+        return leftFirst ? 0 : 2;
+    }
+}
+
+int CodeToAdjust(int code, DEnumerated& adjust, int leftFirst)
+{
+    int value;
+    switch (code) {
+    case 0:
+        value = leftFirst ? DFTextAdjust::Left : DFTextAdjust::Right;
+        break;
+    case 1:
+        value = DFTextAdjust::Center;
+        break;
+    case 2:
+        value = leftFirst ? DFTextAdjust::Right : DFTextAdjust::Left;
+        break;
+    default:
+        value = leftFirst ? DFTextAdjust::Left : DFTextAdjust::Right;
+        break;
+    }
+    return adjust.SetValue(value);
+}
+
+int DriverKind(const DriverSelection& selection)
+{
+    static const struct {
+        const char* title;
+        int code;
+    } kKinds[] = {
+        {"cpulink", 1}, {"DRVAA", 2}, {"DRVAB", 2}, {"DRVAC", 3}, {"DRVAG", 4},
+        {"DRVAF", 4},   {"DRVAI", 5}, {"DRVAK", 6}, {"DRVAL", 8},
+    };
+    for (const auto& k : kKinds)
+        if (selection.GetDriver().CompareNoCase(k.title) == 0)
+            return k.code;
+    return 0;
+}
+
+int DriverNames(int code, DriverSelection& selection)
+{
+    switch (code) {
+    case 1:
+        selection = DriverSelection("cpulink", "Melsec FX CPU", "MelsecFXn");
+        break;
+    case 3:
+        selection = DriverSelection("DRVAC", "Melsec A C24", "MelsecA");
+        break;
+    case 4:
+        selection = DriverSelection("DRVAF", "SIS5PG", "S5PG_GER");
+        break;
+    case 5:
+        selection = DriverSelection("DRVAI", "SIS7DP", "S7_SIMATIC");
+        break;
+    case 6:
+        selection = DriverSelection("DRVAK", "Allen Bradley DF1", "MicroLogix");
+        break;
+    case 8:
+        selection = DriverSelection("DRVAL", "Melsec Q CPU", "Melsec_QnA");
+        break;
+    default:
+        selection = DriverSelection("DRVAA", "Melsec A CPU", "MelsecA");
+        break;
+    }
+    return 0;
+}
+
+int CheckDoubleRange(double x)
+{
+    if (std::isnan(x))
+        return 0;
+    double magnitude = std::fabs(x);
+    if (magnitude > 3.4e38)
+        return 1042;
+    if (x != 0.0 && magnitude < 1e-37)
+        return 1041;
+    return 0;
+}
