@@ -19,3 +19,20 @@ public:
     // -1 without a terminal or display.
     int GetMaxColor() const;
 };
+
+// The background and foreground colours of objects and blocks.
+class DFBgColor : public DFColor {
+public:
+    using DFColor::DFColor;
+    const char* GetKeyword() const override { return "BgColor"; }
+    int IsKind(int kind) const override { return kind == FieldKind::BgColor || DFColor::IsKind(kind); }
+    DDataField* Clone() const override { return new DFBgColor(GetValue()); }
+};
+
+class DFFgColor : public DFColor {
+public:
+    using DFColor::DFColor;
+    const char* GetKeyword() const override { return "FgColor"; }
+    int IsKind(int kind) const override { return kind == FieldKind::FgColor || DFColor::IsKind(kind); }
+    DDataField* Clone() const override { return new DFFgColor(GetValue()); }
+};

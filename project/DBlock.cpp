@@ -1,0 +1,537 @@
+#include "project/DBlock.h"
+
+#include "docmodel/CVerifyPoint.h"
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "docmodel/TextArchive.h"
+#include "encoders/TOBlock.h"
+#include "platform/base/Archive.h"
+#include "platform/base/CLocale.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/ResourceStrings.h"
+#include "project/DKeyContainer.h"
+#include "project/Globals.h"
+#include "screenobjects/DKeyField.h"
+#include "terminals/Hardware.h"
+#include "terminals/Terminal.h"
+#include "ui/shell/CPrintFormatter.h"
+
+IMPLEMENT_SERIAL(DBlock, DContainer, 0)
+IMPLEMENT_SERIAL(DSystemBlock, DBlock, 0)
+REGISTER_OBJECT_FACTORY(DSystemBlock, 4);
+
+namespace {
+
+int accepted(int code)
+{
+    return code == 0 || code == 1001;
+}
+
+// Status word lines of the documentation, by bit.
+const unsigned kStatusTexts[8][2] = {
+    {14415, 0}, {14416, 0}, {14417, 0}, {14418, 0}, {14419, 0}, {14420, 0}, {14421, 14422}, {14423, 0},
+};
+
+} // namespace
+
+// ----- header fields
+
+template <class Base>
+int DBlock::HeaderField<Base>::IsSupportedByTerminal() const
+{
+    TOBlock* e = GetCurrentBlockEncoder();
+    return e && e->IsFieldApplicable(this);
+}
+
+template <class Base>
+int DBlock::HeaderField<Base>::IsValid() const
+{
+    if (!Base::IsValid())
+        return 0;
+    TOBlock* e = GetCurrentBlockEncoder();
+    return e ? accepted(e->ValidateField(*this)) : 1;
+}
+
+template <class Base>
+int DBlock::OwnedField<Base>::IsSupportedByTerminal() const
+{
+    DBlock* block = m_block;
+    if (!block)
+        return 0;
+    TOBlock* e = nullptr;
+    if (block->IsTextBlock())
+        e = GetCurrentTextBlockEncoder();
+    else if (block->IsGraphicBlock() && !block->IsSystemBlock())
+        e = GetCurrentGraphicBlockEncoder();
+    return e && e->IsFieldApplicable(this);
+}
+
+int DBlock::BlockNameField::GetMaxLength() const
+{
+    TOBlock* e = GetCurrentBlockEncoder();
+    return e ? e->GetMaxNameLength() : 30;
+}
+
+// ----- life
+
+DBlock::DBlock()
+{
+    Init();
+    ApplyDefaults();
+}
+
+DBlock::DBlock(unsigned no)
+{
+    Init();
+    ApplyDefaults();
+    SetNo(no);
+}
+
+DBlock::~DBlock()
+{
+    delete m_localKeys;
+    delete m_keyField;
+}
+
+void DBlock::Init()
+{
+    m_PreloadBlock.m_block = this;
+    m_PreloadBlockNo.m_block = this;
+    m_CursorColor.m_block = this;
+    m_CursorThickness.m_block = this;
+    m_localKeys = new DKeyContainer;
+    m_localKeys->SetParent(this);
+    m_keyField = new DKeyField;
+    m_keyField->SetParent(this);
+    m_Name.SetText("");
+}
+
+void DBlock::ApplyDefaults()
+{
+    if (TOBlock* e = GetHeaderEncoder())
+        e->SetDefaults(this);
+}
+
+TOBlock* DBlock::GetHeaderEncoder() const
+{
+    return GetCurrentBlockEncoder();
+}
+
+// ----- fields
+
+int DBlock::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* b = static_cast<DBlock*>(object);
+    return PickField(ref, index,
+                     {&b->m_No, &b->m_Name, &b->m_IODisplay, &b->m_IOPrinter, &b->m_IOPrCompl, &b->m_PrComplIOReset,
+                      &b->m_StatusWord, &b->m_Password, &b->m_BgColor, &b->m_FgColor, &b->m_SecurityLevel,
+                      &b->m_PreloadBlock, &b->m_PreloadBlockNo, &b->m_CursorColor, &b->m_CursorThickness,
+                      &b->m_MailToSignal, &b->m_IOMailCompl, &b->m_MailComplIOReset, &b->m_MailTo, &b->m_MailAttach,
+                      &b->m_RecipeDirectory});
+}
+
+FieldEnumerator DBlock::GetFieldEnumerator(short level) const
+{
+    return level == 0 ? &DBlock::EnumFields : level > 0 ? DBase::GetFieldEnumerator(short(level - 1)) : nullptr;
+}
+
+int DBlock::WriteFields(TextArchive& ar)
+{
+    return DBase::WriteFields(ar) && WriteFieldsWith(ar, this, &DBlock::EnumFields);
+}
+
+int DBlock::ReadField(TextArchive& ar)
+{
+    return ReadFieldWith(ar, this, &DBlock::EnumFields) || DBase::ReadField(ar);
+}
+
+void DBlock::GetTypeName(CString& text) const
+{
+    CString name;
+    GetTypeDisplayName(GetTypeId(), name);
+    text = CFormat("%s %u", name.c_str(), GetNo()).c_str();
+}
+
+// ----- copies
+
+void DBlock::ReportSizeChange(int oldSize)
+{
+    ComputeSize();
+    if (DBase* parent = GetParent())
+        parent->AddSize(GetSize() - oldSize);
+}
+
+void DBlock::CopyFrom(const DBase* source)
+{
+    auto* other = dynamic_cast<const DBlock*>(source);
+    if (!other || other == this)
+        return;
+    const int oldSize = GetSize();
+    DContainer::CopyFrom(source);
+    CopyFieldsWith(this, other, &DBlock::EnumFields);
+    m_localKeys->CopyFrom(other->m_localKeys);
+    m_keyField->CopyFrom(other->m_keyField);
+    ReportSizeChange(oldSize);
+}
+
+void DBlock::CopyHeaderFrom(const DBlock* source)
+{
+    if (!source || source == this)
+        return;
+    const int oldSize = GetSize();
+    const unsigned no = GetNo();
+    CopyFieldsWith(this, source, &DBase::EnumFields);
+    CopyFieldsWith(this, source, &DBlock::EnumFields);
+    SetNo(no);
+    m_localKeys->CopyFrom(source->m_localKeys);
+    m_keyField->CopyFrom(source->m_keyField);
+    ReportSizeChange(oldSize);
+}
+
+// ----- comparison
+
+int DBlock::CompareHeader(const DBlock* other, bool report)
+{
+    const bool all = report && IsVerifyDiffReport();
+    int result = CompareFieldsWith(this, other, &DBlock::EnumFields);
+    if (result || all)
+        result = m_localKeys->IsEqual(other->m_localKeys) && result;
+    if ((result || all) && m_keyField->IsSupportedByTerminal())
+        result = m_keyField->IsEqual(other->m_keyField) && result;
+    return result ? 1 : 0;
+}
+
+int DBlock::IsEqual(const DBase* other)
+{
+    auto* b = dynamic_cast<const DBlock*>(other);
+    if (!IsSameType(other) || !b)
+        return ReportVerifyFailure(0);
+    return ReportVerifyFailure(CompareHeader(b, true));
+}
+
+int DBlock::IsHeaderEqualSilently(const DBlock* other)
+{
+    if (!IsSameType(other))
+        return 0;
+    const int wasReporting = IsVerifyDiffReport();
+    SetVerifyDiffReport(0);
+    const int result = CompareHeader(other, false);
+    SetVerifyDiffReport(wasReporting);
+    return result;
+}
+
+// ----- verification
+
+int DBlock::Verify(void* context)
+{
+    int keys = 1;
+    if (m_localKeys)
+        keys = m_localKeys->Verify(context);
+    if (m_keyField && m_keyField->IsSupportedByTerminal())
+        keys = m_keyField->Verify(context) && keys;
+    const int children = DContainer::Verify(context);
+    int header = 0;
+    if (TOBlock* e = GetHeaderEncoder()) {
+        DDataField* offending = nullptr;
+        header = SetErrorCode(e->Verify(this, offending));
+    }
+    header = LogCheckResult(header);
+    return keys && children && header ? 1 : 0;
+}
+
+int DBlock::ValidateIOFields()
+{
+    const int own = DContainer::ValidateIOFields();
+    const int keys = m_localKeys ? m_localKeys->ValidateIOFields() : 1;
+    return own && keys ? 1 : 0;
+}
+
+int DBlock::CollectBlockRefs(BlockDiagram* diagram)
+{
+    const int children = DContainer::CollectBlockRefs(diagram);
+    const int keys = m_localKeys ? m_localKeys->CollectBlockRefs(diagram) : 0;
+    return children || keys ? 1 : 0;
+}
+
+int DBlock::AddIOReferences(IORefRange* range)
+{
+    if (!DBase::AddIOReferences(range))
+        return 0;
+    if (!DContainer::AddIOReferences(range))
+        return 0;
+    return m_localKeys ? m_localKeys->AddIOReferences(range) : 1;
+}
+
+// ----- the project file
+
+int DBlock::WriteText(TextArchive& ar)
+{
+    int result = DBase::WriteText(ar);
+    ar.EnterLevel();
+    if (m_localKeys)
+        result = m_localKeys->WriteText(ar) && result;
+    if (m_keyField && m_keyField->IsSupportedByTerminal())
+        result = m_keyField->WriteText(ar) && result;
+    ar.LeaveLevel();
+    // The objects are written even when the block's own part failed.
+    const int children = WriteChildren(ar);
+    return result && children ? 1 : 0;
+}
+
+int DBlock::ReadText(TextArchive& ar)
+{
+    DeleteAll();
+    int result = DBase::ReadText(ar);
+    while (result && !ar.IsEof() && ar.IsSection() && ar.IsSubSection()) {
+        const int kind = GetTypeIdFromKeyword(ar.GetSectionName());
+        DBase* target = nullptr;
+        DBase* created = nullptr;
+        if (kind == 22)
+            target = m_localKeys;
+        else if (kind == 102)
+            target = m_keyField;
+        else if (kind && AcceptsType(kind))
+            target = created = CreateObjectByTypeId(kind);
+        if (!target) {
+            ar.EnterLevel();
+            while (ar.NextLine() && !(ar.IsSection() && ar.GetSectionDepth() <= ar.GetLevel())) {
+            }
+            ar.LeaveLevel();
+            continue;
+        }
+        ar.NextLine();
+        ar.EnterLevel();
+        const int ok = target->ReadText(ar);
+        ar.LeaveLevel();
+        if (!created) {
+            result = ok;
+            continue;
+        }
+        if (!ok) {
+            delete created;
+            return 0;
+        }
+        created->ComputeSize();
+        result = AddTail(created);
+    }
+    return result;
+}
+
+// ----- binary form
+
+void DBlock::Serialize(CArchive& ar)
+{
+    DContainer::Serialize(ar);
+    SerializeFieldsWith(ar, this, &DBlock::EnumFields);
+    if (ar.IsStoring()) {
+        DBase* owned[] = {m_localKeys, m_keyField};
+        for (DBase* o : owned)
+            o->SetParent(nullptr);
+        try {
+            ar.WriteObject(m_localKeys);
+            ar.WriteObject(m_keyField);
+        } catch (...) {
+            for (DBase* o : owned)
+                o->SetParent(this);
+            throw;
+        }
+        for (DBase* o : owned)
+            o->SetParent(this);
+        return;
+    }
+    CObject* keys = ar.ReadObject(RUNTIME_CLASS(DKeyContainer));
+    CObject* field = ar.ReadObject(RUNTIME_CLASS(DKeyField));
+    auto* newKeys = dynamic_cast<DKeyContainer*>(keys);
+    auto* newField = dynamic_cast<DKeyField*>(field);
+    // A damaged archive must not leave the block without its two parts,
+    // nor hand it an object that something else already owns.
+    if (!newKeys || !newField || newKeys->GetParent() || newField->GetParent() ||
+        newKeys == m_localKeys || newField == m_keyField)
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    delete m_localKeys;
+    delete m_keyField;
+    m_localKeys = newKeys;
+    m_keyField = newField;
+    m_localKeys->SetParent(this);
+    m_keyField->SetParent(this);
+}
+
+// ----- terminal change
+
+int DBlock::RemoveUnsupported(int remove)
+{
+    if (DContainer::RemoveUnsupported(remove) && !remove)
+        return 1;
+    // Local keys: the terminal's block-local key set decides once keys
+    // carry their numbers; until then the list is kept as it is.
+
+    Terminal* conversion = GetConversionTerminal();
+    Terminal* current = GetTerminal();
+    TDisplay* from = conversion ? conversion->GetDisplay() : nullptr;
+    TDisplay* to = current ? current->GetDisplay() : nullptr;
+    if (remove && from && to && from->GetColorCount() == 2 && to->GetColorCount() > 2 &&
+        (IsGraphicBlock() || IsTextBlock()) && !IsSystemBlock()) {
+        if (DBase* freshBase = CreateSameType()) {
+            if (auto* fresh = dynamic_cast<DBlock*>(freshBase)) {
+                if (TOBlock* e = fresh->GetHeaderEncoder())
+                    e->SetDefaults(fresh);
+                m_BgColor.CopyFrom(fresh->m_BgColor);
+                m_FgColor.CopyFrom(fresh->m_FgColor);
+            }
+            delete freshBase;
+        }
+    }
+    return 0;
+}
+
+// ----- documentation
+
+int DBlock::IsInPrintSelection(int mode, int from, int to) const
+{
+    if (mode == 1)
+        return 1;
+    const int no = int(GetNo());
+    return mode != 0 && from <= no && no <= to ? 1 : 0;
+}
+
+int DBlock::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
+{
+    if (!formatter)
+        return 0;
+    const unsigned labelId = IsGraphicBlock() ? 14401 : IsTextBlock() ? 14402 : 14403;
+    const CString heading(
+        CFormat("%s %d: %s", LoadResString(labelId).c_str(), int(GetNo()), OemToAnsi(m_Name.GetString().view()).c_str())
+            .c_str());
+    CString printCompletion = m_IOPrCompl.GetText();
+    if (m_PrComplIOReset.GetValue())
+        printCompletion += " R";
+    CString mailCompletion = m_IOMailCompl.GetText();
+    if (m_MailComplIOReset.GetValue())
+        mailCompletion += " R";
+
+    if (!formatter->PrintDoubleSeparator() || !formatter->PrintBold(heading) || !formatter->PrintSeparator())
+        return 0;
+    struct Line {
+        unsigned label;
+        const DDataField* field;
+        CString value;
+    };
+    const Line lines[] = {
+        {14404, &m_IODisplay, m_IODisplay.GetText()},   {14405, &m_IOPrinter, m_IOPrinter.GetText()},
+        {14406, &m_IOPrCompl, printCompletion},         {14407, &m_MailToSignal, m_MailToSignal.GetText()},
+        {14406, &m_IOMailCompl, mailCompletion},        {14408, &m_MailTo, m_MailTo.GetText()},
+        {14409, &m_MailAttach, m_MailAttach.GetText()}, {14410, &m_Password, m_Password.GetText()},
+    };
+    for (const Line& l : lines) {
+        if (!l.field->IsSupportedByTerminal() || l.field->GetText().IsEmpty())
+            continue;
+        if (!formatter->PrintField(LoadResString(l.label), l.value))
+            return 0;
+    }
+    const unsigned status = unsigned(m_StatusWord.GetValue());
+    if (status != 0) {
+        if (!formatter->PrintSeparator())
+            return 0;
+        for (int bit = 0; bit < 8; ++bit) {
+            if (!(status & (1u << bit)))
+                continue;
+            for (unsigned id : kStatusTexts[bit])
+                if (id && !formatter->PrintLine(CString("\t") + LoadResString(id)))
+                    return 0;
+        }
+    }
+    if (m_PreloadBlock.IsSupportedByTerminal() && m_PreloadBlock.GetValue() &&
+        !formatter->PrintField(LoadResString(14411), m_PreloadBlockNo.GetText()))
+        return 0;
+    if (m_CursorThickness.IsSupportedByTerminal() &&
+        !formatter->PrintField(LoadResString(14412), m_CursorThickness.GetText()))
+        return 0;
+    Terminal* t = GetTerminal();
+    TFKey* localKeys = t ? t->GetFunctionKeys2() : nullptr;
+    if (localKeys && localKeys->GetCount() > 0) {
+        if (!formatter->PrintSeparator())
+            return 0;
+        if (m_localKeys && !m_localKeys->PrintContents(formatter, nullptr, nullptr))
+            return 0;
+        if (m_keyField && !m_keyField->PrintContents(formatter, nullptr, nullptr))
+            return 0;
+    }
+    return 1;
+}
+
+// ----- system blocks
+
+namespace {
+
+unsigned systemBlockNameId(unsigned no)
+{
+    Terminal* t = GetTerminal();
+    if (!t)
+        return 0;
+    const int n = int(no);
+    if (n == t->GetAlarmBlockNo())
+        return 14424;
+    if (n == t->GetSystemBlockNo2())
+        return 14425;
+    if (n == t->GetSystemBlockNo5())
+        return 14426;
+    if (n == t->GetSystemBlockNo3())
+        return 14427;
+    if (n == t->GetSystemBlockNo6())
+        return 14428;
+    if (n == t->GetSystemBlockNo7())
+        return 14429;
+    return 0;
+}
+
+} // namespace
+
+DSystemBlock::DSystemBlock()
+{
+    ApplyDefaults();
+}
+
+DSystemBlock::DSystemBlock(unsigned no)
+{
+    ApplyDefaults();
+    SetNo(no);
+    const unsigned id = systemBlockNameId(no);
+    m_Name.SetText(id ? AnsiToOem(LoadResString(id).view()).c_str() : "");
+}
+
+TOBlock* DSystemBlock::GetHeaderEncoder() const
+{
+    return GetCurrentSystemBlockEncoder();
+}
+
+int DSystemBlock::Verify(void*)
+{
+    int header = 0;
+    if (TOBlock* e = GetHeaderEncoder()) {
+        DDataField* offending = nullptr;
+        header = SetErrorCode(e->Verify(this, offending));
+    }
+    return LogCheckResult(header);
+}
+
+int DSystemBlock::IsEqual(const DBase* other)
+{
+    const int wasReporting = IsVerifyDiffReport();
+    SetVerifyDiffReport(0);
+    auto* b = dynamic_cast<const DBlock*>(other);
+    const int result = IsSameType(other) && b && CompareHeader(b, false);
+    SetVerifyDiffReport(wasReporting);
+    if (!result && wasReporting)
+        AddVerifyPoint(LoadResString(14414) + CFormat(" %d", int(GetNo())).c_str(), DBase::GetTypeName(), this);
+    return result;
+}
+
+int DSystemBlock::NeedsNewPage(CPrintFormatter* formatter, const DocPrintOptions*)
+{
+    return formatter && formatter->IsCompact() ? 0 : 1;
+}
+
+int DSystemBlock::IsKeptOnOnePage(CPrintFormatter* formatter, const DocPrintOptions*)
+{
+    return formatter && formatter->IsCompact() ? 0 : 1;
+}

@@ -1,0 +1,7 @@
+#include "project/DKeyContainer.h"
+
+#include "docmodel/ObjectTypeTable.h"
+#include "platform/base/Archive.h"
+
+IMPLEMENT_SERIAL(DKeyContainer, DContainer, 0)
+REGISTER_OBJECT_FACTORY(DKeyContainer, 22);

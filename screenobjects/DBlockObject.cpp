@@ -1,0 +1,50 @@
+#include "screenobjects/DBlockObject.h"
+
+#include "docmodel/DIOValue.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "platform/base/CLocale.h"
+#include "platform/base/CodePage.h"
+
+IMPLEMENT_DYNAMIC(DBlockObject, DBase)
+
+CString DBlockObject::GetToolTipText()
+{
+    CString name;
+    GetTypeDisplayName(GetTypeId(), name);
+    CString text(OemToAnsi(name.view()));
+    CString addresses;
+    for (short level = 0;; ++level) {
+        FieldEnumerator e = GetFieldEnumerator(level);
+        if (!e)
+            break;
+        FieldRef ref;
+        for (int i = 0; e(this, i, ref); ++i) {
+            if (!ref.field->IsKind(FieldKind::IOValue))
+                continue;
+            auto* io = static_cast<DIOValue*>(ref.field);
+            if (io->IsEmpty())
+                continue;
+            if (!addresses.IsEmpty())
+                addresses += ", ";
+            addresses += io->FormatWithController(0);
+        }
+    }
+    if (!addresses.IsEmpty())
+        text += CString(" IO: ") + addresses;
+    return text;
+}
+
+CString DBlockObject::FormatOffsetGain(double offset, double gain)
+{
+    CString text;
+    if (offset != 0)
+        text += CFormat("%G+", offset).c_str();
+    if (gain != 0)
+        text += CFormat("%G*X", gain).c_str();
+    return text;
+}
+
+CString DBlockObject::FormatOnOffTexts(const char* textFor1, const char* textFor0)
+{
+    return CString(CFormat("0[%8s] 1[%8s]", textFor0 ? textFor0 : "", textFor1 ? textFor1 : "").c_str());
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The base of every object placed in a block (text-block objects and
+// graphic objects). It has no fields of its own.
+
+#include "docmodel/DBase.h"
+
+class DBlockObject : public DBase {
+    DECLARE_DYNAMIC(DBlockObject)
+public:
+    DBlockObject() = default;
+
+    void Serialize(CArchive& ar) override { DBase::Serialize(ar); }
+    // One object's print-out is kept together: when it ran over a page
+    // break it is printed again from the top of a new page.
+    int IsKeptOnOnePage(CPrintFormatter*, const DocPrintOptions*) override { return 1; }
+
+    // Kinds whose shown length depends on project settings recompute it.
+    virtual void UpdateSize() {}
+    // The type's display name, then " IO: " and every non-empty I/O
+    // address in display form (own class level first, then the bases).
+    virtual CString GetToolTipText();
+
+    DBlockObject& operator=(const DBlockObject& other)
+    {
+        DBase::CopyFrom(&other);
+        return *this;
+    }
+    bool operator==(const DBlockObject& other) const { return IsSameType(&other) != 0; }
+
+    // "10+0.5*X": the offset with "+" when it is not 0, then the gain with
+    // "*X" when it is not 0.
+    static CString FormatOffsetGain(double offset, double gain);
+    // "0[    off] 1[     on]".
+    static CString FormatOnOffTexts(const char* textFor1, const char* textFor0);
+};

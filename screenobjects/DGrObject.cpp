@@ -1,0 +1,491 @@
+#include "screenobjects/DGrObject.h"
+
+#include "docmodel/CommonServices.h"
+#include "docmodel/DFEnumTypes.h"
+#include "docmodel/DFColor.h"
+#include "docmodel/DIOValue.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "drivers/PLCDriver.h"
+#include "platform/base/CLocale.h"
+#include "platform/base/ResourceStrings.h"
+#include "project/DBlock.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "project/Globals.h"
+#include "terminals/Hardware.h"
+#include "terminals/Terminal.h"
+#include "ui/shell/CPrintFormatter.h"
+
+#include <cstdlib>
+
+IMPLEMENT_DYNAMIC(DGrObject, DBlockObject)
+IMPLEMENT_FIELD_LEVEL(DGrObject, DBlockObject)
+
+int DGrObject::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DGrObject*>(object);
+    return PickField(ref, index, {&o->m_x, &o->m_y});
+}
+
+DGrObject::DGrObject(int x, int y)
+{
+    m_x.SetValue(x);
+    m_y.SetValue(y);
+}
+
+void DGrObject::GetDisplaySize(int& width, int& height)
+{
+    width = height = 0;
+    Terminal* t = GetTerminal();
+    if (TDisplay* d = t ? t->GetDisplay() : nullptr) {
+        width = d->GetWidth();
+        height = d->GetHeight();
+    }
+}
+
+// ----- edges and rectangles
+
+int DGrObject::SetRight(int r)
+{
+    SetWidth(r - GetX() + 1);
+    return GetRight();
+}
+
+int DGrObject::SetBottom(int b)
+{
+    SetHeight(b - GetY() + 1);
+    return GetBottom();
+}
+
+int DGrObject::GetBottomRight(DPoint& out) const
+{
+    out = DPoint(GetRight(), GetBottom());
+    return out.y;
+}
+
+void DGrObject::GetRect(DRect& out) const
+{
+    out = DRect(GetX(), GetY(), GetRight(), GetBottom());
+}
+
+void DGrObject::SetRect(const DRect& r)
+{
+    int W, H;
+    GetDisplaySize(W, H);
+    SetX(r.left);
+    SetY(r.top);
+    SetWidth(r.Width());
+    SetHeight(r.Height());
+    if (GetWidth() > W)
+        SetWidth(W);
+    if (GetHeight() > H)
+        SetHeight(H);
+
+    // Shrink while the drawing is wider (higher) than the display; stop
+    // when a step no longer changes the drawn size.
+    DRect d;
+    int last = -1;
+    for (;;) {
+        GetDrawRect(d);
+        if (GetWidth() < 2 || d.Width() <= W || d.Width() == last)
+            break;
+        last = d.Width();
+        SetWidth(GetWidth() - 2);
+    }
+    last = -1;
+    for (;;) {
+        if (GetHeight() < 2 || d.Height() <= H || d.Height() == last)
+            break;
+        last = d.Height();
+        SetHeight(GetHeight() - 2);
+        GetDrawRect(d);
+    }
+
+    // Move the drawing inside the display; every test uses d as it was.
+    // The object moves by what its drawing overlaps the edge, so a kind
+    // that draws left of (above) its position also ends up inside.
+    if (d.right >= W)
+        SetX(GetX() - (d.right - (W - 1)));
+    if (d.left < 0)
+        SetX(GetX() - d.left);
+    if (d.bottom >= H)
+        SetY(GetY() - (d.bottom - (H - 1)));
+    if (d.top < 0)
+        SetY(GetY() - d.top);
+}
+
+void DGrObject::SetCorners(DPoint p1, DPoint p2)
+{
+    DRect r(p1, p2);
+    r.Normalize();
+    SetRect(r);
+}
+
+void DGrObject::GetCorners(DPoint& topLeft, DPoint& bottomRight) const
+{
+    DRect r;
+    GetRect(r);
+    topLeft = r.TopLeft();
+    bottomRight = r.BottomRight();
+}
+
+bool DGrObject::IntersectsRect(const DRect& r) const
+{
+    DRect d;
+    GetDrawRect(d);
+    return d.Intersect(r);
+}
+
+bool DGrObject::IntersectsRect(int left, int top, int right, int bottom) const
+{
+    return IntersectsRect(DRect(left, top, right, bottom));
+}
+
+bool DGrObject::HitTest(int x, int y) const
+{
+    DRect d;
+    GetDrawRect(d);
+    return d.left <= x && x <= d.right && d.top <= y && y <= d.bottom;
+}
+
+bool DGrObject::IsInsideRect(int left, int top, int right, int bottom) const
+{
+    const int x = GetX(), y = GetY(), r = GetRight(), b = GetBottom();
+    auto inside = [&](int px, int py) { return left <= px && px <= right && top <= py && py <= bottom; };
+    return inside(x, y) && inside(x, b) && inside(r, y) && inside(r, b);
+}
+
+// ----- handles
+
+bool DGrObject::GetHandle(int index, int& cursorKind, DPoint& position) const
+{
+    const int x = GetX(), y = GetY(), r = GetRight(), b = GetBottom();
+    const int mx = (r + x) / 2, my = (b + y) / 2;
+    switch (index) {
+    case 0: position = DPoint(x, y); cursorKind = 7; return true;
+    case 1: position = DPoint(mx, y); cursorKind = 3; return true;
+    case 2: position = DPoint(r, y); cursorKind = 8; return true;
+    case 3: position = DPoint(x, my); cursorKind = 6; return true;
+    case 4: position = DPoint(r, my); cursorKind = 5; return true;
+    case 5: position = DPoint(x, b); cursorKind = 9; return true;
+    case 6: position = DPoint(mx, b); cursorKind = 4; return true;
+    case 7: position = DPoint(r, b); cursorKind = 10; return true;
+    default: return false;
+    }
+}
+
+bool DGrObject::MoveHandle(int kind, const DPoint& p)
+{
+    DPoint tl, br;
+    GetCorners(tl, br);
+    auto atMost = [](int v, int limit) { return v < limit ? v : limit; };
+    auto atLeast = [](int v, int limit) { return v > limit ? v : limit; };
+    switch (kind) {
+    case 1: tl = p; break;
+    case 2: br = p; break;
+    case 3: tl.y = atMost(p.y, br.y - 1); break;
+    case 4: br.y = atLeast(p.y, tl.y + 1); break;
+    case 5: br.x = atLeast(p.x, tl.x + 1); break;
+    case 6: tl.x = atMost(p.x, br.x - 1); break;
+    case 7: tl.x = atMost(p.x, br.x - 1); tl.y = atMost(p.y, br.y - 1); break;
+    case 8: br.x = atLeast(p.x, tl.x + 1); tl.y = atMost(p.y, br.y - 1); break;
+    case 9: tl.x = atMost(p.x, br.x - 1); br.y = atLeast(p.y, tl.y + 1); break;
+    case 10: br.x = atLeast(p.x, tl.x + 1); br.y = atLeast(p.y, tl.y + 1); break;
+    default: return false;
+    }
+    SetCorners(tl, br);
+    DPoint tl2, br2;
+    GetCorners(tl2, br2);
+    const DRect asked(tl, br), got(tl2, br2);
+    if ((tl2 == tl && br2 == br) || (got.Width() == asked.Width() && got.Height() == asked.Height()))
+        return true;
+    // The kind fixed or rounded the size: anchor it at the edge opposite
+    // the dragged one.
+    switch (kind) {
+    case 6:
+    case 9: SetX(br.x - GetWidth() + 1); break;
+    case 7: SetX(br.x - GetWidth() + 1); SetY(br.y - GetHeight() + 1); break;
+    case 3:
+    case 8: SetY(br.y - GetHeight() + 1); break;
+    default: break;
+    }
+    GetCorners(tl2, br2);
+    SetCorners(tl2, br2);
+    return true;
+}
+
+// ----- block, description, editing rights
+
+DBlock* DGrObject::GetGraphicBlock() const
+{
+    for (DBase* o = GetParent(); o; o = o->GetParent())
+        if (o->GetTypeId() == 3)
+            return static_cast<DBlock*>(o);
+    return nullptr;
+}
+
+int DGrObject::CanDelete() const
+{
+    DBlock* block = GetGraphicBlock();
+    if (!block)
+        return 0;
+    Terminal* t = GetTerminal();
+    const int systemBlock = t ? t->GetGraphicSystemBlockNo() : 992;
+    return int(block->GetNo()) != systemBlock ? 1 : 0;
+}
+
+CString DGrObject::GetDescription() const
+{
+    DBlock* block = GetGraphicBlock();
+    CString name;
+    GetTypeDisplayName(GetTypeId(), name);
+    CString text = LoadResString(14400);
+    text += CFormat(" %d: ", block ? int(block->GetNo()) : -1).c_str();
+    text += name;
+    text += CFormat(", [%d,%d]", GetX(), GetY()).c_str();
+    return text;
+}
+
+int DGrObject::CompareForSort(const DGrObject* a, const DGrObject* b)
+{
+    if (a->GetY() != b->GetY())
+        return a->GetY() < b->GetY() ? -1 : 1;
+    if (a->GetX() != b->GetX())
+        return a->GetX() < b->GetX() ? -1 : 1;
+    if (a->GetTypeId() != b->GetTypeId())
+        return a->GetTypeId() < b->GetTypeId() ? -1 : 1;
+    return 0;
+}
+
+DGrObject& DGrObject::operator=(const DGrObject& other)
+{
+    DBlockObject::operator=(other);
+    CopyFieldsWith(this, &other, &DGrObject::EnumFields);
+    m_editor = other.m_editor;
+    return *this;
+}
+
+bool DGrObject::operator==(const DGrObject& other)
+{
+    return DBlockObject::operator==(other) && CompareFieldsWith(this, &other, &DGrObject::EnumFields);
+}
+
+// ----- terminal change
+
+int DGrObject::RemoveUnsupported(int apply)
+{
+    int changed = DBlockObject::RemoveUnsupported(apply) ? 1 : 0;
+
+    // Frame fields the terminal lacks go to 0; invalid ones to 1 (or 2).
+    for (short level = 0;; ++level) {
+        FieldEnumerator e = GetFieldEnumerator(level);
+        if (!e)
+            break;
+        FieldRef ref;
+        for (int i = 0; e(this, i, ref); ++i) {
+            if (!ref.field->IsKind(FieldKind::Frame))
+                continue;
+            auto* frame = static_cast<DEnumerated*>(ref.field);
+            if (!frame->IsSupportedByTerminal()) {
+                if (frame->GetValue() != 0) {
+                    changed = 1;
+                    if (apply)
+                        frame->SetValue(0);
+                }
+            } else if (!frame->IsValid()) {
+                changed = 1;
+                if (apply) {
+                    frame->SetValue(1);
+                    if (!frame->IsValid())
+                        frame->SetValue(2);
+                }
+            }
+        }
+    }
+    if (!apply)
+        return changed;
+
+    // Colours of a two-colour model become the new model's defaults.
+    Terminal* conversion = GetConversionTerminal();
+    Terminal* current = GetTerminal();
+    TDisplay* from = conversion ? conversion->GetDisplay() : nullptr;
+    TDisplay* to = current ? current->GetDisplay() : nullptr;
+    DFColor probe;
+    const int hasBg = GetBgColor(probe);
+    const int hasFg = GetFgColor(probe);
+    if (from && to && from->GetColorCount() == 2 && to->GetColorCount() > 2 && (hasBg || hasFg)) {
+        if (DBase* freshBase = CreateSameType()) {
+            if (auto* fresh = dynamic_cast<DGrObject*>(freshBase)) {
+                DFColor c;
+                if (hasBg && fresh->GetBgColor(c))
+                    SetBgColor(c);
+                if (hasFg && fresh->GetFgColor(c))
+                    SetFgColor(c);
+            }
+            delete freshBase;
+        }
+    }
+
+    // Fit into the display.
+    int W, H;
+    GetDisplaySize(W, H);
+    if (!IsInsideRect(0, 0, W - 1, H - 1)) {
+        int w = GetWidth(), h = GetHeight();
+        if (w > W)
+            w = W - 1;
+        if (h > H)
+            h = H - 1;
+        int x = GetX(), y = GetY();
+        if (x + w > W)
+            x = W - w;
+        if (y + h > H)
+            y = H - h;
+        SetRect(DRect(x, y, x + w - 1, y + h - 1));
+    }
+
+    // Re-apply the kind's own rules.
+    const DRect r(GetX(), GetY(), GetRight(), GetBottom());
+    SetRect(r);
+    SetX(r.left);
+    SetY(r.top);
+    SetRight(r.right);
+    SetBottom(r.bottom);
+    return changed;
+}
+
+// ----- series
+
+DGrObject* DGrObject::CreateNextInSeries(DGrObject* previous, DGrObject* current, bool& reserved, bool& clamped)
+{
+    reserved = false;
+    clamped = false;
+    if (!previous || !current)
+        return nullptr;
+    Terminal* t = GetTerminal();
+    DProject* project = GetProject();
+    if (project && t && !CheckProjectMemorySize(project->GetSize(), previous->GetSize(), t->GetMemorySize()))
+        return nullptr;
+    DBase* createdBase = previous->CreateSameType();
+    auto* created = dynamic_cast<DGrObject*>(createdBase);
+    if (!created) {
+        delete createdBase;
+        return nullptr;
+    }
+    created->CopyFrom(current);
+    if (!previous->IsSameType(current))
+        return created;
+
+    const int W = GetDisplayWidth(), H = GetDisplayHeight();
+    int x = 2 * current->GetX() - previous->GetX();
+    int y = 2 * current->GetY() - previous->GetY();
+    const int w = std::abs(created->GetWidth()), h = std::abs(created->GetHeight());
+    if (x < 0) {
+        x = 0;
+        clamped = true;
+    } else if (x > W - w) {
+        x = W - w;
+        clamped = true;
+    }
+    if (y < 0) {
+        y = 0;
+        clamped = true;
+    } else if (y > H - h) {
+        y = H - h;
+        clamped = true;
+    }
+    created->SetX(x);
+    created->SetY(y);
+    DPoint tl, br;
+    created->GetCorners(tl, br);
+    created->SetCorners(tl, br);
+
+    // Step every I/O address by the difference of the two given objects.
+    for (short level = 0;; ++level) {
+        FieldEnumerator e = created->GetFieldEnumerator(level);
+        if (!e)
+            break;
+        FieldRef rp, rc, rn;
+        for (int i = 0; e(previous, i, rp) && e(current, i, rc) && e(created, i, rn); ++i) {
+            if (!rp.field->IsKind(FieldKind::IOValue))
+                continue;
+            auto* p = static_cast<DIOValue*>(rp.field);
+            auto* c = static_cast<DIOValue*>(rc.field);
+            auto* n = static_cast<DIOValue*>(rn.field);
+            const int slot = p->GetDriverSlot();
+            if (slot != c->GetDriverSlot())
+                continue;
+            PLCDriver* driver = GetDriver(slot);
+            if (!driver)
+                continue;
+            int32_t offset = 0;
+            if (!driver->SubtractIO(c->GetAddress(), p->GetAddress(), offset))
+                continue;
+            CString next;
+            if (!driver->AddIO(c->GetAddress(), offset, next))
+                continue;
+            DIOValue stepped;
+            CString assigned;
+            stepped.AssignText(assigned, next);
+            stepped.SetDriverSlot(p->GetDriverSlot(1));
+            if (stepped.IsValid())
+                *n = stepped;
+        }
+    }
+    return created;
+}
+
+// ----- print routines
+
+int DGrObject::PrintHeading(CPrintFormatter* formatter, const char* title)
+{
+    CString text(CFormat("%s  [%u,%u]", title ? title : "", unsigned(GetX()), unsigned(GetY())).c_str());
+    text.MakeUpper();
+    const int separator = formatter->PrintSeparator();
+    const int bold = formatter->PrintBoldField(text, "");
+    return separator && bold ? 1 : 0;
+}
+
+int DGrObject::PrintHeading(CPrintFormatter* formatter, unsigned titleId)
+{
+    return PrintHeading(formatter, LoadResString(titleId));
+}
+
+int DGrObject::PrintRow(CPrintFormatter* formatter, const char* name, const char* a, const char* b, const char* c)
+{
+    CString upper(name ? name : "");
+    upper.MakeUpper();
+    return formatter->PrintLine(CFormat("%s\t[%3u,%3u]\t%s\t%s\t%s", upper.c_str(), unsigned(GetX()),
+                                        unsigned(GetY()), a ? a : "", b ? b : "", c ? c : "")
+                                    .c_str(),
+                                2);
+}
+
+int DGrObject::PrintRow(CPrintFormatter* formatter, unsigned nameId, const char* a, const char* b, const char* c)
+{
+    return PrintRow(formatter, LoadResString(nameId), a, b, c);
+}
+
+int DGrObject::PrintColumns(CPrintFormatter* formatter, const char* a, const char* b, const char* c, const char* d)
+{
+    return formatter->PrintLine(
+        CFormat("   %s\t%s\t%s\t%s", a ? a : "", b ? b : "", c ? c : "", d ? d : "").c_str());
+}
+
+int DGrObject::PrintFrameField(CPrintFormatter* formatter, const char* label, const DFFrame& frame)
+{
+    if (!frame.IsSupportedByTerminal())
+        return 1;
+    CString value;
+    switch (frame.GetValue()) {
+    case 0: value = LoadResString(11269); break;
+    case 1: value = LoadResString(11270); break;
+    case 2: value = LoadResString(11271); break;
+    default: break;
+    }
+    return formatter->PrintLine(CString("\t") + (label ? label : "") + "\t: " + value);
+}
+
+int DGrObject::PrintFrameField(CPrintFormatter* formatter, unsigned labelId, const DFFrame& frame)
+{
+    return PrintFrameField(formatter, LoadResString(labelId), frame);
+}

@@ -1,0 +1,144 @@
+#pragma once
+// The base of every graphic object: a position in terminal display pixels
+// and the geometry the graphic block editor works with (size, edges,
+// rectangles, eight resize handles, hit and intersection tests), adapting
+// to another terminal model, the next object of a series, descriptions and
+// the print routines of the graphic kinds. It stores no size: the bases
+// below it decide how the size is held.
+
+#include "docmodel/DDataField.h"
+#include "screenobjects/DBlockObject.h"
+#include "screenobjects/DGeometry.h"
+
+class DFColor;
+class DFFont;
+class DFLineWidth;
+class DFPattern;
+class DFFrame;
+class DGrGroup;
+class DBlock;
+class GraphBlockEditor;
+
+class DGrObject : public DBlockObject {
+    DECLARE_DYNAMIC(DGrObject)
+    DECLARE_FIELD_LEVEL(DGrObject, DBlockObject)
+public:
+    struct XPosField : DInteger {
+        const char* GetKeyword() const override { return "x"; }
+    };
+    struct YPosField : DInteger {
+        const char* GetKeyword() const override { return "y"; }
+    };
+    // Size fields of the sized bases and the primitives.
+    struct XSizeField : DInteger {
+        using DInteger::DInteger;
+        const char* GetKeyword() const override { return "xSize"; }
+    };
+    struct YSizeField : DInteger {
+        using DInteger::DInteger;
+        const char* GetKeyword() const override { return "ySize"; }
+    };
+
+    DGrObject() = default;
+    DGrObject(int x, int y);
+
+    // ----- document object operations
+    void GetTypeName(CString& text) const override { text = GetDescription(); }
+    int RemoveUnsupported(int apply) override;
+    int CanDelete() const override;
+
+    // ----- geometry
+    virtual void SetX(int x) { m_x.SetValue(x); }
+    virtual int GetX() const { return m_x.GetValue(); }
+    virtual void SetY(int y) { m_y.SetValue(y); }
+    virtual int GetY() const { return m_y.GetValue(); }
+    virtual void SetWidth(int) {}
+    virtual int GetWidth() const { return 1; }
+    virtual void SetHeight(int) {}
+    virtual int GetHeight() const { return 1; }
+    virtual int SetRight(int r);
+    virtual int GetRight() const { return GetWidth() + GetX() - 1; }
+    virtual int SetBottom(int b);
+    virtual int GetBottom() const { return GetHeight() + GetY() - 1; }
+    virtual int GetBottomRight(DPoint& out) const;
+    virtual void GetRect(DRect& out) const;
+    // Needs a current terminal with a display.
+    virtual void SetRect(const DRect& r);
+    virtual void SetCorners(DPoint p1, DPoint p2);
+    virtual void GetCorners(DPoint& topLeft, DPoint& bottomRight) const;
+    virtual bool IntersectsRect(const DRect& r) const;
+    virtual bool IntersectsRect(int left, int top, int right, int bottom) const;
+    virtual bool HitTest(const DPoint& p) const { return HitTest(p.x, p.y); }
+    virtual bool HitTest(int x, int y) const;
+    virtual void Redraw(int, int) { Draw(); }
+    virtual void RedrawStatic(int a, int b) { if (IsStatic()) Redraw(a, b); }
+    virtual void RedrawDynamic(int a, int b) { if (!IsStatic()) Redraw(a, b); }
+    virtual void Draw() {}
+    virtual int OpenProperties(const DPoint&) { return EditProperties(0); }
+    virtual bool GetHandle(int index, int& cursorKind, DPoint& position) const;
+    virtual bool MoveHandle(int kind, const DPoint& p);
+    virtual int IsFreeSize() const { return 0; }
+    virtual int IsFixedSize() const { return 0; }
+    virtual int IsTextObject() const { return 0; }
+    virtual int IsPrimitive() const { return 0; }
+    virtual int IsStatic() const { return 0; }
+    virtual int GetPattern(DFPattern&) const { return 0; }
+    virtual int GetLineWidth(DFLineWidth&) const { return 0; }
+    virtual int GetFont(DFFont&) const { return 0; }
+    virtual int GetBgColor(DFColor&) const { return 0; }
+    virtual int GetFgColor(DFColor&) const { return 0; }
+    virtual int SetPattern(const DFPattern&) { return 0; }
+    virtual int SetLineWidth(const DFLineWidth&) { return 0; }
+    virtual int SetFont(const DFFont&) { return 0; }
+    virtual int SetFontNoRefit(const DFFont&) { return 0; }
+    virtual int RefitRect() { return 0; }
+    virtual int SetBgColor(const DFColor&) { return 0; }
+    virtual int SetFgColor(const DFColor&) { return 0; }
+    // The rectangle the drawing covers; kinds that draw beyond the position
+    // rectangle (frames, scales) make it larger.
+    virtual void GetDrawRect(DRect& out) const { GetRect(out); }
+    virtual int GetNameId() const { return 11168; }
+    virtual int IsGroup() const { return 0; }
+    // The next object of a series: the step between previous and current
+    // repeated once more, I/O addresses stepped by the controller's driver.
+    // The caller owns the answer; null when nothing was created.
+    virtual DGrObject* CreateNextInSeries(DGrObject* previous, DGrObject* current, bool& reserved, bool& clamped);
+    virtual int IsEditable() const { return CanDelete(); }
+
+    // ----- non-virtual operations
+    // The nearest enclosing graphic block; null when there is none.
+    DBlock* GetGraphicBlock() const;
+    DGrGroup* GetGroup() const { return m_group; }
+    void SetGroup(DGrGroup* group) { m_group = group; }
+    GraphBlockEditor* GetEditor() const { return m_editor; }
+    void SetEditor(GraphBlockEditor* editor) { m_editor = editor; }
+    bool IsInsideRect(int left, int top, int right, int bottom) const;
+    bool IsInsideRect(const DRect& r) const { return IsInsideRect(r.left, r.top, r.right, r.bottom); }
+    // By y, then x, then kind.
+    static int CompareForSort(const DGrObject* a, const DGrObject* b);
+    // "Block 12: Static text, [40,16]".
+    CString GetDescription() const;
+
+    DGrObject& operator=(const DGrObject& other);
+    bool operator==(const DGrObject& other);
+
+    // ----- print routines of the graphic kinds
+    int PrintHeading(CPrintFormatter* formatter, const char* title);
+    int PrintHeading(CPrintFormatter* formatter, unsigned titleId);
+    int PrintRow(CPrintFormatter* formatter, const char* name, const char* a, const char* b, const char* c);
+    int PrintRow(CPrintFormatter* formatter, unsigned nameId, const char* a, const char* b, const char* c);
+    static int PrintColumns(CPrintFormatter* formatter, const char* a, const char* b, const char* c, const char* d);
+    static int PrintFrameField(CPrintFormatter* formatter, const char* label, const DFFrame& frame);
+    static int PrintFrameField(CPrintFormatter* formatter, unsigned labelId, const DFFrame& frame);
+
+    XPosField m_x;
+    YPosField m_y;
+
+protected:
+    // The current terminal's display size; 0 x 0 without one.
+    static void GetDisplaySize(int& width, int& height);
+
+private:
+    DGrGroup* m_group = nullptr;
+    GraphBlockEditor* m_editor = nullptr;
+};

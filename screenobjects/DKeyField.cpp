@@ -1,0 +1,188 @@
+#include "screenobjects/DKeyField.h"
+
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "platform/base/Archive.h"
+#include "encoders/TOBlock.h"
+#include "platform/base/CLocale.h"
+#include "project/Globals.h"
+#include "terminals/Hardware.h"
+#include "terminals/Terminal.h"
+#include "ui/shell/CPrintFormatter.h"
+
+#include <vector>
+
+IMPLEMENT_SERIAL(DKeyField, DBase, 1)
+IMPLEMENT_FIELD_LEVEL(DKeyField, DBase)
+REGISTER_OBJECT_FACTORY(DKeyField, 102);
+
+namespace {
+
+int accepted(int code)
+{
+    return code == 0 || code == 1001;
+}
+
+} // namespace
+
+int DKeyField::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* k = static_cast<DKeyField*>(object);
+    ref.Reset();
+    if (index == 0) {
+        ref.field = &k->m_Size;
+        return 1;
+    }
+    if (index == 1) {
+        ref.field = &k->m_ShowEmpty;
+        return 1;
+    }
+    const int label = index - 2;
+    if (label < 0 || label >= 2 * kLabels)
+        return 0;
+    const int item = label / 2;
+    ref.field = (label % 2 == 0) ? static_cast<DDataField*>(&k->m_Upper[item]) : &k->m_Lower[item];
+    ref.arrayIndex = item;
+    return 1;
+}
+
+// ----- fields
+
+int DKeyField::SizeField::IsSupportedByTerminal() const
+{
+    TOKeyField* e = GetCurrentKeyFieldEncoder();
+    return e && e->IsSizeApplicable();
+}
+
+int DKeyField::SizeField::IsValid() const
+{
+    TOKeyField* e = GetCurrentKeyFieldEncoder();
+    return e ? accepted(e->CheckSize(*this)) : 1;
+}
+
+int DKeyField::ShowEmptyField::IsSupportedByTerminal() const
+{
+    TOKeyField* e = GetCurrentKeyFieldEncoder();
+    return e && e->IsShowEmptyApplicable();
+}
+
+int DKeyField::ShowEmptyField::IsValid() const
+{
+    TOKeyField* e = GetCurrentKeyFieldEncoder();
+    return e ? accepted(e->CheckShowEmpty(*this)) : 1;
+}
+
+int DKeyField::LabelField::GetMaxLength() const
+{
+    TOKeyField* e = GetCurrentKeyFieldEncoder();
+    return e ? e->GetMaxTextLength() : 0;
+}
+
+int DKeyField::UpperField::IsSupportedByTerminal() const
+{
+    TOKeyField* e = GetCurrentKeyFieldEncoder();
+    return e && e->IsUpperApplicable();
+}
+
+int DKeyField::UpperField::IsValid() const
+{
+    TOKeyField* e = GetCurrentKeyFieldEncoder();
+    return LabelField::IsValid() && (!e || accepted(e->CheckUpper(*this)));
+}
+
+int DKeyField::LowerField::IsSupportedByTerminal() const
+{
+    TOKeyField* e = GetCurrentKeyFieldEncoder();
+    return e && e->IsLowerApplicable();
+}
+
+int DKeyField::LowerField::IsValid() const
+{
+    TOKeyField* e = GetCurrentKeyFieldEncoder();
+    return LabelField::IsValid() && (!e || accepted(e->CheckLower(*this)));
+}
+
+// ----- object
+
+DKeyField::DKeyField()
+{
+    if (TOKeyField* e = GetCurrentKeyFieldEncoder())
+        e->SetDefaults(this);
+}
+
+void DKeyField::Reset()
+{
+    DBase::Reset();
+    if (TOKeyField* e = GetCurrentKeyFieldEncoder())
+        e->SetDefaults(this);
+}
+
+int DKeyField::IsSupportedByTerminal() const
+{
+    return GetCurrentKeyFieldEncoder() ? 1 : 0;
+}
+
+DKeyField& DKeyField::operator=(const DKeyField& other)
+{
+    CopyFrom(&other);
+    ComputeSize();
+    return *this;
+}
+
+void DKeyField::GetTypeName(CString& text) const
+{
+    GetTypeDisplayName(GetTypeId(), text);
+    if (DBase* parent = GetParent())
+        text += CString(", ") + parent->GetTypeName();
+}
+
+int DKeyField::Verify(void*)
+{
+    TOKeyField* e = GetCurrentKeyFieldEncoder();
+    int result = 0;
+    if (e) {
+        DDataField* offending = nullptr;
+        result = SetErrorCode(e->Verify(this, offending));
+    }
+    return LogCheckResult(result);
+}
+
+int DKeyField::RemoveUnsupported(int remove)
+{
+    Terminal* t = GetTerminal();
+    if (remove && t) {
+        if (TKey* keys = t->GetKeys()) {
+            for (int i = kLabels - 1; i >= keys->GetCount() && i >= 0; --i) {
+                m_Upper[i].SetText("");
+                m_Lower[i].SetText("");
+            }
+        }
+    }
+    return ResetUnsupportedFields(remove, this, &DKeyField::EnumFields);
+}
+
+int DKeyField::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
+{
+    Terminal* t = GetTerminal();
+    TKey* keys = t ? t->GetKeys() : nullptr;
+    if (!formatter || !keys || !keys->HasKeys() || m_Size.GetValue() == 0)
+        return 1;
+    std::vector<int> widths{9};
+    for (int i = 0; i < 11; ++i)
+        widths.push_back(10);
+    CColumnSpec columns(widths.data(), int(widths.size()));
+    CColumnSpec* previous = formatter->SetColumnsInChars(&columns);
+    CString numbers("\t"), upper("\t"), lower("\t");
+    const int count = keys->GetCount() < kLabels ? keys->GetCount() : kLabels;
+    for (int i = 0; i < count; ++i) {
+        numbers += CFormat("F%d\t", keys->GetFirst() + i).c_str();
+        upper += m_Upper[i].GetString() + "\t";
+        lower += m_Lower[i].GetString() + "\t";
+    }
+    int result = formatter->PrintLine(numbers, 2);
+    if (m_Size.GetValue() == 2)
+        result = formatter->PrintLine(upper, 2) && result;
+    result = formatter->PrintLine(lower, 2) && result;
+    formatter->SetColumns(previous);
+    return result ? 1 : 0;
+}

@@ -1,0 +1,52 @@
+#include "tests/support/ContentTerminal.h"
+
+#include "project/Globals.h"
+#include "terminals/EncoderFactory.h"
+
+namespace {
+
+// The base encoders with empty download records.
+template <class Base>
+struct Quiet : Base {
+    using Base::Base;
+    int Write(TransferMessage*, DBase*) override { return 1; }
+    int Read(TransferMessage*, DBase*) override { return 1; }
+};
+
+} // namespace
+
+void ContentTerminal::RegisterEncoders()
+{
+    RegisterEncoderFactory("TOBlock", [](Terminal* t) -> TObject* { return new Quiet<TOBlock>(t); });
+    RegisterEncoderFactory("TOGraphicBlock", [](Terminal* t) -> TObject* { return new Quiet<TOGraphicBlock>(t); });
+    RegisterEncoderFactory("TOTextBlock", [](Terminal* t) -> TObject* { return new Quiet<TOTextBlock>(t); });
+    RegisterEncoderFactory("TOSystemBlock", [](Terminal* t) -> TObject* { return new Quiet<TOSystemBlock>(t); });
+    RegisterEncoderFactory("TOKeyField", [](Terminal* t) -> TObject* { return new Quiet<TOKeyField>(t); });
+}
+
+ContentTerminal::ContentTerminal(int width, int height, int colors) : m_colors(colors)
+{
+    RegisterEncoders();
+    SetDisplay(new TDisplay(TDisplay::TYPE_GRAPHIC, width / 8, height / 8, 0, width, height, colors, 0, 0));
+    SetEncoderClass(ENC_Block, "TOBlock");
+    SetEncoderClass(ENC_GraphicBlock, "TOGraphicBlock");
+    SetEncoderClass(ENC_TextBlock, "TOTextBlock");
+    SetEncoderClass(ENC_SystemBlock, "TOSystemBlock");
+    SetEncoderClass(ENC_KeyField, "TOKeyField");
+    SetKeys(1, 10);
+    SetLocalKeys(1, 8);
+}
+
+ContentTerminal::~ContentTerminal() = default;
+
+void ContentTerminal::DropKeyFieldEncoder()
+{
+    SetEncoderClass(ENC_KeyField, "NoSuchEncoder");
+}
+
+CurrentTerminalGuard::CurrentTerminalGuard(Terminal* terminal) : m_previous(SetCurrentTerminal(terminal)) {}
+
+CurrentTerminalGuard::~CurrentTerminalGuard()
+{
+    SetCurrentTerminal(m_previous);
+}
