@@ -1,5 +1,6 @@
 #include "tests/support/ContentTerminal.h"
 
+#include "encoders/TOGrBases.h"
 #include "project/Globals.h"
 #include "terminals/EncoderFactory.h"
 
@@ -22,6 +23,10 @@ void ContentTerminal::RegisterEncoders()
     RegisterEncoderFactory("TOTextBlock", [](Terminal* t) -> TObject* { return new Quiet<TOTextBlock>(t); });
     RegisterEncoderFactory("TOSystemBlock", [](Terminal* t) -> TObject* { return new Quiet<TOSystemBlock>(t); });
     RegisterEncoderFactory("TOKeyField", [](Terminal* t) -> TObject* { return new Quiet<TOKeyField>(t); });
+    RegisterEncoderFactory("TOGrDynText", [](Terminal* t) -> TObject* { return new Quiet<TOGrDynText>(t); });
+    RegisterEncoderFactory("TOGrDynFontFreeSize",
+                           [](Terminal* t) -> TObject* { return new Quiet<TOGrDynFontFreeSize>(t); });
+    RegisterEncoderFactory("TOGrPrimitive", [](Terminal* t) -> TObject* { return new Quiet<TOGrPrimitive>(t); });
 }
 
 ContentTerminal::ContentTerminal(int width, int height, int colors) : m_colors(colors)
@@ -33,6 +38,9 @@ ContentTerminal::ContentTerminal(int width, int height, int colors) : m_colors(c
     SetEncoderClass(ENC_TextBlock, "TOTextBlock");
     SetEncoderClass(ENC_SystemBlock, "TOSystemBlock");
     SetEncoderClass(ENC_KeyField, "TOKeyField");
+    SetEncoderClass(ENC_GrDynText, "TOGrDynText");
+    SetEncoderClass(ENC_GrDynFontFreeSize, "TOGrDynFontFreeSize");
+    SetEncoderClass(ENC_GrPrimitive, "TOGrPrimitive");
     SetKeys(1, 10);
     SetLocalKeys(1, 8);
 }

@@ -1,0 +1,424 @@
+#include "screenobjects/DGrBases.h"
+
+#include "docmodel/ErrorRecord.h"
+#include "encoders/TOGrBases.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "project/Globals.h"
+#include "terminals/Terminal.h"
+
+IMPLEMENT_DYNAMIC(DGrDynamic, DGrObject)
+IMPLEMENT_DYNAMIC(DGrDynText, DGrDynamic)
+IMPLEMENT_DYNAMIC(DGrDynFreeSize, DGrDynamic)
+IMPLEMENT_DYNAMIC(DGrDynFontFreeSize, DGrDynFreeSize)
+IMPLEMENT_DYNAMIC(DGrSquareSize, DGrDynFreeSize)
+IMPLEMENT_DYNAMIC(DGrDynFixSize, DGrDynamic)
+IMPLEMENT_DYNAMIC(DGrDynResize, DGrDynamic)
+IMPLEMENT_DYNAMIC(DGrDynTextFixedFont, DGrDynamic)
+IMPLEMENT_DYNAMIC(DGrPrimitive, DGrObject)
+IMPLEMENT_DYNAMIC(DGrShape, DGrPrimitive)
+
+IMPLEMENT_FIELD_LEVEL(DGrDynText, DGrDynamic)
+IMPLEMENT_FIELD_LEVEL(DGrDynFreeSize, DGrDynamic)
+IMPLEMENT_FIELD_LEVEL(DGrDynFontFreeSize, DGrDynFreeSize)
+IMPLEMENT_FIELD_LEVEL(DGrDynFixSize, DGrDynamic)
+IMPLEMENT_FIELD_LEVEL(DGrDynResize, DGrDynamic)
+IMPLEMENT_FIELD_LEVEL(DGrDynTextFixedFont, DGrDynamic)
+IMPLEMENT_FIELD_LEVEL(DGrPrimitive, DGrObject)
+IMPLEMENT_FIELD_LEVEL(DGrShape, DGrPrimitive)
+
+namespace {
+
+int accepted(int code)
+{
+    return code == 0 || code == 1001;
+}
+
+// Anchors a text at the corner where the drag started and keeps it inside
+// the display.
+void anchorText(DGrObject* o, DPoint p1, DPoint p2)
+{
+    DRect r(p1, p2);
+    r.Normalize();
+    o->SetRect(r);
+    o->SetX(p1.x < p2.x ? p1.x : p1.x - o->GetWidth() + 1);
+    o->SetY(p1.y < p2.y ? p1.y : p1.y - o->GetHeight() + 1);
+    const int W = GetDisplayWidth(), H = GetDisplayHeight();
+    if (o->GetX() < 0)
+        o->SetX(0);
+    else if (o->GetWidth() + o->GetX() >= W)
+        o->SetX(W - o->GetWidth());
+    if (o->GetY() < 0)
+        o->SetY(0);
+    else if (o->GetHeight() + o->GetY() >= H)
+        o->SetY(H - o->GetHeight());
+}
+
+// A value of the project's, or the field type's default without a project.
+template <class Field, class ProjectField>
+void takeProjectValue(Field& field, ProjectField DProject::*member)
+{
+    if (DProject* p = GetProject())
+        field.CopyFrom(p->*member);
+}
+
+} // namespace
+
+// ----- DGrDynText
+
+int DGrDynText::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    return PickField(ref, index, {&static_cast<DGrDynText*>(object)->m_Font});
+}
+
+int DGrDynText::FontField::IsSupportedByTerminal() const
+{
+    TOGrDynText* e = GetCurrentDynTextEncoder();
+    return e && e->IsFieldApplicable(this);
+}
+
+int DGrDynText::FontField::IsValid() const
+{
+    TOGrDynText* e = GetCurrentDynTextEncoder();
+    return e ? accepted(e->CheckFont(*this)) : DFFont::IsValid();
+}
+
+DGrDynText::DGrDynText()
+{
+    takeProjectValue(m_Font, &DProject::m_Font);
+}
+
+DGrDynText::DGrDynText(int x, int y) : DGrDynamic(x, y)
+{
+    takeProjectValue(m_Font, &DProject::m_Font);
+}
+
+int DGrDynText::GetWidth() const
+{
+    TOGrDynText* e = GetCurrentDynTextEncoder();
+    return e ? e->GetWidth(this) : 0;
+}
+
+int DGrDynText::GetHeight() const
+{
+    TOGrDynText* e = GetCurrentDynTextEncoder();
+    return e ? e->GetHeight(this) : 0;
+}
+
+void DGrDynText::SetRect(const DRect& r)
+{
+    if (TOGrDynText* e = GetCurrentDynTextEncoder())
+        e->SetRect(this, r);
+}
+
+void DGrDynText::SetCorners(DPoint p1, DPoint p2)
+{
+    anchorText(this, p1, p2);
+}
+
+int DGrDynText::GetFont(DFFont& out) const
+{
+    out.CopyFrom(m_Font);
+    return 1;
+}
+
+int DGrDynText::SetFont(const DFFont& font)
+{
+    m_Font.CopyFrom(font);
+    DRect r;
+    GetRect(r);
+    SetRect(r);
+    SetModified(1);
+    return 1;
+}
+
+int DGrDynText::SetFontNoRefit(const DFFont& font)
+{
+    m_Font.CopyFrom(font);
+    SetModified(1);
+    return 1;
+}
+
+int DGrDynText::RefitRect()
+{
+    DRect r;
+    GetRect(r);
+    SetRect(r);
+    SetModified(1);
+    return 1;
+}
+
+int DGrDynText::GetTextOffsetX() const
+{
+    TOGrDynText* e = GetCurrentDynTextEncoder();
+    return e ? e->GetTextOffsetX(this) : 0;
+}
+
+int DGrDynText::GetTextOffsetY() const
+{
+    TOGrDynText* e = GetCurrentDynTextEncoder();
+    return e ? e->GetTextOffsetY(this) : 0;
+}
+
+// ----- free, fixed and resizable sizes
+
+int DGrDynFreeSize::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DGrDynFreeSize*>(object);
+    return PickField(ref, index, {&o->m_xSize, &o->m_ySize});
+}
+
+DGrDynFreeSize::DGrDynFreeSize()
+{
+    m_xSize.SetValue(50);
+    m_ySize.SetValue(50);
+}
+
+DGrDynFreeSize::DGrDynFreeSize(int x, int y) : DGrDynamic(x, y)
+{
+    m_xSize.SetValue(50);
+    m_ySize.SetValue(50);
+}
+
+int DGrDynFontFreeSize::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    return PickField(ref, index, {&static_cast<DGrDynFontFreeSize*>(object)->m_Font});
+}
+
+int DGrDynFontFreeSize::FontField::IsSupportedByTerminal() const
+{
+    TOGrDynFontFreeSize* e = GetCurrentDynFontFreeSizeEncoder();
+    return e && e->IsFontApplicable();
+}
+
+int DGrDynFontFreeSize::FontField::IsValid() const
+{
+    TOGrDynFontFreeSize* e = GetCurrentDynFontFreeSizeEncoder();
+    return e ? accepted(e->CheckFont(*this)) : 1;
+}
+
+void DGrSquareSize::SetWidth(int w)
+{
+    m_xSize.SetValue(w);
+    m_ySize.SetValue(w);
+}
+
+void DGrSquareSize::SetHeight(int h)
+{
+    m_xSize.SetValue(h);
+    m_ySize.SetValue(h);
+}
+
+void DGrSquareSize::SetRect(const DRect& r)
+{
+    SetX(r.left);
+    SetY(r.top);
+    SetWidth(r.Width());
+    SetHeight(r.Height());
+    const int W = GetDisplayWidth(), H = GetDisplayHeight();
+    if (GetX() < 0)
+        SetX(0);
+    else if (GetWidth() + GetX() >= W)
+        SetX(W - GetWidth());
+    if (GetY() < 0)
+        SetY(0);
+    else if (GetHeight() + GetY() >= H)
+        SetY(H - GetHeight());
+}
+
+int DGrDynFixSize::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DGrDynFixSize*>(object);
+    return PickField(ref, index, {&o->m_xSize, &o->m_ySize});
+}
+
+int DGrDynResize::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DGrDynResize*>(object);
+    return PickField(ref, index, {&o->m_xSize, &o->m_ySize});
+}
+
+int DGrDynResize::IsFixedSize() const
+{
+    Terminal* t = GetTerminal();
+    return t && t->SupportsResizableSymbols() ? 0 : 1;
+}
+
+// ----- DGrDynTextFixedFont
+
+int DGrDynTextFixedFont::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    return PickField(ref, index, {&static_cast<DGrDynTextFixedFont*>(object)->m_Font});
+}
+
+int DGrDynTextFixedFont::FontField::IsSupportedByTerminal() const
+{
+    TOGrDynText* e = GetCurrentDynTextEncoder();
+    return e && e->IsFieldApplicable(this);
+}
+
+int DGrDynTextFixedFont::FontField::IsValid() const
+{
+    TOGrDynText* e = GetCurrentDynTextEncoder();
+    return e ? accepted(e->CheckFixedFont(*this)) : DFFixedFont::IsValid();
+}
+
+DGrDynTextFixedFont::DGrDynTextFixedFont()
+{
+    takeProjectValue(m_Font, &DProject::m_Font);
+}
+
+DGrDynTextFixedFont::DGrDynTextFixedFont(int x, int y) : DGrDynamic(x, y)
+{
+    takeProjectValue(m_Font, &DProject::m_Font);
+}
+
+int DGrDynTextFixedFont::GetWidth() const
+{
+    TOGrDynText* e = GetCurrentDynTextEncoder();
+    return e ? e->GetFixedWidth(this) : 0;
+}
+
+int DGrDynTextFixedFont::GetHeight() const
+{
+    TOGrDynText* e = GetCurrentDynTextEncoder();
+    return e ? e->GetFixedHeight(this) : 0;
+}
+
+void DGrDynTextFixedFont::SetRect(const DRect& r)
+{
+    if (TOGrDynText* e = GetCurrentDynTextEncoder())
+        e->SetFixedRect(this, r);
+}
+
+void DGrDynTextFixedFont::SetCorners(DPoint p1, DPoint p2)
+{
+    anchorText(this, p1, p2);
+}
+
+int DGrDynTextFixedFont::SetFixedFont(const DFFixedFont& font)
+{
+    m_Font.CopyFrom(font);
+    DRect r;
+    GetRect(r);
+    SetRect(r);
+    SetModified(1);
+    return 1;
+}
+
+// ----- DGrPrimitive and DGrShape
+
+int DGrPrimitive::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DGrPrimitive*>(object);
+    return PickField(ref, index, {&o->m_xSize, &o->m_ySize, &o->m_LineWidth, &o->m_Pattern, &o->m_FgColor});
+}
+
+int DGrPrimitive::PatternField::IsSupportedByTerminal() const
+{
+    TOGrPrimitive* e = GetCurrentPrimitiveEncoder();
+    return e && e->IsPatternApplicable();
+}
+
+int DGrPrimitive::PatternField::IsValid() const
+{
+    TOGrPrimitive* e = GetCurrentPrimitiveEncoder();
+    return e ? SetErrorCode(e->CheckPattern(*this)) : 0;
+}
+
+int DGrPrimitive::FgColorField::IsSupportedByTerminal() const
+{
+    TOGrPrimitive* e = GetCurrentPrimitiveEncoder();
+    return e && e->IsFgColorApplicable();
+}
+
+int DGrPrimitive::FgColorField::IsValid() const
+{
+    TOGrPrimitive* e = GetCurrentPrimitiveEncoder();
+    return e ? SetErrorCode(e->CheckFgColor(*this)) : 0;
+}
+
+DGrPrimitive::DGrPrimitive()
+{
+    takeProjectValue(m_LineWidth, &DProject::m_LineWidth);
+    takeProjectValue(m_Pattern, &DProject::m_Pattern);
+}
+
+DGrPrimitive::DGrPrimitive(int x, int y, int xSize, int ySize) : DGrPrimitive()
+{
+    m_x.SetValue(x);
+    m_y.SetValue(y);
+    m_xSize.SetValue(xSize);
+    m_ySize.SetValue(ySize);
+}
+
+void DGrPrimitive::SetX(int v)
+{
+    m_x.SetValue(m_xSize.GetValue() < 0 ? v + GetWidth() - 1 : v);
+}
+
+void DGrPrimitive::SetY(int v)
+{
+    m_y.SetValue(m_ySize.GetValue() < 0 ? v + GetHeight() - 1 : v);
+}
+
+int DGrPrimitive::GetPattern(DFPattern& out) const
+{
+    out.SetValue(m_Pattern.GetValue());
+    return 1;
+}
+
+int DGrPrimitive::GetLineWidth(DFLineWidth& out) const
+{
+    out.SetValue(m_LineWidth.GetValue());
+    return 1;
+}
+
+int DGrPrimitive::GetFgColor(DFColor& out) const
+{
+    out.SetValue(m_FgColor.GetValue());
+    return 1;
+}
+
+int DGrPrimitive::SetPattern(const DFPattern& p)
+{
+    m_Pattern.SetValue(p.GetValue());
+    if (p.GetValue() == DFPattern::Dashed)
+        m_LineWidth.SetValue(1);
+    SetModified(1);
+    return 1;
+}
+
+int DGrPrimitive::SetLineWidth(const DFLineWidth& w)
+{
+    m_LineWidth.SetValue(w.GetValue());
+    if (w.GetValue() > 1)
+        m_Pattern.SetValue(DFPattern::Solid);
+    SetModified(1);
+    return 1;
+}
+
+int DGrPrimitive::SetFgColor(const DFColor& c)
+{
+    m_FgColor.SetValue(c.GetValue());
+    return 1;
+}
+
+int DGrShape::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    return PickField(ref, index, {&static_cast<DGrShape*>(object)->m_Filled});
+}
+
+DGrShape::DGrShape()
+{
+    takeProjectValue(m_LineWidth, &DProject::m_LineWidth);
+    takeProjectValue(m_Pattern, &DProject::m_Pattern);
+    m_Filled.SetValue(0);
+}
+
+DGrShape::DGrShape(int x, int y, int xSize, int ySize) : DGrPrimitive(x, y, xSize, ySize)
+{
+    takeProjectValue(m_LineWidth, &DProject::m_LineWidth);
+    takeProjectValue(m_Pattern, &DProject::m_Pattern);
+    m_Filled.SetValue(0);
+}
