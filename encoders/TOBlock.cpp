@@ -2,7 +2,6 @@
 
 #include "docmodel/DIOValue.h"
 #include "docmodel/ErrorRecord.h"
-#include "drivers/PLCDriver.h"
 #include "project/DBlock.h"
 #include "project/DMain.h"
 #include "project/Globals.h"
@@ -128,8 +127,7 @@ int TOBlock::ValidateBitAddress(const DDataField& candidate)
         return 0;
     if (!io.IsValid())
         return 1009;
-    PLCDriver* driver = GetDriver(io.GetDriverSlot());
-    if (driver && !driver->IsDigital(io.GetAddress()))
+    if (GetDriver(io.GetDriverSlot()) && !io.IsDigital())
         return 1010;
     return 0;
 }

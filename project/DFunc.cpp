@@ -1,0 +1,255 @@
+#include "project/DFunc.h"
+
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "platform/base/Archive.h"
+#include "platform/base/CLocale.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/ResourceStrings.h"
+#include "project/Globals.h"
+#include "terminals/Terminal.h"
+#include "ui/shell/CPrintFormatter.h"
+
+#include <cstring>
+
+IMPLEMENT_DYNAMIC(DFunc, DBase)
+IMPLEMENT_SERIAL(DEvent, DFunc, 0)
+REGISTER_OBJECT_FACTORY(DEvent, 136);
+
+namespace {
+
+struct TableEntry {
+    const char* keyword;
+    unsigned textId;
+};
+
+const TableEntry kEventNames[] = {{"INPVAL", 533}};
+const TableEntry kConditions[] = {{"=", 21105}, {"!", 21106}, {">", 21107}, {"<", 21108}};
+const TableEntry kActions[] = {{"DIGIO", 21110}, {"ANAIO", 21109}, {"RUNMACRO", 21162}};
+
+template <size_t N>
+bool titleAt(const TableEntry (&table)[N], CString& text, int index)
+{
+    if (index < 0 || size_t(index) >= N)
+        return false;
+    text = LoadResString(table[index].textId);
+    return true;
+}
+
+template <size_t N>
+bool titleOf(const TableEntry (&table)[N], CString& title, const char* keyword)
+{
+    for (const TableEntry& e : table) {
+        if (keyword && std::strcmp(e.keyword, keyword) == 0) {
+            title = LoadResString(e.textId);
+            return true;
+        }
+    }
+    title = keyword ? keyword : "";
+    return false;
+}
+
+template <size_t N>
+bool keywordOf(const TableEntry (&table)[N], const char* title, CString& keyword)
+{
+    for (const TableEntry& e : table) {
+        if (title && LoadResString(e.textId) == title) {
+            keyword = e.keyword;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int TerminalSupportsFunctionKind(int kind)
+{
+    Terminal* t = GetTerminal();
+    return t && t->GetEncoder(kind) ? 1 : 0;
+}
+
+// ----- DFunc
+
+void DFunc::GetTypeName(CString& text) const
+{
+    CString kind;
+    DBase::GetTypeName(kind);
+    text = LoadResString(21164) + "; " + kind;
+    DBase* container = GetParent();
+    if (DBase* owner = container ? container->GetParent() : nullptr)
+        text += CString("; ") + owner->GetTypeName();
+}
+
+int DFunc::PrintHeadingById(CPrintFormatter* formatter, unsigned titleId)
+{
+    return PrintHeading(formatter, LoadResString(titleId));
+}
+
+int DFunc::PrintHeading(CPrintFormatter* formatter, const char* title)
+{
+    // The title is held in a buffer of 104 characters.
+    CString text(CFormat("%.103s", title ? title : "").c_str());
+    text.MakeUpper();
+    const int separator = formatter->PrintSeparator();
+    const int bold = formatter->PrintBoldField(text, "");
+    return separator && bold ? 1 : 0;
+}
+
+int DFunc::PrintRowById(CPrintFormatter* formatter, unsigned labelId, const char* a, const char* b, const char* c)
+{
+    return PrintRow(formatter, LoadResString(labelId), a, b, c);
+}
+
+int DFunc::PrintRow(CPrintFormatter* formatter, const char* label, const char* a, const char* b, const char* c)
+{
+    CString head(label ? label : "");
+    head.MakeUpper();
+    const CString rest = CString("\t") + (a ? a : "") + "\t" + (b ? b : "") + "\t" + (c ? c : "");
+    return formatter->PrintLine(head + OemToAnsi(rest.view()), 2);
+}
+
+// ----- DEvent fields
+
+int DEvent::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* e = static_cast<DEvent*>(object);
+    DDataField* fourth = e->IsIOAction() ? static_cast<DDataField*>(&e->m_IO) : &e->m_Parameter;
+    return PickField(ref, index, {&e->m_EventName, &e->m_ConditionValue, &e->m_Action, fourth, &e->m_Parameter2});
+}
+
+FieldEnumerator DEvent::GetFieldEnumerator(short level) const
+{
+    return level == 0 ? &DEvent::EnumFields : level > 0 ? DFunc::GetFieldEnumerator(short(level - 1)) : nullptr;
+}
+
+bool DEvent::IsIOAction() const
+{
+    const CString& a = m_Action.GetString();
+    return a == "DIGIO" || a == "ANAIO";
+}
+
+bool DEvent::IsMacroAction() const
+{
+    return m_Action.GetString() == "RUNMACRO";
+}
+
+void DEvent::Serialize(CArchive& ar)
+{
+    DBase::Serialize(ar);
+    SerializeFieldsWith(ar, this, &DEvent::EnumFields);
+}
+
+void DEvent::CopyFrom(const DBase* source)
+{
+    if (!source || source == this)
+        return;
+    DBase::CopyFrom(source);
+    CopyFieldsWith(this, source, &DEvent::EnumFields);
+    ComputeSize();
+}
+
+int DEvent::IsEqual(const DBase* other)
+{
+    int result = IsSameType(other);
+    if (result || (IsVerifyDiffReportOn() && other))
+        result = result && CompareFieldsWith(this, other, &DEvent::EnumFields);
+    return ReportVerifyFailure(result);
+}
+
+int DEvent::WriteFields(TextArchive& ar)
+{
+    return DBase::WriteFields(ar) && WriteFieldsWith(ar, this, &DEvent::EnumFields);
+}
+
+int DEvent::ReadField(TextArchive& ar)
+{
+    return ReadFieldWith(ar, this, &DEvent::EnumFields) || DBase::ReadField(ar);
+}
+
+int DEvent::RemoveUnsupported(int remove)
+{
+    return ResetUnsupportedFields(remove, this, &DEvent::EnumFields);
+}
+
+int DEvent::AddIOReferences(IORefRange* range)
+{
+    // Only the address of an I/O action is a reference; the generic walk
+    // would also pick up an address kept from an earlier action.
+    if (!IsIOAction())
+        return 1;
+    return DBase::AddIOReferences(range);
+}
+
+// ----- check
+
+int DEvent::VerifyEvent(DDataField*& offending)
+{
+    offending = nullptr;
+    int code = 0;
+    const bool empty = m_IO.FormatWithController(1).IsEmpty();
+    if (m_Action.GetString() == "DIGIO" && (empty || !m_IO.IsDigital()))
+        code = 1010;
+    else if (m_Action.GetString() == "ANAIO" && (empty || !m_IO.IsAnalog()))
+        code = 1012;
+    if (code)
+        offending = &m_Parameter;
+    SetErrorCode(code);
+    return code;
+}
+
+int DEvent::Verify(void*)
+{
+    DDataField* offending = nullptr;
+    return VerifyEvent(offending) == 0 ? 1 : 0;
+}
+
+// ----- tables
+
+bool DEvent::GetEventNameTitle(CString& text, int index) { return titleAt(kEventNames, text, index); }
+bool DEvent::GetActionTitle(CString& text, int index) { return titleAt(kActions, text, index); }
+bool DEvent::GetConditionTitle(CString& text, int index) { return titleAt(kConditions, text, index); }
+bool DEvent::EventNameTitleOf(CString& title, const char* keyword) { return titleOf(kEventNames, title, keyword); }
+bool DEvent::ActionTitleOf(CString& title, const char* keyword) { return titleOf(kActions, title, keyword); }
+bool DEvent::EventNameOfTitle(const char* title, CString& keyword) { return keywordOf(kEventNames, title, keyword); }
+bool DEvent::ActionOfTitle(const char* title, CString& keyword) { return keywordOf(kActions, title, keyword); }
+bool DEvent::ConditionOfTitle(const char* title, CString& keyword) { return keywordOf(kConditions, title, keyword); }
+
+bool DEvent::SplitCondition(CString& conditionTitle, CString& value, const char* condition)
+{
+    const CString text(condition ? condition : "");
+    if (!text.IsEmpty()) {
+        const char first[2] = {text[0], 0};
+        CString title;
+        if (titleOf(kConditions, title, first)) {
+            conditionTitle = title;
+            value = text.Mid(1);
+            return true;
+        }
+    }
+    conditionTitle = "";
+    value = text;
+    return false;
+}
+
+// ----- documentation
+
+int DEvent::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
+{
+    if (!formatter)
+        return 0;
+    const CString address = m_IO.FormatWithController(1);
+    if (formatter->IsCompact()) {
+        const CString text = m_EventName.GetString() + " " + m_ConditionValue.GetString() + " " +
+                             m_ObjectId.GetText() + " - " + m_Action.GetString() + " " +
+                             (IsIOAction() ? address : m_Parameter.GetString()) + " " + m_Parameter2.GetString();
+        return PrintRowById(formatter, 534, text, "", "");
+    }
+    if (!PrintHeadingById(formatter, 534) || !formatter->PrintDataFieldById(535, &m_EventName) ||
+        !formatter->PrintDataFieldById(21104, &m_ConditionValue) ||
+        !formatter->PrintDataFieldById(536, &m_ObjectId) || !formatter->PrintDataFieldById(537, &m_Action))
+        return 0;
+    if (IsIOAction())
+        return formatter->PrintFieldById(538, address);
+    return formatter->PrintDataFieldById(538, &m_Parameter) && formatter->PrintDataFieldById(538, &m_Parameter2);
+}
