@@ -8,7 +8,7 @@
 #include "drivers/PLCDriver.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/ResourceStrings.h"
-#include "project/DBlock.h"
+#include "project/DGraphicBlock.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/Globals.h"
@@ -216,17 +216,17 @@ bool DGrObject::MoveHandle(int kind, const DPoint& p)
 
 // ----- block, description, editing rights
 
-DBlock* DGrObject::GetGraphicBlock() const
+DGraphicBlock* DGrObject::GetGraphicBlock() const
 {
     for (DBase* o = GetParent(); o; o = o->GetParent())
         if (o->GetTypeId() == 3)
-            return static_cast<DBlock*>(o);
+            return dynamic_cast<DGraphicBlock*>(o);
     return nullptr;
 }
 
 int DGrObject::CanDelete() const
 {
-    DBlock* block = GetGraphicBlock();
+    DGraphicBlock* block = GetGraphicBlock();
     if (!block)
         return 0;
     Terminal* t = GetTerminal();
@@ -236,7 +236,7 @@ int DGrObject::CanDelete() const
 
 CString DGrObject::GetDescription() const
 {
-    DBlock* block = GetGraphicBlock();
+    DGraphicBlock* block = GetGraphicBlock();
     CString name;
     GetTypeDisplayName(GetTypeId(), name);
     CString text = LoadResString(14400);

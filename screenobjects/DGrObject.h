@@ -16,7 +16,7 @@ class DFLineWidth;
 class DFPattern;
 class DFFrame;
 class DGrGroup;
-class DBlock;
+class DGraphicBlock;
 class GraphBlockEditor;
 
 class DGrObject : public DBlockObject {
@@ -107,7 +107,7 @@ public:
 
     // ----- non-virtual operations
     // The nearest enclosing graphic block; null when there is none.
-    DBlock* GetGraphicBlock() const;
+    DGraphicBlock* GetGraphicBlock() const;
     DGrGroup* GetGroup() const { return m_group; }
     void SetGroup(DGrGroup* group) { m_group = group; }
     GraphBlockEditor* GetEditor() const { return m_editor; }

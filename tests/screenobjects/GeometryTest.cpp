@@ -4,7 +4,7 @@
 #include "docmodel/TextArchive.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
-#include "project/DBlock.h"
+#include "project/DGraphicBlock.h"
 #include "project/Globals.h"
 #include "tests/support/ContentTerminal.h"
 
@@ -18,14 +18,6 @@ DRect rectOf(const DGrObject& o)
     o.GetRect(r);
     return r;
 }
-
-// A graphic block stand-in: a block under the graphic block's kind.
-struct GraphicLikeBlock : DBlock {
-    using DBlock::DBlock;
-    int GetTypeId() const override { return 3; }
-    int AcceptsType(int kind) const override { return kind == 55; }
-    int IsGraphicBlock() const override { return 1; }
-};
 
 class GeometryTest : public ::testing::Test {
 protected:
@@ -223,7 +215,7 @@ TEST_F(GeometryTest, DescriptionNamesTheBlockAndPosition)
     EXPECT_EQ(CString(box->GetDescription()), CString("Block -1: ") + name + ", [40,16]");
     EXPECT_EQ(box->CanDelete(), 0);
 
-    GraphicLikeBlock block(12);
+    DGraphicBlock block(12);
     block.AddTail(box);
     EXPECT_EQ(box->DBase::GetTypeName(), CString("Block 12: ") + name + ", [40,16]");
     EXPECT_EQ(box->CanDelete(), 1);

@@ -1,0 +1,409 @@
+#include "project/DGraphicBlock.h"
+
+#include "docmodel/CVerifyPoint.h"
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "encoders/TOBlock.h"
+#include "platform/base/Archive.h"
+#include "platform/base/CLocale.h"
+#include "platform/base/ResourceStrings.h"
+#include "project/Globals.h"
+#include "screenobjects/DGrBases.h"
+#include "terminals/Terminal.h"
+#include "ui/shell/CPageData.h"
+#include "ui/shell/CPrintFormatter.h"
+
+#include <list>
+
+IMPLEMENT_SERIAL(DGraphicBlock, DBlock, 0)
+REGISTER_OBJECT_FACTORY(DGraphicBlock, 3);
+
+DGraphicBlock::DGraphicBlock()
+{
+    ApplyDefaults();
+}
+
+DGraphicBlock::DGraphicBlock(unsigned no)
+{
+    ApplyDefaults();
+    SetNo(no);
+}
+
+TOBlock* DGraphicBlock::GetHeaderEncoder() const
+{
+    return GetCurrentGraphicBlockEncoder();
+}
+
+int DGraphicBlock::IsSupportedByTerminal() const
+{
+    return GetCurrentGraphicBlockEncoder() ? 1 : 0;
+}
+
+int DGraphicBlock::AcceptsType(int kind) const
+{
+    const bool graphic = (kind >= 29 && kind <= 43) || (kind >= 45 && kind <= 47) || (kind >= 49 && kind <= 61) ||
+                         kind == 103;
+    if (!graphic)
+        return 0;
+    if (kind == 47)
+        return 1;
+    Terminal* t = GetTerminal();
+    return t && t->GetEncoder(kind) ? 1 : 0;
+}
+
+void DGraphicBlock::CollectChildren(std::vector<DBase*>& list)
+{
+    // Groups hand in their members once graphic groups exist; a symbol
+    // is never one of the block's objects.
+    for (POSITION p = m_list.GetHeadPosition(); p;) {
+        auto* child = static_cast<DBase*>(m_list.GetNext(p));
+        if (child->GetTypeId() != 16)
+            list.push_back(child);
+    }
+}
+
+int DGraphicBlock::ReadText(TextArchive& ar)
+{
+    const int result = DBlock::ReadText(ar);
+    if (!result)
+        return result;
+    // Static texts without characters are left out.
+    for (POSITION p = m_list.GetHeadPosition(); p;) {
+        POSITION here = p;
+        auto* child = static_cast<DBase*>(m_list.GetNext(p));
+        auto* text = dynamic_cast<DGrDynText*>(child);
+        if (child->GetTypeId() == 57 && text && text->GetCharCount() == 0)
+            DeleteAt(here);
+    }
+    return result;
+}
+
+int DGraphicBlock::CanDelete() const
+{
+    Terminal* t = GetTerminal();
+    if (!t)
+        return 1;
+    const int no = int(GetNo());
+    return no != t->GetGraphicSystemBlockNo() && no != t->GetAlarmBlockNo() ? 1 : 0;
+}
+
+int DGraphicBlock::CanEdit() const
+{
+    Terminal* t = GetTerminal();
+    return t && int(GetNo()) == t->GetGraphicSystemBlockNo() ? 0 : 1;
+}
+
+int DGraphicBlock::NeedsNewPage(CPrintFormatter* formatter, const DocPrintOptions*)
+{
+    return formatter && formatter->IsCompact() ? 0 : 1;
+}
+
+int DGraphicBlock::IsKeptOnOnePage(CPrintFormatter* formatter, const DocPrintOptions*)
+{
+    return formatter && formatter->IsCompact() ? 0 : 1;
+}
+
+// ----- searches
+
+template <class Test>
+DGrObject* DGraphicBlock::FindBackwards(POSITION& position, bool skipGrouped, Test test)
+{
+    while (position) {
+        POSITION here = position;
+        auto* object = dynamic_cast<DGrObject*>(static_cast<DBase*>(m_list.GetPrev(position)));
+        if (!object || (skipGrouped && object->GetGroup()) || !test(object))
+            continue;
+        position = here;   // names the object found
+        return object;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The search goes on before the object found last.
+void stepBack(const CObList& list, POSITION& position)
+{
+    if (position)
+        list.GetPrev(position);
+}
+
+} // namespace
+
+DGrObject* DGraphicBlock::FindFirstAt(const DPoint& p, POSITION& position, bool skipGrouped)
+{
+    position = m_list.GetTailPosition();
+    return FindBackwards(position, skipGrouped, [&](DGrObject* o) { return o->HitTest(p); });
+}
+
+DGrObject* DGraphicBlock::FindNextAt(const DPoint& p, POSITION& position, bool skipGrouped)
+{
+    stepBack(m_list, position);
+    return FindBackwards(position, skipGrouped, [&](DGrObject* o) { return o->HitTest(p); });
+}
+
+DGrObject* DGraphicBlock::FindFirstTouching(const DRect& r, POSITION& position, bool skipGrouped)
+{
+    position = m_list.GetTailPosition();
+    return FindBackwards(position, skipGrouped, [&](DGrObject* o) { return o->IntersectsRect(r); });
+}
+
+DGrObject* DGraphicBlock::FindNextTouching(const DRect& r, POSITION& position, bool skipGrouped)
+{
+    stepBack(m_list, position);
+    return FindBackwards(position, skipGrouped, [&](DGrObject* o) { return o->IntersectsRect(r); });
+}
+
+DGrObject* DGraphicBlock::FindFirstInside(const DRect& r, POSITION& position, bool skipGrouped)
+{
+    position = m_list.GetTailPosition();
+    return FindBackwards(position, skipGrouped, [&](DGrObject* o) { return o->IsInsideRect(r); });
+}
+
+DGrObject* DGraphicBlock::FindNextInside(const DRect& r, POSITION& position, bool skipGrouped)
+{
+    stepBack(m_list, position);
+    return FindBackwards(position, skipGrouped, [&](DGrObject* o) { return o->IsInsideRect(r); });
+}
+
+// ----- project-wide operations
+
+int DGraphicBlock::CountTrends() const
+{
+    int count = 0;
+    for (POSITION p = m_list.GetHeadPosition(); p;)
+        if (static_cast<DBase*>(m_list.GetNext(p))->GetTypeId() == 60)
+            ++count;
+    return count;
+}
+
+int DGraphicBlock::RecalcObjectLengths()
+{
+    for (POSITION p = m_list.GetHeadPosition(); p;)
+        if (auto* o = dynamic_cast<DBlockObject*>(static_cast<DBase*>(m_list.GetNext(p))))
+            o->UpdateSize();
+    return 1;
+}
+
+void DGraphicBlock::ReapplyFonts()
+{
+    for (POSITION p = m_list.GetHeadPosition(); p;) {
+        auto* o = dynamic_cast<DGrObject*>(static_cast<DBase*>(m_list.GetNext(p)));
+        if (!o)
+            continue;
+        DFFont font;
+        if (!o->GetFont(font))
+            continue;
+        const int wasModified = o->IsModified();
+        o->SetFont(font);
+        if (!wasModified)
+            o->SetModified(0);
+    }
+}
+
+void* DGraphicBlock::RenderBitmap(void*)
+{
+    // The off-screen screen of the block editors draws the picture; until
+    // it exists there is no picture and the print-out goes on without it.
+    return nullptr;
+}
+
+// ----- comparison
+
+int DGraphicBlock::IsEqual(const DBase* other)
+{
+    auto* block = dynamic_cast<const DGraphicBlock*>(other);
+    const int report = IsVerifyDiffReport();
+    int result = DBlock::IsEqual(other);
+    if ((!result && !report) || !block)
+        return block ? result : 0;
+
+    std::vector<DBase*> mine, theirs;
+    CollectChildren(mine);
+    const_cast<DGraphicBlock*>(block)->CollectChildren(theirs);
+    const CString prefix(CFormat("Block %d:", int(GetNo())).c_str());
+    if (mine.size() != theirs.size()) {
+        ReportVerifyFailure(0, prefix + "Different number of objects in graphic block");
+        result = 0;
+        if (!report)
+            return 0;
+    }
+    for (DBase* o : theirs) {
+        if (!result && !report)
+            break;
+        auto* theirObject = dynamic_cast<DGrObject*>(o);
+        std::vector<DGrObject*> candidates;
+        for (DBase* m : mine) {
+            auto* g = dynamic_cast<DGrObject*>(m);
+            if (g && theirObject && g->GetX() == theirObject->GetX() && g->GetY() == theirObject->GetY() &&
+                g->GetTypeId() == theirObject->GetTypeId())
+                candidates.push_back(g);
+        }
+        if (candidates.empty()) {
+            if (report) {
+                const unsigned nameId = theirObject ? unsigned(theirObject->GetNameId()) : 11168;
+                ReportVerifyFailure(0, prefix + LoadResString(nameId) +
+                                           " found in the terminal has been moved or doesn't exist in the project.");
+            }
+            result = 0;
+            continue;
+        }
+        SetVerifyDiffReport(0);
+        bool matched = false;
+        for (DGrObject* c : candidates) {
+            if (c->IsEqual(o)) {
+                matched = true;
+                break;
+            }
+        }
+        SetVerifyDiffReport(report);
+        if (!matched) {
+            candidates.front()->IsEqual(o);
+            result = 0;
+        }
+    }
+    return result;
+}
+
+// ----- checks
+
+int DGraphicBlock::Verify(void* context)
+{
+    TOBlock* e = GetCurrentGraphicBlockEncoder();
+    if (!e) {
+        SetErrorCode(1001);
+        DBlock::Verify(context);
+        return 0;
+    }
+    DDataField* offending = nullptr;
+    int result = LogCheckResult(SetErrorCode(e->Verify(this, offending)));
+    if (IsVerifying()) {
+        if (GetSize() > e->GetMaxBlockSize()) {
+            SetErrorCode(1027);
+            LogCheckResult(0);
+            result = 0;
+        }
+        const int limit = GetMaxObjects();
+        if (limit > 0) {
+            std::vector<DBase*> objects;
+            CollectChildren(objects);
+            int dynamic = 0;
+            for (DBase* o : objects) {
+                auto* g = dynamic_cast<DGrObject*>(o);
+                if (g && !g->IsStatic())
+                    ++dynamic;
+            }
+            if (dynamic > limit) {
+                SetErrorText(CFormat("Too many objects used in block  (%d objects) Max is %d.", dynamic, limit).c_str());
+                LogCheckResult(0);
+                result = 0;
+            }
+        }
+    }
+    const int block = DBlock::Verify(context);
+    return result && block ? 1 : 0;
+}
+
+// ----- terminal change
+
+int DGraphicBlock::RemoveUnsupported(int remove)
+{
+    Terminal* conversion = GetConversionTerminal();
+    Terminal* current = GetTerminal();
+    const bool reorder =
+        conversion && current && conversion->DrawsStaticObjectsFirst() && !current->DrawsStaticObjectsFirst();
+    if (!remove)
+        return DBlock::RemoveUnsupported(0) || reorder ? 1 : 0;
+
+    // Status options the model does not take for this block are cleared.
+    if (TOBlock* e = GetCurrentGraphicBlockEncoder()) {
+        unsigned status = unsigned(m_StatusWord.GetValue());
+        for (int option = 1; option <= 9; ++option) {
+            int type = 0;
+            const unsigned mask = unsigned(e->GetStatusOption(option, GetNo(), type));
+            if ((status & mask) && !e->IsStatusOptionApplicable(type, GetNo()))
+                status &= ~mask;
+        }
+        m_StatusWord.SetValue(int(status & 0xFFFF));
+    }
+
+    int result = DBlock::RemoveUnsupported(1);
+
+    if (reorder) {
+        // Dynamic objects and static texts go to the front, in reverse
+        // order, so a terminal that draws in list order draws them last.
+        std::vector<DBase*> taken;
+        for (POSITION p = m_list.GetHeadPosition(); p;) {
+            POSITION here = p;
+            auto* child = static_cast<DBase*>(m_list.GetNext(p));
+            auto* g = dynamic_cast<DGrObject*>(child);
+            if ((g && !g->IsStatic()) || child->GetTypeId() == 57) {
+                m_list.RemoveAt(here);
+                taken.push_back(child);
+            }
+        }
+        for (DBase* child : taken)
+            m_list.AddHead(child);
+        if (!taken.empty())
+            result = 1;
+    }
+    return result;
+}
+
+// ----- documentation
+
+int DGraphicBlock::PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options)
+{
+    if (!formatter)
+        return 0;
+    if (!DBlock::PrintContents(formatter, page ? page->GetChild(0) : nullptr, options))
+        return 0;
+    if (!formatter->PrintSeparator() || !formatter->PrintSeparator())
+        return 0;
+    // The picture of the screen follows here when one can be made.
+    RenderBitmap(nullptr);
+    if (!formatter->PrintSeparator())
+        return 0;
+
+    std::vector<DBase*> objects;
+    CollectChildren(objects);
+    // Insertion before the first object that this one compares greater
+    // than: the bottom-most objects come first.
+    std::list<DGrObject*> sorted;
+    for (DBase* o : objects) {
+        auto* g = dynamic_cast<DGrObject*>(o);
+        if (!g)
+            continue;
+        auto it = sorted.begin();
+        while (it != sorted.end() && DGrObject::CompareForSort(g, *it) <= 0)
+            ++it;
+        sorted.insert(it, g);
+    }
+    if (sorted.empty())
+        return 1;
+
+    const bool compact = formatter->IsCompact() != 0;
+    CColumnSpec* previous = nullptr;
+    const int widths[] = {23, 12, 20, 15, 35, 9, 12, 1, 1, 1, 5};
+    CColumnSpec columns(widths, int(sizeof widths / sizeof widths[0]));
+    if (compact) {
+        previous = formatter->SetColumnsInChars(&columns);
+        if (!formatter->PrintBoldField("TYPE\tCOORD\tSIGNAL\tNAME\tPARAMETERS", "") || !formatter->PrintSeparator()) {
+            formatter->SetColumns(previous);
+            return 0;
+        }
+    }
+    int index = 1;
+    int result = 1;
+    for (DGrObject* g : sorted) {
+        CPageData* entry = page ? page->GetChild(index++) : nullptr;
+        CPageData scratch;
+        if (!g->Print(formatter, entry ? entry : &scratch, options)) {
+            result = 0;
+            break;
+        }
+    }
+    if (compact)
+        formatter->SetColumns(previous);
+    return result;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// A screen of a pixel-graphics terminal: a block whose objects are graphic
+// objects placed by display pixels, in drawing order (first drawn first).
+// Besides the block's own behaviour it finds objects for the editor,
+// compares itself with the block read back from the terminal, checks its
+// size, follows a change of terminal model and prints itself.
+
+#include "project/DBlock.h"
+#include "screenobjects/DGeometry.h"
+
+class DGrObject;
+
+class DGraphicBlock : public DBlock {
+    DECLARE_SERIAL(DGraphicBlock)
+public:
+    DGraphicBlock();
+    explicit DGraphicBlock(unsigned no);
+
+    void CopyFrom(const DBase* source) override { DBlock::CopyFrom(source); }
+    int IsSupportedByTerminal() const override;
+    int Verify(void* context) override;
+    int GetTypeId() const override { return 3; }
+    int IsEqual(const DBase* other) override;
+    int ReadText(TextArchive& ar) override;
+    DBase* CreateSameType() const override { return new DGraphicBlock; }
+    int RemoveUnsupported(int remove) override;
+    int CanDelete() const override;
+    int CanEdit() const override;
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    int NeedsNewPage(CPrintFormatter* formatter, const DocPrintOptions* options) override;
+    int IsKeptOnOnePage(CPrintFormatter* formatter, const DocPrintOptions* options) override;
+    int AcceptsType(int kind) const override;
+    void CollectChildren(std::vector<DBase*>& list) override;
+    int IsGraphicBlock() const override { return 1; }
+
+    // Searches from the last child backwards (of overlapping objects the
+    // one drawn last is found first). The position is in and out; with
+    // skipGrouped, objects that belong to a group are passed over.
+    DGrObject* FindFirstAt(const DPoint& p, POSITION& position, bool skipGrouped);
+    DGrObject* FindNextAt(const DPoint& p, POSITION& position, bool skipGrouped);
+    DGrObject* FindFirstTouching(const DRect& r, POSITION& position, bool skipGrouped);
+    DGrObject* FindNextTouching(const DRect& r, POSITION& position, bool skipGrouped);
+    DGrObject* FindFirstInside(const DRect& r, POSITION& position, bool skipGrouped);
+    DGrObject* FindNextInside(const DRect& r, POSITION& position, bool skipGrouped);
+
+    int CountTrends() const;
+    int RecalcObjectLengths();
+    // Sets every object's font again, so that each fits its text again.
+    void ReapplyFonts();
+
+    // Objects the terminal allows in one block; 0 = no limit.
+    int GetMaxObjects() const { return 0; }
+    // The block as the terminal shows it, for the documentation; null when
+    // no picture can be made. Drawn by the block editors' screen context.
+    void* RenderBitmap(void* deviceContext);
+
+protected:
+    TOBlock* GetHeaderEncoder() const override;
+
+private:
+    template <class Test>
+    DGrObject* FindBackwards(POSITION& position, bool skipGrouped, Test test);
+};

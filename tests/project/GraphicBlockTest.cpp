@@ -1,0 +1,267 @@
+#include "project/DGraphicBlock.h"
+
+#include "docmodel/CVerifyPoint.h"
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "docmodel/TextArchive.h"
+#include "project/Globals.h"
+#include "screenobjects/DGrBases.h"
+#include "terminals/EncoderFactory.h"
+#include "tests/support/ContentTerminal.h"
+#include "tests/support/LinePrinter.h"
+#include "tests/support/TestEncoder.h"
+#include "ui/shell/CPageData.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A dynamic object (not static) of the rectangle's kind with a size.
+struct Box : DGrDynFreeSize {
+    Box(int x = 0, int y = 0, int tag = 0) : DGrDynFreeSize(x, y) { m_tag.SetValue(tag); }
+    struct TagField : DUnsigned {
+        const char* GetKeyword() const override { return "Tag"; }
+    };
+    int GetTypeId() const override { return 55; }
+    DBase* CreateSameType() const override { return new Box; }
+    int IsEqual(const DBase* other) override
+    {
+        auto* b = dynamic_cast<const Box*>(other);
+        return ReportVerifyFailure(DGrDynFreeSize::IsEqual(other) && b && b->m_tag.GetValue() == m_tag.GetValue());
+    }
+    int GetSize() const override { return size; }
+    int PrintContents(CPrintFormatter* f, CPageData*, const DocPrintOptions*) override
+    {
+        return f->PrintLine(CString("box ") + m_tag.GetText());
+    }
+    TagField m_tag;
+    int size = 0;
+};
+
+// A static shape of the ellipse's kind.
+struct Oval : DGrShape {
+    Oval(int x = 0, int y = 0) { m_x.SetValue(x); m_y.SetValue(y); m_xSize.SetValue(5); m_ySize.SetValue(5); }
+    int GetTypeId() const override { return 45; }
+    DBase* CreateSameType() const override { return new Oval; }
+};
+
+// A static text whose characters are its "Text" line.
+struct Label : DGrDynText {
+    struct TextField : DString {
+        const char* GetKeyword() const override { return "Text"; }
+    };
+    int GetTypeId() const override { return 57; }
+    DBase* CreateSameType() const override { return new Label; }
+    int GetCharCount() const override { return m_text.GetString().GetLength(); }
+    int ReadField(TextArchive& ar) override
+    {
+        FieldRef ref;
+        return ReadFieldWith(ar, this, [](DBase* o, int i, FieldRef& r) {
+                   return PickField(r, i, {&static_cast<Label*>(o)->m_text});
+               }) || DGrDynText::ReadField(ar);
+    }
+    TextField m_text;
+};
+
+// A model that draws its objects in list order only.
+struct ListOrderTerminal : ContentTerminal {
+    int DrawsStaticObjectsFirst() const override { return 0; }
+};
+
+class GraphicBlockTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"TOGrRectangle", "TOGrStaticText", "TOGrEllipse"})
+            RegisterEncoderFactory(name, [name](Terminal* t) -> TObject* { return new TestEncoder(t, name, "XX"); });
+        terminal.SetEncoderClass(Terminal::ENC_GrRectangle, "TOGrRectangle");
+        terminal.SetEncoderClass(Terminal::ENC_GrStaticText, "TOGrStaticText");
+        previous57 = ReplaceObjectFactory(57, []() -> DBase* { return new Label; });
+    }
+    void TearDown() override { ReplaceObjectFactory(57, previous57); }
+
+    ContentTerminal terminal;
+    CurrentTerminalGuard guard{&terminal};
+    ObjectFactory previous57 = nullptr;
+};
+
+std::vector<int> tags(DGraphicBlock& block)
+{
+    std::vector<int> out;
+    POSITION p;
+    for (DBase* c = block.GetFirst(p); c; c = block.GetNext(p)) {
+        auto* b = dynamic_cast<Box*>(c);
+        out.push_back(b ? b->m_tag.GetValue() : -c->GetTypeId());
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(GraphicBlockTest, SystemAndAlarmNumbersLimitDeletingAndEditing)
+{
+    struct Case {
+        unsigned no;
+        int canDelete, canEdit;
+    };
+    for (const Case& c : {Case{992, 0, 0}, Case{990, 0, 1}, Case{5, 1, 1}}) {
+        DGraphicBlock block(c.no);
+        EXPECT_EQ(block.CanDelete(), c.canDelete) << c.no;
+        EXPECT_EQ(block.CanEdit(), c.canEdit) << c.no;
+    }
+}
+
+TEST_F(GraphicBlockTest, AcceptsGraphicKindsTheTerminalHas)
+{
+    DGraphicBlock block;
+    EXPECT_EQ(block.AcceptsType(55), 1);
+    EXPECT_EQ(block.AcceptsType(45), 0);   // no ellipse encoder
+    EXPECT_EQ(block.AcceptsType(47), 1);   // groups always
+    EXPECT_EQ(block.AcceptsType(44), 0);
+    EXPECT_EQ(block.AcceptsType(48), 0);
+    EXPECT_EQ(block.AcceptsType(62), 0);   // a text-block object
+}
+
+TEST_F(GraphicBlockTest, EmptyStaticTextsAreDroppedWhenRead)
+{
+    const std::string text = "[GraphicBlock]\nNo=2\n"
+                             "    [[GrStaticText]]\n    x=1\n    Text=\n"
+                             "    [[GrStaticText]]\n    x=2\n    Text=AB\n"
+                             "[End]\n";
+    TextArchive ar;
+    ar.OpenText(text);
+    ar.NextLine();
+    ar.NextLine();
+    ar.EnterLevel();
+    DGraphicBlock block;
+    EXPECT_TRUE(block.ReadText(ar));
+    ASSERT_EQ(block.GetCount(), 1);
+    EXPECT_EQ(static_cast<DGrObject*>(block.First())->GetX(), 2);
+}
+
+TEST_F(GraphicBlockTest, SearchesFindTheLastDrawnObjectFirst)
+{
+    DGraphicBlock block;
+    block.AddTail(new Box(0, 0, 1));
+    block.AddTail(new Box(200, 0, 2));
+    block.AddTail(new Box(20, 20, 3));
+    POSITION p = nullptr;
+    auto* first = dynamic_cast<Box*>(block.FindFirstAt(DPoint(30, 30), p, false));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->m_tag.GetValue(), 3);
+    auto* next = dynamic_cast<Box*>(block.FindNextAt(DPoint(30, 30), p, false));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->m_tag.GetValue(), 1);
+    EXPECT_EQ(block.FindNextAt(DPoint(30, 30), p, false), nullptr);
+
+    auto* inside = dynamic_cast<Box*>(block.FindFirstInside(DRect(150, 0, 319, 100), p, false));
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside->m_tag.GetValue(), 2);
+    EXPECT_EQ(block.FindNextInside(DRect(150, 0, 319, 100), p, false), nullptr);
+    auto* touching = dynamic_cast<Box*>(block.FindFirstTouching(DRect(60, 60, 100, 100), p, false));
+    ASSERT_TRUE(touching);
+    EXPECT_EQ(touching->m_tag.GetValue(), 3);
+}
+
+TEST_F(GraphicBlockTest, ComparisonCountsMatchesByPlaceAndReportsMovedObjects)
+{
+    DGraphicBlock project(7), received(7);
+    for (int i = 0; i < 4; ++i) {
+        project.AddTail(new Box(10 * i, 0, i));
+        received.AddTail(new Box(10 * i, 0, i));
+    }
+    EXPECT_TRUE(project.IsEqual(&received));
+
+    // Two objects at one place match in either order.
+    project.AddTail(new Box(100, 100, 8));
+    project.AddTail(new Box(100, 100, 9));
+    received.AddTail(new Box(100, 100, 9));
+    received.AddTail(new Box(100, 100, 8));
+    EXPECT_TRUE(project.IsEqual(&received));
+
+    received.AddTail(new Box(300, 200, 5));   // not in the project
+    EXPECT_FALSE(project.IsEqual(&received));
+    StartVerifyList();
+    SetVerifyDiffReport(1);
+    EXPECT_FALSE(project.IsEqual(&received));
+    std::vector<std::string> messages;
+    for (int i = 0; i < GetVerifyPointCount(GetVerifyList()); ++i) {
+        CString description, message;
+        DBase* object = nullptr;
+        GetVerifyPoint(GetVerifyList(), i, description, message, object);
+        messages.emplace_back(message.c_str());
+    }
+    SetVerifyDiffReport(0);
+    EndVerifyList();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "Block 7:Different number of objects in graphic block");
+    EXPECT_EQ(messages[1], "Block 7:Undefined object found in the terminal has been moved or doesn't exist in the project.");
+}
+
+TEST_F(GraphicBlockTest, OversizedBlocksFailOnlyInAVerificationRun)
+{
+    DGraphicBlock block(3);
+    auto* big = new Box;
+    big->size = 70000;
+    block.AddTail(big);
+    EXPECT_EQ(block.Verify(nullptr), 1);
+    SetVerifying(1, 0);
+    EXPECT_EQ(block.Verify(nullptr), 0);
+    SetVerifying(0, 0);
+}
+
+TEST_F(GraphicBlockTest, StatusOptionsTheModelLacksAreCleared)
+{
+    DGraphicBlock block(3);
+    block.m_StatusWord.SetValue(1 | 64 | 128);
+    block.RemoveUnsupported(1);
+    EXPECT_EQ(block.m_StatusWord.GetValue(), 1 | 128);
+}
+
+TEST_F(GraphicBlockTest, ToAListOrderTerminalDynamicObjectsMoveToTheFront)
+{
+    ListOrderTerminal listOrder;   // becomes current; the test terminal draws in two passes
+    listOrder.SetEncoderClass(Terminal::ENC_GrRectangle, "TOGrRectangle");
+    listOrder.SetEncoderClass(Terminal::ENC_GrEllipse, "TOGrEllipse");
+    CurrentTerminalGuard current(&listOrder);
+    DGraphicBlock block(3);
+    block.AddTail(new Oval(0, 0));
+    block.AddTail(new Box(0, 0, 1));
+    block.AddTail(new Oval(5, 5));
+    block.AddTail(new Box(0, 0, 2));
+    EXPECT_EQ(block.RemoveUnsupported(0), 0);
+    SetConversionTerminal(&terminal);
+    EXPECT_EQ(block.RemoveUnsupported(0), 1);
+    EXPECT_EQ(block.RemoveUnsupported(1), 1);
+    SetConversionTerminal(nullptr);
+    EXPECT_EQ(tags(block), (std::vector<int>{2, 1, -45, -45}));
+    EXPECT_EQ(static_cast<DGrObject*>(block.Last())->GetX(), 5);   // statics keep their order
+}
+
+TEST_F(GraphicBlockTest, PrintListsObjectsBottomMostFirst)
+{
+    DGraphicBlock block(4);
+    block.AddTail(new Box(0, 10, 1));
+    block.AddTail(new Box(0, 50, 2));
+    block.AddTail(new Box(5, 10, 3));
+    LinePrinter full;
+    CPageData page;
+    EXPECT_TRUE(block.PrintContents(&full, &page, nullptr));
+    std::vector<std::string> boxes;
+    for (const std::string& l : full.lines)
+        if (l.rfind("box ", 0) == 0)
+            boxes.push_back(l);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"box 2", "box 3", "box 1"}));
+    EXPECT_FALSE(full.Has("TYPE\tCOORD\tSIGNAL\tNAME\tPARAMETERS"));
+
+    LinePrinter compact(1);
+    EXPECT_TRUE(block.PrintContents(&compact, &page, nullptr));
+    EXPECT_TRUE(compact.Has("TYPE\tCOORD\tSIGNAL\tNAME\tPARAMETERS\t"));
+
+    DGraphicBlock empty(5);
+    LinePrinter none(1);
+    CColumnSpec* before = none.GetColumns();
+    EXPECT_TRUE(empty.PrintContents(&none, &page, nullptr));
+    EXPECT_FALSE(none.Has("TYPE\tCOORD\tSIGNAL\tNAME\tPARAMETERS\t"));
+    EXPECT_EQ(none.GetColumns(), before);
+}
