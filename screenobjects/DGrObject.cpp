@@ -361,10 +361,9 @@ DGrObject* DGrObject::CreateNextInSeries(DGrObject* previous, DGrObject* current
     clamped = false;
     if (!previous || !current)
         return nullptr;
-    Terminal* t = GetTerminal();
-    DProject* project = GetProject();
-    if (project && t && !CheckProjectMemorySize(project->GetSize(), previous->GetSize(), t->GetMemorySize()))
-        return nullptr;
+    if (DProject* project = GetProject())
+        if (!CheckProjectMemory(project, previous->GetSize()))
+            return nullptr;
     DBase* createdBase = previous->CreateSameType();
     auto* created = dynamic_cast<DGrObject*>(createdBase);
     if (!created) {
