@@ -1,0 +1,187 @@
+#include "screenobjects/DTxStatic.h"
+
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/TextArchive.h"
+#include "project/DBlock.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A text block stand-in of a given width.
+class WidthBlock : public DBlock {
+    DECLARE_FIELD_LEVEL(WidthBlock, DBlock)
+public:
+    struct BlockwidthField : DUnsigned {
+        const char* GetKeyword() const override { return "Blockwidth"; }
+    };
+    explicit WidthBlock(unsigned width) : DBlock(1) { m_width.SetValue(int(width)); }
+    int GetTypeId() const override { return 5; }
+    BlockwidthField m_width;
+};
+IMPLEMENT_FIELD_LEVEL(WidthBlock, DBlock)
+int WidthBlock::EnumFields(DBase* o, int i, FieldRef& r)
+{
+    return PickField(r, i, {&static_cast<WidthBlock*>(o)->m_width});
+}
+
+std::string text(const DTxStaticString& s)
+{
+    return std::string(s.GetText().c_str(), size_t(s.GetText().GetLength()));
+}
+
+std::string fields(DBase& o)
+{
+    TextArchive ar;
+    ar.OpenMemory();
+    EXPECT_TRUE(o.WriteFields(ar));
+    ar.Close();
+    return ar.GetWrittenText();
+}
+
+void readBack(DBase& o, const std::string& written, const char* section)
+{
+    TextArchive ar;
+    ar.OpenText(std::string("[") + section + "]\n" + written + "[End]\n");
+    ar.NextLine();
+    ar.NextLine();
+    ar.EnterLevel();
+    o.ReadText(ar);
+}
+
+} // namespace
+
+TEST(StaticTextTest, EditingPadsDeletesAndSplits)
+{
+    DTxStaticString s("ab", 0, 0);
+    s.InsertChar(5, 'X');
+    EXPECT_EQ(text(s), "ab   X");
+    s.SetCharAt(1, 'B');
+    EXPECT_EQ(text(s), "aB   X");
+
+    DTxStaticString five("abcde", 0, 0);
+    EXPECT_TRUE(five.DeleteChars(3, 10));
+    EXPECT_EQ(text(five), "abc");
+    EXPECT_FALSE(five.DeleteChars(3, 1));
+    EXPECT_EQ(text(five), "abc");
+
+    DTxStaticString abc("abc", 2, 4);
+    EXPECT_EQ(abc.SplitAt(3), nullptr);
+    std::unique_ptr<DTxStaticString> tail(abc.SplitAt(0));
+    ASSERT_TRUE(tail);
+    EXPECT_EQ(text(*tail), "abc");
+    EXPECT_EQ(tail->GetRow(), 2u);
+    EXPECT_EQ(tail->GetCol(), 4u);
+    EXPECT_EQ(text(abc), "");
+}
+
+TEST(StaticTextTest, LongTextsTravelInQuotedPiecesWithEscapes)
+{
+    std::string sixty;
+    for (int i = 0; i < 60; ++i)
+        sixty += char('A' + i % 26);
+    DTxStaticString s(sixty.c_str(), 1, 2);
+    const std::string written = fields(s);
+    const size_t first = written.find("Text=\""), second = written.find("Text=\"", first + 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(written.find("Text=\"", second + 1), std::string::npos);
+    EXPECT_EQ(written.substr(first + 6, 49), sixty.substr(0, 48) + "\"");
+    DTxStaticString back;
+    readBack(back, written, "TxStaticString");
+    EXPECT_EQ(text(back), sixty);
+    EXPECT_EQ(back.GetCol(), 2u);
+
+    DTxStaticString special("a\x0D\"\\b", 0, 0);
+    const std::string escaped = fields(special);
+    EXPECT_NE(escaped.find("Text=\"a\\r\\\"\\\\b\""), std::string::npos) << escaped;
+    DTxStaticString again;
+    readBack(again, escaped, "TxStaticString");
+    EXPECT_EQ(text(again), "a\x0D\"\\b");
+
+    DTxStaticChar c('\x0D', 0, 3);
+    DTxStaticChar cback;
+    readBack(cback, fields(c), "TxStaticChar");
+    EXPECT_EQ(cback.GetChar(), '\x0D');
+    EXPECT_EQ(cback.GetCol(), 3u);
+}
+
+TEST(StaticTextTest, LineLayoutInAnUnwrappedBlock)
+{
+    WidthBlock block(0);
+    auto* s = new DTxStaticString("ab\x0D" "cde", 2, 4);
+    block.AddTail(s);
+    EXPECT_EQ(s->GetEndRow(), 3u);
+    EXPECT_EQ(s->GetEndCol(), 3u);
+    int index = -1;
+    EXPECT_TRUE(s->CellToIndex(3, 1, index));
+    EXPECT_EQ(index, 4);
+    EXPECT_FALSE(s->CellToIndex(2, 7, index));
+    EXPECT_EQ(s->GetRowLength(3), 3);
+
+    auto* c = new DTxStaticChar('\x0D', 5, 9);
+    block.AddTail(c);
+    EXPECT_EQ(c->GetEndRow(), 6u);
+    EXPECT_EQ(c->GetEndCol(), 0u);
+}
+
+TEST(StaticTextTest, FlowingLayoutWrapsAtTheWidth)
+{
+    WidthBlock block(10);
+    auto* s = new DTxStaticString("0123456789AB", 0, 5);
+    block.AddTail(s);
+    EXPECT_EQ(s->GetEndRow(), 1u);
+    EXPECT_EQ(s->GetEndCol(), 7u);
+    CString row1;
+    ASSERT_TRUE(s->GetRowText(1, row1));
+    EXPECT_EQ(row1, "56789AB");
+    char cells[10];
+    std::fill(cells, cells + 10, '.');
+    s->GetRowCells(cells, 1, 0, 9);
+    EXPECT_EQ(std::string(cells, 10), "56789AB...");
+
+    WidthBlock forty(40);
+    auto* c = new DTxStaticChar('Z', 3, 39);
+    forty.AddTail(c);
+    char row[40];
+    std::fill(row, row + 40, '.');
+    c->GetRowCells(row, 3, 0, 39);
+    EXPECT_EQ(row[39], 'Z');
+}
+
+TEST(StaticTextTest, SplittingIntoLinesDropsEmptyLines)
+{
+    WidthBlock block(0);
+    auto* s = new DTxStaticString("ab\x0D\x0D" "cd", 1, 2);
+    block.AddTail(s);
+    CObList lines;
+    s->SplitIntoLines(lines);
+    ASSERT_EQ(lines.GetCount(), 2);
+    auto* first = static_cast<DTxStaticString*>(lines.GetHead());
+    auto* last = static_cast<DTxStaticString*>(lines.GetTail());
+    EXPECT_EQ(text(*first), "ab");
+    EXPECT_EQ(first->GetRow(), 1u);
+    EXPECT_EQ(text(*last), "cd");
+    EXPECT_EQ(last->GetRow(), 3u);
+    EXPECT_EQ(last->GetCol(), 0u);
+    EXPECT_EQ(text(*s), "ab\x0D\x0D" "cd");   // the original is untouched
+    for (POSITION p = lines.GetHeadPosition(); p;)
+        delete static_cast<DTxStaticString*>(lines.GetNext(p));
+}
+
+TEST(StaticTextTest, ControlCharactersFailTheCheckWithTheirCell)
+{
+    DTxStaticString s("ab\x07", 1, 2);
+    EXPECT_EQ(s.Verify(nullptr), 0);
+    EXPECT_EQ(GetErrorCode(), 1043);
+    EXPECT_NE(std::string(GetErrorText().c_str()).find("code=0x07 at [2,5]"), std::string::npos)
+        << GetErrorText().c_str();
+    DTxStaticString fine("a\x0D" "b", 0, 0);
+    EXPECT_EQ(fine.Verify(nullptr), 1);
+    DTxStaticChar bell('\x01', 0, 0);
+    EXPECT_EQ(bell.Verify(nullptr), 0);
+    DTxEndOfBlock end;
+    EXPECT_EQ(end.IsEndOfBlock(), 1);
+    EXPECT_EQ(end.IsSupportedByTerminal(), 1);
+}
