@@ -3,7 +3,7 @@
 // sizes and fits text objects from their font, the encoder of the free-size
 // instruments' font, and the primitive shapes' encoder.
 
-#include "encoders/TObject.h"
+#include "encoders/TOGrObject.h"
 
 class DDataField;
 class DFFixedFont;
@@ -39,14 +39,6 @@ public:
 protected:
     // Moves an object of the given size inside the display.
     static void MoveInside(DGrObject* object);
-};
-
-// Kind 28: the font of the free-size instruments is never used.
-class TOGrDynFontFreeSize : public TObject {
-public:
-    using TObject::TObject;
-    virtual int IsFontApplicable() { return 0; }
-    virtual int CheckFont(const DFFont&) { return 1001; }
 };
 
 // The encoder of lines, rectangles, ellipses and arcs.

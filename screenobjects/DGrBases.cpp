@@ -188,7 +188,7 @@ int DGrDynFontFreeSize::EnumFields(DBase* object, int index, FieldRef& ref)
 int DGrDynFontFreeSize::FontField::IsSupportedByTerminal() const
 {
     TOGrDynFontFreeSize* e = GetCurrentDynFontFreeSizeEncoder();
-    return e && e->IsFontApplicable();
+    return e && e->IsFontApplicable(this);
 }
 
 int DGrDynFontFreeSize::FontField::IsValid() const
