@@ -278,8 +278,8 @@ int IORefRange::PrintBody(CPrintFormatter* formatter)
     if (m_entries.items.empty())
         return 1;
     const int tab = 5;
-    CColumnSpec spec(&tab, 1);
-    CColumnSpec* previous = formatter->SetColumnsInChars(&spec);
+    CColumnSpec columns(&tab, 1);
+    CColumnSpec* previous = formatter->SetColumnsInChars(&columns);
     formatter->PrintDoubleSeparator();
     formatter->PrintHeadingById(10214);
     formatter->PrintSeparator();

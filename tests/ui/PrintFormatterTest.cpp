@@ -63,13 +63,13 @@ TEST(PrintFormatterTest, GeometryAndPageControl)
 TEST(PrintFormatterTest, FieldsSeparatorsAndWrapping)
 {
     Recorder f;
-    CColumnSpec spec;
+    CColumnSpec columns;
     const int widths[] = {5, 10, 30};
-    spec.Set(widths, 3);
-    EXPECT_EQ(f.SetColumnsInChars(&spec), nullptr);
-    EXPECT_EQ(*spec.GetAt(0), 90);   // cumulative stops from the body's left edge
-    EXPECT_EQ(*spec.GetAt(2), 490);
-    EXPECT_EQ(spec.GetAt(3), nullptr);
+    columns.Set(widths, 3);
+    EXPECT_EQ(f.SetColumnsInChars(&columns), nullptr);
+    EXPECT_EQ(*columns.GetAt(0), 90);   // cumulative stops from the body's left edge
+    EXPECT_EQ(*columns.GetAt(2), 490);
+    EXPECT_EQ(columns.GetAt(3), nullptr);
 
     EXPECT_TRUE(f.PrintSeparator(1));   // at the top of a page: dropped
     EXPECT_TRUE(f.drawn.empty());
@@ -95,10 +95,10 @@ TEST(PrintFormatterTest, FieldsSeparatorsAndWrapping)
 TEST(PrintFormatterTest, SplitCutsWordsWithoutBlanksAndKeepsColumns)
 {
     Recorder f;
-    CColumnSpec spec;
+    CColumnSpec columns;
     const int stops[] = {100, 200};
-    spec.Set(stops, 2);
-    f.SetColumns(&spec);
+    columns.Set(stops, 2);
+    f.SetColumns(&columns);
     // Mode 2: a cell without blanks is cut at the character.
     std::vector<CString> lines = f.SplitByColumns(40, "abcdefghijkl\tx", 2);
     ASSERT_EQ(lines.size(), 2u);
@@ -122,10 +122,10 @@ TEST(PrintFormatterTest, BlocksMoveToTheNextPageWhole)
         f.PrintLine("x");
     EXPECT_EQ(f.GetPageNo(), 1);
     EXPECT_TRUE(f.drawn.empty());   // page 1 is not the requested one
-    CColumnSpec spec;
+    CColumnSpec columns;
     const int stops[] = {100};
-    spec.Set(stops, 1);
-    f.SetColumns(&spec);
+    columns.Set(stops, 1);
+    f.SetColumns(&columns);
     EXPECT_TRUE(f.PrintLine("long long long long", 2));   // four lines do not fit: new page
     EXPECT_EQ(f.GetPageNo(), 2);
     ASSERT_EQ(f.drawn.size(), 4u);

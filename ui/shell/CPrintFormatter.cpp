@@ -55,24 +55,24 @@ void CPrintFormatter::Restart()
     m_position.rect = m_firstBody;
 }
 
-CColumnSpec* CPrintFormatter::SetColumns(CColumnSpec* spec)
+CColumnSpec* CPrintFormatter::SetColumns(CColumnSpec* columns)
 {
     CColumnSpec* previous = m_columns;
-    m_columns = spec;
+    m_columns = columns;
     return previous;
 }
 
-CColumnSpec* CPrintFormatter::SetColumnsInChars(CColumnSpec* spec)
+CColumnSpec* CPrintFormatter::SetColumnsInChars(CColumnSpec* columns)
 {
-    if (spec) {
+    if (columns) {
         int x = m_position.rect.left;
-        for (int i = 0; i < spec->GetCount(); ++i) {
-            int* v = spec->GetAt(i);
+        for (int i = 0; i < columns->GetCount(); ++i) {
+            int* v = columns->GetAt(i);
             x += *v * m_geometry.averageCharWidth;
             *v = x;
         }
     }
-    return SetColumns(spec);
+    return SetColumns(columns);
 }
 
 int CPrintFormatter::IsAtPageTop() const

@@ -80,11 +80,11 @@ public:
     double GetBitmapScale() const { return m_scale; }
 
     CColumnSpec* GetColumns() const { return m_columns; }
-    // Sets the spec (not owned) and answers the previous one.
-    CColumnSpec* SetColumns(CColumnSpec* spec);
+    // Sets the column stops (not owned) and answers the previous one.
+    CColumnSpec* SetColumns(CColumnSpec* columns);
     // Converts character widths in place to cumulative stops from the body's
-    // left edge, sets the spec and answers the previous one.
-    CColumnSpec* SetColumnsInChars(CColumnSpec* spec);
+    // left edge, sets them and answers the previous one.
+    CColumnSpec* SetColumnsInChars(CColumnSpec* columns);
 
     bool Fits(int height) const { return m_position.rect.top + height < m_position.rect.bottom; }
     int IsAtPageTop() const;
