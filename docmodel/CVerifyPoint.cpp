@@ -3,10 +3,10 @@
 #include "docmodel/ErrorRecord.h"
 
 #include "platform/base/MessageBox.h"
-#include "ui/shell/CPageData.h"
-#include "ui/shell/CPrintFormatter.h"
 #include "platform/base/ProcessState.h"
 #include "platform/base/ResourceStrings.h"
+#include "ui/shell/CPageData.h"
+#include "ui/shell/CPrintFormatter.h"
 
 IMPLEMENT_DYNAMIC(CTestPoint, CObject)
 IMPLEMENT_DYNAMIC(CVerifyPoint, CObject)
@@ -48,10 +48,7 @@ void ResetVerifyState()
 
 [[maybe_unused]] const bool registered = RegisterStateReset("docmodel.VerifyPoints", ResetVerifyState);
 
-TestResultsView* OpenTestView()
-{
-    return State().findTestView ? State().findTestView() : nullptr;
-}
+TestResultsView* OpenTestView() { return State().findTestView ? State().findTestView() : nullptr; }
 
 } // namespace
 
@@ -73,10 +70,7 @@ void DeleteAllTestPoints(CTestPointArray* list)
         list->RemoveAll();
 }
 
-int GetTestPointCount(const CTestPointArray* list)
-{
-    return list ? list->GetSize() : 0;
-}
+int GetTestPointCount(const CTestPointArray* list) { return list ? list->GetSize() : 0; }
 
 int GetTestPoint(const CTestPointArray* list, int index, CString& text, DBase*& object)
 {
@@ -97,10 +91,7 @@ CTestPointArray* SetTestList(CTestPointArray* list)
     return previous;
 }
 
-CTestPointArray* GetTestList()
-{
-    return State().testList;
-}
+CTestPointArray* GetTestList() { return State().testList; }
 
 void DeleteTestList()
 {
@@ -126,10 +117,7 @@ void SetVerifying(int on, int keep)
     }
 }
 
-int IsVerifying()
-{
-    return State().verifying;
-}
+int IsVerifying() { return State().verifying; }
 
 void AddVerifyError(const char* text, DBase* object)
 {
@@ -139,10 +127,7 @@ void AddVerifyError(const char* text, DBase* object)
     AddTestPoint(State().testList, entry, object);
 }
 
-int GetVerifyErrorCount()
-{
-    return State().errorCount;
-}
+int GetVerifyErrorCount() { return State().errorCount; }
 
 void ShowTestResults()
 {
@@ -213,10 +198,7 @@ void EndVerifyList()
     State().verifyList = nullptr;
 }
 
-CVerifyPointArray* GetVerifyList()
-{
-    return State().verifyList;
-}
+CVerifyPointArray* GetVerifyList() { return State().verifyList; }
 
 void AddVerifyPoint(const char* message, const char* description, DBase* object)
 {
@@ -235,12 +217,11 @@ void AddVerifyPoint(const char* message, const char* description, DBase* object)
     }
     if (object && object == GetLastVerifyObject(list))
         return;
-    list->Add(std::make_unique<CVerifyPoint>(description ? description : "",
-                                             LoadResString(IDS_DIFFERENCE_FOUND), object));
+    list->Add(
+        std::make_unique<CVerifyPoint>(description ? description : "", LoadResString(IDS_DIFFERENCE_FOUND), object));
 }
 
-int GetVerifyPoint(const CVerifyPointArray* list, int index, CString& description, CString& message,
-                   DBase*& object)
+int GetVerifyPoint(const CVerifyPointArray* list, int index, CString& description, CString& message, DBase*& object)
 {
     const CVerifyPoint* point = list ? list->GetAt(index) : nullptr;
     if (!point)
@@ -251,10 +232,7 @@ int GetVerifyPoint(const CVerifyPointArray* list, int index, CString& descriptio
     return 1;
 }
 
-int GetVerifyPointCount(const CVerifyPointArray* list)
-{
-    return list ? list->GetSize() : 0;
-}
+int GetVerifyPointCount(const CVerifyPointArray* list) { return list ? list->GetSize() : 0; }
 
 DBase* GetLastVerifyObject(const CVerifyPointArray* list)
 {
@@ -285,10 +263,7 @@ int SetVerifyDiffReport(int on)
     return on;
 }
 
-int IsVerifyDiffReport()
-{
-    return State().diffReport;
-}
+int IsVerifyDiffReport() { return State().diffReport; }
 
 // ---- user-interface wiring ----
 

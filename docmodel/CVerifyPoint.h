@@ -42,7 +42,9 @@ class CVerifyPoint : public CObject {
     DECLARE_DYNAMIC(CVerifyPoint)
 public:
     CVerifyPoint(const char* description, const char* message, DBase* object)
-        : m_description(description), m_message(message), m_object(object) {}
+        : m_description(description), m_message(message), m_object(object)
+    {
+    }
     ~CVerifyPoint() override = default;
 
     const CString& GetDescription() const { return m_description; }
@@ -65,10 +67,7 @@ public:
 
     int GetSize() const { return static_cast<int>(m_points.size()); }
     // Null past the end or for an empty slot.
-    Point* GetAt(int index) const
-    {
-        return index >= 0 && index < GetSize() ? m_points[size_t(index)].get() : nullptr;
-    }
+    Point* GetAt(int index) const { return index >= 0 && index < GetSize() ? m_points[size_t(index)].get() : nullptr; }
     void Add(std::unique_ptr<Point> point) { m_points.push_back(std::move(point)); }
     void RemoveAll() { m_points.clear(); }
 
@@ -129,8 +128,7 @@ CVerifyPointArray* GetVerifyList();
 // found" entry unless object is the object of the last entry. At 1000
 // findings one closing entry is added and then nothing more.
 void AddVerifyPoint(const char* message, const char* description, DBase* object);
-int GetVerifyPoint(const CVerifyPointArray* list, int index, CString& description, CString& message,
-                   DBase*& object);
+int GetVerifyPoint(const CVerifyPointArray* list, int index, CString& description, CString& message, DBase*& object);
 int GetVerifyPointCount(const CVerifyPointArray* list);
 DBase* GetLastVerifyObject(const CVerifyPointArray* list);
 // Reports the result of a comparison: with differences and a verify list the

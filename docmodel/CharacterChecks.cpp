@@ -34,10 +34,7 @@ int IsPrintable7Bit(unsigned char c) { return c >= 32 && c < 128; }
 int IsDigitOrBlank(unsigned char c) { return IsDigit(c) || c == ' '; }
 int IsDigitBlankOrMinus(unsigned char c) { return IsDigit(c) || c == ' ' || c == '-'; }
 
-int IsFloatChar(unsigned char c)
-{
-    return IsDigit(c) || (c != 0 && std::strchr(" -+.Ee", c) != nullptr);
-}
+int IsFloatChar(unsigned char c) { return IsDigit(c) || (c != 0 && std::strchr(" -+.Ee", c) != nullptr); }
 
 int IsHexDigit(unsigned char c) { return IsDigit(c) || (c >= 'A' && c <= 'F'); }
 int IsTimeChar(unsigned char c) { return IsDigit(c) || c == ' ' || c == ':'; }
@@ -46,16 +43,13 @@ int IsTimeFormatChar(unsigned char c) { return IsFormatChar(c, "HMS"); }
 
 int IsNameChar(unsigned char c)
 {
-    return c == '_' || IsAsciiLetter(c) || IsDigit(c) || c == 196 || c == 197 || c == 214 ||
-           c == 228 || c == 229 || c == 246;
+    return c == '_' || IsAsciiLetter(c) || IsDigit(c) || c == 196 || c == 197 || c == 214 || c == 228 || c == 229 ||
+           c == 246;
 }
 
 int IsOemNameChar(unsigned char c) { return IsNameChar(OemToAnsiChar(c)); }
 
-int IsUpperNameChar(unsigned char c)
-{
-    return IsNameChar(c) && c != 228 && c != 229 && c != 246;
-}
+int IsUpperNameChar(unsigned char c) { return IsNameChar(c) && c != 228 && c != 229 && c != 246; }
 
 int IsOemUpperNameChar(unsigned char c) { return IsUpperNameChar(OemToAnsiChar(c)); }
 

@@ -5,14 +5,14 @@
 
 using CharacterCheck = int (*)(unsigned char c);
 
-int IsPrintable(unsigned char c);          // code 32 or above
-int IsPrintableNoBlank(unsigned char c);   // printable, not a blank
-int IsPrintable7Bit(unsigned char c);      // printable and below 128
+int IsPrintable(unsigned char c);        // code 32 or above
+int IsPrintableNoBlank(unsigned char c); // printable, not a blank
+int IsPrintable7Bit(unsigned char c);    // printable and below 128
 int IsDigitOrBlank(unsigned char c);
 int IsDigitBlankOrMinus(unsigned char c);
-int IsFloatChar(unsigned char c);          // digit, blank, - + . E e
-int IsHexDigit(unsigned char c);           // 0-9 and upper-case A-F only
-int IsTimeChar(unsigned char c);           // digit, blank or ':'
+int IsFloatChar(unsigned char c); // digit, blank, - + . E e
+int IsHexDigit(unsigned char c);  // 0-9 and upper-case A-F only
+int IsTimeChar(unsigned char c);  // digit, blank or ':'
 // Date and time format letters: the character is upper-cased; a letter must
 // be one of Y M D (date) or H M S (time), a digit is refused, any other
 // character (a separator) is accepted.
@@ -21,7 +21,7 @@ int IsTimeFormatChar(unsigned char c);
 // '_', a letter, a digit, or one of the ANSI letters 196, 197, 214, 228, 229
 // and 246 (upper and lower A-diaeresis, A-ring and O-diaeresis).
 int IsNameChar(unsigned char c);
-int IsOemNameChar(unsigned char c);        // OEM character, checked as ANSI
+int IsOemNameChar(unsigned char c); // OEM character, checked as ANSI
 // IsNameChar without the lower-case letters 228, 229 and 246.
 int IsUpperNameChar(unsigned char c);
 int IsOemUpperNameChar(unsigned char c);

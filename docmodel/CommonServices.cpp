@@ -2,14 +2,14 @@
 
 #include "docmodel/DBase.h"
 #include "docmodel/DDataField.h"
+#include "platform/base/CLocale.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/ProcessState.h"
+#include "platform/base/Profile.h"
+#include "platform/base/ResourceStrings.h"
 #include "project/DProject.h"
 #include "project/Globals.h"
 #include "terminals/Terminal.h"
-#include "platform/base/CLocale.h"
-#include "platform/base/MessageBox.h"
-#include "platform/base/Profile.h"
-#include "platform/base/ResourceStrings.h"
-#include "platform/base/ProcessState.h"
 
 namespace {
 
@@ -41,10 +41,7 @@ ShownSize Shown(long bytes)
     return {bytes / 1024 + (bytes % 1024 ? 1 : 0), true};
 }
 
-CString Number(long value, const char* format)
-{
-    return CFormat(format, value).c_str();
-}
+CString Number(long value, const char* format) { return CFormat(format, value).c_str(); }
 
 int g_sizeAccounting = 1;
 int g_symbolSizeSwitch = 1;
@@ -59,40 +56,22 @@ const bool registered = RegisterStateReset("docmodel.CommonServices", ResetSwitc
 
 } // namespace
 
-int IsStrictSuccess(int32_t result)
-{
-    return result >= 0 && result != 1;
-}
+int IsStrictSuccess(int32_t result) { return result >= 0 && result != 1; }
 
-void ShowErrorBox(const char* text, const char* caption)
-{
-    MessageBoxWithCaption(text, caption, MB_OK | MB_ICONERROR);
-}
+void ShowErrorBox(const char* text, const char* caption) { MessageBoxWithCaption(text, caption, MB_OK | MB_ICONERROR); }
 
 int ShowWarningBox(const char* text, const char* caption)
 {
     return MessageBoxWithCaption(text, caption, MB_OK | MB_ICONWARNING);
 }
 
-void SetSizeAccounting(int on)
-{
-    g_sizeAccounting = on;
-}
+void SetSizeAccounting(int on) { g_sizeAccounting = on; }
 
-int IsSizeAccounting()
-{
-    return g_sizeAccounting;
-}
+int IsSizeAccounting() { return g_sizeAccounting; }
 
-void SetSymbolSizeSwitch(int on)
-{
-    g_symbolSizeSwitch = on;
-}
+void SetSymbolSizeSwitch(int on) { g_symbolSizeSwitch = on; }
 
-int GetSymbolSizeSwitch()
-{
-    return g_symbolSizeSwitch;
-}
+int GetSymbolSizeSwitch() { return g_symbolSizeSwitch; }
 
 int FillStringListFromEnum(const DDataField& field, std::vector<CString>& list)
 {
@@ -105,10 +84,7 @@ int FillStringListFromEnum(const DDataField& field, std::vector<CString>& list)
     return count;
 }
 
-int AreSizeWarningsDisabled()
-{
-    return GetProfileInt("General", "DisableSizeWarnings", 0) != 0 ? 1 : 0;
-}
+int AreSizeWarningsDisabled() { return GetProfileInt("General", "DisableSizeWarnings", 0) != 0 ? 1 : 0; }
 
 int CheckProjectMemorySize(long projectSize, long bytes, long memorySize)
 {
@@ -135,8 +111,8 @@ int CheckProjectMemorySize(long projectSize, long bytes, long memorySize)
         text += kbytes;
     text += ".";
     text += " " + LoadResString(IDS_ADD_BYTES);
-    int answer = MessageBoxWithCaption(text, LoadResString(IDS_PROJECT_MEMORY_FULL),
-                                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    int answer =
+        MessageBoxWithCaption(text, LoadResString(IDS_PROJECT_MEMORY_FULL), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
     return answer == IDYES ? 1 : 0;
 }
 

@@ -3,9 +3,9 @@
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/DFuncContainer.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/DocumentContext.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/IORefRange.h"
-#include "docmodel/DocumentContext.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/ProgressReporter.h"
 #include "docmodel/TextArchive.h"
@@ -55,10 +55,7 @@ void resetDocState()
 
 const bool registered = RegisterStateReset("docmodel.DBase", resetDocState);
 
-bool isBlockKind(int kind)
-{
-    return kind == 3 || kind == 4 || kind == 5;
-}
+bool isBlockKind(int kind) { return kind == 3 || kind == 4 || kind == 5; }
 
 // The key of a field as the reports show it: key, or key[index].
 CString fieldKey(const FieldRef& ref)
@@ -71,10 +68,7 @@ CString fieldKey(const FieldRef& ref)
 
 } // namespace
 
-DocumentContext* GetDocumentContext()
-{
-    return g_context;
-}
+DocumentContext* GetDocumentContext() { return g_context; }
 
 DocumentContext* SetDocumentContext(DocumentContext* context)
 {
@@ -83,10 +77,7 @@ DocumentContext* SetDocumentContext(DocumentContext* context)
     return previous;
 }
 
-ProgressReporter* GetCurrentProgress()
-{
-    return g_progress;
-}
+ProgressReporter* GetCurrentProgress() { return g_progress; }
 
 ProgressReporter* SetCurrentProgress(ProgressReporter* progress)
 {
@@ -95,15 +86,9 @@ ProgressReporter* SetCurrentProgress(ProgressReporter* progress)
     return previous;
 }
 
-int IsVerifyDiffReportOn()
-{
-    return IsVerifyDiffReport();
-}
+int IsVerifyDiffReportOn() { return IsVerifyDiffReport(); }
 
-bool IsLiveObject(const DBase* object)
-{
-    return object && liveObjects().count(object) != 0;
-}
+bool IsLiveObject(const DBase* object) { return object && liveObjects().count(object) != 0; }
 
 int PickField(FieldRef& ref, int index, std::initializer_list<DDataField*> fields)
 {
@@ -184,10 +169,7 @@ int DBase::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&object->m_CreateTime, &object->m_ModTime, &object->m_Doc, &object->m_ObjectId});
 }
 
-FieldEnumerator DBase::GetFieldEnumerator(short level) const
-{
-    return level == 0 ? &DBase::EnumFields : nullptr;
-}
+FieldEnumerator DBase::GetFieldEnumerator(short level) const { return level == 0 ? &DBase::EnumFields : nullptr; }
 
 DDataField* DBase::FindField(const char* key, int arrayIndex)
 {
@@ -249,7 +231,8 @@ int DBase::WriteFieldsWith(TextArchive& ar, DBase* object, FieldEnumerator enume
     for (int i = 0; result && enumerator(object, i, ref); ++i) {
         if (!ref.inText)
             continue;
-        if (ref.field->IsSupportedByTerminal() || (isBlockKind(object->GetTypeId()) && ref.field->IsKind(FieldKind::Name)))
+        if (ref.field->IsSupportedByTerminal() ||
+            (isBlockKind(object->GetTypeId()) && ref.field->IsKind(FieldKind::Name)))
             result = ref.field->WriteText(ar, ref.arrayIndex);
     }
     return result;
@@ -332,10 +315,7 @@ void DBase::CopyFrom(const DBase* source)
     }
 }
 
-int DBase::IsEqual(const DBase* other)
-{
-    return IsSameType(other);
-}
+int DBase::IsEqual(const DBase* other) { return IsSameType(other); }
 
 int DBase::ReportVerifyFailure(int result, const char* message)
 {
@@ -365,20 +345,11 @@ int DBase::VerifyWithOwner()
 
 // ----- kinds and the terminal
 
-const char* DBase::GetKeyword() const
-{
-    return GetKeywordOfType(GetTypeId());
-}
+const char* DBase::GetKeyword() const { return GetKeywordOfType(GetTypeId()); }
 
-DBase* DBase::CreateSameType() const
-{
-    return CreateObjectByTypeId(GetTypeId());
-}
+DBase* DBase::CreateSameType() const { return CreateObjectByTypeId(GetTypeId()); }
 
-void DBase::GetTypeName(CString& text) const
-{
-    GetTypeDisplayName(GetTypeId(), text);
-}
+void DBase::GetTypeName(CString& text) const { GetTypeDisplayName(GetTypeId(), text); }
 
 TObject* DBase::GetEncoder() const
 {
@@ -413,10 +384,7 @@ int DBase::WriteText(TextArchive& ar)
     return result;
 }
 
-int DBase::WriteFields(TextArchive& ar)
-{
-    return WriteFieldsWith(ar, this, &DBase::EnumFields);
-}
+int DBase::WriteFields(TextArchive& ar) { return WriteFieldsWith(ar, this, &DBase::EnumFields); }
 
 int DBase::ReadText(TextArchive& ar)
 {
@@ -438,10 +406,7 @@ int DBase::ReadText(TextArchive& ar)
     return 1;
 }
 
-int DBase::ReadField(TextArchive& ar)
-{
-    return ReadFieldWith(ar, this, &DBase::EnumFields);
-}
+int DBase::ReadField(TextArchive& ar) { return ReadFieldWith(ar, this, &DBase::EnumFields); }
 
 // ----- binary form
 
@@ -532,7 +497,7 @@ int DBase::ValidateIOFields()
         }
     }
     if (m_dynamics)
-        m_dynamics->ValidateIOFields();   // its result is not used
+        m_dynamics->ValidateIOFields(); // its result is not used
     return 1;
 }
 
@@ -549,7 +514,7 @@ int DBase::AddIOReferences(IORefRange* range)
                     continue;
                 auto* io = static_cast<DIOValue*>(ref.field);
                 if (!range->AddReference(*io, this, io))
-                    break;   // a refused addition ends this class level
+                    break; // a refused addition ends this class level
             }
         }
     }
@@ -621,25 +586,13 @@ int DBase::Print(CPrintFormatter* formatter, CPageData* page, const DocPrintOpti
     return page->KeepPrinting(formatter) ? 1 : 0;
 }
 
-int DBase::PrintContents(CPrintFormatter*, CPageData*, const DocPrintOptions*)
-{
-    return 1;
-}
+int DBase::PrintContents(CPrintFormatter*, CPageData*, const DocPrintOptions*) { return 1; }
 
-int DBase::NeedsNewPage(CPrintFormatter*, const DocPrintOptions*)
-{
-    return 0;
-}
+int DBase::NeedsNewPage(CPrintFormatter*, const DocPrintOptions*) { return 0; }
 
-int DBase::IsKeptOnOnePage(CPrintFormatter*, const DocPrintOptions*)
-{
-    return 0;
-}
+int DBase::IsKeptOnOnePage(CPrintFormatter*, const DocPrintOptions*) { return 0; }
 
-int DBase::IsSelectedForPrint(CPrintFormatter*, const DocPrintOptions*)
-{
-    return 1;
-}
+int DBase::IsSelectedForPrint(CPrintFormatter*, const DocPrintOptions*) { return 1; }
 
 int DBase::PrintFields(CPrintFormatter* formatter)
 {
@@ -731,15 +684,13 @@ CString DBase::FormatChoice(int flag, const char* setText, const char* clearedTe
     return CString(flag ? setText : clearedText);
 }
 
-CString DBase::FormatYesNo(int flag)
-{
-    return LoadResString(flag ? 14001 : 14002);
-}
+CString DBase::FormatYesNo(int flag) { return LoadResString(flag ? 14001 : 14002); }
 
 int DBase::PrintFlagLine(CPrintFormatter* formatter, const char* label, const char* yesText, const char* noText,
                          int flag)
 {
-    CString line = CString("\t") + (label ? label : "") + "\t: " + ((flag ? yesText : noText) ? (flag ? yesText : noText) : "");
+    CString line =
+        CString("\t") + (label ? label : "") + "\t: " + ((flag ? yesText : noText) ? (flag ? yesText : noText) : "");
     return formatter->PrintLine(line);
 }
 

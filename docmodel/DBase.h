@@ -102,7 +102,11 @@ public:
     virtual int CanHaveSizeFunc() const { return 0; }
     virtual int CanHaveMoveFunc() const { return 0; }
     // The context is passed on unchanged to children and encoders.
-    virtual int Verify(void* context) { (void)context; return 1; }
+    virtual int Verify(void* context)
+    {
+        (void)context;
+        return 1;
+    }
     virtual int VerifyWithOwner();
     virtual int GetTypeId() const { return 0; }
     virtual int IsEqual(const DBase* other);
@@ -113,10 +117,18 @@ public:
     virtual int ReadField(TextArchive& ar);
     virtual int Download(TransferMessage* message);
     virtual int Upload(TransferMessage* message);
-    virtual int EditProperties(int page) { (void)page; return 0; }
+    virtual int EditProperties(int page)
+    {
+        (void)page;
+        return 0;
+    }
     virtual DBase* CreateSameType() const;
     virtual void GetTypeName(CString& text) const;
-    virtual int RemoveUnsupported(int remove) { (void)remove; return 0; }
+    virtual int RemoveUnsupported(int remove)
+    {
+        (void)remove;
+        return 0;
+    }
     virtual int ValidateIOFields();
     virtual void ComputeSize();
     virtual FieldEnumerator GetFieldEnumerator(short level) const;
@@ -149,7 +161,12 @@ public:
     // Hands the container over to the caller.
     DFuncContainer* DetachDynamics();
 
-    CString GetTypeName() const { CString t; GetTypeName(t); return t; }
+    CString GetTypeName() const
+    {
+        CString t;
+        GetTypeName(t);
+        return t;
+    }
     int IsSameType(const DBase* other) const { return other && other->GetTypeId() == GetTypeId(); }
     int IsNotSameType(const DBase* other) const { return !IsSameType(other); }
 
@@ -216,45 +233,46 @@ bool IsLiveObject(const DBase* object);
 
 // Declares the field level of a class: its enumerator and the overrides
 // that every class level makes the same way.
-#define DECLARE_FIELD_LEVEL(cls, base)                                                   \
-public:                                                                                  \
-    static int EnumFields(DBase* object, int index, FieldRef& ref);                      \
-    FieldEnumerator GetFieldEnumerator(short level) const override                      \
-    {                                                                                    \
-        return level == 0 ? &cls::EnumFields : level > 0 ? base::GetFieldEnumerator(short(level - 1)) : nullptr; \
-    }                                                                                    \
-    void CopyFrom(const DBase* source) override;                                         \
-    int IsEqual(const DBase* other) override;                                            \
-    int WriteFields(TextArchive& ar) override;                                           \
-    int ReadField(TextArchive& ar) override;                                             \
-    void Serialize(CArchive& ar) override;                                               \
+#define DECLARE_FIELD_LEVEL(cls, base)                                                                                 \
+public:                                                                                                                \
+    static int EnumFields(DBase* object, int index, FieldRef& ref);                                                    \
+    FieldEnumerator GetFieldEnumerator(short level) const override                                                     \
+    {                                                                                                                  \
+        return level == 0 ? &cls::EnumFields : level > 0 ? base::GetFieldEnumerator(short(level - 1)) : nullptr;       \
+    }                                                                                                                  \
+    void CopyFrom(const DBase* source) override;                                                                       \
+    int IsEqual(const DBase* other) override;                                                                          \
+    int WriteFields(TextArchive& ar) override;                                                                         \
+    int ReadField(TextArchive& ar) override;                                                                           \
+    void Serialize(CArchive& ar) override;                                                                             \
+                                                                                                                       \
 public:
 
-#define IMPLEMENT_FIELD_LEVEL(cls, base)                                                 \
-    void cls::CopyFrom(const DBase* source)                                              \
-    {                                                                                    \
-        base::CopyFrom(source);                                                          \
-        DBase::CopyFieldsWith(this, source, &cls::EnumFields);                           \
-    }                                                                                    \
-    int cls::IsEqual(const DBase* other)                                                 \
-    {                                                                                    \
-        int result = base::IsEqual(other);                                               \
-        if (result || (IsVerifyDiffReportOn() && IsSameType(other)))                     \
-            result = DBase::CompareFieldsWith(this, other, &cls::EnumFields) && result;  \
-        return ReportVerifyFailure(result);                                              \
-    }                                                                                    \
-    int cls::WriteFields(TextArchive& ar)                                                \
-    {                                                                                    \
-        return base::WriteFields(ar) && DBase::WriteFieldsWith(ar, this, &cls::EnumFields); \
-    }                                                                                    \
-    int cls::ReadField(TextArchive& ar)                                                  \
-    {                                                                                    \
-        return DBase::ReadFieldWith(ar, this, &cls::EnumFields) || base::ReadField(ar);  \
-    }                                                                                    \
-    void cls::Serialize(CArchive& ar)                                                    \
-    {                                                                                    \
-        base::Serialize(ar);                                                             \
-        DBase::SerializeFieldsWith(ar, this, &cls::EnumFields);                          \
+#define IMPLEMENT_FIELD_LEVEL(cls, base)                                                                               \
+    void cls::CopyFrom(const DBase* source)                                                                            \
+    {                                                                                                                  \
+        base::CopyFrom(source);                                                                                        \
+        DBase::CopyFieldsWith(this, source, &cls::EnumFields);                                                         \
+    }                                                                                                                  \
+    int cls::IsEqual(const DBase* other)                                                                               \
+    {                                                                                                                  \
+        int result = base::IsEqual(other);                                                                             \
+        if (result || (IsVerifyDiffReportOn() && IsSameType(other)))                                                   \
+            result = DBase::CompareFieldsWith(this, other, &cls::EnumFields) && result;                                \
+        return ReportVerifyFailure(result);                                                                            \
+    }                                                                                                                  \
+    int cls::WriteFields(TextArchive& ar)                                                                              \
+    {                                                                                                                  \
+        return base::WriteFields(ar) && DBase::WriteFieldsWith(ar, this, &cls::EnumFields);                            \
+    }                                                                                                                  \
+    int cls::ReadField(TextArchive& ar)                                                                                \
+    {                                                                                                                  \
+        return DBase::ReadFieldWith(ar, this, &cls::EnumFields) || base::ReadField(ar);                                \
+    }                                                                                                                  \
+    void cls::Serialize(CArchive& ar)                                                                                  \
+    {                                                                                                                  \
+        base::Serialize(ar);                                                                                           \
+        DBase::SerializeFieldsWith(ar, this, &cls::EnumFields);                                                        \
     }
 
 // The difference-report switch, for the macro above.

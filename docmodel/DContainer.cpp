@@ -1,7 +1,7 @@
 #include "docmodel/DContainer.h"
 
-#include "docmodel/CVerifyPoint.h"
 #include "docmodel/CommonServices.h"
+#include "docmodel/CVerifyPoint.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "platform/base/Archive.h"
@@ -17,10 +17,7 @@ REGISTER_OBJECT_FACTORY(DContainer, 18);
 
 DContainer::DContainer() = default;
 
-DContainer::~DContainer()
-{
-    DeleteAll();
-}
+DContainer::~DContainer() { DeleteAll(); }
 
 // ----- changing the list
 
@@ -186,25 +183,13 @@ int DContainer::IndexOf(const DBase* child, POSITION& position) const
     return -1;
 }
 
-DBase* DContainer::First()
-{
-    return GetFirst(m_current);
-}
+DBase* DContainer::First() { return GetFirst(m_current); }
 
-DBase* DContainer::Next()
-{
-    return GetNext(m_current);
-}
+DBase* DContainer::Next() { return GetNext(m_current); }
 
-DBase* DContainer::Prev()
-{
-    return GetPrev(m_current);
-}
+DBase* DContainer::Prev() { return GetPrev(m_current); }
 
-DBase* DContainer::Last()
-{
-    return GetLast(m_current);
-}
+DBase* DContainer::Last() { return GetLast(m_current); }
 
 int DContainer::DeleteCurrent()
 {
@@ -244,8 +229,7 @@ int DContainer::Sort(int (*compare)(const void*, const void*))
     pending.reserve(size_t(n));
     while (!m_list.IsEmpty())
         pending.push_back(static_cast<DBase*>(m_list.RemoveTail()));
-    std::stable_sort(pending.begin(), pending.end(),
-                     [compare](DBase* a, DBase* b) { return compare(&a, &b) < 0; });
+    std::stable_sort(pending.begin(), pending.end(), [compare](DBase* a, DBase* b) { return compare(&a, &b) < 0; });
     for (DBase* item : pending)
         m_list.AddTail(item);
     m_current = nullptr;
@@ -281,10 +265,7 @@ void DContainer::ComputeSize()
 
 // ----- the project text file
 
-int DContainer::WriteText(TextArchive& ar)
-{
-    return DBase::WriteText(ar) && WriteChildren(ar);
-}
+int DContainer::WriteText(TextArchive& ar) { return DBase::WriteText(ar) && WriteChildren(ar); }
 
 int DContainer::WriteChildren(TextArchive& ar)
 {
@@ -321,7 +302,7 @@ static int readChildSections(DBase* self, TextArchive& ar, int (*accepts)(const 
         DBase* child = kind && accepts(self, kind) ? CreateObjectByTypeId(kind) : nullptr;
         if (child) {
             int ok = 0;
-            try {   // a cancelled load throws here; the child is not owned yet
+            try { // a cancelled load throws here; the child is not owned yet
                 ar.NextLine();
                 ar.EnterLevel();
                 ok = child->ReadText(ar);
@@ -375,10 +356,7 @@ void DContainer::CopyFrom(const DBase* source)
     }
 }
 
-int DContainer::IsEqual(const DBase* other)
-{
-    return CompareWith(dynamic_cast<const DContainer*>(other));
-}
+int DContainer::IsEqual(const DBase* other) { return CompareWith(dynamic_cast<const DContainer*>(other)); }
 
 int DContainer::CompareWith(const DContainer* other)
 {

@@ -19,7 +19,11 @@ public:
     ~DContainer() override;
 
     // ----- operations added to the document object's
-    virtual int AcceptsType(int kind) const { (void)kind; return 0; }
+    virtual int AcceptsType(int kind) const
+    {
+        (void)kind;
+        return 0;
+    }
     // Removes and answers the first child (no size change, parent kept).
     virtual DBase* RemoveHead();
     // Removes and answers a child; its size is subtracted, its parent kept.

@@ -34,10 +34,7 @@ void DUnsigned::CopyFrom(const DDataField& other)
         m_value = o->m_value;
 }
 
-void DUnsigned::ToString(CString& text) const
-{
-    text = CFormat("%u", unsigned(m_value)).c_str();
-}
+void DUnsigned::ToString(CString& text) const { text = CFormat("%u", unsigned(m_value)).c_str(); }
 
 void DUnsigned::FromString(const char* text)
 {
@@ -51,10 +48,7 @@ void DUnsigned::FromString(const char* text)
     m_value = int(std::clamp(v, lo, hi));
 }
 
-void DUnsigned::SetValue(int value)
-{
-    m_value = std::clamp(value, 0, 65535);
-}
+void DUnsigned::SetValue(int value) { m_value = std::clamp(value, 0, 65535); }
 
 int DUnsigned::IsValidText(const char* text) const
 {
@@ -148,20 +142,11 @@ void DInteger::CopyFrom(const DDataField& other)
         m_value = o->m_value;
 }
 
-void DInteger::ToString(CString& text) const
-{
-    text = CFormat("%d", m_value).c_str();
-}
+void DInteger::ToString(CString& text) const { text = CFormat("%d", m_value).c_str(); }
 
-void DInteger::FromString(const char* text)
-{
-    m_value = RtAtoi(text);
-}
+void DInteger::FromString(const char* text) { m_value = RtAtoi(text); }
 
-int DInteger::IsValidText(const char* text) const
-{
-    return IsInRange(RtAtoi(text));
-}
+int DInteger::IsValidText(const char* text) const { return IsInRange(RtAtoi(text)); }
 
 int DInteger::WriteText(TextArchive& ar, int arrayIndex) const
 {
@@ -192,10 +177,7 @@ void DDouble::CopyFrom(const DDataField& other)
         m_value = o->m_value;
 }
 
-void DDouble::ToString(CString& text) const
-{
-    text = CFormat("%G", m_value).c_str();
-}
+void DDouble::ToString(CString& text) const { text = CFormat("%G", m_value).c_str(); }
 
 void DDouble::FromString(const char* text)
 {
@@ -238,10 +220,7 @@ void DBoolean::CopyFrom(const DDataField& other)
         m_value = o->m_value;
 }
 
-void DBoolean::ToString(CString& text) const
-{
-    text = m_value ? GetTrueText() : GetFalseText();
-}
+void DBoolean::ToString(CString& text) const { text = m_value ? GetTrueText() : GetFalseText(); }
 
 void DBoolean::FromString(const char* text)
 {
@@ -269,15 +248,9 @@ int DBoolean::ReadText(TextArchive& ar, int arrayIndex)
 
 // ----- DString
 
-CString DString::GetOemText() const
-{
-    return AnsiToOem(m_text.view());
-}
+CString DString::GetOemText() const { return AnsiToOem(m_text.view()); }
 
-CString DString::GetAnsiText() const
-{
-    return OemToAnsi(m_text.view());
-}
+CString DString::GetAnsiText() const { return OemToAnsi(m_text.view()); }
 
 int DString::IsEqual(const DDataField& other) const
 {
@@ -401,15 +374,9 @@ void DWString::CopyFrom(const DDataField& other)
         m_text = o->m_text;
 }
 
-void DWString::ToString(CString& text) const
-{
-    text = WideToMultiByte(GetAnsiCodePage(), m_text.view());
-}
+void DWString::ToString(CString& text) const { text = WideToMultiByte(GetAnsiCodePage(), m_text.view()); }
 
-void DWString::FromString(const char* text)
-{
-    m_text = MultiByteToWide(GetAnsiCodePage(), text ? text : "");
-}
+void DWString::FromString(const char* text) { m_text = MultiByteToWide(GetAnsiCodePage(), text ? text : ""); }
 
 int DWString::WriteText(TextArchive& ar, int arrayIndex) const
 {
@@ -457,10 +424,7 @@ CString DEnumerated::GetKeywordOfValue() const
     return CString(GetEnumArray().GetItem(i).keyword);
 }
 
-CString DEnumerated::GetOemText() const
-{
-    return AnsiToOem(GetText().view());
-}
+CString DEnumerated::GetOemText() const { return AnsiToOem(GetText().view()); }
 
 int DEnumerated::SetFromKeyword(const char* text)
 {
@@ -525,7 +489,7 @@ int DEnumerated::WriteText(TextArchive& ar, int arrayIndex) const
 {
     int i = FindValue(GetValue());
     if (i < 0)
-        return 1;   // no entry has the value: no line, and no failure
+        return 1; // no entry has the value: no line, and no failure
     const char* kw = GetEnumArray().GetItem(i).keyword;
     return ar.WriteString(GetKeyword(), kw ? kw : "", arrayIndex);
 }
@@ -593,7 +557,7 @@ CString DFMultiString::Unescape(const char* text)
         }
         char n = p[1];
         if (n == 0)
-            break;   // a backslash at the end is dropped
+            break; // a backslash at the end is dropped
         ++p;
         out += n == 'n' ? '\n' : n == 'r' ? '\r' : n;
     }
@@ -615,10 +579,7 @@ int DFMultiString::ReadText(TextArchive& ar, int arrayIndex)
     return 1;
 }
 
-int DFMultiString::GetLineCount() const
-{
-    return int(std::count(m_text.str().begin(), m_text.str().end(), '\n')) + 1;
-}
+int DFMultiString::GetLineCount() const { return int(std::count(m_text.str().begin(), m_text.str().end(), '\n')) + 1; }
 
 CString DFMultiString::GetLine(int n) const
 {
@@ -644,7 +605,4 @@ CString DFTimeStamp::Today()
     return CString(CFormat("%04d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday));
 }
 
-void DFTimeStamp::Touch()
-{
-    m_text = Today();
-}
+void DFTimeStamp::Touch() { m_text = Today(); }

@@ -58,7 +58,7 @@ enum : int {
     Parity = 38,
     Password = 39,
     Pattern = 40,
-    Position = 41,   // also the placement fields
+    Position = 41, // also the placement fields
     Reverse = 42,
     ScaleColor = 43,
     ScaleDiv = 44,
@@ -97,25 +97,50 @@ public:
     // written. Null when there is none.
     virtual const char* GetOldKeyword() const { return nullptr; }
     virtual const char* GetKeyword() const = 0;
-    virtual int IsEqual(const DDataField& other) const { (void)other; return 1; }
+    virtual int IsEqual(const DDataField& other) const
+    {
+        (void)other;
+        return 1;
+    }
     virtual void CopyFrom(const DDataField& other) { (void)other; }
     virtual int IsSupportedByTerminal() const { return 1; }
     virtual void ToString(CString& text) const = 0;
     virtual void FromString(const char* text) = 0;
     virtual void Serialize(CArchive& ar) = 0;
-    virtual int IsValidText(const char* text) const { (void)text; return 1; }
+    virtual int IsValidText(const char* text) const
+    {
+        (void)text;
+        return 1;
+    }
     virtual int IsValid() const { return 1; }
     virtual int WriteText(TextArchive& ar, int arrayIndex) const = 0;
     // 1 when the current line was taken.
     virtual int ReadText(TextArchive& ar, int arrayIndex) = 0;
-    virtual const char* GetItemText(int index) const { (void)index; return nullptr; }
+    virtual const char* GetItemText(int index) const
+    {
+        (void)index;
+        return nullptr;
+    }
     virtual int GetItemCount() const { return 0; }
-    virtual int IsKind(int kind) const { (void)kind; return 0; }
+    virtual int IsKind(int kind) const
+    {
+        (void)kind;
+        return 0;
+    }
     virtual DDataField* Clone() const { return nullptr; }
 
     // Sets the field from a text and answers the resulting text.
-    CString Assign(const char* text) { FromString(text); return GetText(); }
-    CString GetText() const { CString t; ToString(t); return t; }
+    CString Assign(const char* text)
+    {
+        FromString(text);
+        return GetText();
+    }
+    CString GetText() const
+    {
+        CString t;
+        ToString(t);
+        return t;
+    }
 
 protected:
     // The current line is this field's line (its key, or its old key, with
@@ -129,7 +154,10 @@ public:
     DUnsigned() = default;
     explicit DUnsigned(int value) : m_value(value) {}
 
-    virtual int IsInRange(int value) const { return unsigned(value) >= unsigned(GetMin()) && unsigned(value) <= unsigned(GetMax()); }
+    virtual int IsInRange(int value) const
+    {
+        return unsigned(value) >= unsigned(GetMin()) && unsigned(value) <= unsigned(GetMax());
+    }
     virtual int GetMin() const { return 0; }
     virtual int GetMax() const { return 65535; }
 
@@ -245,7 +273,11 @@ public:
 
     virtual const char* GetTrueText() const { return "TRUE"; }
     virtual const char* GetFalseText() const { return "FALSE"; }
-    virtual int IsValidValue(int value) const { (void)value; return 1; }
+    virtual int IsValidValue(int value) const
+    {
+        (void)value;
+        return 1;
+    }
 
     int IsEqual(const DDataField& other) const override;
     void CopyFrom(const DDataField& other) override;
@@ -331,9 +363,13 @@ protected:
 struct EnumEntry {
     // Display text loaded from the string table.
     EnumEntry(int value, const char* keyword, int textId, int extra = 0)
-        : value(value), keyword(keyword), textId(textId), extra(extra) {}
+        : value(value), keyword(keyword), textId(textId), extra(extra)
+    {
+    }
     EnumEntry(int value, const char* displayText, const char* keyword, int textId, int extra)
-        : value(value), displayText(displayText), keyword(keyword), textId(textId), extra(extra) {}
+        : value(value), displayText(displayText), keyword(keyword), textId(textId), extra(extra)
+    {
+    }
 
     int value;
     CString displayText;
@@ -366,7 +402,11 @@ public:
     virtual const EnumArray& GetEnumArray() const = 0;
     virtual int GetCount() const = 0;
     // Stores without a check.
-    virtual int SetValue(int value) { *GetValuePtr() = value; return value; }
+    virtual int SetValue(int value)
+    {
+        *GetValuePtr() = value;
+        return value;
+    }
     virtual CString GetKeywordOfValue() const;
     virtual CString GetOemText() const;
     // Entry whose keyword equals the text exactly; 0 when there is none.
@@ -388,7 +428,11 @@ public:
     int GetItemCount() const override { return GetCount(); }
     int IsKind(int kind) const override { return kind == FieldKind::Enumerated; }
 
-    CString AssignText(const char* text) { FromString(text); return GetText(); }
+    CString AssignText(const char* text)
+    {
+        FromString(text);
+        return GetText();
+    }
     int IsItemSelected(int index) const;
     int GetItemExtra(int index) const;
     void PrepareTexts() const { GetEnumArray().LoadTexts(); }

@@ -33,16 +33,11 @@ EnumEntry g_valueForm[] = {
     {DFValueForm::Logarithmic, "Logaritm", 11298},
 };
 EnumEntry g_placement[] = {
-    {DFPlacement::UpperLeft, "UpperLeft", 21210},
-    {DFPlacement::UpperCenter, "UpperCenter", 21367},
-    {DFPlacement::UpperRight, "UpperRight", 21211},
-    {DFPlacement::MidLeft, "MidLeft", 21368},
-    {DFPlacement::MidCenter, "MidCenter", 21369},
-    {DFPlacement::MidRight, "MidRight", 21370},
-    {DFPlacement::LowerLeft, "LowerLeft", 21209},
-    {DFPlacement::LowerCenter, "LowerCenter", 21371},
-    {DFPlacement::LowerRight, "LowerRight", 21212},
-    {DFPlacement::Fill, "Fill", 21372},
+    {DFPlacement::UpperLeft, "UpperLeft", 21210},   {DFPlacement::UpperCenter, "UpperCenter", 21367},
+    {DFPlacement::UpperRight, "UpperRight", 21211}, {DFPlacement::MidLeft, "MidLeft", 21368},
+    {DFPlacement::MidCenter, "MidCenter", 21369},   {DFPlacement::MidRight, "MidRight", 21370},
+    {DFPlacement::LowerLeft, "LowerLeft", 21209},   {DFPlacement::LowerCenter, "LowerCenter", 21371},
+    {DFPlacement::LowerRight, "LowerRight", 21212}, {DFPlacement::Fill, "Fill", 21372},
 };
 
 const EnumArray g_parityArray = MakeArray(g_parity);

@@ -12,7 +12,11 @@ class DEnumFamily : public DEnumerated {
 public:
     explicit DEnumFamily(int value) : m_value(value) {}
     DEnumFamily(const DEnumFamily& other) : DEnumerated(other), m_value(other.m_value) {}
-    DEnumFamily& operator=(const DEnumFamily& other) { m_value = other.m_value; return *this; }
+    DEnumFamily& operator=(const DEnumFamily& other)
+    {
+        m_value = other.m_value;
+        return *this;
+    }
 
     int* GetValuePtr() const override { return &m_value; }
     const EnumArray& GetEnumArray() const override { return PrepareEnumArray(GetTable()); }
@@ -32,6 +36,7 @@ public:
     DFParity() : DEnumFamily(None) {}
     const char* GetKeyword() const override { return "Parity"; }
     int IsKind(int kind) const override { return kind == FieldKind::Parity || DEnumerated::IsKind(kind); }
+
 protected:
     const EnumArray& GetTable() const override;
 };
@@ -43,6 +48,7 @@ public:
     DFPattern() : DEnumFamily(Solid) {}
     const char* GetKeyword() const override { return "Pattern"; }
     int IsKind(int kind) const override { return kind == FieldKind::Pattern || DEnumerated::IsKind(kind); }
+
 protected:
     const EnumArray& GetTable() const override;
 };
@@ -54,6 +60,7 @@ public:
     DFTextAdjust() : DEnumFamily(Left) {}
     const char* GetKeyword() const override { return "Adjust"; }
     int IsKind(int kind) const override { return kind == FieldKind::TextAdjust || DEnumerated::IsKind(kind); }
+
 protected:
     const EnumArray& GetTable() const override;
 };
@@ -68,6 +75,7 @@ public:
     explicit DFFrame(int value) : DEnumFamily(value) {}
     const char* GetKeyword() const override { return "Frame"; }
     int IsKind(int kind) const override { return kind == FieldKind::Frame || DEnumerated::IsKind(kind); }
+
 protected:
     const EnumArray& GetTable() const override;
 };
@@ -79,6 +87,7 @@ public:
     DFValueForm() : DEnumFamily(Linear) {}
     const char* GetKeyword() const override { return "ValueForm"; }
     int IsKind(int kind) const override { return kind == FieldKind::ValueForm || DEnumerated::IsKind(kind); }
+
 protected:
     const EnumArray& GetTable() const override;
 };
@@ -86,11 +95,22 @@ protected:
 // Placement of a text or symbol inside a box.
 class DFPlacement : public DEnumFamily {
 public:
-    enum : int { UpperLeft = 1, UpperCenter, UpperRight, MidLeft, MidCenter, MidRight,
-                 LowerLeft, LowerCenter, LowerRight, Fill };
+    enum : int {
+        UpperLeft = 1,
+        UpperCenter,
+        UpperRight,
+        MidLeft,
+        MidCenter,
+        MidRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight,
+        Fill
+    };
     DFPlacement() : DEnumFamily(UpperLeft) {}
     const char* GetKeyword() const override { return "Position"; }
     int IsKind(int kind) const override { return kind == FieldKind::Position || DEnumerated::IsKind(kind); }
+
 protected:
     const EnumArray& GetTable() const override;
 };

@@ -25,10 +25,7 @@ CString TakePart(const char*& p)
 
 } // namespace
 
-void DFFixedFont::ToString(CString& text) const
-{
-    text = m_face + "," + m_size;
-}
+void DFFixedFont::ToString(CString& text) const { text = m_face + "," + m_size; }
 
 void DFFixedFont::FromString(const char* text)
 {
@@ -81,10 +78,7 @@ int DFFixedFont::CheckWithTerminal() const
     return terminal ? terminal->ValidateFixedFont(*this) : 0;
 }
 
-int DFFixedFont::IsValid() const
-{
-    return CheckWithTerminal() == 0 ? 1 : 0;
-}
+int DFFixedFont::IsValid() const { return CheckWithTerminal() == 0 ? 1 : 0; }
 
 int DFFixedFont::IsValidText(const char* sizeText) const
 {

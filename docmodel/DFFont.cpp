@@ -19,15 +19,9 @@ int TerminalHasResizableFonts()
 
 } // namespace
 
-CString DFFont::ResizableText()
-{
-    return LoadResString(IDS_RESIZABLE);
-}
+CString DFFont::ResizableText() { return LoadResString(IDS_RESIZABLE); }
 
-int DFFont::IsEqual(const DDataField& other) const
-{
-    return DFFixedFont::IsEqual(other);
-}
+int DFFont::IsEqual(const DDataField& other) const { return DFFixedFont::IsEqual(other); }
 
 void DFFont::CopyFrom(const DDataField& other)
 {
@@ -78,8 +72,8 @@ int DFFont::WriteText(TextArchive& ar, int arrayIndex) const
 {
     CString value = CFormat("%s,%ux%u", m_face.c_str(), m_width, m_height).c_str();
     if (TerminalHasResizableFonts())
-        value += CFormat(",%u,%u,%u,%u", m_size == ResizableText() ? 1u : 0u, unsigned(m_effect),
-                         unsigned(m_italic), unsigned(m_underline))
+        value += CFormat(",%u,%u,%u,%u", m_size == ResizableText() ? 1u : 0u, unsigned(m_effect), unsigned(m_italic),
+                         unsigned(m_underline))
                      .c_str();
     return ar.WriteString(GetKeyword(), value, arrayIndex);
 }
@@ -93,8 +87,7 @@ int DFFont::ReadText(TextArchive& ar, int arrayIndex)
         return 1;
     char face[100] = {};
     unsigned w = 0, h = 0, resizable = 0, effect = 0, italic = 0, underline = 0;
-    if (CSScanF(value, "%99[A-Za-z],%ux%u,%u,%u,%u,%u", face, &w, &h, &resizable, &effect, &italic,
-                &underline) < 1)
+    if (CSScanF(value, "%99[A-Za-z],%ux%u,%u,%u,%u,%u", face, &w, &h, &resizable, &effect, &italic, &underline) < 1)
         return 1; // no face name: the line is damaged, the field stays as it was
     m_face = face;
     m_italic = 0;
@@ -115,20 +108,11 @@ int DFFont::ReadText(TextArchive& ar, int arrayIndex)
     return 1;
 }
 
-int DFFont::GetSizeCount() const
-{
-    return 8 + TerminalHasResizableFonts();
-}
+int DFFont::GetSizeCount() const { return 8 + TerminalHasResizableFonts(); }
 
-CString DFFont::GetSizeName(int n) const
-{
-    return n == 8 ? ResizableText() : DFFixedFont::GetSizeName(n);
-}
+CString DFFont::GetSizeName(int n) const { return n == 8 ? ResizableText() : DFFixedFont::GetSizeName(n); }
 
-int DFFont::IsResizable() const
-{
-    return TerminalHasResizableFonts() && m_size == ResizableText() ? 1 : 0;
-}
+int DFFont::IsResizable() const { return TerminalHasResizableFonts() && m_size == ResizableText() ? 1 : 0; }
 
 int DFFont::SetResizableSize(unsigned width, unsigned height)
 {
@@ -157,10 +141,7 @@ void DFFont::SetShadow(int shadow)
     m_effect = m_effect / 3 * 3 + s;
 }
 
-int DFFont::GetStyleByte() const
-{
-    return (m_italic ? 0x80 : 0) | (m_underline ? 0x40 : 0) | (m_effect & 0x3F);
-}
+int DFFont::GetStyleByte() const { return (m_italic ? 0x80 : 0) | (m_underline ? 0x40 : 0) | (m_effect & 0x3F); }
 
 void DFFont::SetStyleByte(int style)
 {
@@ -169,7 +150,4 @@ void DFFont::SetStyleByte(int style)
     m_effect = style & 0x3F;
 }
 
-int DFFont::GetHeightClass() const
-{
-    return m_height < 32 ? int(m_height / 8) : 2;
-}
+int DFFont::GetHeightClass() const { return m_height < 32 ? int(m_height / 8) : 2; }

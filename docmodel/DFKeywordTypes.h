@@ -4,12 +4,12 @@
 #include "docmodel/DDataField.h"
 #include "docmodel/DFColor.h"
 
-#define PNF_KEYWORD_FIELD(cls, base, key, kind)                                        \
-    class cls : public base {                                                          \
-    public:                                                                            \
-        using base::base;                                                              \
-        const char* GetKeyword() const override { return key; }                        \
-        int IsKind(int k) const override { return k == (kind) || base::IsKind(k); }    \
+#define PNF_KEYWORD_FIELD(cls, base, key, kind)                                                                        \
+    class cls : public base {                                                                                          \
+    public:                                                                                                            \
+        using base::base;                                                                                              \
+        const char* GetKeyword() const override { return key; }                                                        \
+        int IsKind(int k) const override { return k == (kind) || base::IsKind(k); }                                    \
     }
 
 PNF_KEYWORD_FIELD(DFBaudrate, DUnsignedLong, "Baudrate", FieldKind::Baudrate);
@@ -39,13 +39,13 @@ PNF_KEYWORD_FIELD(DFSymbolOff, DFSymbol, "SymbolOff", FieldKind::SymbolOff);
 PNF_KEYWORD_FIELD(DFSymbolOn, DFSymbol, "SymbolOn", FieldKind::SymbolOn);
 
 // Colour fields clone to their own type, so the key goes with the copy.
-#define PNF_COLOR_FIELD(cls, key, kind)                                                \
-    class cls : public DFColor {                                                       \
-    public:                                                                            \
-        using DFColor::DFColor;                                                        \
-        const char* GetKeyword() const override { return key; }                        \
-        int IsKind(int k) const override { return k == (kind) || DFColor::IsKind(k); } \
-        DDataField* Clone() const override { return new cls(*this); }                  \
+#define PNF_COLOR_FIELD(cls, key, kind)                                                                                \
+    class cls : public DFColor {                                                                                       \
+    public:                                                                                                            \
+        using DFColor::DFColor;                                                                                        \
+        const char* GetKeyword() const override { return key; }                                                        \
+        int IsKind(int k) const override { return k == (kind) || DFColor::IsKind(k); }                                 \
+        DDataField* Clone() const override { return new cls(*this); }                                                  \
     }
 
 PNF_COLOR_FIELD(DFTextColor, "TextColor", FieldKind::TextColor);
@@ -71,8 +71,16 @@ class DFLineWidth : public DUnsigned {
 public:
     using DUnsigned::DUnsigned;
     DFLineWidth(const DFLineWidth&) = default;
-    DFLineWidth& operator=(const DFLineWidth& other) { SetValue(other.GetValue()); return *this; }
-    DFLineWidth& operator=(int value) { SetValue(value); return *this; }
+    DFLineWidth& operator=(const DFLineWidth& other)
+    {
+        SetValue(other.GetValue());
+        return *this;
+    }
+    DFLineWidth& operator=(int value)
+    {
+        SetValue(value);
+        return *this;
+    }
     const char* GetKeyword() const override { return "LineWidth"; }
     int IsKind(int k) const override { return k == FieldKind::LineWidth || DUnsigned::IsKind(k); }
 };

@@ -7,8 +7,8 @@
 int DFLOGFONT::GetLogFont(LOGFONT& font, int* size) const
 {
     int v[14] = {};
-    int n = CSScanF(m_text, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3],
-                    &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12], &v[13]);
+    int n = CSScanF(m_text, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
+                    &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12], &v[13]);
     if (size)
         *size = v[0];
     font.lfHeight = v[1];
@@ -35,10 +35,9 @@ void DFLOGFONT::SetLogFont(const LOGFONT& font, int size)
     char face[LF_FACESIZE];
     std::memcpy(face, font.lfFaceName, LF_FACESIZE);
     face[LF_FACESIZE - 1] = 0;
-    m_text = CFormat("%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%s", size, int(font.lfHeight),
-                     int(font.lfWidth), int(font.lfEscapement), int(font.lfOrientation),
-                     int(font.lfWeight), font.lfItalic, font.lfUnderline, font.lfStrikeOut,
-                     font.lfCharSet, font.lfOutPrecision, font.lfClipPrecision, font.lfQuality,
-                     font.lfPitchAndFamily, face)
+    m_text = CFormat("%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%s", size, int(font.lfHeight), int(font.lfWidth),
+                     int(font.lfEscapement), int(font.lfOrientation), int(font.lfWeight), font.lfItalic,
+                     font.lfUnderline, font.lfStrikeOut, font.lfCharSet, font.lfOutPrecision, font.lfClipPrecision,
+                     font.lfQuality, font.lfPitchAndFamily, face)
                  .c_str();
 }

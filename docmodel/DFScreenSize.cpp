@@ -10,20 +10,16 @@ struct Grid {
 
 // In the order the choices are offered.
 EnumEntry g_entries[] = {
-    {DFScreenSize::Report, "Report", 11877},
-    {DFScreenSize::Size16x40, "16x40", 11879},
-    {DFScreenSize::Size8x20, "8x20", 11880},
-    {DFScreenSize::Size8x40, "8x40", 11875},
-    {DFScreenSize::Size4x20, "4x20", 11876},
-    {DFScreenSize::Size2x20, "2x20", 11878},
+    {DFScreenSize::Report, "Report", 11877}, {DFScreenSize::Size16x40, "16x40", 11879},
+    {DFScreenSize::Size8x20, "8x20", 11880}, {DFScreenSize::Size8x40, "8x40", 11875},
+    {DFScreenSize::Size4x20, "4x20", 11876}, {DFScreenSize::Size2x20, "2x20", 11878},
     {DFScreenSize::Size2x16, "2x16", 11881},
 };
 const EnumArray g_array(g_entries, int(sizeof g_entries / sizeof g_entries[0]));
 
 const Grid g_grids[] = {
-    {DFScreenSize::Size16x40, 16, 40}, {DFScreenSize::Size8x20, 8, 20},
-    {DFScreenSize::Size8x40, 8, 40},   {DFScreenSize::Size4x20, 4, 20},
-    {DFScreenSize::Size2x20, 2, 20},   {DFScreenSize::Size2x16, 2, 16},
+    {DFScreenSize::Size16x40, 16, 40}, {DFScreenSize::Size8x20, 8, 20}, {DFScreenSize::Size8x40, 8, 40},
+    {DFScreenSize::Size4x20, 4, 20},   {DFScreenSize::Size2x20, 2, 20}, {DFScreenSize::Size2x16, 2, 16},
 };
 
 const Grid* FindGrid(int value)
@@ -36,15 +32,9 @@ const Grid* FindGrid(int value)
 
 } // namespace
 
-const EnumArray& DFScreenSize::GetEnumArray() const
-{
-    return PrepareEnumArray(g_array);
-}
+const EnumArray& DFScreenSize::GetEnumArray() const { return PrepareEnumArray(g_array); }
 
-int DFScreenSize::GetCount() const
-{
-    return g_array.GetCount();
-}
+int DFScreenSize::GetCount() const { return g_array.GetCount(); }
 
 int DFScreenSize::GetRows() const
 {

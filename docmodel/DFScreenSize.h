@@ -6,13 +6,16 @@
 
 class DFScreenSize : public DEnumerated {
 public:
-    enum : int { Report = 1, Size8x40 = 2, Size8x20 = 3, Size4x20 = 4, Size2x20 = 5, Size2x16 = 6,
-                 Size16x40 = 7 };
+    enum : int { Report = 1, Size8x40 = 2, Size8x20 = 3, Size4x20 = 4, Size2x20 = 5, Size2x16 = 6, Size16x40 = 7 };
 
     DFScreenSize() = default;
     explicit DFScreenSize(int value) : m_value(value) {}
     DFScreenSize(const DFScreenSize& other) : DEnumerated(other), m_value(other.m_value) {}
-    DFScreenSize& operator=(const DFScreenSize& other) { m_value = other.m_value; return *this; }
+    DFScreenSize& operator=(const DFScreenSize& other)
+    {
+        m_value = other.m_value;
+        return *this;
+    }
 
     const char* GetKeyword() const override { return "ScreenSize"; }
     int* GetValuePtr() const override { return &m_value; }

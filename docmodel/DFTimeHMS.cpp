@@ -64,10 +64,7 @@ int DFTimeHMS::GetSeconds() const
     return int(std::clamp(total, -2147483647LL - 1, 2147483647LL));
 }
 
-void DFTimeHMS::SetSeconds(int s)
-{
-    m_text = FormatTimeTriplet(s / 3600, s % 3600 / 60, s % 60, ':');
-}
+void DFTimeHMS::SetSeconds(int s) { m_text = FormatTimeTriplet(s / 3600, s % 3600 / 60, s % 60, ':'); }
 
 int DFTimeHMS::Normalize()
 {

@@ -1,8 +1,8 @@
 #include "docmodel/DFuncContainer.h"
 
 #include "docmodel/ObjectTypeTable.h"
-#include "platform/base/Archive.h"
 #include "encoders/TObject.h"
+#include "platform/base/Archive.h"
 #include "project/Globals.h"
 #include "terminals/Terminal.h"
 #include "ui/shell/CPrintFormatter.h"

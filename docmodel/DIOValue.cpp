@@ -15,15 +15,9 @@ namespace {
 
 // Driver answers are 16-bit status values: positive for yes or success,
 // negative for an error.
-bool Succeeded(int result)
-{
-    return int16_t(result) > 0;
-}
+bool Succeeded(int result) { return int16_t(result) > 0; }
 
-int Sign(int value)
-{
-    return value < 0 ? -1 : value > 0 ? 1 : 0;
-}
+int Sign(int value) { return value < 0 ? -1 : value > 0 ? 1 : 0; }
 
 // Takes a controller suffix off the text: the first "@" at position 1 or
 // later with at least one character after it. Answers the slot it names
@@ -41,8 +35,7 @@ int TakeSuffix(CString& text)
 } // namespace
 
 DIOValue::DIOValue(const DIOValue& other)
-    : DDataField(other), m_address(other.m_address), m_name(other.m_name), m_work(other.m_work),
-      m_slot(other.m_slot)
+    : DDataField(other), m_address(other.m_address), m_name(other.m_name), m_work(other.m_work), m_slot(other.m_slot)
 {
 }
 
@@ -82,10 +75,7 @@ int DIOValue::GetDriverSlot(int raw) const
     return m_slot;
 }
 
-PLCDriver* DIOValue::GetSlotDriver() const
-{
-    return ::GetDriver(GetDriverSlot(0));
-}
+PLCDriver* DIOValue::GetSlotDriver() const { return ::GetDriver(GetDriverSlot(0)); }
 
 void DIOValue::TakeControllerSuffix()
 {
@@ -230,8 +220,8 @@ int DIOValue::IsValidAddressText(const DIOValue& candidate) const
 bool DIOValue::IsAlwaysRefused(uint32_t datatype) const
 {
     using namespace IODatatype;
-    return datatype == Array16 || datatype == String || datatype == InvertedBit || datatype == Seconds16
-           || datatype == Seconds32;
+    return datatype == Array16 || datatype == String || datatype == InvertedBit || datatype == Seconds16 ||
+           datatype == Seconds32;
 }
 
 int DIOValue::IsDatatypeSupported(uint32_t datatype) const
@@ -266,8 +256,19 @@ bool DIOValueNumTable::IsAlwaysRefused(uint32_t datatype) const
 {
     using namespace IODatatype;
     switch (datatype) {
-    case Signed32: case Preset32: case Unsigned32: case BcdFloat: case FloatExp: case DriverSpecific:
-    case Bcd32: case Hex32: case FloatNoExp: case Array16: case String: case InvertedBit: case Seconds16:
+    case Signed32:
+    case Preset32:
+    case Unsigned32:
+    case BcdFloat:
+    case FloatExp:
+    case DriverSpecific:
+    case Bcd32:
+    case Hex32:
+    case FloatNoExp:
+    case Array16:
+    case String:
+    case InvertedBit:
+    case Seconds16:
     case Seconds32:
         return true;
     default:

@@ -94,7 +94,12 @@ public:
     // storage 1: "address@n" (the suffix only for slots above 1); 0: the
     // display form "Controller2: D100", "Internal variables: ...".
     CString& FormatWithController(CString& out, int storage) const;
-    CString FormatWithController(int storage) const { CString t; FormatWithController(t, storage); return t; }
+    CString FormatWithController(int storage) const
+    {
+        CString t;
+        FormatWithController(t, storage);
+        return t;
+    }
 
     // -1, 0, 1: slot first, then the driver's order; addresses the driver
     // cannot compare sort valid before invalid, then by text.

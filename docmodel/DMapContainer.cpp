@@ -1,7 +1,7 @@
 #include "docmodel/DMapContainer.h"
 
-#include "docmodel/CVerifyPoint.h"
 #include "docmodel/CommonServices.h"
+#include "docmodel/CVerifyPoint.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "platform/base/Archive.h"
@@ -13,15 +13,9 @@
 
 IMPLEMENT_SERIAL(DMapContainer, DBase, 0)
 
-DMapContainer::DMapContainer()
-{
-    m_map.InitHashTable(9941);
-}
+DMapContainer::DMapContainer() { m_map.InitHashTable(9941); }
 
-DMapContainer::~DMapContainer()
-{
-    DeleteAll();
-}
+DMapContainer::~DMapContainer() { DeleteAll(); }
 
 std::vector<int> DMapContainer::GetKeys() const
 {
@@ -49,7 +43,8 @@ void DMapContainer::CheckCount()
         return;
     m_additions = m_map.GetCount();
     if (m_map.GetCount() > 65535)
-        AfxMessageBox("FATAL! You have reached 100% of the max amount of multilanguage texts!", MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox("FATAL! You have reached 100% of the max amount of multilanguage texts!",
+                      MB_OK | MB_ICONINFORMATION);
 }
 
 void DMapContainer::put(DBase* child, bool withSize)
@@ -204,10 +199,7 @@ void DMapContainer::ComputeSize()
     }
 }
 
-int DMapContainer::WriteText(TextArchive& ar)
-{
-    return DBase::WriteText(ar) && WriteChildren(ar);
-}
+int DMapContainer::WriteText(TextArchive& ar) { return DBase::WriteText(ar) && WriteChildren(ar); }
 
 int DMapContainer::WriteChildren(TextArchive& ar)
 {
@@ -242,7 +234,7 @@ int DMapContainer::ReadChildren(TextArchive& ar)
         DBase* child = kind && AcceptsType(kind) ? CreateObjectByTypeId(kind) : nullptr;
         if (child) {
             int ok = 0;
-            try {   // a cancelled load throws here; the child is not owned yet
+            try { // a cancelled load throws here; the child is not owned yet
                 ar.NextLine();
                 ar.EnterLevel();
                 ok = child->ReadText(ar);
@@ -287,10 +279,7 @@ void DMapContainer::CopyFrom(const DBase* source)
     }
 }
 
-int DMapContainer::IsEqual(const DBase* other)
-{
-    return CompareWith(dynamic_cast<const DMapContainer*>(other));
-}
+int DMapContainer::IsEqual(const DBase* other) { return CompareWith(dynamic_cast<const DMapContainer*>(other)); }
 
 int DMapContainer::CompareWith(const DMapContainer* other)
 {
@@ -345,7 +334,7 @@ void DMapContainer::Serialize(CArchive& ar)
         LONG key, kind;
         ar >> key >> kind;
         DBase* child = CreateObjectByTypeId(int(kind));
-        if (!child)   // the rest of the data cannot be found without it
+        if (!child) // the rest of the data cannot be found without it
             AfxThrowArchiveException(CArchiveException::badClass);
         try {
             child->Serialize(ar);
@@ -353,7 +342,7 @@ void DMapContainer::Serialize(CArchive& ar)
             delete child;
             throw;
         }
-        if (DBase* old = Lookup(int(key))) {   // a key stored twice
+        if (DBase* old = Lookup(int(key))) { // a key stored twice
             old->SetParent(nullptr);
             delete old;
         }

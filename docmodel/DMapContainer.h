@@ -16,8 +16,16 @@ public:
     DMapContainer();
     ~DMapContainer() override;
 
-    virtual int GetKey(const DBase* child) const { (void)child; return -1; }
-    virtual int AcceptsType(int kind) const { (void)kind; return 0; }
+    virtual int GetKey(const DBase* child) const
+    {
+        (void)child;
+        return -1;
+    }
+    virtual int AcceptsType(int kind) const
+    {
+        (void)kind;
+        return 0;
+    }
     // Removes and deletes the entry with the child's key; 1 when found.
     virtual int Delete(DBase* child);
     // Stores the child under its key; a child held under that key before is

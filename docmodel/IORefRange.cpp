@@ -32,9 +32,7 @@ DIOValue* IORefObject::GetNextField()
 
 // ----- IORefEntry
 
-IORefEntry::IORefEntry(const DIOValue& value) : DIOValue(value)
-{
-}
+IORefEntry::IORefEntry(const DIOValue& value) : DIOValue(value) {}
 
 IORefEntry::~IORefEntry()
 {
@@ -103,10 +101,7 @@ void IORefEntry::RemoveObject(const DBase* object)
 
 // ----- IORefRange
 
-IORefRange::~IORefRange()
-{
-    RemoveAll();
-}
+IORefRange::~IORefRange() { RemoveAll(); }
 
 int IORefRange::SetRange(const DIOValue& lower, const DIOValue& upper)
 {

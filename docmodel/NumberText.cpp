@@ -67,10 +67,7 @@ int FormatUnsignedFull(char* buffer, uint32_t value)
     return n;
 }
 
-int FormatULong(char* buffer, uint32_t value)
-{
-    return FormatUnsignedFull(buffer, value);
-}
+int FormatULong(char* buffer, uint32_t value) { return FormatUnsignedFull(buffer, value); }
 
 void FormatHexDigits(char* buffer, uint32_t value, int n)
 {

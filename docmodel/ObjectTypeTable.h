@@ -44,6 +44,5 @@ ObjectFactory ReplaceObjectFactory(int kind, ObjectFactory factory);
 
 // Registers a class's factory from its source file:
 //   REGISTER_OBJECT_FACTORY(DContainer, 18)
-#define REGISTER_OBJECT_FACTORY(cls, kind)                                                     \
-    static const bool pnfObjectFactory_##cls##_##kind =                                        \
-        RegisterObjectFactory(kind, []() -> DBase* { return new cls; })
+#define REGISTER_OBJECT_FACTORY(cls, kind)                                                                             \
+    static const bool pnfObjectFactory_##cls##_##kind = RegisterObjectFactory(kind, []() -> DBase* { return new cls; })

@@ -7,10 +7,7 @@
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // Parses [blanks][sign]digits; the magnitude saturates at 2^63-1.
 // Answers false when there is no digit.
@@ -44,8 +41,7 @@ int32_t RtAtol(const char* text)
         return 0;
     if (neg)
         return mag >= uint64_t(1) << 31 ? std::numeric_limits<int32_t>::min() : -int32_t(mag);
-    return mag > uint64_t(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
-                                                                 : int32_t(mag);
+    return mag > uint64_t(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max() : int32_t(mag);
 }
 
 int64_t RtAtolWide(const char* text)

@@ -8,10 +8,7 @@ StopWatch::StopWatch() : start_(Now()) {}
 
 StopWatch::~StopWatch() = default;
 
-uint32_t StopWatch::Now()
-{
-    return static_cast<uint32_t>(GetClock().TickCount());
-}
+uint32_t StopWatch::Now() { return static_cast<uint32_t>(GetClock().TickCount()); }
 
 int StopWatch::Restart()
 {
@@ -19,7 +16,4 @@ int StopWatch::Restart()
     return 1;
 }
 
-uint32_t StopWatch::GetElapsed() const
-{
-    return Now() - start_;
-}
+uint32_t StopWatch::GetElapsed() const { return Now() - start_; }

@@ -38,15 +38,9 @@ TLink* TLink::InsertAfter(TLink* link)
     return link;
 }
 
-TLink* TLink::Next() const
-{
-    return (next_ && !next_->IsHead()) ? next_ : nullptr;
-}
+TLink* TLink::Next() const { return (next_ && !next_->IsHead()) ? next_ : nullptr; }
 
-TLink* TLink::Prev() const
-{
-    return (prev_ && !prev_->IsHead()) ? prev_ : nullptr;
-}
+TLink* TLink::Prev() const { return (prev_ && !prev_->IsHead()) ? prev_ : nullptr; }
 
 namespace {
 

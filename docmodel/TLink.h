@@ -46,7 +46,11 @@ protected:
 class TList : public TLink {
 public:
     TList() { next_ = prev_ = this; }
-    ~TList() override { UnlinkAll(); next_ = prev_ = nullptr; }
+    ~TList() override
+    {
+        UnlinkAll();
+        next_ = prev_ = nullptr;
+    }
 
     bool IsHead() const override { return true; }
     bool IsEmpty() const { return next_ == this; }

@@ -60,7 +60,11 @@ public:
 
     // ----- levels
     void EnterLevel() { ++level_; }
-    void LeaveLevel() { if (level_ > 0) --level_; }
+    void LeaveLevel()
+    {
+        if (level_ > 0)
+            --level_;
+    }
     int GetLevel() const { return level_; }
 
     // ----- reading the current line
@@ -96,7 +100,11 @@ public:
 private:
     enum class Mode { closed, reading, writing };
     void parse();
-    bool hasValue() { parse(); return hasKey_; }
+    bool hasValue()
+    {
+        parse();
+        return hasKey_;
+    }
     void put(const char* data, size_t n) { out_.append(data, n); }
     void indent(int count);
     void freeAll();
@@ -104,8 +112,8 @@ private:
     Mode mode_ = Mode::closed;
     CString path_;
     std::unique_ptr<CFile> file_;
-    std::string out_;        // writing: everything written so far
-    std::string in_;         // reading: the whole file
+    std::string out_; // writing: everything written so far
+    std::string in_;  // reading: the whole file
     size_t cursor_ = 0;
     int level_ = 0;
     std::string line_;

@@ -11,10 +11,7 @@ REGISTER_OBJECT_FACTORY(DDriverConfig, 112);
 
 namespace {
 
-bool Succeeded(int result)
-{
-    return int16_t(result) > 0;
-}
+bool Succeeded(int result) { return int16_t(result) > 0; }
 
 } // namespace
 
@@ -26,15 +23,9 @@ void CConfigString::Serialize(CArchive& ar)
         ar >> m_name >> m_value;
 }
 
-bool CConfigString::IsTransferred() const
-{
-    return m_name.Left(8).CompareNoCase("NoTrans_") != 0;
-}
+bool CConfigString::IsTransferred() const { return m_name.Left(8).CompareNoCase("NoTrans_") != 0; }
 
-DDriverConfig::DDriverConfig(int driverIndex)
-{
-    m_DriverIndex.SetValue(driverIndex);
-}
+DDriverConfig::DDriverConfig(int driverIndex) { m_DriverIndex.SetValue(driverIndex); }
 
 DDriverConfig::DDriverConfig(const DDriverConfig& other, int driverIndex) : DBase(other)
 {

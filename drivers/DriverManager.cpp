@@ -49,10 +49,7 @@ CString fileTitle(const CString& path)
     return CString(p.stem().string().c_str());
 }
 
-bool hasLibraryExtension(const std::filesystem::path& p)
-{
-    return p.extension() == kDriverLibraryExtension;
-}
+bool hasLibraryExtension(const std::filesystem::path& p) { return p.extension() == kDriverLibraryExtension; }
 
 // The candidates: the libraries in the driver folder (by name, so that a
 // scan always meets them in the same order), then the further registered
@@ -67,8 +64,7 @@ std::vector<CString> collectCandidates(bool firstScan)
     if (key.QueryStringValue("Dir", dir) && !dir.IsEmpty()) {
         std::error_code ec;
         std::vector<std::filesystem::path> files;
-        for (std::filesystem::directory_iterator it(dir.c_str(), ec), end; !ec && it != end;
-             it.increment(ec)) {
+        for (std::filesystem::directory_iterator it(dir.c_str(), ec), end; !ec && it != end; it.increment(ec)) {
             if (it->is_regular_file(ec) && hasLibraryExtension(it->path()))
                 files.push_back(it->path());
         }
@@ -151,10 +147,7 @@ PLCDriver* openValid(const char* path)
 
 void SetDriverKeyCompany(const char* company) { g_company = company ? company : ""; }
 
-CString GetDriverKeyPath()
-{
-    return "Software\\" + g_company + "\\Shared Files\\HMI Drivers";
-}
+CString GetDriverKeyPath() { return "Software\\" + g_company + "\\Shared Files\\HMI Drivers"; }
 
 void SetCurrentTerminalLookup(std::function<Terminal*()> lookup) { g_currentTerminal = std::move(lookup); }
 
@@ -268,20 +261,18 @@ PLCDriver* OpenLegacyDriverById(int modelId, uint16_t variant, int c24, int dp, 
     return OpenSelectedDriver(FindLegacySelection(modelId, variant, c24, dp), terminalId);
 }
 
-PLCDriver* OpenLegacyDriverByName(const char* modelName, uint16_t variant, int c24, int dp,
-                                  int terminalId)
+PLCDriver* OpenLegacyDriverByName(const char* modelName, uint16_t variant, int c24, int dp, int terminalId)
 {
     return OpenLegacyDriverById(FindLegacyModelId(modelName), variant, c24, dp, terminalId);
 }
 
-PLCDriver* OpenLegacyDriverByIdAndText(int modelId, const char* variantText, int c24, int dp,
-                                       int terminalId)
+PLCDriver* OpenLegacyDriverByIdAndText(int modelId, const char* variantText, int c24, int dp, int terminalId)
 {
     return OpenSelectedDriver(FindLegacySelectionByText(modelId, variantText, c24, dp), terminalId);
 }
 
-PLCDriver* OpenLegacyDriverByNameAndText(const char* modelName, const char* variantText, int c24,
-                                         int dp, int terminalId)
+PLCDriver* OpenLegacyDriverByNameAndText(const char* modelName, const char* variantText, int c24, int dp,
+                                         int terminalId)
 {
     return OpenLegacyDriverByIdAndText(FindLegacyModelId(modelName), variantText, c24, dp, terminalId);
 }

@@ -44,9 +44,7 @@ PLCDriver* OpenFirstDriver(int terminalId);
 PLCDriver* FindDriverByInfoId(uint32_t driverId);
 
 PLCDriver* OpenLegacyDriverById(int modelId, uint16_t variant, int c24, int dp, int terminalId);
-PLCDriver* OpenLegacyDriverByName(const char* modelName, uint16_t variant, int c24, int dp,
-                                  int terminalId);
-PLCDriver* OpenLegacyDriverByIdAndText(int modelId, const char* variantText, int c24, int dp,
-                                       int terminalId);
-PLCDriver* OpenLegacyDriverByNameAndText(const char* modelName, const char* variantText, int c24,
-                                         int dp, int terminalId);
+PLCDriver* OpenLegacyDriverByName(const char* modelName, uint16_t variant, int c24, int dp, int terminalId);
+PLCDriver* OpenLegacyDriverByIdAndText(int modelId, const char* variantText, int c24, int dp, int terminalId);
+PLCDriver* OpenLegacyDriverByNameAndText(const char* modelName, const char* variantText, int c24, int dp,
+                                         int terminalId);

@@ -11,7 +11,7 @@
 namespace {
 
 struct LegacyModel {
-    const char* names[4];   // the first is the model's internal name in the driver
+    const char* names[4]; // the first is the model's internal name in the driver
     int id;
     uint16_t variant;
     const char* variantText;
@@ -66,12 +66,15 @@ struct ModelTable {
     size_t count;
 };
 
-template <size_t N> constexpr ModelTable table(const LegacyModel (&m)[N]) { return {m, N}; }
+template <size_t N>
+constexpr ModelTable table(const LegacyModel (&m)[N])
+{
+    return {m, N};
+}
 
 // The seven tables in their order (the order of the name look-ups).
-const ModelTable kTables[] = {table(kModelsA),    table(kModelsFX),   table(kModelsQnA),
-                              table(kModelsS5PG), table(kModelsS5DP), table(kModelsS7DP),
-                              table(kModelsDF1)};
+const ModelTable kTables[] = {table(kModelsA),    table(kModelsFX),   table(kModelsQnA), table(kModelsS5PG),
+                              table(kModelsS5DP), table(kModelsS7DP), table(kModelsDF1)};
 
 struct LegacyRecord {
     const char* driver;
@@ -181,21 +184,16 @@ void DriverSelection::MapLegacyDriver()
         bool exactProtocol;
     };
     static const Split kSplits[] = {
-        {"DRVAD", "Melsec A CPU", "DRVAA", false},
-        {"DRVAD", "Melsec FX CPU", "cpulink", false},
-        {"DRVAD", "Melsec A C24", "DRVAC", false},
-        {"DRVAD", "Melsec A PB", "DRVAB", false},
-        {"DRVAE", "SIS5PG", "DRVAF", false},
-        {"DRVAE", "SIS5DP", "DRVAG", false},
-        {"DRVAE", "SIS7MPI", "DRVAH", false},
-        {"DRVAE", "SIS7DP", "DRVAI", false},
+        {"DRVAD", "Melsec A CPU", "DRVAA", false},     {"DRVAD", "Melsec FX CPU", "cpulink", false},
+        {"DRVAD", "Melsec A C24", "DRVAC", false},     {"DRVAD", "Melsec A PB", "DRVAB", false},
+        {"DRVAE", "SIS5PG", "DRVAF", false},           {"DRVAE", "SIS5DP", "DRVAG", false},
+        {"DRVAE", "SIS7MPI", "DRVAH", false},          {"DRVAE", "SIS7DP", "DRVAI", false},
         {"DRVAJ", "Allen Bradley DF1", "DRVAK", true},
     };
     for (const Split& s : kSplits) {
         if (driver_.CompareNoCase(s.combined) != 0)
             continue;
-        bool protocolMatches = s.exactProtocol ? protocol_ == s.protocol
-                                               : protocol_.CompareNoCase(s.protocol) == 0;
+        bool protocolMatches = s.exactProtocol ? protocol_ == s.protocol : protocol_.CompareNoCase(s.protocol) == 0;
         if (protocolMatches) {
             driver_ = s.driver;
             return;
@@ -276,6 +274,5 @@ DriverSelection FindLegacySelection(int id, uint16_t variant, int c24, int dp)
 DriverSelection FindLegacySelectionByText(int id, const char* variantText, int c24, int dp)
 {
     const char* text = variantText ? variantText : "";
-    return findSelection(id, c24, dp,
-                         [text](const LegacyModel& m) { return strcasecmp(m.variantText, text) == 0; });
+    return findSelection(id, c24, dp, [text](const LegacyModel& m) { return strcasecmp(m.variantText, text) == 0; });
 }

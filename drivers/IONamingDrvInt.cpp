@@ -6,10 +6,7 @@
 namespace {
 
 // Driver answers are 16-bit status values: positive for yes or success.
-bool Succeeded(int result)
-{
-    return int16_t(result) > 0;
-}
+bool Succeeded(int result) { return int16_t(result) > 0; }
 
 } // namespace
 
@@ -57,10 +54,7 @@ int IONamingDrvInt::HasComment(const char* address)
     return IOToComment(address, comment) ? comment.GetLength() : 0;
 }
 
-void IONamingDrvInt::ConnectNameProvider(const char* source)
-{
-    m_source = source ? source : "";
-}
+void IONamingDrvInt::ConnectNameProvider(const char* source) { m_source = source ? source : ""; }
 
 int IONamingDrvInt::WriteText(TextArchive& ar)
 {

@@ -58,7 +58,11 @@ public:
     int IsConnected() const { return 0; }
     void ReleaseLink() {}
     void ReleaseNameProvider() {}
-    void SendProjectInfo(PLCDriver* driver, Terminal* terminal) { (void)driver; (void)terminal; }
+    void SendProjectInfo(PLCDriver* driver, Terminal* terminal)
+    {
+        (void)driver;
+        (void)terminal;
+    }
 
     // Set while a project file is read (no polling of the link meanwhile).
     void SetLoading(int flag) { m_loading = flag; }

@@ -40,7 +40,7 @@ public:
 
 private:
     CString& target_;
-    char buffer_[kTextLength + 1];   // one more zero than the driver is told of
+    char buffer_[kTextLength + 1]; // one more zero than the driver is told of
 };
 
 } // namespace
@@ -92,6 +92,7 @@ void PLCDriver::bind()
     auto optional = [this](auto& slot, const char* name) {
         slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(dlsym(module_, name));
     };
+// clang-format off
 #define M(name) mandatory(f_.name, #name);
 #define O(name) optional(f_.name, #name);
     M(ld_Init) M(ld_Exit) O(ld_SetAppFlags) O(ld_GetAppFlags) M(ld_GetLastError)
@@ -133,6 +134,7 @@ void PLCDriver::bind()
     O(ld_GetBitmaps) O(ld_SupportsMelsecIONaming) O(ld_SupportsKewIONaming)
     O(ld_SupportsMXChange) O(ld_TerminalSupportsLoadableDrivers) O(ld_GetDatatypeInfo)
     O(ld_ShowHelp)
+    // clang-format on
 #undef M
 #undef O
 }
@@ -220,10 +222,7 @@ bool PLCDriver::FitsEdition()
 
 // ---- Members -----------------------------------------------------------------------
 
-int PLCDriver::SetAppFlags(uint32_t flags)
-{
-    return f_.ld_SetAppFlags ? f_.ld_SetAppFlags(flags) : 0;
-}
+int PLCDriver::SetAppFlags(uint32_t flags) { return f_.ld_SetAppFlags ? f_.ld_SetAppFlags(flags) : 0; }
 
 int32_t PLCDriver::GetAppFlags() { return f_.ld_GetAppFlags ? f_.ld_GetAppFlags(handle_) : 0; }
 
@@ -257,10 +256,7 @@ int PLCDriver::GetProtocol(uint16_t protocol, CString& display, CString& name)
     return f_.ld_GetProtocol(handle_, protocol, d, kTextLength, n, kTextLength);
 }
 
-int PLCDriver::FindProtocol(const char* name, uint16_t& index)
-{
-    return f_.ld_FindProtocol(handle_, name, &index);
-}
+int PLCDriver::FindProtocol(const char* name, uint16_t& index) { return f_.ld_FindProtocol(handle_, name, &index); }
 
 int PLCDriver::FindProtocolUI(const char* display, uint16_t& index)
 {
@@ -296,18 +292,14 @@ int PLCDriver::GetSelectedPLCModel(CString& protocol, CString& model)
     return f_.ld_GetSelectedPLCModel(handle_, p, kTextLength, m, kTextLength);
 }
 
-int PLCDriver::IsFunctionSupported(uint16_t function)
-{
-    return f_.ld_IsFunctionSupported(handle_, function);
-}
+int PLCDriver::IsFunctionSupported(uint16_t function) { return f_.ld_IsFunctionSupported(handle_, function); }
 
 int PLCDriver::IsFunctionValidOnPort(uint16_t function, uint16_t portKind)
 {
     return f_.ld_IsFunctionValidOnPort ? f_.ld_IsFunctionValidOnPort(handle_, function, portKind) : 1;
 }
 
-int PLCDriver::GetInterfaceVersions(uint16_t& first, uint16_t& second, uint16_t& third,
-                                    uint16_t& fourth)
+int PLCDriver::GetInterfaceVersions(uint16_t& first, uint16_t& second, uint16_t& third, uint16_t& fourth)
 {
     return f_.ld_GetInterfaceVersions(handle_, &first, &second, &third, &fourth);
 }
@@ -336,12 +328,10 @@ int32_t PLCDriver::GetDriverBinarySizeForTerminal(const char* family)
     return f_.ld_GetDriverBinarySizeForTerminal ? f_.ld_GetDriverBinarySizeForTerminal(handle_, family) : 0;
 }
 
-int PLCDriver::GetDriverBinaryForTerminal(const char* family, unsigned char* buffer,
-                                          uint32_t offset, uint32_t length)
+int PLCDriver::GetDriverBinaryForTerminal(const char* family, unsigned char* buffer, uint32_t offset, uint32_t length)
 {
-    return f_.ld_GetDriverBinaryForTerminal
-               ? f_.ld_GetDriverBinaryForTerminal(handle_, family, buffer, offset, length)
-               : 0;
+    return f_.ld_GetDriverBinaryForTerminal ? f_.ld_GetDriverBinaryForTerminal(handle_, family, buffer, offset, length)
+                                            : 0;
 }
 
 int PLCDriver::SetLanguage(uint16_t language) { return f_.ld_SetLanguage(handle_, language); }
@@ -383,8 +373,7 @@ int PLCDriver::IOFromConvNotation(const char* text, CString& address)
 
 int PLCDriver::SubtractIO(const char* address1, const char* address2, int32_t& difference)
 {
-    return f_.ld_SubtractIO(handle_, SkipStationPrefix(address1), SkipStationPrefix(address2),
-                            &difference);
+    return f_.ld_SubtractIO(handle_, SkipStationPrefix(address1), SkipStationPrefix(address2), &difference);
 }
 
 int PLCDriver::AddIO(const char* address, int32_t offset, CString& result)
@@ -426,20 +415,11 @@ int PLCDriver::GetDefaultDatatype(const char* address, uint32_t& datatype)
     return f_.ld_GetDefaultDatatype(handle_, SkipStationPrefix(address), &datatype);
 }
 
-int PLCDriver::IsDigital(const char* address)
-{
-    return f_.ld_IsDigital(handle_, SkipStationPrefix(address));
-}
+int PLCDriver::IsDigital(const char* address) { return f_.ld_IsDigital(handle_, SkipStationPrefix(address)); }
 
-int PLCDriver::IsAnalog(const char* address)
-{
-    return f_.ld_IsAnalog(handle_, SkipStationPrefix(address));
-}
+int PLCDriver::IsAnalog(const char* address) { return f_.ld_IsAnalog(handle_, SkipStationPrefix(address)); }
 
-int PLCDriver::AddressBase(const char* address)
-{
-    return f_.ld_AddressBase(handle_, SkipStationPrefix(address));
-}
+int PLCDriver::AddressBase(const char* address) { return f_.ld_AddressBase(handle_, SkipStationPrefix(address)); }
 
 int PLCDriver::MaxLenAddress() { return f_.ld_MaxLenAddress(handle_); }
 
@@ -449,8 +429,7 @@ int PLCDriver::SplitIO(const char* address, CString& device, uint32_t& datatype,
     int result;
     {
         TextBuffer out(device);
-        result = f_.ld_SplitIO(handle_, SkipStationPrefix(address), out, kTextLength, &datatype,
-                               &subIndex);
+        result = f_.ld_SplitIO(handle_, SkipStationPrefix(address), out, kTextLength, &datatype, &subIndex);
     }
     if ((result & 0xFFFF) && address && *address)
         device = GetStationPrefix(address) + device;
@@ -462,8 +441,7 @@ int PLCDriver::BuildIO(const char* device, uint32_t datatype, int16_t subIndex, 
     int result;
     {
         TextBuffer out(address);
-        result = f_.ld_BuildIO(handle_, SkipStationPrefix(device), datatype, subIndex, out,
-                               kTextLength);
+        result = f_.ld_BuildIO(handle_, SkipStationPrefix(device), datatype, subIndex, out, kTextLength);
     }
     if ((result & 0xFFFF) && !address.IsEmpty())
         address = GetStationPrefix(device) + address;
@@ -530,11 +508,11 @@ int PLCDriver::ION_NameFindGE(const char* key, CString& address, CString& name)
     return f_.ld_ION_NameFindGE(handle_, key, a, kTextLength, n, kTextLength);
 }
 
-#define PLC_ION_WALK(op)                                                                           \
-    int PLCDriver::op(CString& address, CString& name)                                             \
-    {                                                                                              \
-        TextBuffer a(address), n(name);                                                            \
-        return f_.ld_##op(handle_, a, kTextLength, n, kTextLength);                                \
+#define PLC_ION_WALK(op)                                                                                               \
+    int PLCDriver::op(CString& address, CString& name)                                                                 \
+    {                                                                                                                  \
+        TextBuffer a(address), n(name);                                                                                \
+        return f_.ld_##op(handle_, a, kTextLength, n, kTextLength);                                                    \
     }
 PLC_ION_WALK(ION_IOFindFirst)
 PLC_ION_WALK(ION_IOFindNext)
@@ -562,12 +540,11 @@ int PLCDriver::CompoundValidate() { return f_.ld_CompoundValidate(handle_); }
 
 int32_t PLCDriver::GetNCompoundValidateErrors() { return f_.ld_GetNCompoundValidateErrors(handle_); }
 
-int PLCDriver::GetCompoundValidationError(uint32_t index, int16_t& code, CString& address,
-                                          CString& text, int32_t& valueA, int32_t& valueB)
+int PLCDriver::GetCompoundValidationError(uint32_t index, int16_t& code, CString& address, CString& text,
+                                          int32_t& valueA, int32_t& valueB)
 {
     TextBuffer a(address), t(text);
-    return f_.ld_GetCompoundValidationError(handle_, index, &code, a, kTextLength, t, kTextLength,
-                                            &valueA, &valueB);
+    return f_.ld_GetCompoundValidationError(handle_, index, &code, a, kTextLength, t, kTextLength, &valueA, &valueB);
 }
 
 int PLCDriver::IOEntry(const char* address, CString& text)
@@ -613,19 +590,15 @@ int PLCDriver::SetConfigurationString(const char* key, const char* value)
 
 int PLCDriver::EndConfigurationStrings() { return f_.ld_EndConfigurationStrings(handle_); }
 
-int PLCDriver::GetConfigurationTransactionStringLen()
-{
-    return f_.ld_GetConfigurationTransactionStringLen(handle_);
-}
+int PLCDriver::GetConfigurationTransactionStringLen() { return f_.ld_GetConfigurationTransactionStringLen(handle_); }
 
 int PLCDriver::GetConfigurationTransactionString(CString& text)
 {
     int length = GetConfigurationTransactionStringLen();
     if (length < 0)
-        return length;   // the driver's failure; no buffer of a negative size
+        return length; // the driver's failure; no buffer of a negative size
     std::string buffer(static_cast<size_t>(length) + 1, '\0');
-    int result = f_.ld_GetConfigurationTransactionString(handle_, buffer.data(),
-                                                         static_cast<uint16_t>(length + 1));
+    int result = f_.ld_GetConfigurationTransactionString(handle_, buffer.data(), static_cast<uint16_t>(length + 1));
     text = buffer.c_str();
     return result;
 }
@@ -635,8 +608,8 @@ int PLCDriver::SetConfigurationTransactionString(const char* text)
     return f_.ld_SetConfigurationTransactionString(handle_, text);
 }
 
-int PLCDriver::GetDefaultSerialCommPar(uint16_t& portKind, uint32_t& baudRate, uint16_t& dataBits,
-                                       uint16_t& stopBits, char& parity)
+int PLCDriver::GetDefaultSerialCommPar(uint16_t& portKind, uint32_t& baudRate, uint16_t& dataBits, uint16_t& stopBits,
+                                       char& parity)
 {
     return f_.ld_GetDefaultSerialCommPar(handle_, &portKind, &baudRate, &dataBits, &stopBits, &parity);
 }
@@ -659,15 +632,9 @@ int PLCDriver::BWC_GetMelsecIONaming(CString& text)
     return f_.ld_BWC_GetMelsecIONaming(handle_, out, kTextLength);
 }
 
-int PLCDriver::BWC_SetMelsecIONaming(const char* text)
-{
-    return f_.ld_BWC_SetMelsecIONaming(handle_, text);
-}
+int PLCDriver::BWC_SetMelsecIONaming(const char* text) { return f_.ld_BWC_SetMelsecIONaming(handle_, text); }
 
-int PLCDriver::BWC_TerminalSupportsPreset(uint16_t flag)
-{
-    return f_.ld_BWC_TerminalSupportsPreset(handle_, flag);
-}
+int PLCDriver::BWC_TerminalSupportsPreset(uint16_t flag) { return f_.ld_BWC_TerminalSupportsPreset(handle_, flag); }
 
 int PLCDriver::GetDefaultClockIO(CString& address)
 {
@@ -687,31 +654,23 @@ int PLCDriver::SupportsMelsecIONaming()
     return f_.ld_SupportsMelsecIONaming ? f_.ld_SupportsMelsecIONaming(handle_) : 0;
 }
 
-int PLCDriver::SupportsKewIONaming()
-{
-    return f_.ld_SupportsKewIONaming ? f_.ld_SupportsKewIONaming(handle_) : 0;
-}
+int PLCDriver::SupportsKewIONaming() { return f_.ld_SupportsKewIONaming ? f_.ld_SupportsKewIONaming(handle_) : 0; }
 
-int PLCDriver::SupportsMXChange()
-{
-    return f_.ld_SupportsMXChange ? f_.ld_SupportsMXChange(handle_) : 0;
-}
+int PLCDriver::SupportsMXChange() { return f_.ld_SupportsMXChange ? f_.ld_SupportsMXChange(handle_) : 0; }
 
 int PLCDriver::TerminalSupportsLoadableDrivers(uint32_t a)
 {
     return f_.ld_TerminalSupportsLoadableDrivers ? f_.ld_TerminalSupportsLoadableDrivers(handle_, a) : 0;
 }
 
-int PLCDriver::GetDatatypeInfo(uint32_t datatype, int16_t& kind, int16_t& isSigned,
-                               double& minimum, double& maximum, double& defaultMinimum,
-                               double& defaultMaximum, double& gain, double& offset,
+int PLCDriver::GetDatatypeInfo(uint32_t datatype, int16_t& kind, int16_t& isSigned, double& minimum, double& maximum,
+                               double& defaultMinimum, double& defaultMaximum, double& gain, double& offset,
                                int16_t& width, int16_t& decimals)
 {
     if (!f_.ld_GetDatatypeInfo)
         return 0;
-    return f_.ld_GetDatatypeInfo(handle_, datatype, &kind, &isSigned, &minimum, &maximum,
-                                 &defaultMinimum, &defaultMaximum, &gain, &offset, &width,
-                                 &decimals);
+    return f_.ld_GetDatatypeInfo(handle_, datatype, &kind, &isSigned, &minimum, &maximum, &defaultMinimum,
+                                 &defaultMaximum, &gain, &offset, &width, &decimals);
 }
 
 int32_t PLCDriver::ShowHelp(int32_t command, uint32_t context)

@@ -20,10 +20,10 @@ uint32_t GetDriverAppFlags();
 // What the driver list filter needs of the application object; start-up
 // fills it, the defaults are those of the main edition.
 struct DriverEditionSettings {
-    uint32_t editionFlags = 0x01;     // the 7-bit edition flag word
-    bool internalEdition = false;     // the maker's internal build
-    bool restrictDriverList = false;  // the edition switch that restricts the driver list
-    bool showAllDrivers = false;      // "General"/"ShowAllDrivers"
+    uint32_t editionFlags = 0x01;    // the 7-bit edition flag word
+    bool internalEdition = false;    // the maker's internal build
+    bool restrictDriverList = false; // the edition switch that restricts the driver list
+    bool showAllDrivers = false;     // "General"/"ShowAllDrivers"
 };
 void SetDriverEditionSettings(const DriverEditionSettings& settings);
 const DriverEditionSettings& GetDriverEditionSettings();
@@ -80,8 +80,7 @@ public:
     int GetDriverBinary(unsigned char* buffer, uint32_t offset, uint32_t length);
     int SupportsTerminal(const char* family);
     int32_t GetDriverBinarySizeForTerminal(const char* family);
-    int GetDriverBinaryForTerminal(const char* family, unsigned char* buffer, uint32_t offset,
-                                   uint32_t length);
+    int GetDriverBinaryForTerminal(const char* family, unsigned char* buffer, uint32_t offset, uint32_t length);
     int SetLanguage(uint16_t language);
     int GetLanguage(uint16_t& language);
 
@@ -124,8 +123,8 @@ public:
     int CompoundAddIO(const char* address, int32_t valueA, int32_t valueB);
     int CompoundValidate();
     int32_t GetNCompoundValidateErrors();
-    int GetCompoundValidationError(uint32_t index, int16_t& code, CString& address, CString& text,
-                                   int32_t& valueA, int32_t& valueB);
+    int GetCompoundValidationError(uint32_t index, int16_t& code, CString& address, CString& text, int32_t& valueA,
+                                   int32_t& valueB);
     int IOEntry(const char* address, CString& text);
     int Configure(uint16_t a, uint32_t b, uint32_t c);
     int IsResourceUsed(uint16_t resource);
@@ -140,8 +139,8 @@ public:
     int GetConfigurationTransactionStringLen();
     int GetConfigurationTransactionString(CString& text);
     int SetConfigurationTransactionString(const char* text);
-    int GetDefaultSerialCommPar(uint16_t& portKind, uint32_t& baudRate, uint16_t& dataBits,
-                                uint16_t& stopBits, char& parity);
+    int GetDefaultSerialCommPar(uint16_t& portKind, uint32_t& baudRate, uint16_t& dataBits, uint16_t& stopBits,
+                                char& parity);
 
     int BWC_GetPLCPortParameters(uint32_t a, uint32_t b);
     int BWC_SetPLCPortParameters(uint32_t a, uint32_t b);
@@ -155,9 +154,9 @@ public:
     int SupportsKewIONaming();
     int SupportsMXChange();
     int TerminalSupportsLoadableDrivers(uint32_t a);
-    int GetDatatypeInfo(uint32_t datatype, int16_t& kind, int16_t& isSigned, double& minimum,
-                        double& maximum, double& defaultMinimum, double& defaultMaximum,
-                        double& gain, double& offset, int16_t& width, int16_t& decimals);
+    int GetDatatypeInfo(uint32_t datatype, int16_t& kind, int16_t& isSigned, double& minimum, double& maximum,
+                        double& defaultMinimum, double& defaultMaximum, double& gain, double& offset, int16_t& width,
+                        int16_t& decimals);
     int32_t ShowHelp(int32_t command, uint32_t context);
 
 private:

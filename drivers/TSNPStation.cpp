@@ -10,8 +10,7 @@ TSNPSettings* g_settings = nullptr;
 
 constexpr int kLastStation = 16;
 
-[[maybe_unused]] const bool g_registered =
-    RegisterStateReset("drivers.TSNPSettings", [] { g_settings = nullptr; });
+[[maybe_unused]] const bool g_registered = RegisterStateReset("drivers.TSNPSettings", [] { g_settings = nullptr; });
 
 // The leading decimal digits of a text as a number; -1 when the text does
 // not begin with a digit. Large numbers are held at a value above every
@@ -68,8 +67,8 @@ bool IsValidTSNPStation(int station, int controller)
     if (!g_settings || !g_settings->HasNetServices())
         return false;
     if (station > 0) {
-        return g_settings->HasTSNPClient() && g_settings->IsTSNPClientEnabled() &&
-               station <= kLastStation && !g_settings->GetServerEntry(station).IsEmpty();
+        return g_settings->HasTSNPClient() && g_settings->IsTSNPClientEnabled() && station <= kLastStation &&
+               !g_settings->GetServerEntry(station).IsEmpty();
     }
     if (station == 0)
         return !((controller == 1 || controller == 2) && g_settings->IsControllerPortNone(controller));

@@ -12,10 +12,7 @@
 
 namespace {
 
-bool is(const DDataField* field, const char* key)
-{
-    return field && std::strcmp(field->GetKeyword(), key) == 0;
-}
+bool is(const DDataField* field, const char* key) { return field && std::strcmp(field->GetKeyword(), key) == 0; }
 
 bool isOwnedBlockField(const DDataField* field)
 {
@@ -29,10 +26,7 @@ T* encoderOf(TObject* encoder)
     return dynamic_cast<T*>(encoder);
 }
 
-bool failed(int code)
-{
-    return code != 0 && code != 1001;
-}
+bool failed(int code) { return code != 0 && code != 1001; }
 
 } // namespace
 
@@ -83,9 +77,17 @@ int TOBlock::GetStatusOption(int index, unsigned blockNo, int& type)
 int TOBlock::IsStatusOptionApplicable(int type, unsigned)
 {
     switch (type) {
-    case 0: case 1: case 2: case 5: case 6: return 1;
-    case 7: case 8: return 0;
-    default: return 1;   // 3, 4, 9: every model of the base family has them
+    case 0:
+    case 1:
+    case 2:
+    case 5:
+    case 6:
+        return 1;
+    case 7:
+    case 8:
+        return 0;
+    default:
+        return 1; // 3, 4, 9: every model of the base family has them
     }
 }
 
@@ -181,7 +183,7 @@ int TOBlock::Verify(DBlock* block, DDataField*& out)
             out = &field;
         return code;
     };
-    DDataField* always[] = {&block->m_No, &block->m_Name, &block->m_IODisplay, &block->m_IOPrinter,
+    DDataField* always[] = {&block->m_No,        &block->m_Name,           &block->m_IODisplay, &block->m_IOPrinter,
                             &block->m_IOPrCompl, &block->m_PrComplIOReset, &block->m_StatusWord};
     for (DDataField* f : always) {
         const int code = check(*f);

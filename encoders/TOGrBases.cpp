@@ -110,7 +110,10 @@ void TOGrDynText::SetRect(DGrDynText* o, const DRect& r)
     o->SetY(r.top);
     fitFont(
         o->m_Font, r, [this](const DFFont& f) { return CheckFont(f) == 0; },
-        [&](int& w, int& h) { w = GetWidth(o); h = GetHeight(o); });
+        [&](int& w, int& h) {
+            w = GetWidth(o);
+            h = GetHeight(o);
+        });
     MoveInside(o);
 }
 
@@ -120,6 +123,9 @@ void TOGrDynText::SetFixedRect(DGrDynTextFixedFont* o, const DRect& r)
     o->SetY(r.top);
     fitFont(
         o->m_Font, r, [this](const DFFixedFont& f) { return CheckFixedFont(f) == 0; },
-        [&](int& w, int& h) { w = GetFixedWidth(o); h = GetFixedHeight(o); });
+        [&](int& w, int& h) {
+            w = GetFixedWidth(o);
+            h = GetFixedHeight(o);
+        });
     MoveInside(o);
 }

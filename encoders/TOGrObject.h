@@ -23,8 +23,8 @@ public:
     // The scale division and tic checks of a scaled object (1050 to 1053,
     // 1064); the offending field is set only on an error. maxCount is the
     // display's width or height in pixels.
-    static int CheckScaleRange(const DDouble& division, const DDouble& tic, const DDouble& first,
-                               const DDouble& second, const DDataField*& offending, int maxCount);
+    static int CheckScaleRange(const DDouble& division, const DDouble& tic, const DDouble& first, const DDouble& second,
+                               const DDataField*& offending, int maxCount);
 };
 
 // The font of the free-size dynamic objects: unsupported on every model,

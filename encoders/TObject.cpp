@@ -18,15 +18,9 @@
 
 namespace {
 
-bool DriverAnswered(int result)
-{
-    return int16_t(result) != 0;
-}
+bool DriverAnswered(int result) { return int16_t(result) != 0; }
 
-PLCDriver* DriverOf(const DIOValue& io)
-{
-    return GetDriver(io.GetDriverSlot(0));
-}
+PLCDriver* DriverOf(const DIOValue& io) { return GetDriver(io.GetDriverSlot(0)); }
 
 bool TakesFullForm()
 {
@@ -48,10 +42,7 @@ CString ResetPrefix(const DIOValue& io)
     return prefix;
 }
 
-bool EndsInReset(const CString& text)
-{
-    return !text.IsEmpty() && text[text.GetLength() - 1] == 'R';
-}
+bool EndsInReset(const CString& text) { return !text.IsEmpty() && text[text.GetLength() - 1] == 'R'; }
 
 // Reads digits of the given base from the start of the text; stops at the
 // first other character. Saturates rather than wraps.
@@ -102,20 +93,11 @@ int TObject::ValidateIO(const DIOValue& io)
     return DriverAnswered(driver->ValidateIO(io.GetAddress())) ? 0 : 1009;
 }
 
-int TObject::IsAnalogIO(const DIOValue& io)
-{
-    return io.IsAnalog() ? 1 : 0;
-}
+int TObject::IsAnalogIO(const DIOValue& io) { return io.IsAnalog() ? 1 : 0; }
 
-int TObject::IsDigitalIO(const DIOValue& io)
-{
-    return io.IsDigital() ? 1 : 0;
-}
+int TObject::IsDigitalIO(const DIOValue& io) { return io.IsDigital() ? 1 : 0; }
 
-int TObject::IsIOSet(const DIOValue& io)
-{
-    return io.IsEmpty() ? 0 : 1;
-}
+int TObject::IsIOSet(const DIOValue& io) { return io.IsEmpty() ? 0 : 1; }
 
 int TObject::ValidateBitIO(const DIOValue& io)
 {
@@ -220,10 +202,7 @@ int TFSecurityLevel::Check(const DFSecurityLevel& level)
 
 // ---- shared routines ----
 
-int IsOctalTranslationOn()
-{
-    return GetProfileInt("Settings", "OctalTranslation", 0);
-}
+int IsOctalTranslationOn() { return GetProfileInt("Settings", "OctalTranslation", 0); }
 
 CString IOAddressToText(const DIOValue& io)
 {
@@ -263,25 +242,13 @@ CString TextToIOAddress(const char* text)
     return result;
 }
 
-const char* YesNoTextOf(int value)
-{
-    return value ? "Y" : "N";
-}
+const char* YesNoTextOf(int value) { return value ? "Y" : "N"; }
 
-const char* YesNoText(const DBoolean& value)
-{
-    return YesNoTextOf(value.GetValue());
-}
+const char* YesNoText(const DBoolean& value) { return YesNoTextOf(value.GetValue()); }
 
-int IsYesText(const char* text)
-{
-    return text && (text[0] == 'Y' || text[0] == 'y') ? 1 : 0;
-}
+int IsYesText(const char* text) { return text && (text[0] == 'Y' || text[0] == 'y') ? 1 : 0; }
 
-int PatternToCode(int pattern)
-{
-    return pattern == DFPattern::Dashed ? 1 : 0;
-}
+int PatternToCode(int pattern) { return pattern == DFPattern::Dashed ? 1 : 0; }
 
 int CodeToPattern(int code, DEnumerated& pattern)
 {
@@ -295,7 +262,7 @@ int AdjustToCode(int adjust, int leftFirst)
         return 1;
     case DFTextAdjust::Right:
         return leftFirst ? 2 : 0;
-    default:   // Left and anything unknown
+    default: // Left and anything unknown
         return leftFirst ? 0 : 2;
     }
 }

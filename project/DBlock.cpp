@@ -22,10 +22,7 @@ REGISTER_OBJECT_FACTORY(DSystemBlock, 4);
 
 namespace {
 
-int accepted(int code)
-{
-    return code == 0 || code == 1001;
-}
+int accepted(int code) { return code == 0 || code == 1001; }
 
 // Status word lines of the documentation, by bit.
 const unsigned kStatusTexts[8][2] = {
@@ -112,10 +109,7 @@ void DBlock::ApplyDefaults()
         e->SetDefaults(this);
 }
 
-TOBlock* DBlock::GetHeaderEncoder() const
-{
-    return GetCurrentBlockEncoder();
-}
+TOBlock* DBlock::GetHeaderEncoder() const { return GetCurrentBlockEncoder(); }
 
 // ----- fields
 
@@ -123,10 +117,26 @@ int DBlock::EnumFields(DBase* object, int index, FieldRef& ref)
 {
     auto* b = static_cast<DBlock*>(object);
     return PickField(ref, index,
-                     {&b->m_No, &b->m_Name, &b->m_IODisplay, &b->m_IOPrinter, &b->m_IOPrCompl, &b->m_PrComplIOReset,
-                      &b->m_StatusWord, &b->m_Password, &b->m_BgColor, &b->m_FgColor, &b->m_SecurityLevel,
-                      &b->m_PreloadBlock, &b->m_PreloadBlockNo, &b->m_CursorColor, &b->m_CursorThickness,
-                      &b->m_MailToSignal, &b->m_IOMailCompl, &b->m_MailComplIOReset, &b->m_MailTo, &b->m_MailAttach,
+                     {&b->m_No,
+                      &b->m_Name,
+                      &b->m_IODisplay,
+                      &b->m_IOPrinter,
+                      &b->m_IOPrCompl,
+                      &b->m_PrComplIOReset,
+                      &b->m_StatusWord,
+                      &b->m_Password,
+                      &b->m_BgColor,
+                      &b->m_FgColor,
+                      &b->m_SecurityLevel,
+                      &b->m_PreloadBlock,
+                      &b->m_PreloadBlockNo,
+                      &b->m_CursorColor,
+                      &b->m_CursorThickness,
+                      &b->m_MailToSignal,
+                      &b->m_IOMailCompl,
+                      &b->m_MailComplIOReset,
+                      &b->m_MailTo,
+                      &b->m_MailAttach,
                       &b->m_RecipeDirectory});
 }
 
@@ -140,10 +150,7 @@ int DBlock::WriteFields(TextArchive& ar)
     return DBase::WriteFields(ar) && WriteFieldsWith(ar, this, &DBlock::EnumFields);
 }
 
-int DBlock::ReadField(TextArchive& ar)
-{
-    return ReadFieldWith(ar, this, &DBlock::EnumFields) || DBase::ReadField(ar);
-}
+int DBlock::ReadField(TextArchive& ar) { return ReadFieldWith(ar, this, &DBlock::EnumFields) || DBase::ReadField(ar); }
 
 void DBlock::GetTypeName(CString& text) const
 {
@@ -345,8 +352,8 @@ void DBlock::Serialize(CArchive& ar)
     auto* newField = dynamic_cast<DKeyField*>(field);
     // A damaged archive must not leave the block without its two parts,
     // nor hand it an object that something else already owns.
-    if (!newKeys || !newField || newKeys->GetParent() || newField->GetParent() ||
-        newKeys == m_localKeys || newField == m_keyField)
+    if (!newKeys || !newField || newKeys->GetParent() || newField->GetParent() || newKeys == m_localKeys ||
+        newField == m_keyField)
         AfxThrowArchiveException(CArchiveException::badIndex);
     delete m_localKeys;
     delete m_keyField;
@@ -486,10 +493,7 @@ unsigned systemBlockNameId(unsigned no)
 
 } // namespace
 
-DSystemBlock::DSystemBlock()
-{
-    ApplyDefaults();
-}
+DSystemBlock::DSystemBlock() { ApplyDefaults(); }
 
 DSystemBlock::DSystemBlock(unsigned no)
 {
@@ -499,10 +503,7 @@ DSystemBlock::DSystemBlock(unsigned no)
     m_Name.SetText(id ? AnsiToOem(LoadResString(id).view()).c_str() : "");
 }
 
-TOBlock* DSystemBlock::GetHeaderEncoder() const
-{
-    return GetCurrentSystemBlockEncoder();
-}
+TOBlock* DSystemBlock::GetHeaderEncoder() const { return GetCurrentSystemBlockEncoder(); }
 
 int DSystemBlock::Verify(void*)
 {

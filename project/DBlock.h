@@ -33,9 +33,9 @@ public:
         DBlock* m_block = nullptr;
     };
 
-#define PNF_BLOCK_FIELD(name, base, key)                                      \
-    struct name : HeaderField<base> {                                         \
-        const char* GetKeyword() const override { return key; }               \
+#define PNF_BLOCK_FIELD(name, base, key)                                                                               \
+    struct name : HeaderField<base> {                                                                                  \
+        const char* GetKeyword() const override { return key; }                                                        \
     }
     PNF_BLOCK_FIELD(NoField, DFNo, "No");
     struct BlockNameField : HeaderField<DFName> {

@@ -129,10 +129,7 @@ bool DEvent::IsIOAction() const
     return a == "DIGIO" || a == "ANAIO";
 }
 
-bool DEvent::IsMacroAction() const
-{
-    return m_Action.GetString() == "RUNMACRO";
-}
+bool DEvent::IsMacroAction() const { return m_Action.GetString() == "RUNMACRO"; }
 
 void DEvent::Serialize(CArchive& ar)
 {
@@ -162,15 +159,9 @@ int DEvent::WriteFields(TextArchive& ar)
     return DBase::WriteFields(ar) && WriteFieldsWith(ar, this, &DEvent::EnumFields);
 }
 
-int DEvent::ReadField(TextArchive& ar)
-{
-    return ReadFieldWith(ar, this, &DEvent::EnumFields) || DBase::ReadField(ar);
-}
+int DEvent::ReadField(TextArchive& ar) { return ReadFieldWith(ar, this, &DEvent::EnumFields) || DBase::ReadField(ar); }
 
-int DEvent::RemoveUnsupported(int remove)
-{
-    return ResetUnsupportedFields(remove, this, &DEvent::EnumFields);
-}
+int DEvent::RemoveUnsupported(int remove) { return ResetUnsupportedFields(remove, this, &DEvent::EnumFields); }
 
 int DEvent::AddIOReferences(IORefRange* range)
 {
@@ -240,14 +231,14 @@ int DEvent::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrint
         return 0;
     const CString address = m_IO.FormatWithController(1);
     if (formatter->IsCompact()) {
-        const CString text = m_EventName.GetString() + " " + m_ConditionValue.GetString() + " " +
-                             m_ObjectId.GetText() + " - " + m_Action.GetString() + " " +
-                             (IsIOAction() ? address : m_Parameter.GetString()) + " " + m_Parameter2.GetString();
+        const CString text = m_EventName.GetString() + " " + m_ConditionValue.GetString() + " " + m_ObjectId.GetText() +
+                             " - " + m_Action.GetString() + " " + (IsIOAction() ? address : m_Parameter.GetString()) +
+                             " " + m_Parameter2.GetString();
         return PrintRowById(formatter, 534, text, "", "");
     }
     if (!PrintHeadingById(formatter, 534) || !formatter->PrintDataFieldById(535, &m_EventName) ||
-        !formatter->PrintDataFieldById(21104, &m_ConditionValue) ||
-        !formatter->PrintDataFieldById(536, &m_ObjectId) || !formatter->PrintDataFieldById(537, &m_Action))
+        !formatter->PrintDataFieldById(21104, &m_ConditionValue) || !formatter->PrintDataFieldById(536, &m_ObjectId) ||
+        !formatter->PrintDataFieldById(537, &m_Action))
         return 0;
     if (IsIOAction())
         return formatter->PrintFieldById(538, address);

@@ -18,10 +18,7 @@
 IMPLEMENT_SERIAL(DGraphicBlock, DBlock, 0)
 REGISTER_OBJECT_FACTORY(DGraphicBlock, 3);
 
-DGraphicBlock::DGraphicBlock()
-{
-    ApplyDefaults();
-}
+DGraphicBlock::DGraphicBlock() { ApplyDefaults(); }
 
 DGraphicBlock::DGraphicBlock(unsigned no)
 {
@@ -29,20 +26,14 @@ DGraphicBlock::DGraphicBlock(unsigned no)
     SetNo(no);
 }
 
-TOBlock* DGraphicBlock::GetHeaderEncoder() const
-{
-    return GetCurrentGraphicBlockEncoder();
-}
+TOBlock* DGraphicBlock::GetHeaderEncoder() const { return GetCurrentGraphicBlockEncoder(); }
 
-int DGraphicBlock::IsSupportedByTerminal() const
-{
-    return GetCurrentGraphicBlockEncoder() ? 1 : 0;
-}
+int DGraphicBlock::IsSupportedByTerminal() const { return GetCurrentGraphicBlockEncoder() ? 1 : 0; }
 
 int DGraphicBlock::AcceptsType(int kind) const
 {
-    const bool graphic = (kind >= 29 && kind <= 43) || (kind >= 45 && kind <= 47) || (kind >= 49 && kind <= 61) ||
-                         kind == 103;
+    const bool graphic =
+        (kind >= 29 && kind <= 43) || (kind >= 45 && kind <= 47) || (kind >= 49 && kind <= 61) || kind == 103;
     if (!graphic)
         return 0;
     if (kind == 47)
@@ -113,7 +104,7 @@ DGrObject* DGraphicBlock::FindBackwards(POSITION& position, bool skipGrouped, Te
         auto* object = dynamic_cast<DGrObject*>(static_cast<DBase*>(m_list.GetPrev(position)));
         if (!object || (skipGrouped && object->GetGroup()) || !test(object))
             continue;
-        position = here;   // names the object found
+        position = here; // names the object found
         return object;
     }
     return nullptr;
@@ -294,7 +285,8 @@ int DGraphicBlock::Verify(void* context)
                     ++dynamic;
             }
             if (dynamic > limit) {
-                SetErrorText(CFormat("Too many objects used in block  (%d objects) Max is %d.", dynamic, limit).c_str());
+                SetErrorText(
+                    CFormat("Too many objects used in block  (%d objects) Max is %d.", dynamic, limit).c_str());
                 LogCheckResult(0);
                 result = 0;
             }

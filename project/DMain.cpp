@@ -36,10 +36,7 @@ TDisplay* currentDisplay()
 IMPLEMENT_SERIAL(DMain, DContainer, 0)
 REGISTER_OBJECT_FACTORY(DMain, 1);
 
-DMain::DMain()
-{
-    SetStatus(GetStatus() | STATUS_VALID);
-}
+DMain::DMain() { SetStatus(GetStatus() | STATUS_VALID); }
 
 DMain::~DMain()
 {
@@ -59,25 +56,16 @@ int DMain::Adopt(DProject* project)
     return 1;
 }
 
-int DMain::NewProject()
-{
-    return Adopt(new DProject);
-}
+int DMain::NewProject() { return Adopt(new DProject); }
 
 int DMain::NewProjectFor(int terminalId, const DriverSelection& selection)
 {
     return Adopt(new DProject(terminalId, selection));
 }
 
-DMain* GetMain()
-{
-    return g_main;
-}
+DMain* GetMain() { return g_main; }
 
-void SetMain(DMain* main)
-{
-    g_main = main;
-}
+void SetMain(DMain* main) { g_main = main; }
 
 DProject* GetProject()
 {
@@ -94,8 +82,7 @@ DProject* SetCurrentProject(DProject* project)
     if (project) {
         SetCurrentTerminal(project->GetTerminal());
         SetCurrentTerminalLookup([] { return GetTerminal(); });
-    }
-    else if (previous)
+    } else if (previous)
         SetCurrentTerminal(nullptr);
     return previous;
 }
@@ -135,15 +122,9 @@ int GetDisplayHeight()
     return display ? display->GetHeight() : 1;
 }
 
-int GetScreenWidth()
-{
-    return GetDisplayWidth();
-}
+int GetScreenWidth() { return GetDisplayWidth(); }
 
-int GetScreenHeight()
-{
-    return GetDisplayHeight();
-}
+int GetScreenHeight() { return GetDisplayHeight(); }
 
 int GetDisplayGrayFlag()
 {
@@ -151,10 +132,7 @@ int GetDisplayGrayFlag()
     return display ? display->GetSecondFlag() : 0;
 }
 
-PLCDriver* GetConversionDriver()
-{
-    return g_conversionDriver;
-}
+PLCDriver* GetConversionDriver() { return g_conversionDriver; }
 
 PLCDriver* SetConversionDriver(PLCDriver* driver)
 {

@@ -1,10 +1,9 @@
 #include "project/DProject.h"
 
-#include "docmodel/CVerifyPoint.h"
 #include "docmodel/CommonServices.h"
+#include "docmodel/CVerifyPoint.h"
 #include "docmodel/EditionTexts.h"
 #include "docmodel/IORefRange.h"
-#include "platform/base/Archive.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "drivers/DDriverConfig.h"
@@ -12,11 +11,12 @@
 #include "drivers/IONamingDrvInt.h"
 #include "drivers/PLCDriver.h"
 #include "encoders/TObject.h"
+#include "platform/base/Archive.h"
+#include "platform/base/CLocale.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ProcessState.h"
 #include "platform/base/Profile.h"
-#include "platform/base/CLocale.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DMain.h"
 #include "project/Globals.h"
@@ -36,20 +36,14 @@ ProgramIdentity& identity()
     return id;
 }
 
-void resetIdentity()
-{
-    identity() = ProgramIdentity();
-}
+void resetIdentity() { identity() = ProgramIdentity(); }
 
 const bool registeredReset = RegisterStateReset("project.ProgramIdentity", resetIdentity);
 const bool registeredFactory = RegisterObjectFactory(15, []() -> DBase* { return new DProject; });
 
 const int kSlots[3] = {1, 2, 8};
 
-bool Succeeded(int result)
-{
-    return int16_t(result) > 0;
-}
+bool Succeeded(int result) { return int16_t(result) > 0; }
 
 // Sets a project current for the lifetime of the guard.
 class CurrentProjectScope {
@@ -72,10 +66,7 @@ const ProgramIdentity& GetProgramIdentity()
     return identity();
 }
 
-void SetProgramIdentity(const ProgramIdentity& id)
-{
-    identity() = id;
-}
+void SetProgramIdentity(const ProgramIdentity& id) { identity() = id; }
 
 int DProject::ReverseField::IsSupportedByTerminal() const
 {
@@ -118,8 +109,8 @@ DProject::DProject()
     DriverSelection selection = modelDefault;
     if (!replaced) {
         selection.ReadDefault();
-        if (selection.GetDriver().IsEmpty() || selection.GetProtocol().IsEmpty()
-            || selection.GetModel().IsEmpty() || !selection.IsAvailable())
+        if (selection.GetDriver().IsEmpty() || selection.GetProtocol().IsEmpty() || selection.GetModel().IsEmpty() ||
+            !selection.IsAvailable())
             selection = modelDefault;
     }
     try {
@@ -239,15 +230,39 @@ int DProject::EnumFields(DBase* object, int index, FieldRef& ref)
 {
     auto* p = static_cast<DProject*>(object);
     int found = PickField(ref, index,
-                          {&p->m_SupportsLoadable, &p->m_PLCDriver, &p->m_PLCProtocol, &p->m_PLCModel,
-                           &p->m_Font, &p->m_Pattern, &p->m_LineWidth, &p->m_TextBlockFontSize,
-                           &p->m_GraphBlockZoom, &p->m_DefaultObjectBgColor, &p->m_DefaultObjectFgColor,
-                           &p->m_IONaming, &p->m_Terminal, &p->m_CtrlUnit, &p->m_CtrlUnitVersion,
-                           &p->m_Reverse, &p->m_DistrCompany, &p->m_ProductName, &p->m_ProductVersion,
-                           &p->m_ColorScheme, &p->m_ShowTerminalAround, &p->m_Uid, &p->m_Pwd,
-                           &p->m_TCPIPAdress, &p->m_TCPIPTransferPort, &p->m_TCPIPMACCtrlPort,
-                           &p->m_DefaultTSNPStation, &p->m_UseAlarmStack, &p->m_PLCDriver2,
-                           &p->m_PLCProtocol2, &p->m_PLCModel2, &p->m_IONaming2, &p->m_ReUseIndex});
+                          {&p->m_SupportsLoadable,
+                           &p->m_PLCDriver,
+                           &p->m_PLCProtocol,
+                           &p->m_PLCModel,
+                           &p->m_Font,
+                           &p->m_Pattern,
+                           &p->m_LineWidth,
+                           &p->m_TextBlockFontSize,
+                           &p->m_GraphBlockZoom,
+                           &p->m_DefaultObjectBgColor,
+                           &p->m_DefaultObjectFgColor,
+                           &p->m_IONaming,
+                           &p->m_Terminal,
+                           &p->m_CtrlUnit,
+                           &p->m_CtrlUnitVersion,
+                           &p->m_Reverse,
+                           &p->m_DistrCompany,
+                           &p->m_ProductName,
+                           &p->m_ProductVersion,
+                           &p->m_ColorScheme,
+                           &p->m_ShowTerminalAround,
+                           &p->m_Uid,
+                           &p->m_Pwd,
+                           &p->m_TCPIPAdress,
+                           &p->m_TCPIPTransferPort,
+                           &p->m_TCPIPMACCtrlPort,
+                           &p->m_DefaultTSNPStation,
+                           &p->m_UseAlarmStack,
+                           &p->m_PLCDriver2,
+                           &p->m_PLCProtocol2,
+                           &p->m_PLCModel2,
+                           &p->m_IONaming2,
+                           &p->m_ReUseIndex});
     // The project's own settings take no part in comparison or adaptation.
     ref.inCompare = 0;
     return found;
@@ -342,10 +357,7 @@ int DProject::GetSize() const
 
 // ----- terminal and driver slots
 
-int DProject::SlotIndex(int slot)
-{
-    return slot == 1 ? 0 : slot == 2 ? 1 : slot == 8 ? 2 : -1;
-}
+int DProject::SlotIndex(int slot) { return slot == 1 ? 0 : slot == 2 ? 1 : slot == 8 ? 2 : -1; }
 
 DDriverConfig* DProject::GetDriverConfig(int slot) const
 {
@@ -389,8 +401,8 @@ PLCDriver* DProject::SetDriver(PLCDriver* driver, int deleteOld, int slot)
     if (i < 0)
         return nullptr;
     PLCDriver* previous = m_pDriver[i];
-    bool slotExists = slot == 1 || (m_pTerminal && (slot == 2 ? m_pTerminal->Is600Generation()
-                                                              : m_pTerminal->HasBuiltInDriverSlot()));
+    bool slotExists = slot == 1 || (m_pTerminal &&
+                                    (slot == 2 ? m_pTerminal->Is600Generation() : m_pTerminal->HasBuiltInDriverSlot()));
     if (!slotExists) {
         delete driver;
         driver = nullptr;
@@ -465,8 +477,8 @@ PLCDriver* DProject::OpenDriverOrReplacement(const DriverSelection& selection, i
     int modelId = m_pTerminal ? m_pTerminal->GetModelId() : 0;
     replaced = 0;
     PLCDriver* driver = OpenFirstDriver(modelId);
-    CString text = CString("The driver") + " " + selection.GetDriver() + " -" + selection.GetProtocol() + " -"
-                   + selection.GetModel() + " ";
+    CString text = CString("The driver") + " " + selection.GetDriver() + " -" + selection.GetProtocol() + " -" +
+                   selection.GetModel() + " ";
     if (!driver) {
         AfxMessageBox(text + LoadResString(787), MB_OK);
         AfxThrowUserException();
@@ -508,7 +520,11 @@ int DProject::SetTerminalAndDrivers(int terminalId, const DriverSelection& selec
         DProject* p;
         ::Terminal* t;
         bool active = true;
-        ~Restore() { if (active) p->m_pTerminal = t; }
+        ~Restore()
+        {
+            if (active)
+                p->m_pTerminal = t;
+        }
     } restore{this, previousTerminal};
     m_pTerminal = terminal.get();
     if ((changed1 && !driver1) || (!changed1 && !m_pDriver[0]))

@@ -33,17 +33,17 @@ void SetProgramIdentity(const ProgramIdentity& identity);
 
 // The outcome of DProject::SaveToFile.
 enum ProjectSaveResult : int {
-    PROJECT_NOT_SAVED = 0,   // the user declined to convert the file
+    PROJECT_NOT_SAVED = 0, // the user declined to convert the file
     PROJECT_SAVED = 1,
 };
 
 class DProject : public DBase {
     DECLARE_SERIAL(DProject)
 public:
-#define PNF_PROJECT_FIELD(name, base, key)                                   \
-    struct name##Field : base {                                              \
-        using base::base;                                                    \
-        const char* GetKeyword() const override { return key; }              \
+#define PNF_PROJECT_FIELD(name, base, key)                                                                             \
+    struct name##Field : base {                                                                                        \
+        using base::base;                                                                                              \
+        const char* GetKeyword() const override { return key; }                                                        \
     }
     PNF_PROJECT_FIELD(SupportsLoadable, DBoolean, "SupportsLoadable");
     PNF_PROJECT_FIELD(PLCDriver, DString, "PLCDriver");
@@ -132,8 +132,7 @@ public:
     PLCDriver* SetDriver(PLCDriver* driver, int deleteOld, int slot);
     int GetDriverSelection(int& terminalId, DriverSelection& selection, int slot) const;
     int GetDriverDescription(CString& terminalName, CString& description, int slot) const;
-    int SetTerminalAndDrivers(int terminalId, const DriverSelection& selection1,
-                              const DriverSelection& selection2);
+    int SetTerminalAndDrivers(int terminalId, const DriverSelection& selection1, const DriverSelection& selection2);
     int SetDriverBySelection(const DriverSelection& selection, int slot);
     IONamingDrvInt* GetIONaming(int slot) const;
     DDriverConfig* GetDriverConfig(int slot) const;

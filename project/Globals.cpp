@@ -30,10 +30,7 @@ Terminal* SetCurrentTerminal(Terminal* terminal)
     return previous;
 }
 
-Terminal* GetConversionTerminal()
-{
-    return g_conversionTerminal;
-}
+Terminal* GetConversionTerminal() { return g_conversionTerminal; }
 
 Terminal* SetConversionTerminal(Terminal* terminal)
 {

@@ -78,9 +78,8 @@ int DProject::SaveToFile(const char* path)
 
     const ProgramIdentity& program = GetProgramIdentity();
     if (m_ProductVersion.GetString() != program.fileVersion) {
-        CString question = LoadResString(484) + " " + m_ProductVersion.GetString() + "." + "\n"
-                           + LoadResString(483) + " " + program.fileVersion + " " + LoadResString(482) + "."
-                           + "\n" + LoadResString(789);
+        CString question = LoadResString(484) + " " + m_ProductVersion.GetString() + "." + "\n" + LoadResString(483) +
+                           " " + program.fileVersion + " " + LoadResString(482) + "." + "\n" + LoadResString(789);
         if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return PROJECT_NOT_SAVED;
         m_ProductVersion.SetText(program.fileVersion);
@@ -210,18 +209,16 @@ int DProject::BindDriversFromFields()
         const CString& protocol = m_PLCProtocol.GetString();
         int c24 = protocol == "Melsec A C24" ? 1 : 0;
         int dp = protocol == "Melsec A DP" ? 1 : 0;
-        if (PLCDriver* driver = OpenLegacyDriverByNameAndText(m_CtrlUnit.GetString(), m_CtrlUnitVersion.GetString(),
-                                                             c24, dp, modelId))
+        if (PLCDriver* driver =
+                OpenLegacyDriverByNameAndText(m_CtrlUnit.GetString(), m_CtrlUnitVersion.GetString(), c24, dp, modelId))
             SetDriver(driver, 1, 1);
     } else {
-        SetDriverBySelection(DriverSelection(m_PLCDriver.GetString(), m_PLCProtocol.GetString(),
-                                             m_PLCModel.GetString()),
-                             1);
+        SetDriverBySelection(
+            DriverSelection(m_PLCDriver.GetString(), m_PLCProtocol.GetString(), m_PLCModel.GetString()), 1);
     }
     if (!m_PLCDriver2.GetString().IsEmpty())
-        SetDriverBySelection(DriverSelection(m_PLCDriver2.GetString(), m_PLCProtocol2.GetString(),
-                                             m_PLCModel2.GetString()),
-                             2);
+        SetDriverBySelection(
+            DriverSelection(m_PLCDriver2.GetString(), m_PLCProtocol2.GetString(), m_PLCModel2.GetString()), 2);
     else
         SetDriver(nullptr, 1, 2);
     if (m_pTerminal && m_pTerminal->HasBuiltInDriverSlot())

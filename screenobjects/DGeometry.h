@@ -14,8 +14,18 @@ struct DPoint {
 
     bool operator==(const DPoint& o) const { return x == o.x && y == o.y; }
     bool operator!=(const DPoint& o) const { return !(*this == o); }
-    DPoint& operator+=(const DPoint& o) { x += o.x; y += o.y; return *this; }
-    DPoint& operator-=(const DPoint& o) { x -= o.x; y -= o.y; return *this; }
+    DPoint& operator+=(const DPoint& o)
+    {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    DPoint& operator-=(const DPoint& o)
+    {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
 };
 
 struct DRect {
@@ -43,8 +53,20 @@ struct DRect {
         if (bottom < top)
             std::swap(top, bottom);
     }
-    void Offset(const DPoint& p) { left += p.x; right += p.x; top += p.y; bottom += p.y; }
-    void OffsetBack(const DPoint& p) { left -= p.x; right -= p.x; top -= p.y; bottom -= p.y; }
+    void Offset(const DPoint& p)
+    {
+        left += p.x;
+        right += p.x;
+        top += p.y;
+        bottom += p.y;
+    }
+    void OffsetBack(const DPoint& p)
+    {
+        left -= p.x;
+        right -= p.x;
+        top -= p.y;
+        bottom -= p.y;
+    }
 
     void IncludePoint(const DPoint& p)
     {

@@ -29,10 +29,7 @@ IMPLEMENT_FIELD_LEVEL(DGrShape, DGrPrimitive)
 
 namespace {
 
-int accepted(int code)
-{
-    return code == 0 || code == 1001;
-}
+int accepted(int code) { return code == 0 || code == 1001; }
 
 // Anchors a text at the corner where the drag started and keeps it inside
 // the display.
@@ -83,15 +80,9 @@ int DGrDynText::FontField::IsValid() const
     return e ? accepted(e->CheckFont(*this)) : DFFont::IsValid();
 }
 
-DGrDynText::DGrDynText()
-{
-    takeProjectValue(m_Font, &DProject::m_Font);
-}
+DGrDynText::DGrDynText() { takeProjectValue(m_Font, &DProject::m_Font); }
 
-DGrDynText::DGrDynText(int x, int y) : DGrDynamic(x, y)
-{
-    takeProjectValue(m_Font, &DProject::m_Font);
-}
+DGrDynText::DGrDynText(int x, int y) : DGrDynamic(x, y) { takeProjectValue(m_Font, &DProject::m_Font); }
 
 int DGrDynText::GetWidth() const
 {
@@ -111,10 +102,7 @@ void DGrDynText::SetRect(const DRect& r)
         e->SetRect(this, r);
 }
 
-void DGrDynText::SetCorners(DPoint p1, DPoint p2)
-{
-    anchorText(this, p1, p2);
-}
+void DGrDynText::SetCorners(DPoint p1, DPoint p2) { anchorText(this, p1, p2); }
 
 int DGrDynText::GetFont(DFFont& out) const
 {
@@ -263,10 +251,7 @@ int DGrDynTextFixedFont::FontField::IsValid() const
     return e ? accepted(e->CheckFixedFont(*this)) : DFFixedFont::IsValid();
 }
 
-DGrDynTextFixedFont::DGrDynTextFixedFont()
-{
-    takeProjectValue(m_Font, &DProject::m_Font);
-}
+DGrDynTextFixedFont::DGrDynTextFixedFont() { takeProjectValue(m_Font, &DProject::m_Font); }
 
 DGrDynTextFixedFont::DGrDynTextFixedFont(int x, int y) : DGrDynamic(x, y)
 {
@@ -291,10 +276,7 @@ void DGrDynTextFixedFont::SetRect(const DRect& r)
         e->SetFixedRect(this, r);
 }
 
-void DGrDynTextFixedFont::SetCorners(DPoint p1, DPoint p2)
-{
-    anchorText(this, p1, p2);
-}
+void DGrDynTextFixedFont::SetCorners(DPoint p1, DPoint p2) { anchorText(this, p1, p2); }
 
 int DGrDynTextFixedFont::SetFixedFont(const DFFixedFont& font)
 {
@@ -352,15 +334,9 @@ DGrPrimitive::DGrPrimitive(int x, int y, int xSize, int ySize) : DGrPrimitive()
     m_ySize.SetValue(ySize);
 }
 
-void DGrPrimitive::SetX(int v)
-{
-    m_x.SetValue(m_xSize.GetValue() < 0 ? v + GetWidth() - 1 : v);
-}
+void DGrPrimitive::SetX(int v) { m_x.SetValue(m_xSize.GetValue() < 0 ? v + GetWidth() - 1 : v); }
 
-void DGrPrimitive::SetY(int v)
-{
-    m_y.SetValue(m_ySize.GetValue() < 0 ? v + GetHeight() - 1 : v);
-}
+void DGrPrimitive::SetY(int v) { m_y.SetValue(m_ySize.GetValue() < 0 ? v + GetHeight() - 1 : v); }
 
 int DGrPrimitive::GetPattern(DFPattern& out) const
 {

@@ -1,8 +1,8 @@
 #include "screenobjects/DGrObject.h"
 
 #include "docmodel/CommonServices.h"
-#include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFColor.h"
+#include "docmodel/DFEnumTypes.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "drivers/PLCDriver.h"
@@ -63,10 +63,7 @@ int DGrObject::GetBottomRight(DPoint& out) const
     return out.y;
 }
 
-void DGrObject::GetRect(DRect& out) const
-{
-    out = DRect(GetX(), GetY(), GetRight(), GetBottom());
-}
+void DGrObject::GetRect(DRect& out) const { out = DRect(GetX(), GetY(), GetRight(), GetBottom()); }
 
 void DGrObject::SetRect(const DRect& r)
 {
@@ -162,15 +159,40 @@ bool DGrObject::GetHandle(int index, int& cursorKind, DPoint& position) const
     const int x = GetX(), y = GetY(), r = GetRight(), b = GetBottom();
     const int mx = (r + x) / 2, my = (b + y) / 2;
     switch (index) {
-    case 0: position = DPoint(x, y); cursorKind = 7; return true;
-    case 1: position = DPoint(mx, y); cursorKind = 3; return true;
-    case 2: position = DPoint(r, y); cursorKind = 8; return true;
-    case 3: position = DPoint(x, my); cursorKind = 6; return true;
-    case 4: position = DPoint(r, my); cursorKind = 5; return true;
-    case 5: position = DPoint(x, b); cursorKind = 9; return true;
-    case 6: position = DPoint(mx, b); cursorKind = 4; return true;
-    case 7: position = DPoint(r, b); cursorKind = 10; return true;
-    default: return false;
+    case 0:
+        position = DPoint(x, y);
+        cursorKind = 7;
+        return true;
+    case 1:
+        position = DPoint(mx, y);
+        cursorKind = 3;
+        return true;
+    case 2:
+        position = DPoint(r, y);
+        cursorKind = 8;
+        return true;
+    case 3:
+        position = DPoint(x, my);
+        cursorKind = 6;
+        return true;
+    case 4:
+        position = DPoint(r, my);
+        cursorKind = 5;
+        return true;
+    case 5:
+        position = DPoint(x, b);
+        cursorKind = 9;
+        return true;
+    case 6:
+        position = DPoint(mx, b);
+        cursorKind = 4;
+        return true;
+    case 7:
+        position = DPoint(r, b);
+        cursorKind = 10;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -181,17 +203,42 @@ bool DGrObject::MoveHandle(int kind, const DPoint& p)
     auto atMost = [](int v, int limit) { return v < limit ? v : limit; };
     auto atLeast = [](int v, int limit) { return v > limit ? v : limit; };
     switch (kind) {
-    case 1: tl = p; break;
-    case 2: br = p; break;
-    case 3: tl.y = atMost(p.y, br.y - 1); break;
-    case 4: br.y = atLeast(p.y, tl.y + 1); break;
-    case 5: br.x = atLeast(p.x, tl.x + 1); break;
-    case 6: tl.x = atMost(p.x, br.x - 1); break;
-    case 7: tl.x = atMost(p.x, br.x - 1); tl.y = atMost(p.y, br.y - 1); break;
-    case 8: br.x = atLeast(p.x, tl.x + 1); tl.y = atMost(p.y, br.y - 1); break;
-    case 9: tl.x = atMost(p.x, br.x - 1); br.y = atLeast(p.y, tl.y + 1); break;
-    case 10: br.x = atLeast(p.x, tl.x + 1); br.y = atLeast(p.y, tl.y + 1); break;
-    default: return false;
+    case 1:
+        tl = p;
+        break;
+    case 2:
+        br = p;
+        break;
+    case 3:
+        tl.y = atMost(p.y, br.y - 1);
+        break;
+    case 4:
+        br.y = atLeast(p.y, tl.y + 1);
+        break;
+    case 5:
+        br.x = atLeast(p.x, tl.x + 1);
+        break;
+    case 6:
+        tl.x = atMost(p.x, br.x - 1);
+        break;
+    case 7:
+        tl.x = atMost(p.x, br.x - 1);
+        tl.y = atMost(p.y, br.y - 1);
+        break;
+    case 8:
+        br.x = atLeast(p.x, tl.x + 1);
+        tl.y = atMost(p.y, br.y - 1);
+        break;
+    case 9:
+        tl.x = atMost(p.x, br.x - 1);
+        br.y = atLeast(p.y, tl.y + 1);
+        break;
+    case 10:
+        br.x = atLeast(p.x, tl.x + 1);
+        br.y = atLeast(p.y, tl.y + 1);
+        break;
+    default:
+        return false;
     }
     SetCorners(tl, br);
     DPoint tl2, br2;
@@ -203,11 +250,19 @@ bool DGrObject::MoveHandle(int kind, const DPoint& p)
     // the dragged one.
     switch (kind) {
     case 6:
-    case 9: SetX(br.x - GetWidth() + 1); break;
-    case 7: SetX(br.x - GetWidth() + 1); SetY(br.y - GetHeight() + 1); break;
+    case 9:
+        SetX(br.x - GetWidth() + 1);
+        break;
+    case 7:
+        SetX(br.x - GetWidth() + 1);
+        SetY(br.y - GetHeight() + 1);
+        break;
     case 3:
-    case 8: SetY(br.y - GetHeight() + 1); break;
-    default: break;
+    case 8:
+        SetY(br.y - GetHeight() + 1);
+        break;
+    default:
+        break;
     }
     GetCorners(tl2, br2);
     SetCorners(tl2, br2);
@@ -453,8 +508,8 @@ int DGrObject::PrintRow(CPrintFormatter* formatter, const char* name, const char
 {
     CString upper(name ? name : "");
     upper.MakeUpper();
-    return formatter->PrintLine(CFormat("%s\t[%3u,%3u]\t%s\t%s\t%s", upper.c_str(), unsigned(GetX()),
-                                        unsigned(GetY()), a ? a : "", b ? b : "", c ? c : "")
+    return formatter->PrintLine(CFormat("%s\t[%3u,%3u]\t%s\t%s\t%s", upper.c_str(), unsigned(GetX()), unsigned(GetY()),
+                                        a ? a : "", b ? b : "", c ? c : "")
                                     .c_str(),
                                 2);
 }
@@ -466,8 +521,7 @@ int DGrObject::PrintRow(CPrintFormatter* formatter, unsigned nameId, const char*
 
 int DGrObject::PrintColumns(CPrintFormatter* formatter, const char* a, const char* b, const char* c, const char* d)
 {
-    return formatter->PrintLine(
-        CFormat("   %s\t%s\t%s\t%s", a ? a : "", b ? b : "", c ? c : "", d ? d : "").c_str());
+    return formatter->PrintLine(CFormat("   %s\t%s\t%s\t%s", a ? a : "", b ? b : "", c ? c : "", d ? d : "").c_str());
 }
 
 int DGrObject::PrintFrameField(CPrintFormatter* formatter, const char* label, const DFFrame& frame)
@@ -476,10 +530,17 @@ int DGrObject::PrintFrameField(CPrintFormatter* formatter, const char* label, co
         return 1;
     CString value;
     switch (frame.GetValue()) {
-    case 0: value = LoadResString(11269); break;
-    case 1: value = LoadResString(11270); break;
-    case 2: value = LoadResString(11271); break;
-    default: break;
+    case 0:
+        value = LoadResString(11269);
+        break;
+    case 1:
+        value = LoadResString(11270);
+        break;
+    case 2:
+        value = LoadResString(11271);
+        break;
+    default:
+        break;
     }
     return formatter->PrintLine(CString("\t") + (label ? label : "") + "\t: " + value);
 }

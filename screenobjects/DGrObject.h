@@ -71,8 +71,16 @@ public:
     virtual bool HitTest(const DPoint& p) const { return HitTest(p.x, p.y); }
     virtual bool HitTest(int x, int y) const;
     virtual void Redraw(int, int) { Draw(); }
-    virtual void RedrawStatic(int a, int b) { if (IsStatic()) Redraw(a, b); }
-    virtual void RedrawDynamic(int a, int b) { if (!IsStatic()) Redraw(a, b); }
+    virtual void RedrawStatic(int a, int b)
+    {
+        if (IsStatic())
+            Redraw(a, b);
+    }
+    virtual void RedrawDynamic(int a, int b)
+    {
+        if (!IsStatic())
+            Redraw(a, b);
+    }
     virtual void Draw() {}
     virtual int OpenProperties(const DPoint&) { return EditProperties(0); }
     virtual bool GetHandle(int index, int& cursorKind, DPoint& position) const;

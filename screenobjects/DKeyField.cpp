@@ -2,8 +2,8 @@
 
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectTypeTable.h"
-#include "platform/base/Archive.h"
 #include "encoders/TOBlock.h"
+#include "platform/base/Archive.h"
 #include "platform/base/CLocale.h"
 #include "project/Globals.h"
 #include "terminals/Hardware.h"
@@ -18,10 +18,7 @@ REGISTER_OBJECT_FACTORY(DKeyField, 102);
 
 namespace {
 
-int accepted(int code)
-{
-    return code == 0 || code == 1001;
-}
+int accepted(int code) { return code == 0 || code == 1001; }
 
 } // namespace
 
@@ -117,10 +114,7 @@ void DKeyField::Reset()
         e->SetDefaults(this);
 }
 
-int DKeyField::IsSupportedByTerminal() const
-{
-    return GetCurrentKeyFieldEncoder() ? 1 : 0;
-}
+int DKeyField::IsSupportedByTerminal() const { return GetCurrentKeyFieldEncoder() ? 1 : 0; }
 
 DKeyField& DKeyField::operator=(const DKeyField& other)
 {

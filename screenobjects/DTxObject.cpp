@@ -172,8 +172,7 @@ int DTxObject::PrintHeadingById(CPrintFormatter* formatter, unsigned labelId)
     return PrintHeading(formatter, LoadResString(labelId));
 }
 
-int DTxObject::PrintTableRow(CPrintFormatter* formatter, const char* label, const char* a, const char* b,
-                             const char* c)
+int DTxObject::PrintTableRow(CPrintFormatter* formatter, const char* label, const char* a, const char* b, const char* c)
 {
     CString upper(label ? label : "");
     upper.MakeUpper();
@@ -191,6 +190,6 @@ int DTxObject::PrintTableRowById(CPrintFormatter* formatter, unsigned labelId, c
 
 int DTxObject::PrintChoiceRow(CPrintFormatter* formatter, const char* a, const char* b, const char* c, const char* d)
 {
-    return formatter->PrintLine(
-        CFormat("   %s\t%s\t%s\t%s", a ? a : "", b ? b : "", c ? c : "", d ? d : "").c_str(), 2);
+    return formatter->PrintLine(CFormat("   %s\t%s\t%s\t%s", a ? a : "", b ? b : "", c ? c : "", d ? d : "").c_str(),
+                                2);
 }

@@ -63,17 +63,14 @@ bool unquote(const CString& value, CString& out)
     return true;
 }
 
-bool validChar(char c)
-{
-    return c == '\x0D' || static_cast<unsigned char>(c) >= 0x20;
-}
+bool validChar(char c) { return c == '\x0D' || static_cast<unsigned char>(c) >= 0x20; }
 
 int reportInvalidChar(DBase* object, char c, unsigned row, unsigned col)
 {
     SetErrorCode(1043);
-    SetErrorText(GetErrorText() + " " + LoadResString(521) +
-                 CFormat("=0x%02X at [%d,%d]", unsigned(static_cast<unsigned char>(c)), int(row) + 1, int(col) + 1)
-                     .c_str());
+    SetErrorText(
+        GetErrorText() + " " + LoadResString(521) +
+        CFormat("=0x%02X at [%d,%d]", unsigned(static_cast<unsigned char>(c)), int(row) + 1, int(col) + 1).c_str());
     return object->LogCheckResult(0);
 }
 
@@ -87,10 +84,7 @@ DTxStaticString::DTxStaticString(const char* text, unsigned row, unsigned col) :
     ComputeSize();
 }
 
-void DTxStaticString::EnableSizeComputation(bool on)
-{
-    g_sizeComputation = on;
-}
+void DTxStaticString::EnableSizeComputation(bool on) { g_sizeComputation = on; }
 
 void DTxStaticString::ComputeSize()
 {
@@ -554,8 +548,7 @@ void DTxStaticChar::GetRowCells(char* buffer, unsigned row, unsigned firstCol, u
         buffer[GetCol() - firstCol] = GetChar();
 }
 
-int DTxStaticChar::GetDisplayText(char* buffer, int)
- const
+int DTxStaticChar::GetDisplayText(char* buffer, int) const
 {
     if (!buffer)
         return 0;

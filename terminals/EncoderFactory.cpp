@@ -1,7 +1,7 @@
 #include "terminals/EncoderFactory.h"
 
-#include "encoders/TOGrObject.h"
 #include "encoders/TObject.h"
+#include "encoders/TOGrObject.h"
 #include "platform/base/ProcessState.h"
 
 #include <map>
@@ -47,8 +47,8 @@ Factories<TField>& Fields()
 
 // The factory of a class: one added at run time first, else the built-in one.
 template <class Product, class Entry, size_t N>
-std::function<Product*(Terminal*)> Find(const Factories<Product>& factories,
-                                        const Entry (&builtIn)[N], const char* className)
+std::function<Product*(Terminal*)> Find(const Factories<Product>& factories, const Entry (&builtIn)[N],
+                                        const char* className)
 {
     if (!className)
         return {};

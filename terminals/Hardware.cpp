@@ -8,14 +8,26 @@
 namespace {
 
 constexpr std::array<TColorRGB, 16> kTextModeColors = {{
-    {0, 0, 0}, {0, 0, 128}, {0, 128, 0}, {0, 128, 128},
-    {128, 0, 0}, {128, 0, 128}, {128, 128, 0}, {192, 192, 192},
-    {128, 128, 128}, {0, 0, 255}, {0, 255, 0}, {0, 255, 255},
-    {255, 0, 0}, {255, 0, 255}, {255, 255, 0}, {255, 255, 255},
+    {0, 0, 0},
+    {0, 0, 128},
+    {0, 128, 0},
+    {0, 128, 128},
+    {128, 0, 0},
+    {128, 0, 128},
+    {128, 128, 0},
+    {192, 192, 192},
+    {128, 128, 128},
+    {0, 0, 255},
+    {0, 255, 0},
+    {0, 255, 255},
+    {255, 0, 0},
+    {255, 0, 255},
+    {255, 255, 0},
+    {255, 255, 255},
 }};
 
-constexpr std::array<std::uint8_t, 16> kGreyLevels = {
-    0, 14, 75, 89, 38, 52, 113, 192, 127, 28, 150, 178, 76, 104, 226, 255};
+constexpr std::array<std::uint8_t, 16> kGreyLevels = {0,   14, 75,  89,  38, 52,  113, 192,
+                                                      127, 28, 150, 178, 76, 104, 226, 255};
 
 // The ramp of entries 20-241 of the 256-colour palette: groups of rising
 // brightness (1/3, 1/2, 2/3, 5/6 and all of the group's colour), the groups
@@ -38,12 +50,36 @@ TColorRGB HueColor(int hue, int saturationFifths)
     const double f = (hue % 60) / 60.0;
     double r = 0, g = 0, b = 0;
     switch (sector) {
-    case 0: r = max; g = min + span * f; b = min; break;
-    case 1: r = max - span * f; g = max; b = min; break;
-    case 2: r = min; g = max; b = min + span * f; break;
-    case 3: r = min; g = max - span * f; b = max; break;
-    case 4: r = min + span * f; g = min; b = max; break;
-    default: r = max; g = min; b = max - span * f; break;
+    case 0:
+        r = max;
+        g = min + span * f;
+        b = min;
+        break;
+    case 1:
+        r = max - span * f;
+        g = max;
+        b = min;
+        break;
+    case 2:
+        r = min;
+        g = max;
+        b = min + span * f;
+        break;
+    case 3:
+        r = min;
+        g = max - span * f;
+        b = max;
+        break;
+    case 4:
+        r = min + span * f;
+        g = min;
+        b = max;
+        break;
+    default:
+        r = max;
+        g = min;
+        b = max - span * f;
+        break;
     }
     auto round = [](double v) { return static_cast<std::uint8_t>(v + 0.5); };
     return {round(r), round(g), round(b)};
@@ -123,11 +159,10 @@ TColorRGB TerminalPaletteColor(int colorCount, bool greyPalette, int index)
     return Palette256()[index];
 }
 
-TDisplay::TDisplay(int type, int columns, int rows, int fourthValue, int width, int height,
-                   int colorCount, int greyPalette, int secondFlag)
-    : m_type(type), m_columns(columns), m_rows(rows), m_fourthValue(fourthValue),
-      m_width(width), m_height(height), m_colorCount(colorCount),
-      m_greyPalette(greyPalette), m_secondFlag(secondFlag)
+TDisplay::TDisplay(int type, int columns, int rows, int fourthValue, int width, int height, int colorCount,
+                   int greyPalette, int secondFlag)
+    : m_type(type), m_columns(columns), m_rows(rows), m_fourthValue(fourthValue), m_width(width), m_height(height),
+      m_colorCount(colorCount), m_greyPalette(greyPalette), m_secondFlag(secondFlag)
 {
     BuildBitmapInfo();
     BuildPalette();
@@ -145,22 +180,19 @@ TColorRGB TDisplay::GetPaletteColor(int index) const
     return TerminalPaletteColor(m_colorCount, m_greyPalette != 0, index);
 }
 
-TColorRGB TDisplay::GetColorOf(const DFColor& color) const
-{
-    return GetPaletteColor(color.GetValue());
-}
+TColorRGB TDisplay::GetColorOf(const DFColor& color) const { return GetPaletteColor(color.GetValue()); }
 
 void TDisplay::BuildBitmapInfo()
 {
     const int entries = m_colorCount > 0 ? m_colorCount : 0;
     m_bitmapInfo.clear();
     m_bitmapInfo.reserve(40 + 4 * static_cast<std::size_t>(entries));
-    PutLE(m_bitmapInfo, 40, 4);                                  // header size
+    PutLE(m_bitmapInfo, 40, 4);                                   // header size
     PutLE(m_bitmapInfo, static_cast<std::uint32_t>(m_width), 4);  // width
     PutLE(m_bitmapInfo, static_cast<std::uint32_t>(m_height), 4); // height, bottom-up
-    PutLE(m_bitmapInfo, 1, 2);                                   // planes
-    PutLE(m_bitmapInfo, 8, 2);                                   // bits per pixel
-    for (int i = 0; i < 6; ++i)                                  // compression .. important
+    PutLE(m_bitmapInfo, 1, 2);                                    // planes
+    PutLE(m_bitmapInfo, 8, 2);                                    // bits per pixel
+    for (int i = 0; i < 6; ++i)                                   // compression .. important
         PutLE(m_bitmapInfo, 0, 4);
     for (int i = 0; i < entries; ++i) {
         const TColorRGB c = GetPaletteColor(i);

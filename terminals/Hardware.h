@@ -59,8 +59,8 @@ public:
     // 2, 16 or 256; the grey flag selects the grey palette of 16 colours; the
     // second flag is the model's colour-scheme flag (read by the project for
     // the default screen colours and by the settings dialogs).
-    TDisplay(int type, int columns, int rows, int fourthValue, int width, int height,
-             int colorCount, int greyPalette, int secondFlag);
+    TDisplay(int type, int columns, int rows, int fourthValue, int width, int height, int colorCount, int greyPalette,
+             int secondFlag);
 
     int GetKind() const override { return HW_KIND_DISPLAY; }
     virtual int GetType() const { return m_type; }

@@ -38,19 +38,20 @@ struct SymbolEntry {
 
 // The built-in symbols of the K700 line; the last one is the model's emblem.
 const SymbolEntry kK700Symbols[] = {
-    {"A_DOWN", 304, 9},   {"A_LEFT", 305, 9},   {"A_RIGHT", 306, 9},  {"A_UP", 307, 9},
-    {"DIP0", 308, -1},    {"DIP1", 309, -1},    {"HOURGLA", 310, 11}, {"ROCKER0", 292, 15},
-    {"ROCKER1", 293, -1}, {"TOGLSW0", 298, -1}, {"TOGLSW1", 299, -1}, {"TOGLSW2", 314, -1},
-    {"TOGLSW3", 311, -1}, {"ROT0", 294, -1},    {"ROT1", 295, -1},    {"LAMP0", 287, 11},
-    {"LAMP1", 288, 11},   {"PUSH0", 278, 9},    {"PUSH1", 279, 9},    {"PUSH2", 280, 9},
-    {"PUSH3", 281, 9},    {"VIP0", 301, 9},     {"VIP1", 302, 9},     {"VIP2", 312, 9},
-    {"VIP3", 313, 9},     {"ACK", 283, 7},      {"BULB", 284, 0},     {"MAGNIFY", 289, 7},
-    {"SUN1", 296, 7},     {"SUN2", 297, 7},     {"WATCH", 300, 15},   {"K700", 285, 9},
+    {"A_DOWN", 304, 9},   {"A_LEFT", 305, 9},   {"A_RIGHT", 306, 9},  {"A_UP", 307, 9},     {"DIP0", 308, -1},
+    {"DIP1", 309, -1},    {"HOURGLA", 310, 11}, {"ROCKER0", 292, 15}, {"ROCKER1", 293, -1}, {"TOGLSW0", 298, -1},
+    {"TOGLSW1", 299, -1}, {"TOGLSW2", 314, -1}, {"TOGLSW3", 311, -1}, {"ROT0", 294, -1},    {"ROT1", 295, -1},
+    {"LAMP0", 287, 11},   {"LAMP1", 288, 11},   {"PUSH0", 278, 9},    {"PUSH1", 279, 9},    {"PUSH2", 280, 9},
+    {"PUSH3", 281, 9},    {"VIP0", 301, 9},     {"VIP1", 302, 9},     {"VIP2", 312, 9},     {"VIP3", 313, 9},
+    {"ACK", 283, 7},      {"BULB", 284, 0},     {"MAGNIFY", 289, 7},  {"SUN1", 296, 7},     {"SUN2", 297, 7},
+    {"WATCH", 300, 15},   {"K700", 285, 9},
 };
 constexpr int kK700SymbolCount = int(std::size(kK700Symbols));
 
 const SymbolEntry kK710ExtraSymbols[] = {
-    {"H_UP", 326, 9}, {"H_DOWN", 327, 9}, {"K710", 328, 9},
+    {"H_UP", 326, 9},
+    {"H_DOWN", 327, 9},
+    {"K710", 328, 9},
 };
 
 TBuiltInSymbol MakeSymbol(const SymbolEntry& e)
@@ -70,8 +71,7 @@ struct FontCell {
 
 // The font cells of the K-series, in code order.
 const FontCell kFontCells[] = {
-    {5, 5, "5x5"}, {6, 8, "6x8"}, {8, 8, "8x8"}, {8, 16, "8x16"},
-    {16, 8, "16x8"}, {16, 16, "16x16"}, {32, 32, "32x32"},
+    {5, 5, "5x5"}, {6, 8, "6x8"}, {8, 8, "8x8"}, {8, 16, "8x16"}, {16, 8, "16x8"}, {16, 16, "16x16"}, {32, 32, "32x32"},
 };
 
 int FontCodeOf(unsigned width, unsigned height)
@@ -104,10 +104,7 @@ int FontSizeTextOf(int code, CString& text)
 
 // ---- VOXK700_100 ----
 
-int VOXK700_100::IsSystemBlockNo(int number) const
-{
-    return number == 997 || number == 990 || number == 991;
-}
+int VOXK700_100::IsSystemBlockNo(int number) const { return number == 997 || number == 990 || number == 991; }
 
 int VOXK700_100::IsGraphicSystemBlockNo(int number) const { return number == 990; }
 

@@ -244,15 +244,12 @@ int Terminal::GetFirstBlockNo() const { return 0; }
 int Terminal::GetMinUserBlockNo() const { return GetFirstBlockNo(); }
 int Terminal::GetMaxUserBlockNo() const { return 989; }
 
-int Terminal::IsUserBlockNo(int number) const
-{
-    return GetMinUserBlockNo() <= number && number <= GetMaxUserBlockNo();
-}
+int Terminal::IsUserBlockNo(int number) const { return GetMinUserBlockNo() <= number && number <= GetMaxUserBlockNo(); }
 
 int Terminal::IsSystemBlockNo(int number) const
 {
-    return number == GetAlarmBlockNo() || number == GetSystemBlockNo2() ||
-           number == GetSystemBlockNo6() || number == GetSystemBlockNo7();
+    return number == GetAlarmBlockNo() || number == GetSystemBlockNo2() || number == GetSystemBlockNo6() ||
+           number == GetSystemBlockNo7();
 }
 
 int Terminal::IsGraphicSystemBlockNo(int) const { return 0; }
@@ -313,10 +310,7 @@ int Terminal::ValidateSecurityLevel(const DFSecurityLevel& level)
     return checker ? checker->Check(level) : TERMINAL_CHECK_NOT_CHECKED;
 }
 
-int Terminal::ValidateFrameType(const DEnumerated& frame)
-{
-    return CheckFrameTypeValue(frame.GetValue());
-}
+int Terminal::ValidateFrameType(const DEnumerated& frame) { return CheckFrameTypeValue(frame.GetValue()); }
 
 int Terminal::ValidateFont(const DFFont& font)
 {
@@ -407,8 +401,7 @@ int Terminal::MapForegroundColor(int index) const { return index == 1 ? 0 : 15; 
 
 // ---- Transfer and version ----
 
-int Terminal::SendProgramIdentity(TransferMessage* message, const char* productText,
-                                  const char* programText)
+int Terminal::SendProgramIdentity(TransferMessage* message, const char* productText, const char* programText)
 {
     if (!message)
         return 0;
@@ -421,10 +414,7 @@ int Terminal::SendProgramIdentity(TransferMessage* message, const char* productT
     return message->ReceivedFrame().GetCommand() == TC_ACK;
 }
 
-TransferMessage* Terminal::CreateTransferMessage()
-{
-    return new TransferMessage;
-}
+TransferMessage* Terminal::CreateTransferMessage() { return new TransferMessage; }
 
 int Terminal::ChecksConnectedTerminal() const { return 0; }
 
@@ -449,8 +439,7 @@ int Terminal::CompareVersion(const char* text)
     ParsedVersion connected;
     if (!ParseVersion(text, forms.parse, connected) || connected.model != model.model)
         return -1;
-    if (connected.major < model.major ||
-        (connected.major == model.major && connected.minor < model.minor))
+    if (connected.major < model.major || (connected.major == model.major && connected.minor < model.minor))
         return -1;
     return 1;
 }
@@ -470,8 +459,7 @@ int Terminal::GetDefaultDriver(CString& file, CString& title, CString& family) c
 int Terminal::AcceptsStoredDriver(const DriverSelection&) const { return 0; }
 int Terminal::SupportsDriverDownload() const { return 0; }
 
-int Terminal::GetDefaultPortFlags(unsigned short& a, unsigned short& b, unsigned short& c,
-                                  unsigned short& d) const
+int Terminal::GetDefaultPortFlags(unsigned short& a, unsigned short& b, unsigned short& c, unsigned short& d) const
 {
     a = b = c = d = 1;
     return 1;
@@ -491,8 +479,8 @@ int Terminal::IsLsEdition() const { return 0; }
 
 int Terminal::HasNoRestriction() const
 {
-    return !IsTalvenEdition() && !IsQuooEdition() && !IsKpvEdition() && !IsLxEdition() &&
-           !IsRwEdition() && !IsLsEdition();
+    return !IsTalvenEdition() && !IsQuooEdition() && !IsKpvEdition() && !IsLxEdition() && !IsRwEdition() &&
+           !IsLsEdition();
 }
 
 // ---- Fonts ----
@@ -501,11 +489,22 @@ CTextFont* Terminal::GetSystemFont(int, int, int charset)
 {
     int key = 441;
     switch (charset) {
-    case 1: case 2: key = 440; break;
-    case 7: case 9: key = 443; break;
-    case 10: key = 442; break;
-    case 12: key = 544; break;
-    default: break;
+    case 1:
+    case 2:
+        key = 440;
+        break;
+    case 7:
+    case 9:
+        key = 443;
+        break;
+    case 10:
+        key = 442;
+        break;
+    case 12:
+        key = 544;
+        break;
+    default:
+        break;
     }
     TerminalRendering* r = GetTerminalRendering();
     return r ? r->GetTextFont(8, 8, 0, 0, 0, 255, key, 1) : nullptr;
@@ -523,12 +522,35 @@ CFont* Terminal::GetFixedFont(int charset)
     const char* title = "Ostrel Terminal 6x8_850";
     int gdiCharset = 255;
     switch (charset) {
-    case 1: case 2: file = "6x8_437.fnt"; title = "Ostrel Terminal 6x8_437"; gdiCharset = 255; break;
-    case 7: case 9: file = "6x8_866.fnt"; title = "Ostrel Terminal 6x8_866"; gdiCharset = 204; break;
-    case 8: file = "6x8_850Kat.fnt"; title = "Ostrel Terminal 6x8_850Kat"; gdiCharset = 128; break;
-    case 10: file = "6x8_852.fnt"; title = "Ostrel Terminal 6x8_852"; gdiCharset = 238; break;
-    case 12: file = "6x8_869.fnt"; title = "Ostrel Terminal 6x8_869"; gdiCharset = 161; break;
-    default: break;
+    case 1:
+    case 2:
+        file = "6x8_437.fnt";
+        title = "Ostrel Terminal 6x8_437";
+        gdiCharset = 255;
+        break;
+    case 7:
+    case 9:
+        file = "6x8_866.fnt";
+        title = "Ostrel Terminal 6x8_866";
+        gdiCharset = 204;
+        break;
+    case 8:
+        file = "6x8_850Kat.fnt";
+        title = "Ostrel Terminal 6x8_850Kat";
+        gdiCharset = 128;
+        break;
+    case 10:
+        file = "6x8_852.fnt";
+        title = "Ostrel Terminal 6x8_852";
+        gdiCharset = 238;
+        break;
+    case 12:
+        file = "6x8_869.fnt";
+        title = "Ostrel Terminal 6x8_869";
+        gdiCharset = 161;
+        break;
+    default:
+        break;
     }
     TerminalRendering* r = GetTerminalRendering();
     return r ? r->GetFont(file, title, gdiCharset) : nullptr;

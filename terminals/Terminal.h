@@ -400,8 +400,7 @@ public:
     // ---- Transfer and version ----
     // Sends the program's identity (a message of type 5 with the program
     // text, then the product text); 1 only when the terminal acknowledged it.
-    virtual int SendProgramIdentity(TransferMessage* message, const char* productText,
-                                    const char* programText);
+    virtual int SendProgramIdentity(TransferMessage* message, const char* productText, const char* programText);
     // A new message of the model's protocol variant; the caller owns it.
     virtual TransferMessage* CreateTransferMessage();
     virtual int ChecksConnectedTerminal() const;
@@ -414,8 +413,7 @@ public:
     virtual int GetDefaultDriver(CString& file, CString& title, CString& family) const;
     virtual int AcceptsStoredDriver(const DriverSelection& selection) const;
     virtual int SupportsDriverDownload() const;
-    virtual int GetDefaultPortFlags(unsigned short& a, unsigned short& b, unsigned short& c,
-                                    unsigned short& d) const;
+    virtual int GetDefaultPortFlags(unsigned short& a, unsigned short& b, unsigned short& c, unsigned short& d) const;
     virtual int GetPortFunctionFlags(int function, int portKind);
     virtual int GetPortFunctionModes(int function, int* modes, int capacity);
     virtual int IsPortKindAvailable(int portKind);

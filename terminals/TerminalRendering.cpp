@@ -10,12 +10,6 @@ const bool registered = RegisterStateReset("terminals.rendering", [] { g_renderi
 
 } // namespace
 
-void SetTerminalRendering(TerminalRendering* rendering)
-{
-    g_rendering = rendering;
-}
+void SetTerminalRendering(TerminalRendering* rendering) { g_rendering = rendering; }
 
-TerminalRendering* GetTerminalRendering()
-{
-    return g_rendering;
-}
+TerminalRendering* GetTerminalRendering() { return g_rendering; }

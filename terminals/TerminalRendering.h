@@ -16,8 +16,8 @@ public:
     virtual ~TerminalRendering() = default;
 
     // The glyph strip of a bitmap font resource (the text-font cache).
-    virtual CTextFont* GetTextFont(int height, int width, int spacingX, int spacingY,
-                                   int first, int last, int key, int zoom) = 0;
+    virtual CTextFont* GetTextFont(int height, int width, int spacingX, int spacingY, int first, int last, int key,
+                                   int zoom) = 0;
     // 1 when the text-font cache already holds a strip with that key.
     virtual int HasTextFont(int key) = 0;
     // A raster terminal font file of the terminal fonts folder (the font cache).

@@ -26,10 +26,7 @@ int FindCode(const CodeKind* table, size_t count, const char* code)
 
 // ---- VOX50_230 ----
 
-int VOX50_230::IsSystemBlockNo(int number) const
-{
-    return number == 990 || number == 991 || number == 999;
-}
+int VOX50_230::IsSystemBlockNo(int number) const { return number == 990 || number == 991 || number == 999; }
 
 int VOX50_230::CanEditSystemBlock(int number) const
 {
@@ -41,46 +38,63 @@ int VOX50_230::GetKindOfRecordCode(const char* code)
     if (!code || std::strlen(code) != 1)
         return 0;
     switch (code[0]) {
-    case '1': return 65;
-    case '2': return 62;
-    case '3': return 67;
-    case '5': return 64;
-    case '6': return 63;
-    case '8': return 71;
-    case '9': return 68;
-    default: return 0;
+    case '1':
+        return 65;
+    case '2':
+        return 62;
+    case '3':
+        return 67;
+    case '5':
+        return 64;
+    case '6':
+        return 63;
+    case '8':
+        return 71;
+    case '9':
+        return 68;
+    default:
+        return 0;
     }
 }
 
 int VOX50_230::DatatypeCode(unsigned long mask)
 {
     switch (mask & ~2ul) {
-    case 8: return 1;
+    case 8:
+        return 1;
     case 16:
-    case 32: return 2;
-    case 64: return 3;
-    case 128: return 7;
-    case 256: return 8;
-    default: return 0;
+    case 32:
+        return 2;
+    case 64:
+        return 3;
+    case 128:
+        return 7;
+    case 256:
+        return 8;
+    default:
+        return 0;
     }
 }
 
 int VOX50_230::DatatypeOfCode(int code)
 {
     switch (code & 0x0F) {
-    case 1: return 8;
-    case 2: return 16;
-    case 3: return 64;
-    case 7: return 128;
-    case 8: return 256;
-    default: return 0;
+    case 1:
+        return 8;
+    case 2:
+        return 16;
+    case 3:
+        return 64;
+    case 7:
+        return 128;
+    case 8:
+        return 256;
+    default:
+        return 0;
     }
 }
 
-int VOX50_230::GetIOType(const DIOValue& io)
-{
-    return DatatypeCode(io.GetDatatype());
-}
+int VOX50_230::GetIOType(const DIOValue& io) { return DatatypeCode(io.GetDatatype()); }
 
 void VOX50_230::SetIOType(DIOValue& io, int typeCode)
 {
@@ -107,18 +121,27 @@ int VOX10::IsSystemBlockNo(int number) const { return number == 991; }
 int VOX10::GetIOType(const DIOValue& io)
 {
     switch (io.GetDatatype() & ~2ul) {
-    case 4: return 5;
-    case 32: return 6;
-    default: return DatatypeCode(io.GetDatatype());
+    case 4:
+        return 5;
+    case 32:
+        return 6;
+    default:
+        return DatatypeCode(io.GetDatatype());
     }
 }
 
 void VOX10::SetIOType(DIOValue& io, int typeCode)
 {
     switch (typeCode & 0x0F) {
-    case 5: io.SetDatatype(4); break;
-    case 6: io.SetDatatype(32); break;
-    default: VOX50_230::SetIOType(io, typeCode); break;
+    case 5:
+        io.SetDatatype(4);
+        break;
+    case 6:
+        io.SetDatatype(32);
+        break;
+    default:
+        VOX50_230::SetIOType(io, typeCode);
+        break;
     }
 }
 
@@ -150,10 +173,17 @@ int VOX50_300::GetIOType(const DIOValue& io)
 {
     int code = VOX50_230::GetIOType(io);
     switch (io.GetIndexRegister()) {
-    case 1: code += 0x20; break;
-    case 2: code += 0x40; break;
-    case 3: code += 0x60; break;
-    default: break;
+    case 1:
+        code += 0x20;
+        break;
+    case 2:
+        code += 0x40;
+        break;
+    case 3:
+        code += 0x60;
+        break;
+    default:
+        break;
     }
     return code;
 }
@@ -161,10 +191,18 @@ int VOX50_300::GetIOType(const DIOValue& io)
 void VOX50_300::SetIOType(DIOValue& io, int typeCode)
 {
     switch (typeCode & 0xF0) {
-    case 0x20: io.SetIndexRegister(1); break;
-    case 0x40: io.SetIndexRegister(2); break;
-    case 0x60: io.SetIndexRegister(3); break;
-    default: io.SetIndexRegister(0); break;
+    case 0x20:
+        io.SetIndexRegister(1);
+        break;
+    case 0x40:
+        io.SetIndexRegister(2);
+        break;
+    case 0x60:
+        io.SetIndexRegister(3);
+        break;
+    default:
+        io.SetIndexRegister(0);
+        break;
     }
     VOX50_230::SetIOType(io, typeCode);
 }
@@ -183,11 +221,10 @@ int VOX90_100::IsSystemBlockNo(int number) const
 int VOX90_100::GetKindOfRecordCode(const char* code)
 {
     static const CodeKind codes[] = {
-        {"TD", 65}, {"TA", 62}, {"TJ", 67}, {"TB", 63}, {"TT", 64}, {"TX", 71}, {"TM", 68},
-        {"CH", 69}, {"VU", 35}, {"BG", 30}, {"GX", 57}, {"LI", 50}, {"SQ", 55}, {"FS", 55},
-        {"CI", 45}, {"FC", 45}, {"TR", 60}, {"AC", 38}, {"SY", 56}, {"DS", 42}, {"FI", 41},
-        {"SL", 33}, {"SM", 34}, {"AR", 36}, {"MS", 52}, {"DT", 43}, {"NU", 32}, {"DC", 39},
-        {"JM", 46}, {"ML", 51}, {"AS", 37},
+        {"TD", 65}, {"TA", 62}, {"TJ", 67}, {"TB", 63}, {"TT", 64}, {"TX", 71}, {"TM", 68}, {"CH", 69},
+        {"VU", 35}, {"BG", 30}, {"GX", 57}, {"LI", 50}, {"SQ", 55}, {"FS", 55}, {"CI", 45}, {"FC", 45},
+        {"TR", 60}, {"AC", 38}, {"SY", 56}, {"DS", 42}, {"FI", 41}, {"SL", 33}, {"SM", 34}, {"AR", 36},
+        {"MS", 52}, {"DT", 43}, {"NU", 32}, {"DC", 39}, {"JM", 46}, {"ML", 51}, {"AS", 37},
     };
     if (!code || std::strlen(code) != 2)
         return 0;

@@ -37,11 +37,24 @@ bool SerialIO::Close()
 SerialParity SerialIO::ParityFromLetter(int letter)
 {
     switch (letter) {
-    case 'O': case 'o': case 1: return SerialParity::Odd;
-    case 'E': case 'e': case 2: return SerialParity::Even;
-    case 'M': case 'm': case 3: return SerialParity::Mark;
-    case 'S': case 's': case 4: return SerialParity::Space;
-    default: return SerialParity::None;
+    case 'O':
+    case 'o':
+    case 1:
+        return SerialParity::Odd;
+    case 'E':
+    case 'e':
+    case 2:
+        return SerialParity::Even;
+    case 'M':
+    case 'm':
+    case 3:
+        return SerialParity::Mark;
+    case 'S':
+    case 's':
+    case 4:
+        return SerialParity::Space;
+    default:
+        return SerialParity::None;
     }
 }
 
@@ -65,15 +78,9 @@ int SerialIO::ReadByteWait()
     return m_port.ReadByte();
 }
 
-int GFSerial::OnIdle()
-{
-    return m_owner ? m_owner->OnIdle() : 0;
-}
+int GFSerial::OnIdle() { return m_owner ? m_owner->OnIdle() : 0; }
 
-SIO::~SIO()
-{
-    Close();
-}
+SIO::~SIO() { Close(); }
 
 bool SIO::Create(int portIndex)
 {
@@ -121,15 +128,9 @@ void SIO::PurgeTx()
         m_serial->Port().PurgeTx();
 }
 
-int SIO::OutQueueCount()
-{
-    return m_serial ? m_serial->Port().OutQueue() : 0;
-}
+int SIO::OutQueueCount() { return m_serial ? m_serial->Port().OutQueue() : 0; }
 
-int SIO::InQueueCount()
-{
-    return m_serial ? m_serial->Port().InQueue() : 0;
-}
+int SIO::InQueueCount() { return m_serial ? m_serial->Port().InQueue() : 0; }
 
 // Calls the idle callback once and lets time move on; the callback's
 // negative answer is passed back.

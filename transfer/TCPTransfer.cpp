@@ -20,7 +20,7 @@ constexpr int kCommandCount = int(sizeof kCommandNames / sizeof kCommandNames[0]
 constexpr char kRawPrefix[] = "RDATA:";
 constexpr char kTextPrefix[] = "ADATA:";
 constexpr char kCommandPrefix[] = "CMD:";
-constexpr int kRawHeader = 8;   // prefix and 2 length bytes
+constexpr int kRawHeader = 8; // prefix and 2 length bytes
 constexpr int kTextHeader = 6;
 constexpr int kCommandHeader = 4;
 constexpr int kLongestPrefix = 6;
@@ -75,7 +75,8 @@ const char* CTCPFrame::GetCommandName(int command)
 int CTCPFrame::FindCommand(const uint8_t* name, int length)
 {
     for (int i = 1; i < kCommandCount; ++i)
-        if (static_cast<int>(std::strlen(kCommandNames[i])) == length && std::memcmp(kCommandNames[i], name, length) == 0)
+        if (static_cast<int>(std::strlen(kCommandNames[i])) == length &&
+            std::memcmp(kCommandNames[i], name, length) == 0)
             return i;
     return CmdNone;
 }
@@ -189,11 +190,21 @@ CString CTCPFrame::Dump() const
 {
     CString out = "Dump of TCPFrame\tFrameType: ";
     switch (m_type) {
-    case TypeEmpty: out += "Empty"; break;
-    case TypeRaw: out += "Raw"; break;
-    case TypeText: out += "Text"; break;
-    case TypeCommand: out += FormatString("Command(%d)", m_command); break;
-    default: out += "UNKNOWN"; break;
+    case TypeEmpty:
+        out += "Empty";
+        break;
+    case TypeRaw:
+        out += "Raw";
+        break;
+    case TypeText:
+        out += "Text";
+        break;
+    case TypeCommand:
+        out += FormatString("Command(%d)", m_command);
+        break;
+    default:
+        out += "UNKNOWN";
+        break;
     }
     out += "\nFramedata:";
     for (uint8_t b : m_data)
@@ -400,7 +411,8 @@ bool CTCPTransfer::Login(int command)
         return false;
     }
     request.Build(CTCPFrame::TypeCommand, nullptr, 0, command);
-    if (!user.Build(CTCPFrame::TypeText, reinterpret_cast<const uint8_t*>(m_userName.c_str()), m_userName.GetLength())) {
+    if (!user.Build(CTCPFrame::TypeText, reinterpret_cast<const uint8_t*>(m_userName.c_str()),
+                    m_userName.GetLength())) {
         m_error = ErrUserName; // a name that cannot be sent as one record
         return false;
     }
@@ -512,7 +524,7 @@ int CTCPTransfer::ReceiveByte()
             if (r == 1)
                 return b;
             if (r < 0 && SocketWouldBlock(SocketLastError()))
-                continue; // nothing after all: poll again
+                continue;        // nothing after all: poll again
             m_error = ErrSocket; // the end of the stream or an error
             return -1;
         }
@@ -588,10 +600,7 @@ bool CTCPTransfer::ReceiveFrame(CTCPFrame& frame)
     return true;
 }
 
-bool CTCPTransfer::Write(const uint8_t* bytes, int count)
-{
-    return SendBytes(bytes, count);
-}
+bool CTCPTransfer::Write(const uint8_t* bytes, int count) { return SendBytes(bytes, count); }
 
 int CTCPTransfer::Read(uint8_t* buffer, int count, uint32_t)
 {
@@ -628,8 +637,8 @@ int CTCPTransfer::InQueueCount()
 
 // ---- the message's TCP/IP link -----------------------------------------
 
-int TransferMessage::OpenTCP(const char* host, int transferPort, int controlPort, bool switchMode,
-                             const char* userName, const char* password)
+int TransferMessage::OpenTCP(const char* host, int transferPort, int controlPort, bool switchMode, const char* userName,
+                             const char* password)
 {
     m_fileMode = false;
     m_link.reset();

@@ -85,13 +85,13 @@ public:
     // Error codes, handed to the caller of the open.
     enum Error {
         ErrNone = 0,
-        ErrSocket = 1,     // socket error or connection lost
-        ErrUserName = 2,   // the terminal rejected the user name
-        ErrPassword = 3,   // the terminal rejected the password
-        ErrRunMode = 4,    // the terminal cannot leave run mode
-        ErrStopped = 5,    // stopped by the user
-        ErrProtocol = 6,   // protocol error
-        ErrRefused = 7,    // connection refused
+        ErrSocket = 1,   // socket error or connection lost
+        ErrUserName = 2, // the terminal rejected the user name
+        ErrPassword = 3, // the terminal rejected the password
+        ErrRunMode = 4,  // the terminal cannot leave run mode
+        ErrStopped = 5,  // stopped by the user
+        ErrProtocol = 6, // protocol error
+        ErrRefused = 7,  // connection refused
     };
     // A text or command line from the terminal longer than this is garbage.
     static constexpr int kMaxLineLength = 4096;

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 } // namespace
 
 int TransferMessage::OnIdle()
@@ -138,10 +137,7 @@ int TransferMessage::ClassifyReply()
     return TR_BAD_REPLY;
 }
 
-int TransferMessage::SendAndWait()
-{
-    return SendAndWaitEx(m_timeout, false, 1);
-}
+int TransferMessage::SendAndWait() { return SendAndWaitEx(m_timeout, false, 1); }
 
 int TransferMessage::SendAndWaitEx(uint32_t timeoutMs, bool wakeUp, int pulses)
 {

@@ -42,9 +42,12 @@ void PutHex2(uint8_t* p, int value)
 
 int HexDigit(uint8_t c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -65,10 +68,7 @@ void TransferFrame::Reset()
     checksumValid = false;
 }
 
-TransferMessage::TransferMessage()
-{
-    AllocateBuffers();
-}
+TransferMessage::TransferMessage() { AllocateBuffers(); }
 
 TransferMessage::~TransferMessage() = default;
 
@@ -95,10 +95,14 @@ void TransferMessage::AllocateBuffers()
 CString TransferMessage::GetCommandName(int type)
 {
     switch (type) {
-    case TC_ACK: return CString(char(0x06));
-    case TC_NAK: return CString(char(0x15));
-    case TC_EOT: return CString(char(0x04));
-    default: break;
+    case TC_ACK:
+        return CString(char(0x06));
+    case TC_NAK:
+        return CString(char(0x15));
+    case TC_EOT:
+        return CString(char(0x04));
+    default:
+        break;
     }
     if (type >= 4 && type <= 50)
         return kCommandNames[type - 4];
@@ -311,10 +315,7 @@ bool TransferMessage::AppendChar(uint8_t byte, bool separator)
     return AppendField(text, separator);
 }
 
-bool TransferMessage::WriteULong(uint32_t value)
-{
-    return AppendField(CFormat("%u", value).c_str(), true);
-}
+bool TransferMessage::WriteULong(uint32_t value) { return AppendField(CFormat("%u", value).c_str(), true); }
 
 bool TransferMessage::WriteLong(int32_t value)
 {
@@ -322,10 +323,7 @@ bool TransferMessage::WriteLong(int32_t value)
     return AppendField(CFormat("%s%lld", v < 0 ? "-" : "", static_cast<long long>(v < 0 ? -v : v)).c_str(), true);
 }
 
-bool TransferMessage::WriteUInt(uint32_t value)
-{
-    return AppendField(CFormat("%u", value % 100000u).c_str(), true);
-}
+bool TransferMessage::WriteUInt(uint32_t value) { return AppendField(CFormat("%u", value % 100000u).c_str(), true); }
 
 bool TransferMessage::WriteInt(int32_t value)
 {
@@ -334,15 +332,9 @@ bool TransferMessage::WriteInt(int32_t value)
     return AppendField(CFormat("%s%lld", v < 0 ? "-" : "", magnitude).c_str(), true);
 }
 
-bool TransferMessage::WriteDouble(double value)
-{
-    return AppendField(CFormat("%g", value).c_str(), true);
-}
+bool TransferMessage::WriteDouble(double value) { return AppendField(CFormat("%g", value).c_str(), true); }
 
-bool TransferMessage::WriteString(const char* text)
-{
-    return AppendField(text, true);
-}
+bool TransferMessage::WriteString(const char* text) { return AppendField(text, true); }
 
 bool TransferMessage::WriteRecordCode(const DBase* object)
 {
@@ -467,10 +459,7 @@ bool TransferMessage::ReadULong(uint32_t& value)
     return true;
 }
 
-bool TransferMessage::ReadUInt(uint32_t& value)
-{
-    return ReadULong(value);
-}
+bool TransferMessage::ReadUInt(uint32_t& value) { return ReadULong(value); }
 
 bool TransferMessage::ReadInt(int32_t& value)
 {
@@ -529,10 +518,7 @@ bool TransferMessage::ReadRawByte(uint8_t& value)
     return true;
 }
 
-uint8_t TransferMessage::PeekByte() const
-{
-    return m_readRemaining ? *m_readPtr : 0;
-}
+uint8_t TransferMessage::PeekByte() const { return m_readRemaining ? *m_readPtr : 0; }
 
 bool TransferMessage::ReadUntilChar(char* buffer, int size, uint8_t stop)
 {

@@ -21,12 +21,12 @@ class CDiaTransfer;
 
 // Result codes of a send or receive.
 enum TransferResult {
-    TR_ACK = 0,         // acknowledged (receive: a valid frame arrived and was acknowledged)
-    TR_NO_REPLY = 1,    // nothing within the time-out
-    TR_NAK = 2,         // negative acknowledgement
-    TR_BAD_REPLY = 3,   // something arrived that is not a valid frame
+    TR_ACK = 0,       // acknowledged (receive: a valid frame arrived and was acknowledged)
+    TR_NO_REPLY = 1,  // nothing within the time-out
+    TR_NAK = 2,       // negative acknowledgement
+    TR_BAD_REPLY = 3, // something arrived that is not a valid frame
     TR_WRITE_FAILED = 4,
-    TR_STOPPED = 5,     // stopped by the user, link read failure, or (receive) nothing arrived
+    TR_STOPPED = 5, // stopped by the user, link read failure, or (receive) nothing arrived
 };
 
 // Transfer state codes shared by the message, the project walks and the dialog.
@@ -56,9 +56,9 @@ enum TransferCommand {
     TC_EOT = 3,
     TC_VQ = 4,
     TC_SU = 11,
-    TC_TF = 25, // switch to transfer mode
-    TC_RU = 26, // switch to run mode
-    TC_BS = 29, // set transfer speed
+    TC_TF = 25,        // switch to transfer mode
+    TC_RU = 26,        // switch to run mode
+    TC_BS = 29,        // set transfer speed
     TC_DL_DRIVER = 33, // driver download header
     TC_LAST = 50,
 };
@@ -66,12 +66,12 @@ enum TransferCommand {
 // One frame (the send frame or the received frame) of a message.
 struct TransferFrame {
     uint8_t* buffer = nullptr;
-    uint8_t* data = nullptr;       // buffer + header length
+    uint8_t* data = nullptr; // buffer + header length
     int32_t number1 = 1;
     int32_t frameNumber = 0;
     int32_t command = 0;
     uint32_t dataLength = 0;
-    int32_t frameLength = 0;       // measured length of a received frame, ETX included
+    int32_t frameLength = 0; // measured length of a received frame, ETX included
     bool endFound = false;
     bool checksumValid = false;
 
@@ -225,13 +225,13 @@ public:
     int m_state = TS_IDLE;
     bool m_stopRequested = false;
     int m_lastResult = TR_ACK;
-    int m_direction = 0;            // 1 send, 2 receive, 0 none
-    uint32_t m_bytesSent = 0;       // bytes of objects acknowledged so far
+    int m_direction = 0;      // 1 send, 2 receive, 0 none
+    uint32_t m_bytesSent = 0; // bytes of objects acknowledged so far
     uint32_t m_expectedBytes = 110000;
     uint32_t m_bytesReceived = 0;
-    int m_itemNumber = 0;           // shown after states 7 and 34
-    CString m_itemText;             // shown after state 15 (terminal code page)
-    int m_subPercent = 0;           // shown after state 20 and 30
+    int m_itemNumber = 0; // shown after states 7 and 34
+    CString m_itemText;   // shown after state 15 (terminal code page)
+    int m_subPercent = 0; // shown after state 20 and 30
     int m_projectInfo[4] = {0, 0, 0, 0};
     CString m_currentName;
     DBase* m_currentObject = nullptr; // object the previous received record created

@@ -27,10 +27,9 @@ struct Device {
 };
 // Two-letter names are tried before one-letter ones.
 const Device kDevices[] = {
-    {"SM", 'm', 10, true},  {"SB", 'b', 16, true},  {"SD", 'd', 10, false}, {"SW", 'w', 16, false},
-    {"X", 'X', 16, true},   {"Y", 'Y', 16, true},   {"M", 'M', 10, true},   {"B", 'B', 16, true},
-    {"D", 'D', 10, false},  {"W", 'W', 16, false},  {"R", 'R', 10, false},  {"T", 'T', 10, false},
-    {"C", 'C', 10, false},  {"L", 'L', 10, true},
+    {"SM", 'm', 10, true}, {"SB", 'b', 16, true}, {"SD", 'd', 10, false}, {"SW", 'w', 16, false}, {"X", 'X', 16, true},
+    {"Y", 'Y', 16, true},  {"M", 'M', 10, true},  {"B", 'B', 16, true},   {"D", 'D', 10, false},  {"W", 'W', 16, false},
+    {"R", 'R', 10, false}, {"T", 'T', 10, false}, {"C", 'C', 10, false},  {"L", 'L', 10, true},
 };
 
 constexpr uint8_t kNoStation = 255;
@@ -60,7 +59,7 @@ bool parse(const char* text, DpAddress& a)
         int64_t station = 0;
         LdReadNumber(s, pos, 10, false, station);
         if (station >= kNoStation)
-            return false;   // the station field takes 0 to 254
+            return false; // the station field takes 0 to 254
         a.station = uint8_t(station);
         pos = digits + 1;
     }
@@ -79,8 +78,8 @@ bool parse(const char* text, DpAddress& a)
         return false;
     a.number = uint16_t(number);
     // No bit numbers: a '.' and what follows are ignored.
-    std::string rest = s.substr(pos, s.find('.', pos) == std::string::npos ? std::string::npos
-                                                                           : s.find('.', pos) - pos);
+    std::string rest =
+        s.substr(pos, s.find('.', pos) == std::string::npos ? std::string::npos : s.find('.', pos) - pos);
     a.typeCode = LdFindTypeSuffix(rest, 0);
     for (size_t i = rest.find('I'); i != std::string::npos; i = rest.find('I', i + 1)) {
         if (i + 1 < rest.size() && rest[i + 1] >= '1' && rest[i + 1] <= '8') {
@@ -113,16 +112,17 @@ bool format(const DpAddress& a, std::string& text)
     return true;
 }
 
-template <typename T> int cmp(T a, T b) { return a < b ? -1 : a > b ? 1 : 0; }
+template <typename T>
+int cmp(T a, T b)
+{
+    return a < b ? -1 : a > b ? 1 : 0;
+}
 
 class DpDriver : public LdStationDriver {
 public:
     int16_t Init() override { return InitDefaultSelection(); }
 
-    int16_t IsFunctionSupported(uint16_t function) override
-    {
-        return function == 1 || function == 3 ? 1 : 0;
-    }
+    int16_t IsFunctionSupported(uint16_t function) override { return function == 1 || function == 3 ? 1 : 0; }
 
     int16_t IsFunctionValidOnPort(uint16_t function, uint16_t portKind) override
     {
@@ -137,8 +137,8 @@ public:
         return 0;
     }
 
-    int16_t GetDefaultSerialCommPar(uint16_t* portKind, uint32_t* baudRate, uint16_t* dataBits,
-                                    uint16_t* stopBits, char* parity) override
+    int16_t GetDefaultSerialCommPar(uint16_t* portKind, uint32_t* baudRate, uint16_t* dataBits, uint16_t* stopBits,
+                                    char* parity) override
     {
         if (portKind)
             *portKind = 9;
@@ -205,8 +205,10 @@ public:
         if (!parse(address1, a) || !parse(address2, b))
             return LdInvalidIO();
         int r = cmp(a.station, b.station);
-        if (!r) r = cmp(a.device->sortCode, b.device->sortCode);
-        if (!r) r = cmp(a.number, b.number);
+        if (!r)
+            r = cmp(a.device->sortCode, b.device->sortCode);
+        if (!r)
+            r = cmp(a.number, b.number);
         if (result)
             *result = int16_t(r);
         return 1;
@@ -232,8 +234,7 @@ public:
 
     int16_t MaxLenAddress() override { return 16; }
 
-    int16_t SplitIO(const char* address, char* device, uint16_t length, uint32_t* datatype,
-                    int16_t* subIndex) override
+    int16_t SplitIO(const char* address, char* device, uint16_t length, uint32_t* datatype, int16_t* subIndex) override
     {
         DpAddress a;
         if (!parse(address, a))
@@ -253,8 +254,7 @@ public:
         return LdCopyToBuffer(device, length, text);
     }
 
-    int16_t BuildIO(const char* device, uint32_t datatype, int16_t subIndex, char* buffer,
-                    uint16_t length) override
+    int16_t BuildIO(const char* device, uint32_t datatype, int16_t subIndex, char* buffer, uint16_t length) override
     {
         DpAddress a;
         if (!parse(device, a))
@@ -268,10 +268,7 @@ public:
 
     int16_t CompoundValidate() override { return 1; }
     int16_t IsResourceUsed(uint16_t) override { return 0; }
-    int16_t GetDefaultClockIO(char* buffer, uint16_t length) override
-    {
-        return LdCopyToBuffer(buffer, length, "");
-    }
+    int16_t GetDefaultClockIO(char* buffer, uint16_t length) override { return LdCopyToBuffer(buffer, length, ""); }
 };
 
 } // namespace

@@ -16,9 +16,8 @@
 namespace {
 
 const LdModelRecord kModels[] = {
-    {"MelsecFXn", "FX Series"}, {"MelsecFX0", "FX0"},   {"Melsec_FX0n", "FX0N"}, {"FX0s", "FX0S"},
-    {"FX1n", "FX1N"},           {"FX1s", "FX1S"},       {"MelsecFX2", "FX"},     {"Melsec_FX2C", "FX2C"},
-    {"FX2n", "FX2N"},           {"FXu", "FXU"},
+    {"MelsecFXn", "FX Series"}, {"MelsecFX0", "FX0"}, {"Melsec_FX0n", "FX0N"}, {"FX0s", "FX0S"}, {"FX1n", "FX1N"},
+    {"FX1s", "FX1S"},           {"MelsecFX2", "FX"},  {"Melsec_FX2C", "FX2C"}, {"FX2n", "FX2N"}, {"FXu", "FXU"},
 };
 const LdProtocolRecord kProtocols[] = {
     {"Melsec FX CPU", "FX CPU Protocol", kModels, 10, "FX-SERIES (CPU)", "FX", 0x01000102, {1, 1, 1, 1}},
@@ -31,7 +30,7 @@ struct Range {
 };
 struct DeviceRanges {
     char device;
-    Range ranges[4];   // {0, -1} ends the list
+    Range ranges[4]; // {0, -1} ends the list
 };
 struct ModelRanges {
     const char* model;
@@ -43,35 +42,77 @@ constexpr Range kSystemM = {8000, 8255};
 
 const ModelRanges kModelRanges[] = {
     {"MelsecFX0",
-     {{'X', {{0, 15}, kEnd}}, {'Y', {{0, 13}, kEnd}}, {'M', {{0, 511}, kSystemM, kEnd}}, {'S', {{0, 63}, kEnd}},
-      {'T', {{0, 55}, kEnd}}, {'C', {{0, 15}, {235, 254}, kEnd}}, {'D', {{0, 31}, {8000, 8255}, kEnd}}}},
+     {{'X', {{0, 15}, kEnd}},
+      {'Y', {{0, 13}, kEnd}},
+      {'M', {{0, 511}, kSystemM, kEnd}},
+      {'S', {{0, 63}, kEnd}},
+      {'T', {{0, 55}, kEnd}},
+      {'C', {{0, 15}, {235, 254}, kEnd}},
+      {'D', {{0, 31}, {8000, 8255}, kEnd}}}},
     {"FX0s",
-     {{'X', {{0, 15}, kEnd}}, {'Y', {{0, 13}, kEnd}}, {'M', {{0, 511}, kSystemM, kEnd}}, {'S', {{0, 63}, kEnd}},
-      {'T', {{0, 55}, kEnd}}, {'C', {{0, 15}, {235, 254}, kEnd}}, {'D', {{0, 31}, {8000, 8255}, kEnd}}}},
+     {{'X', {{0, 15}, kEnd}},
+      {'Y', {{0, 13}, kEnd}},
+      {'M', {{0, 511}, kSystemM, kEnd}},
+      {'S', {{0, 63}, kEnd}},
+      {'T', {{0, 55}, kEnd}},
+      {'C', {{0, 15}, {235, 254}, kEnd}},
+      {'D', {{0, 31}, {8000, 8255}, kEnd}}}},
     {"Melsec_FX0n",
-     {{'X', {{0, 127}, kEnd}}, {'Y', {{0, 127}, kEnd}}, {'M', {{0, 511}, kSystemM, kEnd}}, {'S', {{0, 127}, kEnd}},
-      {'T', {{0, 63}, kEnd}}, {'C', {{0, 31}, {235, 254}, kEnd}},
+     {{'X', {{0, 127}, kEnd}},
+      {'Y', {{0, 127}, kEnd}},
+      {'M', {{0, 511}, kSystemM, kEnd}},
+      {'S', {{0, 127}, kEnd}},
+      {'T', {{0, 63}, kEnd}},
+      {'C', {{0, 31}, {235, 254}, kEnd}},
       {'D', {{0, 255}, {1000, 2499}, {8000, 8255}, kEnd}}}},
     {"MelsecFX2",
-     {{'X', {{0, 127}, kEnd}}, {'Y', {{0, 127}, kEnd}}, {'M', {{0, 1023}, kSystemM, kEnd}}, {'S', {{0, 999}, kEnd}},
-      {'T', {{0, 255}, kEnd}}, {'C', {{0, 255}, kEnd}}, {'D', {{0, 511}, {1000, 2999}, {8000, 8255}, kEnd}}}},
+     {{'X', {{0, 127}, kEnd}},
+      {'Y', {{0, 127}, kEnd}},
+      {'M', {{0, 1023}, kSystemM, kEnd}},
+      {'S', {{0, 999}, kEnd}},
+      {'T', {{0, 255}, kEnd}},
+      {'C', {{0, 255}, kEnd}},
+      {'D', {{0, 511}, {1000, 2999}, {8000, 8255}, kEnd}}}},
     {"Melsec_FX2C",
-     {{'X', {{0, 223}, kEnd}}, {'Y', {{0, 223}, kEnd}}, {'M', {{0, 1535}, kSystemM, kEnd}}, {'S', {{0, 999}, kEnd}},
-      {'T', {{0, 255}, kEnd}}, {'C', {{0, 255}, kEnd}},
+     {{'X', {{0, 223}, kEnd}},
+      {'Y', {{0, 223}, kEnd}},
+      {'M', {{0, 1535}, kSystemM, kEnd}},
+      {'S', {{0, 999}, kEnd}},
+      {'T', {{0, 255}, kEnd}},
+      {'C', {{0, 255}, kEnd}},
       {'D', {{0, 999}, {1000, 2999}, {6000, 7999}, {8000, 8255}}}}},
     {"FX2n",
-     {{'X', {{0, 255}, kEnd}}, {'Y', {{0, 255}, kEnd}}, {'M', {{0, 3071}, kSystemM, kEnd}}, {'S', {{0, 999}, kEnd}},
-      {'T', {{0, 255}, kEnd}}, {'C', {{0, 255}, kEnd}}, {'D', {{0, 8255}, kEnd}}}},
+     {{'X', {{0, 255}, kEnd}},
+      {'Y', {{0, 255}, kEnd}},
+      {'M', {{0, 3071}, kSystemM, kEnd}},
+      {'S', {{0, 999}, kEnd}},
+      {'T', {{0, 255}, kEnd}},
+      {'C', {{0, 255}, kEnd}},
+      {'D', {{0, 8255}, kEnd}}}},
     {"FXu",
-     {{'X', {{0, 255}, kEnd}}, {'Y', {{0, 255}, kEnd}}, {'M', {{0, 1535}, kSystemM, kEnd}}, {'S', {{0, 999}, kEnd}},
-      {'T', {{0, 255}, kEnd}}, {'C', {{0, 255}, kEnd}}, {'D', {{0, 2999}, {6000, 7999}, {8000, 8255}, kEnd}}}},
+     {{'X', {{0, 255}, kEnd}},
+      {'Y', {{0, 255}, kEnd}},
+      {'M', {{0, 1535}, kSystemM, kEnd}},
+      {'S', {{0, 999}, kEnd}},
+      {'T', {{0, 255}, kEnd}},
+      {'C', {{0, 255}, kEnd}},
+      {'D', {{0, 2999}, {6000, 7999}, {8000, 8255}, kEnd}}}},
     {"FX1s",
-     {{'X', {{0, 15}, kEnd}}, {'Y', {{0, 13}, kEnd}}, {'M', {{0, 511}, kSystemM, kEnd}}, {'S', {{0, 127}, kEnd}},
-      {'T', {{0, 63}, kEnd}}, {'C', {{0, 31}, {235, 255}, kEnd}},
+     {{'X', {{0, 15}, kEnd}},
+      {'Y', {{0, 13}, kEnd}},
+      {'M', {{0, 511}, kSystemM, kEnd}},
+      {'S', {{0, 127}, kEnd}},
+      {'T', {{0, 63}, kEnd}},
+      {'C', {{0, 31}, {235, 255}, kEnd}},
       {'D', {{0, 255}, {1000, 2499}, {8000, 8255}, kEnd}}}},
     {"FX1n",
-     {{'X', {{0, 127}, kEnd}}, {'Y', {{0, 127}, kEnd}}, {'M', {{0, 1535}, kSystemM, kEnd}}, {'S', {{0, 999}, kEnd}},
-      {'T', {{0, 255}, kEnd}}, {'C', {{0, 255}, kEnd}}, {'D', {{0, 8255}, kEnd}}}},
+     {{'X', {{0, 127}, kEnd}},
+      {'Y', {{0, 127}, kEnd}},
+      {'M', {{0, 1535}, kSystemM, kEnd}},
+      {'S', {{0, 999}, kEnd}},
+      {'T', {{0, 255}, kEnd}},
+      {'C', {{0, 255}, kEnd}},
+      {'D', {{0, 8255}, kEnd}}}},
 };
 
 // Null: the model checks no ranges.
@@ -105,8 +146,8 @@ constexpr uint8_t kBitFlag = 0x80;
 struct FxAddress {
     uint8_t typeCode = 0;
     uint8_t indexRegister = 0;
-    char device = 0;          // 0 none (the empty text)
-    uint8_t bitOrCount = 0;   // kBitFlag | bit + 1, or a count 1-32; 0 none
+    char device = 0;        // 0 none (the empty text)
+    uint8_t bitOrCount = 0; // kBitFlag | bit + 1, or a count 1-32; 0 none
     uint16_t number = 0;
 
     bool HasBit() const { return bitOrCount & kBitFlag; }
@@ -147,7 +188,7 @@ bool parse(const char* text, FxAddress& a)
         LdReadNumber(s, pos, 10, false, number);
     }
     if (number > 0xFFFF)
-        return false;   // beyond the 16-bit device number
+        return false; // beyond the 16-bit device number
     a.number = static_cast<uint16_t>(number);
 
     if (pos < s.size() && s[pos] == '.' && (a.device == 'T' || a.device == 'C' || a.device == 'D') &&
@@ -197,10 +238,7 @@ bool isDigital(const FxAddress& a)
     return !a.HasCount() && a.device && std::strchr("MSXYTC", a.device);
 }
 
-bool isAnalog(const FxAddress& a)
-{
-    return a.device && (!isDigital(a) || a.device == 'T' || a.device == 'C');
-}
+bool isAnalog(const FxAddress& a) { return a.device && (!isDigital(a) || a.device == 'T' || a.device == 'C'); }
 
 bool isTimerOrCounter(const FxAddress& a) { return a.device == 'T' || a.device == 'C'; }
 
@@ -223,16 +261,17 @@ uint8_t typeCodeOf(const FxAddress& a, uint32_t datatype)
     return LdTypeCodeFromDatatype(datatype);
 }
 
-template <typename T> int cmp(T a, T b) { return a < b ? -1 : a > b ? 1 : 0; }
+template <typename T>
+int cmp(T a, T b)
+{
+    return a < b ? -1 : a > b ? 1 : 0;
+}
 
 class FxCpuDriver : public LdStationDriver {
 public:
     int16_t Init() override { return InitDefaultSelection(); }
 
-    int16_t IsFunctionSupported(uint16_t function) override
-    {
-        return function >= 1 && function <= 4 ? 1 : 0;
-    }
+    int16_t IsFunctionSupported(uint16_t function) override { return function >= 1 && function <= 4 ? 1 : 0; }
 
     int16_t SetDefaultConfiguration() override
     {
@@ -343,8 +382,7 @@ public:
 
     int16_t MaxLenAddress() override { return 10; }
 
-    int16_t SplitIO(const char* address, char* device, uint16_t length, uint32_t* datatype,
-                    int16_t* subIndex) override
+    int16_t SplitIO(const char* address, char* device, uint16_t length, uint32_t* datatype, int16_t* subIndex) override
     {
         FxAddress a;
         if (!parse(address, a))
@@ -363,8 +401,7 @@ public:
         return LdCopyToBuffer(device, length, text);
     }
 
-    int16_t BuildIO(const char* device, uint32_t datatype, int16_t subIndex, char* buffer,
-                    uint16_t length) override
+    int16_t BuildIO(const char* device, uint32_t datatype, int16_t subIndex, char* buffer, uint16_t length) override
     {
         FxAddress a;
         if (!parse(device, a))
@@ -379,16 +416,12 @@ public:
 
     int16_t CompoundValidate() override { return 1; }
     int16_t IsResourceUsed(uint16_t) override { return 0; }
-    int16_t GetDefaultClockIO(char* buffer, uint16_t length) override
-    {
-        return LdCopyToBuffer(buffer, length, "");
-    }
+    int16_t GetDefaultClockIO(char* buffer, uint16_t length) override { return LdCopyToBuffer(buffer, length, ""); }
 
-    int16_t GetDefaultSerialCommPar(uint16_t* portKind, uint32_t* baudRate, uint16_t* dataBits,
-                                    uint16_t* stopBits, char* parity) override
+    int16_t GetDefaultSerialCommPar(uint16_t* portKind, uint32_t* baudRate, uint16_t* dataBits, uint16_t* stopBits,
+                                    char* parity) override
     {
-        return WriteDefaultSerialCommPar(1, 9600, 'E', 1, 7, portKind, baudRate, dataBits,
-                                         stopBits, parity);
+        return WriteDefaultSerialCommPar(1, 9600, 'E', 1, 7, portKind, baudRate, dataBits, stopBits, parity);
     }
 
 protected:

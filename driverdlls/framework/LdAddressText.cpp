@@ -7,7 +7,7 @@
 namespace {
 
 const char* const kSuffixes[21] = {
-    "",   "+",  "L",  "L+", "R",  "PRE", "LP", "RB", "RF", "SB",    "LB",
+    "",   "+",  "L",  "L+", "R",  "PRE", "LP", "RB",    "RF", "SB", "LB",
     "SH", "LH", "RD", "RH", "AR", "ST",  "BI", "ALARM", "SM", "LM",
 };
 
@@ -68,10 +68,7 @@ bool LdReadNumber(const std::string& text, size_t& pos, int base, bool allowSign
 
 int16_t LdInvalidIO() { return LdSetErrorText(LD_ERR_VALIDATION, "Invalid I/O"); }
 
-std::string LdToSimplIO(const char* address)
-{
-    return std::string("SimplIO=") + (address ? address : "") + ";";
-}
+std::string LdToSimplIO(const char* address) { return std::string("SimplIO=") + (address ? address : "") + ";"; }
 
 std::string LdFromSimplIO(const char* text)
 {

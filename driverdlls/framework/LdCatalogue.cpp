@@ -48,20 +48,13 @@ int16_t copyPiece(const LdResource* r, unsigned char* buffer, uint32_t offset, u
 
 } // namespace
 
-int16_t LdGetVendorName(char* buffer, uint16_t length)
-{
-    return LdCopyToBuffer(buffer, length, g_ldCatalogue.vendor);
-}
+int16_t LdGetVendorName(char* buffer, uint16_t length) { return LdCopyToBuffer(buffer, length, g_ldCatalogue.vendor); }
 
-int16_t LdGetBrandName(char* buffer, uint16_t length)
-{
-    return LdCopyToBuffer(buffer, length, g_ldCatalogue.brand);
-}
+int16_t LdGetBrandName(char* buffer, uint16_t length) { return LdCopyToBuffer(buffer, length, g_ldCatalogue.brand); }
 
 int16_t LdGetNoOfProtocols() { return static_cast<int16_t>(g_ldCatalogue.protocolCount); }
 
-int16_t LdGetProtocolNames(uint16_t protocol, char* display, uint16_t displayLength, char* name,
-                           uint16_t nameLength)
+int16_t LdGetProtocolNames(uint16_t protocol, char* display, uint16_t displayLength, char* name, uint16_t nameLength)
 {
     const LdProtocolRecord* p = protocolAt(protocol);
     if (!p)
@@ -86,10 +79,7 @@ static int16_t findProtocolBy(const char* text, uint16_t* index, bool display)
 
 int16_t LdFindProtocol(const char* name, uint16_t* index) { return findProtocolBy(name, index, false); }
 
-int16_t LdFindProtocolUI(const char* display, uint16_t* index)
-{
-    return findProtocolBy(display, index, true);
-}
+int16_t LdFindProtocolUI(const char* display, uint16_t* index) { return findProtocolBy(display, index, true); }
 
 int16_t LdGetNoOfPLCModels(uint16_t protocol)
 {
@@ -99,8 +89,8 @@ int16_t LdGetNoOfPLCModels(uint16_t protocol)
     return static_cast<int16_t>(p->modelCount);
 }
 
-int16_t LdGetPLCModelNames(uint16_t protocol, uint16_t model, char* display,
-                           uint16_t displayLength, char* name, uint16_t nameLength)
+int16_t LdGetPLCModelNames(uint16_t protocol, uint16_t model, char* display, uint16_t displayLength, char* name,
+                           uint16_t nameLength)
 {
     const LdProtocolRecord* p = protocolAt(protocol);
     if (!p || model >= p->modelCount)
@@ -135,8 +125,8 @@ int16_t LdFindPLCModelUI(uint16_t protocol, const char* display, uint16_t* index
     return findModelBy(protocol, display, index, true);
 }
 
-int16_t LdGetProtocolVersions(uint16_t protocol, uint16_t model, uint16_t* first,
-                              uint16_t* second, uint16_t* third, uint16_t* fourth)
+int16_t LdGetProtocolVersions(uint16_t protocol, uint16_t model, uint16_t* first, uint16_t* second, uint16_t* third,
+                              uint16_t* fourth)
 {
     const LdProtocolRecord* p = protocolAt(protocol);
     if (!p || model >= p->modelCount)
@@ -158,8 +148,7 @@ int16_t LdGetDefaultBinaryVersion(uint16_t protocol, uint32_t* version)
     return 1;
 }
 
-int16_t LdGetBinaryInfo(uint16_t protocol, char* name, uint16_t length, uint32_t* version,
-                        uint32_t* driverId)
+int16_t LdGetBinaryInfo(uint16_t protocol, char* name, uint16_t length, uint32_t* version, uint32_t* driverId)
 {
     const LdProtocolRecord* p = protocolAt(protocol);
     if (!p)
@@ -178,25 +167,19 @@ int16_t LdGetBinaryInfo(uint16_t protocol, char* name, uint16_t length, uint32_t
 
 int16_t LdSupportsTerminal(const char* family)
 {
-    if (same(family, kLdFamilyDefault) || same(family, kLdFamilyDriver1) ||
-        same(family, kLdFamilyDriver2))
+    if (same(family, kLdFamilyDefault) || same(family, kLdFamilyDriver1) || same(family, kLdFamilyDriver2))
         return 1;
     return same(family, kLdFamilySmall) && g_ldCatalogue.servesSmallTerminal ? 1 : 0;
 }
 
-int32_t LdGetDefaultBinarySize(uint16_t protocol)
-{
-    return LdGetTerminalBinarySize(nullptr, protocol, 0, 0);
-}
+int32_t LdGetDefaultBinarySize(uint16_t protocol) { return LdGetTerminalBinarySize(nullptr, protocol, 0, 0); }
 
-int16_t LdGetDefaultBinary(uint16_t protocol, unsigned char* buffer, uint32_t offset,
-                           uint32_t length)
+int16_t LdGetDefaultBinary(uint16_t protocol, unsigned char* buffer, uint32_t offset, uint32_t length)
 {
     return LdGetTerminalBinary(nullptr, protocol, 0, buffer, offset, length, 0);
 }
 
-int32_t LdGetTerminalBinarySize(const char* family, uint16_t protocol, uint16_t /*model*/,
-                                uint16_t variant)
+int32_t LdGetTerminalBinarySize(const char* family, uint16_t protocol, uint16_t /*model*/, uint16_t variant)
 {
     const LdProtocolRecord* p = protocolAt(protocol);
     if (!p)
@@ -207,9 +190,8 @@ int32_t LdGetTerminalBinarySize(const char* family, uint16_t protocol, uint16_t 
     return static_cast<int32_t>(r->size);
 }
 
-int16_t LdGetTerminalBinary(const char* family, uint16_t protocol, uint16_t /*model*/,
-                            unsigned char* buffer, uint32_t offset, uint32_t length,
-                            uint16_t variant)
+int16_t LdGetTerminalBinary(const char* family, uint16_t protocol, uint16_t /*model*/, unsigned char* buffer,
+                            uint32_t offset, uint32_t length, uint16_t variant)
 {
     const LdProtocolRecord* p = protocolAt(protocol);
     if (!p)

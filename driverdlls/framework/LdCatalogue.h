@@ -7,8 +7,8 @@
 #include <cstdint>
 
 struct LdModelRecord {
-    const char* name;          // internal name, stored in project configurations
-    const char* displayName;   // shown to the user
+    const char* name;        // internal name, stored in project configurations
+    const char* displayName; // shown to the user
 };
 
 struct LdProtocolRecord {
@@ -16,8 +16,8 @@ struct LdProtocolRecord {
     const char* displayName;
     const LdModelRecord* models;
     uint32_t modelCount;
-    const char* driverName;           // name of the terminal driver (ld_GetDriverInfo)
-    const char* binaryResourceName;   // name of the driver images
+    const char* driverName;         // name of the terminal driver (ld_GetDriverInfo)
+    const char* binaryResourceName; // name of the driver images
     uint32_t driverId;
     uint16_t interfaceVersions[4];
 };
@@ -37,10 +37,10 @@ struct LdCatalogue {
 
 // Image types.
 enum : uint32_t {
-    LD_IMAGE_DEFAULT = 1111,    // the default image (the "K-series" terminals)
-    LD_IMAGE_SRECORD = 1112,    // "K50 v1.0": S-record text
-    LD_IMAGE_DRIVER1 = 1113,    // "DRIVER 1"; +2 per variant
-    LD_IMAGE_DRIVER2 = 1114,    // "DRIVER 2"; +2 per variant
+    LD_IMAGE_DEFAULT = 1111, // the default image (the "K-series" terminals)
+    LD_IMAGE_SRECORD = 1112, // "K50 v1.0": S-record text
+    LD_IMAGE_DRIVER1 = 1113, // "DRIVER 1"; +2 per variant
+    LD_IMAGE_DRIVER2 = 1114, // "DRIVER 2"; +2 per variant
 };
 
 // Family names.
@@ -55,34 +55,29 @@ extern const LdCatalogue g_ldCatalogue;
 int16_t LdGetVendorName(char* buffer, uint16_t length);
 int16_t LdGetBrandName(char* buffer, uint16_t length);
 int16_t LdGetNoOfProtocols();
-int16_t LdGetProtocolNames(uint16_t protocol, char* display, uint16_t displayLength, char* name,
-                           uint16_t nameLength);
+int16_t LdGetProtocolNames(uint16_t protocol, char* display, uint16_t displayLength, char* name, uint16_t nameLength);
 int16_t LdFindProtocol(const char* name, uint16_t* index);
 int16_t LdFindProtocolUI(const char* display, uint16_t* index);
 int16_t LdGetNoOfPLCModels(uint16_t protocol);
-int16_t LdGetPLCModelNames(uint16_t protocol, uint16_t model, char* display,
-                           uint16_t displayLength, char* name, uint16_t nameLength);
+int16_t LdGetPLCModelNames(uint16_t protocol, uint16_t model, char* display, uint16_t displayLength, char* name,
+                           uint16_t nameLength);
 int16_t LdFindPLCModel(uint16_t protocol, const char* name, uint16_t* index);
 int16_t LdFindPLCModelUI(uint16_t protocol, const char* display, uint16_t* index);
-int16_t LdGetProtocolVersions(uint16_t protocol, uint16_t model, uint16_t* first,
-                              uint16_t* second, uint16_t* third, uint16_t* fourth);
+int16_t LdGetProtocolVersions(uint16_t protocol, uint16_t model, uint16_t* first, uint16_t* second, uint16_t* third,
+                              uint16_t* fourth);
 
 // Identification of the terminal driver: name and id from the protocol
 // record, version major * 65536 + minor * 256 + build from the first three
 // bytes of the default image.
-int16_t LdGetBinaryInfo(uint16_t protocol, char* name, uint16_t length, uint32_t* version,
-                        uint32_t* driverId);
+int16_t LdGetBinaryInfo(uint16_t protocol, char* name, uint16_t length, uint32_t* version, uint32_t* driverId);
 // The version bytes of the default image; 0 and -5 when they cannot be read.
 int16_t LdGetDefaultBinaryVersion(uint16_t protocol, uint32_t* version);
 
 int16_t LdSupportsTerminal(const char* family);
 int32_t LdGetDefaultBinarySize(uint16_t protocol);
-int16_t LdGetDefaultBinary(uint16_t protocol, unsigned char* buffer, uint32_t offset,
-                           uint32_t length);
+int16_t LdGetDefaultBinary(uint16_t protocol, unsigned char* buffer, uint32_t offset, uint32_t length);
 // A null family means the default image. The model index is passed along
 // and not used for the choice.
-int32_t LdGetTerminalBinarySize(const char* family, uint16_t protocol, uint16_t model,
-                                uint16_t variant);
-int16_t LdGetTerminalBinary(const char* family, uint16_t protocol, uint16_t model,
-                            unsigned char* buffer, uint32_t offset, uint32_t length,
-                            uint16_t variant);
+int32_t LdGetTerminalBinarySize(const char* family, uint16_t protocol, uint16_t model, uint16_t variant);
+int16_t LdGetTerminalBinary(const char* family, uint16_t protocol, uint16_t model, unsigned char* buffer,
+                            uint32_t offset, uint32_t length, uint16_t variant);

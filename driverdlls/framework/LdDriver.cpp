@@ -56,13 +56,14 @@ uint32_t dropBitFlag(uint32_t datatype)
     return (datatype & LD_DT_BIT) && datatype != LD_DT_BIT ? datatype & ~LD_DT_BIT : datatype;
 }
 
-template <typename T> void put(T* out, T value)
+template <typename T>
+void put(T* out, T value)
 {
     if (out)
         *out = value;
 }
 
-constexpr uint16_t kWorkLength = 256;   // 255 characters and the zero
+constexpr uint16_t kWorkLength = 256; // 255 characters and the zero
 
 } // namespace
 
@@ -118,8 +119,7 @@ int16_t LdDriverImpl::SelectPLCModel(const char* protocolName, const char* model
     if (!LdGetProtocolNames(protocol, display, kWorkLength, name, kWorkLength))
         return 0;
     char modelDisplay[kWorkLength], modelInternal[kWorkLength];
-    int16_t result = LdGetPLCModelNames(protocol, model, modelDisplay, kWorkLength, modelInternal,
-                                        kWorkLength);
+    int16_t result = LdGetPLCModelNames(protocol, model, modelDisplay, kWorkLength, modelInternal, kWorkLength);
     if (result) {
         protocolName_ = name;
         protocolIndex_ = protocol;
@@ -143,37 +143,38 @@ int16_t LdDriverImpl::SelectIndexes(uint16_t protocol, uint16_t model)
     return 1;
 }
 
-int16_t LdDriverImpl::GetSelectedPLCModel(char* protocol, uint16_t protocolLength, char* model,
-                                          uint16_t modelLength)
+int16_t LdDriverImpl::GetSelectedPLCModel(char* protocol, uint16_t protocolLength, char* model, uint16_t modelLength)
 {
     if (!LdCopyToBuffer(protocol, protocolLength, protocolName_))
         return 0;
     return LdCopyToBuffer(model, modelLength, modelName_);
 }
 
-int16_t LdDriverImpl::IsFunctionSupported(uint16_t function)
-{
-    return function >= 1 && function <= 3 ? 1 : 0;
-}
+int16_t LdDriverImpl::IsFunctionSupported(uint16_t function) { return function >= 1 && function <= 3 ? 1 : 0; }
 
 int16_t LdDriverImpl::IsFunctionValidOnPort(uint16_t function, uint16_t portKind)
 {
     if (function != 2 && function != 5)
         return 0;
     switch (portKind) {
-    case 1: case 2: case 3: case 4: case 6: case 7: return 1;
-    default: return 0;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 7:
+        return 1;
+    default:
+        return 0;
     }
 }
 
-int16_t LdDriverImpl::GetInterfaceVersions(uint16_t* first, uint16_t* second, uint16_t* third,
-                                           uint16_t* fourth)
+int16_t LdDriverImpl::GetInterfaceVersions(uint16_t* first, uint16_t* second, uint16_t* third, uint16_t* fourth)
 {
     return LdGetProtocolVersions(protocolIndex_, modelIndex_, first, second, third, fourth);
 }
 
-int16_t LdDriverImpl::GetDriverInfo(char* name, uint16_t length, uint32_t* version,
-                                    uint32_t* driverId)
+int16_t LdDriverImpl::GetDriverInfo(char* name, uint16_t length, uint32_t* version, uint32_t* driverId)
 {
     return LdGetBinaryInfo(protocolIndex_, name, length, version, driverId);
 }
@@ -185,21 +186,17 @@ int16_t LdDriverImpl::GetDriverBinary(unsigned char* buffer, uint32_t offset, ui
     return LdGetDefaultBinary(protocolIndex_, buffer, offset, length);
 }
 
-int16_t LdDriverImpl::GetDriverSupportsTerminal(const char* family)
-{
-    return LdSupportsTerminal(family);
-}
+int16_t LdDriverImpl::GetDriverSupportsTerminal(const char* family) { return LdSupportsTerminal(family); }
 
 int32_t LdDriverImpl::GetDriverBinarySizeForTerminal(const char* family)
 {
     return LdGetTerminalBinarySize(family, protocolIndex_, modelIndex_, BinaryVariant());
 }
 
-int16_t LdDriverImpl::GetDriverBinaryForTerminal(const char* family, unsigned char* buffer,
-                                                 uint32_t offset, uint32_t length)
+int16_t LdDriverImpl::GetDriverBinaryForTerminal(const char* family, unsigned char* buffer, uint32_t offset,
+                                                 uint32_t length)
 {
-    return LdGetTerminalBinary(family, protocolIndex_, modelIndex_, buffer, offset, length,
-                               BinaryVariant());
+    return LdGetTerminalBinary(family, protocolIndex_, modelIndex_, buffer, offset, length, BinaryVariant());
 }
 
 int16_t LdDriverImpl::SetLanguage(uint16_t language)
@@ -227,8 +224,8 @@ int16_t LdDriverImpl::IsDatatypeSupported(const char* address, uint32_t datatype
     return ValidateIO(built) ? 1 : 0;
 }
 
-int16_t LdDriverImpl::GetDatatypeString(uint32_t datatype, char* prefix, uint16_t prefixLength,
-                                        char* name, uint16_t nameLength, int16_t* number)
+int16_t LdDriverImpl::GetDatatypeString(uint32_t datatype, char* prefix, uint16_t prefixLength, char* name,
+                                        uint16_t nameLength, int16_t* number)
 {
     const LdDatatypeEntry* e = LdFindDatatype(dropBitFlag(datatype));
     put(number, e ? e->number : int16_t(0));
@@ -250,15 +247,10 @@ int16_t LdDriverImpl::CompoundAddIO(const char* address, int32_t valueA, int32_t
     return 1;
 }
 
-int32_t LdDriverImpl::GetNCompoundValidateErrors()
-{
-    return static_cast<int32_t>(compoundErrors_.size());
-}
+int32_t LdDriverImpl::GetNCompoundValidateErrors() { return static_cast<int32_t>(compoundErrors_.size()); }
 
-int16_t LdDriverImpl::GetCompoundValidationError(uint32_t index, int16_t* code, char* address,
-                                                 uint16_t addressLength, char* text,
-                                                 uint16_t textLength, int32_t* valueA,
-                                                 int32_t* valueB)
+int16_t LdDriverImpl::GetCompoundValidationError(uint32_t index, int16_t* code, char* address, uint16_t addressLength,
+                                                 char* text, uint16_t textLength, int32_t* valueA, int32_t* valueB)
 {
     if (index >= compoundErrors_.size())
         return LdSetError(LD_ERR_INDEX_OUT_OF_RANGE);
@@ -300,10 +292,9 @@ const LdValueInfo* LdDriverImpl::ValueInfoTable(size_t& count) const
     return kValueInfo;
 }
 
-int16_t LdDriverImpl::GetDatatypeInfo(uint32_t datatype, int16_t* kind, int16_t* isSigned,
-                                      double* minimum, double* maximum, double* defaultMinimum,
-                                      double* defaultMaximum, double* gain, double* offset,
-                                      int16_t* width, int16_t* decimals)
+int16_t LdDriverImpl::GetDatatypeInfo(uint32_t datatype, int16_t* kind, int16_t* isSigned, double* minimum,
+                                      double* maximum, double* defaultMinimum, double* defaultMaximum, double* gain,
+                                      double* offset, int16_t* width, int16_t* decimals)
 {
     put(kind, int16_t(0));
     put(isSigned, int16_t(0));
@@ -335,11 +326,9 @@ int16_t LdDriverImpl::GetDatatypeInfo(uint32_t datatype, int16_t* kind, int16_t*
     return 0;
 }
 
-int16_t LdDriverImpl::WriteDefaultSerialCommPar(int selector, uint16_t baud, char parity,
-                                                uint16_t stopBits, uint16_t dataBits,
-                                                uint16_t* portKind, uint32_t* baudRate,
-                                                uint16_t* dataBitsOut, uint16_t* stopBitsOut,
-                                                char* parityOut)
+int16_t LdDriverImpl::WriteDefaultSerialCommPar(int selector, uint16_t baud, char parity, uint16_t stopBits,
+                                                uint16_t dataBits, uint16_t* portKind, uint32_t* baudRate,
+                                                uint16_t* dataBitsOut, uint16_t* stopBitsOut, char* parityOut)
 {
     if (selector == 0)
         put(portKind, uint16_t(1));

@@ -73,8 +73,7 @@ public:
     virtual int16_t CompoundAddIO(const char*, int32_t, int32_t) { return Reject(); }
     virtual int16_t CompoundValidate() { return Reject(); }
     virtual int32_t GetNCompoundValidateErrors() { return Reject(); }
-    virtual int16_t GetCompoundValidationError(uint32_t, int16_t*, char*, uint16_t, char*, uint16_t,
-                                               int32_t*, int32_t*)
+    virtual int16_t GetCompoundValidationError(uint32_t, int16_t*, char*, uint16_t, char*, uint16_t, int32_t*, int32_t*)
     {
         return Reject();
     }
@@ -100,8 +99,8 @@ public:
     virtual int16_t GetDefaultClockIO(char*, uint16_t) { return Reject(); }
     virtual int16_t GetBitmaps(uint32_t, uint32_t, uint32_t) { return Reject(); }
     virtual int16_t TerminalSupportsLoadableDrivers(uint32_t) { return Reject(); }
-    virtual int16_t GetDatatypeInfo(uint32_t, int16_t*, int16_t*, double*, double*, double*,
-                                    double*, double*, double*, int16_t*, int16_t*)
+    virtual int16_t GetDatatypeInfo(uint32_t, int16_t*, int16_t*, double*, double*, double*, double*, double*, double*,
+                                    int16_t*, int16_t*)
     {
         return Reject();
     }
@@ -138,22 +137,22 @@ enum : uint32_t {
 
 struct LdDatatypeEntry {
     uint32_t bit;
-    const char* prefix;   // address prefix
-    const char* name;     // display name
+    const char* prefix; // address prefix
+    const char* name;   // display name
     int16_t number;
-    uint8_t typeCode;     // kept inside parsed addresses; 0 = none
+    uint8_t typeCode; // kept inside parsed addresses; 0 = none
 };
 
 struct LdValueInfo {
     uint32_t bit;
-    int16_t kind;   // 1 bit, 3 16-bit integer, 4 32-bit integer, 5 real
+    int16_t kind; // 1 bit, 3 16-bit integer, 4 32-bit integer, 5 real
     int16_t isSigned;
     double minimum, maximum, defaultMinimum, defaultMaximum;
     int16_t width;
     int16_t decimals;
 };
 
-const LdDatatypeEntry* LdFindDatatype(uint32_t datatype);   // null when not in the table
+const LdDatatypeEntry* LdFindDatatype(uint32_t datatype); // null when not in the table
 uint32_t LdDatatypeFromTypeCode(uint32_t typeCode);
 uint8_t LdTypeCodeFromDatatype(uint32_t datatype);
 
@@ -176,12 +175,10 @@ public:
     ~LdDriverImpl() override;
 
     int16_t SelectPLCModel(const char* protocolName, const char* modelName) override;
-    int16_t GetSelectedPLCModel(char* protocol, uint16_t protocolLength, char* model,
-                                uint16_t modelLength) override;
+    int16_t GetSelectedPLCModel(char* protocol, uint16_t protocolLength, char* model, uint16_t modelLength) override;
     int16_t IsFunctionSupported(uint16_t function) override;
     int16_t IsFunctionValidOnPort(uint16_t function, uint16_t portKind) override;
-    int16_t GetInterfaceVersions(uint16_t* first, uint16_t* second, uint16_t* third,
-                                 uint16_t* fourth) override;
+    int16_t GetInterfaceVersions(uint16_t* first, uint16_t* second, uint16_t* third, uint16_t* fourth) override;
     int16_t GetDriverInfo(char* name, uint16_t length, uint32_t* version, uint32_t* driverId) override;
     int32_t GetDriverBinarySize() override;
     int16_t GetDriverBinary(unsigned char* buffer, uint32_t offset, uint32_t length) override;
@@ -192,23 +189,21 @@ public:
     int16_t SetLanguage(uint16_t language) override;
     int16_t GetLanguage(uint16_t* language) override;
     int16_t IsDatatypeSupported(const char* address, uint32_t datatype) override;
-    int16_t GetDatatypeString(uint32_t datatype, char* prefix, uint16_t prefixLength, char* name,
-                              uint16_t nameLength, int16_t* number) override;
+    int16_t GetDatatypeString(uint32_t datatype, char* prefix, uint16_t prefixLength, char* name, uint16_t nameLength,
+                              int16_t* number) override;
     int16_t ION_IsIONamingEnabled() override { return 0; }
     int16_t NeedsCompoundValidate() override { return 0; }
     int16_t CompoundClear() override;
     int16_t CompoundAddIO(const char* address, int32_t valueA, int32_t valueB) override;
     int32_t GetNCompoundValidateErrors() override;
-    int16_t GetCompoundValidationError(uint32_t index, int16_t* code, char* address,
-                                       uint16_t addressLength, char* text, uint16_t textLength,
-                                       int32_t* valueA, int32_t* valueB) override;
+    int16_t GetCompoundValidationError(uint32_t index, int16_t* code, char* address, uint16_t addressLength, char* text,
+                                       uint16_t textLength, int32_t* valueA, int32_t* valueB) override;
     int16_t CanRunWithResources(uint16_t count, const uint16_t* portKinds) override;
     int16_t StartConfigurationStrings() override;
     int16_t SetConfigurationString(const char* key, const char* value) override;
-    int16_t GetDatatypeInfo(uint32_t datatype, int16_t* kind, int16_t* isSigned, double* minimum,
-                            double* maximum, double* defaultMinimum, double* defaultMaximum,
-                            double* gain, double* offset, int16_t* width,
-                            int16_t* decimals) override;
+    int16_t GetDatatypeInfo(uint32_t datatype, int16_t* kind, int16_t* isSigned, double* minimum, double* maximum,
+                            double* defaultMinimum, double* defaultMaximum, double* gain, double* offset,
+                            int16_t* width, int16_t* decimals) override;
 
     virtual uint32_t DatatypeFromTypeCode(uint32_t typeCode) { return LdDatatypeFromTypeCode(typeCode); }
     virtual uint8_t TypeCodeFromDatatype(uint32_t datatype) { return LdTypeCodeFromDatatype(datatype); }
@@ -237,9 +232,9 @@ protected:
     // Default serial-port settings: the driver's default-port routine fills
     // baud rate, parity, stop and data bits and answers a port selector (0 =
     // port kind 1, 1 = port kind 2; any other shows "No valid defaultport").
-    int16_t WriteDefaultSerialCommPar(int selector, uint16_t baud, char parity, uint16_t stopBits,
-                                      uint16_t dataBits, uint16_t* portKind, uint32_t* baudRate,
-                                      uint16_t* dataBitsOut, uint16_t* stopBitsOut, char* parityOut);
+    int16_t WriteDefaultSerialCommPar(int selector, uint16_t baud, char parity, uint16_t stopBits, uint16_t dataBits,
+                                      uint16_t* portKind, uint32_t* baudRate, uint16_t* dataBitsOut,
+                                      uint16_t* stopBitsOut, char* parityOut);
 
     std::vector<LdCompoundEntry> collected_;
     std::vector<LdCompoundError> compoundErrors_;

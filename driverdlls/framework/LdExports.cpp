@@ -11,12 +11,12 @@
 #include <cstring>
 #include <new>
 
-
 #define LD_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
-template <typename F> auto withDriver(int32_t h, F f) -> decltype(f(static_cast<LdDriver*>(nullptr)))
+template <typename F>
+auto withDriver(int32_t h, F f) -> decltype(f(static_cast<LdDriver*>(nullptr)))
 {
     LdDriver* d = LdDriverOf(h);
     if (!d)
@@ -39,11 +39,11 @@ void showBuildMarkerOnce()
 } // namespace
 
 #define LD_FORWARD(op, ...) return withDriver(h, [&](LdDriver* d) { return d->op(__VA_ARGS__); })
-#define LD_CHECKED(expr)                                                                           \
-    do {                                                                                           \
-        if (!LdIsValidHandle(h))                                                                   \
-            return LdSetError(LD_ERR_INVALID_HANDLE);                                              \
-        return expr;                                                                               \
+#define LD_CHECKED(expr)                                                                                               \
+    do {                                                                                                               \
+        if (!LdIsValidHandle(h))                                                                                       \
+            return LdSetError(LD_ERR_INVALID_HANDLE);                                                                  \
+        return expr;                                                                                                   \
     } while (0)
 
 // ---- Handled by the layer itself ------------------------------------------
@@ -113,8 +113,8 @@ LD_EXPORT int16_t ld_GetBrandName(int32_t h, char* buffer, uint16_t length)
 
 LD_EXPORT int16_t ld_GetNoOfProtocols(int32_t h) { LD_CHECKED(LdGetNoOfProtocols()); }
 
-LD_EXPORT int16_t ld_GetProtocol(int32_t h, uint16_t protocol, char* display,
-                                 uint16_t displayLength, char* name, uint16_t nameLength)
+LD_EXPORT int16_t ld_GetProtocol(int32_t h, uint16_t protocol, char* display, uint16_t displayLength, char* name,
+                                 uint16_t nameLength)
 {
     LD_CHECKED(LdGetProtocolNames(protocol, display, displayLength, name, nameLength));
 }
@@ -129,13 +129,10 @@ LD_EXPORT int16_t ld_FindProtocolUI(int32_t h, const char* display, uint16_t* in
     LD_CHECKED(LdFindProtocolUI(display, index));
 }
 
-LD_EXPORT int16_t ld_GetNoOfPLCModels(int32_t h, uint16_t protocol)
-{
-    LD_CHECKED(LdGetNoOfPLCModels(protocol));
-}
+LD_EXPORT int16_t ld_GetNoOfPLCModels(int32_t h, uint16_t protocol) { LD_CHECKED(LdGetNoOfPLCModels(protocol)); }
 
-LD_EXPORT int16_t ld_GetPLCModel(int32_t h, uint16_t protocol, uint16_t model, char* display,
-                                 uint16_t displayLength, char* name, uint16_t nameLength)
+LD_EXPORT int16_t ld_GetPLCModel(int32_t h, uint16_t protocol, uint16_t model, char* display, uint16_t displayLength,
+                                 char* name, uint16_t nameLength)
 {
     LD_CHECKED(LdGetPLCModelNames(protocol, model, display, displayLength, name, nameLength));
 }
@@ -146,8 +143,7 @@ LD_EXPORT int16_t ld_FindPLCModel(int32_t h, uint16_t protocol, const char* name
     LD_CHECKED(LdFindPLCModel(protocol, name, index));
 }
 
-LD_EXPORT int16_t ld_FindPLCModelUI(int32_t h, uint16_t protocol, const char* display,
-                                    uint16_t* index)
+LD_EXPORT int16_t ld_FindPLCModelUI(int32_t h, uint16_t protocol, const char* display, uint16_t* index)
 {
     LD_CHECKED(LdFindPLCModelUI(protocol, display, index));
 }
@@ -175,38 +171,33 @@ LD_EXPORT int16_t ld_SelectPLCModel(int32_t h, const char* protocol, const char*
     LD_FORWARD(SelectPLCModel, protocol, model);
 }
 
-LD_EXPORT int16_t ld_GetSelectedPLCModel(int32_t h, char* protocol, uint16_t protocolLength,
-                                         char* model, uint16_t modelLength)
+LD_EXPORT int16_t ld_GetSelectedPLCModel(int32_t h, char* protocol, uint16_t protocolLength, char* model,
+                                         uint16_t modelLength)
 {
     LD_FORWARD(GetSelectedPLCModel, protocol, protocolLength, model, modelLength);
 }
 
-LD_EXPORT int16_t ld_IsFunctionSupported(int32_t h, uint16_t function)
-{
-    LD_FORWARD(IsFunctionSupported, function);
-}
+LD_EXPORT int16_t ld_IsFunctionSupported(int32_t h, uint16_t function) { LD_FORWARD(IsFunctionSupported, function); }
 
 LD_EXPORT int16_t ld_IsFunctionValidOnPort(int32_t h, uint16_t function, uint16_t portKind)
 {
     LD_FORWARD(IsFunctionValidOnPort, function, portKind);
 }
 
-LD_EXPORT int16_t ld_GetInterfaceVersions(int32_t h, uint16_t* first, uint16_t* second,
-                                          uint16_t* third, uint16_t* fourth)
+LD_EXPORT int16_t ld_GetInterfaceVersions(int32_t h, uint16_t* first, uint16_t* second, uint16_t* third,
+                                          uint16_t* fourth)
 {
     LD_FORWARD(GetInterfaceVersions, first, second, third, fourth);
 }
 
-LD_EXPORT int16_t ld_GetDriverInfo(int32_t h, char* name, uint16_t length, uint32_t* version,
-                                   uint32_t* driverId)
+LD_EXPORT int16_t ld_GetDriverInfo(int32_t h, char* name, uint16_t length, uint32_t* version, uint32_t* driverId)
 {
     LD_FORWARD(GetDriverInfo, name, length, version, driverId);
 }
 
 LD_EXPORT int32_t ld_GetDriverBinarySize(int32_t h) { LD_FORWARD(GetDriverBinarySize); }
 
-LD_EXPORT int16_t ld_GetDriverBinary(int32_t h, unsigned char* buffer, uint32_t offset,
-                                     uint32_t length)
+LD_EXPORT int16_t ld_GetDriverBinary(int32_t h, unsigned char* buffer, uint32_t offset, uint32_t length)
 {
     LD_FORWARD(GetDriverBinary, buffer, offset, length);
 }
@@ -221,8 +212,7 @@ LD_EXPORT int32_t ld_GetDriverBinarySizeForTerminal(int32_t h, const char* famil
     LD_FORWARD(GetDriverBinarySizeForTerminal, family);
 }
 
-LD_EXPORT int16_t ld_GetDriverBinaryForTerminal(int32_t h, const char* family,
-                                                unsigned char* buffer, uint32_t offset,
+LD_EXPORT int16_t ld_GetDriverBinaryForTerminal(int32_t h, const char* family, unsigned char* buffer, uint32_t offset,
                                                 uint32_t length)
 {
     LD_FORWARD(GetDriverBinaryForTerminal, family, buffer, offset, length);
@@ -234,26 +224,22 @@ LD_EXPORT int16_t ld_GetLanguage(int32_t h, uint16_t* language) { LD_FORWARD(Get
 
 LD_EXPORT int16_t ld_ValidateIO(int32_t h, const char* address) { LD_FORWARD(ValidateIO, address); }
 
-LD_EXPORT int16_t ld_IOToConvNotation(int32_t h, const char* address, char* buffer,
-                                      uint16_t length)
+LD_EXPORT int16_t ld_IOToConvNotation(int32_t h, const char* address, char* buffer, uint16_t length)
 {
     LD_FORWARD(IOToConvNotation, address, buffer, length);
 }
 
-LD_EXPORT int16_t ld_IOFromConvNotation(int32_t h, const char* text, char* buffer,
-                                        uint16_t length)
+LD_EXPORT int16_t ld_IOFromConvNotation(int32_t h, const char* text, char* buffer, uint16_t length)
 {
     LD_FORWARD(IOFromConvNotation, text, buffer, length);
 }
 
-LD_EXPORT int16_t ld_SubtractIO(int32_t h, const char* address1, const char* address2,
-                                int32_t* difference)
+LD_EXPORT int16_t ld_SubtractIO(int32_t h, const char* address1, const char* address2, int32_t* difference)
 {
     LD_FORWARD(SubtractIO, address1, address2, difference);
 }
 
-LD_EXPORT int16_t ld_AddIO(int32_t h, const char* address, int32_t offset, char* buffer,
-                           uint16_t length)
+LD_EXPORT int16_t ld_AddIO(int32_t h, const char* address, int32_t offset, char* buffer, uint16_t length)
 {
     LD_FORWARD(AddIO, address, offset, buffer, length);
 }
@@ -268,9 +254,8 @@ LD_EXPORT int16_t ld_IsDatatypeSupported(int32_t h, const char* address, uint32_
     LD_FORWARD(IsDatatypeSupported, address, datatype);
 }
 
-LD_EXPORT int16_t ld_GetDatatypeString(int32_t h, uint32_t datatype, char* prefix,
-                                       uint16_t prefixLength, char* name, uint16_t nameLength,
-                                       int16_t* number)
+LD_EXPORT int16_t ld_GetDatatypeString(int32_t h, uint32_t datatype, char* prefix, uint16_t prefixLength, char* name,
+                                       uint16_t nameLength, int16_t* number)
 {
     LD_FORWARD(GetDatatypeString, datatype, prefix, prefixLength, name, nameLength, number);
 }
@@ -285,14 +270,14 @@ LD_EXPORT int16_t ld_IsAnalog(int32_t h, const char* address) { LD_FORWARD(IsAna
 LD_EXPORT int16_t ld_AddressBase(int32_t h, const char* address) { LD_FORWARD(AddressBase, address); }
 LD_EXPORT int16_t ld_MaxLenAddress(int32_t h) { LD_FORWARD(MaxLenAddress); }
 
-LD_EXPORT int16_t ld_SplitIO(int32_t h, const char* address, char* device, uint16_t length,
-                             uint32_t* datatype, int16_t* subIndex)
+LD_EXPORT int16_t ld_SplitIO(int32_t h, const char* address, char* device, uint16_t length, uint32_t* datatype,
+                             int16_t* subIndex)
 {
     LD_FORWARD(SplitIO, address, device, length, datatype, subIndex);
 }
 
-LD_EXPORT int16_t ld_BuildIO(int32_t h, const char* device, uint32_t datatype, int16_t subIndex,
-                             char* buffer, uint16_t length)
+LD_EXPORT int16_t ld_BuildIO(int32_t h, const char* device, uint32_t datatype, int16_t subIndex, char* buffer,
+                             uint16_t length)
 {
     LD_FORWARD(BuildIO, device, datatype, subIndex, buffer, length);
 }
@@ -319,17 +304,16 @@ LD_EXPORT int16_t ld_ION_NameGetDatatype(int32_t h, const char* name, uint32_t* 
     LD_FORWARD(ION_NameGetDatatype, name, datatype);
 }
 
-#define LD_ION_FIND_GE(op)                                                                         \
-    LD_EXPORT int16_t ld_##op(int32_t h, const char* key, char* address, uint16_t addressLength,   \
-                              char* name, uint16_t nameLength)                                     \
-    {                                                                                              \
-        LD_FORWARD(op, key, address, addressLength, name, nameLength);                             \
+#define LD_ION_FIND_GE(op)                                                                                             \
+    LD_EXPORT int16_t ld_##op(int32_t h, const char* key, char* address, uint16_t addressLength, char* name,           \
+                              uint16_t nameLength)                                                                     \
+    {                                                                                                                  \
+        LD_FORWARD(op, key, address, addressLength, name, nameLength);                                                 \
     }
-#define LD_ION_FIND(op)                                                                            \
-    LD_EXPORT int16_t ld_##op(int32_t h, char* address, uint16_t addressLength, char* name,        \
-                              uint16_t nameLength)                                                 \
-    {                                                                                              \
-        LD_FORWARD(op, address, addressLength, name, nameLength);                                  \
+#define LD_ION_FIND(op)                                                                                                \
+    LD_EXPORT int16_t ld_##op(int32_t h, char* address, uint16_t addressLength, char* name, uint16_t nameLength)       \
+    {                                                                                                                  \
+        LD_FORWARD(op, address, addressLength, name, nameLength);                                                      \
     }
 LD_ION_FIND_GE(ION_IOFindGE)
 LD_ION_FIND(ION_IOFindFirst)
@@ -355,30 +339,21 @@ LD_EXPORT int16_t ld_CompoundAddIO(int32_t h, const char* address, int32_t value
 LD_EXPORT int16_t ld_CompoundValidate(int32_t h) { LD_FORWARD(CompoundValidate); }
 LD_EXPORT int32_t ld_GetNCompoundValidateErrors(int32_t h) { LD_FORWARD(GetNCompoundValidateErrors); }
 
-LD_EXPORT int16_t ld_GetCompoundValidationError(int32_t h, uint32_t index, int16_t* code,
-                                                char* address, uint16_t addressLength, char* text,
-                                                uint16_t textLength, int32_t* valueA,
-                                                int32_t* valueB)
+LD_EXPORT int16_t ld_GetCompoundValidationError(int32_t h, uint32_t index, int16_t* code, char* address,
+                                                uint16_t addressLength, char* text, uint16_t textLength,
+                                                int32_t* valueA, int32_t* valueB)
 {
-    LD_FORWARD(GetCompoundValidationError, index, code, address, addressLength, text, textLength,
-               valueA, valueB);
+    LD_FORWARD(GetCompoundValidationError, index, code, address, addressLength, text, textLength, valueA, valueB);
 }
 
-LD_EXPORT int16_t ld_IOEntry(int32_t h, const char* address, char* buffer, uint16_t length,
-                             int32_t digital)
+LD_EXPORT int16_t ld_IOEntry(int32_t h, const char* address, char* buffer, uint16_t length, int32_t digital)
 {
     LD_FORWARD(IOEntry, address, buffer, length, digital);
 }
 
-LD_EXPORT int16_t ld_Configure(int32_t h, uint16_t a, uint32_t b, uint32_t c)
-{
-    LD_FORWARD(Configure, a, b, c);
-}
+LD_EXPORT int16_t ld_Configure(int32_t h, uint16_t a, uint32_t b, uint32_t c) { LD_FORWARD(Configure, a, b, c); }
 
-LD_EXPORT int16_t ld_IsResourceUsed(int32_t h, uint16_t resource)
-{
-    LD_FORWARD(IsResourceUsed, resource);
-}
+LD_EXPORT int16_t ld_IsResourceUsed(int32_t h, uint16_t resource) { LD_FORWARD(IsResourceUsed, resource); }
 
 LD_EXPORT int16_t ld_CanRunWithResources(int32_t h, uint16_t count, const uint16_t* portKinds)
 {
@@ -388,8 +363,8 @@ LD_EXPORT int16_t ld_CanRunWithResources(int32_t h, uint16_t count, const uint16
 LD_EXPORT int16_t ld_SetDefaultConfiguration(int32_t h) { LD_FORWARD(SetDefaultConfiguration); }
 LD_EXPORT int16_t ld_GetNoOfConfigurationStrings(int32_t h) { LD_FORWARD(GetNoOfConfigurationStrings); }
 
-LD_EXPORT int16_t ld_GetConfigurationString(int32_t h, uint16_t index, char* key,
-                                            uint16_t keyLength, char* value, uint16_t valueLength)
+LD_EXPORT int16_t ld_GetConfigurationString(int32_t h, uint16_t index, char* key, uint16_t keyLength, char* value,
+                                            uint16_t valueLength)
 {
     LD_FORWARD(GetConfigurationString, index, key, keyLength, value, valueLength);
 }
@@ -418,8 +393,8 @@ LD_EXPORT int16_t ld_SetConfigurationTransactionString(int32_t h, const char* te
     LD_FORWARD(SetConfigurationTransactionString, text);
 }
 
-LD_EXPORT int16_t ld_GetDefaultSerialCommPar(int32_t h, uint16_t* portKind, uint32_t* baudRate,
-                                             uint16_t* dataBits, uint16_t* stopBits, char* parity)
+LD_EXPORT int16_t ld_GetDefaultSerialCommPar(int32_t h, uint16_t* portKind, uint32_t* baudRate, uint16_t* dataBits,
+                                             uint16_t* stopBits, char* parity)
 {
     LD_FORWARD(GetDefaultSerialCommPar, portKind, baudRate, dataBits, stopBits, parity);
 }
@@ -439,10 +414,7 @@ LD_EXPORT int16_t ld_BWC_GetMelsecIONaming(int32_t h, char* buffer, uint16_t len
     LD_FORWARD(BWC_GetMelsecIONaming, buffer, length);
 }
 
-LD_EXPORT int16_t ld_BWC_SetMelsecIONaming(int32_t h, const char* text)
-{
-    LD_FORWARD(BWC_SetMelsecIONaming, text);
-}
+LD_EXPORT int16_t ld_BWC_SetMelsecIONaming(int32_t h, const char* text) { LD_FORWARD(BWC_SetMelsecIONaming, text); }
 
 LD_EXPORT int16_t ld_BWC_TerminalSupportsPreset(int32_t h, uint16_t flag)
 {
@@ -454,21 +426,17 @@ LD_EXPORT int16_t ld_GetDefaultClockIO(int32_t h, char* buffer, uint16_t length)
     LD_FORWARD(GetDefaultClockIO, buffer, length);
 }
 
-LD_EXPORT int16_t ld_GetBitmaps(int32_t h, uint32_t a, uint32_t b, uint32_t c)
-{
-    LD_FORWARD(GetBitmaps, a, b, c);
-}
+LD_EXPORT int16_t ld_GetBitmaps(int32_t h, uint32_t a, uint32_t b, uint32_t c) { LD_FORWARD(GetBitmaps, a, b, c); }
 
 LD_EXPORT int16_t ld_TerminalSupportsLoadableDrivers(int32_t h, uint32_t a)
 {
     LD_FORWARD(TerminalSupportsLoadableDrivers, a);
 }
 
-LD_EXPORT int16_t ld_GetDatatypeInfo(int32_t h, uint32_t datatype, int16_t* kind,
-                                     int16_t* isSigned, double* minimum, double* maximum,
-                                     double* defaultMinimum, double* defaultMaximum, double* gain,
+LD_EXPORT int16_t ld_GetDatatypeInfo(int32_t h, uint32_t datatype, int16_t* kind, int16_t* isSigned, double* minimum,
+                                     double* maximum, double* defaultMinimum, double* defaultMaximum, double* gain,
                                      double* offset, int16_t* width, int16_t* decimals)
 {
-    LD_FORWARD(GetDatatypeInfo, datatype, kind, isSigned, minimum, maximum, defaultMinimum,
-               defaultMaximum, gain, offset, width, decimals);
+    LD_FORWARD(GetDatatypeInfo, datatype, kind, isSigned, minimum, maximum, defaultMinimum, defaultMaximum, gain,
+               offset, width, decimals);
 }

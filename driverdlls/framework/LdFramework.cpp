@@ -16,7 +16,7 @@ uint32_t g_size = 0;
 uint32_t g_used = 0;
 
 int32_t g_errorCode = 0;
-std::string g_errorText;   // lives as long as the library
+std::string g_errorText; // lives as long as the library
 
 uint32_t g_appFlags = 0;
 
@@ -64,10 +64,7 @@ bool LdIsValidHandle(int32_t handle)
     return handle >= 1 && static_cast<uint32_t>(handle) <= g_size && g_slots[handle - 1];
 }
 
-LdDriver* LdDriverOf(int32_t handle)
-{
-    return LdIsValidHandle(handle) ? g_slots[handle - 1] : nullptr;
-}
+LdDriver* LdDriverOf(int32_t handle) { return LdIsValidHandle(handle) ? g_slots[handle - 1] : nullptr; }
 
 int16_t LdUnregisterHandle(int32_t handle)
 {
@@ -88,20 +85,32 @@ uint32_t LdHandleTableUsed() { return g_used; }
 const char* LdErrorCodeText(int32_t code)
 {
     switch (code) {
-    case LD_ERR_UNDEFINED: return "Undefined error";
-    case LD_ERR_INVALID_HANDLE: return "Invalid handle";
-    case LD_ERR_BUFFER_TOO_SMALL: return "Too small output buffer";
-    case LD_ERR_NOT_SUPPORTED: return "Not supported/implemented";
-    case LD_ERR_INDEX_OUT_OF_RANGE: return "Index value out of range";
-    case LD_ERR_VALIDATION: return "Validation error";
-    case LD_ERR_INVALID_PARAMETER: return "Invalid parameter";
-    case LD_ERR_ARITHMETIC: return "Arithmetic impossible";
-    case LD_ERR_OUT_OF_MEMORY: return "Memory allocation error";
+    case LD_ERR_UNDEFINED:
+        return "Undefined error";
+    case LD_ERR_INVALID_HANDLE:
+        return "Invalid handle";
+    case LD_ERR_BUFFER_TOO_SMALL:
+        return "Too small output buffer";
+    case LD_ERR_NOT_SUPPORTED:
+        return "Not supported/implemented";
+    case LD_ERR_INDEX_OUT_OF_RANGE:
+        return "Index value out of range";
+    case LD_ERR_VALIDATION:
+        return "Validation error";
+    case LD_ERR_INVALID_PARAMETER:
+        return "Invalid parameter";
+    case LD_ERR_ARITHMETIC:
+        return "Arithmetic impossible";
+    case LD_ERR_OUT_OF_MEMORY:
+        return "Memory allocation error";
     // These two used to share "Unknown error code" with every unknown code,
     // which told the user nothing; each has its own text now.
-    case LD_ERR_RESOURCE_MISSING: return "Driver binary not found";
-    case LD_ERR_NAME_NOT_FOUND: return "Name not found";
-    default: return "Unknown error code";
+    case LD_ERR_RESOURCE_MISSING:
+        return "Driver binary not found";
+    case LD_ERR_NAME_NOT_FOUND:
+        return "Name not found";
+    default:
+        return "Unknown error code";
     }
 }
 

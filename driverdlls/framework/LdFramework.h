@@ -17,10 +17,10 @@ class LdDriver;
 // 10 slots on the first registration and grows by 10 while its size is below
 // 16383 (so 16390 slots is the largest table). Freed numbers are reused
 // lowest first; when the last handle goes the block is freed.
-int32_t LdRegisterHandle(LdDriver* driver);   // 0 on failure (-7 null, -9 no room)
-int16_t LdUnregisterHandle(int32_t handle);   // 0 and -2 for a bad handle
+int32_t LdRegisterHandle(LdDriver* driver); // 0 on failure (-7 null, -9 no room)
+int16_t LdUnregisterHandle(int32_t handle); // 0 and -2 for a bad handle
 bool LdIsValidHandle(int32_t handle);
-LdDriver* LdDriverOf(int32_t handle);         // null for a bad handle (no error set)
+LdDriver* LdDriverOf(int32_t handle); // null for a bad handle (no error set)
 uint32_t LdHandleTableSize();
 uint32_t LdHandleTableUsed();
 
@@ -30,7 +30,7 @@ uint32_t LdHandleTableUsed();
 int16_t LdSetError(int32_t code);
 int16_t LdSetErrorText(int32_t code, const char* text);
 int32_t LdLastErrorCode();
-const char* LdLastErrorText();   // "" before the first error
+const char* LdLastErrorText(); // "" before the first error
 // The standard text of an error code.
 const char* LdErrorCodeText(int32_t code);
 

@@ -27,8 +27,7 @@ int64_t LdReadDecimal(const char* text)
     return negative ? -value : value;
 }
 
-LdTableDriver::LdTableDriver(const LdParameter* table, size_t count)
-    : table_(table), count_(count), record_(count)
+LdTableDriver::LdTableDriver(const LdParameter* table, size_t count) : table_(table), count_(count), record_(count)
 {
     SetDefaultConfiguration();
 }
@@ -49,9 +48,12 @@ int16_t LdTableDriver::GetNoOfConfigurationStrings() { return static_cast<int16_
 uint32_t LdTableDriver::ConfigNumber(size_t row) const
 {
     switch (table_[row].type) {
-    case LD_PARAM_PROTOCOL: return GetProtocolIndex();
-    case LD_PARAM_MODEL: return GetModelIndex();
-    default: return record_[row].number;
+    case LD_PARAM_PROTOCOL:
+        return GetProtocolIndex();
+    case LD_PARAM_MODEL:
+        return GetModelIndex();
+    default:
+        return record_[row].number;
     }
 }
 
@@ -62,9 +64,12 @@ double LdTableDriver::ConfigReal(size_t row) const { return record_[row].real; }
 std::string LdTableDriver::WrittenValue(size_t row) const
 {
     switch (table_[row].type) {
-    case LD_PARAM_TEXT: return record_[row].text;
-    case LD_PARAM_REAL: return CFormat("%g", record_[row].real);
-    default: return std::to_string(ConfigNumber(row));
+    case LD_PARAM_TEXT:
+        return record_[row].text;
+    case LD_PARAM_REAL:
+        return CFormat("%g", record_[row].real);
+    default:
+        return std::to_string(ConfigNumber(row));
     }
 }
 
@@ -107,8 +112,8 @@ void LdTableDriver::Store(size_t row, const std::string& text)
     }
 }
 
-int16_t LdTableDriver::GetConfigurationString(uint16_t index, char* key, uint16_t keyLength,
-                                              char* value, uint16_t valueLength)
+int16_t LdTableDriver::GetConfigurationString(uint16_t index, char* key, uint16_t keyLength, char* value,
+                                              uint16_t valueLength)
 {
     if (index >= count_)
         return LdSetError(LD_ERR_INDEX_OUT_OF_RANGE);
@@ -139,7 +144,7 @@ std::string LdTableDriver::TransactionString() const
 {
     std::string s;
     for (size_t i = 0; i < count_; ++i) {
-        s += table_[i].key;   // the key with its '='
+        s += table_[i].key; // the key with its '='
         s += WrittenValue(i);
         s += '\n';
     }

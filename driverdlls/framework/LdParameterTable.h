@@ -13,21 +13,21 @@
 
 // Value types of a parameter row.
 enum : uint8_t {
-    LD_PARAM_WORD = 3,       // 16-bit integer, written as unsigned decimal
-    LD_PARAM_BYTE = 5,       // 8-bit integer, written as unsigned decimal
-    LD_PARAM_TEXT = 6,       // text of at most maxLength characters
-    LD_PARAM_REAL = 7,       // 32-bit real, written as "%g"
-    LD_PARAM_PROTOCOL = 8,   // the selected protocol index
-    LD_PARAM_MODEL = 9,      // the selected model index
+    LD_PARAM_WORD = 3,     // 16-bit integer, written as unsigned decimal
+    LD_PARAM_BYTE = 5,     // 8-bit integer, written as unsigned decimal
+    LD_PARAM_TEXT = 6,     // text of at most maxLength characters
+    LD_PARAM_REAL = 7,     // 32-bit real, written as "%g"
+    LD_PARAM_PROTOCOL = 8, // the selected protocol index
+    LD_PARAM_MODEL = 9,    // the selected model index
 };
 
 struct LdParameter {
     uint8_t type;
-    const char* key;             // with its trailing '=', for example "Timeout="
-    uint32_t defaultNumber;      // default of a word or byte
-    const char* defaultText;     // default of a text (null: empty)
-    double defaultReal;          // default of a real
-    uint16_t maxLength;          // longest text a text row takes
+    const char* key;         // with its trailing '=', for example "Timeout="
+    uint32_t defaultNumber;  // default of a word or byte
+    const char* defaultText; // default of a text (null: empty)
+    double defaultReal;      // default of a real
+    uint16_t maxLength;      // longest text a text row takes
 };
 
 // Reads a decimal number the way the configuration texts are read: leading

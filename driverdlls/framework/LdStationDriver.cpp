@@ -8,8 +8,8 @@ int16_t LdStationDriver::SetDefaultConfiguration()
     return 1;
 }
 
-int16_t LdStationDriver::GetConfigurationString(uint16_t index, char* key, uint16_t keyLength,
-                                                char* value, uint16_t valueLength)
+int16_t LdStationDriver::GetConfigurationString(uint16_t index, char* key, uint16_t keyLength, char* value,
+                                                uint16_t valueLength)
 {
     if (index != 0)
         return LdSetError(LD_ERR_INDEX_OUT_OF_RANGE);
@@ -27,10 +27,7 @@ int16_t LdStationDriver::EndConfigurationStrings()
     return 1;
 }
 
-std::string LdStationDriver::TransactionString() const
-{
-    return "Station=" + std::to_string(station_) + "\n";
-}
+std::string LdStationDriver::TransactionString() const { return "Station=" + std::to_string(station_) + "\n"; }
 
 int16_t LdStationDriver::GetConfigurationTransactionStringLen()
 {

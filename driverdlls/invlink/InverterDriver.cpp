@@ -22,17 +22,15 @@ const LdProtocolRecord kProtocols[] = {
 };
 
 const LdParameter kParameters[] = {
-    {LD_PARAM_BYTE, "DefaultStation=", 0, nullptr, 0, 0},
-    {LD_PARAM_WORD, "PollInterval=", 0, nullptr, 0, 0},
-    {LD_PARAM_WORD, "Timeout=", 2000, nullptr, 0, 0},
-    {LD_PARAM_WORD, "Retries=", 3, nullptr, 0, 0},
+    {LD_PARAM_BYTE, "DefaultStation=", 0, nullptr, 0, 0}, {LD_PARAM_WORD, "PollInterval=", 0, nullptr, 0, 0},
+    {LD_PARAM_WORD, "Timeout=", 2000, nullptr, 0, 0},     {LD_PARAM_WORD, "Retries=", 3, nullptr, 0, 0},
     {LD_PARAM_WORD, "LowPoll=", 5, nullptr, 0, 0},
 };
 
 // Set while the program last asked about the small terminal: the driver then
 // reports that terminal's driver version.
 bool g_smallTerminal = false;
-constexpr uint32_t kSmallTerminalVersion = 0x030A04;   // 3.10.4
+constexpr uint32_t kSmallTerminalVersion = 0x030A04; // 3.10.4
 
 enum Device : uint8_t { kNoDevice, kSP, kP, kS, kA, kR, kB, kXP };
 const char* const kDeviceNames[] = {"", "SP", "P", "S", "A", "R", "B", "XP"};
@@ -40,10 +38,10 @@ const char* const kDeviceNames[] = {"", "SP", "P", "S", "A", "R", "B", "XP"};
 const Device kDeviceOrder[] = {kXP, kSP, kP, kS, kA, kR, kB};
 
 struct InverterAddress {
-    uint8_t valueClass = 0;   // 0 bit, 1 word, 2 word written with a trailing '+'
+    uint8_t valueClass = 0; // 0 bit, 1 word, 2 word written with a trailing '+'
     uint8_t typeCode = 0;
     uint8_t indexRegister = 0;
-    uint8_t station = 255;    // 255 none
+    uint8_t station = 255; // 255 none
     uint8_t stationIndexRegister = 0;
     uint16_t number = 0;
     uint8_t device = kNoDevice;
@@ -66,14 +64,29 @@ bool assignAccess(InverterAddress& a)
     switch (a.device) {
     case kP:
         a.width = 4;
-        if (n <= 99) { a.accessCode = uint8_t(n); a.extension = 0; }
-        else if (n <= 159) { a.accessCode = uint8_t(n - 100); a.extension = 1; }
-        else if (n <= 199) { a.accessCode = uint8_t(n - 160); a.extension = 2; }
-        else if (n <= 231) { a.accessCode = uint8_t(n - 140); a.extension = 1; }
-        else if (n <= 299) { a.accessCode = uint8_t(n - 192); a.extension = 2; }
-        else if (n >= 900 && n <= 915) { a.accessCode = uint8_t(n - 808); a.extension = 1; }
-        else if (n <= 999) { a.accessCode = uint8_t(n % 100); a.extension = uint8_t(n / 100); }
-        else return false;
+        if (n <= 99) {
+            a.accessCode = uint8_t(n);
+            a.extension = 0;
+        } else if (n <= 159) {
+            a.accessCode = uint8_t(n - 100);
+            a.extension = 1;
+        } else if (n <= 199) {
+            a.accessCode = uint8_t(n - 160);
+            a.extension = 2;
+        } else if (n <= 231) {
+            a.accessCode = uint8_t(n - 140);
+            a.extension = 1;
+        } else if (n <= 299) {
+            a.accessCode = uint8_t(n - 192);
+            a.extension = 2;
+        } else if (n >= 900 && n <= 915) {
+            a.accessCode = uint8_t(n - 808);
+            a.extension = 1;
+        } else if (n <= 999) {
+            a.accessCode = uint8_t(n % 100);
+            a.extension = uint8_t(n / 100);
+        } else
+            return false;
         return true;
     case kSP:
         if (n >= 109 && n <= 126) {
@@ -93,23 +106,27 @@ bool assignAccess(InverterAddress& a)
         }
         return false;
     case kS:
-        if (n > 7) return false;
+        if (n > 7)
+            return false;
         a.accessCode = 0x7A;
         a.width = 2;
         return true;
     case kA:
-        if (n > 7) return false;
+        if (n > 7)
+            return false;
         a.accessCode = uint8_t(0x74 + n / 2);
         a.width = 2;
         return true;
     case kR:
     case kB:
-        if (n > 63) return false;
+        if (n > 63)
+            return false;
         a.accessCode = 0;
         a.width = 0;
         return true;
     case kXP:
-        if (n > 0xFE) return false;
+        if (n > 0xFE)
+            return false;
         a.accessCode = uint8_t(n);
         a.width = 4;
         return true;
@@ -125,7 +142,7 @@ bool parse(const char* text, InverterAddress& a)
     size_t pos = s.find_first_not_of(' ');
     if (pos == std::string::npos || s[pos] == '\n') {
         if (!s.empty() && pos == std::string::npos)
-            return false;   // blanks only
+            return false; // blanks only
         a.station = 0;
         a.subIndex = 0;
         return true;
@@ -172,7 +189,7 @@ bool parse(const char* text, InverterAddress& a)
             if (pos >= s.size() || s[pos] != '.' || !LdReadNumber(s, p, 16, false, v))
                 break;
             if (v > 0xFF)
-                return false;   // would not fit its field
+                return false; // would not fit its field
             sub = uint8_t(v);
             pos = p;
         }
@@ -183,7 +200,7 @@ bool parse(const char* text, InverterAddress& a)
             return false;
     }
     if (n > 0xFFFF)
-        return false;   // beyond the 16-bit device number
+        return false; // beyond the 16-bit device number
     a.number = uint16_t(n);
 
     if ((a.device == kR || a.device == kB) && n >= 64)
@@ -242,7 +259,11 @@ bool format(const InverterAddress& a, std::string& text)
     return true;
 }
 
-template <typename T> int cmp(T a, T b) { return a < b ? -1 : a > b ? 1 : 0; }
+template <typename T>
+int cmp(T a, T b)
+{
+    return a < b ? -1 : a > b ? 1 : 0;
+}
 
 class InverterDriver : public LdTableDriver {
 public:
@@ -250,10 +271,7 @@ public:
 
     int16_t Init() override { return InitDefaultSelection(); }
 
-    int16_t IsFunctionSupported(uint16_t function) override
-    {
-        return function == 1 || function == 3 ? 1 : 0;
-    }
+    int16_t IsFunctionSupported(uint16_t function) override { return function == 1 || function == 3 ? 1 : 0; }
 
     int16_t IsFunctionValidOnPort(uint16_t function, uint16_t portKind) override
     {
@@ -334,10 +352,14 @@ public:
         if (!parse(address1, a) || !parse(address2, b))
             return LdInvalidIO();
         int r = cmp(a.station, b.station);
-        if (!r) r = cmp(a.extension, b.extension);
-        if (!r) r = cmp(a.subIndex, b.subIndex);
-        if (!r) r = cmp(a.device, b.device);
-        if (!r) r = cmp(a.number, b.number);
+        if (!r)
+            r = cmp(a.extension, b.extension);
+        if (!r)
+            r = cmp(a.subIndex, b.subIndex);
+        if (!r)
+            r = cmp(a.device, b.device);
+        if (!r)
+            r = cmp(a.number, b.number);
         if (result)
             *result = int16_t(r);
         return 1;
@@ -358,8 +380,7 @@ public:
     int16_t AddressBase(const char*) override { return 10; }
     int16_t MaxLenAddress() override { return 18; }
 
-    int16_t SplitIO(const char* address, char* device, uint16_t length, uint32_t* datatype,
-                    int16_t* subIndex) override
+    int16_t SplitIO(const char* address, char* device, uint16_t length, uint32_t* datatype, int16_t* subIndex) override
     {
         InverterAddress a;
         if (!parse(address, a))
@@ -380,8 +401,7 @@ public:
         return LdCopyToBuffer(device, length, text);
     }
 
-    int16_t BuildIO(const char* device, uint32_t datatype, int16_t subIndex, char* buffer,
-                    uint16_t length) override
+    int16_t BuildIO(const char* device, uint32_t datatype, int16_t subIndex, char* buffer, uint16_t length) override
     {
         InverterAddress a;
         if (!parse(device, a))
@@ -396,16 +416,12 @@ public:
 
     int16_t CompoundValidate() override { return 1; }
     int16_t IsResourceUsed(uint16_t) override { return 0; }
-    int16_t GetDefaultClockIO(char* buffer, uint16_t length) override
-    {
-        return LdCopyToBuffer(buffer, length, "");
-    }
+    int16_t GetDefaultClockIO(char* buffer, uint16_t length) override { return LdCopyToBuffer(buffer, length, ""); }
 
-    int16_t GetDefaultSerialCommPar(uint16_t* portKind, uint32_t* baudRate, uint16_t* dataBits,
-                                    uint16_t* stopBits, char* parity) override
+    int16_t GetDefaultSerialCommPar(uint16_t* portKind, uint32_t* baudRate, uint16_t* dataBits, uint16_t* stopBits,
+                                    char* parity) override
     {
-        return WriteDefaultSerialCommPar(1, 19200, 'E', 2, 8, portKind, baudRate, dataBits,
-                                         stopBits, parity);
+        return WriteDefaultSerialCommPar(1, 19200, 'E', 2, 8, portKind, baudRate, dataBits, stopBits, parity);
     }
 };
 

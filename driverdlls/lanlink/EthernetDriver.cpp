@@ -20,20 +20,15 @@ const LdModelRecord kModels[] = {
     {"MELSEC_Q", "Q Series"},
 };
 const LdProtocolRecord kProtocols[] = {
-    {"Melsec QnA E71", "QnA/Q E71 Ethernet", kModels, 2, "QnA/Q-SERIES (E71)", "DRIVER", 0x0100010F,
-     {1, 1, 1, 1}},
+    {"Melsec QnA E71", "QnA/Q E71 Ethernet", kModels, 2, "QnA/Q-SERIES (E71)", "DRIVER", 0x0100010F, {1, 1, 1, 1}},
 };
 
 enum Row { kIpAddress, kProtocol, kModulePort, kOwnPort, kUpdateTime, kLowPoll, kTimeout, kRetries };
 const LdParameter kParameters[] = {
-    {LD_PARAM_TEXT, "IP_Addr=", 0, "192.168.0.10", 0, 15},
-    {LD_PARAM_BYTE, "Protocol=", 0, nullptr, 0, 0},
-    {LD_PARAM_WORD, "E71_Port=", 5001, nullptr, 0, 0},
-    {LD_PARAM_WORD, "My_Port=", 6010, nullptr, 0, 0},
-    {LD_PARAM_WORD, "UpdateTime=", 0, nullptr, 0, 0},
-    {LD_PARAM_WORD, "LowPoll=", 10, nullptr, 0, 0},
-    {LD_PARAM_WORD, "Timeout=", 2000, nullptr, 0, 0},
-    {LD_PARAM_BYTE, "Retries=", 3, nullptr, 0, 0},
+    {LD_PARAM_TEXT, "IP_Addr=", 0, "192.168.0.10", 0, 15}, {LD_PARAM_BYTE, "Protocol=", 0, nullptr, 0, 0},
+    {LD_PARAM_WORD, "E71_Port=", 5001, nullptr, 0, 0},     {LD_PARAM_WORD, "My_Port=", 6010, nullptr, 0, 0},
+    {LD_PARAM_WORD, "UpdateTime=", 0, nullptr, 0, 0},      {LD_PARAM_WORD, "LowPoll=", 10, nullptr, 0, 0},
+    {LD_PARAM_WORD, "Timeout=", 2000, nullptr, 0, 0},      {LD_PARAM_BYTE, "Retries=", 3, nullptr, 0, 0},
 };
 
 enum Kinds { kDigital = 1, kAnalog = 2, kTakesBit = 4, kInvalid = 8 };
@@ -76,10 +71,10 @@ struct EthernetAddress {
     uint8_t typeCode = 0;
     uint8_t indexRegister = 0;
     const Device* device = nullptr;
-    uint8_t firstPrefix = 0;      // 0 none
-    uint8_t secondPrefix = 255;   // 255 none
+    uint8_t firstPrefix = 0;    // 0 none
+    uint8_t secondPrefix = 255; // 255 none
     int32_t number = 0;
-    uint8_t bit = 0;              // bit number + 1; 0 none
+    uint8_t bit = 0; // bit number + 1; 0 none
 };
 
 int hexValue(char c)
@@ -201,7 +196,11 @@ bool isDigital(const EthernetAddress& a)
 
 bool isAnalog(const EthernetAddress& a) { return a.device->kinds & kAnalog; }
 
-template <typename T> int cmp(T a, T b) { return a < b ? -1 : a > b ? 1 : 0; }
+template <typename T>
+int cmp(T a, T b)
+{
+    return a < b ? -1 : a > b ? 1 : 0;
+}
 
 class EthernetDriverBase : public LdTableDriver {
 public:
@@ -210,14 +209,12 @@ public:
     int16_t Init() override { return InitDefaultSelection(); }
     int32_t GetAppFlags() override { return 0; }
 
-    int16_t GetSelectedPLCModel(char* protocol, uint16_t protocolLength, char* model,
-                                uint16_t modelLength) override
+    int16_t GetSelectedPLCModel(char* protocol, uint16_t protocolLength, char* model, uint16_t modelLength) override
     {
         char display[256];
         if (!LdGetProtocolNames(GetProtocolIndex(), display, sizeof display, protocol, protocolLength))
             return 0;
-        return LdGetPLCModelNames(GetProtocolIndex(), GetModelIndex(), display, sizeof display,
-                                  model, modelLength);
+        return LdGetPLCModelNames(GetProtocolIndex(), GetModelIndex(), display, sizeof display, model, modelLength);
     }
 
     int16_t IsFunctionSupported(uint16_t function) override
@@ -303,11 +300,16 @@ public:
         if (!parse(address1, a) || !parse(address2, b))
             return LdInvalidIO();
         int r = cmp(a.bit != 0, b.bit != 0);
-        if (!r) r = cmp(a.secondPrefix, b.secondPrefix);
-        if (!r) r = cmp(a.firstPrefix, b.firstPrefix);
-        if (!r) r = cmp(a.device->sortCode, b.device->sortCode);
-        if (!r) r = cmp(static_cast<uint32_t>(a.number), static_cast<uint32_t>(b.number));
-        if (!r && a.bit && b.bit) r = cmp(a.bit, b.bit);
+        if (!r)
+            r = cmp(a.secondPrefix, b.secondPrefix);
+        if (!r)
+            r = cmp(a.firstPrefix, b.firstPrefix);
+        if (!r)
+            r = cmp(a.device->sortCode, b.device->sortCode);
+        if (!r)
+            r = cmp(static_cast<uint32_t>(a.number), static_cast<uint32_t>(b.number));
+        if (!r && a.bit && b.bit)
+            r = cmp(a.bit, b.bit);
         if (result)
             *result = int16_t(r);
         return 1;
@@ -333,13 +335,12 @@ public:
 
     int16_t MaxLenAddress() override { return 17; }
 
-    int16_t SplitIO(const char* address, char* device, uint16_t length, uint32_t* datatype,
-                    int16_t* subIndex) override
+    int16_t SplitIO(const char* address, char* device, uint16_t length, uint32_t* datatype, int16_t* subIndex) override
     {
         EthernetAddress a;
         if (!parse(address, a))
             return LdInvalidIO();
-        uint32_t type = isAnalog(a) ? DatatypeFromTypeCode(a.typeCode)
+        uint32_t type = isAnalog(a)       ? DatatypeFromTypeCode(a.typeCode)
                         : a.typeCode == 4 ? LD_DT_INVERTED_BIT
                                           : LD_DT_BIT;
         EthernetAddress plain = a;
@@ -354,8 +355,7 @@ public:
         return LdCopyToBuffer(device, length, text);
     }
 
-    int16_t BuildIO(const char* device, uint32_t datatype, int16_t subIndex, char* buffer,
-                    uint16_t length) override
+    int16_t BuildIO(const char* device, uint32_t datatype, int16_t subIndex, char* buffer, uint16_t length) override
     {
         EthernetAddress a;
         if (!parse(device, a))
@@ -369,15 +369,12 @@ public:
 
     int16_t CompoundValidate() override { return 1; }
     int16_t IsResourceUsed(uint16_t) override { return 0; }
-    int16_t GetDefaultClockIO(char* buffer, uint16_t length) override
-    {
-        return LdCopyToBuffer(buffer, length, "");
-    }
+    int16_t GetDefaultClockIO(char* buffer, uint16_t length) override { return LdCopyToBuffer(buffer, length, ""); }
 
     // The module is reached over the network (port kind 11): there are no
     // serial settings, so they come back as zeros.
-    int16_t GetDefaultSerialCommPar(uint16_t* portKind, uint32_t* baudRate, uint16_t* dataBits,
-                                    uint16_t* stopBits, char* parity) override
+    int16_t GetDefaultSerialCommPar(uint16_t* portKind, uint32_t* baudRate, uint16_t* dataBits, uint16_t* stopBits,
+                                    char* parity) override
     {
         if (portKind)
             *portKind = 11;

@@ -11,9 +11,9 @@ enum Kind { kDigital = 1, kAnalog = 2, kBitWithSub = 4 };
 
 struct Device {
     const char* name;
-    char sortCode;     // 0: none
+    char sortCode; // 0: none
     Number number;
-    int low, high;     // valid numbers
+    int low, high; // valid numbers
     int kinds;
 };
 
@@ -211,14 +211,8 @@ bool ServoIsDigital(const ServoAddress& a)
     return (kinds & kDigital) || ((kinds & kBitWithSub) && a.subAddress != 255);
 }
 
-bool ServoIsAnalog(const ServoAddress& a)
-{
-    return a.entry >= 0 && (kDevices[a.entry].kinds & kAnalog);
-}
+bool ServoIsAnalog(const ServoAddress& a) { return a.entry >= 0 && (kDevices[a.entry].kinds & kAnalog); }
 
 bool ServoIsPT(const ServoAddress& a) { return a.entry >= 0 && is(kDevices[a.entry], "PT"); }
 
-bool ServoIsAlarm(const ServoAddress& a)
-{
-    return a.entry >= 0 && is(kDevices[a.entry], "SALARM");
-}
+bool ServoIsAlarm(const ServoAddress& a) { return a.entry >= 0 && is(kDevices[a.entry], "SALARM"); }

@@ -8,12 +8,12 @@
 
 struct ServoAddress {
     uint8_t typeCode = 0;
-    uint8_t indexRegister = 0;   // 1-8, 0 none
-    uint8_t station = 255;       // 255 none
-    uint8_t device = 0;          // sort code, 0 none
+    uint8_t indexRegister = 0; // 1-8, 0 none
+    uint8_t station = 255;     // 255 none
+    uint8_t device = 0;        // sort code, 0 none
     uint16_t number = 0;
-    uint8_t subAddress = 255;    // 255 none
-    int entry = -1;              // the device's row of the device table, -1 none
+    uint8_t subAddress = 255; // 255 none
+    int entry = -1;           // the device's row of the device table, -1 none
 };
 
 // Parses an address text; false when it is not an address.

@@ -22,12 +22,9 @@ const LdProtocolRecord kProtocols[] = {
 
 enum Row { kDefaultStation, kAlarmUpdateTime, kLowPoll, kTimeout, kRetries, kModel };
 const LdParameter kParameters[] = {
-    {LD_PARAM_BYTE, "DefaultStation=", 0, nullptr, 0, 0},
-    {LD_PARAM_WORD, "AlarmUpdateTime=", 5000, nullptr, 0, 0},
-    {LD_PARAM_WORD, "LowPoll=", 10, nullptr, 0, 0},
-    {LD_PARAM_WORD, "Timeout=", 2000, nullptr, 0, 0},
-    {LD_PARAM_BYTE, "Retries=", 3, nullptr, 0, 0},
-    {LD_PARAM_MODEL, "Model=", 0, nullptr, 0, 0},
+    {LD_PARAM_BYTE, "DefaultStation=", 0, nullptr, 0, 0}, {LD_PARAM_WORD, "AlarmUpdateTime=", 5000, nullptr, 0, 0},
+    {LD_PARAM_WORD, "LowPoll=", 10, nullptr, 0, 0},       {LD_PARAM_WORD, "Timeout=", 2000, nullptr, 0, 0},
+    {LD_PARAM_BYTE, "Retries=", 3, nullptr, 0, 0},        {LD_PARAM_MODEL, "Model=", 0, nullptr, 0, 0},
 };
 
 // The last distances between two "PT" addresses, in numbers and in
@@ -41,8 +38,8 @@ int16_t giveMoved(const ServoAddress& a, char* buffer, uint16_t length)
 {
     std::string text;
     ServoAddress check;
-    if (!FormatServoAddress(a, text) || !ParseServoAddress(text.c_str(), check) ||
-        check.number != a.number || check.subAddress != a.subAddress)
+    if (!FormatServoAddress(a, text) || !ParseServoAddress(text.c_str(), check) || check.number != a.number ||
+        check.subAddress != a.subAddress)
         return LdSetError(LD_ERR_ARITHMETIC);
     return LdCopyToBuffer(buffer, length, text);
 }
@@ -89,8 +86,8 @@ public:
         int32_t numbers = int32_t(a.number) - int32_t(b.number);
         int32_t result = numbers;
         if (ServoIsPT(a)) {
-            int32_t subs = int32_t(a.subAddress == 255 ? 0 : a.subAddress) -
-                           int32_t(b.subAddress == 255 ? 0 : b.subAddress);
+            int32_t subs =
+                int32_t(a.subAddress == 255 ? 0 : a.subAddress) - int32_t(b.subAddress == 255 ? 0 : b.subAddress);
             g_ptNumberDistance = numbers;
             g_ptSubDistance = subs;
             result = numbers != 0 ? numbers : subs;
@@ -167,8 +164,7 @@ public:
     int16_t AddressBase(const char*) override { return 10; }
     int16_t MaxLenAddress() override { return 10; }
 
-    int16_t SplitIO(const char* address, char* device, uint16_t length, uint32_t* datatype,
-                    int16_t* subIndex) override
+    int16_t SplitIO(const char* address, char* device, uint16_t length, uint32_t* datatype, int16_t* subIndex) override
     {
         ServoAddress a;
         if (!ParseServoAddress(address, a))
@@ -191,8 +187,7 @@ public:
         return LdCopyToBuffer(device, length, text);
     }
 
-    int16_t BuildIO(const char* device, uint32_t datatype, int16_t subIndex, char* buffer,
-                    uint16_t length) override
+    int16_t BuildIO(const char* device, uint32_t datatype, int16_t subIndex, char* buffer, uint16_t length) override
     {
         ServoAddress a;
         if (!ParseServoAddress(device, a))
@@ -207,16 +202,12 @@ public:
 
     int16_t CompoundValidate() override { return 1; }
     int16_t IsResourceUsed(uint16_t) override { return 0; }
-    int16_t GetDefaultClockIO(char* buffer, uint16_t length) override
-    {
-        return LdCopyToBuffer(buffer, length, "");
-    }
+    int16_t GetDefaultClockIO(char* buffer, uint16_t length) override { return LdCopyToBuffer(buffer, length, ""); }
 
-    int16_t GetDefaultSerialCommPar(uint16_t* portKind, uint32_t* baudRate, uint16_t* dataBits,
-                                    uint16_t* stopBits, char* parity) override
+    int16_t GetDefaultSerialCommPar(uint16_t* portKind, uint32_t* baudRate, uint16_t* dataBits, uint16_t* stopBits,
+                                    char* parity) override
     {
-        return WriteDefaultSerialCommPar(1, 19200, 'E', 1, 8, portKind, baudRate, dataBits,
-                                         stopBits, parity);
+        return WriteDefaultSerialCommPar(1, 19200, 'E', 1, 8, portKind, baudRate, dataBits, stopBits, parity);
     }
 
 protected:

@@ -30,12 +30,12 @@ const LdProtocolRecord kProtocols[] = {
 };
 
 struct Address {
-    std::string prefix;   // data-type prefix
-    char device = 0;      // 'D' or 'M'
+    std::string prefix; // data-type prefix
+    char device = 0;    // 'D' or 'M'
     int number = 0;
 };
 
-const char* const kPrefixes[] = {"L+", "RF", "SB", "ST", "+", "L"};   // longest first
+const char* const kPrefixes[] = {"L+", "RF", "SB", "ST", "+", "L"}; // longest first
 
 bool parse(const char* text, Address& a)
 {
@@ -66,10 +66,7 @@ bool parse(const char* text, Address& a)
     return true;
 }
 
-std::string format(const Address& a)
-{
-    return a.prefix + a.device + std::to_string(a.number);
-}
+std::string format(const Address& a) { return a.prefix + a.device + std::to_string(a.number); }
 
 int16_t invalid() { return LdSetErrorText(LD_ERR_VALIDATION, "Invalid I/O"); }
 
@@ -114,7 +111,6 @@ public:
     // The test driver claims the editions it was told by ld_SetAppFlags, so
     // that tests of the edition filter choose its answer.
     int32_t GetAppFlags() override { return static_cast<int32_t>(LdStoredAppFlags()); }
-
 
     int16_t ValidateIO(const char* address) override
     {
@@ -213,11 +209,10 @@ public:
         return parse(address, a) ? 10 : invalid();
     }
 
-    int16_t GetDatatypeString(uint32_t datatype, char* prefix, uint16_t prefixLength, char* name,
-                              uint16_t nameLength, int16_t* number) override
+    int16_t GetDatatypeString(uint32_t datatype, char* prefix, uint16_t prefixLength, char* name, uint16_t nameLength,
+                              int16_t* number) override
     {
-        int16_t result = LdDriverImpl::GetDatatypeString(datatype, prefix, prefixLength, name,
-                                                         nameLength, number);
+        int16_t result = LdDriverImpl::GetDatatypeString(datatype, prefix, prefixLength, name, nameLength, number);
         if (result && GetProtocolIndex() == 1 && datatype == LD_DT_INVERTED_BIT)
             return LdCopyToBuffer(prefix, prefixLength, "");
         return result;
@@ -225,8 +220,7 @@ public:
 
     int16_t MaxLenAddress() override { return 7; }
 
-    int16_t SplitIO(const char* address, char* device, uint16_t length, uint32_t* datatype,
-                    int16_t* subIndex) override
+    int16_t SplitIO(const char* address, char* device, uint16_t length, uint32_t* datatype, int16_t* subIndex) override
     {
         Address a;
         if (!parse(address, a))
@@ -242,8 +236,7 @@ public:
         return LdCopyToBuffer(device, length, format(a));
     }
 
-    int16_t BuildIO(const char* device, uint32_t datatype, int16_t /*subIndex*/, char* buffer,
-                    uint16_t length) override
+    int16_t BuildIO(const char* device, uint32_t datatype, int16_t /*subIndex*/, char* buffer, uint16_t length) override
     {
         Address a;
         if (!parse(device, a) || !a.prefix.empty())
@@ -320,16 +313,46 @@ public:
         return LdSetError(LD_ERR_NAME_NOT_FOUND);
     }
 
-    int16_t ION_IOFindFirst(char* a, uint16_t al, char* n, uint16_t nl) override { return step(ioCursor_, 0, false, a, al, n, nl); }
-    int16_t ION_IOFindNext(char* a, uint16_t al, char* n, uint16_t nl) override { return step(ioCursor_, ioCursor_ + 1, false, a, al, n, nl); }
-    int16_t ION_IOFindPrev(char* a, uint16_t al, char* n, uint16_t nl) override { return step(ioCursor_, ioCursor_ - 1, false, a, al, n, nl); }
-    int16_t ION_IOFindLast(char* a, uint16_t al, char* n, uint16_t nl) override { return step(ioCursor_, kNameCount - 1, false, a, al, n, nl); }
-    int16_t ION_IOFindCurr(char* a, uint16_t al, char* n, uint16_t nl) override { return step(ioCursor_, ioCursor_, false, a, al, n, nl); }
-    int16_t ION_NameFindFirst(char* a, uint16_t al, char* n, uint16_t nl) override { return step(nameCursor_, 0, true, a, al, n, nl); }
-    int16_t ION_NameFindNext(char* a, uint16_t al, char* n, uint16_t nl) override { return step(nameCursor_, nameCursor_ + 1, true, a, al, n, nl); }
-    int16_t ION_NameFindPrev(char* a, uint16_t al, char* n, uint16_t nl) override { return step(nameCursor_, nameCursor_ - 1, true, a, al, n, nl); }
-    int16_t ION_NameFindLast(char* a, uint16_t al, char* n, uint16_t nl) override { return step(nameCursor_, kNameCount - 1, true, a, al, n, nl); }
-    int16_t ION_NameFindCurr(char* a, uint16_t al, char* n, uint16_t nl) override { return step(nameCursor_, nameCursor_, true, a, al, n, nl); }
+    int16_t ION_IOFindFirst(char* a, uint16_t al, char* n, uint16_t nl) override
+    {
+        return step(ioCursor_, 0, false, a, al, n, nl);
+    }
+    int16_t ION_IOFindNext(char* a, uint16_t al, char* n, uint16_t nl) override
+    {
+        return step(ioCursor_, ioCursor_ + 1, false, a, al, n, nl);
+    }
+    int16_t ION_IOFindPrev(char* a, uint16_t al, char* n, uint16_t nl) override
+    {
+        return step(ioCursor_, ioCursor_ - 1, false, a, al, n, nl);
+    }
+    int16_t ION_IOFindLast(char* a, uint16_t al, char* n, uint16_t nl) override
+    {
+        return step(ioCursor_, kNameCount - 1, false, a, al, n, nl);
+    }
+    int16_t ION_IOFindCurr(char* a, uint16_t al, char* n, uint16_t nl) override
+    {
+        return step(ioCursor_, ioCursor_, false, a, al, n, nl);
+    }
+    int16_t ION_NameFindFirst(char* a, uint16_t al, char* n, uint16_t nl) override
+    {
+        return step(nameCursor_, 0, true, a, al, n, nl);
+    }
+    int16_t ION_NameFindNext(char* a, uint16_t al, char* n, uint16_t nl) override
+    {
+        return step(nameCursor_, nameCursor_ + 1, true, a, al, n, nl);
+    }
+    int16_t ION_NameFindPrev(char* a, uint16_t al, char* n, uint16_t nl) override
+    {
+        return step(nameCursor_, nameCursor_ - 1, true, a, al, n, nl);
+    }
+    int16_t ION_NameFindLast(char* a, uint16_t al, char* n, uint16_t nl) override
+    {
+        return step(nameCursor_, kNameCount - 1, true, a, al, n, nl);
+    }
+    int16_t ION_NameFindCurr(char* a, uint16_t al, char* n, uint16_t nl) override
+    {
+        return step(nameCursor_, nameCursor_, true, a, al, n, nl);
+    }
 
     // ---- Compound validation, entry help, resources -------------------------
     int16_t CompoundValidate() override { return 1; }
@@ -374,10 +397,7 @@ public:
         return result;
     }
 
-    int16_t GetConfigurationTransactionStringLen() override
-    {
-        return static_cast<int16_t>(transaction().size());
-    }
+    int16_t GetConfigurationTransactionStringLen() override { return static_cast<int16_t>(transaction().size()); }
 
     int16_t GetConfigurationTransactionString(char* buffer, uint16_t length) override
     {
@@ -404,11 +424,10 @@ public:
         return result;
     }
 
-    int16_t GetDefaultSerialCommPar(uint16_t* portKind, uint32_t* baudRate, uint16_t* dataBits,
-                                    uint16_t* stopBits, char* parity) override
+    int16_t GetDefaultSerialCommPar(uint16_t* portKind, uint32_t* baudRate, uint16_t* dataBits, uint16_t* stopBits,
+                                    char* parity) override
     {
-        return WriteDefaultSerialCommPar(0, 9600, 'E', 1, 7, portKind, baudRate, dataBits,
-                                         stopBits, parity);
+        return WriteDefaultSerialCommPar(0, 9600, 'E', 1, 7, portKind, baudRate, dataBits, stopBits, parity);
     }
 
     int16_t GetDefaultClockIO(char* buffer, uint16_t length) override
@@ -442,16 +461,15 @@ private:
         return nullptr;
     }
 
-    static int16_t give(int index, char* address, uint16_t addressLength, char* name,
-                        uint16_t nameLength)
+    static int16_t give(int index, char* address, uint16_t addressLength, char* name, uint16_t nameLength)
     {
         if (!LdCopyToBuffer(address, addressLength, kNames[index].address))
             return 0;
         return LdCopyToBuffer(name, nameLength, kNames[index].name);
     }
 
-    int16_t step(int& cursor, int to, bool nameOrder, char* address, uint16_t addressLength,
-                 char* name, uint16_t nameLength)
+    int16_t step(int& cursor, int to, bool nameOrder, char* address, uint16_t addressLength, char* name,
+                 uint16_t nameLength)
     {
         if (to < 0 || to >= kNameCount)
             return LdSetError(LD_ERR_NAME_NOT_FOUND);

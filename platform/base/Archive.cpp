@@ -21,10 +21,10 @@ constexpr size_t kStringChunk = 64 * 1024;
 CArchive::CArchive(CFile* file, unsigned mode, int bufferSize, void* buffer)
     : file_(file), loading_((mode & load) != 0), flushOnDelete_((mode & bNoFlushOnDelete) == 0)
 {
-    (void)buffer;   // the archive keeps its own buffer
+    (void)buffer; // the archive keeps its own buffer
     buf_.resize(static_cast<size_t>(std::max(bufferSize, 128)));
     if (loading_)
-        loaded_.push_back({nullptr, nullptr});   // index 0: the null tag
+        loaded_.push_back({nullptr, nullptr}); // index 0: the null tag
 }
 
 CArchive::~CArchive()
@@ -66,14 +66,14 @@ void CArchive::Flush()
             cur_ = 0;
             file_->Write(buf_.data(), static_cast<UINT>(n));
         }
-        return;   // making the file durable is the file's Close
+        return; // making the file durable is the file's Close
     }
     // Give the bytes read ahead but not used back to the file.
     if (lim_ > cur_) {
         try {
             file_->Seek(-static_cast<int64_t>(lim_ - cur_), CFile::current);
         } catch (const CFileException&) {
-            return;   // not seekable: the bytes stay in the buffer
+            return; // not seekable: the bytes stay in the buffer
         }
     }
     cur_ = lim_ = 0;
@@ -184,15 +184,9 @@ void CArchive::Write(const void* buffer, UINT count)
     cur_ += count;
 }
 
-CArchive& CArchive::operator<<(float v)
-{
-    return put(std::bit_cast<std::uint32_t>(v));
-}
+CArchive& CArchive::operator<<(float v) { return put(std::bit_cast<std::uint32_t>(v)); }
 
-CArchive& CArchive::operator<<(double v)
-{
-    return put(std::bit_cast<std::uint64_t>(v));
-}
+CArchive& CArchive::operator<<(double v) { return put(std::bit_cast<std::uint64_t>(v)); }
 
 CArchive& CArchive::operator>>(float& v)
 {
@@ -237,7 +231,7 @@ CArchive& CArchive::operator>>(CString& s)
         get(w);
         len = w;
         if (w == 0xFFFE)
-            fail(CArchiveException::genericException);   // a wide-string marker: not an 8-bit string
+            fail(CArchiveException::genericException); // a wide-string marker: not an 8-bit string
         if (w == 0xFFFF)
             get(len);
     }

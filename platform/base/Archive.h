@@ -74,22 +74,66 @@ public:
     CArchive& operator<<(double v);
     CArchive& operator<<(const CString& s);
     CArchive& operator<<(const char* s) { return *this << CString(s); }
-    CArchive& operator<<(const CObject* object) { WriteObject(object); return *this; }
+    CArchive& operator<<(const CObject* object)
+    {
+        WriteObject(object);
+        return *this;
+    }
 
     CArchive& operator>>(BYTE& v) { return get(v); }
-    CArchive& operator>>(char& v) { BYTE b; get(b); v = static_cast<char>(b); return *this; }
-    CArchive& operator>>(signed char& v) { BYTE b; get(b); v = static_cast<signed char>(b); return *this; }
+    CArchive& operator>>(char& v)
+    {
+        BYTE b;
+        get(b);
+        v = static_cast<char>(b);
+        return *this;
+    }
+    CArchive& operator>>(signed char& v)
+    {
+        BYTE b;
+        get(b);
+        v = static_cast<signed char>(b);
+        return *this;
+    }
     CArchive& operator>>(WORD& v) { return get(v); }
-    CArchive& operator>>(short& v) { WORD w; get(w); v = static_cast<short>(w); return *this; }
+    CArchive& operator>>(short& v)
+    {
+        WORD w;
+        get(w);
+        v = static_cast<short>(w);
+        return *this;
+    }
     CArchive& operator>>(DWORD& v) { return get(v); }
-    CArchive& operator>>(LONG& v) { DWORD d; get(d); v = static_cast<LONG>(d); return *this; }
-    CArchive& operator>>(std::int64_t& v) { std::uint64_t u; get(u); v = static_cast<std::int64_t>(u); return *this; }
+    CArchive& operator>>(LONG& v)
+    {
+        DWORD d;
+        get(d);
+        v = static_cast<LONG>(d);
+        return *this;
+    }
+    CArchive& operator>>(std::int64_t& v)
+    {
+        std::uint64_t u;
+        get(u);
+        v = static_cast<std::int64_t>(u);
+        return *this;
+    }
     CArchive& operator>>(std::uint64_t& v) { return get(v); }
-    CArchive& operator>>(bool& v) { BYTE b; get(b); v = b != 0; return *this; }
+    CArchive& operator>>(bool& v)
+    {
+        BYTE b;
+        get(b);
+        v = b != 0;
+        return *this;
+    }
     CArchive& operator>>(float& v);
     CArchive& operator>>(double& v);
     CArchive& operator>>(CString& s);
-    CArchive& operator>>(CObject*& object) { object = ReadObject(nullptr); return *this; }
+    CArchive& operator>>(CObject*& object)
+    {
+        object = ReadObject(nullptr);
+        return *this;
+    }
 
     // Element counts: a 16-bit count below 0xFFFF, else 0xFFFF and 32 bits.
     void WriteCount(DWORD count);
@@ -105,8 +149,10 @@ public:
     UINT GetObjectSchema() const { return schema_; }
 
 private:
-    template <class T> CArchive& put(T v);
-    template <class T> CArchive& get(T& v);
+    template <class T>
+    CArchive& put(T v);
+    template <class T>
+    CArchive& get(T& v);
     void needWrite(size_t n);
     void needRead(size_t n);
     void requireStoring() const;
@@ -119,13 +165,13 @@ private:
     bool flushOnDelete_;
     bool closed_ = false;
     std::vector<BYTE> buf_;
-    size_t cur_ = 0;   // next byte to read or write
-    size_t lim_ = 0;   // loading: end of the valid bytes
+    size_t cur_ = 0; // next byte to read or write
+    size_t lim_ = 0; // loading: end of the valid bytes
     UINT schema_ = CRuntimeClass::kNoSchema;
 
     // Storing: index of every object and class written so far.
     std::unordered_map<const void*, DWORD> stored_;
-    DWORD nextIndex_ = 1;   // 0 is the null tag
+    DWORD nextIndex_ = 1; // 0 is the null tag
     // Loading: what each index names (a class, or a class and its object).
     struct Loaded {
         const CRuntimeClass* cls;
@@ -134,7 +180,8 @@ private:
     std::vector<Loaded> loaded_;
 };
 
-template <class T> CArchive& CArchive::put(T v)
+template <class T>
+CArchive& CArchive::put(T v)
 {
     needWrite(sizeof(T));
     for (size_t i = 0; i < sizeof(T); ++i)
@@ -142,7 +189,8 @@ template <class T> CArchive& CArchive::put(T v)
     return *this;
 }
 
-template <class T> CArchive& CArchive::get(T& v)
+template <class T>
+CArchive& CArchive::get(T& v)
 {
     needRead(sizeof(T));
     std::uint64_t r = 0;

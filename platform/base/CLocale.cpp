@@ -54,15 +54,9 @@ std::string CFormat(const char* fmt, ...)
     return s;
 }
 
-double CStrToD(const char* s, char** end)
-{
-    return strtod_l(s, end, cLocale());
-}
+double CStrToD(const char* s, char** end) { return strtod_l(s, end, cLocale()); }
 
-double CAtoF(const char* s)
-{
-    return s ? strtod_l(s, nullptr, cLocale()) : 0.0;
-}
+double CAtoF(const char* s) { return s ? strtod_l(s, nullptr, cLocale()) : 0.0; }
 
 int CSScanF(const char* s, const char* fmt, ...)
 {

@@ -9,5 +9,5 @@ std::string CFormat(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string CFormatV(const char* fmt, va_list args);
 
 double CStrToD(const char* s, char** end = nullptr);
-double CAtoF(const char* s);               // atof in the "C" locale
+double CAtoF(const char* s); // atof in the "C" locale
 int CSScanF(const char* s, const char* fmt, ...) __attribute__((format(scanf, 2, 3)));

@@ -8,9 +8,21 @@ template class CStringT<char>;
 template class CStringT<char16_t>;
 
 namespace {
-template <class Ch> Ch asciiUpper(Ch c) { return (c >= 'a' && c <= 'z') ? Ch(c - 'a' + 'A') : c; }
-template <class Ch> Ch asciiLower(Ch c) { return (c >= 'A' && c <= 'Z') ? Ch(c - 'A' + 'a') : c; }
-template <class Ch> bool isBlank(Ch c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+template <class Ch>
+Ch asciiUpper(Ch c)
+{
+    return (c >= 'a' && c <= 'z') ? Ch(c - 'a' + 'A') : c;
+}
+template <class Ch>
+Ch asciiLower(Ch c)
+{
+    return (c >= 'A' && c <= 'Z') ? Ch(c - 'A' + 'a') : c;
+}
+template <class Ch>
+bool isBlank(Ch c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 } // namespace
 
 template <class Ch>
@@ -33,14 +45,16 @@ int CStringT<Ch>::Replace(const Ch* from, const Ch* to)
 template <class Ch>
 CStringT<Ch>& CStringT<Ch>::MakeUpper()
 {
-    for (Ch& c : s_) c = asciiUpper(c);
+    for (Ch& c : s_)
+        c = asciiUpper(c);
     return *this;
 }
 
 template <class Ch>
 CStringT<Ch>& CStringT<Ch>::MakeLower()
 {
-    for (Ch& c : s_) c = asciiLower(c);
+    for (Ch& c : s_)
+        c = asciiLower(c);
     return *this;
 }
 
@@ -48,7 +62,8 @@ template <class Ch>
 CStringT<Ch>& CStringT<Ch>::TrimLeft()
 {
     size_t i = 0;
-    while (i < s_.size() && isBlank(s_[i])) ++i;
+    while (i < s_.size() && isBlank(s_[i]))
+        ++i;
     s_.erase(0, i);
     return *this;
 }
@@ -57,7 +72,8 @@ template <class Ch>
 CStringT<Ch>& CStringT<Ch>::TrimRight()
 {
     size_t n = s_.size();
-    while (n > 0 && isBlank(s_[n - 1])) --n;
+    while (n > 0 && isBlank(s_[n - 1]))
+        --n;
     s_.resize(n);
     return *this;
 }
@@ -80,16 +96,14 @@ void CStringT<Ch>::ReleaseBuffer(int newLength)
 {
     if (newLength < 0) {
         size_t z = s_.find(Ch(0));
-        if (z != string_type::npos) s_.resize(z);
+        if (z != string_type::npos)
+            s_.resize(z);
     } else {
         s_.resize(clip(newLength));
     }
 }
 
-void CString::FormatV(const char* fmt, va_list args)
-{
-    str() = CFormatV(fmt, args);
-}
+void CString::FormatV(const char* fmt, va_list args) { str() = CFormatV(fmt, args); }
 
 void CString::Format(const char* fmt, ...)
 {
@@ -172,7 +186,11 @@ std::u16string Utf8ToUtf16(std::string_view s)
                 c = b & (0x3F >> (len - 1));
                 for (size_t k = 1; k < len; ++k) {
                     unsigned char cb = static_cast<unsigned char>(s[i + k]);
-                    if ((cb & 0xC0) != 0x80) { c = 0xFFFD; len = k; break; }
+                    if ((cb & 0xC0) != 0x80) {
+                        c = 0xFFFD;
+                        len = k;
+                        break;
+                    }
                     c = (c << 6) | (cb & 0x3F);
                 }
             }

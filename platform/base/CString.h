@@ -38,15 +38,40 @@ public:
     string_type& str() { return s_; }
     view_type view() const { return s_; }
 
-    CStringT& operator=(const Ch* s) { s_ = s ? s : empty(); return *this; }
-    CStringT& operator=(Ch c) { s_.assign(1, c); return *this; }
-    CStringT& operator+=(const CStringT& o) { s_ += o.s_; return *this; }
-    CStringT& operator+=(const Ch* s) { if (s) s_ += s; return *this; }
-    CStringT& operator+=(Ch c) { s_ += c; return *this; }
+    CStringT& operator=(const Ch* s)
+    {
+        s_ = s ? s : empty();
+        return *this;
+    }
+    CStringT& operator=(Ch c)
+    {
+        s_.assign(1, c);
+        return *this;
+    }
+    CStringT& operator+=(const CStringT& o)
+    {
+        s_ += o.s_;
+        return *this;
+    }
+    CStringT& operator+=(const Ch* s)
+    {
+        if (s)
+            s_ += s;
+        return *this;
+    }
+    CStringT& operator+=(Ch c)
+    {
+        s_ += c;
+        return *this;
+    }
 
     // Substrings; out-of-range arguments are clipped as the framework did.
     CStringT Left(int n) const { return s_.substr(0, clip(n)); }
-    CStringT Right(int n) const { size_t k = clip(n); return s_.substr(s_.size() - k); }
+    CStringT Right(int n) const
+    {
+        size_t k = clip(n);
+        return s_.substr(s_.size() - k);
+    }
     CStringT Mid(int first) const { return s_.substr(clip(first)); }
     CStringT Mid(int first, int n) const { return s_.substr(clip(first), clip(n)); }
 
@@ -55,30 +80,48 @@ public:
     int Find(const Ch* sub, int start = 0) const { return pos(s_.find(sub, clip(start))); }
     int ReverseFind(Ch c) const { return pos(s_.rfind(c)); }
     int FindOneOf(const Ch* set) const { return pos(s_.find_first_of(set)); }
-    CStringT SpanIncluding(const Ch* set) const {
+    CStringT SpanIncluding(const Ch* set) const
+    {
         size_t n = s_.find_first_not_of(set);
         return s_.substr(0, n);
     }
-    CStringT SpanExcluding(const Ch* set) const {
+    CStringT SpanExcluding(const Ch* set) const
+    {
         size_t n = s_.find_first_of(set);
         return s_.substr(0, n);
     }
 
     // Editing; each answers the new length or the count of changes.
-    int Insert(int i, Ch c) { s_.insert(clip(i), 1, c); return GetLength(); }
-    int Insert(int i, const Ch* s) { s_.insert(clip(i), s); return GetLength(); }
-    int Delete(int i, int count = 1) {
-        if (i >= 0 && i < GetLength() && count > 0) s_.erase(size_t(i), size_t(count));
+    int Insert(int i, Ch c)
+    {
+        s_.insert(clip(i), 1, c);
         return GetLength();
     }
-    int Remove(Ch c) {
+    int Insert(int i, const Ch* s)
+    {
+        s_.insert(clip(i), s);
+        return GetLength();
+    }
+    int Delete(int i, int count = 1)
+    {
+        if (i >= 0 && i < GetLength() && count > 0)
+            s_.erase(size_t(i), size_t(count));
+        return GetLength();
+    }
+    int Remove(Ch c)
+    {
         size_t before = s_.size();
         std::erase(s_, c);
         return static_cast<int>(before - s_.size());
     }
-    int Replace(Ch from, Ch to) {
+    int Replace(Ch from, Ch to)
+    {
         int n = 0;
-        for (Ch& c : s_) if (c == from) { c = to; ++n; }
+        for (Ch& c : s_)
+            if (c == from) {
+                c = to;
+                ++n;
+            }
         return n;
     }
     int Replace(const Ch* from, const Ch* to);
@@ -87,24 +130,49 @@ public:
     // framework's own case mapping never touched the upper half.
     CStringT& MakeUpper();
     CStringT& MakeLower();
-    CStringT& MakeReverse() { std::reverse(s_.begin(), s_.end()); return *this; }
+    CStringT& MakeReverse()
+    {
+        std::reverse(s_.begin(), s_.end());
+        return *this;
+    }
     CStringT& TrimLeft();
     CStringT& TrimRight();
-    CStringT& Trim() { TrimRight(); return TrimLeft(); }
-    CStringT& TrimLeft(Ch c) { s_.erase(0, s_.find_first_not_of(c)); return *this; }
-    CStringT& TrimRight(Ch c) { s_.erase(s_.find_last_not_of(c) + 1); return *this; }
+    CStringT& Trim()
+    {
+        TrimRight();
+        return TrimLeft();
+    }
+    CStringT& TrimLeft(Ch c)
+    {
+        s_.erase(0, s_.find_first_not_of(c));
+        return *this;
+    }
+    CStringT& TrimRight(Ch c)
+    {
+        s_.erase(s_.find_last_not_of(c) + 1);
+        return *this;
+    }
 
-    int Compare(const Ch* o) const { return s_.compare(o ? o : empty()) < 0 ? -1 : s_.compare(o ? o : empty()) > 0 ? 1 : 0; }
+    int Compare(const Ch* o) const
+    {
+        return s_.compare(o ? o : empty()) < 0 ? -1 : s_.compare(o ? o : empty()) > 0 ? 1 : 0;
+    }
     int CompareNoCase(const Ch* o) const;
 
     // Direct access to the characters, as the framework's buffer calls:
     // GetBuffer(n) guarantees room for n characters; ReleaseBuffer(-1) cuts
     // the text at its first zero.
-    Ch* GetBuffer(int minLength = 0) {
-        if (minLength > GetLength()) s_.resize(size_t(minLength));
+    Ch* GetBuffer(int minLength = 0)
+    {
+        if (minLength > GetLength())
+            s_.resize(size_t(minLength));
         return s_.data();
     }
-    Ch* GetBufferSetLength(int len) { s_.resize(clip(len)); return s_.data(); }
+    Ch* GetBufferSetLength(int len)
+    {
+        s_.resize(clip(len));
+        return s_.data();
+    }
     void ReleaseBuffer(int newLength = -1);
 
     friend CStringT operator+(const CStringT& a, const CStringT& b) { return a.s_ + b.s_; }
@@ -117,9 +185,15 @@ public:
     friend auto operator<=>(const CStringT& a, const CStringT& b) { return a.s_ <=> b.s_; }
 
 private:
-    static const Ch* empty() { static const Ch z[1] = {0}; return z; }
-    size_t clip(int n) const {
-        if (n < 0) return 0;
+    static const Ch* empty()
+    {
+        static const Ch z[1] = {0};
+        return z;
+    }
+    size_t clip(int n) const
+    {
+        if (n < 0)
+            return 0;
         return static_cast<size_t>(n) > s_.size() ? s_.size() : static_cast<size_t>(n);
     }
     static int pos(size_t p) { return p == string_type::npos ? -1 : static_cast<int>(p); }

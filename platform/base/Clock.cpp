@@ -41,7 +41,4 @@ Clock* SetClock(Clock* clock)
     return old == &g_real ? nullptr : old;
 }
 
-void SetMessagePumpHook(std::function<void()> hook)
-{
-    pumpHook() = std::move(hook);
-}
+void SetMessagePumpHook(std::function<void()> hook) { pumpHook() = std::move(hook); }

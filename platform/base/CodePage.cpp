@@ -74,10 +74,7 @@ std::atomic<int> g_oem{850};
 
 } // namespace
 
-bool IsCodePageSupported(int cp)
-{
-    return table(cp) != nullptr;
-}
+bool IsCodePageSupported(int cp) { return table(cp) != nullptr; }
 
 int GetAnsiCodePage() { return g_ansi; }
 int GetOemCodePage() { return g_oem; }
@@ -176,7 +173,4 @@ std::string AnsiToUtf8(std::string_view text)
     return Utf16ToUtf8(MultiByteToWide(GetAnsiCodePage(), text).view());
 }
 
-CString Utf8ToAnsi(std::string_view text)
-{
-    return WideToMultiByte(GetAnsiCodePage(), Utf8ToUtf16(text));
-}
+CString Utf8ToAnsi(std::string_view text) { return WideToMultiByte(GetAnsiCodePage(), Utf8ToUtf16(text)); }

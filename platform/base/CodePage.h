@@ -23,8 +23,8 @@ CString ConvertCodePage(std::string_view text, int fromCp, int toCp);
 // The conversion calls of the platform: ANSI page <-> OEM page.
 CString AnsiToOem(std::string_view text);
 CString OemToAnsi(std::string_view text);
-void CharToOem(const char* src, char* dst);          // dst may equal src
-void OemToChar(const char* src, char* dst);          // dst may equal src
+void CharToOem(const char* src, char* dst); // dst may equal src
+void OemToChar(const char* src, char* dst); // dst may equal src
 void CharToOemBuff(const char* src, char* dst, unsigned length);
 void OemToCharBuff(const char* src, char* dst, unsigned length);
 

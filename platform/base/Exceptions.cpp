@@ -6,29 +6,41 @@
 int CFileException::OsErrorToCause(int err)
 {
     switch (err) {
-    case 0: return none;
-    case ENOENT: return fileNotFound;
+    case 0:
+        return none;
+    case ENOENT:
+        return fileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return badPath;
+    case ELOOP:
+        return badPath;
     case EMFILE:
-    case ENFILE: return tooManyOpenFiles;
+    case ENFILE:
+        return tooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-    case EEXIST: return accessDenied;
+    case EEXIST:
+        return accessDenied;
     case EBUSY:
-    case ETXTBSY: return sharingViolation;
-    case EWOULDBLOCK: return lockViolation;
+    case ETXTBSY:
+        return sharingViolation;
+    case EWOULDBLOCK:
+        return lockViolation;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return diskFull;
+    case EFBIG:
+        return diskFull;
     case ESPIPE:
-    case EINVAL: return badSeek;
-    case EIO: return hardIO;
-    case EBADF: return invalidFile;
-    default: return genericException;
+    case EINVAL:
+        return badSeek;
+    case EIO:
+        return hardIO;
+    case EBADF:
+        return invalidFile;
+    default:
+        return genericException;
     }
 }
 
@@ -82,12 +94,6 @@ void AfxThrowFileException(int cause, long osError, const CString& fileName)
     throw CFileException(cause, osError, fileName);
 }
 
-void AfxThrowArchiveException(int cause, const CString& fileName)
-{
-    throw CArchiveException(cause, fileName);
-}
+void AfxThrowArchiveException(int cause, const CString& fileName) { throw CArchiveException(cause, fileName); }
 
-void AfxThrowUserException()
-{
-    throw CUserException();
-}
+void AfxThrowUserException() { throw CUserException(); }

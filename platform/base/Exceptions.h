@@ -35,7 +35,9 @@ public:
     };
 
     CFileException(int cause = none, long osError = -1, const CString& fileName = CString())
-        : m_cause(cause), m_lOsError(osError), m_strFileName(fileName) {}
+        : m_cause(cause), m_lOsError(osError), m_strFileName(fileName)
+    {
+    }
 
     // Maps an errno value to a cause.
     static int OsErrorToCause(int err);
@@ -53,7 +55,9 @@ public:
     enum Cause { none, genericException, readOnly, endOfFile, writeOnly, badIndex, badClass, badSchema };
 
     explicit CArchiveException(int cause = none, const CString& fileName = CString())
-        : m_cause(cause), m_strFileName(fileName) {}
+        : m_cause(cause), m_strFileName(fileName)
+    {
+    }
 
     const char* what() const noexcept override { return "archive exception"; }
     CString GetErrorMessage() const override;

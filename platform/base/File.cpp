@@ -12,10 +12,7 @@
 
 namespace {
 
-std::string nativePath(const char* path)
-{
-    return AnsiToUtf8(path ? path : "");
-}
+std::string nativePath(const char* path) { return AnsiToUtf8(path ? path : ""); }
 
 std::string dirOf(const std::string& p)
 {
@@ -34,10 +31,7 @@ CFile::CFile(const char* path, unsigned flags)
         throw e;
 }
 
-CFile::~CFile()
-{
-    Abort();
-}
+CFile::~CFile() { Abort(); }
 
 bool CFile::Open(const char* path, unsigned flags, CFileException* error)
 {
@@ -117,10 +111,7 @@ bool CFile::Open(const char* path, unsigned flags, CFileException* error)
     return true;
 }
 
-void CFile::ThrowErrno(int err) const
-{
-    AfxThrowFileException(CFileException::OsErrorToCause(err), err, path_);
-}
+void CFile::ThrowErrno(int err) const { AfxThrowFileException(CFileException::OsErrorToCause(err), err, path_); }
 
 unsigned CFile::Read(void* buffer, unsigned count)
 {
@@ -363,7 +354,10 @@ unsigned CStdioFile::Read(void* buffer, unsigned count)
     while (done < count && fill()) {
         char c = rbuf_[rpos_++];
         if (IsTextMode() && c == '\r') {
-            if (!fill()) { out[done++] = c; break; }
+            if (!fill()) {
+                out[done++] = c;
+                break;
+            }
             if (rbuf_[rpos_] == '\n')
                 continue;
         }
@@ -398,10 +392,7 @@ uint64_t CStdioFile::Seek(int64_t offset, int from)
     return CFile::Seek(offset, from);
 }
 
-uint64_t CStdioFile::GetPosition() const
-{
-    return CFile::GetPosition() - (rbuf_.size() - rpos_);
-}
+uint64_t CStdioFile::GetPosition() const { return CFile::GetPosition() - (rbuf_.size() - rpos_); }
 
 void CStdioFile::Close()
 {

@@ -76,7 +76,7 @@ protected:
     int fd_ = -1;
     unsigned flags_ = 0;
     CString path_;
-    std::string tempPath_;   // set while a replacement is pending
+    std::string tempPath_; // set while a replacement is pending
 };
 
 // A file in memory that grows as it is written.
@@ -94,7 +94,11 @@ public:
     uint64_t GetPosition() const override { return pos_; }
     void SetLength(uint64_t length) override;
     void Flush() override {}
-    void Close() override { data_.clear(); pos_ = 0; }
+    void Close() override
+    {
+        data_.clear();
+        pos_ = 0;
+    }
     void Abort() override { Close(); }
 
     const unsigned char* GetData() const { return data_.data(); }
@@ -111,8 +115,7 @@ private:
 // flags of the original global memory have no meaning here.
 class CSharedFile : public CMemFile {
 public:
-    explicit CSharedFile(unsigned allocFlags = 0, unsigned growBytes = 4096)
-        : CMemFile(growBytes) { (void)allocFlags; }
+    explicit CSharedFile(unsigned allocFlags = 0, unsigned growBytes = 4096) : CMemFile(growBytes) { (void)allocFlags; }
 };
 
 // An 8-bit text file. In text mode a line feed is written as CR LF and a
@@ -120,7 +123,12 @@ public:
 class CStdioFile : public CFile {
 public:
     CStdioFile() = default;
-    CStdioFile(const char* path, unsigned flags) { CFileException e; if (!Open(path, flags, &e)) throw e; }
+    CStdioFile(const char* path, unsigned flags)
+    {
+        CFileException e;
+        if (!Open(path, flags, &e))
+            throw e;
+    }
 
     bool Open(const char* path, unsigned flags, CFileException* error = nullptr) override;
     unsigned Read(void* buffer, unsigned count) override;

@@ -33,12 +33,8 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler h)
 int DefaultMessageBoxAnswer(unsigned type)
 {
     static const int buttons[][3] = {
-        {IDOK, IDOK, IDOK},
-        {IDOK, IDCANCEL, IDCANCEL},
-        {IDABORT, IDRETRY, IDIGNORE},
-        {IDYES, IDNO, IDCANCEL},
-        {IDYES, IDNO, IDNO},
-        {IDRETRY, IDCANCEL, IDCANCEL},
+        {IDOK, IDOK, IDOK},      {IDOK, IDCANCEL, IDCANCEL}, {IDABORT, IDRETRY, IDIGNORE},
+        {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO, IDNO},        {IDRETRY, IDCANCEL, IDCANCEL},
     };
     unsigned kind = type & MB_TYPEMASK;
     unsigned def = (type & MB_DEFMASK) >> 8;

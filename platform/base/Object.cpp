@@ -6,7 +6,7 @@
 #include <string>
 
 const CRuntimeClass CObject::rtc_CObject = {"CObject", int(sizeof(CObject)), CRuntimeClass::kNoSchema, nullptr,
-                                             nullptr};
+                                            nullptr};
 
 namespace {
 std::map<std::string, const CRuntimeClass*, std::less<>>& registry()
@@ -21,10 +21,7 @@ CRuntimeClassRegistration::CRuntimeClassRegistration(const CRuntimeClass* cls)
     registry()[cls->m_lpszClassName] = cls;
 }
 
-CObject* CRuntimeClass::CreateObject() const
-{
-    return m_pfnCreateObject ? m_pfnCreateObject() : nullptr;
-}
+CObject* CRuntimeClass::CreateObject() const { return m_pfnCreateObject ? m_pfnCreateObject() : nullptr; }
 
 bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const
 {
@@ -49,11 +46,6 @@ CObject* CRuntimeClass::CreateObject(const char* className)
     return c ? c->CreateObject() : nullptr;
 }
 
-const CRuntimeClass* CObject::GetRuntimeClass() const
-{
-    return &rtc_CObject;
-}
+const CRuntimeClass* CObject::GetRuntimeClass() const { return &rtc_CObject; }
 
-void CObject::Serialize(CArchive&)
-{
-}
+void CObject::Serialize(CArchive&) {}

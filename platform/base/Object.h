@@ -21,7 +21,7 @@ class CArchive;
 class CObject;
 
 struct CRuntimeClass {
-    static constexpr unsigned kNoSchema = 0xFFFF;   // not serialisable
+    static constexpr unsigned kNoSchema = 0xFFFF; // not serialisable
 
     const char* m_lpszClassName;
     int m_nObjectSize;
@@ -65,40 +65,42 @@ protected:
     CObject& operator=(const CObject&) = default;
 };
 
-#define DECLARE_DYNAMIC(cls)                                                   \
-public:                                                                        \
-    static const CRuntimeClass rtc_##cls;                                      \
-    const CRuntimeClass* GetRuntimeClass() const override { return &rtc_##cls; } \
+#define DECLARE_DYNAMIC(cls)                                                                                           \
+public:                                                                                                                \
+    static const CRuntimeClass rtc_##cls;                                                                              \
+    const CRuntimeClass* GetRuntimeClass() const override { return &rtc_##cls; }                                       \
+                                                                                                                       \
 public:
 
-#define DECLARE_DYNCREATE(cls)                                                 \
-    DECLARE_DYNAMIC(cls)                                                       \
-public:                                                                        \
-    static CObject* CreateObject();                                            \
+#define DECLARE_DYNCREATE(cls)                                                                                         \
+    DECLARE_DYNAMIC(cls)                                                                                               \
+public:                                                                                                                \
+    static CObject* CreateObject();                                                                                    \
+                                                                                                                       \
 public:
 
-#define DECLARE_SERIAL(cls)                                                    \
-    DECLARE_DYNCREATE(cls)                                                     \
-public:                                                                        \
-    friend CArchive& operator>>(CArchive& ar, cls*& object);                   \
+#define DECLARE_SERIAL(cls)                                                                                            \
+    DECLARE_DYNCREATE(cls)                                                                                             \
+public:                                                                                                                \
+    friend CArchive& operator>>(CArchive& ar, cls*& object);                                                           \
+                                                                                                                       \
 public:
 
-#define PNF_IMPLEMENT_RUNTIMECLASS(cls, base, schema, factory)                 \
-    const CRuntimeClass cls::rtc_##cls = {#cls, int(sizeof(cls)), schema, factory, RUNTIME_CLASS(base)}; \
+#define PNF_IMPLEMENT_RUNTIMECLASS(cls, base, schema, factory)                                                         \
+    const CRuntimeClass cls::rtc_##cls = {#cls, int(sizeof(cls)), schema, factory, RUNTIME_CLASS(base)};               \
     static const CRuntimeClassRegistration pnfRegister_##cls(&cls::rtc_##cls);
 
-#define IMPLEMENT_DYNAMIC(cls, base)                                           \
-    PNF_IMPLEMENT_RUNTIMECLASS(cls, base, CRuntimeClass::kNoSchema, nullptr)
+#define IMPLEMENT_DYNAMIC(cls, base) PNF_IMPLEMENT_RUNTIMECLASS(cls, base, CRuntimeClass::kNoSchema, nullptr)
 
-#define IMPLEMENT_DYNCREATE(cls, base)                                         \
-    CObject* cls::CreateObject() { return new cls; }                           \
+#define IMPLEMENT_DYNCREATE(cls, base)                                                                                 \
+    CObject* cls::CreateObject() { return new cls; }                                                                   \
     PNF_IMPLEMENT_RUNTIMECLASS(cls, base, CRuntimeClass::kNoSchema, &cls::CreateObject)
 
-#define IMPLEMENT_SERIAL(cls, base, schema)                                    \
-    CObject* cls::CreateObject() { return new cls; }                           \
-    PNF_IMPLEMENT_RUNTIMECLASS(cls, base, schema, &cls::CreateObject)          \
-    [[maybe_unused]] CArchive& operator>>(CArchive& ar, cls*& object)          \
-    {                                                                          \
-        object = static_cast<cls*>(ar.ReadObject(RUNTIME_CLASS(cls)));         \
-        return ar;                                                             \
+#define IMPLEMENT_SERIAL(cls, base, schema)                                                                            \
+    CObject* cls::CreateObject() { return new cls; }                                                                   \
+    PNF_IMPLEMENT_RUNTIMECLASS(cls, base, schema, &cls::CreateObject)                                                  \
+    [[maybe_unused]] CArchive& operator>>(CArchive& ar, cls*& object)                                                  \
+    {                                                                                                                  \
+        object = static_cast<cls*>(ar.ReadObject(RUNTIME_CLASS(cls)));                                                 \
+        return ar;                                                                                                     \
     }

@@ -116,7 +116,7 @@ bool WriteProfileString(const char* section, const char* entry, const char* valu
     if (!entry) {
         CRegKey app;
         if (!app.Open(HKEY_CURRENT_USER, GetProfileKeyPath()))
-            return true;   // nothing to delete
+            return true; // nothing to delete
         app.RecurseDeleteKey(section);
         return true;
     }
@@ -293,7 +293,8 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
                 break;
             ++stop;
         }
-        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(header), lines.begin() + static_cast<std::ptrdiff_t>(stop));
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(header),
+                    lines.begin() + static_cast<std::ptrdiff_t>(stop));
     } else {
         std::string newLine = std::string(key) + "=" + (value ? value : "");
         size_t found = lines.size();

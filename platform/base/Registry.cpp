@@ -20,7 +20,7 @@ namespace {
 
 struct Store {
     std::recursive_mutex mutex;
-    std::map<std::string, std::unique_ptr<QSettings>> files;   // by file path
+    std::map<std::string, std::unique_ptr<QSettings>> files; // by file path
 };
 
 Store& store()
@@ -51,10 +51,7 @@ std::string userDir()
     return envOr("XDG_CONFIG_HOME", home + "/.config") + "/pnf";
 }
 
-std::string machineDir()
-{
-    return envOr("PNF_SYSTEM_CONFIG_DIR", "/etc/xdg/pnf");
-}
+std::string machineDir() { return envOr("PNF_SYSTEM_CONFIG_DIR", "/etc/xdg/pnf"); }
 
 QSettings& fileOf(RegRoot root)
 {
@@ -112,15 +109,9 @@ std::string decode(const QString& stored)
     return out;
 }
 
-std::string toUtf8(const char* ansi)
-{
-    return ansi ? AnsiToUtf8(ansi) : std::string();
-}
+std::string toUtf8(const char* ansi) { return ansi ? AnsiToUtf8(ansi) : std::string(); }
 
-CString toAnsi(const std::string& utf8)
-{
-    return Utf8ToAnsi(utf8);
-}
+CString toAnsi(const std::string& utf8) { return Utf8ToAnsi(utf8); }
 
 bool sameName(const std::string& a, const std::string& b)
 {
@@ -203,15 +194,12 @@ bool syncOk(QSettings& s)
 
 struct Value {
     RegValueType type = REG_NONE;
-    std::string text;   // REG_SZ, UTF-8
+    std::string text; // REG_SZ, UTF-8
     DWORD number = 0;
     std::vector<BYTE> bytes;
 };
 
-bool startsWith(const std::string& s, const char* tag)
-{
-    return s.rfind(tag, 0) == 0;
-}
+bool startsWith(const std::string& s, const char* tag) { return s.rfind(tag, 0) == 0; }
 
 Value parseStored(const QString& stored)
 {
@@ -238,9 +226,8 @@ Value parseStored(const QString& stored)
 
 QString storedText(const std::string& utf8)
 {
-    std::string s = (startsWith(utf8, "str:") || startsWith(utf8, "dword:") || startsWith(utf8, "hex:"))
-                        ? "str:" + utf8
-                        : utf8;
+    std::string s =
+        (startsWith(utf8, "str:") || startsWith(utf8, "dword:") || startsWith(utf8, "hex:")) ? "str:" + utf8 : utf8;
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
@@ -254,15 +241,9 @@ std::vector<std::string> rootNames(RegRoot root)
 
 } // namespace
 
-CString GetUserSettingsDir()
-{
-    return CString(userDir());
-}
+CString GetUserSettingsDir() { return CString(userDir()); }
 
-CString GetMachineSettingsDir()
-{
-    return CString(machineDir());
-}
+CString GetMachineSettingsDir() { return CString(machineDir()); }
 
 bool CRegKey::openOrCreate(RegRoot root, std::vector<std::string> base, const char* path, bool create)
 {
@@ -300,10 +281,7 @@ bool CRegKey::openOrCreate(RegRoot root, std::vector<std::string> base, const ch
     return true;
 }
 
-bool CRegKey::Open(RegRoot root, const char* path)
-{
-    return openOrCreate(root, rootNames(root), path, false);
-}
+bool CRegKey::Open(RegRoot root, const char* path) { return openOrCreate(root, rootNames(root), path, false); }
 
 bool CRegKey::Open(const CRegKey& parent, const char* path)
 {
@@ -314,10 +292,7 @@ bool CRegKey::Open(const CRegKey& parent, const char* path)
     return openOrCreate(parent.root_, parent.names_, path, false);
 }
 
-bool CRegKey::Create(RegRoot root, const char* path)
-{
-    return openOrCreate(root, rootNames(root), path, true);
-}
+bool CRegKey::Create(RegRoot root, const char* path) { return openOrCreate(root, rootNames(root), path, true); }
 
 bool CRegKey::Create(const CRegKey& parent, const char* path)
 {
@@ -358,8 +333,7 @@ bool readValue(bool open, RegRoot root, const std::vector<std::string>& names, c
     return true;
 }
 
-bool writeValue(bool open, RegRoot root, const std::vector<std::string>& names, const char* name,
-                const QString& stored)
+bool writeValue(bool open, RegRoot root, const std::vector<std::string>& names, const char* name, const QString& stored)
 {
     if (!open)
         return false;
@@ -371,7 +345,7 @@ bool writeValue(bool open, RegRoot root, const std::vector<std::string>& names, 
     if (key.isEmpty())
         key = encode(utf8);
     s.setValue(group + QLatin1Char('/') + key, stored);
-    s.remove(group + QLatin1Char('/') + kKeyMark);   // the key has a value now
+    s.remove(group + QLatin1Char('/') + kKeyMark); // the key has a value now
     return syncOk(s);
 }
 
@@ -417,8 +391,7 @@ bool CRegKey::SetStringValue(const char* name, const char* value)
 
 bool CRegKey::SetDWORDValue(const char* name, DWORD value)
 {
-    return writeValue(open_, root_, names_, name,
-                      QStringLiteral("dword:%1").arg(value, 8, 16, QLatin1Char('0')));
+    return writeValue(open_, root_, names_, name, QStringLiteral("dword:%1").arg(value, 8, 16, QLatin1Char('0')));
 }
 
 bool CRegKey::SetBinaryValue(const char* name, const void* data, size_t size)

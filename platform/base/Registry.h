@@ -43,7 +43,11 @@ public:
     // cannot be written.
     bool Create(RegRoot root, const char* path);
     bool Create(const CRegKey& parent, const char* path);
-    void Close() { open_ = false; names_.clear(); }
+    void Close()
+    {
+        open_ = false;
+        names_.clear();
+    }
     bool IsOpen() const { return open_; }
     // The key's path as stored (the case of its creation).
     CString GetPath() const;
@@ -76,5 +80,5 @@ private:
 
     bool open_ = false;
     RegRoot root_ = HKEY_CURRENT_USER;
-    std::vector<std::string> names_;   // UTF-8 names of the levels, as stored
+    std::vector<std::string> names_; // UTF-8 names of the levels, as stored
 };

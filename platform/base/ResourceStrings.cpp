@@ -13,7 +13,7 @@ extern const char* const kBuiltinStringTable;
 namespace {
 
 struct Table {
-    std::unordered_map<unsigned, std::string> utf8;   // as written in the source
+    std::unordered_map<unsigned, std::string> utf8;     // as written in the source
     mutable std::unordered_map<unsigned, CString> ansi; // converted on first use
     int ansiPage = 0;
 };
@@ -123,10 +123,7 @@ void LoadResStringBuf(char* buffer, unsigned id, int size)
     buffer[n] = 0;
 }
 
-bool HasResString(unsigned id)
-{
-    return current().utf8.count(id) != 0;
-}
+bool HasResString(unsigned id) { return current().utf8.count(id) != 0; }
 
 bool LoadTranslatedStringTable(const char* path)
 {
@@ -144,7 +141,4 @@ bool LoadTranslatedStringTable(const char* path)
     return true;
 }
 
-void ResetStringTable()
-{
-    current() = buildBuiltin();
-}
+void ResetStringTable() { current() = buildBuiltin(); }

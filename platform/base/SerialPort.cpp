@@ -2,8 +2,8 @@
 
 #include "platform/base/Profile.h"
 
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
@@ -16,10 +16,10 @@ namespace {
 bool BaudConstant(int baud, speed_t& out)
 {
     static const std::pair<int, speed_t> table[] = {
-        {50, B50},       {75, B75},       {110, B110},     {134, B134},     {150, B150},     {200, B200},
-        {300, B300},     {600, B600},     {1200, B1200},   {1800, B1800},   {2400, B2400},   {4800, B4800},
-        {9600, B9600},   {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200},
-        {230400, B230400}, {460800, B460800}, {921600, B921600},
+        {50, B50},       {75, B75},         {110, B110},       {134, B134},       {150, B150},
+        {200, B200},     {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
+        {2400, B2400},   {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
+        {57600, B57600}, {115200, B115200}, {230400, B230400}, {460800, B460800}, {921600, B921600},
     };
     for (auto& [rate, constant] : table)
         if (rate == baud) {
@@ -49,17 +49,34 @@ bool MakeSerialLineSettings(termios& tio, int baudRate, SerialParity parity, int
     tio.c_cflag |= CLOCAL | CREAD;
     tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS | CMSPAR);
     switch (dataBits) {
-    case 5: tio.c_cflag |= CS5; break;
-    case 6: tio.c_cflag |= CS6; break;
-    case 7: tio.c_cflag |= CS7; break;
-    default: tio.c_cflag |= CS8; break;
+    case 5:
+        tio.c_cflag |= CS5;
+        break;
+    case 6:
+        tio.c_cflag |= CS6;
+        break;
+    case 7:
+        tio.c_cflag |= CS7;
+        break;
+    default:
+        tio.c_cflag |= CS8;
+        break;
     }
     switch (parity) {
-    case SerialParity::None: break;
-    case SerialParity::Odd: tio.c_cflag |= PARENB | PARODD; break;
-    case SerialParity::Even: tio.c_cflag |= PARENB; break;
-    case SerialParity::Mark: tio.c_cflag |= PARENB | PARODD | CMSPAR; break;
-    case SerialParity::Space: tio.c_cflag |= PARENB | CMSPAR; break;
+    case SerialParity::None:
+        break;
+    case SerialParity::Odd:
+        tio.c_cflag |= PARENB | PARODD;
+        break;
+    case SerialParity::Even:
+        tio.c_cflag |= PARENB;
+        break;
+    case SerialParity::Mark:
+        tio.c_cflag |= PARENB | PARODD | CMSPAR;
+        break;
+    case SerialParity::Space:
+        tio.c_cflag |= PARENB | CMSPAR;
+        break;
     }
     // termios knows one or two stop bits; one and a half becomes two.
     if (stopBits != SerialStopBits::One)
@@ -69,10 +86,7 @@ bool MakeSerialLineSettings(termios& tio, int baudRate, SerialParity parity, int
     return ::cfsetispeed(&tio, speed) == 0 && ::cfsetospeed(&tio, speed) == 0;
 }
 
-SerialPort::~SerialPort()
-{
-    Close();
-}
+SerialPort::~SerialPort() { Close(); }
 
 int SerialPort::Open(const char* devicePath, int baudRate, SerialParity parity, int dataBits, SerialStopBits stopBits)
 {

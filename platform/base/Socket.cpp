@@ -119,10 +119,7 @@ void SocketCleanup()
     }
 }
 
-int SocketUsers()
-{
-    return g_socketUsers.load();
-}
+int SocketUsers() { return g_socketUsers.load(); }
 
 CString SocketAddress::ToString() const
 {
@@ -256,12 +253,6 @@ long SocketReceive(SOCKET s, void* buffer, size_t count)
     return r;
 }
 
-int SocketLastError()
-{
-    return t_lastError;
-}
+int SocketLastError() { return t_lastError; }
 
-bool SocketWouldBlock(int error)
-{
-    return error == EAGAIN || error == EWOULDBLOCK;
-}
+bool SocketWouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }

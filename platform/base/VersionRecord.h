@@ -15,11 +15,14 @@ struct PnfVersionRecord {
 };
 
 // "PNF-VERSION-REC" and its zero.
-#define PNF_VERSION_RECORD_MARK {'P', 'N', 'F', '-', 'V', 'E', 'R', 'S', 'I', 'O', 'N', '-', 'R', 'E', 'C', 0}
+#define PNF_VERSION_RECORD_MARK                                                                                        \
+    {                                                                                                                  \
+        'P', 'N', 'F', '-', 'V', 'E', 'R', 'S', 'I', 'O', 'N', '-', 'R', 'E', 'C', 0                                   \
+    }
 
-#define PNF_VERSION_RECORD(major, minor, build, revision)                                          \
-    extern "C" __attribute__((used)) const PnfVersionRecord pnf_version_record = {                 \
-        PNF_VERSION_RECORD_MARK, {major, minor, build, revision}};
+#define PNF_VERSION_RECORD(major, minor, build, revision)                                                              \
+    extern "C" __attribute__((used))                                                                                   \
+    const PnfVersionRecord pnf_version_record = {PNF_VERSION_RECORD_MARK, {major, minor, build, revision}};
 
 // A file version. Versions compare as the ordered tuple of their numbers.
 struct FileVersion {

@@ -1,7 +1,7 @@
 #include "tests/docmodel/DocObjects.h"
 
-#include "docmodel/CVerifyPoint.h"
 #include "docmodel/CommonServices.h"
+#include "docmodel/CVerifyPoint.h"
 #include "docmodel/DFuncContainer.h"
 #include "docmodel/TextArchive.h"
 #include "platform/base/Archive.h"
@@ -13,8 +13,8 @@
 #include <map>
 #include <set>
 #include <string>
-#include <vector>
 #include <strings.h>
+#include <vector>
 
 namespace {
 
@@ -69,8 +69,8 @@ TEST(ObjectTypeTableTest, KeywordsKindsAndFactories)
             c = char(tolower(c));
         keywords.insert(k);
     }
-    EXPECT_EQ(kinds.size(), 138u);      // codes are unique
-    EXPECT_EQ(keywords.size(), 138u);   // and keywords, ignoring case
+    EXPECT_EQ(kinds.size(), 138u);    // codes are unique
+    EXPECT_EQ(keywords.size(), 138u); // and keywords, ignoring case
 
     struct Case {
         const char* keyword;
@@ -110,7 +110,7 @@ TEST(ObjectTypeTableTest, KeywordsKindsAndFactories)
 TEST_F(DocObjectTest, ContainerReadsKnownChildrenAndSkipsTheRest)
 {
     DThingList list;
-    list.AddTail(thing(100));   // replaced by what is read
+    list.AddTail(thing(100)); // replaced by what is read
     readSection(list, "[AlarmContainer]\nDoc=list\n"
                       "    [[Mystery]]\n    A=1\n        [[[Alarm]]]\n        Count=50\n"
                       "    [[Alarm]]\n    Count=1\n"
@@ -153,7 +153,7 @@ TEST_F(DocObjectTest, ContainerReadsKnownChildrenAndSkipsTheRest)
 TEST_F(DocObjectTest, RemoveUnsupportedDeletesExactlyTheUnsupportedChildren)
 {
     TestTerminal terminal;
-    GiveRecordingEncoder(terminal, Terminal::ENC_Alarm);   // kind 6 only
+    GiveRecordingEncoder(terminal, Terminal::ENC_Alarm); // kind 6 only
     Terminal* previous = SetCurrentTerminal(&terminal);
     DThingList list;
     list.AddTail(thing(1));
@@ -194,7 +194,7 @@ TEST_F(DocObjectTest, SizesPropagateWhileAccountingIsOn)
     EXPECT_EQ(inner->GetSize(), 0);
     EXPECT_EQ(outer.GetSize(), 0);
     SetSizeAccounting(1);
-    outer.ComputeSize();   // recomputing takes every child again
+    outer.ComputeSize(); // recomputing takes every child again
     EXPECT_EQ(outer.GetSize(), 100);
     SetCurrentTerminal(previous);
 }
@@ -250,7 +250,7 @@ TEST_F(DocObjectTest, SortingKeepsSortedListsAndSortsLargeOnes)
     DThingList large;
     std::map<DBase*, int> insertedAt;
     for (int i = 0; i < 20000; ++i) {
-        DThing* t = thing(((i * 7919) % 20000) / 2);   // every count twice
+        DThing* t = thing(((i * 7919) % 20000) / 2); // every count twice
         insertedAt[t] = i;
         large.AddTail(t);
     }
@@ -265,7 +265,8 @@ TEST_F(DocObjectTest, SortingKeepsSortedListsAndSortsLargeOnes)
     for (DBase* c = large.GetFirst(p); c; c = large.GetNext(p))
         order.push_back(c);
     for (size_t k = 0; k + 1 < order.size(); k += 2)
-        ASSERT_GT(insertedAt[order[k]], insertedAt[order[k + 1]]) << "equal children keep the reverse of their old order";
+        ASSERT_GT(insertedAt[order[k]], insertedAt[order[k + 1]])
+            << "equal children keep the reverse of their old order";
 }
 
 TEST_F(DocObjectTest, KeyedContainer)
@@ -300,7 +301,7 @@ TEST_F(DocObjectTest, KeyedContainer)
     static_cast<DThing*>(other.Lookup(9))->m_Count.SetValue(9);
     other.Delete(other.Lookup(2));
     other.Add(thing(3));
-    EXPECT_FALSE(map.IsEqual(&other));   // same count, a key the other lacks
+    EXPECT_FALSE(map.IsEqual(&other)); // same count, a key the other lacks
 
     DThingMap reread;
     readSection(reread, text);

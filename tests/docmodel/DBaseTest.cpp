@@ -135,7 +135,7 @@ TEST_F(DocObjectTest, NewObjectStateAndLiveness)
     EXPECT_EQ(thing->GetParent(), nullptr);
     EXPECT_TRUE(IsLiveObject(thing));
     delete thing;
-    EXPECT_FALSE(IsLiveObject(thing));   // asked without reading freed memory
+    EXPECT_FALSE(IsLiveObject(thing)); // asked without reading freed memory
 }
 
 TEST_F(DocObjectTest, SetModifiedMarksAndStampsEveryAncestor)
@@ -199,8 +199,8 @@ TEST_F(DocObjectTest, SectionReading)
                 "    [[FuncContainer]]\n    Doc=d\n        [[[Event]]]\n        Action=RUNMACRO\n");
     EXPECT_EQ(thing.m_CreateTime.GetString(), "19990101");
     EXPECT_EQ(thing.m_ObjectId.GetValue(), 5);
-    EXPECT_EQ(thing.m_Count.GetValue(), 9);   // through the old key
-    EXPECT_EQ(thing.m_Arr[0].GetValue(), 3);  // a bare key is element 0
+    EXPECT_EQ(thing.m_Count.GetValue(), 9);  // through the old key
+    EXPECT_EQ(thing.m_Arr[0].GetValue(), 3); // a bare key is element 0
     EXPECT_EQ(thing.m_Arr[1].GetValue(), 4);
     EXPECT_EQ(thing.m_Name.GetString(), " x");
     ASSERT_NE(thing.GetDynamics(), nullptr);
@@ -233,7 +233,7 @@ TEST_F(DocObjectTest, ComparingWithAndWithoutDifferenceReport)
     DThing a, b;
     b.m_Count.SetValue(8);
     b.m_Name.SetText("other");
-    b.m_Opt.SetValue(1);   // the terminal lacks Opt: not compared
+    b.m_Opt.SetValue(1); // the terminal lacks Opt: not compared
     StartVerifyList();
 
     SetVerifyDiffReport(0);
@@ -304,7 +304,7 @@ TEST_F(DocObjectTest, BinaryFormRoundTrip)
     ASSERT_NE(back, nullptr);
     auto* l = dynamic_cast<DThingList*>(back.get());
     ASSERT_NE(l, nullptr);
-    EXPECT_EQ(thing->GetParent(), &list);   // parents restored after storing
+    EXPECT_EQ(thing->GetParent(), &list); // parents restored after storing
     ASSERT_EQ(l->GetCount(), 2);
     POSITION p;
     auto* t = static_cast<DThing*>(l->GetFirst(p));
@@ -323,7 +323,7 @@ TEST_F(DocObjectTest, DownloadNumbersDynamicsAndWritesThroughEncoders)
     RecordingTransferMessage message;
 
     DThing plain;
-    plain.SetDynamics(new DFuncContainer);   // empty dynamics
+    plain.SetDynamics(new DFuncContainer); // empty dynamics
     plain.m_ObjectId.SetValue(9);
     EXPECT_TRUE(plain.Download(&message));
     EXPECT_EQ(plain.m_ObjectId.GetValue(), 0);
@@ -339,7 +339,7 @@ TEST_F(DocObjectTest, DownloadNumbersDynamicsAndWritesThroughEncoders)
     EXPECT_EQ(t.dynamics->calls, (std::vector<std::string>{"Write 139 0", "Write 139 0"}));
     EXPECT_EQ(message.fields, (std::vector<std::string>{"6", "0", "139", "0", "6", "1", "139", "0"}));
 
-    t.things->writeResult = 0;   // a failed record: the dynamics are not written
+    t.things->writeResult = 0; // a failed record: the dynamics are not written
     EXPECT_FALSE(withDyn.Download(&message));
     EXPECT_EQ(t.dynamics->calls.size(), 2u);
     EXPECT_TRUE(withDyn.Upload(&message));
@@ -354,18 +354,18 @@ TEST_F(DocObjectTest, DownloadNumbersDynamicsAndWritesThroughEncoders)
 TEST_F(DocObjectTest, SupportAndSizeComeFromTheTerminal)
 {
     DThing thing;
-    EXPECT_FALSE(thing.IsSupportedByTerminal());   // no terminal
+    EXPECT_FALSE(thing.IsSupportedByTerminal()); // no terminal
     thing.ComputeSize();
     EXPECT_EQ(thing.GetSize(), 0);
 
     ThingTerminal t;
     EXPECT_TRUE(thing.IsSupportedByTerminal());
     DKeyBoxThing keyBox;
-    EXPECT_FALSE(keyBox.IsSupportedByTerminal());   // no encoder of kind 49
+    EXPECT_FALSE(keyBox.IsSupportedByTerminal()); // no encoder of kind 49
 
     t.things->size = 10;
     t.events->size = 3;
-    t.dynamics->size = 1000;   // the container's own encoder is not asked
+    t.dynamics->size = 1000; // the container's own encoder is not asked
     auto* dyn = new DFuncContainer;
     dyn->AddTail(new DEventThing);
     dyn->AddTail(new DEventThing);
@@ -391,14 +391,14 @@ TEST_F(DocObjectTest, ResetUnsupportedFieldsDuringATerminalChange)
     };
     DThing thing;
     prepare(thing);
-    EXPECT_EQ(thing.RemoveUnsupported(1), 0);   // outside a change: nothing
+    EXPECT_EQ(thing.RemoveUnsupported(1), 0); // outside a change: nothing
     EXPECT_EQ(thing.m_Opt.GetValue(), 1);
 
     SetConversionTerminal(&next);
-    thing.RemoveUnsupported(0);   // only asks
+    thing.RemoveUnsupported(0); // only asks
     EXPECT_EQ(thing.m_Opt.GetValue(), 1);
     thing.RemoveUnsupported(1);
-    EXPECT_EQ(thing.m_Opt.GetValue(), 0);    // back to a fresh object's default
+    EXPECT_EQ(thing.m_Opt.GetValue(), 0); // back to a fresh object's default
     EXPECT_EQ(thing.m_Color.GetValue(), 3);
     EXPECT_EQ(thing.m_Count.GetValue(), 99); // supported by both
     EXPECT_EQ(thing.m_Name.GetString(), "kept");
@@ -406,7 +406,7 @@ TEST_F(DocObjectTest, ResetUnsupportedFieldsDuringATerminalChange)
     DKeyBoxThing keyBox;
     prepare(keyBox);
     keyBox.RemoveUnsupported(1);
-    EXPECT_EQ(keyBox.m_Opt.GetValue(), 1);   // key boxes keep what only the new terminal lacks
+    EXPECT_EQ(keyBox.m_Opt.GetValue(), 1); // key boxes keep what only the new terminal lacks
     EXPECT_EQ(keyBox.m_Color.GetValue(), 9);
 
     // On a display with colour schemes every colour field is reset.
@@ -422,9 +422,9 @@ TEST_F(DocObjectTest, ColorSchemeFillsColourFields)
     ThingTerminal t;
     Counter scheme;
     DThing thing;
-    EXPECT_FALSE(thing.ApplyColorScheme());   // no display with schemes
+    EXPECT_FALSE(thing.ApplyColorScheme()); // no display with schemes
     t.terminal.SetDisplay(new TDisplay(2, 40, 16, 0, 320, 240, 16, 0, 1));
-    EXPECT_FALSE(thing.ApplyColorScheme());   // no project scheme
+    EXPECT_FALSE(thing.ApplyColorScheme()); // no project scheme
     SetDocumentContext(&scheme);
     EXPECT_TRUE(thing.ApplyColorScheme());
     EXPECT_EQ(thing.m_Color.GetValue(), 12);
@@ -503,7 +503,7 @@ struct Block : DThing {
 
 TEST_F(DocObjectTest, RepeatedKeysGoToTheFieldsInOrder)
 {
-    for (int round = 0; round < 2; ++round) {   // the reader's cache is shared by objects
+    for (int round = 0; round < 2; ++round) { // the reader's cache is shared by objects
         DPairThing pair;
         readSection(pair, "[Alarm]\nPair=1\nPair=2\nObjectId=3\n");
         EXPECT_EQ(pair.m_First.GetValue(), 1);
@@ -519,7 +519,7 @@ TEST_F(DocObjectTest, KeptTogetherObjectMovesToTheNextPageInTheCountingPass)
     g.drawRect = {0, 0, 1000, 300};
     g.bodyLineHeight = 10;
     g.averageCharWidth = 10;
-    CPrintFormatter f(g, 0, 100, 100);   // counting; the first body ends at y 200
+    CPrintFormatter f(g, 0, 100, 100); // counting; the first body ends at y 200
     for (int i = 0; i < 15; ++i)
         f.PrintLine("filler");
     CPageData loose, kept;

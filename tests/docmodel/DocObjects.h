@@ -50,7 +50,11 @@ public:
         const char* GetKeyword() const override { return "Arr"; }
     };
 
-    DThing() { m_Count.SetValue(7); m_Color.SetValue(3); }
+    DThing()
+    {
+        m_Count.SetValue(7);
+        m_Color.SetValue(3);
+    }
     int GetTypeId() const override { return 6; }
     int RemoveUnsupported(int remove) override { return ResetUnsupportedFields(remove, this, &DThing::EnumFields); }
 

@@ -47,18 +47,36 @@ struct FamilyCase {
 };
 
 template <class T>
-std::unique_ptr<DEnumerated> Make() { return std::make_unique<T>(); }
+std::unique_ptr<DEnumerated> Make()
+{
+    return std::make_unique<T>();
+}
 
 const FamilyCase kFamilies[] = {
     {"Parity", Make<DFParity>, "Parity", 38, 1, {{1, "None", "None"}, {2, "Odd", "Odd"}, {3, "Even", "Even"}}},
     {"Pattern", Make<DFPattern>, "Pattern", 40, 1, {{1, "Solid", "Solid"}, {2, "Dashed", "Dashed"}}},
-    {"Adjust", Make<DFTextAdjust>, "Adjust", 54, 2, {{1, "Right", "Right"}, {2, "Left", "Left"}, {3, "Center", "Center"}}},
+    {"Adjust",
+     Make<DFTextAdjust>,
+     "Adjust",
+     54,
+     2,
+     {{1, "Right", "Right"}, {2, "Left", "Left"}, {3, "Center", "Center"}}},
     {"Frame", Make<DFFrame>, "Frame", 21, 0, {{0, "FALSE", "None"}, {1, "TRUE", "Raised"}, {2, "Inset", "Inset"}}},
     {"ValueForm", Make<DFValueForm>, "ValueForm", 60, 1, {{1, "Linear", "Linear"}, {2, "Logaritm", "Logaritm"}}},
-    {"Placement", Make<DFPlacement>, "Position", 41, 1,
-     {{1, "UpperLeft", "Upper left"}, {2, "UpperCenter", "Upper center"}, {3, "UpperRight", "Upper right"},
-      {4, "MidLeft", "Mid left"}, {5, "MidCenter", "Mid center"}, {6, "MidRight", "Mid right"},
-      {7, "LowerLeft", "Lower left"}, {8, "LowerCenter", "Lower center"}, {9, "LowerRight", "Lower right"},
+    {"Placement",
+     Make<DFPlacement>,
+     "Position",
+     41,
+     1,
+     {{1, "UpperLeft", "Upper left"},
+      {2, "UpperCenter", "Upper center"},
+      {3, "UpperRight", "Upper right"},
+      {4, "MidLeft", "Mid left"},
+      {5, "MidCenter", "Mid center"},
+      {6, "MidRight", "Mid right"},
+      {7, "LowerLeft", "Lower left"},
+      {8, "LowerCenter", "Lower center"},
+      {9, "LowerRight", "Lower right"},
       {10, "Fill", "Stretched"}}},
 };
 
@@ -89,16 +107,16 @@ TEST(EnumFamilies, TablesKeysKindsAndDefaults)
 
 TEST(EnumFamilies, KeywordMustMatchExactly)
 {
-    struct Case { const char* line; int taken; int value; };
+    struct Case {
+        const char* line;
+        int taken;
+        int value;
+    };
     // A frame starts at "None" (0).
     const Case cases[] = {
-        {"Frame=Inset", 1, 2},
-        {"Frame=TRUE", 1, 1},
-        {"Frame=Raised", 0, 0},   // the display text is not a keyword
-        {"Frame=inset", 0, 0},    // nor is the keyword in another letter case
-        {"Frame=true", 0, 0},
-        {"Frame=", 0, 0},
-        {"Pattern=Inset", 0, 0},  // another key
+        {"Frame=Inset", 1, 2}, {"Frame=TRUE", 1, 1}, {"Frame=Raised", 0, 0}, // the display text is not a keyword
+        {"Frame=inset", 0, 0}, // nor is the keyword in another letter case
+        {"Frame=true", 0, 0},  {"Frame=", 0, 0},     {"Pattern=Inset", 0, 0}, // another key
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -130,14 +148,14 @@ TEST(EnumFamilies, CopyCompareAndArrayElements)
     DFFrame raised(DFFrame::Raised);
     EXPECT_EQ(1, raised.GetValue());
     EXPECT_TRUE(raised.IsValid());
-    EXPECT_FALSE(DFFrame().IsValid());   // "None" is the excluded value
+    EXPECT_FALSE(DFFrame().IsValid()); // "None" is the excluded value
 }
 
 TEST(EnumFamilies, DisplayTextsFollowTheLanguageButKeywordsDoNot)
 {
     DFParity p;
     p.SetValue(DFParity::Even);
-    EXPECT_STREQ("None", p.GetItemText(0));   // whatever the current value
+    EXPECT_STREQ("None", p.GetItemText(0)); // whatever the current value
 
     CString path = CString(std::getenv("PNF_CONFIG_HOME")) + "/lang.str";
     const char kTable[] = "11403\tKeine\n11405\tGerade\n";
@@ -156,7 +174,12 @@ TEST(EnumFamilies, DisplayTextsFollowTheLanguageButKeywordsDoNot)
 
 TEST(KeywordTypes, KeysAndKindsIncludeTheBase)
 {
-    struct Case { std::unique_ptr<DDataField> f; const char* key; int kind; int baseKind; };
+    struct Case {
+        std::unique_ptr<DDataField> f;
+        const char* key;
+        int kind;
+        int baseKind;
+    };
     Case cases[] = {
         {std::make_unique<DFBaudrate>(), "Baudrate", 13, FieldKind::UnsignedLong},
         {std::make_unique<DFLineWidth>(), "LineWidth", 30, FieldKind::Unsigned},

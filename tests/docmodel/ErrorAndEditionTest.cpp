@@ -26,8 +26,8 @@ TEST(ErrorRecordTest, CodesAndTexts)
     };
     for (const Case& c : {Case{1086, "Validation::1086"}, Case{1, "Validation::1"}, Case{-5, "Validation::-5"},
                           Case{1049, "Min value cannot be equal to max value"},
-                          Case{1050, "Scale division can not be greater than max minus min"},
-                          Case{2, "IO is blank"}, Case{1015, "String is too long"}, Case{1007, "From value must be smaller than To value"},
+                          Case{1050, "Scale division can not be greater than max minus min"}, Case{2, "IO is blank"},
+                          Case{1015, "String is too long"}, Case{1007, "From value must be smaller than To value"},
                           Case{1072, "Too many objects used in block  (%d objects) Max is %d."},
                           Case{1085, "Invalid alignment value"}}) {
         EXPECT_EQ(SetErrorCode(c.code), 0) << c.code;
@@ -113,17 +113,17 @@ TEST_F(EditionTest, TextsFollowTheTerminalSeries)
     EXPECT_EQ(GetEditionText(10), "HMI Tools");
     EXPECT_EQ(GetEditionText(99), "");
 
-    terminal.edition = 1;   // TALVEN
+    terminal.edition = 1; // TALVEN
     EXPECT_EQ(GetEditionText(12), "; TALVEN PROG import/export file");
     EXPECT_EQ(GetEditionText(1), "LX Template (*.lxt)|*.lxt||");
-    terminal.edition = 2;   // QUOO
+    terminal.edition = 2; // QUOO
     EXPECT_EQ(GetEditionText(22), "Extended Keyboard");
     EXPECT_EQ(GetEditionText(21), "B QUOO %d V%d.%d");
     GiveRecordingEncoder(terminal, Terminal::ENC_GrTouchKey);
     EXPECT_EQ(GetEditionText(21), "B QUOO %dT V%d.%d");
-    terminal.edition = 3;   // KPV
+    terminal.edition = 3; // KPV
     EXPECT_EQ(GetEditionText(22), "Extended Keyboard");
-    terminal.edition = 6;   // LS
+    terminal.edition = 6; // LS
     EXPECT_EQ(GetEditionText(1), "SL Template (*.lst)|*.lst||");
 
     EXPECT_EQ(GetBrandString(18), "Ostrels");
@@ -142,7 +142,7 @@ TEST_F(EditionTest, CatalogueWithHiddenModelSwitches)
     TerminalModelEntry e;
     EXPECT_FALSE(IsTerminalModelOffered(3, e));
 
-    TerminalRegistry::SetEnableFlag(2, 1);   // K150_400
+    TerminalRegistry::SetEnableFlag(2, 1); // K150_400
     ids = catalogue();
     EXPECT_EQ(ids[2], 11);
     EXPECT_EQ(ids[9], 16);

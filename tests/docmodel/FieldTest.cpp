@@ -107,8 +107,8 @@ TEST(FieldTest, UnsignedKeyLines)
         const char* value;
         int expected;
     };
-    const Case cases[] = {{"123", 123}, {"TRUE", 1}, {"true", 1}, {"TrUe", 1}, {"abc", 0}, {"70000", 0},
-                          {"-1", 0},    {"65535", 65535}, {"", 0},    {"0", 0}};
+    const Case cases[] = {{"123", 123}, {"TRUE", 1}, {"true", 1},      {"TrUe", 1}, {"abc", 0},
+                          {"70000", 0}, {"-1", 0},   {"65535", 65535}, {"", 0},     {"0", 0}};
     for (const Case& c : cases) {
         UField f;
         f.SetValue(42);
@@ -116,9 +116,9 @@ TEST(FieldTest, UnsignedKeyLines)
         EXPECT_EQ(f.GetValue(), c.expected) << c.value;
     }
     UField f;
-    EXPECT_TRUE(readLine(f, "OldU=9"));   // the old key is still read
+    EXPECT_TRUE(readLine(f, "OldU=9")); // the old key is still read
     EXPECT_EQ(f.GetValue(), 9);
-    EXPECT_FALSE(readLine(f, "u=9"));     // keys have exact case
+    EXPECT_FALSE(readLine(f, "u=9")); // keys have exact case
     EXPECT_TRUE(readLine(f, "U_3=4", 3));
     EXPECT_EQ(f.GetValue(), 4);
     EXPECT_EQ(writeLine(f), "U=4\n");
@@ -132,7 +132,8 @@ TEST(FieldTest, UnsignedTextChecks)
         const char* text;
         int valid;
     };
-    for (const Case& c : {Case{"0", 1}, Case{"65535", 1}, Case{"65536", 0}, Case{"abc", 0}, Case{"-1", 0}, Case{"12", 1}})
+    for (const Case& c :
+         {Case{"0", 1}, Case{"65535", 1}, Case{"65536", 0}, Case{"abc", 0}, Case{"-1", 0}, Case{"12", 1}})
         EXPECT_EQ(u.IsValidText(c.text), c.valid) << c.text;
     SmallUField s;
     EXPECT_FALSE(s.IsValidText("0"));
@@ -190,11 +191,11 @@ TEST(FieldTest, NumberTextForms)
     EXPECT_FALSE(d.IsValidText("abc"));
     EXPECT_FALSE(d.IsValidText("2E+300"));
     EXPECT_TRUE(d.IsValidText("1.7E+300"));
-    EXPECT_EQ(d.Assign("2,5"), "2");   // '.' is the one decimal separator
+    EXPECT_EQ(d.Assign("2,5"), "2"); // '.' is the one decimal separator
 
     IField i;
     EXPECT_EQ(i.Assign("-12abc"), "-12");
-    EXPECT_TRUE(i.IsValidText("abc"));   // counts as 0
+    EXPECT_TRUE(i.IsValidText("abc")); // counts as 0
     EXPECT_FALSE(i.IsValidText("32768"));
     EXPECT_TRUE(readLine(i, "I=-32768"));
     EXPECT_EQ(writeLine(i), "I=-32768\n");
@@ -204,7 +205,7 @@ TEST(FieldTest, NumberTextForms)
     EXPECT_TRUE(ul.IsValidText("4294967295"));
     EXPECT_FALSE(ul.IsValidText("x"));
     ul.SetValue(7);
-    EXPECT_TRUE(readLine(ul, "UL=abc"));   // taken, value unchanged
+    EXPECT_TRUE(readLine(ul, "UL=abc")); // taken, value unchanged
     EXPECT_EQ(ul.GetValue(), 7ul);
     EXPECT_TRUE(readLine(ul, "UL=4294967295"));
     EXPECT_EQ(ul.GetValue(), 4294967295ul);
@@ -282,7 +283,7 @@ TEST(FieldTest, MultiStringEscapes)
     EXPECT_EQ(back.GetLine(2), "");
 
     readLine(back, "Doc=a\\qb\\");
-    EXPECT_EQ(back.GetString(), "aqb");   // unknown escape and trailing backslash dropped
+    EXPECT_EQ(back.GetString(), "aqb"); // unknown escape and trailing backslash dropped
 }
 
 TEST(FieldTest, EnumerationForms)
@@ -298,18 +299,18 @@ TEST(FieldTest, EnumerationForms)
 
     EXPECT_TRUE(readLine(m, "Mode=MODE_TWO"));
     EXPECT_EQ(m.GetValue(), 2);
-    EXPECT_FALSE(readLine(m, "Mode=mode_five"));   // keywords have exact case
+    EXPECT_FALSE(readLine(m, "Mode=mode_five")); // keywords have exact case
     EXPECT_EQ(m.GetValue(), 2);
     EXPECT_FALSE(readLine(m, "Mode=UNKNOWN"));
     EXPECT_EQ(m.GetValue(), 2);
 
-    EXPECT_EQ(m.AssignText("fIVE"), "Five");   // display texts ignore case
+    EXPECT_EQ(m.AssignText("fIVE"), "Five"); // display texts ignore case
     EXPECT_EQ(m.AssignText("nothing"), "Five");
-    EXPECT_FALSE(m.IsValidText("None"));   // 0 is excluded by default
+    EXPECT_FALSE(m.IsValidText("None")); // 0 is excluded by default
     EXPECT_TRUE(m.IsValidText("two"));
     EXPECT_TRUE(m.IsValid());
 
-    m.SetValue(3);   // no entry has 3
+    m.SetValue(3); // no entry has 3
     EXPECT_EQ(writeLine(m), "");
     EXPECT_EQ(m.GetText(), "");
 
@@ -341,7 +342,7 @@ TEST(FieldTest, BinaryFormsRoundTrip)
     SField s2;
     load(s2, store(s));
     EXPECT_EQ(s2.GetString(), "hello");
-    EXPECT_FALSE(s2.IsEqual(u));   // other types never compare equal
+    EXPECT_FALSE(s2.IsEqual(u)); // other types never compare equal
 }
 
 TEST(FieldTest, SetDatatypeValue)
@@ -352,10 +353,19 @@ TEST(FieldTest, SetDatatypeValue)
         const char* expected;
     };
     const Case cases[] = {
-        {"70000", 2, "32767"},     {"-70000", 4, "-32768"}, {"70000", 8, "65535"},   {"-5", 1024, "0"},
-        {"-1", 64, "4294967295"}, {"1.5", 128, "1.500000"}, {"2.25", 0x4000, "2.250000"},
-        {"1.5", 256, "1.5"},      {"zz", 4096, "0"},        {"1FFFF", 4096, "FFFF"}, {"1FFFF", 8192, "1FFFF"},
-        {"12x", 1, "12"},         {"", 2, ""},
+        {"70000", 2, "32767"},
+        {"-70000", 4, "-32768"},
+        {"70000", 8, "65535"},
+        {"-5", 1024, "0"},
+        {"-1", 64, "4294967295"},
+        {"1.5", 128, "1.500000"},
+        {"2.25", 0x4000, "2.250000"},
+        {"1.5", 256, "1.5"},
+        {"zz", 4096, "0"},
+        {"1FFFF", 4096, "FFFF"},
+        {"1FFFF", 8192, "1FFFF"},
+        {"12x", 1, "12"},
+        {"", 2, ""},
     };
     PlainString s;
     for (const Case& c : cases) {
@@ -369,7 +379,7 @@ TEST(FieldTest, TimeStampIsTodaysUtcDate)
     FakeClock clock;
     clock.SetCalendar(0);
     const std::time_t ticks = clock.Now();
-    clock.SetCalendar(1767225600 + 40 * 86400 + 86399 - ticks);   // now 2026-02-10 23:59:59 UTC
+    clock.SetCalendar(1767225600 + 40 * 86400 + 86399 - ticks); // now 2026-02-10 23:59:59 UTC
     StampField t;
     EXPECT_EQ(t.GetString(), "20260210");
     clock.Advance(1000);

@@ -123,12 +123,12 @@ TEST_F(FontFields, TerminalDecidesWhichFontsAreValid)
 TEST_F(FontFields, StyledFontKeyLines)
 {
     struct Case {
-        int resizable;        // the terminal has resizable fonts
-        const char* line;     // read
-        const char* size;     // size text afterwards
+        int resizable;    // the terminal has resizable fonts
+        const char* line; // read
+        const char* size; // size text afterwards
         unsigned w, h;
         int effect, italic, underline;
-        const char* written;  // written back
+        const char* written; // written back
     } cases[] = {
         {0, "Font=Standard,8x8", "8x8", 8, 8, 0, 0, 0, "Font=Standard,8x8"},
         {1, "Font=Standard,8x8", "8x8", 8, 8, 0, 0, 0, "Font=Standard,8x8,0,0,0,0"},

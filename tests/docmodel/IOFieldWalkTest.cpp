@@ -112,7 +112,7 @@ TEST_F(IOFieldWalkTest, AddressesConvertThroughTheConversionDriver)
 TEST_F(IOFieldWalkTest, AnUnconnectedObjectIsAFindingOnlyDuringAVerification)
 {
     DLamp empty;
-    EXPECT_EQ(1, empty.VerifyIOSet(empty.m_IOLamp));   // no run going on
+    EXPECT_EQ(1, empty.VerifyIOSet(empty.m_IOLamp)); // no run going on
 
     SetVerifying(1, 0);
     EXPECT_EQ(1, lamp_.VerifyIOSet(lamp_.m_IOLamp));

@@ -1,5 +1,5 @@
-#include "docmodel/DBase.h"
 #include "docmodel/IORefRange.h"
+#include "docmodel/DBase.h"
 #include "project/DProject.h"
 #include "tests/support/TestProject.h"
 #include "ui/shell/CPageData.h"
@@ -168,9 +168,8 @@ TEST_F(IORefRangeTest, PrintedSection)
     EXPECT_EQ(1, range.PrintSection(&g, &node, nullptr));
     CString type;
     lamp_.GetTypeName(type);
-    std::vector<std::string> expected = {"I/O cross reference", "Controller1: D7", "\t" + std::string(type),
-                                         "\t" + std::string(type), "Controller2: D100 Speed",
-                                         "\t" + std::string(type)};
+    std::vector<std::string> expected = {"I/O cross reference",    "Controller1: D7",         "\t" + std::string(type),
+                                         "\t" + std::string(type), "Controller2: D100 Speed", "\t" + std::string(type)};
     EXPECT_EQ(expected, g.drawn);
 }
 

@@ -74,8 +74,8 @@ TEST_F(IOValueTest, ControllerSuffixStorageAndDisplayForms)
         {"D100@8", "D100", 8, "D100@8", "Internal variables: D100"},
         {"D100", "D100", 1, "D100", "Controller1: D100"},
         {"D100@x", "D100", 1, "D100", "Controller1: D100"},   // any other character: controller 1
-        {"D100@", "D100@", 1, "D100@", "Controller1: D100@"},  // nothing after "@": part of the address
-        {"@2", "@2", 1, "@2", "Controller1: @2"},               // "@" at the start is no suffix
+        {"D100@", "D100@", 1, "D100@", "Controller1: D100@"}, // nothing after "@": part of the address
+        {"@2", "@2", 1, "@2", "Controller1: @2"},             // "@" at the start is no suffix
         {"", "", 1, "", ""},
     };
     for (const Case& c : cases) {
@@ -174,16 +174,11 @@ TEST_F(IOValueTest, ComparisonOrder)
         int order;
     };
     const Case cases[] = {
-        {"D900", 1, "D1", 2, -1},     // controller first, whatever the texts
-        {"D1", 2, "D900", 1, 1},
-        {"D5", 1, "D10", 1, -1},      // the driver's order, not the text order
-        {"D10", 1, "D10", 1, 0},
-        {"M0", 1, "D10", 1, 1},
-        {"D5", 1, "zz", 1, -1},       // valid before invalid
-        {"zz", 1, "D5", 1, 1},
-        {"xyz", 1, "ABC", 1, 1},      // two invalid ones by text, ignoring case
-        {"abc", 1, "ABC", 1, 0},
-        {"", 1, "", 1, 0},            // two empty addresses are equal
+        {"D900", 1, "D1", 2, -1},                          // controller first, whatever the texts
+        {"D1", 2, "D900", 1, 1},  {"D5", 1, "D10", 1, -1}, // the driver's order, not the text order
+        {"D10", 1, "D10", 1, 0},  {"M0", 1, "D10", 1, 1},  {"D5", 1, "zz", 1, -1}, // valid before invalid
+        {"zz", 1, "D5", 1, 1},    {"xyz", 1, "ABC", 1, 1}, // two invalid ones by text, ignoring case
+        {"abc", 1, "ABC", 1, 0},  {"", 1, "", 1, 0},       // two empty addresses are equal
         {"", 1, "D5", 1, -1},
     };
     for (const Case& c : cases) {
@@ -204,7 +199,7 @@ TEST_F(IOValueTest, DistanceIsTheSameBothWays)
     EXPECT_EQ(15, high.Distance(low));
     EXPECT_EQ(0, low.Distance(low));
     EXPECT_EQ(0, DIOValue().Distance(high));
-    EXPECT_EQ(0, low.Distance(Value("M3")));   // no common unit
+    EXPECT_EQ(0, low.Distance(Value("M3"))); // no common unit
 
     DIOValue next;
     low.Offset(next, 5);
@@ -228,19 +223,15 @@ TEST_F(IOValueTest, DatatypeRules)
         int expected;
     };
     const Case cases[] = {
-        {0, Signed32, 1, 0, 1},
-        {1, Signed32, 1, 0, 0},          // the system field takes only 16-bit and BCD 16-bit
-        {1, Signed16, 1, 0, 1},
-        {1, Bcd16, 1, 0, 1},
-        {0, String, 1, 0, 0},            // refused by the base rule although both accept it
-        {2, String, 1, 0, 1},            // but taken by the analog property's field
-        {3, Signed32, 1, 0, 0},
-        {3, Unsigned16, 1, 0, 1},
-        {3, Bcd16, 1, 0, 1},
-        {0, Bcd16, 0, 0, 0},             // above 256 without downloadable drivers
-        {0, FloatExp, 0, 0, 1},          // 256 itself is fine
-        {0, Signed32, 1, Signed32, 0},   // the terminal refuses
-        {0, Bcd32, 1, 0, 0},             // the driver refuses
+        {0, Signed32, 1, 0, 1},        {1, Signed32, 1, 0, 0}, // the system field takes only 16-bit and BCD 16-bit
+        {1, Signed16, 1, 0, 1},        {1, Bcd16, 1, 0, 1},
+        {0, String, 1, 0, 0}, // refused by the base rule although both accept it
+        {2, String, 1, 0, 1}, // but taken by the analog property's field
+        {3, Signed32, 1, 0, 0},        {3, Unsigned16, 1, 0, 1},
+        {3, Bcd16, 1, 0, 1},           {0, Bcd16, 0, 0, 0}, // above 256 without downloadable drivers
+        {0, FloatExp, 0, 0, 1},                             // 256 itself is fine
+        {0, Signed32, 1, Signed32, 0},                      // the terminal refuses
+        {0, Bcd32, 1, 0, 0},                                // the driver refuses
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " type " << c.type);
@@ -249,10 +240,18 @@ TEST_F(IOValueTest, DatatypeRules)
         project_->SetTerminal(new ProjectTestTerminal, 1);
         std::unique_ptr<DIOValue> f;
         switch (c.kind) {
-        case 0: f = std::make_unique<DIOValue>(); break;
-        case 1: f = std::make_unique<DIOValueSystem>(); break;
-        case 2: f = std::make_unique<DIOValueAnaProp>(); break;
-        default: f = std::make_unique<DIOValueNumTable>(); break;
+        case 0:
+            f = std::make_unique<DIOValue>();
+            break;
+        case 1:
+            f = std::make_unique<DIOValueSystem>();
+            break;
+        case 2:
+            f = std::make_unique<DIOValueAnaProp>();
+            break;
+        default:
+            f = std::make_unique<DIOValueNumTable>();
+            break;
         }
         f->SetDriverSlot(1);
         f->SetAddress("D100");
@@ -394,12 +393,14 @@ TEST(IOValueWithoutProject, AnswersWithoutADriver)
 
 TEST(IOValueKinds, VariantsAreIOFields)
 {
-    struct Case { std::unique_ptr<DIOValue> f; const char* key; int kind; };
+    struct Case {
+        std::unique_ptr<DIOValue> f;
+        const char* key;
+        int kind;
+    };
     Case cases[] = {
-        {std::make_unique<DIOValue>(), "IO", 12},
-        {std::make_unique<DFIODisplay>(), "IODisplay", 27},
-        {std::make_unique<DFIOPrinter>(), "IOPrinter", 28},
-        {std::make_unique<DFIOActive>(), "IOActive", 26},
+        {std::make_unique<DIOValue>(), "IO", 12},           {std::make_unique<DFIODisplay>(), "IODisplay", 27},
+        {std::make_unique<DFIOPrinter>(), "IOPrinter", 28}, {std::make_unique<DFIOActive>(), "IOActive", 26},
         {std::make_unique<DFIOUnAck>(), "IOUnAck", 29},
     };
     for (const Case& c : cases) {

@@ -146,10 +146,7 @@ TEST(LzoBuffer, RefusesLengthsBeyondItsBlocks)
 
 // The Debian interpreter carries python3-lzo; a pyenv or venv python on the
 // PATH might not.
-std::string Python()
-{
-    return fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-}
+std::string Python() { return fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3"; }
 
 // Runs a Python script with the given arguments; answers the exit status.
 int RunPython(const std::string& script, const std::vector<std::string>& args)

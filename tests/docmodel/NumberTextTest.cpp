@@ -1,5 +1,5 @@
-#include "docmodel/CharacterChecks.h"
 #include "docmodel/NumberText.h"
+#include "docmodel/CharacterChecks.h"
 
 #include "platform/base/CodePage.h"
 
@@ -53,12 +53,8 @@ TEST(NumberText, FixedWidthFormattersWriteNoTerminator)
         int n;
         const char* text;
     } cases[] = {
-        {false, 7, 3, "007"},
-        {false, 123456, 5, "23456"},
-        {false, 0, 1, "0"},
-        {true, 0x1AB, 4, "01AB"},
-        {true, 0xDEADBEEF, 8, "DEADBEEF"},
-        {true, 0x12345, 2, "45"},
+        {false, 7, 3, "007"},     {false, 123456, 5, "23456"},       {false, 0, 1, "0"},
+        {true, 0x1AB, 4, "01AB"}, {true, 0xDEADBEEF, 8, "DEADBEEF"}, {true, 0x12345, 2, "45"},
         {true, 0xF, 1, "F"},
     };
     for (const auto& c : cases) {
@@ -168,10 +164,10 @@ TEST(CharacterChecks, OemNameCharsAreCheckedAsAnsi)
 
 TEST(CharacterChecks, ValidateString)
 {
-    const CharacterCheck all[] = {IsPrintable, IsPrintableNoBlank, IsPrintable7Bit, IsDigitOrBlank,
-                                  IsDigitBlankOrMinus, IsFloatChar, IsHexDigit, IsTimeChar,
-                                  IsDateFormatChar, IsTimeFormatChar, IsNameChar, IsOemNameChar,
-                                  IsUpperNameChar, IsOemUpperNameChar};
+    const CharacterCheck all[] = {IsPrintable,         IsPrintableNoBlank, IsPrintable7Bit, IsDigitOrBlank,
+                                  IsDigitBlankOrMinus, IsFloatChar,        IsHexDigit,      IsTimeChar,
+                                  IsDateFormatChar,    IsTimeFormatChar,   IsNameChar,      IsOemNameChar,
+                                  IsUpperNameChar,     IsOemUpperNameChar};
     for (CharacterCheck check : all)
         EXPECT_EQ(ValidateString("", check), 1);
     EXPECT_EQ(ValidateString("12:30:00", IsTimeChar), 1);

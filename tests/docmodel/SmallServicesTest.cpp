@@ -166,12 +166,10 @@ TEST(CommaList, SortedNumberTexts)
         const char* sorted;
         int count;
     } cases[] = {
-        {"10,2,33", "2,10,33", 3},
-        {"5,5,1", "1,5,5", 3},
-        {"", "", 0},
-        {"7,", ",7", 2},        // trailing comma: one empty piece (value 0)
-        {" 3,1", "1, 3", 2},    // no trimming; " 3" still counts as 3
-        {"x,2,1", "x,1,2", 3},  // no number counts as 0
+        {"10,2,33", "2,10,33", 3}, {"5,5,1", "1,5,5", 3}, {"", "", 0},
+        {"7,", ",7", 2},       // trailing comma: one empty piece (value 0)
+        {" 3,1", "1, 3", 2},   // no trimming; " 3" still counts as 3
+        {"x,2,1", "x,1,2", 3}, // no number counts as 0
         {"-4,0,-9", "-9,-4,0", 3},
     };
     for (const auto& c : cases) {

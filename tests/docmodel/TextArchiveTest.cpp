@@ -16,9 +16,8 @@ class TextArchiveFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() /
-              ("pnf-ta-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("pnf-ta-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -92,9 +91,9 @@ TEST_F(TextArchiveFileTest, WrittenTreeReadsBackWithCrLfAndLongLines)
     EXPECT_EQ(text.substr(0, 60), "[Project]\nName=demo\nNeg=-5\nReal=0.25\n\n    [[Setup]]\n    IO_0");
 
     const std::vector<Token> expected = {
-        {"section", "Project", "", 1}, {"key", "Name", "demo", 0},   {"key", "Neg", "-5", 0},
-        {"key", "Real", "0.25", 0},    {"empty", "", "", 0},         {"section", "Setup", "", 2},
-        {"key", "IO_0", "7", 0},       {"key", "IO_1", "8", 0},      {"key", "Long", longValue, 0},
+        {"section", "Project", "", 1}, {"key", "Name", "demo", 0}, {"key", "Neg", "-5", 0},
+        {"key", "Real", "0.25", 0},    {"empty", "", "", 0},       {"section", "Setup", "", 2},
+        {"key", "IO_0", "7", 0},       {"key", "IO_1", "8", 0},    {"key", "Long", longValue, 0},
     };
     TextArchive r;
     r.Open(path("p.zpa").c_str(), true);
@@ -119,22 +118,22 @@ TEST_F(TextArchiveFileTest, FailedOrAbortedSaveKeepsThePreviousFile)
     const std::string target = path("keep.zpa");
     spit(target, "[Project]\nOld=1\n");
 
-    {   // aborted
+    { // aborted
         TextArchive ar;
         ar.Open(target.c_str(), false);
         ar.WriteSection("Project");
-        EXPECT_EQ(slurp(target), "[Project]\nOld=1\n");   // not truncated while writing
+        EXPECT_EQ(slurp(target), "[Project]\nOld=1\n"); // not truncated while writing
         ar.Abort();
     }
     EXPECT_EQ(slurp(target), "[Project]\nOld=1\n");
 
-    {   // destroyed without Close, as when a save throws
+    { // destroyed without Close, as when a save throws
         TextArchive ar;
         ar.Open(target.c_str(), false);
         ar.WriteSection("Other");
     }
     EXPECT_EQ(slurp(target), "[Project]\nOld=1\n");
-    EXPECT_EQ(entries(), 1u);   // no temporary file left behind
+    EXPECT_EQ(entries(), 1u); // no temporary file left behind
 
     TextArchive ok;
     ok.Open(target.c_str(), false);
@@ -166,7 +165,7 @@ TEST(TextArchiveTest, SectionHeadersAndLevels)
     EXPECT_TRUE(ar.IsSection());
     EXPECT_EQ(ar.GetSectionDepth(), 1);
     EXPECT_EQ(ar.GetSectionName(), "Project");
-    EXPECT_TRUE(ar.IsSubSection());   // level 0
+    EXPECT_TRUE(ar.IsSubSection()); // level 0
     ar.EnterLevel();
     EXPECT_FALSE(ar.IsSubSection());
     ASSERT_TRUE(ar.NextLine());
@@ -177,8 +176,8 @@ TEST(TextArchiveTest, SectionHeadersAndLevels)
     EXPECT_EQ(ar.GetSectionDepth(), 3);
     EXPECT_EQ(ar.GetSectionName(), "Deep");
     ASSERT_TRUE(ar.NextLine());
-    EXPECT_EQ(ar.GetSectionName(), "Broken");   // no closing bracket: to the end
-    ASSERT_TRUE(ar.NextLine());                 // "Key" without "="
+    EXPECT_EQ(ar.GetSectionName(), "Broken"); // no closing bracket: to the end
+    ASSERT_TRUE(ar.NextLine());               // "Key" without "="
     EXPECT_FALSE(ar.IsSection());
     EXPECT_FALSE(ar.IsEmptyLine());
     EXPECT_FALSE(ar.IsKey("Key"));
@@ -190,7 +189,7 @@ TEST(TextArchiveTest, SectionHeadersAndLevels)
     EXPECT_EQ(ar.GetSectionName(), "");
     EXPECT_EQ(ar.GetSectionDepth(), 0);
     ASSERT_TRUE(ar.NextLine());
-    EXPECT_FALSE(ar.IsEmptyLine());   // blanks are characters
+    EXPECT_FALSE(ar.IsEmptyLine()); // blanks are characters
     EXPECT_FALSE(ar.NextLine());
     EXPECT_TRUE(ar.IsEof());
     ar.LeaveLevel();
@@ -205,13 +204,11 @@ TEST(TextArchiveTest, KeySplittingAndMatching)
     struct Case {
         const char* name;
         int index;
-        bool matches[5];   // lines IO, IO_0, IO_1, io, IO_01
+        bool matches[5]; // lines IO, IO_0, IO_1, io, IO_01
     };
     const Case cases[] = {
-        {"IO", -1, {true, false, false, false, false}},
-        {"IO", 0, {true, true, false, false, false}},
-        {"IO", 1, {false, false, true, false, false}},
-        {"io", -1, {false, false, false, true, false}},
+        {"IO", -1, {true, false, false, false, false}}, {"IO", 0, {true, true, false, false, false}},
+        {"IO", 1, {false, false, true, false, false}},  {"io", -1, {false, false, false, true, false}},
         {"I", -1, {false, false, false, false, false}},
     };
     for (int line = 0; line < 5; ++line) {
@@ -220,13 +217,13 @@ TEST(TextArchiveTest, KeySplittingAndMatching)
             EXPECT_EQ(bool(ar.IsKey(c.name, c.index)), c.matches[line])
                 << "line " << line << " name " << c.name << " index " << c.index;
     }
-    ASSERT_TRUE(ar.NextLine());   // "Key = value"
+    ASSERT_TRUE(ar.NextLine()); // "Key = value"
     EXPECT_TRUE(ar.IsKey("Key"));
     char key[4];
     EXPECT_TRUE(ar.GetKey(key, 4));
     EXPECT_STREQ(key, "Key");
-    EXPECT_FALSE(ar.GetKey(key, 3));   // no room for the terminator
-    EXPECT_EQ(ar.GetValueText(), " value");   // only tabs are skipped after "="
+    EXPECT_FALSE(ar.GetKey(key, 3));        // no room for the terminator
+    EXPECT_EQ(ar.GetValueText(), " value"); // only tabs are skipped after "="
     ASSERT_TRUE(ar.NextLine());
     EXPECT_EQ(ar.GetValueText(), " x\t");
     char small[3];
@@ -271,7 +268,7 @@ TEST(TextArchiveTest, NumberValues)
     unsigned long ul = 99;
     r.NextLine();
     r.ReadDouble(d);
-    EXPECT_EQ(d, 1234570.0);   // rounded to six digits
+    EXPECT_EQ(d, 1234570.0); // rounded to six digits
     r.NextLine();
     r.NextLine();
     r.ReadDouble(d);
@@ -283,7 +280,7 @@ TEST(TextArchiveTest, NumberValues)
     r.ReadULong(ul);
     EXPECT_EQ(ul, 4000000000ul);
     r.NextLine();
-    EXPECT_FALSE(r.ReadULong(ul));   // no number: nothing stored
+    EXPECT_FALSE(r.ReadULong(ul)); // no number: nothing stored
     EXPECT_EQ(ul, 4000000000ul);
 }
 
@@ -303,6 +300,6 @@ TEST(TextArchiveTest, WideStringsAsHexUnits)
     EXPECT_EQ(t, CStringW(u"A\u00E9\uFFFF"));
     r.NextLine();
     CStringW u(u"x");
-    r.ReadWideString(u);   // appends to the current text
+    r.ReadWideString(u); // appends to the current text
     EXPECT_EQ(u, CStringW(u"xA"));
 }

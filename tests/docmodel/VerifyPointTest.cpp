@@ -2,9 +2,9 @@
 #include "docmodel/ErrorRecord.h"
 
 #include "platform/base/ProcessState.h"
+#include "tests/support/ScriptedUser.h"
 #include "ui/shell/CPageData.h"
 #include "ui/shell/CPrintFormatter.h"
-#include "tests/support/ScriptedUser.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,11 @@ struct FakeTestView : TestResultsView {
     int clears = 0;
     int closes = 0;
     std::vector<std::pair<std::string, DBase*>> rows;
-    void Clear() override { ++clears; rows.clear(); }
+    void Clear() override
+    {
+        ++clears;
+        rows.clear();
+    }
     void AddRow(const char* text, DBase* object) override { rows.emplace_back(text, object); }
     void CloseFrame() override { ++closes; }
 };
@@ -171,7 +175,7 @@ TEST(VerifyList, GenericDifferencesOncePerObjectInARow)
     AddVerifyPoint("ignored", "no list", A); // outside a run: nothing, no crash
     StartVerifyList();
     AddVerifyPoint(nullptr, "Alarm 1", A);
-    AddVerifyPoint(nullptr, "Alarm 1", A);      // same object again: nothing
+    AddVerifyPoint(nullptr, "Alarm 1", A); // same object again: nothing
     AddVerifyPoint(nullptr, "Alarm 2", B);
     AddVerifyPoint(nullptr, "Project", nullptr); // no object: always added
     AddVerifyPoint(nullptr, "Project", nullptr);
@@ -185,9 +189,9 @@ TEST(VerifyList, GenericDifferencesOncePerObjectInARow)
         const char* message;
         DBase* object;
     } expected[] = {
-        {"Alarm 1", "Difference found", A}, {"Alarm 2", "Difference found", B},
+        {"Alarm 1", "Difference found", A},       {"Alarm 2", "Difference found", B},
         {"Project", "Difference found", nullptr}, {"Project", "Difference found", nullptr},
-        {"Alarm 2", "Text:[a] != [b]", B}, {"Alarm 2", "Text:[c] != [d]", B},
+        {"Alarm 2", "Text:[a] != [b]", B},        {"Alarm 2", "Text:[c] != [d]", B},
     };
     for (int i = 0; i < 6; ++i) {
         CString description, message;

@@ -17,10 +17,10 @@ protected:
 TEST_F(Buslink, ValidatesDevicesWithoutTouchingTheLastError)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"S5", false},  {"Z5", false},   {"ZR5", false},   {"F5", false},    {"V5", false},
-        {"A5", false},  {"ST5", false},  {"D", false},     {"SM", false},    {"", false},
-        {"D65535", true}, {"D65536", false}, {"D-1", false}, {"W1F", true},  {"SB1F", true},
-        {"1:D5", true}, {"254:D5", true}, {"255:D5", false}, {"X:D5", false}, {"D5.3", true},
+        {"S5", false},    {"Z5", false},     {"ZR5", false},    {"F5", false},   {"V5", false},
+        {"A5", false},    {"ST5", false},    {"D", false},      {"SM", false},   {"", false},
+        {"D65535", true}, {"D65536", false}, {"D-1", false},    {"W1F", true},   {"SB1F", true},
+        {"1:D5", true},   {"254:D5", true},  {"255:D5", false}, {"X:D5", false}, {"D5.3", true},
     };
     for (const auto& [address, valid] : cases) {
         d.MarkError();
@@ -33,8 +33,8 @@ TEST_F(Buslink, ValidatesDevicesWithoutTouchingTheLastError)
 TEST_F(Buslink, WritesStationNumberIndexAndType)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"1:d5", "01:D5"},   {"D100L", "D100,L"}, {"SB1F", "SB1F"},  {"D5.3", "D5"},    {"D5.3L", "D5"},
-        {"w1fI2", "W1FI2"},  {"D5,PRE", "D5,PRE"}, {"123:M7", "123:M7"}, {"x0ff", "XFF"}, {"sd10+", "SD10,+"},
+        {"1:d5", "01:D5"},  {"D100L", "D100,L"},  {"SB1F", "SB1F"},     {"D5.3", "D5"},  {"D5.3L", "D5"},
+        {"w1fI2", "W1FI2"}, {"D5,PRE", "D5,PRE"}, {"123:M7", "123:M7"}, {"x0ff", "XFF"}, {"sd10+", "SD10,+"},
     };
     for (const auto& [text, written] : cases)
         EXPECT_EQ(d.Written(text), written) << text;
@@ -47,7 +47,7 @@ TEST_F(Buslink, AddressAnswersByDeviceTable)
         int digital, analog, base;
     };
     const Case cases[] = {
-        {"X5", 1, 0, 16}, {"M5", 1, 0, 10}, {"B5", 1, 0, 16}, {"L5", 1, 0, 10}, {"SM5", 1, 0, 10},
+        {"X5", 1, 0, 16},  {"M5", 1, 0, 10}, {"B5", 1, 0, 16}, {"L5", 1, 0, 10}, {"SM5", 1, 0, 10},
         {"SB5", 1, 0, 16}, {"D5", 0, 1, 10}, {"W5", 0, 1, 16}, {"T5", 0, 1, 10}, {"SW5", 0, 1, 16},
     };
     auto base = d.Fn<ld_AddressBase_fn>("ld_AddressBase");
@@ -98,8 +98,9 @@ TEST_F(Buslink, RunsOnThePortOfKindNine)
     uint16_t port = 0, dataBits = 0, stopBits = 0;
     uint32_t baud = 0;
     char parity = 0;
-    ASSERT_EQ(d.Fn<ld_GetDefaultSerialCommPar_fn>("ld_GetDefaultSerialCommPar")(
-                  d.h, &port, &baud, &dataBits, &stopBits, &parity), 1);
+    ASSERT_EQ(d.Fn<ld_GetDefaultSerialCommPar_fn>("ld_GetDefaultSerialCommPar")(d.h, &port, &baud, &dataBits, &stopBits,
+                                                                                &parity),
+              1);
     EXPECT_EQ(port, 9);
     EXPECT_EQ(baud, 9600u);
     EXPECT_EQ(dataBits, 8);

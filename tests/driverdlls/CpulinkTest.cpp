@@ -22,9 +22,9 @@ protected:
 TEST_F(Cpulink, ReadsOctalInputsAndDecimalDevices)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"X8", false},   {"X9", false},    {"X10", true},   {"X377", true},  {"Y17I9", false},
-        {"1:D5", false}, {"D65535", true}, {"D65536", false}, {"D", false},  {"D-5", false},
-        {"Z5", false},   {"", true},       {"\nX", true},   {"  m5", true},  {"   ", false},
+        {"X8", false},   {"X9", false},    {"X10", true},     {"X377", true}, {"Y17I9", false},
+        {"1:D5", false}, {"D65535", true}, {"D65536", false}, {"D", false},   {"D-5", false},
+        {"Z5", false},   {"", true},       {"\nX", true},     {"  m5", true}, {"   ", false},
     };
     for (const auto& [address, valid] : cases) {
         EXPECT_EQ(d.Valid(address), valid) << address;
@@ -37,9 +37,9 @@ TEST_F(Cpulink, ReadsOctalInputsAndDecimalDevices)
 TEST_F(Cpulink, WritesBitsCountsAndTypes)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"d05", "D5"},      {"D100-33", "D100-32"}, {"X10", "X10"},     {"D100,L", "D100L"},
-        {"T5.3", "T5.3"},   {"D100.f", "D100.F"},   {"M5.3", "M5"},     {"M0-16", "M0-16"},
-        {"D5I3", "D5I3"},   {"C200L+", "C200L+"},   {"T5PRE", "T5PRE"}, {"D100-0", "D100"},
+        {"d05", "D5"},    {"D100-33", "D100-32"}, {"X10", "X10"},     {"D100,L", "D100L"},
+        {"T5.3", "T5.3"}, {"D100.f", "D100.F"},   {"M5.3", "M5"},     {"M0-16", "M0-16"},
+        {"D5I3", "D5I3"}, {"C200L+", "C200L+"},   {"T5PRE", "T5PRE"}, {"D100-0", "D100"},
     };
     for (const auto& [text, written] : cases)
         EXPECT_EQ(d.Written(text), written) << text;
@@ -57,16 +57,20 @@ TEST_F(Cpulink, ModelRangesDecideValidityExceptForTheGeneralModel)
         bool valid;
     };
     const Case cases[] = {
-        {"MelsecFX0", "M600", false},  {"MelsecFX0", "M8000", true},  {"MelsecFX0", "M511", true},
-        {"MelsecFX0", "X17", true},    {"MelsecFX0", "X20", false},   {"MelsecFX0", "Y15", true},
-        {"MelsecFX0", "Y16", false},   {"MelsecFX0", "C235", true},   {"MelsecFX0", "C255", false},
-        {"FX0s", "T55", true},         {"FX0s", "T56", false},        {"Melsec_FX0n", "D2499", true},
-        {"Melsec_FX0n", "D2500", false}, {"MelsecFX2", "S999", true}, {"MelsecFX2", "D3000", false},
-        {"Melsec_FX2C", "D7999", true}, {"Melsec_FX2C", "X337", true}, {"Melsec_FX2C", "X340", false},
-        {"FX2n", "D8255", true},       {"FX2n", "D8256", false},      {"FX2n", "M3071", true},
-        {"FXu", "D5999", false},       {"FXu", "D6000", true},        {"FX1s", "C255", true},
-        {"FX1s", "S128", false},       {"FX1n", "M1535", true},       {"FX1n", "M1536", false},
-        {"FX1n", "", true},
+        {"MelsecFX0", "M600", false},    {"MelsecFX0", "M8000", true},
+        {"MelsecFX0", "M511", true},     {"MelsecFX0", "X17", true},
+        {"MelsecFX0", "X20", false},     {"MelsecFX0", "Y15", true},
+        {"MelsecFX0", "Y16", false},     {"MelsecFX0", "C235", true},
+        {"MelsecFX0", "C255", false},    {"FX0s", "T55", true},
+        {"FX0s", "T56", false},          {"Melsec_FX0n", "D2499", true},
+        {"Melsec_FX0n", "D2500", false}, {"MelsecFX2", "S999", true},
+        {"MelsecFX2", "D3000", false},   {"Melsec_FX2C", "D7999", true},
+        {"Melsec_FX2C", "X337", true},   {"Melsec_FX2C", "X340", false},
+        {"FX2n", "D8255", true},         {"FX2n", "D8256", false},
+        {"FX2n", "M3071", true},         {"FXu", "D5999", false},
+        {"FXu", "D6000", true},          {"FX1s", "C255", true},
+        {"FX1s", "S128", false},         {"FX1n", "M1535", true},
+        {"FX1n", "M1536", false},        {"FX1n", "", true},
     };
     for (const Case& c : cases) {
         Select(c.model);
@@ -85,7 +89,7 @@ TEST_F(Cpulink, DigitalAnalogAndDefaultTypes)
         int digital, analog;
     };
     const Case cases[] = {
-        {"T5.3", 1, 1}, {"T5", 1, 1}, {"C5", 1, 1}, {"D100", 0, 1}, {"D100.F", 1, 0},
+        {"T5.3", 1, 1}, {"T5", 1, 1}, {"C5", 1, 1},    {"D100", 0, 1}, {"D100.F", 1, 0},
         {"M5", 1, 0},   {"X7", 1, 0}, {"M0-16", 0, 1}, {"S5", 1, 0},
     };
     for (const Case& c : cases) {
@@ -116,7 +120,7 @@ TEST_F(Cpulink, ArithmeticAndOrderOnTheDeviceNumber)
     EXPECT_EQ(d.Error(), LD_ERR_ARITHMETIC);
     EXPECT_EQ(d.Add("D0", -1), "<fail>");
     EXPECT_EQ(d.Cmp("D5", "M5"), -1);
-    EXPECT_EQ(d.Cmp("D5.3", "D5-4"), 0);   // bits and counts do not count
+    EXPECT_EQ(d.Cmp("D5.3", "D5-4"), 0); // bits and counts do not count
     EXPECT_EQ(d.Cmp("X10", "X7"), 1);
 }
 
@@ -130,8 +134,8 @@ TEST_F(Cpulink, TimersAndCountersCarryPresetTypes)
         uint32_t datatype;
     };
     const Case cases[] = {
-        {"T5PRE", "T5", 0x4}, {"C5LP", "C5", 0x20}, {"D5PRE", "D5", 0x2}, {"D5L", "D5", 0x10},
-        {"C200L+", "C200", 0x40}, {"M5R", "M5", 0x40000},
+        {"T5PRE", "T5", 0x4}, {"C5LP", "C5", 0x20},     {"D5PRE", "D5", 0x2},
+        {"D5L", "D5", 0x10},  {"C200L+", "C200", 0x40}, {"M5R", "M5", 0x40000},
     };
     for (const Case& c : cases) {
         char device[64] = {};
@@ -181,8 +185,9 @@ TEST_F(Cpulink, FixedAnswers)
     uint16_t port = 0, dataBits = 0, stopBits = 0;
     uint32_t baud = 0;
     char parity = 0;
-    ASSERT_EQ(d.Fn<ld_GetDefaultSerialCommPar_fn>("ld_GetDefaultSerialCommPar")(
-                  d.h, &port, &baud, &dataBits, &stopBits, &parity), 1);
+    ASSERT_EQ(d.Fn<ld_GetDefaultSerialCommPar_fn>("ld_GetDefaultSerialCommPar")(d.h, &port, &baud, &dataBits, &stopBits,
+                                                                                &parity),
+              1);
     EXPECT_EQ(port, 2);
     EXPECT_EQ(baud, 9600u);
     EXPECT_EQ(dataBits, 7);
@@ -192,12 +197,14 @@ TEST_F(Cpulink, FixedAnswers)
     // "Float with exponent" is five characters wide here.
     int16_t kind = 0, isSigned = 0, width = 0, decimals = 0;
     double mn, mx, dmn, dmx, gain, offset;
-    ASSERT_EQ(d.Fn<ld_GetDatatypeInfo_fn>("ld_GetDatatypeInfo")(d.h, 0x100, &kind, &isSigned, &mn, &mx,
-                                                              &dmn, &dmx, &gain, &offset, &width, &decimals), 1);
+    ASSERT_EQ(d.Fn<ld_GetDatatypeInfo_fn>("ld_GetDatatypeInfo")(d.h, 0x100, &kind, &isSigned, &mn, &mx, &dmn, &dmx,
+                                                                &gain, &offset, &width, &decimals),
+              1);
     EXPECT_EQ(width, 5);
     EXPECT_EQ(kind, 5);
-    ASSERT_EQ(d.Fn<ld_GetDatatypeInfo_fn>("ld_GetDatatypeInfo")(d.h, 0x4000, &kind, &isSigned, &mn, &mx,
-                                                              &dmn, &dmx, &gain, &offset, &width, &decimals), 1);
+    ASSERT_EQ(d.Fn<ld_GetDatatypeInfo_fn>("ld_GetDatatypeInfo")(d.h, 0x4000, &kind, &isSigned, &mn, &mx, &dmn, &dmx,
+                                                                &gain, &offset, &width, &decimals),
+              1);
     EXPECT_EQ(width, 9);
 }
 
@@ -210,8 +217,8 @@ TEST_F(Cpulink, ExportsANumberWriter)
         const char* text;
     };
     const Case cases[] = {
-        {123, 10, "123"}, {-5, 10, "-5"},       {0, 10, "0"},         {65536 + 7, 10, "7"},
-        {40000, 10, "-25536"}, {10000, 10, "10000"}, {-32768, 10, "-32768"}, {255, 16, "FF"}, {5, 2, "101"},
+        {123, 10, "123"},     {-5, 10, "-5"},         {0, 10, "0"},    {65536 + 7, 10, "7"}, {40000, 10, "-25536"},
+        {10000, 10, "10000"}, {-32768, 10, "-32768"}, {255, 16, "FF"}, {5, 2, "101"},
     };
     for (const Case& c : cases) {
         char buffer[32] = {};

@@ -23,29 +23,103 @@ struct DriverRow {
     const char* protocol;
     const char* protocolDisplay;
     std::vector<Model> models;
-    const char* driverName;   // with the default configuration
+    const char* driverName; // with the default configuration
     uint32_t driverId;
-    uint32_t version;         // major * 65536 + minor * 256 + build
-    int32_t defaultSize, smallSize, driver1Size, driver2Size;   // 0: no image
-    bool getAppFlags, supportsMelsec, supportsMXChange;         // exported by plain name
+    uint32_t version;                                         // major * 65536 + minor * 256 + build
+    int32_t defaultSize, smallSize, driver1Size, driver2Size; // 0: no image
+    bool getAppFlags, supportsMelsec, supportsMXChange;       // exported by plain name
 };
 
 const DriverRow kDrivers[] = {
-    {"servolink", PNF_SERVOLINK, "MELSERVO", "MR-J2-C-S100", "MR-J2-C-S100",
+    {"servolink",
+     PNF_SERVOLINK,
+     "MELSERVO",
+     "MR-J2-C-S100",
+     "MR-J2-C-S100",
      {{"MR-J2-C-S100", "MR-J2-C-S100"}, {"MR-J2-CP-S100", "MR-J2-CP"}, {"MR-J2-CL-S100", "MR-J2-CL"}},
-     "MRJ2 C & CL", 0x01000116, 0x030A0D, 65534, 0, 32768, 32766, false, true, false},
-    {"invlink", PNF_INVLINK, "FREQROL", "FR-A", "FR-A", {{"FR-A", "FR-A"}, {"FR-E", "FR-E"}, {"FR-S", "FR-S"}},
-     "FR-A", 0x02000108, 0x030A04, 65534, 133911, 32768, 32766, true, false, false},
-    {"lanlink", PNF_LANLINK, "MELSEC", "Melsec QnA E71", "QnA/Q E71 Ethernet",
+     "MRJ2 C & CL",
+     0x01000116,
+     0x030A0D,
+     65534,
+     0,
+     32768,
+     32766,
+     false,
+     true,
+     false},
+    {"invlink",
+     PNF_INVLINK,
+     "FREQROL",
+     "FR-A",
+     "FR-A",
+     {{"FR-A", "FR-A"}, {"FR-E", "FR-E"}, {"FR-S", "FR-S"}},
+     "FR-A",
+     0x02000108,
+     0x030A04,
+     65534,
+     133911,
+     32768,
+     32766,
+     true,
+     false,
+     false},
+    {"lanlink",
+     PNF_LANLINK,
+     "MELSEC",
+     "Melsec QnA E71",
+     "QnA/Q E71 Ethernet",
      {{"Melsec_QnA", "QnA Series"}, {"MELSEC_Q", "Q Series"}},
-     "QnA/Q-SERIES (E71) UDP", 0x0100010F, 0x030704, 65534, 0, 32768, 32766, false, true, false},
-    {"cpulink", PNF_CPULINK, "MELSEC", "Melsec FX CPU", "FX CPU Protocol",
-     {{"MelsecFXn", "FX Series"}, {"MelsecFX0", "FX0"}, {"Melsec_FX0n", "FX0N"}, {"FX0s", "FX0S"},
-      {"FX1n", "FX1N"}, {"FX1s", "FX1S"}, {"MelsecFX2", "FX"}, {"Melsec_FX2C", "FX2C"}, {"FX2n", "FX2N"},
+     "QnA/Q-SERIES (E71) UDP",
+     0x0100010F,
+     0x030704,
+     65534,
+     0,
+     32768,
+     32766,
+     false,
+     true,
+     false},
+    {"cpulink",
+     PNF_CPULINK,
+     "MELSEC",
+     "Melsec FX CPU",
+     "FX CPU Protocol",
+     {{"MelsecFXn", "FX Series"},
+      {"MelsecFX0", "FX0"},
+      {"Melsec_FX0n", "FX0N"},
+      {"FX0s", "FX0S"},
+      {"FX1n", "FX1N"},
+      {"FX1s", "FX1S"},
+      {"MelsecFX2", "FX"},
+      {"Melsec_FX2C", "FX2C"},
+      {"FX2n", "FX2N"},
       {"FXu", "FXU"}},
-     "FX-SERIES (CPU)", 0x01000102, 0x030401, 39081, 138779, 27949, 27949, false, true, true},
-    {"buslink", PNF_BUSLINK, "MELSEC", "Melsec Q DP", "QnA Profibus DP", {{"MelsecQ", "QnA Series"}},
-     "QnA Profibus DP", 0x0100010D, 0x030103, 34203, 0, 22803, 22803, false, true, true},
+     "FX-SERIES (CPU)",
+     0x01000102,
+     0x030401,
+     39081,
+     138779,
+     27949,
+     27949,
+     false,
+     true,
+     true},
+    {"buslink",
+     PNF_BUSLINK,
+     "MELSEC",
+     "Melsec Q DP",
+     "QnA Profibus DP",
+     {{"MelsecQ", "QnA Series"}},
+     "QnA Profibus DP",
+     0x0100010D,
+     0x030103,
+     34203,
+     0,
+     22803,
+     22803,
+     false,
+     true,
+     true},
 };
 
 class DriverFamily : public ::testing::TestWithParam<DriverRow> {};
@@ -109,8 +183,12 @@ TEST_P(DriverFamily, CarriesOneImagePerTerminalFamily)
         bool served;
     };
     const Family families[] = {
-        {nullptr, r.defaultSize, false},  {"K-series", 0, true},          {"K50 v1.0", r.smallSize, r.smallSize != 0},
-        {"DRIVER 1", r.driver1Size, true}, {"DRIVER 2", r.driver2Size, true}, {"driver 1", 0, false},
+        {nullptr, r.defaultSize, false},
+        {"K-series", 0, true},
+        {"K50 v1.0", r.smallSize, r.smallSize != 0},
+        {"DRIVER 1", r.driver1Size, true},
+        {"DRIVER 2", r.driver2Size, true},
+        {"driver 1", 0, false},
     };
     for (const Family& f : families) {
         if (f.name) {
@@ -164,8 +242,6 @@ TEST_P(DriverFamily, ExportsTheInterfaceUnderItsPlainNamesOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DriverFamily, ::testing::ValuesIn(kDrivers),
-                         [](const ::testing::TestParamInfo<DriverRow>& info) {
-                             return std::string(info.param.title);
-                         });
+                         [](const ::testing::TestParamInfo<DriverRow>& info) { return std::string(info.param.title); });
 
 } // namespace

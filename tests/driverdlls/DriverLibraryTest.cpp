@@ -30,7 +30,8 @@ protected:
             dlclose(lib_);
     }
 
-    template <typename F> F call(const char* name)
+    template <typename F>
+    F call(const char* name)
     {
         void* p = dlsym(lib_, name);
         EXPECT_NE(p, nullptr) << name;
@@ -126,14 +127,14 @@ TEST_F(DriverLibrary, TextsMustFitWithTheirTerminatingZero)
     std::memset(buffer, 'x', sizeof buffer);
     EXPECT_EQ(vendor(h, buffer, static_cast<uint16_t>(expected.size())), 0);
     EXPECT_EQ(lastError(), LD_ERR_BUFFER_TOO_SMALL);
-    EXPECT_EQ(buffer[0], 'x');   // nothing copied
+    EXPECT_EQ(buffer[0], 'x'); // nothing copied
     EXPECT_EQ(vendor(h, buffer, static_cast<uint16_t>(expected.size() + 1)), 1);
     EXPECT_EQ(std::string(buffer), expected);
 
     // The error text itself: a buffer exactly as long as the text fails, and
     // -3 replaces the stored error.
     exit(h);
-    exit(h);   // -2 "Invalid handle"
+    exit(h); // -2 "Invalid handle"
     char text[32];
     auto errorText = call<ld_GetLastErrorText_fn>("ld_GetLastErrorText");
     EXPECT_EQ(errorText(0, text, static_cast<uint16_t>(std::strlen("Invalid handle"))), 0);
@@ -150,7 +151,7 @@ TEST_F(DriverLibrary, CatalogueIndexesAndNames)
     EXPECT_EQ(getModel(h, 0, 2, display, 64, name, 64), 1);
     EXPECT_STREQ(name, "TS-3");
     EXPECT_STREQ(display, "TS Three");
-    EXPECT_EQ(getModel(h, 0, 3, display, 64, name, 64), 0);   // index equal to the count
+    EXPECT_EQ(getModel(h, 0, 3, display, 64, name, 64), 0); // index equal to the count
     EXPECT_EQ(lastError(), LD_ERR_INDEX_OUT_OF_RANGE);
     EXPECT_EQ(lastErrorText(), "Index value out of range");
     EXPECT_EQ(call<ld_GetProtocol_fn>("ld_GetProtocol")(h, 2, display, 64, name, 64), 0);
@@ -161,7 +162,7 @@ TEST_F(DriverLibrary, CatalogueIndexesAndNames)
     auto findModel = call<ld_FindPLCModel_fn>("ld_FindPLCModel");
     EXPECT_EQ(findModel(h, 0, "TS-2", &index), 1);
     EXPECT_EQ(index, 1);
-    EXPECT_EQ(findModel(h, 0, "ts-2", &index), 0);   // names compare exactly
+    EXPECT_EQ(findModel(h, 0, "ts-2", &index), 0); // names compare exactly
     EXPECT_EQ(lastError(), LD_ERR_NAME_NOT_FOUND);
     EXPECT_EQ(lastErrorText(), "Name not found");
     EXPECT_EQ(call<ld_FindProtocolUI_fn>("ld_FindProtocolUI")(h, "Test Network", &index), 1);
@@ -171,7 +172,7 @@ TEST_F(DriverLibrary, CatalogueIndexesAndNames)
     auto select = call<ld_SelectPLCModel_fn>("ld_SelectPLCModel");
     auto selected = call<ld_GetSelectedPLCModel_fn>("ld_GetSelectedPLCModel");
     EXPECT_EQ(selected(h, display, 64, name, 64), 1);
-    EXPECT_STREQ(display, "Test Serial");   // the default selection after ld_Init
+    EXPECT_STREQ(display, "Test Serial"); // the default selection after ld_Init
     EXPECT_STREQ(name, "TS-1");
     EXPECT_EQ(select(h, "Test Serial", "TS-2"), 1);
     EXPECT_EQ(select(h, "Test Serial", "TN-1"), 0);
@@ -210,14 +211,14 @@ TEST_F(DriverLibrary, DatatypeStrings)
     auto get = call<ld_GetDatatypeString_fn>("ld_GetDatatypeString");
     const DatatypeStringCase cases[] = {
         {0x1, "", "Bit", 1},
-        {0x3, "", "Signed 16-bit", 2},   // the bit flag with others is dropped
+        {0x3, "", "Signed 16-bit", 2}, // the bit flag with others is dropped
         {0x8, "+", "Unsigned 16-bit", 3},
         {0x40, "L+", "Unsigned 32-bit", 6},
         {0x4000, "RD", "Float without exp.", 9},
         {0x8000, "SB", "BCD System", 15},
         {0x100000, "LM", "Seconds 32-bit", 20},
-        {0x200, "", "", 0},   // no entry: empty texts, number 0, still TRUE
-        {0x18, "", "", 0},    // two types at once are no type
+        {0x200, "", "", 0}, // no entry: empty texts, number 0, still TRUE
+        {0x18, "", "", 0},  // two types at once are no type
     };
     for (const auto& c : cases) {
         char prefix[32] = "?", name[32] = "?";
@@ -248,14 +249,13 @@ TEST_F(DriverLibrary, DatatypeValueRanges)
         {0x80, 1, 5, 1, 0, 9999.9999, 0, 9999.9999, 9, 4},
         {0x4000, 1, 5, 1, -3e38, 3e38, -99999.99, 99999.99, 9, 2},
         {0x100000, 1, 4, 1, -32768, 32767, -32768, 32767, 10, 0},
-        {0x8000, 0, 0, 0, 0, 0, 0, 0, 5, 0},   // no entry: reset outputs
+        {0x8000, 0, 0, 0, 0, 0, 0, 0, 5, 0}, // no entry: reset outputs
         {0x200, 0, 0, 0, 0, 0, 0, 0, 5, 0},
     };
     for (const auto& c : cases) {
         int16_t kind = -1, isSigned = -1, width = -1, decimals = -1;
         double mn = -1, mx = -1, dmn = -1, dmx = -1, gain = -1, offset = -1;
-        EXPECT_EQ(info(h, c.bit, &kind, &isSigned, &mn, &mx, &dmn, &dmx, &gain, &offset, &width, &decimals),
-                  c.result)
+        EXPECT_EQ(info(h, c.bit, &kind, &isSigned, &mn, &mx, &dmn, &dmx, &gain, &offset, &width, &decimals), c.result)
             << std::hex << c.bit;
         EXPECT_EQ(kind, c.kind) << std::hex << c.bit;
         EXPECT_EQ(isSigned, c.isSigned) << std::hex << c.bit;
@@ -277,10 +277,10 @@ TEST_F(DriverLibrary, DriverImagesArePiecesOfTheirSize)
     auto read = call<ld_GetDriverBinary_fn>("ld_GetDriverBinary");
     ASSERT_EQ(size(h), 4099);
     unsigned char byte = 0;
-    EXPECT_EQ(read(h, &byte, 4098, 1), 1);   // the last byte
-    EXPECT_EQ(read(h, &byte, 4099, 1), 0);   // at the size
+    EXPECT_EQ(read(h, &byte, 4098, 1), 1); // the last byte
+    EXPECT_EQ(read(h, &byte, 4099, 1), 0); // at the size
     EXPECT_EQ(lastError(), LD_ERR_INDEX_OUT_OF_RANGE);
-    EXPECT_EQ(read(h, &byte, 0xFFFFFFFFu, 2), 0);   // an end beyond 32 bits does not wrap
+    EXPECT_EQ(read(h, &byte, 0xFFFFFFFFu, 2), 0); // an end beyond 32 bits does not wrap
     EXPECT_EQ(lastError(), LD_ERR_INDEX_OUT_OF_RANGE);
 
     // The version comes from the first three bytes.
@@ -389,8 +389,8 @@ TEST_F(DriverLibrary, FrameworkDefaults)
     int16_t code = 0;
     char address[32], text[32];
     int32_t a = 0, b = 0;
-    EXPECT_EQ(call<ld_GetCompoundValidationError_fn>("ld_GetCompoundValidationError")(
-                  h, 0, &code, address, 32, text, 32, &a, &b),
+    EXPECT_EQ(call<ld_GetCompoundValidationError_fn>("ld_GetCompoundValidationError")(h, 0, &code, address, 32, text,
+                                                                                      32, &a, &b),
               0);
     EXPECT_EQ(lastError(), LD_ERR_INDEX_OUT_OF_RANGE);
 
@@ -409,7 +409,7 @@ TEST_F(DriverLibrary, FrameworkDefaults)
     EXPECT_EQ(call<ld_SupportsKewIONaming_fn>("ld_SupportsKewIONaming")(0), 1);
     EXPECT_EQ(call<ld_SupportsMelsecIONaming_fn>("ld_SupportsMelsecIONaming")(0), 1);
     EXPECT_EQ(call<ld_SetAppFlags_fn>("ld_SetAppFlags")(0xFFFF0000u), 1);
-    EXPECT_EQ(call<ld_GetAppFlags_fn>("ld_GetAppFlags")(h), int32_t(0xFFFF0000u));   // the test driver's echo
+    EXPECT_EQ(call<ld_GetAppFlags_fn>("ld_GetAppFlags")(h), int32_t(0xFFFF0000u)); // the test driver's echo
 
     // Validation failures carry the address text of the driver.
     EXPECT_EQ(call<ld_ValidateIO_fn>("ld_ValidateIO")(h, "X1"), 0);
@@ -464,7 +464,7 @@ TEST(DriverLibraryVersion, EachLibraryCarriesItsVersionRecord)
     EXPECT_GT(current, old);
     FileVersion none;
     EXPECT_FALSE(ReadFileVersion("/nonexistent/driver.so", none));
-    EXPECT_FALSE(ReadFileVersion("/proc/self/exe", none));   // a file without a record
+    EXPECT_FALSE(ReadFileVersion("/proc/self/exe", none)); // a file without a record
 }
 
 } // namespace

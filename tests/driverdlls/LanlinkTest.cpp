@@ -18,11 +18,11 @@ protected:
 TEST_F(Lanlink, ValidatesDevicesAndNumbers)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"FX5", false}, {"FY5", false}, {"FD5", false}, {"DX1F", false}, {"DY1", false},
-        {"TS5", false}, {"A5", false},  {"ST5", true},  {"D-1", true},   {"X1f", true},
-        {"ZR5", true},  {"Z5", true},   {"F5", true},   {"S5", true},    {"SW1F", true},
-        {"D", false},   {"", false},    {"D2147483647", true}, {"D2147483648", false},
-        {"XFFFFFFFF", true}, {"X100000000", false},
+        {"FX5", false},        {"FY5", false}, {"FD5", false},        {"DX1F", false},        {"DY1", false},
+        {"TS5", false},        {"A5", false},  {"ST5", true},         {"D-1", true},          {"X1f", true},
+        {"ZR5", true},         {"Z5", true},   {"F5", true},          {"S5", true},           {"SW1F", true},
+        {"D", false},          {"", false},    {"D2147483647", true}, {"D2147483648", false}, {"XFFFFFFFF", true},
+        {"X100000000", false},
     };
     for (const auto& [address, valid] : cases) {
         EXPECT_EQ(d.Valid(address), valid) << address;
@@ -35,10 +35,10 @@ TEST_F(Lanlink, ValidatesDevicesAndNumbers)
 TEST_F(Lanlink, WritesPrefixesNumbersBitsAndTypes)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"1:d5", "001:D5"},       {"D5.3I2L", "D5.3I2,L"},   {"X1f", "X1F"},        {"X5.3", "X5"},
-        {"D100.10", "D100.1"},    {"D100.G", "D100"},        {"256:X5", "X5"},      {"12345:D1", "057:D1"},
-        {"1:2:D5", "001:002:D5"}, {"0:2:D5", "002:D5"},      {"D-1", "D-1"},        {"D5,L+", "D5,L+"},
-        {"w1f.a", "W1F.A"},       {"X-1", "XFFFFFFFF"},      {"st5", "ST5"},        {"ab:D5", "D5"},
+        {"1:d5", "001:D5"},       {"D5.3I2L", "D5.3I2,L"}, {"X1f", "X1F"},   {"X5.3", "X5"},
+        {"D100.10", "D100.1"},    {"D100.G", "D100"},      {"256:X5", "X5"}, {"12345:D1", "057:D1"},
+        {"1:2:D5", "001:002:D5"}, {"0:2:D5", "002:D5"},    {"D-1", "D-1"},   {"D5,L+", "D5,L+"},
+        {"w1f.a", "W1F.A"},       {"X-1", "XFFFFFFFF"},    {"st5", "ST5"},   {"ab:D5", "D5"},
     };
     for (const auto& [text, written] : cases)
         EXPECT_EQ(d.Written(text), written) << text;
@@ -51,7 +51,7 @@ TEST_F(Lanlink, WordDevicesWithABitAreDigital)
         int digital, analog;
     };
     const Case cases[] = {
-        {"D5.F", 1, 1}, {"D5", 0, 1}, {"T5", 1, 1}, {"C5", 1, 1}, {"X5", 1, 0},
+        {"D5.F", 1, 1}, {"D5", 0, 1}, {"T5", 1, 1},  {"C5", 1, 1},  {"X5", 1, 0},
         {"W5.1", 1, 1}, {"W5", 0, 1}, {"SM5", 1, 0}, {"SD5", 0, 1},
     };
     for (const Case& c : cases) {
@@ -73,9 +73,8 @@ TEST_F(Lanlink, ComparesBitLastThenPrefixesDeviceNumberAndBit)
         int result;
     };
     const Case cases[] = {
-        {"D5", "D5.0", -1},  {"D5.0", "D4", 1},    {"1:D5", "D5", 1},     {"1:2:D5", "3:1:D5", 1},
-        {"D5", "X5", -1},    {"T5", "C5", -1},     {"D5.3", "D5.2", 1},   {"D-1", "D5", 1},
-        {"d5", "D5", 0},     {"D5.3I2", "D5.3", 0},
+        {"D5", "D5.0", -1}, {"D5.0", "D4", 1},   {"1:D5", "D5", 1}, {"1:2:D5", "3:1:D5", 1}, {"D5", "X5", -1},
+        {"T5", "C5", -1},   {"D5.3", "D5.2", 1}, {"D-1", "D5", 1},  {"d5", "D5", 0},         {"D5.3I2", "D5.3", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(d.Cmp(c.a, c.b), c.result) << c.a << " <> " << c.b;
@@ -88,8 +87,13 @@ TEST_F(Lanlink, CountsBitsOfWordDevicesSixteenToTheWord)
     EXPECT_EQ(d.Sub("D10", "D4"), 6);
     EXPECT_EQ(d.Sub("X10", "X1"), 15);
     const std::pair<std::pair<const char*, int32_t>, const char*> cases[] = {
-        {{"D5.F", 1}, "D6.0"},    {{"D6.0", -1}, "D5.F"},  {{"D5", 10}, "D15"},    {{"X9", 1}, "XA"},
-        {{"W1F.F", 1}, "W20.0"},  {{"D5.3", 36}, "D7.7"},  {{"D70000.0", 16}, "D70001.0"},
+        {{"D5.F", 1}, "D6.0"},
+        {{"D6.0", -1}, "D5.F"},
+        {{"D5", 10}, "D15"},
+        {{"X9", 1}, "XA"},
+        {{"W1F.F", 1}, "W20.0"},
+        {{"D5.3", 36}, "D7.7"},
+        {{"D70000.0", 16}, "D70001.0"},
         {{"D2147483647", 1}, "<fail>"},
     };
     for (const auto& [in, out] : cases)
@@ -107,8 +111,9 @@ TEST_F(Lanlink, ConfigurationChoosesUdpOrTcp)
 
     auto driver1 = [&] {
         std::vector<unsigned char> bytes(32);
-        EXPECT_EQ(d.Fn<ld_GetDriverBinaryForTerminal_fn>("ld_GetDriverBinaryForTerminal")(
-                      d.h, "DRIVER 1", bytes.data(), 1000, 32), 1);
+        EXPECT_EQ(d.Fn<ld_GetDriverBinaryForTerminal_fn>("ld_GetDriverBinaryForTerminal")(d.h, "DRIVER 1", bytes.data(),
+                                                                                          1000, 32),
+                  1);
         return bytes;
     };
     uint32_t id = 0;
@@ -150,8 +155,9 @@ TEST_F(Lanlink, RunsOnTheNetworkPort)
     uint16_t port = 0, dataBits = 9, stopBits = 9;
     uint32_t baud = 9;
     char parity = 'x';
-    ASSERT_EQ(d.Fn<ld_GetDefaultSerialCommPar_fn>("ld_GetDefaultSerialCommPar")(
-                  d.h, &port, &baud, &dataBits, &stopBits, &parity), 1);
+    ASSERT_EQ(d.Fn<ld_GetDefaultSerialCommPar_fn>("ld_GetDefaultSerialCommPar")(d.h, &port, &baud, &dataBits, &stopBits,
+                                                                                &parity),
+              1);
     EXPECT_EQ(port, 11);
     EXPECT_EQ(baud, 0u);
     EXPECT_EQ(d.Fn<ld_MaxLenAddress_fn>("ld_MaxLenAddress")(d.h), 17);

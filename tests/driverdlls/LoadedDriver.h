@@ -36,7 +36,8 @@ public:
 
     bool Has(const char* name) const { return lib_ && dlsym(lib_, name) != nullptr; }
 
-    template <typename F> F Fn(const char* name) const
+    template <typename F>
+    F Fn(const char* name) const
     {
         void* p = lib_ ? dlsym(lib_, name) : nullptr;
         if (!p)
@@ -55,10 +56,7 @@ public:
     // call changed it.
     void MarkError() const { Fn<ld_GetVendor_fn>("ld_GetVendor")(0, nullptr, 0); }
 
-    bool Valid(const char* address) const
-    {
-        return Fn<ld_ValidateIO_fn>("ld_ValidateIO")(h, address) == 1;
-    }
+    bool Valid(const char* address) const { return Fn<ld_ValidateIO_fn>("ld_ValidateIO")(h, address) == 1; }
     // The address as the driver writes it back (moved by nothing); "<fail>"
     // when it cannot.
     std::string Written(const char* address) const { return Add(address, 0); }
@@ -87,8 +85,7 @@ public:
     std::string Transaction() const
     {
         char text[1024] = {};
-        Fn<ld_GetConfigurationTransactionString_fn>("ld_GetConfigurationTransactionString")(
-            h, text, sizeof text);
+        Fn<ld_GetConfigurationTransactionString_fn>("ld_GetConfigurationTransactionString")(h, text, sizeof text);
         return text;
     }
     int16_t SetTransaction(const char* text) const
@@ -128,6 +125,6 @@ private:
 
 // The sizes and version bytes of a driver's images, for the image checks.
 struct ImageExpectation {
-    const char* family;   // null: the default image
-    int32_t size;         // 0: none (-12)
+    const char* family; // null: the default image
+    int32_t size;       // 0: none (-12)
 };

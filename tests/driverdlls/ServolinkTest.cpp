@@ -22,13 +22,11 @@ TEST_F(Servolink, ValidatesAddressesAgainstDeviceRanges)
         bool valid;
     };
     const Case cases[] = {
-        {"D600", true},       {"D601", false},     {"SINSTR2040", true}, {"SINSTR2041", false},
-        {"I8", true},         {"I9", false},       {"I0", false},        {"D100PRE", false},
-        {"D100LP", false},    {"", true},          {"SREAD5", true},     {"01:pt5.2", true},
-        {"STATION", true},    {"X5", false},       {"D", false},         {"D-1", false},
-        {"K200USE600", true}, {"K200USE601", false}, {"PRGNBR8", true},  {"A600", true},
-        {"SALARM600", true},  {"SALARM601", false}, {"254:D5", true},      {"255:D5", false},
-        {"300:D5", false},
+        {"D600", true},      {"D601", false},      {"SINSTR2040", true},  {"SINSTR2041", false}, {"I8", true},
+        {"I9", false},       {"I0", false},        {"D100PRE", false},    {"D100LP", false},     {"", true},
+        {"SREAD5", true},    {"01:pt5.2", true},   {"STATION", true},     {"X5", false},         {"D", false},
+        {"D-1", false},      {"K200USE600", true}, {"K200USE601", false}, {"PRGNBR8", true},     {"A600", true},
+        {"SALARM600", true}, {"SALARM601", false}, {"254:D5", true},      {"255:D5", false},     {"300:D5", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(d.Valid(c.address), c.valid) << c.address;
@@ -42,13 +40,27 @@ TEST_F(Servolink, ValidatesAddressesAgainstDeviceRanges)
 TEST_F(Servolink, WritesAddressesInItsOwnForm)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"d100", "D0100"},           {"01:pt5.2", "01:PT5.2L+"}, {"SALARM3.a", "SALARM3.A"},
-        {"D100LI3", "D0100I3L"},     {"STATION", "STATION+"},    {"PT33", "PT1L+"},
-        {"PT0", "PT1L+"},            {"PT5.1", "PT5.1RD"},       {"SALARM7", "SALARM6"},
-        {"SALARM3.25", "SALARM3.1"}, {"SREAD5", "SREAD"},        {"D100.5", "D0100"},
-        {"100:D5", "100:D0005"},     {"5:PTR", "05:PTR"},        {"SALARMTIME9", "SALARMTIME6L+"},
-        {"  i3x", "I3"},             {"M5R", "M0005R"},          {"D5RD", "D0005RD"},
-        {"D5L+", "D0005L+"},         {"D5IX", "D0005"},          {"SVALUE7ALARM", "SVALUE7ALARM"},
+        {"d100", "D0100"},
+        {"01:pt5.2", "01:PT5.2L+"},
+        {"SALARM3.a", "SALARM3.A"},
+        {"D100LI3", "D0100I3L"},
+        {"STATION", "STATION+"},
+        {"PT33", "PT1L+"},
+        {"PT0", "PT1L+"},
+        {"PT5.1", "PT5.1RD"},
+        {"SALARM7", "SALARM6"},
+        {"SALARM3.25", "SALARM3.1"},
+        {"SREAD5", "SREAD"},
+        {"D100.5", "D0100"},
+        {"100:D5", "100:D0005"},
+        {"5:PTR", "05:PTR"},
+        {"SALARMTIME9", "SALARMTIME6L+"},
+        {"  i3x", "I3"},
+        {"M5R", "M0005R"},
+        {"D5RD", "D0005RD"},
+        {"D5L+", "D0005L+"},
+        {"D5IX", "D0005"},
+        {"SVALUE7ALARM", "SVALUE7ALARM"},
     };
     for (const auto& [text, written] : cases)
         EXPECT_EQ(d.Written(text), written) << text;
@@ -64,8 +76,8 @@ TEST_F(Servolink, AnswersDigitalAndAnalogByDevice)
         int digital, analog;
     };
     const Case cases[] = {
-        {"SALARM3.2", 1, 1}, {"SALARM3", 0, 1}, {"M5", 1, 0},     {"PT5.2", 1, 1},
-        {"PT5", 0, 1},       {"SREAD", 1, 0},   {"STATION", 0, 1}, {"I3", 0, 1},
+        {"SALARM3.2", 1, 1}, {"SALARM3", 0, 1}, {"M5", 1, 0},          {"PT5.2", 1, 1},
+        {"PT5", 0, 1},       {"SREAD", 1, 0},   {"STATION", 0, 1},     {"I3", 0, 1},
         {"INTERN3", 1, 0},   {"D5", 0, 1},      {"SALARMTIME3", 0, 1},
     };
     for (const Case& c : cases) {
@@ -84,10 +96,14 @@ TEST_F(Servolink, ComparesStationThenDeviceThenNumberThenSubAddress)
         int result;
     };
     const Case cases[] = {
-        {"01:D5", "D5", -1},   // no station sorts last
-        {"02:D5", "01:D9", 1},  {"D5", "M5", -1},      {"D5", "D6", -1},
-        {"d6", "D0006", 0},     {"SALARM3.2", "SALARM3.5", -1},
-        {"SALARM3", "SALARM3.5", 0}, {"PTR", "PTW", 1},
+        {"01:D5", "D5", -1}, // no station sorts last
+        {"02:D5", "01:D9", 1},
+        {"D5", "M5", -1},
+        {"D5", "D6", -1},
+        {"d6", "D0006", 0},
+        {"SALARM3.2", "SALARM3.5", -1},
+        {"SALARM3", "SALARM3.5", 0},
+        {"PTR", "PTW", 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(d.Cmp(c.a, c.b), c.result) << c.a << " <> " << c.b;
@@ -126,7 +142,7 @@ TEST_F(Servolink, MovesTheCountOfPTAddressesTheLastSubtractionMeasured)
     // Sub-address distance: the sub-address moves.
     EXPECT_EQ(d.Sub("PT5.4", "PT5.1"), 3);
     EXPECT_EQ(d.Add("PT5.2", 1), "PT5.3L+");
-    EXPECT_EQ(d.Add("PT5.1", 1), "PT5.2L+");   // the type follows the sub-address
+    EXPECT_EQ(d.Add("PT5.1", 1), "PT5.2L+"); // the type follows the sub-address
     EXPECT_EQ(d.Add("PT5.6", 1), "<fail>");
     // Number distance: the number moves.
     EXPECT_EQ(d.Sub("PT7", "PT5"), 2);
@@ -189,8 +205,7 @@ TEST_F(Servolink, ConfigurationStringsAndTransactionString)
 {
     EXPECT_EQ(d.Transaction(),
               "DefaultStation=0\nAlarmUpdateTime=5000\nLowPoll=10\nTimeout=2000\nRetries=3\nModel=0\n");
-    EXPECT_EQ(d.Fn<ld_GetConfigurationTransactionStringLen_fn>(
-                  "ld_GetConfigurationTransactionStringLen")(d.h), 80);
+    EXPECT_EQ(d.Fn<ld_GetConfigurationTransactionStringLen_fn>("ld_GetConfigurationTransactionStringLen")(d.h), 80);
     EXPECT_EQ(d.Fn<ld_GetNoOfConfigurationStrings_fn>("ld_GetNoOfConfigurationStrings")(d.h), 6);
 
     auto get = d.Fn<ld_GetConfigurationString_fn>("ld_GetConfigurationString");
@@ -202,8 +217,12 @@ TEST_F(Servolink, ConfigurationStringsAndTransactionString)
     EXPECT_EQ(d.Error(), LD_ERR_INDEX_OUT_OF_RANGE);
 
     // The last pair wins; keys compare with case; 16-bit values wrap.
-    d.SetStrings({{"Timeout", "3000"}, {"Timeout", "4000"}, {"timeout", "1"},
-                  {"AlarmUpdateTime", "-1"}, {"Retries", "300"}, {"Unknown", "5"}});
+    d.SetStrings({{"Timeout", "3000"},
+                  {"Timeout", "4000"},
+                  {"timeout", "1"},
+                  {"AlarmUpdateTime", "-1"},
+                  {"Retries", "300"},
+                  {"Unknown", "5"}});
     EXPECT_EQ(d.Transaction(),
               "DefaultStation=0\nAlarmUpdateTime=65535\nLowPoll=10\nTimeout=4000\nRetries=44\nModel=0\n");
     d.SetStrings({});
@@ -222,8 +241,7 @@ TEST_F(Servolink, ModelParameterIsTheSelectedModelAndChoosesTheTerminalDriver)
 {
     auto selected = [&] {
         char protocol[64] = {}, model[64] = {};
-        d.Fn<ld_GetSelectedPLCModel_fn>("ld_GetSelectedPLCModel")(d.h, protocol, sizeof protocol,
-                                                                  model, sizeof model);
+        d.Fn<ld_GetSelectedPLCModel_fn>("ld_GetSelectedPLCModel")(d.h, protocol, sizeof protocol, model, sizeof model);
         return std::string(model);
     };
     uint32_t version = 0, id = 0;
@@ -255,8 +273,9 @@ TEST_F(Servolink, DriverOneAndTwoComeInASecondSetUnlessTheModelIsCP)
 {
     auto piece = [&](const char* family) {
         std::vector<unsigned char> bytes(64);
-        EXPECT_EQ(d.Fn<ld_GetDriverBinaryForTerminal_fn>("ld_GetDriverBinaryForTerminal")(
-                      d.h, family, bytes.data(), 100, 64), 1);
+        EXPECT_EQ(
+            d.Fn<ld_GetDriverBinaryForTerminal_fn>("ld_GetDriverBinaryForTerminal")(d.h, family, bytes.data(), 100, 64),
+            1);
         return bytes;
     };
     auto images = [&] { return std::make_pair(piece("DRIVER 1"), piece("DRIVER 2")); };
@@ -287,8 +306,9 @@ TEST_F(Servolink, PortRulesAndDefaultSerialSettings)
     uint16_t port = 0, dataBits = 0, stopBits = 0;
     uint32_t baud = 0;
     char parity = 0;
-    ASSERT_EQ(d.Fn<ld_GetDefaultSerialCommPar_fn>("ld_GetDefaultSerialCommPar")(
-                  d.h, &port, &baud, &dataBits, &stopBits, &parity), 1);
+    ASSERT_EQ(d.Fn<ld_GetDefaultSerialCommPar_fn>("ld_GetDefaultSerialCommPar")(d.h, &port, &baud, &dataBits, &stopBits,
+                                                                                &parity),
+              1);
     EXPECT_EQ(port, 2);
     EXPECT_EQ(baud, 19200u);
     EXPECT_EQ(dataBits, 8);

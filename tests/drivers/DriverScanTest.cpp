@@ -69,14 +69,14 @@ protected:
 TEST_F(DriverScan, OfTwoCopiesOfOneDriverTheHigherVersionStays)
 {
     struct Case {
-        const char* inFolder;    // found first
-        const char* registered;  // found second
+        const char* inFolder;   // found first
+        const char* registered; // found second
         bool folderCopyStays;
     };
     const Case cases[] = {
-        {OldTestDriverPath(), TestDriverPath(), false},   // 1.5 then 2.0
-        {TestDriverPath(), OldTestDriverPath(), true},    // 2.0 then 1.5: 2.0 stays although 0 < 5
-        {TestDriverPath(), TestDriverPath(), true},       // equal: the first found stays
+        {OldTestDriverPath(), TestDriverPath(), false}, // 1.5 then 2.0
+        {TestDriverPath(), OldTestDriverPath(), true},  // 2.0 then 1.5: 2.0 stays although 0 < 5
+        {TestDriverPath(), TestDriverPath(), true},     // equal: the first found stays
     };
     setDir();
     for (const auto& c : cases) {
@@ -94,7 +94,7 @@ TEST_F(DriverScan, OnlyLibrariesOfTheDriverFolderAreTriedAndTheFirstScanReports)
     std::ofstream(dir_ / "notes.txt") << "not a library either";
     fs::create_directory(dir_ / "folder.so");
     std::string good = install(TestDriverWithoutOptionalExportsPath(), "testdrv_nooptional.so");
-    setDir("dir");   // the folder value in another letter case is still the folder
+    setDir("dir"); // the folder value in another letter case is still the folder
     key_.SetStringValue("Gone", "/nonexistent/gone.so");
 
     ScriptedUser user;
@@ -115,7 +115,7 @@ TEST_F(DriverScan, OnlyLibrariesOfTheDriverFolderAreTriedAndTheFirstScanReports)
 
 TEST(DriverScanWithoutKey, WithoutTheDriverKeyThereAreNoDrivers)
 {
-    ScriptedUser user;   // and nothing to report
+    ScriptedUser user; // and nothing to report
     std::vector<CString> list{"stale"};
     EXPECT_EQ(ScanDrivers(list, 0), 0);
     EXPECT_TRUE(list.empty());
@@ -135,7 +135,7 @@ TEST_F(DriverScan, TerminalFamilyFiltersTheList)
         std::vector<std::string> listed;
     };
     const std::vector<Case> cases = {
-        {"K-series", {complete, noOptional}},   // a driver that cannot tell is kept only here
+        {"K-series", {complete, noOptional}}, // a driver that cannot tell is kept only here
         {"K50 v1.0", {complete}},
         {"Other", {}},
     };

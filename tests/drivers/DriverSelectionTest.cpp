@@ -28,7 +28,7 @@ TEST(DriverSelection, CombinedDriversOfOlderProjectsAreMapped)
         {"DRVAE", "sis7mpi", "DRVAH"},
         {"DRVAE", "SIS7DP", "DRVAI"},
         {"DRVAJ", "Allen Bradley DF1", "DRVAK"},
-        {"DRVAJ", "allen bradley df1", "DRVAJ"},   // this protocol compares exactly
+        {"DRVAJ", "allen bradley df1", "DRVAJ"}, // this protocol compares exactly
         {"cpulink", "Melsec A CPU", "cpulink"},
     };
     for (const auto& c : cases) {
@@ -62,7 +62,7 @@ TEST(DriverSelection, LegacyLookUpsOfASelection)
     EXPECT_EQ(std::string(german.GetLegacyModelText()), "German");
 
     EXPECT_EQ(DriverSelection("DRVAC", "Melsec A C24", "MelsecA1S").IsLegacyC24(), 1);
-    EXPECT_EQ(DriverSelection("DRVAI", "SIS7DP", "x").IsLegacyProfibus(), 1);   // the first record wins
+    EXPECT_EQ(DriverSelection("DRVAI", "SIS7DP", "x").IsLegacyProfibus(), 1); // the first record wins
     EXPECT_EQ(DriverSelection("DRVAI", "SIS7DP", "S7_SIMATIC_GER").GetLegacyModelVariant(), 1);
 
     // Not in the table, or only by an older name form of the model.
@@ -82,9 +82,9 @@ TEST(DriverSelection, LegacyModelIdsAndNames)
         int id;
     };
     const Case cases[] = {
-        {"a2a/s", 10}, {"ASERIES", 1}, {"FX", 21},          {"Melsec_FX0n", 23},
-        {"SIMATIC_S5", 36}, {"simatic_s7", 37}, {"AllenBradley", 38}, {"MELSEC_QNA", 35},
-        {"", 0},       // an empty name finds nothing
+        {"a2a/s", 10},        {"ASERIES", 1},     {"FX", 21},
+        {"Melsec_FX0n", 23},  {"SIMATIC_S5", 36}, {"simatic_s7", 37},
+        {"AllenBradley", 38}, {"MELSEC_QNA", 35}, {"", 0}, // an empty name finds nothing
         {"nothing", 0},
     };
     for (const auto& c : cases)
@@ -102,7 +102,7 @@ TEST(DriverSelection, LegacySelections)
     EXPECT_EQ(text(FindLegacySelection(3, 0, 1, 0)), "DRVAC|Melsec A C24|MelsecA2N");
     EXPECT_EQ(text(FindLegacySelection(25, 0, 0, 0)), "cpulink|Melsec FX CPU|FX2n");
     EXPECT_EQ(text(FindLegacySelection(35, 0, 0, 0)), "DRVAL|Melsec Q CPU|MELSEC_QnA");
-    EXPECT_TRUE(FindLegacySelection(25, 0, 1, 0).IsEmpty());   // no C24 record has FX models
+    EXPECT_TRUE(FindLegacySelection(25, 0, 1, 0).IsEmpty()); // no C24 record has FX models
     EXPECT_TRUE(FindLegacySelection(37, 2, 0, 0).IsEmpty());
 
     EXPECT_EQ(text(FindLegacySelectionByText(36, "german", 0, 1)), "DRVAG|SIS5DP|S5DP_GER");

@@ -41,10 +41,10 @@ TEST(PLCDriverLoading, MandatoryExportsDecideValidityOptionalOnesDoNot)
 
 TEST(PLCDriverLoading, MissingOptionalExportsAnswerFixedValues)
 {
-    ScriptedUser user;   // no help box may appear
+    ScriptedUser user; // no help box may appear
     PLCDriver d(TestDriverWithoutOptionalExportsPath());
     ASSERT_TRUE(d.IsValid());
-    EXPECT_EQ(d.IsFunctionValidOnPort(5, 5), 1);   // every function on every port
+    EXPECT_EQ(d.IsFunctionValidOnPort(5, 5), 1); // every function on every port
     EXPECT_EQ(d.SupportsTerminal("K-series") & 0xFFFF, 0xFFFC);
     unsigned char buffer[4];
     EXPECT_EQ(d.GetDriverBinarySizeForTerminal(nullptr), 0);
@@ -80,13 +80,9 @@ TEST(PLCDriverStations, PrefixSplitting)
         const char* prefix;
     };
     const Case cases[] = {
-        {"D5", "D5", 0, ""},
-        {"1>D5", "D5", 1, "1>"},
-        {"1>2>X", "2>X", 1, "1>"},   // only the first '>' counts
-        {"3>", "", 3, "3>"},
-        {">D1", "D1", 0, ">"},         // no number before the '>'
-        {"x>D1", "D1", 0, "x>"},
-        {"", "", 0, ""},
+        {"D5", "D5", 0, ""},     {"1>D5", "D5", 1, "1>"}, {"1>2>X", "2>X", 1, "1>"}, // only the first '>' counts
+        {"3>", "", 3, "3>"},     {">D1", "D1", 0, ">"},                              // no number before the '>'
+        {"x>D1", "D1", 0, "x>"}, {"", "", 0, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(std::string(PLCDriver::SkipStationPrefix(c.text)), c.skipped) << c.text;
@@ -105,7 +101,7 @@ TEST(PLCDriverStations, DriverSeesAddressesWithoutPrefix)
     EXPECT_EQ(d->ValidateIO("1>D5"), 1);
     EXPECT_EQ(d->ValidateIO("3>"), 0);
     EXPECT_EQ(std::string(d->GetLastErrorText()), "Invalid I/O");
-    EXPECT_EQ(d->ValidateIO("1>2>X"), 0);   // station 1, address "2>X"
+    EXPECT_EQ(d->ValidateIO("1>2>X"), 0); // station 1, address "2>X"
     EXPECT_EQ(d->ValidateIO("D5"), 1);
 
     // Outputs carry the input's prefix on success.
@@ -113,7 +109,7 @@ TEST(PLCDriverStations, DriverSeesAddressesWithoutPrefix)
     EXPECT_EQ(d->AddIO("3>D100", 5, out), 1);
     EXPECT_EQ(std::string(out), "3>D105");
     out.Empty();
-    EXPECT_EQ(d->AddIO("3>D9999", 5, out), 0);   // failure: no prefix on the output
+    EXPECT_EQ(d->AddIO("3>D9999", 5, out), 0); // failure: no prefix on the output
     EXPECT_EQ(std::string(out), "");
 
     EXPECT_EQ(d->IOToConvNotation("7>D3", out), 1);
@@ -134,7 +130,7 @@ TEST(PLCDriverStations, DriverSeesAddressesWithoutPrefix)
     EXPECT_EQ(type, 0x10u);
     device = "stale";
     EXPECT_EQ(d->SplitIO("", device, type, sub), 0);
-    EXPECT_EQ(std::string(device), "");   // emptied first
+    EXPECT_EQ(std::string(device), ""); // emptied first
 
     CString built;
     EXPECT_EQ(d->BuildIO("4>D100", 0x40, 0, built), 1);
@@ -148,7 +144,7 @@ TEST(PLCDriverStations, DriverSeesAddressesWithoutPrefix)
 
     CString text;
     EXPECT_EQ(d->IOEntry("5>M1", text), 1);
-    EXPECT_EQ(std::string(text), "5>M1 bit");   // the digital flag comes from IsDigital
+    EXPECT_EQ(std::string(text), "5>M1 bit"); // the digital flag comes from IsDigital
 }
 
 TEST(PLCDriverStations, NameListResultsKeepTheStation)
@@ -188,13 +184,11 @@ TEST(PLCDriverStations, ComparisonTakesTheStationFirst)
         int16_t result;
     };
     const Case cases[] = {
-        {"2>D100", "1>D200", 1, 1},
-        {"D100", "1>D0", 1, -1},       // no prefix is station 0
-        {"2>junk", "1>junk", 1, 1},    // different stations: the driver is not asked
-        {"1>D5", "1>D7", 1, -1},       // same station: the driver compares D5 and D7
-        {"1>D7", "1>D5", 1, 1},
-        {"0>D5", "D5", 1, 0},
-        {"1>junk", "1>D5", 0, 99},     // the driver refuses; the result stays
+        {"2>D100", "1>D200", 1, 1}, {"D100", "1>D0", 1, -1}, // no prefix is station 0
+        {"2>junk", "1>junk", 1, 1},                          // different stations: the driver is not asked
+        {"1>D5", "1>D7", 1, -1},                             // same station: the driver compares D5 and D7
+        {"1>D7", "1>D5", 1, 1},     {"0>D5", "D5", 1, 0},
+        {"1>junk", "1>D5", 0, 99}, // the driver refuses; the result stays
     };
     for (const auto& c : cases) {
         int16_t result = 99;
@@ -244,7 +238,7 @@ TEST(PLCDriverMembers, CatalogueConfigurationAndTexts)
     EXPECT_EQ(d->GetNoOfConfigurationStrings(), 2);
     EXPECT_EQ(d->GetConfigurationString(1, key, value), 1);
     EXPECT_EQ(std::string(key) + "=" + std::string(value), "Variant=1");
-    EXPECT_EQ(d->GetDriverBinarySizeForTerminal("DRIVER 1"), 1024);   // the second image set
+    EXPECT_EQ(d->GetDriverBinarySizeForTerminal("DRIVER 1"), 1024); // the second image set
 
     uint16_t port = 0, dataBits = 0, stopBits = 0;
     uint32_t baud = 0;
@@ -280,7 +274,7 @@ TEST(PLCDriverEdition, TheFlagWordReachesTheDriverAndFiltersIt)
         DriverEditionSettings internal;
         internal.internalEdition = true;
         SetDriverEditionSettings(internal);
-        EXPECT_TRUE(d.FitsEdition());   // the internal edition takes every driver
+        EXPECT_TRUE(d.FitsEdition()); // the internal edition takes every driver
         SetDriverEditionSettings(DriverEditionSettings{});
     }
     // ... and fits when it has no such naming.
@@ -299,7 +293,7 @@ TEST(PLCDriverEdition, RestrictedDriverListShowsOnlyMatchingDrivers)
     EXPECT_TRUE(PLCDriver(TestDriverPath()).IsListed());
     SetDriverAppFlags(0x01);
     EXPECT_FALSE(PLCDriver(TestDriverPath()).IsListed());
-    SetDriverAppFlags(0xFFFFFFFFu);   // -1 claims nothing
+    SetDriverAppFlags(0xFFFFFFFFu); // -1 claims nothing
     EXPECT_FALSE(PLCDriver(TestDriverPath()).IsListed());
 
     restricted.showAllDrivers = true;

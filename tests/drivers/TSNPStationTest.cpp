@@ -22,10 +22,7 @@ public:
         return it == servers.end() ? CString() : it->second;
     }
     int GetDefaultStation() const override { return defaultStation; }
-    bool IsControllerPortNone(int controller) const override
-    {
-        return controller == 1 ? plcPortNone : plc2PortNone;
-    }
+    bool IsControllerPortNone(int controller) const override { return controller == 1 ? plcPortNone : plc2PortNone; }
 
     bool netServices = true;
     bool client = true;
@@ -48,11 +45,8 @@ TEST(TSNPStation, SplitStationPrefix)
         const char* station;
     };
     const Case cases[] = {
-        {"3>D100", true, "D100", "3"},
-        {"D100", false, "D100", "(untouched)"},
-        {">D100", true, "D100", ""},
-        {"1>2>X", true, "2>X", "1"},
-        {"", false, "", "(untouched)"},
+        {"3>D100", true, "D100", "3"}, {"D100", false, "D100", "(untouched)"}, {">D100", true, "D100", ""},
+        {"1>2>X", true, "2>X", "1"},   {"", false, "", "(untouched)"},
     };
     for (const auto& c : cases) {
         CString address = "(untouched)", station = "(untouched)";
@@ -60,7 +54,7 @@ TEST(TSNPStation, SplitStationPrefix)
         EXPECT_EQ(std::string(address), c.address) << c.text;
         EXPECT_EQ(std::string(station), c.station) << c.text;
     }
-    EXPECT_TRUE(SplitStationPrefix("3>D1", nullptr, nullptr));   // outputs may be left out
+    EXPECT_TRUE(SplitStationPrefix("3>D1", nullptr, nullptr)); // outputs may be left out
 }
 
 TEST(TSNPStation, StationValidity)
@@ -68,8 +62,8 @@ TEST(TSNPStation, StationValidity)
     FakeTSNPSettings s;
     EXPECT_TRUE(IsValidTSNPStation(1, 1));
     EXPECT_TRUE(IsValidTSNPStation(16, 2));
-    EXPECT_FALSE(IsValidTSNPStation(2, 1));    // no server entry
-    EXPECT_FALSE(IsValidTSNPStation(17, 1));   // beyond the 16 servers, even with an entry
+    EXPECT_FALSE(IsValidTSNPStation(2, 1));  // no server entry
+    EXPECT_FALSE(IsValidTSNPStation(17, 1)); // beyond the 16 servers, even with an entry
     EXPECT_FALSE(IsValidTSNPStation(-1, 1));
     EXPECT_TRUE(IsValidTSNPStation(0, 1));
 
@@ -107,10 +101,17 @@ TEST(TSNPStation, StationTexts)
         bool valid;
     };
     const Case cases[] = {
-        {"0", true},   {"3", true},   {"3x", true},   // leading digits count
-        {"00", false},                                 // converts to 0 but is not "0"
-        {"2", false},  {"17", false}, {"x3", false},  {"", false},
-        {"-1", false}, {" 3", false}, {"99999999999999999999", false},
+        {"0", true},
+        {"3", true},
+        {"3x", true},  // leading digits count
+        {"00", false}, // converts to 0 but is not "0"
+        {"2", false},
+        {"17", false},
+        {"x3", false},
+        {"", false},
+        {"-1", false},
+        {" 3", false},
+        {"99999999999999999999", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsValidTSNPStationText(c.text, 1), c.valid) << '"' << c.text << '"';
@@ -121,10 +122,10 @@ TEST(TSNPStation, AddingPrefixes)
 {
     FakeTSNPSettings s;
     CString result = "(untouched)";
-    EXPECT_FALSE(AddStationPrefix("3", "2>D100", result, 1));   // already has a prefix
+    EXPECT_FALSE(AddStationPrefix("3", "2>D100", result, 1)); // already has a prefix
     EXPECT_EQ(std::string(result), "(untouched)");
     EXPECT_FALSE(AddStationPrefix("3", "", result, 1));
-    EXPECT_FALSE(AddStationPrefix("2", "D100", result, 1));     // station not configured
+    EXPECT_FALSE(AddStationPrefix("2", "D100", result, 1)); // station not configured
     EXPECT_EQ(std::string(result), "(untouched)");
     EXPECT_TRUE(AddStationPrefix("3", "D100", result, 1));
     EXPECT_EQ(std::string(result), "3>D100");
@@ -132,7 +133,7 @@ TEST(TSNPStation, AddingPrefixes)
     // The project's default station, only while the client service is on.
     CTSNPStation station;
     CString text;
-    EXPECT_FALSE(station.GetDefaultStationText(text));   // default 0: none
+    EXPECT_FALSE(station.GetDefaultStationText(text)); // default 0: none
     s.defaultStation = 16;
     EXPECT_TRUE(station.GetDefaultStationText(text));
     EXPECT_EQ(std::string(text), "16");

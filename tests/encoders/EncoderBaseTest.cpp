@@ -4,8 +4,8 @@
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DIOValue.h"
 #include "drivers/DriverSelection.h"
-#include "encoders/TOGrObject.h"
 #include "encoders/TObject.h"
+#include "encoders/TOGrObject.h"
 #include "platform/base/Profile.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
@@ -94,10 +94,10 @@ TEST_F(EncoderBase, AddressTextsOfARecord)
         {1, "D100@8", "D100@8"},
         {1, "D100", "D100"},
         {1, "", ""},
-        {1, "LD100@2", "LD100@2"},  // the full form keeps the datatype
-        {0, "D100@2", "D100"},      // the device form sends neither slot
-        {0, "LD100", "D100"},       // nor datatype
-        {0, "9>D3", "9>D3"},        // but keeps the station
+        {1, "LD100@2", "LD100@2"}, // the full form keeps the datatype
+        {0, "D100@2", "D100"},     // the device form sends neither slot
+        {0, "LD100", "D100"},      // nor datatype
+        {0, "9>D3", "9>D3"},       // but keeps the station
         {0, "", ""},
     };
     for (const Case& c : cases) {
@@ -115,12 +115,11 @@ TEST_F(EncoderBase, OctalTranslationOfHexadecimalDrivers)
         const char* address;
         const char* sent;
     } cases[] = {
-        {true, 1, 0, "M17", "Mf"},
-        {true, 1, 0, "D777", "D1ff"},
-        {true, 1, 0, "M19", "M1"},    // reading stops at the first non-octal digit
-        {true, 0, 0, "M17", "M17"},   // setting off
-        {false, 1, 0, "M17", "M17"},  // decimal driver
-        {true, 1, 1, "M17", "M17"},   // full form: never translated
+        {true, 1, 0, "M17", "Mf"},   {true, 1, 0, "D777", "D1ff"},
+        {true, 1, 0, "M19", "M1"},   // reading stops at the first non-octal digit
+        {true, 0, 0, "M17", "M17"},  // setting off
+        {false, 1, 0, "M17", "M17"}, // decimal driver
+        {true, 1, 1, "M17", "M17"},  // full form: never translated
     };
     for (const Case& c : cases) {
         Open(c.hexDriver);
@@ -137,7 +136,7 @@ TEST_F(EncoderBase, ReceivedAddressTexts)
     Open();
     EXPECT_EQ(std::string(TextToIOAddress("")), "");
     EXPECT_EQ(std::string(TextToIOAddress("D100")), "D100@1");
-    EXPECT_EQ(std::string(TextToIOAddress("D100@1")), "D100@1");   // not "@1" twice
+    EXPECT_EQ(std::string(TextToIOAddress("D100@1")), "D100@1"); // not "@1" twice
     EXPECT_EQ(std::string(TextToIOAddress("D100@2")), "D100@2");
     project_->SetCurrentController(2);
     EXPECT_EQ(std::string(TextToIOAddress("D100")), "D100");
@@ -166,11 +165,7 @@ TEST_F(EncoderBase, IOChecks)
         const char* address;
         int io, bit, word;
     } cases[] = {
-        {"", 0, 0, 0},
-        {"D100", 0, 1010, 0},
-        {"M5", 0, 0, 1012},
-        {"D100@2", 0, 1010, 0},
-        {"X1", 1009, 1009, 1009},
+        {"", 0, 0, 0}, {"D100", 0, 1010, 0}, {"M5", 0, 0, 1012}, {"D100@2", 0, 1010, 0}, {"X1", 1009, 1009, 1009},
     };
     for (const Case& c : cases) {
         DIOValue io = Address(c.address);
@@ -197,7 +192,7 @@ TEST_F(EncoderBase, ResetFlagInOneField)
         ASSERT_EQ(TObject::WriteResetIO(&m, io, set), 1);
         ASSERT_EQ(TObject::WriteResetIO(&m, io, clear), 1);
         DIOValue none;
-        ASSERT_EQ(TObject::WriteResetIO(&m, none, set), 1);   // no address, no lone "R"
+        ASSERT_EQ(TObject::WriteResetIO(&m, none, set), 1); // no address, no lone "R"
         EXPECT_EQ(Sent(m), "M5R\nM5\n\n");
 
         Receive(m, "M6R\nM7\n\n");
@@ -211,7 +206,7 @@ TEST_F(EncoderBase, ResetFlagInOneField)
         EXPECT_EQ(std::string(back.GetAddress()), "M7");
         EXPECT_EQ(flag.GetValue(), 0);
         flag.SetValue(1);
-        EXPECT_EQ(TObject::ReadResetIO(&m, back, flag), 1);   // empty: both kept
+        EXPECT_EQ(TObject::ReadResetIO(&m, back, flag), 1); // empty: both kept
         EXPECT_EQ(std::string(back.GetAddress()), "M7");
         EXPECT_EQ(flag.GetValue(), 1);
     }
@@ -261,10 +256,10 @@ TEST_F(EncoderBase, ResetFlagAsSecondField)
     TObject::ReadResetIOPair(&m, back, flag);
     EXPECT_EQ(std::string(back.GetAddress()), "M7");
     EXPECT_EQ(flag.GetValue(), 1);
-    TObject::ReadResetIOPair(&m, back, flag);   // empty code: flag kept
+    TObject::ReadResetIOPair(&m, back, flag); // empty code: flag kept
     EXPECT_EQ(std::string(back.GetAddress()), "M8");
     EXPECT_EQ(flag.GetValue(), 1);
-    TObject::ReadResetIOPair(&m, back, flag);   // both empty: both kept
+    TObject::ReadResetIOPair(&m, back, flag); // both empty: both kept
     EXPECT_EQ(std::string(back.GetAddress()), "M8");
     EXPECT_EQ(flag.GetValue(), 1);
 
@@ -279,7 +274,7 @@ TEST_F(EncoderBase, ResetFlagAsSecondField)
     TObject::ReadResetIOPair(&m, back, flag);
     EXPECT_EQ(std::string(back.GetAddress()), "M6");
     EXPECT_EQ(flag.GetValue(), 1);
-    TObject::ReadResetIOPair(&m, back, flag);   // the second field is ignored
+    TObject::ReadResetIOPair(&m, back, flag); // the second field is ignored
     EXPECT_EQ(std::string(back.GetAddress()), "M7");
     EXPECT_EQ(flag.GetValue(), 0);
     TObject::ReadResetIOPair(&m, back, flag);
@@ -292,12 +287,12 @@ TEST_F(EncoderBase, ResetWriteIntoAFullMessage)
     Open(true);
     DIOValue io = Address("M5");
     Flag set(true);
-    for (int room : {3, 2}) {   // room for the address only; for nothing
+    for (int room : {3, 2}) { // room for the address only; for nothing
         for (int fullForm : {0, 1}) {
             ProjectTestTerminal::ownIOForm = fullForm;
             TransferMessage m;
             m.BeginMessage(TC_SU);
-            const int fill = m.GetAvailable() - room - fullForm;   // the full form adds "R"
+            const int fill = m.GetAvailable() - room - fullForm; // the full form adds "R"
             ASSERT_TRUE(m.AppendField(std::string(size_t(fill), 'x').c_str(), false));
             EXPECT_EQ(TObject::WriteResetIOPair(&m, io, set), 0) << room << fullForm;
             const std::string sent = Sent(m).substr(size_t(fill));
@@ -308,9 +303,12 @@ TEST_F(EncoderBase, ResetWriteIntoAFullMessage)
 
 TEST(EncoderRoutines, RangeChecks)
 {
-    struct { double x; int code; } reals[] = {
-        {3.4e38, 0}, {-3.4e38, 0}, {3.5e38, 1042}, {-3.5e38, 1042}, {1e-38, 1041},
-        {-1e-38, 1041}, {1e-37, 0}, {0.0, 0}, {1.5, 0},
+    struct {
+        double x;
+        int code;
+    } reals[] = {
+        {3.4e38, 0},    {-3.4e38, 0}, {3.5e38, 1042}, {-3.5e38, 1042}, {1e-38, 1041},
+        {-1e-38, 1041}, {1e-37, 0},   {0.0, 0},       {1.5, 0},
     };
     for (auto& c : reals)
         EXPECT_EQ(CheckDoubleRange(c.x), c.code) << c.x;
@@ -320,15 +318,15 @@ TEST(EncoderRoutines, RangeChecks)
         double division, tic, first, second;
         int maxCount;
         int code;
-        int offending;   // 0 none, 1 division, 2 tic
+        int offending; // 0 none, 1 division, 2 tic
     } scales[] = {
         {10, 20, 0, 100, 320, 1064, 2},
         {200, 0, 0, 100, 320, 1050, 1},
         {0.001, 0, 0, 100, 320, 1052, 1},
         {0, 200, 0, 100, 320, 1051, 2},
         {0, 0.001, 0, 100, 320, 1053, 2},
-        {10, 0.001, 100, 0, 320, 1053, 2},   // the tic's error stands when the division is fine
-        {300, 200, 0, 100, 320, 1050, 1},    // the division's error replaces the tic's
+        {10, 0.001, 100, 0, 320, 1053, 2}, // the tic's error stands when the division is fine
+        {300, 200, 0, 100, 320, 1050, 1},  // the division's error replaces the tic's
         {20, 10, 100, 0, 320, 0, 0},
         {0, 0, 0, 100, 320, 0, 0},
     };
@@ -350,10 +348,17 @@ TEST(EncoderRoutines, RangeChecks)
 
 TEST(EncoderRoutines, CodesOfEnumerations)
 {
-    struct { int adjust, leftFirst, code; } adjusts[] = {
-        {DFTextAdjust::Left, 1, 0},  {DFTextAdjust::Center, 1, 1}, {DFTextAdjust::Right, 1, 2},
-        {DFTextAdjust::Left, 0, 2},  {DFTextAdjust::Center, 0, 1}, {DFTextAdjust::Right, 0, 0},
-        {7, 1, 0}, {7, 0, 2},
+    struct {
+        int adjust, leftFirst, code;
+    } adjusts[] = {
+        {DFTextAdjust::Left, 1, 0},
+        {DFTextAdjust::Center, 1, 1},
+        {DFTextAdjust::Right, 1, 2},
+        {DFTextAdjust::Left, 0, 2},
+        {DFTextAdjust::Center, 0, 1},
+        {DFTextAdjust::Right, 0, 0},
+        {7, 1, 0},
+        {7, 0, 2},
     };
     for (auto& c : adjusts) {
         EXPECT_EQ(AdjustToCode(c.adjust, c.leftFirst), c.code) << c.adjust << c.leftFirst;
@@ -389,18 +394,30 @@ TEST(EncoderRoutines, CodesOfEnumerations)
 
 TEST(EncoderRoutines, ControllerDriverCodes)
 {
-    struct { const char* title; int code; } kinds[] = {
-        {"cpulink", 1}, {"CPULINK", 1}, {"DRVAA", 2}, {"drvab", 2}, {"DRVAC", 3}, {"DRVAG", 4},
-        {"DRVAF", 4}, {"DRVAI", 5}, {"DRVAK", 6}, {"DRVAL", 8}, {"DRVAH", 0}, {"testdrv", 0}, {"", 0},
+    struct {
+        const char* title;
+        int code;
+    } kinds[] = {
+        {"cpulink", 1}, {"CPULINK", 1}, {"DRVAA", 2}, {"drvab", 2}, {"DRVAC", 3},   {"DRVAG", 4}, {"DRVAF", 4},
+        {"DRVAI", 5},   {"DRVAK", 6},   {"DRVAL", 8}, {"DRVAH", 0}, {"testdrv", 0}, {"", 0},
     };
     for (auto& c : kinds)
         EXPECT_EQ(DriverKind(DriverSelection(c.title, "p", "m")), c.code) << c.title;
 
-    struct { int code; const char* title; const char* protocol; const char* model; } names[] = {
-        {1, "cpulink", "Melsec FX CPU", "MelsecFXn"}, {3, "DRVAC", "Melsec A C24", "MelsecA"},
-        {4, "DRVAF", "SIS5PG", "S5PG_GER"},           {5, "DRVAI", "SIS7DP", "S7_SIMATIC"},
-        {6, "DRVAK", "Allen Bradley DF1", "MicroLogix"}, {8, "DRVAL", "Melsec Q CPU", "Melsec_QnA"},
-        {0, "DRVAA", "Melsec A CPU", "MelsecA"},      {2, "DRVAA", "Melsec A CPU", "MelsecA"},
+    struct {
+        int code;
+        const char* title;
+        const char* protocol;
+        const char* model;
+    } names[] = {
+        {1, "cpulink", "Melsec FX CPU", "MelsecFXn"},
+        {3, "DRVAC", "Melsec A C24", "MelsecA"},
+        {4, "DRVAF", "SIS5PG", "S5PG_GER"},
+        {5, "DRVAI", "SIS7DP", "S7_SIMATIC"},
+        {6, "DRVAK", "Allen Bradley DF1", "MicroLogix"},
+        {8, "DRVAL", "Melsec Q CPU", "Melsec_QnA"},
+        {0, "DRVAA", "Melsec A CPU", "MelsecA"},
+        {2, "DRVAA", "Melsec A CPU", "MelsecA"},
         {7, "DRVAA", "Melsec A CPU", "MelsecA"},
     };
     for (auto& c : names) {
@@ -420,7 +437,7 @@ TEST(EncoderFactories, ModelsGetTheBaseEncodersByName)
     terminal.SetEncoderClass(Terminal::ENC_GrDynFontFreeSize, "TOGrDynFontFreeSize");
     TObject* encoder = terminal.GetEncoder(28);
     ASSERT_NE(encoder, nullptr);
-    EXPECT_EQ(encoder, terminal.GetEncoder(28));   // kept
+    EXPECT_EQ(encoder, terminal.GetEncoder(28)); // kept
     EXPECT_EQ(encoder->GetTerminal(), &terminal);
     auto* font = dynamic_cast<TOGrDynFontFreeSize*>(encoder);
     ASSERT_NE(font, nullptr);

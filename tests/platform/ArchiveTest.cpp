@@ -18,8 +18,8 @@ public:
     CString name;
     LONG value = 0;
     double ratio = 0;
-    CObject* owner = nullptr;   // not owned
-    TestItem* peer = nullptr;   // not owned
+    CObject* owner = nullptr; // not owned
+    TestItem* peer = nullptr; // not owned
 
     void Serialize(CArchive& ar) override
     {
@@ -56,7 +56,7 @@ public:
             delete o;
     }
     std::vector<CObject*> items;   // owned
-    TestItem* favourite = nullptr;  // one of the items
+    TestItem* favourite = nullptr; // one of the items
 
     void Serialize(CArchive& ar) override
     {
@@ -96,7 +96,8 @@ std::vector<BYTE> store(const std::function<void(CArchive&)>& write, int bufferS
     return file.Detach();
 }
 
-template <class Fn> void load(const std::vector<BYTE>& bytes, Fn read, int bufferSize = 4096)
+template <class Fn>
+void load(const std::vector<BYTE>& bytes, Fn read, int bufferSize = 4096)
 {
     CMemFile file(bytes.data(), bytes.size());
     CArchive ar(&file, CArchive::load, bufferSize);
@@ -155,7 +156,7 @@ TEST(RunTimeClass, KindNameAndCreationByName)
     EXPECT_EQ(made->GetRuntimeClass(), RUNTIME_CLASS(TestSpecialItem));
 
     EXPECT_EQ(CRuntimeClass::FromName("TestPlain"), RUNTIME_CLASS(TestPlain));
-    EXPECT_EQ(CRuntimeClass::CreateObject("TestPlain"), nullptr);   // no factory
+    EXPECT_EQ(CRuntimeClass::CreateObject("TestPlain"), nullptr); // no factory
     EXPECT_EQ(CRuntimeClass::CreateObject("NoSuchClass"), nullptr);
     EXPECT_FALSE(TestPlain().IsSerializable());
 }
@@ -169,7 +170,7 @@ TEST(Archive, ObjectGraphRoundTripKeepsSharedReferences)
     CObject* second = nullptr;
     load(bytes, [&](CArchive& ar) { ar >> first >> second; });
     std::unique_ptr<CObject> owner(first);
-    EXPECT_EQ(first, second);   // the second write is a reference
+    EXPECT_EQ(first, second); // the second write is a reference
     ASSERT_TRUE(first->IsKindOf(RUNTIME_CLASS(TestGroup)));
     auto* g = static_cast<TestGroup*>(first);
     ASSERT_EQ(g->items.size(), 3u);
@@ -199,12 +200,12 @@ TEST(Archive, ObjectGraphRoundTripKeepsSharedReferences)
 TEST(Archive, NumbersAreLittleEndianWithFixedWidths)
 {
     auto bytes = store([](CArchive& ar) {
-        ar << BYTE(0x12) << WORD(0x3456) << short(-2) << DWORD(0x789ABCDE) << LONG(-3) << int(5) << true
-           << float(1.5f) << double(-2.0) << 'x';
+        ar << BYTE(0x12) << WORD(0x3456) << short(-2) << DWORD(0x789ABCDE) << LONG(-3) << int(5) << true << float(1.5f)
+           << double(-2.0) << 'x';
     });
     const std::vector<BYTE> expected = {
-        0x12, 0x56, 0x34, 0xFE, 0xFF, 0xDE, 0xBC, 0x9A, 0x78, 0xFD, 0xFF, 0xFF, 0xFF, 0x05, 0x00, 0x00, 0x00, 0x01,
-        0x00, 0x00, 0xC0, 0x3F, 0, 0, 0, 0, 0, 0, 0x00, 0xC0, 'x',
+        0x12, 0x56, 0x34, 0xFE, 0xFF, 0xDE, 0xBC, 0x9A, 0x78, 0xFD, 0xFF, 0xFF, 0xFF, 0x05, 0x00, 0x00,
+        0x00, 0x01, 0x00, 0x00, 0xC0, 0x3F, 0,    0,    0,    0,    0,    0,    0x00, 0xC0, 'x',
     };
     EXPECT_EQ(bytes, expected);
 
@@ -256,7 +257,8 @@ TEST(Archive, StringLengthForms)
         EXPECT_TRUE(std::equal(c.prefix.begin(), c.prefix.end(), bytes.begin()));
         CString back;
         BYTE after = 0;
-        load(bytes, [&](CArchive& ar) { ar >> back >> after; }, 512);
+        load(
+            bytes, [&](CArchive& ar) { ar >> back >> after; }, 512);
         EXPECT_EQ(back, text);
         EXPECT_EQ(after, 0x5A);
     }
@@ -267,31 +269,36 @@ TEST(Archive, CountsAndRawBlocks)
     std::vector<BYTE> block(10000);
     for (size_t i = 0; i < block.size(); ++i)
         block[i] = static_cast<BYTE>(i * 7);
-    auto bytes = store([&](CArchive& ar) {
-        ar.WriteCount(0xFFFE);
-        ar.WriteCount(0xFFFF);
-        ar.WriteCount(100000);
-        ar << BYTE(1);
-        ar.Write(block.data(), static_cast<UINT>(block.size()));
-        ar << BYTE(2);
-    }, 256);
+    auto bytes = store(
+        [&](CArchive& ar) {
+            ar.WriteCount(0xFFFE);
+            ar.WriteCount(0xFFFF);
+            ar.WriteCount(100000);
+            ar << BYTE(1);
+            ar.Write(block.data(), static_cast<UINT>(block.size()));
+            ar << BYTE(2);
+        },
+        256);
     ASSERT_EQ(bytes.size(), 2u + 6 + 6 + 1 + block.size() + 1);
-    load(bytes, [&](CArchive& ar) {
-        EXPECT_EQ(ar.ReadCount(), 0xFFFEu);
-        EXPECT_EQ(ar.ReadCount(), 0xFFFFu);
-        EXPECT_EQ(ar.ReadCount(), 100000u);
-        BYTE x;
-        ar >> x;
-        EXPECT_EQ(x, 1);
-        std::vector<BYTE> back(block.size());
-        EXPECT_EQ(ar.Read(back.data(), static_cast<UINT>(back.size())), back.size());
-        EXPECT_EQ(back, block);
-        ar >> x;
-        EXPECT_EQ(x, 2);
-        // At the end, Read answers short and the operators throw.
-        EXPECT_EQ(ar.Read(&x, 1), 0u);
-        EXPECT_EQ(archiveCause([&] { ar >> x; }), CArchiveException::endOfFile);
-    }, 256);
+    load(
+        bytes,
+        [&](CArchive& ar) {
+            EXPECT_EQ(ar.ReadCount(), 0xFFFEu);
+            EXPECT_EQ(ar.ReadCount(), 0xFFFFu);
+            EXPECT_EQ(ar.ReadCount(), 100000u);
+            BYTE x;
+            ar >> x;
+            EXPECT_EQ(x, 1);
+            std::vector<BYTE> back(block.size());
+            EXPECT_EQ(ar.Read(back.data(), static_cast<UINT>(back.size())), back.size());
+            EXPECT_EQ(back, block);
+            ar >> x;
+            EXPECT_EQ(x, 2);
+            // At the end, Read answers short and the operators throw.
+            EXPECT_EQ(ar.Read(&x, 1), 0u);
+            EXPECT_EQ(archiveCause([&] { ar >> x; }), CArchiveException::endOfFile);
+        },
+        256);
 }
 
 // Every cut of a stored graph must fail cleanly with endOfFile: the reader
@@ -309,9 +316,12 @@ TEST(Archive, TruncatedArchiveThrowsEndOfFile)
         std::vector<BYTE> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
         CObject* object = nullptr;
         CString tail;
-        int cause = archiveCause([&] { load(part, [&](CArchive& ar) { ar >> object >> tail; }, 128); });
+        int cause = archiveCause([&] {
+            load(
+                part, [&](CArchive& ar) { ar >> object >> tail; }, 128);
+        });
         EXPECT_EQ(cause, CArchiveException::endOfFile);
-        delete object;   // set only when the cut falls in the tail
+        delete object; // set only when the cut falls in the tail
     }
 
     // A damaged length that claims far more than there is.
@@ -330,7 +340,7 @@ TEST(Archive, DamagedObjectTagsAreRejected)
     };
     auto itemRecord = newClass("TestItem", 0);
     for (BYTE b : {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})
-        itemRecord.push_back(b);   // empty name, value, ratio, null owner and peer
+        itemRecord.push_back(b); // empty name, value, ratio, null owner and peer
     auto withTail = [&](std::vector<BYTE> tail) {
         auto v = itemRecord;
         v.insert(v.end(), tail.begin(), tail.end());
@@ -398,7 +408,7 @@ TEST(Archive, ClosingALoadingArchiveLeavesTheFileAtTheArchivePosition)
     {
         CArchive ar(&target, CArchive::store);
         ar << WORD(0x4241);
-    }   // the destructor writes the buffer
+    } // the destructor writes the buffer
     EXPECT_EQ(target.GetLength(), 2u);
 }
 

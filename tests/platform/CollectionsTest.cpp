@@ -38,8 +38,8 @@ TEST(ObList, InsertionsKeepOrderInBothDirections)
     list.InsertBefore(p3, &i2);
     POSITION p5 = list.InsertAfter(p3, &i5);
     list.InsertBefore(p5, &i4);
-    list.InsertAfter(nullptr, &i6);   // null: at the tail
-    list.InsertBefore(nullptr, &i7);  // null: at the head
+    list.InsertAfter(nullptr, &i6);  // null: at the tail
+    list.InsertBefore(nullptr, &i7); // null: at the head
     EXPECT_EQ(forward(list), (V{7, 1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(backward(list), (V{6, 5, 4, 3, 2, 1, 7}));
     EXPECT_EQ(list.GetCount(), 7);
@@ -121,15 +121,15 @@ TEST(MapIntToOb, LookupReplaceAndRemove)
     EXPECT_EQ(map.GetHashTableSize(), 9941u);
     CObject* got = &a;
     EXPECT_FALSE(map.Lookup(7, got));
-    EXPECT_EQ(got, &a);   // untouched when absent
+    EXPECT_EQ(got, &a); // untouched when absent
 
     map.SetAt(7, &a);
     map.SetAt(-7, &b);
-    map.SetAt(7 + 9941 * 16, &b);   // same bucket as 7
+    map.SetAt(7 + 9941 * 16, &b); // same bucket as 7
     EXPECT_EQ(map.GetCount(), 3);
     ASSERT_TRUE(map.Lookup(7, got));
     EXPECT_EQ(got, &a);
-    map[7] = &b;   // replaces
+    map[7] = &b; // replaces
     EXPECT_EQ(map.GetCount(), 3);
     ASSERT_TRUE(map.Lookup(7, got));
     EXPECT_EQ(got, &b);
@@ -140,7 +140,7 @@ TEST(MapIntToOb, LookupReplaceAndRemove)
     EXPECT_FALSE(map.Lookup(7, got));
     EXPECT_TRUE(map.Lookup(7 + 9941 * 16, got));
     EXPECT_EQ(map.GetCount(), 2);
-    map.InitHashTable(17);   // ignored: the map is not empty
+    map.InitHashTable(17); // ignored: the map is not empty
     EXPECT_EQ(map.GetHashTableSize(), 9941u);
     map.RemoveAll();
     EXPECT_TRUE(map.IsEmpty());
@@ -163,7 +163,7 @@ TEST(MapIntToOb, WalkOrderFollowsTheHashTable)
         CObject* value;
         map.GetNextAssoc(p, key, value);
         order.push_back(key);
-        EXPECT_TRUE(map.RemoveKey(key));   // removing the entry just returned is allowed
+        EXPECT_TRUE(map.RemoveKey(key)); // removing the entry just returned is allowed
     }
     EXPECT_EQ(order, (V{159056, 3, 5, 31, 16, 40, 137168, -1}));
     EXPECT_TRUE(map.IsEmpty());

@@ -1,13 +1,13 @@
 #include "platform/base/CLocale.h"
-#include "platform/base/CString.h"
 #include "platform/base/Clock.h"
+#include "platform/base/CString.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedUser.h"
 
-#include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdio>
@@ -48,7 +48,8 @@ TEST(CString, EditingAndSearching)
 std::string germanLocaleDir()
 {
     static const std::string dir = [] {
-        std::string d = (std::filesystem::temp_directory_path() / ("pnf-locale-" + std::to_string(::getpid()))).string();
+        std::string d =
+            (std::filesystem::temp_directory_path() / ("pnf-locale-" + std::to_string(::getpid()))).string();
         std::filesystem::create_directories(d);
         std::string cmd = "localedef -i de_DE -f UTF-8 " + d + "/de_DE.UTF-8 >/dev/null 2>&1";
         return std::system(cmd.c_str()) == 0 ? d : std::string();
@@ -133,10 +134,12 @@ TEST(ResourceStrings, TableFormAndTranslation)
     auto path = std::filesystem::temp_directory_path() / ("pnf-strings-" + std::to_string(::getpid()));
     std::ofstream(path) << "999999\tÜbersetzt\n";
     ASSERT_TRUE(LoadTranslatedStringTable(path.c_str()));
-    EXPECT_EQ(LoadResString(999999), CString("\xDC" "bersetzt"));
+    EXPECT_EQ(LoadResString(999999), CString("\xDC"
+                                             "bersetzt"));
     char buf[4];
     LoadResStringBuf(buf, 999999, sizeof buf);
-    EXPECT_STREQ(buf, "\xDC" "be");
+    EXPECT_STREQ(buf, "\xDC"
+                      "be");
     ResetStringTable();
     EXPECT_EQ(LoadResString(999999), CString(""));
     EXPECT_FALSE(LoadTranslatedStringTable("/nonexistent/table"));

@@ -56,10 +56,7 @@ private:
 
 // Forgets everything the store holds in memory, so that the next read
 // comes from the files.
-void reload()
-{
-    ResetProcessState();
-}
+void reload() { ResetProcessState(); }
 
 TEST(Registry, NamesAndValuesRoundTripExactly)
 {
@@ -76,7 +73,8 @@ TEST(Registry, NamesAndValuesRoundTripExactly)
         {"equals=semi;[brackets]#hash", "a=b;c [d] #e"},
         {"quote\"d", "\"quoted\", with comma"},
         {"General", "10,20,30,40"},
-        {"\xE4nderung", "Gr\xF6\xDF" "e"},   // 8-bit text of the ANSI page
+        {"\xE4nderung", "Gr\xF6\xDF"
+                        "e"}, // 8-bit text of the ANSI page
         {"tagged", "dword:0000002a"},
         {"tagged2", "str:hex:"},
         {"empty", ""},
@@ -191,7 +189,7 @@ TEST(Registry, KeysAreCreatedEnumeratedAndDeleted)
     EXPECT_EQ(shared.EnumKeys(), std::vector<CString>{"Terminal Fonts"});
     EXPECT_TRUE(maker.RecurseDeleteKey("Shared Files"));
     reload();
-    EXPECT_TRUE(maker.Open(HKEY_LOCAL_MACHINE, "Software\\Maker"));   // left empty, still there
+    EXPECT_TRUE(maker.Open(HKEY_LOCAL_MACHINE, "Software\\Maker")); // left empty, still there
     EXPECT_TRUE(maker.EnumKeys().empty());
 }
 
@@ -288,7 +286,7 @@ TEST(Profile, SectionsLiveUnderTheCompanyAndProductKey)
     EXPECT_EQ(port, "COM2");
     EXPECT_EQ(GetProfileString("transfer communication", "port", "x"), "COM2");
     EXPECT_EQ(GetProfileInt("General", "UseOemFont", 0), -1);
-    EXPECT_EQ(GetProfileString("General", "UseOemFont", "text"), "text");   // a number is not a text
+    EXPECT_EQ(GetProfileString("General", "UseOemFont", "text"), "text"); // a number is not a text
     EXPECT_EQ(GetProfileInt("General", "Count", 0), 12);
     EXPECT_EQ(GetProfileInt("General", "NotANumber", 5), 5);
     EXPECT_EQ(GetProfileString("Position", "Block 12: Main\\Sub"), "1,2,3,4,5,6,7,8,9");
@@ -319,8 +317,8 @@ TEST(Profile, YesNoConvention)
         const char* stored;
         bool yes;
     };
-    for (const Case& c : {Case{"Yes", true}, Case{"yes", false}, Case{"YES", false}, Case{"Yes ", false},
-                          Case{"1", false}}) {
+    for (const Case& c :
+         {Case{"Yes", true}, Case{"yes", false}, Case{"YES", false}, Case{"Yes ", false}, Case{"1", false}}) {
         ASSERT_TRUE(WriteProfileString("General", "K150_400", c.stored));
         EXPECT_EQ(GetProfileYes("General", "K150_400", true), c.yes) << c.stored;
     }

@@ -35,7 +35,10 @@ struct PieceBlock : DBlock {
 
 class BlockTest : public ::testing::Test {
 protected:
-    void SetUp() override { previous = ReplaceObjectFactory(55, []() -> DBase* { return new Piece; }); }
+    void SetUp() override
+    {
+        previous = ReplaceObjectFactory(55, []() -> DBase* { return new Piece; });
+    }
     void TearDown() override { ReplaceObjectFactory(55, previous); }
 
     ContentTerminal terminal;
@@ -85,14 +88,15 @@ TEST_F(BlockTest, FileHoldsHeaderKeysKeyFieldThenObjects)
     block.AddTail(new Piece);
     const std::string text = written(block);
     const size_t header = text.find("[GraphicBlock]"), no = text.find("No=12"), name = text.find("Name=Main"),
-                 keys = text.find("[KeyContainer]"), field = text.find("[KeyField]"), piece = text.find("[GrRectangle]");
+                 keys = text.find("[KeyContainer]"), field = text.find("[KeyField]"),
+                 piece = text.find("[GrRectangle]");
     ASSERT_NE(piece, std::string::npos) << text;
     EXPECT_LT(header, no);
-    EXPECT_NE(name, std::string::npos);   // the name is written though the encoder does not use it
+    EXPECT_NE(name, std::string::npos); // the name is written though the encoder does not use it
     EXPECT_LT(no, keys);
     EXPECT_LT(keys, field);
     EXPECT_LT(field, piece);
-    EXPECT_EQ(text.find("MailTo="), std::string::npos);   // the model has no mail fields
+    EXPECT_EQ(text.find("MailTo="), std::string::npos); // the model has no mail fields
 
     PieceBlock back;
     readBack(back, text);
@@ -124,7 +128,7 @@ TEST_F(BlockTest, SectionsTheBlockDoesNotTakeAreSkippedAndReadingGoesOn)
     ar.EnterLevel();
     EXPECT_TRUE(block.ReadText(ar));
     EXPECT_EQ(block.GetNo(), 3u);
-    EXPECT_EQ(block.GetCount(), 1);   // the rectangle only
+    EXPECT_EQ(block.GetCount(), 1); // the rectangle only
     EXPECT_EQ(block.GetAt(block.Find(block.First()))->GetTypeId(), 55);
     EXPECT_EQ(block.GetKeyField()->m_Size.GetValue(), 2);
     EXPECT_EQ(std::string(ar.GetSectionName().c_str()), "BlockAfter");
@@ -252,7 +256,7 @@ TEST_F(BlockTest, SystemBlockComparisonReportsTheHeader)
     StartVerifyList();
     SetVerifyDiffReport(1);
     EXPECT_EQ(a.IsEqual(&b), 0);
-    ASSERT_EQ(GetVerifyPointCount(GetVerifyList()), 1);   // one entry for the whole header
+    ASSERT_EQ(GetVerifyPointCount(GetVerifyList()), 1); // one entry for the whole header
     CString description, message;
     DBase* object = nullptr;
     GetVerifyPoint(GetVerifyList(), 0, description, message, object);
@@ -274,7 +278,7 @@ TEST_F(BlockTest, ArchiveCarriesKeysAndKeyField)
         CArchive ar(&file, CArchive::store);
         block.Serialize(ar);
     }
-    EXPECT_EQ(block.GetKeyField()->GetParent(), &block);   // re-parented after storing
+    EXPECT_EQ(block.GetKeyField()->GetParent(), &block); // re-parented after storing
     file.SeekToBegin();
     PieceBlock back;
     {

@@ -9,8 +9,8 @@
 #include "project/Globals.h"
 #include "terminals/EncoderFactory.h"
 #include "tests/support/ContentTerminal.h"
-#include "tests/support/TestEncoder.h"
 #include "tests/support/LinePrinter.h"
+#include "tests/support/TestEncoder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +35,7 @@ void readLines(DBase& o, const std::string& lines)
     o.ReadText(ar);
 }
 
-bool has(const std::string& text, const char* part)
-{
-    return text.find(part) != std::string::npos;
-}
+bool has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 } // namespace
 
@@ -72,13 +69,13 @@ TEST(EventTest, TheActionDecidesWhetherIoOrParameterIsKept)
     std::string text = fieldsText(event);
     EXPECT_TRUE(has(text, "IO=M20"));
     EXPECT_FALSE(has(text, "Parameter=P"));
-    EXPECT_TRUE(has(text, "ConditionValue==5"));   // two equals signs
+    EXPECT_TRUE(has(text, "ConditionValue==5")); // two equals signs
 
     event.SetMacroAction();
     text = fieldsText(event);
     EXPECT_FALSE(has(text, "IO=M20"));
     EXPECT_TRUE(has(text, "Parameter=P"));
-    EXPECT_EQ(std::string(event.m_IO.GetAddress().c_str()), "M20");   // kept in memory
+    EXPECT_EQ(std::string(event.m_IO.GetAddress().c_str()), "M20"); // kept in memory
 
     // Copies and comparisons follow the action too.
     DEvent copy;
@@ -155,7 +152,7 @@ TEST(EventTest, TableLookupsBothWays)
 
     EXPECT_TRUE(DEvent::ActionTitleOf(text, "ANAIO"));
     EXPECT_EQ(text, "Analog I/O");
-    EXPECT_FALSE(DEvent::ActionTitleOf(text, "anaio"));   // exact letter case
+    EXPECT_FALSE(DEvent::ActionTitleOf(text, "anaio")); // exact letter case
     EXPECT_EQ(text, "anaio");
     CString keyword("kept");
     EXPECT_TRUE(DEvent::EventNameOfTitle("Input value", keyword));
@@ -172,7 +169,7 @@ TEST(EventTest, SupportAndDescriptionFollowTheTerminalAndOwner)
     ContentTerminal terminal;
     CurrentTerminalGuard guard(&terminal);
     DEvent plain;
-    EXPECT_EQ(plain.IsSupportedByTerminal(), 0);   // no event encoder
+    EXPECT_EQ(plain.IsSupportedByTerminal(), 0); // no event encoder
     RegisterEncoderFactory("TOEvent", [](Terminal* t) -> TObject* { return new TestEncoder(t, "TOEvent", "EV"); });
     terminal.SetEncoderClass(Terminal::ENC_Event, "TOEvent");
     EXPECT_EQ(plain.IsSupportedByTerminal(), 1);
@@ -180,7 +177,7 @@ TEST(EventTest, SupportAndDescriptionFollowTheTerminalAndOwner)
     EXPECT_EQ(TerminalSupportsFunctionKind(141), 0);
 
     DEvent* event = new DEvent;
-    DContainer owner;   // any object may own the dynamics
+    DContainer owner; // any object may own the dynamics
     auto* dynamics = new DFuncContainer;
     owner.SetDynamics(dynamics);
     dynamics->AddTail(event);
@@ -207,5 +204,5 @@ TEST(EventTest, PrintsCompactRowOrFullLines)
     LinePrinter full;
     EXPECT_TRUE(event.PrintContents(&full, nullptr, nullptr));
     EXPECT_EQ(full.lines, (std::vector<std::string>{"EVENT\t", "\tEvent\t:INPVAL", "\tCondition\t:>3",
-                                                     "\tObject id\t:0", "\tAction\t:RUNMACRO", "\tParameter\t:4"}));
+                                                    "\tObject id\t:0", "\tAction\t:RUNMACRO", "\tParameter\t:4"}));
 }

@@ -40,7 +40,13 @@ struct Box : DGrDynFreeSize {
 
 // A static shape of the ellipse's kind.
 struct Oval : DGrShape {
-    Oval(int x = 0, int y = 0) { m_x.SetValue(x); m_y.SetValue(y); m_xSize.SetValue(5); m_ySize.SetValue(5); }
+    Oval(int x = 0, int y = 0)
+    {
+        m_x.SetValue(x);
+        m_y.SetValue(y);
+        m_xSize.SetValue(5);
+        m_ySize.SetValue(5);
+    }
     int GetTypeId() const override { return 45; }
     DBase* CreateSameType() const override { return new Oval; }
 };
@@ -56,9 +62,10 @@ struct Label : DGrDynText {
     int ReadField(TextArchive& ar) override
     {
         FieldRef ref;
-        return ReadFieldWith(ar, this, [](DBase* o, int i, FieldRef& r) {
-                   return PickField(r, i, {&static_cast<Label*>(o)->m_text});
-               }) || DGrDynText::ReadField(ar);
+        return ReadFieldWith(
+                   ar, this,
+                   [](DBase* o, int i, FieldRef& r) { return PickField(r, i, {&static_cast<Label*>(o)->m_text}); }) ||
+               DGrDynText::ReadField(ar);
     }
     TextField m_text;
 };
@@ -115,11 +122,11 @@ TEST_F(GraphicBlockTest, AcceptsGraphicKindsTheTerminalHas)
 {
     DGraphicBlock block;
     EXPECT_EQ(block.AcceptsType(55), 1);
-    EXPECT_EQ(block.AcceptsType(45), 0);   // no ellipse encoder
-    EXPECT_EQ(block.AcceptsType(47), 1);   // groups always
+    EXPECT_EQ(block.AcceptsType(45), 0); // no ellipse encoder
+    EXPECT_EQ(block.AcceptsType(47), 1); // groups always
     EXPECT_EQ(block.AcceptsType(44), 0);
     EXPECT_EQ(block.AcceptsType(48), 0);
-    EXPECT_EQ(block.AcceptsType(62), 0);   // a text-block object
+    EXPECT_EQ(block.AcceptsType(62), 0); // a text-block object
 }
 
 TEST_F(GraphicBlockTest, EmptyStaticTextsAreDroppedWhenRead)
@@ -179,7 +186,7 @@ TEST_F(GraphicBlockTest, ComparisonCountsMatchesByPlaceAndReportsMovedObjects)
     received.AddTail(new Box(100, 100, 8));
     EXPECT_TRUE(project.IsEqual(&received));
 
-    received.AddTail(new Box(300, 200, 5));   // not in the project
+    received.AddTail(new Box(300, 200, 5)); // not in the project
     EXPECT_FALSE(project.IsEqual(&received));
     StartVerifyList();
     SetVerifyDiffReport(1);
@@ -195,7 +202,8 @@ TEST_F(GraphicBlockTest, ComparisonCountsMatchesByPlaceAndReportsMovedObjects)
     EndVerifyList();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0], "Block 7:Different number of objects in graphic block");
-    EXPECT_EQ(messages[1], "Block 7:Undefined object found in the terminal has been moved or doesn't exist in the project.");
+    EXPECT_EQ(messages[1],
+              "Block 7:Undefined object found in the terminal has been moved or doesn't exist in the project.");
 }
 
 TEST_F(GraphicBlockTest, OversizedBlocksFailOnlyInAVerificationRun)
@@ -220,7 +228,7 @@ TEST_F(GraphicBlockTest, StatusOptionsTheModelLacksAreCleared)
 
 TEST_F(GraphicBlockTest, ToAListOrderTerminalDynamicObjectsMoveToTheFront)
 {
-    ListOrderTerminal listOrder;   // becomes current; the test terminal draws in two passes
+    ListOrderTerminal listOrder; // becomes current; the test terminal draws in two passes
     listOrder.SetEncoderClass(Terminal::ENC_GrRectangle, "TOGrRectangle");
     listOrder.SetEncoderClass(Terminal::ENC_GrEllipse, "TOGrEllipse");
     CurrentTerminalGuard current(&listOrder);
@@ -235,7 +243,7 @@ TEST_F(GraphicBlockTest, ToAListOrderTerminalDynamicObjectsMoveToTheFront)
     EXPECT_EQ(block.RemoveUnsupported(1), 1);
     SetConversionTerminal(nullptr);
     EXPECT_EQ(tags(block), (std::vector<int>{2, 1, -45, -45}));
-    EXPECT_EQ(static_cast<DGrObject*>(block.Last())->GetX(), 5);   // statics keep their order
+    EXPECT_EQ(static_cast<DGrObject*>(block.Last())->GetX(), 5); // statics keep their order
 }
 
 TEST_F(GraphicBlockTest, PrintListsObjectsBottomMostFirst)

@@ -40,10 +40,7 @@ void WriteText(const fs::path& path, const std::string& text)
     out << text;
 }
 
-std::string Str(const CString& s)
-{
-    return std::string(s);
-}
+std::string Str(const CString& s) { return std::string(s); }
 
 class ProjectFileTest : public ::testing::Test {
 protected:
@@ -81,7 +78,7 @@ TEST_F(ProjectFileTest, GoldenFileLoadsAndSavesToTheSameBytes)
     fs::path in = File("in.zpa"), out = File("out.zpa");
     WriteText(in, Golden());
     auto project = Load(in);
-    EXPECT_EQ(nullptr, GetProject());   // the load restores the current project
+    EXPECT_EQ(nullptr, GetProject()); // the load restores the current project
 
     EXPECT_EQ(3, project->m_LineWidth.GetValue());
     EXPECT_EQ(2, project->m_Pattern.GetValue());
@@ -172,9 +169,10 @@ TEST_F(ProjectFileTest, DamagedFilesLoadWithoutHangingOrCrashing)
         int loads;
     };
     const Case damaged[] = {
-        {golden + "    [[[[[[\n]]]]\n=\n==\n    [[Driver]]]\n        [[[Driver]]]\n        DriverIndex=2\n        x\n", 1},
+        {golden + "    [[[[[[\n]]]]\n=\n==\n    [[Driver]]]\n        [[[Driver]]]\n        DriverIndex=2\n        x\n",
+         1},
         {golden + "    [[Driver]]\n    DriverIndex=\n    =5\n    " + std::string(5000, 'K') + "=1\n", 1},
-        {golden.substr(0, golden.find("Terminal=")), 0},   // cut before "Terminal"
+        {golden.substr(0, golden.find("Terminal=")), 0}, // cut before "Terminal"
         {std::string("[Project]\n") + std::string(3000, '[') + "\n", 0},
     };
     user_.TolerateMessages();
@@ -297,7 +295,7 @@ TEST_F(ProjectFileTest, AFailedWriteLeavesThePreviousFile)
         (void)entry;
         ++files;
     }
-    EXPECT_EQ(1, files);   // no temporary file left behind
+    EXPECT_EQ(1, files); // no temporary file left behind
     EXPECT_EQ(nullptr, GetProject());
 }
 

@@ -19,10 +19,7 @@
 
 namespace {
 
-std::string Str(const CString& s)
-{
-    return std::string(s);
-}
+std::string Str(const CString& s) { return std::string(s); }
 
 TEST(Accessors, WithoutAProjectEverythingIsMissing)
 {
@@ -109,18 +106,18 @@ TEST_F(ProjectTest, DefaultsAndTheFieldsThatSetDefaultsKeeps)
 TEST_F(ProjectTest, DefaultConstructorTakesTheRegistryDefaults)
 {
     struct Case {
-        const char* terminal;       // "General"/"Terminal"
-        const char* model;          // the stored default driver's model
-        int accepts;                // the model accepts the stored driver
+        const char* terminal; // "General"/"Terminal"
+        const char* model;    // the stored default driver's model
+        int accepts;          // the model accepts the stored driver
         int expectedId;
         const char* expectedModel;
-        const char* storedAfter;    // the default's model afterwards
+        const char* storedAfter; // the default's model afterwards
     };
     const Case cases[] = {
         {"VOXK700_100", "TS-2", 1, 27, "TS-2", "TS-2"},
-        {"NoSuchModel", "TS-2", 1, 9, "TS-3", "TS-2"},    // not offered: the catalogue's first, with its own driver
-        {"VOXK700_100", "", 1, 27, "TS-3", ""},           // an incomplete default: the model's
-        {"VOXK700_100", "TS-2", 0, 27, "TS-3", "TS-3"},   // refused: the model's, stored as default
+        {"NoSuchModel", "TS-2", 1, 9, "TS-3", "TS-2"},  // not offered: the catalogue's first, with its own driver
+        {"VOXK700_100", "", 1, 27, "TS-3", ""},         // an incomplete default: the model's
+        {"VOXK700_100", "TS-2", 0, 27, "TS-3", "TS-3"}, // refused: the model's, stored as default
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.terminal + std::string(" ") + c.model);
@@ -190,7 +187,8 @@ TEST_F(ProjectTest, AssignGivesTheCopyItsOwnTerminalAndDrivers)
     auto source = env_.NewProject(true);
     source->m_Uid.SetText("operator");
     source->m_IONaming2.SetText("names.csv");
-    auto copy = std::make_unique<DProject>(TestProjectEnvironment::kTerminalId, TestProjectEnvironment::Selection("TS-3"));
+    auto copy =
+        std::make_unique<DProject>(TestProjectEnvironment::kTerminalId, TestProjectEnvironment::Selection("TS-3"));
     copy->Assign(*source);
     EXPECT_EQ("operator", Str(copy->m_Uid.GetString()));
     EXPECT_EQ("names.csv", Str(copy->m_IONaming2.GetString()));
@@ -239,7 +237,8 @@ TEST_F(ProjectTest, SameSelectionsKeepTheDriverObjects)
     PLCDriver* d1 = project->GetDriver(1);
     PLCDriver* d2 = project->GetDriver(2);
     Terminal* before = project->GetTerminal();
-    ASSERT_EQ(1, project->SetTerminalAndDrivers(TestProjectEnvironment::kTerminalId, TestProjectEnvironment::Selection("TS-1"),
+    ASSERT_EQ(1, project->SetTerminalAndDrivers(TestProjectEnvironment::kTerminalId,
+                                                TestProjectEnvironment::Selection("TS-1"),
                                                 TestProjectEnvironment::Selection("TS-2")));
     EXPECT_EQ(d1, project->GetDriver(1));
     EXPECT_EQ(d2, project->GetDriver(2));
@@ -248,8 +247,8 @@ TEST_F(ProjectTest, SameSelectionsKeepTheDriverObjects)
 
     // A changed selection opens a new driver; an unknown model id changes
     // nothing.
-    ASSERT_EQ(1, project->SetTerminalAndDrivers(TestProjectEnvironment::kTerminalId, TestProjectEnvironment::Selection("TS-3"),
-                                                DriverSelection()));
+    ASSERT_EQ(1, project->SetTerminalAndDrivers(TestProjectEnvironment::kTerminalId,
+                                                TestProjectEnvironment::Selection("TS-3"), DriverSelection()));
     EXPECT_NE(nullptr, project->GetDriver(1));
     EXPECT_EQ(nullptr, project->GetDriver(2));
     CString protocol, model;
@@ -266,7 +265,8 @@ TEST_F(ProjectTest, AnUnopenableSelectionGetsTheFirstDriverWithAMessage)
     user_.Answer(IDOK);
     EXPECT_EQ(1, project->SetDriverBySelection(DriverSelection("nodriver", "P", "M"), 1));
     ASSERT_EQ(1u, user_.Shown().size());
-    EXPECT_EQ("The driver nodriver -P -M could not be instansiated. Selecting another one.", Str(user_.Shown()[0].text));
+    EXPECT_EQ("The driver nodriver -P -M could not be instansiated. Selecting another one.",
+              Str(user_.Shown()[0].text));
     EXPECT_NE(nullptr, project->GetDriver(1));
 
     // Slot 2 with an empty selection stays empty, silently.

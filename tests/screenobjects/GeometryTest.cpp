@@ -35,8 +35,8 @@ TEST(RectTest, IntersectionIsStrictAndTakesTheCommonPart)
         DRect common;
     };
     const Case cases[] = {
-        {{0, 0, 10, 10}, {10, 0, 20, 10}, false, {0, 0, 10, 10}},   // share a column only
-        {{0, 0, 10, 10}, {0, 10, 10, 20}, false, {0, 0, 10, 10}},   // share a row only
+        {{0, 0, 10, 10}, {10, 0, 20, 10}, false, {0, 0, 10, 10}}, // share a column only
+        {{0, 0, 10, 10}, {0, 10, 10, 20}, false, {0, 0, 10, 10}}, // share a row only
         {{0, 0, 10, 10}, {9, 0, 20, 10}, true, {9, 0, 10, 10}},
         {{5, 5, 30, 30}, {0, 0, 10, 40}, true, {5, 5, 10, 30}},
         {{0, 0, 10, 10}, {20, 20, 30, 30}, false, {0, 0, 10, 10}},
@@ -55,7 +55,7 @@ TEST(RectTest, NormalizeIncludeAndSizes)
     EXPECT_EQ(r, DRect(0, 5, 10, 20));
     EXPECT_EQ(r.Width(), 11);
     EXPECT_EQ(r.Height(), 16);
-    EXPECT_EQ(DRect(DPoint(3, 4)).Width(), 1);   // one pixel
+    EXPECT_EQ(DRect(DPoint(3, 4)).Width(), 1); // one pixel
 
     r.IncludePoint(DPoint(-2, 30));
     EXPECT_EQ(r, DRect(-2, 5, 10, 30));
@@ -70,20 +70,20 @@ TEST(RectTest, NormalizeIncludeAndSizes)
 
 TEST_F(GeometryTest, HitTestIncludesTheEdgesOfTheDrawnRectangle)
 {
-    TestBox box(10, 20, 11, 6);   // (10,20)-(20,25)
+    TestBox box(10, 20, 11, 6); // (10,20)-(20,25)
     EXPECT_TRUE(box.HitTest(20, 25));
     EXPECT_TRUE(box.HitTest(DPoint(10, 20)));
     EXPECT_FALSE(box.HitTest(21, 25));
     EXPECT_FALSE(box.HitTest(20, 26));
-    box.margin = 1;   // drawn one pixel wider on both sides
+    box.margin = 1; // drawn one pixel wider on both sides
     EXPECT_TRUE(box.HitTest(21, 25));
     EXPECT_TRUE(box.IntersectsRect(20, 0, 40, 30));
-    EXPECT_FALSE(box.IntersectsRect(DRect(21, 0, 40, 30)));   // only the drawn edge column
+    EXPECT_FALSE(box.IntersectsRect(DRect(21, 0, 40, 30))); // only the drawn edge column
 }
 
 TEST_F(GeometryTest, HandlesSitOnCornersAndEdgeMiddles)
 {
-    TestBox box(10, 20, 11, 7);   // right 20, bottom 26
+    TestBox box(10, 20, 11, 7); // right 20, bottom 26
     const struct {
         int kind;
         DPoint at;
@@ -112,12 +112,10 @@ TEST_F(GeometryTest, MovingHandlesKeepsAtLeastTwoPixels)
         DRect result;
     };
     const Case cases[] = {
-        {3, {15, 100}, {10, 25, 20, 26}},   // top edge dragged below the bottom
-        {10, {0, 0}, {10, 20, 11, 21}},     // bottom-right dragged above and left
-        {1, {0, 0}, {0, 0, 20, 26}},
-        {5, {40, 0}, {10, 20, 40, 26}},
-        {6, {30, 0}, {19, 20, 20, 26}},
-        {8, {25, 5}, {10, 5, 25, 26}},
+        {3, {15, 100}, {10, 25, 20, 26}}, // top edge dragged below the bottom
+        {10, {0, 0}, {10, 20, 11, 21}},   // bottom-right dragged above and left
+        {1, {0, 0}, {0, 0, 20, 26}},      {5, {40, 0}, {10, 20, 40, 26}},
+        {6, {30, 0}, {19, 20, 20, 26}},   {8, {25, 5}, {10, 5, 25, 26}},
     };
     for (const Case& c : cases) {
         TestBox box(10, 20, 11, 7);
@@ -132,7 +130,7 @@ TEST_F(GeometryTest, MovingHandlesKeepsAtLeastTwoPixels)
 
 TEST_F(GeometryTest, AFixedWidthKindDraggedByItsLeftEdgeMovesInstead)
 {
-    FixedWidthBox box(100, 20, 0, 10);   // (100,20)-(119,29)
+    FixedWidthBox box(100, 20, 0, 10); // (100,20)-(119,29)
     EXPECT_TRUE(box.MoveHandle(6, DPoint(60, 20)));
     // The right edge stays where it was asked to be; the width stays 20.
     EXPECT_EQ(rectOf(box), DRect(100, 20, 119, 29));
@@ -144,7 +142,7 @@ TEST_F(GeometryTest, AFixedWidthKindDraggedByItsLeftEdgeMovesInstead)
 TEST_F(GeometryTest, SetRectLimitsShrinksAndMovesIntoTheDisplay)
 {
     TestBox box;
-    box.margin = 2;   // the drawing is 4 pixels wider than the position
+    box.margin = 2; // the drawing is 4 pixels wider than the position
     box.SetRect(DRect(10, 10, 409, 19));
     EXPECT_EQ(box.GetWidth(), 316);
     DRect drawn;
@@ -153,14 +151,14 @@ TEST_F(GeometryTest, SetRectLimitsShrinksAndMovesIntoTheDisplay)
     EXPECT_LE(drawn.right, 319);
 
     TestBox tall;
-    tall.SetRect(DRect(-5, 200, 4, 259));   // partly outside left and bottom
+    tall.SetRect(DRect(-5, 200, 4, 259)); // partly outside left and bottom
     EXPECT_EQ(rectOf(tall), DRect(0, 180, 9, 239));
 }
 
 TEST_F(GeometryTest, TerminalChangeFitsTheObjectIntoTheNewDisplay)
 {
     TestBox box(300, 200, 100, 60);
-    EXPECT_EQ(box.RemoveUnsupported(0), 0);   // nothing to report without frames
+    EXPECT_EQ(box.RemoveUnsupported(0), 0); // nothing to report without frames
     EXPECT_EQ(rectOf(box), DRect(300, 200, 399, 259));
     box.RemoveUnsupported(1);
     EXPECT_TRUE(box.IsInsideRect(0, 0, 319, 239));
@@ -175,7 +173,7 @@ TEST_F(GeometryTest, TwoColourProjectsTakeTheNewModelsColours)
     TestBox box;
     box.m_fg = 1;
     box.RemoveUnsupported(1);
-    EXPECT_EQ(box.m_fg, 0);   // a fresh box's colour
+    EXPECT_EQ(box.m_fg, 0); // a fresh box's colour
     SetConversionTerminal(nullptr);
     box.m_fg = 1;
     box.RemoveUnsupported(1);
@@ -196,12 +194,12 @@ TEST_F(GeometryTest, SeriesRepeatsTheStepAndClampsAtTheDisplay)
     TestBox c(200, 10, 20, 10), d(290, 10, 20, 10);
     next.reset(c.CreateNextInSeries(&c, &d, reserved, clamped));
     ASSERT_TRUE(next);
-    EXPECT_EQ(next->GetX(), 300);   // flush with the right edge
+    EXPECT_EQ(next->GetX(), 300); // flush with the right edge
     EXPECT_TRUE(clamped);
 
     FixedWidthBox other(90, 90);
     next.reset(c.CreateNextInSeries(&c, &other, reserved, clamped));
-    ASSERT_TRUE(next);   // a copy of the current object at its place
+    ASSERT_TRUE(next); // a copy of the current object at its place
     EXPECT_EQ(next->GetX(), 90);
     EXPECT_FALSE(clamped);
     EXPECT_EQ(c.CreateNextInSeries(nullptr, &d, reserved, clamped), nullptr);
@@ -219,7 +217,7 @@ TEST_F(GeometryTest, DescriptionNamesTheBlockAndPosition)
     block.AddTail(box);
     EXPECT_EQ(box->DBase::GetTypeName(), CString("Block 12: ") + name + ", [40,16]");
     EXPECT_EQ(box->CanDelete(), 1);
-    block.SetNo(992);   // the system monitor's block
+    block.SetNo(992); // the system monitor's block
     EXPECT_EQ(box->IsEditable(), 0);
 }
 
@@ -229,7 +227,7 @@ TEST_F(GeometryTest, SortOrderIsRowThenColumnThenKind)
     FixedWidthBox d(5, 10);
     EXPECT_LT(DGrObject::CompareForSort(&a, &b), 0);
     EXPECT_LT(DGrObject::CompareForSort(&a, &c), 0);
-    EXPECT_LT(DGrObject::CompareForSort(&d, &a), 0);   // kind 41 before 55
+    EXPECT_LT(DGrObject::CompareForSort(&d, &a), 0); // kind 41 before 55
     EXPECT_EQ(DGrObject::CompareForSort(&a, &a), 0);
 }
 
@@ -268,8 +266,8 @@ TEST(BlockObjectTest, OffsetGainAndOnOffTexts)
         double offset, gain;
         const char* text;
     };
-    for (const Case& c : {Case{10, 0.5, "10+0.5*X"}, Case{0, 2, "2*X"}, Case{0, 0, ""}, Case{-5, 1, "-5+1*X"},
-                          Case{3, 0, "3+"}})
+    for (const Case& c :
+         {Case{10, 0.5, "10+0.5*X"}, Case{0, 2, "2*X"}, Case{0, 0, ""}, Case{-5, 1, "-5+1*X"}, Case{3, 0, "3+"}})
         EXPECT_EQ(std::string(DBlockObject::FormatOffsetGain(c.offset, c.gain).c_str()), c.text);
     EXPECT_EQ(std::string(DBlockObject::FormatOnOffTexts("ON", "OFF").c_str()), "0[     OFF] 1[      ON]");
 }

@@ -66,7 +66,7 @@ TEST_F(GraphicBasesTest, NewSizesByBase)
     EXPECT_EQ(fixed.m_xSize.GetValue(), 0);
     EXPECT_EQ(fixed.m_ySize.GetValue(), 0);
     EXPECT_EQ(resizable.GetXSize(), 0);
-    EXPECT_EQ(resizable.IsFixedSize(), 1);   // the terminal cannot scale symbols
+    EXPECT_EQ(resizable.IsFixedSize(), 1); // the terminal cannot scale symbols
     fixed.SetWidth(30);
     EXPECT_EQ(fixed.GetWidth(), 0);
 }
@@ -78,9 +78,9 @@ TEST_F(GraphicBasesTest, SquareObjectsTakeTheLastSideForBoth)
     s.SetHeight(40);
     EXPECT_EQ(s.GetWidth(), 40);
     EXPECT_EQ(s.GetHeight(), 40);
-    s.SetRect(DRect(10, 10, 39, 49));   // 30 x 40
+    s.SetRect(DRect(10, 10, 39, 49)); // 30 x 40
     EXPECT_EQ(rectOf(s), DRect(10, 10, 49, 49));
-    s.SetRect(DRect(300, 0, 329, 39));   // moved inside the display
+    s.SetRect(DRect(300, 0, 329, 39)); // moved inside the display
     EXPECT_EQ(rectOf(s), DRect(280, 0, 319, 39));
 }
 
@@ -106,12 +106,12 @@ TEST_F(GraphicBasesTest, PrimitiveFieldChecksAskTheEncoder)
     Shape shape;
     EXPECT_TRUE(shape.m_Pattern.IsSupportedByTerminal());
     EXPECT_TRUE(shape.m_Pattern.IsValid());
-    EXPECT_FALSE(shape.m_FgColor.IsSupportedByTerminal());   // the base model has no colour choice
+    EXPECT_FALSE(shape.m_FgColor.IsSupportedByTerminal()); // the base model has no colour choice
     const std::string text = fieldsText(shape);
     EXPECT_NE(text.find("Pattern="), std::string::npos);
     EXPECT_EQ(text.find("FgColor="), std::string::npos);
     EXPECT_NE(text.find("Filled=FALSE"), std::string::npos);
-    EXPECT_LT(text.find("xSize="), text.find("Filled="));   // base level first
+    EXPECT_LT(text.find("xSize="), text.find("Filled=")); // base level first
 }
 
 TEST_F(GraphicBasesTest, TheInstrumentFontIsKeptButNeverWritten)
@@ -145,11 +145,11 @@ TEST_F(GraphicBasesTest, TextSizeFollowsFontAndCharacters)
 
 TEST_F(GraphicBasesTest, FittingATextChoosesTheLargestFontThatFits)
 {
-    Text text;   // 4 characters
-    text.SetRect(DRect(10, 20, 10 + 70, 20 + 20));   // 71 x 21 pixels
+    Text text;                                     // 4 characters
+    text.SetRect(DRect(10, 20, 10 + 70, 20 + 20)); // 71 x 21 pixels
     EXPECT_EQ(std::string(text.m_Font.GetSizeText().c_str()), "16x16");
     EXPECT_EQ(text.GetX(), 10);
-    text.SetRect(DRect(0, 0, 3, 3));   // nothing fits: the smallest size
+    text.SetRect(DRect(0, 0, 3, 3)); // nothing fits: the smallest size
     EXPECT_EQ(std::string(text.m_Font.GetSizeText().c_str()), "5x5");
 }
 
@@ -160,7 +160,7 @@ TEST_F(GraphicBasesTest, TextDraggedRightToLeftKeepsTheStartCorner)
     text.SetCorners(DPoint(200, 100), DPoint(100, 50));
     EXPECT_EQ(text.GetRight(), 200);
     EXPECT_EQ(text.GetBottom(), 100);
-    text.SetCorners(DPoint(315, 10), DPoint(330, 40));   // kept inside the display
+    text.SetCorners(DPoint(315, 10), DPoint(330, 40)); // kept inside the display
     EXPECT_EQ(text.GetRight(), 319);
 }
 

@@ -39,7 +39,7 @@ TEST_F(KeyFieldTest, DefaultsComeFromTheEncoder)
     DKeyField without;
     EXPECT_EQ(without.m_Size.GetValue(), 0);
     EXPECT_EQ(without.IsSupportedByTerminal(), 0);
-    EXPECT_EQ(without.Verify(nullptr), 0);   // no encoder: the check fails
+    EXPECT_EQ(without.Verify(nullptr), 0); // no encoder: the check fails
 }
 
 TEST_F(KeyFieldTest, LabelsAreWrittenInterleavedByKeyAndReadBack)
@@ -89,7 +89,7 @@ TEST_F(KeyFieldTest, PrintShowsKeyNumbersAndTheLabelLines)
     {
         LinePrinter p;
         EXPECT_TRUE(field.PrintContents(&p, nullptr, nullptr));
-        ASSERT_EQ(p.lines.size(), 2u);   // numbers and lower labels
+        ASSERT_EQ(p.lines.size(), 2u); // numbers and lower labels
         EXPECT_EQ(p.lines[0], "\tF1\tF2\tF3\t");
         EXPECT_EQ(p.lines[1], "\tL1\t\tL3\t");
     }

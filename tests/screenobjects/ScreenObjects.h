@@ -31,8 +31,16 @@ public:
         out.left -= margin;
         out.right += margin;
     }
-    int GetFgColor(DFColor& out) const override { out.SetValue(m_fg); return 1; }
-    int SetFgColor(const DFColor& c) override { m_fg = c.GetValue(); return 1; }
+    int GetFgColor(DFColor& out) const override
+    {
+        out.SetValue(m_fg);
+        return 1;
+    }
+    int SetFgColor(const DFColor& c) override
+    {
+        m_fg = c.GetValue();
+        return 1;
+    }
 
     int margin = 0;
     int m_w, m_h;

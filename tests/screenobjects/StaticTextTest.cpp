@@ -27,10 +27,7 @@ int WidthBlock::EnumFields(DBase* o, int i, FieldRef& r)
     return PickField(r, i, {&static_cast<WidthBlock*>(o)->m_width});
 }
 
-std::string text(const DTxStaticString& s)
-{
-    return std::string(s.GetText().c_str(), size_t(s.GetText().GetLength()));
-}
+std::string text(const DTxStaticString& s) { return std::string(s.GetText().c_str(), size_t(s.GetText().GetLength())); }
 
 std::string fields(DBase& o)
 {
@@ -110,7 +107,9 @@ TEST(StaticTextTest, LongTextsTravelInQuotedPiecesWithEscapes)
 TEST(StaticTextTest, LineLayoutInAnUnwrappedBlock)
 {
     WidthBlock block(0);
-    auto* s = new DTxStaticString("ab\x0D" "cde", 2, 4);
+    auto* s = new DTxStaticString("ab\x0D"
+                                  "cde",
+                                  2, 4);
     block.AddTail(s);
     EXPECT_EQ(s->GetEndRow(), 3u);
     EXPECT_EQ(s->GetEndCol(), 3u);
@@ -153,7 +152,9 @@ TEST(StaticTextTest, FlowingLayoutWrapsAtTheWidth)
 TEST(StaticTextTest, SplittingIntoLinesDropsEmptyLines)
 {
     WidthBlock block(0);
-    auto* s = new DTxStaticString("ab\x0D\x0D" "cd", 1, 2);
+    auto* s = new DTxStaticString("ab\x0D\x0D"
+                                  "cd",
+                                  1, 2);
     block.AddTail(s);
     CObList lines;
     s->SplitIntoLines(lines);
@@ -165,7 +166,8 @@ TEST(StaticTextTest, SplittingIntoLinesDropsEmptyLines)
     EXPECT_EQ(text(*last), "cd");
     EXPECT_EQ(last->GetRow(), 3u);
     EXPECT_EQ(last->GetCol(), 0u);
-    EXPECT_EQ(text(*s), "ab\x0D\x0D" "cd");   // the original is untouched
+    EXPECT_EQ(text(*s), "ab\x0D\x0D"
+                        "cd"); // the original is untouched
     for (POSITION p = lines.GetHeadPosition(); p;)
         delete static_cast<DTxStaticString*>(lines.GetNext(p));
 }
@@ -177,7 +179,9 @@ TEST(StaticTextTest, ControlCharactersFailTheCheckWithTheirCell)
     EXPECT_EQ(GetErrorCode(), 1043);
     EXPECT_NE(std::string(GetErrorText().c_str()).find("code=0x07 at [2,5]"), std::string::npos)
         << GetErrorText().c_str();
-    DTxStaticString fine("a\x0D" "b", 0, 0);
+    DTxStaticString fine("a\x0D"
+                         "b",
+                         0, 0);
     EXPECT_EQ(fine.Verify(nullptr), 1);
     DTxStaticChar bell('\x01', 0, 0);
     EXPECT_EQ(bell.Verify(nullptr), 0);

@@ -40,10 +40,7 @@ struct Numeric : DTxDynamic {
     unsigned length;
 };
 
-std::pair<unsigned, unsigned> endOf(const DTxObject& o)
-{
-    return {o.GetEndRow(), o.GetEndCol()};
-}
+std::pair<unsigned, unsigned> endOf(const DTxObject& o) { return {o.GetEndRow(), o.GetEndCol()}; }
 
 } // namespace
 
@@ -67,7 +64,7 @@ TEST(TextObjectTest, EndPositionWrapsAtTheBlockWidth)
     EXPECT_TRUE(last->IsAfter(5, 0));
     EXPECT_TRUE(last->Contains(4, 39));
     EXPECT_TRUE(last->IsBefore(4, 38));
-    EXPECT_FALSE(last->IntersectsBox(0, 0, 10, 38));   // columns end at 38
+    EXPECT_FALSE(last->IntersectsBox(0, 0, 10, 38)); // columns end at 38
     EXPECT_TRUE(last->IntersectsBox(0, 0, 10, 39));
 }
 
@@ -124,14 +121,14 @@ TEST(TextObjectTest, PlaceholderCellsWrapAtTheBlockWidth)
 TEST(TextObjectTest, RangeTestIgnoresTheOrderOfTheCorners)
 {
     WidthBlock block(40);
-    auto* o = new Numeric(2, 10, 5);   // cells (2,10)..(2,14)
+    auto* o = new Numeric(2, 10, 5); // cells (2,10)..(2,14)
     block.AddTail(o);
     struct Case {
         unsigned r1, c1, r2, c2;
         bool hit;
     };
-    for (const Case& c : {Case{2, 12, 2, 20, true}, Case{2, 15, 2, 20, false}, Case{0, 0, 2, 9, false},
-                          Case{0, 0, 2, 10, true}}) {
+    for (const Case& c :
+         {Case{2, 12, 2, 20, true}, Case{2, 15, 2, 20, false}, Case{0, 0, 2, 9, false}, Case{0, 0, 2, 10, true}}) {
         EXPECT_EQ(o->IntersectsRange(c.r1, c.c1, c.r2, c.c2), c.hit) << c.r1 << "," << c.c1;
         EXPECT_EQ(o->IntersectsRange(c.r2, c.c2, c.r1, c.c1), c.hit) << "reversed";
     }

@@ -47,14 +47,8 @@ ContentTerminal::ContentTerminal(int width, int height, int colors) : m_colors(c
 
 ContentTerminal::~ContentTerminal() = default;
 
-void ContentTerminal::DropKeyFieldEncoder()
-{
-    SetEncoderClass(ENC_KeyField, "NoSuchEncoder");
-}
+void ContentTerminal::DropKeyFieldEncoder() { SetEncoderClass(ENC_KeyField, "NoSuchEncoder"); }
 
 CurrentTerminalGuard::CurrentTerminalGuard(Terminal* terminal) : m_previous(SetCurrentTerminal(terminal)) {}
 
-CurrentTerminalGuard::~CurrentTerminalGuard()
-{
-    SetCurrentTerminal(m_previous);
-}
+CurrentTerminalGuard::~CurrentTerminalGuard() { SetCurrentTerminal(m_previous); }

@@ -1,14 +1,8 @@
 #include "tests/support/FakeClock.h"
 
-FakeClock::FakeClock()
-{
-    previous_ = SetClock(this);
-}
+FakeClock::FakeClock() { previous_ = SetClock(this); }
 
-FakeClock::~FakeClock()
-{
-    SetClock(previous_);
-}
+FakeClock::~FakeClock() { SetClock(previous_); }
 
 void FakeClock::Sleep(unsigned ms)
 {

@@ -27,10 +27,7 @@ PtyPair::PtyPair()
     slavePath_ = name;
 }
 
-PtyPair::~PtyPair()
-{
-    CloseMaster();
-}
+PtyPair::~PtyPair() { CloseMaster(); }
 
 void PtyPair::CloseMaster()
 {

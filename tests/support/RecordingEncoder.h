@@ -15,17 +15,19 @@
 class TestTerminal;
 
 struct EncoderScript {
-    int size = 0;                       // GetSize of every object
+    int size = 0; // GetSize of every object
     int writeResult = 1;
     int readResult = 1;
-    std::set<std::string> unsupportedFields;   // keys IsFieldApplicable refuses
-    std::vector<std::string> calls;     // "Write <kind> <ObjectId>", "Read <kind>", "Size <kind>"
+    std::set<std::string> unsupportedFields; // keys IsFieldApplicable refuses
+    std::vector<std::string> calls;          // "Write <kind> <ObjectId>", "Read <kind>", "Size <kind>"
 };
 
 class RecordingEncoder : public TObject {
 public:
     RecordingEncoder(Terminal* terminal, std::shared_ptr<EncoderScript> script)
-        : TObject(terminal), m_script(std::move(script)) {}
+        : TObject(terminal), m_script(std::move(script))
+    {
+    }
 
     // Appends the object's kind and ObjectId as two fields.
     int Write(TransferMessage* message, DBase* object) override;

@@ -2,8 +2,8 @@
 
 #include "platform/base/Clock.h"
 
-#include <arpa/inet.h>
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
 #include <md5.h>
@@ -248,8 +248,8 @@ void TcpTerminalPeer::OnRecord(const Record& r)
         MD5Update(&md5, challenge_.data(), challenge_.size());
         MD5Update(&md5, reinterpret_cast<const uint8_t*>(password_.data()), password_.size());
         MD5Final(expected, &md5);
-        login.answerMatched = r.payload.size() == sizeof expected &&
-                              std::memcmp(r.payload.data(), expected, sizeof expected) == 0;
+        login.answerMatched =
+            r.payload.size() == sizeof expected && std::memcmp(r.payload.data(), expected, sizeof expected) == 0;
         if (replaceVerdict_) {
             SendControl(verdictReply_);
             if (hangUpAtVerdict_)

@@ -27,11 +27,11 @@ public:
 
     // One login conversation on the control port.
     struct Login {
-        std::string command;   // "SWITCH_TO_TR", "SWITCH_TO_RUN" (as received)
+        std::string command; // "SWITCH_TO_TR", "SWITCH_TO_RUN" (as received)
         std::string user;
         bool answerMatched = false; // the 16 bytes were MD5(challenge + password)
-        std::string verdict;   // "ACCEPT", "REJECT USERNAME" ... or "" when none was sent
-        Bytes received;        // every byte the program sent on this connection
+        std::string verdict;        // "ACCEPT", "REJECT USERNAME" ... or "" when none was sent
+        Bytes received;             // every byte the program sent on this connection
         uint64_t connectedAt = 0;
     };
 

@@ -60,10 +60,7 @@ void TerminalPeer::Send(const Bytes& bytes, uint32_t delayMs)
         input_.push_back({b, at});
 }
 
-int TerminalPeer::OnIdle()
-{
-    return owner_ ? owner_->OnIdle() : 0;
-}
+int TerminalPeer::OnIdle() { return owner_ ? owner_->OnIdle() : 0; }
 
 void TerminalPeer::SetBreak()
 {
@@ -71,10 +68,7 @@ void TerminalPeer::SetBreak()
     breakTicks_.push_back(GetTickCount64());
 }
 
-void TerminalPeer::ClearBreak()
-{
-    inBreak_ = false;
-}
+void TerminalPeer::ClearBreak() { inBreak_ = false; }
 
 void TerminalPeer::PurgeRx()
 {

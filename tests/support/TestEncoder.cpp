@@ -19,10 +19,7 @@ TestEncoder::TestEncoder(Terminal* terminal, std::string className, std::string 
     ++g_created;
 }
 
-TestEncoder::~TestEncoder()
-{
-    --g_live;
-}
+TestEncoder::~TestEncoder() { --g_live; }
 
 int TestEncoder::LiveCount() { return g_live; }
 int TestEncoder::CreatedCount() { return g_created; }
@@ -30,9 +27,7 @@ int TestEncoder::CreatedCount() { return g_created; }
 void RegisterTestEncoder(const char* className, const char* recordCode)
 {
     std::string name = className;
-    std::string code = recordCode ? std::string(recordCode)
-                                  : name.size() >= 4 ? name.substr(2, 2) : std::string("??");
-    RegisterEncoderFactory(className, [name, code](Terminal* terminal) -> TObject* {
-        return new TestEncoder(terminal, name, code);
-    });
+    std::string code = recordCode ? std::string(recordCode) : name.size() >= 4 ? name.substr(2, 2) : std::string("??");
+    RegisterEncoderFactory(
+        className, [name, code](Terminal* terminal) -> TObject* { return new TestEncoder(terminal, name, code); });
 }

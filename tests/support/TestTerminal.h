@@ -21,14 +21,18 @@ public:
     CString modelName = "K700";
     CString versionText = "K700 V1.00";
     long memorySize = 0x40000;
-    std::map<std::string, int> recordCodeKinds;   // record code -> kind
-    int edition = 0;   // 0 main, 1 TALVEN, 2 QUOO, 3 KPV, 4 LX, 5 RW, 6 LS
+    std::map<std::string, int> recordCodeKinds; // record code -> kind
+    int edition = 0;                            // 0 main, 1 TALVEN, 2 QUOO, 3 KPV, 4 LX, 5 RW, 6 LS
 
     // The encoder class that the accessor of a family creates (none when
     // not set).
     void SetEncoderClass(EncoderSlot slot, const char* className) { m_classes[slot] = className; }
     // The display created by GetDisplay (none when not set).
-    void SetDisplay(TDisplay* display) { delete m_pDisplay; m_pDisplay = display; }
+    void SetDisplay(TDisplay* display)
+    {
+        delete m_pDisplay;
+        m_pDisplay = display;
+    }
 
     // ---- Terminal ----
     CString GetModelName() const override { return modelName; }

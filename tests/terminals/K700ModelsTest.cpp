@@ -38,18 +38,31 @@ std::string EncoderClassOf(Terminal& t, int kind)
 // longer use, so that "none" means the model gives none.
 void RegisterEncoders()
 {
-    for (const char* name :
-         {"TOTxAnaBar_K700", "TOGrAnaFill", "TOGrKeyBox", "TOSetupDataBuffert", "TONetPort_90",
-          "TOLED", "TOSetupSlave", "TOSetupPrinter_90_11", "TOGrDynFontFreeSize", "TOPortSel",
-          "TOPortCfg_K700", "TOSystemBlock_K700", "TOTxStaticString", "TOGrOPC", "TOSetup_K700_110",
-          "TONetPort_K700_110", "TOSetup_K700_120", "TOSetupCardXP128E", "TOTextBlock_K700_120",
-          "TOSetupCardPBDP", "TOTxLibText", "TOTextLibraryTable", "TOTextLibraryText",
-          "TOGrLibText_K700_120z", "TOSetupDisk", "TOPLCPort_K700_121p", "TOPTNPort_K700_121p",
-          "TOTxJump_K700", "TOGrTouchKey", "TOGrTrend_K710", "TOKey_K710", "TOAlarmGroup_K710",
-          "TOSetupOnline_K710", "TOSetup_K700", "TOTextBlock_K700_110", "TOPLCPort_K700_110",
-          "TOGrTrend_K700", "TOKey_K700", "TOAlarmGroup", "TOPassword", "TOSymbol_K700",
-          "TOGrAlarmBanner_K700", "TOBlock_K700", "TOBlock_K700_120", "TOTxText_K700",
-          "TOSetupOnline_K700", "TOZPPort_K700", "TOSetupIndex_K700", "TOPortCfg_K700_110"})
+    for (const char* name : {"TOTxAnaBar_K700",      "TOGrAnaFill",
+                             "TOGrKeyBox",           "TOSetupDataBuffert",
+                             "TONetPort_90",         "TOLED",
+                             "TOSetupSlave",         "TOSetupPrinter_90_11",
+                             "TOGrDynFontFreeSize",  "TOPortSel",
+                             "TOPortCfg_K700",       "TOSystemBlock_K700",
+                             "TOTxStaticString",     "TOGrOPC",
+                             "TOSetup_K700_110",     "TONetPort_K700_110",
+                             "TOSetup_K700_120",     "TOSetupCardXP128E",
+                             "TOTextBlock_K700_120", "TOSetupCardPBDP",
+                             "TOTxLibText",          "TOTextLibraryTable",
+                             "TOTextLibraryText",    "TOGrLibText_K700_120z",
+                             "TOSetupDisk",          "TOPLCPort_K700_121p",
+                             "TOPTNPort_K700_121p",  "TOTxJump_K700",
+                             "TOGrTouchKey",         "TOGrTrend_K710",
+                             "TOKey_K710",           "TOAlarmGroup_K710",
+                             "TOSetupOnline_K710",   "TOSetup_K700",
+                             "TOTextBlock_K700_110", "TOPLCPort_K700_110",
+                             "TOGrTrend_K700",       "TOKey_K700",
+                             "TOAlarmGroup",         "TOPassword",
+                             "TOSymbol_K700",        "TOGrAlarmBanner_K700",
+                             "TOBlock_K700",         "TOBlock_K700_120",
+                             "TOTxText_K700",        "TOSetupOnline_K700",
+                             "TOZPPort_K700",        "TOSetupIndex_K700",
+                             "TOPortCfg_K700_110"})
         RegisterTestEncoder(name);
 }
 
@@ -61,42 +74,71 @@ TEST(K700Models, EncoderClassOfEachKind)
         int kind;
         const char* encoder;
     } cases[] = {
-        {"VOXK700_100", 63, "TOTxAnaBar_K700"}, {"VOXK700_100", 71, "TOTxText_K700"},
-        {"VOXK700_100", 31, "TOGrAnaFill"}, {"VOXK700_100", 49, "TOGrKeyBox"},
-        {"VOXK700_100", 29, "TOGrAlarmBanner_K700"}, {"VOXK700_100", 60, "TOGrTrend_K700"},
-        {"VOXK700_100", 8, "TOKey_K700"}, {"VOXK700_100", 7, "TOAlarmGroup"},
-        {"VOXK700_100", 10, "TOPassword"}, {"VOXK700_100", 16, "TOSymbol_K700"},
-        {"VOXK700_100", 72, "TOSetup_K700"}, {"VOXK700_100", 78, "TOSetupIndex_K700"},
-        {"VOXK700_100", 82, "TOSetupOnline_K700"}, {"VOXK700_100", 97, "TOZPPort_K700"},
-        {"VOXK700_100", 76, "none"}, {"VOXK700_100", 99, "none"},
+        {"VOXK700_100", 63, "TOTxAnaBar_K700"},
+        {"VOXK700_100", 71, "TOTxText_K700"},
+        {"VOXK700_100", 31, "TOGrAnaFill"},
+        {"VOXK700_100", 49, "TOGrKeyBox"},
+        {"VOXK700_100", 29, "TOGrAlarmBanner_K700"},
+        {"VOXK700_100", 60, "TOGrTrend_K700"},
+        {"VOXK700_100", 8, "TOKey_K700"},
+        {"VOXK700_100", 7, "TOAlarmGroup"},
+        {"VOXK700_100", 10, "TOPassword"},
+        {"VOXK700_100", 16, "TOSymbol_K700"},
+        {"VOXK700_100", 72, "TOSetup_K700"},
+        {"VOXK700_100", 78, "TOSetupIndex_K700"},
+        {"VOXK700_100", 82, "TOSetupOnline_K700"},
+        {"VOXK700_100", 97, "TOZPPort_K700"},
+        {"VOXK700_100", 76, "none"},
+        {"VOXK700_100", 99, "none"},
         // Inherited from the VOX90 classes.
-        {"VOXK700_100", 9, "TOLED"}, {"VOXK700_100", 84, "TOSetupSlave"},
-        {"VOXK700_100", 83, "TOSetupPrinter_90_11"}, {"VOXK700_100", 28, "TOGrDynFontFreeSize"},
+        {"VOXK700_100", 9, "TOLED"},
+        {"VOXK700_100", 84, "TOSetupSlave"},
+        {"VOXK700_100", 83, "TOSetupPrinter_90_11"},
+        {"VOXK700_100", 28, "TOGrDynFontFreeSize"},
         {"VOXK700_100", 117, "TOPortSel"},
-        {"VOXK700_100", 115, "TOPortCfg_K700"}, {"VOXK700_100", 116, "TOPortCfg_K700"},
+        {"VOXK700_100", 115, "TOPortCfg_K700"},
+        {"VOXK700_100", 116, "TOPortCfg_K700"},
         {"VOXK700_100", 4, "TOSystemBlock_K700"},
         // Kinds the 1.00 firmware does not have.
-        {"VOXK700_100", 70, "none"}, {"VOXK700_100", 54, "none"}, {"VOXK700_100", 104, "none"},
+        {"VOXK700_100", 70, "none"},
+        {"VOXK700_100", 54, "none"},
+        {"VOXK700_100", 104, "none"},
         {"VOXK700_100", 58, "none"},
-        {"VOXK700_110", 70, "TOTxStaticString"}, {"VOXK700_110", 54, "TOGrOPC"},
-        {"VOXK700_110", 72, "TOSetup_K700_110"}, {"VOXK700_110", 99, "TONetPort_K700_110"},
-        {"VOXK700_110", 90, "TOSetupCardPBDP"}, {"VOXK700_110", 5, "TOTextBlock_K700_110"},
-        {"VOXK700_110", 4, "TOSystemBlock_K700"}, {"VOXK700_110", 63, "TOTxAnaBar_K700"},
+        {"VOXK700_110", 70, "TOTxStaticString"},
+        {"VOXK700_110", 54, "TOGrOPC"},
+        {"VOXK700_110", 72, "TOSetup_K700_110"},
+        {"VOXK700_110", 99, "TONetPort_K700_110"},
+        {"VOXK700_110", 90, "TOSetupCardPBDP"},
+        {"VOXK700_110", 5, "TOTextBlock_K700_110"},
+        {"VOXK700_110", 4, "TOSystemBlock_K700"},
+        {"VOXK700_110", 63, "TOTxAnaBar_K700"},
         {"VOXK700_110", 91, "none"},
-        {"VOXK700_120", 72, "TOSetup_K700_120"}, {"VOXK700_120", 91, "TOSetupCardXP128E"},
-        {"VOXK700_120", 5, "TOTextBlock_K700_120"}, {"VOXK700_120", 90, "TOSetupCardPBDP"},
+        {"VOXK700_120", 72, "TOSetup_K700_120"},
+        {"VOXK700_120", 91, "TOSetupCardXP128E"},
+        {"VOXK700_120", 5, "TOTextBlock_K700_120"},
+        {"VOXK700_120", 90, "TOSetupCardPBDP"},
         {"VOXK700_120", 104, "none"},
-        {"VOXK700_120z", 104, "TOTxLibText"}, {"VOXK700_120z", 106, "TOTextLibraryTable"},
-        {"VOXK700_120z", 107, "TOTextLibraryText"}, {"VOXK700_120z", 108, "TOTextLibraryText"},
-        {"VOXK700_120z", 103, "TOGrLibText_K700_120z"}, {"VOXK700_120z", 72, "TOSetup_K700_120"},
-        {"VOXK700_121p", 100, "TOPLCPort_K700_121p"}, {"VOXK700_121p", 101, "TOPTNPort_K700_121p"},
+        {"VOXK700_120z", 104, "TOTxLibText"},
+        {"VOXK700_120z", 106, "TOTextLibraryTable"},
+        {"VOXK700_120z", 107, "TOTextLibraryText"},
+        {"VOXK700_120z", 108, "TOTextLibraryText"},
+        {"VOXK700_120z", 103, "TOGrLibText_K700_120z"},
+        {"VOXK700_120z", 72, "TOSetup_K700_120"},
+        {"VOXK700_121p", 100, "TOPLCPort_K700_121p"},
+        {"VOXK700_121p", 101, "TOPTNPort_K700_121p"},
         {"VOXK700_121p", 104, "TOTxLibText"},
-        {"VOXK710_110", 67, "none"}, {"VOXK710_110", 49, "none"},
-        {"VOXK710_110", 58, "TOGrTouchKey"}, {"VOXK710_110", 60, "TOGrTrend_K710"},
-        {"VOXK710_110", 8, "TOKey_K710"}, {"VOXK710_110", 7, "TOAlarmGroup_K710"},
-        {"VOXK710_110", 82, "TOSetupOnline_K710"}, {"VOXK710_110", 72, "TOSetup_K700_110"},
-        {"VOXK710_110", 100, "TOPLCPort_K700_110"}, {"VOXK710_110", 10, "TOPassword"},
-        {"VOXK710_120", 72, "TOSetup_K700_120"}, {"VOXK710_120", 91, "TOSetupCardXP128E"},
+        {"VOXK710_110", 67, "none"},
+        {"VOXK710_110", 49, "none"},
+        {"VOXK710_110", 58, "TOGrTouchKey"},
+        {"VOXK710_110", 60, "TOGrTrend_K710"},
+        {"VOXK710_110", 8, "TOKey_K710"},
+        {"VOXK710_110", 7, "TOAlarmGroup_K710"},
+        {"VOXK710_110", 82, "TOSetupOnline_K710"},
+        {"VOXK710_110", 72, "TOSetup_K700_110"},
+        {"VOXK710_110", 100, "TOPLCPort_K700_110"},
+        {"VOXK710_110", 10, "TOPassword"},
+        {"VOXK710_120", 72, "TOSetup_K700_120"},
+        {"VOXK710_120", 91, "TOSetupCardXP128E"},
         {"VOXK710_120", 58, "TOGrTouchKey"},
         {"VOXK710_120", 104, "none"},
     };
@@ -142,13 +184,11 @@ TEST(K700Models, RecordCodesOfEachGeneration)
         const char* code;
         int k700_100, k700_110, k700_120z, k710_110, vox90_110;
     } cases[] = {
-        {"KF", 49, 49, 49, 49, 0},     {"AB", 29, 29, 29, 29, 29},   {"AG", 7, 7, 7, 7, 0},
-        {"PW", 10, 10, 10, 10, 0},     {"AF", 31, 31, 31, 31, 0},    {"TE", 71, 71, 71, 71, 0},
-        {"SB", 56, 56, 56, 56, 0},     {"GM", 51, 51, 51, 51, 0},    {"SQ", 55, 55, 55, 55, 55},
-        {"OP", 0, 54, 54, 54, 0},      {"ST", 0, 70, 70, 70, 0},     {"DL", 0, 0, 103, 0, 0},
-        {"XT", 0, 0, 104, 0, 0},       {"TK", 0, 0, 0, 58, 0},       {"DG", 40, 40, 40, 40, 40},
-        {"1", 0, 0, 0, 0, 0},          {"KFX", 0, 0, 0, 0, 0},       {"", 0, 0, 0, 0, 0},
-        {"kf", 0, 0, 0, 0, 0},
+        {"KF", 49, 49, 49, 49, 0},  {"AB", 29, 29, 29, 29, 29}, {"AG", 7, 7, 7, 7, 0},      {"PW", 10, 10, 10, 10, 0},
+        {"AF", 31, 31, 31, 31, 0},  {"TE", 71, 71, 71, 71, 0},  {"SB", 56, 56, 56, 56, 0},  {"GM", 51, 51, 51, 51, 0},
+        {"SQ", 55, 55, 55, 55, 55}, {"OP", 0, 54, 54, 54, 0},   {"ST", 0, 70, 70, 70, 0},   {"DL", 0, 0, 103, 0, 0},
+        {"XT", 0, 0, 104, 0, 0},    {"TK", 0, 0, 0, 58, 0},     {"DG", 40, 40, 40, 40, 40}, {"1", 0, 0, 0, 0, 0},
+        {"KFX", 0, 0, 0, 0, 0},     {"", 0, 0, 0, 0, 0},        {"kf", 0, 0, 0, 0, 0},
     };
     auto k700 = Make("VOXK700_100");
     auto k700_110 = Make("VOXK700_110");
@@ -199,9 +239,8 @@ TEST(K700Models, ColourSecurityFrameAndFontChecks)
         const char* size;
         int k700Check, vox90Check, code;
     } fonts[] = {
-        {"5x5", 0, 0, 0},     {"6x8", 0, 1037, 1},   {"8x8", 0, 0, 2},   {"8x16", 0, 0, 3},
-        {"16x8", 0, 0, 4},    {"16x16", 0, 0, 5},    {"32x32", 0, 0, 6}, {"12x16", 1037, 1037, 1},
-        {"8x6", 1037, 1037, 1},
+        {"5x5", 0, 0, 0},   {"6x8", 0, 1037, 1}, {"8x8", 0, 0, 2},         {"8x16", 0, 0, 3},      {"16x8", 0, 0, 4},
+        {"16x16", 0, 0, 5}, {"32x32", 0, 0, 6},  {"12x16", 1037, 1037, 1}, {"8x6", 1037, 1037, 1},
     };
     for (const FontCase& f : fonts) {
         DFFont font;
@@ -242,9 +281,8 @@ TEST(K700Models, BuiltInSymbols)
         {"VOXK700_100", 7, 1, "ROCKER0", 292, 15}, {"VOXK700_100", 26, 1, "BULB", 284, 0},
         {"VOXK700_100", 30, 1, "WATCH", 300, 15},  {"VOXK700_100", 31, 1, "K700", 285, 9},
         {"VOXK700_100", 32, 0, "", 0, 0},          {"VOXK700_100", -1, 0, "", 0, 0},
-        {"VOXK700_120z", 31, 1, "K700", 285, 9},
-        {"VOXK700_121p", 31, 1, "S2000", 332, 2},  {"VOXK700_121p", 30, 1, "WATCH", 300, 15},
-        {"VOXK700_121p", 32, 0, "", 0, 0},
+        {"VOXK700_120z", 31, 1, "K700", 285, 9},   {"VOXK700_121p", 31, 1, "S2000", 332, 2},
+        {"VOXK700_121p", 30, 1, "WATCH", 300, 15}, {"VOXK700_121p", 32, 0, "", 0, 0},
         {"VOXK710_110", 30, 1, "WATCH", 300, 15},  {"VOXK710_110", 31, 1, "H_UP", 326, 9},
         {"VOXK710_110", 32, 1, "H_DOWN", 327, 9},  {"VOXK710_110", 33, 1, "K710", 328, 9},
         {"VOXK710_120", 33, 1, "K710", 328, 9},    {"VOXK710_110", 34, 0, "", 0, 0},
@@ -270,12 +308,12 @@ TEST(K700Models, FunctionKeyLabelsBesideTheDisplay)
         int result, placement;
         CRect area;
     } cases[] = {
-        {"VOXK700_100", 1, 1, 1, {0, 0, 0, 59}},      {"VOXK700_100", 4, 1, 1, {0, 180, 0, 239}},
-        {"VOXK700_100", 5, 1, 2, {319, 0, 319, 59}},  {"VOXK700_100", 6, 1, 2, {319, 60, 319, 119}},
+        {"VOXK700_100", 1, 1, 1, {0, 0, 0, 59}},        {"VOXK700_100", 4, 1, 1, {0, 180, 0, 239}},
+        {"VOXK700_100", 5, 1, 2, {319, 0, 319, 59}},    {"VOXK700_100", 6, 1, 2, {319, 60, 319, 119}},
         {"VOXK700_100", 8, 1, 2, {319, 180, 319, 239}}, {"VOXK700_120z", 6, 1, 2, {319, 60, 319, 119}},
-        {"VOXK700_100", 0, 0, -7, {1, 2, 3, 4}},      {"VOXK700_100", 9, 0, -7, {1, 2, 3, 4}},
-        {"VOXK710_110", 1, 1, 0, {0, 0, 0, 0}},       {"VOXK710_110", 8, 1, 0, {0, 0, 0, 0}},
-        {"VOXK710_110", 9, 0, -7, {1, 2, 3, 4}},      {"VOXK710_120", 0, 0, -7, {1, 2, 3, 4}},
+        {"VOXK700_100", 0, 0, -7, {1, 2, 3, 4}},        {"VOXK700_100", 9, 0, -7, {1, 2, 3, 4}},
+        {"VOXK710_110", 1, 1, 0, {0, 0, 0, 0}},         {"VOXK710_110", 8, 1, 0, {0, 0, 0, 0}},
+        {"VOXK710_110", 9, 0, -7, {1, 2, 3, 4}},        {"VOXK710_120", 0, 0, -7, {1, 2, 3, 4}},
     };
     for (const Case& c : cases) {
         auto t = Make(c.model);
@@ -307,10 +345,8 @@ TEST(K700Models, HardwareOfEachModel)
         int leds, keys, sideKeys, thirdFirst, thirdCount, index;
     } cases[] = {
         {"VOXK700_100", 14, 16, 8, 100, 128, 8}, // third key set as the VOX50
-        {"VOXK700_110", 14, 16, 8, 1, 0, 8},
-        {"VOXK700_121p", 14, 16, 8, 1, 0, 8},
-        {"VOXK710_110", 8, 8, 8, 1, 0, 8},
-        {"VOXK710_120", 8, 8, 8, 1, 0, 8},
+        {"VOXK700_110", 14, 16, 8, 1, 0, 8},     {"VOXK700_121p", 14, 16, 8, 1, 0, 8},
+        {"VOXK710_110", 8, 8, 8, 1, 0, 8},       {"VOXK710_120", 8, 8, 8, 1, 0, 8},
     };
     for (const Case& c : cases) {
         auto t = Make(c.model);
@@ -344,10 +380,9 @@ TEST(K700Models, SettingsAndDefaultColoursOfEachGeneration)
     for (const Case& c : cases) {
         auto t = Make(c.model);
         const int colours[12] = {
-            t->GetDefaultColor1(), t->GetDefaultColor2(),  t->GetDefaultColor3(),
-            t->GetDefaultColor4(), t->GetDefaultColor5(),  t->GetDefaultColor6(),
-            t->GetDefaultColor7(), t->GetDefaultColor8(),  t->GetDefaultColor9(),
-            t->GetDefaultColor10(), t->GetDefaultColor11(), t->GetDefaultColor12(),
+            t->GetDefaultColor1(), t->GetDefaultColor2(),  t->GetDefaultColor3(),  t->GetDefaultColor4(),
+            t->GetDefaultColor5(), t->GetDefaultColor6(),  t->GetDefaultColor7(),  t->GetDefaultColor8(),
+            t->GetDefaultColor9(), t->GetDefaultColor10(), t->GetDefaultColor11(), t->GetDefaultColor12(),
         };
         for (int i = 0; i < 12; ++i)
             EXPECT_EQ(colours[i], c.colours[i]) << c.model << " colour " << i + 1;

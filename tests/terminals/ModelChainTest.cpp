@@ -21,11 +21,11 @@ struct ChainCase {
     const char* version;
 };
 
-#define CHAIN(Cls, Base, Id, Name, Version)                                               \
-    ChainCase                                                                             \
-    {                                                                                     \
-        #Cls, &typeid(Cls), [](const Terminal* t) { return dynamic_cast<const Base*>(t) != nullptr; }, \
-            Id, Name, Version                                                             \
+#define CHAIN(Cls, Base, Id, Name, Version)                                                                            \
+    ChainCase                                                                                                          \
+    {                                                                                                                  \
+#Cls, &typeid(Cls), [](const Terminal* t) { return dynamic_cast<const Base*>(t) != nullptr; }, Id, Name,       \
+                                                                                                    Version            \
     }
 
 // Every class the registry creates, with its direct base.

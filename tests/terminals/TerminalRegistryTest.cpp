@@ -15,13 +15,20 @@ TEST(TerminalRegistry, FindsNamesInAnyCaseAndSkipsHiddenModels)
         const char* name;
         int id;
     } cases[] = {
-        {"vOxK700_100", 27}, {"VOXK700_100", 27}, {"VOX 10 4k", 2}, {"vox 10 4K", 2},
-        {"TRM900_100", 37},  {"VOX 50  2.0", 5},  {"LX555_100", 209},
-        {"VOXK700_120z", 0},  // hidden until flag 1
-        {"VOXK150ET_600", 0}, // hidden until flag 3
-        {"ZRB-12", 0},        // hidden until flag 5
+        {"vOxK700_100", 27},
+        {"VOXK700_100", 27},
+        {"VOX 10 4k", 2},
+        {"vox 10 4K", 2},
+        {"TRM900_100", 37},
+        {"VOX 50  2.0", 5},
+        {"LX555_100", 209},
+        {"VOXK700_120z", 0},     // hidden until flag 1
+        {"VOXK150ET_600", 0},    // hidden until flag 3
+        {"ZRB-12", 0},           // hidden until flag 5
         {"VOXK910WEMO_610", 74}, // flag 6 hides 74 only from creation
-        {"VOXK700", 0}, {"", 0}, {nullptr, 0},
+        {"VOXK700", 0},
+        {"", 0},
+        {nullptr, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TerminalRegistry::FindIdByName(c.name), c.id) << (c.name ? c.name : "(null)");
@@ -34,10 +41,9 @@ TEST(TerminalRegistry, EnableFlagsRevealHiddenModels)
         const char* name;
         int id;
     } cases[] = {
-        {1, "VOXK700_120z", 30}, {2, "VOXK150_400", 11},   {3, "VOXK150ET_410", 13},
-        {3, "VOXK150ET_600", 52}, {4, "VOXK600T_600", 22}, {4, "VOXK600T_610", 64},
-        {5, "VOX 12", 3},          {5, "ZRB-12", 3},         {6, "VOXK910WEMO_600", 61},
-        {7, "TALVEN30_420", 129},  {8, "TALVEN71_300", 105}, {9, "RW90_4_210", 162},
+        {1, "VOXK700_120z", 30},    {2, "VOXK150_400", 11},   {3, "VOXK150ET_410", 13}, {3, "VOXK150ET_600", 52},
+        {4, "VOXK600T_600", 22},    {4, "VOXK600T_610", 64},  {5, "VOX 12", 3},         {5, "ZRB-12", 3},
+        {6, "VOXK910WEMO_600", 61}, {7, "TALVEN30_420", 129}, {8, "TALVEN71_300", 105}, {9, "RW90_4_210", 162},
         {10, "RW12_200", 143},
     };
     for (const Case& c : cases) {
@@ -59,11 +65,10 @@ TEST(TerminalRegistry, NamesById)
         int id;
         const char* name;
     } cases[] = {
-        {27, "VOXK700_100"}, {33, "VOXK710_100"}, {37, "VOXK900_100"}, {86, "SORBEX-2000"},
-        {5, "VOX50_230"},    {209, "LX555_100"},
-        {0, "VOXK300_100"},  {41, "VOXK300_100"}, {210, "VOXK300_100"}, {-3, "VOXK300_100"},
-        {30, "VOXK300_100"}, // hidden
-        {74, "VOXK910WEMO_610"}, // not hidden for names
+        {27, "VOXK700_100"},     {33, "VOXK710_100"}, {37, "VOXK900_100"}, {86, "SORBEX-2000"},
+        {5, "VOX50_230"},        {209, "LX555_100"},  {0, "VOXK300_100"},  {41, "VOXK300_100"},
+        {210, "VOXK300_100"},    {-3, "VOXK300_100"}, {30, "VOXK300_100"}, // hidden
+        {74, "VOXK910WEMO_610"},                                           // not hidden for names
     };
     for (const Case& c : cases)
         EXPECT_EQ(TerminalRegistry::GetNameById(c.id), c.name) << c.id;
@@ -153,7 +158,7 @@ TEST(TerminalRegistry, EnableFlagsComeFromTheHiddenModelSwitches)
     WriteProfileString("General", "K910WEMO", "Yes");
     WriteProfileString("General", "RW-90/4", "Yes");
     WriteProfileString("General", "RW-12", "No");
-    TerminalRegistry::SetEnableFlag(2, 1);  // overwritten by the load
+    TerminalRegistry::SetEnableFlag(2, 1); // overwritten by the load
 
     TerminalRegistry::LoadEnableFlags();
     const int expected[TerminalRegistry::FLAG_COUNT] = {1, 0, 0, 0, 0, 1, 0, 0, 1, 0};

@@ -7,8 +7,8 @@
 #include "docmodel/ObjectTypeTable.h"
 #include "platform/base/ResourceStrings.h"
 
-#include "terminals/Hardware.h"
 #include "terminals/EncoderFactory.h"
+#include "terminals/Hardware.h"
 #include "terminals/TerminalRendering.h"
 #include "tests/support/TestEncoder.h"
 #include "tests/support/TestTerminal.h"
@@ -41,24 +41,42 @@ TEST(Terminal, EncoderOfEachKind)
         int kind;
         Terminal::EncoderSlot slot;
     } cases[] = {
-        {2, Terminal::ENC_Kind2},           {3, Terminal::ENC_GraphicBlock},
-        {4, Terminal::ENC_SystemBlock},     {5, Terminal::ENC_TextBlock},
-        {6, Terminal::ENC_Alarm},           {13, Terminal::ENC_Kkey},
-        {28, Terminal::ENC_GrDynFontFreeSize}, {29, Terminal::ENC_GrAlarmBanner},
-        {43, Terminal::ENC_GrDigText},      {44, Terminal::ENC_GrDynText},
-        {49, Terminal::ENC_GrKeyBox},       {61, Terminal::ENC_GrTCPIPCmdPrompt},
-        {62, Terminal::ENC_TxAnaNumeric},   {63, Terminal::ENC_TxAnaBar},
-        {71, Terminal::ENC_TxText},         {84, Terminal::ENC_SetupSlave},
-        {87, Terminal::ENC_SetupTranspCfg}, {90, Terminal::ENC_SetupCardPBDP},
-        {91, Terminal::ENC_SetupCardXP128E}, {94, Terminal::ENC_SetupCardMemory},
-        {97, Terminal::ENC_ZPPort},         {99, Terminal::ENC_NetPort},
-        {102, Terminal::ENC_KeyField},      {103, Terminal::ENC_GrLibText},
-        {104, Terminal::ENC_TxLibText},     {106, Terminal::ENC_TextLibraryTable},
-        {107, Terminal::ENC_TextLibraryText}, {108, Terminal::ENC_TextLibraryText},
-        {117, Terminal::ENC_PortSel},       {130, Terminal::ENC_SetupNetConnection},
-        {131, Terminal::ENC_SetupNetConnection}, {132, Terminal::ENC_SetupNetAccount},
-        {133, Terminal::ENC_SetupNetAccount}, {139, Terminal::ENC_FuncContainer},
-        {142, Terminal::ENC_SetupMultiLanguage}, {145, Terminal::ENC_Logger},
+        {2, Terminal::ENC_Kind2},
+        {3, Terminal::ENC_GraphicBlock},
+        {4, Terminal::ENC_SystemBlock},
+        {5, Terminal::ENC_TextBlock},
+        {6, Terminal::ENC_Alarm},
+        {13, Terminal::ENC_Kkey},
+        {28, Terminal::ENC_GrDynFontFreeSize},
+        {29, Terminal::ENC_GrAlarmBanner},
+        {43, Terminal::ENC_GrDigText},
+        {44, Terminal::ENC_GrDynText},
+        {49, Terminal::ENC_GrKeyBox},
+        {61, Terminal::ENC_GrTCPIPCmdPrompt},
+        {62, Terminal::ENC_TxAnaNumeric},
+        {63, Terminal::ENC_TxAnaBar},
+        {71, Terminal::ENC_TxText},
+        {84, Terminal::ENC_SetupSlave},
+        {87, Terminal::ENC_SetupTranspCfg},
+        {90, Terminal::ENC_SetupCardPBDP},
+        {91, Terminal::ENC_SetupCardXP128E},
+        {94, Terminal::ENC_SetupCardMemory},
+        {97, Terminal::ENC_ZPPort},
+        {99, Terminal::ENC_NetPort},
+        {102, Terminal::ENC_KeyField},
+        {103, Terminal::ENC_GrLibText},
+        {104, Terminal::ENC_TxLibText},
+        {106, Terminal::ENC_TextLibraryTable},
+        {107, Terminal::ENC_TextLibraryText},
+        {108, Terminal::ENC_TextLibraryText},
+        {117, Terminal::ENC_PortSel},
+        {130, Terminal::ENC_SetupNetConnection},
+        {131, Terminal::ENC_SetupNetConnection},
+        {132, Terminal::ENC_SetupNetAccount},
+        {133, Terminal::ENC_SetupNetAccount},
+        {139, Terminal::ENC_FuncContainer},
+        {142, Terminal::ENC_SetupMultiLanguage},
+        {145, Terminal::ENC_Logger},
     };
     for (const Case& c : cases) {
         auto* e = dynamic_cast<TestEncoder*>(t.GetEncoder(c.kind));
@@ -69,8 +87,8 @@ TEST(Terminal, EncoderOfEachKind)
     // Kinds without an encoder, including those whose encoders are only
     // reached through their own accessors (disk 77, no-protocol mode 95,
     // network services 118-129).
-    for (int kind : {0, 1, 12, 14, 15, 18, 47, 48, 66, 77, 93, 95, 96, 98, 105, 109, 112, 113, 114,
-                     118, 122, 127, 129, 134, 135, 144, 146, -1})
+    for (int kind : {0,   1,   12,  14,  15,  18,  47,  48,  66,  77,  93,  95,  96,  98,
+                     105, 109, 112, 113, 114, 118, 122, 127, 129, 134, 135, 144, 146, -1})
         EXPECT_EQ(t.GetEncoder(kind), nullptr) << kind;
 }
 
@@ -148,11 +166,10 @@ TEST(Terminal, RecordCodeOfAnObjectComesFromItsKindsEncoder)
 {
     TestTerminal t;
     AlarmObject alarm;
-    EXPECT_EQ(t.GetObjectRecordCode(&alarm), nullptr);  // no alarm encoder
+    EXPECT_EQ(t.GetObjectRecordCode(&alarm), nullptr); // no alarm encoder
     EXPECT_EQ(t.GetObjectRecordCode(nullptr), nullptr);
-    RegisterEncoderFactory("TOAlarm_Two", [](Terminal* owner) -> TObject* {
-        return new TwoCodeEncoder(owner, "TOAlarm_Two", "AO");
-    });
+    RegisterEncoderFactory("TOAlarm_Two",
+                           [](Terminal* owner) -> TObject* { return new TwoCodeEncoder(owner, "TOAlarm_Two", "AO"); });
     t.SetEncoderClass(Terminal::ENC_Alarm, "TOAlarm_Two");
     EXPECT_STREQ(t.GetObjectRecordCode(&alarm), "A2");
     EXPECT_STREQ(t.GetKindRecordCode(6), "AO");
@@ -166,8 +183,8 @@ TEST(Terminal, ObjectsCreatedForReceivedRecordCodes)
     std::unique_ptr<DBase> alarm(t.CreateObjectForRecordCode("AO"));
     ASSERT_NE(alarm, nullptr);
     EXPECT_EQ(alarm->GetTypeId(), 6);
-    EXPECT_EQ(t.CreateObjectForRecordCode("ZZ"), nullptr);   // kind 0
-    EXPECT_EQ(t.CreateObjectForRecordCode("QQ"), nullptr);   // unknown code
+    EXPECT_EQ(t.CreateObjectForRecordCode("ZZ"), nullptr); // kind 0
+    EXPECT_EQ(t.CreateObjectForRecordCode("QQ"), nullptr); // unknown code
     EXPECT_EQ(t.CreateObjectForRecordCode(nullptr), nullptr);
     ReplaceObjectFactory(6, previous);
 }
@@ -179,8 +196,12 @@ TEST(Terminal, ExpansionSlotTexts)
         int kind;
         CString text;
     } cases[] = {
-        {1, LoadResString(679)}, {2, LoadResString(678) + CString(" 1")}, {3, "XPC ETTP"},
-        {4, "XPC ETTP"},         {0, ""},                                  {5, ""},
+        {1, LoadResString(679)},
+        {2, LoadResString(678) + CString(" 1")},
+        {3, "XPC ETTP"},
+        {4, "XPC ETTP"},
+        {0, ""},
+        {5, ""},
     };
     EXPECT_EQ(cases[0].text, "Expansion slots");
     EXPECT_EQ(cases[1].text, "Slot 1");
@@ -218,7 +239,7 @@ TEST(Terminal, FindsBuiltInSymbolsByTheSymbolEncodersCaseRule)
     RegisterEncoderFactory("TOSymbol_Upper", [](Terminal* t) -> TObject* { return new SymbolEncoder(t, 1); });
     TBuiltInSymbol found;
 
-    WithBuiltInSymbols none;  // no symbol encoder: nothing is found
+    WithBuiltInSymbols none; // no symbol encoder: nothing is found
     EXPECT_EQ(none.FindBuiltInSymbol("LAMP0", found), 0);
 
     WithBuiltInSymbols exact;
@@ -249,17 +270,12 @@ TEST(Terminal, CompareVersion)
         const char* connected;
         int result;
     } cases[] = {
-        {"K700 V1.00", "   K700 V1.05", 0},
-        {"K700 V1.00", "K700 V1.00", 0},
-        {"K700 V1.00", "k700 v1.0x", 0},  // the prefix compares without case
-        {"K700 V1.00", "K700 V2.00", 1},
-        {"K700 V1.00", "K700 V1.10", 1},
-        {"K700 V1.00", "K710 V1.00", -1},
-        {"K700 V1.00", "K700 V0.90", -1},
-        {"K700 V1.00", "garbage", -1},
-        {"K700 V1.00", "", -1},
-        {"K700 V1.20", "K700 V1.10", -1},
-        {"k300 v6.10", "K300 V6.20", 1},  // the model's own text is upper-cased
+        {"K700 V1.00", "   K700 V1.05", 0},     {"K700 V1.00", "K700 V1.00", 0},
+        {"K700 V1.00", "k700 v1.0x", 0}, // the prefix compares without case
+        {"K700 V1.00", "K700 V2.00", 1},        {"K700 V1.00", "K700 V1.10", 1},
+        {"K700 V1.00", "K710 V1.00", -1},       {"K700 V1.00", "K700 V0.90", -1},
+        {"K700 V1.00", "garbage", -1},          {"K700 V1.00", "", -1},
+        {"K700 V1.20", "K700 V1.10", -1},       {"k300 v6.10", "K300 V6.20", 1}, // the model's own text is upper-cased
         {"Unknown terminal!", "K700 V9.99", 0},
     };
     for (const Case& c : cases) {
@@ -286,9 +302,8 @@ TEST(Terminal, BlockNumbers)
         int system;
         int valid;
     } cases[] = {
-        {-1, 0, 0, 0},   {0, 1, 0, 1},    {989, 1, 0, 1},  {990, 0, 1, 1}, {991, 0, 1, 1},
-        {992, 0, 0, 0},  {993, 0, 0, 0},  {994, 0, 0, 0},  {997, 0, 0, 0}, {998, 0, 1, 1},
-        {999, 0, 1, 1},  {1000, 0, 0, 0},
+        {-1, 0, 0, 0},  {0, 1, 0, 1},   {989, 1, 0, 1}, {990, 0, 1, 1}, {991, 0, 1, 1}, {992, 0, 0, 0},
+        {993, 0, 0, 0}, {994, 0, 0, 0}, {997, 0, 0, 0}, {998, 0, 1, 1}, {999, 0, 1, 1}, {1000, 0, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(t.IsUserBlockNo(c.number), c.user) << c.number;
@@ -311,8 +326,8 @@ TEST(Terminal, FontAndFrameRules)
     struct Case {
         int w, h, result;
     } cases[] = {
-        {5, 5, 0},     {8, 8, 0},      {8, 16, 0},  {16, 8, 0},  {16, 16, 0}, {32, 32, 0},
-        {6, 8, 1037},  {12, 16, 1037}, {0, 0, 1037}, {5, 8, 1037}, {32, 16, 1037},
+        {5, 5, 0},    {8, 8, 0},      {8, 16, 0},   {16, 8, 0},   {16, 16, 0},    {32, 32, 0},
+        {6, 8, 1037}, {12, 16, 1037}, {0, 0, 1037}, {5, 8, 1037}, {32, 16, 1037},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Terminal::CheckFontCell(c.w, c.h), c.result) << c.w << "x" << c.h;
@@ -357,7 +372,7 @@ TEST(Terminal, EditionAndSwitchingFollowTheirQuestions)
 TEST(Terminal, ColoursOfTheDisplay)
 {
     TestTerminal t;
-    EXPECT_EQ(t.GetMaxColorIndex(), -1);  // no display
+    EXPECT_EQ(t.GetMaxColorIndex(), -1); // no display
     t.SetDisplay(new TDisplay(2, 40, 30, 75, 320, 240, 16, 0, 0));
     EXPECT_EQ(t.GetMaxColorIndex(), 15);
     EXPECT_EQ(t.MapBackgroundColor(0), 1);
@@ -434,14 +449,10 @@ TEST(Terminal, SystemAndFixedFontsAreAskedOfTheRendering)
         const char* face;
         int gdi;
     } fixed[] = {
-        {1, "6x8_437.fnt", "Ostrel Terminal 6x8_437", 255},
-        {2, "6x8_437.fnt", "Ostrel Terminal 6x8_437", 255},
-        {7, "6x8_866.fnt", "Ostrel Terminal 6x8_866", 204},
-        {9, "6x8_866.fnt", "Ostrel Terminal 6x8_866", 204},
-        {8, "6x8_850Kat.fnt", "Ostrel Terminal 6x8_850Kat", 128},
-        {10, "6x8_852.fnt", "Ostrel Terminal 6x8_852", 238},
-        {12, "6x8_869.fnt", "Ostrel Terminal 6x8_869", 161},
-        {3, "6x8_850.fnt", "Ostrel Terminal 6x8_850", 255},
+        {1, "6x8_437.fnt", "Ostrel Terminal 6x8_437", 255},       {2, "6x8_437.fnt", "Ostrel Terminal 6x8_437", 255},
+        {7, "6x8_866.fnt", "Ostrel Terminal 6x8_866", 204},       {9, "6x8_866.fnt", "Ostrel Terminal 6x8_866", 204},
+        {8, "6x8_850Kat.fnt", "Ostrel Terminal 6x8_850Kat", 128}, {10, "6x8_852.fnt", "Ostrel Terminal 6x8_852", 238},
+        {12, "6x8_869.fnt", "Ostrel Terminal 6x8_869", 161},      {3, "6x8_850.fnt", "Ostrel Terminal 6x8_850", 255},
         {99, "6x8_850.fnt", "Ostrel Terminal 6x8_850", 255},
     };
     for (const FixedCase& c : fixed) {
@@ -479,7 +490,7 @@ TEST(Terminal, PainterIsTakenOnceAndReleasedWithTheTerminal)
     }
     EXPECT_EQ(r.released, 1);
     {
-        Painted never;  // never asked: nothing to release
+        Painted never; // never asked: nothing to release
     }
     EXPECT_EQ(r.released, 1);
 }

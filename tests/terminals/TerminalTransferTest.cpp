@@ -48,8 +48,12 @@ private:
     std::string m_answer;
 };
 
-const std::string kAck("\x06" "0167\x03", 6);
-const std::string kNak("\x15" "0176\x03", 6);
+const std::string kAck("\x06"
+                       "0167\x03",
+                       6);
+const std::string kNak("\x15"
+                       "0176\x03",
+                       6);
 
 TEST(TerminalTransfer, ProgramIdentityIsSentAndAcknowledged)
 {

@@ -1,6 +1,6 @@
-#include "transfer/TransferMessage.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TerminalPeer.h"
+#include "transfer/TransferMessage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "docmodel/EditionTexts.h"
 #include "platform/base/Clock.h"
-#include "transfer/TransferMessage.h"
-#include "transfer/TransferStatus.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TerminalPeer.h"
+#include "transfer/TransferMessage.h"
+#include "transfer/TransferStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -251,8 +251,9 @@ TEST_F(EngineTest, KeepGoingAndPercent)
         int percent;
         bool keepGoing;
     } cases[] = {
-        {TS_IDLE, 500, 1000, 0, true},   {TS_INIT_SEND, 500, 1000, 50, true}, {7, 2000, 1000, 99, true},
-        {33, 1, 0, 99, true},            {TS_READY, 0, 1000, 100, false},     {TS_ERROR, 10, 1000, 1, false},
+        {TS_IDLE, 500, 1000, 0, true},   {TS_INIT_SEND, 500, 1000, 50, true},
+        {7, 2000, 1000, 99, true},       {33, 1, 0, 99, true},
+        {TS_READY, 0, 1000, 100, false}, {TS_ERROR, 10, 1000, 1, false},
         {TS_ABORTED, 0, 1000, 0, false}, {TS_WAIT_CONNECT, 0, 1, 0, false},
     };
     for (const Case& c : cases) {

@@ -45,11 +45,14 @@ TEST(TransferFields, WritersProduceTheirTexts)
         {"Double small", [](TransferMessage& m) { return m.WriteDouble(0.00001); }, "1e-05\n"},
         {"String", [](TransferMessage& m) { return m.WriteString("abc"); }, "abc\n"},
         {"empty field", [](TransferMessage& m) { return m.WriteSeparator(); }, "\n"},
-        {"marks and record end", [](TransferMessage& m) {
-             return m.WriteStartMark() && m.WriteRecordEnd() && m.WriteEndMark(); }, "\x05#\x07"},
-        {"bytes skip zero", [](TransferMessage& m) {
+        {"marks and record end",
+         [](TransferMessage& m) { return m.WriteStartMark() && m.WriteRecordEnd() && m.WriteEndMark(); }, "\x05#\x07"},
+        {"bytes skip zero",
+         [](TransferMessage& m) {
              const uint8_t b[] = {'A', 0, 'B'};
-             return m.WriteBytes(b, 3); }, "AB"},
+             return m.WriteBytes(b, 3);
+         },
+         "AB"},
         {"char without separator", [](TransferMessage& m) { return m.AppendChar('Z', false); }, "Z"},
         {"escape control", [](TransferMessage& m) { return m.WriteEscapedByte(0x03); }, "\x80\x83"},
         {"escape zero", [](TransferMessage& m) { return m.WriteEscapedByte(0x00); }, std::string("\x80\x80", 2)},
@@ -71,7 +74,7 @@ TEST(TransferFields, AFullFrameTakesNothingOfAValue)
     TransferMessage m;
     m.BeginMessage(TC_SU);
     ASSERT_TRUE(m.AppendField(std::string(236, 'x').c_str(), false)); // 3 bytes left
-    EXPECT_FALSE(m.WriteString("abc"));  // needs 4
+    EXPECT_FALSE(m.WriteString("abc"));                               // needs 4
     EXPECT_FALSE(m.WriteULong(1234));
     EXPECT_EQ(m.GetDataLength(), 236u);
     EXPECT_TRUE(m.WriteString("ab"));
@@ -114,7 +117,8 @@ TEST(TransferFields, ReadersFollowFieldsMarksAndRecordEnds)
     EXPECT_FALSE(m.ReadUInt(u)); // end of data
     EXPECT_EQ(u, 34u);
 
-    ReceiveData(m, "x\n\x05" "a\n\x07");
+    ReceiveData(m, "x\n\x05"
+                   "a\n\x07");
     EXPECT_FALSE(m.SkipToRecordEnd()); // stops in front of the start mark
     EXPECT_EQ(m.PeekByte(), 0x05);
     EXPECT_FALSE(m.ReadField(buf, sizeof buf));
@@ -229,7 +233,8 @@ TEST(TransferFields, EscapedBytesReadBack)
 TEST(TransferFields, RecordEndOfTheVariant)
 {
     VOX90_TransferMessage m;
-    ReceiveData(m, "1#2\n\x01" "3\n");
+    ReceiveData(m, "1#2\n\x01"
+                   "3\n");
     char buf[8];
     ASSERT_TRUE(m.ReadField(buf, sizeof buf));
     EXPECT_STREQ(buf, "1#2"); // "#" is text in this family

@@ -58,8 +58,8 @@ TEST(TransferFrames, TextFrameBytesOfBothHeaderWidths)
     vox.SetFrameNumber(3);
     ASSERT_TRUE(vox.WriteString("12"));
     vox.BuildFrame();
-    EXPECT_EQ(SentFrame(vox), (Bytes{0x02, 0x30, 0x31, 0x30, 0x30, 0x30, 0x33, 0x53, 0x55, 0x30, 0x30, 0x33, 0x31,
-                                     0x32, 0x0A, 0x43, 0x45, 0x03}));
+    EXPECT_EQ(SentFrame(vox), (Bytes{0x02, 0x30, 0x31, 0x30, 0x30, 0x30, 0x33, 0x53, 0x55, 0x30, 0x30, 0x33, 0x31, 0x32,
+                                     0x0A, 0x43, 0x45, 0x03}));
 }
 
 TEST(TransferFrames, ShortFramesAndEmptyFrame)
@@ -117,9 +117,9 @@ TEST(TransferFrames, VariantConstants)
 
 TEST(TransferFrames, CommandNames)
 {
-    const std::pair<int, const char*> names[] = {{4, "VQ"},  {11, "SU"}, {21, "DL"}, {25, "TF"}, {26, "RU"},
-                                                 {29, "BS"}, {33, "DL"}, {48, "UC"}, {50, "LG"}, {0, "??"},
-                                                 {51, "??"}, {-1, "??"}};
+    const std::pair<int, const char*> names[] = {{4, "VQ"},  {11, "SU"}, {21, "DL"}, {25, "TF"},
+                                                 {26, "RU"}, {29, "BS"}, {33, "DL"}, {48, "UC"},
+                                                 {50, "LG"}, {0, "??"},  {51, "??"}, {-1, "??"}};
     for (auto& [type, letters] : names)
         EXPECT_EQ(std::string(TransferMessage::GetCommandName(type)), letters) << type;
     EXPECT_EQ(std::string(TransferMessage::GetCommandName(1)), "\x06");
@@ -127,8 +127,8 @@ TEST(TransferFrames, CommandNames)
 
 TEST(TransferFrames, ReceivedFramesParseIntoCommands)
 {
-    const std::pair<const char*, int> cases[] = {
-        {"SU", 11}, {"VQ", 4}, {"VS", 4}, {"DL", 21}, {"LG", 50}, {"TF", 25}, {"BS", 0}, {"AD", 0}, {"UC", 0}, {"zz", 0}};
+    const std::pair<const char*, int> cases[] = {{"SU", 11}, {"VQ", 4}, {"VS", 4}, {"DL", 21}, {"LG", 50},
+                                                 {"TF", 25}, {"BS", 0}, {"AD", 0}, {"UC", 0},  {"zz", 0}};
     for (auto& [letters, type] : cases) {
         TransferMessage m;
         Receive(m, TextFrame(letters, "12\n"));

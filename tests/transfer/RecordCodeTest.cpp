@@ -1,8 +1,8 @@
 #include "docmodel/DBase.h"
 #include "project/Globals.h"
-#include "transfer/TransferMessage.h"
 #include "tests/support/TestEncoder.h"
 #include "tests/support/TestTerminal.h"
+#include "transfer/TransferMessage.h"
 
 #include <gtest/gtest.h>
 

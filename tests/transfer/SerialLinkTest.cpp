@@ -1,10 +1,10 @@
+#include "transfer/SerialLink.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Profile.h"
 #include "platform/base/SerialPort.h"
-#include "transfer/SerialLink.h"
-#include "transfer/TransferMessage.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/PtyPair.h"
+#include "transfer/TransferMessage.h"
 
 #include <gtest/gtest.h>
 

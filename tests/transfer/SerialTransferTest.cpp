@@ -4,13 +4,12 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/SerialPort.h"
-#include "transfer/SerialLink.h"
-#include "transfer/TransferMessage.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TerminalPeer.h"
+#include "transfer/SerialLink.h"
+#include "transfer/TransferMessage.h"
 
 #include <gtest/gtest.h>
-
 
 namespace {
 

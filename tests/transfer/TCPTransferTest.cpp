@@ -3,13 +3,13 @@
 // the byte-link operations and a message sent over the connection. The
 // peer runs from the pump of a fake clock, so every wait runs in fake time.
 
+#include "transfer/TCPTransfer.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Socket.h"
-#include "transfer/TCPTransfer.h"
-#include "transfer/TransferMessage.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TcpTerminalPeer.h"
 #include "tests/support/TerminalPeer.h"
+#include "transfer/TransferMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +23,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes B(const std::string& s)
-{
-    return Bytes(s.begin(), s.end());
-}
+Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 Bytes Cat(std::initializer_list<Bytes> parts)
 {
@@ -36,10 +33,7 @@ Bytes Cat(std::initializer_list<Bytes> parts)
     return r;
 }
 
-Bytes Frame(const CTCPFrame& f)
-{
-    return Bytes(f.GetData(), f.GetData() + f.GetLength());
-}
+Bytes Frame(const CTCPFrame& f) { return Bytes(f.GetData(), f.GetData() + f.GetLength()); }
 
 // ---- control records -------------------------------------------------------
 
@@ -116,14 +110,13 @@ TEST(TcpFrame, ParseRecognisesOneWholeFrame)
     struct Case {
         const char* what;
         Bytes bytes;
-        int type;       // 0: not a frame
+        int type; // 0: not a frame
         int command;
         int length;
         std::string payload;
     } cases[] = {
         {"command", B("CMD:ACCEPT\n"), CTCPFrame::TypeCommand, CTCPFrame::CmdAccept, 11, "ACCEPT"},
-        {"first of two", B("CMD:REJECT\nADATA:PASSWORD\n"), CTCPFrame::TypeCommand, CTCPFrame::CmdReject, 11,
-         "REJECT"},
+        {"first of two", B("CMD:REJECT\nADATA:PASSWORD\n"), CTCPFrame::TypeCommand, CTCPFrame::CmdReject, 11, "REJECT"},
         {"text", B("ADATA:RUNMODE x\n"), CTCPFrame::TypeText, 0, 16, "RUNMODE x"},
         {"raw", Cat({B("RDATA:"), Bytes{0, 3}, B("xyzTAIL")}), CTCPFrame::TypeRaw, 0, 11, "xyz"},
         {"empty raw", Cat({B("RDATA:"), Bytes{0, 0}}), CTCPFrame::TypeRaw, 0, 8, ""},
@@ -285,8 +278,7 @@ TEST_F(TcpLinkTest, LoginSendsTheDigestOfChallengeAndPassword)
     peer.SetAccount("op", "c");
     peer.SetChallenge(B("ab"));
     ASSERT_EQ(Open(true, "op", "c"), 0);
-    const Bytes digest{0x90, 0x01, 0x50, 0x98, 0x3c, 0xd2, 0x4f, 0xb0,
-                       0xd6, 0x96, 0x3f, 0x7d, 0x28, 0xe1, 0x7f, 0x72};
+    const Bytes digest{0x90, 0x01, 0x50, 0x98, 0x3c, 0xd2, 0x4f, 0xb0, 0xd6, 0x96, 0x3f, 0x7d, 0x28, 0xe1, 0x7f, 0x72};
     EXPECT_EQ(peer.Logins()[0].received,
               Cat({B("CMD:SWITCH_TO_TR\nADATA:op\nCMD:RESPONSE\nRDATA:"), Bytes{0x00, 0x10}, digest}));
 }
@@ -353,35 +345,117 @@ TEST_F(TcpLinkTest, RejectedAndGarbledLoginsEndWithTheirError)
         {"unknown user", "nobody", "secret", false, false, {}, false, {}, false, CTCPTransfer::ErrUserName},
         {"wrong password", "user", "guess", false, false, {}, false, {}, false, CTCPTransfer::ErrPassword},
         {"terminal stays in run mode", "user", "secret", true, false, {}, false, {}, false, CTCPTransfer::ErrRunMode},
-        {"reject with another reason", "user", "secret", false, false, {}, true,
-         Cat({TcpTerminalPeer::Command("REJECT"), TcpTerminalPeer::Text("BUSY")}), false, CTCPTransfer::ErrProtocol},
-        {"reject followed by a command", "user", "secret", false, false, {}, true,
-         Cat({TcpTerminalPeer::Command("REJECT"), TcpTerminalPeer::Command("ACCEPT")}), false,
+        {"reject with another reason",
+         "user",
+         "secret",
+         false,
+         false,
+         {},
+         true,
+         Cat({TcpTerminalPeer::Command("REJECT"), TcpTerminalPeer::Text("BUSY")}),
+         false,
          CTCPTransfer::ErrProtocol},
-        {"verdict is an unknown command", "user", "secret", false, false, {}, true, B("CMD:OK\n"), false,
+        {"reject followed by a command",
+         "user",
+         "secret",
+         false,
+         false,
+         {},
+         true,
+         Cat({TcpTerminalPeer::Command("REJECT"), TcpTerminalPeer::Command("ACCEPT")}),
+         false,
          CTCPTransfer::ErrProtocol},
-        {"verdict is a text", "user", "secret", false, false, {}, true, TcpTerminalPeer::Text("ACCEPT"), false,
+        {"verdict is an unknown command",
+         "user",
+         "secret",
+         false,
+         false,
+         {},
+         true,
+         B("CMD:OK\n"),
+         false,
          CTCPTransfer::ErrProtocol},
-        {"accept before the challenge", "user", "secret", false, true, TcpTerminalPeer::Command("ACCEPT"), false, {},
-         false, CTCPTransfer::ErrProtocol},
-        {"challenge as text", "user", "secret", false, true,
-         Cat({TcpTerminalPeer::Command("CHALLENGE"), TcpTerminalPeer::Text("0123")}), false, {}, false,
+        {"verdict is a text",
+         "user",
+         "secret",
+         false,
+         false,
+         {},
+         true,
+         TcpTerminalPeer::Text("ACCEPT"),
+         false,
          CTCPTransfer::ErrProtocol},
-        {"empty challenge", "user", "secret", false, true,
-         Cat({TcpTerminalPeer::Command("CHALLENGE"), TcpTerminalPeer::Raw({})}), false, {}, false,
+        {"accept before the challenge",
+         "user",
+         "secret",
+         false,
+         true,
+         TcpTerminalPeer::Command("ACCEPT"),
+         false,
+         {},
+         false,
          CTCPTransfer::ErrProtocol},
-        {"no record prefix", "user", "secret", false, true, B("HELLO THERE\n"), false, {}, false,
+        {"challenge as text",
+         "user",
+         "secret",
+         false,
+         true,
+         Cat({TcpTerminalPeer::Command("CHALLENGE"), TcpTerminalPeer::Text("0123")}),
+         false,
+         {},
+         false,
          CTCPTransfer::ErrProtocol},
-        {"endless text line", "user", "secret", false, true,
-         Cat({B("ADATA:"), Bytes(CTCPTransfer::kMaxLineLength + 10, 'a')}), false, {}, false,
+        {"empty challenge",
+         "user",
+         "secret",
+         false,
+         true,
+         Cat({TcpTerminalPeer::Command("CHALLENGE"), TcpTerminalPeer::Raw({})}),
+         false,
+         {},
+         false,
          CTCPTransfer::ErrProtocol},
-        {"hang-up instead of the challenge", "user", "secret", false, true, {}, false, {}, true,
+        {"no record prefix",
+         "user",
+         "secret",
+         false,
+         true,
+         B("HELLO THERE\n"),
+         false,
+         {},
+         false,
+         CTCPTransfer::ErrProtocol},
+        {"endless text line",
+         "user",
+         "secret",
+         false,
+         true,
+         Cat({B("ADATA:"), Bytes(CTCPTransfer::kMaxLineLength + 10, 'a')}),
+         false,
+         {},
+         false,
+         CTCPTransfer::ErrProtocol},
+        {"hang-up instead of the challenge",
+         "user",
+         "secret",
+         false,
+         true,
+         {},
+         false,
+         {},
+         true,
          CTCPTransfer::ErrSocket},
-        {"challenge cut short by a hang-up", "user", "secret", false, true,
-         Cat({TcpTerminalPeer::Command("CHALLENGE"), B("RDATA:"), Bytes{0xFF, 0xFF}, B("abc")}), false, {}, true,
+        {"challenge cut short by a hang-up",
+         "user",
+         "secret",
+         false,
+         true,
+         Cat({TcpTerminalPeer::Command("CHALLENGE"), B("RDATA:"), Bytes{0xFF, 0xFF}, B("abc")}),
+         false,
+         {},
+         true,
          CTCPTransfer::ErrSocket},
-        {"hang-up instead of the verdict", "user", "secret", false, false, {}, true, {}, true,
-         CTCPTransfer::ErrSocket},
+        {"hang-up instead of the verdict", "user", "secret", false, false, {}, true, {}, true, CTCPTransfer::ErrSocket},
     };
     for (const Case& c : cases) {
         TcpTerminalPeer p;
@@ -436,8 +510,7 @@ TEST_F(TcpLinkTest, HostsAndPorts)
         {"port beyond 65535", "127.0.0.1", 65536 + peer.TransferPort(), CTCPTransfer::ErrSocket},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(msg.OpenTCP(c.host, c.transferPort, peer.ControlPort(), false, "user", "secret"), c.result)
-            << c.what;
+        EXPECT_EQ(msg.OpenTCP(c.host, c.transferPort, peer.ControlPort(), false, "user", "secret"), c.result) << c.what;
         msg.CloseLink();
     }
 }

@@ -25,8 +25,7 @@ CPrintGeometry geometry(int requestedPage = 1)
 }
 
 struct Recorder : CPrintFormatter {
-    explicit Recorder(int requestedPage = 1, int counting = 0)
-        : CPrintFormatter(geometry(requestedPage), 0, 100, 100)
+    explicit Recorder(int requestedPage = 1, int counting = 0) : CPrintFormatter(geometry(requestedPage), 0, 100, 100)
     {
         SetCountingPages(counting);
     }
@@ -34,7 +33,10 @@ struct Recorder : CPrintFormatter {
     {
         drawn.push_back(std::to_string(GetPageNo()) + "@" + std::to_string(x) + "," + std::to_string(y) + ":" + text);
     }
-    void DrawRule(int, int y, int, int thickness) override { drawn.push_back("rule" + std::to_string(thickness) + "@" + std::to_string(y)); }
+    void DrawRule(int, int y, int, int thickness) override
+    {
+        drawn.push_back("rule" + std::to_string(thickness) + "@" + std::to_string(y));
+    }
     std::vector<std::string> drawn;
 };
 
@@ -43,9 +45,9 @@ struct Recorder : CPrintFormatter {
 TEST(PrintFormatterTest, GeometryAndPageControl)
 {
     Recorder f;
-    EXPECT_EQ(f.GetCursorRect(), (CPrintRect{40, 0, 1000, 200}));   // 4 characters of left margin
+    EXPECT_EQ(f.GetCursorRect(), (CPrintRect{40, 0, 1000, 200})); // 4 characters of left margin
     EXPECT_TRUE(f.IsAtPageTop());
-    f.NewPage();   // already at the top: nothing
+    f.NewPage(); // already at the top: nothing
     EXPECT_EQ(f.GetPageNo(), 1);
     f.Advance(10);
     EXPECT_FALSE(f.IsAtPageTop());
@@ -53,7 +55,7 @@ TEST(PrintFormatterTest, GeometryAndPageControl)
     EXPECT_EQ(f.GetPageNo(), 2);
     EXPECT_EQ(f.GetCursorRect(), (CPrintRect{40, 0, 1000, 260}));
     EXPECT_TRUE(f.IsAtPageTop());
-    EXPECT_FALSE(f.KeepPrinting());   // past the requested page 1
+    EXPECT_FALSE(f.KeepPrinting()); // past the requested page 1
     f.SetCountingPages(1);
     EXPECT_TRUE(f.KeepPrinting());
     f.Restart();
@@ -67,15 +69,15 @@ TEST(PrintFormatterTest, FieldsSeparatorsAndWrapping)
     const int widths[] = {5, 10, 30};
     columns.Set(widths, 3);
     EXPECT_EQ(f.SetColumnsInChars(&columns), nullptr);
-    EXPECT_EQ(*columns.GetAt(0), 90);   // cumulative stops from the body's left edge
+    EXPECT_EQ(*columns.GetAt(0), 90); // cumulative stops from the body's left edge
     EXPECT_EQ(*columns.GetAt(2), 490);
     EXPECT_EQ(columns.GetAt(3), nullptr);
 
-    EXPECT_TRUE(f.PrintSeparator(1));   // at the top of a page: dropped
+    EXPECT_TRUE(f.PrintSeparator(1)); // at the top of a page: dropped
     EXPECT_TRUE(f.drawn.empty());
     EXPECT_EQ(f.GetCursorRect().top, 0);
 
-    EXPECT_TRUE(f.PrintField("Label", ""));   // empty value: nothing, no space
+    EXPECT_TRUE(f.PrintField("Label", "")); // empty value: nothing, no space
     EXPECT_EQ(f.GetCursorRect().top, 0);
     EXPECT_TRUE(f.PrintBoldField("Only", ""));
     EXPECT_EQ(f.drawn.back(), "1@40,0:Only\t");
@@ -121,12 +123,12 @@ TEST(PrintFormatterTest, BlocksMoveToTheNextPageWhole)
     for (int i = 0; i < 19; ++i)
         f.PrintLine("x");
     EXPECT_EQ(f.GetPageNo(), 1);
-    EXPECT_TRUE(f.drawn.empty());   // page 1 is not the requested one
+    EXPECT_TRUE(f.drawn.empty()); // page 1 is not the requested one
     CColumnSpec columns;
     const int stops[] = {100};
     columns.Set(stops, 1);
     f.SetColumns(&columns);
-    EXPECT_TRUE(f.PrintLine("long long long long", 2));   // four lines do not fit: new page
+    EXPECT_TRUE(f.PrintLine("long long long long", 2)); // four lines do not fit: new page
     EXPECT_EQ(f.GetPageNo(), 2);
     ASSERT_EQ(f.drawn.size(), 4u);
     EXPECT_EQ(f.drawn[0], "2@40,0:long");
@@ -135,7 +137,7 @@ TEST(PrintFormatterTest, BlocksMoveToTheNextPageWhole)
 TEST(PageDataTest, RecordsAndSkipsByRecordedPages)
 {
     CPageData root;
-    EXPECT_EQ(root.GetChild(1), nullptr);   // beyond the count: nothing added
+    EXPECT_EQ(root.GetChild(1), nullptr); // beyond the count: nothing added
     CPageData* child = root.GetChild(0);
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(root.GetChildCount(), 1);

@@ -52,7 +52,7 @@ ImageRequest parseRequest(const std::string& arg)
 
 uint64_t seedOf(const ImageRequest& s)
 {
-    uint64_t h = 1469598103934665603ull;   // FNV-1a over name and type
+    uint64_t h = 1469598103934665603ull; // FNV-1a over name and type
     for (unsigned char c : s.name + "/" + std::to_string(s.type))
         h = (h ^ c) * 1099511628211ull;
     return h ? h : 1;

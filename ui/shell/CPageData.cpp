@@ -1,10 +1,7 @@
 #include "ui/shell/CPageData.h"
 
 CPageData::CPageData(const CPageData& other)
-    : CObject(other),
-      m_startPage(other.m_startPage),
-      m_startRect(other.m_startRect),
-      m_endPage(other.m_endPage),
+    : CObject(other), m_startPage(other.m_startPage), m_startRect(other.m_startRect), m_endPage(other.m_endPage),
       m_endRect(other.m_endRect)
 {
     for (const auto& c : other.m_children)
@@ -78,7 +75,4 @@ bool CPageData::NeedsOutput(CPrintFormatter* formatter)
     return false;
 }
 
-bool CPageData::KeepPrinting(const CPrintFormatter* formatter) const
-{
-    return formatter->KeepPrinting() != 0;
-}
+bool CPageData::KeepPrinting(const CPrintFormatter* formatter) const { return formatter->KeepPrinting() != 0; }

@@ -18,10 +18,7 @@ void CColumnSpec::Set(const int* values, int count)
     m_values.assign(values, values + count);
 }
 
-int* CColumnSpec::GetAt(int index)
-{
-    return index >= 0 && index < GetCount() ? &m_values[size_t(index)] : nullptr;
-}
+int* CColumnSpec::GetAt(int index) { return index >= 0 && index < GetCount() ? &m_values[size_t(index)] : nullptr; }
 
 CPrintFormatter::CPrintFormatter(const CPrintGeometry& geometry, int compact, int displayWidth, int displayHeight)
     : m_geometry(geometry), m_root(std::make_unique<CPageData>()), m_compact(compact)
@@ -89,10 +86,7 @@ int CPrintFormatter::NewPage()
     return 1;
 }
 
-int CPrintFormatter::KeepPrinting() const
-{
-    return m_counting || m_position.page <= m_geometry.requestedPage ? 1 : 0;
-}
+int CPrintFormatter::KeepPrinting() const { return m_counting || m_position.page <= m_geometry.requestedPage ? 1 : 0; }
 
 int CPrintFormatter::LineHeight(Font font) const
 {
@@ -112,10 +106,7 @@ void CPrintFormatter::DrawTextAt(Font, int, int, const char*) {}
 
 void CPrintFormatter::DrawRule(int, int, int, int) {}
 
-int CPrintFormatter::GetTextExtent(Font, const char*, int length) const
-{
-    return length * m_geometry.averageCharWidth;
-}
+int CPrintFormatter::GetTextExtent(Font, const char*, int length) const { return length * m_geometry.averageCharWidth; }
 
 std::vector<CString> CPrintFormatter::SplitByColumns(int x0, const char* text, int mode, Font font) const
 {
@@ -280,25 +271,13 @@ int CPrintFormatter::printCentred(const char* text, Font font)
     return KeepPrinting();
 }
 
-int CPrintFormatter::PrintTitle(const char* text)
-{
-    return printCentred(text, FONT_TITLE);
-}
+int CPrintFormatter::PrintTitle(const char* text) { return printCentred(text, FONT_TITLE); }
 
-int CPrintFormatter::PrintTitleById(unsigned id)
-{
-    return PrintTitle(LoadResString(id));
-}
+int CPrintFormatter::PrintTitleById(unsigned id) { return PrintTitle(LoadResString(id)); }
 
-int CPrintFormatter::PrintHeading(const char* text)
-{
-    return printCentred(text, FONT_HEADING);
-}
+int CPrintFormatter::PrintHeading(const char* text) { return printCentred(text, FONT_HEADING); }
 
-int CPrintFormatter::PrintHeadingById(unsigned id)
-{
-    return PrintHeading(LoadResString(id));
-}
+int CPrintFormatter::PrintHeadingById(unsigned id) { return PrintHeading(LoadResString(id)); }
 
 int CPrintFormatter::printRule(int draw, int thickness)
 {
@@ -306,22 +285,16 @@ int CPrintFormatter::printRule(int draw, int thickness)
     if (!Fits(L))
         NewPage();
     if (IsAtPageTop())
-        return KeepPrinting();   // dropped at the top of a page
+        return KeepPrinting(); // dropped at the top of a page
     if (IsOutputDue() && draw)
         DrawRule(m_position.rect.left, m_position.rect.top + L / 2, m_position.rect.right, thickness);
     Advance(L);
     return KeepPrinting();
 }
 
-int CPrintFormatter::PrintSeparator(int draw)
-{
-    return printRule(draw, 1);
-}
+int CPrintFormatter::PrintSeparator(int draw) { return printRule(draw, 1); }
 
-int CPrintFormatter::PrintDoubleSeparator()
-{
-    return printRule(1, 3);
-}
+int CPrintFormatter::PrintDoubleSeparator() { return printRule(1, 3); }
 
 int CPrintFormatter::GetTextWidth(const char* text, Font font) const
 {
