@@ -1,8 +1,14 @@
 #pragma once
 // What document objects ask of the current project beyond its terminal:
-// the dynamics counter of a download and the colour scheme. The project
-// installs its implementation when it becomes current; without one,
-// objects behave as without a project.
+// the dynamics counter of a download, the colour scheme and the project's
+// text index of multi-language texts. The project installs its
+// implementation when it becomes current; without one, objects behave as
+// without a project.
+
+#include <cstdint>
+
+class CString;
+class CStringW;
 
 class DocumentContext {
 public:
@@ -14,6 +20,75 @@ public:
     virtual int GetSchemeColor(int kind, const char* key, int& colorIndex) = 0;
     // Whether the project has a colour scheme at all.
     virtual int HasColorScheme() = 0;
+
+    // ----- multi-language texts
+    // A project that keeps no texts in its message library answers "off"
+    // to every question here: multi-language values then hold their own
+    // texts.
+
+    // Values refer to entries of the project's text index: a project is
+    // open, its index is not being rebuilt, the terminal takes several
+    // languages and the project's multi-language texts are enabled.
+    virtual int IsTextLibraryMode() { return 0; }
+    // The main frame shows language indexes ("@12") instead of texts.
+    virtual int IsIndexDisplayMode() { return 0; }
+    // The current user language is a Unicode table and indexes are not
+    // shown.
+    virtual int UseUnicodeTexts() { return 0; }
+    // How a copied value treats its library entry: 0 keeps the index, 1
+    // copies the text only, 2 keeps the index when ShouldReuseIndex says so.
+    virtual int GetLangCopyMode() { return 0; }
+    virtual int ShouldReuseIndex() { return 0; }
+    // Entry n of the current user language: the 8-bit text, or for a
+    // Unicode table the wide text, and the table's Unicode flag; 0 when the
+    // entry does not exist (nothing is stored then).
+    virtual int GetUserText(uint32_t index, CString& text, CStringW& wideText, int& unicode)
+    {
+        (void)index, (void)text, (void)wideText, (void)unicode;
+        return 0;
+    }
+    // Replace the text of entry n in the current user language; 0 when the
+    // entry does not exist (nothing is added).
+    virtual int SetUserText(uint32_t index, const CString& text)
+    {
+        (void)index, (void)text;
+        return 0;
+    }
+    virtual int SetUserTextW(uint32_t index, const CStringW& text)
+    {
+        (void)index, (void)text;
+        return 0;
+    }
+    // A new entry in every user language; with reuse, an entry of the
+    // current language with an equal text is answered instead.
+    virtual uint32_t AddUserText(const CString& text, int reuse)
+    {
+        (void)text, (void)reuse;
+        return 0;
+    }
+    virtual uint32_t AddUserTextW(const CStringW& text, int reuse)
+    {
+        (void)text, (void)reuse;
+        return 0;
+    }
+    // Entry n copied into a new entry in every user language; 0 for 0.
+    virtual uint32_t DuplicateUserText(uint32_t index)
+    {
+        (void)index;
+        return 0;
+    }
+    // The longest text of entry n over all user languages; 0 when one of
+    // them lacks it.
+    virtual int GetMaxUserTextLength(uint32_t index)
+    {
+        (void)index;
+        return 0;
+    }
+    // Identities of the project and of its first user-language table,
+    // unique within the program run (a pasted value keeps its index only
+    // inside the same project and run); 0 without them.
+    virtual uint32_t GetProjectIdentity() { return 0; }
+    virtual uint32_t GetFirstLanguageTableIdentity() { return 0; }
 };
 
 DocumentContext* GetDocumentContext();

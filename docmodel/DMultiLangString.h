@@ -1,0 +1,132 @@
+#pragma once
+// Texts that a terminal shows in several languages (static texts, key
+// labels, digital texts, alarm group names, message-library texts ...).
+// The value is either a text of its own (8-bit in the terminal's OEM code
+// page, or UTF-16) or a reference by number to an entry of the project's
+// text index, which holds the text in every language. Whether references
+// are used is the project's decision at run time (its text-library mode,
+// asked through the document context), so one field switches between its
+// own text and a library entry.
+
+#include "docmodel/DDataField.h"
+
+#include <cstdint>
+
+class DocumentContext;
+
+// The value itself; the field below does the work.
+class DMultiLangValue {
+public:
+    // 0: the own texts are the text; n > 0: the text is library entry n.
+    uint32_t GetLibIndex() const { return m_libIndex; }
+    const CString& GetOwnText() const { return m_text; }
+    const CStringW& GetOwnWideText() const { return m_wideText; }
+    // The last library look-up found a Unicode entry.
+    int WasUnicodeLookup() const { return m_unicodeLookup; }
+
+private:
+    friend class DMultiLangString;
+
+    int m_unicodeLookup = 0;
+    CStringW m_wideText;
+    CString m_text;
+    CString m_cache; // what the text getters answer when it is no own text
+    uint32_t m_libIndex = 0;
+};
+
+class DMultiLangString : public DDataField {
+public:
+    // ----- field operations
+    int IsEqual(const DDataField& other) const override;
+    void CopyFrom(const DDataField& other) override;
+    void ToString(CString& text) const override { text = GetText(); }
+    void FromString(const char* text) override { SetText(text, 1); }
+    void Serialize(CArchive& ar) override;
+    // 1015 and 0 when the field has a maximum length and the text is longer.
+    int IsValidText(const char* text) const override;
+    int IsValid() const override;
+    // One key line with the file form (GetIndexText).
+    int WriteText(TextArchive& ar, int arrayIndex) const override;
+    int ReadText(TextArchive& ar, int arrayIndex) override;
+    int IsKind(int kind) const override { return kind == FieldKind::MultiLangString; }
+
+    // ----- multi-language operations
+    // Outside text-library mode the own text and index are copied; inside
+    // it, with keep the index is taken over, without keep the other's entry
+    // is copied into a new entry.
+    virtual void AssignFromField(const DMultiLangString& other, int keep);
+    // The current text: the index text while indexes are shown or the
+    // project uses Unicode texts; the library entry's text ("Text deleted"
+    // when it is gone); otherwise the own text.
+    virtual const CString& GetText() const;
+    virtual const CStringW& GetWText() const;
+    virtual const char16_t* GetWTextPtr() const { return GetWText().c_str(); }
+    virtual CString GetOemText() const;
+    virtual CString GetAnsiText() const;
+    // The file form: "@n" (or the empty text for index 0) in text-library
+    // mode, the own text otherwise.
+    virtual CString GetIndexText() const;
+    // Takes the text of any text field.
+    virtual void AssignFromText(const DDataField& field, int keep);
+    virtual void SetChar(char c, int keep);
+    // With keep a referenced entry takes the text; without it the value
+    // leaves its entry (in text-library mode it gets a new one).
+    virtual void SetWText(const CStringW& text, int keep);
+    virtual void SetText(const CString& text, int keep);
+    void SetText(const char* text, int keep) { SetText(CString(text), keep); }
+    virtual void SetLibIndex(uint32_t index) { m_value.m_libIndex = index; }
+    // Reads the file form: the own text becomes the text; "" gives index
+    // 0; "@" and digits alone refer to that entry ("@0": index 0, no text).
+    virtual void ParseIndexText(const char* text);
+    // 0: no limit.
+    virtual int GetMaxLength() const { return 0; }
+
+    void SetChar(char c) { SetChar(c, 1); }
+    // By the project's copy mode (the field copy).
+    void AssignFrom(const DMultiLangString& other);
+    // The length the terminal must make room for: in text-library mode the
+    // longest language of the entry (outside index display), otherwise the
+    // current text's.
+    int GetTextLength() const;
+    int EqualsText(const char* text) const { return GetText() == (text ? text : ""); }
+    uint32_t GetLibIndex() const { return m_value.m_libIndex; }
+    const DMultiLangValue& GetValue() const { return m_value; }
+    // The current text, as a plain text field names it.
+    const CString& GetString() const { return GetText(); }
+
+    // Conversions of the current text, stored back keeping the entry.
+    // Case changes go through the ANSI code page.
+    void MakeUpper();
+    void MakeLower();
+    void ConvertOemToAnsi();
+    void ConvertAnsiToOem();
+
+    // The escape of multi-language texts in the project file, where a text
+    // may hold line breaks: CR as \r, LF as \n, a double quote as \" and a
+    // backslash as \\. Unescaping undoes it; a backslash before any other
+    // character gives that character and one at the end is dropped. With
+    // quoted, the value must open with a double quote (else false) and the
+    // text ends at the closing one.
+    static CString EscapeText(const char* text, int length);
+    static bool UnescapeText(const char* value, int length, bool quoted, CString& text);
+
+private:
+    // Looks entry n up, refreshing the own texts; 0 when it is gone.
+    int LookUp(DocumentContext* context) const;
+
+    mutable DMultiLangValue m_value;
+};
+
+#define PNF_MULTILANG_FIELD(cls, key, kind)                                                                            \
+    class cls : public DMultiLangString {                                                                              \
+    public:                                                                                                            \
+        const char* GetKeyword() const override { return key; }                                                        \
+        int IsKind(int k) const override { return k == (kind) || DMultiLangString::IsKind(k); }                        \
+    }
+
+PNF_MULTILANG_FIELD(DFGroupName, "GroupName", FieldKind::GroupName);
+PNF_MULTILANG_FIELD(DFMultiLangText, "Text", FieldKind::MultiLangString);
+PNF_MULTILANG_FIELD(DFMultiTextOn, "TextOn", FieldKind::MultiTextOn);
+PNF_MULTILANG_FIELD(DFMultiTextOff, "TextOff", FieldKind::MultiTextOff);
+
+#undef PNF_MULTILANG_FIELD
