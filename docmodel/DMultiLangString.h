@@ -72,8 +72,8 @@ public:
     // With keep a referenced entry takes the text; without it the value
     // leaves its entry (in text-library mode it gets a new one).
     virtual void SetWText(const CStringW& text, int keep);
+    // (C strings convert.)
     virtual void SetText(const CString& text, int keep);
-    void SetText(const char* text, int keep) { SetText(CString(text), keep); }
     virtual void SetLibIndex(uint32_t index) { m_value.m_libIndex = index; }
     // Reads the file form: the own text becomes the text; "" gives index
     // 0; "@" and digits alone refer to that entry ("@0": index 0, no text).

@@ -147,8 +147,9 @@ int DKeyField::RemoveUnsupported(int remove)
     if (remove && t) {
         if (TKey* keys = t->GetKeys()) {
             for (int i = kLabels - 1; i >= keys->GetCount() && i >= 0; --i) {
-                m_Upper[i].SetText("");
-                m_Lower[i].SetText("");
+                // Empty, and no longer referring to a library entry.
+                m_Upper[i].ParseIndexText("");
+                m_Lower[i].ParseIndexText("");
             }
         }
     }
@@ -170,8 +171,8 @@ int DKeyField::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPr
     const int count = keys->GetCount() < kLabels ? keys->GetCount() : kLabels;
     for (int i = 0; i < count; ++i) {
         numbers += CFormat("F%d\t", keys->GetFirst() + i).c_str();
-        upper += m_Upper[i].GetString() + "\t";
-        lower += m_Lower[i].GetString() + "\t";
+        upper += m_Upper[i].GetText() + "\t";
+        lower += m_Lower[i].GetText() + "\t";
     }
     int result = formatter->PrintLine(numbers, 2);
     if (m_Size.GetValue() == 2)

@@ -5,6 +5,7 @@
 // key-field encoder; a terminal without one does not support key fields.
 
 #include "docmodel/DBase.h"
+#include "docmodel/DMultiLangString.h"
 
 class TOKeyField;
 
@@ -24,8 +25,8 @@ public:
         int IsSupportedByTerminal() const override;
         int IsValid() const override;
     };
-    // One label; the encoder limits its length.
-    struct LabelField : DString {
+    // One label, a multi-language text; the encoder limits its length.
+    struct LabelField : DFMultiLangText {
         int GetMaxLength() const override;
     };
     struct UpperField : LabelField {

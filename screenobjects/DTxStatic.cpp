@@ -25,43 +25,8 @@ namespace {
 
 bool g_sizeComputation = true;
 
-// \r for 0x0D, \" and \\; everything else as it is.
-std::string escape(const char* text, size_t n)
-{
-    std::string out;
-    for (size_t i = 0; i < n; ++i) {
-        const char c = text[i];
-        if (c == '\x0D')
-            out += "\\r";
-        else if (c == '"')
-            out += "\\\"";
-        else if (c == '\\')
-            out += "\\\\";
-        else
-            out += c;
-    }
-    return out;
-}
-
-// The quoted piece of a "Text" value; false when the opening quote is
-// missing.
-bool unquote(const CString& value, CString& out)
-{
-    const std::string v(value.c_str(), std::min<size_t>(size_t(value.GetLength()), 99));
-    if (v.empty() || v[0] != '"')
-        return false;
-    std::string text;
-    for (size_t i = 1; i < v.size() && v[i] != '"'; ++i) {
-        if (v[i] == '\\' && i + 1 < v.size()) {
-            ++i;
-            text += v[i] == 'r' ? '\x0D' : v[i];
-        } else {
-            text += v[i];
-        }
-    }
-    out = text.c_str();
-    return true;
-}
+// The quoted, escaped piece of a "Text" line.
+std::string quotedPiece(const char* text, int n) { return "\"" + DMultiLangString::EscapeText(text, n).str() + "\""; }
 
 bool validChar(char c) { return c == '\x0D' || static_cast<unsigned char>(c) >= 0x20; }
 
@@ -121,7 +86,7 @@ void DTxStaticString::CopyFrom(const DBase* source)
 {
     DTxObject::CopyFrom(source);
     if (auto* s = dynamic_cast<const DTxStaticString*>(source))
-        m_Text.SetText(s->m_Text.GetString());
+        m_Text.AssignFrom(s->m_Text);
     ComputeSize();
 }
 
@@ -130,7 +95,7 @@ int DTxStaticString::IsEqual(const DBase* other)
     int result = DTxObject::IsEqual(other);
     auto* s = dynamic_cast<const DTxStaticString*>(other);
     if (s && (result || IsVerifyDiffReportOn()))
-        result = result && m_Text.GetString() == s->m_Text.GetString();
+        result = result && CString(m_Text.GetText()) == s->m_Text.GetText();
     return ReportVerifyFailure(result && s);
 }
 
@@ -138,11 +103,11 @@ int DTxStaticString::WriteFields(TextArchive& ar)
 {
     if (!DTxObject::WriteFields(ar))
         return 0;
-    const CString& text = m_Text.GetString();
-    const size_t n = size_t(text.GetLength());
-    for (size_t at = 0; at < n; at += 48) {
-        const std::string piece = "\"" + escape(text.c_str() + at, std::min<size_t>(48, n - at)) + "\"";
-        if (!ar.WriteValue("Text", piece.c_str()))
+    // The file form: the own text, or "@n" for a library entry.
+    const CString text = m_Text.GetIndexText();
+    const int n = text.GetLength();
+    for (int at = 0; at < n; at += 48) {
+        if (!ar.WriteValue("Text", quotedPiece(text.c_str() + at, std::min(48, n - at)).c_str()))
             return 0;
     }
     return 1;
@@ -152,10 +117,11 @@ int DTxStaticString::ReadField(TextArchive& ar)
 {
     if (!ar.IsKey("Text"))
         return DTxObject::ReadField(ar);
+    const CString value = ar.GetValueText();
     CString piece;
-    if (unquote(ar.GetValueText(), piece)) {
-        if (m_Text.GetString().IsEmpty())
-            m_Text.FromString(piece);
+    if (DMultiLangString::UnescapeText(value, std::min(value.GetLength(), 99), true, piece)) {
+        if (m_Text.GetText().IsEmpty())
+            m_Text.ParseIndexText(piece);
         else
             InsertText(int(GetLength()), piece, piece.GetLength());
     }
@@ -165,7 +131,7 @@ int DTxStaticString::ReadField(TextArchive& ar)
 
 int DTxStaticString::Verify(void*)
 {
-    const CString& text = m_Text.GetString();
+    const CString text = m_Text.GetText();
     for (int i = 0; i < text.GetLength(); ++i) {
         if (validChar(text[i]))
             continue;
@@ -181,7 +147,8 @@ int DTxStaticString::Verify(void*)
 
 char DTxStaticString::GetCharAt(int index) const
 {
-    return index >= 0 && index < int(GetLength()) ? m_Text.GetString()[index] : 0;
+    const CString& text = m_Text.GetText();
+    return index >= 0 && index < text.GetLength() ? text[index] : 0;
 }
 
 int DTxStaticString::SetText(const char* text)
@@ -194,14 +161,14 @@ int DTxStaticString::SetText(const char* text)
 CString DTxStaticString::AssignText(const char* text)
 {
     SetText(text);
-    return m_Text.GetString();
+    return m_Text.GetText();
 }
 
 void DTxStaticString::SetCharAt(int index, char c)
 {
     if (index < 0)
         return;
-    std::string text(m_Text.GetString().c_str());
+    std::string text(m_Text.GetText().c_str());
     if (size_t(index) < text.size())
         text[size_t(index)] = c;
     else {
@@ -223,7 +190,7 @@ void DTxStaticString::InsertText(int index, const char* insert, int count)
 {
     if (index < 0 || !insert || count <= 0)
         return;
-    std::string text(m_Text.GetString().c_str());
+    std::string text(m_Text.GetText().c_str());
     const std::string piece(insert, std::min(size_t(count), std::char_traits<char>::length(insert)));
     if (size_t(index) <= text.size())
         text.insert(size_t(index), piece);
@@ -236,7 +203,7 @@ void DTxStaticString::InsertText(int index, const char* insert, int count)
 
 int DTxStaticString::DeleteChars(int index, int count)
 {
-    std::string text(m_Text.GetString().c_str());
+    std::string text(m_Text.GetText().c_str());
     if (index < 0 || size_t(index) >= text.size() || count <= 0)
         return 0;
     text.erase(size_t(index), size_t(count));
@@ -246,7 +213,7 @@ int DTxStaticString::DeleteChars(int index, int count)
 
 DTxStaticString* DTxStaticString::SplitAt(int index)
 {
-    if (index < 0 || index >= int(GetLength()))
+    if (index < 0 || index >= GetCurrentTextLength())
         return nullptr;
     auto* tail = dynamic_cast<DTxStaticString*>(CreateSameType());
     if (!tail)
@@ -255,9 +222,12 @@ DTxStaticString* DTxStaticString::SplitAt(int index)
     IndexToCell(index, row, col);
     tail->SetRow(row);
     tail->SetCol(col);
-    const CString& text = m_Text.GetString();
+    const CString text = m_Text.GetText();
     tail->SetText(text.Mid(index));
-    SetText(text.Left(index));
+    // This part leaves a library entry it had: the entry keeps the whole
+    // text for whoever else refers to it.
+    m_Text.SetText(text.Left(index), 0);
+    ComputeSize();
     return tail;
 }
 
@@ -265,7 +235,7 @@ DTxStaticString* DTxStaticString::SplitAt(int index)
 
 int DTxStaticString::LineStart(unsigned lineIndex) const
 {
-    const CString& text = m_Text.GetString();
+    const CString& text = m_Text.GetText();
     const char lineBreak = GetLineBreakChar();
     int start = 0;
     for (unsigned line = 0; line < lineIndex; ++line) {
@@ -282,7 +252,7 @@ unsigned DTxStaticString::GetEndRowFor(unsigned w) const
     const unsigned n = GetLength();
     if (w > 0)
         return (GetRow() * w + GetCol() + n) / w;
-    const CString& text = m_Text.GetString();
+    const CString& text = m_Text.GetText();
     const char lineBreak = GetLineBreakChar();
     unsigned breaks = 0;
     for (int i = 0; i < text.GetLength(); ++i)
@@ -296,7 +266,7 @@ unsigned DTxStaticString::GetEndColFor(unsigned w) const
     const unsigned n = GetLength();
     if (w > 0)
         return (GetCol() + n + GetRow() * w) % w;
-    const int last = m_Text.GetString().ReverseFind(GetLineBreakChar());
+    const int last = m_Text.GetText().ReverseFind(GetLineBreakChar());
     return last < 0 ? GetCol() + n : n - unsigned(last) - 1;
 }
 
@@ -310,11 +280,15 @@ bool DTxStaticString::IndexToCellFor(unsigned w, int index, unsigned& row, unsig
         col = p % w;
         return true;
     }
-    const CString& text = m_Text.GetString();
+    const CString& text = m_Text.GetText();
     const char lineBreak = GetLineBreakChar();
     row = GetRow();
     col = GetCol();
     for (int i = 0; i < index; ++i) {
+        if (i >= text.GetLength()) { // room of a longer language
+            col += unsigned(index - i);
+            break;
+        }
         if (text[i] == lineBreak) {
             ++row;
             col = 0;
@@ -336,7 +310,7 @@ bool DTxStaticString::LocateCell(unsigned w, unsigned row, unsigned col, int& in
         index = int(i);
         return true;
     }
-    const CString& text = m_Text.GetString();
+    const CString& text = m_Text.GetText();
     const char lineBreak = GetLineBreakChar();
     unsigned r = GetRow(), c = GetCol();
     int count = 0;
@@ -359,7 +333,7 @@ bool DTxStaticString::GetRowText(unsigned row, CString& out) const
 {
     if (row < GetRow())
         return false;
-    const CString& text = m_Text.GetString();
+    const CString& text = m_Text.GetText();
     if (row == GetRow()) {
         out = text;
         return true;
@@ -392,7 +366,7 @@ void DTxStaticString::GetRowCells(char* buffer, unsigned row, unsigned firstCol,
 {
     if (!buffer)
         return;
-    const CString& text = m_Text.GetString();
+    const CString& text = m_Text.GetText();
     const unsigned w = GetLineWidth();
     const char lineBreak = GetLineBreakChar();
     unsigned r = GetRow(), c = GetCol();
@@ -420,8 +394,9 @@ int DTxStaticString::GetDisplayText(char* buffer, int size) const
 {
     if (!buffer || size <= 0)
         return 0;
-    const int n = std::min(int(GetLength()), size - 1);
-    std::copy_n(m_Text.GetString().c_str(), n, buffer);
+    const CString& text = m_Text.GetText();
+    const int n = std::min(text.GetLength(), size - 1);
+    std::copy_n(text.c_str(), n, buffer);
     return n;
 }
 
@@ -429,14 +404,14 @@ void DTxStaticString::SplitIntoLines(CObList& list) const
 {
     auto* first = new DTxStaticString;
     first->DTxObject::CopyFrom(this);
-    first->m_Text.SetText(m_Text.GetString());
+    first->m_Text.AssignFrom(m_Text);
     first->SetParent(GetParent());
     list.AddTail(first);
     const char lineBreak = GetLineBreakChar();
     for (POSITION p = list.GetHeadPosition(); p;) {
         POSITION here = p;
         auto* line = static_cast<DTxStaticString*>(list.GetNext(p));
-        const CString text = line->m_Text.GetString();
+        const CString text = line->m_Text.GetText();
         const int k = text.Find(lineBreak);
         if (k < 0)
             continue;
@@ -451,7 +426,9 @@ void DTxStaticString::SplitIntoLines(CObList& list) const
             list.RemoveAt(here);
             delete line;
         } else {
-            line->SetText(text.Left(k));
+            // Without keeping a library entry, which holds the whole text.
+            line->m_Text.SetText(text.Left(k), 0);
+            line->ComputeSize();
         }
     }
     for (POSITION p = list.GetHeadPosition(); p;)
@@ -462,8 +439,7 @@ void DTxStaticString::SplitIntoLines(CObList& list) const
 
 void DTxStaticChar::SetChar(char c)
 {
-    const char text[2] = {c, 0};
-    m_Text.SetText(text);
+    m_Text.SetChar(c);
     ComputeSize();
 }
 
@@ -479,7 +455,7 @@ void DTxStaticChar::CopyFrom(const DBase* source)
 {
     DTxObject::CopyFrom(source);
     if (auto* s = dynamic_cast<const DTxStaticChar*>(source))
-        m_Text.SetText(s->m_Text.GetString());
+        m_Text.AssignFrom(s->m_Text);
     ComputeSize();
 }
 
@@ -488,7 +464,7 @@ int DTxStaticChar::IsEqual(const DBase* other)
     int result = DTxObject::IsEqual(other);
     auto* s = dynamic_cast<const DTxStaticChar*>(other);
     if (s && (result || IsVerifyDiffReportOn()))
-        result = result && m_Text.GetString() == s->m_Text.GetString();
+        result = result && m_Text.EqualsText(CString(s->m_Text.GetText()));
     return ReportVerifyFailure(result && s);
 }
 
@@ -496,11 +472,12 @@ int DTxStaticChar::WriteFields(TextArchive& ar)
 {
     if (!DTxObject::WriteFields(ar))
         return 0;
-    const CString& text = m_Text.GetString();
-    std::string value;
+    // An at sign stands for the whole file form (a library reference).
+    const CString text = m_Text.GetIndexText();
+    CString value;
     if (!text.IsEmpty())
-        value = text[0] == '@' ? std::string(text.c_str()) : escape(text.c_str(), 1);
-    return ar.WriteValue("Char", value.c_str());
+        value = text[0] == '@' ? text : DMultiLangString::EscapeText(text, 1);
+    return ar.WriteValue("Char", value);
 }
 
 int DTxStaticChar::ReadField(TextArchive& ar)
@@ -509,12 +486,11 @@ int DTxStaticChar::ReadField(TextArchive& ar)
         return DTxObject::ReadField(ar);
     const CString all = ar.GetValueText();
     const std::string v(all.c_str(), std::min<size_t>(size_t(all.GetLength()), 9));
+    CString c;
     if (!v.empty() && v[0] == '@')
-        m_Text.SetText(v.c_str());
-    else if (v.size() >= 2 && v[0] == '\\')
-        SetChar(v[1] == 'r' ? '\x0D' : v[1]);
-    else if (!v.empty() && v[0] != '\\')
-        SetChar(v[0]);
+        m_Text.ParseIndexText(v.c_str());
+    else if (DMultiLangString::UnescapeText(v.c_str(), int(v.size()), false, c) && !c.IsEmpty())
+        SetChar(c[0]);
     ComputeSize();
     return 1;
 }

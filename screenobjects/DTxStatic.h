@@ -4,15 +4,14 @@
 // and the end-of-block marker. The text block and the alarm text edit their
 // text through the operations here.
 
+#include "docmodel/DMultiLangString.h"
 #include "platform/base/Collections.h"
 #include "screenobjects/DTxObject.h"
 
 class DTxStaticString : public DTxStaticText {
     DECLARE_SERIAL(DTxStaticString)
 public:
-    struct TextField : DString {
-        const char* GetKeyword() const override { return "Text"; }
-    };
+    struct TextField : DFMultiLangText {};
 
     DTxStaticString() = default;
     DTxStaticString(const char* text, unsigned row, unsigned col);
@@ -30,18 +29,21 @@ public:
     void ComputeSize() override;
 
     // ----- text objects
-    unsigned GetLength() const override { return unsigned(m_Text.GetString().GetLength()); }
+    // The room the text takes: in text-library mode its longest language.
+    unsigned GetLength() const override { return unsigned(m_Text.GetTextLength()); }
     unsigned GetEndRowFor(unsigned width) const override;
     unsigned GetEndColFor(unsigned width) const override;
     void GetRowCells(char* buffer, unsigned row, unsigned firstCol, unsigned lastCol) const override;
     int GetDisplayText(char* buffer, int size) const override;
     int IsStaticString() const override { return 1; }
-    virtual int GetCurrentTextLength() const { return int(GetLength()); }
+    // The length of the current text (the library text, or "Text deleted"
+    // when the entry is gone).
+    virtual int GetCurrentTextLength() const { return m_Text.GetText().GetLength(); }
 
     // ----- characters
     char GetCharAt(int index) const;
-    void GetText(CString& out) const { out = m_Text.GetString(); }
-    const CString& GetText() const { return m_Text.GetString(); }
+    void GetText(CString& out) const { out = m_Text.GetText(); }
+    const CString& GetText() const { return m_Text.GetText(); }
     int SetText(const char* text);
     CString AssignText(const char* text);
     void SetCharAt(int index, char c);
@@ -83,9 +85,8 @@ private:
 class DTxStaticChar : public DTxStaticText {
     DECLARE_SERIAL(DTxStaticChar)
 public:
-    struct TextField : DString {
-        const char* GetKeyword() const override { return "Char"; }
-    };
+    // Written under the key "Char" by the class itself.
+    struct TextField : DFMultiLangText {};
 
     DTxStaticChar() { ComputeSize(); }
     explicit DTxStaticChar(char c) { SetChar(c); }
@@ -109,7 +110,11 @@ public:
     int IsStaticChar() const override { return 1; }
 
     void SetChar(char c);
-    char GetChar() const { return m_Text.GetString().IsEmpty() ? 0 : m_Text.GetString()[0]; }
+    char GetChar() const
+    {
+        const CString& text = m_Text.GetText();
+        return text.IsEmpty() ? 0 : text[0];
+    }
 
     TextField m_Text;
 };

@@ -84,9 +84,10 @@ TEST(MultiLangTest, OwnTextFileLines)
         uint32_t index;
     };
     const Case cases[] = {
-        {"Start", "Start", 0},         {"@12", "@12", 12}, {"@0", "", 0}, {"@12 pumps", "@12 pumps", 0},
-        {"@", "@", 0},                 {"", "", 0},        {"@x1", "@x1", 0},
-        {"@4294967296", "@4294967296", 0}, // beyond 32 bits: a plain text
+        {"Start", "Start", 0}, {"@12", "@12", 12},
+        {"@0", "", 0},         {"@12 pumps", "@12 pumps", 0},
+        {"@", "@", 0},         {"", "", 0},
+        {"@x1", "@x1", 0},     {"@4294967296", "@4294967296", 0}, // beyond 32 bits: a plain text
     };
     for (const Case& c : cases) {
         DFMultiLangText f;
@@ -233,7 +234,8 @@ TEST(MultiLangTest, CopiesFollowTheCopyMode)
         int reuse;
         bool keepsIndex;
     };
-    for (const Case& c : {Case{0, 0, true}, Case{1, 0, false}, Case{2, 1, true}, Case{2, 0, false}, Case{9, 1, false}}) {
+    for (const Case& c :
+         {Case{0, 0, true}, Case{1, 0, false}, Case{2, 1, true}, Case{2, 0, false}, Case{9, 1, false}}) {
         index.copyMode = c.mode;
         index.reuseIndex = c.reuse;
         DFMultiLangText copy;

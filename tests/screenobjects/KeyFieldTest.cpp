@@ -5,6 +5,7 @@
 #include "project/Globals.h"
 #include "tests/support/ContentTerminal.h"
 #include "tests/support/LinePrinter.h"
+#include "tests/support/TestTextIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -120,4 +121,14 @@ TEST_F(KeyFieldTest, ChangingToATerminalWithFewerKeysEmptiesTheirLabels)
         EXPECT_EQ(field.m_Upper[i].GetString().IsEmpty(), !kept) << i;
         EXPECT_EQ(field.m_Lower[i].GetString().IsEmpty(), !kept) << i;
     }
+}
+
+TEST_F(KeyFieldTest, LabelsReferToLibraryEntries)
+{
+    TestTextIndex index;
+    index.Put(9, "START");
+    DKeyField field;
+    field.m_Lower[0].SetLibIndex(9);
+    EXPECT_NE(written(field).find("Lower_0=@9\n"), std::string::npos) << written(field);
+    EXPECT_EQ(std::string(field.m_Lower[0].GetText().c_str()), "START");
 }

@@ -3,6 +3,7 @@
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/TextArchive.h"
 #include "project/DBlock.h"
+#include "tests/support/TestTextIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,71 @@ TEST(StaticTextTest, LongTextsTravelInQuotedPiecesWithEscapes)
     readBack(cback, fields(c), "TxStaticChar");
     EXPECT_EQ(cback.GetChar(), '\x0D');
     EXPECT_EQ(cback.GetCol(), 3u);
+}
+
+TEST(StaticTextTest, LineFeedsAreEscapedInTheFile)
+{
+    DTxStaticString s("a\nb", 0, 0);
+    const std::string written = fields(s);
+    EXPECT_NE(written.find("Text=\"a\\nb\""), std::string::npos) << written;
+    DTxStaticString back;
+    readBack(back, written, "TxStaticString");
+    EXPECT_EQ(text(back), "a\nb");
+
+    DTxStaticChar c('\n', 0, 0);
+    EXPECT_NE(fields(c).find("Char=\\n\n"), std::string::npos) << fields(c);
+    DTxStaticChar cback;
+    readBack(cback, fields(c), "TxStaticChar");
+    EXPECT_EQ(cback.GetChar(), '\n');
+
+    // Outside the library a text that merely starts like a reference stays
+    // a text.
+    DTxStaticString plain("@12 pumps", 0, 0);
+    DTxStaticString plainBack;
+    readBack(plainBack, fields(plain), "TxStaticString");
+    EXPECT_EQ(text(plainBack), "@12 pumps");
+    EXPECT_EQ(plainBack.m_Text.GetLibIndex(), 0u);
+}
+
+TEST(StaticTextTest, LibraryEntriesInTheFileAndInEditing)
+{
+    TestTextIndex index;
+    index.languages.push_back(index.languages[0]);
+    index.Put(12, "Hello");
+    index.languages[1].entries[12].text = "Bonjour!";
+    DTxStaticString s;
+    s.m_Text.SetLibIndex(12);
+    EXPECT_NE(fields(s).find("Text=\"@12\""), std::string::npos) << fields(s);
+    DTxStaticString back;
+    readBack(back, fields(s), "TxStaticString");
+    EXPECT_EQ(back.m_Text.GetLibIndex(), 12u);
+    EXPECT_EQ(text(back), "Hello");
+
+    // The layout makes room for the longest language; character access
+    // stays within the current one.
+    EXPECT_EQ(s.GetLength(), 8u);
+    EXPECT_EQ(s.GetCurrentTextLength(), 5);
+    EXPECT_EQ(s.GetCharAt(6), 0);
+    char buffer[20] = {};
+    EXPECT_EQ(s.GetDisplayText(buffer, sizeof buffer), 5);
+    unsigned row = 0, col = 0;
+    EXPECT_TRUE(s.IndexToCellFor(0, 7, row, col));
+    EXPECT_EQ(col, 7u);
+
+    // Splitting leaves the shared entry whole.
+    DTxStaticString* tail = s.SplitAt(2);
+    ASSERT_NE(tail, nullptr);
+    EXPECT_EQ(text(s), "He");
+    EXPECT_EQ(text(*tail), "llo");
+    EXPECT_EQ(std::string(index.TextOf(12).c_str()), "Hello");
+    delete tail;
+
+    DTxStaticChar c;
+    c.m_Text.SetLibIndex(4);
+    EXPECT_NE(fields(c).find("Char=@4\n"), std::string::npos) << fields(c);
+    DTxStaticChar cback;
+    readBack(cback, fields(c), "TxStaticChar");
+    EXPECT_EQ(cback.m_Text.GetLibIndex(), 4u);
 }
 
 TEST(StaticTextTest, LineLayoutInAnUnwrappedBlock)
