@@ -68,14 +68,17 @@ void TransferFrame::Reset()
     checksumValid = false;
 }
 
-TransferMessage::TransferMessage() { AllocateBuffers(); }
+TransferMessage::TransferMessage() : TransferMessage(TransferFrameFormat{}) {}
+
+TransferMessage::TransferMessage(const TransferFrameFormat& format) : m_format(format) { AllocateBuffers(); }
 
 TransferMessage::~TransferMessage() = default;
 
-VOX90_TransferMessage::VOX90_TransferMessage() { AllocateBuffers(); }
-TransferMessage4k::TransferMessage4k() { AllocateBuffers(); }
-K300_TransferMessage::K300_TransferMessage() { AllocateBuffers(); }
-K50_TransferMessage::K50_TransferMessage() { AllocateBuffers(); }
+VOX90_TransferMessage::VOX90_TransferMessage() : VOX90_TransferMessage(256) {}
+VOX90_TransferMessage::VOX90_TransferMessage(int bufferSize) : TransferMessage({bufferSize, 4, 0x01}) {}
+TransferMessage4k::TransferMessage4k() : VOX90_TransferMessage(1015) {}
+K300_TransferMessage::K300_TransferMessage() : VOX90_TransferMessage(512) {}
+K50_TransferMessage::K50_TransferMessage() : VOX90_TransferMessage(100) {}
 
 void TransferMessage::AllocateBuffers()
 {

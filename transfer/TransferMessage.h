@@ -4,8 +4,8 @@
 // the send-and-wait engine with its counters, and the link it owns.
 //
 // The terminal model creates the message and alone chooses the variant; the
-// variants differ only in their constants (buffer size, frame-number width,
-// record end).
+// variants differ only in their frame format (buffer size, frame-number
+// width, record end), which each passes to the constructor.
 
 #include "platform/base/CString.h"
 #include "transfer/BaseIO.h"
@@ -79,6 +79,13 @@ struct TransferFrame {
     int GetCommand() const { return command; }
 };
 
+// The constants in which the message variants differ.
+struct TransferFrameFormat {
+    int bufferSize = 256;
+    int frameNumberWidth = 2;
+    uint8_t recordEnd = '#';
+};
+
 class TransferMessage {
 public:
     TransferMessage();
@@ -91,23 +98,24 @@ public:
     virtual void CopyReceived(const TransferMessage& other);
     virtual void BuildFrame();
     virtual bool ParseFrame();
-    virtual uint8_t GetStartChar() const { return 0x02; }
-    virtual uint8_t GetEndChar() const { return 0x03; }
-    virtual uint8_t GetStartMarkChar() const { return 0x05; }
-    virtual uint8_t GetEndMarkChar() const { return 0x07; }
-    virtual uint8_t GetSeparatorChar() const { return 0x0A; }
-    virtual uint8_t GetRecordEndChar() const { return '#'; }
-    virtual int GetBufferSize() const { return 256; }
-    virtual int GetMaxDataLength() const { return GetBufferSize() - GetHeaderLength() - 3; }
-    virtual int GetHeaderLength() const
+    // ---- frame format ------------------------------------------------
+    uint8_t GetStartChar() const { return 0x02; }
+    uint8_t GetEndChar() const { return 0x03; }
+    uint8_t GetStartMarkChar() const { return 0x05; }
+    uint8_t GetEndMarkChar() const { return 0x07; }
+    uint8_t GetSeparatorChar() const { return 0x0A; }
+    uint8_t GetRecordEndChar() const { return m_format.recordEnd; }
+    int GetBufferSize() const { return m_format.bufferSize; }
+    int GetMaxDataLength() const { return GetBufferSize() - GetHeaderLength() - 3; }
+    int GetHeaderLength() const
     {
         return GetCommandLength() + GetLengthWidth() + GetFrameNumberWidth() + GetNumber1Width() + 1;
     }
-    virtual int GetNumber1Width() const { return 2; }
-    virtual int GetFrameNumberWidth() const { return 2; }
-    virtual int GetLengthWidth() const { return 3; }
-    virtual int GetCommandLength() const { return 2; }
-    virtual int GetMinFrameLength() const { return 6; }
+    int GetNumber1Width() const { return 2; }
+    int GetFrameNumberWidth() const { return m_format.frameNumberWidth; }
+    int GetLengthWidth() const { return 3; }
+    int GetCommandLength() const { return 2; }
+    int GetMinFrameLength() const { return 6; }
     virtual bool AppendField(const char* text, bool separator);
     virtual bool ReadField(char* buffer, int size);
     virtual int Checksum(const uint8_t* bytes, int count) const;
@@ -243,8 +251,9 @@ public:
     std::function<void()> m_refreshProgress;
 
 protected:
-    // Allocates the three buffers by the class's own constants; each
-    // variant's constructor calls it again for its size.
+    // A message of a variant's frame format.
+    explicit TransferMessage(const TransferFrameFormat& format);
+    // Allocates the three buffers for the frame format.
     void AllocateBuffers();
     // Writes the built send frame to the link; false when the write failed.
     bool WriteSendFrame(int length);
@@ -258,6 +267,7 @@ protected:
     bool Append(const uint8_t* bytes, int count);
     bool ConvertField(const char* text, int64_t& value, bool magnitude);
 
+    TransferFrameFormat m_format;
     TransferFrame m_send;
     TransferFrame m_received;
     std::vector<uint8_t> m_sendBuf, m_recvBuf, m_scratch;
@@ -283,27 +293,30 @@ protected:
     int m_lastShownSubPercent = 0;
 };
 
+// Four-digit frame numbers and the record end 0x01; frames of 256 bytes.
 class VOX90_TransferMessage : public TransferMessage {
 public:
     VOX90_TransferMessage();
-    uint8_t GetRecordEndChar() const override { return 0x01; }
-    int GetFrameNumberWidth() const override { return 4; }
+
+protected:
+    // The VOX90 frame layout with another buffer size.
+    explicit VOX90_TransferMessage(int bufferSize);
 };
 
+// Frames of 1015 bytes.
 class TransferMessage4k : public VOX90_TransferMessage {
 public:
     TransferMessage4k();
-    int GetBufferSize() const override { return 1015; }
 };
 
+// Frames of 512 bytes.
 class K300_TransferMessage : public VOX90_TransferMessage {
 public:
     K300_TransferMessage();
-    int GetBufferSize() const override { return 512; }
 };
 
+// Frames of 100 bytes.
 class K50_TransferMessage : public VOX90_TransferMessage {
 public:
     K50_TransferMessage();
-    int GetBufferSize() const override { return 100; }
 };
