@@ -234,7 +234,7 @@ int DProject::ReadText(TextArchive& ar)
 
     std::unique_ptr<::Terminal> terminal;
     if (int id = TerminalRegistry::FindIdByName(m_Terminal.GetString()))
-        terminal.reset(TerminalRegistry::CreateTerminal(id));
+        terminal = TerminalRegistry::CreateTerminal(id);
     if (!terminal) {
         AfxMessageBox(LoadResString(496), MB_OK | MB_ICONEXCLAMATION);
         return 0;

@@ -5,75 +5,93 @@
 // identity; the behaviour of each line is added to its class.
 
 #include "terminals/K700Models.h"
+#include "terminals/TerminalRegistry.h"
 
 class VOXK300_100 : public VOXK700_120 {
 public:
     VOXK300_100() = default;
     ~VOXK300_100() override = default;
-    TERMINAL_IDENTITY(16, "K300", "K300 V1.00")
+    int GetModelId() const override { return 16; }
+    CString GetModelName() const override { return "K300"; }
+    CString GetVersionText() const override { return "K300 V1.00"; }
 };
 
 class VOXK200_100 : public VOXK300_100 {
 public:
     VOXK200_100() = default;
     ~VOXK200_100() override = default;
-    TERMINAL_IDENTITY(14, "K200", "K200 V1.00")
+    int GetModelId() const override { return 14; }
+    CString GetModelName() const override { return "K200"; }
+    CString GetVersionText() const override { return "K200 V1.00"; }
 };
 
 class TALVEN20_100 : public VOXK200_100 {
 public:
     TALVEN20_100() = default;
     ~TALVEN20_100() override = default;
-    TERMINAL_IDENTITY_REGISTRY_NAME(89, "TALVEN 20 V1.00")
+    int GetModelId() const override { return 89; }
+    CString GetModelName() const override { return TerminalRegistry::GetNameById(GetModelId()); }
+    CString GetVersionText() const override { return "TALVEN 20 V1.00"; }
 };
 
 class VOXK200_400 : public TALVEN20_100 {
 public:
     VOXK200_400() = default;
     ~VOXK200_400() override = default;
-    TERMINAL_IDENTITY(15, "K200", "K200 V4.00")
+    int GetModelId() const override { return 15; }
+    CString GetModelName() const override { return "K200"; }
+    CString GetVersionText() const override { return "K200 V4.00"; }
 };
 
 class VOXK100_400 : public VOXK200_400 {
 public:
     VOXK100_400() = default;
     ~VOXK100_400() override = default;
-    TERMINAL_IDENTITY(10, "K100", "K100 V4.00")
+    int GetModelId() const override { return 10; }
+    CString GetModelName() const override { return "K100"; }
+    CString GetVersionText() const override { return "K100 V4.00"; }
 };
 
 class VOXK100_600 : public VOXK100_400 {
 public:
     VOXK100_600() = default;
     ~VOXK100_600() override = default;
-    TERMINAL_IDENTITY(51, "K100", "K100 V6.00")
+    int GetModelId() const override { return 51; }
+    CString GetVersionText() const override { return "K100 V6.00"; }
 };
 
 class VOXK150_400 : public VOXK100_400 {
 public:
     VOXK150_400() = default;
     ~VOXK150_400() override = default;
-    TERMINAL_IDENTITY(11, "K150", "K150 V4.00")
+    int GetModelId() const override { return 11; }
+    CString GetModelName() const override { return "K150"; }
+    CString GetVersionText() const override { return "K150 V4.00"; }
 };
 
 class VOXK150ET_410 : public VOXK150_400 {
 public:
     VOXK150ET_410() = default;
     ~VOXK150ET_410() override = default;
-    TERMINAL_IDENTITY(13, "K150ET", "K150 ET V4.10")
+    int GetModelId() const override { return 13; }
+    CString GetModelName() const override { return "K150ET"; }
+    CString GetVersionText() const override { return "K150 ET V4.10"; }
 };
 
 class VOXK150ET_600 : public VOXK150ET_410 {
 public:
     VOXK150ET_600() = default;
     ~VOXK150ET_600() override = default;
-    TERMINAL_IDENTITY(52, "K150ET", "K150 ET V6.00")
+    int GetModelId() const override { return 52; }
+    CString GetVersionText() const override { return "K150 ET V6.00"; }
 };
 
 class VOXK150_600 : public VOXK150_400 {
 public:
     VOXK150_600() = default;
     ~VOXK150_600() override = default;
-    TERMINAL_IDENTITY(12, "K150", "K150 V6.00")
+    int GetModelId() const override { return 12; }
+    CString GetVersionText() const override { return "K150 V6.00"; }
 };
 
 class VOXK50_100 : public VOXK100_400 {
@@ -81,7 +99,9 @@ public:
     VOXK50_100() = default;
     ~VOXK50_100() override = default;
 
-    TERMINAL_IDENTITY(9, "K50", "K50 V1.00")
+    int GetModelId() const override { return 9; }
+    CString GetModelName() const override { return "K50"; }
+    CString GetVersionText() const override { return "K50 V1.00"; }
 
     // A text terminal with a fixed controller connection: no downloaded
     // driver, no system blocks and a reduced object set.
@@ -115,137 +135,129 @@ public:
     // ASCII" reads exactly "YES" (read on every call).
     TObject* GetTxTextEncoder() override;
 
-    TField* GetSecurityLevelField() override { return nullptr; }
-    TERMINAL_NO_ENCODER(GetTxAnaBarEncoder)
-    TERMINAL_ENCODER(GetTxAnaNumericEncoder, ENC_TxAnaNumeric, "TOTxAnaNumeric_K50")
-    TERMINAL_NO_ENCODER(GetTxDateTimeEncoder)
-    TERMINAL_ENCODER(GetTxDigTextEncoder, ENC_TxDigText, "TOTxDigText_K50")
-    TERMINAL_NO_ENCODER(GetTxLibTextEncoder)
-    TERMINAL_NO_ENCODER(GetTxMultipleChoiceEncoder)
-    TERMINAL_NO_ENCODER(GetKeyFieldEncoder)
-    TERMINAL_NO_ENCODER(GetTextLibraryTableEncoder)
-    TERMINAL_NO_ENCODER(GetTextLibraryTextEncoder)
-    TERMINAL_NO_ENCODER(GetTimeChannelEncoder)
-    TERMINAL_ENCODER(GetKeyEncoder, ENC_Key, "TOKey_K50")
-    TERMINAL_NO_ENCODER(GetAlarmEncoder)
-    TERMINAL_NO_ENCODER(GetPasswordEncoder)
-    TERMINAL_ENCODER(GetSetupEncoder, ENC_Setup, "TOSetup_K50_100")
-    TERMINAL_NO_ENCODER(GetSetupAlarmEncoder)
-    TERMINAL_NO_ENCODER(GetSetupClockEncoder)
-    TERMINAL_NO_ENCODER(GetSetupIndexEncoder)
-    TERMINAL_NO_ENCODER(GetSetupModemEncoder)
-    TERMINAL_NO_ENCODER(GetSetupOnlineEncoder)
-    TERMINAL_NO_ENCODER(GetSetupPrinterEncoder)
-    TERMINAL_ENCODER(GetSetupSystemSignalsEncoder, ENC_SetupSystemSignals, "TOSetupSystemSignals_K50")
-    TERMINAL_NO_ENCODER(GetSetupUIEncoder)
-    TERMINAL_ENCODER(GetZPPortEncoder, ENC_ZPPort, "TOZPPort_K50")
-    TERMINAL_ENCODER(GetPortCfgRS232Encoder, ENC_PortCfgRS232, "TOPortCfg_K50")
-    TERMINAL_ENCODER(GetPortCfgRS422Encoder, ENC_PortCfgRS422, "TOPortCfg_K50")
-    TERMINAL_NO_ENCODER(GetSystemBlockEncoder)
-    TERMINAL_ENCODER(GetTextBlockEncoder, ENC_TextBlock, "TOTextBlock_K50")
+protected:
+    const EncoderTable& GetEncoderTable() const override;
 };
 
 class VOXK200_600 : public VOXK200_400 {
 public:
     VOXK200_600() = default;
     ~VOXK200_600() override = default;
-    TERMINAL_IDENTITY(53, "K200", "K200 V6.00")
+    int GetModelId() const override { return 53; }
+    CString GetVersionText() const override { return "K200 V6.00"; }
 };
 
 class VOXK200_620 : public VOXK200_600 {
 public:
     VOXK200_620() = default;
     ~VOXK200_620() override = default;
-    TERMINAL_IDENTITY(75, "K200", "K200 V6.20")
+    int GetModelId() const override { return 75; }
+    CString GetVersionText() const override { return "K200 V6.20"; }
 };
 
 class VOXK300_110 : public VOXK300_100 {
 public:
     VOXK300_110() = default;
     ~VOXK300_110() override = default;
-    TERMINAL_IDENTITY(17, "K300", "K300 V1.10")
+    int GetModelId() const override { return 17; }
+    CString GetVersionText() const override { return "K300 V1.10"; }
 };
 
 class TALVEN30_100 : public VOXK300_110 {
 public:
     TALVEN30_100() = default;
     ~TALVEN30_100() override = default;
-    TERMINAL_IDENTITY_REGISTRY_NAME(91, "TALVEN 30 V1.00")
+    int GetModelId() const override { return 91; }
+    CString GetModelName() const override { return TerminalRegistry::GetNameById(GetModelId()); }
+    CString GetVersionText() const override { return "TALVEN 30 V1.00"; }
 };
 
 class VOXK300_400 : public TALVEN30_100 {
 public:
     VOXK300_400() = default;
     ~VOXK300_400() override = default;
-    TERMINAL_IDENTITY(18, "K300", "K300 V4.00")
+    int GetModelId() const override { return 18; }
+    CString GetModelName() const override { return "K300"; }
+    CString GetVersionText() const override { return "K300 V4.00"; }
 };
 
 class VOXK300_500 : public VOXK300_400 {
 public:
     VOXK300_500() = default;
     ~VOXK300_500() override = default;
-    TERMINAL_IDENTITY(43, "K300", "K300 V5.00")
+    int GetModelId() const override { return 43; }
+    CString GetVersionText() const override { return "K300 V5.00"; }
 };
 
 class VOXK300_510 : public VOXK300_500 {
 public:
     VOXK300_510() = default;
     ~VOXK300_510() override = default;
-    TERMINAL_IDENTITY(50, "K300", "K300 V5.10")
+    int GetModelId() const override { return 50; }
+    CString GetVersionText() const override { return "K300 V5.10"; }
 };
 
 class VOXK300_600 : public VOXK300_510 {
 public:
     VOXK300_600() = default;
     ~VOXK300_600() override = default;
-    TERMINAL_IDENTITY(54, "K300", "K300 V6.00")
+    int GetModelId() const override { return 54; }
+    CString GetVersionText() const override { return "K300 V6.00"; }
 };
 
 class VOXK300_610 : public VOXK300_600 {
 public:
     VOXK300_610() = default;
     ~VOXK300_610() override = default;
-    TERMINAL_IDENTITY(62, "K300", "K300 V6.10")
+    int GetModelId() const override { return 62; }
+    CString GetVersionText() const override { return "K300 V6.10"; }
 };
 
 class VOXK600_400 : public VOXK300_400 {
 public:
     VOXK600_400() = default;
     ~VOXK600_400() override = default;
-    TERMINAL_IDENTITY(21, "K600", "K600 V4.00")
+    int GetModelId() const override { return 21; }
+    CString GetModelName() const override { return "K600"; }
+    CString GetVersionText() const override { return "K600 V4.00"; }
 };
 
 class VOXK600_500 : public VOXK600_400 {
 public:
     VOXK600_500() = default;
     ~VOXK600_500() override = default;
-    TERMINAL_IDENTITY(44, "K600", "K600 V5.00")
+    int GetModelId() const override { return 44; }
+    CString GetVersionText() const override { return "K600 V5.00"; }
 };
 
 class VOXK600_600 : public VOXK600_500 {
 public:
     VOXK600_600() = default;
     ~VOXK600_600() override = default;
-    TERMINAL_IDENTITY(55, "K600", "K600 V6.00")
+    int GetModelId() const override { return 55; }
+    CString GetVersionText() const override { return "K600 V6.00"; }
 };
 
 class VOXK600T_600 : public VOXK600_600 {
 public:
     VOXK600T_600() = default;
     ~VOXK600T_600() override = default;
-    TERMINAL_IDENTITY(22, "K600", "K600T V6.00")
+    int GetModelId() const override { return 22; }
+    CString GetVersionText() const override { return "K600T V6.00"; }
 };
 
 class VOXK600T_610 : public VOXK600T_600 {
 public:
     VOXK600T_610() = default;
     ~VOXK600T_610() override = default;
-    TERMINAL_IDENTITY(64, "K600", "K600T V6.10")
+    int GetModelId() const override { return 64; }
+    CString GetVersionText() const override { return "K600T V6.10"; }
 };
 
 class VOXK600_610 : public VOXK600_600 {
 public:
     VOXK600_610() = default;
     ~VOXK600_610() override = default;
-    TERMINAL_IDENTITY(63, "K600", "K600 V6.10")
+    int GetModelId() const override { return 63; }
+    CString GetVersionText() const override { return "K600 V6.10"; }
 };

@@ -8,6 +8,7 @@
 #include "docmodel/DIOValue.h"
 #include "drivers/DriverSelection.h"
 #include "platform/base/CRect.h"
+#include "terminals/EncoderTable.h"
 #include "terminals/Hardware.h"
 
 #include <cstring>
@@ -174,8 +175,6 @@ int VOXK700_100::ValidateFixedFont(const DFFixedFont& font)
     return CheckKSeriesFontCell(font.GetCellWidth(), font.GetCellHeight());
 }
 
-TField* VOXK700_100::GetSecurityLevelField() { return CreateSecurityLevelFieldOnce("TFSecurityLevel"); }
-
 TBuiltInSymbol VOXK700_100::GetEmblemSymbol() const { return MakeSymbol(kK700Symbols[kK700SymbolCount - 1]); }
 
 int VOXK700_100::GetBuiltInSymbol(int index, TBuiltInSymbol& out)
@@ -316,4 +315,158 @@ int VOXK710_120::AcceptsStoredDriver(const DriverSelection& selection) const
         return 1;
     const int id = selection.GetLegacyModelId();
     return id == 36 || id == 37;
+}
+
+// ---- Encoder classes ----
+
+const EncoderTable& VOXK700_100::GetEncoderTable() const
+{
+    static const EncoderTable::Row rows[] = {
+        {EncoderTable::SECURITY_LEVEL_FIELD, "TFSecurityLevel"},
+        {ENC_TxAnaBar, "TOTxAnaBar_K700"},
+        {ENC_TxAnaNumeric, "TOTxAnaNumeric_K700"},
+        {ENC_TxDateTime, "TOTxDateTime_K700"},
+        {ENC_TxDigText, "TOTxDigText_K700"},
+        {ENC_TxJump, "TOTxJump_K700"},
+        {ENC_TxMultipleChoice, "TOTxMultipleChoice_K700"},
+        {ENC_TxStaticChar, "TOTxStaticChar_K700"},
+        {ENC_TxText, "TOTxText_K700"},
+        {ENC_GrAlarmBanner, "TOGrAlarmBanner_K700"},
+        {ENC_GrAnaBar, "TOGrAnaBar_K700"},
+        {ENC_GrAnaFill, "TOGrAnaFill"},
+        {ENC_GrAnaNumeric, "TOGrAnaNumeric_K700"},
+        {ENC_GrAnaSlide, "TOGrAnaSlide_K700"},
+        {ENC_GrAnaSMeter, "TOGrAnaSMeter_K700"},
+        {ENC_GrAnaVU, "TOGrAnaVU_K700"},
+        {ENC_GrArc, "TOGrArc_K700"},
+        {ENC_GrAscii, "TOGrAscii_K700"},
+        {ENC_GrClockAnalog, "TOGrClockAnalog_K700"},
+        {ENC_GrClockDigital, "TOGrClockDigital_K700"},
+        {ENC_GrDiagram, "TOGrDiagram_K700"},
+        {ENC_GrDigFill, "TOGrDigFill_K700"},
+        {ENC_GrDigSymbol, "TOGrDigSymbol_K700"},
+        {ENC_GrDigText, "TOGrDigText_K700"},
+        {ENC_GrDynText, "TOGrDynText_K700"},
+        {ENC_GrEllipse, "TOGrEllipse_K700"},
+        {ENC_GrJump, "TOGrJump_K700"},
+        {ENC_GrKeyBox, "TOGrKeyBox"},
+        {ENC_GrLine, "TOGrLine_K700"},
+        {ENC_GrMultipleChoice, "TOGrMultipleChoice_K700"},
+        {ENC_GrMultiSymbol, "TOGrMultiSymbol_K700"},
+        {ENC_GrPrimitive, "TOGrPrimitive_K700"},
+        {ENC_GrRectangle, "TOGrRectangle_K700"},
+        {ENC_GrStaticSymbol, "TOGrStaticSymbol_K700"},
+        {ENC_GrStaticText, "TOGrStaticText_K700"},
+        {ENC_GrTrend, "TOGrTrend_K700"},
+        {ENC_TimeChannel, "TOTimeChannel_K700"},
+        {ENC_Key, "TOKey_K700"},
+        {ENC_Alarm, "TOAlarm_K700"},
+        {ENC_Symbol, "TOSymbol_K700"},
+        {ENC_AlarmGroup, "TOAlarmGroup"},
+        {ENC_Password, "TOPassword"},
+        {ENC_Setup, "TOSetup_K700"},
+        {ENC_SetupAlarm, "TOSetupAlarm_K700"},
+        {ENC_SetupClock, "TOSetupClock_K700"},
+        {ENC_SetupCountry, "TOSetupCountry_K700"},
+        {ENC_SetupDataBuffert, kNoEncoder},
+        {ENC_SetupIndex, "TOSetupIndex_K700"},
+        {ENC_SetupOnline, "TOSetupOnline_K700"},
+        {ENC_SetupSystemSignals, "TOSetupSystemSignals_K700"},
+        {ENC_SetupUI, "TOSetupUI_K700"},
+        {ENC_NetPort, kNoEncoder},
+        {ENC_ZPPort, "TOZPPort_K700"},
+        {ENC_PLCPort, "TOPLCPort_K700"},
+        {ENC_PTNPort, "TOPTNPort_K700"},
+        {ENC_PortCfgRS232, "TOPortCfg_K700"},
+        {ENC_PortCfgRS422, "TOPortCfg_K700"},
+        {ENC_Block, "TOBlock_K700"},
+        {ENC_GraphicBlock, "TOGraphicBlock_K700"},
+        {ENC_SystemBlock, "TOSystemBlock_K700"},
+        {ENC_TextBlock, "TOTextBlock_K700"},
+    };
+    static const EncoderTable table(VOX90_110::GetEncoderTable(), rows);
+    return table;
+}
+
+const EncoderTable& VOXK700_110::GetEncoderTable() const
+{
+    static const EncoderTable::Row rows[] = {
+        {ENC_TxStaticString, "TOTxStaticString"},
+        {ENC_GrOPC, "TOGrOPC"},
+        {ENC_Setup, "TOSetup_K700_110"},
+        {ENC_SetupCardPBDP, "TOSetupCardPBDP"},
+        {ENC_SetupExpansionPorts, "TOSetupExpansionPorts"},
+        {ENC_SetupSystemSignals, "TOSetupSystemSignals_K700_110"},
+        {ENC_SetupUI, "TOSetupUI_K700_110"},
+        {ENC_NetPort, "TONetPort_K700_110"},
+        {ENC_ZPPort, "TOZPPort_K700_110"},
+        {ENC_PLCPort, "TOPLCPort_K700_110"},
+        {ENC_PortCfgRS232, "TOPortCfg_K700_110"},
+        {ENC_PortCfgRS422, "TOPortCfg_K700_110"},
+        {ENC_Block, "TOBlock_K700_110"},
+        {ENC_GraphicBlock, "TOGraphicBlock_K700_110"},
+        {ENC_TextBlock, "TOTextBlock_K700_110"},
+    };
+    static const EncoderTable table(VOXK700_100::GetEncoderTable(), rows);
+    return table;
+}
+
+const EncoderTable& VOXK700_120::GetEncoderTable() const
+{
+    static const EncoderTable::Row rows[] = {
+        {ENC_Setup, "TOSetup_K700_120"},         {ENC_SetupCardXP128E, "TOSetupCardXP128E"},
+        {ENC_Block, "TOBlock_K700_120"},         {ENC_GraphicBlock, "TOGraphicBlock_K700_120"},
+        {ENC_TextBlock, "TOTextBlock_K700_120"},
+    };
+    static const EncoderTable table(VOXK700_110::GetEncoderTable(), rows);
+    return table;
+}
+
+const EncoderTable& VOXK700_120z::GetEncoderTable() const
+{
+    static const EncoderTable::Row rows[] = {
+        {ENC_TxLibText, "TOTxLibText"},
+        {ENC_TextLibraryTable, "TOTextLibraryTable"},
+        {ENC_TextLibraryText, "TOTextLibraryText"},
+        {ENC_GrLibText, "TOGrLibText_K700_120z"},
+        {ENC_SetupDisk, kNoEncoder},
+    };
+    static const EncoderTable table(VOXK700_120::GetEncoderTable(), rows);
+    return table;
+}
+
+const EncoderTable& VOXK700_121p::GetEncoderTable() const
+{
+    static const EncoderTable::Row rows[] = {
+        {ENC_PLCPort, "TOPLCPort_K700_121p"},
+        {ENC_PTNPort, "TOPTNPort_K700_121p"},
+    };
+    static const EncoderTable table(VOXK700_120z::GetEncoderTable(), rows);
+    return table;
+}
+
+const EncoderTable& VOXK710_110::GetEncoderTable() const
+{
+    static const EncoderTable::Row rows[] = {
+        {ENC_TxJump, kNoEncoder},
+        {ENC_GrKeyBox, kNoEncoder},
+        {ENC_GrTouchKey, "TOGrTouchKey"},
+        {ENC_GrTrend, "TOGrTrend_K710"},
+        {ENC_Key, "TOKey_K710"},
+        {ENC_AlarmGroup, "TOAlarmGroup_K710"},
+        {ENC_SetupOnline, "TOSetupOnline_K710"},
+    };
+    static const EncoderTable table(VOXK700_110::GetEncoderTable(), rows);
+    return table;
+}
+
+const EncoderTable& VOXK710_120::GetEncoderTable() const
+{
+    static const EncoderTable::Row rows[] = {
+        {ENC_Setup, "TOSetup_K700_120"},         {ENC_SetupCardXP128E, "TOSetupCardXP128E"},
+        {ENC_Block, "TOBlock_K700_120"},         {ENC_GraphicBlock, "TOGraphicBlock_K700_120"},
+        {ENC_TextBlock, "TOTextBlock_K700_120"},
+    };
+    static const EncoderTable table(VOXK710_110::GetEncoderTable(), rows);
+    return table;
 }

@@ -12,7 +12,9 @@ public:
     VOXK700_100() = default;
     ~VOXK700_100() override = default;
 
-    TERMINAL_IDENTITY(27, "K700", "K700 V1.00")
+    int GetModelId() const override { return 27; }
+    CString GetModelName() const override { return "K700"; }
+    CString GetVersionText() const override { return "K700 V1.00"; }
     long GetMemorySize() const override { return 400000; }
 
     int IsSystemBlockNo(int number) const override;
@@ -41,7 +43,6 @@ public:
     // 0 for the cells 5x5, 6x8, 8x8, 8x16, 16x8, 16x16 and 32x32, else 1037.
     int ValidateFont(const DFFont& font) override;
     int ValidateFixedFont(const DFFixedFont& font) override;
-    TField* GetSecurityLevelField() override;
     // Entries 0 to 31: name, symbol number and default colour (-1 none).
     int GetBuiltInSymbol(int index, TBuiltInSymbol& out) override;
     // The keys beside the display: keys 1 to n along the left edge, n + 1 to
@@ -77,73 +78,13 @@ public:
     int GetDefaultColor11() const override { return 7; }
     int GetDefaultColor12() const override { return 11; }
 
-    TERMINAL_ENCODER(GetTxAnaBarEncoder, ENC_TxAnaBar, "TOTxAnaBar_K700")
-    TERMINAL_ENCODER(GetTxAnaNumericEncoder, ENC_TxAnaNumeric, "TOTxAnaNumeric_K700")
-    TERMINAL_ENCODER(GetTxDateTimeEncoder, ENC_TxDateTime, "TOTxDateTime_K700")
-    TERMINAL_ENCODER(GetTxDigTextEncoder, ENC_TxDigText, "TOTxDigText_K700")
-    TERMINAL_ENCODER(GetTxJumpEncoder, ENC_TxJump, "TOTxJump_K700")
-    TERMINAL_ENCODER(GetTxMultipleChoiceEncoder, ENC_TxMultipleChoice, "TOTxMultipleChoice_K700")
-    TERMINAL_ENCODER(GetTxStaticCharEncoder, ENC_TxStaticChar, "TOTxStaticChar_K700")
-    TERMINAL_ENCODER(GetTxTextEncoder, ENC_TxText, "TOTxText_K700")
-    TERMINAL_ENCODER(GetGrAlarmBannerEncoder, ENC_GrAlarmBanner, "TOGrAlarmBanner_K700")
-    TERMINAL_ENCODER(GetGrAnaBarEncoder, ENC_GrAnaBar, "TOGrAnaBar_K700")
-    TERMINAL_ENCODER(GetGrAnaFillEncoder, ENC_GrAnaFill, "TOGrAnaFill")
-    TERMINAL_ENCODER(GetGrAnaNumericEncoder, ENC_GrAnaNumeric, "TOGrAnaNumeric_K700")
-    TERMINAL_ENCODER(GetGrAnaSlideEncoder, ENC_GrAnaSlide, "TOGrAnaSlide_K700")
-    TERMINAL_ENCODER(GetGrAnaSMeterEncoder, ENC_GrAnaSMeter, "TOGrAnaSMeter_K700")
-    TERMINAL_ENCODER(GetGrAnaVUEncoder, ENC_GrAnaVU, "TOGrAnaVU_K700")
-    TERMINAL_ENCODER(GetGrArcEncoder, ENC_GrArc, "TOGrArc_K700")
-    TERMINAL_ENCODER(GetGrAsciiEncoder, ENC_GrAscii, "TOGrAscii_K700")
-    TERMINAL_ENCODER(GetGrClockAnalogEncoder, ENC_GrClockAnalog, "TOGrClockAnalog_K700")
-    TERMINAL_ENCODER(GetGrClockDigitalEncoder, ENC_GrClockDigital, "TOGrClockDigital_K700")
-    TERMINAL_ENCODER(GetGrDiagramEncoder, ENC_GrDiagram, "TOGrDiagram_K700")
-    TERMINAL_ENCODER(GetGrDigFillEncoder, ENC_GrDigFill, "TOGrDigFill_K700")
-    TERMINAL_ENCODER(GetGrDigSymbolEncoder, ENC_GrDigSymbol, "TOGrDigSymbol_K700")
-    TERMINAL_ENCODER(GetGrDigTextEncoder, ENC_GrDigText, "TOGrDigText_K700")
-    TERMINAL_ENCODER(GetGrDynTextEncoder, ENC_GrDynText, "TOGrDynText_K700")
-    TERMINAL_ENCODER(GetGrEllipseEncoder, ENC_GrEllipse, "TOGrEllipse_K700")
-    TERMINAL_ENCODER(GetGrJumpEncoder, ENC_GrJump, "TOGrJump_K700")
-    TERMINAL_ENCODER(GetGrKeyBoxEncoder, ENC_GrKeyBox, "TOGrKeyBox")
-    TERMINAL_ENCODER(GetGrLineEncoder, ENC_GrLine, "TOGrLine_K700")
-    TERMINAL_ENCODER(GetGrMultipleChoiceEncoder, ENC_GrMultipleChoice, "TOGrMultipleChoice_K700")
-    TERMINAL_ENCODER(GetGrMultiSymbolEncoder, ENC_GrMultiSymbol, "TOGrMultiSymbol_K700")
-    TERMINAL_ENCODER(GetGrPrimitiveEncoder, ENC_GrPrimitive, "TOGrPrimitive_K700")
-    TERMINAL_ENCODER(GetGrRectangleEncoder, ENC_GrRectangle, "TOGrRectangle_K700")
-    TERMINAL_ENCODER(GetGrStaticSymbolEncoder, ENC_GrStaticSymbol, "TOGrStaticSymbol_K700")
-    TERMINAL_ENCODER(GetGrStaticTextEncoder, ENC_GrStaticText, "TOGrStaticText_K700")
-    TERMINAL_ENCODER(GetGrTrendEncoder, ENC_GrTrend, "TOGrTrend_K700")
-    TERMINAL_ENCODER(GetTimeChannelEncoder, ENC_TimeChannel, "TOTimeChannel_K700")
-    TERMINAL_ENCODER(GetKeyEncoder, ENC_Key, "TOKey_K700")
-    TERMINAL_ENCODER(GetAlarmEncoder, ENC_Alarm, "TOAlarm_K700")
-    TERMINAL_ENCODER(GetSymbolEncoder, ENC_Symbol, "TOSymbol_K700")
-    TERMINAL_ENCODER(GetAlarmGroupEncoder, ENC_AlarmGroup, "TOAlarmGroup")
-    TERMINAL_ENCODER(GetPasswordEncoder, ENC_Password, "TOPassword")
-    TERMINAL_ENCODER(GetSetupEncoder, ENC_Setup, "TOSetup_K700")
-    TERMINAL_ENCODER(GetSetupAlarmEncoder, ENC_SetupAlarm, "TOSetupAlarm_K700")
-    TERMINAL_ENCODER(GetSetupClockEncoder, ENC_SetupClock, "TOSetupClock_K700")
-    TERMINAL_ENCODER(GetSetupCountryEncoder, ENC_SetupCountry, "TOSetupCountry_K700")
-    TERMINAL_NO_ENCODER(GetSetupDataBuffertEncoder)
-    TERMINAL_ENCODER(GetSetupIndexEncoder, ENC_SetupIndex, "TOSetupIndex_K700")
-    TERMINAL_ENCODER(GetSetupOnlineEncoder, ENC_SetupOnline, "TOSetupOnline_K700")
-    TERMINAL_ENCODER(GetSetupSystemSignalsEncoder, ENC_SetupSystemSignals, "TOSetupSystemSignals_K700")
-    TERMINAL_ENCODER(GetSetupUIEncoder, ENC_SetupUI, "TOSetupUI_K700")
-    TERMINAL_NO_ENCODER(GetNetPortEncoder)
-    TERMINAL_ENCODER(GetZPPortEncoder, ENC_ZPPort, "TOZPPort_K700")
-    TERMINAL_ENCODER(GetPLCPortEncoder, ENC_PLCPort, "TOPLCPort_K700")
-    TERMINAL_ENCODER(GetPTNPortEncoder, ENC_PTNPort, "TOPTNPort_K700")
-    TERMINAL_ENCODER(GetPortCfgRS232Encoder, ENC_PortCfgRS232, "TOPortCfg_K700")
-    TERMINAL_ENCODER(GetPortCfgRS422Encoder, ENC_PortCfgRS422, "TOPortCfg_K700")
-    TERMINAL_ENCODER(GetBlockEncoder, ENC_Block, "TOBlock_K700")
-    TERMINAL_ENCODER(GetGraphicBlockEncoder, ENC_GraphicBlock, "TOGraphicBlock_K700")
-    TERMINAL_ENCODER(GetSystemBlockEncoder, ENC_SystemBlock, "TOSystemBlock_K700")
-    TERMINAL_ENCODER(GetTextBlockEncoder, ENC_TextBlock, "TOTextBlock_K700")
-
 protected:
     // The positions per side of the key box beside the display (the key
     // box encoder's maximum positions).
     virtual int GetKeyBoxPositionsPerSide() const { return 4; }
     // The symbol of the model's own emblem (the last table entry).
     virtual TBuiltInSymbol GetEmblemSymbol() const;
+    const EncoderTable& GetEncoderTable() const override;
 };
 
 class VOXK700_110 : public VOXK700_100 {
@@ -151,7 +92,8 @@ public:
     VOXK700_110() = default;
     ~VOXK700_110() override = default;
 
-    TERMINAL_IDENTITY(28, "K700", "K700 V1.10")
+    int GetModelId() const override { return 28; }
+    CString GetVersionText() const override { return "K700 V1.10"; }
 
     // Adds "OP" (OPC command button) and "ST" (static string).
     int GetKindOfRecordCode(const char* code) override;
@@ -166,21 +108,8 @@ public:
     int GetDefaultColor9() const override { return 3; }
     int GetDefaultColor11() const override { return 4; }
 
-    TERMINAL_ENCODER(GetTxStaticStringEncoder, ENC_TxStaticString, "TOTxStaticString")
-    TERMINAL_ENCODER(GetGrOPCEncoder, ENC_GrOPC, "TOGrOPC")
-    TERMINAL_ENCODER(GetSetupEncoder, ENC_Setup, "TOSetup_K700_110")
-    TERMINAL_ENCODER(GetSetupCardPBDPEncoder, ENC_SetupCardPBDP, "TOSetupCardPBDP")
-    TERMINAL_ENCODER(GetSetupExpansionPortsEncoder, ENC_SetupExpansionPorts, "TOSetupExpansionPorts")
-    TERMINAL_ENCODER(GetSetupSystemSignalsEncoder, ENC_SetupSystemSignals, "TOSetupSystemSignals_K700_110")
-    TERMINAL_ENCODER(GetSetupUIEncoder, ENC_SetupUI, "TOSetupUI_K700_110")
-    TERMINAL_ENCODER(GetNetPortEncoder, ENC_NetPort, "TONetPort_K700_110")
-    TERMINAL_ENCODER(GetZPPortEncoder, ENC_ZPPort, "TOZPPort_K700_110")
-    TERMINAL_ENCODER(GetPLCPortEncoder, ENC_PLCPort, "TOPLCPort_K700_110")
-    TERMINAL_ENCODER(GetPortCfgRS232Encoder, ENC_PortCfgRS232, "TOPortCfg_K700_110")
-    TERMINAL_ENCODER(GetPortCfgRS422Encoder, ENC_PortCfgRS422, "TOPortCfg_K700_110")
-    TERMINAL_ENCODER(GetBlockEncoder, ENC_Block, "TOBlock_K700_110")
-    TERMINAL_ENCODER(GetGraphicBlockEncoder, ENC_GraphicBlock, "TOGraphicBlock_K700_110")
-    TERMINAL_ENCODER(GetTextBlockEncoder, ENC_TextBlock, "TOTextBlock_K700_110")
+protected:
+    const EncoderTable& GetEncoderTable() const override;
 };
 
 class VOXK700_120 : public VOXK700_110 {
@@ -188,18 +117,16 @@ public:
     VOXK700_120() = default;
     ~VOXK700_120() override = default;
 
-    TERMINAL_IDENTITY(29, "K700", "K700 V1.20")
+    int GetModelId() const override { return 29; }
+    CString GetVersionText() const override { return "K700 V1.20"; }
 
     int GetIORefSize() const override { return 6; }
     // The VOX50 rule, a PROFIBUS selection of legacy model 1 to 19, or
     // legacy model 36 or 37.
     int AcceptsStoredDriver(const DriverSelection& selection) const override;
 
-    TERMINAL_ENCODER(GetSetupEncoder, ENC_Setup, "TOSetup_K700_120")
-    TERMINAL_ENCODER(GetSetupCardXP128EEncoder, ENC_SetupCardXP128E, "TOSetupCardXP128E")
-    TERMINAL_ENCODER(GetBlockEncoder, ENC_Block, "TOBlock_K700_120")
-    TERMINAL_ENCODER(GetGraphicBlockEncoder, ENC_GraphicBlock, "TOGraphicBlock_K700_120")
-    TERMINAL_ENCODER(GetTextBlockEncoder, ENC_TextBlock, "TOTextBlock_K700_120")
+protected:
+    const EncoderTable& GetEncoderTable() const override;
 };
 
 class VOXK700_120z : public VOXK700_120 {
@@ -207,16 +134,14 @@ public:
     VOXK700_120z() = default;
     ~VOXK700_120z() override = default;
 
-    TERMINAL_IDENTITY(30, "K700", "K700 V1.20z")
+    int GetModelId() const override { return 30; }
+    CString GetVersionText() const override { return "K700 V1.20z"; }
 
     // Adds "DL" (library text) and "XT" (text library text).
     int GetKindOfRecordCode(const char* code) override;
 
-    TERMINAL_ENCODER(GetTxLibTextEncoder, ENC_TxLibText, "TOTxLibText")
-    TERMINAL_ENCODER(GetTextLibraryTableEncoder, ENC_TextLibraryTable, "TOTextLibraryTable")
-    TERMINAL_ENCODER(GetTextLibraryTextEncoder, ENC_TextLibraryText, "TOTextLibraryText")
-    TERMINAL_ENCODER(GetGrLibTextEncoder, ENC_GrLibText, "TOGrLibText_K700_120z")
-    TERMINAL_NO_ENCODER(GetSetupDiskEncoder)
+protected:
+    const EncoderTable& GetEncoderTable() const override;
 };
 
 class VOXK700_121p : public VOXK700_120z {
@@ -224,16 +149,15 @@ public:
     VOXK700_121p() = default;
     ~VOXK700_121p() override = default;
 
-    TERMINAL_IDENTITY(86, "K700", "K700 V1.21p")
+    int GetModelId() const override { return 86; }
+    CString GetVersionText() const override { return "K700 V1.21p"; }
 
     // Legacy model 39 only.
     int AcceptsStoredDriver(const DriverSelection& selection) const override;
 
-    TERMINAL_ENCODER(GetPLCPortEncoder, ENC_PLCPort, "TOPLCPort_K700_121p")
-    TERMINAL_ENCODER(GetPTNPortEncoder, ENC_PTNPort, "TOPTNPort_K700_121p")
-
 protected:
     TBuiltInSymbol GetEmblemSymbol() const override;
+    const EncoderTable& GetEncoderTable() const override;
 };
 
 class VOXK710_110 : public VOXK700_110 {
@@ -241,7 +165,9 @@ public:
     VOXK710_110() = default;
     ~VOXK710_110() override = default;
 
-    TERMINAL_IDENTITY(33, "K710", "K710 V1.10")
+    int GetModelId() const override { return 33; }
+    CString GetModelName() const override { return "K710"; }
+    CString GetVersionText() const override { return "K710 V1.10"; }
 
     // Adds "TK" (touch key).
     int GetKindOfRecordCode(const char* code) override;
@@ -258,13 +184,8 @@ public:
     int OffersAutoSwitch() const override { return 0; }
     int GetMinExpansionKeys() const override { return 8; }
 
-    TERMINAL_NO_ENCODER(GetTxJumpEncoder)
-    TERMINAL_NO_ENCODER(GetGrKeyBoxEncoder)
-    TERMINAL_ENCODER(GetGrTouchKeyEncoder, ENC_GrTouchKey, "TOGrTouchKey")
-    TERMINAL_ENCODER(GetGrTrendEncoder, ENC_GrTrend, "TOGrTrend_K710")
-    TERMINAL_ENCODER(GetKeyEncoder, ENC_Key, "TOKey_K710")
-    TERMINAL_ENCODER(GetAlarmGroupEncoder, ENC_AlarmGroup, "TOAlarmGroup_K710")
-    TERMINAL_ENCODER(GetSetupOnlineEncoder, ENC_SetupOnline, "TOSetupOnline_K710")
+protected:
+    const EncoderTable& GetEncoderTable() const override;
 };
 
 class VOXK710_120 : public VOXK710_110 {
@@ -272,14 +193,12 @@ public:
     VOXK710_120() = default;
     ~VOXK710_120() override = default;
 
-    TERMINAL_IDENTITY(34, "K710", "K710 V1.20")
+    int GetModelId() const override { return 34; }
+    CString GetVersionText() const override { return "K710 V1.20"; }
 
     // The VOX50 rule, or legacy model 36 or 37.
     int AcceptsStoredDriver(const DriverSelection& selection) const override;
 
-    TERMINAL_ENCODER(GetSetupEncoder, ENC_Setup, "TOSetup_K700_120")
-    TERMINAL_ENCODER(GetSetupCardXP128EEncoder, ENC_SetupCardXP128E, "TOSetupCardXP128E")
-    TERMINAL_ENCODER(GetBlockEncoder, ENC_Block, "TOBlock_K700_120")
-    TERMINAL_ENCODER(GetGraphicBlockEncoder, ENC_GraphicBlock, "TOGraphicBlock_K700_120")
-    TERMINAL_ENCODER(GetTextBlockEncoder, ENC_TextBlock, "TOTextBlock_K700_120")
+protected:
+    const EncoderTable& GetEncoderTable() const override;
 };

@@ -9,9 +9,9 @@
 namespace {
 
 template <class Model>
-Terminal* Create()
+std::unique_ptr<Terminal> Create()
 {
-    return new Model;
+    return std::make_unique<Model>();
 }
 
 // Every model class of the chain, by class name.

@@ -10,6 +10,7 @@
 #include "platform/base/CLocale.h"
 #include "platform/base/ResourceStrings.h"
 #include "terminals/EncoderFactory.h"
+#include "terminals/EncoderTable.h"
 #include "terminals/Hardware.h"
 #include "terminals/TerminalRegistry.h"
 #include "terminals/TerminalRendering.h"
@@ -268,12 +269,12 @@ const char* Terminal::GetObjectRecordCode(const DBase* object)
     return encoder ? encoder->GetRecordCodeOf(object) : nullptr;
 }
 
-DBase* Terminal::CreateObjectForRecordCode(const char* code)
+std::unique_ptr<DBase> Terminal::CreateObjectForRecordCode(const char* code)
 {
     if (!code)
         return nullptr;
     const int kind = GetKindOfRecordCode(code);
-    return kind ? CreateObjectByTypeId(kind) : nullptr;
+    return std::unique_ptr<DBase>(kind ? CreateObjectByTypeId(kind) : nullptr);
 }
 
 const char* Terminal::GetKindRecordCode(int kind)
@@ -414,7 +415,7 @@ int Terminal::SendProgramIdentity(TransferMessage* message, const char* productT
     return message->ReceivedFrame().GetCommand() == TC_ACK;
 }
 
-TransferMessage* Terminal::CreateTransferMessage() { return new TransferMessage; }
+std::unique_ptr<TransferMessage> Terminal::CreateTransferMessage() { return std::make_unique<TransferMessage>(); }
 
 int Terminal::ChecksConnectedTerminal() const { return 0; }
 
@@ -602,6 +603,30 @@ TObject* Terminal::GetEncoder(int kind)
     return nullptr;
 }
 
+const EncoderTable& Terminal::GetEncoderTable() const
+{
+    static const EncoderTable none;
+    return none;
+}
+
+TObject* Terminal::ProvideEncoder(EncoderSlot slot)
+{
+    if (slot < 0 || slot >= ENC_COUNT)
+        return nullptr;
+    if (!m_encoders[slot])
+        if (const char* className = GetEncoderTable().ClassOf(slot, *this))
+            m_encoders[slot] = CreateEncoderByClassName(className, this);
+    return m_encoders[slot];
+}
+
+TField* Terminal::ProvideSecurityLevelField()
+{
+    if (!m_pSecurityLevelField)
+        if (const char* className = GetEncoderTable().ClassOf(EncoderTable::SECURITY_LEVEL_FIELD, *this))
+            m_pSecurityLevelField = CreateFieldByClassName(className, this);
+    return m_pSecurityLevelField;
+}
+
 TObject* Terminal::CreateEncoderOnce(EncoderSlot slot, const char* className)
 {
     if (slot < 0 || slot >= ENC_COUNT)
@@ -609,13 +634,6 @@ TObject* Terminal::CreateEncoderOnce(EncoderSlot slot, const char* className)
     if (!m_encoders[slot])
         m_encoders[slot] = CreateEncoderByClassName(className, this);
     return m_encoders[slot];
-}
-
-TField* Terminal::CreateSecurityLevelFieldOnce(const char* className)
-{
-    if (!m_pSecurityLevelField)
-        m_pSecurityLevelField = CreateFieldByClassName(className, this);
-    return m_pSecurityLevelField;
 }
 
 TerminalPainter* Terminal::AcquirePainterOnce(const char* name, TerminalPainterFactory factory)

@@ -7,11 +7,18 @@
 //
 // A Terminal holds nothing but owned pointers: its hardware descriptors, its
 // front-panel painter and one encoder per encoder family, each created on
-// first request by the model's override and deleted with the terminal. The
-// base accessors never create anything, so a null answer means the model has
-// no such descriptor or does not support that object kind.
+// first request and deleted with the terminal. A null answer means the model
+// has no such descriptor or does not support that object kind.
+//
+// The encoder classes are data: each model class keeps a table of the encoder
+// class it names for each family (EncoderTable.h), inherited from its base
+// class's table, and the accessors create the class that the model's table
+// names. Only a family whose answer depends on more than the model (a program
+// setting read on every call) overrides its accessor.
 
 #include "platform/base/CString.h"
+
+#include <memory>
 
 class CFont;
 class CRect;
@@ -25,6 +32,7 @@ class DFFont;
 class DFSecurityLevel;
 class DIOValue;
 class DriverSelection;
+class EncoderTable;
 class TDisplay;
 class TField;
 class TFKey;
@@ -212,9 +220,9 @@ public:
     virtual const char* GetKindRecordCode(int kind);
     // The object kind of a received two-letter record code; 0 when unknown.
     virtual int GetKindOfRecordCode(const char* code) = 0;
-    // A new document object for a received record code (the caller owns it);
-    // null for a null text or an unknown code.
-    virtual DBase* CreateObjectForRecordCode(const char* code);
+    // A new document object for a received record code; null for a null text
+    // or an unknown code.
+    virtual std::unique_ptr<DBase> CreateObjectForRecordCode(const char* code);
 
     // ---- Hardware ----
     virtual TDisplay* GetDisplay();
@@ -257,111 +265,111 @@ public:
     virtual int GetFunctionKeyLabelArea(int key, CRect& area, int& placement);
 
     // ---- Encoders (created on first request by the models) ----
-    virtual TField* GetSecurityLevelField() { return m_pSecurityLevelField; }
-    virtual TObject* GetTxAnaBarEncoder() { return m_encoders[ENC_TxAnaBar]; }
-    virtual TObject* GetTxAnaNumericEncoder() { return m_encoders[ENC_TxAnaNumeric]; }
-    virtual TObject* GetTxDateTimeEncoder() { return m_encoders[ENC_TxDateTime]; }
-    virtual TObject* GetTxDigTextEncoder() { return m_encoders[ENC_TxDigText]; }
-    virtual TObject* GetTxJumpEncoder() { return m_encoders[ENC_TxJump]; }
-    virtual TObject* GetTxLibTextEncoder() { return m_encoders[ENC_TxLibText]; }
-    virtual TObject* GetTxMultipleChoiceEncoder() { return m_encoders[ENC_TxMultipleChoice]; }
-    virtual TObject* GetTxStaticCharEncoder() { return m_encoders[ENC_TxStaticChar]; }
-    virtual TObject* GetTxStaticStringEncoder() { return m_encoders[ENC_TxStaticString]; }
-    virtual TObject* GetTxTextEncoder() { return m_encoders[ENC_TxText]; }
-    virtual TObject* GetKeyFieldEncoder() { return m_encoders[ENC_KeyField]; }
-    virtual TObject* GetTextLibraryTableEncoder() { return m_encoders[ENC_TextLibraryTable]; }
-    virtual TObject* GetTextLibraryTextEncoder() { return m_encoders[ENC_TextLibraryText]; }
-    virtual TObject* GetKind2Encoder() { return m_encoders[ENC_Kind2]; }
-    virtual TObject* GetGrAlarmBannerEncoder() { return m_encoders[ENC_GrAlarmBanner]; }
-    virtual TObject* GetGrAnaBarEncoder() { return m_encoders[ENC_GrAnaBar]; }
-    virtual TObject* GetGrAnaFillEncoder() { return m_encoders[ENC_GrAnaFill]; }
-    virtual TObject* GetGrAnaNumericEncoder() { return m_encoders[ENC_GrAnaNumeric]; }
-    virtual TObject* GetGrAnaSlideEncoder() { return m_encoders[ENC_GrAnaSlide]; }
-    virtual TObject* GetGrAnaSMeterEncoder() { return m_encoders[ENC_GrAnaSMeter]; }
-    virtual TObject* GetGrAnaVUEncoder() { return m_encoders[ENC_GrAnaVU]; }
-    virtual TObject* GetGrArcEncoder() { return m_encoders[ENC_GrArc]; }
-    virtual TObject* GetGrAsciiEncoder() { return m_encoders[ENC_GrAscii]; }
-    virtual TObject* GetGrClockAnalogEncoder() { return m_encoders[ENC_GrClockAnalog]; }
-    virtual TObject* GetGrClockDigitalEncoder() { return m_encoders[ENC_GrClockDigital]; }
-    virtual TObject* GetGrDiagramEncoder() { return m_encoders[ENC_GrDiagram]; }
-    virtual TObject* GetGrDigFillEncoder() { return m_encoders[ENC_GrDigFill]; }
-    virtual TObject* GetGrDigSymbolEncoder() { return m_encoders[ENC_GrDigSymbol]; }
-    virtual TObject* GetGrDigTextEncoder() { return m_encoders[ENC_GrDigText]; }
-    virtual TObject* GetGrDynTextEncoder() { return m_encoders[ENC_GrDynText]; }
-    virtual TObject* GetGrDynFontFreeSizeEncoder() { return m_encoders[ENC_GrDynFontFreeSize]; }
-    virtual TObject* GetGrEllipseEncoder() { return m_encoders[ENC_GrEllipse]; }
-    virtual TObject* GetGrJumpEncoder() { return m_encoders[ENC_GrJump]; }
-    virtual TObject* GetGrKeyBoxEncoder() { return m_encoders[ENC_GrKeyBox]; }
-    virtual TObject* GetGrLibTextEncoder() { return m_encoders[ENC_GrLibText]; }
-    virtual TObject* GetGrLineEncoder() { return m_encoders[ENC_GrLine]; }
-    virtual TObject* GetGrMultipleChoiceEncoder() { return m_encoders[ENC_GrMultipleChoice]; }
-    virtual TObject* GetGrMultiSymbolEncoder() { return m_encoders[ENC_GrMultiSymbol]; }
-    virtual TObject* GetGrNumericTableEncoder() { return m_encoders[ENC_GrNumericTable]; }
-    virtual TObject* GetGrOPCEncoder() { return m_encoders[ENC_GrOPC]; }
-    virtual TObject* GetGrPrimitiveEncoder() { return m_encoders[ENC_GrPrimitive]; }
-    virtual TObject* GetGrRectangleEncoder() { return m_encoders[ENC_GrRectangle]; }
-    virtual TObject* GetGrStaticSymbolEncoder() { return m_encoders[ENC_GrStaticSymbol]; }
-    virtual TObject* GetGrStaticTextEncoder() { return m_encoders[ENC_GrStaticText]; }
-    virtual TObject* GetGrTouchKeyEncoder() { return m_encoders[ENC_GrTouchKey]; }
-    virtual TObject* GetGrSysMonitorEncoder() { return m_encoders[ENC_GrSysMonitor]; }
-    virtual TObject* GetGrTrendEncoder() { return m_encoders[ENC_GrTrend]; }
-    virtual TObject* GetGrTCPIPCmdPromptEncoder() { return m_encoders[ENC_GrTCPIPCmdPrompt]; }
-    virtual TObject* GetTimeChannelEncoder() { return m_encoders[ENC_TimeChannel]; }
-    virtual TObject* GetKeyEncoder() { return m_encoders[ENC_Key]; }
-    virtual TObject* GetAlarmEncoder() { return m_encoders[ENC_Alarm]; }
-    virtual TObject* GetLEDEncoder() { return m_encoders[ENC_LED]; }
-    virtual TObject* GetSymbolEncoder() { return m_encoders[ENC_Symbol]; }
-    virtual TObject* GetAlarmGroupEncoder() { return m_encoders[ENC_AlarmGroup]; }
-    virtual TObject* GetPasswordEncoder() { return m_encoders[ENC_Password]; }
-    virtual TObject* GetDDXEncoder() { return m_encoders[ENC_DDX]; }
-    virtual TObject* GetKkeyEncoder() { return m_encoders[ENC_Kkey]; }
-    virtual TObject* GetLoggerEncoder() { return m_encoders[ENC_Logger]; }
-    virtual TObject* GetDigitalPropertyEncoder() { return m_encoders[ENC_DigitalProperty]; }
-    virtual TObject* GetAnalogPropertyEncoder() { return m_encoders[ENC_AnalogProperty]; }
-    virtual TObject* GetEventEncoder() { return m_encoders[ENC_Event]; }
-    virtual TObject* GetFuncContainerEncoder() { return m_encoders[ENC_FuncContainer]; }
-    virtual TObject* GetSizeFuncEncoder() { return m_encoders[ENC_SizeFunc]; }
-    virtual TObject* GetMoveFuncEncoder() { return m_encoders[ENC_MoveFunc]; }
-    virtual TObject* GetSetupMultiLanguageEncoder() { return m_encoders[ENC_SetupMultiLanguage]; }
-    virtual TObject* GetMacroEventContainerEncoder() { return m_encoders[ENC_MacroEventContainer]; }
-    virtual TObject* GetMacroKeyEncoder() { return m_encoders[ENC_MacroKey]; }
-    virtual TObject* GetSetupEncoder() { return m_encoders[ENC_Setup]; }
-    virtual TObject* GetSetupAlarmEncoder() { return m_encoders[ENC_SetupAlarm]; }
-    virtual TObject* GetSetupCardXP128EEncoder() { return m_encoders[ENC_SetupCardXP128E]; }
-    virtual TObject* GetSetupCardXP64EEncoder() { return m_encoders[ENC_SetupCardXP64E]; }
-    virtual TObject* GetSetupCardMemoryEncoder() { return m_encoders[ENC_SetupCardMemory]; }
-    virtual TObject* GetSetupCardPBDPEncoder() { return m_encoders[ENC_SetupCardPBDP]; }
-    virtual TObject* GetSetupClockEncoder() { return m_encoders[ENC_SetupClock]; }
-    virtual TObject* GetSetupNoProtEncoder() { return m_encoders[ENC_SetupNoProt]; }
-    virtual TObject* GetSetupCountryEncoder() { return m_encoders[ENC_SetupCountry]; }
-    virtual TObject* GetSetupDataBuffertEncoder() { return m_encoders[ENC_SetupDataBuffert]; }
-    virtual TObject* GetSetupDiskEncoder() { return m_encoders[ENC_SetupDisk]; }
-    virtual TObject* GetSetupExpansionPortsEncoder() { return m_encoders[ENC_SetupExpansionPorts]; }
-    virtual TObject* GetSetupIndexEncoder() { return m_encoders[ENC_SetupIndex]; }
-    virtual TObject* GetKind79Encoder() { return m_encoders[ENC_Kind79]; }
-    virtual TObject* GetKind80Encoder() { return m_encoders[ENC_Kind80]; }
-    virtual TObject* GetSetupModemEncoder() { return m_encoders[ENC_SetupModem]; }
-    virtual TObject* GetSetupOnlineEncoder() { return m_encoders[ENC_SetupOnline]; }
-    virtual TObject* GetSetupPrinterEncoder() { return m_encoders[ENC_SetupPrinter]; }
-    virtual TObject* GetSetupSlaveEncoder() { return m_encoders[ENC_SetupSlave]; }
-    virtual TObject* GetSetupSystemSignalsEncoder() { return m_encoders[ENC_SetupSystemSignals]; }
-    virtual TObject* GetSetupRecipeSignalsEncoder() { return m_encoders[ENC_SetupRecipeSignals]; }
-    virtual TObject* GetSetupTranspCfgEncoder() { return m_encoders[ENC_SetupTranspCfg]; }
-    virtual TObject* GetSetupUIEncoder() { return m_encoders[ENC_SetupUI]; }
-    virtual TObject* GetSetupNetServiceEncoder() { return m_encoders[ENC_SetupNetService]; }
-    virtual TObject* GetSetupNetConnectionEncoder() { return m_encoders[ENC_SetupNetConnection]; }
-    virtual TObject* GetSetupNetAccountEncoder() { return m_encoders[ENC_SetupNetAccount]; }
-    virtual TObject* GetNetPortEncoder() { return m_encoders[ENC_NetPort]; }
-    virtual TObject* GetZPPortEncoder() { return m_encoders[ENC_ZPPort]; }
-    virtual TObject* GetPLCPortEncoder() { return m_encoders[ENC_PLCPort]; }
-    virtual TObject* GetPTNPortEncoder() { return m_encoders[ENC_PTNPort]; }
-    virtual TObject* GetPortCfgRS232Encoder() { return m_encoders[ENC_PortCfgRS232]; }
-    virtual TObject* GetPortCfgRS422Encoder() { return m_encoders[ENC_PortCfgRS422]; }
-    virtual TObject* GetPortSelEncoder() { return m_encoders[ENC_PortSel]; }
-    virtual TObject* GetBlockEncoder() { return m_encoders[ENC_Block]; }
-    virtual TObject* GetGraphicBlockEncoder() { return m_encoders[ENC_GraphicBlock]; }
-    virtual TObject* GetSystemBlockEncoder() { return m_encoders[ENC_SystemBlock]; }
-    virtual TObject* GetTextBlockEncoder() { return m_encoders[ENC_TextBlock]; }
+    virtual TField* GetSecurityLevelField() { return ProvideSecurityLevelField(); }
+    virtual TObject* GetTxAnaBarEncoder() { return ProvideEncoder(ENC_TxAnaBar); }
+    virtual TObject* GetTxAnaNumericEncoder() { return ProvideEncoder(ENC_TxAnaNumeric); }
+    virtual TObject* GetTxDateTimeEncoder() { return ProvideEncoder(ENC_TxDateTime); }
+    virtual TObject* GetTxDigTextEncoder() { return ProvideEncoder(ENC_TxDigText); }
+    virtual TObject* GetTxJumpEncoder() { return ProvideEncoder(ENC_TxJump); }
+    virtual TObject* GetTxLibTextEncoder() { return ProvideEncoder(ENC_TxLibText); }
+    virtual TObject* GetTxMultipleChoiceEncoder() { return ProvideEncoder(ENC_TxMultipleChoice); }
+    virtual TObject* GetTxStaticCharEncoder() { return ProvideEncoder(ENC_TxStaticChar); }
+    virtual TObject* GetTxStaticStringEncoder() { return ProvideEncoder(ENC_TxStaticString); }
+    virtual TObject* GetTxTextEncoder() { return ProvideEncoder(ENC_TxText); }
+    virtual TObject* GetKeyFieldEncoder() { return ProvideEncoder(ENC_KeyField); }
+    virtual TObject* GetTextLibraryTableEncoder() { return ProvideEncoder(ENC_TextLibraryTable); }
+    virtual TObject* GetTextLibraryTextEncoder() { return ProvideEncoder(ENC_TextLibraryText); }
+    virtual TObject* GetKind2Encoder() { return ProvideEncoder(ENC_Kind2); }
+    virtual TObject* GetGrAlarmBannerEncoder() { return ProvideEncoder(ENC_GrAlarmBanner); }
+    virtual TObject* GetGrAnaBarEncoder() { return ProvideEncoder(ENC_GrAnaBar); }
+    virtual TObject* GetGrAnaFillEncoder() { return ProvideEncoder(ENC_GrAnaFill); }
+    virtual TObject* GetGrAnaNumericEncoder() { return ProvideEncoder(ENC_GrAnaNumeric); }
+    virtual TObject* GetGrAnaSlideEncoder() { return ProvideEncoder(ENC_GrAnaSlide); }
+    virtual TObject* GetGrAnaSMeterEncoder() { return ProvideEncoder(ENC_GrAnaSMeter); }
+    virtual TObject* GetGrAnaVUEncoder() { return ProvideEncoder(ENC_GrAnaVU); }
+    virtual TObject* GetGrArcEncoder() { return ProvideEncoder(ENC_GrArc); }
+    virtual TObject* GetGrAsciiEncoder() { return ProvideEncoder(ENC_GrAscii); }
+    virtual TObject* GetGrClockAnalogEncoder() { return ProvideEncoder(ENC_GrClockAnalog); }
+    virtual TObject* GetGrClockDigitalEncoder() { return ProvideEncoder(ENC_GrClockDigital); }
+    virtual TObject* GetGrDiagramEncoder() { return ProvideEncoder(ENC_GrDiagram); }
+    virtual TObject* GetGrDigFillEncoder() { return ProvideEncoder(ENC_GrDigFill); }
+    virtual TObject* GetGrDigSymbolEncoder() { return ProvideEncoder(ENC_GrDigSymbol); }
+    virtual TObject* GetGrDigTextEncoder() { return ProvideEncoder(ENC_GrDigText); }
+    virtual TObject* GetGrDynTextEncoder() { return ProvideEncoder(ENC_GrDynText); }
+    virtual TObject* GetGrDynFontFreeSizeEncoder() { return ProvideEncoder(ENC_GrDynFontFreeSize); }
+    virtual TObject* GetGrEllipseEncoder() { return ProvideEncoder(ENC_GrEllipse); }
+    virtual TObject* GetGrJumpEncoder() { return ProvideEncoder(ENC_GrJump); }
+    virtual TObject* GetGrKeyBoxEncoder() { return ProvideEncoder(ENC_GrKeyBox); }
+    virtual TObject* GetGrLibTextEncoder() { return ProvideEncoder(ENC_GrLibText); }
+    virtual TObject* GetGrLineEncoder() { return ProvideEncoder(ENC_GrLine); }
+    virtual TObject* GetGrMultipleChoiceEncoder() { return ProvideEncoder(ENC_GrMultipleChoice); }
+    virtual TObject* GetGrMultiSymbolEncoder() { return ProvideEncoder(ENC_GrMultiSymbol); }
+    virtual TObject* GetGrNumericTableEncoder() { return ProvideEncoder(ENC_GrNumericTable); }
+    virtual TObject* GetGrOPCEncoder() { return ProvideEncoder(ENC_GrOPC); }
+    virtual TObject* GetGrPrimitiveEncoder() { return ProvideEncoder(ENC_GrPrimitive); }
+    virtual TObject* GetGrRectangleEncoder() { return ProvideEncoder(ENC_GrRectangle); }
+    virtual TObject* GetGrStaticSymbolEncoder() { return ProvideEncoder(ENC_GrStaticSymbol); }
+    virtual TObject* GetGrStaticTextEncoder() { return ProvideEncoder(ENC_GrStaticText); }
+    virtual TObject* GetGrTouchKeyEncoder() { return ProvideEncoder(ENC_GrTouchKey); }
+    virtual TObject* GetGrSysMonitorEncoder() { return ProvideEncoder(ENC_GrSysMonitor); }
+    virtual TObject* GetGrTrendEncoder() { return ProvideEncoder(ENC_GrTrend); }
+    virtual TObject* GetGrTCPIPCmdPromptEncoder() { return ProvideEncoder(ENC_GrTCPIPCmdPrompt); }
+    virtual TObject* GetTimeChannelEncoder() { return ProvideEncoder(ENC_TimeChannel); }
+    virtual TObject* GetKeyEncoder() { return ProvideEncoder(ENC_Key); }
+    virtual TObject* GetAlarmEncoder() { return ProvideEncoder(ENC_Alarm); }
+    virtual TObject* GetLEDEncoder() { return ProvideEncoder(ENC_LED); }
+    virtual TObject* GetSymbolEncoder() { return ProvideEncoder(ENC_Symbol); }
+    virtual TObject* GetAlarmGroupEncoder() { return ProvideEncoder(ENC_AlarmGroup); }
+    virtual TObject* GetPasswordEncoder() { return ProvideEncoder(ENC_Password); }
+    virtual TObject* GetDDXEncoder() { return ProvideEncoder(ENC_DDX); }
+    virtual TObject* GetKkeyEncoder() { return ProvideEncoder(ENC_Kkey); }
+    virtual TObject* GetLoggerEncoder() { return ProvideEncoder(ENC_Logger); }
+    virtual TObject* GetDigitalPropertyEncoder() { return ProvideEncoder(ENC_DigitalProperty); }
+    virtual TObject* GetAnalogPropertyEncoder() { return ProvideEncoder(ENC_AnalogProperty); }
+    virtual TObject* GetEventEncoder() { return ProvideEncoder(ENC_Event); }
+    virtual TObject* GetFuncContainerEncoder() { return ProvideEncoder(ENC_FuncContainer); }
+    virtual TObject* GetSizeFuncEncoder() { return ProvideEncoder(ENC_SizeFunc); }
+    virtual TObject* GetMoveFuncEncoder() { return ProvideEncoder(ENC_MoveFunc); }
+    virtual TObject* GetSetupMultiLanguageEncoder() { return ProvideEncoder(ENC_SetupMultiLanguage); }
+    virtual TObject* GetMacroEventContainerEncoder() { return ProvideEncoder(ENC_MacroEventContainer); }
+    virtual TObject* GetMacroKeyEncoder() { return ProvideEncoder(ENC_MacroKey); }
+    virtual TObject* GetSetupEncoder() { return ProvideEncoder(ENC_Setup); }
+    virtual TObject* GetSetupAlarmEncoder() { return ProvideEncoder(ENC_SetupAlarm); }
+    virtual TObject* GetSetupCardXP128EEncoder() { return ProvideEncoder(ENC_SetupCardXP128E); }
+    virtual TObject* GetSetupCardXP64EEncoder() { return ProvideEncoder(ENC_SetupCardXP64E); }
+    virtual TObject* GetSetupCardMemoryEncoder() { return ProvideEncoder(ENC_SetupCardMemory); }
+    virtual TObject* GetSetupCardPBDPEncoder() { return ProvideEncoder(ENC_SetupCardPBDP); }
+    virtual TObject* GetSetupClockEncoder() { return ProvideEncoder(ENC_SetupClock); }
+    virtual TObject* GetSetupNoProtEncoder() { return ProvideEncoder(ENC_SetupNoProt); }
+    virtual TObject* GetSetupCountryEncoder() { return ProvideEncoder(ENC_SetupCountry); }
+    virtual TObject* GetSetupDataBuffertEncoder() { return ProvideEncoder(ENC_SetupDataBuffert); }
+    virtual TObject* GetSetupDiskEncoder() { return ProvideEncoder(ENC_SetupDisk); }
+    virtual TObject* GetSetupExpansionPortsEncoder() { return ProvideEncoder(ENC_SetupExpansionPorts); }
+    virtual TObject* GetSetupIndexEncoder() { return ProvideEncoder(ENC_SetupIndex); }
+    virtual TObject* GetKind79Encoder() { return ProvideEncoder(ENC_Kind79); }
+    virtual TObject* GetKind80Encoder() { return ProvideEncoder(ENC_Kind80); }
+    virtual TObject* GetSetupModemEncoder() { return ProvideEncoder(ENC_SetupModem); }
+    virtual TObject* GetSetupOnlineEncoder() { return ProvideEncoder(ENC_SetupOnline); }
+    virtual TObject* GetSetupPrinterEncoder() { return ProvideEncoder(ENC_SetupPrinter); }
+    virtual TObject* GetSetupSlaveEncoder() { return ProvideEncoder(ENC_SetupSlave); }
+    virtual TObject* GetSetupSystemSignalsEncoder() { return ProvideEncoder(ENC_SetupSystemSignals); }
+    virtual TObject* GetSetupRecipeSignalsEncoder() { return ProvideEncoder(ENC_SetupRecipeSignals); }
+    virtual TObject* GetSetupTranspCfgEncoder() { return ProvideEncoder(ENC_SetupTranspCfg); }
+    virtual TObject* GetSetupUIEncoder() { return ProvideEncoder(ENC_SetupUI); }
+    virtual TObject* GetSetupNetServiceEncoder() { return ProvideEncoder(ENC_SetupNetService); }
+    virtual TObject* GetSetupNetConnectionEncoder() { return ProvideEncoder(ENC_SetupNetConnection); }
+    virtual TObject* GetSetupNetAccountEncoder() { return ProvideEncoder(ENC_SetupNetAccount); }
+    virtual TObject* GetNetPortEncoder() { return ProvideEncoder(ENC_NetPort); }
+    virtual TObject* GetZPPortEncoder() { return ProvideEncoder(ENC_ZPPort); }
+    virtual TObject* GetPLCPortEncoder() { return ProvideEncoder(ENC_PLCPort); }
+    virtual TObject* GetPTNPortEncoder() { return ProvideEncoder(ENC_PTNPort); }
+    virtual TObject* GetPortCfgRS232Encoder() { return ProvideEncoder(ENC_PortCfgRS232); }
+    virtual TObject* GetPortCfgRS422Encoder() { return ProvideEncoder(ENC_PortCfgRS422); }
+    virtual TObject* GetPortSelEncoder() { return ProvideEncoder(ENC_PortSel); }
+    virtual TObject* GetBlockEncoder() { return ProvideEncoder(ENC_Block); }
+    virtual TObject* GetGraphicBlockEncoder() { return ProvideEncoder(ENC_GraphicBlock); }
+    virtual TObject* GetSystemBlockEncoder() { return ProvideEncoder(ENC_SystemBlock); }
+    virtual TObject* GetTextBlockEncoder() { return ProvideEncoder(ENC_TextBlock); }
 
     // ---- I/O, colours and system blocks ----
     virtual void SetIOType(DIOValue& io, int typeCode) = 0;
@@ -401,8 +409,8 @@ public:
     // Sends the program's identity (a message of type 5 with the program
     // text, then the product text); 1 only when the terminal acknowledged it.
     virtual int SendProgramIdentity(TransferMessage* message, const char* productText, const char* programText);
-    // A new message of the model's protocol variant; the caller owns it.
-    virtual TransferMessage* CreateTransferMessage();
+    // A new message of the model's protocol variant.
+    virtual std::unique_ptr<TransferMessage> CreateTransferMessage();
     virtual int ChecksConnectedTerminal() const;
     // 0 when the connected terminal's version text names this model's
     // version, 1 when it names newer firmware of the same model, -1 else.
@@ -462,11 +470,17 @@ public:
     TObject* GetCachedEncoder(EncoderSlot slot) const { return m_encoders[slot]; }
 
 protected:
-    // Lazy creation for the model overrides: create the encoder of the named
-    // class with this terminal as owner the first time, then keep it. A class
-    // that no factory makes leaves the slot null.
+    // The model's encoder classes; the base names none. A model class that
+    // changes an encoder family answers its own table, built on its base
+    // class's table.
+    virtual const EncoderTable& GetEncoderTable() const;
+    // The encoder of a family: the cached one, else the one of the class that
+    // the model's table names, created with this terminal as owner and kept.
+    // A class that no factory makes leaves the family without an encoder.
+    TObject* ProvideEncoder(EncoderSlot slot);
+    TField* ProvideSecurityLevelField();
+    // Creates the encoder of the named class the first time, then keeps it.
     TObject* CreateEncoderOnce(EncoderSlot slot, const char* className);
-    TField* CreateSecurityLevelFieldOnce(const char* className);
     // The model's descriptors, created by its accessors.
     template <class T, class... Args>
     T* CreateOnce(T*& member, Args... args)

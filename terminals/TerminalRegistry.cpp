@@ -1,6 +1,7 @@
 #include "terminals/TerminalRegistry.h"
 
 #include "terminals/ModelClasses.h"
+#include "terminals/Terminal.h"
 
 #include "platform/base/ProcessState.h"
 #include "platform/base/Profile.h"
@@ -388,7 +389,7 @@ const char* TerminalRegistry::GetClassNameById(int id)
     return nullptr;
 }
 
-Terminal* TerminalRegistry::CreateTerminal(int id)
+std::unique_ptr<Terminal> TerminalRegistry::CreateTerminal(int id)
 {
     if (IsHidden(id, true))
         return nullptr;
@@ -405,7 +406,10 @@ Terminal* TerminalRegistry::CreateTerminal(int id)
     return create ? create() : nullptr;
 }
 
-Terminal* TerminalRegistry::CreateTerminalByName(const char* name) { return CreateTerminal(FindIdByName(name)); }
+std::unique_ptr<Terminal> TerminalRegistry::CreateTerminalByName(const char* name)
+{
+    return CreateTerminal(FindIdByName(name));
+}
 
 void TerminalRegistry::SetEnableFlag(int flag, int value)
 {

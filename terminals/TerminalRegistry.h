@@ -6,9 +6,11 @@
 
 #include "platform/base/CString.h"
 
+#include <memory>
+
 class Terminal;
 
-using TerminalCreateFn = Terminal* (*)();
+using TerminalCreateFn = std::unique_ptr<Terminal> (*)();
 
 class TerminalRegistry {
 public:
@@ -20,11 +22,10 @@ public:
     // The name of the first entry with that id; a hidden or unknown id is
     // answered with the name of id 16.
     static CString GetNameById(int id);
-    // A new Terminal of the model class of the id (the caller owns it); null
-    // for a hidden id, an id that names no class, or a class the program does
-    // not have.
-    static Terminal* CreateTerminal(int id);
-    static Terminal* CreateTerminalByName(const char* name);
+    // A new Terminal of the model class of the id; null for a hidden id, an
+    // id that names no class, or a class the program does not have.
+    static std::unique_ptr<Terminal> CreateTerminal(int id);
+    static std::unique_ptr<Terminal> CreateTerminalByName(const char* name);
 
     // The model class that CreateTerminal makes for an id; null when the id
     // names none.
@@ -44,8 +45,9 @@ public:
     static bool IsHiddenForFind(int id);
     static bool IsHiddenForCreate(int id);
 
-    // The factory of a model class (the model Parts' class names, for
-    // example "VOXK700_100"); registering a name again replaces its factory.
+    // Puts a factory in place of the built-in one of a model class (named
+    // as the class, for example "VOXK700_100"); registering a name again
+    // replaces its factory, a null factory makes the class create nothing.
     static void RegisterModelClass(const char* className, TerminalCreateFn create);
 };
 

@@ -2,6 +2,7 @@
 
 #include "docmodel/DIOValue.h"
 #include "drivers/DriverSelection.h"
+#include "terminals/EncoderTable.h"
 #include "terminals/Hardware.h"
 
 #include <cstring>
@@ -245,4 +246,187 @@ int VOX90_110::GetKindOfRecordCode(const char* code)
     if (code && std::strcmp(code, "DG") == 0)
         return 40;
     return VOX90_100::GetKindOfRecordCode(code);
+}
+
+// ---- Encoder classes ----
+
+const EncoderTable& VOX50_230::GetEncoderTable() const
+{
+    static const EncoderTable::Row rows[] = {
+        {ENC_TxAnaBar, "TOTxAnaBar"},
+        {ENC_TxAnaNumeric, "TOTxAnaNumeric"},
+        {ENC_TxDateTime, "TOTxDateTime"},
+        {ENC_TxDigText, "TOTxDigText"},
+        {ENC_TxJump, "TOTxJump"},
+        {ENC_TxMultipleChoice, "TOTxMultipleChoice"},
+        {ENC_TxStaticChar, "TOTxStaticChar"},
+        {ENC_TxText, "TOTxText"},
+        {ENC_TimeChannel, "TOTimeChannel"},
+        {ENC_Key, "TOKey"},
+        {ENC_Alarm, "TOAlarm"},
+        {ENC_Setup, "TOSetup"},
+        {ENC_SetupAlarm, "TOSetupAlarm"},
+        {ENC_SetupClock, "TOSetupClock"},
+        {ENC_SetupCountry, "TOSetupCountry"},
+        {ENC_SetupOnline, "TOSetupOnline"},
+        {ENC_SetupPrinter, "TOSetupPrinter"},
+        {ENC_SetupSystemSignals, "TOSetupSystemSignals"},
+        {ENC_SetupUI, "TOSetupUI"},
+        {ENC_SetupNoProt, "TOSetupNoProt"},
+        {ENC_ZPPort, "TOZPPort"},
+        {ENC_PLCPort, "TOPLCPort"},
+        {ENC_PTNPort, "TOPTNPort"},
+        {ENC_PortCfgRS232, "TOPortCfg"},
+        {ENC_PortCfgRS422, "TOPortCfg"},
+        {ENC_PortSel, "TOPortSel"},
+        {ENC_Block, "TOBlock"},
+        {ENC_SystemBlock, "TOSystemBlock"},
+        {ENC_TextBlock, "TOTextBlock"},
+    };
+    static const EncoderTable table(Terminal::GetEncoderTable(), rows);
+    return table;
+}
+
+const EncoderTable& VOX10::GetEncoderTable() const
+{
+    static const EncoderTable::Row rows[] = {
+        {ENC_TxAnaBar, "TOTxAnaBar_10"},
+        {ENC_TxDigText, "TOTxDigText_10"},
+        {ENC_TxJump, "TOTxJump"},
+        {ENC_TxMultipleChoice, "TOTxMultipleChoice_10"},
+        {ENC_TxText, "TOTxText_10"},
+        {ENC_TimeChannel, "TOTimeChannel_10"},
+        {ENC_Key, kNoEncoder},
+        {ENC_Alarm, kNoEncoder},
+        {ENC_LED, kNoEncoder},
+        {ENC_Setup, "TOSetup_10"},
+        {ENC_SetupAlarm, kNoEncoder},
+        {ENC_SetupClock, "TOSetupClock"},
+        {ENC_SetupCountry, "TOSetupCountry_10"},
+        {ENC_SetupOnline, "TOSetupOnline_10"},
+        {ENC_SetupPrinter, kNoEncoder},
+        {ENC_SetupSystemSignals, "TOSetupSystemSignals_10"},
+        {ENC_SetupUI, "TOSetupUI_40"},
+        {ENC_ZPPort, "TOZPPort"},
+        {ENC_PLCPort, "TOPLCPort_10"},
+        {ENC_PTNPort, kNoEncoder},
+        {ENC_Block, "TOBlock_10"},
+        {ENC_SystemBlock, "TOSystemBlock_10"},
+        {ENC_TextBlock, "TOTextBlock_10"},
+    };
+    static const EncoderTable table(VOX50_230::GetEncoderTable(), rows);
+    return table;
+}
+
+const EncoderTable& VOX12::GetEncoderTable() const
+{
+    static const EncoderTable::Row rows[] = {
+        {ENC_Setup, "TOSetup_12"}, {ENC_SetupDataBuffert, "TOSetupDataBuffert_12"}, {ENC_ZPPort, "TOZPPort_12"},
+        {ENC_Block, "TOBlock_12"}, {ENC_SystemBlock, "TOSystemBlock_10"},           {ENC_TextBlock, "TOTextBlock_12"},
+    };
+    static const EncoderTable table(VOX10::GetEncoderTable(), rows);
+    return table;
+}
+
+const EncoderTable& VOX50_300::GetEncoderTable() const
+{
+    static const EncoderTable::Row rows[] = {
+        {ENC_TxAnaBar, "TOTxAnaBar_50_3"},
+        {ENC_TxDigText, "TOTxDigText_50_3"},
+        {ENC_TxJump, "TOTxJump_50_3"},
+        {ENC_TxMultipleChoice, "TOTxMultipleChoice_50_3"},
+        {ENC_TxText, "TOTxText_50_3"},
+        {ENC_Key, "TOKey_50_3"},
+        {ENC_Setup, "TOSetup_50_3"},
+        {ENC_SetupIndex, "TOSetupIndex"},
+        {ENC_SetupSystemSignals, "TOSetupSystemSignals_300"},
+        {ENC_NetPort, "TONetPort"},
+        {ENC_Block, "TOBlock_50_3"},
+        {ENC_SystemBlock, "TOSystemBlock_50_3"},
+        {ENC_TextBlock, "TOTextBlock_50_3"},
+    };
+    static const EncoderTable table(VOX50_230::GetEncoderTable(), rows);
+    return table;
+}
+
+const EncoderTable& VOX90_100::GetEncoderTable() const
+{
+    static const EncoderTable::Row rows[] = {
+        {ENC_TxAnaBar, "TOTxAnaBar_90"},
+        {ENC_TxAnaNumeric, "TOTxAnaNumeric_90"},
+        {ENC_TxDateTime, "TOTxDateTime_90"},
+        {ENC_TxDigText, "TOTxDigText_90"},
+        {ENC_TxJump, "TOTxJump_90"},
+        {ENC_TxMultipleChoice, "TOTxMultipleChoice_90"},
+        {ENC_TxStaticChar, "TOTxStaticChar_90"},
+        {ENC_TxText, "TOTxText_90"},
+        {ENC_TimeChannel, "TOTimeChannel_90"},
+        {ENC_Key, "TOKey_90"},
+        {ENC_Alarm, "TOAlarm_90"},
+        {ENC_LED, "TOLED"},
+        {ENC_Symbol, "TOSymbol"},
+        {ENC_Setup, "TOSetup_90"},
+        {ENC_SetupCountry, "TOSetupCountry_90"},
+        {ENC_SetupDataBuffert, "TOSetupDataBuffert"},
+        {ENC_SetupOnline, "TOSetupOnline_90"},
+        {ENC_SetupSlave, "TOSetupSlave"},
+        {ENC_SetupSystemSignals, "TOSetupSystemSignals_90"},
+        {ENC_SetupUI, "TOSetupUI_90"},
+        {ENC_ZPPort, "TOZPPort_90"},
+        {ENC_NetPort, "TONetPort_90"},
+        {ENC_PLCPort, "TOPLCPort_90"},
+        {ENC_PTNPort, "TOPTNPort_90"},
+        {ENC_PortCfgRS232, "TOPortCfg_90"},
+        {ENC_PortCfgRS422, "TOPortCfg_90"},
+        {ENC_GraphicBlock, "TOGraphicBlock"},
+        {ENC_SystemBlock, "TOSystemBlock_90"},
+        {ENC_TextBlock, "TOTextBlock_90"},
+        {ENC_GrAnaBar, "TOGrAnaBar"},
+        {ENC_GrAnaNumeric, "TOGrAnaNumeric"},
+        {ENC_GrAnaSlide, "TOGrAnaSlide"},
+        {ENC_GrAnaSMeter, "TOGrAnaSMeter"},
+        {ENC_GrAnaVU, "TOGrAnaVU"},
+        {ENC_GrArc, "TOGrArc"},
+        {ENC_GrAscii, "TOGrAscii"},
+        {ENC_GrClockAnalog, "TOGrClockAnalog"},
+        {ENC_GrClockDigital, "TOGrClockDigital"},
+        {ENC_GrDigFill, "TOGrDigFill"},
+        {ENC_GrDigSymbol, "TOGrDigSymbol"},
+        {ENC_GrDigText, "TOGrDigText"},
+        {ENC_GrDynText, "TOGrDynText"},
+        {ENC_GrDynFontFreeSize, "TOGrDynFontFreeSize"},
+        {ENC_GrEllipse, "TOGrEllipse"},
+        {ENC_GrJump, "TOGrJump"},
+        {ENC_GrLine, "TOGrLine"},
+        {ENC_GrMultipleChoice, "TOGrMultipleChoice"},
+        {ENC_GrMultiSymbol, "TOGrMultiSymbol"},
+        {ENC_GrRectangle, "TOGrRectangle"},
+        {ENC_GrStaticSymbol, "TOGrStaticSymbol"},
+        {ENC_GrStaticText, "TOGrStaticText"},
+        {ENC_GrTrend, "TOGrTrend"},
+        {ENC_GrPrimitive, "TOGrPrimitive"},
+    };
+    static const EncoderTable table(VOX50_300::GetEncoderTable(), rows);
+    return table;
+}
+
+const EncoderTable& VOX90_110::GetEncoderTable() const
+{
+    static const EncoderTable::Row rows[] = {
+        {ENC_TimeChannel, "TOTimeChannel_90_11"},
+        {ENC_Key, "TOKey_90_11"},
+        {ENC_Setup, "TOSetup_90_110"},
+        {ENC_SetupAlarm, "TOSetupAlarm_90_11"},
+        {ENC_SetupPrinter, "TOSetupPrinter_90_11"},
+        {ENC_SetupSystemSignals, "TOSetupSystemSignals_90_11"},
+        {ENC_SetupDisk, "TOSetupDisk"},
+        {ENC_GraphicBlock, "TOGraphicBlock_90_11"},
+        {ENC_TextBlock, "TOTextBlock_90_11"},
+        {ENC_GrAlarmBanner, "TOGrAlarmBanner"},
+        {ENC_GrDiagram, "TOGrDiagram"},
+        {ENC_GrAnaSlide, "TOGrAnaSlide_110"},
+        {ENC_GrTrend, "TOGrTrend_90_11"},
+    };
+    static const EncoderTable table(VOX90_100::GetEncoderTable(), rows);
+    return table;
 }

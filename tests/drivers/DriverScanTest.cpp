@@ -128,8 +128,9 @@ TEST_F(DriverScan, TerminalFamilyFiltersTheList)
     std::string complete = install(TestDriverPath(), "testdrv.so");
     std::string noOptional = install(TestDriverWithoutOptionalExportsPath(), "testdrv_nooptional.so");
     setDir();
-    TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(16),
-                                         [] { return static_cast<Terminal*>(new FamilyTerminal); });
+    TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(16), []() -> std::unique_ptr<Terminal> {
+        return std::make_unique<FamilyTerminal>();
+    });
     struct Case {
         const char* family;
         std::vector<std::string> listed;

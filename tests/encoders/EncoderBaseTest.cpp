@@ -455,14 +455,11 @@ TEST(EncoderFactories, ModelsGetTheBaseEncodersByName)
     EXPECT_EQ(checker->Check(DFSecurityLevel(8)), 0);
 }
 
-// A model with security levels checks them through its checker.
-struct LevelTerminal : TestTerminal {
-    TField* GetSecurityLevelField() override { return CreateSecurityLevelFieldOnce("TFSecurityLevel"); }
-};
-
 TEST(EncoderFactories, SecurityLevelsAreCheckedByTheModelsChecker)
 {
-    LevelTerminal terminal;
+    // A model with security levels checks them through its checker.
+    TestTerminal terminal;
+    terminal.SetEncoderClass(EncoderTable::SECURITY_LEVEL_FIELD, "TFSecurityLevel");
     EXPECT_EQ(terminal.ValidateSecurityLevel(DFSecurityLevel(9)), 1035);
     EXPECT_EQ(terminal.ValidateSecurityLevel(DFSecurityLevel(0)), 0);
     TestTerminal plain;

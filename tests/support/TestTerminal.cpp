@@ -10,10 +10,9 @@ int TestTerminal::GetKindOfRecordCode(const char* code)
     return it == recordCodeKinds.end() ? 0 : it->second;
 }
 
-TObject* TestTerminal::Provide(EncoderSlot slot)
+void TestTerminal::SetEncoderClass(int slot, const char* className)
 {
-    auto it = m_classes.find(slot);
-    if (it == m_classes.end())
-        return GetCachedEncoder(slot);
-    return CreateEncoderOnce(slot, it->second.c_str());
+    std::string& name = m_classes[slot];
+    name = className ? className : "";
+    m_table.Apply({slot, name.c_str()});
 }

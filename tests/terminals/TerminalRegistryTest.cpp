@@ -83,7 +83,7 @@ struct ModelStub : TestTerminal {
 };
 int ModelStub::created = 0;
 
-Terminal* CreateStub() { return new ModelStub; }
+std::unique_ptr<Terminal> CreateStub() { return std::make_unique<ModelStub>(); }
 
 TEST(TerminalRegistry, CreatesTheModelClassOfAnId)
 {
