@@ -466,6 +466,12 @@ int DBlock::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrint
     return 1;
 }
 
+int DBlock::GetMaxObjects() const
+{
+    Terminal* t = GetTerminal();
+    return t ? t->GetMaxObjectsPerBlock() : 0;
+}
+
 // ----- system blocks
 
 namespace {

@@ -126,6 +126,9 @@ public:
     int IsInPrintSelection(int mode, int from, int to) const;
     // The comparison of fields, local keys and key field without reports.
     int IsHeaderEqualSilently(const DBlock* other);
+    // The dynamic objects the current terminal allows in one block; 0 = no
+    // limit.
+    int GetMaxObjects() const;
 
     static int EnumFields(DBase* object, int index, FieldRef& ref);
 

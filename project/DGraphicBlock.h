@@ -48,8 +48,6 @@ public:
     // Sets every object's font again, so that each fits its text again.
     void ReapplyFonts();
 
-    // Objects the terminal allows in one block; 0 = no limit.
-    int GetMaxObjects() const { return 0; }
     // The block as the terminal shows it, for the documentation; null when
     // no picture can be made. Drawn by the block editors' screen context.
     void* RenderBitmap(void* deviceContext);

@@ -559,6 +559,7 @@ CFont* Terminal::GetFixedFont(int charset)
 
 int Terminal::GetMinExpansionKeys() const { return 0; }
 int Terminal::GetMaxBlocks() const { return -1; }
+int Terminal::GetMaxObjectsPerBlock() const { return 0; }
 int Terminal::CanEditSystemBlock(int) const { return 1; }
 int Terminal::DrawsStaticObjectsFirst() const { return 1; }
 int Terminal::Is600Generation() const { return 0; }

@@ -441,6 +441,9 @@ public:
     virtual CFont* GetFixedFont(int charset);
     virtual int GetMinExpansionKeys() const;
     virtual int GetMaxBlocks() const;
+    // The most dynamic objects one block may hold; 0 = no limit (a model
+    // limits its blocks by size only, through its block encoders).
+    virtual int GetMaxObjectsPerBlock() const;
     virtual int CanEditSystemBlock(int number) const;
     virtual int DrawsStaticObjectsFirst() const;
     virtual int Is600Generation() const;

@@ -218,6 +218,46 @@ TEST_F(GraphicBlockTest, OversizedBlocksFailOnlyInAVerificationRun)
     SetVerifying(0, 0);
 }
 
+// A model that allows two dynamic objects in one block.
+struct TwoObjectTerminal : ContentTerminal {
+    int GetMaxObjectsPerBlock() const override { return 2; }
+};
+
+TEST_F(GraphicBlockTest, DynamicObjectsBeyondTheModelsLimitFailInAVerificationRun)
+{
+    TwoObjectTerminal limited;
+    limited.SetEncoderClass(Terminal::ENC_GrRectangle, "TOGrRectangle");
+    limited.SetEncoderClass(Terminal::ENC_GrEllipse, "TOGrEllipse");
+    CurrentTerminalGuard current(&limited);
+    DGraphicBlock block(3);
+    block.AddTail(new Box(0, 0, 1));
+    block.AddTail(new Box(0, 0, 2));
+    for (int i = 0; i < 3; ++i)
+        block.AddTail(new Oval(i, i)); // static objects do not count
+    EXPECT_EQ(block.GetMaxObjects(), 2);
+
+    SetVerifying(1, 0);
+    EXPECT_EQ(block.Verify(nullptr), 1);
+    EXPECT_EQ(GetTestPointCount(GetTestList()), 0);
+    block.AddTail(new Box(0, 0, 3));
+    EXPECT_EQ(block.Verify(nullptr), 0);
+    ASSERT_EQ(GetTestPointCount(GetTestList()), 1);
+    CString finding;
+    DBase* object = nullptr;
+    GetTestPoint(GetTestList(), 0, finding, object);
+    EXPECT_NE(finding.Find("Too many objects used in block  (3 objects) Max is 2."), -1) << finding.c_str();
+    EXPECT_EQ(object, &block);
+    SetVerifying(0, 0);
+
+    // Outside a verification run the limit is not checked; without a limit
+    // (the test terminal's 0) neither.
+    EXPECT_EQ(block.Verify(nullptr), 1);
+    CurrentTerminalGuard unlimited(&terminal);
+    SetVerifying(1, 0);
+    EXPECT_EQ(block.Verify(nullptr), 1);
+    SetVerifying(0, 0);
+}
+
 TEST_F(GraphicBlockTest, StatusOptionsTheModelLacksAreCleared)
 {
     DGraphicBlock block(3);
