@@ -39,6 +39,14 @@ CStringW oemToWide(const CString& text) { return MultiByteToWide(GetAnsiCodePage
 
 } // namespace
 
+uint32_t NewRunIdentity()
+{
+    static uint32_t last = 0;
+    if (++last == 0) // after four thousand million: start again, skipping 0
+        ++last;
+    return last;
+}
+
 // ----- the library look-up
 
 int DMultiLangString::LookUp(DocumentContext* context) const

@@ -14,6 +14,10 @@
 
 class DocumentContext;
 
+// A number not handed out before in this program run, never 0: the
+// identity of a project or language table that a pasted value compares.
+uint32_t NewRunIdentity();
+
 // The value itself; the field below does the work.
 class DMultiLangValue {
 public:
