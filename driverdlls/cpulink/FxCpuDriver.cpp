@@ -3,12 +3,14 @@
 // check of each controller model, and the preset data types of timers and
 // counters.
 
+#include "driverdlls/framework/LdAddressDriver.h"
 #include "driverdlls/framework/LdAddressText.h"
 #include "driverdlls/framework/LdCatalogue.h"
 #include "driverdlls/framework/LdStationDriver.h"
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -156,15 +158,6 @@ struct FxAddress {
 
 bool isOctal(char device) { return device == 'X' || device == 'Y'; }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool parse(const char* text, FxAddress& a)
 {
     a = FxAddress{};
@@ -192,8 +185,8 @@ bool parse(const char* text, FxAddress& a)
     a.number = static_cast<uint16_t>(number);
 
     if (pos < s.size() && s[pos] == '.' && (a.device == 'T' || a.device == 'C' || a.device == 'D') &&
-        pos + 1 < s.size() && hexValue(s[pos + 1]) >= 0) {
-        a.bitOrCount = uint8_t(kBitFlag | (hexValue(s[pos + 1]) + 1));
+        pos + 1 < s.size() && LdHexDigit(s[pos + 1]) >= 0) {
+        a.bitOrCount = uint8_t(kBitFlag | (LdHexDigit(s[pos + 1]) + 1));
     } else {
         size_t dash = s.find('-', pos);
         size_t p = dash + 1;
@@ -203,12 +196,7 @@ bool parse(const char* text, FxAddress& a)
     }
 
     a.typeCode = LdFindTypeSuffix(s, 2);
-    for (size_t i = s.find('I', 1); i != std::string::npos; i = s.find('I', i + 1)) {
-        if (i + 1 < s.size() && s[i + 1] >= '1' && s[i + 1] <= '8') {
-            a.indexRegister = uint8_t(s[i + 1] - '0');
-            break;
-        }
-    }
+    a.indexRegister = LdFindIndexRegister(s, 1);
     return true;
 }
 
@@ -225,9 +213,7 @@ bool format(const FxAddress& a, std::string& text)
     } else if (a.HasCount()) {
         text += "-" + std::to_string(a.bitOrCount);
     }
-    if (a.indexRegister >= 1 && a.indexRegister <= 8)
-        text += "I" + std::to_string(a.indexRegister);
-    text += LdTypeSuffix(a.typeCode);
+    LdAppendIndexAndType(text, a.indexRegister, a.typeCode);
     return true;
 }
 
@@ -242,33 +228,52 @@ bool isAnalog(const FxAddress& a) { return a.device && (!isDigital(a) || a.devic
 
 bool isTimerOrCounter(const FxAddress& a) { return a.device == 'T' || a.device == 'C'; }
 
-// Timers and counters carry preset values.
-uint32_t datatypeOf(const FxAddress& a)
-{
-    if (isTimerOrCounter(a) && a.typeCode == 5)
-        return LD_DT_PRESET16;
-    if (isTimerOrCounter(a) && a.typeCode == 6)
-        return LD_DT_PRESET32;
-    return LdDatatypeFromTypeCode(a.typeCode);
-}
-
-uint8_t typeCodeOf(const FxAddress& a, uint32_t datatype)
-{
-    if (isTimerOrCounter(a) && datatype == LD_DT_PRESET16)
-        return 5;
-    if (isTimerOrCounter(a) && datatype == LD_DT_PRESET32)
-        return 6;
-    return LdTypeCodeFromDatatype(datatype);
-}
-
-template <typename T>
-int cmp(T a, T b)
-{
-    return a < b ? -1 : a > b ? 1 : 0;
-}
-
-class FxCpuDriver : public LdStationDriver {
+class FxCpuDriver : public LdAddressDriver<FxCpuDriver, FxAddress, LdStationDriver> {
 public:
+    static bool Parse(const char* text, FxAddress& a) { return parse(text, a); }
+    static bool Format(const FxAddress& a, std::string& text) { return format(a, text); }
+    static bool IsDigitalAddress(const FxAddress& a) { return isDigital(a); }
+    static bool IsAnalogAddress(const FxAddress& a) { return isAnalog(a); }
+    static int Compare(const FxAddress& a, const FxAddress& b)
+    {
+        int r = LdCompare(a.device, b.device);
+        return r ? r : LdCompare(a.number, b.number);
+    }
+
+    // The empty address is valid; a device number must lie in the ranges of
+    // the selected model.
+    int16_t CheckAddress(const FxAddress& a)
+    {
+        if (!a.device)
+            return 1;
+        const ModelRanges* ranges = rangesOf(GetModelName());
+        if (ranges && !inRanges(*ranges, a.device, a.number))
+            return LdSetErrorText(LD_ERR_VALIDATION, "Invalid address");
+        return 1;
+    }
+
+    // Timers and counters carry preset values.
+    static uint32_t AnalogDatatype(const FxAddress& a)
+    {
+        if (isTimerOrCounter(a) && a.typeCode == 5)
+            return LD_DT_PRESET16;
+        if (isTimerOrCounter(a) && a.typeCode == 6)
+            return LD_DT_PRESET32;
+        return LdDatatypeFromTypeCode(a.typeCode);
+    }
+
+    static bool ApplyDatatype(FxAddress& a, uint32_t datatype, int16_t subIndex)
+    {
+        if (isTimerOrCounter(a) && datatype == LD_DT_PRESET16)
+            a.typeCode = 5;
+        else if (isTimerOrCounter(a) && datatype == LD_DT_PRESET32)
+            a.typeCode = 6;
+        else
+            a.typeCode = LdTypeCodeFromDatatype(datatype);
+        a.indexRegister = uint8_t(subIndex);
+        return true;
+    }
+
     int16_t Init() override { return InitDefaultSelection(); }
 
     int16_t IsFunctionSupported(uint16_t function) override { return function >= 1 && function <= 4 ? 1 : 0; }
@@ -285,69 +290,6 @@ public:
         return 1;
     }
 
-    int16_t ValidateIO(const char* address) override
-    {
-        FxAddress a;
-        if (!parse(address, a))
-            return LdInvalidIO();
-        if (!a.device)
-            return 1;
-        const ModelRanges* ranges = rangesOf(GetModelName());
-        if (ranges && !inRanges(*ranges, a.device, a.number))
-            return LdSetErrorText(LD_ERR_VALIDATION, "Invalid address");
-        return 1;
-    }
-
-    int16_t IOToConvNotation(const char* address, char* buffer, uint16_t length) override
-    {
-        if (!ValidateIO(address))
-            return 0;
-        return LdCopyToBuffer(buffer, length, LdToSimplIO(address));
-    }
-
-    int16_t IOFromConvNotation(const char* text, char* buffer, uint16_t length) override
-    {
-        return LdCopyToBuffer(buffer, length, LdFromSimplIO(text));
-    }
-
-    int16_t SubtractIO(const char* address1, const char* address2, int32_t* difference) override
-    {
-        FxAddress a, b;
-        if (!parse(address1, a) || !parse(address2, b))
-            return LdInvalidIO();
-        if (difference)
-            *difference = int32_t(a.number) - int32_t(b.number);
-        return 1;
-    }
-
-    int16_t AddIO(const char* address, int32_t offset, char* buffer, uint16_t length) override
-    {
-        FxAddress a;
-        if (!parse(address, a))
-            return LdInvalidIO();
-        int64_t number = int64_t(a.number) + offset;
-        if (number < 0 || number > 0xFFFF)
-            return LdSetError(LD_ERR_ARITHMETIC);
-        a.number = uint16_t(number);
-        std::string text;
-        if (!format(a, text))
-            return LdInvalidIO();
-        return LdCopyToBuffer(buffer, length, text);
-    }
-
-    int16_t CmpIO(const char* address1, const char* address2, int16_t* result) override
-    {
-        FxAddress a, b;
-        if (!parse(address1, a) || !parse(address2, b))
-            return LdInvalidIO();
-        int r = cmp(a.device, b.device);
-        if (!r)
-            r = cmp(a.number, b.number);
-        if (result)
-            *result = int16_t(r);
-        return 1;
-    }
-
     int16_t GetDefaultDatatype(const char* address, uint32_t* datatype) override
     {
         FxAddress a;
@@ -360,18 +302,6 @@ public:
         return 1;
     }
 
-    int16_t IsDigital(const char* address) override
-    {
-        FxAddress a;
-        return parse(address, a) ? (isDigital(a) ? 1 : 0) : LdInvalidIO();
-    }
-
-    int16_t IsAnalog(const char* address) override
-    {
-        FxAddress a;
-        return parse(address, a) ? (isAnalog(a) ? 1 : 0) : LdInvalidIO();
-    }
-
     int16_t AddressBase(const char* address) override
     {
         FxAddress a;
@@ -381,42 +311,6 @@ public:
     }
 
     int16_t MaxLenAddress() override { return 10; }
-
-    int16_t SplitIO(const char* address, char* device, uint16_t length, uint32_t* datatype, int16_t* subIndex) override
-    {
-        FxAddress a;
-        if (!parse(address, a))
-            return LdInvalidIO();
-        uint32_t type = isAnalog(a) ? datatypeOf(a) : a.typeCode == 4 ? LD_DT_INVERTED_BIT : LD_DT_BIT;
-        FxAddress plain = a;
-        plain.typeCode = 0;
-        plain.indexRegister = 0;
-        std::string text;
-        if (!format(plain, text))
-            return LdInvalidIO();
-        if (datatype)
-            *datatype = type;
-        if (subIndex)
-            *subIndex = a.indexRegister;
-        return LdCopyToBuffer(device, length, text);
-    }
-
-    int16_t BuildIO(const char* device, uint32_t datatype, int16_t subIndex, char* buffer, uint16_t length) override
-    {
-        FxAddress a;
-        if (!parse(device, a))
-            return LdInvalidIO();
-        a.typeCode = typeCodeOf(a, datatype);
-        a.indexRegister = uint8_t(subIndex);
-        std::string text;
-        if (!format(a, text))
-            return LdInvalidIO();
-        return LdCopyToBuffer(buffer, length, text);
-    }
-
-    int16_t CompoundValidate() override { return 1; }
-    int16_t IsResourceUsed(uint16_t) override { return 0; }
-    int16_t GetDefaultClockIO(char* buffer, uint16_t length) override { return LdCopyToBuffer(buffer, length, ""); }
 
     int16_t GetDefaultSerialCommPar(uint16_t* portKind, uint32_t* baudRate, uint16_t* dataBits, uint16_t* stopBits,
                                     char* parity) override
@@ -450,7 +344,7 @@ private:
 
 const LdCatalogue g_ldCatalogue = {"MITSUBISHI", "MELSEC", kProtocols, 1, true, nullptr};
 
-LdDriver* LdCreateDriver() { return new FxCpuDriver; }
+std::unique_ptr<LdDriver> LdCreateDriver() { return std::make_unique<FxCpuDriver>(); }
 
 // Writes the low 16 bits of value as a signed number in the base (2 to 16;
 // any other base counts as 10); returns the buffer.

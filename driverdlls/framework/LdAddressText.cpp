@@ -26,6 +26,16 @@ int digitValue(char c)
 
 const char* LdTypeSuffix(uint8_t code) { return code <= 20 ? kSuffixes[code] : ""; }
 
+void LdAppendIndexAndType(std::string& text, uint8_t indexRegister, uint8_t typeCode, const char* separator)
+{
+    if (indexRegister >= 1 && indexRegister <= 8)
+        text += "I" + std::to_string(indexRegister);
+    if (typeCode != 0) {
+        text += separator;
+        text += LdTypeSuffix(typeCode);
+    }
+}
+
 uint8_t LdFindTypeSuffix(const std::string& text, size_t from)
 {
     if (from > text.size())
@@ -34,6 +44,23 @@ uint8_t LdFindTypeSuffix(const std::string& text, size_t from)
         if (text.find(kSuffixes[code], from) != std::string::npos)
             return code;
     return 0;
+}
+
+uint8_t LdFindIndexRegister(const std::string& text, size_t from)
+{
+    for (size_t i = text.find('I', from); i != std::string::npos; i = text.find('I', i + 1))
+        if (i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '8')
+            return static_cast<uint8_t>(text[i + 1] - '0');
+    return 0;
+}
+
+int LdHexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
 }
 
 std::string LdUpper(const char* text)

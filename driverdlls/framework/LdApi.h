@@ -3,7 +3,8 @@
 // library exports under exactly these names. The program binds them by name
 // at run time (drivers/PLCDriver); the driver framework defines them.
 //
-// Conventions: the first argument is the driver handle from ld_Init. Results
+// Conventions: the first argument is the driver handle from ld_Init. No
+// export throws: a failure inside the library becomes an error code. Results
 // are 16-bit status values (1 = success, 0 = failure with a negative error
 // code in the library's last-error store) except where the type says 32-bit.
 // Every text output is a caller buffer with its byte length (terminating zero
@@ -151,7 +152,7 @@ enum : int32_t {
 LD_API_FUNCTIONS(LD_DECLARE_POINTER_TYPE)
 #undef LD_DECLARE_POINTER_TYPE
 
-#define LD_DECLARE_EXPORT(result, name, params) result name params;
+#define LD_DECLARE_EXPORT(result, name, params) result name params noexcept;
 extern "C" {
 LD_API_FUNCTIONS(LD_DECLARE_EXPORT)
 }

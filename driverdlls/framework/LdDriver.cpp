@@ -169,6 +169,15 @@ int16_t LdDriverImpl::IsFunctionValidOnPort(uint16_t function, uint16_t portKind
     }
 }
 
+int16_t LdDriverImpl::SerialOnlyFunctionValidOnPort(uint16_t function, uint16_t portKind)
+{
+    if (function == 2)
+        return LdDriverImpl::IsFunctionValidOnPort(function, portKind);
+    if (function == 5)
+        return portKind == 1 || portKind == 2 ? 1 : 0;
+    return 0;
+}
+
 int16_t LdDriverImpl::GetInterfaceVersions(uint16_t* first, uint16_t* second, uint16_t* third, uint16_t* fourth)
 {
     return LdGetProtocolVersions(protocolIndex_, modelIndex_, first, second, third, fourth);
@@ -336,9 +345,26 @@ int16_t LdDriverImpl::WriteDefaultSerialCommPar(int selector, uint16_t baud, cha
         put(portKind, uint16_t(2));
     else
         AfxMessageBox("No valid defaultport", MB_OK | MB_ICONSTOP);
-    put(baudRate, uint32_t(baud));
+    return WriteSerialCommPar(0, baud, dataBits, stopBits, parity, nullptr, baudRate, dataBitsOut, stopBitsOut,
+                              parityOut);
+}
+
+int16_t LdDriverImpl::WriteSerialCommPar(uint16_t kind, uint32_t baud, uint16_t dataBits, uint16_t stopBits,
+                                         char parity, uint16_t* portKind, uint32_t* baudRate, uint16_t* dataBitsOut,
+                                         uint16_t* stopBitsOut, char* parityOut)
+{
+    put(portKind, kind);
+    put(baudRate, baud);
     put(dataBitsOut, dataBits);
     put(stopBitsOut, stopBits);
     put(parityOut, parity);
     return 1;
+}
+
+int16_t LdDriverImpl::RunsOnPortKind(uint16_t kind, uint16_t count, const uint16_t* portKinds)
+{
+    for (uint16_t i = 0; portKinds && i < count; ++i)
+        if (portKinds[i] == kind)
+            return 1;
+    return 0;
 }

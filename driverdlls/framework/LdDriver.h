@@ -222,6 +222,10 @@ protected:
     // included; 0 and -5 when the catalogue has no such indexes.
     int16_t SelectIndexes(uint16_t protocol, uint16_t model);
 
+    // The port rule of a driver whose controller sits on a serial port:
+    // function 2 as every driver, function 5 on port kinds 1 and 2 only.
+    int16_t SerialOnlyFunctionValidOnPort(uint16_t function, uint16_t portKind);
+
     // The image variant of the driver (0 unless the driver's configuration
     // chooses a second set of images).
     virtual uint16_t BinaryVariant() const { return 0; }
@@ -235,6 +239,13 @@ protected:
     int16_t WriteDefaultSerialCommPar(int selector, uint16_t baud, char parity, uint16_t stopBits, uint16_t dataBits,
                                       uint16_t* portKind, uint32_t* baudRate, uint16_t* dataBitsOut,
                                       uint16_t* stopBitsOut, char* parityOut);
+    // Writes the given settings to the outputs that are not null; answers 1.
+    static int16_t WriteSerialCommPar(uint16_t kind, uint32_t baud, uint16_t dataBits, uint16_t stopBits, char parity,
+                                      uint16_t* portKind, uint32_t* baudRate, uint16_t* dataBitsOut,
+                                      uint16_t* stopBitsOut, char* parityOut);
+
+    // Whether one of the count port kinds is the given kind.
+    static int16_t RunsOnPortKind(uint16_t kind, uint16_t count, const uint16_t* portKinds);
 
     std::vector<LdCompoundEntry> collected_;
     std::vector<LdCompoundError> compoundErrors_;

@@ -2,17 +2,18 @@
 
 #include "driverdlls/framework/LdDriver.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <strings.h>
+#include <vector>
 
 namespace {
 
 constexpr uint32_t kGrowStep = 10;
 constexpr uint32_t kGrowLimit = 0x3FFF;
 
-LdDriver** g_slots = nullptr;
-uint32_t g_size = 0;
+std::vector<LdDriver*> g_slots; // its size is the table size
 uint32_t g_used = 0;
 
 int32_t g_errorCode = 0;
@@ -26,42 +27,25 @@ int32_t LdRegisterHandle(LdDriver* driver)
 {
     if (!driver)
         return LdSetError(LD_ERR_INVALID_PARAMETER);
-    if (!g_slots) {
-        g_slots = new (std::nothrow) LdDriver*[kGrowStep]();
-        if (!g_slots)
+    auto freeSlot = std::find(g_slots.begin(), g_slots.end(), nullptr);
+    if (freeSlot == g_slots.end()) {
+        if (g_slots.size() >= kGrowLimit)
             return LdSetError(LD_ERR_OUT_OF_MEMORY);
-        g_size = kGrowStep;
-        g_used = 1;
-        g_slots[0] = driver;
-        return 1;
-    }
-    if (g_used < g_size) {
-        for (uint32_t i = 0; i < g_size; ++i) {
-            if (!g_slots[i]) {
-                g_slots[i] = driver;
-                ++g_used;
-                return static_cast<int32_t>(i + 1);
-            }
+        try {
+            g_slots.resize(g_slots.size() + kGrowStep, nullptr);
+        } catch (const std::bad_alloc&) {
+            return LdSetError(LD_ERR_OUT_OF_MEMORY);
         }
+        freeSlot = g_slots.end() - kGrowStep;
     }
-    if (g_size >= kGrowLimit)
-        return LdSetError(LD_ERR_OUT_OF_MEMORY);
-    LdDriver** grown = new (std::nothrow) LdDriver*[g_size + kGrowStep]();
-    if (!grown)
-        return LdSetError(LD_ERR_OUT_OF_MEMORY);
-    std::memcpy(grown, g_slots, g_size * sizeof(LdDriver*));
-    delete[] g_slots;
-    g_slots = grown;
-    g_slots[g_size] = driver;
-    int32_t handle = static_cast<int32_t>(g_size + 1);
-    g_size += kGrowStep;
+    *freeSlot = driver;
     ++g_used;
-    return handle;
+    return static_cast<int32_t>(freeSlot - g_slots.begin() + 1);
 }
 
 bool LdIsValidHandle(int32_t handle)
 {
-    return handle >= 1 && static_cast<uint32_t>(handle) <= g_size && g_slots[handle - 1];
+    return handle >= 1 && static_cast<size_t>(handle) <= g_slots.size() && g_slots[handle - 1];
 }
 
 LdDriver* LdDriverOf(int32_t handle) { return LdIsValidHandle(handle) ? g_slots[handle - 1] : nullptr; }
@@ -71,15 +55,12 @@ int16_t LdUnregisterHandle(int32_t handle)
     if (!LdIsValidHandle(handle))
         return LdSetError(LD_ERR_INVALID_HANDLE);
     g_slots[handle - 1] = nullptr;
-    if (--g_used == 0) {
-        delete[] g_slots;
-        g_slots = nullptr;
-        g_size = 0;
-    }
+    if (--g_used == 0)
+        std::vector<LdDriver*>().swap(g_slots);
     return 1;
 }
 
-uint32_t LdHandleTableSize() { return g_size; }
+uint32_t LdHandleTableSize() { return static_cast<uint32_t>(g_slots.size()); }
 uint32_t LdHandleTableUsed() { return g_used; }
 
 const char* LdErrorCodeText(int32_t code)

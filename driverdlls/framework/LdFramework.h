@@ -8,15 +8,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class LdDriver;
 
 // ---- Handle table ---------------------------------------------------------
-// Handles are 1-based slot numbers. The table starts without a block, takes
-// 10 slots on the first registration and grows by 10 while its size is below
-// 16383 (so 16390 slots is the largest table). Freed numbers are reused
-// lowest first; when the last handle goes the block is freed.
+// Handles are 1-based slot numbers. The table starts empty, takes 10 slots
+// on the first registration and grows by 10 while its size is below 16383
+// (so 16390 slots is the largest table). Freed numbers are reused lowest
+// first; when the last handle goes the table is freed. The table does not
+// own the drivers: ld_Exit deletes a driver before unregistering it.
 int32_t LdRegisterHandle(LdDriver* driver); // 0 on failure (-7 null, -9 no room)
 int16_t LdUnregisterHandle(int32_t handle); // 0 and -2 for a bad handle
 bool LdIsValidHandle(int32_t handle);
@@ -62,4 +64,4 @@ const LdResource* LdFindResource(uint32_t type, const char* name);
 
 // ---- The driver library's part ----------------------------------------------
 // Each driver library defines the factory of its driver object.
-LdDriver* LdCreateDriver();
+std::unique_ptr<LdDriver> LdCreateDriver();

@@ -2,12 +2,14 @@
 // the inverter's instruction codes, five configuration parameters, and the
 // small terminal's S-record image.
 
+#include "driverdlls/framework/LdAddressDriver.h"
 #include "driverdlls/framework/LdAddressText.h"
 #include "driverdlls/framework/LdCatalogue.h"
 #include "driverdlls/framework/LdParameterTable.h"
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -52,7 +54,7 @@ struct InverterAddress {
 };
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHexDigit(char c) { return isDigit(c) || (c >= 'A' && c <= 'F'); }
+bool isHexDigit(char c) { return LdHexDigit(c) >= 0; }
 
 // The inverter's instruction code, page and width of an item; false for a
 // number the device does not have.
@@ -253,21 +255,41 @@ bool format(const InverterAddress& a, std::string& text)
     } else {
         text += std::to_string(a.number);
     }
-    if (a.indexRegister >= 1 && a.indexRegister <= 8)
-        text += "I" + std::to_string(a.indexRegister);
-    text += LdTypeSuffix(a.typeCode);
+    LdAppendIndexAndType(text, a.indexRegister, a.typeCode);
     return true;
 }
 
-template <typename T>
-int cmp(T a, T b)
-{
-    return a < b ? -1 : a > b ? 1 : 0;
-}
-
-class InverterDriver : public LdTableDriver {
+class InverterDriver : public LdAddressDriver<InverterDriver, InverterAddress, LdTableDriver> {
 public:
-    InverterDriver() : LdTableDriver(kParameters, sizeof(kParameters) / sizeof(kParameters[0])) {}
+    InverterDriver() : LdAddressDriver(kParameters, sizeof(kParameters) / sizeof(kParameters[0])) {}
+
+    static bool Parse(const char* text, InverterAddress& a) { return parse(text, a); }
+    static bool Format(const InverterAddress& a, std::string& text) { return format(a, text); }
+    static bool IsDigitalAddress(const InverterAddress& a) { return a.valueClass == 0; }
+    static bool IsAnalogAddress(const InverterAddress& a) { return a.valueClass != 0; }
+    static int Compare(const InverterAddress& a, const InverterAddress& b)
+    {
+        int r = LdCompare(a.station, b.station);
+        if (!r)
+            r = LdCompare(a.extension, b.extension);
+        if (!r)
+            r = LdCompare(a.subIndex, b.subIndex);
+        if (!r)
+            r = LdCompare(a.device, b.device);
+        if (!r)
+            r = LdCompare(a.number, b.number);
+        return r;
+    }
+
+    // The moved address must still be one of the device's items.
+    bool Move(InverterAddress& a, int32_t offset)
+    {
+        if (!LdAddressDriver::Move(a, offset))
+            return false;
+        std::string text;
+        InverterAddress check;
+        return format(a, text) && parse(text.c_str(), check) && check.number == a.number;
+    }
 
     int16_t Init() override { return InitDefaultSelection(); }
 
@@ -275,11 +297,7 @@ public:
 
     int16_t IsFunctionValidOnPort(uint16_t function, uint16_t portKind) override
     {
-        if (function == 2)
-            return LdDriverImpl::IsFunctionValidOnPort(function, portKind);
-        if (function == 5)
-            return portKind == 1 || portKind == 2 ? 1 : 0;
-        return 0;
+        return SerialOnlyFunctionValidOnPort(function, portKind);
     }
 
     int16_t GetDriverSupportsTerminal(const char* family) override
@@ -301,122 +319,8 @@ public:
         return 1;
     }
 
-    int16_t ValidateIO(const char* address) override
-    {
-        InverterAddress a;
-        return parse(address, a) ? 1 : LdInvalidIO();
-    }
-
-    int16_t IOToConvNotation(const char* address, char* buffer, uint16_t length) override
-    {
-        if (!ValidateIO(address))
-            return 0;
-        return LdCopyToBuffer(buffer, length, LdToSimplIO(address));
-    }
-
-    int16_t IOFromConvNotation(const char* text, char* buffer, uint16_t length) override
-    {
-        return LdCopyToBuffer(buffer, length, LdFromSimplIO(text));
-    }
-
-    int16_t SubtractIO(const char* address1, const char* address2, int32_t* difference) override
-    {
-        InverterAddress a, b;
-        if (!parse(address1, a) || !parse(address2, b))
-            return LdInvalidIO();
-        if (difference)
-            *difference = int32_t(a.number) - int32_t(b.number);
-        return 1;
-    }
-
-    int16_t AddIO(const char* address, int32_t offset, char* buffer, uint16_t length) override
-    {
-        InverterAddress a;
-        if (!parse(address, a))
-            return LdInvalidIO();
-        int64_t number = int64_t(a.number) + offset;
-        if (number < 0 || number > 0xFFFF)
-            return LdSetError(LD_ERR_ARITHMETIC);
-        a.number = uint16_t(number);
-        // The moved address must still be one of the device's items.
-        std::string text;
-        InverterAddress check;
-        if (!format(a, text) || !parse(text.c_str(), check) || check.number != a.number)
-            return LdSetError(LD_ERR_ARITHMETIC);
-        return LdCopyToBuffer(buffer, length, text);
-    }
-
-    int16_t CmpIO(const char* address1, const char* address2, int16_t* result) override
-    {
-        InverterAddress a, b;
-        if (!parse(address1, a) || !parse(address2, b))
-            return LdInvalidIO();
-        int r = cmp(a.station, b.station);
-        if (!r)
-            r = cmp(a.extension, b.extension);
-        if (!r)
-            r = cmp(a.subIndex, b.subIndex);
-        if (!r)
-            r = cmp(a.device, b.device);
-        if (!r)
-            r = cmp(a.number, b.number);
-        if (result)
-            *result = int16_t(r);
-        return 1;
-    }
-
-    int16_t IsDigital(const char* address) override
-    {
-        InverterAddress a;
-        return parse(address, a) ? (a.valueClass == 0 ? 1 : 0) : LdInvalidIO();
-    }
-
-    int16_t IsAnalog(const char* address) override
-    {
-        InverterAddress a;
-        return parse(address, a) ? (a.valueClass != 0 ? 1 : 0) : LdInvalidIO();
-    }
-
     int16_t AddressBase(const char*) override { return 10; }
     int16_t MaxLenAddress() override { return 18; }
-
-    int16_t SplitIO(const char* address, char* device, uint16_t length, uint32_t* datatype, int16_t* subIndex) override
-    {
-        InverterAddress a;
-        if (!parse(address, a))
-            return LdInvalidIO();
-        uint32_t type = a.valueClass != 0 ? DatatypeFromTypeCode(a.typeCode)
-                        : a.typeCode == 4 ? LD_DT_INVERTED_BIT
-                                          : LD_DT_BIT;
-        InverterAddress plain = a;
-        plain.typeCode = 0;
-        plain.indexRegister = 0;
-        std::string text;
-        if (!format(plain, text))
-            return LdInvalidIO();
-        if (datatype)
-            *datatype = type;
-        if (subIndex)
-            *subIndex = a.indexRegister;
-        return LdCopyToBuffer(device, length, text);
-    }
-
-    int16_t BuildIO(const char* device, uint32_t datatype, int16_t subIndex, char* buffer, uint16_t length) override
-    {
-        InverterAddress a;
-        if (!parse(device, a))
-            return LdInvalidIO();
-        a.typeCode = TypeCodeFromDatatype(datatype);
-        a.indexRegister = uint8_t(subIndex);
-        std::string text;
-        if (!format(a, text))
-            return LdInvalidIO();
-        return LdCopyToBuffer(buffer, length, text);
-    }
-
-    int16_t CompoundValidate() override { return 1; }
-    int16_t IsResourceUsed(uint16_t) override { return 0; }
-    int16_t GetDefaultClockIO(char* buffer, uint16_t length) override { return LdCopyToBuffer(buffer, length, ""); }
 
     int16_t GetDefaultSerialCommPar(uint16_t* portKind, uint32_t* baudRate, uint16_t* dataBits, uint16_t* stopBits,
                                     char* parity) override
@@ -429,4 +333,4 @@ public:
 
 const LdCatalogue g_ldCatalogue = {"MITSUBISHI", "FREQROL", kProtocols, 1, true, nullptr};
 
-LdDriver* LdCreateDriver() { return new InverterDriver; }
+std::unique_ptr<LdDriver> LdCreateDriver() { return std::make_unique<InverterDriver>(); }

@@ -4,6 +4,7 @@
 // address, UDP or TCP, ports, poll and time-out values), and the choice of
 // terminal driver by UDP or TCP.
 
+#include "driverdlls/framework/LdAddressDriver.h"
 #include "driverdlls/framework/LdAddressText.h"
 #include "driverdlls/framework/LdCatalogue.h"
 #include "driverdlls/framework/LdParameterTable.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace {
@@ -77,15 +79,6 @@ struct EthernetAddress {
     uint8_t bit = 0; // bit number + 1; 0 none
 };
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The decimal digits at the start of text, kept in 8 bits.
 uint8_t prefixValue(const std::string& text)
 {
@@ -116,14 +109,7 @@ bool parse(const char* text, EthernetAddress& a)
         }
     }
 
-    for (const Device& d : kDevices) {
-        size_t n = std::strlen(d.name);
-        if (s.compare(pos, n, d.name) == 0) {
-            a.device = &d;
-            pos += n;
-            break;
-        }
-    }
+    a.device = LdMatchDevice(s, pos, kDevices);
     if (!a.device || (a.device->kinds & kInvalid))
         return false;
 
@@ -139,7 +125,7 @@ bool parse(const char* text, EthernetAddress& a)
     a.number = static_cast<int32_t>(static_cast<uint32_t>(number));
 
     if ((a.device->kinds & kTakesBit) && pos < s.size() && s[pos] == '.') {
-        int bit = pos + 1 < s.size() ? hexValue(s[pos + 1]) : -1;
+        int bit = pos + 1 < s.size() ? LdHexDigit(s[pos + 1]) : -1;
         if (bit >= 0) {
             a.bit = uint8_t(bit + 1);
             pos += 2;
@@ -147,12 +133,7 @@ bool parse(const char* text, EthernetAddress& a)
     }
 
     a.typeCode = LdFindTypeSuffix(s, pos);
-    for (size_t i = s.find('I', pos); i != std::string::npos; i = s.find('I', i + 1)) {
-        if (i + 1 < s.size() && s[i + 1] >= '1' && s[i + 1] <= '8') {
-            a.indexRegister = uint8_t(s[i + 1] - '0');
-            break;
-        }
-    }
+    a.indexRegister = LdFindIndexRegister(s, pos);
     return true;
 }
 
@@ -180,31 +161,64 @@ bool format(const EthernetAddress& a, std::string& text)
         std::snprintf(buffer, sizeof buffer, ".%X", a.bit - 1);
         text += buffer;
     }
-    if (a.indexRegister >= 1 && a.indexRegister <= 8)
-        text += "I" + std::to_string(a.indexRegister);
-    if (a.typeCode != 0) {
-        text += ",";
-        text += LdTypeSuffix(a.typeCode);
-    }
+    LdAppendIndexAndType(text, a.indexRegister, a.typeCode, ",");
     return true;
 }
 
-bool isDigital(const EthernetAddress& a)
-{
-    return (a.device->kinds & kDigital) || ((a.device->kinds & kTakesBit) && a.bit);
-}
-
-bool isAnalog(const EthernetAddress& a) { return a.device->kinds & kAnalog; }
-
-template <typename T>
-int cmp(T a, T b)
-{
-    return a < b ? -1 : a > b ? 1 : 0;
-}
-
-class EthernetDriverBase : public LdTableDriver {
+class EthernetDriverBase : public LdAddressDriver<EthernetDriverBase, EthernetAddress, LdTableDriver> {
 public:
-    EthernetDriverBase() : LdTableDriver(kParameters, sizeof(kParameters) / sizeof(kParameters[0])) {}
+    EthernetDriverBase() : LdAddressDriver(kParameters, sizeof(kParameters) / sizeof(kParameters[0])) {}
+
+    static bool Parse(const char* text, EthernetAddress& a) { return parse(text, a); }
+    static bool Format(const EthernetAddress& a, std::string& text) { return format(a, text); }
+    static bool IsDigitalAddress(const EthernetAddress& a)
+    {
+        return (a.device->kinds & kDigital) || ((a.device->kinds & kTakesBit) && a.bit);
+    }
+    static bool IsAnalogAddress(const EthernetAddress& a) { return a.device->kinds & kAnalog; }
+    static int Compare(const EthernetAddress& a, const EthernetAddress& b)
+    {
+        int r = LdCompare(a.bit != 0, b.bit != 0);
+        if (!r)
+            r = LdCompare(a.secondPrefix, b.secondPrefix);
+        if (!r)
+            r = LdCompare(a.firstPrefix, b.firstPrefix);
+        if (!r)
+            r = LdCompare(a.device->sortCode, b.device->sortCode);
+        if (!r)
+            r = LdCompare(static_cast<uint32_t>(a.number), static_cast<uint32_t>(b.number));
+        if (!r && a.bit && b.bit)
+            r = LdCompare(a.bit, b.bit);
+        return r;
+    }
+
+    // Bits of a word device count 16 to the word.
+    static int16_t Distance(const EthernetAddress& a, const EthernetAddress& b, int32_t& difference)
+    {
+        int64_t d = int64_t(a.number) - int64_t(b.number);
+        if (a.bit)
+            d = d * 16 + (int64_t(a.bit) - int64_t(b.bit));
+        if (d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max())
+            return LdSetError(LD_ERR_ARITHMETIC);
+        difference = static_cast<int32_t>(d);
+        return 1;
+    }
+
+    static bool Move(EthernetAddress& a, int32_t offset)
+    {
+        int64_t number = a.number;
+        if (a.bit) {
+            int64_t place = number * 16 + (a.bit - 1) + offset;
+            number = place >= 0 ? place / 16 : -((-place + 15) / 16);
+            a.bit = uint8_t(place - number * 16 + 1);
+        } else {
+            number += offset;
+        }
+        if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max())
+            return false;
+        a.number = static_cast<int32_t>(number);
+        return true;
+    }
 
     int16_t Init() override { return InitDefaultSelection(); }
     int32_t GetAppFlags() override { return 0; }
@@ -233,98 +247,7 @@ public:
 
     int16_t CanRunWithResources(uint16_t count, const uint16_t* portKinds) override
     {
-        for (uint16_t i = 0; portKinds && i < count; ++i)
-            if (portKinds[i] == 11)
-                return 1;
-        return 0;
-    }
-
-    int16_t ValidateIO(const char* address) override
-    {
-        EthernetAddress a;
-        return parse(address, a) ? 1 : LdInvalidIO();
-    }
-
-    int16_t IOToConvNotation(const char* address, char* buffer, uint16_t length) override
-    {
-        if (!ValidateIO(address))
-            return 0;
-        return LdCopyToBuffer(buffer, length, LdToSimplIO(address));
-    }
-
-    int16_t IOFromConvNotation(const char* text, char* buffer, uint16_t length) override
-    {
-        return LdCopyToBuffer(buffer, length, LdFromSimplIO(text));
-    }
-
-    int16_t SubtractIO(const char* address1, const char* address2, int32_t* difference) override
-    {
-        EthernetAddress a, b;
-        if (!parse(address1, a) || !parse(address2, b))
-            return LdInvalidIO();
-        int64_t d = int64_t(a.number) - int64_t(b.number);
-        if (a.bit)
-            d = d * 16 + (int64_t(a.bit) - int64_t(b.bit));
-        if (d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max())
-            return LdSetError(LD_ERR_ARITHMETIC);
-        if (difference)
-            *difference = static_cast<int32_t>(d);
-        return 1;
-    }
-
-    int16_t AddIO(const char* address, int32_t offset, char* buffer, uint16_t length) override
-    {
-        EthernetAddress a;
-        if (!parse(address, a))
-            return LdInvalidIO();
-        int64_t number = a.number;
-        if (a.bit) {
-            int64_t place = number * 16 + (a.bit - 1) + offset;
-            number = place >= 0 ? place / 16 : -((-place + 15) / 16);
-            a.bit = uint8_t(place - number * 16 + 1);
-        } else {
-            number += offset;
-        }
-        if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max())
-            return LdSetError(LD_ERR_ARITHMETIC);
-        a.number = static_cast<int32_t>(number);
-        std::string text;
-        if (!format(a, text))
-            return LdInvalidIO();
-        return LdCopyToBuffer(buffer, length, text);
-    }
-
-    int16_t CmpIO(const char* address1, const char* address2, int16_t* result) override
-    {
-        EthernetAddress a, b;
-        if (!parse(address1, a) || !parse(address2, b))
-            return LdInvalidIO();
-        int r = cmp(a.bit != 0, b.bit != 0);
-        if (!r)
-            r = cmp(a.secondPrefix, b.secondPrefix);
-        if (!r)
-            r = cmp(a.firstPrefix, b.firstPrefix);
-        if (!r)
-            r = cmp(a.device->sortCode, b.device->sortCode);
-        if (!r)
-            r = cmp(static_cast<uint32_t>(a.number), static_cast<uint32_t>(b.number));
-        if (!r && a.bit && b.bit)
-            r = cmp(a.bit, b.bit);
-        if (result)
-            *result = int16_t(r);
-        return 1;
-    }
-
-    int16_t IsDigital(const char* address) override
-    {
-        EthernetAddress a;
-        return parse(address, a) ? (isDigital(a) ? 1 : 0) : LdInvalidIO();
-    }
-
-    int16_t IsAnalog(const char* address) override
-    {
-        EthernetAddress a;
-        return parse(address, a) ? (isAnalog(a) ? 1 : 0) : LdInvalidIO();
+        return RunsOnPortKind(11, count, portKinds);
     }
 
     int16_t AddressBase(const char* address) override
@@ -335,58 +258,12 @@ public:
 
     int16_t MaxLenAddress() override { return 17; }
 
-    int16_t SplitIO(const char* address, char* device, uint16_t length, uint32_t* datatype, int16_t* subIndex) override
-    {
-        EthernetAddress a;
-        if (!parse(address, a))
-            return LdInvalidIO();
-        uint32_t type = isAnalog(a)       ? DatatypeFromTypeCode(a.typeCode)
-                        : a.typeCode == 4 ? LD_DT_INVERTED_BIT
-                                          : LD_DT_BIT;
-        EthernetAddress plain = a;
-        plain.typeCode = 0;
-        plain.indexRegister = 0;
-        std::string text;
-        format(plain, text);
-        if (datatype)
-            *datatype = type;
-        if (subIndex)
-            *subIndex = a.indexRegister;
-        return LdCopyToBuffer(device, length, text);
-    }
-
-    int16_t BuildIO(const char* device, uint32_t datatype, int16_t subIndex, char* buffer, uint16_t length) override
-    {
-        EthernetAddress a;
-        if (!parse(device, a))
-            return LdInvalidIO();
-        a.typeCode = TypeCodeFromDatatype(datatype);
-        a.indexRegister = uint8_t(subIndex);
-        std::string text;
-        format(a, text);
-        return LdCopyToBuffer(buffer, length, text);
-    }
-
-    int16_t CompoundValidate() override { return 1; }
-    int16_t IsResourceUsed(uint16_t) override { return 0; }
-    int16_t GetDefaultClockIO(char* buffer, uint16_t length) override { return LdCopyToBuffer(buffer, length, ""); }
-
     // The module is reached over the network (port kind 11): there are no
     // serial settings, so they come back as zeros.
     int16_t GetDefaultSerialCommPar(uint16_t* portKind, uint32_t* baudRate, uint16_t* dataBits, uint16_t* stopBits,
                                     char* parity) override
     {
-        if (portKind)
-            *portKind = 11;
-        if (baudRate)
-            *baudRate = 0;
-        if (dataBits)
-            *dataBits = 0;
-        if (stopBits)
-            *stopBits = 0;
-        if (parity)
-            *parity = 0;
-        return 1;
+        return WriteSerialCommPar(11, 0, 0, 0, 0, portKind, baudRate, dataBits, stopBits, parity);
     }
 
 protected:
@@ -417,4 +294,4 @@ protected:
 
 const LdCatalogue g_ldCatalogue = {"MITSUBISHI", "MELSEC", kProtocols, 1, false, "_BetaFlag_0"};
 
-LdDriver* LdCreateDriver() { return new EthernetDriver; }
+std::unique_ptr<LdDriver> LdCreateDriver() { return std::make_unique<EthernetDriver>(); }

@@ -48,18 +48,8 @@ const Device kDevices[] = {
     {"A", 0, kPlain, 0, 600, kAnalog},
     {"J", 0, kPlain, 0, 600, kAnalog},
 };
-constexpr int kDeviceCount = sizeof(kDevices) / sizeof(kDevices[0]);
 
 bool is(const Device& d, const char* name) { return std::string(d.name) == name; }
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -88,19 +78,12 @@ bool ParseServoAddress(const char* text, ServoAddress& a)
         pos = colon + 1;
     }
 
-    int entry = -1;
-    for (int i = 0; i < kDeviceCount; ++i) {
-        if (s.compare(pos, std::string(kDevices[i].name).size(), kDevices[i].name) == 0) {
-            entry = i;
-            break;
-        }
-    }
-    if (entry < 0)
+    const Device* found = LdMatchDevice(s, pos, kDevices);
+    if (!found)
         return false;
-    const Device& d = kDevices[entry];
-    a.entry = entry;
+    const Device& d = *found;
+    a.entry = static_cast<int>(found - kDevices);
     a.device = static_cast<uint8_t>(d.sortCode);
-    pos += std::string(d.name).size();
 
     if (d.number == kNone) {
         a.typeCode = is(d, "STATION") ? 1 : 0;
@@ -142,7 +125,7 @@ bool ParseServoAddress(const char* text, ServoAddress& a)
                 bool read = LdReadNumber(rest, p, 16, false, sub);
                 a.subAddress = read && sub >= 1 && sub <= 36 ? static_cast<uint8_t>(sub) : 1;
             } else {
-                int digit = dot + 1 < rest.size() ? hexDigit(rest[dot + 1]) : -1;
+                int digit = dot + 1 < rest.size() ? LdHexDigit(rest[dot + 1]) : -1;
                 a.subAddress = digit >= 1 && digit <= 6 ? static_cast<uint8_t>(digit) : 1;
             }
         }
@@ -197,9 +180,7 @@ bool FormatServoAddress(const ServoAddress& a, std::string& text)
         std::snprintf(buffer, sizeof buffer, ".%X", a.subAddress);
         text += buffer;
     }
-    if (a.indexRegister >= 1 && a.indexRegister <= 8)
-        text += "I" + std::to_string(a.indexRegister);
-    text += LdTypeSuffix(a.typeCode);
+    LdAppendIndexAndType(text, a.indexRegister, a.typeCode);
     return true;
 }
 

@@ -2,12 +2,14 @@
 // amplifier's address syntax, six configuration parameters, and the choice
 // of terminal driver image by model.
 
+#include "driverdlls/framework/LdAddressDriver.h"
 #include "driverdlls/framework/LdAddressText.h"
 #include "driverdlls/framework/LdCatalogue.h"
 #include "driverdlls/framework/LdParameterTable.h"
 #include "driverdlls/servolink/ServoAddress.h"
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -32,79 +34,47 @@ const LdParameter kParameters[] = {
 int32_t g_ptNumberDistance = 0;
 int32_t g_ptSubDistance = 0;
 
-// Formats an address that arithmetic produced; it must read back as the same
-// place, else the arithmetic left the device's range.
-int16_t giveMoved(const ServoAddress& a, char* buffer, uint16_t length)
-{
-    std::string text;
-    ServoAddress check;
-    if (!FormatServoAddress(a, text) || !ParseServoAddress(text.c_str(), check) || check.number != a.number ||
-        check.subAddress != a.subAddress)
-        return LdSetError(LD_ERR_ARITHMETIC);
-    return LdCopyToBuffer(buffer, length, text);
-}
-
-class ServoDriverBase : public LdTableDriver {
+class ServoDriverBase : public LdAddressDriver<ServoDriverBase, ServoAddress, LdTableDriver> {
 public:
-    ServoDriverBase() : LdTableDriver(kParameters, sizeof(kParameters) / sizeof(kParameters[0])) {}
+    ServoDriverBase() : LdAddressDriver(kParameters, sizeof(kParameters) / sizeof(kParameters[0])) {}
 
-    int16_t Init() override { return InitDefaultSelection(); }
-    int32_t GetAppFlags() override { return 0; }
-
-    int16_t IsFunctionValidOnPort(uint16_t function, uint16_t portKind) override
+    static bool Parse(const char* text, ServoAddress& a) { return ParseServoAddress(text, a); }
+    static bool Format(const ServoAddress& a, std::string& text) { return FormatServoAddress(a, text); }
+    static bool IsDigitalAddress(const ServoAddress& a) { return ServoIsDigital(a); }
+    static bool IsAnalogAddress(const ServoAddress& a) { return ServoIsAnalog(a); }
+    static int Compare(const ServoAddress& a, const ServoAddress& b)
     {
-        if (function == 2)
-            return LdDriverImpl::IsFunctionValidOnPort(function, portKind);
-        if (function == 5)
-            return portKind == 1 || portKind == 2 ? 1 : 0;
-        return 0;
+        int r = LdCompare(a.station, b.station);
+        if (!r)
+            r = LdCompare(a.device, b.device);
+        if (!r)
+            r = LdCompare(a.number, b.number);
+        if (!r && a.subAddress != 255 && b.subAddress != 255)
+            r = LdCompare(a.subAddress, b.subAddress);
+        return r;
     }
 
-    int16_t ValidateIO(const char* address) override
+    int16_t Distance(const ServoAddress& a, const ServoAddress& b, int32_t& difference)
     {
-        ServoAddress a;
-        return ParseServoAddress(address, a) ? 1 : LdInvalidIO();
-    }
-
-    int16_t IOToConvNotation(const char* address, char* buffer, uint16_t length) override
-    {
-        if (!ValidateIO(address))
-            return 0;
-        return LdCopyToBuffer(buffer, length, LdToSimplIO(address));
-    }
-
-    int16_t IOFromConvNotation(const char* text, char* buffer, uint16_t length) override
-    {
-        return LdCopyToBuffer(buffer, length, LdFromSimplIO(text));
-    }
-
-    int16_t SubtractIO(const char* address1, const char* address2, int32_t* difference) override
-    {
-        ServoAddress a, b;
-        if (!ParseServoAddress(address1, a) || !ParseServoAddress(address2, b))
-            return LdInvalidIO();
         int32_t numbers = int32_t(a.number) - int32_t(b.number);
-        int32_t result = numbers;
+        difference = numbers;
         if (ServoIsPT(a)) {
             int32_t subs =
                 int32_t(a.subAddress == 255 ? 0 : a.subAddress) - int32_t(b.subAddress == 255 ? 0 : b.subAddress);
             g_ptNumberDistance = numbers;
             g_ptSubDistance = subs;
-            result = numbers != 0 ? numbers : subs;
+            difference = numbers != 0 ? numbers : subs;
         } else if (ServoIsAlarm(a) && a.subAddress != 255 && b.subAddress != 255) {
             // 36 alarm bits per alarm word.
-            result = numbers * 36 + (int32_t(a.subAddress) - int32_t(b.subAddress));
+            difference = numbers * 36 + (int32_t(a.subAddress) - int32_t(b.subAddress));
         }
-        if (difference)
-            *difference = result;
         return 1;
     }
 
-    int16_t AddIO(const char* address, int32_t offset, char* buffer, uint16_t length) override
+    // A moved address must read back as the same place, else the arithmetic
+    // left the device's range.
+    bool Move(ServoAddress& a, int32_t offset)
     {
-        ServoAddress a;
-        if (!ParseServoAddress(address, a))
-            return LdInvalidIO();
         int64_t number = a.number;
         int64_t sub = a.subAddress;
         if (ServoIsPT(a)) {
@@ -115,94 +85,34 @@ public:
         } else if (ServoIsAlarm(a) && a.subAddress != 255) {
             int64_t place = number * 36 + (sub - 1) + offset;
             if (place < 0)
-                return LdSetError(LD_ERR_ARITHMETIC);
+                return false;
             number = place / 36;
             sub = place % 36 + 1;
         } else {
             number += offset;
         }
         if (number < 0 || number > 0xFFFF || sub < 0 || sub > 255)
-            return LdSetError(LD_ERR_ARITHMETIC);
+            return false;
         a.number = static_cast<uint16_t>(number);
         a.subAddress = static_cast<uint8_t>(sub);
         if (ServoIsPT(a))
             a.typeCode = a.subAddress == 1 ? 13 : 3;
-        return giveMoved(a, buffer, length);
+        std::string text;
+        ServoAddress check;
+        return FormatServoAddress(a, text) && ParseServoAddress(text.c_str(), check) && check.number == a.number &&
+               check.subAddress == a.subAddress;
     }
 
-    int16_t CmpIO(const char* address1, const char* address2, int16_t* result) override
-    {
-        ServoAddress a, b;
-        if (!ParseServoAddress(address1, a) || !ParseServoAddress(address2, b))
-            return LdInvalidIO();
-        int r = 0;
-        if (a.station != b.station)
-            r = a.station < b.station ? -1 : 1;
-        else if (a.device != b.device)
-            r = a.device < b.device ? -1 : 1;
-        else if (a.number != b.number)
-            r = a.number < b.number ? -1 : 1;
-        else if (a.subAddress != 255 && b.subAddress != 255 && a.subAddress != b.subAddress)
-            r = a.subAddress < b.subAddress ? -1 : 1;
-        if (result)
-            *result = static_cast<int16_t>(r);
-        return 1;
-    }
+    int16_t Init() override { return InitDefaultSelection(); }
+    int32_t GetAppFlags() override { return 0; }
 
-    int16_t IsDigital(const char* address) override
+    int16_t IsFunctionValidOnPort(uint16_t function, uint16_t portKind) override
     {
-        ServoAddress a;
-        return ParseServoAddress(address, a) ? (ServoIsDigital(a) ? 1 : 0) : LdInvalidIO();
-    }
-
-    int16_t IsAnalog(const char* address) override
-    {
-        ServoAddress a;
-        return ParseServoAddress(address, a) ? (ServoIsAnalog(a) ? 1 : 0) : LdInvalidIO();
+        return SerialOnlyFunctionValidOnPort(function, portKind);
     }
 
     int16_t AddressBase(const char*) override { return 10; }
     int16_t MaxLenAddress() override { return 10; }
-
-    int16_t SplitIO(const char* address, char* device, uint16_t length, uint32_t* datatype, int16_t* subIndex) override
-    {
-        ServoAddress a;
-        if (!ParseServoAddress(address, a))
-            return LdInvalidIO();
-        uint32_t type = 0;
-        if (ServoIsAnalog(a))
-            type = DatatypeFromTypeCode(a.typeCode);
-        else if (ServoIsDigital(a))
-            type = a.typeCode == 4 ? LD_DT_INVERTED_BIT : LD_DT_BIT;
-        ServoAddress plain = a;
-        plain.typeCode = 0;
-        plain.indexRegister = 0;
-        std::string text;
-        if (!FormatServoAddress(plain, text))
-            return LdInvalidIO();
-        if (datatype)
-            *datatype = type;
-        if (subIndex)
-            *subIndex = a.indexRegister;
-        return LdCopyToBuffer(device, length, text);
-    }
-
-    int16_t BuildIO(const char* device, uint32_t datatype, int16_t subIndex, char* buffer, uint16_t length) override
-    {
-        ServoAddress a;
-        if (!ParseServoAddress(device, a))
-            return LdInvalidIO();
-        a.typeCode = TypeCodeFromDatatype(datatype);
-        a.indexRegister = static_cast<uint8_t>(subIndex);
-        std::string text;
-        if (!FormatServoAddress(a, text))
-            return LdInvalidIO();
-        return LdCopyToBuffer(buffer, length, text);
-    }
-
-    int16_t CompoundValidate() override { return 1; }
-    int16_t IsResourceUsed(uint16_t) override { return 0; }
-    int16_t GetDefaultClockIO(char* buffer, uint16_t length) override { return LdCopyToBuffer(buffer, length, ""); }
 
     int16_t GetDefaultSerialCommPar(uint16_t* portKind, uint32_t* baudRate, uint16_t* dataBits, uint16_t* stopBits,
                                     char* parity) override
@@ -238,4 +148,4 @@ protected:
 
 const LdCatalogue g_ldCatalogue = {"MITSUBISHI", "MELSERVO", kProtocols, 1, false, "_BetaFlag_0"};
 
-LdDriver* LdCreateDriver() { return new ServoDriver; }
+std::unique_ptr<LdDriver> LdCreateDriver() { return std::make_unique<ServoDriver>(); }

@@ -6,12 +6,15 @@
 // registers, "R" for bits), then a device letter (D register, M bit) and 1 to 4
 // decimal digits.
 
+#include "driverdlls/framework/LdAddressDriver.h"
 #include "driverdlls/framework/LdCatalogue.h"
-#include "driverdlls/framework/LdDriver.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -68,8 +71,6 @@ bool parse(const char* text, Address& a)
 
 std::string format(const Address& a) { return a.prefix + a.device + std::to_string(a.number); }
 
-int16_t invalid() { return LdSetErrorText(LD_ERR_VALIDATION, "Invalid I/O"); }
-
 uint32_t typeOfPrefix(const std::string& prefix)
 {
     if (prefix.empty())
@@ -104,25 +105,84 @@ int compareAddresses(const Address& a, const Address& b)
     return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
 }
 
-class TestDriver : public LdDriverImpl {
+class TestDriver : public LdAddressDriver<TestDriver, Address> {
 public:
+    static bool Parse(const char* text, Address& a) { return parse(text, a); }
+    static bool Format(const Address& a, std::string& text)
+    {
+        text = format(a);
+        return true;
+    }
+    static bool IsDigitalAddress(const Address& a) { return a.device == 'M'; }
+    static bool IsAnalogAddress(const Address& a) { return a.device == 'D'; }
+    static int Compare(const Address& a, const Address& b) { return compareAddresses(a, b); }
+
+    // Only addresses of one device have a distance.
+    static int16_t Distance(const Address& a, const Address& b, int32_t& difference)
+    {
+        if (a.device != b.device)
+            return LdSetError(LD_ERR_ARITHMETIC);
+        difference = a.number - b.number;
+        return 1;
+    }
+
+    static bool Move(Address& a, int32_t offset)
+    {
+        int64_t n = int64_t(a.number) + offset;
+        if (n < 0 || n > 9999)
+            return false;
+        a.number = static_cast<int>(n);
+        return true;
+    }
+
+    // The prefix names the data type; without one a bit or a 16-bit word.
+    static uint32_t DatatypeOf(const Address& a)
+    {
+        uint32_t type = typeOfPrefix(a.prefix);
+        return type ? type : a.device == 'M' ? LD_DT_BIT : LD_DT_SIGNED16;
+    }
+
+    static int16_t StripDatatype(Address& a)
+    {
+        a.prefix.clear();
+        return 0;
+    }
+
+    // A device address takes the prefix of its data type: a bit "R" or none,
+    // a register any prefix that reads back as that type. There are no index
+    // registers.
+    static bool ApplyDatatype(Address& a, uint32_t datatype, int16_t /*subIndex*/)
+    {
+        if (!a.prefix.empty())
+            return false;
+        if (a.device == 'M') {
+            if (datatype == LD_DT_INVERTED_BIT)
+                a.prefix = "R";
+            else if (datatype != LD_DT_BIT)
+                return false;
+        } else if (datatype != LD_DT_SIGNED16) {
+            const LdDatatypeEntry* e = LdFindDatatype(datatype);
+            if (!e || typeOfPrefix(e->prefix) != datatype)
+                return false;
+            a.prefix = e->prefix;
+            Address check;
+            if (!parse(format(a).c_str(), check))
+                return false;
+        }
+        return true;
+    }
+
     int16_t Init() override { return InitDefaultSelection(); }
 
     // The test driver claims the editions it was told by ld_SetAppFlags, so
     // that tests of the edition filter choose its answer.
     int32_t GetAppFlags() override { return static_cast<int32_t>(LdStoredAppFlags()); }
 
-    int16_t ValidateIO(const char* address) override
-    {
-        Address a;
-        return parse(address, a) ? 1 : invalid();
-    }
-
     int16_t IOToConvNotation(const char* address, char* buffer, uint16_t length) override
     {
         Address a;
         if (!parse(address, a))
-            return invalid();
+            return LdInvalidIO();
         char text[64];
         std::snprintf(text, sizeof text, "DEV=%c;NUM=%d;TYPE=%s", a.device, a.number, a.prefix.c_str());
         return LdCopyToBuffer(buffer, length, text);
@@ -134,68 +194,22 @@ public:
         int number = -1;
         char type[8] = {};
         if (!text || std::sscanf(text, "DEV=%c;NUM=%d;TYPE=%7s", &device, &number, type) < 2)
-            return invalid();
+            return LdInvalidIO();
         std::string built = std::string(type) + device + std::to_string(number);
         Address a;
         if (!parse(built.c_str(), a))
-            return invalid();
+            return LdInvalidIO();
         return LdCopyToBuffer(buffer, length, format(a));
-    }
-
-    int16_t SubtractIO(const char* address1, const char* address2, int32_t* difference) override
-    {
-        Address a, b;
-        if (!parse(address1, a) || !parse(address2, b))
-            return invalid();
-        if (a.device != b.device)
-            return LdSetError(LD_ERR_ARITHMETIC);
-        if (difference)
-            *difference = a.number - b.number;
-        return 1;
-    }
-
-    int16_t AddIO(const char* address, int32_t offset, char* buffer, uint16_t length) override
-    {
-        Address a;
-        if (!parse(address, a))
-            return invalid();
-        int64_t n = int64_t(a.number) + offset;
-        if (n < 0 || n > 9999)
-            return LdSetError(LD_ERR_ARITHMETIC);
-        a.number = static_cast<int>(n);
-        return LdCopyToBuffer(buffer, length, format(a));
-    }
-
-    int16_t CmpIO(const char* address1, const char* address2, int16_t* result) override
-    {
-        Address a, b;
-        if (!parse(address1, a) || !parse(address2, b))
-            return invalid();
-        if (result)
-            *result = static_cast<int16_t>(compareAddresses(a, b));
-        return 1;
     }
 
     int16_t GetDefaultDatatype(const char* address, uint32_t* datatype) override
     {
         Address a;
         if (!parse(address, a))
-            return invalid();
+            return LdInvalidIO();
         if (datatype)
             *datatype = a.device == 'M' ? LD_DT_BIT : LD_DT_SIGNED16;
         return 1;
-    }
-
-    int16_t IsDigital(const char* address) override
-    {
-        Address a;
-        return parse(address, a) ? (a.device == 'M' ? 1 : 0) : invalid();
-    }
-
-    int16_t IsAnalog(const char* address) override
-    {
-        Address a;
-        return parse(address, a) ? (a.device == 'D' ? 1 : 0) : invalid();
     }
 
     // The network protocol numbers its addresses in base 16 (any digits
@@ -204,9 +218,9 @@ public:
     int16_t AddressBase(const char* address) override
     {
         if (GetProtocolIndex() == 1)
-            return address && (address[0] == 'D' || address[0] == 'M') ? 16 : invalid();
+            return address && (address[0] == 'D' || address[0] == 'M') ? 16 : LdInvalidIO();
         Address a;
-        return parse(address, a) ? 10 : invalid();
+        return parse(address, a) ? 10 : LdInvalidIO();
     }
 
     int16_t GetDatatypeString(uint32_t datatype, char* prefix, uint16_t prefixLength, char* name, uint16_t nameLength,
@@ -219,44 +233,6 @@ public:
     }
 
     int16_t MaxLenAddress() override { return 7; }
-
-    int16_t SplitIO(const char* address, char* device, uint16_t length, uint32_t* datatype, int16_t* subIndex) override
-    {
-        Address a;
-        if (!parse(address, a))
-            return invalid();
-        uint32_t type = typeOfPrefix(a.prefix);
-        if (!type)
-            type = a.device == 'M' ? LD_DT_BIT : LD_DT_SIGNED16;
-        a.prefix.clear();
-        if (datatype)
-            *datatype = type;
-        if (subIndex)
-            *subIndex = 0;
-        return LdCopyToBuffer(device, length, format(a));
-    }
-
-    int16_t BuildIO(const char* device, uint32_t datatype, int16_t /*subIndex*/, char* buffer, uint16_t length) override
-    {
-        Address a;
-        if (!parse(device, a) || !a.prefix.empty())
-            return invalid();
-        if (a.device == 'M') {
-            if (datatype == LD_DT_INVERTED_BIT)
-                a.prefix = "R";
-            else if (datatype != LD_DT_BIT)
-                return invalid();
-        } else if (datatype != LD_DT_SIGNED16) {
-            const LdDatatypeEntry* e = LdFindDatatype(datatype);
-            if (!e || typeOfPrefix(e->prefix) != datatype)
-                return invalid();
-            a.prefix = e->prefix;
-            Address check;
-            if (!parse(format(a).c_str(), check))
-                return invalid();
-        }
-        return LdCopyToBuffer(buffer, length, format(a));
-    }
 
     // ---- Name list ----------------------------------------------------------
     int16_t ION_IsIONamingEnabled() override { return 1; }
@@ -294,7 +270,7 @@ public:
     {
         Address k;
         if (!parse(key, k))
-            return invalid();
+            return LdInvalidIO();
         for (int i = 0; i < kNameCount; ++i) {
             Address a;
             parse(kNames[i].address, a);
@@ -355,14 +331,24 @@ public:
     }
 
     // ---- Compound validation, entry help, resources -------------------------
-    int16_t CompoundValidate() override { return 1; }
-
     int16_t IOEntry(const char* address, char* buffer, uint16_t length, int32_t digital) override
     {
         Address a;
         if (!parse(address, a))
-            return invalid();
+            return LdInvalidIO();
         return LdCopyToBuffer(buffer, length, format(a) + (digital ? " bit" : " word"));
+    }
+
+    // The test driver has no port settings. Configure throws instead, so that
+    // tests see the library turn an exception into an error code: a = 1
+    // throws std::bad_alloc, a = 2 another exception.
+    int16_t Configure(uint16_t a, uint32_t, uint32_t) override
+    {
+        if (a == 1)
+            throw std::bad_alloc();
+        if (a == 2)
+            throw std::runtime_error("configuration refused");
+        return Reject();
     }
 
     int16_t IsResourceUsed(uint16_t resource) override { return resource == 1 ? 1 : 0; }
@@ -509,4 +495,4 @@ private:
 
 const LdCatalogue g_ldCatalogue = {"PNF Test", "TESTLINK", kProtocols, 2, true, "_TestFlag_0"};
 
-LdDriver* LdCreateDriver() { return new TestDriver; }
+std::unique_ptr<LdDriver> LdCreateDriver() { return std::make_unique<TestDriver>(); }

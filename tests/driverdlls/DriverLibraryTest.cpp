@@ -419,6 +419,24 @@ TEST_F(DriverLibrary, FrameworkDefaults)
     EXPECT_EQ(call<ld_IsDatatypeSupported_fn>("ld_IsDatatypeSupported")(h, "M5", 0x10), 0);
 }
 
+TEST_F(DriverLibrary, AnExceptionInsideADriverCallBecomesAnErrorCode)
+{
+    // The test driver's Configure throws for a = 1 (out of memory) and a = 2
+    // (anything else); the export answers 0 with the code, and the driver
+    // stays usable.
+    int32_t h = init();
+    auto configure = call<ld_Configure_fn>("ld_Configure");
+    EXPECT_EQ(configure(h, 1, 0, 0), 0);
+    EXPECT_EQ(lastError(), LD_ERR_OUT_OF_MEMORY);
+    EXPECT_EQ(lastErrorText(), "Memory allocation error");
+    EXPECT_EQ(configure(h, 2, 0, 0), 0);
+    EXPECT_EQ(lastError(), LD_ERR_UNDEFINED);
+    EXPECT_EQ(lastErrorText(), "Undefined error");
+    EXPECT_EQ(configure(h, 3, 0, 0), 0);
+    EXPECT_EQ(lastError(), LD_ERR_NOT_SUPPORTED);
+    EXPECT_EQ(call<ld_ValidateIO_fn>("ld_ValidateIO")(h, "D1"), 1);
+}
+
 TEST_F(DriverLibrary, HelpWithoutAHelpSystemSaysSo)
 {
     ScriptedUser user;
