@@ -134,13 +134,12 @@ void removeDuplicates(std::vector<CString>& list)
     }
 }
 
-PLCDriver* openValid(const char* path)
+std::unique_ptr<PLCDriver> openValid(const char* path)
 {
-    auto* driver = new PLCDriver(path);
-    if (driver->IsValid())
-        return driver;
-    delete driver;
-    return nullptr;
+    auto driver = std::make_unique<PLCDriver>(path);
+    if (!driver->IsValid())
+        driver.reset();
+    return driver;
 }
 
 } // namespace
@@ -197,7 +196,7 @@ int ScanDrivers(std::vector<CString>& list, int terminalId)
     return static_cast<int>(list.size());
 }
 
-PLCDriver* OpenSelectedDriver(const DriverSelection& selection, int terminalId)
+std::unique_ptr<PLCDriver> OpenSelectedDriver(const DriverSelection& selection, int terminalId)
 {
     if (selection.GetDriver().IsEmpty())
         return nullptr;
@@ -206,24 +205,23 @@ PLCDriver* OpenSelectedDriver(const DriverSelection& selection, int terminalId)
     for (const CString& path : paths) {
         if (!sameTitle(fileTitle(path), selection.GetDriver()))
             continue;
-        PLCDriver* driver = openValid(path);
+        std::unique_ptr<PLCDriver> driver = openValid(path);
         if (!driver)
             continue;
         driver->BWC_TerminalSupportsPreset(terminalId >= 1 && terminalId <= 3 ? 1 : 0);
         if (driver->SelectPLCModel(selection.GetProtocol(), selection.GetModel()) & 0xFFFF)
             return driver;
-        delete driver;
     }
     return nullptr;
 }
 
-PLCDriver* OpenInternalDriver()
+std::unique_ptr<PLCDriver> OpenInternalDriver()
 {
     // Found through the library search path, by its file name.
     return openValid(CString("DRVAP") + kDriverLibraryExtension);
 }
 
-PLCDriver* OpenFirstDriver(int terminalId)
+std::unique_ptr<PLCDriver> OpenFirstDriver(int terminalId)
 {
     std::vector<CString> paths;
     if (ScanDrivers(paths, terminalId) == 0)
@@ -231,12 +229,12 @@ PLCDriver* OpenFirstDriver(int terminalId)
     return openValid(paths.front());
 }
 
-PLCDriver* FindDriverByInfoId(uint32_t driverId)
+std::unique_ptr<PLCDriver> FindDriverByInfoId(uint32_t driverId)
 {
     std::vector<CString> paths;
     ScanDrivers(paths, 0);
     for (const CString& path : paths) {
-        PLCDriver* driver = openValid(path);
+        std::unique_ptr<PLCDriver> driver = openValid(path);
         if (!driver)
             continue;
         int protocols = driver->GetNoOfProtocols();
@@ -251,28 +249,29 @@ PLCDriver* FindDriverByInfoId(uint32_t driverId)
             if ((driver->GetDriverInfo(name, version, id) & 0xFFFF) && id == driverId)
                 return driver;
         }
-        delete driver;
     }
     return nullptr;
 }
 
-PLCDriver* OpenLegacyDriverById(int modelId, uint16_t variant, int c24, int dp, int terminalId)
+std::unique_ptr<PLCDriver> OpenLegacyDriverById(int modelId, uint16_t variant, int c24, int dp, int terminalId)
 {
     return OpenSelectedDriver(FindLegacySelection(modelId, variant, c24, dp), terminalId);
 }
 
-PLCDriver* OpenLegacyDriverByName(const char* modelName, uint16_t variant, int c24, int dp, int terminalId)
+std::unique_ptr<PLCDriver> OpenLegacyDriverByName(const char* modelName, uint16_t variant, int c24, int dp,
+                                                  int terminalId)
 {
     return OpenLegacyDriverById(FindLegacyModelId(modelName), variant, c24, dp, terminalId);
 }
 
-PLCDriver* OpenLegacyDriverByIdAndText(int modelId, const char* variantText, int c24, int dp, int terminalId)
+std::unique_ptr<PLCDriver> OpenLegacyDriverByIdAndText(int modelId, const char* variantText, int c24, int dp,
+                                                       int terminalId)
 {
     return OpenSelectedDriver(FindLegacySelectionByText(modelId, variantText, c24, dp), terminalId);
 }
 
-PLCDriver* OpenLegacyDriverByNameAndText(const char* modelName, const char* variantText, int c24, int dp,
-                                         int terminalId)
+std::unique_ptr<PLCDriver> OpenLegacyDriverByNameAndText(const char* modelName, const char* variantText, int c24,
+                                                         int dp, int terminalId)
 {
     return OpenLegacyDriverByIdAndText(FindLegacyModelId(modelName), variantText, c24, dp, terminalId);
 }

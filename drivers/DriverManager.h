@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class PLCDriver;
@@ -37,14 +38,16 @@ void InvalidateDriverCache();
 // The "Dir" value of the driver key; "" when it is missing.
 CString GetDriverDirectory();
 
-// Every driver returned is valid and owned by the caller; null when none.
-PLCDriver* OpenSelectedDriver(const DriverSelection& selection, int terminalId);
-PLCDriver* OpenInternalDriver();
-PLCDriver* OpenFirstDriver(int terminalId);
-PLCDriver* FindDriverByInfoId(uint32_t driverId);
+// Every driver returned is valid; null when none.
+std::unique_ptr<PLCDriver> OpenSelectedDriver(const DriverSelection& selection, int terminalId);
+std::unique_ptr<PLCDriver> OpenInternalDriver();
+std::unique_ptr<PLCDriver> OpenFirstDriver(int terminalId);
+std::unique_ptr<PLCDriver> FindDriverByInfoId(uint32_t driverId);
 
-PLCDriver* OpenLegacyDriverById(int modelId, uint16_t variant, int c24, int dp, int terminalId);
-PLCDriver* OpenLegacyDriverByName(const char* modelName, uint16_t variant, int c24, int dp, int terminalId);
-PLCDriver* OpenLegacyDriverByIdAndText(int modelId, const char* variantText, int c24, int dp, int terminalId);
-PLCDriver* OpenLegacyDriverByNameAndText(const char* modelName, const char* variantText, int c24, int dp,
-                                         int terminalId);
+std::unique_ptr<PLCDriver> OpenLegacyDriverById(int modelId, uint16_t variant, int c24, int dp, int terminalId);
+std::unique_ptr<PLCDriver> OpenLegacyDriverByName(const char* modelName, uint16_t variant, int c24, int dp,
+                                                  int terminalId);
+std::unique_ptr<PLCDriver> OpenLegacyDriverByIdAndText(int modelId, const char* variantText, int c24, int dp,
+                                                       int terminalId);
+std::unique_ptr<PLCDriver> OpenLegacyDriverByNameAndText(const char* modelName, const char* variantText, int c24,
+                                                         int dp, int terminalId);

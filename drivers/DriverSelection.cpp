@@ -205,7 +205,7 @@ bool DriverSelection::IsAvailable() const
 {
     if (driver_.IsEmpty() || protocol_.IsEmpty() || model_.IsEmpty())
         return false;
-    std::unique_ptr<PLCDriver> driver(OpenSelectedDriver(*this, 0));
+    std::unique_ptr<PLCDriver> driver = OpenSelectedDriver(*this, 0);
     return driver != nullptr;
 }
 

@@ -476,7 +476,7 @@ PLCDriver* DProject::OpenDriverOrReplacement(const DriverSelection& selection, i
     (void)slot;
     int modelId = m_pTerminal ? m_pTerminal->GetModelId() : 0;
     replaced = 0;
-    PLCDriver* driver = OpenFirstDriver(modelId);
+    std::unique_ptr<PLCDriver> driver = OpenFirstDriver(modelId);
     CString text = CString("The driver") + " " + selection.GetDriver() + " -" + selection.GetProtocol() + " -" +
                    selection.GetModel() + " ";
     if (!driver) {
@@ -485,7 +485,7 @@ PLCDriver* DProject::OpenDriverOrReplacement(const DriverSelection& selection, i
     }
     AfxMessageBox(text + LoadResString(786), MB_OK);
     replaced = 1;
-    return driver;
+    return driver.release();
 }
 
 int DProject::SetTerminalAndDrivers(int terminalId, const DriverSelection& selection1,
@@ -507,11 +507,11 @@ int DProject::SetTerminalAndDrivers(int terminalId, const DriverSelection& selec
 
     std::unique_ptr<PLCDriver> driver1, driver2, driver8;
     if (changed1)
-        driver1.reset(OpenSelectedDriver(selection1, terminalId));
+        driver1 = OpenSelectedDriver(selection1, terminalId);
     if (changed2 && !selection2.GetDriver().IsEmpty())
-        driver2.reset(OpenSelectedDriver(selection2, terminalId));
+        driver2 = OpenSelectedDriver(selection2, terminalId);
     if (changed8 && builtIn)
-        driver8.reset(OpenInternalDriver());
+        driver8 = OpenInternalDriver();
 
     // The replacements are looked for with the new terminal's model.
     ::Terminal* previousTerminal = m_pTerminal;
@@ -547,7 +547,7 @@ int DProject::SetTerminalAndDrivers(int terminalId, const DriverSelection& selec
 int DProject::SetDriverBySelection(const DriverSelection& selection, int slot)
 {
     int modelId = m_pTerminal ? m_pTerminal->GetModelId() : 0;
-    PLCDriver* driver = slot == 8 ? OpenInternalDriver() : OpenSelectedDriver(selection, modelId);
+    PLCDriver* driver = (slot == 8 ? OpenInternalDriver() : OpenSelectedDriver(selection, modelId)).release();
     if (!driver) {
         if (slot != 1 && selection.IsEmpty())
             return 0;

@@ -209,9 +209,9 @@ int DProject::BindDriversFromFields()
         const CString& protocol = m_PLCProtocol.GetString();
         int c24 = protocol == "Melsec A C24" ? 1 : 0;
         int dp = protocol == "Melsec A DP" ? 1 : 0;
-        if (PLCDriver* driver =
+        if (std::unique_ptr<PLCDriver> driver =
                 OpenLegacyDriverByNameAndText(m_CtrlUnit.GetString(), m_CtrlUnitVersion.GetString(), c24, dp, modelId))
-            SetDriver(driver, 1, 1);
+            SetDriver(driver.release(), 1, 1);
     } else {
         SetDriverBySelection(
             DriverSelection(m_PLCDriver.GetString(), m_PLCProtocol.GetString(), m_PLCModel.GetString()), 1);
@@ -222,7 +222,7 @@ int DProject::BindDriversFromFields()
     else
         SetDriver(nullptr, 1, 2);
     if (m_pTerminal && m_pTerminal->HasBuiltInDriverSlot())
-        SetDriver(OpenInternalDriver(), 1, 8);
+        SetDriver(OpenInternalDriver().release(), 1, 8);
     else
         SetDriver(nullptr, 1, 8);
     return 1;
