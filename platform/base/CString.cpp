@@ -4,9 +4,6 @@
 
 #include <cstdio>
 
-template class CStringT<char>;
-template class CStringT<char16_t>;
-
 namespace {
 template <class Ch>
 Ch asciiUpper(Ch c)
@@ -102,6 +99,11 @@ void CStringT<Ch>::ReleaseBuffer(int newLength)
         s_.resize(clip(newLength));
     }
 }
+
+// Instantiated after the member definitions above: an explicit
+// instantiation only holds the members defined before it.
+template class CStringT<char>;
+template class CStringT<char16_t>;
 
 void CString::FormatV(const char* fmt, va_list args) { str() = CFormatV(fmt, args); }
 
