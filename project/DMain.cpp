@@ -110,6 +110,12 @@ IONamingDrvInt* GetIONaming(int slot)
     return project ? project->GetIONaming(slot) : nullptr;
 }
 
+DTextLibrary* GetTextLibrary()
+{
+    DProject* project = GetProject();
+    return project ? project->GetTextLibrary() : nullptr;
+}
+
 int GetDisplayWidth()
 {
     TDisplay* display = currentDisplay();

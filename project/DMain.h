@@ -8,6 +8,7 @@
 class DDriverConfig;
 class DriverSelection;
 class DProject;
+class DTextLibrary;
 class IONamingDrvInt;
 class PLCDriver;
 
@@ -56,6 +57,7 @@ DProject* SetCurrentProject(DProject* project);
 PLCDriver* GetDriver(int slot);
 DDriverConfig* GetDriverConfig(int slot);
 IONamingDrvInt* GetIONaming(int slot);
+DTextLibrary* GetTextLibrary();
 
 // Pixel size of the current terminal's display; 1 without a terminal.
 int GetDisplayWidth();

@@ -19,6 +19,7 @@
 #include "platform/base/Profile.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DMain.h"
+#include "project/DTextLibrary.h"
 #include "project/Globals.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
@@ -153,6 +154,10 @@ DProject::~DProject()
         delete config;
         config = nullptr;
     }
+    delete m_pTextLibrary;
+    m_pTextLibrary = nullptr;
+    delete m_pLangChange;
+    m_pLangChange = nullptr;
     for (auto*& driver : m_pDriver) {
         delete driver;
         driver = nullptr;
@@ -204,11 +209,16 @@ void DProject::SetDefaults()
 int DProject::CreateContents(int blockFlag)
 {
     (void)blockFlag;
+    delete m_pTextLibrary;
+    m_pTextLibrary = new DTextLibrary;
+    m_pTextLibrary->SetParent(this);
     for (int i = 0; i < 3; ++i) {
         delete m_pDriverConfig[i];
         m_pDriverConfig[i] = new DDriverConfig(kSlots[i]);
         m_pDriverConfig[i]->SetParent(this);
     }
+    delete m_pLangChange;
+    m_pLangChange = new CLangChange;
     ::Terminal* terminal = m_pTerminal;
     TDisplay* display = terminal ? terminal->GetDisplay() : nullptr;
     if (display && display->GetType() == TDisplay::TYPE_GRAPHIC) {
@@ -221,7 +231,7 @@ int DProject::CreateContents(int blockFlag)
         result = result && naming && naming->HasProject();
     for (auto* config : m_pDriverConfig)
         result = result && config && config->IsValidObject();
-    return result;
+    return result && m_pTextLibrary->IsValidObject();
 }
 
 // ----- fields
@@ -313,6 +323,8 @@ DProject& DProject::Assign(const DProject& source)
     source.GetDriverSelection(terminalId, selection2, 2);
     if (source.m_pTerminal)
         SetTerminalAndDrivers(source.m_pTerminal->GetModelId(), selection1, selection2);
+    if (m_pTextLibrary && source.m_pTextLibrary)
+        m_pTextLibrary->CopyFrom(source.m_pTextLibrary);
     for (int i = 0; i < 3; ++i) {
         if (m_pDriverConfig[i] && source.m_pDriverConfig[i]) {
             m_pDriverConfig[i]->CopyFrom(source.m_pDriverConfig[i]);
@@ -331,6 +343,11 @@ int DProject::Compare(DProject& other)
     // The project's own fields are not compared: only the DBase level and
     // the parts count.
     int result = DBase::IsEqual(&other);
+    if (result || IsVerifyDiffReport()) {
+        DTextLibrary* mine = m_pTextLibrary;
+        DTextLibrary* theirs = other.m_pTextLibrary;
+        result = (mine && theirs ? mine->IsEqual(theirs) : !mine && !theirs) && result;
+    }
     for (int i = 0; i < 3; ++i) {
         if (!result && !IsVerifyDiffReport())
             break;
@@ -353,6 +370,13 @@ int DProject::GetSize() const
 {
     // Without a setup the project has no size in the terminal.
     return 0;
+}
+
+void DProject::ComputeSize()
+{
+    DBase::ComputeSize();
+    if (m_pTextLibrary)
+        m_pTextLibrary->ComputeSize();
 }
 
 // ----- terminal and driver slots

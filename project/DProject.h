@@ -11,7 +11,9 @@
 #include "docmodel/DFKeywordTypes.h"
 #include "drivers/DriverSelection.h"
 
+class CLangChange;
 class DDriverConfig;
+class DTextLibrary;
 class IONamingDrvInt;
 class IORefRange;
 class PLCDriver;
@@ -102,6 +104,8 @@ public:
     int GetTypeId() const override { return 15; }
     int IsSupportedByTerminal() const override { return 1; }
     int GetSize() const override;
+    // The parts' sizes in terminal memory.
+    void ComputeSize() override;
     int WriteText(TextArchive& ar) override;
     int ReadText(TextArchive& ar) override;
     DBase* CreateSameType() const override { return new DProject; }
@@ -136,6 +140,10 @@ public:
     int SetDriverBySelection(const DriverSelection& selection, int slot);
     IONamingDrvInt* GetIONaming(int slot) const;
     DDriverConfig* GetDriverConfig(int slot) const;
+
+    // ----- owned parts (null until CreateContents)
+    DTextLibrary* GetTextLibrary() const { return m_pTextLibrary; }
+    CLangChange* GetLangChange() const { return m_pLangChange; }
 
     // ----- state
     // The controller chosen with the Controller 1/2 commands; 1 when that
@@ -208,6 +216,8 @@ private:
     IORefRange* m_pRefRange = nullptr;
     // Owned parts (created by CreateContents).
     DDriverConfig* m_pDriverConfig[3] = {};
+    DTextLibrary* m_pTextLibrary = nullptr;
+    CLangChange* m_pLangChange = nullptr;
 
     uint16_t m_dynamicsCounter = 0;
     int m_currentController = 1;

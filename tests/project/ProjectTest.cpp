@@ -6,6 +6,7 @@
 #include "platform/base/Profile.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "project/DTextLibrary.h"
 #include "project/Globals.h"
 #include "terminals/Terminal.h"
 #include "tests/support/ScriptedUser.h"
@@ -28,6 +29,7 @@ TEST(Accessors, WithoutAProjectEverythingIsMissing)
     EXPECT_EQ(nullptr, GetDriver(1));
     EXPECT_EQ(nullptr, GetIONaming(1));
     EXPECT_EQ(nullptr, GetDriverConfig(1));
+    EXPECT_EQ(nullptr, GetTextLibrary());
     EXPECT_EQ(1, GetDisplayWidth());
     EXPECT_EQ(1, GetDisplayHeight());
     EXPECT_EQ(0, GetDisplayGrayFlag());
@@ -179,6 +181,28 @@ TEST_F(ProjectTest, ProjectsThatDifferOnlyInTheirOwnFieldsCompareEqual)
     auto b = env_.NewProject();
     b->m_GraphBlockZoom.SetValue(5);
     b->m_Terminal.SetText("Other");
+    EXPECT_TRUE(a->IsEqual(b.get()));
+}
+
+TEST_F(ProjectTest, TheProjectOwnsItsMessageLibrary)
+{
+    auto a = env_.NewProject();
+    auto b = env_.NewProject();
+    EXPECT_EQ(nullptr, a->GetTextLibrary());
+    ASSERT_TRUE(a->CreateContents(0));
+    ASSERT_TRUE(b->CreateContents(0));
+    ASSERT_NE(nullptr, a->GetTextLibrary());
+    EXPECT_EQ(b->GetTextLibrary(), GetTextLibrary());
+    ASSERT_NE(nullptr, a->GetLangChange());
+    EXPECT_TRUE(a->GetLangChange()->TestAndClear(CLangChange::TEXTS));
+
+    auto* table = new DTextLibraryTable;
+    table->m_No.SetValue(4);
+    a->GetTextLibrary()->AddTail(table);
+    EXPECT_FALSE(a->IsEqual(b.get()));
+    b->Assign(*a);
+    ASSERT_EQ(1, b->GetTextLibrary()->GetCount());
+    EXPECT_NE(table, b->GetTextLibrary()->GetTableAt(0));
     EXPECT_TRUE(a->IsEqual(b.get()));
 }
 
