@@ -4,8 +4,10 @@
 #include "docmodel/ErrorRecord.h"
 #include "project/DBlock.h"
 #include "project/DMain.h"
+#include "project/DTextBlock.h"
 #include "project/Globals.h"
 #include "screenobjects/DKeyField.h"
+#include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 
 #include <cstring>
@@ -220,7 +222,81 @@ int TOGraphicBlock::IsFieldApplicable(const DDataField* field)
 
 int TOTextBlock::IsFieldApplicable(const DDataField* field)
 {
+    if (is(field, "Blockwidth"))
+        return SupportsBlockWidth();
+    if (is(field, "ScreenSize"))
+        return SupportsScreenSize();
     return isOwnedBlockField(field) ? 1 : TOBlock::IsFieldApplicable(field);
+}
+
+int TOTextBlock::DecodeHeader(TransferMessage*, DBlock*, int& isGraphic)
+{
+    isGraphic = 0;
+    return 0;
+}
+
+int TOTextBlock::SupportsScreenSize()
+{
+    Terminal* t = GetTerminal();
+    TDisplay* display = t ? t->GetDisplay() : nullptr;
+    return display && display->HasAltScreenSize() ? 1 : 0;
+}
+
+int TOTextBlock::VerifyTextBlock(DBlock* block, DDataField*& out)
+{
+    const int code = Verify(block, out);
+    if (failed(code))
+        return code;
+    auto* text = dynamic_cast<DTextBlock*>(block);
+    if (text && SupportsBlockWidth()) {
+        const int width = ValidateBlockWidth(text->m_BlockWidth);
+        if (failed(width)) {
+            out = &text->m_BlockWidth;
+            return width;
+        }
+    }
+    return code;
+}
+
+int TOTextBlock::ValidateBlockWidth(const DDataField&) { return 0; }
+
+int TOTextBlock::ValidateScreenSize(const DDataField& candidate)
+{
+    Terminal* t = GetTerminal();
+    TDisplay* display = t ? t->GetDisplay() : nullptr;
+    if (!display || !display->HasAltScreenSize())
+        return 1001;
+    const auto* size = dynamic_cast<const DFScreenSize*>(&candidate);
+    if (!size)
+        return 1002;
+    if (size->GetValue() == DFScreenSize::Report)
+        return 0;
+    const int rows = size->GetRows(), columns = size->GetColumns();
+    if (rows == display->GetRows() && columns == display->GetColumns())
+        return 0;
+    if (rows == display->GetAltScreenRows() && columns == display->GetAltScreenColumns())
+        return 0;
+    return 1002;
+}
+
+int TOTextBlock::GetMaxEolRowLength(DBlock*) { return 0; }
+
+void TOTextBlock::ResetTextDefaults(DBlock* block)
+{
+    if (!block)
+        return;
+    Terminal* t = GetTerminal();
+    auto* general = t ? encoderOf<TOBlock>(t->GetBlockEncoder()) : nullptr;
+    if (general && general != this)
+        general->SetDefaults(block);
+    else
+        TOBlock::SetDefaults(block);
+    auto* text = dynamic_cast<DTextBlock*>(block);
+    if (!text)
+        return;
+    text->m_BlockWidth.SetValue(0);
+    if (TDisplay* display = t ? t->GetDisplay() : nullptr)
+        text->m_ScreenSize.SetFromRowsColumns(display->GetRows(), display->GetColumns());
 }
 
 // ----- TOKeyField

@@ -45,11 +45,40 @@ public:
     int IsFieldApplicable(const DDataField* field) override;
 };
 
-// The encoder of text blocks.
+// The encoder of text blocks: besides the header it answers the two fields
+// of a text block (its width and its screen size), the limits of its text
+// and the decoding of every received block header (the model's header
+// layout is known here).
 class TOTextBlock : public TOBlock {
 public:
     using TOBlock::TOBlock;
     int IsFieldApplicable(const DDataField* field) override;
+    // A new text block takes the text-block defaults.
+    void SetDefaults(DBlock* block) override { ResetTextDefaults(block); }
+
+    // Reads the header of a received block message into block and tells
+    // whether it belongs to a graphic block; 0 when it cannot be read. The
+    // header layouts are the models' own: this family knows none.
+    virtual int DecodeHeader(TransferMessage* message, DBlock* block, int& isGraphic);
+    // "ScreenSize" applies where the display declares a second text-screen
+    // size; "Blockwidth" applies on every model of the family.
+    virtual int SupportsScreenSize();
+    virtual int SupportsBlockWidth() { return 1; }
+    // The header check, then the width where it applies.
+    virtual int VerifyTextBlock(DBlock* block, DDataField*& out);
+    virtual int ValidateBlockWidth(const DDataField& width);
+    // 1001 without a second screen size; 0 for Report, the display's own
+    // grid and its second size; else 1002.
+    virtual int ValidateScreenSize(const DDataField& size);
+    // The longest row of an unwrapped block; 0 = no limit.
+    virtual int GetMaxEolRowLength(DBlock* block);
+    // The last row the text may reach (it may end at column 0 of the row
+    // after it); 0 = no limit.
+    virtual int GetMaxRow() { return 65535; }
+    virtual int GetTextLimit() { return 2047; }
+    virtual int AllowsScrolling() { return 1; }
+    // The model's block defaults, then width 0 and the display's own grid.
+    virtual void ResetTextDefaults(DBlock* block);
 };
 
 // The encoder of system blocks.
