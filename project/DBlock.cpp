@@ -10,6 +10,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DKeyContainer.h"
+#include "project/DocPrintOptions.h"
 #include "project/Globals.h"
 #include "screenobjects/DKeyField.h"
 #include "terminals/Hardware.h"
@@ -401,6 +402,11 @@ int DBlock::IsInPrintSelection(int mode, int from, int to) const
     return mode != 0 && from <= no && no <= to ? 1 : 0;
 }
 
+int DBlock::IsSelectedForPrint(CPrintFormatter*, const DocPrintOptions* options)
+{
+    return options ? IsInPrintSelection(options->PrintAll, options->PrintFrom, options->PrintTo) : 1;
+}
+
 int DBlock::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {
     if (!formatter)
@@ -453,6 +459,12 @@ int DBlock::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrint
     if (m_CursorThickness.IsSupportedByTerminal() &&
         !formatter->PrintField(LoadResString(14412), m_CursorThickness.GetText()))
         return 0;
+    if (IsTextBlock()) {
+        const DDataField* screenSize = FindField("ScreenSize");
+        if (screenSize && screenSize->IsSupportedByTerminal() &&
+            !formatter->PrintField(LoadResString(14413), screenSize->GetText()))
+            return 0;
+    }
     Terminal* t = GetTerminal();
     TFKey* localKeys = t ? t->GetFunctionKeys2() : nullptr;
     if (localKeys && localKeys->GetCount() > 0) {

@@ -109,6 +109,9 @@ public:
     int CollectBlockRefs(BlockDiagram* diagram) override;
     int AddIOReferences(IORefRange* range) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    // The block selection of the print options ("PrintAll", "PrintFrom",
+    // "PrintTo"); every block without options.
+    int IsSelectedForPrint(CPrintFormatter* formatter, const DocPrintOptions* options) override;
 
     // ----- block operations
     // Fields, local keys and key field; keeps the number and the objects.

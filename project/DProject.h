@@ -127,6 +127,11 @@ public:
     // unknown terminal or a part fails to read.
     int LoadFromFile(const char* path);
 
+    // Whether the texts come in several languages: a current user-language
+    // table with the multi-language setup enabled. The project has no
+    // user-language tables yet.
+    int IsMultiLanguageEnabled() const { return 0; }
+
     // ----- terminal and driver slots
     Terminal* GetTerminal() const { return m_pTerminal; }
     // Installs the terminal; with deleteOld the previous one is deleted and
