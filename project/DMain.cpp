@@ -87,6 +87,12 @@ DProject* SetCurrentProject(DProject* project)
     return previous;
 }
 
+DBlockContainer* GetBlockContainer()
+{
+    DProject* project = GetProject();
+    return project ? project->GetBlockContainer() : nullptr;
+}
+
 PLCDriver* GetDriver(int slot)
 {
     DProject* project = GetProject();

@@ -5,6 +5,7 @@
 
 #include "docmodel/DContainer.h"
 
+class DBlockContainer;
 class DDriverConfig;
 class DriverSelection;
 class DProject;
@@ -50,6 +51,9 @@ DProject* GetProject();
 // Makes a project current (null: none) and answers the previous one; used
 // to make a project current for a load, a save, a receive or a comparison.
 DProject* SetCurrentProject(DProject* project);
+
+// The current project's block list; null without a project.
+DBlockContainer* GetBlockContainer();
 
 // The current project's controller driver of slot 1, 2 or 8; null for any
 // other slot. While the project is received from a terminal, slot 2 falls

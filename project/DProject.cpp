@@ -18,6 +18,8 @@
 #include "platform/base/ProcessState.h"
 #include "platform/base/Profile.h"
 #include "platform/base/ResourceStrings.h"
+#include "project/CLangTool.h"
+#include "project/DBlockContainer.h"
 #include "project/DMain.h"
 #include "project/DTextLibrary.h"
 #include "project/Globals.h"
@@ -150,6 +152,8 @@ DProject::~DProject()
         delete naming;
         naming = nullptr;
     }
+    delete m_pBlockContainer;
+    m_pBlockContainer = nullptr;
     for (auto*& config : m_pDriverConfig) {
         delete config;
         config = nullptr;
@@ -162,6 +166,8 @@ DProject::~DProject()
         delete driver;
         driver = nullptr;
     }
+    delete m_pLangTool;
+    m_pLangTool = nullptr;
 }
 
 void DProject::MarkValidity()
@@ -208,7 +214,19 @@ void DProject::SetDefaults()
 
 int DProject::CreateContents(int blockFlag)
 {
-    (void)blockFlag;
+    delete m_pLangTool;
+    m_pLangTool = new CLangTool(this);
+    {
+        // The block list is made for this project's terminal.
+        struct TerminalScope {
+            ::Terminal* previous;
+            explicit TerminalScope(::Terminal* t) : previous(SetCurrentTerminal(t)) {}
+            ~TerminalScope() { SetCurrentTerminal(previous); }
+        } scope(m_pTerminal);
+        delete m_pBlockContainer;
+        m_pBlockContainer = new DBlockContainer(blockFlag);
+        m_pBlockContainer->SetParent(this);
+    }
     delete m_pTextLibrary;
     m_pTextLibrary = new DTextLibrary;
     m_pTextLibrary->SetParent(this);
@@ -231,7 +249,8 @@ int DProject::CreateContents(int blockFlag)
         result = result && naming && naming->HasProject();
     for (auto* config : m_pDriverConfig)
         result = result && config && config->IsValidObject();
-    return result && m_pTextLibrary->IsValidObject();
+    return result && m_pTextLibrary->IsValidObject() && m_pLangTool && m_pBlockContainer &&
+           m_pBlockContainer->IsValidObject();
 }
 
 // ----- fields
@@ -325,6 +344,8 @@ DProject& DProject::Assign(const DProject& source)
         SetTerminalAndDrivers(source.m_pTerminal->GetModelId(), selection1, selection2);
     if (m_pTextLibrary && source.m_pTextLibrary)
         m_pTextLibrary->CopyFrom(source.m_pTextLibrary);
+    if (m_pBlockContainer && source.m_pBlockContainer)
+        m_pBlockContainer->CopyFrom(source.m_pBlockContainer);
     for (int i = 0; i < 3; ++i) {
         if (m_pDriverConfig[i] && source.m_pDriverConfig[i]) {
             m_pDriverConfig[i]->CopyFrom(source.m_pDriverConfig[i]);
@@ -343,6 +364,11 @@ int DProject::Compare(DProject& other)
     // The project's own fields are not compared: only the DBase level and
     // the parts count.
     int result = DBase::IsEqual(&other);
+    if (result || IsVerifyDiffReport()) {
+        DBlockContainer* mine = m_pBlockContainer;
+        DBlockContainer* theirs = other.m_pBlockContainer;
+        result = (mine && theirs ? mine->IsEqual(theirs) : !mine && !theirs) && result;
+    }
     if (result || IsVerifyDiffReport()) {
         DTextLibrary* mine = m_pTextLibrary;
         DTextLibrary* theirs = other.m_pTextLibrary;
@@ -372,9 +398,16 @@ int DProject::GetSize() const
     return 0;
 }
 
+int DProject::RemoveUnsupported(int remove)
+{
+    return m_pBlockContainer ? m_pBlockContainer->RemoveUnsupported(remove) : 0;
+}
+
 void DProject::ComputeSize()
 {
     DBase::ComputeSize();
+    if (m_pBlockContainer)
+        m_pBlockContainer->ComputeSize();
     if (m_pTextLibrary)
         m_pTextLibrary->ComputeSize();
 }

@@ -12,6 +12,8 @@
 #include "drivers/DriverSelection.h"
 
 class CLangChange;
+class CLangTool;
+class DBlockContainer;
 class DDriverConfig;
 class DTextLibrary;
 class IONamingDrvInt;
@@ -106,6 +108,8 @@ public:
     int GetSize() const override;
     // The parts' sizes in terminal memory.
     void ComputeSize() override;
+    // The owned parts follow the terminal model (the block list so far).
+    int RemoveUnsupported(int remove) override;
     int WriteText(TextArchive& ar) override;
     int ReadText(TextArchive& ar) override;
     DBase* CreateSameType() const override { return new DProject; }
@@ -114,6 +118,8 @@ public:
     // The field defaults and a fresh state (current controller 1, not
     // receiving); the live objects stay.
     void SetDefaults();
+    // Creates the owned parts; with blockFlag set the block list gets no
+    // block 0.
     int CreateContents(int blockFlag);
     DProject& Assign(const DProject& source);
     int Compare(DProject& other);
@@ -127,6 +133,9 @@ public:
     // unknown terminal or a part fails to read.
     int LoadFromFile(const char* path);
 
+    // ----- owned parts (null before CreateContents)
+    CLangTool* GetLangTool() const { return m_pLangTool; }
+    DBlockContainer* GetBlockContainer() const { return m_pBlockContainer; }
     // Whether the texts come in several languages: a current user-language
     // table with the multi-language setup enabled. The project has no
     // user-language tables yet.
@@ -220,6 +229,8 @@ private:
     PLCDriver* m_pDriver[3] = {};
     IORefRange* m_pRefRange = nullptr;
     // Owned parts (created by CreateContents).
+    CLangTool* m_pLangTool = nullptr;
+    DBlockContainer* m_pBlockContainer = nullptr;
     DDriverConfig* m_pDriverConfig[3] = {};
     DTextLibrary* m_pTextLibrary = nullptr;
     CLangChange* m_pLangChange = nullptr;

@@ -4,6 +4,8 @@
 #include "drivers/IONamingDrvInt.h"
 #include "drivers/PLCDriver.h"
 #include "platform/base/Profile.h"
+#include "project/DBlock.h"
+#include "project/DBlockContainer.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DTextLibrary.h"
@@ -313,6 +315,30 @@ TEST_F(ProjectTest, DriverDescription)
     project->SetDriver(nullptr, 1, 2);
     EXPECT_EQ(0, project->GetDriverDescription(terminal, description, 2));
     EXPECT_EQ("", Str(description));
+}
+
+TEST_F(ProjectTest, TheProjectOwnsItsBlockList)
+{
+    auto project = env_.NewProject();
+    ASSERT_TRUE(project->CreateContents(0));
+    DBlockContainer* blocks = project->GetBlockContainer();
+    ASSERT_NE(nullptr, blocks);
+    EXPECT_EQ(blocks, GetBlockContainer());
+    EXPECT_EQ(project.get(), blocks->GetParent());
+    DBlock* main = blocks->FindBlock(0);
+    ASSERT_NE(nullptr, main);
+    EXPECT_TRUE(main->IsTextBlock()) << "a text display";
+    EXPECT_EQ("Main", Str(main->m_Name.GetString()));
+
+    blocks->GetOrCreateBlock(4, 0);
+    auto copy = env_.NewProject();
+    ASSERT_TRUE(copy->CreateContents(0));
+    copy->Assign(*project);
+    ASSERT_NE(nullptr, copy->GetBlockContainer()->FindBlock(4));
+    EXPECT_NE(blocks->FindBlock(4), copy->GetBlockContainer()->FindBlock(4));
+    EXPECT_TRUE(project->Compare(*copy));
+    copy->GetBlockContainer()->RemoveBlock(4);
+    EXPECT_FALSE(project->Compare(*copy));
 }
 
 } // namespace
