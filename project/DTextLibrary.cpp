@@ -107,6 +107,27 @@ int DTextLibraryTextBase::NoField::IsValidText(const char* text) const
 
 int DTextLibraryTextBase::NoField::IsValid() const { return textEncoder() && DFNo::IsValid() ? 1 : 0; }
 
+void DTextLibraryTextBase::CopyFrom(const DBase* source)
+{
+    DBase::CopyFrom(source);
+    if (IsSameType(source))
+        CopyFieldsWith(this, source, GetFieldEnumerator(0));
+}
+
+int DTextLibraryTextBase::IsEqual(const DBase* other)
+{
+    int result = DBase::IsEqual(other);
+    if (result || (IsVerifyDiffReportOn() && IsSameType(other)))
+        result = CompareFieldsWith(this, other, GetFieldEnumerator(0)) && result;
+    return ReportVerifyFailure(result);
+}
+
+void DTextLibraryTextBase::Serialize(CArchive& ar)
+{
+    DBase::Serialize(ar);
+    SerializeFieldsWith(ar, this, GetFieldEnumerator(0));
+}
+
 void DTextLibraryTextBase::GetTypeName(CString& text) const
 {
     GetTypeDisplayName(GetTypeId(), text);
@@ -175,21 +196,6 @@ FieldEnumerator DTextLibraryText::GetFieldEnumerator(short level) const
                        : nullptr;
 }
 
-void DTextLibraryText::CopyFrom(const DBase* source)
-{
-    DBase::CopyFrom(source);
-    if (dynamic_cast<const DTextLibraryText*>(source))
-        CopyFieldsWith(this, source, &DTextLibraryText::EnumFields);
-}
-
-int DTextLibraryText::IsEqual(const DBase* other)
-{
-    int result = DBase::IsEqual(other);
-    if (result || (IsVerifyDiffReportOn() && IsSameType(other)))
-        result = CompareFieldsWith(this, other, &DTextLibraryText::EnumFields) && result;
-    return ReportVerifyFailure(result);
-}
-
 int DTextLibraryText::WriteFields(TextArchive& ar)
 {
     // The value's file form: the text, or "@n" for a language text.
@@ -207,12 +213,6 @@ int DTextLibraryText::ReadField(TextArchive& ar)
         return 1;
     }
     return ReadFieldWith(ar, this, &DTextLibraryText::EnumFields);
-}
-
-void DTextLibraryText::Serialize(CArchive& ar)
-{
-    DBase::Serialize(ar);
-    SerializeFieldsWith(ar, this, &DTextLibraryText::EnumFields);
 }
 
 int DTextLibraryText::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
@@ -255,21 +255,6 @@ FieldEnumerator DTextLibraryTextLang::GetFieldEnumerator(short level) const
                        : nullptr;
 }
 
-void DTextLibraryTextLang::CopyFrom(const DBase* source)
-{
-    DBase::CopyFrom(source);
-    if (dynamic_cast<const DTextLibraryTextLang*>(source))
-        CopyFieldsWith(this, source, &DTextLibraryTextLang::EnumFields);
-}
-
-int DTextLibraryTextLang::IsEqual(const DBase* other)
-{
-    int result = DBase::IsEqual(other);
-    if (result || (IsVerifyDiffReportOn() && IsSameType(other)))
-        result = CompareFieldsWith(this, other, &DTextLibraryTextLang::EnumFields) && result;
-    return ReportVerifyFailure(result);
-}
-
 int DTextLibraryTextLang::WriteFields(TextArchive& ar)
 {
     if (!DBase::WriteFields(ar) || !m_No.WriteText(ar, -1) || !m_UniCode.WriteText(ar, -1))
@@ -288,12 +273,6 @@ int DTextLibraryTextLang::ReadField(TextArchive& ar)
         return 1;
     }
     return ReadFieldWith(ar, this, &DTextLibraryTextLang::EnumFields);
-}
-
-void DTextLibraryTextLang::Serialize(CArchive& ar)
-{
-    DBase::Serialize(ar);
-    SerializeFieldsWith(ar, this, &DTextLibraryTextLang::EnumFields);
 }
 
 int DTextLibraryTextLang::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)

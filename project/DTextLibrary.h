@@ -48,6 +48,10 @@ public:
 
     uint32_t GetIndex() const { return uint32_t(m_No.GetValue()); }
     void SetIndex(uint32_t index) { m_No.SetValue(int(index)); }
+    // Over the fields of the class's enumeration.
+    void CopyFrom(const DBase* source) override;
+    int IsEqual(const DBase* other) override;
+    void Serialize(CArchive& ar) override;
     void GetTypeName(CString& text) const override;
     int IsSupportedByTerminal() const override;
     int Verify(void* context) override;
@@ -77,11 +81,8 @@ public:
 
     static int EnumFields(DBase* object, int index, FieldRef& ref);
     FieldEnumerator GetFieldEnumerator(short level) const override;
-    void CopyFrom(const DBase* source) override;
-    int IsEqual(const DBase* other) override;
     int WriteFields(TextArchive& ar) override;
     int ReadField(TextArchive& ar) override;
-    void Serialize(CArchive& ar) override;
     int GetTypeId() const override { return 107; }
     DBase* CreateSameType() const override { return new DTextLibraryText; }
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
@@ -113,11 +114,8 @@ public:
 
     static int EnumFields(DBase* object, int index, FieldRef& ref);
     FieldEnumerator GetFieldEnumerator(short level) const override;
-    void CopyFrom(const DBase* source) override;
-    int IsEqual(const DBase* other) override;
     int WriteFields(TextArchive& ar) override;
     int ReadField(TextArchive& ar) override;
-    void Serialize(CArchive& ar) override;
     int GetTypeId() const override { return 108; }
     DBase* CreateSameType() const override { return new DTextLibraryTextLang; }
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
