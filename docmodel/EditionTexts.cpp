@@ -62,7 +62,7 @@ const SeriesTexts kSeries[SERIES_COUNT] = {
      "LPS", "LS%d V%1d.%1d%1d", nullptr, "LS%d V%d.%d", nullptr, "LS-Key", "LS-Keylane"},
     {"kpv", "KPV ", "kpt", "kpl", "KPV Tools", "&KPV Tools:", "; Panel Mason KPV import/export file", "KWT",
      "KPV21B%d V%1d.%1d%1d", nullptr, "KPV21B%d V%d.%d", nullptr, "Extended Keyboard", "Keylane"},
-    {"lxr", "LX ", "lxt", "lxl", "LX Tools", "&LX Tools:", "; LX Programmer import/export file", "TProg",
+    {"lxr", "LX ", "lxt", "lxl", "LX Tools", "&LX Panel Tools:", "; LX Programmer import/export file", "TProg",
      "LX%d V%1d.%1d%1d", nullptr, "LX%d V%d.%d", nullptr, "TK516", "TK516-Net"},
 };
 

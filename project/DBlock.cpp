@@ -27,7 +27,7 @@ int accepted(int code) { return code == 0 || code == 1001; }
 
 // Status word lines of the documentation, by bit.
 const unsigned kStatusTexts[8][2] = {
-    {14415, 0}, {14416, 0}, {14417, 0}, {14418, 0}, {14419, 0}, {14420, 0}, {14421, 14422}, {14423, 0},
+    {14440, 0}, {14441, 0}, {14442, 0}, {14443, 0}, {14444, 0}, {14445, 0}, {14446, 14447}, {14448, 0},
 };
 
 } // namespace
@@ -495,27 +495,27 @@ unsigned systemBlockNameId(unsigned no)
         return 0;
     const int n = int(no);
     if (n == t->GetAlarmBlockNo())
-        return 14424;
+        return 14423;
     if (n == t->GetSystemBlockNo2())
-        return 14425;
+        return 14424;
     if (n == t->GetSystemBlockNo5())
-        return 14426;
+        return 14449;
     if (n == t->GetSystemBlockNo3())
-        return 14427;
+        return 14450;
     if (n == t->GetSystemBlockNo6())
-        return 14428;
+        return 14451;
     if (n == t->GetSystemBlockNo7())
-        return 14429;
+        return 14452;
     return 0;
 }
 
 } // namespace
 
-DSystemBlock::DSystemBlock() { ApplyDefaults(); }
+DSystemBlock::DSystemBlock() : DBlock(NoDefaults{}) { ApplyDefaults(GetCurrentSystemBlockEncoder()); }
 
-DSystemBlock::DSystemBlock(unsigned no)
+DSystemBlock::DSystemBlock(unsigned no) : DBlock(NoDefaults{})
 {
-    ApplyDefaults();
+    ApplyDefaults(GetCurrentSystemBlockEncoder());
     SetNo(no);
     const unsigned id = systemBlockNameId(no);
     m_Name.SetText(id ? AnsiToOem(LoadResString(id).view()).c_str() : "");

@@ -104,27 +104,62 @@ protected:
 
 } // namespace
 
-TEST_F(EditionTest, TextsFollowTheTerminalSeries)
+TEST_F(EditionTest, EveryTextOfEverySeries)
 {
-    EXPECT_EQ(GetEditionText(12), "; VOX Programmer import/export file, format 2");
-    EXPECT_EQ(GetEditionText(0), "zpa");
-    EXPECT_EQ(GetEditionText(1), "ZPP Template (*.zpt)|*.zpt||");
-    EXPECT_EQ(GetEditionText(3), "ZPP Library (*.zpl)|*.zpl||");
-    EXPECT_EQ(GetEditionText(10), "HMI Tools");
-    EXPECT_EQ(GetEditionText(99), "");
+    // Columns: the main series, TALVEN, QUOO, RW, LS, KPV, LX.
+    const int editions[7] = {0, 1, 2, 5, 6, 3, 4};
+    struct Row {
+        int id;
+        const char* texts[7];
+    };
+    const Row rows[] = {
+        {0, {"zpa", "lxa", "qua", "rwa", "lsa", "kpv", "lxr"}},
+        {1,
+         {"ZPP Template (*.zpt)|*.zpt||", "LX Template (*.lxt)|*.lxt||", "QU Template (*.qut)|*.qut||",
+          "RW Template (*.rwt)|*.rwt||", "SL Template (*.lst)|*.lst||", "KPV Template (*.kpt)|*.kpt||",
+          "LX Template (*.lxt)|*.lxt||"}},
+        {2, {"zpt", "lxt", "qut", "rwt", "lst", "kpt", "lxt"}},
+        {3,
+         {"ZPP Library (*.zpl)|*.zpl||", "LX Library (*.lxl)|*.lxl||", "QU Library (*.qul)|*.qul||",
+          "RW Library (*.rwl)|*.rwl||", "SL Library (*.lsl)|*.lsl||", "KPV Library (*.kpl)|*.kpl||",
+          "LX Library (*.lxl)|*.lxl||"}},
+        {4, {"zpl", "lxl", "qul", "rwl", "lsl", "kpl", "lxl"}},
+        {10,
+         {"HMI Tools", "TALVEN Tools", "b quOO HMI-Tools", "RWWIN-TOOLS", "Plant Panel Tools", "KPV Tools",
+          "LX Tools"}},
+        {11,
+         {"&HMI Tools:", "&TALVEN Tools:", "&b quOO HMI-Tools:", "&RWWIN-TOOLS:", "&Plant Panel Tools:", "&KPV Tools:",
+          "&LX Panel Tools:"}},
+        {12,
+         {"; VOX Programmer import/export file, format 2", "; TALVEN PROG import/export file",
+          "; b quOO HMI-Programmer import/export file", "; RW-WIN import/export file",
+          "; Plant Panel Studio import/export file", "; Panel Mason KPV import/export file",
+          "; LX Programmer import/export file"}},
+        {13, {"ZPWin", "TProg", "QUOO", "RWWin", "LPS", "KWT", "TProg"}},
+        {20,
+         {"K%d V%1d.%1d%1d", "TALVEN %d V%1d.%1d%1d", "B QUOO %d V%1d.%1d%1d", "RW-%d V%1d.%1d%1d", "LS%d V%1d.%1d%1d",
+          "KPV21B%d V%1d.%1d%1d", "LX%d V%1d.%1d%1d"}},
+        {21,
+         {"K%d V%d.%d", "TALVEN %d V%d.%d", "B QUOO %d V%d.%d", "RW-%d V%d.%d", "LS%d V%d.%d", "KPV21B%d V%d.%d",
+          "LX%d V%d.%d"}},
+        {22, {"K-Key", "T-Key", "Extended Keyboard", "RW-Key", "LS-Key", "Extended Keyboard", "TK516"}},
+        {23, {"K-Keylane", "T-Keylane", "Keylane", "RW-Keylane", "LS-Keylane", "Keylane", "TK516-Net"}},
+        {99, {"", "", "", "", "", "", ""}},
+    };
+    for (int column = 0; column < 7; ++column) {
+        terminal.edition = editions[column];
+        for (const Row& row : rows)
+            EXPECT_EQ(GetEditionText(row.id), row.texts[column]) << "id " << row.id << ", column " << column;
+    }
 
-    terminal.edition = 1; // TALVEN
-    EXPECT_EQ(GetEditionText(12), "; TALVEN PROG import/export file");
-    EXPECT_EQ(GetEditionText(1), "LX Template (*.lxt)|*.lxt||");
-    terminal.edition = 2; // QUOO
-    EXPECT_EQ(GetEditionText(22), "Extended Keyboard");
-    EXPECT_EQ(GetEditionText(21), "B QUOO %d V%d.%d");
+    // Only the QUOO series has version formats of its own for touch models.
     GiveRecordingEncoder(terminal, Terminal::ENC_GrTouchKey);
-    EXPECT_EQ(GetEditionText(21), "B QUOO %dT V%d.%d");
-    terminal.edition = 3; // KPV
-    EXPECT_EQ(GetEditionText(22), "Extended Keyboard");
-    terminal.edition = 6; // LS
-    EXPECT_EQ(GetEditionText(1), "SL Template (*.lst)|*.lst||");
+    for (int column = 0; column < 7; ++column) {
+        terminal.edition = editions[column];
+        const bool quoo = editions[column] == 2;
+        EXPECT_EQ(GetEditionText(20), quoo ? "B QUOO %dT V%1d.%1d%1d" : rows[9].texts[column]);
+        EXPECT_EQ(GetEditionText(21), quoo ? "B QUOO %dT V%d.%d" : rows[10].texts[column]);
+    }
 
     EXPECT_EQ(GetBrandString(18), "Ostrels");
     EXPECT_EQ(GetBrandString(24), "XPC CF/ET");

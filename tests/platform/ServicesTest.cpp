@@ -118,6 +118,26 @@ TEST(FakeTime, SleepAndPumpAdvanceTheInstalledClock)
     EXPECT_NE(GetTickCount64(), before + 5010);
 }
 
+TEST(ResourceStrings, EveryNumberHoldsItsOwnText)
+{
+    EXPECT_TRUE(DuplicateBuiltinStringIds().empty()) << "a string number is defined twice in resources/strings";
+    std::ifstream in(std::string(PNF_FIXTURE_DIR) + "/strings/numbered-texts.str", std::ios::binary);
+    ASSERT_TRUE(in);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int> bad;
+    auto numbered = ParseStringTable(text, &bad);
+    ASSERT_TRUE(bad.empty());
+    ASSERT_GT(numbered.size(), 500u);
+    int checked = 0;
+    for (const auto& [id, expected] : numbered) {
+        if (!HasResString(id))
+            continue;
+        ++checked;
+        EXPECT_EQ(std::string(LoadResString(id)), expected) << "string " << id;
+    }
+    EXPECT_GT(checked, 0);
+}
+
 TEST(ResourceStrings, TableFormAndTranslation)
 {
     std::vector<int> bad;
