@@ -3,6 +3,7 @@
 #include "platform/base/CodePage.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -20,6 +21,43 @@ std::string dirOf(const std::string& p)
     if (s == std::string::npos)
         return ".";
     return s == 0 ? "/" : p.substr(0, s);
+}
+
+// The file a path names once symbolic links are followed: a link that is
+// replaced stays a link and its target gets the new content. A dangling
+// link names the file it would point to. Answers the path itself when it
+// is no link; an error (a loop of links) in err.
+std::string linkTarget(const std::string& path, int& err)
+{
+    err = 0;
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return p;
+        std::vector<char> buf(size_t(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+        ssize_t n = ::readlink(p.c_str(), buf.data(), buf.size());
+        if (n < 0) {
+            err = errno;
+            return p;
+        }
+        std::string target(buf.data(), size_t(n));
+        p = !target.empty() && target[0] == '/' ? target : dirOf(p) + "/" + target;
+    }
+    err = ELOOP;
+    return p;
+}
+
+// Makes a rename in the folder durable; a file system that cannot sync a
+// folder answers EINVAL, which is no failure.
+int syncFolder(const std::string& folder)
+{
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int err = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+    ::close(fd);
+    return err;
 }
 
 } // namespace
@@ -56,6 +94,7 @@ bool CFile::Open(const char* path, unsigned flags, CFileException* error)
         if (!tempPath_.empty())
             ::unlink(tempPath_.c_str());
         tempPath_.clear();
+        replaceTarget_.clear();
         return false;
     };
 
@@ -63,6 +102,12 @@ bool CFile::Open(const char* path, unsigned flags, CFileException* error)
         return fail(ENOENT);
 
     if (replace) {
+        // A symbolic link is followed: the file it names is replaced.
+        int linkErr = 0;
+        native = linkTarget(native, linkErr);
+        if (linkErr)
+            return fail(linkErr);
+        replaceTarget_ = native;
         // The target must be writable (or creatable) now, not only at the
         // rename: a read-only target or folder is refused at open.
         struct stat st;
@@ -82,7 +127,10 @@ bool CFile::Open(const char* path, unsigned flags, CFileException* error)
             ::umask(mask);
             mode &= ~mask;
         }
-        ::fchmod(fd_, mode);
+        // The new file keeps the old one's mode; when it cannot, it is not
+        // written at all.
+        if (::fchmod(fd_, mode) != 0)
+            return fail(errno);
     } else {
         int oflags = O_CLOEXEC;
         oflags |= access == modeWrite ? O_WRONLY : access == modeReadWrite ? O_RDWR : O_RDONLY;
@@ -203,12 +251,16 @@ void CFile::Close()
             err = errno;
         if (::close(fd) != 0 && err == 0)
             err = errno;
-        if (err == 0 && ::rename(temp.c_str(), nativePath(path_).c_str()) != 0)
+        std::string target;
+        target.swap(replaceTarget_);
+        if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
             err = errno;
         if (err != 0) {
             ::unlink(temp.c_str());
             ThrowErrno(err);
         }
+        if (int folderErr = syncFolder(dirOf(target)))
+            ThrowErrno(folderErr);
         return;
     }
     if (::close(fd) != 0)
@@ -223,6 +275,7 @@ void CFile::Abort()
     if (!tempPath_.empty())
         ::unlink(tempPath_.c_str());
     tempPath_.clear();
+    replaceTarget_.clear();
 }
 
 CString CFile::GetFileName() const

@@ -5,7 +5,10 @@
 // is written to a temporary file beside its target and renamed over the
 // target only when Close succeeds; Abort, a failed write or destruction
 // without Close leave the previous file untouched. A saved file is therefore
-// either the old one or the complete new one, never a half-written one.
+// either the old one or the complete new one, never a half-written one:
+// Close syncs the temporary file, renames it and syncs its folder. The new
+// file keeps the old one's mode. When the target is a symbolic link, the
+// file it points to is replaced and the link stays.
 
 #include "platform/base/CString.h"
 #include "platform/base/Exceptions.h"
@@ -76,7 +79,8 @@ protected:
     int fd_ = -1;
     unsigned flags_ = 0;
     CString path_;
-    std::string tempPath_; // set while a replacement is pending
+    std::string tempPath_;      // set while a replacement is pending
+    std::string replaceTarget_; // ... and the file it replaces (links followed)
 };
 
 // A file in memory that grows as it is written.

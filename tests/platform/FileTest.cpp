@@ -133,3 +133,36 @@ TEST_F(FileTest, TextFileLineEnds)
 }
 
 } // namespace
+
+TEST_F(FileTest, ReplacingThroughALinkKeepsTheLinkAndTheMode)
+{
+    std::string target = path("real.zpa"), link = path("link.zpa");
+    CFile::WriteAll(target.c_str(), "old", 3);
+    ::chmod(target.c_str(), 0640);
+    fs::create_symlink("real.zpa", link);
+
+    CFile::WriteAll(link.c_str(), "new", 3);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "real.zpa");
+    EXPECT_EQ(slurp(target), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(entries(), 2u);
+
+    // A link to a file that does not exist yet creates that file; a loop of
+    // links is refused with nothing written.
+    std::string dangling = path("later.zpa");
+    fs::create_symlink(dir / "sub" / "made.zpa", dangling);
+    fs::create_directories(dir / "sub");
+    CFile::WriteAll(dangling.c_str(), "made", 4);
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(slurp((dir / "sub" / "made.zpa").string()), "made");
+
+    fs::create_symlink("loop2", dir / "loop1");
+    fs::create_symlink("loop1", dir / "loop2");
+    CFile f;
+    CFileException error;
+    EXPECT_FALSE(f.Open(path("loop1").c_str(), CFile::modeCreate | CFile::modeWrite, &error));
+    EXPECT_EQ(error.m_lOsError, ELOOP);
+}
