@@ -278,7 +278,7 @@ int DBase::ResetUnsupportedFields(int remove, DBase* object, FieldEnumerator enu
     Terminal* conversion = GetConversionTerminal();
     if (!remove || !conversion || !object || !enumerator)
         return 0;
-    DBase* fresh = CreateObjectByTypeId(object->GetTypeId());
+    std::unique_ptr<DBase> fresh = CreateObjectByTypeId(object->GetTypeId());
     if (!fresh)
         return 0;
     const int kind = object->GetTypeId();
@@ -286,7 +286,7 @@ int DBase::ResetUnsupportedFields(int remove, DBase* object, FieldEnumerator enu
     TDisplay* display = current ? current->GetDisplay() : nullptr;
     const bool schemeColors = display && display->GetSecondFlag();
     FieldRef ref, def;
-    for (int i = 0; enumerator(object, i, ref) && enumerator(fresh, i, def); ++i) {
+    for (int i = 0; enumerator(object, i, ref) && enumerator(fresh.get(), i, def); ++i) {
         Terminal* previous = SetCurrentTerminal(conversion);
         const bool byConversion = object->IsSupportedByTerminal() && ref.field->IsSupportedByTerminal();
         SetCurrentTerminal(previous);
@@ -297,7 +297,6 @@ int DBase::ResetUnsupportedFields(int remove, DBase* object, FieldEnumerator enu
         if (schemeColors && ref.field->IsKind(FieldKind::Color))
             ref.field->CopyFrom(*def.field);
     }
-    delete fresh;
     return 0;
 }
 
@@ -347,7 +346,7 @@ int DBase::VerifyWithOwner()
 
 const char* DBase::GetKeyword() const { return GetKeywordOfType(GetTypeId()); }
 
-DBase* DBase::CreateSameType() const { return CreateObjectByTypeId(GetTypeId()); }
+DBase* DBase::CreateSameType() const { return CreateObjectByTypeId(GetTypeId()).release(); }
 
 void DBase::GetTypeName(CString& text) const { GetTypeDisplayName(GetTypeId(), text); }
 

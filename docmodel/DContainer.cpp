@@ -1,5 +1,6 @@
 #include "docmodel/DContainer.h"
 
+#include "docmodel/ChildSections.h"
 #include "docmodel/CommonServices.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/ObjectTypeTable.h"
@@ -125,6 +126,15 @@ int DContainer::DeleteAll()
         DeleteAt(m_list.GetHeadPosition());
     m_current = nullptr;
     return 1;
+}
+
+std::vector<DBase*> DContainer::directChildren() const
+{
+    std::vector<DBase*> list;
+    list.reserve(size_t(m_list.GetCount()));
+    for (POSITION p = m_list.GetHeadPosition(); p;)
+        list.push_back(static_cast<DBase*>(m_list.GetNext(p)));
+    return list;
 }
 
 void DContainer::CollectChildren(std::vector<DBase*>& list)
@@ -267,73 +277,32 @@ void DContainer::ComputeSize()
 
 int DContainer::WriteText(TextArchive& ar) { return DBase::WriteText(ar) && WriteChildren(ar); }
 
-int DContainer::WriteChildren(TextArchive& ar)
-{
-    for (POSITION p = m_list.GetHeadPosition(); p && !ar.IsWriteStopped();) {
-        auto* child = static_cast<DBase*>(m_list.GetNext(p));
-        if (child->GetTypeId() == 0)
-            continue;
-        ar.WriteEmptyLine();
-        ar.EnterLevel();
-        int ok = child->WriteText(ar);
-        ar.LeaveLevel();
-        if (!ok)
-            return 0;
-    }
-    return 1;
-}
+int DContainer::WriteChildren(TextArchive& ar) { return WriteChildSections(ar, directChildren(), m_kept); }
 
 int DContainer::ReadText(TextArchive& ar)
 {
     DeleteAll();
+    m_kept.Clear();
     DBase::ReadText(ar);
     return ReadChildren(ar);
 }
 
-// Reads the child sections one level deeper than the current one; skips
-// those it cannot take with everything below them. Shared by both kinds
-// of containers through the add callback.
-template <class Add>
-static int readChildSections(DBase* self, TextArchive& ar, int (*accepts)(const DBase*, int), Add add)
+ChildTarget DContainer::GetChildTarget(int kind)
 {
-    int result = 1;
-    while (result == 1 && !ar.IsEof() && ar.IsSection() && ar.IsSubSection()) {
-        const int kind = GetTypeIdFromKeyword(ar.GetSectionName());
-        DBase* child = kind && accepts(self, kind) ? CreateObjectByTypeId(kind) : nullptr;
-        if (child) {
-            int ok = 0;
-            try { // a cancelled load throws here; the child is not owned yet
-                ar.NextLine();
-                ar.EnterLevel();
-                ok = child->ReadText(ar);
-                ar.LeaveLevel();
-            } catch (...) {
-                delete child;
-                throw;
-            }
-            if (!ok) {
-                delete child;
-                return 0;
-            }
-            child->ComputeSize();
-            result = add(child);
-        } else {
-            // Skipped with everything below it, up to the next section that is
-            // not deeper than the entered level.
-            ar.EnterLevel();
-            while (ar.NextLine() && !(ar.IsSection() && ar.GetSectionDepth() <= ar.GetLevel())) {
-            }
-            ar.LeaveLevel();
-        }
-    }
-    return result;
+    ChildTarget target;
+    if (kind && AcceptsType(kind))
+        target.created = CreateObjectByTypeId(kind);
+    return target;
 }
 
 int DContainer::ReadChildren(TextArchive& ar)
 {
-    return readChildSections(
-        this, ar, [](const DBase* self, int kind) { return static_cast<const DContainer*>(self)->AcceptsType(kind); },
-        [this](DBase* child) { return AddTail(child); });
+    return ReadChildSections(
+        ar, m_kept, [this](int kind, const CString&) { return GetChildTarget(kind); },
+        [this](std::unique_ptr<DBase> child) {
+            child->ComputeSize();
+            return AddTail(child.release());
+        });
 }
 
 // ----- copy and compare
@@ -344,44 +313,27 @@ void DContainer::CopyFrom(const DBase* source)
         return;
     DBase::CopyFrom(source);
     DeleteAll();
+    m_kept.Clear();
     auto* other = dynamic_cast<const DContainer*>(source);
     if (!other)
         return;
-    for (POSITION p = other->m_list.GetHeadPosition(); p;) {
-        auto* child = static_cast<const DBase*>(other->m_list.GetNext(p));
-        if (DBase* copy = child->CreateSameType()) {
-            copy->CopyFrom(child);
-            AddTail(copy);
-        }
-    }
+    m_kept = other->m_kept;
+    CopyChildren(other->directChildren(), [this](std::unique_ptr<DBase> copy) { AddTail(copy.release()); });
 }
 
 int DContainer::IsEqual(const DBase* other) { return CompareWith(dynamic_cast<const DContainer*>(other)); }
 
 int DContainer::CompareWith(const DContainer* other)
 {
-    int result = IsSameType(other);
-    if (!result)
-        return ReportVerifyFailure(result);
-    const bool report = IsVerifyDiffReport() != 0;
-    if (m_list.GetCount() != other->m_list.GetCount()) {
-        result = 0;
-        if (report)
-            AddVerifyPoint(LoadResString(516), GetTypeName(), this);
-        else
-            return ReportVerifyFailure(result);
+    std::vector<std::pair<DBase*, const DBase*>> pairs;
+    if (other) {
+        POSITION a = m_list.GetHeadPosition();
+        POSITION b = other->m_list.GetHeadPosition();
+        while (a && b)
+            pairs.emplace_back(static_cast<DBase*>(m_list.GetNext(a)),
+                               static_cast<const DBase*>(other->m_list.GetNext(b)));
     }
-    POSITION a = m_list.GetHeadPosition();
-    POSITION b = other->m_list.GetHeadPosition();
-    while (a && b && (result || report)) {
-        auto* ca = static_cast<DBase*>(m_list.GetNext(a));
-        auto* cb = static_cast<const DBase*>(other->m_list.GetNext(b));
-        if (!ca->IsEqual(cb))
-            result = 0;
-    }
-    if (result && (a || b))
-        result = 0;
-    return ReportVerifyFailure(result);
+    return CompareChildren(this, other, size_t(m_list.GetCount()), other ? size_t(other->m_list.GetCount()) : 0, pairs);
 }
 
 // ----- binary form

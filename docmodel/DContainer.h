@@ -5,8 +5,10 @@
 // project file, and they are copied, compared, verified, sized, printed,
 // downloaded and deleted with it. A concrete container says which child
 // kinds it accepts (AcceptsType) and how to create an empty one of its
-// class (CreateSameType).
+// class (CreateSameType). Child sections it cannot read are kept as they
+// stand and written back in their places (KeptSections).
 
+#include "docmodel/ChildSections.h"
 #include "docmodel/DBase.h"
 #include "platform/base/Collections.h"
 
@@ -89,10 +91,19 @@ public:
 
     int GetChildrenSize() const { return m_childrenSize; }
 
+    // The sections of the file that this container could not read.
+    const KeptSections& GetKeptSections() const { return m_kept; }
+
 protected:
     int CompareWith(const DContainer* other);
+    // The object that reads a child section of the kind: by default a new
+    // child of an accepted kind whose class exists; none keeps the section.
+    virtual ChildTarget GetChildTarget(int kind);
+    // The children in list order (CollectChildren may add more).
+    std::vector<DBase*> directChildren() const;
 
     CObList m_list;
     POSITION m_current = nullptr;
     int m_childrenSize = 0;
+    KeptSections m_kept;
 };

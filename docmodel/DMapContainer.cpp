@@ -1,5 +1,6 @@
 #include "docmodel/DMapContainer.h"
 
+#include "docmodel/ChildSections.h"
 #include "docmodel/CommonServices.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/ObjectTypeTable.h"
@@ -203,62 +204,34 @@ int DMapContainer::WriteText(TextArchive& ar) { return DBase::WriteText(ar) && W
 
 int DMapContainer::WriteChildren(TextArchive& ar)
 {
-    for (int key : GetKeys()) {
-        if (ar.IsWriteStopped())
-            break;
-        DBase* child = Lookup(key);
-        if (child->GetTypeId() == 0)
-            continue;
-        ar.WriteEmptyLine();
-        ar.EnterLevel();
-        int ok = child->WriteText(ar);
-        ar.LeaveLevel();
-        if (!ok)
-            return 0;
-    }
-    return 1;
+    std::vector<DBase*> children;
+    DMapContainer::CollectChildren(children);
+    return WriteChildSections(ar, children, m_kept);
 }
 
 int DMapContainer::ReadText(TextArchive& ar)
 {
     DeleteAll();
+    m_kept.Clear();
     DBase::ReadText(ar);
     return ReadChildren(ar);
 }
 
 int DMapContainer::ReadChildren(TextArchive& ar)
 {
-    int result = 1;
-    while (result == 1 && !ar.IsEof() && ar.IsSection() && ar.IsSubSection()) {
-        const int kind = GetTypeIdFromKeyword(ar.GetSectionName());
-        DBase* child = kind && AcceptsType(kind) ? CreateObjectByTypeId(kind) : nullptr;
-        if (child) {
-            int ok = 0;
-            try { // a cancelled load throws here; the child is not owned yet
-                ar.NextLine();
-                ar.EnterLevel();
-                ok = child->ReadText(ar);
-                ar.LeaveLevel();
-            } catch (...) {
-                delete child;
-                throw;
-            }
-            if (!ok) {
-                delete child;
-                return 0;
-            }
+    return ReadChildSections(
+        ar, m_kept,
+        [this](int kind, const CString&) {
+            ChildTarget target;
+            if (kind && AcceptsType(kind))
+                target.created = CreateObjectByTypeId(kind);
+            return target;
+        },
+        [this](std::unique_ptr<DBase> child) {
             child->ComputeSize();
-            Add(child);
-        } else {
-            // Skipped with everything below it, up to the next section that is
-            // not deeper than the entered level.
-            ar.EnterLevel();
-            while (ar.NextLine() && !(ar.IsSection() && ar.GetSectionDepth() <= ar.GetLevel())) {
-            }
-            ar.LeaveLevel();
-        }
-    }
-    return result;
+            Add(child.release());
+            return 1;
+        });
 }
 
 void DMapContainer::CopyFrom(const DBase* source)
@@ -267,41 +240,26 @@ void DMapContainer::CopyFrom(const DBase* source)
         return;
     DBase::CopyFrom(source);
     DeleteAll();
+    m_kept.Clear();
     auto* other = dynamic_cast<const DMapContainer*>(source);
     if (!other)
         return;
-    for (int key : other->GetKeys()) {
-        const DBase* child = other->Lookup(key);
-        if (DBase* copy = child->CreateSameType()) {
-            copy->CopyFrom(child);
-            Add(copy);
-        }
-    }
+    m_kept = other->m_kept;
+    std::vector<DBase*> children;
+    for (int key : other->GetKeys())
+        children.push_back(other->Lookup(key));
+    CopyChildren(children, [this](std::unique_ptr<DBase> copy) { Add(copy.release()); });
 }
 
 int DMapContainer::IsEqual(const DBase* other) { return CompareWith(dynamic_cast<const DMapContainer*>(other)); }
 
 int DMapContainer::CompareWith(const DMapContainer* other)
 {
-    int result = IsSameType(other);
-    if (!result)
-        return ReportVerifyFailure(result);
-    const bool report = IsVerifyDiffReport() != 0;
-    if (GetCount() != other->GetCount()) {
-        result = 0;
-        if (report)
-            AddVerifyPoint(LoadResString(516), GetTypeName(), this);
-        else
-            return ReportVerifyFailure(result);
-    }
-    for (int key : GetKeys()) {
-        if (!result && !report)
-            break;
-        const DBase* theirs = other->Lookup(key);
-        if (!theirs || !Lookup(key)->IsEqual(theirs))
-            result = 0;
-    }
-    return ReportVerifyFailure(result);
+    std::vector<std::pair<DBase*, const DBase*>> pairs;
+    if (other)
+        for (int key : GetKeys())
+            pairs.emplace_back(Lookup(key), other->Lookup(key));
+    return CompareChildren(this, other, size_t(GetCount()), other ? size_t(other->GetCount()) : 0, pairs);
 }
 
 void DMapContainer::Serialize(CArchive& ar)
@@ -333,15 +291,11 @@ void DMapContainer::Serialize(CArchive& ar)
     for (DWORD i = 0; i < count; ++i) {
         LONG key, kind;
         ar >> key >> kind;
-        DBase* child = CreateObjectByTypeId(int(kind));
-        if (!child) // the rest of the data cannot be found without it
+        std::unique_ptr<DBase> created = CreateObjectByTypeId(int(kind));
+        if (!created) // the rest of the data cannot be found without it
             AfxThrowArchiveException(CArchiveException::badClass);
-        try {
-            child->Serialize(ar);
-        } catch (...) {
-            delete child;
-            throw;
-        }
+        created->Serialize(ar);
+        DBase* child = created.release();
         if (DBase* old = Lookup(int(key))) { // a key stored twice
             old->SetParent(nullptr);
             delete old;

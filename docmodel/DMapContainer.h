@@ -3,9 +3,11 @@
 // message library table). A concrete class gives the key of a child
 // (GetKey) and the child kinds it accepts. Children are written, stored,
 // printed and walked in ascending key order, so files come out the same
-// every time.
+// every time. Child sections it cannot read are kept as they stand and
+// written back in their places (KeptSections).
 
 #include "docmodel/DBase.h"
+#include "docmodel/KeptSections.h"
 #include "platform/base/Collections.h"
 
 #include <vector>
@@ -74,6 +76,9 @@ public:
     // The keys in ascending order.
     std::vector<int> GetKeys() const;
 
+    // The sections of the file that this container could not read.
+    const KeptSections& GetKeptSections() const { return m_kept; }
+
 protected:
     int CompareWith(const DMapContainer* other);
     void put(DBase* child, bool withSize);
@@ -86,4 +91,5 @@ protected:
     size_t m_walkNext = 0;
     int m_probeKey = 0;
     int m_childrenSize = 0;
+    KeptSections m_kept;
 };

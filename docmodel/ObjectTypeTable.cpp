@@ -1,5 +1,7 @@
 #include "docmodel/ObjectTypeTable.h"
 
+#include "docmodel/DBase.h"
+
 #include "platform/base/CodePage.h"
 #include "platform/base/ResourceStrings.h"
 
@@ -202,12 +204,12 @@ int GetTypeDisplayName(int kind, CString& text)
     return 1;
 }
 
-DBase* CreateObjectByTypeId(int kind)
+std::unique_ptr<DBase> CreateObjectByTypeId(int kind)
 {
     int i = rowOf(kind);
     if (i < 0 || kind == kNoObjectKind || !factories()[i])
         return nullptr;
-    return factories()[i]();
+    return std::unique_ptr<DBase>(factories()[i]());
 }
 
 bool RegisterObjectFactory(int kind, ObjectFactory factory)

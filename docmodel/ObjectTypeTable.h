@@ -10,8 +10,11 @@
 
 #include "platform/base/CString.h"
 
+#include <memory>
+
 class DBase;
 
+// Answers a new object (CreateObjectByTypeId hands it to its caller).
 using ObjectFactory = DBase* (*)();
 
 struct ObjectTypeRow {
@@ -31,9 +34,10 @@ const char* GetKeywordOfType(int kind);
 // Display name (string table, turned into the OEM code page); "Undefined"
 // and 0 for a kind without a row.
 int GetTypeDisplayName(int kind, CString& text);
-// A new default object of the kind; null for an unknown kind, a kind that
-// creates nothing, or one whose class has not registered its factory.
-DBase* CreateObjectByTypeId(int kind);
+// A new default object of the kind, the caller's; null for an unknown kind,
+// a kind that creates nothing, or one whose class has not registered its
+// factory.
+std::unique_ptr<DBase> CreateObjectByTypeId(int kind);
 
 // Registers the factory of a kind; false for a kind without a row and for
 // the kind that creates nothing (93).

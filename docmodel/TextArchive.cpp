@@ -29,6 +29,8 @@ int TextArchive::Open(const char* path, bool forReading)
     eof_ = false;
     line_.clear();
     parsed_ = false;
+    kept_ = 0;
+    rawBegin_ = rawEnd_ = 0;
     if (forReading) {
         std::vector<unsigned char> data = CFile::ReadAll(path_);
         in_.assign(data.begin(), data.end());
@@ -56,6 +58,8 @@ int TextArchive::OpenText(std::string text)
     path_.Empty();
     in_ = std::move(text);
     cursor_ = 0;
+    rawBegin_ = rawEnd_ = 0;
+    kept_ = 0;
     level_ = 0;
     eof_ = false;
     line_.clear();
@@ -156,6 +160,11 @@ int TextArchive::WriteValue(const char* key, const char* text, int index)
     line += '=';
     if (text)
         line += text;
+    // The last guard of the line form: a line break inside a value would
+    // end the line and start a line of the value's choosing.
+    for (char& c : line)
+        if (c == '\r' || c == '\n')
+            c = ' ';
     return WriteLine(line.c_str());
 }
 
@@ -199,6 +208,7 @@ int TextArchive::NextLine()
 {
     parsed_ = false;
     line_.clear();
+    rawBegin_ = rawEnd_ = 0;
     if (mode_ != Mode::reading || cursor_ >= in_.size()) {
         eof_ = true;
         return 0;
@@ -209,6 +219,10 @@ int TextArchive::NextLine()
     line_.assign(in_, cursor_, end - cursor_);
     // Move on past the next line feed: a CR LF pair ends one line.
     size_t lf = in_.find('\n', end);
+    rawBegin_ = cursor_;
+    rawEnd_ = lf == std::string::npos ? in_.size() : lf;
+    if (rawEnd_ > rawBegin_ && in_[rawEnd_ - 1] == '\r')
+        --rawEnd_;
     cursor_ = lf == std::string::npos ? in_.size() : lf + 1;
     // A cancelled load ends here with a file exception.
     if (ProgressReporter* progress = GetCurrentProgress())
@@ -252,6 +266,13 @@ void TextArchive::parse()
         ++j;
     valueBegin_ = j;
     hasKey_ = true;
+}
+
+std::string_view TextArchive::GetRawLine() const
+{
+    if (mode_ != Mode::reading || rawEnd_ > in_.size())
+        return std::string_view(line_);
+    return std::string_view(in_).substr(rawBegin_, rawEnd_ - rawBegin_);
 }
 
 int TextArchive::IsSection()

@@ -7,12 +7,18 @@
 // aborted save leaves the previous file as it was. Reading takes the whole
 // file into memory and splits each line on the first question asked about
 // it. Lines of any length are written and read whole.
+//
+// A value never breaks the line form: the writer puts a blank in place of
+// every carriage return and line feed of a key or value, so no value can cut
+// a line or forge a key line or section header of its own. Texts that may
+// hold line breaks escape them before they get here (DFMultiString).
 
 #include "platform/base/CString.h"
 
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class CFile;
 
@@ -44,6 +50,7 @@ public:
     const CString& GetPath() const { return path_; }
 
     // ----- writing (each returns 1)
+    // A line as it stands (header lines, kept sections): no blanking.
     int WriteLine(const char* text);
     int WriteIndentedLine(int count, const char* text);
     int WriteEmptyLine();
@@ -84,6 +91,14 @@ public:
     // also the bare name. Exact letter case.
     int IsKey(const char* name, int index = -1);
     const std::string& GetLine() const { return line_; }
+    // The current line as the file holds it: everything up to its line
+    // feed, without a carriage return directly before that line feed (a
+    // lone carriage return inside the line stays, where GetLine ends).
+    std::string_view GetRawLine() const;
+
+    // Sections that a reader kept without reading them (KeptSections).
+    void NoteKeptSection() { ++kept_; }
+    int GetKeptSectionCount() const { return kept_; }
     // The value part of a key line; the empty text for other lines.
     CString GetValueText();
 
@@ -115,6 +130,8 @@ private:
     std::string out_; // writing: everything written so far
     std::string in_;  // reading: the whole file
     size_t cursor_ = 0;
+    size_t rawBegin_ = 0, rawEnd_ = 0; // the current line in in_
+    int kept_ = 0;
     int level_ = 0;
     std::string line_;
     bool eof_ = false;

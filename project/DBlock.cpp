@@ -75,15 +75,17 @@ int DBlock::BlockNameField::GetMaxLength() const
 DBlock::DBlock()
 {
     Init();
-    ApplyDefaults();
+    ApplyDefaults(GetCurrentBlockEncoder());
 }
 
 DBlock::DBlock(unsigned no)
 {
     Init();
-    ApplyDefaults();
+    ApplyDefaults(GetCurrentBlockEncoder());
     SetNo(no);
 }
+
+DBlock::DBlock(NoDefaults) { Init(); }
 
 DBlock::~DBlock()
 {
@@ -104,10 +106,10 @@ void DBlock::Init()
     m_Name.SetText("");
 }
 
-void DBlock::ApplyDefaults()
+void DBlock::ApplyDefaults(TOBlock* encoder)
 {
-    if (TOBlock* e = GetHeaderEncoder())
-        e->SetDefaults(this);
+    if (encoder)
+        encoder->SetDefaults(this);
 }
 
 TOBlock* DBlock::GetHeaderEncoder() const { return GetCurrentBlockEncoder(); }
@@ -274,55 +276,43 @@ int DBlock::AddIOReferences(IORefRange* range)
 
 int DBlock::WriteText(TextArchive& ar)
 {
-    int result = DBase::WriteText(ar);
-    ar.EnterLevel();
-    if (m_localKeys)
-        result = m_localKeys->WriteText(ar) && result;
-    if (m_keyField && m_keyField->IsSupportedByTerminal())
-        result = m_keyField->WriteText(ar) && result;
-    ar.LeaveLevel();
+    KeptSections::Writer kept(m_kept, ar);
+    int result = DBase::WriteText(ar) && kept.Begin();
+    // The local keys and the key field follow the header directly.
+    DBase* owned[] = {m_localKeys, m_keyField && m_keyField->IsSupportedByTerminal() ? m_keyField : nullptr};
+    for (DBase* part : owned) {
+        if (!part)
+            continue;
+        ar.EnterLevel();
+        result = part->WriteText(ar) && result;
+        ar.LeaveLevel();
+        result = kept.After(part->GetKeyword()) && result;
+    }
     // The objects are written even when the block's own part failed.
-    const int children = WriteChildren(ar);
+    int children = 1;
+    for (DBase* child : directChildren())
+        if (children && child->GetTypeId() != 0)
+            children = WriteChildSection(ar, child, kept);
+    children = children && kept.End();
     return result && children ? 1 : 0;
 }
 
 int DBlock::ReadText(TextArchive& ar)
 {
     DeleteAll();
-    int result = DBase::ReadText(ar);
-    while (result && !ar.IsEof() && ar.IsSection() && ar.IsSubSection()) {
-        const int kind = GetTypeIdFromKeyword(ar.GetSectionName());
-        DBase* target = nullptr;
-        DBase* created = nullptr;
-        if (kind == 22)
-            target = m_localKeys;
-        else if (kind == 102)
-            target = m_keyField;
-        else if (kind && AcceptsType(kind))
-            target = created = CreateObjectByTypeId(kind);
-        if (!target) {
-            ar.EnterLevel();
-            while (ar.NextLine() && !(ar.IsSection() && ar.GetSectionDepth() <= ar.GetLevel())) {
-            }
-            ar.LeaveLevel();
-            continue;
-        }
-        ar.NextLine();
-        ar.EnterLevel();
-        const int ok = target->ReadText(ar);
-        ar.LeaveLevel();
-        if (!created) {
-            result = ok;
-            continue;
-        }
-        if (!ok) {
-            delete created;
-            return 0;
-        }
-        created->ComputeSize();
-        result = AddTail(created);
-    }
-    return result;
+    m_kept.Clear();
+    if (!DBase::ReadText(ar))
+        return 0;
+    return ReadChildren(ar);
+}
+
+ChildTarget DBlock::GetChildTarget(int kind)
+{
+    if (kind == 22)
+        return ChildTarget{m_localKeys, nullptr};
+    if (kind == 102)
+        return ChildTarget{m_keyField, nullptr};
+    return DContainer::GetChildTarget(kind);
 }
 
 // ----- binary form

@@ -160,7 +160,13 @@ public:
 protected:
     // The encoder that sets this kind's defaults and checks its header.
     virtual TOBlock* GetHeaderEncoder() const;
-    void ApplyDefaults();
+    // A subclass builds its block part with NoDefaults and, once the
+    // object is complete, applies the defaults of its own encoder: once,
+    // and without a virtual call from a constructor.
+    struct NoDefaults {};
+    explicit DBlock(NoDefaults);
+    void ApplyDefaults(TOBlock* encoder);
+    ChildTarget GetChildTarget(int kind) override;
     void ReportSizeChange(int oldSize);
     int CompareHeader(const DBlock* other, bool report);
 

@@ -18,11 +18,11 @@
 IMPLEMENT_SERIAL(DGraphicBlock, DBlock, 0)
 REGISTER_OBJECT_FACTORY(DGraphicBlock, 3);
 
-DGraphicBlock::DGraphicBlock() { ApplyDefaults(); }
+DGraphicBlock::DGraphicBlock() : DBlock(NoDefaults{}) { ApplyDefaults(GetCurrentGraphicBlockEncoder()); }
 
-DGraphicBlock::DGraphicBlock(unsigned no)
+DGraphicBlock::DGraphicBlock(unsigned no) : DBlock(NoDefaults{})
 {
-    ApplyDefaults();
+    ApplyDefaults(GetCurrentGraphicBlockEncoder());
     SetNo(no);
 }
 

@@ -274,7 +274,7 @@ std::unique_ptr<DBase> Terminal::CreateObjectForRecordCode(const char* code)
     if (!code)
         return nullptr;
     const int kind = GetKindOfRecordCode(code);
-    return std::unique_ptr<DBase>(kind ? CreateObjectByTypeId(kind) : nullptr);
+    return kind ? CreateObjectByTypeId(kind) : nullptr;
 }
 
 const char* Terminal::GetKindRecordCode(int kind)

@@ -107,18 +107,40 @@ TEST(ObjectTypeTableTest, KeywordsKindsAndFactories)
     EXPECT_STREQ(plain->GetKeyword(), "Container");
 }
 
-TEST_F(DocObjectTest, ContainerReadsKnownChildrenAndSkipsTheRest)
+TEST_F(DocObjectTest, ContainerReadsKnownChildrenAndKeepsTheRest)
 {
     DThingList list;
     list.AddTail(thing(100)); // replaced by what is read
     readSection(list, "[AlarmContainer]\nDoc=list\n"
-                      "    [[Mystery]]\n    A=1\n        [[[Alarm]]]\n        Count=50\n"
+                      "    [[Mystery]]\n    A=1\n\n        [[[Alarm]]]\n        Count=50\n"
                       "    [[Alarm]]\n    Count=1\n"
                       "    [[Event]]\n    Action=x\n"
                       "    [[alarm]]\n    Count=2\n"
                       "[Next]\n    [[Alarm]]\n    Count=3\n");
     EXPECT_EQ(list.m_Doc.GetString(), "list");
     EXPECT_EQ(counts(list), (std::vector<int>{1, 2}));
+
+    // What the list cannot take (an unknown kind with its subsection, a kind
+    // it does not accept) goes back where it stood.
+    ASSERT_EQ(list.GetKeptSections().GetCount(), 2);
+    EXPECT_EQ(list.GetKeptSections().GetText(0), "    [[Mystery]]\n    A=1\n\n        [[[Alarm]]]\n        Count=50");
+    const std::string text = written(list);
+    const char* order[] = {"\n\n    [[Mystery]]\n    A=1\n\n        [[[Alarm]]]\n        Count=50\n\n    [[Alarm]]",
+                           "Count=1\n", "\n\n    [[Event]]\n    Action=x\n\n    [[Alarm]]", "Count=2\n"};
+    size_t at = 0;
+    for (const char* part : order) {
+        at = text.find(part, at);
+        ASSERT_NE(at, std::string::npos) << part << " in\n" << text;
+    }
+    // Written one level deeper (the list inside another owner), they move
+    // with it.
+    TextArchive deeper;
+    deeper.OpenMemory();
+    deeper.EnterLevel();
+    ASSERT_TRUE(list.WriteText(deeper));
+    EXPECT_NE(deeper.GetWrittenText().find("\n        [[[Mystery]]]\n        A=1\n\n            [[[[Alarm]]]]\n"),
+              std::string::npos)
+        << deeper.GetWrittenText();
 
     // Written, read, copied and compared in order.
     DThingList copy;
@@ -307,6 +329,17 @@ TEST_F(DocObjectTest, KeyedContainer)
     readSection(reread, text);
     EXPECT_TRUE(reread.IsEqual(&map));
     EXPECT_EQ(reread.FindUnusedKey(), 0);
+
+    // A section it cannot read is kept, copied with the map, and left out
+    // of comparisons.
+    std::string withUnknown = text;
+    withUnknown.insert(withUnknown.find("\n    [[Alarm]]"), "\n    [[Future]]\n    X=1\n");
+    DThingMap keeping;
+    readSection(keeping, withUnknown);
+    EXPECT_TRUE(keeping.IsEqual(&map));
+    DThingMap copied;
+    copied.CopyFrom(&keeping);
+    EXPECT_EQ(written(copied), withUnknown);
 
     CMemFile file;
     {

@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -302,4 +304,28 @@ TEST(TextArchiveTest, WideStringsAsHexUnits)
     CStringW u(u"x");
     r.ReadWideString(u); // appends to the current text
     EXPECT_EQ(u, CStringW(u"xA"));
+}
+
+TEST(TextArchiveTest, ValuesNeverBreakTheLineForm)
+{
+    TextArchive ar;
+    ar.OpenMemory();
+    ar.EnterLevel();
+    ar.WriteString("Uid", "op\nTerminal=X\r\n[[Setup]]\r");
+    ar.WriteString("Key\nForged", "v", 2);
+    EXPECT_EQ(ar.GetWrittenText(), "    Uid=op Terminal=X  [[Setup]] \n    Key Forged_2=v\n");
+}
+
+TEST(TextArchiveTest, RawLinesAreTheFileAsItStands)
+{
+    TextArchive ar;
+    ar.OpenText("a\r\nb\rc\nlast\r");
+    std::vector<std::string> raw, read;
+    while (ar.NextLine()) {
+        raw.emplace_back(ar.GetRawLine());
+        read.push_back(ar.GetLine());
+    }
+    EXPECT_EQ(raw, (std::vector<std::string>{"a", "b\rc", "last"}));
+    EXPECT_EQ(read, (std::vector<std::string>{"a", "b", "last"}));
+    EXPECT_TRUE(ar.GetRawLine().empty());
 }

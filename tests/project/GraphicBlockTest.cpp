@@ -4,6 +4,7 @@
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
+#include "encoders/TOBlock.h"
 #include "project/Globals.h"
 #include "screenobjects/DGrBases.h"
 #include "terminals/EncoderFactory.h"
@@ -13,6 +14,11 @@
 #include "ui/shell/CPageData.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -312,4 +318,62 @@ TEST_F(GraphicBlockTest, PrintListsObjectsBottomMostFirst)
     EXPECT_TRUE(empty.PrintContents(&none, &page, nullptr));
     EXPECT_FALSE(none.Has("TYPE\tCOORD\tSIGNAL\tNAME\tPARAMETERS\t"));
     EXPECT_EQ(none.GetColumns(), before);
+}
+
+namespace {
+
+// Block encoders that note which of them set a block's defaults.
+std::vector<std::string> g_defaultsBy;
+
+template <class Base>
+struct NotingDefaults : Base {
+    using Base::Base;
+    int Write(TransferMessage*, DBase*) override { return 1; }
+    int Read(TransferMessage*, DBase*) override { return 1; }
+    void SetDefaults(DBlock* block) override
+    {
+        g_defaultsBy.push_back(name);
+        Base::SetDefaults(block);
+    }
+    const char* name = "";
+};
+
+template <class Base>
+TObject* makeNoting(Terminal* t, const char* name)
+{
+    auto* e = new NotingDefaults<Base>(t);
+    e->name = name;
+    return e;
+}
+
+} // namespace
+
+TEST(BlockDefaultsTest, EachBlockTakesItsOwnEncodersDefaultsOnce)
+{
+    ContentTerminal terminal;
+    RegisterEncoderFactory("NotingBlock", [](Terminal* t) { return makeNoting<TOBlock>(t, "block"); });
+    RegisterEncoderFactory("NotingGraphic", [](Terminal* t) { return makeNoting<TOGraphicBlock>(t, "graphic"); });
+    RegisterEncoderFactory("NotingSystem", [](Terminal* t) { return makeNoting<TOSystemBlock>(t, "system"); });
+    terminal.SetEncoderClass(Terminal::ENC_Block, "NotingBlock");
+    terminal.SetEncoderClass(Terminal::ENC_GraphicBlock, "NotingGraphic");
+    terminal.SetEncoderClass(Terminal::ENC_SystemBlock, "NotingSystem");
+    CurrentTerminalGuard guard(&terminal);
+
+    struct Case {
+        std::function<std::unique_ptr<DBase>()> make;
+        const char* by;
+    };
+    const Case cases[] = {
+        {[] { return std::make_unique<DBlock>(); }, "block"},
+        {[] { return std::make_unique<DBlock>(5u); }, "block"},
+        {[] { return std::make_unique<DGraphicBlock>(); }, "graphic"},
+        {[] { return std::make_unique<DGraphicBlock>(5u); }, "graphic"},
+        {[] { return std::make_unique<DSystemBlock>(); }, "system"},
+        {[] { return std::make_unique<DSystemBlock>(990u); }, "system"},
+    };
+    for (const Case& c : cases) {
+        g_defaultsBy.clear();
+        c.make();
+        EXPECT_EQ(g_defaultsBy, std::vector<std::string>{c.by});
+    }
 }
