@@ -264,11 +264,22 @@ void DString::CopyFrom(const DDataField& other)
         m_text = o->m_text;
 }
 
-int DString::IsValidText(const char* text) const
+int DString::IsShortEnough(const char* text) const
 {
     int max = GetMaxLength();
     if (max != 0 && text && std::strlen(text) > size_t(max)) {
         SetErrorCode(1015);
+        return 0;
+    }
+    return 1;
+}
+
+int DString::IsValidText(const char* text) const
+{
+    if (!IsShortEnough(text))
+        return 0;
+    if (text && std::strpbrk(text, "\r\n")) {
+        SetErrorCode(1043);
         return 0;
     }
     return 1;

@@ -312,7 +312,10 @@ public:
     void ToString(CString& text) const override { text = m_text; }
     void FromString(const char* text) override { m_text = text ? text : ""; }
     void Serialize(CArchive& ar) override;
-    // A text longer than GetMaxLength sets error 1015 and is refused.
+    // A text longer than GetMaxLength sets error 1015 and is refused; so is
+    // a text with a line break (error 1043): a key line holds one line.
+    // Every way in for outside text (keyboard, name files, terminal
+    // replies, clipboard) asks this before it sets the field.
     int IsValidText(const char* text) const override;
     int IsValid() const override { return IsValidText(m_text); }
     int WriteText(TextArchive& ar, int arrayIndex) const override;
@@ -328,6 +331,9 @@ public:
     void SetDatatypeValue(const char* text, unsigned datatype);
 
 protected:
+    // The length check of IsValidText (error 1015).
+    int IsShortEnough(const char* text) const;
+
     CString m_text;
 };
 
@@ -446,6 +452,8 @@ protected:
 class DFMultiString : public DString {
 public:
     using DString::DString;
+    // Line breaks are welcome here: they are escaped in the project file.
+    int IsValidText(const char* text) const override { return IsShortEnough(text); }
     int WriteText(TextArchive& ar, int arrayIndex) const override;
     int ReadText(TextArchive& ar, int arrayIndex) override;
 
