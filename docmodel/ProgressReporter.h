@@ -12,6 +12,8 @@ public:
     // Sets the position; throws CFileException when the user has cancelled.
     virtual void SetPosCheckCancel(uint64_t position) = 0;
     virtual void Advance(int delta) = 0;
+    // The caption of the progress dialog; a reporter without one ignores it.
+    virtual void SetCaption(const char* text) { (void)text; }
 };
 
 ProgressReporter* GetCurrentProgress();

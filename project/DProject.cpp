@@ -230,10 +230,18 @@ int DProject::CreateContents(int blockFlag)
     delete m_pTextLibrary;
     m_pTextLibrary = new DTextLibrary;
     m_pTextLibrary->SetParent(this);
+    // Parts are made by the object type registry, like those read from a
+    // file.
     for (int i = 0; i < 3; ++i) {
         delete m_pDriverConfig[i];
-        m_pDriverConfig[i] = new DDriverConfig(kSlots[i]);
-        m_pDriverConfig[i]->SetParent(this);
+        m_pDriverConfig[i] = nullptr;
+        std::unique_ptr<DBase> made = CreateObjectByTypeId(112);
+        if (auto* config = dynamic_cast<DDriverConfig*>(made.get())) {
+            made.release();
+            config->SetDriverIndex(kSlots[i]);
+            config->SetParent(this);
+            m_pDriverConfig[i] = config;
+        }
     }
     delete m_pLangChange;
     m_pLangChange = new CLangChange;
@@ -355,6 +363,7 @@ DProject& DProject::Assign(const DProject& source)
     }
     m_IONaming.CopyFrom(source.m_IONaming);
     m_IONaming2.CopyFrom(source.m_IONaming2);
+    m_kept = source.m_kept;
     ComputeSize();
     return *this;
 }

@@ -9,6 +9,7 @@
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFFont.h"
 #include "docmodel/DFKeywordTypes.h"
+#include "docmodel/KeptSections.h"
 #include "drivers/DriverSelection.h"
 
 class CLangChange;
@@ -126,12 +127,17 @@ public:
 
     // ----- file
     // Writes the project file. A write failure throws the platform's file
-    // exception and leaves the previous file as it was.
+    // exception (or, when a part cannot write itself, its archive
+    // exception) and leaves the previous file and the project's version
+    // stamp as they were.
     int SaveToFile(const char* path);
     // Reads a project file into this (freshly constructed) project; false
     // when the file cannot be opened, has no project section, names an
-    // unknown terminal or a part fails to read.
+    // unknown terminal or a part fails to read. Sections it cannot read are
+    // kept and saved again in their places; the user is told so once.
     int LoadFromFile(const char* path);
+    // The child sections of the file that the project could not read.
+    const KeptSections& GetKeptSections() const { return m_kept; }
 
     // ----- owned parts (null before CreateContents)
     CLangTool* GetLangTool() const { return m_pLangTool; }
@@ -212,8 +218,9 @@ private:
     void MarkValidity();
     void RefreshDriverFields();
     int ReadChildren(TextArchive& ar);
-    // Copies a child read from the file into the project's own part of
-    // its kind.
+    // Does the project take a child section of the kind into a part of its
+    // own? Adopt copies a child read from the file into that part.
+    int AdoptsKind(int kind) const;
     void Adopt(int kind, DBase* child);
     int BindDriversFromFields();
     // Opens the driver of a selection for a slot, or a replacement with the
@@ -234,6 +241,8 @@ private:
     DDriverConfig* m_pDriverConfig[3] = {};
     DTextLibrary* m_pTextLibrary = nullptr;
     CLangChange* m_pLangChange = nullptr;
+
+    KeptSections m_kept;
 
     uint16_t m_dynamicsCounter = 0;
     int m_currentController = 1;

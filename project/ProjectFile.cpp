@@ -2,9 +2,11 @@
 
 #include "project/DProject.h"
 
+#include "docmodel/ChildSections.h"
 #include "docmodel/CommonServices.h"
 #include "docmodel/EditionTexts.h"
 #include "docmodel/ObjectTypeTable.h"
+#include "docmodel/ProgressReporter.h"
 #include "docmodel/TextArchive.h"
 #include "drivers/DDriverConfig.h"
 #include "drivers/DriverManager.h"
@@ -57,18 +59,6 @@ private:
     DProject* m_project;
 };
 
-// Skips the current section header and everything deeper than the level
-// it is read at.
-void SkipSectionAt(TextArchive& ar)
-{
-    ar.EnterLevel();
-    int level = ar.GetLevel();
-    ar.NextLine();
-    while (!ar.IsEof() && !(ar.IsSection() && ar.GetSectionDepth() <= level))
-        ar.NextLine();
-    ar.LeaveLevel();
-}
-
 } // namespace
 
 int DProject::SaveToFile(const char* path)
@@ -82,19 +72,29 @@ int DProject::SaveToFile(const char* path)
                            " " + program.fileVersion + " " + LoadResString(482) + "." + "\n" + LoadResString(789);
         if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return PROJECT_NOT_SAVED;
-        m_ProductVersion.SetText(program.fileVersion);
     }
+    // The file carries the program's version and name; the project keeps
+    // them only once the file is written, so that after a failure the next
+    // save asks its question again.
+    const CString previousVersion = m_ProductVersion.GetString();
+    const CString previousName = m_ProductName.GetString();
+    m_ProductVersion.SetText(program.fileVersion);
     m_ProductName.SetText(program.productName);
 
     TextArchive ar;
-    ar.Open(path, false);
     try {
+        ar.Open(path, false);
         ar.WriteLine(GetEditionText(12));
         ar.WriteLine("");
-        WriteText(ar);
+        // A part that cannot write itself fails the save: the previous file
+        // stays as it was.
+        if (!WriteText(ar))
+            AfxThrowArchiveException(CArchiveException::genericException, path);
         ar.Close();
     } catch (...) {
         ar.Abort();
+        m_ProductVersion.SetText(previousVersion);
+        m_ProductName.SetText(previousName);
         throw;
     }
     return PROJECT_SAVED;
@@ -142,26 +142,18 @@ void DProject::RefreshDriverFields()
 int DProject::WriteText(TextArchive& ar)
 {
     RefreshDriverFields();
-    if (!DBase::WriteText(ar))
+    KeptSections::Writer kept(m_kept, ar);
+    if (!DBase::WriteText(ar) || !kept.Begin())
         return 0;
-    ar.EnterLevel();
+    auto child = [&](DBase* part) { return !part || WriteChildSection(ar, part, kept); };
+    // The children in file order; the sections this program could not read
+    // go back between them where they stood.
     int result = 1;
-    // Children in file order; parts whose classes the program does not
-    // have yet are not written.
-    for (int slot : {1, 2, 8}) {
-        if (!result)
-            break;
-        if (DDriverConfig* config = GetDriverConfig(slot))
-            result = config->WriteText(ar);
-    }
-    for (int slot : {1, 2, 8}) {
-        if (!result)
-            break;
-        if (IONamingDrvInt* naming = GetIONaming(slot))
-            result = naming->WriteText(ar);
-    }
-    ar.LeaveLevel();
-    return result;
+    for (int slot : {1, 2, 8})
+        result = result && child(GetDriverConfig(slot));
+    // The tag-server link sections of the naming objects are among the kept
+    // sections (the program does not read them yet).
+    return result && kept.End();
 }
 
 int DProject::LoadFromFile(const char* path)
@@ -199,6 +191,9 @@ int DProject::LoadFromFile(const char* path)
     SetSymbolSizeSwitch(1);
     SetSizeAccounting(1);
     ComputeSize();
+    // Once per file: parts this program cannot show or edit are in it.
+    if (ar.GetKeptSectionCount() > 0)
+        AfxMessageBox(LoadResString(40100), MB_OK | MB_ICONINFORMATION);
     return 1;
 }
 
@@ -232,6 +227,11 @@ int DProject::ReadText(TextArchive& ar)
 {
     int result = DBase::ReadText(ar);
 
+    if (m_ProductVersion.GetString() != GetProgramIdentity().productVersion)
+        if (ProgressReporter* progress = GetCurrentProgress())
+            progress->SetCaption(LoadResString(650) + "... (" + m_ProductVersion.GetString() + " " +
+                                 LoadResString(482) + ")");
+
     std::unique_ptr<::Terminal> terminal;
     if (int id = TerminalRegistry::FindIdByName(m_Terminal.GetString()))
         terminal = TerminalRegistry::CreateTerminal(id);
@@ -255,6 +255,8 @@ int DProject::ReadText(TextArchive& ar)
     return result;
 }
 
+int DProject::AdoptsKind(int kind) const { return kind == 112; }
+
 void DProject::Adopt(int kind, DBase* child)
 {
     if (kind == 112) {
@@ -262,7 +264,7 @@ void DProject::Adopt(int kind, DBase* child)
         int slot = config->GetDriverIndex();
         DDriverConfig* own = (slot == 1 || slot == 2 || slot == 8) ? GetDriverConfig(slot) : nullptr;
         if (!own)
-            return;
+            return; // a configuration of a slot the project does not have
         own->Assign(*config);
         if (GetDriver(slot) && own->GetCount() > 0)
             own->ApplyToDriver(GetDriver(slot));
@@ -271,33 +273,21 @@ void DProject::Adopt(int kind, DBase* child)
 
 int DProject::ReadChildren(TextArchive& ar)
 {
-    int result = 1;
-    int linkSections = 0;
-    while (result && !ar.IsEof() && ar.IsSubSection()) {
-        CString keyword = ar.GetSectionName();
-        if (keyword.CompareNoCase("MXChange") == 0 && linkSections < 3) {
-            IONamingDrvInt* naming = GetIONaming(linkSections == 0 ? 1 : linkSections == 1 ? 2 : 8);
-            ++linkSections;
-            ar.NextLine();
-            ar.EnterLevel();
-            result = naming ? naming->ReadText(ar) : 1;
-            ar.LeaveLevel();
-            continue;
-        }
-        int kind = GetTypeIdFromKeyword(keyword);
-        std::unique_ptr<DBase> child(kind && kind != 15 ? CreateObjectByTypeId(kind) : nullptr);
-        if (!child) {
-            SkipSectionAt(ar);
-            continue;
-        }
-        ar.NextLine();
-        ar.EnterLevel();
-        result = child->ReadText(ar);
-        ar.LeaveLevel();
-        if (result)
-            Adopt(kind, child.get());
-        // Parts whose classes the program does not have yet, and parts of
-        // other kinds, are read and dropped.
-    }
-    return result;
+    m_kept.Clear();
+    // A section goes into the project's own part of its kind; any other is
+    // kept as it stands: parts whose classes this program does not have
+    // yet, sections of a newer program, and the tag-server link sections
+    // ("MXChange"), which the naming objects do not read yet.
+    return ReadChildSections(
+        ar, m_kept,
+        [this](int kind, const CString&) {
+            ChildTarget target;
+            if (AdoptsKind(kind))
+                target.created = CreateObjectByTypeId(kind);
+            return target;
+        },
+        [this](std::unique_ptr<DBase> child) {
+            Adopt(child->GetTypeId(), child.get());
+            return 1;
+        });
 }

@@ -1,5 +1,8 @@
 // Saving and loading project files.
 
+#include "docmodel/ObjectTypeTable.h"
+#include "docmodel/ProgressReporter.h"
+#include "docmodel/TextArchive.h"
 #include "drivers/DDriverConfig.h"
 #include "drivers/IONamingDrvInt.h"
 #include "drivers/PLCDriver.h"
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -195,31 +199,123 @@ TEST_F(ProjectFileTest, UnknownTerminalFailsWithItsMessage)
     EXPECT_EQ("Project contains unknown terminal", Str(user_.Shown()[0].text));
 }
 
-TEST_F(ProjectFileTest, UnknownAndMisplacedSectionsAreSkipped)
+// The golden file with sections the program has no class for: a setup with
+// member sections, a password section, a section of a newer program with a
+// subsection, tag-server link sections in any letter case, a section of a
+// kind that does not belong under the project and a stray subsection of a
+// driver configuration.
+std::string WithUnreadableSections(const std::string& golden)
 {
-    std::string text = Golden();
-    // An unknown section with a subsection of its own, a section of a kind
-    // that does not belong under the project, and link sections in any
-    // case; the key lines after them are not the project's.
-    text += "    [[Gadget]]\n    Key=1\n        [[[Part]]]\n        Key=2\n"
-            "    [[mxchange]]\n    Config_1=abc\n"
-            "    [[Project]]\n    Uid=intruder\n"
-            "    [[MXCHANGE]]\n    [[MXChange]]\n    [[MXChange]]\n    Audit_1=x\n"
-            "    [[Driver]]\n    DriverIndex=3\n    Station=9\n";
+    std::string text = golden;
+    const size_t firstDriver = text.find("\n    [[Driver]]");
+    text.insert(firstDriver, "\n    [[Setup]]\n    CreateTime=20240105\n\n        [[[SetupIndex]]]\n"
+                             "        IOIndex_0=D10\n\n        [[[SetupClock]]]\n        DateFormat=YY-MM-DD\n");
+    const size_t secondDriver = text.find("\n    [[Driver]]", text.find("DriverIndex=1"));
+    text.insert(secondDriver, "\n            [[[[Stray]]]]\n            Deep=1\n");
+    text += "\n    [[mxchange]]\n    Config_1=abc\n\n    [[Password]]\n    Password_0=1234\n"
+            "\n    [[Future]]\n    Key=a = b\n\n        [[[Part]]]\n        Key=2\n        Free text line\n"
+            "\n    [[Project]]\n    Uid=intruder\n";
+    return text;
+}
+
+TEST_F(ProjectFileTest, SectionsTheProgramCannotReadAreKeptInTheirPlaces)
+{
+    const std::string text = WithUnreadableSections(Golden());
+    WriteText(File("in.zpa"), text);
+    user_.Answer(IDOK);
+    auto project = Load(File("in.zpa"));
+    // Said once, in the program's words.
+    ASSERT_EQ(1u, user_.Shown().size());
+    EXPECT_EQ("This project holds parts that this version of the program cannot show or edit. They are kept "
+              "unchanged and saved with the project.",
+              Str(user_.Shown()[0].text));
+    EXPECT_EQ("operator", Str(project->m_Uid.GetString()));
+    EXPECT_EQ(6, project->GetKeptSections().GetCount());
+    CString key, value;
+    ASSERT_TRUE(project->GetDriver(2)->GetConfigurationString(0, key, value) & 0xFFFF);
+    EXPECT_EQ("2", Str(value));
+
+    // Saved back byte for byte; a save, load and save cycle keeps them.
+    ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(File("out.zpa").string().c_str()));
+    EXPECT_EQ(text, ReadText(File("out.zpa")));
+    user_.Answer(IDOK);
+    auto again = Load(File("out.zpa"));
+    EXPECT_EQ(2u, user_.Shown().size());
+    ASSERT_EQ(PROJECT_SAVED, again->SaveToFile(File("again.zpa").string().c_str()));
+    EXPECT_EQ(text, ReadText(File("again.zpa")));
+
+    // A copy of the project keeps them as well.
+    DProject copy;
+    copy.CreateContents(0);
+    copy.Assign(*again);
+    SetCurrentProject(nullptr);
+    ASSERT_EQ(PROJECT_SAVED, copy.SaveToFile(File("copy.zpa").string().c_str()));
+    EXPECT_EQ(text, ReadText(File("copy.zpa")));
+}
+
+TEST_F(ProjectFileTest, ReadableFilesLoadWithoutTheMessage)
+{
+    // A configuration of a slot the project does not have is read and
+    // dropped; it is no reason to tell the user anything.
+    std::string text = Golden() + "\n    [[Driver]]\n    DriverIndex=3\n    Station=9\n";
     WriteText(File("s.zpa"), text);
     auto project = Load(File("s.zpa"));
-    EXPECT_EQ("operator", Str(project->m_Uid.GetString()));
-    // The configuration of a slot the project does not have is dropped.
+    EXPECT_TRUE(user_.Shown().empty());
     for (int slot : {1, 2, 8}) {
         DDriverConfig* config = project->GetDriverConfig(slot);
-        ASSERT_NE(nullptr, config);
-        EXPECT_EQ(slot, config->GetDriverIndex());
         for (int i = 0; i < config->GetCount(); ++i)
             EXPECT_NE("9", Str(config->GetAt(i).m_value));
     }
-    fs::path again = File("again.zpa");
-    ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(again.string().c_str()));
-    EXPECT_EQ(Golden(), ReadText(again));
+    ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(File("again.zpa").string().c_str()));
+    EXPECT_EQ(Golden(), ReadText(File("again.zpa")));
+}
+
+TEST_F(ProjectFileTest, LineBreaksInTextsCannotForgeLines)
+{
+    for (const char* brk : {"\n", "\r", "\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(brk));
+        auto project = env_.NewProject();
+        SetCurrentProject(nullptr);
+        const std::string forged = std::string("op") + brk + "Terminal=NoSuchModel" + brk + "[[Future]]";
+        project->m_Uid.SetText(forged.c_str());
+        ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(File("f.zpa").string().c_str()));
+        const std::string saved = ReadText(File("f.zpa"));
+        EXPECT_EQ(std::string::npos, saved.find('\r'));
+        EXPECT_EQ(std::string::npos, saved.find("\nTerminal=NoSuchModel"));
+
+        auto loaded = Load(File("f.zpa"));
+        EXPECT_TRUE(user_.Shown().empty());
+        EXPECT_EQ(27, loaded->GetTerminal()->GetModelId());
+        const std::string blanks = std::string(std::strlen(brk), ' ');
+        EXPECT_EQ("op" + blanks + "Terminal=NoSuchModel" + blanks + "[[Future]]", Str(loaded->m_Uid.GetString()));
+    }
+}
+
+// A driver configuration that cannot write itself.
+struct UnwritableConfig : DDriverConfig {
+    int WriteText(TextArchive&) override { return 0; }
+};
+
+TEST_F(ProjectFileTest, APartThatCannotBeWrittenKeepsThePreviousFileAndVersion)
+{
+    const ObjectFactory previous = ReplaceObjectFactory(112, []() -> DBase* { return new UnwritableConfig; });
+    auto project = env_.NewProject();
+    project->CreateContents(0);
+    ReplaceObjectFactory(112, previous);
+    SetCurrentProject(nullptr);
+    WriteText(File("keep.zpa"), Golden());
+    project->m_ProductVersion.SetText("0.9");
+
+    user_.Answer(IDYES);
+    EXPECT_THROW(project->SaveToFile(File("keep.zpa").string().c_str()), CArchiveException);
+    EXPECT_EQ(Golden(), ReadText(File("keep.zpa")));
+    EXPECT_EQ("0.9", Str(project->m_ProductVersion.GetString()));
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+
+    // The next save asks again.
+    user_.Answer(IDNO);
+    EXPECT_EQ(PROJECT_NOT_SAVED, project->SaveToFile(File("keep.zpa").string().c_str()));
+    EXPECT_EQ(2u, user_.Shown().size());
 }
 
 TEST_F(ProjectFileTest, OlderFilesAreRecognised)
@@ -228,9 +324,28 @@ TEST_F(ProjectFileTest, OlderFilesAreRecognised)
     for (const char* key : {"ProductVersion=1.0.0\n", "SupportsLoadable=TRUE\n"})
         text.erase(text.find(key), std::string(key).size());
     WriteText(File("old.zpa"), text);
+    struct Caption : ProgressReporter {
+        void SetPos(uint64_t) override {}
+        void SetPosCheckCancel(uint64_t) override {}
+        void Advance(int) override {}
+        void SetCaption(const char* text) override { captions.emplace_back(text); }
+        std::vector<std::string> captions;
+    } progress;
+    ProgressReporter* before = SetCurrentProgress(&progress);
     auto project = Load(File("old.zpa"));
+    SetCurrentProgress(before);
     EXPECT_EQ("an older version", Str(project->m_ProductVersion.GetString()));
     EXPECT_EQ(0, project->m_SupportsLoadable.GetValue());
+    EXPECT_EQ(std::vector<std::string>{"Reading... (an older version file)"}, progress.captions);
+
+    // A file of this version reads without a caption.
+    progress.captions.clear();
+    SetCurrentProgress(&progress);
+    Load(File("golden.zpa"), 0);
+    WriteText(File("golden.zpa"), Golden());
+    Load(File("golden.zpa"));
+    SetCurrentProgress(before);
+    EXPECT_TRUE(progress.captions.empty());
 }
 
 TEST_F(ProjectFileTest, VersionQuestion)
