@@ -27,7 +27,7 @@ int accepted(int code) { return code == 0 || code == 1001; }
 
 // Status word lines of the documentation, by bit.
 const unsigned kStatusTexts[8][2] = {
-    {14440, 0}, {14441, 0}, {14442, 0}, {14443, 0}, {14444, 0}, {14445, 0}, {14446, 14447}, {14448, 0},
+    {14460, 0}, {14461, 0}, {14462, 0}, {14463, 0}, {14464, 0}, {14465, 0}, {14466, 14467}, {14468, 0},
 };
 
 } // namespace
@@ -489,13 +489,13 @@ unsigned systemBlockNameId(unsigned no)
     if (n == t->GetSystemBlockNo2())
         return 14424;
     if (n == t->GetSystemBlockNo5())
-        return 14449;
+        return 14469;
     if (n == t->GetSystemBlockNo3())
-        return 14450;
+        return 14470;
     if (n == t->GetSystemBlockNo6())
-        return 14451;
+        return 14471;
     if (n == t->GetSystemBlockNo7())
-        return 14452;
+        return 14472;
     return 0;
 }
 

@@ -191,11 +191,11 @@ int DTextBlock::ReadField(TextArchive& ar)
 
 // ----- life
 
-DTextBlock::DTextBlock() { ApplyDefaults(); }
+DTextBlock::DTextBlock() : DBlock(NoDefaults{}) { ApplyDefaults(GetCurrentTextBlockEncoder()); }
 
-DTextBlock::DTextBlock(unsigned no)
+DTextBlock::DTextBlock(unsigned no) : DBlock(NoDefaults{})
 {
-    ApplyDefaults();
+    ApplyDefaults(GetCurrentTextBlockEncoder());
     SetNo(no);
 }
 
