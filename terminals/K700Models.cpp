@@ -10,96 +10,14 @@
 #include "platform/base/CRect.h"
 #include "terminals/EncoderTable.h"
 #include "terminals/Hardware.h"
+#include "terminals/ModelRules.h"
 
 #include <cstring>
-#include <iterator>
 
 namespace {
 
-struct CodeKind {
-    const char* code;
-    int kind;
-};
-
-int FindCode(const CodeKind* table, size_t count, const char* code)
-{
-    if (!code)
-        return 0;
-    for (size_t i = 0; i < count; ++i)
-        if (std::strcmp(table[i].code, code) == 0)
-            return table[i].kind;
-    return 0;
-}
-
-struct SymbolEntry {
-    const char* name;
-    int number;
-    int color;
-};
-
-// The built-in symbols of the K700 line; the last one is the model's emblem.
-const SymbolEntry kK700Symbols[] = {
-    {"A_DOWN", 304, 9},   {"A_LEFT", 305, 9},   {"A_RIGHT", 306, 9},  {"A_UP", 307, 9},     {"DIP0", 308, -1},
-    {"DIP1", 309, -1},    {"HOURGLA", 310, 11}, {"ROCKER0", 292, 15}, {"ROCKER1", 293, -1}, {"TOGLSW0", 298, -1},
-    {"TOGLSW1", 299, -1}, {"TOGLSW2", 314, -1}, {"TOGLSW3", 311, -1}, {"ROT0", 294, -1},    {"ROT1", 295, -1},
-    {"LAMP0", 287, 11},   {"LAMP1", 288, 11},   {"PUSH0", 278, 9},    {"PUSH1", 279, 9},    {"PUSH2", 280, 9},
-    {"PUSH3", 281, 9},    {"VIP0", 301, 9},     {"VIP1", 302, 9},     {"VIP2", 312, 9},     {"VIP3", 313, 9},
-    {"ACK", 283, 7},      {"BULB", 284, 0},     {"MAGNIFY", 289, 7},  {"SUN1", 296, 7},     {"SUN2", 297, 7},
-    {"WATCH", 300, 15},   {"K700", 285, 9},
-};
-constexpr int kK700SymbolCount = int(std::size(kK700Symbols));
-
-const SymbolEntry kK710ExtraSymbols[] = {
-    {"H_UP", 326, 9},
-    {"H_DOWN", 327, 9},
-    {"K710", 328, 9},
-};
-
-TBuiltInSymbol MakeSymbol(const SymbolEntry& e)
-{
-    TBuiltInSymbol s;
-    s.name = e.name;
-    s.number = e.number;
-    s.extra = e.color;
-    return s;
-}
-
-struct FontCell {
-    int width;
-    int height;
-    const char* text;
-};
-
-// The font cells of the K-series, in code order.
-const FontCell kFontCells[] = {
-    {5, 5, "5x5"}, {6, 8, "6x8"}, {8, 8, "8x8"}, {8, 16, "8x16"}, {16, 8, "16x8"}, {16, 16, "16x16"}, {32, 32, "32x32"},
-};
-
-int FontCodeOf(unsigned width, unsigned height)
-{
-    for (size_t i = 0; i < std::size(kFontCells); ++i)
-        if (unsigned(kFontCells[i].width) == width && unsigned(kFontCells[i].height) == height)
-            return int(i);
-    return 1;
-}
-
-int CheckKSeriesFontCell(unsigned width, unsigned height)
-{
-    for (const FontCell& c : kFontCells)
-        if (unsigned(c.width) == width && unsigned(c.height) == height)
-            return TERMINAL_CHECK_OK;
-    return TERMINAL_ERR_ILLEGAL_FONT;
-}
-
-int FontSizeTextOf(int code, CString& text)
-{
-    if (code < 0 || code >= int(std::size(kFontCells))) {
-        text.Empty();
-        return 0;
-    }
-    text = kFontCells[code].text;
-    return 1;
-}
+// The K700 line's emblem, the last entry of its symbol table.
+const BuiltInSymbolEntry kK700Emblem = {"K700", 285, 9};
 
 } // namespace
 
@@ -125,10 +43,10 @@ const char* VOXK700_100::GetObjectRecordCode(const DBase* object)
 
 int VOXK700_100::GetKindOfRecordCode(const char* code)
 {
-    static const CodeKind codes[] = {
+    static const RecordCodeKind codes[] = {
         {"AG", 7}, {"PW", 10}, {"AF", 31}, {"TE", 71}, {"SB", 56}, {"GM", 51}, {"KF", 49},
     };
-    if (const int kind = FindCode(codes, std::size(codes), code))
+    if (const int kind = FindRecordCodeKind(codes, code, false))
         return kind;
     return VOX90_110::GetKindOfRecordCode(code);
 }
@@ -167,23 +85,20 @@ int VOXK700_100::ValidateFrameType(const DEnumerated& frame)
 
 int VOXK700_100::ValidateFont(const DFFont& font)
 {
-    return CheckKSeriesFontCell(font.GetCellWidth(), font.GetCellHeight());
+    return CheckFontCellIn(FontTable::B, font.GetCellWidth(), font.GetCellHeight());
 }
 
 int VOXK700_100::ValidateFixedFont(const DFFixedFont& font)
 {
-    return CheckKSeriesFontCell(font.GetCellWidth(), font.GetCellHeight());
+    return CheckFontCellIn(FontTable::B, font.GetCellWidth(), font.GetCellHeight());
 }
-
-TBuiltInSymbol VOXK700_100::GetEmblemSymbol() const { return MakeSymbol(kK700Symbols[kK700SymbolCount - 1]); }
 
 int VOXK700_100::GetBuiltInSymbol(int index, TBuiltInSymbol& out)
 {
-    if (index < 0 || index >= kK700SymbolCount)
-        return 0;
-    out = index == kK700SymbolCount - 1 ? GetEmblemSymbol() : MakeSymbol(kK700Symbols[index]);
-    return 1;
+    return GetTableSymbol(K700Symbols(), GetEmblemSymbol(), index, out);
 }
+
+BuiltInSymbolEntry VOXK700_100::GetEmblemSymbol() const { return kK700Emblem; }
 
 int VOXK700_100::GetFunctionKeyLabelArea(int key, CRect& area, int& placement)
 {
@@ -223,22 +138,29 @@ void VOXK700_100::SetIOType(DIOValue& io, int typeCode)
     VOX50_230::SetIOType(io, typeCode);
 }
 
-int VOXK700_100::GetFontCode(const DFFont& font) { return FontCodeOf(font.GetCellWidth(), font.GetCellHeight()); }
+int VOXK700_100::GetFontCode(const DFFont& font)
+{
+    return FontNumberOf(FontTable::B, font.GetCellWidth(), font.GetCellHeight());
+}
 
 int VOXK700_100::GetFixedFontCode(const DFFixedFont& font)
 {
-    return FontCodeOf(font.GetCellWidth(), font.GetCellHeight());
+    return FontNumberOf(FontTable::B, font.GetCellWidth(), font.GetCellHeight());
 }
 
-int VOXK700_100::GetFontSizeText(int code, CString& text) { return FontSizeTextOf(code, text); }
-int VOXK700_100::GetFixedFontSizeText(int code, CString& text) { return FontSizeTextOf(code, text); }
+int VOXK700_100::GetFontSizeText(int code, CString& text) { return SetFontSizeTextOf(FontTable::B, code, 0, text); }
+
+int VOXK700_100::GetFixedFontSizeText(int code, CString& text)
+{
+    return SetFontSizeTextOf(FontTable::B, code, 0, text);
+}
 
 // ---- VOXK700_110 ----
 
 int VOXK700_110::GetKindOfRecordCode(const char* code)
 {
-    static const CodeKind codes[] = {{"OP", 54}, {"ST", 70}};
-    if (const int kind = FindCode(codes, std::size(codes), code))
+    static const RecordCodeKind codes[] = {{"OP", 54}, {"ST", 70}};
+    if (const int kind = FindRecordCodeKind(codes, code, false))
         return kind;
     return VOXK700_100::GetKindOfRecordCode(code);
 }
@@ -261,8 +183,8 @@ int VOXK700_120::AcceptsStoredDriver(const DriverSelection& selection) const
 
 int VOXK700_120z::GetKindOfRecordCode(const char* code)
 {
-    static const CodeKind codes[] = {{"DL", 103}, {"XT", 104}};
-    if (const int kind = FindCode(codes, std::size(codes), code))
+    static const RecordCodeKind codes[] = {{"DL", 103}, {"XT", 104}};
+    if (const int kind = FindRecordCodeKind(codes, code, false))
         return kind;
     return VOXK700_110::GetKindOfRecordCode(code);
 }
@@ -274,7 +196,7 @@ int VOXK700_121p::AcceptsStoredDriver(const DriverSelection& selection) const
     return selection.GetLegacyModelId() == 39;
 }
 
-TBuiltInSymbol VOXK700_121p::GetEmblemSymbol() const { return MakeSymbol({"S2000", 332, 2}); }
+BuiltInSymbolEntry VOXK700_121p::GetEmblemSymbol() const { return {"S2000", 332, 2}; }
 
 // ---- VOXK710_110 ----
 
@@ -289,14 +211,7 @@ TLed* VOXK710_110::GetLeds() { return CreateOnce(m_pLeds, 8); }
 TFKey* VOXK710_110::GetFunctionKeys() { return CreateOnce(m_pFunctionKeys, 1, 8, 0, 0); }
 TerminalPainter* VOXK710_110::GetPainter() { return AcquirePainterOnce("K710", nullptr); }
 
-int VOXK710_110::GetBuiltInSymbol(int index, TBuiltInSymbol& out)
-{
-    const int shared = kK700SymbolCount - 1;
-    if (index < 0 || index >= shared + int(std::size(kK710ExtraSymbols)))
-        return 0;
-    out = MakeSymbol(index < shared ? kK700Symbols[index] : kK710ExtraSymbols[index - shared]);
-    return 1;
-}
+int VOXK710_110::GetBuiltInSymbol(int index, TBuiltInSymbol& out) { return GetTableSymbol(K710Symbols(), index, out); }
 
 int VOXK710_110::GetFunctionKeyLabelArea(int key, CRect& area, int& placement)
 {

@@ -5,6 +5,7 @@
 // successors 1.10, 1.20, 1.20z and 1.21p, and the K710 1.x models. Every
 // later K-series model derives from these.
 
+#include "terminals/ModelRules.h"
 #include "terminals/VoxModels.h"
 
 class VOXK700_100 : public VOX90_110 {
@@ -82,8 +83,8 @@ protected:
     // The positions per side of the key box beside the display (the key
     // box encoder's maximum positions).
     virtual int GetKeyBoxPositionsPerSide() const { return 4; }
-    // The symbol of the model's own emblem (the last table entry).
-    virtual TBuiltInSymbol GetEmblemSymbol() const;
+    // The model's own emblem, the last entry of its symbol table.
+    virtual BuiltInSymbolEntry GetEmblemSymbol() const;
     const EncoderTable& GetEncoderTable() const override;
 };
 
@@ -156,7 +157,7 @@ public:
     int AcceptsStoredDriver(const DriverSelection& selection) const override;
 
 protected:
-    TBuiltInSymbol GetEmblemSymbol() const override;
+    BuiltInSymbolEntry GetEmblemSymbol() const override;
     const EncoderTable& GetEncoderTable() const override;
 };
 

@@ -4,26 +4,9 @@
 #include "drivers/DriverSelection.h"
 #include "terminals/EncoderTable.h"
 #include "terminals/Hardware.h"
+#include "terminals/ModelRules.h"
 
 #include <cstring>
-#include <iterator>
-
-namespace {
-
-struct CodeKind {
-    const char* code;
-    int kind;
-};
-
-int FindCode(const CodeKind* table, size_t count, const char* code)
-{
-    for (size_t i = 0; i < count; ++i)
-        if (std::strcmp(table[i].code, code) == 0)
-            return table[i].kind;
-    return 0;
-}
-
-} // namespace
 
 // ---- VOX50_230 ----
 
@@ -221,7 +204,7 @@ int VOX90_100::IsSystemBlockNo(int number) const
 
 int VOX90_100::GetKindOfRecordCode(const char* code)
 {
-    static const CodeKind codes[] = {
+    static const RecordCodeKind codes[] = {
         {"TD", 65}, {"TA", 62}, {"TJ", 67}, {"TB", 63}, {"TT", 64}, {"TX", 71}, {"TM", 68}, {"CH", 69},
         {"VU", 35}, {"BG", 30}, {"GX", 57}, {"LI", 50}, {"SQ", 55}, {"FS", 55}, {"CI", 45}, {"FC", 45},
         {"TR", 60}, {"AC", 38}, {"SY", 56}, {"DS", 42}, {"FI", 41}, {"SL", 33}, {"SM", 34}, {"AR", 36},
@@ -229,7 +212,7 @@ int VOX90_100::GetKindOfRecordCode(const char* code)
     };
     if (!code || std::strlen(code) != 2)
         return 0;
-    return FindCode(codes, std::size(codes), code);
+    return FindRecordCodeKind(codes, code, false);
 }
 
 TDisplay* VOX90_100::GetDisplay() { return CreateOnce(m_pDisplay, 2, 30, 16, 100, 240, 128, 2, 0, 0); }

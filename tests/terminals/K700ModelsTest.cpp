@@ -262,10 +262,15 @@ TEST(K700Models, ColourSecurityFrameAndFontChecks)
         EXPECT_EQ(k700->GetFixedFontSizeText(code, text), 1);
         EXPECT_EQ(text, texts[code]);
     }
-    CString text = "x";
-    EXPECT_EQ(k700->GetFontSizeText(7, text), 0);
-    EXPECT_EQ(text, "");
-    EXPECT_EQ(k700->GetFontSizeText(-1, text), 0);
+    // A code the model does not know leaves the text as it was: a received
+    // object with an unexpected font code keeps its font.
+    for (int code : {7, -1}) {
+        CString text = "x";
+        EXPECT_EQ(k700->GetFontSizeText(code, text), 0) << code;
+        EXPECT_EQ(text, "x") << code;
+        EXPECT_EQ(k700->GetFixedFontSizeText(code, text), 0) << code;
+        EXPECT_EQ(text, "x") << code;
+    }
 }
 
 TEST(K700Models, BuiltInSymbols)
