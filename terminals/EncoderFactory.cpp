@@ -39,6 +39,12 @@ Factories<TObject>& Encoders()
     return f;
 }
 
+std::function<TObject*(const char*, Terminal*)>& Fallback()
+{
+    static std::function<TObject*(const char*, Terminal*)> fallback;
+    return fallback;
+}
+
 Factories<TField>& Fields()
 {
     static Factories<TField> f;
@@ -64,6 +70,7 @@ std::function<Product*(Terminal*)> Find(const Factories<Product>& factories, con
 const bool registered = RegisterStateReset("terminals.encoderFactories", [] {
     Encoders().added.clear();
     Fields().added.clear();
+    Fallback() = nullptr;
 });
 
 } // namespace
@@ -85,10 +92,16 @@ bool HasEncoderFactory(const char* className)
     return static_cast<bool>(Find(Encoders(), kBuiltInEncoders, className));
 }
 
+void SetFallbackEncoderFactory(std::function<TObject*(const char*, Terminal*)> create)
+{
+    Fallback() = std::move(create);
+}
+
 TObject* CreateEncoderByClassName(const char* className, Terminal* terminal)
 {
-    auto create = Find(Encoders(), kBuiltInEncoders, className);
-    return create ? create(terminal) : nullptr;
+    if (auto create = Find(Encoders(), kBuiltInEncoders, className))
+        return create(terminal);
+    return className && Fallback() ? Fallback()(className, terminal) : nullptr;
 }
 
 TField* CreateFieldByClassName(const char* className, Terminal* terminal)

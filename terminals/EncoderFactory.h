@@ -26,6 +26,10 @@ void RegisterFieldFactory(const char* className, std::function<TField*(Terminal*
 
 bool HasEncoderFactory(const char* className);
 
+// A factory for every class that no other factory makes (tests use it to see
+// which class a model names); forgotten at the next process-state reset.
+void SetFallbackEncoderFactory(std::function<TObject*(const char* className, Terminal* terminal)> create);
+
 // A new encoder of the named class owned by the caller; null when no factory
 // makes that class or the factory fails.
 TObject* CreateEncoderByClassName(const char* className, Terminal* terminal);

@@ -3,6 +3,7 @@
 #include "docmodel/DFFont.h"
 #include "platform/base/CRect.h"
 #include "platform/base/ProcessState.h"
+#include "platform/base/ResourceStrings.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "terminals/Terminal.h"
@@ -10,6 +11,16 @@
 #include <cstring>
 #include <iterator>
 #include <strings.h>
+
+// ---- Default driver ----
+
+int SetFxCpuDefaultDriver(CString& file, CString& title, CString& family)
+{
+    file = "cpulink";
+    title = "Melsec FX CPU";
+    family = "MelsecFXn";
+    return 1;
+}
 
 // ---- Record codes ----
 
@@ -35,8 +46,8 @@ struct FontCell {
 
 // In number order.
 const FontCell kTableA[] = {
-    {5, 5, "5x5"},    {6, 8, "6x8"},     {8, 8, "8x8"},     {8, 16, "8x16"},
-    {16, 8, "16x8"},  {12, 16, "12x16"}, {16, 16, "16x16"}, {32, 32, "32x32"},
+    {5, 5, "5x5"},   {6, 8, "6x8"},     {8, 8, "8x8"},     {8, 16, "8x16"},
+    {16, 8, "16x8"}, {12, 16, "12x16"}, {16, 16, "16x16"}, {32, 32, "32x32"},
 };
 const FontCell kTableB[] = {
     {5, 5, "5x5"}, {6, 8, "6x8"}, {8, 8, "8x8"}, {8, 16, "8x16"}, {16, 8, "16x8"}, {16, 16, "16x16"}, {32, 32, "32x32"},
@@ -135,13 +146,13 @@ const BuiltInSymbolEntry kK300Symbols[] = {
 };
 
 const BuiltInSymbolEntry kK410Symbols[] = {
-    {"A_DOWN", 80, 3},  {"A_LEFT", 81, 3},    {"A_RIGHT", 82, 3},  {"A_UP", 83, 3},      {"DIP0", 84, -1},
-    {"DIP1", 85, -1},   {"HOURGLA", 86, 11},  {"ROCKER0", 69, 15}, {"ROCKER1", 70, -1},  {"TOGLSW0", 75, -1},
-    {"TOGLSW1", 76, -1}, {"TOGLSW2", 90, -1}, {"TOGLSW3", 87, -1}, {"ROT0", 71, -1},     {"ROT1", 72, -1},
-    {"LAMP0", 66, 11},  {"LAMP1", 67, 11},    {"PUSH0", 59, 3},    {"PUSH1", 62, 3},     {"PUSH2", 61, 3},
-    {"PUSH3", 60, 3},   {"VIP0", 78, 3},      {"VIP1", 79, 3},     {"VIP2", 88, 3},      {"VIP3", 89, 3},
-    {"ACK", 63, 7},     {"BULB", 64, 0},      {"MAGNIFY", 68, 7},  {"SUN1", 73, 7},      {"SUN2", 74, 7},
-    {"WATCH", 77, 15},  {"H_UP", 326, 3},     {"H_DOWN", 327, 3},  {"K410", 32248, 9},
+    {"A_DOWN", 80, 3},   {"A_LEFT", 81, 3},   {"A_RIGHT", 82, 3},  {"A_UP", 83, 3},     {"DIP0", 84, -1},
+    {"DIP1", 85, -1},    {"HOURGLA", 86, 11}, {"ROCKER0", 69, 15}, {"ROCKER1", 70, -1}, {"TOGLSW0", 75, -1},
+    {"TOGLSW1", 76, -1}, {"TOGLSW2", 90, -1}, {"TOGLSW3", 87, -1}, {"ROT0", 71, -1},    {"ROT1", 72, -1},
+    {"LAMP0", 66, 11},   {"LAMP1", 67, 11},   {"PUSH0", 59, 3},    {"PUSH1", 62, 3},    {"PUSH2", 61, 3},
+    {"PUSH3", 60, 3},    {"VIP0", 78, 3},     {"VIP1", 79, 3},     {"VIP2", 88, 3},     {"VIP3", 89, 3},
+    {"ACK", 63, 7},      {"BULB", 64, 0},     {"MAGNIFY", 68, 7},  {"SUN1", 73, 7},     {"SUN2", 74, 7},
+    {"WATCH", 77, 15},   {"H_UP", 326, 3},    {"H_DOWN", 327, 3},  {"K410", 32248, 9},
 };
 
 void Fill(const BuiltInSymbolEntry& e, TBuiltInSymbol& out)
@@ -193,6 +204,23 @@ int TopEdgeLabelArea(int key, int first, int last, int labelled, int labelledLas
     return 1;
 }
 
+// ---- Expansion slots ----
+
+int BuiltInPortSlotText(int kind, int lastEthernetSlot, CString& text)
+{
+    if (kind == 1) {
+        text = LoadResString(15041);
+        text += " 3";
+    } else if (kind == 2) {
+        text = LoadResString(944);
+    } else if (kind >= 3 && kind <= lastEthernetSlot) {
+        text = "Ethernet";
+    } else {
+        return 0;
+    }
+    return 1;
+}
+
 // ---- Memory card ----
 
 namespace {
@@ -218,7 +246,7 @@ long ProjectMemoryCardBytes(const Terminal& terminal, bool secondSlotCounts)
     ExpansionCardSettings cards;
     if (!Source()(*project, cards))
         return 0;
-    const bool card = cards.card1Type == EXPANSION_CARD_MEMORY ||
-                      (secondSlotCounts && cards.card2Type == EXPANSION_CARD_MEMORY);
+    const bool card =
+        cards.card1Type == EXPANSION_CARD_MEMORY || (secondSlotCounts && cards.card2Type == EXPANSION_CARD_MEMORY);
     return card && cards.memoryCardUse == 1 ? cards.memoryCardBytes : 0;
 }

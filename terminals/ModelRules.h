@@ -15,6 +15,12 @@ class DProject;
 class Terminal;
 struct TBuiltInSymbol;
 
+// ---- Default driver ----
+
+// The FX CPU driver ("cpulink", "Melsec FX CPU", "MelsecFXn") that the FX
+// line of models takes for a new project; answers 1.
+int SetFxCpuDefaultDriver(CString& file, CString& title, CString& family);
+
 // ---- Record codes ----
 
 struct RecordCodeKind {
@@ -75,6 +81,12 @@ int GetTableSymbol(std::span<const BuiltInSymbolEntry> table, int index, TBuiltI
 // have placement 0 and an empty area; other keys answer 0.
 int TopEdgeLabelArea(int key, int first, int last, int labelled, int labelledLast, int width, int parts, CRect& area,
                      int& placement);
+
+// ---- Expansion slots ----
+
+// The slot texts of the models with built-in ports: slot 1 "Port 3", slot 2
+// "Built in", slots 3 to lastEthernetSlot "Ethernet"; 0 for other slots.
+int BuiltInPortSlotText(int kind, int lastEthernetSlot, CString& text);
 
 // ---- Memory card ----
 

@@ -134,33 +134,6 @@ const KindAccessor kKindAccessors[] = {
     {2, &Terminal::GetKind2Encoder},
 };
 
-// The version text forms of the terminal's edition: the parse form (one
-// digit per version part) and the prefix form.
-struct VersionForms {
-    const char* parse;
-    const char* prefix;
-};
-
-VersionForms VersionFormsOf(Terminal& t)
-{
-    if (t.HasNoRestriction())
-        return {"K%d V%1d.%1d%1d", "K%d V%d.%d"};
-    if (t.IsTalvenEdition())
-        return {"TALVEN %d V%1d.%1d%1d", "TALVEN %d V%d.%d"};
-    if (t.IsQuooEdition()) {
-        if (t.HasTouchScreen())
-            return {"B QUOO %dT V%1d.%1d%1d", "B QUOO %dT V%d.%d"};
-        return {"B QUOO %d V%1d.%1d%1d", "B QUOO %d V%d.%d"};
-    }
-    if (t.IsRwEdition())
-        return {"RW-%d V%1d.%1d%1d", "RW-%d V%d.%d"};
-    if (t.IsLsEdition())
-        return {"LS%d V%1d.%1d%1d", "LS%d V%d.%d"};
-    if (t.IsKpvEdition())
-        return {"KPV21B%d V%1d.%1d%1d", "KPV21B%d V%d.%d"};
-    return {"LX%d V%1d.%1d%1d", "LX%d V%d.%d"};
-}
-
 struct ParsedVersion {
     int model = 0;
     int major = 0;
@@ -419,7 +392,15 @@ std::unique_ptr<TransferMessage> Terminal::CreateTransferMessage() { return std:
 
 int Terminal::ChecksConnectedTerminal() const { return 0; }
 
+// The version forms are those of the current terminal's edition (edition
+// texts 20, the parse form with one digit per version part, and 21, the
+// prefix form).
 int Terminal::CompareVersion(const char* text)
+{
+    return CompareVersionWith(text, GetEditionText(20), GetEditionText(21));
+}
+
+int Terminal::CompareVersionWith(const char* text, const char* parseForm, const char* prefixForm)
 {
     if (!text)
         text = "";
@@ -428,17 +409,16 @@ int Terminal::CompareVersion(const char* text)
 
     CString own = GetVersionText();
     own.MakeUpper();
-    const VersionForms forms = VersionFormsOf(*this);
     ParsedVersion model;
-    if (!ParseVersion(own, forms.parse, model))
+    if (!parseForm || !prefixForm || !ParseVersion(own, parseForm, model))
         return 0;
 
-    const std::string prefix = CFormat(forms.prefix, model.model, model.major, model.minor);
+    const std::string prefix = CFormat(prefixForm, model.model, model.major, model.minor);
     if (strncasecmp(text, prefix.c_str(), prefix.size()) == 0)
         return 0;
 
     ParsedVersion connected;
-    if (!ParseVersion(text, forms.parse, connected) || connected.model != model.model)
+    if (!ParseVersion(text, parseForm, connected) || connected.model != model.model)
         return -1;
     if (connected.major < model.major || (connected.major == model.major && connected.minor < model.minor))
         return -1;
@@ -635,6 +615,17 @@ TObject* Terminal::CreateEncoderOnce(EncoderSlot slot, const char* className)
     if (!m_encoders[slot])
         m_encoders[slot] = CreateEncoderByClassName(className, this);
     return m_encoders[slot];
+}
+
+TDisplay* Terminal::CreateDisplayOnce(int type, int columns, int rows, int fourthValue, int width, int height,
+                                      int colorCount, int greyPalette, int secondFlag, int altColumns, int altRows)
+{
+    if (!m_pDisplay) {
+        m_pDisplay = new TDisplay(type, columns, rows, fourthValue, width, height, colorCount, greyPalette, secondFlag);
+        if (altColumns || altRows)
+            m_pDisplay->SetAltScreenSize(altColumns, altRows);
+    }
+    return m_pDisplay;
 }
 
 TerminalPainter* Terminal::AcquirePainterOnce(const char* name, TerminalPainterFactory factory)

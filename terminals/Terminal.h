@@ -492,6 +492,20 @@ protected:
             member = new T(args...);
         return member;
     }
+    // The version comparison with the given parse and prefix forms.
+    int CompareVersionWith(const char* text, const char* parseForm, const char* prefixForm);
+    // The key set, created once as a function-key set (or its variant).
+    template <class Keys = TFKey>
+    TKey* CreateKeysOnce(int first, int count, int firstCode, int option)
+    {
+        if (!m_pKeys)
+            m_pKeys = new Keys(first, count, firstCode, option);
+        return m_pKeys;
+    }
+    // The display, created once; a second text-block size other than 0 x 0
+    // is declared right after.
+    TDisplay* CreateDisplayOnce(int type, int columns, int rows, int fourthValue, int width, int height, int colorCount,
+                                int greyPalette, int secondFlag, int altColumns = 0, int altRows = 0);
     // The shared front-panel painter of that name, taken once.
     TerminalPainter* AcquirePainterOnce(const char* name, TerminalPainterFactory factory);
 

@@ -31,3 +31,11 @@ void RegisterTestEncoder(const char* className, const char* recordCode)
     RegisterEncoderFactory(
         className, [name, code](Terminal* terminal) -> TObject* { return new TestEncoder(terminal, name, code); });
 }
+
+void MakeUnknownEncodersAsTestEncoders()
+{
+    SetFallbackEncoderFactory([](const char* className, Terminal* terminal) -> TObject* {
+        const std::string name = className;
+        return new TestEncoder(terminal, name, name.size() >= 4 ? name.substr(2, 2) : std::string("??"));
+    });
+}

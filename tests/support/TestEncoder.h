@@ -30,3 +30,7 @@ private:
 // answers the given record code (the class name's first two letters after
 // "TO" when none is given).
 void RegisterTestEncoder(const char* className, const char* recordCode = nullptr);
+// Every encoder class that no factory makes is made as a test encoder of
+// that name, so a test sees which class a model names (until the next
+// process-state reset).
+void MakeUnknownEncodersAsTestEncoders();

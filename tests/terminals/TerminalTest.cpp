@@ -10,6 +10,8 @@
 #include "terminals/EncoderFactory.h"
 #include "terminals/Hardware.h"
 #include "terminals/TerminalRendering.h"
+#include "tests/support/ContentTerminal.h"
+#include "tests/support/RecordingRendering.h"
 #include "tests/support/TestEncoder.h"
 #include "tests/support/TestTerminal.h"
 
@@ -284,10 +286,11 @@ TEST(Terminal, CompareVersion)
         EXPECT_EQ(t.CompareVersion(c.connected), c.result) << c.own << " / " << c.connected;
     }
 
-    // The edition's own version form.
+    // The version forms of the current terminal's edition.
     TestTerminal talven;
     talven.edition = 1;
     talven.versionText = "TALVEN 20 V1.00";
+    CurrentTerminalGuard current(&talven);
     EXPECT_EQ(talven.CompareVersion("TALVEN 20 V1.01"), 0);
     EXPECT_EQ(talven.CompareVersion("TALVEN 20 V3.00"), 1);
     EXPECT_EQ(talven.CompareVersion("K20 V3.00"), -1);
@@ -380,47 +383,6 @@ TEST(Terminal, ColoursOfTheDisplay)
     EXPECT_EQ(t.MapForegroundColor(1), 0);
     EXPECT_EQ(t.MapForegroundColor(0), 15);
 }
-
-// A rendering that records what the models ask of it.
-class RecordingRendering : public TerminalRendering {
-public:
-    struct TextFontRequest {
-        int metrics[6];
-        int key;
-        int zoom;
-    };
-    struct FontRequest {
-        std::string file, face;
-        int charset;
-    };
-    std::vector<TextFontRequest> textFonts;
-    std::vector<FontRequest> fonts;
-    std::vector<std::string> painters;
-    int released = 0;
-    TerminalPainter* painter = reinterpret_cast<TerminalPainter*>(&released);
-
-    CTextFont* GetTextFont(int h, int w, int sx, int sy, int first, int last, int key, int zoom) override
-    {
-        textFonts.push_back({{h, w, sx, sy, first, last}, key, zoom});
-        return nullptr;
-    }
-    int HasTextFont(int key) override { return key == 441; }
-    CFont* GetFont(const char* file, const char* face, int charset) override
-    {
-        fonts.push_back({file, face, charset});
-        return nullptr;
-    }
-    TerminalPainter* GetTerminalPainter(const char* name, TerminalPainterFactory, Terminal*) override
-    {
-        painters.push_back(name);
-        return painter;
-    }
-    int ReleaseTerminalPainter(TerminalPainter* p) override
-    {
-        released += p == painter;
-        return 1;
-    }
-};
 
 TEST(Terminal, SystemAndFixedFontsAreAskedOfTheRendering)
 {
