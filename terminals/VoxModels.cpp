@@ -5,6 +5,7 @@
 #include "terminals/EncoderTable.h"
 #include "terminals/Hardware.h"
 #include "terminals/ModelRules.h"
+#include "transfer/TransferMessage.h"
 
 #include <cstring>
 
@@ -137,10 +138,7 @@ int VOX10::AcceptsStoredDriver(const DriverSelection& selection) const
 
 int VOX10::GetDefaultDriver(CString& file, CString& title, CString& family) const
 {
-    file = "cpulink";
-    title = "Melsec FX CPU";
-    family = "MelsecFXn";
-    return 1;
+    return SetFxCpuDefaultDriver(file, title, family);
 }
 
 TDisplay* VOX10::GetDisplay() { return CreateOnce(m_pDisplay, 1, 16, 1, 100, 96, 8, 2, 0, 0); }
@@ -213,6 +211,11 @@ int VOX90_100::GetKindOfRecordCode(const char* code)
     if (!code || std::strlen(code) != 2)
         return 0;
     return FindRecordCodeKind(codes, code, false);
+}
+
+std::unique_ptr<TransferMessage> VOX90_100::CreateTransferMessage()
+{
+    return std::make_unique<VOX90_TransferMessage>();
 }
 
 TDisplay* VOX90_100::GetDisplay() { return CreateOnce(m_pDisplay, 2, 30, 16, 100, 240, 128, 2, 0, 0); }

@@ -121,6 +121,7 @@ public:
     int AllowsBlockOption() const override { return 0; }
     // Two-letter codes; any other text is unknown (0).
     int GetKindOfRecordCode(const char* code) override;
+    std::unique_ptr<TransferMessage> CreateTransferMessage() override;
 
     TDisplay* GetDisplay() override;
     TFKey* GetFunctionKeys() override;
