@@ -1,7 +1,9 @@
 #include "terminals/K300BranchModels.h"
 
+#include "docmodel/DFColor.h"
 #include "platform/base/Profile.h"
 #include "terminals/Hardware.h"
+#include "tests/support/ContentTerminal.h"
 #include "tests/support/TestEncoder.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +51,40 @@ TEST(K50Model, LimitsDataTypesAndDisplay)
     EXPECT_EQ(k50.GetDisplay()->GetWidth(), 96);
     EXPECT_EQ(k50.GetDisplay()->GetHeight(), 16);
     EXPECT_EQ(k50.GetSecurityLevelField(), nullptr);
+}
+
+TEST(K50Model, KeysLedsAndColoursOfASmallTextTerminal)
+{
+    VOXK50_100 k50;
+    EXPECT_EQ(k50.GetLeds(), nullptr);
+    ASSERT_NE(k50.GetFunctionKeys(), nullptr);
+    EXPECT_EQ(k50.GetFunctionKeys()->GetFirst(), 1);
+    EXPECT_EQ(k50.GetFunctionKeys()->GetLast(), 4);
+    EXPECT_EQ(k50.IsColor(), 0);
+    EXPECT_EQ(k50.ValidateColor(DFColor(2)), 1001);
+    EXPECT_EQ(k50.GetAlarmEncoder(), nullptr);
+    WriteProfileString("General", "K100 Support Alarm", "YES"); // the K100's switch gives the K50 no alarms
+    EXPECT_EQ(k50.GetAlarmEncoder(), nullptr);
+}
+
+TEST(K50Model, VersionsCompareInTheMainEditionsFormsAlways)
+{
+    VOXK50_100 k50;
+    struct Case {
+        const char* connected;
+        int result;
+    } cases[] = {{"K50 V1.05", 0}, {"K50 V1.10", 1}, {"K50 V2.00", 1}, {"K50 V0.90", -1}, {"K100 V1.00", -1}};
+    TestTerminal talven; // a terminal of the TALVEN edition made current
+    talven.edition = 1;
+    for (Terminal* current : {static_cast<Terminal*>(&k50), static_cast<Terminal*>(&talven)}) {
+        CurrentTerminalGuard guard(current);
+        for (const Case& c : cases)
+            EXPECT_EQ(k50.CompareVersion(c.connected), c.result) << c.connected;
+    }
+    // A K-series model follows the forms of the current edition.
+    VOXK100_400 k100;
+    CurrentTerminalGuard guard(&talven);
+    EXPECT_EQ(k100.CompareVersion("K100 V5.00"), 0); // its own text does not parse in those forms
 }
 
 } // namespace
