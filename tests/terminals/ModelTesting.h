@@ -1,0 +1,65 @@
+#pragma once
+// Helpers of the model tests: every model created by id with all hidden
+// models enabled, and the encoder class a model names for an object kind.
+
+#include "drivers/DriverSelection.h"
+#include "encoders/TObject.h"
+#include "terminals/Terminal.h"
+#include "terminals/TerminalRegistry.h"
+#include "tests/support/TestEncoder.h"
+
+#include <memory>
+#include <string>
+
+inline void EnableAllModels()
+{
+    for (int f = 1; f <= TerminalRegistry::FLAG_COUNT; ++f)
+        TerminalRegistry::SetEnableFlag(f, 1);
+}
+
+// The model of an id, hidden models included.
+inline std::unique_ptr<Terminal> ModelOfId(int id)
+{
+    EnableAllModels();
+    return TerminalRegistry::CreateTerminal(id);
+}
+
+// The ids the registry creates.
+inline constexpr int kCreatedIds[] = {
+    3,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30,
+    31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54,
+    55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75,
+};
+
+// The class name of the encoder that a model gives for an object kind;
+// "none" without one. Call MakeUnknownEncodersAsTestEncoders first.
+inline std::string EncoderClassOf(Terminal& t, int kind)
+{
+    TObject* e = t.GetEncoder(kind);
+    if (!e)
+        return "none";
+    auto* te = dynamic_cast<TestEncoder*>(e);
+    return te ? te->GetClassName() : "?";
+}
+
+inline std::string EncoderClassOf(TObject* e)
+{
+    if (!e)
+        return "none";
+    auto* te = dynamic_cast<TestEncoder*>(e);
+    return te ? te->GetClassName() : "?";
+}
+
+// A stored driver selection of a legacy model id (PROFIBUS only when the id
+// has no other); the empty selection for id 0.
+inline DriverSelection LegacySelection(int id)
+{
+    for (int dp : {0, 1})
+        for (int c24 : {0, 1})
+            for (uint16_t variant : {0, 1}) {
+                DriverSelection s = FindLegacySelection(id, variant, c24, dp);
+                if (!s.IsEmpty())
+                    return s;
+            }
+    return {};
+}
