@@ -77,6 +77,11 @@ bool isGraphicDisplay(Terminal* t)
 
 DBlockContainer::DBlockContainer(int noMainBlock)
 {
+    m_constructing = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_constructing};
     EnsureSystemBlocks();
     if (noMainBlock || FindBlock(0))
         return;
@@ -89,8 +94,9 @@ DBlockContainer::DBlockContainer(int noMainBlock)
     main->m_Name.SetText(AnsiToOem(LoadResString(IDS_MAIN).view()).c_str());
     auto* text = dynamic_cast<DTextBlock*>(main);
     TDisplay* display = t ? t->GetDisplay() : nullptr;
+    // The new block holds nothing to re-flow: its width is simply set.
     if (text && display && !text->m_ScreenSize.IsSupportedByTerminal())
-        text->SetBlockWidth(unsigned(display->GetColumns()));
+        text->m_BlockWidth.SetValue(display->GetColumns());
 }
 
 DBlockContainer::~DBlockContainer() = default;
@@ -171,7 +177,8 @@ DBlock* DBlockContainer::GetOrCreateBlock(unsigned no, int graphic)
         return nullptr;
     }
     SetModified(1);
-    SetDocModified(1);
+    if (!m_constructing)
+        SetDocModified(1);
     block->ComputeSize();
     return block;
 }

@@ -68,6 +68,8 @@ private:
     int InsertSorted(DBlock* block);
     // The block that received the last header; the frames after it go in.
     DBlock* m_uploadBlock = nullptr;
+    // While the list makes its first blocks, the document does not change.
+    bool m_constructing = false;
 };
 
 // Whether n more blocks may be added to the project's blocks within the

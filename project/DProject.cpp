@@ -407,11 +407,6 @@ int DProject::GetSize() const
     return 0;
 }
 
-int DProject::RemoveUnsupported(int remove)
-{
-    return m_pBlockContainer ? m_pBlockContainer->RemoveUnsupported(remove) : 0;
-}
-
 void DProject::ComputeSize()
 {
     DBase::ComputeSize();

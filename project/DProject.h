@@ -109,8 +109,6 @@ public:
     int GetSize() const override;
     // The parts' sizes in terminal memory.
     void ComputeSize() override;
-    // The owned parts follow the terminal model (the block list so far).
-    int RemoveUnsupported(int remove) override;
     int WriteText(TextArchive& ar) override;
     int ReadText(TextArchive& ar) override;
     DBase* CreateSameType() const override { return new DProject; }

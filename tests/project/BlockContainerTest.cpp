@@ -119,7 +119,10 @@ TEST_F(BlockContainerTest, NewListHoldsMainAndTheSystemBlocks)
 
 TEST_F(BlockContainerTest, BlocksAreMadeByKindAndKeptInOrder)
 {
+    int documentChanges = 0;
+    SetDocModifiedHandler([&](int flag) { documentChanges += flag; });
     DBlockContainer list;
+    EXPECT_EQ(documentChanges, 0) << "a new list changes no document";
     EXPECT_EQ(list.GetOrCreateBlock(0, 1), nullptr) << "0 is a text block";
     EXPECT_EQ(list.GetOrCreateBlock(0, 0), list.FindBlock(0));
     EXPECT_EQ(list.GetOrCreateBlock(990, 1), list.FindBlock(990)) << "a system block whatever is asked";
@@ -133,6 +136,8 @@ TEST_F(BlockContainerTest, BlocksAreMadeByKindAndKeptInOrder)
     EXPECT_EQ(list.IndexOfBlock(5), 2);
     EXPECT_EQ(list.IndexOfBlock(6), -1);
     EXPECT_TRUE(list.IsModified());
+    EXPECT_EQ(documentChanges, 3);
+    SetDocModifiedHandler(nullptr);
 
     DGraphicBlock header;
     header.m_StatusWord.SetValue(4);
