@@ -363,12 +363,7 @@ bool DMultiLangString::UnescapeText(const char* value, int length, bool quoted, 
 
 int DMultiLangString::WriteText(TextArchive& ar, int arrayIndex) const
 {
-    // A key line cannot hold a line break: one would forge the next line.
-    CString value = GetIndexText();
-    for (char& c : value.str())
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    return ar.WriteString(GetKeyword(), value, arrayIndex);
+    return ar.WriteString(GetKeyword(), GetIndexText(), arrayIndex);
 }
 
 int DMultiLangString::ReadText(TextArchive& ar, int arrayIndex)

@@ -16,6 +16,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DMain.h"
+#include "project/DTextLibrary.h"
 #include "terminals/Terminal.h"
 #include "terminals/TerminalRegistry.h"
 
@@ -153,6 +154,7 @@ int DProject::WriteText(TextArchive& ar)
         result = result && child(GetDriverConfig(slot));
     // The tag-server link sections of the naming objects are among the kept
     // sections (the program does not read them yet).
+    result = result && child(m_pTextLibrary);
     return result && kept.End();
 }
 
@@ -255,10 +257,12 @@ int DProject::ReadText(TextArchive& ar)
     return result;
 }
 
-int DProject::AdoptsKind(int kind) const { return kind == 112; }
+int DProject::AdoptsKind(int kind) const { return kind == 112 || (kind == 105 && m_pTextLibrary); }
 
 void DProject::Adopt(int kind, DBase* child)
 {
+    if (kind == 105 && m_pTextLibrary)
+        m_pTextLibrary->CopyFrom(child);
     if (kind == 112) {
         auto* config = static_cast<DDriverConfig*>(child);
         int slot = config->GetDriverIndex();

@@ -10,6 +10,7 @@
 #include "platform/base/File.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "project/DTextLibrary.h"
 #include "terminals/Terminal.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
@@ -105,6 +106,19 @@ TEST_F(ProjectFileTest, GoldenFileLoadsAndSavesToTheSameBytes)
     EXPECT_EQ("5", Str(value));
     project->GetDriver(2)->GetConfigurationString(0, key, value);
     EXPECT_EQ("2", Str(value));
+
+    // The message library, with texts in pieces, escapes and UTF-16.
+    DTextLibrary* library = project->GetTextLibrary();
+    ASSERT_EQ(3, library->GetCount());
+    auto* pump = dynamic_cast<DTextLibraryTextLang*>(library->GetTableAt(0)->FindText(1));
+    ASSERT_NE(nullptr, pump);
+    EXPECT_EQ("Pump \"A\" \\ on\r\nsecond line", Str(pump->m_Text.GetString()));
+    auto* greek = dynamic_cast<DTextLibraryTextLang*>(library->GetTableAt(1)->FindText(1));
+    ASSERT_NE(nullptr, greek);
+    EXPECT_EQ(CStringW(u"\u0391B"), greek->m_TextW.GetValue());
+    auto* alarm = dynamic_cast<DTextLibraryText*>(library->GetTableAt(2)->FindText(3));
+    ASSERT_NE(nullptr, alarm);
+    EXPECT_EQ(73, alarm->m_Text.GetText().GetLength());
 
     EXPECT_EQ(PROJECT_SAVED, project->SaveToFile(out.string().c_str()));
     EXPECT_EQ(Golden(), ReadText(out));
