@@ -2,11 +2,11 @@
 
 #include "docmodel/ErrorRecord.h"
 
+#include "docmodel/CPageData.h"
+#include "docmodel/CPrintFormatter.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ProcessState.h"
 #include "platform/base/ResourceStrings.h"
-#include "ui/shell/CPageData.h"
-#include "ui/shell/CPrintFormatter.h"
 
 IMPLEMENT_DYNAMIC(CTestPoint, CObject)
 IMPLEMENT_DYNAMIC(CVerifyPoint, CObject)

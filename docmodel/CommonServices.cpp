@@ -2,14 +2,13 @@
 
 #include "docmodel/DBase.h"
 #include "docmodel/DDataField.h"
+#include "docmodel/DocTerminal.h"
+#include "docmodel/DocumentContext.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ProcessState.h"
 #include "platform/base/Profile.h"
 #include "platform/base/ResourceStrings.h"
-#include "project/DProject.h"
-#include "project/Globals.h"
-#include "terminals/Terminal.h"
 
 namespace {
 
@@ -136,17 +135,17 @@ int CheckBlockCountLimit(int blockCount, int n, int maxBlocks)
     return answer == IDYES ? 1 : 0;
 }
 
-int CheckProjectMemory(DProject* project, long bytes)
+int CheckProjectMemory(DocProject* project, long bytes)
 {
     if (!project)
         return 1;
-    Terminal* terminal = project->GetTerminal() ? project->GetTerminal() : GetTerminal();
+    DocTerminal* terminal = project->GetProjectTerminal() ? project->GetProjectTerminal() : GetCurrentDocTerminal();
     if (!terminal)
         return 1;
-    return CheckProjectMemorySize(project->GetSize(), bytes, terminal->GetMemorySize());
+    return CheckProjectMemorySize(project->GetProjectSize(), bytes, terminal->GetMemorySize());
 }
 
-int CheckProjectMemoryForObject(DProject* project, DBase* object)
+int CheckProjectMemoryForObject(DocProject* project, DBase* object)
 {
     return CheckProjectMemory(project, object ? object->GetSize() : 0);
 }

@@ -10,7 +10,7 @@
 
 class DBase;
 class DDataField;
-class DProject;
+class DocProject;
 
 // 1 when the 32-bit result is neither negative nor the "false" success code 1.
 int IsStrictSuccess(int32_t result);
@@ -46,10 +46,10 @@ int AreSizeWarningsDisabled();
 int CheckProjectMemorySize(long projectSize, long bytes, long memorySize);
 // CheckProjectMemorySize with the project's size and its terminal's memory
 // (1 without a project or terminal).
-int CheckProjectMemory(DProject* project, long bytes);
+int CheckProjectMemory(DocProject* project, long bytes);
 // The same for adding an object of the terminal size of object (a
 // container with its children).
-int CheckProjectMemoryForObject(DProject* project, DBase* object);
+int CheckProjectMemoryForObject(DocProject* project, DBase* object);
 // Whether n blocks more may be added to blockCount blocks when the terminal
 // holds maxBlocks (negative: no limit). n = 0 only compares and never asks;
 // otherwise 1 when the warnings are off or it fits, else the user is asked.

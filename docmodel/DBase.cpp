@@ -1,26 +1,24 @@
 #include "docmodel/DBase.h"
 
+#include "docmodel/CPageData.h"
+#include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/DFuncContainer.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/DocTerminal.h"
 #include "docmodel/DocumentContext.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/IORefRange.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/ProgressReporter.h"
 #include "docmodel/TextArchive.h"
-#include "encoders/TObject.h"
 #include "platform/base/Archive.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/File.h"
 #include "platform/base/ProcessState.h"
 #include "platform/base/ResourceStrings.h"
-#include "project/Globals.h"
-#include "terminals/Hardware.h"
-#include "terminals/Terminal.h"
-#include "ui/shell/CPageData.h"
-#include "ui/shell/CPrintFormatter.h"
+#include "platform/base/ScopeGuard.h"
 
 #include <cstring>
 #include <unordered_set>
@@ -43,13 +41,11 @@ struct ReadCacheEntry {
 };
 ReadCacheEntry g_readCache[3];
 
-DocumentContext* g_context = nullptr;
 ProgressReporter* g_progress = nullptr;
 
 void resetDocState()
 {
     DBase::ResetReadCache();
-    g_context = nullptr;
     g_progress = nullptr;
 }
 
@@ -67,15 +63,6 @@ CString fieldKey(const FieldRef& ref)
 }
 
 } // namespace
-
-DocumentContext* GetDocumentContext() { return g_context; }
-
-DocumentContext* SetDocumentContext(DocumentContext* context)
-{
-    DocumentContext* previous = g_context;
-    g_context = context;
-    return previous;
-}
 
 ProgressReporter* GetCurrentProgress() { return g_progress; }
 
@@ -275,21 +262,22 @@ int DBase::ReadFieldWith(TextArchive& ar, DBase* object, FieldEnumerator enumera
 
 int DBase::ResetUnsupportedFields(int remove, DBase* object, FieldEnumerator enumerator)
 {
-    Terminal* conversion = GetConversionTerminal();
+    DocTerminal* conversion = GetConversionDocTerminal();
     if (!remove || !conversion || !object || !enumerator)
         return 0;
     std::unique_ptr<DBase> fresh = CreateObjectByTypeId(object->GetTypeId());
     if (!fresh)
         return 0;
     const int kind = object->GetTypeId();
-    Terminal* current = GetTerminal();
-    TDisplay* display = current ? current->GetDisplay() : nullptr;
-    const bool schemeColors = display && display->GetSecondFlag();
+    DocTerminal* current = GetCurrentDocTerminal();
+    const bool schemeColors = current && current->UsesSchemeColors();
     FieldRef ref, def;
     for (int i = 0; enumerator(object, i, ref) && enumerator(fresh.get(), i, def); ++i) {
-        Terminal* previous = SetCurrentTerminal(conversion);
-        const bool byConversion = object->IsSupportedByTerminal() && ref.field->IsSupportedByTerminal();
-        SetCurrentTerminal(previous);
+        bool byConversion;
+        {
+            CurrentScope asConversion(SetCurrentDocTerminal, conversion);
+            byConversion = object->IsSupportedByTerminal() && ref.field->IsSupportedByTerminal();
+        }
         const bool byCurrent = ref.field->IsSupportedByTerminal() != 0;
         if (ref.inCompare && (!byCurrent || (!byConversion && kind != 49 && kind != 58)) &&
             !ref.field->IsEqual(*def.field))
@@ -350,10 +338,10 @@ DBase* DBase::CreateSameType() const { return CreateObjectByTypeId(GetTypeId()).
 
 void DBase::GetTypeName(CString& text) const { GetTypeDisplayName(GetTypeId(), text); }
 
-TObject* DBase::GetEncoder() const
+DocEncoder* DBase::GetEncoder() const
 {
-    Terminal* t = GetTerminal();
-    return t ? t->GetEncoder(GetTypeId()) : nullptr;
+    DocTerminal* t = GetCurrentDocTerminal();
+    return t ? t->GetObjectEncoder(GetTypeId()) : nullptr;
 }
 
 int DBase::IsSupportedByTerminal() const
@@ -449,13 +437,13 @@ int DBase::Download(TransferMessage* message)
             number = context->NextDynamicsNumber() & 0xFFFF;
     }
     m_ObjectId.SetValue(number);
-    TObject* encoder = GetEncoder();
+    DocEncoder* encoder = GetEncoder();
     if (!encoder)
         return 1;
     int result = encoder->Write(message, this) ? 1 : 0;
     if (result && m_dynamics) {
-        Terminal* t = GetTerminal();
-        if (TObject* dynEncoder = t ? t->GetEncoder(139) : nullptr)
+        DocTerminal* t = GetCurrentDocTerminal();
+        if (DocEncoder* dynEncoder = t ? t->GetObjectEncoder(139) : nullptr)
             result = dynEncoder->Write(message, m_dynamics) ? 1 : 0;
     }
     return result;
@@ -463,7 +451,7 @@ int DBase::Download(TransferMessage* message)
 
 int DBase::Upload(TransferMessage* message)
 {
-    TObject* encoder = GetEncoder();
+    DocEncoder* encoder = GetEncoder();
     if (!encoder)
         return 1;
     return encoder->Read(message, this) ? 1 : 0;
@@ -471,7 +459,7 @@ int DBase::Upload(TransferMessage* message)
 
 void DBase::ComputeSize()
 {
-    TObject* encoder = GetEncoder();
+    DocEncoder* encoder = GetEncoder();
     m_size = encoder ? encoder->GetSize(this) : 0;
     if (m_dynamics) {
         m_dynamics->ComputeSize();
@@ -532,10 +520,9 @@ int DBase::CollectBlockRefs(BlockDiagram* diagram)
 
 int DBase::ApplyColorScheme()
 {
-    Terminal* t = GetTerminal();
-    TDisplay* display = t ? t->GetDisplay() : nullptr;
+    DocTerminal* t = GetCurrentDocTerminal();
     DocumentContext* context = GetDocumentContext();
-    if (!display || !display->GetSecondFlag() || !context || !context->HasColorScheme())
+    if (!t || !t->UsesSchemeColors() || !context || !context->HasColorScheme())
         return 0;
     int result = 0;
     for (short level = 0;; ++level) {

@@ -35,11 +35,10 @@ class CPrintFormatter;
 class DBase;
 class DFuncContainer;
 class DIOValue;
+class DocEncoder;
 class DocPrintOptions;
 class IORefRange;
-class Terminal;
 class TextArchive;
-class TObject;
 class TransferMessage;
 
 // The record a field enumerator fills.
@@ -207,7 +206,7 @@ public:
 
     // The encoder of this object's kind from the current terminal; null
     // when there is no terminal or it has none for the kind.
-    TObject* GetEncoder() const;
+    DocEncoder* GetEncoder() const;
     // Field lookup by key over every class level; null when none.
     DDataField* FindField(const char* key, int arrayIndex = -1);
 

@@ -2,13 +2,13 @@
 
 #include "docmodel/ChildSections.h"
 #include "docmodel/CommonServices.h"
+#include "docmodel/CPageData.h"
+#include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ResourceStrings.h"
-#include "ui/shell/CPageData.h"
-#include "ui/shell/CPrintFormatter.h"
 
 #include <algorithm>
 #include <cstdlib>

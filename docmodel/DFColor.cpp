@@ -1,10 +1,9 @@
 #include "docmodel/DFColor.h"
 
-#include "project/Globals.h"
-#include "terminals/Terminal.h"
+#include "docmodel/DocTerminal.h"
 
 int DFColor::GetMaxColor() const
 {
-    Terminal* terminal = GetTerminal();
+    DocTerminal* terminal = GetCurrentDocTerminal();
     return terminal ? terminal->GetMaxColorIndex() : -1;
 }

@@ -1,10 +1,9 @@
 #include "docmodel/DFFixedFont.h"
 
+#include "docmodel/DocTerminal.h"
 #include "docmodel/TextArchive.h"
 #include "platform/base/Archive.h"
 #include "platform/base/CLocale.h"
-#include "project/Globals.h"
-#include "terminals/Terminal.h"
 
 #include <cstring>
 
@@ -74,7 +73,7 @@ CString DFFixedFont::GetSizeName(int n) const
 
 int DFFixedFont::CheckWithTerminal() const
 {
-    Terminal* terminal = GetTerminal();
+    DocTerminal* terminal = GetCurrentDocTerminal();
     return terminal ? terminal->ValidateFixedFont(*this) : 0;
 }
 

@@ -1,11 +1,10 @@
 #include "docmodel/DFFont.h"
 
+#include "docmodel/DocTerminal.h"
 #include "docmodel/TextArchive.h"
 #include "platform/base/Archive.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/ResourceStrings.h"
-#include "project/Globals.h"
-#include "terminals/Terminal.h"
 
 namespace {
 
@@ -13,7 +12,7 @@ constexpr unsigned IDS_RESIZABLE = 21096;
 
 int TerminalHasResizableFonts()
 {
-    Terminal* terminal = GetTerminal();
+    DocTerminal* terminal = GetCurrentDocTerminal();
     return terminal && terminal->SupportsResizableFonts() ? 1 : 0;
 }
 
@@ -40,7 +39,7 @@ void DFFont::CopyFrom(const DDataField& other)
 
 int DFFont::CheckWithTerminal() const
 {
-    Terminal* terminal = GetTerminal();
+    DocTerminal* terminal = GetCurrentDocTerminal();
     return terminal ? terminal->ValidateFont(*this) : 0;
 }
 

@@ -1,19 +1,18 @@
 #include "docmodel/DFSecurityLevel.h"
 
+#include "docmodel/DocTerminal.h"
 #include "docmodel/ErrorRecord.h"
-#include "project/Globals.h"
-#include "terminals/Terminal.h"
 
 int DFSecurityLevel::IsSupportedByTerminal() const
 {
-    Terminal* terminal = GetTerminal();
-    return terminal && terminal->GetSecurityLevelField() ? 1 : 0;
+    DocTerminal* terminal = GetCurrentDocTerminal();
+    return terminal && terminal->SupportsSecurityLevels() ? 1 : 0;
 }
 
 int DFSecurityLevel::IsInRange(int value) const
 {
-    Terminal* terminal = GetTerminal();
-    if (!terminal || !terminal->GetSecurityLevelField())
+    DocTerminal* terminal = GetCurrentDocTerminal();
+    if (!terminal || !terminal->SupportsSecurityLevels())
         return DUnsigned::IsInRange(value);
     DFSecurityLevel probe(value);
     return SetErrorCode(terminal->ValidateSecurityLevel(probe));

@@ -1,11 +1,9 @@
 #include "docmodel/DFuncContainer.h"
 
+#include "docmodel/CPrintFormatter.h"
+#include "docmodel/DocTerminal.h"
 #include "docmodel/ObjectTypeTable.h"
-#include "encoders/TObject.h"
 #include "platform/base/Archive.h"
-#include "project/Globals.h"
-#include "terminals/Terminal.h"
-#include "ui/shell/CPrintFormatter.h"
 
 IMPLEMENT_SERIAL(DFuncContainer, DContainer, 0)
 REGISTER_OBJECT_FACTORY(DFuncContainer, 139);
@@ -29,12 +27,12 @@ void DFuncContainer::ComputeSize()
     // The functions' sizes come from their encoders; their own sizes and the
     // children size are left as they are.
     m_size = 0;
-    Terminal* terminal = GetTerminal();
+    DocTerminal* terminal = GetCurrentDocTerminal();
     if (!terminal)
         return;
     for (POSITION p = m_list.GetHeadPosition(); p;) {
         auto* child = static_cast<DBase*>(m_list.GetNext(p));
-        if (TObject* encoder = terminal->GetEncoder(child->GetTypeId()))
+        if (DocEncoder* encoder = terminal->GetObjectEncoder(child->GetTypeId()))
             m_size += encoder->GetSize(child);
     }
 }

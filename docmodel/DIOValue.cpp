@@ -1,15 +1,12 @@
 #include "docmodel/DIOValue.h"
 
+#include "docmodel/DocDriver.h"
+#include "docmodel/DocTerminal.h"
+#include "docmodel/DocumentContext.h"
 #include "docmodel/TextArchive.h"
-#include "drivers/IONamingDrvInt.h"
-#include "drivers/PLCDriver.h"
 #include "platform/base/Archive.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/ResourceStrings.h"
-#include "project/DMain.h"
-#include "project/DProject.h"
-#include "project/Globals.h"
-#include "terminals/Terminal.h"
 
 namespace {
 
@@ -63,19 +60,19 @@ void DIOValue::CopyFrom(const DDataField& other)
 
 int DIOValue::GetDriverSlot(int raw) const
 {
-    DProject* project = GetProject();
+    DocProject* project = GetCurrentDocProject();
     if (m_slot == 0) {
         if (raw)
             return 0;
         return project ? project->GetCurrentController() : 1;
     }
     // Outside a project there is nothing to judge the slot against.
-    if (m_slot != 1 && project && !::GetDriver(m_slot))
+    if (m_slot != 1 && project && !GetCurrentDriver(m_slot))
         m_slot = 1;
     return m_slot;
 }
 
-PLCDriver* DIOValue::GetSlotDriver() const { return ::GetDriver(GetDriverSlot(0)); }
+DocDriver* DIOValue::GetSlotDriver() const { return GetCurrentDriver(GetDriverSlot(0)); }
 
 void DIOValue::TakeControllerSuffix()
 {
@@ -90,7 +87,7 @@ void DIOValue::SetAddress(const char* text)
         return;
     m_address = value;
     TakeControllerSuffix();
-    DProject* project = GetProject();
+    DocProject* project = GetCurrentDocProject();
     if (!(project && project->IsReceiving()))
         LookUpName();
 }
@@ -98,8 +95,8 @@ void DIOValue::SetAddress(const char* text)
 void DIOValue::LookUpName()
 {
     int slot = GetDriverSlot(0);
-    IONamingDrvInt* naming = GetIONaming(slot);
-    PLCDriver* driver = ::GetDriver(slot);
+    IONaming* naming = GetCurrentIONaming(slot);
+    DocDriver* driver = GetCurrentDriver(slot);
     if (!naming || !driver)
         return;
     CString part;
@@ -129,7 +126,7 @@ CString& DIOValue::FormatWithController(CString& out, int storage) const
             out = slot > 1 ? CString(CFormat("%s@%d", m_address.c_str(), slot)) : m_address;
         else if (slot == 8)
             out = CFormat("%s: %s", LoadResString(990).c_str(), m_address.c_str());
-        else if (slot == 1 && !::GetDriver(2))
+        else if (slot == 1 && !GetCurrentDriver(2))
             out = m_address;
         else
             out = CFormat("%s%d: %s", LoadResString(652).c_str(), slot, m_address.c_str());
@@ -213,7 +210,7 @@ int DIOValue::IsValidAddressText(const DIOValue& candidate) const
 {
     if (candidate.IsEmpty())
         return 1;
-    PLCDriver* driver = GetSlotDriver();
+    DocDriver* driver = GetSlotDriver();
     return driver && Succeeded(driver->ValidateIO(candidate.m_address)) ? 1 : 0;
 }
 
@@ -226,8 +223,8 @@ bool DIOValue::IsAlwaysRefused(uint32_t datatype) const
 
 int DIOValue::IsDatatypeSupported(uint32_t datatype) const
 {
-    PLCDriver* driver = GetSlotDriver();
-    Terminal* terminal = GetTerminal();
+    DocDriver* driver = GetSlotDriver();
+    DocTerminal* terminal = GetCurrentDocTerminal();
     if (!driver || !terminal)
         return 0;
     int byDriver = Succeeded(driver->IsDatatypeSupported(m_address, datatype)) ? 1 : 0;
@@ -280,14 +277,14 @@ int DIOValue::ConvertAddress()
 {
     if (m_address.IsEmpty())
         return 1;
-    PLCDriver* conversion = GetConversionDriver();
+    DocDriver* conversion = GetConversionDocDriver();
     if (!conversion)
         return 0;
     m_slot = GetDriverSlot(0);
     CString conventional;
     if (!Succeeded(conversion->IOToConvNotation(m_address, conventional)))
         return 0;
-    PLCDriver* driver = ::GetDriver(m_slot);
+    DocDriver* driver = GetCurrentDriver(m_slot);
     CString address;
     if (!driver || !Succeeded(driver->IOFromConvNotation(conventional, address)))
         return 0;
@@ -306,18 +303,18 @@ int DIOValue::Compare(const DIOValue& other) const
     // Two empty addresses are the same address.
     if (m_address.IsEmpty() && other.m_address.IsEmpty())
         return 0;
-    PLCDriver* driver = ::GetDriver(mine);
+    DocDriver* driver = GetCurrentDriver(mine);
     if (driver) {
         int16_t order = 0;
         if (Succeeded(driver->CmpIO(m_address, other.m_address, order)))
             return Sign(order);
     }
-    auto accepted = [](PLCDriver* d, const CString& address) {
+    auto accepted = [](DocDriver* d, const CString& address) {
         return address.IsEmpty() || (d && Succeeded(d->ValidateIO(address)));
     };
     if (accepted(driver, m_address))
         return -1;
-    if (accepted(::GetDriver(theirs), other.m_address))
+    if (accepted(GetCurrentDriver(theirs), other.m_address))
         return 1;
     return Sign(int16_t(m_address.CompareNoCase(other.m_address)));
 }
@@ -326,7 +323,7 @@ int DIOValue::Distance(const DIOValue& other) const
 {
     if (m_address.IsEmpty())
         return 0;
-    PLCDriver* driver = GetSlotDriver();
+    DocDriver* driver = GetSlotDriver();
     if (!driver)
         return 0;
     int16_t order = 1;
@@ -343,7 +340,7 @@ int DIOValue::Distance(const DIOValue& other) const
 
 DIOValue& DIOValue::Increment(DIOValue& out)
 {
-    PLCDriver* driver = GetSlotDriver();
+    DocDriver* driver = GetSlotDriver();
     CString next;
     if (!m_address.IsEmpty() && driver && Succeeded(driver->AddIO(m_address, 1, next)))
         SetAddress(next);
@@ -354,7 +351,7 @@ DIOValue& DIOValue::Increment(DIOValue& out)
 DIOValue& DIOValue::Offset(DIOValue& out, int count) const
 {
     out = *this;
-    PLCDriver* driver = GetSlotDriver();
+    DocDriver* driver = GetSlotDriver();
     CString moved;
     if (!m_address.IsEmpty() && driver && Succeeded(driver->AddIO(m_address, count, moved))) {
         CString text;
@@ -375,7 +372,7 @@ int DIOValue::SplitAddress(CString* part, int16_t* indexRegister, uint32_t* data
     int16_t& i = indexRegister ? *indexRegister : indexTemp;
     uint32_t& t = datatype ? *datatype : typeTemp;
     n = m_name;
-    PLCDriver* driver = GetSlotDriver();
+    DocDriver* driver = GetSlotDriver();
     CString split;
     uint32_t splitType = 0;
     int16_t splitIndex = 0;
@@ -394,14 +391,14 @@ int DIOValue::SplitAddress(CString* part, int16_t* indexRegister, uint32_t* data
 
 int DIOValue::SetFromParts(const char* part, int16_t indexRegister, uint32_t datatype)
 {
-    PLCDriver* driver = GetSlotDriver();
+    DocDriver* driver = GetSlotDriver();
     CString built;
     if (!driver || !Succeeded(driver->BuildIO(part, datatype, indexRegister, built)))
         built.Empty();
     SetAddress(built);
     int slot = GetDriverSlot(0);
-    IONamingDrvInt* naming = GetIONaming(slot);
-    driver = ::GetDriver(slot);
+    IONaming* naming = GetCurrentIONaming(slot);
+    driver = GetCurrentDriver(slot);
     CString newPart;
     uint32_t t = 0;
     int16_t i = 0;
@@ -417,8 +414,8 @@ int DIOValue::ParseInput(CString& text, int16_t& indexRegister, uint32_t& dataty
     if (int slot = TakeSuffix(text))
         m_slot = slot;
     int slot = GetDriverSlot(0);
-    IONamingDrvInt* naming = GetIONaming(slot);
-    PLCDriver* driver = ::GetDriver(slot);
+    IONaming* naming = GetCurrentIONaming(slot);
+    DocDriver* driver = GetCurrentDriver(slot);
 
     bool byName = false;
     CString address;
@@ -468,7 +465,7 @@ int DIOValue::SetIndexRegister(int16_t value)
     CString part;
     uint32_t type = 0;
     int16_t index = 0;
-    PLCDriver* driver = GetSlotDriver();
+    DocDriver* driver = GetSlotDriver();
     if (!SplitAddress(&part, &index, &type, nullptr) || !driver)
         return 0;
     CString built;
@@ -483,7 +480,7 @@ uint32_t DIOValue::SetDatatype(uint32_t value)
     CString part;
     uint32_t type = 0;
     int16_t index = 0;
-    PLCDriver* driver = GetSlotDriver();
+    DocDriver* driver = GetSlotDriver();
     if (!SplitAddress(&part, &index, &type, nullptr) || !driver)
         return 0;
     CString built;
@@ -503,26 +500,26 @@ bool DIOValue::HasWordDatatype() const
 
 bool DIOValue::IsDigital() const
 {
-    PLCDriver* driver = GetSlotDriver();
+    DocDriver* driver = GetSlotDriver();
     return driver && Succeeded(driver->IsDigital(m_address));
 }
 
 bool DIOValue::IsAnalog() const
 {
-    PLCDriver* driver = GetSlotDriver();
+    DocDriver* driver = GetSlotDriver();
     return driver && Succeeded(driver->IsAnalog(m_address));
 }
 
 int DIOValue::GetAddressBase() const
 {
-    PLCDriver* driver = GetSlotDriver();
+    DocDriver* driver = GetSlotDriver();
     if (!driver)
-        driver = ::GetDriver(1);
+        driver = GetCurrentDriver(1);
     return driver ? driver->AddressBase(m_address) : 0;
 }
 
 int DIOValue::GetDatatypeString(uint32_t datatype, CString& shortText, CString& name, int16_t& value) const
 {
-    PLCDriver* driver = GetSlotDriver();
+    DocDriver* driver = GetSlotDriver();
     return driver ? driver->GetDatatypeString(datatype, shortText, name, value) : 0;
 }

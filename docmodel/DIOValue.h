@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-class PLCDriver;
+class DocDriver;
 
 // Datatype codes: one bit each, shared with every driver.
 namespace IODatatype {
@@ -136,7 +136,7 @@ protected:
     // The codes refused whatever driver and terminal say.
     virtual bool IsAlwaysRefused(uint32_t datatype) const;
     // The driver of the effective slot; null when there is none.
-    PLCDriver* GetSlotDriver() const;
+    DocDriver* GetSlotDriver() const;
 
 private:
     void TakeControllerSuffix();

@@ -1,14 +1,54 @@
 #pragma once
-// What document objects ask of the current project beyond its terminal:
-// the dynamics counter of a download, the colour scheme and the project's
-// text index of multi-language texts. The project installs its
-// implementation when it becomes current; without one, objects behave as
-// without a project.
+// What document objects ask of the current project. DProject (project/)
+// implements DocProject and is held here while it is current, once for the
+// process; the typed accessors of project/DMain.h read the same value.
+//
+// DocumentContext adds the dynamics counter of a download, the colour
+// scheme and the project's text index of multi-language texts; whoever
+// installs one answers them, without one objects behave as without a
+// project.
 
 #include <cstdint>
 
 class CString;
 class CStringW;
+class DocDriver;
+class DocTerminal;
+class IONaming;
+
+class DocProject {
+public:
+    virtual ~DocProject() = default;
+    // The controller (1 or 2) that addresses without a slot refer to.
+    virtual int GetCurrentController() const = 0;
+    // Whether the project is being received from a terminal.
+    virtual int IsReceiving() const = 0;
+    // The controller driver of slot 1, 2 or 8, null for any other slot;
+    // while the project is received, slot 2 falls back to the driver of
+    // slot 1 when the project has no second driver.
+    virtual DocDriver* GetSlotDriver(int slot) const = 0;
+    virtual IONaming* GetSlotNaming(int slot) const = 0;
+    // The project's own terminal model; null before it has one.
+    virtual DocTerminal* GetProjectTerminal() const = 0;
+    virtual int GetProjectSize() const = 0;
+};
+
+// The current project; null when there is none. The setter answers the
+// previous one (DMain's SetCurrentProject is the one to call: it also
+// makes the project's terminal current).
+DocProject* GetCurrentDocProject();
+DocProject* SetCurrentDocProject(DocProject* project);
+
+// The current project's driver and I/O naming of a slot; null without a
+// project.
+DocDriver* GetCurrentDriver(int slot);
+IONaming* GetCurrentIONaming(int slot);
+
+// The driver whose notation the I/O addresses are in while the project
+// changes terminal or driver; null otherwise. The setter answers its
+// argument.
+DocDriver* GetConversionDocDriver();
+DocDriver* SetConversionDocDriver(DocDriver* driver);
 
 class DocumentContext {
 public:

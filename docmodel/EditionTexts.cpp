@@ -1,9 +1,8 @@
 #include "docmodel/EditionTexts.h"
 
+#include "docmodel/DocTerminal.h"
+#include "platform/base/ProcessState.h"
 #include "platform/base/ResourceStrings.h"
-#include "project/Globals.h"
-#include "terminals/Terminal.h"
-#include "terminals/TerminalRegistry.h"
 
 #include <cstring>
 
@@ -13,7 +12,7 @@ enum Series { OWN, TALVEN, QUOO, RW, LS, KPV, LX, SERIES_COUNT };
 
 Series currentSeries()
 {
-    Terminal* t = GetTerminal();
+    DocTerminal* t = GetCurrentDocTerminal();
     if (!t || t->HasNoRestriction())
         return OWN;
     if (t->IsTalvenEdition())
@@ -66,8 +65,15 @@ const SeriesTexts kSeries[SERIES_COUNT] = {
      "LX%d V%1d.%1d%1d", nullptr, "LX%d V%d.%d", nullptr, "TK516", "TK516-Net"},
 };
 
+int g_enableFlags[MODEL_ENABLE_FLAG_COUNT] = {};
+
+const bool registered = RegisterStateReset("docmodel.ModelEnableFlags", [] {
+    for (int& f : g_enableFlags)
+        f = 0;
+});
+
 // The catalogue: model id, string number of its display name, and the
-// hidden-model flag (of the terminal registry) that must be on, 0 for none.
+// hidden-model flag that must be on, 0 for none.
 struct CatalogueRow {
     int modelId;
     unsigned nameId;
@@ -147,7 +153,7 @@ const CatalogueRow kCatalogue[] = {
     {3, 32151, 5},
 };
 
-bool isOffered(const CatalogueRow& row) { return row.flag == 0 || TerminalRegistry::GetEnableFlag(row.flag) != 0; }
+bool isOffered(const CatalogueRow& row) { return row.flag == 0 || GetModelEnableFlag(row.flag) != 0; }
 
 // The display name with the words Portrait and Landscape in the current
 // language.
@@ -170,6 +176,20 @@ CString catalogueName(const CatalogueRow& row)
 }
 
 } // namespace
+
+void SetModelEnableFlag(int flag, int value)
+{
+    (void)registered;
+    if (flag >= 1 && flag <= MODEL_ENABLE_FLAG_COUNT)
+        g_enableFlags[flag - 1] = value;
+}
+
+int GetModelEnableFlag(int flag)
+{
+    if (flag >= 1 && flag <= MODEL_ENABLE_FLAG_COUNT)
+        return g_enableFlags[flag - 1];
+    return 0;
+}
 
 CString GetBrandString(int id)
 {
@@ -216,7 +236,7 @@ CString GetEditionText(int id)
 {
     const Series s = currentSeries();
     const SeriesTexts& t = kSeries[s];
-    const bool touch = s == QUOO && GetTerminal() && GetTerminal()->HasTouchScreen();
+    const bool touch = s == QUOO && GetCurrentDocTerminal() && GetCurrentDocTerminal()->HasTouchScreen();
     auto filter = [&](unsigned wordId, const char* ext) {
         return CString(t.filterPrefix) + LoadResString(wordId) + " (*." + ext + ")|*." + ext + "||";
     };

@@ -16,6 +16,14 @@ int IsCardTypeAllowed(const DDataField* cardType);
 // series does not define it.
 CString GetEditionText(int id);
 
+// The ten hidden-model flags (1 to 10; other numbers are ignored and read
+// as 0): a hidden model is neither offered here nor found or made by the
+// terminal registry. The application sets them once at start-up; they are
+// all 0 before that.
+enum { MODEL_ENABLE_FLAG_COUNT = 10 };
+void SetModelEnableFlag(int flag, int value);
+int GetModelEnableFlag(int flag);
+
 struct TerminalModelEntry {
     int modelId = 0;
     CString name;

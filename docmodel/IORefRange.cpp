@@ -1,12 +1,12 @@
 #include "docmodel/IORefRange.h"
 
+#include "docmodel/CPageData.h"
+#include "docmodel/CPrintFormatter.h"
 #include "docmodel/DBase.h"
-#include "drivers/IONamingDrvInt.h"
+#include "docmodel/DocDriver.h"
+#include "docmodel/DocumentContext.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/ResourceStrings.h"
-#include "project/DMain.h"
-#include "ui/shell/CPageData.h"
-#include "ui/shell/CPrintFormatter.h"
 
 #include <algorithm>
 
@@ -284,7 +284,7 @@ int IORefRange::PrintBody(CPrintFormatter* formatter)
         CString line;
         entry->FormatWithController(line, 0);
         int slot = entry->GetDriverSlot();
-        if (IONamingDrvInt* naming = GetIONaming(slot)) {
+        if (IONaming* naming = GetCurrentIONaming(slot)) {
             CString name;
             // The naming of the address's own controller is asked with the
             // address itself: no driver knows the controller suffix.

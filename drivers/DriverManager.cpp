@@ -1,5 +1,6 @@
 #include "drivers/DriverManager.h"
 
+#include "docmodel/DocTerminal.h"
 #include "drivers/PLCDriver.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ProcessState.h"
@@ -7,8 +8,6 @@
 #include "platform/base/Registry.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/base/VersionRecord.h"
-#include "terminals/Terminal.h"
-#include "terminals/TerminalRegistry.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -30,7 +29,7 @@ const char* const kDefaultCompany = "Ostrels";
 CString g_company = kDefaultCompany;
 std::vector<CString> g_driverList;
 int g_scanMark = 0;
-std::function<Terminal*()> g_currentTerminal;
+std::function<DocTerminal*()> g_currentTerminal;
 
 [[maybe_unused]] const bool g_registered = RegisterStateReset("drivers.DriverManager", [] {
     g_company = kDefaultCompany;
@@ -89,7 +88,7 @@ std::vector<CString> collectCandidates(bool firstScan)
 }
 
 // Whether a driver is kept for the terminal family (none: no filter).
-bool servesFamily(PLCDriver& driver, const Terminal* terminal)
+bool servesFamily(PLCDriver& driver, const DocTerminal* terminal)
 {
     if (!terminal)
         return true;
@@ -148,7 +147,7 @@ void SetDriverKeyCompany(const char* company) { g_company = company ? company : 
 
 CString GetDriverKeyPath() { return "Software\\" + g_company + "\\Shared Files\\HMI Drivers"; }
 
-void SetCurrentTerminalLookup(std::function<Terminal*()> lookup) { g_currentTerminal = std::move(lookup); }
+void SetCurrentTerminalLookup(std::function<DocTerminal*()> lookup) { g_currentTerminal = std::move(lookup); }
 
 CString GetDriverDirectory()
 {
@@ -168,8 +167,8 @@ void InvalidateDriverCache()
 int ScanDrivers(std::vector<CString>& list, int terminalId)
 {
     list.clear();
-    std::unique_ptr<Terminal> temporary(TerminalRegistry::CreateTerminal(terminalId));
-    const Terminal* terminal = temporary.get();
+    std::unique_ptr<DocTerminal> temporary = CreateDocTerminal(terminalId);
+    const DocTerminal* terminal = temporary.get();
     if (!terminal && g_currentTerminal)
         terminal = g_currentTerminal();
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 class PLCDriver;
-class Terminal;
+class DocTerminal;
 
 // The file name extension of driver libraries.
 inline constexpr const char* kDriverLibraryExtension = ".so";
@@ -27,7 +27,7 @@ CString GetDriverKeyPath();
 
 // The current project's terminal, asked when a scan names no model; the
 // project installs it (none: no terminal, no terminal filter).
-void SetCurrentTerminalLookup(std::function<Terminal*()> lookup);
+void SetCurrentTerminalLookup(std::function<DocTerminal*()> lookup);
 
 // Fills the list with the full paths of the usable drivers for the terminal
 // model (0: the current project's terminal, if any) and answers their number.

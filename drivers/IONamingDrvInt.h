@@ -9,23 +9,13 @@
 // kept as given, so that it survives a load and save unchanged, and no
 // tag-server section is ever written.
 
+#include "docmodel/DocDriver.h"
 #include "platform/base/CString.h"
 
 class DProject;
 class PLCDriver;
 class Terminal;
 class TextArchive;
-
-class IONaming {
-public:
-    virtual ~IONaming() = default;
-    virtual CString GetDescription() const = 0;
-    virtual int HasProject() const = 0;
-    virtual int IOToName(const char* address, CString& name) = 0;
-    virtual int NameToIO(const char* name, CString& address) = 0;
-    virtual int IOToComment(const char* address, CString& comment) = 0;
-    virtual int HasComment(const char* address) = 0;
-};
 
 class IONamingDrvInt : public IONaming {
 public:

@@ -6,6 +6,7 @@
 // buffers), and strips and restores the TSNP station prefix of I/O address
 // texts, which the drivers never see.
 
+#include "docmodel/DocDriver.h"
 #include "driverdlls/framework/LdApi.h"
 #include "platform/base/CString.h"
 
@@ -28,11 +29,11 @@ struct DriverEditionSettings {
 void SetDriverEditionSettings(const DriverEditionSettings& settings);
 const DriverEditionSettings& GetDriverEditionSettings();
 
-class PLCDriver {
+class PLCDriver : public DocDriver {
 public:
     // Loads and binds; never throws. The outcome is read with IsValid.
     explicit PLCDriver(const char* path);
-    ~PLCDriver();
+    ~PLCDriver() override;
     PLCDriver(const PLCDriver&) = delete;
     PLCDriver& operator=(const PLCDriver&) = delete;
 
@@ -84,21 +85,21 @@ public:
     int SetLanguage(uint16_t language);
     int GetLanguage(uint16_t& language);
 
-    int ValidateIO(const char* address);
-    int IOToConvNotation(const char* address, CString& text);
-    int IOFromConvNotation(const char* text, CString& address);
-    int SubtractIO(const char* address1, const char* address2, int32_t& difference);
-    int AddIO(const char* address, int32_t offset, CString& result);
-    int CmpIO(const char* address1, const char* address2, int16_t& result);
-    int IsDatatypeSupported(const char* address, uint32_t datatype);
-    int GetDatatypeString(uint32_t datatype, CString& prefix, CString& name, int16_t& number);
+    int ValidateIO(const char* address) override;
+    int IOToConvNotation(const char* address, CString& text) override;
+    int IOFromConvNotation(const char* text, CString& address) override;
+    int SubtractIO(const char* address1, const char* address2, int32_t& difference) override;
+    int AddIO(const char* address, int32_t offset, CString& result) override;
+    int CmpIO(const char* address1, const char* address2, int16_t& result) override;
+    int IsDatatypeSupported(const char* address, uint32_t datatype) override;
+    int GetDatatypeString(uint32_t datatype, CString& prefix, CString& name, int16_t& number) override;
     int GetDefaultDatatype(const char* address, uint32_t& datatype);
-    int IsDigital(const char* address);
-    int IsAnalog(const char* address);
-    int AddressBase(const char* address);
+    int IsDigital(const char* address) override;
+    int IsAnalog(const char* address) override;
+    int AddressBase(const char* address) override;
     int MaxLenAddress();
-    int SplitIO(const char* address, CString& device, uint32_t& datatype, int16_t& subIndex);
-    int BuildIO(const char* device, uint32_t datatype, int16_t subIndex, CString& address);
+    int SplitIO(const char* address, CString& device, uint32_t& datatype, int16_t& subIndex) override;
+    int BuildIO(const char* device, uint32_t datatype, int16_t subIndex, CString& address) override;
 
     int ION_IsIONamingEnabled();
     int ION_NameToIO(const char* name, CString& address);

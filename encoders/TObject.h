@@ -8,6 +8,7 @@
 // the yes/no texts, the record codes of the common enumerations, the
 // controller-driver code of the setup record and the range check of reals.
 
+#include "docmodel/DocTerminal.h"
 #include "platform/base/CString.h"
 
 #include <new>
@@ -25,19 +26,19 @@ class TransferMessage;
 // The reset datatype of an I/O address: the terminal resets the signal.
 constexpr unsigned long kResetDatatype = 0x40000;
 
-class TObject {
+class TObject : public DocEncoder {
 public:
     explicit TObject(Terminal* terminal) : m_pTerminal(terminal) {}
-    virtual ~TObject() = default;
+    ~TObject() override = default;
     TObject(const TObject&) = delete;
     TObject& operator=(const TObject&) = delete;
 
     // Appends the object's fields to the current message: 1 when every field
     // was appended, 0 when one did not fit (the caller flushes the message
     // and repeats the whole record).
-    virtual int Write(TransferMessage* message, DBase* object) = 0;
+    int Write(TransferMessage* message, DBase* object) override = 0;
     // Reads the object's fields back from a received record.
-    virtual int Read(TransferMessage* message, DBase* object) = 0;
+    int Read(TransferMessage* message, DBase* object) override = 0;
     virtual int DefaultFalseQuery(const DBase* /*object*/) { return 0; }
     // 0 for an empty address or one the controller driver of its slot
     // accepts; 1009 otherwise (also when the slot has no driver).
@@ -45,7 +46,7 @@ public:
     // Whether the model uses a document field; 1 unless a family says otherwise.
     virtual int IsFieldApplicable(const DDataField* /*field*/) { return 1; }
     // The object's size in the terminal's project memory.
-    virtual int GetSize(const DBase* /*object*/) { return 0; }
+    int GetSize(const DBase* /*object*/) override { return 0; }
     // The record code of an object; families with two codes for one kind
     // override it.
     virtual const char* GetRecordCodeOf(const DBase* /*object*/) { return GetRecordCode(); }

@@ -1,5 +1,6 @@
 #include "project/DBlock.h"
 
+#include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectTypeTable.h"
@@ -15,7 +16,6 @@
 #include "screenobjects/DKeyField.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
-#include "ui/shell/CPrintFormatter.h"
 
 IMPLEMENT_SERIAL(DBlock, DContainer, 0)
 IMPLEMENT_SERIAL(DSystemBlock, DBlock, 0)

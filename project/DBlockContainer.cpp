@@ -1,6 +1,8 @@
 #include "project/DBlockContainer.h"
 
 #include "docmodel/CommonServices.h"
+#include "docmodel/CPageData.h"
+#include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectTypeTable.h"
@@ -22,8 +24,6 @@
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
-#include "ui/shell/CPageData.h"
-#include "ui/shell/CPrintFormatter.h"
 
 #include <memory>
 

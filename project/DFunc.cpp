@@ -1,5 +1,6 @@
 #include "project/DFunc.h"
 
+#include "docmodel/CPrintFormatter.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "platform/base/Archive.h"
@@ -8,7 +9,6 @@
 #include "platform/base/ResourceStrings.h"
 #include "project/Globals.h"
 #include "terminals/Terminal.h"
-#include "ui/shell/CPrintFormatter.h"
 
 #include <cstring>
 

@@ -1,5 +1,7 @@
 #include "project/DGraphicBlock.h"
 
+#include "docmodel/CPageData.h"
+#include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectTypeTable.h"
@@ -10,8 +12,6 @@
 #include "project/Globals.h"
 #include "screenobjects/DGrBases.h"
 #include "terminals/Terminal.h"
-#include "ui/shell/CPageData.h"
-#include "ui/shell/CPrintFormatter.h"
 
 #include <list>
 

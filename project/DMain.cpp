@@ -1,8 +1,10 @@
 #include "project/DMain.h"
 
+#include "docmodel/DocumentContext.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "drivers/DriverManager.h"
 #include "drivers/IONamingDrvInt.h"
+#include "drivers/PLCDriver.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ProcessState.h"
 #include "project/DProject.h"
@@ -13,17 +15,8 @@
 namespace {
 
 DMain* g_main = nullptr;
-DProject* g_project = nullptr;
-PLCDriver* g_conversionDriver = nullptr;
 
-void resetAccessors()
-{
-    g_main = nullptr;
-    g_project = nullptr;
-    g_conversionDriver = nullptr;
-}
-
-const bool registered = RegisterStateReset("project.CurrentProject", resetAccessors);
+const bool registered = RegisterStateReset("project.Main", [] { g_main = nullptr; });
 
 TDisplay* currentDisplay()
 {
@@ -67,16 +60,19 @@ DMain* GetMain() { return g_main; }
 
 void SetMain(DMain* main) { g_main = main; }
 
+// The current project and the conversion driver are held by the document
+// layer as the interfaces it sees; every project and driver there is a
+// DProject and a PLCDriver, set through these accessors.
+
 DProject* GetProject()
 {
     (void)registered;
-    return g_project;
+    return static_cast<DProject*>(GetCurrentDocProject());
 }
 
 DProject* SetCurrentProject(DProject* project)
 {
-    DProject* previous = g_project;
-    g_project = project;
+    DProject* previous = static_cast<DProject*>(SetCurrentDocProject(project));
     // The current terminal is the current project's; the driver scan asks
     // for it when it is given no model.
     if (project) {
@@ -96,12 +92,7 @@ DBlockContainer* GetBlockContainer()
 PLCDriver* GetDriver(int slot)
 {
     DProject* project = GetProject();
-    if (!project)
-        return nullptr;
-    PLCDriver* driver = project->GetDriver(slot);
-    if (!driver && slot == 2 && project->IsReceiving())
-        driver = project->GetDriver(1);
-    return driver;
+    return project ? project->GetAddressDriver(slot) : nullptr;
 }
 
 DDriverConfig* GetDriverConfig(int slot)
@@ -144,10 +135,10 @@ int GetDisplayGrayFlag()
     return display ? display->GetSecondFlag() : 0;
 }
 
-PLCDriver* GetConversionDriver() { return g_conversionDriver; }
+PLCDriver* GetConversionDriver() { return static_cast<PLCDriver*>(GetConversionDocDriver()); }
 
 PLCDriver* SetConversionDriver(PLCDriver* driver)
 {
-    g_conversionDriver = driver;
+    SetConversionDocDriver(driver);
     return driver;
 }

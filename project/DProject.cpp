@@ -48,18 +48,6 @@ const int kSlots[3] = {1, 2, 8};
 
 bool Succeeded(int result) { return int16_t(result) > 0; }
 
-// Sets a project current for the lifetime of the guard.
-class CurrentProjectScope {
-public:
-    explicit CurrentProjectScope(DProject* project) : m_previous(SetCurrentProject(project)) {}
-    ~CurrentProjectScope() { SetCurrentProject(m_previous); }
-    CurrentProjectScope(const CurrentProjectScope&) = delete;
-    CurrentProjectScope& operator=(const CurrentProjectScope&) = delete;
-
-private:
-    DProject* m_previous;
-};
-
 } // namespace
 
 const ProgramIdentity& GetProgramIdentity()
@@ -431,6 +419,20 @@ IONamingDrvInt* DProject::GetIONaming(int slot) const
     int i = SlotIndex(slot);
     return i < 0 ? nullptr : m_pIONaming[i];
 }
+
+PLCDriver* DProject::GetAddressDriver(int slot) const
+{
+    PLCDriver* driver = GetDriver(slot);
+    if (!driver && slot == 2 && IsReceiving())
+        driver = GetDriver(1);
+    return driver;
+}
+
+DocDriver* DProject::GetSlotDriver(int slot) const { return GetAddressDriver(slot); }
+
+IONaming* DProject::GetSlotNaming(int slot) const { return GetIONaming(slot); }
+
+DocTerminal* DProject::GetProjectTerminal() const { return m_pTerminal; }
 
 Terminal* DProject::SetTerminal(::Terminal* terminal, int deleteOld)
 {

@@ -9,6 +9,7 @@
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFFont.h"
 #include "docmodel/DFKeywordTypes.h"
+#include "docmodel/DocumentContext.h"
 #include "docmodel/KeptSections.h"
 #include "drivers/DriverSelection.h"
 
@@ -42,7 +43,7 @@ enum ProjectSaveResult : int {
     PROJECT_SAVED = 1,
 };
 
-class DProject : public DBase {
+class DProject : public DBase, public DocProject {
     DECLARE_SERIAL(DProject)
 public:
 #define PNF_PROJECT_FIELD(name, base, key)                                                                             \
@@ -158,6 +159,10 @@ public:
     int SetDriverBySelection(const DriverSelection& selection, int slot);
     IONamingDrvInt* GetIONaming(int slot) const;
     DDriverConfig* GetDriverConfig(int slot) const;
+    // The driver that the addresses of a slot are in: while the project is
+    // received, slot 2 falls back to the driver of slot 1 when the project
+    // has no second driver.
+    PLCDriver* GetAddressDriver(int slot) const;
 
     // ----- owned parts (null until CreateContents)
     DTextLibrary* GetTextLibrary() const { return m_pTextLibrary; }
@@ -166,10 +171,16 @@ public:
     // ----- state
     // The controller chosen with the Controller 1/2 commands; 1 when that
     // controller has no driver.
-    int GetCurrentController() const;
+    int GetCurrentController() const override;
     void SetCurrentController(int slot) { m_currentController = slot; }
-    int IsReceiving() const { return m_receiving; }
+    int IsReceiving() const override { return m_receiving; }
     void SetReceiving(int flag) { m_receiving = flag; }
+    // What the document objects ask of the current project.
+    DocDriver* GetSlotDriver(int slot) const override;
+    IONaming* GetSlotNaming(int slot) const override;
+    DocTerminal* GetProjectTerminal() const override;
+    int GetProjectSize() const override { return GetSize(); }
+
     unsigned NextDynamicsNumber() { return m_dynamicsCounter = uint16_t(m_dynamicsCounter + 1); }
     void ResetDynamicsCounter() { m_dynamicsCounter = 0; }
     int GetIONotice() const { return m_ioNotice; }

@@ -1,5 +1,7 @@
 #include "project/DTextBlock.h"
 
+#include "docmodel/CPageData.h"
+#include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectTypeTable.h"
@@ -16,8 +18,6 @@
 #include "screenobjects/DTxStatic.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
-#include "ui/shell/CPageData.h"
-#include "ui/shell/CPrintFormatter.h"
 
 #include <algorithm>
 #include <string>

@@ -1,5 +1,6 @@
 #include "project/DTextLibrary.h"
 
+#include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectTypeTable.h"
@@ -12,7 +13,6 @@
 #include "project/Globals.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
-#include "ui/shell/CPrintFormatter.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,39 +1,18 @@
 #include "project/Globals.h"
 
-#include "platform/base/ProcessState.h"
+#include "docmodel/DocTerminal.h"
+#include "terminals/Terminal.h"
 
-namespace {
+// The values are held by the document layer as the interface it sees; every
+// terminal there is a Terminal, set through these accessors.
 
-Terminal* g_terminal = nullptr;
-Terminal* g_conversionTerminal = nullptr;
+Terminal* GetTerminal() { return static_cast<Terminal*>(GetCurrentDocTerminal()); }
 
-void resetGlobals()
-{
-    g_terminal = nullptr;
-    g_conversionTerminal = nullptr;
-}
+Terminal* SetCurrentTerminal(Terminal* terminal) { return static_cast<Terminal*>(SetCurrentDocTerminal(terminal)); }
 
-const bool registered = RegisterStateReset("project.Globals", resetGlobals);
-
-} // namespace
-
-Terminal* GetTerminal()
-{
-    (void)registered;
-    return g_terminal;
-}
-
-Terminal* SetCurrentTerminal(Terminal* terminal)
-{
-    Terminal* previous = g_terminal;
-    g_terminal = terminal;
-    return previous;
-}
-
-Terminal* GetConversionTerminal() { return g_conversionTerminal; }
+Terminal* GetConversionTerminal() { return static_cast<Terminal*>(GetConversionDocTerminal()); }
 
 Terminal* SetConversionTerminal(Terminal* terminal)
 {
-    g_conversionTerminal = terminal;
-    return terminal;
+    return static_cast<Terminal*>(SetConversionDocTerminal(terminal));
 }

@@ -15,6 +15,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
+#include "platform/base/ScopeGuard.h"
 #include "project/DMain.h"
 #include "project/DTextLibrary.h"
 #include "terminals/Terminal.h"
@@ -23,17 +24,6 @@
 #include <memory>
 
 namespace {
-
-class CurrentProjectScope {
-public:
-    explicit CurrentProjectScope(DProject* project) : m_previous(SetCurrentProject(project)) {}
-    ~CurrentProjectScope() { SetCurrentProject(m_previous); }
-    CurrentProjectScope(const CurrentProjectScope&) = delete;
-    CurrentProjectScope& operator=(const CurrentProjectScope&) = delete;
-
-private:
-    DProject* m_previous;
-};
 
 // While a file is read: the naming objects carry their loading flag and the
 // containers' size bookkeeping is off; both are put back on every exit.
@@ -64,7 +54,7 @@ private:
 
 int DProject::SaveToFile(const char* path)
 {
-    CurrentProjectScope current(this);
+    CurrentScope current(SetCurrentProject, this);
     m_SupportsLoadable.SetValue(1);
 
     const ProgramIdentity& program = GetProgramIdentity();
@@ -160,7 +150,7 @@ int DProject::WriteText(TextArchive& ar)
 
 int DProject::LoadFromFile(const char* path)
 {
-    CurrentProjectScope current(this);
+    CurrentScope current(SetCurrentProject, this);
     LoadingScope loading(this);
 
     m_ProductVersion.SetText(LoadResString(788));

@@ -1,6 +1,7 @@
 #include "screenobjects/DGrObject.h"
 
 #include "docmodel/CommonServices.h"
+#include "docmodel/CPrintFormatter.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DIOValue.h"
@@ -14,7 +15,6 @@
 #include "project/Globals.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
-#include "ui/shell/CPrintFormatter.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,6 @@
 #include "screenobjects/DKeyField.h"
 
+#include "docmodel/CPrintFormatter.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOBlock.h"
@@ -8,7 +9,6 @@
 #include "project/Globals.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
-#include "ui/shell/CPrintFormatter.h"
 
 #include <vector>
 

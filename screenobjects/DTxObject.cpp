@@ -1,10 +1,10 @@
 #include "screenobjects/DTxObject.h"
 
+#include "docmodel/CPrintFormatter.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DBlock.h"
-#include "ui/shell/CPrintFormatter.h"
 
 #include <algorithm>
 

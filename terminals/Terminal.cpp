@@ -608,6 +608,14 @@ TField* Terminal::ProvideSecurityLevelField()
     return m_pSecurityLevelField;
 }
 
+DocEncoder* Terminal::GetObjectEncoder(int kind) { return GetEncoder(kind); }
+
+int Terminal::UsesSchemeColors()
+{
+    TDisplay* display = GetDisplay();
+    return display && display->GetSecondFlag() ? 1 : 0;
+}
+
 TObject* Terminal::CreateEncoderOnce(EncoderSlot slot, const char* className)
 {
     if (slot < 0 || slot >= ENC_COUNT)

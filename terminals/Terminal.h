@@ -16,6 +16,7 @@
 // names. Only a family whose answer depends on more than the model (a program
 // setting read on every call) overrides its accessor.
 
+#include "docmodel/DocTerminal.h"
 #include "platform/base/CString.h"
 
 #include <memory>
@@ -64,7 +65,7 @@ struct TBuiltInSymbol {
     int extra = 0;
 };
 
-class Terminal {
+class Terminal : public DocTerminal {
 public:
     // The encoder families, one cached encoder each, in accessor order.
     enum EncoderSlot {
@@ -180,19 +181,19 @@ public:
     Terminal& operator=(const Terminal&) = delete;
 
     // ---- Identity and capabilities ----
-    virtual ~Terminal();
+    ~Terminal() override;
     virtual CString GetName() const;
     virtual CString GetModelName() const = 0;
     virtual int GetModelId() const = 0;
-    virtual CString GetDriverFamily() const;
+    CString GetDriverFamily() const override;
     virtual int SkipsDriverDownload() const;
     virtual int SupportsUpload() const;
     virtual int CanSetTerminalClock() const;
     virtual int CanStopDriverDownload() const;
     virtual int HasPortOption() const;
     virtual int InsertsKeyFieldByDefault() const;
-    virtual int IsDatatypeSupported(unsigned long mask) const;
-    virtual int HasTouchScreen();
+    int IsDatatypeSupported(unsigned long mask) const override;
+    int HasTouchScreen() override;
 
     // ---- Block numbers ----
     virtual int GetAlarmBlockNo() const;
@@ -212,11 +213,11 @@ public:
     virtual int AllowsBlockOption() const;
 
     // ---- Memory and record codes ----
-    virtual long GetMemorySize() const = 0;
+    long GetMemorySize() const override = 0;
     virtual long GetReservedMemory() const;
     // The record code of an object / of a kind as its encoder answers it;
     // null when the model has no encoder for the kind.
-    virtual const char* GetObjectRecordCode(const DBase* object);
+    const char* GetObjectRecordCode(const DBase* object) override;
     virtual const char* GetKindRecordCode(int kind);
     // The object kind of a received two-letter record code; 0 when unknown.
     virtual int GetKindOfRecordCode(const char* code) = 0;
@@ -238,13 +239,13 @@ public:
     // ---- Validation ----
     virtual int ValidateColor(const DFColor& color);
     // The display's colour count minus 1; -1 without a display.
-    virtual int GetMaxColorIndex();
-    virtual int ValidateSecurityLevel(const DFSecurityLevel& level);
+    int GetMaxColorIndex() override;
+    int ValidateSecurityLevel(const DFSecurityLevel& level) override;
     // 0 when the frame type is 0 or 1, else 1036.
     virtual int ValidateFrameType(const DEnumerated& frame);
     // 0 when the font's cell is one the model has (CheckFontCell), else 1037.
-    virtual int ValidateFont(const DFFont& font);
-    virtual int ValidateFixedFont(const DFFixedFont& font);
+    int ValidateFont(const DFFont& font) override;
+    int ValidateFixedFont(const DFFixedFont& font) override;
     virtual int IsColor() const;
     // Searches the built-in symbols (GetBuiltInSymbol from index 0 on) for a
     // name, without regard to case where the model's symbol encoder says so;
@@ -420,20 +421,20 @@ public:
     virtual CString GetVersionText() const;
     virtual int GetDefaultDriver(CString& file, CString& title, CString& family) const;
     virtual int AcceptsStoredDriver(const DriverSelection& selection) const;
-    virtual int SupportsDriverDownload() const;
+    int SupportsDriverDownload() const override;
     virtual int GetDefaultPortFlags(unsigned short& a, unsigned short& b, unsigned short& c, unsigned short& d) const;
     virtual int GetPortFunctionFlags(int function, int portKind);
     virtual int GetPortFunctionModes(int function, int* modes, int capacity);
     virtual int IsPortKindAvailable(int portKind);
     virtual int GetDefaultBaudRate() const;
     virtual int UsesOwnIOForm() const;
-    virtual int IsTalvenEdition() const;
-    virtual int IsQuooEdition() const;
-    virtual int IsKpvEdition() const;
-    virtual int IsLxEdition() const;
-    virtual int IsRwEdition() const;
-    virtual int IsLsEdition() const;
-    virtual int HasNoRestriction() const;
+    int IsTalvenEdition() const override;
+    int IsQuooEdition() const override;
+    int IsKpvEdition() const override;
+    int IsLxEdition() const override;
+    int IsRwEdition() const override;
+    int IsLsEdition() const override;
+    int HasNoRestriction() const override;
 
     // ---- Fonts ----
     virtual CTextFont* GetSystemFont(int screenSize, int unused, int charset);
@@ -449,7 +450,7 @@ public:
     virtual int Is600Generation() const;
     virtual int HasBuiltInDriverSlot() const;
     virtual int SupportsModemTransfer() const;
-    virtual int SupportsResizableFonts() const;
+    int SupportsResizableFonts() const override;
     virtual int SupportsResizableSymbols() const;
     virtual int SupportsDynamicBitmaps() const;
     virtual int IsPortrait() const;
@@ -469,6 +470,10 @@ public:
     static int CheckFontCell(int cellWidth, int cellHeight);
     // The encoder for an object kind code; null for a kind without one.
     TObject* GetEncoder(int kind);
+    DocEncoder* GetObjectEncoder(int kind) override;
+    // Whether the display takes object colours from the colour scheme.
+    int UsesSchemeColors() override;
+    int SupportsSecurityLevels() override { return GetSecurityLevelField() ? 1 : 0; }
     // The cached encoder of a slot (null before the model has created it).
     TObject* GetCachedEncoder(EncoderSlot slot) const { return m_encoders[slot]; }
 

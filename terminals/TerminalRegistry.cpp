@@ -3,6 +3,8 @@
 #include "terminals/ModelClasses.h"
 #include "terminals/Terminal.h"
 
+#include "docmodel/DocTerminal.h"
+#include "docmodel/EditionTexts.h"
 #include "platform/base/ProcessState.h"
 #include "platform/base/Profile.h"
 
@@ -335,24 +337,24 @@ const char* const kSwitchNames[TerminalRegistry::FLAG_COUNT] = {
     "K910WEMO",  "TALVEN30_420", "TALVEN71",   "RW-90/4", "RW-12",
 };
 
-int g_flags[TerminalRegistry::FLAG_COUNT] = {};
-
 std::map<std::string, TerminalCreateFn>& ModelFactories()
 {
     static std::map<std::string, TerminalCreateFn> factories;
     return factories;
 }
 
-const bool registered = RegisterStateReset("terminals.registry", [] {
-    for (int& f : g_flags)
-        f = 0;
-    ModelFactories().clear();
-});
+const bool registered = RegisterStateReset("terminals.registry", [] { ModelFactories().clear(); });
+
+// The document asks for models by id through its own interface.
+const bool registeredMaker = [] {
+    SetDocTerminalMaker([](int id) { return std::unique_ptr<DocTerminal>(TerminalRegistry::CreateTerminal(id)); });
+    return true;
+}();
 
 bool IsHidden(int id, bool forCreate)
 {
     for (const HiddenEntry& h : kHidden)
-        if (h.id == id && (forCreate || !h.createOnly) && g_flags[h.flag - 1] == 0)
+        if (h.id == id && (forCreate || !h.createOnly) && GetModelEnableFlag(h.flag) == 0)
             return true;
     return false;
 }
@@ -411,23 +413,14 @@ std::unique_ptr<Terminal> TerminalRegistry::CreateTerminalByName(const char* nam
     return CreateTerminal(FindIdByName(name));
 }
 
-void TerminalRegistry::SetEnableFlag(int flag, int value)
-{
-    if (flag >= 1 && flag <= FLAG_COUNT)
-        g_flags[flag - 1] = value;
-}
+void TerminalRegistry::SetEnableFlag(int flag, int value) { SetModelEnableFlag(flag, value); }
 
-int TerminalRegistry::GetEnableFlag(int flag)
-{
-    if (flag >= 1 && flag <= FLAG_COUNT)
-        return g_flags[flag - 1];
-    return 0;
-}
+int TerminalRegistry::GetEnableFlag(int flag) { return GetModelEnableFlag(flag); }
 
 void TerminalRegistry::LoadEnableFlags()
 {
     for (int i = 0; i < FLAG_COUNT; ++i)
-        g_flags[i] = IsYes(ReadHiddenModelSwitch(kSwitchNames[i])) ? 1 : 0;
+        SetModelEnableFlag(i + 1, IsYes(ReadHiddenModelSwitch(kSwitchNames[i])) ? 1 : 0);
 }
 
 bool TerminalRegistry::IsHiddenForFind(int id) { return IsHidden(id, false); }

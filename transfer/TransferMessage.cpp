@@ -1,8 +1,7 @@
 #include "transfer/TransferMessage.h"
 
+#include "docmodel/DocTerminal.h"
 #include "platform/base/CLocale.h"
-#include "project/Globals.h"
-#include "terminals/Terminal.h"
 
 #include <cstring>
 
@@ -341,7 +340,7 @@ bool TransferMessage::WriteString(const char* text) { return AppendField(text, t
 
 bool TransferMessage::WriteRecordCode(const DBase* object)
 {
-    Terminal* terminal = GetTerminal();
+    DocTerminal* terminal = GetCurrentDocTerminal();
     const char* code = terminal && object ? terminal->GetObjectRecordCode(object) : nullptr;
     return code && WriteString(code);
 }

@@ -1,6 +1,7 @@
 #include "tests/docmodel/DocObjects.h"
 
 #include "docmodel/CommonServices.h"
+#include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/DFuncContainer.h"
 #include "docmodel/TextArchive.h"
@@ -8,7 +9,6 @@
 #include "platform/base/File.h"
 #include "tests/support/RecordingEncoder.h"
 #include "tests/support/TestTerminal.h"
-#include "ui/shell/CPrintFormatter.h"
 
 #include <map>
 #include <set>

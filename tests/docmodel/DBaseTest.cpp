@@ -1,5 +1,7 @@
 #include "tests/docmodel/DocObjects.h"
 
+#include "docmodel/CPageData.h"
+#include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/DFuncContainer.h"
 #include "docmodel/DocumentContext.h"
@@ -11,8 +13,6 @@
 #include "tests/support/RecordingEncoder.h"
 #include "tests/support/RecordingTransferMessage.h"
 #include "tests/support/TestTerminal.h"
-#include "ui/shell/CPageData.h"
-#include "ui/shell/CPrintFormatter.h"
 
 #include <memory>
 #include <string>

@@ -1,5 +1,6 @@
 // The object base's walks over address fields: conversion, cross reference,
 // the verification finding for an unconnected object, and the printed lines.
+#include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/DBase.h"
 #include "docmodel/DIOValue.h"
@@ -8,7 +9,6 @@
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "tests/support/TestProject.h"
-#include "ui/shell/CPrintFormatter.h"
 
 #include <gtest/gtest.h>
 

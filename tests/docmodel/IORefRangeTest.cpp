@@ -1,9 +1,9 @@
 #include "docmodel/IORefRange.h"
+#include "docmodel/CPageData.h"
+#include "docmodel/CPrintFormatter.h"
 #include "docmodel/DBase.h"
 #include "project/DProject.h"
 #include "tests/support/TestProject.h"
-#include "ui/shell/CPageData.h"
-#include "ui/shell/CPrintFormatter.h"
 
 #include <gtest/gtest.h>
 

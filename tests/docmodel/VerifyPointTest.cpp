@@ -1,10 +1,10 @@
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/ErrorRecord.h"
 
+#include "docmodel/CPageData.h"
+#include "docmodel/CPrintFormatter.h"
 #include "platform/base/ProcessState.h"
 #include "tests/support/ScriptedUser.h"
-#include "ui/shell/CPageData.h"
-#include "ui/shell/CPrintFormatter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "project/DGraphicBlock.h"
 
+#include "docmodel/CPageData.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectTypeTable.h"
@@ -11,7 +12,6 @@
 #include "tests/support/ContentTerminal.h"
 #include "tests/support/LinePrinter.h"
 #include "tests/support/TestEncoder.h"
-#include "ui/shell/CPageData.h"
 
 #include <gtest/gtest.h>
 

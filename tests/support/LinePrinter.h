@@ -1,7 +1,7 @@
 #pragma once
 // A print formatter that keeps the drawn lines as text.
 
-#include "ui/shell/CPrintFormatter.h"
+#include "docmodel/CPrintFormatter.h"
 
 #include <algorithm>
 #include <string>

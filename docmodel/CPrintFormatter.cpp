@@ -1,9 +1,9 @@
-#include "ui/shell/CPrintFormatter.h"
+#include "docmodel/CPrintFormatter.h"
 
+#include "docmodel/CPageData.h"
 #include "docmodel/DDataField.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/ResourceStrings.h"
-#include "ui/shell/CPageData.h"
 
 #include <cctype>
 #include <cstring>

@@ -4,8 +4,8 @@
 // output began and ended, so that a later pass for one page can skip
 // straight past objects that lie elsewhere.
 
+#include "docmodel/CPrintFormatter.h"
 #include "platform/base/Object.h"
-#include "ui/shell/CPrintFormatter.h"
 
 #include <memory>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "ui/shell/CPageData.h"
-#include "ui/shell/CPrintFormatter.h"
+#include "docmodel/CPageData.h"
+#include "docmodel/CPrintFormatter.h"
 
 #include <gtest/gtest.h>
 

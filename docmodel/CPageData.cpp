@@ -1,4 +1,4 @@
-#include "ui/shell/CPageData.h"
+#include "docmodel/CPageData.h"
 
 CPageData::CPageData(const CPageData& other)
     : CObject(other), m_startPage(other.m_startPage), m_startRect(other.m_startRect), m_endPage(other.m_endPage),
