@@ -1,27 +1,119 @@
-# Helpers that keep folder CMake files to one line: a folder gets its library
-# (or test program) as soon as it has sources, without editing any list.
+# Helpers that keep the build's CMake files to a line per folder: a folder
+# gets its library (or test program) as soon as it has sources, without
+# editing any list, and sees only what the layer table lets it include.
 
-# pnf_core_library(<name> <folder>...): one OBJECT library per folder that has
-# .cpp files, all gathered into the static library <name>.
-function(pnf_core_library name)
-  set(objs)
-  foreach(folder IN LISTS ARGN)
-    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
-         ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
-    if(srcs)
-      string(REPLACE "/" "_" lib "pnf_${folder}")
-      add_library(${lib} OBJECT ${srcs})
-      target_link_libraries(${lib} PUBLIC platform)
-      list(APPEND objs $<TARGET_OBJECTS:${lib}>)
+# ---- The layer table (cmake/layers.txt) ---------------------------------------
+# Each line "folder: what it may include" becomes PNF_SEES_<folder key>.
+set(PNF_LAYER_TABLE ${PROJECT_SOURCE_DIR}/cmake/layers.txt)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PNF_LAYER_TABLE})
+set(PNF_LAYER_FOLDERS)
+file(STRINGS ${PNF_LAYER_TABLE} _pnf_lines REGEX "^[^#].*:")
+foreach(_line IN LISTS _pnf_lines)
+  string(REGEX MATCH "^([^:]+):(.*)$" _ ${_line})
+  string(STRIP "${CMAKE_MATCH_1}" _folder)
+  string(REGEX REPLACE "#.*$" "" _sees "${CMAKE_MATCH_2}")
+  separate_arguments(_sees UNIX_COMMAND "${_sees}")
+  string(MAKE_C_IDENTIFIER "${_folder}" _key)
+  set(PNF_SEES_${_key} ${_sees})
+  list(APPEND PNF_LAYER_FOLDERS ${_folder})
+endforeach()
+
+# pnf_layer_of(<var> <path>): the longest folder of the table holding path.
+function(pnf_layer_of var path)
+  set(best "")
+  foreach(folder IN LISTS PNF_LAYER_FOLDERS)
+    string(LENGTH "${folder}" len)
+    string(LENGTH "${best}" best_len)
+    if((path STREQUAL folder OR path MATCHES "^${folder}/") AND len GREATER best_len)
+      set(best ${folder})
     endif()
+  endforeach()
+  if(NOT best)
+    message(FATAL_ERROR "${path} is in no folder of ${PNF_LAYER_TABLE}")
+  endif()
+  set(${var} ${best} PARENT_SCOPE)
+endfunction()
+
+# pnf_layer_view(<target> <folder>): the target's include path becomes a
+# view of the tree that holds the folder's own layer folder and what the
+# table lets it include (symbolic links under the build tree), so that an
+# include of anything else does not compile.
+function(pnf_layer_view target folder)
+  pnf_layer_of(layer ${folder})
+  string(MAKE_C_IDENTIFIER "${layer}" key)
+  if(PNF_SEES_${key} STREQUAL "*")
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+    return()
+  endif()
+  set(view ${PROJECT_BINARY_DIR}/layers/${key})
+  get_property(made GLOBAL PROPERTY PNF_VIEW_${key})
+  if(NOT made)
+    file(REMOVE_RECURSE ${view})
+    # Shorter paths first, so that a folder seen whole hides its subfolders.
+    set(entries ${layer} ${PNF_SEES_${key}})
+    list(SORT entries)
+    set(linked)
+    foreach(entry IN LISTS entries)
+      set(covered FALSE)
+      foreach(done IN LISTS linked)
+        if(entry STREQUAL done OR entry MATCHES "^${done}/")
+          set(covered TRUE)
+        endif()
+      endforeach()
+      if(covered OR NOT EXISTS ${PROJECT_SOURCE_DIR}/${entry})
+        continue()
+      endif()
+      get_filename_component(parent ${view}/${entry} DIRECTORY)
+      file(MAKE_DIRECTORY ${parent})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${entry} ${view}/${entry} SYMBOLIC)
+      list(APPEND linked ${entry})
+    endforeach()
+    set_property(GLOBAL PROPERTY PNF_VIEW_${key} TRUE)
+  endif()
+  target_include_directories(${target} PRIVATE ${view})
+endfunction()
+
+# ---- The program's library --------------------------------------------------
+# pnf_folder(<folder> [LIBS <libraries>...]): the folder's sources (less
+# subfolders that the table names as folders of their own) as one OBJECT
+# library with the folder's view and link list; pnf_core_library gathers
+# them.
+function(pnf_folder folder)
+  cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  foreach(other IN LISTS PNF_LAYER_FOLDERS)
+    if(other MATCHES "^${folder}/")
+      list(FILTER srcs EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${other}/")
+    endif()
+  endforeach()
+  if(NOT srcs)
+    return()
+  endif()
+  string(MAKE_C_IDENTIFIER "pnf_${folder}" lib)
+  add_library(${lib} OBJECT ${srcs})
+  pnf_layer_view(${lib} ${folder})
+  target_link_libraries(${lib} PUBLIC platform ${F_LIBS})
+  set_property(GLOBAL APPEND PROPERTY PNF_CORE_FOLDER_TARGETS ${lib})
+endfunction()
+
+# pnf_core_library(<name>): every pnf_folder library in one static library,
+# so that cross-calls between folders need no link order.
+function(pnf_core_library name)
+  get_property(libs GLOBAL PROPERTY PNF_CORE_FOLDER_TARGETS)
+  set(objs)
+  set(deps)
+  foreach(lib IN LISTS libs)
+    list(APPEND objs $<TARGET_OBJECTS:${lib}>)
+    get_target_property(lib_deps ${lib} LINK_LIBRARIES)
+    list(APPEND deps ${lib_deps})
   endforeach()
   if(NOT objs)
     # No subsystem has code yet: keep the target so that app/ links.
     set(objs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
+  list(REMOVE_DUPLICATES deps)
   add_library(${name}_archive STATIC ${objs})
-  target_link_libraries(${name}_archive PUBLIC platform pnfresources
-                        PkgConfig::LZO2 PkgConfig::LIBMD ${CMAKE_DL_LIBS})
+  target_link_libraries(${name}_archive PUBLIC ${deps})
   # Linked whole: classes register themselves (object factories, models)
   # from static initializers in files that nothing else refers to, and a
   # plain static link would drop those files.
@@ -29,6 +121,7 @@ function(pnf_core_library name)
   target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_archive>")
 endfunction()
 
+# ---- Tests --------------------------------------------------------------------
 # pnf_test_program(<name> <folder> [LIBS ...]): one GoogleTest program from
 # every .cpp under tests/<folder>, registered with CTest test by test.
 function(pnf_test_program name folder)
