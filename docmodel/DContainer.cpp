@@ -9,6 +9,7 @@
 #include "docmodel/TextArchive.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ResourceStrings.h"
+#include "platform/base/ScopeGuard.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -344,19 +345,16 @@ void DContainer::Serialize(CArchive& ar)
         DeleteAll();
     DBase::Serialize(ar);
     if (ar.IsStoring()) {
+        // The children are written without their parent.
         for (POSITION p = m_list.GetHeadPosition(); p;)
             static_cast<DBase*>(m_list.GetNext(p))->SetParent(nullptr);
-        try {
-            ar.WriteCount(DWORD(m_list.GetCount()));
-            for (POSITION p = m_list.GetHeadPosition(); p;)
-                ar.WriteObject(m_list.GetNext(p));
-        } catch (...) {
+        ScopeExit reattach([this] {
             for (POSITION p = m_list.GetHeadPosition(); p;)
                 static_cast<DBase*>(m_list.GetNext(p))->SetParent(this);
-            throw;
-        }
+        });
+        ar.WriteCount(DWORD(m_list.GetCount()));
         for (POSITION p = m_list.GetHeadPosition(); p;)
-            static_cast<DBase*>(m_list.GetNext(p))->SetParent(this);
+            ar.WriteObject(m_list.GetNext(p));
         return;
     }
     const DWORD count = ar.ReadCount();

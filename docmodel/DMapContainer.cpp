@@ -9,6 +9,7 @@
 #include "platform/base/Archive.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
+#include "platform/base/ScopeGuard.h"
 
 #include <algorithm>
 
@@ -269,22 +270,19 @@ void DMapContainer::Serialize(CArchive& ar)
     DBase::Serialize(ar);
     if (ar.IsStoring()) {
         const std::vector<int> keys = GetKeys();
+        // The children are written without their parent.
         for (int key : keys)
             Lookup(key)->SetParent(nullptr);
-        try {
-            ar.WriteCount(DWORD(keys.size()));
-            for (int key : keys) {
-                DBase* child = Lookup(key);
-                ar << LONG(key) << LONG(child->GetTypeId());
-                child->Serialize(ar);
-            }
-        } catch (...) {
+        ScopeExit reattach([this, &keys] {
             for (int key : keys)
                 Lookup(key)->SetParent(this);
-            throw;
+        });
+        ar.WriteCount(DWORD(keys.size()));
+        for (int key : keys) {
+            DBase* child = Lookup(key);
+            ar << LONG(key) << LONG(child->GetTypeId());
+            child->Serialize(ar);
         }
-        for (int key : keys)
-            Lookup(key)->SetParent(this);
         return;
     }
     const DWORD count = ar.ReadCount();

@@ -4,6 +4,7 @@
 #include "docmodel/RuntimeNumbers.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/File.h"
+#include "platform/base/ScopeGuard.h"
 
 #include <cctype>
 #include <cstring>
@@ -81,15 +82,13 @@ int TextArchive::OpenMemory()
 void TextArchive::Close()
 {
     if (mode_ == Mode::writing && file_) {
-        try {
-            file_->Write(out_.data(), static_cast<unsigned>(out_.size()));
-            file_->Close();
-        } catch (...) {
+        OnScopeFailure discard([this] {
             file_->Abort();
             out_.clear();
             freeAll();
-            throw;
-        }
+        });
+        file_->Write(out_.data(), static_cast<unsigned>(out_.size()));
+        file_->Close();
         out_.clear();
         out_.shrink_to_fit();
     }

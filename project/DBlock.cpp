@@ -10,6 +10,7 @@
 #include "platform/base/CLocale.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/ResourceStrings.h"
+#include "platform/base/ScopeGuard.h"
 #include "project/DKeyContainer.h"
 #include "project/DocPrintOptions.h"
 #include "project/Globals.h"
@@ -325,16 +326,12 @@ void DBlock::Serialize(CArchive& ar)
         DBase* owned[] = {m_localKeys, m_keyField};
         for (DBase* o : owned)
             o->SetParent(nullptr);
-        try {
-            ar.WriteObject(m_localKeys);
-            ar.WriteObject(m_keyField);
-        } catch (...) {
+        ScopeExit reattach([this, &owned] {
             for (DBase* o : owned)
                 o->SetParent(this);
-            throw;
-        }
-        for (DBase* o : owned)
-            o->SetParent(this);
+        });
+        ar.WriteObject(m_localKeys);
+        ar.WriteObject(m_keyField);
         return;
     }
     CObject* keys = ar.ReadObject(RUNTIME_CLASS(DKeyContainer));

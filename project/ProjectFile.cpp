@@ -73,21 +73,19 @@ int DProject::SaveToFile(const char* path)
     m_ProductName.SetText(program.productName);
 
     TextArchive ar;
-    try {
-        ar.Open(path, false);
-        ar.WriteLine(GetEditionText(12));
-        ar.WriteLine("");
-        // A part that cannot write itself fails the save: the previous file
-        // stays as it was.
-        if (!WriteText(ar))
-            AfxThrowArchiveException(CArchiveException::genericException, path);
-        ar.Close();
-    } catch (...) {
+    OnScopeFailure restore([&] {
         ar.Abort();
         m_ProductVersion.SetText(previousVersion);
         m_ProductName.SetText(previousName);
-        throw;
-    }
+    });
+    ar.Open(path, false);
+    ar.WriteLine(GetEditionText(12));
+    ar.WriteLine("");
+    // A part that cannot write itself fails the save: the previous file
+    // stays as it was.
+    if (!WriteText(ar))
+        AfxThrowArchiveException(CArchiveException::genericException, path);
+    ar.Close();
     return PROJECT_SAVED;
 }
 

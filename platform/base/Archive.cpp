@@ -1,6 +1,7 @@
 #include "platform/base/Archive.h"
 
 #include "platform/base/File.h"
+#include "platform/base/ScopeGuard.h"
 
 #include <algorithm>
 #include <bit>
@@ -379,18 +380,14 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested)
     size_t slot = loaded_.size();
     newIndex();
     loaded_.push_back({cls, object});
-    UINT outerSchema = schema_;
+    ScopeExit restoreSchema([this, outerSchema = schema_] { schema_ = outerSchema; });
     schema_ = cls->m_wSchema;
-    try {
-        object->Serialize(*this);
-    } catch (...) {
+    OnScopeFailure dropIncomplete([this, slot, object] {
         // The object is incomplete: it is deleted, and a later reference to
         // it is a damaged index.
         loaded_[slot] = {nullptr, nullptr};
-        schema_ = outerSchema;
         delete object;
-        throw;
-    }
-    schema_ = outerSchema;
+    });
+    object->Serialize(*this);
     return object;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Two small guards for state that must be put back however a scope ends.
+// Small guards for state that must be put back however a scope ends. Their
+// actions run while an exception may be travelling: they must not throw.
 
 #include <exception>
 #include <utility>
@@ -21,9 +22,23 @@ private:
     T* m_previous;
 };
 
+// Runs an action when the scope is left, however it is left.
+//   ScopeExit reattach([&] { child->SetParent(this); });
+template <class Action>
+class ScopeExit {
+public:
+    explicit ScopeExit(Action action) : m_action(std::move(action)) {}
+    ~ScopeExit() { m_action(); }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+private:
+    Action m_action;
+};
+
 // Runs an action when the scope is left by an exception (and only then),
 // before the exception travels on.
-//   OnScopeFailure restore([&] { child->SetParent(this); });
+//   OnScopeFailure discard([&] { file.Abort(); });
 template <class Action>
 class OnScopeFailure {
 public:
