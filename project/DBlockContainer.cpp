@@ -1,5 +1,6 @@
 #include "project/DBlockContainer.h"
 
+#include "docmodel/ChildSections.h"
 #include "docmodel/CommonServices.h"
 #include "docmodel/CPageData.h"
 #include "docmodel/CPrintFormatter.h"
@@ -277,30 +278,16 @@ int DBlockContainer::GetSize() const
 
 int DBlockContainer::ReadChildren(TextArchive& ar)
 {
-    int result = 1;
-    while (result && !ar.IsEof() && ar.IsSection() && ar.IsSubSection()) {
-        const int kind = GetTypeIdFromKeyword(ar.GetSectionName());
-        std::unique_ptr<DBase> child(kind && AcceptsType(kind) ? CreateObjectByTypeId(kind) : nullptr);
-        if (!child) {
-            ar.EnterLevel();
-            while (ar.NextLine() && !(ar.IsSection() && ar.GetSectionDepth() <= ar.GetLevel())) {
-            }
-            ar.LeaveLevel();
-            continue;
-        }
-        ar.NextLine();
-        ar.EnterLevel();
-        const int ok = child->ReadText(ar);
-        ar.LeaveLevel();
-        if (!ok)
-            return 0;
-        child->ComputeSize();
-        auto* block = dynamic_cast<DBlock*>(child.get());
-        result = block && InsertSorted(block);
-        if (result)
+    return ReadChildSections(
+        ar, m_kept, [this](int kind, const CString&) { return GetChildTarget(kind); },
+        [this](std::unique_ptr<DBase> child) {
+            auto* block = dynamic_cast<DBlock*>(child.get());
+            if (!block)
+                return 0;
+            child->ComputeSize();
             child.release();
-    }
-    return result;
+            return InsertSorted(block);
+        });
 }
 
 // ----- comparison and checks

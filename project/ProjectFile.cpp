@@ -16,6 +16,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/base/ScopeGuard.h"
+#include "project/DBlockContainer.h"
 #include "project/DMain.h"
 #include "project/DTextLibrary.h"
 #include "terminals/Terminal.h"
@@ -143,6 +144,7 @@ int DProject::WriteText(TextArchive& ar)
     // The tag-server link sections of the naming objects are among the kept
     // sections (the program does not read them yet).
     result = result && child(m_pTextLibrary);
+    result = result && child(m_pBlockContainer);
     return result && kept.End();
 }
 
@@ -245,12 +247,17 @@ int DProject::ReadText(TextArchive& ar)
     return result;
 }
 
-int DProject::AdoptsKind(int kind) const { return kind == 112 || (kind == 105 && m_pTextLibrary); }
+int DProject::AdoptsKind(int kind) const
+{
+    return kind == 112 || (kind == 105 && m_pTextLibrary) || (kind == 21 && m_pBlockContainer);
+}
 
 void DProject::Adopt(int kind, DBase* child)
 {
     if (kind == 105 && m_pTextLibrary)
         m_pTextLibrary->CopyFrom(child);
+    if (kind == 21 && m_pBlockContainer)
+        m_pBlockContainer->CopyFrom(child);
     if (kind == 112) {
         auto* config = static_cast<DDriverConfig*>(child);
         int slot = config->GetDriverIndex();

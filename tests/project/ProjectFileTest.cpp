@@ -8,10 +8,14 @@
 #include "drivers/PLCDriver.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/File.h"
+#include "project/DBlockContainer.h"
 #include "project/DMain.h"
+#include "project/DocPrintOptions.h"
 #include "project/DProject.h"
+#include "project/DTextBlock.h"
 #include "project/DTextLibrary.h"
 #include "terminals/Terminal.h"
+#include "tests/support/LinePrinter.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
 
@@ -122,6 +126,43 @@ TEST_F(ProjectFileTest, GoldenFileLoadsAndSavesToTheSameBytes)
 
     EXPECT_EQ(PROJECT_SAVED, project->SaveToFile(out.string().c_str()));
     EXPECT_EQ(Golden(), ReadText(out));
+}
+
+// Text and graphic blocks: static strings and characters (quotes and line
+// breaks escaped, a long text on two lines), the end mark, an unwrapped
+// block, and objects whose classes the program does not have yet.
+TEST_F(ProjectFileTest, BlocksLoadAndSaveToTheSameBytes)
+{
+    const std::string text = ReadText(fs::path(PNF_FIXTURE_DIR) / "project" / "blocks.zpa");
+    fs::path in = File("in.zpa"), out = File("out.zpa");
+    WriteText(in, text);
+    user_.Answer(IDOK); // parts this version cannot edit
+    auto project = Load(in);
+    DBlockContainer* blocks = project->GetBlockContainer();
+    ASSERT_NE(nullptr, blocks);
+    auto* main = dynamic_cast<DTextBlock*>(blocks->FindBlock(0));
+    ASSERT_NE(nullptr, main);
+    EXPECT_EQ(40u, main->GetBlockWidth());
+    EXPECT_EQ(4, main->GetCount());
+    auto* lines = dynamic_cast<DTextBlock*>(blocks->FindBlock(5));
+    ASSERT_NE(nullptr, lines);
+    EXPECT_EQ(3u, lines->GetLastRow());
+    ASSERT_NE(nullptr, blocks->FindBlock(7));
+    EXPECT_TRUE(blocks->FindBlock(7)->IsGraphicBlock());
+    EXPECT_EQ(3, blocks->FindBlock(7)->m_StatusWord.GetValue());
+
+    ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(out.string().c_str()));
+    EXPECT_EQ(text, ReadText(out));
+
+    // The block list of the documentation.
+    DocPrintOptions options;
+    LinePrinter printer;
+    SetCurrentProject(project.get());
+    EXPECT_TRUE(blocks->PrintContents(&printer, nullptr, &options));
+    SetCurrentProject(nullptr);
+    for (const char* line : {"Block list", "\t  0\tText\tMain", "\t  5\tText\tLines", "\t  7\tGraphic\tPumps",
+                             "\t999\tSystem\tFunction keys"})
+        EXPECT_TRUE(printer.Has(line)) << line;
 }
 
 TEST_F(ProjectFileTest, SaveLoadSaveIsByteIdentical)

@@ -1,5 +1,7 @@
 #include "tests/support/TestProject.h"
 
+#include "tests/support/ContentTerminal.h"
+
 #include "drivers/DriverManager.h"
 #include "platform/base/Registry.h"
 #include "project/DMain.h"
@@ -17,6 +19,13 @@ namespace fs = std::filesystem;
 ProjectTestTerminal::ProjectTestTerminal(int id)
 {
     modelId = id;
+    // The base family's block and key-field encoders (empty records).
+    ContentTerminal::RegisterEncoders();
+    SetEncoderClass(ENC_Block, "TOBlock");
+    SetEncoderClass(ENC_GraphicBlock, "TOGraphicBlock");
+    SetEncoderClass(ENC_TextBlock, "TOTextBlock");
+    SetEncoderClass(ENC_SystemBlock, "TOSystemBlock");
+    SetEncoderClass(ENC_KeyField, "TOKeyField");
     if (graphicDisplay)
         SetDisplay(new TDisplay(TDisplay::TYPE_GRAPHIC, 40, 16, 0, 320, 240, 16, 0, 0));
     else
