@@ -5,6 +5,7 @@
 #include "docmodel/TextArchive.h"
 #include "platform/base/Archive.h"
 #include "platform/base/CLocale.h"
+#include "platform/base/File.h"
 #include "screenobjects/DTxStatic.h"
 #include "tests/support/LinePrinter.h"
 #include "tests/support/ScriptedUser.h"
@@ -440,4 +441,27 @@ TEST_F(TextBlockTest, PrintOutShowsTheRows)
     EXPECT_TRUE(b.PrintContents(&printer, nullptr, nullptr));
     EXPECT_TRUE(printer.Has("\t  1|Hello")) << ::testing::PrintToString(printer.lines);
     EXPECT_TRUE(printer.Has("\t  2|  World"));
+}
+
+TEST_F(TextBlockTest, BinaryFormCarriesFieldsAndObjectsAndDropsOverlaps)
+{
+    DTextBlock& b = Block(40, {S("Hello", 0, 2), S("lap", 0, 4), C('!', 1, 0)});
+    b.m_ScreenSize.SetValue(DFScreenSize::Size4x20);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        user.Answer(IDOK); // the overlap found after storing
+        b.Serialize(ar);
+    }
+    file.SeekToBegin();
+    DTextBlock back;
+    {
+        CArchive ar(&file, CArchive::load);
+        user.Answer(IDOK);
+        back.Serialize(ar);
+    }
+    EXPECT_EQ(back.GetNo(), 3u);
+    EXPECT_EQ(back.GetBlockWidth(), 40u);
+    EXPECT_EQ(back.m_ScreenSize.GetValue(), DFScreenSize::Size4x20);
+    EXPECT_EQ(layout(back), (std::vector<std::string>{"Hello@0,2", "'!'@1,0"}));
 }
