@@ -1,0 +1,110 @@
+#include "tests/support/GraphicTerminal.h"
+
+#include "docmodel/DFColor.h"
+#include "docmodel/DFFont.h"
+#include "encoders/TOGrTrend.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "terminals/EncoderFactory.h"
+#include "terminals/Hardware.h"
+#include "terminals/TerminalRegistry.h"
+#include "tests/support/ContentTerminal.h"
+
+#include <string>
+
+namespace {
+
+const char* const kSizes[] = {"5x5", "6x8", "8x8", "8x16", "12x16", "16x8", "16x16", "32x32"};
+
+// A trend encoder that only answers its curve count.
+struct CurveCountTrend : TOGrTrend {
+    CurveCountTrend(Terminal* t, int curves) : TOGrTrend(t), curves(curves) {}
+    int Write(TransferMessage*, DBase*) override { return 1; }
+    int Read(TransferMessage*, DBase*) override { return 1; }
+    int GetChannelCount() override { return curves; }
+    int curves;
+};
+
+} // namespace
+
+GraphicTerminal::GraphicTerminal()
+    : ProjectTestTerminal(27), m_color(options.color), m_inset(options.inset), m_resizable(options.resizableFonts)
+{
+    SetDisplay(new TDisplay(TDisplay::TYPE_GRAPHIC, 40, 16, 0, 320, 240, 16, 0, 0));
+    ContentTerminal::RegisterEncoders();
+    SetEncoderClass(ENC_GrDynText, "TOGrDynText");
+    SetEncoderClass(ENC_GrDynFontFreeSize, "TOGrDynFontFreeSize");
+    const std::string family = options.family;
+    const std::string barFamily = family == "_K700_610" ? "_K700" : family == "_K300_610" ? "_K300" : family;
+    const std::string bar = "TOGrAnaBar" + barFamily;
+    const std::string text = "TOGrStaticText" + family;
+    if (family != "none") {
+        SetEncoderClass(ENC_GrAnaBar, bar.c_str());
+        SetEncoderClass(ENC_GrStaticText, text.c_str());
+    }
+    if (options.analogFill)
+        SetEncoderClass(ENC_GrAnaFill, "TOGrAnaFill");
+    if (options.functions) {
+        SetEncoderClass(ENC_FuncContainer, "TOFuncContainer");
+        SetEncoderClass(ENC_Event, "TOEvent");
+        SetEncoderClass(ENC_DigitalProperty, "TODigitalProperty");
+        SetEncoderClass(ENC_AnalogProperty, "TOAnalogProperty");
+    }
+    if (options.trendCurves > 0) {
+        const int curves = options.trendCurves;
+        RegisterEncoderFactory("TOGrTrend_Curves",
+                               [curves](Terminal* t) -> TObject* { return new CurveCountTrend(t, curves); });
+        SetEncoderClass(ENC_GrTrend, "TOGrTrend_Curves");
+    }
+}
+
+int GraphicTerminal::ValidateColor(const DFColor& color)
+{
+    if (!IsColor())
+        return 1001;
+    return color.GetValue() < GetDisplay()->GetColorCount() ? 0 : 1034;
+}
+
+int GraphicTerminal::ValidateFrameType(const DEnumerated& frame)
+{
+    const int value = frame.GetValue();
+    return value >= 0 && value <= (m_inset ? 2 : 1) ? 0 : 1036;
+}
+
+int GraphicTerminal::GetFontCode(const DFFont& font)
+{
+    for (int i = 0; i < int(std::size(kSizes)); ++i)
+        if (font.GetSizeText() == kSizes[i])
+            return i;
+    return 0;
+}
+
+int GraphicTerminal::GetFontSizeText(int code, CString& text)
+{
+    if (code < 0 || code >= int(std::size(kSizes)))
+        return 0;
+    text = kSizes[code];
+    return 1;
+}
+
+GraphicProject::GraphicProject(GraphicTerminal::Options options)
+{
+    GraphicTerminal::options = options;
+    ProjectTestTerminal::graphicDisplay = 1;
+    TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(TestProjectEnvironment::kTerminalId),
+                                         []() -> std::unique_ptr<Terminal> {
+                                             return std::make_unique<GraphicTerminal>();
+                                         });
+    m_project = m_env.NewProject();
+}
+
+GraphicProject::~GraphicProject()
+{
+    SetCurrentProject(nullptr);
+    m_project.reset();
+}
+
+GraphicTerminal* GraphicProject::GetTerminal() const
+{
+    return m_project ? dynamic_cast<GraphicTerminal*>(m_project->GetTerminal()) : nullptr;
+}
