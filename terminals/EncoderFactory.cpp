@@ -1,6 +1,7 @@
 #include "terminals/EncoderFactory.h"
 
 #include "encoders/TObject.h"
+#include "encoders/TOFunctions.h"
 #include "encoders/TOGrObject.h"
 #include "platform/base/ProcessState.h"
 
@@ -22,6 +23,10 @@ struct FieldEntry {
 // The factories of the encoder classes built into the program.
 const EncoderEntry kBuiltInEncoders[] = {
     {"TOGrDynFontFreeSize", &CreateEncoder<TOGrDynFontFreeSize>},
+    {"TOFuncContainer", &CreateEncoder<TOFuncContainer>},
+    {"TOEvent", &CreateEncoder<TOEvent>},
+    {"TODigitalProperty", &CreateEncoder<TODigitalProperty>},
+    {"TOAnalogProperty", &CreateEncoder<TOAnalogProperty>},
 };
 
 const FieldEntry kBuiltInFields[] = {

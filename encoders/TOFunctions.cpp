@@ -1,0 +1,207 @@
+#include "encoders/TOFunctions.h"
+
+#include "docmodel/DFuncContainer.h"
+#include "project/DFunc.h"
+#include "project/DProp.h"
+#include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
+
+#include <cstring>
+
+namespace {
+
+// The per-object overheads of the terminal.
+int overheads(Terminal* t) { return t->GetObjectOverheadA() + t->GetObjectOverheadB(); }
+
+// A text's room: its length and the given extra, or nothing when empty.
+int textRoom(const CString& text, int extra) { return text.IsEmpty() ? 0 : text.GetLength() + extra; }
+
+int nameRoom(const CString& name) { return name.IsEmpty() ? 1 : name.GetLength() + 4; }
+
+int ioRoom(Terminal* t, const DIOValue& io) { return io.IsEmpty() ? 3 : t->GetIORefSize() + 4; }
+
+void assignAddress(DIOValue& io, const CString& text)
+{
+    CString assigned;
+    io.AssignText(assigned, TextToIOAddress(text));
+}
+
+} // namespace
+
+// ----- TOFuncContainer
+
+int TOFuncContainer::Write(TransferMessage* message, DBase* object)
+{
+    auto* container = dynamic_cast<DFuncContainer*>(object);
+    if (!container)
+        return 0;
+    // The number the owner's download gave it just before.
+    DBase* owner = container->GetParent();
+    const int number = owner ? owner->m_ObjectId.GetValue() : 0;
+    container->m_ObjectId.SetValue(number);
+    int result = 1;
+    POSITION position = nullptr;
+    for (DBase* function = container->GetFirst(position); function; function = container->GetNext(position)) {
+        function->m_ObjectId.SetValue(number);
+        if (TObject* encoder = GetTerminal()->GetEncoder(function->GetTypeId()))
+            result = encoder->Write(message, function) && result;
+    }
+    return result;
+}
+
+// ----- TOFunction
+
+int TOFunction::Write(TransferMessage* message, DBase* function)
+{
+    return message->WriteRecordEnd() && message->WriteString(GetRecordCode()) && WriteFields(message, function) ? 1
+                                                                                                                : 0;
+}
+
+int TOFunction::Read(TransferMessage* message, DBase* function) { return ReadFields(message, function); }
+
+// ----- TOEvent
+
+int TOEvent::GetSize(const DBase* object)
+{
+    auto* e = dynamic_cast<const DEvent*>(object);
+    if (!e)
+        return 0;
+    Terminal* t = GetTerminal();
+    int size = (e->m_EventName.GetString().IsEmpty() ? 1 : e->m_EventName.GetString().GetLength() + 4) +
+               textRoom(e->m_ConditionValue.GetString(), 3) +
+               (e->m_Action.GetString().IsEmpty() ? 3 : e->m_Action.GetString().GetLength() + 6) +
+               textRoom(e->m_Parameter.GetString(), 3) + textRoom(e->m_Parameter2.GetString(), 3) + overheads(t);
+    const bool ownDynamics = e->GetDynamics() && e->GetDynamics()->GetCount() > 0;
+    return size + (t->GetDigitalPropertyEncoder() && ownDynamics ? 4 : 1);
+}
+
+int TOEvent::WriteFields(TransferMessage* m, DBase* function)
+{
+    auto* e = dynamic_cast<DEvent*>(function);
+    if (!e)
+        return 0;
+    if (!m->WriteString(e->m_EventName.GetString()) || !m->WriteString(e->m_ConditionValue.GetString()) ||
+        !m->WriteUInt(uint32_t(e->m_ObjectId.GetValue())))
+        return 0;
+    if (e->IsMacroAction())
+        return m->WriteString(CString("MACRO") + e->m_Parameter2.GetString()) && m->WriteInt(0) && m->WriteInt(0);
+    const CString fourth = e->IsIOAction() ? IOAddressToText(e->m_IO) : e->m_Parameter.GetString();
+    return m->WriteString(e->m_Action.GetString()) && m->WriteString(fourth) &&
+           m->WriteString(e->m_Parameter2.GetString());
+}
+
+int TOEvent::ReadFields(TransferMessage* m, DBase* function)
+{
+    auto* e = dynamic_cast<DEvent*>(function);
+    if (!e)
+        return 0;
+    CString text;
+    m->ReadString(text);
+    e->m_EventName.SetText(text);
+    text.Empty();
+    m->ReadString(text);
+    e->m_ConditionValue.SetText(text);
+    uint32_t number = 0;
+    m->ReadUInt(number);
+    e->m_ObjectId.SetValue(int(number));
+    CString action, sixth, seventh;
+    m->ReadString(action);
+    m->ReadString(sixth);
+    m->ReadString(seventh);
+    if (std::strncmp(action.c_str(), "MACRO", 5) == 0) {
+        e->SetMacroAction();
+        e->m_Parameter.SetText(sixth);
+        e->m_Parameter2.SetText(action.Mid(5));
+        return 1;
+    }
+    e->m_Action.SetText(action);
+    if (e->IsIOAction())
+        assignAddress(e->m_IO, sixth);
+    else
+        e->m_Parameter.SetText(sixth);
+    e->m_Parameter2.SetText(seventh);
+    return 1;
+}
+
+// ----- TODigitalProperty
+
+int TODigitalProperty::GetSize(const DBase* object)
+{
+    auto* p = dynamic_cast<const DDigProp*>(object);
+    if (!p)
+        return 0;
+    Terminal* t = GetTerminal();
+    return nameRoom(p->m_PropertyName.GetString()) + ioRoom(t, p->m_IO) + textRoom(p->m_OffValue.GetString(), 3) +
+           textRoom(p->m_OnValue.GetString(), 3) + overheads(t) + 1;
+}
+
+int TODigitalProperty::WriteFields(TransferMessage* m, DBase* function)
+{
+    auto* p = dynamic_cast<DDigProp*>(function);
+    return p && m->WriteString(IOAddressToText(p->m_IO)) && m->WriteUInt(uint32_t(p->m_ObjectId.GetValue())) &&
+                   m->WriteString(p->m_PropertyName.GetString()) && m->WriteString(p->m_OffValue.GetString()) &&
+                   m->WriteString(p->m_OnValue.GetString())
+               ? 1
+               : 0;
+}
+
+int TODigitalProperty::ReadFields(TransferMessage* m, DBase* function)
+{
+    auto* p = dynamic_cast<DDigProp*>(function);
+    if (!p)
+        return 0;
+    CString text;
+    m->ReadString(text);
+    assignAddress(p->m_IO, text);
+    uint32_t number = 0;
+    m->ReadUInt(number);
+    p->m_ObjectId.SetValue(int(number));
+    for (DString* field : {static_cast<DString*>(&p->m_PropertyName), static_cast<DString*>(&p->m_OffValue),
+                           static_cast<DString*>(&p->m_OnValue)}) {
+        text.Empty();
+        m->ReadString(text);
+        field->SetText(text);
+    }
+    return 1;
+}
+
+// ----- TOAnalogProperty
+
+int TOAnalogProperty::GetSize(const DBase* object)
+{
+    auto* p = dynamic_cast<const DAnaProp*>(object);
+    if (!p)
+        return 0;
+    Terminal* t = GetTerminal();
+    const int size = nameRoom(p->m_PropertyName.GetString()) + ioRoom(t, p->m_IO) + overheads(t) + 4;
+    return p->m_Length.GetValue() == 0 ? size - 3 : size;
+}
+
+int TOAnalogProperty::WriteFields(TransferMessage* m, DBase* function)
+{
+    auto* p = dynamic_cast<DAnaProp*>(function);
+    return p && m->WriteString(IOAddressToText(p->m_IO)) && m->WriteUInt(uint32_t(p->m_ObjectId.GetValue())) &&
+                   m->WriteString(p->m_PropertyName.GetString()) && m->WriteInt(p->m_Length.GetValue())
+               ? 1
+               : 0;
+}
+
+int TOAnalogProperty::ReadFields(TransferMessage* m, DBase* function)
+{
+    auto* p = dynamic_cast<DAnaProp*>(function);
+    if (!p)
+        return 0;
+    CString text;
+    m->ReadString(text);
+    assignAddress(p->m_IO, text);
+    uint32_t number = 0;
+    m->ReadUInt(number);
+    p->m_ObjectId.SetValue(int(number));
+    text.Empty();
+    m->ReadString(text);
+    p->m_PropertyName.SetText(text);
+    number = 0;
+    m->ReadUInt(number);
+    p->m_Length.SetValue(int(number));
+    return 1;
+}
