@@ -253,6 +253,11 @@ public:
         base::CopyFrom(source);                                                                                        \
         DBase::CopyFieldsWith(this, source, &cls::EnumFields);                                                         \
     }                                                                                                                  \
+    IMPLEMENT_FIELD_LEVEL_EXCEPT_COPY(cls, base)
+
+// The level's comparison, text lines and binary form, for a class that
+// copies in its own way.
+#define IMPLEMENT_FIELD_LEVEL_EXCEPT_COPY(cls, base)                                                                   \
     int cls::IsEqual(const DBase* other)                                                                               \
     {                                                                                                                  \
         int result = base::IsEqual(other);                                                                             \

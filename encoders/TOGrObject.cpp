@@ -1,6 +1,8 @@
 #include "encoders/TOGrObject.h"
 
 #include "docmodel/DDataField.h"
+#include "docmodel/DFFont.h"
+#include "terminals/Terminal.h"
 
 #include <cmath>
 
@@ -30,4 +32,18 @@ int TOGrObject::CheckScaleRange(const DDouble& division, const DDouble& tic, con
     else if (result != 0)
         offending = &tic;
     return result;
+}
+
+int TOGrObject::GetFontNumber(const DFFont& font) const
+{
+    Terminal* t = GetTerminal();
+    return t ? t->GetFontCode(font) : 0;
+}
+
+void TOGrObject::SetFontNumber(DFFont& font, int number) const
+{
+    Terminal* t = GetTerminal();
+    CString size;
+    if (t && t->GetFontSizeText(number, size) && !size.IsEmpty())
+        font.SetSize(size);
 }

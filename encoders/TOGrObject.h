@@ -25,6 +25,12 @@ public:
     // display's width or height in pixels.
     static int CheckScaleRange(const DDouble& division, const DDouble& tic, const DDouble& first, const DDouble& second,
                                const DDataField*& offending, int maxCount);
+
+    // The model's number of a font in a download record, and the font set
+    // back from a received number (a number the model does not know
+    // changes nothing).
+    int GetFontNumber(const DFFont& font) const;
+    void SetFontNumber(DFFont& font, int number) const;
 };
 
 // The font of the free-size dynamic objects: unsupported on every model,

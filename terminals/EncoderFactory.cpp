@@ -2,6 +2,8 @@
 
 #include "encoders/TObject.h"
 #include "encoders/TOFunctions.h"
+#include "encoders/TOGrAnaBar.h"
+#include "encoders/TOGrFill.h"
 #include "encoders/TOGrObject.h"
 #include "platform/base/ProcessState.h"
 
@@ -23,6 +25,10 @@ struct FieldEntry {
 // The factories of the encoder classes built into the program.
 const EncoderEntry kBuiltInEncoders[] = {
     {"TOGrDynFontFreeSize", &CreateEncoder<TOGrDynFontFreeSize>},
+    {"TOGrAnaBar", &CreateEncoder<TOGrAnaBar>},
+    {"TOGrAnaBar_K700", &CreateEncoder<TOGrAnaBar_K700>},
+    {"TOGrAnaBar_K300", &CreateEncoder<TOGrAnaBar_K300>},
+    {"TOGrAnaFill", &CreateEncoder<TOGrAnaFill>},
     {"TOFuncContainer", &CreateEncoder<TOFuncContainer>},
     {"TOEvent", &CreateEncoder<TOEvent>},
     {"TODigitalProperty", &CreateEncoder<TODigitalProperty>},

@@ -1,0 +1,520 @@
+#include "encoders/TOGrAnaBar.h"
+
+#include "docmodel/DFuncContainer.h"
+#include "platform/base/CLocale.h"
+#include "project/DMain.h"
+#include "project/Globals.h"
+#include "screenobjects/DGrAnaBar.h"
+#include "terminals/Hardware.h"
+#include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+bool failed(int code) { return code != 0 && code != 1001; }
+
+bool isUpOrDown(int direction) { return direction == DGrAnaBar::Up || direction == DGrAnaBar::Down; }
+
+// Reads the next number; false when the field is missing. empty tells
+// whether it arrived empty.
+bool readNumber(TransferMessage* message, int& value, bool& empty)
+{
+    uint32_t v = 0;
+    if (!message->ReadUInt(v))
+        return false;
+    empty = message->LastFieldEmpty();
+    value = int(v);
+    return true;
+}
+
+// The K-series readers keep the object's value for a missing or empty field.
+struct KeepingReader {
+    TransferMessage* message;
+    bool Number(int& value)
+    {
+        int v = 0;
+        bool empty = true;
+        if (!readNumber(message, v, empty) || empty)
+            return false;
+        value = v;
+        return true;
+    }
+    bool Real(double& value)
+    {
+        double v = 0.0;
+        if (!message->ReadDouble(v) || message->LastFieldEmpty())
+            return false;
+        value = v;
+        return true;
+    }
+    bool Text(CString& value)
+    {
+        CString v;
+        if (!message->ReadString(v) || message->LastFieldEmpty())
+            return false;
+        value = v;
+        return true;
+    }
+};
+
+} // namespace
+
+TOGrAnaBar* GetCurrentAnaBarEncoder()
+{
+    Terminal* t = GetTerminal();
+    return t ? dynamic_cast<TOGrAnaBar*>(t->GetGrAnaBarEncoder()) : nullptr;
+}
+
+// ----- TOGrAnaBar: record
+
+int TOGrAnaBar::Write(TransferMessage* message, DBase* object)
+{
+    auto* bar = dynamic_cast<DGrAnaBar*>(object);
+    return bar ? WriteRecord(message, bar) : 0;
+}
+
+int TOGrAnaBar::Read(TransferMessage* message, DBase* object)
+{
+    auto* bar = dynamic_cast<DGrAnaBar*>(object);
+    return bar ? ReadRecord(message, bar) : 0;
+}
+
+int TOGrAnaBar::WriteValues(TransferMessage* m, DGrAnaBar* o)
+{
+    Terminal* t = GetTerminal();
+    return m->WriteString(IOAddressToText(o->m_IO)) && m->WriteInt(t ? t->GetIOType(o->m_IO) : 0) &&
+           m->WriteDouble(o->m_MinValue.GetValue()) && m->WriteDouble(o->m_MaxValue.GetValue()) &&
+           m->WriteDouble(o->m_ScaleDiv.GetValue()) && m->WriteDouble(o->m_ScaleTic.GetValue()) &&
+           m->WriteDouble(o->m_Offset.GetValue()) && m->WriteDouble(o->m_Gain.GetValue()) &&
+           m->WriteInt(IndicatorToCode(o->m_Indicator.GetValue())) && m->WriteInt(o->m_Scale.GetValue()) &&
+           m->WriteInt(o->m_Box.GetValue()) && m->WriteInt(DirectionToCode(o->m_Direction.GetValue()));
+}
+
+int TOGrAnaBar::WriteRecord(TransferMessage* m, DGrAnaBar* o)
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    GetBarRect(o, left, top, right, bottom);
+    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->GetRight()) &&
+                   m->WriteInt(o->GetBottom()) && m->WriteInt(left) && m->WriteInt(top) && m->WriteInt(right) &&
+                   m->WriteInt(bottom) && WriteValues(m, o) && m->WriteInt(PatternToCode(o->m_Pattern.GetValue())) &&
+                   m->WriteInt(o->m_Frame.GetValue())
+               ? 1
+               : 0;
+}
+
+int TOGrAnaBar::ReadRecord(TransferMessage* m, DGrAnaBar* o)
+{
+    // Every field is stored as it came; an empty one as 0 or no address.
+    int v = 0;
+    bool empty = false;
+    auto number = [&]() {
+        v = 0;
+        readNumber(m, v, empty);
+        return v;
+    };
+    auto real = [&]() {
+        double d = 0.0;
+        m->ReadDouble(d);
+        return d;
+    };
+    o->SetX(number());
+    o->SetY(number());
+    o->SetRight(number());
+    o->SetBottom(number());
+    for (int i = 0; i < 4; ++i)
+        number(); // the bar's own rectangle follows from the others
+    CString text;
+    m->ReadString(text);
+    CString assigned;
+    o->m_IO.AssignText(assigned, TextToIOAddress(text));
+    const int type = number();
+    if (Terminal* t = GetTerminal())
+        t->SetIOType(o->m_IO, type);
+    o->m_MinValue.SetValue(real());
+    o->m_MaxValue.SetValue(real());
+    o->m_ScaleDiv.SetValue(real());
+    o->m_ScaleTic.SetValue(real());
+    o->m_Offset.SetValue(real());
+    o->m_Gain.SetValue(real());
+    o->m_Indicator.SetValue(CodeToIndicator(number()));
+    o->m_Scale.SetValue(number() != 0);
+    o->m_Box.SetValue(number() != 0);
+    o->m_Direction.SetValue(CodeToDirection(number()));
+    CodeToPattern(number(), o->m_Pattern);
+    o->m_Frame.SetValue(number());
+    return 1;
+}
+
+int TOGrAnaBar::IndicatorToCode(int indicator)
+{
+    return indicator >= DGrAnaBar::MinMax && indicator <= DGrAnaBar::Min ? indicator - 1 : 0;
+}
+
+int TOGrAnaBar::DirectionToCode(int direction)
+{
+    return direction >= DGrAnaBar::Down && direction <= DGrAnaBar::Left ? direction - 1 : 0;
+}
+
+int TOGrAnaBar::CodeToIndicator(int code) { return code >= 1 && code <= 3 ? code + 1 : DGrAnaBar::None; }
+
+int TOGrAnaBar::CodeToDirection(int code) { return code >= 1 && code <= 3 ? code + 1 : DGrAnaBar::Up; }
+
+void TOGrAnaBar::GetBarRect(const DGrAnaBar* o, int& left, int& top, int& right, int& bottom)
+{
+    left = o->GetX();
+    top = o->GetY();
+    right = o->GetRight();
+    bottom = o->GetBottom();
+    // The cell of the scale font and the longest scale label.
+    const int w = 5, h = 5;
+    int n = 0;
+    if (o->m_ScaleDiv.GetValue() != 0.0) {
+        for (double value : {o->m_MinValue.GetValue(), o->m_MaxValue.GetValue(), o->m_ScaleDiv.GetValue()})
+            n = std::max(n, int(CString(CFormat("%g", double(float(value))).c_str()).GetLength()));
+    }
+    const int d = DirectionToCode(o->m_Direction.GetValue());
+    const int i = IndicatorToCode(o->m_Indicator.GetValue());
+    const bool framed = o->m_Frame.GetValue() != 0;
+    const bool scale = o->m_Scale.GetValue() != 0;
+    const bool divided = o->m_ScaleDiv.GetValue() != 0.0;
+    if (d == 2 || d == 3) {
+        if (framed) {
+            left += 3;
+            right -= 3;
+            top += 5;
+            bottom -= 5;
+        }
+        if (i != 0)
+            bottom -= 7;
+        if (scale && divided) {
+            top += h + 4;
+            left += w * n / 2;
+            right -= w * n / 2;
+        }
+    } else if (d == 0 || d == 1) {
+        if (framed) {
+            left += 5;
+            right -= 5;
+            top += h / 2 + 4;
+            bottom -= h / 2 + 4;
+        }
+        if (i != 0)
+            right -= 7;
+        if (scale) {
+            top += h / 2;
+            bottom -= h / 2;
+            if (divided)
+                left += w * n + 4;
+        }
+    }
+}
+
+// ----- TOGrAnaBar: defaults, checks, geometry
+
+void TOGrAnaBar::SetDefaultSize(DBase* object)
+{
+    auto* o = dynamic_cast<DGrAnaBar*>(object);
+    if (!o)
+        return;
+    const int direction = o->m_Direction.GetValue();
+    const bool horizontal = direction == DGrAnaBar::Right || direction == DGrAnaBar::Left;
+    o->SetWidth(horizontal ? 120 : 45);
+    o->SetHeight(horizontal ? 35 : 100);
+}
+
+void TOGrAnaBar::SetDefaults(DGrAnaBar* o)
+{
+    CString ignored;
+    o->m_IO.AssignText(ignored, "");
+    o->m_MinValue.SetValue(0);
+    o->m_MaxValue.SetValue(100);
+    o->m_Offset.SetValue(0);
+    o->m_Gain.SetValue(1);
+    o->m_ScaleDiv.SetValue(20);
+    o->m_ScaleTic.SetValue(10);
+    o->m_Scale.SetValue(1);
+    o->m_Box.SetValue(1);
+    o->m_Direction.SetValue(DGrAnaBar::Up);
+    o->m_Indicator.SetValue(DGrAnaBar::None);
+    o->m_Frame.SetValue(0);
+    o->m_Pattern.SetValue(DFPattern::Solid);
+}
+
+int TOGrAnaBar::CheckFrame(const DEnumerated& frame)
+{
+    Terminal* t = GetTerminal();
+    return t ? t->ValidateFrameType(frame) : 1036;
+}
+
+int TOGrAnaBar::CheckMaxValue(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
+
+int TOGrAnaBar::CheckMinValue(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
+
+int TOGrAnaBar::CheckGain(const DDouble& value)
+{
+    return value.GetValue() == 0.0 ? 1003 : CheckDoubleRange(value.GetValue());
+}
+
+int TOGrAnaBar::CheckOffset(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
+
+int TOGrAnaBar::CheckIndicator(const DEnumerated& indicator)
+{
+    return indicator.GetValue() >= 1 && indicator.GetValue() <= 4 ? 0 : 1005;
+}
+
+int TOGrAnaBar::CheckDirection(const DEnumerated& direction)
+{
+    return direction.GetValue() >= 1 && direction.GetValue() <= 4 ? 0 : 1005;
+}
+
+int TOGrAnaBar::CheckIO(const DIOValue& io) { return ValidateWordIO(io); }
+
+int TOGrAnaBar::Validate(DGrAnaBar* o, const DDataField*& offending)
+{
+    // Each check runs only where the model has the field; the first
+    // failure ends the walk.
+    int code = 0;
+    auto step = [&](const DDataField& field, int applies, auto check) {
+        if (code == 0 && applies) {
+            const int c = check();
+            if (failed(c)) {
+                code = c;
+                offending = &field;
+            }
+        }
+    };
+    step(o->m_IO, IsFieldApplicable(&o->m_IO), [&] { return CheckIO(o->m_IO); });
+    step(o->m_Direction, IsFieldApplicable(&o->m_Direction), [&] { return CheckDirection(o->m_Direction); });
+    step(o->m_Indicator, IsFieldApplicable(&o->m_Indicator), [&] { return CheckIndicator(o->m_Indicator); });
+    step(o->m_Offset, IsFieldApplicable(&o->m_Offset), [&] { return CheckOffset(o->m_Offset); });
+    step(o->m_Gain, IsFieldApplicable(&o->m_Gain), [&] { return CheckGain(o->m_Gain); });
+    step(o->m_MinValue, IsFieldApplicable(&o->m_MinValue), [&] { return CheckMinValue(o->m_MinValue); });
+    step(o->m_MaxValue, IsFieldApplicable(&o->m_MaxValue), [&] { return CheckMaxValue(o->m_MaxValue); });
+    step(o->m_Frame, IsFieldApplicable(&o->m_Frame), [&] { return CheckFrame(o->m_Frame); });
+    step(o->m_BgColor, IsBgColorApplicable(&o->m_BgColor), [&] { return CheckBgColor(o->m_BgColor); });
+    step(o->m_ScaleColor, IsScaleColorApplicable(&o->m_ScaleColor), [&] { return CheckScaleColor(o->m_ScaleColor); });
+    step(o->m_FillColor, IsFillColorApplicable(&o->m_FillColor), [&] { return CheckFillColor(o->m_FillColor); });
+    if (code)
+        return code;
+    const double min = o->m_MinValue.GetValue(), max = o->m_MaxValue.GetValue();
+    if (max < min || max == min) {
+        offending = &o->m_MinValue;
+        return max < min ? 1006 : 1049;
+    }
+    Terminal* t = GetTerminal();
+    TDisplay* display = t ? t->GetDisplay() : nullptr;
+    return CheckScaleRange(o->m_ScaleDiv, o->m_ScaleTic, o->m_MinValue, o->m_MaxValue, offending,
+                           display ? display->GetWidth() : 0);
+}
+
+void TOGrAnaBar::SetRect(DGrAnaBar* o, const DRect& r)
+{
+    DRect fitted = r;
+    if (o->m_Indicator.GetValue() != DGrAnaBar::None) {
+        int W = 0, H = 0;
+        if (TDisplay* d = GetTerminal() ? GetTerminal()->GetDisplay() : nullptr) {
+            W = d->GetWidth();
+            H = d->GetHeight();
+        }
+        if (isUpOrDown(o->m_Direction.GetValue())) {
+            fitted.top = std::max(fitted.top, 1);
+            fitted.bottom = std::min(fitted.bottom, H - 2);
+        } else {
+            fitted.left = std::max(fitted.left, 1);
+            fitted.right = std::min(fitted.right, W - 2);
+        }
+    }
+    o->DGrObject::SetRect(fitted);
+}
+
+void TOGrAnaBar::GetDrawRect(const DGrAnaBar* o, DRect& out)
+{
+    o->GetRect(out);
+    if (o->m_Indicator.GetValue() == DGrAnaBar::None)
+        return;
+    if (isUpOrDown(o->m_Direction.GetValue())) {
+        --out.top;
+        ++out.bottom;
+    } else {
+        --out.left;
+        ++out.right;
+    }
+}
+
+// ----- TOGrAnaBar_K700
+
+int TOGrAnaBar_K700::IsFillColorApplicable(const DDataField*) { return GetTerminal()->IsColor(); }
+int TOGrAnaBar_K700::IsScaleColorApplicable(const DDataField*) { return GetTerminal()->IsColor(); }
+int TOGrAnaBar_K700::IsBgColorApplicable(const DDataField*) { return GetTerminal()->IsColor(); }
+int TOGrAnaBar_K700::CheckFillColor(const DFColor& color) { return GetTerminal()->ValidateColor(color); }
+int TOGrAnaBar_K700::CheckScaleColor(const DFColor& color) { return GetTerminal()->ValidateColor(color); }
+int TOGrAnaBar_K700::CheckBgColor(const DFColor& color) { return GetTerminal()->ValidateColor(color); }
+
+void TOGrAnaBar_K700::SetDefaults(DGrAnaBar* o)
+{
+    TOGrAnaBar::SetDefaults(o);
+    Terminal* t = GetTerminal();
+    o->m_BgColor.SetValue(t->GetDefaultColor1());
+    o->m_ScaleColor.SetValue(t->GetDefaultColor2());
+    o->m_FillColor.SetValue(t->GetDefaultColor11());
+    o->m_Frame.SetValue(1);
+    // A one-pixel object at the origin until the editor sizes it.
+    o->SetX(0);
+    o->SetY(0);
+    o->SetRight(0);
+    o->SetBottom(0);
+}
+
+int TOGrAnaBar_K700::GetSize(const DBase* object)
+{
+    Terminal* t = GetTerminal();
+    const int tail = t->GetObjectOverheadA() + t->GetObjectOverheadB() + 1;
+    auto* o = dynamic_cast<const DGrAnaBar*>(object);
+    if (!o)
+        return 1 + tail;
+    // Compared with a bar graph as this terminal makes a new one.
+    const DGrAnaBar fresh;
+    const int coordinate = t->GetCoordinateSize() + 1;
+    int size = 1;
+    for (auto [mine, theirs] : {std::pair{o->GetX(), fresh.GetX()},
+                                {o->GetY(), fresh.GetY()},
+                                {o->GetRight(), fresh.GetRight()},
+                                {o->GetBottom(), fresh.GetBottom()}})
+        if (mine != theirs)
+            size += coordinate;
+    if (o->m_Font.GetText() != fresh.m_Font.GetText())
+        size += 2;
+    if (o->m_IO != fresh.m_IO)
+        size += t->GetIORefSize() + 1;
+    // Reals that compare unordered count as equal.
+    for (auto [mine, theirs] : {std::pair{o->m_MinValue.GetValue(), fresh.m_MinValue.GetValue()},
+                                {o->m_MaxValue.GetValue(), fresh.m_MaxValue.GetValue()},
+                                {o->m_Offset.GetValue(), fresh.m_Offset.GetValue()},
+                                {o->m_Gain.GetValue(), fresh.m_Gain.GetValue()},
+                                {o->m_ScaleDiv.GetValue(), fresh.m_ScaleDiv.GetValue()},
+                                {o->m_ScaleTic.GetValue(), fresh.m_ScaleTic.GetValue()}})
+        if (mine < theirs || mine > theirs)
+            size += 5;
+    for (auto [mine, theirs] : {std::pair{o->m_Direction.GetValue(), fresh.m_Direction.GetValue()},
+                                {o->m_Scale.GetValue(), fresh.m_Scale.GetValue()},
+                                {o->m_Box.GetValue(), fresh.m_Box.GetValue()},
+                                {o->m_Indicator.GetValue(), fresh.m_Indicator.GetValue()},
+                                {o->m_Frame.GetValue(), fresh.m_Frame.GetValue()}})
+        if (mine != theirs)
+            size += 2;
+    if (IsPatternApplicable(&o->m_Pattern) && o->m_Pattern.GetValue() != fresh.m_Pattern.GetValue())
+        size += 2;
+    const int color = t->GetColorValueSize() + 1;
+    if (IsBgColorApplicable(&o->m_BgColor) && o->m_BgColor.GetValue() != fresh.m_BgColor.GetValue())
+        size += color;
+    if (IsScaleColorApplicable(&o->m_ScaleColor) && o->m_ScaleColor.GetValue() != fresh.m_ScaleColor.GetValue())
+        size += color;
+    if (IsFillColorApplicable(&o->m_FillColor) && o->m_FillColor.GetValue() != fresh.m_FillColor.GetValue())
+        size += color;
+    if (t->GetDigitalPropertyEncoder() && o->GetDynamics() && o->GetDynamics()->GetCount() > 0)
+        size += 3;
+    return size + tail;
+}
+
+int TOGrAnaBar_K700::WriteRecord(TransferMessage* m, DGrAnaBar* o)
+{
+    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->GetRight()) &&
+                   m->WriteInt(o->GetBottom()) && m->WriteInt(GetFontNumber(o->m_Font)) && WriteValues(m, o) &&
+                   m->WriteInt(o->m_Frame.GetValue()) && m->WriteUInt(uint32_t(o->m_BgColor.GetValue())) &&
+                   m->WriteUInt(uint32_t(o->m_ScaleColor.GetValue())) &&
+                   m->WriteUInt(uint32_t(o->m_FillColor.GetValue())) &&
+                   m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+               ? 1
+               : 0;
+}
+
+namespace {
+
+// The K-series fields in their order; colours only in the K700 form, the
+// pattern only in the K300 form.
+void readKSeries(TOGrAnaBar* e, TransferMessage* m, DGrAnaBar* o, bool colors, bool pattern)
+{
+    KeepingReader r{m};
+    int v = 0;
+    if (r.Number(v))
+        o->SetX(v);
+    if (r.Number(v))
+        o->SetY(v);
+    if (r.Number(v))
+        o->SetRight(v);
+    if (r.Number(v))
+        o->SetBottom(v);
+    if (r.Number(v))
+        e->SetFontNumber(o->m_Font, v);
+    CString text;
+    if (r.Text(text)) {
+        CString assigned;
+        o->m_IO.AssignText(assigned, TextToIOAddress(text));
+    }
+    if (r.Number(v))
+        if (Terminal* t = e->GetTerminal())
+            t->SetIOType(o->m_IO, v);
+    for (DDouble* real : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
+                          static_cast<DDouble*>(&o->m_ScaleDiv), static_cast<DDouble*>(&o->m_ScaleTic),
+                          static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)}) {
+        double d = real->GetValue();
+        if (r.Real(d))
+            real->SetValue(d);
+    }
+    if (r.Number(v))
+        o->m_Indicator.SetValue(e->CodeToIndicator(v));
+    if (r.Number(v))
+        o->m_Scale.SetValue(v != 0);
+    if (r.Number(v))
+        o->m_Box.SetValue(v != 0);
+    if (r.Number(v))
+        o->m_Direction.SetValue(e->CodeToDirection(v));
+    if (pattern && r.Number(v))
+        CodeToPattern(v, o->m_Pattern);
+    if (r.Number(v))
+        o->m_Frame.SetValue(v);
+    if (colors) {
+        for (DFColor* color : {static_cast<DFColor*>(&o->m_BgColor), static_cast<DFColor*>(&o->m_ScaleColor),
+                               static_cast<DFColor*>(&o->m_FillColor)})
+            if (r.Number(v))
+                color->SetValue(v);
+    }
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+}
+
+} // namespace
+
+int TOGrAnaBar_K700::ReadRecord(TransferMessage* m, DGrAnaBar* o)
+{
+    readKSeries(this, m, o, true, false);
+    return 1;
+}
+
+// ----- TOGrAnaBar_K300
+
+void TOGrAnaBar_K300::SetDefaults(DGrAnaBar* o)
+{
+    TOGrAnaBar_K700::SetDefaults(o);
+    o->m_Direction.SetValue(DGrAnaBar::Right);
+    o->m_Frame.SetValue(0);
+}
+
+int TOGrAnaBar_K300::WriteRecord(TransferMessage* m, DGrAnaBar* o)
+{
+    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->GetRight()) &&
+                   m->WriteInt(o->GetBottom()) && m->WriteInt(GetFontNumber(o->m_Font)) && WriteValues(m, o) &&
+                   m->WriteInt(PatternToCode(o->m_Pattern.GetValue())) && m->WriteInt(o->m_Frame.GetValue()) &&
+                   m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+               ? 1
+               : 0;
+}
+
+int TOGrAnaBar_K300::ReadRecord(TransferMessage* m, DGrAnaBar* o)
+{
+    readKSeries(this, m, o, false, true);
+    return 1;
+}

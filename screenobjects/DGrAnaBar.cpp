@@ -1,0 +1,431 @@
+#include "screenobjects/DGrAnaBar.h"
+
+#include "docmodel/ErrorRecord.h"
+#include "platform/base/Archive.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "encoders/TOGrAnaBar.h"
+#include "encoders/TOGrFill.h"
+#include "project/DFunc.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "ui/shell/CPrintFormatter.h"
+
+IMPLEMENT_SERIAL(DGrAnaBar, DGrDynFontFreeSize, 0)
+IMPLEMENT_SERIAL(DGrAnaFill, DGrDynFixSize, 0)
+IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrAnaBar, DGrDynFontFreeSize)
+IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrAnaFill, DGrDynFixSize)
+REGISTER_OBJECT_FACTORY(DGrAnaBar, 30);
+REGISTER_OBJECT_FACTORY(DGrAnaFill, 31);
+
+namespace {
+
+template <size_t N>
+EnumArray makeArray(EnumEntry (&entries)[N])
+{
+    return EnumArray(entries, int(N));
+}
+
+EnumEntry g_direction[] = {
+    {DGrAnaBar::Up, "Up", 11050},
+    {DGrAnaBar::Down, "Down", 11051},
+    {DGrAnaBar::Right, "Right", 11052},
+    {DGrAnaBar::Left, "Left", 11053},
+};
+EnumEntry g_indicator[] = {
+    {DGrAnaBar::None, "None", 11100},
+    {DGrAnaBar::MinMax, "MinMax", 11101},
+    {DGrAnaBar::Max, "Max", 11102},
+    {DGrAnaBar::Min, "Min", 11103},
+};
+
+// A check's answer as the validity of a value: 0 and 1001 pass; without
+// an encoder nothing does.
+template <class Check>
+int checked(TOGrAnaBar* e, Check check)
+{
+    return e ? SetErrorCode(check(e)) : 0;
+}
+
+int applies(const DDataField* field)
+{
+    TOGrAnaBar* e = GetCurrentAnaBarEncoder();
+    return e && e->IsFieldApplicable(field);
+}
+
+} // namespace
+
+// ----- DGrAnaBar fields
+
+int DGrAnaBar::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DGrAnaBar*>(object);
+    return PickField(ref, index,
+                     {&o->m_IO, &o->m_MinValue, &o->m_MaxValue, &o->m_Direction, &o->m_Scale, &o->m_Box,
+                      &o->m_Indicator, &o->m_ScaleDiv, &o->m_ScaleTic, &o->m_Pattern, &o->m_Offset, &o->m_Gain,
+                      &o->m_Frame, &o->m_BgColor, &o->m_ScaleColor, &o->m_FillColor});
+}
+
+int DGrAnaBar::IOField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrAnaBar::IOField::IsValidAddressText(const DIOValue& candidate) const
+{
+    return checked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckIO(candidate); });
+}
+
+int DGrAnaBar::MinValueField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrAnaBar::MinValueField::IsInRange(double value) const
+{
+    return checked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckMinValue(DFMinValue(value)); });
+}
+
+int DGrAnaBar::MaxValueField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrAnaBar::MaxValueField::IsInRange(double value) const
+{
+    return checked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckMaxValue(DFMaxValue(value)); });
+}
+
+const EnumArray& DGrAnaBar::DirectionField::GetEnumArray() const
+{
+    static const EnumArray a = makeArray(g_direction);
+    return PrepareEnumArray(a);
+}
+
+int DGrAnaBar::DirectionField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrAnaBar::DirectionField::IsAllowed(int value) const
+{
+    DirectionField candidate;
+    candidate.m_value = value;
+    return checked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckDirection(candidate); });
+}
+
+int DGrAnaBar::ScaleField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrAnaBar::BoxField::IsSupportedByTerminal() const { return applies(this); }
+
+const EnumArray& DGrAnaBar::IndicatorField::GetEnumArray() const
+{
+    static const EnumArray a = makeArray(g_indicator);
+    return PrepareEnumArray(a);
+}
+
+int DGrAnaBar::IndicatorField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrAnaBar::IndicatorField::IsAllowed(int value) const
+{
+    IndicatorField candidate;
+    candidate.m_value = value;
+    return checked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckIndicator(candidate); });
+}
+
+// The scale fields accept every value alone; the object's check relates
+// them to the range.
+int DGrAnaBar::ScaleDivField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrAnaBar::ScaleDivField::IsInRange(double) const
+{
+    return checked(GetCurrentAnaBarEncoder(), [](TOGrAnaBar* e) { return e->DefaultFalseQuery(nullptr); });
+}
+
+int DGrAnaBar::ScaleTicField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrAnaBar::ScaleTicField::IsInRange(double) const
+{
+    return checked(GetCurrentAnaBarEncoder(), [](TOGrAnaBar* e) { return e->DefaultFalseQuery(nullptr); });
+}
+
+int DGrAnaBar::PatternField::IsSupportedByTerminal() const
+{
+    TOGrAnaBar* e = GetCurrentAnaBarEncoder();
+    return e && e->IsPatternApplicable(this);
+}
+
+int DGrAnaBar::PatternField::IsAllowed(int value) const
+{
+    DFPattern candidate;
+    candidate.SetValue(value);
+    return checked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckPattern(candidate); });
+}
+
+int DGrAnaBar::OffsetField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrAnaBar::OffsetField::IsInRange(double value) const
+{
+    return checked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckOffset(DFOffset(value)); });
+}
+
+int DGrAnaBar::GainField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrAnaBar::GainField::IsInRange(double value) const
+{
+    return checked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckGain(DFGain(value)); });
+}
+
+int DGrAnaBar::FrameField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrAnaBar::FrameField::IsAllowed(int value) const
+{
+    const DFFrame candidate(value);
+    return checked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckFrame(candidate); });
+}
+
+int DGrAnaBar::BgColorField::IsSupportedByTerminal() const
+{
+    TOGrAnaBar* e = GetCurrentAnaBarEncoder();
+    return e && e->IsBgColorApplicable(this);
+}
+
+int DGrAnaBar::BgColorField::IsInRange(int value) const
+{
+    return checked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckBgColor(DFBgColor(value)); });
+}
+
+int DGrAnaBar::ScaleColorField::IsSupportedByTerminal() const
+{
+    TOGrAnaBar* e = GetCurrentAnaBarEncoder();
+    return e && e->IsScaleColorApplicable(this);
+}
+
+int DGrAnaBar::ScaleColorField::IsInRange(int value) const
+{
+    return checked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckScaleColor(DFScaleColor(value)); });
+}
+
+int DGrAnaBar::FillColorField::IsSupportedByTerminal() const
+{
+    TOGrAnaBar* e = GetCurrentAnaBarEncoder();
+    return e && e->IsFillColorApplicable(this);
+}
+
+int DGrAnaBar::FillColorField::IsInRange(int value) const
+{
+    return checked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckFillColor(DFColor(value)); });
+}
+
+// ----- DGrAnaBar
+
+DGrAnaBar::DGrAnaBar() { ApplyDefaults(); }
+
+DGrAnaBar::DGrAnaBar(int x, int y) : DGrDynFontFreeSize(x, y) { ApplyDefaults(); }
+
+void DGrAnaBar::ApplyDefaults()
+{
+    // What a bar graph keeps on a terminal without a bar-graph encoder.
+    m_Direction.SetValue(Up);
+    m_Indicator.SetValue(MinMax);
+    m_Pattern.SetValue(DFPattern::Solid);
+    m_Frame.SetValue(0);
+    m_Scale.SetValue(0);
+    m_Box.SetValue(0);
+    if (TOGrAnaBar* e = GetCurrentAnaBarEncoder())
+        e->SetDefaults(this);
+    // A new bar takes the project's pattern whatever the encoder set.
+    if (DProject* project = GetProject())
+        m_Pattern.SetValue(project->m_Pattern.GetValue());
+}
+
+int DGrAnaBar::IsSupportedByTerminal() const { return GetCurrentAnaBarEncoder() ? 1 : 0; }
+
+int DGrAnaBar::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
+int DGrAnaBar::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
+int DGrAnaBar::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
+int DGrAnaBar::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
+
+int DGrAnaBar::Verify(void*)
+{
+    int result = 0;
+    if (TOGrAnaBar* e = GetCurrentAnaBarEncoder()) {
+        const DDataField* offending = nullptr;
+        result = SetErrorCode(e->Validate(this, offending));
+    }
+    result = LogCheckResult(result);
+    return VerifyIOSet(m_IO) && result ? 1 : 0;
+}
+
+int DGrAnaBar::RemoveUnsupported(int apply)
+{
+    const int changed = DGrObject::RemoveUnsupported(apply);
+    return ResetUnsupportedFields(apply, this, &DGrAnaBar::EnumFields) || changed ? 1 : 0;
+}
+
+void DGrAnaBar::SetRect(const DRect& r)
+{
+    if (TOGrAnaBar* e = GetCurrentAnaBarEncoder())
+        e->SetRect(this, r);
+    else
+        DGrObject::SetRect(r);
+}
+
+void DGrAnaBar::GetDrawRect(DRect& out) const
+{
+    if (TOGrAnaBar* e = GetCurrentAnaBarEncoder())
+        e->GetDrawRect(this, out);
+    else
+        GetRect(out);
+}
+
+int DGrAnaBar::GetPattern(DFPattern& out) const
+{
+    out.SetValue(m_Pattern.GetValue());
+    return 1;
+}
+
+int DGrAnaBar::GetBgColor(DFColor& out) const
+{
+    out.SetValue(m_BgColor.GetValue());
+    return 1;
+}
+
+int DGrAnaBar::GetFgColor(DFColor& out) const
+{
+    out.SetValue(m_ScaleColor.GetValue());
+    return 1;
+}
+
+int DGrAnaBar::SetPattern(const DFPattern& pattern)
+{
+    m_Pattern.SetValue(pattern.GetValue());
+    SetModified(1);
+    return 1;
+}
+
+int DGrAnaBar::SetBgColor(const DFColor& color)
+{
+    m_BgColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrAnaBar::SetFgColor(const DFColor& color)
+{
+    m_ScaleColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrAnaBar::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
+{
+    if (!formatter)
+        return 0;
+    if (formatter->IsCompact()) {
+        const CString range = m_MinValue.GetText() + " - " + m_MaxValue.GetText() + " " +
+                              FormatOffsetGain(m_Offset.GetValue(), m_Gain.GetValue());
+        return PrintRow(formatter, 14540u, m_IO.FormatWithController(0), range, "");
+    }
+    return PrintHeading(formatter, 14540u) && PrintIOFieldById(formatter, 14541, m_IO, "") &&
+                   formatter->PrintDataFieldById(14542, &m_ScaleDiv) &&
+                   formatter->PrintDataFieldById(14543, &m_ScaleTic) &&
+                   formatter->PrintDataFieldById(14544, &m_MinValue) &&
+                   formatter->PrintDataFieldById(14545, &m_MaxValue) &&
+                   formatter->PrintDataFieldById(14546, &m_Offset) && formatter->PrintDataFieldById(14547, &m_Gain) &&
+                   formatter->PrintDataFieldById(14548, &m_Pattern) && PrintFrameField(formatter, 14549u, m_Frame) &&
+                   PrintYesNoLineById(formatter, 14550, m_Box.GetValue()) &&
+                   PrintYesNoLineById(formatter, 14551, m_Scale.GetValue()) &&
+                   formatter->PrintDataFieldById(14552, &m_Direction) &&
+                   formatter->PrintDataFieldById(14553, &m_Indicator)
+               ? 1
+               : 0;
+}
+
+// ----- DGrAnaFill
+
+int DGrAnaFill::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    return PickField(ref, index, {&static_cast<DGrAnaFill*>(object)->m_IO});
+}
+
+int DGrAnaFill::IOField::IsSupportedByTerminal() const
+{
+    TOGrAnaFill* e = GetCurrentAnaFillEncoder();
+    return e && e->IsFieldApplicable(this);
+}
+
+int DGrAnaFill::IOField::IsValidAddressText(const DIOValue& candidate) const
+{
+    TOGrAnaFill* e = GetCurrentAnaFillEncoder();
+    return e ? SetErrorCode(e->ValidateIO(candidate)) : 0;
+}
+
+DGrAnaFill::DGrAnaFill() { ApplyDefaults(); }
+
+DGrAnaFill::DGrAnaFill(int x, int y) : DGrDynFixSize(x, y) { ApplyDefaults(); }
+
+void DGrAnaFill::ApplyDefaults()
+{
+    if (TOGrAnaFill* e = GetCurrentAnaFillEncoder())
+        e->InitDefaults(this);
+}
+
+void DGrAnaFill::Reset()
+{
+    DBase::Reset();
+    CString ignored;
+    m_IO.AssignText(ignored, "");
+}
+
+int DGrAnaFill::IsSupportedByTerminal() const { return GetCurrentAnaFillEncoder() ? 1 : 0; }
+
+int DGrAnaFill::Verify(void*)
+{
+    int result = 0;
+    if (TOGrAnaFill* e = GetCurrentAnaFillEncoder()) {
+        const DDataField* offending = nullptr;
+        result = SetErrorCode(e->Validate(this, offending));
+    }
+    result = LogCheckResult(result);
+    return VerifyIOSet(m_IO) && result ? 1 : 0;
+}
+
+int DGrAnaFill::RemoveUnsupported(int apply)
+{
+    const int changed = DGrObject::RemoveUnsupported(apply);
+    return ResetUnsupportedFields(apply, this, &DGrAnaFill::EnumFields) || changed ? 1 : 0;
+}
+
+bool DGrAnaFill::IntersectsRect(const DRect& r) const
+{
+    DRect d;
+    GetDrawRect(d);
+    return d.Intersect(r);
+}
+
+bool DGrAnaFill::IntersectsRect(int left, int top, int right, int bottom) const
+{
+    return IntersectsRect(DRect(left, top, right, bottom));
+}
+
+bool DGrAnaFill::HitTest(int x, int y) const
+{
+    return x >= GetX() - 2 && x <= GetX() + 2 && y >= GetY() - 2 && y <= GetY() + 2;
+}
+
+bool DGrAnaFill::GetHandle(int index, int& cursorKind, DPoint& position) const
+{
+    struct Handle {
+        int dx, dy, cursor;
+    };
+    static const Handle kHandles[] = {{-2, -2, 7}, {0, -2, 3}, {2, -2, 8}, {-2, 0, 6},
+                                      {2, 0, 5},   {-2, 2, 9}, {0, 2, 4},  {2, 2, 10}};
+    if (index < 0 || index >= 8)
+        return false;
+    position = DPoint(GetX() + kHandles[index].dx, GetY() + kHandles[index].dy);
+    cursorKind = kHandles[index].cursor;
+    return true;
+}
+
+void DGrAnaFill::GetDrawRect(DRect& out) const
+{
+    if (TOGrAnaFill* e = GetCurrentAnaFillEncoder())
+        e->GetDrawRect(this, out);
+    else
+        out = DRect(GetX() - 2, GetY() - 2, GetX() + 2, GetY() + 2);
+}
+
+int DGrAnaFill::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
+{
+    if (!formatter)
+        return 0;
+    if (formatter->IsCompact())
+        return PrintRow(formatter, 14830u, m_IO.FormatWithController(0), "", "");
+    return PrintHeading(formatter, 14830u) && PrintIOFieldById(formatter, 14831, m_IO, "") ? 1 : 0;
+}

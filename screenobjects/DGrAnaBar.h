@@ -1,0 +1,186 @@
+#pragma once
+// The two graphic objects that show one analog value: the bar graph, a
+// free-size bar filled between a minimum and a maximum with an optional
+// scale, box, frame and min/max indicators, and the analog fill, a point
+// from which the terminal fills the enclosed area by the value. Their
+// defaults, the fields they have on a model and every value check come
+// from the current terminal's encoder of their kind.
+
+#include "docmodel/DFKeywordTypes.h"
+#include "docmodel/DIOValue.h"
+#include "screenobjects/DGrBases.h"
+
+class DGrAnaBar : public DGrDynFontFreeSize {
+    DECLARE_SERIAL(DGrAnaBar)
+    DECLARE_FIELD_LEVEL(DGrAnaBar, DGrDynFontFreeSize)
+public:
+    enum : int { Up = 1, Down = 2, Right = 3, Left = 4 };
+    enum : int { None = 1, MinMax = 2, Max = 3, Min = 4 };
+
+    // The analog signal shown; printed with its datatype.
+    struct IOField : DIOValue {
+        int IsSupportedByTerminal() const override;
+        int IsValidAddressText(const DIOValue& candidate) const override;
+        int IsDisplayedValue() const override { return 1; }
+        int ShowsDatatype() const override { return 1; }
+    };
+    struct MinValueField : DFMinValue {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct MaxValueField : DFMaxValue {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct DirectionField : DFDirection {
+        int* GetValuePtr() const override { return &m_value; }
+        const EnumArray& GetEnumArray() const override;
+        int GetCount() const override { return 4; }
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+        mutable int m_value = Up;
+    };
+    struct ScaleField : DBoolean {
+        const char* GetKeyword() const override { return "Scale"; }
+        int IsSupportedByTerminal() const override;
+    };
+    struct BoxField : DBoolean {
+        const char* GetKeyword() const override { return "Box"; }
+        int IsSupportedByTerminal() const override;
+    };
+    struct IndicatorField : DEnumerated {
+        const char* GetKeyword() const override { return "Indicator"; }
+        int* GetValuePtr() const override { return &m_value; }
+        const EnumArray& GetEnumArray() const override;
+        int GetCount() const override { return 4; }
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+        mutable int m_value = MinMax;
+    };
+    struct ScaleDivField : DFScaleDiv {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct ScaleTicField : DFScaleTic {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct PatternField : DFPattern {
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+    };
+    struct OffsetField : DFOffset {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct GainField : DFGain {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct FrameField : DFFrame {
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+    };
+    struct BgColorField : DFBgColor {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    // Also the object's foreground colour.
+    struct ScaleColorField : DFScaleColor {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct FillColorField : DFColor {
+        const char* GetKeyword() const override { return "FillColor"; }
+        DDataField* Clone() const override { return new FillColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+
+    DGrAnaBar();
+    DGrAnaBar(int x, int y);
+
+    // ----- document object operations
+    int IsSupportedByTerminal() const override;
+    int CanHaveDigitalProperty() const override;
+    int CanHaveAnalogProperty() const override;
+    int CanHaveSizeFunc() const override;
+    int CanHaveMoveFunc() const override;
+    // The encoder's check, the check result, then the unconnected address.
+    int Verify(void* context) override;
+    int GetTypeId() const override { return 30; }
+    int EditProperties(int page) override { return EditInSheet("DiaGrAnaBar", page); }
+    DBase* CreateSameType() const override { return new DGrAnaBar; }
+    int RemoveUnsupported(int apply) override;
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+
+    // ----- graphic object operations
+    void SetRect(const DRect& r) override;
+    void GetDrawRect(DRect& out) const override;
+    int GetPattern(DFPattern& out) const override;
+    int GetBgColor(DFColor& out) const override;
+    int GetFgColor(DFColor& out) const override;
+    int SetPattern(const DFPattern& pattern) override;
+    int SetBgColor(const DFColor& color) override;
+    int SetFgColor(const DFColor& color) override;
+    int GetNameId() const override { return 14540; }
+
+    IOField m_IO;
+    MinValueField m_MinValue;
+    MaxValueField m_MaxValue;
+    DirectionField m_Direction;
+    ScaleField m_Scale;
+    BoxField m_Box;
+    IndicatorField m_Indicator;
+    ScaleDivField m_ScaleDiv;
+    ScaleTicField m_ScaleTic;
+    PatternField m_Pattern;
+    OffsetField m_Offset;
+    GainField m_Gain;
+    FrameField m_Frame;
+    BgColorField m_BgColor;
+    ScaleColorField m_ScaleColor;
+    FillColorField m_FillColor;
+
+private:
+    void ApplyDefaults();
+};
+
+class DGrAnaFill : public DGrDynFixSize {
+    DECLARE_SERIAL(DGrAnaFill)
+    DECLARE_FIELD_LEVEL(DGrAnaFill, DGrDynFixSize)
+public:
+    struct IOField : DIOValue {
+        int IsSupportedByTerminal() const override;
+        int IsValidAddressText(const DIOValue& candidate) const override;
+        int IsDisplayedValue() const override { return 1; }
+        int ShowsDatatype() const override { return 1; }
+    };
+
+    DGrAnaFill();
+    DGrAnaFill(int x, int y);
+
+    // ----- document object operations
+    void Reset() override;
+    int IsSupportedByTerminal() const override;
+    int Verify(void* context) override;
+    int GetTypeId() const override { return 31; }
+    int EditProperties(int page) override { return EditInSheet("DiaGrAnaFill", page); }
+    DBase* CreateSameType() const override { return new DGrAnaFill; }
+    int RemoveUnsupported(int apply) override;
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+
+    // ----- graphic object operations: the fill point with a 5 x 5 marker
+    bool IntersectsRect(const DRect& r) const override;
+    bool IntersectsRect(int left, int top, int right, int bottom) const override;
+    bool HitTest(const DPoint& p) const override { return HitTest(p.x, p.y); }
+    bool HitTest(int x, int y) const override;
+    bool GetHandle(int index, int& cursorKind, DPoint& position) const override;
+    void GetDrawRect(DRect& out) const override;
+    int GetNameId() const override { return 14830; }
+
+    IOField m_IO;
+
+private:
+    void ApplyDefaults();
+};
