@@ -5,6 +5,7 @@
 #include "encoders/TOGrAnaBar.h"
 #include "encoders/TOGrFill.h"
 #include "encoders/TOGrObject.h"
+#include "encoders/TOGrStaticText.h"
 #include "platform/base/ProcessState.h"
 
 #include <map>
@@ -29,6 +30,11 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOGrAnaBar_K700", &CreateEncoder<TOGrAnaBar_K700>},
     {"TOGrAnaBar_K300", &CreateEncoder<TOGrAnaBar_K300>},
     {"TOGrAnaFill", &CreateEncoder<TOGrAnaFill>},
+    {"TOGrStaticText", &CreateEncoder<TOGrStaticText>},
+    {"TOGrStaticText_K700", &CreateEncoder<TOGrStaticText_K700>},
+    {"TOGrStaticText_K300", &CreateEncoder<TOGrStaticText_K300>},
+    {"TOGrStaticText_K700_610", &CreateEncoder<TOGrStaticText_K700_610>},
+    {"TOGrStaticText_K300_610", &CreateEncoder<TOGrStaticText_K300_610>},
     {"TOFuncContainer", &CreateEncoder<TOFuncContainer>},
     {"TOEvent", &CreateEncoder<TOEvent>},
     {"TODigitalProperty", &CreateEncoder<TODigitalProperty>},

@@ -1,0 +1,257 @@
+#include "encoders/TOGrStaticText.h"
+
+#include "docmodel/CharacterChecks.h"
+#include "docmodel/DMultiLangString.h"
+#include "project/Globals.h"
+#include "screenobjects/DGrStaticText.h"
+#include "terminals/Hardware.h"
+#include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
+
+namespace {
+
+bool failed(int code) { return code != 0 && code != 1001; }
+
+int displayWidth(Terminal* t)
+{
+    TDisplay* d = t ? t->GetDisplay() : nullptr;
+    return d ? d->GetWidth() : 0;
+}
+
+// The record reader: a missing or empty field leaves the value as it was.
+struct Reader {
+    TransferMessage* message;
+    bool Number(int& value)
+    {
+        uint32_t v = 0;
+        if (!message->ReadUInt(v) || message->LastFieldEmpty())
+            return false;
+        value = int(v);
+        return true;
+    }
+    bool Text(CString& value)
+    {
+        CString v;
+        if (!message->ReadString(v) || message->LastFieldEmpty())
+            return false;
+        value = v;
+        return true;
+    }
+};
+
+} // namespace
+
+TOGrStaticText* GetCurrentStaticTextEncoder()
+{
+    Terminal* t = GetTerminal();
+    return t ? dynamic_cast<TOGrStaticText*>(t->GetGrStaticTextEncoder()) : nullptr;
+}
+
+// ----- TOGrStaticText
+
+int TOGrStaticText::Write(TransferMessage* message, DBase* object)
+{
+    auto* text = dynamic_cast<DGrStaticText*>(object);
+    return text ? Encode(message, text) : 0;
+}
+
+int TOGrStaticText::Read(TransferMessage* message, DBase* object)
+{
+    auto* text = dynamic_cast<DGrStaticText*>(object);
+    return text ? Decode(message, text) : 0;
+}
+
+int TOGrStaticText::CheckFrame(const DEnumerated& frame)
+{
+    return IsFrameSupported() ? GetTerminal()->ValidateFrameType(frame) : 1001;
+}
+
+int TOGrStaticText::CheckBgColor(const DFColor& color)
+{
+    return IsBgColorSupported() ? GetTerminal()->ValidateColor(color) : 1001;
+}
+
+int TOGrStaticText::CheckText(const DMultiLangString& text)
+{
+    const int length = text.GetTextLength();
+    if (length == 0)
+        return 1040;
+    if (length > GetMaxTextLength())
+        return 1015;
+    return ValidateString(text.GetText(), &IsPrintable) ? 0 : 1043;
+}
+
+int TOGrStaticText::Verify(DGrStaticText* o, const DDataField*& offending)
+{
+    int code = CheckText(o->m_Text);
+    if (failed(code)) {
+        offending = &o->m_Text;
+        return code;
+    }
+    if (IsTextColorSupported()) {
+        code = CheckTextColor(o->m_TextColor);
+        if (failed(code)) {
+            offending = &o->m_TextColor;
+            return code;
+        }
+    }
+    // A frame leaves room for W / 5 - 2 characters.
+    const int room = displayWidth(GetTerminal()) / 5 - 2;
+    if (o->GetFrame() != 0 && room >= 0 && o->m_Text.GetTextLength() > room) {
+        offending = &o->m_Text;
+        return 1015;
+    }
+    return 0;
+}
+
+void TOGrStaticText::SetDefaults(DGrStaticText* o) { o->m_Text.ParseIndexText(""); }
+
+int TOGrStaticText::Encode(TransferMessage* m, DGrStaticText* o)
+{
+    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteString(o->m_Text.GetIndexText()) &&
+                   m->WriteInt(GetFontNumber(o->m_Font))
+               ? 1
+               : 0;
+}
+
+int TOGrStaticText::Decode(TransferMessage* m, DGrStaticText* o)
+{
+    uint32_t v = 0;
+    if (m->ReadUInt(v))
+        o->SetX(int(v));
+    if (m->ReadUInt(v))
+        o->SetY(int(v));
+    CString text;
+    if (m->ReadString(text))
+        o->m_Text.ParseIndexText(text);
+    // The font number is the last of up to two numbers.
+    uint32_t font = 0;
+    bool got = m->ReadUInt(font);
+    uint32_t fifth = 0;
+    if (m->ReadUInt(fifth) && !m->LastFieldEmpty()) {
+        font = fifth;
+        got = true;
+    }
+    if (got)
+        SetFontNumber(o->m_Font, int(font));
+    return 1;
+}
+
+int TOGrStaticText::GetMaxTextLength()
+{
+    TDisplay* d = GetTerminal()->GetDisplay();
+    return d ? d->GetColumns() : 0;
+}
+
+// ----- TOGrStaticText_K700 and the K300 form
+
+int TOGrStaticText_K700::IsTextColorSupported() { return GetTerminal()->IsColor(); }
+
+int TOGrStaticText_K700::CheckTextColor(const DFColor& color) { return GetTerminal()->ValidateColor(color); }
+
+void TOGrStaticText_K700::SetDefaults(DGrStaticText* o)
+{
+    TOGrStaticText::SetDefaults(o);
+    Terminal* t = GetTerminal();
+    o->m_TextColor.SetValue(t->GetDefaultColor2());
+    SetFontNumber(o->m_Font, 1);
+    o->SetX(0);
+    o->SetY(0);
+    o->m_BgColor.SetValue(t->GetDefaultColor1());
+}
+
+int TOGrStaticText_K700::GetSize(const DBase* object)
+{
+    Terminal* t = GetTerminal();
+    const int s = t->GetCoordinateSize();
+    int size = 2 * s + 1;
+    if (t->IsColor())
+        size += 2 * t->GetColorValueSize();
+    if (auto* o = dynamic_cast<const DGrStaticText*>(object)) {
+        size += o->m_Text.GetIndexText().GetLength() + 2;
+        if (IsFrameSupported())
+            size += 1;
+        if (IsAdjustSupported())
+            size += 2;
+        if (t->SupportsResizableFonts())
+            size += 3 * s + 1;
+        if (t->GetDigitalPropertyEncoder())
+            size += 2;
+    }
+    return size + t->GetObjectOverheadA() + t->GetObjectOverheadB();
+}
+
+int TOGrStaticText_K700::EncodeWith(TransferMessage* m, DGrStaticText* o, bool colors)
+{
+    if (!m->WriteInt(o->GetX()) || !m->WriteInt(o->GetY()) || !m->WriteString(o->m_Text.GetIndexText()) ||
+        !m->WriteInt(GetFontNumber(o->m_Font)))
+        return 0;
+    if (colors) {
+        // 254: no background.
+        const bool background = IsBgColorSupported() != 0;
+        if (!(background ? m->WriteUInt(uint32_t(o->m_BgColor.GetValue())) : m->WriteInt(254)) ||
+            !m->WriteUInt(uint32_t(o->m_TextColor.GetValue())))
+            return 0;
+    }
+    if (!m->WriteUInt(uint32_t(o->m_ObjectId.GetValue())))
+        return 0;
+    if (GetTerminal()->SupportsResizableFonts() &&
+        !(m->WriteInt(o->GetWidth() + o->GetX() - 1) && m->WriteInt(o->GetHeight() + o->GetY() - 1) &&
+          m->WriteInt(0) && m->WriteUInt(uint32_t(o->m_Font.GetStyleByte()))))
+        return 0;
+    if (IsAdjustSupported() && !m->WriteInt(AdjustToCode(o->m_Adjust.GetValue(), 1)))
+        return 0;
+    if (IsFrameSupported() &&
+        !(m->WriteUInt(uint32_t(o->m_Frame.GetValue())) && m->WriteInt(o->GetAlignedCharCount())))
+        return 0;
+    return 1;
+}
+
+int TOGrStaticText_K700::DecodeWith(TransferMessage* m, DGrStaticText* o, bool colors)
+{
+    Reader r{m};
+    int v = 0;
+    if (r.Number(v))
+        o->SetX(v);
+    if (r.Number(v))
+        o->SetY(v);
+    CString text;
+    if (r.Text(text))
+        o->m_Text.ParseIndexText(text);
+    if (r.Number(v))
+        SetFontNumber(o->m_Font, v);
+    if (colors) {
+        if (r.Number(v))
+            o->m_BgColor.SetValue(v);
+        if (r.Number(v))
+            o->m_TextColor.SetValue(v);
+    }
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+    if (GetTerminal()->SupportsResizableFonts()) {
+        int right = 0, bottom = 0;
+        r.Number(right);
+        r.Number(bottom);
+        if (right != 0 && bottom != 0 && o->m_Font.IsResizable())
+            o->SetRect(DRect(o->GetX(), o->GetY(), right, bottom));
+        r.Number(v); // always 0
+        if (r.Number(v))
+            o->m_Font.SetStyleByte(v);
+    }
+    if (IsAdjustSupported() && r.Number(v))
+        CodeToAdjust(v, o->m_Adjust, 1);
+    if (IsFrameSupported()) {
+        if (r.Number(v))
+            o->m_Frame.SetValue(v);
+        r.Number(v); // the text cells follow from the text
+    }
+    return 1;
+}
+
+int TOGrStaticText_K700::Encode(TransferMessage* m, DGrStaticText* o) { return EncodeWith(m, o, true); }
+
+int TOGrStaticText_K700::Decode(TransferMessage* m, DGrStaticText* o) { return DecodeWith(m, o, true); }
+
+int TOGrStaticText_K300::Encode(TransferMessage* m, DGrStaticText* o) { return EncodeWith(m, o, false); }
+
+int TOGrStaticText_K300::Decode(TransferMessage* m, DGrStaticText* o) { return DecodeWith(m, o, false); }

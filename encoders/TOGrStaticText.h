@@ -1,0 +1,97 @@
+#pragma once
+// The static text encoders: the "GX" record of a fixed line of text on a
+// graphic block, in the VOX90 form, the K700 form with colours and the K300
+// form without them; the _610 firmware classes add alignment and frame (and
+// on the K700 family a background). They give a new text its defaults, say
+// which fields the model has and check the text.
+
+#include "encoders/TOGrObject.h"
+
+class DDataField;
+class DEnumerated;
+class DFColor;
+class DGrStaticText;
+class DMultiLangString;
+
+class TOGrStaticText : public TOGrObject {
+public:
+    using TOGrObject::TOGrObject;
+
+    int Write(TransferMessage* message, DBase* object) override;
+    int Read(TransferMessage* message, DBase* object) override;
+    int GetSize(const DBase*) override { return 35; }
+    const char* GetRecordCode() override { return "GX"; }
+
+    // ----- fields the model has
+    virtual int IsFrameSupported() { return 0; }
+    virtual int IsAdjustSupported() { return 0; }
+    virtual int IsBgColorSupported() { return 0; }
+    virtual int IsTextColorSupported() { return 0; }
+
+    // ----- checks: 0 (or 1001) when valid, else the error code
+    // 1001 where the model has no frame (background); else the terminal's.
+    virtual int CheckFrame(const DEnumerated& frame);
+    virtual int CheckBgColor(const DFColor& color);
+    // The text, the text colour where it applies, and a framed text no
+    // longer than the frame leaves room for (1015).
+    virtual int Verify(DGrStaticText* object, const DDataField*& offending);
+    virtual int CheckTextColor(const DFColor&) { return 1001; }
+    // 1040 empty, 1015 longer than GetMaxTextLength, 1043 a control
+    // character.
+    virtual int CheckText(const DMultiLangString& text);
+
+    // ----- defaults, record, limits
+    virtual void SetDefaults(DGrStaticText* object);
+    virtual int Encode(TransferMessage* message, DGrStaticText* object);
+    virtual int Decode(TransferMessage* message, DGrStaticText* object);
+    // The display's character columns.
+    virtual int GetMaxTextLength();
+};
+
+class TOGrStaticText_K700 : public TOGrStaticText {
+public:
+    using TOGrStaticText::TOGrStaticText;
+
+    // What the record carries, by the fields the model has.
+    int GetSize(const DBase* object) override;
+    int IsTextColorSupported() override;
+    int CheckTextColor(const DFColor& color) override;
+    void SetDefaults(DGrStaticText* object) override;
+    int Encode(TransferMessage* message, DGrStaticText* object) override;
+    int Decode(TransferMessage* message, DGrStaticText* object) override;
+    int GetMaxTextLength() override { return 64; }
+
+protected:
+    // The record with or without the two colours.
+    int EncodeWith(TransferMessage* message, DGrStaticText* object, bool colors);
+    int DecodeWith(TransferMessage* message, DGrStaticText* object, bool colors);
+};
+
+class TOGrStaticText_K300 : public TOGrStaticText_K700 {
+public:
+    using TOGrStaticText_K700::TOGrStaticText_K700;
+
+    int Encode(TransferMessage* message, DGrStaticText* object) override;
+    int Decode(TransferMessage* message, DGrStaticText* object) override;
+    int GetMaxTextLength() override { return 46; }
+};
+
+class TOGrStaticText_K700_610 : public TOGrStaticText_K700 {
+public:
+    using TOGrStaticText_K700::TOGrStaticText_K700;
+
+    int IsFrameSupported() override { return 1; }
+    int IsAdjustSupported() override { return 1; }
+    int IsBgColorSupported() override { return 1; }
+};
+
+class TOGrStaticText_K300_610 : public TOGrStaticText_K300 {
+public:
+    using TOGrStaticText_K300::TOGrStaticText_K300;
+
+    int IsFrameSupported() override { return 1; }
+    int IsAdjustSupported() override { return 1; }
+};
+
+// The static text encoder of the current terminal; null without one.
+TOGrStaticText* GetCurrentStaticTextEncoder();

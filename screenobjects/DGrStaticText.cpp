@@ -1,0 +1,325 @@
+#include "screenobjects/DGrStaticText.h"
+
+#include "docmodel/CommonServices.h"
+#include "docmodel/DFuncContainer.h"
+#include "docmodel/ErrorRecord.h"
+#include "platform/base/Archive.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "platform/base/CLocale.h"
+#include "encoders/TOGrStaticText.h"
+#include "project/DFunc.h"
+#include "project/DMain.h"
+#include "project/DProp.h"
+#include "project/Globals.h"
+#include "terminals/Hardware.h"
+#include "terminals/Terminal.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+IMPLEMENT_SERIAL(DGrStaticText, DGrDynText, 0)
+IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrStaticText, DGrDynText)
+REGISTER_OBJECT_FACTORY(DGrStaticText, 57);
+
+namespace {
+
+template <class Check>
+int checked(Check check)
+{
+    TOGrStaticText* e = GetCurrentStaticTextEncoder();
+    return e ? SetErrorCode(check(e)) : 0;
+}
+
+int displayWidth()
+{
+    Terminal* t = GetTerminal();
+    TDisplay* d = t ? t->GetDisplay() : nullptr;
+    return d ? d->GetWidth() : 0;
+}
+
+// A text split before its trailing number: the digits at its end, with a
+// "-" just before them as the sign.
+struct Numbered {
+    CString prefix;
+    CString number;
+};
+
+Numbered splitNumber(const CString& text)
+{
+    int start = text.GetLength();
+    while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9')
+        --start;
+    if (start < text.GetLength() && start > 0 && text[start - 1] == '-')
+        --start;
+    return {text.Left(start), text.Mid(start)};
+}
+
+// The value of a number text; false when it does not fit in 32 bits.
+bool readNumber(const CString& text, int64_t& value)
+{
+    const char* p = text.c_str();
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    int64_t v = 0;
+    for (; *p; ++p) {
+        v = v * 10 + (*p - '0');
+        if (v > int64_t(INT32_MAX) + 1)
+            return false;
+    }
+    value = negative ? -v : v;
+    return value >= INT32_MIN && value <= INT32_MAX;
+}
+
+} // namespace
+
+// ----- fields
+
+int DGrStaticText::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DGrStaticText*>(object);
+    return PickField(ref, index, {&o->m_Text, &o->m_TextColor, &o->m_Adjust, &o->m_Frame, &o->m_BgColor});
+}
+
+int DGrStaticText::TextField::IsSupportedByTerminal() const
+{
+    TOGrStaticText* e = GetCurrentStaticTextEncoder();
+    return e && e->IsFieldApplicable(this);
+}
+
+int DGrStaticText::TextField::GetMaxLength() const
+{
+    TOGrStaticText* e = GetCurrentStaticTextEncoder();
+    return e ? e->GetMaxTextLength() : 0;
+}
+
+int DGrStaticText::TextField::IsValidText(const char* text) const
+{
+    // Taken as the file form takes it, so asking makes no library entry.
+    DFMultiLangText candidate;
+    candidate.ParseIndexText(text);
+    return checked([&](TOGrStaticText* e) { return e->CheckText(candidate); });
+}
+
+int DGrStaticText::TextColorField::IsSupportedByTerminal() const
+{
+    TOGrStaticText* e = GetCurrentStaticTextEncoder();
+    return e && e->IsTextColorSupported();
+}
+
+int DGrStaticText::TextColorField::IsInRange(int value) const
+{
+    return checked([&](TOGrStaticText* e) { return e->CheckTextColor(DFTextColor(value)); });
+}
+
+int DGrStaticText::AdjustField::IsSupportedByTerminal() const
+{
+    TOGrStaticText* e = GetCurrentStaticTextEncoder();
+    return e && e->IsAdjustSupported();
+}
+
+// Every alignment is accepted where the model has the encoder.
+int DGrStaticText::AdjustField::IsAllowed(int) const
+{
+    return checked([](TOGrStaticText* e) { return e->DefaultFalseQuery(nullptr); });
+}
+
+int DGrStaticText::FrameField::IsSupportedByTerminal() const
+{
+    TOGrStaticText* e = GetCurrentStaticTextEncoder();
+    return e && e->IsFrameSupported();
+}
+
+int DGrStaticText::FrameField::IsAllowed(int value) const
+{
+    return checked([&](TOGrStaticText* e) { return e->CheckFrame(DFFrame(value)); });
+}
+
+int DGrStaticText::BgColorField::IsSupportedByTerminal() const
+{
+    TOGrStaticText* e = GetCurrentStaticTextEncoder();
+    return e && e->IsBgColorSupported();
+}
+
+int DGrStaticText::BgColorField::IsInRange(int value) const
+{
+    return checked([&](TOGrStaticText* e) { return e->CheckBgColor(DFBgColor(value)); });
+}
+
+// ----- object
+
+DGrStaticText::DGrStaticText()
+{
+    if (TOGrStaticText* e = GetCurrentStaticTextEncoder())
+        e->SetDefaults(this);
+}
+
+int DGrStaticText::IsSupportedByTerminal() const { return GetCurrentStaticTextEncoder() ? 1 : 0; }
+
+int DGrStaticText::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
+int DGrStaticText::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
+int DGrStaticText::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
+int DGrStaticText::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
+
+int DGrStaticText::Verify(void*)
+{
+    int result = 0;
+    if (TOGrStaticText* e = GetCurrentStaticTextEncoder()) {
+        const DDataField* offending = nullptr;
+        result = SetErrorCode(e->Verify(this, offending));
+    }
+    return LogCheckResult(result);
+}
+
+int DGrStaticText::RemoveUnsupported(int apply)
+{
+    const int changed = DGrObject::RemoveUnsupported(apply);
+    return ResetUnsupportedFields(apply, this, &DGrStaticText::EnumFields) || changed ? 1 : 0;
+}
+
+int DGrStaticText::GetBgColor(DFColor& out) const
+{
+    out.SetValue(m_BgColor.GetValue());
+    return 1;
+}
+
+int DGrStaticText::GetFgColor(DFColor& out) const
+{
+    out.SetValue(m_TextColor.GetValue());
+    return 1;
+}
+
+int DGrStaticText::SetBgColor(const DFColor& color)
+{
+    m_BgColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrStaticText::SetFgColor(const DFColor& color)
+{
+    m_TextColor.SetValue(color.GetValue());
+    return 1;
+}
+
+// ----- text geometry
+
+int DGrStaticText::GetLongestPropertyText() const
+{
+    int longest = 0;
+    DFuncContainer* dynamics = GetDynamics();
+    if (!dynamics)
+        return 0;
+    POSITION position = nullptr;
+    for (DBase* function = dynamics->GetFirst(position); function; function = dynamics->GetNext(position)) {
+        if (auto* digital = dynamic_cast<DDigProp*>(function)) {
+            if (digital->m_PropertyName.GetString() != "TEXT")
+                continue;
+            longest = std::max({longest, digital->m_OffValue.GetString().GetLength(),
+                                digital->m_OnValue.GetString().GetLength()});
+        } else if (auto* analog = dynamic_cast<DAnaProp*>(function)) {
+            if (analog->m_PropertyName.GetString() != "TEXT" || analog->m_IO.IsEmpty() || !analog->m_IO.IsAnalog() ||
+                analog->m_IO.GetDatatype() != IODatatype::String)
+                continue;
+            longest = std::max(longest, analog->m_Length.GetValue());
+        }
+    }
+    return longest;
+}
+
+int DGrStaticText::GetCharCount() const
+{
+    unsigned n = GetDynamics() ? unsigned(GetLongestPropertyText()) : 0u;
+    const unsigned length = unsigned(m_Text.GetTextLength());
+    if (length >= n)
+        n = length;
+    if (TOGrStaticText* e = GetCurrentStaticTextEncoder()) {
+        const unsigned limit = unsigned(e->GetMaxTextLength());
+        if (n >= limit)
+            n = limit;
+    }
+    if (GetFrame() != 0) {
+        // Unsigned as the terminal counts: a display too narrow for a frame
+        // sets no limit.
+        const unsigned room = unsigned(displayWidth() / 5) - 2u;
+        if (n > room)
+            n = room;
+    }
+    return int(n);
+}
+
+int DGrStaticText::GetAlignedCharCount() const { return m_Adjust.IsSupportedByTerminal() ? GetCharCount() : 0; }
+
+int DGrStaticText::GetMaxTextLength() const
+{
+    TOGrStaticText* e = GetCurrentStaticTextEncoder();
+    if (!e)
+        return 0;
+    const int limit = e->GetMaxTextLength();
+    if (m_Font.IsResizable() || m_Font.GetCellWidth() == 0)
+        return limit;
+    const int across = int(unsigned(displayWidth()) / m_Font.GetCellWidth());
+    return across < limit ? across : limit;
+}
+
+// ----- series
+
+DGrObject* DGrStaticText::CreateNextInSeries(DGrObject* previous, DGrObject* current, bool& reserved, bool& clamped)
+{
+    reserved = false;
+    clamped = false;
+    auto* before = dynamic_cast<DGrStaticText*>(previous);
+    auto* last = dynamic_cast<DGrStaticText*>(current);
+    if (!before || !last || before->GetTypeId() != 57 || last->GetTypeId() != 57)
+        return nullptr;
+    if (!CheckProjectMemory(GetProject(), before->GetSize()))
+        return nullptr;
+    std::unique_ptr<DBase> createdBase(before->CreateSameType());
+    auto* created = dynamic_cast<DGrStaticText*>(createdBase.get());
+    if (!created)
+        return nullptr;
+    created->CopyFrom(last);
+
+    const int W = GetDisplayWidth(), H = GetDisplayHeight();
+    int x = 2 * last->GetX() - before->GetX();
+    int y = 2 * last->GetY() - before->GetY();
+    const int w = std::abs(created->GetWidth()), h = std::abs(created->GetHeight());
+    if (x < 0) {
+        x = 0;
+        clamped = true;
+    } else if (x > W - w - 1) {
+        x = W - w - 1;
+        clamped = true;
+    }
+    if (y < 0) {
+        y = 0;
+        clamped = true;
+    } else if (y > H - h - 1) {
+        y = H - h - 1;
+        clamped = true;
+    }
+    created->SetX(x);
+    created->SetY(y);
+    DPoint topLeft, bottomRight;
+    created->GetCorners(topLeft, bottomRight);
+    created->SetCorners(topLeft, bottomRight);
+
+    const Numbered p = splitNumber(before->m_Text.GetText());
+    const Numbered t = splitNumber(last->m_Text.GetText());
+    if (p.prefix != t.prefix)
+        return nullptr;
+    CString number;
+    if (!p.number.IsEmpty() && !t.number.IsEmpty()) {
+        int64_t a = 0, b = 0;
+        if (!readNumber(p.number, a) || !readNumber(t.number, b))
+            return nullptr;
+        number = CFormat("%lld", static_cast<long long>(2 * b - a)).c_str();
+    }
+    // A text shared through the message library gets an entry of its own,
+    // so the new number does not rename the object it was copied from.
+    const int keep = created->m_Text.GetLibIndex() == 0 || created->m_Text.GetLibIndex() != last->m_Text.GetLibIndex();
+    created->m_Text.SetText(t.prefix + number, keep);
+    createdBase.release();
+    return created;
+}

@@ -1,0 +1,89 @@
+#pragma once
+// A fixed line of text on a graphic block: one text in the project's
+// languages, in a terminal font, with a text colour and, where the model
+// offers them, a background, a frame and an alignment. Its size follows
+// from the font and a character count that also covers the longest text a
+// "TEXT" property can show. The editor repeats a static text as a numbered
+// series by counting on the number at the end of its text.
+
+#include "docmodel/DFColor.h"
+#include "docmodel/DFKeywordTypes.h"
+#include "docmodel/DMultiLangString.h"
+#include "screenobjects/DGrBases.h"
+
+class DGrStaticText : public DGrDynText {
+    DECLARE_SERIAL(DGrStaticText)
+    DECLARE_FIELD_LEVEL(DGrStaticText, DGrDynText)
+public:
+    struct TextField : DFMultiLangText {
+        int IsSupportedByTerminal() const override;
+        int GetMaxLength() const override;
+        int IsValidText(const char* text) const override;
+        int IsValid() const override { return IsValidText(GetText()); }
+    };
+    struct TextColorField : DFTextColor {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct AdjustField : DFTextAdjust {
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+    };
+    struct FrameField : DFFrame {
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+    };
+    struct BgColorField : DFBgColor {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+
+    DGrStaticText();
+
+    // ----- document object operations
+    int IsSupportedByTerminal() const override;
+    int CanHaveDigitalProperty() const override;
+    int CanHaveAnalogProperty() const override;
+    int CanHaveSizeFunc() const override;
+    int CanHaveMoveFunc() const override;
+    int Verify(void* context) override;
+    int GetTypeId() const override { return 57; }
+    int EditProperties(int page) override { return EditInSheet("DiaGrText", page); }
+    DBase* CreateSameType() const override { return new DGrStaticText; }
+    int RemoveUnsupported(int apply) override;
+    // A static text has no lines of its own in the documentation.
+    int PrintContents(CPrintFormatter*, CPageData*, const DocPrintOptions*) override { return 1; }
+
+    // ----- graphic object operations
+    int IsStatic() const override { return 1; }
+    int GetBgColor(DFColor& out) const override;
+    int GetFgColor(DFColor& out) const override;
+    int SetBgColor(const DFColor& color) override;
+    int SetFgColor(const DFColor& color) override;
+    int GetNameId() const override { return 14640; }
+    // The position stepped as the rule of every object (one pixel further
+    // from the right and bottom edges) and the number at the end of the
+    // text counted on; null when the texts' prefixes differ or a number
+    // does not fit in 32 bits.
+    DGrObject* CreateNextInSeries(DGrObject* previous, DGrObject* current, bool& reserved, bool& clamped) override;
+
+    // ----- text geometry
+    // The longer of the text and the longest property text, at most the
+    // encoder's limit and, framed, at most what the frame leaves room for.
+    int GetCharCount() const override;
+    int GetFrame() const override { return m_Frame.GetValue(); }
+
+    // The character count where the model aligns the text, else 0.
+    int GetAlignedCharCount() const;
+    // The characters the property sheet lets the user type: the encoder's
+    // limit, for a fixed font also no more than fit across the display.
+    int GetMaxTextLength() const;
+    // The longest text a "TEXT" property of the dynamics can put in.
+    int GetLongestPropertyText() const;
+
+    TextField m_Text;
+    TextColorField m_TextColor;
+    AdjustField m_Adjust;
+    FrameField m_Frame;
+    BgColorField m_BgColor;
+};
