@@ -26,6 +26,36 @@ void assignAddress(DIOValue& io, const CString& text)
     io.AssignText(assigned, TextToIOAddress(text));
 }
 
+// Fields are stored as they came: a missing one reads as empty or 0.
+CString readText(TransferMessage* m)
+{
+    CString text;
+    m->ReadString(text);
+    return text;
+}
+
+int readNumber(TransferMessage* m)
+{
+    uint32_t number = 0;
+    m->ReadUInt(number);
+    return int(number);
+}
+
+// What both property records begin with: the address, the owner's number
+// and the property's name.
+bool writePropertyHead(TransferMessage* m, DProp& p)
+{
+    return m->WriteString(IOAddressToText(p.m_IO)) && m->WriteUInt(uint32_t(p.m_ObjectId.GetValue())) &&
+           m->WriteString(p.m_PropertyName.GetString());
+}
+
+void readPropertyHead(TransferMessage* m, DProp& p)
+{
+    assignAddress(p.m_IO, readText(m));
+    p.m_ObjectId.SetValue(readNumber(m));
+    p.m_PropertyName.SetText(readText(m));
+}
+
 } // namespace
 
 // ----- TOFuncContainer
@@ -53,8 +83,7 @@ int TOFuncContainer::Write(TransferMessage* message, DBase* object)
 
 int TOFunction::Write(TransferMessage* message, DBase* function)
 {
-    return message->WriteRecordEnd() && message->WriteString(GetRecordCode()) && WriteFields(message, function) ? 1
-                                                                                                                : 0;
+    return message->WriteRecordEnd() && message->WriteString(GetRecordCode()) && WriteFields(message, function) ? 1 : 0;
 }
 
 int TOFunction::Read(TransferMessage* message, DBase* function) { return ReadFields(message, function); }
@@ -95,19 +124,10 @@ int TOEvent::ReadFields(TransferMessage* m, DBase* function)
     auto* e = dynamic_cast<DEvent*>(function);
     if (!e)
         return 0;
-    CString text;
-    m->ReadString(text);
-    e->m_EventName.SetText(text);
-    text.Empty();
-    m->ReadString(text);
-    e->m_ConditionValue.SetText(text);
-    uint32_t number = 0;
-    m->ReadUInt(number);
-    e->m_ObjectId.SetValue(int(number));
-    CString action, sixth, seventh;
-    m->ReadString(action);
-    m->ReadString(sixth);
-    m->ReadString(seventh);
+    e->m_EventName.SetText(readText(m));
+    e->m_ConditionValue.SetText(readText(m));
+    e->m_ObjectId.SetValue(readNumber(m));
+    const CString action = readText(m), sixth = readText(m), seventh = readText(m);
     if (std::strncmp(action.c_str(), "MACRO", 5) == 0) {
         e->SetMacroAction();
         e->m_Parameter.SetText(sixth);
@@ -138,8 +158,7 @@ int TODigitalProperty::GetSize(const DBase* object)
 int TODigitalProperty::WriteFields(TransferMessage* m, DBase* function)
 {
     auto* p = dynamic_cast<DDigProp*>(function);
-    return p && m->WriteString(IOAddressToText(p->m_IO)) && m->WriteUInt(uint32_t(p->m_ObjectId.GetValue())) &&
-                   m->WriteString(p->m_PropertyName.GetString()) && m->WriteString(p->m_OffValue.GetString()) &&
+    return p && writePropertyHead(m, *p) && m->WriteString(p->m_OffValue.GetString()) &&
                    m->WriteString(p->m_OnValue.GetString())
                ? 1
                : 0;
@@ -150,18 +169,9 @@ int TODigitalProperty::ReadFields(TransferMessage* m, DBase* function)
     auto* p = dynamic_cast<DDigProp*>(function);
     if (!p)
         return 0;
-    CString text;
-    m->ReadString(text);
-    assignAddress(p->m_IO, text);
-    uint32_t number = 0;
-    m->ReadUInt(number);
-    p->m_ObjectId.SetValue(int(number));
-    for (DString* field : {static_cast<DString*>(&p->m_PropertyName), static_cast<DString*>(&p->m_OffValue),
-                           static_cast<DString*>(&p->m_OnValue)}) {
-        text.Empty();
-        m->ReadString(text);
-        field->SetText(text);
-    }
+    readPropertyHead(m, *p);
+    p->m_OffValue.SetText(readText(m));
+    p->m_OnValue.SetText(readText(m));
     return 1;
 }
 
@@ -180,10 +190,7 @@ int TOAnalogProperty::GetSize(const DBase* object)
 int TOAnalogProperty::WriteFields(TransferMessage* m, DBase* function)
 {
     auto* p = dynamic_cast<DAnaProp*>(function);
-    return p && m->WriteString(IOAddressToText(p->m_IO)) && m->WriteUInt(uint32_t(p->m_ObjectId.GetValue())) &&
-                   m->WriteString(p->m_PropertyName.GetString()) && m->WriteInt(p->m_Length.GetValue())
-               ? 1
-               : 0;
+    return p && writePropertyHead(m, *p) && m->WriteInt(p->m_Length.GetValue()) ? 1 : 0;
 }
 
 int TOAnalogProperty::ReadFields(TransferMessage* m, DBase* function)
@@ -191,17 +198,7 @@ int TOAnalogProperty::ReadFields(TransferMessage* m, DBase* function)
     auto* p = dynamic_cast<DAnaProp*>(function);
     if (!p)
         return 0;
-    CString text;
-    m->ReadString(text);
-    assignAddress(p->m_IO, text);
-    uint32_t number = 0;
-    m->ReadUInt(number);
-    p->m_ObjectId.SetValue(int(number));
-    text.Empty();
-    m->ReadString(text);
-    p->m_PropertyName.SetText(text);
-    number = 0;
-    m->ReadUInt(number);
-    p->m_Length.SetValue(int(number));
+    readPropertyHead(m, *p);
+    p->m_Length.SetValue(readNumber(m));
     return 1;
 }

@@ -18,47 +18,13 @@ bool failed(int code) { return code != 0 && code != 1001; }
 
 bool isUpOrDown(int direction) { return direction == DGrAnaBar::Up || direction == DGrAnaBar::Down; }
 
-// Reads the next number; false when the field is missing. empty tells
-// whether it arrived empty.
-bool readNumber(TransferMessage* message, int& value, bool& empty)
+// The next number as it came; 0 when it is missing or empty.
+int readNumber(TransferMessage* message)
 {
     uint32_t v = 0;
-    if (!message->ReadUInt(v))
-        return false;
-    empty = message->LastFieldEmpty();
-    value = int(v);
-    return true;
+    message->ReadUInt(v);
+    return int(v);
 }
-
-// The K-series readers keep the object's value for a missing or empty field.
-struct KeepingReader {
-    TransferMessage* message;
-    bool Number(int& value)
-    {
-        int v = 0;
-        bool empty = true;
-        if (!readNumber(message, v, empty) || empty)
-            return false;
-        value = v;
-        return true;
-    }
-    bool Real(double& value)
-    {
-        double v = 0.0;
-        if (!message->ReadDouble(v) || message->LastFieldEmpty())
-            return false;
-        value = v;
-        return true;
-    }
-    bool Text(CString& value)
-    {
-        CString v;
-        if (!message->ReadString(v) || message->LastFieldEmpty())
-            return false;
-        value = v;
-        return true;
-    }
-};
 
 } // namespace
 
@@ -108,13 +74,7 @@ int TOGrAnaBar::WriteRecord(TransferMessage* m, DGrAnaBar* o)
 int TOGrAnaBar::ReadRecord(TransferMessage* m, DGrAnaBar* o)
 {
     // Every field is stored as it came; an empty one as 0 or no address.
-    int v = 0;
-    bool empty = false;
-    auto number = [&]() {
-        v = 0;
-        readNumber(m, v, empty);
-        return v;
-    };
+    auto number = [&]() { return readNumber(m); };
     auto real = [&]() {
         double d = 0.0;
         m->ReadDouble(d);
@@ -425,8 +385,7 @@ int TOGrAnaBar_K700::WriteRecord(TransferMessage* m, DGrAnaBar* o)
                    m->WriteInt(o->GetBottom()) && m->WriteInt(GetFontNumber(o->m_Font)) && WriteValues(m, o) &&
                    m->WriteInt(o->m_Frame.GetValue()) && m->WriteUInt(uint32_t(o->m_BgColor.GetValue())) &&
                    m->WriteUInt(uint32_t(o->m_ScaleColor.GetValue())) &&
-                   m->WriteUInt(uint32_t(o->m_FillColor.GetValue())) &&
-                   m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+                   m->WriteUInt(uint32_t(o->m_FillColor.GetValue())) && m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
                ? 1
                : 0;
 }
@@ -437,7 +396,7 @@ namespace {
 // pattern only in the K300 form.
 void readKSeries(TOGrAnaBar* e, TransferMessage* m, DGrAnaBar* o, bool colors, bool pattern)
 {
-    KeepingReader r{m};
+    KeepingReader r(m);
     int v = 0;
     if (r.Number(v))
         o->SetX(v);

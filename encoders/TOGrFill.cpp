@@ -75,19 +75,19 @@ int TOGrAnaFill::WriteRecord(TransferMessage* message, DGrAnaFill* object)
 int TOGrAnaFill::ReadRecord(TransferMessage* message, DGrAnaFill* object)
 {
     InitDefaults(object);
-    uint32_t value = 0;
-    if (message->ReadUInt(value) && !message->LastFieldEmpty())
-        object->SetX(int(value));
-    if (message->ReadUInt(value) && !message->LastFieldEmpty())
-        object->SetY(int(value));
+    KeepingReader r(message);
+    int v = 0;
+    if (r.Number(v))
+        object->SetX(v);
+    if (r.Number(v))
+        object->SetY(v);
     CString text;
-    if (message->ReadString(text) && !message->LastFieldEmpty()) {
+    if (r.Text(text)) {
         CString assigned;
         object->m_IO.AssignText(assigned, TextToIOAddress(text));
     }
-    if (message->ReadUInt(value) && !message->LastFieldEmpty())
-        if (Terminal* t = GetTerminal())
-            t->SetIOType(object->m_IO, int(value));
+    if (r.Number(v))
+        GetTerminal()->SetIOType(object->m_IO, v);
     return 1;
 }
 

@@ -18,27 +18,6 @@ int displayWidth(Terminal* t)
     return d ? d->GetWidth() : 0;
 }
 
-// The record reader: a missing or empty field leaves the value as it was.
-struct Reader {
-    TransferMessage* message;
-    bool Number(int& value)
-    {
-        uint32_t v = 0;
-        if (!message->ReadUInt(v) || message->LastFieldEmpty())
-            return false;
-        value = int(v);
-        return true;
-    }
-    bool Text(CString& value)
-    {
-        CString v;
-        if (!message->ReadString(v) || message->LastFieldEmpty())
-            return false;
-        value = v;
-        return true;
-    }
-};
-
 } // namespace
 
 TOGrStaticText* GetCurrentStaticTextEncoder()
@@ -196,20 +175,19 @@ int TOGrStaticText_K700::EncodeWith(TransferMessage* m, DGrStaticText* o, bool c
     if (!m->WriteUInt(uint32_t(o->m_ObjectId.GetValue())))
         return 0;
     if (GetTerminal()->SupportsResizableFonts() &&
-        !(m->WriteInt(o->GetWidth() + o->GetX() - 1) && m->WriteInt(o->GetHeight() + o->GetY() - 1) &&
-          m->WriteInt(0) && m->WriteUInt(uint32_t(o->m_Font.GetStyleByte()))))
+        !(m->WriteInt(o->GetWidth() + o->GetX() - 1) && m->WriteInt(o->GetHeight() + o->GetY() - 1) && m->WriteInt(0) &&
+          m->WriteUInt(uint32_t(o->m_Font.GetStyleByte()))))
         return 0;
     if (IsAdjustSupported() && !m->WriteInt(AdjustToCode(o->m_Adjust.GetValue(), 1)))
         return 0;
-    if (IsFrameSupported() &&
-        !(m->WriteUInt(uint32_t(o->m_Frame.GetValue())) && m->WriteInt(o->GetAlignedCharCount())))
+    if (IsFrameSupported() && !(m->WriteUInt(uint32_t(o->m_Frame.GetValue())) && m->WriteInt(o->GetAlignedCharCount())))
         return 0;
     return 1;
 }
 
 int TOGrStaticText_K700::DecodeWith(TransferMessage* m, DGrStaticText* o, bool colors)
 {
-    Reader r{m};
+    KeepingReader r(m);
     int v = 0;
     if (r.Number(v))
         o->SetX(v);

@@ -192,6 +192,35 @@ int TObject::ReadResetIOPair(TransferMessage* message, DIOValue& io, DBoolean& f
     return 1;
 }
 
+// ---- KeepingReader ----
+
+bool KeepingReader::Number(int& value)
+{
+    uint32_t v = 0;
+    if (!m_message->ReadUInt(v) || m_message->LastFieldEmpty())
+        return false;
+    value = int(v);
+    return true;
+}
+
+bool KeepingReader::Real(double& value)
+{
+    double v = 0.0;
+    if (!m_message->ReadDouble(v) || m_message->LastFieldEmpty())
+        return false;
+    value = v;
+    return true;
+}
+
+bool KeepingReader::Text(CString& value)
+{
+    CString v;
+    if (!m_message->ReadString(v) || m_message->LastFieldEmpty())
+        return false;
+    value = v;
+    return true;
+}
+
 // ---- TFSecurityLevel ----
 
 int TFSecurityLevel::Check(const DFSecurityLevel& level)

@@ -117,6 +117,20 @@ public:
     int Check(const DFSecurityLevel& level) override;
 };
 
+// Reads a received record field by field for the readers that keep an
+// object's value where a field is missing or arrived empty: such a field
+// answers false and leaves the value alone.
+class KeepingReader {
+public:
+    explicit KeepingReader(TransferMessage* message) : m_message(message) {}
+    bool Number(int& value);
+    bool Real(double& value);
+    bool Text(CString& value);
+
+private:
+    TransferMessage* m_message;
+};
+
 // ---- shared routines ----
 
 // The address as it travels in a download record: the full storage form

@@ -1,9 +1,9 @@
 #include "project/DProp.h"
 
 #include "docmodel/ErrorRecord.h"
-#include "platform/base/Archive.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOGrTrend.h"
+#include "platform/base/Archive.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/Globals.h"
 #include "terminals/Terminal.h"
@@ -557,8 +557,8 @@ void DProp::CopyFrom(const DBase* source)
     // copy between the two kinds takes what they share.
     if (auto* other = dynamic_cast<const DProp*>(source)) {
         const DDataField* const mine[] = {&m_PropertyName, &m_IO, &m_Length, &m_OffValue, &m_OnValue};
-        const DDataField* const theirs[] = {&other->m_PropertyName, &other->m_IO, &other->m_Length,
-                                            &other->m_OffValue, &other->m_OnValue};
+        const DDataField* const theirs[] = {&other->m_PropertyName, &other->m_IO, &other->m_Length, &other->m_OffValue,
+                                            &other->m_OnValue};
         FieldEnumerator own = GetOwnFields();
         FieldRef ref;
         for (int i = 0; own(this, i, ref); ++i)

@@ -1,10 +1,10 @@
 #include "screenobjects/DGrAnaBar.h"
 
 #include "docmodel/ErrorRecord.h"
-#include "platform/base/Archive.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOGrAnaBar.h"
 #include "encoders/TOGrFill.h"
+#include "platform/base/Archive.h"
 #include "project/DFunc.h"
 #include "project/DMain.h"
 #include "project/DProject.h"

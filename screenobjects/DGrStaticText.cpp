@@ -3,10 +3,10 @@
 #include "docmodel/CommonServices.h"
 #include "docmodel/DFuncContainer.h"
 #include "docmodel/ErrorRecord.h"
-#include "platform/base/Archive.h"
 #include "docmodel/ObjectTypeTable.h"
-#include "platform/base/CLocale.h"
 #include "encoders/TOGrStaticText.h"
+#include "platform/base/Archive.h"
+#include "platform/base/CLocale.h"
 #include "project/DFunc.h"
 #include "project/DMain.h"
 #include "project/DProp.h"
@@ -216,8 +216,8 @@ int DGrStaticText::GetLongestPropertyText() const
         if (auto* digital = dynamic_cast<DDigProp*>(function)) {
             if (digital->m_PropertyName.GetString() != "TEXT")
                 continue;
-            longest = std::max({longest, digital->m_OffValue.GetString().GetLength(),
-                                digital->m_OnValue.GetString().GetLength()});
+            longest = std::max(
+                {longest, digital->m_OffValue.GetString().GetLength(), digital->m_OnValue.GetString().GetLength()});
         } else if (auto* analog = dynamic_cast<DAnaProp*>(function)) {
             if (analog->m_PropertyName.GetString() != "TEXT" || analog->m_IO.IsEmpty() || !analog->m_IO.IsAnalog() ||
                 analog->m_IO.GetDatatype() != IODatatype::String)

@@ -4,22 +4,13 @@
 #include "project/DFunc.h"
 #include "project/DProp.h"
 #include "terminals/Terminal.h"
+#include "tests/support/DocumentText.h"
 #include "tests/support/GraphicTerminal.h"
 #include "tests/support/RecordingTransferMessage.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-namespace {
-
-void setAddress(DIOValue& io, const char* text)
-{
-    CString out;
-    io.AssignText(out, text);
-}
-
-} // namespace
 
 TEST(FunctionEncoderTest, PropertiesFollowTheirOwnerWithItsNumber)
 {
@@ -29,12 +20,12 @@ TEST(FunctionEncoderTest, PropertiesFollowTheirOwnerWithItsNumber)
     owner.SetDynamics(dynamics);
     auto* digital = new DDigProp;
     digital->m_PropertyName.SetText("SHOW");
-    setAddress(digital->m_IO, "M1");
+    SetAddress(digital->m_IO, "M1");
     digital->m_OnValue.SetText("1");
     dynamics->AddTail(digital);
     auto* analog = new DAnaProp;
     analog->m_PropertyName.SetText("BGCOL");
-    setAddress(analog->m_IO, "D100");
+    SetAddress(analog->m_IO, "D100");
     analog->m_Length.SetValue(1);
     dynamics->AddTail(analog);
     auto* event = new DEvent;
@@ -75,7 +66,7 @@ TEST(FunctionEncoderTest, SizesInTerminalMemory)
     DDigProp d;
     EXPECT_EQ(digital->GetSize(&d), 1 + 3 + 4 + 1); // nothing set
     d.m_PropertyName.SetText("SHOW");
-    setAddress(d.m_IO, "M1");
+    SetAddress(d.m_IO, "M1");
     d.m_OnValue.SetText("1");
     EXPECT_EQ(digital->GetSize(&d), 8 + 7 + 4 + 4 + 1);
     EXPECT_EQ(digital->GetSize(nullptr), 0);

@@ -2,6 +2,7 @@
 
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/TextArchive.h"
+#include "tests/support/DocumentText.h"
 #include "tests/support/GraphicTerminal.h"
 #include "tests/support/LinePrinter.h"
 
@@ -12,17 +13,6 @@
 
 namespace {
 
-std::string fieldsText(DBase& o)
-{
-    TextArchive ar;
-    ar.OpenMemory();
-    EXPECT_TRUE(o.WriteFields(ar));
-    ar.Close();
-    return ar.GetWrittenText();
-}
-
-bool has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
 // The titles a property page lists for a kind.
 std::vector<std::string> offered(int kind)
 {
@@ -32,12 +22,6 @@ std::vector<std::string> offered(int kind)
         if (!title.IsEmpty())
             titles.emplace_back(title.c_str());
     return titles;
-}
-
-void setAddress(DIOValue& io, const char* text)
-{
-    CString out;
-    io.AssignText(out, text);
 }
 
 } // namespace
@@ -69,9 +53,9 @@ TEST(PropertyTest, TableLookupsByIndexKeywordAndTitle)
 
 TEST(PropertyTest, TrendCurvesDecideTheColourAndCurveRows)
 {
-    const std::vector<std::string> twoCurves = {"Minimum value",  "Maximum value",  "Time range", "Gain curve 1",
-                                                "Gain curve 2",   "Offset curve 1", "Offset curve 2",
-                                                "Border style",   "Visible",        "Blink"};
+    const std::vector<std::string> twoCurves = {"Minimum value", "Maximum value",  "Time range",     "Gain curve 1",
+                                                "Gain curve 2",  "Offset curve 1", "Offset curve 2", "Border style",
+                                                "Visible",       "Blink"};
     {
         GraphicTerminal::Options o;
         o.trendCurves = 2;
@@ -128,7 +112,7 @@ TEST(PropertyTest, TheAddressMustSuitTheKind)
         DDigProp digital;
         DAnaProp analog;
         DProp& p = c.digital ? static_cast<DProp&>(digital) : analog;
-        setAddress(p.m_IO, c.address);
+        SetAddress(p.m_IO, c.address);
         DDataField* offending = nullptr;
         const int code = c.digital ? digital.VerifyProperty(offending) : analog.VerifyProperty(offending);
         EXPECT_EQ(code, c.code) << c.address;
@@ -143,25 +127,25 @@ TEST(PropertyTest, EachKindKeepsOnlyItsOwnFields)
     GraphicProject project;
     DDigProp digital;
     digital.m_PropertyName.SetText("TEXT");
-    setAddress(digital.m_IO, "M1");
+    SetAddress(digital.m_IO, "M1");
     digital.m_OffValue.SetText("Stop");
     digital.m_OnValue.SetText("Run");
     digital.m_Length.SetValue(7);
-    const std::string d = fieldsText(digital);
-    EXPECT_TRUE(has(d, "PropertyName=TEXT\nIO=M1\n"));
-    EXPECT_TRUE(has(d, "\nOffValue=Stop\nOnValue=Run\n"));
-    EXPECT_FALSE(has(d, "Length"));
+    const std::string d = WrittenFields(digital);
+    EXPECT_TRUE(Contains(d, "PropertyName=TEXT\nIO=M1\n"));
+    EXPECT_TRUE(Contains(d, "\nOffValue=Stop\nOnValue=Run\n"));
+    EXPECT_FALSE(Contains(d, "Length"));
 
     // A copy into the other kind takes its own fields from the same
     // fields of the source.
     DAnaProp analog;
     analog.CopyFrom(&digital);
     analog.m_OffValue.SetText("kept in memory");
-    const std::string a = fieldsText(analog);
-    EXPECT_TRUE(has(a, "PropertyName=TEXT\nIO=M1\n"));
-    EXPECT_TRUE(has(a, "\nLength=7\n"));
-    EXPECT_FALSE(has(a, "OffValue"));
-    EXPECT_FALSE(has(a, "OnValue"));
+    const std::string a = WrittenFields(analog);
+    EXPECT_TRUE(Contains(a, "PropertyName=TEXT\nIO=M1\n"));
+    EXPECT_TRUE(Contains(a, "\nLength=7\n"));
+    EXPECT_FALSE(Contains(a, "OffValue"));
+    EXPECT_FALSE(Contains(a, "OnValue"));
     EXPECT_FALSE(analog.IsEqual(&digital));
 
     // Reading takes the kind's lines and passes the others on.
@@ -182,13 +166,13 @@ TEST(PropertyTest, PrintsARowOrAHeadingWithOneLinePerField)
     GraphicProject project;
     DDigProp digital;
     digital.m_PropertyName.SetText("SHOW");
-    setAddress(digital.m_IO, "M1");
+    SetAddress(digital.m_IO, "M1");
     digital.m_OffValue.SetText("0");
     digital.m_OnValue.SetText("1");
     LinePrinter compact(1);
     EXPECT_TRUE(digital.PrintContents(&compact, nullptr, nullptr));
     ASSERT_EQ(compact.lines.size(), 1u);
-    EXPECT_TRUE(has(compact.lines[0], "DIGITAL PROPERTY\tSHOW 0 - M1 0 1"));
+    EXPECT_TRUE(Contains(compact.lines[0], "DIGITAL PROPERTY\tSHOW 0 - M1 0 1"));
 
     DAnaProp analog;
     analog.m_PropertyName.SetText("MINVAL");

@@ -7,6 +7,7 @@
 #include "encoders/TOGrFill.h"
 #include "project/DProject.h"
 #include "screenobjects/ObjectSheets.h"
+#include "tests/support/DocumentText.h"
 #include "tests/support/GraphicTerminal.h"
 #include "tests/support/LinePrinter.h"
 #include "tests/support/RecordingTransferMessage.h"
@@ -17,12 +18,6 @@
 #include <string>
 
 namespace {
-
-void setAddress(DIOValue& io, const char* text)
-{
-    CString out;
-    io.AssignText(out, text);
-}
 
 DRect rectOf(const DGrObject& o)
 {
@@ -57,8 +52,8 @@ TEST(AnaBarTest, TheCheckReportsTheFirstFindingWithItsField)
     };
     const Case cases[] = {
         {"valid", [](DGrAnaBar&) {}, 0, nullptr},
-        {"word address", [](DGrAnaBar& b) { setAddress(b.m_IO, "D100"); }, 0, nullptr},
-        {"bit address", [](DGrAnaBar& b) { setAddress(b.m_IO, "M1"); }, 1012, "IO"},
+        {"word address", [](DGrAnaBar& b) { SetAddress(b.m_IO, "D100"); }, 0, nullptr},
+        {"bit address", [](DGrAnaBar& b) { SetAddress(b.m_IO, "M1"); }, 1012, "IO"},
         {"equal range", [](DGrAnaBar& b) { b.m_MinValue.SetValue(100); }, 1049, "MinValue"},
         {"reversed range", [](DGrAnaBar& b) { b.m_MinValue.SetValue(150); }, 1006, "MinValue"},
         {"tic too dense", [](DGrAnaBar& b) { b.m_ScaleDiv.SetValue(0), b.m_ScaleTic.SetValue(0.25); }, 1053,
@@ -73,8 +68,7 @@ TEST(AnaBarTest, TheCheckReportsTheFirstFindingWithItsField)
         {"gain 0", [](DGrAnaBar& b) { b.m_Gain.SetValue(0); }, 1003, "Gain"},
         {"gain too small", [](DGrAnaBar& b) { b.m_Gain.SetValue(1e-38); }, 1041, "Gain"},
         {"offset too large", [](DGrAnaBar& b) { b.m_Offset.SetValue(1e39); }, 1042, "Offset"},
-        {"direction 5", [](DGrAnaBar& b) { b.m_Direction.SetValue(5), b.m_Indicator.SetValue(0); }, 1005,
-         "Direction"},
+        {"direction 5", [](DGrAnaBar& b) { b.m_Direction.SetValue(5), b.m_Indicator.SetValue(0); }, 1005, "Direction"},
         {"indicator 0", [](DGrAnaBar& b) { b.m_Indicator.SetValue(0); }, 1005, "Indicator"},
         {"colour past the palette", [](DGrAnaBar& b) { b.m_FillColor.SetValue(16); }, 1034, "FillColor"},
         {"checks before the range", [](DGrAnaBar& b) { b.m_MinValue.SetValue(100), b.m_Gain.SetValue(0); }, 1003,
@@ -101,7 +95,7 @@ TEST(AnaBarTest, VerificationRunListsTheUnconnectedBar)
     SetVerifying(1, 1);
     EXPECT_EQ(bar.Verify(nullptr), 0);
     EXPECT_EQ(GetErrorCode(), 1031);
-    setAddress(bar.m_IO, "D10");
+    SetAddress(bar.m_IO, "D10");
     EXPECT_EQ(bar.Verify(nullptr), 1);
     SetVerifying(0, 1);
 }
@@ -119,9 +113,9 @@ TEST(AnaBarTest, FieldsAskTheEncoderForTheirValues)
     EXPECT_FALSE(bar.m_BgColor.IsValidText("16"));
     EXPECT_EQ(GetErrorCode(), 1034);
     EXPECT_TRUE(bar.m_Frame.IsAllowed(2));
-    setAddress(bar.m_IO, "D100");
+    SetAddress(bar.m_IO, "D100");
     EXPECT_TRUE(bar.m_IO.IsValid());
-    setAddress(bar.m_IO, "M1");
+    SetAddress(bar.m_IO, "M1");
     EXPECT_FALSE(bar.m_IO.IsValid());
     EXPECT_EQ(GetErrorCode(), 1012);
     EXPECT_EQ(bar.m_IO.ShowsDatatype(), 1);
@@ -261,7 +255,7 @@ TEST(AnaBarTest, RecordsOfTheFamilies)
         DGrAnaBar bar;
         bar.SetWidth(45);
         bar.SetHeight(100);
-        setAddress(bar.m_IO, "D100");
+        SetAddress(bar.m_IO, "D100");
         bar.m_MaxValue.SetValue(250);
         bar.m_Indicator.SetValue(DGrAnaBar::Max);
         TransferMessage m;
@@ -312,7 +306,7 @@ TEST(AnaBarTest, PrintsARowOrTheDetailedLines)
     DGrAnaBar bar;
     bar.SetX(12);
     bar.SetY(34);
-    setAddress(bar.m_IO, "D100");
+    SetAddress(bar.m_IO, "D100");
     bar.m_Offset.SetValue(10);
     bar.m_Gain.SetValue(0.5);
     LinePrinter compact(1);
@@ -352,12 +346,12 @@ TEST(AnaFillTest, APointWithAFiveByFiveMarker)
     EXPECT_FALSE(fill.GetHandle(8, cursor, p));
     EXPECT_EQ(fill.CanHaveDigitalProperty(), 0);
 
-    setAddress(fill.m_IO, "M1");
+    SetAddress(fill.m_IO, "M1");
     TOGrAnaFill* encoder = GetCurrentAnaFillEncoder();
     const DDataField* field = nullptr;
     EXPECT_EQ(encoder->Validate(&fill, field), 1012);
     EXPECT_EQ(field, &fill.m_IO);
-    setAddress(fill.m_IO, "D1");
+    SetAddress(fill.m_IO, "D1");
     TransferMessage m;
     m.BeginMessage(TC_SU);
     ASSERT_EQ(fill.Download(&m), 1);

@@ -7,6 +7,7 @@
 #include "project/DProp.h"
 #include "screenobjects/DGrAnaBar.h"
 #include "screenobjects/DGrStaticText.h"
+#include "tests/support/DocumentText.h"
 #include "tests/support/GraphicTerminal.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +31,6 @@ struct Objects : DContainer {
     int AcceptsType(int) const override { return 1; }
 };
 
-void setAddress(DIOValue& io, const char* text)
-{
-    CString out;
-    io.AssignText(out, text);
-}
-
 // The same objects built in code.
 void build(Objects& objects)
 {
@@ -44,7 +39,7 @@ void build(Objects& objects)
     bar->SetY(30);
     bar->SetWidth(45);
     bar->SetHeight(100);
-    setAddress(bar->m_IO, "D100");
+    SetAddress(bar->m_IO, "D100");
     bar->m_MinValue.SetValue(-50);
     bar->m_MaxValue.SetValue(150);
     bar->m_Direction.SetValue(DGrAnaBar::Down);
@@ -63,7 +58,7 @@ void build(Objects& objects)
     auto* fill = new DGrAnaFill(100, 80);
     fill->SetX(100);
     fill->SetY(80);
-    setAddress(fill->m_IO, "D101");
+    SetAddress(fill->m_IO, "D101");
     objects.AddTail(fill);
 
     auto* text = new DGrStaticText;
@@ -79,13 +74,13 @@ void build(Objects& objects)
     text->SetDynamics(dynamics);
     auto* digital = new DDigProp;
     digital->m_PropertyName.SetText("TEXT");
-    setAddress(digital->m_IO, "M1");
+    SetAddress(digital->m_IO, "M1");
     digital->m_OffValue.SetText("Stopped");
     digital->m_OnValue.SetText("Running");
     dynamics->AddTail(digital);
     auto* analog = new DAnaProp;
     analog->m_PropertyName.SetText("BGCOL");
-    setAddress(analog->m_IO, "D100");
+    SetAddress(analog->m_IO, "D100");
     analog->m_Length.SetValue(2);
     dynamics->AddTail(analog);
     objects.AddTail(text);

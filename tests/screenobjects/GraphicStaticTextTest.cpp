@@ -6,6 +6,7 @@
 #include "encoders/TOGrStaticText.h"
 #include "project/DProp.h"
 #include "project/Globals.h"
+#include "tests/support/DocumentText.h"
 #include "tests/support/GraphicTerminal.h"
 #include "tests/support/RecordingTransferMessage.h"
 #include "tests/support/TestTextIndex.h"
@@ -16,17 +17,6 @@
 #include <string>
 
 namespace {
-
-std::string fieldsText(DBase& o)
-{
-    TextArchive ar;
-    ar.OpenMemory();
-    EXPECT_TRUE(o.WriteFields(ar));
-    ar.Close();
-    return ar.GetWrittenText();
-}
-
-bool has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 GraphicTerminal::Options family(const char* name)
 {
@@ -124,13 +114,12 @@ TEST(GraphicStaticTextTest, TheCheckFindsTheTextOrItsColour)
         const char* field;
     };
     const std::string long63(63, 'x'), long65(65, 'x'), long47(47, 'x');
-    for (const Case& c : {Case{"_K700", "Level", 0, 4, 0, nullptr}, Case{"_K700", "", 0, 4, 1040, "Text"},
-                          Case{"_K700", "A\tB", 0, 4, 1043, "Text"}, Case{"_K700", long65.c_str(), 0, 4, 1015, "Text"},
-                          Case{"_K300", long47.c_str(), 0, 4, 1015, "Text"},
-                          Case{"_K700_610", long63.c_str(), 1, 4, 1015, "Text"},
-                          Case{"_K700_610", long63.c_str(), 0, 4, 0, nullptr},
-                          Case{"_K700", "Level", 0, 16, 1034, "TextColor"},
-                          Case{"", "Level", 0, 16, 0, nullptr}}) { // no text colour on the base
+    for (const Case& c :
+         {Case{"_K700", "Level", 0, 4, 0, nullptr}, Case{"_K700", "", 0, 4, 1040, "Text"},
+          Case{"_K700", "A\tB", 0, 4, 1043, "Text"}, Case{"_K700", long65.c_str(), 0, 4, 1015, "Text"},
+          Case{"_K300", long47.c_str(), 0, 4, 1015, "Text"}, Case{"_K700_610", long63.c_str(), 1, 4, 1015, "Text"},
+          Case{"_K700_610", long63.c_str(), 0, 4, 0, nullptr}, Case{"_K700", "Level", 0, 16, 1034, "TextColor"},
+          Case{"", "Level", 0, 16, 0, nullptr}}) { // no text colour on the base
         GraphicProject project(family(c.family));
         DGrStaticText text;
         text.m_Text.SetText(CString(c.text), 0);
@@ -178,10 +167,10 @@ TEST(GraphicStaticTextTest, FamiliesDecideFieldsDefaultsAndLimits)
         DGrStaticText text;
         text.m_Text.SetText(CString("Hello"), 0);
         text.m_Frame.SetValue(1);
-        const std::string lines = fieldsText(text);
-        EXPECT_TRUE(has(lines, "\nText=Hello\n"));
+        const std::string lines = WrittenFields(text);
+        EXPECT_TRUE(Contains(lines, "\nText=Hello\n"));
         for (const char* key : {"TextColor=", "Adjust=", "Frame=", "BgColor="})
-            EXPECT_FALSE(has(lines, key)) << key;
+            EXPECT_FALSE(Contains(lines, key)) << key;
         EXPECT_EQ(text.GetMaxTextLength(), 40); // the display's columns
         EXPECT_EQ(text.GetAlignedCharCount(), 0);
     }
@@ -198,9 +187,9 @@ TEST(GraphicStaticTextTest, FamiliesDecideFieldsDefaultsAndLimits)
         GraphicProject project(family("_K700_610"));
         DGrStaticText text;
         text.m_Text.SetText(CString("Hello"), 0);
-        const std::string lines = fieldsText(text);
+        const std::string lines = WrittenFields(text);
         for (const char* key : {"\nText=Hello\n", "TextColor=4", "Adjust=Left", "Frame=FALSE", "BgColor=9"})
-            EXPECT_TRUE(has(lines, key)) << key;
+            EXPECT_TRUE(Contains(lines, key)) << key;
     }
     {
         GraphicProject project(family("_K300_610"));

@@ -91,10 +91,9 @@ GraphicProject::GraphicProject(GraphicTerminal::Options options)
 {
     GraphicTerminal::options = options;
     ProjectTestTerminal::graphicDisplay = 1;
-    TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(TestProjectEnvironment::kTerminalId),
-                                         []() -> std::unique_ptr<Terminal> {
-                                             return std::make_unique<GraphicTerminal>();
-                                         });
+    TerminalRegistry::RegisterModelClass(
+        TerminalRegistry::GetClassNameById(TestProjectEnvironment::kTerminalId),
+        []() -> std::unique_ptr<Terminal> { return std::make_unique<GraphicTerminal>(); });
     m_project = m_env.NewProject();
 }
 
