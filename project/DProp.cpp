@@ -1,5 +1,6 @@
 #include "project/DProp.h"
 
+#include "docmodel/CPrintFormatter.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOGrTrend.h"
@@ -7,7 +8,6 @@
 #include "platform/base/ResourceStrings.h"
 #include "project/Globals.h"
 #include "terminals/Terminal.h"
-#include "ui/shell/CPrintFormatter.h"
 
 #include <cstring>
 #include <iterator>

@@ -1,5 +1,6 @@
 #include "screenobjects/DGrAnaBar.h"
 
+#include "docmodel/CPrintFormatter.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOGrAnaBar.h"
@@ -8,7 +9,6 @@
 #include "project/DFunc.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
-#include "ui/shell/CPrintFormatter.h"
 
 IMPLEMENT_SERIAL(DGrAnaBar, DGrDynFontFreeSize, 0)
 IMPLEMENT_SERIAL(DGrAnaFill, DGrDynFixSize, 0)

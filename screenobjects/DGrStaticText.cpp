@@ -9,6 +9,7 @@
 #include "platform/base/CLocale.h"
 #include "project/DFunc.h"
 #include "project/DMain.h"
+#include "project/DProject.h"
 #include "project/DProp.h"
 #include "project/Globals.h"
 #include "terminals/Hardware.h"

@@ -8,8 +8,11 @@
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/TestEncoder.h"
 
+#include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 inline void EnableAllModels()
 {
@@ -31,24 +34,24 @@ inline constexpr int kCreatedIds[] = {
     55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75,
 };
 
-// The class name of the encoder that a model gives for an object kind;
-// "none" without one. Call MakeUnknownEncodersAsTestEncoders first.
-inline std::string EncoderClassOf(Terminal& t, int kind)
-{
-    TObject* e = t.GetEncoder(kind);
-    if (!e)
-        return "none";
-    auto* te = dynamic_cast<TestEncoder*>(e);
-    return te ? te->GetClassName() : "?";
-}
-
+// The class name of an encoder: the name a test encoder was made under,
+// or the program's own class; "none" for none. Call
+// MakeUnknownEncodersAsTestEncoders first, so that classes the program
+// does not build yet are made as test encoders.
 inline std::string EncoderClassOf(TObject* e)
 {
     if (!e)
         return "none";
-    auto* te = dynamic_cast<TestEncoder*>(e);
-    return te ? te->GetClassName() : "?";
+    if (auto* te = dynamic_cast<TestEncoder*>(e))
+        return te->GetClassName();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*e).name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? std::string(name.get()) : "?";
 }
+
+// The class name of the encoder that a model gives for an object kind.
+inline std::string EncoderClassOf(Terminal& t, int kind) { return EncoderClassOf(t.GetEncoder(kind)); }
 
 // A stored driver selection of a legacy model id (PROFIBUS only when the id
 // has no other); the empty selection for id 0.
