@@ -1,9 +1,33 @@
-// The design tool's program. The application shell is not built yet: until
-// it is, the program says so and ends.
-#include <cstdio>
+// The design tool's program: the application object runs it.
+#include "platform/ui/Dialog.h"
+#include "platform/ui/MessageLoop.h"
+#include "ui/shell/CZPWinApp.h"
 
-int main()
+#include <cstdio>
+#include <vector>
+
+int main(int argc, char** argv)
 {
-    std::puts("pnf: the application shell is not built yet; run the tests to exercise the project core.");
-    return 0;
+    if (!WidgetDisplayAvailable()) {
+        std::fprintf(stderr, "pnf: no display to show the program on. Start it from a desktop session, or set "
+                             "DISPLAY (for instance run it under xvfb-run).\n");
+        return 1;
+    }
+    if (!InitWidgetLayer(argc, argv)) {
+        std::fprintf(stderr, "pnf: the display could not be opened.\n");
+        return 1;
+    }
+    UseInteractiveDialogs();
+    CZPWinApp app;
+    std::vector<CString> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    app.SetCommandLine(args);
+    if (!app.InitInstance()) {
+        if (app.m_pMainWnd)
+            app.m_pMainWnd->DestroyWindow();
+        app.ExitInstance();
+        return 1;
+    }
+    return app.Run();
 }

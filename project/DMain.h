@@ -4,6 +4,7 @@
 // anything: a missing project or part gives null (the display sizes give 1).
 
 #include "docmodel/DContainer.h"
+#include "project/DZPPort.h"
 
 class DBlockContainer;
 class DDriverConfig;
@@ -35,10 +36,14 @@ public:
     const CString& GetProjectFolder() const { return m_projectFolder; }
     void SetProjectFolder(const char* folder) { m_projectFolder = folder ? folder : ""; }
 
+    // The program's transfer-port settings.
+    DZPPort& GetTransferPort() { return m_port; }
+
 private:
     int Adopt(DProject* project);
 
     CString m_projectFolder;
+    DZPPort m_port;
 };
 
 // The application's root object; null before it has one.

@@ -19,11 +19,7 @@ public:
         return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
     }
     void Sleep(unsigned ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-    void Pump() override
-    {
-        if (pumpHook())
-            pumpHook()();
-    }
+    void Pump() override { RunMessagePumpHook(); }
     std::time_t Now() override { return std::time(nullptr); }
 };
 
@@ -42,3 +38,9 @@ Clock* SetClock(Clock* clock)
 }
 
 void SetMessagePumpHook(std::function<void()> hook) { pumpHook() = std::move(hook); }
+
+void RunMessagePumpHook()
+{
+    if (pumpHook())
+        pumpHook()();
+}

@@ -27,8 +27,11 @@ Clock& GetClock();
 // Installs a clock (nullptr restores the real one); answers the previous.
 Clock* SetClock(Clock* clock);
 
-// The real clock's pump hook, set by the GUI layer when it exists.
+// The pump hook, set by the GUI layer when it exists: the real clock's
+// Pump runs it, and so does a fake clock's, so that window messages and
+// timers are served in fake time as well.
 void SetMessagePumpHook(std::function<void()> hook);
+void RunMessagePumpHook();
 
 inline uint64_t GetTickCount64() { return GetClock().TickCount(); }
 inline uint32_t GetTickCount() { return static_cast<uint32_t>(GetClock().TickCount()); }

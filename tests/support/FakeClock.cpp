@@ -15,6 +15,7 @@ void FakeClock::Pump()
 {
     ++pumps_;
     now_ += pumpStep_;
+    RunMessagePumpHook();
     if (hook_)
         hook_();
 }

@@ -19,8 +19,9 @@ public:
     std::time_t Now() override { return epoch_ + std::time_t(now_ / 1000); }
 
     void Advance(uint64_t ms) { now_ += ms; }
-    // Each Pump advances time by this much (default 1 ms) and then calls the
-    // hook, where a test can play the other side of a conversation.
+    // Each Pump advances time by this much (default 1 ms), serves the window
+    // messages and timers that are due, and then calls the hook, where a
+    // test can play the other side of a conversation.
     void SetPumpStep(unsigned ms) { pumpStep_ = ms; }
     void SetPumpHook(std::function<void()> hook) { hook_ = std::move(hook); }
     void SetCalendar(std::time_t epoch) { epoch_ = epoch; }

@@ -1,6 +1,7 @@
 // The main of every test program: settings go to a fresh temporary folder,
 // and process-wide state is reset before each test.
 #include "platform/base/ProcessState.h"
+#include "tests/support/WidgetTest.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ class ResetEachTest : public ::testing::EmptyTestEventListener {
             std::filesystem::create_directories(dir);
         }
         ResetProcessState();
+        InstallUnexpectedDialogFailure();
     }
 };
 
@@ -47,6 +49,8 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(root + "/user");
     std::filesystem::create_directories(root + "/machine");
     settingsDirs() = {root + "/user", root + "/machine"};
+    // Windows open on the offscreen platform unless a test run says else.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("PNF_CONFIG_HOME", (root + "/user").c_str(), 1);
     setenv("PNF_SYSTEM_CONFIG_DIR", (root + "/machine").c_str(), 1);
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,100 @@
+#pragma once
+// Controls: buttons, edits, combo and list boxes, static texts and
+// progress bars. A control of a dialog template is reached with
+// GetDlgItem (its wrapper is of the class that fits its kind) or attached
+// with SubclassDlgItem; a control made by code is made with Create.
+
+#include "platform/ui/Window.h"
+
+#include <cstdint>
+
+enum : DWORD {
+    BS_PUSHBUTTON = 0x0,
+    BS_DEFPUSHBUTTON = 0x1,
+    BS_CHECKBOX = 0x2,
+    BS_AUTOCHECKBOX = 0x3,
+    BS_RADIOBUTTON = 0x4,
+    CBS_DROPDOWN = 0x2,
+    CBS_DROPDOWNLIST = 0x3,
+    CBS_SORT = 0x100,
+    ES_READONLY = 0x800,
+    ES_PASSWORD = 0x20,
+    ES_MULTILINE = 0x4,
+};
+enum : UINT { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2 };
+enum : int { CB_ERR = -1, LB_ERR = -1 };
+
+class CStatic : public CWnd {
+    DECLARE_DYNAMIC(CStatic)
+public:
+    BOOL Create(const char* text, DWORD style, const CRect& rect, CWnd* parent, UINT id);
+};
+
+class CButton : public CWnd {
+    DECLARE_DYNAMIC(CButton)
+public:
+    BOOL Create(const char* text, DWORD style, const CRect& rect, CWnd* parent, UINT id);
+    int GetCheck() const;
+    void SetCheck(int check);
+    // Clicks it as the user would (its command goes to the parent).
+    void Click();
+};
+
+class CEdit : public CWnd {
+    DECLARE_DYNAMIC(CEdit)
+public:
+    BOOL Create(DWORD style, const CRect& rect, CWnd* parent, UINT id);
+    void LimitText(int maxChars);
+    void SetSel(int start, int end);
+    void GetSel(int& start, int& end) const;
+    void ReplaceSel(const char* text);
+    void SetReadOnly(BOOL readOnly = TRUE);
+};
+
+class CComboBox : public CWnd {
+    DECLARE_DYNAMIC(CComboBox)
+public:
+    BOOL Create(DWORD style, const CRect& rect, CWnd* parent, UINT id);
+    int AddString(const char* text);
+    int InsertString(int index, const char* text);
+    int DeleteString(int index);
+    void ResetContent();
+    int GetCount() const;
+    int GetCurSel() const;
+    // -1 clears the selection; CB_ERR for an index out of range.
+    int SetCurSel(int index);
+    void GetLBText(int index, CString& text) const;
+    CString GetLBText(int index) const;
+    int SetItemData(int index, std::uintptr_t data);
+    std::uintptr_t GetItemData(int index) const;
+    int FindStringExact(int startAfter, const char* text) const;
+    int SelectString(int startAfter, const char* text);
+    // Height of the opened list in pixels.
+    void SetDroppedHeight(int pixels);
+    // Selects an item as the user would: CBN_SELCHANGE and CBN_SELENDOK
+    // go to the parent.
+    void SelectAsUser(int index);
+};
+
+class CListBox : public CWnd {
+    DECLARE_DYNAMIC(CListBox)
+public:
+    int AddString(const char* text);
+    int InsertString(int index, const char* text);
+    int DeleteString(int index);
+    void ResetContent();
+    int GetCount() const;
+    int GetCurSel() const;
+    int SetCurSel(int index);
+    void GetText(int index, CString& text) const;
+    int SetItemData(int index, std::uintptr_t data);
+    std::uintptr_t GetItemData(int index) const;
+};
+
+class CProgressCtrl : public CWnd {
+    DECLARE_DYNAMIC(CProgressCtrl)
+public:
+    void SetRange32(int lower, int upper);
+    int SetPos(int pos);
+    int GetPos() const;
+};

@@ -1,0 +1,377 @@
+#include "platform/ui/Dialog.h"
+
+#include "platform/base/CodePage.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/QtWindow.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/WinApp.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+namespace {
+
+ModalDialogHandler& modalHandler()
+{
+    static ModalDialogHandler h;
+    return h;
+}
+
+bool g_interactive = false;
+
+// The dialog window: Escape and closing become the dialog's cancel.
+class DialogHost : public QDialog {
+public:
+    DialogHost(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
+
+    void reject() override
+    {
+        if (CWnd* wnd = WindowFromWidget(this))
+            wnd->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { DispatchPaint(this, event); }
+};
+
+QWidget* makeControl(const ControlTemplate& c, QWidget* parent)
+{
+    QString text = ToQString(ResolveResourceText(c.text));
+    const CString& k = c.kind;
+    QWidget* w = nullptr;
+    if (k == "LTEXT" || k == "RTEXT" || k == "CTEXT" || k == "ICON") {
+        auto* l = new QLabel(text, parent);
+        l->setAlignment((k == "RTEXT" ? Qt::AlignRight : k == "CTEXT" ? Qt::AlignHCenter : Qt::AlignLeft) |
+                        Qt::AlignVCenter);
+        l->setWordWrap(c.HasFlag("wrap"));
+        w = l;
+    } else if (k == "EDITTEXT") {
+        if (c.HasFlag("multiline")) {
+            auto* e = new QPlainTextEdit(text, parent);
+            e->setReadOnly(c.HasFlag("readonly"));
+            w = e;
+        } else {
+            auto* e = new QLineEdit(text, parent);
+            e->setReadOnly(c.HasFlag("readonly"));
+            if (c.HasFlag("password"))
+                e->setEchoMode(QLineEdit::Password);
+            w = e;
+        }
+    } else if (k == "PUSHBUTTON" || k == "DEFPUSHBUTTON") {
+        auto* b = new QPushButton(text, parent);
+        b->setAutoDefault(false);
+        b->setDefault(k == "DEFPUSHBUTTON");
+        w = b;
+    } else if (k == "CHECKBOX") {
+        w = new QCheckBox(text, parent);
+    } else if (k == "RADIOBUTTON") {
+        w = new QRadioButton(text, parent);
+    } else if (k == "GROUPBOX") {
+        auto* g = new QGroupBox(text, parent);
+        g->setFlat(true);
+        w = g;
+    } else if (k == "COMBOBOX") {
+        auto* cb = new QComboBox(parent);
+        cb->setEditable(c.HasFlag("dropdown"));
+        w = cb;
+    } else if (k == "LISTBOX") {
+        w = new QListWidget(parent);
+    } else if (k == "PROGRESS") {
+        w = new QProgressBar(parent);
+    } else {
+        w = new QWidget(parent);
+    }
+    w->setObjectName(ControlObjectName(c.id));
+    if (c.HasFlag("disabled"))
+        w->setEnabled(false);
+    if (c.HasFlag("hidden"))
+        w->setVisible(false);
+    ConnectControlNotifications(w);
+    return w;
+}
+
+// A modal loop on the layer's pump: ends when the dialog ended.
+void runModalLoop(CDialog& dialog)
+{
+    QTimer waker;
+    waker.setSingleShot(true);
+    while (!dialog.IsEnded() && dialog.IsWindow() && !IsQuitPosted()) {
+        if (!HasPendingMessages()) {
+            long long due = NextTimerDueIn();
+            if (due > 0)
+                waker.start(int(std::min<long long>(due, 1000)));
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        PumpWindowMessages();
+    }
+}
+
+int showMessageBox(const MessageBoxRequest& r)
+{
+    if (!InitWidgetLayer())
+        return DefaultMessageBoxAnswer(r.type);
+    QMessageBox box;
+    QString caption = r.caption.IsEmpty() ? QApplication::applicationDisplayName() : ToQString(r.caption);
+    box.setWindowTitle(caption);
+    box.setText(ToQString(r.text));
+    switch (r.type & MB_ICONMASK) {
+    case MB_ICONERROR:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONWARNING:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONINFORMATION:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
+    struct Button {
+        QMessageBox::StandardButton qt;
+        int answer;
+    };
+    std::vector<Button> buttons;
+    switch (r.type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    case MB_ABORTRETRYIGNORE:
+        buttons = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+        break;
+    case MB_YESNOCANCEL:
+        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    case MB_YESNO:
+        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+        break;
+    case MB_RETRYCANCEL:
+        buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    default:
+        buttons = {{QMessageBox::Ok, IDOK}};
+        break;
+    }
+    for (const Button& b : buttons)
+        box.addButton(b.qt);
+    size_t def = (r.type & MB_DEFMASK) >> 8;
+    if (def < buttons.size())
+        box.setDefaultButton(buttons[def].qt);
+    auto pressed = QMessageBox::StandardButton(box.exec());
+    for (const Button& b : buttons)
+        if (b.qt == pressed)
+            return b.answer;
+    return DefaultMessageBoxAnswer(r.type);
+}
+
+} // namespace
+
+ModalDialogHandler SetModalDialogHandler(ModalDialogHandler handler)
+{
+    ModalDialogHandler old = std::move(modalHandler());
+    modalHandler() = std::move(handler);
+    g_interactive = false;
+    return old;
+}
+
+bool InteractiveDialogsInstalled() { return g_interactive; }
+
+int AskModalDialogHandler(CDialog& dialog)
+{
+    if (modalHandler())
+        return modalHandler()(dialog);
+    CString caption = dialog.GetWindowText();
+    std::fprintf(stderr, "dialog %u \"%s\" not shown: no user to answer it\n", dialog.GetTemplateId(),
+                 AnsiToUtf8(caption.view()).c_str());
+    return IDCANCEL;
+}
+
+int RunDialogInteractively(CDialog& dialog)
+{
+    QWidget* w = WidgetOf(&dialog);
+    if (!w)
+        return IDCANCEL;
+    w->show();
+    w->raise();
+    w->activateWindow();
+    runModalLoop(dialog);
+    return dialog.GetResult();
+}
+
+void UseInteractiveDialogs()
+{
+    SetModalDialogHandler(RunDialogInteractively);
+    g_interactive = true;
+    SetMessageBoxHandler(showMessageBox);
+}
+
+// ---- CDialog ----
+
+CDialog::CDialog() = default;
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_pParentWnd(parent), m_templateId(templateId) {}
+
+CDialog::~CDialog()
+{
+    if (IsWindow())
+        DestroyWindow();
+}
+
+BOOL CDialog::CreateFromTemplate(bool modal)
+{
+    const DialogTemplate* t = FindDialogTemplate(m_templateId);
+    if (!t || IsWindow() || !InitWidgetLayer())
+        return FALSE;
+    m_modal = modal;
+    m_ended = false;
+    m_result = IDCANCEL;
+    QWidget* parent = WidgetOf(m_pParentWnd ? m_pParentWnd : AfxGetMainWnd());
+    Qt::WindowFlags flags = Qt::Dialog;
+    if (t->HasFlag("popup"))
+        flags = Qt::Window | Qt::FramelessWindowHint;
+    auto* d = new DialogHost(parent, flags);
+    d->setObjectName(ControlObjectName(int(m_templateId)));
+    d->setWindowTitle(ToQString(ResolveResourceText(t->caption)));
+    if (modal)
+        d->setWindowModality(Qt::ApplicationModal);
+    auto* outer = new QVBoxLayout(d);
+    if (t->HasFlag("popup"))
+        outer->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QGridLayout;
+    outer->addLayout(grid);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    bool hasButtonRow = false;
+    for (const ControlTemplate& c : t->controls) {
+        QWidget* w = makeControl(c, d);
+        if (c.row < 0) {
+            buttons->addWidget(w);
+            hasButtonRow = true;
+        } else {
+            grid->addWidget(w, c.row, c.column, c.rowSpan, c.columnSpan);
+        }
+    }
+    if (hasButtonRow)
+        outer->addLayout(buttons);
+    else
+        delete buttons;
+    if (t->width > 0 && t->height > 0)
+        d->resize(t->width, t->height);
+    Attach(MakeWindowImpl(this, d, true));
+    if (OnCreate() == -1) {
+        DestroyWindow();
+        return FALSE;
+    }
+    OnInitDialog();
+    return TRUE;
+}
+
+int CDialog::DoModal()
+{
+    if (!CreateFromTemplate(true))
+        return -1;
+    int answer = AskModalDialogHandler(*this);
+    if (!m_ended && IsWindow())
+        PressButton(answer);
+    if (!m_ended)
+        EndDialog(IDCANCEL);
+    int result = m_result;
+    if (IsWindow())
+        DestroyWindow();
+    return result;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent)
+{
+    m_templateId = templateId;
+    m_pParentWnd = parent;
+    if (!CreateFromTemplate(false))
+        return FALSE;
+    return TRUE;
+}
+
+BOOL CDialog::OnInitDialog() { return TRUE; }
+
+void CDialog::OnOK() { EndDialog(IDOK); }
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::EndDialog(int result)
+{
+    m_ended = true;
+    m_result = result;
+    if (QWidget* w = WidgetOf(this))
+        w->hide();
+    if (!m_modal && IsWindow())
+        DestroyWindow();
+}
+
+void CDialog::PressButton(int id) { SendMessage(WM_COMMAND, WPARAM(UINT(id)), 0); }
+
+void CDialog::SetDlgItemText(int id, const char* text)
+{
+    if (CWnd* c = GetDlgItem(id))
+        c->SetWindowText(text);
+}
+
+CString CDialog::GetDlgItemText(int id) const
+{
+    CWnd* c = GetDlgItem(id);
+    return c ? c->GetWindowText() : CString();
+}
+
+void CDialog::CheckDlgButton(int id, UINT check)
+{
+    if (auto* b = dynamic_cast<CButton*>(GetDlgItem(id)))
+        b->SetCheck(int(check));
+}
+
+UINT CDialog::IsDlgButtonChecked(int id) const
+{
+    auto* b = dynamic_cast<CButton*>(GetDlgItem(id));
+    return b ? UINT(b->GetCheck()) : 0;
+}
+
+void CDialog::SetDlgItemInt(int id, int value) { SetDlgItemText(id, FormatString("%d", value)); }
+
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    UINT id = UINT(wParam & 0xFFFF);
+    UINT code = UINT((wParam >> 16) & 0xFFFF);
+    if (code == BN_CLICKED && CWnd::OnCmdMsg(id, nullptr))
+        return TRUE;
+    if (code == BN_CLICKED && id == IDOK) {
+        OnOK();
+        return TRUE;
+    }
+    if (code == BN_CLICKED && id == IDCANCEL) {
+        OnCancel();
+        return TRUE;
+    }
+    return CWnd::OnCommand(wParam, lParam);
+}
+
+void CDialog::OnClose() { OnCancel(); }

@@ -1,0 +1,189 @@
+#include "platform/ui/FileDialog.h"
+
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/QtWindow.h"
+#include "platform/ui/WinApp.h"
+
+#include <QFileDialog>
+
+#include <filesystem>
+
+IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
+
+namespace {
+
+// The dialog of the interactive run: the program's checks decide on OK.
+class FileDialogHost : public QFileDialog {
+public:
+    FileDialogHost(CFileDialog* owner, QWidget* parent) : QFileDialog(parent), m_owner(owner)
+    {
+        setOption(QFileDialog::DontUseNativeDialog, true);
+        connect(this, &QFileDialog::filterSelected, this, [this](const QString& filter) {
+            int i = nameFilters().indexOf(filter);
+            if (i >= 0 && i + 1 != m_owner->GetSelectedFilter())
+                m_owner->SelectFilter(i + 1);
+        });
+    }
+
+    void accept() override
+    {
+        QStringList files = selectedFiles();
+        if (!files.isEmpty())
+            m_owner->m_ofn.lpstrFile = FromQString(files.first());
+        int i = nameFilters().indexOf(selectedNameFilter());
+        if (i >= 0)
+            m_owner->m_ofn.nFilterIndex = i + 1;
+        if (m_owner->ConfirmChoice())
+            QFileDialog::accept();
+    }
+
+    void reject() override
+    {
+        m_owner->EndDialog(IDCANCEL);
+        QFileDialog::reject();
+    }
+
+private:
+    CFileDialog* m_owner;
+};
+
+} // namespace
+
+CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExt, const char* fileName, DWORD flags,
+                         const char* filter, CWnd* parent)
+    : CDialog(openFileDialog ? AFX_IDD_FILEOPEN : AFX_IDD_FILESAVE, parent), m_openDialog(openFileDialog)
+{
+    m_ofn.Flags = flags | OFN_EXPLORER;
+    m_ofn.lpstrDefExt = defaultExt ? defaultExt : "";
+    m_ofn.lpstrFile = fileName ? fileName : "";
+    if (filter && *filter) {
+        std::string f = filter;
+        for (char& c : f)
+            if (c == '|')
+                c = '\0';
+        m_ofn.lpstrFilter = f;
+        m_ofn.nFilterIndex = 1;
+    }
+}
+
+std::vector<std::pair<CString, CString>> CFileDialog::GetFilters() const
+{
+    std::vector<std::pair<CString, CString>> out;
+    const std::string& f = m_ofn.lpstrFilter;
+    size_t i = 0;
+    while (i < f.size() && f[i] != '\0') {
+        size_t a = f.find('\0', i);
+        if (a == std::string::npos)
+            break;
+        size_t b = f.find('\0', a + 1);
+        if (b == std::string::npos)
+            break;
+        out.emplace_back(CString(f.substr(i, a - i)), CString(f.substr(a + 1, b - a - 1)));
+        i = b + 1;
+    }
+    return out;
+}
+
+int CFileDialog::DoModal()
+{
+    m_ended = false;
+    m_result = IDCANCEL;
+    m_modal = true;
+    // The interactive run shows the toolkit's file dialog; any other
+    // handler answers as for every dialog.
+    if (InteractiveDialogsInstalled() && InitWidgetLayer()) {
+        QWidget* parent = WidgetOf(m_pParentWnd ? m_pParentWnd : AfxGetMainWnd());
+        FileDialogHost box(this, parent);
+        box.setAcceptMode(m_openDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        box.setFileMode(m_openDialog ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        QStringList filters;
+        for (const auto& [desc, pattern] : GetFilters()) {
+            QString p = ToQString(pattern);
+            p.replace(';', ' ');
+            filters << ToQString(desc) + " (" + p + ")";
+        }
+        if (!filters.isEmpty()) {
+            box.setNameFilters(filters);
+            if (m_ofn.nFilterIndex >= 1 && m_ofn.nFilterIndex <= filters.size())
+                box.selectNameFilter(filters[m_ofn.nFilterIndex - 1]);
+        }
+        if (!m_ofn.lpstrTitle.IsEmpty())
+            box.setWindowTitle(ToQString(m_ofn.lpstrTitle));
+        if (!m_ofn.lpstrInitialDir.IsEmpty())
+            box.setDirectory(ToQString(m_ofn.lpstrInitialDir));
+        if (!m_ofn.lpstrFile.IsEmpty())
+            box.selectFile(ToQString(m_ofn.lpstrFile));
+        box.exec();
+        if (!m_ended)
+            EndDialog(IDCANCEL);
+        return m_result;
+    }
+    int answer = AskModalDialogHandler(*this);
+    if (!m_ended) {
+        if (answer == IDOK)
+            ConfirmChoice();
+        if (!m_ended)
+            EndDialog(IDCANCEL);
+    }
+    return m_result;
+}
+
+void CFileDialog::SetFileNameText(const char* text)
+{
+    m_ofn.lpstrFile = text ? text : "";
+    OnFileNameChange();
+}
+
+CString CFileDialog::GetFileNameText() const { return m_ofn.lpstrFile; }
+
+void CFileDialog::SelectFilter(int index)
+{
+    int count = int(GetFilters().size());
+    if (index < 1 || index > count || index == m_ofn.nFilterIndex)
+        return;
+    m_ofn.nFilterIndex = index;
+    OnTypeChange();
+}
+
+bool CFileDialog::ConfirmChoice()
+{
+    CString name = m_ofn.lpstrFile;
+    if (name.IsEmpty())
+        return false;
+    // A bare name is in the initial folder.
+    std::filesystem::path p(name.c_str());
+    if (p.is_relative() && !m_ofn.lpstrInitialDir.IsEmpty())
+        m_ofn.lpstrFile = CString((std::filesystem::path(m_ofn.lpstrInitialDir.c_str()) / p).string().c_str());
+    if ((m_ofn.Flags & OFN_FILEMUSTEXIST) && !std::filesystem::exists(m_ofn.lpstrFile.c_str())) {
+        m_ofn.lpstrFile = name;
+        return false;
+    }
+    if (OnFileNameOK()) {
+        return false;
+    }
+    EndDialog(IDOK);
+    return true;
+}
+
+CString CFileDialog::GetPathName() const { return m_ofn.lpstrFile; }
+
+CString CFileDialog::GetFileName() const
+{
+    return CString(std::filesystem::path(m_ofn.lpstrFile.c_str()).filename().string().c_str());
+}
+
+CString CFileDialog::GetFileExt() const
+{
+    std::string e = std::filesystem::path(m_ofn.lpstrFile.c_str()).extension().string();
+    return CString(e.empty() ? "" : e.substr(1).c_str());
+}
+
+CString CFileDialog::GetFileTitle() const
+{
+    return CString(std::filesystem::path(m_ofn.lpstrFile.c_str()).stem().string().c_str());
+}
+
+CString CFileDialog::GetFolderPath() const
+{
+    return CString(std::filesystem::path(m_ofn.lpstrFile.c_str()).parent_path().string().c_str());
+}

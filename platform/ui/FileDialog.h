@@ -1,0 +1,87 @@
+#pragma once
+// The open and save file dialog. Filters are (description, pattern) pairs;
+// the file name field and the selected filter are the dialog's state while
+// it runs, and a derived dialog can check the chosen name (OnFileNameOK)
+// and follow the user's typing and filter changes.
+//
+// It is modal like every dialog (Dialog.h): a test script answers it by
+// its template id (AFX_IDD_FILEOPEN or AFX_IDD_FILESAVE), typing a name
+// with SetFileNameText and answering IDOK, which runs the same checks as
+// the user's OK.
+
+#include "platform/ui/Dialog.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+enum : DWORD {
+    OFN_READONLY = 0x00000001,
+    OFN_OVERWRITEPROMPT = 0x00000002,
+    OFN_HIDEREADONLY = 0x00000004,
+    OFN_NOCHANGEDIR = 0x00000008,
+    OFN_SHOWHELP = 0x00000010,
+    OFN_ENABLEHOOK = 0x00000020,
+    OFN_PATHMUSTEXIST = 0x00000800,
+    OFN_FILEMUSTEXIST = 0x00001000,
+    OFN_EXPLORER = 0x00080000,
+};
+
+enum : UINT { AFX_IDD_FILEOPEN = 28676, AFX_IDD_FILESAVE = 28677 };
+
+struct OPENFILENAME {
+    DWORD Flags = 0;
+    // Description and pattern texts, each ended by a NUL, the whole ended by
+    // a further NUL.
+    std::string lpstrFilter;
+    // 1-based index of the selected filter; 0: none.
+    int nFilterIndex = 0;
+    CString lpstrDefExt;
+    CString lpstrInitialDir;
+    CString lpstrTitle;
+    CString lpstrFile;
+};
+
+class CFileDialog : public CDialog {
+    DECLARE_DYNAMIC(CFileDialog)
+public:
+    // filter: "description|pattern|...||" (MFC form), or null.
+    CFileDialog(BOOL openFileDialog, const char* defaultExt = nullptr, const char* fileName = nullptr,
+                DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const char* filter = nullptr,
+                CWnd* parent = nullptr);
+
+    int DoModal() override;
+    bool IsOpenDialog() const { return m_openDialog; }
+
+    // The chosen path and its parts (after IDOK).
+    CString GetPathName() const;
+    CString GetFileName() const;
+    CString GetFileExt() const;
+    CString GetFileTitle() const;
+    CString GetFolderPath() const;
+
+    // The filters as pairs, in order.
+    std::vector<std::pair<CString, CString>> GetFilters() const;
+
+    // ---- the running dialog ----
+    void SetFileNameText(const char* text);
+    CString GetFileNameText() const;
+    // 1-based; changing it runs OnTypeChange as the user's choice does.
+    void SelectFilter(int index);
+    int GetSelectedFilter() const { return m_ofn.nFilterIndex; }
+    // The user's OK: OnFileNameOK may refuse (the dialog stays); true when
+    // the dialog ended with IDOK.
+    bool ConfirmChoice();
+
+    // TRUE refuses the name in the file name field (the dialog stays open).
+    virtual BOOL OnFileNameOK() { return FALSE; }
+    // The selected filter changed.
+    virtual void OnTypeChange() {}
+    // The name in the file name field changed.
+    virtual void OnFileNameChange() {}
+
+    OPENFILENAME m_ofn;
+
+protected:
+    bool m_openDialog;
+};

@@ -1,0 +1,681 @@
+#include "platform/ui/Frame.h"
+
+#include "platform/base/ResourceStrings.h"
+#include "platform/ui/DocView.h"
+#include "platform/ui/Gdi.h"
+#include "platform/ui/MenuData.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/QtWindow.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/WinApp.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
+IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
+IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
+
+namespace {
+
+// The client area of a frame: the view (or the MDI area) fills it.
+QWidget* makeClient(QWidget* parent)
+{
+    auto* client = new HostWidget(parent);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return client;
+}
+
+class MdiArea : public QMdiArea {
+public:
+    explicit MdiArea(CMDIFrameWnd* frame) : m_frame(frame)
+    {
+        connect(this, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+            CWnd* wnd = sub ? WindowFromWidget(sub) : nullptr;
+            m_frame->HandleChildActivated(dynamic_cast<CMDIChildWnd*>(wnd));
+        });
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QMdiArea::paintEvent(event);
+        CDC dc;
+        if (dc.BeginPaint(viewport())) {
+            m_frame->OnPaintMDIClient(&dc, CRect(0, 0, viewport()->width(), viewport()->height()));
+            dc.EndPaint();
+        }
+    }
+
+private:
+    CMDIFrameWnd* m_frame;
+};
+
+// Fills a Qt menu from a menu handle, after the update handlers ran.
+void fillMenu(QMenu* qmenu, HMENU handle, CFrameWnd* frame);
+
+QAction* makeAction(QObject* parent, const MenuItemData& item, CFrameWnd* frame)
+{
+    auto* action = new QAction(ToQString(item.text), parent);
+    action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+    if (item.flags & MF_CHECKED) {
+        action->setCheckable(true);
+        action->setChecked(true);
+    }
+    UINT id = item.id;
+    HWND hwnd = frame->GetSafeHwnd();
+    QObject::connect(action, &QAction::triggered, action, [id, hwnd] {
+        if (CWnd* f = CWnd::FromHandle(hwnd))
+            f->PostMessage(WM_COMMAND, id, 0);
+    });
+    return action;
+}
+
+void addItems(QMenu* qmenu, HMENU__* m, CFrameWnd* frame)
+{
+    for (const MenuItemData& item : m->items) {
+        if (item.flags & MF_SEPARATOR) {
+            qmenu->addSeparator();
+        } else if (item.popup) {
+            QMenu* sub = qmenu->addMenu(ToQString(item.text));
+            sub->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+            HMENU handle = item.popup;
+            HWND hwnd = frame->GetSafeHwnd();
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, handle, hwnd] {
+                if (auto* f = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(hwnd)))
+                    fillMenu(sub, handle, f);
+            });
+            // Filled now as well, so the structure can be walked at once.
+            addItems(sub, item.popup, frame);
+        } else {
+            qmenu->addAction(makeAction(qmenu, item, frame));
+        }
+    }
+}
+
+void fillMenu(QMenu* qmenu, HMENU handle, CFrameWnd* frame)
+{
+    if (!IsMenu(handle))
+        return;
+    frame->UpdateMenuCmdUI(CMenu::FromHandle(handle));
+    qmenu->clear();
+    addItems(qmenu, handle, frame);
+}
+
+void renderMenuBar(QMenuBar* bar, HMENU handle, CFrameWnd* frame)
+{
+    bar->clear();
+    if (!IsMenu(handle))
+        return;
+    for (const MenuItemData& item : handle->items) {
+        if (item.flags & MF_SEPARATOR)
+            continue;
+        if (item.popup) {
+            QMenu* sub = bar->addMenu(ToQString(item.text));
+            sub->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+            HMENU popup = item.popup;
+            HWND hwnd = frame->GetSafeHwnd();
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, popup, hwnd] {
+                if (auto* f = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(hwnd)))
+                    fillMenu(sub, popup, f);
+            });
+            addItems(sub, item.popup, frame);
+        } else {
+            bar->addAction(makeAction(bar, item, frame));
+        }
+    }
+}
+
+CString firstLine(const CString& text)
+{
+    int nl = text.Find('\n');
+    return nl < 0 ? text : text.Left(nl);
+}
+
+} // namespace
+
+// ---- CFrameWnd ----
+
+CFrameWnd::CFrameWnd() = default;
+
+CFrameWnd::~CFrameWnd()
+{
+    if (IsMenu(m_hMenuDefault)) {
+        CMenu m;
+        m.Attach(m_hMenuDefault);
+    }
+}
+
+BOOL CFrameWnd::CreateFrameWindow(UINT, DWORD style, CWnd* parent)
+{
+    auto* w = new QMainWindow(WidgetOf(parent), Qt::Window);
+    w->setObjectName(ControlObjectName(0));
+    (void)style;
+    Attach(MakeWindowImpl(this, w, true));
+    m_client = new CWnd;
+    QWidget* client = makeClient(w);
+    w->setCentralWidget(client);
+    struct ClientWnd : CWnd {
+        void Bind(QWidget* widget) { Attach(MakeWindowImpl(this, widget, false)); }
+    };
+    static_cast<ClientWnd*>(m_client)->Bind(client);
+    return TRUE;
+}
+
+BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context)
+{
+    if (IsWindow())
+        return FALSE;
+    if (!InitWidgetLayer())
+        return FALSE;
+    m_dwStyle = style;
+    m_strTitle = firstLine(LoadResString(resourceId));
+    if (!CreateFrameWindow(resourceId, style, parent))
+        return FALSE;
+    if (!dynamic_cast<CMDIChildWnd*>(this)) {
+        CMenu menu;
+        if (menu.LoadMenu(resourceId)) {
+            m_hMenuDefault = menu.Detach();
+            m_shownMenu = m_hMenuDefault;
+        }
+    }
+    InstallAccelerators(resourceId);
+    if (OnCreate() == -1 || !OnCreateClient(context)) {
+        DestroyWindow();
+        return FALSE;
+    }
+    WidgetOf(this)->setWindowTitle(ToQString(m_strTitle));
+    DrawMenuBar();
+    return TRUE;
+}
+
+void CFrameWnd::InstallAccelerators(UINT resourceId)
+{
+    const AcceleratorTemplate* table = FindAcceleratorTemplate(resourceId);
+    QWidget* w = WidgetOf(this);
+    if (!table || !w)
+        return;
+    HWND hwnd = GetSafeHwnd();
+    for (const auto& [keys, id] : table->keys) {
+        auto* shortcut = new QShortcut(QKeySequence::fromString(ToQString(keys), QKeySequence::PortableText), w);
+        shortcut->setContext(dynamic_cast<CMDIChildWnd*>(this) ? Qt::WidgetWithChildrenShortcut
+                                                                 : Qt::WindowShortcut);
+        UINT cmd = id;
+        QObject::connect(shortcut, &QShortcut::activated, shortcut, [hwnd, cmd] {
+            auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(hwnd));
+            if (!frame)
+                return;
+            // A disabled command ignores its key, as its menu item would.
+            CFrameWnd* top = dynamic_cast<CFrameWnd*>(frame->GetTopLevelParent());
+            CCmdUI ui;
+            ui.m_nID = cmd;
+            ui.DoUpdate(top ? top : frame, true);
+            if (ui.m_enabled)
+                (top ? top : frame)->SendMessage(WM_COMMAND, cmd, 0);
+        });
+    }
+}
+
+BOOL CFrameWnd::OnCreateClient(CCreateContext* context)
+{
+    if (context && context->m_pNewViewClass)
+        return CreateView(context) != nullptr;
+    return TRUE;
+}
+
+CView* CFrameWnd::CreateView(CCreateContext* context, UINT id)
+{
+    CObject* obj = context->m_pNewViewClass->CreateObject();
+    auto* view = dynamic_cast<CView*>(obj);
+    if (!view) {
+        delete obj;
+        return nullptr;
+    }
+    if (!view->CreateView(this, id, context)) {
+        // A view that failed deletes itself when its window went.
+        return nullptr;
+    }
+    return view;
+}
+
+CView* CFrameWnd::GetActiveView() const { return m_pViewActive; }
+
+void CFrameWnd::SetActiveView(CView* view, BOOL notify)
+{
+    CView* old = m_pViewActive;
+    if (view == old)
+        return;
+    m_pViewActive = view;
+    if (notify) {
+        if (old && CWnd::FromHandle(old->GetSafeHwnd()) == old)
+            old->OnActivateView(FALSE, view, old);
+        if (view)
+            view->OnActivateView(TRUE, view, old);
+    }
+}
+
+CDocument* CFrameWnd::GetActiveDocument()
+{
+    CView* view = GetActiveView();
+    return view ? view->GetDocument() : nullptr;
+}
+
+void CFrameWnd::ActivateFrame(int nCmdShow)
+{
+    if (nCmdShow == -1)
+        nCmdShow = IsIconic() ? SW_RESTORE : SW_SHOW;
+    ShowWindow(nCmdShow);
+    if (nCmdShow != SW_HIDE)
+        SetActiveWindow();
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument* doc, BOOL makeVisible)
+{
+    if (!GetActiveView()) {
+        for (CView* view : doc ? doc->GetViews() : std::vector<CView*>())
+            if (view->GetParentFrame() == this) {
+                SetActiveView(view, FALSE);
+                break;
+            }
+    }
+    if (doc) {
+        std::vector<CView*> views = doc->GetViews();
+        for (CView* view : views)
+            if (view->GetParentFrame() == this)
+                view->OnInitialUpdate();
+    }
+    if (makeVisible) {
+        if (CView* view = GetActiveView())
+            view->OnActivateView(TRUE, view, view);
+        ActivateFrame();
+    }
+    OnUpdateFrameTitle(TRUE);
+}
+
+void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle)
+{
+    QWidget* w = WidgetOf(this);
+    if (!w)
+        return;
+    CString title = m_strTitle;
+    CDocument* doc = GetActiveDocument();
+    if (addToTitle && (m_dwStyle & FWS_ADDTOTITLE) && doc) {
+        if (title.IsEmpty())
+            title = doc->GetTitle();
+        else
+            title = doc->GetTitle() + " - " + title;
+    }
+    w->setWindowTitle(ToQString(title));
+}
+
+CMenu* CFrameWnd::GetMenu() const { return CMenu::FromHandle(m_shownMenu); }
+
+BOOL CFrameWnd::SetMenu(CMenu* menu)
+{
+    m_shownMenu = menu ? menu->m_hMenu : nullptr;
+    m_drawnMenuChanges = ~0u;
+    DrawMenuBar();
+    return TRUE;
+}
+
+void CFrameWnd::DrawMenuBar()
+{
+    auto* w = qobject_cast<QMainWindow*>(WidgetOf(this));
+    if (!w)
+        return;
+    renderMenuBar(w->menuBar(), m_shownMenu, this);
+    m_drawnMenuChanges = CMenu::ChangeCount();
+}
+
+void CFrameWnd::UpdateMenuCmdUI(CMenu* menu)
+{
+    if (!menu)
+        return;
+    int n = menu->GetMenuItemCount();
+    for (int i = 0; i < n; ++i) {
+        UINT id = menu->GetMenuItemID(i);
+        if (id == 0 || id == UINT(-1))
+            continue;
+        CCmdUI ui;
+        ui.m_nID = id;
+        ui.m_nIndex = UINT(i);
+        ui.m_pMenu = menu;
+        ui.DoUpdate(this, true);
+        if (ui.m_enableChanged)
+            menu->EnableMenuItem(UINT(i), MF_BYPOSITION | (ui.m_enabled ? MF_ENABLED : MF_GRAYED));
+        if (ui.m_checkChanged)
+            menu->CheckMenuItem(UINT(i), MF_BYPOSITION | (ui.m_check ? MF_CHECKED : MF_UNCHECKED));
+        if (ui.m_textChanged)
+            menu->SetMenuItemText(UINT(i), MF_BYPOSITION, ui.m_text);
+    }
+}
+
+CFrameWnd* CFrameWnd::GetParentFrameOf(const CWnd* wnd)
+{
+    for (CWnd* p = wnd ? wnd->GetParent() : nullptr; p; p = p->GetParent())
+        if (auto* f = dynamic_cast<CFrameWnd*>(p))
+            return f;
+    return nullptr;
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT id, CCmdUI* pUI)
+{
+    if (CView* view = GetActiveView(); view && view->OnCmdMsg(id, pUI))
+        return TRUE;
+    if (CWnd::OnCmdMsg(id, pUI))
+        return TRUE;
+    if (!GetParentFrame())
+        if (CWinApp* app = AfxGetApp(); app && app->OnCmdMsg(id, pUI))
+            return TRUE;
+    return FALSE;
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+void CFrameWnd::OnClose()
+{
+    CWinApp* app = AfxGetApp();
+    CDocument* doc = GetActiveDocument();
+    if (doc && !doc->CanCloseFrame(this))
+        return;
+    if (app && app->m_pMainWnd == this) {
+        for (auto& t : app->GetDocTemplates())
+            if (!t->SaveAllModified())
+                return;
+        for (auto& t : app->GetDocTemplates())
+            t->CloseAllDocuments(FALSE);
+        DestroyWindow();
+        return;
+    }
+    if (doc) {
+        // The last frame of a document closes the document.
+        bool other = false;
+        for (CView* view : doc->GetViews())
+            if (view->GetParentFrame() != this)
+                other = true;
+        if (!other) {
+            doc->OnCloseDocument();
+            return;
+        }
+    }
+    DestroyWindow();
+}
+
+void CFrameWnd::OnDestroy()
+{
+    m_pViewActive = nullptr;
+    if (m_client) {
+        m_client->DestroyWindow();
+        delete m_client;
+        m_client = nullptr;
+    }
+}
+
+void CFrameWnd::PostNcDestroy()
+{
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this) {
+        app->m_pMainWnd = nullptr;
+        PostQuitMessage(0);
+    }
+    delete this;
+}
+
+void CFrameWnd::OnIdleUpdateCmdUI()
+{
+    if (m_drawnMenuChanges != CMenu::ChangeCount())
+        DrawMenuBar();
+}
+
+// ---- CMDIFrameWnd ----
+
+CMDIFrameWnd::CMDIFrameWnd() = default;
+CMDIFrameWnd::~CMDIFrameWnd() = default;
+
+BOOL CMDIFrameWnd::CreateFrameWindow(UINT, DWORD, CWnd* parent)
+{
+    auto* w = new QMainWindow(WidgetOf(parent), Qt::Window);
+    Attach(MakeWindowImpl(this, w, true));
+    auto* area = new MdiArea(this);
+    area->setObjectName(QStringLiteral("MDIClient"));
+    w->setCentralWidget(area);
+    return TRUE;
+}
+
+namespace {
+
+QMdiArea* mdiArea(const CMDIFrameWnd* frame)
+{
+    auto* w = qobject_cast<QMainWindow*>(WidgetOf(frame));
+    return w ? qobject_cast<QMdiArea*>(w->centralWidget()) : nullptr;
+}
+
+} // namespace
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* maximized) const
+{
+    auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(m_activeChild));
+    if (maximized)
+        *maximized = child && child->IsZoomed();
+    return child;
+}
+
+void CMDIFrameWnd::MDIActivate(CWnd* child)
+{
+    QMdiArea* area = mdiArea(this);
+    auto* sub = qobject_cast<QMdiSubWindow*>(WidgetOf(child));
+    if (area && sub)
+        area->setActiveSubWindow(sub);
+    // Without a visible window Qt activates nothing: take it ourselves.
+    if (auto* c = dynamic_cast<CMDIChildWnd*>(child); c && MDIGetActive() != c)
+        HandleChildActivated(c);
+}
+
+void CMDIFrameWnd::MDICascade()
+{
+    if (QMdiArea* area = mdiArea(this))
+        area->cascadeSubWindows();
+}
+
+void CMDIFrameWnd::MDITile()
+{
+    if (QMdiArea* area = mdiArea(this))
+        area->tileSubWindows();
+}
+
+void CMDIFrameWnd::MDINext()
+{
+    if (QMdiArea* area = mdiArea(this))
+        area->activateNextSubWindow();
+}
+
+std::vector<CMDIChildWnd*> CMDIFrameWnd::GetMDIChildren() const
+{
+    std::vector<CMDIChildWnd*> out;
+    if (QMdiArea* area = mdiArea(this))
+        for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
+            if (auto* c = dynamic_cast<CMDIChildWnd*>(WindowFromWidget(sub)))
+                out.push_back(c);
+    return out;
+}
+
+void CMDIFrameWnd::HandleChildActivated(CMDIChildWnd* child)
+{
+    if (!child) {
+        // Qt reports no active child while its windows are hidden or the
+        // application is inactive; a child that still exists stays active.
+        if (MDIGetActive())
+            return;
+    }
+    CMDIChildWnd* old = MDIGetActive();
+    if (old == child)
+        return;
+    m_activeChild = child ? child->GetSafeHwnd() : nullptr;
+    if (old)
+        old->OnMDIActivate(FALSE, child, old);
+    if (child)
+        child->OnMDIActivate(TRUE, child, old);
+    OnUpdateFrameMenu(nullptr);
+    OnUpdateFrameTitle(TRUE);
+}
+
+CFrameWnd* CMDIFrameWnd::GetActiveFrame()
+{
+    CMDIChildWnd* child = MDIGetActive();
+    return child ? static_cast<CFrameWnd*>(child) : this;
+}
+
+CView* CMDIFrameWnd::GetActiveView() const
+{
+    CMDIChildWnd* child = MDIGetActive();
+    return child ? child->GetActiveView() : nullptr;
+}
+
+CDocument* CMDIFrameWnd::GetActiveDocument()
+{
+    CMDIChildWnd* child = MDIGetActive();
+    return child ? child->GetActiveDocument() : nullptr;
+}
+
+BOOL CMDIFrameWnd::OnCmdMsg(UINT id, CCmdUI* pUI)
+{
+    if (CMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(id, pUI))
+        return TRUE;
+    if (CWnd::OnCmdMsg(id, pUI))
+        return TRUE;
+    if (CWinApp* app = AfxGetApp(); app && app->OnCmdMsg(id, pUI))
+        return TRUE;
+    return FALSE;
+}
+
+void CMDIFrameWnd::OnClose()
+{
+    CWinApp* app = AfxGetApp();
+    if (app) {
+        for (auto& t : app->GetDocTemplates())
+            if (!t->SaveAllModified())
+                return;
+        for (auto& t : app->GetDocTemplates())
+            t->CloseAllDocuments(FALSE);
+    }
+    DestroyWindow();
+}
+
+void CMDIFrameWnd::OnUpdateFrameMenu(HMENU menuAlt)
+{
+    HMENU menu = menuAlt;
+    if (!menu) {
+        CMDIChildWnd* child = MDIGetActive();
+        menu = child && IsMenu(child->m_hMenuShared) ? child->m_hMenuShared : m_hMenuDefault;
+    }
+    if (menu != m_shownMenu)
+        SetMenu(CMenu::FromHandle(menu));
+}
+
+void CMDIFrameWnd::InvalidateMDIClient()
+{
+    if (QMdiArea* area = mdiArea(this))
+        area->viewport()->update();
+}
+
+CRect CMDIFrameWnd::GetMDIClientRect() const
+{
+    QMdiArea* area = mdiArea(this);
+    return area ? CRect(0, 0, area->viewport()->width(), area->viewport()->height()) : CRect();
+}
+
+// ---- CMDIChildWnd ----
+
+CMDIChildWnd::CMDIChildWnd() = default;
+CMDIChildWnd::~CMDIChildWnd() = default;
+
+BOOL CMDIChildWnd::CreateFrameWindow(UINT, DWORD, CWnd* parent)
+{
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(parent ? parent : AfxGetMainWnd());
+    QMdiArea* area = frame ? mdiArea(frame) : nullptr;
+    if (!area)
+        return FALSE;
+    auto* sub = new QMdiSubWindow;
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    QWidget* client = makeClient(nullptr);
+    sub->setWidget(client);
+    area->addSubWindow(sub);
+    sub->hide();
+    Attach(MakeWindowImpl(this, sub, true));
+    m_client = new CWnd;
+    struct ClientWnd : CWnd {
+        void Bind(QWidget* widget) { Attach(MakeWindowImpl(this, widget, false)); }
+    };
+    static_cast<ClientWnd*>(m_client)->Bind(client);
+    return TRUE;
+}
+
+CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const { return dynamic_cast<CMDIFrameWnd*>(GetParentFrame()); }
+
+void CMDIChildWnd::MDIActivate()
+{
+    if (CMDIFrameWnd* f = GetMDIFrame())
+        f->MDIActivate(this);
+}
+
+void CMDIChildWnd::MDIMaximize()
+{
+    if (QWidget* w = WidgetOf(this))
+        w->showMaximized();
+}
+
+void CMDIChildWnd::MDIRestore()
+{
+    if (QWidget* w = WidgetOf(this))
+        w->showNormal();
+}
+
+void CMDIChildWnd::ActivateFrame(int nCmdShow)
+{
+    if (nCmdShow == -1)
+        nCmdShow = SW_SHOW;
+    ShowWindow(nCmdShow);
+    if (nCmdShow != SW_HIDE)
+        MDIActivate();
+}
+
+BOOL CMDIChildWnd::DestroyWindow()
+{
+    CMDIFrameWnd* frame = GetMDIFrame();
+    bool wasActive = frame && frame->MDIGetActive() == this;
+    BOOL done = CFrameWnd::DestroyWindow();
+    if (done && wasActive && frame) {
+        // The next child becomes active, or none.
+        std::vector<CMDIChildWnd*> rest = frame->GetMDIChildren();
+        frame->HandleChildActivated(nullptr);
+        if (!rest.empty())
+            frame->MDIActivate(rest.back());
+    }
+    return done;
+}
+
+void CMDIChildWnd::OnUpdateFrameTitle(BOOL addToTitle)
+{
+    QWidget* w = WidgetOf(this);
+    CDocument* doc = GetActiveDocument();
+    if (w && addToTitle && doc)
+        w->setWindowTitle(ToQString(doc->GetTitle()));
+    if (CMDIFrameWnd* frame = GetMDIFrame())
+        frame->OnUpdateFrameTitle(TRUE);
+}
+
+void CMDIChildWnd::OnMDIActivate(BOOL activate, CWnd*, CWnd*)
+{
+    if (CView* view = GetActiveView())
+        view->OnActivateView(activate, activate ? view : nullptr, activate ? nullptr : view);
+}

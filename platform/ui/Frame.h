@@ -1,0 +1,160 @@
+#pragma once
+// Frame windows: the top-level frame with a menu bar, accelerators and a
+// client area that holds a view; the MDI frame whose client area holds MDI
+// child frames; the MDI child frame.
+
+#include "platform/ui/Menu.h"
+#include "platform/ui/Window.h"
+
+class CDocument;
+class CDocTemplate;
+class CView;
+class CMDIChildWnd;
+class CDC;
+
+// What a frame needs to create its view (given by a document template).
+struct CCreateContext {
+    const CRuntimeClass* m_pNewViewClass = nullptr;
+    CDocument* m_pCurrentDoc = nullptr;
+    CDocTemplate* m_pNewDocTemplate = nullptr;
+    CView* m_pLastView = nullptr;
+    class CFrameWnd* m_pCurrentFrame = nullptr;
+};
+
+// The id of a frame's first view.
+enum : UINT { AFX_IDW_PANE_FIRST = 0xE900, AFX_IDW_STATUS_BAR = 0xE801 };
+
+class CFrameWnd : public CWnd {
+    DECLARE_DYNCREATE(CFrameWnd)
+public:
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    // Creates the frame: menu and accelerators of the resource id (a frame
+    // of an MDI child takes its template's shared menu instead), the title
+    // from string resourceId (its text up to the first line break), then
+    // OnCreate and the view of the context.
+    virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                           CWnd* parent = nullptr, CCreateContext* context = nullptr);
+    virtual BOOL OnCreateClient(CCreateContext* context);
+    CView* CreateView(CCreateContext* context, UINT id = AFX_IDW_PANE_FIRST);
+
+    virtual CView* GetActiveView() const;
+    void SetActiveView(CView* view, BOOL notify = TRUE);
+    virtual CDocument* GetActiveDocument();
+    virtual CFrameWnd* GetActiveFrame() { return this; }
+    // Shows the frame (with nCmdShow, or the default -1) and activates it.
+    virtual void ActivateFrame(int nCmdShow = -1);
+    // The first view's initial update and the frame shown (or not).
+    void InitialUpdateFrame(CDocument* doc, BOOL makeVisible);
+    // Sets the window title from the frame title and, with FWS_ADDTOTITLE,
+    // the active document's title.
+    virtual void OnUpdateFrameTitle(BOOL addToTitle);
+    void SetTitle(const char* title) { m_strTitle = title ? title : ""; }
+    const CString& GetTitle() const { return m_strTitle; }
+    DWORD GetStyle() const { return m_dwStyle; }
+
+    // ---- menu ----
+    CMenu* GetMenu() const;
+    // Makes a menu the frame's menu (the frame does not own it).
+    BOOL SetMenu(CMenu* menu);
+    void DrawMenuBar();
+    HMENU m_hMenuDefault = nullptr; // the frame's own menu (owned)
+
+    // The frame that owns a window (the nearest frame above it).
+    static CFrameWnd* GetParentFrameOf(const CWnd* wnd);
+    CFrameWnd* GetParentFrame() const { return GetParentFrameOf(this); }
+
+    BOOL OnCmdMsg(UINT id, CCmdUI* pUI) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void OnClose() override;
+    void OnDestroy() override;
+    void PostNcDestroy() override;
+    void OnIdleUpdateCmdUI() override;
+
+    // Runs the update handlers of a menu's items (before it shows).
+    void UpdateMenuCmdUI(CMenu* menu);
+    // Tracks whether the next resizing comes from the layer.
+    virtual void RecalcLayout() {}
+    // The client area where the view (or the MDI client) stands.
+    CWnd* GetClientArea() const { return m_client; }
+
+    CString m_strTitle;
+
+protected:
+    // Makes the window (a main window, or an MDI child for an MDI parent).
+    virtual BOOL CreateFrameWindow(UINT resourceId, DWORD style, CWnd* parent);
+    void InstallAccelerators(UINT resourceId);
+
+    DWORD m_dwStyle = 0;
+    CView* m_pViewActive = nullptr;
+    CWnd* m_client = nullptr; // owned: the client area window
+    HMENU m_shownMenu = nullptr;
+    unsigned m_drawnMenuChanges = 0;
+    friend struct FrameImplAccess;
+};
+
+class CMDIFrameWnd : public CFrameWnd {
+    DECLARE_DYNAMIC(CMDIFrameWnd)
+public:
+    CMDIFrameWnd();
+    ~CMDIFrameWnd() override;
+
+    // The active child (and whether it is maximised); null when none.
+    CMDIChildWnd* MDIGetActive(BOOL* maximized = nullptr) const;
+    void MDIActivate(CWnd* child);
+    void MDICascade();
+    void MDITile();
+    void MDINext();
+    // Every child, in creation order.
+    std::vector<CMDIChildWnd*> GetMDIChildren() const;
+
+    CFrameWnd* GetActiveFrame() override;
+    CView* GetActiveView() const override;
+    CDocument* GetActiveDocument() override;
+    BOOL OnCmdMsg(UINT id, CCmdUI* pUI) override;
+    void OnClose() override;
+    // The menu bar shows the active child's shared menu, else the frame's.
+    void OnUpdateFrameMenu(HMENU menuAlt);
+
+    // Paints over the empty MDI client area (after its background); the
+    // client's size in rect.
+    virtual void OnPaintMDIClient(CDC* dc, const CRect& rect) { (void)dc, (void)rect; }
+    // Invalidates the MDI client area.
+    void InvalidateMDIClient();
+    // The client rectangle of the MDI client area.
+    CRect GetMDIClientRect() const;
+
+    // Called by the layer when the active child changes.
+    void HandleChildActivated(CMDIChildWnd* child);
+
+protected:
+    BOOL CreateFrameWindow(UINT resourceId, DWORD style, CWnd* parent) override;
+    friend struct FrameImplAccess;
+
+private:
+    HWND m_activeChild = nullptr;
+};
+
+class CMDIChildWnd : public CFrameWnd {
+    DECLARE_DYNCREATE(CMDIChildWnd)
+public:
+    CMDIChildWnd();
+    ~CMDIChildWnd() override;
+
+    CMDIFrameWnd* GetMDIFrame() const;
+    void MDIActivate();
+    void MDIMaximize();
+    void MDIRestore();
+    void MDIDestroy() { DestroyWindow(); }
+    void ActivateFrame(int nCmdShow = -1) override;
+    BOOL DestroyWindow() override;
+    void OnUpdateFrameTitle(BOOL addToTitle) override;
+    // Activation change: activate is TRUE for the child that becomes active.
+    virtual void OnMDIActivate(BOOL activate, CWnd* activateWnd, CWnd* deactivateWnd);
+
+    HMENU m_hMenuShared = nullptr; // the template's menu (not owned)
+
+protected:
+    BOOL CreateFrameWindow(UINT resourceId, DWORD style, CWnd* parent) override;
+};

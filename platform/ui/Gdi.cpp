@@ -1,0 +1,469 @@
+#include "platform/ui/Gdi.h"
+
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/QtWindow.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+
+#include <cstring>
+#include <map>
+
+namespace {
+
+QColor toQ(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+COLORREF fromQ(QRgb c) { return RGB(BYTE(qRed(c)), BYTE(qGreen(c)), BYTE(qBlue(c))); }
+
+QFont toQFont(const LOGFONT& lf)
+{
+    QFont f(QString::fromLatin1(lf.lfFaceName[0] ? lf.lfFaceName : "Liberation Sans"));
+    // A negative height is the character height, a positive one the cell
+    // height; both are pixels here.
+    int h = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+    if (h > 0)
+        f.setPixelSize(h);
+    f.setWeight(lf.lfWeight >= FW_BOLD ? QFont::Bold : QFont::Normal);
+    f.setItalic(lf.lfItalic != 0);
+    f.setUnderline(lf.lfUnderline != 0);
+    f.setStrikeOut(lf.lfStrikeOut != 0);
+    return f;
+}
+
+struct BitmapResource {
+    int width;
+    int height;
+    BitmapPainter paint;
+};
+
+std::map<UINT, BitmapResource>& bitmapResources()
+{
+    static std::map<UINT, BitmapResource> m;
+    return m;
+}
+
+} // namespace
+
+struct BitmapImpl {
+    QImage image;
+};
+
+struct DCImpl {
+    QImage scratch{1, 1, QImage::Format_RGB32};
+    QPaintDevice* device = nullptr;
+    std::unique_ptr<QPainter> painter;
+    CBitmap* bitmap = nullptr;
+    CFont* font = nullptr;
+    CPen* pen = nullptr;
+    CBrush* brush = nullptr;
+    COLORREF text = 0;
+    COLORREF back = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    UINT align = TA_LEFT | TA_TOP;
+    QPoint pos;
+    bool memory = false;
+
+    void begin(QPaintDevice* d)
+    {
+        painter.reset();
+        device = d;
+        painter = std::make_unique<QPainter>(d);
+        apply();
+    }
+    QPainter& p()
+    {
+        if (!painter)
+            begin(&scratch);
+        return *painter;
+    }
+    QFont qfont() const
+    {
+        if (font && font->m_valid)
+            return toQFont(font->m_logFont);
+        QFont f = QApplication::font();
+        f.setPixelSize(13);
+        return f;
+    }
+    void apply()
+    {
+        if (!painter)
+            return;
+        painter->setFont(qfont());
+        if (pen && pen->m_valid && pen->m_style != PS_NULL) {
+            QPen qp(toQ(pen->m_color));
+            qp.setWidth(pen->m_width);
+            qp.setStyle(pen->m_style == PS_DASH  ? Qt::DashLine
+                        : pen->m_style == PS_DOT ? Qt::DotLine
+                                                 : Qt::SolidLine);
+            painter->setPen(qp);
+        } else if (pen && pen->m_style == PS_NULL) {
+            painter->setPen(Qt::NoPen);
+        } else {
+            painter->setPen(QColor(0, 0, 0));
+        }
+        if (brush && brush->m_valid)
+            painter->setBrush(toQ(brush->m_color));
+        else
+            painter->setBrush(Qt::white);
+    }
+};
+
+// ---- objects ----
+
+BOOL CPen::CreatePen(int style, int width, COLORREF color)
+{
+    m_style = style;
+    m_width = width < 1 ? 1 : width;
+    m_color = color;
+    m_valid = true;
+    return TRUE;
+}
+
+BOOL CBrush::CreateSolidBrush(COLORREF color)
+{
+    m_color = color;
+    m_valid = true;
+    return TRUE;
+}
+
+BOOL CFont::CreateFontIndirect(const LOGFONT* font)
+{
+    if (!font)
+        return FALSE;
+    m_logFont = *font;
+    m_valid = true;
+    return TRUE;
+}
+
+BOOL CFont::CreatePointFont(int pointSize10, const char* face)
+{
+    LOGFONT lf;
+    // At 96 pixels per inch.
+    lf.lfHeight = -((pointSize10 * 96 + 360) / 720);
+    lf.lfWeight = FW_NORMAL;
+    std::strncpy(lf.lfFaceName, face ? face : "", LF_FACESIZE - 1);
+    return CreateFontIndirect(&lf);
+}
+
+BOOL CFont::GetLogFont(LOGFONT* font) const
+{
+    if (!m_valid || !font)
+        return FALSE;
+    *font = m_logFont;
+    return TRUE;
+}
+
+BOOL CFont::DeleteObject()
+{
+    BOOL was = m_valid;
+    m_valid = false;
+    return was;
+}
+
+CBitmap::CBitmap() = default;
+CBitmap::~CBitmap() = default;
+
+void RegisterBitmapResource(UINT id, int width, int height, BitmapPainter paint)
+{
+    bitmapResources()[id] = {width, height, paint};
+}
+
+BOOL CBitmap::LoadBitmap(UINT resourceId)
+{
+    auto it = bitmapResources().find(resourceId);
+    if (it == bitmapResources().end())
+        return FALSE;
+    InitWidgetLayer();
+    m_impl = std::make_unique<BitmapImpl>();
+    m_impl->image = QImage(it->second.width, it->second.height, QImage::Format_RGB32);
+    m_impl->image.fill(Qt::white);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(this);
+    it->second.paint(dc, it->second.width, it->second.height);
+    return TRUE;
+}
+
+BOOL CBitmap::CreateCompatibleBitmap(CDC*, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return FALSE;
+    m_impl = std::make_unique<BitmapImpl>();
+    m_impl->image = QImage(width, height, QImage::Format_RGB32);
+    m_impl->image.fill(Qt::black);
+    return TRUE;
+}
+
+BOOL CBitmap::GetBitmap(BITMAP* info) const
+{
+    if (!m_impl || !info)
+        return FALSE;
+    info->bmWidth = m_impl->image.width();
+    info->bmHeight = m_impl->image.height();
+    info->bmWidthBytes = LONG(m_impl->image.bytesPerLine());
+    info->bmBitsPixel = 32;
+    return TRUE;
+}
+
+BOOL CBitmap::DeleteObject()
+{
+    BOOL was = m_impl != nullptr;
+    m_impl.reset();
+    return was;
+}
+
+bool CBitmap::IsValid() const { return m_impl != nullptr; }
+
+COLORREF CBitmap::GetPixel(int x, int y) const
+{
+    if (!m_impl || !m_impl->image.valid(x, y))
+        return 0;
+    return fromQ(m_impl->image.pixel(x, y));
+}
+
+BOOL CBitmap::Save(const char* path) const { return m_impl && m_impl->image.save(ToQString(path)); }
+
+// ---- CDC ----
+
+CDC::CDC() : m_impl(std::make_unique<DCImpl>()) {}
+
+CDC::~CDC()
+{
+    if (m_impl)
+        m_impl->painter.reset();
+}
+
+BOOL CDC::CreateCompatibleDC(CDC*)
+{
+    m_impl->memory = true;
+    return TRUE;
+}
+
+BOOL CDC::BeginPaint(QWidget* widget)
+{
+    if (!widget)
+        return FALSE;
+    m_impl->begin(widget);
+    return m_impl->painter->isActive();
+}
+
+void CDC::EndPaint() { m_impl->painter.reset(); }
+
+bool CDC::IsDrawing() const { return m_impl->painter && m_impl->painter->isActive(); }
+
+CGdiObject* CDC::SelectObject(CGdiObject* object)
+{
+    if (auto* b = dynamic_cast<CBitmap*>(object)) {
+        CBitmap* old = m_impl->bitmap;
+        m_impl->bitmap = b;
+        if (b->Impl())
+            m_impl->begin(&b->Impl()->image);
+        else
+            m_impl->painter.reset();
+        return old;
+    }
+    if (auto* f = dynamic_cast<CFont*>(object)) {
+        CFont* old = m_impl->font;
+        m_impl->font = f;
+        m_impl->apply();
+        return old;
+    }
+    if (auto* p = dynamic_cast<CPen*>(object)) {
+        CPen* old = m_impl->pen;
+        m_impl->pen = p;
+        m_impl->apply();
+        return old;
+    }
+    if (auto* br = dynamic_cast<CBrush*>(object)) {
+        CBrush* old = m_impl->brush;
+        m_impl->brush = br;
+        m_impl->apply();
+        return old;
+    }
+    return nullptr;
+}
+
+CFont* CDC::GetCurrentFont() const { return m_impl->font; }
+
+COLORREF CDC::SetTextColor(COLORREF color) { return std::exchange(m_impl->text, color); }
+
+COLORREF CDC::SetBkColor(COLORREF color) { return std::exchange(m_impl->back, color); }
+
+int CDC::SetBkMode(int mode) { return std::exchange(m_impl->bkMode, mode); }
+
+UINT CDC::SetTextAlign(UINT align) { return std::exchange(m_impl->align, align); }
+
+BOOL CDC::TextOut(int x, int y, const char* text)
+{
+    QPainter& p = m_impl->p();
+    QString t = ToQString(text);
+    QFontMetrics fm(p.font());
+    int w = fm.horizontalAdvance(t);
+    UINT a = m_impl->align;
+    int left = (a & TA_CENTER) == TA_CENTER ? x - w / 2 : (a & TA_RIGHT) ? x - w : x;
+    int top = (a & TA_BASELINE) == TA_BASELINE ? y - fm.ascent() : (a & TA_BOTTOM) ? y - fm.height() : y;
+    if (m_impl->bkMode == OPAQUE)
+        p.fillRect(QRect(left, top, w, fm.height()), toQ(m_impl->back));
+    p.save();
+    p.setPen(toQ(m_impl->text));
+    p.drawText(QPoint(left, top + fm.ascent()), t);
+    p.restore();
+    return TRUE;
+}
+
+int CDC::DrawText(const char* text, CRect& rect, UINT format)
+{
+    QPainter& p = m_impl->p();
+    QString t = ToQString(text);
+    int flags = 0;
+    flags |= (format & DT_CENTER) ? Qt::AlignHCenter : (format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
+    flags |= (format & DT_VCENTER) ? Qt::AlignVCenter : (format & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop;
+    if (format & DT_WORDBREAK)
+        flags |= Qt::TextWordWrap;
+    if (!(format & DT_NOPREFIX))
+        flags |= Qt::TextShowMnemonic;
+    QRect r(rect.left, rect.top, rect.Width(), rect.Height());
+    QFontMetrics fm(p.font());
+    QRect bound = fm.boundingRect(r, flags, t);
+    if (format & DT_CALCRECT) {
+        rect.right = rect.left + bound.width();
+        rect.bottom = rect.top + bound.height();
+        return bound.height();
+    }
+    p.save();
+    if (m_impl->bkMode == OPAQUE)
+        p.fillRect(bound, toQ(m_impl->back));
+    p.setPen(toQ(m_impl->text));
+    p.drawText(r, flags, t);
+    p.restore();
+    return bound.height();
+}
+
+CSize CDC::GetTextExtent(const char* text) const
+{
+    QFontMetrics fm(m_impl->painter ? m_impl->painter->font() : m_impl->qfont());
+    return CSize(fm.horizontalAdvance(ToQString(text)), fm.height());
+}
+
+void CDC::FillSolidRect(const CRect& rect, COLORREF color)
+{
+    m_impl->p().fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), toQ(color));
+    m_impl->back = color;
+}
+
+void CDC::FillRect(const CRect& rect, CBrush* brush)
+{
+    if (brush && brush->m_valid)
+        m_impl->p().fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), toQ(brush->m_color));
+}
+
+BOOL CDC::Rectangle(int left, int top, int right, int bottom)
+{
+    m_impl->p().drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
+    return TRUE;
+}
+
+BOOL CDC::Ellipse(int left, int top, int right, int bottom)
+{
+    m_impl->p().drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+    return TRUE;
+}
+
+CPoint CDC::MoveTo(int x, int y)
+{
+    QPoint old = std::exchange(m_impl->pos, QPoint(x, y));
+    return CPoint(old.x(), old.y());
+}
+
+BOOL CDC::LineTo(int x, int y)
+{
+    m_impl->p().drawLine(m_impl->pos, QPoint(x, y));
+    m_impl->pos = QPoint(x, y);
+    return TRUE;
+}
+
+COLORREF CDC::SetPixel(int x, int y, COLORREF color)
+{
+    QPainter& p = m_impl->p();
+    p.save();
+    p.setPen(toQ(color));
+    p.drawPoint(x, y);
+    p.restore();
+    return color;
+}
+
+COLORREF CDC::GetPixel(int x, int y) const
+{
+    if (m_impl->bitmap && m_impl->bitmap->Impl()) {
+        if (m_impl->painter)
+            m_impl->painter->end();
+        COLORREF c = m_impl->bitmap->GetPixel(x, y);
+        m_impl->begin(&m_impl->bitmap->Impl()->image);
+        return c;
+    }
+    return 0;
+}
+
+BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int srcX, int srcY, DWORD)
+{
+    if (!source || !source->m_impl->bitmap || !source->m_impl->bitmap->Impl())
+        return FALSE;
+    DCImpl& s = *source->m_impl;
+    // The source's pending drawing first.
+    if (s.painter)
+        s.painter->end();
+    m_impl->p().drawImage(QRect(x, y, width, height), s.bitmap->Impl()->image, QRect(srcX, srcY, width, height));
+    s.begin(&s.bitmap->Impl()->image);
+    return TRUE;
+}
+
+int CDC::GetDeviceCaps(int index) const
+{
+    QPaintDevice* d = m_impl->device ? m_impl->device : &m_impl->scratch;
+    switch (index) {
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+        return 96;
+    case HORZRES:
+        return d->width();
+    case VERTRES:
+        return d->height();
+    case BITSPIXEL:
+        return 32;
+    default:
+        return 0;
+    }
+}
+
+CPaintDC::CPaintDC(CWnd* wnd)
+{
+    QWidget* w = WidgetOf(wnd);
+    if (w && w == CurrentPaintWidget())
+        BeginPaint(w);
+}
+
+CPaintDC::~CPaintDC() { EndPaint(); }
+
+CClientDC::CClientDC(CWnd*) {}
+
+COLORREF GetSysColor(int index)
+{
+    InitWidgetLayer();
+    QPalette pal = QApplication::palette();
+    switch (index) {
+    case COLOR_APPWORKSPACE:
+        return fromQ(pal.color(QPalette::Dark).rgb());
+    case COLOR_BTNFACE:
+        return fromQ(pal.color(QPalette::Button).rgb());
+    case COLOR_BTNTEXT:
+        return fromQ(pal.color(QPalette::ButtonText).rgb());
+    case COLOR_WINDOW:
+        return fromQ(pal.color(QPalette::Base).rgb());
+    default:
+        return RGB(192, 192, 192);
+    }
+}

@@ -1,0 +1,183 @@
+#pragma once
+// Drawing: device contexts over a window being painted or over a bitmap in
+// memory, with the pens, brushes, fonts and bitmaps selected into them.
+// Coordinates are pixels; rectangles exclude their right and bottom edge.
+
+#include "platform/base/CString.h"
+#include "platform/base/GdiTypes.h"
+#include "platform/ui/Window.h"
+
+#include <memory>
+
+class QWidget;
+struct DCImpl;
+struct BitmapImpl;
+
+enum : int { TRANSPARENT = 1, OPAQUE = 2 };
+enum : UINT {
+    TA_LEFT = 0,
+    TA_TOP = 0,
+    TA_RIGHT = 2,
+    TA_CENTER = 6,
+    TA_BOTTOM = 8,
+    TA_BASELINE = 24,
+};
+enum : UINT {
+    DT_TOP = 0x0,
+    DT_LEFT = 0x0,
+    DT_CENTER = 0x1,
+    DT_RIGHT = 0x2,
+    DT_VCENTER = 0x4,
+    DT_BOTTOM = 0x8,
+    DT_WORDBREAK = 0x10,
+    DT_SINGLELINE = 0x20,
+    DT_NOPREFIX = 0x800,
+    DT_CALCRECT = 0x400,
+};
+enum : int { PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_NULL = 5 };
+enum : int { FW_NORMAL = 400, FW_BOLD = 700 };
+enum : int { LOGPIXELSX = 88, LOGPIXELSY = 90, HORZRES = 8, VERTRES = 10, BITSPIXEL = 12 };
+enum : DWORD { SRCCOPY = 0x00CC0020 };
+
+class CGdiObject {
+public:
+    virtual ~CGdiObject() = default;
+};
+
+class CPen : public CGdiObject {
+public:
+    CPen() = default;
+    CPen(int style, int width, COLORREF color) { CreatePen(style, width, color); }
+    BOOL CreatePen(int style, int width, COLORREF color);
+    int m_style = PS_SOLID;
+    int m_width = 1;
+    COLORREF m_color = 0;
+    bool m_valid = false;
+};
+
+class CBrush : public CGdiObject {
+public:
+    CBrush() = default;
+    explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
+    BOOL CreateSolidBrush(COLORREF color);
+    COLORREF m_color = 0;
+    bool m_valid = false;
+};
+
+class CFont : public CGdiObject {
+public:
+    BOOL CreateFontIndirect(const LOGFONT* font);
+    // Size in tenths of a point.
+    BOOL CreatePointFont(int pointSize10, const char* face);
+    BOOL GetLogFont(LOGFONT* font) const;
+    BOOL DeleteObject();
+    bool IsValid() const { return m_valid; }
+    LOGFONT m_logFont{};
+    bool m_valid = false;
+};
+
+struct BITMAP {
+    LONG bmType = 0;
+    LONG bmWidth = 0;
+    LONG bmHeight = 0;
+    LONG bmWidthBytes = 0;
+    WORD bmPlanes = 1;
+    WORD bmBitsPixel = 32;
+};
+
+class CBitmap : public CGdiObject {
+public:
+    CBitmap();
+    ~CBitmap() override;
+    // An image of the program's bitmap resources; false when there is none.
+    BOOL LoadBitmap(UINT resourceId);
+    BOOL CreateCompatibleBitmap(class CDC* dc, int width, int height);
+    BOOL GetBitmap(BITMAP* info) const;
+    BOOL DeleteObject();
+    bool IsValid() const;
+    // The colour of a pixel (0 outside).
+    COLORREF GetPixel(int x, int y) const;
+    // Writes the image as a picture file (the type by the extension).
+    BOOL Save(const char* path) const;
+    BitmapImpl* Impl() const { return m_impl.get(); }
+
+private:
+    std::unique_ptr<BitmapImpl> m_impl;
+};
+
+// Registers a bitmap resource drawn by the program (id -> a painter that
+// draws it on a DC of the given size).
+using BitmapPainter = void (*)(class CDC& dc, int width, int height);
+void RegisterBitmapResource(UINT id, int width, int height, BitmapPainter paint);
+
+class CDC {
+public:
+    CDC();
+    virtual ~CDC();
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+
+    // A memory DC: draws into the bitmap selected into it.
+    BOOL CreateCompatibleDC(CDC* other);
+    // Draws on a widget during its paint event (the layer's paint DCs).
+    BOOL BeginPaint(QWidget* widget);
+    void EndPaint();
+    bool IsDrawing() const;
+
+    CGdiObject* SelectObject(CGdiObject* object);
+    CPen* SelectObject(CPen* pen) { return static_cast<CPen*>(SelectObject(static_cast<CGdiObject*>(pen))); }
+    CBrush* SelectObject(CBrush* brush)
+    {
+        return static_cast<CBrush*>(SelectObject(static_cast<CGdiObject*>(brush)));
+    }
+    CFont* SelectObject(CFont* font) { return static_cast<CFont*>(SelectObject(static_cast<CGdiObject*>(font))); }
+    CBitmap* SelectObject(CBitmap* bitmap)
+    {
+        return static_cast<CBitmap*>(SelectObject(static_cast<CGdiObject*>(bitmap)));
+    }
+    CFont* GetCurrentFont() const;
+
+    COLORREF SetTextColor(COLORREF color);
+    COLORREF SetBkColor(COLORREF color);
+    int SetBkMode(int mode);
+    UINT SetTextAlign(UINT align);
+
+    BOOL TextOut(int x, int y, const char* text);
+    BOOL TextOut(int x, int y, const CString& text) { return TextOut(x, y, text.c_str()); }
+    int DrawText(const char* text, CRect& rect, UINT format);
+    CSize GetTextExtent(const char* text) const;
+    void FillSolidRect(const CRect& rect, COLORREF color);
+    void FillRect(const CRect& rect, CBrush* brush);
+    BOOL Rectangle(int left, int top, int right, int bottom);
+    BOOL Ellipse(int left, int top, int right, int bottom);
+    CPoint MoveTo(int x, int y);
+    BOOL LineTo(int x, int y);
+    COLORREF SetPixel(int x, int y, COLORREF color);
+    COLORREF GetPixel(int x, int y) const;
+    BOOL BitBlt(int x, int y, int width, int height, CDC* source, int srcX, int srcY, DWORD rop = SRCCOPY);
+    int GetDeviceCaps(int index) const;
+
+    DCImpl* Impl() const { return m_impl.get(); }
+
+protected:
+    std::unique_ptr<DCImpl> m_impl;
+};
+
+// The DC of a window's paint handler: draws on the window while it is
+// painted; outside a paint pass it draws on a scratch image (measuring
+// text works either way).
+class CPaintDC : public CDC {
+public:
+    explicit CPaintDC(CWnd* wnd);
+    ~CPaintDC() override;
+};
+
+// A DC for measuring text in a window's font; its drawing goes nowhere.
+class CClientDC : public CDC {
+public:
+    explicit CClientDC(CWnd* wnd);
+};
+
+// The system colours the Parts name.
+enum : int { COLOR_APPWORKSPACE = 12, COLOR_BTNFACE = 15, COLOR_BTNTEXT = 18, COLOR_WINDOW = 5 };
+COLORREF GetSysColor(int index);

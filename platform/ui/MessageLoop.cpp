@@ -1,0 +1,246 @@
+#include "platform/ui/MessageLoop.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/ProcessState.h"
+#include "platform/ui/QtWindow.h"
+#include "platform/ui/WinApp.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <cstdlib>
+#include <deque>
+#include <vector>
+
+namespace {
+
+struct Timer {
+    HWND hwnd;
+    UINT id;
+    UINT period;
+    uint64_t due;
+    bool running = false; // its handler runs (and may pump): not again
+};
+
+struct LoopState {
+    std::deque<MSG> posted;
+    std::vector<Timer> timers;
+    bool quit = false;
+    int exitCode = 0;
+    int depth = 0;
+};
+
+LoopState& state()
+{
+    static LoopState s;
+    return s;
+}
+
+[[maybe_unused]] const bool g_registered = RegisterStateReset("platform.ui.MessageLoop", [] {
+    state().posted.clear();
+    state().timers.clear();
+    state().quit = false;
+    state().exitCode = 0;
+});
+
+void wake()
+{
+    if (QCoreApplication::instance())
+        if (auto* d = QAbstractEventDispatcher::instance())
+            d->wakeUp();
+}
+
+void deliver(const MSG& msg)
+{
+    MSG m = msg;
+    CWinApp* app = AfxGetApp();
+    if (!m.hwnd) {
+        if (app && !app->PreTranslateMessage(&m))
+            app->OnThreadMessage(m.message, m.wParam, m.lParam);
+        return;
+    }
+    CWnd* wnd = CWnd::FromHandle(m.hwnd);
+    if (!wnd)
+        return;
+    if (app && app->PreTranslateMessage(&m))
+        return;
+    wnd->WindowProc(m.message, m.wParam, m.lParam);
+}
+
+bool fireDueTimers()
+{
+    LoopState& s = state();
+    uint64_t now = GetClock().TickCount();
+    // Fire each due timer once per pass; a timer set or killed by a handler
+    // takes effect from the next pass.
+    std::vector<Timer> due;
+    for (Timer& t : s.timers)
+        if (t.due <= now && !t.running) {
+            due.push_back(t);
+            t.due = now + (t.period ? t.period : 1);
+        }
+    auto find = [&s](const Timer& t) -> Timer* {
+        for (Timer& u : s.timers)
+            if (u.hwnd == t.hwnd && u.id == t.id)
+                return &u;
+        return nullptr;
+    };
+    for (const Timer& t : due) {
+        Timer* live = find(t);
+        CWnd* wnd = CWnd::FromHandle(t.hwnd);
+        if (!live || !wnd)
+            continue;
+        live->running = true;
+        wnd->WindowProc(WM_TIMER, t.id, 0);
+        if (Timer* after = find(t))
+            after->running = false;
+    }
+    return !due.empty();
+}
+
+} // namespace
+
+// ---- timers (used by CWnd) ----
+
+void AddWindowTimer(HWND hwnd, UINT id, UINT period)
+{
+    LoopState& s = state();
+    uint64_t due = GetClock().TickCount() + period;
+    for (Timer& t : s.timers)
+        if (t.hwnd == hwnd && t.id == id) {
+            t.period = period;
+            t.due = due;
+            return;
+        }
+    s.timers.push_back({hwnd, id, period, due, false});
+    wake();
+}
+
+bool RemoveWindowTimer(HWND hwnd, UINT id)
+{
+    auto& v = state().timers;
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (it->hwnd == hwnd && it->id == id) {
+            v.erase(it);
+            return true;
+        }
+    return false;
+}
+
+void RemoveWindowTimers(HWND hwnd)
+{
+    auto& v = state().timers;
+    std::erase_if(v, [hwnd](const Timer& t) { return t.hwnd == hwnd; });
+}
+
+void PostWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    state().posted.push_back({hwnd, message, wParam, lParam, GetTickCount()});
+    wake();
+}
+
+// ---- the pump ----
+
+bool WidgetDisplayAvailable()
+{
+    if (QCoreApplication::instance())
+        return true;
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform)
+        return true;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (display && *display) || (wayland && *wayland);
+}
+
+bool InitWidgetLayer(int argc, char** argv)
+{
+    if (QCoreApplication::instance())
+        return true;
+    if (!WidgetDisplayAvailable())
+        return false;
+    static int s_argc = 1;
+    static char s_name[] = "pnf";
+    static char* s_argv[] = {s_name, nullptr};
+    if (argc > 0 && argv) {
+        s_argc = argc;
+        // Qt keeps the references for the application's lifetime.
+        static std::vector<char*> kept(argv, argv + argc);
+        kept.push_back(nullptr);
+        new QApplication(s_argc, kept.data());
+    } else {
+        new QApplication(s_argc, s_argv);
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    InstallApplicationInputFilter();
+    return true;
+}
+
+void FlushDeferredDeletes()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool PumpWindowMessages()
+{
+    LoopState& s = state();
+    ++s.depth;
+    bool any = false;
+    if (QCoreApplication::instance()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (s.depth == 1)
+            FlushDeferredDeletes();
+    }
+    std::deque<MSG> batch;
+    batch.swap(s.posted);
+    for (const MSG& m : batch) {
+        deliver(m);
+        any = true;
+    }
+    if (fireDueTimers())
+        any = true;
+    --s.depth;
+    return any;
+}
+
+bool HasPendingMessages()
+{
+    if (!state().posted.empty())
+        return true;
+    return NextTimerDueIn() == 0;
+}
+
+long long NextTimerDueIn()
+{
+    const LoopState& s = state();
+    if (s.timers.empty())
+        return -1;
+    uint64_t now = GetClock().TickCount();
+    uint64_t next = UINT64_MAX;
+    for (const Timer& t : s.timers)
+        next = std::min(next, t.due);
+    return next <= now ? 0 : static_cast<long long>(next - now);
+}
+
+BOOL PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    PostWindowMessage(nullptr, message, wParam, lParam);
+    return TRUE;
+}
+
+void PostQuitMessage(int exitCode)
+{
+    state().quit = true;
+    state().exitCode = exitCode;
+    wake();
+}
+
+bool IsQuitPosted(int* exitCode)
+{
+    if (exitCode)
+        *exitCode = state().exitCode;
+    return state().quit;
+}

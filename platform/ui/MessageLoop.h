@@ -1,0 +1,38 @@
+#pragma once
+// The message pump of the widget layer. Posted messages wait in one queue
+// and window timers in one timer queue; both are served by a pump pass,
+// which also lets the toolkit handle its own events. Timers fire by the
+// process clock's tick count (platform/base/Clock.h), so under a fake clock
+// a test drives timers, posted messages and nested pumps in fake time:
+// every Clock::Pump of a long operation runs one pass.
+
+#include "platform/ui/Window.h"
+
+// Creates the toolkit's application object once (with the program's
+// arguments, or none for tests); later calls do nothing. False when no
+// display could be opened.
+bool InitWidgetLayer(int argc = 0, char** argv = nullptr);
+// Whether the widget layer can open windows on this machine: a display, or
+// the offscreen platform chosen through QT_QPA_PLATFORM.
+bool WidgetDisplayAvailable();
+
+// One pass: the toolkit's pending events, then the messages posted before
+// the pass (a message posted during the pass waits for the next), then the
+// timers that are due. Answers whether anything was delivered.
+bool PumpWindowMessages();
+// Posted messages and due timers are waiting.
+bool HasPendingMessages();
+// Milliseconds until the next timer is due (0 when one is due); -1 when no
+// timer runs.
+long long NextTimerDueIn();
+
+// A message to the application itself (no window): the application's
+// PreTranslateMessage and OnThreadMessage see it.
+BOOL PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam);
+// Ends the message loop of the application after the current pass.
+void PostQuitMessage(int exitCode);
+// Whether a quit is pending; its exit code.
+bool IsQuitPosted(int* exitCode = nullptr);
+
+// Deletes the windows whose deletion had to wait until their event ended.
+void FlushDeferredDeletes();

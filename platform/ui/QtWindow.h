@@ -1,0 +1,78 @@
+#pragma once
+// Inside the widget layer only (and the widget test helpers): how a CWnd is
+// bound to its Qt widget. Nothing above platform/ includes this header.
+
+#include "platform/ui/Window.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QPaintEvent;
+
+// Texts cross into Qt from the ANSI code page and back.
+QString ToQString(const char* text);
+CString FromQString(const QString& text);
+
+// The object name that carries a control id (tests find controls by it).
+QString ControlObjectName(int id);
+
+struct WindowImpl {
+    CWnd* owner = nullptr;
+    QPointer<QWidget> widget;
+    HWND handle = nullptr;
+    // The layer made the widget for this window and deletes it with it
+    // (a control of a template belongs to its dialog instead).
+    bool ownsWidget = true;
+    bool destroying = false;
+    // Wrappers made by GetDlgItem for controls that no C++ object owns.
+    std::vector<std::unique_ptr<CWnd>> wrappers;
+    QMetaObject::Connection destroyedConnection;
+
+    ~WindowImpl();
+};
+
+// Binds a window object to a widget: the widget's events become the
+// object's messages.
+std::unique_ptr<WindowImpl> MakeWindowImpl(CWnd* owner, QWidget* widget, bool ownsWidget);
+CWnd* WindowFromWidget(const QWidget* widget);
+QWidget* WidgetOf(const CWnd* wnd);
+
+// Paint events of the layer's own widgets go to the owner's WM_PAINT; the
+// paint DC draws on the widget that is being painted.
+void DispatchPaint(QWidget* widget, QPaintEvent* event);
+QWidget* CurrentPaintWidget();
+
+// A plain widget whose painting is its window object's.
+class HostWidget : public QWidget {
+public:
+    explicit HostWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = {}) : QWidget(parent, flags) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override { DispatchPaint(this, event); }
+};
+
+// Whether a Qt event of some window is being handled now (a window
+// destroyed from inside its own event is deleted after it).
+int EventDispatchDepth();
+
+// The message loop's queues (MessageLoop.cpp).
+void AddWindowTimer(HWND hwnd, UINT id, UINT period);
+bool RemoveWindowTimer(HWND hwnd, UINT id);
+void RemoveWindowTimers(HWND hwnd);
+void PostWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The virtual-key code of a Qt key (letters and digits as their characters).
+UINT VirtualKeyOf(int qtKey);
+// The wrapper object of a template control: CButton, CEdit, CComboBox,
+// CListBox or CStatic by the control's kind (Controls.cpp).
+CWnd* MakeControlWrapper(QWidget* control);
+// Makes a control widget report to its parent window: clicks, selection
+// and text changes become WM_COMMAND with the control's id and code.
+void ConnectControlNotifications(QWidget* control);
+// The filter through which the user's keys and clicks reach the
+// application's PreTranslateMessage (installed with the toolkit).
+void InstallApplicationInputFilter();

@@ -1,0 +1,98 @@
+#pragma once
+// Menus, accelerator tables and dialog templates as data. The program's own
+// are written in the files resources/ui/*.res and compiled in; they are
+// read once, on first use. The form, one statement a line ('#' starts a
+// comment line; texts in double quotes with the escapes \t \n \" \\; a
+// text "@N" is string N of the string table, loaded when the menu or
+// dialog is made, so a language pack translates it):
+//
+//   MENU 2
+//     POPUP "&File"
+//       ITEM 57600 "&New\tCtrl+N"
+//       SEPARATOR
+//     END
+//   END
+//
+//   ACCELERATORS 2
+//     57600 "Ctrl+N"
+//   END
+//
+//   DIALOG 100 "@623" [popup] [size=W,H]
+//     <kind> <id> "<text>" [at=row,col[,rows,cols]] [flag ...]
+//   END
+//
+// Control kinds: LTEXT RTEXT CTEXT EDITTEXT PUSHBUTTON DEFPUSHBUTTON
+// CHECKBOX RADIOBUTTON GROUPBOX COMBOBOX LISTBOX ICON PROGRESS. A control
+// without "at=" goes in the next row of column 0. Buttons with ids 1
+// (IDOK) and 2 (IDCANCEL) without a place stand in the button row at the
+// bottom. Every control keeps its id as its name, so tests find it by id.
+
+#include "platform/base/CString.h"
+#include "platform/base/Types.h"
+
+#include <string_view>
+#include <vector>
+
+struct MenuItemTemplate {
+    UINT id = 0;
+    CString text;
+    bool separator = false;
+    bool popup = false;
+    std::vector<MenuItemTemplate> items; // of a popup
+};
+
+struct MenuTemplate {
+    UINT id = 0;
+    std::vector<MenuItemTemplate> items;
+};
+
+struct AcceleratorTemplate {
+    UINT id = 0;
+    // Key sequence in the portable form ("Ctrl+N", "F1", "Shift+Del").
+    std::vector<std::pair<CString, UINT>> keys;
+};
+
+struct ControlTemplate {
+    CString kind;
+    int id = 0;
+    CString text;
+    int row = -1;
+    int column = 0;
+    int rowSpan = 1;
+    int columnSpan = 1;
+    std::vector<CString> flags;
+    bool HasFlag(const char* flag) const;
+};
+
+struct DialogTemplate {
+    UINT id = 0;
+    CString caption;
+    std::vector<CString> flags;
+    int width = 0;
+    int height = 0;
+    std::vector<ControlTemplate> controls;
+    bool HasFlag(const char* flag) const;
+};
+
+struct ResourceSet {
+    std::vector<MenuTemplate> menus;
+    std::vector<AcceleratorTemplate> accelerators;
+    std::vector<DialogTemplate> dialogs;
+};
+
+// Reads resource text; lines that cannot be read are reported in errors
+// ("line N: ...") and skipped.
+ResourceSet ParseResourceText(std::string_view text, std::vector<CString>* errors = nullptr);
+
+// The program's resources (null when there is no such id).
+const MenuTemplate* FindMenuTemplate(UINT id);
+const AcceleratorTemplate* FindAcceleratorTemplate(UINT id);
+const DialogTemplate* FindDialogTemplate(UINT id);
+// Adds resources to the program's (a later entry of an id replaces an
+// earlier); used by tests for their own dialogs.
+void AddResourceText(std::string_view text);
+// Reading errors of the compiled-in resources.
+const std::vector<CString>& BuiltinResourceErrors();
+
+// A text of a template: "@N" loads string N, anything else stands as is.
+CString ResolveResourceText(const CString& text);

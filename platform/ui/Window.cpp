@@ -1,0 +1,822 @@
+#include "platform/ui/Window.h"
+
+#include "platform/base/CodePage.h"
+#include "platform/ui/Gdi.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/QtWindow.h"
+#include "platform/ui/WinApp.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QWindowStateChangeEvent>
+
+#include <map>
+
+IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+
+QString ToQString(const char* text) { return QString::fromStdString(AnsiToUtf8(text ? text : "")); }
+
+CString FromQString(const QString& text) { return Utf8ToAnsi(text.toStdString()); }
+
+QString ControlObjectName(int id) { return QString::number(id); }
+
+namespace {
+
+// A static control shows "&&" as "&" and takes a single '&' as the mark
+// of the next letter.
+QString staticText(const QString& text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+} // namespace
+
+// ---- CCmdUI ----
+
+void CCmdUI::Enable(BOOL on)
+{
+    m_enableChanged = true;
+    m_enabled = on != 0;
+}
+
+void CCmdUI::SetCheck(int check)
+{
+    m_checkChanged = true;
+    m_check = check;
+}
+
+void CCmdUI::SetText(const char* text)
+{
+    m_textChanged = true;
+    m_text = text ? text : "";
+}
+
+bool CCmdUI::DoUpdate(CCmdTarget* target, bool disableIfNoHandler)
+{
+    if (!target)
+        return false;
+    m_enableChanged = false;
+    if (target->OnCmdMsg(m_nID, this))
+        return true;
+    if (disableIfNoHandler) {
+        // No update handler: enabled exactly when some handler on the same
+        // route would take the command.
+        CCmdUI probe;
+        probe.m_nID = m_nID;
+        probe.m_probe = true;
+        Enable(target->OnCmdMsg(m_nID, &probe));
+    }
+    return false;
+}
+
+// ---- CCmdTarget ----
+
+CCmdTarget::CCmdTarget() = default;
+CCmdTarget::~CCmdTarget() = default;
+
+void CCmdTarget::OnCommand(UINT id, std::function<void()> handler)
+{
+    m_entries.push_back({id, id,
+                         [h = std::move(handler)](UINT) {
+                             h();
+                             return true;
+                         },
+                         nullptr});
+}
+
+void CCmdTarget::OnCommandRange(UINT first, UINT last, std::function<void(UINT)> handler)
+{
+    m_entries.push_back({first, last,
+                         [h = std::move(handler)](UINT id) {
+                             h(id);
+                             return true;
+                         },
+                         nullptr});
+}
+
+void CCmdTarget::OnCommandEx(UINT id, std::function<bool()> handler)
+{
+    m_entries.push_back({id, id, [h = std::move(handler)](UINT) { return h(); }, nullptr});
+}
+
+void CCmdTarget::OnUpdateCommand(UINT id, std::function<void(CCmdUI&)> handler)
+{
+    m_entries.push_back({id, id, nullptr, std::move(handler)});
+}
+
+void CCmdTarget::OnUpdateCommandRange(UINT first, UINT last, std::function<void(CCmdUI&)> handler)
+{
+    m_entries.push_back({first, last, nullptr, std::move(handler)});
+}
+
+void CCmdTarget::OnNotify(UINT id, UINT code, std::function<void()> handler)
+{
+    m_notifies.push_back({id, code, std::move(handler)});
+}
+
+bool CCmdTarget::DispatchNotify(UINT id, UINT code)
+{
+    for (const Notify& n : m_notifies)
+        if (n.id == id && n.code == code) {
+            n.run();
+            return true;
+        }
+    return false;
+}
+
+bool CCmdTarget::HasCommandHandler(UINT id) const
+{
+    for (const Entry& e : m_entries)
+        if (e.run && id >= e.first && id <= e.last)
+            return true;
+    return false;
+}
+
+bool CCmdTarget::DispatchOwnCommand(UINT id, CCmdUI* pUI)
+{
+    for (const Entry& e : m_entries) {
+        if (id < e.first || id > e.last)
+            continue;
+        if (pUI && pUI->m_probe) {
+            if (e.run)
+                return true;
+            continue;
+        }
+        if (pUI && e.update) {
+            e.update(*pUI);
+            return true;
+        }
+        if (!pUI && e.run && e.run(id))
+            return true;
+    }
+    return false;
+}
+
+BOOL CCmdTarget::OnCmdMsg(UINT id, CCmdUI* pUI) { return DispatchOwnCommand(id, pUI) ? TRUE : FALSE; }
+
+// ---- the window registry ----
+
+namespace {
+
+std::map<HWND, CWnd*>& liveWindows()
+{
+    static std::map<HWND, CWnd*> m;
+    return m;
+}
+
+std::map<const QWidget*, CWnd*>& widgetOwners()
+{
+    static std::map<const QWidget*, CWnd*> m;
+    return m;
+}
+
+std::uintptr_t g_nextHandle = 0x100;
+int g_eventDepth = 0;
+QWidget* g_paintWidget = nullptr;
+
+// Turns the events of a bound widget into messages of its window object.
+class WindowEventFilter : public QObject {
+public:
+    bool eventFilter(QObject* obj, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(obj);
+        CWnd* wnd = widget ? WindowFromWidget(widget) : nullptr;
+        if (!wnd)
+            return false;
+        ++g_eventDepth;
+        bool eaten = handle(wnd, widget, event);
+        --g_eventDepth;
+        return eaten;
+    }
+
+private:
+    static bool handle(CWnd* wnd, QWidget* widget, QEvent* event)
+    {
+        switch (event->type()) {
+        case QEvent::Close:
+            // The window object decides: its close handler destroys it.
+            event->ignore();
+            wnd->WindowProc(WM_CLOSE, 0, 0);
+            return true;
+        case QEvent::Resize: {
+            auto* r = static_cast<QResizeEvent*>(event);
+            UINT kind = widget->isMaximized()   ? SIZE_MAXIMIZED
+                        : widget->isMinimized() ? SIZE_MINIMIZED
+                                                : SIZE_RESTORED;
+            wnd->WindowProc(WM_SIZE, kind, LPARAM((r->size().height() << 16) | (r->size().width() & 0xFFFF)));
+            return false;
+        }
+        case QEvent::Show:
+            wnd->WindowProc(WM_SHOWWINDOW, 1, 0);
+            return false;
+        case QEvent::Hide:
+            wnd->WindowProc(WM_SHOWWINDOW, 0, 0);
+            return false;
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(event);
+            wnd->WindowProc(WM_KEYDOWN, VirtualKeyOf(k->key()), 1);
+            return false;
+        }
+        case QEvent::MouseButtonPress: {
+            auto* m = static_cast<QMouseEvent*>(event);
+            if (m->button() == Qt::LeftButton) {
+                QPoint p = m->position().toPoint();
+                wnd->WindowProc(WM_LBUTTONDOWN, 0, LPARAM((p.y() << 16) | (p.x() & 0xFFFF)));
+            }
+            return false;
+        }
+        default:
+            return false;
+        }
+    }
+};
+
+WindowEventFilter& eventFilter()
+{
+    static auto* f = new WindowEventFilter; // lives with the process
+    return *f;
+}
+
+} // namespace
+
+int EventDispatchDepth() { return g_eventDepth; }
+
+QWidget* CurrentPaintWidget() { return g_paintWidget; }
+
+void DispatchPaint(QWidget* widget, QPaintEvent*)
+{
+    CWnd* wnd = WindowFromWidget(widget);
+    if (!wnd)
+        return;
+    QWidget* saved = g_paintWidget;
+    g_paintWidget = widget;
+    ++g_eventDepth;
+    wnd->WindowProc(WM_PAINT, 0, 0);
+    --g_eventDepth;
+    g_paintWidget = saved;
+}
+
+CWnd* WindowFromWidget(const QWidget* widget)
+{
+    auto it = widgetOwners().find(widget);
+    return it == widgetOwners().end() ? nullptr : it->second;
+}
+
+QWidget* WidgetOf(const CWnd* wnd) { return wnd && wnd->Impl() ? wnd->Impl()->widget.data() : nullptr; }
+
+WindowImpl::~WindowImpl()
+{
+    QObject::disconnect(destroyedConnection);
+    wrappers.clear();
+}
+
+std::unique_ptr<WindowImpl> MakeWindowImpl(CWnd* owner, QWidget* widget, bool ownsWidget)
+{
+    auto impl = std::make_unique<WindowImpl>();
+    impl->owner = owner;
+    impl->widget = widget;
+    impl->ownsWidget = ownsWidget;
+    impl->handle = reinterpret_cast<HWND>(g_nextHandle++);
+    liveWindows()[impl->handle] = owner;
+    widgetOwners()[widget] = owner;
+    widget->installEventFilter(&eventFilter());
+    // A widget that Qt deletes with its parent takes its window along.
+    impl->destroyedConnection = QObject::connect(widget, &QObject::destroyed, [owner, widget](QObject*) {
+        auto it = widgetOwners().find(widget);
+        if (it != widgetOwners().end() && it->second == owner)
+            owner->DestroyWindow();
+    });
+    return impl;
+}
+
+UINT VirtualKeyOf(int key)
+{
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return UINT(key);
+    switch (key) {
+    case Qt::Key_Escape:
+        return 0x1B;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 0x0D;
+    case Qt::Key_Space:
+        return 0x20;
+    case Qt::Key_Tab:
+        return 0x09;
+    case Qt::Key_Backspace:
+        return 0x08;
+    case Qt::Key_Delete:
+        return 0x2E;
+    case Qt::Key_Left:
+        return 0x25;
+    case Qt::Key_Up:
+        return 0x26;
+    case Qt::Key_Right:
+        return 0x27;
+    case Qt::Key_Down:
+        return 0x28;
+    case Qt::Key_Shift:
+        return 0x10;
+    case Qt::Key_Control:
+        return 0x11;
+    case Qt::Key_Alt:
+        return 0x12;
+    default:
+        if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+            return UINT(0x70 + (key - Qt::Key_F1));
+        return UINT(key & 0xFFFF);
+    }
+}
+
+// ---- CWnd ----
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd()
+{
+    if (m_impl) {
+        // A window object deleted while its window still exists takes the
+        // window with it (without the destroy handlers of a derived class,
+        // which is already gone).
+        liveWindows().erase(m_impl->handle);
+        RemoveWindowTimers(m_impl->handle);
+        QWidget* w = m_impl->widget.data();
+        if (w)
+            widgetOwners().erase(w);
+        std::unique_ptr<WindowImpl> impl = std::move(m_impl);
+        if (w && impl->ownsWidget) {
+            QObject::disconnect(impl->destroyedConnection);
+            if (g_eventDepth > 0)
+                w->deleteLater();
+            else
+                delete w;
+        }
+    }
+}
+
+HWND CWnd::GetSafeHwnd() const { return m_impl && m_impl->widget ? m_impl->handle : nullptr; }
+
+CWnd* CWnd::FromHandle(HWND hwnd)
+{
+    auto it = liveWindows().find(hwnd);
+    return it == liveWindows().end() ? nullptr : it->second;
+}
+
+void CWnd::Attach(std::unique_ptr<WindowImpl> impl) { m_impl = std::move(impl); }
+
+BOOL CWnd::Create(const char*, const char* windowName, DWORD style, const CRect& rect, CWnd* parent, UINT id)
+{
+    if (IsWindow())
+        return FALSE;
+    InitWidgetLayer();
+    QWidget* parentWidget = WidgetOf(parent);
+    auto* w = new HostWidget(parentWidget, parentWidget && !(style & WS_CHILD) ? Qt::Window : Qt::Widget);
+    w->setObjectName(ControlObjectName(int(id)));
+    w->setWindowTitle(ToQString(windowName));
+    if (rect.Width() > 0 && rect.Height() > 0)
+        w->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    Attach(MakeWindowImpl(this, w, true));
+    if (OnCreate() == -1) {
+        DestroyWindow();
+        return FALSE;
+    }
+    if (style & WS_VISIBLE)
+        w->show();
+    return TRUE;
+}
+
+void CWnd::HandleDestroyed()
+{
+    if (!m_impl)
+        return;
+    liveWindows().erase(m_impl->handle);
+    RemoveWindowTimers(m_impl->handle);
+    if (QWidget* w = m_impl->widget.data())
+        widgetOwners().erase(w);
+}
+
+BOOL CWnd::DestroyWindow()
+{
+    if (!m_impl || m_impl->destroying)
+        return FALSE;
+    m_impl->destroying = true;
+    WindowProc(WM_DESTROY, 0, 0);
+    // Children go before their parent, each with its own handlers.
+    std::vector<CWnd*> children;
+    for (auto& [h, wnd] : liveWindows())
+        if (wnd != this && wnd->GetParent() == this)
+            children.push_back(wnd);
+    for (CWnd* child : children)
+        if (CWnd::FromHandle(child->GetSafeHwnd()) == child)
+            child->DestroyWindow();
+    HandleDestroyed();
+    std::unique_ptr<WindowImpl> impl = std::move(m_impl);
+    QWidget* w = impl->widget.data();
+    QObject::disconnect(impl->destroyedConnection);
+    if (w && impl->ownsWidget) {
+        w->hide();
+        if (g_eventDepth > 0) {
+            w->setParent(nullptr);
+            w->deleteLater();
+        } else {
+            delete w;
+        }
+    }
+    impl.reset();
+    WindowProc(WM_NCDESTROY, 0, 0);
+    PostNcDestroy();
+    return TRUE;
+}
+
+CWnd* CWnd::GetParent() const
+{
+    QWidget* w = WidgetOf(this);
+    if (!w)
+        return nullptr;
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (CWnd* wnd = WindowFromWidget(p))
+            return wnd;
+    return nullptr;
+}
+
+CWnd* CWnd::GetTopLevelParent() const
+{
+    QWidget* w = WidgetOf(this);
+    if (!w)
+        return nullptr;
+    for (QWidget* p = w->window(); p; p = p->parentWidget() ? p->parentWidget()->window() : nullptr) {
+        if (CWnd* wnd = WindowFromWidget(p))
+            return wnd;
+        if (!p->parentWidget())
+            break;
+    }
+    return nullptr;
+}
+
+CWnd* CWnd::GetDlgItem(int id) const
+{
+    QWidget* w = WidgetOf(this);
+    if (!w)
+        return nullptr;
+    QWidget* control = w->findChild<QWidget*>(ControlObjectName(id));
+    if (!control)
+        return nullptr;
+    if (CWnd* bound = WindowFromWidget(control))
+        return bound;
+    std::unique_ptr<CWnd> wrapper(MakeControlWrapper(control));
+    wrapper->Attach(MakeWindowImpl(wrapper.get(), control, false));
+    CWnd* result = wrapper.get();
+    m_impl->wrappers.push_back(std::move(wrapper));
+    return result;
+}
+
+int CWnd::GetDlgCtrlID() const
+{
+    QWidget* w = WidgetOf(this);
+    return w ? w->objectName().toInt() : 0;
+}
+
+void CWnd::SetDlgCtrlID(int id)
+{
+    if (QWidget* w = WidgetOf(this))
+        w->setObjectName(ControlObjectName(id));
+}
+
+void CWnd::SetWindowText(const char* text)
+{
+    QWidget* w = WidgetOf(this);
+    if (!w)
+        return;
+    QString t = ToQString(text);
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(t);
+    else if (auto* l = qobject_cast<QLabel*>(w)) {
+        l->setText(staticText(t));
+        l->setProperty("pnfText", t);
+    }
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(t);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        p->setPlainText(t);
+    else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (c->isEditable())
+            c->setEditText(t);
+    } else
+        w->setWindowTitle(t);
+}
+
+CString CWnd::GetWindowText() const
+{
+    QWidget* w = WidgetOf(this);
+    if (!w)
+        return CString();
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return FromQString(b->text());
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        QVariant original = l->property("pnfText");
+        return FromQString(original.isValid() ? original.toString() : l->text());
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return FromQString(e->text());
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        return FromQString(p->toPlainText());
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return FromQString(c->currentText());
+    return FromQString(w->windowTitle());
+}
+
+BOOL CWnd::ShowWindow(int command)
+{
+    QWidget* w = WidgetOf(this);
+    if (!w)
+        return FALSE;
+    BOOL was = w->isVisible();
+    switch (command) {
+    case SW_HIDE:
+        w->hide();
+        break;
+    case SW_SHOWMAXIMIZED:
+        w->showMaximized();
+        break;
+    case SW_SHOWMINIMIZED:
+        w->showMinimized();
+        break;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL:
+        if (w->isWindow())
+            w->showNormal();
+        else
+            w->show();
+        break;
+    default:
+        w->show();
+        break;
+    }
+    return was;
+}
+
+BOOL CWnd::IsWindowVisible() const
+{
+    QWidget* w = WidgetOf(this);
+    return w && w->isVisible();
+}
+
+BOOL CWnd::IsIconic() const
+{
+    QWidget* w = WidgetOf(this);
+    return w && w->isMinimized();
+}
+
+BOOL CWnd::IsZoomed() const
+{
+    QWidget* w = WidgetOf(this);
+    return w && w->isMaximized();
+}
+
+BOOL CWnd::EnableWindow(BOOL enable)
+{
+    QWidget* w = WidgetOf(this);
+    if (!w)
+        return FALSE;
+    BOOL wasDisabled = !w->isEnabled();
+    w->setEnabled(enable != 0);
+    return wasDisabled;
+}
+
+BOOL CWnd::IsWindowEnabled() const
+{
+    QWidget* w = WidgetOf(this);
+    return w && w->isEnabled();
+}
+
+void CWnd::MoveWindow(int x, int y, int width, int height, BOOL)
+{
+    // A top-level window's rectangle is what the window manager frames: its
+    // decoration is the desktop's business, not the program's.
+    if (QWidget* w = WidgetOf(this))
+        w->setGeometry(x, y, width, height);
+}
+
+void CWnd::GetWindowRect(CRect& rect) const
+{
+    QWidget* w = WidgetOf(this);
+    if (!w) {
+        rect.SetRectEmpty();
+        return;
+    }
+    QRect g = w->geometry();
+    QPoint tl = w->isWindow() ? g.topLeft() : w->mapToGlobal(QPoint(0, 0));
+    rect.SetRect(tl.x(), tl.y(), tl.x() + g.width(), tl.y() + g.height());
+}
+
+void CWnd::GetClientRect(CRect& rect) const
+{
+    QWidget* w = WidgetOf(this);
+    if (!w) {
+        rect.SetRectEmpty();
+        return;
+    }
+    rect.SetRect(0, 0, w->width(), w->height());
+}
+
+void CWnd::CenterWindow()
+{
+    QWidget* w = WidgetOf(this);
+    if (!w)
+        return;
+    QRect area;
+    if (QWidget* p = w->parentWidget(); p && !w->isWindow())
+        area = p->rect();
+    else if (QScreen* s = QGuiApplication::primaryScreen())
+        area = s->geometry();
+    w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+void CWnd::SetFocus()
+{
+    if (QWidget* w = WidgetOf(this))
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+void CWnd::Invalidate(BOOL)
+{
+    if (QWidget* w = WidgetOf(this))
+        w->update();
+}
+
+void CWnd::UpdateWindow()
+{
+    if (QWidget* w = WidgetOf(this))
+        w->repaint();
+}
+
+void CWnd::SetActiveWindow()
+{
+    if (QWidget* w = WidgetOf(this)) {
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+BOOL CWnd::IsChild(const CWnd* other) const
+{
+    QWidget* w = WidgetOf(this);
+    QWidget* o = WidgetOf(other);
+    return w && o && w != o && w->isAncestorOf(o);
+}
+
+UINT CWnd::SetTimer(UINT id, UINT elapseMs)
+{
+    if (!IsWindow())
+        return 0;
+    AddWindowTimer(GetSafeHwnd(), id, elapseMs);
+    return id ? id : 1;
+}
+
+BOOL CWnd::KillTimer(UINT id) { return IsWindow() && RemoveWindowTimer(GetSafeHwnd(), id) ? TRUE : FALSE; }
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return IsWindow() ? WindowProc(message, wParam, lParam) : 0;
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!IsWindow())
+        return FALSE;
+    PostWindowMessage(GetSafeHwnd(), message, wParam, lParam);
+    return TRUE;
+}
+
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL deep)
+{
+    std::vector<HWND> children;
+    for (auto& [h, wnd] : liveWindows())
+        if (wnd != this && wnd->GetParent() == this)
+            children.push_back(h);
+    for (HWND h : children)
+        if (CWnd* child = FromHandle(h)) {
+            child->SendMessage(message, wParam, lParam);
+            if (deep && FromHandle(h) == child)
+                child->SendMessageToDescendants(message, wParam, lParam, TRUE);
+        }
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_DESTROY:
+        OnDestroy();
+        return 0;
+    case WM_CLOSE:
+        OnClose();
+        return 0;
+    case WM_PAINT:
+        OnPaint();
+        return 0;
+    case WM_SIZE:
+        OnSize(UINT(wParam), int(lParam & 0xFFFF), int((lParam >> 16) & 0xFFFF));
+        return 0;
+    case WM_TIMER:
+        OnTimer(UINT(wParam));
+        return 0;
+    case WM_COMMAND:
+        return OnCommand(wParam, lParam);
+    case WM_SYSCOMMAND:
+        OnSysCommand(UINT(wParam), lParam);
+        return 0;
+    case WM_KEYDOWN:
+        OnKeyDown(UINT(wParam), UINT(lParam & 0xFFFF), UINT(lParam >> 16));
+        return 0;
+    case WM_LBUTTONDOWN:
+        OnLButtonDown(UINT(wParam), CPoint(int(lParam & 0xFFFF), int((lParam >> 16) & 0xFFFF)));
+        return 0;
+    case WM_SHOWWINDOW:
+        OnShowWindow(BOOL(wParam), UINT(lParam));
+        return 0;
+    case WM_IDLEUPDATECMDUI:
+        OnIdleUpdateCmdUI();
+        return 0;
+    default:
+        return DefWindowProc(message, wParam, lParam);
+    }
+}
+
+LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM) { return 0; }
+
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+int CWnd::OnCreate() { return 0; }
+
+void CWnd::OnClose() { DestroyWindow(); }
+
+void CWnd::OnPaint()
+{
+    // Validates the window without drawing anything.
+    CPaintDC dc(this);
+}
+
+BOOL CWnd::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CWnd::OnSize(UINT, int, int) {}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM)
+{
+    UINT id = UINT(wParam & 0xFFFF);
+    UINT code = UINT((wParam >> 16) & 0xFFFF);
+    if (code != 0)
+        return DispatchNotify(id, code);
+    // The frame routes commands on to its views, documents and the
+    // application; a plain window handles its own.
+    return OnCmdMsg(id, nullptr);
+}
+
+// ---- globals ----
+
+CWnd* AfxGetMainWnd()
+{
+    CWinApp* app = AfxGetApp();
+    return app ? app->m_pMainWnd : nullptr;
+}
+
+CWnd* GetFocusWindow()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (CWnd* wnd = WindowFromWidget(w))
+            return wnd;
+    return nullptr;
+}
+
+CWnd* GetActiveWindow()
+{
+    QWidget* w = QApplication::activeWindow();
+    return w ? WindowFromWidget(w) : nullptr;
+}
+
+CRect GetDesktopRect()
+{
+    InitWidgetLayer();
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s)
+        return CRect(0, 0, 800, 600);
+    QRect g = s->geometry();
+    return CRect(0, 0, g.width(), g.height());
+}

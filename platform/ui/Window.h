@@ -1,0 +1,315 @@
+#pragma once
+// Windows of the widget layer: command targets, command-update objects and
+// the window class every frame, view, dialog and control derives from.
+//
+// A CWnd is a C++ object bound to one widget ("its window"). Messages reach
+// it through WindowProc, which calls the On... handlers; commands (menu
+// items, tool-bar buttons, accelerators) reach command targets through
+// OnCmdMsg, routed from the frame to the active view, its document, the
+// frame and the application. Handlers are registered in the constructor:
+//
+//     CMyFrame::CMyFrame()
+//     {
+//         OnCommand(30149, [this] { ToggleBlockList(); });
+//         OnUpdateCommand(30149, [this](CCmdUI& ui) { ui.SetCheck(m_blockList); });
+//     }
+//
+// No widget type shows through this header: the layer's Qt classes stay
+// inside platform/ui.
+
+#include "platform/base/CRect.h"
+#include "platform/base/CString.h"
+#include "platform/base/Object.h"
+#include "platform/base/Types.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
+
+struct HWND__;
+// A window's handle: stays unique for the run, so a message posted to a
+// window that is gone is dropped rather than delivered to another.
+using HWND = HWND__*;
+
+struct CPoint {
+    int x = 0;
+    int y = 0;
+    CPoint() = default;
+    CPoint(int ax, int ay) : x(ax), y(ay) {}
+    bool operator==(const CPoint&) const = default;
+};
+
+struct CSize {
+    int cx = 0;
+    int cy = 0;
+    CSize() = default;
+    CSize(int w, int h) : cx(w), cy(h) {}
+    bool operator==(const CSize&) const = default;
+};
+
+// Window messages the layer sends and the Parts name.
+enum : UINT {
+    WM_NULL = 0x0000,
+    WM_CREATE = 0x0001,
+    WM_DESTROY = 0x0002,
+    WM_SIZE = 0x0005,
+    WM_ACTIVATE = 0x0006,
+    WM_SETFOCUS = 0x0007,
+    WM_PAINT = 0x000F,
+    WM_CLOSE = 0x0010,
+    WM_QUIT = 0x0012,
+    WM_ERASEBKGND = 0x0014,
+    WM_SHOWWINDOW = 0x0018,
+    WM_NCDESTROY = 0x0082,
+    WM_NCLBUTTONDOWN = 0x00A1,
+    WM_NCRBUTTONDOWN = 0x00A4,
+    WM_NCMBUTTONDOWN = 0x00A7,
+    WM_KEYDOWN = 0x0100,
+    WM_KEYUP = 0x0101,
+    WM_CHAR = 0x0102,
+    WM_SYSKEYDOWN = 0x0104,
+    WM_INITDIALOG = 0x0110,
+    WM_COMMAND = 0x0111,
+    WM_SYSCOMMAND = 0x0112,
+    WM_TIMER = 0x0113,
+    WM_MOUSEMOVE = 0x0200,
+    WM_LBUTTONDOWN = 0x0201,
+    WM_LBUTTONUP = 0x0202,
+    WM_RBUTTONDOWN = 0x0204,
+    WM_MBUTTONDOWN = 0x0207,
+    WM_MDIACTIVATE = 0x0222,
+    WM_IDLEUPDATECMDUI = 0x0363,
+    WM_USER = 0x0400,
+};
+
+// WM_SIZE kinds and ShowWindow commands.
+enum : int { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2 };
+enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOWMAXIMIZED = 3, SW_SHOW = 5, SW_RESTORE = 9 };
+// Window styles the layer reads.
+enum : DWORD {
+    WS_OVERLAPPED = 0x00000000,
+    WS_MAXIMIZEBOX = 0x00010000,
+    WS_MINIMIZEBOX = 0x00020000,
+    WS_THICKFRAME = 0x00040000,
+    WS_SYSMENU = 0x00080000,
+    WS_CAPTION = 0x00C00000,
+    WS_VISIBLE = 0x10000000,
+    WS_CHILD = 0x40000000,
+    WS_POPUP = 0x80000000,
+    FWS_ADDTOTITLE = 0x00008000,
+    WS_OVERLAPPEDWINDOW = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+};
+
+// One queued or sent message.
+struct MSG {
+    HWND hwnd = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    uint32_t time = 0;
+};
+
+class CCmdTarget;
+class CMenu;
+
+// What a command-update handler sets on the user-interface element of one
+// command: a menu item, a tool-bar button or a status-bar pane.
+class CCmdUI {
+public:
+    UINT m_nID = 0;
+    // Position of a menu item in its menu, or of a pane / button in its bar.
+    UINT m_nIndex = 0;
+    CMenu* m_pMenu = nullptr;
+    CCmdTarget* m_pOther = nullptr; // the bar of a button or pane
+
+    virtual ~CCmdUI() = default;
+    virtual void Enable(BOOL on = TRUE);
+    virtual void SetCheck(int check = 1);
+    virtual void SetRadio(BOOL on = TRUE) { SetCheck(on ? 1 : 0); }
+    virtual void SetText(const char* text);
+
+    // Runs the update handler of the command on the target's route; true
+    // when a handler ran. An element whose command has neither an update
+    // handler nor a command handler is disabled (with disableIfNoHandler).
+    bool DoUpdate(CCmdTarget* target, bool disableIfNoHandler);
+
+    // The state the handler left (for elements that apply it afterwards).
+    bool m_enableChanged = false;
+    bool m_enabled = true;
+    bool m_checkChanged = false;
+    int m_check = 0;
+    bool m_textChanged = false;
+    CString m_text;
+    // Asks only whether a command handler exists on the route.
+    bool m_probe = false;
+};
+
+// An object that receives commands.
+class CCmdTarget : public CObject {
+    DECLARE_DYNAMIC(CCmdTarget)
+public:
+    CCmdTarget();
+    ~CCmdTarget() override;
+    CCmdTarget(const CCmdTarget&) = delete;
+    CCmdTarget& operator=(const CCmdTarget&) = delete;
+
+    // Routes one command: with pUI null the command runs, with pUI its
+    // update handler runs. True when a handler of the route took it.
+    virtual BOOL OnCmdMsg(UINT id, CCmdUI* pUI);
+    // Whether a command handler of this object (not its route) exists.
+    bool HasCommandHandler(UINT id) const;
+
+protected:
+    void OnCommand(UINT id, std::function<void()> handler);
+    void OnCommandRange(UINT first, UINT last, std::function<void(UINT)> handler);
+    // A command handler that reports whether it took the command (false
+    // lets the route go on).
+    void OnCommandEx(UINT id, std::function<bool()> handler);
+    void OnUpdateCommand(UINT id, std::function<void(CCmdUI&)> handler);
+    void OnUpdateCommandRange(UINT first, UINT last, std::function<void(CCmdUI&)> handler);
+    // A notification of a control (WM_COMMAND with a code other than 0:
+    // CBN_SELCHANGE, EN_CHANGE ...).
+    void OnNotify(UINT id, UINT code, std::function<void()> handler);
+    bool DispatchNotify(UINT id, UINT code);
+
+    // This object's own handlers only.
+    bool DispatchOwnCommand(UINT id, CCmdUI* pUI);
+
+private:
+    struct Entry {
+        UINT first;
+        UINT last;
+        std::function<bool(UINT)> run;
+        std::function<void(CCmdUI&)> update;
+    };
+    std::vector<Entry> m_entries;
+    struct Notify {
+        UINT id;
+        UINT code;
+        std::function<void()> run;
+    };
+    std::vector<Notify> m_notifies;
+};
+
+struct WindowImpl;
+class CDC;
+
+class CWnd : public CCmdTarget {
+    DECLARE_DYNAMIC(CWnd)
+public:
+    CWnd();
+    ~CWnd() override;
+
+    // ---- the window ----
+    HWND GetSafeHwnd() const;
+    // The live window of a handle; null when it is gone.
+    static CWnd* FromHandle(HWND hwnd);
+    // A plain child window (a view, a client area ...). With parent null
+    // the window is top-level.
+    virtual BOOL Create(const char* className, const char* windowName, DWORD style, const CRect& rect,
+                        CWnd* parent, UINT id);
+    virtual BOOL DestroyWindow();
+    bool IsWindow() const { return GetSafeHwnd() != nullptr; }
+
+    CWnd* GetParent() const;
+    // The top-level window this window belongs to (itself when top-level).
+    CWnd* GetTopLevelParent() const;
+    CWnd* GetDlgItem(int id) const;
+    // Attaches this object to a control of a parent's template; false when
+    // the parent has no control of that id or this object has a window.
+    BOOL SubclassDlgItem(UINT id, CWnd* parent);
+    int GetDlgCtrlID() const;
+    void SetDlgCtrlID(int id);
+
+    void SetWindowText(const char* text);
+    CString GetWindowText() const;
+    void GetWindowText(CString& text) const { text = GetWindowText(); }
+    BOOL ShowWindow(int command);
+    BOOL IsWindowVisible() const;
+    BOOL IsIconic() const;
+    BOOL IsZoomed() const;
+    BOOL EnableWindow(BOOL enable = TRUE);
+    BOOL IsWindowEnabled() const;
+    void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
+    void MoveWindow(const CRect& rect, BOOL repaint = TRUE)
+    {
+        MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), repaint);
+    }
+    // Screen coordinates, right and bottom exclusive.
+    void GetWindowRect(CRect& rect) const;
+    // (0, 0, width, height) of the client area.
+    void GetClientRect(CRect& rect) const;
+    void CenterWindow();
+    void SetFocus();
+    void Invalidate(BOOL erase = TRUE);
+    void UpdateWindow();
+    void SetActiveWindow();
+    BOOL IsChild(const CWnd* other) const;
+
+    // ---- timers: fired by the message pump on the process clock ----
+    UINT SetTimer(UINT id, UINT elapseMs);
+    BOOL KillTimer(UINT id);
+
+    // ---- messages ----
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Sends a message to every child window, and to theirs with deep.
+    void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL deep = TRUE);
+
+    // The window procedure: dispatches to the handlers below; messages it
+    // does not know go to DefWindowProc.
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Runs before a message from the user is dispatched; true eats it.
+    virtual BOOL PreTranslateMessage(MSG* msg);
+    // After the window is gone; frames and views delete themselves here.
+    virtual void PostNcDestroy() {}
+
+    // ---- handlers ----
+    virtual int OnCreate();
+    virtual void OnDestroy() {}
+    virtual void OnClose();
+    virtual void OnPaint();
+    virtual BOOL OnEraseBkgnd(CDC* dc);
+    virtual void OnSize(UINT type, int cx, int cy);
+    virtual void OnTimer(UINT id) { (void)id; }
+    // A command from a child control or a menu: id in the low word of
+    // wParam, notification code in the high word.
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    virtual void OnSysCommand(UINT id, LPARAM lParam) { (void)id, (void)lParam; }
+    virtual void OnKeyDown(UINT key, UINT repeat, UINT flags) { (void)key, (void)repeat, (void)flags; }
+    virtual void OnLButtonDown(UINT flags, CPoint point) { (void)flags, (void)point; }
+    virtual void OnShowWindow(BOOL show, UINT status) { (void)show, (void)status; }
+
+    // The command-update pass of this window's bars (WM_IDLEUPDATECMDUI).
+    virtual void OnIdleUpdateCmdUI() {}
+
+    WindowImpl* Impl() const { return m_impl.get(); }
+
+protected:
+    using CCmdTarget::OnCommand;
+    // Binds this object to a window the layer made (frames, dialogs and
+    // controls create their own kind of widget).
+    void Attach(std::unique_ptr<WindowImpl> impl);
+    // The window is being destroyed by the layer: handlers run, the object
+    // is unbound.
+    void HandleDestroyed();
+
+private:
+    friend struct WindowImpl;
+    std::unique_ptr<WindowImpl> m_impl;
+};
+
+// The windows whose messages the pump dispatches to.
+CWnd* AfxGetMainWnd();
+// The window that has the keyboard focus, or null.
+CWnd* GetFocusWindow();
+// The active top-level window, or null.
+CWnd* GetActiveWindow();
+// The desktop's rectangle (0, 0, width, height) of the primary screen.
+CRect GetDesktopRect();

@@ -1,0 +1,93 @@
+#include "tests/support/WidgetTest.h"
+
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/QtWindow.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+ScriptedDialogs::ScriptedDialogs()
+{
+    previous_ = SetModalDialogHandler([this](CDialog& d) { return handle(d); });
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    SetModalDialogHandler(std::move(previous_));
+    EXPECT_TRUE(queue_.empty()) << queue_.size() << " expected dialog(s) never shown, the first "
+                                << (queue_.empty() ? 0u : queue_.front().id);
+}
+
+void ScriptedDialogs::Expect(UINT templateId, int answer, Steps steps)
+{
+    queue_.push_back({templateId, answer, std::move(steps)});
+}
+
+int ScriptedDialogs::handle(CDialog& dialog)
+{
+    shown_.push_back(dialog.GetTemplateId());
+    if (queue_.empty() || queue_.front().id != dialog.GetTemplateId()) {
+        ADD_FAILURE() << "unexpected dialog " << dialog.GetTemplateId();
+        return IDCANCEL;
+    }
+    Expected e = std::move(queue_.front());
+    queue_.pop_front();
+    if (e.steps)
+        e.steps(dialog);
+    return e.answer;
+}
+
+QWidget* FindControl(CWnd* parent, int id)
+{
+    QWidget* w = WidgetOf(parent);
+    return w ? w->findChild<QWidget*>(ControlObjectName(id)) : nullptr;
+}
+
+void TypeInto(CWnd* parent, int id, const char* text)
+{
+    QWidget* control = FindControl(parent, id);
+    ASSERT_NE(control, nullptr) << "no control " << id;
+    if (auto* e = qobject_cast<QLineEdit*>(control))
+        e->clear();
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(control))
+        p->clear();
+    QTest::keyClicks(control, ToQString(text));
+}
+
+void PressKey(CWnd* wnd, int qtKey)
+{
+    QWidget* w = WidgetOf(wnd);
+    ASSERT_NE(w, nullptr);
+    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+void ClickWindow(CWnd* wnd)
+{
+    QWidget* w = WidgetOf(wnd);
+    ASSERT_NE(w, nullptr);
+    QPointF centre(w->width() / 2.0, w->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, w->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+QImage GrabWindow(CWnd* wnd)
+{
+    QWidget* w = WidgetOf(wnd);
+    return w ? w->grab().toImage() : QImage();
+}
+
+void InstallUnexpectedDialogFailure()
+{
+    SetModalDialogHandler([](CDialog& d) {
+        ADD_FAILURE() << "unexpected dialog " << d.GetTemplateId();
+        return int(IDCANCEL);
+    });
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Support for tests of windows (run under the offscreen platform): the
+// scripted answers of modal dialogs by template id, controls found by id,
+// typing, key presses and the pixels of a painted window.
+
+#include "platform/ui/Dialog.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+// Answers modal dialogs from a queue, like ScriptedUser answers message
+// boxes: each expected dialog by its template id, with steps that set its
+// controls and the button that ends it. A dialog that was not expected,
+// or comes in another order, fails the test and is cancelled.
+class ScriptedDialogs {
+public:
+    using Steps = std::function<void(CDialog&)>;
+
+    ScriptedDialogs();
+    ~ScriptedDialogs();
+    ScriptedDialogs(const ScriptedDialogs&) = delete;
+    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+
+    void Expect(UINT templateId, int answer, Steps steps = nullptr);
+    // Template ids of the dialogs shown so far, in order.
+    const std::vector<UINT>& Shown() const { return shown_; }
+
+private:
+    int handle(CDialog& dialog);
+
+    struct Expected {
+        UINT id;
+        int answer;
+        Steps steps;
+    };
+    std::deque<Expected> queue_;
+    std::vector<UINT> shown_;
+    ModalDialogHandler previous_;
+};
+
+// The control of that id inside a window (null when none).
+QWidget* FindControl(CWnd* parent, int id);
+// Types a text into the control as the user would (replacing its text).
+void TypeInto(CWnd* parent, int id, const char* text);
+// A key press on the window (it passes the application's
+// PreTranslateMessage like the user's).
+void PressKey(CWnd* wnd, int qtKey);
+// A mouse click in the middle of the window.
+void ClickWindow(CWnd* wnd);
+// The window painted into an image.
+QImage GrabWindow(CWnd* wnd);
+// The test fails for any dialog that no script expects (TestMain installs
+// it before each test).
+void InstallUnexpectedDialogFailure();

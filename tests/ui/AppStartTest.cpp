@@ -1,0 +1,397 @@
+// The program's start-up, idle work and shut-down, in-process under the
+// offscreen platform and in fake time.
+#include "docmodel/EditionTexts.h"
+#include "platform/base/Profile.h"
+#include "platform/base/ResourceStrings.h"
+#include "platform/ui/MessageLoop.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "project/Globals.h"
+#include "terminals/TerminalRegistry.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/ScriptedUser.h"
+#include "tests/support/TestProject.h"
+#include "tests/support/WidgetTest.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/AppVersion.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/CZPDocTemplate.h"
+#include "ui/shell/CZPWinApp.h"
+#include "ui/shell/CZPWinDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One run of the program: the application object with a program folder of
+// its own (for language packs), started and ended as main() does.
+class ProgramRun {
+public:
+    explicit ProgramRun(std::vector<CString> args = {})
+    {
+        std::string tmpl = (fs::temp_directory_path() / "pnf-program-XXXXXX").string();
+        if (mkdtemp(tmpl.data()))
+            folder_ = tmpl;
+        app_ = std::make_unique<CZPWinApp>();
+        app_->SetProgramPath((folder_ / "pnf").string().c_str());
+        app_->SetCommandLine(std::move(args));
+    }
+    ~ProgramRun()
+    {
+        Stop();
+        app_.reset();
+        FlushDeferredDeletes();
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+
+    BOOL Start() { return app_->InitInstance(); }
+    // Closes the main window and ends as the program would.
+    void Stop()
+    {
+        if (stopped_)
+            return;
+        stopped_ = true;
+        if (app_->m_pMainWnd)
+            app_->m_pMainWnd->SendMessage(WM_CLOSE);
+        if (app_->m_pMainWnd)
+            app_->m_pMainWnd->DestroyWindow();
+        app_->ExitInstance();
+        FlushDeferredDeletes();
+    }
+
+    CZPWinApp& App() { return *app_; }
+    fs::path Folder() const { return folder_; }
+
+private:
+    fs::path folder_;
+    std::unique_ptr<CZPWinApp> app_;
+    bool stopped_ = false;
+};
+
+class AppStartTest : public ::testing::Test {
+protected:
+    // The settings that the test writes are where the program reads them.
+    AppStartTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
+
+    FakeClock clock_;
+    TestProjectEnvironment env_;
+};
+
+const char* const kTransfer = "Transfer communication";
+
+TEST_F(AppStartTest, StartsShowsItsWindowAndKeepsTheTransferSettingsBetweenRuns)
+{
+    WriteProfileString(kTransfer, "Port", "COM3");
+    WriteProfileString(kTransfer, "Baudrate", "19200");
+    WriteProfileString(kTransfer, "Parity", "Even");
+    WriteProfileString(kTransfer, "Databits", "7");
+    WriteProfileString(kTransfer, "Stopbits", "2");
+    WriteProfileString(kTransfer, "Retries", "5");
+    WriteProfileString(kTransfer, "Timeout", "2500");
+    WriteProfileString(kTransfer, "TransferProtocol", "Protocol_TCPIP");
+    WriteProfileString("Project directories", "ProjectDir", "/srv/projects");
+    {
+        ProgramRun run;
+        ASSERT_TRUE(run.Start());
+        CMainFrame* frame = GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->IsWindowVisible());
+        EXPECT_EQ(frame->GetWindowText(), CString(GetProgramVersionText("FileDescription")));
+        DZPPort& port = run.App().GetMain()->GetTransferPort();
+        EXPECT_EQ(port.m_ZPPort.GetValue(), 3);
+        EXPECT_EQ(port.m_Baudrate.GetValue(), 19200ul);
+        EXPECT_EQ(port.m_Parity.GetValue(), DFParity::Even);
+        EXPECT_EQ(port.m_DataBits.GetValue(), 7);
+        EXPECT_EQ(port.m_StopBits.GetValue(), 2);
+        EXPECT_EQ(port.m_Retries.GetValue(), 5);
+        EXPECT_EQ(port.m_Timeout.GetValue(), 2500);
+        EXPECT_EQ(port.GetProtocol(), DZPPort::ProtocolTCPIP);
+        EXPECT_EQ(run.App().GetMain()->GetProjectFolder(), CString("/srv/projects"));
+        // Changed during the run, written at the end.
+        port.m_Retries.SetValue(9);
+        port.SetProtocol(DZPPort::ProtocolModem);
+        run.App().GetMain()->SetProjectFolder("/srv/other");
+    }
+    EXPECT_EQ(GetProfileString(kTransfer, "Retries"), CString("9"));
+    EXPECT_EQ(GetProfileString(kTransfer, "TransferProtocol"), CString("Protocol_Modem"));
+    EXPECT_EQ(GetProfileString(kTransfer, "Port"), CString("COM3"));
+    ProgramRun second;
+    ASSERT_TRUE(second.Start());
+    DZPPort& port = second.App().GetMain()->GetTransferPort();
+    EXPECT_EQ(port.m_ZPPort.GetValue(), 3);
+    EXPECT_EQ(port.m_Parity.GetValue(), DFParity::Even);
+    EXPECT_EQ(port.m_Retries.GetValue(), 9);
+    EXPECT_EQ(port.GetProtocol(), DZPPort::ProtocolModem);
+    EXPECT_EQ(second.App().GetMain()->GetProjectFolder(), CString("/srv/other"));
+}
+
+TEST_F(AppStartTest, EmptySettingsGiveTheDefaults)
+{
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    EXPECT_TRUE(run.App().GetLanguagePackPath().IsEmpty());
+    EXPECT_TRUE(run.App().GetSplash().IsWindow());
+    for (int flag = 1; flag <= TerminalRegistry::FLAG_COUNT; ++flag)
+        EXPECT_EQ(TerminalRegistry::GetEnableFlag(flag), 0) << flag;
+    EXPECT_EQ(run.App().GetMain()->GetTransferPort().GetProtocol(), DZPPort::ProtocolSerial);
+    EXPECT_FALSE(run.App().IsAlarmSyncEnabled());
+    EXPECT_EQ(run.App().GetTextFontCache().IsEmpty(), true);
+}
+
+TEST_F(AppStartTest, WithoutDriversTheStartFailsWithBothLinesOfTheMessage)
+{
+    env_.RemoveDriver();
+    ScriptedUser user;
+    user.Answer(IDOK);
+    ProgramRun run;
+    EXPECT_FALSE(run.Start());
+    ASSERT_EQ(user.Shown().size(), 1u);
+    EXPECT_EQ(user.Shown()[0].text, CString("Cannot find any HMI drivers. Please check your registry settings!\n"
+                                            "\\HKEY_LOCAL_MACHINE\\Software\\Ostrels\\Shared Files\\HMI Drivers"));
+}
+
+TEST_F(AppStartTest, PlacementSwitchesAndCommandLine)
+{
+    CRect desktop = GetDesktopRect();
+    // The desktop of another screen: the stored window is not used.
+    WriteProfileString("General", "ScreenSize", FormatString("%d,%d", desktop.right + 200, desktop.bottom));
+    WriteProfileString("General", "AppWindow", "10,20,310,220");
+    WriteProfileString("General", "K600T", "yes");
+    WriteProfileString("General", "ZRB12E", "Yes");
+    ProgramRun run({"-syncalarmsman"});
+    ASSERT_TRUE(run.Start());
+    CRect rect;
+    GetMainFrame()->GetWindowRect(rect);
+    EXPECT_NE(rect.Width(), 300);
+    EXPECT_EQ(TerminalRegistry::GetEnableFlag(4), 0); // "yes" is not "Yes"
+    EXPECT_EQ(TerminalRegistry::GetEnableFlag(5), 1);
+    EXPECT_TRUE(run.App().IsAlarmSyncEnabled());
+    EXPECT_TRUE(run.App().IsAlarmSyncManual());
+}
+
+TEST_F(AppStartTest, TheSameDesktopRestoresTheWindow)
+{
+    CRect desktop = GetDesktopRect();
+    WriteProfileString("General", "ScreenSize", FormatString("%d,%d", desktop.right, desktop.bottom));
+    WriteProfileString("General", "AppWindow", "10,20,410,320");
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    CRect rect;
+    GetMainFrame()->GetWindowRect(rect);
+    EXPECT_EQ(rect.Width(), 400);
+    EXPECT_EQ(rect.Height(), 300);
+}
+
+TEST_F(AppStartTest, ALanguagePackOfAnotherVersionIsRefused)
+{
+    WriteProfileString("General", "Language_DLL", "lang_de.txt");
+    FileVersion own = GetProgramVersion();
+    ProgramRun run;
+    fs::path pack = run.Folder() / "lang_de.txt";
+    std::ofstream(pack) << "#version " << own.major << "." << own.minor << "." << own.build + 1 << "."
+                        << own.revision << "\n57344\tPaneelschmiede\n";
+    ScriptedUser user;
+    user.Answer(IDOK);
+    ASSERT_TRUE(run.Start());
+    ASSERT_EQ(user.Shown().size(), 1u);
+    EXPECT_EQ(user.Shown()[0].text, "Language file: " + CString(pack.string().c_str()) + " has wrong file version!");
+    EXPECT_TRUE(run.App().GetLanguagePackPath().IsEmpty());
+    EXPECT_EQ(LoadResString(57344), CString("Panelforge"));
+}
+
+TEST_F(AppStartTest, ALanguagePackOfTheProgramsVersionTranslates)
+{
+    WriteProfileString("General", "Language_DLL", "lang_de.txt");
+    FileVersion own = GetProgramVersion();
+    ProgramRun run;
+    // Only the second number counts: the first may differ.
+    std::ofstream(run.Folder() / "lang_de.txt") << "#version " << own.major + 3 << "." << own.minor << "."
+                                                << own.build << "." << own.revision << "\n451\tFassung\n";
+    ASSERT_TRUE(run.Start());
+    EXPECT_FALSE(run.App().GetLanguagePackPath().IsEmpty());
+    EXPECT_EQ(CString(run.App().GetVersionText()).Left(8), CString("Fassung "));
+}
+
+TEST_F(AppStartTest, TheSplashClosesAfterItsTimeAtAnIdlePassThenTheTipIsDue)
+{
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    CZPWinApp& app = run.App();
+    clock_.Advance(3000);
+    EXPECT_TRUE(app.OnIdle(0));
+    EXPECT_TRUE(app.GetSplash().IsWindow());
+    clock_.Advance(1);
+    app.OnIdle(0);
+    EXPECT_FALSE(app.GetSplash().IsWindow());
+    EXPECT_TRUE(app.IsStartupTipPending());
+    int tips = 0;
+    CZPWinApp::SetStartupTipHandler([&] { ++tips; });
+    app.OnIdle(0);
+    app.OnIdle(0);
+    CZPWinApp::SetStartupTipHandler(nullptr);
+    EXPECT_EQ(tips, 1);
+}
+
+TEST_F(AppStartTest, AKeyPressClosesTheSplashAtOnce)
+{
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.App().GetSplash().IsWindow());
+    PressKey(GetMainFrame(), Qt::Key_A);
+    EXPECT_FALSE(run.App().GetSplash().IsWindow());
+    EXPECT_TRUE(run.App().IsStartupTipPending());
+}
+
+TEST_F(AppStartTest, NoSplashSettingShowsNone)
+{
+    WriteProfileString("Settings", "NoSplash", "Yes");
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    EXPECT_FALSE(run.App().GetSplash().IsWindow());
+    run.App().OnIdle(0);
+    EXPECT_FALSE(run.App().IsStartupTipPending());
+}
+
+TEST_F(AppStartTest, TheSplashPaintsItsTextsIntoItsPicture)
+{
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    const CBitmap& image = run.App().GetSplash().GetImage();
+    ASSERT_TRUE(image.IsValid());
+    // The file version is drawn in dark red above y = 95.
+    int red = 0;
+    for (int y = 80; y < 95; ++y)
+        for (int x = 20; x < 80; ++x)
+            if (image.GetPixel(x, y) == RGB(0x99, 0, 0))
+                ++red;
+    EXPECT_GT(red, 10);
+}
+
+TEST_F(AppStartTest, TheMenuRebuildPostedAtStartRunsOnThePump)
+{
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    EXPECT_EQ(GetMainFrame()->GetMenuViewKind(), -1);
+    PumpWindowMessages();
+    EXPECT_EQ(GetMainFrame()->GetMenuViewKind(), 19);
+    CMenu* help = GetMainFrame()->GetMenu()->GetSubMenu(3);
+    ASSERT_NE(help, nullptr);
+    CString about;
+    help->GetMenuString(ID_APP_ABOUT, about, MF_BYCOMMAND);
+    EXPECT_EQ(about, CString("About ") + GetProgramVersionText("FileDescription"));
+}
+
+class ProjectWindowTest : public AppStartTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(run_.Start()); }
+    CZPDocTemplate* Template() { return static_cast<CZPDocTemplate*>(run_.App().GetFirstDocTemplate()); }
+
+    ProgramRun run_;
+};
+
+TEST_F(ProjectWindowTest, NewProjectsAreNumberedAndAnInvisibleOneCounts)
+{
+    run_.App().OnFileNewProject();
+    CZPWinDoc* first = GetActiveChildDocument();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetTitle(), CString("Project1"));
+    EXPECT_TRUE(first->IsModified());
+    EXPECT_EQ(first->GetProject(), GetProject());
+    // Invisible (as the shell's printing makes it): not initialised, counted.
+    CDocument* hidden = Template()->OpenDocumentFile(nullptr, FALSE);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(hidden->GetTitle(), CString("Project2"));
+    EXPECT_EQ(static_cast<CZPWinDoc*>(hidden)->GetProject(), nullptr);
+    run_.App().OnFileNewProject();
+    EXPECT_EQ(GetActiveChildDocument()->GetTitle(), CString("Project3"));
+    EXPECT_EQ(GetMain()->GetCount(), 2);
+}
+
+TEST_F(ProjectWindowTest, ClosingAProjectWindowTakesItsProjectOutOfDMain)
+{
+    run_.App().OnFileNewProject();
+    CZPWinDoc* doc = GetActiveChildDocument();
+    ASSERT_NE(doc, nullptr);
+    doc->SetModifiedFlag(FALSE);
+    GetActiveChildFrame()->SendMessage(WM_CLOSE);
+    EXPECT_EQ(GetActiveChildDocument(), nullptr);
+    EXPECT_EQ(GetMain()->GetCount(), 0);
+    EXPECT_EQ(GetProject(), nullptr);
+}
+
+TEST_F(ProjectWindowTest, TheOpenDialogOffersTheProjectTypeOnly)
+{
+    CProjectFileDialog open("", AFX_IDS_OPENFILE, 0, TRUE, 0);
+    EXPECT_EQ(open.GetAllowedExtensions(), std::vector<CString>{".zpa"});
+    auto filters = open.GetFilters();
+    ASSERT_EQ(filters.size(), 1u);
+    EXPECT_EQ(filters[0].second, CString("*.zpa"));
+}
+
+TEST_F(ProjectWindowTest, SavingAnLxProjectOffersBothTypesWithTheFirstSelected)
+{
+    std::unique_ptr<DProject> project = env_.NewProject();
+    static_cast<TestTerminal*>(GetTerminal())->edition = 4;
+    CProjectFileDialog save("", AFX_IDS_SAVEFILE, 0, FALSE, 3);
+    EXPECT_EQ(save.GetAllowedExtensions(), (std::vector<CString>{".zpa", ".lxr"}));
+    auto filters = save.GetFilters();
+    ASSERT_EQ(filters.size(), 2u);
+    EXPECT_EQ(filters[1].first, CString("LX Programmer Project File (*.lxr)"));
+    EXPECT_EQ(save.GetSelectedFilter(), 1);
+    EXPECT_EQ(save.m_ofn.lpstrDefExt, CString("lxr"));
+    SetCurrentProject(nullptr);
+}
+
+TEST_F(ProjectWindowTest, TheFileDialogIsAnsweredByScriptAndMovesTheProjectFolder)
+{
+    fs::path folder = run_.Folder() / "projects";
+    fs::create_directories(folder);
+    GetMain()->SetProjectFolder(run_.Folder().string().c_str());
+    ScriptedDialogs dialogs;
+    ScriptedUser user;
+    // Another extension is refused with the list of the allowed ones.
+    dialogs.Expect(AFX_IDD_FILESAVE, IDOK, [&](CDialog& d) {
+        auto& f = static_cast<CFileDialog&>(d);
+        f.SetFileNameText((folder / "plant.txt").string().c_str());
+    });
+    user.Answer(IDOK);
+    CString path;
+    int type = 5;
+    EXPECT_FALSE(run_.App().PromptProjectFileName(path, AFX_IDS_SAVEFILE, 0, FALSE, &type));
+    ASSERT_EQ(user.Shown().size(), 1u);
+    EXPECT_EQ(user.Shown()[0].text, CString("Only extensions '.zpa' are allowed"));
+    EXPECT_EQ(user.Shown()[0].caption, CString("Save as"));
+    // A bare name gets the filter's extension and lands in the folder.
+    dialogs.Expect(AFX_IDD_FILESAVE, IDOK, [&](CDialog& d) {
+        static_cast<CFileDialog&>(d).SetFileNameText((folder / "plant").string().c_str());
+    });
+    ASSERT_TRUE(run_.App().PromptProjectFileName(path, AFX_IDS_SAVEFILE, 0, FALSE, &type));
+    EXPECT_EQ(path, CString((folder / "plant.zpa").string().c_str()));
+    EXPECT_EQ(type, 0);
+    EXPECT_EQ(GetMain()->GetProjectFolder(), CString(folder.string().c_str()));
+}
+
+TEST_F(ProjectWindowTest, AFileThatCannotBeMadeIsAnInvalidName)
+{
+    ScriptedDialogs dialogs;
+    ScriptedUser user;
+    dialogs.Expect(AFX_IDD_FILESAVE, IDOK, [&](CDialog& d) {
+        static_cast<CFileDialog&>(d).SetFileNameText((run_.Folder() / "missing" / "plant.zpa").string().c_str());
+    });
+    user.Answer(IDOK);
+    CString path;
+    EXPECT_FALSE(run_.App().PromptProjectFileName(path, AFX_IDS_SAVEFILE, 0, FALSE, nullptr));
+    ASSERT_EQ(user.Shown().size(), 1u);
+    EXPECT_EQ(user.Shown()[0].text, CString("Invalid file name"));
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#include "ui/shell/CAboutDlg.h"
+
+#include "platform/base/ResourceStrings.h"
+#include "ui/shell/CZPWinApp.h"
+
+namespace {
+
+enum : int {
+    IDD_ABOUTBOX = 100,
+    IDC_DESCRIPTION = 749,
+    IDC_VERSION = 750,
+    IDC_COPYRIGHT = 748,
+    IDC_LICENCE = 1521,
+    IDS_ABOUT = 623,
+};
+
+} // namespace
+
+CString EscapeAmpersands(const char* text)
+{
+    CString out;
+    if (!text)
+        return out;
+    constexpr int kLimit = 255;
+    for (const char* p = text; *p; ++p) {
+        bool doubled = *p == '&' && p[1] != '&';
+        if (out.GetLength() + (doubled ? 2 : 1) > kLimit)
+            break;
+        out += *p;
+        if (doubled)
+            out += '&';
+    }
+    return out;
+}
+
+CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
+
+BOOL CAboutDlg::OnInitDialog()
+{
+    CZPWinApp* app = GetApp();
+    CDialog::OnInitDialog();
+    if (app) {
+        SetDlgItemText(IDC_DESCRIPTION, EscapeAmpersands(app->GetFileDescription()));
+        SetDlgItemText(IDC_VERSION, EscapeAmpersands(app->GetVersionText()));
+        SetDlgItemText(IDC_COPYRIGHT, EscapeAmpersands(app->GetLegalCopyright()));
+        SetWindowText(LoadResString(IDS_ABOUT) + " " + app->GetFileDescription());
+    }
+    if (CWnd* licence = GetDlgItem(IDC_LICENCE))
+        licence->ShowWindow(CZPWinApp::IsPlantPanelStudioEdition() ? SW_SHOW : SW_HIDE);
+    return TRUE;
+}

@@ -1,0 +1,445 @@
+#include "ui/shell/CZPWinApp.h"
+
+#include "docmodel/EditionTexts.h"
+#include "drivers/DriverManager.h"
+#include "drivers/PLCDriver.h"
+#include "platform/base/Clock.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/Profile.h"
+#include "platform/base/ResourceStrings.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessageLoop.h"
+#include "project/DMain.h"
+#include "terminals/TerminalRegistry.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/AppVersion.h"
+#include "ui/shell/CAboutDlg.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/CViewBlockList.h"
+#include "ui/shell/CZPDocTemplate.h"
+#include "ui/shell/CZPMdiChildWnd.h"
+#include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/LanguagePack.h"
+
+#include <cstdio>
+#include <filesystem>
+
+IMPLEMENT_DYNAMIC(CZPWinApp, CWinApp)
+
+namespace {
+
+enum : UINT {
+    IDR_MAINFRAME = 2,
+    IDR_PROJECTTYPE = 3,
+    IDS_VERSION = 451,
+    IDS_ABOUT = 623,
+    IDS_NO_DRIVERS = 639,
+    ID_TIP_OF_THE_DAY = 30170,
+};
+
+constexpr int kSplashTime = 3000;
+constexpr int kHelpMenuOfFrame = 3;
+constexpr DWORD kFrameStyle = 0xCF8000;
+
+const char* const kVersionKeys[] = {"CompanyName",      "FileDescription", "FileVersion",
+                                    "InternalName",     "OriginalFileName", "LegalCopyright",
+                                    "ProductName",      "ProductVersion",  "DistrCompany"};
+
+// The hidden-model switches in the order of the registry's flags 1 to 10.
+const char* const kHiddenModels[TerminalRegistry::FLAG_COUNT] = {
+    "K700_120z", "K150_400", "K150ET_410", "K600T", "ZRB12E", "K910WEMO", "TALVEN30_420", "TALVEN71", "RW-90/4", "RW-12",
+};
+
+const char* const kTransferSection = "Transfer communication";
+
+// "%d,%d" / "%d,%d,%d,%d" with exactly that many numbers read.
+int scanNumbers(const CString& text, int* out, int count)
+{
+    if (count == 2)
+        return std::sscanf(text.c_str(), "%d,%d", &out[0], &out[1]);
+    return std::sscanf(text.c_str(), "%d,%d,%d,%d", &out[0], &out[1], &out[2], &out[3]);
+}
+
+std::function<void()>& startupTipHandler()
+{
+    static std::function<void()> h;
+    return h;
+}
+
+} // namespace
+
+CZPWinApp* GetApp() { return dynamic_cast<CZPWinApp*>(AfxGetApp()); }
+
+CZPWinApp::CZPWinApp() : m_splash(kSplashTime)
+{
+    OnCommand(ID_FILE_NEW, [this] { OnFileNewProject(); });
+    OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, [this](UINT id) { OnOpenRecentFile(id); });
+    OnUpdateCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, [this](CCmdUI& ui) {
+        ui.Enable(ui.m_nID - ID_FILE_MRU_FILE1 < GetRecentFiles().size());
+    });
+    OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+}
+
+CZPWinApp::~CZPWinApp()
+{
+    if (m_splash.IsWindow())
+        m_splash.DestroyWindow();
+    m_glyphs.clear();
+    if (m_languagePack.GetLength())
+        ResetStringTable();
+    if (GetMain() == m_pMain)
+        SetMain(nullptr);
+    delete m_pMain;
+    m_pMain = nullptr;
+    if (IsMenu(m_sharedMenu)) {
+        // The templates own the menu they use; a menu replaced by a reload
+        // is this object's.
+        bool used = false;
+        for (auto& t : GetDocTemplates())
+            used = used || t->m_hMenuShared == m_sharedMenu;
+        if (!used) {
+            CMenu m;
+            m.Attach(m_sharedMenu);
+        }
+    }
+}
+
+BOOL CZPWinApp::InitInstance()
+{
+    // 1. The settings live under the edition's company key word.
+    SetRegistryKey(GetBrandString(18));
+    SetDriverKeyCompany(GetBrandString(19));
+
+    // 2. The program's own version.
+    FileVersion own = GetProgramVersion();
+    m_fileVersionHigh = own.High();
+    m_fileVersionLow = own.Low();
+
+    // 3-5. A language pack beside the program, accepted only with the
+    // program's second version number.
+    CString language = GetProfileString("General", "Language_DLL", "EXE");
+    if (language != "EXE") {
+        std::filesystem::path program(GetProgramPath().c_str());
+        CString path = CString((program.parent_path() / language.c_str()).string().c_str());
+        FileVersion pack;
+        bool readable = ReadLanguagePackVersion(path, pack);
+        if (readable && pack.Low() != m_fileVersionLow) {
+            AfxMessageBox("Language file: " + path + " has wrong file version!", MB_ICONEXCLAMATION);
+        } else if (readable) {
+            LanguagePackLoad load = LoadLanguagePack(path);
+            if (load != LanguagePackLoad::Unusable) {
+                m_languagePack = path;
+                if (load == LanguagePackLoad::Damaged) {
+                    AfxMessageBox("Couldn't use the language file: " + path, MB_ICONEXCLAMATION);
+                } else {
+                    CString help = path.Left(path.GetLength() - 3) + "hlp";
+                    if (!std::filesystem::exists(help.c_str()))
+                        help = GetProgramPath().Left(GetProgramPath().GetLength() - 3) + "hlp";
+                    m_pszHelpFilePath = help;
+                }
+            }
+        }
+    }
+
+    // 6. Version texts.
+    for (int i = 0; i < 9; ++i)
+        m_texts[i] = GetProgramVersionText(kVersionKeys[i]);
+    CString fileVersion = m_texts[2];
+    if (IsPlantPanelStudioEdition()) {
+        int dot = fileVersion.Find('.');
+        if (dot >= 0 && dot + 2 <= fileVersion.GetLength())
+            fileVersion = fileVersion.Left(dot + 2) + "/" + fileVersion.Mid(dot + 2);
+    }
+    m_texts[9] = LoadResString(IDS_VERSION) + " " + fileVersion;
+
+    // 7. Command line.
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    bool printing =
+        cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrint || cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo;
+
+    // 8. Splash.
+    if (!printing) {
+        if (!IsYes(GetProfileString("Settings", "NoSplash", "")) && m_splash.Create(nullptr)) {
+            m_splash.ShowWindow(SW_SHOW);
+            m_splash.UpdateWindow();
+        }
+        m_splashTick = GetTickCount();
+    }
+
+    // 9. The stored placement of the main window, when the desktop is the
+    // same size.
+    bool placement = false;
+    int window[4] = {0, 0, 0, 0};
+    int screen[2] = {0, 0};
+    CRect desktop = GetDesktopRect();
+    if (scanNumbers(GetProfileString("General", "ScreenSize", ""), screen, 2) == 2 && screen[0] == desktop.right &&
+        screen[1] == desktop.bottom)
+        placement = scanNumbers(GetProfileString("General", "AppWindow", ""), window, 4) == 4;
+    int maximized = GetProfileInt("General", "Maximized", 0);
+
+    // 10. The document root.
+    m_pMain = new DMain;
+    if (!m_pMain->IsValidObject())
+        return FALSE;
+    SetMain(m_pMain);
+
+    // 11. Recent files and the object clipboard's format.
+    LoadStdProfileSettings(4);
+    RegisterClipboardFormat(CString(GetProductVersion()) + GetVersionText());
+
+    // 12. The document template.
+    auto* docTemplate = new CZPDocTemplate(IDR_PROJECTTYPE, RUNTIME_CLASS(CZPWinDoc), RUNTIME_CLASS(CZPMdiChildWnd),
+                                           RUNTIME_CLASS(CViewBlockList));
+    AddDocTemplate(docTemplate);
+    m_sharedMenu = docTemplate->m_hMenuShared;
+
+    // 13. The main frame (a failed frame deletes itself).
+    auto* frame = new CMainFrame;
+    if (!frame->LoadFrame(IDR_MAINFRAME, kFrameStyle))
+        return FALSE;
+    m_pMainWnd = frame;
+    frame->PostMessage(WM_REBUILD_MENU);
+
+    // 14. Shown with the stored placement.
+    if (placement) {
+        frame->MoveWindow(window[0], window[1], window[2] - window[0], window[3] - window[1]);
+        frame->ShowWindow(maximized ? SW_SHOWMAXIMIZED : m_nCmdShow);
+    } else {
+        frame->ShowWindow(m_nCmdShow);
+    }
+    CString raw = GetRawCommandLine();
+    if (!raw.IsEmpty() && raw.Find("-savesplash") < 0 && printing) {
+        m_nCmdShow = SW_HIDE;
+        frame->ShowWindow(SW_HIDE);
+    }
+    frame->UpdateWindow();
+
+    // 15. Hidden terminal models.
+    for (int i = 0; i < TerminalRegistry::FLAG_COUNT; ++i) {
+        bool yesByDefault = i == 1 && IsK150_400Default();
+        CString value = GetProfileString("General", kHiddenModels[i], yesByDefault ? "Yes" : "No");
+        TerminalRegistry::SetEnableFlag(i + 1, IsYes(value) || IsInternalEdition() ? 1 : 0);
+    }
+
+    // 16. The About entry of the frame's Help menu.
+    if (CMenu* menu = frame->GetMenu())
+        if (CMenu* help = menu->GetSubMenu(kHelpMenuOfFrame))
+            help->ModifyMenu(ID_APP_ABOUT, MF_BYCOMMAND | MF_STRING, ID_APP_ABOUT,
+                             LoadResString(IDS_ABOUT) + " " + GetFileDescription());
+
+    // 17. Transfer settings and the project folder.
+    LoadTransferSettings();
+
+    // 19. Batch modes.
+    bool endAfterPrint = false;
+    if (!raw.IsEmpty()) {
+        if (raw.Find("-savesplash") >= 0 && m_splash.IsWindow())
+            m_splash.SaveImage();
+        if (raw.Find("-syncalarms") >= 0) {
+            m_alarmSync = 1;
+            if (raw.Find("-syncalarmsman") >= 0)
+                m_alarmSyncManual = 1;
+        }
+        if (cmdInfo.m_nShellCommand != CCommandLineInfo::FileNew && !cmdInfo.m_strFileName.IsEmpty()) {
+            if (printing) {
+                if (OpenDocumentFile(cmdInfo.m_strFileName)) {
+                    m_pCmdInfo = &cmdInfo;
+                    frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+                    m_pCmdInfo = nullptr;
+                }
+                endAfterPrint = true;
+            } else {
+                OpenDocumentFile(cmdInfo.m_strFileName);
+            }
+        }
+    }
+
+    // 21, 23. The drivers learn the edition and whether every driver is
+    // listed.
+    m_showAllDrivers = GetProfileInt("General", "ShowAllDrivers", 0);
+    SetDriverAppFlags(GetEditionFlags());
+    DriverEditionSettings edition;
+    edition.editionFlags = GetEditionFlags();
+    edition.internalEdition = IsInternalEdition();
+    edition.showAllDrivers = m_showAllDrivers != 0;
+    SetDriverEditionSettings(edition);
+
+    // 24. At least one driver must be installed.
+    std::vector<CString> drivers;
+    if (ScanDrivers(drivers, 0) == 0) {
+        AfxMessageBox(IDS_NO_DRIVERS);
+        return FALSE;
+    }
+    return endAfterPrint ? FALSE : TRUE;
+}
+
+void CZPWinApp::LoadTransferSettings()
+{
+    if (!m_pMain)
+        return;
+    DZPPort& port = m_pMain->GetTransferPort();
+    auto read = [&](const char* entry, DDataField& field) {
+        CString value = GetProfileString(kTransferSection, entry, field.GetText());
+        // A value the field does not accept is its own validation's
+        // business later; the text is kept as the field reads it.
+        field.FromString(value);
+    };
+    auto readKeyword = [&](const char* entry, DEnumerated& field) {
+        CString value = GetProfileString(kTransferSection, entry, field.GetKeywordOfValue());
+        field.SetFromKeyword(value);
+    };
+    readKeyword("Port", port.m_ZPPort);
+    read("Baudrate", port.m_Baudrate);
+    readKeyword("Parity", port.m_Parity);
+    read("Databits", port.m_DataBits);
+    read("Stopbits", port.m_StopBits);
+    read("Retries", port.m_Retries);
+    read("Timeout", port.m_Timeout);
+    port.SetProtocolFromText(GetProfileString(kTransferSection, "TransferProtocol", "Protocol_Serial"));
+    m_pMain->SetProjectFolder(GetProfileString("Project directories", "ProjectDir", m_pMain->GetProjectFolder()));
+}
+
+void CZPWinApp::SaveTransferSettings()
+{
+    if (!m_pMain)
+        return;
+    DZPPort& port = m_pMain->GetTransferPort();
+    WriteProfileString(kTransferSection, "Port", port.m_ZPPort.GetKeywordOfValue());
+    WriteProfileString(kTransferSection, "Baudrate", port.m_Baudrate.GetText());
+    WriteProfileString(kTransferSection, "Parity", port.m_Parity.GetKeywordOfValue());
+    WriteProfileString(kTransferSection, "Databits", port.m_DataBits.GetText());
+    WriteProfileString(kTransferSection, "Stopbits", port.m_StopBits.GetText());
+    WriteProfileString(kTransferSection, "Retries", port.m_Retries.GetText());
+    WriteProfileString(kTransferSection, "Timeout", port.m_Timeout.GetText());
+    WriteProfileInt("General", "ShowAllDrivers", m_showAllDrivers);
+    CString protocol;
+    port.GetProtocolText(protocol);
+    WriteProfileString(kTransferSection, "TransferProtocol", protocol);
+    WriteProfileString("Project directories", "ProjectDir", m_pMain->GetProjectFolder());
+}
+
+int CZPWinApp::ExitInstance()
+{
+    SaveTransferSettings();
+    return CWinApp::ExitInstance();
+}
+
+BOOL CZPWinApp::OnIdle(long count)
+{
+    // No idle work at all while a transfer runs.
+    if (IsTransferRunning())
+        return FALSE;
+    BOOL more = CWinApp::OnIdle(count);
+    if (m_splash.IsWindow()) {
+        if (GetTickCount() - m_splashTick <= uint32_t(kSplashTime))
+            return TRUE;
+        CloseSplash();
+    } else if (m_startupTipPending) {
+        m_startupTipPending = false;
+        ShowStartupTip();
+    }
+    return more;
+}
+
+void CZPWinApp::CloseSplash()
+{
+    m_splash.DestroyWindow();
+    if (m_pMainWnd)
+        m_pMainWnd->UpdateWindow();
+    m_startupTipPending = true;
+}
+
+BOOL CZPWinApp::PreTranslateMessage(MSG* msg)
+{
+    BOOL result = CWinApp::PreTranslateMessage(msg);
+    if (m_splash.IsWindow()) {
+        switch (msg->message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCRBUTTONDOWN:
+        case WM_NCMBUTTONDOWN:
+            CloseSplash();
+            break;
+        default:
+            break;
+        }
+    }
+    return result;
+}
+
+void CZPWinApp::ShowStartupTip()
+{
+    CCommandLineInfo info;
+    ParseCommandLine(info);
+    if (!info.m_bShowSplash)
+        return;
+    if (startupTipHandler())
+        startupTipHandler()();
+}
+
+BOOL CZPWinApp::PromptProjectFileName(CString& path, UINT titleId, DWORD flags, BOOL openFileDialog, int* fileType)
+{
+    CProjectFileDialog dialog(path, titleId, flags, openFileDialog, fileType ? *fileType : 0);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    path = dialog.GetPathName();
+    if (!openFileDialog && fileType)
+        *fileType = dialog.GetFileType();
+    return TRUE;
+}
+
+void CZPWinApp::ReloadDocumentMenu()
+{
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_PROJECTTYPE))
+        return;
+    HMENU fresh = menu.Detach();
+    HMENU old = m_sharedMenu;
+    for (auto& t : GetDocTemplates())
+        if (dynamic_cast<CMultiDocTemplate*>(t.get()))
+            t->m_hMenuShared = fresh;
+    m_sharedMenu = fresh;
+    if (IsMenu(old) && old != fresh) {
+        CMenu m;
+        m.Attach(old);
+    }
+}
+
+void CZPWinApp::OnFileNewProject()
+{
+    CDocTemplate* docTemplate = GetFirstDocTemplate();
+    if (!m_pMain || !docTemplate || !m_pMain->NewProject())
+        return;
+    if (docTemplate->OpenDocumentFile(nullptr, TRUE))
+        if (CZPWinDoc* doc = GetActiveChildDocument())
+            doc->SetModifiedFlag(TRUE);
+}
+
+void CZPWinApp::SetStartupTipHandler(std::function<void()> handler) { startupTipHandler() = std::move(handler); }
+
+void CZPWinApp::OnFileOpen()
+{
+    CString path;
+    if (PromptProjectFileName(path, AFX_IDS_OPENFILE, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, TRUE, nullptr))
+        OpenDocumentFile(path);
+}
+
+void CZPWinApp::OnOpenRecentFile(UINT id)
+{
+    OpenRecentFile(int(id - ID_FILE_MRU_FILE1));
+    if (CZPWinDoc* doc = GetActiveChildDocument(); doc && m_pMain && !doc->GetPathName().IsEmpty())
+        m_pMain->SetProjectFolder(FolderOfPath(doc->GetPathName()));
+}
+
+void CZPWinApp::OnAppAbout()
+{
+    CAboutDlg about;
+    about.DoModal();
+}

@@ -1,0 +1,141 @@
+#pragma once
+// The application object of the design program: start-up, idle work with
+// the splash window and the start-up tip, the application commands (new,
+// open, recent files, about) and shut-down; the version texts and the
+// edition switches that the rest of the program asks for.
+
+#include "platform/base/CString.h"
+#include "platform/base/VersionRecord.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/WinApp.h"
+#include "ui/shell/CSplashWnd.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+class DMain;
+class CZPDocTemplate;
+
+// The font caches of the terminal rendering; the application owns one of
+// each. Their contents arrive with the rendering subsystem.
+class CTextFontCache {
+public:
+    bool IsEmpty() const { return true; }
+};
+class CFontCache {
+public:
+    bool IsEmpty() const { return true; }
+};
+
+class CZPWinApp : public CWinApp {
+    DECLARE_DYNAMIC(CZPWinApp)
+public:
+    CZPWinApp();
+    ~CZPWinApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    BOOL OnIdle(long count) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // ---- version texts ----
+    const char* GetCompanyName() const { return m_texts[0]; }
+    const char* GetFileDescription() const { return m_texts[1]; }
+    const char* GetFileVersion() const { return m_texts[2]; }
+    const char* GetInternalName() const { return m_texts[3]; }
+    const char* GetOriginalFileName() const { return m_texts[4]; }
+    const char* GetLegalCopyright() const { return m_texts[5]; }
+    const char* GetProductName() const { return m_texts[6]; }
+    const char* GetProductVersion() const { return m_texts[7]; }
+    const char* GetDistrCompany() const { return m_texts[8]; }
+    const char* GetVersionText() const { return m_texts[9]; }
+    uint32_t GetFileVersionHigh() const { return m_fileVersionHigh; }
+    uint32_t GetFileVersionLow() const { return m_fileVersionLow; }
+
+    // ---- edition switches (this build: the Panelforge edition) ----
+    static constexpr int IsPanelforgeEdition() { return 1; }
+    static constexpr int IsTalvenProgEdition() { return 0; }
+    static constexpr int IsRwwinEdition() { return 0; }
+    static constexpr int IsPlantPanelStudioEdition() { return 0; }
+    static constexpr int IsQuooEdition() { return 0; }
+    static constexpr int IsPanelMasonEdition() { return 0; }
+    static constexpr int IsLxProgrammerEdition() { return 0; }
+    static constexpr int IsInternalEdition() { return 0; }
+    static constexpr int IsLiteEdition() { return 0; }
+    static constexpr int IsK150_400Default() { return 0; }
+    static constexpr int IsWithoutDriverDownload() { return 0; }
+    static constexpr int IsPanelforgeOrInternal() { return IsPanelforgeEdition() || IsInternalEdition(); }
+    // The 7-bit app-flag word handed to the drivers.
+    static constexpr uint32_t GetEditionFlags()
+    {
+        return (IsPanelforgeEdition() ? 0x01u : 0u) | (IsTalvenProgEdition() ? 0x02u : 0u) |
+               (IsRwwinEdition() ? 0x04u : 0u) | (IsPlantPanelStudioEdition() ? 0x08u : 0u) |
+               (IsQuooEdition() ? 0x10u : 0u) | (IsPanelMasonEdition() ? 0x20u : 0u) |
+               (IsLxProgrammerEdition() ? 0x40u : 0u);
+    }
+
+    // ---- state ----
+    DMain* GetMain() const { return m_pMain; }
+    int GetShowAllDrivers() const { return m_showAllDrivers; }
+    void ToggleShowAllDrivers() { m_showAllDrivers = !m_showAllDrivers; }
+    int IsAlarmSyncEnabled() const { return m_alarmSync; }
+    int IsAlarmSyncManual() const { return m_alarmSyncManual; }
+    // The path of the language pack in use; empty when the program's own
+    // strings are used.
+    const CString& GetLanguagePackPath() const { return m_languagePack; }
+    CSplashWnd& GetSplash() { return m_splash; }
+    bool IsStartupTipPending() const { return m_startupTipPending; }
+    void SetStartupTipPending() { m_startupTipPending = true; }
+    CTextFontCache& GetTextFontCache() { return m_textFontCache; }
+    CFontCache& GetFontCache() { return m_fontCache; }
+    // Glyph buffers of Unicode characters (the map owns them).
+    std::map<uint16_t, std::unique_ptr<char[]>>& GetUnicodeGlyphMap() { return m_glyphs; }
+    // The document menu most recently loaded.
+    HMENU GetSharedDocumentMenu() const { return m_sharedMenu; }
+
+    // ---- services ----
+    // The project file dialog; true on OK, with the chosen path (and in
+    // save mode the dialog's file type) stored in the caller's variables.
+    BOOL PromptProjectFileName(CString& path, UINT titleId, DWORD flags, BOOL openFileDialog, int* fileType);
+    // Loads the document menu anew and gives it to the document templates.
+    void ReloadDocumentMenu();
+    // Shows the tip of the day when the command line would show a splash
+    // and its start-up setting is on.
+    void ShowStartupTip();
+    // The tip of the day's start-up run (the tip dialog installs it).
+    static void SetStartupTipHandler(std::function<void()> handler);
+    // Reads and writes DMain's transfer-port settings and project folder.
+    void LoadTransferSettings();
+    void SaveTransferSettings();
+
+    // New: a new project (the registry's default model and driver) in a
+    // new project window, marked modified.
+    void OnFileNewProject();
+    void OnFileOpen();
+    void OnOpenRecentFile(UINT id);
+    void OnAppAbout();
+
+private:
+    void CloseSplash();
+
+    DMain* m_pMain = nullptr;
+    HMENU m_sharedMenu = nullptr;
+    CTextFontCache m_textFontCache;
+    CFontCache m_fontCache;
+    int m_alarmSync = 0;
+    int m_alarmSyncManual = 0;
+    bool m_startupTipPending = false;
+    std::map<uint16_t, std::unique_ptr<char[]>> m_glyphs;
+    uint32_t m_fileVersionHigh = 0;
+    uint32_t m_fileVersionLow = 0;
+    CString m_texts[10];
+    uint32_t m_splashTick = 0;
+    CSplashWnd m_splash;
+    CString m_languagePack;
+    int m_showAllDrivers = 0;
+};
+
+// The application object (null before one exists).
+CZPWinApp* GetApp();
