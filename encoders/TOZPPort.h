@@ -8,6 +8,8 @@
 
 class TOZPPort : public TObject {
 public:
+    using TObject::TObject;
+
     virtual int CheckComPort(int port) = 0;
     virtual int CheckBaudrate(unsigned long baudrate) = 0;
     virtual int CheckDataBits8(int dataBits) = 0;

@@ -27,9 +27,9 @@ const EnumArray g_portArray(g_ports, int(sizeof g_ports / sizeof g_ports[0]));
 int DZPPort::EnumFields(DBase* object, int index, FieldRef& ref)
 {
     auto* p = static_cast<DZPPort*>(object);
-    return PickField(ref, index,
-                     {&p->m_ZPPort, &p->m_Baudrate, &p->m_Parity, &p->m_StopBits, &p->m_DataBits, &p->m_Retries,
-                      &p->m_Timeout});
+    return PickField(
+        ref, index,
+        {&p->m_ZPPort, &p->m_Baudrate, &p->m_Parity, &p->m_StopBits, &p->m_DataBits, &p->m_Retries, &p->m_Timeout});
 }
 
 const EnumArray& DZPPort::ZPPortField::GetTable() const { return g_portArray; }
@@ -50,13 +50,16 @@ int DZPPort::BaudrateField::MakeValid()
 {
     if (IsInRange(GetValue()))
         return 0;
-    for (unsigned long rate : {57600ul, 38400ul, 19200ul})
-        if (IsInRange(rate)) {
-            SetValue(rate);
-            return 1;
-        }
-    SetValue(9600);
+    SetValue(DefaultRate());
     return 1;
+}
+
+unsigned long DZPPort::BaudrateField::DefaultRate() const
+{
+    for (unsigned long rate : {57600ul, 38400ul, 19200ul})
+        if (IsInRange(rate))
+            return rate;
+    return 9600;
 }
 
 int DZPPort::DataBitsField::IsInRange(int value) const
@@ -88,8 +91,7 @@ void DZPPort::Reset()
 void DZPPort::SetDefaults()
 {
     m_ZPPort.SetValue(1);
-    m_Baudrate.SetValue(0);
-    m_Baudrate.MakeValid();
+    m_Baudrate.SetValue(m_Baudrate.DefaultRate());
     m_Parity.SetValue(DFParity::None);
     m_StopBits.SetValue(1);
     m_DataBits.SetValue(8);

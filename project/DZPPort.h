@@ -33,6 +33,8 @@ public:
         // Keeps a rate that passes the check, else sets the first of 57600,
         // 38400, 19200 that passes, or 9600; 1 when it changed the rate.
         int MakeValid();
+        // The first of 57600, 38400, 19200 that passes the check, else 9600.
+        unsigned long DefaultRate() const;
     };
     struct StopBitsField : DUnsigned {
         const char* GetKeyword() const override { return "StopBits"; }

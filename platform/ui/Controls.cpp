@@ -47,13 +47,6 @@ T* as(const CWnd* wnd)
 
 QRect qrect(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
-struct Binder : CWnd {
-    static void Bind(CWnd* wnd, QWidget* widget, bool owns)
-    {
-        static_cast<Binder*>(wnd)->Attach(MakeWindowImpl(wnd, widget, owns));
-    }
-};
-
 // Makes a control as a child of a window (into its layout when it has one).
 bool place(CWnd* self, QWidget* control, const CRect& rect, CWnd* parent, UINT id, DWORD style)
 {
@@ -67,7 +60,7 @@ bool place(CWnd* self, QWidget* control, const CRect& rect, CWnd* parent, UINT i
     if (rect.Width() > 0 && rect.Height() > 0)
         control->setGeometry(qrect(rect));
     ConnectControlNotifications(control);
-    Binder::Bind(self, control, true);
+    AttachWindowImpl(self, MakeWindowImpl(self, control, true));
     if (style & WS_VISIBLE)
         control->show();
     return true;

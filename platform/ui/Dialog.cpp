@@ -61,7 +61,9 @@ QWidget* makeControl(const ControlTemplate& c, QWidget* parent)
     QWidget* w = nullptr;
     if (k == "LTEXT" || k == "RTEXT" || k == "CTEXT" || k == "ICON") {
         auto* l = new QLabel(text, parent);
-        l->setAlignment((k == "RTEXT" ? Qt::AlignRight : k == "CTEXT" ? Qt::AlignHCenter : Qt::AlignLeft) |
+        l->setAlignment((k == "RTEXT"   ? Qt::AlignRight
+                         : k == "CTEXT" ? Qt::AlignHCenter
+                                        : Qt::AlignLeft) |
                         Qt::AlignVCenter);
         l->setWordWrap(c.HasFlag("wrap"));
         w = l;
@@ -252,6 +254,8 @@ BOOL CDialog::CreateFromTemplate(bool modal)
     Qt::WindowFlags flags = Qt::Dialog;
     if (t->HasFlag("popup"))
         flags = Qt::Window | Qt::FramelessWindowHint;
+    if (t->HasFlag("topmost"))
+        flags |= Qt::WindowStaysOnTopHint;
     auto* d = new DialogHost(parent, flags);
     d->setObjectName(ControlObjectName(int(m_templateId)));
     d->setWindowTitle(ToQString(ResolveResourceText(t->caption)));

@@ -26,6 +26,16 @@ IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 
 namespace {
 
+// A new top-level frame stands in the middle of the desktop, at four fifths
+// of its size, until it is placed.
+void placeByDefault(QWidget* w)
+{
+    CRect desktop = GetDesktopRect();
+    int width = desktop.Width() * 4 / 5;
+    int height = desktop.Height() * 4 / 5;
+    w->setGeometry((desktop.Width() - width) / 2, (desktop.Height() - height) / 2, width, height);
+}
+
 // The client area of a frame: the view (or the MDI area) fills it.
 QWidget* makeClient(QWidget* parent)
 {
@@ -161,14 +171,12 @@ BOOL CFrameWnd::CreateFrameWindow(UINT, DWORD style, CWnd* parent)
     auto* w = new QMainWindow(WidgetOf(parent), Qt::Window);
     w->setObjectName(ControlObjectName(0));
     (void)style;
+    placeByDefault(w);
     Attach(MakeWindowImpl(this, w, true));
     m_client = new CWnd;
     QWidget* client = makeClient(w);
     w->setCentralWidget(client);
-    struct ClientWnd : CWnd {
-        void Bind(QWidget* widget) { Attach(MakeWindowImpl(this, widget, false)); }
-    };
-    static_cast<ClientWnd*>(m_client)->Bind(client);
+    AttachWindowImpl(m_client, MakeWindowImpl(m_client, client, false));
     return TRUE;
 }
 
@@ -208,8 +216,7 @@ void CFrameWnd::InstallAccelerators(UINT resourceId)
     HWND hwnd = GetSafeHwnd();
     for (const auto& [keys, id] : table->keys) {
         auto* shortcut = new QShortcut(QKeySequence::fromString(ToQString(keys), QKeySequence::PortableText), w);
-        shortcut->setContext(dynamic_cast<CMDIChildWnd*>(this) ? Qt::WidgetWithChildrenShortcut
-                                                                 : Qt::WindowShortcut);
+        shortcut->setContext(dynamic_cast<CMDIChildWnd*>(this) ? Qt::WidgetWithChildrenShortcut : Qt::WindowShortcut);
         UINT cmd = id;
         QObject::connect(shortcut, &QShortcut::activated, shortcut, [hwnd, cmd] {
             auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(hwnd));
@@ -445,6 +452,7 @@ CMDIFrameWnd::~CMDIFrameWnd() = default;
 BOOL CMDIFrameWnd::CreateFrameWindow(UINT, DWORD, CWnd* parent)
 {
     auto* w = new QMainWindow(WidgetOf(parent), Qt::Window);
+    placeByDefault(w);
     Attach(MakeWindowImpl(this, w, true));
     auto* area = new MdiArea(this);
     area->setObjectName(QStringLiteral("MDIClient"));
@@ -613,10 +621,7 @@ BOOL CMDIChildWnd::CreateFrameWindow(UINT, DWORD, CWnd* parent)
     sub->hide();
     Attach(MakeWindowImpl(this, sub, true));
     m_client = new CWnd;
-    struct ClientWnd : CWnd {
-        void Bind(QWidget* widget) { Attach(MakeWindowImpl(this, widget, false)); }
-    };
-    static_cast<ClientWnd*>(m_client)->Bind(client);
+    AttachWindowImpl(m_client, MakeWindowImpl(m_client, client, false));
     return TRUE;
 }
 

@@ -34,8 +34,8 @@ public:
     // of an MDI child takes its template's shared menu instead), the title
     // from string resourceId (its text up to the first line break), then
     // OnCreate and the view of the context.
-    virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
-                           CWnd* parent = nullptr, CCreateContext* context = nullptr);
+    virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
+                           CCreateContext* context = nullptr);
     virtual BOOL OnCreateClient(CCreateContext* context);
     CView* CreateView(CCreateContext* context, UINT id = AFX_IDW_PANE_FIRST);
 

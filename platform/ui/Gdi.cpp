@@ -96,9 +96,7 @@ struct DCImpl {
         if (pen && pen->m_valid && pen->m_style != PS_NULL) {
             QPen qp(toQ(pen->m_color));
             qp.setWidth(pen->m_width);
-            qp.setStyle(pen->m_style == PS_DASH  ? Qt::DashLine
-                        : pen->m_style == PS_DOT ? Qt::DotLine
-                                                 : Qt::SolidLine);
+            qp.setStyle(pen->m_style == PS_DASH ? Qt::DashLine : pen->m_style == PS_DOT ? Qt::DotLine : Qt::SolidLine);
             painter->setPen(qp);
         } else if (pen && pen->m_style == PS_NULL) {
             painter->setPen(Qt::NoPen);

@@ -126,10 +126,7 @@ public:
 
     CGdiObject* SelectObject(CGdiObject* object);
     CPen* SelectObject(CPen* pen) { return static_cast<CPen*>(SelectObject(static_cast<CGdiObject*>(pen))); }
-    CBrush* SelectObject(CBrush* brush)
-    {
-        return static_cast<CBrush*>(SelectObject(static_cast<CGdiObject*>(brush)));
-    }
+    CBrush* SelectObject(CBrush* brush) { return static_cast<CBrush*>(SelectObject(static_cast<CGdiObject*>(brush))); }
     CFont* SelectObject(CFont* font) { return static_cast<CFont*>(SelectObject(static_cast<CGdiObject*>(font))); }
     CBitmap* SelectObject(CBitmap* bitmap)
     {

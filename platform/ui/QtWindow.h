@@ -76,3 +76,5 @@ void ConnectControlNotifications(QWidget* control);
 // The filter through which the user's keys and clicks reach the
 // application's PreTranslateMessage (installed with the toolkit).
 void InstallApplicationInputFilter();
+// Binds a window object that the layer made to its widget.
+void AttachWindowImpl(CWnd* wnd, std::unique_ptr<WindowImpl> impl);

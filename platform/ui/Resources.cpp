@@ -91,9 +91,9 @@ bool parsePlace(const std::string& s, ControlTemplate& c)
     return true;
 }
 
-const char* const kControlKinds[] = {"LTEXT",       "RTEXT",    "CTEXT",    "EDITTEXT", "PUSHBUTTON",
+const char* const kControlKinds[] = {"LTEXT",         "RTEXT",    "CTEXT",       "EDITTEXT", "PUSHBUTTON",
                                      "DEFPUSHBUTTON", "CHECKBOX", "RADIOBUTTON", "GROUPBOX", "COMBOBOX",
-                                     "LISTBOX",     "ICON",     "PROGRESS"};
+                                     "LISTBOX",       "ICON",     "PROGRESS"};
 
 bool isControlKind(const std::string& s)
 {
@@ -283,8 +283,7 @@ Store& store()
     return s;
 }
 
-[[maybe_unused]] const bool g_registered =
-    RegisterStateReset("platform.ui.Resources", [] { store().added.clear(); });
+[[maybe_unused]] const bool g_registered = RegisterStateReset("platform.ui.Resources", [] { store().added.clear(); });
 
 template <class T>
 const T* findIn(const std::vector<T>& v, UINT id)
@@ -341,17 +340,20 @@ ResourceSet ParseResourceText(std::string_view text, std::vector<CString>* error
 
 const MenuTemplate* FindMenuTemplate(UINT id)
 {
-    return find(id, [](const ResourceSet& s) -> const auto& { return s.menus; });
+    return find(
+        id, [](const ResourceSet& s) -> const auto& { return s.menus; });
 }
 
 const AcceleratorTemplate* FindAcceleratorTemplate(UINT id)
 {
-    return find(id, [](const ResourceSet& s) -> const auto& { return s.accelerators; });
+    return find(
+        id, [](const ResourceSet& s) -> const auto& { return s.accelerators; });
 }
 
 const DialogTemplate* FindDialogTemplate(UINT id)
 {
-    return find(id, [](const ResourceSet& s) -> const auto& { return s.dialogs; });
+    return find(
+        id, [](const ResourceSet& s) -> const auto& { return s.dialogs; });
 }
 
 void AddResourceText(std::string_view text) { store().added.push_back(ParseResourceText(text)); }

@@ -17,7 +17,7 @@
 //     57600 "Ctrl+N"
 //   END
 //
-//   DIALOG 100 "@623" [popup] [size=W,H]
+//   DIALOG 100 "@623" [popup] [topmost] [size=W,H]
 //     <kind> <id> "<text>" [at=row,col[,rows,cols]] [flag ...]
 //   END
 //

@@ -44,7 +44,7 @@ public:
         }
         case QEvent::MouseButtonPress: {
             auto* m = static_cast<QMouseEvent*>(event);
-            msg.message = m->button() == Qt::RightButton  ? WM_RBUTTONDOWN
+            msg.message = m->button() == Qt::RightButton    ? WM_RBUTTONDOWN
                           : m->button() == Qt::MiddleButton ? WM_MBUTTONDOWN
                                                             : WM_LBUTTONDOWN;
             break;
@@ -65,8 +65,8 @@ public:
         // only the first receiver asks.
         auto* receiver = static_cast<QWidget*>(obj);
         auto stamp = static_cast<QInputEvent*>(event)->timestamp();
-        bool propagated = event == m_last && stamp == m_lastStamp && m_lastReceiver &&
-                          receiver->isAncestorOf(m_lastReceiver);
+        bool propagated =
+            event == m_last && stamp == m_lastStamp && m_lastReceiver && receiver->isAncestorOf(m_lastReceiver);
         m_last = event;
         m_lastStamp = stamp;
         m_lastReceiver = receiver;

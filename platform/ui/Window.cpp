@@ -218,9 +218,7 @@ private:
             return true;
         case QEvent::Resize: {
             auto* r = static_cast<QResizeEvent*>(event);
-            UINT kind = widget->isMaximized()   ? SIZE_MAXIMIZED
-                        : widget->isMinimized() ? SIZE_MINIMIZED
-                                                : SIZE_RESTORED;
+            UINT kind = widget->isMaximized() ? SIZE_MAXIMIZED : widget->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
             wnd->WindowProc(WM_SIZE, kind, LPARAM((r->size().height() << 16) | (r->size().width() & 0xFFFF)));
             return false;
         }
@@ -382,6 +380,8 @@ CWnd* CWnd::FromHandle(HWND hwnd)
 
 void CWnd::Attach(std::unique_ptr<WindowImpl> impl) { m_impl = std::move(impl); }
 
+void AttachWindowImpl(CWnd* wnd, std::unique_ptr<WindowImpl> impl) { wnd->m_impl = std::move(impl); }
+
 BOOL CWnd::Create(const char*, const char* windowName, DWORD style, const CRect& rect, CWnd* parent, UINT id)
 {
     if (IsWindow())
@@ -511,8 +511,7 @@ void CWnd::SetWindowText(const char* text)
     else if (auto* l = qobject_cast<QLabel*>(w)) {
         l->setText(staticText(t));
         l->setProperty("pnfText", t);
-    }
-    else if (auto* e = qobject_cast<QLineEdit*>(w))
+    } else if (auto* e = qobject_cast<QLineEdit*>(w))
         e->setText(t);
     else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
         p->setPlainText(t);
@@ -674,6 +673,12 @@ void CWnd::SetActiveWindow()
         w->raise();
         w->activateWindow();
     }
+}
+
+void CWnd::BringWindowToTop()
+{
+    if (QWidget* w = WidgetOf(this))
+        w->raise();
 }
 
 BOOL CWnd::IsChild(const CWnd* other) const

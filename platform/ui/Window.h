@@ -211,8 +211,8 @@ public:
     static CWnd* FromHandle(HWND hwnd);
     // A plain child window (a view, a client area ...). With parent null
     // the window is top-level.
-    virtual BOOL Create(const char* className, const char* windowName, DWORD style, const CRect& rect,
-                        CWnd* parent, UINT id);
+    virtual BOOL Create(const char* className, const char* windowName, DWORD style, const CRect& rect, CWnd* parent,
+                        UINT id);
     virtual BOOL DestroyWindow();
     bool IsWindow() const { return GetSafeHwnd() != nullptr; }
 
@@ -249,6 +249,8 @@ public:
     void Invalidate(BOOL erase = TRUE);
     void UpdateWindow();
     void SetActiveWindow();
+    // Puts a top-level window in front of the others.
+    void BringWindowToTop();
     BOOL IsChild(const CWnd* other) const;
 
     // ---- timers: fired by the message pump on the process clock ----
@@ -302,6 +304,7 @@ protected:
 
 private:
     friend struct WindowImpl;
+    friend void AttachWindowImpl(CWnd* wnd, std::unique_ptr<WindowImpl> impl);
     std::unique_ptr<WindowImpl> m_impl;
 };
 

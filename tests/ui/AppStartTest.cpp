@@ -197,8 +197,8 @@ TEST_F(AppStartTest, ALanguagePackOfAnotherVersionIsRefused)
     FileVersion own = GetProgramVersion();
     ProgramRun run;
     fs::path pack = run.Folder() / "lang_de.txt";
-    std::ofstream(pack) << "#version " << own.major << "." << own.minor << "." << own.build + 1 << "."
-                        << own.revision << "\n57344\tPaneelschmiede\n";
+    std::ofstream(pack) << "#version " << own.major << "." << own.minor << "." << own.build + 1 << "." << own.revision
+                        << "\n57344\tPaneelschmiede\n";
     ScriptedUser user;
     user.Answer(IDOK);
     ASSERT_TRUE(run.Start());
@@ -214,8 +214,8 @@ TEST_F(AppStartTest, ALanguagePackOfTheProgramsVersionTranslates)
     FileVersion own = GetProgramVersion();
     ProgramRun run;
     // Only the second number counts: the first may differ.
-    std::ofstream(run.Folder() / "lang_de.txt") << "#version " << own.major + 3 << "." << own.minor << "."
-                                                << own.build << "." << own.revision << "\n451\tFassung\n";
+    std::ofstream(run.Folder() / "lang_de.txt") << "#version " << own.major + 3 << "." << own.minor << "." << own.build
+                                                << "." << own.revision << "\n451\tFassung\n";
     ASSERT_TRUE(run.Start());
     EXPECT_FALSE(run.App().GetLanguagePackPath().IsEmpty());
     EXPECT_EQ(CString(run.App().GetVersionText()).Left(8), CString("Fassung "));
@@ -274,6 +274,10 @@ TEST_F(AppStartTest, TheSplashPaintsItsTextsIntoItsPicture)
             if (image.GetPixel(x, y) == RGB(0x99, 0, 0))
                 ++red;
     EXPECT_GT(red, 10);
+    // The window shows the picture.
+    QImage shown = GrabWindow(&run.App().GetSplash());
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixel(5, shown.height() - 5), qRgb(0x1F, 0x3A, 0x5F));
 }
 
 TEST_F(AppStartTest, TheMenuRebuildPostedAtStartRunsOnThePump)

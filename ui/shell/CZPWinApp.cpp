@@ -42,13 +42,14 @@ constexpr int kSplashTime = 3000;
 constexpr int kHelpMenuOfFrame = 3;
 constexpr DWORD kFrameStyle = 0xCF8000;
 
-const char* const kVersionKeys[] = {"CompanyName",      "FileDescription", "FileVersion",
-                                    "InternalName",     "OriginalFileName", "LegalCopyright",
-                                    "ProductName",      "ProductVersion",  "DistrCompany"};
+const char* const kVersionKeys[] = {"CompanyName",  "FileDescription",  "FileVersion",
+                                    "InternalName", "OriginalFileName", "LegalCopyright",
+                                    "ProductName",  "ProductVersion",   "DistrCompany"};
 
 // The hidden-model switches in the order of the registry's flags 1 to 10.
 const char* const kHiddenModels[TerminalRegistry::FLAG_COUNT] = {
-    "K700_120z", "K150_400", "K150ET_410", "K600T", "ZRB12E", "K910WEMO", "TALVEN30_420", "TALVEN71", "RW-90/4", "RW-12",
+    "K700_120z", "K150_400",     "K150ET_410", "K600T",   "ZRB12E",
+    "K910WEMO",  "TALVEN30_420", "TALVEN71",   "RW-90/4", "RW-12",
 };
 
 const char* const kTransferSection = "Transfer communication";
@@ -76,9 +77,8 @@ CZPWinApp::CZPWinApp() : m_splash(kSplashTime)
     OnCommand(ID_FILE_NEW, [this] { OnFileNewProject(); });
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
     OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, [this](UINT id) { OnOpenRecentFile(id); });
-    OnUpdateCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, [this](CCmdUI& ui) {
-        ui.Enable(ui.m_nID - ID_FILE_MRU_FILE1 < GetRecentFiles().size());
-    });
+    OnUpdateCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4,
+                         [this](CCmdUI& ui) { ui.Enable(ui.m_nID - ID_FILE_MRU_FILE1 < GetRecentFiles().size()); });
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
 }
 
@@ -157,8 +157,8 @@ BOOL CZPWinApp::InitInstance()
     // 7. Command line.
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
-    bool printing =
-        cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrint || cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo;
+    bool printing = cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrint ||
+                    cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo;
 
     // 8. Splash.
     if (!printing) {
@@ -216,6 +216,9 @@ BOOL CZPWinApp::InitInstance()
         frame->ShowWindow(SW_HIDE);
     }
     frame->UpdateWindow();
+    // The splash stays in front of the frame shown after it.
+    if (m_splash.IsWindow())
+        m_splash.BringWindowToTop();
 
     // 15. Hidden terminal models.
     for (int i = 0; i < TerminalRegistry::FLAG_COUNT; ++i) {

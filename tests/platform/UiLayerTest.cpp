@@ -1,0 +1,338 @@
+// The widget layer: the pump's timers and posted messages in fake time,
+// command routing and update handlers, dialogs from templates answered by
+// script, menus and resources as data, documents in MDI frames.
+#include "platform/base/Clock.h"
+#include "platform/base/MessageBox.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DocView.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/WinApp.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/WidgetTest.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A window that records its timers and messages.
+class Recorder : public CWnd {
+public:
+    std::vector<std::string> log;
+    void OnTimer(UINT id) override { log.push_back("timer " + std::to_string(id)); }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message >= WM_USER) {
+            log.push_back("msg " + std::to_string(message - WM_USER) + " " + std::to_string(wParam));
+            if (onMessage)
+                onMessage();
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::function<void()> onMessage;
+};
+
+class UiLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(InitWidgetLayer());
+        ASSERT_TRUE(wnd_.Create(nullptr, "test", 0, CRect(0, 0, 100, 80), nullptr, 0));
+    }
+    void TearDown() override
+    {
+        wnd_.DestroyWindow();
+        FlushDeferredDeletes();
+    }
+
+    FakeClock clock_;
+    CWinApp app_;
+    Recorder wnd_;
+};
+
+TEST_F(UiLayerTest, TimersFireByTheClockFromThePumpAndStopWhenKilled)
+{
+    wnd_.SetTimer(7, 250);
+    PumpWindowMessages();
+    EXPECT_TRUE(wnd_.log.empty());
+    EXPECT_EQ(NextTimerDueIn(), 250);
+    clock_.Advance(249);
+    PumpWindowMessages();
+    EXPECT_TRUE(wnd_.log.empty());
+    clock_.Advance(1);
+    PumpWindowMessages();
+    EXPECT_EQ(wnd_.log, std::vector<std::string>{"timer 7"});
+    // A long wait of the program pumps through the clock: the timer keeps
+    // its period in fake time, without catching up on missed ticks.
+    clock_.SetPumpStep(125);
+    for (int i = 0; i < 5; ++i)
+        PumpMessages();
+    EXPECT_EQ(wnd_.log.size(), 3u);
+    wnd_.KillTimer(7);
+    clock_.Advance(10000);
+    PumpWindowMessages();
+    EXPECT_EQ(wnd_.log.size(), 3u);
+    EXPECT_EQ(NextTimerDueIn(), -1);
+}
+
+TEST_F(UiLayerTest, PostedMessagesArriveInOrderAndNotAfterTheirWindow)
+{
+    wnd_.PostMessage(WM_USER + 1, 10);
+    wnd_.PostMessage(WM_USER + 2, 20);
+    // A message posted while the queue is served waits for the next pass.
+    wnd_.onMessage = [this] {
+        wnd_.onMessage = nullptr;
+        wnd_.PostMessage(WM_USER + 3, 30);
+    };
+    EXPECT_TRUE(wnd_.log.empty());
+    PumpWindowMessages();
+    EXPECT_EQ(wnd_.log, (std::vector<std::string>{"msg 1 10", "msg 2 20"}));
+    PumpWindowMessages();
+    EXPECT_EQ(wnd_.log.back(), "msg 3 30");
+
+    Recorder gone;
+    ASSERT_TRUE(gone.Create(nullptr, "gone", 0, CRect(), nullptr, 0));
+    gone.PostMessage(WM_USER + 4);
+    gone.SetTimer(1, 10);
+    gone.DestroyWindow();
+    clock_.Advance(20);
+    PumpWindowMessages();
+    EXPECT_TRUE(gone.log.empty());
+    EXPECT_FALSE(gone.PostMessage(WM_USER + 5));
+}
+
+// A frame, its view and the view's document, each with commands.
+class TestDoc : public CDocument {
+    DECLARE_DYNCREATE(TestDoc)
+public:
+    TestDoc()
+    {
+        OnCommand(100, [this] { ran.push_back("doc 100"); });
+        OnCommand(101, [this] { ran.push_back("doc 101"); });
+    }
+    std::vector<std::string> ran;
+};
+IMPLEMENT_DYNCREATE(TestDoc, CDocument)
+
+class TestView : public CView {
+    DECLARE_DYNCREATE(TestView)
+public:
+    TestView()
+    {
+        OnCommand(100, [this] { static_cast<TestDoc*>(GetDocument())->ran.push_back("view 100"); });
+        OnUpdateCommand(101, [](CCmdUI& ui) { ui.SetCheck(1); });
+    }
+};
+IMPLEMENT_DYNCREATE(TestView, CView)
+
+TEST_F(UiLayerTest, CommandsRouteFromTheViewToTheDocumentAndUpdateHandlersSetTheMenu)
+{
+    AddResourceText("MENU 900\n"
+                    "  POPUP \"&Test\"\n"
+                    "    ITEM 100 \"A\"\n"
+                    "    ITEM 101 \"B\"\n"
+                    "    ITEM 102 \"nobody\"\n"
+                    "  END\n"
+                    "END\n");
+    auto* main = new CMDIFrameWnd;
+    ASSERT_TRUE(main->LoadFrame(900));
+    app_.m_pMainWnd = main;
+    auto* docTemplate =
+        new CMultiDocTemplate(900, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(TestView));
+    app_.AddDocTemplate(docTemplate);
+    auto* doc = static_cast<TestDoc*>(docTemplate->OpenDocumentFile(nullptr));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(main->MDIGetActive(), nullptr);
+    main->SendMessage(WM_COMMAND, 100);
+    main->SendMessage(WM_COMMAND, 101);
+    EXPECT_EQ(doc->ran, (std::vector<std::string>{"view 100", "doc 101"}));
+
+    CMenu* popup = main->GetMenu()->GetSubMenu(0);
+    ASSERT_NE(popup, nullptr);
+    main->UpdateMenuCmdUI(popup);
+    EXPECT_EQ(popup->GetMenuState(101, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
+    EXPECT_EQ(popup->GetMenuState(100, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_EQ(popup->GetMenuState(102, MF_BYCOMMAND) & MF_GRAYED, UINT(MF_GRAYED));
+
+    // The last frame of the document closes it.
+    main->MDIGetActive()->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(docTemplate->GetDocuments().empty());
+    EXPECT_EQ(main->MDIGetActive(), nullptr);
+    main->DestroyWindow();
+    EXPECT_EQ(app_.m_pMainWnd, nullptr);
+    EXPECT_TRUE(IsQuitPosted());
+}
+
+// A dialog that refuses OK while its name is empty.
+class NameDialog : public CDialog {
+public:
+    NameDialog() : CDialog(901) {}
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        auto* kinds = static_cast<CComboBox*>(GetDlgItem(1002));
+        kinds->AddString("first");
+        kinds->AddString("second");
+        kinds->SetCurSel(0);
+        OnNotify(1002, CBN_SELCHANGE, [this] { ++changes; });
+        return TRUE;
+    }
+    void OnOK() override
+    {
+        name = GetDlgItemText(1001);
+        kind = static_cast<CComboBox*>(GetDlgItem(1002))->GetCurSel();
+        if (!name.IsEmpty())
+            CDialog::OnOK();
+    }
+    CString name;
+    int kind = -1;
+    int changes = 0;
+};
+
+const char* const kNameDialog = "DIALOG 901 \"Name\"\n"
+                                "  LTEXT -1 \"Name:\" at=0,0\n"
+                                "  EDITTEXT 1001 \"\" at=0,1\n"
+                                "  COMBOBOX 1002 \"\" at=1,1\n"
+                                "  DEFPUSHBUTTON 1 \"OK\"\n"
+                                "  PUSHBUTTON 2 \"Cancel\"\n"
+                                "END\n";
+
+TEST_F(UiLayerTest, AModalDialogIsAnsweredByItsTemplateIdWithoutADisplayLoop)
+{
+    AddResourceText(kNameDialog);
+    ScriptedDialogs script;
+    script.Expect(901, IDOK, [](CDialog& d) {
+        TypeInto(&d, 1001, "Pump 3");
+        static_cast<CComboBox*>(d.GetDlgItem(1002))->SelectAsUser(1);
+    });
+    NameDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.name, CString("Pump 3"));
+    EXPECT_EQ(dialog.kind, 1);
+    EXPECT_EQ(dialog.changes, 1);
+    EXPECT_FALSE(dialog.IsWindow());
+
+    // A refused OK leaves the dialog open: the script's answer cannot end
+    // it, so it ends cancelled.
+    script.Expect(901, IDOK);
+    NameDialog empty;
+    EXPECT_EQ(empty.DoModal(), IDCANCEL);
+    EXPECT_EQ(script.Shown(), (std::vector<UINT>{901, 901}));
+}
+
+TEST_F(UiLayerTest, AnUnexpectedDialogFailsTheTest)
+{
+    AddResourceText(kNameDialog);
+    static int result = 0;
+    EXPECT_NONFATAL_FAILURE(
+        {
+            NameDialog dialog;
+            result = dialog.DoModal();
+        },
+        "unexpected dialog 901");
+    EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST_F(UiLayerTest, TemplateControlsKeepTheirIdsAsNames)
+{
+    AddResourceText(kNameDialog);
+    CDialog dialog;
+    ASSERT_TRUE(dialog.Create(901));
+    auto* edit = qobject_cast<QLineEdit*>(FindControl(&dialog, 1001));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_NE(qobject_cast<QComboBox*>(FindControl(&dialog, 1002)), nullptr);
+    dialog.SetDlgItemText(1001, "x&y");
+    EXPECT_EQ(edit->text(), QString("x&y"));
+    EXPECT_EQ(dialog.GetDlgItem(1001)->GetDlgCtrlID(), 1001);
+    EXPECT_EQ(dialog.GetDlgItem(4711), nullptr);
+    dialog.DestroyWindow();
+}
+
+TEST(UiResourceTest, ResourceTextIsReadWithItsErrorsReportedByLine)
+{
+    std::vector<CString> errors;
+    ResourceSet set = ParseResourceText("# comment\n"
+                                        "MENU 5\n"
+                                        "  POPUP \"&File\"\n"
+                                        "    ITEM 57600 \"&New\\tCtrl+N\"\n"
+                                        "    SEPARATOR\n"
+                                        "    ITEM x \"bad\"\n"
+                                        "  END\n"
+                                        "END\n"
+                                        "ACCELERATORS 5\n"
+                                        "  57600 \"Ctrl+N\"\n"
+                                        "END\n"
+                                        "DIALOG 6 \"Caption\" size=200,100\n"
+                                        "  LTEXT 10 \"text\" at=2,1,1,3 wrap\n"
+                                        "  EDITTEXT 11 \"\"\n"
+                                        "  DEFPUSHBUTTON 1 \"OK\"\n"
+                                        "  SLIDER 12 \"\"\n"
+                                        "END\n"
+                                        "DIALOG 7 \"unterminated\n",
+                                        &errors);
+    ASSERT_EQ(set.menus.size(), 1u);
+    ASSERT_EQ(set.menus[0].items.size(), 1u);
+    const MenuItemTemplate& file = set.menus[0].items[0];
+    ASSERT_EQ(file.items.size(), 2u);
+    EXPECT_EQ(file.items[0].text, CString("&New\tCtrl+N"));
+    EXPECT_TRUE(file.items[1].separator);
+    ASSERT_EQ(set.accelerators.size(), 1u);
+    EXPECT_EQ(set.accelerators[0].keys[0].second, 57600u);
+    ASSERT_EQ(set.dialogs.size(), 1u);
+    const DialogTemplate& d = set.dialogs[0];
+    EXPECT_EQ(d.width, 200);
+    ASSERT_EQ(d.controls.size(), 3u);
+    EXPECT_EQ(d.controls[0].row, 2);
+    EXPECT_EQ(d.controls[0].columnSpan, 3);
+    EXPECT_TRUE(d.controls[0].HasFlag("wrap"));
+    EXPECT_EQ(d.controls[1].row, 3); // the next free row
+    EXPECT_EQ(d.controls[2].row, -1); // the button row
+    EXPECT_EQ(errors, (std::vector<CString>{"line 6: ITEM id \"text\", POPUP \"text\", SEPARATOR or END expected",
+                                            "line 16: control kind expected", "line 18: unterminated text"}));
+}
+
+TEST(UiResourceTest, TheProgramsOwnResourcesReadWithoutErrors)
+{
+    EXPECT_TRUE(BuiltinResourceErrors().empty()) << BuiltinResourceErrors().front().c_str();
+}
+
+TEST(UiMenuTest, ARemovedPopupLivesOnAndGoesBackWhereItWas)
+{
+    AddResourceText("MENU 902\n"
+                    "  POPUP \"A\"\n"
+                    "  END\n"
+                    "  POPUP \"B\"\n"
+                    "    ITEM 7 \"seven\"\n"
+                    "  END\n"
+                    "  POPUP \"C\"\n"
+                    "  END\n"
+                    "END\n");
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(902));
+    HMENU b = menu.GetSubMenu(1)->GetSafeHmenu();
+    ASSERT_TRUE(menu.RemoveMenu(1, MF_BYPOSITION));
+    EXPECT_EQ(menu.GetMenuItemCount(), 2);
+    EXPECT_TRUE(IsMenu(b));
+    ASSERT_TRUE(menu.InsertMenu(1, MF_BYPOSITION | MF_POPUP, reinterpret_cast<std::uintptr_t>(b), "B"));
+    HMENU owner = nullptr;
+    int position = -1;
+    ASSERT_TRUE(menu.FindCommand(7, owner, position));
+    EXPECT_EQ(owner, b);
+    EXPECT_EQ(menu.GetMenuItemID(1), UINT(-1));
+    // Deleting destroys the popup; destroying the menu destroys the rest.
+    ASSERT_TRUE(menu.DeleteMenu(1, MF_BYPOSITION));
+    EXPECT_FALSE(IsMenu(b));
+    HMENU a = menu.GetSubMenu(0)->GetSafeHmenu();
+    menu.DestroyMenu();
+    EXPECT_FALSE(IsMenu(a));
+}
+
+} // namespace
