@@ -293,7 +293,7 @@ TEST(UiResourceTest, ResourceTextIsReadWithItsErrorsReportedByLine)
     EXPECT_EQ(d.controls[0].row, 2);
     EXPECT_EQ(d.controls[0].columnSpan, 3);
     EXPECT_TRUE(d.controls[0].HasFlag("wrap"));
-    EXPECT_EQ(d.controls[1].row, 3); // the next free row
+    EXPECT_EQ(d.controls[1].row, 3);  // the next free row
     EXPECT_EQ(d.controls[2].row, -1); // the button row
     EXPECT_EQ(errors, (std::vector<CString>{"line 6: ITEM id \"text\", POPUP \"text\", SEPARATOR or END expected",
                                             "line 16: control kind expected", "line 18: unterminated text"}));
