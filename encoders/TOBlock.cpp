@@ -129,7 +129,9 @@ int TOBlock::ValidateBitAddress(const DDataField& candidate)
     const auto& io = static_cast<const DIOValue&>(candidate);
     if (io.IsEmpty())
         return 0;
-    if (!io.IsValid())
+    // The address check of the I/O field itself: the header field's own
+    // IsValid asks this very check and must not be asked again.
+    if (!io.DIOValue::IsValid())
         return 1009;
     if (GetDriver(io.GetDriverSlot()) && !io.IsDigital())
         return 1010;
