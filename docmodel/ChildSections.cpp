@@ -25,9 +25,9 @@ int ReadChildSections(TextArchive& ar, KeptSections& kept,
         ar.EnterLevel();
         const int ok = reader->ReadText(ar);
         ar.LeaveLevel();
-        if (!ok)
+        if (!ok && t.failureEnds)
             return 0;
-        if (t.created && !add(std::move(t.created)))
+        if (ok && t.created && !add(std::move(t.created)))
             return 0;
     }
     return 1;

@@ -17,18 +17,20 @@ class TextArchive;
 // Where a child section goes: into an object the owner already has
 // (existing), or into a new object that is handed to the owner's add
 // callback once it has read its section (created). Neither: the owner
-// cannot read the section and keeps it.
+// cannot read the section and keeps it. An owner that goes on after a
+// part failed to read its section says so (failureEnds false).
 struct ChildTarget {
     DBase* existing = nullptr;
     std::unique_ptr<DBase> created;
+    bool failureEnds = true;
 };
 
 // Reads the child sections one level deeper than the archive's level, up
 // to the end of the archive or the first section that is not deeper. For
 // each, target(kind, keyword) names the object that reads it (kind is 0
 // for a keyword without a kind); a section nobody reads is kept. A failed
-// read ends the walk with 0 (a created object is then deleted), and so
-// does add answering 0.
+// read ends the walk with 0 (a created object is then deleted) unless the
+// target says otherwise, and so does add answering 0.
 int ReadChildSections(TextArchive& ar, KeptSections& kept,
                       const std::function<ChildTarget(int kind, const CString& keyword)>& target,
                       const std::function<int(std::unique_ptr<DBase>)>& add);
