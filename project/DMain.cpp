@@ -83,6 +83,12 @@ DProject* SetCurrentProject(DProject* project)
     return previous;
 }
 
+DSetup* GetSetup()
+{
+    DProject* project = GetProject();
+    return project ? project->GetSetup() : nullptr;
+}
+
 DBlockContainer* GetBlockContainer()
 {
     DProject* project = GetProject();

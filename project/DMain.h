@@ -7,6 +7,7 @@
 #include "project/DZPPort.h"
 
 class DBlockContainer;
+class DSetup;
 class DDriverConfig;
 class DriverSelection;
 class DProject;
@@ -59,6 +60,8 @@ DProject* SetCurrentProject(DProject* project);
 
 // The current project's block list; null without a project.
 DBlockContainer* GetBlockContainer();
+// The current project's terminal setup; null without a project or setup.
+DSetup* GetSetup();
 
 // The current project's controller driver of slot 1, 2 or 8; null for any
 // other slot. While the project is received from a terminal, slot 2 falls

@@ -21,6 +21,7 @@
 #include "project/CLangTool.h"
 #include "project/DBlockContainer.h"
 #include "project/DMain.h"
+#include "project/DSetup.h"
 #include "project/DTextLibrary.h"
 #include "project/Globals.h"
 #include "terminals/Hardware.h"
@@ -142,6 +143,8 @@ DProject::~DProject()
     }
     delete m_pBlockContainer;
     m_pBlockContainer = nullptr;
+    delete m_pSetup;
+    m_pSetup = nullptr;
     for (auto*& config : m_pDriverConfig) {
         delete config;
         config = nullptr;
@@ -205,12 +208,20 @@ int DProject::CreateContents(int blockFlag)
     delete m_pLangTool;
     m_pLangTool = new CLangTool(this);
     {
-        // The block list is made for this project's terminal.
+        // The setup and the block list are made for this project's terminal.
         struct TerminalScope {
             ::Terminal* previous;
             explicit TerminalScope(::Terminal* t) : previous(SetCurrentTerminal(t)) {}
             ~TerminalScope() { SetCurrentTerminal(previous); }
         } scope(m_pTerminal);
+        delete m_pSetup;
+        m_pSetup = nullptr;
+        std::unique_ptr<DBase> setup = CreateObjectByTypeId(72);
+        if (auto* made = dynamic_cast<DSetup*>(setup.get())) {
+            setup.release();
+            made->SetParent(this);
+            m_pSetup = made;
+        }
         delete m_pBlockContainer;
         m_pBlockContainer = new DBlockContainer(blockFlag);
         m_pBlockContainer->SetParent(this);
@@ -245,8 +256,8 @@ int DProject::CreateContents(int blockFlag)
         result = result && naming && naming->HasProject();
     for (auto* config : m_pDriverConfig)
         result = result && config && config->IsValidObject();
-    return result && m_pTextLibrary->IsValidObject() && m_pLangTool && m_pBlockContainer &&
-           m_pBlockContainer->IsValidObject();
+    return result && m_pSetup && m_pSetup->IsValidObject() && m_pTextLibrary->IsValidObject() && m_pLangTool &&
+           m_pBlockContainer && m_pBlockContainer->IsValidObject();
 }
 
 // ----- fields
@@ -338,6 +349,12 @@ DProject& DProject::Assign(const DProject& source)
     source.GetDriverSelection(terminalId, selection2, 2);
     if (source.m_pTerminal)
         SetTerminalAndDrivers(source.m_pTerminal->GetModelId(), selection1, selection2);
+    if (m_pSetup && source.m_pSetup)
+        m_pSetup->Assign(*source.m_pSetup);
+    // Neither project lays its texts out in several languages afterwards.
+    for (const DProject* project : {static_cast<const DProject*>(this), &source})
+        if (DDataField* enable = project->MultiLanguageEnable())
+            enable->FromString("FALSE");
     if (m_pTextLibrary && source.m_pTextLibrary)
         m_pTextLibrary->CopyFrom(source.m_pTextLibrary);
     if (m_pBlockContainer && source.m_pBlockContainer)
@@ -358,9 +375,17 @@ DProject& DProject::Assign(const DProject& source)
 
 int DProject::Compare(DProject& other)
 {
+    for (const DProject* project : {static_cast<const DProject*>(this), static_cast<const DProject*>(&other)})
+        if (DDataField* enable = project->MultiLanguageEnable())
+            enable->FromString("FALSE");
     // The project's own fields are not compared: only the DBase level and
     // the parts count.
     int result = DBase::IsEqual(&other);
+    if (result || IsVerifyDiffReport()) {
+        DSetup* mine = m_pSetup;
+        DSetup* theirs = other.m_pSetup;
+        result = (mine && theirs ? mine->Compare(*theirs) : !mine && !theirs) && result;
+    }
     if (result || IsVerifyDiffReport()) {
         DBlockContainer* mine = m_pBlockContainer;
         DBlockContainer* theirs = other.m_pBlockContainer;
@@ -392,16 +417,40 @@ int DProject::Compare(DProject& other)
 int DProject::GetSize() const
 {
     // Without a setup the project has no size in the terminal.
-    return 0;
+    if (!m_pSetup)
+        return 0;
+    int size = 0;
+    for (const DBase* part : {static_cast<const DBase*>(m_pBlockContainer), static_cast<const DBase*>(m_pTextLibrary),
+                              static_cast<const DBase*>(m_pSetup)})
+        if (part)
+            size += part->GetSize();
+    return size;
 }
 
 void DProject::ComputeSize()
 {
     DBase::ComputeSize();
-    if (m_pBlockContainer)
-        m_pBlockContainer->ComputeSize();
-    if (m_pTextLibrary)
-        m_pTextLibrary->ComputeSize();
+    for (DBase* part :
+         {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pTextLibrary)})
+        if (part)
+            part->ComputeSize();
+}
+
+int DProject::AddIOReferences(IORefRange* range)
+{
+    std::vector<DBase*> parts = {m_pSetup, m_pBlockContainer};
+    for (int slot : {1, 2, 8})
+        parts.push_back(GetDriverConfig(slot));
+    for (DBase* part : parts)
+        if (part && !part->AddIOReferences(range))
+            return 0;
+    return 1;
+}
+
+DDataField* DProject::MultiLanguageEnable() const
+{
+    DBase* setup = m_pSetup ? m_pSetup->GetMember(DSetup::MULTI_LANGUAGE) : nullptr;
+    return setup ? setup->FindField("Enable") : nullptr;
 }
 
 // ----- terminal and driver slots

@@ -17,6 +17,7 @@ class CLangChange;
 class CLangTool;
 class DBlockContainer;
 class DDriverConfig;
+class DSetup;
 class DTextLibrary;
 class IONamingDrvInt;
 class IORefRange;
@@ -107,9 +108,20 @@ public:
     void Serialize(CArchive& ar) override;
     int GetTypeId() const override { return 15; }
     int IsSupportedByTerminal() const override { return 1; }
+    // The size in terminal memory: 0 without a setup, else the sum of the
+    // parts' sizes.
     int GetSize() const override;
     // The parts' sizes in terminal memory.
     void ComputeSize() override;
+    // Every part adds the references of its I/O fields; stops at the first
+    // part that answers false.
+    int AddIOReferences(IORefRange* range) override;
+    // The project check: does the project fit its terminal and drivers?
+    // Inside a verification run every step runs and every failure is a
+    // finding; outside one the check stops at the first failure, except for
+    // the steps that always run (project size, driver pairing). The context
+    // goes unchanged to the parts' checks.
+    int Verify(void* context) override;
     int WriteText(TextArchive& ar) override;
     int ReadText(TextArchive& ar) override;
     DBase* CreateSameType() const override { return new DProject; }
@@ -138,7 +150,13 @@ public:
     // The child sections of the file that the project could not read.
     const KeptSections& GetKeptSections() const { return m_kept; }
 
+    // Lays the texts of the blocks out again after the languages' texts
+    // changed; at once 0 unless the multi-language setup is enabled and a
+    // text change is pending (reading the change clears it).
+    int AdjustMultiLanguageTexts();
+
     // ----- owned parts (null before CreateContents)
+    DSetup* GetSetup() const { return m_pSetup; }
     CLangTool* GetLangTool() const { return m_pLangTool; }
     DBlockContainer* GetBlockContainer() const { return m_pBlockContainer; }
     // Whether the texts come in several languages: a current user-language
@@ -232,6 +250,12 @@ private:
     int AdoptsKind(int kind) const;
     void Adopt(int kind, DBase* child);
     int BindDriversFromFields();
+    // The multi-language setup's "Enable" switch; null without one.
+    DDataField* MultiLanguageEnable() const;
+    // The steps of the project check (Verify).
+    int VerifyJumpTargets(int result, bool verifying);
+    int VerifyCompoundIO(int result, bool verifying);
+    int VerifyDualDrivers(int result, bool verifying);
     // Opens the driver of a selection for a slot, or a replacement with the
     // message; abandons with a user exception when there is none.
     PLCDriver* OpenDriverOrReplacement(const DriverSelection& selection, int slot, int& replaced);
@@ -246,6 +270,7 @@ private:
     IORefRange* m_pRefRange = nullptr;
     // Owned parts (created by CreateContents).
     CLangTool* m_pLangTool = nullptr;
+    DSetup* m_pSetup = nullptr;
     DBlockContainer* m_pBlockContainer = nullptr;
     DDriverConfig* m_pDriverConfig[3] = {};
     DTextLibrary* m_pTextLibrary = nullptr;

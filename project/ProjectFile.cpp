@@ -19,6 +19,7 @@
 #include "project/DBlockContainer.h"
 #include "project/DMain.h"
 #include "project/DTextLibrary.h"
+#include "project/DSetup.h"
 #include "terminals/Terminal.h"
 #include "terminals/TerminalRegistry.h"
 
@@ -138,7 +139,7 @@ int DProject::WriteText(TextArchive& ar)
     auto child = [&](DBase* part) { return !part || WriteChildSection(ar, part, kept); };
     // The children in file order; the sections this program could not read
     // go back between them where they stood.
-    int result = 1;
+    int result = child(m_pSetup);
     for (int slot : {1, 2, 8})
         result = result && child(GetDriverConfig(slot));
     // The tag-server link sections of the naming objects are among the kept
@@ -178,6 +179,7 @@ int DProject::LoadFromFile(const char* path)
     ar.LeaveLevel();
     if (!result)
         return 0;
+    AdjustMultiLanguageTexts();
     SetSymbolSizeSwitch(0);
     RemoveUnsupported(1);
     SetSymbolSizeSwitch(1);
@@ -249,11 +251,14 @@ int DProject::ReadText(TextArchive& ar)
 
 int DProject::AdoptsKind(int kind) const
 {
-    return kind == 112 || (kind == 105 && m_pTextLibrary) || (kind == 21 && m_pBlockContainer);
+    return kind == 112 || (kind == DSetup::KIND && m_pSetup) || (kind == 105 && m_pTextLibrary) ||
+           (kind == 21 && m_pBlockContainer);
 }
 
 void DProject::Adopt(int kind, DBase* child)
 {
+    if (kind == DSetup::KIND && m_pSetup)
+        m_pSetup->Assign(*static_cast<DSetup*>(child));
     if (kind == 105 && m_pTextLibrary)
         m_pTextLibrary->CopyFrom(child);
     if (kind == 21 && m_pBlockContainer)

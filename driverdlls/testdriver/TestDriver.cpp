@@ -331,6 +331,19 @@ public:
     }
 
     // ---- Compound validation, entry help, resources -------------------------
+    // The last bit, "M9999", is the driver's own: every collected use of it
+    // is an error whose first text is the address as received and whose
+    // values are those it came with.
+    int16_t NeedsCompoundValidate() override { return 1; }
+    int16_t CompoundValidate() override
+    {
+        compoundErrors_.clear();
+        for (const LdCompoundEntry& e : collected_)
+            if (e.address == "M9999")
+                compoundErrors_.push_back({1, e.address, "Reserved bit", e.valueA, e.valueB});
+        return compoundErrors_.empty() ? 1 : 0;
+    }
+
     int16_t IOEntry(const char* address, char* buffer, uint16_t length, int32_t digital) override
     {
         Address a;

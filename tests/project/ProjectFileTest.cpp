@@ -254,8 +254,8 @@ TEST_F(ProjectFileTest, UnknownTerminalFailsWithItsMessage)
     EXPECT_EQ("Project contains unknown terminal", Str(user_.Shown()[0].text));
 }
 
-// The golden file with sections the program has no class for: a setup with
-// member sections, a password section, a section of a newer program with a
+// The golden file with sections the program has no class for: setup
+// members and a section a setup does not have, a password section, a section of a newer program with a
 // subsection, tag-server link sections in any letter case, a section of a
 // kind that does not belong under the project and a stray subsection of a
 // driver configuration.
@@ -263,8 +263,8 @@ std::string WithUnreadableSections(const std::string& golden)
 {
     std::string text = golden;
     const size_t firstDriver = text.find("\n    [[Driver]]");
-    text.insert(firstDriver, "\n    [[Setup]]\n    CreateTime=20240105\n\n        [[[SetupIndex]]]\n"
-                             "        IOIndex_0=D10\n\n        [[[SetupClock]]]\n        DateFormat=YY-MM-DD\n");
+    text.insert(firstDriver, "\n        [[[SetupIndex]]]\n        IOIndex_0=D10\n\n        [[[SetupClock]]]\n"
+                             "        DateFormat=YY-MM-DD\n\n        [[[Gadget]]]\n        Size=2\n");
     const size_t secondDriver = text.find("\n    [[Driver]]", text.find("DriverIndex=1"));
     text.insert(secondDriver, "\n            [[[[Stray]]]]\n            Deep=1\n");
     text += "\n    [[mxchange]]\n    Config_1=abc\n\n    [[Password]]\n    Password_0=1234\n"
@@ -285,7 +285,7 @@ TEST_F(ProjectFileTest, SectionsTheProgramCannotReadAreKeptInTheirPlaces)
               "unchanged and saved with the project.",
               Str(user_.Shown()[0].text));
     EXPECT_EQ("operator", Str(project->m_Uid.GetString()));
-    EXPECT_EQ(6, project->GetKeptSections().GetCount());
+    EXPECT_EQ(5, project->GetKeptSections().GetCount());
     CString key, value;
     ASSERT_TRUE(project->GetDriver(2)->GetConfigurationString(0, key, value) & 0xFFFF);
     EXPECT_EQ("2", Str(value));

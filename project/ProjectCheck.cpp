@@ -1,0 +1,185 @@
+// The project check: does the project fit its terminal model and its
+// controller drivers? And the layout of the texts after a change of the
+// languages' texts.
+
+#include "project/DProject.h"
+
+#include "docmodel/CVerifyPoint.h"
+#include "docmodel/DIOValue.h"
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/IORefRange.h"
+#include "drivers/DDriverConfig.h"
+#include "drivers/PLCDriver.h"
+#include "platform/base/ResourceStrings.h"
+#include "project/DBlock.h"
+#include "project/DBlockContainer.h"
+#include "project/DSetup.h"
+#include "project/DTextBlock.h"
+#include "project/DTextLibrary.h"
+#include "terminals/Terminal.h"
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Jump objects of graphic and text blocks.
+constexpr int kGrJump = 46;
+constexpr int kTxJump = 67;
+
+bool lowWord(int result) { return (result & 0xFFFF) != 0; }
+
+} // namespace
+
+int DProject::Verify(void* context)
+{
+    // 1. Which mode: inside a verification run every step runs and every
+    //    failure is a finding; outside one the first failure decides.
+    const bool verifying = IsVerifying() != 0;
+
+    // 2. The texts follow the languages. (Unused message-library texts are
+    //    removed here once the language index exists.)
+    AdjustMultiLanguageTexts();
+
+    // 4. The owned parts check themselves, in this order.
+    int result = 1;
+    std::vector<DBase*> parts = {m_pSetup, m_pBlockContainer, m_pTextLibrary};
+    for (int slot : {1, 2, 8})
+        parts.push_back(GetDriverConfig(slot));
+    for (DBase* part : parts) {
+        if (!result && !verifying)
+            break;
+        if (part && !part->Verify(context))
+            result = 0;
+    }
+
+    // 5. Always: the project must fit into the terminal's memory.
+    if (m_pTerminal && GetSize() > m_pTerminal->GetMemorySize()) {
+        SetErrorCode(1026);
+        result = 0;
+        LogCheckResult(0);
+    }
+
+    // 7. Jumps lead to blocks that exist.
+    if (result || verifying)
+        result = VerifyJumpTargets(result, verifying);
+
+    // 8. The controller drivers' checks of the addresses used together.
+    result = VerifyCompoundIO(result, verifying);
+
+    // 11. Always: two controllers need drivers that take part in pairs.
+    result = VerifyDualDrivers(result, verifying);
+    return result;
+}
+
+int DProject::VerifyJumpTargets(int result, bool verifying)
+{
+    if (!m_pBlockContainer)
+        return result;
+    POSITION p;
+    for (DBase* b = m_pBlockContainer->GetFirst(p); b && (result || verifying); b = m_pBlockContainer->GetNext(p)) {
+        auto* block = dynamic_cast<DBlock*>(b);
+        if (!block)
+            continue;
+        std::vector<DBase*> objects;
+        block->CollectChildren(objects); // objects inside groups too
+        for (DBase* object : objects) {
+            if (!result && !verifying)
+                break;
+            const int kind = object->GetTypeId();
+            DDataField* field = kind == kGrJump || kind == kTxJump ? object->FindField("BlockNo") : nullptr;
+            if (!field)
+                continue;
+            const int target = std::atoi(field->GetText());
+            // 994 and 995 are the terminal's own screens.
+            if (target < 0 || target == 994 || target == 995 || m_pBlockContainer->FindBlock(unsigned(target)))
+                continue;
+            result = 0;
+            SetErrorCode(1057);
+            if (verifying)
+                AddVerifyError(static_cast<DBase*>(block)->GetTypeName(), object);
+        }
+    }
+    return result;
+}
+
+int DProject::VerifyCompoundIO(int result, bool verifying)
+{
+    for (int slot : {1, 2}) {
+        PLCDriver* driver = GetDriver(slot);
+        if (!driver || !lowWord(driver->NeedsCompoundValidate()))
+            continue;
+        driver->CompoundClear();
+        IORefRange range;
+        AddIOReferences(&range);
+        // The driver hands back the number of each (object, field) pair
+        // it was given; the second value is the field's number within its
+        // object.
+        std::vector<std::pair<DBase*, DIOValue*>> used;
+        for (IORefObject* ref = range.GetFirst(); ref; ref = range.GetNext()) {
+            int fieldNo = 0;
+            for (DIOValue* field = ref->GetFirstField(); field; field = ref->GetNextField(), ++fieldNo) {
+                if (field->IsEmpty() || field->GetDriverSlot() != slot)
+                    continue;
+                driver->CompoundAddIO(field->GetAddress(), int32_t(used.size()), fieldNo);
+                used.emplace_back(ref->GetObject(), field);
+            }
+        }
+        if (!lowWord(driver->CompoundValidate())) {
+            const int32_t count = driver->GetNCompoundValidateErrors();
+            for (int32_t i = 0; i < count && (result || verifying); ++i) {
+                int16_t code = 0;
+                CString first, second;
+                int32_t objectNo = -1, fieldNo = -1;
+                if (!lowWord(driver->GetCompoundValidationError(uint32_t(i), code, first, second, objectNo, fieldNo)))
+                    continue;
+                result = 0;
+                SetErrorText(first);
+                DBase* object = objectNo >= 0 && size_t(objectNo) < used.size() ? used[size_t(objectNo)].first : nullptr;
+                if (verifying)
+                    AddVerifyError(object ? object->GetTypeName() : CString(), object);
+            }
+        }
+        driver->CompoundClear();
+    }
+    return result;
+}
+
+int DProject::VerifyDualDrivers(int result, bool verifying)
+{
+    PLCDriver* second = GetDriver(2);
+    if (!second)
+        return result;
+    auto fail = [&](unsigned textId) {
+        result = 0;
+        SetErrorText(LoadResString(textId));
+        if (verifying)
+            AddVerifyError(LoadResString(12010), this);
+    };
+    PLCDriver* first = GetDriver(1);
+    if (!first || int16_t(first->SupportsTerminal("DRIVER 1")) != 1)
+        fail(872);
+    if (int16_t(second->SupportsTerminal("DRIVER 2")) != 1)
+        fail(873);
+    return result;
+}
+
+int DProject::AdjustMultiLanguageTexts()
+{
+    auto* enable = dynamic_cast<DBoolean*>(MultiLanguageEnable());
+    if (!enable || !enable->GetValue() || !m_pLangChange ||
+        !m_pLangChange->TestAndClear(CLangChange::TEXTS))
+        return 0;
+    // Every text block lays its texts out again.
+    if (m_pBlockContainer) {
+        POSITION p;
+        for (DBase* b = m_pBlockContainer->GetFirst(p); b; b = m_pBlockContainer->GetNext(p)) {
+            if (auto* text = dynamic_cast<DTextBlock*>(b)) {
+                text->SortByPosition();
+                text->AdjustAllText(1);
+            }
+        }
+    }
+    return 1;
+}
