@@ -1,6 +1,8 @@
 #include "project/DSetup.h"
 
 #include "docmodel/ChildSections.h"
+#include "docmodel/CPageData.h"
+#include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/DDataField.h"
 #include "docmodel/ObjectTypeTable.h"
@@ -9,11 +11,9 @@
 #include "platform/base/Archive.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DMain.h"
-#include "project/DProject.h"
 #include "project/DocPrintOptions.h"
+#include "project/DProject.h"
 #include "project/Globals.h"
-#include "ui/shell/CPageData.h"
-#include "ui/shell/CPrintFormatter.h"
 
 #include <algorithm>
 #include <memory>
@@ -34,31 +34,31 @@ struct Place {
 // by a reset of their own; the print order leaves 19 to 21 to the driver
 // configurations.
 const Place kPlaces[DSetup::MEMBER_COUNT] = {
-    {85, {2, 2, 2, 2, 2, 2, 2, 1, 1}},            // system signals
-    {87, {24, 3, 3, 3, 3, 3, 3, 2, 2}},           // transparent mode configuration
-    {78, {1, 1, 1, 1, 1, 1, 1, 3, 3}},            // index registers
-    {75, {4, 5, 5, 4, 5, 5, 5, 4, 4}},            // country
-    {74, {3, 4, 4, 0, 4, 4, 4, 5, 5}},            // clock
-    {82, {5, 6, 6, 5, 6, 6, 6, 6, 10}},           // online
-    {100, {9, 10, 10, 9, 0, 0, 0, 0, 0}},         // controller port
-    {101, {11, 12, 12, 11, 0, 0, 10, 7, 0}},      // printer, transparent and no-protocol port
-    {99, {10, 11, 11, 10, 0, 0, 0, 0, 8}},        // network port
-    {73, {6, 7, 7, 6, 7, 7, 7, 8, 12}},           // alarm
-    {88, {7, 8, 8, 7, 8, 8, 8, 9, 11}},           // terminal options
-    {83, {8, 9, 9, 8, 9, 9, 9, 10, 13}},          // printer
-    {76, {12, 13, 13, 12, 11, 10, 11, 11, 14}},   // data buffer
-    {77, {13, 14, 14, 13, 10, 11, 12, 12, 15}},   // disk
-    {89, {14, 15, 15, 14, 12, 12, 13, 13, 16}},   // expansion ports
-    {81, {15, 16, 16, 15, 13, 13, 14, 14, 17}},   // modem
-    {117, {16, 17, 17, 16, 14, 14, 15, 15, 18}},  // port selection
-    {115, {17, 18, 18, 0, 15, 15, 16, 16, 6}},    // RS-232C port configuration
-    {116, {18, 19, 19, 0, 16, 16, 17, 17, 7}},    // RS-422 port configuration
-    {95, {19, 20, 20, 18, 17, 17, 18, 18, 9}},    // no-protocol mode
-    {118, {20, 21, 21, 19, 18, 18, 19, 19, 22}},  // network services
-    {130, {21, 22, 22, 20, 19, 19, 20, 20, 23}},  // network connections
-    {132, {22, 23, 23, 21, 20, 20, 21, 21, 24}},  // network accounts
-    {142, {23, 24, 24, 23, 21, 21, 22, 22, 25}},  // multi-language setup
-    {14, {25, 25, 25, 0, 22, 22, 23, 23, 26}},    // key panels
+    {85, {2, 2, 2, 2, 2, 2, 2, 1, 1}},           // system signals
+    {87, {24, 3, 3, 3, 3, 3, 3, 2, 2}},          // transparent mode configuration
+    {78, {1, 1, 1, 1, 1, 1, 1, 3, 3}},           // index registers
+    {75, {4, 5, 5, 4, 5, 5, 5, 4, 4}},           // country
+    {74, {3, 4, 4, 0, 4, 4, 4, 5, 5}},           // clock
+    {82, {5, 6, 6, 5, 6, 6, 6, 6, 10}},          // online
+    {100, {9, 10, 10, 9, 0, 0, 0, 0, 0}},        // controller port
+    {101, {11, 12, 12, 11, 0, 0, 10, 7, 0}},     // printer, transparent and no-protocol port
+    {99, {10, 11, 11, 10, 0, 0, 0, 0, 8}},       // network port
+    {73, {6, 7, 7, 6, 7, 7, 7, 8, 12}},          // alarm
+    {88, {7, 8, 8, 7, 8, 8, 8, 9, 11}},          // terminal options
+    {83, {8, 9, 9, 8, 9, 9, 9, 10, 13}},         // printer
+    {76, {12, 13, 13, 12, 11, 10, 11, 11, 14}},  // data buffer
+    {77, {13, 14, 14, 13, 10, 11, 12, 12, 15}},  // disk
+    {89, {14, 15, 15, 14, 12, 12, 13, 13, 16}},  // expansion ports
+    {81, {15, 16, 16, 15, 13, 13, 14, 14, 17}},  // modem
+    {117, {16, 17, 17, 16, 14, 14, 15, 15, 18}}, // port selection
+    {115, {17, 18, 18, 0, 15, 15, 16, 16, 6}},   // RS-232C port configuration
+    {116, {18, 19, 19, 0, 16, 16, 17, 17, 7}},   // RS-422 port configuration
+    {95, {19, 20, 20, 18, 17, 17, 18, 18, 9}},   // no-protocol mode
+    {118, {20, 21, 21, 19, 18, 18, 19, 19, 22}}, // network services
+    {130, {21, 22, 22, 20, 19, 19, 20, 20, 23}}, // network connections
+    {132, {22, 23, 23, 21, 20, 20, 21, 21, 24}}, // network accounts
+    {142, {23, 24, 24, 23, 21, 21, 22, 22, 25}}, // multi-language setup
+    {14, {25, 25, 25, 0, 22, 22, 23, 23, 26}},   // key panels
 };
 
 // The print positions of the driver configurations of slots 1, 2 and 8.
@@ -88,8 +88,8 @@ int DSetup::GetMemberKind(Member member) { return kPlaces[member].kind; }
 const std::vector<DSetup::Member>& DSetup::GetWalk(Walk walk)
 {
     static const std::vector<Member> walks[WALK_COUNT] = {
-        buildWalk(FILE_ORDER), buildWalk(ARCHIVE), buildWalk(COPY),  buildWalk(RESET), buildWalk(COMPARE),
-        buildWalk(VERIFY),     buildWalk(ADAPT),   buildWalk(IO),    buildWalk(PRINT),
+        buildWalk(FILE_ORDER), buildWalk(ARCHIVE), buildWalk(COPY), buildWalk(RESET), buildWalk(COMPARE),
+        buildWalk(VERIFY),     buildWalk(ADAPT),   buildWalk(IO),   buildWalk(PRINT),
     };
     return walks[walk];
 }
@@ -307,7 +307,10 @@ int DSetup::ReadText(TextArchive& ar)
     // The subsections may come in any order; one given twice is read twice
     // into the same member. A member's failure does not fail the setup.
     ReadChildSections(
-        ar, m_kept, [this](int kind, const CString&) { return ChildTarget{GetMemberOfKind(kind), nullptr, false}; },
+        ar, m_kept,
+        [this](int kind, const CString&) {
+            return ChildTarget{GetMemberOfKind(kind), nullptr, false};
+        },
         [](std::unique_ptr<DBase>) { return 1; });
     return result;
 }

@@ -136,7 +136,8 @@ int DProject::VerifyCompoundIO(int result, bool verifying)
                     continue;
                 result = 0;
                 SetErrorText(first);
-                DBase* object = objectNo >= 0 && size_t(objectNo) < used.size() ? used[size_t(objectNo)].first : nullptr;
+                DBase* object =
+                    objectNo >= 0 && size_t(objectNo) < used.size() ? used[size_t(objectNo)].first : nullptr;
                 if (verifying)
                     AddVerifyError(object ? object->GetTypeName() : CString(), object);
             }
@@ -168,8 +169,7 @@ int DProject::VerifyDualDrivers(int result, bool verifying)
 int DProject::AdjustMultiLanguageTexts()
 {
     auto* enable = dynamic_cast<DBoolean*>(MultiLanguageEnable());
-    if (!enable || !enable->GetValue() || !m_pLangChange ||
-        !m_pLangChange->TestAndClear(CLangChange::TEXTS))
+    if (!enable || !enable->GetValue() || !m_pLangChange || !m_pLangChange->TestAndClear(CLangChange::TEXTS))
         return 0;
     // Every text block lays its texts out again.
     if (m_pBlockContainer) {

@@ -18,8 +18,8 @@
 #include "platform/base/ScopeGuard.h"
 #include "project/DBlockContainer.h"
 #include "project/DMain.h"
-#include "project/DTextLibrary.h"
 #include "project/DSetup.h"
+#include "project/DTextLibrary.h"
 #include "terminals/Terminal.h"
 #include "terminals/TerminalRegistry.h"
 

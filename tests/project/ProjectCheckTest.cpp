@@ -230,7 +230,7 @@ TEST_F(ProjectCheckTest, CompoundValidationThroughTheDrivers)
 
     ClearError();
     EXPECT_FALSE(project->Verify(nullptr));
-    EXPECT_EQ(GetErrorText(), "M9999"); // the first of the driver's two texts
+    EXPECT_EQ(GetErrorText(), "M9999");                                // the first of the driver's two texts
     EXPECT_EQ(project->GetDriver(1)->GetNCompoundValidateErrors(), 0); // cleared after the check
 
     SetVerifying(1, 0);

@@ -131,7 +131,7 @@ TEST(SetupObjectTest, ValuesLengthsAndChecksGoThroughTheEncoder)
     script->checks = {{"Value", 1001}};
     EXPECT_TRUE(object.m_Value.IsValidText("300"));
     EXPECT_FALSE(object.m_Value.IsValidText("70000")); // the field's own range first
-    EXPECT_TRUE(object.m_Extra.IsValidText("70")); // support only: no check
+    EXPECT_TRUE(object.m_Extra.IsValidText("70"));     // support only: no check
 
     script->maxLength = 3;
     EXPECT_EQ(object.m_Label.GetMaxLength(), 3);
@@ -248,12 +248,14 @@ TEST_F(SetupRootTest, SubsectionsInAnyOrderTwiceOrUnknown)
 {
     DSetup setup;
     EXPECT_TRUE(ReadSection(setup, "[Setup]\nDoc=plant\n"
-                    "    [[SetupClock]]\n    Value=1\n"
-                    "    [[SetupIndex]]\n    Value=2\n"
-                    "    [[Mystery]]\n    X=1\n        [[[Deep]]]\n        Y=2\n"
-                    "    [[SetupClock]]\n    Value=3\n"
-                    "    [[SetupCountry]]\n    Language=2\n"));
-    auto value = [&](DSetup::Member m) { return static_cast<RecordingMember*>(setup.GetMember(m))->m_Value.GetValue(); };
+                                   "    [[SetupClock]]\n    Value=1\n"
+                                   "    [[SetupIndex]]\n    Value=2\n"
+                                   "    [[Mystery]]\n    X=1\n        [[[Deep]]]\n        Y=2\n"
+                                   "    [[SetupClock]]\n    Value=3\n"
+                                   "    [[SetupCountry]]\n    Language=2\n"));
+    auto value = [&](DSetup::Member m) {
+        return static_cast<RecordingMember*>(setup.GetMember(m))->m_Value.GetValue();
+    };
     EXPECT_EQ(setup.m_Doc.GetString(), "plant");
     EXPECT_EQ(value(DSetup::CLOCK), 3u); // the later values win
     EXPECT_EQ(value(DSetup::INDEX_REGISTERS), 2u);
@@ -267,8 +269,10 @@ TEST_F(SetupRootTest, SubsectionsInAnyOrderTwiceOrUnknown)
     const std::string text = WrittenSection(copy);
     // Each after the sibling it followed; the second clock section is not
     // written again, so what followed it comes at the end.
-    EXPECT_NE(text.find("    Value=2\n\n    [[Mystery]]\n    X=1\n        [[[Deep]]]\n        Y=2\n\n    [[SetupSystemSignals]]"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            "    Value=2\n\n    [[Mystery]]\n    X=1\n        [[[Deep]]]\n        Y=2\n\n    [[SetupSystemSignals]]"),
+        std::string::npos)
         << text;
     EXPECT_EQ(text.substr(text.size() - 37), "\n    [[SetupCountry]]\n    Language=2\n");
 }

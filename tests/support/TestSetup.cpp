@@ -1,10 +1,10 @@
 #include "tests/support/TestSetup.h"
 
+#include "docmodel/CPrintFormatter.h"
 #include "docmodel/ErrorRecord.h"
 #include "platform/base/Archive.h"
 #include "terminals/EncoderFactory.h"
 #include "tests/support/TestTerminal.h"
-#include "ui/shell/CPrintFormatter.h"
 
 #include <string>
 
@@ -74,7 +74,10 @@ std::vector<std::string>& MemberLog()
 
 namespace {
 
-void note(const char* operation, int kind) { MemberLog().push_back(std::string(operation) + " " + std::to_string(kind)); }
+void note(const char* operation, int kind)
+{
+    MemberLog().push_back(std::string(operation) + " " + std::to_string(kind));
+}
 
 } // namespace
 
@@ -185,32 +188,58 @@ DBase* makeMember()
 ObjectFactory memberFactory(int kind)
 {
     switch (kind) {
-    case 14: return &makeMember<14>;
-    case 73: return &makeMember<73>;
-    case 74: return &makeMember<74>;
-    case 75: return &makeMember<75>;
-    case 76: return &makeMember<76>;
-    case 77: return &makeMember<77>;
-    case 78: return &makeMember<78>;
-    case 81: return &makeMember<81>;
-    case 82: return &makeMember<82>;
-    case 83: return &makeMember<83>;
-    case 85: return &makeMember<85>;
-    case 87: return &makeMember<87>;
-    case 88: return &makeMember<88>;
-    case 89: return &makeMember<89>;
-    case 95: return &makeMember<95>;
-    case 99: return &makeMember<99>;
-    case 100: return &makeMember<100>;
-    case 101: return &makeMember<101>;
-    case 115: return &makeMember<115>;
-    case 116: return &makeMember<116>;
-    case 117: return &makeMember<117>;
-    case 118: return &makeMember<118>;
-    case 130: return &makeMember<130>;
-    case 132: return &makeMember<132>;
-    case 142: return &makeMember<142>;
-    default: return nullptr;
+    case 14:
+        return &makeMember<14>;
+    case 73:
+        return &makeMember<73>;
+    case 74:
+        return &makeMember<74>;
+    case 75:
+        return &makeMember<75>;
+    case 76:
+        return &makeMember<76>;
+    case 77:
+        return &makeMember<77>;
+    case 78:
+        return &makeMember<78>;
+    case 81:
+        return &makeMember<81>;
+    case 82:
+        return &makeMember<82>;
+    case 83:
+        return &makeMember<83>;
+    case 85:
+        return &makeMember<85>;
+    case 87:
+        return &makeMember<87>;
+    case 88:
+        return &makeMember<88>;
+    case 89:
+        return &makeMember<89>;
+    case 95:
+        return &makeMember<95>;
+    case 99:
+        return &makeMember<99>;
+    case 100:
+        return &makeMember<100>;
+    case 101:
+        return &makeMember<101>;
+    case 115:
+        return &makeMember<115>;
+    case 116:
+        return &makeMember<116>;
+    case 117:
+        return &makeMember<117>;
+    case 118:
+        return &makeMember<118>;
+    case 130:
+        return &makeMember<130>;
+    case 132:
+        return &makeMember<132>;
+    case 142:
+        return &makeMember<142>;
+    default:
+        return nullptr;
     }
 }
 
@@ -222,9 +251,8 @@ SetupClassesGuard::SetupClassesGuard(const std::vector<int>& memberKinds, bool t
         if (ObjectFactory f = memberFactory(kind))
             m_saved.emplace(kind, ReplaceObjectFactory(kind, f));
     if (testObjectForClock)
-        m_saved.emplace(TestSetupObject::KIND, ReplaceObjectFactory(TestSetupObject::KIND, []() -> DBase* {
-                            return new TestSetupObject;
-                        }));
+        m_saved.emplace(TestSetupObject::KIND,
+                        ReplaceObjectFactory(TestSetupObject::KIND, []() -> DBase* { return new TestSetupObject; }));
     MemberLog().clear();
     RecordingMember::Unsupported().clear();
     RecordingMember::Invalid().clear();
