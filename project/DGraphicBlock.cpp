@@ -11,6 +11,7 @@
 #include "platform/base/ResourceStrings.h"
 #include "project/Globals.h"
 #include "screenobjects/DGrBases.h"
+#include "screenobjects/DGrGroup.h"
 #include "terminals/Terminal.h"
 
 #include <list>
@@ -44,11 +45,13 @@ int DGraphicBlock::AcceptsType(int kind) const
 
 void DGraphicBlock::CollectChildren(std::vector<DBase*>& list)
 {
-    // Groups hand in their members once graphic groups exist; a symbol
-    // is never one of the block's objects.
+    // A group hands in its members instead of itself; a symbol is never
+    // one of the block's objects.
     for (POSITION p = m_list.GetHeadPosition(); p;) {
         auto* child = static_cast<DBase*>(m_list.GetNext(p));
-        if (child->GetTypeId() != 16)
+        if (auto* group = dynamic_cast<DGrGroup*>(child))
+            group->CollectLeaves(list);
+        else if (child->GetTypeId() != 16)
             list.push_back(child);
     }
 }
@@ -176,20 +179,59 @@ int DGraphicBlock::RecalcObjectLengths()
     return 1;
 }
 
+namespace {
+
+// Sets the object's font again, so that it fits its text again; an object
+// that was not modified before is not marked modified by it.
+void reapplyFont(DGrObject* o)
+{
+    DFFont font;
+    if (!o->GetFont(font))
+        return;
+    const int wasModified = o->IsModified();
+    o->SetFont(font);
+    if (!wasModified)
+        o->SetModified(0);
+}
+
+} // namespace
+
 void DGraphicBlock::ReapplyFonts()
 {
     for (POSITION p = m_list.GetHeadPosition(); p;) {
         auto* o = dynamic_cast<DGrObject*>(static_cast<DBase*>(m_list.GetNext(p)));
-        if (!o)
-            continue;
-        DFFont font;
-        if (!o->GetFont(font))
-            continue;
-        const int wasModified = o->IsModified();
-        o->SetFont(font);
-        if (!wasModified)
-            o->SetModified(0);
+        if (auto* group = dynamic_cast<DGrGroup*>(o))
+            ReapplyGroupFonts(group);
+        else if (o)
+            reapplyFont(o);
     }
+}
+
+void DGraphicBlock::ReapplyGroupFonts(DGrGroup* group)
+{
+    // Every member fits its text again and the group remembers the members
+    // and itself as they now are. A member is refitted off its entry, so
+    // that the change does not mark the group and the block modified.
+    for (int i = 0; i < group->GetEntryCount(); ++i) {
+        DGrGroupObject* entry = group->GetEntryAt(i);
+        DGrObject* m = entry->GetMember();
+        if (!m)
+            continue;
+        if (auto* nested = dynamic_cast<DGrGroup*>(m)) {
+            ReapplyGroupFonts(nested);
+        } else {
+            DFFont font;
+            if (m->GetFont(font)) {
+                m->SetParent(nullptr);
+                reapplyFont(m);
+                m->SetParent(entry);
+            }
+        }
+        DPoint tl, br;
+        m->GetCorners(tl, br);
+        entry->SetOrgCorners(tl, br);
+    }
+    group->RememberRect();
 }
 
 void* DGraphicBlock::RenderBitmap(void*)
@@ -321,7 +363,45 @@ int DGraphicBlock::RemoveUnsupported(int remove)
 
     int result = DBlock::RemoveUnsupported(1);
 
+    // Groups left without any member that is not a group go.
+    for (POSITION p = m_list.GetHeadPosition(); p;) {
+        POSITION here = p;
+        auto* group = dynamic_cast<DGrGroup*>(static_cast<DBase*>(m_list.GetNext(p)));
+        if (group && group->CountLeaves() == 0 && !group->HasUnreadEntries()) {
+            DeleteAt(here);
+            result = 1;
+        }
+    }
+
     if (reorder) {
+        // A terminal that draws in list order cannot keep dynamic objects
+        // in groups: a group that is not static is dissolved in place, its
+        // members taking its place in their order (nested groups are met
+        // again by this walk). A group holding members this program cannot
+        // read stays, so that nothing of them is lost.
+        for (POSITION p = m_list.GetHeadPosition(); p;) {
+            POSITION here = p;
+            auto* group = dynamic_cast<DGrGroup*>(static_cast<DBase*>(m_list.GetNext(p)));
+            if (!group || group->IsStatic() || group->HasUnreadEntries())
+                continue;
+            std::vector<DGrObject*> members;
+            POSITION mp;
+            for (DGrObject* m = group->GetFirstObject(mp); m; m = group->GetNextObject(mp))
+                members.push_back(m);
+            AddSize(-group->GetSize());
+            group->RemoveAll(0);
+            for (DGrObject* m : members)
+                InsertBefore(here, m);
+            if (!members.empty()) {
+                p = here;
+                for (size_t i = 0; i < members.size(); ++i)
+                    m_list.GetPrev(p);
+            }
+            RemoveAt(here);
+            delete group;
+            result = 1;
+        }
+
         // Dynamic objects and static texts go to the front, in reverse
         // order, so a terminal that draws in list order draws them last.
         std::vector<DBase*> taken;
@@ -329,7 +409,8 @@ int DGraphicBlock::RemoveUnsupported(int remove)
             POSITION here = p;
             auto* child = static_cast<DBase*>(m_list.GetNext(p));
             auto* g = dynamic_cast<DGrObject*>(child);
-            if ((g && !g->IsStatic()) || child->GetTypeId() == 57) {
+            auto* group = dynamic_cast<DGrGroup*>(child);
+            if ((g && !g->IsStatic()) || child->GetTypeId() == 57 || (group && group->ContainsStaticText())) {
                 m_list.RemoveAt(here);
                 taken.push_back(child);
             }

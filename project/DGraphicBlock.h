@@ -8,6 +8,7 @@
 #include "project/DBlock.h"
 #include "screenobjects/DGeometry.h"
 
+class DGrGroup;
 class DGrObject;
 
 class DGraphicBlock : public DBlock {
@@ -47,6 +48,9 @@ public:
     int RecalcObjectLengths();
     // Sets every object's font again, so that each fits its text again.
     void ReapplyFonts();
+    // The same for a group's members; the group then remembers its members'
+    // corners and its own rectangle as they are.
+    void ReapplyGroupFonts(DGrGroup* group);
 
     // The block as the terminal shows it, for the documentation; null when
     // no picture can be made. Drawn by the block editors' screen context.

@@ -78,6 +78,7 @@ void DGrObject::SetRect(const DRect& r)
         SetWidth(W);
     if (GetHeight() > H)
         SetHeight(H);
+    FollowRect();
 
     // Shrink while the drawing is wider (higher) than the display; stop
     // when a step no longer changes the drawn size.
@@ -89,6 +90,7 @@ void DGrObject::SetRect(const DRect& r)
             break;
         last = d.Width();
         SetWidth(GetWidth() - 2);
+        FollowRect();
     }
     last = -1;
     for (;;) {
@@ -96,6 +98,7 @@ void DGrObject::SetRect(const DRect& r)
             break;
         last = d.Height();
         SetHeight(GetHeight() - 2);
+        FollowRect();
         GetDrawRect(d);
     }
 
@@ -110,6 +113,7 @@ void DGrObject::SetRect(const DRect& r)
         SetY(GetY() - (d.bottom - (H - 1)));
     if (d.top < 0)
         SetY(GetY() - d.top);
+    FollowRect();
 }
 
 void DGrObject::SetCorners(DPoint p1, DPoint p2)

@@ -150,6 +150,10 @@ public:
 protected:
     // The current terminal's display size; 0 x 0 without one.
     static void GetDisplaySize(int& width, int& height);
+    // Kinds that place parts of their own from the object's rectangle (a
+    // group's members) do so here: SetRect calls it after every change of
+    // the size and once more at its end.
+    virtual void FollowRect() {}
 
 private:
     DGrGroup* m_group = nullptr;

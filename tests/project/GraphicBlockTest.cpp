@@ -8,6 +8,7 @@
 #include "encoders/TOBlock.h"
 #include "project/Globals.h"
 #include "screenobjects/DGrBases.h"
+#include "screenobjects/DGrGroup.h"
 #include "terminals/EncoderFactory.h"
 #include "tests/support/ContentTerminal.h"
 #include "tests/support/LinePrinter.h"
@@ -376,4 +377,80 @@ TEST(BlockDefaultsTest, EachBlockTakesItsOwnEncodersDefaultsOnce)
         c.make();
         EXPECT_EQ(g_defaultsBy, std::vector<std::string>{c.by});
     }
+}
+
+namespace {
+
+DGrGroup* groupOf(std::initializer_list<DGrObject*> members)
+{
+    auto* g = new DGrGroup(0, 0, 100, 100);
+    for (DGrObject* m : members)
+        g->AddMember(m);
+    return g;
+}
+
+} // namespace
+
+TEST_F(GraphicBlockTest, GroupsHandInTheirMembersAndGoWhenEmpty)
+{
+    DGraphicBlock block(3);
+    block.AddTail(new Box(0, 0, 1));
+    block.AddTail(groupOf({new Box(0, 0, 2), groupOf({new Box(0, 0, 3), new Box(0, 0, 4)})}));
+    block.AddTail(new DGrGroup(5, 5, 10, 10));
+    block.AddTail(groupOf({new DGrGroup(5, 5, 10, 10)}));
+    std::vector<DBase*> objects;
+    block.CollectChildren(objects);
+    std::vector<int> collected;
+    for (DBase* o : objects)
+        collected.push_back(static_cast<Box*>(o)->m_tag.GetValue());
+    EXPECT_EQ(collected, (std::vector<int>{1, 4, 3, 2}));
+
+    EXPECT_EQ(block.RemoveUnsupported(1), 1);
+    EXPECT_EQ(block.GetCount(), 2); // both groups without leaves went
+}
+
+TEST_F(GraphicBlockTest, ToAListOrderTerminalDynamicGroupsAreDissolvedInPlace)
+{
+    ListOrderTerminal listOrder;
+    listOrder.SetEncoderClass(Terminal::ENC_GrRectangle, "TOGrRectangle");
+    listOrder.SetEncoderClass(Terminal::ENC_GrEllipse, "TOGrEllipse");
+    CurrentTerminalGuard current(&listOrder);
+    DGraphicBlock block(3);
+    block.AddTail(new Oval(0, 0));
+    block.AddTail(groupOf({new Box(0, 0, 1), groupOf({new Box(0, 0, 2), new Oval(1, 1)})}));
+    block.AddTail(groupOf({new Oval(2, 2)})); // static: stays a group
+    block.AddTail(new Box(0, 0, 3));
+    SetConversionTerminal(&terminal);
+    EXPECT_EQ(block.RemoveUnsupported(1), 1);
+    SetConversionTerminal(nullptr);
+    EXPECT_EQ(tags(block), (std::vector<int>{3, 2, 1, -45, -45, -47}));
+    POSITION p;
+    for (DBase* c = block.GetFirst(p); c; c = block.GetNext(p)) {
+        EXPECT_EQ(c->GetParent(), &block);
+        EXPECT_EQ(static_cast<DGrObject*>(c)->GetGroup(), nullptr);
+    }
+}
+
+TEST_F(GraphicBlockTest, ReapplyingFontsRemembersGroupMembersAsTheyNowAre)
+{
+    DGraphicBlock block(3);
+    auto* label = new Label;
+    label->m_text.SetText("abcd");
+    DGrGroup* group = groupOf({label});
+    block.AddTail(group);
+    group->SetX(4);
+    label->m_text.SetText("abcdefgh"); // wider now than when grouped
+    block.SetModified(0);
+    group->SetModified(0);
+    label->SetModified(0);
+
+    block.ReapplyFonts();
+    DPoint tl, br, orgTl, orgBr;
+    label->GetCorners(tl, br);
+    group->GetEntryAt(0)->GetOrgCorners(orgTl, orgBr);
+    EXPECT_EQ(orgBr, br);
+    EXPECT_EQ(group->m_xOrg.GetValue(), 4);
+    EXPECT_EQ(label->GetParent(), group->GetEntryAt(0));
+    EXPECT_EQ(block.IsModified(), 0);
+    EXPECT_EQ(label->IsModified(), 0);
 }

@@ -1,0 +1,769 @@
+#include "screenobjects/DGrGroup.h"
+
+#include "docmodel/ChildSections.h"
+#include "docmodel/CVerifyPoint.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "docmodel/TextArchive.h"
+#include "platform/base/Archive.h"
+#include "platform/base/Exceptions.h"
+
+#include <memory>
+
+IMPLEMENT_SERIAL(DGrGroupObject, DBase, 0)
+IMPLEMENT_SERIAL(DGrGroup, DGrDynFreeSize, 0)
+REGISTER_OBJECT_FACTORY(DGrGroupObject, 48);
+REGISTER_OBJECT_FACTORY(DGrGroup, 47);
+
+namespace {
+
+// A remembered coordinate scaled from the remembered extent to the present
+// one. A group remembered with no extent has nothing to scale by: its
+// members then follow the group's position only.
+int scaled(int value, int orgPos, int orgSize, int pos, int size)
+{
+    if (orgSize == 0)
+        return pos + (value - orgPos);
+    return int(double(pos) + double(size) * (double(value - orgPos) / double(orgSize)) + 0.5);
+}
+
+} // namespace
+
+// ----- DGrGroupObject
+
+int DGrGroupObject::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* e = static_cast<DGrGroupObject*>(object);
+    return PickField(ref, index, {&e->m_xOrgTL, &e->m_yOrgTL, &e->m_xOrgBR, &e->m_yOrgBR});
+}
+
+FieldEnumerator DGrGroupObject::GetFieldEnumerator(short level) const
+{
+    return level == 0 ? &DGrGroupObject::EnumFields : level > 0 ? DBase::GetFieldEnumerator(short(level - 1)) : nullptr;
+}
+
+DGrGroupObject::DGrGroupObject(DGrObject* member)
+{
+    if (!member)
+        return;
+    DPoint tl, br;
+    member->GetCorners(tl, br);
+    SetOrgCorners(tl, br);
+    m_member = member;
+    m_member->SetParent(this);
+}
+
+DGrGroupObject::DGrGroupObject(const DGrGroupObject& other) : DBase(other) { CopyFrom(&other); }
+
+DGrGroupObject::~DGrGroupObject() { DeleteMember(); }
+
+void DGrGroupObject::DeleteMember()
+{
+    if (!m_member)
+        return;
+    m_member->SetGroup(nullptr);
+    delete m_member;
+    m_member = nullptr;
+}
+
+DGrGroup* DGrGroupObject::GetOwningGroup() const { return dynamic_cast<DGrGroup*>(GetParent()); }
+
+void DGrGroupObject::SetMember(DGrObject* member)
+{
+    m_member = member;
+    if (m_member) {
+        m_member->SetParent(this);
+        m_member->SetGroup(GetOwningGroup());
+    }
+}
+
+DGrObject* DGrGroupObject::DetachMember()
+{
+    DGrObject* member = m_member;
+    m_member = nullptr;
+    if (member) {
+        member->SetGroup(nullptr);
+        member->SetParent(nullptr);
+    }
+    return member;
+}
+
+void DGrGroupObject::GetOrgCorners(DPoint& topLeft, DPoint& bottomRight) const
+{
+    topLeft = DPoint(m_xOrgTL.GetValue(), m_yOrgTL.GetValue());
+    bottomRight = DPoint(m_xOrgBR.GetValue(), m_yOrgBR.GetValue());
+}
+
+void DGrGroupObject::SetOrgCorners(const DPoint& topLeft, const DPoint& bottomRight)
+{
+    m_xOrgTL.SetValue(topLeft.x);
+    m_yOrgTL.SetValue(topLeft.y);
+    m_xOrgBR.SetValue(bottomRight.x);
+    m_yOrgBR.SetValue(bottomRight.y);
+}
+
+void DGrGroupObject::Serialize(CArchive& ar)
+{
+    if (ar.IsLoading())
+        DeleteMember();
+    DBase::Serialize(ar);
+    SerializeFieldsWith(ar, this, &DGrGroupObject::EnumFields);
+    if (ar.IsStoring()) {
+        ar.WriteObject(m_member);
+        return;
+    }
+    auto* member = static_cast<DGrObject*>(ar.ReadObject(RUNTIME_CLASS(DGrObject)));
+    if (!member)
+        return;
+    // A damaged archive may name an object that already has an owner (this
+    // entry's group, an ancestor): taking it would give it two.
+    bool owned = member->GetParent() && member->GetParent() != this;
+    for (DBase* a = this; a && !owned; a = a->GetParent())
+        owned = a == member;
+    if (owned)
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    SetMember(member);
+}
+
+void DGrGroupObject::CopyFrom(const DBase* source)
+{
+    auto* other = dynamic_cast<const DGrGroupObject*>(source);
+    if (!source || source == this)
+        return;
+    DeleteMember();
+    DBase::CopyFrom(source);
+    CopyFieldsWith(this, source, &DGrGroupObject::EnumFields);
+    if (!other)
+        return;
+    m_kept = other->m_kept;
+    if (other->m_member) {
+        if (auto* copy = dynamic_cast<DGrObject*>(other->m_member->CreateSameType())) {
+            copy->CopyFrom(other->m_member);
+            SetMember(copy);
+        }
+    }
+}
+
+int DGrGroupObject::IsEqual(const DBase* other)
+{
+    int result = IsSameType(other);
+    if (other && other->GetTypeId() == GetTypeId() && (result || IsVerifyDiffReport()))
+        result = CompareFieldsWith(this, other, &DGrGroupObject::EnumFields) && result;
+    if (result) {
+        auto* entry = dynamic_cast<const DGrGroupObject*>(other);
+        DGrObject* theirs = entry ? entry->m_member : nullptr;
+        if (!m_member != !theirs)
+            result = 0;
+        else if (m_member)
+            result = m_member->IsEqual(theirs);
+    }
+    return ReportVerifyFailure(result);
+}
+
+int DGrGroupObject::WriteFields(TextArchive& ar)
+{
+    return DBase::WriteFields(ar) && WriteFieldsWith(ar, this, &DGrGroupObject::EnumFields);
+}
+
+int DGrGroupObject::ReadField(TextArchive& ar)
+{
+    return ReadFieldWith(ar, this, &DGrGroupObject::EnumFields) || DBase::ReadField(ar);
+}
+
+int DGrGroupObject::WriteText(TextArchive& ar)
+{
+    KeptSections::Writer kept(m_kept, ar);
+    int result = DBase::WriteText(ar) && kept.Begin();
+    if (result && m_member) {
+        ar.EnterLevel();
+        result = m_member->WriteText(ar);
+        ar.LeaveLevel();
+        result = result && kept.After(m_member->GetKeyword());
+    }
+    return result && kept.End();
+}
+
+int DGrGroupObject::ReadText(TextArchive& ar)
+{
+    DeleteMember();
+    m_kept.Clear();
+    DBase::ReadText(ar);
+    // The member is the first child section of a graphic kind this program
+    // knows; any other child section is kept as it stands.
+    return ReadChildSections(
+        ar, m_kept,
+        [this](int kind, const CString&) {
+            ChildTarget target;
+            if (m_member || !kind)
+                return target;
+            std::unique_ptr<DBase> created = CreateObjectByTypeId(kind);
+            if (dynamic_cast<DGrObject*>(created.get())) {
+                created->SetParent(this);
+                target.created = std::move(created);
+            }
+            return target;
+        },
+        [this](std::unique_ptr<DBase> child) {
+            SetMember(static_cast<DGrObject*>(child.release()));
+            m_member->ComputeSize();
+            return 1;
+        });
+}
+
+// ----- DGrGroup fields and life
+
+int DGrGroup::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* g = static_cast<DGrGroup*>(object);
+    return PickField(ref, index, {&g->m_xOrg, &g->m_yOrg, &g->m_xOrgSize, &g->m_yOrgSize, &g->m_Name});
+}
+
+FieldEnumerator DGrGroup::GetFieldEnumerator(short level) const
+{
+    return level == 0  ? &DGrGroup::EnumFields
+           : level > 0 ? DGrDynFreeSize::GetFieldEnumerator(short(level - 1))
+                       : nullptr;
+}
+
+DGrGroup::DGrGroup()
+{
+    m_xSize.SetValue(0);
+    m_ySize.SetValue(0);
+}
+
+DGrGroup::DGrGroup(int x, int y, int width, int height) : DGrDynFreeSize(x, y)
+{
+    m_xSize.SetValue(width);
+    m_ySize.SetValue(height);
+    RememberRect();
+}
+
+DGrGroup::~DGrGroup() { DeleteEntries(); }
+
+void DGrGroup::DeleteEntries()
+{
+    while (!m_entries.IsEmpty())
+        delete static_cast<DGrGroupObject*>(m_entries.RemoveHead());
+}
+
+void DGrGroup::Adopt(DGrGroupObject* entry)
+{
+    entry->SetParent(this);
+    if (DGrObject* member = entry->GetMember())
+        member->SetGroup(this);
+}
+
+void DGrGroup::RememberRect()
+{
+    m_xOrg.SetValue(GetX());
+    m_yOrg.SetValue(GetY());
+    m_xOrgSize.SetValue(GetWidth());
+    m_yOrgSize.SetValue(GetHeight());
+}
+
+int DGrGroup::GetSize() const
+{
+    int size = 0;
+    POSITION p;
+    for (DGrObject* m = GetFirstObject(p); m; m = GetNextObject(p))
+        size += m->GetSize();
+    return size;
+}
+
+// ----- member walks
+
+DGrObject* DGrGroup::GetFirstObject(POSITION& position) const
+{
+    position = m_entries.GetHeadPosition();
+    return GetNextObject(position);
+}
+
+DGrObject* DGrGroup::GetNextObject(POSITION& position) const
+{
+    while (position)
+        if (DGrObject* m = static_cast<DGrGroupObject*>(m_entries.GetNext(position))->GetMember())
+            return m;
+    return nullptr;
+}
+
+DGrObject* DGrGroup::GetLastObject(POSITION& position) const
+{
+    position = m_entries.GetTailPosition();
+    return GetPrevObject(position);
+}
+
+DGrObject* DGrGroup::GetPrevObject(POSITION& position) const
+{
+    while (position)
+        if (DGrObject* m = static_cast<DGrGroupObject*>(m_entries.GetPrev(position))->GetMember())
+            return m;
+    return nullptr;
+}
+
+DGrGroupObject* DGrGroup::GetEntryAt(int index) const
+{
+    POSITION p = m_entries.FindIndex(index);
+    return p ? EntryAt(p) : nullptr;
+}
+
+POSITION DGrGroup::FindEntry(const DGrObject* object) const
+{
+    for (POSITION p = m_entries.GetHeadPosition(); p; m_entries.GetNext(p))
+        if (object && EntryAt(p)->GetMember() == object)
+            return p;
+    return nullptr;
+}
+
+// ----- membership
+
+int DGrGroup::AddMember(DGrObject* object)
+{
+    auto* entry = new DGrGroupObject(object);
+    m_entries.AddTail(entry);
+    Adopt(entry);
+    return 1;
+}
+
+int DGrGroup::AddMemberFirst(DGrObject* object)
+{
+    auto* entry = new DGrGroupObject(object);
+    m_entries.AddHead(entry);
+    Adopt(entry);
+    return 1;
+}
+
+int DGrGroup::RemoveMember(DGrObject* object)
+{
+    POSITION p = FindEntry(object);
+    if (!p)
+        return 0;
+    DGrGroupObject* entry = EntryAt(p);
+    m_entries.RemoveAt(p);
+    delete entry;
+    return 1;
+}
+
+int DGrGroup::RemoveMemberDeep(DGrObject* object)
+{
+    if (RemoveMember(object))
+        return 1;
+    POSITION p;
+    for (DGrObject* m = GetFirstObject(p); m; m = GetNextObject(p))
+        if (auto* group = dynamic_cast<DGrGroup*>(m); group && group->RemoveMemberDeep(object))
+            return 1;
+    return 0;
+}
+
+int DGrGroup::ReplaceMember(DGrObject* oldObject, DGrObject* newObject)
+{
+    if (m_entries.IsEmpty())
+        return 0;
+    POSITION p = FindEntry(oldObject);
+    if (!p)
+        return 1;
+    DGrGroupObject* entry = EntryAt(p);
+    delete entry->DetachMember();
+    entry->SetMember(newObject);
+    return 1;
+}
+
+void DGrGroup::RemoveAll(int deleteMembers)
+{
+    while (!m_entries.IsEmpty()) {
+        auto* entry = static_cast<DGrGroupObject*>(m_entries.RemoveHead());
+        if (!deleteMembers)
+            entry->DetachMember();
+        delete entry;
+    }
+}
+
+int DGrGroup::CountLeaves() const
+{
+    int count = 0;
+    POSITION p;
+    for (DGrObject* m = GetFirstObject(p); m; m = GetNextObject(p)) {
+        auto* group = dynamic_cast<DGrGroup*>(m);
+        count += group ? group->CountLeaves() : 1;
+    }
+    return count;
+}
+
+int DGrGroup::HasUnreadEntries() const
+{
+    for (POSITION p = m_entries.GetHeadPosition(); p;) {
+        DGrObject* m = static_cast<DGrGroupObject*>(m_entries.GetNext(p))->GetMember();
+        auto* group = dynamic_cast<DGrGroup*>(m);
+        if (!m || (group && group->HasUnreadEntries()))
+            return 1;
+    }
+    return 0;
+}
+
+void DGrGroup::CollectLeaves(std::vector<DBase*>& list) const
+{
+    POSITION p;
+    for (DGrObject* m = GetLastObject(p); m; m = GetPrevObject(p)) {
+        if (auto* group = dynamic_cast<DGrGroup*>(m))
+            group->CollectLeaves(list);
+        else
+            list.push_back(m);
+    }
+}
+
+DGrObject* DGrGroup::FindObjectAt(const DPoint& pt) const
+{
+    POSITION p;
+    for (DGrObject* m = GetFirstObject(p); m; m = GetNextObject(p)) {
+        if (!m->HitTest(pt))
+            continue;
+        auto* group = dynamic_cast<DGrGroup*>(m);
+        return group ? group->FindObjectAt(pt) : m;
+    }
+    return nullptr;
+}
+
+int DGrGroup::ContainsStaticText() const
+{
+    POSITION p;
+    for (DGrObject* m = GetFirstObject(p); m; m = GetNextObject(p)) {
+        if (m->GetTypeId() == 57)
+            return 1;
+        if (auto* group = dynamic_cast<DGrGroup*>(m); group && group->ContainsStaticText())
+            return 1;
+    }
+    return 0;
+}
+
+DRect DGrGroup::GetMembersRect() const
+{
+    DRect all;
+    bool any = false;
+    POSITION p;
+    for (DGrObject* m = GetFirstObject(p); m; m = GetNextObject(p)) {
+        if (!m->IsSupportedByTerminal())
+            continue;
+        DRect r;
+        m->GetRect(r);
+        if (any) {
+            all.IncludeRect(r);
+        } else {
+            all = r;
+            any = true;
+        }
+    }
+    if (!any)
+        GetRect(all);
+    return all;
+}
+
+// ----- placement
+
+void DGrGroup::RecalcMembers()
+{
+    const int x = GetX(), y = GetY(), w = GetWidth(), h = GetHeight();
+    const int ox = m_xOrg.GetValue(), oy = m_yOrg.GetValue();
+    const int ow = m_xOrgSize.GetValue(), oh = m_yOrgSize.GetValue();
+    for (POSITION p = m_entries.GetHeadPosition(); p;) {
+        DGrGroupObject* entry = static_cast<DGrGroupObject*>(m_entries.GetNext(p));
+        DGrObject* m = entry->GetMember();
+        if (!m || !m->IsSupportedByTerminal())
+            continue;
+        DPoint tl, br;
+        entry->GetOrgCorners(tl, br);
+        if (w < 1) {
+            tl.x = br.x = x;
+        } else {
+            tl.x = scaled(tl.x, ox, ow, x, w);
+            br.x = scaled(br.x, ox, ow, x, w);
+        }
+        if (h < 1) {
+            tl.y = br.y = y;
+        } else {
+            tl.y = scaled(tl.y, oy, oh, y, h);
+            br.y = scaled(br.y, oy, oh, y, h);
+        }
+        m->SetCorners(tl, br);
+    }
+}
+
+void DGrGroup::GetDrawRect(DRect& out) const
+{
+    bool any = false;
+    POSITION p;
+    for (DGrObject* m = GetFirstObject(p); m; m = GetNextObject(p)) {
+        if (!m->IsSupportedByTerminal())
+            continue;
+        DRect r;
+        m->GetDrawRect(r);
+        if (any) {
+            out.IncludeRect(r);
+        } else {
+            out = r;
+            any = true;
+        }
+    }
+    if (!any)
+        GetRect(out);
+}
+
+// ----- drawing and editing
+
+void DGrGroup::Redraw(int a, int b)
+{
+    POSITION p;
+    for (DGrObject* m = GetFirstObject(p); m; m = GetNextObject(p))
+        m->Redraw(a, b);
+}
+
+void DGrGroup::RedrawStatic(int a, int b)
+{
+    POSITION p;
+    for (DGrObject* m = GetFirstObject(p); m; m = GetNextObject(p))
+        m->RedrawStatic(a, b);
+}
+
+void DGrGroup::RedrawDynamic(int a, int b)
+{
+    POSITION p;
+    for (DGrObject* m = GetFirstObject(p); m; m = GetNextObject(p))
+        m->RedrawDynamic(a, b);
+}
+
+int DGrGroup::OpenProperties(const DPoint& pt)
+{
+    POSITION p;
+    for (DGrObject* m = GetFirstObject(p); m; m = GetNextObject(p))
+        if (m->HitTest(pt))
+            return m->OpenProperties(pt);
+    return 0;
+}
+
+int DGrGroup::IsStatic() const
+{
+    POSITION p;
+    for (DGrObject* m = GetFirstObject(p); m; m = GetNextObject(p))
+        if (!m->IsStatic())
+            return 0;
+    return 1;
+}
+
+// ----- document walks over the members
+
+int DGrGroup::Verify(void* context)
+{
+    const int all = IsVerifying();
+    int result = 1;
+    POSITION p;
+    for (DGrObject* m = GetFirstObject(p); m; m = GetNextObject(p)) {
+        if (!m->Verify(context)) {
+            result = 0;
+            if (!all)
+                break;
+        }
+    }
+    return result;
+}
+
+int DGrGroup::ValidateIOFields()
+{
+    POSITION p;
+    for (DGrObject* m = GetFirstObject(p); m; m = GetNextObject(p))
+        if (!m->ValidateIOFields())
+            return 0;
+    return 1;
+}
+
+int DGrGroup::CollectBlockRefs(BlockDiagram* diagram)
+{
+    int any = 0;
+    POSITION p;
+    for (DGrObject* m = GetFirstObject(p); m; m = GetNextObject(p))
+        if (m->CollectBlockRefs(diagram))
+            any = 1;
+    return any;
+}
+
+int DGrGroup::AddIOReferences(IORefRange* range)
+{
+    int last = 0;
+    POSITION p;
+    for (DGrObject* m = GetFirstObject(p); m; m = GetNextObject(p))
+        last = m->AddIOReferences(range);
+    return last;
+}
+
+int DGrGroup::RemoveUnsupported(int apply)
+{
+    int result = DGrObject::RemoveUnsupported(apply) ? 1 : 0;
+    if (ResetUnsupportedFields(apply, this, &DGrGroup::EnumFields))
+        result = 1;
+    for (POSITION p = m_entries.GetHeadPosition(); p;) {
+        POSITION here = p;
+        DGrGroupObject* entry = static_cast<DGrGroupObject*>(m_entries.GetNext(p));
+        DGrObject* m = entry->GetMember();
+        if (!m)
+            continue;
+        int answer = 0;
+        if (m->IsSupportedByTerminal()) {
+            answer = m->RemoveUnsupported(apply) ? 1 : 0;
+            auto* group = dynamic_cast<DGrGroup*>(m);
+            if (group && group->CountLeaves() == 0 && !group->HasUnreadEntries()) {
+                answer = 1;
+                if (apply) {
+                    m_entries.RemoveAt(here);
+                    delete entry;
+                }
+            }
+        } else {
+            if (!apply)
+                return 1;
+            m_entries.RemoveAt(here);
+            delete entry;
+            answer = 1;
+        }
+        if (answer)
+            result = 1;
+        if (!apply && answer)
+            break;
+    }
+    return result;
+}
+
+// ----- copy, comparison, binary form
+
+void DGrGroup::CopyFrom(const DBase* source)
+{
+    auto* other = dynamic_cast<const DGrGroup*>(source);
+    if (!source || source == this)
+        return;
+    DeleteEntries();
+    DGrDynFreeSize::CopyFrom(source);
+    CopyFieldsWith(this, source, &DGrGroup::EnumFields);
+    if (!other)
+        return;
+    m_kept = other->m_kept;
+    for (POSITION p = other->m_entries.GetHeadPosition(); p;) {
+        auto* entry = new DGrGroupObject(*static_cast<DGrGroupObject*>(other->m_entries.GetNext(p)));
+        m_entries.AddTail(entry);
+        Adopt(entry);
+    }
+}
+
+int DGrGroup::IsEqual(const DBase* other)
+{
+    const int report = IsVerifyDiffReport();
+    int result = DGrDynFreeSize::IsEqual(other);
+    if (other && other->GetTypeId() == GetTypeId() && (result || report))
+        result = CompareFieldsWith(this, other, &DGrGroup::EnumFields) && result;
+    auto* group = dynamic_cast<const DGrGroup*>(other);
+    if (group && (result || report)) {
+        if (group->m_entries.GetCount() != m_entries.GetCount())
+            result = ReportVerifyFailure(0, "Number of objects differ");
+        if (result || report) {
+            POSITION a = m_entries.GetHeadPosition();
+            POSITION b = group->m_entries.GetHeadPosition();
+            while (a && b && (result || report)) {
+                DGrGroupObject* mine = static_cast<DGrGroupObject*>(m_entries.GetNext(a));
+                DGrGroupObject* theirs = static_cast<DGrGroupObject*>(group->m_entries.GetNext(b));
+                if (!mine->IsEqual(theirs))
+                    result = 0;
+            }
+        }
+    }
+    return ReportVerifyFailure(result);
+}
+
+void DGrGroup::Serialize(CArchive& ar)
+{
+    if (ar.IsLoading())
+        DeleteEntries();
+    DGrDynFreeSize::Serialize(ar);
+    SerializeFieldsWith(ar, this, &DGrGroup::EnumFields);
+    if (ar.IsStoring()) {
+        // The entries must not take their group into the archive.
+        for (POSITION p = m_entries.GetHeadPosition(); p;)
+            static_cast<DGrGroupObject*>(m_entries.GetNext(p))->SetParent(nullptr);
+        try {
+            ar.WriteCount(DWORD(m_entries.GetCount()));
+            for (POSITION p = m_entries.GetHeadPosition(); p;)
+                ar.WriteObject(m_entries.GetNext(p));
+        } catch (...) {
+            for (POSITION p = m_entries.GetHeadPosition(); p;)
+                Adopt(static_cast<DGrGroupObject*>(m_entries.GetNext(p)));
+            throw;
+        }
+        for (POSITION p = m_entries.GetHeadPosition(); p;)
+            Adopt(static_cast<DGrGroupObject*>(m_entries.GetNext(p)));
+        return;
+    }
+    const DWORD count = ar.ReadCount();
+    for (DWORD i = 0; i < count; ++i) {
+        auto* entry = static_cast<DGrGroupObject*>(ar.ReadObject(RUNTIME_CLASS(DGrGroupObject)));
+        if (!entry)
+            continue;
+        bool owned = entry->GetParent() != nullptr || m_entries.Find(entry) != nullptr;
+        for (DBase* a = this; a && !owned; a = a->GetParent())
+            owned = a == entry;
+        if (owned)
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        m_entries.AddTail(entry);
+        Adopt(entry);
+    }
+}
+
+// ----- project file
+
+int DGrGroup::WriteFields(TextArchive& ar)
+{
+    return DGrDynFreeSize::WriteFields(ar) && WriteFieldsWith(ar, this, &DGrGroup::EnumFields);
+}
+
+int DGrGroup::ReadField(TextArchive& ar)
+{
+    return ReadFieldWith(ar, this, &DGrGroup::EnumFields) || DGrDynFreeSize::ReadField(ar);
+}
+
+int DGrGroup::WriteText(TextArchive& ar) { return DBase::WriteText(ar) && WriteMembers(ar); }
+
+int DGrGroup::WriteMembers(TextArchive& ar)
+{
+    KeptSections::Writer kept(m_kept, ar);
+    if (!kept.Begin())
+        return 0;
+    for (POSITION p = m_entries.GetHeadPosition(); p;) {
+        if (ar.IsWriteStopped())
+            break;
+        if (!WriteChildSection(ar, static_cast<DGrGroupObject*>(m_entries.GetNext(p)), kept))
+            return 0;
+    }
+    return kept.End();
+}
+
+int DGrGroup::ReadText(TextArchive& ar)
+{
+    DeleteEntries();
+    m_kept.Clear();
+    DBase::ReadText(ar);
+    return ReadMembers(ar);
+}
+
+int DGrGroup::ReadMembers(TextArchive& ar)
+{
+    // Entries are read in order; a child section of another kind is kept
+    // as it stands.
+    return ReadChildSections(
+        ar, m_kept,
+        [this](int kind, const CString&) {
+            ChildTarget target;
+            if (kind == 48) {
+                target.created = std::make_unique<DGrGroupObject>();
+                target.created->SetParent(this);
+            }
+            return target;
+        },
+        [this](std::unique_ptr<DBase> child) {
+            auto* entry = static_cast<DGrGroupObject*>(child.release());
+            m_entries.AddTail(entry);
+            Adopt(entry);
+            return 1;
+        });
+}

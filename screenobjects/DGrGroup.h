@@ -1,0 +1,216 @@
+#pragma once
+// Graphic groups: graphic objects of one block bound into one object that
+// is selected, moved, resized, copied, checked, saved and compared as a
+// whole. A group owns one entry (DGrGroupObject) per member, and the entry
+// owns the member object; a member may be a group itself.
+//
+// The group remembers its rectangle as it was when it was formed, and each
+// entry the member's corners of that moment. Whenever the group's rectangle
+// changes, every member is placed again from those remembered values, so
+// resizing back and forth never accumulates rounding errors.
+//
+// In the project file an entry is one section level below the group and
+// its member one level below the entry.
+
+#include "docmodel/KeptSections.h"
+#include "platform/base/Collections.h"
+#include "screenobjects/DGrBases.h"
+
+#include <vector>
+
+class DGrGroup;
+
+class DGrGroupObject : public DBase {
+    DECLARE_SERIAL(DGrGroupObject)
+public:
+    // The member's corners when the group was formed.
+    struct GrpXOrgTLField : DInteger {
+        const char* GetKeyword() const override { return "xOrgTL"; }
+    };
+    struct GrpYOrgTLField : DInteger {
+        const char* GetKeyword() const override { return "yOrgTL"; }
+    };
+    struct GrpXOrgBRField : DInteger {
+        const char* GetKeyword() const override { return "xOrgBR"; }
+    };
+    struct GrpYOrgBRField : DInteger {
+        const char* GetKeyword() const override { return "yOrgBR"; }
+    };
+
+    DGrGroupObject() = default;
+    // Takes the member and records its present corners.
+    explicit DGrGroupObject(DGrObject* member);
+    // A deep copy of another entry.
+    DGrGroupObject(const DGrGroupObject& other);
+    // Deletes the member.
+    ~DGrGroupObject() override;
+
+    void Serialize(CArchive& ar) override;
+    void CopyFrom(const DBase* source) override;
+    int IsSupportedByTerminal() const override { return 1; }
+    int GetTypeId() const override { return 48; }
+    int IsEqual(const DBase* other) override;
+    int WriteText(TextArchive& ar) override;
+    int WriteFields(TextArchive& ar) override;
+    int ReadText(TextArchive& ar) override;
+    int ReadField(TextArchive& ar) override;
+    DBase* CreateSameType() const override { return new DGrGroupObject; }
+    FieldEnumerator GetFieldEnumerator(short level) const override;
+
+    int GetNameId() const { return 14892; }
+
+    // The member; null for an entry whose member section this program
+    // cannot read (that section is kept and written back).
+    DGrObject* GetMember() const { return m_member; }
+    // Takes a new member (the old one is not touched); it gets the entry as
+    // parent and the entry's group as group.
+    void SetMember(DGrObject* member);
+    // Hands the member over: its parent and group references are cleared.
+    DGrObject* DetachMember();
+    void GetOrgCorners(DPoint& topLeft, DPoint& bottomRight) const;
+    void SetOrgCorners(const DPoint& topLeft, const DPoint& bottomRight);
+
+    static int EnumFields(DBase* object, int index, FieldRef& ref);
+
+    GrpXOrgTLField m_xOrgTL;
+    GrpYOrgTLField m_yOrgTL;
+    GrpXOrgBRField m_xOrgBR;
+    GrpYOrgBRField m_yOrgBR;
+
+private:
+    void DeleteMember();
+    DGrGroup* GetOwningGroup() const;
+
+    DGrObject* m_member = nullptr;
+    KeptSections m_kept;
+};
+
+class DGrGroup : public DGrDynFreeSize {
+    DECLARE_SERIAL(DGrGroup)
+public:
+    // The group's rectangle when it was formed.
+    struct GrpXOrgPosField : DInteger {
+        const char* GetKeyword() const override { return "xOrg"; }
+    };
+    struct GrpYOrgPosField : DInteger {
+        const char* GetKeyword() const override { return "yOrg"; }
+    };
+    struct GrpXOrgSizeField : DInteger {
+        const char* GetKeyword() const override { return "xOrgSize"; }
+    };
+    struct GrpYOrgSizeField : DInteger {
+        const char* GetKeyword() const override { return "yOrgSize"; }
+    };
+    struct NameField : DFName {};
+
+    // Everything 0, no name, no members.
+    DGrGroup();
+    // Placed and sized; the same values are remembered as formed.
+    DGrGroup(int x, int y, int width, int height);
+    // Deletes the entries and with them the members.
+    ~DGrGroup() override;
+    DGrGroup(const DGrGroup&) = delete;
+
+    // ----- document object operations
+    void Serialize(CArchive& ar) override;
+    void CopyFrom(const DBase* source) override;
+    // The members' sizes in the terminal.
+    int GetSize() const override;
+    int IsSupportedByTerminal() const override { return 1; }
+    // Every member with the context; in a verification run all of them,
+    // else up to the first failure.
+    int Verify(void* context) override;
+    int GetTypeId() const override { return 47; }
+    int IsEqual(const DBase* other) override;
+    int WriteText(TextArchive& ar) override;
+    int WriteFields(TextArchive& ar) override;
+    int ReadText(TextArchive& ar) override;
+    int ReadField(TextArchive& ar) override;
+    DBase* CreateSameType() const override { return new DGrGroup; }
+    int RemoveUnsupported(int apply) override;
+    int ValidateIOFields() override;
+    FieldEnumerator GetFieldEnumerator(short level) const override;
+    int CollectBlockRefs(BlockDiagram* diagram) override;
+    int AddIOReferences(IORefRange* range) override;
+
+    // ----- graphic object operations
+    void Redraw(int a, int b) override;
+    void RedrawStatic(int a, int b) override;
+    void RedrawDynamic(int a, int b) override;
+    // The member under the point opens its properties; 0 when none is hit.
+    int OpenProperties(const DPoint& p) override;
+    int IsStatic() const override;
+    // The union of the members' drawings; the group's own rectangle when no
+    // member draws.
+    void GetDrawRect(DRect& out) const override;
+    int GetNameId() const override { return 14891; }
+    int IsGroup() const override { return 1; }
+
+    virtual int WriteMembers(TextArchive& ar);
+    virtual int ReadMembers(TextArchive& ar);
+
+    // ----- members
+    // Walks over the members (entries without a member are passed over).
+    DGrObject* GetFirstObject(POSITION& position) const;
+    DGrObject* GetNextObject(POSITION& position) const;
+    DGrObject* GetLastObject(POSITION& position) const;
+    DGrObject* GetPrevObject(POSITION& position) const;
+    int GetEntryCount() const { return m_entries.GetCount(); }
+    DGrGroupObject* GetEntryAt(int index) const;
+    // A new entry for the object, recording its present corners, at the end
+    // (at the front).
+    int AddMember(DGrObject* object);
+    int AddMemberFirst(DGrObject* object);
+    // Deletes the object's entry and the object; 0 when it is not a direct
+    // member (the Deep form also searches nested groups).
+    int RemoveMember(DGrObject* object);
+    int RemoveMemberDeep(DGrObject* object);
+    // The entry of oldObject takes newObject and keeps its remembered
+    // corners; oldObject is deleted. 0 only for a group without entries.
+    int ReplaceMember(DGrObject* oldObject, DGrObject* newObject);
+    // Removes every entry; with deleteMembers the members go with them,
+    // else they are handed back ungrouped and unparented (the caller takes
+    // them, e.g. from a list made before).
+    void RemoveAll(int deleteMembers);
+    // Members, counting those of nested groups instead of the groups.
+    int CountLeaves() const;
+    // Whether an entry, here or in a nested group, holds a member section
+    // this program cannot read.
+    int HasUnreadEntries() const;
+    // Appends the members that are not groups, depth first, from the last
+    // member to the first.
+    void CollectLeaves(std::vector<DBase*>& list) const;
+    // The member under the point (inside nested groups the innermost one);
+    // null when none.
+    DGrObject* FindObjectAt(const DPoint& p) const;
+    int ContainsStaticText() const;
+    // The union of the members' rectangles; the group's own rectangle when
+    // it has no member the terminal supports.
+    DRect GetMembersRect() const;
+    // Places every member again from its remembered corners, scaled from
+    // the remembered group rectangle to the present one.
+    void RecalcMembers();
+    // The present rectangle becomes the remembered one.
+    void RememberRect();
+
+    static int EnumFields(DBase* object, int index, FieldRef& ref);
+
+    GrpXOrgPosField m_xOrg;
+    GrpYOrgPosField m_yOrg;
+    GrpXOrgSizeField m_xOrgSize;
+    GrpYOrgSizeField m_yOrgSize;
+    NameField m_Name;
+
+protected:
+    void FollowRect() override { RecalcMembers(); }
+
+private:
+    friend class DGrGroupObject;
+    DGrGroupObject* EntryAt(POSITION position) const { return static_cast<DGrGroupObject*>(m_entries.GetAt(position)); }
+    POSITION FindEntry(const DGrObject* object) const;
+    void Adopt(DGrGroupObject* entry);
+    void DeleteEntries();
+
+    CObList m_entries{10};
+    KeptSections m_kept;
+};

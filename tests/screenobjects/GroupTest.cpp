@@ -1,0 +1,403 @@
+#include "screenobjects/DGrGroup.h"
+
+#include "docmodel/CVerifyPoint.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "docmodel/TextArchive.h"
+#include "platform/base/Archive.h"
+#include "platform/base/File.h"
+#include "project/Globals.h"
+#include "terminals/EncoderFactory.h"
+#include "tests/support/ContentTerminal.h"
+#include "tests/support/TestEncoder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A free-size member under the bar graph's kind, with a tag to tell members
+// apart; static or not, and how big it is in the terminal.
+class Box : public DGrDynFreeSize {
+    DECLARE_SERIAL(Box)
+    DECLARE_FIELD_LEVEL(Box, DGrDynFreeSize)
+public:
+    struct TagField : DUnsigned {
+        const char* GetKeyword() const override { return "Tag"; }
+    };
+    Box() = default;
+    Box(int left, int top, int right, int bottom, int tag = 0) : DGrDynFreeSize(left, top)
+    {
+        SetWidth(right - left + 1);
+        SetHeight(bottom - top + 1);
+        m_tag.SetValue(tag);
+    }
+    int GetTypeId() const override { return 30; }
+    DBase* CreateSameType() const override { return new Box; }
+    int IsStatic() const override { return isStatic; }
+    int GetSize() const override { return size; }
+    int Verify(void*) override
+    {
+        ++verified;
+        return valid;
+    }
+    int OpenProperties(const DPoint&) override { return 100 + m_tag.GetValue(); }
+
+    TagField m_tag;
+    int isStatic = 1;
+    int size = 0;
+    int valid = 1;
+    int verified = 0;
+};
+IMPLEMENT_SERIAL(Box, DGrDynFreeSize, 0)
+IMPLEMENT_FIELD_LEVEL(Box, DGrDynFreeSize)
+int Box::EnumFields(DBase* o, int i, FieldRef& r) { return PickField(r, i, {&static_cast<Box*>(o)->m_tag}); }
+
+DRect rectOf(const DGrObject* o)
+{
+    DRect r;
+    o->GetRect(r);
+    return r;
+}
+
+int tagOf(DBase* o) { return static_cast<Box*>(o)->m_tag.GetValue(); }
+
+std::string written(DBase& o)
+{
+    TextArchive ar;
+    ar.OpenMemory();
+    EXPECT_TRUE(o.WriteText(ar));
+    ar.Close();
+    return ar.GetWrittenText();
+}
+
+// Reads a group section (the first line) as a block would.
+void readInto(DBase& o, const std::string& text)
+{
+    TextArchive ar;
+    ar.OpenText(text + "[End]\n");
+    ar.NextLine();
+    ar.NextLine();
+    ar.EnterLevel();
+    EXPECT_TRUE(o.ReadText(ar));
+}
+
+class GroupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterTestEncoder("TOGrAnaBar", "BG");
+        terminal.SetEncoderClass(Terminal::ENC_GrAnaBar, "TOGrAnaBar");
+        previous = ReplaceObjectFactory(30, []() -> DBase* { return new Box; });
+    }
+    void TearDown() override { ReplaceObjectFactory(30, previous); }
+
+    ContentTerminal terminal; // 320 x 240
+    CurrentTerminalGuard guard{&terminal};
+    ObjectFactory previous = nullptr;
+};
+
+} // namespace
+
+TEST_F(GroupTest, ResizingScalesFromTheRememberedRectangleWithoutDrift)
+{
+    DGrGroup group(10, 10, 100, 50);
+    auto* member = new Box(10, 10, 59, 34);
+    auto* right = new Box(60, 35, 109, 59);
+    group.AddMember(member);
+    group.AddMember(right);
+    EXPECT_EQ(member->GetGroup(), &group);
+
+    group.SetRect(DRect(10, 10, 209, 109));
+    EXPECT_EQ(rectOf(member), DRect(10, 10, 108, 58)); // trunc(10 + 200 * 49 / 100 + 0.5)
+    for (int i = 0; i < 5; ++i) {
+        group.SetRect(DRect(10, 10, 10 + 33 + i, 10 + 17 + i));
+        group.SetRect(DRect(10, 10, 109 + 7 * i, 59));
+    }
+    group.SetRect(DRect(10, 10, 109, 59));
+    EXPECT_EQ(rectOf(member), DRect(10, 10, 59, 34));
+    EXPECT_EQ(rectOf(right), DRect(60, 35, 109, 59));
+
+    // Moving the group moves the members; no width puts both edges at x.
+    group.SetRect(DRect(100, 100, 199, 149));
+    EXPECT_EQ(rectOf(right), DRect(150, 125, 199, 149));
+    group.SetWidth(0);
+    group.RecalcMembers();
+    EXPECT_EQ(rectOf(member).left, 100);
+    EXPECT_EQ(rectOf(member).right, 100);
+    EXPECT_EQ(rectOf(right).left, 100);
+}
+
+TEST_F(GroupTest, AGroupRememberedWithoutSizeMovesItsMembersUnscaled)
+{
+    // Formed 0 wide and 0 high: there is nothing to scale by.
+    DGrGroup group(10, 10, 0, 0);
+    auto* member = new Box(10, 10, 20, 25);
+    group.AddMember(member);
+    group.SetRect(DRect(30, 40, 79, 89));
+    EXPECT_EQ(rectOf(member), DRect(30, 40, 40, 55));
+}
+
+TEST_F(GroupTest, SetRectKeepsTheMembersDrawingInsideTheDisplay)
+{
+    DGrGroup group(10, 10, 100, 50);
+    auto* member = new Box(10, 10, 109, 59);
+    group.AddMember(member);
+    group.SetRect(DRect(280, 220, 379, 269));
+    EXPECT_EQ(rectOf(member), DRect(220, 190, 319, 239));
+    // Taller than the display: limited to its height.
+    group.SetRect(DRect(0, 0, 99, 299));
+    EXPECT_EQ(group.GetHeight(), 240);
+    EXPECT_EQ(rectOf(member), DRect(0, 0, 99, 235)); // corners scale as points
+}
+
+TEST_F(GroupTest, MembershipOperations)
+{
+    DGrGroup outer(0, 0, 100, 100);
+    DGrGroup* inner = new DGrGroup(0, 0, 50, 50);
+    auto* a = new Box(0, 0, 9, 9, 1);
+    auto* b = new Box(20, 20, 29, 29, 2);
+    auto* c = new Box(40, 40, 49, 49, 3);
+    auto* d = new Box(60, 60, 69, 69, 4);
+    inner->AddMember(b);
+    inner->AddMember(c);
+    outer.AddMember(inner);
+    outer.AddMember(d);
+    outer.AddMemberFirst(a);
+    EXPECT_EQ(outer.GetEntryCount(), 3);
+    EXPECT_EQ(outer.CountLeaves(), 4);
+    EXPECT_EQ(b->GetGroup(), inner);
+    EXPECT_EQ(inner->GetGroup(), &outer);
+    EXPECT_EQ(b->GetParent()->GetParent(), inner); // member -> entry -> group
+
+    // Leaves depth first, from the last member to the first.
+    std::vector<DBase*> leaves;
+    outer.CollectLeaves(leaves);
+    std::vector<int> order;
+    for (DBase* o : leaves)
+        order.push_back(tagOf(o));
+    EXPECT_EQ(order, (std::vector<int>{4, 3, 2, 1}));
+
+    // The innermost member under a point; the member opens its properties.
+    EXPECT_EQ(outer.FindObjectAt(DPoint(25, 25)), b);
+    EXPECT_EQ(outer.FindObjectAt(DPoint(35, 35)), nullptr); // inside the inner group's box, on no member
+    EXPECT_EQ(outer.OpenProperties(DPoint(65, 65)), 104);
+    EXPECT_EQ(outer.OpenProperties(DPoint(90, 5)), 0);
+
+    // Removing: only direct members, or deep.
+    EXPECT_EQ(outer.RemoveMember(b), 0);
+    EXPECT_EQ(outer.RemoveMemberDeep(b), 1);
+    EXPECT_EQ(outer.CountLeaves(), 3);
+
+    // A replacement keeps the remembered corners of the replaced member.
+    auto* e = new Box(200, 200, 209, 209, 5);
+    EXPECT_EQ(outer.ReplaceMember(d, e), 1);
+    EXPECT_EQ(e->GetGroup(), &outer);
+    outer.RecalcMembers();
+    EXPECT_EQ(rectOf(e), DRect(60, 60, 69, 69));
+    DGrGroup empty;
+    EXPECT_EQ(empty.ReplaceMember(d, e), 0);
+
+    // Ungrouping hands the members back.
+    std::vector<DGrObject*> members;
+    POSITION p;
+    for (DGrObject* m = outer.GetFirstObject(p); m; m = outer.GetNextObject(p))
+        members.push_back(m);
+    outer.RemoveAll(0);
+    EXPECT_EQ(outer.GetEntryCount(), 0);
+    ASSERT_EQ(members.size(), 3u);
+    for (DGrObject* m : members) {
+        EXPECT_EQ(m->GetGroup(), nullptr);
+        EXPECT_EQ(m->GetParent(), nullptr);
+        delete m;
+    }
+}
+
+TEST_F(GroupTest, StaticnessSizeAndChecksFollowTheMembers)
+{
+    DGrGroup empty;
+    EXPECT_EQ(empty.GetSize(), 0);
+    EXPECT_EQ(empty.Verify(nullptr), 1);
+    EXPECT_EQ(empty.IsStatic(), 1);
+
+    DGrGroup group(0, 0, 100, 100);
+    auto* a = new Box(0, 0, 9, 9);
+    auto* b = new Box(20, 20, 29, 29);
+    auto* c = new Box(40, 40, 49, 49);
+    a->size = 5;
+    b->size = 7;
+    b->isStatic = 0;
+    a->valid = 0;
+    group.AddMember(a);
+    group.AddMember(b);
+    group.AddMember(c);
+    EXPECT_EQ(group.GetSize(), 12);
+    EXPECT_EQ(group.IsStatic(), 0);
+    EXPECT_EQ(group.ContainsStaticText(), 0);
+
+    // Outside a verification run the first failure ends the walk.
+    EXPECT_EQ(group.Verify(nullptr), 0);
+    EXPECT_EQ(b->verified, 0);
+    SetVerifying(1, 0);
+    EXPECT_EQ(group.Verify(nullptr), 0);
+    SetVerifying(0, 0);
+    EXPECT_EQ(c->verified, 1);
+}
+
+TEST_F(GroupTest, ComparisonCountsAndOrdersTheEntries)
+{
+    auto makeGroup = [](std::vector<int> tags) {
+        auto g = std::make_unique<DGrGroup>(0, 0, 100, 100);
+        for (int t : tags)
+            g->AddMember(new Box(t, t, t + 9, t + 9, t));
+        return g;
+    };
+    auto three = makeGroup({1, 2, 3});
+    auto four = makeGroup({1, 2, 3, 4});
+    auto same = makeGroup({1, 2, 3});
+    auto reordered = makeGroup({2, 1, 3});
+    EXPECT_EQ(three->IsEqual(same.get()), 1);
+    EXPECT_EQ(three->IsEqual(reordered.get()), 0);
+
+    StartVerifyList();
+    SetVerifyDiffReport(1);
+    EXPECT_EQ(three->IsEqual(four.get()), 0);
+    SetVerifyDiffReport(0);
+    bool reported = false;
+    for (int i = 0; i < GetVerifyPointCount(GetVerifyList()); ++i) {
+        CString description, message;
+        DBase* object = nullptr;
+        GetVerifyPoint(GetVerifyList(), i, description, message, object);
+        reported = reported || (message == "Number of objects differ" && object == three.get());
+    }
+    EXPECT_TRUE(reported);
+    EndVerifyList();
+}
+
+TEST_F(GroupTest, CopiesAreDeepAndIndependent)
+{
+    DGrGroup original(0, 0, 100, 100);
+    auto* inner = new DGrGroup(0, 0, 50, 50);
+    auto* nestedMember = new Box(10, 10, 19, 19, 7);
+    inner->AddMember(nestedMember);
+    original.AddMember(inner);
+    original.AddMember(new Box(60, 60, 69, 69, 8));
+    original.m_Name.SetText("Pumps");
+
+    std::unique_ptr<DBase> copyBase(original.CreateSameType());
+    auto* copy = static_cast<DGrGroup*>(copyBase.get());
+    copy->CopyFrom(&original);
+    EXPECT_EQ(copy->IsEqual(&original), 1);
+    EXPECT_EQ(copy->CountLeaves(), 2);
+
+    POSITION p;
+    auto* copiedInner = static_cast<DGrGroup*>(copy->GetFirstObject(p));
+    ASSERT_NE(copiedInner, inner);
+    EXPECT_EQ(copiedInner->GetGroup(), copy);
+    DGrObject* copiedMember = copiedInner->GetFirstObject(p);
+    ASSERT_NE(copiedMember, nestedMember);
+    EXPECT_EQ(copiedMember->GetGroup(), copiedInner);
+
+    nestedMember->m_tag.SetValue(99);
+    EXPECT_EQ(tagOf(copiedMember), 7);
+    EXPECT_EQ(copy->IsEqual(&original), 0);
+}
+
+TEST_F(GroupTest, ProjectFileNestsEntriesAndMembersAndKeepsWhatItCannotRead)
+{
+    DGrGroup group(10, 20, 100, 50);
+    group.m_Name.SetText("G1");
+    auto* inner = new DGrGroup(10, 20, 40, 40);
+    inner->AddMember(new Box(10, 20, 29, 39, 1));
+    group.AddMember(inner);
+    group.AddMember(new Box(60, 20, 109, 69, 2));
+    const std::string text = written(group);
+
+    // The group, its entries one bracket deeper, their members deeper again.
+    EXPECT_EQ(text.rfind("[GrGroup]\n", 0), 0u);
+    const size_t entry = text.find("\n    [[GrGroupObject]]\n");
+    const size_t nested = text.find("\n        [[[GrGroup]]]\n");
+    const size_t leaf = text.find("\n                [[[[[GrAnaBar]]]]]\n");
+    EXPECT_NE(entry, std::string::npos);
+    EXPECT_LT(entry, nested);
+    EXPECT_LT(nested, leaf);
+    EXPECT_NE(text.find("    xOrgTL=10\n"), std::string::npos);
+    EXPECT_NE(text.find("xOrgSize=100\n"), std::string::npos);
+
+    DGrGroup back;
+    readInto(back, text);
+    EXPECT_EQ(back.CountLeaves(), 2);
+    EXPECT_EQ(back.IsEqual(&group), 1);
+    EXPECT_EQ(written(back), text);
+
+    // A member of a kind this program does not build, and a stray section,
+    // come back as they stood.
+    const size_t cut = text.find("\n    [[GrGroupObject]]", entry + 1);
+    const std::string odd = text.substr(0, cut) +
+                            "\n    [[GrGroupObject]]\n    CreateTime=20200101\n    ModTime=20200101\n    Doc=\n"
+                            "    ObjectId=0\n    xOrgTL=1\n    yOrgTL=2\n    xOrgBR=3\n    yOrgBR=4\n"
+                            "\n        [[[GrFutureKind]]]\n        Speed=3\n"
+                            "\n    [[Remark]]\n    Text=kept\n" +
+                            text.substr(cut);
+    DGrGroup kept;
+    readInto(kept, odd);
+    EXPECT_EQ(kept.GetEntryCount(), 3);
+    EXPECT_EQ(kept.CountLeaves(), 2);
+    EXPECT_EQ(kept.HasUnreadEntries(), 1);
+    EXPECT_EQ(written(kept), odd);
+}
+
+TEST_F(GroupTest, ArchiveFormKeepsEntriesMembersAndReferences)
+{
+    DGrGroup group(10, 20, 100, 50);
+    auto* inner = new DGrGroup(10, 20, 40, 40);
+    inner->AddMember(new Box(10, 20, 29, 39, 1));
+    group.AddMember(inner);
+    group.AddMember(new Box(60, 20, 109, 69, 2));
+
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        group.Serialize(ar);
+    }
+    file.SeekToBegin();
+    DGrGroup back;
+    {
+        CArchive ar(&file, CArchive::load);
+        back.Serialize(ar);
+    }
+    EXPECT_EQ(back.IsEqual(&group), 1);
+    POSITION p;
+    auto* backInner = dynamic_cast<DGrGroup*>(back.GetFirstObject(p));
+    ASSERT_NE(backInner, nullptr);
+    EXPECT_EQ(backInner->GetGroup(), &back);
+    EXPECT_EQ(backInner->GetFirstObject(p)->GetGroup(), backInner);
+    // The group itself was not archived through its entries.
+    EXPECT_EQ(back.GetEntryAt(0)->GetParent(), &back);
+}
+
+TEST_F(GroupTest, TerminalChangeDropsWhatTheTerminalLacks)
+{
+    DGrGroup group(0, 0, 100, 100);
+    group.AddMember(new Box(0, 0, 9, 9, 1));
+    group.AddMember(new DGrGroup(20, 20, 10, 10)); // no leaves
+    group.AddMember(new Box(40, 40, 49, 49, 2));
+    ContentTerminal conversion;
+    CurrentTerminalGuard current(&terminal);
+    SetConversionTerminal(&conversion);
+
+    EXPECT_EQ(group.RemoveUnsupported(0), 1);
+    EXPECT_EQ(group.GetEntryCount(), 3);
+    EXPECT_EQ(group.RemoveUnsupported(1), 1);
+    EXPECT_EQ(group.GetEntryCount(), 2); // the empty nested group went
+
+    ContentTerminal withoutBars;
+    CurrentTerminalGuard lacking(&withoutBars);
+    EXPECT_EQ(group.RemoveUnsupported(0), 1);
+    EXPECT_EQ(group.GetEntryCount(), 2);
+    EXPECT_EQ(group.RemoveUnsupported(1), 1);
+    EXPECT_EQ(group.GetEntryCount(), 0);
+    SetConversionTerminal(nullptr);
+}
