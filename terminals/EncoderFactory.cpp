@@ -6,6 +6,12 @@
 #include "encoders/TOGrFill.h"
 #include "encoders/TOGrObject.h"
 #include "encoders/TOGrStaticText.h"
+#include "encoders/TOTxAnaBar.h"
+#include "encoders/TOTxAnaNumeric.h"
+#include "encoders/TOTxDateTime.h"
+#include "encoders/TOTxDigText.h"
+#include "encoders/TOTxMultipleChoice.h"
+#include "encoders/TOTxText.h"
 #include "platform/base/ProcessState.h"
 
 #include <map>
@@ -39,6 +45,14 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOEvent", &CreateEncoder<TOEvent>},
     {"TODigitalProperty", &CreateEncoder<TODigitalProperty>},
     {"TOAnalogProperty", &CreateEncoder<TOAnalogProperty>},
+    {"TOTxAnaNumeric", &CreateEncoder<TOTxAnaNumeric>},
+    {"TOTxAnaBar", &CreateEncoder<TOTxAnaBar>},
+    {"TOTxDateTime", &CreateEncoder<TOTxDateTime>},
+    {"TOTxDigText", &CreateEncoder<TOTxDigText>},
+    {"TOTxJump", &CreateEncoder<TOTxJump>},
+    {"TOTxLibText", &CreateEncoder<TOTxLibText>},
+    {"TOTxMultipleChoice", &CreateEncoder<TOTxMultipleChoice>},
+    {"TOTxText", &CreateEncoder<TOTxText>},
 };
 
 const FieldEntry kBuiltInFields[] = {

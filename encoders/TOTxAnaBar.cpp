@@ -1,0 +1,118 @@
+#include "encoders/TOTxAnaBar.h"
+
+#include "screenobjects/DTxAnalog.h"
+#include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
+
+TOTxAnaBar* GetCurrentTxAnaBarEncoder() { return GetCurrentEncoderOf<TOTxAnaBar>(63); }
+
+void TOTxAnaBar::SetDefaults(DTxAnaBar* o)
+{
+    CString ignored;
+    o->m_IO.AssignText(ignored, "");
+    o->m_Positions.SetValue(GetTextColumns());
+    o->m_MinValue.SetValue(0.0);
+    o->m_MaxValue.SetValue(100.0);
+    o->m_Offset.SetValue(0.0);
+    o->m_Gain.SetValue(1.0);
+    o->m_Direction.SetValue(DTxAnaBar::Right);
+}
+
+void TOTxAnaBar::SetReadDefaults(DTxAnaBar* o)
+{
+    SetDefaults(o);
+    o->m_MaxValue.SetValue(32767.0);
+    o->m_MinValue.SetValue(-32768.0);
+}
+
+int TOTxAnaBar::CheckDirection(const DEnumerated& direction)
+{
+    const int value = direction.GetValue();
+    return value == DTxAnaBar::Left || value == DTxAnaBar::Right ? 0 : 1005;
+}
+
+int TOTxAnaBar::CheckGain(const DDouble& gain)
+{
+    return gain.GetValue() == 0.0 ? 1003 : CheckDoubleRange(gain.GetValue());
+}
+
+int TOTxAnaBar::CheckOffset(const DDouble& offset) { return CheckDoubleRange(offset.GetValue()); }
+
+int TOTxAnaBar::CheckMaxValue(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
+
+int TOTxAnaBar::CheckMinValue(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
+
+int TOTxAnaBar::CheckPositions(const DUnsigned& positions)
+{
+    if (positions.GetValue() == 0)
+        return 1003;
+    return positions.GetValue() > GetTextColumns() * GetTextRows() ? 1004 : 0;
+}
+
+int TOTxAnaBar::Verify(DTxAnaBar* o, DDataField*& out)
+{
+    out = nullptr;
+    auto fail = [&](int code, DDataField& field) {
+        if (code != 0)
+            out = &field;
+        return code;
+    };
+    int code = 0;
+    if ((code = fail(CheckIO(o->m_IO), o->m_IO)) ||
+        (code = fail(CheckPositions(o->m_Positions), o->m_Positions)) ||
+        (code = fail(CheckMinValue(o->m_MinValue), o->m_MinValue)) ||
+        (code = fail(CheckMaxValue(o->m_MaxValue), o->m_MaxValue)) ||
+        (code = fail(CheckOffset(o->m_Offset), o->m_Offset)) || (code = fail(CheckGain(o->m_Gain), o->m_Gain)) ||
+        (code = fail(CheckDirection(o->m_Direction), o->m_Direction)))
+        return code;
+    return o->m_MaxValue.GetValue() < o->m_MinValue.GetValue() ? fail(1006, o->m_MinValue) : 0;
+}
+
+int TOTxAnaBar::DirectionToCode(int direction) { return direction == DTxAnaBar::Left ? 1 : 0; }
+
+int TOTxAnaBar::CodeToDirection(int code, DEnumerated& direction)
+{
+    return direction.SetValue(code == 1 ? DTxAnaBar::Left : DTxAnaBar::Right);
+}
+
+int TOTxAnaBar::WriteFields(TransferMessage* m, DBase* object, unsigned, unsigned)
+{
+    auto* o = dynamic_cast<DTxAnaBar*>(object);
+    Terminal* t = GetTerminal();
+    if (!o || !t)
+        return 0;
+    return m->WriteString(IOAddressToText(o->m_IO)) && m->WriteInt(t->GetIOType(o->m_IO)) &&
+                   m->WriteInt(o->m_Positions.GetValue()) && m->WriteDouble(o->m_MinValue.GetValue()) &&
+                   m->WriteDouble(o->m_MaxValue.GetValue()) && m->WriteDouble(o->m_Offset.GetValue()) &&
+                   m->WriteDouble(o->m_Gain.GetValue()) && m->WriteInt(DirectionToCode(o->m_Direction.GetValue()))
+               ? 1
+               : 0;
+}
+
+int TOTxAnaBar::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigned&)
+{
+    auto* o = dynamic_cast<DTxAnaBar*>(object);
+    Terminal* t = GetTerminal();
+    if (!o || !t)
+        return 0;
+    SetReadDefaults(o);
+    CString text, ignored;
+    m->ReadString(text);
+    o->m_IO.AssignText(ignored, TextToIOAddress(text));
+    uint32_t number = 0;
+    m->ReadUInt(number);
+    t->SetIOType(o->m_IO, int(number));
+    number = 0;
+    m->ReadUInt(number);
+    o->m_Positions.SetValue(int(number));
+    for (DDouble* field : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
+                           static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)}) {
+        double real = 0.0;
+        m->ReadDouble(real);
+        field->SetValue(real);
+    }
+    number = 0;
+    m->ReadUInt(number);
+    CodeToDirection(int(number), o->m_Direction);
+    return 1;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The encoder of the text-block bar graph (kind 63): a bar of cells that
+// grows to the left or to the right.
+
+#include "encoders/TOTxObject.h"
+
+class DDouble;
+class DEnumerated;
+class DTxAnaBar;
+class DUnsigned;
+
+class TOTxAnaBar : public TOTxObject {
+public:
+    using TOTxObject::TOTxObject;
+
+    int GetSize(const DBase*) override { return 31; }
+    const char* GetRecordCode() override { return "6"; }
+
+    virtual int IsDirectionApplicable() { return 1; }
+    virtual int IsGainApplicable() { return 1; }
+    virtual int IsOffsetApplicable() { return 1; }
+    virtual int IsMaxValueApplicable() { return 1; }
+    virtual int IsMinValueApplicable() { return 1; }
+    virtual int IsPositionsApplicable() { return 1; }
+    virtual int IsIOApplicable() { return 1; }
+    // IO, Positions, MinValue, MaxValue, Offset, Gain, Direction; then
+    // MaxValue below MinValue gives 1006 on MinValue.
+    virtual int Verify(DTxAnaBar* object, DDataField*& out);
+    // 0 for Left (1) and Right (2), else 1005.
+    virtual int CheckDirection(const DEnumerated& direction);
+    // 1003 for 0, else the real range check.
+    virtual int CheckGain(const DDouble& gain);
+    virtual int CheckOffset(const DDouble& offset);
+    virtual int CheckMaxValue(const DDouble& value);
+    virtual int CheckMinValue(const DDouble& value);
+    // 1003 for 0; 1004 above the display's text columns × text rows.
+    virtual int CheckPositions(const DUnsigned& positions);
+    // The driver's check, then 1012 for a set address that is no word.
+    virtual int CheckIO(const DIOValue& io) { return ValidateWordIO(io); }
+    // A bar as wide as the display's text, 0 to 100, pointing right.
+    virtual void SetDefaults(DTxAnaBar* object);
+    // What a received record starts from: the defaults with the range
+    // -32768 to 32767.
+    virtual void SetReadDefaults(DTxAnaBar* object);
+
+    // 1 for Left, 0 otherwise.
+    static int DirectionToCode(int direction);
+    // Left for 1, Right for any other code; the value stored.
+    static int CodeToDirection(int code, DEnumerated& direction);
+
+    // Address, type code, Positions, MinValue, MaxValue, Offset, Gain,
+    // direction code; no position.
+    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
+    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+};
+
+TOTxAnaBar* GetCurrentTxAnaBarEncoder();

@@ -1,0 +1,297 @@
+#include "encoders/TOTxAnaNumeric.h"
+
+#include "project/DMain.h"
+#include "project/DTextLibrary.h"
+#include "project/SetupLookups.h"
+#include "screenobjects/DTxAnalog.h"
+#include "screenobjects/DTxJump.h"
+#include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
+
+namespace {
+
+void assignAddress(DIOValue& io, const CString& received)
+{
+    CString ignored;
+    io.AssignText(ignored, TextToIOAddress(received));
+}
+
+// The cost of the position: 1 at row 0 and column 0, 3 more for each of
+// the two that is not 0.
+int positionCost(const DTxObject& o) { return 1 + (o.GetRow() != 0 ? 3 : 0) + (o.GetCol() != 0 ? 3 : 0); }
+
+} // namespace
+
+TOTxAnaNumeric* GetCurrentTxAnaNumericEncoder() { return GetCurrentEncoderOf<TOTxAnaNumeric>(62); }
+
+TOTxLibText* GetCurrentTxLibTextEncoder() { return GetCurrentEncoderOf<TOTxLibText>(104); }
+
+// ===== analog numeric
+
+void TOTxAnaNumeric::ResetDefaults(DTxAnaNumeric* o)
+{
+    CString ignored;
+    o->m_IO.AssignText(ignored, "");
+    o->m_Man.SetValue(0);
+    o->m_Positions.SetValue(5);
+    o->m_Decimals.SetValue(0);
+    o->m_MinValue.SetValue(-32768.0);
+    o->m_MaxValue.SetValue(32767.0);
+    o->m_Offset.SetValue(0.0);
+    o->m_Gain.SetValue(1.0);
+    o->m_SecurityLevel.SetValue(0);
+    o->m_ZeroFill.SetValue(0);
+}
+
+int TOTxAnaNumeric::ValidateGain(const DDouble& gain)
+{
+    return gain.GetValue() == 0.0 ? 1003 : CheckDoubleRange(gain.GetValue());
+}
+
+int TOTxAnaNumeric::ValidateOffset(const DDouble& offset) { return CheckDoubleRange(offset.GetValue()); }
+
+int TOTxAnaNumeric::ValidateMaxValue(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
+
+int TOTxAnaNumeric::ValidateMinValue(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
+
+int TOTxAnaNumeric::ValidateDecimals(const DUnsigned& decimals)
+{
+    return decimals.GetValue() > GetTextColumns() ? 1004 : 0;
+}
+
+int TOTxAnaNumeric::ValidatePositions(const DUnsigned& positions)
+{
+    if (positions.GetValue() == 0)
+        return 1003;
+    return positions.GetValue() > GetTextColumns() ? 1004 : 0;
+}
+
+int TOTxAnaNumeric::Verify(DTxAnaNumeric* o, DDataField*& out)
+{
+    out = nullptr;
+    auto fail = [&](int code, DDataField& field) {
+        if (code != 0)
+            out = &field;
+        return code;
+    };
+    int code = 0;
+    if ((code = fail(ValidateWordIO(o->m_IO), o->m_IO)) || (code = fail(ValidateMan(o->m_Man), o->m_Man)) ||
+        (code = fail(ValidatePositions(o->m_Positions), o->m_Positions)) ||
+        (code = fail(ValidateDecimals(o->m_Decimals), o->m_Decimals)) ||
+        (code = fail(ValidateMinValue(o->m_MinValue), o->m_MinValue)) ||
+        (code = fail(ValidateMaxValue(o->m_MaxValue), o->m_MaxValue)) ||
+        (code = fail(ValidateOffset(o->m_Offset), o->m_Offset)) ||
+        (code = fail(ValidateGain(o->m_Gain), o->m_Gain)))
+        return code;
+    if (SupportsSecurityLevel() && (code = fail(DefaultFalseQuery(o), o->m_SecurityLevel)))
+        return code;
+    // Both cross checks run; the second one's answer wins.
+    if (o->m_MaxValue.GetValue() < o->m_MinValue.GetValue())
+        code = fail(1006, o->m_MinValue);
+    const int decimals = o->m_Decimals.GetValue();
+    if (decimals != 0 && decimals + 2 > o->m_Positions.GetValue())
+        code = fail(1004, o->m_Decimals);
+    return code;
+}
+
+int TOTxAnaNumeric::WriteFields(TransferMessage* m, DBase* object, unsigned, unsigned)
+{
+    auto* o = dynamic_cast<DTxAnaNumeric*>(object);
+    Terminal* t = GetTerminal();
+    if (!o || !t)
+        return 0;
+    return m->WriteString(IOAddressToText(o->m_IO)) && m->WriteInt(t->GetIOType(o->m_IO)) &&
+                   m->WriteInt(o->m_Positions.GetValue()) && m->WriteInt(o->m_Decimals.GetValue()) &&
+                   m->WriteString(YesNoText(o->m_Man)) && m->WriteDouble(o->m_MinValue.GetValue()) &&
+                   m->WriteDouble(o->m_MaxValue.GetValue()) && m->WriteDouble(o->m_Offset.GetValue()) &&
+                   m->WriteDouble(o->m_Gain.GetValue())
+               ? 1
+               : 0;
+}
+
+int TOTxAnaNumeric::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigned&)
+{
+    auto* o = dynamic_cast<DTxAnaNumeric*>(object);
+    Terminal* t = GetTerminal();
+    if (!o || !t)
+        return 0;
+    // Every field is taken as it arrives; a missing one reads as empty.
+    CString text;
+    uint32_t number = 0;
+    double real = 0.0;
+    m->ReadString(text);
+    assignAddress(o->m_IO, text);
+    m->ReadUInt(number);
+    t->SetIOType(o->m_IO, int(number));
+    auto readNumber = [&](DUnsigned& field) {
+        number = 0;
+        m->ReadUInt(number);
+        field.SetValue(int(number));
+    };
+    readNumber(o->m_Positions);
+    readNumber(o->m_Decimals);
+    text.Empty();
+    m->ReadString(text);
+    o->m_Man.SetValue(IsYesText(text));
+    for (DDouble* field : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
+                           static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)}) {
+        real = 0.0;
+        m->ReadDouble(real);
+        field->SetValue(real);
+    }
+    // The terminal sends one more number after the gain.
+    m->ReadUInt(number);
+    return 1;
+}
+
+// ===== message object
+
+void TOTxLibText::ResetDefaults(DTxLibText* o)
+{
+    CString ignored;
+    o->m_IO.AssignText(ignored, "");
+    o->m_No.SetValue(0);
+    o->m_Positions.SetValue(0);
+}
+
+int TOTxLibText::ValidateEndIndex(const DUnsigned& index) { return index.GetValue() >= 65536 ? 1004 : 0; }
+
+int TOTxLibText::ValidateStartIndex(const DUnsigned& index) { return index.GetValue() >= 65536 ? 1004 : 0; }
+
+int TOTxLibText::GetMaxPositions()
+{
+    Terminal* t = GetTerminal();
+    return t && t->GetSetupMultiLanguageEncoder() ? 150 : 40;
+}
+
+int TOTxLibText::ValidatePositions(const DUnsigned& positions)
+{
+    const int value = positions.GetValue();
+    if (value < 0 || value > GetMaxPositions())
+        return 1002;
+    if (value == 0) {
+        const DIOValue* signal = GetLibraryIndexSignal();
+        if (signal && signal->IsSupportedByTerminal() && !signal->IsEmpty())
+            return 1073;
+    }
+    return 0;
+}
+
+int TOTxLibText::ValidateNo(const DUnsigned& number)
+{
+    DTextLibrary* library = GetTextLibrary();
+    return library && library->IndexOfTable(uint32_t(number.GetValue())) < 0 ? 1062 : 0;
+}
+
+int TOTxLibText::Verify(DTxLibText* o, DDataField*& out)
+{
+    out = nullptr;
+    auto fail = [&](int code, DDataField& field) {
+        if (code != 0)
+            out = &field;
+        return code;
+    };
+    int code = 0;
+    if ((SupportsIO() && (code = fail(ValidateWordIO(o->m_IO), o->m_IO))) ||
+        (SupportsNo() && (code = fail(ValidateNo(o->m_No), o->m_No))) ||
+        (SupportsPositions() && (code = fail(ValidatePositions(o->m_Positions), o->m_Positions))) ||
+        (SupportsSecurityLevel() && (code = fail(DefaultFalseQuery(o), o->m_SecurityLevel))) ||
+        (SupportsStartIndex() && (code = fail(ValidateStartIndex(o->m_StartIndex), o->m_StartIndex))) ||
+        (SupportsEndIndex() && (code = fail(ValidateEndIndex(o->m_EndIndex), o->m_EndIndex))))
+        return code;
+    // The range is tested whether or not its fields apply.
+    const int start = o->m_StartIndex.GetValue(), end = o->m_EndIndex.GetValue();
+    if (end < start)
+        return fail(1006, o->m_StartIndex);
+    if (end - start > 63)
+        return fail(1002, o->m_StartIndex);
+    return 0;
+}
+
+int TOTxLibText::GetSize(const DBase* object)
+{
+    DTxLibText reference;
+    ResetDefaults(&reference);
+    auto* o = dynamic_cast<const DTxLibText*>(object);
+    if (!o)
+        o = &reference;
+    Terminal* t = GetTerminal();
+    if (!t)
+        return 0;
+    int size = positionCost(*o);
+    if (!o->m_IO.IsEmpty())
+        size += t->GetIORefSize() + 1;
+    if (o->m_No.GetValue() != reference.m_No.GetValue())
+        size += 3;
+    if (o->m_Positions.GetValue() != reference.m_Positions.GetValue())
+        size += 2;
+    if (SupportsStartIndex() && o->m_StartIndex.GetValue() != reference.m_StartIndex.GetValue())
+        size += 3;
+    if (SupportsEndIndex() && o->m_EndIndex.GetValue() != reference.m_EndIndex.GetValue())
+        size += 3;
+    if (t->GetSecurityLevelField() && o->m_SecurityLevel.GetValue() != reference.m_SecurityLevel.GetValue())
+        size += 2;
+    return size + t->GetObjectOverheadB() + t->GetObjectOverheadA() + 1;
+}
+
+int TOTxLibText::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
+{
+    auto* o = dynamic_cast<DTxLibText*>(object);
+    Terminal* t = GetTerminal();
+    if (!o || !t)
+        return 0;
+    int ok = m->WriteUInt(row) && m->WriteUInt(col) && m->WriteString(IOAddressToText(o->m_IO)) &&
+             m->WriteInt(t->GetIOType(o->m_IO)) && m->WriteInt(o->m_No.GetValue()) &&
+             m->WriteInt(o->m_Positions.GetValue());
+    if (ok && SupportsSecurityLevel())
+        ok = m->WriteInt(o->m_SecurityLevel.GetValue());
+    if (ok && SupportsStartIndex())
+        ok = m->WriteUInt(uint32_t(o->m_StartIndex.GetValue()));
+    if (ok && SupportsEndIndex())
+        ok = m->WriteUInt(uint32_t(o->m_EndIndex.GetValue()));
+    return ok ? 1 : 0;
+}
+
+int TOTxLibText::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
+{
+    auto* o = dynamic_cast<DTxLibText*>(object);
+    Terminal* t = GetTerminal();
+    if (!o || !t)
+        return 0;
+    ResetDefaults(o);
+    row = col = 0;
+    // A field that arrives empty keeps the value present.
+    auto number = [&](uint32_t& value) {
+        uint32_t read = 0;
+        if (!m->ReadUInt(read) || m->LastFieldEmpty())
+            return false;
+        value = read;
+        return true;
+    };
+    // The position counts as read when both fields were there.
+    uint32_t r = 0, c = 0;
+    const bool hasRow = m->ReadUInt(r), rowEmpty = m->LastFieldEmpty();
+    const bool hasCol = hasRow && m->ReadUInt(c);
+    const bool position = hasRow && hasCol;
+    if (hasRow && !rowEmpty)
+        row = r;
+    if (hasCol && !m->LastFieldEmpty())
+        col = c;
+    CString text;
+    if (m->ReadString(text) && !m->LastFieldEmpty())
+        assignAddress(o->m_IO, text);
+    uint32_t value = 0;
+    if (number(value))
+        t->SetIOType(o->m_IO, int(value));
+    for (DUnsigned* field : {static_cast<DUnsigned*>(&o->m_No), static_cast<DUnsigned*>(&o->m_Positions)}) {
+        if (number(value))
+            field->SetValue(int(value));
+    }
+    if (SupportsSecurityLevel() && number(value))
+        o->m_SecurityLevel.SetValue(int(value));
+    if (SupportsStartIndex() && number(value))
+        o->m_StartIndex.SetValue(int(value));
+    if (SupportsEndIndex() && number(value))
+        o->m_EndIndex.SetValue(int(value));
+    return position ? 1 : 0;
+}

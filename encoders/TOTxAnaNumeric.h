@@ -1,0 +1,97 @@
+#pragma once
+// The encoders of the text-block analog numeric (kind 62) and of the
+// message object (kind 104): defaults, which fields apply, the checks, the
+// size in terminal memory and the records of the base models.
+
+#include "encoders/TOTxObject.h"
+
+class DBoolean;
+class DDouble;
+class DTxAnaNumeric;
+class DTxLibText;
+class DUnsigned;
+
+class TOTxAnaNumeric : public TOTxObject {
+public:
+    using TOTxObject::TOTxObject;
+
+    int GetSize(const DBase*) override { return 32; }
+    const char* GetRecordCode() override { return "2"; }
+
+    virtual int SupportsZeroFill() { return 0; }
+    virtual int SupportsSecurityLevel() { return 0; }
+    virtual int SupportsGain() { return 1; }
+    virtual int SupportsOffset() { return 1; }
+    virtual int SupportsMaxValue() { return 1; }
+    virtual int SupportsMinValue() { return 1; }
+    virtual int SupportsDecimals() { return 1; }
+    virtual int SupportsPositions() { return 1; }
+    // Not where the model has touch keys.
+    virtual int SupportsMan() { return HasTouchKeys() ? 0 : 1; }
+    virtual int SupportsIO() { return 1; }
+
+    // The first failing check in the order IO, Man, Positions, Decimals,
+    // MinValue, MaxValue, Offset, Gain, SecurityLevel, with its field in
+    // out; then MaxValue below MinValue (1006 on MinValue) and Decimals
+    // leaving no room in Positions (1004 on Decimals).
+    virtual int Verify(DTxAnaNumeric* object, DDataField*& out);
+    // 1003 for 0, else the real range check.
+    virtual int ValidateGain(const DDouble& gain);
+    virtual int ValidateOffset(const DDouble& offset);
+    virtual int ValidateMaxValue(const DDouble& value);
+    virtual int ValidateMinValue(const DDouble& value);
+    // 1004 above the display's text columns.
+    virtual int ValidateDecimals(const DUnsigned& decimals);
+    // 1003 for 0, 1004 above the display's text columns.
+    virtual int ValidatePositions(const DUnsigned& positions);
+    virtual int ValidateMan(const DBoolean&) { return 0; }
+    virtual void ResetDefaults(DTxAnaNumeric* object);
+
+    // Address, type code, Positions, Decimals, Man "Y"/"N", MinValue,
+    // MaxValue, Offset, Gain; no position.
+    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
+    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+};
+
+class TOTxLibText : public TOTxObject {
+public:
+    using TOTxObject::TOTxObject;
+
+    // Compared with an object of the defaults: the position, then each
+    // field that differs.
+    int GetSize(const DBase* object) override;
+    const char* GetRecordCode() override { return "XT"; }
+
+    virtual int SupportsEndIndex() { return 0; }
+    virtual int SupportsStartIndex() { return 0; }
+    virtual int SupportsSecurityLevel() { return 0; }
+    virtual int SupportsPositions() { return 1; }
+    virtual int SupportsNo() { return 1; }
+    virtual int SupportsIO() { return 1; }
+
+    // IO, No, Positions, SecurityLevel, StartIndex, EndIndex (each where
+    // it applies), then the range: EndIndex below StartIndex 1006, more
+    // than 64 text numbers 1002, both on StartIndex.
+    virtual int Verify(DTxLibText* object, DDataField*& out);
+    // 1004 from 65536 on.
+    virtual int ValidateEndIndex(const DUnsigned& index);
+    virtual int ValidateStartIndex(const DUnsigned& index);
+    // 1002 above the model's limit (150 with a multi-language setup, else
+    // 40); 0 gives 1073 while the library-index system signal applies and
+    // holds an address.
+    virtual int ValidatePositions(const DUnsigned& positions);
+    // 1062 when the project's message library has no table of the number.
+    virtual int ValidateNo(const DUnsigned& number);
+    virtual void ResetDefaults(DTxLibText* object);
+
+    // Row, column, address, type code, No, Positions, then SecurityLevel,
+    // StartIndex and EndIndex where they apply.
+    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
+    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+
+protected:
+    virtual int GetMaxPositions();
+};
+
+TOTxAnaNumeric* GetCurrentTxAnaNumericEncoder();
+TOTxLibText* GetCurrentTxLibTextEncoder();

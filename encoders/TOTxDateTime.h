@@ -1,0 +1,54 @@
+#pragma once
+// The encoders of the text-block date/time object (kind 64) and of the
+// jump object (kind 67).
+
+#include "encoders/TOTxObject.h"
+
+class DTxDateTime;
+class DTxJump;
+class DUnsigned;
+
+class TOTxDateTime : public TOTxObject {
+public:
+    using TOTxObject::TOTxObject;
+
+    int GetSize(const DBase*) override { return 11; }
+    const char* GetRecordCode() override { return "5"; }
+
+    // Not where the model has touch keys.
+    virtual int IsManApplicable() { return HasTouchKeys() ? 0 : 1; }
+    virtual int IsSecurityLevelApplicable() { return 0; }
+    // The generic checks of the flags; then 1017 (no field) when none of
+    // Weekday, Time and Date is set.
+    virtual int Verify(DTxDateTime* object, DDataField*& out);
+    // The time only.
+    virtual void SetDefaults(DTxDateTime* object);
+
+    // Weekday, Date, Time, Man, each "Y"/"N"; no position.
+    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
+    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+};
+
+class TOTxJump : public TOTxObject {
+public:
+    using TOTxObject::TOTxObject;
+
+    int GetSize(const DBase*) override { return 9; }
+    const char* GetRecordCode() override { return "3"; }
+
+    virtual int IsBlockNoApplicable() { return 1; }
+    // The block number's check; whether the block exists is no part of it.
+    virtual int Verify(DTxJump* object, DDataField*& out);
+    virtual int CheckBlockNo(const DUnsigned&) { return 0; }
+    virtual void SetDefaults(DTxJump* object);
+    virtual int GetReserved() { return 18; }
+    // The digits an editor accepts for the block number.
+    virtual int GetBlockNoDigits() { return 3; }
+
+    // BlockNo; no position.
+    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
+    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+};
+
+TOTxDateTime* GetCurrentTxDateTimeEncoder();
+TOTxJump* GetCurrentTxJumpEncoder();

@@ -1,0 +1,97 @@
+#include "encoders/TOTxMultipleChoice.h"
+
+#include "screenobjects/DTxDigital.h"
+#include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
+
+TOTxMultipleChoice* GetCurrentTxMultipleChoiceEncoder() { return GetCurrentEncoderOf<TOTxMultipleChoice>(68); }
+
+void TOTxMultipleChoice::SetDefaults(DTxMultipleChoice* o)
+{
+    CString ignored;
+    for (auto& io : o->m_IO)
+        io.AssignText(ignored, "");
+    for (int i = 0; i < DTxMultipleChoice::kChoices; ++i) {
+        o->m_Text[i].ParseIndexText("");
+        o->m_Man[i].SetValue(0);
+    }
+}
+
+int TOTxMultipleChoice::Verify(DTxMultipleChoice* o, DDataField*& out)
+{
+    out = nullptr;
+    int code = 0;
+    if (IsSecurityLevelApplicable() && (code = DefaultFalseQuery(o))) {
+        out = &o->m_SecurityLevel;
+        return code;
+    }
+    const int signals = IsSecurityLevelApplicable() ? 1 : DTxMultipleChoice::kSignals;
+    for (int i = 0; i < signals; ++i) {
+        if ((code = CheckIO(o->m_IO[i]))) {
+            out = &o->m_IO[i];
+            return code;
+        }
+    }
+    int empty = 0;
+    for (int i = 0; i < DTxMultipleChoice::kChoices; ++i) {
+        if ((code = CheckText(o->m_Text[i]))) {
+            out = &o->m_Text[i];
+            return code;
+        }
+        if ((code = CheckMan(o->m_Man[i]))) {
+            out = &o->m_Man[i];
+            return code;
+        }
+        if (o->m_Text[i].EqualsText(""))
+            ++empty;
+    }
+    if (empty == DTxMultipleChoice::kChoices) {
+        out = &o->m_Text[0];
+        return 3;
+    }
+    return 0;
+}
+
+int TOTxMultipleChoice::WriteFields(TransferMessage* m, DBase* object, unsigned, unsigned)
+{
+    auto* o = dynamic_cast<DTxMultipleChoice*>(object);
+    Terminal* t = GetTerminal();
+    if (!o || !t)
+        return 0;
+    for (const auto& io : o->m_IO)
+        if (!m->WriteString(IOAddressToText(io)))
+            return 0;
+    for (int i = 0; i < DTxMultipleChoice::kChoices; ++i)
+        if (!m->WriteString(o->m_Text[i].GetIndexText()) || !m->WriteString(YesNoText(o->m_Man[i])))
+            return 0;
+    for (const auto& io : o->m_IO)
+        if (!m->WriteInt(t->GetIOType(io)))
+            return 0;
+    return 1;
+}
+
+int TOTxMultipleChoice::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigned&)
+{
+    auto* o = dynamic_cast<DTxMultipleChoice*>(object);
+    Terminal* t = GetTerminal();
+    if (!o || !t)
+        return 0;
+    CString text, ignored;
+    auto next = [&]() {
+        text.Empty();
+        m->ReadString(text);
+        return text;
+    };
+    for (auto& io : o->m_IO)
+        io.AssignText(ignored, TextToIOAddress(next()));
+    for (int i = 0; i < DTxMultipleChoice::kChoices; ++i) {
+        o->m_Text[i].ParseIndexText(next());
+        o->m_Man[i].SetValue(IsYesText(next()));
+    }
+    for (auto& io : o->m_IO) {
+        uint32_t code = 0;
+        m->ReadUInt(code);
+        t->SetIOType(io, int(code));
+    }
+    return 1;
+}

@@ -1,0 +1,72 @@
+#include "encoders/TOTxText.h"
+
+#include "screenobjects/DTxDateTime.h"
+#include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
+
+TOTxText* GetCurrentTxTextEncoder() { return GetCurrentEncoderOf<TOTxText>(71); }
+
+void TOTxText::SetDefaults(DTxText* o)
+{
+    CString ignored;
+    o->m_IO.AssignText(ignored, "");
+    o->m_Positions.SetValue(8);
+    o->m_Man.SetValue(0);
+    o->m_SecurityLevel.SetValue(0);
+}
+
+int TOTxText::CheckPositions(const DUnsigned& positions)
+{
+    if (positions.GetValue() == 0)
+        return 1003;
+    return positions.GetValue() > GetTextColumns() * GetTextRows() ? 1004 : 0;
+}
+
+int TOTxText::Verify(DTxText* o, DDataField*& out)
+{
+    out = nullptr;
+    int code = 0;
+    if ((code = CheckIO(o->m_IO)))
+        out = &o->m_IO;
+    else if ((code = CheckPositions(o->m_Positions)))
+        out = &o->m_Positions;
+    else if ((code = DefaultFalseQuery(o)))
+        out = &o->m_Man;
+    else if (IsSecurityLevelApplicable() && (code = DefaultFalseQuery(o)))
+        out = &o->m_SecurityLevel;
+    return code;
+}
+
+int TOTxText::WriteFields(TransferMessage* m, DBase* object, unsigned, unsigned)
+{
+    auto* o = dynamic_cast<DTxText*>(object);
+    Terminal* t = GetTerminal();
+    if (!o || !t)
+        return 0;
+    return m->WriteString(IOAddressToText(o->m_IO)) && m->WriteInt(o->m_Positions.GetValue()) &&
+                   m->WriteString(YesNoText(o->m_Man)) && m->WriteInt(t->GetIOType(o->m_IO))
+               ? 1
+               : 0;
+}
+
+int TOTxText::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigned&)
+{
+    auto* o = dynamic_cast<DTxText*>(object);
+    Terminal* t = GetTerminal();
+    if (!o || !t)
+        return 0;
+    // Stored as read: an empty field gives an empty address or 0.
+    CString text, ignored;
+    m->ReadString(text);
+    o->m_IO.AssignText(ignored, TextToIOAddress(text));
+    uint32_t number = 0;
+    m->ReadUInt(number);
+    o->m_Positions.SetValue(int(number));
+    text.Empty();
+    m->ReadString(text);
+    o->m_Man.SetValue(IsYesText(text));
+    number = 0;
+    m->ReadUInt(number);
+    t->SetIOType(o->m_IO, int(number));
+    return 1;
+}
