@@ -58,8 +58,7 @@ int TOTxAnaBar::Verify(DTxAnaBar* o, DDataField*& out)
         return code;
     };
     int code = 0;
-    if ((code = fail(CheckIO(o->m_IO), o->m_IO)) ||
-        (code = fail(CheckPositions(o->m_Positions), o->m_Positions)) ||
+    if ((code = fail(CheckIO(o->m_IO), o->m_IO)) || (code = fail(CheckPositions(o->m_Positions), o->m_Positions)) ||
         (code = fail(CheckMinValue(o->m_MinValue), o->m_MinValue)) ||
         (code = fail(CheckMaxValue(o->m_MaxValue), o->m_MaxValue)) ||
         (code = fail(CheckOffset(o->m_Offset), o->m_Offset)) || (code = fail(CheckGain(o->m_Gain), o->m_Gain)) ||

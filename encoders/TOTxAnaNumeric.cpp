@@ -80,8 +80,7 @@ int TOTxAnaNumeric::Verify(DTxAnaNumeric* o, DDataField*& out)
         (code = fail(ValidateDecimals(o->m_Decimals), o->m_Decimals)) ||
         (code = fail(ValidateMinValue(o->m_MinValue), o->m_MinValue)) ||
         (code = fail(ValidateMaxValue(o->m_MaxValue), o->m_MaxValue)) ||
-        (code = fail(ValidateOffset(o->m_Offset), o->m_Offset)) ||
-        (code = fail(ValidateGain(o->m_Gain), o->m_Gain)))
+        (code = fail(ValidateOffset(o->m_Offset), o->m_Offset)) || (code = fail(ValidateGain(o->m_Gain), o->m_Gain)))
         return code;
     if (SupportsSecurityLevel() && (code = fail(DefaultFalseQuery(o), o->m_SecurityLevel)))
         return code;

@@ -1,7 +1,9 @@
 #include "screenobjects/DTxObject.h"
 
 #include "docmodel/CPrintFormatter.h"
+#include "docmodel/KeywordTable.h"
 #include "docmodel/ObjectTypeTable.h"
+#include "docmodel/TextLineStream.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DBlock.h"
@@ -154,6 +156,18 @@ int DTxDynamic::GetDisplayText(char* buffer, int size) const
         buffer[i] = i == 0 ? '#' : '-';
     buffer[k] = 0;
     return k;
+}
+
+bool DTxDynamic::ReadImportKeys(TextLineStream& in, KeywordTable& keys, const std::function<void(int id)>& take)
+{
+    bool more;
+    while ((more = in.ReadEntry())) {
+        if (in.HasKey())
+            take(keys.Find(in.GetKey()));
+        else if (!in.IsBlank())
+            break;
+    }
+    return more;
 }
 
 // ----- print routines

@@ -6,8 +6,12 @@
 
 #include "screenobjects/DBlockObject.h"
 
+#include <functional>
+
 class CViewText;
+class KeywordTable;
 class TextBlockEditor;
+class TextLineStream;
 
 class DTxObject : public DBlockObject {
     DECLARE_DYNAMIC(DTxObject)
@@ -102,6 +106,13 @@ public:
     int GetDisplayText(char* buffer, int size) const override;
 
 protected:
+    // The reading of an object's section of the earlier format: after the
+    // section header, each key line up to the next section goes to take
+    // with its id in the table (-1 for an unknown key); blank lines are
+    // passed over, any other line ends the section. The stream's state
+    // after the last line read.
+    static bool ReadImportKeys(TextLineStream& in, KeywordTable& keys, const std::function<void(int id)>& take);
+
     // Visits the placeholder cells: (row, col, character).
     template <class Visit>
     void WalkCells(Visit visit) const
@@ -120,3 +131,35 @@ protected:
         }
     }
 };
+
+// The field level of a text-object kind: the base's part first, then the
+// kind's own fields; a copy then recomputes the object's terminal size.
+#define IMPLEMENT_TEXT_KIND_LEVEL(cls, base)                                                                           \
+    void cls::CopyFrom(const DBase* source)                                                                            \
+    {                                                                                                                  \
+        if (!source || source == this)                                                                                 \
+            return;                                                                                                    \
+        base::CopyFrom(source);                                                                                        \
+        DBase::CopyFieldsWith(this, source, &cls::EnumFields);                                                         \
+        ComputeSize();                                                                                                 \
+    }                                                                                                                  \
+    int cls::IsEqual(const DBase* other)                                                                               \
+    {                                                                                                                  \
+        int result = base::IsEqual(other);                                                                             \
+        if (result || (IsVerifyDiffReportOn() && IsSameType(other)))                                                   \
+            result = DBase::CompareFieldsWith(this, other, &cls::EnumFields) && result;                                \
+        return ReportVerifyFailure(result);                                                                            \
+    }                                                                                                                  \
+    int cls::WriteFields(TextArchive& ar)                                                                              \
+    {                                                                                                                  \
+        return base::WriteFields(ar) && DBase::WriteFieldsWith(ar, this, &cls::EnumFields);                            \
+    }                                                                                                                  \
+    int cls::ReadField(TextArchive& ar)                                                                                \
+    {                                                                                                                  \
+        return DBase::ReadFieldWith(ar, this, &cls::EnumFields) || base::ReadField(ar);                                \
+    }                                                                                                                  \
+    void cls::Serialize(CArchive& ar)                                                                                  \
+    {                                                                                                                  \
+        base::Serialize(ar);                                                                                           \
+        DBase::SerializeFieldsWith(ar, this, &cls::EnumFields);                                                        \
+    }

@@ -222,7 +222,9 @@ TEST_F(TextBlockTest, FileRoundTripKeepsTheLayout)
     in.EnterLevel();
     EXPECT_TRUE(back.ReadText(in));
     EXPECT_EQ(back.GetBlockWidth(), 40u);
-    EXPECT_EQ(layout(back), (std::vector<std::string>{"Hello@0,2", "'\\r'@2,0"})) << "no reader for the field kind";
+    // The field comes back as the analog numeric of its kind, at its cell;
+    // without that kind's encoder it has no length of its own.
+    EXPECT_EQ(layout(back), (std::vector<std::string>{"Hello@0,2", "#0@1,0", "'\\r'@2,0"}));
 }
 
 TEST_F(TextBlockTest, UnwrappingFollowsTheCellsUntilALineBreak)

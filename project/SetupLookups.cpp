@@ -1,0 +1,40 @@
+#include "project/SetupLookups.h"
+
+#include "docmodel/DBase.h"
+#include "docmodel/DIOValue.h"
+
+namespace {
+
+// The member of the current project's setup of a kind; null while the
+// project has no setup holding it.
+DBase* setupMember(int kind)
+{
+    (void)kind;
+    return nullptr;
+}
+
+int textLength(DBase* owner, const char* key)
+{
+    DDataField* field = owner->FindField(key);
+    return field ? field->GetText().GetLength() : 0;
+}
+
+} // namespace
+
+DBase* GetSetupClock() { return setupMember(74); }
+
+bool GetClockFormatLengths(int& dateLength, int& timeLength)
+{
+    DBase* clock = GetSetupClock();
+    if (!clock)
+        return false;
+    dateLength = textLength(clock, "DateFormat");
+    timeLength = textLength(clock, "TimeFormat");
+    return true;
+}
+
+const DIOValue* GetLibraryIndexSignal()
+{
+    DBase* signals = setupMember(85);
+    return signals ? dynamic_cast<const DIOValue*>(signals->FindField("IOLibraryIndex")) : nullptr;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The settings of the current project's terminal setup that screen objects
+// read: the clock settings (the date and time formats give the length of
+// date/time objects) and the system signal "IOLibraryIndex" (a message
+// object must have a length while it is set).
+
+class DBase;
+class DIOValue;
+
+// The clock settings; null when the project has none.
+DBase* GetSetupClock();
+// The number of characters of the clock settings' "DateFormat" and
+// "TimeFormat" texts; false without clock settings.
+bool GetClockFormatLengths(int& dateLength, int& timeLength);
+// The system signal "IOLibraryIndex"; null when the project has no system
+// signals.
+const DIOValue* GetLibraryIndexSignal();

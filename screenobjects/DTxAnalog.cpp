@@ -1,0 +1,455 @@
+#include "screenobjects/DTxAnalog.h"
+
+#include "docmodel/CPrintFormatter.h"
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/KeywordTable.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "docmodel/RuntimeNumbers.h"
+#include "docmodel/TextLineStream.h"
+#include "encoders/TOTxAnaBar.h"
+#include "encoders/TOTxAnaNumeric.h"
+#include "platform/base/Archive.h"
+#include "platform/base/ResourceStrings.h"
+#include "project/Globals.h"
+#include "terminals/Terminal.h"
+
+IMPLEMENT_SERIAL(DTxAnaNumeric, DTxDynamic, 0)
+IMPLEMENT_SERIAL(DTxAnaBar, DTxDynamic, 0)
+IMPLEMENT_TEXT_KIND_LEVEL(DTxAnaNumeric, DTxDynamic)
+IMPLEMENT_TEXT_KIND_LEVEL(DTxAnaBar, DTxDynamic)
+REGISTER_OBJECT_FACTORY(DTxAnaNumeric, 62);
+REGISTER_OBJECT_FACTORY(DTxAnaBar, 63);
+
+namespace {
+
+TOTxAnaNumeric* numericEncoder() { return GetCurrentTxAnaNumericEncoder(); }
+TOTxAnaBar* barEncoder() { return GetCurrentTxAnaBarEncoder(); }
+
+template <class Field>
+int compareValues(const Field& a, const Field& b)
+{
+    return a.GetValue() < b.GetValue() ? -1 : b.GetValue() < a.GetValue() ? 1 : 0;
+}
+
+// The address of an older-format section: its text, its index register,
+// its older I/O application code.
+enum { KEY_IO = 100, KEY_IOINDEX, KEY_IOAPP };
+
+void takeAddressKey(int id, DIOValue& io, const TextLineStream& in)
+{
+    if (id == KEY_IO) {
+        CString ignored;
+        io.AssignText(ignored, in.GetValue());
+    } else if (id == KEY_IOINDEX) {
+        io.SetIndexRegister(int16_t(in.GetValueBool()));
+    } else if (id == KEY_IOAPP) {
+        if (Terminal* t = GetTerminal())
+            t->SetIOType(io, in.GetValueBool());
+    }
+}
+
+} // namespace
+
+// ===== analog numeric
+
+int DTxAnaNumeric::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DTxAnaNumeric*>(object);
+    return PickField(ref, index,
+                     {&o->m_IO, &o->m_Positions, &o->m_MinValue, &o->m_MaxValue, &o->m_Offset, &o->m_Gain,
+                      &o->m_Decimals, &o->m_Man, &o->m_SecurityLevel, &o->m_ZeroFill});
+}
+
+int DTxAnaNumeric::IOField::IsSupportedByTerminal() const
+{
+    TOTxAnaNumeric* e = numericEncoder();
+    return e && e->SupportsIO();
+}
+
+int DTxAnaNumeric::IOField::IsValidAddressText(const DIOValue& candidate) const
+{
+    return AcceptedBy(numericEncoder(), [&](TOTxAnaNumeric* e) { return e->ValidateWordIO(candidate); });
+}
+
+int DTxAnaNumeric::PositionField::IsSupportedByTerminal() const
+{
+    TOTxAnaNumeric* e = numericEncoder();
+    return e && e->SupportsPositions();
+}
+
+int DTxAnaNumeric::PositionField::IsInRange(int value) const
+{
+    return AcceptedBy(numericEncoder(), [&](TOTxAnaNumeric* e) { return e->ValidatePositions(DFPosition(value)); });
+}
+
+int DTxAnaNumeric::MinValueField::IsSupportedByTerminal() const
+{
+    TOTxAnaNumeric* e = numericEncoder();
+    return e && e->SupportsMinValue();
+}
+
+int DTxAnaNumeric::MinValueField::IsInRange(double value) const
+{
+    return AcceptedBy(numericEncoder(), [&](TOTxAnaNumeric* e) { return e->ValidateMinValue(DFMinValue(value)); });
+}
+
+int DTxAnaNumeric::MaxValueField::IsSupportedByTerminal() const
+{
+    TOTxAnaNumeric* e = numericEncoder();
+    return e && e->SupportsMaxValue();
+}
+
+int DTxAnaNumeric::MaxValueField::IsInRange(double value) const
+{
+    return AcceptedBy(numericEncoder(), [&](TOTxAnaNumeric* e) { return e->ValidateMaxValue(DFMaxValue(value)); });
+}
+
+int DTxAnaNumeric::OffsetField::IsSupportedByTerminal() const
+{
+    TOTxAnaNumeric* e = numericEncoder();
+    return e && e->SupportsOffset();
+}
+
+int DTxAnaNumeric::OffsetField::IsInRange(double value) const
+{
+    return AcceptedBy(numericEncoder(), [&](TOTxAnaNumeric* e) { return e->ValidateOffset(DFOffset(value)); });
+}
+
+int DTxAnaNumeric::GainField::IsSupportedByTerminal() const
+{
+    TOTxAnaNumeric* e = numericEncoder();
+    return e && e->SupportsGain();
+}
+
+int DTxAnaNumeric::GainField::IsInRange(double value) const
+{
+    return AcceptedBy(numericEncoder(), [&](TOTxAnaNumeric* e) { return e->ValidateGain(DFGain(value)); });
+}
+
+int DTxAnaNumeric::DecimalField::IsSupportedByTerminal() const
+{
+    TOTxAnaNumeric* e = numericEncoder();
+    return e && e->SupportsDecimals();
+}
+
+int DTxAnaNumeric::DecimalField::IsInRange(int value) const
+{
+    return AcceptedBy(numericEncoder(), [&](TOTxAnaNumeric* e) { return e->ValidateDecimals(DFDecimal(value)); });
+}
+
+int DTxAnaNumeric::ManField::IsSupportedByTerminal() const
+{
+    TOTxAnaNumeric* e = numericEncoder();
+    return e && e->SupportsMan();
+}
+
+int DTxAnaNumeric::SecurityLevelField::IsSupportedByTerminal() const
+{
+    TOTxAnaNumeric* e = numericEncoder();
+    return e && e->SupportsSecurityLevel();
+}
+
+int DTxAnaNumeric::ZeroFillField::IsSupportedByTerminal() const
+{
+    TOTxAnaNumeric* e = numericEncoder();
+    return e && e->SupportsZeroFill();
+}
+
+DTxAnaNumeric::DTxAnaNumeric() { ApplyDefaults(); }
+
+void DTxAnaNumeric::ApplyDefaults()
+{
+    if (TOTxAnaNumeric* e = numericEncoder())
+        e->ResetDefaults(this);
+}
+
+void DTxAnaNumeric::Reset()
+{
+    DBase::Reset();
+    ApplyDefaults();
+}
+
+int DTxAnaNumeric::Verify(void*)
+{
+    int result = 0;
+    if (TOTxAnaNumeric* e = numericEncoder()) {
+        DDataField* offending = nullptr;
+        result = SetErrorCode(e->Verify(this, offending));
+    }
+    result = LogCheckResult(result);
+    return VerifyIOSet(m_IO) && result ? 1 : 0;
+}
+
+int DTxAnaNumeric::RemoveUnsupported(int remove)
+{
+    const int changed = DTxDynamic::RemoveUnsupported(remove);
+    return ResetUnsupportedFields(remove, this, &DTxAnaNumeric::EnumFields) || changed ? 1 : 0;
+}
+
+bool DTxAnaNumeric::IsLess(const DTxAnaNumeric& other) const
+{
+    if (int c = m_IO.Compare(other.m_IO))
+        return c < 0;
+    int c = compareValues(m_Positions, other.m_Positions);
+    if (!c)
+        c = compareValues(m_MinValue, other.m_MinValue);
+    if (!c)
+        c = compareValues(m_MaxValue, other.m_MaxValue);
+    if (!c)
+        c = compareValues(m_Offset, other.m_Offset);
+    if (!c)
+        c = compareValues(m_Gain, other.m_Gain);
+    if (!c)
+        c = compareValues(m_Decimals, other.m_Decimals);
+    if (!c)
+        c = compareValues(m_Man, other.m_Man);
+    if (!c)
+        c = compareValues(m_SecurityLevel, other.m_SecurityLevel);
+    return c < 0;
+}
+
+bool DTxAnaNumeric::IsGreater(const DTxAnaNumeric& other) const { return other.IsLess(*this); }
+
+bool DTxAnaNumeric::ReadBlockImport(TextLineStream& in, int& handle)
+{
+    enum { HANDLE, POSITIONS, DECIMALS, MAN, MIN, MAX, OFFSET, GAIN };
+    KeywordTable keys{{"Handle", HANDLE},
+                      {"IO", KEY_IO},
+                      {"IOIndex", KEY_IOINDEX},
+                      {"IOApp", KEY_IOAPP},
+                      {"Positions", POSITIONS},
+                      {"Decimals", DECIMALS},
+                      {"Man", MAN},
+                      {"MinValue", MIN},
+                      {"MaxValue", MAX},
+                      {"Offset", OFFSET},
+                      {"Gain", GAIN}};
+    return ReadImportKeys(in, keys, [&](int id) {
+        switch (id) {
+        case HANDLE:
+            handle = in.GetValueBool();
+            break;
+        case POSITIONS:
+            m_Positions.SetValue(in.GetValueBool());
+            break;
+        case DECIMALS:
+            m_Decimals.SetValue(in.GetValueBool());
+            break;
+        case MAN:
+            m_Man.SetValue(in.GetValueBool());
+            break;
+        case MIN:
+            m_MinValue.SetValue(RtAtof(in.GetValue()));
+            break;
+        case MAX:
+            m_MaxValue.SetValue(RtAtof(in.GetValue()));
+            break;
+        case OFFSET:
+            m_Offset.SetValue(RtAtof(in.GetValue()));
+            break;
+        case GAIN:
+            m_Gain.SetValue(RtAtof(in.GetValue()));
+            break;
+        default:
+            takeAddressKey(id, m_IO, in);
+        }
+    });
+}
+
+int DTxAnaNumeric::PrintContents(CPrintFormatter* f, CPageData*, const DocPrintOptions*)
+{
+    if (f->IsCompact()) {
+        CString text = m_Positions.GetText() + "," + m_Decimals.GetText() + " " + m_MinValue.GetText() + " - " +
+                       m_MaxValue.GetText() + " " + FormatOffsetGain(m_Offset.GetValue(), m_Gain.GetValue()) + " ";
+        if (m_Man.GetValue())
+            text += LoadResString(14428);
+        return PrintTableRowById(f, 15330, FormatIOPrintText(f, m_IO, "", 0), text, "");
+    }
+    return PrintHeadingById(f, 15320) && PrintIOFieldById(f, 15321, m_IO, "") &&
+                   f->PrintDataFieldById(15322, &m_Positions) && f->PrintDataFieldById(15327, &m_Decimals) &&
+                   f->PrintFieldById(15328, FormatYesNo(m_Man.GetValue())) &&
+                   f->PrintDataFieldById(15323, &m_MinValue) && f->PrintDataFieldById(15324, &m_MaxValue) &&
+                   f->PrintDataFieldById(15325, &m_Offset) && f->PrintDataFieldById(15326, &m_Gain) &&
+                   f->PrintDataFieldById(15329, &m_SecurityLevel) &&
+                   f->PrintFieldById(21073, FormatYesNo(m_ZeroFill.GetValue()))
+               ? 1
+               : 0;
+}
+
+// ===== bar graph
+
+int DTxAnaBar::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DTxAnaBar*>(object);
+    return PickField(
+        ref, index,
+        {&o->m_IO, &o->m_Positions, &o->m_MinValue, &o->m_MaxValue, &o->m_Offset, &o->m_Gain, &o->m_Direction});
+}
+
+int DTxAnaBar::IOField::IsSupportedByTerminal() const
+{
+    TOTxAnaBar* e = barEncoder();
+    return e && e->IsIOApplicable();
+}
+
+int DTxAnaBar::IOField::IsValidAddressText(const DIOValue& candidate) const
+{
+    return AcceptedBy(barEncoder(), [&](TOTxAnaBar* e) { return e->CheckIO(candidate); });
+}
+
+int DTxAnaBar::PositionField::IsSupportedByTerminal() const
+{
+    TOTxAnaBar* e = barEncoder();
+    return e && e->IsPositionsApplicable();
+}
+
+int DTxAnaBar::PositionField::IsInRange(int value) const
+{
+    return AcceptedBy(barEncoder(), [&](TOTxAnaBar* e) { return e->CheckPositions(DFPosition(value)); });
+}
+
+int DTxAnaBar::MinValueField::IsSupportedByTerminal() const
+{
+    TOTxAnaBar* e = barEncoder();
+    return e && e->IsMinValueApplicable();
+}
+
+int DTxAnaBar::MinValueField::IsInRange(double value) const
+{
+    return AcceptedBy(barEncoder(), [&](TOTxAnaBar* e) { return e->CheckMinValue(DFMinValue(value)); });
+}
+
+int DTxAnaBar::MaxValueField::IsSupportedByTerminal() const
+{
+    TOTxAnaBar* e = barEncoder();
+    return e && e->IsMaxValueApplicable();
+}
+
+int DTxAnaBar::MaxValueField::IsInRange(double value) const
+{
+    return AcceptedBy(barEncoder(), [&](TOTxAnaBar* e) { return e->CheckMaxValue(DFMaxValue(value)); });
+}
+
+int DTxAnaBar::OffsetField::IsSupportedByTerminal() const
+{
+    TOTxAnaBar* e = barEncoder();
+    return e && e->IsOffsetApplicable();
+}
+
+int DTxAnaBar::OffsetField::IsInRange(double value) const
+{
+    return AcceptedBy(barEncoder(), [&](TOTxAnaBar* e) { return e->CheckOffset(DFOffset(value)); });
+}
+
+int DTxAnaBar::GainField::IsSupportedByTerminal() const
+{
+    TOTxAnaBar* e = barEncoder();
+    return e && e->IsGainApplicable();
+}
+
+int DTxAnaBar::GainField::IsInRange(double value) const
+{
+    return AcceptedBy(barEncoder(), [&](TOTxAnaBar* e) { return e->CheckGain(DFGain(value)); });
+}
+
+const EnumArray& DTxAnaBar::DirectionField::GetEnumArray() const
+{
+    static EnumEntry entries[] = {{Left, "Left", 11850}, {Right, "Right", 11851}};
+    static const EnumArray table(entries, 2);
+    return PrepareEnumArray(table);
+}
+
+int DTxAnaBar::DirectionField::IsSupportedByTerminal() const
+{
+    TOTxAnaBar* e = barEncoder();
+    return e && e->IsDirectionApplicable();
+}
+
+int DTxAnaBar::DirectionField::IsAllowed(int value) const
+{
+    DirectionField candidate;
+    candidate.m_value = value;
+    return AcceptedBy(barEncoder(), [&](TOTxAnaBar* e) { return e->CheckDirection(candidate); });
+}
+
+DTxAnaBar::DTxAnaBar() { ApplyDefaults(); }
+
+void DTxAnaBar::ApplyDefaults()
+{
+    if (TOTxAnaBar* e = barEncoder())
+        e->SetDefaults(this);
+}
+
+void DTxAnaBar::Reset()
+{
+    DBase::Reset();
+    ApplyDefaults();
+}
+
+int DTxAnaBar::Verify(void*)
+{
+    int result = 0;
+    if (TOTxAnaBar* e = barEncoder()) {
+        DDataField* offending = nullptr;
+        result = SetErrorCode(e->Verify(this, offending));
+    }
+    result = LogCheckResult(result);
+    return VerifyIOSet(m_IO) && result ? 1 : 0;
+}
+
+int DTxAnaBar::RemoveUnsupported(int remove)
+{
+    const int changed = DTxDynamic::RemoveUnsupported(remove);
+    return ResetUnsupportedFields(remove, this, &DTxAnaBar::EnumFields) || changed ? 1 : 0;
+}
+
+bool DTxAnaBar::ReadBlockImport(TextLineStream& in, int& handle)
+{
+    enum { HANDLE, POSITIONS, MIN, MAX, OFFSET, GAIN, DIRECTION };
+    KeywordTable keys{{"Handle", HANDLE},       {"IO", KEY_IO},          {"IOIndex", KEY_IOINDEX}, {"IOApp", KEY_IOAPP},
+                      {"Positions", POSITIONS}, {"MinValue", MIN},       {"MaxValue", MAX},        {"Offset", OFFSET},
+                      {"Gain", GAIN},           {"Direction", DIRECTION}};
+    return ReadImportKeys(in, keys, [&](int id) {
+        switch (id) {
+        case HANDLE:
+            handle = in.GetValueBool();
+            break;
+        case POSITIONS:
+            m_Positions.SetValue(in.GetValueBool());
+            break;
+        case MIN:
+            m_MinValue.SetValue(RtAtof(in.GetValue()));
+            break;
+        case MAX:
+            m_MaxValue.SetValue(RtAtof(in.GetValue()));
+            break;
+        case OFFSET:
+            m_Offset.SetValue(RtAtof(in.GetValue()));
+            break;
+        case GAIN:
+            m_Gain.SetValue(RtAtof(in.GetValue()));
+            break;
+        case DIRECTION:
+            // The older format counted 0 for a bar growing to the right.
+            m_Direction.SetValue(in.GetValueBool() == 0 ? Right : Left);
+            break;
+        default:
+            takeAddressKey(id, m_IO, in);
+        }
+    });
+}
+
+int DTxAnaBar::PrintContents(CPrintFormatter* f, CPageData*, const DocPrintOptions*)
+{
+    if (f->IsCompact()) {
+        const CString text = m_MinValue.GetText() + " - " + m_MaxValue.GetText() + " " +
+                             FormatOffsetGain(m_Offset.GetValue(), m_Gain.GetValue());
+        return PrintTableRowById(f, 15340, FormatIOPrintText(f, m_IO, "", 0), text, "");
+    }
+    return PrintHeadingById(f, 15340) && PrintIOFieldById(f, 15341, m_IO, "") &&
+                   f->PrintDataFieldById(15342, &m_Positions) && f->PrintDataFieldById(15347, &m_Direction) &&
+                   f->PrintDataFieldById(15343, &m_MinValue) && f->PrintDataFieldById(15344, &m_MaxValue) &&
+                   f->PrintDataFieldById(15345, &m_Offset) && f->PrintDataFieldById(15346, &m_Gain)
+               ? 1
+               : 0;
+}

@@ -1,0 +1,163 @@
+#pragma once
+// The text-block objects that show an analog value: the analog numeric
+// (the value as a number in a run of cells) and the bar graph (the value as
+// a bar of cells). The value shown is value × Gain + Offset within MinValue
+// and MaxValue. Defaults, which fields apply and the checks come from the
+// terminal's encoder of the kind.
+
+#include "docmodel/DFEnumTypes.h"
+#include "docmodel/DFKeywordTypes.h"
+#include "docmodel/DFSecurityLevel.h"
+#include "docmodel/DIOValue.h"
+#include "screenobjects/DTxObject.h"
+
+class TextLineStream;
+
+class DTxAnaNumeric : public DTxDynamic {
+    DECLARE_SERIAL(DTxAnaNumeric)
+    DECLARE_FIELD_LEVEL(DTxAnaNumeric, DTxDynamic)
+public:
+    struct IOField : DIOValue {
+        int IsSupportedByTerminal() const override;
+        int IsValidAddressText(const DIOValue& candidate) const override;
+        int IsDisplayedValue() const override { return 1; }
+        int ShowsDatatype() const override { return 1; }
+    };
+    struct PositionField : DFPosition {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct MinValueField : DFMinValue {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct MaxValueField : DFMaxValue {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct OffsetField : DFOffset {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct GainField : DFGain {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct DecimalField : DFDecimal {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct ManField : DFMan {
+        int IsSupportedByTerminal() const override;
+    };
+    struct SecurityLevelField : DFSecurityLevel {
+        int IsSupportedByTerminal() const override;
+    };
+    struct ZeroFillField : DBoolean {
+        const char* GetKeyword() const override { return "ZeroFill"; }
+        int IsSupportedByTerminal() const override;
+    };
+
+    DTxAnaNumeric();
+
+    void Reset() override;
+    int Verify(void* context) override;
+    int GetTypeId() const override { return 62; }
+    DBase* CreateSameType() const override { return new DTxAnaNumeric; }
+    int RemoveUnsupported(int remove) override;
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    unsigned GetLength() const override { return unsigned(m_Positions.GetValue()); }
+
+    // The order of the alarm comparison: the address, then Positions,
+    // MinValue, MaxValue, Offset, Gain, Decimals, Man and SecurityLevel.
+    bool IsLess(const DTxAnaNumeric& other) const;
+    // Neither less than nor equal to the other.
+    bool IsGreater(const DTxAnaNumeric& other) const;
+
+    // Reads an "Analog" section of the earlier format: the key lines after
+    // the header up to the next section. handle is the object's number in
+    // the rows of its block. The stream's state after the last line read.
+    bool ReadBlockImport(TextLineStream& in, int& handle);
+
+    IOField m_IO;
+    PositionField m_Positions;
+    MinValueField m_MinValue;
+    MaxValueField m_MaxValue;
+    OffsetField m_Offset;
+    GainField m_Gain;
+    DecimalField m_Decimals;
+    ManField m_Man;
+    SecurityLevelField m_SecurityLevel;
+    ZeroFillField m_ZeroFill;
+
+private:
+    void ApplyDefaults();
+};
+
+class DTxAnaBar : public DTxDynamic {
+    DECLARE_SERIAL(DTxAnaBar)
+    DECLARE_FIELD_LEVEL(DTxAnaBar, DTxDynamic)
+public:
+    enum Direction : int { Left = 1, Right = 2 };
+
+    struct IOField : DIOValue {
+        int IsSupportedByTerminal() const override;
+        int IsValidAddressText(const DIOValue& candidate) const override;
+        int IsDisplayedValue() const override { return 1; }
+        int ShowsDatatype() const override { return 1; }
+    };
+    struct PositionField : DFPosition {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct MinValueField : DFMinValue {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct MaxValueField : DFMaxValue {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct OffsetField : DFOffset {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct GainField : DFGain {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct DirectionField : DFDirection {
+        int* GetValuePtr() const override { return &m_value; }
+        const EnumArray& GetEnumArray() const override;
+        int GetCount() const override { return 2; }
+        int GetExcludedValue() const override { return -1; }
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+        mutable int m_value = Left;
+    };
+
+    DTxAnaBar();
+
+    void Reset() override;
+    int Verify(void* context) override;
+    int GetTypeId() const override { return 63; }
+    DBase* CreateSameType() const override { return new DTxAnaBar; }
+    int RemoveUnsupported(int remove) override;
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    unsigned GetLength() const override { return unsigned(m_Positions.GetValue()); }
+
+    // Reads a "Bar graph" section of the earlier format (see the analog
+    // numeric).
+    bool ReadBlockImport(TextLineStream& in, int& handle);
+
+    IOField m_IO;
+    PositionField m_Positions;
+    MinValueField m_MinValue;
+    MaxValueField m_MaxValue;
+    OffsetField m_Offset;
+    GainField m_Gain;
+    DirectionField m_Direction;
+
+private:
+    void ApplyDefaults();
+};

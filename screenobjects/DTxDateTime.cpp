@@ -1,0 +1,329 @@
+#include "screenobjects/DTxDateTime.h"
+
+#include "docmodel/CPrintFormatter.h"
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/KeywordTable.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "docmodel/TextLineStream.h"
+#include "encoders/TOTxDateTime.h"
+#include "encoders/TOTxText.h"
+#include "platform/base/Archive.h"
+#include "platform/base/ResourceStrings.h"
+#include "project/SetupLookups.h"
+
+IMPLEMENT_SERIAL(DTxDateTime, DTxDynamic, 0)
+IMPLEMENT_SERIAL(DTxText, DTxDynamic, 0)
+IMPLEMENT_TEXT_KIND_LEVEL(DTxText, DTxDynamic)
+REGISTER_OBJECT_FACTORY(DTxDateTime, 64);
+REGISTER_OBJECT_FACTORY(DTxText, 71);
+
+namespace {
+
+TOTxDateTime* dateTimeEncoder() { return GetCurrentTxDateTimeEncoder(); }
+TOTxText* textEncoder() { return GetCurrentTxTextEncoder(); }
+
+// The generic question of the encoder about a field of the date/time
+// object.
+int dateTimeApplies(const DDataField* field)
+{
+    TOTxDateTime* e = dateTimeEncoder();
+    return e && e->IsFieldApplicable(field);
+}
+
+} // namespace
+
+// ===== date/time
+
+int DTxDateTime::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DTxDateTime*>(object);
+    return PickField(ref, index, {&o->m_Weekday, &o->m_Time, &o->m_Date, &o->m_Man, &o->m_SecurityLevel});
+}
+
+int DTxDateTime::WeekdayField::IsSupportedByTerminal() const { return dateTimeApplies(this); }
+
+int DTxDateTime::TimeField::IsSupportedByTerminal() const { return dateTimeApplies(this); }
+
+int DTxDateTime::DateField::IsSupportedByTerminal() const { return dateTimeApplies(this); }
+
+int DTxDateTime::ManField::IsSupportedByTerminal() const
+{
+    TOTxDateTime* e = dateTimeEncoder();
+    return e && e->IsManApplicable();
+}
+
+int DTxDateTime::SecurityLevelField::IsSupportedByTerminal() const
+{
+    TOTxDateTime* e = dateTimeEncoder();
+    return e && e->IsSecurityLevelApplicable();
+}
+
+DTxDateTime::DTxDateTime()
+{
+    ApplyDefaults();
+    UpdateSize();
+}
+
+void DTxDateTime::ApplyDefaults()
+{
+    if (TOTxDateTime* e = dateTimeEncoder())
+        e->SetDefaults(this);
+}
+
+void DTxDateTime::Reset()
+{
+    DBase::Reset();
+    ApplyDefaults();
+    UpdateSize();
+}
+
+void DTxDateTime::UpdateSize()
+{
+    m_length = 0;
+    int dateLength = 0, timeLength = 0;
+    if (!GetClockFormatLengths(dateLength, timeLength))
+        return;
+    unsigned parts = 0;
+    if (m_Weekday.GetValue()) {
+        m_length += 2;
+        ++parts;
+    }
+    if (m_Date.GetValue()) {
+        m_length += unsigned(dateLength);
+        ++parts;
+    }
+    if (m_Time.GetValue()) {
+        m_length += unsigned(timeLength);
+        ++parts;
+    }
+    if (parts > 0)
+        m_length += parts - 1;
+}
+
+void DTxDateTime::CopyFrom(const DBase* source)
+{
+    if (!source || source == this)
+        return;
+    DTxDynamic::CopyFrom(source);
+    CopyFieldsWith(this, source, &DTxDateTime::EnumFields);
+    if (auto* s = dynamic_cast<const DTxDateTime*>(source))
+        m_length = s->m_length;
+    ComputeSize();
+}
+
+int DTxDateTime::IsEqual(const DBase* other)
+{
+    int result = DTxDynamic::IsEqual(other);
+    if (result || (IsVerifyDiffReportOn() && IsSameType(other)))
+        result = CompareFieldsWith(this, other, &DTxDateTime::EnumFields) && result;
+    return ReportVerifyFailure(result);
+}
+
+int DTxDateTime::WriteFields(TextArchive& ar)
+{
+    return DTxDynamic::WriteFields(ar) && WriteFieldsWith(ar, this, &DTxDateTime::EnumFields);
+}
+
+int DTxDateTime::ReadField(TextArchive& ar)
+{
+    if (!ReadFieldWith(ar, this, &DTxDateTime::EnumFields) && !DTxDynamic::ReadField(ar))
+        return 0;
+    UpdateSize();
+    return 1;
+}
+
+void DTxDateTime::Serialize(CArchive& ar)
+{
+    DTxDynamic::Serialize(ar);
+    SerializeFieldsWith(ar, this, &DTxDateTime::EnumFields);
+    if (ar.IsLoading())
+        UpdateSize();
+}
+
+int DTxDateTime::Verify(void*)
+{
+    int result = 0;
+    if (TOTxDateTime* e = dateTimeEncoder()) {
+        DDataField* offending = nullptr;
+        result = SetErrorCode(e->Verify(this, offending));
+    }
+    return LogCheckResult(result);
+}
+
+int DTxDateTime::RemoveUnsupported(int remove)
+{
+    const int changed = DTxDynamic::RemoveUnsupported(remove);
+    return ResetUnsupportedFields(remove, this, &DTxDateTime::EnumFields) || changed ? 1 : 0;
+}
+
+bool DTxDateTime::ReadBlockImport(TextLineStream& in, int& handle)
+{
+    enum { HANDLE, WEEKDAY, DATE, TIME, MAN };
+    KeywordTable keys{{"Handle", HANDLE}, {"WeekDay", WEEKDAY}, {"Date", DATE}, {"Time", TIME}, {"Man", MAN}};
+    return ReadImportKeys(in, keys, [&](int id) {
+        switch (id) {
+        case HANDLE:
+            handle = in.GetValueBool();
+            break;
+        case WEEKDAY:
+            m_Weekday.SetValue(in.GetValueBool());
+            break;
+        case DATE:
+            m_Date.SetValue(in.GetValueBool());
+            break;
+        case TIME:
+            m_Time.SetValue(in.GetValueBool());
+            break;
+        case MAN:
+            m_Man.SetValue(in.GetValueBool());
+            break;
+        }
+    });
+}
+
+int DTxDateTime::PrintContents(CPrintFormatter* f, CPageData*, const DocPrintOptions*)
+{
+    const CString label = LoadResString(15400) + " ";
+    const CString weekday = LoadResString(15401) + " ", date = LoadResString(15403) + " ",
+                  time = LoadResString(15402) + " ";
+    if (f->IsCompact()) {
+        CString parts;
+        if (m_Weekday.GetValue())
+            parts += weekday;
+        if (m_Date.GetValue())
+            parts += date;
+        if (m_Time.GetValue())
+            parts += time;
+        if (m_Man.GetValue())
+            parts += LoadResString(14428);
+        return PrintTableRow(f, label, "", "", parts);
+    }
+    return PrintHeading(f, label) && f->PrintField(weekday, FormatYesNo(m_Weekday.GetValue())) &&
+                   f->PrintField(date, FormatYesNo(m_Date.GetValue())) &&
+                   f->PrintField(time, FormatYesNo(m_Time.GetValue())) &&
+                   f->PrintFieldById(15404, FormatYesNo(m_Man.GetValue())) &&
+                   f->PrintDataFieldById(15405, &m_SecurityLevel)
+               ? 1
+               : 0;
+}
+
+// ===== text object
+
+int DTxText::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DTxText*>(object);
+    return PickField(ref, index, {&o->m_IO, &o->m_Positions, &o->m_Man, &o->m_SecurityLevel});
+}
+
+int DTxText::IOField::IsSupportedByTerminal() const
+{
+    TOTxText* e = textEncoder();
+    return e && e->IsIOApplicable();
+}
+
+int DTxText::IOField::IsValidAddressText(const DIOValue& candidate) const
+{
+    return AcceptedBy(textEncoder(), [&](TOTxText* e) { return e->CheckIO(candidate); });
+}
+
+int DTxText::PositionField::IsSupportedByTerminal() const
+{
+    TOTxText* e = textEncoder();
+    return e && e->IsPositionsApplicable();
+}
+
+int DTxText::PositionField::IsInRange(int value) const
+{
+    return AcceptedBy(textEncoder(), [&](TOTxText* e) { return e->CheckPositions(DFPosition(value)); });
+}
+
+int DTxText::ManField::IsSupportedByTerminal() const
+{
+    TOTxText* e = textEncoder();
+    return e && e->IsManApplicable();
+}
+
+int DTxText::SecurityLevelField::IsSupportedByTerminal() const
+{
+    TOTxText* e = textEncoder();
+    return e && e->IsSecurityLevelApplicable();
+}
+
+DTxText::DTxText() { ApplyDefaults(); }
+
+void DTxText::ApplyDefaults()
+{
+    if (TOTxText* e = textEncoder())
+        e->SetDefaults(this);
+}
+
+void DTxText::Reset()
+{
+    DBase::Reset();
+    ApplyDefaults();
+}
+
+unsigned DTxText::GetLength() const
+{
+    const int positions = m_Positions.GetValue();
+    return positions > 1 ? unsigned(positions) : 1;
+}
+
+int DTxText::Verify(void*)
+{
+    int result = 0;
+    if (TOTxText* e = textEncoder()) {
+        DDataField* offending = nullptr;
+        result = SetErrorCode(e->Verify(this, offending));
+    }
+    result = LogCheckResult(result);
+    return VerifyIOSet(m_IO) && result ? 1 : 0;
+}
+
+int DTxText::RemoveUnsupported(int remove)
+{
+    const int changed = DTxDynamic::RemoveUnsupported(remove);
+    return ResetUnsupportedFields(remove, this, &DTxText::EnumFields) || changed ? 1 : 0;
+}
+
+bool DTxText::ReadBlockImport(TextLineStream& in, int& handle)
+{
+    if (in.GetSection().CompareNoCase("String") != 0)
+        return false;
+    enum { HANDLE, IO, POSITIONS, MAN, IOINDEX };
+    KeywordTable keys{{"Handle", HANDLE}, {"IO", IO}, {"Positions", POSITIONS}, {"Man", MAN}, {"IOIndex", IOINDEX}};
+    return ReadImportKeys(in, keys, [&](int id) {
+        switch (id) {
+        case HANDLE:
+            handle = in.GetValueBool();
+            break;
+        case IO: {
+            CString ignored;
+            m_IO.AssignText(ignored, in.GetValue());
+            break;
+        }
+        case POSITIONS:
+            m_Positions.SetValue(in.GetValueBool());
+            break;
+        case MAN:
+            m_Man.SetValue(in.GetValueBool());
+            break;
+        case IOINDEX:
+            m_IO.SetIndexRegister(int16_t(in.GetValueBool()));
+            break;
+        }
+    });
+}
+
+int DTxText::PrintContents(CPrintFormatter* f, CPageData*, const DocPrintOptions*)
+{
+    if (f->IsCompact())
+        return PrintTableRowById(f, 15360, FormatIOPrintText(f, m_IO, "", 0),
+                                 m_Man.GetValue() ? LoadResString(14428) : CString(), "");
+    return PrintHeadingById(f, 15360) && PrintIOFieldById(f, 15362, m_IO, "") &&
+                   f->PrintDataFieldById(15363, &m_Positions) &&
+                   f->PrintFieldById(15364, FormatYesNo(m_Man.GetValue())) &&
+                   f->PrintDataFieldById(15365, &m_SecurityLevel)
+               ? 1
+               : 0;
+}

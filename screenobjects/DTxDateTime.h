@@ -1,0 +1,107 @@
+#pragma once
+// The date/time object (the terminal's clock: weekday, date and time, in
+// the formats of the project's clock settings) and the text object (a
+// character string read from controller registers over a fixed number of
+// cells).
+
+#include "docmodel/DFKeywordTypes.h"
+#include "docmodel/DFSecurityLevel.h"
+#include "docmodel/DIOValue.h"
+#include "screenobjects/DTxObject.h"
+
+class TextLineStream;
+
+class DTxDateTime : public DTxDynamic {
+    DECLARE_SERIAL(DTxDateTime)
+    DECLARE_FIELD_LEVEL(DTxDateTime, DTxDynamic)
+public:
+    struct WeekdayField : DFWeekday {
+        int IsSupportedByTerminal() const override;
+    };
+    struct TimeField : DFTime {
+        int IsSupportedByTerminal() const override;
+    };
+    struct DateField : DFDate {
+        int IsSupportedByTerminal() const override;
+    };
+    struct ManField : DFMan {
+        int IsSupportedByTerminal() const override;
+    };
+    struct SecurityLevelField : DFSecurityLevel {
+        int IsSupportedByTerminal() const override;
+    };
+
+    DTxDateTime();
+
+    void Reset() override;
+    int Verify(void* context) override;
+    int GetTypeId() const override { return 64; }
+    DBase* CreateSameType() const override { return new DTxDateTime; }
+    int RemoveUnsupported(int remove) override;
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    // The length as last computed.
+    unsigned GetLength() const override { return m_length; }
+    // 2 cells for the weekday, the lengths of the clock settings' date and
+    // time formats, one cell between neighbouring parts; 0 without clock
+    // settings.
+    void UpdateSize() override;
+
+    // Reads a "Date/Time" section of the earlier format; the length is the
+    // caller's to compute.
+    bool ReadBlockImport(TextLineStream& in, int& handle);
+
+    WeekdayField m_Weekday;
+    TimeField m_Time;
+    DateField m_Date;
+    ManField m_Man;
+    SecurityLevelField m_SecurityLevel;
+
+private:
+    void ApplyDefaults();
+
+    unsigned m_length = 0;
+};
+
+class DTxText : public DTxDynamic {
+    DECLARE_SERIAL(DTxText)
+    DECLARE_FIELD_LEVEL(DTxText, DTxDynamic)
+public:
+    struct IOField : DIOValue {
+        int IsSupportedByTerminal() const override;
+        int IsValidAddressText(const DIOValue& candidate) const override;
+        int IsDisplayedValue() const override { return 1; }
+    };
+    struct PositionField : DFPosition {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct ManField : DFMan {
+        int IsSupportedByTerminal() const override;
+    };
+    struct SecurityLevelField : DFSecurityLevel {
+        int IsSupportedByTerminal() const override;
+    };
+
+    DTxText();
+
+    void Reset() override;
+    int Verify(void* context) override;
+    int GetTypeId() const override { return 71; }
+    DBase* CreateSameType() const override { return new DTxText; }
+    int RemoveUnsupported(int remove) override;
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    // Positions, at least 1 cell.
+    unsigned GetLength() const override;
+
+    // Reads a "String" section of the earlier format; false, reading
+    // nothing, when the current section is another one.
+    bool ReadBlockImport(TextLineStream& in, int& handle);
+
+    IOField m_IO;
+    PositionField m_Positions;
+    ManField m_Man;
+    SecurityLevelField m_SecurityLevel;
+
+private:
+    void ApplyDefaults();
+};

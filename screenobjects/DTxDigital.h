@@ -1,0 +1,124 @@
+#pragma once
+// The text-block objects that show one of several fixed texts by the state
+// of controller signals: the digital text (a text for 0 and one for 1) and
+// the multiple choice (one of eight texts chosen by three bit signals, or
+// by one value where the model uses an analog signal for it). Both take as
+// many cells as their longest text.
+
+#include "docmodel/DFKeywordTypes.h"
+#include "docmodel/DFSecurityLevel.h"
+#include "docmodel/DIOValue.h"
+#include "docmodel/DMultiLangString.h"
+#include "screenobjects/DTxObject.h"
+
+class TextLineStream;
+
+class DTxDigText : public DTxDynamic {
+    DECLARE_SERIAL(DTxDigText)
+    DECLARE_FIELD_LEVEL(DTxDigText, DTxDynamic)
+public:
+    struct IOField : DIOValue {
+        int IsSupportedByTerminal() const override;
+        int IsValidAddressText(const DIOValue& candidate) const override;
+        int IsDisplayedValue() const override { return 1; }
+    };
+    struct TextOnField : DFMultiTextOn {
+        int IsSupportedByTerminal() const override;
+        int GetMaxLength() const override;
+        int IsValid() const override;
+    };
+    struct TextOffField : DFMultiTextOff {
+        int IsSupportedByTerminal() const override;
+        int GetMaxLength() const override;
+        int IsValid() const override;
+    };
+    struct ManField : DFMan {
+        int IsSupportedByTerminal() const override;
+    };
+    struct SecurityLevelField : DFSecurityLevel {
+        int IsSupportedByTerminal() const override;
+    };
+
+    DTxDigText();
+
+    void Reset() override;
+    int Verify(void* context) override;
+    int GetTypeId() const override { return 65; }
+    DBase* CreateSameType() const override { return new DTxDigText; }
+    int RemoveUnsupported(int remove) override;
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    // The longer text, at least 1 cell.
+    unsigned GetLength() const override;
+
+    // The order of the alarm comparison: the address, then the current
+    // TextOn, TextOff (byte-wise) and Man.
+    bool IsLess(const DTxDigText& other) const;
+    bool IsGreater(const DTxDigText& other) const;
+
+    // Reads a "Digital" section of the earlier format.
+    bool ReadBlockImport(TextLineStream& in, int& handle);
+
+    IOField m_IO;
+    TextOnField m_TextOn;
+    TextOffField m_TextOff;
+    ManField m_Man;
+    SecurityLevelField m_SecurityLevel;
+
+private:
+    void ApplyDefaults();
+};
+
+class DTxMultipleChoice : public DTxDynamic {
+    DECLARE_SERIAL(DTxMultipleChoice)
+    DECLARE_FIELD_LEVEL(DTxMultipleChoice, DTxDynamic)
+public:
+    static constexpr int kSignals = 3;
+    static constexpr int kChoices = 8;
+
+    struct SecurityLevelField : DFSecurityLevel {
+        int IsSupportedByTerminal() const override;
+    };
+    struct IOField : DIOValueSystem {
+        int IsSupportedByTerminal() const override;
+        int IsValidAddressText(const DIOValue& candidate) const override;
+        int IsDisplayedValue() const override { return 1; }
+    };
+    struct TextField : DFMultiLangText {
+        int IsSupportedByTerminal() const override;
+        int GetMaxLength() const override;
+        int IsValid() const override;
+    };
+    struct ManField : DFMan {
+        int IsSupportedByTerminal() const override;
+    };
+
+    DTxMultipleChoice();
+
+    void Reset() override;
+    int Verify(void* context) override;
+    int GetTypeId() const override { return 68; }
+    DBase* CreateSameType() const override { return new DTxMultipleChoice; }
+    int RemoveUnsupported(int remove) override;
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    // The longest of the eight texts, at least 1 cell.
+    unsigned GetLength() const override;
+
+    // The model selects the choice by the value of IO item 0 (its security
+    // level applies there); items 1 and 2 are then kept empty.
+    bool IsAnalogVariant() const { return m_SecurityLevel.IsSupportedByTerminal() != 0; }
+
+    // Reads a "Choice" section of the earlier format.
+    bool ReadBlockImport(TextLineStream& in, int& handle);
+
+    SecurityLevelField m_SecurityLevel;
+    IOField m_IO[kSignals];
+    TextField m_Text[kChoices];
+    ManField m_Man[kChoices];
+
+private:
+    void ApplyDefaults();
+    // Empties IO items 1 and 2 in the analog variant.
+    void ClearUnusedSignals();
+    int PrintDigitalVariant(CPrintFormatter* formatter);
+    int PrintAnalogVariant(CPrintFormatter* formatter);
+};

@@ -1,0 +1,303 @@
+#include "screenobjects/DTxJump.h"
+
+#include "docmodel/BlockReferences.h"
+#include "docmodel/CPrintFormatter.h"
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/KeywordTable.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "docmodel/TextLineStream.h"
+#include "encoders/TOTxAnaNumeric.h"
+#include "encoders/TOTxDateTime.h"
+#include "platform/base/Archive.h"
+#include "project/DBlock.h"
+#include "project/DBlockContainer.h"
+#include "project/DMain.h"
+#include "project/DTextLibrary.h"
+
+IMPLEMENT_SERIAL(DTxJump, DTxDynamic, 0)
+IMPLEMENT_SERIAL(DTxLibText, DTxDynamic, 0)
+IMPLEMENT_TEXT_KIND_LEVEL(DTxJump, DTxDynamic)
+REGISTER_OBJECT_FACTORY(DTxJump, 67);
+REGISTER_OBJECT_FACTORY(DTxLibText, 104);
+
+namespace {
+
+TOTxJump* jumpEncoder() { return GetCurrentTxJumpEncoder(); }
+TOTxLibText* libTextEncoder() { return GetCurrentTxLibTextEncoder(); }
+
+// The current project's message-library table of that number; null
+// without one.
+DTextLibraryTable* findTable(int number)
+{
+    DTextLibrary* library = GetTextLibrary();
+    return library ? library->GetTableAt(library->IndexOfTable(uint32_t(number))) : nullptr;
+}
+
+} // namespace
+
+// ===== jump
+
+int DTxJump::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    return PickField(ref, index, {&static_cast<DTxJump*>(object)->m_BlockNo});
+}
+
+int DTxJump::BlockNoField::IsSupportedByTerminal() const
+{
+    TOTxJump* e = jumpEncoder();
+    return e && e->IsBlockNoApplicable();
+}
+
+int DTxJump::BlockNoField::IsInRange(int value) const
+{
+    return AcceptedBy(jumpEncoder(), [&](TOTxJump* e) { return e->CheckBlockNo(DFBlockNo(value)); });
+}
+
+DTxJump::DTxJump() { ApplyDefaults(); }
+
+void DTxJump::ApplyDefaults()
+{
+    if (TOTxJump* e = jumpEncoder())
+        e->SetDefaults(this);
+}
+
+void DTxJump::Reset()
+{
+    DBase::Reset();
+    ApplyDefaults();
+}
+
+int DTxJump::Verify(void*)
+{
+    int result = 0;
+    if (TOTxJump* e = jumpEncoder()) {
+        DDataField* offending = nullptr;
+        result = SetErrorCode(e->Verify(this, offending));
+    }
+    return LogCheckResult(result);
+}
+
+int DTxJump::RemoveUnsupported(int remove)
+{
+    const int changed = DTxDynamic::RemoveUnsupported(remove);
+    return ResetUnsupportedFields(remove, this, &DTxJump::EnumFields) || changed ? 1 : 0;
+}
+
+int DTxJump::CollectBlockRefs(BlockDiagram* diagram)
+{
+    if (auto* block = dynamic_cast<DBlock*>(GetParent()))
+        AddBlockReference(diagram, block->GetNo(), unsigned(m_BlockNo.GetValue()), 1, this);
+    return 0;
+}
+
+int DTxJump::GetBlockNoDigits() const
+{
+    TOTxJump* e = jumpEncoder();
+    return e ? e->GetBlockNoDigits() : 0;
+}
+
+bool DTxJump::ReadBlockImport(TextLineStream& in, int& handle)
+{
+    enum { HANDLE, BLOCK_NO };
+    KeywordTable keys{{"Handle", HANDLE}, {"BlockNo", BLOCK_NO}};
+    return ReadImportKeys(in, keys, [&](int id) {
+        if (id == HANDLE)
+            handle = in.GetValueBool();
+        else if (id == BLOCK_NO)
+            m_BlockNo.SetValue(in.GetValueBool());
+    });
+}
+
+CString DTxJump::GetTargetName() const
+{
+    DBlockContainer* blocks = GetBlockContainer();
+    DBlock* target = blocks ? blocks->FindBlock(unsigned(m_BlockNo.GetValue())) : nullptr;
+    return target ? target->m_Name.GetText() : CString();
+}
+
+int DTxJump::PrintContents(CPrintFormatter* f, CPageData*, const DocPrintOptions*)
+{
+    const CString number = m_BlockNo.GetText();
+    if (f->IsCompact())
+        return PrintTableRowById(f, 15380, "", GetTargetName(), "->" + number);
+    return PrintHeadingById(f, 15380) && f->PrintFieldById(15381, number + " " + GetTargetName()) ? 1 : 0;
+}
+
+// ===== message object
+
+int DTxLibText::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DTxLibText*>(object);
+    return PickField(ref, index,
+                     {&o->m_IO, &o->m_No, &o->m_Positions, &o->m_SecurityLevel, &o->m_StartIndex, &o->m_EndIndex});
+}
+
+int DTxLibText::IOField::IsSupportedByTerminal() const
+{
+    TOTxLibText* e = libTextEncoder();
+    return e && e->SupportsIO();
+}
+
+int DTxLibText::IOField::IsValidAddressText(const DIOValue& candidate) const
+{
+    return AcceptedBy(libTextEncoder(), [&](TOTxLibText* e) { return e->ValidateWordIO(candidate); });
+}
+
+int DTxLibText::NoField::IsSupportedByTerminal() const
+{
+    TOTxLibText* e = libTextEncoder();
+    return e && e->SupportsNo();
+}
+
+int DTxLibText::NoField::IsInRange(int value) const
+{
+    return AcceptedBy(libTextEncoder(), [&](TOTxLibText* e) { return e->ValidateNo(DFNo(value)); });
+}
+
+int DTxLibText::PositionField::IsSupportedByTerminal() const
+{
+    TOTxLibText* e = libTextEncoder();
+    return e && e->SupportsPositions();
+}
+
+int DTxLibText::PositionField::IsInRange(int value) const
+{
+    return AcceptedBy(libTextEncoder(), [&](TOTxLibText* e) { return e->ValidatePositions(DFPosition(value)); });
+}
+
+int DTxLibText::SecurityLevelField::IsSupportedByTerminal() const
+{
+    TOTxLibText* e = libTextEncoder();
+    return e && e->SupportsSecurityLevel();
+}
+
+int DTxLibText::StartIndexField::IsSupportedByTerminal() const
+{
+    TOTxLibText* e = libTextEncoder();
+    return e && e->SupportsStartIndex();
+}
+
+int DTxLibText::StartIndexField::IsInRange(int value) const
+{
+    StartIndexField candidate;
+    candidate.SetValue(value);
+    return AcceptedBy(libTextEncoder(), [&](TOTxLibText* e) { return e->ValidateStartIndex(candidate); });
+}
+
+int DTxLibText::EndIndexField::IsSupportedByTerminal() const
+{
+    TOTxLibText* e = libTextEncoder();
+    return e && e->SupportsEndIndex();
+}
+
+int DTxLibText::EndIndexField::IsInRange(int value) const
+{
+    EndIndexField candidate;
+    candidate.SetValue(value);
+    return AcceptedBy(libTextEncoder(), [&](TOTxLibText* e) { return e->ValidateEndIndex(candidate); });
+}
+
+DTxLibText::DTxLibText()
+{
+    ApplyDefaults();
+    UpdateSize();
+}
+
+void DTxLibText::ApplyDefaults()
+{
+    if (TOTxLibText* e = libTextEncoder())
+        e->ResetDefaults(this);
+}
+
+void DTxLibText::Reset()
+{
+    DBase::Reset();
+    ApplyDefaults();
+    UpdateSize();
+}
+
+void DTxLibText::UpdateSize()
+{
+    if (m_Positions.GetValue() != 0) {
+        m_length = unsigned(m_Positions.GetValue());
+        return;
+    }
+    DTextLibraryTable* table = findTable(m_No.GetValue());
+    const int longest = table ? table->GetMaxTextLength() : 0;
+    m_length = longest < 2 ? 1 : unsigned(longest);
+}
+
+void DTxLibText::CopyFrom(const DBase* source)
+{
+    if (!source || source == this)
+        return;
+    DTxDynamic::CopyFrom(source);
+    CopyFieldsWith(this, source, &DTxLibText::EnumFields);
+    if (auto* s = dynamic_cast<const DTxLibText*>(source))
+        m_length = s->m_length;
+    ComputeSize();
+}
+
+int DTxLibText::IsEqual(const DBase* other)
+{
+    int result = DTxDynamic::IsEqual(other);
+    if (result || (IsVerifyDiffReportOn() && IsSameType(other)))
+        result = CompareFieldsWith(this, other, &DTxLibText::EnumFields) && result;
+    return ReportVerifyFailure(result);
+}
+
+int DTxLibText::WriteFields(TextArchive& ar)
+{
+    return DTxDynamic::WriteFields(ar) && WriteFieldsWith(ar, this, &DTxLibText::EnumFields);
+}
+
+int DTxLibText::ReadField(TextArchive& ar)
+{
+    if (!ReadFieldWith(ar, this, &DTxLibText::EnumFields) && !DTxDynamic::ReadField(ar))
+        return 0;
+    UpdateSize();
+    return 1;
+}
+
+void DTxLibText::Serialize(CArchive& ar)
+{
+    DTxDynamic::Serialize(ar);
+    SerializeFieldsWith(ar, this, &DTxLibText::EnumFields);
+    if (ar.IsLoading())
+        UpdateSize();
+}
+
+int DTxLibText::Verify(void*)
+{
+    int result = 0;
+    if (TOTxLibText* e = libTextEncoder()) {
+        DDataField* offending = nullptr;
+        result = SetErrorCode(e->Verify(this, offending));
+    }
+    result = LogCheckResult(result);
+    return VerifyIOSet(m_IO) && result ? 1 : 0;
+}
+
+int DTxLibText::RemoveUnsupported(int remove)
+{
+    const int changed = DTxDynamic::RemoveUnsupported(remove);
+    return ResetUnsupportedFields(remove, this, &DTxLibText::EnumFields) || changed ? 1 : 0;
+}
+
+CString DTxLibText::GetTableDescription() const
+{
+    DTextLibraryTable* table = findTable(m_No.GetValue());
+    return table ? table->m_Descr.GetText() : CString();
+}
+
+int DTxLibText::PrintContents(CPrintFormatter* f, CPageData*, const DocPrintOptions*)
+{
+    const CString description = GetTableDescription();
+    if (f->IsCompact())
+        return PrintTableRowById(f, 15470, FormatIOPrintText(f, m_IO, "", 0), description, m_No.GetText());
+    return PrintHeadingById(f, 15470) && PrintIOFieldById(f, 15471, m_IO, "") &&
+                   f->PrintFieldById(15472, m_No.GetText() + " " + description) &&
+                   f->PrintDataFieldById(15473, &m_Positions)
+               ? 1
+               : 0;
+}

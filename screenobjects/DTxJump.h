@@ -1,0 +1,111 @@
+#pragma once
+// The jump object (one cell that leads to another block) and the message
+// object (a run of cells that shows a text of the project's message
+// library: the library number selects the table, the value at the I/O
+// address the text).
+
+#include "docmodel/DFKeywordTypes.h"
+#include "docmodel/DFSecurityLevel.h"
+#include "docmodel/DIOValue.h"
+#include "screenobjects/DTxObject.h"
+
+class TextLineStream;
+
+class DTxJump : public DTxDynamic {
+    DECLARE_SERIAL(DTxJump)
+    DECLARE_FIELD_LEVEL(DTxJump, DTxDynamic)
+public:
+    struct BlockNoField : DFBlockNo {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+
+    DTxJump();
+
+    void Reset() override;
+    int Verify(void* context) override;
+    int GetTypeId() const override { return 67; }
+    DBase* CreateSameType() const override { return new DTxJump; }
+    int RemoveUnsupported(int remove) override;
+    // The jump from the holding block to BlockNo (reference kind 1).
+    int CollectBlockRefs(BlockDiagram* diagram) override;
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    // One cell whatever the target.
+    unsigned GetLength() const override { return 1; }
+
+    // The digits of a block number that editors accept (asked only where
+    // the kind is supported; 0 without its encoder).
+    int GetBlockNoDigits() const;
+
+    // Reads a "Jump" section of the earlier format; the block name there is
+    // ignored.
+    bool ReadBlockImport(TextLineStream& in, int& handle);
+
+    BlockNoField m_BlockNo;
+
+private:
+    void ApplyDefaults();
+    // The "Name" of the block BlockNo; empty when there is none.
+    CString GetTargetName() const;
+};
+
+class DTxLibText : public DTxDynamic {
+    DECLARE_SERIAL(DTxLibText)
+    DECLARE_FIELD_LEVEL(DTxLibText, DTxDynamic)
+public:
+    struct IOField : DIOValueSystem {
+        int IsSupportedByTerminal() const override;
+        int IsValidAddressText(const DIOValue& candidate) const override;
+        int IsDisplayedValue() const override { return 1; }
+    };
+    struct NoField : DFNo {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct PositionField : DFPosition {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct SecurityLevelField : DFSecurityLevel {
+        int IsSupportedByTerminal() const override;
+    };
+    struct StartIndexField : DUnsigned {
+        const char* GetKeyword() const override { return "StartIndex"; }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct EndIndexField : DUnsigned {
+        const char* GetKeyword() const override { return "EndIndex"; }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+
+    DTxLibText();
+
+    void Reset() override;
+    int Verify(void* context) override;
+    int GetTypeId() const override { return 104; }
+    DBase* CreateSameType() const override { return new DTxLibText; }
+    int RemoveUnsupported(int remove) override;
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    // The length as last computed.
+    unsigned GetLength() const override { return m_length; }
+    // Positions when it is not 0; else the longest text of the table No
+    // of the project's message library (1 cell at least, and when there is
+    // no such table).
+    void UpdateSize() override;
+
+    IOField m_IO;
+    NoField m_No;
+    PositionField m_Positions;
+    SecurityLevelField m_SecurityLevel;
+    StartIndexField m_StartIndex;
+    EndIndexField m_EndIndex;
+
+private:
+    void ApplyDefaults();
+    // The description of the table No; empty without one.
+    CString GetTableDescription() const;
+
+    unsigned m_length = 1;
+};

@@ -1,0 +1,53 @@
+#pragma once
+// A project for the tests of the text-block dynamic objects: the test
+// driver in slot 1 (its "D" registers are word addresses, its "M" bits bit
+// addresses) and a terminal with a text display of 40 × 8 cells whose text
+// object encoders are the program's base classes. The options are read
+// when the project makes its terminal.
+
+#include "tests/support/TestProject.h"
+
+#include <memory>
+
+class DProject;
+class DTextLibraryTable;
+
+struct TextObjectTerminalOptions {
+    // A touch-key encoder: "Man" does not apply.
+    bool touchKeys = false;
+    // A multi-language setup encoder: message objects up to 150 cells.
+    bool multiLanguage = false;
+    // The multiple choice's security level applies (the choice is
+    // selected by one value).
+    bool valueChoice = false;
+};
+
+class TextObjectTerminal : public ProjectTestTerminal {
+public:
+    using Options = TextObjectTerminalOptions;
+    static inline Options options;
+
+    TextObjectTerminal();
+
+    // The older I/O application codes reach the model.
+    void SetIOType(DIOValue& io, int code) override;
+    static inline int lastIOType = -1;
+};
+
+// The project, current for the lifetime of this object.
+class TextObjectProject {
+public:
+    explicit TextObjectProject(TextObjectTerminal::Options options = {});
+    ~TextObjectProject();
+    TextObjectProject(const TextObjectProject&) = delete;
+    TextObjectProject& operator=(const TextObjectProject&) = delete;
+
+    DProject* Get() const { return m_project.get(); }
+    // A message-library table of that number holding the texts (numbered
+    // from 1).
+    DTextLibraryTable* AddLibraryTable(unsigned number, std::initializer_list<const char*> texts);
+
+private:
+    TestProjectEnvironment m_env;
+    std::unique_ptr<DProject> m_project;
+};
