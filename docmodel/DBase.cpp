@@ -625,6 +625,8 @@ int DBase::VerifyIOSet(const DIOValue& field)
 
 CString DBase::FormatIOPrintText(CPrintFormatter* formatter, const DIOValue& field, const char* nameLabel, int width)
 {
+    if (field.IsEmpty())
+        return CString();
     CString part, name;
     int16_t indexRegister = 0;
     uint32_t datatype = 0;

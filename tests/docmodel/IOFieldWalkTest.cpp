@@ -139,6 +139,7 @@ TEST_F(IOFieldWalkTest, PrintedAddressLines)
     DLamp empty;
     EXPECT_EQ(1, empty.PrintIOField(&f, "Lamp", empty.m_IOLamp, "Name:"));
     EXPECT_EQ(1u, f.drawn.size());
+    EXPECT_EQ(CString(), DBase::FormatIOPrintText(&f, empty.m_IOLamp, "Name:", 0));
 
     // With a width the name is cut until it fits in width - 10 units.
     EXPECT_EQ(CString("D100  Name:\tSpe "), DBase::FormatIOPrintText(&f, lamp_.m_IOLamp, "Name:", 40));

@@ -7,6 +7,7 @@
 #include "terminals/EncoderFactory.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/TestEncoder.h"
+#include "tests/support/TextBlockTerminal.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ struct ValueChoiceEncoder : TOTxMultipleChoice {
 
 TextObjectTerminal::TextObjectTerminal() : ProjectTestTerminal(27)
 {
+    RegisterEncoderFactory("TestTextBlock", [](Terminal* t) -> TObject* { return new TestTextBlockEncoder(t); });
+    SetEncoderClass(ENC_TextBlock, "TestTextBlock");
     SetEncoderClass(ENC_TxAnaNumeric, "TOTxAnaNumeric");
     SetEncoderClass(ENC_TxAnaBar, "TOTxAnaBar");
     SetEncoderClass(ENC_TxDateTime, "TOTxDateTime");
@@ -53,6 +56,8 @@ TextObjectProject::TextObjectProject(TextObjectTerminal::Options options)
         TerminalRegistry::GetClassNameById(TestProjectEnvironment::kTerminalId),
         []() -> std::unique_ptr<Terminal> { return std::make_unique<TextObjectTerminal>(); });
     m_project = m_env.NewProject();
+    // An empty block list and message library.
+    m_project->CreateContents(1);
 }
 
 TextObjectProject::~TextObjectProject()
