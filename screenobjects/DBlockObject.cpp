@@ -4,6 +4,7 @@
 #include "docmodel/ObjectTypeTable.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/CodePage.h"
+#include "screenobjects/ObjectSheets.h"
 
 IMPLEMENT_DYNAMIC(DBlockObject, DBase)
 
@@ -47,4 +48,14 @@ CString DBlockObject::FormatOffsetGain(double offset, double gain)
 CString DBlockObject::FormatOnOffTexts(const char* textFor1, const char* textFor0)
 {
     return CString(CFormat("0[%8s] 1[%8s]", textFor0 ? textFor0 : "", textFor1 ? textFor1 : "").c_str());
+}
+
+int DBlockObject::EditInSheet(const char* sheet, int page)
+{
+    const int before = GetSize();
+    const int ok = RunObjectSheet(sheet, this, page);
+    if (page == 0)
+        if (DBase* parent = GetParent())
+            parent->AddSize(GetSize() - before);
+    return ok;
 }

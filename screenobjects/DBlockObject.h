@@ -20,6 +20,11 @@ public:
     // address in display form (own class level first, then the bases).
     virtual CString GetToolTipText();
 
+    // Runs the kind's property sheet on this object from a page; after a
+    // sheet opened at page 0 the owner takes the change of the object's
+    // terminal size. 1 when the user ended it with OK.
+    int EditInSheet(const char* sheet, int page);
+
     DBlockObject& operator=(const DBlockObject& other)
     {
         DBase::CopyFrom(&other);
@@ -33,3 +38,16 @@ public:
     // "0[    off] 1[     on]".
     static CString FormatOnOffTexts(const char* textFor1, const char* textFor0);
 };
+
+// The field level of a concrete object kind: the base's part first, then
+// the kind's fields; a copy recomputes the object's terminal size.
+#define IMPLEMENT_OBJECT_KIND_LEVEL(cls, base)                                                                         \
+    void cls::CopyFrom(const DBase* source)                                                                            \
+    {                                                                                                                  \
+        if (!source || source == this)                                                                                 \
+            return;                                                                                                    \
+        base::CopyFrom(source);                                                                                        \
+        DBase::CopyFieldsWith(this, source, &cls::EnumFields);                                                         \
+        ComputeSize();                                                                                                 \
+    }                                                                                                                  \
+    IMPLEMENT_FIELD_LEVEL_EXCEPT_COPY(cls, base)

@@ -13,7 +13,6 @@
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/Globals.h"
-#include "screenobjects/ObjectSheets.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 
@@ -272,16 +271,6 @@ bool DGrObject::MoveHandle(int kind, const DPoint& p)
     GetCorners(tl2, br2);
     SetCorners(tl2, br2);
     return true;
-}
-
-int DGrObject::EditInSheet(const char* sheet, int page)
-{
-    const int before = GetSize();
-    const int ok = RunObjectSheet(sheet, this, page);
-    if (page == 0)
-        if (DBase* parent = GetParent())
-            parent->AddSize(GetSize() - before);
-    return ok;
 }
 
 // ----- block, description, editing rights

@@ -113,11 +113,6 @@ public:
     virtual DGrObject* CreateNextInSeries(DGrObject* previous, DGrObject* current, bool& reserved, bool& clamped);
     virtual int IsEditable() const { return CanDelete(); }
 
-    // Runs the kind's property sheet on this object from a page; after a
-    // sheet opened at page 0 the owner takes the change of the object's
-    // terminal size. 1 when the user ended it with OK.
-    int EditInSheet(const char* sheet, int page);
-
     // ----- non-virtual operations
     // The nearest enclosing graphic block; null when there is none.
     DGraphicBlock* GetGraphicBlock() const;
@@ -160,15 +155,5 @@ private:
     GraphBlockEditor* m_editor = nullptr;
 };
 
-// The field level of a concrete graphic kind: the base's part first, then
-// the kind's fields; a copy recomputes the object's terminal size.
-#define IMPLEMENT_GRAPHIC_KIND_LEVEL(cls, base)                                                                        \
-    void cls::CopyFrom(const DBase* source)                                                                            \
-    {                                                                                                                  \
-        if (!source || source == this)                                                                                 \
-            return;                                                                                                    \
-        base::CopyFrom(source);                                                                                        \
-        DBase::CopyFieldsWith(this, source, &cls::EnumFields);                                                         \
-        ComputeSize();                                                                                                 \
-    }                                                                                                                  \
-    IMPLEMENT_FIELD_LEVEL_EXCEPT_COPY(cls, base)
+// The field level of a concrete graphic kind (see DBlockObject.h).
+#define IMPLEMENT_GRAPHIC_KIND_LEVEL(cls, base) IMPLEMENT_OBJECT_KIND_LEVEL(cls, base)

@@ -63,6 +63,7 @@ public:
     void Reset() override;
     int Verify(void* context) override;
     int GetTypeId() const override { return 62; }
+    int EditProperties(int page) override { return EditInSheet("DiaTxAnaNumeric", page); }
     DBase* CreateSameType() const override { return new DTxAnaNumeric; }
     int RemoveUnsupported(int remove) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
@@ -141,6 +142,7 @@ public:
     void Reset() override;
     int Verify(void* context) override;
     int GetTypeId() const override { return 63; }
+    int EditProperties(int page) override { return EditInSheet("DiaTxAnaBarGraph", page); }
     DBase* CreateSameType() const override { return new DTxAnaBar; }
     int RemoveUnsupported(int remove) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;

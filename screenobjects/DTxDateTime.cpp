@@ -13,7 +13,7 @@
 
 IMPLEMENT_SERIAL(DTxDateTime, DTxDynamic, 0)
 IMPLEMENT_SERIAL(DTxText, DTxDynamic, 0)
-IMPLEMENT_TEXT_KIND_LEVEL(DTxText, DTxDynamic)
+IMPLEMENT_OBJECT_KIND_LEVEL(DTxText, DTxDynamic)
 REGISTER_OBJECT_FACTORY(DTxDateTime, 64);
 REGISTER_OBJECT_FACTORY(DTxText, 71);
 
@@ -148,6 +148,14 @@ int DTxDateTime::Verify(void*)
         result = SetErrorCode(e->Verify(this, offending));
     }
     return LogCheckResult(result);
+}
+
+int DTxDateTime::EditProperties(int page)
+{
+    if (!EditInSheet("DiaTxDateTime", page))
+        return 0;
+    UpdateSize();
+    return 1;
 }
 
 int DTxDateTime::RemoveUnsupported(int remove)

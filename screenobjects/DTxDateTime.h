@@ -36,6 +36,8 @@ public:
     void Reset() override;
     int Verify(void* context) override;
     int GetTypeId() const override { return 64; }
+    // The length follows an accepted edit.
+    int EditProperties(int page) override;
     DBase* CreateSameType() const override { return new DTxDateTime; }
     int RemoveUnsupported(int remove) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
@@ -87,6 +89,7 @@ public:
     void Reset() override;
     int Verify(void* context) override;
     int GetTypeId() const override { return 71; }
+    int EditProperties(int page) override { return EditInSheet("DiaTxText", page); }
     DBase* CreateSameType() const override { return new DTxText; }
     int RemoveUnsupported(int remove) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;

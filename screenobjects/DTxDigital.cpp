@@ -16,7 +16,7 @@
 
 IMPLEMENT_SERIAL(DTxDigText, DTxDynamic, 0)
 IMPLEMENT_SERIAL(DTxMultipleChoice, DTxDynamic, 0)
-IMPLEMENT_TEXT_KIND_LEVEL(DTxDigText, DTxDynamic)
+IMPLEMENT_OBJECT_KIND_LEVEL(DTxDigText, DTxDynamic)
 REGISTER_OBJECT_FACTORY(DTxDigText, 65);
 REGISTER_OBJECT_FACTORY(DTxMultipleChoice, 68);
 
@@ -400,6 +400,14 @@ bool DTxMultipleChoice::ReadBlockImport(TextLineStream& in, int& handle)
     });
     ClearUnusedSignals();
     return result;
+}
+
+int DTxMultipleChoice::EditProperties(int page)
+{
+    TOTxMultipleChoice* e = choiceEncoder();
+    if (!e || e->GetMaxTextLength() < 20)
+        return 0;
+    return EditInSheet("DiaTxMultipleChoiceAnaIO", page);
 }
 
 int DTxMultipleChoice::PrintContents(CPrintFormatter* f, CPageData*, const DocPrintOptions*)

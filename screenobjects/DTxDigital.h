@@ -44,6 +44,7 @@ public:
     void Reset() override;
     int Verify(void* context) override;
     int GetTypeId() const override { return 65; }
+    int EditProperties(int page) override { return EditInSheet("DiaTxDigText", page); }
     DBase* CreateSameType() const override { return new DTxDigText; }
     int RemoveUnsupported(int remove) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
@@ -97,6 +98,8 @@ public:
     void Reset() override;
     int Verify(void* context) override;
     int GetTypeId() const override { return 68; }
+    // Only on models whose choice texts take 20 characters or more.
+    int EditProperties(int page) override;
     DBase* CreateSameType() const override { return new DTxMultipleChoice; }
     int RemoveUnsupported(int remove) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;

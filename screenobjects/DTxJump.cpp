@@ -16,7 +16,7 @@
 
 IMPLEMENT_SERIAL(DTxJump, DTxDynamic, 0)
 IMPLEMENT_SERIAL(DTxLibText, DTxDynamic, 0)
-IMPLEMENT_TEXT_KIND_LEVEL(DTxJump, DTxDynamic)
+IMPLEMENT_OBJECT_KIND_LEVEL(DTxJump, DTxDynamic)
 REGISTER_OBJECT_FACTORY(DTxJump, 67);
 REGISTER_OBJECT_FACTORY(DTxLibText, 104);
 
@@ -276,6 +276,14 @@ int DTxLibText::Verify(void*)
     }
     result = LogCheckResult(result);
     return VerifyIOSet(m_IO) && result ? 1 : 0;
+}
+
+int DTxLibText::EditProperties(int page)
+{
+    if (!EditInSheet("DiaTxLibText", page))
+        return 0;
+    UpdateSize();
+    return 1;
 }
 
 int DTxLibText::RemoveUnsupported(int remove)

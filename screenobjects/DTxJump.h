@@ -25,6 +25,7 @@ public:
     void Reset() override;
     int Verify(void* context) override;
     int GetTypeId() const override { return 67; }
+    int EditProperties(int page) override { return EditInSheet("DiaTxJump", page); }
     DBase* CreateSameType() const override { return new DTxJump; }
     int RemoveUnsupported(int remove) override;
     // The jump from the holding block to BlockNo (reference kind 1).
@@ -85,6 +86,8 @@ public:
     void Reset() override;
     int Verify(void* context) override;
     int GetTypeId() const override { return 104; }
+    // The length follows an accepted edit.
+    int EditProperties(int page) override;
     DBase* CreateSameType() const override { return new DTxLibText; }
     int RemoveUnsupported(int remove) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;

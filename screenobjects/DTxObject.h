@@ -131,35 +131,3 @@ protected:
         }
     }
 };
-
-// The field level of a text-object kind: the base's part first, then the
-// kind's own fields; a copy then recomputes the object's terminal size.
-#define IMPLEMENT_TEXT_KIND_LEVEL(cls, base)                                                                           \
-    void cls::CopyFrom(const DBase* source)                                                                            \
-    {                                                                                                                  \
-        if (!source || source == this)                                                                                 \
-            return;                                                                                                    \
-        base::CopyFrom(source);                                                                                        \
-        DBase::CopyFieldsWith(this, source, &cls::EnumFields);                                                         \
-        ComputeSize();                                                                                                 \
-    }                                                                                                                  \
-    int cls::IsEqual(const DBase* other)                                                                               \
-    {                                                                                                                  \
-        int result = base::IsEqual(other);                                                                             \
-        if (result || (IsVerifyDiffReportOn() && IsSameType(other)))                                                   \
-            result = DBase::CompareFieldsWith(this, other, &cls::EnumFields) && result;                                \
-        return ReportVerifyFailure(result);                                                                            \
-    }                                                                                                                  \
-    int cls::WriteFields(TextArchive& ar)                                                                              \
-    {                                                                                                                  \
-        return base::WriteFields(ar) && DBase::WriteFieldsWith(ar, this, &cls::EnumFields);                            \
-    }                                                                                                                  \
-    int cls::ReadField(TextArchive& ar)                                                                                \
-    {                                                                                                                  \
-        return DBase::ReadFieldWith(ar, this, &cls::EnumFields) || base::ReadField(ar);                                \
-    }                                                                                                                  \
-    void cls::Serialize(CArchive& ar)                                                                                  \
-    {                                                                                                                  \
-        base::Serialize(ar);                                                                                           \
-        DBase::SerializeFieldsWith(ar, this, &cls::EnumFields);                                                        \
-    }

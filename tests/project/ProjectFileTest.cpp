@@ -143,7 +143,7 @@ TEST_F(ProjectFileTest, BlocksLoadAndSaveToTheSameBytes)
     auto* main = dynamic_cast<DTextBlock*>(blocks->FindBlock(0));
     ASSERT_NE(nullptr, main);
     EXPECT_EQ(40u, main->GetBlockWidth());
-    EXPECT_EQ(4, main->GetCount());
+    EXPECT_EQ(5, main->GetCount());
     auto* lines = dynamic_cast<DTextBlock*>(blocks->FindBlock(5));
     ASSERT_NE(nullptr, lines);
     EXPECT_EQ(3u, lines->GetLastRow());

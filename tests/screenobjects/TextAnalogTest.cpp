@@ -5,6 +5,8 @@
 #include "encoders/TOTxAnaNumeric.h"
 #include "project/DProject.h"
 #include "screenobjects/DTxAnalog.h"
+#include "tests/support/ContentTerminal.h"
+#include "tests/support/DocumentText.h"
 #include "tests/support/LinePrinter.h"
 #include "tests/support/TextObjectProject.h"
 
@@ -14,12 +16,6 @@
 #include <string>
 
 namespace {
-
-void setAddress(DIOValue& io, const char* text)
-{
-    CString ignored;
-    io.AssignText(ignored, text);
-}
 
 // The encoder's answer on an object and the key of the field it names.
 template <class Encoder, class Object>
@@ -75,9 +71,9 @@ TEST(TextAnalogTest, AnalogNumericChecksInOrder)
     };
     const Case cases[] = {
         {"defaults", [](DTxAnaNumeric&) {}, 0, ""},
-        {"word address", [](DTxAnaNumeric& o) { setAddress(o.m_IO, "D100"); }, 0, ""},
-        {"bit address", [](DTxAnaNumeric& o) { setAddress(o.m_IO, "M1"); }, 1012, "IO"},
-        {"refused address", [](DTxAnaNumeric& o) { setAddress(o.m_IO, "Q99999"); }, 1009, "IO"},
+        {"word address", [](DTxAnaNumeric& o) { SetAddress(o.m_IO, "D100"); }, 0, ""},
+        {"bit address", [](DTxAnaNumeric& o) { SetAddress(o.m_IO, "M1"); }, 1012, "IO"},
+        {"refused address", [](DTxAnaNumeric& o) { SetAddress(o.m_IO, "Q99999"); }, 1009, "IO"},
         {"no positions", [](DTxAnaNumeric& o) { o.m_Positions.SetValue(0); }, 1003, "Positions"},
         {"wider than the display", [](DTxAnaNumeric& o) { o.m_Positions.SetValue(41); }, 1004, "Positions"},
         {"decimals leave no room", [](DTxAnaNumeric& o) { o.m_Decimals.SetValue(3), o.m_Positions.SetValue(4); }, 1004,
@@ -99,7 +95,7 @@ TEST(TextAnalogTest, AnalogNumericChecksInOrder)
     ASSERT_TRUE(encoder);
     for (const Case& c : cases) {
         DTxAnaNumeric o;
-        setAddress(o.m_IO, "D1");
+        SetAddress(o.m_IO, "D1");
         c.change(o);
         EXPECT_EQ(checked(encoder, o), std::make_pair(c.code, std::string(c.field))) << c.what;
         EXPECT_EQ(o.Verify(nullptr), c.code == 0 ? 1 : 0) << c.what;
@@ -117,7 +113,7 @@ TEST(TextAnalogTest, BarGraphChecksInOrder)
     };
     const Case cases[] = {
         {"defaults", [](DTxAnaBar&) {}, 0, ""},
-        {"bit address", [](DTxAnaBar& o) { setAddress(o.m_IO, "M1"); }, 1012, "IO"},
+        {"bit address", [](DTxAnaBar& o) { SetAddress(o.m_IO, "M1"); }, 1012, "IO"},
         {"over every row", [](DTxAnaBar& o) { o.m_Positions.SetValue(320); }, 0, ""},
         {"past the last cell", [](DTxAnaBar& o) { o.m_Positions.SetValue(321); }, 1004, "Positions"},
         {"gain 0", [](DTxAnaBar& o) { o.m_Gain.SetValue(0); }, 1003, "Gain"},
@@ -162,8 +158,8 @@ TEST(TextAnalogTest, AnEmptyAddressIsAFindingOfAVerificationRun)
 
 TEST(TextAnalogTest, WithoutTheEncoderTheKindIsUnsupported)
 {
-    TestProjectEnvironment env; // its model has no text-object encoders
-    auto project = env.NewProject();
+    ContentTerminal bare; // a model without text-object encoders
+    CurrentTerminalGuard guard(&bare);
     DTxAnaNumeric numeric;
     EXPECT_EQ(numeric.IsSupportedByTerminal(), 0);
     EXPECT_EQ(numeric.GetLength(), 0u);
@@ -174,12 +170,12 @@ TEST(TextAnalogTest, AlarmOrderComparesTheAddressFirst)
 {
     TextObjectProject project;
     DTxAnaNumeric a, b;
-    setAddress(a.m_IO, "D1");
-    setAddress(b.m_IO, "D2");
+    SetAddress(a.m_IO, "D1");
+    SetAddress(b.m_IO, "D2");
     b.m_Positions.SetValue(1);
     EXPECT_TRUE(a.IsLess(b));
     EXPECT_TRUE(b.IsGreater(a));
-    setAddress(b.m_IO, "D1");
+    SetAddress(b.m_IO, "D1");
     EXPECT_TRUE(b.IsLess(a)); // then Positions
     b.m_Positions.SetValue(5);
     EXPECT_FALSE(a.IsLess(b));

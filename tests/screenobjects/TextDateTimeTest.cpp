@@ -52,8 +52,7 @@ TEST(TextDateTimeTest, PrintOutListsThePartsShown)
     LinePrinter compact(1);
     ASSERT_TRUE(o.PrintContents(&compact, nullptr, nullptr));
     ASSERT_EQ(compact.lines.size(), 1u);
-    EXPECT_NE(compact.lines[0].find("DATE AND TIME \t[  1,  1]\t\t\tDate MAN"), std::string::npos)
-        << compact.lines[0];
+    EXPECT_NE(compact.lines[0].find("DATE AND TIME \t[  1,  1]\t\t\tDate MAN"), std::string::npos) << compact.lines[0];
     LinePrinter detailed;
     ASSERT_TRUE(o.PrintContents(&detailed, nullptr, nullptr));
     EXPECT_TRUE(detailed.Has("\tDay of the week \t:NO")) << ::testing::PrintToString(detailed.lines);

@@ -6,6 +6,8 @@
 #include "platform/base/File.h"
 #include "project/DProject.h"
 #include "screenobjects/DTxDigital.h"
+#include "screenobjects/ObjectSheets.h"
+#include "tests/support/DocumentText.h"
 #include "tests/support/LinePrinter.h"
 #include "tests/support/TextObjectProject.h"
 
@@ -14,12 +16,6 @@
 #include <string>
 
 namespace {
-
-void setAddress(DIOValue& io, const char* text)
-{
-    CString ignored;
-    io.AssignText(ignored, text);
-}
 
 template <class Encoder, class Object>
 std::pair<int, std::string> checked(Encoder* encoder, Object& object)
@@ -60,7 +56,7 @@ TEST(TextDigitalTest, DigitalTextTakesItsLongerTextAndNeedsOne)
     ASSERT_TRUE(encoder);
     DTxDigText o;
     EXPECT_EQ(o.GetLength(), 1u);
-    setAddress(o.m_IO, "M4");
+    SetAddress(o.m_IO, "M4");
     EXPECT_EQ(checked(encoder, o), std::make_pair(3, std::string("TextOn")));
     EXPECT_EQ(o.Verify(nullptr), 0);
     EXPECT_EQ(GetErrorCode(), 3);
@@ -78,7 +74,7 @@ TEST(TextDigitalTest, DigitalTextTakesItsLongerTextAndNeedsOne)
     o.m_TextOff.SetText("A\tB", 1);
     EXPECT_EQ(checked(encoder, o), std::make_pair(1043, std::string("TextOff")));
     o.m_TextOff.SetText("OFF", 1);
-    setAddress(o.m_IO, "D4");
+    SetAddress(o.m_IO, "D4");
     EXPECT_EQ(checked(encoder, o), std::make_pair(1010, std::string("IO")));
 }
 
@@ -118,7 +114,7 @@ TEST(TextDigitalTest, MultipleChoiceChecksEveryChoice)
     o.m_Text[7].SetText("EIGHT888", 1);
     EXPECT_EQ(checkedChoice(encoder, o), std::make_pair(1015, std::string("Text_7")));
     o.m_Text[7].SetText("", 1);
-    setAddress(o.m_IO[2], "D1");
+    SetAddress(o.m_IO[2], "D1");
     EXPECT_EQ(checkedChoice(encoder, o), std::make_pair(1010, std::string("IO_2")));
 }
 
@@ -126,7 +122,7 @@ TEST(TextDigitalTest, ChoiceItemsAreInterleavedInTheFile)
 {
     TextObjectProject project;
     DTxMultipleChoice o;
-    setAddress(o.m_IO[0], "M1");
+    SetAddress(o.m_IO[0], "M1");
     o.m_Text[0].SetText("LOW", 1);
     o.m_Man[0].SetValue(1);
     o.m_Text[1].SetText("HIGH", 1);
@@ -159,7 +155,7 @@ TEST(TextDigitalTest, TheValueVariantKeepsItsSecondAndThirdSignalEmpty)
 
     // Also after the binary form.
     DTxMultipleChoice digital;
-    setAddress(digital.m_IO[1], "M5");
+    SetAddress(digital.m_IO[1], "M5");
     CMemFile file;
     {
         CArchive out(&file, CArchive::store);
@@ -196,4 +192,18 @@ TEST(TextDigitalTest, ChoicePrintOutsShowTheSelectingBits)
     LinePrinter value(1);
     ASSERT_TRUE(o.PrintContents(&value, nullptr, nullptr));
     EXPECT_TRUE(value.Has("\t\t\t\t5\tC5\tMAN")) << ::testing::PrintToString(value.lines);
+}
+
+TEST(TextDigitalTest, ShortChoiceTextsHaveNoSheet)
+{
+    TextObjectProject project; // choice texts of 7 characters
+    static int opened = 0;
+    ObjectSheetRunner previous = SetObjectSheetRunner([](const char*, DBase*, int) -> int { return ++opened; });
+    DTxMultipleChoice o;
+    EXPECT_EQ(o.EditProperties(0), 0);
+    EXPECT_EQ(opened, 0);
+    DTxDigText digital;
+    EXPECT_EQ(digital.EditProperties(0), 1);
+    EXPECT_EQ(opened, 1);
+    SetObjectSheetRunner(previous);
 }

@@ -6,6 +6,7 @@
 #include "project/DProject.h"
 #include "project/DTextBlock.h"
 #include "screenobjects/DTxJump.h"
+#include "screenobjects/ObjectSheets.h"
 #include "tests/support/LinePrinter.h"
 #include "tests/support/TextObjectProject.h"
 
@@ -156,4 +157,26 @@ TEST(TextMessageTest, PrintOutsNameTheTable)
     ASSERT_TRUE(o.PrintContents(&detailed, nullptr, nullptr));
     EXPECT_TRUE(detailed.Has("\tLibrary number\t:3 Table 3")) << ::testing::PrintToString(detailed.lines);
     EXPECT_TRUE(detailed.Has("\tPositions\t:8")) << ::testing::PrintToString(detailed.lines);
+}
+
+TEST(TextMessageTest, AnAcceptedSheetRecomputesTheLength)
+{
+    TextObjectProject project;
+    DTxLibText o;
+    o.m_Positions.SetValue(3);
+    o.UpdateSize();
+    static std::string opened;
+    static int answer = 0;
+    ObjectSheetRunner previous = SetObjectSheetRunner([](const char* sheet, DBase* object, int) -> int {
+        opened = sheet;
+        static_cast<DTxLibText*>(object)->m_Positions.SetValue(9);
+        return answer;
+    });
+    EXPECT_EQ(o.EditProperties(0), 0);
+    EXPECT_EQ(opened, "DiaTxLibText");
+    EXPECT_EQ(o.GetLength(), 3u); // a cancelled sheet leaves the length
+    answer = 1;
+    EXPECT_EQ(o.EditProperties(0), 1);
+    EXPECT_EQ(o.GetLength(), 9u);
+    SetObjectSheetRunner(previous);
 }

@@ -26,6 +26,15 @@ ProjectTestTerminal::ProjectTestTerminal(int id)
     SetEncoderClass(ENC_TextBlock, "TOTextBlock");
     SetEncoderClass(ENC_SystemBlock, "TOSystemBlock");
     SetEncoderClass(ENC_KeyField, "TOKeyField");
+    // The base encoders of the text-block objects.
+    SetEncoderClass(ENC_TxAnaNumeric, "TOTxAnaNumeric");
+    SetEncoderClass(ENC_TxAnaBar, "TOTxAnaBar");
+    SetEncoderClass(ENC_TxDateTime, "TOTxDateTime");
+    SetEncoderClass(ENC_TxDigText, "TOTxDigText");
+    SetEncoderClass(ENC_TxJump, "TOTxJump");
+    SetEncoderClass(ENC_TxLibText, "TOTxLibText");
+    SetEncoderClass(ENC_TxMultipleChoice, "TOTxMultipleChoice");
+    SetEncoderClass(ENC_TxText, "TOTxText");
     if (graphicDisplay)
         SetDisplay(new TDisplay(TDisplay::TYPE_GRAPHIC, 40, 16, 0, 320, 240, 16, 0, 0));
     else

@@ -7,7 +7,6 @@
 #include "terminals/EncoderFactory.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/TestEncoder.h"
-#include "tests/support/TextBlockTerminal.h"
 
 namespace {
 
@@ -21,20 +20,10 @@ struct ValueChoiceEncoder : TOTxMultipleChoice {
 
 TextObjectTerminal::TextObjectTerminal() : ProjectTestTerminal(27)
 {
-    RegisterEncoderFactory("TestTextBlock", [](Terminal* t) -> TObject* { return new TestTextBlockEncoder(t); });
-    SetEncoderClass(ENC_TextBlock, "TestTextBlock");
-    SetEncoderClass(ENC_TxAnaNumeric, "TOTxAnaNumeric");
-    SetEncoderClass(ENC_TxAnaBar, "TOTxAnaBar");
-    SetEncoderClass(ENC_TxDateTime, "TOTxDateTime");
-    SetEncoderClass(ENC_TxDigText, "TOTxDigText");
-    SetEncoderClass(ENC_TxJump, "TOTxJump");
-    SetEncoderClass(ENC_TxLibText, "TOTxLibText");
-    SetEncoderClass(ENC_TxText, "TOTxText");
+    // The base encoders of the text objects come with the project's model.
     if (options.valueChoice) {
         RegisterEncoderFactory("TestValueChoice", [](Terminal* t) -> TObject* { return new ValueChoiceEncoder(t); });
         SetEncoderClass(ENC_TxMultipleChoice, "TestValueChoice");
-    } else {
-        SetEncoderClass(ENC_TxMultipleChoice, "TOTxMultipleChoice");
     }
     if (options.touchKeys) {
         RegisterTestEncoder("TestTouchKey");

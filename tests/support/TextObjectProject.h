@@ -1,9 +1,9 @@
 #pragma once
 // A project for the tests of the text-block dynamic objects: the test
 // driver in slot 1 (its "D" registers are word addresses, its "M" bits bit
-// addresses) and a terminal with a text display of 40 × 8 cells whose text
-// object encoders are the program's base classes. The options are read
-// when the project makes its terminal.
+// addresses) and the project tests' model (a text display of 40 × 8 cells
+// and the base encoders of the text objects) with a few choices. The
+// options are read when the project makes its terminal.
 
 #include "tests/support/TestProject.h"
 
