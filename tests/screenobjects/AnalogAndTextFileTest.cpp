@@ -4,6 +4,8 @@
 #include "docmodel/DContainer.h"
 #include "docmodel/DFuncContainer.h"
 #include "docmodel/TextArchive.h"
+#include "platform/base/Archive.h"
+#include "platform/base/File.h"
 #include "project/DProp.h"
 #include "screenobjects/DGrAnaBar.h"
 #include "screenobjects/DGrStaticText.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -130,4 +133,37 @@ TEST(AnalogAndTextFileTest, SectionsReadBackToTheSameBytesAndObjects)
     fresh.AddTail(new DGrAnaFill);
     fresh.AddTail(new DGrStaticText);
     EXPECT_FALSE(fresh.IsEqual(&read));
+}
+
+TEST(AnalogAndTextFileTest, TheBinaryFormKeepsEveryField)
+{
+    GraphicTerminal::Options o;
+    o.family = "_K700_610";
+    GraphicProject project(o);
+    Objects built;
+    build(built);
+    POSITION p = nullptr;
+    for (DBase* original = built.GetFirst(p); original; original = built.GetNext(p)) {
+        // A copy without an owner, so the form holds the object alone.
+        std::unique_ptr<DBase> copy(original->CreateSameType());
+        copy->CopyFrom(original);
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            ar.WriteObject(copy.get());
+        }
+        file.SeekToBegin();
+        std::unique_ptr<DBase> back;
+        {
+            CArchive ar(&file, CArchive::load);
+            back.reset(dynamic_cast<DBase*>(ar.ReadObject(nullptr)));
+        }
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->GetTypeId(), original->GetTypeId());
+        EXPECT_TRUE(back->IsEqual(original)) << original->GetKeyword();
+        if (original->GetDynamics()) {
+            ASSERT_TRUE(back->GetDynamics());
+            EXPECT_TRUE(back->GetDynamics()->IsEqual(original->GetDynamics()));
+        }
+    }
 }
