@@ -1,0 +1,70 @@
+#pragma once
+// Plain functions over device-independent bitmaps (platform/base/Dib.h):
+// creating, measuring, addressing single pixels, filling, cropping,
+// comparing and writing a bitmap file. Every bitmap of the program that is
+// not a window passes through them: terminal screens, symbol bitmaps, the
+// pictures of the printed documentation, the editors.
+//
+// A function that answers a Dib hands a new block to the caller (null on
+// failure); functions that take a Dib never free it. Pixel positions count
+// x from the left and y from the top row; rows are stored bottom-up. The
+// pixel functions work on well-formed, uncompressed bitmaps and do nothing
+// (or answer 0) for any other.
+
+#include "platform/base/Dib.h"
+
+#include <cstdint>
+
+// A zero-filled bitmap with an information header; the bit count is
+// rounded up to 1, 4, 8 or 24 (1 or less gives 1, 2 to 4 give 4, 5 to 8
+// give 8, 9 to 24 give 24, above 24 gives 4). Null when memory is short or
+// the size is not positive.
+Dib CreateDib(int width, int height, int bits);
+void DestroyDib(Dib& dib);
+// A new block with the same bytes; null for a null bitmap or when memory is
+// short.
+Dib CopyGlobalHandle(const Dib& dib);
+
+int GetDibWidth(const Dib& dib);
+int GetDibHeight(const Dib& dib);
+uint32_t GetDibColorCount(const Dib& dib);
+uint64_t GetDibPaletteSize(const Dib& dib);
+uint8_t* GetDibBits(Dib& dib);
+const uint8_t* GetDibBits(const Dib& dib);
+// (bit count x width + 7) / 8: the pixel bytes of a row without the
+// padding at its end.
+uint64_t GetDibRowBytes(const Dib& dib);
+
+// The byte holding pixel (x, y); null outside the bitmap.
+uint8_t* GetDibPixelAddress(Dib& dib, int x, int y);
+const uint8_t* GetDibPixelAddress(const Dib& dib, int x, int y);
+// 8 bits: the byte; 4 bits: the high nibble for even x, the low nibble for
+// odd x; 1 bit: 1 when the bit is set. 0 outside.
+int GetDibPixel(const Dib& dib, int x, int y);
+// Sets a pixel of a 1-, 4- or 8-bit bitmap (the other nibble kept; any
+// non-zero value sets a bit); nothing outside or at another bit count.
+void SetDibPixel(Dib& dib, int x, int y, int value);
+// Fills every pixel: 0xFF or 0x00 for 1 bit (any non-zero colour sets),
+// the colour in both nibbles for 4 bits, the colour for 8 bits.
+void FillDib(Dib& dib, int color);
+
+// A new bitmap holding the inclusive rectangle (x1, y1)-(x2, y2) of the
+// source, x2 and y2 clamped to the last column and row (coordinates taken
+// as unsigned 16-bit values): the region's size, the source's bit count,
+// its colour table (red, green and blue; reserved 0) and pixels. Null when
+// x2 < x1 or y2 < y1, for a compressed or malformed source, a source below
+// 24 bits without a colour table, or when memory is short.
+Dib CropDib(const Dib& source, int x1, int y1, int x2, int y2);
+
+// 1 when both bitmaps have the same width, height, bit count and
+// compression and equal pixel rows (the padding at a row's end is never
+// compared; only the used high bits of a last partial byte are); 1 for an
+// empty size; 0 when either is null or malformed.
+int CompareDibs(const Dib& a, const Dib& b);
+
+// Writes a bitmap file: a 14-byte file header ("BM", the file size, two
+// reserved words, the offset of the pixels) followed by the information
+// header, the colour table and the pixels. Answers 0 when written, 20 for a
+// null bitmap, 21 for one that is not a well-formed bitmap with an
+// information header, 4 when the file cannot be written.
+int SaveDibFile(const Dib& dib, const char* path);
