@@ -30,12 +30,14 @@ CString g_company = kDefaultCompany;
 std::vector<CString> g_driverList;
 int g_scanMark = 0;
 std::function<DocTerminal*()> g_currentTerminal;
+CString g_internalDriverFolder; // empty: the program's own folder
 
 [[maybe_unused]] const bool g_registered = RegisterStateReset("drivers.DriverManager", [] {
     g_company = kDefaultCompany;
     g_driverList.clear();
     g_scanMark = 0;
     g_currentTerminal = nullptr;
+    g_internalDriverFolder.Empty();
 });
 
 bool openDriverKey(CRegKey& key) { return key.Open(HKEY_LOCAL_MACHINE, GetDriverKeyPath()); }
@@ -50,6 +52,15 @@ CString fileTitle(const CString& path)
 
 bool hasLibraryExtension(const std::filesystem::path& p) { return p.extension() == kDriverLibraryExtension; }
 
+bool isAbsolute(const CString& path) { return !path.IsEmpty() && std::filesystem::path(path.c_str()).is_absolute(); }
+
+CString programFolder()
+{
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? CString() : CString(self.parent_path().string().c_str());
+}
+
 // The candidates: the libraries in the driver folder (by name, so that a
 // scan always meets them in the same order), then the further registered
 // paths in the key's order.
@@ -59,8 +70,10 @@ std::vector<CString> collectCandidates(bool firstScan)
     CRegKey key;
     if (!openDriverKey(key))
         return candidates;
+    // Paths of the settings are taken only when absolute: a relative one
+    // would name a library in whatever folder the program was started from.
     CString dir;
-    if (key.QueryStringValue("Dir", dir) && !dir.IsEmpty()) {
+    if (key.QueryStringValue("Dir", dir) && isAbsolute(dir)) {
         std::error_code ec;
         std::vector<std::filesystem::path> files;
         for (std::filesystem::directory_iterator it(dir.c_str(), ec), end; !ec && it != end; it.increment(ec)) {
@@ -78,7 +91,7 @@ std::vector<CString> collectCandidates(bool firstScan)
         if (!key.QueryStringValue(name, path))
             continue;
         std::error_code ec;
-        if (!path.IsEmpty() && std::filesystem::is_regular_file(path.c_str(), ec)) {
+        if (isAbsolute(path) && std::filesystem::is_regular_file(path.c_str(), ec)) {
             candidates.push_back(path);
         } else if (firstScan) {
             AfxMessageBox(LoadResString(IDS_DRIVER_NOT_FOUND) + " " + path, MB_OK);
@@ -214,10 +227,22 @@ std::unique_ptr<PLCDriver> OpenSelectedDriver(const DriverSelection& selection, 
     return nullptr;
 }
 
+void SetInternalDriverFolder(const char* folder) { g_internalDriverFolder = folder ? folder : ""; }
+
+CString GetInternalDriverPath()
+{
+    CString folder = g_internalDriverFolder.IsEmpty() ? programFolder() : g_internalDriverFolder;
+    if (folder.IsEmpty())
+        return CString();
+    return folder + "/DRVAP" + kDriverLibraryExtension;
+}
+
 std::unique_ptr<PLCDriver> OpenInternalDriver()
 {
-    // Found through the library search path, by its file name.
-    return openValid(CString("DRVAP") + kDriverLibraryExtension);
+    // By its full path: a bare name would go through the library search
+    // path, where an empty entry means the current folder.
+    CString path = GetInternalDriverPath();
+    return isAbsolute(path) ? openValid(path) : nullptr;
 }
 
 std::unique_ptr<PLCDriver> OpenFirstDriver(int terminalId)

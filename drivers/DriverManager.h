@@ -2,7 +2,8 @@
 // Finding and opening the installed controller drivers. The machine-wide
 // settings key "Software\<company>\Shared Files\HMI Drivers" names the driver
 // folder (value "Dir") and, in every other value, the path of one further
-// driver library. A scan tests every candidate with a full load and keeps
+// driver library; both must be absolute paths (a relative one is refused).
+// A scan tests every candidate with a full load and keeps
 // those that fit the edition and the terminal.
 
 #include "drivers/DriverSelection.h"
@@ -37,6 +38,11 @@ int ScanDrivers(std::vector<CString>& list, int terminalId);
 void InvalidateDriverCache();
 // The "Dir" value of the driver key; "" when it is missing.
 CString GetDriverDirectory();
+
+// The built-in driver of slot 8: "DRVAP" with the library extension, in the
+// program's own folder (tests name another folder; null restores it).
+void SetInternalDriverFolder(const char* folder);
+CString GetInternalDriverPath();
 
 // Every driver returned is valid; null when none.
 std::unique_ptr<PLCDriver> OpenSelectedDriver(const DriverSelection& selection, int terminalId);

@@ -199,6 +199,57 @@ TEST_F(DriverScan, OpeningDrivers)
     EXPECT_EQ(OpenLegacyDriverByNameAndText("", "", 0, 0, 0), nullptr);
 }
 
+// Runs the body with the current folder changed, and changes it back.
+template <typename F>
+void inFolder(const fs::path& folder, F body)
+{
+    fs::path previous = fs::current_path();
+    fs::current_path(folder);
+    body();
+    fs::current_path(previous);
+}
+
+TEST_F(DriverScan, RelativeDriverPathsOfTheSettingsAreRefused)
+{
+    // Libraries in the current folder, named relatively by the settings.
+    fs::create_directory(dir_ / "drivers");
+    install(TestDriverPath(), "drivers/testdrv.so");
+    install(TestDriverPath(), "extra.so");
+    key_.SetStringValue("Dir", "drivers");
+    key_.SetStringValue("Extra", "extra.so");
+
+    ScriptedUser user;
+    user.TolerateMessages();
+    inFolder(dir_, [&] { EXPECT_EQ(scan(), std::vector<std::string>{}); });
+    ASSERT_EQ(user.Shown().size(), 1u);
+    EXPECT_EQ(std::string(user.Shown()[0].text), "Failed to find registered driver extra.so");
+
+    // The same libraries by absolute paths are found.
+    key_.SetStringValue("Dir", (dir_ / "drivers").c_str());
+    key_.SetStringValue("Extra", (dir_ / "extra.so").c_str());
+    EXPECT_EQ(scan(), (std::vector<std::string>{(dir_ / "drivers/testdrv.so").string(), (dir_ / "extra.so").string()}));
+}
+
+TEST_F(DriverScan, TheBuiltInDriverIsOpenedByItsFullPathOnly)
+{
+    // Without a built-in driver in its folder there is none, even when the
+    // current folder holds a library of that name.
+    fs::create_directory(dir_ / "program");
+    install(TestDriverPath(), "DRVAP.so");
+    SetInternalDriverFolder((dir_ / "program").c_str());
+    EXPECT_EQ(std::string(GetInternalDriverPath()), (dir_ / "program/DRVAP.so").string());
+    inFolder(dir_, [] { EXPECT_EQ(OpenInternalDriver(), nullptr); });
+
+    install(TestDriverPath(), "program/DRVAP.so");
+    std::unique_ptr<PLCDriver> driver = OpenInternalDriver();
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(std::string(driver->GetFileTitle()), "DRVAP");
+
+    // By default the folder is the program's own.
+    SetInternalDriverFolder(nullptr);
+    EXPECT_EQ(fs::path(GetInternalDriverPath().c_str()), fs::read_symlink("/proc/self/exe").parent_path() / "DRVAP.so");
+}
+
 TEST(DriverSelectionDefault, ReadsAndWritesTheUserDefault)
 {
     DriverSelection none;
