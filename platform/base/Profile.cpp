@@ -8,6 +8,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -192,16 +193,21 @@ bool keyOf(const std::string& line, std::string& key, std::string* value = nullp
     return true;
 }
 
-bool readLines(const char* path, std::vector<std::string>& lines, bool& endsWithCrLf)
+enum class FileRead { read, missing, failed };
+
+// The lines of a file without their line ends. A file that is there but
+// cannot be read (refused, locked, a read error) is told apart from a
+// missing one: writing over it would lose what it holds.
+FileRead readLines(const char* path, std::vector<std::string>& lines, bool& endsWithCrLf)
 {
     endsWithCrLf = true;
-    if (!path || !CFile::Exists(path))
-        return false;
+    if (!path)
+        return FileRead::failed;
     std::vector<unsigned char> data;
     try {
         data = CFile::ReadAll(path);
-    } catch (const CFileException&) {
-        return false;
+    } catch (const CFileException& e) {
+        return e.m_cause == CFileException::fileNotFound ? FileRead::missing : FileRead::failed;
     }
     std::string all(data.begin(), data.end());
     size_t start = 0;
@@ -222,7 +228,18 @@ bool readLines(const char* path, std::vector<std::string>& lines, bool& endsWith
         start = end + 1;
     }
     endsWithCrLf = sawCrLf || !sawLf;
-    return true;
+    return FileRead::read;
+}
+
+bool hasLineBreak(const char* text) { return text && std::strpbrk(text, "\r\n"); }
+
+// A section, key and value that write exactly one line each and read back
+// as themselves: no line breaks, no "=" in a key, no "]" in a section.
+bool writable(const char* section, const char* key, const char* value)
+{
+    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value) || std::strchr(section, ']'))
+        return false;
+    return !key || !std::strchr(key, '=');
 }
 
 } // namespace
@@ -232,7 +249,7 @@ CString GetPrivateProfileString(const char* section, const char* key, const char
     CString fallback(defaultValue ? defaultValue : "");
     std::vector<std::string> lines;
     bool crlf;
-    if (!section || !key || !readLines(path, lines, crlf))
+    if (!section || !key || readLines(path, lines, crlf) != FileRead::read)
         return fallback;
     bool inSection = false;
     for (const std::string& line : lines) {
@@ -242,7 +259,7 @@ CString GetPrivateProfileString(const char* section, const char* key, const char
         } else if (inSection && keyOf(line, name, &value) && equalNoCase(name, key)) {
             if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
                 value = value.substr(1, value.size() - 2);
-            return CString(value.c_str());
+            return CString(std::move(value)); // every byte, a zero byte too
         }
     }
     return fallback;
@@ -259,11 +276,12 @@ int GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
 
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* path)
 {
-    if (!section || !path)
+    if (!section || !path || !writable(section, key, value))
         return false;
     std::vector<std::string> lines;
     bool crlf;
-    readLines(path, lines, crlf);
+    if (readLines(path, lines, crlf) == FileRead::failed)
+        return false;
 
     // Find the section's lines: [begin, end) after its header; end is the
     // line after its last key line (blank lines before the next section

@@ -44,5 +44,7 @@ int GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
 // adding the section at the end of the file when missing), keeping every
 // other line as it is; a null value deletes the key, a null key the whole
 // section. The file is replaced through a temporary file; a missing file is
-// created. False when it cannot be written.
+// created. False, with the file left alone, when it cannot be read or
+// written, or when the texts would not stay one line each (a line break, a
+// "=" in the key, a "]" in the section).
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* path);

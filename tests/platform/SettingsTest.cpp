@@ -8,8 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -57,6 +63,30 @@ private:
 // Forgets everything the store holds in memory, so that the next read
 // comes from the files.
 void reload() { ResetProcessState(); }
+
+// Runs body in a child process that is refused files the test made
+// unreadable (as root it runs as "nobody", for whom the owner's rights do
+// not hold) and answers the body's answer; 99 when the child could not run.
+int withoutReadRights(const std::function<int()>& body)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(99);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+// A file that can be written but not read, in a folder anyone may write.
+void makeUnreadable(const fs::path& file)
+{
+    fs::permissions(file.parent_path(), fs::perms::all);
+    fs::permissions(file.parent_path().parent_path(), fs::perms::others_exec, fs::perm_options::add);
+    fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
+}
 
 TEST(Registry, NamesAndValuesRoundTripExactly)
 {
@@ -263,6 +293,48 @@ TEST(Registry, WritesKeepOtherValuesAndReportFailure)
     EXPECT_FALSE(key.Open(HKEY_LOCAL_MACHINE, "Software"));
 }
 
+TEST(Registry, AFileThatCannotBeReadIsNeverReplaced)
+{
+    CRegKey key;
+    ASSERT_TRUE(key.Create(HKEY_CURRENT_USER, "Software\\Keep"));
+    ASSERT_TRUE(key.SetStringValue("First", "1"));
+    const fs::path file = fs::path(GetUserSettingsDir().c_str()) / "registry.ini";
+    const std::string before = slurp(file);
+    makeUnreadable(file);
+    // Neither a new key nor a value of a key that was open before is
+    // written: either would replace the file by the one change.
+    int answer = withoutReadRights([&key] {
+        reload();
+        CRegKey created;
+        if (created.Create(HKEY_CURRENT_USER, "Software\\New") || key.SetStringValue("Second", "2"))
+            return 1;
+        return WriteProfileString("General", "Any", "value") ? 2 : 0;
+    });
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(slurp(file), before);
+}
+
+TEST(Registry, LineBreaksInNamesAndValuesAddNothing)
+{
+    CRegKey key;
+    ASSERT_TRUE(key.Create(HKEY_CURRENT_USER, "Software\\Lines"));
+    const char* forged = "a\n[Software]\nInjected=1\r\nb";
+    ASSERT_TRUE(key.SetStringValue("Value", forged));
+    ASSERT_TRUE(key.SetStringValue(forged, "name"));
+    reload();
+    ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, "Software\\Lines"));
+    CString value;
+    ASSERT_TRUE(key.QueryStringValue("Value", value));
+    EXPECT_EQ(value, forged);
+    ASSERT_TRUE(key.QueryStringValue(forged, value));
+    EXPECT_EQ(value, "name");
+    EXPECT_EQ(key.EnumValues().size(), 2u);
+    CRegKey software;
+    ASSERT_TRUE(software.Open(HKEY_CURRENT_USER, "Software"));
+    EXPECT_TRUE(software.EnumValues().empty());
+}
+
 TEST(Profile, SectionsLiveUnderTheCompanyAndProductKey)
 {
     SetProfileKey("Test Company", "Test Product");
@@ -396,6 +468,51 @@ TEST_F(PrivateProfile, WritesChangeOnlyTheirLine)
     // A file that cannot be written is reported, not half-written.
     fs::path blocked = file / "below-a-file.ini";
     EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", blocked.c_str()));
+}
+
+TEST_F(PrivateProfile, AFileThatCannotBeReadIsLeftAlone)
+{
+    const char* p = file.c_str();
+    const std::string text = "[Kept]\nvalue=1\n";
+    spit(file, text);
+
+    // Held by a writer of this program.
+    int holder = open(p, O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    EXPECT_FALSE(WritePrivateProfileString("Other", "k", "v", p));
+    close(holder);
+    EXPECT_EQ(slurp(file), text);
+
+    // Refused to the reader.
+    makeUnreadable(file);
+    int answer = withoutReadRights([p] { return WritePrivateProfileString("Other", "k", "v", p) ? 1 : 0; });
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(slurp(file), text);
+}
+
+TEST_F(PrivateProfile, TextsThatWouldNotStayOneLineAreRefused)
+{
+    const char* p = file.c_str();
+    const std::string text = "[S]\nk=v\n";
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"S", "k", "x\n[Forged]\nkey=1"}, {"S", "k", "cut\r"},  {"S", "new\nforged", "1"},
+        {"S", "forged=key", "1"},         {"S]\n[T", "k", "1"}, {"S]x", "k", "1"},
+    };
+    for (const Case& c : cases) {
+        spit(file, text);
+        EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, p)) << c.key << "=" << c.value;
+        EXPECT_EQ(slurp(file), text);
+    }
+    // A value that holds a zero byte reads whole.
+    spit(file, std::string("[S]\nk=a\0b\n", 10));
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "", p), CString(std::string("a\0b", 3)));
 }
 
 } // namespace
