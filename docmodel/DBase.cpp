@@ -409,13 +409,27 @@ void DBase::Serialize(CArchive& ar)
         if (m_dynamics)
             m_dynamics->Serialize(ar);
     } else {
+        // The object that holds this one while it loads (the owner of a
+        // dynamics container); none for an object the archive creates.
+        DBase* const owner = m_parent;
         m_parent = nullptr;
         DWORD hasDynamics;
         LONG size;
         ar >> hasDynamics >> size;
         AddSize(int(size) - GetSize());
+        const size_t mark = ar.GetLoadMark();
         CObject* parent = ar.ReadObject(nullptr);
-        m_parent = dynamic_cast<DBase*>(parent);
+        // The parent is the owner, whatever was stored. A stored parent that
+        // is this object itself or another object still being read is
+        // damage and refused. One stored whole here (an object saved
+        // together with its parent) belongs to nothing: the archive frees it.
+        if (parent && parent != owner) {
+            if (parent == this || ar.IsObjectBeingLoaded(parent))
+                AfxThrowArchiveException(CArchiveException::badIndex);
+            if (ar.WasCreatedSince(parent, mark) && !parent->HasOwner())
+                ar.DisposeAfterLoading(parent);
+        }
+        m_parent = owner;
         if (ProgressReporter* progress = GetCurrentProgress())
             if (CFile* file = ar.GetFile())
                 progress->SetPosCheckCancel(file->GetPosition());

@@ -153,6 +153,9 @@ public:
     uint32_t GetMagic() const { return m_magic; }
 
     DBase* GetParent() const { return m_parent; }
+    // The parent owns the object.
+    bool KeepsOwner() const override { return true; }
+    bool HasOwner() const override { return m_parent != nullptr; }
     void SetParent(DBase* parent) { m_parent = parent; }
     DFuncContainer* GetDynamics() const { return m_dynamics; }
     // Takes ownership; deletes the container held before.

@@ -363,9 +363,9 @@ void DContainer::Serialize(CArchive& ar)
         if (!child)
             continue;
         // A damaged archive may refer back to an object that is already
-        // owned (this container, an ancestor, another child): taking it
-        // would give it two owners.
-        bool owned = child->GetParent() != nullptr || Find(child) != nullptr;
+        // owned (this container, an ancestor, another child) or still being
+        // read: taking it would give it two owners.
+        bool owned = child->GetParent() != nullptr || Find(child) != nullptr || !ar.MayTakeOver(child);
         for (DBase* a = this; a && !owned; a = a->GetParent())
             owned = a == child;
         if (owned)

@@ -341,7 +341,7 @@ void DBlock::Serialize(CArchive& ar)
     // A damaged archive must not leave the block without its two parts,
     // nor hand it an object that something else already owns.
     if (!newKeys || !newField || newKeys->GetParent() || newField->GetParent() || newKeys == m_localKeys ||
-        newField == m_keyField)
+        newField == m_keyField || !ar.MayTakeOver(newKeys) || !ar.MayTakeOver(newField))
         AfxThrowArchiveException(CArchiveException::badIndex);
     delete m_localKeys;
     delete m_keyField;

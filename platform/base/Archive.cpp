@@ -9,6 +9,9 @@
 #include <cstring>
 
 namespace {
+// The archives that are loading on this thread: object destructors tell them.
+thread_local std::vector<CArchive*> t_loadingArchives;
+
 constexpr WORD kNullTag = 0;
 constexpr WORD kNewClassTag = 0xFFFF;
 constexpr WORD kClassTag = 0x8000;
@@ -24,12 +27,19 @@ CArchive::CArchive(CFile* file, unsigned mode, int bufferSize, void* buffer)
 {
     (void)buffer; // the archive keeps its own buffer
     buf_.resize(static_cast<size_t>(std::max(bufferSize, 128)));
-    if (loading_)
+    if (loading_) {
         loaded_.push_back({nullptr, nullptr}); // index 0: the null tag
+        t_loadingArchives.push_back(this);
+    }
 }
 
 CArchive::~CArchive()
 {
+    if (loading_) {
+        std::erase(t_loadingArchives, this);
+        for (CObject* object : disposed_)
+            delete object;
+    }
     if (closed_ || !file_)
         return;
     if (flushOnDelete_) {
@@ -374,20 +384,80 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested)
 
     if (requested && !cls->IsDerivedFrom(requested))
         fail(CArchiveException::badClass);
+    if (inProgress_.size() >= kMaxNesting)
+        fail(CArchiveException::genericException);
     CObject* object = cls->CreateObject();
     if (!object)
         fail(CArchiveException::badClass);
     size_t slot = loaded_.size();
     newIndex();
     loaded_.push_back({cls, object});
+    created_[object] = slot;
+    inProgress_.push_back(object);
     ScopeExit restoreSchema([this, outerSchema = schema_] { schema_ = outerSchema; });
     schema_ = cls->m_wSchema;
-    OnScopeFailure dropIncomplete([this, slot, object] {
-        // The object is incomplete: it is deleted, and a later reference to
-        // it is a damaged index.
-        loaded_[slot] = {nullptr, nullptr};
-        delete object;
+    OnScopeFailure dropIncomplete([this, slot] {
+        // The object is incomplete: it is freed with whatever this read
+        // created and left without an owner, and a later reference to any
+        // of them is a damaged index.
+        freeOrphansFrom(slot);
     });
+    ScopeExit leave([this] { inProgress_.pop_back(); });
     object->Serialize(*this);
     return object;
+}
+
+bool CArchive::IsObjectBeingLoaded(const CObject* object) const
+{
+    return object && std::find(inProgress_.begin(), inProgress_.end(), object) != inProgress_.end();
+}
+
+bool CArchive::MayTakeOver(const CObject* object) const
+{
+    return object && !IsObjectBeingLoaded(object) &&
+           std::find(disposed_.begin(), disposed_.end(), object) == disposed_.end();
+}
+
+void CArchive::DisposeAfterLoading(CObject* object)
+{
+    if (object && std::find(disposed_.begin(), disposed_.end(), object) == disposed_.end())
+        disposed_.push_back(object);
+}
+
+bool CArchive::WasCreatedSince(const CObject* object, size_t mark) const
+{
+    auto it = created_.find(object);
+    return it != created_.end() && it->second >= mark;
+}
+
+void CArchive::ObjectDestroyed(const CObject* object)
+{
+    for (CArchive* archive : t_loadingArchives)
+        archive->forget(object);
+}
+
+void CArchive::forget(const CObject* object)
+{
+    auto it = created_.find(object);
+    if (it == created_.end())
+        return;
+    loaded_[it->second] = {nullptr, nullptr};
+    created_.erase(it);
+}
+
+void CArchive::freeOrphansFrom(size_t first)
+{
+    // Which ones are decided before any is freed: freeing an owner frees
+    // what it owns.
+    std::vector<CObject*> orphans;
+    for (size_t i = first; i < loaded_.size(); ++i) {
+        CObject* object = loaded_[i].object;
+        if (object && (object->KeepsOwner() ? !object->HasOwner() : i == first) &&
+            std::find(disposed_.begin(), disposed_.end(), object) == disposed_.end())
+            orphans.push_back(object);
+    }
+    for (CObject* object : orphans)
+        forget(object);
+    for (CObject* object : orphans)
+        delete object;
 }

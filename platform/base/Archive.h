@@ -15,7 +15,18 @@
 //
 // Reading past the end of the data throws CArchiveException(endOfFile); a
 // damaged class or object tag throws badClass or badIndex, a stored schema
-// that the class does not have badSchema.
+// that the class does not have badSchema, objects nested deeper than any
+// document nests them genericException.
+//
+// Ownership while loading: a Serialize that takes over an object read from
+// the archive makes itself its owner (for classes that keep their owner,
+// CObject::HasOwner answers true from then on) and never takes one whose
+// own Serialize is still running (IsObjectBeingLoaded). When a read fails,
+// the archive frees the object whose read failed and every object of such
+// classes that the failed read created and left without an owner; owners
+// free the others. A Serialize therefore does not free objects read from
+// the archive on an error path. An object read that belongs to nothing is
+// handed to DisposeAfterLoading.
 
 #include "platform/base/CString.h"
 #include "platform/base/Exceptions.h"
@@ -148,6 +159,27 @@ public:
     // stored with its class.
     UINT GetObjectSchema() const { return schema_; }
 
+    // Loading: whether the object's Serialize is running (it is not complete).
+    bool IsObjectBeingLoaded(const CObject* object) const;
+    // Loading: whether another object may take over an object read from the
+    // archive: it is complete and the archive does not dispose of it.
+    bool MayTakeOver(const CObject* object) const;
+    // Loading: an object that was read but belongs to nothing; the archive
+    // frees it when it is destroyed, so later references to it still read.
+    void DisposeAfterLoading(CObject* object);
+    // Loading: a mark of how far the reading has come, and whether an object
+    // was created by this archive after the mark.
+    size_t GetLoadMark() const { return loaded_.size(); }
+    bool WasCreatedSince(const CObject* object, size_t mark) const;
+
+    // Told by every object's destructor, so that a loading archive forgets
+    // the objects that are freed while it reads.
+    static void ObjectDestroyed(const CObject* object);
+
+    // Deeper nesting of objects is refused (real documents nest a few dozen
+    // levels at most).
+    static constexpr size_t kMaxNesting = 256;
+
 private:
     template <class T>
     CArchive& put(T v);
@@ -178,6 +210,15 @@ private:
         CObject* object;
     };
     std::vector<Loaded> loaded_;
+    // Loading: the slot of every object this archive created and that is
+    // alive, and the objects whose Serialize runs, outermost first.
+    std::unordered_map<const CObject*, size_t> created_;
+    std::vector<const CObject*> inProgress_;
+    std::vector<CObject*> disposed_;
+
+    void forget(const CObject* object);
+    // Frees the objects created from slot first on that have no owner.
+    void freeOrphansFrom(size_t first);
 };
 
 template <class T>

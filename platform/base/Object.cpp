@@ -46,6 +46,8 @@ CObject* CRuntimeClass::CreateObject(const char* className)
     return c ? c->CreateObject() : nullptr;
 }
 
+CObject::~CObject() { CArchive::ObjectDestroyed(this); }
+
 const CRuntimeClass* CObject::GetRuntimeClass() const { return &rtc_CObject; }
 
 void CObject::Serialize(CArchive&) {}

@@ -52,9 +52,15 @@ class CObject {
 public:
     static const CRuntimeClass rtc_CObject;
 
-    virtual ~CObject() = default;
+    virtual ~CObject();
     virtual const CRuntimeClass* GetRuntimeClass() const;
     virtual void Serialize(CArchive& ar);
+    // Classes that keep track of their owner answer whether another object
+    // owns this one and frees it with itself. What a failed binary load
+    // created and left without an owner is freed by the archive; of the
+    // objects of other classes only the one whose read failed.
+    virtual bool KeepsOwner() const { return false; }
+    virtual bool HasOwner() const { return false; }
 
     bool IsKindOf(const CRuntimeClass* cls) const { return GetRuntimeClass()->IsDerivedFrom(cls); }
     bool IsSerializable() const { return GetRuntimeClass()->m_wSchema != CRuntimeClass::kNoSchema; }
