@@ -78,12 +78,12 @@ void objects()
     // A container with children and a child with dynamics.
     auto events = std::make_unique<DFuncContainer>();
     for (int i = 0; i < 2; ++i)
-        events->AddTail(CreateObjectByTypeId(136));
-    DBase* first = CreateObjectByTypeId(136);
-    std::unique_ptr<DContainer> container(static_cast<DContainer*>(CreateObjectByTypeId(139)));
+        events->AddTail(CreateObjectByTypeId(136).release());
+    std::unique_ptr<DBase> first = CreateObjectByTypeId(136);
+    auto container = std::make_unique<DFuncContainer>();
     first->SetDynamics(events.release());
-    container->AddTail(first);
-    container->AddTail(CreateObjectByTypeId(136));
+    container->AddTail(first.release());
+    container->AddTail(CreateObjectByTypeId(136).release());
     put("text_archive", "nested", textOf(container.get()));
     put("binary_archive", "nested", binaryOf(container.get()));
 }
