@@ -419,12 +419,13 @@ void DBase::Serialize(CArchive& ar)
         AddSize(int(size) - GetSize());
         const size_t mark = ar.GetLoadMark();
         CObject* parent = ar.ReadObject(nullptr);
-        // The parent is the owner, whatever was stored. A stored parent that
-        // is this object itself or another object still being read is
-        // damage and refused. One stored whole here (an object saved
-        // together with its parent) belongs to nothing: the archive frees it.
+        // The parent is the owner, whatever was stored: the object that takes
+        // this one over sets itself. A stored parent that is this object
+        // itself is damage and refused; one stored whole here (an object
+        // saved together with its parent) belongs to nothing, and the
+        // archive frees it.
         if (parent && parent != owner) {
-            if (parent == this || ar.IsObjectBeingLoaded(parent))
+            if (parent == this)
                 AfxThrowArchiveException(CArchiveException::badIndex);
             if (ar.WasCreatedSince(parent, mark) && !parent->HasOwner())
                 ar.DisposeAfterLoading(parent);

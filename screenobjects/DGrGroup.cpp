@@ -116,7 +116,7 @@ void DGrGroupObject::Serialize(CArchive& ar)
         return;
     // A damaged archive may name an object that already has an owner (this
     // entry's group, an ancestor): taking it would give it two.
-    bool owned = member->GetParent() && member->GetParent() != this;
+    bool owned = (member->GetParent() && member->GetParent() != this) || !ar.MayTakeOver(member);
     for (DBase* a = this; a && !owned; a = a->GetParent())
         owned = a == member;
     if (owned)
@@ -700,7 +700,7 @@ void DGrGroup::Serialize(CArchive& ar)
         auto* entry = static_cast<DGrGroupObject*>(ar.ReadObject(RUNTIME_CLASS(DGrGroupObject)));
         if (!entry)
             continue;
-        bool owned = entry->GetParent() != nullptr || m_entries.Find(entry) != nullptr;
+        bool owned = entry->GetParent() != nullptr || m_entries.Find(entry) != nullptr || !ar.MayTakeOver(entry);
         for (DBase* a = this; a && !owned; a = a->GetParent())
             owned = a == entry;
         if (owned)

@@ -111,13 +111,6 @@ TEST_F(DocObjectTest, DamagedObjectReferencesAreRefused)
              list.SetParent(nullptr);
              return bytes;
          }},
-        {"children whose parent reference names the list still being read",
-         [] {
-             DBackRefList list;
-             list.AddTail(new DThing);
-             list.AddTail(new DThing);
-             return stored(&list);
-         }},
         {"a dynamics section that holds its own owner",
          [] {
              DThing owner;
@@ -139,6 +132,24 @@ TEST_F(DocObjectTest, DamagedObjectReferencesAreRefused)
     };
     for (const Case& c : cases)
         EXPECT_EQ(loadCause(c.bytes()), CArchiveException::badIndex) << c.what;
+}
+
+TEST_F(DocObjectTest, AParentReferenceToTheObjectStillBeingReadIsNotTakenAsOwner)
+{
+    // Children stored with a reference to their list, which is still being
+    // read when they are: the list takes them over as any other children.
+    DBackRefList list;
+    list.AddTail(new DThing);
+    list.AddTail(new DThing);
+    const std::vector<unsigned char> bytes = stored(&list);
+    CMemFile file(bytes.data(), bytes.size());
+    CArchive ar(&file, CArchive::load);
+    std::unique_ptr<DBackRefList> back(static_cast<DBackRefList*>(ar.ReadObject(RUNTIME_CLASS(DBackRefList))));
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->GetCount(), 2);
+    POSITION p;
+    for (DBase* c = back->GetFirst(p); c; c = back->GetNext(p))
+        EXPECT_EQ(c->GetParent(), back.get());
 }
 
 TEST_F(DocObjectTest, ObjectsNestedBeyondAnyDocumentAreRefused)
