@@ -2,6 +2,8 @@
 
 #include "docmodel/DBase.h"
 #include "docmodel/DIOValue.h"
+#include "project/DMain.h"
+#include "project/DSetup.h"
 
 namespace {
 
@@ -9,8 +11,8 @@ namespace {
 // project has no setup holding it.
 DBase* setupMember(int kind)
 {
-    (void)kind;
-    return nullptr;
+    DSetup* setup = GetSetup();
+    return setup ? setup->GetMemberOfKind(kind) : nullptr;
 }
 
 int textLength(DBase* owner, const char* key)

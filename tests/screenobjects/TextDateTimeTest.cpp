@@ -2,6 +2,7 @@
 #include "encoders/TOTxDateTime.h"
 #include "encoders/TOTxText.h"
 #include "project/DProject.h"
+#include "project/DTextBlock.h"
 #include "screenobjects/DTxDateTime.h"
 #include "tests/support/LinePrinter.h"
 #include "tests/support/TextObjectProject.h"
@@ -27,6 +28,41 @@ TEST(TextDateTimeTest, ANewObjectShowsTheTimeAndNeedsOnePart)
     EXPECT_EQ(field, nullptr);
     EXPECT_EQ(o.Verify(nullptr), 0);
     EXPECT_EQ(GetErrorCode(), 1017);
+}
+
+TEST(TextDateTimeTest, TheLengthFollowsTheClockFormats)
+{
+    TextObjectTerminal::Options options;
+    options.dateFormat = "YY-MM-DD";
+    options.timeFormat = "HH:MM:SS";
+    TextObjectProject project(options);
+    DTxDateTime o;
+    EXPECT_EQ(o.GetLength(), 8u); // the time only
+    struct Case {
+        int weekday, date, time;
+        unsigned length;
+    };
+    for (const Case& c : {Case{1, 1, 1, 20}, Case{1, 0, 1, 11}, Case{1, 0, 0, 2}, Case{0, 1, 0, 8}, Case{0, 0, 0, 0}}) {
+        o.m_Weekday.SetValue(c.weekday);
+        o.m_Date.SetValue(c.date);
+        o.m_Time.SetValue(c.time);
+        o.UpdateSize();
+        EXPECT_EQ(o.GetLength(), c.length) << c.weekday << c.date << c.time;
+    }
+
+    // A longer date format lengthens the objects once the block recomputes
+    // them; a line read from the project file recomputes at once.
+    DTextBlock block;
+    block.SetBlockWidth(40);
+    auto* shown = new DTxDateTime;
+    shown->m_Date.SetValue(1);
+    shown->m_Time.SetValue(0);
+    shown->UpdateSize();
+    block.AddTail(shown);
+    project.SetDateFormat("YYYY-MM-DD");
+    EXPECT_EQ(shown->GetLength(), 8u);
+    block.RecalcObjectLengths();
+    EXPECT_EQ(shown->GetLength(), 10u);
 }
 
 TEST(TextDateTimeTest, WithoutClockSettingsTheObjectTakesNoCells)

@@ -101,6 +101,27 @@ TEST(TextMessageTest, PositionsAreLimitedByTheModel)
     EXPECT_EQ(checked(o), std::make_pair(1002, std::string("Positions")));
 }
 
+TEST(TextMessageTest, ALengthIsNeededWhileTheLibraryIndexSignalIsSet)
+{
+    struct Case {
+        bool applies;
+        const char* address;
+        int code;
+    };
+    for (const Case& c : {Case{true, "D50", 1073}, Case{true, "", 0}, Case{false, "D50", 0}}) {
+        TextObjectTerminal::Options options;
+        options.systemSignals = true;
+        options.libraryIndexApplies = c.applies;
+        options.libraryIndex = c.address;
+        TextObjectProject project(options);
+        project.AddLibraryTable(0, {"Text"});
+        DTxLibText o;
+        EXPECT_EQ(checked(o), std::make_pair(c.code, std::string(c.code ? "Positions" : ""))) << c.address;
+        o.m_Positions.SetValue(1);
+        EXPECT_EQ(checked(o).first, 0);
+    }
+}
+
 TEST(TextMessageTest, TheRangeIsCheckedOnTheStartIndex)
 {
     TextObjectProject project;

@@ -1,8 +1,12 @@
 #include "tests/support/TextObjectProject.h"
 
+#include "docmodel/DIOValue.h"
+#include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOTxMultipleChoice.h"
+#include "platform/base/Archive.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "project/DSetup.h"
 #include "project/DTextLibrary.h"
 #include "terminals/EncoderFactory.h"
 #include "terminals/TerminalRegistry.h"
@@ -15,6 +19,59 @@ struct ValueChoiceEncoder : TOTxMultipleChoice {
     using TOTxMultipleChoice::TOTxMultipleChoice;
     int IsSecurityLevelApplicable() override { return 1; }
 };
+
+// Stand-ins of the setup's clock settings and system signals with the
+// fields the text objects read.
+struct ClockSettings : DBase {
+    DECLARE_FIELD_LEVEL(ClockSettings, DBase)
+    struct DateFormatField : DString {
+        const char* GetKeyword() const override { return "DateFormat"; }
+    };
+    struct TimeFormatField : DString {
+        const char* GetKeyword() const override { return "TimeFormat"; }
+    };
+    int GetTypeId() const override { return 74; }
+    DateFormatField m_DateFormat;
+    TimeFormatField m_TimeFormat;
+};
+IMPLEMENT_FIELD_LEVEL(ClockSettings, DBase)
+int ClockSettings::EnumFields(DBase* o, int i, FieldRef& r)
+{
+    auto* c = static_cast<ClockSettings*>(o);
+    return PickField(r, i, {&c->m_DateFormat, &c->m_TimeFormat});
+}
+
+struct SystemSignals : DBase {
+    DECLARE_FIELD_LEVEL(SystemSignals, DBase)
+    struct LibraryIndexField : DIOValueSystem {
+        const char* GetKeyword() const override { return "IOLibraryIndex"; }
+        int IsSupportedByTerminal() const override { return TextObjectTerminal::options.libraryIndexApplies; }
+    };
+    int GetTypeId() const override { return 85; }
+    LibraryIndexField m_LibraryIndex;
+};
+IMPLEMENT_FIELD_LEVEL(SystemSignals, DBase)
+int SystemSignals::EnumFields(DBase* o, int i, FieldRef& r)
+{
+    return PickField(r, i, {&static_cast<SystemSignals*>(o)->m_LibraryIndex});
+}
+
+DBase* makeClockSettings()
+{
+    const auto& options = TextObjectTerminal::options;
+    auto* clock = new ClockSettings;
+    clock->m_DateFormat.SetText(options.dateFormat);
+    clock->m_TimeFormat.SetText(options.timeFormat);
+    return clock;
+}
+
+DBase* makeSystemSignals()
+{
+    auto* signals = new SystemSignals;
+    CString ignored;
+    signals->m_LibraryIndex.AssignText(ignored, TextObjectTerminal::options.libraryIndex);
+    return signals;
+}
 
 } // namespace
 
@@ -45,8 +102,20 @@ TextObjectProject::TextObjectProject(TextObjectTerminal::Options options)
         TerminalRegistry::GetClassNameById(TestProjectEnvironment::kTerminalId),
         []() -> std::unique_ptr<Terminal> { return std::make_unique<TextObjectTerminal>(); });
     m_project = m_env.NewProject();
-    // An empty block list and message library.
+    // An empty block list and message library, and the setup with the
+    // settings asked for.
+    const ObjectFactory clock = ReplaceObjectFactory(74, options.dateFormat ? &makeClockSettings : nullptr);
+    const ObjectFactory signals = ReplaceObjectFactory(85, options.systemSignals ? &makeSystemSignals : nullptr);
     m_project->CreateContents(1);
+    ReplaceObjectFactory(74, clock);
+    ReplaceObjectFactory(85, signals);
+}
+
+void TextObjectProject::SetDateFormat(const char* format)
+{
+    DSetup* setup = m_project->GetSetup();
+    if (auto* clock = setup ? dynamic_cast<ClockSettings*>(setup->GetMemberOfKind(74)) : nullptr)
+        clock->m_DateFormat.SetText(format);
 }
 
 TextObjectProject::~TextObjectProject()

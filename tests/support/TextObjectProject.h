@@ -20,6 +20,15 @@ struct TextObjectTerminalOptions {
     // The multiple choice's security level applies (the choice is
     // selected by one value).
     bool valueChoice = false;
+    // Clock settings in the project's setup with these formats (none when
+    // null).
+    const char* dateFormat = nullptr;
+    const char* timeFormat = nullptr;
+    // System signals in the project's setup: whether "IOLibraryIndex"
+    // applies, and its address.
+    bool systemSignals = false;
+    bool libraryIndexApplies = true;
+    const char* libraryIndex = "";
 };
 
 class TextObjectTerminal : public ProjectTestTerminal {
@@ -43,6 +52,8 @@ public:
     TextObjectProject& operator=(const TextObjectProject&) = delete;
 
     DProject* Get() const { return m_project.get(); }
+    // The clock settings' format texts, as the clock dialog changes them.
+    void SetDateFormat(const char* format);
     // A message-library table of that number holding the texts (numbered
     // from 1).
     DTextLibraryTable* AddLibraryTable(unsigned number, std::initializer_list<const char*> texts);
