@@ -3,6 +3,7 @@
 #include "docmodel/DFuncContainer.h"
 #include "project/DFunc.h"
 #include "project/DProp.h"
+#include "project/DSizeMoveFunc.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
@@ -200,5 +201,127 @@ int TOAnalogProperty::ReadFields(TransferMessage* m, DBase* function)
         return 0;
     readPropertyHead(m, *p);
     p->m_Length.SetValue(readNumber(m));
+    return 1;
+}
+
+// ----- size and move functions
+
+namespace {
+
+// The fields both records carry, in record order: the addresses, then the
+// owner's number, then the eight limits (the pixel limits first, then the
+// low values and the high values of both axes).
+struct GeometryFields {
+    DIOValue* ioX;
+    DIOValue* ioY;
+    DUnsigned* limits[8];
+};
+
+GeometryFields geometryOf(DSizeFunc& f)
+{
+    return {&f.m_IO_X,
+            &f.m_IO_Y,
+            {&f.m_MinX, &f.m_MinY, &f.m_MaxX, &f.m_MaxY, &f.m_ValLow_X, &f.m_ValLow_Y, &f.m_ValHigh_X, &f.m_ValHigh_Y}};
+}
+
+GeometryFields geometryOf(DMoveFunc& f)
+{
+    return {&f.m_IO_X,
+            &f.m_IO_Y,
+            {&f.m_X1, &f.m_Y1, &f.m_X2, &f.m_Y2, &f.m_ValLow_X, &f.m_ValLow_Y, &f.m_ValHigh_X, &f.m_ValHigh_Y}};
+}
+
+bool writeGeometry(TransferMessage* m, DBase& function, const GeometryFields& g)
+{
+    if (!m->WriteString(IOAddressToText(*g.ioX)) || !m->WriteString(IOAddressToText(*g.ioY)) ||
+        !m->WriteUInt(uint32_t(function.m_ObjectId.GetValue())))
+        return false;
+    for (DUnsigned* limit : g.limits)
+        if (!m->WriteInt(limit->GetValue()))
+            return false;
+    return true;
+}
+
+void readGeometry(TransferMessage* m, DBase& function, const GeometryFields& g)
+{
+    assignAddress(*g.ioX, readText(m));
+    assignAddress(*g.ioY, readText(m));
+    function.m_ObjectId.SetValue(readNumber(m));
+    for (DUnsigned* limit : g.limits)
+        limit->SetValue(readNumber(m));
+}
+
+// What differs from a new function of the kind.
+int geometryRoom(Terminal* t, const GeometryFields& mine, const GeometryFields& fresh, const DBase& function,
+                 const DBase& freshFunction)
+{
+    const int a = t->GetIORefSize();
+    int n = mine.ioX->IsEqual(*fresh.ioX) ? 1 : a + 2;
+    if (!mine.ioY->IsEqual(*fresh.ioY))
+        n += a + 1;
+    if (function.m_ObjectId.GetValue() != freshFunction.m_ObjectId.GetValue())
+        n += 3;
+    for (int i = 0; i < 8; ++i)
+        if (mine.limits[i]->GetValue() != fresh.limits[i]->GetValue())
+            n += 3;
+    return n;
+}
+
+} // namespace
+
+int TOGeometryFunction::GetSize(const DBase* object)
+{
+    Terminal* t = GetTerminal();
+    if (auto* size = dynamic_cast<const DSizeFunc*>(object)) {
+        DSizeFunc fresh;
+        auto& mine = const_cast<DSizeFunc&>(*size);
+        int n = geometryRoom(t, geometryOf(mine), geometryOf(fresh), mine, fresh);
+        if (mine.m_Origin.GetValue() != fresh.m_Origin.GetValue())
+            n += 2;
+        return n + overheads(t) + 1;
+    }
+    if (auto* move = dynamic_cast<const DMoveFunc*>(object)) {
+        DMoveFunc fresh;
+        auto& mine = const_cast<DMoveFunc&>(*move);
+        return geometryRoom(t, geometryOf(mine), geometryOf(fresh), mine, fresh) + overheads(t) + 1;
+    }
+    return overheads(t) + 2;
+}
+
+int TOSizeFunc::GetOriginCode(int origin) { return origin - 1; }
+
+void TOSizeFunc::SetOriginFromCode(int code, DEnumerated& origin)
+{
+    origin.SetValue(code >= 1 && code <= 3 ? code + 1 : int(DSizeFunc::LowerLeft));
+}
+
+int TOSizeFunc::WriteFields(TransferMessage* m, DBase* function)
+{
+    auto* f = dynamic_cast<DSizeFunc*>(function);
+    return f && writeGeometry(m, *f, geometryOf(*f)) && m->WriteInt(GetOriginCode(f->m_Origin.GetValue())) ? 1 : 0;
+}
+
+int TOSizeFunc::ReadFields(TransferMessage* m, DBase* function)
+{
+    auto* f = dynamic_cast<DSizeFunc*>(function);
+    if (!f)
+        return 0;
+    readGeometry(m, *f, geometryOf(*f));
+    SetOriginFromCode(readNumber(m), f->m_Origin);
+    return 1;
+}
+
+int TOMoveFunc::WriteFields(TransferMessage* m, DBase* function)
+{
+    auto* f = dynamic_cast<DMoveFunc*>(function);
+    return f && writeGeometry(m, *f, geometryOf(*f)) ? 1 : 0;
+}
+
+int TOMoveFunc::ReadFields(TransferMessage* m, DBase* function)
+{
+    auto* f = dynamic_cast<DMoveFunc*>(function);
+    if (!f)
+        return 0;
+    readGeometry(m, *f, geometryOf(*f));
     return 1;
 }

@@ -118,11 +118,6 @@ int DEvent::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&e->m_EventName, &e->m_ConditionValue, &e->m_Action, fourth, &e->m_Parameter2});
 }
 
-FieldEnumerator DEvent::GetFieldEnumerator(short level) const
-{
-    return level == 0 ? &DEvent::EnumFields : level > 0 ? DFunc::GetFieldEnumerator(short(level - 1)) : nullptr;
-}
-
 bool DEvent::IsIOAction() const
 {
     const CString& a = m_Action.GetString();
@@ -131,37 +126,7 @@ bool DEvent::IsIOAction() const
 
 bool DEvent::IsMacroAction() const { return m_Action.GetString() == "RUNMACRO"; }
 
-void DEvent::Serialize(CArchive& ar)
-{
-    DBase::Serialize(ar);
-    SerializeFieldsWith(ar, this, &DEvent::EnumFields);
-}
-
-void DEvent::CopyFrom(const DBase* source)
-{
-    if (!source || source == this)
-        return;
-    DBase::CopyFrom(source);
-    CopyFieldsWith(this, source, &DEvent::EnumFields);
-    ComputeSize();
-}
-
-int DEvent::IsEqual(const DBase* other)
-{
-    int result = IsSameType(other);
-    if (result || (IsVerifyDiffReportOn() && other))
-        result = result && CompareFieldsWith(this, other, &DEvent::EnumFields);
-    return ReportVerifyFailure(result);
-}
-
-int DEvent::WriteFields(TextArchive& ar)
-{
-    return DBase::WriteFields(ar) && WriteFieldsWith(ar, this, &DEvent::EnumFields);
-}
-
-int DEvent::ReadField(TextArchive& ar) { return ReadFieldWith(ar, this, &DEvent::EnumFields) || DBase::ReadField(ar); }
-
-int DEvent::RemoveUnsupported(int remove) { return ResetUnsupportedFields(remove, this, &DEvent::EnumFields); }
+IMPLEMENT_FUNCTION_FIELDS(DEvent)
 
 int DEvent::AddIOReferences(IORefRange* range)
 {

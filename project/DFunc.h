@@ -103,3 +103,39 @@ public:
     ParameterField m_Parameter;
     Parameter2Field m_Parameter2;
 };
+
+// The operations that a function kind does the same way over its own field
+// list (EnumFields): the field enumerator, the binary form, copy (then the
+// terminal size), comparison, the project file and adaptation. Declared by
+// the kind, defined in its source file with this.
+#define IMPLEMENT_FUNCTION_FIELDS(cls)                                                                                 \
+    FieldEnumerator cls::GetFieldEnumerator(short level) const                                                         \
+    {                                                                                                                  \
+        return level == 0 ? &cls::EnumFields : level > 0 ? DFunc::GetFieldEnumerator(short(level - 1)) : nullptr;      \
+    }                                                                                                                  \
+    void cls::Serialize(CArchive& ar)                                                                                  \
+    {                                                                                                                  \
+        DBase::Serialize(ar);                                                                                          \
+        SerializeFieldsWith(ar, this, &cls::EnumFields);                                                               \
+    }                                                                                                                  \
+    void cls::CopyFrom(const DBase* source)                                                                            \
+    {                                                                                                                  \
+        if (!source || source == this)                                                                                 \
+            return;                                                                                                    \
+        DBase::CopyFrom(source);                                                                                       \
+        CopyFieldsWith(this, source, &cls::EnumFields);                                                                \
+        ComputeSize();                                                                                                 \
+    }                                                                                                                  \
+    int cls::IsEqual(const DBase* other)                                                                               \
+    {                                                                                                                  \
+        int result = IsSameType(other);                                                                                \
+        if (result || (IsVerifyDiffReportOn() && other))                                                               \
+            result = result && CompareFieldsWith(this, other, &cls::EnumFields);                                       \
+        return ReportVerifyFailure(result);                                                                            \
+    }                                                                                                                  \
+    int cls::WriteFields(TextArchive& ar)                                                                              \
+    {                                                                                                                  \
+        return DBase::WriteFields(ar) && WriteFieldsWith(ar, this, &cls::EnumFields);                                  \
+    }                                                                                                                  \
+    int cls::ReadField(TextArchive& ar) { return ReadFieldWith(ar, this, &cls::EnumFields) || DBase::ReadField(ar); }  \
+    int cls::RemoveUnsupported(int remove) { return ResetUnsupportedFields(remove, this, &cls::EnumFields); }

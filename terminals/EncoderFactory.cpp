@@ -53,6 +53,8 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOTxLibText", &CreateEncoder<TOTxLibText>},
     {"TOTxMultipleChoice", &CreateEncoder<TOTxMultipleChoice>},
     {"TOTxText", &CreateEncoder<TOTxText>},
+    {"TOSizeFunc", &CreateEncoder<TOSizeFunc>},
+    {"TOMoveFunc", &CreateEncoder<TOMoveFunc>},
 };
 
 const FieldEntry kBuiltInFields[] = {

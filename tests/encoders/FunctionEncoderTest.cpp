@@ -3,6 +3,7 @@
 #include "docmodel/DFuncContainer.h"
 #include "project/DFunc.h"
 #include "project/DProp.h"
+#include "project/DSizeMoveFunc.h"
 #include "terminals/Terminal.h"
 #include "tests/support/DocumentText.h"
 #include "tests/support/GraphicTerminal.h"
@@ -76,4 +77,62 @@ TEST(FunctionEncoderTest, SizesInTerminalMemory)
     const int withLength = analog->GetSize(&a);
     a.m_Length.SetValue(0);
     EXPECT_EQ(analog->GetSize(&a), withLength - 3);
+}
+
+TEST(FunctionEncoderTest, SizeAndMoveRecordsCarryTheLimitsLowValuesFirst)
+{
+    GraphicProject project;
+    Terminal* t = project.GetTerminal();
+    DSizeFunc size;
+    SetAddress(size.m_IO_X, "D10");
+    size.m_MinX.SetValue(1);
+    size.m_MinY.SetValue(2);
+    size.m_MaxX.SetValue(3);
+    size.m_MaxY.SetValue(4);
+    size.m_ValLow_X.SetValue(5);
+    size.m_ValHigh_X.SetValue(6);
+    size.m_ValLow_Y.SetValue(7);
+    size.m_ValHigh_Y.SetValue(8);
+    size.m_Origin.SetValue(DSizeFunc::UpperRight);
+    size.m_ObjectId.SetValue(3);
+    TransferMessage m;
+    m.BeginMessage(TC_SU);
+    ASSERT_EQ(t->GetEncoder(140)->Write(&m, &size), 1);
+    const std::string end(1, char(m.GetRecordEndChar()));
+    EXPECT_EQ(SentText(m), end + "SZ\nD10\n\n3\n1\n2\n3\n4\n5\n7\n6\n8\n2\n");
+
+    DMoveFunc move;
+    move.m_X2.SetValue(100);
+    m.BeginMessage(TC_SU);
+    ASSERT_EQ(t->GetEncoder(141)->Write(&m, &move), 1);
+    EXPECT_EQ(SentText(m), end + "MA\n\n\n0\n0\n0\n100\n0\n0\n0\n0\n0\n");
+
+    ASSERT_TRUE(ReceiveText(m, "D1\nD2\n4\n10\n20\n30\n40\n1\n2\n3\n4\n7\n"));
+    DSizeFunc read;
+    ASSERT_EQ(t->GetEncoder(140)->Read(&m, &read), 1);
+    EXPECT_EQ(read.m_ObjectId.GetValue(), 4);
+    EXPECT_EQ(read.m_MaxY.GetValue(), 40);
+    EXPECT_EQ(read.m_ValLow_Y.GetValue(), 2);
+    EXPECT_EQ(read.m_ValHigh_X.GetValue(), 3);
+    EXPECT_EQ(read.m_Origin.GetValue(), DSizeFunc::LowerLeft); // code 7 is none
+}
+
+TEST(FunctionEncoderTest, SizeAndMoveFunctionsCostWhatDiffersFromNewOnes)
+{
+    GraphicProject project;
+    Terminal* t = project.GetTerminal();
+    const int e = t->GetObjectOverheadA() + t->GetObjectOverheadB();
+    const int a = t->GetIORefSize();
+    TObject* sizeEncoder = t->GetEncoder(140);
+    DSizeFunc size;
+    EXPECT_EQ(sizeEncoder->GetSize(&size), e + 2);
+    EXPECT_EQ(sizeEncoder->GetSize(nullptr), e + 2);
+    SetAddress(size.m_IO_X, "D10");
+    size.m_MaxX.SetValue(50);
+    size.m_Origin.SetValue(DSizeFunc::UpperLeft);
+    EXPECT_EQ(sizeEncoder->GetSize(&size), (a + 2) + 3 + 2 + e + 1);
+    DMoveFunc move;
+    SetAddress(move.m_IO_Y, "D10");
+    move.m_ObjectId.SetValue(1);
+    EXPECT_EQ(t->GetEncoder(141)->GetSize(&move), 1 + (a + 1) + 3 + e + 1);
 }

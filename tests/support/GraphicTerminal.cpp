@@ -49,6 +49,8 @@ GraphicTerminal::GraphicTerminal()
         SetEncoderClass(ENC_Event, "TOEvent");
         SetEncoderClass(ENC_DigitalProperty, "TODigitalProperty");
         SetEncoderClass(ENC_AnalogProperty, "TOAnalogProperty");
+        SetEncoderClass(ENC_SizeFunc, "TOSizeFunc");
+        SetEncoderClass(ENC_MoveFunc, "TOMoveFunc");
     }
     if (options.trendCurves > 0) {
         const int curves = options.trendCurves;
