@@ -368,12 +368,9 @@ protected:
 // One choice of an enumeration.
 struct EnumEntry {
     // Display text loaded from the string table.
-    EnumEntry(int value, const char* keyword, int textId, int extra = 0)
-        : value(value), keyword(keyword), textId(textId), extra(extra)
-    {
-    }
-    EnumEntry(int value, const char* displayText, const char* keyword, int textId, int extra)
-        : value(value), displayText(displayText), keyword(keyword), textId(textId), extra(extra)
+    EnumEntry(int v, const char* key, int text, int more = 0) : value(v), keyword(key), textId(text), extra(more) {}
+    EnumEntry(int v, const char* display, const char* key, int text, int more)
+        : value(v), displayText(display), keyword(key), textId(text), extra(more)
     {
     }
 

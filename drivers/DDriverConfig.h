@@ -61,6 +61,7 @@ public:
     void Serialize(CArchive& ar) override;
     DBase* CreateSameType() const override { return new DDriverConfig(1); }
 
+    using DBase::Reset;
     virtual void Reset(int driverIndex);
 
     int GetDriverIndex() const { return m_DriverIndex.GetValue(); }

@@ -27,9 +27,9 @@ public:
     enum { SECURITY_LEVEL_FIELD = Terminal::ENC_COUNT, SLOT_COUNT };
 
     struct Row {
-        Row(int slot, const char* className) : slot(slot), className(className) {}
-        Row(int slot, NoEncoder) : slot(slot) {}
-        Row(int slot, EncoderClassChooser choose) : slot(slot), choose(choose) {}
+        Row(int s, const char* name) : slot(s), className(name) {}
+        Row(int s, NoEncoder) : slot(s) {}
+        Row(int s, EncoderClassChooser chooser) : slot(s), choose(chooser) {}
 
         int slot;
         const char* className = nullptr; // text of static lifetime

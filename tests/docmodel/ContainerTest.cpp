@@ -381,7 +381,7 @@ namespace {
 
 // Cancels once the reading has passed a position.
 struct CancelAt : ProgressReporter {
-    explicit CancelAt(uint64_t at) : at(at) {}
+    explicit CancelAt(uint64_t position) : at(position) {}
     void SetPos(uint64_t) override {}
     void SetPosCheckCancel(uint64_t position) override
     {

@@ -142,9 +142,11 @@ TEST(CharacterChecks, Predicates)
     };
     for (const auto& c : cases) {
         for (const char* p = c.accepted; *p; ++p)
-            EXPECT_EQ(c.check(static_cast<unsigned char>(*p)), 1) << c.name << " refused " << int((unsigned char)*p);
+            EXPECT_EQ(c.check(static_cast<unsigned char>(*p)), 1)
+                << c.name << " refused " << int(static_cast<unsigned char>(*p));
         for (const char* p = c.refused; *p; ++p)
-            EXPECT_EQ(c.check(static_cast<unsigned char>(*p)), 0) << c.name << " accepted " << int((unsigned char)*p);
+            EXPECT_EQ(c.check(static_cast<unsigned char>(*p)), 0)
+                << c.name << " accepted " << int(static_cast<unsigned char>(*p));
     }
 }
 

@@ -242,6 +242,6 @@ TEST_P(DriverFamily, ExportsTheInterfaceUnderItsPlainNamesOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DriverFamily, ::testing::ValuesIn(kDrivers),
-                         [](const ::testing::TestParamInfo<DriverRow>& info) { return std::string(info.param.title); });
+                         [](const ::testing::TestParamInfo<DriverRow>& row) { return std::string(row.param.title); });
 
 } // namespace

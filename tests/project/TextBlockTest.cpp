@@ -20,7 +20,7 @@ namespace {
 
 // A dynamic object of a given length whose length can change.
 struct Field : DTxDynamic {
-    Field(unsigned length = 1, unsigned row = 0, unsigned col = 0) : DTxDynamic(row, col), length(length) {}
+    Field(unsigned n = 1, unsigned row = 0, unsigned col = 0) : DTxDynamic(row, col), length(n) {}
     int GetTypeId() const override { return 62; }
     int IsSupportedByTerminal() const override { return 1; }
     DBase* CreateSameType() const override { return new Field; }

@@ -34,7 +34,7 @@ struct AlarmLike : DContainer {
 
 // A dynamic object of a given length under the analog numeric's kind.
 struct Numeric : DTxDynamic {
-    Numeric(unsigned row, unsigned col, unsigned length) : DTxDynamic(row, col), length(length) {}
+    Numeric(unsigned row, unsigned col, unsigned n) : DTxDynamic(row, col), length(n) {}
     int GetTypeId() const override { return 62; }
     unsigned GetLength() const override { return length; }
     unsigned length;

@@ -18,7 +18,7 @@ const char* const kSizes[] = {"5x5", "6x8", "8x8", "8x16", "12x16", "16x8", "16x
 
 // A trend encoder that only answers its curve count.
 struct CurveCountTrend : TOGrTrend {
-    CurveCountTrend(Terminal* t, int curves) : TOGrTrend(t), curves(curves) {}
+    CurveCountTrend(Terminal* t, int count) : TOGrTrend(t), curves(count) {}
     int Write(TransferMessage*, DBase*) override { return 1; }
     int Read(TransferMessage*, DBase*) override { return 1; }
     int GetChannelCount() override { return curves; }

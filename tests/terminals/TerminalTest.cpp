@@ -215,7 +215,7 @@ TEST(Terminal, ExpansionSlotTexts)
 }
 
 struct SymbolEncoder : TOSymbol {
-    SymbolEncoder(Terminal* t, int upper) : TOSymbol(t), upper(upper) {}
+    SymbolEncoder(Terminal* t, int upperCase) : TOSymbol(t), upper(upperCase) {}
     int Write(TransferMessage*, DBase*) override { return 1; }
     int Read(TransferMessage*, DBase*) override { return 1; }
     int UpperCaseNames() override { return upper; }

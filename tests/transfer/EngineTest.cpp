@@ -75,7 +75,7 @@ TEST_F(EngineTest, RepliesAreClassifiedAndCounted)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeClock clock;
+        FakeClock caseClock;
         TransferMessage m;
         auto link = std::make_unique<TerminalPeer>(&m);
         TerminalPeer& p = *link;
