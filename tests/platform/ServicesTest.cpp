@@ -44,31 +44,41 @@ TEST(CString, EditingAndSearching)
     EXPECT_EQ(d, CString("X"));
 }
 
-// A locale with a decimal comma, made for the test (no system locale needed).
-std::string germanLocaleDir()
+// A locale with a decimal comma, made for the test (no system locale needed):
+// the POSIX locale but for its numbers, which compiles in a fraction of a
+// second where a full national locale takes many.
+std::string commaLocaleDir()
 {
     static const std::string dir = [] {
         std::string d =
             (std::filesystem::temp_directory_path() / ("pnf-locale-" + std::to_string(::getpid()))).string();
         std::filesystem::create_directories(d);
-        std::string cmd = "localedef -i de_DE -f UTF-8 " + d + "/de_DE.UTF-8 >/dev/null 2>&1";
-        return std::system(cmd.c_str()) == 0 ? d : std::string();
+        {
+            std::ofstream source(d + "/comma.src");
+            for (const char* category : {"LC_CTYPE", "LC_COLLATE", "LC_MONETARY", "LC_TIME", "LC_MESSAGES"})
+                source << category << "\ncopy \"POSIX\"\nEND " << category << "\n";
+            source << "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3\nEND LC_NUMERIC\n";
+        }
+        // -c: the categories left out are only warned about.
+        std::string cmd = "localedef -c -i " + d + "/comma.src -f ANSI_X3.4-1968 " + d + "/comma >/dev/null 2>&1";
+        (void)std::system(cmd.c_str());
+        return std::filesystem::exists(d + "/comma/LC_NUMERIC") ? d : std::string();
     }();
     return dir;
 }
 
-bool setGermanNumbers()
+bool setCommaNumbers()
 {
-    const std::string& dir = germanLocaleDir();
+    const std::string& dir = commaLocaleDir();
     if (dir.empty())
         return false;
     setenv("LOCPATH", dir.c_str(), 1);
-    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    return std::setlocale(LC_ALL, "comma") != nullptr;
 }
 
 TEST(CString, FormattingIgnoresTheProcessLocale)
 {
-    if (!setGermanNumbers())
+    if (!setCommaNumbers())
         GTEST_SKIP() << "localedef could not make a locale with a decimal comma";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 0.5);
@@ -82,7 +92,7 @@ TEST(CString, FormattingIgnoresTheProcessLocale)
     EXPECT_DOUBLE_EQ(d, 3.25);
     std::setlocale(LC_ALL, "C");
     unsetenv("LOCPATH");
-    std::filesystem::remove_all(germanLocaleDir());
+    std::filesystem::remove_all(commaLocaleDir());
 }
 
 TEST(MessageBoxes, ScriptedAnswersAndUnexpectedQuestions)
