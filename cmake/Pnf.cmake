@@ -122,6 +122,10 @@ function(pnf_core_library name)
 endfunction()
 
 # ---- Tests --------------------------------------------------------------------
+# Flags for the test programs' own sources only: the sanitizer preset builds
+# them unoptimised (still instrumented), which halves their compile time;
+# the code under test keeps the preset's optimisation.
+set(PNF_TEST_CXX_FLAGS "" CACHE STRING "Extra compile flags of the test programs' own sources")
 # pnf_test_program(<name> <folder> [LIBS ...]): one GoogleTest program from
 # every .cpp under tests/<folder>, registered with CTest test by test.
 function(pnf_test_program name folder)
@@ -132,9 +136,11 @@ function(pnf_test_program name folder)
     return()
   endif()
   add_executable(${name} ${srcs})
+  target_compile_options(${name} PRIVATE ${PNF_TEST_CXX_FLAGS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} pnftestsupport
                         GTest::gtest GTest::gmock)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PNF_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES LABELS ${folder}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PNF_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
