@@ -44,9 +44,7 @@ int TOTxAnaBar::CheckMinValue(const DDouble& value) { return CheckDoubleRange(va
 
 int TOTxAnaBar::CheckPositions(const DUnsigned& positions)
 {
-    if (positions.GetValue() == 0)
-        return 1003;
-    return positions.GetValue() > GetTextColumns() * GetTextRows() ? 1004 : 0;
+    return CheckCellCount(positions, GetTextColumns() * GetTextRows());
 }
 
 int TOTxAnaBar::Verify(DTxAnaBar* o, DDataField*& out)

@@ -11,6 +11,7 @@ class DUnsigned;
 
 class TOTxAnaBar : public TOTxObject {
 public:
+    static constexpr int kKind = 63;
     using TOTxObject::TOTxObject;
 
     int GetSize(const DBase*) override { return 31; }

@@ -61,9 +61,7 @@ int TOTxAnaNumeric::ValidateDecimals(const DUnsigned& decimals)
 
 int TOTxAnaNumeric::ValidatePositions(const DUnsigned& positions)
 {
-    if (positions.GetValue() == 0)
-        return 1003;
-    return positions.GetValue() > GetTextColumns() ? 1004 : 0;
+    return CheckCellCount(positions, GetTextColumns());
 }
 
 int TOTxAnaNumeric::Verify(DTxAnaNumeric* o, DDataField*& out)

@@ -13,6 +13,7 @@ class DUnsigned;
 
 class TOTxAnaNumeric : public TOTxObject {
 public:
+    static constexpr int kKind = 62;
     using TOTxObject::TOTxObject;
 
     int GetSize(const DBase*) override { return 32; }
@@ -55,6 +56,7 @@ public:
 
 class TOTxLibText : public TOTxObject {
 public:
+    static constexpr int kKind = 104;
     using TOTxObject::TOTxObject;
 
     // Compared with an object of the defaults: the position, then each

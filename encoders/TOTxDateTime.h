@@ -10,6 +10,7 @@ class DUnsigned;
 
 class TOTxDateTime : public TOTxObject {
 public:
+    static constexpr int kKind = 64;
     using TOTxObject::TOTxObject;
 
     int GetSize(const DBase*) override { return 11; }
@@ -31,6 +32,7 @@ public:
 
 class TOTxJump : public TOTxObject {
 public:
+    static constexpr int kKind = 67;
     using TOTxObject::TOTxObject;
 
     int GetSize(const DBase*) override { return 9; }

@@ -10,6 +10,7 @@ class DTxDigText;
 
 class TOTxDigText : public TOTxObject {
 public:
+    static constexpr int kKind = 65;
     using TOTxObject::TOTxObject;
 
     int GetSize(const DBase*) override { return 27; }

@@ -10,6 +10,7 @@ class DTxMultipleChoice;
 
 class TOTxMultipleChoice : public TOTxObject {
 public:
+    static constexpr int kKind = 68;
     using TOTxObject::TOTxObject;
 
     int GetSize(const DBase*) override { return 88; }

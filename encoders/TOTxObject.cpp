@@ -1,5 +1,6 @@
 #include "encoders/TOTxObject.h"
 
+#include "docmodel/DDataField.h"
 #include "docmodel/DMultiLangString.h"
 #include "project/Globals.h"
 #include "screenobjects/DTxObject.h"
@@ -60,4 +61,11 @@ int TOTxObject::CheckShownText(const DMultiLangString& text, int maxLength)
         if (static_cast<unsigned char>(current[i]) < 32)
             return 1043;
     return 0;
+}
+
+int TOTxObject::CheckCellCount(const DUnsigned& cells, int most)
+{
+    if (cells.GetValue() == 0)
+        return 1003;
+    return cells.GetValue() > most ? 1004 : 0;
 }

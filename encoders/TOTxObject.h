@@ -6,7 +6,10 @@
 #include "docmodel/ErrorRecord.h"
 #include "encoders/TObject.h"
 
+#include <type_traits>
+
 class DMultiLangString;
+class DUnsigned;
 
 class TOTxObject : public TObject {
 public:
@@ -43,6 +46,8 @@ protected:
     // the entry's longest language), else 1043 when a character is below
     // 32, else 0.
     static int CheckShownText(const DMultiLangString& text, int maxLength);
+    // A number of cells: 1003 for 0, 1004 above the most.
+    static int CheckCellCount(const DUnsigned& cells, int most);
 };
 
 // The encoder of an object kind on the current terminal when it is of the
@@ -60,4 +65,28 @@ template <class E, class Check>
 int AcceptedBy(E* encoder, Check check)
 {
     return encoder ? SetErrorCode(check(encoder)) : 0;
+}
+
+// The answers of the current terminal's encoder of the family E (its kind
+// is E::kKind) to the field questions of a document object: whether the
+// field applies (not without the encoder), and a value check as above.
+template <class E>
+int EncoderApplies(int (E::*question)())
+{
+    E* e = GetCurrentEncoderOf<E>(E::kKind);
+    return e && (e->*question)() ? 1 : 0;
+}
+// The whole-object check by the encoder: the code goes to the error record;
+// 0 without the encoder.
+template <class E, class Object>
+int EncoderVerifies(Object* object)
+{
+    E* e = GetCurrentEncoderOf<E>(E::kKind);
+    DDataField* offending = nullptr;
+    return e ? SetErrorCode(e->Verify(object, offending)) : 0;
+}
+template <class E, class Field>
+int EncoderAccepts(int (E::*check)(const Field&), const std::type_identity_t<Field>& candidate)
+{
+    return AcceptedBy(GetCurrentEncoderOf<E>(E::kKind), [&](E* e) { return (e->*check)(candidate); });
 }

@@ -17,9 +17,7 @@ void TOTxText::SetDefaults(DTxText* o)
 
 int TOTxText::CheckPositions(const DUnsigned& positions)
 {
-    if (positions.GetValue() == 0)
-        return 1003;
-    return positions.GetValue() > GetTextColumns() * GetTextRows() ? 1004 : 0;
+    return CheckCellCount(positions, GetTextColumns() * GetTextRows());
 }
 
 int TOTxText::Verify(DTxText* o, DDataField*& out)

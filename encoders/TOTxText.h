@@ -9,6 +9,7 @@ class DUnsigned;
 
 class TOTxText : public TOTxObject {
 public:
+    static constexpr int kKind = 71;
     using TOTxObject::TOTxObject;
 
     int GetSize(const DBase*) override { return 13; }

@@ -22,9 +22,6 @@ REGISTER_OBJECT_FACTORY(DTxAnaBar, 63);
 
 namespace {
 
-TOTxAnaNumeric* numericEncoder() { return GetCurrentTxAnaNumericEncoder(); }
-TOTxAnaBar* barEncoder() { return GetCurrentTxAnaBarEncoder(); }
-
 template <class Field>
 int compareValues(const Field& a, const Field& b)
 {
@@ -60,106 +57,87 @@ int DTxAnaNumeric::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_Decimals, &o->m_Man, &o->m_SecurityLevel, &o->m_ZeroFill});
 }
 
-int DTxAnaNumeric::IOField::IsSupportedByTerminal() const
-{
-    TOTxAnaNumeric* e = numericEncoder();
-    return e && e->SupportsIO();
-}
+int DTxAnaNumeric::IOField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxAnaNumeric::SupportsIO); }
 
 int DTxAnaNumeric::IOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return AcceptedBy(numericEncoder(), [&](TOTxAnaNumeric* e) { return e->ValidateWordIO(candidate); });
+    return EncoderAccepts<TOTxAnaNumeric, DIOValue>(&TOTxAnaNumeric::ValidateWordIO, candidate);
 }
 
 int DTxAnaNumeric::PositionField::IsSupportedByTerminal() const
 {
-    TOTxAnaNumeric* e = numericEncoder();
-    return e && e->SupportsPositions();
+    return EncoderApplies(&TOTxAnaNumeric::SupportsPositions);
 }
 
 int DTxAnaNumeric::PositionField::IsInRange(int value) const
 {
-    return AcceptedBy(numericEncoder(), [&](TOTxAnaNumeric* e) { return e->ValidatePositions(DFPosition(value)); });
+    return EncoderAccepts(&TOTxAnaNumeric::ValidatePositions, DFPosition(value));
 }
 
 int DTxAnaNumeric::MinValueField::IsSupportedByTerminal() const
 {
-    TOTxAnaNumeric* e = numericEncoder();
-    return e && e->SupportsMinValue();
+    return EncoderApplies(&TOTxAnaNumeric::SupportsMinValue);
 }
 
 int DTxAnaNumeric::MinValueField::IsInRange(double value) const
 {
-    return AcceptedBy(numericEncoder(), [&](TOTxAnaNumeric* e) { return e->ValidateMinValue(DFMinValue(value)); });
+    return EncoderAccepts(&TOTxAnaNumeric::ValidateMinValue, DFMinValue(value));
 }
 
 int DTxAnaNumeric::MaxValueField::IsSupportedByTerminal() const
 {
-    TOTxAnaNumeric* e = numericEncoder();
-    return e && e->SupportsMaxValue();
+    return EncoderApplies(&TOTxAnaNumeric::SupportsMaxValue);
 }
 
 int DTxAnaNumeric::MaxValueField::IsInRange(double value) const
 {
-    return AcceptedBy(numericEncoder(), [&](TOTxAnaNumeric* e) { return e->ValidateMaxValue(DFMaxValue(value)); });
+    return EncoderAccepts(&TOTxAnaNumeric::ValidateMaxValue, DFMaxValue(value));
 }
 
 int DTxAnaNumeric::OffsetField::IsSupportedByTerminal() const
 {
-    TOTxAnaNumeric* e = numericEncoder();
-    return e && e->SupportsOffset();
+    return EncoderApplies(&TOTxAnaNumeric::SupportsOffset);
 }
 
 int DTxAnaNumeric::OffsetField::IsInRange(double value) const
 {
-    return AcceptedBy(numericEncoder(), [&](TOTxAnaNumeric* e) { return e->ValidateOffset(DFOffset(value)); });
+    return EncoderAccepts(&TOTxAnaNumeric::ValidateOffset, DFOffset(value));
 }
 
-int DTxAnaNumeric::GainField::IsSupportedByTerminal() const
-{
-    TOTxAnaNumeric* e = numericEncoder();
-    return e && e->SupportsGain();
-}
+int DTxAnaNumeric::GainField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxAnaNumeric::SupportsGain); }
 
 int DTxAnaNumeric::GainField::IsInRange(double value) const
 {
-    return AcceptedBy(numericEncoder(), [&](TOTxAnaNumeric* e) { return e->ValidateGain(DFGain(value)); });
+    return EncoderAccepts(&TOTxAnaNumeric::ValidateGain, DFGain(value));
 }
 
 int DTxAnaNumeric::DecimalField::IsSupportedByTerminal() const
 {
-    TOTxAnaNumeric* e = numericEncoder();
-    return e && e->SupportsDecimals();
+    return EncoderApplies(&TOTxAnaNumeric::SupportsDecimals);
 }
 
 int DTxAnaNumeric::DecimalField::IsInRange(int value) const
 {
-    return AcceptedBy(numericEncoder(), [&](TOTxAnaNumeric* e) { return e->ValidateDecimals(DFDecimal(value)); });
+    return EncoderAccepts(&TOTxAnaNumeric::ValidateDecimals, DFDecimal(value));
 }
 
-int DTxAnaNumeric::ManField::IsSupportedByTerminal() const
-{
-    TOTxAnaNumeric* e = numericEncoder();
-    return e && e->SupportsMan();
-}
+int DTxAnaNumeric::ManField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxAnaNumeric::SupportsMan); }
 
 int DTxAnaNumeric::SecurityLevelField::IsSupportedByTerminal() const
 {
-    TOTxAnaNumeric* e = numericEncoder();
-    return e && e->SupportsSecurityLevel();
+    return EncoderApplies(&TOTxAnaNumeric::SupportsSecurityLevel);
 }
 
 int DTxAnaNumeric::ZeroFillField::IsSupportedByTerminal() const
 {
-    TOTxAnaNumeric* e = numericEncoder();
-    return e && e->SupportsZeroFill();
+    return EncoderApplies(&TOTxAnaNumeric::SupportsZeroFill);
 }
 
 DTxAnaNumeric::DTxAnaNumeric() { ApplyDefaults(); }
 
 void DTxAnaNumeric::ApplyDefaults()
 {
-    if (TOTxAnaNumeric* e = numericEncoder())
+    if (TOTxAnaNumeric* e = GetCurrentTxAnaNumericEncoder())
         e->ResetDefaults(this);
 }
 
@@ -171,12 +149,7 @@ void DTxAnaNumeric::Reset()
 
 int DTxAnaNumeric::Verify(void*)
 {
-    int result = 0;
-    if (TOTxAnaNumeric* e = numericEncoder()) {
-        DDataField* offending = nullptr;
-        result = SetErrorCode(e->Verify(this, offending));
-    }
-    result = LogCheckResult(result);
+    const int result = LogCheckResult(EncoderVerifies<TOTxAnaNumeric>(this));
     return VerifyIOSet(m_IO) && result ? 1 : 0;
 }
 
@@ -286,70 +259,55 @@ int DTxAnaBar::EnumFields(DBase* object, int index, FieldRef& ref)
         {&o->m_IO, &o->m_Positions, &o->m_MinValue, &o->m_MaxValue, &o->m_Offset, &o->m_Gain, &o->m_Direction});
 }
 
-int DTxAnaBar::IOField::IsSupportedByTerminal() const
-{
-    TOTxAnaBar* e = barEncoder();
-    return e && e->IsIOApplicable();
-}
+int DTxAnaBar::IOField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxAnaBar::IsIOApplicable); }
 
 int DTxAnaBar::IOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return AcceptedBy(barEncoder(), [&](TOTxAnaBar* e) { return e->CheckIO(candidate); });
+    return EncoderAccepts(&TOTxAnaBar::CheckIO, candidate);
 }
 
 int DTxAnaBar::PositionField::IsSupportedByTerminal() const
 {
-    TOTxAnaBar* e = barEncoder();
-    return e && e->IsPositionsApplicable();
+    return EncoderApplies(&TOTxAnaBar::IsPositionsApplicable);
 }
 
 int DTxAnaBar::PositionField::IsInRange(int value) const
 {
-    return AcceptedBy(barEncoder(), [&](TOTxAnaBar* e) { return e->CheckPositions(DFPosition(value)); });
+    return EncoderAccepts(&TOTxAnaBar::CheckPositions, DFPosition(value));
 }
 
 int DTxAnaBar::MinValueField::IsSupportedByTerminal() const
 {
-    TOTxAnaBar* e = barEncoder();
-    return e && e->IsMinValueApplicable();
+    return EncoderApplies(&TOTxAnaBar::IsMinValueApplicable);
 }
 
 int DTxAnaBar::MinValueField::IsInRange(double value) const
 {
-    return AcceptedBy(barEncoder(), [&](TOTxAnaBar* e) { return e->CheckMinValue(DFMinValue(value)); });
+    return EncoderAccepts(&TOTxAnaBar::CheckMinValue, DFMinValue(value));
 }
 
 int DTxAnaBar::MaxValueField::IsSupportedByTerminal() const
 {
-    TOTxAnaBar* e = barEncoder();
-    return e && e->IsMaxValueApplicable();
+    return EncoderApplies(&TOTxAnaBar::IsMaxValueApplicable);
 }
 
 int DTxAnaBar::MaxValueField::IsInRange(double value) const
 {
-    return AcceptedBy(barEncoder(), [&](TOTxAnaBar* e) { return e->CheckMaxValue(DFMaxValue(value)); });
+    return EncoderAccepts(&TOTxAnaBar::CheckMaxValue, DFMaxValue(value));
 }
 
-int DTxAnaBar::OffsetField::IsSupportedByTerminal() const
-{
-    TOTxAnaBar* e = barEncoder();
-    return e && e->IsOffsetApplicable();
-}
+int DTxAnaBar::OffsetField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxAnaBar::IsOffsetApplicable); }
 
 int DTxAnaBar::OffsetField::IsInRange(double value) const
 {
-    return AcceptedBy(barEncoder(), [&](TOTxAnaBar* e) { return e->CheckOffset(DFOffset(value)); });
+    return EncoderAccepts(&TOTxAnaBar::CheckOffset, DFOffset(value));
 }
 
-int DTxAnaBar::GainField::IsSupportedByTerminal() const
-{
-    TOTxAnaBar* e = barEncoder();
-    return e && e->IsGainApplicable();
-}
+int DTxAnaBar::GainField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxAnaBar::IsGainApplicable); }
 
 int DTxAnaBar::GainField::IsInRange(double value) const
 {
-    return AcceptedBy(barEncoder(), [&](TOTxAnaBar* e) { return e->CheckGain(DFGain(value)); });
+    return EncoderAccepts(&TOTxAnaBar::CheckGain, DFGain(value));
 }
 
 const EnumArray& DTxAnaBar::DirectionField::GetEnumArray() const
@@ -361,22 +319,21 @@ const EnumArray& DTxAnaBar::DirectionField::GetEnumArray() const
 
 int DTxAnaBar::DirectionField::IsSupportedByTerminal() const
 {
-    TOTxAnaBar* e = barEncoder();
-    return e && e->IsDirectionApplicable();
+    return EncoderApplies(&TOTxAnaBar::IsDirectionApplicable);
 }
 
 int DTxAnaBar::DirectionField::IsAllowed(int value) const
 {
     DirectionField candidate;
     candidate.m_value = value;
-    return AcceptedBy(barEncoder(), [&](TOTxAnaBar* e) { return e->CheckDirection(candidate); });
+    return AcceptedBy(GetCurrentTxAnaBarEncoder(), [&](TOTxAnaBar* e) { return e->CheckDirection(candidate); });
 }
 
 DTxAnaBar::DTxAnaBar() { ApplyDefaults(); }
 
 void DTxAnaBar::ApplyDefaults()
 {
-    if (TOTxAnaBar* e = barEncoder())
+    if (TOTxAnaBar* e = GetCurrentTxAnaBarEncoder())
         e->SetDefaults(this);
 }
 
@@ -388,12 +345,7 @@ void DTxAnaBar::Reset()
 
 int DTxAnaBar::Verify(void*)
 {
-    int result = 0;
-    if (TOTxAnaBar* e = barEncoder()) {
-        DDataField* offending = nullptr;
-        result = SetErrorCode(e->Verify(this, offending));
-    }
-    result = LogCheckResult(result);
+    const int result = LogCheckResult(EncoderVerifies<TOTxAnaBar>(this));
     return VerifyIOSet(m_IO) && result ? 1 : 0;
 }
 

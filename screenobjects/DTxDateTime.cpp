@@ -19,14 +19,11 @@ REGISTER_OBJECT_FACTORY(DTxText, 71);
 
 namespace {
 
-TOTxDateTime* dateTimeEncoder() { return GetCurrentTxDateTimeEncoder(); }
-TOTxText* textEncoder() { return GetCurrentTxTextEncoder(); }
-
 // The generic question of the encoder about a field of the date/time
 // object.
 int dateTimeApplies(const DDataField* field)
 {
-    TOTxDateTime* e = dateTimeEncoder();
+    TOTxDateTime* e = GetCurrentTxDateTimeEncoder();
     return e && e->IsFieldApplicable(field);
 }
 
@@ -46,16 +43,11 @@ int DTxDateTime::TimeField::IsSupportedByTerminal() const { return dateTimeAppli
 
 int DTxDateTime::DateField::IsSupportedByTerminal() const { return dateTimeApplies(this); }
 
-int DTxDateTime::ManField::IsSupportedByTerminal() const
-{
-    TOTxDateTime* e = dateTimeEncoder();
-    return e && e->IsManApplicable();
-}
+int DTxDateTime::ManField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxDateTime::IsManApplicable); }
 
 int DTxDateTime::SecurityLevelField::IsSupportedByTerminal() const
 {
-    TOTxDateTime* e = dateTimeEncoder();
-    return e && e->IsSecurityLevelApplicable();
+    return EncoderApplies(&TOTxDateTime::IsSecurityLevelApplicable);
 }
 
 DTxDateTime::DTxDateTime()
@@ -66,7 +58,7 @@ DTxDateTime::DTxDateTime()
 
 void DTxDateTime::ApplyDefaults()
 {
-    if (TOTxDateTime* e = dateTimeEncoder())
+    if (TOTxDateTime* e = GetCurrentTxDateTimeEncoder())
         e->SetDefaults(this);
 }
 
@@ -140,15 +132,7 @@ void DTxDateTime::Serialize(CArchive& ar)
         UpdateSize();
 }
 
-int DTxDateTime::Verify(void*)
-{
-    int result = 0;
-    if (TOTxDateTime* e = dateTimeEncoder()) {
-        DDataField* offending = nullptr;
-        result = SetErrorCode(e->Verify(this, offending));
-    }
-    return LogCheckResult(result);
-}
+int DTxDateTime::Verify(void*) { return LogCheckResult(EncoderVerifies<TOTxDateTime>(this)); }
 
 int DTxDateTime::EditProperties(int page)
 {
@@ -223,45 +207,32 @@ int DTxText::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&o->m_IO, &o->m_Positions, &o->m_Man, &o->m_SecurityLevel});
 }
 
-int DTxText::IOField::IsSupportedByTerminal() const
-{
-    TOTxText* e = textEncoder();
-    return e && e->IsIOApplicable();
-}
+int DTxText::IOField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxText::IsIOApplicable); }
 
 int DTxText::IOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return AcceptedBy(textEncoder(), [&](TOTxText* e) { return e->CheckIO(candidate); });
+    return EncoderAccepts(&TOTxText::CheckIO, candidate);
 }
 
-int DTxText::PositionField::IsSupportedByTerminal() const
-{
-    TOTxText* e = textEncoder();
-    return e && e->IsPositionsApplicable();
-}
+int DTxText::PositionField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxText::IsPositionsApplicable); }
 
 int DTxText::PositionField::IsInRange(int value) const
 {
-    return AcceptedBy(textEncoder(), [&](TOTxText* e) { return e->CheckPositions(DFPosition(value)); });
+    return EncoderAccepts(&TOTxText::CheckPositions, DFPosition(value));
 }
 
-int DTxText::ManField::IsSupportedByTerminal() const
-{
-    TOTxText* e = textEncoder();
-    return e && e->IsManApplicable();
-}
+int DTxText::ManField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxText::IsManApplicable); }
 
 int DTxText::SecurityLevelField::IsSupportedByTerminal() const
 {
-    TOTxText* e = textEncoder();
-    return e && e->IsSecurityLevelApplicable();
+    return EncoderApplies(&TOTxText::IsSecurityLevelApplicable);
 }
 
 DTxText::DTxText() { ApplyDefaults(); }
 
 void DTxText::ApplyDefaults()
 {
-    if (TOTxText* e = textEncoder())
+    if (TOTxText* e = GetCurrentTxTextEncoder())
         e->SetDefaults(this);
 }
 
@@ -279,12 +250,7 @@ unsigned DTxText::GetLength() const
 
 int DTxText::Verify(void*)
 {
-    int result = 0;
-    if (TOTxText* e = textEncoder()) {
-        DDataField* offending = nullptr;
-        result = SetErrorCode(e->Verify(this, offending));
-    }
-    result = LogCheckResult(result);
+    const int result = LogCheckResult(EncoderVerifies<TOTxText>(this));
     return VerifyIOSet(m_IO) && result ? 1 : 0;
 }
 

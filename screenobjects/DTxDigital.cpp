@@ -22,9 +22,6 @@ REGISTER_OBJECT_FACTORY(DTxMultipleChoice, 68);
 
 namespace {
 
-TOTxDigText* digEncoder() { return GetCurrentTxDigTextEncoder(); }
-TOTxMultipleChoice* choiceEncoder() { return GetCurrentTxMultipleChoiceEncoder(); }
-
 void assignAddress(DIOValue& io, const char* text)
 {
     CString ignored;
@@ -53,68 +50,48 @@ int DTxDigText::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&o->m_IO, &o->m_TextOn, &o->m_TextOff, &o->m_Man, &o->m_SecurityLevel});
 }
 
-int DTxDigText::IOField::IsSupportedByTerminal() const
-{
-    TOTxDigText* e = digEncoder();
-    return e && e->IsIOApplicable();
-}
+int DTxDigText::IOField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxDigText::IsIOApplicable); }
 
 int DTxDigText::IOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return AcceptedBy(digEncoder(), [&](TOTxDigText* e) { return e->CheckIO(candidate); });
+    return EncoderAccepts(&TOTxDigText::CheckIO, candidate);
 }
 
-int DTxDigText::TextOnField::IsSupportedByTerminal() const
-{
-    TOTxDigText* e = digEncoder();
-    return e && e->IsTextOnApplicable();
-}
+int DTxDigText::TextOnField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxDigText::IsTextOnApplicable); }
 
 int DTxDigText::TextOnField::GetMaxLength() const
 {
-    TOTxDigText* e = digEncoder();
+    TOTxDigText* e = GetCurrentTxDigTextEncoder();
     return e ? e->GetMaxTextLength() : 0;
 }
 
-int DTxDigText::TextOnField::IsValid() const
-{
-    return AcceptedBy(digEncoder(), [&](TOTxDigText* e) { return e->CheckTextOn(*this); });
-}
+int DTxDigText::TextOnField::IsValid() const { return EncoderAccepts(&TOTxDigText::CheckTextOn, *this); }
 
 int DTxDigText::TextOffField::IsSupportedByTerminal() const
 {
-    TOTxDigText* e = digEncoder();
-    return e && e->IsTextOffApplicable();
+    return EncoderApplies(&TOTxDigText::IsTextOffApplicable);
 }
 
 int DTxDigText::TextOffField::GetMaxLength() const
 {
-    TOTxDigText* e = digEncoder();
+    TOTxDigText* e = GetCurrentTxDigTextEncoder();
     return e ? e->GetMaxTextLength() : 0;
 }
 
-int DTxDigText::TextOffField::IsValid() const
-{
-    return AcceptedBy(digEncoder(), [&](TOTxDigText* e) { return e->CheckTextOff(*this); });
-}
+int DTxDigText::TextOffField::IsValid() const { return EncoderAccepts(&TOTxDigText::CheckTextOff, *this); }
 
-int DTxDigText::ManField::IsSupportedByTerminal() const
-{
-    TOTxDigText* e = digEncoder();
-    return e && e->IsManApplicable();
-}
+int DTxDigText::ManField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxDigText::IsManApplicable); }
 
 int DTxDigText::SecurityLevelField::IsSupportedByTerminal() const
 {
-    TOTxDigText* e = digEncoder();
-    return e && e->IsSecurityLevelApplicable();
+    return EncoderApplies(&TOTxDigText::IsSecurityLevelApplicable);
 }
 
 DTxDigText::DTxDigText() { ApplyDefaults(); }
 
 void DTxDigText::ApplyDefaults()
 {
-    if (TOTxDigText* e = digEncoder())
+    if (TOTxDigText* e = GetCurrentTxDigTextEncoder())
         e->SetDefaults(this);
 }
 
@@ -132,12 +109,7 @@ unsigned DTxDigText::GetLength() const
 
 int DTxDigText::Verify(void*)
 {
-    int result = 0;
-    if (TOTxDigText* e = digEncoder()) {
-        DDataField* offending = nullptr;
-        result = SetErrorCode(e->Verify(this, offending));
-    }
-    result = LogCheckResult(result);
+    const int result = LogCheckResult(EncoderVerifies<TOTxDigText>(this));
     return VerifyIOSet(m_IO) && result ? 1 : 0;
 }
 
@@ -234,49 +206,42 @@ int DTxMultipleChoice::EnumFields(DBase* object, int index, FieldRef& ref)
 
 int DTxMultipleChoice::SecurityLevelField::IsSupportedByTerminal() const
 {
-    TOTxMultipleChoice* e = choiceEncoder();
-    return e && e->IsSecurityLevelApplicable();
+    return EncoderApplies(&TOTxMultipleChoice::IsSecurityLevelApplicable);
 }
 
 int DTxMultipleChoice::IOField::IsSupportedByTerminal() const
 {
-    TOTxMultipleChoice* e = choiceEncoder();
-    return e && e->IsIOApplicable();
+    return EncoderApplies(&TOTxMultipleChoice::IsIOApplicable);
 }
 
 int DTxMultipleChoice::IOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return AcceptedBy(choiceEncoder(), [&](TOTxMultipleChoice* e) { return e->CheckIO(candidate); });
+    return EncoderAccepts(&TOTxMultipleChoice::CheckIO, candidate);
 }
 
 int DTxMultipleChoice::TextField::IsSupportedByTerminal() const
 {
-    TOTxMultipleChoice* e = choiceEncoder();
-    return e && e->IsTextApplicable();
+    return EncoderApplies(&TOTxMultipleChoice::IsTextApplicable);
 }
 
 int DTxMultipleChoice::TextField::GetMaxLength() const
 {
-    TOTxMultipleChoice* e = choiceEncoder();
+    TOTxMultipleChoice* e = GetCurrentTxMultipleChoiceEncoder();
     return e ? e->GetMaxTextLength() : 0;
 }
 
-int DTxMultipleChoice::TextField::IsValid() const
-{
-    return AcceptedBy(choiceEncoder(), [&](TOTxMultipleChoice* e) { return e->CheckText(*this); });
-}
+int DTxMultipleChoice::TextField::IsValid() const { return EncoderAccepts(&TOTxMultipleChoice::CheckText, *this); }
 
 int DTxMultipleChoice::ManField::IsSupportedByTerminal() const
 {
-    TOTxMultipleChoice* e = choiceEncoder();
-    return e && e->IsManApplicable();
+    return EncoderApplies(&TOTxMultipleChoice::IsManApplicable);
 }
 
 DTxMultipleChoice::DTxMultipleChoice() { ApplyDefaults(); }
 
 void DTxMultipleChoice::ApplyDefaults()
 {
-    if (TOTxMultipleChoice* e = choiceEncoder())
+    if (TOTxMultipleChoice* e = GetCurrentTxMultipleChoiceEncoder())
         e->SetDefaults(this);
 }
 
@@ -340,12 +305,7 @@ unsigned DTxMultipleChoice::GetLength() const
 
 int DTxMultipleChoice::Verify(void*)
 {
-    int result = 0;
-    if (TOTxMultipleChoice* e = choiceEncoder()) {
-        DDataField* offending = nullptr;
-        result = SetErrorCode(e->Verify(this, offending));
-    }
-    result = LogCheckResult(result);
+    const int result = LogCheckResult(EncoderVerifies<TOTxMultipleChoice>(this));
     // An object without any selecting signal is not connected.
     const bool noSignal = std::all_of(std::begin(m_IO), std::end(m_IO), [](const IOField& io) { return io.IsEmpty(); });
     return (!noSignal || VerifyIOSet(m_IO[0])) && result ? 1 : 0;
@@ -404,7 +364,7 @@ bool DTxMultipleChoice::ReadBlockImport(TextLineStream& in, int& handle)
 
 int DTxMultipleChoice::EditProperties(int page)
 {
-    TOTxMultipleChoice* e = choiceEncoder();
+    TOTxMultipleChoice* e = GetCurrentTxMultipleChoiceEncoder();
     if (!e || e->GetMaxTextLength() < 20)
         return 0;
     return EditInSheet("DiaTxMultipleChoiceAnaIO", page);

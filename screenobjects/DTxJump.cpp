@@ -22,9 +22,6 @@ REGISTER_OBJECT_FACTORY(DTxLibText, 104);
 
 namespace {
 
-TOTxJump* jumpEncoder() { return GetCurrentTxJumpEncoder(); }
-TOTxLibText* libTextEncoder() { return GetCurrentTxLibTextEncoder(); }
-
 // The current project's message-library table of that number; null
 // without one.
 DTextLibraryTable* findTable(int number)
@@ -42,22 +39,18 @@ int DTxJump::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&static_cast<DTxJump*>(object)->m_BlockNo});
 }
 
-int DTxJump::BlockNoField::IsSupportedByTerminal() const
-{
-    TOTxJump* e = jumpEncoder();
-    return e && e->IsBlockNoApplicable();
-}
+int DTxJump::BlockNoField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxJump::IsBlockNoApplicable); }
 
 int DTxJump::BlockNoField::IsInRange(int value) const
 {
-    return AcceptedBy(jumpEncoder(), [&](TOTxJump* e) { return e->CheckBlockNo(DFBlockNo(value)); });
+    return EncoderAccepts(&TOTxJump::CheckBlockNo, DFBlockNo(value));
 }
 
 DTxJump::DTxJump() { ApplyDefaults(); }
 
 void DTxJump::ApplyDefaults()
 {
-    if (TOTxJump* e = jumpEncoder())
+    if (TOTxJump* e = GetCurrentTxJumpEncoder())
         e->SetDefaults(this);
 }
 
@@ -67,15 +60,7 @@ void DTxJump::Reset()
     ApplyDefaults();
 }
 
-int DTxJump::Verify(void*)
-{
-    int result = 0;
-    if (TOTxJump* e = jumpEncoder()) {
-        DDataField* offending = nullptr;
-        result = SetErrorCode(e->Verify(this, offending));
-    }
-    return LogCheckResult(result);
-}
+int DTxJump::Verify(void*) { return LogCheckResult(EncoderVerifies<TOTxJump>(this)); }
 
 int DTxJump::RemoveUnsupported(int remove)
 {
@@ -92,7 +77,7 @@ int DTxJump::CollectBlockRefs(BlockDiagram* diagram)
 
 int DTxJump::GetBlockNoDigits() const
 {
-    TOTxJump* e = jumpEncoder();
+    TOTxJump* e = GetCurrentTxJumpEncoder();
     return e ? e->GetBlockNoDigits() : 0;
 }
 
@@ -132,69 +117,48 @@ int DTxLibText::EnumFields(DBase* object, int index, FieldRef& ref)
                      {&o->m_IO, &o->m_No, &o->m_Positions, &o->m_SecurityLevel, &o->m_StartIndex, &o->m_EndIndex});
 }
 
-int DTxLibText::IOField::IsSupportedByTerminal() const
-{
-    TOTxLibText* e = libTextEncoder();
-    return e && e->SupportsIO();
-}
+int DTxLibText::IOField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxLibText::SupportsIO); }
 
 int DTxLibText::IOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return AcceptedBy(libTextEncoder(), [&](TOTxLibText* e) { return e->ValidateWordIO(candidate); });
+    return EncoderAccepts<TOTxLibText, DIOValue>(&TOTxLibText::ValidateWordIO, candidate);
 }
 
-int DTxLibText::NoField::IsSupportedByTerminal() const
-{
-    TOTxLibText* e = libTextEncoder();
-    return e && e->SupportsNo();
-}
+int DTxLibText::NoField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxLibText::SupportsNo); }
 
-int DTxLibText::NoField::IsInRange(int value) const
-{
-    return AcceptedBy(libTextEncoder(), [&](TOTxLibText* e) { return e->ValidateNo(DFNo(value)); });
-}
+int DTxLibText::NoField::IsInRange(int value) const { return EncoderAccepts(&TOTxLibText::ValidateNo, DFNo(value)); }
 
-int DTxLibText::PositionField::IsSupportedByTerminal() const
-{
-    TOTxLibText* e = libTextEncoder();
-    return e && e->SupportsPositions();
-}
+int DTxLibText::PositionField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxLibText::SupportsPositions); }
 
 int DTxLibText::PositionField::IsInRange(int value) const
 {
-    return AcceptedBy(libTextEncoder(), [&](TOTxLibText* e) { return e->ValidatePositions(DFPosition(value)); });
+    return EncoderAccepts(&TOTxLibText::ValidatePositions, DFPosition(value));
 }
 
 int DTxLibText::SecurityLevelField::IsSupportedByTerminal() const
 {
-    TOTxLibText* e = libTextEncoder();
-    return e && e->SupportsSecurityLevel();
+    return EncoderApplies(&TOTxLibText::SupportsSecurityLevel);
 }
 
 int DTxLibText::StartIndexField::IsSupportedByTerminal() const
 {
-    TOTxLibText* e = libTextEncoder();
-    return e && e->SupportsStartIndex();
+    return EncoderApplies(&TOTxLibText::SupportsStartIndex);
 }
 
 int DTxLibText::StartIndexField::IsInRange(int value) const
 {
     StartIndexField candidate;
     candidate.SetValue(value);
-    return AcceptedBy(libTextEncoder(), [&](TOTxLibText* e) { return e->ValidateStartIndex(candidate); });
+    return AcceptedBy(GetCurrentTxLibTextEncoder(), [&](TOTxLibText* e) { return e->ValidateStartIndex(candidate); });
 }
 
-int DTxLibText::EndIndexField::IsSupportedByTerminal() const
-{
-    TOTxLibText* e = libTextEncoder();
-    return e && e->SupportsEndIndex();
-}
+int DTxLibText::EndIndexField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxLibText::SupportsEndIndex); }
 
 int DTxLibText::EndIndexField::IsInRange(int value) const
 {
     EndIndexField candidate;
     candidate.SetValue(value);
-    return AcceptedBy(libTextEncoder(), [&](TOTxLibText* e) { return e->ValidateEndIndex(candidate); });
+    return AcceptedBy(GetCurrentTxLibTextEncoder(), [&](TOTxLibText* e) { return e->ValidateEndIndex(candidate); });
 }
 
 DTxLibText::DTxLibText()
@@ -205,7 +169,7 @@ DTxLibText::DTxLibText()
 
 void DTxLibText::ApplyDefaults()
 {
-    if (TOTxLibText* e = libTextEncoder())
+    if (TOTxLibText* e = GetCurrentTxLibTextEncoder())
         e->ResetDefaults(this);
 }
 
@@ -269,12 +233,7 @@ void DTxLibText::Serialize(CArchive& ar)
 
 int DTxLibText::Verify(void*)
 {
-    int result = 0;
-    if (TOTxLibText* e = libTextEncoder()) {
-        DDataField* offending = nullptr;
-        result = SetErrorCode(e->Verify(this, offending));
-    }
-    result = LogCheckResult(result);
+    const int result = LogCheckResult(EncoderVerifies<TOTxLibText>(this));
     return VerifyIOSet(m_IO) && result ? 1 : 0;
 }
 

@@ -132,7 +132,7 @@ TEST(TextObjectRecordTest, RecordCodesAndSizes)
 {
     TextObjectProject project;
     Terminal* t = project.Get()->GetTerminal();
-    const std::pair<int, const char*> codes[] = {{62, "2"}, {63, "6"}, {64, "5"},  {65, "1"},
+    const std::pair<int, const char*> codes[] = {{62, "2"}, {63, "6"}, {64, "5"}, {65, "1"},
                                                  {67, "3"}, {68, "9"}, {71, "8"}, {104, "XT"}};
     for (auto [kind, code] : codes)
         EXPECT_STREQ(t->GetKindRecordCode(kind), code) << kind;
