@@ -39,6 +39,9 @@ Library& library()
         l.handle = l.ld_Init(0, &a, &b);
         if (!l.handle)
             std::abort();
+        // The driver object lives for the whole run; hand it back at exit
+        // so that the leak check sees only what one input left behind.
+        std::atexit([] { library().ld_Exit(library().handle); });
         return l;
     }();
     return lib;
