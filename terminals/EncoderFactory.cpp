@@ -5,6 +5,7 @@
 #include "encoders/TOGrAnaBar.h"
 #include "encoders/TOGrFill.h"
 #include "encoders/TOGrObject.h"
+#include "encoders/TOGrShapes.h"
 #include "encoders/TOGrStaticText.h"
 #include "encoders/TOTxAnaBar.h"
 #include "encoders/TOTxAnaNumeric.h"
@@ -55,6 +56,10 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOTxText", &CreateEncoder<TOTxText>},
     {"TOSizeFunc", &CreateEncoder<TOSizeFunc>},
     {"TOMoveFunc", &CreateEncoder<TOMoveFunc>},
+    {"TOGrRectangle", &CreateEncoder<TOGrRectangle>},
+    {"TOGrLine", &CreateEncoder<TOGrLine>},
+    {"TOGrEllipse", &CreateEncoder<TOGrEllipse>},
+    {"TOGrArc", &CreateEncoder<TOGrArc>},
 };
 
 const FieldEntry kBuiltInFields[] = {

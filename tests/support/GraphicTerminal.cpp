@@ -52,6 +52,13 @@ GraphicTerminal::GraphicTerminal()
         SetEncoderClass(ENC_SizeFunc, "TOSizeFunc");
         SetEncoderClass(ENC_MoveFunc, "TOMoveFunc");
     }
+    if (options.shapes) {
+        SetEncoderClass(ENC_GrPrimitive, "TOGrPrimitive");
+        SetEncoderClass(ENC_GrRectangle, "TOGrRectangle");
+        SetEncoderClass(ENC_GrLine, "TOGrLine");
+        SetEncoderClass(ENC_GrEllipse, "TOGrEllipse");
+        SetEncoderClass(ENC_GrArc, "TOGrArc");
+    }
     if (options.trendCurves > 0) {
         const int curves = options.trendCurves;
         RegisterEncoderFactory("TOGrTrend_Curves",

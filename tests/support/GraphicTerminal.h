@@ -26,6 +26,8 @@ struct GraphicTerminalOptions {
     bool functions = true;
     bool analogFill = true;
     bool resizableFonts = false;
+    // The shape encoders of the first generation (the only ones there are).
+    bool shapes = true;
 };
 
 class GraphicTerminal : public ProjectTestTerminal {

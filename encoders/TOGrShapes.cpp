@@ -1,0 +1,389 @@
+#include "encoders/TOGrShapes.h"
+
+#include "docmodel/DFColor.h"
+#include "docmodel/DFEnumTypes.h"
+#include "docmodel/DFKeywordTypes.h"
+#include "project/DMain.h"
+#include "project/Globals.h"
+#include "render/DrawLibBGeometry.h"
+#include "screenobjects/DGrShapes.h"
+#include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
+
+#include <algorithm>
+
+namespace {
+
+template <class Encoder>
+Encoder* current(TObject* (Terminal::*accessor)())
+{
+    Terminal* t = GetTerminal();
+    return t ? dynamic_cast<Encoder*>((t->*accessor)()) : nullptr;
+}
+
+int readNumber(TransferMessage* m)
+{
+    uint32_t v = 0;
+    m->ReadUInt(v);
+    return int(v);
+}
+
+int readSigned(TransferMessage* m)
+{
+    int32_t v = 0;
+    m->ReadInt(v);
+    return int(v);
+}
+
+int writePatternAndWidth(TransferMessage* m, DGrPrimitive* o)
+{
+    return m->WriteInt(PatternToCode(o->m_Pattern.GetValue())) && m->WriteInt(o->m_LineWidth.GetValue()) ? 1 : 0;
+}
+
+void readPatternAndWidth(TransferMessage* m, DGrPrimitive* o)
+{
+    CodeToPattern(readNumber(m), o->m_Pattern);
+    o->m_LineWidth.SetValue(readNumber(m));
+}
+
+// Half a line drawn centred on an edge: lead pixels outside the edge before
+// it (left, top), trail after it (right, bottom).
+int leadOf(int lineWidth) { return std::max(lineWidth, 0) / 2; }
+int trailOf(int lineWidth) { return std::max(0, leadOf(lineWidth) - (lineWidth % 2 == 0 ? 1 : 0)); }
+
+// What an ellipse and an arc compute their geometry from.
+struct Curve {
+    int rx, ry, cx, cy, outer;
+    float aspect;
+};
+
+Curve curveOf(const DGrPrimitive* o)
+{
+    Curve c;
+    c.rx = std::max(1, o->GetWidth() / 2);
+    c.ry = std::max(1, o->GetHeight() / 2);
+    c.cx = (o->GetX() + o->GetRight()) / 2;
+    c.cy = (o->GetY() + o->GetBottom()) / 2;
+    c.aspect = float(c.ry) / float(c.rx);
+    const int lw = o->m_LineWidth.GetValue();
+    c.outer = c.ry + (lw - lw / 2) - 1;
+    return c;
+}
+
+// The requested rectangle with the height a thick outline needs, and the
+// width and height made odd (ellipse) or even (arc).
+DRect fitCurve(const DGrPrimitive* o, const DRect& requested, bool odd)
+{
+    DRect r = requested;
+    const int lw = o->m_LineWidth.GetValue();
+    if (r.Height() / 2 < lw / 2)
+        r.SetHeight(2 * (lw / 2) + 1);
+    const int parity = odd ? 0 : 1;
+    if (r.Height() % 2 == parity)
+        r.SetHeight(r.Height() + 1);
+    if (r.Width() % 2 == parity)
+        r.SetWidth(r.Width() + 1);
+    return r;
+}
+
+} // namespace
+
+TOGrRectangle* GetCurrentRectangleEncoder() { return current<TOGrRectangle>(&Terminal::GetGrRectangleEncoder); }
+TOGrLine* GetCurrentLineEncoder() { return current<TOGrLine>(&Terminal::GetGrLineEncoder); }
+TOGrEllipse* GetCurrentEllipseEncoder() { return current<TOGrEllipse>(&Terminal::GetGrEllipseEncoder); }
+TOGrArc* GetCurrentArcEncoder() { return current<TOGrArc>(&Terminal::GetGrArcEncoder); }
+
+// ----- TOGrShape
+
+int TOGrShape::ValidateLineWidth(const DFLineWidth& width)
+{
+    return width.GetValue() < 1 || width.GetValue() > 10 ? 1032 : 0;
+}
+
+int TOGrShape::ValidateShared(DGrPrimitive* o, const DDataField*& offending, const DEnumerated* frame)
+{
+    offending = nullptr;
+    struct Step {
+        bool applies;
+        const DDataField* field;
+        int code;
+    };
+    const bool pattern = IsPatternSupported(&o->m_Pattern) != 0;
+    const Step steps[] = {
+        {true, &o->m_LineWidth, ValidateLineWidth(o->m_LineWidth)},
+        {pattern, &o->m_Pattern, pattern ? ValidatePattern(o->m_Pattern) : 0},
+        {IsFgColorSupported(&o->m_FgColor) != 0, &o->m_FgColor, ValidateFgColor(o->m_FgColor)},
+        {frame != nullptr, frame, frame ? ValidateFrameOf(*frame) : 0},
+    };
+    for (const Step& s : steps) {
+        if (s.applies && s.code != 0) {
+            offending = s.field;
+            return s.code;
+        }
+    }
+    if (o->m_LineWidth.GetValue() != 1 && pattern && o->m_Pattern.GetValue() != DFPattern::Solid)
+        return 1038;
+    return 0;
+}
+
+// ----- TOGrRectangle
+
+int TOGrRectangle::Write(TransferMessage* message, DBase* object)
+{
+    auto* r = dynamic_cast<DGrRectangle*>(object);
+    return r ? WriteRecord(message, r) : 0;
+}
+
+int TOGrRectangle::Read(TransferMessage* message, DBase* object)
+{
+    auto* r = dynamic_cast<DGrRectangle*>(object);
+    return r ? ReadRecord(message, r) : 0;
+}
+
+const char* TOGrRectangle::GetRecordCodeOf(const DBase* object)
+{
+    auto* r = dynamic_cast<const DGrRectangle*>(object);
+    return r ? GetShapeCode(r) : GetRecordCode();
+}
+
+const char* TOGrRectangle::GetShapeCodeOf(const DGrRectangle* o)
+{
+    return o->m_Filled.GetValue() ? "FS" : GetRecordCode();
+}
+
+int TOGrRectangle::Validate(DGrRectangle* o, const DDataField*& offending)
+{
+    return ValidateShared(o, offending, IsFrameSupported(&o->m_Frame) ? &o->m_Frame : nullptr);
+}
+
+int TOGrRectangle::WriteRecord(TransferMessage* m, DGrRectangle* o)
+{
+    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->GetRight()) &&
+                   m->WriteInt(o->GetBottom()) && writePatternAndWidth(m, o)
+               ? 1
+               : 0;
+}
+
+int TOGrRectangle::ReadRecord(TransferMessage* m, DGrRectangle* o)
+{
+    o->SetX(readNumber(m));
+    o->SetY(readNumber(m));
+    o->SetRight(readNumber(m));
+    o->SetBottom(readNumber(m));
+    readPatternAndWidth(m, o);
+    return 1;
+}
+
+void TOGrRectangle::AdjustRect(DGrRectangle* o, const DRect& requested)
+{
+    const int lw = o->m_LineWidth.GetValue();
+    const int lead = leadOf(lw), trail = trailOf(lw);
+    const int W = GetDisplayWidth(), H = GetDisplayHeight();
+    DRect r = requested;
+    if (r.left < lead)
+        r.left = lead;
+    if (r.top < lead)
+        r.top = lead;
+    if (r.right + trail > W - 1)
+        r.right = W - trail - 1;
+    if (r.bottom + trail > H - 1)
+        r.bottom = H - trail - 1;
+    o->DGrObject::SetRect(r);
+}
+
+void TOGrRectangle::GetDrawRect(const DGrRectangle* o, DRect& out)
+{
+    const int lw = o->m_LineWidth.GetValue();
+    o->GetRect(out);
+    out.left -= leadOf(lw);
+    out.top -= leadOf(lw);
+    out.right += trailOf(lw);
+    out.bottom += trailOf(lw);
+}
+
+// ----- TOGrLine
+
+int TOGrLine::Write(TransferMessage* message, DBase* object)
+{
+    auto* l = dynamic_cast<DGrLine*>(object);
+    return l ? WriteRecord(message, l) : 0;
+}
+
+int TOGrLine::Read(TransferMessage* message, DBase* object)
+{
+    auto* l = dynamic_cast<DGrLine*>(object);
+    return l ? ReadRecord(message, l) : 0;
+}
+
+int TOGrLine::Validate(DGrLine* o, const DDataField*& offending) { return ValidateShared(o, offending, nullptr); }
+
+void TOGrLine::InitDefaults(DGrLine* o)
+{
+    o->m_LineWidth.SetValue(1);
+    o->m_Pattern.SetValue(DFPattern::Solid);
+}
+
+int TOGrLine::WriteRecord(TransferMessage* m, DGrLine* o)
+{
+    DPoint start, end;
+    o->GetCorners(start, end);
+    return m->WriteInt(start.x) && m->WriteInt(start.y) && m->WriteInt(end.x) && m->WriteInt(end.y) &&
+                   writePatternAndWidth(m, o)
+               ? 1
+               : 0;
+}
+
+int TOGrLine::ReadRecord(TransferMessage* m, DGrLine* o)
+{
+    DPoint start, end;
+    start.x = readSigned(m);
+    start.y = readSigned(m);
+    end.x = readSigned(m);
+    end.y = readSigned(m);
+    o->SetCorners(start, end);
+    readPatternAndWidth(m, o);
+    return 1;
+}
+
+// ----- TOGrEllipse
+
+int TOGrEllipse::Write(TransferMessage* message, DBase* object)
+{
+    auto* e = dynamic_cast<DGrEllipse*>(object);
+    return e ? WriteRecord(message, e) : 0;
+}
+
+int TOGrEllipse::Read(TransferMessage* message, DBase* object)
+{
+    auto* e = dynamic_cast<DGrEllipse*>(object);
+    return e ? ReadRecord(message, e) : 0;
+}
+
+const char* TOGrEllipse::GetRecordCodeOf(const DBase* object)
+{
+    auto* e = dynamic_cast<const DGrEllipse*>(object);
+    return e ? GetShapeCode(e) : GetRecordCode();
+}
+
+const char* TOGrEllipse::GetShapeCodeOf(const DGrEllipse* o) { return o->m_Filled.GetValue() ? "FC" : "CI"; }
+
+int TOGrEllipse::Validate(DGrEllipse* o, const DDataField*& offending) { return ValidateShared(o, offending, nullptr); }
+
+int TOGrEllipse::WriteRecord(TransferMessage* m, DGrEllipse* o)
+{
+    const Curve c = curveOf(o);
+    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteUInt(uint32_t(c.ry)) &&
+                   m->WriteUInt(uint32_t(c.rx)) && writePatternAndWidth(m, o)
+               ? 1
+               : 0;
+}
+
+int TOGrEllipse::ReadRecord(TransferMessage* m, DGrEllipse* o)
+{
+    o->SetX(readNumber(m));
+    o->SetY(readNumber(m));
+    o->SetHeight(2 * readNumber(m) + 1);
+    o->SetWidth(2 * readNumber(m) + 1);
+    readPatternAndWidth(m, o);
+    return 1;
+}
+
+void TOGrEllipse::AdjustRect(DGrEllipse* o, const DRect& requested)
+{
+    o->DGrObject::SetRect(fitCurve(o, requested, true));
+}
+
+void TOGrEllipse::PointOnEllipse(int cx, int cy, int r, float aspect, int angle, int& x, int& y)
+{
+    x = cx + int(float(CosDegB(angle) * r / 32767) / aspect);
+    y = cy + SinDegB(angle) * r / 32767;
+}
+
+void TOGrEllipse::GetDrawRect(const DGrEllipse* o, DRect& out)
+{
+    const Curve c = curveOf(o);
+    out = DRect(DPoint(c.cx, c.cy));
+    for (int angle : {0, 90, 180, 270}) {
+        DPoint p;
+        PointOnEllipse(c.cx, c.cy, c.outer, c.aspect, angle, p.x, p.y);
+        out.IncludePoint(p);
+    }
+    out.IncludePoint(DPoint(o->GetX(), o->GetY()));
+}
+
+// ----- TOGrArc
+
+int TOGrArc::Write(TransferMessage* message, DBase* object)
+{
+    auto* a = dynamic_cast<DGrArc*>(object);
+    return a ? WriteRecord(message, a) : 0;
+}
+
+int TOGrArc::Read(TransferMessage* message, DBase* object)
+{
+    auto* a = dynamic_cast<DGrArc*>(object);
+    return a ? ReadRecord(message, a) : 0;
+}
+
+int TOGrArc::Validate(DGrArc* o, const DDataField*& offending)
+{
+    const int code = ValidateShared(o, offending, nullptr);
+    if (code)
+        return code;
+    return o->m_StartAngle.GetValue() >= o->m_EndAngle.GetValue() ? 1006 : 0;
+}
+
+void TOGrArc::InitDefaults(DGrArc* o)
+{
+    o->m_StartAngle.SetValue(180);
+    o->m_EndAngle.SetValue(360);
+}
+
+int TOGrArc::WriteRecord(TransferMessage* m, DGrArc* o)
+{
+    const Curve c = curveOf(o);
+    return m->WriteInt(c.cx) && m->WriteInt(c.cy) && m->WriteUInt(uint32_t(c.ry)) && m->WriteUInt(uint32_t(c.rx)) &&
+                   m->WriteInt(o->m_StartAngle.GetValue()) && m->WriteInt(o->m_EndAngle.GetValue()) &&
+                   writePatternAndWidth(m, o)
+               ? 1
+               : 0;
+}
+
+int TOGrArc::ReadRecord(TransferMessage* m, DGrArc* o)
+{
+    const int cx = readSigned(m), cy = readSigned(m);
+    const int ry = readSigned(m), rx = readSigned(m);
+    o->m_StartAngle.SetValue(readNumber(m));
+    o->m_EndAngle.SetValue(readNumber(m));
+    readPatternAndWidth(m, o);
+    o->SetY(cy - ry + 1);
+    o->SetX(cx - rx + 1);
+    o->SetWidth(2 * rx);
+    o->SetHeight(2 * ry);
+    return 1;
+}
+
+void TOGrArc::AdjustRect(DGrArc* o, const DRect& requested) { o->DGrObject::SetRect(fitCurve(o, requested, false)); }
+
+void TOGrArc::PointOnArc(int cx, int cy, int r, float aspect, int angle, int& x, int& y)
+{
+    x = cx + int(float(CosDegB(angle) * r / 32767) / aspect);
+    y = cy + SinDegB(angle) * r / 32767;
+}
+
+void TOGrArc::GetDrawRect(const DGrArc* o, DRect& out)
+{
+    const Curve c = curveOf(o);
+    const int start = o->m_StartAngle.GetValue(), end = o->m_EndAngle.GetValue();
+    out = DRect(DPoint(c.cx, c.cy));
+    auto include = [&](int angle) {
+        DPoint p;
+        PointOnArc(c.cx, c.cy, c.outer, c.aspect, angle, p.x, p.y);
+        out.IncludePoint(p);
+    };
+    include(start);
+    include(end);
+    const int low = std::min(start, end), high = std::max(start, end);
+    for (int angle = (low + 89) / 90 * 90; angle < high; angle += 90)
+        include(angle);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Drawing library B, its geometry: the quarter-wave sine table and the
+// angle arithmetic that its ellipse, arc and dial drawing build on, and
+// that the shape encoders use to find how far a drawing reaches.
+//
+// Angles in table steps go 1080 to the turn (three to the degree); angle
+// 0 points along +x and angles grow clockwise on the screen (y down), so
+// 270 degrees points up. Values are Q15 (32767 is 1).
+
+// The sine of an angle in table steps, any angle (negative ones and those
+// beyond the turn are taken round).
+int SinB(int steps);
+// The sine and cosine of an angle in degrees.
+int SinDegB(int degrees);
+int CosDegB(int degrees);
+// r times the sine (cosine) of an angle in table steps, in whole pixels:
+// (r x value) >> 15, plus 1 for a negative value.
+int MulSinB(int r, int steps);
+int MulCosB(int r, int steps);
+int MulSinDegB(int r, int degrees);
+int MulCosDegB(int r, int degrees);
+// The high 16 bits of a 16.16 fixed-point angle, plus 1 when its low 16
+// bits are above 0xFF00.
+int RoundHighWordB(long value);

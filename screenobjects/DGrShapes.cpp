@@ -1,0 +1,479 @@
+#include "screenobjects/DGrShapes.h"
+
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "docmodel/TextArchive.h"
+#include "encoders/TOGrShapes.h"
+#include "platform/base/Archive.h"
+#include "project/DFunc.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "project/Globals.h"
+#include "terminals/Hardware.h"
+#include "terminals/Terminal.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+IMPLEMENT_SERIAL(DGrLine, DGrPrimitive, 0)
+IMPLEMENT_SERIAL(DGrArc, DGrPrimitive, 0)
+IMPLEMENT_SERIAL(DGrRectangle, DGrShape, 0)
+IMPLEMENT_SERIAL(DGrEllipse, DGrShape, 0)
+IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrArc, DGrPrimitive)
+IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrRectangle, DGrShape)
+REGISTER_OBJECT_FACTORY(DGrLine, 50);
+REGISTER_OBJECT_FACTORY(DGrArc, 36);
+REGISTER_OBJECT_FACTORY(DGrRectangle, 55);
+REGISTER_OBJECT_FACTORY(DGrEllipse, 45);
+
+namespace {
+
+// The encoder's code of a check as the validity of a field: 0 and 1001
+// pass; without an encoder nothing does.
+template <class Encoder, class Check>
+int checked(Encoder* e, Check check)
+{
+    return e ? SetErrorCode(check(e)) : 0;
+}
+
+// The whole-object check: the encoder's code through the error record,
+// then into the project check.
+template <class Encoder, class Object>
+int verifyShape(Encoder* e, Object* o)
+{
+    int result = 0;
+    if (e) {
+        const DDataField* offending = nullptr;
+        result = SetErrorCode(e->Validate(o, offending));
+    }
+    return o->LogCheckResult(result);
+}
+
+// The end point of a signed inclusive extent.
+int endOf(int start, int extent) { return extent > 0 ? start + extent - 1 : extent < 0 ? start + extent + 1 : start; }
+
+// The signed inclusive extent from one coordinate to another.
+int extentOf(int from, int to) { return to > from ? to - from + 1 : to < from ? to - from - 1 : 0; }
+
+int clampTo(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
+
+// Files of program versions up to "3.12" (a plain text comparison), never
+// this program's own, stored a line's negative extents 2 short.
+bool isOldLineFile()
+{
+    DProject* project = GetProject();
+    if (!project)
+        return false;
+    const CString& version = project->m_ProductVersion.GetString();
+    const ProgramIdentity& program = GetProgramIdentity();
+    if (version == program.fileVersion || version == program.productVersion)
+        return false;
+    return std::strcmp(version.c_str(), "3.12") <= 0;
+}
+
+} // namespace
+
+// ----- DGrLine
+
+DGrLine::DGrLine()
+{
+    if (TOGrLine* e = GetCurrentLineEncoder())
+        e->InitDefaults(this);
+    // A new line takes the project's line width and pattern.
+    if (DProject* p = GetProject()) {
+        m_LineWidth.CopyFrom(p->m_LineWidth);
+        m_Pattern.CopyFrom(p->m_Pattern);
+    }
+}
+
+DGrLine::DGrLine(int x, int y, int xSize, int ySize) : DGrLine()
+{
+    m_x.SetValue(x);
+    m_y.SetValue(y);
+    m_xSize.SetValue(xSize);
+    m_ySize.SetValue(ySize);
+}
+
+void DGrLine::CopyFrom(const DBase* source)
+{
+    if (!source || source == this)
+        return;
+    DGrPrimitive::CopyFrom(source);
+    ComputeSize();
+}
+
+int DGrLine::IsSupportedByTerminal() const { return GetCurrentLineEncoder() ? 1 : 0; }
+int DGrLine::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
+int DGrLine::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
+int DGrLine::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
+int DGrLine::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
+
+int DGrLine::Verify(void*) { return verifyShape(GetCurrentLineEncoder(), this); }
+
+int DGrLine::ReadField(TextArchive& ar)
+{
+    const bool lineWidth = ar.IsKey("LineWidth") != 0;
+    const int taken = DGrPrimitive::ReadField(ar);
+    if (taken && lineWidth && isOldLineFile()) {
+        if (m_xSize.GetValue() < 0)
+            m_xSize.SetValue(m_xSize.GetValue() - 2);
+        if (m_ySize.GetValue() < 0)
+            m_ySize.SetValue(m_ySize.GetValue() - 2);
+    }
+    return taken;
+}
+
+DPoint DGrLine::GetEnd() const
+{
+    return DPoint(endOf(m_x.GetValue(), m_xSize.GetValue()), endOf(m_y.GetValue(), m_ySize.GetValue()));
+}
+
+int DGrLine::GetX() const
+{
+    const int end = GetEnd().x;
+    return end < m_x.GetValue() ? end : m_x.GetValue();
+}
+
+int DGrLine::GetY() const
+{
+    const int end = GetEnd().y;
+    return end < m_y.GetValue() ? end : m_y.GetValue();
+}
+
+int DGrLine::GetWidth() const { return std::abs(m_xSize.GetValue()); }
+
+int DGrLine::GetHeight() const { return std::abs(m_ySize.GetValue()); }
+
+void DGrLine::GetCorners(DPoint& start, DPoint& end) const
+{
+    start = DPoint(m_x.GetValue(), m_y.GetValue());
+    end = GetEnd();
+}
+
+void DGrLine::GetRect(DRect& out) const
+{
+    DPoint start, end;
+    GetCorners(start, end);
+    out = DRect(start, end);
+}
+
+void DGrLine::SetCorners(DPoint p1, DPoint p2)
+{
+    int W, H;
+    GetDisplaySize(W, H);
+    const int lw = m_LineWidth.GetValue();
+    const int dx = std::abs(p2.x - p1.x), dy = std::abs(p2.y - p1.y);
+    int top = 0, bottom = 0, left = 0, right = 0;
+    if (dx >= dy && lw > 1) {
+        top = (lw + 1) / 2;
+        bottom = lw / 2;
+    } else if (lw > 1) {
+        left = (lw + 1) / 2;
+        right = lw / 2;
+    }
+    // The drawn line stays on the display: up to the last row and column.
+    for (DPoint* p : {&p1, &p2}) {
+        p->y = clampTo(p->y, top, H - 1 - bottom);
+        p->x = clampTo(p->x, left, W - 1 - right);
+    }
+    m_x.SetValue(p1.x);
+    m_y.SetValue(p1.y);
+    m_xSize.SetValue(extentOf(p1.x, p2.x));
+    m_ySize.SetValue(extentOf(p1.y, p2.y));
+}
+
+void DGrLine::GetDrawRect(DRect& out) const
+{
+    GetRect(out);
+    out.Normalize();
+    const int lw = m_LineWidth.GetValue();
+    if (lw < 2)
+        return;
+    const int dx = GetWidth(), dy = GetHeight();
+    if (dx == 0 || (dy != 0 && dx < dy)) {
+        out.left -= (lw + 1) / 2;
+        out.right += lw / 2;
+    } else {
+        out.top -= (lw + 1) / 2;
+        out.bottom += lw / 2;
+    }
+}
+
+bool DGrLine::HitTest(int px, int py) const
+{
+    DPoint p1, p2;
+    GetCorners(p1, p2);
+    const int lw = m_LineWidth.GetValue();
+    int d;
+    if (p1.x == p2.x) {
+        d = std::abs(px - p1.x);
+    } else if (p1.y == p2.y) {
+        d = std::abs(py - p1.y);
+    } else {
+        const double m = double(p2.y - p1.y) / double(p2.x - p1.x);
+        d = int(std::fabs(-m * px + py - (p2.y - m * p2.x)) / std::sqrt(m * m + 1.0));
+    }
+    if (d > lw / 2 + 4)
+        return false;
+    const DPoint c((p1.x + p2.x) / 2, (p1.y + p2.y) / 2);
+    auto distance = [&c](int x, int y) { return int(std::hypot(double(x - c.x), double(y - c.y))); };
+    return distance(px, py) <= distance(p1.x, p1.y);
+}
+
+bool DGrLine::GetHandle(int index, int& cursorKind, DPoint& position) const
+{
+    DPoint start, end;
+    GetCorners(start, end);
+    switch (index) {
+    case 0:
+        position = start;
+        cursorKind = 1;
+        return true;
+    case 1:
+        position = end;
+        cursorKind = 2;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DGrLine::MoveHandle(int kind, const DPoint& p)
+{
+    DPoint start, end;
+    GetCorners(start, end);
+    if (kind == 1)
+        start = p;
+    else if (kind == 2)
+        end = p;
+    else
+        return false;
+    SetCorners(start, end);
+    return true;
+}
+
+int DGrLine::RemoveUnsupported(int apply)
+{
+    Terminal* conversion = GetConversionTerminal();
+    Terminal* current = GetTerminal();
+    TDisplay* from = conversion ? conversion->GetDisplay() : nullptr;
+    TDisplay* to = current ? current->GetDisplay() : nullptr;
+    if (!apply || !from || !to)
+        return 0;
+    if (from->GetColorCount() == 2 && to->GetColorCount() > 2)
+        m_FgColor.SetValue(current->GetDefaultColor2());
+    const int W = to->GetWidth(), H = to->GetHeight();
+    if (W >= from->GetWidth() && H >= from->GetHeight())
+        return 0;
+    if (IsInsideRect(0, 0, W - 1, H - 1))
+        return 0;
+
+    // A line longer than the display spans it; one that reaches beyond an
+    // edge is moved back so that it ends in the last column (row). A line
+    // drawn right to left (bottom to top) starts in the last column (row).
+    if (GetWidth() > W) {
+        const bool rightwards = m_xSize.GetValue() >= 0;
+        m_x.SetValue(rightwards ? 0 : W - 1);
+        m_xSize.SetValue(rightwards ? W : -W);
+    }
+    if (GetHeight() > H) {
+        const bool downwards = m_ySize.GetValue() >= 0;
+        m_y.SetValue(downwards ? 0 : H - 1);
+        m_ySize.SetValue(downwards ? H : -H);
+    }
+    if (IsInsideRect(0, 0, W - 1, H - 1))
+        return 1;
+    const int x = m_x.GetValue(), xEnd = x + m_xSize.GetValue();
+    if (x > xEnd) {
+        if (x > W - 1)
+            m_x.SetValue(W - 1);
+    } else if (xEnd > W) {
+        m_x.SetValue(W - m_xSize.GetValue());
+    }
+    const int y = m_y.GetValue(), yEnd = y + m_ySize.GetValue();
+    if (y > yEnd) {
+        if (y > H - 1)
+            m_y.SetValue(H - 1);
+    } else if (yEnd > H) {
+        m_y.SetValue(H - m_ySize.GetValue());
+    }
+    return 1;
+}
+
+// ----- DGrArc
+
+int DGrArc::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* a = static_cast<DGrArc*>(object);
+    return PickField(ref, index, {&a->m_StartAngle, &a->m_EndAngle});
+}
+
+int DGrArc::StartAngleField::IsSupportedByTerminal() const
+{
+    TOGrArc* e = GetCurrentArcEncoder();
+    return e && e->IsStartAngleSupported(this);
+}
+
+int DGrArc::StartAngleField::IsValid() const
+{
+    return checked(GetCurrentArcEncoder(), [](TOGrArc* e) { return e->DefaultFalseQuery(nullptr); });
+}
+
+int DGrArc::EndAngleField::IsSupportedByTerminal() const
+{
+    TOGrArc* e = GetCurrentArcEncoder();
+    return e && e->IsEndAngleSupported(this);
+}
+
+int DGrArc::EndAngleField::IsValid() const
+{
+    return checked(GetCurrentArcEncoder(), [](TOGrArc* e) { return e->DefaultFalseQuery(nullptr); });
+}
+
+DGrArc::DGrArc()
+{
+    m_StartAngle.SetValue(180);
+    m_EndAngle.SetValue(360);
+    if (TOGrArc* e = GetCurrentArcEncoder())
+        e->InitDefaults(this);
+}
+
+DGrArc::DGrArc(int x, int y, int width, int height) : DGrArc()
+{
+    m_x.SetValue(x);
+    m_y.SetValue(y);
+    m_xSize.SetValue(width);
+    m_ySize.SetValue(height);
+}
+
+int DGrArc::IsSupportedByTerminal() const { return GetCurrentArcEncoder() ? 1 : 0; }
+int DGrArc::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
+int DGrArc::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
+int DGrArc::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
+
+int DGrArc::Verify(void*) { return verifyShape(GetCurrentArcEncoder(), this); }
+
+int DGrArc::RemoveUnsupported(int apply)
+{
+    const int changed = DGrObject::RemoveUnsupported(apply);
+    return ResetUnsupportedFields(apply, this, &DGrArc::EnumFields) || changed ? 1 : 0;
+}
+
+void DGrArc::SetRect(const DRect& r)
+{
+    if (TOGrArc* e = GetCurrentArcEncoder())
+        e->AdjustRect(this, r);
+    else
+        DGrObject::SetRect(r);
+}
+
+void DGrArc::GetDrawRect(DRect& out) const
+{
+    if (TOGrArc* e = GetCurrentArcEncoder())
+        e->GetDrawRect(this, out);
+    else
+        GetRect(out);
+}
+
+// ----- DGrRectangle
+
+int DGrRectangle::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    return PickField(ref, index, {&static_cast<DGrRectangle*>(object)->m_Frame});
+}
+
+int DGrRectangle::FrameField::IsSupportedByTerminal() const
+{
+    TOGrRectangle* e = GetCurrentRectangleEncoder();
+    return e && e->IsFrameSupported(this);
+}
+
+int DGrRectangle::FrameField::IsAllowed(int value) const
+{
+    const DFFrame candidate(value);
+    return checked(GetCurrentRectangleEncoder(), [&](TOGrRectangle* e) { return e->ValidateFrame(candidate); });
+}
+
+DGrRectangle::DGrRectangle()
+{
+    if (TOGrRectangle* e = GetCurrentRectangleEncoder())
+        e->InitDefaults(this);
+}
+
+DGrRectangle::DGrRectangle(int x, int y, int width, int height) : DGrRectangle()
+{
+    m_x.SetValue(x);
+    m_y.SetValue(y);
+    m_xSize.SetValue(width);
+    m_ySize.SetValue(height);
+}
+
+int DGrRectangle::IsSupportedByTerminal() const { return GetCurrentRectangleEncoder() ? 1 : 0; }
+int DGrRectangle::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
+int DGrRectangle::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
+int DGrRectangle::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
+int DGrRectangle::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
+
+int DGrRectangle::Verify(void*) { return verifyShape(GetCurrentRectangleEncoder(), this); }
+
+int DGrRectangle::RemoveUnsupported(int apply)
+{
+    const int changed = DGrObject::RemoveUnsupported(apply);
+    return ResetUnsupportedFields(apply, this, &DGrRectangle::EnumFields) || changed ? 1 : 0;
+}
+
+void DGrRectangle::SetRect(const DRect& r)
+{
+    if (TOGrRectangle* e = GetCurrentRectangleEncoder())
+        e->AdjustRect(this, r);
+    else
+        DGrObject::SetRect(r);
+}
+
+void DGrRectangle::GetDrawRect(DRect& out) const
+{
+    if (TOGrRectangle* e = GetCurrentRectangleEncoder())
+        e->GetDrawRect(this, out);
+    else
+        GetRect(out);
+}
+
+// ----- DGrEllipse
+
+DGrEllipse::DGrEllipse()
+{
+    if (TOGrEllipse* e = GetCurrentEllipseEncoder())
+        e->InitDefaults(this);
+}
+
+DGrEllipse::DGrEllipse(int x, int y, int width, int height) : DGrEllipse()
+{
+    m_x.SetValue(x);
+    m_y.SetValue(y);
+    m_xSize.SetValue(width);
+    m_ySize.SetValue(height);
+}
+
+int DGrEllipse::IsSupportedByTerminal() const { return GetCurrentEllipseEncoder() ? 1 : 0; }
+int DGrEllipse::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
+int DGrEllipse::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
+int DGrEllipse::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
+
+int DGrEllipse::Verify(void*) { return verifyShape(GetCurrentEllipseEncoder(), this); }
+
+void DGrEllipse::SetRect(const DRect& r)
+{
+    if (TOGrEllipse* e = GetCurrentEllipseEncoder())
+        e->AdjustRect(this, r);
+    else
+        DGrObject::SetRect(r);
+}
+
+void DGrEllipse::GetDrawRect(DRect& out) const
+{
+    if (TOGrEllipse* e = GetCurrentEllipseEncoder())
+        e->GetDrawRect(this, out);
+    else
+        GetRect(out);
+}
