@@ -1,6 +1,7 @@
 #include "platform/ui/Controls.h"
 
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
 
@@ -11,10 +12,14 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 IMPLEMENT_DYNAMIC(CButton, CWnd)
@@ -29,6 +34,8 @@ namespace {
 void notify(QWidget* control, UINT code)
 {
     CWnd* self = WindowFromWidget(control);
+    if (self && self->OnChildNotify(code))
+        return;
     CWnd* parent = nullptr;
     for (QWidget* p = control->parentWidget(); p && !parent; p = p->parentWidget())
         parent = WindowFromWidget(p);
@@ -235,11 +242,108 @@ void CEdit::SetReadOnly(BOOL readOnly)
 
 // ---- CComboBox ----
 
+namespace {
+
+// Items of an owner-drawn combo box: measured and drawn by its object.
+MEASUREITEMSTRUCT measure(CComboBox* box, int index)
+{
+    MEASUREITEMSTRUCT m;
+    m.CtlType = ODT_COMBOBOX;
+    m.CtlID = UINT(box->GetDlgCtrlID());
+    m.itemID = index;
+    m.itemHeight = 16;
+    m.itemData = index >= 0 ? box->GetItemData(index) : 0;
+    box->MeasureItem(&m);
+    return m;
+}
+
+void drawInto(CComboBox* box, QPainter& painter, const QRect& rect, int index, UINT state)
+{
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return;
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(nullptr, rect.width(), rect.height());
+    bitmap.Impl()->image.fill(box->IsWindowEnabled() ? Qt::white : QColor(240, 240, 240));
+    {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        dc.SelectObject(&bitmap);
+        DRAWITEMSTRUCT d;
+        d.CtlType = ODT_COMBOBOX;
+        d.CtlID = UINT(box->GetDlgCtrlID());
+        d.itemID = index;
+        d.itemAction = ODA_DRAWENTIRE;
+        d.itemState = state;
+        d.pDC = &dc;
+        d.rcItem = CRect(0, 0, rect.width(), rect.height());
+        d.itemData = index >= 0 ? box->GetItemData(index) : 0;
+        box->DrawItem(&d);
+    }
+    painter.drawImage(rect.topLeft(), bitmap.Impl()->image);
+}
+
+class OwnerDrawDelegate : public QStyledItemDelegate {
+public:
+    explicit OwnerDrawDelegate(QComboBox* combo) : QStyledItemDelegate(combo), m_combo(combo) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        auto* box = dynamic_cast<CComboBox*>(WindowFromWidget(m_combo));
+        if (!box)
+            return;
+        UINT state = (option.state & QStyle::State_Selected) ? ODS_SELECTED : 0;
+        if (option.state & QStyle::State_HasFocus)
+            state |= ODS_FOCUS;
+        drawInto(box, *painter, option.rect, index.row(), state);
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* box = dynamic_cast<CComboBox*>(WindowFromWidget(m_combo));
+        if (!box)
+            return QSize(16, 16);
+        MEASUREITEMSTRUCT m = measure(box, index.row());
+        return QSize(int(m.itemWidth), int(m.itemHeight));
+    }
+
+private:
+    QComboBox* m_combo;
+};
+
+// The closed box shows its current item drawn by its object.
+class OwnerDrawComboBox : public QComboBox {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter p(this);
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        opt.currentText.clear();
+        opt.currentIcon = QIcon();
+        p.drawComplexControl(QStyle::CC_ComboBox, opt);
+        auto* box = dynamic_cast<CComboBox*>(WindowFromWidget(this));
+        QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+        if (box && currentIndex() >= 0)
+            drawInto(box, p, field, currentIndex(), ODS_COMBOBOXEDIT | (hasFocus() ? ODS_SELECTED | ODS_FOCUS : 0));
+    }
+};
+
+} // namespace
+
 BOOL CComboBox::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id)
 {
-    auto* c = new QComboBox;
+    bool owner = (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+    QComboBox* c = owner ? new OwnerDrawComboBox : new QComboBox;
     c->setEditable((style & 0x3) == CBS_DROPDOWN);
+    if (owner)
+        c->setItemDelegate(new OwnerDrawDelegate(c));
     return place(this, c, rect, parent, id, style);
+}
+
+void CComboBox::DrawItemInto(CBitmap& bitmap, int index, UINT state)
+{
+    MEASUREITEMSTRUCT m = measure(this, index);
+    bitmap.CreateCompatibleBitmap(nullptr, int(m.itemWidth), int(m.itemHeight));
+    QPainter p(&bitmap.Impl()->image);
+    drawInto(this, p, QRect(0, 0, int(m.itemWidth), int(m.itemHeight)), index, state);
 }
 
 int CComboBox::AddString(const char* text)

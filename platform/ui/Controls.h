@@ -16,12 +16,42 @@ enum : DWORD {
     BS_RADIOBUTTON = 0x4,
     CBS_DROPDOWN = 0x2,
     CBS_DROPDOWNLIST = 0x3,
+    CBS_OWNERDRAWFIXED = 0x10,
+    CBS_OWNERDRAWVARIABLE = 0x20,
     CBS_SORT = 0x100,
+    CBS_HASSTRINGS = 0x200,
+    WS_TABSTOP = 0x00010000,
+    WS_VSCROLL = 0x00200000,
     ES_READONLY = 0x800,
     ES_PASSWORD = 0x20,
     ES_MULTILINE = 0x4,
 };
 enum : UINT { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2 };
+
+class CDC;
+
+// What an owner-drawn item is to draw: the item (-1 for none), why (one of
+// ODA_*) and its state (ODS_*), into the rectangle of the DC.
+enum : UINT { ODT_COMBOBOX = 3, ODA_DRAWENTIRE = 1, ODA_SELECT = 2, ODA_FOCUS = 4 };
+enum : UINT { ODS_SELECTED = 0x0001, ODS_DISABLED = 0x0004, ODS_FOCUS = 0x0010, ODS_COMBOBOXEDIT = 0x1000 };
+struct DRAWITEMSTRUCT {
+    UINT CtlType = 0;
+    UINT CtlID = 0;
+    int itemID = -1;
+    UINT itemAction = ODA_DRAWENTIRE;
+    UINT itemState = 0;
+    CDC* pDC = nullptr;
+    CRect rcItem;
+    std::uintptr_t itemData = 0;
+};
+struct MEASUREITEMSTRUCT {
+    UINT CtlType = 0;
+    UINT CtlID = 0;
+    int itemID = -1;
+    UINT itemWidth = 0;
+    UINT itemHeight = 0;
+    std::uintptr_t itemData = 0;
+};
 enum : int { CB_ERR = -1, LB_ERR = -1 };
 
 class CStatic : public CWnd {
@@ -74,6 +104,13 @@ public:
     // Selects an item as the user would: CBN_SELCHANGE and CBN_SELENDOK
     // go to the parent.
     void SelectAsUser(int index);
+
+    // Owner-drawn items (CBS_OWNERDRAWFIXED or CBS_OWNERDRAWVARIABLE).
+    virtual void DrawItem(DRAWITEMSTRUCT* item) { (void)item; }
+    virtual void MeasureItem(MEASUREITEMSTRUCT* item) { (void)item; }
+    // Runs DrawItem for an item into a bitmap of the item's measured size
+    // (tests look at the pixels).
+    void DrawItemInto(class CBitmap& bitmap, int index, UINT state);
 };
 
 class CListBox : public CWnd {

@@ -442,6 +442,7 @@ void CFrameWnd::OnIdleUpdateCmdUI()
 {
     if (m_drawnMenuChanges != CMenu::ChangeCount())
         DrawMenuBar();
+    UpdateControlBars();
 }
 
 // ---- CMDIFrameWnd ----

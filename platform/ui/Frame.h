@@ -6,8 +6,11 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
 
+#include <vector>
+
 class CDocument;
 class CDocTemplate;
+class CControlBar;
 class CView;
 class CMDIChildWnd;
 class CDC;
@@ -76,6 +79,27 @@ public:
     void UpdateMenuCmdUI(CMenu* menu);
     // Tracks whether the next resizing comes from the layer.
     virtual void RecalcLayout() {}
+
+    // ---- control bars (Bars.h) ----
+    // The sides at which bars may dock (CBRS_ALIGN_*).
+    void EnableDocking(DWORD dockStyle);
+    // Docks a bar at a side (a dock-bar id; 0: the first side both allow);
+    // with a rectangle, after the bars of that side that stand before it.
+    void DockControlBar(CControlBar* bar, UINT dockBarId = 0, const CRect* rect = nullptr);
+    // Puts a bar in a floating window at a screen point.
+    void FloatControlBar(CControlBar* bar, CPoint point, DWORD style = 0x2000);
+    void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay);
+    CControlBar* GetControlBar(UINT id) const;
+    const std::vector<CControlBar*>& GetControlBars() const { return m_bars; }
+    // The places, sides and visibility of the bars, kept in the profile
+    // section of that name.
+    void SaveBarState(const char* profileName) const;
+    BOOL LoadBarState(const char* profileName);
+    // The message pane of the frame's status bar.
+    void SetMessageText(const char* text);
+    void SetMessageText(UINT id);
+    // The command-update pass of the visible bars.
+    void UpdateControlBars();
     // The client area where the view (or the MDI client) stands.
     CWnd* GetClientArea() const { return m_client; }
 
@@ -91,7 +115,10 @@ protected:
     CWnd* m_client = nullptr; // owned: the client area window
     HMENU m_shownMenu = nullptr;
     unsigned m_drawnMenuChanges = 0;
+    std::vector<CControlBar*> m_bars; // not owned
+    DWORD m_dockStyle = 0;
     friend struct FrameImplAccess;
+    friend class CControlBar;
 };
 
 class CMDIFrameWnd : public CFrameWnd {

@@ -4,14 +4,17 @@
 #include "platform/ui/QtWindow.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 
 #include <cstring>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -19,7 +22,9 @@ QColor toQ(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c))
 
 COLORREF fromQ(QRgb c) { return RGB(BYTE(qRed(c)), BYTE(qGreen(c)), BYTE(qBlue(c))); }
 
-QFont toQFont(const LOGFONT& lf)
+} // namespace
+
+QFont QFontFromLogFont(const LOGFONT& lf)
 {
     QFont f(QString::fromLatin1(lf.lfFaceName[0] ? lf.lfFaceName : "Liberation Sans"));
     // A negative height is the character height, a positive one the cell
@@ -33,6 +38,22 @@ QFont toQFont(const LOGFONT& lf)
     f.setStrikeOut(lf.lfStrikeOut != 0);
     return f;
 }
+
+LOGFONT LogFontFromQFont(const QFont& f)
+{
+    LOGFONT lf;
+    int px = f.pixelSize() > 0 ? f.pixelSize() : int(f.pointSizeF() * 96.0 / 72.0 + 0.5);
+    lf.lfHeight = -px;
+    lf.lfWeight = f.bold() ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = f.italic() ? 1 : 0;
+    lf.lfUnderline = f.underline() ? 1 : 0;
+    lf.lfStrikeOut = f.strikeOut() ? 1 : 0;
+    QByteArray face = f.family().toLatin1();
+    std::strncpy(lf.lfFaceName, face.constData(), LF_FACESIZE - 1);
+    return lf;
+}
+
+namespace {
 
 struct BitmapResource {
     int width;
@@ -48,10 +69,6 @@ std::map<UINT, BitmapResource>& bitmapResources()
 
 } // namespace
 
-struct BitmapImpl {
-    QImage image;
-};
-
 struct DCImpl {
     QImage scratch{1, 1, QImage::Format_RGB32};
     QPaintDevice* device = nullptr;
@@ -66,6 +83,8 @@ struct DCImpl {
     UINT align = TA_LEFT | TA_TOP;
     QPoint pos;
     bool memory = false;
+    // The font of the window the DC belongs to (none selected).
+    std::optional<QFont> windowFont;
 
     void begin(QPaintDevice* d)
     {
@@ -83,7 +102,9 @@ struct DCImpl {
     QFont qfont() const
     {
         if (font && font->m_valid)
-            return toQFont(font->m_logFont);
+            return QFontFromLogFont(font->m_logFont);
+        if (windowFont)
+            return *windowFont;
         QFont f = QApplication::font();
         f.setPixelSize(13);
         return f;
@@ -359,6 +380,41 @@ void CDC::FillRect(const CRect& rect, CBrush* brush)
         m_impl->p().fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), toQ(brush->m_color));
 }
 
+void CDC::FrameRect(const CRect& rect, CBrush* brush)
+{
+    if (!brush || !brush->m_valid || rect.IsRectEmpty())
+        return;
+    Draw3dRect(rect, brush->m_color, brush->m_color);
+}
+
+void CDC::DrawFocusRect(const CRect& rect)
+{
+    QPainter& p = m_impl->p();
+    p.save();
+    QPen pen(QColor(0, 0, 0));
+    pen.setStyle(Qt::DotLine);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(rect.left, rect.top, rect.Width() - 1, rect.Height() - 1));
+    p.restore();
+}
+
+BOOL CDC::ExtTextOut(int x, int y, UINT options, const CRect& rect, const char* text)
+{
+    QPainter& p = m_impl->p();
+    p.save();
+    QRect r(rect.left, rect.top, rect.Width(), rect.Height());
+    if (options & ETO_CLIPPED)
+        p.setClipRect(r);
+    if (options & ETO_OPAQUE)
+        p.fillRect(r, toQ(m_impl->back));
+    int mode = std::exchange(m_impl->bkMode, TRANSPARENT);
+    TextOut(x, y, text);
+    m_impl->bkMode = mode;
+    p.restore();
+    return TRUE;
+}
+
 BOOL CDC::Rectangle(int left, int top, int right, int bottom)
 {
     m_impl->p().drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
@@ -440,13 +496,164 @@ int CDC::GetDeviceCaps(int index) const
 CPaintDC::CPaintDC(CWnd* wnd)
 {
     QWidget* w = WidgetOf(wnd);
+    if (w)
+        m_impl->windowFont = w->font();
     if (w && w == CurrentPaintWidget())
         BeginPaint(w);
 }
 
 CPaintDC::~CPaintDC() { EndPaint(); }
 
-CClientDC::CClientDC(CWnd*) {}
+CClientDC::CClientDC(CWnd* wnd)
+{
+    if (QWidget* w = WidgetOf(wnd))
+        m_impl->windowFont = w->font();
+}
+
+void CDC::Draw3dRect(const CRect& rect, COLORREF topLeft, COLORREF bottomRight)
+{
+    QPainter& p = m_impl->p();
+    int r = rect.right - 1;
+    int b = rect.bottom - 1;
+    p.fillRect(QRect(rect.left, rect.top, rect.Width() - 1, 1), toQ(topLeft));
+    p.fillRect(QRect(rect.left, rect.top, 1, rect.Height() - 1), toQ(topLeft));
+    p.fillRect(QRect(r, rect.top, 1, rect.Height()), toQ(bottomRight));
+    p.fillRect(QRect(rect.left, b, rect.Width(), 1), toQ(bottomRight));
+}
+
+BOOL CDC::DrawImage(int x, int y, const CBitmap& bitmap, int srcX, int srcY, int width, int height,
+                    COLORREF transparent, bool useTransparent)
+{
+    if (!bitmap.Impl())
+        return FALSE;
+    QImage part = bitmap.Impl()->image.copy(srcX, srcY, width, height).convertToFormat(QImage::Format_ARGB32);
+    if (useTransparent) {
+        QRgb key = qRgb(GetRValue(transparent), GetGValue(transparent), GetBValue(transparent));
+        for (int yy = 0; yy < part.height(); ++yy) {
+            auto* line = reinterpret_cast<QRgb*>(part.scanLine(yy));
+            for (int xx = 0; xx < part.width(); ++xx)
+                if ((line[xx] | 0xFF000000u) == key)
+                    line[xx] = 0;
+        }
+    }
+    m_impl->p().drawImage(QPoint(x, y), part);
+    return TRUE;
+}
+
+// ---- image lists ----
+
+CImageList::CImageList() = default;
+CImageList::~CImageList() = default;
+
+BOOL CImageList::Create(UINT bitmapId, int cx, int, COLORREF mask)
+{
+    if (cx <= 0 || !m_bitmap.LoadBitmap(bitmapId))
+        return FALSE;
+    m_cx = cx;
+    m_mask = mask;
+    return TRUE;
+}
+
+int CImageList::GetImageCount() const
+{
+    BITMAP info;
+    return m_cx > 0 && m_bitmap.GetBitmap(&info) ? info.bmWidth / m_cx : 0;
+}
+
+BOOL CImageList::Draw(CDC* dc, int image, CPoint point, UINT style)
+{
+    BITMAP info;
+    if (!dc || image < 0 || image >= GetImageCount() || !m_bitmap.GetBitmap(&info))
+        return FALSE;
+    return dc->DrawImage(point.x, point.y, m_bitmap, image * m_cx, 0, m_cx, info.bmHeight, m_mask,
+                         (style & ILD_TRANSPARENT) != 0);
+}
+
+// ---- cursors ----
+
+struct HCURSOR__ {
+    QCursor cursor;
+    int standard = 0;
+};
+
+namespace {
+
+struct CursorResource {
+    int width;
+    int height;
+    int hotX;
+    int hotY;
+    BitmapPainter paint;
+};
+
+std::map<UINT, CursorResource>& cursorResources()
+{
+    static std::map<UINT, CursorResource> m;
+    return m;
+}
+
+DWORD g_lastError = 0;
+
+} // namespace
+
+void RegisterCursorResource(UINT id, int width, int height, int hotX, int hotY, BitmapPainter paint)
+{
+    if (paint)
+        cursorResources()[id] = {width, height, hotX, hotY, paint};
+    else
+        cursorResources().erase(id);
+}
+
+HCURSOR LoadCursorResource(UINT id)
+{
+    auto it = cursorResources().find(id);
+    if (it == cursorResources().end()) {
+        g_lastError = ERROR_RESOURCE_NAME_NOT_FOUND;
+        return nullptr;
+    }
+    InitWidgetLayer();
+    const CursorResource& r = it->second;
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(nullptr, r.width, r.height);
+    bitmap.Impl()->image.fill(QColor(255, 0, 255));
+    {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        dc.SelectObject(&bitmap);
+        r.paint(dc, r.width, r.height);
+    }
+    QImage image = bitmap.Impl()->image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] | 0xFF000000u) == qRgb(255, 0, 255))
+                line[x] = 0;
+    }
+    return new HCURSOR__{QCursor(QPixmap::fromImage(image), r.hotX, r.hotY)};
+}
+
+HCURSOR LoadStandardCursor(int which)
+{
+    InitWidgetLayer();
+    Qt::CursorShape shape = which == IDC_CROSS   ? Qt::CrossCursor
+                            : which == IDC_IBEAM ? Qt::IBeamCursor
+                                                 : Qt::ArrowCursor;
+    auto* c = new HCURSOR__{QCursor(shape)};
+    c->standard = which;
+    return c;
+}
+
+BOOL DestroyCursor(HCURSOR cursor)
+{
+    delete cursor;
+    return cursor != nullptr;
+}
+
+int StandardCursorOf(HCURSOR cursor) { return cursor ? cursor->standard : 0; }
+
+DWORD GetLastError() { return g_lastError; }
+
+void SetLastError(DWORD code) { g_lastError = code; }
 
 COLORREF GetSysColor(int index)
 {
@@ -461,6 +668,20 @@ COLORREF GetSysColor(int index)
         return fromQ(pal.color(QPalette::ButtonText).rgb());
     case COLOR_WINDOW:
         return fromQ(pal.color(QPalette::Base).rgb());
+    case COLOR_WINDOWTEXT:
+        return fromQ(pal.color(QPalette::WindowText).rgb());
+    case COLOR_BTNSHADOW:
+        return fromQ(pal.color(QPalette::Dark).rgb());
+    case COLOR_BTNHIGHLIGHT:
+        return fromQ(pal.color(QPalette::Light).rgb());
+    case COLOR_HIGHLIGHT:
+        return fromQ(pal.color(QPalette::Highlight).rgb());
+    case COLOR_HIGHLIGHTTEXT:
+        return fromQ(pal.color(QPalette::HighlightedText).rgb());
+    case COLOR_GRAYTEXT:
+        return fromQ(pal.color(QPalette::Disabled, QPalette::Text).rgb());
+    case COLOR_ACTIVECAPTION:
+        return fromQ(pal.color(QPalette::Highlight).rgb());
     default:
         return RGB(192, 192, 192);
     }

@@ -10,6 +10,8 @@
 #include <memory>
 
 class QWidget;
+struct HCURSOR__;
+using HCURSOR = HCURSOR__*;
 struct DCImpl;
 struct BitmapImpl;
 
@@ -34,6 +36,7 @@ enum : UINT {
     DT_NOPREFIX = 0x800,
     DT_CALCRECT = 0x400,
 };
+enum : UINT { ETO_OPAQUE = 0x0002, ETO_CLIPPED = 0x0004 };
 enum : int { PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_NULL = 5 };
 enum : int { FW_NORMAL = 400, FW_BOLD = 700 };
 enum : int { LOGPIXELSX = 88, LOGPIXELSY = 90, HORZRES = 8, VERTRES = 10, BITSPIXEL = 12 };
@@ -145,6 +148,13 @@ public:
     CSize GetTextExtent(const char* text) const;
     void FillSolidRect(const CRect& rect, COLORREF color);
     void FillRect(const CRect& rect, CBrush* brush);
+    // A one-pixel frame inside the rectangle.
+    void FrameRect(const CRect& rect, CBrush* brush);
+    void DrawFocusRect(const CRect& rect);
+    // Text at (x, y) (the DC's alignment applies); ETO_OPAQUE fills the
+    // rectangle with the background colour first, ETO_CLIPPED keeps the
+    // drawing inside it.
+    BOOL ExtTextOut(int x, int y, UINT options, const CRect& rect, const char* text);
     BOOL Rectangle(int left, int top, int right, int bottom);
     BOOL Ellipse(int left, int top, int right, int bottom);
     CPoint MoveTo(int x, int y);
@@ -152,6 +162,13 @@ public:
     COLORREF SetPixel(int x, int y, COLORREF color);
     COLORREF GetPixel(int x, int y) const;
     BOOL BitBlt(int x, int y, int width, int height, CDC* source, int srcX, int srcY, DWORD rop = SRCCOPY);
+    // A frame of one pixel: top and left edges in one colour, right and
+    // bottom in the other.
+    void Draw3dRect(const CRect& rect, COLORREF topLeft, COLORREF bottomRight);
+    // Draws part of a bitmap; with useTransparent its pixels of that colour
+    // are left out.
+    BOOL DrawImage(int x, int y, const CBitmap& bitmap, int srcX, int srcY, int width, int height,
+                   COLORREF transparent = 0, bool useTransparent = false);
     int GetDeviceCaps(int index) const;
 
     DCImpl* Impl() const { return m_impl.get(); }
@@ -176,5 +193,54 @@ public:
 };
 
 // The system colours the Parts name.
-enum : int { COLOR_APPWORKSPACE = 12, COLOR_BTNFACE = 15, COLOR_BTNTEXT = 18, COLOR_WINDOW = 5 };
+enum : int {
+    COLOR_ACTIVECAPTION = 2,
+    COLOR_WINDOW = 5,
+    COLOR_WINDOWTEXT = 8,
+    COLOR_APPWORKSPACE = 12,
+    COLOR_HIGHLIGHT = 13,
+    COLOR_HIGHLIGHTTEXT = 14,
+    COLOR_BTNFACE = 15,
+    COLOR_BTNSHADOW = 16,
+    COLOR_GRAYTEXT = 17,
+    COLOR_BTNTEXT = 18,
+    COLOR_BTNHIGHLIGHT = 20,
+};
 COLORREF GetSysColor(int index);
+
+// A row of equally wide images cut from one bitmap resource.
+enum : UINT { ILD_NORMAL = 0, ILD_TRANSPARENT = 1 };
+class CImageList {
+public:
+    CImageList();
+    ~CImageList();
+    CImageList(const CImageList&) = delete;
+    CImageList& operator=(const CImageList&) = delete;
+    // Images cx pixels wide; pixels of the mask colour are transparent
+    // when drawn with ILD_TRANSPARENT.
+    BOOL Create(UINT bitmapId, int cx, int grow, COLORREF mask);
+    int GetImageCount() const;
+    BOOL Draw(CDC* dc, int image, CPoint point, UINT style);
+
+private:
+    CBitmap m_bitmap;
+    int m_cx = 0;
+    COLORREF m_mask = 0;
+};
+
+// Cursors: drawn by the program and registered by resource id (pixels of
+// RGB(255, 0, 255) are transparent), or the system's standard ones.
+enum : int { IDC_ARROW = 32512, IDC_IBEAM = 32513, IDC_CROSS = 32515 };
+void RegisterCursorResource(UINT id, int width, int height, int hotX, int hotY, BitmapPainter paint);
+// Null (and the last error ERROR_RESOURCE_NAME_NOT_FOUND) when the
+// program has no such cursor.
+HCURSOR LoadCursorResource(UINT id);
+HCURSOR LoadStandardCursor(int which);
+BOOL DestroyCursor(HCURSOR cursor);
+// The standard cursor a handle is (IDC_*), 0 for a drawn one.
+int StandardCursorOf(HCURSOR cursor);
+
+// The last error of a layer call on this thread.
+enum : DWORD { ERROR_RESOURCE_NAME_NOT_FOUND = 1814 };
+DWORD GetLastError();
+void SetLastError(DWORD code);

@@ -2,8 +2,11 @@
 // Inside the widget layer only (and the widget test helpers): how a CWnd is
 // bound to its Qt widget. Nothing above platform/ includes this header.
 
+#include "platform/base/GdiTypes.h"
 #include "platform/ui/Window.h"
 
+#include <QFont>
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -18,8 +21,19 @@ class QPaintEvent;
 QString ToQString(const char* text);
 CString FromQString(const QString& text);
 
+// A bitmap's pixels.
+struct BitmapImpl {
+    QImage image;
+};
+
+// Logical fonts and the toolkit's.
+QFont QFontFromLogFont(const LOGFONT& font);
+LOGFONT LogFontFromQFont(const QFont& font);
+
 // The object name that carries a control id (tests find controls by it).
 QString ControlObjectName(int id);
+
+class CFont;
 
 struct WindowImpl {
     CWnd* owner = nullptr;
@@ -29,6 +43,9 @@ struct WindowImpl {
     // (a control of a template belongs to its dialog instead).
     bool ownsWidget = true;
     bool destroying = false;
+    // Paint events go to the window object instead of the widget.
+    bool ownPaint = false;
+    std::unique_ptr<CFont> font;
     // Wrappers made by GetDlgItem for controls that no C++ object owns.
     std::vector<std::unique_ptr<CWnd>> wrappers;
     QMetaObject::Connection destroyedConnection;

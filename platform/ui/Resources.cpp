@@ -127,6 +127,8 @@ public:
             return accel(t);
         case Mode::Dialog:
             return dialog(t, word);
+        case Mode::ToolBar:
+            return toolbar(t);
         }
     }
 
@@ -137,7 +139,7 @@ public:
     }
 
 private:
-    enum class Mode { Top, Menu, Accel, Dialog };
+    enum class Mode { Top, Menu, Accel, Dialog, ToolBar };
 
     void fail(const char* what)
     {
@@ -182,8 +184,33 @@ private:
             out_.dialogs.push_back(std::move(d));
             nextRow_ = 0;
             mode_ = Mode::Dialog;
+        } else if (word == "TOOLBAR") {
+            ToolBarTemplate b;
+            b.id = UINT(*id);
+            auto w = t.size() > 2 ? number(t[2].text) : std::nullopt;
+            auto h = t.size() > 3 ? number(t[3].text) : std::nullopt;
+            if (t.size() != 4 || !w || !h || *w <= 0 || *h <= 0)
+                return fail("TOOLBAR id width height expected");
+            b.imageWidth = *w;
+            b.imageHeight = *h;
+            out_.toolbars.push_back(std::move(b));
+            mode_ = Mode::ToolBar;
         } else {
-            fail("MENU, ACCELERATORS or DIALOG expected");
+            fail("MENU, ACCELERATORS, DIALOG or TOOLBAR expected");
+        }
+    }
+
+    void toolbar(const std::vector<Token>& t)
+    {
+        const std::string& word = t[0].text;
+        if (word == "END" && t.size() == 1) {
+            mode_ = Mode::Top;
+        } else if (word == "SEPARATOR" && t.size() == 1) {
+            out_.toolbars.back().buttons.push_back(0);
+        } else if (word == "BUTTON" && t.size() == 2 && number(t[1].text) && *number(t[1].text) > 0) {
+            out_.toolbars.back().buttons.push_back(UINT(*number(t[1].text)));
+        } else {
+            fail("BUTTON id, SEPARATOR or END expected");
         }
     }
 
@@ -348,6 +375,11 @@ const AcceleratorTemplate* FindAcceleratorTemplate(UINT id)
 {
     return find(
         id, [](const ResourceSet& s) -> const auto& { return s.accelerators; });
+}
+
+const ToolBarTemplate* FindToolBarTemplate(UINT id)
+{
+    return find(id, [](const ResourceSet& r) -> const std::vector<ToolBarTemplate>& { return r.toolbars; });
 }
 
 const DialogTemplate* FindDialogTemplate(UINT id)

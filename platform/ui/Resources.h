@@ -21,6 +21,11 @@
 //     <kind> <id> "<text>" [at=row,col[,rows,cols]] [flag ...]
 //   END
 //
+//   TOOLBAR 619 16 15          (image width and height)
+//     BUTTON 30175
+//     SEPARATOR
+//   END
+//
 // Control kinds: LTEXT RTEXT CTEXT EDITTEXT PUSHBUTTON DEFPUSHBUTTON
 // CHECKBOX RADIOBUTTON GROUPBOX COMBOBOX LISTBOX ICON PROGRESS. A control
 // without "at=" goes in the next row of column 0. Buttons with ids 1
@@ -74,8 +79,18 @@ struct DialogTemplate {
     bool HasFlag(const char* flag) const;
 };
 
+struct ToolBarTemplate {
+    UINT id = 0;
+    int imageWidth = 16;
+    int imageHeight = 15;
+    // A command id per place; 0 is a separator. The images are the bitmap
+    // of the same id, one per button in order.
+    std::vector<UINT> buttons;
+};
+
 struct ResourceSet {
     std::vector<MenuTemplate> menus;
+    std::vector<ToolBarTemplate> toolbars;
     std::vector<AcceleratorTemplate> accelerators;
     std::vector<DialogTemplate> dialogs;
 };
@@ -88,6 +103,7 @@ ResourceSet ParseResourceText(std::string_view text, std::vector<CString>* error
 const MenuTemplate* FindMenuTemplate(UINT id);
 const AcceleratorTemplate* FindAcceleratorTemplate(UINT id);
 const DialogTemplate* FindDialogTemplate(UINT id);
+const ToolBarTemplate* FindToolBarTemplate(UINT id);
 // Adds resources to the program's (a later entry of an id replaces an
 // earlier); used by tests for their own dialogs.
 void AddResourceText(std::string_view text);

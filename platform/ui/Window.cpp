@@ -225,6 +225,12 @@ private:
         case QEvent::Show:
             wnd->WindowProc(WM_SHOWWINDOW, 1, 0);
             return false;
+        case QEvent::Paint:
+            if (wnd->Impl() && wnd->Impl()->ownPaint && !dynamic_cast<HostWidget*>(widget)) {
+                DispatchPaint(widget, static_cast<QPaintEvent*>(event));
+                return true;
+            }
+            return false;
         case QEvent::Hide:
             wnd->WindowProc(WM_SHOWWINDOW, 0, 0);
             return false;
@@ -647,6 +653,56 @@ void CWnd::CenterWindow()
     else if (QScreen* s = QGuiApplication::primaryScreen())
         area = s->geometry();
     w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const
+{
+    QWidget* w = WidgetOf(this);
+    if (!w || !placement)
+        return FALSE;
+    placement->showCmd = w->isMaximized() ? SW_SHOWMAXIMIZED : w->isMinimized() ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
+    QRect g = w->isWindow() && !w->normalGeometry().isEmpty() ? w->normalGeometry() : w->geometry();
+    placement->rcNormalPosition.SetRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+    return TRUE;
+}
+
+BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* placement)
+{
+    QWidget* w = WidgetOf(this);
+    if (!w || !placement)
+        return FALSE;
+    const CRect& r = placement->rcNormalPosition;
+    if (w->isMaximized() || w->isMinimized())
+        w->showNormal();
+    w->setGeometry(r.left, r.top, r.Width(), r.Height());
+    ShowWindow(int(placement->showCmd));
+    return TRUE;
+}
+
+CFont* CWnd::GetFont() const
+{
+    QWidget* w = WidgetOf(this);
+    if (!w)
+        return nullptr;
+    if (!m_impl->font)
+        m_impl->font = std::make_unique<CFont>();
+    LOGFONT lf = LogFontFromQFont(w->font());
+    m_impl->font->CreateFontIndirect(&lf);
+    return m_impl->font.get();
+}
+
+void CWnd::SetFont(CFont* font, BOOL)
+{
+    QWidget* w = WidgetOf(this);
+    LOGFONT lf;
+    if (w && font && font->GetLogFont(&lf))
+        w->setFont(QFontFromLogFont(lf));
+}
+
+void CWnd::EnableOwnPaint()
+{
+    if (m_impl)
+        m_impl->ownPaint = true;
 }
 
 void CWnd::SetFocus()

@@ -116,6 +116,14 @@ struct MSG {
 
 class CCmdTarget;
 class CMenu;
+class CFont;
+
+// Where a top-level window stands when it is not maximised or minimised,
+// and how it is shown.
+struct WINDOWPLACEMENT {
+    UINT showCmd = 1; // SW_SHOWNORMAL, SW_SHOWMAXIMIZED or SW_SHOWMINIMIZED
+    CRect rcNormalPosition;
+};
 
 // What a command-update handler sets on the user-interface element of one
 // command: a menu item, a tool-bar button or a status-bar pane.
@@ -245,6 +253,11 @@ public:
     // (0, 0, width, height) of the client area.
     void GetClientRect(CRect& rect) const;
     void CenterWindow();
+    BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
+    BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
+    // The window's font (the object belongs to the window).
+    CFont* GetFont() const;
+    void SetFont(CFont* font, BOOL redraw = TRUE);
     void SetFocus();
     void Invalidate(BOOL erase = TRUE);
     void UpdateWindow();
@@ -288,6 +301,14 @@ public:
     virtual void OnLButtonDown(UINT flags, CPoint point) { (void)flags, (void)point; }
     virtual void OnShowWindow(BOOL show, UINT status) { (void)show, (void)status; }
 
+    // A notification of this control to its parent comes here first; true
+    // keeps it from the parent.
+    virtual BOOL OnChildNotify(UINT code)
+    {
+        (void)code;
+        return FALSE;
+    }
+
     // The command-update pass of this window's bars (WM_IDLEUPDATECMDUI).
     virtual void OnIdleUpdateCmdUI() {}
 
@@ -295,6 +316,9 @@ public:
 
 protected:
     using CCmdTarget::OnCommand;
+    // The window paints itself: the toolkit's painting of a control that
+    // was attached to this object gives way to OnPaint.
+    void EnableOwnPaint();
     // Binds this object to a window the layer made (frames, dialogs and
     // controls create their own kind of widget).
     void Attach(std::unique_ptr<WindowImpl> impl);
