@@ -9,6 +9,7 @@
 #include "project/Globals.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
 #include "tests/support/WidgetTest.h"
@@ -30,52 +31,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// One run of the program: the application object with a program folder of
-// its own (for language packs), started and ended as main() does.
-class ProgramRun {
-public:
-    explicit ProgramRun(std::vector<CString> args = {})
-    {
-        std::string tmpl = (fs::temp_directory_path() / "pnf-program-XXXXXX").string();
-        if (mkdtemp(tmpl.data()))
-            folder_ = tmpl;
-        app_ = std::make_unique<CZPWinApp>();
-        app_->SetProgramPath((folder_ / "pnf").string().c_str());
-        app_->SetCommandLine(std::move(args));
-    }
-    ~ProgramRun()
-    {
-        Stop();
-        app_.reset();
-        FlushDeferredDeletes();
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
-
-    BOOL Start() { return app_->InitInstance(); }
-    // Closes the main window and ends as the program would.
-    void Stop()
-    {
-        if (stopped_)
-            return;
-        stopped_ = true;
-        if (app_->m_pMainWnd)
-            app_->m_pMainWnd->SendMessage(WM_CLOSE);
-        if (app_->m_pMainWnd)
-            app_->m_pMainWnd->DestroyWindow();
-        app_->ExitInstance();
-        FlushDeferredDeletes();
-    }
-
-    CZPWinApp& App() { return *app_; }
-    fs::path Folder() const { return folder_; }
-
-private:
-    fs::path folder_;
-    std::unique_ptr<CZPWinApp> app_;
-    bool stopped_ = false;
-};
 
 class AppStartTest : public ::testing::Test {
 protected:

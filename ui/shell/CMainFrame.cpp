@@ -1,20 +1,491 @@
 #include "ui/shell/CMainFrame.h"
 
+#include "platform/base/MessageBox.h"
+#include "platform/base/Profile.h"
+#include "platform/base/ResourceStrings.h"
+#include "platform/ui/DocView.h"
+#include "platform/ui/WinApp.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "project/Globals.h"
+#include "terminals/Terminal.h"
+#include "ui/framework/COemCharComboBox.h"
 #include "ui/shell/Accessors.h"
+#include "ui/shell/CViewBlockList.h"
+#include "ui/shell/CZPDocTemplate.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinApp.h"
+#include "ui/shell/ShellImages.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
 
-CMainFrame::CMainFrame() = default;
+namespace {
+
+enum : UINT {
+    IDS_GRAPHIC_PALETTE = 898,
+    IDS_RECT_PALETTE = 897,
+    IDS_ALIGN_PALETTE = 896,
+    IDS_BLOCK_PALETTE = 900,
+    IDS_TEXT_PALETTE = 899,
+    IDS_SYMBOL_PALETTE = 901,
+    IDS_CONTROLLER_BAR = 652,
+    IDS_LANGUAGE_BAR = 14981,
+    IDS_STANDARD_BAR = 21328,
+    IDS_SOLID = 11000,
+    IDS_DASHED = 11001,
+    IDS_BLOCK = 14400,
+    IDS_FG = 634,
+    IDS_BG = 635,
+    IDS_UPDATE = 636,
+    IDS_LIBRARY = 637,
+    IDS_SIZE = 15502,
+    IDS_MESSAGE_PANE = 30054,
+    ID_VIEW_CONTROLLER_BAR = 30177,
+    ID_VIEW_LANGUAGE_BAR = 30179,
+    IDR_CONTROLLER_BAR = 619,
+    IDR_ALIGN_PALETTE = 623,
+    SC_TASKLIST = 0xF130,
+    SC_SCREENSAVE = 0xF140,
+    SC_HOTKEY = 0xF150,
+};
+
+constexpr UINT kTimerId = 1;
+constexpr int kComboDropHeight = 200;
+constexpr int kOemComboDropHeight = 250;
+constexpr const char* kGeneral = "General";
+
+const UINT kGraphicButtons[] = {30027, 30028, 30029, 30052, 30030, 30033, 30032, 30066, 30034, 30035, 30031, 30065,
+                                30036, 30037, 30038, 30057, 30039, 30040, 30070, 30041, 30047, 30043, 30042, 30044,
+                                30071, 30075, 30048, 30049, 30045, 30046, 30084, 30085, 30109, 30148, 30185, 20019,
+                                30061, 30062, 30100, 30101, 30074, 30124, 20019, 20019,
+                                // places of the embedded controls
+                                1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+const UINT kRectButtons[] = {30082, 30076, 30083, 30077};
+const UINT kBlockButtons[] = {30113, 30108, 30112, 30114, 30115, 30116, 30118, 30119, 30153, 30061, 30062, 20019};
+const UINT kTextButtons[] = {30067, 30024, 30021, 30022, 30026, 30023, 30025, 30111, 20019,
+                             20019, 30061, 30062, 1,     1,     1,     1,     1,     1};
+const UINT kSymbolButtons[] = {30131, 30144, 30183, 30132, 30133, 30134, 30135, 30142, 30143, 30145,
+                               20019, 30146, 30136, 30137, 30138, 30140, 30139, 30141, 30130, 30061,
+                               30062, 1,     1,     1,     1,     1,     1,     1,     1};
+const UINT kLanguageButtons[] = {30211, 30196, 30284, 30212, 30249, 30251, 30254, 1};
+const UINT kStandardButtons[] = {57600, 57601, 57603, 0, 57635, 57634, 57637, 30255, 57643, 0,
+                                 57607, 57664, 57669, 0, 30064, 30051, 30020, 30019, 30017};
+
+// The button list with the control places counted as buttons (they become
+// separators when their control is embedded).
+template <size_t N>
+std::vector<UINT> buttonList(const UINT (&ids)[N])
+{
+    return std::vector<UINT>(ids, ids + N);
+}
+
+COemCharComboBox* g_oemCombo = nullptr;
+
+// The embedded controls span the palette's columns, and are wide enough
+// for their texts.
+int controlWidth(const CPaletteBar& bar) { return std::max(bar.GetButtonSize().cx * bar.GetColumns(), 76); }
+
+} // namespace
+
+COemCharComboBox* GetOemCharComboBox() { return g_oemCombo; }
+
+CMainFrame::CMainFrame()
+{
+    OnUpdateCommand(ID_INDICATOR_TERMINAL, [this](CCmdUI& ui) { UpdateTerminalPane(ui); });
+    OnUpdateCommand(ID_INDICATOR_DRIVER, [this](CCmdUI& ui) { UpdateDriverPane(ui); });
+    OnUpdateCommand(ID_INDICATOR_SIZE, [this](CCmdUI& ui) { UpdateSizePane(ui); });
+    // The document handles the MXChange pane while one is open.
+    OnUpdateCommand(ID_INDICATOR_MXCHANGE, [this](CCmdUI& ui) {
+        ui.Enable(FALSE);
+        SetPaneTipText(ID_INDICATOR_MXCHANGE, "");
+    });
+    OnUpdateCommand(ID_INDICATOR_OVR, [](CCmdUI& ui) { ui.Enable(FALSE); });
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::ReadOptions()
+{
+    auto read = [](const char* entry, int& member) { member = GetProfileInt(kGeneral, entry, member); };
+    read("DisableSizeWarnings", m_DisableSizeWarnings);
+    read("ShowGraphicBlockPalette", m_ShowGraphicBlockPalette);
+    read("ShowTextBlockPalette", m_ShowTextBlockPalette);
+    read("ShowAlignPalette", m_ShowAlignPalette);
+    read("ShowDiagramPalette", m_ShowDiagramPalette);
+    read("MDIMaximized", m_MDIMaximized);
+    read("ShowBackgroundBlock", m_ShowBackgroundBlock);
+    read("ShowTerminalAround", m_ShowTerminalAround);
+    read("ReUseIndex", m_ReUseIndex);
+    read("ShowToolTips", m_ShowToolTips);
+    read("ShowSymbolEditorPalette", m_ShowSymbolEditorPalette);
+    read("BlockListAsDefault", m_BlockListAsDefault);
+    read("UseOemFont", m_UseOemFont);
+    // Read with the others; the start-up uses it.
+    (void)GetProfileString(kGeneral, "ScreenSize", "");
+}
+
+void CMainFrame::WriteOptions()
+{
+    auto write = [](const char* entry, int value) { WriteProfileInt(kGeneral, entry, value); };
+    write("ShowGraphicBlockPalette", m_ShowGraphicBlockPalette);
+    write("ShowTextBlockPalette", m_ShowTextBlockPalette);
+    write("ShowAlignPalette", m_ShowAlignPalette);
+    write("ShowDiagramPalette", m_ShowDiagramPalette);
+    write("MDIMaximized", m_MDIMaximized);
+    write("ShowBackgroundBlock", m_ShowBackgroundBlock);
+    write("ShowTerminalAround", m_ShowTerminalAround);
+    write("ReUseIndex", m_ReUseIndex);
+    write("ShowToolTips", m_ShowToolTips);
+    write("ShowSymbolEditorPalette", m_ShowSymbolEditorPalette);
+    write("BlockListAsDefault", m_BlockListAsDefault);
+    write("UseOemFont", m_UseOemFont);
+}
 
 int CMainFrame::OnCreate()
 {
+    RegisterShellImages();
+
+    // 1. The layout options.
+    ReadOptions();
+
+    // 2. The first view of a project window.
+    if (CWinApp* app = AfxGetApp())
+        if (auto* t = dynamic_cast<CZPDocTemplate*>(app->GetFirstDocTemplate())) {
+            const CRuntimeClass* diagram = CRuntimeClass::FromName("CViewBlockDiagram");
+            if (m_BlockListAsDefault || !diagram)
+                t->SetViewClass(RUNTIME_CLASS(CViewBlockList));
+            else
+                t->SetViewClass(diagram);
+        }
+    CZPMdiChildWnd::SetNextViewKind(m_BlockListAsDefault ? VIEW_BLOCK_LIST : VIEW_BLOCK_DIAGRAM);
+
+    // 3. The platform's frame.
     if (CMDIFrameWnd::OnCreate() == -1)
         return -1;
+
+    // 4-7. Status bar, palettes, cursors, tool bars.
+    if (!CreateStatusBar() || !CreatePalettes())
+        return -1;
+    LoadCursors();
+    if (!CreateToolBars())
+        return -1;
+
+    // 9. The title.
     if (CZPWinApp* app = GetApp())
         SetTitle(app->GetFileDescription());
+
+    // 10. The poll timer.
+    m_timerId = SetTimer(kTimerId, 1000);
+
+    // 11. Docking.
+    EnableDocking(CBRS_ALIGN_ANY);
+    m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+    m_wndControllerBar.EnableDocking(CBRS_ALIGN_ANY);
+    m_wndLanguageBar.EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+    m_wndGraphicPalette.EnableDocking(0);
+    m_wndRectPalette.EnableDocking(CBRS_ALIGN_ANY);
+    m_wndAlignPalette.EnableDocking(CBRS_ALIGN_ANY);
+    m_wndBlockPalette.EnableDocking(CBRS_ALIGN_ANY);
+    m_wndTextPalette.EnableDocking(0);
+    m_wndSymbolPalette.EnableDocking(0);
+    DockControlBar(&m_wndToolBar, AFX_IDW_DOCKBAR_TOP);
+    DockControlBar(&m_wndControllerBar, AFX_IDW_DOCKBAR_TOP);
+    DockControlBar(&m_wndLanguageBar, AFX_IDW_DOCKBAR_TOP);
+    PlacePalettes();
     return 0;
+}
+
+bool CMainFrame::CreateStatusBar()
+{
+    static const UINT indicators[] = {ID_SEPARATOR,      ID_INDICATOR_TERMINAL, ID_INDICATOR_DRIVER,
+                                      ID_INDICATOR_SIZE, ID_INDICATOR_OVR,      ID_INDICATOR_MXCHANGE};
+    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_TOOLTIPS, AFX_IDW_STATUS_BAR) ||
+        !m_wndStatusBar.SetIndicators(indicators, int(std::size(indicators))))
+        return false;
+    CClientDC dc(&m_wndStatusBar);
+    CString message = LoadResString(IDS_MESSAGE_PANE);
+    int nl = message.Find('\n');
+    if (nl >= 0)
+        message = message.Left(nl);
+    m_wndStatusBar.SetPaneInfo(0, ID_SEPARATOR, SBPS_NOBORDERS | SBPS_STRETCH, dc.GetTextExtent(message.c_str()).cx);
+    m_wndStatusBar.SetPaneText(0, LoadResString(AFX_IDS_IDLEMESSAGE));
+    for (UINT id : {ID_INDICATOR_TERMINAL, ID_INDICATOR_DRIVER, ID_INDICATOR_SIZE})
+        m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(id), "");
+    int mx = m_wndStatusBar.CommandToIndex(ID_INDICATOR_MXCHANGE);
+    m_wndStatusBar.SetPaneInfo(mx, ID_INDICATOR_MXCHANGE, SBPS_OWNERDRAW, 24);
+    m_wndStatusBar.SetTipText(mx, LoadResString(ID_INDICATOR_MXCHANGE));
+    return true;
+}
+
+bool CMainFrame::CreatePalette(CPaletteBar& bar, UINT id, UINT titleId, UINT bitmapId, const UINT* buttons, int count,
+                               bool fixed, bool floatingOnly)
+{
+    DWORD style = WS_CHILD | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_GRIPPER | CBRS_BORDER_BOTTOM |
+                  (fixed ? CBRS_SIZE_FIXED : CBRS_SIZE_DYNAMIC);
+    if (!bar.CreateEx(this, TBSTYLE_FLAT, style, CRect(5, 5, 5, 5), id))
+        return false;
+    bar.SetWindowText(LoadResString(titleId));
+    bool loaded = bitmapId == IDR_ALIGN_PALETTE ? bar.LoadToolBar(bitmapId) != 0 : bar.LoadBitmap(bitmapId) != 0;
+    if (!loaded)
+        return false;
+    if (buttons)
+        bar.SetButtons(buttons, count);
+    bar.SetColumns(bar.GetColumns());
+    (void)floatingOnly;
+    return true;
+}
+
+bool CMainFrame::EmbedCombo(CPaletteBar& bar, CComboBox& combo, int place, UINT id, int width, int dropHeight)
+{
+    // The place becomes a separator of the control's width, the next one
+    // a separator that ends the row; the row before it ends too.
+    if (place > 0)
+        bar.SetButtonStyle(place - 1, bar.GetButtonStyle(place - 1) | TBBS_WRAPPED);
+    bar.SetButtonInfo(place, id, TBBS_SEPARATOR, width);
+    bar.SetButtonInfo(place + 1, 0, TBBS_SEPARATOR | TBBS_WRAPPED, 0);
+    CRect r;
+    bar.GetItemRect(place, &r);
+    if (!combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, r, &bar, id))
+        return false;
+    combo.SetDroppedHeight(dropHeight);
+    combo.SetFont(m_wndStatusBar.GetFont());
+    return true;
+}
+
+bool CMainFrame::EmbedButton(CToolBar& bar, CButton& button, int place, UINT id, UINT captionId, int width)
+{
+    if (place > 0)
+        bar.SetButtonStyle(place - 1, bar.GetButtonStyle(place - 1) | TBBS_WRAPPED);
+    bar.SetButtonInfo(place, id, TBBS_SEPARATOR, width);
+    bar.SetButtonInfo(place + 1, 0, TBBS_SEPARATOR | TBBS_WRAPPED, 0);
+    CRect r;
+    bar.GetItemRect(place, &r);
+    if (!button.Create(LoadResString(captionId), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, r, &bar, id))
+        return false;
+    button.SetFont(m_wndStatusBar.GetFont());
+    if (auto* color = dynamic_cast<CColorSelectButton*>(&button))
+        color->SetCommandId(id);
+    return true;
+}
+
+bool CMainFrame::CreatePalettes()
+{
+    // Graphic palette: 44 buttons, then the pattern, line-width and font
+    // combo boxes and the block colour, FG, BG and library buttons.
+    std::vector<UINT> graphic = buttonList(kGraphicButtons);
+    if (!CreatePalette(m_wndGraphicPalette, IDW_GRAPHIC_PALETTE, IDS_GRAPHIC_PALETTE, IDB_GRAPHIC_PALETTE,
+                       graphic.data(), int(graphic.size()), true, true))
+        return false;
+    const int width = controlWidth(m_wndGraphicPalette);
+    int place = 44;
+    if (!EmbedCombo(m_wndGraphicPalette, m_patternCombo, place, ID_PATTERN_COMBO, width, kComboDropHeight) ||
+        !EmbedCombo(m_wndGraphicPalette, m_lineWidthCombo, place + 2, ID_LINEWIDTH_COMBO, width, kComboDropHeight) ||
+        !EmbedCombo(m_wndGraphicPalette, m_fontCombo, place + 4, ID_FONT_COMBO, width, kComboDropHeight) ||
+        !EmbedButton(m_wndGraphicPalette, m_blockColorButton, place + 6, ID_BLOCK_COLOR, IDS_BLOCK, width) ||
+        !EmbedButton(m_wndGraphicPalette, m_fgButton, place + 8, ID_FG_COLOR, IDS_FG, width) ||
+        !EmbedButton(m_wndGraphicPalette, m_bgButton, place + 10, ID_BG_COLOR, IDS_BG, width) ||
+        !EmbedButton(m_wndGraphicPalette, m_libraryButton, place + 12, ID_LIBRARY_BUTTON, IDS_LIBRARY, width))
+        return false;
+    m_patternCombo.AddString(LoadResString(IDS_SOLID));
+    m_patternCombo.AddString(LoadResString(IDS_DASHED));
+    for (int i = 1; i <= 10; ++i)
+        m_lineWidthCombo.AddString(FormatString("%d", i));
+    ShowControlBar(&m_wndGraphicPalette, FALSE, FALSE);
+
+    // Rectangle wizard, align and block palettes: buttons only.
+    if (!CreatePalette(m_wndRectPalette, IDW_RECT_PALETTE, IDS_RECT_PALETTE, IDB_RECT_PALETTE, kRectButtons,
+                       int(std::size(kRectButtons)), false, false) ||
+        !CreatePalette(m_wndAlignPalette, IDW_ALIGN_PALETTE, IDS_ALIGN_PALETTE, IDR_ALIGN_PALETTE, nullptr, 0, false,
+                       false) ||
+        !CreatePalette(m_wndBlockPalette, IDW_BLOCK_PALETTE, IDS_BLOCK_PALETTE, IDB_BLOCK_PALETTE, kBlockButtons,
+                       int(std::size(kBlockButtons)), false, false))
+        return false;
+    ShowControlBar(&m_wndRectPalette, FALSE, FALSE);
+    ShowControlBar(&m_wndAlignPalette, FALSE, FALSE);
+    ShowControlBar(&m_wndBlockPalette, FALSE, FALSE);
+
+    // Text palette: the OEM character combo box and FG and BG.
+    std::vector<UINT> text = buttonList(kTextButtons);
+    if (!CreatePalette(m_wndTextPalette, IDW_TEXT_PALETTE, IDS_TEXT_PALETTE, IDB_TEXT_PALETTE, text.data(),
+                       int(text.size()), true, true))
+        return false;
+    {
+        const int textWidth = controlWidth(m_wndTextPalette);
+        place = 12;
+        m_wndTextPalette.SetButtonStyle(place - 1, m_wndTextPalette.GetButtonStyle(place - 1) | TBBS_WRAPPED);
+        m_wndTextPalette.SetButtonInfo(place, ID_OEMCHAR_COMBO, TBBS_SEPARATOR, textWidth);
+        m_wndTextPalette.SetButtonInfo(place + 1, 0, TBBS_SEPARATOR | TBBS_WRAPPED, 0);
+        CRect r;
+        m_wndTextPalette.GetItemRect(place, &r);
+        auto combo = std::make_unique<COemCharComboBox>();
+        if (!combo->Create(r, &m_wndTextPalette, ID_OEMCHAR_COMBO))
+            return false;
+        combo->SetDroppedHeight(kOemComboDropHeight);
+        combo->SetFont(m_wndStatusBar.GetFont());
+        delete g_oemCombo;
+        g_oemCombo = combo.release();
+        if (!EmbedButton(m_wndTextPalette, m_textFgButton, place + 2, ID_TEXT_FG_COLOR, IDS_FG, textWidth) ||
+            !EmbedButton(m_wndTextPalette, m_textBgButton, place + 4, ID_TEXT_BG_COLOR, IDS_BG, textWidth))
+            return false;
+    }
+    ShowControlBar(&m_wndTextPalette, FALSE, FALSE);
+
+    // Symbol palette: line width, FG, BG and the update button.
+    std::vector<UINT> symbol = buttonList(kSymbolButtons);
+    if (!CreatePalette(m_wndSymbolPalette, IDW_SYMBOL_PALETTE, IDS_SYMBOL_PALETTE, IDB_SYMBOL_PALETTE, symbol.data(),
+                       int(symbol.size()), true, true))
+        return false;
+    const int symbolWidth = controlWidth(m_wndSymbolPalette);
+    place = 21;
+    if (!EmbedCombo(m_wndSymbolPalette, m_symbolLineWidthCombo, place, ID_SYMBOL_LINEWIDTH_COMBO, symbolWidth,
+                    kComboDropHeight) ||
+        !EmbedButton(m_wndSymbolPalette, m_symbolFgButton, place + 2, ID_SYMBOL_FG_COLOR, IDS_FG, symbolWidth) ||
+        !EmbedButton(m_wndSymbolPalette, m_symbolBgButton, place + 4, ID_SYMBOL_BG_COLOR, IDS_BG, symbolWidth) ||
+        !EmbedButton(m_wndSymbolPalette, m_updateButton, place + 6, ID_SYMBOL_UPDATE, IDS_UPDATE, symbolWidth))
+        return false;
+    for (int i = 1; i <= 10; ++i)
+        m_symbolLineWidthCombo.AddString(FormatString("%d", i));
+    ShowControlBar(&m_wndSymbolPalette, FALSE, FALSE);
+    return true;
+}
+
+void CMainFrame::PlacePalettes()
+{
+    CRect desktop = GetDesktopRect();
+    auto place = [&](CPaletteBar& bar, bool third) {
+        CSize s = bar.CalcFixedLayout();
+        int x = desktop.right - s.cx - 5;
+        int y = (third ? desktop.Height() / 3 : desktop.Height() / 2) - s.cy / 2;
+        return CPoint(x, y);
+    };
+    CPoint graphic = place(m_wndGraphicPalette, false);
+    CPoint rect = place(m_wndRectPalette, true);
+    CPoint align = place(m_wndAlignPalette, true);
+    // Left of the graphic palette when it would stand over it.
+    if (graphic.x >= rect.x)
+        rect.x = graphic.x - m_wndRectPalette.CalcFixedLayout().cx - 5;
+    if (graphic.x >= align.x)
+        align.x = graphic.x - m_wndAlignPalette.CalcFixedLayout().cx - 5;
+    FloatControlBar(&m_wndGraphicPalette, graphic, CBRS_ALIGN_TOP);
+    FloatControlBar(&m_wndRectPalette, rect, CBRS_ALIGN_TOP);
+    FloatControlBar(&m_wndAlignPalette, align, CBRS_ALIGN_TOP);
+    FloatControlBar(&m_wndBlockPalette, place(m_wndBlockPalette, false), CBRS_ALIGN_TOP);
+    FloatControlBar(&m_wndTextPalette, place(m_wndTextPalette, false), CBRS_ALIGN_TOP);
+    FloatControlBar(&m_wndSymbolPalette, place(m_wndSymbolPalette, false), CBRS_ALIGN_TOP);
+}
+
+void CMainFrame::LoadCursors()
+{
+    const UINT ids[3] = {IDC_EDITOR_DRAW, IDC_EDITOR_POINT, IDC_EDITOR_TEXT};
+    for (int i = 0; i < 3; ++i) {
+        SetLastError(0);
+        m_cursors[i] = LoadCursorResource(ids[i]);
+        if (m_cursors[i])
+            continue;
+        AfxMessageBox(FormatString("LoadCursor failed. GetLastError()=%X", unsigned(GetLastError())));
+        // The resource module of the language in use, then the program's.
+        m_cursors[i] = LoadCursorResource(ids[i]);
+        if (!m_cursors[i]) {
+            AfxMessageBox(FormatString("LoadCursor failed again. GetLastError()=%X", unsigned(GetLastError())));
+            m_cursors[i] = LoadStandardCursor(i < 2 ? IDC_CROSS : IDC_IBEAM);
+        }
+    }
+}
+
+bool CMainFrame::CreateToolBars()
+{
+    const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY;
+    // Controller tool bar.
+    if (!m_wndControllerBar.CreateEx(this, TBSTYLE_FLAT, style | CBRS_SIZE_DYNAMIC, CRect(0, 0, 0, 0),
+                                     IDW_CONTROLLER_BAR) ||
+        !m_wndControllerBar.LoadToolBar(IDR_CONTROLLER_BAR))
+        return false;
+    m_wndControllerBar.SetWindowText(LoadResString(IDS_CONTROLLER_BAR));
+
+    // Language tool bar: the combo box in place of the last button, six
+    // button widths wide.
+    if (!m_wndLanguageBar.CreateEx(this, TBSTYLE_FLAT, style, CRect(0, 0, 0, 0), IDW_LANGUAGE_BAR) ||
+        !m_wndLanguageBar.LoadBitmap(IDB_LANGUAGE_BAR) ||
+        !m_wndLanguageBar.SetButtons(kLanguageButtons, int(std::size(kLanguageButtons))))
+        return false;
+    m_wndLanguageBar.SetWindowText(LoadResString(IDS_LANGUAGE_BAR));
+    int last = int(std::size(kLanguageButtons)) - 1;
+    m_wndLanguageBar.SetButtonInfo(last, ID_LANGUAGE_COMBO, TBBS_SEPARATOR, m_wndLanguageBar.GetButtonSize().cx * 6);
+    CRect r;
+    m_wndLanguageBar.GetItemRect(last, &r);
+    if (!m_languageCombo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, r, &m_wndLanguageBar,
+                                ID_LANGUAGE_COMBO))
+        return false;
+    m_languageCombo.SetDroppedHeight(kComboDropHeight);
+    m_languageCombo.SetFont(m_wndStatusBar.GetFont());
+
+    // Standard tool bar.
+    if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, style | CBRS_SIZE_DYNAMIC, CRect(0, 0, 0, 0), IDW_STANDARD_BAR) ||
+        !m_wndToolBar.LoadBitmap(IDB_STANDARD_BAR) ||
+        !m_wndToolBar.SetButtons(kStandardButtons, int(std::size(kStandardButtons))))
+        return false;
+    m_wndToolBar.SetWindowText(LoadResString(IDS_STANDARD_BAR));
+    return true;
+}
+
+void CMainFrame::OnClose()
+{
+    // The layout is written even when the close is cancelled afterwards.
+    CRect desktop = GetDesktopRect();
+    WriteProfileString(kGeneral, "ScreenSize", FormatString("%d,%d", desktop.right, desktop.bottom));
+    WINDOWPLACEMENT placement;
+    if (GetWindowPlacement(&placement)) {
+        const CRect& n = placement.rcNormalPosition;
+        WriteProfileString(kGeneral, "AppWindow", FormatString("%d,%d,%d,%d", n.left, n.top, n.right, n.bottom));
+        WriteProfileInt(kGeneral, "Maximized", placement.showCmd == SW_SHOWMAXIMIZED ? 1 : 0);
+    }
+    WriteProfileInt(kGeneral, "ShowToolBar", m_wndToolBar.IsVisible() ? 1 : 0);
+    WriteProfileInt(kGeneral, "ShowToolBarController", m_wndControllerBar.IsVisible() ? 1 : 0);
+    WriteProfileInt(kGeneral, "ShowToolBarLanguage", m_wndLanguageBar.IsVisible() ? 1 : 0);
+    WriteProfileInt(kGeneral, "ShowStatusBar", m_wndStatusBar.IsVisible() ? 1 : 0);
+    WriteOptions();
+    SaveBarState("BarState4");
+    CMDIFrameWnd::OnClose();
+}
+
+void CMainFrame::OnDestroy()
+{
+    KillTimer(kTimerId);
+    for (HCURSOR& c : m_cursors) {
+        DestroyCursor(c);
+        c = nullptr;
+    }
+    if (g_oemCombo) {
+        g_oemCombo->DestroyWindow();
+        delete g_oemCombo;
+        g_oemCombo = nullptr;
+    }
+    for (CWnd* w : std::initializer_list<CWnd*>{&m_patternCombo, &m_lineWidthCombo, &m_fontCombo, &m_languageCombo,
+                                                &m_symbolLineWidthCombo, &m_fgButton, &m_bgButton, &m_blockColorButton,
+                                                &m_textFgButton, &m_textBgButton, &m_symbolFgButton, &m_symbolBgButton,
+                                                &m_libraryButton, &m_updateButton})
+        w->DestroyWindow();
+    for (CWnd* bar : std::initializer_list<CWnd*>{
+             &m_wndToolBar, &m_wndControllerBar, &m_wndLanguageBar, &m_wndGraphicPalette, &m_wndRectPalette,
+             &m_wndAlignPalette, &m_wndTextPalette, &m_wndBlockPalette, &m_wndSymbolPalette, &m_wndStatusBar})
+        bar->DestroyWindow();
+    CMDIFrameWnd::OnDestroy();
+}
+
+void CMainFrame::OnTimer(UINT id) { CMDIFrameWnd::OnTimer(id); }
+
+void CMainFrame::OnSysCommand(UINT id, LPARAM lParam)
+{
+    // A running transfer keeps the task list, the screen saver and hot keys
+    // away.
+    if (IsTransferRunning() &&
+        ((id & 0xFFF0) == SC_TASKLIST || (id & 0xFFF0) == SC_SCREENSAVE || (id & 0xFFF0) == SC_HOTKEY))
+        return;
+    CMDIFrameWnd::OnSysCommand(id, lParam);
 }
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -33,4 +504,131 @@ void CMainFrame::OnRebuildMenu()
     if (child)
         OnUpdateFrameMenu(nullptr);
     DrawMenuBar();
+}
+
+void CMainFrame::OnSize(UINT type, int cx, int cy)
+{
+    CMDIFrameWnd::OnSize(type, cx, cy);
+    // The notice is centred on the whole client area.
+    InvalidateMDIClient();
+}
+
+void CMainFrame::OnPaintMDIClient(CDC* dc, const CRect& rect)
+{
+    CZPWinApp* app = GetApp();
+    if (!app || !dc)
+        return;
+    CString version = app->GetVersionText();
+    if (version.Find("Beta") < 0 && !CZPWinApp::IsInternalEdition())
+        return;
+    LOGFONT lf;
+    std::strcpy(lf.lfFaceName, "Arial");
+    lf.lfWeight = FW_NORMAL;
+    lf.lfHeight = rect.Height() / 6;
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* old = dc->SelectObject(&font);
+    dc->SetTextColor(RGB(0xFF, 0, 0));
+    dc->SetBkColor(GetSysColor(COLOR_APPWORKSPACE));
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextAlign(TA_BOTTOM | TA_CENTER);
+    CString text = CZPWinApp::IsInternalEdition() ? CString("For internal use only") : version;
+    dc->TextOut(rect.left + rect.Width() / 2, rect.top + rect.Height() / 2, text);
+    dc->SelectObject(old);
+    font.DeleteObject();
+}
+
+void CMainFrame::SetPaneTipText(UINT paneId, const char* text)
+{
+    int index = m_wndStatusBar.CommandToIndex(paneId);
+    if (index >= 0)
+        m_wndStatusBar.SetTipText(index, text);
+}
+
+void CMainFrame::SetMXChangeIcon(uint8_t state)
+{
+    if (m_wndStatusBar.IsConnected() == state)
+        return;
+    m_wndStatusBar.SetConnected(state);
+    m_wndStatusBar.Invalidate();
+}
+
+void CMainFrame::SetPaneTextAndWidth(UINT id, const char* text)
+{
+    int index = m_wndStatusBar.CommandToIndex(id);
+    if (index < 0)
+        return;
+    CClientDC dc(&m_wndStatusBar);
+    UINT paneId = 0;
+    UINT style = 0;
+    int width = 0;
+    m_wndStatusBar.GetPaneInfo(index, paneId, style, width);
+    m_wndStatusBar.SetPaneInfo(index, paneId, style, dc.GetTextExtent(text).cx);
+    m_wndStatusBar.SetPaneText(index, text);
+    m_wndStatusBar.SetTipText(index, text);
+}
+
+void CMainFrame::UpdateTerminalPane(CCmdUI& ui)
+{
+    ui.Enable(TRUE);
+    DProject* project = ::GetProject();
+    CString terminal;
+    CString driver;
+    if (!project) {
+        m_paneTexts[0].Empty();
+        SetPaneTextAndWidth(ID_INDICATOR_TERMINAL, "");
+        return;
+    }
+    project->GetDriverDescription(terminal, driver, 1);
+    if (terminal == m_paneTexts[0])
+        return;
+    m_paneTexts[0] = terminal;
+    SetPaneTextAndWidth(ID_INDICATOR_TERMINAL, terminal);
+}
+
+void CMainFrame::UpdateDriverPane(CCmdUI& ui)
+{
+    ui.Enable(TRUE);
+    DProject* project = ::GetProject();
+    CString terminal;
+    CString driver;
+    if (!project) {
+        m_paneTexts[1].Empty();
+        SetPaneTextAndWidth(ID_INDICATOR_DRIVER, "");
+        return;
+    }
+    project->GetDriverDescription(terminal, driver, project->GetCurrentController());
+    if (driver == m_paneTexts[1])
+        return;
+    m_paneTexts[1] = driver;
+    SetPaneTextAndWidth(ID_INDICATOR_DRIVER, driver);
+}
+
+CString FormatSizePane(long projectBytes, long memoryBytes)
+{
+    long kb = projectBytes / 1024;
+    if (projectBytes % 1024 > 512)
+        ++kb;
+    return FormatString("%s %ld/%ld kB ", LoadResString(IDS_SIZE).c_str(), kb, memoryBytes / 1024);
+}
+
+void CMainFrame::UpdateSizePane(CCmdUI& ui)
+{
+    ui.Enable(TRUE);
+    DProject* project = ::GetProject();
+    Terminal* terminal = project ? project->GetTerminal() : nullptr;
+    CString text;
+    if (project && terminal)
+        text = FormatSizePane(project->GetSize(), terminal->GetMemorySize());
+    if (text == m_paneTexts[2])
+        return;
+    m_paneTexts[2] = text;
+    int index = m_wndStatusBar.CommandToIndex(ID_INDICATOR_SIZE);
+    CClientDC dc(&m_wndStatusBar);
+    UINT id = 0;
+    UINT style = 0;
+    int width = 0;
+    m_wndStatusBar.GetPaneInfo(index, id, style, width);
+    m_wndStatusBar.SetPaneInfo(index, id, style, dc.GetTextExtent(text).cx);
+    m_wndStatusBar.SetPaneText(index, text);
 }

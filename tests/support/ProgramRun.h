@@ -1,0 +1,57 @@
+#pragma once
+// The program run in-process by the tests of the shell.
+
+#include "platform/ui/MessageLoop.h"
+#include "ui/shell/CZPWinApp.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <stdlib.h>
+
+// One run of the program: the application object with a program folder of
+// its own (for language packs), started and ended as main() does.
+class ProgramRun {
+public:
+    explicit ProgramRun(std::vector<CString> args = {})
+    {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "pnf-program-XXXXXX").string();
+        if (mkdtemp(tmpl.data()))
+            folder_ = tmpl;
+        app_ = std::make_unique<CZPWinApp>();
+        app_->SetProgramPath((folder_ / "pnf").string().c_str());
+        app_->SetCommandLine(std::move(args));
+    }
+    ~ProgramRun()
+    {
+        Stop();
+        app_.reset();
+        FlushDeferredDeletes();
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+    BOOL Start() { return app_->InitInstance(); }
+    // Closes the main window and ends as the program would.
+    void Stop()
+    {
+        if (stopped_)
+            return;
+        stopped_ = true;
+        if (app_->m_pMainWnd)
+            app_->m_pMainWnd->SendMessage(WM_CLOSE);
+        if (app_->m_pMainWnd)
+            app_->m_pMainWnd->DestroyWindow();
+        app_->ExitInstance();
+        FlushDeferredDeletes();
+    }
+
+    CZPWinApp& App() { return *app_; }
+    std::filesystem::path Folder() const { return folder_; }
+
+private:
+    std::filesystem::path folder_;
+    std::unique_ptr<CZPWinApp> app_;
+    bool stopped_ = false;
+};

@@ -1,0 +1,488 @@
+// The main frame: its options between runs, its bars, panes and notice, and
+// the small controls it is made of.
+#include "docmodel/EditionTexts.h"
+#include "platform/base/Profile.h"
+#include "platform/base/ResourceStrings.h"
+#include "platform/ui/Bars.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Gdi.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/QtWindow.h"
+#include "platform/ui/Resources.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "project/Globals.h"
+#include "terminals/Terminal.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/ScriptedUser.h"
+#include "tests/support/TestProject.h"
+#include "tests/support/WidgetTest.h"
+#include "ui/editors/Toolboxes.h"
+#include "ui/framework/CColorSelectButton.h"
+#include "ui/framework/COemCharComboBox.h"
+#include "ui/framework/CPaletteBar.h"
+#include "ui/framework/CProgressBar.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/CZPMdiChildWnd.h"
+#include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ShellImages.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    MainFrameTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
+
+    FakeClock clock_;
+    TestProjectEnvironment env_;
+};
+
+const char* const kGeneral = "General";
+
+TEST_F(MainFrameTest, FirstStartTakesTheDefaultsAndTheBlockListSettingPicksTheFirstView)
+{
+    {
+        ProgramRun run;
+        ASSERT_TRUE(run.Start());
+        CMainFrame* frame = GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        for (int option : {frame->m_ShowGraphicBlockPalette, frame->m_ShowTextBlockPalette, frame->m_ShowAlignPalette,
+                           frame->m_ShowDiagramPalette, frame->m_ShowSymbolEditorPalette, frame->m_ShowToolTips})
+            EXPECT_EQ(option, 1);
+        EXPECT_EQ(frame->m_MDIMaximized, 0);
+        EXPECT_EQ(frame->m_BlockListAsDefault, 0);
+        EXPECT_EQ(CZPMdiChildWnd::GetNextViewKind(), VIEW_BLOCK_DIAGRAM);
+        // The bars stand where the frame put them: the tool bars docked and
+        // shown, the palettes floating and hidden until an editor wants them.
+        EXPECT_TRUE(frame->GetStandardBar().IsVisible());
+        EXPECT_FALSE(frame->GetStandardBar().IsFloating());
+        EXPECT_TRUE(frame->GetGraphicPalette().IsFloating());
+        EXPECT_FALSE(frame->GetGraphicPalette().IsVisible());
+        EXPECT_EQ(frame->GetControlBar(IDW_LANGUAGE_BAR), &frame->GetLanguageBar());
+        EXPECT_EQ(frame->GetPatternCombo().GetCount(), 2);
+        EXPECT_EQ(frame->GetLineWidthCombo().GetLBText(9), CString("10"));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NE(frame->GetCursor(i), nullptr);
+    }
+    WriteProfileInt(kGeneral, "BlockListAsDefault", 1);
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    EXPECT_EQ(GetMainFrame()->m_BlockListAsDefault, 1);
+    EXPECT_EQ(CZPMdiChildWnd::GetNextViewKind(), VIEW_BLOCK_LIST);
+}
+
+TEST_F(MainFrameTest, CloseWritesTheLayoutThatTheNextStartReadsEvenWhenTheCloseIsCancelled)
+{
+    struct Option {
+        const char* entry;
+        int CMainFrame::*member;
+    };
+    const Option options[] = {
+        {"ShowGraphicBlockPalette", &CMainFrame::m_ShowGraphicBlockPalette},
+        {"ShowTextBlockPalette", &CMainFrame::m_ShowTextBlockPalette},
+        {"ShowAlignPalette", &CMainFrame::m_ShowAlignPalette},
+        {"ShowDiagramPalette", &CMainFrame::m_ShowDiagramPalette},
+        {"MDIMaximized", &CMainFrame::m_MDIMaximized},
+        {"ShowBackgroundBlock", &CMainFrame::m_ShowBackgroundBlock},
+        {"ShowTerminalAround", &CMainFrame::m_ShowTerminalAround},
+        {"ReUseIndex", &CMainFrame::m_ReUseIndex},
+        {"ShowToolTips", &CMainFrame::m_ShowToolTips},
+        {"ShowSymbolEditorPalette", &CMainFrame::m_ShowSymbolEditorPalette},
+        {"BlockListAsDefault", &CMainFrame::m_BlockListAsDefault},
+        {"UseOemFont", &CMainFrame::m_UseOemFont},
+    };
+    {
+        ProgramRun run;
+        ASSERT_TRUE(run.Start());
+        CMainFrame* frame = GetMainFrame();
+        for (const Option& o : options)
+            frame->*o.member = (frame->*o.member) ? 0 : 1;
+        frame->m_DisableSizeWarnings = 1;
+        frame->ShowControlBar(&frame->GetLanguageBar(), FALSE, FALSE);
+        frame->MoveWindow(30, 40, 500, 400);
+        // A modified project: the save question is answered Cancel.
+        run.App().OnFileNewProject();
+        ScriptedUser user;
+        user.Answer(IDCANCEL);
+        frame->SendMessage(WM_CLOSE);
+        ASSERT_EQ(GetMainFrame(), frame) << "the close was cancelled";
+        ASSERT_EQ(user.Shown().size(), 1u);
+        for (const Option& o : options)
+            EXPECT_EQ(GetProfileInt(kGeneral, o.entry, -1), frame->*o.member) << o.entry;
+        // Read at creation only, never written.
+        EXPECT_EQ(GetProfileInt(kGeneral, "DisableSizeWarnings", -1), -1);
+        CRect desktop = GetDesktopRect();
+        EXPECT_EQ(GetProfileString(kGeneral, "ScreenSize"), FormatString("%d,%d", desktop.right, desktop.bottom));
+        EXPECT_EQ(GetProfileString(kGeneral, "AppWindow"), CString("30,40,530,440"));
+        EXPECT_EQ(GetProfileInt(kGeneral, "Maximized", -1), 0);
+        EXPECT_EQ(GetProfileInt(kGeneral, "ShowToolBar", -1), 1);
+        EXPECT_EQ(GetProfileInt(kGeneral, "ShowToolBarController", -1), 1);
+        EXPECT_EQ(GetProfileInt(kGeneral, "ShowToolBarLanguage", -1), 0);
+        EXPECT_EQ(GetProfileInt(kGeneral, "ShowStatusBar", -1), 1);
+        EXPECT_FALSE(GetProfileString("BarState4", "Layout").IsEmpty());
+        GetActiveChildDocument()->SetModifiedFlag(FALSE);
+    }
+    ProgramRun second;
+    ASSERT_TRUE(second.Start());
+    CMainFrame* frame = GetMainFrame();
+    for (const Option& o : options)
+        EXPECT_EQ(frame->*o.member, GetProfileInt(kGeneral, o.entry, -1)) << o.entry;
+    CRect rect;
+    frame->GetWindowRect(rect);
+    EXPECT_EQ(rect, CRect(30, 40, 530, 440));
+    // The saved bar layout comes back at the first menu rebuild; until then
+    // the frame's own.
+    EXPECT_TRUE(frame->LoadBarState("BarState4"));
+    EXPECT_FALSE(frame->GetLanguageBar().IsVisible());
+}
+
+TEST_F(MainFrameTest, TheStatusPanesFollowTheCurrentProject)
+{
+    EXPECT_EQ(FormatSizePane(1536, 65536), CString("Size: 1/64 kB "));
+    EXPECT_EQ(FormatSizePane(1537, 65536), CString("Size: 2/64 kB "));
+    EXPECT_EQ(FormatSizePane(0, 1023), CString("Size: 0/0 kB "));
+
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    CMainFrame* frame = GetMainFrame();
+    CIconStatusBar& bar = frame->GetStatusBar();
+    const int size = bar.CommandToIndex(ID_INDICATOR_SIZE);
+    const int terminal = bar.CommandToIndex(ID_INDICATOR_TERMINAL);
+    const int mx = bar.CommandToIndex(ID_INDICATOR_MXCHANGE);
+    ASSERT_EQ(bar.GetCount(), 6);
+    EXPECT_EQ(mx, 5);
+    frame->SendMessage(WM_IDLEUPDATECMDUI);
+    EXPECT_EQ(bar.GetPaneText(size), CString(""));
+    EXPECT_EQ(bar.GetPaneText(terminal), CString(""));
+    // Without a document the MXChange pane is disabled and has no tip.
+    EXPECT_TRUE(bar.GetPaneStyle(mx) & SBPS_DISABLED);
+
+    run.App().OnFileNewProject();
+    frame->SendMessage(WM_IDLEUPDATECMDUI);
+    DProject* project = GetProject();
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(bar.GetPaneText(size), FormatSizePane(project->GetSize(), project->GetTerminal()->GetMemorySize()));
+    CString name;
+    CString driver;
+    project->GetDriverDescription(name, driver, 1);
+    EXPECT_EQ(bar.GetPaneText(terminal), name);
+    EXPECT_EQ(bar.GetTipText(terminal), name);
+    UINT id = 0;
+    UINT style = 0;
+    int width = 0;
+    bar.GetPaneInfo(terminal, id, style, width);
+    CClientDC dc(&bar);
+    EXPECT_EQ(width, dc.GetTextExtent(name).cx) << "the pane fits its text";
+}
+
+// The pixels of the MXChange pane drawn into a bitmap.
+QImage drawLinkPane(CIconStatusBar& bar, int index)
+{
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(nullptr, 24, 24);
+    bitmap.Impl()->image.fill(Qt::white);
+    {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        dc.SelectObject(&bitmap);
+        bar.DrawItem(&dc, index, CRect(0, 0, 24, 24));
+    }
+    return bitmap.Impl()->image;
+}
+
+TEST_F(MainFrameTest, TheLinkPaneShowsTheLinkStateAndNothingWhileDisabled)
+{
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    CMainFrame* frame = GetMainFrame();
+    CIconStatusBar& bar = frame->GetStatusBar();
+    const int mx = bar.CommandToIndex(ID_INDICATOR_MXCHANGE);
+    bar.SetPaneStyle(mx, SBPS_OWNERDRAW);
+    frame->SetMXChangeIcon(1);
+    QImage online = drawLinkPane(bar, mx);
+    frame->SetMXChangeIcon(0);
+    QImage offline = drawLinkPane(bar, mx);
+    EXPECT_NE(online, offline);
+    EXPECT_NE(online.pixel(5, 5), QColor(Qt::white).rgb()) << "drawn at the pane's top-left corner";
+    // The mask colour stays transparent.
+    EXPECT_EQ(offline.pixel(0, 0), QColor(Qt::white).rgb());
+    bar.SetPaneStyle(mx, SBPS_OWNERDRAW | SBPS_DISABLED);
+    QImage none = drawLinkPane(bar, mx);
+    QImage white(24, 24, none.format());
+    white.fill(Qt::white);
+    EXPECT_EQ(none, white);
+}
+
+// Pixels of a strong red (the notice's colour) in a window.
+int redPixels(const QImage& image, int* top = nullptr, int* bottom = nullptr)
+{
+    int count = 0;
+    int lo = image.height();
+    int hi = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            QColor c(image.pixel(x, y));
+            if (c.red() >= 230 && c.green() < 60 && c.blue() < 60) {
+                ++count;
+                lo = std::min(lo, y);
+                hi = std::max(hi, y);
+            }
+        }
+    if (top)
+        *top = lo;
+    if (bottom)
+        *bottom = hi;
+    return count;
+}
+
+TEST_F(MainFrameTest, ABetaVersionPaintsItsVersionOnTheEmptyClientArea)
+{
+    {
+        ProgramRun run;
+        ASSERT_TRUE(run.Start());
+        EXPECT_EQ(redPixels(GrabWindow(GetMainFrame())), 0);
+    }
+    std::filesystem::path table = std::filesystem::temp_directory_path() / "pnf-beta-strings.txt";
+    std::ofstream(table) << "451\tVersion Beta\n";
+    ASSERT_TRUE(LoadTranslatedStringTable(table.string().c_str()));
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    ResetStringTable();
+    std::filesystem::remove(table);
+    CMainFrame* frame = GetMainFrame();
+    frame->MoveWindow(0, 0, 900, 700);
+    int top = 0;
+    int bottom = 0;
+    ASSERT_GT(redPixels(GrabWindow(frame), &top, &bottom), 0);
+    const int client = frame->GetMDIClientRect().Height();
+    // Text of a font one sixth of the client high.
+    EXPECT_LE(bottom - top, client / 6 + 1);
+    EXPECT_GE(bottom - top, client / 12);
+}
+
+TEST_F(MainFrameTest, AMissingCursorFallsBackToTheSystemCursorAfterTwoMessages)
+{
+    RegisterShellImages();
+    RegisterCursorResource(IDC_EDITOR_POINT, 32, 32, 0, 0, nullptr);
+    ScriptedUser user;
+    user.TolerateMessages();
+    ProgramRun run;
+    bool started = run.Start();
+    RegisterShellImages(true);
+    ASSERT_TRUE(started);
+    ASSERT_EQ(user.Shown().size(), 2u);
+    EXPECT_EQ(user.Shown()[0].text, CString("LoadCursor failed. GetLastError()=716"));
+    EXPECT_EQ(user.Shown()[1].text, CString("LoadCursor failed again. GetLastError()=716"));
+    EXPECT_EQ(StandardCursorOf(GetMainFrame()->GetCursor(1)), int(IDC_CROSS));
+    EXPECT_EQ(StandardCursorOf(GetMainFrame()->GetCursor(0)), 0);
+}
+
+TEST_F(MainFrameTest, HiddenToolboxesComeBackWhenTheLastHideIsUndone)
+{
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    CMainFrame* frame = GetMainFrame();
+    CZPMdiChildWnd::SetNextViewKind(VIEW_BLOCK_DIAGRAM);
+    run.App().OnFileNewProject();
+    ASSERT_NE(GetActiveChildFrame(), nullptr);
+    ShowBlockManagerToolbox(1);
+    EXPECT_TRUE(frame->GetBlockPalette().IsVisible());
+    HideToolboxes();
+    HideToolboxes();
+    EXPECT_FALSE(frame->GetBlockPalette().IsVisible());
+    EXPECT_EQ(AreToolboxesHidden(), 1);
+    ShowBlockManagerToolbox(1);
+    EXPECT_FALSE(frame->GetBlockPalette().IsVisible()) << "nothing shows while hides are pending";
+    EXPECT_EQ(RestoreToolboxes(), 1);
+    EXPECT_FALSE(frame->GetBlockPalette().IsVisible());
+    EXPECT_EQ(RestoreToolboxes(), 1);
+    EXPECT_TRUE(frame->GetBlockPalette().IsVisible());
+    EXPECT_FALSE(frame->GetGraphicPalette().IsVisible()) << "only the active kind's bars";
+    EXPECT_EQ(RestoreToolboxes(), 0);
+    // A setting that is off keeps its bar hidden.
+    frame->m_ShowDiagramPalette = 0;
+    ShowBlockManagerToolbox(1);
+    EXPECT_FALSE(frame->GetBlockPalette().IsVisible());
+    GetActiveChildDocument()->SetModifiedFlag(FALSE);
+}
+
+// ---- small controls ----
+
+// A frame that notes the commands it receives.
+class RecordingFrame : public CFrameWnd {
+public:
+    BOOL OnCommand(WPARAM wParam, LPARAM) override
+    {
+        commands.push_back(UINT(wParam & 0xFFFF));
+        return TRUE;
+    }
+    std::vector<UINT> commands;
+};
+
+class SmallControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(InitWidgetLayer());
+        frame_ = new RecordingFrame;
+        ASSERT_TRUE(frame_->LoadFrame(0));
+    }
+    void TearDown() override
+    {
+        if (CWnd::FromHandle(hwnd()) == frame_)
+            frame_->DestroyWindow();
+        FlushDeferredDeletes();
+    }
+    HWND hwnd() const { return frame_->GetSafeHwnd(); }
+
+    RecordingFrame* frame_ = nullptr;
+};
+
+TEST_F(SmallControlsTest, PaletteColumnsWrapTheRowsAndAZeroCountChangesNothing)
+{
+    CPaletteBar bar;
+    ASSERT_TRUE(bar.CreateEx(frame_, TBSTYLE_FLAT, WS_CHILD | CBRS_TOP, CRect(5, 5, 5, 5), 1));
+    const UINT ids[] = {1, 2, 3, 4, 5, 6, 7};
+    bar.SetButtons(ids, 7);
+    bar.SetColumns(3);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ((bar.GetButtonStyle(i) & TBBS_WRAPPED) != 0, i == 2 || i == 5) << i;
+    CRect first;
+    CRect fourth;
+    bar.GetItemRect(0, &first);
+    bar.GetItemRect(3, &fourth);
+    EXPECT_EQ(fourth.left, first.left);
+    EXPECT_EQ(fourth.top, first.bottom);
+    EXPECT_EQ(bar.CalcFixedLayout(), CSize(5 + 3 * 23 + 5, 5 + 3 * 22 + 5));
+    bar.SetColumns(0);
+    EXPECT_EQ(bar.GetColumns(), 3);
+    bar.SetColumns(2);
+    EXPECT_FALSE(bar.GetButtonStyle(2) & TBBS_WRAPPED);
+    EXPECT_TRUE(bar.GetButtonStyle(1) & TBBS_WRAPPED);
+}
+
+// A static control of a dialog made into a progress bar.
+class ProgressHost : public CDialog {
+public:
+    ProgressHost() : CDialog(9001) {}
+    BOOL Make() { return Create(9001); }
+};
+
+class CountingProgressBar : public CProgressBar {
+public:
+    void OnPaint() override
+    {
+        ++paints;
+        CProgressBar::OnPaint();
+    }
+    int paints = 0;
+};
+
+TEST_F(SmallControlsTest, TheProgressBarClampsPaintsItsPercentAndSkipsEqualPositions)
+{
+    AddResourceText("DIALOG 9001 \"Progress\" size=240,60\n  LTEXT 1100 \"\"\nEND\n");
+    ProgressHost host;
+    ASSERT_TRUE(host.Make());
+    CountingProgressBar bar;
+    EXPECT_FALSE(bar.Attach(1200, &host, 100, RGB(0, 0, 255), RGB(255, 255, 255)));
+    ASSERT_TRUE(bar.Attach(1100, &host, 100, RGB(0, 0, 255), RGB(255, 255, 255)));
+    host.ShowWindow(SW_SHOW);
+    bar.MoveWindow(10, 10, 200, 24);
+    PumpWindowMessages();
+
+    bar.SetPos(150);
+    EXPECT_EQ(bar.GetPos(), 100u);
+    QImage full = GrabWindow(&bar);
+    ASSERT_FALSE(full.isNull());
+    // A black frame, the inside filled with the bar colour except where the
+    // text stands inverted.
+    EXPECT_EQ(QColor(full.pixel(0, 0)), QColor(0, 0, 0));
+    EXPECT_EQ(QColor(full.pixel(3, 3)), QColor(0, 0, 255));
+    EXPECT_EQ(QColor(full.pixel(full.width() - 3, full.height() - 3)), QColor(0, 0, 255));
+    int white = 0;
+    for (int x = 1; x < full.width() - 1; ++x)
+        white += QColor(full.pixel(x, full.height() / 2)) == QColor(255, 255, 255);
+    EXPECT_GT(white, 0) << "the percentage shows in the background colour";
+
+    PumpWindowMessages();
+    int before = bar.paints;
+    bar.SetPos(150);
+    PumpWindowMessages();
+    EXPECT_EQ(bar.paints, before) << "the same position does not repaint";
+
+    // A maximum of 0 paints as 1 (no division by zero): 0 % and no bar.
+    CountingProgressBar zero;
+    AddResourceText("DIALOG 9002 \"Progress\" size=240,60\n  LTEXT 1100 \"\"\nEND\n");
+    CDialog host2(9002);
+    ASSERT_TRUE(host2.Create(9002));
+    ASSERT_TRUE(zero.Attach(1100, &host2, 0, RGB(0, 0, 255), RGB(255, 255, 255)));
+    host2.ShowWindow(SW_SHOW);
+    zero.MoveWindow(10, 10, 200, 24);
+    zero.SetPos(5);
+    EXPECT_EQ(zero.GetPos(), 0u);
+    QImage empty = GrabWindow(&zero);
+    EXPECT_EQ(QColor(empty.pixel(3, 3)), QColor(255, 255, 255));
+    EXPECT_EQ(QColor(empty.pixel(0, 0)), QColor(0, 0, 0));
+}
+
+TEST_F(SmallControlsTest, TheOemCharacterComboHoldsEveryPrintableCode)
+{
+    COemCharComboBox combo;
+    ASSERT_TRUE(combo.Create(CRect(0, 0, 60, 24), frame_, 20018));
+    ASSERT_EQ(combo.GetCount(), 224);
+    EXPECT_EQ(combo.GetLBText(0), CString(" "));
+    EXPECT_EQ(uint8_t(combo.GetLBText(223)[0]), 255);
+    // Without a text editor there is no terminal font: 16 x 16 items.
+    MEASUREITEMSTRUCT m;
+    m.itemID = 5;
+    combo.MeasureItem(&m);
+    EXPECT_EQ(m.itemWidth, 16u);
+    EXPECT_EQ(m.itemHeight, 16u);
+}
+
+class SchemeDialog : public CWnd, public IColorSchemePreview {
+public:
+    void RefreshPreview() override { ++refreshes; }
+    int refreshes = 0;
+};
+
+TEST_F(SmallControlsTest, ColourButtonsSendTheirCommandAndTheSchemeButtonRefreshesItsDialog)
+{
+    // The palette's button: a click sends its command to the main window,
+    // once, and opens nothing.
+    struct Program : CWinApp {
+    } program;
+    program.m_pMainWnd = frame_;
+    CColorSelectButtonModeLess palette;
+    ASSERT_TRUE(palette.Create("FG", WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 20), frame_, 20021));
+    palette.SetCommandId(20021);
+    palette.Click();
+    EXPECT_EQ(frame_->commands, std::vector<UINT>{20021});
+
+    // The scheme button: the chooser's colour is taken, then the preview.
+    CColorSchemeSelectButton scheme;
+    ASSERT_TRUE(scheme.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 40, 40, 60), frame_, 20100));
+    SchemeDialog dialog;
+    scheme.SetSchemeDialog(&dialog);
+    CColorSelectButton::SetChooser([](DFColor& color, CWnd*, bool& dirty) {
+        color.SetValue(7);
+        dirty = true;
+        return true;
+    });
+    scheme.Pick();
+    EXPECT_EQ(scheme.GetColor().GetValue(), 7u);
+    EXPECT_EQ(dialog.refreshes, 1);
+    CColorSelectButton::SetChooser(nullptr);
+    program.m_pMainWnd = nullptr;
+}
+
+} // namespace
