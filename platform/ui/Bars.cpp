@@ -165,7 +165,7 @@ struct BarImpl {
     QWidget* widget = nullptr;
     QPointer<QDockWidget> dock;
     HWND frame = nullptr; // the frame that lists the bar
-    QImage images; // the tool bar's strip, as loaded
+    QImage images;        // the tool bar's strip, as loaded
     QImage mapped;
     std::vector<QPointer<QToolButton>> buttons;
 
@@ -564,10 +564,7 @@ int CToolBar::CommandToIndex(UINT id) const
     return -1;
 }
 
-UINT CToolBar::GetItemID(int index) const
-{
-    return index >= 0 && index < GetCount() ? m_buttons[size_t(index)].id : 0;
-}
+UINT CToolBar::GetItemID(int index) const { return index >= 0 && index < GetCount() ? m_buttons[size_t(index)].id : 0; }
 
 void CToolBar::GetItemRect(int index, CRect* rect) const
 {
@@ -678,8 +675,8 @@ void CToolBar::Relayout()
         tb->setFocusPolicy(Qt::NoFocus);
         tb->setIconSize(QSize(m_sizeImage.cx, m_sizeImage.cy));
         if (!m_bar->mapped.isNull() && (b.image + 1) * m_sizeImage.cx <= m_bar->mapped.width())
-            tb->setIcon(QIcon(QPixmap::fromImage(
-                m_bar->mapped.copy(b.image * m_sizeImage.cx, 0, m_sizeImage.cx, m_sizeImage.cy))));
+            tb->setIcon(QIcon(
+                QPixmap::fromImage(m_bar->mapped.copy(b.image * m_sizeImage.cx, 0, m_sizeImage.cx, m_sizeImage.cy))));
         if (m_dwStyle & CBRS_TOOLTIPS) {
             CString tip = commandTip(b.id);
             if (!tip.IsEmpty())

@@ -9,8 +9,8 @@ IMPLEMENT_DYNAMIC(COemCharComboBox, CComboBox)
 
 BOOL COemCharComboBox::Create(const CRect& rect, CWnd* parent, UINT id)
 {
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE |
-                  CBS_HASSTRINGS;
+    DWORD style =
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_HASSTRINGS;
     if (!CComboBox::Create(style, rect, parent, id))
         return FALSE;
     for (int code = 32; code <= 255; ++code) {
@@ -65,7 +65,6 @@ void COemCharComboBox::DrawItem(DRAWITEMSTRUCT* item)
         int scale = font->GetZoom() * font->GetCharHeight() < 9 ? 2 : 1;
         font->DrawString(dc, item->rcItem.left, item->rcItem.top, text.c_str(), scale);
     }
-    if ((item->itemAction & ODA_FOCUS) ||
-        ((item->itemAction & ODA_DRAWENTIRE) && (item->itemState & ODS_FOCUS)))
+    if ((item->itemAction & ODA_FOCUS) || ((item->itemAction & ODA_DRAWENTIRE) && (item->itemState & ODS_FOCUS)))
         dc.DrawFocusRect(item->rcItem);
 }
