@@ -290,7 +290,7 @@ public:
         auto* box = dynamic_cast<CComboBox*>(WindowFromWidget(m_combo));
         if (!box)
             return;
-        UINT state = (option.state & QStyle::State_Selected) ? ODS_SELECTED : 0;
+        UINT state = (option.state & QStyle::State_Selected) ? UINT(ODS_SELECTED) : 0u;
         if (option.state & QStyle::State_HasFocus)
             state |= ODS_FOCUS;
         drawInto(box, *painter, option.rect, index.row(), state);

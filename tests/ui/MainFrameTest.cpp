@@ -350,7 +350,7 @@ protected:
 TEST_F(SmallControlsTest, PaletteColumnsWrapTheRowsAndAZeroCountChangesNothing)
 {
     CPaletteBar bar;
-    ASSERT_TRUE(bar.CreateEx(frame_, TBSTYLE_FLAT, WS_CHILD | CBRS_TOP, CRect(5, 5, 5, 5), 1));
+    ASSERT_TRUE(bar.CreateEx(frame_, TBSTYLE_FLAT, DWORD(WS_CHILD) | CBRS_TOP, CRect(5, 5, 5, 5), 1));
     const UINT ids[] = {1, 2, 3, 4, 5, 6, 7};
     bar.SetButtons(ids, 7);
     bar.SetColumns(3);

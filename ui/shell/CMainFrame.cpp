@@ -224,8 +224,8 @@ bool CMainFrame::CreateStatusBar()
 bool CMainFrame::CreatePalette(CPaletteBar& bar, UINT id, UINT titleId, UINT bitmapId, const UINT* buttons, int count,
                                bool fixed, bool floatingOnly)
 {
-    DWORD style = WS_CHILD | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_GRIPPER | CBRS_BORDER_BOTTOM |
-                  (fixed ? CBRS_SIZE_FIXED : CBRS_SIZE_DYNAMIC);
+    DWORD style = DWORD(WS_CHILD) | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_GRIPPER | CBRS_BORDER_BOTTOM |
+                  DWORD(fixed ? CBRS_SIZE_FIXED : CBRS_SIZE_DYNAMIC);
     if (!bar.CreateEx(this, TBSTYLE_FLAT, style, CRect(5, 5, 5, 5), id))
         return false;
     bar.SetWindowText(LoadResString(titleId));

@@ -339,7 +339,7 @@ void paintStrip(CDC& dc, const char* const (&images)[N])
 }
 
 template <size_t N>
-void registerStrip(UINT id, const char* const (&images)[N], BitmapPainter paint)
+void registerStrip(UINT id, const char* const (&)[N], BitmapPainter paint)
 {
     RegisterBitmapResource(id, int(N) * kImageWidth, kImageHeight, paint);
 }
