@@ -222,7 +222,7 @@ TEST_F(SetupRootTest, EveryWalkKeepsItsOwnOrder)
         sections.push_back(text.substr(at + 7, text.find("]]", at) - at - 7));
     EXPECT_EQ(sections, (std::vector<std::string>{"SetupIndex", "SetupSystemSignals", "SetupClock", "SetupOnline",
                                                   "PLCPort", "NetPort", "PTNPort", "RS232", "RS422",
-                                                  "SetupTransparentCfg", "KkeyContainer"}));
+                                                  "SetupMultiLanguage", "SetupTransparentCfg", "KkeyContainer"}));
     EXPECT_EQ(text.rfind("[Setup]\n", 0), 0u);
 }
 

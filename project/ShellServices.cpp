@@ -1,0 +1,51 @@
+#include "project/ShellServices.h"
+
+#include "docmodel/ProgressReporter.h"
+#include "platform/base/ProcessState.h"
+
+namespace {
+
+ShellServices g_defaults;
+ShellServices* g_services = nullptr;
+
+const bool registered = RegisterStateReset("project.ShellServices", [] { g_services = nullptr; });
+
+} // namespace
+
+ShellServices& GetShellServices()
+{
+    (void)registered;
+    return g_services ? *g_services : g_defaults;
+}
+
+ShellServices* SetShellServices(ShellServices* services)
+{
+    ShellServices* previous = g_services;
+    g_services = services;
+    return previous;
+}
+
+ShellProgress::ShellProgress(const char* title, uint64_t range)
+    : m_dialog(GetShellServices().OpenProgress(title, range))
+{
+    if (m_dialog)
+        m_previous = SetCurrentProgress(m_dialog.get());
+}
+
+ShellProgress::~ShellProgress()
+{
+    if (m_dialog)
+        SetCurrentProgress(m_previous);
+}
+
+void ShellProgress::SetPos(uint64_t position)
+{
+    if (m_dialog)
+        m_dialog->SetPos(position);
+}
+
+void ShellProgress::Advance(int delta)
+{
+    if (m_dialog)
+        m_dialog->Advance(delta);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// What the project's own passes ask of the application shell and tell it:
+// the main frame's language switches, the active document and view, and the
+// progress dialog of a long pass. The shell installs its implementation;
+// until then (and in tests that install none) the defaults answer as a
+// program without windows would: no language indexes shown, no active view
+// or document, no progress dialog, and notices that go nowhere.
+
+#include "docmodel/ProgressReporter.h"
+#include "platform/base/CString.h"
+
+#include <cstdint>
+#include <memory>
+
+class IORefRange;
+
+class ShellServices {
+public:
+    virtual ~ShellServices() = default;
+
+    // ----- main frame
+    // The "Show language index" switch: texts of the message library are
+    // shown by their index ("@12").
+    virtual int IsLanguageIndexShown() { return 0; }
+    // The language menu is built anew (the project's languages changed).
+    virtual void RebuildLanguageMenu() {}
+    // The project-language box fills itself again at its next update.
+    virtual void ResetLanguageCombo() {}
+
+    // ----- active document and view
+    // The path of the active document's file; empty when there is none.
+    virtual CString GetActiveDocumentPath() { return CString(); }
+    // The active view adds the I/O references of its selected rows or
+    // objects: -1 when the active view is none of the list views and block
+    // editors that have a selection, else the view's answer.
+    virtual int AddSelectionIOReferences(IORefRange* range)
+    {
+        (void)range;
+        return -1;
+    }
+    // Every view of the active document is updated with the hint (4 after
+    // texts changed, 30 after a character-set or language change).
+    virtual void UpdateActiveDocViews(int hint) { (void)hint; }
+
+    // ----- progress
+    // A progress dialog with the title and the range, current while it
+    // lives; null when the shell shows none.
+    virtual std::unique_ptr<ProgressReporter> OpenProgress(const char* title, uint64_t range)
+    {
+        (void)title, (void)range;
+        return nullptr;
+    }
+};
+
+// The installed services; the defaults above when none is installed.
+ShellServices& GetShellServices();
+// Installs the shell's services (null: the defaults again); answers the
+// previous ones (null for the defaults).
+ShellServices* SetShellServices(ShellServices* services);
+
+// A progress dialog opened through the shell for the duration of a pass,
+// made the current progress while it lives (the previous one afterwards).
+class ShellProgress {
+public:
+    ShellProgress(const char* title, uint64_t range);
+    ~ShellProgress();
+    ShellProgress(const ShellProgress&) = delete;
+    ShellProgress& operator=(const ShellProgress&) = delete;
+
+    void SetPos(uint64_t position);
+    void Advance(int delta);
+
+private:
+    std::unique_ptr<ProgressReporter> m_dialog;
+    ProgressReporter* m_previous = nullptr;
+};
