@@ -73,6 +73,13 @@ DProject* GetProject()
 DProject* SetCurrentProject(DProject* project)
 {
     DProject* previous = static_cast<DProject*>(SetCurrentDocProject(project));
+    // The document objects ask the current project for its text index and
+    // its dynamics numbers.
+    DocumentContext* context = GetDocumentContext();
+    if (project)
+        SetDocumentContext(project);
+    else if (previous && context == static_cast<DocumentContext*>(previous))
+        SetDocumentContext(nullptr);
     // The current terminal is the current project's; the driver scan asks
     // for it when it is given no model.
     if (project) {

@@ -73,6 +73,7 @@ int DProject::ReverseField::IsSupportedByTerminal() const
 
 void DProject::ConstructCommon()
 {
+    m_runIdentity = NewRunIdentity();
     SetDefaults();
     for (int i = 0; i < 3; ++i)
         m_pIONaming[i] = new IONamingDrvInt(this, kSlots[i]);
@@ -201,6 +202,16 @@ void DProject::SetDefaults()
     m_receiving = 0;
     m_ioNotice = 0;
     m_currentController = 1;
+    // The language index is built anew from the library when next needed.
+    m_userLanguages.clear();
+    m_builtInLanguages.clear();
+    m_systemLanguages.clear();
+    m_mapsBuilt = 0;
+    m_currentSlot = 0;
+    m_currentUser = nullptr;
+    m_currentSystem = nullptr;
+    m_lastIndex = 0;
+    m_converting = 0;
 }
 
 int DProject::CreateContents(int blockFlag)
@@ -351,10 +362,10 @@ DProject& DProject::Assign(const DProject& source)
         SetTerminalAndDrivers(source.m_pTerminal->GetModelId(), selection1, selection2);
     if (m_pSetup && source.m_pSetup)
         m_pSetup->Assign(*source.m_pSetup);
-    // Neither project lays its texts out in several languages afterwards.
-    for (const DProject* project : {static_cast<const DProject*>(this), &source})
-        if (DDataField* enable = project->MultiLanguageEnable())
-            enable->FromString("FALSE");
+    // Neither project lays its texts out in several languages until their
+    // language indexes are built again below.
+    SetMultiLanguageEnabled(0);
+    const_cast<DProject&>(source).SetMultiLanguageEnabled(0);
     if (m_pTextLibrary && source.m_pTextLibrary)
         m_pTextLibrary->CopyFrom(source.m_pTextLibrary);
     if (m_pBlockContainer && source.m_pBlockContainer)
@@ -369,15 +380,20 @@ DProject& DProject::Assign(const DProject& source)
     m_IONaming.CopyFrom(source.m_IONaming);
     m_IONaming2.CopyFrom(source.m_IONaming2);
     m_kept = source.m_kept;
+    BuildLanguageMaps();
     ComputeSize();
+    const_cast<DProject&>(source).BuildLanguageMaps();
     return *this;
 }
 
 int DProject::Compare(DProject& other)
 {
-    for (const DProject* project : {static_cast<const DProject*>(this), static_cast<const DProject*>(&other)})
-        if (DDataField* enable = project->MultiLanguageEnable())
-            enable->FromString("FALSE");
+    // Texts are compared as the values hold them, not through the
+    // languages (the index is built first so that it stays off).
+    EnsureLanguageMaps();
+    other.EnsureLanguageMaps();
+    SetMultiLanguageEnabled(0);
+    other.SetMultiLanguageEnabled(0);
     // The project's own fields are not compared: only the DBase level and
     // the parts count.
     int result = DBase::IsEqual(&other);
@@ -392,6 +408,8 @@ int DProject::Compare(DProject& other)
         result = (mine && theirs ? mine->IsEqual(theirs) : !mine && !theirs) && result;
     }
     if (result || IsVerifyDiffReport()) {
+        // Texts that nothing refers to are not compared.
+        other.PurgeUnusedTexts();
         DTextLibrary* mine = m_pTextLibrary;
         DTextLibrary* theirs = other.m_pTextLibrary;
         result = (mine && theirs ? mine->IsEqual(theirs) : !mine && !theirs) && result;
@@ -411,6 +429,8 @@ int DProject::Compare(DProject& other)
         }
         result = mine->IsEqual(theirs) && result;
     }
+    BuildLanguageMaps();
+    other.BuildLanguageMaps();
     return ReportVerifyFailure(result);
 }
 
@@ -445,12 +465,6 @@ int DProject::AddIOReferences(IORefRange* range)
         if (part && !part->AddIOReferences(range))
             return 0;
     return 1;
-}
-
-DDataField* DProject::MultiLanguageEnable() const
-{
-    DBase* setup = m_pSetup ? m_pSetup->GetMember(DSetup::MULTI_LANGUAGE) : nullptr;
-    return setup ? setup->FindField("Enable") : nullptr;
 }
 
 // ----- terminal and driver slots

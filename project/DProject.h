@@ -13,12 +13,19 @@
 #include "docmodel/KeptSections.h"
 #include "drivers/DriverSelection.h"
 
+#include <cstdint>
+#include <map>
+#include <vector>
+
 class CLangChange;
 class CLangTool;
 class DBlockContainer;
 class DDriverConfig;
+class DMultiLangString;
 class DSetup;
+class DSetupMultiLanguage;
 class DTextLibrary;
+class DTextLibraryTable;
 class IONamingDrvInt;
 class IORefRange;
 class PLCDriver;
@@ -44,7 +51,7 @@ enum ProjectSaveResult : int {
     PROJECT_SAVED = 1,
 };
 
-class DProject : public DBase, public DocProject {
+class DProject : public DBase, public DocProject, public DocumentContext {
     DECLARE_SERIAL(DProject)
 public:
 #define PNF_PROJECT_FIELD(name, base, key)                                                                             \
@@ -159,10 +166,136 @@ public:
     DSetup* GetSetup() const { return m_pSetup; }
     CLangTool* GetLangTool() const { return m_pLangTool; }
     DBlockContainer* GetBlockContainer() const { return m_pBlockContainer; }
-    // Whether the texts come in several languages: a current user-language
-    // table with the multi-language setup enabled. The project has no
-    // user-language tables yet.
-    int IsMultiLanguageEnabled() const { return 0; }
+    // The multi-language setup of the terminal setup; null without one.
+    DSetupMultiLanguage* GetMultiLanguageSetup() const;
+
+    // ----- languages
+    // The project's multi-language texts live in the language tables of the
+    // message library: user language s is table 1000 + s, built-in system
+    // language s 1100 + s and user-defined system language s 1200 + s (s
+    // from 0 to 9). The project indexes those tables by slot and keeps a
+    // current user language and a current system language. Every
+    // operation below builds the index first when it is not built.
+
+    // Indexes the library's language tables by slot; the first user
+    // language becomes current and the multi-language setup's "Enable"
+    // tells whether user languages exist.
+    void BuildLanguageMaps();
+    // The tables of a slot; null when there is none. A user-language table
+    // found becomes current when there is no current one; a user-defined
+    // system-language table found becomes the current system language.
+    DTextLibraryTable* GetUserLanguageTable(int slot);
+    DTextLibraryTable* GetSystemLanguageTable(int slot);
+    // The same with the table's name in the ANSI code page.
+    DTextLibraryTable* GetUserLanguageName(int slot, CString& name);
+    // The user-defined system language of the slot (null when none) becomes
+    // the current one; answers it and its name.
+    DTextLibraryTable* GetSystemLanguageName(int slot, CString& name);
+    DTextLibraryTable* GetBuiltInSystemLanguageName(int slot, CString& name);
+    // The current user-language table; null when there is none.
+    DTextLibraryTable* GetFirstLanguageTable();
+    DTextLibraryTable* GetCurrentUserLanguageName(CString& name);
+    DTextLibraryTable* GetCurrentSystemLanguageName(CString& name);
+    // The current system-language table; without one the first
+    // user-defined system language becomes current.
+    DTextLibraryTable* GetCurrentSystemLanguageTable();
+    // The slot's user language becomes current (with adjust the texts are
+    // laid out again); answers the current slot.
+    int SetCurrentUserLanguage(int slot, int adjust);
+    int SelectUserLanguageTable(const DTextLibraryTable* table, int adjust);
+    int GetCurrentUserLanguageSlot();
+    // Whether the texts come in several languages: a current user language
+    // with the multi-language setup enabled.
+    int IsMultiLanguageEnabled();
+    // The multi-language setup is enabled, the current user language is a
+    // Unicode table and the main frame does not show language indexes.
+    int UseUnicodeTexts() override;
+    int GetLanguageCount();
+    int GetUserDefinedSystemLanguageCount();
+    // Set while the texts are moved into the first language.
+    int IsConvertingTexts() const { return m_converting; }
+
+    // ----- texts by index (slot -1: the current language of the group)
+    // The text of an index: the 8-bit text, or for a Unicode table the
+    // wide text, and the table's Unicode flag; 0 when the table or the
+    // index does not exist. Another slot serves this call only.
+    int GetUserText(uint32_t index, CString& text, CStringW& wideText, int& unicode, int slot);
+    // Another slot becomes the current system language.
+    int GetSystemText(uint32_t index, CString& text, CStringW& wideText, int& unicode, int slot);
+    // The longest text of the index over all user languages; 0 when there
+    // is none or one of them lacks the index.
+    int GetMaxUserTextLength(uint32_t index) override;
+    // The text of an existing index takes a new text, in the table's own
+    // encoding; 0 when the index does not exist (nothing is added).
+    int SetUserText(uint32_t index, const CString& text, int slot);
+    int SetUserTextW(uint32_t index, const CStringW& text, int slot);
+    int SetSystemText(uint32_t index, const CString& text, int slot);
+    int SetSystemTextW(uint32_t index, const CStringW& text, int slot);
+    // A new index in every user language holding the text; with reuse an
+    // index of the current language with the same text is answered
+    // instead. 0 without a current user language.
+    uint32_t AddUserText(const CString& text, int reuse) override;
+    uint32_t AddUserTextW(const CStringW& text, int reuse) override;
+    // A new index holding the texts of the given one; 0 for 0.
+    uint32_t DuplicateUserText(uint32_t index) override;
+    // Deletes the index from every user language.
+    void DeleteUserText(uint32_t index, int adjust);
+    uint32_t GetLastAddedIndex() const { return m_lastIndex; }
+
+    // ----- adding and deleting languages
+    // Checks a new language's name (blanks around it are trimmed): 0 when
+    // it may be added, -1 when a user language has it, -2 when ten user
+    // languages exist, -5 when it is empty, -6 when it is too long (each
+    // but -1 after its message).
+    int CheckUserLanguageName(CString& name);
+    // A new user language copied from the source (or from the current
+    // language); the first one moves the project's texts into it. Answers
+    // its slot or the negative result of the name check.
+    int AddUserLanguage(const DTextLibraryTable* source, CString name);
+    // Deleting the last user language turns every multi-language text back
+    // into a plain text. Answers whether a table was deleted.
+    int DeleteUserLanguage(int slot);
+    // A user-defined system language takes the slot of the user language
+    // of the same name: answers that slot, or -1 (name used), -2 (ten
+    // exist), -3 (no such user language), -5, -6 after the message.
+    int CheckSystemLanguageName(CString& name);
+    // -4 without a source.
+    int AddSystemLanguage(const DTextLibraryTable* source, CString name);
+    int DeleteSystemLanguage(int slot);
+
+    // ----- project-wide passes over the multi-language texts
+    // Every multi-language text field of the project, in the project's
+    // order; with owners, the object holding each field.
+    void CollectMultiLangFields(std::vector<DMultiLangString*>& fields, std::vector<DBase*>* owners);
+    // The project becomes multi-language: equal texts share one index of
+    // the (only) user language, the empty text has index 0.
+    void ConvertToFirstLanguage();
+    // Every text block lays its texts out again.
+    void RelayoutTextBlocks();
+    // Every multi-language text takes its current language's text as its
+    // own plain text.
+    void ConvertToPlainTexts();
+    // Deletes every index of the user languages that no field refers to
+    // (never the lowest one).
+    void PurgeUnusedTexts();
+
+    // ----- what multi-language values ask of the project
+    // The next number of an object's dynamics in a download (16 bits).
+    int NextDynamicsNumber() override { return m_dynamicsCounter = uint16_t(m_dynamicsCounter + 1); }
+    int GetSchemeColor(int kind, const char* key, int& colorIndex) override;
+    int HasColorScheme() override;
+    int IsTextLibraryMode() override;
+    int IsIndexDisplayMode() override;
+    int GetLangCopyMode() override;
+    int ShouldReuseIndex() override;
+    int GetUserText(uint32_t index, CString& text, CStringW& wideText, int& unicode) override
+    {
+        return GetUserText(index, text, wideText, unicode, -1);
+    }
+    int SetUserText(uint32_t index, const CString& text) override { return SetUserText(index, text, -1); }
+    int SetUserTextW(uint32_t index, const CStringW& text) override { return SetUserTextW(index, text, -1); }
+    uint32_t GetProjectIdentity() override { return m_runIdentity; }
+    uint32_t GetFirstLanguageTableIdentity() override;
 
     // ----- terminal and driver slots
     Terminal* GetTerminal() const { return m_pTerminal; }
@@ -199,7 +332,6 @@ public:
     DocTerminal* GetProjectTerminal() const override;
     int GetProjectSize() const override { return GetSize(); }
 
-    unsigned NextDynamicsNumber() { return m_dynamicsCounter = uint16_t(m_dynamicsCounter + 1); }
     void ResetDynamicsCounter() { m_dynamicsCounter = 0; }
     int GetIONotice() const { return m_ioNotice; }
     void SetIONotice(int flag) { m_ioNotice = flag; }
@@ -250,16 +382,26 @@ private:
     int AdoptsKind(int kind) const;
     void Adopt(int kind, DBase* child);
     int BindDriversFromFields();
-    // The multi-language setup's "Enable" switch; null without one.
-    DDataField* MultiLanguageEnable() const;
     // The steps of the project check (Verify).
     int VerifyJumpTargets(int result, bool verifying);
     int VerifyCompoundIO(int result, bool verifying);
     int VerifyDualDrivers(int result, bool verifying);
+    int VerifyUnicodeTextBlocks(int result, bool verifying);
     // Opens the driver of a selection for a slot, or a replacement with the
     // message; abandons with a user exception when there is none.
     PLCDriver* OpenDriverOrReplacement(const DriverSelection& selection, int slot, int& replaced);
     static int SlotIndex(int slot);
+    // The language index: built when needed, and again when a table it
+    // holds has left the library.
+    void EnsureLanguageMaps();
+    bool LanguageMapsValid() const;
+    void SetMultiLanguageEnabled(int on);
+    // The tables of all user languages in slot order.
+    std::vector<DTextLibraryTable*> UserLanguageTables();
+    // The user-language table of a slot, -1 for the current one.
+    DTextLibraryTable* UserTableOf(int slot);
+    uint32_t NextFreeTextIndex();
+    void CollectBlockFields(DBase* block, std::vector<DMultiLangString*>& fields, std::vector<DBase*>* owners);
 
     // Configuration text of the internal driver's naming; never written.
     IONaming2Field m_internalNaming;
@@ -277,6 +419,24 @@ private:
     CLangChange* m_pLangChange = nullptr;
 
     KeptSections m_kept;
+
+    // The language index (none of it is written to the project file).
+    std::map<int, DTextLibraryTable*> m_userLanguages;
+    std::map<int, DTextLibraryTable*> m_builtInLanguages;
+    std::map<int, DTextLibraryTable*> m_systemLanguages;
+    static constexpr int kUserLanguageBase = 1000;
+    static constexpr int kBuiltInLanguageBase = 1100;
+    static constexpr int kSystemLanguageBase = 1200;
+    static constexpr int kLanguageSlots = 10;
+    int m_mapsBuilt = 0;
+    int m_currentSlot = 0;
+    DTextLibraryTable* m_currentUser = nullptr;
+    DTextLibraryTable* m_currentSystem = nullptr;
+    uint32_t m_lastIndex = 0;
+    int m_converting = 0;
+    // The project's identity within the program run (a pasted value keeps
+    // its index only inside the same project).
+    uint32_t m_runIdentity = 0;
 
     uint16_t m_dynamicsCounter = 0;
     int m_currentController = 1;

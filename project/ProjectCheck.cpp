@@ -13,9 +13,12 @@
 #include "platform/base/ResourceStrings.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
+#include "project/DGraphicBlock.h"
 #include "project/DSetup.h"
+#include "project/DSetupMultiLanguage.h"
 #include "project/DTextBlock.h"
 #include "project/DTextLibrary.h"
+#include "project/ShellServices.h"
 #include "terminals/Terminal.h"
 
 #include <cstdlib>
@@ -38,8 +41,9 @@ int DProject::Verify(void* context)
     //    failure is a finding; outside one the first failure decides.
     const bool verifying = IsVerifying() != 0;
 
-    // 2. The texts follow the languages. (Unused message-library texts are
-    //    removed here once the language index exists.)
+    // 2. Language texts that nothing refers to go; the texts follow the
+    //    languages.
+    PurgeUnusedTexts();
     AdjustMultiLanguageTexts();
 
     // 4. The owned parts check themselves, in this order.
@@ -70,6 +74,35 @@ int DProject::Verify(void* context)
 
     // 11. Always: two controllers need drivers that take part in pairs.
     result = VerifyDualDrivers(result, verifying);
+
+    // 12. Always: a Unicode language leaves no room for text blocks.
+    result = VerifyUnicodeTextBlocks(result, verifying);
+    return result;
+}
+
+int DProject::VerifyUnicodeTextBlocks(int result, bool verifying)
+{
+    if (!m_pTextLibrary || !m_pBlockContainer)
+        return result;
+    bool unicode = false;
+    for (int slot = 0; slot < kLanguageSlots && !unicode; ++slot) {
+        for (int base : {kUserLanguageBase, kSystemLanguageBase}) {
+            DTextLibraryTable* table = m_pTextLibrary->GetTableAt(m_pTextLibrary->IndexOfTable(uint32_t(base + slot)));
+            if (table && table->IsLanguage() && table->IsUnicode())
+                unicode = true;
+        }
+    }
+    if (!unicode)
+        return result;
+    POSITION p;
+    for (DBase* b = m_pBlockContainer->GetFirst(p); b; b = m_pBlockContainer->GetNext(p)) {
+        if (!dynamic_cast<DTextBlock*>(b))
+            continue;
+        result = 0;
+        SetErrorText(LoadResString(913));
+        if (verifying)
+            AddVerifyError(b->GetTypeName(), b);
+    }
     return result;
 }
 
@@ -168,18 +201,29 @@ int DProject::VerifyDualDrivers(int result, bool verifying)
 
 int DProject::AdjustMultiLanguageTexts()
 {
-    auto* enable = dynamic_cast<DBoolean*>(MultiLanguageEnable());
-    if (!enable || !enable->GetValue() || !m_pLangChange || !m_pLangChange->TestAndClear(CLangChange::TEXTS))
+    // Reading the pending text change clears it: the layout runs once per
+    // change.
+    DSetupMultiLanguage* setup = GetMultiLanguageSetup();
+    if (GetShellServices().IsLanguageIndexShown() || !setup || !setup->IsEnabled() || !m_pLangChange ||
+        !m_pLangChange->TestAndClear(CLangChange::TEXTS))
         return 0;
-    // Every text block lays its texts out again.
+    const int blocks = m_pBlockContainer ? m_pBlockContainer->GetCount() : 0;
+    ShellProgress progress((LoadResString(893) + "...").c_str(), uint64_t(blocks));
     if (m_pBlockContainer) {
         POSITION p;
         for (DBase* b = m_pBlockContainer->GetFirst(p); b; b = m_pBlockContainer->GetNext(p)) {
             if (auto* text = dynamic_cast<DTextBlock*>(b)) {
                 text->SortByPosition();
+                text->ClearObjectRef();
                 text->AdjustAllText(1);
+                text->ClearObjectRef();
+            } else if (auto* graphic = dynamic_cast<DGraphicBlock*>(b)) {
+                graphic->ReapplyFonts();
             }
+            progress.Advance(1);
         }
     }
+    // The alarms move their overlapping text objects apart, and the glyph
+    // store sizes itself again, once the project holds them.
     return 1;
 }

@@ -179,6 +179,7 @@ int DProject::LoadFromFile(const char* path)
     ar.LeaveLevel();
     if (!result)
         return 0;
+    BuildLanguageMaps();
     AdjustMultiLanguageTexts();
     SetSymbolSizeSwitch(0);
     RemoveUnsupported(1);
@@ -259,8 +260,10 @@ void DProject::Adopt(int kind, DBase* child)
 {
     if (kind == DSetup::KIND && m_pSetup)
         m_pSetup->Assign(*static_cast<DSetup*>(child));
-    if (kind == 105 && m_pTextLibrary)
+    if (kind == 105 && m_pTextLibrary) {
         m_pTextLibrary->CopyFrom(child);
+        m_mapsBuilt = 0;
+    }
     if (kind == 21 && m_pBlockContainer)
         m_pBlockContainer->CopyFrom(child);
     if (kind == 112) {

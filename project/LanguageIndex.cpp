@@ -1,0 +1,951 @@
+// The project's index of the message library's language tables, the texts
+// by index that multi-language values read and write, the adding and
+// deleting of languages, and the passes that move the project's texts into
+// its languages and back.
+
+#include "project/DProject.h"
+
+#include "docmodel/DMultiLangString.h"
+#include "docmodel/ErrorRecord.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/ResourceStrings.h"
+#include "project/CLangTool.h"
+#include "project/DBlock.h"
+#include "project/DBlockContainer.h"
+#include "project/DSetup.h"
+#include "project/DSetupMultiLanguage.h"
+#include "project/DTextBlock.h"
+#include "project/DTextLibrary.h"
+#include "project/ShellServices.h"
+#include "screenobjects/DKeyField.h"
+#include "terminals/Hardware.h"
+#include "terminals/Terminal.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <string>
+
+namespace {
+
+// The object kinds whose multi-language texts the project's passes visit:
+// alarm banner, graphic digital text, graphic jump, graphic multiple
+// choice, graphic static text, touch key, text-block digital text,
+// text-block multiple choice, static character and static string.
+constexpr int kTextKinds[] = {29, 43, 46, 51, 57, 58, 65, 68, 69, 70};
+
+bool hasTexts(int kind)
+{
+    return std::find(std::begin(kTextKinds), std::end(kTextKinds), kind) != std::end(kTextKinds);
+}
+
+// Every multi-language field of an object, level by level.
+void collectObjectFields(DBase* object, std::vector<DMultiLangString*>& fields, std::vector<DBase*>* owners)
+{
+    for (short level = 0;; ++level) {
+        FieldEnumerator e = object->GetFieldEnumerator(level);
+        if (!e)
+            break;
+        FieldRef ref;
+        for (int i = 0; e(object, i, ref); ++i) {
+            if (!ref.field->IsKind(FieldKind::MultiLangString))
+                continue;
+            fields.push_back(static_cast<DMultiLangString*>(ref.field));
+            if (owners)
+                owners->push_back(object);
+        }
+    }
+}
+
+CString wideToOem(const CStringW& text) { return AnsiToOem(WideToMultiByte(GetAnsiCodePage(), text.view()).view()); }
+
+CStringW oemToWide(const CString& text) { return MultiByteToWide(GetAnsiCodePage(), OemToAnsi(text.view()).view()); }
+
+DTextLibraryTextLang* langText(DTextLibraryTable* table, uint32_t index)
+{
+    return table ? dynamic_cast<DTextLibraryTextLang*>(table->FindText(index)) : nullptr;
+}
+
+// A language text of the index holding the text in the table's encoding.
+void prepare(DTextLibraryTextLang& text, uint32_t index, const DTextLibraryTable& table, const CString& oem,
+             const CStringW& wide)
+{
+    text.SetIndex(index);
+    text.m_UniCode.SetValue(table.IsUnicode());
+    text.m_Text.SetText(oem);
+    text.m_TextW.SetValue(wide);
+}
+
+// The text indexes that kept sections (parts this program does not read
+// yet) refer to: the values "@n" of their key lines.
+void collectKeptReferences(const KeptSections& kept, std::set<uint32_t>& used)
+{
+    for (int i = 0; i < kept.GetCount(); ++i) {
+        const std::string text = kept.GetText(i);
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos)
+                end = text.size();
+            const std::string line = text.substr(start, end - start);
+            const size_t eq = line.find('=');
+            if (eq != std::string::npos && eq + 2 <= line.size() && line[eq + 1] == '@') {
+                uint64_t n = 0;
+                bool digits = eq + 2 < line.size();
+                for (size_t k = eq + 2; k < line.size() && digits; ++k) {
+                    const unsigned char c = static_cast<unsigned char>(line[k]);
+                    if (c == '\r')
+                        break;
+                    digits = std::isdigit(c) != 0;
+                    n = n * 10 + uint64_t(c - '0');
+                    digits = digits && n <= 0xFFFFFFFFull;
+                }
+                if (digits)
+                    used.insert(uint32_t(n));
+            }
+            start = end + 1;
+        }
+    }
+}
+
+void collectKeptReferencesBelow(DBase* object, std::set<uint32_t>& used)
+{
+    if (auto* list = dynamic_cast<DContainer*>(object)) {
+        collectKeptReferences(list->GetKeptSections(), used);
+        POSITION p;
+        for (DBase* child = list->GetFirst(p); child; child = list->GetNext(p))
+            collectKeptReferencesBelow(child, used);
+    } else if (auto* map = dynamic_cast<DMapContainer*>(object)) {
+        collectKeptReferences(map->GetKeptSections(), used);
+    }
+}
+
+} // namespace
+
+// ===== the index
+
+DSetupMultiLanguage* DProject::GetMultiLanguageSetup() const
+{
+    return m_pSetup ? m_pSetup->GetMemberAs<DSetupMultiLanguage>(DSetup::MULTI_LANGUAGE) : nullptr;
+}
+
+void DProject::SetMultiLanguageEnabled(int on)
+{
+    if (DSetupMultiLanguage* setup = GetMultiLanguageSetup())
+        setup->SetEnabled(on);
+}
+
+bool DProject::LanguageMapsValid() const
+{
+    auto inLibrary = [this](const DTextLibraryTable* table) {
+        return table && IsLiveObject(table) && table->GetParent() == m_pTextLibrary;
+    };
+    for (const auto* map : {&m_userLanguages, &m_builtInLanguages, &m_systemLanguages})
+        for (const auto& entry : *map)
+            if (!inLibrary(entry.second))
+                return false;
+    return (!m_currentUser || inLibrary(m_currentUser)) && (!m_currentSystem || inLibrary(m_currentSystem));
+}
+
+void DProject::EnsureLanguageMaps()
+{
+    if (!m_mapsBuilt || !LanguageMapsValid())
+        BuildLanguageMaps();
+}
+
+void DProject::BuildLanguageMaps()
+{
+    // No table is held past this point: the maps follow the library.
+    m_currentUser = nullptr;
+    m_currentSlot = 0;
+    m_userLanguages.clear();
+    m_builtInLanguages.clear();
+    m_systemLanguages.clear();
+    if (!m_pTextLibrary) {
+        m_currentSystem = nullptr;
+        return;
+    }
+    for (int i = 0; DTextLibraryTable* table = m_pTextLibrary->GetTableAt(i); ++i) {
+        if (!table->IsLanguage())
+            continue;
+        const int n = int(table->GetNumber());
+        std::map<int, DTextLibraryTable*>* map = &m_systemLanguages;
+        int base = kSystemLanguageBase;
+        if (n < kBuiltInLanguageBase) {
+            map = &m_userLanguages;
+            base = kUserLanguageBase;
+        } else if (n < kSystemLanguageBase) {
+            map = &m_builtInLanguages;
+            base = kBuiltInLanguageBase;
+        }
+        // A number outside the ten slots of its group has no slot.
+        const int slot = n - base;
+        if (slot < 0 || slot >= kLanguageSlots || map->count(slot))
+            continue;
+        (*map)[slot] = table;
+        if (map == &m_userLanguages && !m_currentUser) {
+            m_currentUser = table;
+            m_currentSlot = slot;
+        }
+    }
+    if (m_currentSystem && std::none_of(m_systemLanguages.begin(), m_systemLanguages.end(),
+                                        [this](const auto& entry) { return entry.second == m_currentSystem; }))
+        m_currentSystem = nullptr;
+    SetMultiLanguageEnabled(m_userLanguages.empty() ? 0 : 1);
+    m_mapsBuilt = 1;
+    GetShellServices().ResetLanguageCombo();
+}
+
+DTextLibraryTable* DProject::GetUserLanguageTable(int slot)
+{
+    EnsureLanguageMaps();
+    auto found = m_userLanguages.find(slot);
+    if (found == m_userLanguages.end())
+        return nullptr;
+    if (!m_currentUser) {
+        m_currentUser = found->second;
+        m_currentSlot = slot;
+    }
+    return found->second;
+}
+
+DTextLibraryTable* DProject::GetUserLanguageName(int slot, CString& name)
+{
+    DTextLibraryTable* table = GetUserLanguageTable(slot);
+    if (table)
+        name = OemToAnsi(table->m_Descr.GetString().view());
+    return table;
+}
+
+DTextLibraryTable* DProject::GetSystemLanguageTable(int slot)
+{
+    EnsureLanguageMaps();
+    auto found = m_systemLanguages.find(slot);
+    if (found == m_systemLanguages.end())
+        return nullptr;
+    m_currentSystem = found->second;
+    return found->second;
+}
+
+DTextLibraryTable* DProject::GetSystemLanguageName(int slot, CString& name)
+{
+    EnsureLanguageMaps();
+    auto found = m_systemLanguages.find(slot);
+    m_currentSystem = found == m_systemLanguages.end() ? nullptr : found->second;
+    if (m_currentSystem)
+        name = m_currentSystem->m_Descr.GetString();
+    return m_currentSystem;
+}
+
+DTextLibraryTable* DProject::GetBuiltInSystemLanguageName(int slot, CString& name)
+{
+    EnsureLanguageMaps();
+    auto found = m_builtInLanguages.find(slot);
+    if (found == m_builtInLanguages.end())
+        return nullptr;
+    name = found->second->m_Descr.GetString();
+    return found->second;
+}
+
+DTextLibraryTable* DProject::GetFirstLanguageTable()
+{
+    EnsureLanguageMaps();
+    return m_currentUser;
+}
+
+DTextLibraryTable* DProject::GetCurrentUserLanguageName(CString& name)
+{
+    DTextLibraryTable* table = GetFirstLanguageTable();
+    if (table)
+        name = OemToAnsi(table->m_Descr.GetString().view());
+    return table;
+}
+
+DTextLibraryTable* DProject::GetCurrentSystemLanguageTable()
+{
+    EnsureLanguageMaps();
+    if (!m_currentSystem && !m_systemLanguages.empty())
+        m_currentSystem = m_systemLanguages.begin()->second;
+    return m_currentSystem;
+}
+
+DTextLibraryTable* DProject::GetCurrentSystemLanguageName(CString& name)
+{
+    DTextLibraryTable* table = GetCurrentSystemLanguageTable();
+    if (table)
+        name = table->m_Descr.GetString();
+    return table;
+}
+
+int DProject::SetCurrentUserLanguage(int slot, int adjust)
+{
+    EnsureLanguageMaps();
+    auto found = m_userLanguages.find(slot);
+    if (found != m_userLanguages.end()) {
+        const bool changed = found->second != m_currentUser;
+        m_currentUser = found->second;
+        m_currentSlot = slot;
+        if (adjust) {
+            // Another language shows other texts: they are laid out anew.
+            if (changed && m_pLangChange)
+                m_pLangChange->Set(CLangChange::TEXTS);
+            AdjustMultiLanguageTexts();
+        }
+    }
+    return m_currentSlot;
+}
+
+int DProject::SelectUserLanguageTable(const DTextLibraryTable* table, int adjust)
+{
+    return table ? SetCurrentUserLanguage(int(table->GetNumber()) - kUserLanguageBase, adjust)
+                 : GetCurrentUserLanguageSlot();
+}
+
+int DProject::GetCurrentUserLanguageSlot()
+{
+    EnsureLanguageMaps();
+    return m_currentSlot;
+}
+
+int DProject::IsMultiLanguageEnabled()
+{
+    EnsureLanguageMaps();
+    DSetupMultiLanguage* setup = GetMultiLanguageSetup();
+    return m_currentUser && setup && setup->IsEnabled() ? 1 : 0;
+}
+
+int DProject::UseUnicodeTexts()
+{
+    DSetupMultiLanguage* setup = GetMultiLanguageSetup();
+    if (!setup || !setup->IsEnabled())
+        return 0;
+    DTextLibraryTable* table = GetFirstLanguageTable();
+    return table && table->IsUnicode() && !GetShellServices().IsLanguageIndexShown() ? 1 : 0;
+}
+
+int DProject::GetLanguageCount()
+{
+    EnsureLanguageMaps();
+    return int(m_userLanguages.size());
+}
+
+int DProject::GetUserDefinedSystemLanguageCount()
+{
+    EnsureLanguageMaps();
+    return int(m_systemLanguages.size());
+}
+
+std::vector<DTextLibraryTable*> DProject::UserLanguageTables()
+{
+    EnsureLanguageMaps();
+    std::vector<DTextLibraryTable*> tables;
+    for (const auto& entry : m_userLanguages)
+        tables.push_back(entry.second);
+    return tables;
+}
+
+DTextLibraryTable* DProject::UserTableOf(int slot)
+{
+    EnsureLanguageMaps();
+    if (slot == -1)
+        return m_currentUser;
+    auto found = m_userLanguages.find(slot);
+    return found == m_userLanguages.end() ? nullptr : found->second;
+}
+
+uint32_t DProject::NextFreeTextIndex()
+{
+    DTextLibraryTable* table = GetFirstLanguageTable();
+    if (!table)
+        return 0;
+    // Index 0 is the empty text of every language, never a new one.
+    int key = table->FindUnusedKey();
+    if (key <= 0)
+        for (key = 1; table->Lookup(key); ++key) {
+        }
+    return uint32_t(key);
+}
+
+// ===== texts by index
+
+int DProject::GetUserText(uint32_t index, CString& text, CStringW& wideText, int& unicode, int slot)
+{
+    DTextLibraryTable* table = UserTableOf(slot);
+    DTextLibraryTextLang* held = langText(table, index);
+    if (!held)
+        return 0;
+    unicode = table->IsUnicode();
+    if (unicode)
+        wideText = held->m_TextW.GetValue();
+    else
+        text = held->m_Text.GetString();
+    return 1;
+}
+
+int DProject::GetSystemText(uint32_t index, CString& text, CStringW& wideText, int& unicode, int slot)
+{
+    DTextLibraryTable* table = slot == -1 ? GetCurrentSystemLanguageTable() : GetSystemLanguageTable(slot);
+    DTextLibraryTextLang* held = langText(table, index);
+    if (!held)
+        return 0;
+    unicode = table->IsUnicode();
+    if (unicode)
+        wideText = held->m_TextW.GetValue();
+    else
+        text = held->m_Text.GetString();
+    return 1;
+}
+
+int DProject::GetMaxUserTextLength(uint32_t index)
+{
+    const std::vector<DTextLibraryTable*> tables = UserLanguageTables();
+    int longest = 0;
+    for (DTextLibraryTable* table : tables) {
+        DTextLibraryTextLang* held = langText(table, index);
+        if (!held)
+            return 0;
+        const int length =
+            table->IsUnicode() ? held->m_TextW.GetValue().GetLength() : held->m_Text.GetString().GetLength();
+        longest = std::max(longest, length);
+    }
+    return longest;
+}
+
+namespace {
+
+// The text of an existing index takes the text, held in the table's own
+// encoding (so that every text of a table keeps the table's encoding).
+int updateText(DTextLibraryTable* table, uint32_t index, const CString& oem, const CStringW& wide)
+{
+    if (!langText(table, index))
+        return 0;
+    DTextLibraryTextLang text;
+    prepare(text, index, *table, oem, wide);
+    return table->UpdateLangText(&text) ? 1 : 0;
+}
+
+} // namespace
+
+int DProject::SetUserText(uint32_t index, const CString& text, int slot)
+{
+    if (m_pLangChange)
+        m_pLangChange->Set(CLangChange::BOTH);
+    return updateText(UserTableOf(slot), index, text, oemToWide(text));
+}
+
+int DProject::SetUserTextW(uint32_t index, const CStringW& text, int slot)
+{
+    if (m_pLangChange)
+        m_pLangChange->Set(CLangChange::BOTH);
+    return updateText(UserTableOf(slot), index, wideToOem(text), text);
+}
+
+int DProject::SetSystemText(uint32_t index, const CString& text, int slot)
+{
+    if (m_pLangChange)
+        m_pLangChange->Set(CLangChange::LANGUAGES);
+    DTextLibraryTable* table = slot == -1 ? GetCurrentSystemLanguageTable() : GetSystemLanguageTable(slot);
+    return updateText(table, index, text, oemToWide(text));
+}
+
+int DProject::SetSystemTextW(uint32_t index, const CStringW& text, int slot)
+{
+    if (m_pLangChange)
+        m_pLangChange->Set(CLangChange::LANGUAGES);
+    DTextLibraryTable* table = slot == -1 ? GetCurrentSystemLanguageTable() : GetSystemLanguageTable(slot);
+    return updateText(table, index, wideToOem(text), text);
+}
+
+uint32_t DProject::AddUserText(const CString& text, int reuse)
+{
+    if (!text.IsEmpty() && m_pLangChange)
+        m_pLangChange->Set(CLangChange::TEXTS);
+    DTextLibraryTable* current = GetFirstLanguageTable();
+    if (!current)
+        return 0;
+    if (reuse) {
+        for (int key : current->GetKeys()) {
+            DTextLibraryTextLang* held = langText(current, uint32_t(key));
+            if (held && held->m_Text.GetString() == text)
+                return held->GetIndex();
+        }
+    }
+    const uint32_t index = NextFreeTextIndex();
+    m_lastIndex = index;
+    const CStringW wide = oemToWide(text);
+    for (DTextLibraryTable* table : UserLanguageTables()) {
+        DTextLibraryTextLang prepared;
+        prepare(prepared, index, *table, text, wide);
+        table->FindOrAddLangText(&prepared);
+    }
+    if (m_pLangChange)
+        m_pLangChange->Set(CLangChange::LANGUAGES);
+    return index;
+}
+
+uint32_t DProject::AddUserTextW(const CStringW& text, int reuse)
+{
+    if (!text.IsEmpty() && m_pLangChange)
+        m_pLangChange->Set(CLangChange::TEXTS);
+    DTextLibraryTable* current = GetFirstLanguageTable();
+    if (!current)
+        return 0;
+    if (reuse) {
+        for (int key : current->GetKeys()) {
+            DTextLibraryTextLang* held = langText(current, uint32_t(key));
+            if (held && held->m_TextW.GetValue() == text)
+                return held->GetIndex();
+        }
+    }
+    const uint32_t index = NextFreeTextIndex();
+    m_lastIndex = index;
+    const CString oem = wideToOem(text);
+    for (DTextLibraryTable* table : UserLanguageTables()) {
+        DTextLibraryTextLang prepared;
+        prepare(prepared, index, *table, oem, text);
+        table->FindOrAddLangText(&prepared);
+    }
+    if (m_pLangChange)
+        m_pLangChange->Set(CLangChange::LANGUAGES);
+    return index;
+}
+
+uint32_t DProject::DuplicateUserText(uint32_t index)
+{
+    if (index == 0)
+        return 0;
+    if (m_pLangChange)
+        m_pLangChange->Set(CLangChange::BOTH);
+    if (!GetFirstLanguageTable())
+        return 0;
+    const uint32_t copy = NextFreeTextIndex();
+    m_lastIndex = copy;
+    for (DTextLibraryTable* table : UserLanguageTables()) {
+        DTextLibraryTextLang* held = langText(table, index);
+        if (!held)
+            continue;
+        DTextLibraryTextLang text;
+        text.CopyFrom(held);
+        text.SetIndex(copy);
+        table->FindOrAddLangText(&text);
+    }
+    return copy;
+}
+
+void DProject::DeleteUserText(uint32_t index, int adjust)
+{
+    if (m_pLangChange)
+        m_pLangChange->Set(CLangChange::LANGUAGES);
+    for (DTextLibraryTable* table : UserLanguageTables())
+        table->DeleteText(index);
+    if (adjust)
+        AdjustMultiLanguageTexts();
+}
+
+// ===== languages
+
+namespace {
+
+// The longest language name: the longest text of a language text.
+int longestLanguageName()
+{
+    DTextLibraryTextLang::TextField field;
+    return field.GetMaxLength();
+}
+
+// The checks both groups share: -6 too long, -5 empty, -2 ten exist.
+int checkNewName(CString& name, int existing)
+{
+    name.Trim();
+    const int longest = longestLanguageName();
+    if (longest > 0 && name.GetLength() > longest) {
+        AfxMessageBox(LoadResString(875), MB_OK | MB_ICONEXCLAMATION);
+        return -6;
+    }
+    if (name.IsEmpty()) {
+        AfxMessageBox(LoadResString(717), MB_OK | MB_ICONEXCLAMATION);
+        return -5;
+    }
+    if (existing >= 10) {
+        AfxMessageBox(LoadResString(867), MB_OK | MB_ICONEXCLAMATION);
+        return -2;
+    }
+    return 0;
+}
+
+} // namespace
+
+int DProject::CheckUserLanguageName(CString& name)
+{
+    EnsureLanguageMaps();
+    if (int result = checkNewName(name, int(m_userLanguages.size())))
+        return result;
+    const CString stored = AnsiToOem(name.view());
+    for (const auto& entry : m_userLanguages)
+        if (entry.second->m_Descr.GetString() == stored)
+            return -1;
+    return 0;
+}
+
+int DProject::AddUserLanguage(const DTextLibraryTable* source, CString name)
+{
+    EnsureLanguageMaps();
+    const int check = CheckUserLanguageName(name);
+    if (check < 0)
+        return check;
+    if (!m_pTextLibrary)
+        return -4;
+    int slot = 0;
+    while (slot < kLanguageSlots && m_userLanguages.count(slot))
+        ++slot;
+    const bool first = m_userLanguages.empty();
+    auto* table = new DTextLibraryTable(1);
+    if (const DTextLibraryTable* copied = source ? source : m_currentUser)
+        table->CopyFrom(copied);
+    table->m_Lang.SetValue(1);
+    table->m_No.SetValue(kUserLanguageBase + slot);
+    table->m_Descr.SetText(AnsiToOem(name.view()));
+    if (!m_pTextLibrary->AddTail(table)) {
+        delete table;
+        return -4;
+    }
+    m_userLanguages[slot] = table;
+    m_currentUser = table;
+    m_currentSlot = slot;
+    m_pTextLibrary->SetModified(1);
+    SetModified(1);
+    SetDocModified(1);
+    if (m_pLangChange)
+        m_pLangChange->Set(CLangChange::LANGUAGES);
+    GetShellServices().ResetLanguageCombo();
+    if (first)
+        ConvertToFirstLanguage();
+    return slot;
+}
+
+int DProject::DeleteUserLanguage(int slot)
+{
+    if (m_pLangChange)
+        m_pLangChange->Set(CLangChange::LANGUAGES);
+    EnsureLanguageMaps();
+    auto found = m_userLanguages.find(slot);
+    if (found == m_userLanguages.end() || !m_pTextLibrary)
+        return 0;
+    if (m_userLanguages.size() == 1) {
+        ConvertToPlainTexts();
+        found = m_userLanguages.find(slot);
+        if (found == m_userLanguages.end())
+            return 0;
+    }
+    DTextLibraryTable* table = found->second;
+    const bool wasCurrent = table == m_currentUser;
+    m_userLanguages.erase(found);
+    if (wasCurrent)
+        m_currentUser = nullptr;
+    const int position = m_pTextLibrary->IndexOfTable(table->GetNumber());
+    const int deleted = m_pTextLibrary->DeleteTableAt(position);
+    if (m_userLanguages.empty()) {
+        SetMultiLanguageEnabled(0);
+        m_currentUser = nullptr;
+        m_currentSlot = 0;
+    } else if (wasCurrent) {
+        SetCurrentUserLanguage(m_userLanguages.begin()->first, 1);
+    }
+    if (m_pLangTool)
+        m_pLangTool->SetUnicodeInUse(0);
+    SetModified(1);
+    SetDocModified(1);
+    GetShellServices().ResetLanguageCombo();
+    return deleted;
+}
+
+int DProject::CheckSystemLanguageName(CString& name)
+{
+    EnsureLanguageMaps();
+    if (int result = checkNewName(name, int(m_systemLanguages.size())))
+        return result;
+    for (const auto* map : {&m_systemLanguages, &m_builtInLanguages}) {
+        for (const auto& entry : *map) {
+            if (entry.second->m_Descr.GetString() == name) {
+                AfxMessageBox(LoadResString(866), MB_OK | MB_ICONEXCLAMATION);
+                return -1;
+            }
+        }
+    }
+    const CString stored = AnsiToOem(name.view());
+    for (const auto& entry : m_userLanguages)
+        if (entry.second->m_Descr.GetString() == stored)
+            return entry.first;
+    // The name goes into the text's "%s" as it stands (the text is the
+    // string table's, and may come from a translation).
+    std::string message = LoadResString(966).c_str();
+    if (const size_t at = message.find("%s"); at != std::string::npos)
+        message.replace(at, 2, name.c_str());
+    AfxMessageBox(message.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return -3;
+}
+
+int DProject::AddSystemLanguage(const DTextLibraryTable* source, CString name)
+{
+    if (!source) {
+        AfxMessageBox(LoadResString(21091), MB_OK | MB_ICONEXCLAMATION);
+        return -4;
+    }
+    EnsureLanguageMaps();
+    const int slot = CheckSystemLanguageName(name);
+    if (slot < 0)
+        return slot;
+    if (!m_pTextLibrary)
+        return -4;
+    if (m_pLangChange)
+        m_pLangChange->Set(CLangChange::LANGUAGES);
+    auto* table = new DTextLibraryTable(1);
+    table->CopyFrom(source);
+    table->m_Lang.SetValue(1);
+    table->m_No.SetValue(kSystemLanguageBase + slot);
+    table->m_Descr.SetText(name);
+    if (!m_pTextLibrary->AddTail(table)) {
+        delete table;
+        return -4;
+    }
+    m_pTextLibrary->SetModified(1);
+    SetModified(1);
+    SetDocModified(1);
+    m_systemLanguages[slot] = table;
+    auto user = m_userLanguages.find(slot);
+    if (user != m_userLanguages.end() && user->second->IsUnicode() != table->IsUnicode())
+        table->SetUnicode(user->second->IsUnicode());
+    m_currentSystem = table;
+    return slot;
+}
+
+int DProject::DeleteSystemLanguage(int slot)
+{
+    EnsureLanguageMaps();
+    auto found = m_systemLanguages.find(slot);
+    if (found == m_systemLanguages.end() || !m_pTextLibrary)
+        return 0;
+    DTextLibraryTable* table = found->second;
+    m_systemLanguages.erase(found);
+    if (m_currentSystem == table)
+        m_currentSystem = nullptr;
+    const int deleted = m_pTextLibrary->DeleteTableAt(m_pTextLibrary->IndexOfTable(table->GetNumber()));
+    SetModified(1);
+    SetDocModified(1);
+    return deleted;
+}
+
+// ===== project-wide passes
+
+void DProject::CollectBlockFields(DBase* blockBase, std::vector<DMultiLangString*>& fields, std::vector<DBase*>* owners)
+{
+    auto* block = dynamic_cast<DBlock*>(blockBase);
+    if (!block)
+        return;
+    std::vector<DBase*> objects;
+    block->CollectChildren(objects);
+    for (DBase* object : objects)
+        if (hasTexts(object->GetTypeId()))
+            collectObjectFields(object, fields, owners);
+    DKeyField* keyField = block->GetKeyField();
+    TKey* keys = m_pTerminal ? m_pTerminal->GetKeys() : nullptr;
+    if (!keyField || !keys)
+        return;
+    const int count = std::min(keys->GetCount(), int(DKeyField::kLabels));
+    for (int i = 0; i < count; ++i) {
+        for (DMultiLangString* label : {static_cast<DMultiLangString*>(&keyField->m_Lower[i]),
+                                        static_cast<DMultiLangString*>(&keyField->m_Upper[i])}) {
+            fields.push_back(label);
+            if (owners)
+                owners->push_back(keyField);
+        }
+    }
+}
+
+void DProject::CollectMultiLangFields(std::vector<DMultiLangString*>& fields, std::vector<DBase*>* owners)
+{
+    // 1. The blocks with their objects and key fields. (The block copies of
+    // open graphic block editors join here once the editors exist.)
+    if (m_pBlockContainer) {
+        POSITION p;
+        for (DBase* block = m_pBlockContainer->GetFirst(p); block; block = m_pBlockContainer->GetNext(p))
+            CollectBlockFields(block, fields, owners);
+    }
+    // 2. The alarms' texts join here once the project holds alarms.
+    // 3. The texts of the message tables.
+    if (m_pTextLibrary) {
+        for (int i = 0; DTextLibraryTable* table = m_pTextLibrary->GetTableAt(i); ++i) {
+            if (table->IsLanguage())
+                continue;
+            for (int key : table->GetKeys()) {
+                auto* text = dynamic_cast<DTextLibraryText*>(table->Lookup(key));
+                if (!text)
+                    continue;
+                fields.push_back(&text->m_Text);
+                if (owners)
+                    owners->push_back(text);
+            }
+        }
+    }
+    // 4, 5. The alarm groups' names and the time channels' texts join here
+    // once the project holds them.
+}
+
+void DProject::ConvertToFirstLanguage()
+{
+    DTextLibraryTable* table = GetFirstLanguageTable();
+    if (!table)
+        return;
+    DTextLibraryTextLang empty;
+    prepare(empty, 0, *table, CString(), CStringW());
+    table->FindOrAddLangText(&empty);
+
+    m_converting = 1;
+    RelayoutTextBlocks();
+    m_converting = 0;
+
+    // The values still hold their own texts: "Enable" is set only below.
+    std::vector<DMultiLangString*> fields;
+    CollectMultiLangFields(fields, nullptr);
+    for (DMultiLangString* field : fields) {
+        const CString text = field->GetText();
+        field->SetLibIndex(AddUserText(text, 1));
+    }
+    SetMultiLanguageEnabled(1);
+    AdjustMultiLanguageTexts();
+    SetModified(1);
+    SetDocModified(1);
+}
+
+void DProject::RelayoutTextBlocks()
+{
+    DSetupMultiLanguage* setup = GetMultiLanguageSetup();
+    const int wasEnabled = setup ? setup->IsEnabled() : 0;
+    SetMultiLanguageEnabled(1);
+    const int count = m_pBlockContainer ? m_pBlockContainer->GetCount() : 0;
+    {
+        ShellProgress progress((LoadResString(650) + "...").c_str(), uint64_t(count));
+        if (m_pBlockContainer) {
+            POSITION p;
+            for (DBase* b = m_pBlockContainer->GetFirst(p); b; b = m_pBlockContainer->GetNext(p)) {
+                if (auto* block = dynamic_cast<DTextBlock*>(b)) {
+                    block->ClearObjectRef();
+                    block->AdjustAllText(0);
+                    block->ClearObjectRef();
+                    block->SortByPosition();
+                    if (m_converting)
+                        block->AdjustAllText(1);
+                    block->ClearObjectRef();
+                }
+                progress.Advance(1);
+            }
+        }
+    }
+    SetMultiLanguageEnabled(wasEnabled);
+}
+
+void DProject::ConvertToPlainTexts()
+{
+    BuildLanguageMaps();
+    DTextLibraryTable* table = m_currentUser;
+    if (!table)
+        return;
+    std::vector<DMultiLangString*> fields;
+    CollectMultiLangFields(fields, nullptr);
+    struct Plain {
+        DMultiLangString* field;
+        CString text;
+        CStringW wide;
+        bool found;
+    };
+    std::vector<Plain> plain;
+    plain.reserve(fields.size());
+    for (DMultiLangString* field : fields) {
+        DTextLibraryTextLang* held = field->GetLibIndex() ? langText(table, field->GetLibIndex()) : nullptr;
+        Plain p{field, CString(), CStringW(), held != nullptr};
+        if (held && table->IsUnicode()) {
+            p.wide = held->m_TextW.GetValue();
+            p.text = wideToOem(p.wide);
+        } else if (held) {
+            p.text = held->m_Text.GetString();
+            p.wide = oemToWide(p.text);
+        }
+        plain.push_back(std::move(p));
+    }
+    // Outside text-library mode the values take their own texts.
+    m_converting = 1;
+    for (Plain& p : plain) {
+        p.field->SetLibIndex(0);
+        if (!p.found)
+            continue;
+        p.field->SetText(p.text, 1);
+        p.field->SetWText(p.wide, 1);
+    }
+    m_converting = 0;
+    SetModified(1);
+    SetDocModified(1);
+}
+
+void DProject::PurgeUnusedTexts()
+{
+    DTextLibraryTable* table = GetFirstLanguageTable();
+    if (!table)
+        return;
+    std::vector<DMultiLangString*> fields;
+    CollectMultiLangFields(fields, nullptr);
+    std::set<uint32_t> used;
+    for (DMultiLangString* field : fields)
+        used.insert(field->GetLibIndex());
+    // Parts of the project this program does not read yet keep their
+    // references: their texts stay.
+    collectKeptReferences(m_kept, used);
+    if (m_pSetup)
+        collectKeptReferences(m_pSetup->GetKeptSections(), used);
+    collectKeptReferencesBelow(m_pBlockContainer, used);
+    collectKeptReferencesBelow(m_pTextLibrary, used);
+    std::vector<int> keys = table->GetKeys();
+    bool deleted = false;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        if (used.count(uint32_t(keys[i])))
+            continue;
+        DeleteUserText(uint32_t(keys[i]), 0);
+        deleted = true;
+    }
+    if (deleted)
+        SetModified(1);
+}
+
+// ===== what multi-language values ask of the project
+
+int DProject::GetSchemeColor(int, const char*, int&)
+{
+    // The colour scheme object joins the project when a scheme is applied.
+    return 0;
+}
+
+int DProject::HasColorScheme() { return 0; }
+
+int DProject::IsTextLibraryMode()
+{
+    return !m_converting && m_pTerminal && m_pTerminal->GetSetupMultiLanguageEncoder() && IsMultiLanguageEnabled() ? 1
+                                                                                                                   : 0;
+}
+
+int DProject::IsIndexDisplayMode()
+{
+    return m_pTerminal && m_pTerminal->GetSetupMultiLanguageEncoder() && GetShellServices().IsLanguageIndexShown() &&
+                   IsMultiLanguageEnabled()
+               ? 1
+               : 0;
+}
+
+int DProject::GetLangCopyMode() { return m_pLangTool ? m_pLangTool->GetCopyMode() : 0; }
+
+int DProject::ShouldReuseIndex() { return m_pLangTool ? m_pLangTool->ShouldReuseIndex() : 0; }
+
+uint32_t DProject::GetFirstLanguageTableIdentity()
+{
+    DTextLibraryTable* table = GetFirstLanguageTable();
+    return table ? table->GetRunIdentity() : 0;
+}

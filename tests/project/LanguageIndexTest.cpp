@@ -1,0 +1,331 @@
+// The project's languages: the index of the language tables, texts by
+// index, adding and deleting languages and the passes over the project's
+// multi-language texts.
+
+#include "docmodel/CVerifyPoint.h"
+#include "docmodel/DMultiLangString.h"
+#include "docmodel/TextArchive.h"
+#include "platform/base/CodePage.h"
+#include "project/CLangTool.h"
+#include "project/DBlock.h"
+#include "project/DBlockContainer.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "project/DSetupMultiLanguage.h"
+#include "project/DTextLibrary.h"
+#include "tests/support/ScriptedUser.h"
+#include "tests/support/TextObjectProject.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Str(const CString& text) { return std::string(text.c_str(), size_t(text.GetLength())); }
+
+class LanguageIndexTest : public ::testing::Test {
+protected:
+    // A multi-language terminal; message table 5 holds A, B, A and the
+    // empty text under 1 to 4.
+    LanguageIndexTest() : env_(TextObjectTerminal::Options{false, true, false})
+    {
+        messages_ = env_.AddLibraryTable(5, {"A", "B", "A", ""});
+    }
+
+    DProject& P() { return *env_.Get(); }
+    DMultiLangString& Message(uint32_t n) { return static_cast<DTextLibraryText*>(messages_->FindText(n))->m_Text; }
+    DTextLibraryTable* Table(uint32_t number)
+    {
+        DTextLibrary* library = P().GetTextLibrary();
+        return library->GetTableAt(library->IndexOfTable(number));
+    }
+    std::string LangText(uint32_t table, uint32_t index)
+    {
+        auto* text = Table(table) ? dynamic_cast<DTextLibraryTextLang*>(Table(table)->FindText(index)) : nullptr;
+        return text ? Str(text->m_Text.GetString()) : "<none>";
+    }
+    DTextLibraryTable* UnicodeSource()
+    {
+        unicode_ = std::make_unique<DTextLibraryTable>(1);
+        unicode_->m_No.SetValue(1000);
+        unicode_->SetUnicode(1);
+        return unicode_.get();
+    }
+
+    ScriptedUser user_;
+    TextObjectProject env_;
+    DTextLibraryTable* messages_ = nullptr;
+    std::unique_ptr<DTextLibraryTable> unicode_;
+};
+
+TEST_F(LanguageIndexTest, TheFirstLanguageTakesTheTextsAndASecondCopiesThem)
+{
+    EXPECT_FALSE(P().IsMultiLanguageEnabled());
+    EXPECT_FALSE(P().IsTextLibraryMode());
+
+    EXPECT_EQ(0, P().AddUserLanguage(nullptr, "English"));
+    EXPECT_TRUE(P().IsMultiLanguageEnabled());
+    EXPECT_TRUE(P().IsTextLibraryMode());
+    EXPECT_TRUE(P().GetMultiLanguageSetup()->IsEnabled());
+
+    // Equal texts share one index, the empty text has index 0.
+    const uint32_t a = Message(1).GetLibIndex(), b = Message(2).GetLibIndex();
+    EXPECT_NE(0u, a);
+    EXPECT_NE(0u, b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a, Message(3).GetLibIndex());
+    EXPECT_EQ(0u, Message(4).GetLibIndex());
+    EXPECT_EQ(3, Table(1000)->GetCount());
+    EXPECT_EQ("", LangText(1000, 0));
+    EXPECT_EQ("A", LangText(1000, a));
+    EXPECT_EQ("B", LangText(1000, b));
+    // The values now read their texts through the language.
+    P().SetUserText(a, "Alpha", -1);
+    EXPECT_EQ("Alpha", Str(Message(3).GetText()));
+    EXPECT_EQ("@" + std::to_string(a), Str(Message(1).GetIndexText()));
+
+    // A second language copies every text under the same index.
+    EXPECT_EQ(1, P().AddUserLanguage(nullptr, "  German "));
+    CString name;
+    ASSERT_NE(nullptr, P().GetUserLanguageName(1, name));
+    EXPECT_EQ("German", Str(name));
+    EXPECT_EQ(Table(1000)->GetKeys(), Table(1001)->GetKeys());
+    EXPECT_EQ("Alpha", LangText(1001, a));
+    EXPECT_EQ("B", LangText(1001, b));
+    EXPECT_EQ(2, P().GetLanguageCount());
+    EXPECT_EQ(Table(1001), P().GetFirstLanguageTable()) << "the new language is the current one";
+}
+
+TEST_F(LanguageIndexTest, LanguageNamesAreChecked)
+{
+    user_.TolerateMessages();
+    ASSERT_EQ(0, P().AddUserLanguage(nullptr, "English"));
+    struct Case {
+        const char* name;
+        int result;
+        const char* message; // none for a name in use
+    } cases[] = {
+        {"   ", -5, "Name cannot be empty."},
+        {" English ", -1, nullptr},
+        {"German", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        const size_t shown = user_.Shown().size();
+        CString name(c.name);
+        EXPECT_EQ(c.result, P().CheckUserLanguageName(name)) << c.name;
+        EXPECT_EQ(CString(c.name).Trim(), name) << "blanks around the name are trimmed";
+        ASSERT_EQ(shown + (c.message ? 1 : 0), user_.Shown().size()) << c.name;
+        if (c.message) {
+            EXPECT_EQ(c.message, Str(user_.Shown().back().text));
+        }
+    }
+
+    for (int i = 1; i < 10; ++i)
+        ASSERT_EQ(i, P().AddUserLanguage(nullptr, ("L" + std::to_string(i)).c_str()));
+    EXPECT_EQ(-2, P().AddUserLanguage(nullptr, "Eleventh"));
+    EXPECT_EQ("Maximum number of languages reached", Str(user_.Shown().back().text));
+    EXPECT_EQ(10, P().GetLanguageCount());
+}
+
+TEST_F(LanguageIndexTest, AUserDefinedSystemLanguageNeedsItsUserLanguage)
+{
+    user_.TolerateMessages();
+    ASSERT_EQ(0, P().AddUserLanguage(nullptr, "English"));
+    ASSERT_EQ(1, P().AddUserLanguage(UnicodeSource(), "Greek"));
+    ASSERT_TRUE(Table(1001)->IsUnicode());
+
+    EXPECT_EQ(-4, P().AddSystemLanguage(nullptr, "Greek"));
+    EXPECT_EQ("No language to copy from", Str(user_.Shown().back().text));
+    EXPECT_EQ(-3, P().AddSystemLanguage(Table(1000), "Dutch"));
+    EXPECT_EQ("Cannot create system language Dutch without corresponding user language.",
+              Str(user_.Shown().back().text));
+
+    // An 8-bit copy source: the new table takes the slot and the encoding
+    // of the user language of the same name.
+    EXPECT_EQ(1, P().AddSystemLanguage(Table(1000), "Greek"));
+    ASSERT_NE(nullptr, Table(1201));
+    EXPECT_TRUE(Table(1201)->IsUnicode());
+    EXPECT_EQ(Table(1201), P().GetCurrentSystemLanguageTable());
+    EXPECT_EQ(-1, P().AddSystemLanguage(Table(1000), "Greek"));
+    EXPECT_EQ("Name already used", Str(user_.Shown().back().text));
+
+    EXPECT_TRUE(P().DeleteSystemLanguage(1));
+    EXPECT_EQ(nullptr, Table(1201));
+    EXPECT_EQ(nullptr, P().GetCurrentSystemLanguageTable());
+}
+
+TEST_F(LanguageIndexTest, DeletingLanguagesEndsInPlainTexts)
+{
+    ASSERT_EQ(0, P().AddUserLanguage(nullptr, "English"));
+    ASSERT_EQ(1, P().AddUserLanguage(nullptr, "German"));
+    const uint32_t b = Message(2).GetLibIndex();
+    P().SetUserText(b, "Bravo", 0);
+    P().SetUserText(b, "Berta", 1);
+    P().SetCurrentUserLanguage(0, 0);
+
+    // The current one of two goes: the other becomes current.
+    EXPECT_TRUE(P().DeleteUserLanguage(0));
+    EXPECT_EQ(nullptr, Table(1000));
+    EXPECT_EQ(1, P().GetCurrentUserLanguageSlot());
+    EXPECT_EQ(Table(1001), P().GetFirstLanguageTable());
+    EXPECT_EQ("Berta", Str(Message(2).GetText()));
+
+    // The last one goes: every value holds its text as a plain text again.
+    EXPECT_TRUE(P().DeleteUserLanguage(1));
+    EXPECT_EQ(nullptr, Table(1001));
+    EXPECT_FALSE(P().GetMultiLanguageSetup()->IsEnabled());
+    EXPECT_FALSE(P().IsTextLibraryMode());
+    std::vector<std::string> texts;
+    for (uint32_t n = 1; n <= 4; ++n) {
+        EXPECT_EQ(0u, Message(n).GetLibIndex());
+        texts.push_back(Str(Message(n).GetText()));
+    }
+    EXPECT_EQ((std::vector<std::string>{"A", "Berta", "A", ""}), texts);
+    EXPECT_FALSE(P().DeleteUserLanguage(1)) << "no such language";
+}
+
+TEST_F(LanguageIndexTest, TextsByIndex)
+{
+    ASSERT_EQ(0, P().AddUserLanguage(nullptr, "English"));
+    const uint32_t a = Message(1).GetLibIndex();
+
+    // Reuse finds the text; without reuse every call makes a new index.
+    const int count = Table(1000)->GetCount();
+    EXPECT_EQ(a, P().AddUserText("A", 1));
+    EXPECT_EQ(count, Table(1000)->GetCount());
+    const uint32_t fresh = P().AddUserText("A", 0);
+    EXPECT_NE(a, fresh);
+    EXPECT_EQ(fresh, P().GetLastAddedIndex());
+    const uint32_t copy = P().DuplicateUserText(a);
+    EXPECT_EQ("A", LangText(1000, copy));
+    EXPECT_EQ(0u, P().DuplicateUserText(0));
+
+    // The longest text over the languages; 0 when one of them lacks it.
+    ASSERT_EQ(1, P().AddUserLanguage(nullptr, "German"));
+    P().SetUserText(a, "Anton", 1);
+    EXPECT_EQ(5, P().GetMaxUserTextLength(a));
+    Table(1001)->DeleteText(copy);
+    EXPECT_EQ(0, P().GetMaxUserTextLength(copy));
+    EXPECT_EQ(1, P().GetMaxUserTextLength(fresh));
+    EXPECT_FALSE(P().SetUserText(9999, "none", -1)) << "nothing is added";
+    EXPECT_EQ(nullptr, Table(1000)->FindText(9999));
+
+    // A text set on a Unicode language is held in the language's own
+    // encoding: it reads back.
+    ASSERT_EQ(2, P().AddUserLanguage(UnicodeSource(), "Greek"));
+    const uint32_t w = P().AddUserTextW(CStringW(u"\u0391\u03A9"), 0);
+    EXPECT_TRUE(P().SetUserText(w, "Omega", 2));
+    CString text;
+    CStringW wide;
+    int unicode = 0;
+    ASSERT_TRUE(P().GetUserText(w, text, wide, unicode, 2));
+    EXPECT_TRUE(unicode);
+    EXPECT_EQ(CStringW(u"Omega"), wide);
+    EXPECT_TRUE(P().SetUserTextW(w, CStringW(u"Zeta"), 0));
+    ASSERT_TRUE(P().GetUserText(w, text, wide, unicode, 0));
+    EXPECT_FALSE(unicode);
+    EXPECT_EQ("Zeta", Str(text));
+}
+
+TEST_F(LanguageIndexTest, PurgeKeepsTheLowestIndexAndWhatIsReferredTo)
+{
+    ASSERT_EQ(0, P().AddUserLanguage(nullptr, "English"));
+    ASSERT_EQ(1, P().AddUserLanguage(nullptr, "German"));
+    const uint32_t a = Message(1).GetLibIndex(), b = Message(2).GetLibIndex();
+    const uint32_t unused = P().AddUserText("nobody's", 0);
+    // Without index 0 the lowest index is A's; nothing refers to it now.
+    Table(1000)->DeleteText(0);
+    Table(1001)->DeleteText(0);
+    ASSERT_EQ(a, uint32_t(Table(1000)->GetKeys().front()));
+    Message(1).SetLibIndex(b);
+    Message(3).SetLibIndex(b);
+
+    P().PurgeUnusedTexts();
+    EXPECT_NE(nullptr, Table(1000)->FindText(a)) << "the lowest index stays";
+    EXPECT_NE(nullptr, Table(1000)->FindText(b));
+    EXPECT_EQ(nullptr, Table(1000)->FindText(unused));
+    EXPECT_EQ(nullptr, Table(1001)->FindText(unused)) << "from every language";
+}
+
+TEST_F(LanguageIndexTest, PurgeKeepsTheTextsOfPartsTheProgramDoesNotRead)
+{
+    user_.TolerateMessages();
+    ASSERT_EQ(0, P().AddUserLanguage(nullptr, "English"));
+    const uint32_t theirs = P().AddUserText("read by a newer program", 0);
+    const uint32_t unused = P().AddUserText("nobody's", 0);
+    const std::string path = ::testing::TempDir() + "purge.zpa";
+    ASSERT_EQ(PROJECT_SAVED, P().SaveToFile(path.c_str()));
+    {
+        std::FILE* f = std::fopen(path.c_str(), "ab");
+        ASSERT_NE(nullptr, f);
+        const std::string part =
+            "\n    [[Gadgets]]\n\n        [[[Gadget]]]\n        Caption=@" + std::to_string(theirs) + "\n";
+        std::fwrite(part.data(), 1, part.size(), f);
+        std::fclose(f);
+    }
+    DProject loaded(TestProjectEnvironment::kTerminalId, TestProjectEnvironment::Selection());
+    loaded.CreateContents(1);
+    ASSERT_TRUE(loaded.LoadFromFile(path.c_str()));
+    ASSERT_EQ(1, loaded.GetKeptSections().GetCount());
+    SetCurrentProject(&loaded);
+    EXPECT_TRUE(loaded.IsMultiLanguageEnabled()) << "the index is built after loading";
+
+    loaded.PurgeUnusedTexts();
+    DTextLibraryTable* english = loaded.GetFirstLanguageTable();
+    ASSERT_NE(nullptr, english);
+    EXPECT_NE(nullptr, english->FindText(theirs));
+    EXPECT_EQ(nullptr, english->FindText(unused));
+    SetCurrentProject(&P());
+}
+
+// The findings of a project check that name the Unicode text-block rule.
+int UnicodeFindings(DProject& project)
+{
+    SetVerifying(1, 0);
+    project.Verify(nullptr);
+    int count = 0;
+    CString text;
+    DBase* object = nullptr;
+    for (int i = 0; GetTestPoint(GetTestList(), i, text, object); ++i)
+        if (Str(text).find("Text blocks are not supported when using Unicode.") != std::string::npos &&
+            dynamic_cast<DBlock*>(object))
+            ++count;
+    SetVerifying(0, 0);
+    return count;
+}
+
+TEST_F(LanguageIndexTest, UnicodeLanguagesLeaveNoRoomForTextBlocks)
+{
+    ASSERT_NE(nullptr, P().GetBlockContainer()->GetOrCreateBlock(1, 0));
+    ASSERT_NE(nullptr, P().GetBlockContainer()->GetOrCreateBlock(2, 0));
+    ASSERT_EQ(0, P().AddUserLanguage(nullptr, "English"));
+    EXPECT_EQ(0, UnicodeFindings(P()));
+
+    // Every text block is a finding of the check ...
+    ASSERT_EQ(1, P().AddUserLanguage(UnicodeSource(), "Greek"));
+    EXPECT_EQ(2, UnicodeFindings(P()));
+
+    // ... and the language tool removes them once it finds out.
+    EXPECT_TRUE(P().GetLangTool()->IsUnicodeInUse());
+    EXPECT_EQ(nullptr, P().GetBlockContainer()->FindBlock(1));
+    EXPECT_EQ(nullptr, P().GetBlockContainer()->FindBlock(2));
+    EXPECT_EQ(0, UnicodeFindings(P()));
+}
+
+TEST_F(LanguageIndexTest, PastedValuesKnowTheirProjectAndFirstLanguage)
+{
+    EXPECT_EQ(0u, P().GetFirstLanguageTableIdentity());
+    ASSERT_EQ(0, P().AddUserLanguage(nullptr, "English"));
+    EXPECT_EQ(Table(1000)->GetRunIdentity(), P().GetFirstLanguageTableIdentity());
+    DProject other(TestProjectEnvironment::kTerminalId, TestProjectEnvironment::Selection());
+    EXPECT_NE(0u, P().GetProjectIdentity());
+    EXPECT_NE(other.GetProjectIdentity(), P().GetProjectIdentity());
+    EXPECT_EQ(static_cast<DocumentContext*>(&P()), GetDocumentContext()) << "the current project answers";
+}
+
+} // namespace
