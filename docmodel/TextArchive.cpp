@@ -22,7 +22,7 @@ TextArchive::~TextArchive()
         freeAll();
 }
 
-int TextArchive::Open(const char* path, bool forReading)
+int TextArchive::Open(const char* path, bool forReading, bool ownerOnly)
 {
     freeAll();
     path_ = path ? path : "";
@@ -40,7 +40,8 @@ int TextArchive::Open(const char* path, bool forReading)
     } else {
         auto file = std::make_unique<CFile>();
         CFileException error;
-        if (!file->Open(path_, CFile::modeCreate | CFile::modeWrite, &error)) {
+        const unsigned flags = CFile::modeCreate | CFile::modeWrite | (ownerOnly ? CFile::modeOwnerOnly : 0);
+        if (!file->Open(path_, flags, &error)) {
             if (error.m_strFileName.IsEmpty())
                 error.m_strFileName = path_;
             throw error;

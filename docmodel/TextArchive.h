@@ -31,7 +31,8 @@ public:
 
     // Opens the file for reading (the whole content is read at once) or for
     // writing. A failure throws CFileException with its cause. Returns 1.
-    int Open(const char* path, bool forReading);
+    // A file written with ownerOnly is readable by its owner alone.
+    int Open(const char* path, bool forReading, bool ownerOnly = false);
     // Reading from a text in memory (object clipboard, tests).
     int OpenText(std::string text);
     // Writing into memory only; GetWrittenText answers the output.

@@ -80,7 +80,8 @@ int DProject::SaveToFile(const char* path)
         m_ProductVersion.SetText(previousVersion);
         m_ProductName.SetText(previousName);
     });
-    ar.Open(path, false);
+    // A saved transfer password is for the owner's eyes only.
+    ar.Open(path, false, !m_Pwd.GetString().IsEmpty());
     ar.WriteLine(GetEditionText(12));
     ar.WriteLine("");
     // A part that cannot write itself fails the save: the previous file

@@ -127,6 +127,8 @@ bool CFile::Open(const char* path, unsigned flags, CFileException* error)
             ::umask(mask);
             mode &= ~mask;
         }
+        if (flags & modeOwnerOnly)
+            mode &= S_IRUSR | S_IWUSR;
         // The new file keeps the old one's mode; when it cannot, it is not
         // written at all.
         if (::fchmod(fd_, mode) != 0)
@@ -136,7 +138,7 @@ bool CFile::Open(const char* path, unsigned flags, CFileException* error)
         oflags |= access == modeWrite ? O_WRONLY : access == modeReadWrite ? O_RDWR : O_RDONLY;
         if (flags & modeCreate)
             oflags |= O_CREAT;
-        fd_ = ::open(native.c_str(), oflags, 0666);
+        fd_ = ::open(native.c_str(), oflags, (flags & modeOwnerOnly) ? S_IRUSR | S_IWUSR : 0666);
         if (fd_ < 0)
             return fail(errno);
         struct stat st;

@@ -32,6 +32,9 @@ public:
         modeNoTruncate = 0x2000,
         typeText = 0x4000,
         typeBinary = 0x8000,
+        // A file that is created (or replaced) is readable and writable by
+        // its owner only: it holds a secret.
+        modeOwnerOnly = 0x10000,
     };
     enum SeekPosition { begin = 0, current = 1, end = 2 };
 

@@ -117,6 +117,26 @@ TEST(EventTest, ReadingTakesTheFourthFieldByTheActionReadBefore)
     EXPECT_EQ(std::string(macro.m_Parameter.GetString().c_str()), "7");
 }
 
+TEST(EventTest, AZeroByteAfterAHighCharacterIsPartOfThePlainValue)
+{
+    // The value ends with its line, whatever bytes it holds; the next key
+    // line is read as its own.
+    DEvent event;
+    readLines(event, std::string("Parameter2=\x89\0tail\nAction=RUNMACRO\nParameter=after\n", 50));
+    EXPECT_EQ(event.m_Parameter2.GetString(), CString(std::string("\x89\0tail", 6)));
+    EXPECT_EQ(event.m_Action.GetString(), "RUNMACRO");
+    EXPECT_EQ(event.m_Parameter.GetString(), "after");
+    // As the last bytes of the file, without a line end.
+    DEvent last;
+    TextArchive ar;
+    ar.OpenText(std::string("[Event]\nParameter2=\x89\0", 21));
+    ar.NextLine();
+    ar.NextLine();
+    ar.EnterLevel();
+    last.ReadText(ar);
+    EXPECT_EQ(last.m_Parameter2.GetString(), CString(std::string("\x89\0", 2)));
+}
+
 TEST(EventTest, ConditionsSplitIntoTitleAndValue)
 {
     struct Case {

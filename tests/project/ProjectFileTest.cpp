@@ -30,6 +30,7 @@
 #include <string>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -432,6 +433,30 @@ TEST_F(ProjectFileTest, VersionQuestion)
     EXPECT_EQ(2u, user_.Shown().size());
     EXPECT_EQ("1.0.0", Str(project->m_ProductVersion.GetString()));
     EXPECT_EQ(saved, ReadText(path));
+}
+
+TEST_F(ProjectFileTest, AFileWithASavedTransferPasswordIsTheOwnersAlone)
+{
+    auto project = env_.NewProject();
+    SetCurrentProject(nullptr);
+    const fs::path path = File("secret.zpa");
+    auto othersRights = [&] { return fs::status(path).permissions() & (fs::perms::group_all | fs::perms::others_all); };
+
+    // Without a password the file gets the usual rights; an existing file
+    // keeps its own.
+    const mode_t mask = umask(022);
+    ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(path.string().c_str()));
+    EXPECT_EQ(othersRights(), fs::perms::group_read | fs::perms::others_read);
+
+    // With one, the file (new or replaced) is readable by its owner only.
+    project->m_Pwd.SetText("secret");
+    ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(path.string().c_str()));
+    EXPECT_EQ(othersRights(), fs::perms::none);
+    fs::remove(path);
+    ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(path.string().c_str()));
+    EXPECT_EQ(othersRights(), fs::perms::none);
+    EXPECT_NE(std::string::npos, ReadText(path).find("\nPwd=secret\n"));
+    umask(mask);
 }
 
 TEST_F(ProjectFileTest, AFailedWriteLeavesThePreviousFile)
