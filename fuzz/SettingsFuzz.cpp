@@ -6,6 +6,7 @@
 #include "platform/base/Profile.h"
 #include "platform/base/Registry.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -47,7 +48,8 @@ void privateProfile(const std::string& content, const std::string& key, const st
     const auto names = namesIn(content);
     std::map<std::pair<std::string, std::string>, std::string> before;
     for (const auto& [section, name] : names) {
-        before[{section, name}] = GetPrivateProfileString(section.c_str(), name.c_str(), "\x01", path.c_str()).c_str();
+        const CString value = GetPrivateProfileString(section.c_str(), name.c_str(), "\x01", path.c_str());
+        before[{section, name}] = std::string(value.c_str(), size_t(value.GetLength()));
         GetPrivateProfileInt(section.c_str(), name.c_str(), 7, path.c_str());
     }
     // A new key in a section of its own touches nothing else.
@@ -56,8 +58,12 @@ void privateProfile(const std::string& content, const std::string& key, const st
     for (const auto& [where, text] : before) {
         if (CString(where.first.c_str()).CompareNoCase("FuzzSection") == 0)
             continue;
-        if (GetPrivateProfileString(where.first.c_str(), where.second.c_str(), "\x01", path.c_str()) != text.c_str())
+        const CString now = GetPrivateProfileString(where.first.c_str(), where.second.c_str(), "\x01", path.c_str());
+        if (std::string(now.c_str(), size_t(now.GetLength())) != text) {
+            std::fprintf(stderr, "[%s] %s was \"%s\", is \"%s\"\n", where.first.c_str(), where.second.c_str(),
+                         text.c_str(), now.c_str());
             std::abort(); // a value changed or was lost
+        }
     }
 }
 
@@ -109,8 +115,11 @@ void settingsStore(const std::string& content, const std::string& key, const std
     collect(again, 0, after);
     for (const auto& [path, seen] : before) {
         auto it = after.find(path);
-        if (it == after.end() || it->second != seen)
+        if (it == after.end() || it->second != seen) {
+            std::fprintf(stderr, "%s was \"%s\", is \"%s\"\n", path.c_str(), seen.c_str(),
+                         it == after.end() ? "(gone)" : it->second.c_str());
             std::abort(); // a value changed or was lost
+        }
     }
 }
 
