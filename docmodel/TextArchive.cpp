@@ -40,7 +40,8 @@ int TextArchive::Open(const char* path, bool forReading, bool ownerOnly)
     } else {
         auto file = std::make_unique<CFile>();
         CFileException error;
-        const unsigned flags = CFile::modeCreate | CFile::modeWrite | (ownerOnly ? CFile::modeOwnerOnly : 0);
+        const unsigned flags =
+            CFile::modeCreate | CFile::modeWrite | (ownerOnly ? static_cast<unsigned>(CFile::modeOwnerOnly) : 0u);
         if (!file->Open(path_, flags, &error)) {
             if (error.m_strFileName.IsEmpty())
                 error.m_strFileName = path_;

@@ -48,8 +48,8 @@ void privateProfile(const std::string& content, const std::string& key, const st
     const auto names = namesIn(content);
     std::map<std::pair<std::string, std::string>, std::string> before;
     for (const auto& [section, name] : names) {
-        const CString value = GetPrivateProfileString(section.c_str(), name.c_str(), "\x01", path.c_str());
-        before[{section, name}] = std::string(value.c_str(), size_t(value.GetLength()));
+        const CString read = GetPrivateProfileString(section.c_str(), name.c_str(), "\x01", path.c_str());
+        before[{section, name}] = std::string(read.c_str(), size_t(read.GetLength()));
         GetPrivateProfileInt(section.c_str(), name.c_str(), 7, path.c_str());
     }
     // A new key in a section of its own touches nothing else.
