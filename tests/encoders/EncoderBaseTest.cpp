@@ -6,9 +6,11 @@
 #include "drivers/DriverSelection.h"
 #include "encoders/TObject.h"
 #include "encoders/TOGrObject.h"
+#include "encoders/TOTxObject.h"
 #include "platform/base/Profile.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "screenobjects/DTxStatic.h"
 #include "terminals/EncoderFactory.h"
 #include "tests/support/TestDriver.h"
 #include "tests/support/TestProject.h"
@@ -464,6 +466,44 @@ TEST(EncoderFactories, SecurityLevelsAreCheckedByTheModelsChecker)
     EXPECT_EQ(terminal.ValidateSecurityLevel(DFSecurityLevel(0)), 0);
     TestTerminal plain;
     EXPECT_EQ(plain.ValidateSecurityLevel(DFSecurityLevel(9)), 1001);
+}
+
+// A text-object encoder that writes its cell and reads a scripted cell.
+struct CellEncoder : TOTxObject {
+    using TOTxObject::TOTxObject;
+    int WriteFields(TransferMessage* m, DBase*, unsigned row, unsigned column) override
+    {
+        return m->WriteUInt(row) && m->WriteUInt(column) ? 1 : 0;
+    }
+    int ReadFields(TransferMessage*, DBase*, unsigned& row, unsigned& column) override
+    {
+        row = 7;
+        column = 9;
+        return answer;
+    }
+    int answer = 1;
+};
+
+TEST(TextObjectEncoder, MovesTheCellInAndOutOfTheRecord)
+{
+    CellEncoder encoder(nullptr);
+    DTxStaticChar object;
+    object.SetRow(2);
+    object.SetCol(5);
+    TransferMessage m;
+    m.BeginMessage(TC_SU);
+    EXPECT_EQ(encoder.Write(&m, &object), 1);
+    EXPECT_EQ(Sent(m), "2\n5\n");
+
+    // A record that was not read leaves the object where it stands.
+    encoder.answer = 0;
+    EXPECT_EQ(encoder.Read(&m, &object), 0);
+    EXPECT_EQ(object.GetRow(), 2u);
+    EXPECT_EQ(object.GetCol(), 5u);
+    encoder.answer = 1;
+    EXPECT_EQ(encoder.Read(&m, &object), 1);
+    EXPECT_EQ(object.GetRow(), 7u);
+    EXPECT_EQ(object.GetCol(), 9u);
 }
 
 } // namespace
