@@ -1,5 +1,12 @@
 #include "encoders/TOSetupObject.h"
 
+#include "docmodel/DBase.h"
+#include "docmodel/DDataField.h"
+
+#include <cstring>
+
+// ----- TOSetupObject
+
 void TOSetupObject::SetDefaults(DBase* /*object*/) {}
 
 int TOSetupObject::Verify(DBase* /*object*/, DDataField*& offending)
@@ -11,3 +18,113 @@ int TOSetupObject::Verify(DBase* /*object*/, DDataField*& offending)
 int TOSetupObject::CheckField(const DDataField* /*candidate*/) { return 0; }
 
 int TOSetupObject::GetMaxLength(const DDataField* /*field*/) { return 0; }
+
+// ----- TOPortObject
+
+namespace {
+
+enum { kNone = 1, kOdd = 2, kEven = 3, kRS232 = 2, kRS422 = 3 };
+
+template <class Field>
+Field* fieldOf(DBase* object, const char* key)
+{
+    return object ? dynamic_cast<Field*>(object->FindField(key)) : nullptr;
+}
+
+} // namespace
+
+int ParityCode(int parity) { return parity == kOdd ? 2 : parity == kEven ? 1 : 0; }
+
+int ParityFromCode(int code) { return code == 1 ? kEven : code == 2 ? kOdd : kNone; }
+
+int PortCode(int port) { return port == kRS232 ? 1 : port == kRS422 ? 0 : 255; }
+
+int PortFromCode(int code) { return code == 0 ? kRS422 : code == 1 ? kRS232 : kNone; }
+
+// Station values: 1 none, 2 master, 3 to 9 slaves 1 to 7.
+int StationCode(int station) { return station >= 2 && station <= 9 ? station - 1 : 0; }
+
+int StationFromCode(int code) { return code >= 1 && code <= 8 ? code + 1 : 1; }
+
+int TOPortObject::CheckDataBits(const DUnsigned& dataBits)
+{
+    return dataBits.GetValue() == 7 || dataBits.GetValue() == 8 ? 0 : 1005;
+}
+
+int TOPortObject::CheckStopBits(const DUnsigned& stopBits)
+{
+    return stopBits.GetValue() == 1 || stopBits.GetValue() == 2 ? 0 : 1005;
+}
+
+int TOPortObject::CheckParity(const DEnumerated& parity)
+{
+    return parity.GetValue() >= kNone && parity.GetValue() <= kEven ? 0 : 1005;
+}
+
+int TOPortObject::CheckBaudrate(const DUnsignedLong& /*baudrate*/) { return 0; }
+
+int TOPortObject::CheckPort(const DEnumerated& port)
+{
+    return port.GetValue() >= kNone && port.GetValue() <= kRS422 ? 0 : 1005;
+}
+
+void TOPortObject::SetCommDefaults(DBase* port)
+{
+    if (auto* p = fieldOf<DEnumerated>(port, "Port"))
+        p->SetValue(kNone);
+    if (auto* baudrate = fieldOf<DUnsignedLong>(port, "Baudrate"))
+        baudrate->SetValue(9600ul);
+    if (auto* parity = fieldOf<DEnumerated>(port, "Parity"))
+        parity->SetValue(kNone);
+    if (auto* stopBits = fieldOf<DUnsigned>(port, "StopBits"))
+        stopBits->SetValue(1);
+    if (auto* dataBits = fieldOf<DUnsigned>(port, "DataBits"))
+        dataBits->SetValue(8);
+}
+
+int TOPortObject::StopBitsCode(const DUnsigned& stopBits) { return stopBits.GetValue() == 2 ? 1 : 0; }
+
+int TOPortObject::ParityCode(int parity) { return ::ParityCode(parity); }
+
+int TOPortObject::PortCode(int port) { return ::PortCode(port); }
+
+int TOPortObject::StopBitsFromCode(int code, DUnsigned& stopBits)
+{
+    stopBits.SetValue(code == 1 ? 2 : 1);
+    return stopBits.GetValue();
+}
+
+int TOPortObject::ParityFromCode(int code, DEnumerated& parity)
+{
+    parity.SetValue(::ParityFromCode(code));
+    return parity.GetValue();
+}
+
+int TOPortObject::PortFromCode(int code, DEnumerated& port)
+{
+    port.SetValue(::PortFromCode(code));
+    return 1;
+}
+
+int TOPortObject::CheckField(const DDataField* candidate)
+{
+    if (!candidate)
+        return 0;
+    const char* key = candidate->GetKeyword();
+    if (std::strcmp(key, "DataBits") == 0)
+        if (auto* f = dynamic_cast<const DUnsigned*>(candidate))
+            return CheckDataBits(*f);
+    if (std::strcmp(key, "StopBits") == 0)
+        if (auto* f = dynamic_cast<const DUnsigned*>(candidate))
+            return CheckStopBits(*f);
+    if (std::strcmp(key, "Parity") == 0)
+        if (auto* f = dynamic_cast<const DEnumerated*>(candidate))
+            return CheckParity(*f);
+    if (std::strcmp(key, "Baudrate") == 0)
+        if (auto* f = dynamic_cast<const DUnsignedLong*>(candidate))
+            return CheckBaudrate(*f);
+    if (std::strcmp(key, "Port") == 0)
+        if (auto* f = dynamic_cast<const DEnumerated*>(candidate))
+            return CheckPort(*f);
+    return 0;
+}

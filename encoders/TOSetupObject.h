@@ -1,15 +1,23 @@
 #pragma once
-// The base of the setup encoders that serve one setup object each (clock,
-// country, alarm, modem, cards, options ...). Beside what every encoder
-// does, a setup encoder answers the setup object's questions about the
-// current model: its defaults, its check of the whole object and of one
-// candidate value, and the longest text a field takes. Each family answers
-// them for its own object class; these bases answer for an object whose
-// model asks nothing special of it.
+// The bases of the setup encoders.
 //
-// Whether the model has a field at all is TObject::IsFieldApplicable.
+// TOSetupObject serves one setup object (clock, country, alarm, modem,
+// cards, options ...). Beside what every encoder does, a setup encoder
+// answers the setup object's questions about the current model: its
+// defaults, its check of the whole object and of one candidate value, and
+// the longest text a field takes. Each family answers them for its own
+// object class; this base answers for an object whose model asks nothing
+// special of it. Whether the model has a field at all is
+// TObject::IsFieldApplicable.
+//
+// TOPortObject adds what every serial port shares (controller, printer and
+// network ports): the checks of the line settings, their defaults and their
+// codes in the setup record.
 
 #include "encoders/TObject.h"
+
+class DUnsigned;
+class DUnsignedLong;
 
 class TOSetupObject : public TObject {
 public:
@@ -25,4 +33,54 @@ public:
     virtual int CheckField(const DDataField* candidate);
     // The longest text a text field takes on the model; 0 for no limit.
     virtual int GetMaxLength(const DDataField* field);
+};
+
+// The codes of the serial line settings in the setup record, as plain
+// functions: parity 0 none, 1 even, 2 odd; port 0 RS422, 1 RS232, 255
+// none; station of the network port 0 none, 1 master, 2 to 8 slaves 1 to
+// 7. A code that is not listed gives the first value.
+int ParityCode(int parity);
+int ParityFromCode(int code);
+int PortCode(int port);
+int PortFromCode(int code);
+int StationCode(int station);
+int StationFromCode(int code);
+
+// A serial port object is a setup object whose first fields are "Port"
+// (1 None, 2 RS232, 3 RS422), "Baudrate", "Parity" (1 None, 2 Odd,
+// 3 Even), "StopBits" and "DataBits"; the design tool's own transfer port
+// has the same fields without "Port".
+class TOPortObject : public TOSetupObject {
+public:
+    using TOSetupObject::TOSetupObject;
+
+    // 7 or 8 bits.
+    virtual int CheckDataBits(const DUnsigned& dataBits);
+    // 1 or 2 stop bits.
+    virtual int CheckStopBits(const DUnsigned& stopBits);
+    // None, Odd or Even.
+    virtual int CheckParity(const DEnumerated& parity);
+    // Any rate; the port families check their own lists.
+    virtual int CheckBaudrate(const DUnsignedLong& baudrate);
+    // None, RS232 or RS422.
+    virtual int CheckPort(const DEnumerated& port);
+    // No port, 9600 bit/s, no parity, 1 stop bit, 8 data bits.
+    virtual void SetCommDefaults(DBase* port);
+
+    // The codes of the setup record: stop bits 0 one, 1 two; parity 0 none,
+    // 1 even, 2 odd; port 0 RS422, 1 RS232, 255 none. A code the terminal
+    // sends that is not listed gives the first value (1 stop bit, None).
+    virtual int StopBitsCode(const DUnsigned& stopBits);
+    virtual int ParityCode(int parity);
+    virtual int PortCode(int port);
+    // Each stores the value of a code and answers the value now stored
+    // (PortFromCode answers 1).
+    virtual int StopBitsFromCode(int code, DUnsigned& stopBits);
+    virtual int ParityFromCode(int code, DEnumerated& parity);
+    virtual int PortFromCode(int code, DEnumerated& port);
+
+    // The setup-object hooks: the line checks by field, and the line
+    // defaults.
+    int CheckField(const DDataField* candidate) override;
+    void SetDefaults(DBase* object) override { SetCommDefaults(object); }
 };

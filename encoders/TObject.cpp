@@ -13,6 +13,7 @@
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -82,6 +83,18 @@ CString TranslateNumber(const CString& text, int fromBase, bool toHex)
 } // namespace
 
 // ---- TObject ----
+
+namespace {
+
+std::atomic<int> g_liveEncoders{0};
+
+} // namespace
+
+TObject::TObject(Terminal* terminal) : m_pTerminal(terminal) { ++g_liveEncoders; }
+
+TObject::~TObject() { --g_liveEncoders; }
+
+int TObject::GetLiveCount() { return g_liveEncoders.load(); }
 
 int TObject::ValidateIO(const DIOValue& io)
 {

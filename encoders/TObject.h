@@ -28,8 +28,8 @@ constexpr unsigned long kResetDatatype = 0x40000;
 
 class TObject : public DocEncoder {
 public:
-    explicit TObject(Terminal* terminal) : m_pTerminal(terminal) {}
-    ~TObject() override = default;
+    explicit TObject(Terminal* terminal);
+    ~TObject() override;
     TObject(const TObject&) = delete;
     TObject& operator=(const TObject&) = delete;
 
@@ -53,6 +53,9 @@ public:
     virtual const char* GetRecordCode() { return "??"; }
 
     Terminal* GetTerminal() const { return m_pTerminal; }
+    // The encoders alive in the process: the terminal models create each
+    // one once and delete it with themselves.
+    static int GetLiveCount();
 
     // ---- I/O fields ----
     static int IsAnalogIO(const DIOValue& io);
@@ -74,6 +77,11 @@ public:
 private:
     Terminal* m_pTerminal;
 };
+
+// The answer of a check: 0 passes, and so does 1001 ("does not apply on
+// this model"), so a chain of checks goes on past it; any other code is
+// the error of the checked field.
+inline bool IsCheckError(int code) { return code != 0 && code != 1001; }
 
 // Factory and release routine of an encoder class, for the terminal model's
 // cache: a new instance bound to the model (null when memory is short), and

@@ -7,6 +7,8 @@
 #include "encoders/TOGrObject.h"
 #include "encoders/TOGrShapes.h"
 #include "encoders/TOGrStaticText.h"
+#include "encoders/TOSetup.h"
+#include "encoders/TOSetupOnline.h"
 #include "encoders/TOTxAnaBar.h"
 #include "encoders/TOTxAnaNumeric.h"
 #include "encoders/TOTxDateTime.h"
@@ -60,6 +62,19 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOGrLine", &CreateEncoder<TOGrLine>},
     {"TOGrEllipse", &CreateEncoder<TOGrEllipse>},
     {"TOGrArc", &CreateEncoder<TOGrArc>},
+    {"TOSetup", &CreateEncoder<TOSetup>},
+    {"TOSetup_50_3", &CreateEncoder<TOSetup_50_3>},
+    {"TOSetup_90", &CreateEncoder<TOSetup_90>},
+    {"TOSetup_90_110", &CreateEncoder<TOSetup_90_110>},
+    {"TOSetup_10", &CreateEncoder<TOSetup_10>},
+    {"TOSetup_12", &CreateEncoder<TOSetup_12>},
+    {"TOSetupOnline", &CreateEncoder<TOSetupOnline>},
+    {"TOSetupOnline_90", &CreateEncoder<TOSetupOnline_90>},
+    {"TOSetupOnline_10", &CreateEncoder<TOSetupOnline_10>},
+    {"TOSetupOnline_K700", &CreateEncoder<TOSetupOnline_K700>},
+    {"TOSetupOnline_K710", &CreateEncoder<TOSetupOnline_K710>},
+    {"TOSetupNoProt", &CreateEncoder<TOSetupNoProt>},
+    {"TOSetupSlave", &CreateEncoder<TOSetupSlave>},
 };
 
 const FieldEntry kBuiltInFields[] = {
@@ -128,6 +143,14 @@ void RegisterFieldFactory(const char* className, std::function<TField*(Terminal*
 bool HasEncoderFactory(const char* className)
 {
     return static_cast<bool>(Find(Encoders(), kBuiltInEncoders, className));
+}
+
+std::vector<const char*> GetBuiltInEncoderClassNames()
+{
+    std::vector<const char*> names;
+    for (const EncoderEntry& e : kBuiltInEncoders)
+        names.push_back(e.className);
+    return names;
 }
 
 void SetFallbackEncoderFactory(std::function<TObject*(const char*, Terminal*)> create)

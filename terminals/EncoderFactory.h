@@ -12,6 +12,7 @@
 // those are forgotten at the next process-state reset.
 
 #include <functional>
+#include <vector>
 
 class TField;
 class TObject;
@@ -25,6 +26,8 @@ void RegisterEncoderFactory(const char* className, std::function<TObject*(Termin
 void RegisterFieldFactory(const char* className, std::function<TField*(Terminal*)> create);
 
 bool HasEncoderFactory(const char* className);
+// The encoder classes built into the program, in the order of their table.
+std::vector<const char*> GetBuiltInEncoderClassNames();
 
 // A factory for every class that no other factory makes (tests use it to see
 // which class a model names); forgotten at the next process-state reset.
