@@ -11,16 +11,27 @@ struct Rgb {
     int r = 0, g = 0, b = 0;
 };
 
+// The colour-table index of pixel x of a stored row of 1, 4 or 8 bits.
+int RowIndex(int bits, const uint8_t* row, int x)
+{
+    switch (bits) {
+    case 1:
+        return (row[x / 8] >> (7 - x % 8)) & 1;
+    case 4:
+        return x % 2 ? row[x / 2] & 0x0F : row[x / 2] >> 4;
+    default:
+        return row[x];
+    }
+}
+
 // The colour of pixel x of a stored row.
 RGBQUAD RowPixel(const Dib& dib, const uint8_t* row, int x)
 {
     switch (dib.GetBitCount()) {
     case 1:
-        return dib.GetColor((row[x / 8] >> (7 - x % 8)) & 1);
     case 4:
-        return dib.GetColor(x % 2 ? row[x / 2] & 0x0F : row[x / 2] >> 4);
     case 8:
-        return dib.GetColor(row[x]);
+        return dib.GetColor(uint32_t(RowIndex(dib.GetBitCount(), row, x)));
     case 16: {
         // Five bits of each colour, red highest.
         const unsigned v = unsigned(row[2 * x]) | (unsigned(row[2 * x + 1]) << 8);
@@ -143,6 +154,22 @@ int ImagingColorResolution(const Dib& source, int bitCount, const RGBQUAD* palet
     try {
         NearestColor nearest(palette, colors);
         const bool diffuse = (flags & IMAGING_ERROR_DIFFUSION) != 0;
+        // An indexed source maps each of its table entries once; an entry
+        // that already holds the palette's colour at its own index keeps
+        // its index, so a bitmap in the palette comes back unchanged even
+        // where the palette repeats a colour.
+        const int sourceBits = source.GetBitCount();
+        const bool indexed = !diffuse && sourceBits <= 8;
+        std::vector<int> mapped;
+        if (indexed) {
+            mapped.resize(size_t(1) << sourceBits);
+            for (int i = 0; i < int(mapped.size()); ++i) {
+                const RGBQUAD c = source.GetColor(uint32_t(i));
+                const bool same = i < colors && c.rgbRed == palette[i].rgbRed && c.rgbGreen == palette[i].rgbGreen &&
+                                  c.rgbBlue == palette[i].rgbBlue;
+                mapped[size_t(i)] = same ? i : nearest(c.rgbRed, c.rgbGreen, c.rgbBlue);
+            }
+        }
         // Errors carried into this row and the next, with a column of margin
         // on both sides.
         std::vector<Rgb> errors(diffuse ? size_t(width) + 2 : 0), next(diffuse ? size_t(width) + 2 : 0);
@@ -151,6 +178,10 @@ int ImagingColorResolution(const Dib& source, int bitCount, const RGBQUAD* palet
             const uint8_t* in = StoredRow(source, y);
             uint8_t* row = out.GetBits() + stride * uint64_t(height - 1 - y);
             for (int x = 0; x < width; ++x) {
+                if (indexed) {
+                    PutIndex(row, bitCount, x, mapped[size_t(RowIndex(sourceBits, in, x))]);
+                    continue;
+                }
                 const RGBQUAD c = RowPixel(source, in, x);
                 int r = c.rgbRed, g = c.rgbGreen, b = c.rgbBlue;
                 if (diffuse) {

@@ -32,7 +32,9 @@ enum : int {
 // IMAGING_ERROR_DIFFUSION the colour error of each pixel is spread over
 // its right and lower neighbours, otherwise each pixel takes the nearest
 // colour (least sum of squared red, green and blue differences, the first
-// of equals). The source may have any uncompressed bit count; flags must
+// of equals). A pixel of an indexed source whose table entry already holds
+// the palette's colour at the same index keeps its index. The source may
+// have any uncompressed bit count; flags must
 // include IMAGING_USE_PALETTE. Answers IMAGING_SUCCESS with the result, or
 // an error code and a null result.
 int ImagingColorResolution(const Dib& source, int bitCount, const RGBQUAD* palette, int paletteCount, unsigned flags,

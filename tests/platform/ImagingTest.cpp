@@ -122,6 +122,20 @@ TEST(ImagingTest, NearestColourMapsEachPixelToTheClosestEntryTheFirstOfEquals)
     EXPECT_EQ(Index8(result, 3, 0), 0);
 }
 
+TEST(ImagingTest, IndexedBitmapInThePaletteKeepsItsIndexesWhereColoursRepeat)
+{
+    const RGBQUAD palette[] = {Rgb(0, 0, 0), Rgb(9, 9, 9), Rgb(255, 255, 255), Rgb(9, 9, 9)};
+    Dib source = Dib::Create(4, 1, 8);
+    for (int i = 0; i < 4; ++i) {
+        source.SetColor(uint32_t(i), palette[i]);
+        source.GetBits()[i] = uint8_t(3 - i);
+    }
+    Dib result;
+    ASSERT_EQ(ImagingColorResolution(source, 8, palette, 4, IMAGING_USE_PALETTE, result), IMAGING_SUCCESS);
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(Index8(result, x, 0), 3 - x);
+}
+
 TEST(ImagingTest, ErrorDiffusionMixesTwoColoursWhereNearestColourTakesOne)
 {
     const RGBQUAD palette[] = {Rgb(0, 0, 0), Rgb(255, 255, 255)};
