@@ -296,6 +296,21 @@ int CPrintFormatter::PrintSeparator(int draw) { return printRule(draw, 1); }
 
 int CPrintFormatter::PrintDoubleSeparator() { return printRule(1, 3); }
 
+int CPrintFormatter::PrintBitmap(int framed, int dx, int dy, int width, int height, const Dib& bitmap)
+{
+    if (!CanDrawBitmaps())
+        return 1;
+    const int needed = int(height * m_scale) + LineHeight(FONT_BODY) + dy + 20;
+    if (!Fits(needed))
+        NewPage();
+    if (IsOutputDue())
+        DrawBitmap(framed, dx, dy, width, height, bitmap);
+    Advance(needed);
+    return KeepPrinting();
+}
+
+void CPrintFormatter::DrawBitmap(int, int, int, int, int, const Dib&) {}
+
 int CPrintFormatter::GetTextWidth(const char* text, Font font) const
 {
     return text ? GetTextExtent(font, text, static_cast<int>(std::strlen(text))) : 0;

@@ -17,6 +17,7 @@
 
 class CPageData;
 class DDataField;
+class Dib;
 
 // Tab stops: absolute x positions in device units, ascending.
 class CColumnSpec {
@@ -55,6 +56,8 @@ struct CPrintGeometry {
     int titleLineHeight = 150;
     int averageCharWidth = 20;
     int requestedPage = 1;
+    // The device copies bitmaps (a device that cannot gets none).
+    int canDrawBitmaps = 1;
 };
 
 class CPrintFormatter {
@@ -107,6 +110,12 @@ public:
     int PrintHeadingById(unsigned id);
     int PrintSeparator(int draw = 1);
     int PrintDoubleSeparator();
+    // A terminal bitmap of width x height pixels at the bitmap scale, dy
+    // below a line's height of space: a page break first when it does not
+    // fit, then the drawing hook, and the cursor moves below it. Nothing,
+    // and no space taken, where the device cannot copy bitmaps.
+    int PrintBitmap(int framed, int dx, int dy, int width, int height, const Dib& bitmap);
+    int CanDrawBitmaps() const { return m_geometry.canDrawBitmaps; }
     // True while counting, else while the page is not past the requested one.
     int KeepPrinting() const;
 
@@ -121,6 +130,8 @@ protected:
     virtual void DrawTextAt(Font font, int x, int y, const char* text);
     virtual void DrawRule(int x1, int y, int x2, int thickness);
     virtual int GetTextExtent(Font font, const char* text, int length) const;
+    // Draws a bitmap placed by PrintBitmap (its arguments as passed).
+    virtual void DrawBitmap(int framed, int dx, int dy, int width, int height, const Dib& bitmap);
 
     bool IsOutputDue() const { return !m_counting && m_position.page == m_geometry.requestedPage; }
     int LineHeight(Font font) const;

@@ -1,5 +1,6 @@
 #include "docmodel/CPageData.h"
 #include "docmodel/CPrintFormatter.h"
+#include "platform/base/Dib.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,11 @@ struct Recorder : CPrintFormatter {
     void DrawRule(int, int y, int, int thickness) override
     {
         drawn.push_back("rule" + std::to_string(thickness) + "@" + std::to_string(y));
+    }
+    void DrawBitmap(int, int, int, int width, int height, const Dib&) override
+    {
+        drawn.push_back("bitmap" + std::to_string(width) + "x" + std::to_string(height) + "@" +
+                        std::to_string(GetPageNo()) + "," + std::to_string(GetCursorRect().top));
     }
     std::vector<std::string> drawn;
 };
@@ -132,6 +138,27 @@ TEST(PrintFormatterTest, BlocksMoveToTheNextPageWhole)
     EXPECT_EQ(f.GetPageNo(), 2);
     ASSERT_EQ(f.drawn.size(), 4u);
     EXPECT_EQ(f.drawn[0], "2@40,0:long");
+}
+
+TEST(PrintFormatterTest, BitmapsTakeTheirScaledHeightAndBreakThePage)
+{
+    // Scale: ((1000 - 40 - 2) - 10) / 100 = 9, x 0.8 on a page wider than
+    // high, x 0.5: 3.6; 40 pixels need 144 + a line + 20 = 174.
+    Recorder r;
+    ASSERT_DOUBLE_EQ(r.GetBitmapScale(), 3.6);
+    Dib bitmap;
+    EXPECT_TRUE(r.PrintBitmap(0, 0, 0, 30, 40, bitmap));
+    EXPECT_EQ(r.GetCursorRect().top, 174);
+    // It does not fit again: page 2, past the requested page.
+    EXPECT_FALSE(r.PrintBitmap(0, 0, 0, 30, 40, bitmap));
+    EXPECT_EQ(r.GetPageNo(), 2);
+    EXPECT_EQ(r.drawn, std::vector<std::string>{"bitmap30x40@1,0"});
+
+    CPrintGeometry g = geometry();
+    g.canDrawBitmaps = 0;
+    CPrintFormatter plain(g, 0, 100, 100);
+    EXPECT_TRUE(plain.PrintBitmap(0, 0, 0, 30, 40, bitmap));
+    EXPECT_EQ(plain.GetCursorRect().top, 0);
 }
 
 TEST(PageDataTest, RecordsAndSkipsByRecordedPages)
