@@ -22,6 +22,7 @@
 #include "project/DBlockContainer.h"
 #include "project/DMain.h"
 #include "project/DSetup.h"
+#include "project/DSymbolContainer.h"
 #include "project/DTextLibrary.h"
 #include "project/Globals.h"
 #include "terminals/Hardware.h"
@@ -144,6 +145,8 @@ DProject::~DProject()
     }
     delete m_pBlockContainer;
     m_pBlockContainer = nullptr;
+    delete m_pSymbolContainer;
+    m_pSymbolContainer = nullptr;
     delete m_pSetup;
     m_pSetup = nullptr;
     for (auto*& config : m_pDriverConfig) {
@@ -236,6 +239,9 @@ int DProject::CreateContents(int blockFlag)
         delete m_pBlockContainer;
         m_pBlockContainer = new DBlockContainer(blockFlag);
         m_pBlockContainer->SetParent(this);
+        delete m_pSymbolContainer;
+        m_pSymbolContainer = new DSymbolContainer;
+        m_pSymbolContainer->SetParent(this);
     }
     delete m_pTextLibrary;
     m_pTextLibrary = new DTextLibrary;
@@ -268,7 +274,7 @@ int DProject::CreateContents(int blockFlag)
     for (auto* config : m_pDriverConfig)
         result = result && config && config->IsValidObject();
     return result && m_pSetup && m_pSetup->IsValidObject() && m_pTextLibrary->IsValidObject() && m_pLangTool &&
-           m_pBlockContainer && m_pBlockContainer->IsValidObject();
+           m_pBlockContainer && m_pBlockContainer->IsValidObject() && m_pSymbolContainer;
 }
 
 // ----- fields
@@ -370,6 +376,8 @@ DProject& DProject::Assign(const DProject& source)
         m_pTextLibrary->CopyFrom(source.m_pTextLibrary);
     if (m_pBlockContainer && source.m_pBlockContainer)
         m_pBlockContainer->CopyFrom(source.m_pBlockContainer);
+    if (m_pSymbolContainer && source.m_pSymbolContainer)
+        m_pSymbolContainer->CopyFrom(source.m_pSymbolContainer);
     for (int i = 0; i < 3; ++i) {
         if (m_pDriverConfig[i] && source.m_pDriverConfig[i]) {
             m_pDriverConfig[i]->CopyFrom(source.m_pDriverConfig[i]);
@@ -408,6 +416,11 @@ int DProject::Compare(DProject& other)
         result = (mine && theirs ? mine->IsEqual(theirs) : !mine && !theirs) && result;
     }
     if (result || IsVerifyDiffReport()) {
+        DSymbolContainer* mine = m_pSymbolContainer;
+        DSymbolContainer* theirs = other.m_pSymbolContainer;
+        result = (mine && theirs ? mine->IsEqual(theirs) : !mine && !theirs) && result;
+    }
+    if (result || IsVerifyDiffReport()) {
         // Texts that nothing refers to are not compared.
         other.PurgeUnusedTexts();
         DTextLibrary* mine = m_pTextLibrary;
@@ -440,8 +453,9 @@ int DProject::GetSize() const
     if (!m_pSetup)
         return 0;
     int size = 0;
-    for (const DBase* part : {static_cast<const DBase*>(m_pBlockContainer), static_cast<const DBase*>(m_pTextLibrary),
-                              static_cast<const DBase*>(m_pSetup)})
+    for (const DBase* part :
+         {static_cast<const DBase*>(m_pBlockContainer), static_cast<const DBase*>(m_pSymbolContainer),
+          static_cast<const DBase*>(m_pTextLibrary), static_cast<const DBase*>(m_pSetup)})
         if (part)
             size += part->GetSize();
     return size;
@@ -450,8 +464,8 @@ int DProject::GetSize() const
 void DProject::ComputeSize()
 {
     DBase::ComputeSize();
-    for (DBase* part :
-         {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pTextLibrary)})
+    for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer),
+                        static_cast<DBase*>(m_pSymbolContainer), static_cast<DBase*>(m_pTextLibrary)})
         if (part)
             part->ComputeSize();
 }

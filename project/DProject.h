@@ -24,6 +24,7 @@ class DDriverConfig;
 class DMultiLangString;
 class DSetup;
 class DSetupMultiLanguage;
+class DSymbolContainer;
 class DTextLibrary;
 class DTextLibraryTable;
 class IONamingDrvInt;
@@ -166,6 +167,7 @@ public:
     DSetup* GetSetup() const { return m_pSetup; }
     CLangTool* GetLangTool() const { return m_pLangTool; }
     DBlockContainer* GetBlockContainer() const { return m_pBlockContainer; }
+    DSymbolContainer* GetSymbolContainer() const { return m_pSymbolContainer; }
     // The multi-language setup of the terminal setup; null without one.
     DSetupMultiLanguage* GetMultiLanguageSetup() const;
 
@@ -414,6 +416,7 @@ private:
     CLangTool* m_pLangTool = nullptr;
     DSetup* m_pSetup = nullptr;
     DBlockContainer* m_pBlockContainer = nullptr;
+    DSymbolContainer* m_pSymbolContainer = nullptr;
     DDriverConfig* m_pDriverConfig[3] = {};
     DTextLibrary* m_pTextLibrary = nullptr;
     CLangChange* m_pLangChange = nullptr;

@@ -19,6 +19,7 @@
 #include "project/DBlockContainer.h"
 #include "project/DMain.h"
 #include "project/DSetup.h"
+#include "project/DSymbolContainer.h"
 #include "project/DTextLibrary.h"
 #include "terminals/Terminal.h"
 #include "terminals/TerminalRegistry.h"
@@ -147,6 +148,7 @@ int DProject::WriteText(TextArchive& ar)
     // sections (the program does not read them yet).
     result = result && child(m_pTextLibrary);
     result = result && child(m_pBlockContainer);
+    result = result && child(m_pSymbolContainer);
     return result && kept.End();
 }
 
@@ -254,7 +256,7 @@ int DProject::ReadText(TextArchive& ar)
 int DProject::AdoptsKind(int kind) const
 {
     return kind == 112 || (kind == DSetup::KIND && m_pSetup) || (kind == 105 && m_pTextLibrary) ||
-           (kind == 21 && m_pBlockContainer);
+           (kind == 21 && m_pBlockContainer) || (kind == 24 && m_pSymbolContainer);
 }
 
 void DProject::Adopt(int kind, DBase* child)
@@ -267,6 +269,8 @@ void DProject::Adopt(int kind, DBase* child)
     }
     if (kind == 21 && m_pBlockContainer)
         m_pBlockContainer->CopyFrom(child);
+    if (kind == 24 && m_pSymbolContainer)
+        m_pSymbolContainer->CopyFrom(child);
     if (kind == 112) {
         auto* config = static_cast<DDriverConfig*>(child);
         int slot = config->GetDriverIndex();

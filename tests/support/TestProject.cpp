@@ -35,8 +35,10 @@ ProjectTestTerminal::ProjectTestTerminal(int id)
     SetEncoderClass(ENC_TxLibText, "TOTxLibText");
     SetEncoderClass(ENC_TxMultipleChoice, "TOTxMultipleChoice");
     SetEncoderClass(ENC_TxText, "TOTxText");
+    if (symbolEncoder)
+        SetEncoderClass(ENC_Symbol, symbolEncoder);
     if (graphicDisplay)
-        SetDisplay(new TDisplay(TDisplay::TYPE_GRAPHIC, 40, 16, 0, 320, 240, 16, 0, 0));
+        SetDisplay(new TDisplay(TDisplay::TYPE_GRAPHIC, 40, 16, 0, 320, 240, displayColors, 0, 0));
     else
         SetDisplay(new TDisplay(TDisplay::TYPE_TEXT, 40, 8, 0, 240, 64, 2, 0, 0));
 }
@@ -53,6 +55,8 @@ TestProjectEnvironment::TestProjectEnvironment()
 {
     ProjectTestTerminal::secondController = 1;
     ProjectTestTerminal::graphicDisplay = 0;
+    ProjectTestTerminal::displayColors = 16;
+    ProjectTestTerminal::symbolEncoder = nullptr;
     ProjectTestTerminal::builtInDriver = 0;
     ProjectTestTerminal::driverDownload = 1;
     ProjectTestTerminal::refusedDatatypes = 0;

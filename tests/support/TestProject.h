@@ -17,10 +17,12 @@ class DProject;
 // model object created while they are set.
 class ProjectTestTerminal : public TestTerminal {
 public:
-    static inline int secondController = 1; // takes a second loadable driver
-    static inline int graphicDisplay = 0;   // a graphic display (else text)
-    static inline int builtInDriver = 0;    // has the internal driver's slot
-    static inline int driverDownload = 1;   // takes downloadable drivers
+    static inline int secondController = 1;            // takes a second loadable driver
+    static inline int graphicDisplay = 0;              // a graphic display (else text)
+    static inline int displayColors = 16;              // ... of so many colours
+    static inline const char* symbolEncoder = nullptr; // the symbol encoder class, if any
+    static inline int builtInDriver = 0;               // has the internal driver's slot
+    static inline int driverDownload = 1;              // takes downloadable drivers
     static inline uint32_t refusedDatatypes = 0;
     static inline int acceptsStoredDriver = 1;
     static inline int ownIOForm = 0; // takes full address texts ("D100@2")

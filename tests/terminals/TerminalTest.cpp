@@ -216,8 +216,8 @@ TEST(Terminal, ExpansionSlotTexts)
 
 struct SymbolEncoder : TOSymbol {
     SymbolEncoder(Terminal* t, int upperCase) : TOSymbol(t), upper(upperCase) {}
-    int Write(TransferMessage*, DBase*) override { return 1; }
-    int Read(TransferMessage*, DBase*) override { return 1; }
+    int Encode(TransferMessage*, DSymbol*) override { return 1; }
+    int Decode(TransferMessage*, DSymbol*) override { return 1; }
     int UpperCaseNames() override { return upper; }
     int upper;
 };
