@@ -2,6 +2,7 @@
 
 #include "docmodel/DIOValue.h"
 #include "docmodel/ObjectTypeTable.h"
+#include "encoders/TOAlarm.h"
 #include "encoders/TOTxMultipleChoice.h"
 #include "platform/base/Archive.h"
 #include "project/DMain.h"
@@ -18,6 +19,33 @@ namespace {
 struct ValueChoiceEncoder : TOTxMultipleChoice {
     using TOTxMultipleChoice::TOTxMultipleChoice;
     int IsSecurityLevelApplicable() override { return 1; }
+};
+
+// An alarm encoder of a model with alarm groups, information blocks and
+// dynamic objects in its alarm texts; it sends nothing.
+struct TestAlarmEncoder : TOAlarm {
+    using TOAlarm::TOAlarm;
+    int Write(TransferMessage*, DBase*) override { return 0; }
+    int Read(TransferMessage*, DBase*) override { return 0; }
+    int GetMaxTextLength() override { return TextObjectTerminal::options.alarmTextLength; }
+    int AllowsTextObjectKind(int kind) override { return kind == 62 || kind == 65; }
+    int SendsTextObjects() override { return 1; }
+    int HasGroupName() override { return 1; }
+    int HasBlockNo() override { return 1; }
+    int HasRemoteAck() override { return 1; }
+    int HasAlarmOnFalling() override { return 1; }
+    int HasRepeat() override { return 1; }
+    int HasCondition() override { return TextObjectTerminal::options.alarmConditions; }
+    int HasConditionValue() override { return TextObjectTerminal::options.alarmConditions; }
+    int ValidateGroupName(const DMultiLangString&) override { return 0; }
+    // Models that compare analog signals take them as alarm signals too.
+    int ValidateIOActive(const DIOValue& io) override
+    {
+        if (!TextObjectTerminal::options.alarmConditions)
+            return TOAlarm::ValidateIOActive(io);
+        const int code = ValidateIO(io);
+        return code || !IsIOSet(io) || IsDigitalIO(io) || IsAnalogIO(io) ? code : 1010;
+    }
 };
 
 // Stand-ins of the setup's clock settings and system signals with the
@@ -81,6 +109,10 @@ TextObjectTerminal::TextObjectTerminal() : ProjectTestTerminal(27)
     if (options.valueChoice) {
         RegisterEncoderFactory("TestValueChoice", [](Terminal* t) -> TObject* { return new ValueChoiceEncoder(t); });
         SetEncoderClass(ENC_TxMultipleChoice, "TestValueChoice");
+    }
+    if (options.alarmTextLength > 0) {
+        RegisterEncoderFactory("TestAlarm", [](Terminal* t) -> TObject* { return new TestAlarmEncoder(t); });
+        SetEncoderClass(ENC_Alarm, "TestAlarm");
     }
     if (options.touchKeys) {
         RegisterTestEncoder("TestTouchKey");

@@ -29,6 +29,12 @@ struct TextObjectTerminalOptions {
     bool systemSignals = false;
     bool libraryIndexApplies = true;
     const char* libraryIndex = "";
+    // An alarm encoder with texts of this many characters (none when 0)
+    // that takes analog numerics and digital texts in them, uses every
+    // field but mail, and with conditions the comparison of an analog
+    // signal.
+    int alarmTextLength = 0;
+    bool alarmConditions = false;
 };
 
 class TextObjectTerminal : public ProjectTestTerminal {
