@@ -1,8 +1,8 @@
 #include "project/DAlarm.h"
 
+#include "docmodel/CommonServices.h"
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
-#include "docmodel/CommonServices.h"
 #include "docmodel/DocumentContext.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectTypeTable.h"
@@ -38,7 +38,10 @@ unsigned endOf(const DTxObject* o) { return o->GetCol() + o->GetLength(); }
 
 bool isValueObject(const DTxObject* o) { return o && (o->GetTypeId() == 62 || o->GetTypeId() == 65); }
 
-DTxStaticString* asString(DTxObject* o) { return o && o->IsStaticString() ? static_cast<DTxStaticString*>(o) : nullptr; }
+DTxStaticString* asString(DTxObject* o)
+{
+    return o && o->IsStaticString() ? static_cast<DTxStaticString*>(o) : nullptr;
+}
 
 // The cells an object shows in the editors and, for dynamic objects, on
 // the terminal: its placeholder or its characters.
@@ -115,10 +118,7 @@ int DAlarm::GroupNameField::ReadText(TextArchive& ar, int arrayIndex)
     return DFGroupName::ReadText(ar, arrayIndex);
 }
 int DAlarm::BlockNoField::IsSupportedByTerminal() const { return EncoderApplies(&TOAlarm::HasBlockNo); }
-int DAlarm::AlarmOnFallingField::IsSupportedByTerminal() const
-{
-    return EncoderApplies(&TOAlarm::HasAlarmOnFalling);
-}
+int DAlarm::AlarmOnFallingField::IsSupportedByTerminal() const { return EncoderApplies(&TOAlarm::HasAlarmOnFalling); }
 int DAlarm::MailToField::IsSupportedByTerminal() const { return EncoderApplies(&TOAlarm::HasMailTo); }
 int DAlarm::RepeatField::IsSupportedByTerminal() const { return EncoderApplies(&TOAlarm::HasRepeat); }
 int DAlarm::ConditionField::IsSupportedByTerminal() const { return EncoderApplies(&TOAlarm::HasCondition); }
@@ -136,10 +136,7 @@ int DAlarm::ConditionField::ReadText(TextArchive& ar, int arrayIndex)
     SetValue(found);
     return 1;
 }
-int DAlarm::ConditionValueField::IsSupportedByTerminal() const
-{
-    return EncoderApplies(&TOAlarm::HasConditionValue);
-}
+int DAlarm::ConditionValueField::IsSupportedByTerminal() const { return EncoderApplies(&TOAlarm::HasConditionValue); }
 int DAlarm::TextField::IsSupportedByTerminal() const { return applies(this); }
 int DAlarm::TextField::IsValidText(const char* text) const
 {
@@ -160,8 +157,8 @@ int DAlarm::EnumFields(DBase* object, int index, FieldRef& ref)
                           &a->m_MailTo, &a->m_TagID, &a->m_Repeat, &a->m_Condition, &a->m_ConditionValue});
     return PickField(ref, index,
                      {&a->m_IOActive, &a->m_IOAck, &a->m_IORemoteAck, &a->m_Printer, &a->m_Acknowledge, &a->m_History,
-                      &a->m_AckIOReset, &a->m_GroupName, &a->m_BlockNo, &a->m_AlarmOnFalling, &a->m_MailTo,
-                      &a->m_TagID, &a->m_Repeat, &a->m_Condition, &a->m_ConditionValue, &a->m_Text});
+                      &a->m_AckIOReset, &a->m_GroupName, &a->m_BlockNo, &a->m_AlarmOnFalling, &a->m_MailTo, &a->m_TagID,
+                      &a->m_Repeat, &a->m_Condition, &a->m_ConditionValue, &a->m_Text});
 }
 
 FieldEnumerator DAlarm::GetFieldEnumerator(short level) const
@@ -413,13 +410,12 @@ int DAlarm::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrint
         return field.IsSupportedByTerminal() && on ? text : "";
     };
     if (formatter->IsCompact()) {
-        CString line = CString(CFormat("%4d", number)) + "\t" + m_Text.GetString() + "\t" +
-                       FormatIOPrintText(formatter, m_IOActive, "", 0) + "\t" + m_GroupName.GetText() + "\t" +
-                       mark(m_Printer, m_Printer.GetValue(), " X") + "\t" +
-                       mark(m_History, m_History.GetValue(), " X") + "\t" +
-                       mark(m_Acknowledge, m_Acknowledge.GetValue(), " X") + "\t" +
-                       FormatIOPrintText(formatter, m_IOAck, "", 0) + "\t" + (m_AckIOReset.GetValue() ? " R" : "") +
-                       "\t";
+        CString line =
+            CString(CFormat("%4d", number)) + "\t" + m_Text.GetString() + "\t" +
+            FormatIOPrintText(formatter, m_IOActive, "", 0) + "\t" + m_GroupName.GetText() + "\t" +
+            mark(m_Printer, m_Printer.GetValue(), " X") + "\t" + mark(m_History, m_History.GetValue(), " X") + "\t" +
+            mark(m_Acknowledge, m_Acknowledge.GetValue(), " X") + "\t" + FormatIOPrintText(formatter, m_IOAck, "", 0) +
+            "\t" + (m_AckIOReset.GetValue() ? " R" : "") + "\t";
         return formatter->PrintLine(line, 2);
     }
     if (!formatter->PrintSeparator(0) ||
@@ -570,8 +566,9 @@ CString DAlarm::FormatText(int width)
         const size_t at = o->GetCol() + extra;
         if (o->IsStaticText()) {
             const DMultiLangString& value =
-                o->IsStaticString() ? static_cast<const DMultiLangString&>(static_cast<const DTxStaticString*>(o)->m_Text)
-                                    : static_cast<const DTxStaticChar*>(o)->m_Text;
+                o->IsStaticString()
+                    ? static_cast<const DMultiLangString&>(static_cast<const DTxStaticString*>(o)->m_Text)
+                    : static_cast<const DTxStaticChar*>(o)->m_Text;
             const std::string text = terminalText(value);
             put(line, at, text);
             // A longer reference pushes the objects after it right.
@@ -639,8 +636,7 @@ CStringW DAlarm::RenderTextW(int width)
             const DMultiLangString& value = static_cast<const DTxStaticString*>(o)->m_Text;
             const CStringW wide = value.GetWText();
             text += wide.IsEmpty() ? MultiByteToWide(GetAnsiCodePage(), value.GetAnsiText().view()).str() : wide.str();
-        }
-        else
+        } else
             text += MultiByteToWide(GetAnsiCodePage(), displayText(o).substr(0, size_t(width))).str();
         if (text.size() >= size_t(width))
             break;
@@ -903,25 +899,23 @@ void DAlarm::InsertString(const char* text)
 void DAlarm::AddStaticText(const char* text, unsigned col, uint32_t libraryIndex)
 {
     auto* string = new DTxStaticString;
-    string->SetCol(col);
-    string->SetParent(this);
     string->m_Text.SetLibIndex(libraryIndex);
     string->m_Text.SetText(CString(text ? text : ""), libraryIndex ? 1 : 0);
-    string->ComputeSize();
-    if (!InsertObject(string)) {
-        delete string;
-        return;
-    }
-    m_length = std::max(m_length, endOf(string));
+    AddString(string, col);
 }
 
 void DAlarm::AddStaticTextW(const CStringW& text, unsigned col, uint32_t libraryIndex)
 {
     auto* string = new DTxStaticString;
-    string->SetCol(col);
-    string->SetParent(this);
     string->m_Text.SetLibIndex(libraryIndex);
     string->m_Text.SetWText(text, libraryIndex ? 1 : 0);
+    AddString(string, col);
+}
+
+void DAlarm::AddString(DTxStaticString* string, unsigned col)
+{
+    string->SetCol(col);
+    string->SetParent(this);
     string->ComputeSize();
     if (!InsertObject(string)) {
         delete string;

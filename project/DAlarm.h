@@ -245,6 +245,8 @@ private:
     // The object of the list position as a text object.
     DTxObject* TextAt(POSITION position) const;
     DTxObject* InsertDynamic(int kind);
+    // Places a new string at the column; the length grows to its end.
+    void AddString(DTxStaticString* string, unsigned col);
     // Moves the cursor and keeps the selection by the move rules; widen
     // is the column whose dynamic object a new selection end covers.
     int MoveTo(unsigned col, int extend, bool atLimit, int widenFrom);

@@ -8,9 +8,9 @@
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DMain.h"
-#include "screenobjects/ObjectSheets.h"
 #include "screenobjects/DTxAnalog.h"
 #include "screenobjects/DTxStatic.h"
+#include "screenobjects/ObjectSheets.h"
 #include "tests/support/DocumentText.h"
 #include "tests/support/LinePrinter.h"
 #include "tests/support/TestTextIndex.h"
@@ -160,7 +160,8 @@ TEST(AlarmFileTest, ConditionAndGroupNameLines)
 TEST(AlarmFileTest, OlderAlarmSections)
 {
     TextObjectProject project(alarmModel());
-    TextLineStream in("[Alarm]\nIO=M3\nPrinter=1\n\nText=Pump fault\nAckIO=M4\nHistory=0\nAck=FALSE\nOther=1\n[Alarm]\n");
+    TextLineStream in(
+        "[Alarm]\nIO=M3\nPrinter=1\n\nText=Pump fault\nAckIO=M4\nHistory=0\nAck=FALSE\nOther=1\n[Alarm]\n");
     ASSERT_TRUE(in.ReadEntry());
     DAlarm alarm;
     EXPECT_EQ(alarm.ReadOldSection(in), 1);
@@ -329,8 +330,8 @@ TEST(AlarmEditTest, SelectionsWidenOverDynamicObjects)
         unsigned start, end;
     };
     const Case cases[] = {
-        {3, true, 1, 3, 4},   // static text is not widened
-        {3, true, 2, 3, 10},  // the end stops inside the number: to its end
+        {3, true, 1, 3, 4},    // static text is not widened
+        {3, true, 2, 3, 10},   // the end stops inside the number: to its end
         {10, false, 1, 4, 10}, // leftwards: to its first column
         {12, false, 1, 11, 12},
     };
