@@ -1,3 +1,4 @@
+#include "docmodel/ErrorRecord.h"
 #include "docmodel/TextArchive.h"
 #include "docmodel/TextLineStream.h"
 #include "platform/base/File.h"
@@ -117,6 +118,7 @@ TEST(TextDynamicFileTest, OlderTextSectionsAreReadOnlyUnderTheirName)
     EXPECT_EQ(text.GetLength(), 1u);
     EXPECT_EQ(text.m_Man.GetValue(), 1);
     EXPECT_EQ(text.Verify(nullptr), 0);
+    EXPECT_EQ(GetErrorCode(), 1003);
 }
 
 TEST(TextDynamicFileTest, OlderDigitalDateAndJumpSections)
