@@ -73,6 +73,35 @@ function(pnf_layer_view target folder)
   target_include_directories(${target} PRIVATE ${view})
 endfunction()
 
+# ---- Precompiled headers --------------------------------------------------------
+# A test source spends more time parsing GoogleTest and the standard library
+# than compiling its own tests: each test program parses them once, in its
+# precompiled header (about a fifth less compile time for the test programs). The
+# program's own libraries keep their plain build. g++ 12 reports false
+# out-of-bounds copies and overflows inside std::string's inlined code when
+# its headers come from a precompiled header, so those warnings are off
+# where one is used (the sanitizer build finds the real faults). A target with few sources does
+# not pay back its header and keeps the plain build; PNF_PCH=OFF (the clang
+# preset) builds every source on its own includes alone.
+option(PNF_PCH "Precompile the common headers of the larger test targets" ON)
+set(PNF_PCH_MIN_SOURCES 4)
+set(PNF_PCH_TESTS <algorithm> <cstdint> <cstring> <functional> <map> <memory> <string> <vector>
+    [["platform/base/CString.h"]] <gtest/gtest.h>)
+
+# pnf_precompile(<target> <headers>...)
+function(pnf_precompile target)
+  get_target_property(srcs ${target} SOURCES)
+  list(FILTER srcs INCLUDE REGEX "\\.cpp$")
+  list(LENGTH srcs count)
+  if(PNF_PCH AND count GREATER_EQUAL PNF_PCH_MIN_SOURCES)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow
+                                             -Wno-stringop-overread -Wno-restrict)
+    endif()
+  endif()
+endfunction()
+
 # ---- The program's library --------------------------------------------------
 # pnf_folder(<folder> [LIBS <libraries>...]): the folder's sources (less
 # subfolders that the table names as folders of their own) as one OBJECT
@@ -97,7 +126,10 @@ function(pnf_folder folder)
 endfunction()
 
 # pnf_core_library(<name>): every pnf_folder library in one static library,
-# so that cross-calls between folders need no link order.
+# so that cross-calls between folders need no link order; the program links
+# it. The same objects also make <name>_shared, which the test programs
+# link: each of them then links only its own code, where linking the whole
+# program into every test program would cost more with each line written.
 function(pnf_core_library name)
   get_property(libs GLOBAL PROPERTY PNF_CORE_FOLDER_TARGETS)
   set(objs)
@@ -119,6 +151,8 @@ function(pnf_core_library name)
   # plain static link would drop those files.
   add_library(${name} INTERFACE)
   target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_archive>")
+  add_library(${name}_shared SHARED ${objs})
+  target_link_libraries(${name}_shared PUBLIC ${deps})
 endfunction()
 
 # ---- Tests --------------------------------------------------------------------
@@ -127,7 +161,12 @@ endfunction()
 # the code under test keeps the preset's optimisation.
 set(PNF_TEST_CXX_FLAGS "" CACHE STRING "Extra compile flags of the test programs' own sources")
 # pnf_test_program(<name> <folder> [LIBS ...]): one GoogleTest program from
-# every .cpp under tests/<folder>, registered with CTest test by test.
+# every .cpp under tests/<folder>, labelled <folder>. CTest runs it in shards
+# (GoogleTest's own sharding: <name>.1of3 ...), about one per three source
+# files and at least two, so that the shards run in parallel and each takes
+# a few seconds. A process per test case would spend more on starting than
+# on testing, above all under the sanitizers. One case on its own:
+# build/<preset>/tests/<name> --gtest_filter=Suite.Case.
 function(pnf_test_program name folder)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
@@ -137,10 +176,19 @@ function(pnf_test_program name folder)
   endif()
   add_executable(${name} ${srcs})
   target_compile_options(${name} PRIVATE ${PNF_TEST_CXX_FLAGS})
+  pnf_precompile(${name} ${PNF_PCH_TESTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} pnftestsupport
                         GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${folder}
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PNF_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  list(LENGTH srcs files)
+  math(EXPR shards "(${files} + 2) / 3")
+  if(shards LESS 2)
+    set(shards 2)
+  endif()
+  foreach(shard RANGE 1 ${shards})
+    math(EXPR index "${shard} - 1")
+    add_test(NAME ${name}.${shard}of${shards} COMMAND ${name})
+    set_tests_properties(${name}.${shard}of${shards} PROPERTIES
+      LABELS ${folder}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};QT_QPA_PLATFORM=offscreen;PNF_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  endforeach()
 endfunction()
