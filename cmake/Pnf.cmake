@@ -179,6 +179,9 @@ function(pnf_test_program name folder)
   pnf_precompile(${name} ${PNF_PCH_TESTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} pnftestsupport
                         GTest::gtest GTest::gmock)
+  # An edit of the program's sources relinks its shared library, not every
+  # test program (an edit of a header recompiles and relinks what uses it).
+  set_target_properties(${name} PROPERTIES LINK_DEPENDS_NO_SHARED ON)
   list(LENGTH srcs files)
   math(EXPR shards "(${files} + 2) / 3")
   if(shards LESS 2)
