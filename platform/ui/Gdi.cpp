@@ -276,34 +276,49 @@ bool CDC::IsDrawing() const { return m_impl->painter && m_impl->painter->isActiv
 
 CGdiObject* CDC::SelectObject(CGdiObject* object)
 {
-    if (auto* b = dynamic_cast<CBitmap*>(object)) {
-        CBitmap* old = m_impl->bitmap;
-        m_impl->bitmap = b;
-        if (b->Impl())
-            m_impl->begin(&b->Impl()->image);
-        else
-            m_impl->painter.reset();
-        return old;
-    }
-    if (auto* f = dynamic_cast<CFont*>(object)) {
-        CFont* old = m_impl->font;
-        m_impl->font = f;
-        m_impl->apply();
-        return old;
-    }
-    if (auto* p = dynamic_cast<CPen*>(object)) {
-        CPen* old = m_impl->pen;
-        m_impl->pen = p;
-        m_impl->apply();
-        return old;
-    }
-    if (auto* br = dynamic_cast<CBrush*>(object)) {
-        CBrush* old = m_impl->brush;
-        m_impl->brush = br;
-        m_impl->apply();
-        return old;
-    }
+    if (auto* b = dynamic_cast<CBitmap*>(object))
+        return SelectObject(b);
+    if (auto* f = dynamic_cast<CFont*>(object))
+        return SelectObject(f);
+    if (auto* p = dynamic_cast<CPen*>(object))
+        return SelectObject(p);
+    if (auto* br = dynamic_cast<CBrush*>(object))
+        return SelectObject(br);
     return nullptr;
+}
+
+// A typed selection also takes a null object, the "nothing selected" that
+// an earlier selection handed back: putting it back restores the default
+// instead of leaving the DC pointing at an object about to go away.
+CPen* CDC::SelectObject(CPen* pen)
+{
+    CPen* old = std::exchange(m_impl->pen, pen);
+    m_impl->apply();
+    return old;
+}
+
+CBrush* CDC::SelectObject(CBrush* brush)
+{
+    CBrush* old = std::exchange(m_impl->brush, brush);
+    m_impl->apply();
+    return old;
+}
+
+CFont* CDC::SelectObject(CFont* font)
+{
+    CFont* old = std::exchange(m_impl->font, font);
+    m_impl->apply();
+    return old;
+}
+
+CBitmap* CDC::SelectObject(CBitmap* bitmap)
+{
+    CBitmap* old = std::exchange(m_impl->bitmap, bitmap);
+    if (bitmap && bitmap->Impl())
+        m_impl->begin(&bitmap->Impl()->image);
+    else
+        m_impl->painter.reset();
+    return old;
 }
 
 CFont* CDC::GetCurrentFont() const { return m_impl->font; }

@@ -128,13 +128,10 @@ public:
     bool IsDrawing() const;
 
     CGdiObject* SelectObject(CGdiObject* object);
-    CPen* SelectObject(CPen* pen) { return static_cast<CPen*>(SelectObject(static_cast<CGdiObject*>(pen))); }
-    CBrush* SelectObject(CBrush* brush) { return static_cast<CBrush*>(SelectObject(static_cast<CGdiObject*>(brush))); }
-    CFont* SelectObject(CFont* font) { return static_cast<CFont*>(SelectObject(static_cast<CGdiObject*>(font))); }
-    CBitmap* SelectObject(CBitmap* bitmap)
-    {
-        return static_cast<CBitmap*>(SelectObject(static_cast<CGdiObject*>(bitmap)));
-    }
+    CPen* SelectObject(CPen* pen);
+    CBrush* SelectObject(CBrush* brush);
+    CFont* SelectObject(CFont* font);
+    CBitmap* SelectObject(CBitmap* bitmap);
     CFont* GetCurrentFont() const;
 
     COLORREF SetTextColor(COLORREF color);

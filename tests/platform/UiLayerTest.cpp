@@ -5,6 +5,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DocView.h"
+#include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/WinApp.h"
@@ -336,3 +337,32 @@ TEST(UiMenuTest, ARemovedPopupLivesOnAndGoesBackWhereItWas)
 }
 
 } // namespace
+
+// Putting back what a selection handed back, even "nothing selected",
+// leaves no pointer to an object that has since gone away.
+TEST(UiGdiTest, RestoringTheNothingSelectedTakesTheObjectOutOfTheDc)
+{
+    CBitmap bitmap;
+    CDC screen;
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 16, 16));
+    CBitmap* oldBitmap = dc.SelectObject(&bitmap);
+    {
+        LOGFONT lf{};
+        lf.lfHeight = -9;
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        CFont* oldFont = dc.SelectObject(&font);
+        EXPECT_EQ(dc.GetCurrentFont(), &font);
+        dc.SelectObject(oldFont);
+        EXPECT_EQ(dc.GetCurrentFont(), oldFont);
+    }
+    CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
+    CPen* oldPen = dc.SelectObject(&pen);
+    dc.MoveTo(0, 0);
+    dc.LineTo(15, 15);
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldBitmap);
+    EXPECT_EQ(bitmap.GetPixel(5, 5), RGB(255, 0, 0));
+}
