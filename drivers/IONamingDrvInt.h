@@ -48,6 +48,12 @@ public:
     int IsConnected() const { return 0; }
     void ReleaseLink() {}
     void ReleaseNameProvider() {}
+    // The tag-server link's requests around a save and a close: send the
+    // queued MXChange tag requests, take the server's changes, drop the
+    // requests queued since the last save. Nothing is queued without a link.
+    void Commit() {}
+    void PollChanges() {}
+    void Rollback() {}
     void SendProjectInfo(PLCDriver* driver, Terminal* terminal)
     {
         (void)driver;

@@ -1,6 +1,7 @@
 #pragma once
 // The program run in-process by the tests of the shell.
 
+#include "platform/ui/DocView.h"
 #include "platform/ui/MessageLoop.h"
 #include "ui/shell/CZPWinApp.h"
 
@@ -39,6 +40,10 @@ public:
         if (stopped_)
             return;
         stopped_ = true;
+        // The projects a test leaves behind are dropped, not saved.
+        for (auto& docTemplate : app_->GetDocTemplates())
+            for (CDocument* doc : docTemplate->GetDocuments())
+                doc->SetModifiedFlag(FALSE);
         if (app_->m_pMainWnd)
             app_->m_pMainWnd->SendMessage(WM_CLOSE);
         if (app_->m_pMainWnd)

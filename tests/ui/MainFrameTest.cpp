@@ -28,6 +28,7 @@
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/ShellImages.h"
+#include "ui/shell/ViewManager.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ TEST_F(MainFrameTest, FirstStartTakesTheDefaultsAndTheBlockListSettingPicksTheFi
             EXPECT_EQ(option, 1);
         EXPECT_EQ(frame->m_MDIMaximized, 0);
         EXPECT_EQ(frame->m_BlockListAsDefault, 0);
-        EXPECT_EQ(CZPMdiChildWnd::GetNextViewKind(), VIEW_BLOCK_DIAGRAM);
+        EXPECT_EQ(GetPendingViewKind(), VIEW_BLOCK_DIAGRAM);
         // The bars stand where the frame put them: the tool bars docked and
         // shown, the palettes floating and hidden until an editor wants them.
         EXPECT_TRUE(frame->GetStandardBar().IsVisible());
@@ -77,7 +78,7 @@ TEST_F(MainFrameTest, FirstStartTakesTheDefaultsAndTheBlockListSettingPicksTheFi
     ProgramRun run;
     ASSERT_TRUE(run.Start());
     EXPECT_EQ(GetMainFrame()->m_BlockListAsDefault, 1);
-    EXPECT_EQ(CZPMdiChildWnd::GetNextViewKind(), VIEW_BLOCK_LIST);
+    EXPECT_EQ(GetPendingViewKind(), VIEW_BLOCK_LIST);
 }
 
 TEST_F(MainFrameTest, CloseWritesTheLayoutThatTheNextStartReadsEvenWhenTheCloseIsCancelled)
@@ -291,7 +292,7 @@ TEST_F(MainFrameTest, HiddenToolboxesComeBackWhenTheLastHideIsUndone)
     ProgramRun run;
     ASSERT_TRUE(run.Start());
     CMainFrame* frame = GetMainFrame();
-    CZPMdiChildWnd::SetNextViewKind(VIEW_BLOCK_DIAGRAM);
+    SetPendingViewKind(VIEW_BLOCK_DIAGRAM);
     run.App().OnFileNewProject();
     ASSERT_NE(GetActiveChildFrame(), nullptr);
     ShowBlockManagerToolbox(1);

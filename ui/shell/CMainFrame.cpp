@@ -16,6 +16,7 @@
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinApp.h"
 #include "ui/shell/ShellImages.h"
+#include "ui/shell/ViewManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -161,7 +162,7 @@ int CMainFrame::OnCreate()
             else
                 t->SetViewClass(diagram);
         }
-    CZPMdiChildWnd::SetNextViewKind(m_BlockListAsDefault ? VIEW_BLOCK_LIST : VIEW_BLOCK_DIAGRAM);
+    SetPendingViewKind(m_BlockListAsDefault ? VIEW_BLOCK_LIST : VIEW_BLOCK_DIAGRAM);
 
     // 3. The platform's frame.
     if (CMDIFrameWnd::OnCreate() == -1)
@@ -631,4 +632,28 @@ void CMainFrame::UpdateSizePane(CCmdUI& ui)
     m_wndStatusBar.GetPaneInfo(index, id, style, width);
     m_wndStatusBar.SetPaneInfo(index, id, style, dc.GetTextExtent(text).cx);
     m_wndStatusBar.SetPaneText(index, text);
+}
+
+CView* CMainFrame::OpenView(int kind, const CRuntimeClass* viewClass)
+{
+    CMDIChildWnd* active = MDIGetActive();
+    CDocument* doc = active ? active->GetActiveDocument() : nullptr;
+    auto* docTemplate = doc ? dynamic_cast<CZPDocTemplate*>(doc->GetDocTemplate()) : nullptr;
+    if (!docTemplate || !viewClass) {
+        AfxMessageBox(AFX_IDP_COMMAND_FAILURE);
+        return nullptr;
+    }
+    // The template makes the frame with this view class and kind, then
+    // goes back to its own.
+    const CRuntimeClass* previousClass = docTemplate->GetViewClass();
+    int previousKind = GetPendingViewKind();
+    docTemplate->SetViewClass(viewClass);
+    SetPendingViewKind(kind);
+    CFrameWnd* frame = docTemplate->CreateNewFrame(doc, active);
+    docTemplate->SetViewClass(previousClass);
+    SetPendingViewKind(previousKind);
+    if (!frame)
+        return nullptr;
+    docTemplate->InitialUpdateFrame(frame, doc, TRUE);
+    return frame->GetActiveView();
 }

@@ -78,6 +78,11 @@ public:
     void OnPaintMDIClient(CDC* dc, const CRect& rect) override;
     void OnSize(UINT type, int cx, int cy) override;
 
+    // Opens a further window of that view kind and class on the active
+    // document; its view, or null (without an active document "Command
+    // failed." is shown).
+    CView* OpenView(int kind, const CRuntimeClass* viewClass);
+
     // The menu rebuild (WM_REBUILD_MENU): the view kind of the active
     // child (19 without one) and the menu bar drawn anew.
     void OnRebuildMenu();

@@ -1,8 +1,15 @@
 #include "ui/shell/CViewBlockList.h"
 
+#include "platform/base/ResourceStrings.h"
 #include "platform/ui/Gdi.h"
 
 IMPLEMENT_DYNCREATE(CViewBlockList, CView)
+
+namespace {
+
+enum : UINT { IDS_BLOCK_LIST = 10059 };
+
+} // namespace
 
 CViewBlockList::CViewBlockList() = default;
 
@@ -12,3 +19,5 @@ void CViewBlockList::OnDraw(CDC* dc)
     GetClientRect(client);
     dc->FillSolidRect(client, GetSysColor(COLOR_WINDOW));
 }
+
+CString CViewBlockList::GetViewTitle() const { return LoadResString(IDS_BLOCK_LIST); }

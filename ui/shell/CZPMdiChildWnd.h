@@ -1,6 +1,8 @@
 #pragma once
-// The MDI child frame of a project window. Every child carries the kind of
-// view it shows; the main frame rebuilds its menu by it.
+// The MDI child frame of a project window. Every child shows one view of
+// the project document and carries the kind of that view: the main frame
+// builds its menu by it, the document asks by it before closing, and the
+// view manager (ViewManager.h) finds views by it.
 
 #include "platform/ui/Frame.h"
 
@@ -31,15 +33,27 @@ enum ViewKind : int {
 class CZPMdiChildWnd : public CMDIChildWnd {
     DECLARE_DYNCREATE(CZPMdiChildWnd)
 public:
+    // Takes the pending view kind (SetPendingViewKind).
     CZPMdiChildWnd();
 
     int GetViewKind() const { return m_viewKind; }
-    // The kind that the next child frame takes when it is created.
-    static void SetNextViewKind(int kind);
-    static int GetNextViewKind();
+    void SetHelpId(UINT id) { m_helpId = id; }
+    UINT GetHelpId() const { return m_helpId; }
 
+    BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
+                   CCreateContext* context = nullptr) override;
+    // "<document title>:<view title>", with " *" while the view holds
+    // unsaved edits; set only when it changed.
+    void OnUpdateFrameTitle(BOOL addToTitle) override;
+    // May the frame close now: a form view with unsaved edits asks first.
+    BOOL QueryCloseView();
+
+    // The current project follows the active window; the editors'
+    // toolboxes follow its kind.
     void OnMDIActivate(BOOL activate, CWnd* activateWnd, CWnd* deactivateWnd) override;
+    void OnSize(UINT type, int cx, int cy) override;
 
 private:
     int m_viewKind;
+    UINT m_helpId = 0;
 };

@@ -21,6 +21,7 @@
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/LanguagePack.h"
+#include "ui/shell/ViewManager.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -188,7 +189,7 @@ BOOL CZPWinApp::InitInstance()
 
     // 11. Recent files and the object clipboard's format.
     LoadStdProfileSettings(4);
-    RegisterClipboardFormat(CString(GetProductVersion()) + GetVersionText());
+    RegisterObjectClipboardFormat();
 
     // 12. The document template.
     auto* docTemplate = new CZPDocTemplate(IDR_PROJECTTYPE, RUNTIME_CLASS(CZPWinDoc), RUNTIME_CLASS(CZPMdiChildWnd),

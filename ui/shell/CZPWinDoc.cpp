@@ -1,17 +1,57 @@
 #include "ui/shell/CZPWinDoc.h"
 
+#include "docmodel/EditionTexts.h"
+#include "drivers/IONamingDrvInt.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/File.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/ResourceStrings.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/WinApp.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "ui/editors/Toolboxes.h"
 #include "ui/shell/Accessors.h"
+#include "ui/shell/CDiaProgress.h"
+#include "ui/shell/CZPMdiChildWnd.h"
+#include "ui/shell/CZPWinApp.h"
 
-#include <fstream>
+#include <unistd.h>
 
 IMPLEMENT_DYNCREATE(CZPWinDoc, CDocument)
 
-CZPWinDoc::CZPWinDoc() = default;
+namespace {
+
+enum : UINT { IDS_READING = 650, IDS_WRITING = 654 };
+
+constexpr int kNamingSlots[] = {1, 2, 8};
+
+// The exception as the save/load report shows it: a cancel (a file
+// exception without a cause) and our own "not a project" get the standard
+// text of the failed operation.
+const CException* reportable(const CException& e)
+{
+    if (auto* file = dynamic_cast<const CFileException*>(&e); file && file->m_cause == CFileException::none)
+        return nullptr;
+    return &e;
+}
+
+// Keeps the editor toolboxes hidden while a file dialog may be up.
+struct ToolboxesHidden {
+    ToolboxesHidden() { HideToolboxes(); }
+    ~ToolboxesHidden() { RestoreToolboxes(); }
+    ToolboxesHidden(const ToolboxesHidden&) = delete;
+    ToolboxesHidden& operator=(const ToolboxesHidden&) = delete;
+};
+
+} // namespace
+
+CZPWinDoc::CZPWinDoc()
+{
+    OnCommand(ID_FILE_SAVE, [this] { OnFileSave(); });
+    OnCommand(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+}
 
 CZPWinDoc::~CZPWinDoc()
 {
@@ -19,6 +59,12 @@ CZPWinDoc::~CZPWinDoc()
     m_pProject = nullptr;
     if (!project)
         return;
+    // Closed without saving: the tag requests queued since the last save
+    // are dropped.
+    if (IsModified())
+        for (int slot : kNamingSlots)
+            if (IONamingDrvInt* naming = project->GetIONaming(slot))
+                naming->Rollback();
     DMain* main = GetMain();
     POSITION position = nullptr;
     if (main && main->IndexOf(project, position) >= 0) {
@@ -57,30 +103,152 @@ BOOL CZPWinDoc::OnOpenDocument(const char* path)
         return FALSE;
     DProject* previous = ::GetProject();
     // A file that another program holds gets three tries.
+    CFile file;
+    CFileException error;
     bool opened = false;
     for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
         if (attempt > 0)
             PlatformSleep(1000);
-        std::ifstream in(path, std::ios::binary);
-        opened = static_cast<bool>(in);
+        opened = file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error);
     }
-    if (!opened)
+    if (!opened) {
+        ReportSaveLoadException(path, &error, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
         return FALSE;
+    }
     DeleteContents();
     SetModifiedFlag(TRUE);
     try {
+        CDiaProgress progress(TRUE);
+        progress.SetWindowText(LoadResString(IDS_READING) + "...");
+        progress.EnableCancel(TRUE);
+        progress.SetRange(file.GetLength());
+        // The project reads the file by its name.
+        file.Close();
         m_pProject = new DProject;
         SetCurrentProject(m_pProject);
         m_pProject->CreateContents(0);
         main->AddTail(m_pProject);
+        // A file that does not read as a project must not open as an empty
+        // one that a later save would write over it.
         if (!m_pProject->LoadFromFile(path))
-            throw CFileException(CFileException::genericException, -1, path);
+            throw CFileException(CFileException::none, -1, path);
     } catch (const CException& e) {
         SetCurrentProject(previous);
         DeleteContents();
-        ReportSaveLoadException(path, &e, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        ReportSaveLoadException(path, reportable(e), FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
         return FALSE;
     }
     SetModifiedFlag(FALSE);
     return TRUE;
+}
+
+void CZPWinDoc::OnFileSave()
+{
+    ToolboxesHidden hidden;
+    const CString& path = GetPathName();
+    // A file that went missing or read-only is saved as a new one.
+    if (!path.IsEmpty() && ::access(path.c_str(), R_OK | W_OK) == 0)
+        DoSave(path, TRUE);
+    else
+        DoSave(nullptr, TRUE);
+}
+
+void CZPWinDoc::OnFileSaveAs()
+{
+    ToolboxesHidden hidden;
+    DoSave(nullptr, TRUE);
+}
+
+CString CZPWinDoc::ProposeSaveName(BOOL replace) const
+{
+    const CString extension = "." + GetEditionText(0);
+    CString name = GetPathName();
+    if (!name.IsEmpty()) {
+        // Folder and name stay; the extension becomes the project one.
+        int slash = std::max(name.ReverseFind('/'), name.ReverseFind('\\'));
+        int dot = name.ReverseFind('.');
+        if (dot > slash)
+            name = name.Left(dot);
+        return name + extension;
+    }
+    if (!replace)
+        return name;
+    name = GetTitle();
+    int cut = name.FindOneOf(" #%;/\\");
+    if (cut >= 0)
+        name = name.Left(cut);
+    return name + extension;
+}
+
+BOOL CZPWinDoc::DoSave(const char* path, BOOL replace)
+{
+    CString name = path ? path : "";
+    if (name.IsEmpty()) {
+        name = ProposeSaveName(replace);
+        CZPWinApp* app = GetApp();
+        if (!app || !app->PromptProjectFileName(name, replace ? AFX_IDS_SAVEFILE : AFX_IDS_SAVEFILECOPY,
+                                                OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, FALSE, nullptr))
+            return FALSE;
+    }
+    // The project file is written beside its target and renamed over it
+    // only when complete, so a failed save leaves any file there as it
+    // was: nothing to delete here.
+    if (!SaveProject(name))
+        return FALSE;
+    if (replace)
+        SetPathName(name);
+    return TRUE;
+}
+
+BOOL CZPWinDoc::SaveProject(const char* path)
+{
+    if (!m_pProject)
+        return FALSE;
+    for (int slot : kNamingSlots)
+        if (IONamingDrvInt* naming = m_pProject->GetIONaming(slot)) {
+            naming->Commit();
+            naming->PollChanges();
+        }
+    int result = PROJECT_NOT_SAVED;
+    try {
+        CDiaProgress progress(TRUE);
+        progress.SetWindowText(LoadResString(IDS_WRITING) + "...");
+        progress.SetRange(uint64_t(std::max(m_pProject->GetSize(), 0)));
+        result = m_pProject->SaveToFile(path);
+    } catch (const CException& e) {
+        ReportSaveLoadException(path, reportable(e), TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        return FALSE;
+    }
+    // Declined (the version question answered No): nothing was written.
+    if (result != PROJECT_SAVED)
+        return FALSE;
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CZPWinDoc::SaveModified()
+{
+    if (!IsModified())
+        return TRUE;
+    CString name = GetPathName();
+    if (name.IsEmpty())
+        name = LoadResString(AFX_IDS_UNTITLED);
+    CString prompt = LoadResString(AFX_IDP_ASK_TO_SAVE);
+    prompt.Replace("%1", name);
+    switch (AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDCANCEL:
+        return FALSE;
+    case IDYES:
+        return DoSave(GetPathName(), TRUE);
+    default:
+        return TRUE;
+    }
+}
+
+BOOL CZPWinDoc::CanCloseFrame(CFrameWnd* frame)
+{
+    if (frame != AfxGetMainWnd())
+        if (auto* child = dynamic_cast<CZPMdiChildWnd*>(frame); child && !child->QueryCloseView())
+            return FALSE;
+    return CDocument::CanCloseFrame(frame);
 }

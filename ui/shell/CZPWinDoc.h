@@ -1,8 +1,9 @@
 #pragma once
 // The document of a project window: it owns one project, which is at the
 // same time a child of DMain, and makes it the current project while it is
-// loaded. New and open are here; saving and the close question come with
-// the document's own commands.
+// loaded or saved. It opens project files under a cancellable progress
+// dialog, saves without ever losing the previous file, and asks before an
+// unsaved project closes.
 
 #include "platform/ui/DocView.h"
 
@@ -11,14 +12,40 @@ class DProject;
 class CZPWinDoc : public CDocument {
     DECLARE_DYNCREATE(CZPWinDoc)
 public:
+    // Commands of the document (the platform's save identifiers).
+    enum : UINT { ID_FILE_SAVE = 57603, ID_FILE_SAVE_AS = 57604 };
+
     CZPWinDoc();
     ~CZPWinDoc() override;
 
     // Takes DMain's current project (a new one when there is none).
     BOOL OnNewDocument() override;
-    // Reads a project file into a new project; the file is tried three
-    // times, 1000 ms apart, when it cannot be opened.
+    // Reads a project file into a new project. A file that cannot be
+    // opened (another program holds it) is tried three times, 1000 ms
+    // apart, then the reason is shown. A file that does not read as a
+    // project, or a cancelled load, fails the open with the previous
+    // current project current again.
     BOOL OnOpenDocument(const char* path) override;
+    BOOL OnSaveDocument(const char* path) override { return SaveProject(path); }
+
+    // Save: to the document's file when it is there and writable, else as
+    // Save As. Both keep the editor toolboxes hidden meanwhile.
+    void OnFileSave();
+    void OnFileSaveAs();
+    // Asks for a name when path is empty (proposing the old one with the
+    // project extension), saves, and with replace takes the new name.
+    BOOL DoSave(const char* path, BOOL replace = TRUE);
+    // Writes the project under a progress dialog. A failure is reported and
+    // leaves the file as it was and the document modified.
+    BOOL SaveProject(const char* path);
+    // The name DoSave proposes when it has to ask.
+    CString ProposeSaveName(BOOL replace) const;
+
+    // The save question: Yes saves (asking for a name when there is none),
+    // No discards, Cancel keeps the document open.
+    BOOL SaveModified() override;
+    // A project window asks its view first (unsaved edits of a form).
+    BOOL CanCloseFrame(CFrameWnd* frame) override;
 
     DProject* GetProject() const { return m_pProject; }
 

@@ -1,0 +1,283 @@
+// The project document: open, save, save as and the close question, with
+// the file left as it was whenever a save fails.
+#include "platform/base/Exceptions.h"
+#include "platform/base/File.h"
+#include "platform/base/Profile.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MessageLoop.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "project/Globals.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/ScriptedUser.h"
+#include "tests/support/TestProject.h"
+#include "tests/support/WidgetTest.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/CDiaProgress.h"
+#include "ui/shell/CZPWinApp.h"
+#include "ui/shell/CZPWinDoc.h"
+#include "docmodel/EditionTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <sys/resource.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Writes beyond a few bytes fail while it lives (the file-size limit).
+class WritesFail {
+public:
+    WritesFail()
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old_;
+        small.rlim_cur = 64;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~WritesFail()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, handler_);
+    }
+    WritesFail(const WritesFail&) = delete;
+    WritesFail& operator=(const WritesFail&) = delete;
+
+private:
+    struct rlimit old_ {};
+    void (*handler_)(int) = nullptr;
+};
+
+class ProjectDocumentTest : public ::testing::Test {
+protected:
+    ProjectDocumentTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(run_.Start());
+        SetMessagePumpHook([] { PumpWindowMessages(); });
+    }
+
+    CZPWinDoc* NewProject()
+    {
+        run_.App().OnFileNewProject();
+        return GetActiveChildDocument();
+    }
+    fs::path File(const char* name) const { return run_.Folder() / name; }
+    // A project file saved from a new project window, which is closed again.
+    fs::path SavedProject(const char* name)
+    {
+        CZPWinDoc* doc = NewProject();
+        fs::path path = File(name);
+        EXPECT_TRUE(doc->DoSave(path.string().c_str(), TRUE));
+        GetActiveChildFrame()->SendMessage(WM_CLOSE);
+        return path;
+    }
+
+    FakeClock clock_;
+    TestProjectEnvironment env_;
+    ProgramRun run_;
+    ScriptedUser user_;
+};
+
+TEST_F(ProjectDocumentTest, SaveAsWritesTheFileAndSaveThenGoesToItWithoutAsking)
+{
+    CZPWinDoc* doc = NewProject();
+    ASSERT_NE(doc, nullptr);
+    ScriptedDialogs dialogs;
+    dialogs.Expect(AFX_IDD_FILESAVE, IDOK, [&](CDialog& d) {
+        auto& f = static_cast<CFileDialog&>(d);
+        EXPECT_EQ(f.GetFileNameText(), CString("Project1.zpa"));
+        f.SetFileNameText(File("plant.zpa").string().c_str());
+    });
+    doc->OnCmdMsg(CZPWinDoc::ID_FILE_SAVE, nullptr);
+    EXPECT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetPathName(), CString(File("plant.zpa").string().c_str()));
+    std::string first = ReadBytes(File("plant.zpa"));
+    EXPECT_NE(first.find("[Project]"), std::string::npos);
+
+    doc->SetModifiedFlag(TRUE);
+    doc->OnCmdMsg(CZPWinDoc::ID_FILE_SAVE, nullptr);
+    EXPECT_EQ(dialogs.Shown().size(), 1u) << "a file that is there is saved without a dialog";
+    EXPECT_FALSE(doc->IsModified());
+
+    // Opened again, it is the same project.
+    doc->SetModifiedFlag(FALSE);
+    GetActiveChildFrame()->SendMessage(WM_CLOSE);
+    CDocument* again = run_.App().OpenDocumentFile(File("plant.zpa").string().c_str());
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->IsModified());
+    EXPECT_EQ(static_cast<CZPWinDoc*>(again)->GetProject(), GetProject());
+    EXPECT_TRUE(user_.Shown().empty());
+}
+
+TEST_F(ProjectDocumentTest, ASaveThatFailsOrIsDeclinedLeavesTheOldFileAndTheDocumentModified)
+{
+    fs::path path = SavedProject("keep.zpa");
+    const std::string before = ReadBytes(path);
+    CZPWinDoc* doc = static_cast<CZPWinDoc*>(run_.App().OpenDocumentFile(path.string().c_str()));
+    ASSERT_NE(doc, nullptr);
+    doc->GetProject()->m_Doc.SetText(std::string(4096, 'x').c_str());
+    doc->SetModifiedFlag(TRUE);
+
+    user_.Answer(IDOK);
+    {
+        WritesFail fail;
+        EXPECT_FALSE(doc->DoSave(path.string().c_str(), TRUE));
+    }
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_EQ(user_.Shown().size(), 1u) << "the failure is reported";
+
+    // The version question answered No: nothing is written.
+    doc->GetProject()->m_ProductVersion.SetText("0.9");
+    user_.Answer(IDNO);
+    EXPECT_FALSE(doc->DoSave(path.string().c_str(), TRUE));
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_TRUE(doc->IsModified());
+
+    // A failed Save As over a file the user chose to overwrite leaves that
+    // file as it was, and the document keeps its name.
+    fs::path other = SavedProject("other.zpa");
+    const std::string otherBefore = ReadBytes(other);
+    doc = static_cast<CZPWinDoc*>(run_.App().OpenDocumentFile(path.string().c_str()));
+    ASSERT_NE(doc, nullptr);
+    doc->GetProject()->m_Doc.SetText(std::string(4096, 'y').c_str());
+    doc->SetModifiedFlag(TRUE);
+    ScriptedDialogs dialogs;
+    dialogs.Expect(AFX_IDD_FILESAVE, IDOK, [&](CDialog& d) {
+        static_cast<CFileDialog&>(d).SetFileNameText(other.string().c_str());
+    });
+    user_.Answer(IDYES); // overwrite
+    user_.Answer(IDOK);  // the failure
+    {
+        WritesFail fail;
+        doc->OnCmdMsg(CZPWinDoc::ID_FILE_SAVE_AS, nullptr);
+    }
+    EXPECT_EQ(user_.PendingAnswers(), 0);
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_EQ(ReadBytes(other), otherBefore);
+    EXPECT_EQ(doc->GetPathName(), CString(path.string().c_str()));
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(ProjectDocumentTest, SaveAsProposesTheOldNameOrTheCutTitleWithTheProjectExtension)
+{
+    CZPWinDoc* doc = NewProject();
+    ASSERT_NE(doc, nullptr);
+    const CString ext = "." + GetEditionText(0);
+    struct Case {
+        const char* title;
+        const char* path;
+        BOOL replace;
+        CString proposal;
+    } cases[] = {
+        {"My proj#1", "", TRUE, "My" + ext},
+        {"a%b", "", TRUE, "a" + ext},
+        {"x;y", "", TRUE, "x" + ext},
+        {"dir\\name", "", TRUE, "dir" + ext},
+        {"Plain", "", TRUE, "Plain" + ext},
+        {"Plain", "", FALSE, ""},
+        {"b.prj", "old/b.prj", TRUE, "old/b" + ext},
+        {"b", "old.d/b", FALSE, "old.d/b" + ext},
+    };
+    for (const Case& c : cases) {
+        doc->SetPathName(c.path, FALSE);
+        doc->SetTitle(c.title);
+        EXPECT_EQ(doc->ProposeSaveName(c.replace), c.proposal) << c.title << " " << c.path;
+    }
+    doc->SetPathName("", FALSE);
+}
+
+TEST_F(ProjectDocumentTest, TheCloseQuestionCancelsSavesOrDiscards)
+{
+    CZPWinDoc* doc = NewProject();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->IsModified());
+
+    user_.Answer(IDCANCEL);
+    GetActiveChildFrame()->SendMessage(WM_CLOSE);
+    ASSERT_EQ(user_.Shown().size(), 1u);
+    EXPECT_EQ(user_.Shown()[0].text, CString("Save changes to Untitled?"));
+    EXPECT_EQ(GetActiveChildDocument(), doc) << "Cancel keeps the window";
+
+    // Yes on an untitled project asks for a name; cancelling that keeps it.
+    ScriptedDialogs dialogs;
+    dialogs.Expect(AFX_IDD_FILESAVE, IDCANCEL);
+    user_.Answer(IDYES);
+    GetActiveChildFrame()->SendMessage(WM_CLOSE);
+    EXPECT_EQ(GetActiveChildDocument(), doc);
+
+    user_.Answer(IDNO);
+    GetActiveChildFrame()->SendMessage(WM_CLOSE);
+    EXPECT_EQ(GetActiveChildDocument(), nullptr);
+    EXPECT_EQ(GetMain()->GetCount(), 0);
+}
+
+TEST_F(ProjectDocumentTest, AnOpenThatFailsLeavesThePreviousProjectCurrentAndNothingInDMain)
+{
+    fs::path good = SavedProject("good.zpa");
+    CZPWinDoc* current = NewProject();
+    ASSERT_NE(current, nullptr);
+    DProject* previous = GetProject();
+    const int count = GetMain()->GetCount();
+
+    // A foreign file does not open as an empty project.
+    {
+        std::ofstream(File("notes.zpa")) << "shopping list\n";
+    }
+    user_.Answer(IDOK);
+    EXPECT_EQ(run_.App().OpenDocumentFile(File("notes.zpa").string().c_str()), nullptr);
+    ASSERT_EQ(user_.Shown().size(), 1u);
+    EXPECT_EQ(user_.Shown()[0].text, CString("Failed to open document."));
+    EXPECT_EQ(GetProject(), previous);
+    EXPECT_EQ(GetMain()->GetCount(), count);
+
+    // Cancel in the progress dialog while the file is read.
+    clock_.SetPumpHook([] {
+        if (CDiaProgress* progress = GetCurrentProgressDialog())
+            progress->PressButton(IDCANCEL);
+    });
+    user_.Answer(IDOK);
+    EXPECT_EQ(run_.App().OpenDocumentFile(good.string().c_str()), nullptr);
+    clock_.SetPumpHook(nullptr);
+    ASSERT_EQ(user_.Shown().size(), 2u);
+    EXPECT_EQ(user_.Shown()[1].text, CString("Failed to open document."));
+    EXPECT_EQ(GetProject(), previous);
+    EXPECT_EQ(GetMain()->GetCount(), count);
+    EXPECT_EQ(GetCurrentProgressDialog(), nullptr);
+    EXPECT_TRUE(AfxGetMainWnd()->IsWindowEnabled());
+}
+
+TEST_F(ProjectDocumentTest, AFileHeldByAnotherProgramIsTriedThreeTimesThenTheReasonIsShown)
+{
+    fs::path path = SavedProject("held.zpa");
+    CFile holder(path.string().c_str(), CFile::modeReadWrite | CFile::shareExclusive);
+    const uint64_t start = clock_.TickCount();
+    user_.Answer(IDOK);
+    EXPECT_EQ(run_.App().OpenDocumentFile(path.string().c_str()), nullptr);
+    const uint64_t waited = clock_.TickCount() - start;
+    EXPECT_GE(waited, 2000u);
+    EXPECT_LT(waited, 3000u);
+    ASSERT_EQ(user_.Shown().size(), 1u);
+    EXPECT_NE(user_.Shown()[0].text.Find("sharing violation"), -1) << user_.Shown()[0].text.c_str();
+    EXPECT_EQ(GetMain()->GetCount(), 0);
+}
+
+} // namespace

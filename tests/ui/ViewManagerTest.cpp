@@ -1,0 +1,184 @@
+// Project windows by view kind: finding, activating and opening them, their
+// titles, their close question and the view updates of the active project.
+#include "platform/base/Profile.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/MessageLoop.h"
+#include "project/DBlockContainer.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "project/Globals.h"
+#include "docmodel/EditionTexts.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/ScriptedUser.h"
+#include "tests/support/TestProject.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/CZPMdiChildWnd.h"
+#include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ViewManager.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+// A block editor as the view manager sees it: it edits the block it was
+// opened for and records the hints it gets.
+class ManagerTestBlockEditor : public CView, public ProjectView {
+    DECLARE_DYNCREATE(ManagerTestBlockEditor)
+public:
+    ManagerTestBlockEditor() : m_block(GetPendingViewTarget()) {}
+    CString GetViewTitle() const override { return "Block " + CString(std::to_string(m_block).c_str()); }
+    int GetViewTarget() const override { return m_block; }
+    void OnUpdate(CView*, LPARAM hint, CObject*) override { hints.push_back(int(hint)); }
+    std::vector<int> hints;
+
+private:
+    int m_block;
+};
+IMPLEMENT_DYNCREATE(ManagerTestBlockEditor, CView)
+
+// A form view that holds edits until they are taken.
+class ManagerTestForm : public CView, public ProjectView {
+    DECLARE_DYNCREATE(ManagerTestForm)
+public:
+    CString GetViewTitle() const override { return "I/O names"; }
+    BOOL HasUnsavedChanges() const override { return edited; }
+    BOOL edited = FALSE;
+};
+IMPLEMENT_DYNCREATE(ManagerTestForm, CView)
+
+namespace {
+
+class ViewManagerTest : public ::testing::Test {
+protected:
+    ViewManagerTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(run_.Start());
+        SetPendingViewKind(VIEW_BLOCK_LIST);
+    }
+    CZPWinDoc* NewProject()
+    {
+        run_.App().OnFileNewProject();
+        return GetActiveChildDocument();
+    }
+    size_t Windows() const { return GetMainFrame()->GetMDIChildren().size(); }
+    int ActiveKind() const { return static_cast<CZPMdiChildWnd*>(GetActiveChildFrame())->GetViewKind(); }
+
+    FakeClock clock_;
+    TestProjectEnvironment env_;
+    ProgramRun run_;
+    ScriptedUser user_;
+};
+
+TEST_F(ViewManagerTest, ViewsAreFoundByKindAndTargetAndActivatedInsteadOfOpenedTwice)
+{
+    user_.Answer(IDOK);
+    EXPECT_FALSE(OpenBlockListView()) << "no project window";
+    ASSERT_EQ(user_.Shown().size(), 1u);
+    EXPECT_EQ(user_.Shown()[0].text, CString("Command failed."));
+    CZPWinDoc* doc = NewProject();
+    ASSERT_NE(doc, nullptr);
+    CMDIChildWnd* list = GetActiveChildFrame();
+    EXPECT_EQ(ActiveKind(), VIEW_BLOCK_LIST);
+
+    ASSERT_TRUE(OpenViewOfKind(VIEW_GRAPHIC_EDITOR, 5, RUNTIME_CLASS(ManagerTestBlockEditor)));
+    CMDIChildWnd* five = GetActiveChildFrame();
+    ASSERT_TRUE(OpenViewOfKind(VIEW_GRAPHIC_EDITOR, 7, RUNTIME_CLASS(ManagerTestBlockEditor)));
+    CMDIChildWnd* seven = GetActiveChildFrame();
+    EXPECT_NE(five, seven);
+    EXPECT_EQ(Windows(), 3u);
+    EXPECT_EQ(GetPendingViewTarget(), 0) << "the target is pending only while the view is made";
+
+    ASSERT_TRUE(OpenViewOfKind(VIEW_GRAPHIC_EDITOR, 5, RUNTIME_CLASS(ManagerTestBlockEditor)));
+    EXPECT_EQ(GetActiveChildFrame(), five);
+    EXPECT_EQ(Windows(), 3u);
+    EXPECT_EQ(dynamic_cast<ProjectView*>(FindView(VIEW_GRAPHIC_EDITOR, 7))->GetViewTarget(), 7);
+    EXPECT_EQ(FindView(VIEW_GRAPHIC_EDITOR, 6), nullptr);
+    EXPECT_EQ(FindView(VIEW_TEXT_EDITOR, 5), nullptr);
+
+    // The block list again: its window comes back, restored when minimised.
+    list->ShowWindow(SW_SHOWMINIMIZED);
+    ASSERT_TRUE(OpenBlockListView());
+    EXPECT_EQ(GetActiveChildFrame(), list);
+    EXPECT_FALSE(list->IsIconic());
+    EXPECT_EQ(Windows(), 3u);
+    EXPECT_EQ(GetPendingViewKind(), VIEW_BLOCK_LIST) << "opening a view puts the pending kind back";
+}
+
+TEST_F(ViewManagerTest, TheActiveWindowDecidesTheCurrentProjectTheUpdatedViewsAndTheBlock)
+{
+    CZPWinDoc* first = NewProject();
+    ASSERT_TRUE(OpenViewOfKind(VIEW_GRAPHIC_EDITOR, 0, RUNTIME_CLASS(ManagerTestBlockEditor)));
+    auto* editor = static_cast<ManagerTestBlockEditor*>(FindView(VIEW_GRAPHIC_EDITOR, 0));
+    CMDIChildWnd* firstEditor = GetActiveChildFrame();
+    editor->hints.clear(); // its initial update
+    EXPECT_EQ(GetActiveViewBlock(), first->GetProject()->GetBlockContainer()->FindBlock(0));
+    ASSERT_NE(GetActiveViewBlock(), nullptr);
+
+    CZPWinDoc* second = NewProject();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(GetProject(), second->GetProject());
+    EXPECT_EQ(GetActiveViewBlock(), nullptr) << "the block list shows no one block";
+
+    // Hints go to the views of the active project only.
+    UpdateActiveDocViews(nullptr, HINT_REFRESH, nullptr);
+    EXPECT_TRUE(editor->hints.empty());
+
+    GetMainFrame()->MDIActivate(firstEditor);
+    EXPECT_EQ(GetProject(), first->GetProject());
+    UpdateActiveDocViews(nullptr, HINT_TERMINAL_CHANGED, nullptr);
+    UpdateActiveDocViews(editor, HINT_REFRESH, nullptr);
+    EXPECT_EQ(editor->hints, std::vector<int>{HINT_TERMINAL_CHANGED}) << "the sender is not told";
+}
+
+TEST_F(ViewManagerTest, TitlesShowTheDocumentAndTheViewAndAFormWithEditsAsksBeforeClosing)
+{
+    CZPWinDoc* doc = NewProject();
+    ASSERT_NE(doc, nullptr);
+    CMDIChildWnd* list = GetActiveChildFrame();
+    list->OnUpdateFrameTitle(TRUE);
+    EXPECT_EQ(list->GetWindowText(), CString("Project1:Block List"));
+
+    ASSERT_TRUE(OpenViewOfKind(VIEW_NAME_LIST, 0, RUNTIME_CLASS(ManagerTestForm)));
+    CMDIChildWnd* names = GetActiveChildFrame();
+    auto* form = static_cast<ManagerTestForm*>(FindView(VIEW_NAME_LIST, 0));
+    names->OnUpdateFrameTitle(TRUE);
+    EXPECT_EQ(names->GetWindowText(), CString("Project1:I/O names"));
+    form->edited = TRUE;
+    names->OnUpdateFrameTitle(TRUE);
+    EXPECT_EQ(names->GetWindowText(), CString("Project1:I/O names *"));
+
+    // Kinds that name themselves, and a view of no known kind.
+    ASSERT_TRUE(OpenViewOfKind(VIEW_LOGGERS, 0, RUNTIME_CLASS(ManagerTestForm)));
+    GetActiveChildFrame()->OnUpdateFrameTitle(TRUE);
+    EXPECT_EQ(GetActiveChildFrame()->GetWindowText(), CString("Project1:Data logging"));
+
+    // No keeps the form's window; Yes discards its edits.
+    GetMainFrame()->MDIActivate(names);
+    user_.Answer(IDNO);
+    names->SendMessage(WM_CLOSE);
+    ASSERT_EQ(user_.Shown().size(), 1u);
+    EXPECT_EQ(user_.Shown()[0].text, CString("Changes have been made. These will be discarded. Proceed?"));
+    EXPECT_EQ(user_.Shown()[0].caption, CString("Discard changes"));
+    EXPECT_EQ(FindView(VIEW_NAME_LIST, 0), form);
+    user_.Answer(IDYES);
+    names->SendMessage(WM_CLOSE);
+    EXPECT_EQ(FindView(VIEW_NAME_LIST, 0), nullptr);
+    EXPECT_EQ(user_.Shown().size(), 2u) << "the project has other windows: no save question";
+}
+
+TEST_F(ViewManagerTest, TheObjectClipboardFormatIsRegisteredAtStartAndSeenOnTheClipboard)
+{
+    UINT format = GetObjectClipboardFormat();
+    ASSERT_NE(format, 0u);
+    EXPECT_EQ(format, RegisterClipboardFormat(CString(run_.App().GetProductVersion()) + run_.App().GetVersionText()));
+    SetClipboardBytes(RegisterClipboardFormat("something else"), {1});
+    EXPECT_FALSE(IsObjectClipboardAvailable());
+    ASSERT_TRUE(SetClipboardBytes(format, {1, 2, 3}));
+    EXPECT_TRUE(IsObjectClipboardAvailable());
+    EXPECT_EQ(GetClipboardBytes(format), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+#include "ui/shell/ViewManager.h"
+
+#include "platform/base/ProcessState.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/DocView.h"
+#include "project/DBlockContainer.h"
+#include "project/DProject.h"
+#include "terminals/Terminal.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/CViewBlockList.h"
+#include "ui/shell/CZPMdiChildWnd.h"
+#include "ui/shell/CZPWinApp.h"
+#include "ui/shell/CZPWinDoc.h"
+
+namespace {
+
+int g_pendingKind = VIEW_BLOCK_DIAGRAM;
+int g_pendingTarget = 0;
+UINT g_objectFormat = 0;
+
+[[maybe_unused]] const bool g_registered = RegisterStateReset("ui.shell.PendingView", [] {
+    g_pendingKind = VIEW_BLOCK_DIAGRAM;
+    g_pendingTarget = 0;
+});
+
+int kindOf(const CView* view)
+{
+    auto* frame = dynamic_cast<CZPMdiChildWnd*>(view->GetParentFrame());
+    return frame ? frame->GetViewKind() : -1;
+}
+
+// Kinds whose views show one object each.
+bool perObjectKind(int kind)
+{
+    return kind == VIEW_TEXT_EDITOR || kind == VIEW_GRAPHIC_EDITOR || kind == VIEW_MESSAGE_LIBRARY_TABLE;
+}
+
+} // namespace
+
+void SetPendingViewKind(int kind) { g_pendingKind = kind; }
+int GetPendingViewKind() { return g_pendingKind; }
+void SetPendingViewTarget(int target) { g_pendingTarget = target; }
+int GetPendingViewTarget() { return g_pendingTarget; }
+
+CView* FindView(int kind, int target)
+{
+    CZPWinDoc* doc = GetActiveChildDocument();
+    if (!doc)
+        return nullptr;
+    for (CView* view : doc->GetViews()) {
+        if (kindOf(view) != kind)
+            continue;
+        if (!perObjectKind(kind))
+            return view;
+        auto* shown = dynamic_cast<ProjectView*>(view);
+        if (shown && shown->GetViewTarget() == target)
+            return view;
+    }
+    return nullptr;
+}
+
+BOOL ActivateView(int kind, int target, BOOL activate)
+{
+    CView* view = FindView(kind, target);
+    if (!view)
+        return FALSE;
+    if (activate) {
+        auto* frame = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame());
+        if (frame) {
+            if (CMDIFrameWnd* main = frame->GetMDIFrame())
+                main->MDIActivate(frame);
+            if (frame->IsIconic())
+                frame->MDIRestore();
+        }
+    }
+    return TRUE;
+}
+
+BOOL OpenViewOfKind(int kind, int target, const CRuntimeClass* viewClass)
+{
+    if (ActivateView(kind, perObjectKind(kind) ? target : 0, TRUE))
+        return TRUE;
+    CMainFrame* main = GetMainFrame();
+    if (!main)
+        return FALSE;
+    int previousTarget = g_pendingTarget;
+    g_pendingTarget = target;
+    CView* view = main->OpenView(kind, viewClass);
+    g_pendingTarget = previousTarget;
+    return view != nullptr;
+}
+
+BOOL OpenBlockListView() { return OpenViewOfKind(VIEW_BLOCK_LIST, 0, RUNTIME_CLASS(CViewBlockList)); }
+
+void UpdateActiveDocViews(CView* sender, int hint, CObject* hintObject)
+{
+    if (CZPWinDoc* doc = GetActiveChildDocument())
+        doc->UpdateAllViews(sender, hint, hintObject);
+}
+
+DBlock* GetActiveViewBlock()
+{
+    CZPWinDoc* doc = GetActiveChildDocument();
+    auto* frame = dynamic_cast<CZPMdiChildWnd*>(GetActiveChildFrame());
+    DProject* project = doc ? doc->GetProject() : nullptr;
+    if (!frame || !project || !project->GetBlockContainer())
+        return nullptr;
+    const Terminal* terminal = project->GetTerminal();
+    int number = -1;
+    switch (frame->GetViewKind()) {
+    case VIEW_FUNCTION_KEYS:
+        number = terminal ? terminal->GetSystemBlockNo7() : -1;
+        break;
+    case VIEW_LEDS:
+        number = terminal ? terminal->GetSystemBlockNo6() : -1;
+        break;
+    case VIEW_ALARMS:
+        number = terminal ? terminal->GetAlarmBlockNo() : -1;
+        break;
+    case VIEW_TIME_CHANNELS:
+        number = terminal ? terminal->GetSystemBlockNo2() : -1;
+        break;
+    case VIEW_TEXT_EDITOR:
+    case VIEW_GRAPHIC_EDITOR:
+        if (auto* view = dynamic_cast<ProjectView*>(frame->GetActiveView()))
+            number = view->GetViewTarget();
+        break;
+    default:
+        break;
+    }
+    return number < 0 ? nullptr : project->GetBlockContainer()->FindBlock(unsigned(number));
+}
+
+void RegisterObjectClipboardFormat()
+{
+    CZPWinApp* app = GetApp();
+    if (!app)
+        return;
+    g_objectFormat = RegisterClipboardFormat(CString(app->GetProductVersion()) + app->GetVersionText());
+}
+
+UINT GetObjectClipboardFormat() { return g_objectFormat; }
+
+BOOL IsObjectClipboardAvailable() { return g_objectFormat && IsClipboardFormatAvailable(g_objectFormat); }
