@@ -1,5 +1,6 @@
 // The project document: open, save, save as and the close question, with
 // the file left as it was whenever a save fails.
+#include "docmodel/EditionTexts.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/File.h"
 #include "platform/base/Profile.h"
@@ -17,7 +18,6 @@
 #include "ui/shell/CDiaProgress.h"
 #include "ui/shell/CZPWinApp.h"
 #include "ui/shell/CZPWinDoc.h"
-#include "docmodel/EditionTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -161,9 +161,8 @@ TEST_F(ProjectDocumentTest, ASaveThatFailsOrIsDeclinedLeavesTheOldFileAndTheDocu
     doc->GetProject()->m_Doc.SetText(std::string(4096, 'y').c_str());
     doc->SetModifiedFlag(TRUE);
     ScriptedDialogs dialogs;
-    dialogs.Expect(AFX_IDD_FILESAVE, IDOK, [&](CDialog& d) {
-        static_cast<CFileDialog&>(d).SetFileNameText(other.string().c_str());
-    });
+    dialogs.Expect(AFX_IDD_FILESAVE, IDOK,
+                   [&](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(other.string().c_str()); });
     user_.Answer(IDYES); // overwrite
     user_.Answer(IDOK);  // the failure
     {

@@ -1,5 +1,7 @@
 // Project windows by view kind: finding, activating and opening them, their
 // titles, their close question and the view updates of the active project.
+#include "ui/shell/ViewManager.h"
+#include "docmodel/EditionTexts.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/MessageLoop.h"
@@ -7,7 +9,6 @@
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/Globals.h"
-#include "docmodel/EditionTexts.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
@@ -16,7 +17,6 @@
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
-#include "ui/shell/ViewManager.h"
 
 #include <gtest/gtest.h>
 

@@ -33,37 +33,37 @@ public:
 // concern them.
 enum ViewHint : int {
     HINT_NONE = 0,
-    HINT_BLOCK_CREATED = 1,         // block-number field or block
-    HINT_BLOCK_REPLACED = 2,        // the block's number field
-    HINT_BLOCK_DELETING = 3,        // a number field holding the block number
-    HINT_REFRESH = 4,               // null or the changed object
-    HINT_SYMBOL_ADDED = 5,          // the symbol
+    HINT_BLOCK_CREATED = 1,          // block-number field or block
+    HINT_BLOCK_REPLACED = 2,         // the block's number field
+    HINT_BLOCK_DELETING = 3,         // a number field holding the block number
+    HINT_REFRESH = 4,                // null or the changed object
+    HINT_SYMBOL_ADDED = 5,           // the symbol
     HINT_SYMBOL_BITMAP_REPLACED = 6, // the symbol
-    HINT_SYMBOL_REPLACING = 7,      // the old symbol
-    HINT_SYMBOLS_ADDED = 8,         // null
-    HINT_TERMINAL_CHANGED = 10,     // null or the changed object
-    HINT_IO_NAMES_CHANGED = 11,     // null or the changed object
-    HINT_SHOW_OBJECT = 12,          // the object to show and select
-    HINT_ALARM_GROUPS_CHANGED = 13, // null or the object
-    HINT_PROJECT_SETTINGS = 14,     // null or the changed object
-    HINT_MESSAGE_TABLES = 15,       // the table
-    HINT_SETUP_CHANGED = 16,        // the object
-    HINT_ALARM_GROUP_DELETED = 17,  // null
-    HINT_OBJECT_DELETING = 18,      // the object
-    HINT_SETUP_APPLIED = 19,        // null or the object
+    HINT_SYMBOL_REPLACING = 7,       // the old symbol
+    HINT_SYMBOLS_ADDED = 8,          // null
+    HINT_TERMINAL_CHANGED = 10,      // null or the changed object
+    HINT_IO_NAMES_CHANGED = 11,      // null or the changed object
+    HINT_SHOW_OBJECT = 12,           // the object to show and select
+    HINT_ALARM_GROUPS_CHANGED = 13,  // null or the object
+    HINT_PROJECT_SETTINGS = 14,      // null or the changed object
+    HINT_MESSAGE_TABLES = 15,        // the table
+    HINT_SETUP_CHANGED = 16,         // the object
+    HINT_ALARM_GROUP_DELETED = 17,   // null
+    HINT_OBJECT_DELETING = 18,       // the object
+    HINT_SETUP_APPLIED = 19,         // null or the object
     HINT_BLOCK_OBJECTS_CHANGED = 20, // the block or object
-    HINT_SHOW_TERMINAL = 21,        // null
-    HINT_GRID_CHANGED = 22,         // null or the object
-    HINT_DIAGRAM_CHANGED_1 = 23,    // the diagram object
-    HINT_DIAGRAM_CHANGED_2 = 24,    // the diagram object
-    HINT_DIAGRAM_CHANGED_3 = 25,    // the diagram object
-    HINT_BLOCK_PROPERTIES = 26,     // the block
-    HINT_TEXT_STRIP = 27,           // null
-    HINT_LANGUAGE_LIBRARY = 28,     // the object
-    HINT_DIAGRAM_LAYOUT = 29,       // null
-    HINT_DISPLAY_FONTS = 30,        // null
-    HINT_DRIVER_STRINGS = 40,       // null
-    HINT_TOOL_TIPS = 50,            // null
+    HINT_SHOW_TERMINAL = 21,         // null
+    HINT_GRID_CHANGED = 22,          // null or the object
+    HINT_DIAGRAM_CHANGED_1 = 23,     // the diagram object
+    HINT_DIAGRAM_CHANGED_2 = 24,     // the diagram object
+    HINT_DIAGRAM_CHANGED_3 = 25,     // the diagram object
+    HINT_BLOCK_PROPERTIES = 26,      // the block
+    HINT_TEXT_STRIP = 27,            // null
+    HINT_LANGUAGE_LIBRARY = 28,      // the object
+    HINT_DIAGRAM_LAYOUT = 29,        // null
+    HINT_DISPLAY_FONTS = 30,         // null
+    HINT_DRIVER_STRINGS = 40,        // null
+    HINT_TOOL_TIPS = 50,             // null
 };
 
 // The kind the next child frame takes, and the target (block number,
