@@ -346,7 +346,9 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& info)
 {
     for (size_t i = 0; i < m_args.size(); ++i) {
         const CString& a = m_args[i];
-        bool flag = a.GetLength() > 1 && (a[0] == '/' || a[0] == '-');
+        // "/p" is a switch, "/home/me/plant.zpa" a file: a slash starts a
+        // switch only in a word without a further slash.
+        bool flag = a.GetLength() > 1 && (a[0] == '-' || (a[0] == '/' && a.Find('/', 1) < 0));
         info.ParseParam(flag ? a.c_str() + 1 : a.c_str(), flag, i + 1 == m_args.size());
     }
 }

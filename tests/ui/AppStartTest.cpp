@@ -133,6 +133,14 @@ TEST_F(AppStartTest, PlacementSwitchesAndCommandLine)
     EXPECT_TRUE(run.App().IsAlarmSyncManual());
 }
 
+TEST_F(AppStartTest, AFileNamedByItsAbsolutePathIsAFileNotASwitch)
+{
+    ProgramRun run({"-syncalarms", "/tmp/plant.zpa"});
+    CCommandLineInfo info;
+    run.App().ParseCommandLine(info);
+    EXPECT_EQ(info.m_strFileName, CString("/tmp/plant.zpa"));
+}
+
 TEST_F(AppStartTest, TheSameDesktopRestoresTheWindow)
 {
     CRect desktop = GetDesktopRect();

@@ -11,6 +11,7 @@
 #include "platform/ui/WinApp.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "project/DSetup.h"
 #include "ui/editors/Toolboxes.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CDiaProgress.h"
@@ -87,7 +88,11 @@ BOOL CZPWinDoc::OnNewDocument()
         return FALSE;
     if (!::GetProject() && !main->NewProject())
         return FALSE;
-    m_pProject = ::GetProject();
+    DProject* project = ::GetProject();
+    // The setup starts from the chosen terminal model's defaults.
+    if (DSetup* setup = project->GetSetup())
+        setup->Reset();
+    m_pProject = project;
     m_pProject->ComputeSize();
     if (!CDocument::OnNewDocument())
         return FALSE;
