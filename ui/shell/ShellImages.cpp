@@ -131,7 +131,10 @@ void drawSteps(CDC& dc, int x0, std::string_view steps)
             dc.SetTextColor(color);
             dc.SetTextAlign(TA_LEFT | TA_BASELINE);
             dc.TextOut(x0 + at(0), at(1), text.c_str());
-            dc.SelectObject(oldFont);
+            // A DC without a font of its own gets an empty one back (its
+            // default), never this local font.
+            static CFont noFont;
+            dc.SelectObject(oldFont ? oldFont : &noFont);
             break;
         }
         default:
