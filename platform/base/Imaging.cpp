@@ -117,7 +117,10 @@ int Clamp(int v) { return std::clamp(v, 0, 255); }
 
 RGBQUAD ImagingPixelColor(const Dib& dib, int x, int y)
 {
-    if (x < 0 || y < 0 || x >= dib.GetWidth() || y >= dib.GetHeight() || !dib.GetBits())
+    // Run-length pixels or a header that claims more than the block holds
+    // would have the row read past the block's end.
+    if (x < 0 || y < 0 || x >= dib.GetWidth() || y >= dib.GetHeight() || !dib.IsWellFormed() ||
+        dib.GetCompression() != BI_RGB)
         return RGBQUAD();
     return RowPixel(dib, StoredRow(dib, y), x);
 }

@@ -41,5 +41,5 @@ int ImagingColorResolution(const Dib& source, int bitCount, const RGBQUAD* palet
                            Dib& result);
 
 // The colour of one pixel of a well-formed, uncompressed bitmap (x from the
-// left, y from the top); black outside.
+// left, y from the top); black outside it and for any other bitmap.
 RGBQUAD ImagingPixelColor(const Dib& dib, int x, int y);

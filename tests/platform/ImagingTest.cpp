@@ -105,6 +105,33 @@ TEST(DibTest, CoreHeaderIsReadWithThreeByteColours)
     EXPECT_EQ(ImagingPixelColor(dib, 0, 0).rgbRed, 0);
 }
 
+TEST(DibTest, PixelColoursOfRunLengthOrShortBlocksAreBlack)
+{
+    // A 40 x 1 run-length bitmap (two pixels of colour 2, red, then the
+    // ends of the line and the bitmap): read as a plain 8-bit row, its first
+    // byte would be a red pixel and its last pixel far past the block.
+    Dib rle = Dib::Create(40, 1, 8);
+    ASSERT_FALSE(rle.IsNull());
+    std::vector<uint8_t> bytes(rle.GetData(), rle.GetData() + rle.GetBitsOffset());
+    bytes.insert(bytes.end(), {2, 2, 0, 0, 0, 1});
+    rle = Dib::FromBytes(bytes);
+    BITMAPINFOHEADER header = rle.GetInfoHeader();
+    header.biCompression = BI_RLE8;
+    header.biSizeImage = 6;
+    rle.SetInfoHeader(header);
+    rle.SetColor(2, Rgb(255, 0, 0));
+    ASSERT_TRUE(rle.IsWellFormed());
+    EXPECT_EQ(ImagingPixelColor(rle, 0, 0).rgbRed, 0);
+    EXPECT_EQ(ImagingPixelColor(rle, 39, 0).rgbRed, 0);
+
+    // A 24-bit header whose pixels the block does not hold.
+    Dib red = Picture(2, 2, [](int, int) { return Rgb(255, 0, 0); });
+    std::vector<uint8_t> cut = red.GetBytes();
+    cut.resize(cut.size() - 4);
+    EXPECT_EQ(ImagingPixelColor(Dib::FromBytes(cut), 1, 1).rgbRed, 0);
+    EXPECT_EQ(ImagingPixelColor(red, 1, 1).rgbRed, 255);
+}
+
 TEST(ImagingTest, NearestColourMapsEachPixelToTheClosestEntryTheFirstOfEquals)
 {
     const RGBQUAD palette[] = {Rgb(0, 0, 0), Rgb(254, 0, 0), Rgb(0, 0, 255), Rgb(0, 0, 255)};
