@@ -32,8 +32,10 @@ void useBitmap(const Dib& dib, FuzzInput& in)
     const int x = in.Word() % 0x4000, y = in.Word() % 0x4000;
     GetDibPixel(dib, x, y);
     ImagingPixelColor(dib, x, y);
-    GetDibPixel(dib, width - 1, height - 1);
-    ImagingPixelColor(dib, width - 1, 0);
+    if (width > 0 && height > 0) {
+        GetDibPixel(dib, width - 1, height - 1);
+        ImagingPixelColor(dib, width - 1, 0);
+    }
     if (GetDibPixelAddress(dib, x, y))
         check(wellFormed && x < width && y < height);
 
@@ -56,8 +58,7 @@ void useBitmap(const Dib& dib, FuzzInput& in)
     const int bitCount = kBitCounts[in.Byte() % 3];
     const unsigned flags = IMAGING_USE_PALETTE | ((in.Byte() & 1) ? IMAGING_ERROR_DIFFUSION : 0u);
     Dib reduced;
-    if (ImagingColorResolution(dib, bitCount, palette.data(), int(palette.size()), flags, reduced) ==
-        IMAGING_SUCCESS) {
+    if (ImagingColorResolution(dib, bitCount, palette.data(), int(palette.size()), flags, reduced) == IMAGING_SUCCESS) {
         check(wellFormed && reduced.IsWellFormed() && reduced.GetBitCount() == bitCount &&
               reduced.GetWidth() == width && reduced.GetHeight() == height);
     } else {
@@ -74,12 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzInput choices(data, size < 16 ? size : 16);
     const std::string bytes = in.Rest();
     if (pictureFile) {
-        const std::string path =
-            FuzzWriteFile("picture", reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        const std::string path = FuzzWriteFile("picture", reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         Dib dib;
         const int answer = ImagingLoadFile(path.c_str(), dib);
         check(answer == IMAGING_SUCCESS ? dib.IsWellFormed() && dib.GetBitCount() == 24 : dib.IsNull());
-        if (answer == IMAGING_SUCCESS)
+        // A few bytes can claim a picture of millions of pixels, which the
+        // toolkit decodes in its own time; the bitmap functions get their
+        // fill of large bitmaps from packed ones.
+        if (answer == IMAGING_SUCCESS && uint64_t(dib.GetWidth()) * uint64_t(dib.GetHeight()) <= (1u << 16))
             useBitmap(dib, choices);
     } else {
         const Dib dib = Dib::FromBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
