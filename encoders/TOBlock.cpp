@@ -3,24 +3,22 @@
 #include "docmodel/DIOValue.h"
 #include "docmodel/ErrorRecord.h"
 #include "project/DBlock.h"
+#include "project/DBlockContainer.h"
 #include "project/DMain.h"
 #include "project/DTextBlock.h"
 #include "project/Globals.h"
 #include "screenobjects/DKeyField.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
 bool is(const DDataField* field, const char* key) { return field && std::strcmp(field->GetKeyword(), key) == 0; }
-
-bool isOwnedBlockField(const DDataField* field)
-{
-    return is(field, "PreloadBlock") || is(field, "PreloadBlockNo") || is(field, "CursorColor") ||
-           is(field, "CursorThickness");
-}
 
 template <class T>
 T* encoderOf(TObject* encoder)
@@ -29,6 +27,25 @@ T* encoderOf(TObject* encoder)
 }
 
 bool failed(int code) { return code != 0 && code != 1001; }
+
+int unsignedOf(const DDataField& field) { return static_cast<const DUnsigned&>(field).GetValue(); }
+
+// The kind encoder of a block: graphic, system or text; null for others.
+TOBlock* kindEncoderOf(const DBase* block)
+{
+    if (!block)
+        return nullptr;
+    switch (block->GetTypeId()) {
+    case 3:
+        return GetCurrentGraphicBlockEncoder();
+    case 4:
+        return GetCurrentSystemBlockEncoder();
+    case 5:
+        return GetCurrentTextBlockEncoder();
+    default:
+        return nullptr;
+    }
+}
 
 } // namespace
 
@@ -64,64 +81,106 @@ TOKeyField* GetCurrentKeyFieldEncoder()
 
 // ----- TOBlock
 
-int TOBlock::GetStatusOption(int index, unsigned blockNo, int& type)
+int TOBlock::Write(TransferMessage* message, DBase* object)
 {
-    if (index < 1 || index > 9)
-        return 0;
-    type = index;
-    if (index == 7)
-        type = IsStatusOptionApplicable(7, blockNo) ? 7 : 8;
-    // Option types above 7 use the next lower bit.
-    const int bit = type > 7 ? type - 2 : type - 1;
-    return 1 << bit;
+    return WriteBody(message, dynamic_cast<DBlock*>(object));
 }
 
-int TOBlock::IsStatusOptionApplicable(int type, unsigned)
+int TOBlock::Read(TransferMessage* message, DBase* object) { return ReadBody(message, dynamic_cast<DBlock*>(object)); }
+
+int TOBlock::GetSize(const DBase* object)
 {
-    switch (type) {
-    case 0:
-    case 1:
-    case 2:
-    case 5:
-    case 6:
-        return 1;
-    case 7:
-    case 8:
-        return 0;
-    default:
-        return 1; // 3, 4, 9: every model of the base family has them
-    }
+    TOBlock* kind = kindEncoderOf(object);
+    return kind && kind != this ? kind->GetSize(object) : 0;
+}
+
+int TOBlock::SupportsRecipeDirectory()
+{
+    // Recipe directories come with the project's recipe settings; a model
+    // whose project has none has no directory field.
+    return 0;
 }
 
 int TOBlock::IsFieldApplicable(const DDataField* field)
 {
     if (!field)
         return 0;
-    if (is(field, "IODisplay") || is(field, "IOPrinter") || is(field, "IOPrCompl") || is(field, "PrComplIOReset") ||
-        is(field, "StatusWord"))
-        return 1;
-    if (is(field, "No"))
-        return 1;
-    // Name, colours, password, the mail fields, the recipe directory and
-    // the fields of the owning block's kind are not used by the general
-    // encoder.
+    struct Entry {
+        const char* key;
+        int (TOBlock::*supports)();
+    };
+    static const Entry kFields[] = {
+        {"RecipeDirectory", &TOBlock::SupportsRecipeDirectory},
+        {"MailAttach", &TOBlock::SupportsMailAttach},
+        {"MailTo", &TOBlock::SupportsMailTo},
+        {"MailComplIOReset", &TOBlock::SupportsMailComplIOReset},
+        {"IOMailCompl", &TOBlock::SupportsIOMailCompl},
+        {"MailToSignal", &TOBlock::SupportsMailToSignal},
+        {"CursorThickness", &TOBlock::SupportsCursorThickness},
+        {"CursorColor", &TOBlock::SupportsCursorColor},
+        {"PreloadBlockNo", &TOBlock::SupportsPreloadBlockNo},
+        {"PreloadBlock", &TOBlock::SupportsPreloadBlock},
+        {"Name", &TOBlock::SupportsBlockName},
+        {"StatusWord", &TOBlock::SupportsStatusWord},
+        {"PrComplIOReset", &TOBlock::SupportsPrComplIOReset},
+        {"IOPrCompl", &TOBlock::SupportsIOPrCompl},
+        {"IOPrinter", &TOBlock::SupportsIOPrinter},
+        {"IODisplay", &TOBlock::SupportsIODisplay},
+        {"FgColor", &TOBlock::SupportsFgColor},
+        {"BgColor", &TOBlock::SupportsBgColor},
+        {"Password", &TOBlock::SupportsPassword},
+    };
+    for (const Entry& e : kFields)
+        if (is(field, e.key))
+            return (this->*e.supports)();
+    return is(field, "No") ? 1 : 0;
+}
+
+int TOBlock::ValidateField(const DDataField& candidate)
+{
+    struct Entry {
+        const char* key;
+        int (TOBlock::*validate)(const DDataField&);
+    };
+    static const Entry kFields[] = {
+        {"No", &TOBlock::ValidateNo},
+        {"Name", &TOBlock::ValidateBlockName},
+        {"IODisplay", &TOBlock::ValidateIODisplay},
+        {"IOPrinter", &TOBlock::ValidateIOPrinter},
+        {"IOPrCompl", &TOBlock::ValidateIOPrCompl},
+        {"PrComplIOReset", &TOBlock::ValidatePrComplIOReset},
+        {"StatusWord", &TOBlock::ValidateStatusWord},
+        {"Password", &TOBlock::ValidatePassword},
+        {"BgColor", &TOBlock::ValidateBgColor},
+        {"FgColor", &TOBlock::ValidateFgColor},
+        {"PreloadBlockNo", &TOBlock::ValidatePreloadBlockNo},
+        {"CursorColor", &TOBlock::ValidateCursorColor},
+        {"CursorThickness", &TOBlock::ValidateCursorThickness},
+        {"MailToSignal", &TOBlock::ValidateMailToSignal},
+        {"IOMailCompl", &TOBlock::ValidateIOMailCompl},
+        {"MailTo", &TOBlock::ValidateMailTo},
+        {"MailAttach", nullptr},
+        {"RecipeDirectory", &TOBlock::ValidateRecipeDirectory},
+    };
+    for (const Entry& e : kFields)
+        if (is(&candidate, e.key)) {
+            if (!e.validate)
+                return ValidateWireText(candidate);
+            return (this->*e.validate)(candidate);
+        }
     return 0;
 }
 
-void TOBlock::SetDefaults(DBlock* block)
+int TOBlock::ValidateWireText(const DDataField& text)
 {
-    if (!block)
-        return;
-    block->m_No.SetValue(0);
-    block->m_Name.FromString("");
-    block->m_PrComplIOReset.SetValue(0);
-    block->m_StatusWord.SetValue(0);
-    block->m_BgColor.SetValue(15);
-    block->m_FgColor.SetValue(0);
-    block->m_PreloadBlock.SetValue(0);
-    block->m_PreloadBlockNo.SetValue(0);
-    block->m_CursorColor.SetValue(15);
-    block->m_CursorThickness.SetValue(1);
+    // A line feed ends a field, "#" and 0x01 end a record, 0x05 and 0x07
+    // mark the start and the end of a block: any of them in a text would
+    // cut the record on the wire.
+    const CString value = text.GetText();
+    for (const char* p = value.c_str(); *p; ++p)
+        if (*p == '\n' || *p == '#' || *p == 0x01 || *p == 0x05 || *p == 0x07)
+            return 1043;
+    return 0;
 }
 
 int TOBlock::ValidateBitAddress(const DDataField& candidate)
@@ -138,42 +197,141 @@ int TOBlock::ValidateBitAddress(const DDataField& candidate)
     return 0;
 }
 
-int TOBlock::ValidateField(const DDataField& candidate)
+int TOBlock::ValidateNo(const DDataField& candidate)
 {
     Terminal* t = GetTerminal();
-    const char* key = candidate.GetKeyword();
-    auto value = [&]() { return static_cast<const DUnsigned&>(candidate).GetValue(); };
-    if (std::strcmp(key, "No") == 0) {
-        const int no = value();
-        if (t && t->IsSystemBlockNo(no))
-            return 0;
-        if (t && no > t->GetMaxUserBlockNo())
-            return 1004;
-        if (t && no < t->GetFirstBlockNo())
-            return 1003;
+    const int no = unsignedOf(candidate);
+    if (!t || t->IsSystemBlockNo(no))
         return 0;
-    }
-    if (std::strcmp(key, "Name") == 0)
-        return candidate.GetText().GetLength() > GetMaxNameLength() ? 1015 : 0;
-    if (std::strcmp(key, "Password") == 0)
-        return candidate.GetText().GetLength() >= 7 ? 1015 : 0;
-    if (std::strcmp(key, "CursorThickness") == 0) {
-        const int v = value();
-        return v < 1 ? 1003 : v > 3 ? 1004 : 0;
-    }
-    if (std::strcmp(key, "PreloadBlockNo") == 0) {
-        const int no = value();
-        if (t && (no > t->GetMaxUserBlockNo() || t->IsSystemBlockNo(no)))
-            return 1004;
-        if (no == 0 || (t && no < t->GetFirstBlockNo()))
-            return 1003;
-        return 0;
-    }
-    if (std::strcmp(key, "CursorColor") == 0)
-        return t ? t->ValidateColor(static_cast<const DFColor&>(candidate)) : 0;
-    if (candidate.IsKind(FieldKind::IOValue))
-        return ValidateBitAddress(candidate);
+    if (no > t->GetMaxUserBlockNo())
+        return 1004;
+    if (no < t->GetMinUserBlockNo())
+        return 1003;
     return 0;
+}
+
+int TOBlock::ValidateBlockName(const DDataField& name)
+{
+    if (name.GetText().GetLength() > GetMaxNameLength())
+        return 1015;
+    return ValidateWireText(name);
+}
+
+int TOBlock::ValidatePassword(const DDataField& password)
+{
+    if (password.GetText().GetLength() >= 7)
+        return 1015;
+    return ValidateWireText(password);
+}
+
+int TOBlock::ValidateCursorThickness(const DDataField& thickness)
+{
+    const int v = unsignedOf(thickness);
+    return v < 1 ? 1003 : v > 3 ? 1004 : 0;
+}
+
+int TOBlock::ValidateCursorColor(const DDataField& color)
+{
+    Terminal* t = GetTerminal();
+    return t ? t->ValidateColor(static_cast<const DFColor&>(color)) : 0;
+}
+
+int TOBlock::ValidatePreloadBlockNo(const DDataField& number)
+{
+    Terminal* t = GetTerminal();
+    const int no = unsignedOf(number);
+    if (t && (no > t->GetMaxUserBlockNo() || t->IsSystemBlockNo(no)))
+        return 1004;
+    if (no == 0 || (t && no < t->GetMinUserBlockNo()))
+        return 1003;
+    // The background block must be a graphic block of the project.
+    DBlockContainer* blocks = GetBlockContainer();
+    DBlock* background = blocks ? blocks->FindBlock(unsigned(no)) : nullptr;
+    if (!background || !background->IsGraphicBlock())
+        return 1084;
+    return 0;
+}
+
+int TOBlock::ValidateMailTo(const DDataField& mailTo)
+{
+    if (!SupportsMailTo())
+        return 1001;
+    if (const int code = ValidateWireText(mailTo))
+        return code;
+    std::vector<std::string> entries;
+    const std::string text = mailTo.GetText().c_str();
+    for (size_t at = 0; at <= text.size();) {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        if (comma > at)
+            entries.push_back(text.substr(at, comma - at));
+        at = comma + 1;
+    }
+    if (entries.empty())
+        return 0;
+    // The address numbers come from the project's SMTP client service;
+    // the project has no network services yet, so no entry can be matched.
+    return 1075;
+}
+
+int TOBlock::IsStatusOptionAllowed(int option, unsigned blockNo)
+{
+    Terminal* t = GetTerminal();
+    const bool touch = t && t->GetGrTouchKeyEncoder();
+    switch (option) {
+    case 0:
+    case 1:
+    case 2:
+    case 5:
+    case 6:
+        return 1;
+    case 3:
+        return touch ? 0 : 1;
+    case 4:
+        if (touch)
+            return 0;
+        return !t || (int(blockNo) != t->GetSystemBlockNo3() && int(blockNo) != t->GetSystemBlockNo5() &&
+                      int(blockNo) != t->GetSystemBlockNo2())
+                   ? 1
+                   : 0;
+    case 9:
+        if (!t || !t->GetSetupMultiLanguageEncoder())
+            return 0;
+        return !t->IsSystemBlockNo(int(blockNo)) || int(blockNo) == t->GetGraphicSystemBlockNo() ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+int TOBlock::GetStatusOptionBit(int index, unsigned blockNo, int& option)
+{
+    if (index < 1 || index > 9)
+        return 0;
+    option = index;
+    if (index == 7 && !IsStatusOptionAllowed(7, blockNo) && IsStatusOptionAllowed(8, blockNo))
+        option = 8;
+    // Options 7 and 8 share bit 0x40; option 9 uses 0x80.
+    const int bit = option > 7 ? option - 2 : option - 1;
+    return 1 << bit;
+}
+
+void TOBlock::SetDefaults(DBlock* block)
+{
+    if (!block)
+        return;
+    block->m_No.SetValue(0);
+    block->m_Name.FromString("");
+    block->m_IODisplay.FromString("");
+    block->m_IOPrinter.FromString("");
+    block->m_IOPrCompl.FromString("");
+    block->m_Password.FromString("");
+    block->m_PrComplIOReset.SetValue(0);
+    block->m_StatusWord.SetValue(0);
+    block->m_BgColor.SetValue(15);
+    block->m_FgColor.SetValue(0);
+    block->m_PreloadBlock.SetValue(0);
+    block->m_PreloadBlockNo.SetValue(0);
+    block->m_CursorColor.SetValue(15);
+    block->m_CursorThickness.SetValue(1);
 }
 
 int TOBlock::Verify(DBlock* block, DDataField*& out)
@@ -181,46 +339,357 @@ int TOBlock::Verify(DBlock* block, DDataField*& out)
     out = nullptr;
     if (!block)
         return 0;
-    auto check = [&](DDataField& field) {
-        const int code = ValidateField(field);
+    using Check = int (TOBlock::*)(const DDataField&);
+    auto run = [&](DDataField& field, Check check) {
+        const int code = (this->*check)(field);
         if (failed(code))
             out = &field;
-        return code;
+        return failed(code) ? code : 0;
     };
-    DDataField* always[] = {&block->m_No,        &block->m_Name,           &block->m_IODisplay, &block->m_IOPrinter,
-                            &block->m_IOPrCompl, &block->m_PrComplIOReset, &block->m_StatusWord};
-    for (DDataField* f : always) {
-        const int code = check(*f);
-        if (failed(code))
+    const std::pair<DDataField*, Check> always[] = {
+        {&block->m_No, &TOBlock::ValidateNo},
+        {&block->m_Name, &TOBlock::ValidateBlockName},
+        {&block->m_IODisplay, &TOBlock::ValidateIODisplay},
+        {&block->m_IOPrinter, &TOBlock::ValidateIOPrinter},
+        {&block->m_IOPrCompl, &TOBlock::ValidateIOPrCompl},
+        {&block->m_PrComplIOReset, &TOBlock::ValidatePrComplIOReset},
+        {&block->m_StatusWord, &TOBlock::ValidateStatusWord},
+    };
+    for (const auto& [field, check] : always)
+        if (const int code = run(*field, check))
             return code;
-    }
-    if (block->m_Password.IsSupportedByTerminal()) {
-        const int code = check(block->m_Password);
-        if (failed(code))
+    if (SupportsPassword())
+        if (const int code = run(block->m_Password, &TOBlock::ValidatePassword))
             return code;
-    }
-    if (block->m_PreloadBlockNo.IsSupportedByTerminal() && block->m_PreloadBlock.GetValue()) {
-        const int code = check(block->m_PreloadBlockNo);
-        if (failed(code))
+    // The background-block fields are the kind encoder's to answer.
+    if (block->m_PreloadBlockNo.IsSupportedByTerminal() && block->m_PreloadBlock.GetValue())
+        if (const int code = run(block->m_PreloadBlockNo, &TOBlock::ValidatePreloadBlockNo))
             return code;
-    }
-    DDataField* mail[] = {&block->m_MailToSignal, &block->m_IOMailCompl, &block->m_MailTo};
-    for (DDataField* f : mail) {
-        if (!f->IsSupportedByTerminal())
-            continue;
-        const int code = check(*f);
-        if (failed(code))
+    if (SupportsMailToSignal())
+        if (const int code = run(block->m_MailToSignal, &TOBlock::ValidateMailToSignal))
             return code;
-    }
+    if (SupportsIOMailCompl())
+        if (const int code = run(block->m_IOMailCompl, &TOBlock::ValidateIOMailCompl))
+            return code;
+    if (SupportsMailTo())
+        if (const int code = run(block->m_MailTo, &TOBlock::ValidateMailTo))
+            return code;
     return 0;
 }
 
-// ----- the graphic and text block encoders
+// ----- the block message
 
-int TOGraphicBlock::IsFieldApplicable(const DDataField* field)
+int TOBlock::EncodeHeader(TransferMessage* message, DBlock* block)
 {
-    return isOwnedBlockField(field) ? 1 : TOBlock::IsFieldApplicable(field);
+    TOBlock* kind = kindEncoderOf(block);
+    if (block && block->GetTypeId() == 4)
+        kind = GetCurrentTextBlockEncoder();
+    return kind && kind != this ? kind->EncodeHeader(message, block) : 1;
 }
+
+int TOBlock::DecodeHeader(TransferMessage* message, DBlock* block, int& isGraphic)
+{
+    isGraphic = 0;
+    TOBlock* text = GetCurrentTextBlockEncoder();
+    if (!text || text == this)
+        return 0;
+    const int result = text->DecodeHeader(message, block, isGraphic);
+    if (message)
+        message->m_bytesSent += uint32_t(text->GetSize(block));
+    return result;
+}
+
+int TOBlock::GetRecordCount(DBlock* block)
+{
+    if (!block)
+        return 0;
+    TOBlock* kind = block->GetTypeId() == 3   ? GetCurrentGraphicBlockEncoder()
+                    : block->GetTypeId() == 5 ? GetCurrentTextBlockEncoder()
+                                              : nullptr;
+    if (kind && kind != this)
+        return kind->GetRecordCount(block);
+    return block->GetCount();
+}
+
+int TOBlock::BeginBlockMessage(TransferMessage* message, DBlock* block)
+{
+    if (!message || !block)
+        return 0;
+    message->BeginMessage(14); // "TX"
+    const int written = EncodeHeader(message, block) && message->WriteStartMark();
+    message->m_bytesSent += uint32_t(GetSize(block));
+    return written ? 1 : 0;
+}
+
+int TOBlock::EndBlockMessage(TransferMessage* message, DBlock*)
+{
+    if (!message)
+        return 0;
+    Terminal* t = GetTerminal();
+    bool marked = false;
+    if (t && !t->SupportsExtendedTransfer()) {
+        TDisplay* display = t->GetDisplay();
+        // A graphic display of the first generation takes no end mark.
+        marked = (display && display->GetType() == 2) || message->WriteEndMark();
+    }
+    while (!marked) {
+        if (message->WriteEndMark())
+            break;
+        // The end mark goes on in the next frame of the same message; a
+        // frame that holds nothing yet and still cannot take it never will.
+        if (message->GetDataLength() == 0 || !message->Flush(0, true))
+            return 0;
+    }
+    return message->Flush(0, false) ? 1 : 0;
+}
+
+int TOBlock::WriteText(TransferMessage* message, const DDataField& field)
+{
+    if (ValidateWireText(field))
+        return 0;
+    return message->WriteString(field.GetText().c_str()) ? 1 : 0;
+}
+
+int TOBlock::WriteIO(TransferMessage* message, const DDataField& io)
+{
+    return message->WriteString(IOAddressToText(static_cast<const DIOValue&>(io)).c_str()) ? 1 : 0;
+}
+
+int TOBlock::GetBlockKeyRange(int& first, int& last)
+{
+    Terminal* t = GetTerminal();
+    TFKey* keys = t ? t->GetFunctionKeys2() : nullptr;
+    if (!keys || !keys->HasKeys())
+        return 0;
+    first = keys->GetFirst();
+    last = keys->GetLast();
+    return 1;
+}
+
+int TOBlock::WriteKeys(TransferMessage* message, DBlock* block, int first, int last)
+{
+    int from = 0, to = 0;
+    if (!GetBlockKeyRange(from, to))
+        return 1;
+    first = std::max(first, from);
+    last = std::min(last, to);
+    if (first > last)
+        return 1;
+    Terminal* t = GetTerminal();
+    auto* keys = dynamic_cast<TOKeyRecords*>(t ? t->GetKeyEncoder() : nullptr);
+    // A header without its key records would leave the terminal with keys
+    // of another block.
+    if (!keys)
+        return 0;
+    for (int number = first; number <= last; ++number)
+        if (!keys->WriteBlockKey(message, block, number))
+            return 0;
+    return 1;
+}
+
+int TOBlock::ReadKeys(TransferMessage* message, DBlock* block, int first, int last)
+{
+    int from = 0, to = 0;
+    if (!GetBlockKeyRange(from, to))
+        return 1;
+    first = std::max(first, from);
+    last = std::min(last, to);
+    Terminal* t = GetTerminal();
+    auto* keys = dynamic_cast<TOKeyRecords*>(t ? t->GetKeyEncoder() : nullptr);
+    if (first <= last && !keys)
+        return 0;
+    for (int number = first; number <= last; ++number)
+        if (!keys->ReadBlockKey(message, block))
+            return 0;
+    return 1;
+}
+
+int TOBlock::EncodeMailTail(TransferMessage* message, DBlock* block)
+{
+    if (!message || !block)
+        return 0;
+    if (SupportsMailAttach() && !WriteText(message, block->m_MailAttach))
+        return 0;
+    if (SupportsMailToSignal() && !WriteIO(message, block->m_MailToSignal))
+        return 0;
+    if (SupportsIOMailCompl() && !WriteResetIO(message, block->m_IOMailCompl, block->m_MailComplIOReset))
+        return 0;
+    if (SupportsMailTo() && !WriteText(message, block->m_MailTo))
+        return 0;
+    if (SupportsRecipeDirectory() && !message->WriteInt(block->m_RecipeDirectory.GetValue()))
+        return 0;
+    return 1;
+}
+
+int TOBlock::DecodeMailTail(TransferMessage* message, DBlock* block)
+{
+    if (!message || !block)
+        return 1;
+    KeepingReader read(message);
+    CString text;
+    if (SupportsMailAttach() && read.Text(text))
+        block->m_MailAttach.FromString(text.c_str());
+    if (SupportsMailToSignal() && read.Text(text))
+        block->m_MailToSignal.FromString(TextToIOAddress(text.c_str()).c_str());
+    if (SupportsIOMailCompl())
+        ReadResetIO(message, block->m_IOMailCompl, block->m_MailComplIOReset);
+    if (SupportsMailTo() && read.Text(text))
+        block->m_MailTo.FromString(text.c_str());
+    int value = 0;
+    if (SupportsRecipeDirectory() && read.Number(value))
+        block->m_RecipeDirectory.SetValue(value);
+    return 1;
+}
+
+int TOBlock::ComputeHeaderSize(const DBlock* block, const DBlock& defaults)
+{
+    Terminal* t = GetTerminal();
+    if (!t)
+        return 0;
+    const int io = t->GetIORefSize(), color = t->GetColorValueSize();
+    int size = (t->GetFixedSizeC() + t->GetFixedSizeB() + t->GetFixedSizeA()) * 2 + 1;
+    if (block) {
+        auto* b = const_cast<DBlock*>(block);
+        auto* d = const_cast<DBlock*>(&defaults);
+        auto differs = [&](DDataField& mine, DDataField& theirs) {
+            return mine.IsSupportedByTerminal() && mine.GetText() != theirs.GetText();
+        };
+        if (differs(b->m_No, d->m_No))
+            size += 3;
+        if (differs(b->m_Name, d->m_Name))
+            size += b->m_Name.GetText().GetLength() + 3;
+        for (auto [mine, theirs] : {std::pair<DDataField*, DDataField*>{&b->m_IODisplay, &d->m_IODisplay},
+                                    {&b->m_IOPrinter, &d->m_IOPrinter},
+                                    {&b->m_IOPrCompl, &d->m_IOPrCompl}})
+            if (differs(*mine, *theirs))
+                size += io;
+        if (differs(b->m_PrComplIOReset, d->m_PrComplIOReset))
+            size += 2;
+        if (differs(b->m_StatusWord, d->m_StatusWord))
+            size += 3;
+        if (differs(b->m_Password, d->m_Password))
+            size += 3;
+        if (differs(b->m_BgColor, d->m_BgColor))
+            size += color;
+        if (differs(b->m_FgColor, d->m_FgColor))
+            size += color;
+        if (t->GetSecurityLevelField() && b->m_SecurityLevel.GetValue() != d->m_SecurityLevel.GetValue())
+            size += 3;
+        if (DKeyField* field = b->GetKeyField())
+            if (TOKeyField* keyField = GetCurrentKeyFieldEncoder())
+                size += keyField->GetSize(field);
+        if (t->GetGraphicBlockEncoder())
+            size += 2;
+        if (b->GetCount() > 0)
+            size += 3;
+        if (b->IsGraphicBlock() && SupportsRecipeDirectory() && b->m_RecipeDirectory.GetValue() != 0)
+            size += 3;
+        if (b->IsTextBlock() && SupportsRecipeDirectory())
+            size += 3;
+        if (differs(b->m_CursorColor, d->m_CursorColor))
+            size += color;
+        if (differs(b->m_CursorThickness, d->m_CursorThickness))
+            size += 4;
+        if (b->m_MailTo.IsSupportedByTerminal()) {
+            if (b->m_MailAttach.GetText() != d->m_MailAttach.GetText())
+                size += b->m_MailAttach.GetText().GetLength() + 3;
+            if (b->m_MailTo.GetText() != d->m_MailTo.GetText())
+                size += 9;
+            if (b->m_MailToSignal.GetText() != d->m_MailToSignal.GetText())
+                size += io;
+        }
+    }
+    return size + t->GetObjectOverheadB() + t->GetObjectOverheadA() + 1;
+}
+
+// ----- the models' general block encoders
+
+int TOBlock_10::IsStatusOptionAllowed(int option, unsigned)
+{
+    return option == 0 || option == 1 || option == 2 || option == 6 || option == 7 ? 1 : 0;
+}
+
+int TOBlock_12::IsStatusOptionAllowed(int option, unsigned blockNo)
+{
+    return option == 5 ? 1 : TOBlock_10::IsStatusOptionAllowed(option, blockNo);
+}
+
+int TOBlock_40::IsStatusOptionAllowed(int option, unsigned)
+{
+    return (option >= 0 && option <= 3) || option == 5 || option == 6 ? 1 : 0;
+}
+
+int TOBlock_K700::SupportsFgColor()
+{
+    Terminal* t = GetTerminal();
+    return t ? t->IsColor() : 0;
+}
+
+int TOBlock_K700::SupportsBgColor() { return SupportsFgColor(); }
+
+namespace {
+
+void setColors(DBlock* block, int background, int foreground)
+{
+    if (!block)
+        return;
+    block->m_BgColor.SetValue(background);
+    block->m_FgColor.SetValue(foreground);
+}
+
+} // namespace
+
+void TOBlock_K700_110::SetDefaults(DBlock* block)
+{
+    TOBlock_K700::SetDefaults(block);
+    setColors(block, 1, 15);
+}
+
+int TOBlock_K700_120::IsStatusOptionAllowed(int option, unsigned blockNo)
+{
+    if (option == 8) {
+        Terminal* t = GetTerminal();
+        return t && !t->GetGrTouchKeyEncoder() ? 1 : 0;
+    }
+    return TOBlock_K700_110::IsStatusOptionAllowed(option, blockNo);
+}
+
+void TOBlock_K300::SetDefaults(DBlock* block)
+{
+    TOBlock_K700_120::SetDefaults(block);
+    setColors(block, 15, 0);
+}
+
+int TOBlock_K200::IsStatusOptionAllowed(int option, unsigned blockNo)
+{
+    return option == 8 ? 0 : TOBlock_K300::IsStatusOptionAllowed(option, blockNo);
+}
+
+int TOBlock_K200::GetMaxNameLength()
+{
+    Terminal* t = GetTerminal();
+    TDisplay* display = t ? t->GetDisplay() : nullptr;
+    return display ? display->GetColumns() : TOBlock_K300::GetMaxNameLength();
+}
+
+int TOBlock_K100::IsStatusOptionAllowed(int option, unsigned blockNo)
+{
+    return option == 3 || option == 4 ? 0 : TOBlock_K200::IsStatusOptionAllowed(option, blockNo);
+}
+
+void TOBlock_K610_600::SetDefaults(DBlock* block)
+{
+    TOBlock_K700_500::SetDefaults(block);
+    setColors(block, 0, 0);
+}
+
+void TOBlock_TALVEN41_420::SetDefaults(DBlock* block)
+{
+    TOBlock_K610_600::SetDefaults(block);
+    setColors(block, 15, 0);
+}
+
+// ----- the text block encoder
 
 int TOTextBlock::IsFieldApplicable(const DDataField* field)
 {
@@ -228,7 +697,7 @@ int TOTextBlock::IsFieldApplicable(const DDataField* field)
         return SupportsBlockWidth();
     if (is(field, "ScreenSize"))
         return SupportsScreenSize();
-    return isOwnedBlockField(field) ? 1 : TOBlock::IsFieldApplicable(field);
+    return TOBlock::IsFieldApplicable(field);
 }
 
 int TOTextBlock::DecodeHeader(TransferMessage*, DBlock*, int& isGraphic)

@@ -1,48 +1,249 @@
 #pragma once
 // The block encoders: what a terminal model says about block headers
 // (which header fields apply, their defaults and checks, the status
-// options, the block check). The model's general block encoder answers for
-// every block; the graphic, text and system block encoders add what is
-// particular to their kind. The download records are each model's own.
+// options, the block check) and how a block message is framed. The
+// model's general block encoder answers for every block; the graphic, text
+// and system block encoders add what is particular to their kind. The
+// download records are each model's own.
 
 #include "encoders/TObject.h"
 
 class DBlock;
 class DDataField;
 
+// What a model's key encoder offers the block headers: the key record of
+// one block function key (the block's own key of that number, or a default
+// key carrying only the number) and its reading back into the block.
+class TOKeyRecords {
+public:
+    virtual ~TOKeyRecords() = default;
+    virtual int WriteBlockKey(TransferMessage* message, DBlock* block, int number) = 0;
+    // Reads one key record into the block's key of the number it names;
+    // 0 when the block cannot hold that key.
+    virtual int ReadBlockKey(TransferMessage* message, DBlock* block) = 0;
+};
+
 class TOBlock : public TObject {
 public:
     using TObject::TObject;
 
-    virtual int GetMaxBlockSize() { return 65535; }
-    virtual int GetMaxNameLength() { return 30; }
-    // Characters editors allow for block numbers and cursor thickness.
-    virtual int GetNumberDigits() { return 3; }
-    // The bit mask of status option 1..9 and, in type, the option type;
-    // 0 for an index outside 1..9.
-    virtual int GetStatusOption(int index, unsigned blockNo, int& type);
-    virtual int IsStatusOptionApplicable(int type, unsigned blockNo);
-    // Whether a header field applies on the model (by the field's key).
+    int Write(TransferMessage* message, DBase* object) override;
+    int Read(TransferMessage* message, DBase* object) override;
+    // Whether a header field applies on the model (by the field's key):
+    // the answer of the field's Supports operation.
     int IsFieldApplicable(const DDataField* field) override;
-    virtual void SetDefaults(DBlock* block);
-    // The check of one header field value: 0 (or 1001) when valid, else
-    // the error code.
-    virtual int ValidateField(const DDataField& candidate);
+    // The header size in terminal memory, asked of the block's kind encoder.
+    int GetSize(const DBase* object) override;
+
+    // ----- the header fields the model has
+    virtual int SupportsRecipeDirectory();
+    virtual int SupportsMailAttach() { return 0; }
+    virtual int SupportsMailTo() { return 0; }
+    virtual int SupportsMailComplIOReset() { return 0; }
+    virtual int SupportsIOMailCompl() { return 0; }
+    virtual int SupportsMailToSignal() { return 0; }
+    // The fields a kind encoder answers for its own blocks (the block field
+    // asks the encoder of its block's kind).
+    virtual int SupportsCursorThickness() { return 0; }
+    virtual int SupportsCursorColor() { return 0; }
+    virtual int SupportsPreloadBlockNo() { return 0; }
+    virtual int SupportsPreloadBlock() { return 0; }
+    virtual int SupportsBlockName() { return 0; }
+    virtual int SupportsStatusWord() { return 1; }
+    virtual int SupportsPrComplIOReset() { return 1; }
+    virtual int SupportsIOPrCompl() { return 1; }
+    virtual int SupportsIOPrinter() { return 1; }
+    virtual int SupportsIODisplay() { return 1; }
+    virtual int SupportsFgColor() { return 0; }
+    virtual int SupportsBgColor() { return 0; }
+    virtual int SupportsPassword() { return 0; }
+
+    // Whether status option 0..9 may be set on the block of that number.
+    virtual int IsStatusOptionAllowed(int option, unsigned blockNo);
     // The header check: the first error code, with its field in out.
     virtual int Verify(DBlock* block, DDataField*& out);
 
+    // ----- the checks of the header fields: 0 (or 1001) when valid
+    virtual int ValidateRecipeDirectory(const DDataField&) { return 0; }
+    virtual int ValidateMailTo(const DDataField& mailTo);
+    virtual int ValidateIOMailCompl(const DDataField& io) { return ValidateBitAddress(io); }
+    virtual int ValidateMailToSignal(const DDataField& io) { return ValidateBitAddress(io); }
+    virtual int ValidateCursorThickness(const DDataField& thickness);
+    virtual int ValidateCursorColor(const DDataField& color);
+    virtual int ValidatePreloadBlockNo(const DDataField& number);
+    virtual int ValidateFgColor(const DDataField&) { return 1001; }
+    virtual int ValidateBgColor(const DDataField&) { return 1001; }
+    virtual int ValidatePassword(const DDataField& password);
+    virtual int ValidateStatusWord(const DDataField&) { return 0; }
+    virtual int ValidatePrComplIOReset(const DDataField&) { return 0; }
+    virtual int ValidateIOPrCompl(const DDataField& io) { return ValidateBitAddress(io); }
+    virtual int ValidateIOPrinter(const DDataField& io) { return ValidateBitAddress(io); }
+    virtual int ValidateIODisplay(const DDataField& io) { return ValidateBitAddress(io); }
+    virtual int ValidateBlockName(const DDataField& name);
+    virtual int ValidateNo(const DDataField& number);
+    // The check of one header field value by its key.
+    virtual int ValidateField(const DDataField& candidate);
+
+    virtual int GetMaxBlockSize() { return 65535; }
+    // The model's defaults of a new block.
+    virtual void SetDefaults(DBlock* block);
+    virtual int WriteBody(TransferMessage*, DBlock*) { return 1; }
+    virtual int ReadBody(TransferMessage*, DBlock*) { return 1; }
+    // The header record of the block, by its kind's encoder.
+    virtual int EncodeHeader(TransferMessage* message, DBlock* block);
+    // Reads a received block header (the model's text-block encoder knows
+    // the layout) and tells whether it is a graphic block.
+    virtual int DecodeHeader(TransferMessage* message, DBlock* block, int& isGraphic);
+    virtual int EncodeMailTail(TransferMessage* message, DBlock* block);
+    virtual int DecodeMailTail(TransferMessage* message, DBlock* block);
+    virtual int GetMaxNameLength() { return 30; }
+    // Characters editors allow for block numbers.
+    virtual int GetMaxNumberLength() { return 3; }
+    virtual int EncodeBlockKeys(TransferMessage*, DBlock*) { return 1; }
+    virtual int DecodeBlockKeys(TransferMessage*, DBlock*) { return 1; }
+    // The record count of the header.
+    virtual int GetRecordCount(DBlock* block);
+
+    // Begins a "TX" message with the header and the start mark; false when
+    // either did not fit.
+    int BeginBlockMessage(TransferMessage* message, DBlock* block);
+    // The end mark and the last frame; false when a send failed.
+    int EndBlockMessage(TransferMessage* message, DBlock* block);
+    // The bit mask of status option 1..9 and, in option, the option it
+    // stands for on this block (7 or 8 share one bit); 0 outside 1..9.
+    int GetStatusOptionBit(int index, unsigned blockNo, int& option);
+
+    // ----- header fields as the layouts write them; each false when the
+    // field did not fit or its text cannot travel
+    static int WriteText(TransferMessage* message, const DDataField& field);
+    static int WriteIO(TransferMessage* message, const DDataField& io);
+    // Key records first..last of the model's block function keys (last
+    // capped to the model's last key); fails without a key encoder.
+    int WriteKeys(TransferMessage* message, DBlock* block, int first, int last);
+    int ReadKeys(TransferMessage* message, DBlock* block, int first, int last);
+    // The model's first and last block function key; false without any.
+    int GetBlockKeyRange(int& first, int& last);
+
 protected:
-    // Checks an address field: empty passes, else the driver must accept
-    // it (1009) and it must be a bit address (1010).
-    static int ValidateBitAddress(const DDataField& candidate);
+    // Empty passes, else the driver must accept it (1009) and it must be a
+    // bit address (1010).
+    int ValidateBitAddress(const DDataField& candidate);
+    // 1043 when a text holds a character that ends a field or a record on
+    // the wire, else 0.
+    static int ValidateWireText(const DDataField& text);
+    // The size of a K-series header against a default block of its kind.
+    int ComputeHeaderSize(const DBlock* block, const DBlock& defaults);
 };
 
-// The encoder of graphic blocks: also answers the cursor and background
-// block fields of a graphic block.
-class TOGraphicBlock : public TOBlock {
+// ----- the models' general block encoders
+
+class TOBlock_50_3 : public TOBlock {
 public:
     using TOBlock::TOBlock;
-    int IsFieldApplicable(const DDataField* field) override;
+    int SupportsPassword() override { return 1; }
+};
+
+// No print signals.
+class TOBlock_10 : public TOBlock {
+public:
+    using TOBlock::TOBlock;
+    int SupportsPrComplIOReset() override { return 0; }
+    int SupportsIOPrCompl() override { return 0; }
+    int SupportsIOPrinter() override { return 0; }
+    int IsStatusOptionAllowed(int option, unsigned blockNo) override;
+};
+
+class TOBlock_12 : public TOBlock_10 {
+public:
+    using TOBlock_10::TOBlock_10;
+    int IsStatusOptionAllowed(int option, unsigned blockNo) override;
+};
+
+class TOBlock_40 : public TOBlock {
+public:
+    using TOBlock::TOBlock;
+    int SupportsPrComplIOReset() override { return 0; }
+    int SupportsIOPrCompl() override { return 0; }
+    int SupportsIOPrinter() override { return 0; }
+    int IsStatusOptionAllowed(int option, unsigned blockNo) override;
+};
+
+// Named blocks with their own colours.
+class TOBlock_K700 : public TOBlock {
+public:
+    using TOBlock::TOBlock;
+    int SupportsBlockName() override { return 1; }
+    int SupportsFgColor() override;
+    int SupportsBgColor() override;
+    int ValidateFgColor(const DDataField& color) override { return ValidateCursorColor(color); }
+    int ValidateBgColor(const DDataField& color) override { return ValidateCursorColor(color); }
+    int ValidatePassword(const DDataField&) override { return 1001; }
+};
+
+class TOBlock_K700_110 : public TOBlock_K700 {
+public:
+    using TOBlock_K700::TOBlock_K700;
+    void SetDefaults(DBlock* block) override;
+};
+
+class TOBlock_K700_120 : public TOBlock_K700_110 {
+public:
+    using TOBlock_K700_110::TOBlock_K700_110;
+    int IsStatusOptionAllowed(int option, unsigned blockNo) override;
+};
+
+class TOBlock_K300 : public TOBlock_K700_120 {
+public:
+    using TOBlock_K700_120::TOBlock_K700_120;
+    void SetDefaults(DBlock* block) override;
+};
+
+class TOBlock_K200 : public TOBlock_K300 {
+public:
+    using TOBlock_K300::TOBlock_K300;
+    int IsStatusOptionAllowed(int option, unsigned blockNo) override;
+    // A name fills at most one row of the display.
+    int GetMaxNameLength() override;
+};
+
+class TOBlock_K100 : public TOBlock_K200 {
+public:
+    using TOBlock_K200::TOBlock_K200;
+    int IsStatusOptionAllowed(int option, unsigned blockNo) override;
+};
+
+// The mail fields of the block header.
+template <class Base>
+class TOBlockWithMail : public Base {
+public:
+    using Base::Base;
+    int SupportsMailAttach() override { return 1; }
+    int SupportsMailTo() override { return 1; }
+    int SupportsMailComplIOReset() override { return 1; }
+    int SupportsIOMailCompl() override { return 1; }
+    int SupportsMailToSignal() override { return 1; }
+};
+
+class TOBlock_K700_500 : public TOBlockWithMail<TOBlock_K700_120> {
+public:
+    using TOBlockWithMail<TOBlock_K700_120>::TOBlockWithMail;
+};
+
+class TOBlock_K300_500 : public TOBlockWithMail<TOBlock_K300> {
+public:
+    using TOBlockWithMail<TOBlock_K300>::TOBlockWithMail;
+};
+
+class TOBlock_K610_600 : public TOBlock_K700_500 {
+public:
+    using TOBlock_K700_500::TOBlock_K700_500;
+    void SetDefaults(DBlock* block) override;
+};
+
+class TOBlock_TALVEN41_420 : public TOBlock_K610_600 {
+public:
+    using TOBlock_K610_600::TOBlock_K610_600;
+    void SetDefaults(DBlock* block) override;
 };
 
 // The encoder of text blocks: besides the header it answers the two fields
@@ -53,13 +254,18 @@ class TOTextBlock : public TOBlock {
 public:
     using TOBlock::TOBlock;
     int IsFieldApplicable(const DDataField* field) override;
+    // The cursor and background-block fields of a text block.
+    int SupportsCursorThickness() override { return 1; }
+    int SupportsCursorColor() override { return 1; }
+    int SupportsPreloadBlockNo() override { return 1; }
+    int SupportsPreloadBlock() override { return 1; }
     // A new text block takes the text-block defaults.
     void SetDefaults(DBlock* block) override { ResetTextDefaults(block); }
 
     // Reads the header of a received block message into block and tells
     // whether it belongs to a graphic block; 0 when it cannot be read. The
     // header layouts are the models' own: this family knows none.
-    virtual int DecodeHeader(TransferMessage* message, DBlock* block, int& isGraphic);
+    int DecodeHeader(TransferMessage* message, DBlock* block, int& isGraphic) override;
     // "ScreenSize" applies where the display declares a second text-screen
     // size; "Blockwidth" applies on every model of the family.
     virtual int SupportsScreenSize();

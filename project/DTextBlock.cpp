@@ -1119,8 +1119,8 @@ int DTextBlock::RemoveUnsupported(int remove)
     unsigned status = unsigned(m_StatusWord.GetValue());
     for (int option = 1; option <= 9; ++option) {
         int type = 0;
-        const unsigned mask = unsigned(e->GetStatusOption(option, GetNo(), type));
-        if ((status & mask) && !e->IsStatusOptionApplicable(type, GetNo()))
+        const unsigned mask = unsigned(e->GetStatusOptionBit(option, GetNo(), type));
+        if ((status & mask) && !e->IsStatusOptionAllowed(type, GetNo()))
             status &= ~mask;
     }
     m_StatusWord.SetValue(int(status & 0xFFFF));

@@ -1,8 +1,10 @@
 #include "terminals/EncoderFactory.h"
 
 #include "encoders/TObject.h"
+#include "encoders/TOBlock.h"
 #include "encoders/TOFunctions.h"
 #include "encoders/TOGrAnaBar.h"
+#include "encoders/TOGraphicBlock.h"
 #include "encoders/TOGrFill.h"
 #include "encoders/TOGrObject.h"
 #include "encoders/TOGrShapes.h"
@@ -75,6 +77,28 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOSetupOnline_K710", &CreateEncoder<TOSetupOnline_K710>},
     {"TOSetupNoProt", &CreateEncoder<TOSetupNoProt>},
     {"TOSetupSlave", &CreateEncoder<TOSetupSlave>},
+    {"TOBlock", &CreateEncoder<TOBlock>},
+    {"TOBlock_50_3", &CreateEncoder<TOBlock_50_3>},
+    {"TOBlock_10", &CreateEncoder<TOBlock_10>},
+    {"TOBlock_12", &CreateEncoder<TOBlock_12>},
+    {"TOBlock_40", &CreateEncoder<TOBlock_40>},
+    {"TOBlock_K700", &CreateEncoder<TOBlock_K700>},
+    {"TOBlock_K700_110", &CreateEncoder<TOBlock_K700_110>},
+    {"TOBlock_K700_120", &CreateEncoder<TOBlock_K700_120>},
+    {"TOBlock_K300", &CreateEncoder<TOBlock_K300>},
+    {"TOBlock_K200", &CreateEncoder<TOBlock_K200>},
+    {"TOBlock_K100", &CreateEncoder<TOBlock_K100>},
+    {"TOBlock_K700_500", &CreateEncoder<TOBlock_K700_500>},
+    {"TOBlock_K300_500", &CreateEncoder<TOBlock_K300_500>},
+    {"TOBlock_K610_600", &CreateEncoder<TOBlock_K610_600>},
+    {"TOBlock_TALVEN41_420", &CreateEncoder<TOBlock_TALVEN41_420>},
+    {"TOGraphicBlock", &CreateEncoder<TOGraphicBlock>},
+    {"TOGraphicBlock_90_11", &CreateEncoder<TOGraphicBlock_90_11>},
+    {"TOGraphicBlock_K700", &CreateEncoder<TOGraphicBlock_K700>},
+    {"TOGraphicBlock_K700_110", &CreateEncoder<TOGraphicBlock_K700_110>},
+    {"TOGraphicBlock_K700_120", &CreateEncoder<TOGraphicBlock_K700_120>},
+    {"TOGraphicBlock_K700_200", &CreateEncoder<TOGraphicBlock_K700_200>},
+    {"TOGraphicBlock_K300", &CreateEncoder<TOGraphicBlock_K300>},
 };
 
 const FieldEntry kBuiltInFields[] = {

@@ -62,6 +62,7 @@ void TransferMessage::ResetCounters()
     m_expectedBytes = 110000;
     m_bytesReceived = 0;
     m_itemNumber = 0;
+    m_skippedRecords = 0;
     m_itemText.Empty();
     m_subPercent = 0;
     for (int& v : m_projectInfo)

@@ -6,6 +6,7 @@
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "encoders/TOBlock.h"
+#include "encoders/TOGraphicBlock.h"
 #include "project/Globals.h"
 #include "screenobjects/DGrBases.h"
 #include "screenobjects/DGrGroup.h"
@@ -267,10 +268,12 @@ TEST_F(GraphicBlockTest, DynamicObjectsBeyondTheModelsLimitFailInAVerificationRu
 
 TEST_F(GraphicBlockTest, StatusOptionsTheModelLacksAreCleared)
 {
+    // The base graphic encoder offers option 3 (no touch keys) but neither
+    // option 1, nor 7 or 8, nor 9 (no multi-language setup).
     DGraphicBlock block(3);
-    block.m_StatusWord.SetValue(1 | 64 | 128);
+    block.m_StatusWord.SetValue(1 | 4 | 64 | 128);
     block.RemoveUnsupported(1);
-    EXPECT_EQ(block.m_StatusWord.GetValue(), 1 | 128);
+    EXPECT_EQ(block.m_StatusWord.GetValue(), 4);
 }
 
 TEST_F(GraphicBlockTest, ToAListOrderTerminalDynamicObjectsMoveToTheFront)

@@ -1,5 +1,6 @@
 #include "tests/support/ContentTerminal.h"
 
+#include "encoders/TOGraphicBlock.h"
 #include "encoders/TOGrBases.h"
 #include "project/Globals.h"
 #include "terminals/EncoderFactory.h"

@@ -1,5 +1,6 @@
 #include "tests/support/TextBlockTerminal.h"
 
+#include "encoders/TOGraphicBlock.h"
 #include "platform/base/CLocale.h"
 #include "project/DBlock.h"
 #include "project/DTextBlock.h"

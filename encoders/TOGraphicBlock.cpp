@@ -1,0 +1,352 @@
+#include "encoders/TOGraphicBlock.h"
+
+#include "docmodel/DFuncContainer.h"
+#include "project/DBlock.h"
+#include "platform/base/CLocale.h"
+#include "project/DGraphicBlock.h"
+#include "screenobjects/DKeyField.h"
+#include "terminals/Hardware.h"
+#include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+bool isFill(const DBase* object) { return object->GetTypeId() == 31 || object->GetTypeId() == 41; }
+
+std::vector<DBase*> objectsOf(DBlock* block)
+{
+    std::vector<DBase*> list;
+    if (auto* graphic = dynamic_cast<DGraphicBlock*>(block))
+        graphic->CollectChildren(list);
+    else if (block)
+        block->CollectChildren(list);
+    return list;
+}
+
+bool hasTouchKeys(Terminal* t) { return t && t->GetGrTouchKeyEncoder(); }
+
+} // namespace
+
+// ----- TOGraphicBlock
+
+int TOGraphicBlock::Write(TransferMessage* message, DBase* object)
+{
+    return WriteBlock(message, dynamic_cast<DBlock*>(object));
+}
+
+int TOGraphicBlock::Read(TransferMessage* message, DBase* object)
+{
+    return ReadObjects(message, dynamic_cast<DBlock*>(object));
+}
+
+int TOGraphicBlock::IsSharedOptionAllowed(int option, unsigned blockNo)
+{
+    switch (option) {
+    case 0:
+    case 3:
+    case 4:
+    case 9:
+        return TOBlock::IsStatusOptionAllowed(option, blockNo);
+    default:
+        return 0;
+    }
+}
+
+int TOGraphicBlock::IsStatusOptionAllowed(int option, unsigned blockNo)
+{
+    return IsSharedOptionAllowed(option, blockNo);
+}
+
+int TOGraphicBlock::ValidateNo(const DDataField& number) { return TOBlock::ValidateNo(number); }
+
+void TOGraphicBlock::ResetGraphicDefaults(DBlock* block)
+{
+    if (!block)
+        return;
+    TOBlock::SetDefaults(block);
+    block->m_BgColor.SetValue(15);
+    block->m_FgColor.SetValue(0);
+}
+
+int TOGraphicBlock::EncodeHeader(TransferMessage* message, DBlock* block)
+{
+    if (!message || !block)
+        return 0;
+    const CString status(CFormat("%u", unsigned(block->m_StatusWord.GetValue())).c_str());
+    int first = 0, last = -1;
+    GetBlockKeyRange(first, last);
+    return message->WriteInt(block->m_No.GetValue()) && WriteIO(message, block->m_IODisplay) &&
+           WriteIO(message, block->m_IOPrinter) && message->WriteString("EOL") &&
+           WriteIO(message, block->m_IOPrCompl) && message->WriteString(YesNoText(block->m_PrComplIOReset)) &&
+           message->WriteString(status.c_str()) && WriteText(message, block->m_Password) &&
+           WriteKeys(message, block, first, last) && message->WriteInt(1) && message->WriteInt(1);
+}
+
+int TOGraphicBlock::CountRecords(DBlock* block)
+{
+    int count = 0;
+    for (DBase* object : objectsOf(block)) {
+        ++count;
+        if (DFuncContainer* functions = object->GetDynamics())
+            count += functions->GetCount();
+    }
+    return count;
+}
+
+int TOGraphicBlock::WriteObject(TransferMessage* message, DBase* object)
+{
+    for (;;) {
+        const uint32_t mark = message->GetDataLength();
+        if (message->WriteRecordCode(object) && object->Download(message) && message->WriteRecordEnd())
+            break;
+        message->TruncateData(mark);
+        // A record that does not fit even into an empty frame never will:
+        // sending empty frames after it would not end.
+        if (mark == 0) {
+            message->m_state = TS_ERROR;
+            message->m_infoText = CString(CFormat("An object record does not fit into one frame (record %s)",
+                                                  GetTerminal() ? GetTerminal()->GetObjectRecordCode(object) : "??")
+                                              .c_str());
+            return 0;
+        }
+        if (!message->Flush(0, true))
+            return 0;
+    }
+    Terminal* t = GetTerminal();
+    if (TObject* encoder = t ? t->GetEncoder(object->GetTypeId()) : nullptr)
+        message->m_bytesSent += uint32_t(encoder->GetSize(object));
+    return 1;
+}
+
+int TOGraphicBlock::WriteBlock(TransferMessage* message, DBlock* block)
+{
+    if (!message || !block)
+        return 0;
+    if (!BeginBlockMessage(message, block))
+        return 0;
+    const std::vector<DBase*> objects = objectsOf(block);
+    bool fills = false;
+    for (DBase* object : objects) {
+        if (isFill(object)) {
+            fills = true;
+            continue;
+        }
+        if (!WriteObject(message, object))
+            return 0;
+    }
+    // Fill objects go last, so that the terminal draws them over the rest.
+    if (fills)
+        for (DBase* object : objects)
+            if (isFill(object) && !WriteObject(message, object))
+                return 0;
+    return EndBlockMessage(message, block);
+}
+
+int TOGraphicBlock::ReadObjects(TransferMessage* message, DBlock* block)
+{
+    if (!message || !block)
+        return 0;
+    Terminal* t = GetTerminal();
+    if (!t)
+        return 0;
+    for (;;) {
+        const uint8_t next = message->PeekByte();
+        if (next == message->GetStartMarkChar() || next == message->GetEndMarkChar() || next == 0 ||
+            message->GetReadRemaining() <= 0)
+            return 1;
+        char code[81] = {};
+        if (!message->ReadField(code, sizeof code))
+            return 1;
+        std::unique_ptr<DBase> object = t->CreateObjectForRecordCode(code);
+        if (object && IsKSeriesEncoder() && !object->IsSupportedByTerminal())
+            object.reset();
+        if (!object) {
+            if (t->GetKindOfRecordCode(code) > 0) {
+                message->m_state = TS_MEMORY_FAILED;
+                return 0;
+            }
+            ++message->m_skippedRecords;
+        } else if (object->Upload(message)) {
+            DBase* added = object.get();
+            if (block->AddHeadNoSize(added)) {
+                object.release();
+                added->SetParent(block);
+                if (TObject* encoder = t->GetEncoder(added->GetTypeId()))
+                    message->m_bytesSent += uint32_t(encoder->GetSize(added));
+            } else {
+                ++message->m_skippedRecords;
+            }
+        }
+        message->SkipToRecordEnd();
+    }
+}
+
+// ----- the variants
+
+int TOGraphicBlock_90_11::IsStatusOptionAllowed(int option, unsigned blockNo)
+{
+    return option == 6 ? 1 : TOGraphicBlock::IsStatusOptionAllowed(option, blockNo);
+}
+
+int TOGraphicBlock_K700::GetSize(const DBase* object)
+{
+    const auto* block = dynamic_cast<const DBlock*>(object);
+    DGraphicBlock defaults;
+    return ComputeHeaderSize(block, defaults);
+}
+
+int TOGraphicBlock_K700::SupportsBgColor()
+{
+    Terminal* t = GetTerminal();
+    return t ? t->IsColor() : 0;
+}
+
+int TOGraphicBlock_K700::ValidateBgColor(const DDataField& color) { return ValidateCursorColor(color); }
+
+int TOGraphicBlock_K700::IsStatusOptionAllowed(int option, unsigned blockNo)
+{
+    if (option == 6)
+        return hasTouchKeys(GetTerminal()) ? 0 : 1;
+    return TOGraphicBlock::IsStatusOptionAllowed(option, blockNo);
+}
+
+void TOGraphicBlock_K700::ResetGraphicDefaults(DBlock* block)
+{
+    if (!block)
+        return;
+    Terminal* t = GetTerminal();
+    auto* general = t ? dynamic_cast<TOBlock*>(t->GetBlockEncoder()) : nullptr;
+    if (general && general != this)
+        general->SetDefaults(block);
+    else
+        TOBlock::SetDefaults(block);
+    block->m_BgColor.SetValue(15);
+    block->m_FgColor.SetValue(0);
+    block->m_SecurityLevel.SetValue(0);
+}
+
+int TOGraphicBlock_K700::WriteCommonHeader(TransferMessage* message, DBlock* block)
+{
+    Terminal* t = GetTerminal();
+    if (!message || !block || !t)
+        return 0;
+    if (!message->WriteInt(block->m_No.GetValue()) || !WriteText(message, block->m_Name))
+        return 0;
+    if (t->IsColor() && !(message->WriteUInt(uint32_t(block->m_BgColor.GetValue())) &&
+                          message->WriteUInt(uint32_t(block->m_FgColor.GetValue()))))
+        return 0;
+    const CString status(CFormat("%u", unsigned(block->m_StatusWord.GetValue())).c_str());
+    return WriteIO(message, block->m_IODisplay) && WriteIO(message, block->m_IOPrinter) &&
+           WriteResetIOPair(message, block->m_IOPrCompl, block->m_PrComplIOReset) &&
+           message->WriteString(status.c_str()) &&
+           message->WriteUInt(uint32_t(block->m_SecurityLevel.GetValue()));
+}
+
+int TOGraphicBlock_K700::WriteTypeAndCount(TransferMessage* message, DBlock* block)
+{
+    Terminal* t = GetTerminal();
+    if (!t)
+        return 0;
+    if (t->SendsBlockTypeAndCount()) {
+        TDisplay* display = t->GetDisplay();
+        if (!message->WriteInt(display && display->HasAltScreenSize() ? 0 : 1))
+            return 0;
+    }
+    return message->WriteUInt(uint32_t(GetRecordCount(block))) ? 1 : 0;
+}
+
+int TOGraphicBlock_K700::EncodeHeader(TransferMessage* message, DBlock* block)
+{
+    int first = 0, last = -1;
+    GetBlockKeyRange(first, last);
+    return WriteCommonHeader(message, block) && WriteKeys(message, block, first, first + 7) &&
+           WriteTypeAndCount(message, block);
+}
+
+void TOGraphicBlock_K700_110::ResetGraphicDefaults(DBlock* block)
+{
+    TOGraphicBlock_K700::ResetGraphicDefaults(block);
+    if (!block)
+        return;
+    block->m_BgColor.SetValue(1);
+    block->m_FgColor.SetValue(15);
+}
+
+int TOGraphicBlock_K700_120::IsStatusOptionAllowed(int option, unsigned blockNo)
+{
+    if (option == 8)
+        return hasTouchKeys(GetTerminal()) ? 0 : 1;
+    return TOGraphicBlock_K700_110::IsStatusOptionAllowed(option, blockNo);
+}
+
+int TOGraphicBlock_K700_200::SupportsCursorThickness() { return hasTouchKeys(GetTerminal()) ? 0 : 1; }
+
+int TOGraphicBlock_K700_200::SupportsCursorColor() { return hasTouchKeys(GetTerminal()) ? 0 : 1; }
+
+int TOGraphicBlock_K700_200::ValidatePreloadBlockNo(const DDataField& number)
+{
+    Terminal* t = GetTerminal();
+    const int no = static_cast<const DUnsigned&>(number).GetValue();
+    if (t && (no > t->GetMaxUserBlockNo() || t->IsSystemBlockNo(no)))
+        return 1004;
+    if (t && no < t->GetMinUserBlockNo())
+        return 1003;
+    return 0;
+}
+
+int TOGraphicBlock_K700_200::GetSize(const DBase* object)
+{
+    const auto* block = dynamic_cast<const DBlock*>(object);
+    const int size = TOGraphicBlock_K700_120::GetSize(object);
+    return block && block->m_PreloadBlockNo.GetValue() != 0 ? size + 3 : size;
+}
+
+int TOGraphicBlock_K700_200::EncodeHeader(TransferMessage* message, DBlock* block)
+{
+    int first = 0, last = -1;
+    GetBlockKeyRange(first, last);
+    if (!(WriteCommonHeader(message, block) && WriteKeys(message, block, first, first + 7) &&
+          WriteTypeAndCount(message, block)))
+        return 0;
+    if (!(message->WriteUInt(uint32_t(block->m_CursorColor.GetValue())) &&
+          message->WriteUInt(uint32_t(block->m_CursorThickness.GetValue())) &&
+          message->WriteInt(block->m_PreloadBlockNo.GetValue()) && WriteKeys(message, block, first + 8, last)))
+        return 0;
+    Terminal* t = GetTerminal();
+    auto* general = t ? dynamic_cast<TOBlock*>(t->GetBlockEncoder()) : nullptr;
+    if (!general || !general->EncodeMailTail(message, block))
+        return 0;
+    return !SupportsRecipeDirectory() || message->WriteInt(block->m_RecipeDirectory.GetValue());
+}
+
+int TOGraphicBlock_K300::EncodeHeader(TransferMessage* message, DBlock* block)
+{
+    Terminal* t = GetTerminal();
+    int first = 0, last = -1;
+    GetBlockKeyRange(first, last);
+    if (!(WriteCommonHeader(message, block) && WriteKeys(message, block, first, last) &&
+          WriteTypeAndCount(message, block)))
+        return 0;
+    // The key-field object of the block, where the model has key-field keys.
+    TKey* keys = t ? t->GetKeys() : nullptr;
+    if (keys && keys->HasKeys())
+        if (DKeyField* field = block->GetKeyField())
+            if (!field->Download(message))
+                return 0;
+    auto* general = t ? dynamic_cast<TOBlock*>(t->GetBlockEncoder()) : nullptr;
+    if (!general || !general->EncodeMailTail(message, block))
+        return 0;
+    return !SupportsRecipeDirectory() || message->WriteInt(block->m_RecipeDirectory.GetValue());
+}
+
+void TOGraphicBlock_K300::ResetGraphicDefaults(DBlock* block)
+{
+    TOGraphicBlock_K700_120::ResetGraphicDefaults(block);
+    if (!block)
+        return;
+    block->m_BgColor.SetValue(15);
+    block->m_FgColor.SetValue(0);
+}
