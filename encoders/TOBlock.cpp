@@ -1,7 +1,9 @@
 #include "encoders/TOBlock.h"
 
+#include "docmodel/DFScreenSize.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/ErrorRecord.h"
+#include "platform/base/CLocale.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DMain.h"
@@ -687,6 +689,84 @@ void TOBlock_TALVEN41_420::SetDefaults(DBlock* block)
 {
     TOBlock_K610_600::SetDefaults(block);
     setColors(block, 15, 0);
+}
+
+// ----- the K900 header (layout 8)
+
+int TOBlock_K900::EncodeHeader(TransferMessage* message, DBlock* block)
+{
+    if (!message || !block)
+        return 0;
+    const CString status(CFormat("%u", unsigned(block->m_StatusWord.GetValue())).c_str());
+    const int graphic = block->GetTypeId() == 5 ? 0 : 1;
+    return message->WriteInt(block->m_No.GetValue()) && WriteText(message, block->m_Name) &&
+           message->WriteUInt(uint32_t(block->m_BgColor.GetValue())) &&
+           message->WriteUInt(uint32_t(block->m_FgColor.GetValue())) && WriteIO(message, block->m_IODisplay) &&
+           WriteIO(message, block->m_IOPrinter) &&
+           WriteResetIOPair(message, block->m_IOPrCompl, block->m_PrComplIOReset) &&
+           message->WriteString(status.c_str()) && message->WriteUInt(uint32_t(block->m_SecurityLevel.GetValue())) &&
+           message->WriteInt(graphic) && message->WriteUInt(uint32_t(GetRecordCount(block))) &&
+           message->WriteUInt(uint32_t(block->m_CursorColor.GetValue())) &&
+           message->WriteUInt(uint32_t(block->m_CursorThickness.GetValue())) &&
+           message->WriteUInt(uint32_t(block->m_PreloadBlockNo.GetValue())) && EncodeBlockKeys(message, block) &&
+           EncodeMailTail(message, block);
+}
+
+int TOBlock_K900::DecodeHeader(TransferMessage* message, DBlock* block, int& isGraphic)
+{
+    isGraphic = 0;
+    if (!message || !block)
+        return 0;
+    KeepingReader read(message);
+    int value = 0;
+    CString text;
+    auto number = [&](DDataField& field) {
+        if (read.Number(value))
+            static_cast<DUnsigned&>(field).SetValue(value);
+    };
+    number(block->m_No);
+    if (read.Text(text))
+        block->m_Name.FromString(text.c_str());
+    number(block->m_BgColor);
+    number(block->m_FgColor);
+    for (DDataField* io :
+         {static_cast<DDataField*>(&block->m_IODisplay), static_cast<DDataField*>(&block->m_IOPrinter)})
+        if (read.Text(text))
+            io->FromString(TextToIOAddress(text.c_str()).c_str());
+    ReadResetIOPair(message, block->m_IOPrCompl, block->m_PrComplIOReset);
+    number(block->m_StatusWord);
+    if (read.Number(value))
+        block->m_SecurityLevel.SetValue(value);
+    int32_t type = 1;
+    const bool typeRead = message->ReadInt(type) && !message->LastFieldEmpty();
+    isGraphic = typeRead && type == 0 ? 0 : 1;
+    if (!isGraphic)
+        if (auto* textBlock = dynamic_cast<DTextBlock*>(block))
+            textBlock->m_ScreenSize.SetValue(DFScreenSize::Report);
+    read.Number(value); // the record count
+    number(block->m_CursorColor);
+    number(block->m_CursorThickness);
+    if (read.Number(value)) {
+        block->m_PreloadBlockNo.SetValue(value);
+        block->m_PreloadBlock.SetValue(value > 0 ? 1 : 0);
+    }
+    if (!DecodeBlockKeys(message, block))
+        return 0;
+    DecodeMailTail(message, block);
+    message->m_bytesSent += uint32_t(GetSize(block));
+    return 1;
+}
+
+int TOBlock_K900::EncodeBlockKeys(TransferMessage* message, DBlock* block)
+{
+    int first = 0, last = -1;
+    return !GetBlockKeyRange(first, last) || WriteKeys(message, block, first, last);
+}
+
+int TOBlock_K900::DecodeBlockKeys(TransferMessage* message, DBlock* block)
+{
+    int first = 0, last = -1;
+    return !GetBlockKeyRange(first, last) || ReadKeys(message, block, first, last);
 }
 
 // ----- the text block encoder

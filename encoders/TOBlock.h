@@ -246,6 +246,21 @@ public:
     void SetDefaults(DBlock* block) override;
 };
 
+// The K900 generation writes and reads the whole header itself (layout 8).
+class TOBlock_K900 : public TOBlock_K700_120 {
+public:
+    using TOBlock_K700_120::TOBlock_K700_120;
+    int EncodeHeader(TransferMessage* message, DBlock* block) override;
+    int DecodeHeader(TransferMessage* message, DBlock* block, int& isGraphic) override;
+    int EncodeBlockKeys(TransferMessage* message, DBlock* block) override;
+    int DecodeBlockKeys(TransferMessage* message, DBlock* block) override;
+};
+
+class TOBlock_K900_500 : public TOBlockWithMail<TOBlock_K900> {
+public:
+    using TOBlockWithMail<TOBlock_K900>::TOBlockWithMail;
+};
+
 // The encoder of text blocks: besides the header it answers the two fields
 // of a text block (its width and its screen size), the limits of its text
 // and the decoding of every received block header (the model's header

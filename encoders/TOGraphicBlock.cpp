@@ -1,8 +1,8 @@
 #include "encoders/TOGraphicBlock.h"
 
 #include "docmodel/DFuncContainer.h"
-#include "project/DBlock.h"
 #include "platform/base/CLocale.h"
+#include "project/DBlock.h"
 #include "project/DGraphicBlock.h"
 #include "screenobjects/DKeyField.h"
 #include "terminals/Hardware.h"
@@ -241,8 +241,7 @@ int TOGraphicBlock_K700::WriteCommonHeader(TransferMessage* message, DBlock* blo
     const CString status(CFormat("%u", unsigned(block->m_StatusWord.GetValue())).c_str());
     return WriteIO(message, block->m_IODisplay) && WriteIO(message, block->m_IOPrinter) &&
            WriteResetIOPair(message, block->m_IOPrCompl, block->m_PrComplIOReset) &&
-           message->WriteString(status.c_str()) &&
-           message->WriteUInt(uint32_t(block->m_SecurityLevel.GetValue()));
+           message->WriteString(status.c_str()) && message->WriteUInt(uint32_t(block->m_SecurityLevel.GetValue()));
 }
 
 int TOGraphicBlock_K700::WriteTypeAndCount(TransferMessage* message, DBlock* block)
@@ -349,4 +348,28 @@ void TOGraphicBlock_K300::ResetGraphicDefaults(DBlock* block)
         return;
     block->m_BgColor.SetValue(15);
     block->m_FgColor.SetValue(0);
+}
+
+namespace {
+
+TOBlock* generalEncoder(TOBlock* self)
+{
+    Terminal* t = self->GetTerminal();
+    auto* general = t ? dynamic_cast<TOBlock*>(t->GetBlockEncoder()) : nullptr;
+    return general != self ? general : nullptr;
+}
+
+} // namespace
+
+int TOGraphicBlock_K900::EncodeHeader(TransferMessage* message, DBlock* block)
+{
+    TOBlock* general = generalEncoder(this);
+    return general ? general->EncodeHeader(message, block) : 0;
+}
+
+int TOGraphicBlock_K900::DecodeHeader(TransferMessage* message, DBlock* block, int& isGraphic)
+{
+    isGraphic = 0;
+    TOBlock* general = generalEncoder(this);
+    return general ? general->DecodeHeader(message, block, isGraphic) : 0;
 }

@@ -100,3 +100,11 @@ public:
     int EncodeHeader(TransferMessage* message, DBlock* block) override;
     void ResetGraphicDefaults(DBlock* block) override;
 };
+
+// The K900 generation: the header is the general block encoder's.
+class TOGraphicBlock_K900 : public TOGraphicBlock_K700_200 {
+public:
+    using TOGraphicBlock_K700_200::TOGraphicBlock_K700_200;
+    int EncodeHeader(TransferMessage* message, DBlock* block) override;
+    int DecodeHeader(TransferMessage* message, DBlock* block, int& isGraphic) override;
+};

@@ -92,6 +92,8 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOBlock_K300_500", &CreateEncoder<TOBlock_K300_500>},
     {"TOBlock_K610_600", &CreateEncoder<TOBlock_K610_600>},
     {"TOBlock_TALVEN41_420", &CreateEncoder<TOBlock_TALVEN41_420>},
+    {"TOBlock_K900", &CreateEncoder<TOBlock_K900>},
+    {"TOBlock_K900_500", &CreateEncoder<TOBlock_K900_500>},
     {"TOGraphicBlock", &CreateEncoder<TOGraphicBlock>},
     {"TOGraphicBlock_90_11", &CreateEncoder<TOGraphicBlock_90_11>},
     {"TOGraphicBlock_K700", &CreateEncoder<TOGraphicBlock_K700>},
@@ -99,6 +101,7 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOGraphicBlock_K700_120", &CreateEncoder<TOGraphicBlock_K700_120>},
     {"TOGraphicBlock_K700_200", &CreateEncoder<TOGraphicBlock_K700_200>},
     {"TOGraphicBlock_K300", &CreateEncoder<TOGraphicBlock_K300>},
+    {"TOGraphicBlock_K900", &CreateEncoder<TOGraphicBlock_K900>},
 };
 
 const FieldEntry kBuiltInFields[] = {

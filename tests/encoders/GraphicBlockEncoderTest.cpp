@@ -5,15 +5,15 @@
 #include "docmodel/DFuncContainer.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOBlock.h"
-#include "encoders/TOGrShapes.h"
 #include "encoders/TOGraphicBlock.h"
+#include "encoders/TOGrShapes.h"
 #include "project/DBlockContainer.h"
 #include "project/DGraphicBlock.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "project/DProp.h"
 #include "project/Globals.h"
 #include "screenobjects/DGrShapes.h"
-#include "project/DProp.h"
 #include "terminals/EncoderFactory.h"
 #include "terminals/K700Models.h"
 #include "terminals/VoxModels.h"
@@ -114,10 +114,7 @@ public:
     Terminal* previous;
 };
 
-TOGraphicBlock* GraphicEncoder()
-{
-    return dynamic_cast<TOGraphicBlock*>(GetCurrentGraphicBlockEncoder());
-}
+TOGraphicBlock* GraphicEncoder() { return dynamic_cast<TOGraphicBlock*>(GetCurrentGraphicBlockEncoder()); }
 
 std::vector<std::string> Split(const std::string& text)
 {
@@ -226,6 +223,45 @@ TEST(BlockHeader, AModelWhoseHeaderCarriesKeysNeedsAKeyEncoder)
     EXPECT_EQ(GetCurrentBlockEncoder()->BeginBlockMessage(&m, &block), 0);
 }
 
+TEST(BlockHeader, TheK900HeaderTravelsWholeAndReadsBack)
+{
+    BlockTerminal terminal;
+    terminal.SetEncoderClass(Terminal::ENC_Block, "TOBlock_K900");
+    terminal.SetEncoderClass(Terminal::ENC_GraphicBlock, "TOGraphicBlock_K900");
+    DGraphicBlock block(12);
+    block.m_Name.FromString("Hall");
+    block.m_BgColor.SetValue(3);
+    block.m_FgColor.SetValue(5);
+    block.m_IODisplay.FromString("M5");
+    block.m_StatusWord.SetValue(3);
+    block.m_CursorColor.SetValue(4);
+    block.m_CursorThickness.SetValue(2);
+    block.m_PreloadBlockNo.SetValue(9);
+    block.AddTail(new DGrLine);
+    RecordingTransferMessage m;
+    ASSERT_TRUE(GetCurrentBlockEncoder()->BeginBlockMessage(&m, &block));
+    const std::string sent = SentText(m);
+    EXPECT_EQ(Split(sent),
+              (std::vector<std::string>{"12", "Hall", "3", "5",  "M5", "",   "",   "0",  "3",  "0",  "1",  "1",
+                                        "4",  "2",    "9", "K1", "K2", "K3", "K4", "K5", "K6", "K7", "K8", "\x05"}));
+
+    RecordingTransferMessage received;
+    ASSERT_TRUE(ReceiveText(received, sent));
+    DGraphicBlock back(0);
+    int graphic = 0;
+    ASSERT_EQ(GetCurrentBlockEncoder()->DecodeHeader(&received, &back, graphic), 1);
+    EXPECT_EQ(graphic, 1);
+    EXPECT_EQ(back.GetNo(), 12u);
+    EXPECT_EQ(std::string(back.m_Name.GetText().c_str()), "Hall");
+    EXPECT_EQ(back.m_BgColor.GetValue(), 3);
+    EXPECT_EQ(back.m_FgColor.GetValue(), 5);
+    EXPECT_EQ(std::string(back.m_IODisplay.GetText().c_str()), "M5");
+    EXPECT_EQ(back.m_StatusWord.GetValue(), 3);
+    EXPECT_EQ(back.m_CursorThickness.GetValue(), 2);
+    EXPECT_EQ(back.m_PreloadBlockNo.GetValue(), 9);
+    EXPECT_EQ(back.m_PreloadBlock.GetValue(), 1);
+}
+
 // ----- the checks
 
 struct Checks : ::testing::Test {
@@ -243,11 +279,9 @@ TEST_F(Checks, HeaderFieldValues)
         int code;
     };
     const Case cases[] = {
-        {block.m_CursorThickness, "0", 1003}, {block.m_CursorThickness, "1", 0},
-        {block.m_CursorThickness, "3", 0},    {block.m_CursorThickness, "4", 1004},
-        {block.m_Password, "123456", 1001},   {block.m_MailTo, "", 0},
-        {block.m_MailTo, "1,3", 1075},        {block.m_Name, "Pump#2", 1043},
-        {block.m_MailAttach, "a\nb", 1043},
+        {block.m_CursorThickness, "0", 1003}, {block.m_CursorThickness, "1", 0},  {block.m_CursorThickness, "3", 0},
+        {block.m_CursorThickness, "4", 1004}, {block.m_Password, "123456", 1001}, {block.m_MailTo, "", 0},
+        {block.m_MailTo, "1,3", 1075},        {block.m_Name, "Pump#2", 1043},     {block.m_MailAttach, "a\nb", 1043},
     };
     for (const Case& c : cases) {
         c.field.FromString(c.value);
