@@ -55,8 +55,12 @@ public:
     // Writes as much of the symbol's data as the message takes: 1 when the
     // data is complete, 0 when the caller is to send the frame and call
     // again with the next frame. Decode reads one received frame.
-    virtual int Encode(TransferMessage* message, DSymbol* symbol) = 0;
-    virtual int Decode(TransferMessage* message, DSymbol* symbol) = 0;
+    // Decode answers 1, or 0 when it refuses damaged data (a size beyond
+    // the display, a chunk that does not unpack to its rows); the symbol is
+    // then left without a bitmap and the rest of its message is ignored.
+    // This class sends one bit per pixel.
+    virtual int Encode(TransferMessage* message, DSymbol* symbol);
+    virtual int Decode(TransferMessage* message, DSymbol* symbol);
 
     // The longest name; fileName asks for the name of a bitmap file.
     virtual int GetMaxNameLength(int fileName);
@@ -75,6 +79,9 @@ public:
 protected:
     // The display's colour count; 2 without a display.
     int GetDisplayColorCount();
+    // Whether a received width and height fit the display (either way: a
+    // portrait model turns it); a larger bitmap is refused unread.
+    bool FitsDisplay(uint32_t width, uint32_t height);
     // The pixel term of the one-bit and four-plane formats: (x * y + 7) / 8
     // on a display of at most two colours, (x * y + 7) / 2 otherwise.
     int GetPixelSize(const DSymbol* symbol);
@@ -85,6 +92,9 @@ public:
     using TOSymbol::TOSymbol;
     int GetSize(const DBase* object) override;
     int HasMaskColor() override { return 1; }
+    // Four bit planes a row.
+    int Encode(TransferMessage* message, DSymbol* symbol) override;
+    int Decode(TransferMessage* message, DSymbol* symbol) override;
     // 0 for no mask colour (0xFFFF), else the terminal's colour check.
     int CheckMaskColor(int value) override;
     void SetDefaults(DSymbol* symbol) override;
@@ -98,6 +108,9 @@ public:
     using TOSymbol_K700::TOSymbol_K700;
     int HasMaskColor() override { return 0; }
     void SetDefaults(DSymbol* symbol) override;
+    // One bit per pixel, as the two-colour displays before it.
+    int Encode(TransferMessage* message, DSymbol* symbol) override { return TOSymbol::Encode(message, symbol); }
+    int Decode(TransferMessage* message, DSymbol* symbol) override { return TOSymbol::Decode(message, symbol); }
 };
 
 class TOSymbol_K700_200 : public TOSymbol_K300 {
@@ -109,6 +122,11 @@ public:
     // 0 for 16 and 256 colours (values 2 and 3), else 1066.
     int CheckColorCount(int value) override;
     void SetDefaults(DSymbol* symbol) override;
+    // LZO1X-1 chunks of whole rows, each chunk in frames of its own. A row
+    // longer than a chunk is not sent (the header alone goes) and is
+    // refused when received.
+    int Encode(TransferMessage* message, DSymbol* symbol) override;
+    int Decode(TransferMessage* message, DSymbol* symbol) override;
     // Uncompressed bytes one chunk may hold.
     virtual int GetChunkSize() { return 2500; }
 

@@ -11,6 +11,7 @@
 #include "encoders/TOGrStaticText.h"
 #include "encoders/TOSetup.h"
 #include "encoders/TOSetupOnline.h"
+#include "encoders/TOSymbol.h"
 #include "encoders/TOTxAnaBar.h"
 #include "encoders/TOTxAnaNumeric.h"
 #include "encoders/TOTxDateTime.h"
@@ -102,6 +103,11 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOGraphicBlock_K700_200", &CreateEncoder<TOGraphicBlock_K700_200>},
     {"TOGraphicBlock_K300", &CreateEncoder<TOGraphicBlock_K300>},
     {"TOGraphicBlock_K900", &CreateEncoder<TOGraphicBlock_K900>},
+    {"TOSymbol", &CreateEncoder<TOSymbol>},
+    {"TOSymbol_K700", &CreateEncoder<TOSymbol_K700>},
+    {"TOSymbol_K300", &CreateEncoder<TOSymbol_K300>},
+    {"TOSymbol_K700_200", &CreateEncoder<TOSymbol_K700_200>},
+    {"TOSymbol_K700_620", &CreateEncoder<TOSymbol_K700_620>},
 };
 
 const FieldEntry kBuiltInFields[] = {
