@@ -106,6 +106,36 @@ void CPrintFormatter::DrawTextAt(Font, int, int, const char*) {}
 
 void CPrintFormatter::DrawRule(int, int, int, int) {}
 
+void CPrintFormatter::DrawLine(int, int, int, int) {}
+
+void CPrintFormatter::DrawPicture(const Dib&, const CPrintRect&) {}
+
+void CPrintFormatter::PutText(Font font, int x, int y, const char* text)
+{
+    if (!m_counting && text && *text)
+        DrawTextAt(font, x, y, text);
+}
+
+void CPrintFormatter::PutLine(int x1, int y1, int x2, int y2)
+{
+    if (!m_counting)
+        DrawLine(x1, y1, x2, y2);
+}
+
+void CPrintFormatter::PutFrame(const CPrintRect& r)
+{
+    PutLine(r.left, r.top, r.right, r.top);
+    PutLine(r.right, r.top, r.right, r.bottom);
+    PutLine(r.right, r.bottom, r.left, r.bottom);
+    PutLine(r.left, r.bottom, r.left, r.top);
+}
+
+void CPrintFormatter::PutPicture(const Dib& picture, const CPrintRect& rect)
+{
+    if (!m_counting)
+        DrawPicture(picture, rect);
+}
+
 int CPrintFormatter::GetTextExtent(Font, const char*, int length) const { return length * m_geometry.averageCharWidth; }
 
 std::vector<CString> CPrintFormatter::SplitByColumns(int x0, const char* text, int mode, Font font) const

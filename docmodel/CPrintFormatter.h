@@ -58,6 +58,13 @@ struct CPrintGeometry {
     int requestedPage = 1;
     // The device copies bitmaps (a device that cannot gets none).
     int canDrawBitmaps = 1;
+    // The number of pages of the print-out, once it is known.
+    int pageCount = 1;
+    // The drawing header spans the body's width (else it is 76 average
+    // characters wide); pictures are drawn.
+    int fitHeader = 0;
+    int drawImages = 1;
+    int pixelsPerInchX = 300;
 };
 
 class CPrintFormatter {
@@ -121,6 +128,23 @@ public:
 
     // The extent of a text in the given font on the formatter's device.
     int GetTextWidth(const char* text, Font font = FONT_BODY) const;
+    int GetLineHeight(Font font = FONT_BODY) const { return LineHeight(font); }
+
+    // ----- the page's own drawing (the documentation header)
+    const CPrintRect& GetDrawRect() const { return m_geometry.drawRect; }
+    // The body of the current page (the first page keeps room for the
+    // large header, the others for the small one).
+    const CPrintRect& GetBodyRect() const { return m_position.page == 1 ? m_firstBody : m_nextBody; }
+    int GetPageCount() const { return m_geometry.pageCount; }
+    void SetPageCount(int count) { m_geometry.pageCount = count; }
+    int IsHeaderFitted() const { return m_geometry.fitHeader; }
+    int IsDrawingImages() const { return m_geometry.drawImages; }
+    int GetPixelsPerInchX() const { return m_geometry.pixelsPerInchX; }
+    // Draw at absolute device positions; nothing while pages are counted.
+    void PutText(Font font, int x, int y, const char* text);
+    void PutLine(int x1, int y1, int x2, int y2);
+    void PutFrame(const CPrintRect& rect);
+    void PutPicture(const Dib& picture, const CPrintRect& rect);
 
     // The lines a text gives in a mode (Algorithms of the column split).
     std::vector<CString> SplitByColumns(int x0, const char* text, int mode, Font font = FONT_BODY) const;
@@ -132,6 +156,9 @@ protected:
     virtual int GetTextExtent(Font font, const char* text, int length) const;
     // Draws a bitmap placed by PrintBitmap (its arguments as passed).
     virtual void DrawBitmap(int framed, int dx, int dy, int width, int height, const Dib& bitmap);
+    virtual void DrawLine(int x1, int y1, int x2, int y2);
+    // Paints the picture (with its own palette) stretched over the rectangle.
+    virtual void DrawPicture(const Dib& picture, const CPrintRect& rect);
 
     bool IsOutputDue() const { return !m_counting && m_position.page == m_geometry.requestedPage; }
     int LineHeight(Font font) const;

@@ -29,7 +29,12 @@ TDisplay* currentDisplay()
 IMPLEMENT_SERIAL(DMain, DContainer, 0)
 REGISTER_OBJECT_FACTORY(DMain, 1);
 
-DMain::DMain() { SetStatus(GetStatus() | STATUS_VALID); }
+DMain::DMain()
+{
+    SetStatus(GetStatus() | STATUS_VALID);
+    m_printOptions.Clear();
+    m_printOptions.LoadFromRegistry();
+}
 
 DMain::~DMain()
 {

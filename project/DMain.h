@@ -4,6 +4,7 @@
 // anything: a missing project or part gives null (the display sizes give 1).
 
 #include "docmodel/DContainer.h"
+#include "project/DocPrintOptions.h"
 #include "project/DZPPort.h"
 
 class DBlockContainer;
@@ -40,11 +41,16 @@ public:
     // The program's transfer-port settings.
     DZPPort& GetTransferPort() { return m_port; }
 
+    // What the printed documentation holds: cleared, then read from the
+    // settings store when the root is made.
+    DocPrintOptions& GetPrintOptions() { return m_printOptions; }
+
 private:
     int Adopt(DProject* project);
 
     CString m_projectFolder;
     DZPPort m_port;
+    DocPrintOptions m_printOptions;
 };
 
 // The application's root object; null before it has one.

@@ -20,10 +20,12 @@
 #include "platform/base/ResourceStrings.h"
 #include "project/CLangTool.h"
 #include "project/DBlockContainer.h"
+#include "project/DDocHeader.h"
 #include "project/DMain.h"
 #include "project/DSetup.h"
 #include "project/DSymbolContainer.h"
 #include "project/DTextLibrary.h"
+#include "project/DZPPrinterSetup.h"
 #include "project/Globals.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
@@ -155,6 +157,10 @@ DProject::~DProject()
     }
     delete m_pTextLibrary;
     m_pTextLibrary = nullptr;
+    delete m_pDocHeader;
+    m_pDocHeader = nullptr;
+    delete m_pPrinterSetup;
+    m_pPrinterSetup = nullptr;
     delete m_pLangChange;
     m_pLangChange = nullptr;
     for (auto*& driver : m_pDriver) {
@@ -246,6 +252,12 @@ int DProject::CreateContents(int blockFlag)
     delete m_pTextLibrary;
     m_pTextLibrary = new DTextLibrary;
     m_pTextLibrary->SetParent(this);
+    delete m_pDocHeader;
+    m_pDocHeader = new DDocHeader;
+    m_pDocHeader->SetParent(this);
+    delete m_pPrinterSetup;
+    m_pPrinterSetup = new DZPPrinterSetup;
+    m_pPrinterSetup->SetParent(this);
     // Parts are made by the object type registry, like those read from a
     // file.
     for (int i = 0; i < 3; ++i) {
@@ -273,8 +285,9 @@ int DProject::CreateContents(int blockFlag)
         result = result && naming && naming->HasProject();
     for (auto* config : m_pDriverConfig)
         result = result && config && config->IsValidObject();
-    return result && m_pSetup && m_pSetup->IsValidObject() && m_pTextLibrary->IsValidObject() && m_pLangTool &&
-           m_pBlockContainer && m_pBlockContainer->IsValidObject() && m_pSymbolContainer;
+    return result && m_pSetup && m_pSetup->IsValidObject() && m_pTextLibrary->IsValidObject() &&
+           m_pDocHeader->IsValidObject() && m_pPrinterSetup->IsValidObject() && m_pLangTool && m_pBlockContainer &&
+           m_pBlockContainer->IsValidObject() && m_pSymbolContainer;
 }
 
 // ----- fields
@@ -378,6 +391,10 @@ DProject& DProject::Assign(const DProject& source)
         m_pBlockContainer->CopyFrom(source.m_pBlockContainer);
     if (m_pSymbolContainer && source.m_pSymbolContainer)
         m_pSymbolContainer->CopyFrom(source.m_pSymbolContainer);
+    if (m_pDocHeader && source.m_pDocHeader)
+        m_pDocHeader->CopyFrom(source.m_pDocHeader);
+    if (m_pPrinterSetup && source.m_pPrinterSetup)
+        m_pPrinterSetup->CopyFrom(source.m_pPrinterSetup);
     for (int i = 0; i < 3; ++i) {
         if (m_pDriverConfig[i] && source.m_pDriverConfig[i]) {
             m_pDriverConfig[i]->CopyFrom(source.m_pDriverConfig[i]);
@@ -426,6 +443,14 @@ int DProject::Compare(DProject& other)
         DTextLibrary* mine = m_pTextLibrary;
         DTextLibrary* theirs = other.m_pTextLibrary;
         result = (mine && theirs ? mine->IsEqual(theirs) : !mine && !theirs) && result;
+    }
+    // The documentation header, then (after the parts not built here) the
+    // page setup.
+    for (auto part : {std::pair<DBase*, DBase*>(m_pDocHeader, other.m_pDocHeader),
+                      std::pair<DBase*, DBase*>(m_pPrinterSetup, other.m_pPrinterSetup)}) {
+        if (!result && !IsVerifyDiffReport())
+            break;
+        result = (part.first && part.second ? part.first->IsEqual(part.second) : !part.first && !part.second) && result;
     }
     for (int i = 0; i < 3; ++i) {
         if (!result && !IsVerifyDiffReport())

@@ -20,7 +20,9 @@
 class CLangChange;
 class CLangTool;
 class DBlockContainer;
+class DDocHeader;
 class DDriverConfig;
+class DZPPrinterSetup;
 class DMultiLangString;
 class DSetup;
 class DSetupMultiLanguage;
@@ -320,6 +322,8 @@ public:
     // ----- owned parts (null until CreateContents)
     DTextLibrary* GetTextLibrary() const { return m_pTextLibrary; }
     CLangChange* GetLangChange() const { return m_pLangChange; }
+    DDocHeader* GetDocHeader() const { return m_pDocHeader; }
+    DZPPrinterSetup* GetPrinterSetup() const { return m_pPrinterSetup; }
 
     // ----- state
     // The controller chosen with the Controller 1/2 commands; 1 when that
@@ -419,6 +423,8 @@ private:
     DSymbolContainer* m_pSymbolContainer = nullptr;
     DDriverConfig* m_pDriverConfig[3] = {};
     DTextLibrary* m_pTextLibrary = nullptr;
+    DDocHeader* m_pDocHeader = nullptr;
+    DZPPrinterSetup* m_pPrinterSetup = nullptr;
     CLangChange* m_pLangChange = nullptr;
 
     KeptSections m_kept;

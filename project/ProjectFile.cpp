@@ -17,10 +17,12 @@
 #include "platform/base/ResourceStrings.h"
 #include "platform/base/ScopeGuard.h"
 #include "project/DBlockContainer.h"
+#include "project/DDocHeader.h"
 #include "project/DMain.h"
 #include "project/DSetup.h"
 #include "project/DSymbolContainer.h"
 #include "project/DTextLibrary.h"
+#include "project/DZPPrinterSetup.h"
 #include "terminals/Terminal.h"
 #include "terminals/TerminalRegistry.h"
 
@@ -149,6 +151,8 @@ int DProject::WriteText(TextArchive& ar)
     result = result && child(m_pTextLibrary);
     result = result && child(m_pBlockContainer);
     result = result && child(m_pSymbolContainer);
+    result = result && child(m_pDocHeader);
+    result = result && child(m_pPrinterSetup);
     return result && kept.End();
 }
 
@@ -256,7 +260,8 @@ int DProject::ReadText(TextArchive& ar)
 int DProject::AdoptsKind(int kind) const
 {
     return kind == 112 || (kind == DSetup::KIND && m_pSetup) || (kind == 105 && m_pTextLibrary) ||
-           (kind == 21 && m_pBlockContainer) || (kind == 24 && m_pSymbolContainer);
+           (kind == 21 && m_pBlockContainer) || (kind == 24 && m_pSymbolContainer) ||
+           (kind == DDocHeader::KIND && m_pDocHeader) || (kind == DZPPrinterSetup::KIND && m_pPrinterSetup);
 }
 
 void DProject::Adopt(int kind, DBase* child)
@@ -271,6 +276,10 @@ void DProject::Adopt(int kind, DBase* child)
         m_pBlockContainer->CopyFrom(child);
     if (kind == 24 && m_pSymbolContainer)
         m_pSymbolContainer->CopyFrom(child);
+    if (kind == DDocHeader::KIND && m_pDocHeader)
+        m_pDocHeader->CopyFrom(child);
+    if (kind == DZPPrinterSetup::KIND && m_pPrinterSetup)
+        m_pPrinterSetup->CopyFrom(child);
     if (kind == 112) {
         auto* config = static_cast<DDriverConfig*>(child);
         int slot = config->GetDriverIndex();

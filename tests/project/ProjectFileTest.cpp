@@ -9,11 +9,13 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/File.h"
 #include "project/DBlockContainer.h"
+#include "project/DDocHeader.h"
 #include "project/DMain.h"
 #include "project/DocPrintOptions.h"
 #include "project/DProject.h"
 #include "project/DTextBlock.h"
 #include "project/DTextLibrary.h"
+#include "project/DZPPrinterSetup.h"
 #include "terminals/Terminal.h"
 #include "tests/support/LinePrinter.h"
 #include "tests/support/ScriptedUser.h"
@@ -124,6 +126,16 @@ TEST_F(ProjectFileTest, GoldenFileLoadsAndSavesToTheSameBytes)
     auto* alarm = dynamic_cast<DTextLibraryText*>(library->GetTableAt(2)->FindText(3));
     ASSERT_NE(nullptr, alarm);
     EXPECT_EQ(73, alarm->m_Text.GetText().GetLength());
+
+    // The documentation header and page setup; the two prompt switches
+    // share one key and are read in field order.
+    EXPECT_EQ("D-4711", Str(project->GetDocHeader()->m_DrawNo.GetString()));
+    EXPECT_EQ("logo.png", Str(project->GetDocHeader()->m_Logo.GetString()));
+    DZPPrinterSetup* page = project->GetPrinterSetup();
+    EXPECT_EQ(DZPPrinterSetup::SizeSmall, page->m_HeaderSize.GetValue());
+    EXPECT_EQ(DZPPrinterSetup::LocationTop, page->m_HeaderLocation.GetValue());
+    EXPECT_EQ(1, page->m_BoldPrompt.GetValue());
+    EXPECT_EQ(0, page->m_BoldPromptGraphics.GetValue());
 
     EXPECT_EQ(PROJECT_SAVED, project->SaveToFile(out.string().c_str()));
     EXPECT_EQ(Golden(), ReadText(out));

@@ -1,0 +1,159 @@
+#include "project/DDocHeader.h"
+
+#include "docmodel/CPrintFormatter.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "platform/base/Archive.h"
+#include "platform/base/ResourceStrings.h"
+#include "platform/ui/PictureFile.h"
+#include "project/DProject.h"
+#include "project/DMain.h"
+#include "project/ShellServices.h"
+
+#include <algorithm>
+
+IMPLEMENT_SERIAL(DDocHeader, DBase, 0)
+REGISTER_OBJECT_FACTORY(DDocHeader, 96);
+
+int DDocHeader::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    if (IsVerifyDiffReportOn() || index < 0)
+        return 0;
+    auto* h = static_cast<DDocHeader*>(object);
+    if (index < kFreeTexts)
+        return PickField(ref, 0, {&h->m_Text[index]});
+    return PickField(ref, index - kFreeTexts,
+                     {&h->m_DrawNo, &h->m_Date, &h->m_RevDate, &h->m_RevNo, &h->m_Sign, &h->m_PLCProgram,
+                      &h->m_Project, &h->m_System, &h->m_Type, &h->m_Page, &h->m_Logo});
+}
+
+FieldEnumerator DDocHeader::GetFieldEnumerator(short level) const
+{
+    return level == 0 ? &DDocHeader::EnumFields : level > 0 ? DBase::GetFieldEnumerator(short(level - 1)) : nullptr;
+}
+
+void DDocHeader::CopyFrom(const DBase* source)
+{
+    DBase::CopyFrom(source);
+    CopyFieldsWith(this, source, &DDocHeader::EnumFields);
+}
+
+int DDocHeader::IsEqual(const DBase* other)
+{
+    int result = DBase::IsEqual(other);
+    if (result || (IsVerifyDiffReportOn() && IsSameType(other)))
+        result = CompareFieldsWith(this, other, &DDocHeader::EnumFields) && result;
+    return ReportVerifyFailure(result);
+}
+
+int DDocHeader::WriteFields(TextArchive& ar)
+{
+    return DBase::WriteFields(ar) && WriteFieldsWith(ar, this, &DDocHeader::EnumFields);
+}
+
+int DDocHeader::ReadField(TextArchive& ar)
+{
+    return ReadFieldWith(ar, this, &DDocHeader::EnumFields) || DBase::ReadField(ar);
+}
+
+void DDocHeader::Serialize(CArchive& ar)
+{
+    DBase::Serialize(ar);
+    SerializeFieldsWith(ar, this, &DDocHeader::EnumFields);
+}
+
+void DDocHeader::Reset()
+{
+    DBase::Reset();
+    for (TextField& t : m_Text)
+        t.SetText("");
+    for (TextField* t : {&m_DrawNo, &m_Date, &m_RevDate, &m_RevNo, &m_Sign, &m_PLCProgram, &m_Project, &m_System,
+                         &m_Type, &m_Page})
+        t->SetText("");
+}
+
+// ----- the header box
+
+void DDocHeader::DrawHeader(CPrintFormatter* f)
+{
+    if (!f)
+        return;
+    const CPrintRect& body = f->GetBodyRect();
+    const CPrintRect& page = f->GetDrawRect();
+    const int bodyWidth = body.right - body.left;
+    const int fitted = f->IsHeaderFitted();
+    const int u = std::max(1, fitted ? bodyWidth / kBoxUnits : f->GetTextWidth("0"));
+    const int L = f->GetLineHeight();
+    const int left = fitted ? body.left + (bodyWidth - kBoxUnits * u) / 2 : body.left;
+    const int right = left + kBoxUnits * u;
+    const int margin = std::max(1, u / 2);
+    // The first page carries the large box while its body has room left.
+    const bool large = f->GetPageNo() == 1 && body.bottom > body.top;
+    const int lines = large ? 8 : 2;
+    const int top = page.bottom - lines * L;
+    const int bottom = page.bottom;
+    auto x = [&](int units) { return left + units * u; };
+    auto textY = [&](int line) { return top + (fitted ? L / 2 : L) + line * L; };
+    auto text = [&](int units, int line, const CString& s) {
+        f->PutText(CPrintFormatter::FONT_BODY, x(units) + margin, textY(line), s.c_str());
+    };
+
+    CString path = GetShellServices().GetActiveDocumentPath();
+    CString terminalName, driver;
+    if (DProject* project = GetProject())
+        project->GetDriverDescription(terminalName, driver, 1);
+    const CString projectText = LoadResString(14250) + " " + path;
+    CString pageText;
+    pageText.Format("%s%d/%d", LoadResString(14253).c_str(), f->GetPageNo(), std::max(f->GetPageNo(), f->GetPageCount()));
+
+    f->PutFrame({left, top, right, bottom});
+    if (!large) {
+        for (int units : {24, 36, 65})
+            f->PutLine(x(units), top, x(units), bottom);
+        f->PutText(CPrintFormatter::FONT_BODY, x(1), textY(0), projectText.c_str());
+        text(24, 0, terminalName);
+        text(36, 0, driver);
+        text(65, 0, pageText);
+        return;
+    }
+    for (int units : {21, 36})
+        f->PutLine(x(units), top, x(units), bottom);
+    f->PutLine(x(65), top + 4 * L, x(65), bottom);
+    f->PutLine(x(36), top + 2 * L, right, top + 2 * L);
+    f->PutLine(x(36), top + 4 * L, right, top + 4 * L);
+    f->PutLine(x(21), top + 6 * L, right, top + 6 * L);
+
+    if (f->IsDrawingImages() && !m_Logo.GetString().IsEmpty())
+        DrawLogo(f, left, top, x(21), bottom);
+    for (int i = 0; i < 7; ++i)
+        text(0, i, m_Text[i].GetString());
+    for (int i = 0; i < 5; ++i)
+        text(21, i, m_Text[7 + i].GetString());
+    text(21, 6, m_DrawNo.GetString());
+    text(36, 0, projectText);
+    text(36, 2, LoadResString(14251) + " " + m_PLCProgram.GetString());
+    text(36, 4, terminalName);
+    text(65, 4, m_Sign.GetString());
+    text(36, 6, driver);
+    text(65, 6, pageText);
+}
+
+void DDocHeader::DrawLogo(CPrintFormatter* f, int left, int top, int right, int bottom)
+{
+    Dib picture;
+    if (ImagingLoadFile(m_Logo.GetString().c_str(), picture) != IMAGING_SUCCESS || !picture)
+        return;
+    const int w = picture.GetWidth();
+    const int h = std::abs(picture.GetHeight());
+    // One millimetre and a pixel inside the cell on every side.
+    const int inset = int(f->GetPixelsPerInchX() * 0.03937007874015748) + 1;
+    const int cellW = right - left - 2 * inset;
+    const int cellH = bottom - top - 2 * inset;
+    if (w <= 0 || h <= 0 || cellW <= 0 || cellH <= 0)
+        return;
+    const double scale = std::min(double(cellW) / w, double(cellH) / h);
+    const int drawW = int(w * scale);
+    const int drawH = int(h * scale);
+    const int x0 = left + inset + (cellW - drawW) / 2;
+    const int y0 = top + inset + (cellH - drawH) / 2;
+    f->PutPicture(picture, {x0, y0, x0 + drawW, y0 + drawH});
+}
