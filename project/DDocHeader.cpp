@@ -5,8 +5,8 @@
 #include "platform/base/Archive.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/PictureFile.h"
-#include "project/DProject.h"
 #include "project/DMain.h"
+#include "project/DProject.h"
 #include "project/ShellServices.h"
 
 #include <algorithm>
@@ -22,8 +22,8 @@ int DDocHeader::EnumFields(DBase* object, int index, FieldRef& ref)
     if (index < kFreeTexts)
         return PickField(ref, 0, {&h->m_Text[index]});
     return PickField(ref, index - kFreeTexts,
-                     {&h->m_DrawNo, &h->m_Date, &h->m_RevDate, &h->m_RevNo, &h->m_Sign, &h->m_PLCProgram,
-                      &h->m_Project, &h->m_System, &h->m_Type, &h->m_Page, &h->m_Logo});
+                     {&h->m_DrawNo, &h->m_Date, &h->m_RevDate, &h->m_RevNo, &h->m_Sign, &h->m_PLCProgram, &h->m_Project,
+                      &h->m_System, &h->m_Type, &h->m_Page, &h->m_Logo});
 }
 
 FieldEnumerator DDocHeader::GetFieldEnumerator(short level) const
@@ -66,8 +66,8 @@ void DDocHeader::Reset()
     DBase::Reset();
     for (TextField& t : m_Text)
         t.SetText("");
-    for (TextField* t : {&m_DrawNo, &m_Date, &m_RevDate, &m_RevNo, &m_Sign, &m_PLCProgram, &m_Project, &m_System,
-                         &m_Type, &m_Page})
+    for (TextField* t :
+         {&m_DrawNo, &m_Date, &m_RevDate, &m_RevNo, &m_Sign, &m_PLCProgram, &m_Project, &m_System, &m_Type, &m_Page})
         t->SetText("");
 }
 
@@ -103,7 +103,8 @@ void DDocHeader::DrawHeader(CPrintFormatter* f)
         project->GetDriverDescription(terminalName, driver, 1);
     const CString projectText = LoadResString(14250) + " " + path;
     CString pageText;
-    pageText.Format("%s%d/%d", LoadResString(14253).c_str(), f->GetPageNo(), std::max(f->GetPageNo(), f->GetPageCount()));
+    pageText.Format("%s%d/%d", LoadResString(14253).c_str(), f->GetPageNo(),
+                    std::max(f->GetPageNo(), f->GetPageCount()));
 
     f->PutFrame({left, top, right, bottom});
     if (!large) {

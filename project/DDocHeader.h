@@ -48,8 +48,8 @@ public:
     // of eight lines on the first page, the two-line box on every other.
     void DrawHeader(CPrintFormatter* formatter);
 
-    TextField m_Text[kFreeTexts] = {{"Text1", 16}, {"Text2", 16}, {"Text3", 16},  {"Text4", 16},
-                                    {"Text5", 16}, {"Text6", 16}, {"Text7", 16},  {"Text8", 16},
+    TextField m_Text[kFreeTexts] = {{"Text1", 16}, {"Text2", 16},  {"Text3", 16},  {"Text4", 16},
+                                    {"Text5", 16}, {"Text6", 16},  {"Text7", 16},  {"Text8", 16},
                                     {"Text9", 16}, {"Text10", 16}, {"Text11", 16}, {"Text12", 16}};
     TextField m_DrawNo{"DrawNo", 19};
     TextField m_Date{"Date", 14};

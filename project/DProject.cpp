@@ -253,11 +253,21 @@ int DProject::CreateContents(int blockFlag)
     m_pTextLibrary = new DTextLibrary;
     m_pTextLibrary->SetParent(this);
     delete m_pDocHeader;
-    m_pDocHeader = new DDocHeader;
-    m_pDocHeader->SetParent(this);
+    m_pDocHeader = nullptr;
+    if (std::unique_ptr<DBase> made = CreateObjectByTypeId(DDocHeader::KIND);
+        auto* header = dynamic_cast<DDocHeader*>(made.get())) {
+        made.release();
+        header->SetParent(this);
+        m_pDocHeader = header;
+    }
     delete m_pPrinterSetup;
-    m_pPrinterSetup = new DZPPrinterSetup;
-    m_pPrinterSetup->SetParent(this);
+    m_pPrinterSetup = nullptr;
+    if (std::unique_ptr<DBase> made = CreateObjectByTypeId(DZPPrinterSetup::KIND);
+        auto* page = dynamic_cast<DZPPrinterSetup*>(made.get())) {
+        made.release();
+        page->SetParent(this);
+        m_pPrinterSetup = page;
+    }
     // Parts are made by the object type registry, like those read from a
     // file.
     for (int i = 0; i < 3; ++i) {
@@ -285,9 +295,9 @@ int DProject::CreateContents(int blockFlag)
         result = result && naming && naming->HasProject();
     for (auto* config : m_pDriverConfig)
         result = result && config && config->IsValidObject();
-    return result && m_pSetup && m_pSetup->IsValidObject() && m_pTextLibrary->IsValidObject() &&
-           m_pDocHeader->IsValidObject() && m_pPrinterSetup->IsValidObject() && m_pLangTool && m_pBlockContainer &&
-           m_pBlockContainer->IsValidObject() && m_pSymbolContainer;
+    return result && m_pSetup && m_pSetup->IsValidObject() && m_pTextLibrary->IsValidObject() && m_pDocHeader &&
+           m_pDocHeader->IsValidObject() && m_pPrinterSetup && m_pPrinterSetup->IsValidObject() && m_pLangTool &&
+           m_pBlockContainer && m_pBlockContainer->IsValidObject() && m_pSymbolContainer;
 }
 
 // ----- fields
@@ -484,26 +494,6 @@ int DProject::GetSize() const
         if (part)
             size += part->GetSize();
     return size;
-}
-
-void DProject::ComputeSize()
-{
-    DBase::ComputeSize();
-    for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer),
-                        static_cast<DBase*>(m_pSymbolContainer), static_cast<DBase*>(m_pTextLibrary)})
-        if (part)
-            part->ComputeSize();
-}
-
-int DProject::AddIOReferences(IORefRange* range)
-{
-    std::vector<DBase*> parts = {m_pSetup, m_pBlockContainer};
-    for (int slot : {1, 2, 8})
-        parts.push_back(GetDriverConfig(slot));
-    for (DBase* part : parts)
-        if (part && !part->AddIOReferences(range))
-            return 0;
-    return 1;
 }
 
 // ----- terminal and driver slots

@@ -17,6 +17,7 @@
 #include <map>
 #include <vector>
 
+class BlockDiagram;
 class CLangChange;
 class CLangTool;
 class DBlockContainer;
@@ -126,6 +127,13 @@ public:
     // Every part adds the references of its I/O fields; stops at the first
     // part that answers false.
     int AddIOReferences(IORefRange* range) override;
+    // Every part checks its I/O fields; true when all of them passed.
+    int ValidateIOFields() override;
+    // Every part adds the blocks it refers to; true when any part did.
+    int CollectBlockRefs(BlockDiagram* diagram) override;
+    // The project follows its terminal after it was read (AdaptToTerminal,
+    // the block list aside for now).
+    int RemoveUnsupported(int remove) override;
     // The project check: does the project fit its terminal and drivers?
     // Inside a verification run every step runs and every failure is a
     // finding; outside one the check stops at the first failure, except for
@@ -164,6 +172,22 @@ public:
     // changed; at once 0 unless the multi-language setup is enabled and a
     // text change is pending (reading the change clears it).
     int AdjustMultiLanguageTexts();
+
+    // ----- adaptation to the terminal
+    // Every part compares itself with what the terminal supports and, with
+    // apply set, drops or resets what it lacks; colours beyond the
+    // terminal's palette are reduced, object lengths and sizes computed
+    // again. Always true (the colours are always looked at).
+    int AdaptToTerminal(int apply);
+    // Colours above the terminal's highest index take the nearest of the 16
+    // basic colours; nothing on a terminal without colours. Always true.
+    int ReduceColours();
+    // Every block's objects compute their lengths again; true when any
+    // length changed.
+    int RecalcObjectLengths();
+    // The I/O references of the active view's selection: 0 when the
+    // active view has no such selection, else the view's answer.
+    int AddSelectionIOReferences(IORefRange* range);
 
     // ----- owned parts (null before CreateContents)
     DSetup* GetSetup() const { return m_pSetup; }
@@ -407,6 +431,9 @@ private:
     // The user-language table of a slot, -1 for the current one.
     DTextLibraryTable* UserTableOf(int slot);
     uint32_t NextFreeTextIndex();
+    // The block list while the terminal can judge blocks; null otherwise.
+    DBlockContainer* BlockListToAdapt() const;
+    int Adapt(int apply, int withBlocks);
     void CollectBlockFields(DBase* block, std::vector<DMultiLangString*>& fields, std::vector<DBase*>* owners);
 
     // Configuration text of the internal driver's naming; never written.

@@ -47,7 +47,10 @@ TEST(DocHeaderTest, ResetKeepsTheLogoAndTextsHaveTheirLimits)
     struct Case {
         const DDataField* field;
         int longest;
-    } cases[] = {{&header.m_Text[0], 16}, {&header.m_Text[11], 16}, {&header.m_Project, 30}, {&header.m_System, 13},
+    } cases[] = {{&header.m_Text[0], 16},
+                 {&header.m_Text[11], 16},
+                 {&header.m_Project, 30},
+                 {&header.m_System, 13},
                  {&header.m_DrawNo, 19}};
     for (const Case& c : cases) {
         EXPECT_TRUE(c.field->IsValidText(std::string(size_t(c.longest), 'x').c_str())) << c.field->GetKeyword();

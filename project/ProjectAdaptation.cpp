@@ -1,0 +1,231 @@
+// The project adapted to its terminal in one pass, and the requests that
+// the project hands to every part it owns.
+
+#include "project/DProject.h"
+
+#include "docmodel/DFColor.h"
+#include "drivers/DDriverConfig.h"
+#include "encoders/TObject.h"
+#include "platform/base/ResourceStrings.h"
+#include "project/DBlock.h"
+#include "project/DBlockContainer.h"
+#include "project/DDocHeader.h"
+#include "project/DGraphicBlock.h"
+#include "project/DSetup.h"
+#include "project/DSymbolContainer.h"
+#include "project/DTextBlock.h"
+#include "project/DTextLibrary.h"
+#include "project/DZPPrinterSetup.h"
+#include "project/Globals.h"
+#include "project/ShellServices.h"
+#include "screenobjects/DGrGroup.h"
+#include "terminals/Hardware.h"
+#include "terminals/Terminal.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// The nearest of the 16 basic colours for each of the 256 colours.
+const uint8_t kColourReduction[256] = {
+    0, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, //
+    7, 7,  15, 7,  8,  8,  8,  7,  15, 6,  8,  8,  7,  7,  6,  6,  //
+    8, 8,  7,  4,  6,  6,  6,  14, 4,  6,  6,  6,  14, 8,  8,  8,  //
+    7, 15, 6,  8,  8,  7,  7,  6,  6,  8,  8,  7,  2,  6,  6,  6,  //
+    14, 2, 6,  6,  6,  14, 8,  8,  8,  7,  7,  2,  8,  8,  8,  7,  //
+    2, 2,  8,  8,  8,  2,  2,  2,  10, 10, 2,  2,  2,  10, 8,  8,  //
+    8, 7,  15, 3,  8,  8,  7,  7,  3,  3,  8,  8,  7,  2,  3,  3,  //
+    3, 11, 2,  3,  3,  3,  11, 8,  8,  8,  7,  15, 3,  8,  8,  7,  //
+    7, 3,  3,  8,  8,  7,  1,  3,  3,  3,  11, 1,  3,  3,  3,  11, //
+    8, 8,  8,  7,  7,  1,  8,  8,  8,  7,  1,  1,  8,  8,  8,  1,  //
+    1, 1,  9,  9,  1,  1,  1,  9,  8,  8,  8,  7,  15, 5,  8,  8,  //
+    7, 7,  5,  5,  8,  8,  7,  1,  5,  5,  5,  13, 1,  5,  5,  5,  //
+    13, 8, 8,  8,  7,  15, 5,  8,  8,  7,  7,  5,  5,  8,  8,  7,  //
+    4, 5,  5,  5,  13, 4,  5,  5,  5,  13, 8,  8,  8,  7,  7,  4,  //
+    8, 8,  8,  7,  4,  4,  8,  8,  8,  4,  4,  4,  12, 12, 4,  4,  //
+    4, 12, 0,  0,  8,  8,  8,  8,  7,  7,  15, 15, 0,  0,  0,  0,  //
+};
+
+// Every colour field of the object above the highest colour takes its
+// reduced colour; a group remaps its members instead.
+void remapColours(DBase* object, int maxColour)
+{
+    if (auto* group = dynamic_cast<DGrGroup*>(object)) {
+        POSITION p;
+        for (DGrObject* member = group->GetFirstObject(p); member; member = group->GetNextObject(p))
+            remapColours(member, maxColour);
+        return;
+    }
+    for (short level = 0;; ++level) {
+        FieldEnumerator e = object->GetFieldEnumerator(level);
+        if (!e)
+            break;
+        FieldRef ref;
+        for (int i = 0; e(object, i, ref); ++i) {
+            if (!ref.field->IsKind(FieldKind::Color))
+                continue;
+            auto* colour = static_cast<DFColor*>(ref.field);
+            const unsigned long value = colour->GetValue();
+            if (value > static_cast<unsigned long>(maxColour))
+                colour->SetValue(kColourReduction[std::min(value, 255ul)]);
+        }
+    }
+}
+
+} // namespace
+
+DBlockContainer* DProject::BlockListToAdapt() const
+{
+    // A model that takes neither kind of block cannot judge the blocks: the
+    // list would lose every block. It stays as it is then.
+    if (!m_pTerminal || (!m_pTerminal->GetTextBlockEncoder() && !m_pTerminal->GetGraphicBlockEncoder()))
+        return nullptr;
+    return m_pBlockContainer;
+}
+
+int DProject::AdaptToTerminal(int apply) { return Adapt(apply, 1); }
+
+// After a project file is read, the block list keeps its blocks as read:
+// the encoders of several text-block objects are not part of this program
+// yet, and the pass would take those objects for unsupported and drop them.
+int DProject::RemoveUnsupported(int remove) { return Adapt(remove, 0); }
+
+int DProject::Adapt(int apply, int withBlocks)
+{
+    ShellProgress progress((LoadResString(975) + "...").c_str(), 100);
+    if (static_cast<int>(m_Font.GetCellWidth()) == -1)
+        m_Font.SetResizableSize(8, m_Font.GetCellHeight());
+    if (apply)
+        GetShellServices().RebuildLanguageMenu();
+
+    int result = 0;
+    auto adapt = [&](DBase* part, int position) {
+        if (part && part->RemoveUnsupported(apply))
+            result = 1;
+        if (position)
+            progress.SetPos(uint64_t(position));
+    };
+    // Each part in its place; the parts this program does not hold yet
+    // (alarms, time channels, function keys, LEDs, alarm groups,
+    // passwords, block diagram settings, text strips, macros, recipe
+    // signals, data exchange, loggers) join there.
+    adapt(m_pSymbolContainer, 10);
+    adapt(withBlocks ? BlockListToAdapt() : nullptr, 50);
+    progress.SetPos(87);
+    adapt(m_pTextLibrary, 88);
+    adapt(m_pSetup, 92);
+    progress.SetPos(93);
+    adapt(m_pDocHeader, 94);
+    adapt(m_pPrinterSetup, 95);
+    progress.SetPos(97);
+    for (int slot : {1, 2, 8})
+        adapt(GetDriverConfig(slot), 0);
+
+    // A project that gains a second controller has its addresses checked
+    // again.
+    Terminal* before = GetConversionTerminal();
+    if (before && before != m_pTerminal && !before->Is600Generation() && m_pTerminal && m_pTerminal->Is600Generation()) {
+        result = 1;
+        if (apply)
+            ValidateIOFields();
+    }
+    if (ReduceColours())
+        result = 1;
+    progress.SetPos(100);
+    RecalcObjectLengths();
+    ComputeSize();
+    return result;
+}
+
+int DProject::ReduceColours()
+{
+    if (!m_pTerminal || !m_pTerminal->IsColor())
+        return 1;
+    TDisplay* display = m_pTerminal->GetDisplay();
+    if (display && display->GetSecondFlag()) {
+        m_DefaultObjectBgColor.SetValue(m_pTerminal->GetDefaultColor1());
+        m_DefaultObjectFgColor.SetValue(m_pTerminal->GetDefaultColor2());
+    }
+    const int maxColour = m_pTerminal->GetMaxColorIndex();
+    if (m_pBlockContainer) {
+        POSITION p;
+        for (DBase* b = m_pBlockContainer->GetFirst(p); b; b = m_pBlockContainer->GetNext(p)) {
+            auto* block = dynamic_cast<DBlock*>(b);
+            if (!block || block->IsSystemBlock())
+                continue;
+            remapColours(block, maxColour);
+            POSITION q;
+            for (DBase* object = block->GetFirst(q); object; object = block->GetNext(q))
+                remapColours(object, maxColour);
+        }
+    }
+    // The alarm group "DEFAULT" follows once the project holds alarm groups.
+    return 1;
+}
+
+int DProject::RecalcObjectLengths()
+{
+    int changed = 0;
+    if (!m_pBlockContainer)
+        return 0;
+    POSITION p;
+    for (DBase* b = m_pBlockContainer->GetFirst(p); b; b = m_pBlockContainer->GetNext(p)) {
+        if (auto* text = dynamic_cast<DTextBlock*>(b))
+            changed = text->RecalcObjectLengths() || changed;
+        else if (auto* graphic = dynamic_cast<DGraphicBlock*>(b))
+            changed = graphic->RecalcObjectLengths() || changed;
+    }
+    return changed;
+}
+
+// ----- requests handed to every part
+
+int DProject::ValidateIOFields()
+{
+    int result = 1;
+    for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer),
+                        static_cast<DBase*>(m_pTextLibrary), static_cast<DBase*>(GetDriverConfig(1)),
+                        static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8))})
+        if (part)
+            result = part->ValidateIOFields() && result;
+    return result;
+}
+
+void DProject::ComputeSize()
+{
+    DBase::ComputeSize();
+    for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer),
+                        static_cast<DBase*>(m_pSymbolContainer), static_cast<DBase*>(m_pTextLibrary)})
+        if (part)
+            part->ComputeSize();
+}
+
+int DProject::AddIOReferences(IORefRange* range)
+{
+    for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer),
+                        static_cast<DBase*>(GetDriverConfig(1)), static_cast<DBase*>(GetDriverConfig(2)),
+                        static_cast<DBase*>(GetDriverConfig(8))})
+        if (part && !part->AddIOReferences(range))
+            return 0;
+    return 1;
+}
+
+int DProject::CollectBlockRefs(BlockDiagram* diagram)
+{
+    int result = 0;
+    for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer),
+                        static_cast<DBase*>(m_pSymbolContainer), static_cast<DBase*>(m_pDocHeader),
+                        static_cast<DBase*>(m_pPrinterSetup),
+                        static_cast<DBase*>(GetDriverConfig(1)), static_cast<DBase*>(GetDriverConfig(2)),
+                        static_cast<DBase*>(GetDriverConfig(8))})
+        if (part && part->CollectBlockRefs(diagram))
+            result = 1;
+    return result;
+}
+
+int DProject::AddSelectionIOReferences(IORefRange* range)
+{
+    const int answer = GetShellServices().AddSelectionIOReferences(range);
+    return answer < 0 ? 0 : answer;
+}
