@@ -87,14 +87,20 @@ void DDocHeader::DrawHeader(CPrintFormatter* f)
     const int right = left + kBoxUnits * u;
     const int margin = std::max(1, u / 2);
     // The first page carries the large box while its body has room left.
-    const bool large = f->GetPageNo() == 1 && body.bottom > body.top;
+    const bool large = f->GetPageNo() == 1 && f->GetCursorRect().top < body.bottom;
     const int lines = large ? 8 : 2;
     const int top = page.bottom - lines * L;
     const int bottom = page.bottom;
     auto x = [&](int units) { return left + units * u; };
     auto textY = [&](int line) { return top + (fitted ? L / 2 : L) + line * L; };
-    auto text = [&](int units, int line, const CString& s) {
-        f->PutText(CPrintFormatter::FONT_BODY, x(units) + margin, textY(line), s.c_str());
+    // A text starts a margin right of its column line and is cut at the
+    // next one.
+    auto text = [&](int units, int endUnits, int line, const CString& s) {
+        CString shown = s;
+        const int room = x(endUnits) - x(units) - 2 * margin;
+        while (!shown.IsEmpty() && f->GetTextWidth(shown.c_str()) > room)
+            shown = shown.Left(shown.GetLength() - 1);
+        f->PutText(CPrintFormatter::FONT_BODY, x(units) + margin, textY(line), shown.c_str());
     };
 
     CString path = GetShellServices().GetActiveDocumentPath();
@@ -110,10 +116,10 @@ void DDocHeader::DrawHeader(CPrintFormatter* f)
     if (!large) {
         for (int units : {24, 36, 65})
             f->PutLine(x(units), top, x(units), bottom);
-        f->PutText(CPrintFormatter::FONT_BODY, x(1), textY(0), projectText.c_str());
-        text(24, 0, terminalName);
-        text(36, 0, driver);
-        text(65, 0, pageText);
+        text(1, 24, 0, projectText);
+        text(24, 36, 0, terminalName);
+        text(36, 65, 0, driver);
+        text(65, 76, 0, pageText);
         return;
     }
     for (int units : {21, 36})
@@ -126,16 +132,16 @@ void DDocHeader::DrawHeader(CPrintFormatter* f)
     if (f->IsDrawingImages() && !m_Logo.GetString().IsEmpty())
         DrawLogo(f, left, top, x(21), bottom);
     for (int i = 0; i < 7; ++i)
-        text(0, i, m_Text[i].GetString());
+        text(0, 21, i, m_Text[i].GetString());
     for (int i = 0; i < 5; ++i)
-        text(21, i, m_Text[7 + i].GetString());
-    text(21, 6, m_DrawNo.GetString());
-    text(36, 0, projectText);
-    text(36, 2, LoadResString(14251) + " " + m_PLCProgram.GetString());
-    text(36, 4, terminalName);
-    text(65, 4, m_Sign.GetString());
-    text(36, 6, driver);
-    text(65, 6, pageText);
+        text(21, 36, i, m_Text[7 + i].GetString());
+    text(21, 36, 6, m_DrawNo.GetString());
+    text(36, 76, 0, projectText);
+    text(36, 76, 2, LoadResString(14251) + " " + m_PLCProgram.GetString());
+    text(36, 65, 4, terminalName);
+    text(65, 76, 4, m_Sign.GetString());
+    text(36, 65, 6, driver);
+    text(65, 76, 6, pageText);
 }
 
 void DDocHeader::DrawLogo(CPrintFormatter* f, int left, int top, int right, int bottom)

@@ -4,6 +4,7 @@
 // exist) the owned parts of the project. The project file is written and
 // read here as well.
 
+#include "docmodel/CVerifyPoint.h"
 #include "docmodel/DBase.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFEnumTypes.h"
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 class BlockDiagram;
@@ -188,6 +190,21 @@ public:
     // The I/O references of the active view's selection: 0 when the
     // active view has no such selection, else the view's answer.
     int AddSelectionIOReferences(IORefRange* range);
+
+    // ----- documentation print-out
+    // The chosen sections in their order, each on the next child of the
+    // page node: cover, contents, blocks, symbols, message library, setup,
+    // I/O cross reference and project test (the parts the project holds).
+    // False when a section ends the print-out.
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    // The cover: the document's file name in capitals.
+    int PrintCover(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options);
+    // One line per section after it: its title and its first page.
+    int PrintContentsList(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options);
+    // The open view's cross reference, or the project's.
+    int PrintXRef(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options);
+    // The findings of the project check run for the print-out.
+    int PrintTestList(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options);
 
     // ----- owned parts (null before CreateContents)
     DSetup* GetSetup() const { return m_pSetup; }
@@ -434,6 +451,10 @@ private:
     // The block list while the terminal can judge blocks; null otherwise.
     DBlockContainer* BlockListToAdapt() const;
     int Adapt(int apply, int withBlocks);
+    // The print-out: what the counting pass builds, and the sections.
+    struct DocSection;
+    void PrepareDocSections(const DocPrintOptions& options);
+    void PlanDocSections(const DocPrintOptions* options, std::vector<DocSection>& sections);
     void CollectBlockFields(DBase* block, std::vector<DMultiLangString*>& fields, std::vector<DBase*>* owners);
 
     // Configuration text of the internal driver's naming; never written.
@@ -443,6 +464,11 @@ private:
     Terminal* m_pTerminal = nullptr;
     PLCDriver* m_pDriver[3] = {};
     IORefRange* m_pRefRange = nullptr;
+    // The findings of the last project check run for the print-out.
+    std::unique_ptr<CTestPointArray> m_printTests;
+    // While the sections print: the page node and the sections.
+    CPageData* m_printRoot = nullptr;
+    const std::vector<DocSection>* m_printSections = nullptr;
     // Owned parts (created by CreateContents).
     CLangTool* m_pLangTool = nullptr;
     DSetup* m_pSetup = nullptr;

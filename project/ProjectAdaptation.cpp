@@ -29,22 +29,22 @@ namespace {
 
 // The nearest of the 16 basic colours for each of the 256 colours.
 const uint8_t kColourReduction[256] = {
-    0, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, //
-    7, 7,  15, 7,  8,  8,  8,  7,  15, 6,  8,  8,  7,  7,  6,  6,  //
-    8, 8,  7,  4,  6,  6,  6,  14, 4,  6,  6,  6,  14, 8,  8,  8,  //
-    7, 15, 6,  8,  8,  7,  7,  6,  6,  8,  8,  7,  2,  6,  6,  6,  //
-    14, 2, 6,  6,  6,  14, 8,  8,  8,  7,  7,  2,  8,  8,  8,  7,  //
-    2, 2,  8,  8,  8,  2,  2,  2,  10, 10, 2,  2,  2,  10, 8,  8,  //
-    8, 7,  15, 3,  8,  8,  7,  7,  3,  3,  8,  8,  7,  2,  3,  3,  //
-    3, 11, 2,  3,  3,  3,  11, 8,  8,  8,  7,  15, 3,  8,  8,  7,  //
-    7, 3,  3,  8,  8,  7,  1,  3,  3,  3,  11, 1,  3,  3,  3,  11, //
-    8, 8,  8,  7,  7,  1,  8,  8,  8,  7,  1,  1,  8,  8,  8,  1,  //
-    1, 1,  9,  9,  1,  1,  1,  9,  8,  8,  8,  7,  15, 5,  8,  8,  //
-    7, 7,  5,  5,  8,  8,  7,  1,  5,  5,  5,  13, 1,  5,  5,  5,  //
-    13, 8, 8,  8,  7,  15, 5,  8,  8,  7,  7,  5,  5,  8,  8,  7,  //
-    4, 5,  5,  5,  13, 4,  5,  5,  5,  13, 8,  8,  8,  7,  7,  4,  //
-    8, 8,  8,  7,  4,  4,  8,  8,  8,  4,  4,  4,  12, 12, 4,  4,  //
-    4, 12, 0,  0,  8,  8,  8,  8,  7,  7,  15, 15, 0,  0,  0,  0,  //
+    0,  1,  2,  3, 4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, //
+    7,  7,  15, 7, 8,  8,  8,  7,  15, 6,  8,  8,  7,  7,  6,  6,  //
+    8,  8,  7,  4, 6,  6,  6,  14, 4,  6,  6,  6,  14, 8,  8,  8,  //
+    7,  15, 6,  8, 8,  7,  7,  6,  6,  8,  8,  7,  2,  6,  6,  6,  //
+    14, 2,  6,  6, 6,  14, 8,  8,  8,  7,  7,  2,  8,  8,  8,  7,  //
+    2,  2,  8,  8, 8,  2,  2,  2,  10, 10, 2,  2,  2,  10, 8,  8,  //
+    8,  7,  15, 3, 8,  8,  7,  7,  3,  3,  8,  8,  7,  2,  3,  3,  //
+    3,  11, 2,  3, 3,  3,  11, 8,  8,  8,  7,  15, 3,  8,  8,  7,  //
+    7,  3,  3,  8, 8,  7,  1,  3,  3,  3,  11, 1,  3,  3,  3,  11, //
+    8,  8,  8,  7, 7,  1,  8,  8,  8,  7,  1,  1,  8,  8,  8,  1,  //
+    1,  1,  9,  9, 1,  1,  1,  9,  8,  8,  8,  7,  15, 5,  8,  8,  //
+    7,  7,  5,  5, 8,  8,  7,  1,  5,  5,  5,  13, 1,  5,  5,  5,  //
+    13, 8,  8,  8, 7,  15, 5,  8,  8,  7,  7,  5,  5,  8,  8,  7,  //
+    4,  5,  5,  5, 13, 4,  5,  5,  5,  13, 8,  8,  8,  7,  7,  4,  //
+    8,  8,  8,  7, 4,  4,  8,  8,  8,  4,  4,  4,  12, 12, 4,  4,  //
+    4,  12, 0,  0, 8,  8,  8,  8,  7,  7,  15, 15, 0,  0,  0,  0,  //
 };
 
 // Every colour field of the object above the highest colour takes its
@@ -125,7 +125,8 @@ int DProject::Adapt(int apply, int withBlocks)
     // A project that gains a second controller has its addresses checked
     // again.
     Terminal* before = GetConversionTerminal();
-    if (before && before != m_pTerminal && !before->Is600Generation() && m_pTerminal && m_pTerminal->Is600Generation()) {
+    if (before && before != m_pTerminal && !before->Is600Generation() && m_pTerminal &&
+        m_pTerminal->Is600Generation()) {
         result = 1;
         if (apply)
             ValidateIOFields();
@@ -216,9 +217,8 @@ int DProject::CollectBlockRefs(BlockDiagram* diagram)
     int result = 0;
     for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer),
                         static_cast<DBase*>(m_pSymbolContainer), static_cast<DBase*>(m_pDocHeader),
-                        static_cast<DBase*>(m_pPrinterSetup),
-                        static_cast<DBase*>(GetDriverConfig(1)), static_cast<DBase*>(GetDriverConfig(2)),
-                        static_cast<DBase*>(GetDriverConfig(8))})
+                        static_cast<DBase*>(m_pPrinterSetup), static_cast<DBase*>(GetDriverConfig(1)),
+                        static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8))})
         if (part && part->CollectBlockRefs(diagram))
             result = 1;
     return result;

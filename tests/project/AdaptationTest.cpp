@@ -80,8 +80,7 @@ TEST(AdaptationTest, ColoursBeyondThePaletteTakeTheNearestBasicColour)
         {16, 8, 15, 0},
     };
     for (const Case& c : cases) {
-        project.GetTerminal()->SetDisplay(
-            new TDisplay(TDisplay::TYPE_GRAPHIC, 40, 16, 0, 320, 240, c.colours, 0, 0));
+        project.GetTerminal()->SetDisplay(new TDisplay(TDisplay::TYPE_GRAPHIC, 40, 16, 0, 320, 240, c.colours, 0, 0));
         EXPECT_TRUE(p->ReduceColours());
         for (unsigned long v : Colours(high))
             EXPECT_EQ(c.high, v) << c.colours;

@@ -1,0 +1,181 @@
+// The printed documentation of a project: the sections in their order, the
+// cover page, the contents and the project's own sections (cross reference
+// and project test).
+
+#include "project/DProject.h"
+
+#include "docmodel/CPageData.h"
+#include "docmodel/CPrintFormatter.h"
+#include "docmodel/CVerifyPoint.h"
+#include "docmodel/IORefRange.h"
+#include "platform/base/ResourceStrings.h"
+#include "project/DBlockContainer.h"
+#include "project/DSetup.h"
+#include "project/DSymbolContainer.h"
+#include "project/DTextLibrary.h"
+#include "project/DocPrintOptions.h"
+#include "project/ShellServices.h"
+
+#include <functional>
+#include <vector>
+
+// One section that the print-out will hold: its contents title (none for
+// the cover and the contents) and how it prints.
+struct DProject::DocSection {
+    CString title;
+    std::function<int(CPrintFormatter*, CPageData*)> print;
+};
+
+void DProject::PrepareDocSections(const DocPrintOptions& o)
+{
+    if (o.PrintXRef && !(o.PrintXRefAsView && o.viewXRef)) {
+        delete m_pRefRange;
+        m_pRefRange = new IORefRange;
+        AddIOReferences(m_pRefRange);
+    }
+    if (o.PrintTestList) {
+        // The check runs on a list of its own; the user's list and switch
+        // stay as they are.
+        m_printTests = std::make_unique<CTestPointArray>();
+        CTestPointArray* previous = SetTestList(m_printTests.get());
+        const int wasVerifying = IsVerifying();
+        SetVerifying(1, 1);
+        Verify(nullptr);
+        SetVerifying(wasVerifying, 1);
+        SetTestList(previous);
+    }
+}
+
+void DProject::PlanDocSections(const DocPrintOptions* o, std::vector<DocSection>& sections)
+{
+    // A part prints itself when the terminal supports it and the options
+    // select it.
+    auto prints = [o](DBase* p) { return p && p->IsSupportedByTerminal() && p->IsSelectedForPrint(nullptr, o); };
+    auto part = [o](DBase* p) {
+        return [p, o](CPrintFormatter* f, CPageData* node) { return p->Print(f, node, o); };
+    };
+    if (o->PrintFlyLeaf)
+        sections.push_back({"", [this, o](CPrintFormatter* f, CPageData* n) { return PrintCover(f, n, o); }});
+    if (o->PrintContents)
+        sections.push_back({"", [this, o](CPrintFormatter* f, CPageData* n) { return PrintContentsList(f, n, o); }});
+    // The I/O name lists come before the blocks, and the function keys,
+    // LEDs, passwords, alarm groups, alarms, time channels, macros, data
+    // exchange and loggers after them, once the project holds them.
+    if (o->PrintAll != 0 && prints(m_pBlockContainer) && m_pBlockContainer->GetCount() > 0)
+        sections.push_back({LoadResString(494), part(m_pBlockContainer)});
+    if (o->PrintSymbol && prints(m_pSymbolContainer) && m_pSymbolContainer->GetCount() > 0)
+        sections.push_back({LoadResString(13013), part(m_pSymbolContainer)});
+    if (o->PrintTextLibrary && prints(m_pTextLibrary) && m_pTextLibrary->GetCount() > 0)
+        sections.push_back({LoadResString(15272), part(m_pTextLibrary)});
+    if (o->PrintSetup && prints(m_pSetup))
+        sections.push_back({LoadResString(14920), part(m_pSetup)});
+    // The recipe signals follow the setup once the project holds them.
+    const bool viewRange = o->PrintXRefAsView && o->viewXRef;
+    if (o->PrintXRef && (viewRange || (m_pRefRange && m_pRefRange->GetEntryCount() > 0)))
+        sections.push_back(
+            {LoadResString(773), [this, o](CPrintFormatter* f, CPageData* n) { return PrintXRef(f, n, o); }});
+    // The block manager's diagram joins here with the block manager.
+    if (o->PrintTestList && m_printTests && GetTestPointCount(m_printTests.get()) > 0)
+        sections.push_back(
+            {LoadResString(477), [this, o](CPrintFormatter* f, CPageData* n) { return PrintTestList(f, n, o); }});
+    // The text strips close the print-out once the project holds them.
+}
+
+int DProject::PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options)
+{
+    if (!formatter || !page || !options)
+        return 1;
+    // The counting pass builds what the sections print, so that the
+    // contents know which sections there are.
+    if (formatter->IsCountingPages())
+        PrepareDocSections(*options);
+    std::vector<DocSection> sections;
+    PlanDocSections(options, sections);
+    m_printRoot = page;
+    m_printSections = &sections;
+    int result = 1;
+    for (size_t i = 0; i < sections.size() && result; ++i) {
+        CPageData* child = page->GetChild(int(i));
+        result = child && sections[i].print(formatter, child);
+    }
+    m_printRoot = nullptr;
+    m_printSections = nullptr;
+    return result;
+}
+
+int DProject::PrintCover(CPrintFormatter* f, CPageData* node, const DocPrintOptions* o)
+{
+    if (!f || !node || !o || !o->PrintFlyLeaf)
+        return 1;
+    if (node->NeedsOutput(f)) {
+        if (!f->IsAtPageTop())
+            f->NewPage();
+        node->MarkStart(f);
+        // The title: the document's file name without folder and extension.
+        CString name = GetShellServices().GetActiveDocumentPath();
+        const int slash = std::max(name.ReverseFind('/'), name.ReverseFind('\\'));
+        if (slash >= 0)
+            name = name.Mid(slash + 1);
+        const int dot = name.ReverseFind('.');
+        if (dot > 0)
+            name = name.Left(dot);
+        name.MakeUpper();
+        f->PrintTitle("");
+        f->PrintTitle(name);
+        // The start screen below the title waits for the terminal rendering.
+        node->MarkEnd(f);
+    }
+    return node->KeepPrinting(f) ? 1 : 0;
+}
+
+int DProject::PrintContentsList(CPrintFormatter* f, CPageData* node, const DocPrintOptions* o)
+{
+    if (!f || !node || !o || !o->PrintContents)
+        return 1;
+    if (node->NeedsOutput(f)) {
+        if (!f->IsCompact() && !f->IsAtPageTop())
+            f->NewPage();
+        CColumnSpec* previous = f->GetColumns();
+        node->MarkStart(f);
+        f->PrintHeadingById(495);
+        f->PrintSeparator();
+        int stops[] = {4, 60};
+        CColumnSpec columns(stops, 2);
+        f->SetColumnsInChars(&columns);
+        if (m_printRoot && m_printSections) {
+            for (size_t i = 0; i < m_printSections->size(); ++i) {
+                const DocSection& s = (*m_printSections)[i];
+                if (s.title.IsEmpty())
+                    continue;
+                // The section's first page, once the counting pass found it.
+                const int index = int(i);
+                const int start = index < m_printRoot->GetChildCount() ? m_printRoot->GetChild(index)->GetStartPage() : 0;
+                CString line;
+                line.Format("\t%s\t%d", s.title.c_str(), start);
+                if (!f->PrintBold(line, 1))
+                    break;
+            }
+        }
+        node->MarkEnd(f);
+        f->SetColumns(previous);
+    }
+    return node->KeepPrinting(f) ? 1 : 0;
+}
+
+int DProject::PrintXRef(CPrintFormatter* f, CPageData* node, const DocPrintOptions* o)
+{
+    if (!f || !node || !o)
+        return 1;
+    IORefRange* range = o->PrintXRefAsView && o->viewXRef ? o->viewXRef : m_pRefRange;
+    return range ? range->PrintSection(f, node, o) : 1;
+}
+
+int DProject::PrintTestList(CPrintFormatter* f, CPageData* node, const DocPrintOptions*)
+{
+    if (!f || !node || !m_printTests)
+        return 1;
+    CTestPointArray* previous = SetTestList(m_printTests.get());
+    const int result = ::PrintTestList(f, node);
+    SetTestList(previous);
+    return result;
+}
