@@ -10,10 +10,10 @@
 #include "docmodel/IORefRange.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DBlockContainer.h"
+#include "project/DocPrintOptions.h"
 #include "project/DSetup.h"
 #include "project/DSymbolContainer.h"
 #include "project/DTextLibrary.h"
-#include "project/DocPrintOptions.h"
 #include "project/ShellServices.h"
 
 #include <functional>
@@ -51,9 +51,7 @@ void DProject::PlanDocSections(const DocPrintOptions* o, std::vector<DocSection>
     // A part prints itself when the terminal supports it and the options
     // select it.
     auto prints = [o](DBase* p) { return p && p->IsSupportedByTerminal() && p->IsSelectedForPrint(nullptr, o); };
-    auto part = [o](DBase* p) {
-        return [p, o](CPrintFormatter* f, CPageData* node) { return p->Print(f, node, o); };
-    };
+    auto part = [o](DBase* p) { return [p, o](CPrintFormatter* f, CPageData* node) { return p->Print(f, node, o); }; };
     if (o->PrintFlyLeaf)
         sections.push_back({"", [this, o](CPrintFormatter* f, CPageData* n) { return PrintCover(f, n, o); }});
     if (o->PrintContents)
@@ -149,7 +147,8 @@ int DProject::PrintContentsList(CPrintFormatter* f, CPageData* node, const DocPr
                     continue;
                 // The section's first page, once the counting pass found it.
                 const int index = int(i);
-                const int start = index < m_printRoot->GetChildCount() ? m_printRoot->GetChild(index)->GetStartPage() : 0;
+                const int start =
+                    index < m_printRoot->GetChildCount() ? m_printRoot->GetChild(index)->GetStartPage() : 0;
                 CString line;
                 line.Format("\t%s\t%d", s.title.c_str(), start);
                 if (!f->PrintBold(line, 1))
