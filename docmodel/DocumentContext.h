@@ -60,6 +60,14 @@ public:
     virtual int GetSchemeColor(int kind, const char* key, int& colorIndex) = 0;
     // Whether the project has a colour scheme at all.
     virtual int HasColorScheme() = 0;
+    // The colour index of a scheme entry by its number (0 to 68), for the
+    // objects with several colours of one key; 0 when there is no scheme.
+    virtual int GetSchemeEntryColor(int entry, int& colorIndex)
+    {
+        (void)entry;
+        (void)colorIndex;
+        return 0;
+    }
 
     // ----- multi-language texts
     // A project that keeps no texts in its message library answers "off"

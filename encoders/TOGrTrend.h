@@ -1,15 +1,121 @@
 #pragma once
-// The trend encoder family. Only what other objects already ask of it is
-// declared here: the number of curves a trend can draw on the model, which
-// decides the curve properties that dynamics offer. The family's records,
-// checks and drawing join it with the trend object.
+// The trend encoders: what a model offers of the trend, the chart of up to
+// six analog signals over time. They say which fields the model has, check
+// each field and the whole trend, give a new trend its defaults and size it
+// in terminal memory. The "TR" record, the plot area and the drawing join
+// the family with the raster library's trend layout; until then the family
+// is abstract and no model creates it from the built-in table.
 
 #include "encoders/TOGrObject.h"
+
+class DDataField;
+class DDouble;
+class DEnumerated;
+class DFColor;
+class DFTimeHMS;
+class DGrTrend;
+class DIOValue;
+class DString;
+class DUnsigned;
 
 class TOGrTrend : public TOGrObject {
 public:
     using TOGrObject::TOGrObject;
 
+    // Only what the curves store takes room: 1200 bytes per curve and
+    // started block of 200 samples, beside 58 for the trend itself.
+    int GetSize(const DBase* object) override;
+    const char* GetRecordCode() override { return "TR"; }
+    // 100 x 50.
+    void SetDefaultSize(DBase* object) override;
+
+    // ----- fields the model has
+    virtual int IsEraseTrendDataIOSupported() { return 0; }
+    virtual int IsSampleFullIOSupported() { return 0; }
+    virtual int IsSampleFullLimitSupported() { return 0; }
+    virtual int IsYMaxValueIOSupported() { return 0; }
+    virtual int IsYMinValueIOSupported() { return 0; }
+    virtual int IsFrameSupported() { return 0; }
+    virtual int IsGridColorSupported() { return 0; }
+    virtual int IsGridSupported() { return 0; }
+    virtual int IsGainSupported() { return 0; }
+    virtual int IsOffsetSupported() { return 0; }
+    virtual int IsPlotColorSupported() { return 0; }
+    virtual int IsScaleColorSupported() { return 0; }
+    virtual int IsBgColorSupported() { return 0; }
+    virtual int IsTimeScaleDivSupported() { return 1; }
+    virtual int IsTimeScaleTicSupported() { return 1; }
+    virtual int IsTimeRangeSupported() { return 1; }
+    virtual int IsSampleCountSupported() { return 1; }
+    virtual int IsSampleIntervalSupported() { return 1; }
+    virtual int IsValueFormSupported() { return 1; }
+    virtual int IsYScaleSupported() { return 1; }
+    virtual int IsEnableIOSupported() { return 0; }
+    virtual int IsChannelIOSupported() { return 1; }
+    virtual int IsNameSupported() { return 0; }
+
+    // ----- checks: 0 (or 1001) when valid, else the error code
+    // The whole trend; the first failing check with its field.
+    virtual int Verify(DGrTrend* object, const DDataField*& offending);
+    // A set address the driver does not call digital gives 1010.
+    virtual int CheckEraseTrendDataIO(const DIOValue& io);
+    virtual int CheckSampleFullIO(const DIOValue&) { return 1001; }
+    virtual int CheckSampleFullLimit(const DUnsigned&) { return 1001; }
+    virtual int CheckYMaxValueIO(const DIOValue&) { return 1001; }
+    virtual int CheckYMinValueIO(const DIOValue&) { return 1001; }
+    virtual int CheckGridColor(const DFColor&) { return 1001; }
+    virtual int CheckGrid(const DDataField&) { return 1001; }
+    virtual int CheckFrame(const DEnumerated&) { return 1001; }
+    virtual int CheckGain(const DDouble&) { return 1001; }
+    virtual int CheckOffset(const DDouble&) { return 1001; }
+    virtual int CheckPlotColor(const DFColor&) { return 1001; }
+    virtual int CheckScaleColor(const DFColor&) { return 1001; }
+    virtual int CheckBgColor(const DFColor&) { return 1001; }
+    virtual int CheckTimeScaleDiv(DFTimeHMS& time) { return CheckTimeText(time); }
+    virtual int CheckTimeScaleTic(DFTimeHMS& time) { return CheckTimeText(time); }
+    // A valid time that is not all zero.
+    virtual int CheckTimeRange(DFTimeHMS& time);
+    virtual int CheckSampleCount(const DUnsigned& count);
+    virtual int CheckSampleInterval(DFTimeHMS& time);
+    // Linear only; 1005 for a value outside the table.
+    virtual int CheckValueForm(const DEnumerated& form);
+    // 1005 outside 1..4.
+    virtual int CheckYScale(const DEnumerated& scale);
+    virtual int CheckEnableIO(const DIOValue&) { return 1001; }
+    // The driver's check, then 1012 for a set address whose datatype the
+    // curve field refuses.
+    virtual int CheckChannelIO(const DIOValue& io);
+    virtual int CheckName(const DString&) { return 1001; }
+
+    // One to three numbers separated by ':' (hours up to 23, minutes and
+    // seconds up to 59), else 1046; a valid text is rewritten "hh:mm:ss".
+    virtual int CheckTimeText(DFTimeHMS& time);
+    virtual int GetMaxSize() { return 65535; }
+    virtual void SetDefaults(DGrTrend* object);
+    virtual int GetMaxNameLength() { return 8; }
+    // The form of the offset and gain calculator of the curves page.
+    virtual int GetOffsetGainCalcForm() { return 1; }
     // Curves of one trend: 2 here, 6 from the models that draw six.
     virtual int GetChannelCount() { return 2; }
+    // Signed 16-bit (2) and BCD 16-bit (1024).
+    virtual bool IsDatatypeAllowed(unsigned long datatype);
 };
+
+// The VOX90 form with an enable signal and a name; every trend takes the
+// same room.
+class TOGrTrend_90_11 : public TOGrTrend {
+public:
+    using TOGrTrend::TOGrTrend;
+
+    int GetSize(const DBase*) override { return 70; }
+    int IsEnableIOSupported() override { return 1; }
+    int IsNameSupported() override { return 1; }
+    // A set address the driver does not call digital gives 1010.
+    int CheckEnableIO(const DIOValue& io) override;
+    // "DATABUFF" is the terminal's own (1005); 9 characters or more give
+    // 1015, any character but letters, digits and '_' 1043.
+    int CheckName(const DString& name) override;
+};
+
+// The trend encoder of the current terminal; null without one.
+TOGrTrend* GetCurrentTrendEncoder();

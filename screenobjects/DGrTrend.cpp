@@ -1,0 +1,618 @@
+#include "screenobjects/DGrTrend.h"
+
+#include "docmodel/CPrintFormatter.h"
+#include "docmodel/CVerifyPoint.h"
+#include "docmodel/DFuncContainer.h"
+#include "docmodel/DocumentContext.h"
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "encoders/TOGrTrend.h"
+#include "platform/base/Archive.h"
+#include "platform/base/CLocale.h"
+#include "platform/base/ResourceStrings.h"
+#include "project/DBlockContainer.h"
+#include "project/DFunc.h"
+#include "project/DGraphicBlock.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "project/DProp.h"
+#include "project/Globals.h"
+#include "terminals/Terminal.h"
+
+#include <algorithm>
+#include <vector>
+
+IMPLEMENT_SERIAL(DGrTrend, DGrDynFontFreeSize, 0)
+IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrTrend, DGrDynFontFreeSize)
+REGISTER_OBJECT_FACTORY(DGrTrend, 60);
+
+namespace {
+
+EnumEntry g_yScale[] = {
+    {DGrTrend::ScaleOff, "Off", 11202},
+    {DGrTrend::ScaleLeft, "Left", 11203},
+    {DGrTrend::ScaleRight, "Right", 11204},
+    {DGrTrend::ScaleBoth, "Both", 11205},
+};
+
+// Whether the current model's trend has the field.
+int has(int (TOGrTrend::*query)())
+{
+    TOGrTrend* e = GetCurrentTrendEncoder();
+    return e && (e->*query)() ? 1 : 0;
+}
+
+// The generic question, for the fields the encoder has no query of its own.
+int applies(const DDataField* field)
+{
+    TOGrTrend* e = GetCurrentTrendEncoder();
+    return e && e->IsFieldApplicable(field) ? 1 : 0;
+}
+
+// A check's answer as the validity of a value: 0 and 1001 pass; without
+// an encoder nothing does.
+template <class Check>
+int checked(Check check)
+{
+    TOGrTrend* e = GetCurrentTrendEncoder();
+    return e ? SetErrorCode(check(e)) : 0;
+}
+
+// A time text as its check sees it; the check may rewrite the copy only.
+template <class Field, class Check>
+int checkedTime(const char* text, Check check)
+{
+    Field candidate;
+    candidate.SetText(text);
+    return checked([&](TOGrTrend* e) { return check(e, candidate); });
+}
+
+int modelCurves()
+{
+    TOGrTrend* e = GetCurrentTrendEncoder();
+    return e ? std::clamp(e->GetChannelCount(), 0, DGrTrend::kCurves) : 0;
+}
+
+bool isYRangeDatatype(uint32_t datatype) { return datatype == IODatatype::Signed16 || datatype == IODatatype::Bcd16; }
+
+DGrTrend::LoggerNameLookup& loggerLookup()
+{
+    static DGrTrend::LoggerNameLookup lookup;
+    return lookup;
+}
+
+} // namespace
+
+// ----- fields
+
+int DGrTrend::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DGrTrend*>(object);
+    struct Slot {
+        DDataField* field;
+        int element;
+    };
+    // The file's order: curves 3 to 6 come after the rest, as only some
+    // models have them.
+    const Slot slots[] = {
+        {&o->m_IO[0], 0},
+        {&o->m_IO[1], 1},
+        {&o->m_MinValue, -1},
+        {&o->m_MaxValue, -1},
+        {&o->m_ValueForm, -1},
+        {&o->m_XSampleInt, -1},
+        {&o->m_XSampleCount, -1},
+        {&o->m_XTimeRange, -1},
+        {&o->m_YScale, -1},
+        {&o->m_ScaleDiv, -1},
+        {&o->m_ScaleTic, -1},
+        {&o->m_TimeScaleDiv, -1},
+        {&o->m_TimeScaleTic, -1},
+        {&o->m_EnableIO, -1},
+        {&o->m_Name, -1},
+        {&o->m_Frame, -1},
+        {&o->m_BgColor, -1},
+        {&o->m_ScaleColor, -1},
+        {&o->m_PlotColor[0], 0},
+        {&o->m_PlotColor[1], 1},
+        {&o->m_Gain[0], 0},
+        {&o->m_Gain[1], 1},
+        {&o->m_Offset[0], 0},
+        {&o->m_Offset[1], 1},
+        {&o->m_Grid, -1},
+        {&o->m_GridColor, -1},
+        {&o->m_IO[2], 2},
+        {&o->m_IO[3], 3},
+        {&o->m_IO[4], 4},
+        {&o->m_IO[5], 5},
+        {&o->m_PlotColor[2], 2},
+        {&o->m_PlotColor[3], 3},
+        {&o->m_PlotColor[4], 4},
+        {&o->m_PlotColor[5], 5},
+        {&o->m_Gain[2], 2},
+        {&o->m_Gain[3], 3},
+        {&o->m_Gain[4], 4},
+        {&o->m_Gain[5], 5},
+        {&o->m_Offset[2], 2},
+        {&o->m_Offset[3], 3},
+        {&o->m_Offset[4], 4},
+        {&o->m_Offset[5], 5},
+        {&o->m_YMinValueIO, -1},
+        {&o->m_YMaxValueIO, -1},
+        {&o->m_SampleFullLimit, -1},
+        {&o->m_SampleFullIO, -1},
+        {&o->m_EraseTrendDataIO, -1},
+    };
+    ref.Reset();
+    if (index < 0 || size_t(index) >= std::size(slots))
+        return 0;
+    ref.field = slots[index].field;
+    ref.arrayIndex = slots[index].element;
+    return 1;
+}
+
+int DGrTrend::CurveIOField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsChannelIOSupported); }
+
+int DGrTrend::CurveIOField::IsValidAddressText(const DIOValue& candidate) const
+{
+    return checked([&](TOGrTrend* e) { return e->CheckChannelIO(candidate); });
+}
+
+int DGrTrend::CurveIOField::IsDatatypeSupported(uint32_t datatype) const
+{
+    TOGrTrend* e = GetCurrentTrendEncoder();
+    return e && DIOValue::IsDatatypeSupported(datatype) && e->IsDatatypeAllowed(datatype) ? 1 : 0;
+}
+
+int DGrTrend::YMinValueIOField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsYMinValueIOSupported); }
+
+int DGrTrend::YMinValueIOField::IsValidAddressText(const DIOValue& candidate) const
+{
+    return checked([&](TOGrTrend* e) { return e->CheckYMinValueIO(candidate); });
+}
+
+int DGrTrend::YMinValueIOField::IsDatatypeSupported(uint32_t datatype) const
+{
+    return isYRangeDatatype(datatype) && DIOValue::IsDatatypeSupported(datatype) ? 1 : 0;
+}
+
+int DGrTrend::YMaxValueIOField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsYMaxValueIOSupported); }
+
+int DGrTrend::YMaxValueIOField::IsValidAddressText(const DIOValue& candidate) const
+{
+    return checked([&](TOGrTrend* e) { return e->CheckYMaxValueIO(candidate); });
+}
+
+int DGrTrend::YMaxValueIOField::IsDatatypeSupported(uint32_t datatype) const
+{
+    return isYRangeDatatype(datatype) && DIOValue::IsDatatypeSupported(datatype) ? 1 : 0;
+}
+
+int DGrTrend::EnableIOField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsEnableIOSupported); }
+
+int DGrTrend::EnableIOField::IsValidAddressText(const DIOValue& candidate) const
+{
+    return checked([&](TOGrTrend* e) { return e->CheckEnableIO(candidate); });
+}
+
+int DGrTrend::SampleFullIOField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsSampleFullIOSupported); }
+
+int DGrTrend::SampleFullIOField::IsValidAddressText(const DIOValue& candidate) const
+{
+    return checked([&](TOGrTrend* e) { return e->CheckSampleFullIO(candidate); });
+}
+
+int DGrTrend::EraseTrendDataIOField::IsSupportedByTerminal() const
+{
+    return has(&TOGrTrend::IsEraseTrendDataIOSupported);
+}
+
+int DGrTrend::EraseTrendDataIOField::IsValidAddressText(const DIOValue& candidate) const
+{
+    return checked([&](TOGrTrend* e) { return e->CheckEraseTrendDataIO(candidate); });
+}
+
+// The Y range and scale accept every value alone; the trend's check
+// relates them.
+int DGrTrend::MinValueField::IsSupportedByTerminal() const { return applies(this); }
+int DGrTrend::MinValueField::IsInRange(double) const
+{
+    return checked([](TOGrTrend* e) { return e->DefaultFalseQuery(nullptr); });
+}
+int DGrTrend::MaxValueField::IsSupportedByTerminal() const { return applies(this); }
+int DGrTrend::MaxValueField::IsInRange(double) const
+{
+    return checked([](TOGrTrend* e) { return e->DefaultFalseQuery(nullptr); });
+}
+int DGrTrend::ScaleDivField::IsSupportedByTerminal() const { return applies(this); }
+int DGrTrend::ScaleDivField::IsInRange(double) const
+{
+    return checked([](TOGrTrend* e) { return e->DefaultFalseQuery(nullptr); });
+}
+int DGrTrend::ScaleTicField::IsSupportedByTerminal() const { return applies(this); }
+int DGrTrend::ScaleTicField::IsInRange(double) const
+{
+    return checked([](TOGrTrend* e) { return e->DefaultFalseQuery(nullptr); });
+}
+
+int DGrTrend::ValueFormField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsValueFormSupported); }
+
+int DGrTrend::ValueFormField::IsAllowed(int value) const
+{
+    DFValueForm candidate;
+    candidate.SetValue(value);
+    return checked([&](TOGrTrend* e) { return e->CheckValueForm(candidate); });
+}
+
+const EnumArray& DGrTrend::YScaleField::GetEnumArray() const
+{
+    static const EnumArray a(g_yScale, int(std::size(g_yScale)));
+    return PrepareEnumArray(a);
+}
+
+int DGrTrend::YScaleField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsYScaleSupported); }
+
+int DGrTrend::YScaleField::IsAllowed(int value) const
+{
+    YScaleField candidate;
+    candidate.m_value = value;
+    return checked([&](TOGrTrend* e) { return e->CheckYScale(candidate); });
+}
+
+int DGrTrend::SampleIntField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsSampleIntervalSupported); }
+
+int DGrTrend::SampleIntField::IsValidText(const char* text) const
+{
+    return checkedTime<SampleIntField>(text, [](TOGrTrend* e, DFTimeHMS& t) { return e->CheckSampleInterval(t); });
+}
+
+int DGrTrend::TimeRangeField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsTimeRangeSupported); }
+
+int DGrTrend::TimeRangeField::IsValidText(const char* text) const
+{
+    return checkedTime<TimeRangeField>(text, [](TOGrTrend* e, DFTimeHMS& t) { return e->CheckTimeRange(t); });
+}
+
+int DGrTrend::TimeScaleDivField::GetMaxLength() const
+{
+    TOGrTrend* e = GetCurrentTrendEncoder();
+    return e ? e->GetMaxNameLength() : 0;
+}
+
+int DGrTrend::TimeScaleDivField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsTimeScaleDivSupported); }
+
+int DGrTrend::TimeScaleDivField::IsValidText(const char* text) const
+{
+    if (!IsShortEnough(text))
+        return 0;
+    return checkedTime<TimeScaleDivField>(text, [](TOGrTrend* e, DFTimeHMS& t) { return e->CheckTimeScaleDiv(t); });
+}
+
+int DGrTrend::TimeScaleTicField::GetMaxLength() const
+{
+    TOGrTrend* e = GetCurrentTrendEncoder();
+    return e ? e->GetMaxNameLength() : 0;
+}
+
+int DGrTrend::TimeScaleTicField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsTimeScaleTicSupported); }
+
+int DGrTrend::TimeScaleTicField::IsValidText(const char* text) const
+{
+    if (!IsShortEnough(text))
+        return 0;
+    return checkedTime<TimeScaleTicField>(text, [](TOGrTrend* e, DFTimeHMS& t) { return e->CheckTimeScaleTic(t); });
+}
+
+int DGrTrend::SampleCountField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsSampleCountSupported); }
+
+int DGrTrend::SampleCountField::IsInRange(int value) const
+{
+    if (value < 0 || value > 65535)
+        return SetErrorCode(1004);
+    SampleCountField count;
+    count.SetValue(value);
+    return checked([&](TOGrTrend* e) { return e->CheckSampleCount(count); });
+}
+
+int DGrTrend::SampleFullLimitField::IsSupportedByTerminal() const
+{
+    return has(&TOGrTrend::IsSampleFullLimitSupported);
+}
+
+int DGrTrend::SampleFullLimitField::IsInRange(int value) const
+{
+    if (value < 0 || value > 65535)
+        return SetErrorCode(1004);
+    SampleFullLimitField limit;
+    limit.SetValue(value);
+    return checked([&](TOGrTrend* e) { return e->CheckSampleFullLimit(limit); });
+}
+
+int DGrTrend::NameField::GetMaxLength() const
+{
+    TOGrTrend* e = GetCurrentTrendEncoder();
+    return e ? e->GetMaxNameLength() : 0;
+}
+
+int DGrTrend::NameField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsNameSupported); }
+
+int DGrTrend::NameField::IsValidText(const char* text) const
+{
+    if (!DFName::IsValidText(text))
+        return 0;
+    DFName candidate;
+    candidate.SetText(text);
+    return checked([&](TOGrTrend* e) { return e->CheckName(candidate); });
+}
+
+int DGrTrend::FrameField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsFrameSupported); }
+
+int DGrTrend::FrameField::IsAllowed(int value) const
+{
+    const DFFrame candidate(value);
+    return checked([&](TOGrTrend* e) { return e->CheckFrame(candidate); });
+}
+
+int DGrTrend::BgColorField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsBgColorSupported); }
+
+int DGrTrend::BgColorField::IsInRange(int value) const
+{
+    return checked([&](TOGrTrend* e) { return e->CheckBgColor(DFBgColor(value)); });
+}
+
+int DGrTrend::ScaleColorField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsScaleColorSupported); }
+
+int DGrTrend::ScaleColorField::IsInRange(int value) const
+{
+    return checked([&](TOGrTrend* e) { return e->CheckScaleColor(DFScaleColor(value)); });
+}
+
+int DGrTrend::PlotColorField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsPlotColorSupported); }
+
+int DGrTrend::PlotColorField::IsInRange(int value) const
+{
+    return checked([&](TOGrTrend* e) { return e->CheckPlotColor(DFColor(value)); });
+}
+
+int DGrTrend::GainField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsGainSupported); }
+
+int DGrTrend::GainField::IsInRange(double value) const
+{
+    return checked([&](TOGrTrend* e) { return e->CheckGain(DFGain(value)); });
+}
+
+int DGrTrend::OffsetField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsOffsetSupported); }
+
+int DGrTrend::OffsetField::IsInRange(double value) const
+{
+    return checked([&](TOGrTrend* e) { return e->CheckOffset(DFOffset(value)); });
+}
+
+int DGrTrend::GridField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsGridSupported); }
+
+int DGrTrend::GridColorField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsGridColorSupported); }
+
+int DGrTrend::GridColorField::IsInRange(int value) const
+{
+    return checked([&](TOGrTrend* e) { return e->CheckGridColor(DFGridColor(value)); });
+}
+
+// ----- the trend
+
+DGrTrend::DGrTrend() { ApplyDefaults(); }
+
+DGrTrend::DGrTrend(int x, int y) : DGrDynFontFreeSize(x, y) { ApplyDefaults(); }
+
+void DGrTrend::ApplyDefaults()
+{
+    if (TOGrTrend* e = GetCurrentTrendEncoder())
+        e->SetDefaults(this);
+}
+
+int DGrTrend::IsSupportedByTerminal() const { return GetCurrentTrendEncoder() ? 1 : 0; }
+
+int DGrTrend::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
+int DGrTrend::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
+int DGrTrend::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
+int DGrTrend::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
+
+int DGrTrend::Verify(void*)
+{
+    bool connected = true;
+    if (IsVerifying()) {
+        const int curves = modelCurves();
+        connected = std::any_of(m_IO, m_IO + curves, [](const CurveIOField& io) { return !io.IsEmpty(); });
+    }
+    int result = 0;
+    if (TOGrTrend* e = GetCurrentTrendEncoder()) {
+        const DDataField* offending = nullptr;
+        result = SetErrorCode(e->Verify(this, offending));
+    }
+    result = LogCheckResult(result);
+    // An unconnected trend is a finding of its own, whatever the check said.
+    const int linked = connected || VerifyIOSet(m_IO[0]);
+    return result && linked ? 1 : 0;
+}
+
+void DGrTrend::MoveRegisterToProperty(DIOValue& io, unsigned titleId)
+{
+    CString keyword;
+    if (!DProp::KeywordOfTitle(LoadResString(titleId), keyword, 60))
+        return; // the register stays where it is rather than be lost
+    if (!GetDynamics())
+        SetDynamics(new DFuncContainer);
+    auto* property = new DAnaProp;
+    property->m_PropertyName.SetText(keyword);
+    property->m_IO.CopyFrom(io);
+    GetDynamics()->AddTail(property);
+    CString ignored;
+    io.AssignText(ignored, "");
+    io.SetName("");
+}
+
+int DGrTrend::RemoveUnsupported(int remove)
+{
+    int changed = DGrObject::RemoveUnsupported(remove);
+    if (remove && GetCurrentTrendEncoder()) {
+        CString ignored;
+        for (int i = modelCurves(); i < kCurves; ++i)
+            m_IO[i].AssignText(ignored, "");
+    }
+    if (CanHaveAnalogProperty()) {
+        if (!m_YMinValueIO.IsEmpty()) {
+            changed = 1;
+            if (remove)
+                MoveRegisterToProperty(m_YMinValueIO, 551);
+        }
+        if (!m_YMaxValueIO.IsEmpty()) {
+            changed = 1;
+            if (remove)
+                MoveRegisterToProperty(m_YMaxValueIO, 552);
+        }
+    }
+    const int reset = ResetUnsupportedFields(remove, this, &DGrTrend::EnumFields);
+    return reset || changed ? 1 : 0;
+}
+
+int DGrTrend::ApplyColorScheme()
+{
+    const int result = DBase::ApplyColorScheme();
+    Terminal* t = GetTerminal();
+    DocumentContext* context = GetDocumentContext();
+    if (t && t->IsColor() && context && context->HasColorScheme()) {
+        for (int i = 0; i < kCurves; ++i) {
+            int index = 0;
+            if (context->GetSchemeEntryColor(54 + i, index))
+                m_PlotColor[i].SetValue(index);
+        }
+    }
+    return result;
+}
+
+void DGrTrend::SetRect(const DRect& r)
+{
+    // The encoder fits the plot area while placing; until the model's
+    // layout is known the rectangle is taken as it is.
+    DGrObject::SetRect(r);
+}
+
+int DGrTrend::GetBgColor(DFColor& out) const
+{
+    out.SetValue(m_BgColor.GetValue());
+    return 1;
+}
+
+int DGrTrend::GetFgColor(DFColor& out) const
+{
+    out.SetValue(m_ScaleColor.GetValue());
+    return 1;
+}
+
+int DGrTrend::SetBgColor(const DFColor& color)
+{
+    m_BgColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrTrend::SetFgColor(const DFColor& color)
+{
+    m_ScaleColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrTrend::GetPageVariant() const
+{
+    TOGrTrend* e = GetCurrentTrendEncoder();
+    return e ? e->GetOffsetGainCalcForm() : 0;
+}
+
+int DGrTrend::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
+{
+    if (!formatter)
+        return 0;
+    const int curves = modelCurves();
+    const CString signal = LoadResString(14561);
+    if (formatter->IsCompact()) {
+        const CString samples = m_XSampleCount.GetText() + "," + m_XSampleInt.GetText();
+        if (!PrintRow(formatter, 14560u, "", m_Name.GetString(), samples))
+            return 0;
+        for (int i = 0; i < curves; ++i) {
+            if (m_IO[i].IsEmpty())
+                continue;
+            const CString label = signal + CFormat(" %d\t", i).c_str();
+            if (!PrintColumns(formatter, label, FormatIOPrintText(formatter, m_IO[i], "", 0), "", ""))
+                return 0;
+        }
+        if (!m_EnableIO.IsEmpty() && !PrintColumns(formatter, LoadResString(14574) + "\t",
+                                                   FormatIOPrintText(formatter, m_EnableIO, "", 0), "", ""))
+            return 0;
+        return 1;
+    }
+    if (!PrintHeading(formatter, 14560u) || !formatter->PrintFieldById(14575, m_Name.GetString()))
+        return 0;
+    // Each curve's lines carry its number after the label.
+    const CString offset = LoadResString(14546), gain = LoadResString(14547);
+    for (int i = 0; i < curves; ++i) {
+        const CString n = CFormat(" %d", i).c_str();
+        if (!PrintIOField(formatter, signal + n, m_IO[i], "") || !formatter->PrintDataField(offset + n, &m_Offset[i]) ||
+            !formatter->PrintDataField(gain + n, &m_Gain[i]))
+            return 0;
+    }
+    const bool minRegister = m_YMinValueIO.IsSupportedByTerminal() || !m_YMinValueIO.IsEmpty();
+    const bool maxRegister = m_YMaxValueIO.IsSupportedByTerminal() || !m_YMaxValueIO.IsEmpty();
+    return PrintIOField(formatter, LoadResString(14574), m_EnableIO, "") &&
+                   formatter->PrintDataFieldById(14569, &m_ScaleDiv) &&
+                   formatter->PrintDataFieldById(14570, &m_ScaleTic) &&
+                   formatter->PrintDataFieldById(14579, &m_YMinValueIO) &&
+                   (minRegister || formatter->PrintDataFieldById(14562, &m_MinValue)) &&
+                   formatter->PrintDataFieldById(14592, &m_YMaxValueIO) &&
+                   (maxRegister || formatter->PrintDataFieldById(14563, &m_MaxValue)) &&
+                   formatter->PrintDataFieldById(14565, &m_XSampleInt) &&
+                   formatter->PrintDataFieldById(14566, &m_XSampleCount) &&
+                   formatter->PrintDataFieldById(14567, &m_XTimeRange) &&
+                   formatter->PrintDataFieldById(14571, &m_TimeScaleDiv) &&
+                   formatter->PrintDataFieldById(14572, &m_TimeScaleTic) &&
+                   formatter->PrintDataFieldById(14568, &m_YScale) && PrintFrameField(formatter, 14573u, m_Frame) &&
+                   (!m_Grid.IsSupportedByTerminal() ||
+                    formatter->PrintFieldById(14578, FormatYesNo(m_Grid.GetValue()))) &&
+                   formatter->PrintDataFieldById(14593, &m_SampleFullLimit) &&
+                   formatter->PrintDataFieldById(14594, &m_SampleFullIO)
+               ? 1
+               : 0;
+}
+
+// ----- name uniqueness
+
+void DGrTrend::SetLoggerNameLookup(LoggerNameLookup lookup) { loggerLookup() = std::move(lookup); }
+
+bool DGrTrend::IsTrendNameUsed(const DBase* stored, const DBase* edited)
+{
+    CString name;
+    if (auto* trend = dynamic_cast<const DGrTrend*>(edited))
+        name = trend->m_Name.GetString();
+    else if (edited && edited->GetTypeId() == 145) {
+        if (DDataField* field = const_cast<DBase*>(edited)->FindField("Name"))
+            name = field->GetText();
+    }
+    if (name.IsEmpty())
+        return false;
+    DProject* project = GetProject();
+    DBlockContainer* blocks = project ? project->GetBlockContainer() : nullptr;
+    if (blocks) {
+        POSITION p = nullptr;
+        for (DBase* child = blocks->GetFirst(p); child; child = blocks->GetNext(p)) {
+            auto* block = dynamic_cast<DGraphicBlock*>(child);
+            if (!block)
+                continue;
+            std::vector<DBase*> objects;
+            block->CollectChildren(objects);
+            for (DBase* o : objects) {
+                auto* trend = dynamic_cast<DGrTrend*>(o);
+                if (trend && trend != stored && trend->m_Name.GetString() == name)
+                    return true;
+            }
+        }
+    }
+    const LoggerNameLookup& loggers = loggerLookup();
+    return loggers && loggers(stored, name);
+}

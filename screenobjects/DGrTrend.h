@@ -1,0 +1,246 @@
+#pragma once
+// The trend: a chart of up to six analog signals that the terminal samples
+// at a fixed interval, with a Y range from constants or from two registers,
+// scales, grid and colours, and three signals that enable the sampling,
+// report a full sample store and erase it. Its name identifies the stored
+// data and is unique among the project's trends and data loggers. Which
+// fields a model has, their defaults and every check come from the current
+// terminal's trend encoder.
+
+#include "docmodel/DFEnumTypes.h"
+#include "docmodel/DFKeywordTypes.h"
+#include "docmodel/DFTimeHMS.h"
+#include "docmodel/DIOValue.h"
+#include "screenobjects/DGrBases.h"
+
+#include <functional>
+
+class DGrTrend : public DGrDynFontFreeSize {
+    DECLARE_SERIAL(DGrTrend)
+    DECLARE_FIELD_LEVEL(DGrTrend, DGrDynFontFreeSize)
+public:
+    static constexpr int kCurves = 6;
+    enum : int { ScaleOff = 1, ScaleLeft = 2, ScaleRight = 3, ScaleBoth = 4 };
+
+    // The signal of one curve; "IO_n" in the file, a plain "IO" is curve 1.
+    struct CurveIOField : DIOValue {
+        int IsSupportedByTerminal() const override;
+        int IsValidAddressText(const DIOValue& candidate) const override;
+        int IsDatatypeSupported(uint32_t datatype) const override;
+        int IsDisplayedValue() const override { return 1; }
+        int ShowsDatatype() const override { return 1; }
+    };
+    // The registers of the Y range: signed or BCD 16-bit only.
+    struct YMinValueIOField : DIOValue {
+        const char* GetKeyword() const override { return "YMinValueIO"; }
+        int IsSupportedByTerminal() const override;
+        int IsValidAddressText(const DIOValue& candidate) const override;
+        int IsDatatypeSupported(uint32_t datatype) const override;
+    };
+    struct YMaxValueIOField : DIOValue {
+        const char* GetKeyword() const override { return "YMaxValueIO"; }
+        int IsSupportedByTerminal() const override;
+        int IsValidAddressText(const DIOValue& candidate) const override;
+        int IsDatatypeSupported(uint32_t datatype) const override;
+    };
+    struct EnableIOField : DIOValue {
+        const char* GetKeyword() const override { return "EnableIO"; }
+        int IsSupportedByTerminal() const override;
+        int IsValidAddressText(const DIOValue& candidate) const override;
+    };
+    struct SampleFullIOField : DIOValue {
+        const char* GetKeyword() const override { return "SampleFullIO"; }
+        int IsSupportedByTerminal() const override;
+        int IsValidAddressText(const DIOValue& candidate) const override;
+    };
+    struct EraseTrendDataIOField : DIOValue {
+        const char* GetKeyword() const override { return "EraseTrendDataIO"; }
+        int IsSupportedByTerminal() const override;
+        int IsValidAddressText(const DIOValue& candidate) const override;
+    };
+    // The Y range and scale; older files wrote them with a "Y" in front.
+    struct MinValueField : DFMinValue {
+        const char* GetOldKeyword() const override { return "YMinValue"; }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct MaxValueField : DFMaxValue {
+        const char* GetOldKeyword() const override { return "YMaxValue"; }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct ScaleDivField : DFScaleDiv {
+        const char* GetOldKeyword() const override { return "YScaleDiv"; }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct ScaleTicField : DFScaleTic {
+        const char* GetOldKeyword() const override { return "YScaleTic"; }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct ValueFormField : DFValueForm {
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+    };
+    struct YScaleField : DEnumerated {
+        const char* GetKeyword() const override { return "YScale"; }
+        int* GetValuePtr() const override { return &m_value; }
+        const EnumArray& GetEnumArray() const override;
+        int GetCount() const override { return 4; }
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+        mutable int m_value = ScaleRight;
+    };
+    // The four times of the trend, "hh:mm:ss".
+    struct SampleIntField : DFTimeHMS {
+        const char* GetKeyword() const override { return "XSampleInt"; }
+        int IsSupportedByTerminal() const override;
+        int IsValidText(const char* text) const override;
+    };
+    struct TimeRangeField : DFTimeHMS {
+        const char* GetKeyword() const override { return "XTimeRange"; }
+        int IsSupportedByTerminal() const override;
+        int IsValidText(const char* text) const override;
+    };
+    struct TimeScaleDivField : DFTimeHMS {
+        const char* GetKeyword() const override { return "TimeScaleDiv"; }
+        int GetMaxLength() const override;
+        int IsSupportedByTerminal() const override;
+        int IsValidText(const char* text) const override;
+    };
+    struct TimeScaleTicField : DFTimeHMS {
+        const char* GetKeyword() const override { return "TimeScaleTic"; }
+        int GetMaxLength() const override;
+        int IsSupportedByTerminal() const override;
+        int IsValidText(const char* text) const override;
+    };
+    struct SampleCountField : DUnsigned {
+        const char* GetKeyword() const override { return "XSampleCount"; }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct SampleFullLimitField : DUnsigned {
+        const char* GetKeyword() const override { return "SampleFullLimit"; }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct NameField : DFName {
+        int GetMaxLength() const override;
+        int IsSupportedByTerminal() const override;
+        int IsValidText(const char* text) const override;
+    };
+    struct FrameField : DFFrame {
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+    };
+    struct BgColorField : DFBgColor {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    // Also the object's foreground colour.
+    struct ScaleColorField : DFScaleColor {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct PlotColorField : DFColor {
+        const char* GetKeyword() const override { return "PlotColor"; }
+        DDataField* Clone() const override { return new PlotColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct GainField : DFGain {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct OffsetField : DFOffset {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct GridField : DFGrid {
+        int IsSupportedByTerminal() const override;
+    };
+    struct GridColorField : DFGridColor {
+        DDataField* Clone() const override { return new GridColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+
+    DGrTrend();
+    DGrTrend(int x, int y);
+
+    // ----- document object operations
+    int IsSupportedByTerminal() const override;
+    int CanHaveDigitalProperty() const override;
+    int CanHaveAnalogProperty() const override;
+    int CanHaveSizeFunc() const override;
+    int CanHaveMoveFunc() const override;
+    // The encoder's check, the check result, then the connection: in a
+    // verification run at least one of the model's curves has a signal.
+    int Verify(void* context) override;
+    int GetTypeId() const override { return 60; }
+    int EditProperties(int page) override { return EditInSheet("DiaGrTrend", page); }
+    DBase* CreateSameType() const override { return new DGrTrend; }
+    // Clears the curves past the model's count and, where the trend can
+    // have analog properties, turns the Y-range registers into the
+    // properties MINVAL and MAXVAL.
+    int RemoveUnsupported(int remove) override;
+    // The scheme's six plot colours on a colour display.
+    int ApplyColorScheme() override;
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+
+    // ----- graphic object operations
+    void SetRect(const DRect& r) override;
+    int GetBgColor(DFColor& out) const override;
+    int GetFgColor(DFColor& out) const override;
+    int SetBgColor(const DFColor& color) override;
+    int SetFgColor(const DFColor& color) override;
+    int GetNameId() const override { return 14560; }
+
+    // Whether the name of the edited trend or data logger is already taken
+    // by another trend in a graphic block (grouped ones too) or by another
+    // data logger; the stored object itself never counts, nor does an
+    // empty name.
+    static bool IsTrendNameUsed(const DBase* stored, const DBase* edited);
+    // The project's data loggers are asked through this lookup: whether a
+    // logger other than the stored object carries the name. The logger
+    // list installs it; without one no logger holds any name.
+    using LoggerNameLookup = std::function<bool(const DBase* stored, const CString& name)>;
+    static void SetLoggerNameLookup(LoggerNameLookup lookup);
+    // The calculator form of the curves page; 0 without an encoder.
+    int GetPageVariant() const;
+
+    CurveIOField m_IO[kCurves];
+    MinValueField m_MinValue;
+    MaxValueField m_MaxValue;
+    ValueFormField m_ValueForm;
+    SampleIntField m_XSampleInt;
+    SampleCountField m_XSampleCount;
+    TimeRangeField m_XTimeRange;
+    YScaleField m_YScale;
+    ScaleDivField m_ScaleDiv;
+    ScaleTicField m_ScaleTic;
+    TimeScaleDivField m_TimeScaleDiv;
+    TimeScaleTicField m_TimeScaleTic;
+    EnableIOField m_EnableIO;
+    NameField m_Name;
+    FrameField m_Frame;
+    BgColorField m_BgColor;
+    ScaleColorField m_ScaleColor;
+    PlotColorField m_PlotColor[kCurves];
+    GainField m_Gain[kCurves];
+    OffsetField m_Offset[kCurves];
+    GridField m_Grid;
+    GridColorField m_GridColor;
+    YMinValueIOField m_YMinValueIO;
+    YMaxValueIOField m_YMaxValueIO;
+    SampleFullLimitField m_SampleFullLimit;
+    SampleFullIOField m_SampleFullIO;
+    EraseTrendDataIOField m_EraseTrendDataIO;
+
+private:
+    void ApplyDefaults();
+    // Moves a Y-range register into a new analog property of the keyword
+    // whose title is the string.
+    void MoveRegisterToProperty(DIOValue& io, unsigned titleId);
+};
