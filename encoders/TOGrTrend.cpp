@@ -4,13 +4,17 @@
 #include "docmodel/DIOValue.h"
 #include "docmodel/ErrorRecord.h"
 #include "platform/base/ResourceStrings.h"
+#include "project/DBlock.h"
 #include "project/Globals.h"
+#include "render/DrawLibBGeometry.h"
 #include "screenobjects/DGrTrend.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -250,4 +254,167 @@ int TOGrTrend_90_11::CheckName(const DString& name)
             return 1043;
     }
     return 0;
+}
+
+// ----- record
+
+namespace {
+
+// The whole part of a real as the terminal takes it, held within int.
+int wholePart(double value)
+{
+    if (!(value == value))
+        return 0;
+    return int(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
+}
+
+int digitsOf(int value) { return int(std::to_string(value).size()); }
+
+// The number of the graphic block that holds the object, groups passed.
+int blockNumberOf(const DBase* object)
+{
+    for (const DBase* p = object ? object->GetParent() : nullptr; p; p = p->GetParent())
+        if (auto* block = dynamic_cast<const DBlock*>(p))
+            return int(block->GetNo());
+    return 0;
+}
+
+int readInt(TransferMessage* m)
+{
+    int32_t v = 0;
+    m->ReadInt(v);
+    return v;
+}
+
+int readSeconds(TransferMessage* m)
+{
+    int32_t v = 0;
+    m->ReadMagnitude(v);
+    return std::max(v, 0); // a count past the int range is no time
+}
+
+CString readAddress(TransferMessage* m)
+{
+    CString text;
+    m->ReadString(text);
+    return TextToIOAddress(text);
+}
+
+} // namespace
+
+int TOGrTrend::Write(TransferMessage* message, DBase* object)
+{
+    auto* trend = dynamic_cast<DGrTrend*>(object);
+    return trend ? Encode(message, trend) : 0;
+}
+
+int TOGrTrend::Read(TransferMessage* message, DBase* object)
+{
+    auto* trend = dynamic_cast<DGrTrend*>(object);
+    return trend ? Decode(message, trend) : 0;
+}
+
+int TOGrTrend::ValueFormToCode(int form) { return form == DFValueForm::Logarithmic ? 1 : 0; }
+
+int TOGrTrend::YScaleToCode(int scale)
+{
+    return scale >= DGrTrend::ScaleLeft && scale <= DGrTrend::ScaleBoth ? scale - 1 : 0;
+}
+
+int TOGrTrend::ValueFormFromCode(int code) { return code == 1 ? DFValueForm::Logarithmic : DFValueForm::Linear; }
+
+int TOGrTrend::YScaleFromCode(int code) { return code >= 1 && code <= 3 ? code + 1 : DGrTrend::ScaleOff; }
+
+void TOGrTrend::ComputePlotArea(const DGrTrend* o, int& left, int& top, int& right, int& bottom)
+{
+    static const int kCell = [] {
+        int w = 0, h = 0;
+        GetFontCellSizeB(0, w, h);
+        return w << 8 | h;
+    }();
+    const int w = kCell >> 8, h = kCell & 0xFF;
+    const int n =
+        std::max(digitsOf(wholePart(o->m_MinValue.GetValue())), digitsOf(wholePart(o->m_MaxValue.GetValue())));
+    const int label = (o->m_TimeScaleDiv.GetSeconds() >= 60 ? 5 : 8) * w;
+    top = o->GetY() + 3;
+    left = o->GetX() + label / 2;
+    bottom = o->GetBottom() - h - 3;
+    right = o->GetRight() - label / 2;
+    const int code = YScaleToCode(o->m_YScale.GetValue());
+    if (code == 1 || code == 3)
+        left = std::max(left, o->GetX() + n * w + 4);
+    if (code == 2 || code == 3)
+        right = std::min(right, o->GetRight() - n * w - 3);
+}
+
+int TOGrTrend::Encode(TransferMessage* m, DGrTrend* o)
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ComputePlotArea(o, left, top, right, bottom);
+    Terminal* t = GetTerminal();
+    auto channel = [&](const DIOValue& io) {
+        return m->WriteString(IOAddressToText(io)) && m->WriteInt(t ? t->GetIOType(io) : 0);
+    };
+    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->GetRight()) &&
+                   m->WriteInt(o->GetBottom()) && m->WriteInt(left) && m->WriteInt(top) && m->WriteInt(right) &&
+                   m->WriteInt(bottom) && m->WriteInt(blockNumberOf(o)) &&
+                   m->WriteInt(wholePart(o->m_MinValue.GetValue())) &&
+                   m->WriteInt(wholePart(o->m_MaxValue.GetValue())) && m->WriteLong(o->m_XSampleInt.GetSeconds()) &&
+                   m->WriteInt(o->m_XSampleCount.GetValue()) && m->WriteLong(o->m_XTimeRange.GetSeconds()) &&
+                   m->WriteInt(YScaleToCode(o->m_YScale.GetValue())) &&
+                   m->WriteInt(wholePart(o->m_ScaleDiv.GetValue())) &&
+                   m->WriteInt(wholePart(o->m_ScaleTic.GetValue())) && m->WriteLong(o->m_TimeScaleDiv.GetSeconds()) &&
+                   m->WriteLong(o->m_TimeScaleTic.GetSeconds()) && channel(o->m_IO[0]) && channel(o->m_IO[1]) &&
+                   m->WriteInt(ValueFormToCode(o->m_ValueForm.GetValue())) && m->WriteInt(o->m_Frame.GetValue())
+               ? 1
+               : 0;
+}
+
+int TOGrTrend::Decode(TransferMessage* m, DGrTrend* o)
+{
+    o->SetX(readInt(m));
+    o->SetY(readInt(m));
+    o->SetRight(readInt(m));
+    o->SetBottom(readInt(m));
+    for (int i = 0; i < 5; ++i)
+        readInt(m); // the plot area and the block follow from the rest
+    o->m_MinValue.SetValue(readInt(m));
+    o->m_MaxValue.SetValue(readInt(m));
+    o->m_XSampleInt.SetSeconds(readSeconds(m));
+    o->m_XSampleCount.SetValue(readInt(m));
+    o->m_XTimeRange.SetSeconds(readSeconds(m));
+    o->m_YScale.SetValue(YScaleFromCode(readInt(m)));
+    o->m_ScaleDiv.SetValue(readInt(m));
+    o->m_ScaleTic.SetValue(readInt(m));
+    o->m_TimeScaleDiv.SetSeconds(readSeconds(m));
+    o->m_TimeScaleTic.SetSeconds(readSeconds(m));
+    Terminal* t = GetTerminal();
+    for (int i = 0; i < 2; ++i) {
+        CString assigned;
+        o->m_IO[i].AssignText(assigned, readAddress(m));
+        const int type = readInt(m);
+        if (t)
+            t->SetIOType(o->m_IO[i], type);
+    }
+    o->m_ValueForm.SetValue(ValueFormFromCode(readInt(m)));
+    o->m_Frame.SetValue(readInt(m));
+    return 1;
+}
+
+int TOGrTrend_90_11::Encode(TransferMessage* m, DGrTrend* o)
+{
+    return TOGrTrend::Encode(m, o) && m->WriteString(IOAddressToText(o->m_EnableIO)) &&
+                   m->WriteString(o->m_Name.GetString())
+               ? 1
+               : 0;
+}
+
+int TOGrTrend_90_11::Decode(TransferMessage* m, DGrTrend* o)
+{
+    TOGrTrend::Decode(m, o);
+    CString assigned, name;
+    o->m_EnableIO.AssignText(assigned, readAddress(m));
+    m->ReadString(name);
+    o->m_Name.SetText(name);
+    return 1;
 }

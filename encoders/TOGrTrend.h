@@ -1,10 +1,10 @@
 #pragma once
 // The trend encoders: what a model offers of the trend, the chart of up to
 // six analog signals over time. They say which fields the model has, check
-// each field and the whole trend, give a new trend its defaults and size it
-// in terminal memory. The "TR" record, the plot area and the drawing join
-// the family with the raster library's trend layout; until then the family
-// is abstract and no model creates it from the built-in table.
+// each field and the whole trend, give a new trend its defaults, size it in
+// terminal memory, find its plot area and write and read the "TR" record.
+// Fitting a placed trend and its drawing come with the raster library's
+// trend layout.
 
 #include "encoders/TOGrObject.h"
 
@@ -22,6 +22,8 @@ class TOGrTrend : public TOGrObject {
 public:
     using TOGrObject::TOGrObject;
 
+    int Write(TransferMessage* message, DBase* object) override;
+    int Read(TransferMessage* message, DBase* object) override;
     // Only what the curves store takes room: 1200 bytes per curve and
     // started block of 200 samples, beside 58 for the trend itself.
     int GetSize(const DBase* object) override;
@@ -99,6 +101,20 @@ public:
     virtual int GetChannelCount() { return 2; }
     // Signed 16-bit (2) and BCD 16-bit (1024).
     virtual bool IsDatatypeAllowed(unsigned long datatype);
+
+    // ----- record
+    // Reals travel as their whole part, times as seconds; the reader
+    // stores every field as it came.
+    virtual int Encode(TransferMessage* message, DGrTrend* object);
+    virtual int Decode(TransferMessage* message, DGrTrend* object);
+    // Logaritm 1, else 0; YScale None 0, Left 1, Right 2, Both 3.
+    virtual int ValueFormToCode(int form);
+    virtual int YScaleToCode(int scale);
+    virtual int ValueFormFromCode(int code);
+    virtual int YScaleFromCode(int code);
+    // The chart inside the trend: room for the time labels below and on
+    // both sides, and for the value labels beside a scale.
+    virtual void ComputePlotArea(const DGrTrend* object, int& left, int& top, int& right, int& bottom);
 };
 
 // The VOX90 form with an enable signal and a name; every trend takes the
@@ -115,6 +131,9 @@ public:
     // "DATABUFF" is the terminal's own (1005); 9 characters or more give
     // 1015, any character but letters, digits and '_' 1043.
     int CheckName(const DString& name) override;
+    // The record ends with the enable signal and the name.
+    int Encode(TransferMessage* message, DGrTrend* object) override;
+    int Decode(TransferMessage* message, DGrTrend* object) override;
 };
 
 // The trend encoder of the current terminal; null without one.

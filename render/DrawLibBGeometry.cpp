@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -53,4 +54,35 @@ int RoundHighWordB(long value)
 {
     const int high = int(value >> 16);
     return (value & 0xFFFF) > 0xFF00 ? high + 1 : high;
+}
+
+namespace {
+
+struct FontCell {
+    int width, height, gapX, gapY;
+};
+
+const FontCell kFontCells[] = {
+    {5, 5, 0, 0}, {8, 8, 1, 1}, {8, 16, 1, 2}, {16, 8, 2, 1}, {16, 16, 2, 2}, {32, 32, 4, 2},
+};
+
+FontCell fontCell(int font)
+{
+    return font >= 0 && font < int(std::size(kFontCells)) ? kFontCells[font] : FontCell{0, 0, 0, 0};
+}
+
+} // namespace
+
+void GetFontCellSizeB(int font, int& width, int& height)
+{
+    const FontCell c = fontCell(font);
+    width = c.width;
+    height = c.height;
+}
+
+void GetFontGapB(int font, int& gapX, int& gapY)
+{
+    const FontCell c = fontCell(font);
+    gapX = c.gapX;
+    gapY = c.gapY;
 }

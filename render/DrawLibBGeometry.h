@@ -22,3 +22,9 @@ int MulCosDegB(int r, int degrees);
 // The high 16 bits of a 16.16 fixed-point angle, plus 1 when its low 16
 // bits are above 0xFF00.
 int RoundHighWordB(long value);
+
+// The cell and the blank columns and rows at its right and bottom of the
+// built-in fonts: 0 5x5, 1 8x8, 2 8x16, 3 16x8, 4 16x16, 5 32x32. Any
+// other font number has size 0.
+void GetFontCellSizeB(int font, int& width, int& height);
+void GetFontGapB(int font, int& gapX, int& gapY);

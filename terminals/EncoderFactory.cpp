@@ -9,6 +9,7 @@
 #include "encoders/TOGrObject.h"
 #include "encoders/TOGrShapes.h"
 #include "encoders/TOGrStaticText.h"
+#include "encoders/TOGrTrend.h"
 #include "encoders/TOSetup.h"
 #include "encoders/TOSetupOnline.h"
 #include "encoders/TOSymbol.h"
@@ -108,6 +109,8 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOSymbol_K300", &CreateEncoder<TOSymbol_K300>},
     {"TOSymbol_K700_200", &CreateEncoder<TOSymbol_K700_200>},
     {"TOSymbol_K700_620", &CreateEncoder<TOSymbol_K700_620>},
+    {"TOGrTrend", &CreateEncoder<TOGrTrend>},
+    {"TOGrTrend_90_11", &CreateEncoder<TOGrTrend_90_11>},
 };
 
 const FieldEntry kBuiltInFields[] = {

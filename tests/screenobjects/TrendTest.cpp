@@ -18,11 +18,13 @@
 #include "tests/support/DocumentText.h"
 #include "tests/support/GraphicTerminal.h"
 #include "tests/support/LinePrinter.h"
+#include "tests/support/RecordingTransferMessage.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -473,4 +475,98 @@ TEST(TrendTest, ABlockOfEveryGraphicKindSavesBackByteForByte)
     ASSERT_TRUE(again.WriteText(back));
     back.Close();
     EXPECT_EQ(back.GetWrittenText(), first);
+}
+
+TEST(TrendTest, ThePlotAreaLeavesRoomForScaleAndTimeLabels)
+{
+    GraphicProject project;
+    TOGrTrend* encoder = GetCurrentTrendEncoder();
+    struct Case {
+        const char* what;
+        int scale;
+        const char* timeDiv;
+        double min;
+        DRect area; // left, top, right, bottom
+    };
+    // 100 x 50 at (0, 0), labels of 3 characters of 5 pixels.
+    for (const Case& c : {Case{"right scale", DGrTrend::ScaleRight, "00:02:00", 0, DRect(12, 3, 81, 41)},
+                          Case{"left scale", DGrTrend::ScaleLeft, "00:02:00", 0, DRect(19, 3, 87, 41)},
+                          Case{"both, minus sign", DGrTrend::ScaleBoth, "00:01:00", -100, DRect(24, 3, 76, 41)},
+                          Case{"no scale, short time div", DGrTrend::ScaleOff, "00:00:59", 0, DRect(20, 3, 79, 41)}}) {
+        DGrTrend trend;
+        trend.SetWidth(100);
+        trend.SetHeight(50);
+        trend.m_YScale.SetValue(c.scale);
+        trend.m_TimeScaleDiv.SetText(c.timeDiv);
+        trend.m_MinValue.SetValue(c.min);
+        DRect r;
+        encoder->ComputePlotArea(&trend, r.left, r.top, r.right, r.bottom);
+        EXPECT_EQ(r, c.area) << c.what;
+    }
+}
+
+TEST(TrendTest, RecordsCarryWholeNumbersAndSeconds)
+{
+    GraphicProject project;
+    project.Get()->CreateContents(1);
+    auto* block = dynamic_cast<DGraphicBlock*>(project.Get()->GetBlockContainer()->GetOrCreateBlock(3, 1));
+    ASSERT_TRUE(block);
+    auto* trend = new DGrTrend(10, 20);
+    trend->SetWidth(100);
+    trend->SetHeight(50);
+    trend->m_MinValue.SetValue(-50.0);
+    trend->m_MaxValue.SetValue(99.9);
+    trend->m_ValueForm.SetValue(DFValueForm::Logarithmic);
+    SetAddress(trend->m_IO[0], "D10");
+    block->AddTail(trend);
+
+    Trend9011 encoder(project.GetTerminal());
+    trend->m_Name.SetText("T1");
+    SetAddress(trend->m_EnableIO, "M5");
+    RecordingTransferMessage m;
+    m.BeginMessage(TC_SU);
+    ASSERT_EQ(encoder.Encode(&m, trend), 1);
+    const int type = project.GetTerminal()->GetIOType(trend->m_IO[0]);
+    const std::vector<std::string> expected = {"10",
+                                               "20",
+                                               "109",
+                                               "69",
+                                               "22",
+                                               "23",
+                                               "91",
+                                               "61",
+                                               "3",
+                                               "-50",
+                                               "99",
+                                               "10",
+                                               "100",
+                                               "240",
+                                               "2",
+                                               "20",
+                                               "10",
+                                               "120",
+                                               "30",
+                                               "D10",
+                                               std::to_string(type),
+                                               "",
+                                               std::to_string(project.GetTerminal()->GetIOType(trend->m_IO[1])),
+                                               "1",
+                                               "0",
+                                               "M5",
+                                               "T1"};
+    EXPECT_EQ(m.fields, expected);
+
+    ASSERT_TRUE(ReceiveText(m, SentText(m)));
+    DGrTrend back;
+    ASSERT_EQ(encoder.Decode(&m, &back), 1);
+    EXPECT_EQ(back.GetX(), 10);
+    EXPECT_EQ(back.GetBottom(), 69);
+    EXPECT_EQ(back.m_MinValue.GetValue(), -50.0);
+    EXPECT_EQ(back.m_MaxValue.GetValue(), 99.0);
+    EXPECT_EQ(back.m_XTimeRange.GetString(), "00:04:00");
+    EXPECT_EQ(back.m_YScale.GetValue(), DGrTrend::ScaleRight);
+    EXPECT_EQ(back.m_ValueForm.GetValue(), DFValueForm::Logarithmic);
+    EXPECT_EQ(back.m_IO[0].GetAddress(), "D10");
+    EXPECT_EQ(back.m_EnableIO.GetAddress(), "M5");
+    EXPECT_EQ(back.m_Name.GetString(), "T1");
 }
