@@ -448,6 +448,10 @@ private:
     // The user-language table of a slot, -1 for the current one.
     DTextLibraryTable* UserTableOf(int slot);
     uint32_t NextFreeTextIndex();
+    // Adds a text given in both forms to every user language; with reuse, a
+    // text equal in the form it was given in (the wide one when `byWide`)
+    // answers its index instead.
+    uint32_t AddUserTextForms(const CString& oem, const CStringW& wide, bool byWide, bool empty, int reuse);
     // The block list while the terminal can judge blocks; null otherwise.
     DBlockContainer* BlockListToAdapt() const;
     int Adapt(int apply, int withBlocks);

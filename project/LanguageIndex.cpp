@@ -459,34 +459,17 @@ int DProject::SetSystemTextW(uint32_t index, const CStringW& text, int slot)
 
 uint32_t DProject::AddUserText(const CString& text, int reuse)
 {
-    if (!text.IsEmpty() && m_pLangChange)
-        m_pLangChange->Set(CLangChange::TEXTS);
-    DTextLibraryTable* current = GetFirstLanguageTable();
-    if (!current)
-        return 0;
-    if (reuse) {
-        for (int key : current->GetKeys()) {
-            DTextLibraryTextLang* held = langText(current, uint32_t(key));
-            if (held && held->m_Text.GetString() == text)
-                return held->GetIndex();
-        }
-    }
-    const uint32_t index = NextFreeTextIndex();
-    m_lastIndex = index;
-    const CStringW wide = oemToWide(text);
-    for (DTextLibraryTable* table : UserLanguageTables()) {
-        DTextLibraryTextLang prepared;
-        prepare(prepared, index, *table, text, wide);
-        table->FindOrAddLangText(&prepared);
-    }
-    if (m_pLangChange)
-        m_pLangChange->Set(CLangChange::LANGUAGES);
-    return index;
+    return AddUserTextForms(text, oemToWide(text), false, text.IsEmpty(), reuse);
 }
 
 uint32_t DProject::AddUserTextW(const CStringW& text, int reuse)
 {
-    if (!text.IsEmpty() && m_pLangChange)
+    return AddUserTextForms(wideToOem(text), text, true, text.IsEmpty(), reuse);
+}
+
+uint32_t DProject::AddUserTextForms(const CString& oem, const CStringW& wide, bool byWide, bool empty, int reuse)
+{
+    if (!empty && m_pLangChange)
         m_pLangChange->Set(CLangChange::TEXTS);
     DTextLibraryTable* current = GetFirstLanguageTable();
     if (!current)
@@ -494,16 +477,15 @@ uint32_t DProject::AddUserTextW(const CStringW& text, int reuse)
     if (reuse) {
         for (int key : current->GetKeys()) {
             DTextLibraryTextLang* held = langText(current, uint32_t(key));
-            if (held && held->m_TextW.GetValue() == text)
+            if (held && (byWide ? held->m_TextW.GetValue() == wide : held->m_Text.GetString() == oem))
                 return held->GetIndex();
         }
     }
     const uint32_t index = NextFreeTextIndex();
     m_lastIndex = index;
-    const CString oem = wideToOem(text);
     for (DTextLibraryTable* table : UserLanguageTables()) {
         DTextLibraryTextLang prepared;
-        prepare(prepared, index, *table, oem, text);
+        prepare(prepared, index, *table, oem, wide);
         table->FindOrAddLangText(&prepared);
     }
     if (m_pLangChange)
