@@ -28,31 +28,47 @@ int ImagingLoadFile(const char* path, Dib& result)
     }
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    // The reader refuses pictures whose pixels would take more than its
-    // allocation limit instead of trying to hold them.
+    // A few bytes can claim a canvas of billions of pixels: a picture larger
+    // than kMaxPicturePixels is refused from its header, before anything is
+    // decoded, and again after decoding for formats that state no size.
     QImageReader reader(&buffer);
+    const QSize claimed = reader.size();
+    if (claimed.isValid() && uint64_t(claimed.width()) * uint64_t(claimed.height()) > kMaxPicturePixels)
+        return IMAGING_ERR_FORMAT;
     QImage picture = reader.read();
-    if (picture.isNull())
+    data.clear();
+    if (picture.isNull() || uint64_t(picture.width()) * uint64_t(picture.height()) > kMaxPicturePixels)
         return IMAGING_ERR_FORMAT;
 
     // One 24-bit row after the other, the bottom row first; transparent
-    // parts are laid on white.
-    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
-    if (argb.isNull())
+    // parts are laid on white. The picture is converted in place so that
+    // the decoded form and the converted one are never held together.
+    const bool transparent = picture.hasAlphaChannel();
+    const QImage::Format format = transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    picture.convertTo(format);
+    if (picture.isNull() || picture.format() != format)
         return IMAGING_ERR_NO_MEMORY;
-    Dib dib = Dib::Create(argb.width(), argb.height(), 24);
+    const int width = picture.width(), height = picture.height();
+    Dib dib = Dib::Create(width, height, 24);
     if (dib.IsNull())
         return IMAGING_ERR_NO_MEMORY;
     const uint64_t stride = dib.GetStride();
     auto onWhite = [](int c, int alpha) { return uint8_t((c * alpha + 255 * (255 - alpha) + 127) / 255); };
-    for (int y = 0; y < argb.height(); ++y) {
-        const QRgb* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        uint8_t* out = dib.GetBits() + stride * uint64_t(argb.height() - 1 - y);
-        for (int x = 0; x < argb.width(); ++x) {
-            const int alpha = qAlpha(in[x]);
-            out[3 * x] = onWhite(qBlue(in[x]), alpha);
-            out[3 * x + 1] = onWhite(qGreen(in[x]), alpha);
-            out[3 * x + 2] = onWhite(qRed(in[x]), alpha);
+    for (int y = 0; y < height; ++y) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        uint8_t* out = dib.GetBits() + stride * uint64_t(height - 1 - y);
+        for (int x = 0; x < width; ++x, out += 3) {
+            const QRgb pixel = in[x];
+            const int alpha = transparent ? qAlpha(pixel) : 255;
+            if (alpha == 255) {
+                out[0] = uint8_t(qBlue(pixel));
+                out[1] = uint8_t(qGreen(pixel));
+                out[2] = uint8_t(qRed(pixel));
+            } else {
+                out[0] = onWhite(qBlue(pixel), alpha);
+                out[1] = onWhite(qGreen(pixel), alpha);
+                out[2] = onWhite(qRed(pixel), alpha);
+            }
         }
     }
     result = std::move(dib);

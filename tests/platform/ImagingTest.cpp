@@ -245,3 +245,40 @@ TEST(PictureFileTest, MissingFilesAndNonPicturesGiveTheirCodes)
     EXPECT_TRUE(dib.IsNull());
     fs::remove(path);
 }
+
+// A GIF of one pixel laid on a canvas of the given size: a few dozen bytes
+// that claim the whole canvas.
+static std::string GifOnCanvas(int width, int height)
+{
+    auto word = [](int v) { return std::string{char(v & 0xFF), char((v >> 8) & 0xFF)}; };
+    std::string gif = "GIF89a" + word(width) + word(height) + std::string("\x80\x00\x00", 3);
+    gif += std::string("\x00\x00\x00\xFF\xFF\xFF", 6);                         // two colours
+    gif += "," + word(0) + word(0) + word(1) + word(1) + std::string(1, '\0'); // one pixel
+    gif += std::string("\x02\x02\x44\x01\x00;", 6);                            // clear, 0, end
+    return gif;
+}
+
+TEST(PictureFileTest, PicturesClaimingMoreThanTheLargestSizeAreRefused)
+{
+    struct Case {
+        int width, height;
+        int answer;
+    } cases[] = {
+        {4, 4, IMAGING_SUCCESS},
+        {4096, 4096, IMAGING_SUCCESS}, // exactly the largest
+        {4097, 4096, IMAGING_ERR_FORMAT},
+        {65535, 65535, IMAGING_ERR_FORMAT},
+    };
+    const std::string path = TempPath("canvas.gif");
+    for (const Case& c : cases) {
+        std::ofstream(path, std::ios::binary) << GifOnCanvas(c.width, c.height);
+        Dib dib;
+        EXPECT_EQ(ImagingLoadFile(path.c_str(), dib), c.answer) << c.width << "x" << c.height;
+        EXPECT_EQ(dib.IsNull(), c.answer != IMAGING_SUCCESS);
+        if (!dib.IsNull()) {
+            EXPECT_EQ(dib.GetWidth(), c.width);
+            EXPECT_EQ(dib.GetHeight(), c.height);
+        }
+    }
+    fs::remove(path);
+}
