@@ -7,9 +7,28 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <new>
+
+bool IsPngWithChunkPastTheEnd(const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (size < 8 || std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) != 0)
+        return false;
+    uint64_t at = 8;
+    while (at + 8 <= size) {
+        const uint64_t length =
+            uint64_t(bytes[at]) << 24 | uint64_t(bytes[at + 1]) << 16 | uint64_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (at + 12 + length > size)
+            return true;
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0)
+            return false;
+        at += 12 + length;
+    }
+    return at != size;
+}
 
 int ImagingLoadFile(const char* path, Dib& result)
 {
@@ -26,6 +45,8 @@ int ImagingLoadFile(const char* path, Dib& result)
     } catch (const std::bad_alloc&) {
         return IMAGING_ERR_NO_MEMORY;
     }
+    if (IsPngWithChunkPastTheEnd(data.constData(), size_t(data.size())))
+        return IMAGING_ERR_FORMAT;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     // A few bytes can claim a canvas of billions of pixels: a picture larger

@@ -6,6 +6,7 @@
 #include "platform/base/Dib.h"
 #include "platform/base/Imaging.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // The largest picture read, in pixels: a photograph of 16 megapixels still
@@ -20,3 +21,11 @@ inline constexpr uint64_t kMaxPicturePixels = uint64_t(1) << 24;
 // than kMaxPicturePixels, IMAGING_ERR_NO_MEMORY; the result is null on
 // failure.
 int ImagingLoadFile(const char* path, Dib& result);
+
+// A PNG file is a signature and a chain of chunks, each a 32-bit length, a
+// type, the data and a check sum. The decoder takes a chunk's length on
+// trust and sets aside that much memory before reading it, so a damaged
+// length makes a file of a few hundred bytes cost hundreds of megabytes.
+// Answers true for a PNG file with a chunk that runs past its end (such a
+// file is refused as damaged), false for an intact one or any other file.
+bool IsPngWithChunkPastTheEnd(const void* data, size_t size);

@@ -3,6 +3,7 @@
 #include "platform/ui/PictureFile.h"
 
 #include <gtest/gtest.h>
+#include <QBuffer>
 #include <QImage>
 
 #include <filesystem>
@@ -280,5 +281,43 @@ TEST(PictureFileTest, PicturesClaimingMoreThanTheLargestSizeAreRefused)
             EXPECT_EQ(dib.GetHeight(), c.height);
         }
     }
+    fs::remove(path);
+}
+
+TEST(PictureFileTest, PngChunksRunningPastTheEndMarkTheFileDamaged)
+{
+    QImage picture(7, 5, QImage::Format_RGB32);
+    picture.fill(qRgb(10, 20, 30));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    const qsizetype idat = png.indexOf("IDAT") - 4, iend = png.indexOf("IEND") - 4;
+    ASSERT_GT(idat, 8);
+
+    // A text chunk after the pixels that claims 167 MB of a short file.
+    QByteArray hugeChunk = png;
+    hugeChunk.insert(iend, QByteArray("\x0A\x00\x00\x25tEXtdate:create", 24));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool damaged;
+    } cases[] = {
+        {"intact", png, false},
+        {"intact with bytes after the end", png + "more", false},
+        {"no end chunk", png.left(iend), false},
+        {"chunk longer than the file", hugeChunk, true},
+        {"cut inside a chunk", png.left(idat + 12), true},
+        {"cut inside a chunk's length", png.left(iend + 3), true},
+        {"not a PNG", QByteArray("GIF89a"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsPngWithChunkPastTheEnd(c.bytes.constData(), size_t(c.bytes.size())), c.damaged) << c.what;
+
+    // Such a file is refused as damaged.
+    const std::string path = TempPath("chunks.png");
+    std::ofstream(path, std::ios::binary).write(hugeChunk.constData(), hugeChunk.size());
+    Dib dib;
+    EXPECT_EQ(ImagingLoadFile(path.c_str(), dib), IMAGING_ERR_FORMAT);
     fs::remove(path);
 }
