@@ -131,6 +131,13 @@ void DMultiLangString::ParseIndexText(const char* text)
     }
 }
 
+void DMultiLangString::ClearText()
+{
+    m_value.m_libIndex = 0;
+    m_value.m_text.Empty();
+    m_value.m_wideText.Empty();
+}
+
 void DMultiLangString::SetText(const CString& given, int keep)
 {
     const CString text(given); // the argument may be this value's own text

@@ -84,6 +84,9 @@ public:
     virtual void ParseIndexText(const char* text);
     // 0: no limit.
     virtual int GetMaxLength() const { return 0; }
+    // The empty own text (8-bit and 16-bit), leaving any library entry; the
+    // library is not touched.
+    void ClearText();
 
     void SetChar(char c) { SetChar(c, 1); }
     // By the project's copy mode (the field copy).

@@ -5,6 +5,8 @@
 #include "project/DMain.h"
 #include "project/DSetup.h"
 
+#include <cstdlib>
+
 namespace {
 
 // The member of the current project's setup of a kind; null while the
@@ -32,6 +34,19 @@ bool GetClockFormatLengths(int& dateLength, int& timeLength)
         return false;
     dateLength = textLength(clock, "DateFormat");
     timeLength = textLength(clock, "TimeFormat");
+    return true;
+}
+
+DBase* GetSetupAlarm() { return setupMember(73); }
+
+bool GetAlarmListLengthSetting(unsigned& length)
+{
+    DBase* alarm = GetSetupAlarm();
+    DDataField* field = alarm ? alarm->FindField("ListLength") : nullptr;
+    if (!field)
+        return false;
+    const long value = std::strtol(field->GetText().c_str(), nullptr, 10);
+    length = value > 0 ? unsigned(value) : 0u;
     return true;
 }
 

@@ -69,6 +69,8 @@ void TransferMessage::ResetCounters()
         v = 0;
     m_currentName.Empty();
     m_currentObject = nullptr;
+    m_currentGroupName.ClearText();
+    m_lastAlarm = nullptr;
     m_terminalVersion.Empty();
     m_infoText.Empty();
     m_lastShownBytes = 0;

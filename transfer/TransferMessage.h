@@ -7,6 +7,7 @@
 // variants differ only in their frame format (buffer size, frame-number
 // width, record end), which each passes to the constructor.
 
+#include "docmodel/DMultiLangString.h"
 #include "platform/base/CString.h"
 #include "transfer/BaseIO.h"
 
@@ -244,6 +245,11 @@ public:
     int m_projectInfo[4] = {0, 0, 0, 0};
     CString m_currentName;
     DBase* m_currentObject = nullptr; // object the previous received record created
+    // While alarm groups are received: the name of the group received last,
+    // which the alarms following it take, and the alarm received last, which
+    // a continuation frame reaches.
+    DFGroupName m_currentGroupName;
+    DBase* m_lastAlarm = nullptr;
     CString m_terminalVersion;
     CString m_infoText;
     DProject* m_project = nullptr;
