@@ -9,12 +9,14 @@
 #include "docmodel/TextArchive.h"
 #include "docmodel/TextLineStream.h"
 #include "encoders/TOAlarm.h"
+#include "encoders/TOAlarmGroup.h"
 #include "encoders/TOTxObject.h"
 #include "platform/base/Archive.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/CLangTool.h"
+#include "project/DAlarmGroup.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DMain.h"
@@ -352,7 +354,23 @@ int DAlarm::Verify(void* context)
     return DContainer::Verify(context) && result ? 1 : 0;
 }
 
-int DAlarm::RemoveUnsupported(int remove) { return ResetUnsupportedFields(remove, this, &DAlarm::EnumFields); }
+int DAlarm::RemoveUnsupported(int remove)
+{
+    const int result = ResetUnsupportedFields(remove, this, &DAlarm::EnumFields);
+    // An alarm without a group joins "DEFAULT" (or the first group) on a
+    // model with alarm groups.
+    Terminal* t = GetTerminal();
+    DAlarmGroupContainer* groups = GetAlarmGroupContainer();
+    if (!remove || !t || !t->GetEncoder(TOAlarmGroup::kKind) || !groups || !m_GroupName.GetText().IsEmpty())
+        return result;
+    groups->AddDefaultGroup();
+    DAlarmGroup* group = groups->FindGroup("DEFAULT");
+    if (!group)
+        group = groups->GetGroupAt(0);
+    if (group)
+        m_GroupName.AssignFromField(group->m_GroupName, 1);
+    return 1;
+}
 
 int DAlarm::AddIOReferences(IORefRange* range)
 {

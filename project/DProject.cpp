@@ -19,6 +19,8 @@
 #include "platform/base/Profile.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/CLangTool.h"
+#include "project/DAlarmContainer.h"
+#include "project/DAlarmGroup.h"
 #include "project/DBlockContainer.h"
 #include "project/DDocHeader.h"
 #include "project/DMain.h"
@@ -147,8 +149,12 @@ DProject::~DProject()
     }
     delete m_pBlockContainer;
     m_pBlockContainer = nullptr;
+    delete m_pAlarmContainer;
+    m_pAlarmContainer = nullptr;
     delete m_pSymbolContainer;
     m_pSymbolContainer = nullptr;
+    delete m_pAlarmGroupContainer;
+    m_pAlarmGroupContainer = nullptr;
     delete m_pSetup;
     m_pSetup = nullptr;
     for (auto*& config : m_pDriverConfig) {
@@ -245,9 +251,15 @@ int DProject::CreateContents(int blockFlag)
         delete m_pBlockContainer;
         m_pBlockContainer = new DBlockContainer(blockFlag);
         m_pBlockContainer->SetParent(this);
+        delete m_pAlarmContainer;
+        m_pAlarmContainer = new DAlarmContainer;
+        m_pAlarmContainer->SetParent(this);
         delete m_pSymbolContainer;
         m_pSymbolContainer = new DSymbolContainer;
         m_pSymbolContainer->SetParent(this);
+        delete m_pAlarmGroupContainer;
+        m_pAlarmGroupContainer = new DAlarmGroupContainer;
+        m_pAlarmGroupContainer->SetParent(this);
     }
     delete m_pTextLibrary;
     m_pTextLibrary = new DTextLibrary;
@@ -297,7 +309,8 @@ int DProject::CreateContents(int blockFlag)
         result = result && config && config->IsValidObject();
     return result && m_pSetup && m_pSetup->IsValidObject() && m_pTextLibrary->IsValidObject() && m_pDocHeader &&
            m_pDocHeader->IsValidObject() && m_pPrinterSetup && m_pPrinterSetup->IsValidObject() && m_pLangTool &&
-           m_pBlockContainer && m_pBlockContainer->IsValidObject() && m_pSymbolContainer;
+           m_pBlockContainer && m_pBlockContainer->IsValidObject() && m_pAlarmContainer && m_pSymbolContainer &&
+           m_pAlarmGroupContainer;
 }
 
 // ----- fields
@@ -399,8 +412,12 @@ DProject& DProject::Assign(const DProject& source)
         m_pTextLibrary->CopyFrom(source.m_pTextLibrary);
     if (m_pBlockContainer && source.m_pBlockContainer)
         m_pBlockContainer->CopyFrom(source.m_pBlockContainer);
+    if (m_pAlarmContainer && source.m_pAlarmContainer)
+        m_pAlarmContainer->CopyFrom(source.m_pAlarmContainer);
     if (m_pSymbolContainer && source.m_pSymbolContainer)
         m_pSymbolContainer->CopyFrom(source.m_pSymbolContainer);
+    if (m_pAlarmGroupContainer && source.m_pAlarmGroupContainer)
+        m_pAlarmGroupContainer->CopyFrom(source.m_pAlarmGroupContainer);
     if (m_pDocHeader && source.m_pDocHeader)
         m_pDocHeader->CopyFrom(source.m_pDocHeader);
     if (m_pPrinterSetup && source.m_pPrinterSetup)
@@ -442,10 +459,13 @@ int DProject::Compare(DProject& other)
         DBlockContainer* theirs = other.m_pBlockContainer;
         result = (mine && theirs ? mine->IsEqual(theirs) : !mine && !theirs) && result;
     }
-    if (result || IsVerifyDiffReport()) {
-        DSymbolContainer* mine = m_pSymbolContainer;
-        DSymbolContainer* theirs = other.m_pSymbolContainer;
-        result = (mine && theirs ? mine->IsEqual(theirs) : !mine && !theirs) && result;
+    // The lists in their order (the parts not built here join between them).
+    for (auto part : {std::pair<DBase*, DBase*>(m_pAlarmContainer, other.m_pAlarmContainer),
+                      std::pair<DBase*, DBase*>(m_pSymbolContainer, other.m_pSymbolContainer),
+                      std::pair<DBase*, DBase*>(m_pAlarmGroupContainer, other.m_pAlarmGroupContainer)}) {
+        if (!result && !IsVerifyDiffReport())
+            break;
+        result = (part.first && part.second ? part.first->IsEqual(part.second) : !part.first && !part.second) && result;
     }
     if (result || IsVerifyDiffReport()) {
         // Texts that nothing refers to are not compared.
@@ -489,7 +509,8 @@ int DProject::GetSize() const
         return 0;
     int size = 0;
     for (const DBase* part :
-         {static_cast<const DBase*>(m_pBlockContainer), static_cast<const DBase*>(m_pSymbolContainer),
+         {static_cast<const DBase*>(m_pBlockContainer), static_cast<const DBase*>(m_pAlarmContainer),
+          static_cast<const DBase*>(m_pSymbolContainer), static_cast<const DBase*>(m_pAlarmGroupContainer),
           static_cast<const DBase*>(m_pTextLibrary), static_cast<const DBase*>(m_pSetup)})
         if (part)
             size += part->GetSize();

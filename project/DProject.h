@@ -21,6 +21,8 @@
 
 class BlockDiagram;
 class CLangChange;
+class DAlarmContainer;
+class DAlarmGroupContainer;
 class CLangTool;
 class DBlockContainer;
 class DDocHeader;
@@ -211,6 +213,8 @@ public:
     CLangTool* GetLangTool() const { return m_pLangTool; }
     DBlockContainer* GetBlockContainer() const { return m_pBlockContainer; }
     DSymbolContainer* GetSymbolContainer() const { return m_pSymbolContainer; }
+    DAlarmContainer* GetAlarmContainer() const { return m_pAlarmContainer; }
+    DAlarmGroupContainer* GetAlarmGroupContainer() const { return m_pAlarmGroupContainer; }
     // The multi-language setup of the terminal setup; null without one.
     DSetupMultiLanguage* GetMultiLanguageSetup() const;
 
@@ -454,6 +458,9 @@ private:
     uint32_t AddUserTextForms(const CString& oem, const CStringW& wide, bool byWide, bool empty, int reuse);
     // The block list while the terminal can judge blocks; null otherwise.
     DBlockContainer* BlockListToAdapt() const;
+    // An alarm list to adapt: at a terminal change always; after a file is
+    // read only while the terminal has the encoder of its elements' kind.
+    DBase* AlarmListToAdapt(DBase* list, int kind, int change) const;
     int Adapt(int apply, int withBlocks);
     // The print-out: what the counting pass builds, and the sections.
     struct DocSection;
@@ -477,7 +484,9 @@ private:
     CLangTool* m_pLangTool = nullptr;
     DSetup* m_pSetup = nullptr;
     DBlockContainer* m_pBlockContainer = nullptr;
+    DAlarmContainer* m_pAlarmContainer = nullptr;
     DSymbolContainer* m_pSymbolContainer = nullptr;
+    DAlarmGroupContainer* m_pAlarmGroupContainer = nullptr;
     DDriverConfig* m_pDriverConfig[3] = {};
     DTextLibrary* m_pTextLibrary = nullptr;
     DDocHeader* m_pDocHeader = nullptr;

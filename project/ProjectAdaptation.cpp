@@ -7,6 +7,8 @@
 #include "drivers/DDriverConfig.h"
 #include "encoders/TObject.h"
 #include "platform/base/ResourceStrings.h"
+#include "project/DAlarmContainer.h"
+#include "project/DAlarmGroup.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DDocHeader.h"
@@ -84,6 +86,16 @@ DBlockContainer* DProject::BlockListToAdapt() const
     return m_pBlockContainer;
 }
 
+DBase* DProject::AlarmListToAdapt(DBase* list, int kind, int change) const
+{
+    // After a file is read, a model whose alarm encoders this program does
+    // not have yet would lose every alarm and group: the lists stay as
+    // read then.
+    if (!change && (!m_pTerminal || !m_pTerminal->GetEncoder(kind)))
+        return nullptr;
+    return list;
+}
+
 int DProject::AdaptToTerminal(int apply) { return Adapt(apply, 1); }
 
 // After a project file is read, the block list keeps its blocks as read:
@@ -107,12 +119,14 @@ int DProject::Adapt(int apply, int withBlocks)
             progress.SetPos(uint64_t(position));
     };
     // Each part in its place; the parts this program does not hold yet
-    // (alarms, time channels, function keys, LEDs, alarm groups,
-    // passwords, block diagram settings, text strips, macros, recipe
-    // signals, data exchange, loggers) join there.
+    // (time channels, function keys, LEDs, passwords, block diagram
+    // settings, text strips, macros, recipe signals, data exchange,
+    // loggers) join there.
     adapt(m_pSymbolContainer, 10);
     adapt(withBlocks ? BlockListToAdapt() : nullptr, 50);
-    progress.SetPos(87);
+    adapt(AlarmListToAdapt(m_pAlarmContainer, 6, withBlocks), 75);
+    progress.SetPos(85);
+    adapt(AlarmListToAdapt(m_pAlarmGroupContainer, 7, withBlocks), 87);
     adapt(m_pTextLibrary, 88);
     adapt(m_pSetup, 92);
     progress.SetPos(93);
@@ -161,7 +175,9 @@ int DProject::ReduceColours()
                 remapColours(object, maxColour);
         }
     }
-    // The alarm group "DEFAULT" follows once the project holds alarm groups.
+    if (m_pAlarmGroupContainer)
+        if (DAlarmGroup* group = m_pAlarmGroupContainer->FindGroup("DEFAULT"))
+            remapColours(group, maxColour);
     return 1;
 }
 
@@ -186,6 +202,7 @@ int DProject::ValidateIOFields()
 {
     int result = 1;
     for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer),
+                        static_cast<DBase*>(m_pAlarmContainer), static_cast<DBase*>(m_pAlarmGroupContainer),
                         static_cast<DBase*>(m_pTextLibrary), static_cast<DBase*>(GetDriverConfig(1)),
                         static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8))})
         if (part)
@@ -197,16 +214,18 @@ void DProject::ComputeSize()
 {
     DBase::ComputeSize();
     for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer),
-                        static_cast<DBase*>(m_pSymbolContainer), static_cast<DBase*>(m_pTextLibrary)})
+                        static_cast<DBase*>(m_pAlarmContainer), static_cast<DBase*>(m_pSymbolContainer),
+                        static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(m_pTextLibrary)})
         if (part)
             part->ComputeSize();
 }
 
 int DProject::AddIOReferences(IORefRange* range)
 {
-    for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer),
-                        static_cast<DBase*>(GetDriverConfig(1)), static_cast<DBase*>(GetDriverConfig(2)),
-                        static_cast<DBase*>(GetDriverConfig(8))})
+    for (DBase* part :
+         {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pAlarmContainer),
+          static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(GetDriverConfig(1)),
+          static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8))})
         if (part && !part->AddIOReferences(range))
             return 0;
     return 1;
@@ -216,7 +235,8 @@ int DProject::CollectBlockRefs(BlockDiagram* diagram)
 {
     int result = 0;
     for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer),
-                        static_cast<DBase*>(m_pSymbolContainer), static_cast<DBase*>(m_pDocHeader),
+                        static_cast<DBase*>(m_pAlarmContainer), static_cast<DBase*>(m_pSymbolContainer),
+                        static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(m_pDocHeader),
                         static_cast<DBase*>(m_pPrinterSetup), static_cast<DBase*>(GetDriverConfig(1)),
                         static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8))})
         if (part && part->CollectBlockRefs(diagram))

@@ -16,6 +16,8 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/base/ScopeGuard.h"
+#include "project/DAlarmContainer.h"
+#include "project/DAlarmGroup.h"
 #include "project/DBlockContainer.h"
 #include "project/DDocHeader.h"
 #include "project/DMain.h"
@@ -150,7 +152,9 @@ int DProject::WriteText(TextArchive& ar)
     // sections (the program does not read them yet).
     result = result && child(m_pTextLibrary);
     result = result && child(m_pBlockContainer);
+    result = result && child(m_pAlarmContainer);
     result = result && child(m_pSymbolContainer);
+    result = result && child(m_pAlarmGroupContainer);
     result = result && child(m_pDocHeader);
     result = result && child(m_pPrinterSetup);
     return result && kept.End();
@@ -261,6 +265,7 @@ int DProject::AdoptsKind(int kind) const
 {
     return kind == 112 || (kind == DSetup::KIND && m_pSetup) || (kind == 105 && m_pTextLibrary) ||
            (kind == 21 && m_pBlockContainer) || (kind == 24 && m_pSymbolContainer) ||
+           (kind == 19 && m_pAlarmContainer) || (kind == 20 && m_pAlarmGroupContainer) ||
            (kind == DDocHeader::KIND && m_pDocHeader) || (kind == DZPPrinterSetup::KIND && m_pPrinterSetup);
 }
 
@@ -276,6 +281,10 @@ void DProject::Adopt(int kind, DBase* child)
         m_pBlockContainer->CopyFrom(child);
     if (kind == 24 && m_pSymbolContainer)
         m_pSymbolContainer->CopyFrom(child);
+    if (kind == 19 && m_pAlarmContainer)
+        m_pAlarmContainer->CopyFrom(child);
+    if (kind == 20 && m_pAlarmGroupContainer)
+        m_pAlarmGroupContainer->CopyFrom(child);
     if (kind == DDocHeader::KIND && m_pDocHeader)
         m_pDocHeader->CopyFrom(child);
     if (kind == DZPPrinterSetup::KIND && m_pPrinterSetup)

@@ -9,6 +9,8 @@
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/IORefRange.h"
 #include "platform/base/ResourceStrings.h"
+#include "project/DAlarmContainer.h"
+#include "project/DAlarmGroup.h"
 #include "project/DBlockContainer.h"
 #include "project/DocPrintOptions.h"
 #include "project/DSetup.h"
@@ -57,10 +59,14 @@ void DProject::PlanDocSections(const DocPrintOptions* o, std::vector<DocSection>
     if (o->PrintContents)
         sections.push_back({"", [this, o](CPrintFormatter* f, CPageData* n) { return PrintContentsList(f, n, o); }});
     // The I/O name lists come before the blocks, and the function keys,
-    // LEDs, passwords, alarm groups, alarms, time channels, macros, data
-    // exchange and loggers after them, once the project holds them.
+    // LEDs and passwords after them, then the time channels, macros, data
+    // exchange and loggers after the alarms, once the project holds them.
     if (o->PrintAll != 0 && prints(m_pBlockContainer) && m_pBlockContainer->GetCount() > 0)
         sections.push_back({LoadResString(494), part(m_pBlockContainer)});
+    if (o->PrintAlarms && prints(m_pAlarmGroupContainer) && m_pAlarmGroupContainer->GetCount() > 0)
+        sections.push_back({LoadResString(15290), part(m_pAlarmGroupContainer)});
+    if (o->PrintAlarms && prints(m_pAlarmContainer) && m_pAlarmContainer->GetCount() > 0)
+        sections.push_back({LoadResString(14423), part(m_pAlarmContainer)});
     if (o->PrintSymbol && prints(m_pSymbolContainer) && m_pSymbolContainer->GetCount() > 0)
         sections.push_back({LoadResString(13013), part(m_pSymbolContainer)});
     if (o->PrintTextLibrary && prints(m_pTextLibrary) && m_pTextLibrary->GetCount() > 0)

@@ -1,0 +1,65 @@
+#pragma once
+// The alarm banner encoder: what a model offers of the banner that shows a
+// line of the alarm list, its defaults, its field checks and the whole
+// banner's check. The banner's record and its drawing are the models' own
+// classes' business; this base answers for the smallest form (no group,
+// frame or background, 1 to 40 characters).
+
+#include "encoders/TOGrObject.h"
+
+class DDataField;
+class DEnumerated;
+class DFColor;
+class DFFont;
+class DGrAlarmBanner;
+class DMultiLangString;
+
+class TOGrAlarmBanner : public TOGrObject {
+public:
+    static constexpr int kKind = 29;
+    using TOGrObject::TOGrObject;
+
+    int GetSize(const DBase*) override { return 13; }
+    const char* GetRecordCode() override { return "AB"; }
+
+    // ----- fields the model has
+    virtual int IsSortDescendingSupported() { return 0; }
+    virtual int IsShowRepeatCountSupported() { return 0; }
+    virtual int IsShowActiveOnlySupported() { return 0; }
+    virtual int IsGroupNameSupported() { return 0; }
+    virtual int IsFrameSupported() { return 0; }
+    virtual int IsBgColorSupported() { return 0; }
+
+    // ----- checks: 0 (or 1001) when valid, else the error code
+    // The line number, the positions, the font, then where they apply the
+    // background, the security level, the frame and the group; the first
+    // finding with its field. The index is checked by its field only.
+    virtual int Verify(DGrAlarmBanner* object, const DDataField*& offending);
+    // The terminal's font check.
+    virtual int CheckFont(const DFFont& font);
+    virtual int CheckGroupName(const DMultiLangString&) { return 1001; }
+    virtual int CheckFrame(const DEnumerated&) { return 1001; }
+    virtual int CheckBgColor(const DFColor&) { return 1001; }
+    // 1003 for 0, 1004 above GetMaxPositions.
+    virtual int CheckPositions(unsigned positions);
+    // 1002 above 3.
+    virtual int CheckIndex(unsigned index);
+    // 1056 for 0 and above the length of the terminal's alarm list (the
+    // alarm setup's "ListLength"; 0 without alarm settings).
+    virtual int CheckListLineNo(unsigned line);
+    virtual int GetMaxPositions() { return 40; }
+
+    // Line 1, 30 characters, no symbol, day, date or time, acknowledge on.
+    virtual void SetDefaults(DGrAlarmBanner* object);
+
+    // The length of the terminal's alarm list; 0 without alarm settings.
+    static unsigned GetAlarmListLength();
+    // A group reference as the models with groups check it: empty (all
+    // groups) passes; any other name must be exactly (as 16-bit text in a
+    // Unicode project) that of a group of the project (else 1065) and hold
+    // no blank or control character (else 1043).
+    static int CheckGroupReference(const DMultiLangString& name);
+};
+
+// The current terminal's alarm banner encoder; null without one.
+TOGrAlarmBanner* GetCurrentAlarmBannerEncoder();

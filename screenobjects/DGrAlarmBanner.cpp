@@ -1,0 +1,211 @@
+#include "screenobjects/DGrAlarmBanner.h"
+
+#include "docmodel/CPrintFormatter.h"
+#include "docmodel/DocumentContext.h"
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "encoders/TOGrAlarmBanner.h"
+#include "platform/base/Archive.h"
+#include "project/DFunc.h"
+
+IMPLEMENT_SERIAL(DGrAlarmBanner, DGrDynText, 0)
+REGISTER_OBJECT_FACTORY(DGrAlarmBanner, 29);
+
+namespace {
+
+// Whether the current model's banner has the field.
+int has(int (TOGrAlarmBanner::*query)())
+{
+    TOGrAlarmBanner* e = GetCurrentAlarmBannerEncoder();
+    return e && (e->*query)() ? 1 : 0;
+}
+
+int applies(const DDataField* field)
+{
+    TOGrAlarmBanner* e = GetCurrentAlarmBannerEncoder();
+    return e && e->IsFieldApplicable(field) ? 1 : 0;
+}
+
+// A check's answer as the validity of a value: 0 and 1001 pass; without
+// an encoder nothing does.
+template <class Check>
+int checked(Check check)
+{
+    TOGrAlarmBanner* e = GetCurrentAlarmBannerEncoder();
+    return e ? SetErrorCode(check(e)) : 0;
+}
+
+} // namespace
+
+// ----- fields
+
+int DGrAlarmBanner::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DGrAlarmBanner*>(object);
+    return PickField(ref, index,
+                     {&o->m_ListLineNo, &o->m_Index, &o->m_Positions, &o->m_ShowSymbol, &o->m_ShowDayOfWeek,
+                      &o->m_ShowDate, &o->m_ShowTime, &o->m_Ack, &o->m_BgColor, &o->m_SecurityLevel, &o->m_Frame,
+                      &o->m_GroupName, &o->m_ShowActiveOnly, &o->m_ShowRepeatCount, &o->m_SortDescending});
+}
+
+int DGrAlarmBanner::ListLineNoField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAlarmBanner::ListLineNoField::IsInRange(int value) const
+{
+    return checked([&](TOGrAlarmBanner* e) { return e->CheckListLineNo(unsigned(value)); });
+}
+int DGrAlarmBanner::IndexField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAlarmBanner::IndexField::IsInRange(int value) const
+{
+    return checked([&](TOGrAlarmBanner* e) { return e->CheckIndex(unsigned(value)); });
+}
+int DGrAlarmBanner::PositionsField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAlarmBanner::PositionsField::IsInRange(int value) const
+{
+    return checked([&](TOGrAlarmBanner* e) { return e->CheckPositions(unsigned(value)); });
+}
+int DGrAlarmBanner::FlagField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAlarmBanner::BgColorField::IsSupportedByTerminal() const { return has(&TOGrAlarmBanner::IsBgColorSupported); }
+int DGrAlarmBanner::BgColorField::IsInRange(int value) const
+{
+    return checked([&](TOGrAlarmBanner* e) { return e->CheckBgColor(DFBgColor(value)); });
+}
+int DGrAlarmBanner::FrameField::IsSupportedByTerminal() const { return has(&TOGrAlarmBanner::IsFrameSupported); }
+int DGrAlarmBanner::FrameField::IsAllowed(int value) const
+{
+    return checked([&](TOGrAlarmBanner* e) { return e->CheckFrame(DFFrame(value)); });
+}
+int DGrAlarmBanner::GroupNameField::IsSupportedByTerminal() const
+{
+    return has(&TOGrAlarmBanner::IsGroupNameSupported);
+}
+int DGrAlarmBanner::ShowActiveOnlyField::IsSupportedByTerminal() const
+{
+    return has(&TOGrAlarmBanner::IsShowActiveOnlySupported);
+}
+int DGrAlarmBanner::ShowRepeatCountField::IsSupportedByTerminal() const
+{
+    return has(&TOGrAlarmBanner::IsShowRepeatCountSupported);
+}
+int DGrAlarmBanner::SortDescendingField::IsSupportedByTerminal() const
+{
+    return has(&TOGrAlarmBanner::IsSortDescendingSupported);
+}
+
+// ----- the field level; a line read upper-cases the group name
+
+void DGrAlarmBanner::CopyFrom(const DBase* source)
+{
+    if (!source || source == this)
+        return;
+    DGrDynText::CopyFrom(source);
+    CopyFieldsWith(this, source, &DGrAlarmBanner::EnumFields);
+    ComputeSize();
+}
+
+int DGrAlarmBanner::IsEqual(const DBase* other)
+{
+    int result = DGrDynText::IsEqual(other);
+    if (result || (IsVerifyDiffReportOn() && IsSameType(other)))
+        result = CompareFieldsWith(this, other, &DGrAlarmBanner::EnumFields) && result;
+    return ReportVerifyFailure(result);
+}
+
+int DGrAlarmBanner::WriteFields(TextArchive& ar)
+{
+    return DGrDynText::WriteFields(ar) && WriteFieldsWith(ar, this, &DGrAlarmBanner::EnumFields);
+}
+
+int DGrAlarmBanner::ReadField(TextArchive& ar)
+{
+    const int taken = ReadFieldWith(ar, this, &DGrAlarmBanner::EnumFields) || DGrDynText::ReadField(ar);
+    if (taken)
+        m_GroupName.MakeUpper();
+    return taken;
+}
+
+void DGrAlarmBanner::Serialize(CArchive& ar)
+{
+    DGrDynText::Serialize(ar);
+    SerializeFieldsWith(ar, this, &DGrAlarmBanner::EnumFields);
+}
+
+// ----- object
+
+DGrAlarmBanner::DGrAlarmBanner() { ApplyDefaults(); }
+
+DGrAlarmBanner::DGrAlarmBanner(int x, int y) : DGrDynText(x, y) { ApplyDefaults(); }
+
+void DGrAlarmBanner::ApplyDefaults()
+{
+    if (TOGrAlarmBanner* e = GetCurrentAlarmBannerEncoder())
+        e->SetDefaults(this);
+}
+
+int DGrAlarmBanner::IsSupportedByTerminal() const { return GetCurrentAlarmBannerEncoder() ? 1 : 0; }
+
+int DGrAlarmBanner::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
+int DGrAlarmBanner::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
+int DGrAlarmBanner::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
+int DGrAlarmBanner::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
+
+int DGrAlarmBanner::Verify(void*)
+{
+    int result = 0;
+    if (TOGrAlarmBanner* e = GetCurrentAlarmBannerEncoder()) {
+        const DDataField* offending = nullptr;
+        result = SetErrorCode(e->Verify(this, offending));
+    }
+    return LogCheckResult(result);
+}
+
+int DGrAlarmBanner::RemoveUnsupported(int apply)
+{
+    const int changed = DGrObject::RemoveUnsupported(apply);
+    if (apply) {
+        DocumentContext* context = GetDocumentContext();
+        const bool all = context && context->UseUnicodeTexts() ? m_GroupName.GetWText() == CStringW(u"ALL")
+                                                               : m_GroupName.GetText() == "ALL";
+        if (all)
+            m_GroupName.ClearText();
+    }
+    return ResetUnsupportedFields(apply, this, &DGrAlarmBanner::EnumFields) || changed ? 1 : 0;
+}
+
+int DGrAlarmBanner::GetBgColor(DFColor& out) const
+{
+    out.SetValue(m_BgColor.GetValue());
+    return 1;
+}
+
+int DGrAlarmBanner::SetBgColor(const DFColor& color)
+{
+    m_BgColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrAlarmBanner::GetCharCount() const
+{
+    const int positions = m_Positions.GetValue();
+    return positions > 0 ? positions : 1;
+}
+
+// ----- documentation
+
+int DGrAlarmBanner::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
+{
+    if (!formatter)
+        return 0;
+    if (formatter->IsCompact()) {
+        const CString numbers = m_ListLineNo.GetText() + " " + m_Index.GetText() + " " + m_Positions.GetText();
+        return PrintRow(formatter, 14810u, "", "", numbers);
+    }
+    auto yesNo = [&](unsigned label, const DBoolean& flag) {
+        return formatter->PrintFieldById(label, FormatYesNo(flag.GetValue()));
+    };
+    return PrintHeading(formatter, 14810u) && formatter->PrintDataFieldById(14818, &m_GroupName) &&
+           formatter->PrintDataFieldById(14811, &m_ListLineNo) && formatter->PrintDataFieldById(14812, &m_Positions) &&
+           formatter->PrintFieldById(14692, m_Font.GetCurrentSizeText()) && yesNo(14813, m_ShowSymbol) &&
+           yesNo(14814, m_ShowDayOfWeek) && yesNo(14815, m_ShowDate) && yesNo(14816, m_ShowTime) &&
+           yesNo(14817, m_Ack) && PrintFrameField(formatter, 14819u, m_Frame) &&
+           formatter->PrintDataFieldById(14824, &m_SecurityLevel);
+}
