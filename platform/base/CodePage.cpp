@@ -1,5 +1,7 @@
 #include "platform/base/CodePage.h"
 
+#include <QChar>
+
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -161,6 +163,29 @@ void OemToChar(const char* src, char* dst)
     size_t n = std::strlen(src);
     OemToCharBuff(src, dst, static_cast<unsigned>(n));
     dst[n] = 0;
+}
+
+CString AnsiUpper(std::string_view text)
+{
+    int cp = GetAnsiCodePage();
+    CString out(text);
+    for (int i = 0; i < out.GetLength(); ++i) {
+        auto byte = static_cast<unsigned char>(out[i]);
+        if (byte < 0x80) {
+            if (byte >= 'a' && byte <= 'z')
+                out.SetAt(i, char(byte - 'a' + 'A'));
+            continue;
+        }
+        char16_t unit = CodePageToUnicode(cp, byte);
+        char32_t upper = QChar::toUpper(char32_t(unit));
+        if (upper == unit || upper > 0xFFFF)
+            continue;
+        char16_t u = char16_t(upper);
+        CString back = WideToMultiByte(cp, std::u16string_view(&u, 1), 0);
+        if (back.GetLength() == 1 && back[0] != 0)
+            out.SetAt(i, back[0]);
+    }
+    return out;
 }
 
 std::string AnsiToUtf8(std::string_view text)

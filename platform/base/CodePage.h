@@ -34,6 +34,10 @@ CString WideToMultiByte(int cp, std::u16string_view text, char replacement = '?'
 // The Unicode code unit of one byte of a page (0xFFFD for an unknown page).
 char16_t CodePageToUnicode(int cp, unsigned char byte);
 
+// A text of the ANSI page in capitals (the platform's CharUpper): a letter
+// whose capital the page lacks stays as it is.
+CString AnsiUpper(std::string_view text);
+
 // ANSI-page text <-> UTF-8, where texts meet Qt, file names and the console.
 std::string AnsiToUtf8(std::string_view text);
 CString Utf8ToAnsi(std::string_view text);

@@ -6,12 +6,20 @@
 #include "platform/ui/QtWindow.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -42,6 +50,13 @@ void notify(QWidget* control, UINT code)
     if (!parent)
         return;
     int id = control->objectName().toInt();
+    // The command names the control's window (a wrapper when no object
+    // owns it yet), so the parent can tell which control sent it.
+    if (!self) {
+        CWnd* found = parent->GetDlgItem(id);
+        if (found && WidgetOf(found) == control)
+            self = found;
+    }
     LPARAM lp = self ? LPARAM(reinterpret_cast<std::intptr_t>(self->GetSafeHwnd())) : 0;
     parent->SendMessage(WM_COMMAND, WPARAM(UINT(id) | (code << 16)), lp);
 }
@@ -75,8 +90,42 @@ bool place(CWnd* self, QWidget* control, const CRect& rect, CWnd* parent, UINT i
 
 } // namespace
 
+namespace {
+
+// Focus changes of a control become its set-focus and kill-focus
+// notifications (a combo box opening its list keeps the focus).
+class FocusNotifier : public QObject {
+public:
+    bool eventFilter(QObject* obj, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+            return false;
+        auto* f = static_cast<QFocusEvent*>(event);
+        if (f->reason() == Qt::PopupFocusReason)
+            return false;
+        auto* w = static_cast<QWidget*>(obj);
+        bool in = event->type() == QEvent::FocusIn;
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))
+            notify(w, in ? EN_SETFOCUS : EN_KILLFOCUS);
+        else if (qobject_cast<QComboBox*>(w))
+            notify(w, in ? CBN_SETFOCUS : CBN_KILLFOCUS);
+        else if (qobject_cast<QAbstractButton*>(w))
+            notify(w, in ? BN_SETFOCUS : BN_KILLFOCUS);
+        return false;
+    }
+};
+
+FocusNotifier& focusNotifier()
+{
+    static auto* n = new FocusNotifier; // lives with the process
+    return *n;
+}
+
+} // namespace
+
 void ConnectControlNotifications(QWidget* control)
 {
+    control->installEventFilter(&focusNotifier());
     if (auto* b = qobject_cast<QAbstractButton*>(control)) {
         QObject::connect(b, &QAbstractButton::clicked, b, [b] { notify(b, BN_CLICKED); });
     } else if (auto* c = qobject_cast<QComboBox*>(control)) {
@@ -132,7 +181,354 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
             return FALSE;
     }
     Attach(MakeWindowImpl(this, control, false));
+    PreSubclassWindow();
     return TRUE;
+}
+
+// ---- window classes, styles and control messages ----
+
+CString GetWindowClassName(const CWnd* wnd)
+{
+    QWidget* w = WidgetOf(wnd);
+    if (!w)
+        return CString();
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))
+        return "Edit";
+    if (qobject_cast<QComboBox*>(w))
+        return "ComboBox";
+    if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w))
+        return "Button";
+    if (qobject_cast<QListWidget*>(w))
+        return "ListBox";
+    if (qobject_cast<QLabel*>(w))
+        return "Static";
+    if (qobject_cast<QProgressBar*>(w))
+        return "msctls_progress32";
+    if (qobject_cast<QDialog*>(w))
+        return "#32770";
+    return "PnfWindow";
+}
+
+DWORD CWnd::GetStyle() const
+{
+    QWidget* w = WidgetOf(this);
+    if (!w)
+        return 0;
+    DWORD style = 0;
+    if (!w->isHidden())
+        style |= WS_VISIBLE;
+    if (!w->isEnabled())
+        style |= WS_DISABLED;
+    if (w->parentWidget() && !w->isWindow())
+        style |= WS_CHILD;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (e->isReadOnly())
+            style |= ES_READONLY;
+        if (e->echoMode() == QLineEdit::Password)
+            style |= ES_PASSWORD;
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+        style |= ES_MULTILINE | (p->isReadOnly() ? DWORD(ES_READONLY) : 0);
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        style |= c->isEditable() ? DWORD(CBS_DROPDOWN) : DWORD(CBS_DROPDOWNLIST);
+    } else if (Impl() && Impl()->ownPaint && qobject_cast<QAbstractButton*>(w)) {
+        style |= BS_OWNERDRAW;
+    } else if (auto* cb = qobject_cast<QCheckBox*>(w)) {
+        style |= cb->isTristate() ? DWORD(BS_AUTO3STATE) : DWORD(BS_AUTOCHECKBOX);
+    } else if (qobject_cast<QRadioButton*>(w)) {
+        style |= BS_AUTORADIOBUTTON;
+    } else if (auto* pb = qobject_cast<QPushButton*>(w)) {
+        style |= pb->isDefault() ? DWORD(BS_DEFPUSHBUTTON) : DWORD(BS_PUSHBUTTON);
+    } else if (qobject_cast<QGroupBox*>(w)) {
+        style |= BS_GROUPBOX;
+    }
+    return style;
+}
+
+namespace {
+
+int checkOf(const QAbstractButton* b)
+{
+    if (auto* c = qobject_cast<const QCheckBox*>(b))
+        return c->checkState() == Qt::PartiallyChecked ? int(BST_INDETERMINATE)
+               : c->checkState() == Qt::Checked        ? int(BST_CHECKED)
+                                                       : int(BST_UNCHECKED);
+    return b->isChecked() ? int(BST_CHECKED) : int(BST_UNCHECKED);
+}
+
+void setCheckOf(QAbstractButton* b, int check)
+{
+    if (auto* c = qobject_cast<QCheckBox*>(b)) {
+        if (check == BST_INDETERMINATE)
+            c->setTristate(true);
+        c->setCheckState(check == BST_INDETERMINATE ? Qt::PartiallyChecked
+                         : check == BST_CHECKED     ? Qt::Checked
+                                                    : Qt::Unchecked);
+        return;
+    }
+    b->setCheckable(true);
+    // An exclusive group keeps one button checked: unchecking goes around it.
+    QButtonGroup* group = b->group();
+    bool exclusive = group && group->exclusive();
+    if (exclusive && check == BST_UNCHECKED)
+        group->setExclusive(false);
+    b->setChecked(check != BST_UNCHECKED);
+    if (exclusive && check == BST_UNCHECKED)
+        group->setExclusive(true);
+}
+
+void setEditSel(QLineEdit* e, int start, int end)
+{
+    if (!e)
+        return;
+    if (start == -1) {
+        e->deselect();
+        return;
+    }
+    int len = int(e->text().size());
+    if (end < 0 || end > len)
+        end = len;
+    start = std::min(std::max(start, 0), end);
+    e->setSelection(start, end - start);
+}
+
+} // namespace
+
+LRESULT ControlDefWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    QWidget* w = WidgetOf(wnd);
+    if (!w)
+        return 0;
+    auto* edit = qobject_cast<QLineEdit*>(w);
+    auto* combo = qobject_cast<QComboBox*>(w);
+    auto* button = qobject_cast<QAbstractButton*>(w);
+    switch (message) {
+    case EM_LIMITTEXT:
+        if (edit)
+            edit->setMaxLength(wParam > 0 && wParam < 32767 ? int(wParam) : 32767);
+        return 0;
+    case EM_SETSEL:
+        setEditSel(edit, int(wParam), int(lParam));
+        return 0;
+    case EM_SCROLLCARET:
+        if (edit)
+            edit->end(edit->hasSelectedText());
+        return edit ? 1 : 0;
+    case CB_LIMITTEXT:
+        if (combo && combo->lineEdit())
+            combo->lineEdit()->setMaxLength(wParam > 0 && wParam < 32767 ? int(wParam) : 32767);
+        return combo ? 1 : 0;
+    case CB_SETEDITSEL: {
+        if (!combo || !combo->lineEdit())
+            return LRESULT(CB_ERR);
+        int16_t start = int16_t(lParam & 0xFFFF);
+        int16_t end = int16_t((lParam >> 16) & 0xFFFF);
+        setEditSel(combo->lineEdit(), start, end);
+        return 1;
+    }
+    case CB_SETCURSEL:
+        if (!combo)
+            return LRESULT(CB_ERR);
+        if (int(wParam) < -1 || int(wParam) >= combo->count()) {
+            combo->setCurrentIndex(-1);
+            return LRESULT(CB_ERR);
+        }
+        combo->setCurrentIndex(int(wParam));
+        return LRESULT(int(wParam));
+    case CB_FINDSTRINGEXACT: {
+        if (!combo)
+            return LRESULT(CB_ERR);
+        QString t = ToQString(reinterpret_cast<const char*>(lParam));
+        int n = combo->count();
+        int startAfter = int(wParam);
+        for (int k = 1; k <= n; ++k) {
+            int i = startAfter < 0 || startAfter >= n ? k - 1 : (startAfter + k) % n;
+            if (combo->itemText(i).compare(t, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return LRESULT(CB_ERR);
+    }
+    case BM_GETCHECK:
+        return button ? checkOf(button) : 0;
+    case BM_SETCHECK:
+        if (button)
+            setCheckOf(button, int(wParam));
+        return 0;
+    case BM_GETSTATE:
+        if (!button)
+            return 0;
+        return LRESULT(checkOf(button) | (button->isDown() ? int(BST_PUSHED) : 0) |
+                       (button->hasFocus() ? int(BST_FOCUS) : 0));
+    default:
+        return 0;
+    }
+}
+
+// ---- the system beep ----
+
+namespace {
+unsigned long g_beeps = 0;
+}
+
+void MessageBeep(UINT)
+{
+    ++g_beeps;
+    if (QApplication::instance())
+        QApplication::beep();
+}
+
+unsigned long GetMessageBeepCount() { return g_beeps; }
+
+// ---- character filters ----
+
+namespace {
+
+// The filter of one control: a child object of its widget, so it goes
+// with it.
+class CharFilterHook : public QObject {
+public:
+    CharFilterHook(QWidget* control, std::shared_ptr<CharFilter> filter)
+        : QObject(control), m_control(control), m_filter(std::move(filter))
+    {
+        setObjectName("pnfCharFilter");
+        control->installEventFilter(this);
+        if (auto* c = qobject_cast<QComboBox*>(control))
+            if (c->lineEdit())
+                c->lineEdit()->installEventFilter(this);
+    }
+    ~CharFilterHook() override
+    {
+        if (m_control) {
+            m_control->removeEventFilter(this);
+            if (auto* c = qobject_cast<QComboBox*>(m_control.data()))
+                if (c->lineEdit())
+                    c->lineEdit()->removeEventFilter(this);
+        }
+    }
+
+    CharFilter* Filter() const { return m_filter.get(); }
+
+    bool eventFilter(QObject* obj, QEvent* event) override
+    {
+        if (m_passing)
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return key(obj, static_cast<QKeyEvent*>(event));
+        case QEvent::ContextMenu:
+            return contextMenu(obj, static_cast<QContextMenuEvent*>(event));
+        case QEvent::Drop:
+            pass(obj, event);
+            clean();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QLineEdit* lineEdit() const
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(m_control.data()))
+            return e;
+        if (auto* c = qobject_cast<QComboBox*>(m_control.data()))
+            return c->lineEdit();
+        return nullptr;
+    }
+
+    void pass(QObject* obj, QEvent* event)
+    {
+        m_passing = true;
+        QCoreApplication::sendEvent(obj, event);
+        m_passing = false;
+    }
+
+    bool key(QObject* obj, QKeyEvent* k)
+    {
+        // The edit field of a combo box gets the combo box's keys forwarded,
+        // already judged; its own only while it has the focus itself.
+        if (obj != m_control && QApplication::focusWidget() != obj)
+            return false;
+        if (k->matches(QKeySequence::Paste)) {
+            pass(obj, k);
+            clean();
+            return true;
+        }
+        if (k->modifiers() & Qt::ControlModifier)
+            return false;
+        QString text = k->text();
+        if (text.size() != 1 || text[0].unicode() < 32 || text[0].unicode() == 127)
+            return false;
+        CString ansi = FromQString(text);
+        int answer = -1;
+        if (ansi.GetLength() == 1 && ToQString(ansi.c_str()) == text)
+            answer = m_filter->OnChar(static_cast<unsigned char>(ansi[0]));
+        if (answer < 0 || answer > 255) {
+            MessageBeep(0);
+            return true;
+        }
+        if (answer == static_cast<unsigned char>(ansi[0]))
+            return false;
+        char changed[2] = {char(answer), 0};
+        QKeyEvent other(QEvent::KeyPress, k->key(), k->modifiers(), ToQString(changed), k->isAutoRepeat());
+        pass(obj, &other);
+        return true;
+    }
+
+    bool contextMenu(QObject* obj, QContextMenuEvent* event)
+    {
+        QLineEdit* e = lineEdit();
+        if (!e || (obj != e && obj != m_control))
+            return false;
+        QString before = e->text();
+        std::unique_ptr<QMenu> menu(e->createStandardContextMenu());
+        menu->exec(event->globalPos());
+        if (e->text() != before)
+            clean();
+        return true;
+    }
+
+    void clean()
+    {
+        QLineEdit* e = lineEdit();
+        if (!e)
+            return;
+        CString text = FromQString(e->text());
+        CString cleaned = m_filter->Clean(text);
+        if (cleaned != text) {
+            int cursor = e->cursorPosition();
+            e->setText(ToQString(cleaned.c_str()));
+            e->setCursorPosition(std::min(cursor, int(e->text().size())));
+        }
+    }
+
+    QPointer<QWidget> m_control;
+    std::shared_ptr<CharFilter> m_filter;
+    bool m_passing = false;
+};
+
+CharFilterHook* hookOf(QWidget* w)
+{
+    return w ? w->findChild<CharFilterHook*>("pnfCharFilter", Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+} // namespace
+
+bool SetCharFilter(CWnd* control, std::shared_ptr<CharFilter> filter)
+{
+    QWidget* w = WidgetOf(control);
+    auto* combo = qobject_cast<QComboBox*>(w);
+    if (!w || !(qobject_cast<QLineEdit*>(w) || (combo && combo->lineEdit())))
+        return false;
+    delete hookOf(w);
+    if (filter)
+        new CharFilterHook(w, std::move(filter));
+    return true;
+}
+
+CharFilter* GetCharFilter(const CWnd* control)
+{
+    CharFilterHook* h = hookOf(WidgetOf(control));
+    return h ? h->Filter() : nullptr;
 }
 
 // ---- CStatic, CButton, CEdit ----
@@ -163,16 +559,16 @@ BOOL CButton::Create(const char* text, DWORD style, const CRect& rect, CWnd* par
 int CButton::GetCheck() const
 {
     auto* b = as<QAbstractButton>(this);
-    return b && b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+    return b ? checkOf(b) : int(BST_UNCHECKED);
 }
 
 void CButton::SetCheck(int check)
 {
-    if (auto* b = as<QAbstractButton>(this)) {
-        b->setCheckable(true);
-        b->setChecked(check != BST_UNCHECKED);
-    }
+    if (auto* b = as<QAbstractButton>(this))
+        setCheckOf(b, check);
 }
+
+UINT CButton::GetState() const { return UINT(ControlDefWindowProc(const_cast<CButton*>(this), BM_GETSTATE, 0, 0)); }
 
 void CButton::Click()
 {
@@ -201,19 +597,7 @@ void CEdit::LimitText(int maxChars)
         e->setMaxLength(maxChars > 0 ? maxChars : 32767);
 }
 
-void CEdit::SetSel(int start, int end)
-{
-    if (auto* e = as<QLineEdit>(this)) {
-        if (start == -1) {
-            e->deselect();
-            return;
-        }
-        int len = e->text().size();
-        if (end < 0 || end > len)
-            end = len;
-        e->setSelection(start, end - start);
-    }
-}
+void CEdit::SetSel(int start, int end) { setEditSel(as<QLineEdit>(this), start, end); }
 
 void CEdit::GetSel(int& start, int& end) const
 {
@@ -463,6 +847,14 @@ int CComboBox::SelectString(int startAfter, const char* text)
         }
     }
     return CB_ERR;
+}
+
+void CComboBox::LimitText(int maxChars) { ControlDefWindowProc(this, CB_LIMITTEXT, WPARAM(std::max(maxChars, 0)), 0); }
+
+void CComboBox::SetEditSel(int start, int end)
+{
+    if (auto* c = as<QComboBox>(this))
+        setEditSel(c->lineEdit(), start, end);
 }
 
 void CComboBox::SetDroppedHeight(int pixels)

@@ -7,6 +7,7 @@
 #include "platform/ui/Window.h"
 
 #include <cstdint>
+#include <memory>
 
 enum : DWORD {
     BS_PUSHBUTTON = 0x0,
@@ -14,6 +15,12 @@ enum : DWORD {
     BS_CHECKBOX = 0x2,
     BS_AUTOCHECKBOX = 0x3,
     BS_RADIOBUTTON = 0x4,
+    BS_3STATE = 0x5,
+    BS_AUTO3STATE = 0x6,
+    BS_GROUPBOX = 0x7,
+    BS_AUTORADIOBUTTON = 0x9,
+    BS_OWNERDRAW = 0xB,
+    BS_TYPEMASK = 0xF,
     CBS_DROPDOWN = 0x2,
     CBS_DROPDOWNLIST = 0x3,
     CBS_OWNERDRAWFIXED = 0x10,
@@ -26,7 +33,46 @@ enum : DWORD {
     ES_PASSWORD = 0x20,
     ES_MULTILINE = 0x4,
 };
-enum : UINT { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2 };
+enum : UINT { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2, BST_PUSHED = 0x4, BST_FOCUS = 0x8 };
+
+// Control messages that the layer's controls answer (through
+// CWnd::DefWindowProc, so any window object bound to a control takes them).
+enum : UINT {
+    EM_SETSEL = 0x00B1,
+    EM_SCROLLCARET = 0x00B7,
+    EM_LIMITTEXT = 0x00C5,
+    BM_GETCHECK = 0x00F0,
+    BM_SETCHECK = 0x00F1,
+    BM_GETSTATE = 0x00F2,
+    CB_LIMITTEXT = 0x0141,
+    CB_SETEDITSEL = 0x0142,
+    CB_SETCURSEL = 0x014E,
+    CB_FINDSTRINGEXACT = 0x0158,
+    WM_PASTE = 0x0302,
+};
+
+// The system's default sound for a refused input. Counted, so that tests
+// see it.
+void MessageBeep(UINT type = 0);
+unsigned long GetMessageBeepCount();
+
+// A filter on the characters that reach an edit or the edit field of a
+// combo box (what replacing the control's window procedure does). Each
+// character typed without Ctrl reaches OnChar as a byte of the ANSI code
+// page (backspace and the other control characters pass unasked); after a
+// paste (the paste keys, the context menu, a drop) the whole text goes
+// through Clean. Keys typed with Ctrl pass unfiltered.
+class CharFilter {
+public:
+    virtual ~CharFilter() = default;
+    // The character to type (the one given or another), or -1 to drop it.
+    virtual int OnChar(unsigned char c) = 0;
+    virtual CString Clean(const CString& text) = 0;
+};
+// Installs a filter on the control, replacing any; null removes it. False
+// when the window is neither an edit nor a combo box with an edit field.
+bool SetCharFilter(CWnd* control, std::shared_ptr<CharFilter> filter);
+CharFilter* GetCharFilter(const CWnd* control);
 
 class CDC;
 
@@ -66,6 +112,9 @@ public:
     BOOL Create(const char* text, DWORD style, const CRect& rect, CWnd* parent, UINT id);
     int GetCheck() const;
     void SetCheck(int check);
+    // The check state with BST_PUSHED while pressed and BST_FOCUS with the
+    // keyboard focus.
+    UINT GetState() const;
     // Clicks it as the user would (its command goes to the parent).
     void Click();
 };
@@ -98,6 +147,11 @@ public:
     int SetItemData(int index, std::uintptr_t data);
     std::uintptr_t GetItemData(int index) const;
     int FindStringExact(int startAfter, const char* text) const;
+    // The edit field's length limit (0: none); a list without an edit field
+    // has none.
+    void LimitText(int maxChars);
+    // Selects characters of the edit field (start -1: none; end -1: to the end).
+    void SetEditSel(int start, int end);
     int SelectString(int startAfter, const char* text);
     // Height of the opened list in pixels.
     void SetDroppedHeight(int pixels);

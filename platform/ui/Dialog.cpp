@@ -8,6 +8,7 @@
 #include "platform/ui/WinApp.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -54,7 +55,9 @@ protected:
     void paintEvent(QPaintEvent* event) override { DispatchPaint(this, event); }
 };
 
-QWidget* makeControl(const ControlTemplate& c, QWidget* parent)
+// Radio buttons in a row of the template form one group, up to a control
+// with the flag "group" (Qt would make all radio buttons of the dialog one).
+QWidget* makeControl(const ControlTemplate& c, QWidget* parent, QButtonGroup*& radios)
 {
     QString text = ToQString(ResolveResourceText(c.text));
     const CString& k = c.kind;
@@ -85,9 +88,15 @@ QWidget* makeControl(const ControlTemplate& c, QWidget* parent)
         b->setDefault(k == "DEFPUSHBUTTON");
         w = b;
     } else if (k == "CHECKBOX") {
-        w = new QCheckBox(text, parent);
+        auto* b = new QCheckBox(text, parent);
+        b->setTristate(c.HasFlag("3state"));
+        w = b;
     } else if (k == "RADIOBUTTON") {
-        w = new QRadioButton(text, parent);
+        auto* b = new QRadioButton(text, parent);
+        if (!radios || c.HasFlag("group"))
+            radios = new QButtonGroup(parent);
+        radios->addButton(b);
+        w = b;
     } else if (k == "GROUPBOX") {
         auto* g = new QGroupBox(text, parent);
         g->setFlat(true);
@@ -103,7 +112,11 @@ QWidget* makeControl(const ControlTemplate& c, QWidget* parent)
     } else {
         w = new QWidget(parent);
     }
+    if (k != "RADIOBUTTON")
+        radios = nullptr;
     w->setObjectName(ControlObjectName(c.id));
+    if (c.HasFlag("group"))
+        w->setProperty("pnfGroup", true);
     if (c.HasFlag("disabled"))
         w->setEnabled(false);
     if (c.HasFlag("hidden"))
@@ -269,8 +282,9 @@ BOOL CDialog::CreateFromTemplate(bool modal)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     bool hasButtonRow = false;
+    QButtonGroup* radios = nullptr;
     for (const ControlTemplate& c : t->controls) {
-        QWidget* w = makeControl(c, d);
+        QWidget* w = makeControl(c, d, radios);
         if (c.row < 0) {
             buttons->addWidget(w);
             hasButtonRow = true;
@@ -317,7 +331,12 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent)
     return TRUE;
 }
 
-BOOL CDialog::OnInitDialog() { return TRUE; }
+BOOL CDialog::OnInitDialog()
+{
+    // The members go into the controls; a failure here is the program's.
+    UpdateData(FALSE);
+    return TRUE;
+}
 
 void CDialog::OnOK() { EndDialog(IDOK); }
 

@@ -36,12 +36,18 @@ int AskModalDialogHandler(CDialog& dialog);
 // Control notifications (the high word of WM_COMMAND's wParam).
 enum : UINT {
     BN_CLICKED = 0,
+    BN_SETFOCUS = 6,
+    BN_KILLFOCUS = 7,
     CBN_SELCHANGE = 1,
     CBN_DBLCLK = 2,
+    CBN_SETFOCUS = 3,
+    CBN_KILLFOCUS = 4,
     CBN_EDITCHANGE = 5,
     CBN_DROPDOWN = 7,
     CBN_SELENDOK = 9,
     CBN_SELENDCANCEL = 10,
+    EN_SETFOCUS = 0x0100,
+    EN_KILLFOCUS = 0x0200,
     EN_CHANGE = 0x0300,
     LBN_SELCHANGE = 1,
     LBN_DBLCLK = 2,

@@ -670,6 +670,8 @@ DWORD GetLastError() { return g_lastError; }
 
 void SetLastError(DWORD code) { g_lastError = code; }
 
+int GetSystemMetrics(int index) { return index == SM_CXEDGE || index == SM_CYEDGE ? 2 : 0; }
+
 COLORREF GetSysColor(int index)
 {
     InitWidgetLayer();

@@ -204,6 +204,10 @@ enum : int {
     COLOR_BTNHIGHLIGHT = 20,
 };
 COLORREF GetSysColor(int index);
+// System measures: the width and height of a 3-D edge (SM_CXEDGE,
+// SM_CYEDGE); 0 for others.
+enum : int { SM_CXEDGE = 45, SM_CYEDGE = 46 };
+int GetSystemMetrics(int index);
 
 // A row of equally wide images cut from one bitmap resource.
 enum : UINT { ILD_NORMAL = 0, ILD_TRANSPARENT = 1 };

@@ -87,6 +87,9 @@ UINT VirtualKeyOf(int qtKey);
 // The wrapper object of a template control: CButton, CEdit, CComboBox,
 // CListBox or CStatic by the control's kind (Controls.cpp).
 CWnd* MakeControlWrapper(QWidget* control);
+// The default handling of the control messages (EM_*, CB_*, BM_*) for
+// any window object bound to a control; 0 for other messages.
+LRESULT ControlDefWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Makes a control widget report to its parent window: clicks, selection
 // and text changes become WM_COMMAND with the control's id and code.
 void ConnectControlNotifications(QWidget* control);

@@ -99,6 +99,7 @@ enum : DWORD {
     WS_SYSMENU = 0x00080000,
     WS_CAPTION = 0x00C00000,
     WS_VISIBLE = 0x10000000,
+    WS_DISABLED = 0x08000000,
     WS_CHILD = 0x40000000,
     WS_POPUP = 0x80000000,
     FWS_ADDTOTITLE = 0x00008000,
@@ -231,6 +232,8 @@ public:
     // Attaches this object to a control of a parent's template; false when
     // the parent has no control of that id or this object has a window.
     BOOL SubclassDlgItem(UINT id, CWnd* parent);
+    // Runs when SubclassDlgItem has attached this object to its control.
+    virtual void PreSubclassWindow() {}
     int GetDlgCtrlID() const;
     void SetDlgCtrlID(int id);
 
@@ -265,6 +268,15 @@ public:
     // Puts a top-level window in front of the others.
     void BringWindowToTop();
     BOOL IsChild(const CWnd* other) const;
+    // The window's styles as the layer knows them: WS_VISIBLE, WS_DISABLED
+    // and, for controls, their kind (BS_*, ES_READONLY, CBS_*).
+    DWORD GetStyle() const;
+
+    // ---- dialog data exchange (DataExchange.h) ----
+    // Moves the members to the controls (save false) or back (true);
+    // false when a control's text could not be taken (the user was told).
+    BOOL UpdateData(BOOL save = TRUE);
+    virtual void DoDataExchange(class CDataExchange* dx) { (void)dx; }
 
     // ---- timers: fired by the message pump on the process clock ----
     UINT SetTimer(UINT id, UINT elapseMs);
@@ -334,6 +346,9 @@ private:
 
 // The windows whose messages the pump dispatches to.
 CWnd* AfxGetMainWnd();
+// The window class name of a window: "Edit", "ComboBox", "Button",
+// "ListBox", "Static" for the controls, "#32770" for a dialog.
+CString GetWindowClassName(const CWnd* wnd);
 // The window that has the keyboard focus, or null.
 CWnd* GetFocusWindow();
 // The active top-level window, or null.
