@@ -10,6 +10,7 @@
 #include "project/Globals.h"
 #include "terminals/Terminal.h"
 #include "ui/framework/COemCharComboBox.h"
+#include "ui/framework/OemText.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CViewBlockList.h"
 #include "ui/shell/CZPDocTemplate.h"
@@ -125,6 +126,7 @@ void CMainFrame::ReadOptions()
     read("ShowSymbolEditorPalette", m_ShowSymbolEditorPalette);
     read("BlockListAsDefault", m_BlockListAsDefault);
     read("UseOemFont", m_UseOemFont);
+    SetUseOemFont(m_UseOemFont);
     // Read with the others; the start-up uses it.
     (void)GetProfileString(kGeneral, "ScreenSize", "");
 }

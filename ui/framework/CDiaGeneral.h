@@ -1,0 +1,74 @@
+#pragma once
+// The base of the modal dialogs that edit document data. A derived dialog
+// lists its control bindings in GetBinding; the base loads them into the
+// members before the controls are filled, limits and enables the controls,
+// checks the members against their fields on OK, stores only the values
+// that changed, and marks the title with " *" as soon as the user changes
+// a control.
+//
+// What a derived dialog overrides, by convention:
+// - GetBinding: its bindings, index 0 upwards (0 past the last);
+// - PreInitDialog: LoadBindings (the base does this);
+// - InitControls: fills its lists, initialises its I/O address groups and
+//   calls InitBindings (the base does the last);
+// - Validate: ValidateBindings, with the focus on the failing control
+//   (the base does this), then its I/O groups and its own checks;
+// - Apply: StoreBindings (the base does this), the I/O groups, then copies
+//   its edited copy into the project;
+// - UpdateViews: the view update its change needs.
+
+#include "platform/ui/Dialog.h"
+#include "ui/framework/DiaCtrlBinding.h"
+
+class CDiaGeneral : public CDialog {
+    DECLARE_DYNAMIC(CDiaGeneral)
+public:
+    CDiaGeneral();
+    explicit CDiaGeneral(UINT templateId, CWnd* parent = nullptr);
+
+    // Sets or clears the dirty mark (" *" at the end of the title); the
+    // answer is the flag as 0 or 1.
+    int SetDirty(int flag);
+    int IsDirty() const { return (m_flags & kDirty) ? 1 : 0; }
+    // Whether user changes mark the dialog dirty (on from construction).
+    void SetTrackChanges(int on) { m_flags = on ? (m_flags | kTrack) : (m_flags & ~kTrack); }
+
+    // ---- bindings
+    virtual int GetBinding(int index, DiaCtrlBinding& binding);
+    virtual int FindBindingByControl(const CWnd* control, DiaCtrlBinding& binding);
+    virtual int FindBindingByMember(const void* member, DiaCtrlBinding& binding);
+    virtual int FindBindingByField(const DDataField* field, DiaCtrlBinding& binding);
+    // 0 with the first enabled binding whose member its field refuses.
+    virtual int ValidateBindings(DiaCtrlBinding& failed);
+    virtual void InitBindings();
+    virtual void StoreBindings();
+    virtual void LoadBindings();
+    // Whether another binding of the dialog shows the same message-library
+    // entry as this one (then a changed text leaves the entry).
+    virtual int IsSharedLibraryText(int index, DiaCtrlBinding& binding);
+
+    // ---- the order of OK
+    // Takes the controls, validates, applies; 0 leaves the dialog open
+    // with the reason shown and the focus on the control.
+    virtual int ValidateAndApply();
+    virtual int Validate();
+    virtual void InitControls();
+    virtual void Apply();
+    virtual void UpdateViews() {}
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+protected:
+    virtual void PreInitDialog();
+
+private:
+    enum : unsigned { kTrack = 1, kDirty = 2 };
+    void trackChange(WPARAM wParam, LPARAM lParam);
+
+    unsigned m_flags = kTrack;
+    HWND m_focused = nullptr;
+    HWND m_previousFocused = nullptr;
+};

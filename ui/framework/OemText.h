@@ -1,0 +1,22 @@
+#pragma once
+// Which controls hold terminal (OEM code page) text. Document texts are
+// stored in the terminal's OEM code page and controls show ANSI text, so
+// code that fills or reads a control converts, except for the controls that
+// show terminal texts in the terminal's own font while the main frame's
+// "UseOemFont" option is on: those hold OEM text themselves.
+
+class CWnd;
+
+// A control that holds OEM text in terminal-font mode (the OEM edit and
+// the terminal-text combo box derive from it).
+class COemTextControl {
+public:
+    virtual ~COemTextControl() = default;
+};
+
+// False only for an OEM text control while "UseOemFont" is on.
+bool NeedsOemConversion(const CWnd* control);
+
+// The "UseOemFont" option as the main frame read it (process-wide).
+void SetUseOemFont(int on);
+int GetUseOemFont();
