@@ -1,8 +1,8 @@
 // Dialog data exchange: members into controls and back, the user told when
 // a text is not a number, radio buttons in groups of their template, and
 // the controls' own messages.
-#include "platform/ui/Controls.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/Resources.h"

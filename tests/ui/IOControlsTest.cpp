@@ -152,7 +152,7 @@ TEST_F(IOControlsTest, TheTypeListFollowsTheDriversOrderAndTheTerminal)
 {
     Open();
     Enter("D100");
-    std::vector<std::string> expected = {"Signed 16-bit", "Unsigned 16-bit", "Signed 32-bit",
+    std::vector<std::string> expected = {"Signed 16-bit",   "Unsigned 16-bit",     "Signed 32-bit",
                                          "Unsigned 32-bit", "Float with exponent", "BCD 16-bit"};
     EXPECT_EQ(types(), expected) << "ordered by the driver's sort key, not by name";
 

@@ -182,7 +182,7 @@ void CIOButton::DrawItem(DRAWITEMSTRUCT* item)
                 break;
             CPen tl(PS_SOLID, 1, topLeft);
             CPen br(PS_SOLID, 1, bottomRight);
-            dc->SelectObject(&tl);
+            CPen* oldPen = dc->SelectObject(&tl);
             dc->MoveTo(r.left, r.top);
             dc->LineTo(r.right, r.top);
             dc->MoveTo(r.left, r.top);
@@ -192,6 +192,7 @@ void CIOButton::DrawItem(DRAWITEMSTRUCT* item)
             dc->LineTo(r.right, r.bottom - 1);
             dc->MoveTo(r.right - 1, r.top + 1);
             dc->LineTo(r.right - 1, r.bottom);
+            dc->SelectObject(oldPen);
         }
     };
     auto text = [&](COLORREF colour) {
@@ -366,8 +367,7 @@ void CIOControls::selectComboText(CComboBox* combo, const CString& text)
         applyHexState(combo->GetWindowText(), 0);
 }
 
-void CIOControls::SetControlTexts(const CString& address, int16_t indexRegister, uint32_t datatype,
-                                  const CString& name)
+void CIOControls::SetControlTexts(const CString& address, int16_t indexRegister, uint32_t datatype, const CString& name)
 {
     SetTextIfChanged(m_edit, address);
     if (m_indexCombo)
@@ -609,8 +609,8 @@ int CIOControls::ReParse()
             uint32_t splitType = 0;
             int16_t splitIndex = 0;
             uint32_t defaultType = 0;
-            if (ok(d->SplitIO(m_value->GetAddress(), part, splitType, splitIndex)) &&
-                part == m_value->GetAddress() && ok(d->GetDefaultDatatype(part, defaultType)) && defaultType)
+            if (ok(d->SplitIO(m_value->GetAddress(), part, splitType, splitIndex)) && part == m_value->GetAddress() &&
+                ok(d->GetDefaultDatatype(part, defaultType)) && defaultType)
                 result = parse(part, splitIndex, defaultType, name);
         }
     if (result) {

@@ -79,11 +79,11 @@ public:
     // Binds the controls (any but the edit may be null) and the value; fills
     // the index combo and the data-type combo, colours the button and limits
     // the texts.
-    void Attach(CWnd* label, CIOEdit* edit, CWnd* button, CComboBox* indexCombo, CComboBox* typeCombo,
-                CWnd* nameEdit, DIOValue* value);
+    void Attach(CWnd* label, CIOEdit* edit, CWnd* button, CComboBox* indexCombo, CComboBox* typeCombo, CWnd* nameEdit,
+                DIOValue* value);
     // Attach, then shows the value.
-    void Init(CWnd* label, CIOEdit* edit, CWnd* button, CComboBox* indexCombo, CComboBox* typeCombo,
-              CWnd* nameEdit, DIOValue* value);
+    void Init(CWnd* label, CIOEdit* edit, CWnd* button, CComboBox* indexCombo, CComboBox* typeCombo, CWnd* nameEdit,
+              DIOValue* value);
 
     struct ScalingControls {
         CWnd* offsetEdit = nullptr;

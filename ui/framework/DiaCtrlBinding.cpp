@@ -255,8 +255,8 @@ int DiaCtrlBinding::Validate()
         return validateInteger(*static_cast<unsigned*>(m_member));
     case kMemberFloat:
     case kMemberDouble: {
-        double d = m_memberKind == kMemberFloat ? double(*static_cast<float*>(m_member))
-                                                : *static_cast<double*>(m_member);
+        double d =
+            m_memberKind == kMemberFloat ? double(*static_cast<float*>(m_member)) : *static_cast<double*>(m_member);
         if (m_fieldKind == kBooleanField)
             return 1;
         if (m_fieldKind == kDoubleField)
@@ -356,8 +356,8 @@ int DiaCtrlBinding::StoreToField(int updateInPlace)
         return storeInteger(*static_cast<unsigned*>(m_member));
     case kMemberFloat:
     case kMemberDouble: {
-        double d = m_memberKind == kMemberFloat ? double(*static_cast<float*>(m_member))
-                                                : *static_cast<double*>(m_member);
+        double d =
+            m_memberKind == kMemberFloat ? double(*static_cast<float*>(m_member)) : *static_cast<double*>(m_member);
         if (m_fieldKind == kDoubleField) {
             static_cast<DDouble*>(m_field)->SetValue(d);
             return 1;
