@@ -15,6 +15,7 @@
 #include "terminals/Terminal.h"
 
 #include <list>
+#include <vector>
 
 IMPLEMENT_SERIAL(DGraphicBlock, DBlock, 0)
 REGISTER_OBJECT_FACTORY(DGraphicBlock, 3);
@@ -182,16 +183,30 @@ int DGraphicBlock::RecalcObjectLengths()
 namespace {
 
 // Sets the object's font again, so that it fits its text again; an object
-// that was not modified before is not marked modified by it.
+// that was not modified before is not marked modified by it, nor are its
+// owners, and their modification times stay (a file read and saved again
+// stays the same).
 void reapplyFont(DGrObject* o)
 {
     DFFont font;
     if (!o->GetFont(font))
         return;
-    const int wasModified = o->IsModified();
+    struct Before {
+        DBase* object;
+        int modified;
+        CString time;
+    };
+    std::vector<Before> chain;
+    for (DBase* b = o; b; b = b->GetParent())
+        chain.push_back({b, b->IsModified(), b->m_ModTime.GetString()});
     o->SetFont(font);
-    if (!wasModified)
-        o->SetModified(0);
+    if (chain.front().modified)
+        return;
+    for (const Before& b : chain) {
+        if (!b.modified)
+            b.object->SetModified(0);
+        b.object->m_ModTime.SetText(b.time);
+    }
 }
 
 } // namespace

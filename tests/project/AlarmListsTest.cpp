@@ -1,9 +1,11 @@
 #include "docmodel/CPageData.h"
 #include "docmodel/TextArchive.h"
 #include "encoders/TOAlarmGroup.h"
+#include "platform/base/File.h"
 #include "project/DAlarm.h"
 #include "project/DAlarmContainer.h"
 #include "project/DAlarmGroup.h"
+#include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DGraphicBlock.h"
 #include "project/DMain.h"
@@ -15,9 +17,13 @@
 #include "tests/support/DocumentText.h"
 #include "tests/support/LinePrinter.h"
 #include "tests/support/RecordingTransferMessage.h"
+#include "tests/support/ScriptedUser.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,6 +176,20 @@ TEST(AlarmGroupTest, VerificationNamesTheFirstFailingField)
         EXPECT_EQ(field ? field->GetKeyword() : std::string(), c.field) << c.name;
         EXPECT_EQ(group.Verify(nullptr), c.code == 0 ? 1 : 0) << c.name;
     }
+}
+
+TEST(AlarmGroupTest, ColoursPastThePaletteAreReducedInTheDefaultGroup)
+{
+    AlarmProject project;
+    DAlarmGroupContainer* groups = GetAlarmGroupContainer();
+    ASSERT_TRUE(groups->AddGroupCopy(named("PUMPS").get()));
+    groups->GetGroupAt(0)->m_ActiveBgColor.SetValue(200);
+    groups->GetGroupAt(0)->m_NormalFgColor.SetValue(12);
+    groups->GetGroupAt(1)->m_ActiveBgColor.SetValue(200);
+    project.Get()->ReduceColours();
+    EXPECT_EQ(groups->GetGroupAt(0)->m_ActiveBgColor.GetValue(), 8);
+    EXPECT_EQ(groups->GetGroupAt(0)->m_NormalFgColor.GetValue(), 12);
+    EXPECT_EQ(groups->GetGroupAt(1)->m_ActiveBgColor.GetValue(), 200);
 }
 
 TEST(AlarmGroupTest, RenamingCarriesAlarmsAndBannersAlong)
@@ -413,4 +433,40 @@ TEST(AlarmListPrintTest, CompactFormsNumberFromOne)
     CPageData nonePage;
     EXPECT_EQ(empty.PrintContents(&none, &nonePage, nullptr), 1);
     EXPECT_TRUE(none.lines.empty());
+}
+
+// ----- the project file
+
+TEST(AlarmListFileTest, AHandWrittenProjectLoadsAndSavesUnchanged)
+{
+    AlarmTerminal::Options options;
+    options.banner = 2;
+    AlarmProject environment(options);
+    ScriptedUser user;
+    const std::string in = std::string(PNF_FIXTURE_DIR) + "/project/alarms.zpa";
+    const std::vector<unsigned char> data = CFile::ReadAll(in.c_str());
+    const std::string text(data.begin(), data.end());
+
+    auto project = std::make_unique<DProject>();
+    project->CreateContents(0);
+    ASSERT_EQ(project->LoadFromFile(in.c_str()), 1);
+    DAlarmContainer* alarms = project->GetAlarmContainer();
+    DAlarmGroupContainer* groups = project->GetAlarmGroupContainer();
+    ASSERT_EQ(alarms->GetCount(), 2);
+    EXPECT_EQ(s(alarms->GetAlarmAt(0)->m_GroupName.GetText()), "PUMPS");
+    EXPECT_EQ(names(*groups), (std::vector<std::string>{"DEFAULT", "PUMPS"}));
+    EXPECT_EQ(s(groups->GetGroupAt(1)->m_IOActive.GetAddress()), "M10");
+    DBlock* block = project->GetBlockContainer()->FindBlock(7);
+    ASSERT_TRUE(block);
+    POSITION p = nullptr;
+    auto* banner = dynamic_cast<DGrAlarmBanner*>(block->GetFirst(p));
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(s(banner->m_GroupName.GetText()), "PUMPS");
+
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("pnf-alarms-" + std::to_string(getpid()) + ".zpa");
+    ASSERT_EQ(project->SaveToFile(out.string().c_str()), PROJECT_SAVED);
+    const std::vector<unsigned char> saved = CFile::ReadAll(out.string().c_str());
+    std::filesystem::remove(out);
+    EXPECT_EQ(std::string(saved.begin(), saved.end()), text);
 }
