@@ -2,6 +2,12 @@
 
 #include "docmodel/DFColor.h"
 #include "docmodel/DFFont.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "encoders/TOGrAnaNumeric.h"
+#include "encoders/TOGrAnaSlide.h"
+#include "encoders/TOGrAnaSMeter.h"
+#include "encoders/TOGrAnaVU.h"
+#include "encoders/TOGrClocks.h"
 #include "encoders/TOGrTrend.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
@@ -9,6 +15,7 @@
 #include "terminals/Hardware.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/ContentTerminal.h"
+#include "tests/support/TextObjectProject.h"
 
 #include <string>
 
@@ -24,6 +31,27 @@ struct CurveCountTrend : TOGrTrend {
     int GetChannelCount() override { return curves; }
     int curves;
 };
+
+// An instrument encoder's base without the record of the model classes.
+template <class Base>
+struct Recordless : Base {
+    using Base::Base;
+    int Write(TransferMessage*, DBase*) override { return 1; }
+    int Read(TransferMessage*, DBase*) override { return 1; }
+};
+
+template <class Base>
+void registerInstrument(GraphicTerminal* terminal, int kind, const char* className)
+{
+    if (!HasEncoderFactory(className))
+        RegisterEncoderFactory(className, [](Terminal* t) -> TObject* { return new Recordless<Base>(t); });
+    terminal->SetEncoderClass(kind, className);
+}
+
+DBase* makeClockSettings()
+{
+    return MakeClockSettingsStandIn(GraphicTerminal::options.dateFormat, GraphicTerminal::options.timeFormat);
+}
 
 } // namespace
 
@@ -58,6 +86,11 @@ GraphicTerminal::GraphicTerminal()
         SetEncoderClass(ENC_GrLine, "TOGrLine");
         SetEncoderClass(ENC_GrEllipse, "TOGrEllipse");
         SetEncoderClass(ENC_GrArc, "TOGrArc");
+    }
+    if (options.instruments) {
+        registerInstrument<TOGrAnaNumeric>(this, ENC_GrAnaNumeric, "TestGrAnaNumeric");
+        registerInstrument<TOGrClockAnalog>(this, ENC_GrClockAnalog, "TestGrClockAnalog");
+        registerInstrument<TOGrClockDigital>(this, ENC_GrClockDigital, "TestGrClockDigital");
     }
     if (options.trendCurves > 0) {
         const int curves = options.trendCurves;
@@ -104,6 +137,11 @@ GraphicProject::GraphicProject(GraphicTerminal::Options options)
         TerminalRegistry::GetClassNameById(TestProjectEnvironment::kTerminalId),
         []() -> std::unique_ptr<Terminal> { return std::make_unique<GraphicTerminal>(); });
     m_project = m_env.NewProject();
+    if (options.dateFormat) {
+        const ObjectFactory clock = ReplaceObjectFactory(74, &makeClockSettings);
+        m_project->CreateContents(1);
+        ReplaceObjectFactory(74, clock);
+    }
 }
 
 GraphicProject::~GraphicProject()

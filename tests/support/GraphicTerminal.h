@@ -28,6 +28,15 @@ struct GraphicTerminalOptions {
     bool resizableFonts = false;
     // The shape encoders of the first generation (the only ones there are).
     bool shapes = true;
+    // The base encoders of the analog numeric and the clocks, as the
+    // classes "TestGrAnaNumeric", "TestGrClockAnalog" and
+    // "TestGrClockDigital" (a test may register its own factory under the
+    // name).
+    bool instruments = true;
+    // With a date format the project's setup holds clock settings with
+    // these format texts.
+    const char* dateFormat = nullptr;
+    const char* timeFormat = nullptr;
 };
 
 class GraphicTerminal : public ProjectTestTerminal {

@@ -87,10 +87,7 @@ int SystemSignals::EnumFields(DBase* o, int i, FieldRef& r)
 DBase* makeClockSettings()
 {
     const auto& options = TextObjectTerminal::options;
-    auto* clock = new ClockSettings;
-    clock->m_DateFormat.SetText(options.dateFormat);
-    clock->m_TimeFormat.SetText(options.timeFormat);
-    return clock;
+    return MakeClockSettingsStandIn(options.dateFormat, options.timeFormat);
 }
 
 DBase* makeSystemSignals()
@@ -102,6 +99,14 @@ DBase* makeSystemSignals()
 }
 
 } // namespace
+
+DBase* MakeClockSettingsStandIn(const char* dateFormat, const char* timeFormat)
+{
+    auto* clock = new ClockSettings;
+    clock->m_DateFormat.SetText(dateFormat ? dateFormat : "");
+    clock->m_TimeFormat.SetText(timeFormat ? timeFormat : "");
+    return clock;
+}
 
 TextObjectTerminal::TextObjectTerminal() : ProjectTestTerminal(27)
 {

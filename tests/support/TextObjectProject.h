@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class DBase;
 class DProject;
 class DTextLibraryTable;
 
@@ -48,6 +49,10 @@ public:
     void SetIOType(DIOValue& io, int code) override;
     static inline int lastIOType = -1;
 };
+
+// A stand-in of the setup's clock settings with the two format texts that
+// date and time objects read (kind 74).
+DBase* MakeClockSettingsStandIn(const char* dateFormat, const char* timeFormat);
 
 // The project, current for the lifetime of this object.
 class TextObjectProject {

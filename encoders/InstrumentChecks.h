@@ -1,0 +1,61 @@
+#pragma once
+// What the instrument encoders (analog numeric, slider, speedometer, VU
+// meter, clocks) share in their whole-object checks: a walk over the field
+// checks in the model's order that stops at the first failure and keeps
+// the offending field, the range of minimum and maximum, the security level
+// through the model's checker and the scale steps against the display.
+
+#include "encoders/TObject.h"
+
+class DDataField;
+class DDouble;
+class DEnumerated;
+class DFSecurityLevel;
+class Terminal;
+
+class InstrumentCheck {
+public:
+    InstrumentCheck(Terminal* terminal, const DDataField*& offending) : m_terminal(terminal), m_offending(offending) {}
+
+    // Runs check() when no earlier step failed and the model has the field.
+    template <class Check>
+    InstrumentCheck& Step(const DDataField& field, int applies, Check check)
+    {
+        if (m_code == 0 && applies) {
+            const int c = check();
+            if (IsCheckError(c))
+                Fail(c, field);
+        }
+        return *this;
+    }
+    // The model's security level checker, where the model has one.
+    InstrumentCheck& SecurityLevel(const DFSecurityLevel& level);
+    // 1006 for a maximum below the minimum, 1049 for equal values where the
+    // kind refuses an empty range; the field is the minimum.
+    InstrumentCheck& Range(const DDouble& min, const DDouble& max, bool emptyFails);
+    // The scale steps against the range and the display width.
+    InstrumentCheck& Scale(const DDouble& division, const DDouble& tic, const DDouble& min, const DDouble& max);
+
+    int Code() const { return m_code; }
+
+private:
+    void Fail(int code, const DDataField& field)
+    {
+        m_code = code;
+        m_offending = &field;
+    }
+
+    Terminal* m_terminal;
+    const DDataField*& m_offending;
+    int m_code = 0;
+};
+
+// The display of the model in pixels and character columns; 0 without one.
+int ModelDisplayWidth(Terminal* terminal);
+int ModelDisplayHeight(Terminal* terminal);
+int ModelDisplayColumns(Terminal* terminal);
+// The model's frame check (1036 for a style it cannot draw); 0 without a
+// model.
+int CheckModelFrame(Terminal* terminal, const DEnumerated& frame);
+// The characters of a value printed with "%g".
+int GeneralNumberLength(double value);

@@ -1,0 +1,230 @@
+#include "screenobjects/DGrAnaNumeric.h"
+
+#include "docmodel/CPrintFormatter.h"
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "encoders/TOGrAnaNumeric.h"
+#include "platform/base/Archive.h"
+#include "platform/base/ResourceStrings.h"
+#include "project/DFunc.h"
+
+IMPLEMENT_SERIAL(DGrAnaNumeric, DGrDynText, 0)
+IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrAnaNumeric, DGrDynText)
+REGISTER_OBJECT_FACTORY(DGrAnaNumeric, 32);
+
+namespace {
+
+// A check's answer as the validity of a value: 0 and 1001 pass; without
+// an encoder nothing does.
+template <class Check>
+int checked(Check check)
+{
+    TOGrAnaNumeric* e = GetCurrentAnaNumericEncoder();
+    return e ? SetErrorCode(check(e)) : 0;
+}
+
+int applies(const DDataField* field)
+{
+    TOGrAnaNumeric* e = GetCurrentAnaNumericEncoder();
+    return e && e->IsFieldApplicable(field) ? 1 : 0;
+}
+
+} // namespace
+
+// ----- fields
+
+int DGrAnaNumeric::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DGrAnaNumeric*>(object);
+    return PickField(ref, index,
+                     {&o->m_IO, &o->m_Positions, &o->m_MinValue, &o->m_MaxValue, &o->m_Offset, &o->m_Gain,
+                      &o->m_Decimals, &o->m_Man, &o->m_Adjust, &o->m_Frame, &o->m_ZeroFill, &o->m_TextColor,
+                      &o->m_BgColor, &o->m_SecurityLevel, &o->m_Frame});
+}
+
+int DGrAnaNumeric::IOField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrAnaNumeric::IOField::IsValidAddressText(const DIOValue& candidate) const
+{
+    return checked([&](TOGrAnaNumeric* e) { return e->CheckIO(candidate); });
+}
+
+int DGrAnaNumeric::PositionField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrAnaNumeric::PositionField::IsInRange(int value) const
+{
+    return checked([&](TOGrAnaNumeric* e) { return e->CheckPositions(DFPosition(value)); });
+}
+
+int DGrAnaNumeric::MinValueField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrAnaNumeric::MinValueField::IsInRange(double value) const
+{
+    return checked([&](TOGrAnaNumeric* e) { return e->CheckMinValue(DFMinValue(value)); });
+}
+
+int DGrAnaNumeric::MaxValueField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrAnaNumeric::MaxValueField::IsInRange(double value) const
+{
+    return checked([&](TOGrAnaNumeric* e) { return e->CheckMaxValue(DFMaxValue(value)); });
+}
+
+int DGrAnaNumeric::OffsetField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrAnaNumeric::OffsetField::IsInRange(double value) const
+{
+    return checked([&](TOGrAnaNumeric* e) { return e->CheckOffset(DFOffset(value)); });
+}
+
+int DGrAnaNumeric::GainField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrAnaNumeric::GainField::IsInRange(double value) const
+{
+    return checked([&](TOGrAnaNumeric* e) { return e->CheckGain(DFGain(value)); });
+}
+
+int DGrAnaNumeric::DecimalField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrAnaNumeric::DecimalField::IsInRange(int value) const
+{
+    return checked([&](TOGrAnaNumeric* e) { return e->CheckDecimals(DFDecimal(value)); });
+}
+
+int DGrAnaNumeric::ManField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrAnaNumeric::AdjustField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrAnaNumeric::AdjustField::IsAllowed(int value) const
+{
+    DFTextAdjust candidate;
+    candidate.SetValue(value);
+    return checked([&](TOGrAnaNumeric* e) { return e->CheckAdjust(candidate); });
+}
+
+int DGrAnaNumeric::FrameField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrAnaNumeric::FrameField::IsAllowed(int value) const
+{
+    const DFFrame candidate(value);
+    return checked([&](TOGrAnaNumeric* e) { return e->CheckFrame(candidate); });
+}
+
+int DGrAnaNumeric::ZeroFillField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrAnaNumeric::TextColorField::IsSupportedByTerminal() const
+{
+    TOGrAnaNumeric* e = GetCurrentAnaNumericEncoder();
+    return e && e->IsTextColorApplicable(this) ? 1 : 0;
+}
+
+int DGrAnaNumeric::TextColorField::IsInRange(int value) const
+{
+    return checked([&](TOGrAnaNumeric* e) { return e->CheckTextColor(DFTextColor(value)); });
+}
+
+int DGrAnaNumeric::BgColorField::IsSupportedByTerminal() const
+{
+    TOGrAnaNumeric* e = GetCurrentAnaNumericEncoder();
+    return e && e->IsBgColorApplicable(this) ? 1 : 0;
+}
+
+int DGrAnaNumeric::BgColorField::IsInRange(int value) const
+{
+    return checked([&](TOGrAnaNumeric* e) { return e->CheckBgColor(DFBgColor(value)); });
+}
+
+// ----- the analog numeric
+
+DGrAnaNumeric::DGrAnaNumeric() { ApplyDefaults(); }
+
+DGrAnaNumeric::DGrAnaNumeric(int x, int y) : DGrDynText(x, y) { ApplyDefaults(); }
+
+void DGrAnaNumeric::ApplyDefaults()
+{
+    // What an analog numeric keeps on a terminal without its encoder.
+    m_Adjust.SetValue(DFTextAdjust::Left);
+    m_Frame.SetValue(DFFrame::NoFrame);
+    if (TOGrAnaNumeric* e = GetCurrentAnaNumericEncoder())
+        e->SetDefaults(this);
+}
+
+int DGrAnaNumeric::IsSupportedByTerminal() const { return GetCurrentAnaNumericEncoder() ? 1 : 0; }
+
+int DGrAnaNumeric::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
+int DGrAnaNumeric::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
+int DGrAnaNumeric::CanHaveEvent() const { return TerminalSupportsFunctionKind(136); }
+int DGrAnaNumeric::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
+int DGrAnaNumeric::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
+
+int DGrAnaNumeric::Verify(void*)
+{
+    int result = 0;
+    if (TOGrAnaNumeric* e = GetCurrentAnaNumericEncoder()) {
+        const DDataField* offending = nullptr;
+        result = SetErrorCode(e->Validate(this, offending));
+    }
+    result = LogCheckResult(result);
+    return VerifyIOSet(m_IO) && result ? 1 : 0;
+}
+
+int DGrAnaNumeric::RemoveUnsupported(int apply)
+{
+    const int changed = DGrObject::RemoveUnsupported(apply);
+    return ResetUnsupportedFields(apply, this, &DGrAnaNumeric::EnumFields) || changed ? 1 : 0;
+}
+
+int DGrAnaNumeric::GetCharCount() const { return m_Positions.GetValue() > 0 ? m_Positions.GetValue() : 1; }
+
+int DGrAnaNumeric::GetBgColor(DFColor& out) const
+{
+    out.SetValue(m_BgColor.GetValue());
+    return 1;
+}
+
+int DGrAnaNumeric::GetFgColor(DFColor& out) const
+{
+    out.SetValue(m_TextColor.GetValue());
+    return 1;
+}
+
+int DGrAnaNumeric::SetBgColor(const DFColor& color)
+{
+    m_BgColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrAnaNumeric::SetFgColor(const DFColor& color)
+{
+    m_TextColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrAnaNumeric::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
+{
+    if (!formatter)
+        return 0;
+    if (formatter->IsCompact()) {
+        CString settings = m_Positions.GetText() + "," + m_Decimals.GetText() + " " + m_MinValue.GetText() + " - " +
+                           m_MaxValue.GetText() + " " + FormatOffsetGain(m_Offset.GetValue(), m_Gain.GetValue()) +
+                           " ";
+        if (m_Man.GetValue())
+            settings += LoadResString(14428);
+        return PrintRow(formatter, 14680u, m_IO.FormatWithController(0), settings, "");
+    }
+    return PrintHeading(formatter, 14680u) && PrintIOFieldById(formatter, 14681, m_IO, "") &&
+                   formatter->PrintDataFieldById(14682, &m_Positions) &&
+                   formatter->PrintDataFieldById(14683, &m_Decimals) &&
+                   formatter->PrintDataFieldById(14684, &m_MinValue) &&
+                   formatter->PrintDataFieldById(14685, &m_MaxValue) &&
+                   formatter->PrintDataFieldById(14686, &m_Offset) &&
+                   formatter->PrintDataFieldById(14687, &m_Gain) &&
+                   formatter->PrintFieldById(14688, m_Font.GetCurrentSizeText()) &&
+                   PrintYesNoLineById(formatter, 14689, m_Man.GetValue()) &&
+                   PrintFrameField(formatter, 14690u, m_Frame) &&
+                   PrintYesNoLineById(formatter, 14691, m_ZeroFill.GetValue()) &&
+                   formatter->PrintDataFieldById(14692, &m_Adjust) &&
+                   formatter->PrintDataFieldById(14693, &m_SecurityLevel)
+               ? 1
+               : 0;
+}

@@ -1,0 +1,379 @@
+#include "screenobjects/DGrClocks.h"
+
+#include "docmodel/CPrintFormatter.h"
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "encoders/TOGrClocks.h"
+#include "platform/base/Archive.h"
+#include "platform/base/ResourceStrings.h"
+#include "project/DFunc.h"
+
+IMPLEMENT_SERIAL(DGrClockAnalog, DGrSquareSize, 0)
+IMPLEMENT_SERIAL(DGrClockDigital, DGrDynText, 0)
+IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrClockAnalog, DGrSquareSize)
+REGISTER_OBJECT_FACTORY(DGrClockAnalog, 38);
+REGISTER_OBJECT_FACTORY(DGrClockDigital, 39);
+
+namespace {
+
+// A check's answer as the validity of a value: 0 and 1001 pass; without
+// an encoder nothing does.
+template <class Encoder, class Check>
+int checked(Encoder* e, Check check)
+{
+    return e ? SetErrorCode(check(e)) : 0;
+}
+
+template <class Encoder>
+int applies(Encoder* e, const DDataField* field)
+{
+    return e && e->IsFieldApplicable(field) ? 1 : 0;
+}
+
+} // namespace
+
+// ----- analog clock fields
+
+int DGrClockAnalog::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DGrClockAnalog*>(object);
+    return PickField(ref, index, {&o->m_Seconds, &o->m_Frame, &o->m_BgColor, &o->m_ScaleColor, &o->m_HandColor});
+}
+
+int DGrClockAnalog::SecondsField::IsSupportedByTerminal() const
+{
+    return applies(GetCurrentClockAnalogEncoder(), this);
+}
+
+int DGrClockAnalog::FrameField::IsSupportedByTerminal() const
+{
+    return applies(GetCurrentClockAnalogEncoder(), this);
+}
+
+int DGrClockAnalog::FrameField::IsAllowed(int value) const
+{
+    const DFFrame candidate(value);
+    return checked(GetCurrentClockAnalogEncoder(), [&](TOGrClockAnalog* e) { return e->ValidateFrame(candidate); });
+}
+
+int DGrClockAnalog::BgColorField::IsSupportedByTerminal() const
+{
+    TOGrClockAnalog* e = GetCurrentClockAnalogEncoder();
+    return e && e->IsBgColorSupported(this) ? 1 : 0;
+}
+
+int DGrClockAnalog::BgColorField::IsInRange(int value) const
+{
+    return checked(GetCurrentClockAnalogEncoder(),
+                   [&](TOGrClockAnalog* e) { return e->ValidateBgColor(DFBgColor(value)); });
+}
+
+int DGrClockAnalog::ScaleColorField::IsSupportedByTerminal() const
+{
+    TOGrClockAnalog* e = GetCurrentClockAnalogEncoder();
+    return e && e->IsScaleColorSupported(this) ? 1 : 0;
+}
+
+int DGrClockAnalog::ScaleColorField::IsInRange(int value) const
+{
+    return checked(GetCurrentClockAnalogEncoder(),
+                   [&](TOGrClockAnalog* e) { return e->ValidateScaleColor(DFScaleColor(value)); });
+}
+
+int DGrClockAnalog::HandColorField::IsSupportedByTerminal() const
+{
+    TOGrClockAnalog* e = GetCurrentClockAnalogEncoder();
+    return e && e->IsHandColorSupported(this) ? 1 : 0;
+}
+
+int DGrClockAnalog::HandColorField::IsInRange(int value) const
+{
+    return checked(GetCurrentClockAnalogEncoder(),
+                   [&](TOGrClockAnalog* e) { return e->ValidateHandColor(DFColor(value)); });
+}
+
+// ----- the analog clock
+
+DGrClockAnalog::DGrClockAnalog() { ApplyDefaults(); }
+
+DGrClockAnalog::DGrClockAnalog(int x, int y) : DGrSquareSize(x, y) { ApplyDefaults(); }
+
+void DGrClockAnalog::ApplyDefaults()
+{
+    if (TOGrClockAnalog* e = GetCurrentClockAnalogEncoder())
+        e->InitDefaults(this);
+}
+
+int DGrClockAnalog::IsSupportedByTerminal() const { return GetCurrentClockAnalogEncoder() ? 1 : 0; }
+
+int DGrClockAnalog::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
+int DGrClockAnalog::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
+int DGrClockAnalog::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
+
+int DGrClockAnalog::Verify(void*)
+{
+    int result = 0;
+    if (TOGrClockAnalog* e = GetCurrentClockAnalogEncoder()) {
+        const DDataField* offending = nullptr;
+        result = SetErrorCode(e->Validate(this, offending));
+    }
+    return LogCheckResult(result) ? 1 : 0;
+}
+
+int DGrClockAnalog::RemoveUnsupported(int apply)
+{
+    const int changed = DGrObject::RemoveUnsupported(apply);
+    return ResetUnsupportedFields(apply, this, &DGrClockAnalog::EnumFields) || changed ? 1 : 0;
+}
+
+void DGrClockAnalog::SetRect(const DRect& r)
+{
+    if (TOGrClockAnalog* e = GetCurrentClockAnalogEncoder())
+        e->FitSquare(this, r);
+    else
+        DGrSquareSize::SetRect(r);
+}
+
+int DGrClockAnalog::GetBgColor(DFColor& out) const
+{
+    out.SetValue(m_BgColor.GetValue());
+    return 1;
+}
+
+int DGrClockAnalog::GetFgColor(DFColor& out) const
+{
+    out.SetValue(m_ScaleColor.GetValue());
+    return 1;
+}
+
+int DGrClockAnalog::SetBgColor(const DFColor& color)
+{
+    m_BgColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrClockAnalog::SetFgColor(const DFColor& color)
+{
+    m_ScaleColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrClockAnalog::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
+{
+    if (!formatter)
+        return 0;
+    if (formatter->IsCompact())
+        return PrintRow(formatter, 14620u, "", "", "");
+    return PrintHeading(formatter, 14620u) && PrintYesNoLineById(formatter, 14621, m_Seconds.GetValue()) &&
+                   PrintFrameField(formatter, 14622u, m_Frame)
+               ? 1
+               : 0;
+}
+
+// ----- digital clock fields
+
+int DGrClockDigital::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DGrClockDigital*>(object);
+    return PickField(ref, index,
+                     {&o->m_Weekday, &o->m_Time, &o->m_Date, &o->m_Man, &o->m_Frame, &o->m_TextColor, &o->m_BgColor,
+                      &o->m_SecurityLevel, &o->m_AMPM});
+}
+
+int DGrClockDigital::WeekdayField::IsSupportedByTerminal() const
+{
+    return applies(GetCurrentClockDigitalEncoder(), this);
+}
+
+int DGrClockDigital::TimeField::IsSupportedByTerminal() const
+{
+    return applies(GetCurrentClockDigitalEncoder(), this);
+}
+
+int DGrClockDigital::DateField::IsSupportedByTerminal() const
+{
+    return applies(GetCurrentClockDigitalEncoder(), this);
+}
+
+int DGrClockDigital::ManField::IsSupportedByTerminal() const { return applies(GetCurrentClockDigitalEncoder(), this); }
+
+int DGrClockDigital::FrameField::IsSupportedByTerminal() const
+{
+    return applies(GetCurrentClockDigitalEncoder(), this);
+}
+
+int DGrClockDigital::FrameField::IsAllowed(int value) const
+{
+    const DFFrame candidate(value);
+    return checked(GetCurrentClockDigitalEncoder(), [&](TOGrClockDigital* e) { return e->ValidateFrame(candidate); });
+}
+
+int DGrClockDigital::TextColorField::IsSupportedByTerminal() const
+{
+    TOGrClockDigital* e = GetCurrentClockDigitalEncoder();
+    return e && e->IsTextColorSupported(this) ? 1 : 0;
+}
+
+int DGrClockDigital::TextColorField::IsInRange(int value) const
+{
+    return checked(GetCurrentClockDigitalEncoder(),
+                   [&](TOGrClockDigital* e) { return e->ValidateTextColor(DFTextColor(value)); });
+}
+
+int DGrClockDigital::BgColorField::IsSupportedByTerminal() const
+{
+    TOGrClockDigital* e = GetCurrentClockDigitalEncoder();
+    return e && e->IsBgColorSupported(this) ? 1 : 0;
+}
+
+int DGrClockDigital::BgColorField::IsInRange(int value) const
+{
+    return checked(GetCurrentClockDigitalEncoder(),
+                   [&](TOGrClockDigital* e) { return e->ValidateBgColor(DFBgColor(value)); });
+}
+
+int DGrClockDigital::AMPMField::IsSupportedByTerminal() const
+{
+    TOGrClockDigital* e = GetCurrentClockDigitalEncoder();
+    return e && e->IsAMPMSupported(this) ? 1 : 0;
+}
+
+// ----- the digital clock: the display length follows every change
+
+void DGrClockDigital::CopyFrom(const DBase* source)
+{
+    if (!source || source == this)
+        return;
+    DGrDynText::CopyFrom(source);
+    CopyFieldsWith(this, source, &DGrClockDigital::EnumFields);
+    if (auto* s = dynamic_cast<const DGrClockDigital*>(source))
+        m_length = s->m_length;
+    ComputeSize();
+}
+
+int DGrClockDigital::IsEqual(const DBase* other)
+{
+    int result = DGrDynText::IsEqual(other);
+    if (result || (IsVerifyDiffReportOn() && IsSameType(other)))
+        result = CompareFieldsWith(this, other, &DGrClockDigital::EnumFields) && result;
+    return ReportVerifyFailure(result);
+}
+
+int DGrClockDigital::WriteFields(TextArchive& ar)
+{
+    return DGrDynText::WriteFields(ar) && WriteFieldsWith(ar, this, &DGrClockDigital::EnumFields);
+}
+
+int DGrClockDigital::ReadField(TextArchive& ar)
+{
+    if (!ReadFieldWith(ar, this, &DGrClockDigital::EnumFields) && !DGrDynText::ReadField(ar))
+        return 0;
+    UpdateSize();
+    return 1;
+}
+
+void DGrClockDigital::Serialize(CArchive& ar)
+{
+    DGrDynText::Serialize(ar);
+    SerializeFieldsWith(ar, this, &DGrClockDigital::EnumFields);
+    if (ar.IsLoading())
+        UpdateSize();
+}
+
+DGrClockDigital::DGrClockDigital() { ApplyDefaults(); }
+
+DGrClockDigital::DGrClockDigital(int x, int y) : DGrDynText(x, y) { ApplyDefaults(); }
+
+void DGrClockDigital::ApplyDefaults()
+{
+    if (TOGrClockDigital* e = GetCurrentClockDigitalEncoder())
+        e->InitDefaults(this);
+    UpdateSize();
+}
+
+void DGrClockDigital::UpdateSize()
+{
+    m_length = ClockTextLength(m_Weekday.GetValue(), m_Date.GetValue(), m_Time.GetValue());
+}
+
+int DGrClockDigital::EditProperties(int page)
+{
+    if (!EditInSheet("DiaGrClockDigital", page))
+        return 0;
+    UpdateSize();
+    return 1;
+}
+
+int DGrClockDigital::IsSupportedByTerminal() const { return GetCurrentClockDigitalEncoder() ? 1 : 0; }
+
+int DGrClockDigital::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
+int DGrClockDigital::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
+int DGrClockDigital::CanHaveEvent() const { return TerminalSupportsFunctionKind(136); }
+int DGrClockDigital::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
+int DGrClockDigital::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
+
+int DGrClockDigital::Verify(void*)
+{
+    int result = 0;
+    if (TOGrClockDigital* e = GetCurrentClockDigitalEncoder()) {
+        const DDataField* offending = nullptr;
+        result = SetErrorCode(e->Validate(this, offending));
+    }
+    return LogCheckResult(result) ? 1 : 0;
+}
+
+int DGrClockDigital::RemoveUnsupported(int apply)
+{
+    const int changed = DGrObject::RemoveUnsupported(apply);
+    return ResetUnsupportedFields(apply, this, &DGrClockDigital::EnumFields) || changed ? 1 : 0;
+}
+
+int DGrClockDigital::GetCharCount() const
+{
+    TOGrClockDigital* e = GetCurrentClockDigitalEncoder();
+    return e ? e->GetTextCells(this) : 1;
+}
+
+int DGrClockDigital::GetBgColor(DFColor& out) const
+{
+    out.SetValue(m_BgColor.GetValue());
+    return 1;
+}
+
+int DGrClockDigital::GetFgColor(DFColor& out) const
+{
+    out.SetValue(m_TextColor.GetValue());
+    return 1;
+}
+
+int DGrClockDigital::SetBgColor(const DFColor& color)
+{
+    m_BgColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrClockDigital::SetFgColor(const DFColor& color)
+{
+    m_TextColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrClockDigital::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
+{
+    if (!formatter)
+        return 0;
+    if (formatter->IsCompact()) {
+        const CString man = m_Man.GetValue() ? LoadResString(14428) : CString();
+        return PrintRow(formatter, 14720u, "", "", man);
+    }
+    return PrintHeading(formatter, 14720u) && PrintYesNoLineById(formatter, 14721, m_Weekday.GetValue()) &&
+                   PrintYesNoLineById(formatter, 14722, m_Date.GetValue()) &&
+                   PrintYesNoLineById(formatter, 14723, m_Time.GetValue()) &&
+                   PrintYesNoLineById(formatter, 14724, m_AMPM.GetValue()) &&
+                   PrintYesNoLineById(formatter, 14725, m_Man.GetValue()) &&
+                   PrintFrameField(formatter, 14726u, m_Frame) &&
+                   formatter->PrintFieldById(14727, m_Font.GetCurrentSizeText()) &&
+                   formatter->PrintDataFieldById(14728, &m_SecurityLevel)
+               ? 1
+               : 0;
+}

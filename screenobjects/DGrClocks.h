@@ -1,0 +1,164 @@
+#pragma once
+// The two clocks of graphic blocks, both showing the terminal's own clock
+// and bound to no controller address: the analog clock, a square face with
+// hands, and the digital clock, weekday, date and time as text in a
+// terminal font in the formats of the project's clock settings, through
+// which the operator may set the clock when it is maneuverable. Defaults,
+// the fields a model has, every check and the analog face's fitting come
+// from the current terminal's clock encoders.
+
+#include "docmodel/DFColor.h"
+#include "docmodel/DFEnumTypes.h"
+#include "docmodel/DFKeywordTypes.h"
+#include "docmodel/DFSecurityLevel.h"
+#include "screenobjects/DGrBases.h"
+
+class DGrClockAnalog : public DGrSquareSize {
+    DECLARE_SERIAL(DGrClockAnalog)
+    DECLARE_FIELD_LEVEL(DGrClockAnalog, DGrSquareSize)
+public:
+    struct SecondsField : DBoolean {
+        const char* GetKeyword() const override { return "Seconds"; }
+        int IsSupportedByTerminal() const override;
+    };
+    struct FrameField : DFFrame {
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+    };
+    struct BgColorField : DFBgColor {
+        DDataField* Clone() const override { return new BgColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    // The face; also the object's foreground colour.
+    struct ScaleColorField : DFScaleColor {
+        DDataField* Clone() const override { return new ScaleColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct HandColorField : DFColor {
+        const char* GetKeyword() const override { return "HandColor"; }
+        DDataField* Clone() const override { return new HandColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+
+    DGrClockAnalog();
+    DGrClockAnalog(int x, int y);
+
+    // ----- document object operations
+    int IsSupportedByTerminal() const override;
+    int CanHaveDigitalProperty() const override;
+    int CanHaveAnalogProperty() const override;
+    int CanHaveMoveFunc() const override;
+    // The encoder's check and the check result; there is no address.
+    int Verify(void* context) override;
+    int GetTypeId() const override { return 38; }
+    int EditProperties(int page) override { return EditInSheet("DiaGrClockAnalog", page); }
+    DBase* CreateSameType() const override { return new DGrClockAnalog; }
+    int RemoveUnsupported(int apply) override;
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+
+    // ----- graphic object operations
+    void SetRect(const DRect& r) override;
+    int GetBgColor(DFColor& out) const override;
+    int GetFgColor(DFColor& out) const override;
+    int SetBgColor(const DFColor& color) override;
+    int SetFgColor(const DFColor& color) override;
+    int GetNameId() const override { return 14620; }
+
+    SecondsField m_Seconds;
+    FrameField m_Frame;
+    BgColorField m_BgColor;
+    ScaleColorField m_ScaleColor;
+    HandColorField m_HandColor;
+
+private:
+    void ApplyDefaults();
+};
+
+class DGrClockDigital : public DGrDynText {
+    DECLARE_SERIAL(DGrClockDigital)
+    DECLARE_FIELD_LEVEL(DGrClockDigital, DGrDynText)
+public:
+    struct WeekdayField : DFWeekday {
+        int IsSupportedByTerminal() const override;
+    };
+    struct TimeField : DFTime {
+        int IsSupportedByTerminal() const override;
+    };
+    struct DateField : DFDate {
+        int IsSupportedByTerminal() const override;
+    };
+    struct ManField : DFMan {
+        int IsSupportedByTerminal() const override;
+    };
+    struct FrameField : DFFrame {
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+    };
+    // Also the object's foreground colour.
+    struct TextColorField : DFTextColor {
+        DDataField* Clone() const override { return new TextColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct BgColorField : DFBgColor {
+        DDataField* Clone() const override { return new BgColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    // A 12-hour clock.
+    struct AMPMField : DBoolean {
+        const char* GetKeyword() const override { return "AMPM"; }
+        int IsSupportedByTerminal() const override;
+    };
+
+    DGrClockDigital();
+    DGrClockDigital(int x, int y);
+
+    // ----- document object operations
+    int IsSupportedByTerminal() const override;
+    int CanHaveDigitalProperty() const override;
+    int CanHaveAnalogProperty() const override;
+    int CanHaveEvent() const override;
+    int CanHaveSizeFunc() const override;
+    int CanHaveMoveFunc() const override;
+    int Verify(void* context) override;
+    int GetTypeId() const override { return 39; }
+    // The display length follows the sheet's changes.
+    int EditProperties(int page) override;
+    DBase* CreateSameType() const override { return new DGrClockDigital; }
+    int RemoveUnsupported(int apply) override;
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    // The display length: the clock text in the clock settings' formats
+    // for the parts shown; 0 without clock settings.
+    void UpdateSize() override;
+    int GetDisplayLength() const { return m_length; }
+
+    // ----- graphic object operations
+    int GetBgColor(DFColor& out) const override;
+    int GetFgColor(DFColor& out) const override;
+    int SetBgColor(const DFColor& color) override;
+    int SetFgColor(const DFColor& color) override;
+    int GetNameId() const override { return 14720; }
+
+    // ----- text geometry: the encoder's clock text width
+    int GetCharCount() const override;
+    int GetFrame() const override { return m_Frame.GetValue(); }
+
+    WeekdayField m_Weekday;
+    TimeField m_Time;
+    DateField m_Date;
+    ManField m_Man;
+    FrameField m_Frame;
+    TextColorField m_TextColor;
+    BgColorField m_BgColor;
+    DFSecurityLevel m_SecurityLevel;
+    AMPMField m_AMPM;
+
+private:
+    void ApplyDefaults();
+
+    int m_length = 0;
+};
