@@ -1,5 +1,8 @@
 #include "render/DrawLibBGeometry.h"
 
+#include "platform/base/CLocale.h"
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iterator>
@@ -85,4 +88,12 @@ void GetFontGapB(int font, int& gapX, int& gapY)
     const FontCell c = fontCell(font);
     gapX = c.gapX;
     gapY = c.gapY;
+}
+
+int GetScaleLabelWidthB(double minimum, double maximum, double step)
+{
+    int widest = 0;
+    for (double v : {minimum, maximum, step})
+        widest = std::max(widest, int(CFormat("%g", v).size()));
+    return widest;
 }

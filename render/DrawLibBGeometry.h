@@ -28,3 +28,7 @@ int RoundHighWordB(long value);
 // other font number has size 0.
 void GetFontCellSizeB(int font, int& width, int& height);
 void GetFontGapB(int font, int& gapX, int& gapY);
+
+// The characters of the longest of the "%g" texts of a scale's minimum,
+// maximum and step: the width of the widest scale label.
+int GetScaleLabelWidthB(double minimum, double maximum, double step);

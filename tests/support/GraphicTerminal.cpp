@@ -89,6 +89,9 @@ GraphicTerminal::GraphicTerminal()
     }
     if (options.instruments) {
         registerInstrument<TOGrAnaNumeric>(this, ENC_GrAnaNumeric, "TestGrAnaNumeric");
+        registerInstrument<TOGrAnaSlide>(this, ENC_GrAnaSlide, "TestGrAnaSlide");
+        registerInstrument<TOGrAnaSMeter>(this, ENC_GrAnaSMeter, "TestGrAnaSMeter");
+        registerInstrument<TOGrAnaVU>(this, ENC_GrAnaVU, "TestGrAnaVU");
         registerInstrument<TOGrClockAnalog>(this, ENC_GrClockAnalog, "TestGrClockAnalog");
         registerInstrument<TOGrClockDigital>(this, ENC_GrClockDigital, "TestGrClockDigital");
     }

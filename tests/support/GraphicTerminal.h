@@ -28,8 +28,9 @@ struct GraphicTerminalOptions {
     bool resizableFonts = false;
     // The shape encoders of the first generation (the only ones there are).
     bool shapes = true;
-    // The base encoders of the analog numeric and the clocks, as the
-    // classes "TestGrAnaNumeric", "TestGrClockAnalog" and
+    // The base encoders of the analog numeric, slider, speedometer, VU
+    // meter and clocks, as the classes "TestGrAnaNumeric", "TestGrAnaSlide",
+    // "TestGrAnaSMeter", "TestGrAnaVU", "TestGrClockAnalog" and
     // "TestGrClockDigital" (a test may register its own factory under the
     // name).
     bool instruments = true;

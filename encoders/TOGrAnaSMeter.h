@@ -1,0 +1,88 @@
+#pragma once
+// The speedometer encoder's base: what a new speedometer starts with and
+// its default size, the fields a model has, their checks, the check of the
+// whole object, and the fitting of the rectangle to the dial: a width that
+// follows a pure height change, an odd width, room for the scale labels,
+// the dial's centre and radius and a dial that fits the display. The
+// record, the terminal size, the drawing and the K-series forms are added
+// with the encoder's model classes; until then no model creates it.
+
+#include "encoders/TOGrObject.h"
+
+class DDataField;
+class DDouble;
+class DEnumerated;
+class DFColor;
+class DGrAnaSMeter;
+class DIOValue;
+struct DPoint;
+struct DRect;
+
+class TOGrAnaSMeter : public TOGrObject {
+public:
+    using TOGrObject::TOGrObject;
+
+    const char* GetRecordCode() override { return "SM"; }
+    // 64 x 64.
+    void SetDefaultSize(DBase* object) override;
+
+    // ----- fields the model has
+    virtual int IsIndicatorSupported(const DDataField*) { return 0; }
+    virtual int IsBarValue2Supported(const DDataField*) { return 0; }
+    virtual int IsBarValue1Supported(const DDataField*) { return 0; }
+    virtual int IsBarColor3Supported(const DDataField*) { return 0; }
+    virtual int IsBarColor2Supported(const DDataField*) { return 0; }
+    virtual int IsBarColor1Supported(const DDataField*) { return 0; }
+    virtual int IsShowBarSupported(const DDataField*) { return 0; }
+    virtual int IsNeedleColorSupported(const DDataField*) { return 0; }
+    virtual int IsScaleColorSupported(const DDataField*) { return 0; }
+    virtual int IsBgColorSupported(const DDataField*) { return 0; }
+
+    // ----- checks: 0 (or 1001) when valid, else the error code
+    // IO, Offset, Gain, MinValue, MaxValue, Frame and the three colours,
+    // the first failure with its field; then the range (1006, 1049 on
+    // MinValue) and the scale steps. Angle, the band and the indicator are
+    // checked as the user enters them only.
+    virtual int Verify(DGrAnaSMeter* object, const DDataField*& offending);
+    virtual int CheckBarValue2(const DDouble& value);
+    virtual int CheckBarValue1(const DDouble& value);
+    virtual int CheckBarColor3(const DFColor& color);
+    virtual int CheckBarColor2(const DFColor& color);
+    virtual int CheckBarColor1(const DFColor& color);
+    virtual int CheckFrame(const DEnumerated& frame);
+    virtual int CheckNeedleColor(const DFColor& color);
+    virtual int CheckScaleColor(const DFColor& color);
+    virtual int CheckBgColor(const DFColor& color);
+    // 1 to 360 degrees: 0 gives 1005, above 360 1004.
+    virtual int CheckAngle(int degrees);
+    virtual int CheckMaxValue(const DDouble& value);
+    virtual int CheckMinValue(const DDouble& value);
+    // 1003 for 0.
+    virtual int CheckGain(const DDouble& value);
+    virtual int CheckOffset(const DDouble& value);
+    // The indicator's code taken as a real.
+    virtual int CheckIndicator(const DEnumerated& indicator);
+    // The driver's check, then 1012 for a set address that is not analog.
+    virtual int CheckIO(const DIOValue& io);
+
+    virtual void SetDefaults(DGrAnaSMeter* object);
+
+    // ----- geometry
+    // Fits a requested rectangle and lets the object take the dial's box.
+    virtual void FitRect(DGrAnaSMeter* object, const DRect& r);
+    // The dial's centre and radius for a rectangle; false when the dial
+    // cannot be laid out.
+    virtual bool ComputeCentre(const DGrAnaSMeter* object, const DRect& r, DPoint& centre, int& radius);
+    // The box of a dial of that centre and radius, from the rendering
+    // library's dial layout; false when there is none.
+    virtual bool LayoutMeter(const DGrAnaSMeter* object, DRect& out, const DPoint& centre, int radius);
+    // The smallest side: room for the scale labels on both sides.
+    virtual int GetMinimumSide(const DGrAnaSMeter* object);
+
+protected:
+    // The margin of the frame inside the rectangle.
+    virtual int GetFrameMargin(const DGrAnaSMeter* object);
+};
+
+// The speedometer encoder of the current terminal; null without one.
+TOGrAnaSMeter* GetCurrentAnaSMeterEncoder();
