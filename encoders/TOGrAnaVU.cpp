@@ -79,8 +79,8 @@ void TOGrAnaVU::SetDefaults(DGrAnaVU* o)
 
 void TOGrAnaVU::SetRect(DGrAnaVU* o, const DRect& r)
 {
-    const int minWidth = 6 * GeneralNumberLength(o->m_MaxValue.GetValue()) + 12 +
-                         (o->m_Frame.GetValue() != DFFrame::NoFrame ? 4 : 0);
+    const int minWidth =
+        6 * GeneralNumberLength(o->m_MaxValue.GetValue()) + 12 + (o->m_Frame.GetValue() != DFFrame::NoFrame ? 4 : 0);
     DRect fitted = r;
     if (fitted.Width() < minWidth)
         fitted.SetWidth(minWidth);

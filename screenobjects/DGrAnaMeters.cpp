@@ -68,7 +68,8 @@ int vuHas(int (TOGrAnaVU::*query)(const DDataField*), const DDataField* field)
 // The settings text of the list form: "min - max scaling".
 CString rangeText(const DDouble& min, const DDouble& max, const DDouble& offset, const DDouble& gain)
 {
-    return min.GetText() + " - " + max.GetText() + " " + DBlockObject::FormatOffsetGain(offset.GetValue(), gain.GetValue());
+    return min.GetText() + " - " + max.GetText() + " " +
+           DBlockObject::FormatOffsetGain(offset.GetValue(), gain.GetValue());
 }
 
 } // namespace
@@ -362,8 +363,7 @@ int DGrAnaSMeter::PrintContents(CPrintFormatter* formatter, CPageData*, const Do
                    formatter->PrintDataFieldById(14603, &m_ScaleTic) &&
                    formatter->PrintDataFieldById(14604, &m_MinValue) &&
                    formatter->PrintDataFieldById(14605, &m_MaxValue) &&
-                   formatter->PrintDataFieldById(14606, &m_Angle) &&
-                   formatter->PrintDataFieldById(14607, &m_Offset) &&
+                   formatter->PrintDataFieldById(14606, &m_Angle) && formatter->PrintDataFieldById(14607, &m_Offset) &&
                    formatter->PrintDataFieldById(14608, &m_Gain) &&
                    formatter->PrintFieldById(21324, m_Indicator.GetText()) &&
                    PrintFrameField(formatter, 14609u, m_Frame)
@@ -455,10 +455,7 @@ int DGrAnaVU::BgColorField::IsInRange(int value) const
     return vuChecked([&](TOGrAnaVU* e) { return e->CheckBgColor(DFBgColor(value)); });
 }
 
-int DGrAnaVU::ScaleColorField::IsSupportedByTerminal() const
-{
-    return vuHas(&TOGrAnaVU::IsScaleColorApplicable, this);
-}
+int DGrAnaVU::ScaleColorField::IsSupportedByTerminal() const { return vuHas(&TOGrAnaVU::IsScaleColorApplicable, this); }
 
 int DGrAnaVU::ScaleColorField::IsInRange(int value) const
 {

@@ -206,24 +206,22 @@ int DGrAnaNumeric::PrintContents(CPrintFormatter* formatter, CPageData*, const D
         return 0;
     if (formatter->IsCompact()) {
         CString settings = m_Positions.GetText() + "," + m_Decimals.GetText() + " " + m_MinValue.GetText() + " - " +
-                           m_MaxValue.GetText() + " " + FormatOffsetGain(m_Offset.GetValue(), m_Gain.GetValue()) +
-                           " ";
+                           m_MaxValue.GetText() + " " + FormatOffsetGain(m_Offset.GetValue(), m_Gain.GetValue()) + " ";
         if (m_Man.GetValue())
             settings += LoadResString(14428);
         return PrintRow(formatter, 14680u, m_IO.FormatWithController(0), settings, "");
     }
     return PrintHeading(formatter, 14680u) && PrintIOFieldById(formatter, 14681, m_IO, "") &&
                    formatter->PrintDataFieldById(14682, &m_Positions) &&
-                   formatter->PrintDataFieldById(14683, &m_Decimals) &&
-                   formatter->PrintDataFieldById(14684, &m_MinValue) &&
-                   formatter->PrintDataFieldById(14685, &m_MaxValue) &&
-                   formatter->PrintDataFieldById(14686, &m_Offset) &&
-                   formatter->PrintDataFieldById(14687, &m_Gain) &&
-                   formatter->PrintFieldById(14688, m_Font.GetCurrentSizeText()) &&
-                   PrintYesNoLineById(formatter, 14689, m_Man.GetValue()) &&
+                   formatter->PrintDataFieldById(14687, &m_Decimals) &&
+                   formatter->PrintDataFieldById(14683, &m_MinValue) &&
+                   formatter->PrintDataFieldById(14684, &m_MaxValue) &&
+                   formatter->PrintDataFieldById(14685, &m_Offset) && formatter->PrintDataFieldById(14686, &m_Gain) &&
+                   formatter->PrintFieldById(14692, m_Font.GetCurrentSizeText()) &&
+                   PrintYesNoLineById(formatter, 14688, m_Man.GetValue()) &&
                    PrintFrameField(formatter, 14690u, m_Frame) &&
                    PrintYesNoLineById(formatter, 14691, m_ZeroFill.GetValue()) &&
-                   formatter->PrintDataFieldById(14692, &m_Adjust) &&
+                   formatter->PrintDataFieldById(14689, &m_Adjust) &&
                    formatter->PrintDataFieldById(14693, &m_SecurityLevel)
                ? 1
                : 0;

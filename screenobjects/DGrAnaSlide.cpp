@@ -242,10 +242,8 @@ int DGrAnaSlide::PrintContents(CPrintFormatter* formatter, CPageData*, const Doc
                    formatter->PrintDataFieldById(14583, &m_ScaleTic) &&
                    formatter->PrintDataFieldById(14584, &m_MinValue) &&
                    formatter->PrintDataFieldById(14585, &m_MaxValue) &&
-                   formatter->PrintDataFieldById(14586, &m_Offset) &&
-                   formatter->PrintDataFieldById(14587, &m_Gain) &&
-                   formatter->PrintDataFieldById(14588, &m_Direction) &&
-                   PrintFrameField(formatter, 14589u, m_Frame) &&
+                   formatter->PrintDataFieldById(14586, &m_Offset) && formatter->PrintDataFieldById(14587, &m_Gain) &&
+                   formatter->PrintDataFieldById(14588, &m_Direction) && PrintFrameField(formatter, 14589u, m_Frame) &&
                    PrintYesNoLineById(formatter, 14590, m_Man.GetValue()) &&
                    formatter->PrintDataFieldById(14591, &m_SecurityLevel)
                ? 1

@@ -45,10 +45,7 @@ int DGrClockAnalog::SecondsField::IsSupportedByTerminal() const
     return applies(GetCurrentClockAnalogEncoder(), this);
 }
 
-int DGrClockAnalog::FrameField::IsSupportedByTerminal() const
-{
-    return applies(GetCurrentClockAnalogEncoder(), this);
-}
+int DGrClockAnalog::FrameField::IsSupportedByTerminal() const { return applies(GetCurrentClockAnalogEncoder(), this); }
 
 int DGrClockAnalog::FrameField::IsAllowed(int value) const
 {
@@ -185,15 +182,9 @@ int DGrClockDigital::WeekdayField::IsSupportedByTerminal() const
     return applies(GetCurrentClockDigitalEncoder(), this);
 }
 
-int DGrClockDigital::TimeField::IsSupportedByTerminal() const
-{
-    return applies(GetCurrentClockDigitalEncoder(), this);
-}
+int DGrClockDigital::TimeField::IsSupportedByTerminal() const { return applies(GetCurrentClockDigitalEncoder(), this); }
 
-int DGrClockDigital::DateField::IsSupportedByTerminal() const
-{
-    return applies(GetCurrentClockDigitalEncoder(), this);
-}
+int DGrClockDigital::DateField::IsSupportedByTerminal() const { return applies(GetCurrentClockDigitalEncoder(), this); }
 
 int DGrClockDigital::ManField::IsSupportedByTerminal() const { return applies(GetCurrentClockDigitalEncoder(), this); }
 

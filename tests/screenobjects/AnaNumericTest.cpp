@@ -75,8 +75,8 @@ TEST(AnaNumericTest, PositionsAndDecimalsFollowTheDisplayColumns)
         int code; // 0: accepted
     };
     const Case cases[] = {
-        {&n.m_Positions, "0", 1003}, {&n.m_Positions, "20", 0},  {&n.m_Positions, "21", 1004},
-        {&n.m_Decimals, "0", 0},     {&n.m_Decimals, "20", 0},   {&n.m_Decimals, "21", 1004},
+        {&n.m_Positions, "0", 1003}, {&n.m_Positions, "20", 0},    {&n.m_Positions, "21", 1004},
+        {&n.m_Decimals, "0", 0},     {&n.m_Decimals, "20", 0},     {&n.m_Decimals, "21", 1004},
         {&n.m_Gain, "0", 1003},      {&n.m_Offset, "1e-38", 1041}, {&n.m_MaxValue, "1e39", 1042},
     };
     for (const Case& c : cases) {
@@ -110,8 +110,7 @@ TEST(AnaNumericTest, TheCheckReportsTheFirstFindingWithItsField)
         {"reversed range", [](DGrAnaNumeric& n) { n.m_MinValue.SetValue(10), n.m_MaxValue.SetValue(5); }, 1006,
          "MinValue"},
         {"bit address", [](DGrAnaNumeric& n) { SetAddress(n.m_IO, "M1"); }, 1012, "IO"},
-        {"gain before range", [](DGrAnaNumeric& n) { n.m_MinValue.SetValue(10), n.m_Gain.SetValue(0); }, 1003,
-         "Gain"},
+        {"gain before range", [](DGrAnaNumeric& n) { n.m_MinValue.SetValue(10), n.m_Gain.SetValue(0); }, 1003, "Gain"},
         {"frame", [](DGrAnaNumeric& n) { n.m_Frame.SetValue(3); }, 1036, "Frame"},
         // Positions and decimals are checked as the user types them only.
         {"positions", [](DGrAnaNumeric& n) { n.m_Positions.SetValue(0), n.m_Decimals.SetValue(30); }, 0, nullptr},

@@ -147,8 +147,7 @@ TEST(ClockTest, FileLinesSaveBackAndPrintOuts)
     EXPECT_EQ(WrittenFields(analogAgain), analogText);
 
     DGrClockDigital digital;
-    readLines(digital, "GrClockDigital",
-              "x=4\ny=5\nWeekday=TRUE\nTime=TRUE\nDate=FALSE\nMan=TRUE\nFrame=FALSE\n");
+    readLines(digital, "GrClockDigital", "x=4\ny=5\nWeekday=TRUE\nTime=TRUE\nDate=FALSE\nMan=TRUE\nFrame=FALSE\n");
     EXPECT_EQ(digital.GetDisplayLength(), 11);
     const std::string digitalText = WrittenFields(digital);
     DGrClockDigital digitalAgain;

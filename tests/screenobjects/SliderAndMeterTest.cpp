@@ -3,8 +3,8 @@
 
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/TextArchive.h"
-#include "encoders/TOGrAnaSMeter.h"
 #include "encoders/TOGrAnaSlide.h"
+#include "encoders/TOGrAnaSMeter.h"
 #include "encoders/TOGrAnaVU.h"
 #include "terminals/EncoderFactory.h"
 #include "tests/support/DocumentText.h"
