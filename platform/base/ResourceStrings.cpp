@@ -38,6 +38,17 @@ Table& current()
     return t;
 }
 
+// [A-Z][A-Z0-9_]*
+bool isStringName(std::string_view name)
+{
+    if (name.empty() || name[0] < 'A' || name[0] > 'Z')
+        return false;
+    for (char c : name)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::vector<std::pair<unsigned, std::string>> ParseStringTable(std::string_view text, std::vector<int>* badLines)
@@ -56,13 +67,17 @@ std::vector<std::pair<unsigned, std::string>> ParseStringTable(std::string_view 
             line.remove_suffix(1);
         if (line.empty() || line[0] == '#')
             continue;
+        // NUMBER[ NAME]<tab>TEXT; the name is the constant the build
+        // generates for the code and means nothing here.
         size_t tab = line.find('\t');
+        size_t digits = 0;
+        while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9')
+            ++digits;
+        bool ok = tab != std::string_view::npos && digits > 0 && digits <= 9 &&
+                  (tab == digits || (line[digits] == ' ' && isStringName(line.substr(digits + 1, tab - digits - 1))));
         unsigned id = 0;
-        bool ok = tab != std::string_view::npos && tab > 0 && tab <= 9;
-        for (size_t i = 0; ok && i < tab; ++i) {
-            ok = line[i] >= '0' && line[i] <= '9';
+        for (size_t i = 0; ok && i < digits; ++i)
             id = id * 10 + unsigned(line[i] - '0');
-        }
         if (!ok) {
             if (badLines)
                 badLines->push_back(lineNo);

@@ -2,9 +2,14 @@
 // Numbered strings. Every text the user sees is an entry of the string table,
 // loaded by number. The program's own table is compiled in from the files of
 // resources/strings/ (lines "number<TAB>text", UTF-8, with the escapes
-// backslash-n, -r, -t and a doubled backslash; '#' starts a comment line); a translated table in the same form
-// can replace it at start-up (the role of a language library). Texts come
-// out in the ANSI code page.
+// backslash-n, -r, -t and a doubled backslash; '#' starts a comment line); a
+// translated table in the same form can replace it at start-up (the role of a
+// language library). Texts come out in the ANSI code page.
+//
+// A string the code asks for by number carries a name after its number
+// ("14400 IDS_BLOCK<TAB>Block"); the build turns the names of each file into
+// constants in a generated header, included as "strings/<file>.h", so the
+// code writes LoadResString(IDS_BLOCK).
 
 #include "platform/base/CString.h"
 

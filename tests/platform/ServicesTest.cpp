@@ -158,6 +158,16 @@ TEST(ResourceStrings, TableFormAndTranslation)
     EXPECT_EQ(entries[2].second, "A \\ B");
     EXPECT_EQ(bad, std::vector<int>{5});
 
+    // A name between the number and the tab is for the code; the parser
+    // skips it, and refuses anything that is not one name.
+    bad.clear();
+    entries = ParseStringTable("103 IDS_NAMED_2\tNamed\n104 ids_lower\tx\n105 \tx\n106  IDS_TWO\tx\n"
+                               "107 IDS_A B\tx\n108 2IDS\tx\n109IDS_GLUED\tx\n110 IDS_END",
+                               &bad);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0], (std::pair<unsigned, std::string>{103, "Named"}));
+    EXPECT_EQ(bad, (std::vector<int>{2, 3, 4, 5, 6, 7, 8}));
+
     EXPECT_TRUE(DuplicateBuiltinStringIds().empty()) << "a string number is defined twice in resources/strings";
     EXPECT_EQ(LoadResString(999999), CString(""));
 
