@@ -7,20 +7,12 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/ProcessState.h"
 #include "platform/base/ResourceStrings.h"
+#include "strings/services.h"
 
 IMPLEMENT_DYNAMIC(CTestPoint, CObject)
 IMPLEMENT_DYNAMIC(CVerifyPoint, CObject)
 
 namespace {
-
-enum : unsigned {
-    IDS_VERIFY_STOPPED = 474,
-    IDS_ERROR_COUNT_EXCEEDED = 475,
-    IDS_DIFFERENCE_FOUND = 476,
-    IDS_PROJECT_TEST = 477,
-    IDS_VERIFY_OK = 14161,
-    IDS_NO_DIFFERENCES = 14162,
-};
 
 struct VerifyState {
     CTestPointArray* testList = nullptr;

@@ -5,6 +5,7 @@
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "platform/base/ResourceStrings.h"
+#include "strings/docmodel.h"
 
 int ReadChildSections(TextArchive& ar, KeptSections& kept,
                       const std::function<ChildTarget(int kind, const CString& keyword)>& target,
@@ -78,7 +79,7 @@ int CompareChildren(DBase* self, const DBase* other, size_t count, size_t otherC
         result = 0;
         if (!report)
             return self->ReportVerifyFailure(result);
-        AddVerifyPoint(LoadResString(516), self->GetTypeName(), self);
+        AddVerifyPoint(LoadResString(IDS_DIFFERENT_NUMBER_OF_OBJECTS), self->GetTypeName(), self);
     }
     for (const auto& [mine, theirs] : pairs) {
         if (!result && !report)

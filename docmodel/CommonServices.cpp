@@ -9,23 +9,9 @@
 #include "platform/base/ProcessState.h"
 #include "platform/base/Profile.h"
 #include "platform/base/ResourceStrings.h"
+#include "strings/services.h"
 
 namespace {
-
-enum : unsigned {
-    IDS_KBYTES = 478,
-    IDS_ABOUT_TO_ADD = 17300,
-    IDS_BYTES_TO_PROJECT = 17301,
-    IDS_PROJECT_SIZE_WOULD_BE = 17302,
-    IDS_MAX_PROJECT_SIZE = 17303,
-    IDS_ADD_BYTES = 17304,
-    IDS_PROJECT_MEMORY_FULL = 17305,
-    IDS_BLOCKS_TO_PROJECT = 17312,
-    IDS_BLOCK_COUNT_WOULD_BE = 17313,
-    IDS_MAX_BLOCK_COUNT = 17314,
-    IDS_ADD_BLOCKS = 17315,
-    IDS_BLOCK_LIMIT_EXCEEDED = 17316,
-};
 
 // A size as shown in the memory question: above 10240 in kbytes, rounded up.
 struct ShownSize {

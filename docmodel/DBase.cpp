@@ -9,6 +9,7 @@
 #include "docmodel/DocumentContext.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/IORefRange.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/ProgressReporter.h"
 #include "docmodel/TextArchive.h"
@@ -19,6 +20,7 @@
 #include "platform/base/ProcessState.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/base/ScopeGuard.h"
+#include "strings/docmodel.h"
 
 #include <cstring>
 #include <unordered_set>
@@ -51,7 +53,7 @@ void resetDocState()
 
 const bool registered = RegisterStateReset("docmodel.DBase", resetDocState);
 
-bool isBlockKind(int kind) { return kind == 3 || kind == 4 || kind == 5; }
+bool isBlockKind(int kind) { return kind == kKindGraphicBlock || kind == kKindSystemBlock || kind == kKindTextBlock; }
 
 // The key of a field as the reports show it: key, or key[index].
 CString fieldKey(const FieldRef& ref)
@@ -196,8 +198,8 @@ int DBase::CompareFieldsWith(DBase* a, const DBase* b, FieldEnumerator enumerato
         if (!report)
             break;
         CString name = a->GetTypeName();
-        CString message = CString("\n") + LoadResString(520) + " " + name + ", " + fieldKey(ra) + ":[" +
-                          ra.field->GetText() + "] != [" + rb.field->GetText() + "]" + "\n";
+        CString message = CString("\n") + LoadResString(IDS_VERIFY_FAILED_ON_OBJECT) + " " + name + ", " +
+                          fieldKey(ra) + ":[" + ra.field->GetText() + "] != [" + rb.field->GetText() + "]" + "\n";
         AddVerifyPoint(message, name, a);
     }
     return result;
@@ -279,7 +281,7 @@ int DBase::ResetUnsupportedFields(int remove, DBase* object, FieldEnumerator enu
             byConversion = object->IsSupportedByTerminal() && ref.field->IsSupportedByTerminal();
         }
         const bool byCurrent = ref.field->IsSupportedByTerminal() != 0;
-        if (ref.inCompare && (!byCurrent || (!byConversion && kind != 49 && kind != 58)) &&
+        if (ref.inCompare && (!byCurrent || (!byConversion && kind != kKindGrKeyBox && kind != kKindGrTouchKey)) &&
             !ref.field->IsEqual(*def.field))
             ref.field->CopyFrom(*def.field);
         if (schemeColors && ref.field->IsKind(FieldKind::Color))
@@ -318,7 +320,7 @@ int DBase::LogCheckResult(int result)
     if (result == 0)
         AddVerifyError(GetTypeName(), this);
     if (m_dynamics && !m_dynamics->VerifyWithOwner()) {
-        AddVerifyError(LoadResString(539), this);
+        AddVerifyError(LoadResString(IDS_DYNAMICS), this);
         result = 0;
     }
     return result;
@@ -347,7 +349,7 @@ DocEncoder* DBase::GetEncoder() const
 int DBase::IsSupportedByTerminal() const
 {
     const int kind = GetTypeId();
-    if (kind == 70 || kind == 110)
+    if (kind == kKindTxStaticString || kind == kKindTextStrip)
         return 1;
     return GetEncoder() ? 1 : 0;
 }
@@ -360,7 +362,7 @@ int DBase::WriteText(TextArchive& ar)
     if (!keyword)
         return 0;
     if (ProgressReporter* progress = GetCurrentProgress())
-        progress->Advance(GetTypeId() == 70 ? GetSize() : m_size);
+        progress->Advance(GetTypeId() == kKindTxStaticString ? GetSize() : m_size);
     int result = ar.WriteSection(keyword) && WriteFields(ar);
     if (m_dynamics) {
         ar.EnterLevel();
@@ -382,7 +384,8 @@ int DBase::ReadText(TextArchive& ar)
     }
     // Dynamics: a one-level deeper "FuncContainer" section directly after
     // the key lines. A dynamics container has no dynamics of its own.
-    if (!ar.IsEof() && GetTypeId() != 139 && ar.IsSubSection() && GetTypeIdFromKeyword(ar.GetSectionName()) == 139) {
+    if (!ar.IsEof() && GetTypeId() != kKindFuncContainer && ar.IsSubSection() &&
+        GetTypeIdFromKeyword(ar.GetSectionName()) == kKindFuncContainer) {
         ar.NextLine();
         ar.EnterLevel();
         auto* dynamics = new DFuncContainer;
@@ -687,7 +690,7 @@ CString DBase::FormatChoice(int flag, const char* setText, const char* clearedTe
     return CString(flag ? setText : clearedText);
 }
 
-CString DBase::FormatYesNo(int flag) { return LoadResString(flag ? 14001 : 14002); }
+CString DBase::FormatYesNo(int flag) { return LoadResString(flag ? IDS_YES : IDS_NO); }
 
 int DBase::PrintFlagLine(CPrintFormatter* formatter, const char* label, const char* yesText, const char* noText,
                          int flag)

@@ -12,7 +12,7 @@
 //   public:
 //       struct IOAckField : DUnsigned { const char* GetKeyword() const override { return "IOAck"; } };
 //       IOAckField m_IOAck;
-//       int GetTypeId() const override { return 6; }
+//       int GetTypeId() const override { return kKindAlarm; }
 //   };
 //   IMPLEMENT_FIELD_LEVEL(DAlarm, DBase)
 //   int DAlarm::EnumFields(DBase* o, int i, FieldRef& r)
@@ -22,6 +22,7 @@
 // key lines in the project file and of the binary form.
 
 #include "docmodel/DDataField.h"
+#include "docmodel/ObjectKinds.h"
 #include "platform/base/CString.h"
 #include "platform/base/Object.h"
 

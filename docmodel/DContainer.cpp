@@ -5,6 +5,7 @@
 #include "docmodel/CPageData.h"
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "platform/base/Archive.h"
@@ -15,7 +16,7 @@
 #include <cstdlib>
 
 IMPLEMENT_SERIAL(DContainer, DBase, 0)
-REGISTER_OBJECT_FACTORY(DContainer, 18);
+REGISTER_OBJECT_FACTORY(DContainer, kKindContainer);
 
 DContainer::DContainer() = default;
 

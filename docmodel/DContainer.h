@@ -10,6 +10,7 @@
 
 #include "docmodel/ChildSections.h"
 #include "docmodel/DBase.h"
+#include "docmodel/ObjectKinds.h"
 #include "platform/base/Collections.h"
 
 #include <vector>
@@ -52,7 +53,7 @@ public:
     void AddSize(int delta) override;
     int IsSupportedByTerminal() const override { return 1; }
     int Verify(void* context) override;
-    int GetTypeId() const override { return 18; }
+    int GetTypeId() const override { return kKindContainer; }
     int IsEqual(const DBase* other) override;
     int WriteText(TextArchive& ar) override;
     int ReadText(TextArchive& ar) override;

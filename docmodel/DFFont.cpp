@@ -5,10 +5,9 @@
 #include "platform/base/Archive.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/ResourceStrings.h"
+#include "strings/services.h"
 
 namespace {
-
-constexpr unsigned IDS_RESIZABLE = 21096;
 
 int TerminalHasResizableFonts()
 {

@@ -2,15 +2,17 @@
 
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/DocTerminal.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "platform/base/Archive.h"
 
 IMPLEMENT_SERIAL(DFuncContainer, DContainer, 0)
-REGISTER_OBJECT_FACTORY(DFuncContainer, 139);
+REGISTER_OBJECT_FACTORY(DFuncContainer, kKindFuncContainer);
 
 int DFuncContainer::AcceptsType(int kind) const
 {
-    return kind == 136 || kind == 137 || kind == 138 || kind == 140 || kind == 141;
+    return kind == kKindEvent || kind == kKindDigitalProperty || kind == kKindAnalogProperty || kind == kKindSizeFunc ||
+           kind == kKindMoveFunc;
 }
 
 int DFuncContainer::VerifyWithOwner()

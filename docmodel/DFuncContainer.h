@@ -4,6 +4,7 @@
 // it through its dynamics pointer; it never holds another container.
 
 #include "docmodel/DContainer.h"
+#include "docmodel/ObjectKinds.h"
 
 class DFuncContainer : public DContainer {
     DECLARE_SERIAL(DFuncContainer)
@@ -12,7 +13,7 @@ public:
 
     int AcceptsType(int kind) const override;
     int VerifyWithOwner() override;
-    int GetTypeId() const override { return 139; }
+    int GetTypeId() const override { return kKindFuncContainer; }
     DBase* CreateSameType() const override { return new DFuncContainer; }
     // Written by the owner's encoder for this kind, not here.
     int Download(TransferMessage*) override { return 1; }

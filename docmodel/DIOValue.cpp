@@ -7,6 +7,7 @@
 #include "platform/base/Archive.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/ResourceStrings.h"
+#include "strings/project.h"
 
 namespace {
 
@@ -125,11 +126,11 @@ CString& DIOValue::FormatWithController(CString& out, int storage) const
         if (storage)
             out = slot > 1 ? CString(CFormat("%s@%d", m_address.c_str(), slot)) : m_address;
         else if (slot == 8)
-            out = CFormat("%s: %s", LoadResString(990).c_str(), m_address.c_str());
+            out = CFormat("%s: %s", LoadResString(IDS_INTERNAL_VARIABLES).c_str(), m_address.c_str());
         else if (slot == 1 && !GetCurrentDriver(2))
             out = m_address;
         else
-            out = CFormat("%s%d: %s", LoadResString(652).c_str(), slot, m_address.c_str());
+            out = CFormat("%s%d: %s", LoadResString(IDS_CONTROLLER).c_str(), slot, m_address.c_str());
     }
     m_work = out;
     return out;
@@ -142,7 +143,7 @@ void DIOValue::GetDescription(CString& text) const
     FormatWithController(display, 0);
     if (display.IsEmpty())
         return;
-    text = " (" + LoadResString(11250) + ": " + display;
+    text = " (" + LoadResString(IDS_IO_LABEL) + ": " + display;
     const_cast<DIOValue*>(this)->LookUpName();
     if (!m_name.IsEmpty())
         text += ", " + m_name;

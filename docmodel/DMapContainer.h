@@ -8,6 +8,7 @@
 
 #include "docmodel/DBase.h"
 #include "docmodel/KeptSections.h"
+#include "docmodel/ObjectKinds.h"
 #include "platform/base/Collections.h"
 
 #include <vector>
@@ -45,7 +46,7 @@ public:
     void AddSize(int delta) override;
     int IsSupportedByTerminal() const override { return 1; }
     int Verify(void* context) override;
-    int GetTypeId() const override { return 18; }
+    int GetTypeId() const override { return kKindContainer; }
     int IsEqual(const DBase* other) override;
     int WriteText(TextArchive& ar) override;
     int ReadText(TextArchive& ar) override;

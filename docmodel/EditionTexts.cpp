@@ -3,6 +3,7 @@
 #include "docmodel/DocTerminal.h"
 #include "platform/base/ProcessState.h"
 #include "platform/base/ResourceStrings.h"
+#include "strings/docmodel.h"
 
 #include <cstring>
 
@@ -252,7 +253,7 @@ CString GetEditionText(int id)
     case 4:
         return t.libraryExt;
     case 10:
-        return t.toolsTitle ? CString(t.toolsTitle) : LoadResString(12003);
+        return t.toolsTitle ? CString(t.toolsTitle) : LoadResString(IDS_HMI_TOOLS);
     case 11:
         return t.toolsLabel;
     case 12:

@@ -4,6 +4,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/ProcessState.h"
 #include "platform/base/ResourceStrings.h"
+#include "strings/docmodel.h"
 
 #include <utility>
 
@@ -73,7 +74,7 @@ int SetErrorCode(int code)
     if (code == 1074)
         return 0;
     if (code == 1009) {
-        s.text = LoadResString(17407);
+        s.text = LoadResString(IDS_INVALID_IO);
         if (s.driverText) {
             CString driver = s.driverText();
             if (driver.GetLength() > 255)
@@ -87,7 +88,7 @@ int SetErrorCode(int code)
         s.text = LoadResString(id);
         return 0;
     }
-    s.text = LoadResString(17442) + CString(CFormat("::%d", code));
+    s.text = LoadResString(IDS_VALIDATION) + CString(CFormat("::%d", code));
     return 0;
 }
 
@@ -111,7 +112,7 @@ int ShowLastError()
     if (s.text.IsEmpty())
         return 0;
     CString text = s.text;
-    MessageBoxWithCaption(text, LoadResString(17400), MB_OK | MB_ICONWARNING);
+    MessageBoxWithCaption(text, LoadResString(IDS_ENTRY_NOT_VALID), MB_OK | MB_ICONWARNING);
     ClearError();
     return 1;
 }

@@ -7,6 +7,7 @@
 #include "docmodel/DocumentContext.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/ResourceStrings.h"
+#include "strings/project.h"
 
 #include <algorithm>
 
@@ -276,7 +277,7 @@ int IORefRange::PrintBody(CPrintFormatter* formatter)
     CColumnSpec columns(&tab, 1);
     CColumnSpec* previous = formatter->SetColumnsInChars(&columns);
     formatter->PrintDoubleSeparator();
-    formatter->PrintHeadingById(10214);
+    formatter->PrintHeadingById(IDS_IO_CROSS_REFERENCE_TITLE);
     formatter->PrintSeparator();
     for (IORefEntry* entry : m_entries.items) {
         if (!formatter->KeepPrinting())

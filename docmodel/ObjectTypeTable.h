@@ -8,6 +8,7 @@
 // class's source file), so this folder depends on no concrete class. A kind
 // whose factory has not been registered answers no object.
 
+#include "docmodel/ObjectKinds.h"
 #include "platform/base/CString.h"
 
 #include <memory>
@@ -47,6 +48,6 @@ bool RegisterObjectFactory(int kind, ObjectFactory factory);
 ObjectFactory ReplaceObjectFactory(int kind, ObjectFactory factory);
 
 // Registers a class's factory from its source file:
-//   REGISTER_OBJECT_FACTORY(DContainer, 18)
+//   REGISTER_OBJECT_FACTORY(DContainer, kKindContainer)
 #define REGISTER_OBJECT_FACTORY(cls, kind)                                                                             \
     static const bool pnfObjectFactory_##cls##_##kind = RegisterObjectFactory(kind, []() -> DBase* { return new cls; })

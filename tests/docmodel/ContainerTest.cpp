@@ -4,6 +4,7 @@
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/DFuncContainer.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/TextArchive.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
@@ -105,6 +106,85 @@ TEST(ObjectTypeTableTest, KeywordsKindsAndFactories)
     std::unique_ptr<DBase> plain(CreateObjectByTypeId(18));
     ASSERT_NE(plain, nullptr);
     EXPECT_STREQ(plain->GetKeyword(), "Container");
+}
+
+// Each kind name stands for the row whose keyword it spells (spaces left out).
+TEST(ObjectTypeTableTest, KindNamesMatchTheirRows)
+{
+#define KIND(name) std::pair<int, std::string>(kKind##name, #name)
+    for (const auto& [kind, name] : {KIND(Main),
+                                     KIND(GraphicBlock),
+                                     KIND(SystemBlock),
+                                     KIND(TextBlock),
+                                     KIND(Alarm),
+                                     KIND(Key),
+                                     KIND(Project),
+                                     KIND(Symbol),
+                                     KIND(Container),
+                                     KIND(BlockContainer),
+                                     KIND(KeyContainer),
+                                     KIND(SymbolContainer),
+                                     KIND(GrAlarmBanner),
+                                     KIND(GrAnaBar),
+                                     KIND(GrAnaFill),
+                                     KIND(GrArc),
+                                     KIND(GrDiagram),
+                                     KIND(GrDigFill),
+                                     KIND(GrDigSymbol),
+                                     KIND(GrDigText),
+                                     KIND(GrEllipse),
+                                     KIND(GrGroup),
+                                     KIND(GrGroupObject),
+                                     KIND(GrKeyBox),
+                                     KIND(GrLine),
+                                     KIND(GrMultiSymbol),
+                                     KIND(GrRectangle),
+                                     KIND(GrStaticSymbol),
+                                     KIND(GrStaticText),
+                                     KIND(GrTouchKey),
+                                     KIND(GrTrend),
+                                     KIND(GrTCPIPCmdPrompt),
+                                     KIND(TxAnaNumeric),
+                                     KIND(TxAnaBar),
+                                     KIND(TxDateTime),
+                                     KIND(TxDigText),
+                                     KIND(TxEndOfBlock),
+                                     KIND(TxJump),
+                                     KIND(TxMultipleChoice),
+                                     KIND(TxStaticChar),
+                                     KIND(TxStaticString),
+                                     KIND(TxText),
+                                     KIND(Setup),
+                                     KIND(SetupClock),
+                                     KIND(SetupDisk),
+                                     KIND(SetupOnline),
+                                     KIND(SetupNoProt),
+                                     KIND(DocHeader),
+                                     KIND(ZPPrinterSetup),
+                                     KIND(KeyField),
+                                     KIND(GrLibText),
+                                     KIND(TxLibText),
+                                     KIND(TextLibrary),
+                                     KIND(TextLibraryTable),
+                                     KIND(TextLibraryText),
+                                     KIND(TextLanguageLibraryText),
+                                     KIND(TextStrip),
+                                     KIND(Driver),
+                                     KIND(Event),
+                                     KIND(DigitalProperty),
+                                     KIND(AnalogProperty),
+                                     KIND(FuncContainer),
+                                     KIND(SizeFunc),
+                                     KIND(MoveFunc),
+                                     KIND(SetupMultiLanguage),
+                                     KIND(Logger)}) {
+        const char* keyword = GetKeywordOfType(kind);
+        ASSERT_NE(keyword, nullptr) << name;
+        std::string spelled(keyword);
+        std::erase(spelled, ' ');
+        EXPECT_EQ(spelled, name) << kind;
+    }
+#undef KIND
 }
 
 TEST_F(DocObjectTest, ContainerReadsKnownChildrenAndKeepsTheRest)
