@@ -5,6 +5,7 @@
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/DocumentContext.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "docmodel/TextLineStream.h"
@@ -23,6 +24,7 @@
 #include "project/DProject.h"
 #include "project/Globals.h"
 #include "screenobjects/DTxStatic.h"
+#include "strings/alarms.h"
 #include "terminals/Terminal.h"
 
 #include <algorithm>
@@ -32,13 +34,16 @@
 #include <vector>
 
 IMPLEMENT_SERIAL(DAlarm, DContainer, 0)
-REGISTER_OBJECT_FACTORY(DAlarm, 6);
+REGISTER_OBJECT_FACTORY(DAlarm, kKindAlarm);
 
 namespace {
 
 unsigned endOf(const DTxObject* o) { return o->GetCol() + o->GetLength(); }
 
-bool isValueObject(const DTxObject* o) { return o && (o->GetTypeId() == 62 || o->GetTypeId() == 65); }
+bool isValueObject(const DTxObject* o)
+{
+    return o && (o->GetTypeId() == kKindTxAnaNumeric || o->GetTypeId() == kKindTxDigText);
+}
 
 DTxStaticString* asString(DTxObject* o)
 {
@@ -208,7 +213,7 @@ int DAlarm::IsSupportedByTerminal() const { return GetCurrentAlarmEncoder() ? 1 
 
 int DAlarm::AcceptsType(int kind) const
 {
-    if (kind == 69 || kind == 70)
+    if (kind == kKindTxStaticChar || kind == kKindTxStaticString)
         return 1;
     TOAlarm* e = GetCurrentAlarmEncoder();
     return e && e->SendsTextObjects() && e->AllowsTextObjectKind(kind) ? 1 : 0;
@@ -437,20 +442,22 @@ int DAlarm::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrint
         return formatter->PrintLine(line, 2);
     }
     if (!formatter->PrintSeparator(0) ||
-        !formatter->PrintDataField(LoadResString(15261) + CFormat("% 4d", number).c_str(), &m_Text) ||
-        !formatter->PrintDataFieldById(15271, &m_GroupName) || !formatter->PrintDataFieldById(15262, &m_IOActive))
+        !formatter->PrintDataField(LoadResString(IDS_ALARMTEXT) + CFormat("% 4d", number).c_str(), &m_Text) ||
+        !formatter->PrintDataFieldById(IDS_GROUP_NAME, &m_GroupName) ||
+        !formatter->PrintDataFieldById(IDS_SIGNAL, &m_IOActive))
         return 0;
     CString when;
     if (m_ConditionValue.IsSupportedByTerminal()) {
         if (!m_IOActive.IsEmpty() && m_IOActive.IsAnalog())
             when = m_Condition.GetKeywordOfValue() + m_ConditionValue.GetString();
         else
-            when = LoadResString(m_AlarmOnFalling.GetValue() ? 15435 : 15436);
+            when = LoadResString(m_AlarmOnFalling.GetValue() ? IDS_OFF : IDS_ON);
     }
-    if (!formatter->PrintFieldById(21208, when))
+    if (!formatter->PrintFieldById(IDS_ALARM_WHEN, when))
         return 0;
-    if (!formatter->PrintFieldById(15269, m_IOAck.GetAddress() + (m_AckIOReset.GetValue() ? " R" : "")) ||
-        !formatter->PrintDataFieldById(15275, &m_IORemoteAck))
+    if (!formatter->PrintFieldById(IDS_ACKNOWLEDGE_NOTIFY,
+                                   m_IOAck.GetAddress() + (m_AckIOReset.GetValue() ? " R" : "")) ||
+        !formatter->PrintDataFieldById(IDS_REMOTE_ACK, &m_IORemoteAck))
         return 0;
     // A number with all bits set stands for no block.
     const int blockNo = m_BlockNo.GetValue();
@@ -460,17 +467,17 @@ int DAlarm::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrint
     if (!jump.IsEmpty() && blocks)
         if (DBlock* block = blocks->FindBlock(unsigned(blockNo)))
             name = block->m_Name.GetString();
-    if (!formatter->PrintFieldById(14741, jump + " " + name))
+    if (!formatter->PrintFieldById(IDS_ALARM_JUMP_TO, jump + " " + name))
         return 0;
     CString flags = "\t";
     if (m_Printer.GetValue())
-        flags += LoadResString(15264) + "   ";
+        flags += LoadResString(IDS_TO_PRINTER) + "   ";
     if (m_History.IsSupportedByTerminal() && m_History.GetValue())
-        flags += LoadResString(15267) + "   ";
+        flags += LoadResString(IDS_HISTORY) + "   ";
     if (m_Acknowledge.IsSupportedByTerminal() && m_Acknowledge.GetValue())
-        flags += LoadResString(15266) + "   ";
+        flags += LoadResString(IDS_ACK_REQUIRED) + "   ";
     if (m_Repeat.IsSupportedByTerminal() && m_Repeat.GetValue())
-        flags += LoadResString(21169) + "   ";
+        flags += LoadResString(IDS_REPEAT_COUNT) + "   ";
     return formatter->PrintLine(flags, 0);
 }
 

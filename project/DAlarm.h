@@ -14,6 +14,7 @@
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/DMultiLangString.h"
+#include "docmodel/ObjectKinds.h"
 
 #include <memory>
 
@@ -115,7 +116,7 @@ public:
     int GetSize() const override { return m_size; }
     int IsSupportedByTerminal() const override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return 6; }
+    int GetTypeId() const override { return kKindAlarm; }
     int IsEqual(const DBase* other) override { return Equals(dynamic_cast<const DAlarm*>(other)); }
     int WriteFields(TextArchive& ar) override;
     int ReadText(TextArchive& ar) override;

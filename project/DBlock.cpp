@@ -3,6 +3,7 @@
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "encoders/TOBlock.h"
@@ -15,12 +16,13 @@
 #include "project/DocPrintOptions.h"
 #include "project/Globals.h"
 #include "screenobjects/DKeyField.h"
+#include "strings/content.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 
 IMPLEMENT_SERIAL(DBlock, DContainer, 0)
 IMPLEMENT_SERIAL(DSystemBlock, DBlock, 0)
-REGISTER_OBJECT_FACTORY(DSystemBlock, 4);
+REGISTER_OBJECT_FACTORY(DSystemBlock, kKindSystemBlock);
 
 namespace {
 
@@ -28,7 +30,14 @@ int accepted(int code) { return code == 0 || code == 1001; }
 
 // Status word lines of the documentation, by bit.
 const unsigned kStatusTexts[8][2] = {
-    {14460, 0}, {14461, 0}, {14462, 0}, {14463, 0}, {14464, 0}, {14465, 0}, {14466, 14467}, {14468, 0},
+    {IDS_STATUS_CURSOR_OFF, 0},
+    {IDS_STATUS_CURSOR_AT_FIRST_MAN, 0},
+    {IDS_STATUS_DISABLE_MAIN_MENU_KEY, 0},
+    {IDS_STATUS_DISABLE_ALARM_KEY, 0},
+    {IDS_STATUS_MORE_INDICATION, 0},
+    {IDS_STATUS_AUTO_DATA_ENTRY, 0},
+    {IDS_STATUS_REMOVE_UNUSED_SIGNALS, IDS_STATUS_DISABLE_PREV_KEY},
+    {IDS_STATUS_DISABLE_ENTER_KEY, 0},
 };
 
 } // namespace
@@ -309,9 +318,9 @@ int DBlock::ReadText(TextArchive& ar)
 
 ChildTarget DBlock::GetChildTarget(int kind)
 {
-    if (kind == 22)
+    if (kind == kKindKeyContainer)
         return ChildTarget{m_localKeys, nullptr};
-    if (kind == 102)
+    if (kind == kKindKeyField)
         return ChildTarget{m_keyField, nullptr};
     return DContainer::GetChildTarget(kind);
 }
@@ -398,7 +407,7 @@ int DBlock::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrint
 {
     if (!formatter)
         return 0;
-    const unsigned labelId = IsGraphicBlock() ? 14401 : IsTextBlock() ? 14402 : 14403;
+    const unsigned labelId = IsGraphicBlock() ? IDS_GRAPHBLOCK : IsTextBlock() ? IDS_TEXTBLOCK : IDS_SYSTEMBLOCK;
     const CString heading(
         CFormat("%s %d: %s", LoadResString(labelId).c_str(), int(GetNo()), OemToAnsi(m_Name.GetString().view()).c_str())
             .c_str());
@@ -417,10 +426,14 @@ int DBlock::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrint
         CString value;
     };
     const Line lines[] = {
-        {14404, &m_IODisplay, m_IODisplay.GetText()},   {14405, &m_IOPrinter, m_IOPrinter.GetText()},
-        {14406, &m_IOPrCompl, printCompletion},         {14407, &m_MailToSignal, m_MailToSignal.GetText()},
-        {14406, &m_IOMailCompl, mailCompletion},        {14408, &m_MailTo, m_MailTo.GetText()},
-        {14409, &m_MailAttach, m_MailAttach.GetText()}, {14410, &m_Password, m_Password.GetText()},
+        {IDS_DISPLAY_SIGNAL, &m_IODisplay, m_IODisplay.GetText()},
+        {IDS_PRINT_SIGNAL, &m_IOPrinter, m_IOPrinter.GetText()},
+        {IDS_COMPLETION_SIGNAL, &m_IOPrCompl, printCompletion},
+        {IDS_MAIL_SIGNAL, &m_MailToSignal, m_MailToSignal.GetText()},
+        {IDS_COMPLETION_SIGNAL, &m_IOMailCompl, mailCompletion},
+        {IDS_MAIL_TO, &m_MailTo, m_MailTo.GetText()},
+        {IDS_MAIL_ATTACH, &m_MailAttach, m_MailAttach.GetText()},
+        {IDS_PASSWORD, &m_Password, m_Password.GetText()},
     };
     for (const Line& l : lines) {
         if (!l.field->IsSupportedByTerminal() || l.field->GetText().IsEmpty())
@@ -441,15 +454,15 @@ int DBlock::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrint
         }
     }
     if (m_PreloadBlock.IsSupportedByTerminal() && m_PreloadBlock.GetValue() &&
-        !formatter->PrintField(LoadResString(14411), m_PreloadBlockNo.GetText()))
+        !formatter->PrintField(LoadResString(IDS_BACKGROUND_BLOCK), m_PreloadBlockNo.GetText()))
         return 0;
     if (m_CursorThickness.IsSupportedByTerminal() &&
-        !formatter->PrintField(LoadResString(14412), m_CursorThickness.GetText()))
+        !formatter->PrintField(LoadResString(IDS_CURSOR_THICKNESS), m_CursorThickness.GetText()))
         return 0;
     if (IsTextBlock()) {
         const DDataField* screenSize = FindField("ScreenSize");
         if (screenSize && screenSize->IsSupportedByTerminal() &&
-            !formatter->PrintField(LoadResString(14413), screenSize->GetText()))
+            !formatter->PrintField(LoadResString(IDS_SCREEN_SIZE), screenSize->GetText()))
             return 0;
     }
     Terminal* t = GetTerminal();
@@ -482,17 +495,17 @@ unsigned systemBlockNameId(unsigned no)
         return 0;
     const int n = int(no);
     if (n == t->GetAlarmBlockNo())
-        return 14423;
+        return IDS_SYSBLOCK_ALARMS;
     if (n == t->GetSystemBlockNo2())
-        return 14424;
+        return IDS_SYSBLOCK_TIME_CHANNELS;
     if (n == t->GetSystemBlockNo5())
-        return 14469;
+        return IDS_SYSBLOCK_MAIL;
     if (n == t->GetSystemBlockNo3())
-        return 14470;
+        return IDS_SYSBLOCK_CONTRAST;
     if (n == t->GetSystemBlockNo6())
-        return 14471;
+        return IDS_SYSBLOCK_LED_INDICATORS;
     if (n == t->GetSystemBlockNo7())
-        return 14472;
+        return IDS_SYSBLOCK_FUNCTION_KEYS;
     return 0;
 }
 
@@ -528,7 +541,8 @@ int DSystemBlock::IsEqual(const DBase* other)
     const int result = IsSameType(other) && b && CompareHeader(b, false);
     SetVerifyDiffReport(wasReporting);
     if (!result && wasReporting)
-        AddVerifyPoint(LoadResString(14414) + CFormat(" %d", int(GetNo())).c_str(), DBase::GetTypeName(), this);
+        AddVerifyPoint(LoadResString(IDS_SYSTEM_BLOCK_HEADER) + CFormat(" %d", int(GetNo())).c_str(),
+                       DBase::GetTypeName(), this);
     return result;
 }
 

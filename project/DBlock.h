@@ -10,6 +10,7 @@
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/ObjectKinds.h"
 
 class DKeyContainer;
 class DKeyField;
@@ -187,7 +188,7 @@ public:
 
     void CopyFrom(const DBase* source) override { DBlock::CopyFrom(source); }
     int Verify(void* context) override;
-    int GetTypeId() const override { return 4; }
+    int GetTypeId() const override { return kKindSystemBlock; }
     int IsEqual(const DBase* other) override;
     DBase* CreateSameType() const override { return new DSystemBlock; }
     int NeedsNewPage(CPrintFormatter* formatter, const DocPrintOptions* options) override;

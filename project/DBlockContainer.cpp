@@ -6,6 +6,7 @@
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "encoders/TOBlock.h"
@@ -22,6 +23,8 @@
 #include "project/DTextBlock.h"
 #include "project/Globals.h"
 #include "screenobjects/DGrObject.h"
+#include "strings/content.h"
+#include "strings/services.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
@@ -29,26 +32,9 @@
 #include <memory>
 
 IMPLEMENT_SERIAL(DBlockContainer, DContainer, 0)
-REGISTER_OBJECT_FACTORY(DBlockContainer, 21);
+REGISTER_OBJECT_FACTORY(DBlockContainer, kKindBlockContainer);
 
 namespace {
-
-enum : unsigned {
-    IDS_UNICODE_TEXT_BLOCKS = 913,
-    IDS_BLOCK_LIST = 14435,
-    IDS_BLOCK_NO = 14436,
-    IDS_TYPE = 14437,
-    IDS_BLOCK_NAME = 14447,
-    IDS_PAGE = 14448,
-    IDS_GRAPHIC = 14417,
-    IDS_TEXT = 14419,
-    IDS_SYSTEM = 14422,
-    IDS_BLOCK_0_MISSING = 14443,
-    IDS_DIFFERENT_BLOCK_COUNT = 14444,
-    IDS_MAIN = 14445,
-    IDS_BLOCK_IN_ONE_LIST = 14446,
-    IDS_BLOCK_LIMIT_EXCEEDED = 17316,
-};
 
 // The item code of the transfer dialog while blocks travel.
 constexpr int kBlocksItem = 7;

@@ -7,6 +7,7 @@
 // prints the block list of the documentation.
 
 #include "docmodel/DContainer.h"
+#include "docmodel/ObjectKinds.h"
 
 class DBlock;
 class DProject;
@@ -25,7 +26,7 @@ public:
     // The list's own size and every block's, summed afresh.
     int GetSize() const override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return 21; }
+    int GetTypeId() const override { return kKindBlockContainer; }
     // Blocks are compared by number; a number that only one list holds is a
     // difference.
     int IsEqual(const DBase* other) override;
@@ -37,7 +38,10 @@ public:
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
     int NeedsNewPage(CPrintFormatter* formatter, const DocPrintOptions* options) override;
     int IsSelectedForPrint(CPrintFormatter* formatter, const DocPrintOptions* options) override;
-    int AcceptsType(int kind) const override { return kind == 3 || kind == 4 || kind == 5 ? 1 : 0; }
+    int AcceptsType(int kind) const override
+    {
+        return kind == kKindGraphicBlock || kind == kKindSystemBlock || kind == kKindTextBlock ? 1 : 0;
+    }
     // Blocks read from a file take their place by number.
     int ReadChildren(TextArchive& ar) override;
     DBase* RemoveAt(POSITION position) override;

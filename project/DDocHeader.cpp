@@ -1,6 +1,7 @@
 #include "project/DDocHeader.h"
 
 #include "docmodel/CPrintFormatter.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ResourceStrings.h"
@@ -8,11 +9,12 @@
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/ShellServices.h"
+#include "strings/documentation.h"
 
 #include <algorithm>
 
 IMPLEMENT_SERIAL(DDocHeader, DBase, 0)
-REGISTER_OBJECT_FACTORY(DDocHeader, 96);
+REGISTER_OBJECT_FACTORY(DDocHeader, kKindDocHeader);
 
 int DDocHeader::EnumFields(DBase* object, int index, FieldRef& ref)
 {
@@ -107,9 +109,9 @@ void DDocHeader::DrawHeader(CPrintFormatter* f)
     CString terminalName, driver;
     if (DProject* project = GetProject())
         project->GetDriverDescription(terminalName, driver, 1);
-    const CString projectText = LoadResString(14250) + " " + path;
+    const CString projectText = LoadResString(IDS_PROJECT_LABEL) + " " + path;
     CString pageText;
-    pageText.Format("%s%d/%d", LoadResString(14253).c_str(), f->GetPageNo(),
+    pageText.Format("%s%d/%d", LoadResString(IDS_PAGE_LABEL).c_str(), f->GetPageNo(),
                     std::max(f->GetPageNo(), f->GetPageCount()));
 
     f->PutFrame({left, top, right, bottom});
@@ -137,7 +139,7 @@ void DDocHeader::DrawHeader(CPrintFormatter* f)
         text(21, 36, i, m_Text[7 + i].GetString());
     text(21, 36, 6, m_DrawNo.GetString());
     text(36, 76, 0, projectText);
-    text(36, 76, 2, LoadResString(14251) + " " + m_PLCProgram.GetString());
+    text(36, 76, 2, LoadResString(IDS_CONTROLLER_PROGRAM_LABEL) + " " + m_PLCProgram.GetString());
     text(36, 65, 4, terminalName);
     text(65, 76, 4, m_Sign.GetString());
     text(36, 65, 6, driver);

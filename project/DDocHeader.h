@@ -4,13 +4,14 @@
 // program, project data) and the file of the logo drawn in its corner.
 
 #include "docmodel/DBase.h"
+#include "docmodel/ObjectKinds.h"
 
 class CPrintFormatter;
 
 class DDocHeader : public DBase {
     DECLARE_SERIAL(DDocHeader)
 public:
-    static constexpr int KIND = 96;
+    static constexpr int KIND = kKindDocHeader;
     static constexpr int kFreeTexts = 12;
     // The box is this many character units wide.
     static constexpr int kBoxUnits = 76;

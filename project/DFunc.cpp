@@ -2,19 +2,22 @@
 
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "platform/base/Archive.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/Globals.h"
+#include "strings/content.h"
+#include "strings/docmodel.h"
 #include "terminals/Terminal.h"
 
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(DFunc, DBase)
 IMPLEMENT_SERIAL(DEvent, DFunc, 0)
-REGISTER_OBJECT_FACTORY(DEvent, 136);
+REGISTER_OBJECT_FACTORY(DEvent, kKindEvent);
 
 namespace {
 
@@ -75,7 +78,7 @@ void DFunc::GetTypeName(CString& text) const
 {
     CString kind;
     DBase::GetTypeName(kind);
-    text = LoadResString(21164) + "; " + kind;
+    text = LoadResString(IDS_FUNC_DYNAMICS) + "; " + kind;
     DBase* container = GetParent();
     if (DBase* owner = container ? container->GetParent() : nullptr)
         text += CString("; ") + owner->GetTypeName();
@@ -199,13 +202,15 @@ int DEvent::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrint
         const CString text = m_EventName.GetString() + " " + m_ConditionValue.GetString() + " " + m_ObjectId.GetText() +
                              " - " + m_Action.GetString() + " " + (IsIOAction() ? address : m_Parameter.GetString()) +
                              " " + m_Parameter2.GetString();
-        return PrintRowById(formatter, 534, text, "", "");
+        return PrintRowById(formatter, IDS_EVENT, text, "", "");
     }
-    if (!PrintHeadingById(formatter, 534) || !formatter->PrintDataFieldById(535, &m_EventName) ||
-        !formatter->PrintDataFieldById(21104, &m_ConditionValue) || !formatter->PrintDataFieldById(536, &m_ObjectId) ||
-        !formatter->PrintDataFieldById(537, &m_Action))
+    if (!PrintHeadingById(formatter, IDS_EVENT) || !formatter->PrintDataFieldById(IDS_EVENT_NAME, &m_EventName) ||
+        !formatter->PrintDataFieldById(IDS_CONDITION, &m_ConditionValue) ||
+        !formatter->PrintDataFieldById(IDS_OBJECT_ID, &m_ObjectId) ||
+        !formatter->PrintDataFieldById(IDS_ACTION, &m_Action))
         return 0;
     if (IsIOAction())
-        return formatter->PrintFieldById(538, address);
-    return formatter->PrintDataFieldById(538, &m_Parameter) && formatter->PrintDataFieldById(538, &m_Parameter2);
+        return formatter->PrintFieldById(IDS_PARAMETER, address);
+    return formatter->PrintDataFieldById(IDS_PARAMETER, &m_Parameter) &&
+           formatter->PrintDataFieldById(IDS_PARAMETER, &m_Parameter2);
 }

@@ -6,6 +6,7 @@
 
 #include "docmodel/DBase.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/ObjectKinds.h"
 
 // Whether the current terminal has an encoder for a function kind (136
 // event, 137 digital property, 138 analog property, 140 size, 141 move):
@@ -60,7 +61,7 @@ public:
     void CopyFrom(const DBase* source) override;
     int IsSupportedByTerminal() const override { return TerminalSupportsFunctionKind(136); }
     int Verify(void* context) override;
-    int GetTypeId() const override { return 136; }
+    int GetTypeId() const override { return kKindEvent; }
     int IsEqual(const DBase* other) override;
     int WriteFields(TextArchive& ar) override;
     int ReadField(TextArchive& ar) override;

@@ -4,6 +4,7 @@
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOBlock.h"
 #include "platform/base/Archive.h"
@@ -12,13 +13,14 @@
 #include "project/Globals.h"
 #include "screenobjects/DGrBases.h"
 #include "screenobjects/DGrGroup.h"
+#include "strings/content.h"
 #include "terminals/Terminal.h"
 
 #include <list>
 #include <vector>
 
 IMPLEMENT_SERIAL(DGraphicBlock, DBlock, 0)
-REGISTER_OBJECT_FACTORY(DGraphicBlock, 3);
+REGISTER_OBJECT_FACTORY(DGraphicBlock, kKindGraphicBlock);
 
 DGraphicBlock::DGraphicBlock() : DBlock(NoDefaults{}) { ApplyDefaults(GetCurrentGraphicBlockEncoder()); }
 
@@ -34,11 +36,12 @@ int DGraphicBlock::IsSupportedByTerminal() const { return GetCurrentGraphicBlock
 
 int DGraphicBlock::AcceptsType(int kind) const
 {
-    const bool graphic =
-        (kind >= 29 && kind <= 43) || (kind >= 45 && kind <= 47) || (kind >= 49 && kind <= 61) || kind == 103;
+    const bool graphic = (kind >= kKindGrAlarmBanner && kind <= kKindGrDigText) ||
+                         (kind >= kKindGrEllipse && kind <= kKindGrGroup) ||
+                         (kind >= kKindGrKeyBox && kind <= kKindGrTCPIPCmdPrompt) || kind == kKindGrLibText;
     if (!graphic)
         return 0;
-    if (kind == 47)
+    if (kind == kKindGrGroup)
         return 1;
     Terminal* t = GetTerminal();
     return t && t->GetEncoder(kind) ? 1 : 0;
@@ -52,7 +55,7 @@ void DGraphicBlock::CollectChildren(std::vector<DBase*>& list)
         auto* child = static_cast<DBase*>(m_list.GetNext(p));
         if (auto* group = dynamic_cast<DGrGroup*>(child))
             group->CollectLeaves(list);
-        else if (child->GetTypeId() != 16)
+        else if (child->GetTypeId() != kKindSymbol)
             list.push_back(child);
     }
 }
@@ -67,7 +70,7 @@ int DGraphicBlock::ReadText(TextArchive& ar)
         POSITION here = p;
         auto* child = static_cast<DBase*>(m_list.GetNext(p));
         auto* text = dynamic_cast<DGrDynText*>(child);
-        if (child->GetTypeId() == 57 && text && text->GetCharCount() == 0)
+        if (child->GetTypeId() == kKindGrStaticText && text && text->GetCharCount() == 0)
             DeleteAt(here);
     }
     return result;
@@ -167,7 +170,7 @@ int DGraphicBlock::CountTrends() const
 {
     int count = 0;
     for (POSITION p = m_list.GetHeadPosition(); p;)
-        if (static_cast<DBase*>(m_list.GetNext(p))->GetTypeId() == 60)
+        if (static_cast<DBase*>(m_list.GetNext(p))->GetTypeId() == kKindGrTrend)
             ++count;
     return count;
 }
@@ -289,7 +292,7 @@ int DGraphicBlock::IsEqual(const DBase* other)
         }
         if (candidates.empty()) {
             if (report) {
-                const unsigned nameId = theirObject ? unsigned(theirObject->GetNameId()) : 11168;
+                const unsigned nameId = theirObject ? unsigned(theirObject->GetNameId()) : IDS_UNDEFINED_OBJECT;
                 ReportVerifyFailure(0, prefix + LoadResString(nameId) +
                                            " found in the terminal has been moved or doesn't exist in the project.");
             }
@@ -425,7 +428,8 @@ int DGraphicBlock::RemoveUnsupported(int remove)
             auto* child = static_cast<DBase*>(m_list.GetNext(p));
             auto* g = dynamic_cast<DGrObject*>(child);
             auto* group = dynamic_cast<DGrGroup*>(child);
-            if ((g && !g->IsStatic()) || child->GetTypeId() == 57 || (group && group->ContainsStaticText())) {
+            if ((g && !g->IsStatic()) || child->GetTypeId() == kKindGrStaticText ||
+                (group && group->ContainsStaticText())) {
                 m_list.RemoveAt(here);
                 taken.push_back(child);
             }

@@ -5,6 +5,7 @@
 // compares itself with the block read back from the terminal, checks its
 // size, follows a change of terminal model and prints itself.
 
+#include "docmodel/ObjectKinds.h"
 #include "project/DBlock.h"
 #include "screenobjects/DGeometry.h"
 
@@ -20,7 +21,7 @@ public:
     void CopyFrom(const DBase* source) override { DBlock::CopyFrom(source); }
     int IsSupportedByTerminal() const override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return 3; }
+    int GetTypeId() const override { return kKindGraphicBlock; }
     int IsEqual(const DBase* other) override;
     int ReadText(TextArchive& ar) override;
     DBase* CreateSameType() const override { return new DGraphicBlock; }

@@ -1,6 +1,7 @@
 #include "project/DMain.h"
 
 #include "docmodel/DocumentContext.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "drivers/DriverManager.h"
 #include "drivers/IONamingDrvInt.h"
@@ -27,7 +28,7 @@ TDisplay* currentDisplay()
 } // namespace
 
 IMPLEMENT_SERIAL(DMain, DContainer, 0)
-REGISTER_OBJECT_FACTORY(DMain, 1);
+REGISTER_OBJECT_FACTORY(DMain, kKindMain);
 
 DMain::DMain()
 {

@@ -4,6 +4,7 @@
 // anything: a missing project or part gives null (the display sizes give 1).
 
 #include "docmodel/DContainer.h"
+#include "docmodel/ObjectKinds.h"
 #include "project/DocPrintOptions.h"
 #include "project/DZPPort.h"
 
@@ -24,10 +25,10 @@ public:
     DMain();
     ~DMain() override;
 
-    int GetTypeId() const override { return 1; }
+    int GetTypeId() const override { return kKindMain; }
     DBase* CreateSameType() const override { return new DMain; }
     // Only projects.
-    int AcceptsType(int kind) const override { return kind == 15 ? 1 : 0; }
+    int AcceptsType(int kind) const override { return kind == kKindProject ? 1 : 0; }
 
     // A project with the registry defaults (or for a chosen model and
     // driver) becomes the current project and the last child; 0 when it

@@ -4,6 +4,7 @@
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/EditionTexts.h"
 #include "docmodel/IORefRange.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "drivers/DDriverConfig.h"
@@ -29,6 +30,7 @@
 #include "project/DTextLibrary.h"
 #include "project/DZPPrinterSetup.h"
 #include "project/Globals.h"
+#include "strings/project.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 #include "terminals/TerminalRegistry.h"
@@ -242,7 +244,7 @@ int DProject::CreateContents(int blockFlag)
         } scope(m_pTerminal);
         delete m_pSetup;
         m_pSetup = nullptr;
-        std::unique_ptr<DBase> setup = CreateObjectByTypeId(72);
+        std::unique_ptr<DBase> setup = CreateObjectByTypeId(kKindSetup);
         if (auto* made = dynamic_cast<DSetup*>(setup.get())) {
             setup.release();
             made->SetParent(this);
@@ -285,7 +287,7 @@ int DProject::CreateContents(int blockFlag)
     for (int i = 0; i < 3; ++i) {
         delete m_pDriverConfig[i];
         m_pDriverConfig[i] = nullptr;
-        std::unique_ptr<DBase> made = CreateObjectByTypeId(112);
+        std::unique_ptr<DBase> made = CreateObjectByTypeId(kKindDriver);
         if (auto* config = dynamic_cast<DDriverConfig*>(made.get())) {
             made.release();
             config->SetDriverIndex(kSlots[i]);
@@ -656,10 +658,10 @@ PLCDriver* DProject::OpenDriverOrReplacement(const DriverSelection& selection, i
     CString text = CString("The driver") + " " + selection.GetDriver() + " -" + selection.GetProtocol() + " -" +
                    selection.GetModel() + " ";
     if (!driver) {
-        AfxMessageBox(text + LoadResString(787), MB_OK);
+        AfxMessageBox(text + LoadResString(IDS_DRIVER_NOT_INSTANTIATED_NO_OTHER), MB_OK);
         AfxThrowUserException();
     }
-    AfxMessageBox(text + LoadResString(786), MB_OK);
+    AfxMessageBox(text + LoadResString(IDS_DRIVER_NOT_INSTANTIATED), MB_OK);
     replaced = 1;
     return driver.release();
 }

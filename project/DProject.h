@@ -12,6 +12,7 @@
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DocumentContext.h"
 #include "docmodel/KeptSections.h"
+#include "docmodel/ObjectKinds.h"
 #include "drivers/DriverSelection.h"
 
 #include <cstdint>
@@ -121,7 +122,7 @@ public:
     int WriteFields(TextArchive& ar) override;
     int ReadField(TextArchive& ar) override;
     void Serialize(CArchive& ar) override;
-    int GetTypeId() const override { return 15; }
+    int GetTypeId() const override { return kKindProject; }
     int IsSupportedByTerminal() const override { return 1; }
     // The size in terminal memory: 0 without a setup, else the sum of the
     // parts' sizes.

@@ -2,11 +2,15 @@
 
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOGrTrend.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/Globals.h"
+#include "strings/content.h"
+#include "strings/docmodel.h"
+#include "strings/properties.h"
 #include "terminals/Terminal.h"
 
 #include <cstring>
@@ -16,8 +20,8 @@
 IMPLEMENT_DYNAMIC(DProp, DFunc)
 IMPLEMENT_SERIAL(DDigProp, DProp, 0)
 IMPLEMENT_SERIAL(DAnaProp, DProp, 0)
-REGISTER_OBJECT_FACTORY(DDigProp, 137);
-REGISTER_OBJECT_FACTORY(DAnaProp, 138);
+REGISTER_OBJECT_FACTORY(DDigProp, kKindDigitalProperty);
+REGISTER_OBJECT_FACTORY(DAnaProp, kKindAnalogProperty);
 
 namespace {
 
@@ -445,7 +449,7 @@ bool sixCurves()
 bool diagramInput()
 {
     // Asked of a diagram as the factories make it on this terminal.
-    std::unique_ptr<DBase> diagram(CreateObjectByTypeId(40));
+    std::unique_ptr<DBase> diagram(CreateObjectByTypeId(kKindGrDiagram));
     DDataField* man = diagram ? diagram->FindField("Man", 0) : nullptr;
     return man && man->IsSupportedByTerminal();
 }
@@ -617,11 +621,14 @@ int DDigProp::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPri
     if (formatter->IsCompact()) {
         const CString text = m_PropertyName.GetString() + " " + m_ObjectId.GetText() + " - " +
                              m_IO.FormatWithController(1) + " " + m_OffValue.GetString() + " " + m_OnValue.GetString();
-        return PrintRowById(formatter, 541, text, "", "");
+        return PrintRowById(formatter, IDS_DIGITAL_PROPERTY, text, "", "");
     }
-    return PrintHeadingById(formatter, 541) && formatter->PrintDataFieldById(544, &m_PropertyName) &&
-                   formatter->PrintDataFieldById(536, &m_ObjectId) && formatter->PrintDataFieldById(581, &m_IO) &&
-                   formatter->PrintDataFieldById(543, &m_OffValue) && formatter->PrintDataFieldById(542, &m_OnValue)
+    return PrintHeadingById(formatter, IDS_DIGITAL_PROPERTY) &&
+                   formatter->PrintDataFieldById(IDS_PROPERTY_NAME, &m_PropertyName) &&
+                   formatter->PrintDataFieldById(IDS_OBJECT_ID, &m_ObjectId) &&
+                   formatter->PrintDataFieldById(IDS_IO, &m_IO) &&
+                   formatter->PrintDataFieldById(IDS_OFF_VALUE, &m_OffValue) &&
+                   formatter->PrintDataFieldById(IDS_ON_VALUE, &m_OnValue)
                ? 1
                : 0;
 }
@@ -633,11 +640,12 @@ int DAnaProp::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPri
     if (formatter->IsCompact()) {
         const CString text = m_PropertyName.GetString() + " " + m_ObjectId.GetText() + " - " +
                              m_IO.FormatWithController(1) + " - " + m_Length.GetText();
-        return PrintRowById(formatter, 540, text, "", "");
+        return PrintRowById(formatter, IDS_ANALOG_PROPERTY, text, "", "");
     }
-    return PrintHeadingById(formatter, 540) && formatter->PrintDataFieldById(544, &m_PropertyName) &&
-                   formatter->PrintDataFieldById(536, &m_ObjectId) && formatter->PrintDataFieldById(581, &m_IO) &&
-                   formatter->PrintDataFieldById(21103, &m_Length)
+    return PrintHeadingById(formatter, IDS_ANALOG_PROPERTY) &&
+                   formatter->PrintDataFieldById(IDS_PROPERTY_NAME, &m_PropertyName) &&
+                   formatter->PrintDataFieldById(IDS_OBJECT_ID, &m_ObjectId) &&
+                   formatter->PrintDataFieldById(IDS_IO, &m_IO) && formatter->PrintDataFieldById(IDS_LENGTH, &m_Length)
                ? 1
                : 0;
 }

@@ -7,6 +7,7 @@
 // each graphic kind offers is shared by both.
 
 #include "docmodel/DIOValue.h"
+#include "docmodel/ObjectKinds.h"
 #include "project/DFunc.h"
 
 class DProp : public DFunc {
@@ -84,7 +85,7 @@ public:
 
     int IsSupportedByTerminal() const override { return TerminalSupportsFunctionKind(137); }
     int Verify(void* context) override;
-    int GetTypeId() const override { return 137; }
+    int GetTypeId() const override { return kKindDigitalProperty; }
     DBase* CreateSameType() const override { return new DDigProp; }
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 
@@ -105,7 +106,7 @@ public:
 
     int IsSupportedByTerminal() const override { return TerminalSupportsFunctionKind(138); }
     int Verify(void* context) override;
-    int GetTypeId() const override { return 138; }
+    int GetTypeId() const override { return kKindAnalogProperty; }
     DBase* CreateSameType() const override { return new DAnaProp; }
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 

@@ -5,6 +5,7 @@
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/DDataField.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "drivers/DDriverConfig.h"
@@ -14,12 +15,13 @@
 #include "project/DocPrintOptions.h"
 #include "project/DProject.h"
 #include "project/Globals.h"
+#include "strings/project.h"
 
 #include <algorithm>
 #include <memory>
 
 IMPLEMENT_SERIAL(DSetup, DSetupObject, 0)
-REGISTER_OBJECT_FACTORY(DSetup, 72);
+REGISTER_OBJECT_FACTORY(DSetup, kKindSetup);
 
 namespace {
 
@@ -322,7 +324,7 @@ int DSetup::PrintContents(CPrintFormatter* formatter, CPageData* page, const Doc
     const int widths[] = {9, 26};
     CColumnSpec columns(widths, 2);
     CColumnSpec* previous = formatter->SetColumnsInChars(&columns);
-    int result = formatter->PrintDoubleSeparator() && formatter->PrintHeadingById(14921);
+    int result = formatter->PrintDoubleSeparator() && formatter->PrintHeadingById(IDS_TERMINAL_SETUP);
     DProject* project = GetProject();
     CPageData scratch;
     CPageData* root = page ? page : &scratch;

@@ -11,6 +11,7 @@
 // file is kept as it stands and written back in its place.
 
 #include "docmodel/KeptSections.h"
+#include "docmodel/ObjectKinds.h"
 #include "project/DSetupObject.h"
 
 #include <array>
@@ -44,7 +45,7 @@ public:
 class DSetup : public DSetupObject {
     DECLARE_SERIAL(DSetup)
 public:
-    static constexpr int KIND = 72;
+    static constexpr int KIND = kKindSetup;
     static constexpr int MEMBER_COUNT = 25;
 
     // The member places, in member order (construction and destruction).

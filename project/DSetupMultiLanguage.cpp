@@ -1,11 +1,12 @@
 #include "project/DSetupMultiLanguage.h"
 
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "platform/base/Archive.h"
 
 IMPLEMENT_SERIAL(DSetupMultiLanguage, DSetupObject, 0)
-REGISTER_OBJECT_FACTORY(DSetupMultiLanguage, 142);
+REGISTER_OBJECT_FACTORY(DSetupMultiLanguage, kKindSetupMultiLanguage);
 
 DSetupMultiLanguage::DSetupMultiLanguage() { ApplyDefaultsOfKind(KIND); }
 

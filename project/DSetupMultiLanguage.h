@@ -7,6 +7,7 @@
 // are not held as fields yet: their lines are kept as they were read and
 // written back after "Enable", so a project file loses none of them.
 
+#include "docmodel/ObjectKinds.h"
 #include "project/DSetupObject.h"
 
 #include <string>
@@ -16,7 +17,7 @@
 class DSetupMultiLanguage : public DSetupObject {
     DECLARE_SERIAL(DSetupMultiLanguage)
 public:
-    static constexpr int KIND = 142;
+    static constexpr int KIND = kKindSetupMultiLanguage;
 
     struct EnableField : DSetupField<EnableField, DBoolean, KIND> {
         const char* GetKeyword() const override { return "Enable"; }

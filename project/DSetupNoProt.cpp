@@ -1,12 +1,14 @@
 #include "project/DSetupNoProt.h"
 
 #include "docmodel/CPrintFormatter.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "platform/base/Archive.h"
+#include "strings/project.h"
 
 IMPLEMENT_SERIAL(DSetupNoProt, DSetupObject, 0)
 IMPLEMENT_FIELD_LEVEL(DSetupNoProt, DSetupObject)
-REGISTER_OBJECT_FACTORY(DSetupNoProt, 95);
+REGISTER_OBJECT_FACTORY(DSetupNoProt, kKindSetupNoProt);
 
 int DSetupNoProt::EnumFields(DBase* object, int index, FieldRef& ref)
 {
@@ -16,6 +18,7 @@ int DSetupNoProt::EnumFields(DBase* object, int index, FieldRef& ref)
 
 int DSetupNoProt::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {
-    return formatter->PrintSeparator() && formatter->PrintHeadingById(12007) &&
-           PrintIOFieldById(formatter, 12008, m_NoProtCtrl, "") && PrintIOFieldById(formatter, 12009, m_NoProtOn, "");
+    return formatter->PrintSeparator() && formatter->PrintHeadingById(IDS_NO_PROTOCOL_MODE) &&
+           PrintIOFieldById(formatter, IDS_NO_PROT_CTRL_REG, m_NoProtCtrl, "") &&
+           PrintIOFieldById(formatter, IDS_NO_PROT_ON_REG, m_NoProtOn, "");
 }

@@ -5,13 +5,14 @@
 // has and checks them (a word address and a bit address).
 
 #include "docmodel/DIOValue.h"
+#include "docmodel/ObjectKinds.h"
 #include "project/DSetupObject.h"
 
 class DSetupNoProt : public DSetupObject {
     DECLARE_SERIAL(DSetupNoProt)
     DECLARE_FIELD_LEVEL(DSetupNoProt, DSetupObject)
 public:
-    static constexpr int KIND = 95;
+    static constexpr int KIND = kKindSetupNoProt;
 
     struct NoProtCtrlField : DSetupField<NoProtCtrlField, DIOValue, KIND, SETUP_SUPPORT | SETUP_VALUE> {
         const char* GetKeyword() const override { return "NoProtCtrl"; }

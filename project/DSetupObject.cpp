@@ -1,6 +1,7 @@
 #include "project/DSetupObject.h"
 
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/ObjectKinds.h"
 #include "project/Globals.h"
 #include "terminals/Terminal.h"
 
@@ -11,9 +12,9 @@ TOSetupObject* GetSetupEncoderOfKind(int kind)
     Terminal* terminal = GetTerminal();
     if (!terminal)
         return nullptr;
-    TObject* encoder = kind == 77   ? terminal->GetSetupDiskEncoder()
-                       : kind == 95 ? terminal->GetSetupNoProtEncoder()
-                                    : terminal->GetEncoder(kind);
+    TObject* encoder = kind == kKindSetupDisk     ? terminal->GetSetupDiskEncoder()
+                       : kind == kKindSetupNoProt ? terminal->GetSetupNoProtEncoder()
+                                                  : terminal->GetEncoder(kind);
     return dynamic_cast<TOSetupObject*>(encoder);
 }
 

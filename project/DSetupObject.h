@@ -12,7 +12,7 @@
 //       DECLARE_SERIAL(DSetupClock)
 //       DECLARE_FIELD_LEVEL(DSetupClock, DSetupObject)
 //   public:
-//       static constexpr int KIND = 74;
+//       static constexpr int KIND = kKindSetupClock;
 //       struct IntervalField : DSetupField<IntervalField, DUnsigned, KIND, SETUP_SUPPORT | SETUP_VALUE> {
 //           const char* GetKeyword() const override { return "Interval"; }
 //       };
@@ -28,6 +28,7 @@
 
 #include "docmodel/DBase.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
 #include "encoders/TOSetupObject.h"
 
 // The current terminal's setup encoder of a kind; null without a terminal,

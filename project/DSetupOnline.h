@@ -4,13 +4,14 @@
 // objects, LEDs). Which flags a model has, and their defaults, come from
 // the model's online setup encoder.
 
+#include "docmodel/ObjectKinds.h"
 #include "project/DSetupObject.h"
 
 class DSetupOnline : public DSetupObject {
     DECLARE_SERIAL(DSetupOnline)
     DECLARE_FIELD_LEVEL(DSetupOnline, DSetupObject)
 public:
-    static constexpr int KIND = 82;
+    static constexpr int KIND = kKindSetupOnline;
 
 #define PNF_ONLINE_FIELD(name, key)                                                                                    \
     struct name : DSetupField<name, DBoolean, KIND> {                                                                  \

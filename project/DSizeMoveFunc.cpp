@@ -2,13 +2,17 @@
 
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "platform/base/Archive.h"
+#include "strings/docmodel.h"
+#include "strings/properties.h"
+#include "strings/shapesandgroups.h"
 
 IMPLEMENT_SERIAL(DSizeFunc, DFunc, 0)
 IMPLEMENT_SERIAL(DMoveFunc, DFunc, 0)
-REGISTER_OBJECT_FACTORY(DSizeFunc, 140);
-REGISTER_OBJECT_FACTORY(DMoveFunc, 141);
+REGISTER_OBJECT_FACTORY(DSizeFunc, kKindSizeFunc);
+REGISTER_OBJECT_FACTORY(DMoveFunc, kKindMoveFunc);
 
 IMPLEMENT_FUNCTION_FIELDS(DSizeFunc)
 IMPLEMENT_FUNCTION_FIELDS(DMoveFunc)
@@ -108,19 +112,19 @@ int DSizeFunc::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPr
     if (!formatter)
         return 0;
     if (formatter->IsCompact())
-        return PrintRowById(formatter, 21057, compactText(this, &DSizeFunc::EnumFields), "", "");
-    return printFull(this, formatter, 21057,
-                     {{581, &m_IO_X},
-                      {581, &m_IO_Y},
-                      {21043, &m_MinX},
-                      {21044, &m_MinY},
-                      {21045, &m_MaxX},
-                      {21046, &m_MaxY},
-                      {21051, &m_ValLow_X},
-                      {21052, &m_ValHigh_X},
-                      {21051, &m_ValLow_Y},
-                      {21052, &m_ValHigh_Y},
-                      {21055, &m_Origin}});
+        return PrintRowById(formatter, IDS_SIZE_FUNC, compactText(this, &DSizeFunc::EnumFields), "", "");
+    return printFull(this, formatter, IDS_SIZE_FUNC,
+                     {{IDS_IO, &m_IO_X},
+                      {IDS_IO, &m_IO_Y},
+                      {IDS_MIN_X_SIZE, &m_MinX},
+                      {IDS_MIN_Y_SIZE, &m_MinY},
+                      {IDS_MAX_X_SIZE, &m_MaxX},
+                      {IDS_MAX_Y_SIZE, &m_MaxY},
+                      {IDS_VALUE_MIN_SIZE, &m_ValLow_X},
+                      {IDS_VALUE_MAX_SIZE, &m_ValHigh_X},
+                      {IDS_VALUE_MIN_SIZE, &m_ValLow_Y},
+                      {IDS_VALUE_MAX_SIZE, &m_ValHigh_Y},
+                      {IDS_ORIGIN, &m_Origin}});
 }
 
 // ----- DMoveFunc
@@ -176,16 +180,16 @@ int DMoveFunc::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPr
     if (!formatter)
         return 0;
     if (formatter->IsCompact())
-        return PrintRowById(formatter, 21056, compactText(this, &DMoveFunc::EnumFields), "", "");
-    return printFull(this, formatter, 21056,
-                     {{581, &m_IO_X},
-                      {581, &m_IO_Y},
-                      {21043, &m_X1},
-                      {21044, &m_Y1},
-                      {21045, &m_X2},
-                      {21046, &m_Y2},
-                      {21053, &m_ValLow_X},
-                      {21054, &m_ValHigh_X},
-                      {21053, &m_ValLow_Y},
-                      {21054, &m_ValHigh_Y}});
+        return PrintRowById(formatter, IDS_MOVE_FUNC, compactText(this, &DMoveFunc::EnumFields), "", "");
+    return printFull(this, formatter, IDS_MOVE_FUNC,
+                     {{IDS_IO, &m_IO_X},
+                      {IDS_IO, &m_IO_Y},
+                      {IDS_MIN_X_SIZE, &m_X1},
+                      {IDS_MIN_Y_SIZE, &m_Y1},
+                      {IDS_MAX_X_SIZE, &m_X2},
+                      {IDS_MAX_Y_SIZE, &m_Y2},
+                      {IDS_VALUE_FROM, &m_ValLow_X},
+                      {IDS_VALUE_TO, &m_ValHigh_X},
+                      {IDS_VALUE_FROM, &m_ValLow_Y},
+                      {IDS_VALUE_TO, &m_ValHigh_Y}});
 }

@@ -5,6 +5,7 @@
 // interpolates is its own business, the document only keeps and checks
 // the limits.
 
+#include "docmodel/ObjectKinds.h"
 #include "project/DFunc.h"
 
 class DSizeFunc : public DFunc {
@@ -57,7 +58,7 @@ public:
     void CopyFrom(const DBase* source) override;
     int IsSupportedByTerminal() const override { return TerminalSupportsFunctionKind(140); }
     int Verify(void* context) override;
-    int GetTypeId() const override { return 140; }
+    int GetTypeId() const override { return kKindSizeFunc; }
     int IsEqual(const DBase* other) override;
     int WriteFields(TextArchive& ar) override;
     int ReadField(TextArchive& ar) override;
@@ -120,7 +121,7 @@ public:
     void CopyFrom(const DBase* source) override;
     int IsSupportedByTerminal() const override { return TerminalSupportsFunctionKind(141); }
     int Verify(void* context) override;
-    int GetTypeId() const override { return 141; }
+    int GetTypeId() const override { return kKindMoveFunc; }
     int IsEqual(const DBase* other) override;
     int WriteFields(TextArchive& ar) override;
     int ReadField(TextArchive& ar) override;

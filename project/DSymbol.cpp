@@ -6,6 +6,7 @@
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/LzoBuffer.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "encoders/TOSymbol.h"
@@ -19,6 +20,7 @@
 #include "project/DSymbolContainer.h"
 #include "project/Globals.h"
 #include "render/DibUtilities.h"
+#include "strings/symbols.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 
@@ -29,7 +31,7 @@
 #include <string>
 
 IMPLEMENT_SERIAL(DSymbol, DBase, 1)
-REGISTER_OBJECT_FACTORY(DSymbol, 16);
+REGISTER_OBJECT_FACTORY(DSymbol, kKindSymbol);
 
 namespace {
 
@@ -855,10 +857,10 @@ int DSymbol::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrin
     if (!formatter->PrintSeparator() || !formatter->PrintBoldField(OemToAnsi(m_Name.GetString().view()), ""))
         return 0;
     const CString size = FormatString("%u, %u", unsigned(m_XSize.GetValue()), unsigned(m_YSize.GetValue()));
-    if (!formatter->PrintFieldById(15206, size))
+    if (!formatter->PrintFieldById(IDS_SIZE_X_Y, size))
         return 0;
     if (m_NbrOfColors.IsSupportedByTerminal() &&
-        !formatter->PrintField(LoadResString(11759) + " ", m_NbrOfColors.GetOemText()))
+        !formatter->PrintField(LoadResString(IDS_SYMBOL_NO) + " ", m_NbrOfColors.GetOemText()))
         return 0;
     // The file name part of the picture's path.
     std::string file = m_Filename.GetString().c_str();
@@ -868,8 +870,8 @@ int DSymbol::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrin
     const size_t dot = file.rfind('.');
     if (dot != std::string::npos)
         file.erase(dot);
-    return formatter->PrintFieldById(15203, AnsiToOem(file)) &&
-           formatter->PrintFieldById(15205, m_Comment.GetString()) &&
-           formatter->PrintFieldById(15204, m_DateCreated.GetString()) &&
-           formatter->PrintFieldById(15202, m_Source.GetOemText());
+    return formatter->PrintFieldById(IDS_FILENAME, AnsiToOem(file)) &&
+           formatter->PrintFieldById(IDS_COMMENT, m_Comment.GetString()) &&
+           formatter->PrintFieldById(IDS_DATE_CREATED, m_DateCreated.GetString()) &&
+           formatter->PrintFieldById(IDS_SOURCE, m_Source.GetOemText());
 }

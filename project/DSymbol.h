@@ -17,6 +17,7 @@
 #include "docmodel/DFColor.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFKeywordTypes.h"
+#include "docmodel/ObjectKinds.h"
 #include "platform/base/Dib.h"
 
 #include <memory>
@@ -127,7 +128,7 @@ public:
     void CopyFrom(const DBase* source) override;
     int IsSupportedByTerminal() const override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return 16; }
+    int GetTypeId() const override { return kKindSymbol; }
     int IsEqual(const DBase* other) override;
     int WriteFields(TextArchive& ar) override;
     int ReadText(TextArchive& ar) override;

@@ -3,6 +3,7 @@
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/DFuncContainer.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOSymbol.h"
 #include "platform/base/Archive.h"
@@ -13,6 +14,7 @@
 #include "project/DProject.h"
 #include "project/DSymbol.h"
 #include "project/Globals.h"
+#include "strings/symbols.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
@@ -21,7 +23,7 @@
 #include <string>
 
 IMPLEMENT_SERIAL(DSymbolContainer, DContainer, 1)
-REGISTER_OBJECT_FACTORY(DSymbolContainer, 24);
+REGISTER_OBJECT_FACTORY(DSymbolContainer, kKindSymbolContainer);
 
 namespace {
 
@@ -31,7 +33,11 @@ constexpr int kSymbolCommand = 22;
 
 // The object kinds that show library symbols: digital symbol, multiple
 // symbol, static symbol, touch key.
-bool ShowsSymbols(int kind) { return kind == 42 || kind == 52 || kind == 56 || kind == 58; }
+bool ShowsSymbols(int kind)
+{
+    return kind == kKindGrDigSymbol || kind == kKindGrMultiSymbol || kind == kKindGrStaticSymbol ||
+           kind == kKindGrTouchKey;
+}
 
 // Property functions that pick one of the object's symbols.
 bool IsSymbolProperty(DBase* function)
@@ -193,10 +199,10 @@ int DSymbolContainer::CountUsedSymbols()
             for (DBase* function : functions) {
                 if (!IsSymbolProperty(function))
                     continue;
-                if (function->GetTypeId() == 137) {
+                if (function->GetTypeId() == kKindDigitalProperty) {
                     take(function->FindField("OffValue"));
                     take(function->FindField("OnValue"));
-                } else if (function->GetTypeId() == 138) {
+                } else if (function->GetTypeId() == kKindAnalogProperty) {
                     m_allUsed = 1;
                 }
             }
@@ -401,7 +407,7 @@ int DSymbolContainer::PrintContents(CPrintFormatter* formatter, CPageData* page,
     static const int kTabs[] = {9, 26, 13, 2, 2, 1, 2, 5, 5, 5, 10};
     CColumnSpec columns(kTabs, int(sizeof kTabs / sizeof kTabs[0]));
     CColumnSpec* previous = formatter->SetColumnsInChars(&columns);
-    const int result = formatter->PrintDoubleSeparator() && formatter->PrintHeadingById(15200) &&
+    const int result = formatter->PrintDoubleSeparator() && formatter->PrintHeadingById(IDS_GRAPHIC_SYMBOLS) &&
                        DContainer::PrintContents(formatter, page, options);
     formatter->SetColumns(previous);
     return result;

@@ -12,6 +12,7 @@
 // symbol that is no longer there.
 
 #include "docmodel/DContainer.h"
+#include "docmodel/ObjectKinds.h"
 
 class DSymbol;
 
@@ -23,7 +24,7 @@ public:
     // ----- document object operations
     void CopyFrom(const DBase* source) override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return 24; }
+    int GetTypeId() const override { return kKindSymbolContainer; }
     // Compares the used symbols (the count, then each with the other
     // library's symbol of its name).
     int IsEqual(const DBase* other) override;
@@ -42,7 +43,7 @@ public:
     int IsKeptOnOnePage(CPrintFormatter* formatter, const DocPrintOptions* options) override;
     // The print options' "PrintSymbol".
     int IsSelectedForPrint(CPrintFormatter* formatter, const DocPrintOptions* options) override;
-    int AcceptsType(int kind) const override { return kind == 16 ? 1 : 0; }
+    int AcceptsType(int kind) const override { return kind == kKindSymbol ? 1 : 0; }
 
     // A new default symbol (the library's element factory).
     virtual DSymbol* CreateElement() const;

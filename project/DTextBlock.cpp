@@ -4,6 +4,7 @@
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "encoders/TOBlock.h"
@@ -16,6 +17,8 @@
 #include "project/DProject.h"
 #include "project/Globals.h"
 #include "screenobjects/DTxStatic.h"
+#include "strings/content.h"
+#include "strings/docmodel.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 
@@ -24,19 +27,9 @@
 #include <vector>
 
 IMPLEMENT_SERIAL(DTextBlock, DBlock, 0)
-REGISTER_OBJECT_FACTORY(DTextBlock, 5);
+REGISTER_OBJECT_FACTORY(DTextBlock, kKindTextBlock);
 
 namespace {
-
-enum : unsigned {
-    IDS_HEADER_DIFFERS = 14430,
-    IDS_CONTENTS_DIFFER = 14431,
-    IDS_INCONSISTENT_BLOCK = 14432,
-    IDS_OVERLAPS_DELETED = 14433,
-    IDS_DELETE_SOME_ROWS = 14434,
-    IDS_TEXTBLOCK = 14402,
-    IDS_TOO_MANY_ROWS = 17432,
-};
 
 // The normalisation settings of the class. The re-flow narrows them for a
 // moment to break the text into single characters.
@@ -209,7 +202,10 @@ TOBlock* DTextBlock::GetHeaderEncoder() const { return GetCurrentTextBlockEncode
 
 int DTextBlock::IsSupportedByTerminal() const { return GetCurrentTextBlockEncoder() ? 1 : 0; }
 
-int DTextBlock::AcceptsType(int kind) const { return (kind >= 62 && kind <= 71) || kind == 104 ? 1 : 0; }
+int DTextBlock::AcceptsType(int kind) const
+{
+    return (kind >= kKindTxAnaNumeric && kind <= kKindTxText) || kind == kKindTxLibText ? 1 : 0;
+}
 
 int DTextBlock::GetSize() const { return m_size + (g_settings.sizeWithChildren ? m_childrenSize : 0); }
 

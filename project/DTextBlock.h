@@ -9,6 +9,7 @@
 // read back from the terminal character by character.
 
 #include "docmodel/DFScreenSize.h"
+#include "docmodel/ObjectKinds.h"
 #include "project/DBlock.h"
 
 #include <cstdint>
@@ -46,7 +47,7 @@ public:
     int GetSize() const override;
     int IsSupportedByTerminal() const override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return 5; }
+    int GetTypeId() const override { return kKindTextBlock; }
     int IsEqual(const DBase* other) override;
     int WriteFields(TextArchive& ar) override;
     int ReadText(TextArchive& ar) override;

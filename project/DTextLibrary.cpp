@@ -3,6 +3,7 @@
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "encoders/TObject.h"
@@ -11,6 +12,8 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/Globals.h"
+#include "strings/docmodel.h"
+#include "strings/project.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
@@ -22,10 +25,10 @@ IMPLEMENT_SERIAL(DTextLibraryText, DTextLibraryTextBase, 0)
 IMPLEMENT_SERIAL(DTextLibraryTextLang, DTextLibraryTextBase, 0)
 IMPLEMENT_SERIAL(DTextLibraryTable, DMapContainer, 0)
 IMPLEMENT_SERIAL(DTextLibrary, DContainer, 0)
-REGISTER_OBJECT_FACTORY(DTextLibrary, 105);
-REGISTER_OBJECT_FACTORY(DTextLibraryTable, 106);
-REGISTER_OBJECT_FACTORY(DTextLibraryText, 107);
-REGISTER_OBJECT_FACTORY(DTextLibraryTextLang, 108);
+REGISTER_OBJECT_FACTORY(DTextLibrary, kKindTextLibrary);
+REGISTER_OBJECT_FACTORY(DTextLibraryTable, kKindTextLibraryTable);
+REGISTER_OBJECT_FACTORY(DTextLibraryText, kKindTextLibraryText);
+REGISTER_OBJECT_FACTORY(DTextLibraryTextLang, kKindTextLanguageLibraryText);
 
 namespace {
 
@@ -170,7 +173,7 @@ int DTextLibraryTextBase::PrintTextLine(CPrintFormatter* formatter, const CStrin
 {
     if (!formatter)
         return 1;
-    const CString label = LoadResString(15274) + CFormat(" %3d", int(GetIndex())).c_str();
+    const CString label = LoadResString(IDS_TEXT_LIBRARY_TEXT) + CFormat(" %3d", int(GetIndex())).c_str();
     return formatter->PrintField(label, text);
 }
 
@@ -365,13 +368,13 @@ void DTextLibraryTable::GetTypeName(CString& text) const
     CString label;
     unsigned shown = n;
     if (n >= 1000 && n <= 1099) {
-        label = AnsiToOem(LoadResString(941).view());
+        label = AnsiToOem(LoadResString(IDS_USER_LANGUAGE).view());
         shown = n - 1000;
     } else if (n >= 1100 && n <= 1199) {
-        label = AnsiToOem((LoadResString(944) + " " + LoadResString(942)).view());
+        label = AnsiToOem((LoadResString(IDS_BUILT_IN) + " " + LoadResString(IDS_SYSTEM_LANGUAGE)).view());
         shown = n - 1100;
     } else if (n >= 1200) {
-        label = AnsiToOem(LoadResString(942).view());
+        label = AnsiToOem(LoadResString(IDS_SYSTEM_LANGUAGE).view());
         shown = n - 1200;
     } else {
         GetTypeDisplayName(106, label);
@@ -403,8 +406,8 @@ int DTextLibraryTable::PrintContents(CPrintFormatter* formatter, CPageData* page
 {
     if (!formatter)
         return 1;
-    const CString heading =
-        LoadResString(15273) + CFormat("%3d", int(GetNumber())).c_str() + " - " + OemToAnsi(m_Descr.GetString().view());
+    const CString heading = LoadResString(IDS_TEXT_LIBRARY_LABEL) + CFormat("%3d", int(GetNumber())).c_str() + " - " +
+                            OemToAnsi(m_Descr.GetString().view());
     if (!formatter->PrintBoldField(heading, ""))
         return 0;
     return DMapContainer::PrintContents(formatter, page, options);
@@ -418,7 +421,7 @@ int DTextLibraryTable::IsKeptOnOnePage(CPrintFormatter* formatter, const DocPrin
 int DTextLibraryTable::GetKeyOf(const DBase* child) const
 {
     const int kind = child ? child->GetTypeId() : 0;
-    if (kind != 107 && kind != 108)
+    if (kind != kKindTextLibraryText && kind != kKindTextLanguageLibraryText)
         return -1;
     return int(static_cast<const DTextLibraryTextBase*>(child)->GetIndex());
 }
@@ -565,7 +568,7 @@ int DTextLibrary::IsEqual(const DBase* other)
         DTextLibraryTable* alone = mineFirst ? mine[a++] : theirs[b++];
         result = 0;
         if (report)
-            AddVerifyPoint(LoadResString(516), alone->DBase::GetTypeName(), alone);
+            AddVerifyPoint(LoadResString(IDS_DIFFERENT_NUMBER_OF_OBJECTS), alone->DBase::GetTypeName(), alone);
     }
     return ReportVerifyFailure(result);
 }
@@ -623,7 +626,7 @@ int DTextLibrary::PrintContents(CPrintFormatter* formatter, CPageData* page, con
     int widths[] = {9, 10};
     CColumnSpec columns(widths, 2);
     CColumnSpec* previous = formatter->SetColumnsInChars(&columns);
-    int result = formatter->PrintDoubleSeparator() && formatter->PrintHeadingById(15272);
+    int result = formatter->PrintDoubleSeparator() && formatter->PrintHeadingById(IDS_MESSAGE_LIBRARY);
     result = result && DContainer::PrintContents(formatter, page, options);
     formatter->SetColumns(previous);
     return result ? 1 : 0;

@@ -12,6 +12,7 @@
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DMapContainer.h"
 #include "docmodel/DMultiLangString.h"
+#include "docmodel/ObjectKinds.h"
 
 #include <cstdint>
 
@@ -83,7 +84,7 @@ public:
     FieldEnumerator GetFieldEnumerator(short level) const override;
     int WriteFields(TextArchive& ar) override;
     int ReadField(TextArchive& ar) override;
-    int GetTypeId() const override { return 107; }
+    int GetTypeId() const override { return kKindTextLibraryText; }
     DBase* CreateSameType() const override { return new DTextLibraryText; }
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 
@@ -116,7 +117,7 @@ public:
     FieldEnumerator GetFieldEnumerator(short level) const override;
     int WriteFields(TextArchive& ar) override;
     int ReadField(TextArchive& ar) override;
-    int GetTypeId() const override { return 108; }
+    int GetTypeId() const override { return kKindTextLanguageLibraryText; }
     DBase* CreateSameType() const override { return new DTextLibraryTextLang; }
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 
@@ -160,8 +161,11 @@ public:
     int WriteFields(TextArchive& ar) override;
     int ReadField(TextArchive& ar) override;
     void Serialize(CArchive& ar) override;
-    int GetTypeId() const override { return 106; }
-    int AcceptsType(int kind) const override { return kind == 107 || kind == 108; }
+    int GetTypeId() const override { return kKindTextLibraryTable; }
+    int AcceptsType(int kind) const override
+    {
+        return kind == kKindTextLibraryText || kind == kKindTextLanguageLibraryText;
+    }
     int GetKey(const DBase* child) const override { return GetKeyOf(child); }
     DBase* CreateSameType() const override { return new DTextLibraryTable; }
     int RemoveUnsupported(int) override { return 0; }
@@ -221,12 +225,12 @@ public:
 
     // ----- document object
     void CopyFrom(const DBase* source) override;
-    int GetTypeId() const override { return 105; }
+    int GetTypeId() const override { return kKindTextLibrary; }
     // Compares the tables by number, leaving out the built-in system
     // languages, and reports each difference.
     int IsEqual(const DBase* other) override;
     DBase* CreateSameType() const override { return new DTextLibrary; }
-    int AcceptsType(int kind) const override { return kind == 106; }
+    int AcceptsType(int kind) const override { return kind == kKindTextLibraryTable; }
     // A built-in system language leaves without changing the size.
     DBase* RemoveAt(POSITION position) override;
     // The built-in system languages (1100-1199) are neither recomputed nor

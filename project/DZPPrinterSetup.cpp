@@ -1,11 +1,12 @@
 #include "project/DZPPrinterSetup.h"
 
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "platform/base/Archive.h"
 
 IMPLEMENT_SERIAL(DZPPrinterSetup, DBase, 0)
 IMPLEMENT_FIELD_LEVEL(DZPPrinterSetup, DBase)
-REGISTER_OBJECT_FACTORY(DZPPrinterSetup, 98);
+REGISTER_OBJECT_FACTORY(DZPPrinterSetup, kKindZPPrinterSetup);
 
 namespace {
 

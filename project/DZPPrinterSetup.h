@@ -4,12 +4,13 @@
 
 #include "docmodel/DBase.h"
 #include "docmodel/DFEnumTypes.h"
+#include "docmodel/ObjectKinds.h"
 
 class DZPPrinterSetup : public DBase {
     DECLARE_SERIAL(DZPPrinterSetup)
     DECLARE_FIELD_LEVEL(DZPPrinterSetup, DBase)
 public:
-    static constexpr int KIND = 98;
+    static constexpr int KIND = kKindZPPrinterSetup;
     enum HeaderSize : int { SizeSmall = 1, SizeLarge = 2 };
     enum HeaderLocation : int { LocationTop = 1, LocationBottom = 2, LocationNone = 3 };
 

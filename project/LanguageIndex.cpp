@@ -19,6 +19,8 @@
 #include "project/DTextLibrary.h"
 #include "project/ShellServices.h"
 #include "screenobjects/DKeyField.h"
+#include "strings/languages.h"
+#include "strings/project.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 
@@ -542,15 +544,15 @@ int checkNewName(CString& name, int existing)
     name.Trim();
     const int longest = longestLanguageName();
     if (longest > 0 && name.GetLength() > longest) {
-        AfxMessageBox(LoadResString(875), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(LoadResString(IDS_NAME_TOO_LONG), MB_OK | MB_ICONEXCLAMATION);
         return -6;
     }
     if (name.IsEmpty()) {
-        AfxMessageBox(LoadResString(717), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(LoadResString(IDS_NAME_CANNOT_BE_EMPTY), MB_OK | MB_ICONEXCLAMATION);
         return -5;
     }
     if (existing >= 10) {
-        AfxMessageBox(LoadResString(867), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(LoadResString(IDS_MAXIMUM_LANGUAGES_REACHED), MB_OK | MB_ICONEXCLAMATION);
         return -2;
     }
     return 0;
@@ -650,7 +652,7 @@ int DProject::CheckSystemLanguageName(CString& name)
     for (const auto* map : {&m_systemLanguages, &m_builtInLanguages}) {
         for (const auto& entry : *map) {
             if (entry.second->m_Descr.GetString() == name) {
-                AfxMessageBox(LoadResString(866), MB_OK | MB_ICONEXCLAMATION);
+                AfxMessageBox(LoadResString(IDS_NAME_ALREADY_USED), MB_OK | MB_ICONEXCLAMATION);
                 return -1;
             }
         }
@@ -661,7 +663,7 @@ int DProject::CheckSystemLanguageName(CString& name)
             return entry.first;
     // The name goes into the text's "%s" as it stands (the text is the
     // string table's, and may come from a translation).
-    std::string message = LoadResString(966).c_str();
+    std::string message = LoadResString(IDS_NO_USER_LANGUAGE_FOR_SYSTEM).c_str();
     if (const size_t at = message.find("%s"); at != std::string::npos)
         message.replace(at, 2, name.c_str());
     AfxMessageBox(message.c_str(), MB_OK | MB_ICONEXCLAMATION);
@@ -671,7 +673,7 @@ int DProject::CheckSystemLanguageName(CString& name)
 int DProject::AddSystemLanguage(const DTextLibraryTable* source, CString name)
 {
     if (!source) {
-        AfxMessageBox(LoadResString(21091), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(LoadResString(IDS_NO_LANGUAGE_TO_COPY_FROM), MB_OK | MB_ICONEXCLAMATION);
         return -4;
     }
     EnsureLanguageMaps();
@@ -807,7 +809,7 @@ void DProject::RelayoutTextBlocks()
     SetMultiLanguageEnabled(1);
     const int count = m_pBlockContainer ? m_pBlockContainer->GetCount() : 0;
     {
-        ShellProgress progress((LoadResString(650) + "...").c_str(), uint64_t(count));
+        ShellProgress progress((LoadResString(IDS_READING) + "...").c_str(), uint64_t(count));
         if (m_pBlockContainer) {
             POSITION p;
             for (DBase* b = m_pBlockContainer->GetFirst(p); b; b = m_pBlockContainer->GetNext(p)) {

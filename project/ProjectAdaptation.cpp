@@ -21,6 +21,7 @@
 #include "project/Globals.h"
 #include "project/ShellServices.h"
 #include "screenobjects/DGrGroup.h"
+#include "strings/languages.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 
@@ -105,7 +106,7 @@ int DProject::RemoveUnsupported(int remove) { return Adapt(remove, 0); }
 
 int DProject::Adapt(int apply, int withBlocks)
 {
-    ShellProgress progress((LoadResString(975) + "...").c_str(), 100);
+    ShellProgress progress((LoadResString(IDS_CHECKING_PROJECT) + "...").c_str(), 100);
     if (static_cast<int>(m_Font.GetCellWidth()) == -1)
         m_Font.SetResizableSize(8, m_Font.GetCellHeight());
     if (apply)

@@ -19,6 +19,10 @@
 #include "project/DTextBlock.h"
 #include "project/DTextLibrary.h"
 #include "project/ShellServices.h"
+#include "strings/content.h"
+#include "strings/docmodel.h"
+#include "strings/languages.h"
+#include "strings/project.h"
 #include "terminals/Terminal.h"
 
 #include <cstdlib>
@@ -99,7 +103,7 @@ int DProject::VerifyUnicodeTextBlocks(int result, bool verifying)
         if (!dynamic_cast<DTextBlock*>(b))
             continue;
         result = 0;
-        SetErrorText(LoadResString(913));
+        SetErrorText(LoadResString(IDS_UNICODE_TEXT_BLOCKS));
         if (verifying)
             AddVerifyError(b->GetTypeName(), b);
     }
@@ -189,13 +193,13 @@ int DProject::VerifyDualDrivers(int result, bool verifying)
         result = 0;
         SetErrorText(LoadResString(textId));
         if (verifying)
-            AddVerifyError(LoadResString(12010), this);
+            AddVerifyError(LoadResString(IDS_DRIVER_CONFIGURATION), this);
     };
     PLCDriver* first = GetDriver(1);
     if (!first || int16_t(first->SupportsTerminal("DRIVER 1")) != 1)
-        fail(872);
+        fail(IDS_DRIVER_1_NOT_DUAL);
     if (int16_t(second->SupportsTerminal("DRIVER 2")) != 1)
-        fail(873);
+        fail(IDS_DRIVER_2_NOT_DUAL);
     return result;
 }
 
@@ -208,7 +212,7 @@ int DProject::AdjustMultiLanguageTexts()
         !m_pLangChange->TestAndClear(CLangChange::TEXTS))
         return 0;
     const int blocks = m_pBlockContainer ? m_pBlockContainer->GetCount() : 0;
-    ShellProgress progress((LoadResString(893) + "...").c_str(), uint64_t(blocks));
+    ShellProgress progress((LoadResString(IDS_ADJUSTING_MULTI_LANGUAGE) + "...").c_str(), uint64_t(blocks));
     if (m_pBlockContainer) {
         POSITION p;
         for (DBase* b = m_pBlockContainer->GetFirst(p); b; b = m_pBlockContainer->GetNext(p)) {
