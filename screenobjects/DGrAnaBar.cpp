@@ -2,6 +2,7 @@
 
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOGrAnaBar.h"
 #include "encoders/TOGrFill.h"
@@ -9,13 +10,14 @@
 #include "project/DFunc.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "strings/graphicobjects.h"
 
 IMPLEMENT_SERIAL(DGrAnaBar, DGrDynFontFreeSize, 0)
 IMPLEMENT_SERIAL(DGrAnaFill, DGrDynFixSize, 0)
 IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrAnaBar, DGrDynFontFreeSize)
 IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrAnaFill, DGrDynFixSize)
-REGISTER_OBJECT_FACTORY(DGrAnaBar, 30);
-REGISTER_OBJECT_FACTORY(DGrAnaFill, 31);
+REGISTER_OBJECT_FACTORY(DGrAnaBar, kKindGrAnaBar);
+REGISTER_OBJECT_FACTORY(DGrAnaFill, kKindGrAnaFill);
 
 namespace {
 
@@ -310,19 +312,21 @@ int DGrAnaBar::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPr
     if (formatter->IsCompact()) {
         const CString range = m_MinValue.GetText() + " - " + m_MaxValue.GetText() + " " +
                               FormatOffsetGain(m_Offset.GetValue(), m_Gain.GetValue());
-        return PrintRow(formatter, 14540u, m_IO.FormatWithController(0), range, "");
+        return PrintRow(formatter, IDS_BARGRAPH, m_IO.FormatWithController(0), range, "");
     }
-    return PrintHeading(formatter, 14540u) && PrintIOFieldById(formatter, 14541, m_IO, "") &&
-                   formatter->PrintDataFieldById(14542, &m_ScaleDiv) &&
-                   formatter->PrintDataFieldById(14543, &m_ScaleTic) &&
-                   formatter->PrintDataFieldById(14544, &m_MinValue) &&
-                   formatter->PrintDataFieldById(14545, &m_MaxValue) &&
-                   formatter->PrintDataFieldById(14546, &m_Offset) && formatter->PrintDataFieldById(14547, &m_Gain) &&
-                   formatter->PrintDataFieldById(14548, &m_Pattern) && PrintFrameField(formatter, 14549u, m_Frame) &&
-                   PrintYesNoLineById(formatter, 14550, m_Box.GetValue()) &&
-                   PrintYesNoLineById(formatter, 14551, m_Scale.GetValue()) &&
-                   formatter->PrintDataFieldById(14552, &m_Direction) &&
-                   formatter->PrintDataFieldById(14553, &m_Indicator)
+    return PrintHeading(formatter, IDS_BARGRAPH) && PrintIOFieldById(formatter, IDS_BAR_ANALOG_SIGNAL, m_IO, "") &&
+                   formatter->PrintDataFieldById(IDS_BAR_SCALE_DIVISION, &m_ScaleDiv) &&
+                   formatter->PrintDataFieldById(IDS_BAR_SCALE_TICKS, &m_ScaleTic) &&
+                   formatter->PrintDataFieldById(IDS_BAR_MINIMUM_VALUE, &m_MinValue) &&
+                   formatter->PrintDataFieldById(IDS_BAR_MAXIMUM_VALUE, &m_MaxValue) &&
+                   formatter->PrintDataFieldById(IDS_OFFSET, &m_Offset) &&
+                   formatter->PrintDataFieldById(IDS_GAIN, &m_Gain) &&
+                   formatter->PrintDataFieldById(IDS_BAR_PATTERN, &m_Pattern) &&
+                   PrintFrameField(formatter, IDS_BAR_FRAME, m_Frame) &&
+                   PrintYesNoLineById(formatter, IDS_BAR_BOX, m_Box.GetValue()) &&
+                   PrintYesNoLineById(formatter, IDS_BAR_SCALE, m_Scale.GetValue()) &&
+                   formatter->PrintDataFieldById(IDS_BAR_DIRECTION, &m_Direction) &&
+                   formatter->PrintDataFieldById(IDS_BAR_INDICATORS, &m_Indicator)
                ? 1
                : 0;
 }
@@ -426,6 +430,8 @@ int DGrAnaFill::PrintContents(CPrintFormatter* formatter, CPageData*, const DocP
     if (!formatter)
         return 0;
     if (formatter->IsCompact())
-        return PrintRow(formatter, 14830u, m_IO.FormatWithController(0), "", "");
-    return PrintHeading(formatter, 14830u) && PrintIOFieldById(formatter, 14831, m_IO, "") ? 1 : 0;
+        return PrintRow(formatter, IDS_ANALOG_FILLER, m_IO.FormatWithController(0), "", "");
+    return PrintHeading(formatter, IDS_ANALOG_FILLER) && PrintIOFieldById(formatter, IDS_FILLER_ANALOG_SIGNAL, m_IO, "")
+               ? 1
+               : 0;
 }

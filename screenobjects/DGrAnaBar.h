@@ -8,7 +8,9 @@
 
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/ObjectKinds.h"
 #include "screenobjects/DGrBases.h"
+#include "strings/graphicobjects.h"
 
 class DGrAnaBar : public DGrDynFontFreeSize {
     DECLARE_SERIAL(DGrAnaBar)
@@ -108,7 +110,7 @@ public:
     int CanHaveMoveFunc() const override;
     // The encoder's check, the check result, then the unconnected address.
     int Verify(void* context) override;
-    int GetTypeId() const override { return 30; }
+    int GetTypeId() const override { return kKindGrAnaBar; }
     int EditProperties(int page) override { return EditInSheet("DiaGrAnaBar", page); }
     DBase* CreateSameType() const override { return new DGrAnaBar; }
     int RemoveUnsupported(int apply) override;
@@ -123,7 +125,7 @@ public:
     int SetPattern(const DFPattern& pattern) override;
     int SetBgColor(const DFColor& color) override;
     int SetFgColor(const DFColor& color) override;
-    int GetNameId() const override { return 14540; }
+    int GetNameId() const override { return IDS_BARGRAPH; }
 
     IOField m_IO;
     MinValueField m_MinValue;
@@ -164,7 +166,7 @@ public:
     void Reset() override;
     int IsSupportedByTerminal() const override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return 31; }
+    int GetTypeId() const override { return kKindGrAnaFill; }
     int EditProperties(int page) override { return EditInSheet("DiaGrAnaFill", page); }
     DBase* CreateSameType() const override { return new DGrAnaFill; }
     int RemoveUnsupported(int apply) override;
@@ -177,7 +179,7 @@ public:
     bool HitTest(int x, int y) const override;
     bool GetHandle(int index, int& cursorKind, DPoint& position) const override;
     void GetDrawRect(DRect& out) const override;
-    int GetNameId() const override { return 14830; }
+    int GetNameId() const override { return IDS_ANALOG_FILLER; }
 
     IOField m_IO;
 

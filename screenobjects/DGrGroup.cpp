@@ -2,6 +2,7 @@
 
 #include "docmodel/ChildSections.h"
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "platform/base/Archive.h"
@@ -11,8 +12,8 @@
 
 IMPLEMENT_SERIAL(DGrGroupObject, DBase, 0)
 IMPLEMENT_SERIAL(DGrGroup, DGrDynFreeSize, 0)
-REGISTER_OBJECT_FACTORY(DGrGroupObject, 48);
-REGISTER_OBJECT_FACTORY(DGrGroup, 47);
+REGISTER_OBJECT_FACTORY(DGrGroupObject, kKindGrGroupObject);
+REGISTER_OBJECT_FACTORY(DGrGroup, kKindGrGroup);
 
 namespace {
 
@@ -425,7 +426,7 @@ int DGrGroup::ContainsStaticText() const
 {
     POSITION p;
     for (DGrObject* m = GetFirstObject(p); m; m = GetNextObject(p)) {
-        if (m->GetTypeId() == 57)
+        if (m->GetTypeId() == kKindGrStaticText)
             return 1;
         if (auto* group = dynamic_cast<DGrGroup*>(m); group && group->ContainsStaticText())
             return 1;
@@ -754,7 +755,7 @@ int DGrGroup::ReadMembers(TextArchive& ar)
         ar, m_kept,
         [this](int kind, const CString&) {
             ChildTarget target;
-            if (kind == 48) {
+            if (kind == kKindGrGroupObject) {
                 target.created = std::make_unique<DGrGroupObject>();
                 target.created->SetParent(this);
             }

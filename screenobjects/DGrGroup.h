@@ -13,8 +13,10 @@
 // its member one level below the entry.
 
 #include "docmodel/KeptSections.h"
+#include "docmodel/ObjectKinds.h"
 #include "platform/base/Collections.h"
 #include "screenobjects/DGrBases.h"
+#include "strings/shapesandgroups.h"
 
 #include <vector>
 
@@ -48,7 +50,7 @@ public:
     void Serialize(CArchive& ar) override;
     void CopyFrom(const DBase* source) override;
     int IsSupportedByTerminal() const override { return 1; }
-    int GetTypeId() const override { return 48; }
+    int GetTypeId() const override { return kKindGrGroupObject; }
     int IsEqual(const DBase* other) override;
     int WriteText(TextArchive& ar) override;
     int WriteFields(TextArchive& ar) override;
@@ -57,7 +59,7 @@ public:
     DBase* CreateSameType() const override { return new DGrGroupObject; }
     FieldEnumerator GetFieldEnumerator(short level) const override;
 
-    int GetNameId() const { return 14892; }
+    int GetNameId() const { return IDS_GROUP_OBJECT; }
 
     // The member; null for an entry whose member section this program
     // cannot read (that section is kept and written back).
@@ -120,7 +122,7 @@ public:
     // Every member with the context; in a verification run all of them,
     // else up to the first failure.
     int Verify(void* context) override;
-    int GetTypeId() const override { return 47; }
+    int GetTypeId() const override { return kKindGrGroup; }
     int IsEqual(const DBase* other) override;
     int WriteText(TextArchive& ar) override;
     int WriteFields(TextArchive& ar) override;
@@ -143,7 +145,7 @@ public:
     // The union of the members' drawings; the group's own rectangle when no
     // member draws.
     void GetDrawRect(DRect& out) const override;
-    int GetNameId() const override { return 14891; }
+    int GetNameId() const override { return IDS_GROUP; }
     int IsGroup() const override { return 1; }
 
     virtual int WriteMembers(TextArchive& ar);

@@ -5,6 +5,7 @@
 #include "docmodel/DFColor.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "drivers/PLCDriver.h"
 #include "platform/base/CLocale.h"
@@ -13,6 +14,8 @@
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/Globals.h"
+#include "strings/content.h"
+#include "strings/project.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 
@@ -278,7 +281,7 @@ bool DGrObject::MoveHandle(int kind, const DPoint& p)
 DGraphicBlock* DGrObject::GetGraphicBlock() const
 {
     for (DBase* o = GetParent(); o; o = o->GetParent())
-        if (o->GetTypeId() == 3)
+        if (o->GetTypeId() == kKindGraphicBlock)
             return dynamic_cast<DGraphicBlock*>(o);
     return nullptr;
 }
@@ -298,7 +301,7 @@ CString DGrObject::GetDescription() const
     DGraphicBlock* block = GetGraphicBlock();
     CString name;
     GetTypeDisplayName(GetTypeId(), name);
-    CString text = LoadResString(14400);
+    CString text = LoadResString(IDS_BLOCK);
     text += CFormat(" %d: ", block ? int(block->GetNo()) : -1).c_str();
     text += name;
     text += CFormat(", [%d,%d]", GetX(), GetY()).c_str();
@@ -535,13 +538,13 @@ int DGrObject::PrintFrameField(CPrintFormatter* formatter, const char* label, co
     CString value;
     switch (frame.GetValue()) {
     case 0:
-        value = LoadResString(11269);
+        value = LoadResString(IDS_NONE);
         break;
     case 1:
-        value = LoadResString(11270);
+        value = LoadResString(IDS_RAISED);
         break;
     case 2:
-        value = LoadResString(11271);
+        value = LoadResString(IDS_INSET);
         break;
     default:
         break;

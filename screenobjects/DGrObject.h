@@ -9,6 +9,7 @@
 #include "docmodel/DDataField.h"
 #include "screenobjects/DBlockObject.h"
 #include "screenobjects/DGeometry.h"
+#include "strings/content.h"
 
 class DFColor;
 class DFFont;
@@ -105,7 +106,7 @@ public:
     // The rectangle the drawing covers; kinds that draw beyond the position
     // rectangle (frames, scales) make it larger.
     virtual void GetDrawRect(DRect& out) const { GetRect(out); }
-    virtual int GetNameId() const { return 11168; }
+    virtual int GetNameId() const { return IDS_UNDEFINED_OBJECT; }
     virtual int IsGroup() const { return 0; }
     // The next object of a series: the step between previous and current
     // repeated once more, I/O addresses stepped by the controller's driver.

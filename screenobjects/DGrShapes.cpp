@@ -1,6 +1,7 @@
 #include "screenobjects/DGrShapes.h"
 
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "encoders/TOGrShapes.h"
@@ -22,10 +23,10 @@ IMPLEMENT_SERIAL(DGrRectangle, DGrShape, 0)
 IMPLEMENT_SERIAL(DGrEllipse, DGrShape, 0)
 IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrArc, DGrPrimitive)
 IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrRectangle, DGrShape)
-REGISTER_OBJECT_FACTORY(DGrLine, 50);
-REGISTER_OBJECT_FACTORY(DGrArc, 36);
-REGISTER_OBJECT_FACTORY(DGrRectangle, 55);
-REGISTER_OBJECT_FACTORY(DGrEllipse, 45);
+REGISTER_OBJECT_FACTORY(DGrLine, kKindGrLine);
+REGISTER_OBJECT_FACTORY(DGrArc, kKindGrArc);
+REGISTER_OBJECT_FACTORY(DGrRectangle, kKindGrRectangle);
+REGISTER_OBJECT_FACTORY(DGrEllipse, kKindGrEllipse);
 
 namespace {
 

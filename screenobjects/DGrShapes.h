@@ -9,7 +9,9 @@
 // right gives d + 1, d pixels to the left -(d + 1), the same column 0. The
 // other shapes use the extents as width and height.
 
+#include "docmodel/ObjectKinds.h"
 #include "screenobjects/DGrBases.h"
+#include "strings/shapesandgroups.h"
 
 class DGrLine : public DGrPrimitive {
     DECLARE_SERIAL(DGrLine)
@@ -25,7 +27,7 @@ public:
     int CanHaveSizeFunc() const override;
     int CanHaveMoveFunc() const override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return 50; }
+    int GetTypeId() const override { return kKindGrLine; }
     // Files of program versions up to "3.12" stored negative extents 2
     // short: they are lengthened when the line width is read.
     int ReadField(TextArchive& ar) override;
@@ -54,7 +56,7 @@ public:
     bool GetHandle(int index, int& cursorKind, DPoint& position) const override;
     bool MoveHandle(int kind, const DPoint& p) override;
     void GetDrawRect(DRect& out) const override;
-    int GetNameId() const override { return 14900; }
+    int GetNameId() const override { return IDS_LINE; }
     int IsLine() const override { return 1; }
 
     DPoint GetEnd() const;
@@ -84,7 +86,7 @@ public:
     int CanHaveAnalogProperty() const override;
     int CanHaveMoveFunc() const override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return 36; }
+    int GetTypeId() const override { return kKindGrArc; }
     int EditProperties(int page) override { return EditInSheet("DiaGrArc", page); }
     DBase* CreateSameType() const override { return new DGrArc; }
     int RemoveUnsupported(int apply) override;
@@ -92,7 +94,7 @@ public:
 
     void SetRect(const DRect& r) override;
     void GetDrawRect(DRect& out) const override;
-    int GetNameId() const override { return 14880; }
+    int GetNameId() const override { return IDS_ARC; }
 
     StartAngleField m_StartAngle;
     EndAngleField m_EndAngle;
@@ -116,7 +118,7 @@ public:
     int CanHaveSizeFunc() const override;
     int CanHaveMoveFunc() const override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return 55; }
+    int GetTypeId() const override { return kKindGrRectangle; }
     int EditProperties(int page) override { return EditInSheet("DiaGrRect", page); }
     DBase* CreateSameType() const override { return new DGrRectangle; }
     int RemoveUnsupported(int apply) override;
@@ -124,7 +126,7 @@ public:
 
     void SetRect(const DRect& r) override;
     void GetDrawRect(DRect& out) const override;
-    int GetNameId() const override { return 14840; }
+    int GetNameId() const override { return IDS_RECTANGLE; }
 
     FrameField m_Frame;
 };
@@ -140,12 +142,12 @@ public:
     int CanHaveAnalogProperty() const override;
     int CanHaveMoveFunc() const override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return 45; }
+    int GetTypeId() const override { return kKindGrEllipse; }
     int EditProperties(int page) override { return EditInSheet("DiaGrEllipse", page); }
     DBase* CreateSameType() const override { return new DGrEllipse; }
     int PrintContents(CPrintFormatter*, CPageData*, const DocPrintOptions*) override { return 1; }
 
     void SetRect(const DRect& r) override;
     void GetDrawRect(DRect& out) const override;
-    int GetNameId() const override { return 14860; }
+    int GetNameId() const override { return IDS_ELLIPSE; }
 };

@@ -3,6 +3,7 @@
 #include "docmodel/CommonServices.h"
 #include "docmodel/DFuncContainer.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOGrStaticText.h"
 #include "platform/base/Archive.h"
@@ -22,7 +23,7 @@
 
 IMPLEMENT_SERIAL(DGrStaticText, DGrDynText, 0)
 IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrStaticText, DGrDynText)
-REGISTER_OBJECT_FACTORY(DGrStaticText, 57);
+REGISTER_OBJECT_FACTORY(DGrStaticText, kKindGrStaticText);
 
 namespace {
 
@@ -272,7 +273,7 @@ DGrObject* DGrStaticText::CreateNextInSeries(DGrObject* previous, DGrObject* cur
     clamped = false;
     auto* before = dynamic_cast<DGrStaticText*>(previous);
     auto* last = dynamic_cast<DGrStaticText*>(current);
-    if (!before || !last || before->GetTypeId() != 57 || last->GetTypeId() != 57)
+    if (!before || !last || before->GetTypeId() != kKindGrStaticText || last->GetTypeId() != kKindGrStaticText)
         return nullptr;
     if (!CheckProjectMemory(GetProject(), before->GetSize()))
         return nullptr;

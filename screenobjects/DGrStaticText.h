@@ -9,7 +9,9 @@
 #include "docmodel/DFColor.h"
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DMultiLangString.h"
+#include "docmodel/ObjectKinds.h"
 #include "screenobjects/DGrBases.h"
+#include "strings/graphicobjects.h"
 
 class DGrStaticText : public DGrDynText {
     DECLARE_SERIAL(DGrStaticText)
@@ -47,7 +49,7 @@ public:
     int CanHaveSizeFunc() const override;
     int CanHaveMoveFunc() const override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return 57; }
+    int GetTypeId() const override { return kKindGrStaticText; }
     int EditProperties(int page) override { return EditInSheet("DiaGrText", page); }
     DBase* CreateSameType() const override { return new DGrStaticText; }
     int RemoveUnsupported(int apply) override;
@@ -60,7 +62,7 @@ public:
     int GetFgColor(DFColor& out) const override;
     int SetBgColor(const DFColor& color) override;
     int SetFgColor(const DFColor& color) override;
-    int GetNameId() const override { return 14640; }
+    int GetNameId() const override { return IDS_STATIC_TEXT; }
     // The position stepped as the rule of every object (one pixel further
     // from the right and bottom edges) and the number at the end of the
     // text counted on; null when the texts' prefixes differ or a number

@@ -5,6 +5,7 @@
 #include "docmodel/DFuncContainer.h"
 #include "docmodel/DocumentContext.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOGrTrend.h"
 #include "platform/base/Archive.h"
@@ -17,6 +18,9 @@
 #include "project/DProject.h"
 #include "project/DProp.h"
 #include "project/Globals.h"
+#include "strings/graphicobjects.h"
+#include "strings/properties.h"
+#include "strings/shapesandgroups.h"
 #include "terminals/Terminal.h"
 
 #include <algorithm>
@@ -24,7 +28,7 @@
 
 IMPLEMENT_SERIAL(DGrTrend, DGrDynFontFreeSize, 0)
 IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrTrend, DGrDynFontFreeSize)
-REGISTER_OBJECT_FACTORY(DGrTrend, 60);
+REGISTER_OBJECT_FACTORY(DGrTrend, kKindGrTrend);
 
 namespace {
 
@@ -462,12 +466,12 @@ int DGrTrend::RemoveUnsupported(int remove)
         if (!m_YMinValueIO.IsEmpty()) {
             changed = 1;
             if (remove)
-                MoveRegisterToProperty(m_YMinValueIO, 551);
+                MoveRegisterToProperty(m_YMinValueIO, IDS_MINIMUM_VALUE);
         }
         if (!m_YMaxValueIO.IsEmpty()) {
             changed = 1;
             if (remove)
-                MoveRegisterToProperty(m_YMaxValueIO, 552);
+                MoveRegisterToProperty(m_YMaxValueIO, IDS_MAXIMUM_VALUE);
         }
     }
     const int reset = ResetUnsupportedFields(remove, this, &DGrTrend::EnumFields);
@@ -531,10 +535,10 @@ int DGrTrend::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPri
     if (!formatter)
         return 0;
     const int curves = modelCurves();
-    const CString signal = LoadResString(14561);
+    const CString signal = LoadResString(IDS_TREND_ANALOG_SIGNAL);
     if (formatter->IsCompact()) {
         const CString samples = m_XSampleCount.GetText() + "," + m_XSampleInt.GetText();
-        if (!PrintRow(formatter, 14560u, "", m_Name.GetString(), samples))
+        if (!PrintRow(formatter, IDS_TREND, "", m_Name.GetString(), samples))
             return 0;
         for (int i = 0; i < curves; ++i) {
             if (m_IO[i].IsEmpty())
@@ -543,15 +547,15 @@ int DGrTrend::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPri
             if (!PrintColumns(formatter, label, FormatIOPrintText(formatter, m_IO[i], "", 0), "", ""))
                 return 0;
         }
-        if (!m_EnableIO.IsEmpty() && !PrintColumns(formatter, LoadResString(14574) + "\t",
+        if (!m_EnableIO.IsEmpty() && !PrintColumns(formatter, LoadResString(IDS_TREND_ENABLE_SIGNAL) + "\t",
                                                    FormatIOPrintText(formatter, m_EnableIO, "", 0), "", ""))
             return 0;
         return 1;
     }
-    if (!PrintHeading(formatter, 14560u) || !formatter->PrintFieldById(14575, m_Name.GetString()))
+    if (!PrintHeading(formatter, IDS_TREND) || !formatter->PrintFieldById(IDS_TREND_NAME, m_Name.GetString()))
         return 0;
     // Each curve's lines carry its number after the label.
-    const CString offset = LoadResString(14546), gain = LoadResString(14547);
+    const CString offset = LoadResString(IDS_OFFSET), gain = LoadResString(IDS_GAIN);
     for (int i = 0; i < curves; ++i) {
         const CString n = CFormat(" %d", i).c_str();
         if (!PrintIOField(formatter, signal + n, m_IO[i], "") || !formatter->PrintDataField(offset + n, &m_Offset[i]) ||
@@ -560,23 +564,24 @@ int DGrTrend::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPri
     }
     const bool minRegister = m_YMinValueIO.IsSupportedByTerminal() || !m_YMinValueIO.IsEmpty();
     const bool maxRegister = m_YMaxValueIO.IsSupportedByTerminal() || !m_YMaxValueIO.IsEmpty();
-    return PrintIOField(formatter, LoadResString(14574), m_EnableIO, "") &&
-                   formatter->PrintDataFieldById(14569, &m_ScaleDiv) &&
-                   formatter->PrintDataFieldById(14570, &m_ScaleTic) &&
-                   formatter->PrintDataFieldById(14579, &m_YMinValueIO) &&
-                   (minRegister || formatter->PrintDataFieldById(14562, &m_MinValue)) &&
-                   formatter->PrintDataFieldById(14592, &m_YMaxValueIO) &&
-                   (maxRegister || formatter->PrintDataFieldById(14563, &m_MaxValue)) &&
-                   formatter->PrintDataFieldById(14565, &m_XSampleInt) &&
-                   formatter->PrintDataFieldById(14566, &m_XSampleCount) &&
-                   formatter->PrintDataFieldById(14567, &m_XTimeRange) &&
-                   formatter->PrintDataFieldById(14571, &m_TimeScaleDiv) &&
-                   formatter->PrintDataFieldById(14572, &m_TimeScaleTic) &&
-                   formatter->PrintDataFieldById(14568, &m_YScale) && PrintFrameField(formatter, 14573u, m_Frame) &&
+    return PrintIOField(formatter, LoadResString(IDS_TREND_ENABLE_SIGNAL), m_EnableIO, "") &&
+                   formatter->PrintDataFieldById(IDS_TREND_Y_SCALE_DIVISION, &m_ScaleDiv) &&
+                   formatter->PrintDataFieldById(IDS_TREND_Y_SCALE_TICKS, &m_ScaleTic) &&
+                   formatter->PrintDataFieldById(IDS_TREND_Y_MIN_VALUE, &m_YMinValueIO) &&
+                   (minRegister || formatter->PrintDataFieldById(IDS_TREND_Y_MINIMUM_VALUE, &m_MinValue)) &&
+                   formatter->PrintDataFieldById(IDS_TREND_Y_MAX_VALUE, &m_YMaxValueIO) &&
+                   (maxRegister || formatter->PrintDataFieldById(IDS_TREND_Y_MAXIMUM_VALUE, &m_MaxValue)) &&
+                   formatter->PrintDataFieldById(IDS_TREND_X_SAMPLE_INTERVAL, &m_XSampleInt) &&
+                   formatter->PrintDataFieldById(IDS_TREND_X_STORED_SAMPLES, &m_XSampleCount) &&
+                   formatter->PrintDataFieldById(IDS_TREND_X_TIME_RANGE, &m_XTimeRange) &&
+                   formatter->PrintDataFieldById(IDS_TREND_X_TIME_SCALE, &m_TimeScaleDiv) &&
+                   formatter->PrintDataFieldById(IDS_TREND_X_TIME_SCALE_TICKS, &m_TimeScaleTic) &&
+                   formatter->PrintDataFieldById(IDS_TREND_Y_SCALE, &m_YScale) &&
+                   PrintFrameField(formatter, IDS_TREND_FRAME, m_Frame) &&
                    (!m_Grid.IsSupportedByTerminal() ||
-                    formatter->PrintFieldById(14578, FormatYesNo(m_Grid.GetValue()))) &&
-                   formatter->PrintDataFieldById(14593, &m_SampleFullLimit) &&
-                   formatter->PrintDataFieldById(14594, &m_SampleFullIO)
+                    formatter->PrintFieldById(IDS_TREND_GRID, FormatYesNo(m_Grid.GetValue()))) &&
+                   formatter->PrintDataFieldById(IDS_TREND_SAMPLE_FULL_LIMIT, &m_SampleFullLimit) &&
+                   formatter->PrintDataFieldById(IDS_TREND_SAMPLE_FULL_SIGNAL, &m_SampleFullIO)
                ? 1
                : 0;
 }
@@ -590,7 +595,7 @@ bool DGrTrend::IsTrendNameUsed(const DBase* stored, const DBase* edited)
     CString name;
     if (auto* trend = dynamic_cast<const DGrTrend*>(edited))
         name = trend->m_Name.GetString();
-    else if (edited && edited->GetTypeId() == 145) {
+    else if (edited && edited->GetTypeId() == kKindLogger) {
         if (DDataField* field = const_cast<DBase*>(edited)->FindField("Name"))
             name = field->GetText();
     }

@@ -11,7 +11,9 @@
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DFTimeHMS.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/ObjectKinds.h"
 #include "screenobjects/DGrBases.h"
+#include "strings/shapesandgroups.h"
 
 #include <functional>
 
@@ -178,7 +180,7 @@ public:
     // The encoder's check, the check result, then the connection: in a
     // verification run at least one of the model's curves has a signal.
     int Verify(void* context) override;
-    int GetTypeId() const override { return 60; }
+    int GetTypeId() const override { return kKindGrTrend; }
     int EditProperties(int page) override { return EditInSheet("DiaGrTrend", page); }
     DBase* CreateSameType() const override { return new DGrTrend; }
     // Clears the curves past the model's count and, where the trend can
@@ -195,7 +197,7 @@ public:
     int GetFgColor(DFColor& out) const override;
     int SetBgColor(const DFColor& color) override;
     int SetFgColor(const DFColor& color) override;
-    int GetNameId() const override { return 14560; }
+    int GetNameId() const override { return IDS_TREND; }
 
     // Whether the name of the edited trend or data logger is already taken
     // by another trend in a graphic block (grouped ones too) or by another

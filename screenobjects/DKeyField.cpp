@@ -2,6 +2,7 @@
 
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOBlock.h"
 #include "platform/base/Archive.h"
@@ -14,7 +15,7 @@
 
 IMPLEMENT_SERIAL(DKeyField, DBase, 1)
 IMPLEMENT_FIELD_LEVEL(DKeyField, DBase)
-REGISTER_OBJECT_FACTORY(DKeyField, 102);
+REGISTER_OBJECT_FACTORY(DKeyField, kKindKeyField);
 
 namespace {
 

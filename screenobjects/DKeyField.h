@@ -6,6 +6,7 @@
 
 #include "docmodel/DBase.h"
 #include "docmodel/DMultiLangString.h"
+#include "docmodel/ObjectKinds.h"
 
 class TOKeyField;
 
@@ -47,7 +48,7 @@ public:
     void Reset() override;
     int IsSupportedByTerminal() const override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return 102; }
+    int GetTypeId() const override { return kKindKeyField; }
     DBase* CreateSameType() const override { return new DKeyField; }
     void GetTypeName(CString& text) const override;
     int RemoveUnsupported(int remove) override;

@@ -3,6 +3,7 @@
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/KeywordTable.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/RuntimeNumbers.h"
 #include "docmodel/TextLineStream.h"
@@ -11,14 +12,16 @@
 #include "platform/base/Archive.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/Globals.h"
+#include "strings/content.h"
+#include "strings/textobjects.h"
 #include "terminals/Terminal.h"
 
 IMPLEMENT_SERIAL(DTxAnaNumeric, DTxDynamic, 0)
 IMPLEMENT_SERIAL(DTxAnaBar, DTxDynamic, 0)
 IMPLEMENT_OBJECT_KIND_LEVEL(DTxAnaNumeric, DTxDynamic)
 IMPLEMENT_OBJECT_KIND_LEVEL(DTxAnaBar, DTxDynamic)
-REGISTER_OBJECT_FACTORY(DTxAnaNumeric, 62);
-REGISTER_OBJECT_FACTORY(DTxAnaBar, 63);
+REGISTER_OBJECT_FACTORY(DTxAnaNumeric, kKindTxAnaNumeric);
+REGISTER_OBJECT_FACTORY(DTxAnaBar, kKindTxAnaBar);
 
 namespace {
 
@@ -235,16 +238,19 @@ int DTxAnaNumeric::PrintContents(CPrintFormatter* f, CPageData*, const DocPrintO
         CString text = m_Positions.GetText() + "," + m_Decimals.GetText() + " " + m_MinValue.GetText() + " - " +
                        m_MaxValue.GetText() + " " + FormatOffsetGain(m_Offset.GetValue(), m_Gain.GetValue()) + " ";
         if (m_Man.GetValue())
-            text += LoadResString(14428);
-        return PrintTableRowById(f, 15330, FormatIOPrintText(f, m_IO, "", 0), text, "");
+            text += LoadResString(IDS_MAN);
+        return PrintTableRowById(f, IDS_ANA_NUMERIC, FormatIOPrintText(f, m_IO, "", 0), text, "");
     }
-    return PrintHeadingById(f, 15320) && PrintIOFieldById(f, 15321, m_IO, "") &&
-                   f->PrintDataFieldById(15322, &m_Positions) && f->PrintDataFieldById(15327, &m_Decimals) &&
-                   f->PrintFieldById(15328, FormatYesNo(m_Man.GetValue())) &&
-                   f->PrintDataFieldById(15323, &m_MinValue) && f->PrintDataFieldById(15324, &m_MaxValue) &&
-                   f->PrintDataFieldById(15325, &m_Offset) && f->PrintDataFieldById(15326, &m_Gain) &&
-                   f->PrintDataFieldById(15329, &m_SecurityLevel) &&
-                   f->PrintFieldById(21073, FormatYesNo(m_ZeroFill.GetValue()))
+    return PrintHeadingById(f, IDS_ANALOG_NUMERIC) && PrintIOFieldById(f, IDS_NUMERIC_ANALOG_SIGNAL, m_IO, "") &&
+                   f->PrintDataFieldById(IDS_NUMERIC_POSITIONS, &m_Positions) &&
+                   f->PrintDataFieldById(IDS_NUMERIC_DECIMALS, &m_Decimals) &&
+                   f->PrintFieldById(IDS_NUMERIC_MANEUVERABLE, FormatYesNo(m_Man.GetValue())) &&
+                   f->PrintDataFieldById(IDS_NUMERIC_MINIMUM_VALUE, &m_MinValue) &&
+                   f->PrintDataFieldById(IDS_NUMERIC_MAXIMUM_VALUE, &m_MaxValue) &&
+                   f->PrintDataFieldById(IDS_NUMERIC_OFFSET, &m_Offset) &&
+                   f->PrintDataFieldById(IDS_NUMERIC_GAIN, &m_Gain) &&
+                   f->PrintDataFieldById(IDS_NUMERIC_SECURITY_LEVEL, &m_SecurityLevel) &&
+                   f->PrintFieldById(IDS_ZERO_FILL, FormatYesNo(m_ZeroFill.GetValue()))
                ? 1
                : 0;
 }
@@ -396,12 +402,14 @@ int DTxAnaBar::PrintContents(CPrintFormatter* f, CPageData*, const DocPrintOptio
     if (f->IsCompact()) {
         const CString text = m_MinValue.GetText() + " - " + m_MaxValue.GetText() + " " +
                              FormatOffsetGain(m_Offset.GetValue(), m_Gain.GetValue());
-        return PrintTableRowById(f, 15340, FormatIOPrintText(f, m_IO, "", 0), text, "");
+        return PrintTableRowById(f, IDS_TEXT_BARGRAPH, FormatIOPrintText(f, m_IO, "", 0), text, "");
     }
-    return PrintHeadingById(f, 15340) && PrintIOFieldById(f, 15341, m_IO, "") &&
-                   f->PrintDataFieldById(15342, &m_Positions) && f->PrintDataFieldById(15347, &m_Direction) &&
-                   f->PrintDataFieldById(15343, &m_MinValue) && f->PrintDataFieldById(15344, &m_MaxValue) &&
-                   f->PrintDataFieldById(15345, &m_Offset) && f->PrintDataFieldById(15346, &m_Gain)
+    return PrintHeadingById(f, IDS_TEXT_BARGRAPH) && PrintIOFieldById(f, IDS_TXBAR_ANALOG_SIGNAL, m_IO, "") &&
+                   f->PrintDataFieldById(IDS_TXBAR_POSITIONS, &m_Positions) &&
+                   f->PrintDataFieldById(IDS_TXBAR_DIRECTION, &m_Direction) &&
+                   f->PrintDataFieldById(IDS_TXBAR_MINIMUM_VALUE, &m_MinValue) &&
+                   f->PrintDataFieldById(IDS_TXBAR_MAXIMUM_VALUE, &m_MaxValue) &&
+                   f->PrintDataFieldById(IDS_TXBAR_OFFSET, &m_Offset) && f->PrintDataFieldById(IDS_TXBAR_GAIN, &m_Gain)
                ? 1
                : 0;
 }

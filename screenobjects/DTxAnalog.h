@@ -9,6 +9,7 @@
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/ObjectKinds.h"
 #include "screenobjects/DTxObject.h"
 
 class TextLineStream;
@@ -62,7 +63,7 @@ public:
 
     void Reset() override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return 62; }
+    int GetTypeId() const override { return kKindTxAnaNumeric; }
     int EditProperties(int page) override { return EditInSheet("DiaTxAnaNumeric", page); }
     DBase* CreateSameType() const override { return new DTxAnaNumeric; }
     int RemoveUnsupported(int remove) override;
@@ -141,7 +142,7 @@ public:
 
     void Reset() override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return 63; }
+    int GetTypeId() const override { return kKindTxAnaBar; }
     int EditProperties(int page) override { return EditInSheet("DiaTxAnaBarGraph", page); }
     DBase* CreateSameType() const override { return new DTxAnaBar; }
     int RemoveUnsupported(int remove) override;

@@ -3,6 +3,7 @@
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/KeywordTable.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextLineStream.h"
 #include "encoders/TOTxDateTime.h"
@@ -10,12 +11,14 @@
 #include "platform/base/Archive.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/SetupLookups.h"
+#include "strings/content.h"
+#include "strings/textobjects.h"
 
 IMPLEMENT_SERIAL(DTxDateTime, DTxDynamic, 0)
 IMPLEMENT_SERIAL(DTxText, DTxDynamic, 0)
 IMPLEMENT_OBJECT_KIND_LEVEL(DTxText, DTxDynamic)
-REGISTER_OBJECT_FACTORY(DTxDateTime, 64);
-REGISTER_OBJECT_FACTORY(DTxText, 71);
+REGISTER_OBJECT_FACTORY(DTxDateTime, kKindTxDateTime);
+REGISTER_OBJECT_FACTORY(DTxText, kKindTxText);
 
 namespace {
 
@@ -175,9 +178,9 @@ bool DTxDateTime::ReadBlockImport(TextLineStream& in, int& handle)
 
 int DTxDateTime::PrintContents(CPrintFormatter* f, CPageData*, const DocPrintOptions*)
 {
-    const CString label = LoadResString(15400) + " ";
-    const CString weekday = LoadResString(15401) + " ", date = LoadResString(15403) + " ",
-                  time = LoadResString(15402) + " ";
+    const CString label = LoadResString(IDS_DATE_AND_TIME) + " ";
+    const CString weekday = LoadResString(IDS_DATETIME_DAY_OF_WEEK) + " ",
+                  date = LoadResString(IDS_DATETIME_DATE) + " ", time = LoadResString(IDS_DATETIME_TIME) + " ";
     if (f->IsCompact()) {
         CString parts;
         if (m_Weekday.GetValue())
@@ -187,14 +190,14 @@ int DTxDateTime::PrintContents(CPrintFormatter* f, CPageData*, const DocPrintOpt
         if (m_Time.GetValue())
             parts += time;
         if (m_Man.GetValue())
-            parts += LoadResString(14428);
+            parts += LoadResString(IDS_MAN);
         return PrintTableRow(f, label, "", "", parts);
     }
     return PrintHeading(f, label) && f->PrintField(weekday, FormatYesNo(m_Weekday.GetValue())) &&
                    f->PrintField(date, FormatYesNo(m_Date.GetValue())) &&
                    f->PrintField(time, FormatYesNo(m_Time.GetValue())) &&
-                   f->PrintFieldById(15404, FormatYesNo(m_Man.GetValue())) &&
-                   f->PrintDataFieldById(15405, &m_SecurityLevel)
+                   f->PrintFieldById(IDS_DATETIME_MANEUVERABLE, FormatYesNo(m_Man.GetValue())) &&
+                   f->PrintDataFieldById(IDS_DATETIME_SECURITY_LEVEL, &m_SecurityLevel)
                ? 1
                : 0;
 }
@@ -292,12 +295,12 @@ bool DTxText::ReadBlockImport(TextLineStream& in, int& handle)
 int DTxText::PrintContents(CPrintFormatter* f, CPageData*, const DocPrintOptions*)
 {
     if (f->IsCompact())
-        return PrintTableRowById(f, 15360, FormatIOPrintText(f, m_IO, "", 0),
-                                 m_Man.GetValue() ? LoadResString(14428) : CString(), "");
-    return PrintHeadingById(f, 15360) && PrintIOFieldById(f, 15362, m_IO, "") &&
-                   f->PrintDataFieldById(15363, &m_Positions) &&
-                   f->PrintFieldById(15364, FormatYesNo(m_Man.GetValue())) &&
-                   f->PrintDataFieldById(15365, &m_SecurityLevel)
+        return PrintTableRowById(f, IDS_TEXT_FIELD, FormatIOPrintText(f, m_IO, "", 0),
+                                 m_Man.GetValue() ? LoadResString(IDS_MAN) : CString(), "");
+    return PrintHeadingById(f, IDS_TEXT_FIELD) && PrintIOFieldById(f, IDS_TXTEXT_ANALOG_SIGNAL, m_IO, "") &&
+                   f->PrintDataFieldById(IDS_TXTEXT_POSITIONS, &m_Positions) &&
+                   f->PrintFieldById(IDS_TXTEXT_MANEUVERABLE, FormatYesNo(m_Man.GetValue())) &&
+                   f->PrintDataFieldById(IDS_TXTEXT_SECURITY_LEVEL, &m_SecurityLevel)
                ? 1
                : 0;
 }

@@ -7,6 +7,7 @@
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/ObjectKinds.h"
 #include "screenobjects/DTxObject.h"
 
 class TextLineStream;
@@ -35,7 +36,7 @@ public:
 
     void Reset() override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return 64; }
+    int GetTypeId() const override { return kKindTxDateTime; }
     // The length follows an accepted edit.
     int EditProperties(int page) override;
     DBase* CreateSameType() const override { return new DTxDateTime; }
@@ -88,7 +89,7 @@ public:
 
     void Reset() override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return 71; }
+    int GetTypeId() const override { return kKindTxText; }
     int EditProperties(int page) override { return EditInSheet("DiaTxText", page); }
     DBase* CreateSameType() const override { return new DTxText; }
     int RemoveUnsupported(int remove) override;

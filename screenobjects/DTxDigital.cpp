@@ -3,6 +3,7 @@
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/KeywordTable.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextLineStream.h"
 #include "encoders/TOTxDigText.h"
@@ -10,6 +11,8 @@
 #include "platform/base/Archive.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/ResourceStrings.h"
+#include "strings/content.h"
+#include "strings/textobjects.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,8 +20,8 @@
 IMPLEMENT_SERIAL(DTxDigText, DTxDynamic, 0)
 IMPLEMENT_SERIAL(DTxMultipleChoice, DTxDynamic, 0)
 IMPLEMENT_OBJECT_KIND_LEVEL(DTxDigText, DTxDynamic)
-REGISTER_OBJECT_FACTORY(DTxDigText, 65);
-REGISTER_OBJECT_FACTORY(DTxMultipleChoice, 68);
+REGISTER_OBJECT_FACTORY(DTxDigText, kKindTxDigText);
+REGISTER_OBJECT_FACTORY(DTxMultipleChoice, kKindTxMultipleChoice);
 
 namespace {
 
@@ -167,13 +170,14 @@ int DTxDigText::PrintContents(CPrintFormatter* f, CPageData*, const DocPrintOpti
     if (f->IsCompact()) {
         CString texts = FormatOnOffTexts(m_TextOn.GetText(), m_TextOff.GetText()) + " 1";
         if (m_Man.GetValue())
-            texts += LoadResString(14428);
-        return PrintTableRowById(f, 15300, FormatIOPrintText(f, m_IO, "", 0), texts, "");
+            texts += LoadResString(IDS_MAN);
+        return PrintTableRowById(f, IDS_DIGITAL_TEXT, FormatIOPrintText(f, m_IO, "", 0), texts, "");
     }
-    return PrintHeadingById(f, 15300) && PrintIOFieldById(f, 15301, m_IO, "") &&
-                   f->PrintFieldById(15302, m_TextOff.GetText()) && f->PrintFieldById(15303, m_TextOn.GetText()) &&
-                   f->PrintFieldById(15304, FormatYesNo(m_Man.GetValue())) &&
-                   f->PrintDataFieldById(15305, &m_SecurityLevel)
+    return PrintHeadingById(f, IDS_DIGITAL_TEXT) && PrintIOFieldById(f, IDS_DIGTEXT_DIGITAL_SIGNAL, m_IO, "") &&
+                   f->PrintFieldById(IDS_DIGTEXT_TEXT_0, m_TextOff.GetText()) &&
+                   f->PrintFieldById(IDS_DIGTEXT_TEXT_1, m_TextOn.GetText()) &&
+                   f->PrintFieldById(IDS_DIGTEXT_MANEUVERABLE, FormatYesNo(m_Man.GetValue())) &&
+                   f->PrintDataFieldById(IDS_DIGTEXT_SECURITY_LEVEL, &m_SecurityLevel)
                ? 1
                : 0;
 }
@@ -377,12 +381,12 @@ int DTxMultipleChoice::PrintContents(CPrintFormatter* f, CPageData*, const DocPr
 
 int DTxMultipleChoice::PrintDigitalVariant(CPrintFormatter* f)
 {
-    const CString man = LoadResString(14428);
+    const CString man = LoadResString(IDS_MAN);
     // Choice i is selected by the three signals as the bits of i, IO item 0
     // the highest.
     auto bits = [](int i) { return CFormat("%1d %1d %1d", (i >> 2) & 1, (i >> 1) & 1, i & 1); };
     if (f->IsCompact()) {
-        if (!PrintTableRowById(f, 15331, "", "", ""))
+        if (!PrintTableRowById(f, IDS_MULTICHOICE, "", "", ""))
             return 0;
         static const char* const kSignalMarks[kSignals] = {"1", "  2", "    3"};
         for (int i = 0; i < kSignals; ++i)
@@ -396,14 +400,15 @@ int DTxMultipleChoice::PrintDigitalVariant(CPrintFormatter* f)
         }
         return 1;
     }
-    const CString signal = LoadResString(15421);
-    if (!PrintHeadingById(f, 15420))
+    const CString signal = LoadResString(IDS_CHOICE_DIGITAL_SIGNAL);
+    if (!PrintHeadingById(f, IDS_MULTIPLE_CHOICE))
         return 0;
     static const char* const kNumbers[kSignals] = {" 1", " 2", " 3"};
     for (int i = 0; i < kSignals; ++i)
         if (!PrintIOField(f, signal + kNumbers[i], m_IO[i], ""))
             return 0;
-    CString header = CString("\t") + signal + "\t" + LoadResString(15422) + "\t" + LoadResString(15423);
+    CString header =
+        CString("\t") + signal + "\t" + LoadResString(IDS_CHOICE_TEXT) + "\t" + LoadResString(IDS_CHOICE_MANEUVERABLE);
     header.MakeUpper();
     if (!f->PrintSeparator(0) || !f->PrintLine(header, 2) || !f->PrintLine("\t 1 2 3", 2) || !f->PrintSeparator(0))
         return 0;
@@ -413,15 +418,15 @@ int DTxMultipleChoice::PrintDigitalVariant(CPrintFormatter* f)
         if (!f->PrintLine(line, 2))
             return 0;
     }
-    return f->PrintDataFieldById(15424, &m_SecurityLevel);
+    return f->PrintDataFieldById(IDS_CHOICE_SECURITY_LEVEL, &m_SecurityLevel);
 }
 
 int DTxMultipleChoice::PrintAnalogVariant(CPrintFormatter* f)
 {
     if (f->IsCompact()) {
-        if (!PrintTableRowById(f, 15420, FormatIOPrintText(f, m_IO[0], "", 0), "", ""))
+        if (!PrintTableRowById(f, IDS_MULTIPLE_CHOICE, FormatIOPrintText(f, m_IO[0], "", 0), "", ""))
             return 0;
-        const CString man = LoadResString(14428);
+        const CString man = LoadResString(IDS_MAN);
         for (int i = 0; i < kChoices; ++i) {
             const CString line = CString(CFormat("\t\t\t\t%1d\t", i).c_str()) + m_Text[i].GetText() + "\t" +
                                  (m_Man[i].GetValue() ? man : CString());
@@ -430,15 +435,15 @@ int DTxMultipleChoice::PrintAnalogVariant(CPrintFormatter* f)
         }
         return 1;
     }
-    const CString label = LoadResString(15420);
-    if (!PrintHeadingById(f, 15420) || !PrintIOField(f, label, m_IO[0], ""))
+    const CString label = LoadResString(IDS_MULTIPLE_CHOICE);
+    if (!PrintHeadingById(f, IDS_MULTIPLE_CHOICE) || !PrintIOField(f, label, m_IO[0], ""))
         return 0;
     for (int i = 0; i < kChoices; ++i) {
         CString value = m_Text[i].GetText() + "\t\t";
         if (m_Man[i].GetValue())
-            value += LoadResString(15423);
+            value += LoadResString(IDS_CHOICE_MANEUVERABLE);
         if (!f->PrintField(label + CFormat(" %d", i).c_str(), value))
             return 0;
     }
-    return f->PrintDataFieldById(15424, &m_SecurityLevel);
+    return f->PrintDataFieldById(IDS_CHOICE_SECURITY_LEVEL, &m_SecurityLevel);
 }

@@ -9,6 +9,7 @@
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/DMultiLangString.h"
+#include "docmodel/ObjectKinds.h"
 #include "screenobjects/DTxObject.h"
 
 class TextLineStream;
@@ -43,7 +44,7 @@ public:
 
     void Reset() override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return 65; }
+    int GetTypeId() const override { return kKindTxDigText; }
     int EditProperties(int page) override { return EditInSheet("DiaTxDigText", page); }
     DBase* CreateSameType() const override { return new DTxDigText; }
     int RemoveUnsupported(int remove) override;
@@ -97,7 +98,7 @@ public:
 
     void Reset() override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return 68; }
+    int GetTypeId() const override { return kKindTxMultipleChoice; }
     // Only on models whose choice texts take 20 characters or more.
     int EditProperties(int page) override;
     DBase* CreateSameType() const override { return new DTxMultipleChoice; }

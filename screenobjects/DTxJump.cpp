@@ -4,6 +4,7 @@
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/KeywordTable.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextLineStream.h"
 #include "encoders/TOTxAnaNumeric.h"
@@ -13,12 +14,13 @@
 #include "project/DBlockContainer.h"
 #include "project/DMain.h"
 #include "project/DTextLibrary.h"
+#include "strings/textobjects.h"
 
 IMPLEMENT_SERIAL(DTxJump, DTxDynamic, 0)
 IMPLEMENT_SERIAL(DTxLibText, DTxDynamic, 0)
 IMPLEMENT_OBJECT_KIND_LEVEL(DTxJump, DTxDynamic)
-REGISTER_OBJECT_FACTORY(DTxJump, 67);
-REGISTER_OBJECT_FACTORY(DTxLibText, 104);
+REGISTER_OBJECT_FACTORY(DTxJump, kKindTxJump);
+REGISTER_OBJECT_FACTORY(DTxLibText, kKindTxLibText);
 
 namespace {
 
@@ -104,8 +106,10 @@ int DTxJump::PrintContents(CPrintFormatter* f, CPageData*, const DocPrintOptions
 {
     const CString number = m_BlockNo.GetText();
     if (f->IsCompact())
-        return PrintTableRowById(f, 15380, "", GetTargetName(), "->" + number);
-    return PrintHeadingById(f, 15380) && f->PrintFieldById(15381, number + " " + GetTargetName()) ? 1 : 0;
+        return PrintTableRowById(f, IDS_TEXT_JUMP, "", GetTargetName(), "->" + number);
+    return PrintHeadingById(f, IDS_TEXT_JUMP) && f->PrintFieldById(IDS_TEXT_JUMP_TO, number + " " + GetTargetName())
+               ? 1
+               : 0;
 }
 
 // ===== message object
@@ -261,10 +265,10 @@ int DTxLibText::PrintContents(CPrintFormatter* f, CPageData*, const DocPrintOpti
 {
     const CString description = GetTableDescription();
     if (f->IsCompact())
-        return PrintTableRowById(f, 15470, FormatIOPrintText(f, m_IO, "", 0), description, m_No.GetText());
-    return PrintHeadingById(f, 15470) && PrintIOFieldById(f, 15471, m_IO, "") &&
-                   f->PrintFieldById(15472, m_No.GetText() + " " + description) &&
-                   f->PrintDataFieldById(15473, &m_Positions)
+        return PrintTableRowById(f, IDS_LIBRARY_TEXT, FormatIOPrintText(f, m_IO, "", 0), description, m_No.GetText());
+    return PrintHeadingById(f, IDS_LIBRARY_TEXT) && PrintIOFieldById(f, IDS_LIBTEXT_ANALOG_SIGNAL, m_IO, "") &&
+                   f->PrintFieldById(IDS_LIBTEXT_LIBRARY_NUMBER, m_No.GetText() + " " + description) &&
+                   f->PrintDataFieldById(IDS_LIBTEXT_POSITIONS, &m_Positions)
                ? 1
                : 0;
 }

@@ -7,6 +7,7 @@
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/ObjectKinds.h"
 #include "screenobjects/DTxObject.h"
 
 class TextLineStream;
@@ -24,7 +25,7 @@ public:
 
     void Reset() override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return 67; }
+    int GetTypeId() const override { return kKindTxJump; }
     int EditProperties(int page) override { return EditInSheet("DiaTxJump", page); }
     DBase* CreateSameType() const override { return new DTxJump; }
     int RemoveUnsupported(int remove) override;
@@ -85,7 +86,7 @@ public:
 
     void Reset() override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return 104; }
+    int GetTypeId() const override { return kKindTxLibText; }
     // The length follows an accepted edit.
     int EditProperties(int page) override;
     DBase* CreateSameType() const override { return new DTxLibText; }

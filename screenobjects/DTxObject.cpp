@@ -2,11 +2,13 @@
 
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/KeywordTable.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextLineStream.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DBlock.h"
+#include "strings/content.h"
 
 #include <algorithm>
 
@@ -43,11 +45,11 @@ unsigned DTxObject::GetLineWidth() const
     if (!parent)
         return 0;
     switch (parent->GetTypeId()) {
-    case 5:
+    case kKindTextBlock:
         if (DDataField* width = parent->FindField("Blockwidth"))
             return unsigned(static_cast<DUnsigned*>(width)->GetValue());
         return 0;
-    case 6:
+    case kKindAlarm:
         return 0;
     default:
         return 1;
@@ -57,13 +59,13 @@ unsigned DTxObject::GetLineWidth() const
 bool DTxObject::IsUnwrapped() const
 {
     DBase* parent = GetParent();
-    return parent && parent->GetTypeId() == 5 && GetLineWidth() == 0;
+    return parent && parent->GetTypeId() == kKindTextBlock && GetLineWidth() == 0;
 }
 
 char DTxObject::GetLineBreakChar() const
 {
     DBase* parent = GetParent();
-    return parent && parent->GetTypeId() == 6 ? '\x0A' : '\x0D';
+    return parent && parent->GetTypeId() == kKindAlarm ? '\x0A' : '\x0D';
 }
 
 // ----- end position and cell tests
@@ -123,10 +125,10 @@ CString DTxObject::GetDescription() const
 {
     CString text;
     if (DBase* parent = GetParent()) {
-        if (parent->GetTypeId() == 5) {
+        if (parent->GetTypeId() == kKindTextBlock) {
             auto* block = dynamic_cast<DBlock*>(parent);
-            text = LoadResString(14400) + CFormat(" %d: ", block ? int(block->GetNo()) : -1).c_str();
-        } else if (parent->GetTypeId() == 6) {
+            text = LoadResString(IDS_BLOCK) + CFormat(" %d: ", block ? int(block->GetNo()) : -1).c_str();
+        } else if (parent->GetTypeId() == kKindAlarm) {
             GetTypeDisplayName(6, text);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "docmodel/DFuncContainer.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "encoders/TObject.h"
@@ -9,6 +10,7 @@
 #include "platform/base/CLocale.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/Globals.h"
+#include "strings/content.h"
 #include "terminals/Terminal.h"
 
 #include <algorithm>
@@ -17,9 +19,9 @@
 IMPLEMENT_SERIAL(DTxStaticString, DTxStaticText, 0)
 IMPLEMENT_SERIAL(DTxStaticChar, DTxStaticText, 0)
 IMPLEMENT_SERIAL(DTxEndOfBlock, DTxObject, 0)
-REGISTER_OBJECT_FACTORY(DTxStaticString, 70);
-REGISTER_OBJECT_FACTORY(DTxStaticChar, 69);
-REGISTER_OBJECT_FACTORY(DTxEndOfBlock, 66);
+REGISTER_OBJECT_FACTORY(DTxStaticString, kKindTxStaticString);
+REGISTER_OBJECT_FACTORY(DTxStaticChar, kKindTxStaticChar);
+REGISTER_OBJECT_FACTORY(DTxEndOfBlock, kKindTxEndOfBlock);
 
 namespace {
 
@@ -34,7 +36,7 @@ int reportInvalidChar(DBase* object, char c, unsigned row, unsigned col)
 {
     SetErrorCode(1043);
     SetErrorText(
-        GetErrorText() + " " + LoadResString(521) +
+        GetErrorText() + " " + LoadResString(IDS_CODE) +
         CFormat("=0x%02X at [%d,%d]", unsigned(static_cast<unsigned char>(c)), int(row) + 1, int(col) + 1).c_str());
     return object->LogCheckResult(0);
 }
@@ -68,7 +70,7 @@ void DTxStaticString::ComputeSize()
         size += m_dynamics->GetSize();
     }
     m_size = size;
-    if (size != old && GetParent() && GetParent()->GetTypeId() == 5)
+    if (size != old && GetParent() && GetParent()->GetTypeId() == kKindTextBlock)
         GetParent()->AddSize(size - old);
 }
 

@@ -5,6 +5,7 @@
 // text through the operations here.
 
 #include "docmodel/DMultiLangString.h"
+#include "docmodel/ObjectKinds.h"
 #include "platform/base/Collections.h"
 #include "screenobjects/DTxObject.h"
 
@@ -21,7 +22,7 @@ public:
     void CopyFrom(const DBase* source) override;
     int IsSupportedByTerminal() const override { return 1; }
     int Verify(void* context) override;
-    int GetTypeId() const override { return 70; }
+    int GetTypeId() const override { return kKindTxStaticString; }
     int IsEqual(const DBase* other) override;
     int WriteFields(TextArchive& ar) override;
     int ReadField(TextArchive& ar) override;
@@ -96,7 +97,7 @@ public:
     void Serialize(CArchive& ar) override;
     void CopyFrom(const DBase* source) override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return 69; }
+    int GetTypeId() const override { return kKindTxStaticChar; }
     int IsEqual(const DBase* other) override;
     int WriteFields(TextArchive& ar) override;
     int ReadField(TextArchive& ar) override;
@@ -126,7 +127,7 @@ public:
     DTxEndOfBlock(unsigned row, unsigned col) : DTxObject(row, col) {}
 
     int IsSupportedByTerminal() const override { return 1; }
-    int GetTypeId() const override { return 66; }
+    int GetTypeId() const override { return kKindTxEndOfBlock; }
     DBase* CreateSameType() const override { return new DTxEndOfBlock; }
     int IsEndOfBlock() const override { return 1; }
 };
