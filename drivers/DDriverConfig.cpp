@@ -1,13 +1,14 @@
 #include "drivers/DDriverConfig.h"
 
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "drivers/PLCDriver.h"
 #include "platform/base/Archive.h"
 
 IMPLEMENT_SERIAL(DDriverConfig, DBase, 0)
-REGISTER_OBJECT_FACTORY(DDriverConfig, 112);
+REGISTER_OBJECT_FACTORY(DDriverConfig, kKindDriver);
 
 namespace {
 

@@ -5,6 +5,7 @@
 // driver's.
 
 #include "docmodel/DBase.h"
+#include "docmodel/ObjectKinds.h"
 #include "platform/base/Object.h"
 
 #include <vector>
@@ -52,7 +53,7 @@ public:
     void CopyFrom(const DBase* source) override;
     int IsEqual(const DBase* other) override;
     int IsSupportedByTerminal() const override { return 1; }
-    int GetTypeId() const override { return 112; }
+    int GetTypeId() const override { return kKindDriver; }
     // The index line, then one "name=value" line per string.
     int WriteFields(TextArchive& ar) override;
     // Empties the list; every key line that is no field becomes a string.

@@ -8,6 +8,7 @@
 #include "platform/base/Registry.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/base/VersionRecord.h"
+#include "strings/drivers.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -17,12 +18,6 @@
 #include <strings.h>
 
 namespace {
-
-enum : unsigned {
-    IDS_DRIVER_CHECK_INSTALLATION = 485,
-    IDS_DRIVER_LOAD_FAILED = 486,
-    IDS_DRIVER_NOT_FOUND = 487,
-};
 
 const char* const kDefaultCompany = "Ostrels";
 

@@ -4,6 +4,7 @@
 // sizes are their own classes' business; this base answers for the
 // smallest model (18 characters, none of the optional fields).
 
+#include "docmodel/ObjectKinds.h"
 #include "encoders/TObject.h"
 
 class CString;
@@ -14,7 +15,7 @@ class DMultiLangString;
 
 class TOAlarm : public TObject {
 public:
-    static constexpr int kKind = 6;
+    static constexpr int kKind = kKindAlarm;
     using TObject::TObject;
 
     // ----- the fields the model uses

@@ -3,6 +3,7 @@
 #include "docmodel/DFScreenSize.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
 #include "platform/base/CLocale.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
@@ -38,11 +39,11 @@ TOBlock* kindEncoderOf(const DBase* block)
     if (!block)
         return nullptr;
     switch (block->GetTypeId()) {
-    case 3:
+    case kKindGraphicBlock:
         return GetCurrentGraphicBlockEncoder();
-    case 4:
+    case kKindSystemBlock:
         return GetCurrentSystemBlockEncoder();
-    case 5:
+    case kKindTextBlock:
         return GetCurrentTextBlockEncoder();
     default:
         return nullptr;
@@ -384,7 +385,7 @@ int TOBlock::Verify(DBlock* block, DDataField*& out)
 int TOBlock::EncodeHeader(TransferMessage* message, DBlock* block)
 {
     TOBlock* kind = kindEncoderOf(block);
-    if (block && block->GetTypeId() == 4)
+    if (block && block->GetTypeId() == kKindSystemBlock)
         kind = GetCurrentTextBlockEncoder();
     return kind && kind != this ? kind->EncodeHeader(message, block) : 1;
 }
@@ -405,9 +406,9 @@ int TOBlock::GetRecordCount(DBlock* block)
 {
     if (!block)
         return 0;
-    TOBlock* kind = block->GetTypeId() == 3   ? GetCurrentGraphicBlockEncoder()
-                    : block->GetTypeId() == 5 ? GetCurrentTextBlockEncoder()
-                                              : nullptr;
+    TOBlock* kind = block->GetTypeId() == kKindGraphicBlock ? GetCurrentGraphicBlockEncoder()
+                    : block->GetTypeId() == kKindTextBlock  ? GetCurrentTextBlockEncoder()
+                                                            : nullptr;
     if (kind && kind != this)
         return kind->GetRecordCount(block);
     return block->GetCount();
@@ -698,7 +699,7 @@ int TOBlock_K900::EncodeHeader(TransferMessage* message, DBlock* block)
     if (!message || !block)
         return 0;
     const CString status(CFormat("%u", unsigned(block->m_StatusWord.GetValue())).c_str());
-    const int graphic = block->GetTypeId() == 5 ? 0 : 1;
+    const int graphic = block->GetTypeId() == kKindTextBlock ? 0 : 1;
     return message->WriteInt(block->m_No.GetValue()) && WriteText(message, block->m_Name) &&
            message->WriteUInt(uint32_t(block->m_BgColor.GetValue())) &&
            message->WriteUInt(uint32_t(block->m_FgColor.GetValue())) && WriteIO(message, block->m_IODisplay) &&

@@ -8,6 +8,7 @@
 #include "project/Globals.h"
 #include "render/DrawLibBGeometry.h"
 #include "screenobjects/DGrTrend.h"
+#include "strings/shapesandgroups.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
@@ -230,7 +231,8 @@ int TOGrTrend::Verify(DGrTrend* o, const DDataField*& offending)
                              : &o->m_XTimeRange;
     if (error == 1052 || error == 1053) {
         SetErrorCode(1074);
-        SetErrorText(LoadResString(error == 1052 ? 472 : 471));
+        SetErrorText(
+            LoadResString(error == 1052 ? IDS_TREND_TOO_MANY_SCALE_TICKS : IDS_TREND_TOO_MANY_SCALE_DIVISIONS));
         error = 1074;
     }
     return error;

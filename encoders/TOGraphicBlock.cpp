@@ -1,6 +1,7 @@
 #include "encoders/TOGraphicBlock.h"
 
 #include "docmodel/DFuncContainer.h"
+#include "docmodel/ObjectKinds.h"
 #include "platform/base/CLocale.h"
 #include "project/DBlock.h"
 #include "project/DGraphicBlock.h"
@@ -14,7 +15,10 @@
 
 namespace {
 
-bool isFill(const DBase* object) { return object->GetTypeId() == 31 || object->GetTypeId() == 41; }
+bool isFill(const DBase* object)
+{
+    return object->GetTypeId() == kKindGrAnaFill || object->GetTypeId() == kKindGrDigFill;
+}
 
 std::vector<DBase*> objectsOf(DBlock* block)
 {

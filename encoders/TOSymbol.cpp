@@ -7,6 +7,7 @@
 #include "platform/base/ResourceStrings.h"
 #include "project/DSymbol.h"
 #include "render/DibUtilities.h"
+#include "strings/symbols.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 
@@ -62,7 +63,7 @@ int TOSymbol::Validate(DSymbol* symbol, DDataField*& out)
         return code;
     }
     if (symbol->m_XSize.GetValue() == 0 || symbol->m_YSize.GetValue() == 0) {
-        SetErrorText(LoadResString(469));
+        SetErrorText(LoadResString(IDS_ILLEGAL_SYMBOL_SIZE));
         return 1074;
     }
     return 0;

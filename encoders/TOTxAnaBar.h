@@ -2,6 +2,7 @@
 // The encoder of the text-block bar graph (kind 63): a bar of cells that
 // grows to the left or to the right.
 
+#include "docmodel/ObjectKinds.h"
 #include "encoders/TOTxObject.h"
 
 class DDouble;
@@ -11,7 +12,7 @@ class DUnsigned;
 
 class TOTxAnaBar : public TOTxObject {
 public:
-    static constexpr int kKind = 63;
+    static constexpr int kKind = kKindTxAnaBar;
     using TOTxObject::TOTxObject;
 
     int GetSize(const DBase*) override { return 31; }

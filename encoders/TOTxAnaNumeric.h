@@ -3,6 +3,7 @@
 // message object (kind 104): defaults, which fields apply, the checks, the
 // size in terminal memory and the records of the base models.
 
+#include "docmodel/ObjectKinds.h"
 #include "encoders/TOTxObject.h"
 
 class DBoolean;
@@ -13,7 +14,7 @@ class DUnsigned;
 
 class TOTxAnaNumeric : public TOTxObject {
 public:
-    static constexpr int kKind = 62;
+    static constexpr int kKind = kKindTxAnaNumeric;
     using TOTxObject::TOTxObject;
 
     int GetSize(const DBase*) override { return 32; }
@@ -56,7 +57,7 @@ public:
 
 class TOTxLibText : public TOTxObject {
 public:
-    static constexpr int kKind = 104;
+    static constexpr int kKind = kKindTxLibText;
     using TOTxObject::TOTxObject;
 
     // Compared with an object of the defaults: the position, then each

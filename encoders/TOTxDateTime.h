@@ -2,6 +2,7 @@
 // The encoders of the text-block date/time object (kind 64) and of the
 // jump object (kind 67).
 
+#include "docmodel/ObjectKinds.h"
 #include "encoders/TOTxObject.h"
 
 class DTxDateTime;
@@ -10,7 +11,7 @@ class DUnsigned;
 
 class TOTxDateTime : public TOTxObject {
 public:
-    static constexpr int kKind = 64;
+    static constexpr int kKind = kKindTxDateTime;
     using TOTxObject::TOTxObject;
 
     int GetSize(const DBase*) override { return 11; }
@@ -32,7 +33,7 @@ public:
 
 class TOTxJump : public TOTxObject {
 public:
-    static constexpr int kKind = 67;
+    static constexpr int kKind = kKindTxJump;
     using TOTxObject::TOTxObject;
 
     int GetSize(const DBase*) override { return 9; }

@@ -2,6 +2,7 @@
 // The encoder of the text-block digital text (kind 65): a text for the
 // signal's 0 and one for its 1.
 
+#include "docmodel/ObjectKinds.h"
 #include "encoders/TOTxObject.h"
 
 class DBoolean;
@@ -10,7 +11,7 @@ class DTxDigText;
 
 class TOTxDigText : public TOTxObject {
 public:
-    static constexpr int kKind = 65;
+    static constexpr int kKind = kKindTxDigText;
     using TOTxObject::TOTxObject;
 
     int GetSize(const DBase*) override { return 27; }

@@ -2,6 +2,7 @@
 // The encoder of the text-block multiple choice (kind 68): one of eight
 // texts, chosen by three bit signals on the base models.
 
+#include "docmodel/ObjectKinds.h"
 #include "encoders/TOTxObject.h"
 
 class DBoolean;
@@ -10,7 +11,7 @@ class DTxMultipleChoice;
 
 class TOTxMultipleChoice : public TOTxObject {
 public:
-    static constexpr int kKind = 68;
+    static constexpr int kKind = kKindTxMultipleChoice;
     using TOTxObject::TOTxObject;
 
     int GetSize(const DBase*) override { return 88; }

@@ -2,6 +2,7 @@
 // The encoder of the text object (kind 71): a string read from controller
 // registers shown over a number of cells.
 
+#include "docmodel/ObjectKinds.h"
 #include "encoders/TOTxObject.h"
 
 class DTxText;
@@ -9,7 +10,7 @@ class DUnsigned;
 
 class TOTxText : public TOTxObject {
 public:
-    static constexpr int kKind = 71;
+    static constexpr int kKind = kKindTxText;
     using TOTxObject::TOTxObject;
 
     int GetSize(const DBase*) override { return 13; }

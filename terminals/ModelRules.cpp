@@ -6,6 +6,8 @@
 #include "platform/base/ResourceStrings.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "strings/project.h"
+#include "strings/terminals.h"
 #include "terminals/Terminal.h"
 
 #include <cstring>
@@ -209,10 +211,10 @@ int TopEdgeLabelArea(int key, int first, int last, int labelled, int labelledLas
 int BuiltInPortSlotText(int kind, int lastEthernetSlot, CString& text)
 {
     if (kind == 1) {
-        text = LoadResString(15041);
+        text = LoadResString(IDS_PORT);
         text += " 3";
     } else if (kind == 2) {
-        text = LoadResString(944);
+        text = LoadResString(IDS_BUILT_IN);
     } else if (kind >= 3 && kind <= lastEthernetSlot) {
         text = "Ethernet";
     } else {

@@ -9,6 +9,7 @@
 #include "encoders/TOSymbol.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/ResourceStrings.h"
+#include "strings/terminals.h"
 #include "terminals/EncoderFactory.h"
 #include "terminals/EncoderTable.h"
 #include "terminals/Hardware.h"
@@ -558,10 +559,10 @@ void Terminal::GetExpansionSlotText(CString& text, int kind) const
 {
     switch (kind) {
     case 1:
-        text = LoadResString(679);
+        text = LoadResString(IDS_EXPANSION_SLOTS);
         break;
     case 2:
-        text = LoadResString(678);
+        text = LoadResString(IDS_SLOT);
         text += " 1";
         break;
     case 3:

@@ -3,6 +3,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/DocView.h"
+#include "strings/shell.h"
 
 #include <filesystem>
 
@@ -11,13 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-enum : UINT {
-    IDS_INVALID_FILE_NAME = 584,
-    IDS_ONLY_EXTENSIONS = 18000,
-    IDS_ARE_ALLOWED = 18002,
-    IDS_SAVE_AS = 30110,
-};
 
 // ".zpa" of "name.zpa"; "" without one.
 CString extensionOf(const CString& path)

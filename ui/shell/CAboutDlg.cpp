@@ -1,6 +1,7 @@
 #include "ui/shell/CAboutDlg.h"
 
 #include "platform/base/ResourceStrings.h"
+#include "strings/shell.h"
 #include "ui/shell/CZPWinApp.h"
 
 namespace {
@@ -11,7 +12,6 @@ enum : int {
     IDC_VERSION = 750,
     IDC_COPYRIGHT = 748,
     IDC_LICENCE = 1521,
-    IDS_ABOUT = 623,
 };
 
 } // namespace

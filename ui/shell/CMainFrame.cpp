@@ -8,6 +8,11 @@
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/Globals.h"
+#include "strings/commands.h"
+#include "strings/content.h"
+#include "strings/docmodel.h"
+#include "strings/project.h"
+#include "strings/shell.h"
 #include "terminals/Terminal.h"
 #include "ui/framework/COemCharComboBox.h"
 #include "ui/framework/OemText.h"
@@ -28,24 +33,6 @@ IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
 namespace {
 
 enum : UINT {
-    IDS_GRAPHIC_PALETTE = 898,
-    IDS_RECT_PALETTE = 897,
-    IDS_ALIGN_PALETTE = 896,
-    IDS_BLOCK_PALETTE = 900,
-    IDS_TEXT_PALETTE = 899,
-    IDS_SYMBOL_PALETTE = 901,
-    IDS_CONTROLLER_BAR = 652,
-    IDS_LANGUAGE_BAR = 14981,
-    IDS_STANDARD_BAR = 21328,
-    IDS_SOLID = 11000,
-    IDS_DASHED = 11001,
-    IDS_BLOCK = 14400,
-    IDS_FG = 634,
-    IDS_BG = 635,
-    IDS_UPDATE = 636,
-    IDS_LIBRARY = 637,
-    IDS_SIZE = 15502,
-    IDS_MESSAGE_PANE = 30054,
     ID_VIEW_CONTROLLER_BAR = 30177,
     ID_VIEW_LANGUAGE_BAR = 30179,
     IDR_CONTROLLER_BAR = 619,
@@ -407,7 +394,7 @@ bool CMainFrame::CreateToolBars()
                                      IDW_CONTROLLER_BAR) ||
         !m_wndControllerBar.LoadToolBar(IDR_CONTROLLER_BAR))
         return false;
-    m_wndControllerBar.SetWindowText(LoadResString(IDS_CONTROLLER_BAR));
+    m_wndControllerBar.SetWindowText(LoadResString(IDS_CONTROLLER));
 
     // Language tool bar: the combo box in place of the last button, six
     // button widths wide.

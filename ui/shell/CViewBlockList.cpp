@@ -2,12 +2,11 @@
 
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/Gdi.h"
+#include "strings/shell.h"
 
 IMPLEMENT_DYNCREATE(CViewBlockList, CView)
 
 namespace {
-
-enum : UINT { IDS_BLOCK_LIST = 10059 };
 
 } // namespace
 
@@ -20,4 +19,4 @@ void CViewBlockList::OnDraw(CDC* dc)
     dc->FillSolidRect(client, GetSysColor(COLOR_WINDOW));
 }
 
-CString CViewBlockList::GetViewTitle() const { return LoadResString(IDS_BLOCK_LIST); }
+CString CViewBlockList::GetViewTitle() const { return LoadResString(IDS_BLOCK_LIST_TITLE); }

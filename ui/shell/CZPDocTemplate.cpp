@@ -5,12 +5,12 @@
 #include "platform/ui/WinApp.h"
 #include "project/DMain.h"
 #include "project/Globals.h"
+#include "strings/shell.h"
 #include "terminals/Terminal.h"
 #include "ui/shell/CZPWinApp.h"
 
 namespace {
 
-enum : UINT { IDS_ABOUT = 623 };
 constexpr int kHelpPopup = 13;
 
 const ProjectFileType kTypes[] = {

@@ -4,6 +4,8 @@
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/DocView.h"
 #include "project/DMain.h"
+#include "strings/shell.h"
+#include "strings/transfer.h"
 #include "ui/editors/Toolboxes.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
@@ -13,14 +15,6 @@
 IMPLEMENT_DYNCREATE(CZPMdiChildWnd, CMDIChildWnd)
 
 namespace {
-
-enum : UINT {
-    IDS_UNDEFINED = 662,
-    IDS_LANGUAGE_XREF = 948,
-    IDS_DATA_LOGGING = 985,
-    IDS_DISCARD_CHANGES = 10103,
-    IDS_CHANGES_DISCARDED = 14000,
-};
 
 // The form views: they keep edits until they are taken, and ask before
 // their window closes with edits pending.

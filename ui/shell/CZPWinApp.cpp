@@ -11,6 +11,8 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageLoop.h"
 #include "project/DMain.h"
+#include "strings/drivers.h"
+#include "strings/shell.h"
 #include "terminals/TerminalRegistry.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/AppVersion.h"
@@ -33,9 +35,6 @@ namespace {
 enum : UINT {
     IDR_MAINFRAME = 2,
     IDR_PROJECTTYPE = 3,
-    IDS_VERSION = 451,
-    IDS_ABOUT = 623,
-    IDS_NO_DRIVERS = 639,
     ID_TIP_OF_THE_DAY = 30170,
 };
 

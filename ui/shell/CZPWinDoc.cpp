@@ -12,6 +12,8 @@
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DSetup.h"
+#include "strings/project.h"
+#include "strings/shell.h"
 #include "ui/editors/Toolboxes.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CDiaProgress.h"
@@ -23,8 +25,6 @@
 IMPLEMENT_DYNCREATE(CZPWinDoc, CDocument)
 
 namespace {
-
-enum : UINT { IDS_READING = 650, IDS_WRITING = 654 };
 
 constexpr int kNamingSlots[] = {1, 2, 8};
 
