@@ -4,6 +4,7 @@
 // message and its size in terminal memory are the models' own classes'
 // business; this base answers for the models that hold 16 groups.
 
+#include "docmodel/ObjectKinds.h"
 #include "encoders/TObject.h"
 
 class DAlarmGroup;
@@ -14,7 +15,7 @@ class DMultiLangString;
 
 class TOAlarmGroup : public TObject {
 public:
-    static constexpr int kKind = 7;
+    static constexpr int kKind = kKindAlarmGroup;
     using TObject::TObject;
 
     const char* GetRecordCode() override { return "AG"; }

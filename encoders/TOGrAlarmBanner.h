@@ -5,6 +5,7 @@
 // classes' business; this base answers for the smallest form (no group,
 // frame or background, 1 to 40 characters).
 
+#include "docmodel/ObjectKinds.h"
 #include "encoders/TOGrObject.h"
 
 class DDataField;
@@ -16,7 +17,7 @@ class DMultiLangString;
 
 class TOGrAlarmBanner : public TOGrObject {
 public:
-    static constexpr int kKind = 29;
+    static constexpr int kKind = kKindGrAlarmBanner;
     using TOGrObject::TOGrObject;
 
     int GetSize(const DBase*) override { return 13; }

@@ -3,6 +3,7 @@
 #include "docmodel/ChildSections.h"
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOAlarmGroup.h"
 #include "platform/base/Archive.h"
@@ -10,6 +11,7 @@
 #include "project/DMain.h"
 #include "project/DocPrintOptions.h"
 #include "project/DProject.h"
+#include "strings/alarmlists.h"
 #include "transfer/TransferMessage.h"
 
 #include <algorithm>
@@ -18,7 +20,7 @@
 #include <vector>
 
 IMPLEMENT_SERIAL(DAlarmContainer, DContainer, 0)
-REGISTER_OBJECT_FACTORY(DAlarmContainer, 19);
+REGISTER_OBJECT_FACTORY(DAlarmContainer, kKindAlarmContainer);
 
 namespace {
 
@@ -159,9 +161,9 @@ int DAlarmContainer::PrintContents(CPrintFormatter* formatter, CPageData* page, 
     CColumnSpec columns = formatter->IsCompact() ? CColumnSpec(kCompact, int(std::size(kCompact)))
                                                  : CColumnSpec(kFull, int(std::size(kFull)));
     CColumnSpec* previous = formatter->SetColumnsInChars(&columns);
-    int result = formatter->PrintDoubleSeparator() && formatter->PrintHeadingById(15260);
+    int result = formatter->PrintDoubleSeparator() && formatter->PrintHeadingById(IDS_ALARMS_HEADING);
     if (result && formatter->IsCompact())
-        result = formatter->PrintBoldFieldById(15270, "", 2) && formatter->PrintSeparator(0);
+        result = formatter->PrintBoldFieldById(IDS_ALARM_LIST_COLUMNS, "", 2) && formatter->PrintSeparator(0);
     result = result && DContainer::PrintContents(formatter, page, options);
     formatter->SetColumns(previous);
     return result;

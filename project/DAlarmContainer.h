@@ -5,6 +5,7 @@
 // hold the same alarms in another order compare equal there.
 
 #include "docmodel/DContainer.h"
+#include "docmodel/ObjectKinds.h"
 
 class DAlarm;
 
@@ -13,7 +14,7 @@ class DAlarmContainer : public DContainer {
 public:
     // ----- document object operations
     int Verify(void* context) override { return DContainer::Verify(context); }
-    int GetTypeId() const override { return 19; }
+    int GetTypeId() const override { return kKindAlarmContainer; }
     int IsEqual(const DBase* other) override { return Equals(dynamic_cast<const DAlarmContainer*>(other)); }
     // A frame that continues a message (models with groups) goes to the
     // alarm received last; otherwise a new alarm reads the record and is

@@ -3,6 +3,7 @@
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/DocumentContext.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOAlarmGroup.h"
 #include "encoders/TOGrAlarmBanner.h"
@@ -19,6 +20,8 @@
 #include "project/DProject.h"
 #include "project/Globals.h"
 #include "screenobjects/DGrAlarmBanner.h"
+#include "strings/alarmlists.h"
+#include "strings/documentation.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
@@ -27,8 +30,8 @@
 
 IMPLEMENT_SERIAL(DAlarmGroup, DBase, 0)
 IMPLEMENT_SERIAL(DAlarmGroupContainer, DContainer, 0)
-REGISTER_OBJECT_FACTORY(DAlarmGroup, 7);
-REGISTER_OBJECT_FACTORY(DAlarmGroupContainer, 20);
+REGISTER_OBJECT_FACTORY(DAlarmGroup, kKindAlarmGroup);
+REGISTER_OBJECT_FACTORY(DAlarmGroupContainer, kKindAlarmGroupContainer);
 
 namespace {
 
@@ -197,9 +200,11 @@ int DAlarmGroup::PrintContents(CPrintFormatter* formatter, CPageData*, const Doc
                              FormatIOPrintText(formatter, m_IOGrpAck, "", 0) + "\t";
         return formatter->PrintLine(line, 2);
     }
-    return formatter->PrintSeparator(0) && formatter->PrintDataField(LoadResString(15292) + numberText, &m_GroupName) &&
-           formatter->PrintDataFieldById(15293, &m_IOActive) && formatter->PrintDataFieldById(15294, &m_IOUnAck) &&
-           formatter->PrintDataFieldById(15295, &m_IOGrpAck);
+    return formatter->PrintSeparator(0) &&
+           formatter->PrintDataField(LoadResString(IDS_ALARM_GROUP_NAME) + numberText, &m_GroupName) &&
+           formatter->PrintDataFieldById(IDS_ALARM_GROUP_ACTIVE_SIGNAL, &m_IOActive) &&
+           formatter->PrintDataFieldById(IDS_ALARM_GROUP_UNACKED_SIGNAL, &m_IOUnAck) &&
+           formatter->PrintDataFieldById(IDS_ALARM_GROUP_ACK_SIGNAL, &m_IOGrpAck);
 }
 
 // ===== the list
@@ -403,9 +408,9 @@ int DAlarmGroupContainer::PrintContents(CPrintFormatter* formatter, CPageData* p
     CColumnSpec columns = formatter->IsCompact() ? CColumnSpec(kCompact, int(std::size(kCompact)))
                                                  : CColumnSpec(kFull, int(std::size(kFull)));
     CColumnSpec* previous = formatter->SetColumnsInChars(&columns);
-    int result = formatter->PrintDoubleSeparator() && formatter->PrintHeadingById(15290);
+    int result = formatter->PrintDoubleSeparator() && formatter->PrintHeadingById(IDS_ALARM_GROUPS);
     if (result && formatter->IsCompact())
-        result = formatter->PrintBoldFieldById(15291, "", 0) && formatter->PrintSeparator(0);
+        result = formatter->PrintBoldFieldById(IDS_ALARM_GROUP_COLUMNS, "", 0) && formatter->PrintSeparator(0);
     result = result && DContainer::PrintContents(formatter, page, options);
     formatter->SetColumns(previous);
     return result;

@@ -11,6 +11,7 @@
 #include "docmodel/DFColor.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/DMultiLangString.h"
+#include "docmodel/ObjectKinds.h"
 
 class DAlarmGroup : public DBase {
     DECLARE_SERIAL(DAlarmGroup)
@@ -56,7 +57,7 @@ public:
     void CopyFrom(const DBase* source) override { CopyFromGroup(dynamic_cast<const DAlarmGroup*>(source)); }
     int IsSupportedByTerminal() const override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return 7; }
+    int GetTypeId() const override { return kKindAlarmGroup; }
     int IsEqual(const DBase* other) override { return Equals(dynamic_cast<const DAlarmGroup*>(other)); }
     int WriteFields(TextArchive& ar) override;
     int ReadField(TextArchive& ar) override;
@@ -99,7 +100,7 @@ public:
 
     // ----- document object operations
     int Verify(void* context) override { return DContainer::Verify(context); }
-    int GetTypeId() const override { return 20; }
+    int GetTypeId() const override { return kKindAlarmGroupContainer; }
     int Download(TransferMessage* message) override;
     // The group record read into a temporary group; a group of a new name
     // is added. The received name becomes the transfer's current group, so

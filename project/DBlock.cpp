@@ -495,7 +495,7 @@ unsigned systemBlockNameId(unsigned no)
         return 0;
     const int n = int(no);
     if (n == t->GetAlarmBlockNo())
-        return IDS_SYSBLOCK_ALARMS;
+        return IDS_ALARMS;
     if (n == t->GetSystemBlockNo2())
         return IDS_SYSBLOCK_TIME_CHANNELS;
     if (n == t->GetSystemBlockNo5())

@@ -5,6 +5,7 @@
 #include "docmodel/ChildSections.h"
 #include "docmodel/CommonServices.h"
 #include "docmodel/EditionTexts.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/ProgressReporter.h"
 #include "docmodel/TextArchive.h"
@@ -25,6 +26,7 @@
 #include "project/DSymbolContainer.h"
 #include "project/DTextLibrary.h"
 #include "project/DZPPrinterSetup.h"
+#include "strings/project.h"
 #include "terminals/Terminal.h"
 #include "terminals/TerminalRegistry.h"
 
@@ -66,8 +68,9 @@ int DProject::SaveToFile(const char* path)
 
     const ProgramIdentity& program = GetProgramIdentity();
     if (m_ProductVersion.GetString() != program.fileVersion) {
-        CString question = LoadResString(484) + " " + m_ProductVersion.GetString() + "." + "\n" + LoadResString(483) +
-                           " " + program.fileVersion + " " + LoadResString(482) + "." + "\n" + LoadResString(789);
+        CString question = LoadResString(IDS_FILE_WAS_CREATED) + " " + m_ProductVersion.GetString() + "." + "\n" +
+                           LoadResString(IDS_FILE_WILL_BE_SAVED_AS) + " " + program.fileVersion + " " +
+                           LoadResString(IDS_FILE) + "." + "\n" + LoadResString(IDS_STILL_WANT_TO_SAVE);
         if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return PROJECT_NOT_SAVED;
     }
@@ -165,7 +168,7 @@ int DProject::LoadFromFile(const char* path)
     CurrentScope current(SetCurrentProject, this);
     LoadingScope loading(this);
 
-    m_ProductVersion.SetText(LoadResString(788));
+    m_ProductVersion.SetText(LoadResString(IDS_AN_OLDER_VERSION));
     m_SupportsLoadable.SetValue(0);
 
     TextArchive ar;
@@ -199,7 +202,7 @@ int DProject::LoadFromFile(const char* path)
     ComputeSize();
     // Once per file: parts this program cannot show or edit are in it.
     if (ar.GetKeptSectionCount() > 0)
-        AfxMessageBox(LoadResString(40100), MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(LoadResString(IDS_PROJECT_HOLDS_UNKNOWN_PARTS), MB_OK | MB_ICONINFORMATION);
     return 1;
 }
 
@@ -235,14 +238,14 @@ int DProject::ReadText(TextArchive& ar)
 
     if (m_ProductVersion.GetString() != GetProgramIdentity().productVersion)
         if (ProgressReporter* progress = GetCurrentProgress())
-            progress->SetCaption(LoadResString(650) + "... (" + m_ProductVersion.GetString() + " " +
-                                 LoadResString(482) + ")");
+            progress->SetCaption(LoadResString(IDS_READING) + "... (" + m_ProductVersion.GetString() + " " +
+                                 LoadResString(IDS_FILE) + ")");
 
     std::unique_ptr<::Terminal> terminal;
     if (int id = TerminalRegistry::FindIdByName(m_Terminal.GetString()))
         terminal = TerminalRegistry::CreateTerminal(id);
     if (!terminal) {
-        AfxMessageBox(LoadResString(496), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(LoadResString(IDS_UNKNOWN_TERMINAL), MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     SetTerminal(terminal.release(), 1);
@@ -263,33 +266,34 @@ int DProject::ReadText(TextArchive& ar)
 
 int DProject::AdoptsKind(int kind) const
 {
-    return kind == 112 || (kind == DSetup::KIND && m_pSetup) || (kind == 105 && m_pTextLibrary) ||
-           (kind == 21 && m_pBlockContainer) || (kind == 24 && m_pSymbolContainer) ||
-           (kind == 19 && m_pAlarmContainer) || (kind == 20 && m_pAlarmGroupContainer) ||
-           (kind == DDocHeader::KIND && m_pDocHeader) || (kind == DZPPrinterSetup::KIND && m_pPrinterSetup);
+    return kind == kKindDriver || (kind == DSetup::KIND && m_pSetup) || (kind == kKindTextLibrary && m_pTextLibrary) ||
+           (kind == kKindBlockContainer && m_pBlockContainer) || (kind == kKindSymbolContainer && m_pSymbolContainer) ||
+           (kind == kKindAlarmContainer && m_pAlarmContainer) ||
+           (kind == kKindAlarmGroupContainer && m_pAlarmGroupContainer) || (kind == DDocHeader::KIND && m_pDocHeader) ||
+           (kind == DZPPrinterSetup::KIND && m_pPrinterSetup);
 }
 
 void DProject::Adopt(int kind, DBase* child)
 {
     if (kind == DSetup::KIND && m_pSetup)
         m_pSetup->Assign(*static_cast<DSetup*>(child));
-    if (kind == 105 && m_pTextLibrary) {
+    if (kind == kKindTextLibrary && m_pTextLibrary) {
         m_pTextLibrary->CopyFrom(child);
         m_mapsBuilt = 0;
     }
-    if (kind == 21 && m_pBlockContainer)
+    if (kind == kKindBlockContainer && m_pBlockContainer)
         m_pBlockContainer->CopyFrom(child);
-    if (kind == 24 && m_pSymbolContainer)
+    if (kind == kKindSymbolContainer && m_pSymbolContainer)
         m_pSymbolContainer->CopyFrom(child);
-    if (kind == 19 && m_pAlarmContainer)
+    if (kind == kKindAlarmContainer && m_pAlarmContainer)
         m_pAlarmContainer->CopyFrom(child);
-    if (kind == 20 && m_pAlarmGroupContainer)
+    if (kind == kKindAlarmGroupContainer && m_pAlarmGroupContainer)
         m_pAlarmGroupContainer->CopyFrom(child);
     if (kind == DDocHeader::KIND && m_pDocHeader)
         m_pDocHeader->CopyFrom(child);
     if (kind == DZPPrinterSetup::KIND && m_pPrinterSetup)
         m_pPrinterSetup->CopyFrom(child);
-    if (kind == 112) {
+    if (kind == kKindDriver) {
         auto* config = static_cast<DDriverConfig*>(child);
         int slot = config->GetDriverIndex();
         DDriverConfig* own = (slot == 1 || slot == 2 || slot == 8) ? GetDriverConfig(slot) : nullptr;

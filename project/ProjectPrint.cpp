@@ -17,6 +17,11 @@
 #include "project/DSymbolContainer.h"
 #include "project/DTextLibrary.h"
 #include "project/ShellServices.h"
+#include "strings/content.h"
+#include "strings/documentation.h"
+#include "strings/project.h"
+#include "strings/services.h"
+#include "strings/transfer.h"
 
 #include <functional>
 #include <vector>
@@ -62,26 +67,26 @@ void DProject::PlanDocSections(const DocPrintOptions* o, std::vector<DocSection>
     // LEDs and passwords after them, then the time channels, macros, data
     // exchange and loggers after the alarms, once the project holds them.
     if (o->PrintAll != 0 && prints(m_pBlockContainer) && m_pBlockContainer->GetCount() > 0)
-        sections.push_back({LoadResString(494), part(m_pBlockContainer)});
+        sections.push_back({LoadResString(IDS_BLOCKS), part(m_pBlockContainer)});
     if (o->PrintAlarms && prints(m_pAlarmGroupContainer) && m_pAlarmGroupContainer->GetCount() > 0)
-        sections.push_back({LoadResString(15290), part(m_pAlarmGroupContainer)});
+        sections.push_back({LoadResString(IDS_ALARM_GROUPS), part(m_pAlarmGroupContainer)});
     if (o->PrintAlarms && prints(m_pAlarmContainer) && m_pAlarmContainer->GetCount() > 0)
-        sections.push_back({LoadResString(14423), part(m_pAlarmContainer)});
+        sections.push_back({LoadResString(IDS_ALARMS), part(m_pAlarmContainer)});
     if (o->PrintSymbol && prints(m_pSymbolContainer) && m_pSymbolContainer->GetCount() > 0)
-        sections.push_back({LoadResString(13013), part(m_pSymbolContainer)});
+        sections.push_back({LoadResString(IDS_SYMBOLS), part(m_pSymbolContainer)});
     if (o->PrintTextLibrary && prints(m_pTextLibrary) && m_pTextLibrary->GetCount() > 0)
-        sections.push_back({LoadResString(15272), part(m_pTextLibrary)});
+        sections.push_back({LoadResString(IDS_MESSAGE_LIBRARY), part(m_pTextLibrary)});
     if (o->PrintSetup && prints(m_pSetup))
-        sections.push_back({LoadResString(14920), part(m_pSetup)});
+        sections.push_back({LoadResString(IDS_SETUP), part(m_pSetup)});
     // The recipe signals follow the setup once the project holds them.
     const bool viewRange = o->PrintXRefAsView && o->viewXRef;
     if (o->PrintXRef && (viewRange || (m_pRefRange && m_pRefRange->GetEntryCount() > 0)))
-        sections.push_back(
-            {LoadResString(773), [this, o](CPrintFormatter* f, CPageData* n) { return PrintXRef(f, n, o); }});
+        sections.push_back({LoadResString(IDS_IO_CROSS_REFERENCE),
+                            [this, o](CPrintFormatter* f, CPageData* n) { return PrintXRef(f, n, o); }});
     // The block manager's diagram joins here with the block manager.
     if (o->PrintTestList && m_printTests && GetTestPointCount(m_printTests.get()) > 0)
-        sections.push_back(
-            {LoadResString(477), [this, o](CPrintFormatter* f, CPageData* n) { return PrintTestList(f, n, o); }});
+        sections.push_back({LoadResString(IDS_PROJECT_TEST),
+                            [this, o](CPrintFormatter* f, CPageData* n) { return PrintTestList(f, n, o); }});
     // The text strips close the print-out once the project holds them.
 }
 
@@ -141,7 +146,7 @@ int DProject::PrintContentsList(CPrintFormatter* f, CPageData* node, const DocPr
             f->NewPage();
         CColumnSpec* previous = f->GetColumns();
         node->MarkStart(f);
-        f->PrintHeadingById(495);
+        f->PrintHeadingById(IDS_CONTENTS);
         f->PrintSeparator();
         int stops[] = {4, 60};
         CColumnSpec columns(stops, 2);

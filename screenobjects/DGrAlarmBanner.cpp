@@ -3,13 +3,15 @@
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/DocumentContext.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOGrAlarmBanner.h"
 #include "platform/base/Archive.h"
 #include "project/DFunc.h"
+#include "strings/alarmlists.h"
 
 IMPLEMENT_SERIAL(DGrAlarmBanner, DGrDynText, 0)
-REGISTER_OBJECT_FACTORY(DGrAlarmBanner, 29);
+REGISTER_OBJECT_FACTORY(DGrAlarmBanner, kKindGrAlarmBanner);
 
 namespace {
 
@@ -197,15 +199,18 @@ int DGrAlarmBanner::PrintContents(CPrintFormatter* formatter, CPageData*, const 
         return 0;
     if (formatter->IsCompact()) {
         const CString numbers = m_ListLineNo.GetText() + " " + m_Index.GetText() + " " + m_Positions.GetText();
-        return PrintRow(formatter, 14810u, "", "", numbers);
+        return PrintRow(formatter, IDS_ALARM_BANNER, "", "", numbers);
     }
     auto yesNo = [&](unsigned label, const DBoolean& flag) {
         return formatter->PrintFieldById(label, FormatYesNo(flag.GetValue()));
     };
-    return PrintHeading(formatter, 14810u) && formatter->PrintDataFieldById(14818, &m_GroupName) &&
-           formatter->PrintDataFieldById(14811, &m_ListLineNo) && formatter->PrintDataFieldById(14812, &m_Positions) &&
-           formatter->PrintFieldById(14692, m_Font.GetCurrentSizeText()) && yesNo(14813, m_ShowSymbol) &&
-           yesNo(14814, m_ShowDayOfWeek) && yesNo(14815, m_ShowDate) && yesNo(14816, m_ShowTime) &&
-           yesNo(14817, m_Ack) && PrintFrameField(formatter, 14819u, m_Frame) &&
-           formatter->PrintDataFieldById(14824, &m_SecurityLevel);
+    return PrintHeading(formatter, IDS_ALARM_BANNER) &&
+           formatter->PrintDataFieldById(IDS_BANNER_GROUP_NAME, &m_GroupName) &&
+           formatter->PrintDataFieldById(IDS_BANNER_LINE_NO, &m_ListLineNo) &&
+           formatter->PrintDataFieldById(IDS_BANNER_POSITIONS, &m_Positions) &&
+           formatter->PrintFieldById(IDS_FONT_SIZE, m_Font.GetCurrentSizeText()) &&
+           yesNo(IDS_BANNER_SHOW_SYMBOL, m_ShowSymbol) && yesNo(IDS_BANNER_SHOW_DAY_OF_WEEK, m_ShowDayOfWeek) &&
+           yesNo(IDS_BANNER_SHOW_DATE, m_ShowDate) && yesNo(IDS_BANNER_SHOW_TIME, m_ShowTime) &&
+           yesNo(IDS_BANNER_ACKNOWLEDGE, m_Ack) && PrintFrameField(formatter, IDS_BANNER_FRAME, m_Frame) &&
+           formatter->PrintDataFieldById(IDS_BANNER_SECURITY_LEVEL, &m_SecurityLevel);
 }

@@ -11,7 +11,9 @@
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DMultiLangString.h"
+#include "docmodel/ObjectKinds.h"
 #include "screenobjects/DGrBases.h"
+#include "strings/alarmlists.h"
 
 class DGrAlarmBanner : public DGrDynText {
     DECLARE_SERIAL(DGrAlarmBanner)
@@ -91,7 +93,7 @@ public:
     int CanHaveMoveFunc() const override;
     // Fails without an encoder.
     int Verify(void* context) override;
-    int GetTypeId() const override { return 29; }
+    int GetTypeId() const override { return kKindGrAlarmBanner; }
     int EditProperties(int page) override { return EditInSheet("DiaGrAlarmBanner", page); }
     DBase* CreateSameType() const override { return new DGrAlarmBanner; }
     // A group name "ALL" (all groups, as older files wrote it) becomes
@@ -102,7 +104,7 @@ public:
     // ----- graphic object operations
     int GetBgColor(DFColor& out) const override;
     int SetBgColor(const DFColor& color) override;
-    int GetNameId() const override { return 14810; }
+    int GetNameId() const override { return IDS_ALARM_BANNER; }
 
     // ----- text geometry: Positions (at least one) and the frame
     int GetCharCount() const override;

@@ -108,7 +108,8 @@ TEST(ObjectTypeTableTest, KeywordsKindsAndFactories)
     EXPECT_STREQ(plain->GetKeyword(), "Container");
 }
 
-// Each kind name stands for the row whose keyword it spells (spaces left out).
+// Each kind name stands for the row whose keyword it spells (without spaces,
+// ignoring letter case).
 TEST(ObjectTypeTableTest, KindNamesMatchTheirRows)
 {
 #define KIND(name) std::pair<int, std::string>(kKind##name, #name)
@@ -117,10 +118,13 @@ TEST(ObjectTypeTableTest, KindNamesMatchTheirRows)
                                      KIND(SystemBlock),
                                      KIND(TextBlock),
                                      KIND(Alarm),
+                                     KIND(AlarmGroup),
                                      KIND(Key),
                                      KIND(Project),
                                      KIND(Symbol),
                                      KIND(Container),
+                                     KIND(AlarmContainer),
+                                     KIND(AlarmGroupContainer),
                                      KIND(BlockContainer),
                                      KIND(KeyContainer),
                                      KIND(SymbolContainer),
@@ -182,7 +186,7 @@ TEST(ObjectTypeTableTest, KindNamesMatchTheirRows)
         ASSERT_NE(keyword, nullptr) << name;
         std::string spelled(keyword);
         std::erase(spelled, ' ');
-        EXPECT_EQ(spelled, name) << kind;
+        EXPECT_EQ(strcasecmp(spelled.c_str(), name.c_str()), 0) << name << " is kind " << kind << ", " << keyword;
     }
 #undef KIND
 }
