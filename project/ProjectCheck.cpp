@@ -11,6 +11,8 @@
 #include "drivers/DDriverConfig.h"
 #include "drivers/PLCDriver.h"
 #include "platform/base/ResourceStrings.h"
+#include "project/DAlarmContainer.h"
+#include "project/DAlarmGroup.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DGraphicBlock.h"
@@ -52,7 +54,8 @@ int DProject::Verify(void* context)
 
     // 4. The owned parts check themselves, in this order.
     int result = 1;
-    std::vector<DBase*> parts = {m_pSetup, m_pBlockContainer, m_pTextLibrary};
+    std::vector<DBase*> parts = {m_pSetup, m_pBlockContainer, m_pAlarmContainer, m_pAlarmGroupContainer,
+                                 m_pTextLibrary};
     for (int slot : {1, 2, 8})
         parts.push_back(GetDriverConfig(slot));
     for (DBase* part : parts) {

@@ -396,6 +396,19 @@ TEST(AlarmListTest, UploadAppendsAlarmsAndContinuesTheLastOne)
     EXPECT_EQ(message.m_lastAlarm, alarms->GetAlarmAt(0));
 }
 
+TEST(AlarmListTest, TheProjectCheckChecksAlarmsAndGroups)
+{
+    for (int broken : {0, 1, 2}) {
+        AlarmProject project;
+        DAlarm* alarm = addAlarm(*GetAlarmContainer(), "M1", "Pump", "DEFAULT");
+        if (broken == 1)
+            alarm->AddStaticText("far too long for the alarm text here", 10, 0);
+        if (broken == 2)
+            GetAlarmGroupContainer()->GetGroupAt(0)->m_GroupName.SetText("A.B", 0);
+        EXPECT_EQ(project.Get()->Verify(nullptr), broken ? 0 : 1) << broken;
+    }
+}
+
 // ----- print-outs
 
 TEST(AlarmListPrintTest, CompactFormsNumberFromOne)
