@@ -1,13 +1,16 @@
 // The dialog base: bindings loaded before the controls are filled, the
 // " *" marker of a changed dialog, and the order of OK.
 #include "docmodel/DFEnumTypes.h"
+#include "docmodel/DMultiLangString.h"
 #include "docmodel/ErrorRecord.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
 #include "platform/ui/Resources.h"
+#include "project/DProject.h"
 #include "tests/support/ScriptedUser.h"
+#include "tests/support/TextObjectProject.h"
 #include "tests/support/WidgetTest.h"
 #include "ui/framework/CDiaGeneral.h"
 
@@ -235,4 +238,47 @@ TEST_F(DialogBaseTest, FindersWalkTheBindings)
     ASSERT_TRUE(dialog_.FindBindingByField(&dialog_.parity, b));
     EXPECT_EQ(b.GetMember(), &dialog_.m_parity);
     EXPECT_FALSE(dialog_.FindBindingByControl(dialog_.GetDlgItem(206), b));
+}
+
+// ---- texts of the message library ----
+
+namespace {
+
+// Three multi-language texts; the first two show one library entry.
+class TextsDialog : public CDiaGeneral {
+public:
+    int GetBinding(int index, DiaCtrlBinding& b) override
+    {
+        b.Init();
+        if (index > 2)
+            return 0;
+        b.SetMemberString(&members[index]);
+        b.SetMultiLangField(&texts[index]);
+        return 1;
+    }
+    DFMultiLangText texts[3];
+    CString members[3];
+};
+
+} // namespace
+
+TEST(DialogSharedTextTest, TextsShareAnEntryOnlyWithAnotherBindingOfIt)
+{
+    ScriptedUser user;
+    TextObjectProject env(TextObjectTerminal::Options{false, true, false});
+    TextsDialog dialog;
+    dialog.texts[0].SetLibIndex(4);
+    dialog.texts[1].SetLibIndex(4);
+    dialog.texts[2].SetLibIndex(5);
+    DiaCtrlBinding b;
+    ASSERT_TRUE(dialog.GetBinding(0, b));
+    EXPECT_EQ(dialog.IsSharedLibraryText(0, b), 0) << "without languages every text is its own";
+
+    ASSERT_EQ(0, env.Get()->AddUserLanguage(nullptr, "English"));
+    ASSERT_TRUE(env.Get()->IsMultiLanguageEnabled());
+    EXPECT_EQ(dialog.IsSharedLibraryText(0, b), 1);
+    ASSERT_TRUE(dialog.GetBinding(2, b));
+    EXPECT_EQ(dialog.IsSharedLibraryText(2, b), 0);
+    dialog.texts[2].SetLibIndex(0);
+    EXPECT_EQ(dialog.IsSharedLibraryText(2, b), 0) << "an own text shares nothing";
 }
