@@ -297,7 +297,8 @@ TEST(PictureFileTest, PngChunksRunningPastTheEndMarkTheFileDamaged)
 
     // A text chunk after the pixels that claims 167 MB of a short file.
     QByteArray hugeChunk = png;
-    hugeChunk.insert(iend, QByteArray("\x0A\x00\x00\x25tEXtdate:create", 24));
+    static const char kTextChunk[] = "\x0A\x00\x00\x25tEXtdate:create";
+    hugeChunk.insert(iend, QByteArray(kTextChunk, sizeof kTextChunk - 1));
     const struct {
         const char* what;
         QByteArray bytes;
