@@ -9,10 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 
-// The largest picture read, in pixels: a photograph of 16 megapixels still
-// loads (to be cropped to the display), while a file claiming more is
-// refused instead of taking gigabytes to decode.
-inline constexpr uint64_t kMaxPicturePixels = uint64_t(1) << 24;
+// The largest picture read, in pixels: four megapixels, over ten times the
+// largest terminal display (a symbol is cropped to the display, a logo fits
+// a small cell), while a file claiming more is refused instead of taking
+// seconds and hundreds of megabytes to decode.
+inline constexpr uint64_t kMaxPicturePixels = uint64_t(1) << 22;
 
 // Reads the picture file at path (a file name in the ANSI code page) into a
 // new 24-bit bitmap; transparent parts of the picture are laid on white.

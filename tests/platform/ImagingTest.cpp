@@ -265,10 +265,8 @@ TEST(PictureFileTest, PicturesClaimingMoreThanTheLargestSizeAreRefused)
         int width, height;
         int answer;
     } cases[] = {
-        {4, 4, IMAGING_SUCCESS},
-        {4096, 4096, IMAGING_SUCCESS}, // exactly the largest
-        {4097, 4096, IMAGING_ERR_FORMAT},
-        {65535, 65535, IMAGING_ERR_FORMAT},
+        {4, 4, IMAGING_SUCCESS},          {2048, 2048, IMAGING_SUCCESS}, // exactly the largest
+        {2049, 2048, IMAGING_ERR_FORMAT}, {65286, 255, IMAGING_ERR_FORMAT}, {65535, 65535, IMAGING_ERR_FORMAT},
     };
     const std::string path = TempPath("canvas.gif");
     for (const Case& c : cases) {
