@@ -47,6 +47,14 @@ int ImagingLoadFile(const char* path, Dib& result)
     }
     if (IsPngWithChunkPastTheEnd(data.constData(), size_t(data.size())))
         return IMAGING_ERR_FORMAT;
+    // The toolkit states a GIF's size as that of its first frame, but
+    // decodes it onto the whole canvas its header claims.
+    if (data.size() >= 10 && (data.startsWith("GIF87a") || data.startsWith("GIF89a"))) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
+        const uint64_t width = bytes[6] | bytes[7] << 8, height = bytes[8] | bytes[9] << 8;
+        if (width * height > kMaxPicturePixels)
+            return IMAGING_ERR_FORMAT;
+    }
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     // A few bytes can claim a canvas of billions of pixels: a picture larger
