@@ -24,10 +24,13 @@
 #include "project/DAlarmGroup.h"
 #include "project/DBlockContainer.h"
 #include "project/DDocHeader.h"
+#include "project/DDriverDataExchange.h"
+#include "project/DLogger.h"
 #include "project/DMain.h"
 #include "project/DSetup.h"
 #include "project/DSymbolContainer.h"
 #include "project/DTextLibrary.h"
+#include "project/DTimeChannel.h"
 #include "project/DZPPrinterSetup.h"
 #include "project/Globals.h"
 #include "strings/project.h"
@@ -53,6 +56,15 @@ const bool registeredReset = RegisterStateReset("project.ProgramIdentity", reset
 const bool registeredFactory = RegisterObjectFactory(15, []() -> DBase* { return new DProject; });
 
 const int kSlots[3] = {1, 2, 8};
+
+// An owned list made afresh.
+template <class Part>
+void replacePart(Part*& part, DBase* parent)
+{
+    delete part;
+    part = new Part;
+    part->SetParent(parent);
+}
 
 bool Succeeded(int result) { return int16_t(result) > 0; }
 
@@ -157,6 +169,12 @@ DProject::~DProject()
     m_pSymbolContainer = nullptr;
     delete m_pAlarmGroupContainer;
     m_pAlarmGroupContainer = nullptr;
+    delete m_pTimeChContainer;
+    m_pTimeChContainer = nullptr;
+    delete m_pDDXContainer;
+    m_pDDXContainer = nullptr;
+    delete m_pLoggerContainer;
+    m_pLoggerContainer = nullptr;
     delete m_pSetup;
     m_pSetup = nullptr;
     for (auto*& config : m_pDriverConfig) {
@@ -262,6 +280,9 @@ int DProject::CreateContents(int blockFlag)
         delete m_pAlarmGroupContainer;
         m_pAlarmGroupContainer = new DAlarmGroupContainer;
         m_pAlarmGroupContainer->SetParent(this);
+        replacePart(m_pTimeChContainer, this);
+        replacePart(m_pDDXContainer, this);
+        replacePart(m_pLoggerContainer, this);
     }
     delete m_pTextLibrary;
     m_pTextLibrary = new DTextLibrary;
@@ -312,7 +333,7 @@ int DProject::CreateContents(int blockFlag)
     return result && m_pSetup && m_pSetup->IsValidObject() && m_pTextLibrary->IsValidObject() && m_pDocHeader &&
            m_pDocHeader->IsValidObject() && m_pPrinterSetup && m_pPrinterSetup->IsValidObject() && m_pLangTool &&
            m_pBlockContainer && m_pBlockContainer->IsValidObject() && m_pAlarmContainer && m_pSymbolContainer &&
-           m_pAlarmGroupContainer;
+           m_pAlarmGroupContainer && m_pTimeChContainer && m_pDDXContainer && m_pLoggerContainer;
 }
 
 // ----- fields
@@ -420,6 +441,11 @@ DProject& DProject::Assign(const DProject& source)
         m_pSymbolContainer->CopyFrom(source.m_pSymbolContainer);
     if (m_pAlarmGroupContainer && source.m_pAlarmGroupContainer)
         m_pAlarmGroupContainer->CopyFrom(source.m_pAlarmGroupContainer);
+    for (auto part : {std::pair<DBase*, const DBase*>(m_pTimeChContainer, source.m_pTimeChContainer),
+                      std::pair<DBase*, const DBase*>(m_pDDXContainer, source.m_pDDXContainer),
+                      std::pair<DBase*, const DBase*>(m_pLoggerContainer, source.m_pLoggerContainer)})
+        if (part.first && part.second)
+            part.first->CopyFrom(part.second);
     if (m_pDocHeader && source.m_pDocHeader)
         m_pDocHeader->CopyFrom(source.m_pDocHeader);
     if (m_pPrinterSetup && source.m_pPrinterSetup)
@@ -462,7 +488,8 @@ int DProject::Compare(DProject& other)
         result = (mine && theirs ? mine->IsEqual(theirs) : !mine && !theirs) && result;
     }
     // The lists in their order (the parts not built here join between them).
-    for (auto part : {std::pair<DBase*, DBase*>(m_pAlarmContainer, other.m_pAlarmContainer),
+    for (auto part : {std::pair<DBase*, DBase*>(m_pTimeChContainer, other.m_pTimeChContainer),
+                      std::pair<DBase*, DBase*>(m_pAlarmContainer, other.m_pAlarmContainer),
                       std::pair<DBase*, DBase*>(m_pSymbolContainer, other.m_pSymbolContainer),
                       std::pair<DBase*, DBase*>(m_pAlarmGroupContainer, other.m_pAlarmGroupContainer)}) {
         if (!result && !IsVerifyDiffReport())
@@ -499,6 +526,12 @@ int DProject::Compare(DProject& other)
         }
         result = mine->IsEqual(theirs) && result;
     }
+    for (auto part : {std::pair<DBase*, DBase*>(m_pDDXContainer, other.m_pDDXContainer),
+                      std::pair<DBase*, DBase*>(m_pLoggerContainer, other.m_pLoggerContainer)}) {
+        if (!result && !IsVerifyDiffReport())
+            break;
+        result = (part.first && part.second ? part.first->IsEqual(part.second) : !part.first && !part.second) && result;
+    }
     BuildLanguageMaps();
     other.BuildLanguageMaps();
     return ReportVerifyFailure(result);
@@ -512,8 +545,10 @@ int DProject::GetSize() const
     int size = 0;
     for (const DBase* part :
          {static_cast<const DBase*>(m_pBlockContainer), static_cast<const DBase*>(m_pAlarmContainer),
-          static_cast<const DBase*>(m_pSymbolContainer), static_cast<const DBase*>(m_pAlarmGroupContainer),
-          static_cast<const DBase*>(m_pTextLibrary), static_cast<const DBase*>(m_pSetup)})
+          static_cast<const DBase*>(m_pTimeChContainer), static_cast<const DBase*>(m_pSymbolContainer),
+          static_cast<const DBase*>(m_pAlarmGroupContainer), static_cast<const DBase*>(m_pTextLibrary),
+          static_cast<const DBase*>(m_pSetup), static_cast<const DBase*>(m_pDDXContainer),
+          static_cast<const DBase*>(m_pLoggerContainer)})
         if (part)
             size += part->GetSize();
     return size;

@@ -26,8 +26,10 @@ class DAlarmContainer;
 class DAlarmGroupContainer;
 class CLangTool;
 class DBlockContainer;
+class DDDXContainer;
 class DDocHeader;
 class DDriverConfig;
+class DLoggerContainer;
 class DZPPrinterSetup;
 class DMultiLangString;
 class DSetup;
@@ -35,6 +37,7 @@ class DSetupMultiLanguage;
 class DSymbolContainer;
 class DTextLibrary;
 class DTextLibraryTable;
+class DTimeChContainer;
 class IONamingDrvInt;
 class IORefRange;
 class PLCDriver;
@@ -216,6 +219,9 @@ public:
     DSymbolContainer* GetSymbolContainer() const { return m_pSymbolContainer; }
     DAlarmContainer* GetAlarmContainer() const { return m_pAlarmContainer; }
     DAlarmGroupContainer* GetAlarmGroupContainer() const { return m_pAlarmGroupContainer; }
+    DTimeChContainer* GetTimeChContainer() const { return m_pTimeChContainer; }
+    DDDXContainer* GetDDXContainer() const { return m_pDDXContainer; }
+    DLoggerContainer* GetLoggerContainer() const { return m_pLoggerContainer; }
     // The multi-language setup of the terminal setup; null without one.
     DSetupMultiLanguage* GetMultiLanguageSetup() const;
 
@@ -459,9 +465,9 @@ private:
     uint32_t AddUserTextForms(const CString& oem, const CStringW& wide, bool byWide, bool empty, int reuse);
     // The block list while the terminal can judge blocks; null otherwise.
     DBlockContainer* BlockListToAdapt() const;
-    // An alarm list to adapt: at a terminal change always; after a file is
-    // read only while the terminal has the encoder of its elements' kind.
-    DBase* AlarmListToAdapt(DBase* list, int kind, int change) const;
+    // A list to adapt: at a terminal change always; after a file is read
+    // only while the terminal has the encoder of its elements' kind.
+    DBase* ListToAdapt(DBase* list, int kind, int change) const;
     int Adapt(int apply, int withBlocks);
     // The print-out: what the counting pass builds, and the sections.
     struct DocSection;
@@ -488,6 +494,9 @@ private:
     DAlarmContainer* m_pAlarmContainer = nullptr;
     DSymbolContainer* m_pSymbolContainer = nullptr;
     DAlarmGroupContainer* m_pAlarmGroupContainer = nullptr;
+    DTimeChContainer* m_pTimeChContainer = nullptr;
+    DDDXContainer* m_pDDXContainer = nullptr;
+    DLoggerContainer* m_pLoggerContainer = nullptr;
     DDriverConfig* m_pDriverConfig[3] = {};
     DTextLibrary* m_pTextLibrary = nullptr;
     DDocHeader* m_pDocHeader = nullptr;

@@ -31,9 +31,9 @@ int DTextStrip::EnumFields(DBase* object, int index, FieldRef& ref)
         return 0;
     }
     auto* o = static_cast<DTextStrip*>(object);
-    return PickField(ref, index,
-                     {&o->m_No, &o->m_Adjust, &o->m_TextLOGFONT, &o->m_ColorText, &o->m_ColorBg, &o->m_Text,
-                      &o->m_VertAdjust});
+    return PickField(
+        ref, index,
+        {&o->m_No, &o->m_Adjust, &o->m_TextLOGFONT, &o->m_ColorText, &o->m_ColorBg, &o->m_Text, &o->m_VertAdjust});
 }
 
 FieldEnumerator DTextStrip::GetFieldEnumerator(short level) const

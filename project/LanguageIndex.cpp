@@ -17,6 +17,7 @@
 #include "project/DSetupMultiLanguage.h"
 #include "project/DTextBlock.h"
 #include "project/DTextLibrary.h"
+#include "project/DTimeChannel.h"
 #include "project/ShellServices.h"
 #include "screenobjects/DKeyField.h"
 #include "strings/languages.h"
@@ -772,8 +773,17 @@ void DProject::CollectMultiLangFields(std::vector<DMultiLangString*>& fields, st
             }
         }
     }
-    // 4, 5. The alarm groups' names and the time channels' texts join here
-    // once the project holds them.
+    // 4. The alarm groups' names join here once the project holds them.
+    // 5. The time channels' texts.
+    if (m_pTimeChContainer) {
+        POSITION p;
+        for (DBase* child = m_pTimeChContainer->GetFirst(p); child; child = m_pTimeChContainer->GetNext(p)) {
+            auto* channel = static_cast<DTimeChannel*>(child);
+            fields.push_back(&channel->m_Text);
+            if (owners)
+                owners->push_back(channel);
+        }
+    }
 }
 
 void DProject::ConvertToFirstLanguage()

@@ -12,11 +12,14 @@
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DDocHeader.h"
+#include "project/DDriverDataExchange.h"
 #include "project/DGraphicBlock.h"
+#include "project/DLogger.h"
 #include "project/DSetup.h"
 #include "project/DSymbolContainer.h"
 #include "project/DTextBlock.h"
 #include "project/DTextLibrary.h"
+#include "project/DTimeChannel.h"
 #include "project/DZPPrinterSetup.h"
 #include "project/Globals.h"
 #include "project/ShellServices.h"
@@ -87,11 +90,11 @@ DBlockContainer* DProject::BlockListToAdapt() const
     return m_pBlockContainer;
 }
 
-DBase* DProject::AlarmListToAdapt(DBase* list, int kind, int change) const
+DBase* DProject::ListToAdapt(DBase* list, int kind, int change) const
 {
-    // After a file is read, a model whose alarm encoders this program does
-    // not have yet would lose every alarm and group: the lists stay as
-    // read then.
+    // After a file is read, a model whose encoders of the list's elements
+    // this program does not have yet would lose every element: the list
+    // stays as read then.
     if (!change && (!m_pTerminal || !m_pTerminal->GetEncoder(kind)))
         return nullptr;
     return list;
@@ -120,14 +123,14 @@ int DProject::Adapt(int apply, int withBlocks)
             progress.SetPos(uint64_t(position));
     };
     // Each part in its place; the parts this program does not hold yet
-    // (time channels, function keys, LEDs, passwords, block diagram
-    // settings, text strips, macros, recipe signals, data exchange,
-    // loggers) join there.
+    // (function keys, LEDs, passwords, block diagram settings, text strips,
+    // macros, recipe signals) join there.
     adapt(m_pSymbolContainer, 10);
     adapt(withBlocks ? BlockListToAdapt() : nullptr, 50);
-    adapt(AlarmListToAdapt(m_pAlarmContainer, 6, withBlocks), 75);
+    adapt(ListToAdapt(m_pAlarmContainer, 6, withBlocks), 75);
+    adapt(ListToAdapt(m_pTimeChContainer, DTimeChannel::KIND, withBlocks), 77);
     progress.SetPos(85);
-    adapt(AlarmListToAdapt(m_pAlarmGroupContainer, 7, withBlocks), 87);
+    adapt(ListToAdapt(m_pAlarmGroupContainer, 7, withBlocks), 87);
     adapt(m_pTextLibrary, 88);
     adapt(m_pSetup, 92);
     progress.SetPos(93);
@@ -136,6 +139,8 @@ int DProject::Adapt(int apply, int withBlocks)
     progress.SetPos(97);
     for (int slot : {1, 2, 8})
         adapt(GetDriverConfig(slot), 0);
+    adapt(ListToAdapt(m_pDDXContainer, DDriverDataExchange::KIND, withBlocks), 0);
+    adapt(ListToAdapt(m_pLoggerContainer, DLogger::KIND, withBlocks), 0);
 
     // A project that gains a second controller has its addresses checked
     // again.
@@ -202,10 +207,12 @@ int DProject::RecalcObjectLengths()
 int DProject::ValidateIOFields()
 {
     int result = 1;
-    for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer),
-                        static_cast<DBase*>(m_pAlarmContainer), static_cast<DBase*>(m_pAlarmGroupContainer),
-                        static_cast<DBase*>(m_pTextLibrary), static_cast<DBase*>(GetDriverConfig(1)),
-                        static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8))})
+    for (DBase* part :
+         {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pAlarmContainer),
+          static_cast<DBase*>(m_pTimeChContainer), static_cast<DBase*>(m_pAlarmGroupContainer),
+          static_cast<DBase*>(m_pTextLibrary), static_cast<DBase*>(GetDriverConfig(1)),
+          static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8)),
+          static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer)})
         if (part)
             result = part->ValidateIOFields() && result;
     return result;
@@ -214,19 +221,22 @@ int DProject::ValidateIOFields()
 void DProject::ComputeSize()
 {
     DBase::ComputeSize();
-    for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer),
-                        static_cast<DBase*>(m_pAlarmContainer), static_cast<DBase*>(m_pSymbolContainer),
-                        static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(m_pTextLibrary)})
+    for (DBase* part :
+         {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pAlarmContainer),
+          static_cast<DBase*>(m_pTimeChContainer), static_cast<DBase*>(m_pSymbolContainer),
+          static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(m_pTextLibrary),
+          static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer)})
         if (part)
             part->ComputeSize();
 }
 
 int DProject::AddIOReferences(IORefRange* range)
 {
-    for (DBase* part :
-         {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pAlarmContainer),
-          static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(GetDriverConfig(1)),
-          static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8))})
+    for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer),
+                        static_cast<DBase*>(m_pAlarmContainer), static_cast<DBase*>(m_pTimeChContainer),
+                        static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer),
+                        static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(GetDriverConfig(1)),
+                        static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8))})
         if (part && !part->AddIOReferences(range))
             return 0;
     return 1;
@@ -235,11 +245,13 @@ int DProject::AddIOReferences(IORefRange* range)
 int DProject::CollectBlockRefs(BlockDiagram* diagram)
 {
     int result = 0;
-    for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer),
-                        static_cast<DBase*>(m_pAlarmContainer), static_cast<DBase*>(m_pSymbolContainer),
-                        static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(m_pDocHeader),
-                        static_cast<DBase*>(m_pPrinterSetup), static_cast<DBase*>(GetDriverConfig(1)),
-                        static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8))})
+    for (DBase* part :
+         {static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer), static_cast<DBase*>(m_pSetup),
+          static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pTimeChContainer),
+          static_cast<DBase*>(m_pAlarmContainer), static_cast<DBase*>(m_pSymbolContainer),
+          static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(m_pDocHeader),
+          static_cast<DBase*>(m_pPrinterSetup), static_cast<DBase*>(GetDriverConfig(1)),
+          static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8))})
         if (part && part->CollectBlockRefs(diagram))
             result = 1;
     return result;

@@ -15,11 +15,14 @@
 #include "project/DAlarmGroup.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
+#include "project/DDriverDataExchange.h"
 #include "project/DGraphicBlock.h"
+#include "project/DLogger.h"
 #include "project/DSetup.h"
 #include "project/DSetupMultiLanguage.h"
 #include "project/DTextBlock.h"
 #include "project/DTextLibrary.h"
+#include "project/DTimeChannel.h"
 #include "project/ShellServices.h"
 #include "strings/content.h"
 #include "strings/docmodel.h"
@@ -54,10 +57,12 @@ int DProject::Verify(void* context)
 
     // 4. The owned parts check themselves, in this order.
     int result = 1;
-    std::vector<DBase*> parts = {m_pSetup, m_pBlockContainer, m_pAlarmContainer, m_pAlarmGroupContainer,
-                                 m_pTextLibrary};
+    std::vector<DBase*> parts = {m_pSetup,           m_pBlockContainer,      m_pAlarmContainer,
+                                 m_pTimeChContainer, m_pAlarmGroupContainer, m_pTextLibrary};
     for (int slot : {1, 2, 8})
         parts.push_back(GetDriverConfig(slot));
+    parts.push_back(m_pDDXContainer);
+    parts.push_back(m_pLoggerContainer);
     for (DBase* part : parts) {
         if (!result && !verifying)
             break;

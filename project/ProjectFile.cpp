@@ -21,10 +21,13 @@
 #include "project/DAlarmGroup.h"
 #include "project/DBlockContainer.h"
 #include "project/DDocHeader.h"
+#include "project/DDriverDataExchange.h"
+#include "project/DLogger.h"
 #include "project/DMain.h"
 #include "project/DSetup.h"
 #include "project/DSymbolContainer.h"
 #include "project/DTextLibrary.h"
+#include "project/DTimeChannel.h"
 #include "project/DZPPrinterSetup.h"
 #include "strings/project.h"
 #include "terminals/Terminal.h"
@@ -155,11 +158,14 @@ int DProject::WriteText(TextArchive& ar)
     // sections (the program does not read them yet).
     result = result && child(m_pTextLibrary);
     result = result && child(m_pBlockContainer);
+    result = result && child(m_pTimeChContainer);
     result = result && child(m_pAlarmContainer);
     result = result && child(m_pSymbolContainer);
     result = result && child(m_pAlarmGroupContainer);
     result = result && child(m_pDocHeader);
     result = result && child(m_pPrinterSetup);
+    result = result && child(m_pDDXContainer);
+    result = result && child(m_pLoggerContainer);
     return result && kept.End();
 }
 
@@ -270,7 +276,9 @@ int DProject::AdoptsKind(int kind) const
            (kind == kKindBlockContainer && m_pBlockContainer) || (kind == kKindSymbolContainer && m_pSymbolContainer) ||
            (kind == kKindAlarmContainer && m_pAlarmContainer) ||
            (kind == kKindAlarmGroupContainer && m_pAlarmGroupContainer) || (kind == DDocHeader::KIND && m_pDocHeader) ||
-           (kind == DZPPrinterSetup::KIND && m_pPrinterSetup);
+           (kind == DZPPrinterSetup::KIND && m_pPrinterSetup) ||
+           (kind == DTimeChContainer::KIND && m_pTimeChContainer) || (kind == DDDXContainer::KIND && m_pDDXContainer) ||
+           (kind == DLoggerContainer::KIND && m_pLoggerContainer);
 }
 
 void DProject::Adopt(int kind, DBase* child)
@@ -293,6 +301,12 @@ void DProject::Adopt(int kind, DBase* child)
         m_pDocHeader->CopyFrom(child);
     if (kind == DZPPrinterSetup::KIND && m_pPrinterSetup)
         m_pPrinterSetup->CopyFrom(child);
+    if (kind == DTimeChContainer::KIND && m_pTimeChContainer)
+        m_pTimeChContainer->CopyFrom(child);
+    if (kind == DDDXContainer::KIND && m_pDDXContainer)
+        m_pDDXContainer->CopyFrom(child);
+    if (kind == DLoggerContainer::KIND && m_pLoggerContainer)
+        m_pLoggerContainer->CopyFrom(child);
     if (kind == kKindDriver) {
         auto* config = static_cast<DDriverConfig*>(child);
         int slot = config->GetDriverIndex();

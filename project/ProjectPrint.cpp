@@ -12,10 +12,13 @@
 #include "project/DAlarmContainer.h"
 #include "project/DAlarmGroup.h"
 #include "project/DBlockContainer.h"
+#include "project/DDriverDataExchange.h"
+#include "project/DLogger.h"
 #include "project/DocPrintOptions.h"
 #include "project/DSetup.h"
 #include "project/DSymbolContainer.h"
 #include "project/DTextLibrary.h"
+#include "project/DTimeChannel.h"
 #include "project/ShellServices.h"
 #include "strings/content.h"
 #include "strings/documentation.h"
@@ -64,14 +67,20 @@ void DProject::PlanDocSections(const DocPrintOptions* o, std::vector<DocSection>
     if (o->PrintContents)
         sections.push_back({"", [this, o](CPrintFormatter* f, CPageData* n) { return PrintContentsList(f, n, o); }});
     // The I/O name lists come before the blocks, and the function keys,
-    // LEDs and passwords after them, then the time channels, macros, data
-    // exchange and loggers after the alarms, once the project holds them.
+    // LEDs and passwords after them; the macros between the time channels
+    // and the data exchange, once the project holds them.
     if (o->PrintAll != 0 && prints(m_pBlockContainer) && m_pBlockContainer->GetCount() > 0)
         sections.push_back({LoadResString(IDS_BLOCKS), part(m_pBlockContainer)});
     if (o->PrintAlarms && prints(m_pAlarmGroupContainer) && m_pAlarmGroupContainer->GetCount() > 0)
         sections.push_back({LoadResString(IDS_ALARM_GROUPS), part(m_pAlarmGroupContainer)});
     if (o->PrintAlarms && prints(m_pAlarmContainer) && m_pAlarmContainer->GetCount() > 0)
         sections.push_back({LoadResString(IDS_ALARMS), part(m_pAlarmContainer)});
+    if (o->PrintTimeChannels && prints(m_pTimeChContainer) && m_pTimeChContainer->GetCount() > 0)
+        sections.push_back({LoadResString(14424), part(m_pTimeChContainer)});
+    if (o->DDX && prints(m_pDDXContainer))
+        sections.push_back({LoadResString(21198), part(m_pDDXContainer)});
+    if (o->Loggers && prints(m_pLoggerContainer))
+        sections.push_back({LoadResString(985), part(m_pLoggerContainer)});
     if (o->PrintSymbol && prints(m_pSymbolContainer) && m_pSymbolContainer->GetCount() > 0)
         sections.push_back({LoadResString(IDS_SYMBOLS), part(m_pSymbolContainer)});
     if (o->PrintTextLibrary && prints(m_pTextLibrary) && m_pTextLibrary->GetCount() > 0)

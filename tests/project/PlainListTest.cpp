@@ -48,7 +48,7 @@ struct DiffReport {
 
 TEST(PlainListTest, TheFactoriesMakeTheListKinds)
 {
-    for (int kind : {110, 113, 134, 135}) {
+    for (int kind : {11, 12, 17, 25, 110, 113, 134, 135, 144, 145}) {
         std::unique_ptr<DBase> made = CreateObjectByTypeId(kind);
         ASSERT_NE(made, nullptr) << kind;
         EXPECT_EQ(made->GetTypeId(), kind);
