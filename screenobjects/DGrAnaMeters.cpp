@@ -2,19 +2,21 @@
 
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOGrAnaSMeter.h"
 #include "encoders/TOGrAnaVU.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DFunc.h"
+#include "strings/instruments.h"
 
 IMPLEMENT_SERIAL(DGrAnaSMeter, DGrDynFontFreeSize, 0)
 IMPLEMENT_SERIAL(DGrAnaVU, DGrDynFontFreeSize, 0)
 IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrAnaSMeter, DGrDynFontFreeSize)
 IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrAnaVU, DGrDynFontFreeSize)
-REGISTER_OBJECT_FACTORY(DGrAnaSMeter, 34);
-REGISTER_OBJECT_FACTORY(DGrAnaVU, 35);
+REGISTER_OBJECT_FACTORY(DGrAnaSMeter, kKindGrAnaSMeter);
+REGISTER_OBJECT_FACTORY(DGrAnaVU, kKindGrAnaVU);
 
 namespace {
 
@@ -356,17 +358,19 @@ int DGrAnaSMeter::PrintContents(CPrintFormatter* formatter, CPageData*, const Do
     if (!formatter)
         return 0;
     if (formatter->IsCompact())
-        return PrintRow(formatter, 14600u, m_IO.FormatWithController(0),
+        return PrintRow(formatter, IDS_SPEEDOMETER, m_IO.FormatWithController(0),
                         rangeText(m_MinValue, m_MaxValue, m_Offset, m_Gain), "");
-    return PrintHeading(formatter, 14600u) && PrintIOFieldById(formatter, 14601, m_IO, "") &&
-                   formatter->PrintDataFieldById(14602, &m_ScaleDiv) &&
-                   formatter->PrintDataFieldById(14603, &m_ScaleTic) &&
-                   formatter->PrintDataFieldById(14604, &m_MinValue) &&
-                   formatter->PrintDataFieldById(14605, &m_MaxValue) &&
-                   formatter->PrintDataFieldById(14606, &m_Angle) && formatter->PrintDataFieldById(14607, &m_Offset) &&
-                   formatter->PrintDataFieldById(14608, &m_Gain) &&
-                   formatter->PrintFieldById(21324, m_Indicator.GetText()) &&
-                   PrintFrameField(formatter, 14609u, m_Frame)
+    return PrintHeading(formatter, IDS_SPEEDOMETER) &&
+                   PrintIOFieldById(formatter, IDS_SMETER_ANALOG_SIGNAL, m_IO, "") &&
+                   formatter->PrintDataFieldById(IDS_SMETER_SCALE_DIVISION, &m_ScaleDiv) &&
+                   formatter->PrintDataFieldById(IDS_SMETER_SCALE_TICKS, &m_ScaleTic) &&
+                   formatter->PrintDataFieldById(IDS_SMETER_MINIMUM_VALUE, &m_MinValue) &&
+                   formatter->PrintDataFieldById(IDS_SMETER_MAXIMUM_VALUE, &m_MaxValue) &&
+                   formatter->PrintDataFieldById(IDS_SMETER_ANGLE, &m_Angle) &&
+                   formatter->PrintDataFieldById(IDS_SMETER_OFFSET, &m_Offset) &&
+                   formatter->PrintDataFieldById(IDS_SMETER_GAIN, &m_Gain) &&
+                   formatter->PrintFieldById(IDS_INDICATOR, m_Indicator.GetText()) &&
+                   PrintFrameField(formatter, IDS_SMETER_FRAME, m_Frame)
                ? 1
                : 0;
 }
@@ -548,14 +552,15 @@ int DGrAnaVU::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPri
     if (!formatter)
         return 0;
     if (formatter->IsCompact())
-        return PrintRow(formatter, 14520u, m_IO.FormatWithController(0),
+        return PrintRow(formatter, IDS_VU_METER, m_IO.FormatWithController(0),
                         rangeText(m_MinValue, m_MaxValue, m_Offset, m_Gain), "");
-    return PrintHeading(formatter, 14520u) && PrintIOFieldById(formatter, 14521, m_IO, "") &&
-                   formatter->PrintDataFieldById(14522, &m_ScaleDiv) &&
-                   formatter->PrintDataFieldById(14523, &m_ScaleTic) &&
-                   formatter->PrintDataFieldById(14524, &m_MinValue) &&
-                   formatter->PrintDataFieldById(14525, &m_MaxValue) &&
-                   formatter->PrintDataFieldById(14526, &m_Offset) && formatter->PrintDataFieldById(14527, &m_Gain)
+    return PrintHeading(formatter, IDS_VU_METER) && PrintIOFieldById(formatter, IDS_VU_ANALOG_SIGNAL, m_IO, "") &&
+                   formatter->PrintDataFieldById(IDS_VU_SCALE_DIVISION, &m_ScaleDiv) &&
+                   formatter->PrintDataFieldById(IDS_VU_SCALE_TICKS, &m_ScaleTic) &&
+                   formatter->PrintDataFieldById(IDS_VU_MINIMUM_VALUE, &m_MinValue) &&
+                   formatter->PrintDataFieldById(IDS_VU_MAXIMUM_VALUE, &m_MaxValue) &&
+                   formatter->PrintDataFieldById(IDS_VU_OFFSET, &m_Offset) &&
+                   formatter->PrintDataFieldById(IDS_VU_GAIN, &m_Gain)
                ? 1
                : 0;
 }

@@ -10,7 +10,9 @@
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/ObjectKinds.h"
 #include "screenobjects/DGrBases.h"
+#include "strings/instruments.h"
 
 class DGrAnaSMeter : public DGrDynFontFreeSize {
     DECLARE_SERIAL(DGrAnaSMeter)
@@ -120,7 +122,7 @@ public:
     int CanHaveMoveFunc() const override;
     // The encoder's check, the check result, then the unconnected address.
     int Verify(void* context) override;
-    int GetTypeId() const override { return 34; }
+    int GetTypeId() const override { return kKindGrAnaSMeter; }
     int EditProperties(int page) override { return EditInSheet("DiaGrAnaSMeter", page); }
     DBase* CreateSameType() const override { return new DGrAnaSMeter; }
     int RemoveUnsupported(int apply) override;
@@ -133,7 +135,7 @@ public:
     int GetFgColor(DFColor& out) const override;
     int SetBgColor(const DFColor& color) override;
     int SetFgColor(const DFColor& color) override;
-    int GetNameId() const override { return 14600; }
+    int GetNameId() const override { return IDS_SPEEDOMETER; }
 
     IOField m_IO;
     MinValueField m_MinValue;
@@ -229,7 +231,7 @@ public:
     int CanHaveMoveFunc() const override;
     // The encoder's check, the check result, then the unconnected address.
     int Verify(void* context) override;
-    int GetTypeId() const override { return 35; }
+    int GetTypeId() const override { return kKindGrAnaVU; }
     int EditProperties(int page) override { return EditInSheet("DiaGrAnaVU", page); }
     DBase* CreateSameType() const override { return new DGrAnaVU; }
     int RemoveUnsupported(int apply) override;
@@ -241,7 +243,7 @@ public:
     int GetFgColor(DFColor& out) const override;
     int SetBgColor(const DFColor& color) override;
     int SetFgColor(const DFColor& color) override;
-    int GetNameId() const override { return 14520; }
+    int GetNameId() const override { return IDS_VU_METER; }
 
     IOField m_IO;
     MinValueField m_MinValue;

@@ -2,15 +2,19 @@
 
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOGrAnaNumeric.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DFunc.h"
+#include "strings/alarmlists.h"
+#include "strings/content.h"
+#include "strings/instruments.h"
 
 IMPLEMENT_SERIAL(DGrAnaNumeric, DGrDynText, 0)
 IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrAnaNumeric, DGrDynText)
-REGISTER_OBJECT_FACTORY(DGrAnaNumeric, 32);
+REGISTER_OBJECT_FACTORY(DGrAnaNumeric, kKindGrAnaNumeric);
 
 namespace {
 
@@ -208,21 +212,23 @@ int DGrAnaNumeric::PrintContents(CPrintFormatter* formatter, CPageData*, const D
         CString settings = m_Positions.GetText() + "," + m_Decimals.GetText() + " " + m_MinValue.GetText() + " - " +
                            m_MaxValue.GetText() + " " + FormatOffsetGain(m_Offset.GetValue(), m_Gain.GetValue()) + " ";
         if (m_Man.GetValue())
-            settings += LoadResString(14428);
-        return PrintRow(formatter, 14680u, m_IO.FormatWithController(0), settings, "");
+            settings += LoadResString(IDS_MAN);
+        return PrintRow(formatter, IDS_GRAPHIC_ANALOG_NUMERIC, m_IO.FormatWithController(0), settings, "");
     }
-    return PrintHeading(formatter, 14680u) && PrintIOFieldById(formatter, 14681, m_IO, "") &&
-                   formatter->PrintDataFieldById(14682, &m_Positions) &&
-                   formatter->PrintDataFieldById(14687, &m_Decimals) &&
-                   formatter->PrintDataFieldById(14683, &m_MinValue) &&
-                   formatter->PrintDataFieldById(14684, &m_MaxValue) &&
-                   formatter->PrintDataFieldById(14685, &m_Offset) && formatter->PrintDataFieldById(14686, &m_Gain) &&
-                   formatter->PrintFieldById(14692, m_Font.GetCurrentSizeText()) &&
-                   PrintYesNoLineById(formatter, 14688, m_Man.GetValue()) &&
-                   PrintFrameField(formatter, 14690u, m_Frame) &&
-                   PrintYesNoLineById(formatter, 14691, m_ZeroFill.GetValue()) &&
-                   formatter->PrintDataFieldById(14689, &m_Adjust) &&
-                   formatter->PrintDataFieldById(14693, &m_SecurityLevel)
+    return PrintHeading(formatter, IDS_GRAPHIC_ANALOG_NUMERIC) &&
+                   PrintIOFieldById(formatter, IDS_GRNUM_ANALOG_SIGNAL, m_IO, "") &&
+                   formatter->PrintDataFieldById(IDS_GRNUM_POSITIONS, &m_Positions) &&
+                   formatter->PrintDataFieldById(IDS_GRNUM_DECIMALS, &m_Decimals) &&
+                   formatter->PrintDataFieldById(IDS_GRNUM_MINIMUM_VALUE, &m_MinValue) &&
+                   formatter->PrintDataFieldById(IDS_GRNUM_MAXIMUM_VALUE, &m_MaxValue) &&
+                   formatter->PrintDataFieldById(IDS_GRNUM_OFFSET, &m_Offset) &&
+                   formatter->PrintDataFieldById(IDS_GRNUM_GAIN, &m_Gain) &&
+                   formatter->PrintFieldById(IDS_FONT_SIZE, m_Font.GetCurrentSizeText()) &&
+                   PrintYesNoLineById(formatter, IDS_GRNUM_MANEUVERABLE, m_Man.GetValue()) &&
+                   PrintFrameField(formatter, IDS_GRNUM_FRAME, m_Frame) &&
+                   PrintYesNoLineById(formatter, IDS_GRNUM_ZERO_FILL, m_ZeroFill.GetValue()) &&
+                   formatter->PrintDataFieldById(IDS_GRNUM_ADJUSTMENT, &m_Adjust) &&
+                   formatter->PrintDataFieldById(IDS_GRNUM_SECURITY_LEVEL, &m_SecurityLevel)
                ? 1
                : 0;
 }

@@ -11,7 +11,9 @@
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/ObjectKinds.h"
 #include "screenobjects/DGrBases.h"
+#include "strings/instruments.h"
 
 class DGrAnaNumeric : public DGrDynText {
     DECLARE_SERIAL(DGrAnaNumeric)
@@ -87,7 +89,7 @@ public:
     int CanHaveMoveFunc() const override;
     // The encoder's check, the check result, then the unconnected address.
     int Verify(void* context) override;
-    int GetTypeId() const override { return 32; }
+    int GetTypeId() const override { return kKindGrAnaNumeric; }
     int EditProperties(int page) override { return EditInSheet("DiaGrAnaNumeric", page); }
     DBase* CreateSameType() const override { return new DGrAnaNumeric; }
     int RemoveUnsupported(int apply) override;
@@ -98,7 +100,7 @@ public:
     int GetFgColor(DFColor& out) const override;
     int SetBgColor(const DFColor& color) override;
     int SetFgColor(const DFColor& color) override;
-    int GetNameId() const override { return 14680; }
+    int GetNameId() const override { return IDS_GRAPHIC_ANALOG_NUMERIC; }
 
     // ----- text geometry: the positions, at least one
     int GetCharCount() const override;

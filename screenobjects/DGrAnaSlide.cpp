@@ -2,15 +2,18 @@
 
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOGrAnaSlide.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DFunc.h"
+#include "strings/content.h"
+#include "strings/instruments.h"
 
 IMPLEMENT_SERIAL(DGrAnaSlide, DGrDynFontFreeSize, 0)
 IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrAnaSlide, DGrDynFontFreeSize)
-REGISTER_OBJECT_FACTORY(DGrAnaSlide, 33);
+REGISTER_OBJECT_FACTORY(DGrAnaSlide, kKindGrAnaSlide);
 
 namespace {
 
@@ -234,18 +237,20 @@ int DGrAnaSlide::PrintContents(CPrintFormatter* formatter, CPageData*, const Doc
         CString range = m_MinValue.GetText() + " - " + m_MaxValue.GetText() + " " +
                         FormatOffsetGain(m_Offset.GetValue(), m_Gain.GetValue()) + " ";
         if (m_Man.GetValue())
-            range += LoadResString(14428);
-        return PrintRow(formatter, 14580u, m_IO.FormatWithController(0), range, "");
+            range += LoadResString(IDS_MAN);
+        return PrintRow(formatter, IDS_SLIDE, m_IO.FormatWithController(0), range, "");
     }
-    return PrintHeading(formatter, 14580u) && PrintIOFieldById(formatter, 14581, m_IO, "") &&
-                   formatter->PrintDataFieldById(14582, &m_ScaleDiv) &&
-                   formatter->PrintDataFieldById(14583, &m_ScaleTic) &&
-                   formatter->PrintDataFieldById(14584, &m_MinValue) &&
-                   formatter->PrintDataFieldById(14585, &m_MaxValue) &&
-                   formatter->PrintDataFieldById(14586, &m_Offset) && formatter->PrintDataFieldById(14587, &m_Gain) &&
-                   formatter->PrintDataFieldById(14588, &m_Direction) && PrintFrameField(formatter, 14589u, m_Frame) &&
-                   PrintYesNoLineById(formatter, 14590, m_Man.GetValue()) &&
-                   formatter->PrintDataFieldById(14591, &m_SecurityLevel)
+    return PrintHeading(formatter, IDS_SLIDE) && PrintIOFieldById(formatter, IDS_SLIDE_ANALOG_SIGNAL, m_IO, "") &&
+                   formatter->PrintDataFieldById(IDS_SLIDE_SCALE_DIVISION, &m_ScaleDiv) &&
+                   formatter->PrintDataFieldById(IDS_SLIDE_SCALE_TICKS, &m_ScaleTic) &&
+                   formatter->PrintDataFieldById(IDS_SLIDE_MINIMUM_VALUE, &m_MinValue) &&
+                   formatter->PrintDataFieldById(IDS_SLIDE_MAXIMUM_VALUE, &m_MaxValue) &&
+                   formatter->PrintDataFieldById(IDS_SLIDE_OFFSET, &m_Offset) &&
+                   formatter->PrintDataFieldById(IDS_SLIDE_GAIN, &m_Gain) &&
+                   formatter->PrintDataFieldById(IDS_SLIDE_DIRECTION, &m_Direction) &&
+                   PrintFrameField(formatter, IDS_SLIDE_FRAME, m_Frame) &&
+                   PrintYesNoLineById(formatter, IDS_SLIDE_MANEUVERABLE, m_Man.GetValue()) &&
+                   formatter->PrintDataFieldById(IDS_SLIDE_SECURITY_LEVEL, &m_SecurityLevel)
                ? 1
                : 0;
 }

@@ -10,7 +10,9 @@
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/ObjectKinds.h"
 #include "screenobjects/DGrBases.h"
+#include "strings/instruments.h"
 
 class DGrAnaSlide : public DGrDynFontFreeSize {
     DECLARE_SERIAL(DGrAnaSlide)
@@ -96,7 +98,7 @@ public:
     int CanHaveMoveFunc() const override;
     // The encoder's check, the check result, then the unconnected address.
     int Verify(void* context) override;
-    int GetTypeId() const override { return 33; }
+    int GetTypeId() const override { return kKindGrAnaSlide; }
     int EditProperties(int page) override { return EditInSheet("DiaGrAnaSlide", page); }
     DBase* CreateSameType() const override { return new DGrAnaSlide; }
     int RemoveUnsupported(int apply) override;
@@ -108,7 +110,7 @@ public:
     int GetFgColor(DFColor& out) const override;
     int SetBgColor(const DFColor& color) override;
     int SetFgColor(const DFColor& color) override;
-    int GetNameId() const override { return 14580; }
+    int GetNameId() const override { return IDS_SLIDE; }
 
     IOField m_IO;
     MinValueField m_MinValue;

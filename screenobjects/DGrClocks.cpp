@@ -2,17 +2,20 @@
 
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOGrClocks.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DFunc.h"
+#include "strings/content.h"
+#include "strings/instruments.h"
 
 IMPLEMENT_SERIAL(DGrClockAnalog, DGrSquareSize, 0)
 IMPLEMENT_SERIAL(DGrClockDigital, DGrDynText, 0)
 IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrClockAnalog, DGrSquareSize)
-REGISTER_OBJECT_FACTORY(DGrClockAnalog, 38);
-REGISTER_OBJECT_FACTORY(DGrClockDigital, 39);
+REGISTER_OBJECT_FACTORY(DGrClockAnalog, kKindGrClockAnalog);
+REGISTER_OBJECT_FACTORY(DGrClockDigital, kKindGrClockDigital);
 
 namespace {
 
@@ -160,9 +163,10 @@ int DGrClockAnalog::PrintContents(CPrintFormatter* formatter, CPageData*, const 
     if (!formatter)
         return 0;
     if (formatter->IsCompact())
-        return PrintRow(formatter, 14620u, "", "", "");
-    return PrintHeading(formatter, 14620u) && PrintYesNoLineById(formatter, 14621, m_Seconds.GetValue()) &&
-                   PrintFrameField(formatter, 14622u, m_Frame)
+        return PrintRow(formatter, IDS_ANALOG_CLOCK, "", "", "");
+    return PrintHeading(formatter, IDS_ANALOG_CLOCK) &&
+                   PrintYesNoLineById(formatter, IDS_ACLOCK_SECONDS, m_Seconds.GetValue()) &&
+                   PrintFrameField(formatter, IDS_ACLOCK_FRAME, m_Frame)
                ? 1
                : 0;
 }
@@ -354,17 +358,18 @@ int DGrClockDigital::PrintContents(CPrintFormatter* formatter, CPageData*, const
     if (!formatter)
         return 0;
     if (formatter->IsCompact()) {
-        const CString man = m_Man.GetValue() ? LoadResString(14428) : CString();
-        return PrintRow(formatter, 14720u, "", "", man);
+        const CString man = m_Man.GetValue() ? LoadResString(IDS_MAN) : CString();
+        return PrintRow(formatter, IDS_DIGITAL_CLOCK, "", "", man);
     }
-    return PrintHeading(formatter, 14720u) && PrintYesNoLineById(formatter, 14721, m_Weekday.GetValue()) &&
-                   PrintYesNoLineById(formatter, 14722, m_Date.GetValue()) &&
-                   PrintYesNoLineById(formatter, 14723, m_Time.GetValue()) &&
-                   PrintYesNoLineById(formatter, 14724, m_AMPM.GetValue()) &&
-                   PrintYesNoLineById(formatter, 14725, m_Man.GetValue()) &&
-                   PrintFrameField(formatter, 14726u, m_Frame) &&
-                   formatter->PrintFieldById(14727, m_Font.GetCurrentSizeText()) &&
-                   formatter->PrintDataFieldById(14728, &m_SecurityLevel)
+    return PrintHeading(formatter, IDS_DIGITAL_CLOCK) &&
+                   PrintYesNoLineById(formatter, IDS_DCLOCK_DAY_OF_WEEK, m_Weekday.GetValue()) &&
+                   PrintYesNoLineById(formatter, IDS_DCLOCK_DATE, m_Date.GetValue()) &&
+                   PrintYesNoLineById(formatter, IDS_DCLOCK_TIME, m_Time.GetValue()) &&
+                   PrintYesNoLineById(formatter, IDS_DCLOCK_AMPM_CLOCK, m_AMPM.GetValue()) &&
+                   PrintYesNoLineById(formatter, IDS_DCLOCK_MANEUVERABLE, m_Man.GetValue()) &&
+                   PrintFrameField(formatter, IDS_DCLOCK_FRAME, m_Frame) &&
+                   formatter->PrintFieldById(IDS_DCLOCK_FONT_SIZE, m_Font.GetCurrentSizeText()) &&
+                   formatter->PrintDataFieldById(IDS_DCLOCK_SECURITY_LEVEL, &m_SecurityLevel)
                ? 1
                : 0;
 }

@@ -11,7 +11,9 @@
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DFSecurityLevel.h"
+#include "docmodel/ObjectKinds.h"
 #include "screenobjects/DGrBases.h"
+#include "strings/instruments.h"
 
 class DGrClockAnalog : public DGrSquareSize {
     DECLARE_SERIAL(DGrClockAnalog)
@@ -53,7 +55,7 @@ public:
     int CanHaveMoveFunc() const override;
     // The encoder's check and the check result; there is no address.
     int Verify(void* context) override;
-    int GetTypeId() const override { return 38; }
+    int GetTypeId() const override { return kKindGrClockAnalog; }
     int EditProperties(int page) override { return EditInSheet("DiaGrClockAnalog", page); }
     DBase* CreateSameType() const override { return new DGrClockAnalog; }
     int RemoveUnsupported(int apply) override;
@@ -65,7 +67,7 @@ public:
     int GetFgColor(DFColor& out) const override;
     int SetBgColor(const DFColor& color) override;
     int SetFgColor(const DFColor& color) override;
-    int GetNameId() const override { return 14620; }
+    int GetNameId() const override { return IDS_ANALOG_CLOCK; }
 
     SecondsField m_Seconds;
     FrameField m_Frame;
@@ -125,7 +127,7 @@ public:
     int CanHaveSizeFunc() const override;
     int CanHaveMoveFunc() const override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return 39; }
+    int GetTypeId() const override { return kKindGrClockDigital; }
     // The display length follows the sheet's changes.
     int EditProperties(int page) override;
     DBase* CreateSameType() const override { return new DGrClockDigital; }
@@ -141,7 +143,7 @@ public:
     int GetFgColor(DFColor& out) const override;
     int SetBgColor(const DFColor& color) override;
     int SetFgColor(const DFColor& color) override;
-    int GetNameId() const override { return 14720; }
+    int GetNameId() const override { return IDS_DIGITAL_CLOCK; }
 
     // ----- text geometry: the encoder's clock text width
     int GetCharCount() const override;

@@ -9,6 +9,7 @@
 #include "project/CLangTool.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "strings/framework.h"
 #include "ui/editors/Toolboxes.h"
 #include "ui/shell/ViewManager.h"
 
@@ -210,7 +211,8 @@ int CDiaGeneral::ValidateAndApply()
     CWnd* focus = GetFocusWindow();
     HWND focusHandle = focus ? focus->GetSafeHwnd() : nullptr;
     if (!ShowLastError())
-        MessageBoxWithCaption(LoadResString(14113), LoadResString(14112), MB_ICONWARNING);
+        MessageBoxWithCaption(LoadResString(IDS_UNDEFINED_VALIDATION_ERROR), LoadResString(IDS_VALIDATION_ERROR),
+                              MB_ICONWARNING);
     if (CWnd* back = CWnd::FromHandle(focusHandle)) {
         back->SetFocus();
         if (isClass(back, "edit"))

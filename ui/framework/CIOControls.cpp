@@ -12,6 +12,8 @@
 #include "platform/ui/Gdi.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "strings/drivers.h"
+#include "strings/framework.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 
@@ -642,11 +644,11 @@ int CIOControls::Validate(int withFocus)
         !IsValidTSNPStationText(station, GetDriverIndex())) {
         if (withFocus)
             focusEdit();
-        SetErrorText(LoadResString(14235));
+        SetErrorText(LoadResString(IDS_INVALID_TSNP_STATION));
         return 0;
     }
     if (!result) {
-        CString text = LoadResString(14200);
+        CString text = LoadResString(IDS_UNDEFINED_IO_ERROR);
         if (PLCDriver* d = driver()) {
             CString own = d->GetLastErrorText();
             if (!own.IsEmpty())
