@@ -469,6 +469,93 @@ int TOBlock::GetBlockKeyRange(int& first, int& last)
     return 1;
 }
 
+int TOBlock::WriteStatus(TransferMessage* message, const DBlock* block)
+{
+    const CString status(CFormat("%u", unsigned(block->m_StatusWord.GetValue())).c_str());
+    return message->WriteString(status.c_str()) ? 1 : 0;
+}
+
+int TOBlock::WriteKHeaderStart(TransferMessage* message, DBlock* block)
+{
+    Terminal* t = GetTerminal();
+    if (!message || !block || !t)
+        return 0;
+    if (!message->WriteInt(block->m_No.GetValue()) || !WriteText(message, block->m_Name))
+        return 0;
+    if (t->IsColor() && !(message->WriteUInt(uint32_t(block->m_BgColor.GetValue())) &&
+                          message->WriteUInt(uint32_t(block->m_FgColor.GetValue()))))
+        return 0;
+    return WriteIO(message, block->m_IODisplay) && WriteIO(message, block->m_IOPrinter) &&
+           WriteResetIOPair(message, block->m_IOPrCompl, block->m_PrComplIOReset) && WriteStatus(message, block) &&
+           message->WriteUInt(uint32_t(block->m_SecurityLevel.GetValue()));
+}
+
+void TOBlock::ReadKHeaderStart(TransferMessage* message, DBlock* block)
+{
+    Terminal* t = GetTerminal();
+    if (!message || !block || !t)
+        return;
+    KeepingReader read(message);
+    int value = 0;
+    CString text;
+    if (read.Number(value))
+        block->m_No.SetValue(value);
+    if (read.Text(text))
+        block->m_Name.FromString(text.c_str());
+    if (t->IsColor()) {
+        if (read.Number(value))
+            block->m_BgColor.SetValue(value);
+        if (read.Number(value))
+            block->m_FgColor.SetValue(value);
+    }
+    // The signals are stored as they arrive.
+    if (read.Text(text))
+        block->m_IODisplay.FromString(text.c_str());
+    if (read.Text(text))
+        block->m_IOPrinter.FromString(text.c_str());
+    ReadResetIOPair(message, block->m_IOPrCompl, block->m_PrComplIOReset);
+    if (read.Number(value))
+        block->m_StatusWord.SetValue(value);
+    if (read.Number(value))
+        block->m_SecurityLevel.SetValue(value);
+}
+
+int TOBlock::WriteObjectRecord(TransferMessage* message, DBase* object, int leadingEnd)
+{
+    if (!message || !object)
+        return 0;
+    for (;;) {
+        const uint32_t mark = message->GetDataLength();
+        if ((!leadingEnd || message->WriteRecordEnd()) && message->WriteRecordCode(object) &&
+            object->Download(message) && message->WriteRecordEnd())
+            return 1;
+        message->TruncateData(mark);
+        if (mark == 0) {
+            message->m_state = TS_ERROR;
+            message->m_infoText = CString(CFormat("An object record does not fit into one frame (record %s)",
+                                                  GetTerminal() ? GetTerminal()->GetObjectRecordCode(object) : "??")
+                                              .c_str());
+            return 0;
+        }
+        if (!message->Flush(0, true))
+            return 0;
+    }
+}
+
+int TOBlock::GetEncoderSize(const DBase* object)
+{
+    Terminal* t = GetTerminal();
+    TObject* encoder = t && object ? t->GetEncoder(object->GetTypeId()) : nullptr;
+    return encoder ? encoder->GetSize(object) : 0;
+}
+
+TOBlock* TOBlock::GetGeneralEncoder()
+{
+    Terminal* t = GetTerminal();
+    auto* general = t ? dynamic_cast<TOBlock*>(t->GetBlockEncoder()) : nullptr;
+    return general != this ? general : nullptr;
+}
+
 int TOBlock::WriteKeys(TransferMessage* message, DBlock* block, int first, int last)
 {
     int from = 0, to = 0;
@@ -768,87 +855,6 @@ int TOBlock_K900::DecodeBlockKeys(TransferMessage* message, DBlock* block)
 {
     int first = 0, last = -1;
     return !GetBlockKeyRange(first, last) || ReadKeys(message, block, first, last);
-}
-
-// ----- the text block encoder
-
-int TOTextBlock::IsFieldApplicable(const DDataField* field)
-{
-    if (is(field, "Blockwidth"))
-        return SupportsBlockWidth();
-    if (is(field, "ScreenSize"))
-        return SupportsScreenSize();
-    return TOBlock::IsFieldApplicable(field);
-}
-
-int TOTextBlock::DecodeHeader(TransferMessage*, DBlock*, int& isGraphic)
-{
-    isGraphic = 0;
-    return 0;
-}
-
-int TOTextBlock::SupportsScreenSize()
-{
-    Terminal* t = GetTerminal();
-    TDisplay* display = t ? t->GetDisplay() : nullptr;
-    return display && display->HasAltScreenSize() ? 1 : 0;
-}
-
-int TOTextBlock::VerifyTextBlock(DBlock* block, DDataField*& out)
-{
-    const int code = Verify(block, out);
-    if (failed(code))
-        return code;
-    auto* text = dynamic_cast<DTextBlock*>(block);
-    if (text && SupportsBlockWidth()) {
-        const int width = ValidateBlockWidth(text->m_BlockWidth);
-        if (failed(width)) {
-            out = &text->m_BlockWidth;
-            return width;
-        }
-    }
-    return code;
-}
-
-int TOTextBlock::ValidateBlockWidth(const DDataField&) { return 0; }
-
-int TOTextBlock::ValidateScreenSize(const DDataField& candidate)
-{
-    Terminal* t = GetTerminal();
-    TDisplay* display = t ? t->GetDisplay() : nullptr;
-    if (!display || !display->HasAltScreenSize())
-        return 1001;
-    const auto* size = dynamic_cast<const DFScreenSize*>(&candidate);
-    if (!size)
-        return 1002;
-    if (size->GetValue() == DFScreenSize::Report)
-        return 0;
-    const int rows = size->GetRows(), columns = size->GetColumns();
-    if (rows == display->GetRows() && columns == display->GetColumns())
-        return 0;
-    if (rows == display->GetAltScreenRows() && columns == display->GetAltScreenColumns())
-        return 0;
-    return 1002;
-}
-
-int TOTextBlock::GetMaxEolRowLength(DBlock*) { return 0; }
-
-void TOTextBlock::ResetTextDefaults(DBlock* block)
-{
-    if (!block)
-        return;
-    Terminal* t = GetTerminal();
-    auto* general = t ? encoderOf<TOBlock>(t->GetBlockEncoder()) : nullptr;
-    if (general && general != this)
-        general->SetDefaults(block);
-    else
-        TOBlock::SetDefaults(block);
-    auto* text = dynamic_cast<DTextBlock*>(block);
-    if (!text)
-        return;
-    text->m_BlockWidth.SetValue(0);
-    if (TDisplay* display = t ? t->GetDisplay() : nullptr)
-        text->m_ScreenSize.SetFromRowsColumns(display->GetRows(), display->GetColumns());
 }
 
 // ----- TOKeyField

@@ -123,6 +123,25 @@ public:
     int ReadKeys(TransferMessage* message, DBlock* block, int first, int last);
     // The model's first and last block function key; false without any.
     int GetBlockKeyRange(int& first, int& last);
+    // The status word as its decimal text.
+    static int WriteStatus(TransferMessage* message, const DBlock* block);
+    // The fields the K-series headers open with: number, name, the colours
+    // on colour models, the display and printer signals, the completion
+    // signal with its reset flag, the status word and the security level.
+    int WriteKHeaderStart(TransferMessage* message, DBlock* block);
+    // Reads them back; a field that arrives empty keeps the block's value.
+    void ReadKHeaderStart(TransferMessage* message, DBlock* block);
+    // One object record (code, fields, record end; with leadingEnd a record
+    // end before it too). A record that does not fit is cut back and
+    // written again whole in the next frame of the message; one that does
+    // not fit even an empty frame fails the message (state 38) instead of
+    // sending empty frames for ever.
+    int WriteObjectRecord(TransferMessage* message, DBase* object, int leadingEnd = 0);
+    // The size the model's encoder of the object's kind gives it; 0 without
+    // one.
+    int GetEncoderSize(const DBase* object);
+    // The model's general block encoder when it is not this one.
+    TOBlock* GetGeneralEncoder();
 
 protected:
     // Empty passes, else the driver must accept it (1009) and it must be a
@@ -259,47 +278,6 @@ public:
 class TOBlock_K900_500 : public TOBlockWithMail<TOBlock_K900> {
 public:
     using TOBlockWithMail<TOBlock_K900>::TOBlockWithMail;
-};
-
-// The encoder of text blocks: besides the header it answers the two fields
-// of a text block (its width and its screen size), the limits of its text
-// and the decoding of every received block header (the model's header
-// layout is known here).
-class TOTextBlock : public TOBlock {
-public:
-    using TOBlock::TOBlock;
-    int IsFieldApplicable(const DDataField* field) override;
-    // The cursor and background-block fields of a text block.
-    int SupportsCursorThickness() override { return 1; }
-    int SupportsCursorColor() override { return 1; }
-    int SupportsPreloadBlockNo() override { return 1; }
-    int SupportsPreloadBlock() override { return 1; }
-    // A new text block takes the text-block defaults.
-    void SetDefaults(DBlock* block) override { ResetTextDefaults(block); }
-
-    // Reads the header of a received block message into block and tells
-    // whether it belongs to a graphic block; 0 when it cannot be read. The
-    // header layouts are the models' own: this family knows none.
-    int DecodeHeader(TransferMessage* message, DBlock* block, int& isGraphic) override;
-    // "ScreenSize" applies where the display declares a second text-screen
-    // size; "Blockwidth" applies on every model of the family.
-    virtual int SupportsScreenSize();
-    virtual int SupportsBlockWidth() { return 1; }
-    // The header check, then the width where it applies.
-    virtual int VerifyTextBlock(DBlock* block, DDataField*& out);
-    virtual int ValidateBlockWidth(const DDataField& width);
-    // 1001 without a second screen size; 0 for Report, the display's own
-    // grid and its second size; else 1002.
-    virtual int ValidateScreenSize(const DDataField& size);
-    // The longest row of an unwrapped block; 0 = no limit.
-    virtual int GetMaxEolRowLength(DBlock* block);
-    // The last row the text may reach (it may end at column 0 of the row
-    // after it); 0 = no limit.
-    virtual int GetMaxRow() { return 65535; }
-    virtual int GetTextLimit() { return 2047; }
-    virtual int AllowsScrolling() { return 1; }
-    // The model's block defaults, then width 0 and the display's own grid.
-    virtual void ResetTextDefaults(DBlock* block);
 };
 
 // The encoder of system blocks.

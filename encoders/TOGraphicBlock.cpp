@@ -102,26 +102,9 @@ int TOGraphicBlock::CountRecords(DBlock* block)
 
 int TOGraphicBlock::WriteObject(TransferMessage* message, DBase* object)
 {
-    for (;;) {
-        const uint32_t mark = message->GetDataLength();
-        if (message->WriteRecordCode(object) && object->Download(message) && message->WriteRecordEnd())
-            break;
-        message->TruncateData(mark);
-        // A record that does not fit even into an empty frame never will:
-        // sending empty frames after it would not end.
-        if (mark == 0) {
-            message->m_state = TS_ERROR;
-            message->m_infoText = CString(CFormat("An object record does not fit into one frame (record %s)",
-                                                  GetTerminal() ? GetTerminal()->GetObjectRecordCode(object) : "??")
-                                              .c_str());
-            return 0;
-        }
-        if (!message->Flush(0, true))
-            return 0;
-    }
-    Terminal* t = GetTerminal();
-    if (TObject* encoder = t ? t->GetEncoder(object->GetTypeId()) : nullptr)
-        message->m_bytesSent += uint32_t(encoder->GetSize(object));
+    if (!WriteObjectRecord(message, object))
+        return 0;
+    message->m_bytesSent += uint32_t(GetEncoderSize(object));
     return 1;
 }
 
@@ -232,22 +215,6 @@ void TOGraphicBlock_K700::ResetGraphicDefaults(DBlock* block)
     block->m_SecurityLevel.SetValue(0);
 }
 
-int TOGraphicBlock_K700::WriteCommonHeader(TransferMessage* message, DBlock* block)
-{
-    Terminal* t = GetTerminal();
-    if (!message || !block || !t)
-        return 0;
-    if (!message->WriteInt(block->m_No.GetValue()) || !WriteText(message, block->m_Name))
-        return 0;
-    if (t->IsColor() && !(message->WriteUInt(uint32_t(block->m_BgColor.GetValue())) &&
-                          message->WriteUInt(uint32_t(block->m_FgColor.GetValue()))))
-        return 0;
-    const CString status(CFormat("%u", unsigned(block->m_StatusWord.GetValue())).c_str());
-    return WriteIO(message, block->m_IODisplay) && WriteIO(message, block->m_IOPrinter) &&
-           WriteResetIOPair(message, block->m_IOPrCompl, block->m_PrComplIOReset) &&
-           message->WriteString(status.c_str()) && message->WriteUInt(uint32_t(block->m_SecurityLevel.GetValue()));
-}
-
 int TOGraphicBlock_K700::WriteTypeAndCount(TransferMessage* message, DBlock* block)
 {
     Terminal* t = GetTerminal();
@@ -265,7 +232,7 @@ int TOGraphicBlock_K700::EncodeHeader(TransferMessage* message, DBlock* block)
 {
     int first = 0, last = -1;
     GetBlockKeyRange(first, last);
-    return WriteCommonHeader(message, block) && WriteKeys(message, block, first, first + 7) &&
+    return WriteKHeaderStart(message, block) && WriteKeys(message, block, first, first + 7) &&
            WriteTypeAndCount(message, block);
 }
 
@@ -311,7 +278,7 @@ int TOGraphicBlock_K700_200::EncodeHeader(TransferMessage* message, DBlock* bloc
 {
     int first = 0, last = -1;
     GetBlockKeyRange(first, last);
-    if (!(WriteCommonHeader(message, block) && WriteKeys(message, block, first, first + 7) &&
+    if (!(WriteKHeaderStart(message, block) && WriteKeys(message, block, first, first + 7) &&
           WriteTypeAndCount(message, block)))
         return 0;
     if (!(message->WriteUInt(uint32_t(block->m_CursorColor.GetValue())) &&
@@ -330,7 +297,7 @@ int TOGraphicBlock_K300::EncodeHeader(TransferMessage* message, DBlock* block)
     Terminal* t = GetTerminal();
     int first = 0, last = -1;
     GetBlockKeyRange(first, last);
-    if (!(WriteCommonHeader(message, block) && WriteKeys(message, block, first, last) &&
+    if (!(WriteKHeaderStart(message, block) && WriteKeys(message, block, first, last) &&
           WriteTypeAndCount(message, block)))
         return 0;
     // The key-field object of the block, where the model has key-field keys.
@@ -354,26 +321,15 @@ void TOGraphicBlock_K300::ResetGraphicDefaults(DBlock* block)
     block->m_FgColor.SetValue(0);
 }
 
-namespace {
-
-TOBlock* generalEncoder(TOBlock* self)
-{
-    Terminal* t = self->GetTerminal();
-    auto* general = t ? dynamic_cast<TOBlock*>(t->GetBlockEncoder()) : nullptr;
-    return general != self ? general : nullptr;
-}
-
-} // namespace
-
 int TOGraphicBlock_K900::EncodeHeader(TransferMessage* message, DBlock* block)
 {
-    TOBlock* general = generalEncoder(this);
+    TOBlock* general = GetGeneralEncoder();
     return general ? general->EncodeHeader(message, block) : 0;
 }
 
 int TOGraphicBlock_K900::DecodeHeader(TransferMessage* message, DBlock* block, int& isGraphic)
 {
     isGraphic = 0;
-    TOBlock* general = generalEncoder(this);
+    TOBlock* general = GetGeneralEncoder();
     return general ? general->DecodeHeader(message, block, isGraphic) : 0;
 }

@@ -64,8 +64,6 @@ protected:
     // The type field of layouts 5, 7 and 9 where the model sends it, then
     // the record count.
     int WriteTypeAndCount(TransferMessage* message, DBlock* block);
-    // Layout 5 up to the keys.
-    int WriteCommonHeader(TransferMessage* message, DBlock* block);
 };
 
 class TOGraphicBlock_K700_110 : public TOGraphicBlock_K700 {

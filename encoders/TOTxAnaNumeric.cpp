@@ -292,3 +292,133 @@ int TOTxLibText::ReadFields(TransferMessage* m, DBase* object, unsigned& row, un
         o->m_EndIndex.SetValue(int(value));
     return position ? 1 : 0;
 }
+
+const CString* TOTxLibText::GetLibraryText(CString& buffer, uint32_t table, uint32_t text)
+{
+    buffer.Empty();
+    DTextLibrary* library = GetTextLibrary();
+    const int index = library ? library->IndexOfTable(table) : -1;
+    DTextLibraryTable* found = index >= 0 ? library->GetTableAt(index) : nullptr;
+    DTextLibraryTextBase* entry = found ? found->FindText(text) : nullptr;
+    if (auto* message = dynamic_cast<DTextLibraryText*>(entry))
+        buffer = message->m_Text.GetText();
+    else if (auto* language = dynamic_cast<DTextLibraryTextLang*>(entry))
+        buffer = language->m_Text.GetText();
+    else
+        return nullptr;
+    return &buffer;
+}
+
+int TOTxLibText::GetLibraryTextCount(uint32_t table)
+{
+    DTextLibrary* library = GetTextLibrary();
+    const int index = library ? library->IndexOfTable(table) : -1;
+    DTextLibraryTable* found = index >= 0 ? library->GetTableAt(index) : nullptr;
+    return found ? found->GetCount() : 0;
+}
+
+int TOTxLibText_K200::GetMaxPositions() { return GetTextColumns(); }
+
+// ===== analog numeric of the later models
+
+int TOTxAnaNumeric_90::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
+{
+    return m->WriteUInt(row) && m->WriteUInt(col) && TOTxAnaNumeric::WriteFields(m, object, row, col) ? 1 : 0;
+}
+
+int TOTxAnaNumeric_90::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
+{
+    uint32_t r = 0, c = 0;
+    if (!m->ReadUInt(r) || !m->ReadUInt(c))
+        return 0;
+    row = r;
+    col = c;
+    return TOTxAnaNumeric::ReadFields(m, object, row, col);
+}
+
+int TOTxAnaNumeric_K700::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
+{
+    auto* o = dynamic_cast<DTxAnaNumeric*>(object);
+    Terminal* t = GetTerminal();
+    if (!o || !t)
+        return 0;
+    int ok = m->WriteUInt(row) && m->WriteUInt(col) && m->WriteString(IOAddressToText(o->m_IO)) &&
+             m->WriteInt(t->GetIOType(o->m_IO)) && m->WriteInt(o->m_Positions.GetValue()) &&
+             m->WriteInt(o->m_Decimals.GetValue()) && m->WriteInt(o->m_Man.GetValue() ? 1 : 0) &&
+             m->WriteDouble(o->m_MinValue.GetValue()) && m->WriteDouble(o->m_MaxValue.GetValue()) &&
+             m->WriteDouble(o->m_Offset.GetValue()) && m->WriteDouble(o->m_Gain.GetValue());
+    if (ok && SupportsSecurityLevel())
+        ok = m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue()));
+    if (ok && SupportsZeroFill())
+        ok = m->WriteInt(o->m_ZeroFill.GetValue() ? 1 : 0);
+    return ok ? 1 : 0;
+}
+
+int TOTxAnaNumeric_K700::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
+{
+    auto* o = dynamic_cast<DTxAnaNumeric*>(object);
+    Terminal* t = GetTerminal();
+    if (!o || !t)
+        return 0;
+    ResetDefaults(o);
+    KeepingReader read(m);
+    // The position counts as read when both fields were there.
+    uint32_t r = 0, c = 0;
+    const bool hasRow = m->ReadUInt(r), rowEmpty = m->LastFieldEmpty();
+    const bool hasCol = hasRow && m->ReadUInt(c);
+    if (hasRow && !rowEmpty)
+        row = r;
+    if (hasCol && !m->LastFieldEmpty())
+        col = c;
+    CString text;
+    if (read.Text(text))
+        assignAddress(o->m_IO, text);
+    int value = 0;
+    if (read.Number(value))
+        t->SetIOType(o->m_IO, value);
+    for (DUnsigned* field : {static_cast<DUnsigned*>(&o->m_Positions), static_cast<DUnsigned*>(&o->m_Decimals)})
+        if (read.Number(value))
+            field->SetValue(value);
+    if (read.Number(value))
+        o->m_Man.SetValue(value != 0 ? 1 : 0);
+    double real = 0.0;
+    for (DDouble* field : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
+                           static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)})
+        if (read.Real(real))
+            field->SetValue(real);
+    if (SupportsSecurityLevel() && read.Number(value))
+        o->m_SecurityLevel.SetValue(value);
+    if (SupportsZeroFill() && read.Number(value))
+        o->m_ZeroFill.SetValue(value != 0 ? 1 : 0);
+    return hasRow && hasCol ? 1 : 0;
+}
+
+int TOTxAnaNumeric_K700::GetSize(const DBase* object)
+{
+    Terminal* t = GetTerminal();
+    if (!t || !t->HasObjectMemorySizes())
+        return 0;
+    DTxAnaNumeric reference;
+    ResetDefaults(&reference);
+    auto* o = dynamic_cast<const DTxAnaNumeric*>(object);
+    if (!o)
+        o = &reference;
+    int size = positionCost(*o);
+    if (!o->m_IO.IsEmpty())
+        size += t->GetIORefSize() + 1;
+    const auto differs = [](const DDouble& a, const DDouble& b) { return a.GetValue() != b.GetValue(); };
+    const auto differsU = [](const DUnsigned& a, const DUnsigned& b) { return a.GetValue() != b.GetValue(); };
+    for (bool real : {differs(o->m_MinValue, reference.m_MinValue), differs(o->m_MaxValue, reference.m_MaxValue),
+                      differs(o->m_Offset, reference.m_Offset), differs(o->m_Gain, reference.m_Gain)})
+        if (real)
+            size += 5;
+    for (bool number : {differsU(o->m_Positions, reference.m_Positions), differsU(o->m_Decimals, reference.m_Decimals),
+                        o->m_Man.GetValue() != reference.m_Man.GetValue()})
+        if (number)
+            size += 2;
+    if (SupportsSecurityLevel() && o->m_SecurityLevel.GetValue() != reference.m_SecurityLevel.GetValue())
+        size += 2;
+    if (SupportsZeroFill() && o->m_ZeroFill.GetValue() != reference.m_ZeroFill.GetValue())
+        size += 2;
+    return size + t->GetObjectOverheadB() + t->GetObjectOverheadA() + 1;
+}

@@ -6,6 +6,8 @@
 #include "docmodel/ObjectKinds.h"
 #include "encoders/TOTxObject.h"
 
+#include <cstdint>
+
 class DBoolean;
 class DDouble;
 class DTxAnaNumeric;
@@ -92,8 +94,88 @@ public:
     int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
     int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
 
+    // The text of a table's entry in the project's message library, copied
+    // into buffer; null (buffer empty) when the table or the text is
+    // missing.
+    static const CString* GetLibraryText(CString& buffer, uint32_t table, uint32_t text);
+    // The number of texts of a table; 0 when there is no such table.
+    static int GetLibraryTextCount(uint32_t table);
+
 protected:
     virtual int GetMaxPositions();
+};
+
+// The VOX90 record: row and column first.
+class TOTxAnaNumeric_90 : public TOTxAnaNumeric {
+public:
+    using TOTxAnaNumeric::TOTxAnaNumeric;
+    const char* GetRecordCode() override { return "TA"; }
+    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
+    // Fails when the row or the column is missing.
+    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+};
+
+// The K-series record: the defaults first when read, an empty field keeps
+// its value; the size is counted against a default object.
+class TOTxAnaNumeric_K700 : public TOTxAnaNumeric_90 {
+public:
+    using TOTxAnaNumeric_90::TOTxAnaNumeric_90;
+    int GetSize(const DBase* object) override;
+    // Row, column, address, type code, Positions, Decimals, Man (1/0), the
+    // four reals, then SecurityLevel and ZeroFill where they apply.
+    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
+    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+};
+
+class TOTxAnaNumeric_K700_600 : public TOTxAnaNumeric_K700 {
+public:
+    using TOTxAnaNumeric_K700::TOTxAnaNumeric_K700;
+    int SupportsZeroFill() override { return 1; }
+};
+
+class TOTxAnaNumeric_K300 : public TOTxAnaNumeric_K700 {
+public:
+    using TOTxAnaNumeric_K700::TOTxAnaNumeric_K700;
+    int SupportsSecurityLevel() override { return 1; }
+};
+
+class TOTxAnaNumeric_K300_600 : public TOTxAnaNumeric_K300 {
+public:
+    using TOTxAnaNumeric_K300::TOTxAnaNumeric_K300;
+    int SupportsZeroFill() override { return 1; }
+};
+
+// No scaling, no decimals, no security level.
+class TOTxAnaNumeric_K50 : public TOTxAnaNumeric_K700 {
+public:
+    using TOTxAnaNumeric_K700::TOTxAnaNumeric_K700;
+    int SupportsSecurityLevel() override { return 0; }
+    int SupportsGain() override { return 0; }
+    int SupportsOffset() override { return 0; }
+    int SupportsDecimals() override { return 0; }
+};
+
+// Positions up to the display's columns.
+class TOTxLibText_K200 : public TOTxLibText {
+public:
+    using TOTxLibText::TOTxLibText;
+
+protected:
+    int GetMaxPositions() override;
+};
+
+// The range of text numbers where the model has no touch keys.
+class TOTxLibText_K700_400 : public TOTxLibText_K200 {
+public:
+    using TOTxLibText_K200::TOTxLibText_K200;
+    int SupportsStartIndex() override { return HasTouchKeys() ? 0 : 1; }
+    int SupportsEndIndex() override { return HasTouchKeys() ? 0 : 1; }
+};
+
+class TOTxLibText_K300_400 : public TOTxLibText_K700_400 {
+public:
+    using TOTxLibText_K700_400::TOTxLibText_K700_400;
+    int SupportsSecurityLevel() override { return 1; }
 };
 
 TOTxAnaNumeric* GetCurrentTxAnaNumericEncoder();

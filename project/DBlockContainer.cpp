@@ -9,7 +9,7 @@
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
-#include "encoders/TOBlock.h"
+#include "encoders/TOTextBlock.h"
 #include "platform/base/Archive.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/CodePage.h"

@@ -2,6 +2,7 @@
 
 #include "encoders/TOGraphicBlock.h"
 #include "encoders/TOGrBases.h"
+#include "encoders/TOTextBlock.h"
 #include "project/Globals.h"
 #include "terminals/EncoderFactory.h"
 

@@ -8,7 +8,7 @@
 //   each; block record received: one text field.
 // Every record written or read is logged ("write 3", "read 5 abc").
 
-#include "encoders/TOBlock.h"
+#include "encoders/TOTextBlock.h"
 #include "tests/support/ContentTerminal.h"
 
 #include <string>
