@@ -130,7 +130,10 @@ std::unique_ptr<Terminal> Make(const std::string& name)
 {
     using Factory = std::unique_ptr<Terminal> (*)();
     static const std::map<std::string, Factory> models = {
-#define MODEL(c) {#c, []() -> std::unique_ptr<Terminal> { return std::make_unique<c>(); }}
+#define MODEL(c)                                                                                                       \
+    {                                                                                                                  \
+#c, []() -> std::unique_ptr < Terminal> { return std::make_unique<c>(); }                                      \
+    }
         MODEL(VOX50_230),   MODEL(VOX50_300),   MODEL(VOX90_100),   MODEL(VOX10),       MODEL(VOX12),
         MODEL(VOXK700_100), MODEL(VOXK700_110), MODEL(VOXK700_120), MODEL(VOXK700_200), MODEL(VOXK700_400),
         MODEL(VOXK700_600), MODEL(VOXK610_600), MODEL(VOXK410_620), MODEL(VOXK300_100), MODEL(VOXK300_400),
@@ -446,7 +449,7 @@ TEST_F(Fixture, K700_110SendsAStringOfTwoRowsAsTwoStrings)
 
 struct HeaderCase {
     const char* model;
-    std::vector<std::string> start;     // the header's first fields
+    std::vector<std::string> start;      // the header's first fields
     std::vector<std::string> travelling; // the fields that read back
 };
 
