@@ -2,6 +2,7 @@
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Gdi.h"
+#include "platform/ui/ListWidget.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
 
@@ -157,6 +158,8 @@ CWnd* MakeControlWrapper(QWidget* control)
         return new CStatic;
     if (qobject_cast<QProgressBar*>(control))
         return new CProgressCtrl;
+    if (dynamic_cast<ReportListWidget*>(control))
+        return new CListCtrl;
     return new CWnd;
 }
 
@@ -204,6 +207,8 @@ CString GetWindowClassName(const CWnd* wnd)
         return "Static";
     if (qobject_cast<QProgressBar*>(w))
         return "msctls_progress32";
+    if (dynamic_cast<ReportListWidget*>(w))
+        return "SysListView32";
     if (qobject_cast<QDialog*>(w))
         return "#32770";
     return "PnfWindow";
@@ -240,6 +245,8 @@ DWORD CWnd::GetStyle() const
         style |= pb->isDefault() ? DWORD(BS_DEFPUSHBUTTON) : DWORD(BS_PUSHBUTTON);
     } else if (qobject_cast<QGroupBox*>(w)) {
         style |= BS_GROUPBOX;
+    } else if (auto* l = dynamic_cast<ReportListWidget*>(w)) {
+        style |= l->style();
     }
     return style;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/ListWidget.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
 #include "platform/ui/Resources.h"
@@ -109,6 +110,11 @@ QWidget* makeControl(const ControlTemplate& c, QWidget* parent, QButtonGroup*& r
         w = new QListWidget(parent);
     } else if (k == "PROGRESS") {
         w = new QProgressBar(parent);
+    } else if (k == "LISTCTRL") {
+        DWORD style = LVS_REPORT | (c.HasFlag("ownerdraw") ? DWORD(LVS_OWNERDRAWFIXED) : 0u) |
+                      (c.HasFlag("singlesel") ? DWORD(LVS_SINGLESEL) : 0u) |
+                      (c.HasFlag("showselalways") ? DWORD(LVS_SHOWSELALWAYS) : 0u);
+        w = new ReportListWidget(style, parent);
     } else {
         w = new QWidget(parent);
     }

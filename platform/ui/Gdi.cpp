@@ -383,6 +383,19 @@ CSize CDC::GetTextExtent(const char* text) const
     return CSize(fm.horizontalAdvance(ToQString(text)), fm.height());
 }
 
+BOOL CDC::GetTextMetrics(TEXTMETRIC* metrics) const
+{
+    if (!metrics)
+        return FALSE;
+    QFontMetrics fm(m_impl->painter ? m_impl->painter->font() : m_impl->qfont());
+    metrics->tmHeight = fm.height();
+    metrics->tmAscent = fm.ascent();
+    metrics->tmDescent = fm.descent();
+    metrics->tmExternalLeading = std::max(0, fm.leading());
+    metrics->tmAveCharWidth = fm.averageCharWidth();
+    return TRUE;
+}
+
 void CDC::FillSolidRect(const CRect& rect, COLORREF color)
 {
     m_impl->p().fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), toQ(color));
@@ -513,8 +526,10 @@ CPaintDC::CPaintDC(CWnd* wnd)
     QWidget* w = WidgetOf(wnd);
     if (w)
         m_impl->windowFont = w->font();
-    if (w && w == CurrentPaintWidget())
-        BeginPaint(w);
+    // A scrolling control paints on its viewport.
+    QWidget* painted = CurrentPaintWidget();
+    if (w && painted && (painted == w || painted->parentWidget() == w))
+        BeginPaint(painted);
 }
 
 CPaintDC::~CPaintDC() { EndPaint(); }
@@ -699,6 +714,8 @@ COLORREF GetSysColor(int index)
         return fromQ(pal.color(QPalette::Disabled, QPalette::Text).rgb());
     case COLOR_ACTIVECAPTION:
         return fromQ(pal.color(QPalette::Highlight).rgb());
+    case COLOR_3DLIGHT:
+        return fromQ(pal.color(QPalette::Midlight).rgb());
     default:
         return RGB(192, 192, 192);
     }

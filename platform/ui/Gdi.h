@@ -113,6 +113,14 @@ private:
 using BitmapPainter = void (*)(class CDC& dc, int width, int height);
 void RegisterBitmapResource(UINT id, int width, int height, BitmapPainter paint);
 
+struct TEXTMETRIC {
+    LONG tmHeight = 0;
+    LONG tmAscent = 0;
+    LONG tmDescent = 0;
+    LONG tmExternalLeading = 0;
+    LONG tmAveCharWidth = 0;
+};
+
 class CDC {
 public:
     CDC();
@@ -143,6 +151,8 @@ public:
     BOOL TextOut(int x, int y, const CString& text) { return TextOut(x, y, text.c_str()); }
     int DrawText(const char* text, CRect& rect, UINT format);
     CSize GetTextExtent(const char* text) const;
+    // The metrics of the selected font.
+    BOOL GetTextMetrics(TEXTMETRIC* metrics) const;
     void FillSolidRect(const CRect& rect, COLORREF color);
     void FillRect(const CRect& rect, CBrush* brush);
     // A one-pixel frame inside the rectangle.
@@ -202,6 +212,7 @@ enum : int {
     COLOR_GRAYTEXT = 17,
     COLOR_BTNTEXT = 18,
     COLOR_BTNHIGHLIGHT = 20,
+    COLOR_3DLIGHT = 22,
 };
 COLORREF GetSysColor(int index);
 // System measures: the width and height of a 3-D edge (SM_CXEDGE,

@@ -96,5 +96,8 @@ void ConnectControlNotifications(QWidget* control);
 // The filter through which the user's keys and clicks reach the
 // application's PreTranslateMessage (installed with the toolkit).
 void InstallApplicationInputFilter();
+// The modifier keys (Qt::KeyboardModifiers) of the input event being
+// handled; GetKeyState answers from them.
+void SetInputModifiers(int modifiers);
 // Binds a window object that the layer made to its widget.
 void AttachWindowImpl(CWnd* wnd, std::unique_ptr<WindowImpl> impl);

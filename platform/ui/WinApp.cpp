@@ -32,7 +32,12 @@ class InputFilter : public QObject {
 public:
     bool eventFilter(QObject* obj, QEvent* event) override
     {
-        if (!g_app || !obj->isWidgetType())
+        if (!obj->isWidgetType())
+            return false;
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
+            event->type() == QEvent::MouseButtonPress)
+            SetInputModifiers(int(static_cast<QInputEvent*>(event)->modifiers()));
+        if (!g_app)
             return false;
         MSG msg;
         switch (event->type()) {

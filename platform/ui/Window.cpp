@@ -268,6 +268,9 @@ QWidget* CurrentPaintWidget() { return g_paintWidget; }
 void DispatchPaint(QWidget* widget, QPaintEvent*)
 {
     CWnd* wnd = WindowFromWidget(widget);
+    // The viewport of a scrolling control paints for the control.
+    if (!wnd && widget->parentWidget())
+        wnd = WindowFromWidget(widget->parentWidget());
     if (!wnd)
         return;
     QWidget* saved = g_paintWidget;
@@ -329,6 +332,14 @@ UINT VirtualKeyOf(int key)
         return 0x08;
     case Qt::Key_Delete:
         return 0x2E;
+    case Qt::Key_PageUp:
+        return 0x21;
+    case Qt::Key_PageDown:
+        return 0x22;
+    case Qt::Key_End:
+        return 0x23;
+    case Qt::Key_Home:
+        return 0x24;
     case Qt::Key_Left:
         return 0x25;
     case Qt::Key_Up:
@@ -816,6 +827,12 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_IDLEUPDATECMDUI:
         OnIdleUpdateCmdUI();
         return 0;
+    case WM_NOTIFY: {
+        LRESULT result = 0;
+        if (OnNotify(wParam, lParam, &result))
+            return result;
+        return DefWindowProc(message, wParam, lParam);
+    }
     default:
         return DefWindowProc(message, wParam, lParam);
     }
@@ -867,6 +884,18 @@ CWnd* GetFocusWindow()
         if (CWnd* wnd = WindowFromWidget(w))
             return wnd;
     return nullptr;
+}
+
+namespace {
+int g_inputModifiers = 0;
+}
+
+void SetInputModifiers(int modifiers) { g_inputModifiers = modifiers; }
+
+short GetKeyState(int key)
+{
+    int mask = key == VK_SHIFT ? int(Qt::ShiftModifier) : key == VK_CONTROL ? int(Qt::ControlModifier) : 0;
+    return (g_inputModifiers & mask) ? short(-128) : short(0);
 }
 
 CWnd* GetActiveWindow()

@@ -65,6 +65,8 @@ enum : UINT {
     WM_QUIT = 0x0012,
     WM_ERASEBKGND = 0x0014,
     WM_SHOWWINDOW = 0x0018,
+    WM_MEASUREITEM = 0x002C,
+    WM_NOTIFY = 0x004E,
     WM_NCDESTROY = 0x0082,
     WM_NCLBUTTONDOWN = 0x00A1,
     WM_NCRBUTTONDOWN = 0x00A4,
@@ -85,6 +87,19 @@ enum : UINT {
     WM_MDIACTIVATE = 0x0222,
     WM_IDLEUPDATECMDUI = 0x0363,
     WM_USER = 0x0400,
+    // A control's own notification, sent back to the control itself
+    // before its parent sees it (the reflected WM_NOTIFY and
+    // WM_MEASUREITEM).
+    OCM_NOTIFY = 0x2000 + WM_NOTIFY,
+    OCM_MEASUREITEM = 0x2000 + WM_MEASUREITEM,
+};
+
+// The header of a WM_NOTIFY: the control's window and id and the code
+// (negative codes are the controls' own).
+struct NMHDR {
+    HWND hwndFrom = nullptr;
+    std::uintptr_t idFrom = 0;
+    int code = 0;
 };
 
 // WM_SIZE kinds and ShowWindow commands.
@@ -312,6 +327,13 @@ public:
     virtual void OnKeyDown(UINT key, UINT repeat, UINT flags) { (void)key, (void)repeat, (void)flags; }
     virtual void OnLButtonDown(UINT flags, CPoint point) { (void)flags, (void)point; }
     virtual void OnShowWindow(BOOL show, UINT status) { (void)show, (void)status; }
+    // A WM_NOTIFY from a child control (wParam its id, lParam its NMHDR);
+    // true when handled, with the answer in result.
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
+    {
+        (void)wParam, (void)lParam, (void)result;
+        return FALSE;
+    }
 
     // A notification of this control to its parent comes here first; true
     // keeps it from the parent.
@@ -328,6 +350,7 @@ public:
 
 protected:
     using CCmdTarget::OnCommand;
+    using CCmdTarget::OnNotify;
     // The window paints itself: the toolkit's painting of a control that
     // was attached to this object gives way to OnPaint.
     void EnableOwnPaint();
@@ -343,6 +366,12 @@ private:
     friend void AttachWindowImpl(CWnd* wnd, std::unique_ptr<WindowImpl> impl);
     std::unique_ptr<WindowImpl> m_impl;
 };
+
+// Virtual keys of GetKeyState.
+enum : int { VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11 };
+// The state of a modifier key as the input message being handled saw it:
+// negative while held.
+short GetKeyState(int key);
 
 // The windows whose messages the pump dispatches to.
 CWnd* AfxGetMainWnd();
