@@ -388,8 +388,8 @@ CString CListCtrl::GetItemText(int row, int column) const
         item.iSubItem = column;
         item.pszText = buffer.data();
         item.cchTextMax = int(buffer.size());
-        int n = int(const_cast<CListCtrl*>(this)->SendMessage(LVM_GETITEMTEXTA, WPARAM(row),
-                                                               reinterpret_cast<LPARAM>(&item)));
+        int n = int(
+            const_cast<CListCtrl*>(this)->SendMessage(LVM_GETITEMTEXTA, WPARAM(row), reinterpret_cast<LPARAM>(&item)));
         if (n < int(buffer.size()) - 1)
             return CString(buffer.data());
         buffer.resize(buffer.size() * 2);
@@ -459,10 +459,7 @@ int CListCtrl::HitTest(CPoint point, UINT* flags) const
 
 int CListCtrl::GetTopIndex() const { return int(const_cast<CListCtrl*>(this)->SendMessage(LVM_GETTOPINDEX)); }
 
-int CListCtrl::GetCountPerPage() const
-{
-    return int(const_cast<CListCtrl*>(this)->SendMessage(LVM_GETCOUNTPERPAGE));
-}
+int CListCtrl::GetCountPerPage() const { return int(const_cast<CListCtrl*>(this)->SendMessage(LVM_GETCOUNTPERPAGE)); }
 
 BOOL CListCtrl::EnsureVisible(int row, BOOL partialOk)
 {

@@ -236,10 +236,10 @@ TEST_F(ReportListTest, CellTextsAreShortenedToFit)
         const char* shown;
     };
     const Case cases[] = {
-        {"Screen twelve", wide + 4, "Screen twelve"},           // fits exactly
-        {"Screen twelve", wide + 3, nullptr},                   // one pixel short: shortened
-        {"S", dots + 2, "S"},                                   // too narrow for even one character and the dots
-        {"Screen twelve", dots + 2, "Screen twelve"},           // clipped by the cell, not shortened
+        {"Screen twelve", wide + 4, "Screen twelve"}, // fits exactly
+        {"Screen twelve", wide + 3, nullptr},         // one pixel short: shortened
+        {"S", dots + 2, "S"},                         // too narrow for even one character and the dots
+        {"Screen twelve", dots + 2, "Screen twelve"}, // clipped by the cell, not shortened
         {"", 2, ""},
     };
     for (const Case& c : cases) {
