@@ -5,8 +5,8 @@
 
 IMPLEMENT_SERIAL(DAlarmImportProject, DBase, 0)
 IMPLEMENT_SERIAL(DAlarmImportProjectContainer, DContainer, 0)
-REGISTER_OBJECT_FACTORY(DAlarmImportProject, 134);
-REGISTER_OBJECT_FACTORY(DAlarmImportProjectContainer, 135);
+REGISTER_OBJECT_FACTORY(DAlarmImportProject, kKindAlarmImportProject);
+REGISTER_OBJECT_FACTORY(DAlarmImportProjectContainer, kKindAlarmImportProjectContainer);
 IMPLEMENT_FIELD_LEVEL_EXCEPT_COPY(DAlarmImportProject, DBase)
 
 int DAlarmImportProject::EnumFields(DBase* object, int index, FieldRef& ref)

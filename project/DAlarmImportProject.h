@@ -1,4 +1,5 @@
 #pragma once
+#include "docmodel/ObjectKinds.h"
 // The designer projects that the alarm synchronisation with a tag server
 // offers: each with its automatic-import flag, station number and TSNP
 // server. The list belongs to the I/O naming of a controller slot. Plain
@@ -12,7 +13,7 @@ class DAlarmImportProject : public DBase {
     DECLARE_SERIAL(DAlarmImportProject)
     DECLARE_FIELD_LEVEL(DAlarmImportProject, DBase)
 public:
-    static constexpr int KIND = 134;
+    static constexpr int KIND = kKindAlarmImportProject;
 
     struct ProjectNameField : DString {
         const char* GetKeyword() const override { return "ProjectName"; }
@@ -55,7 +56,7 @@ public:
 class DAlarmImportProjectContainer : public DContainer {
     DECLARE_SERIAL(DAlarmImportProjectContainer)
 public:
-    static constexpr int KIND = 135;
+    static constexpr int KIND = kKindAlarmImportProjectContainer;
 
     int GetTypeId() const override { return KIND; }
     DBase* CreateSameType() const override { return new DAlarmImportProjectContainer; }

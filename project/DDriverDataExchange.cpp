@@ -8,14 +8,16 @@
 #include "platform/base/Archive.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DocPrintOptions.h"
+#include "strings/docmodel.h"
+#include "strings/lists.h"
 #include "transfer/TransferMessage.h"
 
 #include <memory>
 
 IMPLEMENT_SERIAL(DDriverDataExchange, DBase, 0)
 IMPLEMENT_SERIAL(DDDXContainer, DContainer, 0)
-REGISTER_OBJECT_FACTORY(DDriverDataExchange, 11);
-REGISTER_OBJECT_FACTORY(DDDXContainer, 12);
+REGISTER_OBJECT_FACTORY(DDriverDataExchange, kKindDriverDataExchange);
+REGISTER_OBJECT_FACTORY(DDDXContainer, kKindDriverDataExchangeContainer);
 
 namespace {
 
@@ -118,15 +120,16 @@ int DDriverDataExchange::PrintContents(CPrintFormatter* formatter, CPageData*, c
 {
     if (!formatter)
         return 0;
-    const CString channel =
-        "\t" + LoadResString(21207) + "\t: " + LoadResString(m_DigitalChannel.GetValue() ? 21199 : 21200);
+    const CString channel = "\t" + LoadResString(IDS_DDX_CHANNEL) +
+                            "\t: " + LoadResString(m_DigitalChannel.GetValue() ? IDS_DDX_DIGITAL : IDS_DDX_ANALOG);
     return formatter->PrintDoubleSeparator() && formatter->PrintSeparator(0) && formatter->PrintLine(channel, 2) &&
-                   PrintIOFieldById(formatter, 21201, m_Trigg1_2, "") &&
-                   formatter->PrintDataFieldById(21203, &m_Interval1_2) &&
-                   PrintIOFieldById(formatter, 21202, m_Trigg2_1, "") &&
-                   formatter->PrintDataFieldById(21204, &m_Interval2_1) &&
-                   PrintIOFieldById(formatter, 21205, m_Area1, "") && PrintIOFieldById(formatter, 21206, m_Area2, "") &&
-                   formatter->PrintDataField(LoadResString(588), &m_Size)
+                   PrintIOFieldById(formatter, IDS_DDX_TRIGGER_1_2, m_Trigg1_2, "") &&
+                   formatter->PrintDataFieldById(IDS_DDX_INTERVAL_1_2, &m_Interval1_2) &&
+                   PrintIOFieldById(formatter, IDS_DDX_TRIGGER_2_1, m_Trigg2_1, "") &&
+                   formatter->PrintDataFieldById(IDS_DDX_INTERVAL_2_1, &m_Interval2_1) &&
+                   PrintIOFieldById(formatter, IDS_DDX_AREA_1, m_Area1, "") &&
+                   PrintIOFieldById(formatter, IDS_DDX_AREA_2, m_Area2, "") &&
+                   formatter->PrintDataField(LoadResString(IDS_DDX_SIZE), &m_Size)
                ? 1
                : 0;
 }
@@ -207,7 +210,7 @@ int DDDXContainer::PrintContents(CPrintFormatter* formatter, CPageData* page, co
         return 0;
     if (GetCount() == 0)
         return 1;
-    return formatter->PrintDoubleSeparator() && formatter->PrintHeadingById(21198) &&
+    return formatter->PrintDoubleSeparator() && formatter->PrintHeadingById(IDS_DDX_CONTAINER) &&
                    DContainer::PrintContents(formatter, page, options)
                ? 1
                : 0;

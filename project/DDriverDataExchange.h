@@ -1,4 +1,5 @@
 #pragma once
+#include "docmodel/ObjectKinds.h"
 // Controller data exchange: the terminal copies a block of registers or
 // bits between the two controllers it is connected to, each direction
 // started by its own trigger signal or repeated at its own interval. Models
@@ -13,7 +14,7 @@ class DDriverDataExchange : public DBase {
     DECLARE_SERIAL(DDriverDataExchange)
     DECLARE_FIELD_LEVEL(DDriverDataExchange, DBase)
 public:
-    static constexpr int KIND = 11;
+    static constexpr int KIND = kKindDriverDataExchange;
 
     // Rewritten to the list position (from 1) at every download.
     struct ChannelNumberField : DUnsigned {
@@ -92,7 +93,7 @@ public:
 class DDDXContainer : public DContainer {
     DECLARE_SERIAL(DDDXContainer)
 public:
-    static constexpr int KIND = 12;
+    static constexpr int KIND = kKindDriverDataExchangeContainer;
 
     int GetTypeId() const override { return KIND; }
     // Pairwise in list order.

@@ -9,7 +9,7 @@
 #include "platform/base/CodePage.h"
 
 IMPLEMENT_SERIAL(DIONaming, DBase, 0)
-REGISTER_OBJECT_FACTORY(DIONaming, 113);
+REGISTER_OBJECT_FACTORY(DIONaming, kKindIONaming);
 IMPLEMENT_FIELD_LEVEL_EXCEPT_COPY(DIONaming, DBase)
 
 int DIONaming::EnumFields(DBase* object, int index, FieldRef& ref)

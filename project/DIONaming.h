@@ -1,4 +1,5 @@
 #pragma once
+#include "docmodel/ObjectKinds.h"
 // One entry of a controller slot's I/O name list: a symbolic name and a
 // comment for an address, with the tag data when the names come from a tag
 // server. The list that owns the entries finds them through two indexes,
@@ -16,7 +17,7 @@ class DIONaming : public DBase {
     DECLARE_SERIAL(DIONaming)
     DECLARE_FIELD_LEVEL(DIONaming, DBase)
 public:
-    static constexpr int KIND = 113;
+    static constexpr int KIND = kKindIONaming;
 
     struct IOAddressField : DString {
         const char* GetKeyword() const override { return "IONamingAddress"; }

@@ -15,8 +15,8 @@
 
 IMPLEMENT_SERIAL(DLogger, DBase, 0)
 IMPLEMENT_SERIAL(DLoggerContainer, DContainer, 0)
-REGISTER_OBJECT_FACTORY(DLogger, 145);
-REGISTER_OBJECT_FACTORY(DLoggerContainer, 144);
+REGISTER_OBJECT_FACTORY(DLogger, kKindLogger);
+REGISTER_OBJECT_FACTORY(DLoggerContainer, kKindLoggerContainer);
 IMPLEMENT_FIELD_LEVEL_EXCEPT_COPY(DLogger, DBase)
 
 namespace {

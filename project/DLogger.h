@@ -1,4 +1,5 @@
 #pragma once
+#include "docmodel/ObjectKinds.h"
 // Data loggers: the terminal samples up to sixteen analog controller values
 // at a fixed interval into a named log of a given number of samples, under
 // signals that enable sampling, take a sample at once, erase the log and
@@ -16,7 +17,7 @@ class DLogger : public DBase {
     DECLARE_SERIAL(DLogger)
     DECLARE_FIELD_LEVEL(DLogger, DBase)
 public:
-    static constexpr int KIND = 145;
+    static constexpr int KIND = kKindLogger;
     static constexpr int kChannels = 16;
 
     // The logged channels: lines "IO_0" to "IO_15".
@@ -92,7 +93,7 @@ public:
 class DLoggerContainer : public DContainer {
     DECLARE_SERIAL(DLoggerContainer)
 public:
-    static constexpr int KIND = 144;
+    static constexpr int KIND = kKindLoggerContainer;
 
     int GetTypeId() const override { return KIND; }
     // The "LG" message with every logger, one frame each; 0 without a

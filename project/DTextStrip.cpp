@@ -4,7 +4,7 @@
 #include "platform/base/Archive.h"
 
 IMPLEMENT_SERIAL(DTextStrip, DBase, 0)
-REGISTER_OBJECT_FACTORY(DTextStrip, 110);
+REGISTER_OBJECT_FACTORY(DTextStrip, kKindTextStrip);
 
 namespace {
 

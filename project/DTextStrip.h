@@ -1,4 +1,5 @@
 #pragma once
+#include "docmodel/ObjectKinds.h"
 // A text strip: the printed label of one position of the terminal's front
 // panel (beside its function keys and LEDs), with its number, a text of one
 // or more lines, its font, colours and alignment. The project's strip list
@@ -14,7 +15,7 @@
 class DTextStrip : public DBase {
     DECLARE_SERIAL(DTextStrip)
 public:
-    static constexpr int KIND = 110;
+    static constexpr int KIND = kKindTextStrip;
     enum : int { Top = 1, Middle = 2, Bottom = 3 };
 
     struct NoField : DFNo {};

@@ -19,8 +19,8 @@
 
 IMPLEMENT_SERIAL(DTimeChannel, DBase, 0)
 IMPLEMENT_SERIAL(DTimeChContainer, DContainer, 0)
-REGISTER_OBJECT_FACTORY(DTimeChannel, 17);
-REGISTER_OBJECT_FACTORY(DTimeChContainer, 25);
+REGISTER_OBJECT_FACTORY(DTimeChannel, kKindTimeChannel);
+REGISTER_OBJECT_FACTORY(DTimeChContainer, kKindTimeChContainer);
 IMPLEMENT_FIELD_LEVEL_EXCEPT_COPY(DTimeChannel, DBase)
 
 namespace {

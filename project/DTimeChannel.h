@@ -1,4 +1,5 @@
 #pragma once
+#include "docmodel/ObjectKinds.h"
 // Time channels: the terminal sets a controller bit while the current
 // weekday and time lie inside one of the channel's four intervals. The
 // project keeps one list of them in the user's order; a channel's position
@@ -57,7 +58,7 @@ class DTimeChannel : public DBase {
     DECLARE_SERIAL(DTimeChannel)
     DECLARE_FIELD_LEVEL(DTimeChannel, DBase)
 public:
-    static constexpr int KIND = 17;
+    static constexpr int KIND = kKindTimeChannel;
     static constexpr int kIntervals = 4;
 
     struct IOField : DIOValue {
@@ -135,7 +136,7 @@ public:
 class DTimeChContainer : public DContainer {
     DECLARE_SERIAL(DTimeChContainer)
 public:
-    static constexpr int KIND = 25;
+    static constexpr int KIND = kKindTimeChContainer;
 
     DTimeChContainer() = default;
 

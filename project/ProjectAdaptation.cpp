@@ -127,10 +127,10 @@ int DProject::Adapt(int apply, int withBlocks)
     // macros, recipe signals) join there.
     adapt(m_pSymbolContainer, 10);
     adapt(withBlocks ? BlockListToAdapt() : nullptr, 50);
-    adapt(ListToAdapt(m_pAlarmContainer, 6, withBlocks), 75);
+    adapt(ListToAdapt(m_pAlarmContainer, kKindAlarm, withBlocks), 75);
     adapt(ListToAdapt(m_pTimeChContainer, DTimeChannel::KIND, withBlocks), 77);
     progress.SetPos(85);
-    adapt(ListToAdapt(m_pAlarmGroupContainer, 7, withBlocks), 87);
+    adapt(ListToAdapt(m_pAlarmGroupContainer, kKindAlarmGroup, withBlocks), 87);
     adapt(m_pTextLibrary, 88);
     adapt(m_pSetup, 92);
     progress.SetPos(93);

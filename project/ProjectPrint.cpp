@@ -21,6 +21,7 @@
 #include "project/DTimeChannel.h"
 #include "project/ShellServices.h"
 #include "strings/content.h"
+#include "strings/docmodel.h"
 #include "strings/documentation.h"
 #include "strings/project.h"
 #include "strings/services.h"
@@ -76,11 +77,11 @@ void DProject::PlanDocSections(const DocPrintOptions* o, std::vector<DocSection>
     if (o->PrintAlarms && prints(m_pAlarmContainer) && m_pAlarmContainer->GetCount() > 0)
         sections.push_back({LoadResString(IDS_ALARMS), part(m_pAlarmContainer)});
     if (o->PrintTimeChannels && prints(m_pTimeChContainer) && m_pTimeChContainer->GetCount() > 0)
-        sections.push_back({LoadResString(14424), part(m_pTimeChContainer)});
+        sections.push_back({LoadResString(IDS_SYSBLOCK_TIME_CHANNELS), part(m_pTimeChContainer)});
     if (o->DDX && prints(m_pDDXContainer))
-        sections.push_back({LoadResString(21198), part(m_pDDXContainer)});
+        sections.push_back({LoadResString(IDS_DDX_CONTAINER), part(m_pDDXContainer)});
     if (o->Loggers && prints(m_pLoggerContainer))
-        sections.push_back({LoadResString(985), part(m_pLoggerContainer)});
+        sections.push_back({LoadResString(IDS_DATA_LOGGING), part(m_pLoggerContainer)});
     if (o->PrintSymbol && prints(m_pSymbolContainer) && m_pSymbolContainer->GetCount() > 0)
         sections.push_back({LoadResString(IDS_SYMBOLS), part(m_pSymbolContainer)});
     if (o->PrintTextLibrary && prints(m_pTextLibrary) && m_pTextLibrary->GetCount() > 0)
