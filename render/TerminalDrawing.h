@@ -1,0 +1,60 @@
+#pragma once
+// The drawing routines of the terminal's raster libraries that the object
+// encoders draw their previews with, as one interface: drawing library B
+// (the older monochrome look, with a dash pattern), drawing library A (its
+// pattern half with grey patterns and its colour half, routines ending in
+// AC) and the colour raster primitives. Each library keeps a current line
+// width (and library B a current dash pattern) that a caller sets before
+// drawing and puts back afterwards.
+//
+// The rendering installs its implementation; without one the previews draw
+// nothing. Coordinates are terminal pixels; r is a vertical radius and
+// aspect (ratio) the vertical radius divided by the horizontal one.
+
+class TerminalDrawing {
+public:
+    virtual ~TerminalDrawing() = default;
+
+    // ----- drawing library B
+    virtual int GetLinePatternB() = 0;
+    virtual void SetLinePatternB(int pattern) = 0;
+    virtual int GetLineWidthB() = 0;
+    virtual void SetLineWidthB(int width) = 0;
+    virtual void DrawLineB(int x1, int y1, int x2, int y2) = 0;
+    virtual void DrawRectangleB(int x1, int y1, int x2, int y2) = 0;
+    // Filled line by line in the current dash pattern (pattern 1 checkers).
+    virtual void FillBoxB(int x1, int y1, int x2, int y2) = 0;
+    virtual void DrawEllipseB(int cx, int cy, int r, float aspect) = 0;
+    virtual void FillEllipseB(int cx, int cy, int r, float aspect) = 0;
+    virtual void DrawArcB(int cx, int cy, int r, int startDegrees, int endDegrees, float aspect) = 0;
+
+    // ----- drawing library A, pattern half (grey: a dash pattern number, 0 solid)
+    virtual int GetLineWidthA() = 0;
+    virtual void SetLineWidthA(int width) = 0;
+    virtual void DrawLineA(int x1, int y1, int x2, int y2, int grey) = 0;
+    virtual void DrawRectangleA(int x1, int y1, int x2, int y2, int grey) = 0;
+    virtual void FillBoxA(int x1, int y1, int x2, int y2, int grey) = 0;
+    virtual void DrawEllipseA(int cx, int cy, int r, float ratio, int grey) = 0;
+    virtual void FillEllipseA(int cx, int cy, int r, float ratio, int grey) = 0;
+    virtual void DrawArcA(int cx, int cy, int r, int startDegrees, int endDegrees, float ratio, int grey) = 0;
+
+    // ----- drawing library A, colour half (with the raster line width)
+    virtual void DrawEllipseAC(int cx, int cy, int r, int color, float ratio) = 0;
+    virtual void FillEllipseAC(int cx, int cy, int r, int color, float ratio) = 0;
+    virtual void DrawArcAC(int cx, int cy, int r, int startDegrees, int endDegrees, int color, float ratio) = 0;
+
+    // ----- colour raster primitives (colour 254 draws nothing)
+    virtual int GetLineWidth() = 0;
+    virtual void SetLineWidth(int width) = 0;
+    virtual void DrawLine(int x1, int y1, int x2, int y2, int color) = 0;
+    virtual void DrawRectOutline(int x1, int y1, int x2, int y2, int color) = 0;
+    virtual void ScrFillBox(int x1, int y1, int x2, int y2, int color) = 0;
+    virtual void ScrPutPixel(int x, int y, int color) = 0;
+    // A box with a bevelled frame in light and dark shades of the colour,
+    // the top and left edges light when raised.
+    virtual void Draw3DFrame(int x1, int y1, int x2, int y2, int color, int fill, int depth, int raised) = 0;
+};
+
+// The installed drawing, or null. The caller keeps ownership.
+void SetTerminalDrawing(TerminalDrawing* drawing);
+TerminalDrawing* GetTerminalDrawing();

@@ -1,0 +1,129 @@
+#pragma once
+// A terminal drawing that records every call as a line of text ("name(a,
+// b, ...)", reals as "%g") and keeps the libraries' current line widths
+// and dash pattern, so that a test sees what a preview drew and what it
+// left behind. Installed for its lifetime.
+
+#include "render/TerminalDrawing.h"
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+class RecordingDrawing : public TerminalDrawing {
+public:
+    RecordingDrawing() : m_previous(GetTerminalDrawing()) { SetTerminalDrawing(this); }
+    ~RecordingDrawing() override { SetTerminalDrawing(m_previous); }
+    RecordingDrawing(const RecordingDrawing&) = delete;
+    RecordingDrawing& operator=(const RecordingDrawing&) = delete;
+
+    // The drawing calls (the getters are not recorded).
+    std::vector<std::string> calls;
+    int patternB = 0, widthB = 1, widthA = 1, width = 1;
+
+    int GetLinePatternB() override { return patternB; }
+    void SetLinePatternB(int p) override { patternB = record("SetLinePatternB", {double(p)}, p); }
+    int GetLineWidthB() override { return widthB; }
+    void SetLineWidthB(int w) override { widthB = record("SetLineWidthB", {double(w)}, w); }
+    void DrawLineB(int x1, int y1, int x2, int y2) override
+    {
+        record("DrawLineB", {1.0 * x1, 1.0 * y1, 1.0 * x2, 1.0 * y2});
+    }
+    void DrawRectangleB(int x1, int y1, int x2, int y2) override
+    {
+        record("DrawRectangleB", {1.0 * x1, 1.0 * y1, 1.0 * x2, 1.0 * y2});
+    }
+    void FillBoxB(int x1, int y1, int x2, int y2) override
+    {
+        record("FillBoxB", {1.0 * x1, 1.0 * y1, 1.0 * x2, 1.0 * y2});
+    }
+    void DrawEllipseB(int cx, int cy, int r, float a) override
+    {
+        record("DrawEllipseB", {1.0 * cx, 1.0 * cy, 1.0 * r, a});
+    }
+    void FillEllipseB(int cx, int cy, int r, float a) override
+    {
+        record("FillEllipseB", {1.0 * cx, 1.0 * cy, 1.0 * r, a});
+    }
+    void DrawArcB(int cx, int cy, int r, int s, int e, float a) override
+    {
+        record("DrawArcB", {1.0 * cx, 1.0 * cy, 1.0 * r, 1.0 * s, 1.0 * e, a});
+    }
+
+    int GetLineWidthA() override { return widthA; }
+    void SetLineWidthA(int w) override { widthA = record("SetLineWidthA", {double(w)}, w); }
+    void DrawLineA(int x1, int y1, int x2, int y2, int g) override
+    {
+        record("DrawLineA", {1.0 * x1, 1.0 * y1, 1.0 * x2, 1.0 * y2, 1.0 * g});
+    }
+    void DrawRectangleA(int x1, int y1, int x2, int y2, int g) override
+    {
+        record("DrawRectangleA", {1.0 * x1, 1.0 * y1, 1.0 * x2, 1.0 * y2, 1.0 * g});
+    }
+    void FillBoxA(int x1, int y1, int x2, int y2, int g) override
+    {
+        record("FillBoxA", {1.0 * x1, 1.0 * y1, 1.0 * x2, 1.0 * y2, 1.0 * g});
+    }
+    void DrawEllipseA(int cx, int cy, int r, float a, int g) override
+    {
+        record("DrawEllipseA", {1.0 * cx, 1.0 * cy, 1.0 * r, a, 1.0 * g});
+    }
+    void FillEllipseA(int cx, int cy, int r, float a, int g) override
+    {
+        record("FillEllipseA", {1.0 * cx, 1.0 * cy, 1.0 * r, a, 1.0 * g});
+    }
+    void DrawArcA(int cx, int cy, int r, int s, int e, float a, int g) override
+    {
+        record("DrawArcA", {1.0 * cx, 1.0 * cy, 1.0 * r, 1.0 * s, 1.0 * e, a, 1.0 * g});
+    }
+    void DrawEllipseAC(int cx, int cy, int r, int c, float a) override
+    {
+        record("DrawEllipseAC", {1.0 * cx, 1.0 * cy, 1.0 * r, 1.0 * c, a});
+    }
+    void FillEllipseAC(int cx, int cy, int r, int c, float a) override
+    {
+        record("FillEllipseAC", {1.0 * cx, 1.0 * cy, 1.0 * r, 1.0 * c, a});
+    }
+    void DrawArcAC(int cx, int cy, int r, int s, int e, int c, float a) override
+    {
+        record("DrawArcAC", {1.0 * cx, 1.0 * cy, 1.0 * r, 1.0 * s, 1.0 * e, 1.0 * c, a});
+    }
+
+    int GetLineWidth() override { return width; }
+    void SetLineWidth(int w) override { width = record("SetLineWidth", {double(w)}, w); }
+    void DrawLine(int x1, int y1, int x2, int y2, int c) override
+    {
+        record("DrawLine", {1.0 * x1, 1.0 * y1, 1.0 * x2, 1.0 * y2, 1.0 * c});
+    }
+    void DrawRectOutline(int x1, int y1, int x2, int y2, int c) override
+    {
+        record("DrawRectOutline", {1.0 * x1, 1.0 * y1, 1.0 * x2, 1.0 * y2, 1.0 * c});
+    }
+    void ScrFillBox(int x1, int y1, int x2, int y2, int c) override
+    {
+        record("ScrFillBox", {1.0 * x1, 1.0 * y1, 1.0 * x2, 1.0 * y2, 1.0 * c});
+    }
+    void ScrPutPixel(int x, int y, int c) override { record("ScrPutPixel", {1.0 * x, 1.0 * y, 1.0 * c}); }
+    void Draw3DFrame(int x1, int y1, int x2, int y2, int c, int fill, int depth, int raised) override
+    {
+        record("Draw3DFrame", {1.0 * x1, 1.0 * y1, 1.0 * x2, 1.0 * y2, 1.0 * c, 1.0 * fill, 1.0 * depth, 1.0 * raised});
+    }
+
+private:
+    int record(const char* name, std::initializer_list<double> args, int result = 0)
+    {
+        std::string line = std::string(name) + "(";
+        const char* separator = "";
+        for (double a : args) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%s%g", separator, a);
+            line += text;
+            separator = ",";
+        }
+        calls.push_back(line + ")");
+        return result;
+    }
+
+    TerminalDrawing* m_previous;
+};
