@@ -17,12 +17,6 @@ TOGrDynFontFreeSize* GetCurrentDynFontFreeSizeEncoder()
     return t ? dynamic_cast<TOGrDynFontFreeSize*>(t->GetGrDynFontFreeSizeEncoder()) : nullptr;
 }
 
-TOGrPrimitive* GetCurrentPrimitiveEncoder()
-{
-    Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOGrPrimitive*>(t->GetGrPrimitiveEncoder()) : nullptr;
-}
-
 int TOGrDynText::GetWidth(const DGrDynText* o)
 {
     return int(o->m_Font.GetCellWidth()) * o->GetCharCount() + 2 * GetTextOffsetX(o);

@@ -1,7 +1,7 @@
 #pragma once
 // The encoders behind the abstract graphic bases: the text encoder that
-// sizes and fits text objects from their font, the encoder of the free-size
-// instruments' font, and the primitive shapes' encoder.
+// sizes and fits text objects from their font, and the encoder of the
+// free-size instruments' font.
 
 #include "encoders/TOGrObject.h"
 
@@ -41,16 +41,5 @@ protected:
     static void MoveInside(DGrObject* object);
 };
 
-// The encoder of lines, rectangles, ellipses and arcs.
-class TOGrPrimitive : public TObject {
-public:
-    using TObject::TObject;
-    virtual int IsPatternApplicable() { return 1; }
-    virtual int IsFgColorApplicable() { return 0; }
-    virtual int CheckPattern(const DDataField&) { return 0; }
-    virtual int CheckFgColor(const DDataField&) { return 1001; }
-};
-
 TOGrDynText* GetCurrentDynTextEncoder();
 TOGrDynFontFreeSize* GetCurrentDynFontFreeSizeEncoder();
-TOGrPrimitive* GetCurrentPrimitiveEncoder();

@@ -47,3 +47,15 @@ void TOGrObject::SetFontNumber(DFFont& font, int number) const
     if (t && t->GetFontSizeText(number, size) && !size.IsEmpty())
         font.SetSize(size);
 }
+
+int TOGrObject::ModelHasColor() const
+{
+    Terminal* t = GetTerminal();
+    return t ? t->IsColor() : 0;
+}
+
+int TOGrObject::ModelCheckColor(const DFColor& color) const
+{
+    Terminal* t = GetTerminal();
+    return t ? t->ValidateColor(color) : 0;
+}

@@ -7,6 +7,7 @@
 
 class DDataField;
 class DDouble;
+class DFColor;
 class DFFont;
 
 class TOGrObject : public TObject {
@@ -31,6 +32,12 @@ public:
     // changes nothing).
     int GetFontNumber(const DFFont& font) const;
     void SetFontNumber(DFFont& font, int number) const;
+
+protected:
+    // The colour answers of the colour families: whether the encoder's model
+    // has a colour display, and its check of a palette index.
+    int ModelHasColor() const;
+    int ModelCheckColor(const DFColor& color) const;
 };
 
 // The font of the free-size dynamic objects: unsupported on every model,

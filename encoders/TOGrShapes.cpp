@@ -6,7 +6,9 @@
 #include "project/DMain.h"
 #include "project/Globals.h"
 #include "render/DrawLibBGeometry.h"
+#include "render/TerminalDrawing.h"
 #include "screenobjects/DGrShapes.h"
+#include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
@@ -86,14 +88,76 @@ DRect fitCurve(const DGrPrimitive* o, const DRect& requested, bool odd)
     return r;
 }
 
+// Sets a library's current line width (library B also its dash pattern)
+// for one drawing and puts back what it found.
+template <class Draw>
+void withLibraryB(TerminalDrawing& d, int pattern, int width, Draw draw)
+{
+    const int oldPattern = d.GetLinePatternB(), oldWidth = d.GetLineWidthB();
+    d.SetLinePatternB(pattern);
+    d.SetLineWidthB(width);
+    draw();
+    d.SetLineWidthB(oldWidth);
+    d.SetLinePatternB(oldPattern);
+}
+
+template <class Draw>
+void withLibraryA(TerminalDrawing& d, int width, Draw draw)
+{
+    const int old = d.GetLineWidthA();
+    d.SetLineWidthA(width);
+    draw();
+    d.SetLineWidthA(old);
+}
+
+template <class Draw>
+void withRaster(TerminalDrawing& d, int width, Draw draw)
+{
+    const int old = d.GetLineWidth();
+    d.SetLineWidth(width);
+    draw();
+    d.SetLineWidth(old);
+}
+
+// The K records: x - 1 and y - 1 of an arc, x and y of an ellipse, then the
+// radii, vertical first.
+int writeCurveHead(TransferMessage* m, int x, int y, const Curve& c)
+{
+    return m->WriteInt(x) && m->WriteInt(y) && m->WriteUInt(uint32_t(c.ry)) && m->WriteUInt(uint32_t(c.rx)) ? 1 : 0;
+}
+
 } // namespace
 
+TOGrPrimitive* GetCurrentPrimitiveEncoder() { return current<TOGrPrimitive>(&Terminal::GetGrPrimitiveEncoder); }
 TOGrRectangle* GetCurrentRectangleEncoder() { return current<TOGrRectangle>(&Terminal::GetGrRectangleEncoder); }
 TOGrLine* GetCurrentLineEncoder() { return current<TOGrLine>(&Terminal::GetGrLineEncoder); }
 TOGrEllipse* GetCurrentEllipseEncoder() { return current<TOGrEllipse>(&Terminal::GetGrEllipseEncoder); }
 TOGrArc* GetCurrentArcEncoder() { return current<TOGrArc>(&Terminal::GetGrArcEncoder); }
 
 // ----- TOGrShape
+
+int TOGrShape::GetKSize(int fixed, bool color)
+{
+    Terminal* t = GetTerminal();
+    if (!t)
+        return 0;
+    int size = 4 * t->GetCoordinateSize() + fixed + t->GetObjectOverheadA() + t->GetObjectOverheadB();
+    if (color && t->IsColor())
+        size += t->GetColorValueSize();
+    if (t->GetDigitalPropertyEncoder())
+        size += 2;
+    return size;
+}
+
+int TOGrShape::PreviewWidth(const DFLineWidth& width) { return std::clamp(int(width.GetValue()), 1, 10); }
+
+int TOGrShape::PreviewColor(const DFColor& color)
+{
+    Terminal* t = GetTerminal();
+    TDisplay* display = t ? t->GetDisplay() : nullptr;
+    const int last = display ? display->GetColorCount() - 1 : 0;
+    return std::clamp(int(color.GetValue()), 0, std::max(last, 0));
+}
 
 int TOGrShape::ValidateLineWidth(const DFLineWidth& width)
 {
@@ -386,4 +450,535 @@ void TOGrArc::GetDrawRect(const DGrArc* o, DRect& out)
     const int low = std::min(start, end), high = std::max(start, end);
     for (int angle = (low + 89) / 90 * 90; angle < high; angle += 90)
         include(angle);
+}
+
+// ----- previews of the first generation (drawing library B, colour 0)
+
+void TOGrRectangle::Draw(const DGrRectangle* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    withLibraryB(*d, PatternToCode(o->m_Pattern.GetValue()), PreviewWidth(o->m_LineWidth), [&] {
+        if (o->m_Filled.GetValue())
+            d->FillBoxB(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom());
+        else
+            d->DrawRectangleB(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom());
+    });
+}
+
+void TOGrLine::Draw(const DGrLine* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    DPoint a, b;
+    o->GetCorners(a, b);
+    withLibraryB(*d, PatternToCode(o->m_Pattern.GetValue()), PreviewWidth(o->m_LineWidth),
+                 [&] { d->DrawLineB(a.x, a.y, b.x, b.y); });
+}
+
+void TOGrEllipse::Draw(const DGrEllipse* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    const Curve c = curveOf(o);
+    withLibraryB(*d, PatternToCode(o->m_Pattern.GetValue()), PreviewWidth(o->m_LineWidth), [&] {
+        if (o->m_Filled.GetValue())
+            d->FillEllipseB(c.cx, c.cy, c.ry, c.aspect);
+        else
+            d->DrawEllipseB(c.cx, c.cy, c.ry, c.aspect);
+    });
+}
+
+void TOGrArc::Draw(const DGrArc* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    const Curve c = curveOf(o);
+    withLibraryB(*d, PatternToCode(o->m_Pattern.GetValue()), PreviewWidth(o->m_LineWidth), [&] {
+        d->DrawArcB(c.cx, c.cy, c.ry, int(o->m_StartAngle.GetValue()), int(o->m_EndAngle.GetValue()), c.aspect);
+    });
+}
+
+// ----- TOGrRectangle_K700 and _K300
+
+int TOGrRectangle_K700::GetSize(const DBase*) { return GetKSize(4, true); }
+
+int TOGrRectangle_K700::ValidateFrame(const DEnumerated& frame)
+{
+    Terminal* t = GetTerminal();
+    return t ? t->ValidateFrameType(frame) : 0;
+}
+
+void TOGrRectangle_K700::InitDefaults(DGrRectangle* o)
+{
+    o->m_LineWidth.SetValue(1);
+    if (Terminal* t = GetTerminal())
+        o->m_FgColor.SetValue(t->GetDefaultColor2());
+    o->m_Filled.SetValue(0);
+    o->m_Frame.SetValue(DFFrame::NoFrame);
+    o->SetX(0);
+    o->SetY(0);
+    o->SetRight(0);
+    o->SetBottom(0);
+}
+
+int TOGrRectangle_K700::WriteRecord(TransferMessage* m, DGrRectangle* o)
+{
+    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->GetRight()) &&
+                   m->WriteInt(o->GetBottom()) && m->WriteInt(int(o->m_LineWidth.GetValue())) &&
+                   m->WriteUInt(uint32_t(o->m_FgColor.GetValue())) && m->WriteInt(o->m_Filled.GetValue() ? 1 : 0) &&
+                   m->WriteInt(o->m_Frame.GetValue()) && m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+               ? 1
+               : 0;
+}
+
+namespace {
+
+// The corners of a K rectangle record; a field that arrived empty keeps
+// the default.
+void readKCorners(KeepingReader& r, DGrRectangle* o)
+{
+    int v = 0;
+    if (r.Number(v))
+        o->SetX(v);
+    if (r.Number(v))
+        o->SetY(v);
+    if (r.Number(v))
+        o->SetRight(v);
+    if (r.Number(v))
+        o->SetBottom(v);
+}
+
+} // namespace
+
+int TOGrRectangle_K700::ReadRecord(TransferMessage* m, DGrRectangle* o)
+{
+    InitDefaults(o);
+    KeepingReader r(m);
+    readKCorners(r, o);
+    int v = 0;
+    if (r.Number(v))
+        o->m_LineWidth.SetValue(v);
+    if (r.Number(v))
+        o->m_FgColor.SetValue(v);
+    if (r.Number(v))
+        o->m_Filled.SetValue(v != 0);
+    if (r.Number(v))
+        o->m_Frame.SetValue(v);
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+    return 1;
+}
+
+void TOGrRectangle_K700::Draw(const DGrRectangle* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    const int color = PreviewColor(o->m_FgColor), filled = o->m_Filled.GetValue() ? 1 : 0;
+    const int frame = o->m_Frame.GetValue();
+    if (frame != DFFrame::NoFrame) {
+        d->Draw3DFrame(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), color, filled, PreviewWidth(o->m_LineWidth),
+                       frame == DFFrame::Raised ? 1 : 0);
+        return;
+    }
+    withRaster(*d, PreviewWidth(o->m_LineWidth), [&] {
+        if (filled)
+            d->ScrFillBox(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), color);
+        else
+            d->DrawRectOutline(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), color);
+    });
+}
+
+void TOGrRectangle_K700::AdjustRect(DGrRectangle* o, const DRect& requested)
+{
+    if (o->m_Filled.GetValue() || o->m_Frame.GetValue() != DFFrame::NoFrame)
+        o->DGrObject::SetRect(requested);
+    else
+        TOGrRectangle::AdjustRect(o, requested);
+}
+
+void TOGrRectangle_K700::GetDrawRect(const DGrRectangle* o, DRect& out)
+{
+    if (o->m_Filled.GetValue() || o->m_Frame.GetValue() != DFFrame::NoFrame)
+        o->GetRect(out);
+    else
+        TOGrRectangle::GetDrawRect(o, out);
+}
+
+int TOGrRectangle_K300::WriteRecord(TransferMessage* m, DGrRectangle* o)
+{
+    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->GetRight()) &&
+                   m->WriteInt(o->GetBottom()) && writePatternAndWidth(m, o) &&
+                   m->WriteInt(o->m_Filled.GetValue() ? 1 : 0) && m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+               ? 1
+               : 0;
+}
+
+int TOGrRectangle_K300::ReadRecord(TransferMessage* m, DGrRectangle* o)
+{
+    InitDefaults(o);
+    KeepingReader r(m);
+    readKCorners(r, o);
+    int v = 0;
+    if (r.Number(v))
+        CodeToPattern(v, o->m_Pattern);
+    if (r.Number(v))
+        o->m_LineWidth.SetValue(v);
+    if (r.Number(v))
+        o->m_Filled.SetValue(v != 0);
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+    return 1;
+}
+
+void TOGrRectangle_K300::Draw(const DGrRectangle* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    const int grey = PatternToCode(o->m_Pattern.GetValue());
+    withLibraryA(*d, PreviewWidth(o->m_LineWidth), [&] {
+        if (o->m_Filled.GetValue())
+            d->FillBoxA(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), grey);
+        else
+            d->DrawRectangleA(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), grey);
+    });
+}
+
+// ----- TOGrLine_K700 and _K300
+
+int TOGrLine_K700::GetSize(const DBase*) { return GetKSize(3, false); }
+
+void TOGrLine_K700::InitDefaults(DGrLine* o)
+{
+    o->m_LineWidth.SetValue(1);
+    o->m_FgColor.SetValue(0);
+}
+
+int TOGrLine_K700::WriteRecord(TransferMessage* m, DGrLine* o)
+{
+    DPoint a, b;
+    o->GetCorners(a, b);
+    return m->WriteInt(a.x) && m->WriteInt(a.y) && m->WriteInt(b.x) && m->WriteInt(b.y) &&
+                   m->WriteInt(int(o->m_LineWidth.GetValue())) && m->WriteUInt(uint32_t(o->m_FgColor.GetValue())) &&
+                   m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+               ? 1
+               : 0;
+}
+
+namespace {
+
+// The end points of a K line record, 0 where a coordinate arrived empty,
+// set at once.
+void readKEnds(KeepingReader& r, DGrLine* o)
+{
+    int p[4] = {0, 0, 0, 0};
+    for (int& v : p)
+        if (!r.Number(v))
+            v = 0;
+    o->SetCorners(DPoint(p[0], p[1]), DPoint(p[2], p[3]));
+}
+
+} // namespace
+
+int TOGrLine_K700::ReadRecord(TransferMessage* m, DGrLine* o)
+{
+    InitDefaults(o);
+    KeepingReader r(m);
+    readKEnds(r, o);
+    int v = 0;
+    if (r.Number(v))
+        o->m_LineWidth.SetValue(v);
+    if (r.Number(v))
+        o->m_FgColor.SetValue(v);
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+    return 1;
+}
+
+void TOGrLine_K700::Draw(const DGrLine* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    DPoint a, b;
+    o->GetCorners(a, b);
+    const int color = PreviewColor(o->m_FgColor);
+    withRaster(*d, PreviewWidth(o->m_LineWidth), [&] { d->DrawLine(a.x, a.y, b.x, b.y, color); });
+}
+
+void TOGrLine_K300::InitDefaults(DGrLine* o) { o->m_LineWidth.SetValue(1); }
+
+int TOGrLine_K300::WriteRecord(TransferMessage* m, DGrLine* o)
+{
+    DPoint a, b;
+    o->GetCorners(a, b);
+    return m->WriteInt(a.x) && m->WriteInt(a.y) && m->WriteInt(b.x) && m->WriteInt(b.y) && writePatternAndWidth(m, o) &&
+                   m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+               ? 1
+               : 0;
+}
+
+int TOGrLine_K300::ReadRecord(TransferMessage* m, DGrLine* o)
+{
+    InitDefaults(o);
+    KeepingReader r(m);
+    readKEnds(r, o);
+    int v = 0;
+    if (r.Number(v))
+        CodeToPattern(v, o->m_Pattern);
+    if (r.Number(v))
+        o->m_LineWidth.SetValue(v);
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+    return 1;
+}
+
+void TOGrLine_K300::Draw(const DGrLine* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    DPoint a, b;
+    o->GetCorners(a, b);
+    const int grey = PatternToCode(o->m_Pattern.GetValue());
+    withLibraryA(*d, PreviewWidth(o->m_LineWidth), [&] { d->DrawLineA(a.x, a.y, b.x, b.y, grey); });
+}
+
+// ----- TOGrEllipse_K700 and _K300
+
+int TOGrEllipse_K700::GetSize(const DBase*) { return GetKSize(4, false); }
+
+void TOGrEllipse_K700::InitDefaults(DGrEllipse* o)
+{
+    if (Terminal* t = GetTerminal())
+        o->m_FgColor.SetValue(t->GetDefaultColor2());
+    o->SetX(0);
+    o->SetY(0);
+    o->SetWidth(1);
+    o->SetHeight(1);
+    o->m_LineWidth.SetValue(1);
+    o->m_Filled.SetValue(0);
+}
+
+int TOGrEllipse_K700::WriteRecord(TransferMessage* m, DGrEllipse* o)
+{
+    return writeCurveHead(m, o->GetX(), o->GetY(), curveOf(o)) && m->WriteInt(int(o->m_LineWidth.GetValue())) &&
+                   m->WriteUInt(uint32_t(o->m_FgColor.GetValue())) && m->WriteInt(o->m_Filled.GetValue() ? 1 : 0) &&
+                   m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+               ? 1
+               : 0;
+}
+
+namespace {
+
+// Position and radii of a K ellipse record: radius r gives 2r + 1 pixels.
+void readKEllipseHead(KeepingReader& r, DGrEllipse* o)
+{
+    int v = 0;
+    if (r.Number(v))
+        o->SetX(v);
+    if (r.Number(v))
+        o->SetY(v);
+    if (r.Number(v))
+        o->SetHeight(2 * v + 1);
+    if (r.Number(v))
+        o->SetWidth(2 * v + 1);
+}
+
+} // namespace
+
+int TOGrEllipse_K700::ReadRecord(TransferMessage* m, DGrEllipse* o)
+{
+    InitDefaults(o);
+    KeepingReader r(m);
+    readKEllipseHead(r, o);
+    int v = 0;
+    if (r.Number(v))
+        o->m_LineWidth.SetValue(v);
+    if (r.Number(v))
+        o->m_FgColor.SetValue(v);
+    if (r.Number(v))
+        o->m_Filled.SetValue(v != 0);
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+    return 1;
+}
+
+void TOGrEllipse_K700::Draw(const DGrEllipse* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    const Curve c = curveOf(o);
+    const int color = PreviewColor(o->m_FgColor);
+    withRaster(*d, PreviewWidth(o->m_LineWidth), [&] {
+        if (o->m_Filled.GetValue())
+            d->FillEllipseAC(c.cx, c.cy, c.ry, color, c.aspect);
+        d->DrawEllipseAC(c.cx, c.cy, c.ry, color, c.aspect);
+    });
+}
+
+void TOGrEllipse_K700::GetDrawRect(const DGrEllipse* o, DRect& out)
+{
+    TOGrEllipse::GetDrawRect(o, out);
+    if (o->m_Filled.GetValue())
+        out.bottom += 1;
+}
+
+int TOGrEllipse_K300::WriteRecord(TransferMessage* m, DGrEllipse* o)
+{
+    return writeCurveHead(m, o->GetX(), o->GetY(), curveOf(o)) && writePatternAndWidth(m, o) &&
+                   m->WriteInt(o->m_Filled.GetValue() ? 1 : 0) && m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+               ? 1
+               : 0;
+}
+
+int TOGrEllipse_K300::ReadRecord(TransferMessage* m, DGrEllipse* o)
+{
+    InitDefaults(o);
+    KeepingReader r(m);
+    readKEllipseHead(r, o);
+    int v = 0;
+    if (r.Number(v))
+        CodeToPattern(v, o->m_Pattern);
+    if (r.Number(v))
+        o->m_LineWidth.SetValue(v);
+    if (r.Number(v))
+        o->m_Filled.SetValue(v != 0);
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+    return 1;
+}
+
+void TOGrEllipse_K300::Draw(const DGrEllipse* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    const Curve c = curveOf(o);
+    const int grey = PatternToCode(o->m_Pattern.GetValue());
+    withLibraryA(*d, PreviewWidth(o->m_LineWidth), [&] {
+        if (o->m_Filled.GetValue())
+            d->FillEllipseA(c.cx, c.cy, c.ry, c.aspect, grey);
+        d->DrawEllipseA(c.cx, c.cy, c.ry, c.aspect, grey);
+    });
+}
+
+// ----- TOGrArc_K700 and _K300
+
+int TOGrArc_K700::GetSize(const DBase*) { return GetKSize(7, false); }
+
+void TOGrArc_K700::InitDefaults(DGrArc* o)
+{
+    o->m_LineWidth.SetValue(1);
+    if (Terminal* t = GetTerminal())
+        o->m_FgColor.SetValue(t->GetDefaultColor2());
+    o->m_StartAngle.SetValue(180);
+    o->m_EndAngle.SetValue(360);
+    o->SetX(1);
+    o->SetY(1);
+}
+
+namespace {
+
+int writeArcHead(TransferMessage* m, DGrArc* o)
+{
+    return writeCurveHead(m, o->GetX() - 1, o->GetY() - 1, curveOf(o)) &&
+                   m->WriteInt(int(o->m_StartAngle.GetValue())) && m->WriteInt(int(o->m_EndAngle.GetValue()))
+               ? 1
+               : 0;
+}
+
+// The head of a K arc record: the pixel before the top-left corner, the
+// radii (the size is twice each) and the angles.
+void readArcHead(KeepingReader& r, DGrArc* o)
+{
+    int v = 0;
+    if (r.Number(v))
+        o->SetX(v + 1);
+    if (r.Number(v))
+        o->SetY(v + 1);
+    if (r.Number(v))
+        o->SetHeight(2 * v);
+    if (r.Number(v))
+        o->SetWidth(2 * v);
+    if (r.Number(v))
+        o->m_StartAngle.SetValue(v);
+    if (r.Number(v))
+        o->m_EndAngle.SetValue(v);
+}
+
+} // namespace
+
+int TOGrArc_K700::WriteRecord(TransferMessage* m, DGrArc* o)
+{
+    return writeArcHead(m, o) && m->WriteInt(int(o->m_LineWidth.GetValue())) &&
+                   m->WriteUInt(uint32_t(o->m_FgColor.GetValue())) && m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+               ? 1
+               : 0;
+}
+
+int TOGrArc_K700::ReadRecord(TransferMessage* m, DGrArc* o)
+{
+    InitDefaults(o);
+    KeepingReader r(m);
+    readArcHead(r, o);
+    int v = 0;
+    if (r.Number(v))
+        o->m_LineWidth.SetValue(v);
+    if (r.Number(v))
+        o->m_FgColor.SetValue(v);
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+    return 1;
+}
+
+void TOGrArc_K700::Draw(const DGrArc* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    const Curve c = curveOf(o);
+    const int color = PreviewColor(o->m_FgColor);
+    withRaster(*d, PreviewWidth(o->m_LineWidth), [&] {
+        d->DrawArcAC(c.cx, c.cy, c.ry, int(o->m_StartAngle.GetValue()), int(o->m_EndAngle.GetValue()), color, c.aspect);
+    });
+}
+
+int TOGrArc_K300::WriteRecord(TransferMessage* m, DGrArc* o)
+{
+    return writeArcHead(m, o) && writePatternAndWidth(m, o) && m->WriteUInt(uint32_t(o->m_ObjectId.GetValue())) ? 1 : 0;
+}
+
+int TOGrArc_K300::ReadRecord(TransferMessage* m, DGrArc* o)
+{
+    InitDefaults(o);
+    KeepingReader r(m);
+    readArcHead(r, o);
+    int v = 0;
+    if (r.Number(v))
+        CodeToPattern(v, o->m_Pattern);
+    if (r.Number(v))
+        o->m_LineWidth.SetValue(v);
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+    return 1;
+}
+
+void TOGrArc_K300::Draw(const DGrArc* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    const Curve c = curveOf(o);
+    const int grey = PatternToCode(o->m_Pattern.GetValue());
+    withLibraryA(*d, PreviewWidth(o->m_LineWidth), [&] {
+        d->DrawArcA(c.cx, c.cy, c.ry, int(o->m_StartAngle.GetValue()), int(o->m_EndAngle.GetValue()), c.aspect, grey);
+    });
 }

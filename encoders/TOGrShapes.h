@@ -1,11 +1,18 @@
 #pragma once
-// The encoders of the primitive shapes in their first generation (the
-// VOX90 models): rectangles, lines, ellipses and arcs. Each gives a new
-// shape its defaults, says which of its fields the model has, checks
-// them, keeps the shape's rectangle to its rules (room for a thick
+// The encoders of the primitive shapes: rectangles, lines, ellipses and
+// arcs, and the encoder that the shared fields of every primitive ask. Each
+// gives a new shape its defaults, says which of its fields the model has,
+// checks them, keeps the shape's rectangle to its rules (room for a thick
 // outline, odd ellipses, even arcs), tells the rectangle its drawing
-// covers, and writes and reads the shape's record: the pattern as a code,
-// no colour.
+// covers, draws its preview, and writes and reads the shape's record.
+//
+// Three generations: the base classes (the VOX90 models: the pattern as a
+// code, no colour, no object number, drawing library B), the _K700 classes
+// (the colour K models: the colour instead of the pattern, the object
+// number last, the colour raster library) and the _K300 classes derived
+// from them (the monochrome K models: the pattern code again, drawing
+// library A). The K readers start from the encoder's defaults and keep a
+// default where a field arrives empty.
 
 #include "encoders/TOGrObject.h"
 
@@ -33,12 +40,52 @@ public:
     virtual int ValidateLineWidth(const DFLineWidth& width);
 
 protected:
+    // The K sizes: four coordinates, the fixed bytes, the colour when
+    // asked and the model has one, 2 with digital properties, and the two
+    // per-object sizes.
+    int GetKSize(int fixed, bool color);
+    // What the preview draws with: a received value may be anything, so
+    // the width is kept to 1..10 and the colour to the display's palette.
+    static int PreviewWidth(const DFLineWidth& width);
+    int PreviewColor(const DFColor& color);
     // Line width, pattern and colour where the model has them, then (as
     // the last step) 1038 for a width other than 1 with a pattern other
     // than solid. A check's code other than 0 ends the walk with its field
     // named (1001 as well: the field then counts as valid).
     int ValidateShared(DGrPrimitive* object, const DDataField*& offending, const DEnumerated* frame);
     virtual int ValidateFrameOf(const DEnumerated&) { return 0; }
+};
+
+// The encoder that the shared fields of every primitive (pattern and
+// foreground colour) ask whether the model has them and which values it
+// takes. It has no record of its own.
+class TOGrPrimitive : public TOGrObject {
+public:
+    using TOGrObject::TOGrObject;
+
+    int Write(TransferMessage*, DBase*) override { return 1; }
+    int Read(TransferMessage*, DBase*) override { return 1; }
+
+    virtual int IsPatternSupported(const DDataField*) { return 1; }
+    virtual int IsFgColorSupported(const DDataField*) { return 0; }
+    virtual int ValidatePattern(const DEnumerated&) { return 0; }
+    virtual int ValidateFgColor(const DFColor&) { return 1001; }
+};
+
+class TOGrPrimitive_K700 : public TOGrPrimitive {
+public:
+    using TOGrPrimitive::TOGrPrimitive;
+    int IsPatternSupported(const DDataField*) override { return 0; }
+    int IsFgColorSupported(const DDataField*) override { return ModelHasColor(); }
+    int ValidatePattern(const DEnumerated&) override { return 1001; }
+    int ValidateFgColor(const DFColor& color) override { return ModelCheckColor(color); }
+};
+
+class TOGrPrimitive_K300 : public TOGrPrimitive_K700 {
+public:
+    using TOGrPrimitive_K700::TOGrPrimitive_K700;
+    int IsPatternSupported(const DDataField*) override { return 1; }
+    int ValidatePattern(const DEnumerated&) override { return 0; }
 };
 
 class TOGrRectangle : public TOGrShape {
@@ -60,6 +107,7 @@ public:
     virtual void InitDefaults(DGrRectangle*) {}
     virtual int WriteRecord(TransferMessage* message, DGrRectangle* object);
     virtual int ReadRecord(TransferMessage* message, DGrRectangle* object);
+    virtual void Draw(const DGrRectangle* object);
     // The outline is drawn centred on the edges: half the line width stays
     // inside the display, then the object's own rule takes the rectangle.
     virtual void AdjustRect(DGrRectangle* object, const DRect& requested);
@@ -67,6 +115,38 @@ public:
 
 protected:
     int ValidateFrameOf(const DEnumerated& frame) override { return ValidateFrame(frame); }
+};
+
+// A filled or framed rectangle draws no outline of the line width.
+class TOGrRectangle_K700 : public TOGrRectangle {
+public:
+    using TOGrRectangle::TOGrRectangle;
+
+    int GetSize(const DBase*) override;
+    int IsPatternSupported(const DDataField*) override { return 0; }
+    int IsFrameSupported(const DDataField*) override { return 1; }
+    int IsFgColorSupported(const DDataField*) override { return ModelHasColor(); }
+    int ValidateFrame(const DEnumerated& frame) override;
+    int ValidateFgColor(const DFColor& color) override { return ModelCheckColor(color); }
+    const char* GetShapeCodeOf(const DGrRectangle*) override { return "SQ"; }
+    // Width 1, the model's foreground colour, unfilled, no frame, at 0.
+    void InitDefaults(DGrRectangle* object) override;
+    int WriteRecord(TransferMessage* message, DGrRectangle* object) override;
+    int ReadRecord(TransferMessage* message, DGrRectangle* object) override;
+    void Draw(const DGrRectangle* object) override;
+    void AdjustRect(DGrRectangle* object, const DRect& requested) override;
+    void GetDrawRect(const DGrRectangle* object, DRect& out) override;
+};
+
+class TOGrRectangle_K300 : public TOGrRectangle_K700 {
+public:
+    using TOGrRectangle_K700::TOGrRectangle_K700;
+
+    int IsPatternSupported(const DDataField*) override { return 1; }
+    int IsFrameSupported(const DDataField*) override { return 0; }
+    int WriteRecord(TransferMessage* message, DGrRectangle* object) override;
+    int ReadRecord(TransferMessage* message, DGrRectangle* object) override;
+    void Draw(const DGrRectangle* object) override;
 };
 
 class TOGrLine : public TOGrShape {
@@ -84,6 +164,36 @@ public:
     // The end points travel, not the rectangle.
     virtual int WriteRecord(TransferMessage* message, DGrLine* object);
     virtual int ReadRecord(TransferMessage* message, DGrLine* object);
+    virtual void Draw(const DGrLine* object);
+};
+
+class TOGrLine_K700 : public TOGrLine {
+public:
+    using TOGrLine::TOGrLine;
+
+    int GetSize(const DBase*) override;
+    int IsFgColorSupported(const DDataField*) override { return ModelHasColor(); }
+    int IsPatternSupported(const DDataField*) override { return 0; }
+    int ValidateFgColor(const DFColor& color) override { return ModelCheckColor(color); }
+    int ValidatePattern(const DEnumerated&) override { return 1001; }
+    // Line width 1, colour 0.
+    void InitDefaults(DGrLine* object) override;
+    int WriteRecord(TransferMessage* message, DGrLine* object) override;
+    int ReadRecord(TransferMessage* message, DGrLine* object) override;
+    void Draw(const DGrLine* object) override;
+};
+
+class TOGrLine_K300 : public TOGrLine_K700 {
+public:
+    using TOGrLine_K700::TOGrLine_K700;
+
+    int IsPatternSupported(const DDataField*) override { return 1; }
+    int ValidatePattern(const DEnumerated&) override { return 0; }
+    // Line width 1.
+    void InitDefaults(DGrLine* object) override;
+    int WriteRecord(TransferMessage* message, DGrLine* object) override;
+    int ReadRecord(TransferMessage* message, DGrLine* object) override;
+    void Draw(const DGrLine* object) override;
 };
 
 class TOGrEllipse : public TOGrShape {
@@ -104,6 +214,7 @@ public:
     // The radii travel: vertical first.
     virtual int WriteRecord(TransferMessage* message, DGrEllipse* object);
     virtual int ReadRecord(TransferMessage* message, DGrEllipse* object);
+    virtual void Draw(const DGrEllipse* object);
     // At least as high as a thick outline needs, and an odd number of
     // pixels wide and high.
     virtual void AdjustRect(DGrEllipse* object, const DRect& requested);
@@ -113,6 +224,35 @@ public:
     // A point of the ellipse of vertical radius r and the ratio of the
     // vertical to the horizontal radius, as the terminal computes it.
     virtual void PointOnEllipse(int cx, int cy, int r, float aspect, int angle, int& x, int& y);
+};
+
+// The K models send "CI" for every ellipse: the fill travels in the record.
+class TOGrEllipse_K700 : public TOGrEllipse {
+public:
+    using TOGrEllipse::TOGrEllipse;
+
+    int GetSize(const DBase*) override;
+    const char* GetRecordCodeOf(const DBase*) override { return GetRecordCode(); }
+    int IsFgColorSupported(const DDataField*) override { return ModelHasColor(); }
+    int IsPatternSupported(const DDataField*) override { return 0; }
+    int ValidateFgColor(const DFColor& color) override { return ModelCheckColor(color); }
+    int ValidatePattern(const DEnumerated&) override { return 1001; }
+    // The model's foreground colour, 1 x 1 at 0, width 1, unfilled.
+    void InitDefaults(DGrEllipse* object) override;
+    int WriteRecord(TransferMessage* message, DGrEllipse* object) override;
+    int ReadRecord(TransferMessage* message, DGrEllipse* object) override;
+    void Draw(const DGrEllipse* object) override;
+    // A filled ellipse reaches one pixel lower.
+    void GetDrawRect(const DGrEllipse* object, DRect& out) override;
+};
+
+class TOGrEllipse_K300 : public TOGrEllipse_K700 {
+public:
+    using TOGrEllipse_K700::TOGrEllipse_K700;
+
+    int WriteRecord(TransferMessage* message, DGrEllipse* object) override;
+    int ReadRecord(TransferMessage* message, DGrEllipse* object) override;
+    void Draw(const DGrEllipse* object) override;
 };
 
 class TOGrArc : public TOGrShape {
@@ -139,10 +279,40 @@ public:
     virtual void AdjustRect(DGrArc* object, const DRect& requested);
     // The arc's ends and every quarter point between them.
     virtual void GetDrawRect(const DGrArc* object, DRect& out);
+    virtual void Draw(const DGrArc* object);
     virtual void PointOnArc(int cx, int cy, int r, float aspect, int angle, int& x, int& y);
 };
 
+// The K records carry the pixel before the top-left corner.
+class TOGrArc_K700 : public TOGrArc {
+public:
+    using TOGrArc::TOGrArc;
+
+    int GetSize(const DBase*) override;
+    int IsFgColorSupported(const DDataField*) override { return ModelHasColor(); }
+    int IsPatternSupported(const DDataField*) override { return 0; }
+    int ValidateFgColor(const DFColor& color) override { return ModelCheckColor(color); }
+    int ValidatePattern(const DEnumerated&) override { return 1001; }
+    // Width 1, the model's foreground colour, 180 to 360 degrees, at (1, 1).
+    void InitDefaults(DGrArc* object) override;
+    int WriteRecord(TransferMessage* message, DGrArc* object) override;
+    int ReadRecord(TransferMessage* message, DGrArc* object) override;
+    void Draw(const DGrArc* object) override;
+};
+
+class TOGrArc_K300 : public TOGrArc_K700 {
+public:
+    using TOGrArc_K700::TOGrArc_K700;
+
+    int IsPatternSupported(const DDataField*) override { return 1; }
+    int ValidatePattern(const DEnumerated&) override { return 0; }
+    int WriteRecord(TransferMessage* message, DGrArc* object) override;
+    int ReadRecord(TransferMessage* message, DGrArc* object) override;
+    void Draw(const DGrArc* object) override;
+};
+
 // The shape encoders of the current terminal; null without one.
+TOGrPrimitive* GetCurrentPrimitiveEncoder();
 TOGrRectangle* GetCurrentRectangleEncoder();
 TOGrLine* GetCurrentLineEncoder();
 TOGrEllipse* GetCurrentEllipseEncoder();

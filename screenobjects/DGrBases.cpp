@@ -2,6 +2,7 @@
 
 #include "docmodel/ErrorRecord.h"
 #include "encoders/TOGrBases.h"
+#include "encoders/TOGrShapes.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/Globals.h"
@@ -299,25 +300,25 @@ int DGrPrimitive::EnumFields(DBase* object, int index, FieldRef& ref)
 int DGrPrimitive::PatternField::IsSupportedByTerminal() const
 {
     TOGrPrimitive* e = GetCurrentPrimitiveEncoder();
-    return e && e->IsPatternApplicable();
+    return e && e->IsPatternSupported(this);
 }
 
 int DGrPrimitive::PatternField::IsValid() const
 {
     TOGrPrimitive* e = GetCurrentPrimitiveEncoder();
-    return e ? SetErrorCode(e->CheckPattern(*this)) : 0;
+    return e ? SetErrorCode(e->ValidatePattern(*this)) : 0;
 }
 
 int DGrPrimitive::FgColorField::IsSupportedByTerminal() const
 {
     TOGrPrimitive* e = GetCurrentPrimitiveEncoder();
-    return e && e->IsFgColorApplicable();
+    return e && e->IsFgColorSupported(this);
 }
 
 int DGrPrimitive::FgColorField::IsValid() const
 {
     TOGrPrimitive* e = GetCurrentPrimitiveEncoder();
-    return e ? SetErrorCode(e->CheckFgColor(*this)) : 0;
+    return e ? SetErrorCode(e->ValidateFgColor(*this)) : 0;
 }
 
 DGrPrimitive::DGrPrimitive()

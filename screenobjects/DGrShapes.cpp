@@ -302,6 +302,12 @@ int DGrLine::RemoveUnsupported(int apply)
     return 1;
 }
 
+void DGrLine::Draw()
+{
+    if (TOGrLine* e = GetCurrentLineEncoder())
+        e->Draw(this);
+}
+
 // ----- DGrArc
 
 int DGrArc::EnumFields(DBase* object, int index, FieldRef& ref)
@@ -377,6 +383,12 @@ void DGrArc::GetDrawRect(DRect& out) const
         GetRect(out);
 }
 
+void DGrArc::Draw()
+{
+    if (TOGrArc* e = GetCurrentArcEncoder())
+        e->Draw(this);
+}
+
 // ----- DGrRectangle
 
 int DGrRectangle::EnumFields(DBase* object, int index, FieldRef& ref)
@@ -440,6 +452,12 @@ void DGrRectangle::GetDrawRect(DRect& out) const
         GetRect(out);
 }
 
+void DGrRectangle::Draw()
+{
+    if (TOGrRectangle* e = GetCurrentRectangleEncoder())
+        e->Draw(this);
+}
+
 // ----- DGrEllipse
 
 DGrEllipse::DGrEllipse()
@@ -477,4 +495,10 @@ void DGrEllipse::GetDrawRect(DRect& out) const
         e->GetDrawRect(this, out);
     else
         GetRect(out);
+}
+
+void DGrEllipse::Draw()
+{
+    if (TOGrEllipse* e = GetCurrentEllipseEncoder())
+        e->Draw(this);
 }

@@ -56,6 +56,8 @@ public:
     bool GetHandle(int index, int& cursorKind, DPoint& position) const override;
     bool MoveHandle(int kind, const DPoint& p) override;
     void GetDrawRect(DRect& out) const override;
+    // The preview, as the terminal draws it.
+    void Draw() override;
     int GetNameId() const override { return IDS_LINE; }
     int IsLine() const override { return 1; }
 
@@ -94,6 +96,8 @@ public:
 
     void SetRect(const DRect& r) override;
     void GetDrawRect(DRect& out) const override;
+    // The preview, as the terminal draws it.
+    void Draw() override;
     int GetNameId() const override { return IDS_ARC; }
 
     StartAngleField m_StartAngle;
@@ -126,6 +130,8 @@ public:
 
     void SetRect(const DRect& r) override;
     void GetDrawRect(DRect& out) const override;
+    // The preview, as the terminal draws it.
+    void Draw() override;
     int GetNameId() const override { return IDS_RECTANGLE; }
 
     FrameField m_Frame;
@@ -149,5 +155,7 @@ public:
 
     void SetRect(const DRect& r) override;
     void GetDrawRect(DRect& out) const override;
+    // The preview, as the terminal draws it.
+    void Draw() override;
     int GetNameId() const override { return IDS_ELLIPSE; }
 };

@@ -28,7 +28,6 @@ void ContentTerminal::RegisterEncoders()
     RegisterEncoderFactory("TOGrDynText", [](Terminal* t) -> TObject* { return new Quiet<TOGrDynText>(t); });
     RegisterEncoderFactory("TOGrDynFontFreeSize",
                            [](Terminal* t) -> TObject* { return new Quiet<TOGrDynFontFreeSize>(t); });
-    RegisterEncoderFactory("TOGrPrimitive", [](Terminal* t) -> TObject* { return new Quiet<TOGrPrimitive>(t); });
 }
 
 ContentTerminal::ContentTerminal(int width, int height, int colors) : m_colors(colors)

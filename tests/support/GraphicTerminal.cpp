@@ -81,11 +81,13 @@ GraphicTerminal::GraphicTerminal()
         SetEncoderClass(ENC_MoveFunc, "TOMoveFunc");
     }
     if (options.shapes) {
-        SetEncoderClass(ENC_GrPrimitive, "TOGrPrimitive");
-        SetEncoderClass(ENC_GrRectangle, "TOGrRectangle");
-        SetEncoderClass(ENC_GrLine, "TOGrLine");
-        SetEncoderClass(ENC_GrEllipse, "TOGrEllipse");
-        SetEncoderClass(ENC_GrArc, "TOGrArc");
+        const std::string shapes = options.shapeFamily;
+        for (auto [slot, name] : {std::pair{ENC_GrPrimitive, "TOGrPrimitive"},
+                                  {ENC_GrRectangle, "TOGrRectangle"},
+                                  {ENC_GrLine, "TOGrLine"},
+                                  {ENC_GrEllipse, "TOGrEllipse"},
+                                  {ENC_GrArc, "TOGrArc"}})
+            SetEncoderClass(slot, (name + shapes).c_str());
     }
     if (options.instruments) {
         registerInstrument<TOGrAnaNumeric>(this, ENC_GrAnaNumeric, "TestGrAnaNumeric");

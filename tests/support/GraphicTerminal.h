@@ -26,8 +26,10 @@ struct GraphicTerminalOptions {
     bool functions = true;
     bool analogFill = true;
     bool resizableFonts = false;
-    // The shape encoders of the first generation (the only ones there are).
+    // The shape encoders, of the family "" (the first generation),
+    // "_K700" or "_K300".
     bool shapes = true;
+    const char* shapeFamily = "";
     // The base encoders of the analog numeric, slider, speedometer, VU
     // meter and clocks, as the classes "TestGrAnaNumeric", "TestGrAnaSlide",
     // "TestGrAnaSMeter", "TestGrAnaVU", "TestGrClockAnalog" and
