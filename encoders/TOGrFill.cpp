@@ -1,9 +1,298 @@
 #include "encoders/TOGrFill.h"
 
+#include "docmodel/DFSecurityLevel.h"
+#include "docmodel/DFuncContainer.h"
 #include "project/Globals.h"
+#include "render/TerminalDrawing.h"
 #include "screenobjects/DGrAnaBar.h"
+#include "screenobjects/DGrDigFill.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
+
+namespace {
+
+// The fill marker: four two-pixel diagonal strokes round the point, the
+// point itself left open.
+template <class Line>
+void drawMarker(int x, int y, Line line)
+{
+    for (int dx : {-1, 1})
+        for (int dy : {-1, 1})
+            line(x + dx, y + dy, x + 2 * dx, y + 2 * dy);
+}
+
+void drawColorMarker(const DGrObject* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    d->ScrPutPixel(o->GetX(), o->GetY(), 0);
+    drawMarker(o->GetX(), o->GetY(), [d](int x1, int y1, int x2, int y2) { d->DrawLine(x1, y1, x2, y2, 0); });
+}
+
+DRect markerRect(const DGrObject* o) { return DRect(o->GetX() - 2, o->GetY() - 2, o->GetX() + 2, o->GetY() + 2); }
+
+// The address and its type code as a record carries them.
+int writeAddress(TransferMessage* m, Terminal* t, DIOValue& io)
+{
+    return m->WriteString(IOAddressToText(io)) && m->WriteInt(t ? t->GetIOType(io) : 0) ? 1 : 0;
+}
+
+// The address and type code of a K record; an empty field keeps what the
+// object holds.
+void readKAddress(KeepingReader& r, Terminal* t, DIOValue& io)
+{
+    CString text;
+    if (r.Text(text)) {
+        CString assigned;
+        io.AssignText(assigned, TextToIOAddress(text));
+    }
+    int v = 0;
+    if (r.Number(v) && t)
+        t->SetIOType(io, v);
+}
+
+} // namespace
+
+TOGrDigFill* GetCurrentDigFillEncoder()
+{
+    Terminal* t = GetTerminal();
+    return t ? dynamic_cast<TOGrDigFill*>(t->GetGrDigFillEncoder()) : nullptr;
+}
+
+// ----- TOGrDigFill
+
+int TOGrDigFill::Write(TransferMessage* message, DBase* object)
+{
+    auto* fill = dynamic_cast<DGrDigFill*>(object);
+    return fill ? WriteRecord(message, fill) : 0;
+}
+
+int TOGrDigFill::Read(TransferMessage* message, DBase* object)
+{
+    auto* fill = dynamic_cast<DGrDigFill*>(object);
+    return fill ? ReadRecord(message, fill) : 0;
+}
+
+int TOGrDigFill::ValidateIO(const DIOValue& io)
+{
+    if (int error = TObject::ValidateIO(io))
+        return error;
+    return IsIOSet(io) && !IsDigitalIO(io) ? 1010 : 0;
+}
+
+int TOGrDigFill::Validate(DGrDigFill* o, const DDataField*& offending)
+{
+    offending = nullptr;
+    if (int code = ValidateIO(o->m_IO)) {
+        offending = &o->m_IO;
+        return code;
+    }
+    if (IsOffColorSupported(&o->m_OffColor))
+        if (int code = ValidateOffColor(o->m_OffColor)) {
+            offending = &o->m_OffColor;
+            return code;
+        }
+    if (IsOnColorSupported(&o->m_OnColor))
+        if (int code = ValidateOnColor(o->m_OnColor)) {
+            offending = &o->m_OnColor;
+            return code;
+        }
+    Terminal* t = GetTerminal();
+    if (TField* checker = t ? t->GetSecurityLevelField() : nullptr)
+        if (int code = checker->Check(o->m_SecurityLevel)) {
+            offending = &o->m_SecurityLevel;
+            return code;
+        }
+    return 0;
+}
+
+void TOGrDigFill::InitDefaults(DGrDigFill* o)
+{
+    CString ignored;
+    o->m_IO.AssignText(ignored, "");
+    o->m_Pattern.SetValue(DFPattern::Solid);
+    o->m_Man.SetValue(0);
+    o->m_xSize.SetValue(1);
+    o->m_ySize.SetValue(1);
+}
+
+int TOGrDigFill::WriteRecord(TransferMessage* m, DGrDigFill* o)
+{
+    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && writeAddress(m, GetTerminal(), o->m_IO) &&
+                   m->WriteInt(PatternToCode(o->m_Pattern.GetValue())) && m->WriteInt(o->m_Man.GetValue() ? 1 : 0)
+               ? 1
+               : 0;
+}
+
+int TOGrDigFill::ReadRecord(TransferMessage* m, DGrDigFill* o)
+{
+    uint32_t v = 0;
+    m->ReadUInt(v);
+    o->SetX(int(v));
+    v = 0;
+    m->ReadUInt(v);
+    o->SetY(int(v));
+    CString text, assigned;
+    m->ReadString(text);
+    o->m_IO.AssignText(assigned, TextToIOAddress(text));
+    int32_t code = 0;
+    m->ReadInt(code);
+    if (Terminal* t = GetTerminal())
+        t->SetIOType(o->m_IO, code);
+    v = 0;
+    m->ReadUInt(v);
+    CodeToPattern(int(v), o->m_Pattern);
+    v = 0;
+    m->ReadUInt(v);
+    o->m_Man.SetValue(v != 0);
+    return 1;
+}
+
+void TOGrDigFill::Draw(const DGrDigFill* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    drawMarker(o->GetX(), o->GetY(), [d](int x1, int y1, int x2, int y2) { d->DrawLineB(x1, y1, x2, y2); });
+}
+
+void TOGrDigFill::GetDrawRect(const DGrDigFill* o, DRect& out) { out = markerRect(o); }
+
+// ----- TOGrDigFill_K700 and _K300
+
+int TOGrDigFill_K700::GetSize(const DBase* object)
+{
+    Terminal* t = GetTerminal();
+    if (!t)
+        return 0;
+    const int tail = t->GetObjectOverheadA() + t->GetObjectOverheadB() + 1;
+    auto* o = dynamic_cast<const DGrDigFill*>(object);
+    if (!o)
+        return 1 + tail;
+    const DGrDigFill fresh;
+    int size = 1;
+    const int coordinate = t->GetCoordinateSize() + 1, color = t->GetColorValueSize() + 1;
+    if (o->GetX() != fresh.GetX())
+        size += coordinate;
+    if (o->GetY() != fresh.GetY())
+        size += coordinate;
+    if (o->m_IO != fresh.m_IO)
+        size += t->GetIORefSize() + 1;
+    if (o->m_Man.GetValue() != fresh.m_Man.GetValue())
+        size += 2;
+    if (IsPatternSupported(&o->m_Pattern) && o->m_Pattern.GetValue() != fresh.m_Pattern.GetValue())
+        size += 2;
+    if (IsOffColorSupported(&o->m_OffColor) && o->m_OffColor.GetValue() != fresh.m_OffColor.GetValue())
+        size += color;
+    if (IsOnColorSupported(&o->m_OnColor) && o->m_OnColor.GetValue() != fresh.m_OnColor.GetValue())
+        size += color;
+    if (t->GetSecurityLevelField() && o->m_SecurityLevel.GetValue() != fresh.m_SecurityLevel.GetValue())
+        size += 2;
+    if (t->GetDigitalPropertyEncoder() && o->GetDynamics() && o->GetDynamics()->GetCount() > 0)
+        size += 3;
+    return size + tail;
+}
+
+void TOGrDigFill_K700::InitDefaults(DGrDigFill* o)
+{
+    o->SetX(0);
+    o->SetY(0);
+    CString ignored;
+    o->m_IO.AssignText(ignored, "");
+    o->m_Man.SetValue(0);
+    o->m_xSize.SetValue(1);
+    o->m_ySize.SetValue(1);
+    if (Terminal* t = GetTerminal()) {
+        o->m_OnColor.SetValue(t->GetDefaultColor7());
+        o->m_OffColor.SetValue(t->GetDefaultColor8());
+    }
+    o->m_SecurityLevel.SetValue(0);
+}
+
+int TOGrDigFill_K700::WriteRecord(TransferMessage* m, DGrDigFill* o)
+{
+    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && writeAddress(m, GetTerminal(), o->m_IO) &&
+                   m->WriteInt(o->m_Man.GetValue() ? 1 : 0) && m->WriteUInt(uint32_t(o->m_OnColor.GetValue())) &&
+                   m->WriteUInt(uint32_t(o->m_OffColor.GetValue())) &&
+                   m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue())) &&
+                   m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+               ? 1
+               : 0;
+}
+
+namespace {
+
+void readKPoint(KeepingReader& r, DGrObject* o)
+{
+    int v = 0;
+    if (r.Number(v))
+        o->SetX(v);
+    if (r.Number(v))
+        o->SetY(v);
+}
+
+} // namespace
+
+int TOGrDigFill_K700::ReadRecord(TransferMessage* m, DGrDigFill* o)
+{
+    InitDefaults(o);
+    KeepingReader r(m);
+    readKPoint(r, o);
+    readKAddress(r, GetTerminal(), o->m_IO);
+    int v = 0;
+    if (r.Number(v))
+        o->m_Man.SetValue(v != 0);
+    if (r.Number(v))
+        o->m_OnColor.SetValue(v);
+    if (r.Number(v))
+        o->m_OffColor.SetValue(v);
+    if (r.Number(v))
+        o->m_SecurityLevel.SetValue(v);
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+    return 1;
+}
+
+void TOGrDigFill_K700::Draw(const DGrDigFill* o) { drawColorMarker(o); }
+
+int TOGrDigFill_K300::WriteRecord(TransferMessage* m, DGrDigFill* o)
+{
+    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && writeAddress(m, GetTerminal(), o->m_IO) &&
+                   m->WriteInt(PatternToCode(o->m_Pattern.GetValue())) && m->WriteInt(o->m_Man.GetValue() ? 1 : 0) &&
+                   m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue())) &&
+                   m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+               ? 1
+               : 0;
+}
+
+int TOGrDigFill_K300::ReadRecord(TransferMessage* m, DGrDigFill* o)
+{
+    InitDefaults(o);
+    KeepingReader r(m);
+    readKPoint(r, o);
+    readKAddress(r, GetTerminal(), o->m_IO);
+    int v = 0;
+    if (r.Number(v))
+        CodeToPattern(v, o->m_Pattern);
+    if (r.Number(v))
+        o->m_Man.SetValue(v != 0);
+    if (r.Number(v))
+        o->m_SecurityLevel.SetValue(v);
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+    return 1;
+}
+
+void TOGrDigFill_K300::Draw(const DGrDigFill* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    drawMarker(o->GetX(), o->GetY(), [d](int x1, int y1, int x2, int y2) { d->DrawLineA(x1, y1, x2, y2, 0); });
+}
+
+// ----- TOGrAnaFill
 
 TOGrAnaFill* GetCurrentAnaFillEncoder()
 {
@@ -64,10 +353,8 @@ void TOGrAnaFill::InitDefaults(DGrAnaFill* object)
 
 int TOGrAnaFill::WriteRecord(TransferMessage* message, DGrAnaFill* object)
 {
-    Terminal* t = GetTerminal();
     return message->WriteInt(object->GetX()) && message->WriteInt(object->GetY()) &&
-                   message->WriteString(IOAddressToText(object->m_IO)) &&
-                   message->WriteInt(t ? t->GetIOType(object->m_IO) : 0)
+                   writeAddress(message, GetTerminal(), object->m_IO)
                ? 1
                : 0;
 }
@@ -76,22 +363,11 @@ int TOGrAnaFill::ReadRecord(TransferMessage* message, DGrAnaFill* object)
 {
     InitDefaults(object);
     KeepingReader r(message);
-    int v = 0;
-    if (r.Number(v))
-        object->SetX(v);
-    if (r.Number(v))
-        object->SetY(v);
-    CString text;
-    if (r.Text(text)) {
-        CString assigned;
-        object->m_IO.AssignText(assigned, TextToIOAddress(text));
-    }
-    if (r.Number(v))
-        GetTerminal()->SetIOType(object->m_IO, v);
+    readKPoint(r, object);
+    readKAddress(r, GetTerminal(), object->m_IO);
     return 1;
 }
 
-void TOGrAnaFill::GetDrawRect(const DGrAnaFill* object, DRect& out)
-{
-    out = DRect(object->GetX() - 2, object->GetY() - 2, object->GetX() + 2, object->GetY() + 2);
-}
+void TOGrAnaFill::GetDrawRect(const DGrAnaFill* object, DRect& out) { out = markerRect(object); }
+
+void TOGrAnaFill::Draw(const DGrAnaFill* object) { drawColorMarker(object); }

@@ -386,35 +386,24 @@ int DGrAnaFill::RemoveUnsupported(int apply)
     return ResetUnsupportedFields(apply, this, &DGrAnaFill::EnumFields) || changed ? 1 : 0;
 }
 
-bool DGrAnaFill::IntersectsRect(const DRect& r) const
-{
-    DRect d;
-    GetDrawRect(d);
-    return d.Intersect(r);
-}
+bool DGrAnaFill::IntersectsRect(const DRect& r) const { return PointSquareIntersects(r); }
 
 bool DGrAnaFill::IntersectsRect(int left, int top, int right, int bottom) const
 {
     return IntersectsRect(DRect(left, top, right, bottom));
 }
 
-bool DGrAnaFill::HitTest(int x, int y) const
-{
-    return x >= GetX() - 2 && x <= GetX() + 2 && y >= GetY() - 2 && y <= GetY() + 2;
-}
+bool DGrAnaFill::HitTest(int x, int y) const { return HitsPointSquare(x, y); }
 
 bool DGrAnaFill::GetHandle(int index, int& cursorKind, DPoint& position) const
 {
-    struct Handle {
-        int dx, dy, cursor;
-    };
-    static const Handle kHandles[] = {{-2, -2, 7}, {0, -2, 3}, {2, -2, 8}, {-2, 0, 6},
-                                      {2, 0, 5},   {-2, 2, 9}, {0, 2, 4},  {2, 2, 10}};
-    if (index < 0 || index >= 8)
-        return false;
-    position = DPoint(GetX() + kHandles[index].dx, GetY() + kHandles[index].dy);
-    cursorKind = kHandles[index].cursor;
-    return true;
+    return GetPointSquareHandle(index, cursorKind, position);
+}
+
+void DGrAnaFill::Draw()
+{
+    if (TOGrAnaFill* e = GetCurrentAnaFillEncoder())
+        e->Draw(this);
 }
 
 void DGrAnaFill::GetDrawRect(DRect& out) const

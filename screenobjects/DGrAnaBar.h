@@ -179,6 +179,7 @@ public:
     bool HitTest(int x, int y) const override;
     bool GetHandle(int index, int& cursorKind, DPoint& position) const override;
     void GetDrawRect(DRect& out) const override;
+    void Draw() override;
     int GetNameId() const override { return IDS_ANALOG_FILLER; }
 
     IOField m_IO;

@@ -289,6 +289,34 @@ int DGrDynTextFixedFont::SetFixedFont(const DFFixedFont& font)
     return 1;
 }
 
+// ----- DGrDynFixSize
+
+bool DGrDynFixSize::HitsPointSquare(int x, int y) const
+{
+    return x >= GetX() - 2 && x <= GetX() + 2 && y >= GetY() - 2 && y <= GetY() + 2;
+}
+
+bool DGrDynFixSize::GetPointSquareHandle(int index, int& cursorKind, DPoint& position) const
+{
+    struct Handle {
+        int dx, dy, cursor;
+    };
+    static const Handle kHandles[] = {{-2, -2, 7}, {0, -2, 3}, {2, -2, 8}, {-2, 0, 6},
+                                      {2, 0, 5},   {-2, 2, 9}, {0, 2, 4},  {2, 2, 10}};
+    if (index < 0 || index >= 8)
+        return false;
+    position = DPoint(GetX() + kHandles[index].dx, GetY() + kHandles[index].dy);
+    cursorKind = kHandles[index].cursor;
+    return true;
+}
+
+bool DGrDynFixSize::PointSquareIntersects(const DRect& r) const
+{
+    DRect d;
+    GetDrawRect(d);
+    return d.Intersect(r);
+}
+
 // ----- DGrPrimitive and DGrShape
 
 int DGrPrimitive::EnumFields(DBase* object, int index, FieldRef& ref)

@@ -116,6 +116,13 @@ public:
 
     XSizeField m_xSize;
     YSizeField m_ySize;
+
+protected:
+    // The point objects (the fills) are handled by the 5 x 5 pixel square
+    // round their position: its hit test, its eight handles, its overlap.
+    bool HitsPointSquare(int x, int y) const;
+    bool GetPointSquareHandle(int index, int& cursorKind, DPoint& position) const;
+    bool PointSquareIntersects(const DRect& r) const;
 };
 
 // Symbol objects: the size at which the symbol is shown (0 = its own).

@@ -86,7 +86,8 @@ GraphicTerminal::GraphicTerminal()
                                   {ENC_GrRectangle, "TOGrRectangle"},
                                   {ENC_GrLine, "TOGrLine"},
                                   {ENC_GrEllipse, "TOGrEllipse"},
-                                  {ENC_GrArc, "TOGrArc"}})
+                                  {ENC_GrArc, "TOGrArc"},
+                                  {ENC_GrDigFill, "TOGrDigFill"}})
             SetEncoderClass(slot, (name + shapes).c_str());
     }
     if (options.instruments) {

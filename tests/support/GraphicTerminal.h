@@ -26,7 +26,7 @@ struct GraphicTerminalOptions {
     bool functions = true;
     bool analogFill = true;
     bool resizableFonts = false;
-    // The shape encoders, of the family "" (the first generation),
+    // The shape and fill encoders, of the family "" (the first generation),
     // "_K700" or "_K300".
     bool shapes = true;
     const char* shapeFamily = "";
@@ -58,6 +58,9 @@ public:
     int GetFontSizeText(int code, CString& text) override;
     int SupportsResizableFonts() const override { return m_resizable; }
     int GetDefaultColor11() const override { return 11; }
+    // The digital fill's on and off colours, as on the K700 models.
+    int GetDefaultColor7() const override { return 4; }
+    int GetDefaultColor8() const override { return 2; }
 
 private:
     int m_color;

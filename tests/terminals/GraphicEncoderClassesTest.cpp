@@ -46,6 +46,7 @@ TEST(GraphicEncoderClasses, ShapesAndFillsOfEachGeneration)
         EXPECT_EQ(EncoderClassOf(*t, 50), expected("TOGrLine")) << c.id;
         EXPECT_EQ(EncoderClassOf(*t, 45), expected("TOGrEllipse")) << c.id;
         EXPECT_EQ(EncoderClassOf(*t, 36), expected("TOGrArc")) << c.id;
+        EXPECT_EQ(EncoderClassOf(*t, 41), expected("TOGrDigFill")) << c.id;
         EXPECT_EQ(EncoderClassOf(t->GetGrPrimitiveEncoder()), expected("TOGrPrimitive")) << c.id;
         EXPECT_EQ(EncoderClassOf(*t, 31), c.anaFill) << c.id;
     }

@@ -1,0 +1,189 @@
+#include "screenobjects/DGrDigFill.h"
+
+#include "docmodel/CPrintFormatter.h"
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "encoders/TOGrFill.h"
+#include "platform/base/Archive.h"
+#include "platform/base/ResourceStrings.h"
+#include "project/DFunc.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "strings/content.h"
+
+IMPLEMENT_SERIAL(DGrDigFill, DGrDynFixSize, 0)
+IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrDigFill, DGrDynFixSize)
+REGISTER_OBJECT_FACTORY(DGrDigFill, kKindGrDigFill);
+
+namespace {
+
+// A check's answer as the validity of a value: 0 and 1001 pass; without
+// an encoder nothing does.
+template <class Check>
+int checked(Check check)
+{
+    TOGrDigFill* e = GetCurrentDigFillEncoder();
+    return e ? SetErrorCode(check(e)) : 0;
+}
+
+} // namespace
+
+// ----- fields
+
+int DGrDigFill::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DGrDigFill*>(object);
+    return PickField(ref, index,
+                     {&o->m_IO, &o->m_Pattern, &o->m_Man, &o->m_OffColor, &o->m_OnColor, &o->m_SecurityLevel});
+}
+
+int DGrDigFill::IOField::IsSupportedByTerminal() const
+{
+    TOGrDigFill* e = GetCurrentDigFillEncoder();
+    return e && e->IsFieldApplicable(this) ? 1 : 0;
+}
+
+int DGrDigFill::IOField::IsValidAddressText(const DIOValue& candidate) const
+{
+    return checked([&](TOGrDigFill* e) { return e->ValidateIO(candidate); });
+}
+
+int DGrDigFill::PatternField::IsSupportedByTerminal() const
+{
+    TOGrDigFill* e = GetCurrentDigFillEncoder();
+    return e && e->IsPatternSupported(this) ? 1 : 0;
+}
+
+int DGrDigFill::PatternField::IsAllowed(int value) const
+{
+    DFPattern candidate;
+    candidate.SetValue(value);
+    return checked([&](TOGrDigFill* e) { return e->ValidatePattern(candidate); });
+}
+
+int DGrDigFill::ManField::IsSupportedByTerminal() const
+{
+    TOGrDigFill* e = GetCurrentDigFillEncoder();
+    return e && e->IsFieldApplicable(this) ? 1 : 0;
+}
+
+int DGrDigFill::OffColorField::IsSupportedByTerminal() const
+{
+    TOGrDigFill* e = GetCurrentDigFillEncoder();
+    return e && e->IsOffColorSupported(this) ? 1 : 0;
+}
+
+int DGrDigFill::OffColorField::IsInRange(int value) const
+{
+    return checked([&](TOGrDigFill* e) { return e->ValidateOffColor(DFColor(value)); });
+}
+
+int DGrDigFill::OnColorField::IsSupportedByTerminal() const
+{
+    TOGrDigFill* e = GetCurrentDigFillEncoder();
+    return e && e->IsOnColorSupported(this) ? 1 : 0;
+}
+
+int DGrDigFill::OnColorField::IsInRange(int value) const
+{
+    return checked([&](TOGrDigFill* e) { return e->ValidateOnColor(DFColor(value)); });
+}
+
+// ----- the digital fill
+
+DGrDigFill::DGrDigFill() { ApplyDefaults(); }
+
+DGrDigFill::DGrDigFill(int x, int y) : DGrDynFixSize(x, y) { ApplyDefaults(); }
+
+void DGrDigFill::ApplyDefaults()
+{
+    if (TOGrDigFill* e = GetCurrentDigFillEncoder())
+        e->InitDefaults(this);
+    // Whatever the encoder set, a new fill takes the project's pattern and
+    // is one pixel.
+    if (DProject* p = GetProject())
+        m_Pattern.CopyFrom(p->m_Pattern);
+    m_xSize.SetValue(1);
+    m_ySize.SetValue(1);
+}
+
+int DGrDigFill::IsSupportedByTerminal() const { return GetCurrentDigFillEncoder() ? 1 : 0; }
+int DGrDigFill::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
+int DGrDigFill::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
+
+int DGrDigFill::Verify(void*)
+{
+    int result = 0;
+    if (TOGrDigFill* e = GetCurrentDigFillEncoder()) {
+        const DDataField* offending = nullptr;
+        result = SetErrorCode(e->Validate(this, offending));
+    }
+    result = LogCheckResult(result);
+    return VerifyIOSet(m_IO) && result ? 1 : 0;
+}
+
+int DGrDigFill::RemoveUnsupported(int apply)
+{
+    const int changed = DGrObject::RemoveUnsupported(apply);
+    return ResetUnsupportedFields(apply, this, &DGrDigFill::EnumFields) || changed ? 1 : 0;
+}
+
+bool DGrDigFill::IntersectsRect(const DRect& r) const { return PointSquareIntersects(r); }
+
+bool DGrDigFill::IntersectsRect(int left, int top, int right, int bottom) const
+{
+    return IntersectsRect(DRect(left, top, right, bottom));
+}
+
+bool DGrDigFill::HitTest(int x, int y) const { return HitsPointSquare(x, y); }
+
+bool DGrDigFill::GetHandle(int index, int& cursorKind, DPoint& position) const
+{
+    return GetPointSquareHandle(index, cursorKind, position);
+}
+
+void DGrDigFill::Draw()
+{
+    if (TOGrDigFill* e = GetCurrentDigFillEncoder())
+        e->Draw(this);
+}
+
+int DGrDigFill::GetPattern(DFPattern& out) const
+{
+    out.SetValue(m_Pattern.GetValue());
+    return 1;
+}
+
+int DGrDigFill::SetPattern(const DFPattern& pattern)
+{
+    m_Pattern.SetValue(pattern.GetValue());
+    SetModified(1);
+    return 1;
+}
+
+void DGrDigFill::GetDrawRect(DRect& out) const
+{
+    if (TOGrDigFill* e = GetCurrentDigFillEncoder())
+        e->GetDrawRect(this, out);
+    else
+        out = DRect(GetX() - 2, GetY() - 2, GetX() + 2, GetY() + 2);
+}
+
+int DGrDigFill::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
+{
+    if (!formatter)
+        return 0;
+    if (formatter->IsCompact())
+        return PrintRow(formatter, IDS_DIGITAL_FILL, m_IO.FormatWithController(0),
+                        m_Man.GetValue() ? LoadResString(IDS_MAN).c_str() : "", "");
+    if (!PrintHeading(formatter, IDS_DIGITAL_FILL) || !PrintIOFieldById(formatter, IDS_FILL_DIGITAL_SIGNAL, m_IO, ""))
+        return 0;
+    if (m_Pattern.IsSupportedByTerminal() && !formatter->PrintDataFieldById(IDS_FILL_PATTERN, &m_Pattern))
+        return 0;
+    if (!PrintYesNoLineById(formatter, IDS_FILL_MANEUVERABLE, m_Man.GetValue()))
+        return 0;
+    if (m_SecurityLevel.IsSupportedByTerminal() &&
+        !formatter->PrintDataFieldById(IDS_FILL_SECURITY_LEVEL, &m_SecurityLevel))
+        return 0;
+    return 1;
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The digital fill of graphic blocks: a fixed-size point object from which
+// the terminal fills the enclosed area, with the off colour (pattern) while
+// its bit is 0 and the on colour while it is 1. Its encoder gives its
+// defaults, checks its fields and draws its marker.
+
+#include "docmodel/DFColor.h"
+#include "docmodel/DFEnumTypes.h"
+#include "docmodel/DFKeywordTypes.h"
+#include "docmodel/DFSecurityLevel.h"
+#include "docmodel/DIOValue.h"
+#include "docmodel/ObjectKinds.h"
+#include "screenobjects/DGrBases.h"
+#include "strings/graphicobjects.h"
+
+class DGrDigFill : public DGrDynFixSize {
+    DECLARE_SERIAL(DGrDigFill)
+    DECLARE_FIELD_LEVEL(DGrDigFill, DGrDynFixSize)
+public:
+    struct IOField : DIOValue {
+        int IsSupportedByTerminal() const override;
+        int IsValidAddressText(const DIOValue& candidate) const override;
+        int IsDisplayedValue() const override { return 1; }
+    };
+    struct PatternField : DFPattern {
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+    };
+    struct ManField : DFMan {
+        int IsSupportedByTerminal() const override;
+    };
+    struct OffColorField : DFColor {
+        const char* GetKeyword() const override { return "OffColor"; }
+        DDataField* Clone() const override { return new OffColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct OnColorField : DFColor {
+        const char* GetKeyword() const override { return "OnColor"; }
+        DDataField* Clone() const override { return new OnColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+
+    DGrDigFill();
+    DGrDigFill(int x, int y);
+
+    // ----- document object operations
+    int IsSupportedByTerminal() const override;
+    int CanHaveDigitalProperty() const override;
+    int CanHaveAnalogProperty() const override;
+    // The encoder's check, the check result, then the unconnected address.
+    int Verify(void* context) override;
+    int GetTypeId() const override { return kKindGrDigFill; }
+    int EditProperties(int page) override { return EditInSheet("DiaGrDigFill", page); }
+    DBase* CreateSameType() const override { return new DGrDigFill; }
+    int RemoveUnsupported(int apply) override;
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+
+    // ----- graphic object operations: the fill point with a 5 x 5 marker
+    bool IntersectsRect(const DRect& r) const override;
+    bool IntersectsRect(int left, int top, int right, int bottom) const override;
+    bool HitTest(const DPoint& p) const override { return HitTest(p.x, p.y); }
+    bool HitTest(int x, int y) const override;
+    void Draw() override;
+    bool GetHandle(int index, int& cursorKind, DPoint& position) const override;
+    int GetPattern(DFPattern& out) const override;
+    int SetPattern(const DFPattern& pattern) override;
+    void GetDrawRect(DRect& out) const override;
+    int GetNameId() const override { return IDS_DIGITAL_FILL; }
+
+    IOField m_IO;
+    PatternField m_Pattern;
+    ManField m_Man;
+    OffColorField m_OffColor;
+    OnColorField m_OnColor;
+    DFSecurityLevel m_SecurityLevel;
+
+private:
+    void ApplyDefaults();
+};
