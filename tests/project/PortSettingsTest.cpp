@@ -1,0 +1,387 @@
+// The terminal's ports, connector configurations and port selection.
+
+#include "project/DCommPort.h"
+#include "project/DPortSel.h"
+
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "encoders/TOPortCfg.h"
+#include "project/Globals.h"
+#include "project/DSetup.h"
+#include "terminals/EncoderFactory.h"
+#include "tests/support/SectionText.h"
+#include "tests/support/TestSetup.h"
+#include "tests/support/TestTerminal.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A terminal with port rules of its own, current while it lives.
+struct PortTerminal : TestTerminal {
+    PortTerminal() : previous(SetCurrentTerminal(this)) {}
+    ~PortTerminal() override { SetCurrentTerminal(previous); }
+
+    int GetPortFunctionFlags(int function, int kind) override
+    {
+        auto it = flags.find({function, kind});
+        if (it != flags.end())
+            return it->second;
+        auto base = flags.find({function, -1});
+        return base == flags.end() ? 0 : base->second;
+    }
+    int GetPortFunctionModes(int function, int* list, int capacity) override
+    {
+        const std::vector<int>& l = modes[function];
+        int n = 0;
+        for (int f : l)
+            if (n < capacity)
+                list[n++] = f;
+        return n;
+    }
+    int SupportsDriverDownload() const override { return download; }
+
+    // (function, kind) -> flags; kind -1 gives the flags of every other
+    // kind of that function.
+    std::map<std::pair<int, int>, int> flags;
+    std::map<int, std::vector<int>> modes;
+    int download = 1;
+    Terminal* previous;
+};
+
+// A port-selection encoder that judges by the terminal's flags: a function
+// exists with 0x1, takes a kind with 0x100, needs a port with 0x2.
+class RulesPortSel : public TOSetupObject {
+public:
+    using TOSetupObject::TOSetupObject;
+    int Write(TransferMessage*, DBase*) override { return 1; }
+    int Read(TransferMessage*, DBase*) override { return 1; }
+    int IsFieldApplicable(const DDataField* field) override
+    {
+        auto* port = dynamic_cast<const DPortSel::PortField*>(field);
+        return port && (GetTerminal()->GetPortFunctionFlags(port->GetFunction(), 0) & 1) ? 1 : 0;
+    }
+    int CheckField(const DDataField* candidate) override
+    {
+        auto* port = dynamic_cast<const DPortSel::PortField*>(candidate);
+        const int kind = port->GetValue();
+        const int flags = GetTerminal()->GetPortFunctionFlags(port->GetFunction(), kind);
+        if (kind == 0)
+            return 1005;
+        if (kind == DPortSel::None)
+            return (flags & 2) ? 1005 : 0;
+        return (flags & 0x101) == 0x101 ? 0 : 1005;
+    }
+};
+
+// A connector encoder that notes the controller of each defaults request,
+// takes the rates a test lists and the connections of its connector.
+class RecordingPortCfg : public TOPortCfg {
+public:
+    RecordingPortCfg(Terminal* t, std::vector<std::string>* log, std::set<unsigned long> rates)
+        : TOPortCfg(t), m_log(log), m_rates(std::move(rates))
+    {
+    }
+    int Write(TransferMessage*, DBase*) override { return 1; }
+    int Read(TransferMessage*, DBase*) override { return 1; }
+    void SetDefaults(DBase* object, int controller) override
+    {
+        m_log->push_back(std::to_string(object->GetTypeId()) + " " + std::to_string(controller));
+        static_cast<DPortConfig*>(object)->m_Baudrate.SetValue(controller == 2 ? 19200ul : 9600ul);
+    }
+    int CheckField(const DDataField* candidate) override
+    {
+        if (auto* rate = dynamic_cast<const DPortConfig::BaudrateField*>(candidate))
+            return m_rates.count(rate->GetValue()) ? 0 : 1005;
+        if (auto* connection = dynamic_cast<const DPortConfig::ConnectionField*>(candidate)) {
+            const int own = connection->GetOwnerKind() == DPortConfig::KIND_RS232 ? DPortConfig::RS232
+                                                                                 : DPortConfig::RS422;
+            return connection->GetValue() == own || connection->GetValue() == DPortConfig::RS485 ? 0 : 1005;
+        }
+        return 0;
+    }
+
+private:
+    std::vector<std::string>* m_log;
+    std::set<unsigned long> m_rates;
+};
+
+void givePortCfg(TestTerminal& terminal, std::vector<std::string>* log, std::set<unsigned long> rates)
+{
+    for (int slot : {int(Terminal::ENC_PortCfgRS232), int(Terminal::ENC_PortCfgRS422)}) {
+        const std::string name = "RecordingPortCfg#" + std::to_string(slot);
+        RegisterEncoderFactory(name.c_str(),
+                               [log, rates](Terminal* t) -> TObject* { return new RecordingPortCfg(t, log, rates); });
+        terminal.SetEncoderClass(slot, name.c_str());
+    }
+}
+
+void givePortSel(TestTerminal& terminal)
+{
+    RegisterEncoderFactory("RulesPortSel", [](Terminal* t) -> TObject* { return new RulesPortSel(t); });
+    terminal.SetEncoderClass(Terminal::ENC_PortSel, "RulesPortSel");
+}
+
+// Every function exists and takes RS232, RS422 and the Ethernet kinds.
+void allowSerialAndEthernet(PortTerminal& t)
+{
+    for (int f = 1; f <= 11; ++f) {
+        t.flags[{f, 0}] = 1;
+        t.flags[{f, 1}] = 1;
+        for (int kind : {2, 3, 12, 13, 14})
+            t.flags[{f, kind}] = 0x101;
+    }
+}
+
+} // namespace
+
+// ----- connector configurations
+
+TEST(PortConfigTest, KindsDefaultsAndSettingsText)
+{
+    PortTerminal terminal;
+    std::vector<std::string> log;
+    givePortCfg(terminal, &log, {600, 1200, 2400, 4800, 9600, 19200, 38400});
+
+    std::unique_ptr<DBase> rs232 = CreateObjectByTypeId(115);
+    std::unique_ptr<DBase> rs422 = CreateObjectByTypeId(116);
+    auto* a = dynamic_cast<DPortConfig*>(rs232.get());
+    auto* b = dynamic_cast<DPortConfig*>(rs422.get());
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(b->GetTypeId(), 116);
+    EXPECT_EQ(a->m_Connection.GetValue(), DPortConfig::RS232);
+    EXPECT_EQ(b->m_Connection.GetValue(), DPortConfig::RS422);
+    EXPECT_EQ(log, (std::vector<std::string>{"115 1", "116 1"}));
+
+    // The controller's settings come from the encoder of the connector.
+    log.clear();
+    b->m_Connection.SetValue(DPortConfig::RS485);
+    b->ApplyControllerDefaults(2);
+    EXPECT_EQ(log, std::vector<std::string>{"116 2"});
+    EXPECT_EQ(b->m_Baudrate.GetValue(), 19200u);
+    EXPECT_EQ(b->m_Connection.GetValue(), DPortConfig::RS422);
+
+    b->m_Parity.SetValue(DFParity::Even);
+    b->m_DataBits.SetValue(7);
+    b->m_StopBits.SetValue(2);
+    EXPECT_EQ(std::string(b->GetSettingsText()), " (19200, Even, 7, 2)");
+
+    // Each field asks the encoder of its own connector.
+    a->m_Connection.SetValue(DPortConfig::RS422);
+    EXPECT_FALSE(a->m_Connection.IsValid());
+    EXPECT_EQ(GetErrorCode(), 1005);
+    a->m_Connection.SetValue(DPortConfig::RS485);
+    EXPECT_TRUE(a->m_Connection.IsValid());
+    EXPECT_TRUE(b->m_Connection.IsValidText("RS-422"));
+    EXPECT_FALSE(b->m_Connection.IsValidText("RS-232C"));
+
+    // The rate list shows what the connector takes.
+    EXPECT_STREQ(a->m_Baudrate.GetItemText(6), "38400");
+    EXPECT_STREQ(a->m_Baudrate.GetItemText(7), "");
+    EXPECT_STREQ(a->m_Baudrate.GetItemText(8), "");
+
+    // A copy takes the kind; objects of the two kinds are never equal.
+    DPortConfig copy;
+    copy.CopyFrom(b);
+    EXPECT_EQ(copy.GetTypeId(), 116);
+    EXPECT_TRUE(copy.IsEqual(b));
+    EXPECT_FALSE(a->IsEqual(b));
+}
+
+// ----- the three ports
+
+TEST(CommPortTest, CommonFieldsAskTheControllerPortEncoder)
+{
+    SetupClassesGuard classes({});
+    PortTerminal terminal;
+    auto controller = GiveSetupEncoder(terminal, Terminal::ENC_PLCPort);
+    auto network = GiveSetupEncoder(terminal, Terminal::ENC_NetPort);
+    controller->unsupported = {"UseAJ71", "Station"};
+    controller->checks = {{"Baudrate", 1005}};
+    controller->defaults = {{"Parity", "Even"}, {"UseAJ71", "TRUE"}};
+
+    DNetPort net;
+    // The network port's common fields follow the controller port's
+    // encoder; its station follows its own.
+    EXPECT_FALSE(net.m_Baudrate.IsValidText("9600"));
+    network->unsupported = {"Station"};
+    EXPECT_FALSE(net.m_Station.IsSupportedByTerminal());
+    // A model with driver download has no network port of this kind.
+    EXPECT_FALSE(net.IsSupportedByTerminal());
+    terminal.download = 0;
+    EXPECT_TRUE(net.IsSupportedByTerminal());
+
+    // The file holds the common fields first and only what the model has.
+    DPLCPort plc;
+    plc.m_Port.SetValue(DCommPort::PortRS422);
+    plc.m_Station.SetValue(5);
+    const std::string text = WrittenSection(plc);
+    EXPECT_LT(text.find("Port=RS422"), text.find("ThisNode=0")) << text;
+    EXPECT_EQ(text.find("Station"), std::string::npos) << text;
+    EXPECT_EQ(text.find("UseAJ71"), std::string::npos) << text;
+
+    // A change of model resets the station the new model lacks and keeps
+    // the line settings.
+    plc.m_Baudrate.SetValue(19200);
+    TestTerminal previous;
+    GiveSetupEncoder(previous, Terminal::ENC_PLCPort);
+    SetConversionTerminal(&previous);
+    plc.RemoveUnsupported(1);
+    SetConversionTerminal(nullptr);
+    EXPECT_EQ(plc.m_Station.GetValue(), 0);
+    EXPECT_EQ(plc.m_Port.GetValue(), DCommPort::PortRS422);
+    EXPECT_EQ(plc.m_Baudrate.GetValue(), 19200u);
+
+    // The defaults again keep "UseAJ71" as it is.
+    plc.m_UseAJ71.SetValue(0);
+    plc.m_Parity.SetValue(DFParity::None);
+    plc.ApplyDefaultsKeepingUseAJ71();
+    EXPECT_EQ(plc.m_Parity.GetValue(), DFParity::Even);
+    EXPECT_EQ(plc.m_UseAJ71.GetValue(), 0);
+}
+
+// ----- port selection
+
+class PortSelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        givePortSel(terminal);
+        allowSerialAndEthernet(terminal);
+        for (DPortSel::PortField* field : sel.GetFields())
+            field->SetValue(DPortSel::None);
+    }
+    PortTerminal terminal;
+    DPortSel sel;
+};
+
+TEST_F(PortSelTest, TheTwoTCPIPConnectionsMayNotBothBeSerial)
+{
+    sel.m_TCPIPConn1Port.SetValue(DPortSel::RS232);
+    sel.m_TCPIPConn2Port.SetValue(DPortSel::RS422);
+    EXPECT_TRUE(sel.HasConflict(&sel.m_TCPIPConn1Port));
+    sel.m_TCPIPConn2Port.SetValue(DPortSel::Ethernet_TP);
+    EXPECT_FALSE(sel.HasConflict(&sel.m_TCPIPConn1Port));
+
+    // Both controllers on one Ethernet card share it.
+    sel.m_PLCPort.SetValue(DPortSel::Ethernet_TP);
+    sel.m_PLC2Port.SetValue(DPortSel::Ethernet_TP);
+    EXPECT_FALSE(sel.HasConflict(&sel.m_PLCPort));
+    // A function that takes its port alone conflicts with any other.
+    sel.m_TCPIPConn1Port.SetValue(DPortSel::None);
+    sel.m_PrinterPort.SetValue(DPortSel::RS232);
+    sel.m_NoProtPort.SetValue(DPortSel::RS232);
+    EXPECT_FALSE(sel.HasConflict(&sel.m_PrinterPort));
+    terminal.flags[{DPortSel::NoProt, DPortSel::RS232}] = 0x105;
+    EXPECT_TRUE(sel.HasConflict(&sel.m_PrinterPort));
+}
+
+TEST_F(PortSelTest, AssignMovesConflictsAwayOrUndoesEverything)
+{
+    // The printer takes RS232 alone: controller 1 put there sends it to
+    // None, the first conflict-free place.
+    terminal.flags[{DPortSel::Printer, DPortSel::RS232}] = 0x105;
+    sel.m_PrinterPort.SetValue(DPortSel::RS232);
+    EXPECT_TRUE(sel.AssignPort(&sel.m_PLCPort, DPortSel::RS232));
+    EXPECT_EQ(sel.m_PLCPort.GetPort(), DPortSel::RS232);
+    EXPECT_EQ(sel.m_PrinterPort.GetPort(), DPortSel::None);
+
+    // A printer that needs a port and has nowhere else to go: nothing
+    // changes and the answer is false.
+    terminal.flags = {};
+    terminal.flags[{DPortSel::Printer, 0}] = 3;
+    terminal.flags[{DPortSel::Printer, DPortSel::None}] = 3;
+    terminal.flags[{DPortSel::Printer, DPortSel::RS232}] = 0x105;
+    terminal.flags[{DPortSel::Controller1, 0}] = 1;
+    terminal.flags[{DPortSel::Controller1, DPortSel::RS232}] = 0x101;
+    for (DPortSel::PortField* field : sel.GetFields())
+        field->SetValue(DPortSel::None);
+    sel.m_PrinterPort.SetValue(DPortSel::RS232);
+    EXPECT_FALSE(sel.AssignPort(&sel.m_PLCPort, DPortSel::RS232));
+    EXPECT_EQ(sel.m_PLCPort.GetPort(), DPortSel::None);
+    EXPECT_EQ(sel.m_PrinterPort.GetPort(), DPortSel::RS232);
+}
+
+TEST_F(PortSelTest, LinkedFunctionsFollowUnlessOnTheParallelPort)
+{
+    terminal.flags[{DPortSel::Printer, 0}] = 0x9;
+    terminal.flags[{DPortSel::NoProt, 0}] = 0x9;
+    terminal.flags[{DPortSel::TranspMode, 0}] = 0x19;
+    terminal.flags[{DPortSel::TranspMode, DPortSel::XPCPI_Parallel}] = 0x101;
+    terminal.modes[DPortSel::Printer] = {1, 5, 2};
+    terminal.modes[DPortSel::NoProt] = {1, 5, 2};
+    sel.m_TranspModePort.SetValue(DPortSel::XPCPI_Parallel);
+    sel.SetPortWithLinked(&sel.m_PrinterPort, DPortSel::RS422);
+    EXPECT_EQ(sel.m_NoProtPort.GetPort(), DPortSel::RS422);
+    EXPECT_EQ(sel.m_TranspModePort.GetPort(), DPortSel::XPCPI_Parallel);
+    EXPECT_EQ(sel.m_HMIToolsPort.GetPort(), DPortSel::None);
+    EXPECT_TRUE(sel.AreLinked(DPortSel::Printer, DPortSel::NoProt));
+    EXPECT_FALSE(sel.AreLinked(DPortSel::Printer, DPortSel::HMITools));
+}
+
+TEST_F(PortSelTest, PortCodesAndTheirConversion)
+{
+    const struct {
+        int kind;
+        int code;
+    } codes[] = {{DPortSel::None, 0}, {DPortSel::RS422, 1}, {DPortSel::RS232, 2}, {DPortSel::Ethernet_TP, -1}, {0, -1}};
+    for (const auto& c : codes) {
+        sel.m_PrinterPort.SetValue(c.kind);
+        EXPECT_EQ(sel.m_PrinterPort.GetPortCode(), c.code) << c.kind;
+    }
+    sel.m_TCPIPConn1Port.SetValue(DPortSel::Ethernet_CX);
+    sel.m_PrinterPort.SetFromPortCode(4);
+    EXPECT_EQ(sel.m_PrinterPort.GetPort(), DPortSel::Ethernet_CX);
+    sel.m_PrinterPort.SetFromPortCode(3);
+    EXPECT_EQ(sel.m_PrinterPort.GetPort(), 0);
+
+    // Received codes: the connection's code is converted before the
+    // printer takes the connection's kind.
+    sel.m_TCPIPConn1Port.SetValue(1);
+    sel.m_PrinterPort.SetValue(4);
+    sel.m_PLCPort.SetValue(2);
+    sel.m_NoProtPort.SetValue(0);
+    sel.ConvertCodesToKinds();
+    EXPECT_EQ(sel.m_TCPIPConn1Port.GetPort(), DPortSel::RS422);
+    EXPECT_EQ(sel.m_PrinterPort.GetPort(), DPortSel::RS422);
+    EXPECT_EQ(sel.m_PLCPort.GetPort(), DPortSel::RS232);
+    EXPECT_EQ(sel.m_NoProtPort.GetPort(), DPortSel::None);
+}
+
+TEST(PortSelSetupTest, ConnectorsTakeTheirSettingsFromTheSelection)
+{
+    PortTerminal terminal;
+    std::vector<std::string> log;
+    givePortCfg(terminal, &log, {9600, 57600});
+    givePortSel(terminal);
+    allowSerialAndEthernet(terminal);
+    DSetup setup;
+    auto* sel = setup.GetMemberAs<DPortSel>(DSetup::PORT_SELECTION);
+    auto* rs232 = setup.GetMemberAs<DPortConfig>(DSetup::RS232_CONFIG);
+    ASSERT_TRUE(sel && rs232);
+
+    // A controller put on a connector gives it its line settings.
+    log.clear();
+    EXPECT_TRUE(sel->SetFunctionPort(DPortSel::Controller2, DPortSel::RS232));
+    EXPECT_EQ(log, std::vector<std::string>{"115 2"});
+    EXPECT_FALSE(sel->SetFunctionPort(12, DPortSel::RS232));
+
+    // A TCP/IP connection newly on the connector sets 57600, 8, None, 1;
+    // one that was there already leaves the settings alone.
+    DPortSel previous;
+    previous.CopyFrom(sel);
+    sel->m_TCPIPConn1Port.SetValue(DPortSel::RS232);
+    rs232->m_Parity.SetValue(DFParity::Odd);
+    sel->ApplyTCPIPPortDefaults(previous);
+    EXPECT_EQ(rs232->m_Baudrate.GetValue(), 57600u);
+    EXPECT_EQ(rs232->m_Parity.GetValue(), DFParity::None);
+    rs232->m_Baudrate.SetValue(9600);
+    previous.CopyFrom(sel);
+    sel->ApplyTCPIPPortDefaults(previous);
+    EXPECT_EQ(rs232->m_Baudrate.GetValue(), 9600u);
+}
