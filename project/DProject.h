@@ -440,11 +440,21 @@ private:
     int AdoptsKind(int kind) const;
     void Adopt(int kind, DBase* child);
     int BindDriversFromFields();
+
+public:
+    // Between the old controller settings of the setup and the drivers:
+    // 1 moves the settings of an old file into the drivers, the port
+    // selection and the connector configurations; 0 writes them back for a
+    // model without driver download. Answers 1.
+    int BindDrivers(int load);
+
+private:
     // The steps of the project check (Verify).
     int VerifyJumpTargets(int result, bool verifying);
     int VerifyCompoundIO(int result, bool verifying);
     int VerifyDualDrivers(int result, bool verifying);
     int VerifyUnicodeTextBlocks(int result, bool verifying);
+    int VerifyPortRules(int result, bool verifying);
     // Opens the driver of a selection for a slot, or a replacement with the
     // message; abandons with a user exception when there is none.
     PLCDriver* OpenDriverOrReplacement(const DriverSelection& selection, int slot, int& replaced);

@@ -5,6 +5,7 @@
 #include "project/DProject.h"
 
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/DContainer.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/IORefRange.h"
@@ -15,9 +16,11 @@
 #include "project/DAlarmGroup.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
+#include "project/DCommPort.h"
 #include "project/DDriverDataExchange.h"
 #include "project/DGraphicBlock.h"
 #include "project/DLogger.h"
+#include "project/DPortSel.h"
 #include "project/DSetup.h"
 #include "project/DSetupMultiLanguage.h"
 #include "project/DTextBlock.h"
@@ -83,6 +86,10 @@ int DProject::Verify(void* context)
 
     // 8. The controller drivers' checks of the addresses used together.
     result = VerifyCompoundIO(result, verifying);
+
+    // 10. The port rules of the port selection.
+    if (result || verifying)
+        result = VerifyPortRules(result, verifying);
 
     // 11. Always: two controllers need drivers that take part in pairs.
     result = VerifyDualDrivers(result, verifying);
@@ -188,6 +195,66 @@ int DProject::VerifyCompoundIO(int result, bool verifying)
             }
         }
         driver->CompoundClear();
+    }
+    return result;
+}
+
+namespace {
+
+// Is the network service of a kind there, and is it enabled? -1 when the
+// project has no such service.
+int netServiceState(DSetup* setup, int kind)
+{
+    auto* services = dynamic_cast<DContainer*>(setup->GetMemberOfKind(118));
+    if (!services)
+        return -1;
+    POSITION p;
+    for (DBase* service = services->GetFirst(p); service; service = services->GetNext(p)) {
+        if (service->GetTypeId() != kind)
+            continue;
+        auto* enabled = dynamic_cast<DBoolean*>(service->FindField("NetServiceEnabled"));
+        return enabled && enabled->GetValue() ? 1 : 0;
+    }
+    return -1;
+}
+
+// A driver that drives a controller: not missing, not the demonstration.
+bool isRealDriver(PLCDriver* driver) { return driver && driver->GetFileTitle().CompareNoCase("DRVAM") != 0; }
+
+} // namespace
+
+int DProject::VerifyPortRules(int result, bool verifying)
+{
+    auto* selection = m_pSetup ? m_pSetup->GetMemberAs<DPortSel>(DSetup::PORT_SELECTION) : nullptr;
+    if (!selection || !selection->IsSupportedByTerminal())
+        return result;
+    auto fail = [&](unsigned textId, DBase* object) {
+        result = 0;
+        SetErrorText(LoadResString(textId));
+        if (verifying)
+            AddVerifyError(selection->GetTypeName(), object);
+    };
+    // 1. A controller port, unless the terminal is only a TSNP client.
+    const int client = netServiceState(m_pSetup, 122);
+    const int server = netServiceState(m_pSetup, 121);
+    if (selection->m_PLCPort.GetPort() == DPortSel::None && selection->m_PLC2Port.GetPort() == DPortSel::None &&
+        (client != 1 || server == 1) && (isRealDriver(GetDriver(1)) || isRealDriver(GetDriver(2))))
+        fail(785, selection);
+    // 2. A controller on an Ethernet card talks through a TCP/IP
+    //    connection on that card.
+    if (result || verifying) {
+        const int port = selection->m_PLCPort.GetPort();
+        if (port >= DPortSel::Ethernet_TP && port <= DPortSel::CFET && port != selection->m_TCPIPConn1Port.GetPort() &&
+            port != selection->m_TCPIPConn2Port.GetPort())
+            fail(21066, selection);
+    }
+    // 3. The two connectors on two physical connections.
+    if (result || verifying) {
+        auto* first = m_pSetup->GetMemberAs<DPortConfig>(DSetup::RS232_CONFIG);
+        auto* second = m_pSetup->GetMemberAs<DPortConfig>(DSetup::RS422_CONFIG);
+        if (first && second && first->m_Connection.IsSupportedByTerminal() &&
+            first->m_Connection.GetValue() == second->m_Connection.GetValue())
+            fail(21070, first);
     }
     return result;
 }

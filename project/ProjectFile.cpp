@@ -24,6 +24,7 @@
 #include "project/DDriverDataExchange.h"
 #include "project/DLogger.h"
 #include "project/DMain.h"
+#include "project/DPortSel.h"
 #include "project/DSetup.h"
 #include "project/DSymbolContainer.h"
 #include "project/DTextLibrary.h"
@@ -145,6 +146,10 @@ void DProject::RefreshDriverFields()
 int DProject::WriteText(TextArchive& ar)
 {
     RefreshDriverFields();
+    // A model that takes no driver download reads the old controller
+    // settings.
+    if (m_pTerminal && !m_pTerminal->SupportsDriverDownload())
+        BindDrivers(0);
     KeptSections::Writer kept(m_kept, ar);
     if (!DBase::WriteText(ar) || !kept.Begin())
         return 0;
@@ -199,6 +204,10 @@ int DProject::LoadFromFile(const char* path)
     ar.LeaveLevel();
     if (!result)
         return 0;
+    // A file of an older program keeps its controller settings in the
+    // setup; the drivers and the port selection take them over.
+    if (!m_SupportsLoadable.GetValue())
+        BindDrivers(1);
     BuildLanguageMaps();
     AdjustMultiLanguageTexts();
     SetSymbolSizeSwitch(0);
@@ -283,8 +292,13 @@ int DProject::AdoptsKind(int kind) const
 
 void DProject::Adopt(int kind, DBase* child)
 {
-    if (kind == DSetup::KIND && m_pSetup)
+    if (kind == DSetup::KIND && m_pSetup) {
         m_pSetup->Assign(*static_cast<DSetup*>(child));
+        // A selection from the file may conflict on this model.
+        if (auto* selection = m_pSetup->GetMemberAs<DPortSel>(DSetup::PORT_SELECTION))
+            if (selection->GetSetupEncoder())
+                selection->AssignPort(nullptr, 0);
+    }
     if (kind == kKindTextLibrary && m_pTextLibrary) {
         m_pTextLibrary->CopyFrom(child);
         m_mapsBuilt = 0;

@@ -10,6 +10,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/WinApp.h"
 #include "project/DMain.h"
+#include "project/DPortSel.h"
 #include "project/DProject.h"
 #include "project/DSetup.h"
 #include "strings/project.h"
@@ -90,8 +91,12 @@ BOOL CZPWinDoc::OnNewDocument()
         return FALSE;
     DProject* project = ::GetProject();
     // The setup starts from the chosen terminal model's defaults.
-    if (DSetup* setup = project->GetSetup())
+    if (DSetup* setup = project->GetSetup()) {
         setup->Reset();
+        // The port selection agrees with the chosen drivers.
+        if (auto* selection = setup->GetMemberAs<DPortSel>(DSetup::PORT_SELECTION))
+            selection->Normalize();
+    }
     m_pProject = project;
     m_pProject->ComputeSize();
     if (!CDocument::OnNewDocument())
