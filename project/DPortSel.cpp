@@ -32,8 +32,8 @@ struct KindInfo {
 };
 
 const KindInfo kKinds[DPortSel::KIND_COUNT] = {
-    {30201, 0, 0}, {30199, 1, 0}, {30200, 2, 0}, {0, 1, 0},     {0, 2, 0},      {0, 3, 0},      {0, 1, 0},
-    {0, 2, 0},     {30204, 3, 7}, {30206, 4, 0}, {30205, 5, 5}, {30202, 6, 8},  {30203, 6, 9},  {30299, 6, 24},
+    {30201, 0, 0}, {30199, 1, 0}, {30200, 2, 0}, {0, 1, 0},     {0, 2, 0},     {0, 3, 0},     {0, 1, 0},
+    {0, 2, 0},     {30204, 3, 7}, {30206, 4, 0}, {30205, 5, 5}, {30202, 6, 8}, {30203, 6, 9}, {30299, 6, 24},
 };
 
 EnumEntry g_kinds[DPortSel::KIND_COUNT] = {
@@ -77,7 +77,10 @@ std::vector<int> linkedOf(int function)
     return std::vector<int>(list, list + count);
 }
 
-bool contains(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
+bool contains(const std::vector<int>& list, int value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
 
 DBase* setupMember(int kind)
 {
@@ -258,9 +261,8 @@ int DPortSel::AreLinked(int a, int b)
 {
     if (a == b)
         return 1;
-    return (flagsOf(a, 0) & FLAG_DRAGS_LINKED) && (flagsOf(b, 0) & FLAG_DRAGS_LINKED) && contains(linkedOf(a), b)
-               ? 1
-               : 0;
+    return (flagsOf(a, 0) & FLAG_DRAGS_LINKED) && (flagsOf(b, 0) & FLAG_DRAGS_LINKED) && contains(linkedOf(a), b) ? 1
+                                                                                                                  : 0;
 }
 
 int DPortSel::HasConflict(PortField* field)
@@ -288,8 +290,8 @@ int DPortSel::HasConflict(PortField* field)
                 if (driver && driver->IsFunctionValidOnPort(Modem, uint16_t(q)))
                     return 0;
             }
-            const bool serviceOf9 = f == TCPIPConn2 || f == Printer || f == NoProt || f == HMITools ||
-                                    f == Keylane || f == Modem;
+            const bool serviceOf9 =
+                f == TCPIPConn2 || f == Printer || f == NoProt || f == HMITools || f == Keylane || f == Modem;
             const bool serviceOf10 =
                 f == TCPIPConn1 || f == Printer || f == NoProt || f == HMITools || f == Keylane || f == Modem;
             if ((g == TCPIPConn1 && serviceOf9) || (g == TCPIPConn2 && serviceOf10))
@@ -518,16 +520,11 @@ int DPortSel::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPri
         CString label;
         PortField* field;
     } lines[] = {
-        {LoadResString(12001), &m_PrinterPort},
-        {LoadResString(12002), &m_NoProtPort},
-        {GetEditionText(10), &m_HMIToolsPort},
-        {LoadResString(12011), &m_NetPort},
-        {controller + " 1", &m_PLCPort},
-        {controller + " 2", &m_PLC2Port},
-        {LoadResString(12004), &m_TranspModePort},
-        {LoadResString(492), &m_TCPIPConn1Port},
-        {LoadResString(491), &m_TCPIPConn2Port},
-        {LoadResString(490), &m_ModemPort},
+        {LoadResString(12001), &m_PrinterPort},    {LoadResString(12002), &m_NoProtPort},
+        {GetEditionText(10), &m_HMIToolsPort},     {LoadResString(12011), &m_NetPort},
+        {controller + " 1", &m_PLCPort},           {controller + " 2", &m_PLC2Port},
+        {LoadResString(12004), &m_TranspModePort}, {LoadResString(492), &m_TCPIPConn1Port},
+        {LoadResString(491), &m_TCPIPConn2Port},   {LoadResString(490), &m_ModemPort},
         {GetEditionText(23), &m_KeylanePort},
     };
     for (const auto& line : lines)

@@ -35,9 +35,12 @@ EnumEntry g_printerTypes[] = {{DSetupPrinter::NoPrinter, "None", 10240},
 EnumEntry g_printerPorts[] = {{DSetupPrinter::NoProtTranspPrinter, "NoProtTranspPrinter", 10256},
                               {DSetupPrinter::Centronics, "Centronics", 10257}};
 EnumEntry g_paperTypes[] = {
-    {1, "A4", 10272},     {2, "A3", 10273},     {3, "Letter", 10274}, {4, "Legal", 10275},
-    {5, "Ledger", 10276}, {6, "Executive", 10277}, {7, "Com-10", 10278}, {8, "Monarch", 10279},
-    {9, "C5", 10280},     {10, "B5", 10281},    {11, "DL", 10282},    {12, "JIS B5", 10283},
+    {1, "A4", 10272},      {2, "A3", 10273},
+    {3, "Letter", 10274},  {4, "Legal", 10275},
+    {5, "Ledger", 10276},  {6, "Executive", 10277},
+    {7, "Com-10", 10278},  {8, "Monarch", 10279},
+    {9, "C5", 10280},      {10, "B5", 10281},
+    {11, "DL", 10282},     {12, "JIS B5", 10283},
     {13, "Hagaki", 10284}, {14, "Ofuku-hagaki", 10285},
 };
 EnumEntry g_screenDumps[] = {{DSetupPrinter::Normal, "Normal", 10320}, {DSetupPrinter::Inverted, "Inverted", 10321}};

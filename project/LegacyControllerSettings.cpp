@@ -100,11 +100,10 @@ int DProject::BindDrivers(int load)
         if (ptnPort && selection) {
             const int port = ptnPort->m_Port.GetValue();
             if (port == DCommPort::PortRS232 || port == DCommPort::PortRS422) {
-                for (DPortSel::PortField* field :
-                     {static_cast<DPortSel::PortField*>(&selection->m_PrinterPort),
-                      static_cast<DPortSel::PortField*>(&selection->m_NoProtPort),
-                      static_cast<DPortSel::PortField*>(&selection->m_TranspModePort),
-                      static_cast<DPortSel::PortField*>(&selection->m_HMIToolsPort)})
+                for (DPortSel::PortField* field : {static_cast<DPortSel::PortField*>(&selection->m_PrinterPort),
+                                                   static_cast<DPortSel::PortField*>(&selection->m_NoProtPort),
+                                                   static_cast<DPortSel::PortField*>(&selection->m_TranspModePort),
+                                                   static_cast<DPortSel::PortField*>(&selection->m_HMIToolsPort)})
                     field->SetPort(port);
                 if (DPortConfig* config = configOf(setup, port))
                     CopyLineSettings(*ptnPort, *config);

@@ -6,8 +6,8 @@
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOPortCfg.h"
-#include "project/Globals.h"
 #include "project/DSetup.h"
+#include "project/Globals.h"
 #include "terminals/EncoderFactory.h"
 #include "tests/support/SectionText.h"
 #include "tests/support/TestSetup.h"
@@ -99,8 +99,8 @@ public:
         if (auto* rate = dynamic_cast<const DPortConfig::BaudrateField*>(candidate))
             return m_rates.count(rate->GetValue()) ? 0 : 1005;
         if (auto* connection = dynamic_cast<const DPortConfig::ConnectionField*>(candidate)) {
-            const int own = connection->GetOwnerKind() == DPortConfig::KIND_RS232 ? DPortConfig::RS232
-                                                                                 : DPortConfig::RS422;
+            const int own =
+                connection->GetOwnerKind() == DPortConfig::KIND_RS232 ? DPortConfig::RS232 : DPortConfig::RS422;
             return connection->GetValue() == own || connection->GetValue() == DPortConfig::RS485 ? 0 : 1005;
         }
         return 0;
