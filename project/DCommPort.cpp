@@ -1,11 +1,14 @@
 #include "project/DCommPort.h"
 
 #include "docmodel/CPrintFormatter.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOPortCfg.h"
 #include "platform/base/Archive.h"
 #include "platform/base/CLocale.h"
 #include "project/Globals.h"
+#include "strings/ports.h"
+#include "strings/terminals.h"
 #include "terminals/Terminal.h"
 
 #include <cstdlib>
@@ -20,11 +23,12 @@ IMPLEMENT_SERIAL(DNetPort, DCommPort, 0)
 IMPLEMENT_FIELD_LEVEL(DNetPort, DCommPort)
 IMPLEMENT_SERIAL(DPortConfig, DSetupObject, 0)
 IMPLEMENT_FIELD_LEVEL_EXCEPT_COPY(DPortConfig, DSetupObject)
-REGISTER_OBJECT_FACTORY(DPLCPort, 100);
-REGISTER_OBJECT_FACTORY(DPTNPort, 101);
-REGISTER_OBJECT_FACTORY(DNetPort, 99);
-REGISTER_OBJECT_FACTORY(DPortConfig, 115);
-static const bool g_rs422Factory = RegisterObjectFactory(116, []() -> DBase* { return new DPortConfig(116); });
+REGISTER_OBJECT_FACTORY(DPLCPort, kKindPLCPort);
+REGISTER_OBJECT_FACTORY(DPTNPort, kKindPTNPort);
+REGISTER_OBJECT_FACTORY(DNetPort, kKindNetPort);
+REGISTER_OBJECT_FACTORY(DPortConfig, kKindRS232);
+static const bool g_rs422Factory =
+    RegisterObjectFactory(kKindRS422, []() -> DBase* { return new DPortConfig(kKindRS422); });
 
 namespace {
 
@@ -135,16 +139,16 @@ void DPLCPort::ApplyDefaultsKeepingUseAJ71()
 
 int DPLCPort::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {
-    if (!formatter->PrintSeparator() || !formatter->PrintHeadingById(15060))
+    if (!formatter->PrintSeparator() || !formatter->PrintHeadingById(IDS_CONTROLLER_PORT_SETUP))
         return 0;
-    if (m_UseAJ71.IsSupportedByTerminal() && !PrintYesNoLineById(formatter, 15061, m_UseAJ71.GetValue()))
+    if (m_UseAJ71.IsSupportedByTerminal() && !PrintYesNoLineById(formatter, IDS_USE_AJ71, m_UseAJ71.GetValue()))
         return 0;
-    return printLines(formatter, {{15041, &m_Port},
-                                  {15042, &m_Baudrate},
-                                  {15045, &m_DataBits},
-                                  {15044, &m_StopBits},
-                                  {15043, &m_Parity},
-                                  {15062, &m_Station}});
+    return printLines(formatter, {{IDS_PORT, &m_Port},
+                                  {IDS_BAUD_RATE, &m_Baudrate},
+                                  {IDS_DATA_BITS, &m_DataBits},
+                                  {IDS_STOP_BITS, &m_StopBits},
+                                  {IDS_PARITY, &m_Parity},
+                                  {IDS_CONTROLLER_STATION, &m_Station}});
 }
 
 // ----- DPTNPort
@@ -166,13 +170,13 @@ void DPTNPort::Reset()
 
 int DPTNPort::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {
-    return formatter->PrintSeparator() && formatter->PrintHeadingById(15080) &&
-           printLines(formatter, {{15041, &m_Port},
-                                  {15042, &m_Baudrate},
-                                  {15045, &m_DataBits},
-                                  {15044, &m_StopBits},
-                                  {15043, &m_Parity},
-                                  {15081, &m_Station}});
+    return formatter->PrintSeparator() && formatter->PrintHeadingById(IDS_PRINTER_PORT_SETUP) &&
+           printLines(formatter, {{IDS_PORT, &m_Port},
+                                  {IDS_BAUD_RATE, &m_Baudrate},
+                                  {IDS_DATA_BITS, &m_DataBits},
+                                  {IDS_STOP_BITS, &m_StopBits},
+                                  {IDS_PARITY, &m_Parity},
+                                  {IDS_PRINTER_PORT_STATION, &m_Station}});
 }
 
 // ----- DNetPort
@@ -202,12 +206,12 @@ int DNetPort::IsSupportedByTerminal() const
 
 int DNetPort::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {
-    return formatter->PrintSeparator() && formatter->PrintHeadingById(15100) &&
-           printLines(formatter, {{15042, &m_Baudrate},
-                                  {15045, &m_DataBits},
-                                  {15044, &m_StopBits},
-                                  {15043, &m_Parity},
-                                  {15101, &m_Station}});
+    return formatter->PrintSeparator() && formatter->PrintHeadingById(IDS_NETWORK_PORT_SETUP) &&
+           printLines(formatter, {{IDS_BAUD_RATE, &m_Baudrate},
+                                  {IDS_DATA_BITS, &m_DataBits},
+                                  {IDS_STOP_BITS, &m_StopBits},
+                                  {IDS_PARITY, &m_Parity},
+                                  {IDS_NETWORK_PORT_STATION, &m_Station}});
 }
 
 // ----- DPortConfig
@@ -276,10 +280,11 @@ CString DPortConfig::GetSettingsText() const
 
 int DPortConfig::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {
-    return formatter->PrintSeparator() && formatter->PrintHeadingById(m_kind == KIND_RS232 ? 12005 : 12006) &&
-           printLines(formatter, {{15042, &m_Baudrate},
-                                  {15045, &m_DataBits},
-                                  {15044, &m_StopBits},
-                                  {15043, &m_Parity},
-                                  {21068, &m_Connection}});
+    return formatter->PrintSeparator() &&
+           formatter->PrintHeadingById(m_kind == KIND_RS232 ? IDS_RS232_PORT : IDS_RS422_PORT) &&
+           printLines(formatter, {{IDS_BAUD_RATE, &m_Baudrate},
+                                  {IDS_DATA_BITS, &m_DataBits},
+                                  {IDS_STOP_BITS, &m_StopBits},
+                                  {IDS_PARITY, &m_Parity},
+                                  {IDS_CONNECTION, &m_Connection}});
 }

@@ -4,6 +4,7 @@
 #include "docmodel/DContainer.h"
 #include "docmodel/EditionTexts.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "drivers/PLCDriver.h"
 #include "platform/base/Archive.h"
@@ -11,19 +12,16 @@
 #include "project/DCommPort.h"
 #include "project/DMain.h"
 #include "project/Globals.h"
+#include "strings/ports.h"
 #include "terminals/Terminal.h"
 
 #include <algorithm>
 
 IMPLEMENT_SERIAL(DPortSel, DSetupObject, 0)
 IMPLEMENT_FIELD_LEVEL(DPortSel, DSetupObject)
-REGISTER_OBJECT_FACTORY(DPortSel, 117);
+REGISTER_OBJECT_FACTORY(DPortSel, kKindPortSel);
 
 namespace {
-
-constexpr int kExpansionPortsKind = 89;
-constexpr int kNetServicesKind = 118;
-constexpr int kTranspModeServiceKind = 124;
 
 struct KindInfo {
     int menuCommand;
@@ -91,7 +89,7 @@ DBase* setupMember(int kind)
 // The card type of expansion slot 1 or 2; 0 without the setting.
 int cardType(int slot)
 {
-    DBase* ports = setupMember(kExpansionPortsKind);
+    DBase* ports = setupMember(kKindSetupExpansionPorts);
     DDataField* field = ports ? ports->FindField(slot == 1 ? "Card1Type" : "Card2Type") : nullptr;
     auto* type = dynamic_cast<DEnumerated*>(field);
     return type ? type->GetValue() : 0;
@@ -101,7 +99,7 @@ int cardType(int slot)
 
 int GetCardPortKind(int card, int port)
 {
-    auto* cards = dynamic_cast<ExpansionCardPorts*>(setupMember(kExpansionPortsKind));
+    auto* cards = dynamic_cast<ExpansionCardPorts*>(setupMember(kKindSetupExpansionPorts));
     return cards ? cards->GetCardPortKind(card, port) : 0;
 }
 
@@ -459,12 +457,12 @@ int DPortSel::TranspModeSharesTCPIPPort()
 
 void DPortSel::UpdateTranspModeService()
 {
-    auto* services = dynamic_cast<DContainer*>(setupMember(kNetServicesKind));
+    auto* services = dynamic_cast<DContainer*>(setupMember(kKindNetServices));
     if (!services)
         return;
     POSITION p;
     for (DBase* service = services->GetFirst(p); service; service = services->GetNext(p))
-        if (service->GetTypeId() == kTranspModeServiceKind)
+        if (service->GetTypeId() == kKindNetServiceTransparentMode)
             if (DDataField* enabled = service->FindField("NetServiceEnabled"))
                 enabled->FromString(TranspModeSharesTCPIPPort() ? "TRUE" : "FALSE");
 }
@@ -513,18 +511,23 @@ void DPortSel::Normalize()
 
 int DPortSel::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {
-    if (!formatter->PrintSeparator() || !formatter->PrintHeadingById(12000))
+    if (!formatter->PrintSeparator() || !formatter->PrintHeadingById(IDS_PORT_SELECTIONS))
         return 0;
-    const CString controller = LoadResString(12012);
+    const CString controller = LoadResString(IDS_CONTROLLER_FUNCTION);
     const struct {
         CString label;
         PortField* field;
     } lines[] = {
-        {LoadResString(12001), &m_PrinterPort},    {LoadResString(12002), &m_NoProtPort},
-        {GetEditionText(10), &m_HMIToolsPort},     {LoadResString(12011), &m_NetPort},
-        {controller + " 1", &m_PLCPort},           {controller + " 2", &m_PLC2Port},
-        {LoadResString(12004), &m_TranspModePort}, {LoadResString(492), &m_TCPIPConn1Port},
-        {LoadResString(491), &m_TCPIPConn2Port},   {LoadResString(490), &m_ModemPort},
+        {LoadResString(IDS_PRINTER_FUNCTION), &m_PrinterPort},
+        {LoadResString(IDS_NO_PROTOCOL_FUNCTION), &m_NoProtPort},
+        {GetEditionText(10), &m_HMIToolsPort},
+        {LoadResString(IDS_NETWORK_FUNCTION), &m_NetPort},
+        {controller + " 1", &m_PLCPort},
+        {controller + " 2", &m_PLC2Port},
+        {LoadResString(IDS_TRANSPARENT_FUNCTION), &m_TranspModePort},
+        {LoadResString(IDS_SERIAL_TCPIP_CONNECTION), &m_TCPIPConn1Port},
+        {LoadResString(IDS_ETHERNET_TCPIP_CONNECTION), &m_TCPIPConn2Port},
+        {LoadResString(IDS_MODEM_PORT), &m_ModemPort},
         {GetEditionText(23), &m_KeylanePort},
     };
     for (const auto& line : lines)

@@ -13,6 +13,7 @@
 // and GetPortFunctionModes) and its port-selection encoder, which the
 // fields ask through the setup-object hooks (a field tells its function).
 
+#include "docmodel/ObjectKinds.h"
 #include "project/DSetup.h"
 #include "project/DSetupObject.h"
 
@@ -32,7 +33,7 @@ class DPortSel : public DSetupObject, public SetupPortSelection {
     DECLARE_SERIAL(DPortSel)
     DECLARE_FIELD_LEVEL(DPortSel, DSetupObject)
 public:
-    static constexpr int KIND = 117;
+    static constexpr int KIND = kKindPortSel;
 
     // Port kinds.
     enum Kind : int {

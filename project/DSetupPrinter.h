@@ -7,6 +7,7 @@
 
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/ObjectKinds.h"
 #include "project/DSetupObject.h"
 
 // Portrait or landscape.
@@ -23,7 +24,7 @@ class DSetupPrinter : public DSetupObject {
     DECLARE_SERIAL(DSetupPrinter)
     DECLARE_FIELD_LEVEL(DSetupPrinter, DSetupObject)
 public:
-    static constexpr int KIND = 83;
+    static constexpr int KIND = kKindSetupPrinter;
     enum Handshake : int { XonXoff = 1, RtsCts = 2 };
     enum NewLine : int { CRLF = 0, CR = 1, LF = 2, NoNewLine = 3 };
     enum GrSize : int { Single = 1, Double = 2, Triple = 3, Quadruple = 4 };

@@ -1,22 +1,25 @@
 #include "project/DSetupSerialServices.h"
 
 #include "docmodel/CPrintFormatter.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "platform/base/Archive.h"
 #include "project/DMain.h"
 #include "project/DSetup.h"
+#include "strings/docmodel.h"
+#include "strings/ports.h"
 
 IMPLEMENT_SERIAL(DSetupDataBuffert, DSetupObject, 0)
 IMPLEMENT_FIELD_LEVEL(DSetupDataBuffert, DSetupObject)
-REGISTER_OBJECT_FACTORY(DSetupDataBuffert, 76);
+REGISTER_OBJECT_FACTORY(DSetupDataBuffert, kKindSetupDataBuffert);
 // The modem has no runtime-class factory of its own; the setup still makes
 // one by its kind.
 IMPLEMENT_DYNAMIC(DSetupModem, DSetupObject)
 IMPLEMENT_FIELD_LEVEL_EXCEPT_COPY(DSetupModem, DSetupObject)
-REGISTER_OBJECT_FACTORY(DSetupModem, 81);
+REGISTER_OBJECT_FACTORY(DSetupModem, kKindSetupModem);
 IMPLEMENT_SERIAL(DSetupTranspCfg, DSetupObject, 0)
 IMPLEMENT_FIELD_LEVEL(DSetupTranspCfg, DSetupObject)
-REGISTER_OBJECT_FACTORY(DSetupTranspCfg, 87);
+REGISTER_OBJECT_FACTORY(DSetupTranspCfg, kKindSetupTransparentCfg);
 
 namespace {
 
@@ -49,9 +52,10 @@ int DSetupDataBuffert::EnumFields(DBase* object, int index, FieldRef& ref)
 
 int DSetupDataBuffert::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {
-    return formatter->PrintSeparator() && formatter->PrintHeadingById(15180) &&
-           PrintIOFieldById(formatter, 15181, m_IOControl, "") && PrintIOFieldById(formatter, 15182, m_IORead, "") &&
-           formatter->PrintDataFieldById(15183, &m_Size);
+    return formatter->PrintSeparator() && formatter->PrintHeadingById(IDS_DATA_BUFFER_SETTING) &&
+           PrintIOFieldById(formatter, IDS_CONTROL_BLOCK_REGISTER, m_IOControl, "") &&
+           PrintIOFieldById(formatter, IDS_READ_REGISTER, m_IORead, "") &&
+           formatter->PrintDataFieldById(IDS_BUFFER_SIZE, &m_Size);
 }
 
 // ----- modem
@@ -110,7 +114,8 @@ void DSetupTranspCfg::Reset()
 
 int DSetupTranspCfg::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {
-    return formatter->PrintSeparator() && formatter->PrintHeadingById(21184) &&
-           formatter->PrintDataFieldById(21180, &m_Mode) && formatter->PrintDataFieldById(21181, &m_Controller) &&
-           formatter->PrintDataFieldById(21182, &m_TimeOut);
+    return formatter->PrintSeparator() && formatter->PrintHeadingById(IDS_TRANSPARENT_MODE_CONFIGURATION) &&
+           formatter->PrintDataFieldById(IDS_TRANSPARENT_MODE, &m_Mode) &&
+           formatter->PrintDataFieldById(IDS_TRANSPARENT_CONTROLLER, &m_Controller) &&
+           formatter->PrintDataFieldById(IDS_TRANSPARENT_TIMEOUT, &m_TimeOut);
 }

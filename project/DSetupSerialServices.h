@@ -7,6 +7,7 @@
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/ObjectKinds.h"
 #include "project/DSetupObject.h"
 
 // The data buffer (kind 76).
@@ -14,7 +15,7 @@ class DSetupDataBuffert : public DSetupObject {
     DECLARE_SERIAL(DSetupDataBuffert)
     DECLARE_FIELD_LEVEL(DSetupDataBuffert, DSetupObject)
 public:
-    static constexpr int KIND = 76;
+    static constexpr int KIND = kKindSetupDataBuffert;
 
     // The buffer's control block register (a word address; empty passes).
     struct IOControlField : DSetupField<IOControlField, DIOValue, KIND, SETUP_SUPPORT | SETUP_VALUE> {
@@ -43,7 +44,7 @@ class DSetupModem : public DSetupObject {
     DECLARE_DYNAMIC(DSetupModem)
     DECLARE_FIELD_LEVEL(DSetupModem, DSetupObject)
 public:
-    static constexpr int KIND = 81;
+    static constexpr int KIND = kKindSetupModem;
     static constexpr int PHONE_NUMBERS = 10;
     enum DialMode : int { Pulse = 1, Tone = 2 };
 
@@ -100,7 +101,7 @@ class DSetupTranspCfg : public DSetupObject {
     DECLARE_SERIAL(DSetupTranspCfg)
     DECLARE_FIELD_LEVEL(DSetupTranspCfg, DSetupObject)
 public:
-    static constexpr int KIND = 87;
+    static constexpr int KIND = kKindSetupTransparentCfg;
     enum Mode : int { Transparent = 1, Passthrough = 2 };
     enum Controller : int { Controller1 = 1, Controller2 = 2 };
 

@@ -9,6 +9,7 @@
 #include "docmodel/DIOValue.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/IORefRange.h"
+#include "docmodel/ObjectKinds.h"
 #include "drivers/DDriverConfig.h"
 #include "drivers/PLCDriver.h"
 #include "platform/base/ResourceStrings.h"
@@ -30,6 +31,7 @@
 #include "strings/content.h"
 #include "strings/docmodel.h"
 #include "strings/languages.h"
+#include "strings/ports.h"
 #include "strings/project.h"
 #include "terminals/Terminal.h"
 
@@ -205,7 +207,7 @@ namespace {
 // project has no such service.
 int netServiceState(DSetup* setup, int kind)
 {
-    auto* services = dynamic_cast<DContainer*>(setup->GetMemberOfKind(118));
+    auto* services = dynamic_cast<DContainer*>(setup->GetMemberOfKind(kKindNetServices));
     if (!services)
         return -1;
     POSITION p;
@@ -235,18 +237,18 @@ int DProject::VerifyPortRules(int result, bool verifying)
             AddVerifyError(selection->GetTypeName(), object);
     };
     // 1. A controller port, unless the terminal is only a TSNP client.
-    const int client = netServiceState(m_pSetup, 122);
-    const int server = netServiceState(m_pSetup, 121);
+    const int client = netServiceState(m_pSetup, kKindNetServiceTSNPClnt);
+    const int server = netServiceState(m_pSetup, kKindNetServiceTSNPSvr);
     if (selection->m_PLCPort.GetPort() == DPortSel::None && selection->m_PLC2Port.GetPort() == DPortSel::None &&
         (client != 1 || server == 1) && (isRealDriver(GetDriver(1)) || isRealDriver(GetDriver(2))))
-        fail(785, selection);
+        fail(IDS_CONTROLLER_PORT_NOT_CONNECTED, selection);
     // 2. A controller on an Ethernet card talks through a TCP/IP
     //    connection on that card.
     if (result || verifying) {
         const int port = selection->m_PLCPort.GetPort();
         if (port >= DPortSel::Ethernet_TP && port <= DPortSel::CFET && port != selection->m_TCPIPConn1Port.GetPort() &&
             port != selection->m_TCPIPConn2Port.GetPort())
-            fail(21066, selection);
+            fail(IDS_NO_TCPIP_CONNECTION_ON_CONTROLLER_PORT, selection);
     }
     // 3. The two connectors on two physical connections.
     if (result || verifying) {
@@ -254,7 +256,7 @@ int DProject::VerifyPortRules(int result, bool verifying)
         auto* second = m_pSetup->GetMemberAs<DPortConfig>(DSetup::RS422_CONFIG);
         if (first && second && first->m_Connection.IsSupportedByTerminal() &&
             first->m_Connection.GetValue() == second->m_Connection.GetValue())
-            fail(21070, first);
+            fail(IDS_CONNECTORS_ON_ONE_CONNECTION, first);
     }
     return result;
 }

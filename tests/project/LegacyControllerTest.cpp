@@ -1,6 +1,7 @@
 // The old controller settings of a project, converted both ways.
 
 #include "docmodel/DIOValue.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "platform/base/Archive.h"
 #include "project/DCommPort.h"
@@ -25,7 +26,7 @@ public:
     struct CommandsField : DString {
         const char* GetKeyword() const override { return "Commands"; }
     };
-    int GetTypeId() const override { return 85; }
+    int GetTypeId() const override { return kKindSetupSystemSignals; }
     DBase* CreateSameType() const override { return new OldSignals; }
 
     IONoProtCtrlField m_IONoProtCtrl;
@@ -42,8 +43,11 @@ int OldSignals::EnumFields(DBase* object, int index, FieldRef& ref)
 
 class LegacyControllerTest : public ::testing::Test {
 protected:
-    LegacyControllerTest() : saved_(ReplaceObjectFactory(85, []() -> DBase* { return new OldSignals; })) {}
-    ~LegacyControllerTest() override { ReplaceObjectFactory(85, saved_); }
+    LegacyControllerTest()
+        : saved_(ReplaceObjectFactory(kKindSetupSystemSignals, []() -> DBase* { return new OldSignals; }))
+    {
+    }
+    ~LegacyControllerTest() override { ReplaceObjectFactory(kKindSetupSystemSignals, saved_); }
 
     void SetUp() override
     {
