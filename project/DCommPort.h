@@ -15,6 +15,7 @@
 
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFKeywordTypes.h"
+#include "docmodel/ObjectKinds.h"
 #include "project/DSetup.h"
 #include "project/DSetupObject.h"
 
@@ -23,7 +24,7 @@ class DCommPort : public DSetupObject {
     DECLARE_FIELD_LEVEL(DCommPort, DSetupObject)
 public:
     // The encoder that the five common fields ask: the controller port's.
-    static constexpr int COMMON_KIND = 100;
+    static constexpr int COMMON_KIND = kKindPLCPort;
     enum Port : int { PortNone = 1, PortRS232 = 2, PortRS422 = 3 };
 
     // The connector of the port.
@@ -77,7 +78,7 @@ class DPLCPort : public DCommPort, public SetupControllerPort {
     DECLARE_SERIAL(DPLCPort)
     DECLARE_FIELD_LEVEL(DPLCPort, DCommPort)
 public:
-    static constexpr int KIND = 100;
+    static constexpr int KIND = kKindPLCPort;
 
     struct UseAJ71Field : DSetupField<UseAJ71Field, DBoolean, KIND> {
         const char* GetKeyword() const override { return "UseAJ71"; }
@@ -106,7 +107,7 @@ class DPTNPort : public DCommPort {
     DECLARE_SERIAL(DPTNPort)
     DECLARE_FIELD_LEVEL(DPTNPort, DCommPort)
 public:
-    static constexpr int KIND = 101;
+    static constexpr int KIND = kKindPTNPort;
 
     struct StationField : DSetupField<StationField, DFStation, KIND, SETUP_SUPPORT | SETUP_VALUE> {};
 
@@ -124,7 +125,7 @@ class DNetPort : public DCommPort {
     DECLARE_SERIAL(DNetPort)
     DECLARE_FIELD_LEVEL(DNetPort, DCommPort)
 public:
-    static constexpr int KIND = 99;
+    static constexpr int KIND = kKindNetPort;
     enum Station : int { StationNone = 1, Master = 2, Slave1 = 3, Slave7 = 9 };
 
     class StationEnum : public DEnumFamily {
@@ -154,8 +155,8 @@ class DPortConfig : public DSetupObject, public SetupPortConfiguration {
     DECLARE_SERIAL(DPortConfig)
     DECLARE_FIELD_LEVEL(DPortConfig, DSetupObject)
 public:
-    static constexpr int KIND_RS232 = 115;
-    static constexpr int KIND_RS422 = 116;
+    static constexpr int KIND_RS232 = kKindRS232;
+    static constexpr int KIND_RS422 = kKindRS422;
     enum Connection : int { RS232 = 1, RS422 = 2, RS485 = 3 };
 
     // A field of the configuration asks the encoder of its owner's kind,
@@ -168,8 +169,9 @@ public:
         int IsSupportedByTerminal() const override
         {
             if constexpr ((Hooks & SETUP_SUPPORT) != 0) {
-                TOSetupObject* encoder = GetSetupEncoderOfKind(GetOwnerKind());
-                return encoder && encoder->IsFieldApplicable(this) ? 1 : 0;
+                if (TOSetupObject* encoder = GetSetupEncoderOfKind(GetOwnerKind()))
+                    return encoder->IsFieldApplicable(this) ? 1 : 0;
+                return IsSetupKindUnjudged(GetOwnerKind()) ? 1 : 0;
             } else {
                 return Base::IsSupportedByTerminal();
             }

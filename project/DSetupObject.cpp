@@ -7,15 +7,27 @@
 
 IMPLEMENT_DYNAMIC(DSetupObject, DBase)
 
+namespace {
+
+TObject* encoderOfKind(Terminal* terminal, int kind)
+{
+    return kind == kKindSetupDisk     ? terminal->GetSetupDiskEncoder()
+           : kind == kKindSetupNoProt ? terminal->GetSetupNoProtEncoder()
+                                      : terminal->GetEncoder(kind);
+}
+
+} // namespace
+
 TOSetupObject* GetSetupEncoderOfKind(int kind)
 {
     Terminal* terminal = GetTerminal();
-    if (!terminal)
-        return nullptr;
-    TObject* encoder = kind == kKindSetupDisk     ? terminal->GetSetupDiskEncoder()
-                       : kind == kKindSetupNoProt ? terminal->GetSetupNoProtEncoder()
-                                                  : terminal->GetEncoder(kind);
-    return dynamic_cast<TOSetupObject*>(encoder);
+    return terminal ? dynamic_cast<TOSetupObject*>(encoderOfKind(terminal, kind)) : nullptr;
+}
+
+bool IsSetupKindUnjudged(int kind)
+{
+    Terminal* terminal = GetTerminal();
+    return terminal && !encoderOfKind(terminal, kind) && terminal->WasLastEncoderMissing();
 }
 
 void DSetupObject::ApplyDefaultsOfKind(int kind)
@@ -41,6 +53,8 @@ int DSetupObject::Verify(void*)
 
 int DSetupObject::RemoveUnsupported(int remove)
 {
+    if (IsSetupKindUnjudged(GetTypeId()))
+        return 0;
     ResetUnsupportedFields(remove, this, GetFieldEnumerator(0));
     return 0;
 }

@@ -36,11 +36,17 @@
 // The disk (77) and no-protocol (95) encoders come from accessors of their
 // own.
 TOSetupObject* GetSetupEncoderOfKind(int kind);
+// Whether the current model names an encoder class of the kind that this
+// program does not have yet. Nothing can judge those settings then: their
+// fields count as supported, so what a file held is written back as read,
+// and no adaptation resets them.
+bool IsSetupKindUnjudged(int kind);
 
 // Which questions a field of a setup class asks its encoder.
 enum SetupFieldHooks : unsigned {
     // Does the model have the setting? A field without it is not written,
-    // compared or printed, and is reset after a change of model.
+    // compared or printed, and is reset after a change of model. A model
+    // whose encoder of the kind the program lacks keeps the field.
     SETUP_SUPPORT = 0x1,
     // Is a value accepted? The candidate, in a temporary field of the same
     // class, goes to the encoder's check; the code goes through
@@ -57,8 +63,9 @@ struct DSetupField : Base {
     int IsSupportedByTerminal() const override
     {
         if constexpr ((Hooks & SETUP_SUPPORT) != 0) {
-            TOSetupObject* encoder = GetSetupEncoderOfKind(Kind);
-            return encoder && encoder->IsFieldApplicable(this) ? 1 : 0;
+            if (TOSetupObject* encoder = GetSetupEncoderOfKind(Kind))
+                return encoder->IsFieldApplicable(this) ? 1 : 0;
+            return IsSetupKindUnjudged(Kind) ? 1 : 0;
         } else {
             return Base::IsSupportedByTerminal();
         }
@@ -125,7 +132,8 @@ public:
     // an encoder.
     int Verify(void* context) override;
     // After a change of model, every own field the new model lacks is set
-    // back to a new object's value; answers 0.
+    // back to a new object's value; nothing changes while the model's
+    // encoder of the kind is one the program lacks. Answers 0.
     int RemoveUnsupported(int remove) override;
     // A setup section is not split across pages.
     int IsKeptOnOnePage(CPrintFormatter*, const DocPrintOptions*) override { return 1; }

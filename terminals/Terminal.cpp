@@ -579,6 +579,7 @@ void Terminal::GetExpansionSlotText(CString& text, int kind) const
 
 TObject* Terminal::GetEncoder(int kind)
 {
+    m_lastEncoderMissing = false;
     for (const KindAccessor& k : kKindAccessors)
         if (k.kind == kind)
             return (this->*k.accessor)();
@@ -593,11 +594,14 @@ const EncoderTable& Terminal::GetEncoderTable() const
 
 TObject* Terminal::ProvideEncoder(EncoderSlot slot)
 {
+    m_lastEncoderMissing = false;
     if (slot < 0 || slot >= ENC_COUNT)
         return nullptr;
     if (!m_encoders[slot])
-        if (const char* className = GetEncoderTable().ClassOf(slot, *this))
+        if (const char* className = GetEncoderTable().ClassOf(slot, *this)) {
             m_encoders[slot] = CreateEncoderByClassName(className, this);
+            m_lastEncoderMissing = !m_encoders[slot];
+        }
     return m_encoders[slot];
 }
 
@@ -619,10 +623,13 @@ int Terminal::UsesSchemeColors()
 
 TObject* Terminal::CreateEncoderOnce(EncoderSlot slot, const char* className)
 {
+    m_lastEncoderMissing = false;
     if (slot < 0 || slot >= ENC_COUNT)
         return nullptr;
-    if (!m_encoders[slot])
+    if (!m_encoders[slot]) {
         m_encoders[slot] = CreateEncoderByClassName(className, this);
+        m_lastEncoderMissing = className && !m_encoders[slot];
+    }
     return m_encoders[slot];
 }
 

@@ -476,6 +476,10 @@ public:
     int SupportsSecurityLevels() override { return GetSecurityLevelField() ? 1 : 0; }
     // The cached encoder of a slot (null before the model has created it).
     TObject* GetCachedEncoder(EncoderSlot slot) const { return m_encoders[slot]; }
+    // Whether the family last asked for is one whose class the model's table
+    // names but no factory makes: a family this program does not have yet.
+    // Settings only such an encoder could judge are kept as they were read.
+    int WasLastEncoderMissing() const { return m_lastEncoderMissing ? 1 : 0; }
 
 protected:
     // The model's encoder classes; the base names none. A model class that
@@ -525,4 +529,5 @@ protected:
     TerminalPainter* m_pPainter = nullptr;
     TField* m_pSecurityLevelField = nullptr;
     TObject* m_encoders[ENC_COUNT] = {};
+    bool m_lastEncoderMissing = false;
 };

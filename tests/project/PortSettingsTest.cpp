@@ -4,20 +4,30 @@
 #include "project/DPortSel.h"
 
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOPortCfg.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
 #include "project/DSetup.h"
 #include "project/Globals.h"
 #include "terminals/EncoderFactory.h"
+#include "terminals/TerminalRegistry.h"
+#include "tests/support/ScriptedUser.h"
 #include "tests/support/SectionText.h"
+#include "tests/support/TestProject.h"
 #include "tests/support/TestSetup.h"
 #include "tests/support/TestTerminal.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <memory>
 #include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -148,12 +158,12 @@ TEST(PortConfigTest, KindsDefaultsAndSettingsText)
     std::vector<std::string> log;
     givePortCfg(terminal, &log, {600, 1200, 2400, 4800, 9600, 19200, 38400});
 
-    std::unique_ptr<DBase> rs232 = CreateObjectByTypeId(115);
-    std::unique_ptr<DBase> rs422 = CreateObjectByTypeId(116);
+    std::unique_ptr<DBase> rs232 = CreateObjectByTypeId(kKindRS232);
+    std::unique_ptr<DBase> rs422 = CreateObjectByTypeId(kKindRS422);
     auto* a = dynamic_cast<DPortConfig*>(rs232.get());
     auto* b = dynamic_cast<DPortConfig*>(rs422.get());
     ASSERT_TRUE(a && b);
-    EXPECT_EQ(b->GetTypeId(), 116);
+    EXPECT_EQ(b->GetTypeId(), kKindRS422);
     EXPECT_EQ(a->m_Connection.GetValue(), DPortConfig::RS232);
     EXPECT_EQ(b->m_Connection.GetValue(), DPortConfig::RS422);
     EXPECT_EQ(log, (std::vector<std::string>{"115 1", "116 1"}));
@@ -188,7 +198,7 @@ TEST(PortConfigTest, KindsDefaultsAndSettingsText)
     // A copy takes the kind; objects of the two kinds are never equal.
     DPortConfig copy;
     copy.CopyFrom(b);
-    EXPECT_EQ(copy.GetTypeId(), 116);
+    EXPECT_EQ(copy.GetTypeId(), kKindRS422);
     EXPECT_TRUE(copy.IsEqual(b));
     EXPECT_FALSE(a->IsEqual(b));
 }
@@ -384,4 +394,100 @@ TEST(PortSelSetupTest, ConnectorsTakeTheirSettingsFromTheSelection)
     previous.CopyFrom(sel);
     sel->ApplyTCPIPPortDefaults(previous);
     EXPECT_EQ(rs232->m_Baudrate.GetValue(), 9600u);
+}
+
+// ----- a real model whose encoders of these settings are not built yet
+
+namespace {
+
+// Where the body of a setup subsection stands: after its base part, up to
+// the empty line that ends it.
+std::pair<size_t, size_t> sectionBodyAt(const std::string& text, const std::string& name)
+{
+    const size_t head = text.find("        [[[" + name + "]]]\n");
+    if (head == std::string::npos)
+        return {std::string::npos, 0};
+    const size_t begin = text.find('\n', text.find("ObjectId=", head)) + 1;
+    const size_t end = text.find("\n\n", begin - 1) + 1;
+    return {begin, end - begin};
+}
+
+std::string sectionBody(const std::string& text, const std::string& name)
+{
+    const auto [at, length] = sectionBodyAt(text, name);
+    return at == std::string::npos ? "<no section " + name + ">" : text.substr(at, length);
+}
+
+std::string replaceSectionBody(std::string text, const std::string& name, const std::string& body)
+{
+    const auto [at, length] = sectionBodyAt(text, name);
+    return at == std::string::npos ? text : text.replace(at, length, body);
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+TEST(PortSettingsFileTest, ARealModelKeepsWhatItsMissingEncodersCannotJudge)
+{
+    // The model names encoder classes for the ports, the connectors, the
+    // port selection, the modem, the printer and the transparent mode that
+    // the program does not have yet: every line read goes back as read.
+    const std::map<std::string, std::string> sections = {
+        {"PLCPort", "        Port=RS422\n        Baudrate=19200\n        Parity=Even\n        StopBits=2\n"
+                    "        DataBits=7\n        UseAJ71=TRUE\n        Station=4\n        ThisNode=2\n"},
+        {"PTNPort", "        Port=RS232\n        Baudrate=4800\n        Parity=Odd\n        StopBits=2\n"
+                    "        DataBits=7\n        Station=3\n"},
+        {"RS232", "        Baudrate=38400\n        Parity=Even\n        StopBits=2\n        DataBits=7\n"
+                  "        Connection=RS485\n"},
+        {"RS422", "        Baudrate=1200\n        Parity=Odd\n        StopBits=1\n        DataBits=8\n"
+                  "        Connection=RS422\n"},
+        {"PortSel", "        PrinterPort=RS232\n        NoProtPort=None\n        HMIToolsPort=RS232\n"
+                    "        PLCPort=RS422\n        TranspModePort=RS232\n        NetPort=None\n"
+                    "        TCPIPConn1Port=None\n        TCPIPConn2Port=None\n        ModemPort=None\n"
+                    "        PLC2Port=None\n        KeylanePort=None\n"},
+        {"SetupModem",
+         "        ControlBlockReg=\n        ControlBlockReg_Name=\n        Init=ATZ\n        DialMode=Tone\n"
+         "        TimeOut=30\n        PhoneNo_0=0123\n        PhoneNo_1=\n        PhoneNo_2=\n"
+         "        PhoneNo_3=\n        PhoneNo_4=\n        PhoneNo_5=\n        PhoneNo_6=\n"
+         "        PhoneNo_7=\n        PhoneNo_8=\n        PhoneNo_9=0456\n"},
+        {"SetupPrinter",
+         "        Handshake=XON/XOFF\n        NewLine=LF\n        PageLength=60\n        GrSize=Double\n"
+         "        GrOrientation=Portrait\n        TextOrientation=LandScape\n"
+         "        IOPrinterDisable=\n        IOPrinterDisable_Name=\n"},
+        {"SetupTransparentCfg", "        Mode=Passthrough\n        Controller=Controller2\n        TimeOut=9\n"},
+    };
+    TestProjectEnvironment env;
+    ScriptedUser user;
+    const std::string dir = testing::TempDir();
+    const std::string in = dir + "/real-model-in.zpa", out = dir + "/real-model-out.zpa";
+    {
+        std::unique_ptr<DProject> project = env.NewProject();
+        project->CreateContents(0);
+        ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(in.c_str()));
+        SetCurrentProject(nullptr);
+    }
+    std::string text = fileText(in);
+    const size_t terminal = text.find("Terminal=VOXK700_100\n");
+    ASSERT_NE(terminal, std::string::npos);
+    text.replace(terminal, 20, "Terminal=VOXK700_600");
+    for (const auto& [name, body] : sections)
+        text = replaceSectionBody(text, name, body);
+    std::ofstream(in, std::ios::binary) << text;
+
+    auto project = std::make_unique<DProject>();
+    project->CreateContents(0);
+    ASSERT_EQ(1, project->LoadFromFile(in.c_str()));
+    ASSERT_EQ(project->GetTerminal()->GetModelId(), TerminalRegistry::FindIdByName("VOXK700_600"));
+    ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(out.c_str()));
+    const std::string saved = fileText(out);
+    for (const auto& [name, body] : sections)
+        EXPECT_EQ(sectionBody(saved, name), body) << name;
+    SetCurrentProject(nullptr);
 }
