@@ -1,20 +1,24 @@
 #include "project/DSetupPrinter.h"
 
+#include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "platform/base/Archive.h"
 #include "project/DMain.h"
 #include "project/DSetup.h"
 
+#include <iterator>
+
 IMPLEMENT_SERIAL(DSetupPrinter, DSetupObject, 0)
 IMPLEMENT_FIELD_LEVEL(DSetupPrinter, DSetupObject)
-REGISTER_OBJECT_FACTORY(DSetupPrinter, 83);
+REGISTER_OBJECT_FACTORY(DSetupPrinter, kKindSetupPrinter);
 
 namespace {
 
-template <size_t N>
-const EnumArray& arrayOf(EnumEntry (&entries)[N])
+// One array per table (not per table size).
+template <auto& entries>
+const EnumArray& arrayOf()
 {
-    static const EnumArray array(entries, int(N));
+    static const EnumArray array(entries, int(std::size(entries)));
     return array;
 }
 
@@ -47,15 +51,15 @@ EnumEntry g_screenDumps[] = {{DSetupPrinter::Normal, "Normal", 10320}, {DSetupPr
 
 } // namespace
 
-const EnumArray& OrientationField::GetTable() const { return arrayOf(g_orientations); }
+const EnumArray& OrientationField::GetTable() const { return arrayOf<g_orientations>(); }
 
-const EnumArray& DSetupPrinter::HandshakeTable() { return arrayOf(g_handshakes); }
-const EnumArray& DSetupPrinter::NewLineTable() { return arrayOf(g_newLines); }
-const EnumArray& DSetupPrinter::GrSizeTable() { return arrayOf(g_grSizes); }
-const EnumArray& DSetupPrinter::PrinterTypeTable() { return arrayOf(g_printerTypes); }
-const EnumArray& DSetupPrinter::PrinterPortTable() { return arrayOf(g_printerPorts); }
-const EnumArray& DSetupPrinter::PaperTypeTable() { return arrayOf(g_paperTypes); }
-const EnumArray& DSetupPrinter::ScreenDumpTable() { return arrayOf(g_screenDumps); }
+const EnumArray& DSetupPrinter::HandshakeTable() { return arrayOf<g_handshakes>(); }
+const EnumArray& DSetupPrinter::NewLineTable() { return arrayOf<g_newLines>(); }
+const EnumArray& DSetupPrinter::GrSizeTable() { return arrayOf<g_grSizes>(); }
+const EnumArray& DSetupPrinter::PrinterTypeTable() { return arrayOf<g_printerTypes>(); }
+const EnumArray& DSetupPrinter::PrinterPortTable() { return arrayOf<g_printerPorts>(); }
+const EnumArray& DSetupPrinter::PaperTypeTable() { return arrayOf<g_paperTypes>(); }
+const EnumArray& DSetupPrinter::ScreenDumpTable() { return arrayOf<g_screenDumps>(); }
 
 DSetupPrinter* GetSetupPrinter()
 {
