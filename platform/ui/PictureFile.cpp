@@ -70,36 +70,34 @@ int ImagingLoadFile(const char* path, Dib& result)
         return IMAGING_ERR_FORMAT;
 
     // One 24-bit row after the other, the bottom row first; transparent
-    // parts are laid on white. The picture is converted in place so that
-    // the decoded form and the converted one are never held together.
-    const bool transparent = picture.hasAlphaChannel();
-    const QImage::Format format = transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-    picture.convertTo(format);
-    if (picture.isNull() || picture.format() != format)
+    // parts are laid on white. The toolkit composes and converts the
+    // picture in place (so the decoded form and the converted one are never
+    // held together), and each row is then copied as it stands: blue, green,
+    // red is the bitmap's own byte order.
+    if (picture.hasAlphaChannel()) {
+        picture.convertTo(QImage::Format_ARGB32_Premultiplied);
+        if (picture.isNull() || picture.format() != QImage::Format_ARGB32_Premultiplied)
+            return IMAGING_ERR_NO_MEMORY;
+        // Over white, a premultiplied channel c of coverage a shows c + 255 - a.
+        for (int y = 0; y < picture.height(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb p = row[x];
+                const int white = 255 - qAlpha(p);
+                row[x] = qRgb(qRed(p) + white, qGreen(p) + white, qBlue(p) + white);
+            }
+        }
+    }
+    picture.convertTo(QImage::Format_BGR888);
+    if (picture.isNull() || picture.format() != QImage::Format_BGR888)
         return IMAGING_ERR_NO_MEMORY;
     const int width = picture.width(), height = picture.height();
     Dib dib = Dib::Create(width, height, 24);
     if (dib.IsNull())
         return IMAGING_ERR_NO_MEMORY;
     const uint64_t stride = dib.GetStride();
-    auto onWhite = [](int c, int alpha) { return uint8_t((c * alpha + 255 * (255 - alpha) + 127) / 255); };
-    for (int y = 0; y < height; ++y) {
-        const QRgb* in = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        uint8_t* out = dib.GetBits() + stride * uint64_t(height - 1 - y);
-        for (int x = 0; x < width; ++x, out += 3) {
-            const QRgb pixel = in[x];
-            const int alpha = transparent ? qAlpha(pixel) : 255;
-            if (alpha == 255) {
-                out[0] = uint8_t(qBlue(pixel));
-                out[1] = uint8_t(qGreen(pixel));
-                out[2] = uint8_t(qRed(pixel));
-            } else {
-                out[0] = onWhite(qBlue(pixel), alpha);
-                out[1] = onWhite(qGreen(pixel), alpha);
-                out[2] = onWhite(qRed(pixel), alpha);
-            }
-        }
-    }
+    for (int y = 0; y < height; ++y)
+        std::memcpy(dib.GetBits() + stride * uint64_t(height - 1 - y), picture.constScanLine(y), size_t(width) * 3);
     result = std::move(dib);
     return IMAGING_SUCCESS;
 }
