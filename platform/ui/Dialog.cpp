@@ -210,6 +210,32 @@ int showMessageBox(const MessageBoxRequest& r)
 
 } // namespace
 
+void BuildTemplateControls(const DialogTemplate& t, QWidget* host)
+{
+    auto* outer = new QVBoxLayout(host);
+    if (t.HasFlag("popup"))
+        outer->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QGridLayout;
+    outer->addLayout(grid);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    bool hasButtonRow = false;
+    QButtonGroup* radios = nullptr;
+    for (const ControlTemplate& c : t.controls) {
+        QWidget* w = makeControl(c, host, radios);
+        if (c.row < 0) {
+            buttons->addWidget(w);
+            hasButtonRow = true;
+        } else {
+            grid->addWidget(w, c.row, c.column, c.rowSpan, c.columnSpan);
+        }
+    }
+    if (hasButtonRow)
+        outer->addLayout(buttons);
+    else
+        delete buttons;
+}
+
 ModalDialogHandler SetModalDialogHandler(ModalDialogHandler handler)
 {
     ModalDialogHandler old = std::move(modalHandler());
@@ -280,28 +306,7 @@ BOOL CDialog::CreateFromTemplate(bool modal)
     d->setWindowTitle(ToQString(ResolveResourceText(t->caption)));
     if (modal)
         d->setWindowModality(Qt::ApplicationModal);
-    auto* outer = new QVBoxLayout(d);
-    if (t->HasFlag("popup"))
-        outer->setContentsMargins(0, 0, 0, 0);
-    auto* grid = new QGridLayout;
-    outer->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    bool hasButtonRow = false;
-    QButtonGroup* radios = nullptr;
-    for (const ControlTemplate& c : t->controls) {
-        QWidget* w = makeControl(c, d, radios);
-        if (c.row < 0) {
-            buttons->addWidget(w);
-            hasButtonRow = true;
-        } else {
-            grid->addWidget(w, c.row, c.column, c.rowSpan, c.columnSpan);
-        }
-    }
-    if (hasButtonRow)
-        outer->addLayout(buttons);
-    else
-        delete buttons;
+    BuildTemplateControls(*t, d);
     if (t->width > 0 && t->height > 0)
         d->resize(t->width, t->height);
     Attach(MakeWindowImpl(this, d, true));

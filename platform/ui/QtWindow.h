@@ -99,5 +99,9 @@ void InstallApplicationInputFilter();
 // The modifier keys (Qt::KeyboardModifiers) of the input event being
 // handled; GetKeyState answers from them.
 void SetInputModifiers(int modifiers);
+// Lays out the controls of a dialog template in a widget (a dialog's
+// window or a property page's).
+struct DialogTemplate;
+void BuildTemplateControls(const DialogTemplate& t, QWidget* host);
 // Binds a window object that the layer made to its widget.
 void AttachWindowImpl(CWnd* wnd, std::unique_ptr<WindowImpl> impl);

@@ -1,0 +1,314 @@
+#include "platform/ui/PropertySheet.h"
+
+#include "platform/base/ResourceStrings.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/QtWindow.h"
+#include "platform/ui/Resources.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
+IMPLEMENT_DYNAMIC(CPropertySheet, CDialog)
+
+namespace {
+
+// The sheet's window: Escape and closing press Cancel.
+class SheetHost : public QDialog {
+public:
+    SheetHost(QWidget* parent) : QDialog(parent, Qt::Dialog) {}
+
+    void reject() override
+    {
+        if (CWnd* wnd = WindowFromWidget(this))
+            wnd->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { DispatchPaint(this, event); }
+};
+
+QTabWidget* tabsOf(const CWnd* sheet)
+{
+    QWidget* w = WidgetOf(sheet);
+    return w ? w->findChild<QTabWidget*>() : nullptr;
+}
+
+} // namespace
+
+// ---- CPropertyPage ----
+
+CPropertyPage::CPropertyPage(UINT templateId, UINT captionId) : CDialog(templateId), m_captionId(captionId) {}
+
+CString CPropertyPage::GetCaption() const
+{
+    if (m_captionId)
+        return LoadResString(m_captionId);
+    const DialogTemplate* t = FindDialogTemplate(m_templateId);
+    return t ? ResolveResourceText(t->caption) : CString();
+}
+
+void CPropertyPage::SetModified(BOOL changed)
+{
+    m_modified = changed ? TRUE : FALSE;
+    if (m_sheet)
+        m_sheet->UpdateApplyButton();
+}
+
+BOOL CPropertyPage::OnKillActive() { return UpdateData(TRUE); }
+
+BOOL CPropertyPage::OnApply()
+{
+    OnOK();
+    return TRUE;
+}
+
+BOOL CPropertyPage::createIn(CPropertySheet* sheet, void* containerWidget)
+{
+    auto* container = static_cast<QWidget*>(containerWidget);
+    const DialogTemplate* t = FindDialogTemplate(m_templateId);
+    if (!t || IsWindow() || !container)
+        return FALSE;
+    m_sheet = sheet;
+    m_modal = false;
+    m_ended = false;
+    auto* w = new HostWidget(container);
+    w->setObjectName(ControlObjectName(int(m_templateId)));
+    BuildTemplateControls(*t, w);
+    container->layout()->addWidget(w);
+    Attach(MakeWindowImpl(this, w, true));
+    PreInitDialog();
+    OnInitDialog();
+    w->show();
+    return TRUE;
+}
+
+// ---- CPropertySheet ----
+
+CPropertySheet::CPropertySheet() = default;
+
+CPropertySheet::CPropertySheet(UINT captionId, CWnd* parent, UINT selectPage)
+    : m_captionId(captionId), m_startPage(int(selectPage))
+{
+    m_pParentWnd = parent;
+}
+
+CPropertySheet::CPropertySheet(const char* caption, CWnd* parent, UINT selectPage)
+    : m_caption(caption ? caption : ""), m_startPage(int(selectPage))
+{
+    m_pParentWnd = parent;
+}
+
+void CPropertySheet::AddPage(CPropertyPage* page)
+{
+    if (!page)
+        return;
+    page->m_sheet = this;
+    m_pages.push_back(page);
+    if (QTabWidget* tabs = tabsOf(this)) {
+        auto* container = new QWidget;
+        auto* layout = new QVBoxLayout(container);
+        layout->setContentsMargins(0, 0, 0, 0);
+        tabs->addTab(container, ToQString(page->GetCaption()));
+    }
+}
+
+CPropertyPage* CPropertySheet::GetPage(int index) const
+{
+    return index >= 0 && index < GetPageCount() ? m_pages[size_t(index)] : nullptr;
+}
+
+int CPropertySheet::GetPageIndex(const CPropertyPage* page) const
+{
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (m_pages[size_t(i)] == page)
+            return i;
+    return -1;
+}
+
+void CPropertySheet::SetTitle(const char* title)
+{
+    m_caption = title ? title : "";
+    m_captionId = 0;
+    if (IsWindow())
+        SetWindowText(m_caption);
+}
+
+BOOL CPropertySheet::SetActivePage(int index)
+{
+    CPropertyPage* page = GetPage(index);
+    if (!page)
+        return FALSE;
+    QTabWidget* tabs = tabsOf(this);
+    if (!tabs) {
+        m_startPage = index;
+        return TRUE;
+    }
+    if (index == m_active)
+        return TRUE;
+    if (CPropertyPage* old = GetActivePage(); old && old->IsWindow() && !old->OnKillActive())
+        return FALSE;
+    if (!page->IsWindow() && !page->createIn(this, tabs->widget(index)))
+        return FALSE;
+    m_active = index;
+    m_switching = true;
+    tabs->setCurrentIndex(index);
+    m_switching = false;
+    page->OnSetActive();
+    return TRUE;
+}
+
+void CPropertySheet::onTabChosen(int index)
+{
+    if (m_switching)
+        return;
+    // The tab changes only when the pages agree.
+    m_switching = true;
+    if (QTabWidget* tabs = tabsOf(this))
+        tabs->setCurrentIndex(m_active);
+    m_switching = false;
+    SetActivePage(index);
+}
+
+BOOL CPropertySheet::createSheet(bool modal)
+{
+    if (IsWindow() || !InitWidgetLayer())
+        return FALSE;
+    m_modal = modal;
+    m_ended = false;
+    m_result = IDCANCEL;
+    m_active = -1;
+    QWidget* parent = WidgetOf(m_pParentWnd ? m_pParentWnd : AfxGetMainWnd());
+    auto* d = new SheetHost(parent);
+    if (modal)
+        d->setWindowModality(Qt::ApplicationModal);
+    d->setWindowTitle(ToQString(m_captionId ? LoadResString(m_captionId) : m_caption));
+    auto* outer = new QVBoxLayout(d);
+    auto* tabs = new QTabWidget(d);
+    outer->addWidget(tabs);
+    for (CPropertyPage* page : m_pages) {
+        auto* container = new QWidget;
+        auto* layout = new QVBoxLayout(container);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (const DialogTemplate* t = FindDialogTemplate(page->GetTemplateId()); t && t->width > 0 && t->height > 0)
+            container->setMinimumSize(t->width, t->height);
+        tabs->addTab(container, ToQString(page->GetCaption()));
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    const struct {
+        int id;
+        const char* text;
+    } kButtons[] = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {ID_APPLY_NOW, "&Apply"}, {IDHELP, "Help"}};
+    for (const auto& b : kButtons) {
+        auto* button = new QPushButton(ToQString(b.text), d);
+        button->setObjectName(ControlObjectName(b.id));
+        button->setAutoDefault(false);
+        button->setDefault(b.id == IDOK);
+        ConnectControlNotifications(button);
+        buttons->addWidget(button);
+    }
+    outer->addLayout(buttons);
+    Attach(MakeWindowImpl(this, d, true));
+    QObject::connect(tabs, &QTabWidget::currentChanged, d, [this](int index) { onTabChosen(index); });
+    UpdateApplyButton();
+    OnInitDialog();
+    return TRUE;
+}
+
+int CPropertySheet::DoModal()
+{
+    if (!createSheet(true))
+        return -1;
+    int answer = AskModalDialogHandler(*this);
+    if (!m_ended && IsWindow())
+        PressButton(answer);
+    if (!m_ended)
+        EndDialog(IDCANCEL);
+    int result = m_result;
+    if (IsWindow())
+        DestroyWindow();
+    m_active = -1;
+    return result;
+}
+
+BOOL CPropertySheet::Create(CWnd* parent)
+{
+    if (parent)
+        m_pParentWnd = parent;
+    return createSheet(false);
+}
+
+BOOL CPropertySheet::OnInitDialog()
+{
+    if (GetPageCount() == 0)
+        return TRUE;
+    int start = m_startPage >= 0 && m_startPage < GetPageCount() ? m_startPage : 0;
+    SetActivePage(start);
+    return TRUE;
+}
+
+void CPropertySheet::UpdateApplyButton()
+{
+    CWnd* apply = GetDlgItem(ID_APPLY_NOW);
+    if (!apply)
+        return;
+    bool modified = false;
+    for (CPropertyPage* page : m_pages)
+        modified = modified || (page->IsWindow() && page->IsModified());
+    apply->EnableWindow(modified);
+}
+
+void CPropertySheet::OnOK()
+{
+    if (CPropertyPage* active = GetActivePage(); active && active->IsWindow() && !active->OnKillActive())
+        return;
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (m_pages[size_t(i)]->IsWindow() && !m_pages[size_t(i)]->OnApply()) {
+            SetActivePage(i);
+            return;
+        }
+    EndDialog(IDOK);
+}
+
+void CPropertySheet::OnCancel()
+{
+    if (CPropertyPage* active = GetActivePage(); active && active->IsWindow() && !active->OnQueryCancel())
+        return;
+    for (CPropertyPage* page : m_pages)
+        if (page->IsWindow())
+            page->OnCancel();
+    EndDialog(IDCANCEL);
+}
+
+void CPropertySheet::OnApplyNow()
+{
+    if (CPropertyPage* active = GetActivePage(); active && active->IsWindow() && !active->OnKillActive())
+        return;
+    for (CPropertyPage* page : m_pages)
+        if (page->IsWindow() && page->IsModified()) {
+            if (!page->OnApply())
+                return;
+            page->SetModified(FALSE);
+        }
+    UpdateApplyButton();
+}
+
+BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    UINT id = UINT(wParam & 0xFFFF);
+    UINT code = UINT((wParam >> 16) & 0xFFFF);
+    if (code == BN_CLICKED && CWnd::OnCmdMsg(id, nullptr))
+        return TRUE;
+    if (code == BN_CLICKED && id == ID_APPLY_NOW) {
+        OnApplyNow();
+        return TRUE;
+    }
+    if (code == BN_CLICKED && id == IDHELP)
+        return TRUE;
+    return CDialog::OnCommand(wParam, lParam);
+}

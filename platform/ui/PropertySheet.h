@@ -1,0 +1,104 @@
+#pragma once
+// Property sheets: a dialog of tabbed pages above the buttons OK, Cancel,
+// Apply and Help. Each page is a dialog template shown in its tab; its
+// window is made the first time the page is activated, so a page never
+// shown has no controls. The sheet is the parent window of its pages.
+//
+// Activating another page first asks the active one (OnKillActive: 0
+// keeps it), then tells the new one (OnSetActive). The buttons:
+// - OK: the active page's OnKillActive, every page's OnApply, then the
+//   sheet ends with IDOK;
+// - Cancel: the active page's OnQueryCancel, every page's OnCancel, then
+//   the sheet ends with IDCANCEL;
+// - Apply (enabled while a page is modified): OnApplyNow, by default the
+//   active page's OnKillActive and the modified pages' OnApply, after
+//   which they are clean.
+// A sheet is run with DoModal like a dialog (the installed modal handler
+// answers it).
+
+#include "platform/ui/Dialog.h"
+
+#include <vector>
+
+enum : int { IDHELP = 9, ID_APPLY_NOW = 0x3021 };
+
+class CPropertySheet;
+
+class CPropertyPage : public CDialog {
+    DECLARE_DYNAMIC(CPropertyPage)
+public:
+    // The caption of the tab is string captionId (0: the template's).
+    explicit CPropertyPage(UINT templateId, UINT captionId = 0);
+
+    CString GetCaption() const;
+    // Marks the page changed or clean; the sheet's Apply button follows.
+    void SetModified(BOOL changed = TRUE);
+    BOOL IsModified() const { return m_modified; }
+    CPropertySheet* GetSheet() const { return m_sheet; }
+
+    // Before the page's window is initialised (its controls exist).
+    virtual void PreInitDialog() {}
+    virtual BOOL OnSetActive() { return TRUE; }
+    // Takes the controls into the members; 0 keeps the page active.
+    virtual BOOL OnKillActive();
+    // Nothing: the page's data exchange is OnKillActive's.
+    void OnOK() override {}
+    void OnCancel() override {}
+    // OnOK; 0 refuses.
+    virtual BOOL OnApply();
+    virtual BOOL OnQueryCancel() { return TRUE; }
+
+private:
+    friend class CPropertySheet;
+    BOOL createIn(CPropertySheet* sheet, void* container);
+
+    UINT m_captionId = 0;
+    BOOL m_modified = FALSE;
+    CPropertySheet* m_sheet = nullptr;
+};
+
+class CPropertySheet : public CDialog {
+    DECLARE_DYNAMIC(CPropertySheet)
+public:
+    CPropertySheet();
+    explicit CPropertySheet(UINT captionId, CWnd* parent = nullptr, UINT selectPage = 0);
+    explicit CPropertySheet(const char* caption, CWnd* parent = nullptr, UINT selectPage = 0);
+
+    // The sheet does not own its pages.
+    void AddPage(CPropertyPage* page);
+    int GetPageCount() const { return int(m_pages.size()); }
+    CPropertyPage* GetPage(int index) const;
+    int GetPageIndex(const CPropertyPage* page) const;
+    CPropertyPage* GetActivePage() const { return GetPage(m_active); }
+    int GetActiveIndex() const { return m_active; }
+    // Activates a page (its window is made the first time); FALSE when
+    // the active page refuses to be left or there is no such page.
+    BOOL SetActivePage(int index);
+    BOOL SetActivePage(CPropertyPage* page) { return SetActivePage(GetPageIndex(page)); }
+    void SetTitle(const char* title);
+
+    int DoModal() override;
+    // A modeless sheet.
+    BOOL Create(CWnd* parent = nullptr);
+    // Activates the page chosen first.
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    // The Apply button.
+    virtual void OnApplyNow();
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    // Enables Apply exactly while a page is modified.
+    void UpdateApplyButton();
+
+private:
+    BOOL createSheet(bool modal);
+    void onTabChosen(int index);
+
+    CString m_caption;
+    UINT m_captionId = 0;
+    int m_startPage = 0;
+    int m_active = -1;
+    bool m_switching = false;
+    std::vector<CPropertyPage*> m_pages;
+};
