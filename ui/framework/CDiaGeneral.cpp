@@ -37,21 +37,70 @@ CDiaGeneral::CDiaGeneral() = default;
 
 CDiaGeneral::CDiaGeneral(UINT templateId, CWnd* parent) : CDialog(templateId, parent) {}
 
+void SetTitleDirtyMark(CWnd* window, int flag)
+{
+    if (!window || !window->IsWindow())
+        return;
+    CString title = window->GetWindowText();
+    int n = title.GetLength();
+    if (n > 1 && title[n - 2] == ' ' && title[n - 1] == '*')
+        title = title.Left(n - 2);
+    if (flag)
+        title += " *";
+    window->SetWindowText(title);
+}
+
+void ShowPendingValidationError()
+{
+    CWnd* focus = GetFocusWindow();
+    HWND focusHandle = focus ? focus->GetSafeHwnd() : nullptr;
+    if (!ShowLastError())
+        MessageBoxWithCaption(LoadResString(IDS_UNDEFINED_VALIDATION_ERROR), LoadResString(IDS_VALIDATION_ERROR),
+                              MB_ICONWARNING);
+    if (CWnd* back = CWnd::FromHandle(focusHandle)) {
+        back->SetFocus();
+        if (isClass(back, "edit"))
+            back->SendMessage(EM_SETSEL, 0, -1);
+        else if (isClass(back, "combobox"))
+            back->SendMessage(CB_SETEDITSEL, 0, LPARAM(0xFFFF0000u));
+    }
+}
+
+bool IsUserChange(CWnd* control, UINT code, int focusCheck)
+{
+    CString cls = GetWindowClassName(control);
+    if (cls.CompareNoCase("button") == 0) {
+        if (code != BN_CLICKED)
+            return false;
+        int check = int(control->SendMessage(BM_GETCHECK));
+        switch (control->GetStyle() & BS_TYPEMASK) {
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+            return true;
+        case BS_3STATE:
+        case BS_AUTO3STATE:
+            return check != BST_INDETERMINATE;
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON:
+            return check != focusCheck;
+        default:
+            return false;
+        }
+    }
+    if (cls.CompareNoCase("edit") == 0)
+        return !(control->GetStyle() & ES_READONLY) && code == EN_CHANGE;
+    if (cls.CompareNoCase("combobox") == 0)
+        return code == CBN_SELCHANGE || code == CBN_DBLCLK || code == CBN_EDITCHANGE;
+    return false;
+}
+
 int CDiaGeneral::SetDirty(int flag)
 {
     flag = flag ? 1 : 0;
     if (IsDirty() == flag)
         return flag;
     m_flags = flag ? (m_flags | kDirty) : (m_flags & ~kDirty);
-    if (IsWindow()) {
-        CString title = GetWindowText();
-        int n = title.GetLength();
-        if (n > 1 && title[n - 2] == ' ' && title[n - 1] == '*')
-            title = title.Left(n - 2);
-        if (flag)
-            title += " *";
-        SetWindowText(title);
-    }
+    SetTitleDirtyMark(this, flag);
     return flag;
 }
 
@@ -59,37 +108,27 @@ int CDiaGeneral::SetDirty(int flag)
 
 int CDiaGeneral::GetBinding(int, DiaCtrlBinding&) { return 0; }
 
+BindingSource CDiaGeneral::bindings()
+{
+    return [this](int index, DiaCtrlBinding& binding) { return GetBinding(index, binding); };
+}
+
 int CDiaGeneral::FindBindingByControl(const CWnd* control, DiaCtrlBinding& binding)
 {
-    DiaCtrlBinding b;
-    for (int i = 0; GetBinding(i, b); ++i)
-        if (b.GetControl() == control) {
-            binding = b;
-            return 1;
-        }
-    return 0;
+    return FindBindingIn(
+        bindings(), nullptr, [control](const DiaCtrlBinding& b) { return b.GetControl() == control; }, binding);
 }
 
 int CDiaGeneral::FindBindingByMember(const void* member, DiaCtrlBinding& binding)
 {
-    DiaCtrlBinding b;
-    for (int i = 0; GetBinding(i, b); ++i)
-        if (b.GetMember() == member) {
-            binding = b;
-            return 1;
-        }
-    return 0;
+    return FindBindingIn(
+        bindings(), nullptr, [member](const DiaCtrlBinding& b) { return b.GetMember() == member; }, binding);
 }
 
 int CDiaGeneral::FindBindingByField(const DDataField* field, DiaCtrlBinding& binding)
 {
-    DiaCtrlBinding b;
-    for (int i = 0; GetBinding(i, b); ++i)
-        if (b.GetField() == field) {
-            binding = b;
-            return 1;
-        }
-    return 0;
+    return FindBindingIn(
+        bindings(), nullptr, [field](const DiaCtrlBinding& b) { return b.GetField() == field; }, binding);
 }
 
 int CDiaGeneral::ValidateBindings(DiaCtrlBinding& failed)
@@ -107,58 +146,19 @@ int CDiaGeneral::ValidateBindings(DiaCtrlBinding& failed)
     return 1;
 }
 
-void CDiaGeneral::InitBindings()
-{
-    DiaCtrlBinding b;
-    for (int i = 0; GetBinding(i, b); ++i) {
-        int limit = DiaCtrlBinding::GetMemberTextLimit(b.GetMemberKind());
-        if (CWnd* control = b.GetControl(); control && limit) {
-            if (isClass(control, "edit"))
-                control->SendMessage(EM_LIMITTEXT, WPARAM(limit));
-            else if (isClass(control, "combobox"))
-                control->SendMessage(CB_LIMITTEXT, WPARAM(limit));
-        }
-        b.UpdateEnable();
-    }
-}
+void CDiaGeneral::InitBindings() { InitBindingControls(bindings(), nullptr); }
 
 void CDiaGeneral::StoreBindings()
 {
-    std::vector<int> changed;
-    DiaCtrlBinding b;
-    for (int i = 0; GetBinding(i, b); ++i)
-        if (b.LoadFromField(1))
-            changed.push_back(i);
-    for (int i : changed)
-        if (GetBinding(i, b))
-            b.StoreToField(IsSharedLibraryText(i, b) ? 0 : 1);
+    StoreChangedBindings(bindings(), nullptr,
+                         [this](int index, DiaCtrlBinding& b) { return IsSharedLibraryText(index, b); });
 }
 
-void CDiaGeneral::LoadBindings()
-{
-    DiaCtrlBinding b;
-    for (int i = 0; GetBinding(i, b); ++i)
-        b.LoadFromField(0);
-}
+void CDiaGeneral::LoadBindings() { LoadBindingMembers(bindings(), nullptr); }
 
 int CDiaGeneral::IsSharedLibraryText(int index, DiaCtrlBinding& binding)
 {
-    DProject* project = GetProject();
-    if (!project || !project->IsMultiLanguageEnabled())
-        return 0;
-    if (CLangTool* tool = project->GetLangTool(); tool && tool->IsLanguageEditingOn())
-        return 0;
-    if (binding.GetFieldKind() != DiaCtrlBinding::kMultiLangField || !binding.GetField())
-        return 0;
-    uint32_t lib = static_cast<DMultiLangString*>(binding.GetField())->GetLibIndex();
-    if (lib == 0)
-        return 0;
-    DiaCtrlBinding other;
-    for (int i = 0; GetBinding(i, other); ++i)
-        if (i != index && other.GetFieldKind() == DiaCtrlBinding::kMultiLangField && other.GetField() &&
-            static_cast<DMultiLangString*>(other.GetField())->GetLibIndex() == lib)
-            return 1;
-    return 0;
+    return IsSharedLibraryTextIn(bindings(), index, binding);
 }
 
 // ---- the order of initialisation, validation and apply ----
@@ -208,18 +208,7 @@ int CDiaGeneral::ValidateAndApply()
             UpdateViews();
         return 1;
     }
-    CWnd* focus = GetFocusWindow();
-    HWND focusHandle = focus ? focus->GetSafeHwnd() : nullptr;
-    if (!ShowLastError())
-        MessageBoxWithCaption(LoadResString(IDS_UNDEFINED_VALIDATION_ERROR), LoadResString(IDS_VALIDATION_ERROR),
-                              MB_ICONWARNING);
-    if (CWnd* back = CWnd::FromHandle(focusHandle)) {
-        back->SetFocus();
-        if (isClass(back, "edit"))
-            back->SendMessage(EM_SETSEL, 0, -1);
-        else if (isClass(back, "combobox"))
-            back->SendMessage(CB_SETEDITSEL, 0, LPARAM(0xFFFF0000u));
-    }
+    ShowPendingValidationError();
     return 0;
 }
 
@@ -246,44 +235,10 @@ LRESULT CDiaGeneral::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (isClass(focus, "button"))
             g_focusCheck = uint16_t(focus->SendMessage(BM_GETCHECK));
     }
-    if (message == WM_COMMAND && lParam != 0 && (m_flags & kTrack))
-        trackChange(wParam, lParam);
-    return CDialog::WindowProc(message, wParam, lParam);
-}
-
-void CDiaGeneral::trackChange(WPARAM wParam, LPARAM lParam)
-{
-    CWnd* control = CWnd::FromHandle(reinterpret_cast<HWND>(lParam));
-    if (!control)
-        return;
-    UINT code = UINT((wParam >> 16) & 0xFFFF);
-    CString cls = GetWindowClassName(control);
-    bool dirty = false;
-    if (cls.CompareNoCase("button") == 0) {
-        if (code != BN_CLICKED)
-            return;
-        int check = int(control->SendMessage(BM_GETCHECK));
-        switch (control->GetStyle() & BS_TYPEMASK) {
-        case BS_CHECKBOX:
-        case BS_AUTOCHECKBOX:
-            dirty = true;
-            break;
-        case BS_3STATE:
-        case BS_AUTO3STATE:
-            dirty = check != BST_INDETERMINATE;
-            break;
-        case BS_RADIOBUTTON:
-        case BS_AUTORADIOBUTTON:
-            dirty = check != int(g_focusCheck);
-            break;
-        default:
-            break;
-        }
-    } else if (cls.CompareNoCase("edit") == 0) {
-        dirty = !(control->GetStyle() & ES_READONLY) && code == EN_CHANGE;
-    } else if (cls.CompareNoCase("combobox") == 0) {
-        dirty = code == CBN_SELCHANGE || code == CBN_DBLCLK || code == CBN_EDITCHANGE;
+    if (message == WM_COMMAND && lParam != 0 && (m_flags & kTrack)) {
+        CWnd* control = CWnd::FromHandle(reinterpret_cast<HWND>(lParam));
+        if (control && IsUserChange(control, UINT((wParam >> 16) & 0xFFFF), g_focusCheck))
+            SetDirty(1);
     }
-    if (dirty)
-        SetDirty(1);
+    return CDialog::WindowProc(message, wParam, lParam);
 }

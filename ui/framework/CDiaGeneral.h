@@ -18,7 +18,21 @@
 // - UpdateViews: the view update its change needs.
 
 #include "platform/ui/Dialog.h"
+#include "ui/framework/BindingWalks.h"
 #include "ui/framework/DiaCtrlBinding.h"
+
+// Sets or clears the " *" at the end of a window's title.
+void SetTitleDirtyMark(CWnd* window, int flag);
+// Shows the pending error text (caption "Entry is not valid"), or the
+// framework's own when there is none, then gives the focus back to the
+// control that had it, with its text selected.
+void ShowPendingValidationError();
+// Whether a control's notification is a change by the user that marks a
+// dialog dirty: a click on a check box, on a three-state button that does
+// not leave it indeterminate, or on a radio button whose state differs
+// from the one it had when it got the focus (focusCheck); a change of a
+// writable edit; a selection, double click or edit in a combo box.
+bool IsUserChange(CWnd* control, UINT code, int focusCheck);
 
 class CDiaGeneral : public CDialog {
     DECLARE_DYNAMIC(CDiaGeneral)
@@ -66,7 +80,7 @@ protected:
 
 private:
     enum : unsigned { kTrack = 1, kDirty = 2 };
-    void trackChange(WPARAM wParam, LPARAM lParam);
+    BindingSource bindings();
 
     unsigned m_flags = kTrack;
     HWND m_focused = nullptr;
