@@ -90,20 +90,23 @@ int CPropertyPageGeneral::GetPageBinding(int, DiaCtrlBinding&) { return 0; }
 
 int CPropertyPageGeneral::FindBindingByControl(const CWnd* control, DiaCtrlBinding& binding)
 {
-    return FindBindingIn(sheetBindings(GetSheetGeneral()), nullptr,
-                         [control](const DiaCtrlBinding& b) { return b.GetControl() == control; }, binding);
+    return FindBindingIn(
+        sheetBindings(GetSheetGeneral()), nullptr,
+        [control](const DiaCtrlBinding& b) { return b.GetControl() == control; }, binding);
 }
 
 int CPropertyPageGeneral::FindBindingByMember(const void* member, DiaCtrlBinding& binding)
 {
-    return FindBindingIn(sheetBindings(GetSheetGeneral()), nullptr,
-                         [member](const DiaCtrlBinding& b) { return b.GetMember() == member; }, binding);
+    return FindBindingIn(
+        sheetBindings(GetSheetGeneral()), nullptr,
+        [member](const DiaCtrlBinding& b) { return b.GetMember() == member; }, binding);
 }
 
 int CPropertyPageGeneral::FindBindingByField(const DDataField* field, DiaCtrlBinding& binding)
 {
-    return FindBindingIn(sheetBindings(GetSheetGeneral()), nullptr,
-                         [field](const DiaCtrlBinding& b) { return b.GetField() == field; }, binding);
+    return FindBindingIn(
+        sheetBindings(GetSheetGeneral()), nullptr, [field](const DiaCtrlBinding& b) { return b.GetField() == field; },
+        binding);
 }
 
 int CPropertyPageGeneral::ValidateBindings(DiaCtrlBinding& failed, const CWnd* page)
@@ -115,8 +118,7 @@ void CPropertyPageGeneral::InitBindings(const CWnd* page)
 {
     InitBindingControls(sheetBindings(GetSheetGeneral()), page);
     if (CPropertySheetGeneral* sheet = GetSheetGeneral())
-        sheet->OnPageActivated(
-            const_cast<CPropertyPageGeneral*>(dynamic_cast<const CPropertyPageGeneral*>(page)));
+        sheet->OnPageActivated(const_cast<CPropertyPageGeneral*>(dynamic_cast<const CPropertyPageGeneral*>(page)));
 }
 
 void CPropertyPageGeneral::StoreBindings(const CWnd* page)
@@ -237,20 +239,21 @@ int CPropertySheetGeneral::GetBinding(int, DiaCtrlBinding&) { return 0; }
 
 int CPropertySheetGeneral::FindBindingByMember(const void* member, DiaCtrlBinding& binding)
 {
-    return FindBindingIn(sheetBindings(this), nullptr,
-                         [member](const DiaCtrlBinding& b) { return b.GetMember() == member; }, binding);
+    return FindBindingIn(
+        sheetBindings(this), nullptr, [member](const DiaCtrlBinding& b) { return b.GetMember() == member; }, binding);
 }
 
 int CPropertySheetGeneral::FindBindingByControl(const CWnd* control, DiaCtrlBinding& binding)
 {
-    return FindBindingIn(sheetBindings(this), nullptr,
-                         [control](const DiaCtrlBinding& b) { return b.GetControl() == control; }, binding);
+    return FindBindingIn(
+        sheetBindings(this), nullptr, [control](const DiaCtrlBinding& b) { return b.GetControl() == control; },
+        binding);
 }
 
 int CPropertySheetGeneral::FindBindingByField(const DDataField* field, DiaCtrlBinding& binding)
 {
-    return FindBindingIn(sheetBindings(this), nullptr,
-                         [field](const DiaCtrlBinding& b) { return b.GetField() == field; }, binding);
+    return FindBindingIn(
+        sheetBindings(this), nullptr, [field](const DiaCtrlBinding& b) { return b.GetField() == field; }, binding);
 }
 
 int CPropertySheetGeneral::ValidateBindings(DiaCtrlBinding& failed)
