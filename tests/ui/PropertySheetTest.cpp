@@ -8,6 +8,7 @@
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
 #include "platform/ui/Resources.h"
+#include "platform/ui/TabCtrl.h"
 #include "platform/ui/WinApp.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/WidgetTest.h"
@@ -92,6 +93,26 @@ public:
     CString m_name;
 };
 
+// A page whose first control is a tab control; its tab shows a window
+// of two edits.
+class TabsPage : public CPropertyPageGeneral {
+public:
+    TabsPage() : CPropertyPageGeneral(9704) {}
+    void InitControls() override
+    {
+        host.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 40, 200, 120), this, 340);
+        first.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 80, 20), &host, 341);
+        second.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 30, 80, 50), &host, 342);
+        auto* tabs = dynamic_cast<CTabCtrl*>(GetDlgItem(331));
+        tabs->InsertItem(0, "Size", 0);
+        tabs->InsertItem(1, "Move", LPARAM(&host));
+        tabs->SetCurSel(1);
+    }
+    CWnd host;
+    CEdit first;
+    CEdit second;
+};
+
 class ObjectSheet : public CPropertySheetGeneral {
 public:
     ObjectSheet() : CPropertySheetGeneral("Object", nullptr)
@@ -99,36 +120,39 @@ public:
         AddPage(names = new NamePage);
         AddPage(hidden = new HiddenPage);
         AddPage(levels = new LevelPage);
+        AddPage(tabs = new TabsPage);
     }
     DBase* GetEditedObject() override { return edited; }
     int GetBinding(int index, DiaCtrlBinding& b) override
     {
         b.Init();
+        if (!edited)
+            return 0;
         switch (index) {
         case 0:
             b.SetPage(names);
             b.SetMemberString(&names->m_name);
             b.SetStringField(&edited->name);
             b.SetControl(names->GetDlgItem(301));
-            return edited != nullptr;
+            return 1;
         case 1:
             b.SetPage(hidden);
             b.SetMemberUShort(&hidden->m_hidden);
             b.SetUnsignedField(&edited->hidden);
             b.SetControl(hidden->GetDlgItem(311));
-            return edited != nullptr;
+            return 1;
         case 2:
             b.SetPage(levels);
             b.SetMemberUShort(&levels->m_level);
             b.SetUnsignedField(&edited->level);
             b.SetControl(levels->GetDlgItem(321));
-            return edited != nullptr;
+            return 1;
         case 3:
             b.SetPage(levels);
             b.SetMemberString(&levels->m_name);
             b.SetStringField(&extraName);
             b.SetControl(levels->GetDlgItem(322));
-            return edited != nullptr;
+            return 1;
         default:
             return 0;
         }
@@ -145,6 +169,7 @@ public:
     NamePage* names;
     HiddenPage* hidden;
     LevelPage* levels;
+    TabsPage* tabs;
     int applies = 0;
 };
 
@@ -164,6 +189,10 @@ protected:
                         "  EDITTEXT 321 \"\"\n"
                         "  EDITTEXT 322 \"\"\n"
                         "  EDITTEXT 323 \"\"\n"
+                        "END\n"
+                        "DIALOG 9704 \"Dynamics\" size=300,160\n"
+                        "  TABCONTROL 331 \"\"\n"
+                        "  EDITTEXT 332 \"\"\n"
                         "END\n");
         edited_.name.SetText("Pump");
         edited_.level.SetValue(7);
@@ -329,4 +358,22 @@ TEST_F(PropertySheetTest, APageLoadsAndStoresTheScalingValuesOfItsIOGroup)
     scaling->StoreScalingBindings();
     EXPECT_EQ(edited_.level.GetValue(), 43) << "only the page's own bindings";
     EXPECT_EQ(std::string(edited_.name.GetText()), "Pump");
+}
+
+TEST_F(PropertySheetTest, ShiftTabFromOkEntersTheWindowOfTheCurrentTab)
+{
+    struct Program : CWinApp {
+    } program;
+    Open();
+    CWnd* ok = sheet_.GetDlgItem(IDOK);
+    // A page without a tab control first: the toolkit's own Shift+Tab.
+    ok->SetFocus();
+    QTest::keyClick(WidgetOf(ok), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_NE(GetFocusWindow(), &sheet_.tabs->second);
+
+    ASSERT_TRUE(sheet_.SetActivePage(3));
+    ok->SetFocus();
+    ASSERT_EQ(GetFocusWindow(), ok);
+    QTest::keyClick(WidgetOf(ok), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(GetFocusWindow(), &sheet_.tabs->second);
 }
