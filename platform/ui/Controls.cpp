@@ -5,6 +5,8 @@
 #include "platform/ui/ListWidget.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
+#include "platform/ui/TabCtrl.h"
+#include "platform/ui/TabWidget.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -160,6 +162,8 @@ CWnd* MakeControlWrapper(QWidget* control)
         return new CProgressCtrl;
     if (dynamic_cast<ReportListWidget*>(control))
         return new CListCtrl;
+    if (dynamic_cast<TabBarWidget*>(control))
+        return new CTabCtrl;
     return new CWnd;
 }
 
@@ -209,6 +213,8 @@ CString GetWindowClassName(const CWnd* wnd)
         return "msctls_progress32";
     if (dynamic_cast<ReportListWidget*>(w))
         return "SysListView32";
+    if (dynamic_cast<TabBarWidget*>(w))
+        return "SysTabControl32";
     if (qobject_cast<QDialog*>(w))
         return "#32770";
     return "PnfWindow";

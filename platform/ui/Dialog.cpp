@@ -6,6 +6,7 @@
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
 #include "platform/ui/Resources.h"
+#include "platform/ui/TabWidget.h"
 #include "platform/ui/WinApp.h"
 
 #include <QApplication>
@@ -115,6 +116,8 @@ QWidget* makeControl(const ControlTemplate& c, QWidget* parent, QButtonGroup*& r
                       (c.HasFlag("singlesel") ? DWORD(LVS_SINGLESEL) : 0u) |
                       (c.HasFlag("showselalways") ? DWORD(LVS_SHOWSELALWAYS) : 0u);
         w = new ReportListWidget(style, parent);
+    } else if (k == "TABCONTROL") {
+        w = new TabBarWidget(parent);
     } else {
         w = new QWidget(parent);
     }

@@ -93,7 +93,7 @@ bool parsePlace(const std::string& s, ControlTemplate& c)
 
 const char* const kControlKinds[] = {"LTEXT",         "RTEXT",    "CTEXT",       "EDITTEXT", "PUSHBUTTON",
                                      "DEFPUSHBUTTON", "CHECKBOX", "RADIOBUTTON", "GROUPBOX", "COMBOBOX",
-                                     "LISTBOX",       "ICON",     "PROGRESS",    "LISTCTRL"};
+                                     "LISTBOX",       "ICON",     "PROGRESS",    "LISTCTRL", "TABCONTROL"};
 
 bool isControlKind(const std::string& s)
 {

@@ -28,7 +28,7 @@
 //
 // Control kinds: LTEXT RTEXT CTEXT EDITTEXT PUSHBUTTON DEFPUSHBUTTON
 // CHECKBOX RADIOBUTTON GROUPBOX COMBOBOX LISTBOX ICON PROGRESS LISTCTRL (a
-// report list; flags ownerdraw, singlesel, showselalways). A control
+// report list; flags ownerdraw, singlesel, showselalways) TABCONTROL. A control
 // without "at=" goes in the next row of column 0. Buttons with ids 1
 // (IDOK) and 2 (IDCANCEL) without a place stand in the button row at the
 // bottom. Every control keeps its id as its name, so tests find it by id.

@@ -327,6 +327,7 @@ UINT VirtualKeyOf(int key)
     case Qt::Key_Space:
         return 0x20;
     case Qt::Key_Tab:
+    case Qt::Key_Backtab:
         return 0x09;
     case Qt::Key_Backspace:
         return 0x08;

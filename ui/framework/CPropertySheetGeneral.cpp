@@ -5,6 +5,7 @@
 #include "platform/base/ProcessState.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/TabCtrl.h"
 #include "screenobjects/DGrObject.h"
 #include "screenobjects/DTxObject.h"
 #include "strings/framework.h"
@@ -449,6 +450,20 @@ BOOL CPropertySheetGeneral::PreTranslateMessage(MSG* msg)
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
         OnOK();
         return TRUE;
+    }
+    // Shift+Tab from OK into a page that starts with a tab control goes to
+    // the last control of the window its current tab shows.
+    CWnd* okButton = msg->message == WM_KEYDOWN && msg->wParam == VK_TAB ? GetDlgItem(IDOK) : nullptr;
+    if (okButton && GetKeyState(VK_SHIFT) < 0 && GetFocusWindow() == okButton) {
+        CPropertyPage* page = GetActivePage();
+        auto* tabs = dynamic_cast<CTabCtrl*>(page && page->IsWindow() ? GetNextDlgTabItem(page, nullptr) : nullptr);
+        if (tabs) {
+            auto* shown = reinterpret_cast<CWnd*>(tabs->GetItemData(tabs->GetCurSel()));
+            if (shown && shown->IsWindow())
+                if (CWnd* last = GetNextDlgTabItem(shown, nullptr, TRUE))
+                    last->SetFocus();
+            return TRUE;
+        }
     }
     return CPropertySheet::PreTranslateMessage(msg);
 }
