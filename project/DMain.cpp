@@ -6,11 +6,15 @@
 #include "drivers/DriverManager.h"
 #include "drivers/IONamingDrvInt.h"
 #include "drivers/PLCDriver.h"
+#include "drivers/TSNPStation.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ProcessState.h"
 #include "project/DProject.h"
+#include "project/DSetupExpansionPorts.h"
+#include "project/DSetupNetServices.h"
 #include "project/Globals.h"
 #include "terminals/Hardware.h"
+#include "terminals/ModelRules.h"
 #include "terminals/Terminal.h"
 
 namespace {
@@ -89,6 +93,8 @@ DProject* SetCurrentProject(DProject* project)
     // The current terminal is the current project's; the driver scan asks
     // for it when it is given no model.
     if (project) {
+        SetTSNPSettings(GetProjectTSNPSettings());
+        SetExpansionCardSource(&ReadProjectExpansionCards);
         SetCurrentTerminal(project->GetTerminal());
         SetCurrentTerminalLookup([] { return GetTerminal(); });
     } else if (previous)

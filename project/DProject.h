@@ -454,6 +454,7 @@ private:
     int VerifyCompoundIO(int result, bool verifying);
     int VerifyDualDrivers(int result, bool verifying);
     int VerifyUnicodeTextBlocks(int result, bool verifying);
+    int VerifyTSNPStations(int result, bool verifying);
     int VerifyPortRules(int result, bool verifying);
     // Opens the driver of a selection for a slot, or a replacement with the
     // message; abandons with a user exception when there is none.

@@ -14,6 +14,7 @@
 #include "project/DMain.h"
 #include "project/DocPrintOptions.h"
 #include "project/DProject.h"
+#include "project/DSetupNetServices.h"
 #include "project/Globals.h"
 #include "strings/project.h"
 
@@ -204,7 +205,12 @@ int DSetup::Compare(const DSetup& other)
             break;
         DBase* mine = GetMember(m);
         const DBase* theirs = other.GetMember(m);
-        if (mine && theirs && mine->IsSupportedByTerminal() && !mine->IsEqual(theirs))
+        if (!mine || !theirs || !mine->IsSupportedByTerminal())
+            continue;
+        // The services compare in kind order, whatever order they stand in.
+        auto* services = dynamic_cast<DSetupNetServices*>(mine);
+        auto* otherServices = dynamic_cast<DSetupNetServices*>(const_cast<DBase*>(theirs));
+        if (services && otherServices ? !services->CompareSorted(*otherServices) : !mine->IsEqual(theirs))
             result = 0;
     }
     return ReportVerifyFailure(result);

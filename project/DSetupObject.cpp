@@ -13,6 +13,7 @@ TObject* encoderOfKind(Terminal* terminal, int kind)
 {
     return kind == kKindSetupDisk     ? terminal->GetSetupDiskEncoder()
            : kind == kKindSetupNoProt ? terminal->GetSetupNoProtEncoder()
+           : kind == kKindNetServices ? terminal->GetSetupNetServiceEncoder()
                                       : terminal->GetEncoder(kind);
 }
 

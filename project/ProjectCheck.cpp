@@ -12,6 +12,7 @@
 #include "docmodel/ObjectKinds.h"
 #include "drivers/DDriverConfig.h"
 #include "drivers/PLCDriver.h"
+#include "drivers/TSNPStation.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DAlarmContainer.h"
 #include "project/DAlarmGroup.h"
@@ -24,18 +25,21 @@
 #include "project/DPortSel.h"
 #include "project/DSetup.h"
 #include "project/DSetupMultiLanguage.h"
+#include "project/DSetupNetServices.h"
 #include "project/DTextBlock.h"
 #include "project/DTextLibrary.h"
 #include "project/DTimeChannel.h"
 #include "project/ShellServices.h"
 #include "strings/content.h"
 #include "strings/docmodel.h"
+#include "strings/drivers.h"
 #include "strings/languages.h"
 #include "strings/ports.h"
 #include "strings/project.h"
 #include "terminals/Terminal.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -88,6 +92,10 @@ int DProject::Verify(void* context)
 
     // 8. The controller drivers' checks of the addresses used together.
     result = VerifyCompoundIO(result, verifying);
+
+    // 9. The TSNP stations the addresses name.
+    if (result || verifying)
+        result = VerifyTSNPStations(result, verifying);
 
     // 10. The port rules of the port selection.
     if (result || verifying)
@@ -224,6 +232,36 @@ int netServiceState(DSetup* setup, int kind)
 bool isRealDriver(PLCDriver* driver) { return driver && driver->GetFileTitle().CompareNoCase("DRVAM") != 0; }
 
 } // namespace
+
+int DProject::VerifyTSNPStations(int result, bool verifying)
+{
+    auto* services = m_pSetup ? m_pSetup->GetMemberAs<DSetupNetServices>(DSetup::NETWORK_SERVICES) : nullptr;
+    auto* client = services ? dynamic_cast<DSetupNetService*>(services->FindService(kKindNetServiceTSNPClnt)) : nullptr;
+    const bool clientOn = client && client->IsEnabled();
+    IORefRange range;
+    AddIOReferences(&range);
+    for (IORefObject* ref = range.GetFirst(); ref && (result || verifying); ref = range.GetNext()) {
+        for (DIOValue* field = ref->GetFirstField(); field; field = ref->GetNextField()) {
+            if (field->GetAddress().IsEmpty())
+                continue;
+            CString station;
+            if (!SplitStationPrefix(field->GetAddress(), nullptr, &station))
+                station = "0";
+            // A station must name one of the client's servers (or the
+            // terminal's own connection) once the client runs or the
+            // address names one.
+            if ((!clientOn && std::atoi(station) == 0) || std::strcmp(station, "0") == 0 ||
+                IsValidTSNPStationText(station, field->GetDriverSlot()))
+                continue;
+            result = 0;
+            SetErrorText(LoadResString(IDS_INVALID_TSNP_STATION));
+            if (verifying)
+                AddVerifyError(ref->GetObject()->GetTypeName(), ref->GetObject());
+            break;
+        }
+    }
+    return result;
+}
 
 int DProject::VerifyPortRules(int result, bool verifying)
 {

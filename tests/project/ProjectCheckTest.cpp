@@ -238,10 +238,18 @@ TEST_F(ProjectCheckTest, CompoundValidationThroughTheDrivers)
     std::vector<DBase*> objects;
     CString text;
     DBase* object = nullptr;
+    int stations = 0;
     for (int i = 0; GetTestPoint(GetTestList(), i, text, object); ++i) {
+        // Station 3 names no server: the project has no TSNP client.
+        if (std::string(text) == std::string(object->GetTypeName()) + " - Invalid TSNP station specified") {
+            EXPECT_EQ(object, main);
+            ++stations;
+            continue;
+        }
         EXPECT_EQ(std::string(text), std::string(object->GetTypeName()) + " - M9999");
         objects.push_back(object);
     }
+    EXPECT_EQ(stations, 1);
     // Driver 1: the two uses of its reserved bit, in the cross
     // reference's order; driver 2: the one of slot 2.
     EXPECT_EQ(objects.size(), 3u);
@@ -251,5 +259,5 @@ TEST_F(ProjectCheckTest, CompoundValidationThroughTheDrivers)
     // A second check finds the same: nothing is left over in the drivers.
     SetVerifying(1, 0);
     project->Verify(nullptr);
-    EXPECT_EQ(Findings().size(), 3u);
+    EXPECT_EQ(Findings().size(), 4u);
 }

@@ -220,10 +220,27 @@ TEST_F(SetupRootTest, EveryWalkKeepsItsOwnOrder)
     std::vector<std::string> sections;
     for (size_t at = text.find("\n    [["); at != std::string::npos; at = text.find("\n    [[", at + 1))
         sections.push_back(text.substr(at + 7, text.find("]]", at) - at - 7));
-    EXPECT_EQ(sections, (std::vector<std::string>{"SetupIndex", "SetupSystemSignals", "SetupClock", "SetupOnline",
-                                                  "SetupPrinter", "PLCPort", "NetPort", "PTNPort", "SetupDataBuffert",
-                                                  "SetupModem", "PortSel", "RS232", "RS422", "SetupNoProt",
-                                                  "SetupMultiLanguage", "SetupTransparentCfg", "KkeyContainer"}));
+    EXPECT_EQ(sections, (std::vector<std::string>{"SetupIndex",
+                                                  "SetupSystemSignals",
+                                                  "SetupClock",
+                                                  "SetupOnline",
+                                                  "SetupPrinter",
+                                                  "PLCPort",
+                                                  "NetPort",
+                                                  "PTNPort",
+                                                  "SetupDataBuffert",
+                                                  "SetupExpansionPorts",
+                                                  "SetupModem",
+                                                  "PortSel",
+                                                  "RS232",
+                                                  "RS422",
+                                                  "SetupNoProt",
+                                                  "NetServices",
+                                                  "NetConnections",
+                                                  "NetAccounts",
+                                                  "SetupMultiLanguage",
+                                                  "SetupTransparentCfg",
+                                                  "KkeyContainer"}));
     EXPECT_EQ(text.rfind("[Setup]\n", 0), 0u);
 }
 
