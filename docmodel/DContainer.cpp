@@ -449,7 +449,10 @@ int DContainer::PrintContents(CPrintFormatter* formatter, CPageData* page, const
         auto* child = static_cast<DBase*>(m_list.GetNext(p));
         if (!child->IsSupportedByTerminal() || !child->IsSelectedForPrint(formatter, options))
             continue;
-        if (!child->Print(formatter, page->GetChild(index++), options))
+        // Without a page node (a part printed inside its owner's print-out)
+        // the children print their lines directly.
+        if (!(page ? child->Print(formatter, page->GetChild(index++), options)
+                   : child->PrintContents(formatter, nullptr, options)))
             return 0;
     }
     return 1;

@@ -12,6 +12,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/base/ScopeGuard.h"
+#include "project/DKey.h"
 #include "project/DKeyContainer.h"
 #include "project/DocPrintOptions.h"
 #include "project/Globals.h"
@@ -19,6 +20,8 @@
 #include "strings/content.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
+
+#include <vector>
 
 IMPLEMENT_SERIAL(DBlock, DContainer, 0)
 IMPLEMENT_SERIAL(DSystemBlock, DBlock, 0)
@@ -293,6 +296,7 @@ int DBlock::WriteText(TextArchive& ar)
     for (DBase* part : owned) {
         if (!part)
             continue;
+        ar.WriteEmptyLine();
         ar.EnterLevel();
         result = part->WriteText(ar) && result;
         ar.LeaveLevel();
@@ -366,8 +370,22 @@ int DBlock::RemoveUnsupported(int remove)
 {
     if (DContainer::RemoveUnsupported(remove) && !remove)
         return 1;
-    // Local keys: the terminal's block-local key set decides once keys
-    // carry their numbers; until then the list is kept as it is.
+    // Local keys: only numbers of the terminal's block-local key set.
+    if (m_localKeys) {
+        Terminal* t = GetTerminal();
+        TFKey* set = t ? t->GetFunctionKeys2() : nullptr;
+        std::vector<DKey*> unsupported;
+        POSITION p;
+        for (DBase* k = m_localKeys->GetFirst(p); k; k = m_localKeys->GetNext(p)) {
+            auto* key = static_cast<DKey*>(k);
+            if (!set || !set->HasKeys() || !set->Contains(key->GetNo()))
+                unsupported.push_back(key);
+        }
+        if (!unsupported.empty() && !remove)
+            return 1;
+        for (DKey* key : unsupported)
+            m_localKeys->DeleteAt(m_localKeys->Find(key));
+    }
 
     Terminal* conversion = GetConversionTerminal();
     Terminal* current = GetTerminal();

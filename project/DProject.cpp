@@ -25,7 +25,10 @@
 #include "project/DBlockContainer.h"
 #include "project/DDocHeader.h"
 #include "project/DDriverDataExchange.h"
+#include "project/DKeyContainer.h"
+#include "project/DLED.h"
 #include "project/DLogger.h"
+#include "project/DMacro.h"
 #include "project/DMain.h"
 #include "project/DSetup.h"
 #include "project/DSymbolContainer.h"
@@ -165,6 +168,10 @@ DProject::~DProject()
     m_pBlockContainer = nullptr;
     delete m_pAlarmContainer;
     m_pAlarmContainer = nullptr;
+    delete m_pKeyContainer;
+    m_pKeyContainer = nullptr;
+    delete m_pLEDContainer;
+    m_pLEDContainer = nullptr;
     delete m_pSymbolContainer;
     m_pSymbolContainer = nullptr;
     delete m_pAlarmGroupContainer;
@@ -187,6 +194,8 @@ DProject::~DProject()
     m_pDocHeader = nullptr;
     delete m_pPrinterSetup;
     m_pPrinterSetup = nullptr;
+    delete m_pMacrosContainer;
+    m_pMacrosContainer = nullptr;
     delete m_pLangChange;
     m_pLangChange = nullptr;
     for (auto*& driver : m_pDriver) {
@@ -274,6 +283,12 @@ int DProject::CreateContents(int blockFlag)
         delete m_pAlarmContainer;
         m_pAlarmContainer = new DAlarmContainer;
         m_pAlarmContainer->SetParent(this);
+        delete m_pKeyContainer;
+        m_pKeyContainer = new DKeyContainer;
+        m_pKeyContainer->SetParent(this);
+        delete m_pLEDContainer;
+        m_pLEDContainer = new DLEDContainer;
+        m_pLEDContainer->SetParent(this);
         delete m_pSymbolContainer;
         m_pSymbolContainer = new DSymbolContainer;
         m_pSymbolContainer->SetParent(this);
@@ -316,6 +331,9 @@ int DProject::CreateContents(int blockFlag)
             m_pDriverConfig[i] = config;
         }
     }
+    delete m_pMacrosContainer;
+    m_pMacrosContainer = new DMacrosContainer;
+    m_pMacrosContainer->SetParent(this);
     delete m_pLangChange;
     m_pLangChange = new CLangChange;
     ::Terminal* terminal = m_pTerminal;
@@ -333,7 +351,8 @@ int DProject::CreateContents(int blockFlag)
     return result && m_pSetup && m_pSetup->IsValidObject() && m_pTextLibrary->IsValidObject() && m_pDocHeader &&
            m_pDocHeader->IsValidObject() && m_pPrinterSetup && m_pPrinterSetup->IsValidObject() && m_pLangTool &&
            m_pBlockContainer && m_pBlockContainer->IsValidObject() && m_pAlarmContainer && m_pSymbolContainer &&
-           m_pAlarmGroupContainer && m_pTimeChContainer && m_pDDXContainer && m_pLoggerContainer;
+           m_pAlarmGroupContainer && m_pTimeChContainer && m_pKeyContainer && m_pLEDContainer &&
+           m_pMacrosContainer && m_pDDXContainer && m_pLoggerContainer;
 }
 
 // ----- fields
@@ -435,17 +454,14 @@ DProject& DProject::Assign(const DProject& source)
         m_pTextLibrary->CopyFrom(source.m_pTextLibrary);
     if (m_pBlockContainer && source.m_pBlockContainer)
         m_pBlockContainer->CopyFrom(source.m_pBlockContainer);
-    if (m_pAlarmContainer && source.m_pAlarmContainer)
-        m_pAlarmContainer->CopyFrom(source.m_pAlarmContainer);
-    if (m_pSymbolContainer && source.m_pSymbolContainer)
-        m_pSymbolContainer->CopyFrom(source.m_pSymbolContainer);
-    if (m_pAlarmGroupContainer && source.m_pAlarmGroupContainer)
-        m_pAlarmGroupContainer->CopyFrom(source.m_pAlarmGroupContainer);
-    for (auto part : {std::pair<DBase*, const DBase*>(m_pTimeChContainer, source.m_pTimeChContainer),
-                      std::pair<DBase*, const DBase*>(m_pDDXContainer, source.m_pDDXContainer),
-                      std::pair<DBase*, const DBase*>(m_pLoggerContainer, source.m_pLoggerContainer)})
-        if (part.first && part.second)
-            part.first->CopyFrom(part.second);
+    for (auto [mine, theirs] : {std::pair<DBase*, const DBase*>(m_pAlarmContainer, source.m_pAlarmContainer),
+                                {m_pTimeChContainer, source.m_pTimeChContainer},
+                                {m_pKeyContainer, source.m_pKeyContainer},
+                                {m_pLEDContainer, source.m_pLEDContainer},
+                                {m_pSymbolContainer, source.m_pSymbolContainer},
+                                {m_pAlarmGroupContainer, source.m_pAlarmGroupContainer}})
+        if (mine && theirs)
+            mine->CopyFrom(theirs);
     if (m_pDocHeader && source.m_pDocHeader)
         m_pDocHeader->CopyFrom(source.m_pDocHeader);
     if (m_pPrinterSetup && source.m_pPrinterSetup)
@@ -457,6 +473,8 @@ DProject& DProject::Assign(const DProject& source)
                 m_pDriverConfig[i]->ApplyToDriver(m_pDriver[i]);
         }
     }
+    if (m_pMacrosContainer && source.m_pMacrosContainer)
+        m_pMacrosContainer->CopyFrom(source.m_pMacrosContainer);
     m_IONaming.CopyFrom(source.m_IONaming);
     m_IONaming2.CopyFrom(source.m_IONaming2);
     m_kept = source.m_kept;
@@ -488,8 +506,10 @@ int DProject::Compare(DProject& other)
         result = (mine && theirs ? mine->IsEqual(theirs) : !mine && !theirs) && result;
     }
     // The lists in their order (the parts not built here join between them).
-    for (auto part : {std::pair<DBase*, DBase*>(m_pTimeChContainer, other.m_pTimeChContainer),
-                      std::pair<DBase*, DBase*>(m_pAlarmContainer, other.m_pAlarmContainer),
+    for (auto part : {std::pair<DBase*, DBase*>(m_pAlarmContainer, other.m_pAlarmContainer),
+                      std::pair<DBase*, DBase*>(m_pTimeChContainer, other.m_pTimeChContainer),
+                      std::pair<DBase*, DBase*>(m_pKeyContainer, other.m_pKeyContainer),
+                      std::pair<DBase*, DBase*>(m_pLEDContainer, other.m_pLEDContainer),
                       std::pair<DBase*, DBase*>(m_pSymbolContainer, other.m_pSymbolContainer),
                       std::pair<DBase*, DBase*>(m_pAlarmGroupContainer, other.m_pAlarmGroupContainer)}) {
         if (!result && !IsVerifyDiffReport())
@@ -526,7 +546,8 @@ int DProject::Compare(DProject& other)
         }
         result = mine->IsEqual(theirs) && result;
     }
-    for (auto part : {std::pair<DBase*, DBase*>(m_pDDXContainer, other.m_pDDXContainer),
+    for (auto part : {std::pair<DBase*, DBase*>(m_pMacrosContainer, other.m_pMacrosContainer),
+                      std::pair<DBase*, DBase*>(m_pDDXContainer, other.m_pDDXContainer),
                       std::pair<DBase*, DBase*>(m_pLoggerContainer, other.m_pLoggerContainer)}) {
         if (!result && !IsVerifyDiffReport())
             break;
@@ -544,11 +565,12 @@ int DProject::GetSize() const
         return 0;
     int size = 0;
     for (const DBase* part :
-         {static_cast<const DBase*>(m_pBlockContainer), static_cast<const DBase*>(m_pAlarmContainer),
-          static_cast<const DBase*>(m_pTimeChContainer), static_cast<const DBase*>(m_pSymbolContainer),
-          static_cast<const DBase*>(m_pAlarmGroupContainer), static_cast<const DBase*>(m_pTextLibrary),
-          static_cast<const DBase*>(m_pSetup), static_cast<const DBase*>(m_pDDXContainer),
-          static_cast<const DBase*>(m_pLoggerContainer)})
+         {static_cast<const DBase*>(m_pBlockContainer), static_cast<const DBase*>(m_pLEDContainer),
+          static_cast<const DBase*>(m_pMacrosContainer), static_cast<const DBase*>(m_pAlarmContainer),
+          static_cast<const DBase*>(m_pSymbolContainer), static_cast<const DBase*>(m_pTimeChContainer),
+          static_cast<const DBase*>(m_pAlarmGroupContainer), static_cast<const DBase*>(m_pKeyContainer),
+          static_cast<const DBase*>(m_pTextLibrary), static_cast<const DBase*>(m_pDDXContainer),
+          static_cast<const DBase*>(m_pLoggerContainer), static_cast<const DBase*>(m_pSetup)})
         if (part)
             size += part->GetSize();
     return size;

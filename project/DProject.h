@@ -27,6 +27,9 @@ class DAlarmGroupContainer;
 class CLangTool;
 class DBlockContainer;
 class DDDXContainer;
+class DKeyContainer;
+class DLEDContainer;
+class DMacrosContainer;
 class DDocHeader;
 class DDriverConfig;
 class DLoggerContainer;
@@ -220,6 +223,9 @@ public:
     DAlarmContainer* GetAlarmContainer() const { return m_pAlarmContainer; }
     DAlarmGroupContainer* GetAlarmGroupContainer() const { return m_pAlarmGroupContainer; }
     DTimeChContainer* GetTimeChContainer() const { return m_pTimeChContainer; }
+    DKeyContainer* GetKeyContainer() const { return m_pKeyContainer; }
+    DLEDContainer* GetLEDContainer() const { return m_pLEDContainer; }
+    DMacrosContainer* GetMacrosContainer() const { return m_pMacrosContainer; }
     DDDXContainer* GetDDXContainer() const { return m_pDDXContainer; }
     DLoggerContainer* GetLoggerContainer() const { return m_pLoggerContainer; }
     // The multi-language setup of the terminal setup; null without one.
@@ -506,6 +512,9 @@ private:
     DSymbolContainer* m_pSymbolContainer = nullptr;
     DAlarmGroupContainer* m_pAlarmGroupContainer = nullptr;
     DTimeChContainer* m_pTimeChContainer = nullptr;
+    DKeyContainer* m_pKeyContainer = nullptr;
+    DLEDContainer* m_pLEDContainer = nullptr;
+    DMacrosContainer* m_pMacrosContainer = nullptr;
     DDDXContainer* m_pDDXContainer = nullptr;
     DLoggerContainer* m_pLoggerContainer = nullptr;
     DDriverConfig* m_pDriverConfig[3] = {};

@@ -14,7 +14,10 @@
 #include "project/DDocHeader.h"
 #include "project/DDriverDataExchange.h"
 #include "project/DGraphicBlock.h"
+#include "project/DKeyContainer.h"
+#include "project/DLED.h"
 #include "project/DLogger.h"
+#include "project/DMacro.h"
 #include "project/DSetup.h"
 #include "project/DSymbolContainer.h"
 #include "project/DTextBlock.h"
@@ -123,13 +126,14 @@ int DProject::Adapt(int apply, int withBlocks)
             progress.SetPos(uint64_t(position));
     };
     // Each part in its place; the parts this program does not hold yet
-    // (function keys, LEDs, passwords, block diagram settings, text strips,
-    // macros, recipe signals) join there.
+    // (passwords, block diagram settings, text strips, recipe signals)
+    // join there.
     adapt(m_pSymbolContainer, 10);
     adapt(withBlocks ? BlockListToAdapt() : nullptr, 50);
     adapt(ListToAdapt(m_pAlarmContainer, kKindAlarm, withBlocks), 75);
     adapt(ListToAdapt(m_pTimeChContainer, DTimeChannel::KIND, withBlocks), 77);
-    progress.SetPos(85);
+    adapt(ListToAdapt(m_pKeyContainer, kKindKey, withBlocks), 80);
+    adapt(ListToAdapt(m_pLEDContainer, kKindLED, withBlocks), 85);
     adapt(ListToAdapt(m_pAlarmGroupContainer, kKindAlarmGroup, withBlocks), 87);
     adapt(m_pTextLibrary, 88);
     adapt(m_pSetup, 92);
@@ -139,6 +143,7 @@ int DProject::Adapt(int apply, int withBlocks)
     progress.SetPos(97);
     for (int slot : {1, 2, 8})
         adapt(GetDriverConfig(slot), 0);
+    adapt(ListToAdapt(m_pMacrosContainer, kKindMacroKey, withBlocks), 0);
     adapt(ListToAdapt(m_pDDXContainer, DDriverDataExchange::KIND, withBlocks), 0);
     adapt(ListToAdapt(m_pLoggerContainer, DLogger::KIND, withBlocks), 0);
 
@@ -209,10 +214,12 @@ int DProject::ValidateIOFields()
     int result = 1;
     for (DBase* part :
          {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pAlarmContainer),
-          static_cast<DBase*>(m_pTimeChContainer), static_cast<DBase*>(m_pAlarmGroupContainer),
+          static_cast<DBase*>(m_pTimeChContainer), static_cast<DBase*>(m_pKeyContainer),
+          static_cast<DBase*>(m_pLEDContainer), static_cast<DBase*>(m_pAlarmGroupContainer),
           static_cast<DBase*>(m_pTextLibrary), static_cast<DBase*>(GetDriverConfig(1)),
           static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8)),
-          static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer)})
+          static_cast<DBase*>(m_pMacrosContainer), static_cast<DBase*>(m_pDDXContainer),
+          static_cast<DBase*>(m_pLoggerContainer)})
         if (part)
             result = part->ValidateIOFields() && result;
     return result;
@@ -223,9 +230,11 @@ void DProject::ComputeSize()
     DBase::ComputeSize();
     for (DBase* part :
          {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pAlarmContainer),
-          static_cast<DBase*>(m_pTimeChContainer), static_cast<DBase*>(m_pSymbolContainer),
+          static_cast<DBase*>(m_pTimeChContainer), static_cast<DBase*>(m_pKeyContainer),
+          static_cast<DBase*>(m_pLEDContainer), static_cast<DBase*>(m_pSymbolContainer),
           static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(m_pTextLibrary),
-          static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer)})
+          static_cast<DBase*>(m_pMacrosContainer), static_cast<DBase*>(m_pDDXContainer),
+          static_cast<DBase*>(m_pLoggerContainer)})
         if (part)
             part->ComputeSize();
 }
@@ -234,7 +243,9 @@ int DProject::AddIOReferences(IORefRange* range)
 {
     for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer),
                         static_cast<DBase*>(m_pAlarmContainer), static_cast<DBase*>(m_pTimeChContainer),
+                        static_cast<DBase*>(m_pKeyContainer), static_cast<DBase*>(m_pMacrosContainer),
                         static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer),
+                        static_cast<DBase*>(m_pLEDContainer),
                         static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(GetDriverConfig(1)),
                         static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8))})
         if (part && !part->AddIOReferences(range))
@@ -246,9 +257,11 @@ int DProject::CollectBlockRefs(BlockDiagram* diagram)
 {
     int result = 0;
     for (DBase* part :
-         {static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer), static_cast<DBase*>(m_pSetup),
+         {static_cast<DBase*>(m_pMacrosContainer), static_cast<DBase*>(m_pDDXContainer),
+          static_cast<DBase*>(m_pLoggerContainer), static_cast<DBase*>(m_pSetup),
           static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pTimeChContainer),
-          static_cast<DBase*>(m_pAlarmContainer), static_cast<DBase*>(m_pSymbolContainer),
+          static_cast<DBase*>(m_pAlarmContainer), static_cast<DBase*>(m_pKeyContainer),
+          static_cast<DBase*>(m_pLEDContainer), static_cast<DBase*>(m_pSymbolContainer),
           static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(m_pDocHeader),
           static_cast<DBase*>(m_pPrinterSetup), static_cast<DBase*>(GetDriverConfig(1)),
           static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8))})

@@ -21,7 +21,10 @@
 #include "project/DCommPort.h"
 #include "project/DDriverDataExchange.h"
 #include "project/DGraphicBlock.h"
+#include "project/DKeyContainer.h"
+#include "project/DLED.h"
 #include "project/DLogger.h"
+#include "project/DMacro.h"
 #include "project/DPortSel.h"
 #include "project/DSetup.h"
 #include "project/DSetupMultiLanguage.h"
@@ -66,10 +69,11 @@ int DProject::Verify(void* context)
 
     // 4. The owned parts check themselves, in this order.
     int result = 1;
-    std::vector<DBase*> parts = {m_pSetup,           m_pBlockContainer,      m_pAlarmContainer,
-                                 m_pTimeChContainer, m_pAlarmGroupContainer, m_pTextLibrary};
+    std::vector<DBase*> parts = {m_pSetup,           m_pBlockContainer, m_pAlarmContainer,      m_pTimeChContainer,
+                                 m_pKeyContainer,    m_pLEDContainer,   m_pAlarmGroupContainer, m_pTextLibrary};
     for (int slot : {1, 2, 8})
         parts.push_back(GetDriverConfig(slot));
+    parts.push_back(m_pMacrosContainer);
     parts.push_back(m_pDDXContainer);
     parts.push_back(m_pLoggerContainer);
     for (DBase* part : parts) {

@@ -22,7 +22,10 @@
 #include "project/DBlockContainer.h"
 #include "project/DDocHeader.h"
 #include "project/DDriverDataExchange.h"
+#include "project/DKeyContainer.h"
+#include "project/DLED.h"
 #include "project/DLogger.h"
+#include "project/DMacro.h"
 #include "project/DMain.h"
 #include "project/DPortSel.h"
 #include "project/DSetup.h"
@@ -165,10 +168,13 @@ int DProject::WriteText(TextArchive& ar)
     result = result && child(m_pBlockContainer);
     result = result && child(m_pTimeChContainer);
     result = result && child(m_pAlarmContainer);
+    result = result && child(m_pKeyContainer);
+    result = result && child(m_pLEDContainer);
     result = result && child(m_pSymbolContainer);
     result = result && child(m_pAlarmGroupContainer);
     result = result && child(m_pDocHeader);
     result = result && child(m_pPrinterSetup);
+    result = result && child(m_pMacrosContainer);
     result = result && child(m_pDDXContainer);
     result = result && child(m_pLoggerContainer);
     return result && kept.End();
@@ -284,7 +290,9 @@ int DProject::AdoptsKind(int kind) const
     return kind == kKindDriver || (kind == DSetup::KIND && m_pSetup) || (kind == kKindTextLibrary && m_pTextLibrary) ||
            (kind == kKindBlockContainer && m_pBlockContainer) || (kind == kKindSymbolContainer && m_pSymbolContainer) ||
            (kind == kKindAlarmContainer && m_pAlarmContainer) ||
-           (kind == kKindAlarmGroupContainer && m_pAlarmGroupContainer) || (kind == DDocHeader::KIND && m_pDocHeader) ||
+           (kind == kKindAlarmGroupContainer && m_pAlarmGroupContainer) ||
+           (kind == kKindKeyContainer && m_pKeyContainer) || (kind == kKindLEDContainer && m_pLEDContainer) ||
+           (kind == kKindMacrosContainer && m_pMacrosContainer) || (kind == DDocHeader::KIND && m_pDocHeader) ||
            (kind == DZPPrinterSetup::KIND && m_pPrinterSetup) ||
            (kind == DTimeChContainer::KIND && m_pTimeChContainer) || (kind == DDDXContainer::KIND && m_pDDXContainer) ||
            (kind == DLoggerContainer::KIND && m_pLoggerContainer);
@@ -311,6 +319,12 @@ void DProject::Adopt(int kind, DBase* child)
         m_pAlarmContainer->CopyFrom(child);
     if (kind == kKindAlarmGroupContainer && m_pAlarmGroupContainer)
         m_pAlarmGroupContainer->CopyFrom(child);
+    if (kind == kKindKeyContainer && m_pKeyContainer)
+        m_pKeyContainer->CopyFrom(child);
+    if (kind == kKindLEDContainer && m_pLEDContainer)
+        m_pLEDContainer->CopyFrom(child);
+    if (kind == kKindMacrosContainer && m_pMacrosContainer)
+        m_pMacrosContainer->CopyFrom(child);
     if (kind == DDocHeader::KIND && m_pDocHeader)
         m_pDocHeader->CopyFrom(child);
     if (kind == DZPPrinterSetup::KIND && m_pPrinterSetup)

@@ -13,7 +13,10 @@
 #include "project/DAlarmGroup.h"
 #include "project/DBlockContainer.h"
 #include "project/DDriverDataExchange.h"
+#include "project/DKeyContainer.h"
+#include "project/DLED.h"
 #include "project/DLogger.h"
+#include "project/DMacro.h"
 #include "project/DocPrintOptions.h"
 #include "project/DSetup.h"
 #include "project/DSymbolContainer.h"
@@ -67,17 +70,22 @@ void DProject::PlanDocSections(const DocPrintOptions* o, std::vector<DocSection>
         sections.push_back({"", [this, o](CPrintFormatter* f, CPageData* n) { return PrintCover(f, n, o); }});
     if (o->PrintContents)
         sections.push_back({"", [this, o](CPrintFormatter* f, CPageData* n) { return PrintContentsList(f, n, o); }});
-    // The I/O name lists come before the blocks, and the function keys,
-    // LEDs and passwords after them; the macros between the time channels
-    // and the data exchange, once the project holds them.
+    // The I/O name lists come before the blocks, the passwords between the
+    // LEDs and the alarm groups, once the project holds them.
     if (o->PrintAll != 0 && prints(m_pBlockContainer) && m_pBlockContainer->GetCount() > 0)
         sections.push_back({LoadResString(IDS_BLOCKS), part(m_pBlockContainer)});
+    if (o->PrintFunctionKeys && prints(m_pKeyContainer) && m_pKeyContainer->GetCount() > 0)
+        sections.push_back({LoadResString(IDS_GLOBAL_FUNCTION_KEYS), part(m_pKeyContainer)});
+    if (o->PrintLeds && prints(m_pLEDContainer) && m_pLEDContainer->GetCount() > 0)
+        sections.push_back({LoadResString(IDS_LED), part(m_pLEDContainer)});
     if (o->PrintAlarms && prints(m_pAlarmGroupContainer) && m_pAlarmGroupContainer->GetCount() > 0)
         sections.push_back({LoadResString(IDS_ALARM_GROUPS), part(m_pAlarmGroupContainer)});
     if (o->PrintAlarms && prints(m_pAlarmContainer) && m_pAlarmContainer->GetCount() > 0)
         sections.push_back({LoadResString(IDS_ALARMS), part(m_pAlarmContainer)});
     if (o->PrintTimeChannels && prints(m_pTimeChContainer) && m_pTimeChContainer->GetCount() > 0)
         sections.push_back({LoadResString(IDS_SYSBLOCK_TIME_CHANNELS), part(m_pTimeChContainer)});
+    if (o->Macros && prints(m_pMacrosContainer) && m_pMacrosContainer->GetCount() > 0)
+        sections.push_back({LoadResString(IDS_MACROS), part(m_pMacrosContainer)});
     if (o->DDX && prints(m_pDDXContainer))
         sections.push_back({LoadResString(IDS_DDX_CONTAINER), part(m_pDDXContainer)});
     if (o->Loggers && prints(m_pLoggerContainer))

@@ -16,3 +16,21 @@ void TestTerminal::SetEncoderClass(int slot, const char* className)
     name = className ? className : "";
     m_table.Apply({slot, name.c_str()});
 }
+
+void TestTerminal::SetFunctionKeySets(int first, int count, int localFirst, int localCount, int extendedFirst,
+                                      int extendedCount)
+{
+    auto set = [](TFKey*& keys, int from, int n) {
+        delete keys;
+        keys = n ? new TFKey(from, n, from, 0) : nullptr;
+    };
+    set(m_pFunctionKeys, first, count);
+    set(m_pFunctionKeys2, localFirst, localCount);
+    set(m_pFunctionKeys3, extendedFirst, extendedCount);
+}
+
+void TestTerminal::SetLedCount(int count)
+{
+    delete m_pLeds;
+    m_pLeds = count ? new TLed(count) : nullptr;
+}

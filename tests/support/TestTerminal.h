@@ -37,6 +37,12 @@ public:
         m_pDisplay = display;
     }
 
+    // The model's function-key sets (global, block-local, extended) and
+    // LEDs; a count of 0 leaves the model without them.
+    void SetFunctionKeySets(int first, int count, int localFirst = 0, int localCount = 0, int extendedFirst = 0,
+                            int extendedCount = 0);
+    void SetLedCount(int count);
+
     // ---- Terminal ----
     CString GetModelName() const override { return modelName; }
     int GetModelId() const override { return modelId; }

@@ -1,0 +1,73 @@
+#pragma once
+// The macro encoders: TOMacroEventContainer sends and reads a whole macro
+// as one "MC" record; TOMacroKey answers which step fields the model uses,
+// sets a step's defaults and checks a step. The models' record forms are
+// their own classes' business.
+
+#include "encoders/TObject.h"
+
+class DDataField;
+class DIOValue;
+class DMacroKey;
+
+class TOMacroEventContainer : public TObject {
+public:
+    static constexpr int kKind = 27;
+    using TObject::TObject;
+
+    const char* GetRecordCode() override { return "MC"; }
+};
+
+class TOMacroKey : public TObject {
+public:
+    static constexpr int kKind = 143;
+    using TObject::TObject;
+
+    // ----- the step fields the model uses (all of them)
+    virtual int HasIOEventType() { return 1; }
+    virtual int HasEventValue() { return 1; }
+    virtual int HasValue() { return 1; }
+    virtual int HasBlockNo() { return 1; }
+    virtual int HasType() { return 1; }
+    virtual int HasKeyNo() { return 1; }
+    virtual int HasIO() { return 1; }
+
+    // ----- checks: 0 passes
+    // Action, security level and, for an I/O step, its key type and
+    // address; a block jump needs no more. Stops at the first finding and
+    // names its field.
+    virtual int Verify(DMacroKey* step, DDataField*& out);
+    // The check of the fields without a rule of their own (name, number,
+    // block number).
+    virtual int CheckField(const DDataField& field)
+    {
+        (void)field;
+        return 0;
+    }
+    // Toggle, Set, Reset and the analog key types; 1005 for Momentary and
+    // Grouped.
+    virtual int ValidateIOEventType(int type);
+    // 1003 below 0.
+    virtual int ValidateValue(int value) { return value < 0 ? 1003 : 0; }
+    // Only I/O steps and block jumps; else 1005.
+    virtual int ValidateType(int type) { return type == 1 || type == 11 ? 0 : 1005; }
+    virtual int ValidateStepNo(int number)
+    {
+        (void)number;
+        return 0;
+    }
+    // The driver's check of the address.
+    virtual int ValidateStepIO(const DIOValue& io) { return ValidateIO(io); }
+
+    // ----- defaults
+    // Step 0, an I/O step without address set to value 1, block number 0.
+    virtual void SetDefaults(DMacroKey* step);
+    virtual void SetDefaultsFor(int number, DMacroKey* step)
+    {
+        (void)number;
+        SetDefaults(step);
+    }
+};
+
+TOMacroEventContainer* GetCurrentMacroEncoder();
+TOMacroKey* GetCurrentMacroKeyEncoder();

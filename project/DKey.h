@@ -1,0 +1,269 @@
+#pragma once
+// A function key definition: what one hardware key of the terminal does
+// (switch a controller bit, jump to a block, log in, run a macro ...). Keys
+// live in key lists (DKeyContainer): the project's global keys, each
+// block's local keys, the keys of an external key panel.
+//
+// This header also holds, once for the system, the key actions and key
+// types that keys and macro steps share, and the field classes of both:
+// the key encoder answers for a key's fields, the macro-step encoder for a
+// step's.
+
+#include "docmodel/DBase.h"
+#include "docmodel/DFEnumTypes.h"
+#include "docmodel/DFKeywordTypes.h"
+#include "docmodel/DFSecurityLevel.h"
+#include "docmodel/DIOValue.h"
+
+class TextLineStream;
+class TOKey;
+
+// The actions of a key (its Type).
+struct KeyAction {
+    enum : int {
+        IO = 1,
+        Return = 2,
+        PageUp = 3,
+        PageDown = 4,
+        AlarmAck = 5,
+        AlarmList = 6,
+        Info = 7,
+        Main = 8,
+        Increment = 9,
+        Decrement = 10,
+        BlockJump = 11,
+        Momentary = 12,
+        Login = 13,
+        Logout = 14,
+        LogSet = 15,
+        RecRead = 16,
+        RecWrite = 17,
+        RecDelete = 18,
+        ZoomUp = 19,
+        ZoomDown = 20,
+        Enter = 21,
+        Diag = 22,
+        List = 23,
+        Set = 24,
+        AlarmInfo = 25,
+        RecToCard = 26,
+        RecFromCard = 27,
+        RecDeleteCard = 28,
+        ProjToCard = 29,
+        ProjFromCard = 30,
+        ProjDeleteCard = 31,
+        Connect = 32,
+        Disconnect = 33,
+        RecAppend = 34,
+        Macro = 35,
+        RecCD = 36,
+        RecMD = 37,
+        RecDD = 38,
+    };
+    // The actions in the order of every choice list.
+    static const EnumArray& GetArray();
+    // Increment, Decrement and Set carry a value.
+    static bool TakesValue(int action) { return action == Increment || action == Decrement || action == Set; }
+};
+
+// How an I/O key acts on its address (its IOEventType).
+struct KeyType {
+    enum : int { Momentary = 1, Toggle, Set, Reset, Grouped, SetAnalog, IncAnalog, DecAnalog };
+    static const EnumArray& GetArray();
+    // Grouped and the analog types carry an EventValue.
+    static bool TakesEventValue(int type) { return type >= Grouped && type <= DecAnalog; }
+};
+
+// The fields of keys and macro steps. Rules answers for them on the
+// current terminal: Applies(field) (the field is used), Check(field, value)
+// and CheckIO(address) (the encoder's code through the error record, 1 when
+// it passes).
+enum class KeyFieldId { No, Type, IOEventType, IO, Value, BlockNo, EventValue };
+
+template <class Rules>
+struct KeyFields {
+    struct KeyNoField : DFNo {
+        int IsSupportedByTerminal() const override { return Rules::Applies(KeyFieldId::No); }
+        int IsInRange(int value) const override
+        {
+            return DFNo::IsInRange(value) && Rules::Check(KeyFieldId::No, value);
+        }
+    };
+    struct TypeField : DFType {
+        int* GetValuePtr() const override { return &m_value; }
+        const EnumArray& GetEnumArray() const override { return KeyAction::GetArray(); }
+        int GetCount() const override { return KeyAction::GetArray().GetCount(); }
+        int IsSupportedByTerminal() const override { return Rules::Applies(KeyFieldId::Type); }
+        int IsAllowed(int value) const override { return value != 0 && Rules::Check(KeyFieldId::Type, value); }
+
+    private:
+        mutable int m_value = KeyAction::IO;
+    };
+    struct IOEventTypeField : DEnumerated {
+        const char* GetKeyword() const override { return "IOEventType"; }
+        int* GetValuePtr() const override { return &m_value; }
+        const EnumArray& GetEnumArray() const override { return KeyType::GetArray(); }
+        int GetCount() const override { return KeyType::GetArray().GetCount(); }
+        int IsSupportedByTerminal() const override { return Rules::Applies(KeyFieldId::IOEventType); }
+        int IsAllowed(int value) const override { return value != 0 && Rules::Check(KeyFieldId::IOEventType, value); }
+
+    private:
+        mutable int m_value = KeyType::Momentary;
+    };
+    struct IOField : DIOValue {
+        int IsSupportedByTerminal() const override { return Rules::Applies(KeyFieldId::IO); }
+        int IsValidAddressText(const DIOValue& candidate) const override { return Rules::CheckIO(candidate); }
+    };
+    struct ValueField : DUnsigned {
+        const char* GetKeyword() const override { return "Value"; }
+        int IsSupportedByTerminal() const override { return Rules::Applies(KeyFieldId::Value); }
+        int IsInRange(int value) const override
+        {
+            return DUnsigned::IsInRange(value) && Rules::Check(KeyFieldId::Value, value);
+        }
+    };
+    struct BlockNoField : DFBlockNo {
+        int IsSupportedByTerminal() const override { return Rules::Applies(KeyFieldId::BlockNo); }
+        int IsInRange(int value) const override
+        {
+            return DFBlockNo::IsInRange(value) && Rules::Check(KeyFieldId::BlockNo, value);
+        }
+    };
+    struct EventValueField : DString {
+        const char* GetKeyword() const override { return "EventValue"; }
+        int IsSupportedByTerminal() const override { return Rules::Applies(KeyFieldId::EventValue); }
+    };
+};
+
+// The key encoder's answers for a key's fields.
+struct KeyFieldRules {
+    static int Applies(KeyFieldId field);
+    static int Check(KeyFieldId field, int value);
+    static int CheckIO(const DIOValue& io);
+};
+
+class DKey : public DBase {
+    DECLARE_SERIAL(DKey)
+public:
+    using Fields = KeyFields<KeyFieldRules>;
+    using KeyNoField = Fields::KeyNoField;
+    using TypeField = Fields::TypeField;
+    using IOEventTypeField = Fields::IOEventTypeField;
+    using IOField = Fields::IOField;
+    using ValueField = Fields::ValueField;
+    using BlockNoField = Fields::BlockNoField;
+    using EventValueField = Fields::EventValueField;
+
+    DKey();
+    explicit DKey(int no);
+    DKey(const DKey& other);
+
+    // ----- document object operations
+    void Serialize(CArchive& ar) override;
+    void Reset() override;
+    void CopyFrom(const DBase* source) override;
+    int IsSupportedByTerminal() const override;
+    int Verify(void* context) override;
+    int GetTypeId() const override { return 8; }
+    // Action, block (jumps), address (I/O, Increment, Decrement) and
+    // security level; Value, IOEventType and EventValue do not count.
+    int IsEqual(const DBase* other) override;
+    int WriteFields(TextArchive& ar) override;
+    int ReadField(TextArchive& ar) override;
+    // The key's record (no functions travel with a key).
+    int Download(TransferMessage* message) override;
+    int Upload(TransferMessage* message) override;
+    int EditProperties(int) override { return 1; }
+    DBase* CreateSameType() const override { return new DKey; }
+    // "Global Function key F3", "Block 12: Local Function key F3".
+    void GetTypeName(CString& text) const override;
+    using DBase::GetTypeName;
+    int RemoveUnsupported(int remove) override;
+    FieldEnumerator GetFieldEnumerator(short level) const override;
+    int CollectBlockRefs(BlockDiagram* diagram) override;
+    // One line: number, action and what it acts on; nothing for an empty
+    // key.
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    int ReprintOnNewPage() const { return 1; }
+
+    // ----- key operations
+    // An I/O key without an address: it does nothing.
+    int IsEmpty() const;
+    int IsEventValueUsed() const;
+    // The key belongs to a list owned by something other than the project.
+    int IsLocal() const;
+    // The owning block's number; 0xFFFF for a global key.
+    unsigned GetOwnerNo() const;
+    int GetNo() const { return m_No.GetValue(); }
+    void SetNo(int no) { m_No.SetValue(no); }
+    // Reads a "Key" section of the earlier project format. The stream
+    // stands on the entry before it (blank lines are passed over); 0 when
+    // no such section comes, and the stream then stands on what came.
+    int ReadLegacy(TextLineStream& in);
+
+    // The key encoder of the current terminal (or of its key panel).
+    static TOKey* GetKeyEncoder();
+    static int EnumFields(DBase* object, int index, FieldRef& ref);
+
+    KeyNoField m_No;
+    TypeField m_Type;
+    DFSecurityLevel m_SecurityLevel;
+    IOEventTypeField m_IOEventType;
+    IOField m_IO;
+    ValueField m_Value;
+    BlockNoField m_BlockNo;
+    EventValueField m_EventValue;
+
+private:
+    void ApplyDefaults();
+};
+
+// ----- shared by keys and macro steps
+
+// The key fields of a key or step, in order: No, Type, SecurityLevel,
+// IOEventType; position 4 is IO (I/O), BlockNo (block jump) or Value (the
+// actions valueFor names), and the list ends there for any other action;
+// position 5 is EventValue for an I/O key of a type that takes one.
+template <class Key>
+int PickKeyField(Key* k, int index, FieldRef& ref, bool (*valueFor)(int action))
+{
+    if (index < 4)
+        return PickField(ref, index, {&k->m_No, &k->m_Type, &k->m_SecurityLevel, &k->m_IOEventType});
+    ref.Reset();
+    const int action = k->m_Type.GetValue();
+    if (index == 4)
+        ref.field = action == KeyAction::IO          ? static_cast<DDataField*>(&k->m_IO)
+                    : action == KeyAction::BlockJump ? static_cast<DDataField*>(&k->m_BlockNo)
+                    : valueFor(action)               ? static_cast<DDataField*>(&k->m_Value)
+                                                     : nullptr;
+    else if (index == 5 && action == KeyAction::IO && KeyType::TakesEventValue(k->m_IOEventType.GetValue()))
+        ref.field = &k->m_EventValue;
+    return ref.field ? 1 : 0;
+}
+// The key equality of two keys or steps: the same action, block (jumps),
+// address (I/O, Increment, Decrement) and security level.
+template <class Key>
+int KeysEqual(const Key& a, const Key& b)
+{
+    const int action = a.m_Type.GetValue();
+    if (action != b.m_Type.GetValue())
+        return 0;
+    if (action == KeyAction::BlockJump && a.m_BlockNo.GetValue() != b.m_BlockNo.GetValue())
+        return 0;
+    if ((action == KeyAction::IO || action == KeyAction::Increment || action == KeyAction::Decrement) &&
+        a.m_IO.Compare(b.m_IO) != 0)
+        return 0;
+    return a.m_SecurityLevel.GetValue() == b.m_SecurityLevel.GetValue() ? 1 : 0;
+}
+// An I/O key or step without address.
+template <class Key>
+int IsEmptyKey(const Key& k)
+{
+    return k.m_Type.GetValue() == KeyAction::IO && k.m_IO.IsEmpty();
+}
+// "123 - name" of a block jump's target; the name, or missing (when not
+// null) when there is no such block.
+CString FormatBlockTarget(unsigned blockNo, const char* missing);
+// A number that starts at the value's first digit ("F12" gives 12); false
+// when there is none or it does not fit the 16 bits of a number field.
+bool ParseLegacyNumber(const char* text, int& number);
