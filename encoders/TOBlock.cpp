@@ -7,6 +7,8 @@
 #include "platform/base/CLocale.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
+#include "project/DKey.h"
+#include "project/DKeyContainer.h"
 #include "project/DMain.h"
 #include "project/DTextBlock.h"
 #include "project/Globals.h"
@@ -631,6 +633,21 @@ int TOBlock::DecodeMailTail(TransferMessage* message, DBlock* block)
     return 1;
 }
 
+int TOBlock::HasOwnBlockKeys(const DBlock* block, bool securityLevels)
+{
+    DKeyContainer* keys = block ? block->GetLocalKeys() : nullptr;
+    POSITION p;
+    for (DBase* k = keys ? keys->GetFirst(p) : nullptr; k; k = keys->GetNext(p)) {
+        auto* key = static_cast<DKey*>(k);
+        const DKey fresh(key->GetNo());
+        const int action = key->m_Type.GetValue();
+        if (action != fresh.m_Type.GetValue() || (action == KeyAction::IO && key->m_IO.Compare(fresh.m_IO) != 0) ||
+            (securityLevels && key->m_SecurityLevel.GetValue() != fresh.m_SecurityLevel.GetValue()))
+            return 1;
+    }
+    return 0;
+}
+
 int TOBlock::ComputeHeaderSize(const DBlock* block, const DBlock& defaults)
 {
     Terminal* t = GetTerminal();
@@ -688,6 +705,11 @@ int TOBlock::ComputeHeaderSize(const DBlock* block, const DBlock& defaults)
             if (b->m_MailToSignal.GetText() != d->m_MailToSignal.GetText())
                 size += io;
         }
+        // The block's keys: the whole key set once any key is not the
+        // default of its number.
+        TFKey* keySet = t->GetFunctionKeys2();
+        if (keySet && keySet->HasKeys() && HasOwnBlockKeys(b, t->GetSecurityLevelField() != nullptr))
+            size += keySet->GetCount() * (io + 8);
     }
     return size + t->GetObjectOverheadB() + t->GetObjectOverheadA() + 1;
 }

@@ -152,6 +152,10 @@ protected:
     static int ValidateWireText(const DDataField& text);
     // The size of a K-series header against a default block of its kind.
     int ComputeHeaderSize(const DBlock* block, const DBlock& defaults);
+    // A key of the block is not the default key of its number (action,
+    // the address of an I/O key, the security level where the model has
+    // levels).
+    static int HasOwnBlockKeys(const DBlock* block, bool securityLevels);
 };
 
 // ----- the models' general block encoders

@@ -9,6 +9,8 @@
 #include "encoders/TOGrShapes.h"
 #include "project/DBlockContainer.h"
 #include "project/DGraphicBlock.h"
+#include "project/DKey.h"
+#include "project/DKeyContainer.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DProp.h"
@@ -168,6 +170,12 @@ TEST(BlockHeader, GraphicHeaderOfAK700BeginsWithItsFieldsKeysTypeAndCount)
     EXPECT_EQ(GraphicEncoder()->GetSize(&block), 116 + (4 + 3) + 3); // the name and the number differ
     DGraphicBlock fresh;
     EXPECT_EQ(GraphicEncoder()->GetSize(&fresh), 116);
+    // A block key that is not the default of its number brings the whole
+    // key set into the header: 8 keys of L_A + 8.
+    DKey own(3);
+    own.m_Type.SetValue(KeyAction::PageUp);
+    ASSERT_TRUE(fresh.GetLocalKeys()->SetKey(3, own));
+    EXPECT_EQ(GraphicEncoder()->GetSize(&fresh), 116 + 8 * (3 + 8));
 }
 
 TEST(BlockHeader, AK700BlockEndsWithTheEndMark)

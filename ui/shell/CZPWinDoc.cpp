@@ -2,6 +2,7 @@
 
 #include "docmodel/EditionTexts.h"
 #include "drivers/IONamingDrvInt.h"
+#include "encoders/TOKey.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/File.h"
@@ -9,12 +10,16 @@
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/WinApp.h"
+#include "project/DKey.h"
+#include "project/DKeyContainer.h"
 #include "project/DMain.h"
 #include "project/DPortSel.h"
 #include "project/DProject.h"
 #include "project/DSetup.h"
 #include "strings/project.h"
 #include "strings/shell.h"
+#include "terminals/Hardware.h"
+#include "terminals/Terminal.h"
 #include "ui/editors/Toolboxes.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CDiaProgress.h"
@@ -82,6 +87,37 @@ CZPWinDoc::~CZPWinDoc()
     }
 }
 
+void CZPWinDoc::ApplyModelKeyDefaults(DProject* project)
+{
+    DKeyContainer* keys = project ? project->GetKeyContainer() : nullptr;
+    TOKey* encoder = DKey::GetKeyEncoder();
+    if (!keys || !encoder)
+        return;
+    auto defaultOf = [encoder](DKey* key, int no) {
+        encoder->SetDefaultsFor(no, key);
+        key->SetNo(no);
+    };
+    POSITION p;
+    for (DBase* k = keys->GetFirst(p); k; k = keys->GetNext(p))
+        defaultOf(static_cast<DKey*>(k), static_cast<DKey*>(k)->GetNo());
+    Terminal* terminal = project->GetTerminal();
+    TFKey* set = terminal ? terminal->GetFunctionKeys() : nullptr;
+    if (!set || !set->HasKeys())
+        return;
+    for (int no = set->GetFirst(); no <= set->GetLast(); ++no) {
+        if (DKey* stored = keys->FindKey(no)) {
+            if (stored->IsEmpty())
+                keys->RemoveByNumber(no);
+            continue;
+        }
+        DKey probe(no);
+        defaultOf(&probe, no);
+        if (!probe.IsEmpty())
+            if (DKey* made = keys->FindOrCreate(no))
+                defaultOf(made, no);
+    }
+}
+
 BOOL CZPWinDoc::OnNewDocument()
 {
     DMain* main = GetMain();
@@ -97,6 +133,7 @@ BOOL CZPWinDoc::OnNewDocument()
         if (auto* selection = setup->GetMemberAs<DPortSel>(DSetup::PORT_SELECTION))
             selection->Normalize();
     }
+    ApplyModelKeyDefaults(project);
     m_pProject = project;
     m_pProject->ComputeSize();
     if (!CDocument::OnNewDocument())

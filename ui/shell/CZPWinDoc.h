@@ -20,6 +20,12 @@ public:
 
     // Takes DMain's current project (a new one when there is none).
     BOOL OnNewDocument() override;
+    // The project's function keys as a new project has them: every stored key
+    // takes the model's default definition; then, for each number of the
+    // model's function-key set, a key that does nothing goes and a number
+    // whose default does something gets its key. The project settings use
+    // it again after a terminal change.
+    static void ApplyModelKeyDefaults(DProject* project);
     // Reads a project file into a new project. A file that cannot be
     // opened (another program holds it) is tried three times, 1000 ms
     // apart, then the reason is shown. A file that does not read as a
