@@ -49,29 +49,23 @@ int TOKey::ValidateEventOnAddress(int eventType, const DIOValue& io)
     return IsIOSet(io) && !IsDigitalIO(io) ? 1077 : 0;
 }
 
+int TOKey::ValidateType(int type) { return type == KeyAction::IO ? 0 : 1005; }
+
 int TOKey::Verify(DKey* key, DDataField*& out)
 {
-    out = nullptr;
-    int code = 0;
-    auto failed = [&](int c, DDataField& field) {
-        if (!IsCheckError(c))
-            return false;
-        code = c;
-        out = &field;
-        return true;
-    };
+    FirstFinding failed(out);
     Terminal* t = GetTerminal();
     TField* security = t ? t->GetSecurityLevelField() : nullptr;
     const int action = key->m_Type.GetValue();
     if (failed(ValidateNumber(key->m_No.GetValue()), key->m_No) || failed(ValidateType(action), key->m_Type) ||
         (security && failed(security->Check(key->m_SecurityLevel), key->m_SecurityLevel)))
-        return code;
+        return failed.Code();
     if (action == KeyAction::BlockJump && HasBlockNo() &&
         failed(ValidateBlockNo(unsigned(key->m_BlockNo.GetValue())), key->m_BlockNo))
-        return code;
+        return failed.Code();
     if (action == KeyAction::IO &&
         (failed(ValidateAddress(key->m_IO), key->m_IO) ||
          failed(ValidateEventOnAddress(key->m_IOEventType.GetValue(), key->m_IO), key->m_IOEventType)))
-        return code;
+        return failed.Code();
     return 0;
 }

@@ -8,6 +8,7 @@
 // steps of a macro; the macro encoder (TOMacroEventContainer) sends whole
 // macros.
 
+#include "docmodel/ObjectKinds.h"
 #include "encoders/TObject.h"
 
 class DDataField;
@@ -17,7 +18,7 @@ class DMacroKey;
 
 class TOKey : public TObject {
 public:
-    static constexpr int kKind = 8;
+    static constexpr int kKind = kKindKey;
     using TObject::TObject;
 
     // ----- the key fields the model uses
@@ -55,7 +56,7 @@ public:
         return 1001;
     }
     // 1005 for an action the model's keys cannot perform.
-    virtual int ValidateType(int type) { return type == 1 ? 0 : 1005; }
+    virtual int ValidateType(int type);
     // The number lies in one of the model's function-key sets (global,
     // extended, block-local) or in the range of its external key panel;
     // else 1002.

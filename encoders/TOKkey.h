@@ -5,6 +5,7 @@
 // key and LED encoders that the panel's lists use on a model without
 // encoders of its own.
 
+#include "docmodel/ObjectKinds.h"
 #include "encoders/TObject.h"
 
 class TOKey;
@@ -12,7 +13,7 @@ class TOLED;
 
 class TOKkey : public TObject {
 public:
-    static constexpr int kKind = 13;
+    static constexpr int kKind = kKindKkey;
     using TObject::TObject;
     ~TOKkey() override;
 

@@ -3,6 +3,7 @@
 // number of a lamp of the terminal's front panel and the address that
 // lights it). The download record is the model family's business.
 
+#include "docmodel/ObjectKinds.h"
 #include "encoders/TObject.h"
 
 class DDataField;
@@ -11,7 +12,7 @@ class DLED;
 
 class TOLED : public TObject {
 public:
-    static constexpr int kKind = 9;
+    static constexpr int kKind = kKindLED;
     using TObject::TObject;
 
     // The address first, then the number; names the offending field.

@@ -32,32 +32,26 @@ void TOMacroKey::SetDefaults(DMacroKey* step)
     step->m_BlockNo.SetValue(0);
 }
 
+int TOMacroKey::ValidateType(int type) { return type == KeyAction::IO || type == KeyAction::BlockJump ? 0 : 1005; }
+
 int TOMacroKey::Verify(DMacroKey* step, DDataField*& out)
 {
-    out = nullptr;
-    int code = 0;
-    auto failed = [&](int c, DDataField& field) {
-        if (!IsCheckError(c))
-            return false;
-        code = c;
-        out = &field;
-        return true;
-    };
+    FirstFinding failed(out);
     Terminal* t = GetTerminal();
     TField* security = t ? t->GetSecurityLevelField() : nullptr;
     const int action = step->m_Type.GetValue();
     if (failed(ValidateStepNo(step->m_No.GetValue()), step->m_No) || failed(ValidateType(action), step->m_Type) ||
         (security && failed(security->Check(step->m_SecurityLevel), step->m_SecurityLevel)))
-        return code;
+        return failed.Code();
     if (action != KeyAction::IO)
         return 0;
     const int event = step->m_IOEventType.GetValue();
     if (failed(ValidateIOEventType(event), step->m_IOEventType) || failed(ValidateStepIO(step->m_IO), step->m_IO))
-        return code;
+        return failed.Code();
     const bool analogEvent = event >= KeyType::SetAnalog && event <= KeyType::DecAnalog;
     if (analogEvent && !IsAnalogIO(step->m_IO))
         failed(1076, step->m_IO);
     else if (!analogEvent && IsIOSet(step->m_IO) && !IsDigitalIO(step->m_IO))
         failed(1077, step->m_IO);
-    return code;
+    return failed.Code();
 }

@@ -4,6 +4,7 @@
 // sets a step's defaults and checks a step. The models' record forms are
 // their own classes' business.
 
+#include "docmodel/ObjectKinds.h"
 #include "encoders/TObject.h"
 
 class DDataField;
@@ -12,7 +13,7 @@ class DMacroKey;
 
 class TOMacroEventContainer : public TObject {
 public:
-    static constexpr int kKind = 27;
+    static constexpr int kKind = kKindMacroEventContainer;
     using TObject::TObject;
 
     const char* GetRecordCode() override { return "MC"; }
@@ -20,7 +21,7 @@ public:
 
 class TOMacroKey : public TObject {
 public:
-    static constexpr int kKind = 143;
+    static constexpr int kKind = kKindMacroKey;
     using TObject::TObject;
 
     // ----- the step fields the model uses (all of them)
@@ -50,7 +51,7 @@ public:
     // 1003 below 0.
     virtual int ValidateValue(int value) { return value < 0 ? 1003 : 0; }
     // Only I/O steps and block jumps; else 1005.
-    virtual int ValidateType(int type) { return type == 1 || type == 11 ? 0 : 1005; }
+    virtual int ValidateType(int type);
     virtual int ValidateStepNo(int number)
     {
         (void)number;

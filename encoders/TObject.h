@@ -83,6 +83,27 @@ private:
 // the error of the checked field.
 inline bool IsCheckError(int code) { return code != 0 && code != 1001; }
 
+// The first finding of a chain of checks: each answer that IsCheckError
+// ends the chain (the call answers true), keeps its code and names its
+// field; the field is null while nothing is found.
+class FirstFinding {
+public:
+    explicit FirstFinding(DDataField*& field) : m_field(field) { m_field = nullptr; }
+    bool operator()(int answer, DDataField& field)
+    {
+        if (!IsCheckError(answer))
+            return false;
+        m_code = answer;
+        m_field = &field;
+        return true;
+    }
+    int Code() const { return m_code; }
+
+private:
+    DDataField*& m_field;
+    int m_code = 0;
+};
+
 // Factory and release routine of an encoder class, for the terminal model's
 // cache: a new instance bound to the model (null when memory is short), and
 // the deletion of the instance held in a pointer.

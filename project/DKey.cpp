@@ -22,7 +22,7 @@
 #include <cctype>
 
 IMPLEMENT_SERIAL(DKey, DBase, 0)
-REGISTER_OBJECT_FACTORY(DKey, 8);
+REGISTER_OBJECT_FACTORY(DKey, kKindKey);
 
 // ===== the key actions and key types
 
@@ -93,29 +93,7 @@ const EnumArray& KeyType::GetArray() { return PrepareEnumArray(g_typeArray); }
 
 // ===== field rules
 
-int KeyFieldRules::Applies(KeyFieldId field)
-{
-    TOKey* e = DKey::GetKeyEncoder();
-    if (!e)
-        return 0;
-    switch (field) {
-    case KeyFieldId::No:
-        return e->HasKeyNo();
-    case KeyFieldId::Type:
-        return e->HasType();
-    case KeyFieldId::IOEventType:
-        return e->HasIOEventType();
-    case KeyFieldId::IO:
-        return e->HasIO();
-    case KeyFieldId::Value:
-        return e->HasValue();
-    case KeyFieldId::BlockNo:
-        return e->HasBlockNo();
-    case KeyFieldId::EventValue:
-        return e->HasEventValue();
-    }
-    return 0;
-}
+int KeyFieldRules::Applies(KeyFieldId field) { return EncoderHasKeyField(DKey::GetKeyEncoder(), field); }
 
 int KeyFieldRules::Check(KeyFieldId field, int value)
 {
@@ -188,7 +166,7 @@ DKey::DKey(int no)
     SetNo(no);
 }
 
-DKey::DKey(const DKey& other) : DBase()
+DKey::DKey(const DKey& other) : KeyDefinition()
 {
     ApplyDefaults();
     CopyFrom(&other);
@@ -200,21 +178,6 @@ void DKey::ApplyDefaults()
         e->SetDefaultsFor(0, this);
 }
 
-void DKey::Reset()
-{
-    DBase::Reset();
-    m_No.SetValue(0);
-    m_Type.SetValue(KeyAction::IO);
-    m_SecurityLevel.SetValue(0);
-    m_IOEventType.SetValue(KeyType::Momentary);
-    CString ignored;
-    m_IO.AssignText(ignored, "");
-    m_Value.SetValue(0);
-    m_BlockNo.SetValue(0);
-    m_EventValue.SetText("");
-    ApplyDefaults();
-}
-
 int DKey::EnumFields(DBase* object, int index, FieldRef& ref)
 {
     return PickKeyField(static_cast<DKey*>(object), index, ref, &keyListsValue);
@@ -224,34 +187,6 @@ FieldEnumerator DKey::GetFieldEnumerator(short level) const
 {
     return level == 0 ? &DKey::EnumFields : level > 0 ? DBase::GetFieldEnumerator(short(level - 1)) : nullptr;
 }
-
-void DKey::Serialize(CArchive& ar)
-{
-    DBase::Serialize(ar);
-    SerializeFieldsWith(ar, this, &DKey::EnumFields);
-}
-
-void DKey::CopyFrom(const DBase* source)
-{
-    if (!source || source == this)
-        return;
-    DBase::CopyFrom(source);
-    CopyFieldsWith(this, source, &DKey::EnumFields);
-    ComputeSize();
-}
-
-int DKey::IsEqual(const DBase* other)
-{
-    auto* key = dynamic_cast<const DKey*>(other);
-    return ReportVerifyFailure(key ? KeysEqual(*this, *key) : 0);
-}
-
-int DKey::WriteFields(TextArchive& ar)
-{
-    return DBase::WriteFields(ar) && WriteFieldsWith(ar, this, &DKey::EnumFields);
-}
-
-int DKey::ReadField(TextArchive& ar) { return ReadFieldWith(ar, this, &DKey::EnumFields) || DBase::ReadField(ar); }
 
 int DKey::IsSupportedByTerminal() const { return GetKeyEncoder() ? 1 : 0; }
 
@@ -275,10 +210,6 @@ int DKey::Upload(TransferMessage* message)
     return !e || e->Read(message, this) ? 1 : 0;
 }
 
-int DKey::RemoveUnsupported(int remove) { return ResetUnsupportedFields(remove, this, &DKey::EnumFields); }
-
-int DKey::IsEmpty() const { return IsEmptyKey(*this); }
-
 int DKey::IsEventValueUsed() const
 {
     return m_Type.GetValue() == KeyAction::IO && KeyType::TakesEventValue(m_IOEventType.GetValue()) ? 1 : 0;
@@ -288,7 +219,7 @@ int DKey::IsLocal() const
 {
     DBase* list = GetParent();
     DBase* owner = list ? list->GetParent() : nullptr;
-    return owner && owner->GetTypeId() != 15 ? 1 : 0;
+    return owner && owner->GetTypeId() != kKindProject ? 1 : 0;
 }
 
 unsigned DKey::GetOwnerNo() const

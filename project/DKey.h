@@ -14,6 +14,7 @@
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/ObjectKinds.h"
 
 class TextLineStream;
 class TOKey;
@@ -135,91 +136,6 @@ struct KeyFields {
     };
 };
 
-// The key encoder's answers for a key's fields.
-struct KeyFieldRules {
-    static int Applies(KeyFieldId field);
-    static int Check(KeyFieldId field, int value);
-    static int CheckIO(const DIOValue& io);
-};
-
-class DKey : public DBase {
-    DECLARE_SERIAL(DKey)
-public:
-    using Fields = KeyFields<KeyFieldRules>;
-    using KeyNoField = Fields::KeyNoField;
-    using TypeField = Fields::TypeField;
-    using IOEventTypeField = Fields::IOEventTypeField;
-    using IOField = Fields::IOField;
-    using ValueField = Fields::ValueField;
-    using BlockNoField = Fields::BlockNoField;
-    using EventValueField = Fields::EventValueField;
-
-    DKey();
-    explicit DKey(int no);
-    DKey(const DKey& other);
-
-    // ----- document object operations
-    void Serialize(CArchive& ar) override;
-    void Reset() override;
-    void CopyFrom(const DBase* source) override;
-    int IsSupportedByTerminal() const override;
-    int Verify(void* context) override;
-    int GetTypeId() const override { return 8; }
-    // Action, block (jumps), address (I/O, Increment, Decrement) and
-    // security level; Value, IOEventType and EventValue do not count.
-    int IsEqual(const DBase* other) override;
-    int WriteFields(TextArchive& ar) override;
-    int ReadField(TextArchive& ar) override;
-    // The key's record (no functions travel with a key).
-    int Download(TransferMessage* message) override;
-    int Upload(TransferMessage* message) override;
-    int EditProperties(int) override { return 1; }
-    DBase* CreateSameType() const override { return new DKey; }
-    // "Global Function key F3", "Block 12: Local Function key F3".
-    void GetTypeName(CString& text) const override;
-    using DBase::GetTypeName;
-    int RemoveUnsupported(int remove) override;
-    FieldEnumerator GetFieldEnumerator(short level) const override;
-    int CollectBlockRefs(BlockDiagram* diagram) override;
-    // One line: number, action and what it acts on; nothing for an empty
-    // key.
-    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
-    int ReprintOnNewPage() const { return 1; }
-
-    // ----- key operations
-    // An I/O key without an address: it does nothing.
-    int IsEmpty() const;
-    int IsEventValueUsed() const;
-    // The key belongs to a list owned by something other than the project.
-    int IsLocal() const;
-    // The owning block's number; 0xFFFF for a global key.
-    unsigned GetOwnerNo() const;
-    int GetNo() const { return m_No.GetValue(); }
-    void SetNo(int no) { m_No.SetValue(no); }
-    // Reads a "Key" section of the earlier project format. The stream
-    // stands on the entry before it (blank lines are passed over); 0 when
-    // no such section comes, and the stream then stands on what came.
-    int ReadLegacy(TextLineStream& in);
-
-    // The key encoder of the current terminal (or of its key panel).
-    static TOKey* GetKeyEncoder();
-    static int EnumFields(DBase* object, int index, FieldRef& ref);
-
-    KeyNoField m_No;
-    TypeField m_Type;
-    DFSecurityLevel m_SecurityLevel;
-    IOEventTypeField m_IOEventType;
-    IOField m_IO;
-    ValueField m_Value;
-    BlockNoField m_BlockNo;
-    EventValueField m_EventValue;
-
-private:
-    void ApplyDefaults();
-};
-
-// ----- shared by keys and macro steps
-
 // The key fields of a key or step, in order: No, Type, SecurityLevel,
 // IOEventType; position 4 is IO (I/O), BlockNo (block jump) or Value (the
 // actions valueFor names), and the list ends there for any other action;
@@ -261,6 +177,166 @@ int IsEmptyKey(const Key& k)
 {
     return k.m_Type.GetValue() == KeyAction::IO && k.m_IO.IsEmpty();
 }
+// Whether the encoder of a key or step uses the field. Without an encoder
+// (a model whose key encoder this program does not have) every field
+// counts as used, so that what a project file holds is kept and written
+// back.
+template <class Encoder>
+int EncoderHasKeyField(Encoder* e, KeyFieldId field)
+{
+    if (!e)
+        return 1;
+    switch (field) {
+    case KeyFieldId::No:
+        return e->HasKeyNo();
+    case KeyFieldId::Type:
+        return e->HasType();
+    case KeyFieldId::IOEventType:
+        return e->HasIOEventType();
+    case KeyFieldId::IO:
+        return e->HasIO();
+    case KeyFieldId::Value:
+        return e->HasValue();
+    case KeyFieldId::BlockNo:
+        return e->HasBlockNo();
+    case KeyFieldId::EventValue:
+        return e->HasEventValue();
+    }
+    return 0;
+}
+
+// The fields of a key or macro step and what both do with them alike: the
+// field list of the derived class (its EnumFields, level 0), its copy,
+// binary and text forms, and the key equality. Rules answers for the
+// fields on the current terminal.
+template <class Rules>
+class KeyDefinition : public DBase {
+public:
+    using Fields = KeyFields<Rules>;
+    using KeyNoField = typename Fields::KeyNoField;
+    using TypeField = typename Fields::TypeField;
+    using IOEventTypeField = typename Fields::IOEventTypeField;
+    using IOField = typename Fields::IOField;
+    using ValueField = typename Fields::ValueField;
+    using BlockNoField = typename Fields::BlockNoField;
+    using EventValueField = typename Fields::EventValueField;
+
+    void Serialize(CArchive& ar) override
+    {
+        DBase::Serialize(ar);
+        SerializeFieldsWith(ar, this, OwnFields());
+    }
+    // The fields' plain defaults, then the encoder's.
+    void Reset() override
+    {
+        DBase::Reset();
+        m_No.SetValue(0);
+        m_Type.SetValue(KeyAction::IO);
+        m_SecurityLevel.SetValue(0);
+        m_IOEventType.SetValue(KeyType::Momentary);
+        CString ignored;
+        m_IO.AssignText(ignored, "");
+        m_Value.SetValue(0);
+        m_BlockNo.SetValue(0);
+        m_EventValue.SetText("");
+        ApplyDefaults();
+    }
+    void CopyFrom(const DBase* source) override
+    {
+        if (!source || source == this)
+            return;
+        DBase::CopyFrom(source);
+        CopyFieldsWith(this, source, OwnFields());
+        ComputeSize();
+    }
+    // Action, block (jumps), address (I/O, Increment, Decrement) and
+    // security level; Value, IOEventType and EventValue do not count.
+    int IsEqual(const DBase* other) override
+    {
+        auto* key = dynamic_cast<const KeyDefinition*>(other);
+        return ReportVerifyFailure(key ? KeysEqual(*this, *key) : 0);
+    }
+    int WriteFields(TextArchive& ar) override
+    {
+        return DBase::WriteFields(ar) && WriteFieldsWith(ar, this, OwnFields());
+    }
+    int ReadField(TextArchive& ar) override { return ReadFieldWith(ar, this, OwnFields()) || DBase::ReadField(ar); }
+    int RemoveUnsupported(int remove) override { return ResetUnsupportedFields(remove, this, OwnFields()); }
+
+    // An I/O key or step without an address: it does nothing.
+    int IsEmpty() const { return IsEmptyKey(*this); }
+    int GetNo() const { return m_No.GetValue(); }
+    void SetNo(int no) { m_No.SetValue(no); }
+
+    KeyNoField m_No;
+    TypeField m_Type;
+    DFSecurityLevel m_SecurityLevel;
+    IOEventTypeField m_IOEventType;
+    IOField m_IO;
+    ValueField m_Value;
+    BlockNoField m_BlockNo;
+    EventValueField m_EventValue;
+
+protected:
+    FieldEnumerator OwnFields() const { return GetFieldEnumerator(0); }
+    // The encoder's defaults of the fields (none without an encoder).
+    virtual void ApplyDefaults() = 0;
+};
+
+// The key encoder's answers for a key's fields.
+struct KeyFieldRules {
+    static int Applies(KeyFieldId field);
+    static int Check(KeyFieldId field, int value);
+    static int CheckIO(const DIOValue& io);
+};
+
+class DKey : public KeyDefinition<KeyFieldRules> {
+    DECLARE_SERIAL(DKey)
+public:
+    DKey();
+    explicit DKey(int no);
+    DKey(const DKey& other);
+
+    // ----- document object operations
+    int IsSupportedByTerminal() const override;
+    int Verify(void* context) override;
+    int GetTypeId() const override { return kKindKey; }
+    // The key's record (no functions travel with a key).
+    int Download(TransferMessage* message) override;
+    int Upload(TransferMessage* message) override;
+    int EditProperties(int) override { return 1; }
+    DBase* CreateSameType() const override { return new DKey; }
+    // "Global Function key F3", "Block 12: Local Function key F3".
+    void GetTypeName(CString& text) const override;
+    using DBase::GetTypeName;
+    FieldEnumerator GetFieldEnumerator(short level) const override;
+    int CollectBlockRefs(BlockDiagram* diagram) override;
+    // One line: number, action and what it acts on; nothing for an empty
+    // key.
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    int ReprintOnNewPage() const { return 1; }
+
+    // ----- key operations
+    int IsEventValueUsed() const;
+    // The key belongs to a list owned by something other than the project.
+    int IsLocal() const;
+    // The owning block's number; 0xFFFF for a global key.
+    unsigned GetOwnerNo() const;
+    // Reads a "Key" section of the earlier project format. The stream
+    // stands on the entry before it (blank lines are passed over); 0 when
+    // no such section comes, and the stream then stands on what came.
+    int ReadLegacy(TextLineStream& in);
+
+    // The key encoder of the current terminal (or of its key panel).
+    static TOKey* GetKeyEncoder();
+    static int EnumFields(DBase* object, int index, FieldRef& ref);
+
+private:
+    void ApplyDefaults() override;
+};
+
+// ----- shared by keys and macro steps
+
 // "123 - name" of a block jump's target; the name, or missing (when not
 // null) when there is no such block.
 CString FormatBlockTarget(unsigned blockNo, const char* missing);

@@ -22,8 +22,8 @@
 
 IMPLEMENT_SERIAL(DLED, DBase, 0)
 IMPLEMENT_SERIAL(DLEDContainer, DContainer, 0)
-REGISTER_OBJECT_FACTORY(DLED, 9);
-REGISTER_OBJECT_FACTORY(DLEDContainer, 23);
+REGISTER_OBJECT_FACTORY(DLED, kKindLED);
+REGISTER_OBJECT_FACTORY(DLEDContainer, kKindLEDContainer);
 
 namespace {
 
@@ -33,7 +33,7 @@ constexpr int kStateLEDs = 12;
 int applies(const DDataField* field)
 {
     TOLED* e = DLED::GetLEDEncoder();
-    return e && e->IsFieldApplicable(field) ? 1 : 0;
+    return !e || e->IsFieldApplicable(field) ? 1 : 0;
 }
 
 } // namespace
@@ -248,7 +248,7 @@ int DLEDContainer::SetLED(int no, const DLED& led)
     return 1;
 }
 
-int DLEDContainer::IsPanelList() const { return GetParent() && GetParent()->GetTypeId() == 13 ? 1 : 0; }
+int DLEDContainer::IsPanelList() const { return GetParent() && GetParent()->GetTypeId() == kKindKkey ? 1 : 0; }
 
 int DLEDContainer::IsEqual(const DBase* other)
 {

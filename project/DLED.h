@@ -8,6 +8,7 @@
 #include "docmodel/DContainer.h"
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/ObjectKinds.h"
 
 class TextLineStream;
 class TOLED;
@@ -34,7 +35,7 @@ public:
     void CopyFrom(const DBase* source) override;
     int IsSupportedByTerminal() const override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return 9; }
+    int GetTypeId() const override { return kKindLED; }
     int IsEqual(const DBase* other) override;
     int WriteFields(TextArchive& ar) override;
     int ReadField(TextArchive& ar) override;
@@ -74,7 +75,7 @@ public:
     DLEDContainer() = default;
 
     void CopyFrom(const DBase* source) override { DContainer::CopyFrom(source); }
-    int GetTypeId() const override { return 23; }
+    int GetTypeId() const override { return kKindLEDContainer; }
     int IsEqual(const DBase* other) override;
     // Every LED of the terminal in one "LD" message, stored or default.
     int Download(TransferMessage* message) override;
@@ -88,7 +89,7 @@ public:
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
     int NeedsNewPage(CPrintFormatter* formatter, const DocPrintOptions* options) override;
     int IsSelectedForPrint(CPrintFormatter* formatter, const DocPrintOptions* options) override;
-    int AcceptsType(int kind) const override { return kind == 9; }
+    int AcceptsType(int kind) const override { return kind == kKindLED; }
 
     DLED* FindLED(int no) const;
     int RemoveByNumber(int no);

@@ -21,9 +21,9 @@
 IMPLEMENT_SERIAL(DMacroKey, DBase, 0)
 IMPLEMENT_SERIAL(DMacroEventContainer, DContainer, 0)
 IMPLEMENT_SERIAL(DMacrosContainer, DContainer, 0)
-REGISTER_OBJECT_FACTORY(DMacroKey, 143);
-REGISTER_OBJECT_FACTORY(DMacroEventContainer, 27);
-REGISTER_OBJECT_FACTORY(DMacrosContainer, 26);
+REGISTER_OBJECT_FACTORY(DMacroKey, kKindMacroKey);
+REGISTER_OBJECT_FACTORY(DMacroEventContainer, kKindMacroEventContainer);
+REGISTER_OBJECT_FACTORY(DMacrosContainer, kKindMacrosContainer);
 
 namespace {
 
@@ -47,29 +47,7 @@ CString ansi(const CString& oem) { return CString(OemToAnsi(oem.view()).c_str())
 
 // ===== field rules
 
-int MacroKeyFieldRules::Applies(KeyFieldId field)
-{
-    TOMacroKey* e = DMacroKey::GetMacroKeyEncoder();
-    if (!e)
-        return 0;
-    switch (field) {
-    case KeyFieldId::No:
-        return e->HasKeyNo();
-    case KeyFieldId::Type:
-        return e->HasType();
-    case KeyFieldId::IOEventType:
-        return e->HasIOEventType();
-    case KeyFieldId::IO:
-        return e->HasIO();
-    case KeyFieldId::Value:
-        return e->HasValue();
-    case KeyFieldId::BlockNo:
-        return e->HasBlockNo();
-    case KeyFieldId::EventValue:
-        return e->HasEventValue();
-    }
-    return 0;
-}
+int MacroKeyFieldRules::Applies(KeyFieldId field) { return EncoderHasKeyField(DMacroKey::GetMacroKeyEncoder(), field); }
 
 int MacroKeyFieldRules::Check(KeyFieldId field, int value)
 {
@@ -108,21 +86,6 @@ void DMacroKey::ApplyDefaults()
         e->SetDefaultsFor(0, this);
 }
 
-void DMacroKey::Reset()
-{
-    DBase::Reset();
-    m_No.SetValue(0);
-    m_Type.SetValue(KeyAction::IO);
-    m_SecurityLevel.SetValue(0);
-    m_IOEventType.SetValue(KeyType::Momentary);
-    CString ignored;
-    m_IO.AssignText(ignored, "");
-    m_Value.SetValue(0);
-    m_BlockNo.SetValue(0);
-    m_EventValue.SetText("");
-    ApplyDefaults();
-}
-
 int DMacroKey::EnumFields(DBase* object, int index, FieldRef& ref)
 {
     return PickKeyField(static_cast<DMacroKey*>(object), index, ref, &stepListsValue);
@@ -131,37 +94,6 @@ int DMacroKey::EnumFields(DBase* object, int index, FieldRef& ref)
 FieldEnumerator DMacroKey::GetFieldEnumerator(short level) const
 {
     return level == 0 ? &DMacroKey::EnumFields : level > 0 ? DBase::GetFieldEnumerator(short(level - 1)) : nullptr;
-}
-
-void DMacroKey::Serialize(CArchive& ar)
-{
-    DBase::Serialize(ar);
-    SerializeFieldsWith(ar, this, &DMacroKey::EnumFields);
-}
-
-void DMacroKey::CopyFrom(const DBase* source)
-{
-    if (!source || source == this)
-        return;
-    DBase::CopyFrom(source);
-    CopyFieldsWith(this, source, &DMacroKey::EnumFields);
-    ComputeSize();
-}
-
-int DMacroKey::IsEqual(const DBase* other)
-{
-    auto* step = dynamic_cast<const DMacroKey*>(other);
-    return ReportVerifyFailure(step ? KeysEqual(*this, *step) : 0);
-}
-
-int DMacroKey::WriteFields(TextArchive& ar)
-{
-    return DBase::WriteFields(ar) && WriteFieldsWith(ar, this, &DMacroKey::EnumFields);
-}
-
-int DMacroKey::ReadField(TextArchive& ar)
-{
-    return ReadFieldWith(ar, this, &DMacroKey::EnumFields) || DBase::ReadField(ar);
 }
 
 int DMacroKey::IsSupportedByTerminal() const { return GetMacroKeyEncoder() ? 1 : 0; }
@@ -173,13 +105,11 @@ int DMacroKey::Verify(void*)
     return LogCheckResult(e ? SetErrorCode(e->Verify(this, offending)) : 0);
 }
 
-int DMacroKey::RemoveUnsupported(int remove) { return ResetUnsupportedFields(remove, this, &DMacroKey::EnumFields); }
-
 void DMacroKey::GetTypeName(CString& text) const
 {
     auto* macro = dynamic_cast<const DMacroEventContainer*>(GetParent());
     CString name;
-    GetTypeDisplayName(27, name);
+    GetTypeDisplayName(kKindMacroEventContainer, name);
     text = name + ": " + (macro ? macro->GetName() : CString());
 }
 
@@ -235,7 +165,7 @@ CString DMacroKey::GetStepText() const
 int DMacroEventContainer::NameField::IsSupportedByTerminal() const
 {
     TOMacroKey* e = DMacroKey::GetMacroKeyEncoder();
-    return e && e->IsFieldApplicable(this) ? 1 : 0;
+    return !e || e->IsFieldApplicable(this) ? 1 : 0;
 }
 
 int DMacroEventContainer::NameField::IsValid() const
@@ -247,7 +177,7 @@ int DMacroEventContainer::NameField::IsValid() const
 int DMacroEventContainer::NoField::IsSupportedByTerminal() const
 {
     TOMacroKey* e = DMacroKey::GetMacroKeyEncoder();
-    return e && e->IsFieldApplicable(this) ? 1 : 0;
+    return !e || e->IsFieldApplicable(this) ? 1 : 0;
 }
 
 int DMacroEventContainer::NoField::IsValid() const

@@ -18,44 +18,25 @@ struct MacroKeyFieldRules {
     static int CheckIO(const DIOValue& io);
 };
 
-class DMacroKey : public DBase {
+class DMacroKey : public KeyDefinition<MacroKeyFieldRules> {
     DECLARE_SERIAL(DMacroKey)
 public:
-    using Fields = KeyFields<MacroKeyFieldRules>;
-    using KeyNoField = Fields::KeyNoField;
-    using TypeField = Fields::TypeField;
-    using IOEventTypeField = Fields::IOEventTypeField;
-    using IOField = Fields::IOField;
-    using ValueField = Fields::ValueField;
-    using BlockNoField = Fields::BlockNoField;
-    using EventValueField = Fields::EventValueField;
-
     DMacroKey();
 
     // ----- document object operations
-    void Serialize(CArchive& ar) override;
-    void Reset() override;
-    void CopyFrom(const DBase* source) override;
     int IsSupportedByTerminal() const override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return 143; }
-    // As keys compare.
-    int IsEqual(const DBase* other) override;
-    int WriteFields(TextArchive& ar) override;
-    int ReadField(TextArchive& ar) override;
+    int GetTypeId() const override { return kKindMacroKey; }
     int EditProperties(int) override { return 1; }
     DBase* CreateSameType() const override { return new DMacroKey; }
     // "Macro: START".
     void GetTypeName(CString& text) const override;
     using DBase::GetTypeName;
-    int RemoveUnsupported(int remove) override;
     FieldEnumerator GetFieldEnumerator(short level) const override;
     // The key that runs the macro adds its steps' references.
     int CollectBlockRefs(BlockDiagram*) override { return 1; }
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 
-    int IsEmpty() const { return IsEmptyKey(*this); }
-    int GetNo() const { return m_No.GetValue(); }
     // The step as the macro list shows it: action (and key type), block
     // target, value or address and I/O name.
     CString GetStepText() const;
@@ -63,17 +44,8 @@ public:
     static TOMacroKey* GetMacroKeyEncoder();
     static int EnumFields(DBase* object, int index, FieldRef& ref);
 
-    KeyNoField m_No;
-    TypeField m_Type;
-    DFSecurityLevel m_SecurityLevel;
-    IOEventTypeField m_IOEventType;
-    IOField m_IO;
-    ValueField m_Value;
-    BlockNoField m_BlockNo;
-    EventValueField m_EventValue;
-
 private:
-    void ApplyDefaults();
+    void ApplyDefaults() override;
 };
 
 class DMacroEventContainer : public DContainer {
@@ -97,7 +69,7 @@ public:
     void Serialize(CArchive& ar) override;
     // The steps one by one, then name and number.
     void CopyFrom(const DBase* source) override;
-    int GetTypeId() const override { return 27; }
+    int GetTypeId() const override { return kKindMacroEventContainer; }
     // The steps, pair by pair in order; name and number do not count.
     int IsEqual(const DBase* other) override;
     int WriteFields(TextArchive& ar) override;
@@ -112,7 +84,7 @@ public:
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
     int NeedsNewPage(CPrintFormatter*, const DocPrintOptions*) override { return 0; }
     int IsSelectedForPrint(CPrintFormatter* formatter, const DocPrintOptions* options) override;
-    int AcceptsType(int kind) const override { return kind == 143; }
+    int AcceptsType(int kind) const override { return kind == kKindMacroKey; }
 
     // Appends a copy of the step; null when it cannot be added.
     DMacroKey* AddStepCopy(const DMacroKey& step);
@@ -131,7 +103,7 @@ public:
     DMacrosContainer() = default;
 
     void CopyFrom(const DBase* source) override { DContainer::CopyFrom(source); }
-    int GetTypeId() const override { return 26; }
+    int GetTypeId() const override { return kKindMacrosContainer; }
     int IsEqual(const DBase* other) override;
     // Every macro in an "MC" message of its own, through the macro encoder.
     int Download(TransferMessage* message) override;
@@ -141,7 +113,7 @@ public:
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
     int NeedsNewPage(CPrintFormatter* formatter, const DocPrintOptions* options) override;
     int IsSelectedForPrint(CPrintFormatter* formatter, const DocPrintOptions* options) override;
-    int AcceptsType(int kind) const override { return kind == 27; }
+    int AcceptsType(int kind) const override { return kind == kKindMacroEventContainer; }
 
     // The first macro of exactly that name (letter case counts).
     DMacroEventContainer* FindMacro(const char* name) const;

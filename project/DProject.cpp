@@ -351,8 +351,8 @@ int DProject::CreateContents(int blockFlag)
     return result && m_pSetup && m_pSetup->IsValidObject() && m_pTextLibrary->IsValidObject() && m_pDocHeader &&
            m_pDocHeader->IsValidObject() && m_pPrinterSetup && m_pPrinterSetup->IsValidObject() && m_pLangTool &&
            m_pBlockContainer && m_pBlockContainer->IsValidObject() && m_pAlarmContainer && m_pSymbolContainer &&
-           m_pAlarmGroupContainer && m_pTimeChContainer && m_pKeyContainer && m_pLEDContainer &&
-           m_pMacrosContainer && m_pDDXContainer && m_pLoggerContainer;
+           m_pAlarmGroupContainer && m_pTimeChContainer && m_pKeyContainer && m_pLEDContainer && m_pMacrosContainer &&
+           m_pDDXContainer && m_pLoggerContainer;
 }
 
 // ----- fields
@@ -473,8 +473,11 @@ DProject& DProject::Assign(const DProject& source)
                 m_pDriverConfig[i]->ApplyToDriver(m_pDriver[i]);
         }
     }
-    if (m_pMacrosContainer && source.m_pMacrosContainer)
-        m_pMacrosContainer->CopyFrom(source.m_pMacrosContainer);
+    for (auto [mine, theirs] : {std::pair<DBase*, const DBase*>(m_pMacrosContainer, source.m_pMacrosContainer),
+                                {m_pDDXContainer, source.m_pDDXContainer},
+                                {m_pLoggerContainer, source.m_pLoggerContainer}})
+        if (mine && theirs)
+            mine->CopyFrom(theirs);
     m_IONaming.CopyFrom(source.m_IONaming);
     m_IONaming2.CopyFrom(source.m_IONaming2);
     m_kept = source.m_kept;

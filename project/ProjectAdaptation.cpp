@@ -212,14 +212,13 @@ int DProject::RecalcObjectLengths()
 int DProject::ValidateIOFields()
 {
     int result = 1;
-    for (DBase* part :
-         {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pAlarmContainer),
-          static_cast<DBase*>(m_pTimeChContainer), static_cast<DBase*>(m_pKeyContainer),
-          static_cast<DBase*>(m_pLEDContainer), static_cast<DBase*>(m_pAlarmGroupContainer),
-          static_cast<DBase*>(m_pTextLibrary), static_cast<DBase*>(GetDriverConfig(1)),
-          static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8)),
-          static_cast<DBase*>(m_pMacrosContainer), static_cast<DBase*>(m_pDDXContainer),
-          static_cast<DBase*>(m_pLoggerContainer)})
+    for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer),
+                        static_cast<DBase*>(m_pAlarmContainer), static_cast<DBase*>(m_pTimeChContainer),
+                        static_cast<DBase*>(m_pKeyContainer), static_cast<DBase*>(m_pLEDContainer),
+                        static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(m_pTextLibrary),
+                        static_cast<DBase*>(GetDriverConfig(1)), static_cast<DBase*>(GetDriverConfig(2)),
+                        static_cast<DBase*>(GetDriverConfig(8)), static_cast<DBase*>(m_pMacrosContainer),
+                        static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer)})
         if (part)
             result = part->ValidateIOFields() && result;
     return result;
@@ -228,26 +227,25 @@ int DProject::ValidateIOFields()
 void DProject::ComputeSize()
 {
     DBase::ComputeSize();
-    for (DBase* part :
-         {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pAlarmContainer),
-          static_cast<DBase*>(m_pTimeChContainer), static_cast<DBase*>(m_pKeyContainer),
-          static_cast<DBase*>(m_pLEDContainer), static_cast<DBase*>(m_pSymbolContainer),
-          static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(m_pTextLibrary),
-          static_cast<DBase*>(m_pMacrosContainer), static_cast<DBase*>(m_pDDXContainer),
-          static_cast<DBase*>(m_pLoggerContainer)})
+    for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer),
+                        static_cast<DBase*>(m_pAlarmContainer), static_cast<DBase*>(m_pTimeChContainer),
+                        static_cast<DBase*>(m_pKeyContainer), static_cast<DBase*>(m_pLEDContainer),
+                        static_cast<DBase*>(m_pSymbolContainer), static_cast<DBase*>(m_pAlarmGroupContainer),
+                        static_cast<DBase*>(m_pTextLibrary), static_cast<DBase*>(m_pMacrosContainer),
+                        static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer)})
         if (part)
             part->ComputeSize();
 }
 
 int DProject::AddIOReferences(IORefRange* range)
 {
-    for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer),
-                        static_cast<DBase*>(m_pAlarmContainer), static_cast<DBase*>(m_pTimeChContainer),
-                        static_cast<DBase*>(m_pKeyContainer), static_cast<DBase*>(m_pMacrosContainer),
-                        static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer),
-                        static_cast<DBase*>(m_pLEDContainer),
-                        static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(GetDriverConfig(1)),
-                        static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8))})
+    for (DBase* part :
+         {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pAlarmContainer),
+          static_cast<DBase*>(m_pTimeChContainer), static_cast<DBase*>(m_pKeyContainer),
+          static_cast<DBase*>(m_pMacrosContainer), static_cast<DBase*>(m_pDDXContainer),
+          static_cast<DBase*>(m_pLoggerContainer), static_cast<DBase*>(m_pLEDContainer),
+          static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(GetDriverConfig(1)),
+          static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8))})
         if (part && !part->AddIOReferences(range))
             return 0;
     return 1;
@@ -256,15 +254,14 @@ int DProject::AddIOReferences(IORefRange* range)
 int DProject::CollectBlockRefs(BlockDiagram* diagram)
 {
     int result = 0;
-    for (DBase* part :
-         {static_cast<DBase*>(m_pMacrosContainer), static_cast<DBase*>(m_pDDXContainer),
-          static_cast<DBase*>(m_pLoggerContainer), static_cast<DBase*>(m_pSetup),
-          static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pTimeChContainer),
-          static_cast<DBase*>(m_pAlarmContainer), static_cast<DBase*>(m_pKeyContainer),
-          static_cast<DBase*>(m_pLEDContainer), static_cast<DBase*>(m_pSymbolContainer),
-          static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(m_pDocHeader),
-          static_cast<DBase*>(m_pPrinterSetup), static_cast<DBase*>(GetDriverConfig(1)),
-          static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8))})
+    for (DBase* part : {static_cast<DBase*>(m_pMacrosContainer), static_cast<DBase*>(m_pDDXContainer),
+                        static_cast<DBase*>(m_pLoggerContainer), static_cast<DBase*>(m_pSetup),
+                        static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pTimeChContainer),
+                        static_cast<DBase*>(m_pAlarmContainer), static_cast<DBase*>(m_pKeyContainer),
+                        static_cast<DBase*>(m_pLEDContainer), static_cast<DBase*>(m_pSymbolContainer),
+                        static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(m_pDocHeader),
+                        static_cast<DBase*>(m_pPrinterSetup), static_cast<DBase*>(GetDriverConfig(1)),
+                        static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8))})
         if (part && part->CollectBlockRefs(diagram))
             result = 1;
     return result;

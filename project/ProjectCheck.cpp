@@ -69,8 +69,8 @@ int DProject::Verify(void* context)
 
     // 4. The owned parts check themselves, in this order.
     int result = 1;
-    std::vector<DBase*> parts = {m_pSetup,           m_pBlockContainer, m_pAlarmContainer,      m_pTimeChContainer,
-                                 m_pKeyContainer,    m_pLEDContainer,   m_pAlarmGroupContainer, m_pTextLibrary};
+    std::vector<DBase*> parts = {m_pSetup,        m_pBlockContainer, m_pAlarmContainer,      m_pTimeChContainer,
+                                 m_pKeyContainer, m_pLEDContainer,   m_pAlarmGroupContainer, m_pTextLibrary};
     for (int slot : {1, 2, 8})
         parts.push_back(GetDriverConfig(slot));
     parts.push_back(m_pMacrosContainer);

@@ -18,16 +18,28 @@
 #include "project/DProject.h"
 #include "project/DTextBlock.h"
 #include "terminals/EncoderFactory.h"
+#include "terminals/K700Models.h"
+#include "terminals/TerminalRegistry.h"
 #include "tests/support/DocumentText.h"
 #include "tests/support/LinePrinter.h"
 #include "tests/support/RecordingTransferMessage.h"
+#include "tests/support/ScriptedUser.h"
+#include "tests/support/TestProject.h"
 #include "tests/support/TextObjectProject.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <stdlib.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -682,4 +694,87 @@ TEST_F(FunctionKeyTest, TheEarlierFormatGivesKeysAndLEDs)
     EXPECT_EQ(1, lamp.ReadLegacy(led));
     EXPECT_EQ(5, lamp.GetNo());
     EXPECT_EQ("D20", Str(lamp.m_IO.GetText()));
+}
+
+// A real model whose key, LED and macro encoders this program does not have
+// yet loses nothing: every key, LED and macro field that the file holds is
+// written back as it stood, through a second load and save as well.
+TEST(FunctionKeyFileTest, AModelWithoutKeyEncodersKeepsEveryField)
+{
+    TestProjectEnvironment environment;
+    // The model's own class, served by the test driver.
+    struct RealModel : VOXK700_100 {
+        CString GetDriverFamily() const override { return "K50 v1.0"; }
+        int GetDefaultDriver(CString& file, CString& title, CString& family) const override
+        {
+            file = "testdrv";
+            title = "Test Serial";
+            family = "TS-1";
+            return 1;
+        }
+    };
+    TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(TestProjectEnvironment::kTerminalId),
+                                         []() -> std::unique_ptr<Terminal> { return std::make_unique<RealModel>(); });
+    ScriptedUser user;
+    const std::string sections =
+        "\n    [[KeyContainer]]\n    CreateTime=20240105\n    ModTime=20240105\n    Doc=\n    ObjectId=0\n"
+        "\n        [[[Key]]]\n        CreateTime=20240105\n        ModTime=20240105\n        Doc=\n"
+        "        ObjectId=0\n        No=3\n        Type=I/O\n        SecurityLevel=0\n"
+        "        IOEventType=Grouped\n        IO=M10\n        IO_Name=\n        EventValue=2\n"
+        "\n        [[[Key]]]\n        CreateTime=20240105\n        ModTime=20240105\n        Doc=\n"
+        "        ObjectId=0\n        No=5\n        Type=BlockJump\n        SecurityLevel=0\n"
+        "        IOEventType=Momentary\n        BlockNo=12\n"
+        "\n        [[[Key]]]\n        CreateTime=20240105\n        ModTime=20240105\n        Doc=\n"
+        "        ObjectId=0\n        No=6\n        Type=Macro\n        SecurityLevel=0\n"
+        "        IOEventType=Momentary\n        Value=4\n"
+        "\n    [[LEDContainer]]\n    CreateTime=20240105\n    ModTime=20240105\n    Doc=\n    ObjectId=0\n"
+        "\n        [[[LED]]]\n        CreateTime=20240105\n        ModTime=20240105\n        Doc=\n"
+        "        ObjectId=0\n        No=3\n        IO=D3\n        IO_Name=\n";
+    const std::string macros =
+        "\n    [[MacrosContainer]]\n    CreateTime=20240105\n    ModTime=20240105\n    Doc=\n    ObjectId=0\n"
+        "\n        [[[MacroEventContainer]]]\n        CreateTime=20240105\n        ModTime=20240105\n"
+        "        Doc=\n        ObjectId=0\n        Name=START\n        No=4\n"
+        "\n            [[[[MacroKey]]]]\n            CreateTime=20240105\n            ModTime=20240105\n"
+        "            Doc=\n            ObjectId=0\n            No=1\n            Type=I/O\n"
+        "            SecurityLevel=0\n            IOEventType=Set\n            IO=M1\n            IO_Name=\n";
+    const std::string file = "; VOX Programmer import/export file, format 2\n\n[Project]\nCreateTime=20240105\n"
+                             "ModTime=20240105\nDoc=\nObjectId=0\nPLCDriver=testdrv\nPLCProtocol=Test Serial\n"
+                             "PLCModel=TS-1\nTerminal=VOXK700_100\n" +
+                             sections + macros;
+    std::string pattern = (fs::temp_directory_path() / "pnf-key-files-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const fs::path in = dir / "in.zpa", out = dir / "out.zpa", again = dir / "again.zpa";
+    {
+        std::ofstream(in, std::ios::binary) << file;
+    }
+    auto read = [](const fs::path& path) {
+        std::ifstream stream(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(stream), {});
+    };
+
+    auto project = std::make_unique<DProject>();
+    project->CreateContents(0);
+    ASSERT_EQ(project->LoadFromFile(in.string().c_str()), 1);
+    ASSERT_NE(project->GetTerminal(), nullptr);
+    ASSERT_EQ(project->GetTerminal()->GetEncoder(TOKey::kKind), nullptr);
+    ASSERT_EQ(project->GetKeyContainer()->GetCount(), 3);
+    ASSERT_NE(project->GetKeyContainer()->FindKey(6), nullptr);
+    EXPECT_EQ(project->GetKeyContainer()->FindKey(6)->m_Value.GetValue(), 4);
+    // The file names no program version: saving asks first.
+    user.Answer(IDYES);
+    ASSERT_EQ(project->SaveToFile(out.string().c_str()), PROJECT_SAVED);
+    const std::string saved = read(out);
+    EXPECT_NE(saved.find(sections), std::string::npos) << saved;
+    EXPECT_NE(saved.find(macros), std::string::npos) << saved;
+
+    auto reloaded = std::make_unique<DProject>();
+    reloaded->CreateContents(0);
+    ASSERT_EQ(reloaded->LoadFromFile(out.string().c_str()), 1);
+    ASSERT_EQ(reloaded->SaveToFile(again.string().c_str()), PROJECT_SAVED);
+    const std::string savedAgain = read(again);
+    EXPECT_NE(savedAgain.find(sections), std::string::npos) << savedAgain;
+    EXPECT_NE(savedAgain.find(macros), std::string::npos) << savedAgain;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
