@@ -16,6 +16,13 @@ public:
     static constexpr int kKind = kKindMacroEventContainer;
     using TObject::TObject;
 
+    // The "MC" record: code, number, name, then steps 1 to 8, each after
+    // its number (a default step past the macro's last).
+    int Write(TransferMessage* message, DBase* object) override;
+    // Number and name, then the eight steps; a step that neither has an
+    // address nor jumps to a block is dropped. A macro without a name that
+    // kept a step is called "Macro " and its number.
+    int Read(TransferMessage* message, DBase* object) override;
     const char* GetRecordCode() override { return "MC"; }
 };
 
@@ -23,6 +30,12 @@ class TOMacroKey : public TObject {
 public:
     static constexpr int kKind = kKindMacroKey;
     using TObject::TObject;
+
+    int Write(TransferMessage* message, DBase* object) override;
+    int Read(TransferMessage* message, DBase* object) override;
+    // A step's room in the terminal: an address reference, the object
+    // overheads and 11, 3 less on a model without digital properties.
+    int GetSize(const DBase* object) override;
 
     // ----- the step fields the model uses (all of them)
     virtual int HasIOEventType() { return 1; }
@@ -68,6 +81,27 @@ public:
         (void)number;
         SetDefaults(step);
     }
+
+    // ----- the record forms; the step number before them is read with
+    // them.
+    // The key text (address, ';' and the event code, and for the key types
+    // with a value ';' and that value; "BL" and the block of a jump), then
+    // the security level.
+    virtual int WriteFields(TransferMessage* message, DMacroKey* step);
+    virtual int ReadFields(TransferMessage* message, DMacroKey* step);
+    // The plain address or "BL" and the block, the security level, the
+    // event code and the event value.
+    int WriteFields1200(TransferMessage* message, DMacroKey* step);
+    int ReadFields1200(TransferMessage* message, DMacroKey* step);
+};
+
+// The steps of the smaller models: event code and value as fields of
+// their own.
+class TOMacroKey_1200 : public TOMacroKey {
+public:
+    using TOMacroKey::TOMacroKey;
+    int WriteFields(TransferMessage* message, DMacroKey* step) override { return WriteFields1200(message, step); }
+    int ReadFields(TransferMessage* message, DMacroKey* step) override { return ReadFields1200(message, step); }
 };
 
 TOMacroEventContainer* GetCurrentMacroEncoder();

@@ -29,7 +29,7 @@ constexpr int kCommandFK = 17;
 constexpr int kCommandEK = 18;
 constexpr int kCommandKE = 49;
 constexpr int kStateFunctionKeys = 10;
-constexpr int kStateExtendedKeys = 11;
+constexpr int kStateExtendedKeys = TOKey::kExtendedKeysState;
 constexpr int kKeysPerExtendedMessage = 16;
 constexpr int kMaxGroupedKeys = 8;
 

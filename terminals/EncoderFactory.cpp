@@ -10,6 +10,8 @@
 #include "encoders/TOGrShapes.h"
 #include "encoders/TOGrStaticText.h"
 #include "encoders/TOGrTrend.h"
+#include "encoders/TOKeyModels.h"
+#include "encoders/TOMacro.h"
 #include "encoders/TOSetup.h"
 #include "encoders/TOSetupOnline.h"
 #include "encoders/TOSymbol.h"
@@ -78,6 +80,29 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOGrPrimitive", &CreateEncoder<TOGrPrimitive>},
     {"TOGrPrimitive_K700", &CreateEncoder<TOGrPrimitive_K700>},
     {"TOGrPrimitive_K300", &CreateEncoder<TOGrPrimitive_K300>},
+    {"TOKey", &CreateEncoder<TOKey>},
+    {"TOKey_50_3", &CreateEncoder<TOKey_50_3>},
+    {"TOKey_90", &CreateEncoder<TOKey_90>},
+    {"TOKey_90_11", &CreateEncoder<TOKey_90_11>},
+    {"TOKey_K700", &CreateEncoder<TOKey_K700>},
+    {"TOKey_K710", &CreateEncoder<TOKey_K710>},
+    {"TOKey_K300", &CreateEncoder<TOKey_K300>},
+    {"TOKey_K700_200", &CreateEncoder<TOKey_K700_200>},
+    {"TOKey_TALVEN30", &CreateEncoder<TOKey_TALVEN30>},
+    {"TOKey_TALVEN70", &CreateEncoder<TOKey_TALVEN70>},
+    {"TOKey_K700_400", &CreateEncoder<TOKey_K700_400>},
+    {"TOKey_K900_410", &CreateEncoder<TOKey_K900_410>},
+    {"TOKey_K900_500", &CreateEncoder<TOKey_K900_500>},
+    {"TOKey_K900_600", &CreateEncoder<TOKey_K900_600>},
+    {"TOKey_K200", &CreateEncoder<TOKey_K200>},
+    {"TOKey_TALVEN20", &CreateEncoder<TOKey_TALVEN20>},
+    {"TOKey_K200_600", &CreateEncoder<TOKey_K200_600>},
+    {"TOKey_K100", &CreateEncoder<TOKey_K100>},
+    {"TOKey_K50", &CreateEncoder<TOKey_K50>},
+    {"TOKey_K100_600", &CreateEncoder<TOKey_K100_600>},
+    {"TOMacroEventContainer", &CreateEncoder<TOMacroEventContainer>},
+    {"TOMacroKey", &CreateEncoder<TOMacroKey>},
+    {"TOMacroKey_1200", &CreateEncoder<TOMacroKey_1200>},
     {"TOGrRectangle", &CreateEncoder<TOGrRectangle>},
     {"TOGrRectangle_K700", &CreateEncoder<TOGrRectangle_K700>},
     {"TOGrRectangle_K300", &CreateEncoder<TOGrRectangle_K300>},

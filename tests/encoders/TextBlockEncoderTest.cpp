@@ -108,12 +108,11 @@ struct SizedRecords : TOTxObject {
 void RegisterTestEncoders(bool lineBreaksSent = true)
 {
     // Every key encoder a model names records its keys.
-    SetFallbackEncoderFactory([](const char* name, Terminal* t) -> TObject* {
-        const std::string className = name;
-        if (className.rfind("TOKey", 0) == 0 && className.rfind("TOKeyField", 0) != 0)
-            return new RecordingKeys(t);
-        return nullptr;
-    });
+    for (const char* keys : {"TOKey",          "TOKey_50_3",     "TOKey_90",       "TOKey_90_11",    "TOKey_K700",
+                             "TOKey_K710",     "TOKey_K300",     "TOKey_K700_200", "TOKey_TALVEN30", "TOKey_TALVEN70",
+                             "TOKey_K700_400", "TOKey_K900_410", "TOKey_K900_500", "TOKey_K900_600", "TOKey_K200",
+                             "TOKey_TALVEN20", "TOKey_K200_600", "TOKey_K100",     "TOKey_K50",      "TOKey_K100_600"})
+        RegisterEncoderFactory(keys, [](Terminal* t) -> TObject* { return new RecordingKeys(t); });
     for (const char* name : {"TOTxStaticChar", "TOTxStaticChar_90", "TOTxStaticChar_K700"})
         RegisterEncoderFactory(name, [](Terminal* t) -> TObject* { return new StaticRecords(t, "CH"); });
     RegisterEncoderFactory("TOTxStaticString", [](Terminal* t) -> TObject* { return new StaticRecords(t, "ST"); });

@@ -18,7 +18,7 @@
 #include "project/DProject.h"
 #include "project/DTextBlock.h"
 #include "terminals/EncoderFactory.h"
-#include "terminals/K700Models.h"
+#include "terminals/K700BranchModels.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/DocumentText.h"
 #include "tests/support/LinePrinter.h"
@@ -702,8 +702,9 @@ TEST_F(FunctionKeyTest, TheEarlierFormatGivesKeysAndLEDs)
 TEST(FunctionKeyFileTest, AModelWithoutKeyEncodersKeepsEveryField)
 {
     TestProjectEnvironment environment;
-    // The model's own class, served by the test driver.
-    struct RealModel : VOXK700_100 {
+    // A model without key and LED encoders of its own, served by the test
+    // driver and standing for the model the file names.
+    struct RealModel : VOXK610_600 {
         CString GetDriverFamily() const override { return "K50 v1.0"; }
         int GetDefaultDriver(CString& file, CString& title, CString& family) const override
         {
@@ -713,8 +714,10 @@ TEST(FunctionKeyFileTest, AModelWithoutKeyEncodersKeepsEveryField)
             return 1;
         }
     };
-    TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(TestProjectEnvironment::kTerminalId),
-                                         []() -> std::unique_ptr<Terminal> { return std::make_unique<RealModel>(); });
+    for (const char* className :
+         {TerminalRegistry::GetClassNameById(TestProjectEnvironment::kTerminalId), "VOXK610_600"})
+        TerminalRegistry::RegisterModelClass(
+            className, []() -> std::unique_ptr<Terminal> { return std::make_unique<RealModel>(); });
     ScriptedUser user;
     const std::string sections =
         "\n    [[KeyContainer]]\n    CreateTime=20240105\n    ModTime=20240105\n    Doc=\n    ObjectId=0\n"

@@ -1,0 +1,185 @@
+#include "encoders/TOKeyModels.h"
+
+#include "platform/base/Profile.h"
+#include "project/DKey.h"
+#include "terminals/Terminal.h"
+
+namespace {
+
+constexpr int kAllowed = 0;
+constexpr int kRefused = 1005;
+
+int answer(bool allowed) { return allowed ? kAllowed : kRefused; }
+bool in(int type, int first, int last) { return type >= first && type <= last; }
+
+// Main, on a model with one of the restrictions.
+bool restrictedMain(const TObject& e, int type)
+{
+    Terminal* t = e.GetTerminal();
+    return type == KeyAction::Main && !(t && t->HasNoRestriction());
+}
+
+// The actions the newest generation adds: Append recipe, Run macro and,
+// with recipe directories, the directory actions. -1 for the others.
+int newestGenerationAnswer(int type)
+{
+    if (type == KeyAction::RecAppend || type == KeyAction::Macro)
+        return kAllowed;
+    if (in(type, KeyAction::RecCD, KeyAction::RecDD))
+        return answer(RecipeDirectoriesEnabled());
+    return -1;
+}
+
+// The forms that TOKey's record writer lays out.
+constexpr TOKey::Form kFormB{true, false, false, false, false};
+constexpr TOKey::Form kFormC{true, true, false, false, false};
+constexpr TOKey::Form kFormD{true, true, true, false, false};
+constexpr TOKey::Form kFormF{true, false, false, true, false};
+
+} // namespace
+
+int RecipeDirectoriesEnabled()
+{
+    // The recipe directories are switched on in the project's recipe
+    // settings; a project without them has no directories.
+    return 0;
+}
+
+int TOKey_50_3::ValidateType(int type) { return answer(in(type, KeyAction::IO, KeyAction::PageDown)); }
+
+int TOKey_90::ValidateType(int type) { return answer(in(type, KeyAction::IO, KeyAction::Decrement)); }
+
+int TOKey_90_11::ValidateType(int type) { return answer(in(type, KeyAction::IO, KeyAction::BlockJump)); }
+
+void TOKey_90_11::SetDefaultsFor(int number, DKey* key)
+{
+    SetDefaults(key);
+    key->m_No.SetValue(number);
+    static const int kTerminalKeys[] = {KeyAction::AlarmAck, KeyAction::AlarmList, KeyAction::Info, KeyAction::Main,
+                                        KeyAction::Return};
+    if (in(number, 14, 18))
+        key->m_Type.SetValue(kTerminalKeys[number - 14]);
+}
+
+int TOKey_K700::ValidateType(int type)
+{
+    if (type == KeyAction::Increment || type == KeyAction::Decrement)
+        return answer(!IsTouchModel());
+    return answer(in(type, KeyAction::IO, KeyAction::Main) || type == KeyAction::BlockJump ||
+                  in(type, KeyAction::Login, KeyAction::Diag));
+}
+
+void TOKey_K700::SetDefaults(DKey* key)
+{
+    TOKey_90_11::SetDefaults(key);
+    key->m_Value.SetValue(0);
+    key->m_EventValue.SetText("0");
+    key->m_IOEventType.SetValue(KeyType::Momentary);
+}
+
+int TOKey_K700::WriteFields(TransferMessage* message, DKey* key) { return WriteForm(message, key, kFormB); }
+int TOKey_K700::ReadFields(TransferMessage* message, DKey* key) { return ReadForm(message, key, kFormB); }
+
+int TOKey_K710::ValidateType(int type) { return type == KeyAction::LogSet ? kRefused : TOKey_K700::ValidateType(type); }
+
+int TOKey_K300::ValidateType(int type)
+{
+    if (type == KeyAction::Momentary)
+        return answer(!IsTouchModel());
+    if (type == KeyAction::List)
+        return kAllowed;
+    return TOKey_K700::ValidateType(type);
+}
+
+int TOKey_K700_200::ValidateType(int type)
+{
+    if (type == KeyAction::LogSet && IsTouchModel())
+        return kRefused;
+    if (type == KeyAction::Set)
+        return answer(!IsTouchModel());
+    if (in(type, KeyAction::AlarmInfo, KeyAction::ProjDeleteCard))
+        return kAllowed;
+    return TOKey_K300::ValidateType(type);
+}
+
+int TOKey_K700_200::ValidateIOEventType(int type) { return answer(in(type, KeyType::Momentary, KeyType::Reset)); }
+
+int TOKey_K700_200::WriteFields(TransferMessage* message, DKey* key) { return WriteForm(message, key, kFormC); }
+int TOKey_K700_200::ReadFields(TransferMessage* message, DKey* key) { return ReadForm(message, key, kFormC); }
+
+int TOKey_TALVEN30::ValidateType(int type)
+{
+    return restrictedMain(*this, type) ? kRefused : TOKey_K700_200::ValidateType(type);
+}
+
+int TOKey_TALVEN70::ValidateType(int type)
+{
+    return restrictedMain(*this, type) ? kRefused : TOKey_K700_200::ValidateType(type);
+}
+
+int TOKey_K700_400::ValidateType(int type)
+{
+    return type == KeyAction::LogSet ? kAllowed : TOKey_TALVEN70::ValidateType(type);
+}
+
+int TOKey_K900_410::ValidateIOEventType(int type) { return answer(in(type, KeyType::Momentary, KeyType::DecAnalog)); }
+
+int TOKey_K900_410::WriteFields(TransferMessage* message, DKey* key) { return WriteForm(message, key, kFormD); }
+int TOKey_K900_410::ReadFields(TransferMessage* message, DKey* key) { return ReadForm(message, key, kFormD); }
+
+int TOKey_K900_500::ValidateType(int type)
+{
+    if (type == KeyAction::Connect || type == KeyAction::Disconnect)
+        return kAllowed;
+    if (type == KeyAction::RecAppend)
+        return answer(GetProfileYes("General", "AppendRecipe"));
+    return TOKey_K900_410::ValidateType(type);
+}
+
+int TOKey_K900_600::ValidateType(int type)
+{
+    const int newest = newestGenerationAnswer(type);
+    return newest >= 0 ? newest : TOKey_K900_500::ValidateType(type);
+}
+
+int TOKey_K200::ValidateType(int type)
+{
+    if (type == KeyAction::ZoomUp || type == KeyAction::ZoomDown)
+        return kRefused;
+    if (type == KeyAction::Set)
+        return kAllowed;
+    return TOKey_K300::ValidateType(type);
+}
+
+int TOKey_K200::WriteFields(TransferMessage* message, DKey* key) { return WriteForm(message, key, kFormF); }
+int TOKey_K200::ReadFields(TransferMessage* message, DKey* key) { return ReadForm(message, key, kFormF); }
+
+int TOKey_TALVEN20::ValidateType(int type)
+{
+    return restrictedMain(*this, type) ? kRefused : TOKey_K200::ValidateType(type);
+}
+
+int TOKey_K200_600::ValidateType(int type)
+{
+    const int newest = newestGenerationAnswer(type);
+    return newest >= 0 ? newest : TOKey_TALVEN20::ValidateType(type);
+}
+
+int TOKey_K100::ValidateType(int type)
+{
+    if (type == KeyAction::AlarmAck || type == KeyAction::AlarmList) {
+        Terminal* t = GetTerminal();
+        return answer(t && t->GetEncoder(kKindAlarm));
+    }
+    if (type == KeyAction::List || type == KeyAction::AlarmInfo)
+        return kRefused;
+    return TOKey_K200::ValidateType(type);
+}
+
+int TOKey_K50::ValidateType(int type) { return answer(type == KeyAction::IO || type == KeyAction::BlockJump); }
+
+int TOKey_K100_600::ValidateType(int type)
+{
+    const int newest = newestGenerationAnswer(type);
+    return newest >= 0 ? newest : TOKey_K100::ValidateType(type);
+}
