@@ -7,6 +7,7 @@
 #include "encoders/TOSetup.h"
 #include "encoders/TOTextBlock.h"
 #include "encoders/TOTxAnaNumeric.h"
+#include "project/DProject.h"
 #include "project/DTextBlock.h"
 #include "project/Globals.h"
 #include "screenobjects/DTxAnalog.h"
@@ -764,6 +765,29 @@ TEST(LibraryLookups, FindTheTableByItsNumber)
     EXPECT_EQ(TOTxLibText::GetLibraryText(buffer, 6, 1), nullptr);
     EXPECT_EQ(TOTxLibText::GetLibraryTextCount(5), 2);
     EXPECT_EQ(TOTxLibText::GetLibraryTextCount(6), 0);
+}
+
+} // namespace
+
+namespace {
+
+// With languages, a static string keeps its rows together: the terminal
+// looks its texts up whole.
+TEST(K700_110Languages, SendAStringOfTwoRowsAsOneRecord)
+{
+    RegisterTestEncoders();
+    TextObjectProject env({.multiLanguage = true});
+    ASSERT_EQ(env.Get()->AddUserLanguage(nullptr, "English"), 0);
+    ASSERT_TRUE(env.Get()->IsMultiLanguageEnabled());
+    Current<VOXK700_110> model;
+    DTextBlock block(5);
+    block.AddTail(new DTxStaticString("AB\rCD", 2, 3));
+    TransferMessage m;
+    Sent sent(m);
+    ASSERT_EQ(TextEncoder()->Write(&m, &block), 1);
+    const auto records = Records(sent.Body());
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0], (std::vector<std::string>{"ST", "2", "3", "AB\rCD"}));
 }
 
 } // namespace
