@@ -126,6 +126,45 @@ int writeCurveHead(TransferMessage* m, int x, int y, const Curve& c)
     return m->WriteInt(x) && m->WriteInt(y) && m->WriteUInt(uint32_t(c.ry)) && m->WriteUInt(uint32_t(c.rx)) ? 1 : 0;
 }
 
+// What follows the geometry in a K record: the width and the colour
+// (K700) or the pattern code and the width (K300), the fill flag and the
+// frame where the shape has them, and the object number.
+struct KTail {
+    bool pattern;
+    DBoolean* filled;
+    DEnumerated* frame;
+};
+
+int writeKTail(TransferMessage* m, DGrPrimitive* o, const KTail& tail)
+{
+    const bool head = tail.pattern
+                          ? writePatternAndWidth(m, o) != 0
+                          : m->WriteInt(o->m_LineWidth.GetValue()) && m->WriteUInt(uint32_t(o->m_FgColor.GetValue()));
+    return head && (!tail.filled || m->WriteInt(tail.filled->GetValue() ? 1 : 0)) &&
+                   (!tail.frame || m->WriteInt(tail.frame->GetValue())) &&
+                   m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+               ? 1
+               : 0;
+}
+
+// The same fields read back; one that arrived empty keeps the default.
+void readKTail(KeepingReader& r, DGrPrimitive* o, const KTail& tail)
+{
+    int v = 0;
+    if (tail.pattern && r.Number(v))
+        CodeToPattern(v, o->m_Pattern);
+    if (r.Number(v))
+        o->m_LineWidth.SetValue(v);
+    if (!tail.pattern && r.Number(v))
+        o->m_FgColor.SetValue(v);
+    if (tail.filled && r.Number(v))
+        tail.filled->SetValue(v != 0);
+    if (tail.frame && r.Number(v))
+        tail.frame->SetValue(v);
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+}
+
 } // namespace
 
 TOGrPrimitive* GetCurrentPrimitiveEncoder() { return current<TOGrPrimitive>(&Terminal::GetGrPrimitiveEncoder); }
@@ -529,9 +568,7 @@ void TOGrRectangle_K700::InitDefaults(DGrRectangle* o)
 int TOGrRectangle_K700::WriteRecord(TransferMessage* m, DGrRectangle* o)
 {
     return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->GetRight()) &&
-                   m->WriteInt(o->GetBottom()) && m->WriteInt(int(o->m_LineWidth.GetValue())) &&
-                   m->WriteUInt(uint32_t(o->m_FgColor.GetValue())) && m->WriteInt(o->m_Filled.GetValue() ? 1 : 0) &&
-                   m->WriteInt(o->m_Frame.GetValue()) && m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+                   m->WriteInt(o->GetBottom()) && writeKTail(m, o, {false, &o->m_Filled, &o->m_Frame})
                ? 1
                : 0;
 }
@@ -560,17 +597,7 @@ int TOGrRectangle_K700::ReadRecord(TransferMessage* m, DGrRectangle* o)
     InitDefaults(o);
     KeepingReader r(m);
     readKCorners(r, o);
-    int v = 0;
-    if (r.Number(v))
-        o->m_LineWidth.SetValue(v);
-    if (r.Number(v))
-        o->m_FgColor.SetValue(v);
-    if (r.Number(v))
-        o->m_Filled.SetValue(v != 0);
-    if (r.Number(v))
-        o->m_Frame.SetValue(v);
-    if (r.Number(v))
-        o->m_ObjectId.SetValue(v);
+    readKTail(r, o, {false, &o->m_Filled, &o->m_Frame});
     return 1;
 }
 
@@ -613,8 +640,7 @@ void TOGrRectangle_K700::GetDrawRect(const DGrRectangle* o, DRect& out)
 int TOGrRectangle_K300::WriteRecord(TransferMessage* m, DGrRectangle* o)
 {
     return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->GetRight()) &&
-                   m->WriteInt(o->GetBottom()) && writePatternAndWidth(m, o) &&
-                   m->WriteInt(o->m_Filled.GetValue() ? 1 : 0) && m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+                   m->WriteInt(o->GetBottom()) && writeKTail(m, o, {true, &o->m_Filled, nullptr})
                ? 1
                : 0;
 }
@@ -624,15 +650,7 @@ int TOGrRectangle_K300::ReadRecord(TransferMessage* m, DGrRectangle* o)
     InitDefaults(o);
     KeepingReader r(m);
     readKCorners(r, o);
-    int v = 0;
-    if (r.Number(v))
-        CodeToPattern(v, o->m_Pattern);
-    if (r.Number(v))
-        o->m_LineWidth.SetValue(v);
-    if (r.Number(v))
-        o->m_Filled.SetValue(v != 0);
-    if (r.Number(v))
-        o->m_ObjectId.SetValue(v);
+    readKTail(r, o, {true, &o->m_Filled, nullptr});
     return 1;
 }
 
@@ -665,8 +683,7 @@ int TOGrLine_K700::WriteRecord(TransferMessage* m, DGrLine* o)
     DPoint a, b;
     o->GetCorners(a, b);
     return m->WriteInt(a.x) && m->WriteInt(a.y) && m->WriteInt(b.x) && m->WriteInt(b.y) &&
-                   m->WriteInt(int(o->m_LineWidth.GetValue())) && m->WriteUInt(uint32_t(o->m_FgColor.GetValue())) &&
-                   m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+                   writeKTail(m, o, {false, nullptr, nullptr})
                ? 1
                : 0;
 }
@@ -691,13 +708,7 @@ int TOGrLine_K700::ReadRecord(TransferMessage* m, DGrLine* o)
     InitDefaults(o);
     KeepingReader r(m);
     readKEnds(r, o);
-    int v = 0;
-    if (r.Number(v))
-        o->m_LineWidth.SetValue(v);
-    if (r.Number(v))
-        o->m_FgColor.SetValue(v);
-    if (r.Number(v))
-        o->m_ObjectId.SetValue(v);
+    readKTail(r, o, {false, nullptr, nullptr});
     return 1;
 }
 
@@ -718,8 +729,8 @@ int TOGrLine_K300::WriteRecord(TransferMessage* m, DGrLine* o)
 {
     DPoint a, b;
     o->GetCorners(a, b);
-    return m->WriteInt(a.x) && m->WriteInt(a.y) && m->WriteInt(b.x) && m->WriteInt(b.y) && writePatternAndWidth(m, o) &&
-                   m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+    return m->WriteInt(a.x) && m->WriteInt(a.y) && m->WriteInt(b.x) && m->WriteInt(b.y) &&
+                   writeKTail(m, o, {true, nullptr, nullptr})
                ? 1
                : 0;
 }
@@ -729,13 +740,7 @@ int TOGrLine_K300::ReadRecord(TransferMessage* m, DGrLine* o)
     InitDefaults(o);
     KeepingReader r(m);
     readKEnds(r, o);
-    int v = 0;
-    if (r.Number(v))
-        CodeToPattern(v, o->m_Pattern);
-    if (r.Number(v))
-        o->m_LineWidth.SetValue(v);
-    if (r.Number(v))
-        o->m_ObjectId.SetValue(v);
+    readKTail(r, o, {true, nullptr, nullptr});
     return 1;
 }
 
@@ -768,11 +773,8 @@ void TOGrEllipse_K700::InitDefaults(DGrEllipse* o)
 
 int TOGrEllipse_K700::WriteRecord(TransferMessage* m, DGrEllipse* o)
 {
-    return writeCurveHead(m, o->GetX(), o->GetY(), curveOf(o)) && m->WriteInt(int(o->m_LineWidth.GetValue())) &&
-                   m->WriteUInt(uint32_t(o->m_FgColor.GetValue())) && m->WriteInt(o->m_Filled.GetValue() ? 1 : 0) &&
-                   m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
-               ? 1
-               : 0;
+    return writeCurveHead(m, o->GetX(), o->GetY(), curveOf(o)) && writeKTail(m, o, {false, &o->m_Filled, nullptr}) ? 1
+                                                                                                                   : 0;
 }
 
 namespace {
@@ -798,15 +800,7 @@ int TOGrEllipse_K700::ReadRecord(TransferMessage* m, DGrEllipse* o)
     InitDefaults(o);
     KeepingReader r(m);
     readKEllipseHead(r, o);
-    int v = 0;
-    if (r.Number(v))
-        o->m_LineWidth.SetValue(v);
-    if (r.Number(v))
-        o->m_FgColor.SetValue(v);
-    if (r.Number(v))
-        o->m_Filled.SetValue(v != 0);
-    if (r.Number(v))
-        o->m_ObjectId.SetValue(v);
+    readKTail(r, o, {false, &o->m_Filled, nullptr});
     return 1;
 }
 
@@ -833,10 +827,8 @@ void TOGrEllipse_K700::GetDrawRect(const DGrEllipse* o, DRect& out)
 
 int TOGrEllipse_K300::WriteRecord(TransferMessage* m, DGrEllipse* o)
 {
-    return writeCurveHead(m, o->GetX(), o->GetY(), curveOf(o)) && writePatternAndWidth(m, o) &&
-                   m->WriteInt(o->m_Filled.GetValue() ? 1 : 0) && m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
-               ? 1
-               : 0;
+    return writeCurveHead(m, o->GetX(), o->GetY(), curveOf(o)) && writeKTail(m, o, {true, &o->m_Filled, nullptr}) ? 1
+                                                                                                                  : 0;
 }
 
 int TOGrEllipse_K300::ReadRecord(TransferMessage* m, DGrEllipse* o)
@@ -844,15 +836,7 @@ int TOGrEllipse_K300::ReadRecord(TransferMessage* m, DGrEllipse* o)
     InitDefaults(o);
     KeepingReader r(m);
     readKEllipseHead(r, o);
-    int v = 0;
-    if (r.Number(v))
-        CodeToPattern(v, o->m_Pattern);
-    if (r.Number(v))
-        o->m_LineWidth.SetValue(v);
-    if (r.Number(v))
-        o->m_Filled.SetValue(v != 0);
-    if (r.Number(v))
-        o->m_ObjectId.SetValue(v);
+    readKTail(r, o, {true, &o->m_Filled, nullptr});
     return 1;
 }
 
@@ -918,10 +902,7 @@ void readArcHead(KeepingReader& r, DGrArc* o)
 
 int TOGrArc_K700::WriteRecord(TransferMessage* m, DGrArc* o)
 {
-    return writeArcHead(m, o) && m->WriteInt(int(o->m_LineWidth.GetValue())) &&
-                   m->WriteUInt(uint32_t(o->m_FgColor.GetValue())) && m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
-               ? 1
-               : 0;
+    return writeArcHead(m, o) && writeKTail(m, o, {false, nullptr, nullptr}) ? 1 : 0;
 }
 
 int TOGrArc_K700::ReadRecord(TransferMessage* m, DGrArc* o)
@@ -929,13 +910,7 @@ int TOGrArc_K700::ReadRecord(TransferMessage* m, DGrArc* o)
     InitDefaults(o);
     KeepingReader r(m);
     readArcHead(r, o);
-    int v = 0;
-    if (r.Number(v))
-        o->m_LineWidth.SetValue(v);
-    if (r.Number(v))
-        o->m_FgColor.SetValue(v);
-    if (r.Number(v))
-        o->m_ObjectId.SetValue(v);
+    readKTail(r, o, {false, nullptr, nullptr});
     return 1;
 }
 
@@ -953,7 +928,7 @@ void TOGrArc_K700::Draw(const DGrArc* o)
 
 int TOGrArc_K300::WriteRecord(TransferMessage* m, DGrArc* o)
 {
-    return writeArcHead(m, o) && writePatternAndWidth(m, o) && m->WriteUInt(uint32_t(o->m_ObjectId.GetValue())) ? 1 : 0;
+    return writeArcHead(m, o) && writeKTail(m, o, {true, nullptr, nullptr}) ? 1 : 0;
 }
 
 int TOGrArc_K300::ReadRecord(TransferMessage* m, DGrArc* o)
@@ -961,13 +936,7 @@ int TOGrArc_K300::ReadRecord(TransferMessage* m, DGrArc* o)
     InitDefaults(o);
     KeepingReader r(m);
     readArcHead(r, o);
-    int v = 0;
-    if (r.Number(v))
-        CodeToPattern(v, o->m_Pattern);
-    if (r.Number(v))
-        o->m_LineWidth.SetValue(v);
-    if (r.Number(v))
-        o->m_ObjectId.SetValue(v);
+    readKTail(r, o, {true, nullptr, nullptr});
     return 1;
 }
 
