@@ -191,21 +191,15 @@ TEST(PrimitiveEncoders, ChecksDifferByGeneration)
         GraphicProject project(family(c.family, c.color));
         const std::string name = std::string(c.family) + " kind " + std::to_string(c.kind);
         const DDataField* offending = nullptr;
-        int code;
-        if (c.kind == 55) {
-            DGrRectangle rect(10, 10, 20, 20);
-            rect.m_LineWidth.SetValue(c.lineWidth);
-            rect.m_Pattern.SetValue(c.pattern);
-            rect.m_FgColor.SetValue(c.color_);
-            rect.m_Frame.SetValue(c.frame);
-            code = GetCurrentRectangleEncoder()->Validate(&rect, offending);
-        } else {
-            DGrLine line(10, 10, 20, 20);
-            line.m_LineWidth.SetValue(c.lineWidth);
-            line.m_Pattern.SetValue(c.pattern);
-            line.m_FgColor.SetValue(c.color_);
-            code = GetCurrentLineEncoder()->Validate(&line, offending);
-        }
+        DGrRectangle rect(10, 10, 20, 20);
+        DGrLine line(10, 10, 20, 20);
+        DGrPrimitive& shape = c.kind == 55 ? static_cast<DGrPrimitive&>(rect) : line;
+        shape.m_LineWidth.SetValue(c.lineWidth);
+        shape.m_Pattern.SetValue(c.pattern);
+        shape.m_FgColor.SetValue(c.color_);
+        rect.m_Frame.SetValue(c.frame);
+        const int code = c.kind == 55 ? GetCurrentRectangleEncoder()->Validate(&rect, offending)
+                                      : GetCurrentLineEncoder()->Validate(&line, offending);
         EXPECT_EQ(code, c.code) << name;
         EXPECT_EQ(offendingOf(offending), c.offending) << name;
     }
