@@ -31,6 +31,11 @@
 #include "docmodel/ObjectKinds.h"
 #include "encoders/TOSetupObject.h"
 
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 // The current terminal's setup encoder of a kind; null without a terminal,
 // when the model lacks the setting, or when its encoder is no setup encoder.
 // The disk (77) and no-protocol (95) encoders come from accessors of their
@@ -95,8 +100,9 @@ struct DSetupField : Base {
 private:
     static int checked(const DDataField& candidate)
     {
-        TOSetupObject* encoder = GetSetupEncoderOfKind(Kind);
-        return encoder ? SetErrorCode(encoder->CheckField(&candidate)) : 0;
+        if (TOSetupObject* encoder = GetSetupEncoderOfKind(Kind))
+            return SetErrorCode(encoder->CheckField(&candidate));
+        return IsSetupEncoderUnbuilt(Kind);
     }
 };
 
@@ -125,16 +131,27 @@ public:
 
     // The base part, then the model's defaults.
     void Reset() override;
-    // The model has the setting: its encoder exists.
-    int IsSupportedByTerminal() const override { return GetSetupEncoder() ? 1 : 0; }
+    // The model has the setting: its encoder exists (or is one this program
+    // does not make yet).
+    int IsSupportedByTerminal() const override
+    {
+        return GetSetupEncoder() || IsSetupKindUnjudged(GetTypeId()) ? 1 : 0;
+    }
     // The encoder's check of the whole object, through SetErrorCode, then
     // LogCheckResult (a finding during a project check). Invalid without
-    // an encoder.
+    // an encoder; valid when the encoder is one not made yet.
     int Verify(void* context) override;
     // After a change of model, every own field the new model lacks is set
     // back to a new object's value; nothing changes while the model's
     // encoder of the kind is one the program lacks. Answers 0.
     int RemoveUnsupported(int remove) override;
+    // The project file: the key lines of the section that no field of the
+    // current model writes (a setting the model lacks, a key this program
+    // does not know) are kept as read and written back after the fields,
+    // so that loading and saving loses none of them.
+    int ReadText(TextArchive& ar) override;
+    int WriteText(TextArchive& ar) override;
+    void CopyFrom(const DBase* source) override;
     // A setup section is not split across pages.
     int IsKeptOnOnePage(CPrintFormatter*, const DocPrintOptions*) override { return 1; }
 
@@ -148,4 +165,10 @@ protected:
     void ApplyDefaultsOfKind(int kind);
 
     DDataField* m_offending = nullptr;
+
+private:
+    // The keys the fields of the current model write.
+    std::set<std::string> WrittenKeys();
+
+    std::vector<std::pair<std::string, std::string>> m_keptLines;
 };

@@ -16,3 +16,21 @@ Terminal* SetCurrentTerminal(Terminal* terminal);
 // progress; null otherwise. The setter stores and answers its argument.
 Terminal* GetConversionTerminal();
 Terminal* SetConversionTerminal(Terminal* terminal);
+
+class DSetupAlarm;
+class DSetupClock;
+class DSetupCountry;
+class DSetupIndex;
+class DSetupOnline;
+class DSetupSystemSignals;
+class DSetupUI;
+
+// The parts of the current project's terminal setup (GetSetup); null
+// without a project, a setup or the part.
+DSetupSystemSignals* GetSetupSystemSignals();
+DSetupIndex* GetSetupIndex();
+DSetupClock* GetSetupClock();
+DSetupCountry* GetSetupCountry();
+DSetupOnline* GetSetupOnline();
+DSetupAlarm* GetSetupAlarm();
+DSetupUI* GetSetupUI();

@@ -25,11 +25,10 @@ int textLength(DBase* owner, const char* key)
 
 } // namespace
 
-DBase* GetSetupClock() { return setupMember(74); }
-
 bool GetClockFormatLengths(int& dateLength, int& timeLength)
 {
-    DBase* clock = GetSetupClock();
+    // Read by keyword: a project may hold any class of the kind.
+    DBase* clock = setupMember(kKindSetupClock);
     if (!clock)
         return false;
     dateLength = textLength(clock, "DateFormat");
@@ -37,11 +36,9 @@ bool GetClockFormatLengths(int& dateLength, int& timeLength)
     return true;
 }
 
-DBase* GetSetupAlarm() { return setupMember(73); }
-
 bool GetAlarmListLengthSetting(unsigned& length)
 {
-    DBase* alarm = GetSetupAlarm();
+    DBase* alarm = setupMember(kKindSetupAlarm);
     DDataField* field = alarm ? alarm->FindField("ListLength") : nullptr;
     if (!field)
         return false;
@@ -52,6 +49,6 @@ bool GetAlarmListLengthSetting(unsigned& length)
 
 const DIOValue* GetLibraryIndexSignal()
 {
-    DBase* signals = setupMember(85);
+    DBase* signals = setupMember(kKindSetupSystemSignals);
     return signals ? dynamic_cast<const DIOValue*>(signals->FindField("IOLibraryIndex")) : nullptr;
 }

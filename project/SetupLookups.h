@@ -5,16 +5,11 @@
 // one of its lines) and the system signal "IOLibraryIndex" (a message
 // object must have a length while it is set).
 
-class DBase;
 class DIOValue;
 
-// The clock settings; null when the project has none.
-DBase* GetSetupClock();
 // The number of characters of the clock settings' "DateFormat" and
 // "TimeFormat" texts; false without clock settings.
 bool GetClockFormatLengths(int& dateLength, int& timeLength);
-// The alarm settings; null when the project has none.
-DBase* GetSetupAlarm();
 // The alarm settings' "ListLength", the number of lines of the terminal's
 // alarm list; false without alarm settings.
 bool GetAlarmListLengthSetting(unsigned& length);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+class DTextLibraryTable;
 class IORefRange;
 
 class ShellServices {
@@ -41,6 +42,15 @@ public:
     // Every view of the active document is updated with the hint (4 after
     // texts changed, 30 after a character-set or language change).
     virtual void UpdateActiveDocViews(int hint) { (void)hint; }
+
+    // ----- dialogs
+    // The dialog that creates a user-defined system language for the user
+    // language: 1 when the user confirmed it and the language exists.
+    virtual int CreateSystemLanguage(const DTextLibraryTable* userLanguage)
+    {
+        (void)userLanguage;
+        return 0;
+    }
 
     // ----- progress
     // A progress dialog with the title and the range, current while it
