@@ -13,7 +13,12 @@
 #include "encoders/TOKeyModels.h"
 #include "encoders/TOMacro.h"
 #include "encoders/TOSetup.h"
+#include "encoders/TOSetupAlarm.h"
+#include "encoders/TOSetupClock.h"
+#include "encoders/TOSetupMultiLanguage.h"
 #include "encoders/TOSetupOnline.h"
+#include "encoders/TOSetupSignals.h"
+#include "encoders/TOSetupUI.h"
 #include "encoders/TOSymbol.h"
 #include "encoders/TOTextBlock.h"
 #include "encoders/TOTxAnaBar.h"
@@ -128,6 +133,27 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOSetupOnline_K710", &CreateEncoder<TOSetupOnline_K710>},
     {"TOSetupNoProt", &CreateEncoder<TOSetupNoProt>},
     {"TOSetupSlave", &CreateEncoder<TOSetupSlave>},
+    {"TOSetupSystemSignals", &CreateEncoder<TOSetupSystemSignals>},
+    {"TOSetupSystemSignals_10", &CreateEncoder<TOSetupSystemSignals_10>},
+    {"TOSetupSystemSignals_300", &CreateEncoder<TOSetupSystemSignals_300>},
+    {"TOSetupSystemSignals_90", &CreateEncoder<TOSetupSystemSignals_90>},
+    {"TOSetupSystemSignals_90_11", &CreateEncoder<TOSetupSystemSignals_90_11>},
+    {"TOSetupIndex", &CreateEncoder<TOSetupIndex>},
+    {"TOSetupIndex_K700", &CreateEncoder<TOSetupIndex_K700>},
+    {"TOSetupClock", &CreateEncoder<TOSetupClock>},
+    {"TOSetupClock_K700", &CreateEncoder<TOSetupClock_K700>},
+    {"TOSetupCountry", &CreateEncoder<TOSetupCountry>},
+    {"TOSetupCountry_10", &CreateEncoder<TOSetupCountry_10>},
+    {"TOSetupCountry_90", &CreateEncoder<TOSetupCountry_90>},
+    {"TOSetupAlarm", &CreateEncoder<TOSetupAlarm>},
+    {"TOSetupAlarm_90_11", &CreateEncoder<TOSetupAlarm_90_11>},
+    {"TOSetupAlarm_K200", &CreateEncoder<TOSetupAlarm_K200>},
+    {"TOSetupAlarm_K700", &CreateEncoder<TOSetupAlarm_K700>},
+    {"TOSetupAlarm_K300", &CreateEncoder<TOSetupAlarm_K300>},
+    {"TOSetupUI", &CreateEncoder<TOSetupUI>},
+    {"TOSetupUI_90", &CreateEncoder<TOSetupUI_90>},
+    {"TOSetupUI_40", &CreateEncoder<TOSetupUI_40>},
+    {"TOSetupMultiLanguage", &CreateEncoder<TOSetupMultiLanguage>},
     {"TOBlock", &CreateEncoder<TOBlock>},
     {"TOBlock_50_3", &CreateEncoder<TOBlock_50_3>},
     {"TOBlock_10", &CreateEncoder<TOBlock_10>},

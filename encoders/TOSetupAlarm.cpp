@@ -1,0 +1,179 @@
+#include "encoders/TOSetupAlarm.h"
+
+#include "docmodel/DDataField.h"
+#include "docmodel/DIOValue.h"
+#include "project/DSetupAlarm.h"
+#include "terminals/Terminal.h"
+
+#include <cstring>
+
+namespace {
+
+bool is(const DDataField* field, const char* key) { return field && std::strcmp(field->GetKeyword(), key) == 0; }
+
+int rangeCheck(int value, int low, int high) { return value < low ? 1003 : value > high ? 1004 : 0; }
+
+} // namespace
+
+int TOSetupAlarm::GetSize(const DBase*) { return 0; }
+
+int TOSetupAlarm::HasSetting(const char* keyword)
+{
+    for (const char* key : {"IOActive", "IOUnAck", "Symbol"})
+        if (std::strcmp(keyword, key) == 0)
+            return 1;
+    return 0;
+}
+
+int TOSetupAlarm::CheckListLength(int) { return 0; }
+
+int TOSetupAlarm::CheckBacklight(const DEnumerated& backlight)
+{
+    if (!HasSetting("Backlight"))
+        return 1001;
+    return backlight.GetValue() >= 1 && backlight.GetValue() <= 3 ? 0 : 1005;
+}
+
+int TOSetupAlarm::CheckIOListClear(const DIOValue&) { return 1001; }
+
+int TOSetupAlarm::CheckDefaultFont(const DDataField& font)
+{
+    const CString text = font.GetText();
+    for (const char* size : {"5x5", "6x8", "8x8", "8x16", "16x16"})
+        if (text == size)
+            return 0;
+    return 1005;
+}
+
+int TOSetupAlarm::EncodeSymbol(int symbol)
+{
+    return symbol >= DSetupAlarm::SymbolField::Unacknowledged && symbol <= DSetupAlarm::SymbolField::Both ? symbol - 1
+                                                                                                        : 0;
+}
+
+int TOSetupAlarm::DecodeSymbol(int code, DEnumerated& symbol)
+{
+    symbol.SetValue(code >= 1 && code <= 3 ? code + 1 : DSetupAlarm::SymbolField::None);
+    return symbol.GetValue();
+}
+
+int TOSetupAlarm::IsFieldApplicable(const DDataField* field)
+{
+    if (!field || is(field, "ListLength"))
+        return 1;
+    return HasSetting(field->GetKeyword());
+}
+
+int TOSetupAlarm::CheckField(const DDataField* candidate)
+{
+    if (!candidate)
+        return 0;
+    if (auto* io = dynamic_cast<const DIOValue*>(candidate)) {
+        if (is(candidate, "IOListClear"))
+            return CheckIOListClear(*io);
+        return ValidateBitIO(*io); // active, unacknowledged, enable alarms
+    }
+    if (auto* value = dynamic_cast<const DEnumerated*>(candidate)) {
+        if (is(candidate, "Backlight"))
+            return CheckBacklight(*value);
+        // Symbol, SendEmail
+        return value->GetValue() >= 1 && value->GetValue() <= 4 ? 0 : 1005;
+    }
+    if (is(candidate, "ListLength"))
+        if (auto* length = dynamic_cast<const DUnsigned*>(candidate))
+            return CheckListLength(length->GetValue());
+    if (is(candidate, "AlarmCursorColor"))
+        if (auto* color = dynamic_cast<const DFColor*>(candidate))
+            if (Terminal* terminal = GetTerminal())
+                return terminal->ValidateColor(*color);
+    if (is(candidate, "DefaultFont"))
+        return CheckDefaultFont(*candidate);
+    return 0;
+}
+
+int TOSetupAlarm::Verify(DBase* object, DDataField*& offending)
+{
+    offending = nullptr;
+    auto* alarm = dynamic_cast<DSetupAlarm*>(object);
+    if (!alarm)
+        return 0;
+    const struct {
+        DDataField* field;
+        int code;
+    } steps[] = {
+        {&alarm->m_IOActive, 0},       {&alarm->m_IOUnAck, 0},  {&alarm->m_ListLength, 0},
+        {&alarm->m_IOListClear, 0},    {&alarm->m_ListClearReset, CheckListClearReset()},
+        {&alarm->m_Symbol, 0},         {&alarm->m_Backlight, 0},
+    };
+    for (const auto& step : steps) {
+        if (!IsFieldApplicable(step.field))
+            continue;
+        const int code = step.field == &alarm->m_ListClearReset ? step.code : CheckField(step.field);
+        if (code != 0) {
+            offending = step.field;
+            return code;
+        }
+    }
+    return 0;
+}
+
+void TOSetupAlarm::SetDefaults(DBase* object)
+{
+    auto* alarm = dynamic_cast<DSetupAlarm*>(object);
+    if (!alarm)
+        return;
+    CString ignored;
+    alarm->m_IOActive.AssignText(ignored, "");
+    alarm->m_IOUnAck.AssignText(ignored, "");
+    alarm->m_IOListClear.AssignText(ignored, "");
+    alarm->m_Symbol.SetValue(DSetupAlarm::SymbolField::Both);
+    alarm->m_ListLength.SetValue(32);
+    alarm->m_ListClearReset.SetValue(0);
+    alarm->m_Backlight.SetValue(DSetupAlarm::BacklightField::On);
+    alarm->m_AlarmCursorColor.SetValue(0);
+}
+
+// ----- variants
+
+int TOSetupAlarm_90_11::GetSize(const DBase* object)
+{
+    auto* alarm = dynamic_cast<const DSetupAlarm*>(object);
+    return alarm ? 8 * alarm->m_ListLength.GetValue() : 0;
+}
+
+int TOSetupAlarm_90_11::HasSetting(const char* keyword)
+{
+    return std::strcmp(keyword, "ListClearReset") == 0 || std::strcmp(keyword, "IOListClear") == 0 ||
+           TOSetupAlarm::HasSetting(keyword);
+}
+
+void TOSetupAlarm_90_11::SetDefaults(DBase* object)
+{
+    auto* alarm = dynamic_cast<DSetupAlarm*>(object);
+    if (!alarm)
+        return;
+    CString ignored;
+    alarm->m_IOActive.AssignText(ignored, "");
+    alarm->m_IOUnAck.AssignText(ignored, "");
+    alarm->m_Symbol.SetValue(DSetupAlarm::SymbolField::Unacknowledged);
+    alarm->m_ListLength.SetValue(32);
+}
+
+int TOSetupAlarm_K200::CheckListLength(int length) { return rangeCheck(length, 1, 100); }
+
+int TOSetupAlarm_K700::GetSize(const DBase* object)
+{
+    auto* alarm = dynamic_cast<const DSetupAlarm*>(object);
+    // Two copies of the list, each with its list, block and record
+    // overheads (10, 16 and 28 bytes) and the kilobytes themselves.
+    return alarm ? 2 * (10 + 16 + 28 + 1024 * alarm->m_ListLength.GetValue()) : 0;
+}
+
+void TOSetupAlarm_K700::SetDefaults(DBase* object)
+{
+    TOSetupAlarm_90_11::SetDefaults(object);
+    if (auto* alarm = dynamic_cast<DSetupAlarm*>(object))
+        alarm->m_ListLength.SetValue(1);
+}
+
+int TOSetupAlarm_K300::CheckListLength(int length) { return rangeCheck(length, 1, 30); }

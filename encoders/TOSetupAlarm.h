@@ -1,0 +1,84 @@
+#pragma once
+// The alarm setup encoder: which alarm-list settings a model has, their
+// checks and defaults, the terminal's code of the alarm symbol, the memory
+// the list takes and whether its size counts alarms or kilobytes. It writes
+// no record of its own: the terminal setup record carries the settings.
+
+#include "encoders/TOSetupObject.h"
+
+#include "platform/base/CString.h"
+
+class DEnumerated;
+class DIOValue;
+
+// The VOX50 and VOX90_100 families: the two signals and the symbol.
+class TOSetupAlarm : public TOSetupObject {
+public:
+    using TOSetupObject::TOSetupObject;
+
+    int Write(TransferMessage*, DBase*) override { return 1; }
+    int Read(TransferMessage*, DBase*) override { return 1; }
+    // The memory of the list; 0 for no object.
+    int GetSize(const DBase* object) override;
+    // By keyword through HasSetting; "ListLength" always.
+    int IsFieldApplicable(const DDataField* field) override;
+    int CheckField(const DDataField* candidate) override;
+    // "IOActive", "IOUnAck", "ListLength", "IOListClear",
+    // "ListClearReset", "Symbol", "Backlight", each where the model has it;
+    // the first error with its field.
+    int Verify(DBase* object, DDataField*& offending) override;
+    void SetDefaults(DBase* object) override;
+
+    // "IOActive", "IOUnAck" and "Symbol".
+    virtual int HasSetting(const char* keyword);
+    // Any length.
+    virtual int CheckListLength(int length);
+    // 1 to 3 where the model has the backlight, else not checked (1001).
+    virtual int CheckBacklight(const DEnumerated& backlight);
+    // Not checked here (1001); 0 where the model has the setting.
+    virtual int CheckListClearReset() { return 1001; }
+    virtual int CheckIOListClear(const DIOValue& io);
+    // "5x5", "6x8", "8x8", "8x16" or "16x16" (1005 otherwise).
+    int CheckDefaultFont(const DDataField& font);
+    // The symbol's code: Unacknowledged 1, Active 2, Both 3, else 0; and
+    // back (a code without a symbol gives None), answering the value.
+    int EncodeSymbol(int symbol);
+    int DecodeSymbol(int code, DEnumerated& symbol);
+    virtual int IsListSizeInKilobytes() { return 0; }
+    void GetDefaultFont(CString& font) { font = "8x16"; }
+};
+
+// VOX90_110: list clearing; 8 bytes per alarm.
+class TOSetupAlarm_90_11 : public TOSetupAlarm {
+public:
+    using TOSetupAlarm::TOSetupAlarm;
+    int GetSize(const DBase* object) override;
+    int HasSetting(const char* keyword) override;
+    int CheckListClearReset() override { return 0; }
+    int CheckIOListClear(const DIOValue& io) override { return ValidateBitIO(io); }
+    // The signals empty, the unacknowledged symbol, 32 alarms.
+    void SetDefaults(DBase* object) override;
+};
+
+// K200: 1 to 100 alarms.
+class TOSetupAlarm_K200 : public TOSetupAlarm_90_11 {
+public:
+    using TOSetupAlarm_90_11::TOSetupAlarm_90_11;
+    int CheckListLength(int length) override;
+};
+
+// The K700 family: the list size counts kilobytes (default 1).
+class TOSetupAlarm_K700 : public TOSetupAlarm_90_11 {
+public:
+    using TOSetupAlarm_90_11::TOSetupAlarm_90_11;
+    int GetSize(const DBase* object) override;
+    void SetDefaults(DBase* object) override;
+    int IsListSizeInKilobytes() override { return 1; }
+};
+
+// K300: 1 to 30 kilobytes.
+class TOSetupAlarm_K300 : public TOSetupAlarm_K700 {
+public:
+    using TOSetupAlarm_K700::TOSetupAlarm_K700;
+    int CheckListLength(int length) override;
+};

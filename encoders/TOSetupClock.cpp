@@ -1,0 +1,263 @@
+#include "encoders/TOSetupClock.h"
+
+#include "docmodel/DDataField.h"
+#include "docmodel/DIOValue.h"
+#include "project/DSetupClock.h"
+#include "project/DSetupCountry.h"
+#include "terminals/Hardware.h"
+#include "terminals/Terminal.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+bool is(const DDataField* field, const char* key) { return field && std::strcmp(field->GetKeyword(), key) == 0; }
+
+bool isDaylightSaving(const DDataField* field)
+{
+    for (const char* key : {"StartWDay", "StartOrderWDay", "StartMonth", "StartHour", "StartAdjust", "EndWDay",
+                            "EndOrderWDay", "EndMonth", "EndHour", "EndAdjust"})
+        if (is(field, key))
+            return true;
+    return false;
+}
+
+// Value <-> code of a translation; codes listed by value from 1.
+int encodeBy(const int* codes, int count, int value) { return value >= 1 && value <= count ? codes[value - 1] : 0; }
+
+int decodeBy(const int* codes, int count, int code)
+{
+    for (int v = 1; v <= count; ++v)
+        if (codes[v - 1] == code && code != 0)
+            return v;
+    return 1;
+}
+
+// -1: no code.
+const int kLanguageCodes[] = {0, 1, 2, 3, 4, -1, -1};
+const int kCharacterSetCodes[] = {0, 1, 2, 3, 4, 5, 7, 6, -1, -1, 8, -1, -1};
+
+} // namespace
+
+// ----- clock
+
+bool TOSetupClock::IsFormatPattern(const char* text, const char* letters)
+{
+    if (!text || !*text)
+        return false;
+    bool seen[256] = {};
+    const auto runOk = [](char letter, int length) { return length == 2 || (letter == 'Y' && length == 4); };
+    char run = 0;
+    int length = 0;
+    for (const char* p = text;; ++p) {
+        const char c = char(std::toupper(static_cast<unsigned char>(*p)));
+        if (run && c != run) {
+            if (!runOk(run, length))
+                return false;
+            run = 0;
+        }
+        if (!*p)
+            return true;
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+        if (!std::isalpha(static_cast<unsigned char>(c)))
+            continue;
+        if (!std::strchr(letters, c))
+            return false;
+        if (c != run) {
+            if (seen[static_cast<unsigned char>(c)])
+                return false;
+            seen[static_cast<unsigned char>(c)] = true;
+            run = c;
+            length = 0;
+        }
+        ++length;
+    }
+}
+
+int TOSetupClock::HasIODump2()
+{
+    Terminal* terminal = GetTerminal();
+    return terminal && terminal->Is600Generation() ? 1 : 0;
+}
+
+int TOSetupClock::CheckInterval(const DInteger& interval) { return interval.GetValue() < 0 ? 1003 : 0; }
+
+int TOSetupClock::CheckDateFormat(const DString& format)
+{
+    return IsFormatPattern(format.GetString().c_str(), "YMD") ? 0 : 1024;
+}
+
+int TOSetupClock::CheckTimeFormat(const DString& format)
+{
+    return IsFormatPattern(format.GetString().c_str(), "HMS") ? 0 : 1025;
+}
+
+int TOSetupClock::GetFormatMaxLength()
+{
+    Terminal* terminal = GetTerminal();
+    TDisplay* display = terminal ? terminal->GetDisplay() : nullptr;
+    return display ? display->GetColumns() : 0;
+}
+
+int TOSetupClock::IsFieldApplicable(const DDataField* field)
+{
+    if (isDaylightSaving(field))
+        return HasDaylightSaving();
+    if (is(field, "UseTermClock") || is(field, "DumpToDevice") || is(field, "IODump"))
+        return HasIODump();
+    if (is(field, "DumpToDevice2") || is(field, "IODump2") || is(field, "Interval2"))
+        return HasIODump2();
+    return 1;
+}
+
+int TOSetupClock::CheckField(const DDataField* candidate)
+{
+    if (is(candidate, "IODump") || is(candidate, "IODump2"))
+        if (auto* io = dynamic_cast<const DIOValue*>(candidate))
+            return CheckIODump(*io);
+    if (is(candidate, "Interval") || is(candidate, "Interval2"))
+        if (auto* interval = dynamic_cast<const DInteger*>(candidate))
+            return CheckInterval(*interval);
+    if (is(candidate, "DateFormat"))
+        if (auto* format = dynamic_cast<const DString*>(candidate))
+            return CheckDateFormat(*format);
+    if (is(candidate, "TimeFormat"))
+        if (auto* format = dynamic_cast<const DString*>(candidate))
+            return CheckTimeFormat(*format);
+    return 0;
+}
+
+int TOSetupClock::GetMaxLength(const DDataField* field)
+{
+    return is(field, "DateFormat") || is(field, "TimeFormat") ? GetFormatMaxLength() : 0;
+}
+
+int TOSetupClock::Verify(DBase* object, DDataField*& offending)
+{
+    offending = nullptr;
+    auto* clock = dynamic_cast<DSetupClock*>(object);
+    if (!clock)
+        return 0;
+    const bool second = HasIODump2() != 0;
+    const struct {
+        bool asked;
+        DDataField* field;
+    } steps[] = {
+        {HasIODump() != 0, &clock->m_IODump}, {true, &clock->m_Interval}, {true, &clock->m_DateFormat},
+        {true, &clock->m_TimeFormat},         {second, &clock->m_IODump2}, {second, &clock->m_Interval2},
+    };
+    for (const auto& step : steps)
+        if (step.asked)
+            if (const int code = CheckField(step.field)) {
+                offending = step.field;
+                return code;
+            }
+    return 0;
+}
+
+void TOSetupClock::SetDefaults(DBase* object)
+{
+    auto* clock = dynamic_cast<DSetupClock*>(object);
+    if (!clock)
+        return;
+    CString ignored;
+    clock->m_UseTermClock.SetValue(0);
+    clock->m_DumpToDevice.SetValue(0);
+    clock->m_IODump.AssignText(ignored, "");
+    clock->m_Interval.SetValue(60);
+    clock->m_DumpToDevice2.SetValue(0);
+    clock->m_IODump2.AssignText(ignored, "");
+    clock->m_Interval2.SetValue(60);
+    clock->m_DateFormat.SetText("YY-MM-DD");
+    clock->m_TimeFormat.SetText("HH:MM:SS");
+    clock->m_StartWDay.SetValue(DFWDay::Sunday);
+    clock->m_StartOrderWDay.SetValue(DFOrderWDay::Last);
+    clock->m_StartMonth.SetValue(3);
+    clock->m_StartHour.SetValue(2);
+    clock->m_StartAdjust.SetValue(1.0);
+    clock->m_EndWDay.SetValue(DFWDay::Sunday);
+    clock->m_EndOrderWDay.SetValue(DFOrderWDay::Last);
+    clock->m_EndMonth.SetValue(10);
+    clock->m_EndHour.SetValue(3);
+    clock->m_EndAdjust.SetValue(-1.0);
+}
+
+// ----- country
+
+int TOSetupCountry::CheckLanguage(const DEnumerated& language)
+{
+    return language.GetValue() >= 1 && language.GetValue() <= 5 ? 0 : 1005;
+}
+
+int TOSetupCountry::CheckCharacterSet(const DEnumerated& characterSet)
+{
+    return characterSet.GetValue() >= 1 && characterSet.GetValue() <= 8 ? 0 : 1005;
+}
+
+int TOSetupCountry::CheckField(const DDataField* candidate)
+{
+    auto* value = dynamic_cast<const DEnumerated*>(candidate);
+    if (!value)
+        return 0;
+    if (is(candidate, "Language"))
+        return CheckLanguage(*value);
+    if (is(candidate, "CharacterSet") || is(candidate, "CharSet"))
+        return CheckCharacterSet(*value);
+    return 0;
+}
+
+int TOSetupCountry::Verify(DBase* object, DDataField*& offending)
+{
+    offending = nullptr;
+    auto* country = dynamic_cast<DSetupCountry*>(object);
+    if (!country)
+        return 0;
+    if (const int code = CheckCharacterSet(country->m_CharacterSet)) {
+        offending = &country->m_CharacterSet;
+        return code;
+    }
+    if (const int code = CheckLanguage(country->m_Language)) {
+        offending = &country->m_Language;
+        return code;
+    }
+    return 0;
+}
+
+void TOSetupCountry::SetDefaults(DBase* object)
+{
+    if (auto* country = dynamic_cast<DSetupCountry*>(object)) {
+        country->m_Language.SetValue(DSetupCountry::LanguageField::English);
+        country->m_CharacterSet.SetValue(DSetupCountry::CharacterSetField::Swedish);
+    }
+}
+
+int TOSetupCountry::EncodeLanguage(int language)
+{
+    const int code = encodeBy(kLanguageCodes, 7, language);
+    return code < 0 ? 0 : code;
+}
+
+int TOSetupCountry::EncodeCharacterSet(int characterSet)
+{
+    const int code = encodeBy(kCharacterSetCodes, 13, characterSet);
+    return code < 0 ? 0 : code;
+}
+
+int TOSetupCountry::DecodeLanguage(int code, DEnumerated& language)
+{
+    language.SetValue(decodeBy(kLanguageCodes, 7, code));
+    return 1;
+}
+
+int TOSetupCountry::DecodeCharacterSet(int code, DEnumerated& characterSet)
+{
+    characterSet.SetValue(decodeBy(kCharacterSetCodes, 13, code));
+    return 1;
+}
+
+int TOSetupCountry_10::CheckCharacterSet(const DEnumerated& characterSet)
+{
+    return characterSet.GetValue() >= 1 && characterSet.GetValue() <= 6 ? 0 : 1005;
+}

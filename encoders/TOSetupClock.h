@@ -1,0 +1,98 @@
+#pragma once
+// The encoders of the clock and of the country settings. Neither writes a
+// record of its own: the terminal setup record carries the settings, the
+// country's through the code translations below.
+
+#include "encoders/TOSetupObject.h"
+
+class DEnumerated;
+class DIOValue;
+class DInteger;
+class DString;
+
+// The clock; the base is the VOX families' (no daylight saving).
+class TOSetupClock : public TOSetupObject {
+public:
+    using TOSetupObject::TOSetupObject;
+
+    int Write(TransferMessage*, DBase*) override { return 1; }
+    int Read(TransferMessage*, DBase*) override { return 1; }
+    // By keyword through the queries below; 1 for any other field.
+    int IsFieldApplicable(const DDataField* field) override;
+    // The registers, intervals and formats by their checks; every
+    // daylight-saving value is accepted.
+    int CheckField(const DDataField* candidate) override;
+    // The formats: the display's character columns.
+    int GetMaxLength(const DDataField* field) override;
+    // "IODump", "Interval", "DateFormat", "TimeFormat", "IODump2",
+    // "Interval2"; the first error with its field.
+    int Verify(DBase* object, DDataField*& offending) override;
+    // The controller's clock, no copies (interval 60), "YY-MM-DD",
+    // "HH:MM:SS", and the European daylight-saving rule.
+    void SetDefaults(DBase* object) override;
+
+    virtual int HasDaylightSaving() { return 0; }
+    virtual int HasIODump() { return 1; }
+    // The second copy needs a second controller.
+    virtual int HasIODump2();
+
+    // A word address, or empty.
+    virtual int CheckIODump(const DIOValue& io) { return ValidateWordIO(io); }
+    // Negative: 1003.
+    virtual int CheckInterval(const DInteger& interval);
+    virtual int CheckDateFormat(const DString& format);
+    virtual int CheckTimeFormat(const DString& format);
+    virtual int GetFormatMaxLength();
+
+    // The pattern test of a format: runs of the letters (2 long, 4 for Y),
+    // each letter once, any separator; an empty text fails. The letters
+    // are taken in upper case.
+    static bool IsFormatPattern(const char* text, const char* letters);
+};
+
+// The K-series and later: the daylight-saving rule too.
+class TOSetupClock_K700 : public TOSetupClock {
+public:
+    using TOSetupClock::TOSetupClock;
+    int HasDaylightSaving() override { return 1; }
+};
+
+// The country settings; the base is the VOX50 family's.
+class TOSetupCountry : public TOSetupObject {
+public:
+    using TOSetupObject::TOSetupObject;
+
+    int Write(TransferMessage*, DBase*) override { return 1; }
+    int Read(TransferMessage*, DBase*) override { return 1; }
+    // "Language" and "CharacterSet" (also the character sets of the
+    // multi-language setup) by their checks.
+    int CheckField(const DDataField* candidate) override;
+    // The character set, then the language.
+    int Verify(DBase* object, DDataField*& offending) override;
+    // English, Swedish character set.
+    void SetDefaults(DBase* object) override;
+
+    // Languages 1 to 5 (1005 otherwise).
+    virtual int CheckLanguage(const DEnumerated& language);
+    // Character sets 1 to 8 (1005 otherwise).
+    virtual int CheckCharacterSet(const DEnumerated& characterSet);
+
+    // The terminal's codes; a value without a code gives 0, a code
+    // without a value gives 1.
+    virtual int EncodeLanguage(int language);
+    virtual int EncodeCharacterSet(int characterSet);
+    virtual int DecodeLanguage(int code, DEnumerated& language);
+    virtual int DecodeCharacterSet(int code, DEnumerated& characterSet);
+};
+
+// VOX10, VOX12 and VOX90: character sets 1 to 6.
+class TOSetupCountry_10 : public TOSetupCountry {
+public:
+    using TOSetupCountry::TOSetupCountry;
+    int CheckCharacterSet(const DEnumerated& characterSet) override;
+};
+
+class TOSetupCountry_90 : public TOSetupCountry_10 {
+public:
+    using TOSetupCountry_10::TOSetupCountry_10;
+};

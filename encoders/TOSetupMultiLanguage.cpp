@@ -1,0 +1,139 @@
+#include "encoders/TOSetupMultiLanguage.h"
+
+#include "docmodel/DIOValue.h"
+#include "encoders/TOSetupClock.h"
+#include "project/DSetupMultiLanguage.h"
+#include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
+
+#include <cstring>
+
+namespace {
+
+TOSetupCountry* countryEncoderOf(Terminal* terminal)
+{
+    return terminal ? dynamic_cast<TOSetupCountry*>(terminal->GetSetupCountryEncoder()) : nullptr;
+}
+
+} // namespace
+
+int TOSetupMultiLanguage::CheckFont(const DDataField& font)
+{
+    const CString text = font.GetText();
+    for (const char* size : {"8x8", "8x16", "12x16", "16x8", "16x16"})
+        if (text == size)
+            return 0;
+    return 1005;
+}
+
+int TOSetupMultiLanguage::CheckField(const DDataField* candidate)
+{
+    if (!candidate)
+        return 0;
+    const char* key = candidate->GetKeyword();
+    if (std::strcmp(key, "IO") == 0)
+        if (auto* io = dynamic_cast<const DIOValue*>(candidate))
+            return CheckIO(*io);
+    if (std::strcmp(key, "SystenLangFont") == 0)
+        return CheckFont(*candidate);
+    if (std::strcmp(key, "CharSet") == 0)
+        if (TOSetupCountry* country = countryEncoderOf(GetTerminal()))
+            return country->CheckField(candidate);
+    return 0;
+}
+
+int TOSetupMultiLanguage::Verify(DBase* object, DDataField*& offending)
+{
+    offending = nullptr;
+    auto* setup = dynamic_cast<DSetupMultiLanguage*>(object);
+    if (!setup)
+        return 0;
+    if (const int code = CheckIO(setup->m_IO)) {
+        offending = &setup->m_IO;
+        return code;
+    }
+    for (int slot = 0; slot < GetLanguageCount() && slot < DSetupMultiLanguage::kSlots; ++slot)
+        if (const int code = CheckFont(setup->m_SystenLangFont[slot])) {
+            offending = &setup->m_SystenLangFont[slot];
+            return code;
+        }
+    return 0;
+}
+
+void TOSetupMultiLanguage::SetDefaults(DBase* object)
+{
+    if (auto* setup = dynamic_cast<DSetupMultiLanguage*>(object))
+        setup->m_Enable.SetValue(0);
+}
+
+int TOSetupMultiLanguage::Encode(TransferMessage* message, DBase* object)
+{
+    auto* setup = dynamic_cast<DSetupMultiLanguage*>(object);
+    if (!message || !setup)
+        return 0;
+    TOSetupCountry* country = countryEncoderOf(GetTerminal());
+    if (!message->WriteInt(setup->m_Enable.GetValue() ? 1 : 0) ||
+        !message->WriteString(IOAddressToText(setup->m_IO).c_str()))
+        return 0;
+    for (const auto& charSet : setup->m_CharSet)
+        if (!message->WriteInt(country ? country->EncodeCharacterSet(charSet.GetValue()) : 0))
+            return 0;
+    for (const auto& sysLang : setup->m_SysLang)
+        if (!message->WriteInt(sysLang.GetValue()))
+            return 0;
+    return 1;
+}
+
+int TOSetupMultiLanguage::EncodeExtended(TransferMessage* message, DBase* object)
+{
+    auto* setup = dynamic_cast<DSetupMultiLanguage*>(object);
+    if (!message || !setup)
+        return 0;
+    for (const auto& unicode : setup->m_UnicodeLang)
+        if (!message->WriteInt(unicode.GetValue()))
+            return 0;
+    for (const auto& font : setup->m_SystenLangFont)
+        if (!message->WriteUInt(uint32_t(font.GetFontCode())))
+            return 0;
+    return 1;
+}
+
+int TOSetupMultiLanguage::Decode(TransferMessage* message, DBase* object)
+{
+    auto* setup = dynamic_cast<DSetupMultiLanguage*>(object);
+    if (!message || !setup)
+        return 1;
+    TOSetupCountry* country = countryEncoderOf(GetTerminal());
+    uint32_t number = 0;
+    if (message->ReadUInt(number) && !message->LastFieldEmpty())
+        setup->m_Enable.SetValue(number != 0);
+    CString text;
+    if (message->ReadString(text) && !message->LastFieldEmpty()) {
+        CString ignored;
+        setup->m_IO.AssignText(ignored, TextToIOAddress(text.c_str()).c_str());
+    }
+    for (auto& charSet : setup->m_CharSet)
+        if (message->ReadUInt(number) && !message->LastFieldEmpty()) {
+            if (country)
+                country->DecodeCharacterSet(int(number), charSet);
+        }
+    for (auto& sysLang : setup->m_SysLang)
+        if (message->ReadUInt(number) && !message->LastFieldEmpty())
+            sysLang.SetValue(int(number));
+    return 1;
+}
+
+int TOSetupMultiLanguage::DecodeExtended(TransferMessage* message, DBase* object)
+{
+    auto* setup = dynamic_cast<DSetupMultiLanguage*>(object);
+    if (!message || !setup)
+        return 1;
+    uint32_t number = 0;
+    for (auto& unicode : setup->m_UnicodeLang)
+        if (message->ReadUInt(number) && !message->LastFieldEmpty())
+            unicode.SetValue(int(number));
+    for (auto& font : setup->m_SystenLangFont)
+        if (message->ReadUInt(number) && !message->LastFieldEmpty())
+            font.SetFromFontCode(int(number));
+    return 1;
+}
