@@ -1,15 +1,27 @@
 #include "encoders/TOSetup.h"
 
 #include "docmodel/DDataField.h"
+#include "docmodel/DIOValue.h"
 #include "drivers/DriverManager.h"
 #include "drivers/DriverSelection.h"
 #include "drivers/PLCDriver.h"
+#include "encoders/TOSetupAlarm.h"
+#include "encoders/TOSetupClock.h"
 #include "encoders/TOSetupOnline.h"
+#include "encoders/TOSetupUI.h"
 #include "platform/base/CLocale.h"
+#include "platform/base/CodePage.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DSetup.h"
+#include "project/DSetupAlarm.h"
+#include "project/DSetupClock.h"
+#include "project/DSetupCountry.h"
+#include "project/DSetupIndex.h"
 #include "project/DSetupOnline.h"
+#include "project/DSetupSystemSignals.h"
+#include "project/DSetupUI.h"
+#include "project/Globals.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
@@ -111,6 +123,55 @@ void SetupRecordFields::YesNo(DBoolean* flag)
     }
 }
 
+void SetupRecordFields::Number(int value, const std::function<void(int)>& store, bool isUnsigned)
+{
+    if (m_writing) {
+        if (m_ok && !(isUnsigned ? m_message->WriteUInt(uint32_t(value)) : m_message->WriteInt(value)))
+            m_ok = false;
+        return;
+    }
+    uint32_t read = 0;
+    if (TakeNumber(read))
+        store(int(read));
+}
+
+bool SetupRecordFields::TakeNumber(uint32_t& value)
+{
+    if (!m_message->ReadUInt(value))
+        return false;
+    if (m_message->LastFieldEmpty())
+        value = 0;
+    return true;
+}
+
+void SetupRecordFields::IOAddress(DIOValue* io)
+{
+    if (!io) {
+        Missing();
+    } else if (m_writing) {
+        Put(IOAddressToText(*io).c_str());
+    } else {
+        CString text;
+        if (Take(&text)) {
+            CString ignored;
+            io->AssignText(ignored, text.IsEmpty() ? "" : TextToIOAddress(text.c_str()).c_str());
+        }
+    }
+}
+
+void SetupRecordFields::Text(DString* text, bool oem)
+{
+    if (!text) {
+        Missing();
+    } else if (m_writing) {
+        Put(oem ? AnsiToOem(text->GetString().view()).c_str() : text->GetString().c_str());
+    } else {
+        CString read;
+        if (Take(&read))
+            text->SetText(oem ? OemToAnsi(read.view()).c_str() : read.c_str());
+    }
+}
+
 void SetupRecordFields::DriverCode()
 {
     if (m_writing) {
@@ -197,25 +258,116 @@ int TOSetup::HasOnlineLEDs()
 
 void TOSetup::Fields(SetupRecordFields& fields, DSetup* setup) { BaseFields(fields, setup, BaseLayout{}); }
 
+namespace {
+
+// The settings objects of the record; null where the program has none.
+struct RecordParts {
+    explicit RecordParts(DSetup* setup)
+        : signals(setup->GetMemberAs<DSetupSystemSignals>(DSetup::SYSTEM_SIGNALS)),
+          index(setup->GetMemberAs<DSetupIndex>(DSetup::INDEX_REGISTERS)),
+          country(setup->GetMemberAs<DSetupCountry>(DSetup::COUNTRY)),
+          clock(setup->GetMemberAs<DSetupClock>(DSetup::CLOCK)),
+          online(setup->GetMemberAs<DSetupOnline>(DSetup::ONLINE)),
+          alarm(setup->GetMemberAs<DSetupAlarm>(DSetup::ALARM)),
+          ui(setup->GetMemberAs<DSetupUI>(DSetup::TERMINAL_OPTIONS))
+    {
+        Terminal* terminal = GetTerminal();
+        countryEncoder = terminal ? dynamic_cast<TOSetupCountry*>(terminal->GetSetupCountryEncoder()) : nullptr;
+        alarmEncoder = terminal ? dynamic_cast<TOSetupAlarm*>(terminal->GetSetupAlarmEncoder()) : nullptr;
+        secondController = terminal && terminal->Is600Generation() ? 1 : 0;
+    }
+
+    DSetupSystemSignals* signals;
+    DSetupIndex* index;
+    DSetupCountry* country;
+    DSetupClock* clock;
+    DSetupOnline* online;
+    DSetupAlarm* alarm;
+    DSetupUI* ui;
+    TOSetupCountry* countryEncoder;
+    TOSetupAlarm* alarmEncoder;
+    int secondController;
+};
+
+// A number field (unsigned or integer) of a settings object.
+template <class Field>
+void numberOf(SetupRecordFields& f, Field* field, bool isUnsigned = false)
+{
+    if (!field)
+        f.Missing();
+    else
+        f.Number(
+            field->GetValue(), [field](int value) { field->SetValue(value); }, isUnsigned);
+}
+
+template <class Owner, class Field>
+Field* fieldOf(Owner* owner, Field Owner::*member)
+{
+    return owner ? &(owner->*member) : nullptr;
+}
+
+void languageOf(SetupRecordFields& f, const RecordParts& p)
+{
+    if (!p.country || !p.countryEncoder)
+        return f.Missing();
+    f.Number(p.countryEncoder->EncodeLanguage(p.country->m_Language.GetValue()),
+             [&](int code) { p.countryEncoder->DecodeLanguage(code, p.country->m_Language); });
+}
+
+void characterSetOf(SetupRecordFields& f, const RecordParts& p)
+{
+    if (!p.country || !p.countryEncoder)
+        return f.Missing();
+    f.Number(p.countryEncoder->EncodeCharacterSet(p.country->m_CharacterSet.GetValue()),
+             [&](int code) { p.countryEncoder->DecodeCharacterSet(code, p.country->m_CharacterSet); });
+}
+
+void clockSourceOf(SetupRecordFields& f, const RecordParts& p)
+{
+    if (!p.clock)
+        return f.Missing();
+    DSetupClock::UseTermClockField& use = p.clock->m_UseTermClock;
+    struct : DString {
+        const char* GetKeyword() const override { return "UseTermClock"; }
+    } text;
+    text.SetText(ClockSourceText(use.GetValue(), p.secondController));
+    f.Text(&text);
+    if (!f.IsWriting())
+        use.SetValue(ClockSourceFromText(text.GetString().c_str(), p.secondController));
+}
+
+void symbolOf(SetupRecordFields& f, const RecordParts& p)
+{
+    if (!p.alarm || !p.alarmEncoder)
+        return f.Missing();
+    f.Number(p.alarmEncoder->EncodeSymbol(p.alarm->m_Symbol.GetValue()),
+             [&](int code) { p.alarmEncoder->DecodeSymbol(code, p.alarm->m_Symbol); });
+}
+
+} // namespace
+
 // The settings objects without a class in the program yet travel empty:
-// the system signals, country, clock, terminal options, alarm setup, the
-// printer and its port, the controller and network ports, the index
-// registers, the disk and the printer setup.
+// the printer and its port, the controller and network ports, the disk and
+// the printer setup.
 void TOSetup::BaseFields(SetupRecordFields& f, DSetup* setup, const BaseLayout& layout)
 {
-    auto* online = setup->GetMemberAs<DSetupOnline>(DSetup::ONLINE);
+    const RecordParts p(setup);
+    DSetupOnline* online = p.online;
     auto printerOr = [&](const char* constant) { layout.printerAndAlarm ? f.Missing() : f.Constant(constant); };
 
-    f.Missing();    // 1 IODisplay
-    printerOr("");  // 2 IOPrinter
-    f.Missing();    // 3 language
-    f.Missing();    // 4 character set
-    f.Missing();    // 5 date format
-    f.Missing();    // 6 time format
-    printerOr("0"); // 7 printer port baud rate
-    printerOr("0"); // 8 printer port parity
-    printerOr("0"); // 9 printer port stop bits
-    printerOr("0"); // 10 printer port data bits
+    f.IOAddress(fieldOf(p.signals, &DSetupSystemSignals::m_IODisplay)); // 1
+    if (layout.printerAndAlarm)
+        f.IOAddress(fieldOf(p.signals, &DSetupSystemSignals::m_IOPrinter)); // 2
+    else
+        f.Constant("");
+    languageOf(f, p);                                     // 3
+    characterSetOf(f, p);                                 // 4
+    f.Text(fieldOf(p.clock, &DSetupClock::m_DateFormat)); // 5
+    f.Text(fieldOf(p.clock, &DSetupClock::m_TimeFormat)); // 6
+    printerOr("0");                                       // 7 printer port baud rate
+    printerOr("0");                                       // 8 printer port parity
+    printerOr("0");                                       // 9 printer port stop bits
+    printerOr("0");                                       // 10 printer port data bits
     f.YesNo(online ? &online->m_OnlineTimeCh : nullptr);
     if (layout.printerAndAlarm) {
         f.YesNo(online ? &online->m_OnlineFKeys : nullptr);
@@ -226,49 +378,56 @@ void TOSetup::BaseFields(SetupRecordFields& f, DSetup* setup, const BaseLayout& 
     }
     if (layout.leds && HasOnlineLEDs())
         f.YesNo(online ? &online->m_OnlineLEDs : nullptr);
-    f.Missing();    // 14 clock source
-    f.Missing();    // 15 dump to device
-    f.Missing();    // 16 IODump
-    f.Missing();    // 17 dump interval
-    f.Missing();    // 18 beep
-    f.Missing();    // 19 key repeat
-    f.Missing();    // 20 luminance
-    f.Missing();    // 21 speed
-    printerOr("");  // 22 alarm IOActive
-    printerOr("");  // 23 alarm IOUnAck
-    printerOr("");  // 24 alarm symbol
-    printerOr("0"); // 25 alarm list length
-    f.Missing();    // 26 controller port baud rate
-    f.Missing();    // 27 controller port parity
-    f.Missing();    // 28 controller port stop bits
-    f.Missing();    // 29 controller port data bits
-    f.Missing();    // 30 controller port station
-    f.DriverCode(); // 31
-    printerOr("0"); // 32 printer new line
-    printerOr("0"); // 33 printer page length
-    f.Missing();    // 34 commands
+    clockSourceOf(f, p);                                     // 14
+    f.YesNo(fieldOf(p.clock, &DSetupClock::m_DumpToDevice)); // 15
+    f.IOAddress(fieldOf(p.clock, &DSetupClock::m_IODump));   // 16
+    numberOf(f, fieldOf(p.clock, &DSetupClock::m_Interval)); // 17
+    f.YesNo(fieldOf(p.ui, &DSetupUI::m_Beep));               // 18
+    f.YesNo(fieldOf(p.ui, &DSetupUI::m_Repeat));             // 19
+    numberOf(f, fieldOf(p.ui, &DSetupUI::m_Luminance));      // 20
+    numberOf(f, fieldOf(p.ui, &DSetupUI::m_Speed));          // 21
+    if (layout.printerAndAlarm) {
+        f.IOAddress(fieldOf(p.alarm, &DSetupAlarm::m_IOActive));   // 22
+        f.IOAddress(fieldOf(p.alarm, &DSetupAlarm::m_IOUnAck));    // 23
+        symbolOf(f, p);                                            // 24
+        numberOf(f, fieldOf(p.alarm, &DSetupAlarm::m_ListLength)); // 25
+    } else {
+        f.Constant("");
+        f.Constant("");
+        f.Constant("");
+        f.Constant("0");
+    }
+    f.Missing();                                                        // 26 controller port baud rate
+    f.Missing();                                                        // 27 controller port parity
+    f.Missing();                                                        // 28 controller port stop bits
+    f.Missing();                                                        // 29 controller port data bits
+    f.Missing();                                                        // 30 controller port station
+    f.DriverCode();                                                     // 31
+    printerOr("0");                                                     // 32 printer new line
+    printerOr("0");                                                     // 33 printer page length
+    f.Text(fieldOf(p.signals, &DSetupSystemSignals::m_Commands), true); // 34
 }
 
-void TOSetup::NetworkFields(SetupRecordFields& f, DSetup* /*setup*/, bool vfLum)
+void TOSetup::NetworkFields(SetupRecordFields& f, DSetup* setup, bool vfLum)
 {
-    f.Missing(); // 35 network port baud rate
-    f.Missing(); // 36 network port parity
-    f.Missing(); // 37 network port stop bits
-    f.Missing(); // 38 network port data bits
-    f.Missing(); // 39 network port station
-    f.Missing(); // 40 network port port
-    f.Missing(); // 41 controller port port
-    f.Missing(); // 42 printer port port
-    f.Missing(); // 43 printer handshake
-    f.Missing(); // 44 IONewDisplay
-    f.Missing(); // 45 IOBeep
-    f.Missing(); // 46 index register 1
-    f.Missing(); // 47 index register 2
-    f.Missing(); // 48 index register 3
+    const RecordParts p(setup);
+    f.Missing();                                                           // 35 network port baud rate
+    f.Missing();                                                           // 36 network port parity
+    f.Missing();                                                           // 37 network port stop bits
+    f.Missing();                                                           // 38 network port data bits
+    f.Missing();                                                           // 39 network port station
+    f.Missing();                                                           // 40 network port port
+    f.Missing();                                                           // 41 controller port port
+    f.Missing();                                                           // 42 printer port port
+    f.Missing();                                                           // 43 printer handshake
+    f.IOAddress(fieldOf(p.signals, &DSetupSystemSignals::m_IONewDisplay)); // 44
+    f.IOAddress(fieldOf(p.signals, &DSetupSystemSignals::m_IOBeep));       // 45
+    for (int r = 0; r < 3; ++r)                                            // 46 to 48
+        f.IOAddress(p.index ? &p.index->m_IO[r] : nullptr);
     if (vfLum)
-        f.Missing(); // 49 IOVFLum
-    f.Missing();     // 50 IONoProtCtrl
-    f.Missing();     // 51 printer port station
+        f.IOAddress(fieldOf(p.signals, &DSetupSystemSignals::m_IOVFLum));  // 49
+    f.IOAddress(fieldOf(p.signals, &DSetupSystemSignals::m_IONoProtCtrl)); // 50
+    f.Missing();                                                           // 51 printer port station
 }
 
 // ----- the VOX variants
@@ -292,18 +451,20 @@ void TOSetup_90::Fields(SetupRecordFields& f, DSetup* setup)
 {
     BaseFields(f, setup, BaseLayout{});
     NetworkFields(f, setup, false);
-    f.Missing(); // IOReverse
-    f.Missing(); // IOBacklight
-    f.Missing(); // reverse screen
-    f.Missing(); // screen saver time
+    const RecordParts p(setup);
+    f.IOAddress(fieldOf(p.signals, &DSetupSystemSignals::m_IOReverse));
+    f.IOAddress(fieldOf(p.signals, &DSetupSystemSignals::m_IOBacklight));
+    numberOf(f, fieldOf(p.ui, &DSetupUI::m_Reverse));
+    numberOf(f, fieldOf(p.ui, &DSetupUI::m_ScreenSaveTime), true);
 }
 
 void TOSetup_90_110::Fields(SetupRecordFields& f, DSetup* setup)
 {
     TOSetup_90::Fields(f, setup);
-    f.Missing(); // alarm IOListClear
-    f.Missing(); // alarm ListClearReset
-    f.Missing(); // IOCursorCtrl
+    const RecordParts p(setup);
+    f.IOAddress(fieldOf(p.alarm, &DSetupAlarm::m_IOListClear));
+    f.YesNo(fieldOf(p.alarm, &DSetupAlarm::m_ListClearReset));
+    f.IOAddress(fieldOf(p.signals, &DSetupSystemSignals::m_IOCursorCtrl));
     f.Missing(); // disk size
     f.Missing(); // disk extension
     f.Missing(); // disk separator

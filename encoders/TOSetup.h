@@ -18,8 +18,12 @@
 #include "encoders/TOSetupObject.h"
 #include "platform/base/CString.h"
 
+#include <functional>
+
 class DBoolean;
+class DIOValue;
 class DSetup;
+class DString;
 
 // The transfer state while the setup record is handled (shown as "Setup").
 inline constexpr int kSetupTransferState = 6;
@@ -60,10 +64,20 @@ public:
     // a code that names no driver, the code of the current driver and a
     // driver that is not installed all keep the current one.
     void DriverCode();
+    // An I/O address in its record form; read back through TextToIOAddress
+    // (an empty field empties the address).
+    void IOAddress(DIOValue* io);
+    // A text as it stands; with oem, in the OEM code page.
+    void Text(DString* text, bool oem = false);
+    // A number (WriteInt, or WriteUInt when unsigned); a read number
+    // (ReadUInt; an empty field reads 0) goes to store.
+    void Number(int value, const std::function<void(int)>& store, bool isUnsigned = false);
 
 private:
     void Put(const char* text);
     bool Take(CString* text);
+    // A number; an empty field reads 0.
+    bool TakeNumber(uint32_t& value);
 
     TransferMessage* m_message;
     bool m_writing;

@@ -102,7 +102,7 @@ private:
     {
         if (TOSetupObject* encoder = GetSetupEncoderOfKind(Kind))
             return SetErrorCode(encoder->CheckField(&candidate));
-        return IsSetupEncoderUnbuilt(Kind);
+        return IsSetupKindUnjudged(Kind) ? 1 : 0;
     }
 };
 

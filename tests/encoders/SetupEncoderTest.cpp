@@ -8,6 +8,7 @@
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DSetup.h"
+#include "project/DSetupClock.h"
 #include "project/DSetupNoProt.h"
 #include "project/DSetupOnline.h"
 #include "project/DZPPort.h"
@@ -300,6 +301,9 @@ TEST_F(SetupRecord, EachVoxLayoutHasItsFieldsAndReadsBack)
         online->m_OnlineFKeys.SetValue(1);
         online->m_OnlineObjects.SetValue(1);
         online->m_OnlineLEDs.SetValue(1);
+        auto* clock = setup.GetMemberAs<DSetupClock>(DSetup::CLOCK);
+        ASSERT_NE(clock, nullptr);
+        clock->m_DateFormat.SetText("DD/MM/YY");
         TOSetup* encoder = Encoder();
         ASSERT_NE(encoder, nullptr) << c.model;
 
@@ -318,9 +322,11 @@ TEST_F(SetupRecord, EachVoxLayoutHasItsFieldsAndReadsBack)
             EXPECT_EQ(f[13], "Y") << c.model;
         }
         EXPECT_EQ(f[30 + c.leds], "0") << c.model;
-        // The settings without an object travel empty: a lone LF each.
-        EXPECT_EQ(f[0], "") << c.model;
-        EXPECT_EQ(f.back(), "") << c.model;
+        // The settings travel with their values (the date format at 5);
+        // those without an object travel empty: a lone LF each (VOX90_100
+        // ends with its screen saver time).
+        EXPECT_EQ(f[4], "DD/MM/YY") << c.model;
+        EXPECT_EQ(f.back(), std::string(c.model) == "VOX90_100" ? "10" : "") << c.model;
 
         // Read back into a new setup: every value of the online options
         // returns (VOX10 has no function-key or object flags to read).
@@ -333,6 +339,7 @@ TEST_F(SetupRecord, EachVoxLayoutHasItsFieldsAndReadsBack)
         EXPECT_EQ(Online(back)->m_OnlineFKeys.GetValue(), vox10 ? 0 : 1) << c.model;
         EXPECT_EQ(Online(back)->m_OnlineObjects.GetValue(), vox10 ? 0 : 1) << c.model;
         EXPECT_EQ(Online(back)->m_OnlineLEDs.GetValue(), c.leds) << c.model;
+        EXPECT_EQ(back.GetMemberAs<DSetupClock>(DSetup::CLOCK)->m_DateFormat.GetString(), "DD/MM/YY") << c.model;
         // Every field was consumed.
         CString rest;
         EXPECT_FALSE(m.ReadString(rest)) << c.model;

@@ -276,8 +276,8 @@ std::string WithUnreadableSections(const std::string& golden)
 {
     std::string text = golden;
     const size_t firstDriver = text.find("\n    [[Driver]]");
-    text.insert(firstDriver, "\n        [[[SetupIndex]]]\n        IOIndex_0=D10\n\n        [[[SetupClock]]]\n"
-                             "        DateFormat=YY-MM-DD\n\n        [[[Gadget]]]\n        Size=2\n");
+    text.insert(firstDriver, "\n        [[[SetupExpansionPorts]]]\n        Card1Type=2\n\n        [[[SetupDisk]]]\n"
+                             "        Extension=LOG\n\n        [[[Gadget]]]\n        Size=2\n");
     const size_t secondDriver = text.find("\n    [[Driver]]", text.find("DriverIndex=1"));
     text.insert(secondDriver, "\n            [[[[Stray]]]]\n            Deep=1\n");
     text += "\n    [[mxchange]]\n    Config_1=abc\n\n    [[Password]]\n    Password_0=1234\n"

@@ -177,9 +177,9 @@ TEST_F(SetupRootTest, PlacesAreFilledByTheClassesThatExist)
     DSetup setup;
     EXPECT_EQ(setup.GetMember(DSetup::CLOCK)->GetTypeId(), 74);
     EXPECT_EQ(setup.GetMember(DSetup::CLOCK)->GetParent(), &setup);
-    EXPECT_EQ(setup.GetMember(DSetup::COUNTRY), nullptr);
+    EXPECT_EQ(setup.GetMember(DSetup::DISK), nullptr);
     EXPECT_EQ(setup.GetMemberOfKind(14), setup.GetMember(DSetup::KEY_PANELS));
-    EXPECT_EQ(setup.GetMemberOfKind(75), nullptr);
+    EXPECT_EQ(setup.GetMemberOfKind(77), nullptr);
     EXPECT_EQ(DSetup::GetMemberKind(DSetup::MULTI_LANGUAGE), 142);
     for (int walk = 0; walk < DSetup::WALK_COUNT; ++walk)
         EXPECT_FALSE(DSetup::GetWalk(DSetup::Walk(walk)).empty());
@@ -223,7 +223,10 @@ TEST_F(SetupRootTest, EveryWalkKeepsItsOwnOrder)
     EXPECT_EQ(sections, (std::vector<std::string>{"SetupIndex",
                                                   "SetupSystemSignals",
                                                   "SetupClock",
+                                                  "SetupCountry",
                                                   "SetupOnline",
+                                                  "SetupAlarm",
+                                                  "SetupUI",
                                                   "SetupPrinter",
                                                   "PLCPort",
                                                   "NetPort",
@@ -270,7 +273,7 @@ TEST_F(SetupRootTest, SubsectionsInAnyOrderTwiceOrUnknown)
                                    "    [[SetupIndex]]\n    Value=2\n"
                                    "    [[Mystery]]\n    X=1\n        [[[Deep]]]\n        Y=2\n"
                                    "    [[SetupClock]]\n    Value=3\n"
-                                   "    [[SetupCountry]]\n    Language=2\n"));
+                                   "    [[SetupDisk]]\n    Extension=LOG\n"));
     auto value = [&](DSetup::Member m) {
         return static_cast<RecordingMember*>(setup.GetMember(m))->m_Value.GetValue();
     };
@@ -281,7 +284,7 @@ TEST_F(SetupRootTest, SubsectionsInAnyOrderTwiceOrUnknown)
     // program does not have) is kept, and a copy keeps it too.
     ASSERT_EQ(setup.GetKeptSections().GetCount(), 2);
     EXPECT_EQ(setup.GetKeptSections().GetKeyword(0), "Mystery");
-    EXPECT_EQ(setup.GetKeptSections().GetKeyword(1), "SetupCountry");
+    EXPECT_EQ(setup.GetKeptSections().GetKeyword(1), "SetupDisk");
     DSetup copy;
     copy.Assign(setup);
     const std::string text = WrittenSection(copy);
@@ -292,7 +295,8 @@ TEST_F(SetupRootTest, SubsectionsInAnyOrderTwiceOrUnknown)
             "    Value=2\n\n    [[Mystery]]\n    X=1\n        [[[Deep]]]\n        Y=2\n\n    [[SetupSystemSignals]]"),
         std::string::npos)
         << text;
-    EXPECT_EQ(text.substr(text.size() - 37), "\n    [[SetupCountry]]\n    Language=2\n");
+    const std::string tail = "\n    [[SetupDisk]]\n    Extension=LOG\n";
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 }
 
 TEST_F(SetupRootTest, CheckAndComparison)
