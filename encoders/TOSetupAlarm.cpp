@@ -48,7 +48,7 @@ int TOSetupAlarm::CheckDefaultFont(const DDataField& font)
 int TOSetupAlarm::EncodeSymbol(int symbol)
 {
     return symbol >= DSetupAlarm::SymbolField::Unacknowledged && symbol <= DSetupAlarm::SymbolField::Both ? symbol - 1
-                                                                                                        : 0;
+                                                                                                          : 0;
 }
 
 int TOSetupAlarm::DecodeSymbol(int code, DEnumerated& symbol)
@@ -101,9 +101,13 @@ int TOSetupAlarm::Verify(DBase* object, DDataField*& offending)
         DDataField* field;
         int code;
     } steps[] = {
-        {&alarm->m_IOActive, 0},       {&alarm->m_IOUnAck, 0},  {&alarm->m_ListLength, 0},
-        {&alarm->m_IOListClear, 0},    {&alarm->m_ListClearReset, CheckListClearReset()},
-        {&alarm->m_Symbol, 0},         {&alarm->m_Backlight, 0},
+        {&alarm->m_IOActive, 0},
+        {&alarm->m_IOUnAck, 0},
+        {&alarm->m_ListLength, 0},
+        {&alarm->m_IOListClear, 0},
+        {&alarm->m_ListClearReset, CheckListClearReset()},
+        {&alarm->m_Symbol, 0},
+        {&alarm->m_Backlight, 0},
     };
     for (const auto& step : steps) {
         if (!IsFieldApplicable(step.field))

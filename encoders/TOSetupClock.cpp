@@ -145,7 +145,7 @@ int TOSetupClock::Verify(DBase* object, DDataField*& offending)
         bool asked;
         DDataField* field;
     } steps[] = {
-        {HasIODump() != 0, &clock->m_IODump}, {true, &clock->m_Interval}, {true, &clock->m_DateFormat},
+        {HasIODump() != 0, &clock->m_IODump}, {true, &clock->m_Interval},  {true, &clock->m_DateFormat},
         {true, &clock->m_TimeFormat},         {second, &clock->m_IODump2}, {second, &clock->m_Interval2},
     };
     for (const auto& step : steps)

@@ -12,16 +12,17 @@
 namespace {
 
 const char* const kSignalKeywords[TOSetupSystemSignals::SIGNAL_COUNT] = {
-    "IODisplay",    "IONewDisplay", "IOPrinter",       "IOBeep",         "IOVFLum",        "IONoProtCtrl",
-    "IOReverse",    "IOBacklight",  "IOCursorCtrl",    "IORecipeCtrl",   "IOCurrentRecipe", "IOLibraryIndex",
-    "Commands",     "IOCursorMove", "IOCurrentRecipeDiretory", "IOPrinterStatus", "IODimBackLight",
+    "IODisplay",       "IONewDisplay",   "IOPrinter",   "IOBeep",       "IOVFLum",
+    "IONoProtCtrl",    "IOReverse",      "IOBacklight", "IOCursorCtrl", "IORecipeCtrl",
+    "IOCurrentRecipe", "IOLibraryIndex", "Commands",    "IOCursorMove", "IOCurrentRecipeDiretory",
+    "IOPrinterStatus", "IODimBackLight",
 };
 
 // The signals Verify walks, in its order.
 const TOSetupSystemSignals::Signal kVerified[] = {
-    TOSetupSystemSignals::IODisplay,   TOSetupSystemSignals::IONewDisplay, TOSetupSystemSignals::IOPrinter,
-    TOSetupSystemSignals::IOBeep,      TOSetupSystemSignals::IOVFLum,      TOSetupSystemSignals::IONoProtCtrl,
-    TOSetupSystemSignals::IOReverse,   TOSetupSystemSignals::IOBacklight,  TOSetupSystemSignals::IOLibraryIndex,
+    TOSetupSystemSignals::IODisplay, TOSetupSystemSignals::IONewDisplay, TOSetupSystemSignals::IOPrinter,
+    TOSetupSystemSignals::IOBeep,    TOSetupSystemSignals::IOVFLum,      TOSetupSystemSignals::IONoProtCtrl,
+    TOSetupSystemSignals::IOReverse, TOSetupSystemSignals::IOBacklight,  TOSetupSystemSignals::IOLibraryIndex,
     TOSetupSystemSignals::Commands,
 };
 

@@ -92,7 +92,10 @@ public:
 class TOSetupSystemSignals_90_11 : public TOSetupSystemSignals_90 {
 public:
     using TOSetupSystemSignals_90::TOSetupSystemSignals_90;
-    int HasSignal(Signal signal) override { return signal == IOCursorCtrl || TOSetupSystemSignals_90::HasSignal(signal); }
+    int HasSignal(Signal signal) override
+    {
+        return signal == IOCursorCtrl || TOSetupSystemSignals_90::HasSignal(signal);
+    }
     CheckKind GetCheckKind(Signal signal) override
     {
         return signal == IOCursorCtrl ? WORD : TOSetupSystemSignals_90::GetCheckKind(signal);

@@ -10,7 +10,10 @@ namespace {
 
 bool is(const char* keyword, const char* key) { return keyword && std::strcmp(keyword, key) == 0; }
 
-bool isColor(const char* keyword) { return is(keyword, "BgColor") || is(keyword, "FgColor") || is(keyword, "WindowColor"); }
+bool isColor(const char* keyword)
+{
+    return is(keyword, "BgColor") || is(keyword, "FgColor") || is(keyword, "WindowColor");
+}
 
 } // namespace
 
@@ -102,7 +105,7 @@ void TOSetupUI::GetDelimiterText(CString& text, const DEnumerated& delimiter)
 {
     text = delimiter.GetValue() == DSetupUI::DelimiterField::Semicolon ? ";"
            : delimiter.GetValue() == DSetupUI::DelimiterField::Comma   ? ","
-                                                                        : "\t";
+                                                                       : "\t";
 }
 
 int TOSetupUI::DecodeDelimiterText(const char* text, DEnumerated& delimiter)

@@ -6,8 +6,8 @@
 #include "drivers/PLCDriver.h"
 #include "platform/base/Archive.h"
 #include "platform/base/CLocale.h"
-#include "project/DProject.h"
 #include "project/DMain.h"
+#include "project/DProject.h"
 #include "project/Globals.h"
 #include "strings/setupsettings.h"
 
@@ -24,23 +24,23 @@ EnumArray makeArray(EnumEntry (&entries)[N])
 }
 
 EnumEntry g_weekdays[] = {
-    {DFWDay::Sunday, "Sunday", IDS_SUNDAY},          {DFWDay::Monday, "Monday", IDS_MONDAY},
-    {DFWDay::Tuesday, "Tuesday", IDS_TUESDAY},       {DFWDay::Wednesday, "Wednesday", IDS_WEDNESDAY},
-    {DFWDay::Thursday, "Thursday", IDS_THURSDAY},    {DFWDay::Friday, "Friday", IDS_FRIDAY},
+    {DFWDay::Sunday, "Sunday", IDS_SUNDAY},       {DFWDay::Monday, "Monday", IDS_MONDAY},
+    {DFWDay::Tuesday, "Tuesday", IDS_TUESDAY},    {DFWDay::Wednesday, "Wednesday", IDS_WEDNESDAY},
+    {DFWDay::Thursday, "Thursday", IDS_THURSDAY}, {DFWDay::Friday, "Friday", IDS_FRIDAY},
     {DFWDay::Saturday, "Saturday", IDS_SATURDAY},
 };
 
 EnumEntry g_orders[] = {
-    {DFOrderWDay::First, "First", IDS_ORDER_FIRST},   {DFOrderWDay::Second, "Second", IDS_ORDER_SECOND},
-    {DFOrderWDay::Third, "Third", IDS_ORDER_THIRD},   {DFOrderWDay::Fourth, "Fourth", IDS_ORDER_FOURTH},
+    {DFOrderWDay::First, "First", IDS_ORDER_FIRST}, {DFOrderWDay::Second, "Second", IDS_ORDER_SECOND},
+    {DFOrderWDay::Third, "Third", IDS_ORDER_THIRD}, {DFOrderWDay::Fourth, "Fourth", IDS_ORDER_FOURTH},
     {DFOrderWDay::Last, "Last", IDS_ORDER_LAST},
 };
 
 EnumEntry g_months[] = {
-    {0, "", IDS_NO_MONTH},           {1, "January", IDS_JANUARY},    {2, "February", IDS_FEBRUARY},
-    {3, "March", IDS_MARCH},         {4, "April", IDS_APRIL},        {5, "May", IDS_MAY},
-    {6, "June", IDS_JUNE},           {7, "July", IDS_JULY},          {8, "August", IDS_AUGUST},
-    {9, "September", IDS_SEPTEMBER}, {10, "October", IDS_OCTOBER},   {11, "November", IDS_NOVEMBER},
+    {0, "", IDS_NO_MONTH},           {1, "January", IDS_JANUARY},  {2, "February", IDS_FEBRUARY},
+    {3, "March", IDS_MARCH},         {4, "April", IDS_APRIL},      {5, "May", IDS_MAY},
+    {6, "June", IDS_JUNE},           {7, "July", IDS_JULY},        {8, "August", IDS_AUGUST},
+    {9, "September", IDS_SEPTEMBER}, {10, "October", IDS_OCTOBER}, {11, "November", IDS_NOVEMBER},
     {12, "December", IDS_DECEMBER},
 };
 
@@ -104,7 +104,8 @@ int DSetupClock::PrintContents(CPrintFormatter* formatter, CPageData*, const Doc
         !formatter->PrintDataFieldById(IDS_CLOCK_USED, &m_UseTermClock))
         return 0;
     auto copy = [&](const DBoolean& dump, const DIOValue& io, const DInteger& interval) {
-        return (!dump.IsSupportedByTerminal() || PrintYesNoLineById(formatter, IDS_CLOCK_TO_CONTROLLER, dump.GetValue())) &&
+        return (!dump.IsSupportedByTerminal() ||
+                PrintYesNoLineById(formatter, IDS_CLOCK_TO_CONTROLLER, dump.GetValue())) &&
                PrintIOFieldById(formatter, IDS_CONTROLLER_REGISTER, io, "") &&
                formatter->PrintDataFieldById(IDS_UPDATE_INTERVAL, &interval);
     };
@@ -117,7 +118,8 @@ int DSetupClock::PrintContents(CPrintFormatter* formatter, CPageData*, const Doc
     auto rule = [&](unsigned day, const DEnumerated& wday, unsigned order, const DEnumerated& orderWDay, unsigned month,
                     const DEnumerated& monthField, unsigned hour, const DDataField& hourField, unsigned adjust,
                     const DDataField& adjustField) {
-        return formatter->PrintFieldById(day, wday.GetText()) && formatter->PrintFieldById(order, orderWDay.GetText()) &&
+        return formatter->PrintFieldById(day, wday.GetText()) &&
+               formatter->PrintFieldById(order, orderWDay.GetText()) &&
                formatter->PrintFieldById(month, monthField.GetText()) &&
                formatter->PrintDataFieldById(hour, &hourField) && formatter->PrintDataFieldById(adjust, &adjustField);
     };

@@ -112,8 +112,8 @@ int DSetupUI::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPri
         return 0;
     if (m_Repeat.IsSupportedByTerminal() && !PrintYesNoLineById(formatter, IDS_KEYBOARD_REPEAT, m_Repeat.GetValue()))
         return 0;
-    if (m_Reverse.IsSupportedByTerminal() &&
-        !PrintChoiceLineById(formatter, IDS_DISPLAY_COLOR, IDS_DISPLAY_REVERSE, IDS_DISPLAY_NORMAL, m_Reverse.GetValue()))
+    if (m_Reverse.IsSupportedByTerminal() && !PrintChoiceLineById(formatter, IDS_DISPLAY_COLOR, IDS_DISPLAY_REVERSE,
+                                                                  IDS_DISPLAY_NORMAL, m_Reverse.GetValue()))
         return 0;
     return 1;
 }

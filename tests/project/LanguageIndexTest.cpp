@@ -13,7 +13,10 @@
 #include "project/DProject.h"
 #include "project/DSetupMultiLanguage.h"
 #include "project/DTextLibrary.h"
+#include "project/Globals.h"
+#include "project/ShellServices.h"
 #include "tests/support/ScriptedUser.h"
+#include "tests/support/TestTerminal.h"
 #include "tests/support/TextObjectProject.h"
 
 #include <gtest/gtest.h>
@@ -329,3 +332,52 @@ TEST_F(LanguageIndexTest, PastedValuesKnowTheirProjectAndFirstLanguage)
 }
 
 } // namespace
+
+TEST_F(LanguageIndexTest, UserDefinedSystemLanguagesGoWithAnotherFirmware)
+{
+    user_.TolerateMessages();
+    ASSERT_EQ(0, P().AddUserLanguage(nullptr, "English"));
+    ASSERT_EQ(1, P().AddUserLanguage(nullptr, "Greek"));
+    ASSERT_EQ(1, P().AddSystemLanguage(Table(1000), "Greek"));
+    DSetupMultiLanguage* setup = P().GetMultiLanguageSetup();
+    ASSERT_NE(nullptr, setup);
+
+    // A user-defined system language that does not exist is asked for
+    // through the shell; without it nothing is stored.
+    struct Shell : ShellServices {
+        int asked = 0;
+        int CreateSystemLanguage(const DTextLibraryTable*) override { return ++asked, 0; }
+    } shell;
+    ShellServices* previous = SetShellServices(&shell);
+    EXPECT_FALSE(setup->SetSystemLanguage(Table(1000), 13));
+    EXPECT_EQ(1, shell.asked);
+    EXPECT_TRUE(setup->SetSystemLanguage(Table(1000), 11)); // slot 1 exists
+    EXPECT_EQ(1, shell.asked);
+    SetShellServices(previous);
+    setup->m_SysLang[1].SetValue(11);
+
+    // The same firmware keeps them.
+    TestTerminal same;
+    same.versionText = GetTerminal()->GetVersionText();
+    same.SetEncoderClass(Terminal::ENC_SetupMultiLanguage, "TestMultiLanguage");
+    SetConversionTerminal(&same);
+    setup->RemoveUnsupported(1);
+    EXPECT_NE(nullptr, Table(1201));
+
+    TestTerminal other;
+    other.versionText = "K700 V9.99";
+    other.SetEncoderClass(Terminal::ENC_SetupMultiLanguage, "TestMultiLanguage");
+    SetConversionTerminal(&other);
+    const size_t shown = user_.Shown().size();
+    EXPECT_EQ(0, setup->RemoveUnsupported(0));
+    ASSERT_EQ(shown + 1, user_.Shown().size());
+    EXPECT_EQ("All user defined system languages will be deleted. Select cancel to export them before continuing",
+              Str(user_.Shown().back().text));
+    EXPECT_NE(nullptr, Table(1201));
+
+    setup->RemoveUnsupported(1);
+    SetConversionTerminal(nullptr);
+    EXPECT_EQ(nullptr, Table(1201));
+    EXPECT_EQ(0, setup->m_SysLang[0].GetValue());
+    EXPECT_EQ(0, setup->m_SysLang[1].GetValue());
+}

@@ -16,10 +16,10 @@
 #include "project/DSetupUI.h"
 #include "project/DTextLibrary.h"
 #include "project/Globals.h"
+#include "terminals/Hardware.h"
 #include "tests/support/LinePrinter.h"
 #include "tests/support/SectionText.h"
 #include "tests/support/TestTerminal.h"
-#include "terminals/Hardware.h"
 
 #include <gtest/gtest.h>
 
@@ -244,9 +244,10 @@ TEST(ClockSetupTest, EuropeanRuleAndFormats)
         bool date;
         bool time;
     } formats[] = {
-        {"YY-MM-DD", true, false}, {"DD/MM/YYYY", true, false}, {"yy.mm.dd", true, false}, {"MM DD", true, false},
+        {"YY-MM-DD", true, false}, {"DD/MM/YYYY", true, false}, {"yy.mm.dd", true, false},  {"MM DD", true, false},
         {"Y-MM-DD", false, false}, {"YYYYY", false, false},     {"YY-MM-YY", false, false}, {"YY-MM-D1", false, false},
-        {"", false, false},        {"HH:MM:SS", false, true},   {"hh:mm", false, true},     {"MM:SS", false, true},     {"H:MM:SS", false, false},
+        {"", false, false},        {"HH:MM:SS", false, true},   {"hh:mm", false, true},     {"MM:SS", false, true},
+        {"H:MM:SS", false, false},
     };
     for (const auto& f : formats) {
         EXPECT_EQ(clock.m_DateFormat.IsValidText(f.text) != 0, f.date) << f.text;
