@@ -68,7 +68,7 @@ int DSetupMultiLanguage::CharSetField::IsSupportedByTerminal() const
 {
     if (TOSetupObject* e = GetSetupEncoderOfKind(KIND))
         return e->IsFieldApplicable(this) ? 1 : 0;
-    return IsSetupEncoderUnbuilt(KIND);
+    return IsSetupKindUnjudged(KIND) ? 1 : 0;
 }
 
 const char* DSetupMultiLanguage::UnicodeLangField::GetItemText(int index) const
@@ -89,7 +89,7 @@ int DSetupMultiLanguage::FontField::IsValidFontText(const char* text) const
 {
     TOSetupMultiLanguage* e = encoder();
     if (!e)
-        return IsSetupEncoderUnbuilt(KIND);
+        return IsSetupKindUnjudged(KIND) ? 1 : 0;
     FontField candidate;
     candidate.SetText(text);
     return SetErrorCode(e->CheckFont(candidate));

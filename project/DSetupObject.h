@@ -133,10 +133,7 @@ public:
     void Reset() override;
     // The model has the setting: its encoder exists (or is one this program
     // does not make yet).
-    int IsSupportedByTerminal() const override
-    {
-        return GetSetupEncoder() || IsSetupKindUnjudged(GetTypeId()) ? 1 : 0;
-    }
+    int IsSupportedByTerminal() const override { return GetSetupEncoder() || IsSetupKindUnjudged(GetTypeId()) ? 1 : 0; }
     // The encoder's check of the whole object, through SetErrorCode, then
     // LogCheckResult (a finding during a project check). Invalid without
     // an encoder; valid when the encoder is one not made yet.
