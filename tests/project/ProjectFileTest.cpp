@@ -276,7 +276,7 @@ std::string WithUnreadableSections(const std::string& golden)
 {
     std::string text = golden;
     const size_t firstDriver = text.find("\n    [[Driver]]");
-    text.insert(firstDriver, "\n        [[[SetupExpansionPorts]]]\n        Card1Type=2\n\n        [[[SetupDisk]]]\n"
+    text.insert(firstDriver, "\n        [[[SetupRecipeSignals]]]\n        IOStart=M5\n\n        [[[SetupDisk]]]\n"
                              "        Extension=LOG\n\n        [[[Gadget]]]\n        Size=2\n");
     const size_t secondDriver = text.find("\n    [[Driver]]", text.find("DriverIndex=1"));
     text.insert(secondDriver, "\n            [[[[Stray]]]]\n            Deep=1\n");
