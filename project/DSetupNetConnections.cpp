@@ -16,9 +16,9 @@
 #include "strings/network.h"
 #include "terminals/Terminal.h"
 
-#include <cstdio>
 #include <iterator>
 #include <memory>
+#include <string>
 
 IMPLEMENT_SERIAL(DSetupNetConn, DBase, 0)
 IMPLEMENT_FIELD_LEVEL(DSetupNetConn, DBase)
@@ -143,8 +143,10 @@ int DSetupNetConn::ConnectedSignal::IsValidAddressText(const DIOValue& candidate
 DSetupNetConn::DSetupNetConn()
 {
     m_Security.SetValue(PAP);
-    for (int i = 0; i < kScriptRows; ++i)
-        std::snprintf(m_LogonScript[i].keyword, sizeof m_LogonScript[i].keyword, "LogonScript_%d", i);
+    for (int i = 0; i < kScriptRows; ++i) {
+        const std::string key = "LogonScript_" + std::to_string(i);
+        key.copy(m_LogonScript[i].keyword, sizeof m_LogonScript[i].keyword - 1);
+    }
     if (TOSetupNetConnection* e = GetNetConnectionEncoder())
         e->SetDefaults(this);
 }
