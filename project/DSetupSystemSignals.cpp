@@ -10,10 +10,13 @@ IMPLEMENT_SERIAL(DSetupSystemSignals, DSetupObject, 0)
 IMPLEMENT_FIELD_LEVEL(DSetupSystemSignals, DSetupObject)
 REGISTER_OBJECT_FACTORY(DSetupSystemSignals, kKindSetupSystemSignals);
 
+// The register's own address and slot decide with the driver and the
+// terminal; then only the system datatypes pass, as for DIOValueSystem.
 int DSetupSystemSignals::DisplayField::IsDatatypeSupported(uint32_t datatype) const
 {
-    DIOValueSystem system;
-    return system.IsDatatypeSupported(datatype);
+    if (!DFIODisplay::IsDatatypeSupported(datatype))
+        return 0;
+    return datatype == IODatatype::Signed16 || datatype == IODatatype::Bcd16 ? 1 : 0;
 }
 
 int DSetupSystemSignals::EnumFields(DBase* object, int index, FieldRef& ref)

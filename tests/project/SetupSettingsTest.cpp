@@ -20,6 +20,7 @@
 #include "tests/support/LinePrinter.h"
 #include "tests/support/SectionText.h"
 #include "tests/support/TestTerminal.h"
+#include "tests/support/TextObjectProject.h"
 
 #include <gtest/gtest.h>
 
@@ -417,3 +418,23 @@ TEST(SetupSettingsTest, AnUnbuiltEncoderKeepsEverySetting)
     SetConversionTerminal(nullptr);
     EXPECT_EQ(alarm.m_AlarmCursorColor.GetValue(), 5);
 }
+
+namespace {
+
+// The display register is a 16-bit register, binary or BCD; the other
+// signals take whatever the driver and the terminal take.
+TEST(SystemSignalsDatatypes, TheDisplayRegisterTakesOnlySixteenBitRegisters)
+{
+    TextObjectProject env;
+    DSetupSystemSignals signals;
+    signals.m_IODisplay.SetAddress("D100");
+    signals.m_IOVFLum.SetAddress("D100");
+    for (uint32_t type : {IODatatype::Signed16, IODatatype::Bcd16})
+        EXPECT_EQ(1, signals.m_IODisplay.IsDatatypeSupported(type)) << type;
+    for (uint32_t type : {IODatatype::Unsigned16, IODatatype::Signed32, IODatatype::Unsigned32}) {
+        EXPECT_EQ(0, signals.m_IODisplay.IsDatatypeSupported(type)) << type;
+        EXPECT_EQ(1, signals.m_IOVFLum.IsDatatypeSupported(type)) << type;
+    }
+}
+
+} // namespace
