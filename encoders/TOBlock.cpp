@@ -1,5 +1,7 @@
 #include "encoders/TOBlock.h"
 
+#include "project/DSetupNetServices.h"
+
 #include "docmodel/DFScreenSize.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/ErrorRecord.h"
@@ -17,6 +19,7 @@
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -271,11 +274,18 @@ int TOBlock::ValidateMailTo(const DDataField& mailTo)
             entries.push_back(text.substr(at, comma - at));
         at = comma + 1;
     }
-    if (entries.empty())
-        return 0;
-    // The address numbers come from the project's SMTP client service;
-    // the project has no network services yet, so no entry can be matched.
-    return 1075;
+    // Each e-mail address of the project's SMTP client takes away the
+    // entries that name its number; an entry left over names no address.
+    DSetupNetServices* services = entries.empty() ? nullptr : GetSetupNetServices();
+    if (auto* smtp = services ? dynamic_cast<DSetupNetServiceSMTPClient*>(
+                                    services->FindService(DSetupNetServiceSMTPClient::KIND))
+                              : nullptr) {
+        DSetupNetServiceSMTPClient::EmailAddressField* entry = nullptr;
+        int number = 0;
+        for (bool more = smtp->GetFirstAddress(entry, number); more; more = smtp->GetNextAddress(entry, number))
+            entries.erase(std::remove(entries.begin(), entries.end(), std::to_string(number)), entries.end());
+    }
+    return entries.empty() ? 0 : 1075;
 }
 
 int TOBlock::IsStatusOptionAllowed(int option, unsigned blockNo)

@@ -11,8 +11,10 @@
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "drivers/TSNPStation.h"
+#include "encoders/TOBlock.h"
 #include "encoders/TOSetupCards.h"
 #include "encoders/TOSetupNetwork.h"
+#include "project/DGraphicBlock.h"
 #include "project/DMain.h"
 #include "project/DocPrintOptions.h"
 #include "project/DPortSel.h"
@@ -478,4 +480,23 @@ TEST_F(NetworkSetupTest, StationsAreTheEnabledClientsServers)
     client->m_Enabled.SetValue(1);
     EXPECT_TRUE(IsValidTSNPStation(1, 1));
     EXPECT_FALSE(IsValidTSNPStation(2, 1));
+}
+
+// A block's mail goes to the numbered addresses of the SMTP client.
+TEST_F(NetworkSetupTest, BlockMailNamesTheSmtpClientsAddresses)
+{
+    auto* smtp = dynamic_cast<DSetupNetServiceSMTPClient*>(Services()->FindService(kKindNetServiceSMTPClnt));
+    if (!smtp) {
+        smtp = new DSetupNetServiceSMTPClient;
+        Services()->AddTail(smtp);
+    }
+    ASSERT_TRUE(smtp->AddAddress("shift@plant.example"));
+    ASSERT_TRUE(smtp->AddAddress("office@plant.example"));
+    TOBlock_K700_500 encoder(GetTerminal());
+    DGraphicBlock block(4);
+    const std::pair<const char*, int> cases[] = {{"1", 0}, {"2,1", 0}, {"1,1", 0}, {"1,3", 1075}, {"0", 1075}, {"", 0}};
+    for (const auto& [value, code] : cases) {
+        block.m_MailTo.FromString(value);
+        EXPECT_EQ(encoder.ValidateField(block.m_MailTo), code) << value;
+    }
 }
