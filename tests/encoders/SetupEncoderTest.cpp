@@ -15,6 +15,7 @@
 #include "project/Globals.h"
 #include "terminals/K700Models.h"
 #include "terminals/VoxModels.h"
+#include "tests/support/CurrentModel.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/RecordingTransferMessage.h"
 #include "tests/support/ScriptedUser.h"
@@ -29,14 +30,6 @@
 #include <vector>
 
 namespace {
-
-// A model that is the current terminal while it lives.
-template <class Model>
-struct Current : Model {
-    Current() : previous(SetCurrentTerminal(this)) {}
-    ~Current() override { SetCurrentTerminal(previous); }
-    Terminal* previous;
-};
 
 struct Port : TOPortObject {
     using TOPortObject::TOPortObject;

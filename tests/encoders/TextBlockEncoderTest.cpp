@@ -19,6 +19,7 @@
 #include "terminals/K700BranchModels.h"
 #include "terminals/K700Models.h"
 #include "terminals/VoxModels.h"
+#include "tests/support/CurrentModel.h"
 #include "tests/support/RecordingTransferMessage.h"
 #include "tests/support/TerminalPeer.h"
 #include "tests/support/TextObjectProject.h"
@@ -31,30 +32,6 @@
 #include <vector>
 
 namespace {
-
-// A model that is the current terminal while it lives.
-template <class Model>
-struct Current : Model {
-    Current() : previous(SetCurrentTerminal(this)) {}
-    ~Current() override { SetCurrentTerminal(previous); }
-    Terminal* previous;
-};
-
-// Key records as "K<number>"; reading takes one such field.
-struct RecordingKeys : TObject, TOKeyRecords {
-    using TObject::TObject;
-    int Write(TransferMessage*, DBase*) override { return 1; }
-    int Read(TransferMessage*, DBase*) override { return 1; }
-    int WriteBlockKey(TransferMessage* message, DBlock*, int number) override
-    {
-        return message->WriteString(("K" + std::to_string(number)).c_str()) ? 1 : 0;
-    }
-    int ReadBlockKey(TransferMessage* message, DBlock*) override
-    {
-        CString text;
-        return message->ReadString(text) && text.c_str()[0] == 'K' ? 1 : 0;
-    }
-};
 
 // Static text records: row, column, text; read back the same way.
 struct StaticRecords : TOTxObject {
