@@ -4,13 +4,17 @@
 // web), the TCP/IP connections and the user accounts. They tell the
 // project's objects which services and options the model offers, give new
 // objects their defaults, check values and whole objects, and hold the
-// limits of the model. Their download records come with the model
-// families that write them.
+// limits of the model, and write the settings to the terminal in messages
+// of their own ("NS", "NC", "NA"), one frame per record, and read them
+// back record by record.
 
 #include "encoders/TOSetupObject.h"
 
 class DBoolean;
+class DEnumerated;
 class DIOValue;
+class DSetupNetConn;
+class DSetupNetService;
 class DString;
 class DUnsigned;
 
@@ -38,6 +42,25 @@ public:
     virtual int CheckClientCtrlReg(const DIOValue& io);
     // The clients a TSNP server serves at most.
     virtual int GetMaxClients();
+    // Sends the frame built so far and begins the next one of the message
+    // with the next frame number: 1 when the terminal acknowledged it, else
+    // 0 with transfer state 38.
+    virtual int Flush(TransferMessage* message);
+    // Transparent mode's protocol: 0 for UDP, 1 for anything else (TCP);
+    // back, a non-zero code stores TCP and 0 UDP (answers 1).
+    virtual int ProtocolCode(const DEnumerated& protocol);
+    virtual int ProtocolFromCode(int code, DEnumerated& protocol);
+
+    // The "NS" message of the container: every service the model offers
+    // and that has a record, each in a frame of its own. 0 when a record
+    // does not fit a frame or the terminal refuses a frame.
+    int Write(TransferMessage* message, DBase* services) override;
+    // One received record into the container's service of its code. The
+    // SMTP client's addresses follow its record one per frame; a frame
+    // that continues no list and names no service is counted as skipped.
+    int Read(TransferMessage* message, DBase* services) override;
+    // A service's size in the terminal's memory.
+    int GetSize(const DBase* service) override;
 
     // A disabled service passes. An enabled one: its port, then by kind
     // the registers, the clock server and the server list of the TSNP
@@ -46,6 +69,32 @@ public:
     int Verify(DBase* service, DDataField*& offending) override;
     // The enabled flag, the port and the kind's own settings.
     void SetDefaults(DBase* service) override;
+
+private:
+    int WriteService(TransferMessage* message, DSetupNetService* service, const char* code);
+    void ReadService(TransferMessage* message, DSetupNetService* service);
+
+    // The SMTP client's address list being received: the numbers taken so
+    // far. It belongs to the receive whose message marks the client as
+    // its current object; a new receive clears that mark.
+    int m_addressCount = 0;
+};
+
+// The 500 firmware: transparent mode, FTP, mail and web too; the TSNP
+// server takes its time from no one.
+class TOSetupNetService_K900_500 : public TOSetupNetService {
+public:
+    using TOSetupNetService::TOSetupNetService;
+    int IsServiceSupported(int kind) override;
+    int IsServerClockSyncApplicable(const DDataField* field) override;
+};
+
+// The compact Ethernet terminal: transparent mode too, three TSNP clients.
+class TOSetupNetService_K150ET : public TOSetupNetService {
+public:
+    using TOSetupNetService::TOSetupNetService;
+    int IsServiceSupported(int kind) override;
+    int GetMaxClients() override { return 3; }
 };
 
 // The TCP/IP connections (kind 131 in the container of kind 130).
@@ -77,6 +126,37 @@ public:
     // Addresses, PPP and modem settings; the name, login, script, signals
     // and number keep their values.
     void SetDefaults(DBase* connection) override;
+
+    // The "NC" message: connection 1 in the first frame, connection 2 in
+    // the next. 0 when a record does not fit or a frame is refused.
+    int Write(TransferMessage* message, DBase* connections) override { return WriteAll(message, connections); }
+    int WriteAll(TransferMessage* message, DBase* connections);
+    // One received record: the frame number tells the connection (frame 0
+    // is connection 1); a number the project has no connection for is
+    // skipped.
+    int Read(TransferMessage* message, DBase* connections) override { return ReadOne(message, connections); }
+    int ReadOne(TransferMessage* message, DBase* connections);
+    // The size by the fields that differ from a new connection's.
+    int GetSize(const DBase* connection) override;
+
+    // The logon script as it travels: the rows joined with a carriage
+    // return before every row after the first; empty when every row is.
+    static CString JoinScript(const DSetupNetConn& connection);
+    // The rows of a received script; rows without a piece become empty.
+    static void SplitScript(const CString& script, DSetupNetConn& connection);
+};
+
+// The 500 firmware: the controller signals and the connect-at-boot choice.
+class TOSetupNetConnection_K900_500 : public TOSetupNetConnection {
+public:
+    using TOSetupNetConnection::TOSetupNetConnection;
+    int IsConnectSignalApplicable(const DDataField*) override { return 1; }
+    int IsConnectedSignalApplicable(const DDataField*) override { return 1; }
+    int IsConnectAtBootApplicable(const DDataField*) override { return 1; }
+    // A bit address (1010) to start the connection, a word address (1012)
+    // for its state.
+    int CheckConnectSignal(const DIOValue& io) override { return ValidateBitIO(io); }
+    int CheckConnectedSignal(const DIOValue& io) override { return ValidateWordIO(io); }
 };
 
 // The user accounts (kind 133 in the container of kind 132).
@@ -101,4 +181,22 @@ public:
     int Verify(DBase* account, DDataField*& offending) override;
     // Rights 0 and 1 granted, 2 and 3 not.
     void SetDefaults(DBase* account) override;
+
+    // The "NA" message: per account a frame of user name, password and the
+    // mask of the rights granted (bit i for right i the model has). 1 also
+    // for no account; 0 when a record does not fit or a frame is refused.
+    int Write(TransferMessage* message, DBase* accounts) override { return WriteAll(message, accounts); }
+    int WriteAll(TransferMessage* message, DBase* accounts);
+    // One received account, appended to the container; a record without a
+    // user name is skipped.
+    int Read(TransferMessage* message, DBase* accounts) override { return ReadOne(message, accounts); }
+    int ReadOne(TransferMessage* message, DBase* accounts);
+    int GetSize(const DBase* account) override;
+};
+
+// The 500 firmware: the two FTP rights too.
+class TOSetupNetAccount_K900_500 : public TOSetupNetAccount {
+public:
+    using TOSetupNetAccount::TOSetupNetAccount;
+    int IsAccessRightSupported(int right) override { return right >= 0 && right <= 3 ? 1 : 0; }
 };

@@ -233,6 +233,14 @@ TEST_F(NetworkSetupTest, TheTSNPClientKeepsSixteenServersAndChecksThem)
     EXPECT_EQ(GetErrorCode(), 1079);
     client->GetServer(9, entry);
     EXPECT_EQ(client->GetOffendingField(), entry);
+    // The last entry is one of the sixteen too.
+    client->ClearServer(9);
+    ASSERT_TRUE(client->GetServer(16, entry));
+    entry->SetText("10.0.0.9");
+    EXPECT_FALSE(client->Verify(nullptr));
+    EXPECT_EQ(GetErrorCode(), 1079);
+    EXPECT_EQ(client->GetOffendingField(), entry);
+    client->ClearServer(16);
 
     // Two equal entries: the later one is at fault.
     selection->m_TCPIPConn2Port.SetValue(DPortSel::None);
