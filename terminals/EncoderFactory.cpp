@@ -15,7 +15,9 @@
 #include "encoders/TOSetup.h"
 #include "encoders/TOSetupAlarm.h"
 #include "encoders/TOSetupClock.h"
+#include "encoders/TOSetupModem.h"
 #include "encoders/TOSetupMultiLanguage.h"
+#include "encoders/TOSetupNetwork.h"
 #include "encoders/TOSetupOnline.h"
 #include "encoders/TOSetupSignals.h"
 #include "encoders/TOSetupUI.h"
@@ -154,6 +156,15 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOSetupUI_90", &CreateEncoder<TOSetupUI_90>},
     {"TOSetupUI_40", &CreateEncoder<TOSetupUI_40>},
     {"TOSetupMultiLanguage", &CreateEncoder<TOSetupMultiLanguage>},
+    {"TOSetupModem", &CreateEncoder<TOSetupModem>},
+    {"TOSetupModem_K700_500", &CreateEncoder<TOSetupModem_K700_500>},
+    {"TOSetupNetService", &CreateEncoder<TOSetupNetService>},
+    {"TOSetupNetService_K900_500", &CreateEncoder<TOSetupNetService_K900_500>},
+    {"TOSetupNetService_K150ET", &CreateEncoder<TOSetupNetService_K150ET>},
+    {"TOSetupNetConnection", &CreateEncoder<TOSetupNetConnection>},
+    {"TOSetupNetConnection_K900_500", &CreateEncoder<TOSetupNetConnection_K900_500>},
+    {"TOSetupNetAccount", &CreateEncoder<TOSetupNetAccount>},
+    {"TOSetupNetAccount_K900_500", &CreateEncoder<TOSetupNetAccount_K900_500>},
     {"TOBlock", &CreateEncoder<TOBlock>},
     {"TOBlock_50_3", &CreateEncoder<TOBlock_50_3>},
     {"TOBlock_10", &CreateEncoder<TOBlock_10>},

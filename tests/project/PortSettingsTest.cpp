@@ -437,8 +437,9 @@ std::string fileText(const std::string& path)
 TEST(PortSettingsFileTest, ARealModelKeepsWhatItsMissingEncodersCannotJudge)
 {
     // The model names encoder classes for the ports, the connectors, the
-    // port selection, the modem, the printer and the transparent mode that
-    // the program does not have yet: every line read goes back as read.
+    // port selection, the printer and the transparent mode that the
+    // program does not have yet: every line read goes back as read. Its
+    // modem encoder judges the modem's fields, and keeps every one of them.
     const std::map<std::string, std::string> sections = {
         {"PLCPort", "        Port=RS422\n        Baudrate=19200\n        Parity=Even\n        StopBits=2\n"
                     "        DataBits=7\n        UseAJ71=TRUE\n        Station=4\n        ThisNode=2\n"},
