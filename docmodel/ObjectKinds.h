@@ -76,6 +76,7 @@ enum ObjectKind : int {
     kKindSetupOnline = 82,
     kKindSetupPrinter = 83,
     kKindSetupSystemSignals = 85,
+    kKindSetupRecipeSignals = 86,
     kKindSetupTransparentCfg = 87,
     kKindSetupUI = 88,
     kKindSetupExpansionPorts = 89,

@@ -12,6 +12,7 @@
 #include "project/DKey.h"
 #include "project/DKeyContainer.h"
 #include "project/DMain.h"
+#include "project/DSetupRecipeSignals.h"
 #include "project/DTextBlock.h"
 #include "project/Globals.h"
 #include "screenobjects/DKeyField.h"
@@ -104,9 +105,10 @@ int TOBlock::GetSize(const DBase* object)
 
 int TOBlock::SupportsRecipeDirectory()
 {
-    // Recipe directories come with the project's recipe settings; a model
-    // whose project has none has no directory field.
-    return 0;
+    // A block has a recipe directory where the project's recipe settings
+    // have directories; a project without them has none.
+    DSetupRecipeSignals* recipes = GetSetupRecipeSignals();
+    return recipes && recipes->m_Directory[0].IsSupportedByTerminal() ? 1 : 0;
 }
 
 int TOBlock::IsFieldApplicable(const DDataField* field)

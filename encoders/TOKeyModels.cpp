@@ -2,6 +2,7 @@
 
 #include "platform/base/Profile.h"
 #include "project/DKey.h"
+#include "project/DSetupRecipeSignals.h"
 #include "terminals/Terminal.h"
 
 namespace {
@@ -40,9 +41,9 @@ constexpr TOKey::Form kFormF{true, false, false, true, false};
 
 int RecipeDirectoriesEnabled()
 {
-    // The recipe directories are switched on in the project's recipe
-    // settings; a project without them has no directories.
-    return 0;
+    // A project without recipe settings has no directories.
+    DSetupRecipeSignals* recipes = GetSetupRecipeSignals();
+    return recipes && recipes->AreDirectoriesEnabled() ? 1 : 0;
 }
 
 int TOKey_50_3::ValidateType(int type) { return answer(in(type, KeyAction::IO, KeyAction::PageDown)); }

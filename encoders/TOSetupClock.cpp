@@ -82,7 +82,13 @@ int TOSetupClock::HasIODump2()
     return terminal && terminal->Is600Generation() ? 1 : 0;
 }
 
-int TOSetupClock::CheckInterval(const DInteger& interval) { return interval.GetValue() < 0 ? 1003 : 0; }
+int TOSetupClock::CheckInterval(const DInteger& interval)
+{
+    if (interval.GetValue() < 0)
+        return 1003;
+    // The setup record carries the interval in at most five digits.
+    return interval.GetValue() >= kMaxRecordInterval ? 1004 : 0;
+}
 
 int TOSetupClock::CheckDateFormat(const DString& format)
 {

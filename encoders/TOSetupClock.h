@@ -38,8 +38,10 @@ public:
 
     // A word address, or empty.
     virtual int CheckIODump(const DIOValue& io) { return ValidateWordIO(io); }
-    // Negative: 1003.
+    // Negative: 1003; too long for the setup record (100000 and more):
+    // 1004.
     virtual int CheckInterval(const DInteger& interval);
+    static constexpr long kMaxRecordInterval = 100000;
     virtual int CheckDateFormat(const DString& format);
     virtual int CheckTimeFormat(const DString& format);
     virtual int GetFormatMaxLength();

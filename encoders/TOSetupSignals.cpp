@@ -148,6 +148,12 @@ void TOSetupSystemSignals::SetDefaults(DBase* object)
     signals->m_IOCurrentRecipeDiretory.AssignText(ignored, "");
 }
 
+int TOSetupSystemSignals::HasTouchScreen()
+{
+    Terminal* terminal = GetTerminal();
+    return terminal && terminal->HasTouchScreen() ? 1 : 0;
+}
+
 int TOSetupSystemSignals_300::HasSignal(Signal signal)
 {
     return signal == IONoProtCtrl || signal == IOVFLum || signal == IOBeep || signal == IONewDisplay ||
@@ -168,6 +174,22 @@ TOSetupSystemSignals::CheckKind TOSetupSystemSignals_90::GetCheckKind(Signal sig
     if (signal == IOVFLum)
         return NOT_APPLICABLE;
     return TOSetupSystemSignals_300::GetCheckKind(signal);
+}
+
+int TOSetupSystemSignals_K700::HasSignal(Signal signal)
+{
+    if (signal == IOReverse || signal == IOPrinter)
+        return 0;
+    return TOSetupSystemSignals_90_11::HasSignal(signal);
+}
+
+TOSetupSystemSignals::CheckKind TOSetupSystemSignals_K700::GetCheckKind(Signal signal)
+{
+    if (signal == IOBeep)
+        return WORD;
+    if (signal == IOPrinter)
+        return NOT_APPLICABLE;
+    return TOSetupSystemSignals_90_11::GetCheckKind(signal);
 }
 
 // ----- index registers

@@ -64,6 +64,8 @@ public:
     int CheckSignal(Signal signal, const DIOValue& io);
     // 1015 when longer than the display is wide.
     int CheckCommands(const DString& commands);
+    // Whether the model's keys are on a touch screen.
+    int HasTouchScreen();
 };
 
 // VOX10 and VOX12: no printer.
@@ -99,6 +101,156 @@ public:
     CheckKind GetCheckKind(Signal signal) override
     {
         return signal == IOCursorCtrl ? WORD : TOSetupSystemSignals_90::GetCheckKind(signal);
+    }
+};
+
+// VOXK700_100: the buzzer becomes a word register; no printer and no
+// reverse screen.
+class TOSetupSystemSignals_K700 : public TOSetupSystemSignals_90_11 {
+public:
+    using TOSetupSystemSignals_90_11::TOSetupSystemSignals_90_11;
+    int HasSignal(Signal signal) override;
+    CheckKind GetCheckKind(Signal signal) override;
+};
+
+// The recipe control register (a word).
+class TOSetupSystemSignals_K700_110 : public TOSetupSystemSignals_K700 {
+public:
+    using TOSetupSystemSignals_K700::TOSetupSystemSignals_K700;
+    int HasSignal(Signal signal) override
+    {
+        return signal == IORecipeCtrl || TOSetupSystemSignals_K700::HasSignal(signal);
+    }
+    CheckKind GetCheckKind(Signal signal) override
+    {
+        return signal == IORecipeCtrl ? WORD : TOSetupSystemSignals_K700::GetCheckKind(signal);
+    }
+};
+
+// The current recipe register (a word).
+class TOSetupSystemSignals_K700_200 : public TOSetupSystemSignals_K700_110 {
+public:
+    using TOSetupSystemSignals_K700_110::TOSetupSystemSignals_K700_110;
+    int HasSignal(Signal signal) override
+    {
+        return signal == IOCurrentRecipe || TOSetupSystemSignals_K700_110::HasSignal(signal);
+    }
+    CheckKind GetCheckKind(Signal signal) override
+    {
+        return signal == IOCurrentRecipe ? WORD : TOSetupSystemSignals_K700_110::GetCheckKind(signal);
+    }
+};
+
+// A family with the message-library index register on top of its base.
+template <class Base>
+class WithLibraryIndex : public Base {
+public:
+    using Base::Base;
+    int HasSignal(TOSetupSystemSignals::Signal signal) override
+    {
+        return signal == TOSetupSystemSignals::IOLibraryIndex || Base::HasSignal(signal);
+    }
+};
+
+class TOSetupSystemSignals_TALVEN30 : public WithLibraryIndex<TOSetupSystemSignals_K700_200> {
+public:
+    using WithLibraryIndex::WithLibraryIndex;
+};
+
+class TOSetupSystemSignals_TALVEN70 : public WithLibraryIndex<TOSetupSystemSignals_K700_200> {
+public:
+    using WithLibraryIndex::WithLibraryIndex;
+};
+
+// VOXK200_100: no cursor control and no buzzer.
+class TOSetupSystemSignals_K200 : public TOSetupSystemSignals_K700_200 {
+public:
+    using TOSetupSystemSignals_K700_200::TOSetupSystemSignals_K700_200;
+    int HasSignal(Signal signal) override
+    {
+        return signal != IOCursorCtrl && signal != IOBeep && TOSetupSystemSignals_K700_200::HasSignal(signal);
+    }
+};
+
+class TOSetupSystemSignals_TALVEN20 : public WithLibraryIndex<TOSetupSystemSignals_K200> {
+public:
+    using WithLibraryIndex::WithLibraryIndex;
+};
+
+// VOXK50_100: no recipe registers (their checks stay word checks).
+class TOSetupSystemSignals_K50 : public TOSetupSystemSignals_K200 {
+public:
+    using TOSetupSystemSignals_K200::TOSetupSystemSignals_K200;
+    int HasSignal(Signal signal) override
+    {
+        return signal != IOCurrentRecipe && signal != IORecipeCtrl && TOSetupSystemSignals_K200::HasSignal(signal);
+    }
+};
+
+// The K600 family: the reverse screen signal again.
+class TOSetupSystemSignals_K600 : public TOSetupSystemSignals_TALVEN30 {
+public:
+    using TOSetupSystemSignals_TALVEN30::TOSetupSystemSignals_TALVEN30;
+    int HasSignal(Signal signal) override
+    {
+        return signal == IOReverse || TOSetupSystemSignals_TALVEN30::HasSignal(signal);
+    }
+};
+
+// The 600 generation on top of its base: printer status and recipe
+// directory registers, and the cursor move register (a word) on the models
+// without a touch screen.
+template <class Base>
+class WithGeneration600Signals : public Base {
+public:
+    using Base::Base;
+    int HasSignal(TOSetupSystemSignals::Signal signal) override
+    {
+        if (signal == TOSetupSystemSignals::IOCursorMove)
+            return this->HasTouchScreen() ? 0 : 1;
+        return signal == TOSetupSystemSignals::IOPrinterStatus ||
+               signal == TOSetupSystemSignals::IOCurrentRecipeDirectory || Base::HasSignal(signal);
+    }
+    TOSetupSystemSignals::CheckKind GetCheckKind(TOSetupSystemSignals::Signal signal) override
+    {
+        return signal == TOSetupSystemSignals::IOCursorMove ? TOSetupSystemSignals::WORD : Base::GetCheckKind(signal);
+    }
+};
+
+class TOSetupSystemSignals_K300_600 : public WithGeneration600Signals<TOSetupSystemSignals_TALVEN30> {
+public:
+    using WithGeneration600Signals::WithGeneration600Signals;
+};
+
+class TOSetupSystemSignals_K600_600 : public WithGeneration600Signals<TOSetupSystemSignals_K600> {
+public:
+    using WithGeneration600Signals::WithGeneration600Signals;
+};
+
+class TOSetupSystemSignals_K700_600 : public WithGeneration600Signals<TOSetupSystemSignals_TALVEN70> {
+public:
+    using WithGeneration600Signals::WithGeneration600Signals;
+};
+
+// The K410 family: the dim backlight register.
+class TOSetupSystemSignals_TALVEN41 : public TOSetupSystemSignals_K700_600 {
+public:
+    using TOSetupSystemSignals_K700_600::TOSetupSystemSignals_K700_600;
+    int HasSignal(Signal signal) override
+    {
+        return signal == IODimBackLight || TOSetupSystemSignals_K700_600::HasSignal(signal);
+    }
+};
+
+// The K100 to K200 600 generation: printer status and recipe directory
+// registers, no cursor move register.
+class TOSetupSystemSignals_K200_600 : public TOSetupSystemSignals_TALVEN20 {
+public:
+    using TOSetupSystemSignals_TALVEN20::TOSetupSystemSignals_TALVEN20;
+    int HasSignal(Signal signal) override
+    {
+        return signal == IOPrinterStatus || signal == IOCurrentRecipeDirectory ||
+               TOSetupSystemSignals_TALVEN20::HasSignal(signal);
     }
 };
 

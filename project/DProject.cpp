@@ -31,6 +31,7 @@
 #include "project/DMacro.h"
 #include "project/DMain.h"
 #include "project/DSetup.h"
+#include "project/DSetupRecipeSignals.h"
 #include "project/DSymbolContainer.h"
 #include "project/DTextLibrary.h"
 #include "project/DTimeChannel.h"
@@ -196,6 +197,8 @@ DProject::~DProject()
     m_pPrinterSetup = nullptr;
     delete m_pMacrosContainer;
     m_pMacrosContainer = nullptr;
+    delete m_pRecipeSignals;
+    m_pRecipeSignals = nullptr;
     delete m_pLangChange;
     m_pLangChange = nullptr;
     for (auto*& driver : m_pDriver) {
@@ -334,6 +337,9 @@ int DProject::CreateContents(int blockFlag)
     delete m_pMacrosContainer;
     m_pMacrosContainer = new DMacrosContainer;
     m_pMacrosContainer->SetParent(this);
+    delete m_pRecipeSignals;
+    m_pRecipeSignals = new DSetupRecipeSignals;
+    m_pRecipeSignals->SetParent(this);
     delete m_pLangChange;
     m_pLangChange = new CLangChange;
     ::Terminal* terminal = m_pTerminal;
@@ -352,7 +358,7 @@ int DProject::CreateContents(int blockFlag)
            m_pDocHeader->IsValidObject() && m_pPrinterSetup && m_pPrinterSetup->IsValidObject() && m_pLangTool &&
            m_pBlockContainer && m_pBlockContainer->IsValidObject() && m_pAlarmContainer && m_pSymbolContainer &&
            m_pAlarmGroupContainer && m_pTimeChContainer && m_pKeyContainer && m_pLEDContainer && m_pMacrosContainer &&
-           m_pDDXContainer && m_pLoggerContainer;
+           m_pRecipeSignals && m_pRecipeSignals->IsValidObject() && m_pDDXContainer && m_pLoggerContainer;
 }
 
 // ----- fields
@@ -474,6 +480,7 @@ DProject& DProject::Assign(const DProject& source)
         }
     }
     for (auto [mine, theirs] : {std::pair<DBase*, const DBase*>(m_pMacrosContainer, source.m_pMacrosContainer),
+                                {m_pRecipeSignals, source.m_pRecipeSignals},
                                 {m_pDDXContainer, source.m_pDDXContainer},
                                 {m_pLoggerContainer, source.m_pLoggerContainer}})
         if (mine && theirs)
@@ -550,6 +557,7 @@ int DProject::Compare(DProject& other)
         result = mine->IsEqual(theirs) && result;
     }
     for (auto part : {std::pair<DBase*, DBase*>(m_pMacrosContainer, other.m_pMacrosContainer),
+                      std::pair<DBase*, DBase*>(m_pRecipeSignals, other.m_pRecipeSignals),
                       std::pair<DBase*, DBase*>(m_pDDXContainer, other.m_pDDXContainer),
                       std::pair<DBase*, DBase*>(m_pLoggerContainer, other.m_pLoggerContainer)}) {
         if (!result && !IsVerifyDiffReport())
@@ -572,8 +580,9 @@ int DProject::GetSize() const
           static_cast<const DBase*>(m_pMacrosContainer), static_cast<const DBase*>(m_pAlarmContainer),
           static_cast<const DBase*>(m_pSymbolContainer), static_cast<const DBase*>(m_pTimeChContainer),
           static_cast<const DBase*>(m_pAlarmGroupContainer), static_cast<const DBase*>(m_pKeyContainer),
-          static_cast<const DBase*>(m_pTextLibrary), static_cast<const DBase*>(m_pDDXContainer),
-          static_cast<const DBase*>(m_pLoggerContainer), static_cast<const DBase*>(m_pSetup)})
+          static_cast<const DBase*>(m_pRecipeSignals), static_cast<const DBase*>(m_pTextLibrary),
+          static_cast<const DBase*>(m_pDDXContainer), static_cast<const DBase*>(m_pLoggerContainer),
+          static_cast<const DBase*>(m_pSetup)})
         if (part)
             size += part->GetSize();
     return size;

@@ -34,6 +34,7 @@ class DDocHeader;
 class DDriverConfig;
 class DLoggerContainer;
 class DZPPrinterSetup;
+class DSetupRecipeSignals;
 class DMultiLangString;
 class DSetup;
 class DSetupMultiLanguage;
@@ -382,6 +383,7 @@ public:
     CLangChange* GetLangChange() const { return m_pLangChange; }
     DDocHeader* GetDocHeader() const { return m_pDocHeader; }
     DZPPrinterSetup* GetPrinterSetup() const { return m_pPrinterSetup; }
+    DSetupRecipeSignals* GetSetupRecipeSignals() const { return m_pRecipeSignals; }
 
     // ----- state
     // The controller chosen with the Controller 1/2 commands; 1 when that
@@ -515,6 +517,7 @@ private:
     DKeyContainer* m_pKeyContainer = nullptr;
     DLEDContainer* m_pLEDContainer = nullptr;
     DMacrosContainer* m_pMacrosContainer = nullptr;
+    DSetupRecipeSignals* m_pRecipeSignals = nullptr;
     DDDXContainer* m_pDDXContainer = nullptr;
     DLoggerContainer* m_pLoggerContainer = nullptr;
     DDriverConfig* m_pDriverConfig[3] = {};

@@ -19,6 +19,7 @@
 #include "project/DLogger.h"
 #include "project/DMacro.h"
 #include "project/DSetup.h"
+#include "project/DSetupRecipeSignals.h"
 #include "project/DSymbolContainer.h"
 #include "project/DTextBlock.h"
 #include "project/DTextLibrary.h"
@@ -126,8 +127,7 @@ int DProject::Adapt(int apply, int withBlocks)
             progress.SetPos(uint64_t(position));
     };
     // Each part in its place; the parts this program does not hold yet
-    // (passwords, block diagram settings, text strips, recipe signals)
-    // join there.
+    // (passwords, block diagram settings, text strips) join there.
     adapt(m_pSymbolContainer, 10);
     adapt(withBlocks ? BlockListToAdapt() : nullptr, 50);
     adapt(ListToAdapt(m_pAlarmContainer, kKindAlarm, withBlocks), 75);
@@ -144,6 +144,7 @@ int DProject::Adapt(int apply, int withBlocks)
     for (int slot : {1, 2, 8})
         adapt(GetDriverConfig(slot), 0);
     adapt(ListToAdapt(m_pMacrosContainer, kKindMacroKey, withBlocks), 0);
+    adapt(m_pRecipeSignals, 0);
     adapt(ListToAdapt(m_pDDXContainer, DDriverDataExchange::KIND, withBlocks), 0);
     adapt(ListToAdapt(m_pLoggerContainer, DLogger::KIND, withBlocks), 0);
 
@@ -212,13 +213,14 @@ int DProject::RecalcObjectLengths()
 int DProject::ValidateIOFields()
 {
     int result = 1;
-    for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer),
-                        static_cast<DBase*>(m_pAlarmContainer), static_cast<DBase*>(m_pTimeChContainer),
-                        static_cast<DBase*>(m_pKeyContainer), static_cast<DBase*>(m_pLEDContainer),
-                        static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(m_pTextLibrary),
-                        static_cast<DBase*>(GetDriverConfig(1)), static_cast<DBase*>(GetDriverConfig(2)),
-                        static_cast<DBase*>(GetDriverConfig(8)), static_cast<DBase*>(m_pMacrosContainer),
-                        static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer)})
+    for (DBase* part :
+         {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pAlarmContainer),
+          static_cast<DBase*>(m_pTimeChContainer), static_cast<DBase*>(m_pKeyContainer),
+          static_cast<DBase*>(m_pLEDContainer), static_cast<DBase*>(m_pAlarmGroupContainer),
+          static_cast<DBase*>(m_pTextLibrary), static_cast<DBase*>(GetDriverConfig(1)),
+          static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8)),
+          static_cast<DBase*>(m_pMacrosContainer), static_cast<DBase*>(m_pRecipeSignals),
+          static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer)})
         if (part)
             result = part->ValidateIOFields() && result;
     return result;
@@ -227,25 +229,26 @@ int DProject::ValidateIOFields()
 void DProject::ComputeSize()
 {
     DBase::ComputeSize();
-    for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer),
-                        static_cast<DBase*>(m_pAlarmContainer), static_cast<DBase*>(m_pTimeChContainer),
-                        static_cast<DBase*>(m_pKeyContainer), static_cast<DBase*>(m_pLEDContainer),
-                        static_cast<DBase*>(m_pSymbolContainer), static_cast<DBase*>(m_pAlarmGroupContainer),
-                        static_cast<DBase*>(m_pTextLibrary), static_cast<DBase*>(m_pMacrosContainer),
-                        static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer)})
+    for (DBase* part :
+         {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pAlarmContainer),
+          static_cast<DBase*>(m_pTimeChContainer), static_cast<DBase*>(m_pKeyContainer),
+          static_cast<DBase*>(m_pLEDContainer), static_cast<DBase*>(m_pSymbolContainer),
+          static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(m_pTextLibrary),
+          static_cast<DBase*>(m_pMacrosContainer), static_cast<DBase*>(m_pRecipeSignals),
+          static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer)})
         if (part)
             part->ComputeSize();
 }
 
 int DProject::AddIOReferences(IORefRange* range)
 {
-    for (DBase* part :
-         {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pAlarmContainer),
-          static_cast<DBase*>(m_pTimeChContainer), static_cast<DBase*>(m_pKeyContainer),
-          static_cast<DBase*>(m_pMacrosContainer), static_cast<DBase*>(m_pDDXContainer),
-          static_cast<DBase*>(m_pLoggerContainer), static_cast<DBase*>(m_pLEDContainer),
-          static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(GetDriverConfig(1)),
-          static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8))})
+    for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer),
+                        static_cast<DBase*>(m_pAlarmContainer), static_cast<DBase*>(m_pTimeChContainer),
+                        static_cast<DBase*>(m_pKeyContainer), static_cast<DBase*>(m_pMacrosContainer),
+                        static_cast<DBase*>(m_pRecipeSignals), static_cast<DBase*>(m_pDDXContainer),
+                        static_cast<DBase*>(m_pLoggerContainer), static_cast<DBase*>(m_pLEDContainer),
+                        static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(GetDriverConfig(1)),
+                        static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8))})
         if (part && !part->AddIOReferences(range))
             return 0;
     return 1;
@@ -254,14 +257,15 @@ int DProject::AddIOReferences(IORefRange* range)
 int DProject::CollectBlockRefs(BlockDiagram* diagram)
 {
     int result = 0;
-    for (DBase* part : {static_cast<DBase*>(m_pMacrosContainer), static_cast<DBase*>(m_pDDXContainer),
-                        static_cast<DBase*>(m_pLoggerContainer), static_cast<DBase*>(m_pSetup),
-                        static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pTimeChContainer),
-                        static_cast<DBase*>(m_pAlarmContainer), static_cast<DBase*>(m_pKeyContainer),
-                        static_cast<DBase*>(m_pLEDContainer), static_cast<DBase*>(m_pSymbolContainer),
-                        static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(m_pDocHeader),
-                        static_cast<DBase*>(m_pPrinterSetup), static_cast<DBase*>(GetDriverConfig(1)),
-                        static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8))})
+    for (DBase* part :
+         {static_cast<DBase*>(m_pMacrosContainer), static_cast<DBase*>(m_pRecipeSignals),
+          static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer), static_cast<DBase*>(m_pSetup),
+          static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pTimeChContainer),
+          static_cast<DBase*>(m_pAlarmContainer), static_cast<DBase*>(m_pKeyContainer),
+          static_cast<DBase*>(m_pLEDContainer), static_cast<DBase*>(m_pSymbolContainer),
+          static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(m_pDocHeader),
+          static_cast<DBase*>(m_pPrinterSetup), static_cast<DBase*>(GetDriverConfig(1)),
+          static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8))})
         if (part && part->CollectBlockRefs(diagram))
             result = 1;
     return result;

@@ -29,6 +29,7 @@
 #include "project/DSetup.h"
 #include "project/DSetupMultiLanguage.h"
 #include "project/DSetupNetServices.h"
+#include "project/DSetupRecipeSignals.h"
 #include "project/DTextBlock.h"
 #include "project/DTextLibrary.h"
 #include "project/DTimeChannel.h"
@@ -74,6 +75,7 @@ int DProject::Verify(void* context)
     for (int slot : {1, 2, 8})
         parts.push_back(GetDriverConfig(slot));
     parts.push_back(m_pMacrosContainer);
+    parts.push_back(m_pRecipeSignals);
     parts.push_back(m_pDDXContainer);
     parts.push_back(m_pLoggerContainer);
     for (DBase* part : parts) {

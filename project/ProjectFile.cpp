@@ -29,6 +29,7 @@
 #include "project/DMain.h"
 #include "project/DPortSel.h"
 #include "project/DSetup.h"
+#include "project/DSetupRecipeSignals.h"
 #include "project/DSymbolContainer.h"
 #include "project/DTextLibrary.h"
 #include "project/DTimeChannel.h"
@@ -175,6 +176,7 @@ int DProject::WriteText(TextArchive& ar)
     result = result && child(m_pDocHeader);
     result = result && child(m_pPrinterSetup);
     result = result && child(m_pMacrosContainer);
+    result = result && child(m_pRecipeSignals);
     result = result && child(m_pDDXContainer);
     result = result && child(m_pLoggerContainer);
     return result && kept.End();
@@ -294,6 +296,7 @@ int DProject::AdoptsKind(int kind) const
            (kind == kKindKeyContainer && m_pKeyContainer) || (kind == kKindLEDContainer && m_pLEDContainer) ||
            (kind == kKindMacrosContainer && m_pMacrosContainer) || (kind == DDocHeader::KIND && m_pDocHeader) ||
            (kind == DZPPrinterSetup::KIND && m_pPrinterSetup) ||
+           (kind == DSetupRecipeSignals::KIND && m_pRecipeSignals) ||
            (kind == DTimeChContainer::KIND && m_pTimeChContainer) || (kind == DDDXContainer::KIND && m_pDDXContainer) ||
            (kind == DLoggerContainer::KIND && m_pLoggerContainer);
 }
@@ -329,6 +332,8 @@ void DProject::Adopt(int kind, DBase* child)
         m_pDocHeader->CopyFrom(child);
     if (kind == DZPPrinterSetup::KIND && m_pPrinterSetup)
         m_pPrinterSetup->CopyFrom(child);
+    if (kind == DSetupRecipeSignals::KIND && m_pRecipeSignals)
+        m_pRecipeSignals->CopyFrom(child);
     if (kind == DTimeChContainer::KIND && m_pTimeChContainer)
         m_pTimeChContainer->CopyFrom(child);
     if (kind == DDDXContainer::KIND && m_pDDXContainer)

@@ -20,6 +20,7 @@
 #include "encoders/TOSetupNetwork.h"
 #include "encoders/TOSetupOnline.h"
 #include "encoders/TOSetupSignals.h"
+#include "encoders/TOSetupStorage.h"
 #include "encoders/TOSetupUI.h"
 #include "encoders/TOSymbol.h"
 #include "encoders/TOTextBlock.h"
@@ -140,10 +141,31 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOSetupSystemSignals_300", &CreateEncoder<TOSetupSystemSignals_300>},
     {"TOSetupSystemSignals_90", &CreateEncoder<TOSetupSystemSignals_90>},
     {"TOSetupSystemSignals_90_11", &CreateEncoder<TOSetupSystemSignals_90_11>},
+    {"TOSetupSystemSignals_K700", &CreateEncoder<TOSetupSystemSignals_K700>},
+    {"TOSetupSystemSignals_K700_110", &CreateEncoder<TOSetupSystemSignals_K700_110>},
+    {"TOSetupSystemSignals_K700_200", &CreateEncoder<TOSetupSystemSignals_K700_200>},
+    {"TOSetupSystemSignals_TALVEN30", &CreateEncoder<TOSetupSystemSignals_TALVEN30>},
+    {"TOSetupSystemSignals_TALVEN70", &CreateEncoder<TOSetupSystemSignals_TALVEN70>},
+    {"TOSetupSystemSignals_K200", &CreateEncoder<TOSetupSystemSignals_K200>},
+    {"TOSetupSystemSignals_TALVEN20", &CreateEncoder<TOSetupSystemSignals_TALVEN20>},
+    {"TOSetupSystemSignals_K50", &CreateEncoder<TOSetupSystemSignals_K50>},
+    {"TOSetupSystemSignals_K600", &CreateEncoder<TOSetupSystemSignals_K600>},
+    {"TOSetupSystemSignals_K300_600", &CreateEncoder<TOSetupSystemSignals_K300_600>},
+    {"TOSetupSystemSignals_K600_600", &CreateEncoder<TOSetupSystemSignals_K600_600>},
+    {"TOSetupSystemSignals_K700_600", &CreateEncoder<TOSetupSystemSignals_K700_600>},
+    {"TOSetupSystemSignals_TALVEN41", &CreateEncoder<TOSetupSystemSignals_TALVEN41>},
+    {"TOSetupSystemSignals_K200_600", &CreateEncoder<TOSetupSystemSignals_K200_600>},
     {"TOSetupIndex", &CreateEncoder<TOSetupIndex>},
     {"TOSetupIndex_K700", &CreateEncoder<TOSetupIndex_K700>},
     {"TOSetupClock", &CreateEncoder<TOSetupClock>},
     {"TOSetupClock_K700", &CreateEncoder<TOSetupClock_K700>},
+    {"TOSetupDataBuffert", &CreateEncoder<TOSetupDataBuffert>},
+    {"TOSetupDataBuffert_12", &CreateEncoder<TOSetupDataBuffert_12>},
+    {"TOSetupRecipeSignals", &CreateEncoder<TOSetupRecipeSignals>},
+    {"TOSetupRecipeSignals_K700_600", &CreateEncoder<TOSetupRecipeSignals_K700_600>},
+    {"TOSetupRecipeSignals_K100_600", &CreateEncoder<TOSetupRecipeSignals_K100_600>},
+    {"TOSetupDisk", &CreateEncoder<TOSetupDisk>},
+    {"TOSetupDisk_K300", &CreateEncoder<TOSetupDisk_K300>},
     {"TOSetupCountry", &CreateEncoder<TOSetupCountry>},
     {"TOSetupCountry_10", &CreateEncoder<TOSetupCountry_10>},
     {"TOSetupCountry_90", &CreateEncoder<TOSetupCountry_90>},

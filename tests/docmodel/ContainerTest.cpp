@@ -184,6 +184,7 @@ TEST(ObjectTypeTableTest, KindNamesMatchTheirRows)
                                      KIND(SetupOnline),
                                      KIND(SetupPrinter),
                                      KIND(SetupSystemSignals),
+                                     KIND(SetupRecipeSignals),
                                      KIND(SetupTransparentCfg),
                                      KIND(SetupUI),
                                      KIND(SetupExpansionPorts),

@@ -20,6 +20,7 @@
 #include "tests/support/LinePrinter.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
+#include "tests/support/TestSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -267,8 +268,9 @@ TEST_F(ProjectFileTest, UnknownTerminalFailsWithItsMessage)
     EXPECT_EQ("Project contains unknown terminal", Str(user_.Shown()[0].text));
 }
 
-// The golden file with sections the program has no class for: setup
-// members and a section a setup does not have, a password section, a section of a newer program with a
+// The golden file with sections the program has no class for: a setup
+// member (the disk, its class taken away) and sections a setup does not
+// have, a password section, a section of a newer program with a
 // subsection, tag-server link sections in any letter case, a section of a
 // kind that does not belong under the project and a stray subsection of a
 // driver configuration.
@@ -288,6 +290,7 @@ std::string WithUnreadableSections(const std::string& golden)
 
 TEST_F(ProjectFileTest, SectionsTheProgramCannotReadAreKeptInTheirPlaces)
 {
+    ClassWithdrawn noDisk(kKindSetupDisk);
     const std::string text = WithUnreadableSections(Golden());
     WriteText(File("in.zpa"), text);
     user_.Answer(IDOK);

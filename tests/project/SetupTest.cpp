@@ -165,8 +165,11 @@ namespace {
 
 class SetupRootTest : public ::testing::Test {
 protected:
-    // A few places filled by recording members; the others stay empty.
+    // A few places filled by recording members; the disk has no class, so
+    // its place stays empty and its section is one the program cannot
+    // read.
     SetupClassesGuard classes{{85, 78, 74, 82, 100, 101, 99, 115, 116, 87, 14}};
+    ClassWithdrawn noDisk{kKindSetupDisk};
     CurrentTerminal terminal;
 };
 

@@ -138,3 +138,17 @@ public:
 private:
     std::map<int, ObjectFactory> m_saved;
 };
+
+// Takes away the class of a kind while it lives: the program then reads
+// and writes that kind as one it has no class for.
+class ClassWithdrawn {
+public:
+    explicit ClassWithdrawn(int kind) : m_kind(kind), m_saved(ReplaceObjectFactory(kind, nullptr)) {}
+    ~ClassWithdrawn() { ReplaceObjectFactory(m_kind, m_saved); }
+    ClassWithdrawn(const ClassWithdrawn&) = delete;
+    ClassWithdrawn& operator=(const ClassWithdrawn&) = delete;
+
+private:
+    int m_kind;
+    ObjectFactory m_saved;
+};
