@@ -56,4 +56,43 @@ public:
     int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
 };
 
+class TOTxAnaBar_50_3 : public TOTxAnaBar {
+public:
+    using TOTxAnaBar::TOTxAnaBar;
+};
+
+class TOTxAnaBar_10 : public TOTxAnaBar {
+public:
+    using TOTxAnaBar::TOTxAnaBar;
+};
+
+// Row and column first.
+class TOTxAnaBar_90 : public TOTxAnaBar_50_3 {
+public:
+    using TOTxAnaBar_50_3::TOTxAnaBar_50_3;
+    const char* GetRecordCode() override { return "TB"; }
+    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
+    // Fails when the row or the column is missing.
+    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+};
+
+// The K series: row, column, address, type code, direction code,
+// Positions, MinValue, MaxValue, Offset, Gain. A received record starts
+// from the read defaults and a field that arrives empty keeps its value;
+// the size is counted against an object of the read defaults.
+class TOTxAnaBar_K700 : public TOTxAnaBar_90 {
+public:
+    using TOTxAnaBar_90::TOTxAnaBar_90;
+    int GetSize(const DBase* object) override;
+    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
+    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+};
+
+// A new bar is 20 cells long.
+class TOTxAnaBar_K300 : public TOTxAnaBar_K700 {
+public:
+    using TOTxAnaBar_K700::TOTxAnaBar_K700;
+    void SetDefaults(DTxAnaBar* object) override;
+};
+
 TOTxAnaBar* GetCurrentTxAnaBarEncoder();

@@ -8,20 +8,6 @@
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
-namespace {
-
-void assignAddress(DIOValue& io, const CString& received)
-{
-    CString ignored;
-    io.AssignText(ignored, TextToIOAddress(received));
-}
-
-// The cost of the position: 1 at row 0 and column 0, 3 more for each of
-// the two that is not 0.
-int positionCost(const DTxObject& o) { return 1 + (o.GetRow() != 0 ? 3 : 0) + (o.GetCol() != 0 ? 3 : 0); }
-
-} // namespace
-
 TOTxAnaNumeric* GetCurrentTxAnaNumericEncoder() { return GetCurrentEncoderOf<TOTxAnaNumeric>(62); }
 
 TOTxLibText* GetCurrentTxLibTextEncoder() { return GetCurrentEncoderOf<TOTxLibText>(104); }
@@ -117,7 +103,7 @@ int TOTxAnaNumeric::ReadFields(TransferMessage* m, DBase* object, unsigned&, uns
     uint32_t number = 0;
     double real = 0.0;
     m->ReadString(text);
-    assignAddress(o->m_IO, text);
+    AssignReceivedAddress(o->m_IO, text);
     m->ReadUInt(number);
     t->SetIOType(o->m_IO, int(number));
     auto readNumber = [&](DUnsigned& field) {
@@ -215,7 +201,7 @@ int TOTxLibText::GetSize(const DBase* object)
     Terminal* t = GetTerminal();
     if (!t)
         return 0;
-    int size = positionCost(*o);
+    int size = PositionCost(*o);
     if (!o->m_IO.IsEmpty())
         size += t->GetIORefSize() + 1;
     if (o->m_No.GetValue() != reference.m_No.GetValue())
@@ -256,7 +242,6 @@ int TOTxLibText::ReadFields(TransferMessage* m, DBase* object, unsigned& row, un
     if (!o || !t)
         return 0;
     ResetDefaults(o);
-    row = col = 0;
     // A field that arrives empty keeps the value present.
     auto number = [&](uint32_t& value) {
         uint32_t read = 0;
@@ -266,17 +251,10 @@ int TOTxLibText::ReadFields(TransferMessage* m, DBase* object, unsigned& row, un
         return true;
     };
     // The position counts as read when both fields were there.
-    uint32_t r = 0, c = 0;
-    const bool hasRow = m->ReadUInt(r), rowEmpty = m->LastFieldEmpty();
-    const bool hasCol = hasRow && m->ReadUInt(c);
-    const bool position = hasRow && hasCol;
-    if (hasRow && !rowEmpty)
-        row = r;
-    if (hasCol && !m->LastFieldEmpty())
-        col = c;
+    const bool position = ReadKPosition(m, row, col);
     CString text;
     if (m->ReadString(text) && !m->LastFieldEmpty())
-        assignAddress(o->m_IO, text);
+        AssignReceivedAddress(o->m_IO, text);
     uint32_t value = 0;
     if (number(value))
         t->SetIOType(o->m_IO, int(value));
@@ -363,16 +341,10 @@ int TOTxAnaNumeric_K700::ReadFields(TransferMessage* m, DBase* object, unsigned&
     ResetDefaults(o);
     KeepingReader read(m);
     // The position counts as read when both fields were there.
-    uint32_t r = 0, c = 0;
-    const bool hasRow = m->ReadUInt(r), rowEmpty = m->LastFieldEmpty();
-    const bool hasCol = hasRow && m->ReadUInt(c);
-    if (hasRow && !rowEmpty)
-        row = r;
-    if (hasCol && !m->LastFieldEmpty())
-        col = c;
+    const bool position = ReadKPosition(m, row, col);
     CString text;
     if (read.Text(text))
-        assignAddress(o->m_IO, text);
+        AssignReceivedAddress(o->m_IO, text);
     int value = 0;
     if (read.Number(value))
         t->SetIOType(o->m_IO, value);
@@ -390,7 +362,7 @@ int TOTxAnaNumeric_K700::ReadFields(TransferMessage* m, DBase* object, unsigned&
         o->m_SecurityLevel.SetValue(value);
     if (SupportsZeroFill() && read.Number(value))
         o->m_ZeroFill.SetValue(value != 0 ? 1 : 0);
-    return hasRow && hasCol ? 1 : 0;
+    return position ? 1 : 0;
 }
 
 int TOTxAnaNumeric_K700::GetSize(const DBase* object)
@@ -403,7 +375,7 @@ int TOTxAnaNumeric_K700::GetSize(const DBase* object)
     auto* o = dynamic_cast<const DTxAnaNumeric*>(object);
     if (!o)
         o = &reference;
-    int size = positionCost(*o);
+    int size = PositionCost(*o);
     if (!o->m_IO.IsEmpty())
         size += t->GetIORefSize() + 1;
     const auto differs = [](const DDouble& a, const DDouble& b) { return a.GetValue() != b.GetValue(); };

@@ -2,6 +2,7 @@
 
 #include "screenobjects/DTxDateTime.h"
 #include "screenobjects/DTxJump.h"
+#include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
 TOTxDateTime* GetCurrentTxDateTimeEncoder() { return GetCurrentEncoderOf<TOTxDateTime>(64); }
@@ -61,7 +62,72 @@ int TOTxDateTime::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsig
         m->ReadString(text);
         flag->SetValue(IsYesText(text));
     }
+    o->UpdateSize();
     return 1;
+}
+
+int TOTxDateTime_90::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
+{
+    return m->WriteUInt(row) && m->WriteUInt(col) && TOTxDateTime::WriteFields(m, object, row, col) ? 1 : 0;
+}
+
+int TOTxDateTime_90::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
+{
+    return ReadPosition(m, row, col) ? TOTxDateTime::ReadFields(m, object, row, col) : 0;
+}
+
+int TOTxDateTime_K700::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
+{
+    auto* o = dynamic_cast<DTxDateTime*>(object);
+    if (!o)
+        return 0;
+    bool ok = m->WriteUInt(row) && m->WriteUInt(col);
+    for (const DBoolean* flag : {static_cast<const DBoolean*>(&o->m_Weekday), static_cast<const DBoolean*>(&o->m_Date),
+                                 static_cast<const DBoolean*>(&o->m_Time), static_cast<const DBoolean*>(&o->m_Man)})
+        ok = ok && m->WriteInt(flag->GetValue() ? 1 : 0);
+    if (ok && IsSecurityLevelApplicable())
+        ok = m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue()));
+    return ok ? 1 : 0;
+}
+
+int TOTxDateTime_K700::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
+{
+    auto* o = dynamic_cast<DTxDateTime*>(object);
+    if (!o)
+        return 0;
+    SetDefaults(o);
+    ReadKPosition(m, row, col);
+    KeepingReader read(m);
+    int value = 0;
+    for (DBoolean* flag : {static_cast<DBoolean*>(&o->m_Weekday), static_cast<DBoolean*>(&o->m_Date),
+                           static_cast<DBoolean*>(&o->m_Time), static_cast<DBoolean*>(&o->m_Man)})
+        if (read.Number(value))
+            flag->SetValue(value != 0 ? 1 : 0);
+    if (IsSecurityLevelApplicable() && read.Number(value))
+        o->m_SecurityLevel.SetValue(value);
+    o->UpdateSize();
+    return 1;
+}
+
+int TOTxDateTime_K700::GetSize(const DBase* object)
+{
+    Terminal* t = GetTerminal();
+    if (!t || !t->HasObjectMemorySizes())
+        return 0;
+    DTxDateTime reference;
+    SetDefaults(&reference);
+    auto* o = dynamic_cast<const DTxDateTime*>(object);
+    if (!o)
+        o = &reference;
+    int size = PositionCost(*o);
+    const DBoolean* flags[] = {&o->m_Weekday, &o->m_Time, &o->m_Date, &o->m_Man};
+    const DBoolean* initial[] = {&reference.m_Weekday, &reference.m_Time, &reference.m_Date, &reference.m_Man};
+    for (int i = 0; i < 4; ++i)
+        if (flags[i]->GetValue() != initial[i]->GetValue())
+            size += 2;
+    if (IsSecurityLevelApplicable() && o->m_SecurityLevel.GetValue() != reference.m_SecurityLevel.GetValue())
+        size += 2;
+    return size + GetObjectSizes() + 1;
 }
 
 // ===== jump
@@ -90,4 +156,39 @@ int TOTxJump::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigned&
     m->ReadUInt(number);
     o->m_BlockNo.SetValue(int(number));
     return 1;
+}
+
+int TOTxJump_90::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
+{
+    return m->WriteUInt(row) && m->WriteUInt(col) && TOTxJump::WriteFields(m, object, row, col) ? 1 : 0;
+}
+
+int TOTxJump_90::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
+{
+    auto* o = dynamic_cast<DTxJump*>(object);
+    uint32_t number = 0;
+    if (!o || !ReadPosition(m, row, col) || !m->ReadUInt(number))
+        return 0;
+    o->m_BlockNo.SetValue(int(number));
+    return 1;
+}
+
+int TOTxJump_K700::GetSize(const DBase*)
+{
+    Terminal* t = GetTerminal();
+    return t && t->HasObjectMemorySizes() ? GetObjectSizes() + 6 : 0;
+}
+
+int TOTxJump_K700::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
+{
+    auto* o = dynamic_cast<DTxJump*>(object);
+    if (!o)
+        return 0;
+    SetDefaults(o);
+    const bool position = ReadKPosition(m, row, col);
+    uint32_t number = 0;
+    const bool blockNo = position && m->ReadUInt(number);
+    if (blockNo && !m->LastFieldEmpty())
+        o->m_BlockNo.SetValue(int(number));
+    return blockNo ? 1 : 0;
 }

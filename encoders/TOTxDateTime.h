@@ -53,5 +53,58 @@ public:
     int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
 };
 
+// Row and column first.
+class TOTxDateTime_90 : public TOTxDateTime {
+public:
+    using TOTxDateTime::TOTxDateTime;
+    const char* GetRecordCode() override { return "TT"; }
+    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
+    // Fails when the row or the column is missing.
+    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+};
+
+// The K series: row, column, Weekday, Date, Time, Man (each 1/0), then
+// SecurityLevel where it applies. A received field that arrives empty keeps
+// the default; the size is counted against a default object (0 where the
+// model counts no object sizes).
+class TOTxDateTime_K700 : public TOTxDateTime_90 {
+public:
+    using TOTxDateTime_90::TOTxDateTime_90;
+    int GetSize(const DBase* object) override;
+    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
+    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+};
+
+class TOTxDateTime_K300 : public TOTxDateTime_K700 {
+public:
+    using TOTxDateTime_K700::TOTxDateTime_K700;
+    int IsSecurityLevelApplicable() override { return 1; }
+};
+
+class TOTxJump_50_3 : public TOTxJump {
+public:
+    using TOTxJump::TOTxJump;
+};
+
+// Row and column, then the block number.
+class TOTxJump_90 : public TOTxJump_50_3 {
+public:
+    using TOTxJump_50_3::TOTxJump_50_3;
+    const char* GetRecordCode() override { return "TJ"; }
+    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
+    // Fails unless all three fields were read.
+    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+};
+
+// The K series: a field that arrives empty keeps the default; the size is
+// fixed (0 where the model counts no object sizes).
+class TOTxJump_K700 : public TOTxJump_90 {
+public:
+    using TOTxJump_90::TOTxJump_90;
+    int GetSize(const DBase* object) override;
+    // Fails unless all three fields were there.
+    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+};
+
 TOTxDateTime* GetCurrentTxDateTimeEncoder();
 TOTxJump* GetCurrentTxJumpEncoder();

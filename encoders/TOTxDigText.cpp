@@ -37,38 +37,136 @@ int TOTxDigText::Verify(DTxDigText* o, DDataField*& out)
     return code;
 }
 
-int TOTxDigText::WriteFields(TransferMessage* m, DBase* object, unsigned, unsigned)
+namespace {
+
+// The VOX record: address, Man "Y"/"N", TextOff, TextOn, and the type code
+// where the model sends it.
+int writeVoxRecord(TOTxDigText& e, TransferMessage* m, DTxDigText* o, bool typeCode)
 {
-    auto* o = dynamic_cast<DTxDigText*>(object);
-    Terminal* t = GetTerminal();
-    if (!o || !t)
-        return 0;
-    return m->WriteString(IOAddressToText(o->m_IO)) && m->WriteString(YesNoText(o->m_Man)) &&
-                   m->WriteString(o->m_TextOff.GetIndexText()) && m->WriteString(o->m_TextOn.GetIndexText()) &&
-                   m->WriteInt(t->GetIOType(o->m_IO))
-               ? 1
-               : 0;
+    Terminal* t = e.GetTerminal();
+    const bool ok = m->WriteString(IOAddressToText(o->m_IO)) && m->WriteString(YesNoText(o->m_Man)) &&
+                    m->WriteString(e.RecordText(o->m_TextOff.GetIndexText())) &&
+                    m->WriteString(e.RecordText(o->m_TextOn.GetIndexText())) &&
+                    (!typeCode || m->WriteInt(t->GetIOType(o->m_IO)));
+    return ok ? 1 : 0;
 }
 
-int TOTxDigText::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigned&)
+// Stored as read.
+int readVoxRecord(TOTxDigText& e, TransferMessage* m, DTxDigText* o, bool typeCode)
 {
-    auto* o = dynamic_cast<DTxDigText*>(object);
-    Terminal* t = GetTerminal();
-    if (!o || !t)
-        return 0;
-    CString text, ignored;
-    m->ReadString(text);
-    o->m_IO.AssignText(ignored, TextToIOAddress(text));
+    CString text;
     auto next = [&]() {
         text.Empty();
         m->ReadString(text);
         return text;
     };
+    TOTxObject::AssignReceivedAddress(o->m_IO, next());
     o->m_Man.SetValue(IsYesText(next()));
     o->m_TextOff.ParseIndexText(next());
     o->m_TextOn.ParseIndexText(next());
     uint32_t code = 0;
-    if (m->ReadUInt(code))
-        t->SetIOType(o->m_IO, int(code));
+    if (typeCode && m->ReadUInt(code))
+        e.GetTerminal()->SetIOType(o->m_IO, int(code));
     return 1;
+}
+
+} // namespace
+
+int TOTxDigText::WriteFields(TransferMessage* m, DBase* object, unsigned, unsigned)
+{
+    auto* o = dynamic_cast<DTxDigText*>(object);
+    return o && GetTerminal() ? writeVoxRecord(*this, m, o, true) : 0;
+}
+
+int TOTxDigText::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigned&)
+{
+    auto* o = dynamic_cast<DTxDigText*>(object);
+    return o && GetTerminal() ? readVoxRecord(*this, m, o, true) : 0;
+}
+
+int TOTxDigText_10::WriteFields(TransferMessage* m, DBase* object, unsigned, unsigned)
+{
+    auto* o = dynamic_cast<DTxDigText*>(object);
+    return o && GetTerminal() ? writeVoxRecord(*this, m, o, false) : 0;
+}
+
+int TOTxDigText_10::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigned&)
+{
+    auto* o = dynamic_cast<DTxDigText*>(object);
+    return o && GetTerminal() ? readVoxRecord(*this, m, o, false) : 0;
+}
+
+int TOTxDigText_90::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
+{
+    return m->WriteUInt(row) && m->WriteUInt(col) && TOTxDigText::WriteFields(m, object, row, col) ? 1 : 0;
+}
+
+int TOTxDigText_90::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
+{
+    return ReadPosition(m, row, col) ? TOTxDigText::ReadFields(m, object, row, col) : 0;
+}
+
+int TOTxDigText_K700::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
+{
+    auto* o = dynamic_cast<DTxDigText*>(object);
+    Terminal* t = GetTerminal();
+    if (!o || !t)
+        return 0;
+    bool ok = m->WriteUInt(row) && m->WriteUInt(col) && m->WriteString(IOAddressToText(o->m_IO)) &&
+              m->WriteInt(t->GetIOType(o->m_IO)) && m->WriteString(RecordText(o->m_TextOff.GetIndexText())) &&
+              m->WriteString(RecordText(o->m_TextOn.GetIndexText())) && m->WriteInt(o->m_Man.GetValue() ? 1 : 0);
+    if (ok && IsSecurityLevelApplicable())
+        ok = m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue()));
+    return ok ? 1 : 0;
+}
+
+int TOTxDigText_K700::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
+{
+    auto* o = dynamic_cast<DTxDigText*>(object);
+    Terminal* t = GetTerminal();
+    if (!o || !t)
+        return 0;
+    SetDefaults(o);
+    ReadKPosition(m, row, col);
+    KeepingReader read(m);
+    CString text;
+    if (read.Text(text))
+        AssignReceivedAddress(o->m_IO, text);
+    int value = 0;
+    if (read.Number(value))
+        t->SetIOType(o->m_IO, value);
+    if (read.Text(text))
+        o->m_TextOff.ParseIndexText(text);
+    if (read.Text(text))
+        o->m_TextOn.ParseIndexText(text);
+    if (read.Number(value))
+        o->m_Man.SetValue(value != 0 ? 1 : 0);
+    if (IsSecurityLevelApplicable() && read.Number(value))
+        o->m_SecurityLevel.SetValue(value);
+    return 1;
+}
+
+int TOTxDigText_K700::GetSize(const DBase* object)
+{
+    Terminal* t = GetTerminal();
+    if (!t || !t->HasObjectMemorySizes())
+        return 0;
+    DTxDigText reference;
+    SetDefaults(&reference);
+    auto* o = dynamic_cast<const DTxDigText*>(object);
+    if (!o)
+        o = &reference;
+    int size = PositionCost(*o) + IOCost(o->m_IO);
+    const DMultiLangString* texts[] = {&o->m_TextOff, &o->m_TextOn};
+    const DMultiLangString* initial[] = {&reference.m_TextOff, &reference.m_TextOn};
+    for (int i = 0; i < 2; ++i) {
+        const CString sent = texts[i]->GetIndexText();
+        if (sent != initial[i]->GetIndexText())
+            size += sent.GetLength() + 2;
+    }
+    if (o->m_Man.GetValue() != reference.m_Man.GetValue())
+        size += 2;
+    if (IsSecurityLevelApplicable() && o->m_SecurityLevel.GetValue() != reference.m_SecurityLevel.GetValue())
+        size += 2;
+    return size + GetObjectSizes() + 1;
 }

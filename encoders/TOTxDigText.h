@@ -39,4 +39,69 @@ public:
     int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
 };
 
+// The second VOX50 firmware: one byte more in terminal memory.
+class TOTxDigText_50_3 : public TOTxDigText {
+public:
+    using TOTxDigText::TOTxDigText;
+    int GetSize(const DBase*) override { return 28; }
+};
+
+// No type code in the record.
+class TOTxDigText_10 : public TOTxDigText {
+public:
+    using TOTxDigText::TOTxDigText;
+    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
+    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+};
+
+// Row and column first.
+class TOTxDigText_90 : public TOTxDigText_50_3 {
+public:
+    using TOTxDigText_50_3::TOTxDigText_50_3;
+    const char* GetRecordCode() override { return "TD"; }
+    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
+    // Fails when the row or the column is missing.
+    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+};
+
+// The K series: row, column, address, type code, TextOff, TextOn, Man
+// (1/0), then SecurityLevel where it applies. A received field that arrives
+// empty keeps the default; the size is counted against a default object (0
+// where the model counts no object sizes).
+class TOTxDigText_K700 : public TOTxDigText_90 {
+public:
+    using TOTxDigText_90::TOTxDigText_90;
+    int GetSize(const DBase* object) override;
+    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
+    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+};
+
+class TOTxDigText_K700_200 : public TOTxDigText_K700 {
+public:
+    using TOTxDigText_K700::TOTxDigText_K700;
+    int GetMaxTextLength() override { return 30; }
+};
+
+class TOTxDigText_K300 : public TOTxDigText_K700 {
+public:
+    using TOTxDigText_K700::TOTxDigText_K700;
+    int IsSecurityLevelApplicable() override { return 1; }
+    int GetMaxTextLength() override { return 30; }
+};
+
+// Texts up to the display's columns.
+class TOTxDigText_K200 : public TOTxDigText_K300 {
+public:
+    using TOTxDigText_K300::TOTxDigText_K300;
+    int GetMaxTextLength() override { return GetTextColumns(); }
+};
+
+// No security level; texts up to 8 characters.
+class TOTxDigText_K50 : public TOTxDigText_K300 {
+public:
+    using TOTxDigText_K300::TOTxDigText_K300;
+    int IsSecurityLevelApplicable() override { return 0; }
+    int GetMaxTextLength() override { return 8; }
+};
+
 TOTxDigText* GetCurrentTxDigTextEncoder();

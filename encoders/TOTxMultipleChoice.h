@@ -34,11 +34,78 @@ public:
     // Every address, text and Man item; SecurityLevel is left alone.
     virtual void SetDefaults(DTxMultipleChoice* object);
     virtual int GetMaxTextLength() { return 7; }
+    // The addresses that select the choice: three bits, or one value.
+    virtual int GetSignalCount() { return 3; }
 
     // The three addresses, each choice's text and Man "Y"/"N", the three
     // type codes; no position.
     int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
     int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+};
+
+// The second VOX50 firmware: three bytes more in terminal memory.
+class TOTxMultipleChoice_50_3 : public TOTxMultipleChoice {
+public:
+    using TOTxMultipleChoice::TOTxMultipleChoice;
+    int GetSize(const DBase*) override { return 91; }
+};
+
+// No type codes in the record.
+class TOTxMultipleChoice_10 : public TOTxMultipleChoice {
+public:
+    using TOTxMultipleChoice::TOTxMultipleChoice;
+    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
+    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+};
+
+// Row and column first.
+class TOTxMultipleChoice_90 : public TOTxMultipleChoice_50_3 {
+public:
+    using TOTxMultipleChoice_50_3::TOTxMultipleChoice_50_3;
+    const char* GetRecordCode() override { return "TM"; }
+    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
+    // Fails when the row or the column is missing.
+    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+};
+
+// The K series with three bit signals: row, column, each address with its
+// type code, the eight texts, the eight Man flags (1/0). A received field
+// that arrives empty keeps the default; the size is counted against a
+// default object.
+class TOTxMultipleChoice_K700 : public TOTxMultipleChoice_90 {
+public:
+    using TOTxMultipleChoice_90::TOTxMultipleChoice_90;
+    int GetSize(const DBase* object) override;
+    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
+    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+};
+
+// One word address selects the choice: row, column, the address and its
+// type code, the texts, the Man flags and the security level (sent also
+// where the security level does not apply).
+class TOTxMultipleChoice_K300 : public TOTxMultipleChoice_K700 {
+public:
+    using TOTxMultipleChoice_K700::TOTxMultipleChoice_K700;
+    int IsSecurityLevelApplicable() override { return 1; }
+    // The driver's check, then 1012 for a set address that is no word.
+    int CheckIO(const DIOValue& io) override { return ValidateWordIO(io); }
+    int GetMaxTextLength() override { return 30; }
+    int GetSignalCount() override { return 1; }
+    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
+    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+};
+
+// Texts up to the display's columns.
+class TOTxMultipleChoice_K200 : public TOTxMultipleChoice_K300 {
+public:
+    using TOTxMultipleChoice_K300::TOTxMultipleChoice_K300;
+    int GetMaxTextLength() override { return GetTextColumns(); }
+};
+
+class TOTxMultipleChoice_K700_200 : public TOTxMultipleChoice_K300 {
+public:
+    using TOTxMultipleChoice_K300::TOTxMultipleChoice_K300;
+    int IsSecurityLevelApplicable() override { return 0; }
 };
 
 TOTxMultipleChoice* GetCurrentTxMultipleChoiceEncoder();

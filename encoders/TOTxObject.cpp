@@ -1,11 +1,13 @@
 #include "encoders/TOTxObject.h"
 
 #include "docmodel/DDataField.h"
+#include "docmodel/DIOValue.h"
 #include "docmodel/DMultiLangString.h"
 #include "project/Globals.h"
 #include "screenobjects/DTxObject.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
 
 TObject* GetCurrentEncoder(int kind)
 {
@@ -35,7 +37,11 @@ int TOTxObject::Read(TransferMessage* message, DBase* object)
 int TOTxObject::HasTouchKeys() const
 {
     Terminal* t = GetTerminal();
-    return t && t->HasTouchScreen() ? 1 : 0;
+    if (!t)
+        return 0;
+    // A model that names a touch-key encoder this program does not build yet
+    // is a touch model all the same.
+    return t->GetGrTouchKeyEncoder() || t->WasLastEncoderMissing() ? 1 : 0;
 }
 
 int TOTxObject::GetTextColumns() const
@@ -52,15 +58,87 @@ int TOTxObject::GetTextRows() const
     return display ? display->GetRows() : 0;
 }
 
-int TOTxObject::CheckShownText(const DMultiLangString& text, int maxLength)
+int TOTxObject::CheckShownText(const DMultiLangString& text, int maxLength) const
 {
     if (text.GetTextLength() > maxLength)
         return 1015;
     const CString& current = text.GetText();
-    for (int i = 0; i < current.GetLength(); ++i)
-        if (static_cast<unsigned char>(current[i]) < 32)
+    const uint8_t recordEnd = RecordEndCharOf(GetTerminal());
+    for (int i = 0; i < current.GetLength(); ++i) {
+        const auto c = static_cast<unsigned char>(current[i]);
+        if (c < 32 || c == recordEnd)
             return 1043;
+    }
     return 0;
+}
+
+uint8_t RecordEndCharOf(Terminal* terminal)
+{
+    std::unique_ptr<TransferMessage> message = terminal ? terminal->CreateTransferMessage() : nullptr;
+    return message ? message->GetRecordEndChar() : uint8_t('#');
+}
+
+int IsRecordChar(char c, uint8_t recordEnd)
+{
+    const auto byte = static_cast<uint8_t>(c);
+    return byte != 0 && byte != 0x0A && byte != 0x05 && byte != 0x07 && byte != recordEnd ? 1 : 0;
+}
+
+int IsRecordChar(Terminal* terminal, char c) { return IsRecordChar(c, RecordEndCharOf(terminal)); }
+
+CString RecordTextOf(Terminal* terminal, const CString& text)
+{
+    CString sent = text;
+    const uint8_t recordEnd = RecordEndCharOf(terminal);
+    for (int i = 0; i < sent.GetLength(); ++i)
+        if (!IsRecordChar(sent[i], recordEnd))
+            sent.SetAt(i, ' ');
+    return sent;
+}
+
+CString TOTxObject::RecordText(const CString& text) const { return RecordTextOf(GetTerminal(), text); }
+
+int TOTxObject::PositionCost(const DTxObject& o) { return 1 + (o.GetRow() != 0 ? 3 : 0) + (o.GetCol() != 0 ? 3 : 0); }
+
+int TOTxObject::GetObjectSizes() const
+{
+    Terminal* t = GetTerminal();
+    return t ? t->GetObjectOverheadA() + t->GetObjectOverheadB() : 0;
+}
+
+int TOTxObject::IOCost(const DIOValue& io) const
+{
+    Terminal* t = GetTerminal();
+    return t && !io.IsEmpty() ? t->GetIORefSize() + 1 : 0;
+}
+
+bool TOTxObject::ReadKPosition(TransferMessage* m, unsigned& row, unsigned& col)
+{
+    row = col = 0;
+    uint32_t r = 0, c = 0;
+    const bool hasRow = m->ReadUInt(r);
+    if (hasRow && !m->LastFieldEmpty())
+        row = r;
+    const bool hasCol = hasRow && m->ReadUInt(c);
+    if (hasCol && !m->LastFieldEmpty())
+        col = c;
+    return hasRow && hasCol;
+}
+
+bool TOTxObject::ReadPosition(TransferMessage* m, unsigned& row, unsigned& col)
+{
+    uint32_t r = 0, c = 0;
+    if (!m->ReadUInt(r) || !m->ReadUInt(c))
+        return false;
+    row = r;
+    col = c;
+    return true;
+}
+
+void TOTxObject::AssignReceivedAddress(DIOValue& io, const CString& text)
+{
+    CString ignored;
+    io.AssignText(ignored, TextToIOAddress(text));
 }
 
 int TOTxObject::CheckCellCount(const DUnsigned& cells, int most)

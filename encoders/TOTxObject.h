@@ -6,9 +6,11 @@
 #include "docmodel/ErrorRecord.h"
 #include "encoders/TObject.h"
 
+#include <cstdint>
 #include <type_traits>
 
 class DMultiLangString;
+class DTxObject;
 class DUnsigned;
 
 class TOTxObject : public TObject {
@@ -36,19 +38,54 @@ public:
     virtual int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) = 0;
 
 protected:
-    // The model has touch keys (a touch-key encoder): "Man" does not apply
-    // there.
+    // The model has touch keys (it names a touch-key encoder): "Man" does
+    // not apply there.
     int HasTouchKeys() const;
     // The text grid of the model's display; 0 without a display.
     int GetTextColumns() const;
     int GetTextRows() const;
     // A shown text: 1015 when longer than maxLength (in text-library mode
     // the entry's longest language), else 1043 when a character is below
-    // 32, else 0.
-    static int CheckShownText(const DMultiLangString& text, int maxLength);
+    // 32 or the model's record end, else 0.
+    int CheckShownText(const DMultiLangString& text, int maxLength) const;
     // A number of cells: 1003 for 0, 1004 above the most.
     static int CheckCellCount(const DUnsigned& cells, int most);
+
+    // ---- the records of the K series ----
+    // The cost of the position in a difference size: 1, and 3 more for each
+    // of row and column that is not 0.
+    static int PositionCost(const DTxObject& object);
+    // The model's two per-object sizes, added to every difference size.
+    int GetObjectSizes() const;
+    // The cost of a set I/O address in a difference size (the model's I/O
+    // reference size + 1); 0 for an empty one.
+    int IOCost(const DIOValue& io) const;
+    // Row and column of a K record: both preset to 0, each kept only when
+    // its field arrived with a value; true when both fields were there.
+    static bool ReadKPosition(TransferMessage* message, unsigned& row, unsigned& col);
+    // Row and column of a VOX90 record: false unless both fields were read.
+    static bool ReadPosition(TransferMessage* message, unsigned& row, unsigned& col);
+
+public:
+    // The text of a record field on this model (see RecordTextOf).
+    CString RecordText(const CString& text) const;
+    // The address of a record: the received text as an address.
+    static void AssignReceivedAddress(DIOValue& io, const CString& text);
 };
+
+// ---- texts in records ----
+// The byte that ends a record in the model's frames ('#' on the first
+// models, 0x01 from the VOX90 on); '#' without a model.
+uint8_t RecordEndCharOf(Terminal* terminal);
+// Whether a character can stand in a text of the model's records: not NUL,
+// not LF (the field end), not a frame mark (0x05, 0x07) and not the record
+// end. The line break (CR) of a static text travels.
+int IsRecordChar(Terminal* terminal, char c);
+int IsRecordChar(char c, uint8_t recordEnd);
+// A text as it goes into a record field: a character that would end the
+// field or the record goes as a blank. The checks refuse such texts before
+// a transfer; this keeps a frame whole when one gets through.
+CString RecordTextOf(Terminal* terminal, const CString& text);
 
 // The encoder of an object kind on the current terminal when it is of the
 // family E; null otherwise.

@@ -35,4 +35,64 @@ public:
     int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
 };
 
+// The second VOX50 firmware: one byte more in terminal memory.
+class TOTxText_50_3 : public TOTxText {
+public:
+    using TOTxText::TOTxText;
+    int GetSize(const DBase*) override { return 14; }
+};
+
+// No "Man", and no type code in the record.
+class TOTxText_10 : public TOTxText {
+public:
+    using TOTxText::TOTxText;
+    int IsManApplicable() override { return 0; }
+    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
+    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+};
+
+// Row and column first; at most 30 cells.
+class TOTxText_90 : public TOTxText_50_3 {
+public:
+    using TOTxText_50_3::TOTxText_50_3;
+    const char* GetRecordCode() override { return "TX"; }
+    int CheckPositions(const DUnsigned& positions) override { return CheckCellCount(positions, 30); }
+    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
+    // Fails when the row or the column is missing.
+    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+};
+
+// The K series: row, column, address, type code, Positions, Man (1/0),
+// then SecurityLevel where it applies. A received field that arrives empty
+// keeps the default; the size is counted against a default object.
+class TOTxText_K700 : public TOTxText_90 {
+public:
+    using TOTxText_90::TOTxText_90;
+    const char* GetRecordCode() override { return "TE"; }
+    int GetSize(const DBase* object) override;
+    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
+    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+};
+
+class TOTxText_K300 : public TOTxText_K700 {
+public:
+    using TOTxText_K700::TOTxText_K700;
+    int IsSecurityLevelApplicable() override { return 1; }
+};
+
+// At most the display's columns.
+class TOTxText_K200 : public TOTxText_K300 {
+public:
+    using TOTxText_K300::TOTxText_K300;
+    int CheckPositions(const DUnsigned& positions) override { return CheckCellCount(positions, GetTextColumns()); }
+};
+
+// Neither "Man" nor a security level.
+class TOTxText_K50 : public TOTxText_K200 {
+public:
+    using TOTxText_K200::TOTxText_K200;
+    int IsSecurityLevelApplicable() override { return 0; }
+    int IsManApplicable() override { return 0; }
+};
+
 TOTxText* GetCurrentTxTextEncoder();

@@ -1,0 +1,120 @@
+#include "encoders/TOTxStatic.h"
+
+#include "screenobjects/DTxStatic.h"
+#include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
+
+// ===== static character
+
+int TOTxStaticChar::WriteFields(TransferMessage* m, DBase* object, unsigned, unsigned)
+{
+    auto* o = dynamic_cast<DTxStaticChar*>(object);
+    if (!o)
+        return 0;
+    if (ShowsNothing(o->GetChar()))
+        return 1;
+    return m->WriteString(RecordText(o->m_Text.GetIndexText())) ? 1 : 0;
+}
+
+int TOTxStaticChar::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigned&)
+{
+    auto* o = dynamic_cast<DTxStaticChar*>(object);
+    if (!o)
+        return 0;
+    CString text;
+    m->ReadString(text);
+    o->SetChar(text.IsEmpty() ? char(0) : text[0]);
+    return 1;
+}
+
+int TOTxStaticChar_90::GetSize(const DBase* object)
+{
+    auto* o = dynamic_cast<const DTxStaticChar*>(object);
+    if (o && (o->GetChar() == 0 || o->GetChar() == ' '))
+        return 0;
+    return 4;
+}
+
+int TOTxStaticChar_90::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
+{
+    auto* o = dynamic_cast<DTxStaticChar*>(object);
+    if (!o)
+        return 0;
+    const bool position = m->WriteUInt(row) && m->WriteUInt(col);
+    if (!position || ShowsNothing(o->GetChar()))
+        return position ? 1 : 0;
+    return m->WriteString(RecordText(o->m_Text.GetIndexText())) ? 1 : 0;
+}
+
+int TOTxStaticChar_90::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
+{
+    auto* o = dynamic_cast<DTxStaticChar*>(object);
+    if (!o)
+        return 0;
+    o->SetChar(' ');
+    uint32_t r = 0, c = 0;
+    m->ReadUInt(r);
+    m->ReadUInt(c);
+    row = r;
+    col = c;
+    CString text;
+    m->ReadString(text);
+    o->SetChar(text.IsEmpty() ? char(0) : text[0]);
+    return 1;
+}
+
+int TOTxStaticChar_K700::GetSize(const DBase* object)
+{
+    auto* o = dynamic_cast<const DTxStaticChar*>(object);
+    return GetObjectSizes() + (o ? o->m_Text.GetIndexText().GetLength() + 1 : 0);
+}
+
+int TOTxStaticChar_K700::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
+{
+    auto* o = dynamic_cast<DTxStaticChar*>(object);
+    if (!o)
+        return 0;
+    o->SetChar(' ');
+    ReadKPosition(m, row, col);
+    CString text;
+    if (KeepingReader(m).Text(text)) {
+        o->m_Text.ParseIndexText(text);
+        o->ComputeSize();
+    }
+    return 1;
+}
+
+// ===== static string
+
+int TOTxStaticString::GetSize(const DBase* object)
+{
+    Terminal* t = GetTerminal();
+    if (!t || !t->HasObjectMemorySizes())
+        return 0;
+    auto* o = dynamic_cast<const DTxStaticString*>(object);
+    const int own = o ? 2 * t->GetCoordinateSize() + 1 + o->m_Text.GetIndexText().GetLength() : 1;
+    return own + GetObjectSizes();
+}
+
+int TOTxStaticString::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
+{
+    auto* o = dynamic_cast<DTxStaticString*>(object);
+    if (!o)
+        return 0;
+    return m->WriteUInt(row) && m->WriteUInt(col) && m->WriteString(RecordText(o->m_Text.GetIndexText())) ? 1 : 0;
+}
+
+int TOTxStaticString::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
+{
+    auto* o = dynamic_cast<DTxStaticString*>(object);
+    if (!o)
+        return 0;
+    SetDefaults(o);
+    ReadKPosition(m, row, col);
+    CString text;
+    if (KeepingReader(m).Text(text)) {
+        o->m_Text.ParseIndexText(text);
+        o->ComputeSize();
+    }
+    return 1;
+}
