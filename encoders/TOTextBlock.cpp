@@ -2,6 +2,7 @@
 
 #include "docmodel/DFScreenSize.h"
 #include "encoders/TOSetup.h"
+#include "encoders/TOTxObject.h"
 #include "platform/base/Collections.h"
 #include "project/DBlock.h"
 #include "project/DTextBlock.h"
@@ -274,6 +275,13 @@ void TOTextBlock::Advance(unsigned width, char c, unsigned& row, unsigned& col)
     }
 }
 
+char TOTextBlock::StreamChar(const TransferMessage* message, char c)
+{
+    // The line break goes as it is; a byte that would start a record or end
+    // the data goes as a blank (the project check reports it).
+    return c == '\x0D' || IsRecordChar(c, message->GetRecordEndChar()) ? c : ' ';
+}
+
 int TOTextBlock::WriteStreamChar(TransferMessage* message, char c)
 {
     for (;;) {
@@ -306,12 +314,12 @@ int TOTextBlock::WriteBody(TransferMessage* message, DBlock* block)
             Advance(width, c, row, col);
         }
         if (o->IsStaticChar()) {
-            if (!WriteStreamChar(message, static_cast<DTxStaticChar*>(o)->GetChar()))
+            if (!WriteStreamChar(message, StreamChar(message, static_cast<DTxStaticChar*>(o)->GetChar())))
                 return 0;
         } else if (o->IsStaticString()) {
             const CString& text = static_cast<DTxStaticString*>(o)->GetText();
             for (int i = 0; i < text.GetLength(); ++i)
-                if (!WriteStreamChar(message, text[i]))
+                if (!WriteStreamChar(message, StreamChar(message, text[i])))
                     return 0;
         } else if (!o->IsStaticText()) {
             // A dynamic object: its record between two record ends.

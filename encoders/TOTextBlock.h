@@ -86,6 +86,8 @@ protected:
     static void Advance(unsigned width, char c, unsigned& row, unsigned& col);
     // One character of the stream; a full frame is sent first.
     int WriteStreamChar(TransferMessage* message, char c);
+    // A character of static text as the stream carries it.
+    static char StreamChar(const TransferMessage* message, char c);
     // The records after the header up to the next mark; objects the block
     // takes are added in arrival order.
     int ReadRecords(TransferMessage* message, DBlock* block);

@@ -6,6 +6,7 @@
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "encoders/TObject.h"
+#include "encoders/TOTxObject.h"
 #include "platform/base/Archive.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/ResourceStrings.h"
@@ -30,7 +31,18 @@ bool g_sizeComputation = true;
 // The quoted, escaped piece of a "Text" line.
 std::string quotedPiece(const char* text, int n) { return "\"" + DMultiLangString::EscapeText(text, n).str() + "\""; }
 
-bool validChar(char c) { return c == '\x0D' || static_cast<unsigned char>(c) >= 0x20; }
+// The byte that ends a record on the current model (0 without a model): a
+// static text holding it could not travel.
+uint8_t currentRecordEnd()
+{
+    Terminal* t = ::GetTerminal();
+    return t ? RecordEndCharOf(t) : 0;
+}
+
+bool validChar(char c, uint8_t recordEnd)
+{
+    return c == '\x0D' || (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) != recordEnd);
+}
 
 int reportInvalidChar(DBase* object, char c, unsigned row, unsigned col)
 {
@@ -134,8 +146,9 @@ int DTxStaticString::ReadField(TextArchive& ar)
 int DTxStaticString::Verify(void*)
 {
     const CString text = m_Text.GetText();
+    const uint8_t recordEnd = currentRecordEnd();
     for (int i = 0; i < text.GetLength(); ++i) {
-        if (validChar(text[i]))
+        if (validChar(text[i], recordEnd))
             continue;
         unsigned row = 0, col = 0;
         IndexToCell(i, row, col);
@@ -500,7 +513,7 @@ int DTxStaticChar::ReadField(TextArchive& ar)
 int DTxStaticChar::Verify(void*)
 {
     const char c = GetChar();
-    if (!validChar(c))
+    if (!validChar(c, currentRecordEnd()))
         return reportInvalidChar(this, c, GetRow(), GetCol());
     SetErrorCode(0);
     return LogCheckResult(1);

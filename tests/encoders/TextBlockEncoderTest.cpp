@@ -184,6 +184,20 @@ struct Fixture : ::testing::Test {
 
 // ----- the character stream
 
+// Static text cannot put a record end into the stream: the reader would
+// take a record from there.
+TEST_F(Fixture, AStreamSendsARecordEndInStaticTextAsABlank)
+{
+    Current<VOX50_230> model;
+    DTextBlock block(5);
+    block.m_BlockWidth.SetValue(20);
+    block.AddTail(new DTxStaticString("A#B", 0, 0));
+    TransferMessage m;
+    Sent sent(m);
+    ASSERT_EQ(TextEncoder()->Write(&m, &block), 1);
+    EXPECT_EQ(sent.Body(), "A B\x07");
+}
+
 TEST_F(Fixture, AWrappedStreamFillsTheCellsBeforeAnObjectWithBlanks)
 {
     Current<VOX50_230> model;

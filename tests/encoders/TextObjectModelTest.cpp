@@ -11,6 +11,7 @@
 #include "encoders/TOTxMultipleChoice.h"
 #include "encoders/TOTxStatic.h"
 #include "encoders/TOTxText.h"
+#include "platform/base/Profile.h"
 #include "project/DTextBlock.h"
 #include "project/Globals.h"
 #include "screenobjects/DTxAnalog.h"
@@ -22,7 +23,6 @@
 #include "terminals/K300BranchModels.h"
 #include "terminals/K700Models.h"
 #include "terminals/VoxModels.h"
-#include "platform/base/Profile.h"
 #include "tests/support/DocumentText.h"
 #include "tests/support/RecordingTransferMessage.h"
 #include "tests/support/TextObjectProject.h"
@@ -33,11 +33,11 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <functional>
-#include <typeinfo>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -74,8 +74,8 @@ std::unique_ptr<Terminal> makeUnlisted(const std::string& name)
     return it == models.end() ? nullptr : it->second();
 }
 
-const char* const kUnlisted[] = {"VOX50_230",    "VOX50_300",    "VOX10",        "VOX10_21X",   "VOX90_100",
-                                 "VOX90_110",    "VOXK700_121p", "TALVEN30_100", "TALVEN20_100"};
+const char* const kUnlisted[] = {"VOX50_230", "VOX50_300",    "VOX10",        "VOX10_21X",   "VOX90_100",
+                                 "VOX90_110", "VOXK700_121p", "TALVEN30_100", "TALVEN20_100"};
 
 // Every model: the registry's and the others.
 std::vector<std::unique_ptr<Terminal>> allModels()
@@ -171,16 +171,16 @@ int verified(DBase& object, int kind, DDataField** field = nullptr)
 const std::vector<std::string> kEarlyK700 = {"VOXK700_100",  "VOXK700_110", "VOXK700_120", "VOXK700_120z",
                                              "VOXK700_121p", "VOXK710_110", "VOXK710_120"};
 const std::vector<std::string> kLaterK700 = {
-    "VOXK700_200",       "VOXK700_400",       "VOXK700_500",       "VOXK700_600",        "VOXK700_610",
-    "VOXK710_200",       "VOXK710_400",       "VOXK710_500",       "VOXK710_600",        "VOXK710_610",
-    "VOXK900_100",       "VOXK900_400",       "VOXK900_410",       "VOXK900_500",        "VOXK900_600",
-    "VOXK900_610",       "VOXK900_VT",        "VOXK900_VT_500",    "VOXK900_VT_600",     "VOXK900_VT_610",
-    "VOXK910_400",       "VOXK910_500",       "VOXK910_600",       "VOXK910_610",        "VOXK910WEMO_600",
-    "VOXK910WEMO_610",   "VOXK410_620",       "VOXK410PORTRAIT_620", "VOXK610_600",      "VOXK610_610",
-    "VOXK610PORTRAIT_600", "VOXK610PORTRAIT_610", "VOXK615_600",     "VOXK615_610",        "VOXK615PORTRAIT_600",
+    "VOXK700_200",         "VOXK700_400",         "VOXK700_500",         "VOXK700_600",    "VOXK700_610",
+    "VOXK710_200",         "VOXK710_400",         "VOXK710_500",         "VOXK710_600",    "VOXK710_610",
+    "VOXK900_100",         "VOXK900_400",         "VOXK900_410",         "VOXK900_500",    "VOXK900_600",
+    "VOXK900_610",         "VOXK900_VT",          "VOXK900_VT_500",      "VOXK900_VT_600", "VOXK900_VT_610",
+    "VOXK910_400",         "VOXK910_500",         "VOXK910_600",         "VOXK910_610",    "VOXK910WEMO_600",
+    "VOXK910WEMO_610",     "VOXK410_620",         "VOXK410PORTRAIT_620", "VOXK610_600",    "VOXK610_610",
+    "VOXK610PORTRAIT_600", "VOXK610PORTRAIT_610", "VOXK615_600",         "VOXK615_610",    "VOXK615PORTRAIT_600",
     "VOXK615PORTRAIT_610"};
-const std::vector<std::string> kK300 = {"VOXK300_100", "VOXK300_110", "VOXK300_400", "VOXK300_500", "VOXK300_510",
-                                        "VOXK300_600", "VOXK300_610", "VOXK600_400", "VOXK600_500", "VOXK600_600",
+const std::vector<std::string> kK300 = {"VOXK300_100", "VOXK300_110",  "VOXK300_400",  "VOXK300_500", "VOXK300_510",
+                                        "VOXK300_600", "VOXK300_610",  "VOXK600_400",  "VOXK600_500", "VOXK600_600",
                                         "VOXK600_610", "VOXK600T_600", "VOXK600T_610", "TALVEN30_100"};
 const std::vector<std::string> kK200 = {"VOXK100_400",   "VOXK100_600",   "VOXK150_400", "VOXK150_600",
                                         "VOXK150ET_410", "VOXK150ET_600", "VOXK200_100", "VOXK200_400",
@@ -193,8 +193,8 @@ std::map<std::string, Group> groupsOfModels()
     std::map<std::string, Group> groups = {{"VOX50_230", VOX50A}, {"VOX50_300", VOX50B}, {"VOX10", VOX10G},
                                            {"VOX10_21X", VOX10G}, {"VOX12", VOX10G},     {"VOX90_100", VOX90G},
                                            {"VOX90_110", VOX90G}, {"VOXK50_100", K50G}};
-    for (auto [list, group] : {std::pair{&kEarlyK700, EARLY_K700}, {&kLaterK700, LATER_K700}, {&kK300, K300G},
-                               {&kK200, K200G}})
+    for (auto [list, group] :
+         {std::pair{&kEarlyK700, EARLY_K700}, {&kLaterK700, LATER_K700}, {&kK300, K300G}, {&kK200, K200G}})
         for (const std::string& name : *list)
             groups[name] = group;
     return groups;
@@ -222,9 +222,9 @@ std::vector<std::string> expectedClasses(const std::string& name, Group g)
                       "TOTxText_K300", "TOTxText_K200", "none"}));
     c.push_back(pick({"TOTxDigText", "TOTxDigText_50_3", "TOTxDigText_10", "TOTxDigText_90", "TOTxDigText_K700",
                       "TOTxDigText_K700_200", "TOTxDigText_K300", "TOTxDigText_K200", "TOTxDigText_K50"}));
-    c.push_back(pick({"TOTxMultipleChoice", "TOTxMultipleChoice_50_3", "TOTxMultipleChoice_10",
-                      "TOTxMultipleChoice_90", "TOTxMultipleChoice_K700", "TOTxMultipleChoice_K700_200",
-                      "TOTxMultipleChoice_K300", "TOTxMultipleChoice_K200", "none"}));
+    c.push_back(pick({"TOTxMultipleChoice", "TOTxMultipleChoice_50_3", "TOTxMultipleChoice_10", "TOTxMultipleChoice_90",
+                      "TOTxMultipleChoice_K700", "TOTxMultipleChoice_K700_200", "TOTxMultipleChoice_K300",
+                      "TOTxMultipleChoice_K200", "none"}));
     c.push_back(pick({"TOTxAnaBar", "TOTxAnaBar_50_3", "TOTxAnaBar_10", "TOTxAnaBar_90", "TOTxAnaBar_K700",
                       "TOTxAnaBar_K700", "TOTxAnaBar_K300", "TOTxAnaBar_K300", "none"}));
     c.push_back(pick({"TOTxDateTime", "TOTxDateTime", "TOTxDateTime", "TOTxDateTime_90", "TOTxDateTime_K700",
@@ -340,8 +340,7 @@ TEST(TextObjectModelTest, RecordsAtRowAndColumnReadBackIntoAFreshObject)
         {"VOXK710_120", 65, 1, 0, digital, "1\n0\n\n0\nOFF\nON\n1\n"},
         {"VOXK200_400", 65, 1, 0, digital, "1\n0\n\n0\nOFF\nON\n1\n0\n"},
         {"VOX10_21X", 68, 0, 0, choice, "\n\n\nLOW\nN\n\nN\n\nY\n\nN\n\nN\n\nN\n\nN\n\nN\n"},
-        {"VOXK700_120", 68, 3, 1, choice,
-         "3\n1\n\n0\n\n0\n\n0\nLOW\n\n\n\n\n\n\n\n0\n0\n1\n0\n0\n0\n0\n0\n"},
+        {"VOXK700_120", 68, 3, 1, choice, "3\n1\n\n0\n\n0\n\n0\nLOW\n\n\n\n\n\n\n\n0\n0\n1\n0\n0\n0\n0\n0\n"},
         {"VOXK300_100", 68, 3, 1, choice, "3\n1\n\n0\nLOW\n\n\n\n\n\n\n\n0\n0\n1\n0\n0\n0\n0\n0\n3\n"},
         // The later K700 record carries the security level it does not use.
         {"VOXK900_600", 68, 3, 1, choice, "3\n1\n\n0\nLOW\n\n\n\n\n\n\n\n0\n0\n1\n0\n0\n0\n0\n0\n3\n"},
@@ -548,11 +547,7 @@ TEST(TextObjectModelTest, ChecksNameTheirFieldByModel)
         {"VOXK300_100", 63, with<DTxAnaBar>([](auto& o) { o.m_Gain.SetValue(0); }), 1003, "Gain"},
         {"VOXK300_100", 63, with<DTxAnaBar>([](auto& o) { o.m_Positions.SetValue(0); }), 1003, "Positions"},
         {"VOX90_100", 63, with<DTxAnaBar>([](auto& o) { SetAddress(o.m_IO, "M1"); }), 1012, "IO"},
-        {"VOXK700_100", 64,
-         with<DTxDateTime>([](auto& o) {
-             o.m_Time.SetValue(0);
-         }),
-         1017, ""},
+        {"VOXK700_100", 64, with<DTxDateTime>([](auto& o) { o.m_Time.SetValue(0); }), 1017, ""},
         {"VOXK700_100", 64, with<DTxDateTime>([](auto& o) { o.m_Date.SetValue(1); }), 0, ""},
     };
     for (const CheckCase& c : cases) {
@@ -619,9 +614,9 @@ TEST(TextObjectModelTest, CutAndGarbledRecordsAreReadWithoutHarm)
 {
     TextObjectProject project;
     WriteProfileString("General", "K50 Support ASCII", "YES");
-    const std::vector<std::string> garbage = {
-        "", "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n", "4294967295\n99999999999\n-7\nnan\n1e999\n",
-        std::string(200, 'x'), "@99999\n@\n@0\n\xff\xfe\n"};
+    const std::vector<std::string> garbage = {"", "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n",
+                                              "4294967295\n99999999999\n-7\nnan\n1e999\n", std::string(200, 'x'),
+                                              "@99999\n@\n@0\n\xff\xfe\n"};
     for (const char* name : {"VOX50_230", "VOX10", "VOX90_100", "VOXK700_100", "VOXK700_200", "VOXK300_100",
                              "VOXK200_100", "VOXK50_100"}) {
         Model model(name);
@@ -651,7 +646,9 @@ TEST(TextObjectModelTest, TextsNeverCarryFieldOrRecordEndsIntoARecord)
 {
     {
         Model model("VOXK700_110");
-        DTxStaticString string("A\nB\x05" "C\x01", 0, 0);
+        DTxStaticString string("A\nB\x05"
+                               "C\x01",
+                               0, 0);
         EXPECT_EQ(sent(string), "0\n0\nA B C \n");
         DTxDigText digital;
         digital.m_TextOn.SetText("X\x07Y", 1);
@@ -755,8 +752,8 @@ TEST(TextObjectModelTest, BlocksOfEveryKindRoundTripThroughTheProjectFile)
         EXPECT_EQ(Contains(written, "IO=D10"), model->GetEncoder(71) != nullptr);
         EXPECT_TRUE(Contains(written, "TextOn=ON"));
         EXPECT_EQ(Contains(written, "Text_2=HI"), model->GetEncoder(68) != nullptr);
-        EXPECT_EQ(Contains(written, "SecurityLevel=3"), model->GetEncoder(65) &&
-                                                            dynamic_cast<TOTxDigText*>(model->GetEncoder(65))
-                                                                ->IsSecurityLevelApplicable());
+        EXPECT_EQ(Contains(written, "SecurityLevel=3"),
+                  model->GetEncoder(65) &&
+                      dynamic_cast<TOTxDigText*>(model->GetEncoder(65))->IsSecurityLevelApplicable());
     }
 }
