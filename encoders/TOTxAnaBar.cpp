@@ -114,27 +114,16 @@ int TOTxAnaBar::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigne
     return 1;
 }
 
-int TOTxAnaBar_90::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
-{
-    return m->WriteUInt(row) && m->WriteUInt(col) && TOTxAnaBar::WriteFields(m, object, row, col) ? 1 : 0;
-}
-
-int TOTxAnaBar_90::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
-{
-    return ReadPosition(m, row, col) ? TOTxAnaBar::ReadFields(m, object, row, col) : 0;
-}
-
 int TOTxAnaBar_K700::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
 {
     auto* o = dynamic_cast<DTxAnaBar*>(object);
     Terminal* t = GetTerminal();
     if (!o || !t)
         return 0;
-    return m->WriteUInt(row) && m->WriteUInt(col) && m->WriteString(IOAddressToText(o->m_IO)) &&
-                   m->WriteInt(t->GetIOType(o->m_IO)) && m->WriteInt(DirectionToCode(o->m_Direction.GetValue())) &&
-                   m->WriteInt(o->m_Positions.GetValue()) && m->WriteDouble(o->m_MinValue.GetValue()) &&
-                   m->WriteDouble(o->m_MaxValue.GetValue()) && m->WriteDouble(o->m_Offset.GetValue()) &&
-                   m->WriteDouble(o->m_Gain.GetValue())
+    return WritePosition(m, row, col) && WriteAddress(m, o->m_IO) &&
+                   m->WriteInt(DirectionToCode(o->m_Direction.GetValue())) && m->WriteInt(o->m_Positions.GetValue()) &&
+                   m->WriteDouble(o->m_MinValue.GetValue()) && m->WriteDouble(o->m_MaxValue.GetValue()) &&
+                   m->WriteDouble(o->m_Offset.GetValue()) && m->WriteDouble(o->m_Gain.GetValue())
                ? 1
                : 0;
 }
@@ -148,12 +137,8 @@ int TOTxAnaBar_K700::ReadFields(TransferMessage* m, DBase* object, unsigned& row
     SetReadDefaults(o);
     ReadKPosition(m, row, col);
     KeepingReader read(m);
-    CString text;
-    if (read.Text(text))
-        AssignReceivedAddress(o->m_IO, text);
+    ReadAddress(read, o->m_IO);
     int value = 0;
-    if (read.Number(value))
-        t->SetIOType(o->m_IO, value);
     if (read.Number(value))
         CodeToDirection(value, o->m_Direction);
     if (read.Number(value))

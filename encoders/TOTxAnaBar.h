@@ -67,13 +67,10 @@ public:
 };
 
 // Row and column first.
-class TOTxAnaBar_90 : public TOTxAnaBar_50_3 {
+class TOTxAnaBar_90 : public TOTxPositioned<TOTxAnaBar_50_3> {
 public:
-    using TOTxAnaBar_50_3::TOTxAnaBar_50_3;
+    using TOTxPositioned::TOTxPositioned;
     const char* GetRecordCode() override { return "TB"; }
-    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
-    // Fails when the row or the column is missing.
-    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
 };
 
 // The K series: row, column, address, type code, direction code,

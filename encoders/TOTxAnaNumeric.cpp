@@ -299,21 +299,6 @@ int TOTxLibText_K200::GetMaxPositions() { return GetTextColumns(); }
 
 // ===== analog numeric of the later models
 
-int TOTxAnaNumeric_90::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
-{
-    return m->WriteUInt(row) && m->WriteUInt(col) && TOTxAnaNumeric::WriteFields(m, object, row, col) ? 1 : 0;
-}
-
-int TOTxAnaNumeric_90::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
-{
-    uint32_t r = 0, c = 0;
-    if (!m->ReadUInt(r) || !m->ReadUInt(c))
-        return 0;
-    row = r;
-    col = c;
-    return TOTxAnaNumeric::ReadFields(m, object, row, col);
-}
-
 int TOTxAnaNumeric_K700::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
 {
     auto* o = dynamic_cast<DTxAnaNumeric*>(object);

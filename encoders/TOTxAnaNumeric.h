@@ -106,13 +106,10 @@ protected:
 };
 
 // The VOX90 record: row and column first.
-class TOTxAnaNumeric_90 : public TOTxAnaNumeric {
+class TOTxAnaNumeric_90 : public TOTxPositioned<TOTxAnaNumeric> {
 public:
-    using TOTxAnaNumeric::TOTxAnaNumeric;
+    using TOTxPositioned::TOTxPositioned;
     const char* GetRecordCode() override { return "TA"; }
-    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
-    // Fails when the row or the column is missing.
-    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
 };
 
 // The K-series record: the defaults first when read, an empty field keeps

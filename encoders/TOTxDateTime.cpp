@@ -66,22 +66,12 @@ int TOTxDateTime::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsig
     return 1;
 }
 
-int TOTxDateTime_90::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
-{
-    return m->WriteUInt(row) && m->WriteUInt(col) && TOTxDateTime::WriteFields(m, object, row, col) ? 1 : 0;
-}
-
-int TOTxDateTime_90::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
-{
-    return ReadPosition(m, row, col) ? TOTxDateTime::ReadFields(m, object, row, col) : 0;
-}
-
 int TOTxDateTime_K700::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
 {
     auto* o = dynamic_cast<DTxDateTime*>(object);
     if (!o)
         return 0;
-    bool ok = m->WriteUInt(row) && m->WriteUInt(col);
+    bool ok = WritePosition(m, row, col);
     for (const DBoolean* flag : {static_cast<const DBoolean*>(&o->m_Weekday), static_cast<const DBoolean*>(&o->m_Date),
                                  static_cast<const DBoolean*>(&o->m_Time), static_cast<const DBoolean*>(&o->m_Man)})
         ok = ok && m->WriteInt(flag->GetValue() ? 1 : 0);
@@ -160,7 +150,7 @@ int TOTxJump::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigned&
 
 int TOTxJump_90::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
 {
-    return m->WriteUInt(row) && m->WriteUInt(col) && TOTxJump::WriteFields(m, object, row, col) ? 1 : 0;
+    return WritePosition(m, row, col) && TOTxJump::WriteFields(m, object, row, col) ? 1 : 0;
 }
 
 int TOTxJump_90::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)

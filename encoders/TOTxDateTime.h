@@ -54,13 +54,10 @@ public:
 };
 
 // Row and column first.
-class TOTxDateTime_90 : public TOTxDateTime {
+class TOTxDateTime_90 : public TOTxPositioned<TOTxDateTime> {
 public:
-    using TOTxDateTime::TOTxDateTime;
+    using TOTxPositioned::TOTxPositioned;
     const char* GetRecordCode() override { return "TT"; }
-    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
-    // Fails when the row or the column is missing.
-    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
 };
 
 // The K series: row, column, Weekday, Date, Time, Man (each 1/0), then

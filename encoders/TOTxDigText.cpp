@@ -37,73 +37,39 @@ int TOTxDigText::Verify(DTxDigText* o, DDataField*& out)
     return code;
 }
 
-namespace {
-
-// The VOX record: address, Man "Y"/"N", TextOff, TextOn, and the type code
-// where the model sends it.
-int writeVoxRecord(TOTxDigText& e, TransferMessage* m, DTxDigText* o, bool typeCode)
+int TOTxDigText::WriteFields(TransferMessage* m, DBase* object, unsigned, unsigned)
 {
-    Terminal* t = e.GetTerminal();
+    auto* o = dynamic_cast<DTxDigText*>(object);
+    Terminal* t = GetTerminal();
+    if (!o || !t)
+        return 0;
     const bool ok = m->WriteString(IOAddressToText(o->m_IO)) && m->WriteString(YesNoText(o->m_Man)) &&
-                    m->WriteString(e.RecordText(o->m_TextOff.GetIndexText())) &&
-                    m->WriteString(e.RecordText(o->m_TextOn.GetIndexText())) &&
-                    (!typeCode || m->WriteInt(t->GetIOType(o->m_IO)));
+                    m->WriteString(RecordText(o->m_TextOff.GetIndexText())) &&
+                    m->WriteString(RecordText(o->m_TextOn.GetIndexText())) &&
+                    (!SendsTypeCode() || m->WriteInt(t->GetIOType(o->m_IO)));
     return ok ? 1 : 0;
 }
 
-// Stored as read.
-int readVoxRecord(TOTxDigText& e, TransferMessage* m, DTxDigText* o, bool typeCode)
+int TOTxDigText::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigned&)
 {
+    auto* o = dynamic_cast<DTxDigText*>(object);
+    Terminal* t = GetTerminal();
+    if (!o || !t)
+        return 0;
     CString text;
     auto next = [&]() {
         text.Empty();
         m->ReadString(text);
         return text;
     };
-    TOTxObject::AssignReceivedAddress(o->m_IO, next());
+    AssignReceivedAddress(o->m_IO, next());
     o->m_Man.SetValue(IsYesText(next()));
     o->m_TextOff.ParseIndexText(next());
     o->m_TextOn.ParseIndexText(next());
     uint32_t code = 0;
-    if (typeCode && m->ReadUInt(code))
-        e.GetTerminal()->SetIOType(o->m_IO, int(code));
+    if (SendsTypeCode() && m->ReadUInt(code))
+        t->SetIOType(o->m_IO, int(code));
     return 1;
-}
-
-} // namespace
-
-int TOTxDigText::WriteFields(TransferMessage* m, DBase* object, unsigned, unsigned)
-{
-    auto* o = dynamic_cast<DTxDigText*>(object);
-    return o && GetTerminal() ? writeVoxRecord(*this, m, o, true) : 0;
-}
-
-int TOTxDigText::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigned&)
-{
-    auto* o = dynamic_cast<DTxDigText*>(object);
-    return o && GetTerminal() ? readVoxRecord(*this, m, o, true) : 0;
-}
-
-int TOTxDigText_10::WriteFields(TransferMessage* m, DBase* object, unsigned, unsigned)
-{
-    auto* o = dynamic_cast<DTxDigText*>(object);
-    return o && GetTerminal() ? writeVoxRecord(*this, m, o, false) : 0;
-}
-
-int TOTxDigText_10::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigned&)
-{
-    auto* o = dynamic_cast<DTxDigText*>(object);
-    return o && GetTerminal() ? readVoxRecord(*this, m, o, false) : 0;
-}
-
-int TOTxDigText_90::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
-{
-    return m->WriteUInt(row) && m->WriteUInt(col) && TOTxDigText::WriteFields(m, object, row, col) ? 1 : 0;
-}
-
-int TOTxDigText_90::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
-{
-    return ReadPosition(m, row, col) ? TOTxDigText::ReadFields(m, object, row, col) : 0;
 }
 
 int TOTxDigText_K700::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
@@ -112,8 +78,8 @@ int TOTxDigText_K700::WriteFields(TransferMessage* m, DBase* object, unsigned ro
     Terminal* t = GetTerminal();
     if (!o || !t)
         return 0;
-    bool ok = m->WriteUInt(row) && m->WriteUInt(col) && m->WriteString(IOAddressToText(o->m_IO)) &&
-              m->WriteInt(t->GetIOType(o->m_IO)) && m->WriteString(RecordText(o->m_TextOff.GetIndexText())) &&
+    bool ok = WritePosition(m, row, col) && WriteAddress(m, o->m_IO) &&
+              m->WriteString(RecordText(o->m_TextOff.GetIndexText())) &&
               m->WriteString(RecordText(o->m_TextOn.GetIndexText())) && m->WriteInt(o->m_Man.GetValue() ? 1 : 0);
     if (ok && IsSecurityLevelApplicable())
         ok = m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue()));
@@ -129,12 +95,9 @@ int TOTxDigText_K700::ReadFields(TransferMessage* m, DBase* object, unsigned& ro
     SetDefaults(o);
     ReadKPosition(m, row, col);
     KeepingReader read(m);
+    ReadAddress(read, o->m_IO);
     CString text;
-    if (read.Text(text))
-        AssignReceivedAddress(o->m_IO, text);
     int value = 0;
-    if (read.Number(value))
-        t->SetIOType(o->m_IO, value);
     if (read.Text(text))
         o->m_TextOff.ParseIndexText(text);
     if (read.Text(text))

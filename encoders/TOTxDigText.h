@@ -37,6 +37,10 @@ public:
     // Address, Man "Y"/"N", TextOff, TextOn, type code; no position.
     int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
     int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+
+protected:
+    // The record of the first models ends with the address's type code.
+    virtual int SendsTypeCode() { return 1; }
 };
 
 // The second VOX50 firmware: one byte more in terminal memory.
@@ -50,18 +54,16 @@ public:
 class TOTxDigText_10 : public TOTxDigText {
 public:
     using TOTxDigText::TOTxDigText;
-    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
-    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+
+protected:
+    int SendsTypeCode() override { return 0; }
 };
 
 // Row and column first.
-class TOTxDigText_90 : public TOTxDigText_50_3 {
+class TOTxDigText_90 : public TOTxPositioned<TOTxDigText_50_3> {
 public:
-    using TOTxDigText_50_3::TOTxDigText_50_3;
+    using TOTxPositioned::TOTxPositioned;
     const char* GetRecordCode() override { return "TD"; }
-    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
-    // Fails when the row or the column is missing.
-    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
 };
 
 // The K series: row, column, address, type code, TextOff, TextOn, Man

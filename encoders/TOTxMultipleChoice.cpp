@@ -56,47 +56,6 @@ int TOTxMultipleChoice::Verify(DTxMultipleChoice* o, DDataField*& out)
 
 namespace {
 
-// The VOX record: the three addresses, each choice's text and Man
-// "Y"/"N", and the three type codes where the model sends them.
-int writeVoxRecord(TOTxMultipleChoice& e, TransferMessage* m, DTxMultipleChoice* o, bool typeCodes)
-{
-    for (const auto& io : o->m_IO)
-        if (!m->WriteString(IOAddressToText(io)))
-            return 0;
-    for (int i = 0; i < DTxMultipleChoice::kChoices; ++i)
-        if (!m->WriteString(e.RecordText(o->m_Text[i].GetIndexText())) || !m->WriteString(YesNoText(o->m_Man[i])))
-            return 0;
-    if (typeCodes)
-        for (const auto& io : o->m_IO)
-            if (!m->WriteInt(e.GetTerminal()->GetIOType(io)))
-                return 0;
-    return 1;
-}
-
-// Stored as read.
-int readVoxRecord(TOTxMultipleChoice& e, TransferMessage* m, DTxMultipleChoice* o, bool typeCodes)
-{
-    CString text;
-    auto next = [&]() {
-        text.Empty();
-        m->ReadString(text);
-        return text;
-    };
-    for (auto& io : o->m_IO)
-        TOTxObject::AssignReceivedAddress(io, next());
-    for (int i = 0; i < DTxMultipleChoice::kChoices; ++i) {
-        o->m_Text[i].ParseIndexText(next());
-        o->m_Man[i].SetValue(IsYesText(next()));
-    }
-    if (typeCodes)
-        for (auto& io : o->m_IO) {
-            uint32_t code = 0;
-            m->ReadUInt(code);
-            e.GetTerminal()->SetIOType(io, int(code));
-        }
-    return 1;
-}
-
 // The texts and the Man flags of a K record.
 bool writeChoices(TOTxMultipleChoice& e, TransferMessage* m, DTxMultipleChoice* o)
 {
@@ -121,61 +80,62 @@ void readChoices(KeepingReader& read, DTxMultipleChoice* o)
             man.SetValue(value != 0 ? 1 : 0);
 }
 
-// An address and its type code of a K record.
-void readSignal(KeepingReader& read, Terminal* t, DIOValue& io)
-{
-    CString text;
-    if (read.Text(text))
-        TOTxObject::AssignReceivedAddress(io, text);
-    int value = 0;
-    if (read.Number(value))
-        t->SetIOType(io, value);
-}
-
 } // namespace
 
 int TOTxMultipleChoice::WriteFields(TransferMessage* m, DBase* object, unsigned, unsigned)
 {
     auto* o = dynamic_cast<DTxMultipleChoice*>(object);
-    return o && GetTerminal() ? writeVoxRecord(*this, m, o, true) : 0;
+    Terminal* t = GetTerminal();
+    if (!o || !t)
+        return 0;
+    for (const auto& io : o->m_IO)
+        if (!m->WriteString(IOAddressToText(io)))
+            return 0;
+    for (int i = 0; i < DTxMultipleChoice::kChoices; ++i)
+        if (!m->WriteString(RecordText(o->m_Text[i].GetIndexText())) || !m->WriteString(YesNoText(o->m_Man[i])))
+            return 0;
+    if (SendsTypeCode())
+        for (const auto& io : o->m_IO)
+            if (!m->WriteInt(t->GetIOType(io)))
+                return 0;
+    return 1;
 }
 
 int TOTxMultipleChoice::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigned&)
 {
     auto* o = dynamic_cast<DTxMultipleChoice*>(object);
-    return o && GetTerminal() ? readVoxRecord(*this, m, o, true) : 0;
-}
-
-int TOTxMultipleChoice_10::WriteFields(TransferMessage* m, DBase* object, unsigned, unsigned)
-{
-    auto* o = dynamic_cast<DTxMultipleChoice*>(object);
-    return o && GetTerminal() ? writeVoxRecord(*this, m, o, false) : 0;
-}
-
-int TOTxMultipleChoice_10::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigned&)
-{
-    auto* o = dynamic_cast<DTxMultipleChoice*>(object);
-    return o && GetTerminal() ? readVoxRecord(*this, m, o, false) : 0;
-}
-
-int TOTxMultipleChoice_90::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
-{
-    return m->WriteUInt(row) && m->WriteUInt(col) && TOTxMultipleChoice::WriteFields(m, object, row, col) ? 1 : 0;
-}
-
-int TOTxMultipleChoice_90::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
-{
-    return ReadPosition(m, row, col) ? TOTxMultipleChoice::ReadFields(m, object, row, col) : 0;
+    Terminal* t = GetTerminal();
+    if (!o || !t)
+        return 0;
+    CString text;
+    auto next = [&]() {
+        text.Empty();
+        m->ReadString(text);
+        return text;
+    };
+    for (auto& io : o->m_IO)
+        AssignReceivedAddress(io, next());
+    for (int i = 0; i < DTxMultipleChoice::kChoices; ++i) {
+        o->m_Text[i].ParseIndexText(next());
+        o->m_Man[i].SetValue(IsYesText(next()));
+    }
+    if (SendsTypeCode())
+        for (auto& io : o->m_IO) {
+            uint32_t code = 0;
+            m->ReadUInt(code);
+            t->SetIOType(io, int(code));
+        }
+    return 1;
 }
 
 int TOTxMultipleChoice_K700::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
 {
     auto* o = dynamic_cast<DTxMultipleChoice*>(object);
     Terminal* t = GetTerminal();
-    if (!o || !t || !m->WriteUInt(row) || !m->WriteUInt(col))
+    if (!o || !t || !WritePosition(m, row, col))
         return 0;
     for (const auto& io : o->m_IO)
-        if (!m->WriteString(IOAddressToText(io)) || !m->WriteInt(t->GetIOType(io)))
+        if (!WriteAddress(m, io))
             return 0;
     return writeChoices(*this, m, o) ? 1 : 0;
 }
@@ -190,7 +150,7 @@ int TOTxMultipleChoice_K700::ReadFields(TransferMessage* m, DBase* object, unsig
     ReadKPosition(m, row, col);
     KeepingReader read(m);
     for (auto& io : o->m_IO)
-        readSignal(read, t, io);
+        ReadAddress(read, io);
     readChoices(read, o);
     return 1;
 }
@@ -223,8 +183,7 @@ int TOTxMultipleChoice_K300::WriteFields(TransferMessage* m, DBase* object, unsi
     Terminal* t = GetTerminal();
     if (!o || !t)
         return 0;
-    const bool ok = m->WriteUInt(row) && m->WriteUInt(col) && m->WriteString(IOAddressToText(o->m_IO[0])) &&
-                    m->WriteInt(t->GetIOType(o->m_IO[0])) && writeChoices(*this, m, o) &&
+    const bool ok = WritePosition(m, row, col) && WriteAddress(m, o->m_IO[0]) && writeChoices(*this, m, o) &&
                     m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue()));
     return ok ? 1 : 0;
 }
@@ -238,7 +197,7 @@ int TOTxMultipleChoice_K300::ReadFields(TransferMessage* m, DBase* object, unsig
     SetDefaults(o);
     ReadKPosition(m, row, col);
     KeepingReader read(m);
-    readSignal(read, t, o->m_IO[0]);
+    ReadAddress(read, o->m_IO[0]);
     readChoices(read, o);
     int value = 0;
     if (read.Number(value))

@@ -41,6 +41,10 @@ public:
     // type codes; no position.
     int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
     int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+
+protected:
+    // The record of the first models ends with the addresses' type codes.
+    virtual int SendsTypeCode() { return 1; }
 };
 
 // The second VOX50 firmware: three bytes more in terminal memory.
@@ -54,18 +58,16 @@ public:
 class TOTxMultipleChoice_10 : public TOTxMultipleChoice {
 public:
     using TOTxMultipleChoice::TOTxMultipleChoice;
-    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
-    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+
+protected:
+    int SendsTypeCode() override { return 0; }
 };
 
 // Row and column first.
-class TOTxMultipleChoice_90 : public TOTxMultipleChoice_50_3 {
+class TOTxMultipleChoice_90 : public TOTxPositioned<TOTxMultipleChoice_50_3> {
 public:
-    using TOTxMultipleChoice_50_3::TOTxMultipleChoice_50_3;
+    using TOTxPositioned::TOTxPositioned;
     const char* GetRecordCode() override { return "TM"; }
-    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
-    // Fails when the row or the column is missing.
-    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
 };
 
 // The K series with three bit signals: row, column, each address with its

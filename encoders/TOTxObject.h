@@ -51,7 +51,18 @@ protected:
     // A number of cells: 1003 for 0, 1004 above the most.
     static int CheckCellCount(const DUnsigned& cells, int most);
 
-    // ---- the records of the K series ----
+    // ---- the records of the VOX90 and the K series ----
+    // Row and column, the first two fields.
+    static bool WritePosition(TransferMessage* message, unsigned row, unsigned col);
+    // Row and column of a VOX90 record: false unless both fields were read.
+    static bool ReadPosition(TransferMessage* message, unsigned& row, unsigned& col);
+    // Row and column of a K record: both preset to 0, each kept only when
+    // its field arrived with a value; true when both fields were there.
+    static bool ReadKPosition(TransferMessage* message, unsigned& row, unsigned& col);
+    // The address text and the model's type code of an address.
+    int WriteAddress(TransferMessage* message, const DIOValue& io);
+    // The same read back; each field arriving empty leaves its part alone.
+    void ReadAddress(KeepingReader& read, DIOValue& io);
     // The cost of the position in a difference size: 1, and 3 more for each
     // of row and column that is not 0.
     static int PositionCost(const DTxObject& object);
@@ -60,17 +71,28 @@ protected:
     // The cost of a set I/O address in a difference size (the model's I/O
     // reference size + 1); 0 for an empty one.
     int IOCost(const DIOValue& io) const;
-    // Row and column of a K record: both preset to 0, each kept only when
-    // its field arrived with a value; true when both fields were there.
-    static bool ReadKPosition(TransferMessage* message, unsigned& row, unsigned& col);
-    // Row and column of a VOX90 record: false unless both fields were read.
-    static bool ReadPosition(TransferMessage* message, unsigned& row, unsigned& col);
 
 public:
     // The text of a record field on this model (see RecordTextOf).
     CString RecordText(const CString& text) const;
     // The address of a record: the received text as an address.
     static void AssignReceivedAddress(DIOValue& io, const CString& text);
+};
+
+// The VOX90 form of a family's record: the row and the column before the
+// fields of the base models; a record without both is not read.
+template <class Base>
+class TOTxPositioned : public Base {
+public:
+    using Base::Base;
+    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override
+    {
+        return this->WritePosition(message, row, col) && Base::WriteFields(message, object, row, col) ? 1 : 0;
+    }
+    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override
+    {
+        return TOTxObject::ReadPosition(message, row, col) ? Base::ReadFields(message, object, row, col) : 0;
+    }
 };
 
 // ---- texts in records ----

@@ -35,76 +35,39 @@ int TOTxText::Verify(DTxText* o, DDataField*& out)
     return code;
 }
 
-namespace {
-
-// The VOX record: address, Positions, Man "Y"/"N", and the type code where
-// the model sends it.
-int writeVoxRecord(TransferMessage* m, Terminal* t, DTxText* o, bool typeCode)
-{
-    const bool ok = m->WriteString(IOAddressToText(o->m_IO)) && m->WriteInt(o->m_Positions.GetValue()) &&
-                    m->WriteString(YesNoText(o->m_Man)) && (!typeCode || m->WriteInt(t->GetIOType(o->m_IO)));
-    return ok ? 1 : 0;
-}
-
-// Stored as read: an empty field gives an empty address or 0.
-int readVoxRecord(TransferMessage* m, Terminal* t, DTxText* o, bool typeCode)
-{
-    CString text;
-    m->ReadString(text);
-    CString ignored;
-    o->m_IO.AssignText(ignored, TextToIOAddress(text));
-    uint32_t number = 0;
-    m->ReadUInt(number);
-    o->m_Positions.SetValue(int(number));
-    text.Empty();
-    m->ReadString(text);
-    o->m_Man.SetValue(IsYesText(text));
-    if (typeCode) {
-        number = 0;
-        m->ReadUInt(number);
-        t->SetIOType(o->m_IO, int(number));
-    }
-    return 1;
-}
-
-} // namespace
-
 int TOTxText::WriteFields(TransferMessage* m, DBase* object, unsigned, unsigned)
 {
     auto* o = dynamic_cast<DTxText*>(object);
     Terminal* t = GetTerminal();
-    return o && t ? writeVoxRecord(m, t, o, true) : 0;
+    if (!o || !t)
+        return 0;
+    const bool ok = m->WriteString(IOAddressToText(o->m_IO)) && m->WriteInt(o->m_Positions.GetValue()) &&
+                    m->WriteString(YesNoText(o->m_Man)) && (!SendsTypeCode() || m->WriteInt(t->GetIOType(o->m_IO)));
+    return ok ? 1 : 0;
 }
 
 int TOTxText::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigned&)
 {
     auto* o = dynamic_cast<DTxText*>(object);
     Terminal* t = GetTerminal();
-    return o && t ? readVoxRecord(m, t, o, true) : 0;
-}
-
-int TOTxText_10::WriteFields(TransferMessage* m, DBase* object, unsigned, unsigned)
-{
-    auto* o = dynamic_cast<DTxText*>(object);
-    Terminal* t = GetTerminal();
-    return o && t ? writeVoxRecord(m, t, o, false) : 0;
-}
-
-int TOTxText_10::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigned&)
-{
-    auto* o = dynamic_cast<DTxText*>(object);
-    Terminal* t = GetTerminal();
-    return o && t ? readVoxRecord(m, t, o, false) : 0;
-}
-
-int TOTxText_90::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
-{
-    return m->WriteUInt(row) && m->WriteUInt(col) && TOTxText::WriteFields(m, object, row, col) ? 1 : 0;
-}
-
-int TOTxText_90::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
-{
-    return ReadPosition(m, row, col) ? TOTxText::ReadFields(m, object, row, col) : 0;
+    if (!o || !t)
+        return 0;
+    // Stored as read: an empty field gives an empty address or 0.
+    CString text;
+    m->ReadString(text);
+    AssignReceivedAddress(o->m_IO, text);
+    uint32_t number = 0;
+    m->ReadUInt(number);
+    o->m_Positions.SetValue(int(number));
+    text.Empty();
+    m->ReadString(text);
+    o->m_Man.SetValue(IsYesText(text));
+    if (SendsTypeCode()) {
+        number = 0;
+        m->ReadUInt(number);
+        t->SetIOType(o->m_IO, int(number));
+    }
+    return 1;
 }
 
 int TOTxText_K700::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
@@ -113,8 +76,7 @@ int TOTxText_K700::WriteFields(TransferMessage* m, DBase* object, unsigned row, 
     Terminal* t = GetTerminal();
     if (!o || !t)
         return 0;
-    bool ok = m->WriteUInt(row) && m->WriteUInt(col) && m->WriteString(IOAddressToText(o->m_IO)) &&
-              m->WriteInt(t->GetIOType(o->m_IO)) && m->WriteInt(o->m_Positions.GetValue()) &&
+    bool ok = WritePosition(m, row, col) && WriteAddress(m, o->m_IO) && m->WriteInt(o->m_Positions.GetValue()) &&
               m->WriteInt(o->m_Man.GetValue() ? 1 : 0);
     if (ok && IsSecurityLevelApplicable())
         ok = m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue()));
@@ -130,12 +92,8 @@ int TOTxText_K700::ReadFields(TransferMessage* m, DBase* object, unsigned& row, 
     SetDefaults(o);
     ReadKPosition(m, row, col);
     KeepingReader read(m);
-    CString text;
-    if (read.Text(text))
-        AssignReceivedAddress(o->m_IO, text);
+    ReadAddress(read, o->m_IO);
     int value = 0;
-    if (read.Number(value))
-        t->SetIOType(o->m_IO, value);
     if (read.Number(value))
         o->m_Positions.SetValue(value);
     if (read.Number(value))

@@ -33,6 +33,10 @@ public:
     // Address, Positions, Man "Y"/"N", type code; no position.
     int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
     int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+
+protected:
+    // The record of the first models ends with the address's type code.
+    virtual int SendsTypeCode() { return 1; }
 };
 
 // The second VOX50 firmware: one byte more in terminal memory.
@@ -47,19 +51,17 @@ class TOTxText_10 : public TOTxText {
 public:
     using TOTxText::TOTxText;
     int IsManApplicable() override { return 0; }
-    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
-    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+
+protected:
+    int SendsTypeCode() override { return 0; }
 };
 
 // Row and column first; at most 30 cells.
-class TOTxText_90 : public TOTxText_50_3 {
+class TOTxText_90 : public TOTxPositioned<TOTxText_50_3> {
 public:
-    using TOTxText_50_3::TOTxText_50_3;
+    using TOTxPositioned::TOTxPositioned;
     const char* GetRecordCode() override { return "TX"; }
     int CheckPositions(const DUnsigned& positions) override { return CheckCellCount(positions, 30); }
-    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
-    // Fails when the row or the column is missing.
-    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
 };
 
 // The K series: row, column, address, type code, Positions, Man (1/0),

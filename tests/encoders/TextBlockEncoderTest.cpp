@@ -11,6 +11,7 @@
 #include "project/DTextBlock.h"
 #include "project/Globals.h"
 #include "screenobjects/DTxAnalog.h"
+#include "screenobjects/DTxDigital.h"
 #include "screenobjects/DTxJump.h"
 #include "screenobjects/DTxStatic.h"
 #include "terminals/EncoderFactory.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -415,6 +417,62 @@ TEST(KSeriesLineBreaks, AreSentOnlyWhereTheSetupEncoderSendsThem)
         for (const auto& r : Records(sent.Body()))
             texts += r.back();
         EXPECT_EQ(texts, sentBreaks ? "A\rB\r" : "AB") << sentBreaks;
+    }
+}
+
+// A block through the program's own object encoders and the model's own
+// frames, on each generation: every object comes back at its cell.
+TEST(TextBlockRoundTrip, EveryGenerationBringsTheObjectsBackAtTheirCells)
+{
+    for (const char* name :
+         {"VOX50_230", "VOX10", "VOX90_100", "VOXK700_100", "VOXK700_110", "VOXK300_400", "VOXK200_100"}) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<Terminal> model = Make(name);
+        ASSERT_NE(model, nullptr);
+        Terminal* previous = SetCurrentTerminal(model.get());
+        DTextBlock block(5);
+        block.m_BlockWidth.SetValue(20);
+        block.AddTail(new DTxStaticString("AB", 0, 1));
+        auto* digital = new DTxDigText;
+        digital->m_TextOn.SetText("ON", 1);
+        digital->SetRow(1);
+        digital->SetCol(3);
+        block.AddTail(digital);
+        auto* jump = new DTxJump;
+        jump->m_BlockNo.SetValue(4);
+        jump->SetRow(2);
+        block.AddTail(jump);
+        block.AddTail(new DTxStaticChar('Q', 3, 7));
+
+        std::unique_ptr<TransferMessage> m = model->CreateTransferMessage();
+        Sent sent(*m);
+        ASSERT_EQ(TextEncoder()->Write(m.get(), &block), 1);
+        std::unique_ptr<TransferMessage> in = model->CreateTransferMessage();
+        ASSERT_TRUE(ReceiveText(*in, sent.Body()));
+        DTextBlock back(5);
+        back.m_BlockWidth.SetValue(20);
+        ASSERT_EQ(TextEncoder()->ReadBody(in.get(), &back), 1);
+        for (unsigned row = 0; row < 4; ++row) {
+            char before[32] = {}, after[32] = {};
+            block.GetRowText(row, 0, 19, before, sizeof before);
+            back.GetRowText(row, 0, 19, after, sizeof after);
+            EXPECT_STREQ(after, before) << row;
+        }
+        std::vector<int> kinds;
+        for (int i = 0; i < back.GetCount(); ++i) {
+            POSITION p;
+            DBase* o = back.GetAtIndex(i, p);
+            if (auto* d = dynamic_cast<DTxDigText*>(o)) {
+                EXPECT_EQ(std::string(d->m_TextOn.GetText().c_str()), "ON");
+            }
+            if (auto* j = dynamic_cast<DTxJump*>(o)) {
+                EXPECT_EQ(j->m_BlockNo.GetValue(), 4);
+            }
+            kinds.push_back(o->GetTypeId());
+        }
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), kKindTxDigText), 1);
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), kKindTxJump), 1);
+        SetCurrentTerminal(previous);
     }
 }
 
