@@ -399,6 +399,8 @@ int TOTextBlock::ReadBody(TransferMessage* message, DBlock* block)
                     col = o->GetEndColFor(width);
                 }
                 AddReceived(message, block, object.release());
+            } else {
+                ++message->m_skippedRecords; // a damaged record
             }
         }
         message->SkipToRecordEnd();
@@ -429,6 +431,8 @@ int TOTextBlock::ReadRecords(TransferMessage* message, DBlock* block)
         } else if (object->Upload(message)) {
             object->ComputeSize();
             AddReceived(message, block, object.release());
+        } else {
+            ++message->m_skippedRecords; // a damaged record
         }
         message->SkipToRecordEnd();
     }

@@ -11,6 +11,7 @@
 #include "project/DTextBlock.h"
 #include "project/Globals.h"
 #include "screenobjects/DTxAnalog.h"
+#include "screenobjects/DTxDateTime.h"
 #include "screenobjects/DTxDigital.h"
 #include "screenobjects/DTxJump.h"
 #include "screenobjects/DTxStatic.h"
@@ -442,6 +443,11 @@ TEST(TextBlockRoundTrip, EveryGenerationBringsTheObjectsBackAtTheirCells)
         jump->m_BlockNo.SetValue(4);
         jump->SetRow(2);
         block.AddTail(jump);
+        auto* text = new DTxText;
+        text->m_Positions.SetValue(4);
+        text->SetRow(2);
+        text->SetCol(10);
+        block.AddTail(text);
         block.AddTail(new DTxStaticChar('Q', 3, 7));
 
         std::unique_ptr<TransferMessage> m = model->CreateTransferMessage();
@@ -472,6 +478,7 @@ TEST(TextBlockRoundTrip, EveryGenerationBringsTheObjectsBackAtTheirCells)
         }
         EXPECT_EQ(std::count(kinds.begin(), kinds.end(), kKindTxDigText), 1);
         EXPECT_EQ(std::count(kinds.begin(), kinds.end(), kKindTxJump), 1);
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), kKindTxText), 1);
         SetCurrentTerminal(previous);
     }
 }

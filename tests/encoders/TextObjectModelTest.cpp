@@ -757,3 +757,17 @@ TEST(TextObjectModelTest, BlocksOfEveryKindRoundTripThroughTheProjectFile)
                       dynamic_cast<TOTxDigText*>(model->GetEncoder(65))->IsSecurityLevelApplicable());
     }
 }
+
+TEST(TextObjectModelTest, ADamagedRecordInABlockIsCountedAndLeftOut)
+{
+    Model model("VOX90_100");
+    std::unique_ptr<TransferMessage> in = model->CreateTransferMessage();
+    const std::string end(1, char(in->GetRecordEndChar()));
+    ASSERT_TRUE(ReceiveText(*in, "TT\n1\n" + end + "TJ\n2\n0\n5\n" + end + "\x07"));
+    DTextBlock block(5);
+    auto* encoder = dynamic_cast<TOTextBlock*>(model->GetTextBlockEncoder());
+    ASSERT_NE(encoder, nullptr);
+    ASSERT_EQ(encoder->ReadBody(in.get(), &block), 1);
+    ASSERT_EQ(block.GetCount(), 1); // the jump
+    EXPECT_EQ(in->m_skippedRecords, 1);
+}
