@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -30,6 +31,28 @@ bool IsPngWithChunkPastTheEnd(const void* data, size_t size)
     return at != size;
 }
 
+uint64_t GifCanvasPixels(const char* data, size_t size)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data);
+    if (size < 13 || (std::memcmp(bytes, "GIF87a", 6) != 0 && std::memcmp(bytes, "GIF89a", 6) != 0))
+        return 0;
+    auto word = [bytes](size_t at) { return uint64_t(bytes[at] | bytes[at + 1] << 8); };
+    const uint64_t canvasWidth = word(6), canvasHeight = word(8);
+    size_t at = 13;
+    if (bytes[10] & 0x80)
+        at += 3u << ((bytes[10] & 7) + 1); // the global colour table
+    while (at < size && bytes[at] == 0x21) {
+        at += 2; // introducer and label, then the sub-blocks up to an empty one
+        while (at < size && bytes[at] != 0)
+            at += size_t(bytes[at]) + 1;
+        ++at;
+    }
+    if (at + 9 > size || bytes[at] != 0x2C)
+        return canvasWidth * canvasHeight;
+    const uint64_t right = word(at + 1) + word(at + 5), bottom = word(at + 3) + word(at + 7);
+    return std::max(canvasWidth, right) * std::max(canvasHeight, bottom);
+}
+
 int ImagingLoadFile(const char* path, Dib& result)
 {
     result.Free();
@@ -47,14 +70,8 @@ int ImagingLoadFile(const char* path, Dib& result)
     }
     if (IsPngWithChunkPastTheEnd(data.constData(), size_t(data.size())))
         return IMAGING_ERR_FORMAT;
-    // The toolkit states a GIF's size as that of its first frame, but
-    // decodes it onto the whole canvas its header claims.
-    if (data.size() >= 10 && (data.startsWith("GIF87a") || data.startsWith("GIF89a"))) {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
-        const uint64_t width = bytes[6] | bytes[7] << 8, height = bytes[8] | bytes[9] << 8;
-        if (width * height > kMaxPicturePixels)
-            return IMAGING_ERR_FORMAT;
-    }
+    if (GifCanvasPixels(data.constData(), size_t(data.size())) > kMaxPicturePixels)
+        return IMAGING_ERR_FORMAT;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     // A few bytes can claim a canvas of billions of pixels: a picture larger

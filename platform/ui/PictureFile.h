@@ -30,3 +30,11 @@ int ImagingLoadFile(const char* path, Dib& result);
 // Answers true for a PNG file with a chunk that runs past its end (such a
 // file is refused as damaged), false for an intact one or any other file.
 bool IsPngWithChunkPastTheEnd(const void* data, size_t size);
+
+// The toolkit states a GIF's size as that of its first frame, but decodes
+// that frame onto the whole canvas the header claims, and a canvas side the
+// header leaves at 0 grows to reach the frame's far edge. Answers the pixels
+// of that canvas, from the header and the first image descriptor; 0 when the
+// data is no GIF. When the data ends before the descriptor, the header's
+// canvas alone (the decoder then refuses the file itself).
+uint64_t GifCanvasPixels(const char* data, size_t size);

@@ -248,14 +248,16 @@ TEST(PictureFileTest, MissingFilesAndNonPicturesGiveTheirCodes)
 }
 
 // A GIF of one pixel laid on a canvas of the given size: a few dozen bytes
-// that claim the whole canvas.
-static std::string GifOnCanvas(int width, int height)
+// that claim the whole canvas. The frame may claim more than its one pixel,
+// and stand elsewhere on the canvas.
+static std::string GifOnCanvas(int width, int height, int frameWidth = 1, int frameHeight = 1, int top = 0)
 {
     auto word = [](int v) { return std::string{char(v & 0xFF), char((v >> 8) & 0xFF)}; };
     std::string gif = "GIF89a" + word(width) + word(height) + std::string("\x80\x00\x00", 3);
-    gif += std::string("\x00\x00\x00\xFF\xFF\xFF", 6);                         // two colours
-    gif += "," + word(0) + word(0) + word(1) + word(1) + std::string(1, '\0'); // one pixel
-    gif += std::string("\x02\x02\x44\x01\x00;", 6);                            // clear, 0, end
+    gif += std::string("\x00\x00\x00\xFF\xFF\xFF", 6);                                              // two colours
+    gif += std::string("\x21\xF9\x04\x01\x00\x00\x00\x00", 8);                                      // colour 0 clear
+    gif += "," + word(0) + word(top) + word(frameWidth) + word(frameHeight) + std::string(1, '\0'); // the frame
+    gif += std::string("\x02\x02\x44\x01\x00;", 6);                                                 // clear, 0, end
     return gif;
 }
 
@@ -264,13 +266,21 @@ TEST(PictureFileTest, PicturesClaimingMoreThanTheLargestSizeAreRefused)
     struct Case {
         int width, height;
         int answer;
+        int frameWidth = 1, frameHeight = 1, top = 0;
     } cases[] = {
-        {4, 4, IMAGING_SUCCESS},          {2048, 2048, IMAGING_SUCCESS}, // exactly the largest
-        {2049, 2048, IMAGING_ERR_FORMAT}, {65286, 255, IMAGING_ERR_FORMAT}, {65535, 65535, IMAGING_ERR_FORMAT},
+        {4, 4, IMAGING_SUCCESS},
+        {2048, 2048, IMAGING_SUCCESS}, // exactly the largest
+        {2049, 2048, IMAGING_ERR_FORMAT},
+        {65286, 255, IMAGING_ERR_FORMAT},
+        {65535, 65535, IMAGING_ERR_FORMAT},
+        // A canvas of no width takes the frame's: 1792 columns over 16384 rows.
+        {0, 16384, IMAGING_ERR_FORMAT, 1792, 1280, 65},
+        // A frame reaching past a small canvas widens it.
+        {16, 16, IMAGING_ERR_FORMAT, 4096, 1100},
     };
     const std::string path = TempPath("canvas.gif");
     for (const Case& c : cases) {
-        std::ofstream(path, std::ios::binary) << GifOnCanvas(c.width, c.height);
+        std::ofstream(path, std::ios::binary) << GifOnCanvas(c.width, c.height, c.frameWidth, c.frameHeight, c.top);
         Dib dib;
         EXPECT_EQ(ImagingLoadFile(path.c_str(), dib), c.answer) << c.width << "x" << c.height;
         EXPECT_EQ(dib.IsNull(), c.answer != IMAGING_SUCCESS);
@@ -280,6 +290,24 @@ TEST(PictureFileTest, PicturesClaimingMoreThanTheLargestSizeAreRefused)
         }
     }
     fs::remove(path);
+}
+
+TEST(PictureFileTest, GifCanvasIsMeasuredFromTheHeaderAndTheFirstFrame)
+{
+    const struct {
+        std::string gif;
+        uint64_t pixels;
+    } cases[] = {
+        {GifOnCanvas(4, 4), 16},
+        {GifOnCanvas(0, 16384, 1792, 1280, 65), 1792ull * 16384},
+        {GifOnCanvas(16, 16, 4096, 1100), 4096ull * 1100},
+        {GifOnCanvas(0, 0, 3, 5, 2), 21},
+        {GifOnCanvas(300, 200).substr(0, 20), 60000}, // ends before the frame
+        {"GIF8", 0},
+        {"\x89PNG\r\n\x1a\n", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GifCanvasPixels(c.gif.data(), c.gif.size()), c.pixels) << c.pixels;
 }
 
 TEST(PictureFileTest, PngChunksRunningPastTheEndMarkTheFileDamaged)
