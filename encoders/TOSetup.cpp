@@ -17,6 +17,7 @@
 #include "project/DSetupAlarm.h"
 #include "project/DSetupClock.h"
 #include "project/DSetupCountry.h"
+#include "project/DSetupDisk.h"
 #include "project/DSetupIndex.h"
 #include "project/DSetupOnline.h"
 #include "project/DSetupSystemSignals.h"
@@ -465,9 +466,10 @@ void TOSetup_90_110::Fields(SetupRecordFields& f, DSetup* setup)
     f.IOAddress(fieldOf(p.alarm, &DSetupAlarm::m_IOListClear));
     f.YesNo(fieldOf(p.alarm, &DSetupAlarm::m_ListClearReset));
     f.IOAddress(fieldOf(p.signals, &DSetupSystemSignals::m_IOCursorCtrl));
-    f.Missing(); // disk size
-    f.Missing(); // disk extension
-    f.Missing(); // disk separator
+    auto* disk = setup->GetMemberAs<DSetupDisk>(DSetup::DISK);
+    numberOf(f, fieldOf(disk, &DSetupDisk::m_Size));
+    f.Text(fieldOf(disk, &DSetupDisk::m_Extension));
+    numberOf(f, fieldOf(disk, &DSetupDisk::m_Separator), true);
     f.Missing(); // printer graphics size
     f.Missing(); // printer graphics orientation
 }

@@ -9,6 +9,7 @@
 #include "project/DProject.h"
 #include "project/DSetup.h"
 #include "project/DSetupClock.h"
+#include "project/DSetupDisk.h"
 #include "project/DSetupNoProt.h"
 #include "project/DSetupOnline.h"
 #include "project/DZPPort.h"
@@ -297,6 +298,11 @@ TEST_F(SetupRecord, EachVoxLayoutHasItsFieldsAndReadsBack)
         auto* clock = setup.GetMemberAs<DSetupClock>(DSetup::CLOCK);
         ASSERT_NE(clock, nullptr);
         clock->m_DateFormat.SetText("DD/MM/YY");
+        const bool disk = std::string(c.model) == "VOX90_110";
+        if (disk) {
+            setup.GetMemberAs<DSetupDisk>(DSetup::DISK)->m_Size.SetValue(300);
+            setup.GetMemberAs<DSetupDisk>(DSetup::DISK)->m_Extension.SetText("LOG");
+        }
         TOSetup* encoder = Encoder();
         ASSERT_NE(encoder, nullptr) << c.model;
 
@@ -320,6 +326,12 @@ TEST_F(SetupRecord, EachVoxLayoutHasItsFieldsAndReadsBack)
         // ends with its screen saver time).
         EXPECT_EQ(f[4], "DD/MM/YY") << c.model;
         EXPECT_EQ(f.back(), std::string(c.model) == "VOX90_100" ? "10" : "") << c.model;
+        // VOX90_110 carries its disk settings after the cursor register.
+        if (disk) {
+            EXPECT_EQ(f[58], "300");
+            EXPECT_EQ(f[59], "LOG");
+            EXPECT_EQ(f[60], "59");
+        }
 
         // Read back into a new setup: every value of the online options
         // returns (VOX10 has no function-key or object flags to read).
@@ -333,6 +345,10 @@ TEST_F(SetupRecord, EachVoxLayoutHasItsFieldsAndReadsBack)
         EXPECT_EQ(Online(back)->m_OnlineObjects.GetValue(), vox10 ? 0 : 1) << c.model;
         EXPECT_EQ(Online(back)->m_OnlineLEDs.GetValue(), c.leds) << c.model;
         EXPECT_EQ(back.GetMemberAs<DSetupClock>(DSetup::CLOCK)->m_DateFormat.GetString(), "DD/MM/YY") << c.model;
+        if (disk) {
+            EXPECT_EQ(back.GetMemberAs<DSetupDisk>(DSetup::DISK)->m_Extension.GetString(), "LOG");
+            EXPECT_EQ(back.GetMemberAs<DSetupDisk>(DSetup::DISK)->m_Size.GetValue(), 300);
+        }
         // Every field was consumed.
         CString rest;
         EXPECT_FALSE(m.ReadString(rest)) << c.model;

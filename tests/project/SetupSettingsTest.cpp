@@ -248,7 +248,8 @@ TEST(ClockSetupTest, EuropeanRuleAndFormats)
         {"YY-MM-DD", true, false}, {"DD/MM/YYYY", true, false}, {"yy.mm.dd", true, false},  {"MM DD", true, false},
         {"Y-MM-DD", false, false}, {"YYYYY", false, false},     {"YY-MM-YY", false, false}, {"YY-MM-D1", false, false},
         {"", false, false},        {"HH:MM:SS", false, true},   {"hh:mm", false, true},     {"MM:SS", false, true},
-        {"H:MM:SS", false, false},
+        {"H:MM:SS", false, false}, {"YYMMDD", true, false},     {"HHMMSS", false, true},    {"YYY-MM-DD", false, false},
+        {"HH:MM", false, true},
     };
     for (const auto& f : formats) {
         EXPECT_EQ(clock.m_DateFormat.IsValidText(f.text) != 0, f.date) << f.text;
