@@ -65,7 +65,8 @@ public:
     // A disabled service passes. An enabled one: its port, then by kind
     // the registers, the clock server and the server list of the TSNP
     // client (the terminal's own addresses, duplicates), the port of the
-    // transparent mode, the login texts of the FTP server.
+    // transparent mode, the login texts and the time-out of the FTP server
+    // (it travels in five digits and a sign).
     int Verify(DBase* service, DDataField*& offending) override;
     // The enabled flag, the port and the kind's own settings.
     void SetDefaults(DBase* service) override;
