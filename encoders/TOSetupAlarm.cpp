@@ -5,7 +5,9 @@
 #include "project/DSetupAlarm.h"
 #include "terminals/Terminal.h"
 
+#include <climits>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -13,19 +15,34 @@ bool is(const DDataField* field, const char* key) { return field && std::strcmp(
 
 int rangeCheck(int value, int low, int high) { return value < low ? 1003 : value > high ? 1004 : 0; }
 
+bool isOneOf(const char* keyword, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys)
+        if (std::strcmp(keyword, key) == 0)
+            return true;
+    return false;
+}
+
+// The settings of the 600 generation.
+bool isMailOrFontOrEnable(const char* keyword)
+{
+    return isOneOf(keyword, {"SendEmail", "DefaultFont", "IOEnableAlarms"});
+}
+
+// A size in bytes, computed wide: a length the model refuses still gives a
+// number, the largest an int holds.
+int sizeOf(long long bytes) { return bytes > INT_MAX ? INT_MAX : int(bytes); }
+
+// The list length as it is stored (unsigned).
+long long lengthOf(const DSetupAlarm& alarm) { return static_cast<unsigned>(alarm.m_ListLength.GetValue()); }
+
 } // namespace
 
 int TOSetupAlarm::GetSize(const DBase*) { return 0; }
 
-int TOSetupAlarm::HasSetting(const char* keyword)
-{
-    for (const char* key : {"IOActive", "IOUnAck", "Symbol"})
-        if (std::strcmp(keyword, key) == 0)
-            return 1;
-    return 0;
-}
+int TOSetupAlarm::HasSetting(const char* keyword) { return isOneOf(keyword, {"IOActive", "IOUnAck", "Symbol"}); }
 
-int TOSetupAlarm::CheckListLength(int) { return 0; }
+int TOSetupAlarm::CheckListLength(int length) { return static_cast<unsigned>(length) >= 100000u ? 1004 : 0; }
 
 int TOSetupAlarm::CheckBacklight(const DEnumerated& backlight)
 {
@@ -142,7 +159,7 @@ void TOSetupAlarm::SetDefaults(DBase* object)
 int TOSetupAlarm_90_11::GetSize(const DBase* object)
 {
     auto* alarm = dynamic_cast<const DSetupAlarm*>(object);
-    return alarm ? 8 * alarm->m_ListLength.GetValue() : 0;
+    return alarm ? sizeOf(8 * lengthOf(*alarm)) : 0;
 }
 
 int TOSetupAlarm_90_11::HasSetting(const char* keyword)
@@ -170,7 +187,7 @@ int TOSetupAlarm_K700::GetSize(const DBase* object)
     auto* alarm = dynamic_cast<const DSetupAlarm*>(object);
     // Two copies of the list, each with its list, block and record
     // overheads (10, 16 and 28 bytes) and the kilobytes themselves.
-    return alarm ? 2 * (10 + 16 + 28 + 1024 * alarm->m_ListLength.GetValue()) : 0;
+    return alarm ? sizeOf(2 * (10 + 16 + 28 + 1024 * lengthOf(*alarm))) : 0;
 }
 
 void TOSetupAlarm_K700::SetDefaults(DBase* object)
@@ -181,3 +198,23 @@ void TOSetupAlarm_K700::SetDefaults(DBase* object)
 }
 
 int TOSetupAlarm_K300::CheckListLength(int length) { return rangeCheck(length, 1, 30); }
+
+int TOSetupAlarm_K300_600::HasSetting(const char* keyword)
+{
+    return isMailOrFontOrEnable(keyword) || TOSetupAlarm_K300::HasSetting(keyword);
+}
+
+int TOSetupAlarm_K700_200::HasSetting(const char* keyword)
+{
+    return std::strcmp(keyword, "Backlight") == 0 || TOSetupAlarm_K700::HasSetting(keyword);
+}
+
+int TOSetupAlarm_K700_400::HasSetting(const char* keyword)
+{
+    return std::strcmp(keyword, "AlarmCursorColor") == 0 || TOSetupAlarm_K700_200::HasSetting(keyword);
+}
+
+int TOSetupAlarm_K700_600::HasSetting(const char* keyword)
+{
+    return isMailOrFontOrEnable(keyword) || TOSetupAlarm_K700_400::HasSetting(keyword);
+}

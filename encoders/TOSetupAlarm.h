@@ -31,7 +31,8 @@ public:
 
     // "IOActive", "IOUnAck" and "Symbol".
     virtual int HasSetting(const char* keyword);
-    // Any length.
+    // Any length the setup record can carry: its five digits (1004 from
+    // 100000 on).
     virtual int CheckListLength(int length);
     // 1 to 3 where the model has the backlight, else not checked (1001).
     virtual int CheckBacklight(const DEnumerated& backlight);
@@ -81,4 +82,32 @@ class TOSetupAlarm_K300 : public TOSetupAlarm_K700 {
 public:
     using TOSetupAlarm_K700::TOSetupAlarm_K700;
     int CheckListLength(int length) override;
+};
+
+// K300 from 600 on: e-mail sending, the default font and the enable signal.
+class TOSetupAlarm_K300_600 : public TOSetupAlarm_K300 {
+public:
+    using TOSetupAlarm_K300::TOSetupAlarm_K300;
+    int HasSetting(const char* keyword) override;
+};
+
+// K700 from 200 on: the backlight.
+class TOSetupAlarm_K700_200 : public TOSetupAlarm_K700 {
+public:
+    using TOSetupAlarm_K700::TOSetupAlarm_K700;
+    int HasSetting(const char* keyword) override;
+};
+
+// K700 from 400 on: the alarm cursor colour.
+class TOSetupAlarm_K700_400 : public TOSetupAlarm_K700_200 {
+public:
+    using TOSetupAlarm_K700_200::TOSetupAlarm_K700_200;
+    int HasSetting(const char* keyword) override;
+};
+
+// K700 from 600 on: e-mail sending, the default font and the enable signal.
+class TOSetupAlarm_K700_600 : public TOSetupAlarm_K700_400 {
+public:
+    using TOSetupAlarm_K700_400::TOSetupAlarm_K700_400;
+    int HasSetting(const char* keyword) override;
 };

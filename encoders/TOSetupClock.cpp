@@ -2,6 +2,7 @@
 
 #include "docmodel/DDataField.h"
 #include "docmodel/DIOValue.h"
+#include "encoders/UnicodeTableQuery.h"
 #include "project/DSetupClock.h"
 #include "project/DSetupCountry.h"
 #include "terminals/Hardware.h"
@@ -9,6 +10,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -23,8 +25,13 @@ bool isDaylightSaving(const DDataField* field)
     return false;
 }
 
-// Value <-> code of a translation; codes listed by value from 1.
-int encodeBy(const int* codes, int count, int value) { return value >= 1 && value <= count ? codes[value - 1] : 0; }
+// Value <-> code of a translation; codes listed by value from 1, -1 for a
+// value without a code.
+int encodeBy(const int* codes, int count, int value)
+{
+    const int code = value >= 1 && value <= count ? codes[value - 1] : -1;
+    return code < 0 ? 0 : code;
+}
 
 int decodeBy(const int* codes, int count, int code)
 {
@@ -34,9 +41,26 @@ int decodeBy(const int* codes, int count, int code)
     return 1;
 }
 
-// -1: no code.
-const int kLanguageCodes[] = {0, 1, 2, 3, 4, -1, -1};
-const int kCharacterSetCodes[] = {0, 1, 2, 3, 4, 5, 7, 6, -1, -1, 8, -1, -1};
+constexpr int kLanguageCount = 7;
+constexpr int kCharacterSetCount = 13;
+
+const int kLanguageCodes[kLanguageCount] = {0, 1, 2, 3, 4, -1, -1};
+// No RAM language; American English 3.
+const int kK700LanguageCodes[kLanguageCount] = {0, 1, 2, -1, 3, -1, -1};
+// Spanish 4 and French 5 besides.
+const int kK300LanguageCodes[kLanguageCount] = {0, 1, 2, -1, 3, 4, 5};
+const int kCharacterSetCodes[kCharacterSetCount] = {0, 1, 2, 3, 4, 5, 7, 6, -1, -1, 8, -1, -1};
+const int kK700LineCharacterSetCodes[kCharacterSetCount] = {0, 1, 2, 3, -1, 5, -1, -1, 6, 4, -1, 7, 8};
+
+constexpr unsigned bits(std::initializer_list<int> values)
+{
+    unsigned set = 0;
+    for (int v : values)
+        set |= 1u << v;
+    return set;
+}
+
+bool accepts(unsigned set, int value) { return value >= 1 && value < 32 && (set >> value & 1u) != 0; }
 
 } // namespace
 
@@ -194,12 +218,31 @@ void TOSetupClock::SetDefaults(DBase* object)
 
 int TOSetupCountry::CheckLanguage(const DEnumerated& language)
 {
-    return language.GetValue() >= 1 && language.GetValue() <= 5 ? 0 : 1005;
+    return accepts(AcceptedLanguages(), language.GetValue()) ? 0 : 1005;
 }
 
 int TOSetupCountry::CheckCharacterSet(const DEnumerated& characterSet)
 {
-    return characterSet.GetValue() >= 1 && characterSet.GetValue() <= 8 ? 0 : 1005;
+    return accepts(AcceptedCharacterSets(), characterSet.GetValue()) ? 0 : 1005;
+}
+
+unsigned TOSetupCountry::AcceptedLanguages() { return bits({1, 2, 3, 4, 5}); }
+
+unsigned TOSetupCountry::AcceptedCharacterSets() { return bits({1, 2, 3, 4, 5, 6, 7, 8}); }
+
+const int* TOSetupCountry::LanguageCodes() { return kLanguageCodes; }
+
+const int* TOSetupCountry::CharacterSetCodes() { return kCharacterSetCodes; }
+
+int TOSetupCountry::SupportsUnicode()
+{
+    Terminal* terminal = GetTerminal();
+    if (!terminal)
+        return 0;
+    TObject* tables = terminal->GetTextLibraryTableEncoder();
+    if (auto* query = dynamic_cast<UnicodeTableQuery*>(tables))
+        return query->SupportsUnicode() ? 1 : 0;
+    return !tables && terminal->WasLastEncoderMissing() ? 1 : 0;
 }
 
 int TOSetupCountry::CheckField(const DDataField* candidate)
@@ -239,31 +282,56 @@ void TOSetupCountry::SetDefaults(DBase* object)
     }
 }
 
-int TOSetupCountry::EncodeLanguage(int language)
-{
-    const int code = encodeBy(kLanguageCodes, 7, language);
-    return code < 0 ? 0 : code;
-}
+int TOSetupCountry::EncodeLanguage(int language) { return encodeBy(LanguageCodes(), kLanguageCount, language); }
 
 int TOSetupCountry::EncodeCharacterSet(int characterSet)
 {
-    const int code = encodeBy(kCharacterSetCodes, 13, characterSet);
-    return code < 0 ? 0 : code;
+    return encodeBy(CharacterSetCodes(), kCharacterSetCount, characterSet);
 }
 
 int TOSetupCountry::DecodeLanguage(int code, DEnumerated& language)
 {
-    language.SetValue(decodeBy(kLanguageCodes, 7, code));
+    language.SetValue(decodeBy(LanguageCodes(), kLanguageCount, code));
     return 1;
 }
 
 int TOSetupCountry::DecodeCharacterSet(int code, DEnumerated& characterSet)
 {
-    characterSet.SetValue(decodeBy(kCharacterSetCodes, 13, code));
+    characterSet.SetValue(decodeBy(CharacterSetCodes(), kCharacterSetCount, code));
     return 1;
 }
 
-int TOSetupCountry_10::CheckCharacterSet(const DEnumerated& characterSet)
+unsigned TOSetupCountry_10::AcceptedCharacterSets() { return bits({1, 2, 3, 4, 5, 6}); }
+
+unsigned TOSetupCountry_90::AcceptedCharacterSets() { return bits({1, 2, 3, 4, 5, 6}); }
+
+unsigned TOSetupCountry_K700::AcceptedLanguages() { return bits({1, 2, 3, 5}); }
+
+const int* TOSetupCountry_K700::LanguageCodes() { return kK700LanguageCodes; }
+
+unsigned TOSetupCountry_K300::AcceptedCharacterSets() { return bits({1, 2, 3, 4, 6}); }
+
+unsigned TOSetupCountry_K200_600::AcceptedCharacterSets() { return bits({1, 2, 3, 4, 6, 8}); }
+
+unsigned TOSetupCountry_K700_200::AcceptedCharacterSets()
 {
-    return characterSet.GetValue() >= 1 && characterSet.GetValue() <= 6 ? 0 : 1005;
+    return bits({1, 2, 3, 4, 6, 9, 10}) | (SupportsUnicode() ? bits({13}) : 0u);
+}
+
+const int* TOSetupCountry_K700_200::CharacterSetCodes() { return kK700LineCharacterSetCodes; }
+
+unsigned TOSetupCountry_K300_110::AcceptedLanguages() { return bits({1, 2, 3, 5, 6}); }
+
+const int* TOSetupCountry_K300_110::LanguageCodes() { return kK300LanguageCodes; }
+
+unsigned TOSetupCountry_K300_510::AcceptedLanguages() { return bits({1, 2, 3, 5, 6, 7}); }
+
+unsigned TOSetupCountry_K300_510::AcceptedCharacterSets()
+{
+    return TOSetupCountry_K300_110::AcceptedCharacterSets() | bits({12});
+}
+
+unsigned TOSetupCountry_K700_510::AcceptedCharacterSets()
+{
+    return TOSetupCountry_K700_200::AcceptedCharacterSets() | bits({12});
 }

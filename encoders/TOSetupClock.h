@@ -74,27 +74,124 @@ public:
     // English, Swedish character set.
     void SetDefaults(DBase* object) override;
 
-    // Languages 1 to 5 (1005 otherwise).
+    // The accepted values (1005 otherwise).
     virtual int CheckLanguage(const DEnumerated& language);
-    // Character sets 1 to 8 (1005 otherwise).
     virtual int CheckCharacterSet(const DEnumerated& characterSet);
 
     // The terminal's codes; a value without a code gives 0, a code
-    // without a value gives 1.
+    // without a value gives the first value.
     virtual int EncodeLanguage(int language);
     virtual int EncodeCharacterSet(int characterSet);
     virtual int DecodeLanguage(int code, DEnumerated& language);
     virtual int DecodeCharacterSet(int code, DEnumerated& characterSet);
+
+protected:
+    // The values a model accepts, one bit per value (bit 1 for value 1).
+    // Here languages 1 to 5 and character sets 1 to 8.
+    virtual unsigned AcceptedLanguages();
+    virtual unsigned AcceptedCharacterSets();
+    // The codes by value (7 languages, 13 character sets); -1: no code.
+    virtual const int* LanguageCodes();
+    virtual const int* CharacterSetCodes();
+    // Whether the model's message-library tables take Unicode texts, as
+    // its table encoder tells. A model whose table encoder this program
+    // does not make yet cannot be judged and counts as taking them, so a
+    // project's Unicode character set stays accepted.
+    int SupportsUnicode();
 };
 
-// VOX10, VOX12 and VOX90: character sets 1 to 6.
+// VOX10, VOX12: character sets 1 to 6.
 class TOSetupCountry_10 : public TOSetupCountry {
 public:
     using TOSetupCountry::TOSetupCountry;
-    int CheckCharacterSet(const DEnumerated& characterSet) override;
+
+protected:
+    unsigned AcceptedCharacterSets() override;
 };
 
-class TOSetupCountry_90 : public TOSetupCountry_10 {
+// VOX90: character sets 1 to 6.
+class TOSetupCountry_90 : public TOSetupCountry {
 public:
-    using TOSetupCountry_10::TOSetupCountry_10;
+    using TOSetupCountry::TOSetupCountry;
+
+protected:
+    unsigned AcceptedCharacterSets() override;
+};
+
+// The K700 family: no RAM language; American English is code 3.
+class TOSetupCountry_K700 : public TOSetupCountry_90 {
+public:
+    using TOSetupCountry_90::TOSetupCountry_90;
+
+protected:
+    unsigned AcceptedLanguages() override;
+    const int* LanguageCodes() override;
+};
+
+// K300: no Italian.
+class TOSetupCountry_K300 : public TOSetupCountry_K700 {
+public:
+    using TOSetupCountry_K700::TOSetupCountry_K700;
+
+protected:
+    unsigned AcceptedCharacterSets() override;
+};
+
+class TOSetupCountry_K200 : public TOSetupCountry_K300 {
+public:
+    using TOSetupCountry_K300::TOSetupCountry_K300;
+};
+
+class TOSetupCountry_K100 : public TOSetupCountry_K200 {
+public:
+    using TOSetupCountry_K200::TOSetupCountry_K200;
+};
+
+// K200 from 600 on: Katakana too.
+class TOSetupCountry_K200_600 : public TOSetupCountry_K200 {
+public:
+    using TOSetupCountry_K200::TOSetupCountry_K200;
+
+protected:
+    unsigned AcceptedCharacterSets() override;
+};
+
+// The K700 line from 200 on: Russian and Slavic, Unicode where the
+// message-library tables take it, and the line's own character-set codes.
+class TOSetupCountry_K700_200 : public TOSetupCountry_K700 {
+public:
+    using TOSetupCountry_K700::TOSetupCountry_K700;
+
+protected:
+    unsigned AcceptedCharacterSets() override;
+    const int* CharacterSetCodes() override;
+};
+
+// K300 from 110 on: Spanish as system language (code 4).
+class TOSetupCountry_K300_110 : public TOSetupCountry_K700_200 {
+public:
+    using TOSetupCountry_K700_200::TOSetupCountry_K700_200;
+
+protected:
+    unsigned AcceptedLanguages() override;
+    const int* LanguageCodes() override;
+};
+
+// K300 from 510 on: French as system language (code 5), Greek.
+class TOSetupCountry_K300_510 : public TOSetupCountry_K300_110 {
+public:
+    using TOSetupCountry_K300_110::TOSetupCountry_K300_110;
+
+protected:
+    unsigned AcceptedLanguages() override;
+    unsigned AcceptedCharacterSets() override;
+};
+
+// K700 and K900 from 600 on: Greek.
+class TOSetupCountry_K700_510 : public TOSetupCountry_K700_200 {
+public:
+    using TOSetupCountry_K700_200::TOSetupCountry_K700_200;
+
+protected:
+    unsigned AcceptedCharacterSets() override;
 };
