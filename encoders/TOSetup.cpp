@@ -243,12 +243,9 @@ int TOSetup::DecodeFields(TransferMessage* message, DSetup* setup)
     return 1;
 }
 
-CString TOSetup::BaudToText(unsigned long rate)
-{
-    return rate > 115199ul ? CString("115") : CString(CFormat("%lu", rate));
-}
+CString TOSetup::BaudToText(unsigned long rate) { return BaudRateText(rate); }
 
-unsigned long TOSetup::BaudFromText(unsigned long number) { return number == 115 ? 115200ul : number; }
+unsigned long TOSetup::BaudFromText(unsigned long number) { return BaudRateFromNumber(number); }
 
 int TOSetup::HasOnlineLEDs()
 {

@@ -2,6 +2,7 @@
 
 #include "docmodel/DBase.h"
 #include "docmodel/DDataField.h"
+#include "platform/base/CLocale.h"
 
 #include <cstring>
 
@@ -45,6 +46,31 @@ int PortFromCode(int code) { return code == 0 ? kRS422 : code == 1 ? kRS232 : kN
 int StationCode(int station) { return station >= 2 && station <= 9 ? station - 1 : 0; }
 
 int StationFromCode(int code) { return code >= 1 && code <= 8 ? code + 1 : 1; }
+
+int CheckBaudrateIn(BaudList list, unsigned long rate)
+{
+    switch (rate) {
+    case 600ul:
+    case 1200ul:
+    case 2400ul:
+    case 4800ul:
+    case 9600ul:
+    case 19200ul:
+        return 0;
+    case 38400ul:
+        return list == BaudList::B ? 1005 : 0;
+    case 57600ul:
+        return list == BaudList::A ? 1005 : 0;
+    case 115200ul:
+        return list == BaudList::D ? 0 : 1005;
+    default:
+        return 1005;
+    }
+}
+
+CString BaudRateText(unsigned long rate) { return rate > 115199ul ? CString("115") : CString(CFormat("%lu", rate)); }
+
+unsigned long BaudRateFromNumber(unsigned long number) { return number == 115 ? 115200ul : number; }
 
 int TOPortObject::CheckDataBits(const DUnsigned& dataBits)
 {

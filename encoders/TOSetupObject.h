@@ -46,6 +46,16 @@ int PortFromCode(int code);
 int StationCode(int station);
 int StationFromCode(int code);
 
+// The rate lists of the serial ports: A 600 to 38400; B 600 to 19200 and
+// 57600; C 600 to 57600; D as C and 115200.
+enum class BaudList { A, B, C, D };
+// 0 for a rate in the list, else 1005.
+int CheckBaudrateIn(BaudList list, unsigned long rate);
+// A rate as the setup records carry it: its decimal text, "115" for every
+// rate above 115199; and back (115 stands for 115200).
+CString BaudRateText(unsigned long rate);
+unsigned long BaudRateFromNumber(unsigned long number);
+
 // A serial port object is a setup object whose first fields are "Port"
 // (1 None, 2 RS232, 3 RS422), "Baudrate", "Parity" (1 None, 2 Odd,
 // 3 Even), "StopBits" and "DataBits"; the design tool's own transfer port

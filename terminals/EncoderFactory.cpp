@@ -2,6 +2,7 @@
 
 #include "encoders/TObject.h"
 #include "encoders/TOBlock.h"
+#include "encoders/TOCommPorts.h"
 #include "encoders/TOFunctions.h"
 #include "encoders/TOGrAnaBar.h"
 #include "encoders/TOGraphicBlock.h"
@@ -31,6 +32,7 @@
 #include "encoders/TOTxMultipleChoice.h"
 #include "encoders/TOTxStatic.h"
 #include "encoders/TOTxText.h"
+#include "encoders/TOZPPort.h"
 #include "platform/base/ProcessState.h"
 
 #include <map>
@@ -173,6 +175,26 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOSetupOnline_K700", &CreateEncoder<TOSetupOnline_K700>},
     {"TOSetupOnline_K710", &CreateEncoder<TOSetupOnline_K710>},
     {"TOSetupNoProt", &CreateEncoder<TOSetupNoProt>},
+    {"TOPLCPort", &CreateEncoder<TOPLCPort>},
+    {"TOPLCPort_90", &CreateEncoder<TOPLCPort_90>},
+    {"TOPLCPort_10", &CreateEncoder<TOPLCPort_10>},
+    {"TOPLCPort_K700", &CreateEncoder<TOPLCPort_K700>},
+    {"TOPLCPort_K700_110", &CreateEncoder<TOPLCPort_K700_110>},
+    {"TOPLCPort_K700_121p", &CreateEncoder<TOPLCPort_K700_121p>},
+    {"TOPLCPort_K300", &CreateEncoder<TOPLCPort_K300>},
+    {"TOPTNPort", &CreateEncoder<TOPTNPort>},
+    {"TOPTNPort_90", &CreateEncoder<TOPTNPort_90>},
+    {"TOPTNPort_K700", &CreateEncoder<TOPTNPort_K700>},
+    {"TOPTNPort_K700_121p", &CreateEncoder<TOPTNPort_K700_121p>},
+    {"TONetPort", &CreateEncoder<TONetPort>},
+    {"TONetPort_90", &CreateEncoder<TONetPort_90>},
+    {"TONetPort_K700_110", &CreateEncoder<TONetPort_K700_110>},
+    {"TOZPPort", &CreateEncoder<TOZPPort>},
+    {"TOZPPort_90", &CreateEncoder<TOZPPort_90>},
+    {"TOZPPort_12", &CreateEncoder<TOZPPort_12>},
+    {"TOZPPort_K700", &CreateEncoder<TOZPPort_K700>},
+    {"TOZPPort_K700_110", &CreateEncoder<TOZPPort_K700_110>},
+    {"TOZPPort_K50", &CreateEncoder<TOZPPort_K50>},
     {"TOSetupSlave", &CreateEncoder<TOSetupSlave>},
     {"TOSetupSystemSignals", &CreateEncoder<TOSetupSystemSignals>},
     {"TOSetupSystemSignals_10", &CreateEncoder<TOSetupSystemSignals_10>},

@@ -1,0 +1,341 @@
+#include "encoders/TOCommPorts.h"
+
+#include "docmodel/DDataField.h"
+#include "docmodel/ObjectKinds.h"
+#include "drivers/PLCDriver.h"
+#include "project/DCommPort.h"
+#include "project/DMain.h"
+#include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+bool is(const DDataField* field, const char* key) { return field && std::strcmp(field->GetKeyword(), key) == 0; }
+
+template <class Field>
+const Field* as(const DDataField* field, const char* key)
+{
+    return is(field, key) ? dynamic_cast<const Field*>(field) : nullptr;
+}
+
+// RS232 or RS422 (1005 otherwise).
+int checkSerialPort(const DEnumerated& port)
+{
+    return port.GetValue() == DCommPort::PortRS232 || port.GetValue() == DCommPort::PortRS422 ? 0 : 1005;
+}
+
+// The checks of a port's fields in order: the first error, with its field.
+struct Step {
+    int code;
+    DDataField* field;
+};
+
+int firstError(std::initializer_list<Step> steps, DDataField*& offending)
+{
+    FirstFinding finding(offending);
+    for (const Step& step : steps)
+        if (step.field && finding(step.code, *step.field))
+            break;
+    return finding.Code();
+}
+
+} // namespace
+
+// ----- controller port
+
+int TOPLCPort::CheckBaudrate(const DUnsignedLong& baudrate)
+{
+    return CheckBaudrateIn(BaudList::A, baudrate.GetValue());
+}
+
+int TOPLCPort::CheckPort(const DEnumerated& port) { return checkSerialPort(port); }
+
+int TOPLCPort::IsFieldApplicable(const DDataField* field)
+{
+    if (is(field, "UseAJ71"))
+        return IsUseAJ71Applicable();
+    if (is(field, "Station"))
+        return IsStationApplicable();
+    if (is(field, "ThisNode"))
+        return IsThisNodeApplicable();
+    return 1;
+}
+
+int TOPLCPort::CheckField(const DDataField* candidate)
+{
+    if (auto* port = as<DEnumerated>(candidate, "Port"))
+        return CheckPort(*port);
+    if (auto* rate = as<DUnsignedLong>(candidate, "Baudrate"))
+        return CheckBaudrate(*rate);
+    if (auto* station = as<DUnsigned>(candidate, "Station"))
+        return CheckStation(*station);
+    if (auto* node = as<DUnsigned>(candidate, "ThisNode"))
+        return CheckThisNode(*node);
+    return 0;
+}
+
+int TOPLCPort::Verify(DBase* object, DDataField*& offending)
+{
+    offending = nullptr;
+    auto* port = dynamic_cast<DPLCPort*>(object);
+    if (!port)
+        return 0;
+    const bool node = IsThisNodeApplicable() != 0;
+    return firstError({{CheckStation(port->m_Station), &port->m_Station},
+                       {CheckBaudrate(port->m_Baudrate), &port->m_Baudrate},
+                       {CheckPort(port->m_Port), &port->m_Port},
+                       {node ? CheckThisNode(port->m_ThisNode) : 0, node ? &port->m_ThisNode : nullptr}},
+                      offending);
+}
+
+int TOPLCPort::CheckThisNode(const DUnsigned&) { return 1001; }
+
+int TOPLCPort::CheckStation(const DUnsigned& station)
+{
+    return static_cast<unsigned>(station.GetValue()) < 32u ? 0 : 1004;
+}
+
+void TOPLCPort::SetDriverDefaults(DCommPort& port)
+{
+    uint16_t kind = 0, dataBits = 8, stopBits = 1;
+    uint32_t rate = 9600;
+    char parity = 'N';
+    if (PLCDriver* driver = GetDriver(1))
+        driver->GetDefaultSerialCommPar(kind, rate, dataBits, stopBits, parity);
+    port.m_Parity.SetValue(parity == 'E' ? DFParity::Even : parity == 'O' ? DFParity::Odd : DFParity::None);
+    port.m_StopBits.SetValue(stopBits);
+    port.m_DataBits.SetValue(dataBits);
+}
+
+void TOPLCPort::SetDefaults(DBase* object)
+{
+    auto* port = dynamic_cast<DCommPort*>(object);
+    if (!port)
+        return;
+    SetDriverDefaults(*port);
+    if (auto* controller = dynamic_cast<DPLCPort*>(port)) {
+        controller->m_UseAJ71.SetValue(0);
+        controller->m_Station.SetValue(0);
+    }
+}
+
+int TOPLCPort_90::CheckBaudrate(const DUnsignedLong& baudrate)
+{
+    return CheckBaudrateIn(BaudList::B, baudrate.GetValue());
+}
+
+int TOPLCPort_10::CheckPort(const DEnumerated& port) { return port.GetValue() == DCommPort::PortRS422 ? 0 : 1005; }
+
+int TOPLCPort_K700::CheckBaudrate(const DUnsignedLong& baudrate)
+{
+    return CheckBaudrateIn(BaudList::C, baudrate.GetValue());
+}
+
+int TOPLCPort_K700_110::CheckBaudrate(const DUnsignedLong& baudrate)
+{
+    return CheckBaudrateIn(BaudList::D, baudrate.GetValue());
+}
+
+void TOPLCPort_K700_121p::SetDefaults(DBase* object)
+{
+    if (auto* port = dynamic_cast<DCommPort*>(object))
+        SetDriverDefaults(*port);
+}
+
+// ----- printer port
+
+int TOPTNPort::CheckBaudrate(const DUnsignedLong& baudrate)
+{
+    return CheckBaudrateIn(BaudList::A, baudrate.GetValue());
+}
+
+int TOPTNPort::CheckPort(const DEnumerated& port) { return checkSerialPort(port); }
+
+int TOPTNPort::IsFieldApplicable(const DDataField* field) { return is(field, "Station") ? IsStationApplicable() : 1; }
+
+int TOPTNPort::CheckField(const DDataField* candidate)
+{
+    if (auto* station = as<DUnsigned>(candidate, "Station"))
+        return CheckStation(*station);
+    if (auto* rate = as<DUnsignedLong>(candidate, "Baudrate"))
+        return CheckBaudrate(*rate);
+    if (auto* port = as<DEnumerated>(candidate, "Port"))
+        return CheckPort(*port);
+    return 0;
+}
+
+int TOPTNPort::Verify(DBase* object, DDataField*& offending)
+{
+    offending = nullptr;
+    auto* port = dynamic_cast<DPTNPort*>(object);
+    if (!port)
+        return 0;
+    return firstError({{CheckStation(port->m_Station), &port->m_Station},
+                       {CheckBaudrate(port->m_Baudrate), &port->m_Baudrate},
+                       {CheckPort(port->m_Port), &port->m_Port}},
+                      offending);
+}
+
+int TOPTNPort::CheckStation(const DUnsigned& station)
+{
+    return static_cast<unsigned>(station.GetValue()) <= 32u ? 0 : 1004;
+}
+
+void TOPTNPort::CopyControllerDefaults(DCommPort& port, bool pickConnector)
+{
+    Terminal* terminal = GetTerminal();
+    auto* controllerEncoder = terminal ? dynamic_cast<TOPLCPort*>(terminal->GetEncoder(kKindPLCPort)) : nullptr;
+    DPLCPort controller;
+    controller.ResetLine();
+    if (controllerEncoder)
+        controllerEncoder->SetDefaults(&controller);
+    if (pickConnector) {
+        if (!controllerEncoder) {
+            port.ResetLine();
+            port.m_Port.SetValue(DCommPort::PortRS232);
+            return;
+        }
+        // The printer takes the connector the controller leaves free.
+        port.m_Port.SetValue(controller.m_Port.GetValue() == DCommPort::PortRS422 ? DCommPort::PortRS232
+                                                                                  : DCommPort::PortRS422);
+    }
+    port.CopyLineFrom(controller);
+}
+
+void TOPTNPort::SetDefaults(DBase* object)
+{
+    auto* port = dynamic_cast<DPTNPort*>(object);
+    if (!port)
+        return;
+    CopyControllerDefaults(*port, true);
+    port->m_Station.SetValue(0);
+}
+
+int TOPTNPort_90::CheckBaudrate(const DUnsignedLong& baudrate)
+{
+    return CheckBaudrateIn(BaudList::B, baudrate.GetValue());
+}
+
+int TOPTNPort_K700::CheckBaudrate(const DUnsignedLong& baudrate)
+{
+    return CheckBaudrateIn(BaudList::C, baudrate.GetValue());
+}
+
+void TOPTNPort_K700_121p::SetDefaults(DBase* object)
+{
+    auto* port = dynamic_cast<DCommPort*>(object);
+    if (!port)
+        return;
+    port->m_Port.SetValue(DCommPort::PortRS422);
+    CopyControllerDefaults(*port, false);
+}
+
+// ----- network port
+
+int TONetPort::CheckBaudrate(const DUnsignedLong& baudrate)
+{
+    return CheckBaudrateIn(BaudList::A, baudrate.GetValue());
+}
+
+int TONetPort::CheckPort(const DEnumerated& port) { return checkSerialPort(port); }
+
+int TONetPort::IsFieldApplicable(const DDataField* field)
+{
+    if (is(field, "Station"))
+        return IsStationApplicable();
+    if (is(field, "Port"))
+        return IsPortApplicable();
+    return 1;
+}
+
+int TONetPort::CheckField(const DDataField* candidate)
+{
+    if (auto* station = as<DEnumerated>(candidate, "Station"))
+        return CheckStation(*station);
+    if (auto* rate = as<DUnsignedLong>(candidate, "Baudrate"))
+        return CheckBaudrate(*rate);
+    if (auto* port = as<DEnumerated>(candidate, "Port"))
+        return CheckPort(*port);
+    return 0;
+}
+
+int TONetPort::Verify(DBase* object, DDataField*& offending)
+{
+    offending = nullptr;
+    auto* port = dynamic_cast<DNetPort*>(object);
+    if (!port)
+        return 0;
+    const bool connector = IsPortApplicable() != 0;
+    return firstError({{CheckStation(port->m_Station), &port->m_Station},
+                       {CheckBaudrate(port->m_Baudrate), &port->m_Baudrate},
+                       {connector ? CheckPort(port->m_Port) : 0, connector ? &port->m_Port : nullptr}},
+                      offending);
+}
+
+int TONetPort::CheckStation(const DEnumerated& station)
+{
+    return station.GetValue() >= DNetPort::StationNone && station.GetValue() <= DNetPort::Slave7 ? 0 : 1005;
+}
+
+void TONetPort::SetDefaults(DBase* object)
+{
+    auto* port = dynamic_cast<DNetPort*>(object);
+    if (!port)
+        return;
+    port->m_Port.SetValue(DCommPort::PortRS232);
+    port->m_Baudrate.SetValue(DefaultBaudrate());
+    port->m_Parity.SetValue(DFParity::None);
+    port->m_StopBits.SetValue(1);
+    port->m_DataBits.SetValue(8);
+    port->m_Station.SetValue(DNetPort::StationNone);
+}
+
+int TONetPort::WriteRecord(TransferMessage* message, DBase* object)
+{
+    auto* port = dynamic_cast<DNetPort*>(object);
+    if (!message || !port)
+        return 0;
+    return message->WriteString(BaudRateText(port->m_Baudrate.GetValue()).c_str()) &&
+                   message->WriteInt(ParityCode(port->m_Parity.GetValue())) &&
+                   message->WriteInt(port->m_StopBits.GetValue()) && message->WriteInt(port->m_DataBits.GetValue())
+               ? 1
+               : 0;
+}
+
+int TONetPort::ReadRecord(TransferMessage* message, DBase* object)
+{
+    auto* port = dynamic_cast<DNetPort*>(object);
+    if (!message || !port)
+        return 1;
+    uint32_t value = 0;
+    if (message->ReadULong(value) && !message->LastFieldEmpty())
+        port->m_Baudrate.SetValue(BaudRateFromNumber(value));
+    if (message->ReadUInt(value) && !message->LastFieldEmpty())
+        ParityFromCode(int(value), port->m_Parity);
+    if (message->ReadUInt(value) && !message->LastFieldEmpty())
+        port->m_StopBits.SetValue(int(value));
+    if (message->ReadUInt(value) && !message->LastFieldEmpty())
+        port->m_DataBits.SetValue(int(value));
+    return 1;
+}
+
+int TONetPort::StationCode(int station) { return ::StationCode(station); }
+
+int TONetPort::StationFromCode(int code, DEnumerated& station)
+{
+    station.SetValue(::StationFromCode(code));
+    return station.GetValue();
+}
+
+int TONetPort_90::CheckBaudrate(const DUnsignedLong& baudrate)
+{
+    return CheckBaudrateIn(BaudList::B, baudrate.GetValue());
+}
+
+int TONetPort_K700_110::CheckBaudrate(const DUnsignedLong& baudrate)
+{
+    return CheckBaudrateIn(BaudList::D, baudrate.GetValue());
+}
