@@ -37,11 +37,7 @@ int TOTxObject::Read(TransferMessage* message, DBase* object)
 int TOTxObject::HasTouchKeys() const
 {
     Terminal* t = GetTerminal();
-    if (!t)
-        return 0;
-    // A model that names a touch-key encoder this program does not build yet
-    // is a touch model all the same.
-    return t->GetGrTouchKeyEncoder() || t->WasLastEncoderMissing() ? 1 : 0;
+    return t && t->HasTouchScreen() ? 1 : 0;
 }
 
 int TOTxObject::GetTextColumns() const

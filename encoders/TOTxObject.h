@@ -38,8 +38,8 @@ public:
     virtual int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) = 0;
 
 protected:
-    // The model has touch keys (it names a touch-key encoder): "Man" does
-    // not apply there.
+    // The model has touch keys (a touch-key encoder): "Man" does not apply
+    // there.
     int HasTouchKeys() const;
     // The text grid of the model's display; 0 without a display.
     int GetTextColumns() const;
