@@ -4,8 +4,11 @@
 #include "drivers/DriverSelection.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "project/DSetup.h"
 #include "project/DSetupExpansionPorts.h"
+#include "project/Globals.h"
 #include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
 
 namespace {
 
@@ -19,6 +22,62 @@ int checked(int code, DDataField* field, DDataField*& offending)
     if (code != 0)
         offending = field;
     return code;
+}
+
+// The terminal's code of each card type, from "Not used" (1) on.
+constexpr int kCardCodes[] = {0, 1, 2, 3, 9, 4, 5, 6, 7, 8, 10};
+constexpr int kCardTypeCount = int(sizeof kCardCodes / sizeof kCardCodes[0]);
+
+// The card types of the 400 firmware: the printer card, the twisted-pair
+// Ethernet card, and the coaxial and compact-flash Ethernet cards where
+// the terminal has their ports; no serial card. -1 leaves the type to the
+// older rules of the family.
+int checkOf400(Terminal* terminal, int type)
+{
+    switch (type) {
+    case DFCardType::PI:
+    case DFCardType::EthernetTP:
+        return 0;
+    case DFCardType::EthernetCX:
+        return terminal && terminal->IsPortKindAvailable(DPortSel::Ethernet_CX) ? 0 : 1005;
+    case DFCardType::CFET:
+        return terminal && terminal->IsPortKindAvailable(DPortSel::CFET) ? 0 : 1005;
+    case DFCardType::XPC50E:
+        return 1005;
+    default:
+        return -1;
+    }
+}
+
+// A number field that arrived: false when it is missing or empty.
+bool readNumber(TransferMessage* message, uint32_t& value)
+{
+    return message->ReadUInt(value) && !message->LastFieldEmpty();
+}
+
+bool readSigned(TransferMessage* message, int32_t& value)
+{
+    return message->ReadInt(value) && !message->LastFieldEmpty();
+}
+
+// An address field as sent: an empty text clears the address; a missing
+// field keeps it.
+void readAddress(TransferMessage* message, DIOValue& io)
+{
+    CString text;
+    if (!message->ReadString(text))
+        return;
+    CString assigned;
+    io.AssignText(assigned, TextToIOAddress(text.c_str()));
+}
+
+// The setup's network port, which the serial card's settings are.
+DBase* netPortOf(DSetupExpansionPorts& ports)
+{
+    auto* setup = dynamic_cast<DSetup*>(ports.GetParent());
+    if (!setup)
+        setup = GetSetup();
+    return setup ? setup->GetMemberOfKind(kKindNetPort) : nullptr;
 }
 
 } // namespace
@@ -74,6 +133,159 @@ int TOSetupExpansionPorts::Validate(DBase* ports, DDataField*& offending)
 
 int TOSetupExpansionPorts::GetCardSlotCount() { return 2; }
 
+int TOSetupExpansionPorts::EncodeCardType(const DEnumerated& type)
+{
+    const int value = type.GetValue();
+    return value >= 1 && value <= kCardTypeCount ? kCardCodes[value - 1] : 0;
+}
+
+int TOSetupExpansionPorts::DecodeCardType(int code)
+{
+    for (int i = 0; i < kCardTypeCount; ++i)
+        if (kCardCodes[i] == code)
+            return i + 1;
+    return DFCardType::NotUsed;
+}
+
+int TOSetupExpansionPorts::Write(TransferMessage* message, DBase* ports)
+{
+    if (message)
+        message->m_state = kExpansionPortsState;
+    return Encode(message, ports);
+}
+
+int TOSetupExpansionPorts::Read(TransferMessage* message, DBase* ports)
+{
+    if (message)
+        message->m_state = kExpansionPortsState;
+    return Decode(message, ports);
+}
+
+int TOSetupExpansionPorts::WriteCard(TransferMessage* message, DSetupExpansionPorts& ports, int slot, int type)
+{
+    Terminal* terminal = GetTerminal();
+    if (!terminal)
+        return 1;
+    switch (type) {
+    case DFCardType::PBDP:
+        if (auto* e = dynamic_cast<TOSetupCardPBDP*>(terminal->GetSetupCardPBDPEncoder()))
+            return e->WriteRecord(message, &ports.m_PBDP[slot]);
+        return 1;
+    case DFCardType::XPC50E: {
+        TObject* e = terminal->GetEncoder(kKindNetPort);
+        DBase* port = netPortOf(ports);
+        return e && port ? e->Write(message, port) : 1;
+    }
+    case DFCardType::XPC128E:
+        if (TObject* e = terminal->GetSetupCardXP128EEncoder())
+            return e->Write(message, &ports.m_XP128E);
+        return 1;
+    case DFCardType::XPC64E:
+        if (TObject* e = terminal->GetSetupCardXP64EEncoder())
+            return e->Write(message, &ports.m_XP64E);
+        return 1;
+    case DFCardType::Memory:
+        if (auto* e = dynamic_cast<TOSetupCardMemory*>(terminal->GetSetupCardMemoryEncoder()))
+            return e->WriteRecord(message, &ports.m_Memory);
+        return 1;
+    default:
+        return 1;
+    }
+}
+
+void TOSetupExpansionPorts::ReadCard(TransferMessage* message, DSetupExpansionPorts& ports, int slot, int type)
+{
+    Terminal* terminal = GetTerminal();
+    if (!terminal)
+        return;
+    switch (type) {
+    case DFCardType::PBDP:
+        if (auto* e = dynamic_cast<TOSetupCardPBDP*>(terminal->GetSetupCardPBDPEncoder()))
+            e->ReadRecord(message, &ports.m_PBDP[slot]);
+        break;
+    case DFCardType::XPC50E: {
+        TObject* e = terminal->GetEncoder(kKindNetPort);
+        if (DBase* port = netPortOf(ports); e && port)
+            e->Read(message, port);
+        break;
+    }
+    case DFCardType::XPC128E:
+        if (TObject* e = terminal->GetSetupCardXP128EEncoder())
+            e->Read(message, &ports.m_XP128E);
+        break;
+    case DFCardType::XPC64E: {
+        // Only where the model takes the card.
+        DFCardType candidate;
+        candidate.SetValue(type);
+        TObject* e = terminal->GetSetupCardXP64EEncoder();
+        if (e && CheckCardType(candidate) != 1005)
+            e->Read(message, &ports.m_XP64E);
+        break;
+    }
+    case DFCardType::Memory:
+        if (auto* e = dynamic_cast<TOSetupCardMemory*>(terminal->GetSetupCardMemoryEncoder()))
+            e->ReadRecord(message, &ports.m_Memory);
+        break;
+    default:
+        break;
+    }
+}
+
+int TOSetupExpansionPorts::Encode(TransferMessage* message, DBase* object)
+{
+    auto* ports = dynamic_cast<DSetupExpansionPorts*>(object);
+    if (!message || !ports)
+        return 0;
+    const int slots = GetCardSlotCount();
+    for (int slot = 0; slot < slots && slot < 2; ++slot) {
+        const DFCardType& type = slot == 0 ? static_cast<const DFCardType&>(ports->m_Card1Type) : ports->m_Card2Type;
+        message->m_state = kExpansionPortsState;
+        message->BeginMessage(kExpansionPortsMessage);
+        // A card record cut short would set the card up wrongly: it is not
+        // sent at all.
+        const bool whole = message->WriteUInt(uint32_t(slot)) && message->WriteInt(EncodeCardType(type)) &&
+                           message->WriteStartMark() && WriteCard(message, *ports, slot, type.GetValue()) &&
+                           message->WriteEndMark();
+        if (!whole) {
+            message->m_state = TS_ERROR;
+            return 0;
+        }
+        message->BuildFrame();
+        if (message->SendAndWait() != TR_ACK || message->ReceivedFrame().GetCommand() != TC_ACK) {
+            message->m_state = message->m_stopRequested ? TS_ABORTED : TS_ERROR;
+            return 0;
+        }
+        if (!message->KeepGoing())
+            return 0;
+    }
+    return 1;
+}
+
+int TOSetupExpansionPorts::Decode(TransferMessage* message, DBase* object)
+{
+    auto* ports = dynamic_cast<DSetupExpansionPorts*>(object);
+    if (!message || !ports)
+        return 0;
+    // Everything that names the record is read before anything changes: a
+    // damaged record is refused whole.
+    int32_t slot = 0;
+    if (!readSigned(message, slot) || slot < 0 || slot >= GetCardSlotCount() || slot > 1) {
+        ++message->m_skippedRecords;
+        return 0;
+    }
+    uint32_t code = 0;
+    const bool hasCode = readNumber(message, code);
+    if (!message->SkipToStartMark()) {
+        ++message->m_skippedRecords;
+        return 0;
+    }
+    DFCardType& type = slot == 0 ? static_cast<DFCardType&>(ports->m_Card1Type) : ports->m_Card2Type;
+    if (hasCode)
+        type.SetValue(DecodeCardType(int(code)));
+    ReadCard(message, *ports, slot, type.GetValue());
+    return 1;
+}
+
 void TOSetupExpansionPorts::ClearSecondCard(DBase* object)
 {
     if (auto* ports = dynamic_cast<DSetupExpansionPorts*>(object))
@@ -92,6 +304,105 @@ int TOSetupExpansionPorts::CheckField(const DDataField* candidate)
 {
     auto* type = dynamic_cast<const DFCardType*>(candidate);
     return type ? CheckCardType(*type) : 0;
+}
+
+// ===== the slot variants
+
+int TOSetupExpansionPorts_K300_110::CheckCardType(const DEnumerated& type)
+{
+    if (type.GetValue() == DFCardType::Memory && IsCardTypeAllowed(&type))
+        return 0;
+    return TOSetupExpansionPorts_K300::CheckCardType(type);
+}
+
+int TOSetupExpansionPorts_K300_400::CheckCardType(const DEnumerated& type)
+{
+    if (!IsCardTypeAllowed(&type))
+        return 1005;
+    const int code = checkOf400(GetTerminal(), type.GetValue());
+    return code >= 0 ? code : TOSetupExpansionPorts_K300_110::CheckCardType(type);
+}
+
+int TOSetupExpansionPorts_K150ET_410::CheckCardType(const DEnumerated& type)
+{
+    return IsCardTypeAllowed(&type) && type.GetValue() == DFCardType::EthernetTP ? 0 : 1005;
+}
+
+void TOSetupExpansionPorts_K150ET_410::SetDefaults(DBase* object)
+{
+    if (auto* ports = dynamic_cast<DSetupExpansionPorts*>(object))
+        ports->m_Card1Type.SetValue(DFCardType::EthernetTP);
+}
+
+int TOSetupExpansionPorts_K700_200::CheckCardType(const DEnumerated& type)
+{
+    if (type.GetValue() == DFCardType::Memory && IsCardTypeAllowed(&type))
+        return 0;
+    return TOSetupExpansionPorts::CheckCardType(type);
+}
+
+int TOSetupExpansionPorts_K700_400::CheckCardType(const DEnumerated& type)
+{
+    if (!IsCardTypeAllowed(&type))
+        return 1005;
+    const int code = checkOf400(GetTerminal(), type.GetValue());
+    return code >= 0 ? code : TOSetupExpansionPorts_K700_200::CheckCardType(type);
+}
+
+int TOSetupExpansionPorts_TALVEN41::CheckCardType(const DEnumerated& type)
+{
+    return type.GetValue() == DFCardType::CFET ? 0 : 1005;
+}
+
+void TOSetupExpansionPorts_TALVEN41::SetDefaults(DBase* object)
+{
+    if (auto* ports = dynamic_cast<DSetupExpansionPorts*>(object))
+        ports->m_Card1Type.SetValue(DFCardType::CFET);
+}
+
+int TOSetupExpansionPorts_K900::CheckCardType(const DEnumerated& type)
+{
+    const int value = type.GetValue();
+    if ((value == DFCardType::GA || value == DFCardType::PI) && IsCardTypeAllowed(&type))
+        return 0;
+    return TOSetupExpansionPorts_K700_200::CheckCardType(type);
+}
+
+int TOSetupExpansionPorts_K900_400::CheckCardType(const DEnumerated& type)
+{
+    if (!IsCardTypeAllowed(&type))
+        return 1005;
+    const int code = checkOf400(GetTerminal(), type.GetValue());
+    return code >= 0 ? code : TOSetupExpansionPorts_K900::CheckCardType(type);
+}
+
+int TOSetupExpansionPorts_K900_VT::CheckCardType(const DEnumerated& type)
+{
+    if (type.GetValue() == DFCardType::XPC64E && IsCardTypeAllowed(&type))
+        return 0;
+    return TOSetupExpansionPorts_K900_400::CheckCardType(type);
+}
+
+void TOSetupExpansionPorts_K900_VT::SetDefaults(DBase* object)
+{
+    if (auto* ports = dynamic_cast<DSetupExpansionPorts*>(object)) {
+        ports->m_Card1Type.SetValue(DFCardType::XPC64E);
+        ports->m_Card2Type.SetValue(DFCardType::NotUsed);
+    }
+}
+
+int TOSetupExpansionPorts_TALVEN::CheckCardType(const DEnumerated& type)
+{
+    if (!IsCardTypeAllowed(&type))
+        return 1005;
+    switch (type.GetValue()) {
+    case DFCardType::NotUsed:
+    case DFCardType::PBDP:
+    case DFCardType::Memory:
+        return 0;
+    default:
+        return 1005;
+    }
 }
 
 // ===== PROFIBUS-DP
@@ -120,6 +431,31 @@ int TOSetupCardPBDP::Verify(DBase* object, DDataField*& offending)
     offending = nullptr;
     auto* card = dynamic_cast<DSetupCardPBDP*>(object);
     return card ? checked(CheckIOAreaSize(card->m_IOAreaSize), &card->m_IOAreaSize, offending) : 0;
+}
+
+int TOSetupCardPBDP::WriteRecord(TransferMessage* message, DBase* object)
+{
+    auto* card = dynamic_cast<DSetupCardPBDP*>(object);
+    if (!message || !card)
+        return 0;
+    return message->WriteUInt(0) && message->WriteUInt(uint32_t(card->m_IOAreaSize.GetValue())) &&
+                   message->WriteInt(card->m_EightBitDevsPerByte.GetValue() ? 1 : 0)
+               ? 1
+               : 0;
+}
+
+int TOSetupCardPBDP::ReadRecord(TransferMessage* message, DBase* object)
+{
+    auto* card = dynamic_cast<DSetupCardPBDP*>(object);
+    if (!message || !card)
+        return 0;
+    uint32_t value = 0;
+    message->ReadUInt(value); // always 0
+    if (readNumber(message, value))
+        card->m_IOAreaSize.SetValue(value);
+    if (readNumber(message, value))
+        card->m_EightBitDevsPerByte.SetValue(value != 0);
+    return 1;
 }
 
 // ===== the 128-key card
@@ -168,6 +504,34 @@ int TOSetupCardXP128E::Verify(DBase* object, DDataField*& offending)
     return 0;
 }
 
+int TOSetupCardXP128E::Write(TransferMessage* message, DBase* object)
+{
+    auto* card = dynamic_cast<DSetupCardXP128E*>(object);
+    if (!message || !card)
+        return 0;
+    if (!message->WriteString(IOAddressToText(card->m_StartIO).c_str()) ||
+        !message->WriteUInt(uint32_t(card->m_NumberOfKeys.GetValue())))
+        return 0;
+    if (IsAllKeysOnExpApplicable(&card->m_AllKeysOnExp) && !message->WriteUInt(card->m_AllKeysOnExp.GetValue() ? 1 : 0))
+        return 0;
+    return 1;
+}
+
+int TOSetupCardXP128E::Read(TransferMessage* message, DBase* object)
+{
+    auto* card = dynamic_cast<DSetupCardXP128E*>(object);
+    if (!message || !card)
+        return 0;
+    readAddress(message, card->m_StartIO);
+    int32_t value = 0;
+    // A negative count is no count of keys: the field keeps its value.
+    if (readSigned(message, value) && value >= 0)
+        card->m_NumberOfKeys.SetValue(value);
+    if (IsAllKeysOnExpApplicable(&card->m_AllKeysOnExp) && readSigned(message, value))
+        card->m_AllKeysOnExp.SetValue(value != 0);
+    return 1;
+}
+
 // ===== the 64-key card
 
 int TOSetupCardXP64E::CheckStartIO(const DIOValue& io) { return ValidateBitIO(io); }
@@ -197,21 +561,42 @@ int TOSetupCardXP64E::Verify(DBase* object, DDataField*& offending)
     return 0;
 }
 
+int TOSetupCardXP64E::Write(TransferMessage* message, DBase* object)
+{
+    auto* card = dynamic_cast<DSetupCardXP64E*>(object);
+    if (!message || !card)
+        return 0;
+    return message->WriteString(IOAddressToText(card->m_StartIO).c_str()) &&
+                   message->WriteString(IOAddressToText(card->m_StartIOLed).c_str())
+               ? 1
+               : 0;
+}
+
+int TOSetupCardXP64E::Read(TransferMessage* message, DBase* object)
+{
+    auto* card = dynamic_cast<DSetupCardXP64E*>(object);
+    if (!message || !card)
+        return 0;
+    readAddress(message, card->m_StartIO);
+    readAddress(message, card->m_StartIOLed);
+    return 1;
+}
+
 // ===== the memory card
 
 int TOSetupCardMemory::CheckUse(const DEnumerated& use)
 {
-    return use.GetValue() == DSetupCardMemory::MemExp || use.GetValue() == DSetupCardMemory::Backup ? 0 : 1001;
+    return use.GetValue() == DSetupCardMemory::MemExp || use.GetValue() == DSetupCardMemory::Backup ? 0 : 1005;
 }
 
 int TOSetupCardMemory::CheckManufacturer(const DEnumerated& manufacturer)
 {
-    return manufacturer.GetValue() == DSetupCardMemory::AMD ? 0 : 1001;
+    return manufacturer.GetValue() == DSetupCardMemory::AMD ? 0 : 1005;
 }
 
 int TOSetupCardMemory::CheckSize(const DEnumerated& size)
 {
-    return size.GetValue() == DSetupCardMemory::Size4MB || size.GetValue() == DSetupCardMemory::Size8MB ? 0 : 1001;
+    return size.GetValue() == DSetupCardMemory::Size4MB || size.GetValue() == DSetupCardMemory::Size8MB ? 0 : 1005;
 }
 
 void TOSetupCardMemory::SetDefaults(DBase* object)
@@ -245,4 +630,71 @@ int TOSetupCardMemory::Verify(DBase* object, DDataField*& offending)
     if (const int code = CheckManufacturer(card->m_Manufacturer))
         return checked(code, &card->m_Manufacturer, offending);
     return checked(CheckSize(card->m_Size), &card->m_Size, offending);
+}
+
+namespace {
+
+// The one maker's memory device.
+constexpr int kMemoryDeviceCode = 0x3D3D;
+constexpr unsigned long kEightMegabytes = 8388608;
+
+} // namespace
+
+int TOSetupCardMemory::ManufacturerCode(const DEnumerated&) { return DSetupCardMemory::AMD; }
+
+int TOSetupCardMemory::UseCode(const DEnumerated& use)
+{
+    return use.GetValue() == DSetupCardMemory::MemExp ? DSetupCardMemory::MemExp : DSetupCardMemory::Backup;
+}
+
+int TOSetupCardMemory::ManufacturerFromCode(int, DEnumerated& manufacturer)
+{
+    manufacturer.SetValue(DSetupCardMemory::AMD);
+    return 1;
+}
+
+int TOSetupCardMemory::UseFromCode(int code, DEnumerated& use)
+{
+    use.SetValue(code == DSetupCardMemory::MemExp ? DSetupCardMemory::MemExp : DSetupCardMemory::Backup);
+    return 1;
+}
+
+int TOSetupCardMemory::DeviceCode(const DEnumerated&, const DEnumerated&) { return kMemoryDeviceCode; }
+
+int TOSetupCardMemory::SizeFromRecord(int, unsigned long bytes, DEnumerated& manufacturer, DEnumerated& size)
+{
+    manufacturer.SetValue(DSetupCardMemory::AMD);
+    size.SetValue(bytes == kEightMegabytes ? DSetupCardMemory::Size8MB : DSetupCardMemory::Size4MB);
+    return 1;
+}
+
+int TOSetupCardMemory::WriteRecord(TransferMessage* message, DBase* object)
+{
+    auto* card = dynamic_cast<DSetupCardMemory*>(object);
+    if (!message || !card)
+        return 0;
+    return message->WriteInt(UseCode(card->m_Use)) && message->WriteInt(ManufacturerCode(card->m_Manufacturer)) &&
+                   message->WriteInt(DeviceCode(card->m_Manufacturer, card->m_Size)) &&
+                   message->WriteULong(uint32_t(card->GetSizeInBytes()))
+               ? 1
+               : 0;
+}
+
+int TOSetupCardMemory::ReadRecord(TransferMessage* message, DBase* object)
+{
+    auto* card = dynamic_cast<DSetupCardMemory*>(object);
+    if (!message || !card)
+        return 0;
+    uint32_t value = 0;
+    if (readNumber(message, value))
+        UseFromCode(int(value), card->m_Use);
+    if (readNumber(message, value))
+        ManufacturerFromCode(int(value), card->m_Manufacturer);
+    uint32_t device = 0;
+    const bool hasDevice = readNumber(message, device);
+    uint32_t bytes = 0;
+    const bool hasSize = message->ReadULong(bytes) && !message->LastFieldEmpty();
+    if (hasDevice || hasSize)
+        SizeFromRecord(int(device), hasSize ? bytes : 0, card->m_Manufacturer, card->m_Size);
+    return 1;
 }

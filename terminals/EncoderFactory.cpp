@@ -15,11 +15,13 @@
 #include "encoders/TOMacro.h"
 #include "encoders/TOSetup.h"
 #include "encoders/TOSetupAlarm.h"
+#include "encoders/TOSetupCards.h"
 #include "encoders/TOSetupClock.h"
 #include "encoders/TOSetupModem.h"
 #include "encoders/TOSetupMultiLanguage.h"
 #include "encoders/TOSetupNetwork.h"
 #include "encoders/TOSetupOnline.h"
+#include "encoders/TOSetupPrinter.h"
 #include "encoders/TOSetupSignals.h"
 #include "encoders/TOSetupStorage.h"
 #include "encoders/TOSetupUI.h"
@@ -305,6 +307,29 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOTextBlock_K50", &CreateEncoder<TOTextBlock_K50>},
     {"TOTextBlock_TALVEN10", &CreateEncoder<TOTextBlock_TALVEN10>},
     {"TOTextBlock_TALVEN20", &CreateEncoder<TOTextBlock_TALVEN20>},
+    {"TOSetupExpansionPorts", &CreateEncoder<TOSetupExpansionPorts>},
+    {"TOSetupExpansionPorts_K300", &CreateEncoder<TOSetupExpansionPorts_K300>},
+    {"TOSetupExpansionPorts_K300_110", &CreateEncoder<TOSetupExpansionPorts_K300_110>},
+    {"TOSetupExpansionPorts_K300_400", &CreateEncoder<TOSetupExpansionPorts_K300_400>},
+    {"TOSetupExpansionPorts_K150ET_410", &CreateEncoder<TOSetupExpansionPorts_K150ET_410>},
+    {"TOSetupExpansionPorts_K700_200", &CreateEncoder<TOSetupExpansionPorts_K700_200>},
+    {"TOSetupExpansionPorts_K700_400", &CreateEncoder<TOSetupExpansionPorts_K700_400>},
+    {"TOSetupExpansionPorts_TALVEN41", &CreateEncoder<TOSetupExpansionPorts_TALVEN41>},
+    {"TOSetupExpansionPorts_K900", &CreateEncoder<TOSetupExpansionPorts_K900>},
+    {"TOSetupExpansionPorts_K900_400", &CreateEncoder<TOSetupExpansionPorts_K900_400>},
+    {"TOSetupExpansionPorts_K900_VT", &CreateEncoder<TOSetupExpansionPorts_K900_VT>},
+    {"TOSetupExpansionPorts_TALVEN", &CreateEncoder<TOSetupExpansionPorts_TALVEN>},
+    {"TOSetupCardPBDP", &CreateEncoder<TOSetupCardPBDP>},
+    {"TOSetupCardXP128E", &CreateEncoder<TOSetupCardXP128E>},
+    {"TOSetupCardXP128E_K700_200", &CreateEncoder<TOSetupCardXP128E_K700_200>},
+    {"TOSetupCardXP64E", &CreateEncoder<TOSetupCardXP64E>},
+    {"TOSetupCardMemory", &CreateEncoder<TOSetupCardMemory>},
+    {"TOSetupPrinter", &CreateEncoder<TOSetupPrinter>},
+    {"TOSetupPrinter_TALVEN20", &CreateEncoder<TOSetupPrinter_TALVEN20>},
+    {"TOSetupPrinter_90_11", &CreateEncoder<TOSetupPrinter_90_11>},
+    {"TOSetupPrinter_TALVEN30", &CreateEncoder<TOSetupPrinter_TALVEN30>},
+    {"TOSetupPrinter_K900", &CreateEncoder<TOSetupPrinter_K900>},
+    {"TOSetupPrinter_K700_400", &CreateEncoder<TOSetupPrinter_K700_400>},
     {"TOSymbol", &CreateEncoder<TOSymbol>},
     {"TOSymbol_K700", &CreateEncoder<TOSymbol_K700>},
     {"TOSymbol_K300", &CreateEncoder<TOSymbol_K300>},
