@@ -437,9 +437,11 @@ std::string fileText(const std::string& path)
 TEST(PortSettingsFileTest, ARealModelKeepsWhatItsMissingEncodersCannotJudge)
 {
     // The model names encoder classes for the ports, the connectors, the
-    // port selection, the printer and the transparent mode that the
-    // program does not have yet: every line read goes back as read. Its
-    // modem encoder judges the modem's fields, and keeps every one of them.
+    // port selection and the transparent mode that the program does not
+    // have yet: every line read goes back as read. Its modem encoder judges
+    // the modem's fields, and keeps every one of them; its printer encoder
+    // keeps every line read and adds the settings the file lacked with the
+    // model's defaults.
     const std::map<std::string, std::string> sections = {
         {"PLCPort", "        Port=RS422\n        Baudrate=19200\n        Parity=Even\n        StopBits=2\n"
                     "        DataBits=7\n        UseAJ71=TRUE\n        Station=4\n        ThisNode=2\n"},
@@ -488,7 +490,14 @@ TEST(PortSettingsFileTest, ARealModelKeepsWhatItsMissingEncodersCannotJudge)
     ASSERT_EQ(project->GetTerminal()->GetModelId(), TerminalRegistry::FindIdByName("VOXK700_600"));
     ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(out.c_str()));
     const std::string saved = fileText(out);
-    for (const auto& [name, body] : sections)
+    std::map<std::string, std::string> expected = sections;
+    expected["SetupPrinter"] =
+        "        Handshake=XON/XOFF\n        NewLine=LF\n        PageLength=60\n        GrSize=Double\n"
+        "        GrOrientation=Portrait\n        TextOrientation=LandScape\n"
+        "        PrinterType=StandardText\n        PrinterPort=NoProtTranspPrinter\n"
+        "        PaperType=A4\n        ScreenDump=Normal\n"
+        "        IOPrinterDisable=\n        IOPrinterDisable_Name=\n";
+    for (const auto& [name, body] : expected)
         EXPECT_EQ(sectionBody(saved, name), body) << name;
     SetCurrentProject(nullptr);
 }
