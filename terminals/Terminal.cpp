@@ -440,6 +440,11 @@ int Terminal::GetDefaultDriver(CString& file, CString& title, CString& family) c
 
 int Terminal::AcceptsStoredDriver(const DriverSelection&) const { return 0; }
 int Terminal::SupportsDriverDownload() const { return 0; }
+int Terminal::GetDriverImageFormat() const { return 0; }
+int Terminal::AnswersEndFrame() const { return 0; }
+int Terminal::WantsEraseCommands() const { return 0; }
+int Terminal::KeepsAlarmsWithGroups() const { return 0; }
+int Terminal::NeedsWakeUp() const { return 0; }
 
 int Terminal::GetDefaultPortFlags(unsigned short& a, unsigned short& b, unsigned short& c, unsigned short& d) const
 {

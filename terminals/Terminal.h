@@ -422,6 +422,21 @@ public:
     virtual int GetDefaultDriver(CString& file, CString& title, CString& family) const;
     virtual int AcceptsStoredDriver(const DriverSelection& selection) const;
     int SupportsDriverDownload() const override;
+    // Whether the terminal takes a driver for each of its two controllers:
+    // the models that have the second controller's slot.
+    int TakesTwoLoadableDrivers() const { return Is600Generation(); }
+    // How a downloaded driver image travels: 0 binary address frames, 1 text
+    // lines; any other value sends nothing of the image.
+    virtual int GetDriverImageFormat() const;
+    // Whether the terminal answers the end-of-transmission frame.
+    virtual int AnswersEndFrame() const;
+    // Whether a partial send erases the terminal's alarms and symbols first.
+    virtual int WantsEraseCommands() const;
+    // Whether the alarms travel inside their groups (no alarm list of their
+    // own) and banners take their group's text.
+    virtual int KeepsAlarmsWithGroups() const;
+    // Whether switching to transfer mode needs the break wake-up sequence.
+    virtual int NeedsWakeUp() const;
     virtual int GetDefaultPortFlags(unsigned short& a, unsigned short& b, unsigned short& c, unsigned short& d) const;
     virtual int GetPortFunctionFlags(int function, int portKind);
     virtual int GetPortFunctionModes(int function, int* modes, int capacity);
