@@ -46,6 +46,10 @@ class IONamingDrvInt;
 class IORefRange;
 class PLCDriver;
 class Terminal;
+class TransferMessage;
+struct TransferOptions;
+class CDiaTransfer;
+class DBlock;
 
 // What the project asks of the program it runs in: its version texts and
 // the main frame's editor switches. The application installs its own; the
@@ -385,6 +389,77 @@ public:
     DZPPrinterSetup* GetPrinterSetup() const { return m_pPrinterSetup; }
     DSetupRecipeSignals* GetSetupRecipeSignals() const { return m_pRecipeSignals; }
 
+    // ----- transfer to and from the terminal
+    // The walks run on the user-interface thread; the message pumps window
+    // messages while it waits, and asks questions through the message-box
+    // layer. Progress reaches the transfer dialog through the message.
+
+    // The dialog opened (or its settings changed): the message's counters
+    // are reset, reply time-out 4000 ms, no direction, retry limit 3.
+    void InitTransfer(CDiaTransfer* dialog, TransferMessage* message);
+    CDiaTransfer* GetTransferDialog() const { return m_transferDialog; }
+    // The user's stop: the walk ends at its next step.
+    TransferMessage* CancelTransfer(TransferMessage* message);
+    // Sends the project (the parts the options name) to the terminal; false
+    // at once while a transfer is running. The message's state tells how it
+    // ended: 36 sent, 37 stopped, 38 error, 39 no reply.
+    int Send(TransferMessage* message, const TransferOptions& options);
+
+    // Command messages: each is acknowledged or sets state 38.
+    int QueryTerminalVersion(TransferMessage* message, const TransferOptions& options);
+    int SendProgramVersion(TransferMessage* message);
+    int SendPM(TransferMessage* message);
+    int SendMP(TransferMessage* message);
+    int SendML(TransferMessage* message);
+    int SendET(TransferMessage* message);
+    int SendER(TransferMessage* message);
+    int SendAD(TransferMessage* message);
+    int SendSD(TransferMessage* message);
+    // "SC" with the PC's local time, tried retry limit + 1 times.
+    int SetTerminalClock(TransferMessage* message);
+    int SendDriverSlot(TransferMessage* message, int slot);
+    // The slot driver's configuration text, in pieces of 10 characters.
+    int SendDriverConfig(TransferMessage* message, int slot);
+    // The end-of-transmission frame, written directly to the link.
+    int EndTransfer(TransferMessage* message);
+    int SwitchToTransferMode(TransferMessage* message, int wakeUp);
+    int SwitchToRunMode(TransferMessage* message, int wakeUp);
+    int SetTransferSpeed(TransferMessage* message, int speed, int wakeUp);
+
+    // Whether the driver (of controller 1 or 2; may be null) goes to the
+    // terminal, from the terminal's driver records, the download mode and
+    // the user's answers; a Cancel in the overwrite confirmation sets the
+    // message's stop.
+    int DecideDriverDownload(TransferMessage* message, PLCDriver* driver, int mode, int controller);
+    // Sends driver images: selection 0 both controllers' (the second is
+    // slot 2's driver), 1 controller 1's, 2 controller 2's (no driver:
+    // erases it). False with state 38 (or the user's 37) on failure.
+    int DownloadDriver(TransferMessage* message, PLCDriver* driver, int selection);
+
+    // Reads the project back into a temporary project and copies it over
+    // this one only on success; from the verify walk the objects are not
+    // moved into the screen. With the language-only option only the message
+    // library is read.
+    int Receive(TransferMessage* message, const TransferOptions& options, int fromVerify);
+    // Whether the terminal holds exactly this project.
+    int VerifyAgainstTerminal(TransferMessage* message, const TransferOptions& options);
+    // The steps of a receive.
+    virtual int ReceiveInto(TransferMessage* message, const TransferOptions& options, DProject* target, int fromVerify);
+    virtual int ReceiveTextLibrary(TransferMessage* message, const TransferOptions& options);
+    virtual int AfterReceive(TransferMessage* message, const TransferOptions& options, DProject* target);
+    // Gives a received graphic block's object functions back to their
+    // owners; answers how many could not be placed (duplicate owner ids and
+    // functions no owner claims, which are deleted).
+    int ReceiveDynamics(DBlock* block);
+    // The "DC", "DS" and "PR" records; always true.
+    int ReceiveDriverConfig(TransferMessage* message);
+    int ReceiveDriverSlot(TransferMessage* message);
+    int ReadProjectInfo(TransferMessage* message);
+    // The display orientation the terminal's setup record reported (1
+    // portrait, 0 landscape), -1 when it reported none.
+    int GetReceivedOrientation() const { return m_receivedOrientation; }
+    void SetReceivedOrientation(int orientation) { m_receivedOrientation = orientation; }
+
     // ----- state
     // The controller chosen with the Controller 1/2 commands; 1 when that
     // controller has no driver.
@@ -549,5 +624,17 @@ private:
     uint16_t m_dynamicsCounter = 0;
     int m_currentController = 1;
     int m_receiving = 0;
+    int m_receivedOrientation = -1;
+    CDiaTransfer* m_transferDialog = nullptr;
+    // A driver configuration text may span several "DC" frames.
+    CString m_receivedConfig;
+    int m_receivedConfigSlot = 1;
+    // The record loop of a receive: a frame is dispatched to the part of
+    // the target that reads it.
+    int DispatchRecord(TransferMessage* message, DProject* target);
+    // The first frame of a receive after the requests, or of the library.
+    int ReceiveRecords(TransferMessage* message, DProject* target, bool libraryOnly, DTextLibrary* library);
+    // A command message acknowledged by the terminal.
+    int SendCommand(TransferMessage* message, int command, uint32_t extraTimeout);
     int m_ioNotice = 0;
 };
