@@ -82,6 +82,13 @@ const TerminalPeer::Reply* TerminalPeer::Accept(const Bytes& frame)
 {
     frames_.push_back(frame);
     frameTicks_.push_back(GetTickCount64());
+    if (responder_) {
+        Reply answer;
+        if (responder_(frame, answer)) {
+            current_ = std::move(answer);
+            return &current_;
+        }
+    }
     // The program's ACK or EOT gets no answer; after its NAK the terminal
     // sends again (the next reply of the script).
     const bool ackOrEot = frame.size() == 6 && (frame[0] == 0x06 || frame[0] == 0x04);

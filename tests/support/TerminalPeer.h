@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -43,6 +44,11 @@ public:
     // Replies to the coming frames, in order; then the default reply.
     void Script(std::initializer_list<Reply> replies);
     void SetDefault(Reply reply) { default_ = std::move(reply); }
+    // A terminal that answers by what it receives: asked first for every
+    // frame written (the program's ACK and EOT included); true with the
+    // reply to send, false to leave the frame to the script.
+    using Responder = std::function<bool(const Bytes& frame, Reply& reply)>;
+    void SetResponder(Responder responder) { responder_ = std::move(responder); }
     // Bytes the terminal sends on its own (readable at once).
     void Send(const Bytes& bytes, uint32_t delayMs = 0);
     // Plays the terminal at the far end of a real link instead (the master
@@ -99,6 +105,7 @@ private:
     bool failWrites_ = false;
     bool binaryFrames_ = false;
     Reply current_;
+    Responder responder_;
     Bytes wire_;
     std::deque<Pending> outbox_;
 };

@@ -6,6 +6,7 @@ const char* TestDriverPath() { return PNF_TESTDRIVER; }
 const char* OldTestDriverPath() { return PNF_TESTDRIVER_OLD; }
 const char* TestDriverWithoutMandatoryExportPath() { return PNF_TESTDRIVER_NOMANDATORY; }
 const char* TestDriverWithoutOptionalExportsPath() { return PNF_TESTDRIVER_NOOPTIONAL; }
+const char* DownloadTestDriverPath() { return PNF_TESTDRIVER_DOWNLOAD; }
 
 std::unique_ptr<PLCDriver> OpenTestDriver()
 {

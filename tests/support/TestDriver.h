@@ -23,6 +23,9 @@ const char* TestDriverPath();
 const char* OldTestDriverPath();
 const char* TestDriverWithoutMandatoryExportPath();
 const char* TestDriverWithoutOptionalExportsPath();
+// The driver with small images for the download tests (600 bytes, "DRIVER 2"
+// 300 bytes, version 1.02.4).
+const char* DownloadTestDriverPath();
 
 // A valid wrapper of the complete test driver (protocol "Test Serial",
 // model "TS-1" selected).

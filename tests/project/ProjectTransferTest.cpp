@@ -1,0 +1,798 @@
+// The project's send, driver download, receive and verify walks against a
+// fake terminal: a scripted peer that answers each frame by its command,
+// keeps the driver images it receives and plays recorded frames back as the
+// terminal's answer to "MP".
+
+#include "docmodel/CommonServices.h"
+#include "drivers/DDriverConfig.h"
+#include "drivers/PLCDriver.h"
+#include "encoders/TOTxObject.h"
+#include "platform/base/MessageBox.h"
+#include "project/DBlockContainer.h"
+#include "project/DFunc.h"
+#include "project/DGraphicBlock.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "project/DSizeMoveFunc.h"
+#include "project/DTextBlock.h"
+#include "screenobjects/DGrShapes.h"
+#include "screenobjects/DTxAnalog.h"
+#include "screenobjects/DTxStatic.h"
+#include "terminals/EncoderFactory.h"
+#include "terminals/K700Models.h"
+#include "terminals/TerminalRegistry.h"
+#include "tests/support/CurrentModel.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/ScriptedUser.h"
+#include "tests/support/TerminalPeer.h"
+#include "tests/support/TestDriver.h"
+#include "tests/support/TestProject.h"
+#include "transfer/TransferMessage.h"
+#include "transfer/TransferOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = TerminalPeer::Bytes;
+
+// A terminal model that loads its controller drivers, with the transfer
+// answers the tests choose.
+class LoadingTerminal : public ProjectTestTerminal {
+public:
+    static inline int twoDrivers = 0;
+    static inline int imageFormat = 0;
+    static inline int wantsErase = 0;
+    static inline const char* family = "K-series";
+
+    explicit LoadingTerminal(int id) : ProjectTestTerminal(id) {}
+    CString GetDriverFamily() const override { return family; }
+    int Is600Generation() const override { return twoDrivers; }
+    int GetDriverImageFormat() const override { return imageFormat; }
+    int WantsEraseCommands() const override { return wantsErase; }
+};
+
+uint16_t Crc16Arc(const Bytes& bytes)
+{
+    uint16_t crc = 0;
+    for (uint8_t b : bytes) {
+        crc ^= b;
+        for (int i = 0; i < 8; ++i)
+            crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
+    }
+    return crc;
+}
+
+std::vector<std::string> Fields(const std::string& data)
+{
+    std::vector<std::string> out;
+    std::string field;
+    for (char c : data) {
+        if (c == '\n') {
+            out.push_back(field);
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    if (!field.empty())
+        out.push_back(field);
+    return out;
+}
+
+// The terminal at the far end of the message's link.
+class FakeTerminal {
+public:
+    struct Chunk {
+        uint32_t address;
+        Bytes data;
+    };
+    struct TextFrame {
+        std::string command;
+        std::string data;
+        Bytes bytes;
+    };
+
+    explicit FakeTerminal(TransferMessage& message) : width_(message.GetFrameNumberWidth())
+    {
+        auto peer = std::make_unique<TerminalPeer>(&message);
+        peer_ = peer.get();
+        message.SetLink(std::move(peer));
+        peer_->SetResponder([this](const Bytes& frame, TerminalPeer::Reply& reply) { return Answer(frame, reply); });
+    }
+
+    // The version strings of "VQ"; the "DR" answer (none: "DD" is only
+    // acknowledged); replies that replace the acknowledgement of a command.
+    std::string version = "V1.00\nK700\n";
+    std::string driverRecords;
+    std::map<std::string, TerminalPeer::Reply> replies;
+    bool wrongCrc = false;
+    // Frames played back after "MP", one per acknowledgement.
+    std::vector<Bytes> playback;
+    std::function<void(const std::string&)> onCommand;
+
+    std::vector<TextFrame> frames; // every text frame of the program
+    std::vector<Chunk> chunks;     // every address frame, the end frame included
+    int endFrames = 0;             // the program's end-of-transmission frames
+
+    std::vector<std::string> Commands() const
+    {
+        std::vector<std::string> out;
+        for (const TextFrame& f : frames)
+            out.push_back(f.command);
+        return out;
+    }
+    const TextFrame* Find(const std::string& command) const
+    {
+        for (const TextFrame& f : frames)
+            if (f.command == command)
+                return &f;
+        return nullptr;
+    }
+    // The program's records after "PM", as the terminal would send them
+    // back, and the end of transmission.
+    std::vector<Bytes> RecordsAfterProjectStart() const
+    {
+        std::vector<Bytes> out;
+        bool started = false;
+        for (const TextFrame& f : frames) {
+            if (started)
+                out.push_back(f.bytes);
+            started = started || f.command == "PM";
+        }
+        out.push_back(TerminalPeer::Eot().bytes);
+        return out;
+    }
+
+private:
+    bool Answer(const Bytes& frame, TerminalPeer::Reply& reply)
+    {
+        if (binary_) {
+            const uint32_t address = uint32_t(frame[1]) << 16 | uint32_t(frame[2]) << 8 | frame[3];
+            const int length = frame.size() > 4 ? frame[4] : 0;
+            chunks.push_back({address, Bytes(frame.begin() + 5, frame.begin() + 5 + length)});
+            if (address != 0xFFFFFF) {
+                image_.insert(image_.end(), frame.begin() + 5, frame.begin() + 5 + length);
+                reply = TerminalPeer::Byte(0x06);
+                return true;
+            }
+            binary_ = false;
+            const uint16_t crc = uint16_t(Crc16Arc(image_) ^ (wrongCrc ? 1 : 0));
+            reply = TerminalPeer::Raw({0x06, uint8_t(crc >> 8), uint8_t(crc)});
+            return true;
+        }
+        if (frame.size() == 6 && frame[0] != 0x02) {
+            if (frame[0] == 0x04)
+                ++endFrames;
+            if (frame[0] == 0x06 && next_ < playback.size()) {
+                reply = TerminalPeer::Raw(playback[next_++]);
+                return true;
+            }
+            return false;
+        }
+        const size_t at = size_t(3 + width_);
+        if (frame.size() < at + 5)
+            return false;
+        TextFrame f;
+        f.command = std::string(frame.begin() + long(at), frame.begin() + long(at) + 2);
+        const size_t length = std::stoul(std::string(frame.begin() + long(at) + 2, frame.begin() + long(at) + 5));
+        f.data = std::string(frame.begin() + long(at) + 5, frame.begin() + long(at + 5 + length));
+        f.bytes = frame;
+        frames.push_back(f);
+        if (onCommand)
+            onCommand(f.command);
+        auto it = replies.find(f.command);
+        if (it != replies.end()) {
+            reply = it->second;
+            return true;
+        }
+        if (f.command == "VQ") {
+            reply = TerminalPeer::Raw(TerminalPeer::TextFrame("VQ", version, 0, width_));
+        } else if (f.command == "DD" && !driverRecords.empty()) {
+            reply = TerminalPeer::Raw(TerminalPeer::TextFrame("DR", driverRecords, 0, width_));
+        } else if (f.command == "DL" && Fields(f.data).size() == 6) {
+            binary_ = true;
+            image_.clear();
+            reply = TerminalPeer::Ack();
+        } else if (f.command == "MP") {
+            Bytes both = TerminalPeer::Ack().bytes;
+            next_ = 0;
+            if (!playback.empty()) {
+                both.insert(both.end(), playback[0].begin(), playback[0].end());
+                next_ = 1;
+            }
+            reply = TerminalPeer::Raw(both);
+        } else {
+            reply = TerminalPeer::Ack();
+        }
+        return true;
+    }
+
+    int width_;
+    TerminalPeer* peer_ = nullptr;
+    bool binary_ = false;
+    Bytes image_;
+    size_t next_ = 0;
+};
+
+// "DR" data: a count, then records of id, name, major, minor, build.
+std::string DriverRecords(std::initializer_list<std::string> records)
+{
+    std::string data = std::to_string(records.size()) + "\n\x05";
+    bool first = true;
+    for (const std::string& r : records) {
+        if (!first)
+            data += "#";
+        data += r;
+        first = false;
+    }
+    return data;
+}
+
+const std::string kProjectDriverId = std::to_string(0x01000200);
+
+std::string Record(const std::string& id, const char* name, int major, int minor, int build)
+{
+    return id + "\n" + name + "\n" + std::to_string(major) + "\n" + std::to_string(minor) + "\n" +
+           std::to_string(build) + "\n";
+}
+
+struct DriverWalk : testing::Test {
+    DriverWalk()
+    {
+        LoadingTerminal::twoDrivers = 0;
+        LoadingTerminal::imageFormat = 0;
+        LoadingTerminal::wantsErase = 0;
+        LoadingTerminal::family = "K-series";
+        TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(27), []() -> std::unique_ptr<Terminal> {
+            return std::make_unique<LoadingTerminal>(27);
+        });
+        project = env.NewProject();
+        project->CreateContents(0);
+        auto driver = std::make_unique<PLCDriver>(DownloadTestDriverPath());
+        EXPECT_TRUE(driver->IsValid());
+        driver->SelectPLCModel("Test Serial", "TS-1");
+        project->SetDriver(driver.release(), 1, 1);
+        message = project->GetTerminal()->CreateTransferMessage();
+        project->InitTransfer(nullptr, message.get());
+        terminal = std::make_unique<FakeTerminal>(*message);
+    }
+
+    FakeClock clock;
+    ScriptedUser user;
+    TestProjectEnvironment env;
+    std::unique_ptr<DProject> project;
+    std::unique_ptr<TransferMessage> message;
+    std::unique_ptr<FakeTerminal> terminal;
+};
+
+// ----- the driver images
+
+TEST_F(DriverWalk, ABinaryImageGoesInChunksAndTheTerminalsCrcIsChecked)
+{
+    ASSERT_EQ(project->DownloadDriver(message.get(), project->GetDriver(1), 1), 1);
+    const FakeTerminal::TextFrame* header = terminal->Find("DL");
+    ASSERT_NE(header, nullptr);
+    const std::vector<std::string> fields = Fields(header->data);
+    ASSERT_EQ(fields.size(), 6u);
+    EXPECT_EQ(fields[0], kProjectDriverId);
+    EXPECT_EQ(fields[2], "1.02.4");
+    EXPECT_EQ(fields[3], "600");
+    EXPECT_EQ(fields[4], "0");
+    EXPECT_EQ(fields[5], "70000");
+    std::vector<std::pair<uint32_t, size_t>> chunks;
+    for (const FakeTerminal::Chunk& c : terminal->chunks)
+        chunks.emplace_back(c.address, c.data.size());
+    EXPECT_EQ(chunks, (std::vector<std::pair<uint32_t, size_t>>{
+                          {0x70000, 248}, {0x700F8, 248}, {0x701F0, 104}, {0xFFFFFF, 0}}));
+    EXPECT_TRUE(message->m_infoText.IsEmpty());
+
+    // A CRC that does not match fails the download.
+    terminal->chunks.clear();
+    terminal->wrongCrc = true;
+    EXPECT_EQ(project->DownloadDriver(message.get(), project->GetDriver(1), 1), 0);
+    EXPECT_EQ(message->m_state, TS_ERROR);
+}
+
+TEST_F(DriverWalk, BothImagesGoUnderOneHeaderAndOneCrc)
+{
+    LoadingTerminal::twoDrivers = 1;
+    auto second = std::make_unique<PLCDriver>(DownloadTestDriverPath());
+    second->SelectPLCModel("Test Serial", "TS-2");
+    project->SetDriver(second.release(), 1, 2);
+    ASSERT_NE(project->GetDriver(2), nullptr);
+    ASSERT_EQ(project->DownloadDriver(message.get(), project->GetDriver(1), 0), 1);
+    int headers = 0;
+    for (const auto& f : terminal->frames)
+        headers += f.command == "DL";
+    EXPECT_EQ(headers, 1);
+    EXPECT_EQ(Fields(terminal->Find("DL")->data)[3], "600");
+    // The slot message first, then 600 bytes from 0x70000, 300 from 0x78000.
+    EXPECT_EQ(terminal->Commands().front(), "DS");
+    size_t first = 0, second2 = 0;
+    for (const auto& c : terminal->chunks) {
+        if (c.address >= 0x70000 && c.address < 0x78000)
+            first += c.data.size();
+        else if (c.address >= 0x78000 && c.address < 0xFFFFFF)
+            second2 += c.data.size();
+    }
+    EXPECT_EQ(first, 600u);
+    EXPECT_EQ(second2, 300u);
+    EXPECT_EQ(terminal->chunks.back().address, 0xFFFFFFu);
+}
+
+TEST_F(DriverWalk, ControllerTwoWithoutADriverErasesIt)
+{
+    LoadingTerminal::twoDrivers = 1;
+    ASSERT_EQ(project->DownloadDriver(message.get(), nullptr, 2), 1);
+    const std::vector<std::string> fields = Fields(terminal->Find("DL")->data);
+    EXPECT_EQ(fields[1], "");
+    EXPECT_EQ(fields[3], "0");
+    EXPECT_EQ(fields[5], "78000");
+    ASSERT_EQ(terminal->chunks.size(), 1u);
+    EXPECT_EQ(terminal->chunks[0].address, 0xFFFFFFu);
+}
+
+TEST_F(DriverWalk, ADriverWithoutAnImageForTheTerminalFailsTheSend)
+{
+    // The driver has no image for this family: nothing could go out, so
+    // the send must not report "Ready".
+    LoadingTerminal::family = "No such family";
+    TransferOptions options;
+    options.completeProject = 1;
+    options.driverDownload = DRIVER_DOWNLOAD_AUTOMATIC;
+    terminal->driverRecords = DriverRecords({});
+    EXPECT_EQ(project->Send(message.get(), options), 0);
+    EXPECT_EQ(message->m_state, TS_ERROR);
+    const std::vector<std::string> commands = terminal->Commands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "PM"), 0);
+}
+
+// ----- the decision
+
+TEST_F(DriverWalk, TheDecisionFollowsTheModeTheRecordsAndTheAnswers)
+{
+    struct Case {
+        const char* what;
+        int mode;
+        int controller;
+        std::string records;
+        std::vector<int> answers;
+        int download;
+        const char* firstQuestion; // start of the first question, "" none
+        bool cancelled;
+    };
+    const std::string same = kProjectDriverId;
+    const Case cases[] = {
+        {"older build",
+         DRIVER_DOWNLOAD_AUTOMATIC,
+         1,
+         DriverRecords({Record(same, "TESTDRV", 1, 2, 3)}),
+         {IDYES},
+         1,
+         "Confirm overwrite of driver in terminal.",
+         false},
+        {"newer minor",
+         DRIVER_DOWNLOAD_AUTOMATIC,
+         1,
+         DriverRecords({Record(same, "TESTDRV", 1, 3, 0)}),
+         {},
+         0,
+         "",
+         false},
+        {"other driver",
+         DRIVER_DOWNLOAD_AUTOMATIC,
+         1,
+         DriverRecords({Record("77", "OTHER", 9, 0, 0)}),
+         {IDNO},
+         0,
+         "Confirm overwrite of driver in terminal.\nOld driver: OTHER 9.00\nNew driver: ",
+         false},
+        {"always, cancelled",
+         DRIVER_DOWNLOAD_ALWAYS,
+         1,
+         DriverRecords({Record(same, "TESTDRV", 1, 2, 4)}),
+         {IDCANCEL},
+         0,
+         "Confirm overwrite of driver in terminal.",
+         true},
+        {"never, same id",
+         DRIVER_DOWNLOAD_NEVER,
+         1,
+         DriverRecords({Record(same, "TESTDRV", 1, 0, 0)}),
+         {},
+         0,
+         "",
+         false},
+        {"never, no driver, cancel",
+         DRIVER_DOWNLOAD_NEVER,
+         1,
+         DriverRecords({}),
+         {IDCANCEL},
+         0,
+         "Terminal has no driver loaded.\nDownload driver?",
+         false},
+        {"never, other driver, yes",
+         DRIVER_DOWNLOAD_NEVER,
+         1,
+         DriverRecords({Record("77", "OTHER", 9, 0, 0)}),
+         {IDYES},
+         1,
+         "Terminal's driver OTHER 9.00 doesn't match the driver selected in project.\nDownload driver?",
+         false},
+        {"invalid driver",
+         DRIVER_DOWNLOAD_ALWAYS,
+         1,
+         DriverRecords({Record(same, "INVALID DRIVER", 1, 2, 4)}),
+         {},
+         1,
+         "",
+         false},
+        {"controller 2, one record",
+         DRIVER_DOWNLOAD_AUTOMATIC,
+         2,
+         DriverRecords({Record(same, "TESTDRV", 1, 2, 4)}),
+         {IDYES},
+         1,
+         "Confirm overwrite of driver in terminal.\nOld driver: No driver",
+         false},
+        {"no answer", DRIVER_DOWNLOAD_ALWAYS, 1, "", {}, 1, "", false},
+    };
+    for (const Case& c : cases) {
+        ScriptedUser scripted;
+        for (int answer : c.answers)
+            scripted.Answer(answer);
+        terminal->driverRecords = c.records;
+        message->m_stopRequested = false;
+        EXPECT_EQ(project->DecideDriverDownload(message.get(), project->GetDriver(1), c.mode, c.controller), c.download)
+            << c.what;
+        EXPECT_EQ(message->m_stopRequested, c.cancelled) << c.what;
+        EXPECT_EQ(scripted.PendingAnswers(), 0) << c.what;
+        if (*c.firstQuestion) {
+            ASSERT_FALSE(scripted.Shown().empty()) << c.what;
+            EXPECT_EQ(std::string(scripted.Shown()[0].text.c_str()).rfind(c.firstQuestion, 0), 0u)
+                << c.what << ": " << scripted.Shown()[0].text.c_str();
+            EXPECT_EQ(std::string(scripted.Shown()[0].caption.c_str()),
+                      "Driver for controller " + std::to_string(c.controller))
+                << c.what;
+        } else {
+            EXPECT_TRUE(scripted.Shown().empty()) << c.what;
+        }
+    }
+}
+
+// ----- the send walk
+
+TEST_F(DriverWalk, ACompleteSendPutsThePartsInTheirOrder)
+{
+    TransferOptions options;
+    options.completeProject = 1;
+    options.driverDownload = DRIVER_DOWNLOAD_AUTOMATIC;
+    options.alarms = 0; // the complete project overrides the partial choices
+    LoadingTerminal::wantsErase = 1;
+    terminal->driverRecords = DriverRecords({});
+    int nested = -1;
+    terminal->onCommand = [&](const std::string& command) {
+        if (command == "VS")
+            nested = project->Send(message.get(), options);
+    };
+    const int sent = project->Send(message.get(), options);
+    ASSERT_EQ(sent, 1);
+    EXPECT_EQ(message->m_state, TS_READY);
+    EXPECT_EQ(nested, 0); // a send while one runs is refused
+    std::vector<std::string> commands = terminal->Commands();
+    ASSERT_GE(commands.size(), 7u);
+    EXPECT_EQ(std::vector<std::string>(commands.begin(), commands.begin() + 7),
+              (std::vector<std::string>{"VQ", "VS", "DD", "DL", "PM", "DS", "DC"}));
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "AD"), 0);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "SD"), 0);
+    EXPECT_EQ(terminal->endFrames, 1);
+    // The configuration text after the slot and the driver id, whole.
+    PLCDriver* driver = project->GetDriver(1);
+    CString config;
+    driver->GetConfigurationTransactionString(config);
+    EXPECT_EQ(terminal->Find("DC")->data, "0\n" + kProjectDriverId + "\n\x05" + std::string(config.c_str()) + "\x07");
+}
+
+TEST_F(DriverWalk, CancelInTheConfirmationEndsTheSendButCancelInTheFirstQuestionOnlyRefuses)
+{
+    TransferOptions options;
+    options.completeProject = 1;
+    options.driverDownload = DRIVER_DOWNLOAD_ALWAYS;
+    terminal->driverRecords = DriverRecords({Record(kProjectDriverId, "TESTDRV", 1, 2, 4)});
+    user.Answer(IDCANCEL);
+    EXPECT_EQ(project->Send(message.get(), options), 0);
+    EXPECT_EQ(message->m_state, TS_ABORTED);
+    EXPECT_EQ(terminal->endFrames, 1);
+    std::vector<std::string> commands = terminal->Commands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "DL"), 0);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "PM"), 0);
+
+    options.driverDownload = DRIVER_DOWNLOAD_NEVER;
+    terminal->driverRecords = DriverRecords({});
+    terminal->frames.clear();
+    user.Answer(IDCANCEL);
+    EXPECT_EQ(project->Send(message.get(), options), 1);
+    EXPECT_EQ(message->m_state, TS_READY);
+    commands = terminal->Commands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "DL"), 0);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "PM"), 1);
+}
+
+TEST_F(DriverWalk, APartialSendEraseCommandsAndTheClock)
+{
+    LoadingTerminal::wantsErase = 1;
+    TransferOptions options;
+    options.alarms = 1;
+    options.symbols = 1;
+    options.blocks = BLOCKS_NONE;
+    EXPECT_EQ(project->Send(message.get(), options), 1);
+    std::vector<std::string> commands = terminal->Commands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "AD"), commands.end());
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "SD"), commands.end());
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "PM"), 0);
+
+    // The clock: at most retry limit + 1 tries, the limit kept.
+    terminal->frames.clear();
+    terminal->replies["SC"] = TerminalPeer::Nak();
+    message->SetRetries(3);
+    EXPECT_EQ(project->SetTerminalClock(message.get()), 0);
+    commands = terminal->Commands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "SC"), 4);
+    EXPECT_EQ(message->GetRetries(), 3);
+    const std::vector<std::string> time = Fields(terminal->Find("SC")->data);
+    ASSERT_EQ(time.size(), 6u);
+    EXPECT_EQ(time[0], "2026");
+}
+
+TEST_F(DriverWalk, AGarbledOrMissingAnswerEndsTheSendWithItsState)
+{
+    struct Case {
+        TerminalPeer::Reply reply;
+        int state;
+    };
+    const Case cases[] = {{TerminalPeer::Garbled(), TS_ERROR}, {TerminalPeer::Silence(), TS_TIMEOUT}};
+    for (const Case& c : cases) {
+        terminal->replies["VQ"] = c.reply;
+        terminal->frames.clear();
+        TransferOptions options;
+        options.completeProject = 1;
+        EXPECT_EQ(project->Send(message.get(), options), 0);
+        EXPECT_EQ(message->m_state, c.state);
+        EXPECT_EQ(terminal->Commands().size(), 4u); // the query and its repeats
+    }
+}
+
+// ----- the receive records
+
+// Makes bytes the received frame of the message.
+void Arrive(TransferMessage& message, const Bytes& frame)
+{
+    std::memcpy(message.ReceivedFrame().buffer, frame.data(), frame.size());
+    message.ReceivedFrame().buffer[frame.size()] = 0;
+    ASSERT_TRUE(message.ParseFrame());
+}
+
+TEST_F(DriverWalk, AConfigurationTextOverThreeFramesReachesTheDriverWhole)
+{
+    const int width = message->GetFrameNumberWidth();
+    Arrive(*message, TerminalPeer::TextFrame("DC", "0\n" + kProjectDriverId + "\n\x05Station=", 0, width));
+    project->ReceiveDriverConfig(message.get());
+    Arrive(*message, TerminalPeer::TextFrame("DC", "7\nVari", 1, width));
+    project->ReceiveDriverConfig(message.get());
+    CString config;
+    project->GetDriver(1)->GetConfigurationTransactionString(config);
+    EXPECT_EQ(std::string(config.c_str()), "Station=1\nVariant=0\n"); // nothing yet
+    Arrive(*message, TerminalPeer::TextFrame("DC", "ant=1\n\x07", 2, width));
+    project->ReceiveDriverConfig(message.get());
+    project->GetDriver(1)->GetConfigurationTransactionString(config);
+    EXPECT_EQ(std::string(config.c_str()), "Station=7\nVariant=1\n");
+}
+
+TEST_F(DriverWalk, ATerminalWithOneDriverTakesTheSecondOutOfTheReceivedProject)
+{
+    // The drivers of the driver folder, which the received project opens.
+    LoadingTerminal::twoDrivers = 1;
+    project->SetDriverBySelection(TestProjectEnvironment::Selection(), 1);
+    project->SetDriverBySelection(TestProjectEnvironment::Selection("TS-2"), 2);
+    ASSERT_NE(project->GetDriver(2), nullptr);
+    terminal->driverRecords = DriverRecords({Record(kProjectDriverId, "TESTDRV", 1, 2, 4)});
+    terminal->playback = {TerminalPeer::Eot().bytes};
+    DProject target(27, TestProjectEnvironment::Selection());
+    TransferOptions options;
+    ASSERT_EQ(project->ReceiveInto(message.get(), options, &target, 0), 1);
+    EXPECT_EQ(message->m_state, TS_WALK_LAST);
+    EXPECT_NE(target.GetDriver(1), nullptr);
+    EXPECT_EQ(target.GetDriver(2), nullptr);
+    EXPECT_NE(project->GetDriver(2), nullptr);
+}
+
+TEST_F(DriverWalk, ReceivedDynamicsGoBackToTheirOwners)
+{
+    auto withId = [](DBase* object, unsigned id) {
+        object->m_ObjectId.SetValue(int(id));
+        return object;
+    };
+    DGraphicBlock block(3);
+    DBase* owner = withId(new DGrRectangle, 7);
+    DBase* first = withId(new DEvent, 7);
+    DBase* second = withId(new DMoveFunc, 7);
+    block.AddTail(first);
+    block.AddTail(owner);
+    block.AddTail(second);
+    block.AddTail(withId(new DEvent, 9));     // no owner has the id
+    block.AddTail(withId(new DGrEllipse, 7)); // a second owner with the id
+    block.AddTail(withId(new DGrLine, 0));
+    // Two losses: the function no owner claims (deleted) and the duplicate.
+    EXPECT_EQ(project->ReceiveDynamics(&block), 2);
+    EXPECT_EQ(block.GetCount(), 3);
+    ASSERT_NE(owner->GetDynamics(), nullptr);
+    POSITION p = nullptr;
+    EXPECT_EQ(owner->GetDynamics()->GetFirst(p), first);
+    EXPECT_EQ(owner->GetDynamics()->GetNext(p), second);
+    EXPECT_EQ(owner->GetDynamics()->GetNext(p), nullptr);
+}
+
+// ----- the whole road on a real model
+
+// Static characters as records of their own: row, column, character.
+struct StaticCharRecords : TOTxObject {
+    using TOTxObject::TOTxObject;
+    const char* GetRecordCode() override { return "CH"; }
+    int GetSize(const DBase*) override { return 3; }
+    int WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col) override
+    {
+        auto* c = dynamic_cast<DTxStaticChar*>(object);
+        return c && m->WriteUInt(row) && m->WriteUInt(col) && m->WriteString(std::string(1, c->GetChar()).c_str());
+    }
+    int ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col) override
+    {
+        uint32_t r = 0, c = 0;
+        CString text;
+        auto* ch = dynamic_cast<DTxStaticChar*>(object);
+        if (!ch || !m->ReadUInt(r) || !m->ReadUInt(c) || !m->ReadString(text) || text.IsEmpty())
+            return 0;
+        row = r;
+        col = c;
+        ch->SetChar(text[0]);
+        return 1;
+    }
+};
+
+struct RoundTrip : testing::Test {
+    RoundTrip()
+    {
+        TerminalRegistry::RegisterModelClass(
+            "VOXK700_100", []() -> std::unique_ptr<Terminal> { return std::make_unique<VOXK700_100>(); });
+        RegisterEncoderFactory("TOTxStaticChar_K700", [](Terminal* t) -> TObject* { return new StaticCharRecords(t); });
+        RegisterEncoderFactory("TOKey_K700", [](Terminal* t) -> TObject* { return new RecordingKeys(t); });
+        project = std::make_unique<DProject>(27, TestProjectEnvironment::Selection());
+        SetCurrentProject(project.get());
+        project->CreateContents(0);
+        auto* text = dynamic_cast<DTextBlock*>(project->GetBlockContainer()->GetOrCreateBlock(5, 0));
+        // An unwrapped block, as the model keeps it: static characters, the
+        // row's line break and an analog numeric field on the next row.
+        text->m_BlockWidth.SetValue(0);
+        text->AddTail(new DTxStaticChar('A', 0, 0));
+        text->AddTail(new DTxStaticChar('B', 0, 1));
+        text->AddTail(new DTxStaticChar('\x0D', 0, 2));
+        auto* numeric = new DTxAnaNumeric;
+        numeric->SetRow(1);
+        numeric->SetCol(2);
+        numeric->m_Positions.SetValue(6);
+        numeric->m_Decimals.SetValue(1);
+        text->AddTail(numeric);
+        auto* graphic = dynamic_cast<DGraphicBlock*>(project->GetBlockContainer()->GetOrCreateBlock(6, 1));
+        graphic->m_Name.FromString("Pump");
+        graphic->m_BgColor.SetValue(3);
+        graphic->m_FgColor.SetValue(5);
+        graphic->m_StatusWord.SetValue(3);
+        // The driver configurations as the drivers have them (as after
+        // loading a project file).
+        for (int slot : {1, 2})
+            if (DDriverConfig* config = project->GetDriverConfig(slot))
+                config->LoadFromDriver(project->GetDriver(slot));
+        project->ComputeSize();
+        message = project->GetTerminal()->CreateTransferMessage();
+        project->InitTransfer(nullptr, message.get());
+        terminal = std::make_unique<FakeTerminal>(*message);
+    }
+
+    FakeClock clock;
+    ScriptedUser user;
+    TestProjectEnvironment env;
+    std::unique_ptr<DProject> project;
+    std::unique_ptr<TransferMessage> message;
+    std::unique_ptr<FakeTerminal> terminal;
+};
+
+TEST_F(RoundTrip, WhatIsSentComesBackEqual)
+{
+    TransferOptions options;
+    options.completeProject = 1;
+    ASSERT_EQ(project->Send(message.get(), options), 1);
+    EXPECT_EQ(message->m_state, TS_READY);
+    std::vector<Bytes> records = terminal->RecordsAfterProjectStart();
+    int blockFrames = 0;
+    for (const auto& f : terminal->frames)
+        blockFrames += f.command == "TX";
+    ASSERT_GE(blockFrames, 2);
+    // The terminal repeats a block frame whose acknowledgement it missed.
+    for (size_t i = 0; i < records.size(); ++i) {
+        const FakeTerminal::TextFrame* tx = terminal->Find("TX");
+        if (records[i] == tx->bytes) {
+            records.insert(records.begin() + long(i), records[i]);
+            break;
+        }
+    }
+
+    // Received into another project of the same model and driver.
+    DProject other(27, TestProjectEnvironment::Selection());
+    other.CreateContents(1);
+    SetCurrentProject(&other);
+    std::unique_ptr<TransferMessage> second = other.GetTerminal()->CreateTransferMessage();
+    other.InitTransfer(nullptr, second.get());
+    FakeTerminal back(*second);
+    back.playback = records;
+    ASSERT_EQ(other.Receive(second.get(), options, 0), 1);
+    EXPECT_EQ(second->m_state, TS_READY);
+    EXPECT_EQ(IsSizeAccounting(), 1);
+    EXPECT_EQ(back.Commands(), (std::vector<std::string>{"VQ", "VS", "MP"}));
+    SetCurrentProject(project.get());
+    EXPECT_EQ(project->Compare(other), 1);
+    DTextBlock* text = dynamic_cast<DTextBlock*>(other.GetBlockContainer()->FindBlock(5));
+    ASSERT_NE(text, nullptr);
+    int numerics = 0;
+    POSITION p = nullptr;
+    for (DBase* o = text->GetFirst(p); o; o = text->GetNext(p))
+        numerics += dynamic_cast<DTxAnaNumeric*>(o) != nullptr;
+    EXPECT_EQ(numerics, 1); // the repeated frame was read once
+
+    // Verify against a terminal that holds exactly the project.
+    FakeTerminal again(*message);
+    again.playback = records;
+    EXPECT_EQ(project->VerifyAgainstTerminal(message.get(), options), 1);
+}
+
+TEST_F(RoundTrip, AReceiveThatBreaksOffLeavesTheProjectAsItWas)
+{
+    TransferOptions options;
+    options.completeProject = 1;
+    ASSERT_EQ(project->Send(message.get(), options), 1);
+    std::vector<Bytes> records = terminal->RecordsAfterProjectStart();
+    records.pop_back(); // no end of transmission: the terminal falls silent
+
+    DProject before(27, TestProjectEnvironment::Selection());
+    before.CreateContents(1);
+    before.Assign(*project);
+    FakeTerminal silent(*message);
+    silent.playback = records;
+    EXPECT_EQ(project->Receive(message.get(), options, 0), 0);
+    EXPECT_EQ(message->m_state, TS_TIMEOUT);
+    EXPECT_EQ(IsSizeAccounting(), 1);
+    EXPECT_EQ(project->IsReceiving(), 0);
+    EXPECT_EQ(project->Compare(before), 1);
+    EXPECT_NE(project->GetBlockContainer()->FindBlock(5), nullptr);
+
+    // A garbled record fails the receive as an error, with nothing changed.
+    std::vector<Bytes> garbled = terminal->RecordsAfterProjectStart();
+    const FakeTerminal::TextFrame* tx = terminal->Find("TX");
+    for (Bytes& f : garbled)
+        if (f == tx->bytes)
+            f = TerminalPeer::TextFrame("TX", "x", 0, message->GetFrameNumberWidth());
+    FakeTerminal broken(*message);
+    broken.playback = garbled;
+    EXPECT_EQ(project->Receive(message.get(), options, 0), 0);
+    EXPECT_EQ(message->m_state, TS_ERROR);
+    EXPECT_EQ(project->Compare(before), 1);
+}
+
+} // namespace
