@@ -4,6 +4,7 @@
 // terminal's answer to "MP".
 
 #include "docmodel/CommonServices.h"
+#include "docmodel/DFuncContainer.h"
 #include "drivers/DDriverConfig.h"
 #include "drivers/PLCDriver.h"
 #include "encoders/TOTxObject.h"
@@ -13,6 +14,7 @@
 #include "project/DGraphicBlock.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "project/DSetup.h"
 #include "project/DSizeMoveFunc.h"
 #include "project/DTextBlock.h"
 #include "screenobjects/DGrShapes.h"
@@ -695,8 +697,10 @@ struct RoundTrip : testing::Test {
         graphic->m_BgColor.SetValue(3);
         graphic->m_FgColor.SetValue(5);
         graphic->m_StatusWord.SetValue(3);
-        // The driver configurations as the drivers have them (as after
-        // loading a project file).
+        // The old controller settings bound to the drivers and the driver
+        // configurations as the drivers have them, as after loading a
+        // project file (the received project is bound the same way).
+        project->BindDrivers(1);
         for (int slot : {1, 2})
             if (DDriverConfig* config = project->GetDriverConfig(slot))
                 config->LoadFromDriver(project->GetDriver(slot));
