@@ -436,12 +436,14 @@ std::string fileText(const std::string& path)
 
 TEST(PortSettingsFileTest, ARealModelKeepsWhatItsMissingEncodersCannotJudge)
 {
-    // The model names encoder classes for the ports, the connectors, the
-    // port selection and the transparent mode that the program does not
-    // have yet: every line read goes back as read. Its modem encoder judges
-    // the modem's fields, and keeps every one of them; its printer encoder
+    // The model names encoder classes for the connectors, the port
+    // selection and the transparent mode that the program does not have
+    // yet: every line read goes back as read. Its modem encoder judges the
+    // modem's fields, and keeps every one of them; its printer encoder
     // keeps every line read and adds the settings the file lacked with the
-    // model's defaults.
+    // model's defaults; its port encoders judge the controller and printer
+    // ports, whose AJ71 link, station and own node lines the model lacks
+    // go back after the fields it writes.
     const std::map<std::string, std::string> sections = {
         {"PLCPort", "        Port=RS422\n        Baudrate=19200\n        Parity=Even\n        StopBits=2\n"
                     "        DataBits=7\n        UseAJ71=TRUE\n        Station=4\n        ThisNode=2\n"},
