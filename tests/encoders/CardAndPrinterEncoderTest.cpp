@@ -3,6 +3,7 @@
 
 #include "encoders/TOSetupCards.h"
 #include "encoders/TOSetupPrinter.h"
+#include "project/DCommPort.h"
 #include "project/DProject.h"
 #include "project/DSetup.h"
 #include "project/DSetupExpansionPorts.h"
@@ -361,6 +362,34 @@ TEST_F(CardEncoders, OneExpansionMessagePerSlotReadsBack)
     EXPECT_EQ(back.Upload(&m), 0);
     EXPECT_EQ(back.m_Card1Type.GetValue(), DFCardType::PBDP);
     EXPECT_EQ(back.m_PBDP[0].m_IOAreaSize.GetValue(), 64);
+}
+
+TEST_F(CardEncoders, TheSerialCardCarriesTheNetworkPort)
+{
+    project_->CreateContents(0);
+    ASSERT_TRUE(project_->GetSetup());
+    Model model("VOXK700_110");
+    auto* net = project_->GetSetup()->GetMemberAs<DNetPort>(DSetup::NETWORK_PORT);
+    ASSERT_TRUE(net);
+    net->m_Baudrate.SetValue(57600);
+    net->m_Parity.SetValue(DFParity::Even);
+    net->m_StopBits.SetValue(1);
+    net->m_DataBits.SetValue(8);
+    DSetupExpansionPorts ports;
+    ports.m_Card1Type.SetValue(DFCardType::XPC50E);
+
+    CardLine line;
+    EXPECT_EQ(ports.Download(&line), 1);
+    ASSERT_EQ(line.frames.size(), 2u);
+    EXPECT_EQ(line.frames[0].second, "0\n2\n" + kStart + "57600\n1\n1\n8\n" + kEnd);
+    EXPECT_EQ(line.frames[1].second, "1\n0\n" + kStart + kEnd);
+
+    TransferMessage m;
+    ASSERT_TRUE(ReceiveText(m, "0\n2\n" + kStart + "115\n2\n1\n7\n" + kEnd));
+    EXPECT_EQ(ports.Upload(&m), 1);
+    EXPECT_EQ(net->m_Baudrate.GetValue(), 115200u);
+    EXPECT_EQ(net->m_Parity.GetValue(), DFParity::Odd);
+    EXPECT_EQ(net->m_DataBits.GetValue(), 7u);
 }
 
 TEST_F(CardEncoders, DamagedExpansionRecordsAreRefusedWhole)
