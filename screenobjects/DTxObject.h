@@ -6,6 +6,7 @@
 
 #include "screenobjects/DBlockObject.h"
 
+#include <algorithm>
 #include <functional>
 
 class CViewText;
@@ -113,6 +114,10 @@ protected:
     // after the last line read.
     static bool ReadImportKeys(TextLineStream& in, KeywordTable& keys, const std::function<void(int id)>& take);
 
+    // No display has more character cells than this; a damaged length read
+    // from a file or a terminal is walked no further.
+    static constexpr unsigned kMaxWalkedCells = 65535;
+
     // Visits the placeholder cells: (row, col, character).
     template <class Visit>
     void WalkCells(Visit visit) const
@@ -120,7 +125,7 @@ protected:
         const unsigned width = GetLineWidth();
         const bool wraps = !IsUnwrapped();
         unsigned row = GetRow(), col = GetCol();
-        const unsigned n = GetLength();
+        const unsigned n = std::min(GetLength(), kMaxWalkedCells);
         for (unsigned i = 0; i < n; ++i) {
             if (i > 0 && wraps && width > 0 && col >= width) {
                 col = 0;

@@ -112,6 +112,14 @@ TEST(TextObjectTest, PlaceholderCellsWrapAtTheBlockWidth)
     EXPECT_EQ(std::string(first, 10), "........#-");
     EXPECT_EQ(std::string(second, 10), "--........");
 
+    // A damaged length (from a file or a terminal) draws a full row and
+    // returns at once instead of walking four billion cells.
+    auto* damaged = new Numeric(0, 0, 0xFFFFFFFFu);
+    block.AddTail(damaged);
+    std::fill(second, second + 10, '.');
+    damaged->GetRowCells(second, 2, 0, 9);
+    EXPECT_EQ(std::string(second, 10), "----------");
+
     char text[5];
     Numeric six(0, 0, 6);
     EXPECT_EQ(six.GetDisplayText(text, 4), 4);
