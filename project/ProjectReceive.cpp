@@ -33,6 +33,7 @@
 #include "project/DSetupMultiLanguage.h"
 #include "project/DSetupNetConnections.h"
 #include "project/DSetupNetServices.h"
+#include "project/DSetupRecipeSignals.h"
 #include "project/DSymbol.h"
 #include "project/DSymbolContainer.h"
 #include "project/DTextBlock.h"
@@ -246,7 +247,10 @@ int DProject::DispatchRecord(TransferMessage* message, DProject* target)
     case TC_LG:
         part = target->GetLoggerContainer();
         break;
-    default: // passwords, recipe signals and records of no part here
+    case TC_RS:
+        part = target->GetSetupRecipeSignals();
+        break;
+    default: // passwords and records of no part here
         ++message->m_skippedRecords;
         return 1;
     }

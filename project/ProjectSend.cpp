@@ -21,6 +21,7 @@
 #include "project/DLogger.h"
 #include "project/DMacro.h"
 #include "project/DSetup.h"
+#include "project/DSetupRecipeSignals.h"
 #include "project/DSymbolContainer.h"
 #include "project/DTextLibrary.h"
 #include "project/DTimeChannel.h"
@@ -369,6 +370,8 @@ int DProject::Send(TransferMessage* message, const TransferOptions& options)
     going = going && sendPart(complete || options.macros, m_pMacrosContainer) &&
             sendPart(complete || options.dataExchange, m_pDDXContainer) &&
             sendPart(complete || options.dataLoggers, m_pLoggerContainer);
+    if (going && setup && m_pRecipeSignals && m_pRecipeSignals->IsSupportedByTerminal())
+        going = download(m_pRecipeSignals);
     if (going) {
         going = step(EndTransfer(message));
         if (going)

@@ -15,6 +15,7 @@
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DSetup.h"
+#include "project/DSetupRecipeSignals.h"
 #include "project/DSizeMoveFunc.h"
 #include "project/DTextBlock.h"
 #include "screenobjects/DGrShapes.h"
@@ -571,6 +572,61 @@ TEST_F(DriverWalk, AGarbledOrMissingAnswerEndsTheSendWithItsState)
         EXPECT_EQ(message->m_state, c.state);
         EXPECT_EQ(terminal->Commands().size(), 4u); // the query and its repeats
     }
+}
+
+TEST_F(DriverWalk, TheRecipeDirectoriesGoWithTheSetupAndComeBack)
+{
+    auto withRecipes = [](DProject& p) {
+        static_cast<TestTerminal*>(p.GetTerminal())
+            ->SetEncoderClass(Terminal::ENC_SetupRecipeSignals, "TOSetupRecipeSignals_K700_600");
+    };
+    withRecipes(*project);
+    DSetupRecipeSignals* recipes = project->GetSetupRecipeSignals();
+    ASSERT_NE(recipes, nullptr);
+    recipes->m_EnableDirectories.SetValue(1);
+    recipes->m_Directory[0].SetText("MAIN");
+    recipes->m_Directory[1].SetText("BATCH");
+
+    // A send without the setup leaves them out.
+    TransferOptions partial;
+    partial.alarms = 1;
+    partial.blocks = BLOCKS_NONE;
+    ASSERT_EQ(project->Send(message.get(), partial), 1);
+    EXPECT_EQ(terminal->Find("RS"), nullptr);
+
+    TransferOptions options;
+    options.completeProject = 1;
+    options.driverDownload = DRIVER_DOWNLOAD_AUTOMATIC;
+    terminal->driverRecords = DriverRecords({});
+    terminal->frames.clear();
+    ASSERT_EQ(project->Send(message.get(), options), 1);
+    const FakeTerminal::TextFrame* rs = terminal->Find("RS");
+    ASSERT_NE(rs, nullptr);
+    const std::vector<std::string> fields = Fields(rs->data);
+    ASSERT_GE(fields.size(), 3u);
+    EXPECT_EQ(fields[0], "1");
+    EXPECT_EQ(fields[1], "MAIN");
+    EXPECT_EQ(fields[2], "BATCH");
+
+    // Received, the record reaches the other project's recipe settings
+    // (the received project opens the driver of the driver folder and a
+    // model of its own, which has the recipe encoder too).
+    project->SetDriverBySelection(TestProjectEnvironment::Selection(), 1);
+    TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(27), []() -> std::unique_ptr<Terminal> {
+        auto model = std::make_unique<LoadingTerminal>(27);
+        model->SetEncoderClass(Terminal::ENC_SetupRecipeSignals, "TOSetupRecipeSignals_K700_600");
+        return model;
+    });
+    terminal->playback = {rs->bytes, TerminalPeer::Eot().bytes};
+    std::unique_ptr<DProject> target = env.NewProject();
+    target->CreateContents(0);
+    withRecipes(*target);
+    ASSERT_EQ(project->ReceiveInto(message.get(), TransferOptions(), target.get(), 0), 1);
+    DSetupRecipeSignals* received = target->GetSetupRecipeSignals();
+    ASSERT_NE(received, nullptr);
+    EXPECT_EQ(received->m_EnableDirectories.GetValue(), 1);
+    EXPECT_EQ(std::string(received->m_Directory[0].GetString()), "MAIN");
+    EXPECT_EQ(std::string(received->m_Directory[1].GetString()), "BATCH");
 }
 
 // ----- the receive records
