@@ -30,11 +30,14 @@
 #include "project/DLogger.h"
 #include "project/DMacro.h"
 #include "project/DMain.h"
+#include "project/DPassword.h"
 #include "project/DSetup.h"
 #include "project/DSetupRecipeSignals.h"
 #include "project/DSymbolContainer.h"
 #include "project/DTextLibrary.h"
+#include "project/DTextStripContainer.h"
 #include "project/DTimeChannel.h"
+#include "project/DUnicodeCharacters.h"
 #include "project/DZPPrinterSetup.h"
 #include "project/Globals.h"
 #include "strings/project.h"
@@ -185,6 +188,10 @@ DProject::~DProject()
     m_pLoggerContainer = nullptr;
     delete m_pSetup;
     m_pSetup = nullptr;
+    delete m_pPassword;
+    m_pPassword = nullptr;
+    delete m_pTextStripContainer;
+    m_pTextStripContainer = nullptr;
     for (auto*& config : m_pDriverConfig) {
         delete config;
         config = nullptr;
@@ -199,6 +206,8 @@ DProject::~DProject()
     m_pMacrosContainer = nullptr;
     delete m_pRecipeSignals;
     m_pRecipeSignals = nullptr;
+    delete m_pUnicodeCharacters;
+    m_pUnicodeCharacters = nullptr;
     delete m_pLangChange;
     m_pLangChange = nullptr;
     for (auto*& driver : m_pDriver) {
@@ -280,6 +289,7 @@ int DProject::CreateContents(int blockFlag)
             made->SetParent(this);
             m_pSetup = made;
         }
+        replacePart(m_pPassword, this);
         delete m_pBlockContainer;
         m_pBlockContainer = new DBlockContainer(blockFlag);
         m_pBlockContainer->SetParent(this);
@@ -321,6 +331,7 @@ int DProject::CreateContents(int blockFlag)
         page->SetParent(this);
         m_pPrinterSetup = page;
     }
+    replacePart(m_pTextStripContainer, this);
     // Parts are made by the object type registry, like those read from a
     // file.
     for (int i = 0; i < 3; ++i) {
@@ -340,6 +351,8 @@ int DProject::CreateContents(int blockFlag)
     delete m_pRecipeSignals;
     m_pRecipeSignals = new DSetupRecipeSignals;
     m_pRecipeSignals->SetParent(this);
+    delete m_pUnicodeCharacters;
+    m_pUnicodeCharacters = new DUnicodeCharacters(this);
     delete m_pLangChange;
     m_pLangChange = new CLangChange;
     ::Terminal* terminal = m_pTerminal;
@@ -358,7 +371,8 @@ int DProject::CreateContents(int blockFlag)
            m_pDocHeader->IsValidObject() && m_pPrinterSetup && m_pPrinterSetup->IsValidObject() && m_pLangTool &&
            m_pBlockContainer && m_pBlockContainer->IsValidObject() && m_pAlarmContainer && m_pSymbolContainer &&
            m_pAlarmGroupContainer && m_pTimeChContainer && m_pKeyContainer && m_pLEDContainer && m_pMacrosContainer &&
-           m_pRecipeSignals && m_pRecipeSignals->IsValidObject() && m_pDDXContainer && m_pLoggerContainer;
+           m_pRecipeSignals && m_pRecipeSignals->IsValidObject() && m_pDDXContainer && m_pLoggerContainer &&
+           m_pPassword && m_pTextStripContainer && m_pUnicodeCharacters;
 }
 
 // ----- fields
@@ -458,6 +472,8 @@ DProject& DProject::Assign(const DProject& source)
     const_cast<DProject&>(source).SetMultiLanguageEnabled(0);
     if (m_pTextLibrary && source.m_pTextLibrary)
         m_pTextLibrary->CopyFrom(source.m_pTextLibrary);
+    if (m_pPassword && source.m_pPassword)
+        m_pPassword->CopyFrom(source.m_pPassword);
     if (m_pBlockContainer && source.m_pBlockContainer)
         m_pBlockContainer->CopyFrom(source.m_pBlockContainer);
     for (auto [mine, theirs] : {std::pair<DBase*, const DBase*>(m_pAlarmContainer, source.m_pAlarmContainer),
@@ -472,6 +488,8 @@ DProject& DProject::Assign(const DProject& source)
         m_pDocHeader->CopyFrom(source.m_pDocHeader);
     if (m_pPrinterSetup && source.m_pPrinterSetup)
         m_pPrinterSetup->CopyFrom(source.m_pPrinterSetup);
+    if (m_pTextStripContainer && source.m_pTextStripContainer)
+        m_pTextStripContainer->CopyFrom(source.m_pTextStripContainer);
     for (int i = 0; i < 3; ++i) {
         if (m_pDriverConfig[i] && source.m_pDriverConfig[i]) {
             m_pDriverConfig[i]->CopyFrom(source.m_pDriverConfig[i]);
@@ -511,6 +529,11 @@ int DProject::Compare(DProject& other)
         result = (mine && theirs ? mine->Compare(*theirs) : !mine && !theirs) && result;
     }
     if (result || IsVerifyDiffReport()) {
+        DBase* mine = m_pPassword;
+        DBase* theirs = other.m_pPassword;
+        result = (mine && theirs ? mine->IsEqual(theirs) : !mine && !theirs) && result;
+    }
+    if (result || IsVerifyDiffReport()) {
         DBlockContainer* mine = m_pBlockContainer;
         DBlockContainer* theirs = other.m_pBlockContainer;
         result = (mine && theirs ? mine->IsEqual(theirs) : !mine && !theirs) && result;
@@ -533,9 +556,10 @@ int DProject::Compare(DProject& other)
         DTextLibrary* theirs = other.m_pTextLibrary;
         result = (mine && theirs ? mine->IsEqual(theirs) : !mine && !theirs) && result;
     }
-    // The documentation header, then (after the parts not built here) the
-    // page setup.
+    // The documentation header, the text strips (the block diagram
+    // settings join before them), then the page setup.
     for (auto part : {std::pair<DBase*, DBase*>(m_pDocHeader, other.m_pDocHeader),
+                      std::pair<DBase*, DBase*>(m_pTextStripContainer, other.m_pTextStripContainer),
                       std::pair<DBase*, DBase*>(m_pPrinterSetup, other.m_pPrinterSetup)}) {
         if (!result && !IsVerifyDiffReport())
             break;
@@ -579,12 +603,14 @@ int DProject::GetSize() const
          {static_cast<const DBase*>(m_pBlockContainer), static_cast<const DBase*>(m_pLEDContainer),
           static_cast<const DBase*>(m_pMacrosContainer), static_cast<const DBase*>(m_pAlarmContainer),
           static_cast<const DBase*>(m_pSymbolContainer), static_cast<const DBase*>(m_pTimeChContainer),
-          static_cast<const DBase*>(m_pAlarmGroupContainer), static_cast<const DBase*>(m_pKeyContainer),
-          static_cast<const DBase*>(m_pRecipeSignals), static_cast<const DBase*>(m_pTextLibrary),
-          static_cast<const DBase*>(m_pDDXContainer), static_cast<const DBase*>(m_pLoggerContainer),
-          static_cast<const DBase*>(m_pSetup)})
+          static_cast<const DBase*>(m_pAlarmGroupContainer), static_cast<const DBase*>(m_pRecipeSignals),
+          static_cast<const DBase*>(m_pPassword), static_cast<const DBase*>(m_pKeyContainer),
+          static_cast<const DBase*>(m_pTextLibrary), static_cast<const DBase*>(m_pDDXContainer),
+          static_cast<const DBase*>(m_pLoggerContainer), static_cast<const DBase*>(m_pSetup)})
         if (part)
             size += part->GetSize();
+    if (m_pUnicodeCharacters)
+        size += int(m_pUnicodeCharacters->GetSize());
     return size;
 }
 

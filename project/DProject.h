@@ -36,11 +36,14 @@ class DLoggerContainer;
 class DZPPrinterSetup;
 class DSetupRecipeSignals;
 class DMultiLangString;
+class DPassword;
 class DSetup;
 class DSetupMultiLanguage;
 class DSymbolContainer;
 class DTextLibrary;
 class DTextLibraryTable;
+class DTextStripContainer;
+class DUnicodeCharacters;
 class DTimeChContainer;
 class IONamingDrvInt;
 class IORefRange;
@@ -233,6 +236,11 @@ public:
     DMacrosContainer* GetMacrosContainer() const { return m_pMacrosContainer; }
     DDDXContainer* GetDDXContainer() const { return m_pDDXContainer; }
     DLoggerContainer* GetLoggerContainer() const { return m_pLoggerContainer; }
+    DPassword* GetPassword() const { return m_pPassword; }
+    // The strips of the terminal's front panel.
+    DTextStripContainer* GetTextStripContainer() const { return m_pTextStripContainer; }
+    // The glyphs of the characters the project's Unicode texts use.
+    DUnicodeCharacters* GetUnicodeCharacters() const { return m_pUnicodeCharacters; }
     // The multi-language setup of the terminal setup; null without one.
     DSetupMultiLanguage* GetMultiLanguageSetup() const;
 
@@ -584,6 +592,7 @@ private:
     // Owned parts (created by CreateContents).
     CLangTool* m_pLangTool = nullptr;
     DSetup* m_pSetup = nullptr;
+    DPassword* m_pPassword = nullptr;
     DBlockContainer* m_pBlockContainer = nullptr;
     DAlarmContainer* m_pAlarmContainer = nullptr;
     DSymbolContainer* m_pSymbolContainer = nullptr;
@@ -599,6 +608,8 @@ private:
     DTextLibrary* m_pTextLibrary = nullptr;
     DDocHeader* m_pDocHeader = nullptr;
     DZPPrinterSetup* m_pPrinterSetup = nullptr;
+    DTextStripContainer* m_pTextStripContainer = nullptr;
+    DUnicodeCharacters* m_pUnicodeCharacters = nullptr;
     CLangChange* m_pLangChange = nullptr;
 
     KeptSections m_kept;

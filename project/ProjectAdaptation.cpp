@@ -18,12 +18,15 @@
 #include "project/DLED.h"
 #include "project/DLogger.h"
 #include "project/DMacro.h"
+#include "project/DPassword.h"
 #include "project/DSetup.h"
 #include "project/DSetupRecipeSignals.h"
 #include "project/DSymbolContainer.h"
 #include "project/DTextBlock.h"
 #include "project/DTextLibrary.h"
+#include "project/DTextStripContainer.h"
 #include "project/DTimeChannel.h"
+#include "project/DUnicodeCharacters.h"
 #include "project/DZPPrinterSetup.h"
 #include "project/Globals.h"
 #include "project/ShellServices.h"
@@ -127,7 +130,7 @@ int DProject::Adapt(int apply, int withBlocks)
             progress.SetPos(uint64_t(position));
     };
     // Each part in its place; the parts this program does not hold yet
-    // (passwords, block diagram settings, text strips) join there.
+    // (block diagram settings) join there.
     adapt(m_pSymbolContainer, 10);
     adapt(withBlocks ? BlockListToAdapt() : nullptr, 50);
     adapt(ListToAdapt(m_pAlarmContainer, kKindAlarm, withBlocks), 75);
@@ -137,9 +140,10 @@ int DProject::Adapt(int apply, int withBlocks)
     adapt(ListToAdapt(m_pAlarmGroupContainer, kKindAlarmGroup, withBlocks), 87);
     adapt(m_pTextLibrary, 88);
     adapt(m_pSetup, 92);
-    progress.SetPos(93);
+    adapt(m_pPassword, 93);
     adapt(m_pDocHeader, 94);
     adapt(m_pPrinterSetup, 95);
+    adapt(m_pTextStripContainer, 0);
     progress.SetPos(97);
     for (int slot : {1, 2, 8})
         adapt(GetDriverConfig(slot), 0);
@@ -213,14 +217,14 @@ int DProject::RecalcObjectLengths()
 int DProject::ValidateIOFields()
 {
     int result = 1;
-    for (DBase* part :
-         {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pAlarmContainer),
-          static_cast<DBase*>(m_pTimeChContainer), static_cast<DBase*>(m_pKeyContainer),
-          static_cast<DBase*>(m_pLEDContainer), static_cast<DBase*>(m_pAlarmGroupContainer),
-          static_cast<DBase*>(m_pTextLibrary), static_cast<DBase*>(GetDriverConfig(1)),
-          static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8)),
-          static_cast<DBase*>(m_pMacrosContainer), static_cast<DBase*>(m_pRecipeSignals),
-          static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer)})
+    for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer),
+                        static_cast<DBase*>(m_pAlarmContainer), static_cast<DBase*>(m_pTimeChContainer),
+                        static_cast<DBase*>(m_pKeyContainer), static_cast<DBase*>(m_pLEDContainer),
+                        static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(m_pPassword),
+                        static_cast<DBase*>(m_pTextLibrary), static_cast<DBase*>(GetDriverConfig(1)),
+                        static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8)),
+                        static_cast<DBase*>(m_pMacrosContainer), static_cast<DBase*>(m_pRecipeSignals),
+                        static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer)})
         if (part)
             result = part->ValidateIOFields() && result;
     return result;
@@ -229,26 +233,29 @@ int DProject::ValidateIOFields()
 void DProject::ComputeSize()
 {
     DBase::ComputeSize();
-    for (DBase* part :
-         {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pAlarmContainer),
-          static_cast<DBase*>(m_pTimeChContainer), static_cast<DBase*>(m_pKeyContainer),
-          static_cast<DBase*>(m_pLEDContainer), static_cast<DBase*>(m_pSymbolContainer),
-          static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(m_pTextLibrary),
-          static_cast<DBase*>(m_pMacrosContainer), static_cast<DBase*>(m_pRecipeSignals),
-          static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer)})
+    for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pPassword),
+                        static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pAlarmContainer),
+                        static_cast<DBase*>(m_pTimeChContainer), static_cast<DBase*>(m_pKeyContainer),
+                        static_cast<DBase*>(m_pLEDContainer), static_cast<DBase*>(m_pSymbolContainer),
+                        static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(m_pTextLibrary),
+                        static_cast<DBase*>(m_pMacrosContainer), static_cast<DBase*>(m_pRecipeSignals),
+                        static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer)})
         if (part)
             part->ComputeSize();
+    if (m_pUnicodeCharacters)
+        m_pUnicodeCharacters->ComputeSize();
 }
 
 int DProject::AddIOReferences(IORefRange* range)
 {
-    for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer),
-                        static_cast<DBase*>(m_pAlarmContainer), static_cast<DBase*>(m_pTimeChContainer),
-                        static_cast<DBase*>(m_pKeyContainer), static_cast<DBase*>(m_pMacrosContainer),
-                        static_cast<DBase*>(m_pRecipeSignals), static_cast<DBase*>(m_pDDXContainer),
-                        static_cast<DBase*>(m_pLoggerContainer), static_cast<DBase*>(m_pLEDContainer),
-                        static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(GetDriverConfig(1)),
-                        static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8))})
+    for (DBase* part :
+         {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pAlarmContainer),
+          static_cast<DBase*>(m_pTimeChContainer), static_cast<DBase*>(m_pKeyContainer),
+          static_cast<DBase*>(m_pMacrosContainer), static_cast<DBase*>(m_pRecipeSignals),
+          static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer),
+          static_cast<DBase*>(m_pLEDContainer), static_cast<DBase*>(m_pAlarmGroupContainer),
+          static_cast<DBase*>(m_pPassword), static_cast<DBase*>(GetDriverConfig(1)),
+          static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8))})
         if (part && !part->AddIOReferences(range))
             return 0;
     return 1;
@@ -260,11 +267,12 @@ int DProject::CollectBlockRefs(BlockDiagram* diagram)
     for (DBase* part :
          {static_cast<DBase*>(m_pMacrosContainer), static_cast<DBase*>(m_pRecipeSignals),
           static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer), static_cast<DBase*>(m_pSetup),
-          static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pTimeChContainer),
-          static_cast<DBase*>(m_pAlarmContainer), static_cast<DBase*>(m_pKeyContainer),
-          static_cast<DBase*>(m_pLEDContainer), static_cast<DBase*>(m_pSymbolContainer),
-          static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(m_pDocHeader),
-          static_cast<DBase*>(m_pPrinterSetup), static_cast<DBase*>(GetDriverConfig(1)),
+          static_cast<DBase*>(m_pPassword), static_cast<DBase*>(m_pBlockContainer),
+          static_cast<DBase*>(m_pTimeChContainer), static_cast<DBase*>(m_pAlarmContainer),
+          static_cast<DBase*>(m_pKeyContainer), static_cast<DBase*>(m_pLEDContainer),
+          static_cast<DBase*>(m_pSymbolContainer), static_cast<DBase*>(m_pAlarmGroupContainer),
+          static_cast<DBase*>(m_pDocHeader), static_cast<DBase*>(m_pPrinterSetup),
+          static_cast<DBase*>(m_pTextStripContainer), static_cast<DBase*>(GetDriverConfig(1)),
           static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8))})
         if (part && part->CollectBlockRefs(diagram))
             result = 1;

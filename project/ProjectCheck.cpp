@@ -25,6 +25,7 @@
 #include "project/DLED.h"
 #include "project/DLogger.h"
 #include "project/DMacro.h"
+#include "project/DPassword.h"
 #include "project/DPortSel.h"
 #include "project/DSetup.h"
 #include "project/DSetupMultiLanguage.h"
@@ -32,7 +33,9 @@
 #include "project/DSetupRecipeSignals.h"
 #include "project/DTextBlock.h"
 #include "project/DTextLibrary.h"
+#include "project/DTextStripContainer.h"
 #include "project/DTimeChannel.h"
+#include "project/DUnicodeCharacters.h"
 #include "project/ShellServices.h"
 #include "strings/content.h"
 #include "strings/docmodel.h"
@@ -70,8 +73,9 @@ int DProject::Verify(void* context)
 
     // 4. The owned parts check themselves, in this order.
     int result = 1;
-    std::vector<DBase*> parts = {m_pSetup,        m_pBlockContainer, m_pAlarmContainer,      m_pTimeChContainer,
-                                 m_pKeyContainer, m_pLEDContainer,   m_pAlarmGroupContainer, m_pTextLibrary};
+    std::vector<DBase*> parts = {m_pSetup,           m_pPassword,     m_pBlockContainer, m_pAlarmContainer,
+                                 m_pTimeChContainer, m_pKeyContainer, m_pLEDContainer,   m_pAlarmGroupContainer,
+                                 m_pTextLibrary};
     for (int slot : {1, 2, 8})
         parts.push_back(GetDriverConfig(slot));
     parts.push_back(m_pMacrosContainer);
@@ -348,7 +352,9 @@ int DProject::AdjustMultiLanguageTexts()
             progress.Advance(1);
         }
     }
-    // The alarms move their overlapping text objects apart, and the glyph
-    // store sizes itself again, once the project holds them.
+    // The alarms move their overlapping text objects apart once they can
+    // lay their texts out. The glyph store sizes itself again.
+    if (m_pUnicodeCharacters)
+        m_pUnicodeCharacters->ComputeSize();
     return 1;
 }

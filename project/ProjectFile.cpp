@@ -27,11 +27,13 @@
 #include "project/DLogger.h"
 #include "project/DMacro.h"
 #include "project/DMain.h"
+#include "project/DPassword.h"
 #include "project/DPortSel.h"
 #include "project/DSetup.h"
 #include "project/DSetupRecipeSignals.h"
 #include "project/DSymbolContainer.h"
 #include "project/DTextLibrary.h"
+#include "project/DTextStripContainer.h"
 #include "project/DTimeChannel.h"
 #include "project/DZPPrinterSetup.h"
 #include "strings/project.h"
@@ -166,6 +168,7 @@ int DProject::WriteText(TextArchive& ar)
     // The tag-server link sections of the naming objects are among the kept
     // sections (the program does not read them yet).
     result = result && child(m_pTextLibrary);
+    result = result && child(m_pPassword);
     result = result && child(m_pBlockContainer);
     result = result && child(m_pTimeChContainer);
     result = result && child(m_pAlarmContainer);
@@ -175,6 +178,7 @@ int DProject::WriteText(TextArchive& ar)
     result = result && child(m_pAlarmGroupContainer);
     result = result && child(m_pDocHeader);
     result = result && child(m_pPrinterSetup);
+    result = result && child(m_pTextStripContainer);
     result = result && child(m_pMacrosContainer);
     result = result && child(m_pRecipeSignals);
     result = result && child(m_pDDXContainer);
@@ -298,7 +302,8 @@ int DProject::AdoptsKind(int kind) const
            (kind == DZPPrinterSetup::KIND && m_pPrinterSetup) ||
            (kind == DSetupRecipeSignals::KIND && m_pRecipeSignals) ||
            (kind == DTimeChContainer::KIND && m_pTimeChContainer) || (kind == DDDXContainer::KIND && m_pDDXContainer) ||
-           (kind == DLoggerContainer::KIND && m_pLoggerContainer);
+           (kind == DLoggerContainer::KIND && m_pLoggerContainer) || (kind == DPassword::KIND && m_pPassword) ||
+           (kind == DTextStripContainer::KIND && m_pTextStripContainer);
 }
 
 void DProject::Adopt(int kind, DBase* child)
@@ -340,6 +345,10 @@ void DProject::Adopt(int kind, DBase* child)
         m_pDDXContainer->CopyFrom(child);
     if (kind == DLoggerContainer::KIND && m_pLoggerContainer)
         m_pLoggerContainer->CopyFrom(child);
+    if (kind == DPassword::KIND && m_pPassword)
+        m_pPassword->CopyFrom(child);
+    if (kind == DTextStripContainer::KIND && m_pTextStripContainer)
+        m_pTextStripContainer->CopyFrom(child);
     if (kind == kKindDriver) {
         auto* config = static_cast<DDriverConfig*>(child);
         int slot = config->GetDriverIndex();

@@ -18,9 +18,11 @@
 #include "project/DLogger.h"
 #include "project/DMacro.h"
 #include "project/DocPrintOptions.h"
+#include "project/DPassword.h"
 #include "project/DSetup.h"
 #include "project/DSymbolContainer.h"
 #include "project/DTextLibrary.h"
+#include "project/DTextStripContainer.h"
 #include "project/DTimeChannel.h"
 #include "project/ShellServices.h"
 #include "strings/content.h"
@@ -70,14 +72,16 @@ void DProject::PlanDocSections(const DocPrintOptions* o, std::vector<DocSection>
         sections.push_back({"", [this, o](CPrintFormatter* f, CPageData* n) { return PrintCover(f, n, o); }});
     if (o->PrintContents)
         sections.push_back({"", [this, o](CPrintFormatter* f, CPageData* n) { return PrintContentsList(f, n, o); }});
-    // The I/O name lists come before the blocks, the passwords between the
-    // LEDs and the alarm groups, once the project holds them.
+    // The I/O name lists come before the blocks once the project holds
+    // them.
     if (o->PrintAll != 0 && prints(m_pBlockContainer) && m_pBlockContainer->GetCount() > 0)
         sections.push_back({LoadResString(IDS_BLOCKS), part(m_pBlockContainer)});
     if (o->PrintFunctionKeys && prints(m_pKeyContainer) && m_pKeyContainer->GetCount() > 0)
         sections.push_back({LoadResString(IDS_GLOBAL_FUNCTION_KEYS), part(m_pKeyContainer)});
     if (o->PrintLeds && prints(m_pLEDContainer) && m_pLEDContainer->GetCount() > 0)
         sections.push_back({LoadResString(IDS_LED), part(m_pLEDContainer)});
+    if (prints(m_pPassword))
+        sections.push_back({LoadResString(IDS_PASSWORDS), part(m_pPassword)});
     if (o->PrintAlarms && prints(m_pAlarmGroupContainer) && m_pAlarmGroupContainer->GetCount() > 0)
         sections.push_back({LoadResString(IDS_ALARM_GROUPS), part(m_pAlarmGroupContainer)});
     if (o->PrintAlarms && prints(m_pAlarmContainer) && m_pAlarmContainer->GetCount() > 0)
@@ -105,7 +109,8 @@ void DProject::PlanDocSections(const DocPrintOptions* o, std::vector<DocSection>
     if (o->PrintTestList && m_printTests && GetTestPointCount(m_printTests.get()) > 0)
         sections.push_back({LoadResString(IDS_PROJECT_TEST),
                             [this, o](CPrintFormatter* f, CPageData* n) { return PrintTestList(f, n, o); }});
-    // The text strips close the print-out once the project holds them.
+    if (prints(m_pTextStripContainer) && m_pTextStripContainer->GetCount() > 0)
+        sections.push_back({LoadResString(IDS_TEXT_STRIPS), part(m_pTextStripContainer)});
 }
 
 int DProject::PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options)

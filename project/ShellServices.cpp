@@ -3,6 +3,8 @@
 #include "docmodel/ProgressReporter.h"
 #include "platform/base/ProcessState.h"
 
+#include <filesystem>
+
 namespace {
 
 ShellServices g_defaults;
@@ -11,6 +13,18 @@ ShellServices* g_services = nullptr;
 const bool registered = RegisterStateReset("project.ShellServices", [] { g_services = nullptr; });
 
 } // namespace
+
+CString ShellServices::GetProgramFolder()
+{
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return CString();
+    std::string folder = self.parent_path().string();
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return CString(folder.c_str());
+}
 
 ShellServices& GetShellServices()
 {

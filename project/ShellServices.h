@@ -52,6 +52,13 @@ public:
         return 0;
     }
 
+    // ----- files
+    // A file the program needed could not be read, or only in part: the
+    // active document's report of a failed load, with the file's path and
+    // the reason.
+    virtual void ReportFailedLoad(const char* path, const char* reason) { (void)path, (void)reason; }
+    // The folder of the program's own file, with a trailing separator.
+    virtual CString GetProgramFolder();
     // ----- progress
     // A progress dialog with the title and the range, current while it
     // lives; null when the shell shows none.

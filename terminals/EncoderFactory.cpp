@@ -12,7 +12,9 @@
 #include "encoders/TOGrStaticText.h"
 #include "encoders/TOGrTrend.h"
 #include "encoders/TOKeyModels.h"
+#include "encoders/TOKkey.h"
 #include "encoders/TOMacro.h"
+#include "encoders/TOPassword.h"
 #include "encoders/TOSetup.h"
 #include "encoders/TOSetupAlarm.h"
 #include "encoders/TOSetupCards.h"
@@ -54,6 +56,8 @@ struct FieldEntry {
 
 // The factories of the encoder classes built into the program.
 const EncoderEntry kBuiltInEncoders[] = {
+    {"TOPassword", &CreateEncoder<TOPassword>},
+    {"TOKkey", &CreateEncoder<TOKkey>},
     {"TOGrDynFontFreeSize", &CreateEncoder<TOGrDynFontFreeSize>},
     {"TOGrAnaBar", &CreateEncoder<TOGrAnaBar>},
     {"TOGrAnaBar_K700", &CreateEncoder<TOGrAnaBar_K700>},

@@ -282,7 +282,7 @@ std::string WithUnreadableSections(const std::string& golden)
                              "        Extension=LOG\n\n        [[[Gadget]]]\n        Size=2\n");
     const size_t secondDriver = text.find("\n    [[Driver]]", text.find("DriverIndex=1"));
     text.insert(secondDriver, "\n            [[[[Stray]]]]\n            Deep=1\n");
-    text += "\n    [[mxchange]]\n    Config_1=abc\n\n    [[Password]]\n    Password_0=1234\n"
+    text += "\n    [[mxchange]]\n    Config_1=abc\n\n    [[Gizmo]]\n    Size=3\n"
             "\n    [[Future]]\n    Key=a = b\n\n        [[[Part]]]\n        Key=2\n        Free text line\n"
             "\n    [[Project]]\n    Uid=intruder\n";
     return text;
