@@ -2,6 +2,7 @@
 
 #include "docmodel/ProgressReporter.h"
 #include "encoders/TObject.h"
+#include "encoders/UnicodeTableQuery.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/ProcessState.h"
@@ -204,7 +205,7 @@ void DUnicodeCharacters::ComputeSize()
 int DUnicodeCharacters::Download(TransferMessage* message)
 {
     Terminal* terminal = GetTerminal();
-    auto* texts = terminal ? dynamic_cast<UnicodeTextEncoder*>(terminal->GetEncoder(kKindTextLibraryTable)) : nullptr;
+    auto* texts = terminal ? dynamic_cast<UnicodeTableQuery*>(terminal->GetEncoder(kKindTextLibraryTable)) : nullptr;
     if (!texts || !texts->SupportsUnicode())
         return 1;
     if (!message)

@@ -15,14 +15,6 @@
 class DProject;
 class TransferMessage;
 
-// The message-library table encoder of a model answers whether the model
-// family takes Unicode texts.
-class UnicodeTextEncoder {
-public:
-    virtual ~UnicodeTextEncoder() = default;
-    virtual int SupportsUnicode() = 0;
-};
-
 class DUnicodeCharacters {
 public:
     static constexpr int kGlyphBytes = 32;

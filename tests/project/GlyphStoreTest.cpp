@@ -2,6 +2,7 @@
 // project needs, their size in the terminal and the "UC" message.
 
 #include "encoders/TObject.h"
+#include "encoders/UnicodeTableQuery.h"
 #include "project/DProject.h"
 #include "project/DTextLibrary.h"
 #include "project/DUnicodeCharacters.h"
@@ -60,7 +61,7 @@ struct GlyphFile {
 
 // The message-library table encoder of a model that takes Unicode texts
 // or not.
-struct UnicodeTables : TObject, UnicodeTextEncoder {
+struct UnicodeTables : TObject, UnicodeTableQuery {
     using TObject::TObject;
     int Write(TransferMessage*, DBase*) override { return 1; }
     int Read(TransferMessage*, DBase*) override { return 1; }
