@@ -99,6 +99,8 @@ public:
     virtual int GetOffsetGainCalcForm() { return 1; }
     // Curves of one trend: 2 here, 6 from the models that draw six.
     virtual int GetChannelCount() { return 2; }
+    // Trend objects a project may hold; 0 for no limit.
+    virtual int GetMaxTrendCount() { return 0; }
     // Signed 16-bit (2) and BCD 16-bit (1024).
     virtual bool IsDatatypeAllowed(unsigned long datatype);
 

@@ -541,6 +541,7 @@ public:
 
 private:
     // The steps of the project check (Verify).
+    int VerifyTrendCount(int result);
     int VerifyJumpTargets(int result, bool verifying);
     int VerifyCompoundIO(int result, bool verifying);
     int VerifyDualDrivers(int result, bool verifying);

@@ -13,6 +13,7 @@
 #include "drivers/DDriverConfig.h"
 #include "drivers/PLCDriver.h"
 #include "drivers/TSNPStation.h"
+#include "encoders/TOGrTrend.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DAlarmContainer.h"
 #include "project/DAlarmGroup.h"
@@ -31,6 +32,7 @@
 #include "project/DSetupMultiLanguage.h"
 #include "project/DSetupNetServices.h"
 #include "project/DSetupRecipeSignals.h"
+#include "project/DSymbolContainer.h"
 #include "project/DTextBlock.h"
 #include "project/DTextLibrary.h"
 #include "project/DTextStripContainer.h"
@@ -71,11 +73,16 @@ int DProject::Verify(void* context)
     PurgeUnusedTexts();
     AdjustMultiLanguageTexts();
 
+    // 3. A model without loadable drivers checks the old controller fields
+    //    of the setup: they follow the port selection, as when saving.
+    if (m_pTerminal && !m_pTerminal->SupportsDriverDownload())
+        BindDrivers(0);
+
     // 4. The owned parts check themselves, in this order.
     int result = 1;
-    std::vector<DBase*> parts = {m_pSetup,           m_pPassword,     m_pBlockContainer, m_pAlarmContainer,
-                                 m_pTimeChContainer, m_pKeyContainer, m_pLEDContainer,   m_pAlarmGroupContainer,
-                                 m_pTextLibrary};
+    std::vector<DBase*> parts = {
+        m_pSetup,        m_pPassword,     m_pBlockContainer,  m_pAlarmContainer,      m_pTimeChContainer,
+        m_pKeyContainer, m_pLEDContainer, m_pSymbolContainer, m_pAlarmGroupContainer, m_pTextLibrary};
     for (int slot : {1, 2, 8})
         parts.push_back(GetDriverConfig(slot));
     parts.push_back(m_pMacrosContainer);
@@ -95,6 +102,9 @@ int DProject::Verify(void* context)
         result = 0;
         LogCheckResult(0);
     }
+
+    // 6. Always: no more trends than the model allows.
+    result = VerifyTrendCount(result);
 
     // 7. Jumps lead to blocks that exist.
     if (result || verifying)
@@ -143,6 +153,24 @@ int DProject::VerifyUnicodeTextBlocks(int result, bool verifying)
             AddVerifyError(b->GetTypeName(), b);
     }
     return result;
+}
+
+int DProject::VerifyTrendCount(int result)
+{
+    auto* encoder = m_pTerminal ? dynamic_cast<TOGrTrend*>(m_pTerminal->GetGrTrendEncoder()) : nullptr;
+    const int limit = encoder ? encoder->GetMaxTrendCount() : 0;
+    if (limit <= 0 || !m_pBlockContainer)
+        return result;
+    int count = 0;
+    POSITION p;
+    for (DBase* b = m_pBlockContainer->GetFirst(p); b; b = m_pBlockContainer->GetNext(p))
+        if (auto* block = dynamic_cast<DGraphicBlock*>(b))
+            count += block->CountTrends();
+    if (count <= limit)
+        return result;
+    SetErrorCode(1061);
+    LogCheckResult(0);
+    return 0;
 }
 
 int DProject::VerifyJumpTargets(int result, bool verifying)

@@ -143,3 +143,19 @@ TEST_F(LegacyControllerTest, StoringWritesThePortsBackOnce)
     project_->BindDrivers(0);
     EXPECT_EQ(plc_->m_Port.GetValue(), DCommPort::PortNone);
 }
+
+TEST_F(LegacyControllerTest, TheCheckSeesTheOldFieldsAsASaveWrites)
+{
+    // A new project's controller port is on none until the selection is
+    // stored into it; only models without loadable drivers use it.
+    sel_->m_PLCPort.SetValue(DPortSel::RS422);
+    rs422_->m_Baudrate.SetValue(19200);
+    for (int download : {1, 0}) {
+        ProjectTestTerminal::driverDownload = download;
+        plc_->m_Port.SetValue(DCommPort::PortNone);
+        project_->Verify(nullptr);
+        EXPECT_EQ(plc_->m_Port.GetValue(), download ? DCommPort::PortNone : DCommPort::PortRS422) << download;
+    }
+    ProjectTestTerminal::driverDownload = 1;
+    EXPECT_EQ(plc_->m_Baudrate.GetValue(), 19200u);
+}

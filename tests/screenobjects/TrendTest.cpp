@@ -399,6 +399,36 @@ TEST(TrendTest, ModelsWithOffsetsPrintThemPerCurve)
     EXPECT_FALSE(full.Has("\tOffset 2\t:0"));
 }
 
+TEST(TrendTest, AProjectHoldsNoMoreTrendsThanTheModelAllows)
+{
+    struct Limited : TOGrTrend {
+        using TOGrTrend::TOGrTrend;
+        int GetMaxTrendCount() override { return 2; }
+    };
+    GraphicProject project;
+    RegisterEncoderFactory("TOGrTrend_Curves", [](Terminal* t) -> TObject* { return new Limited(t); });
+    project.Get()->CreateContents(1);
+    DBlockContainer* blocks = project.Get()->GetBlockContainer();
+    auto* first = dynamic_cast<DGraphicBlock*>(blocks->GetOrCreateBlock(1, 1));
+    auto* second = dynamic_cast<DGraphicBlock*>(blocks->GetOrCreateBlock(2, 1));
+    ASSERT_TRUE(first && second);
+    first->AddTail(new DGrTrend);
+    second->AddTail(new DGrTrend);
+    // A trend inside a group is not counted.
+    auto* group = new DGrGroup(0, 0, 100, 100);
+    group->AddMember(new DGrTrend);
+    second->AddTail(group);
+    ClearError();
+    project.Get()->Verify(nullptr);
+    EXPECT_NE(GetErrorCode(), 1061);
+
+    first->AddTail(new DGrTrend);
+    ClearError();
+    EXPECT_FALSE(project.Get()->Verify(nullptr));
+    EXPECT_EQ(GetErrorCode(), 1061);
+    EXPECT_EQ(GetErrorText(), "Too many trends in project");
+}
+
 TEST(TrendTest, TheSchemeGivesTheSixPlotColours)
 {
     struct Scheme : DocumentContext {
