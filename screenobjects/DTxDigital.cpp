@@ -249,6 +249,14 @@ void DTxMultipleChoice::ApplyDefaults()
         e->SetDefaults(this);
 }
 
+bool DTxMultipleChoice::IsAnalogVariant() const
+{
+    if (m_SecurityLevel.IsSupportedByTerminal())
+        return true;
+    TOTxMultipleChoice* e = GetCurrentTxMultipleChoiceEncoder();
+    return e && e->GetSignalCount() == 1;
+}
+
 void DTxMultipleChoice::ClearUnusedSignals()
 {
     if (!IsAnalogVariant())

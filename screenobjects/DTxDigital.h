@@ -107,9 +107,10 @@ public:
     // The longest of the eight texts, at least 1 cell.
     unsigned GetLength() const override;
 
-    // The model selects the choice by the value of IO item 0 (its security
-    // level applies there); items 1 and 2 are then kept empty.
-    bool IsAnalogVariant() const { return m_SecurityLevel.IsSupportedByTerminal() != 0; }
+    // The model selects the choice by the value of IO item 0 (where its
+    // security level applies, and on the later K700 models where it does
+    // not); items 1 and 2 are then kept empty.
+    bool IsAnalogVariant() const;
 
     // Reads a "Choice" section of the earlier format.
     bool ReadBlockImport(TextLineStream& in, int& handle);

@@ -168,6 +168,29 @@ TEST(TextDigitalTest, TheValueVariantKeepsItsSecondAndThirdSignalEmpty)
     EXPECT_TRUE(loaded.m_IO[1].IsEmpty());
 }
 
+TEST(TextDigitalTest, TheModelsEncoderChoosesTheVariant)
+{
+    // The later K700 models select by one word though their security
+    // level does not apply.
+    const struct {
+        const char* encoder;
+        bool value;
+    } cases[] = {
+        {"TOTxMultipleChoice_K700", false},
+        {"TOTxMultipleChoice_K300", true},
+        {"TOTxMultipleChoice_K700_200", true},
+    };
+    for (const auto& c : cases) {
+        TextObjectProject project;
+        static_cast<TestTerminal*>(project.Get()->GetTerminal())
+            ->SetEncoderClass(Terminal::ENC_TxMultipleChoice, c.encoder);
+        DTxMultipleChoice o;
+        EXPECT_EQ(o.IsAnalogVariant(), c.value) << c.encoder;
+        readSection(o, "IO_0=D7\nIO_1=M5\n");
+        EXPECT_EQ(o.m_IO[1].IsEmpty(), c.value) << c.encoder;
+    }
+}
+
 TEST(TextDigitalTest, ChoicePrintOutsShowTheSelectingBits)
 {
     DTxMultipleChoice o;
