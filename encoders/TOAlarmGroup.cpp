@@ -54,23 +54,15 @@ void TOAlarmGroup::SetDefaults(DAlarmGroup* g)
 
 int TOAlarmGroup::Verify(DAlarmGroup* g, DDataField*& out)
 {
-    out = nullptr;
-    int code = 0;
-    auto failed = [&](int c, DDataField& field) {
-        if (!IsCheckError(c))
-            return false;
-        code = c;
-        out = &field;
-        return true;
-    };
+    FirstFinding failed(out);
     if (failed(ValidateIOActive(g->m_IOActive), g->m_IOActive) || failed(ValidateIOUnAck(g->m_IOUnAck), g->m_IOUnAck) ||
         failed(ValidateIOGrpAck(g->m_IOGrpAck), g->m_IOGrpAck))
-        return code;
+        return failed.Code();
     if (HasColors())
         for (DFColor* color : {&g->m_ActiveBgColor, &g->m_ActiveFgColor, &g->m_AckBgColor, &g->m_AckFgColor,
                                &g->m_InactiveBgColor, &g->m_InactiveFgColor, &g->m_NormalBgColor, &g->m_NormalFgColor})
             if (failed(ValidateColor(*color), *color))
-                return code;
+                return failed.Code();
     failed(ValidateGroupName(g->m_GroupName), g->m_GroupName);
-    return code;
+    return failed.Code();
 }
