@@ -548,7 +548,9 @@ CharFilter* GetCharFilter(const CWnd* control)
 
 BOOL CStatic::Create(const char* text, DWORD style, const CRect& rect, CWnd* parent, UINT id)
 {
-    return place(this, new QLabel(ToQString(text)), rect, parent, id, style);
+    auto* label = new QLabel;
+    SetStaticControlText(label, ToQString(text));
+    return place(this, label, rect, parent, id, style);
 }
 
 BOOL CButton::Create(const char* text, DWORD style, const CRect& rect, CWnd* parent, UINT id)

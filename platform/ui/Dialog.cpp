@@ -65,7 +65,8 @@ QWidget* makeControl(const ControlTemplate& c, QWidget* parent, QButtonGroup*& r
     const CString& k = c.kind;
     QWidget* w = nullptr;
     if (k == "LTEXT" || k == "RTEXT" || k == "CTEXT" || k == "ICON") {
-        auto* l = new QLabel(text, parent);
+        auto* l = new QLabel(parent);
+        SetStaticControlText(l, text);
         l->setAlignment((k == "RTEXT"   ? Qt::AlignRight
                          : k == "CTEXT" ? Qt::AlignHCenter
                                         : Qt::AlignLeft) |

@@ -15,11 +15,16 @@
 #include <memory>
 #include <vector>
 
+class QLabel;
 class QPaintEvent;
 
 // Texts cross into Qt from the ANSI code page and back.
 QString ToQString(const char* text);
 CString FromQString(const QString& text);
+
+// A static control shows "&&" as "&" and takes a single '&' as the mark of
+// the next letter; the label keeps the text as given for GetWindowText.
+void SetStaticControlText(QLabel* label, const QString& text);
 
 // A bitmap's pixels.
 struct BitmapImpl {

@@ -34,20 +34,19 @@ QString ControlObjectName(int id) { return QString::number(id); }
 
 namespace {
 
-// A static control shows "&&" as "&" and takes a single '&' as the mark
-// of the next letter.
-QString staticText(const QString& text)
+} // namespace
+
+void SetStaticControlText(QLabel* label, const QString& text)
 {
-    QString out;
+    QString shown;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == '&' && i + 1 < text.size())
             ++i;
-        out += text[i];
+        shown += text[i];
     }
-    return out;
+    label->setText(shown);
+    label->setProperty("pnfText", text);
 }
-
-} // namespace
 
 // ---- CCmdUI ----
 
@@ -526,10 +525,9 @@ void CWnd::SetWindowText(const char* text)
     QString t = ToQString(text);
     if (auto* b = qobject_cast<QAbstractButton*>(w))
         b->setText(t);
-    else if (auto* l = qobject_cast<QLabel*>(w)) {
-        l->setText(staticText(t));
-        l->setProperty("pnfText", t);
-    } else if (auto* e = qobject_cast<QLineEdit*>(w))
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        SetStaticControlText(l, t);
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
         e->setText(t);
     else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
         p->setPlainText(t);

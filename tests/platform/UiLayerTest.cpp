@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <string>
@@ -199,7 +200,7 @@ public:
 };
 
 const char* const kNameDialog = "DIALOG 901 \"Name\"\n"
-                                "  LTEXT -1 \"Name:\" at=0,0\n"
+                                "  LTEXT 1003 \"&Name && kind:\" at=0,0\n"
                                 "  EDITTEXT 1001 \"\" at=0,1\n"
                                 "  COMBOBOX 1002 \"\" at=1,1\n"
                                 "  DEFPUSHBUTTON 1 \"OK\"\n"
@@ -250,6 +251,12 @@ TEST_F(UiLayerTest, TemplateControlsKeepTheirIdsAsNames)
     auto* edit = qobject_cast<QLineEdit*>(FindControl(&dialog, 1001));
     ASSERT_NE(edit, nullptr);
     EXPECT_NE(qobject_cast<QComboBox*>(FindControl(&dialog, 1002)), nullptr);
+    // A label shows its text without the letter marks and gives it back
+    // with them.
+    auto* label = qobject_cast<QLabel*>(FindControl(&dialog, 1003));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QString("Name & kind:"));
+    EXPECT_EQ(dialog.GetDlgItemText(1003), CString("&Name && kind:"));
     dialog.SetDlgItemText(1001, "x&y");
     EXPECT_EQ(edit->text(), QString("x&y"));
     EXPECT_EQ(dialog.GetDlgItem(1001)->GetDlgCtrlID(), 1001);
