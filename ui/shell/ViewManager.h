@@ -7,7 +7,7 @@
 #include "platform/base/Types.h"
 
 class CObject;
-class CRuntimeClass;
+struct CRuntimeClass;
 class CView;
 class DBlock;
 
