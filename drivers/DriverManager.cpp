@@ -56,6 +56,9 @@ CString programFolder()
     return ec ? CString() : CString(self.parent_path().string().c_str());
 }
 
+// The folder of the drivers that come with the program.
+CString ownFolder() { return g_internalDriverFolder.IsEmpty() ? programFolder() : g_internalDriverFolder; }
+
 // The candidates: the libraries in the driver folder (by name, so that a
 // scan always meets them in the same order), then the further registered
 // paths in the key's order.
@@ -63,12 +66,16 @@ std::vector<CString> collectCandidates(bool firstScan)
 {
     std::vector<CString> candidates;
     CRegKey key;
-    if (!openDriverKey(key))
-        return candidates;
+    const bool registered = openDriverKey(key);
     // Paths of the settings are taken only when absolute: a relative one
     // would name a library in whatever folder the program was started from.
     CString dir;
-    if (key.QueryStringValue("Dir", dir) && isAbsolute(dir)) {
+    if (!registered || !key.QueryStringValue("Dir", dir)) {
+        const CString program = ownFolder();
+        if (!program.IsEmpty())
+            dir = program + "/drivers";
+    }
+    if (isAbsolute(dir)) {
         std::error_code ec;
         std::vector<std::filesystem::path> files;
         for (std::filesystem::directory_iterator it(dir.c_str(), ec), end; !ec && it != end; it.increment(ec)) {
@@ -79,6 +86,8 @@ std::vector<CString> collectCandidates(bool firstScan)
         for (const auto& f : files)
             candidates.push_back(CString(f.string().c_str()));
     }
+    if (!registered)
+        return candidates;
     for (const CString& name : key.EnumValues()) {
         if (name.CompareNoCase("Dir") == 0)
             continue;
@@ -226,7 +235,7 @@ void SetInternalDriverFolder(const char* folder) { g_internalDriverFolder = fold
 
 CString GetInternalDriverPath()
 {
-    CString folder = g_internalDriverFolder.IsEmpty() ? programFolder() : g_internalDriverFolder;
+    CString folder = ownFolder();
     if (folder.IsEmpty())
         return CString();
     return folder + "/DRVAP" + kDriverLibraryExtension;

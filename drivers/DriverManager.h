@@ -32,6 +32,9 @@ void SetCurrentTerminalLookup(std::function<DocTerminal*()> lookup);
 
 // Fills the list with the full paths of the usable drivers for the terminal
 // model (0: the current project's terminal, if any) and answers their number.
+// The libraries come from the driver key's folder ("Dir") and its further
+// values; where the settings name no folder, from the "drivers" folder
+// beside the program, where the build puts the drivers that come with it.
 int ScanDrivers(std::vector<CString>& list, int terminalId);
 // Empties the program-wide driver list and marks the first scan as done, so
 // that later scans show no messages.
@@ -40,7 +43,8 @@ void InvalidateDriverCache();
 CString GetDriverDirectory();
 
 // The built-in driver of slot 8: "DRVAP" with the library extension, in the
-// program's own folder (tests name another folder; null restores it).
+// program's own folder (tests name another folder, which then also holds
+// the "drivers" folder; null restores it).
 void SetInternalDriverFolder(const char* folder);
 CString GetInternalDriverPath();
 

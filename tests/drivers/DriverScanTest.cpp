@@ -269,3 +269,25 @@ TEST(DriverSelectionDefault, ReadsAndWritesTheUserDefault)
 }
 
 } // namespace
+
+TEST(DriverScanWithoutKey, WithoutAFolderInTheSettingsTheProgramsOwnDriversServe)
+{
+    std::string tmpl = (fs::temp_directory_path() / "pnf-program-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const fs::path program = tmpl;
+    fs::create_directory(program / "drivers");
+    fs::copy_file(TestDriverPath(), program / "drivers" / "testdrv.so");
+    SetInternalDriverFolder(program.string().c_str());
+    std::vector<CString> list;
+    EXPECT_EQ(ScanDrivers(list, 0), 1);
+    EXPECT_EQ(std::string(list.empty() ? "" : list[0].c_str()), (program / "drivers" / "testdrv.so").string());
+
+    // A folder in the settings is taken instead.
+    CRegKey key;
+    ASSERT_TRUE(key.Create(HKEY_LOCAL_MACHINE, GetDriverKeyPath()));
+    key.SetStringValue("Dir", (program / "elsewhere").string().c_str());
+    EXPECT_EQ(ScanDrivers(list, 0), 0);
+    SetInternalDriverFolder(nullptr);
+    std::error_code ec;
+    fs::remove_all(program, ec);
+}
