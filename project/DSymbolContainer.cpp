@@ -370,8 +370,13 @@ int DSymbolContainer::Upload(TransferMessage* message)
         message->m_itemText = symbol->m_Name.GetString() + " package " + FormatString("%d", message->GetFrameNumber());
         return symbol->Upload(message);
     }
+    // A symbol whose first package the model refuses does not enter the
+    // library, and its further packages find no symbol to read on.
     DSymbol received;
-    received.Upload(message);
+    if (!received.Upload(message)) {
+        message->m_currentObject = nullptr;
+        return 0;
+    }
     message->m_itemText = received.m_Name.GetString();
     DSymbol* added = AddSymbol(&received);
     if (!added) {

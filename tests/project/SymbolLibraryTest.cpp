@@ -299,6 +299,16 @@ TEST_F(SymbolLibraryTest, ReceivedSymbolsEnterTheLibraryOnceByName)
     EXPECT_FALSE(library->Upload(&message));
     EXPECT_EQ(message.m_state, 41);
     EXPECT_EQ(library->GetCount(), 1);
+
+    // A first package the model refuses: the symbol does not enter the
+    // library and its further packages find no symbol.
+    ASSERT_TRUE(ReceiveText(message, "CUT\n"));
+    EXPECT_FALSE(library->Upload(&message));
+    EXPECT_EQ(library->GetCount(), 1);
+    EXPECT_EQ(message.m_currentObject, nullptr);
+    message.ReceivedFrame().frameNumber = 2;
+    EXPECT_FALSE(library->Upload(&message));
+    EXPECT_EQ(library->GetCount(), 1);
 }
 
 TEST_F(SymbolLibraryTest, ALibraryLackingAUsedSymbolIsNotEqual)

@@ -45,9 +45,10 @@ struct TestSymbolEncoder : Base {
             return 1;
         CString name;
         uint32_t x = 0, y = 0;
-        m->ReadString(name);
-        m->ReadUInt(x);
-        m->ReadUInt(y);
+        // A first package without its sizes is refused, as the real
+        // readers refuse damaged ones.
+        if (!m->ReadString(name) || !m->ReadUInt(x) || !m->ReadUInt(y))
+            return 0;
         s->m_Name.SetText(name);
         s->CreateBlankBitmap(int(x), int(y));
         return 1;
