@@ -184,7 +184,16 @@ void TransferMessage::BuildFrame()
     h[p++] = GetStartChar();
     PutDigits(h + p, static_cast<uint32_t>(m_send.number1), GetNumber1Width());
     p += GetNumber1Width();
-    PutDigits(h + p, static_cast<uint32_t>(m_send.frameNumber), GetFrameNumberWidth());
+    // The lowest digits of the frame number go on the wire; a later frame
+    // whose digits would all be 0 would read as the first frame of a new
+    // message (a new block, a new symbol), so it goes as 1.
+    uint32_t frameDigits = static_cast<uint32_t>(m_send.frameNumber);
+    uint32_t modulus = 1;
+    for (int i = 0; i < GetFrameNumberWidth(); ++i)
+        modulus *= 10;
+    if (m_send.frameNumber > 0 && frameDigits % modulus == 0)
+        frameDigits = 1;
+    PutDigits(h + p, frameDigits, GetFrameNumberWidth());
     p += GetFrameNumberWidth();
     const CString name = GetCommandName(type);
     h[p++] = static_cast<uint8_t>(name[0]);

@@ -77,12 +77,25 @@ TEST(TransferFrames, ShortFramesAndEmptyFrame)
 
 TEST(TransferFrames, FrameNumbersKeepTheirLowestDigits)
 {
-    TransferMessage m;
-    m.BeginMessage(TC_SU);
-    m.SetFrameNumber(123);
-    m.BuildFrame();
-    const Bytes f = SentFrame(m);
-    EXPECT_EQ(std::string(f.begin() + 3, f.begin() + 5), "23");
+    // A later frame never reads as a message's first frame.
+    const struct {
+        int number;
+        const char* digits;
+    } cases[] = {{0, "00"}, {99, "99"}, {100, "01"}, {123, "23"}, {200, "01"}};
+    for (const auto& c : cases) {
+        TransferMessage m;
+        m.BeginMessage(TC_SU);
+        m.SetFrameNumber(c.number);
+        m.BuildFrame();
+        const Bytes f = SentFrame(m);
+        EXPECT_EQ(std::string(f.begin() + 3, f.begin() + 5), c.digits) << c.number;
+    }
+    VOX90_TransferMessage vox;
+    vox.BeginMessage(TC_SU);
+    vox.SetFrameNumber(10000);
+    vox.BuildFrame();
+    const Bytes f = SentFrame(vox);
+    EXPECT_EQ(std::string(f.begin() + 3, f.begin() + 7), "0001");
 }
 
 TEST(TransferFrames, VariantConstants)
