@@ -174,12 +174,18 @@ int TOPassword::Write(TransferMessage* message, DBase* object)
         return 0;
     message->m_state = kPasswordsState;
     message->BeginMessage(kPasswordCommand);
-    WriteFields(message, *settings);
+    // A record cut short would leave the terminal with levels it never got.
+    if (!WriteFields(message, *settings)) {
+        message->m_state = TS_ERROR;
+        return 0;
+    }
     message->BuildFrame();
-    if (message->SendAndWait() == TR_ACK && message->ReceivedFrame().GetCommand() == TC_ACK)
-        return 1;
-    message->m_state = TS_ERROR;
-    return 0;
+    if (message->SendAndWait() != TR_ACK || message->ReceivedFrame().GetCommand() != TC_ACK) {
+        message->m_state = message->m_stopRequested ? TS_ABORTED : TS_ERROR;
+        return 0;
+    }
+    message->m_bytesSent += uint32_t(GetSize(settings));
+    return 1;
 }
 
 int TOPassword::Read(TransferMessage* message, DBase* object)

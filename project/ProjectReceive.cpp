@@ -28,6 +28,7 @@
 #include "project/DLogger.h"
 #include "project/DMacro.h"
 #include "project/DMain.h"
+#include "project/DPassword.h"
 #include "project/DPortSel.h"
 #include "project/DSetup.h"
 #include "project/DSetupMultiLanguage.h"
@@ -151,7 +152,9 @@ int DProject::ReceiveDriverConfig(TransferMessage* message)
         uint32_t driverId = 0;
         message->ReadInt(slot);
         message->ReadULong(driverId);
-        m_receivedConfigSlot = slot == 0 ? 1 : slot;
+        // The record numbers the slots from 0, as the send writes them:
+        // 0 is controller 1, 1 controller 2.
+        m_receivedConfigSlot = slot >= 1 ? 2 : 1;
         message->SkipToStartMark();
     }
     uint8_t byte = 0;
@@ -250,7 +253,10 @@ int DProject::DispatchRecord(TransferMessage* message, DProject* target)
     case TC_RS:
         part = target->GetSetupRecipeSignals();
         break;
-    default: // passwords and records of no part here
+    case TC_PW:
+        part = target->GetPassword();
+        break;
+    default: // records of no part here
         ++message->m_skippedRecords;
         return 1;
     }

@@ -20,11 +20,13 @@
 #include "project/DLED.h"
 #include "project/DLogger.h"
 #include "project/DMacro.h"
+#include "project/DPassword.h"
 #include "project/DSetup.h"
 #include "project/DSetupRecipeSignals.h"
 #include "project/DSymbolContainer.h"
 #include "project/DTextLibrary.h"
 #include "project/DTimeChannel.h"
+#include "project/DUnicodeCharacters.h"
 #include "project/ProjectTransfer.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
@@ -354,12 +356,15 @@ int DProject::Send(TransferMessage* message, const TransferOptions& options)
         if (going && !(terminal && terminal->KeepsAlarmsWithGroups()))
             going = download(m_pAlarmContainer);
     }
-    // The passwords and the Unicode glyphs have no document objects here
-    // yet: nothing of them is sent.
+    // The glyphs of the Unicode texts follow the message library that
+    // uses them.
     going = going && sendPart(complete || options.timeChannels, m_pTimeChContainer) &&
             sendPart(complete || options.functionKeys, m_pKeyContainer) &&
             sendPart(complete || options.leds, m_pLEDContainer) &&
+            sendPart(complete || options.passwords, m_pPassword) &&
             sendPart(complete || options.messageLibrary, m_pTextLibrary);
+    if (going && (complete || options.messageLibrary) && m_pUnicodeCharacters)
+        going = step(m_pUnicodeCharacters->Download(message));
     if (going && (complete || options.symbols)) {
         if (partialErase)
             going = step(SendSD(message));

@@ -8,11 +8,13 @@
 #include "drivers/DDriverConfig.h"
 #include "drivers/PLCDriver.h"
 #include "encoders/TOTxObject.h"
+#include "encoders/UnicodeTableQuery.h"
 #include "platform/base/MessageBox.h"
 #include "project/DBlockContainer.h"
 #include "project/DFunc.h"
 #include "project/DGraphicBlock.h"
 #include "project/DMain.h"
+#include "project/DPassword.h"
 #include "project/DProject.h"
 #include "project/DSetup.h"
 #include "project/DSetupRecipeSignals.h"
@@ -629,6 +631,110 @@ TEST_F(DriverWalk, TheRecipeDirectoriesGoWithTheSetupAndComeBack)
     EXPECT_EQ(std::string(received->m_Directory[1].GetString()), "BATCH");
 }
 
+// The message-library table encoder of a model whose tables take Unicode
+// texts; the tables themselves send nothing here.
+struct UnicodeTables : TObject, UnicodeTableQuery {
+    using TObject::TObject;
+    int Write(TransferMessage*, DBase*) override { return 1; }
+    int Read(TransferMessage*, DBase*) override { return 1; }
+    int SupportsUnicode() override { return 1; }
+};
+
+void WithPasswordsAndGlyphs(Terminal& model)
+{
+    RegisterEncoderFactory("WalkUnicodeTables", [](Terminal* t) -> TObject* { return new UnicodeTables(t); });
+    auto& test = static_cast<TestTerminal&>(model);
+    test.SetEncoderClass(Terminal::ENC_Password, "TOPassword");
+    test.SetEncoderClass(Terminal::ENC_TextLibraryTable, "WalkUnicodeTables");
+}
+
+size_t IndexOf(const std::vector<std::string>& commands, const std::string& command)
+{
+    return size_t(std::find(commands.begin(), commands.end(), command) - commands.begin());
+}
+
+TEST_F(DriverWalk, PasswordsAndGlyphsGoWithTheirChoicesAndPasswordsComeBack)
+{
+    WithPasswordsAndGlyphs(*project->GetTerminal());
+    DPassword* passwords = project->GetPassword();
+    ASSERT_NE(passwords, nullptr);
+    passwords->m_Password[0].SetText("1234");
+    passwords->m_Password[7].SetText("8888");
+    passwords->m_TimeoutLimit.SetValue(5);
+
+    TransferOptions options;
+    options.completeProject = 1;
+    ASSERT_EQ(project->Send(message.get(), options), 1);
+    std::vector<std::string> commands = terminal->Commands();
+    const size_t pw = IndexOf(commands, "PW"), uc = IndexOf(commands, "UC");
+    ASSERT_LT(pw, commands.size());
+    ASSERT_LT(uc, commands.size());
+    // After the setup and the blocks (the lists before them are empty on
+    // this model), the passwords, then the library's glyphs (its tables
+    // send nothing here); nothing of the rest is on this model.
+    EXPECT_GT(pw, IndexOf(commands, "DC"));
+    EXPECT_EQ(uc, pw + 1);
+    EXPECT_EQ(uc, commands.size() - 1);
+    // No Unicode texts: the glyph message holds its marks only.
+    EXPECT_EQ(terminal->Find("UC")->data, "\x05\x07");
+    const FakeTerminal::TextFrame record = *terminal->Find("PW");
+    const std::vector<std::string> fields = Fields(record.data);
+    ASSERT_EQ(fields.size(), 19u);
+    EXPECT_EQ(fields[2], "5");
+    EXPECT_EQ(std::vector<std::string>(fields.begin() + 3, fields.begin() + 5),
+              (std::vector<std::string>{"1", "1234"}));
+    EXPECT_EQ(std::vector<std::string>(fields.begin() + 17, fields.end()), (std::vector<std::string>{"8", "8888"}));
+
+    // Each goes with its own choice only.
+    struct Case {
+        int TransferOptions::*choice;
+        bool passwords, glyphs;
+    };
+    for (const Case& c :
+         {Case{&TransferOptions::passwords, true, false}, Case{&TransferOptions::messageLibrary, false, true}}) {
+        TransferOptions partial;
+        partial.blocks = BLOCKS_NONE;
+        partial.*c.choice = 1;
+        terminal->frames.clear();
+        ASSERT_EQ(project->Send(message.get(), partial), 1);
+        EXPECT_EQ(terminal->Find("PW") != nullptr, c.passwords);
+        EXPECT_EQ(terminal->Find("UC") != nullptr, c.glyphs);
+    }
+
+    // Received, the record reaches the other project's passwords.
+    TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(27), []() -> std::unique_ptr<Terminal> {
+        auto model = std::make_unique<LoadingTerminal>(27);
+        WithPasswordsAndGlyphs(*model);
+        return model;
+    });
+    project->SetDriverBySelection(TestProjectEnvironment::Selection(), 1);
+    terminal->playback = {record.bytes, TerminalPeer::Eot().bytes};
+    std::unique_ptr<DProject> target = env.NewProject();
+    target->CreateContents(0);
+    ASSERT_EQ(project->ReceiveInto(message.get(), TransferOptions(), target.get(), 0), 1);
+    DPassword* received = target->GetPassword();
+    ASSERT_NE(received, nullptr);
+    EXPECT_EQ(std::string(received->m_Password[0].GetString()), "1234");
+    EXPECT_EQ(std::string(received->m_Password[7].GetString()), "8888");
+    EXPECT_EQ(received->m_TimeoutLimit.GetValue(), 5);
+    EXPECT_EQ(message->m_skippedRecords, 0);
+}
+
+TEST_F(DriverWalk, PasswordsThatDoNotFitTheFrameFailTheSend)
+{
+    WithPasswordsAndGlyphs(*project->GetTerminal());
+    const std::string tooMuch(size_t(message->GetMaxDataLength()) / 4, 'x');
+    for (int level = 0; level < DPassword::kLevels; ++level)
+        project->GetPassword()->m_Password[level].SetText(tooMuch.c_str());
+    TransferOptions options;
+    options.passwords = 1;
+    options.blocks = BLOCKS_NONE;
+    EXPECT_EQ(project->Send(message.get(), options), 0);
+    EXPECT_EQ(message->m_state, TS_ERROR);
+    EXPECT_EQ(terminal->Find("PW"), nullptr);
+    EXPECT_EQ(terminal->endFrames, 0);
+}
+
 // ----- the receive records
 
 // Makes bytes the received frame of the message.
@@ -653,6 +759,39 @@ TEST_F(DriverWalk, AConfigurationTextOverThreeFramesReachesTheDriverWhole)
     project->ReceiveDriverConfig(message.get());
     project->GetDriver(1)->GetConfigurationTransactionString(config);
     EXPECT_EQ(std::string(config.c_str()), "Station=7\nVariant=1\n");
+}
+
+TEST_F(DriverWalk, EachDriversConfigurationComesBackToItsOwnSlot)
+{
+    LoadingTerminal::twoDrivers = 1;
+    project->SetDriverBySelection(TestProjectEnvironment::Selection("TS-2"), 2);
+    ASSERT_NE(project->GetDriver(2), nullptr);
+    project->GetDriver(1)->SetConfigurationTransactionString("Station=1\nVariant=0\n");
+    project->GetDriver(2)->SetConfigurationTransactionString("Station=2\nVariant=1\n");
+    TransferOptions options;
+    options.setup = 1;
+    options.blocks = BLOCKS_NONE;
+    ASSERT_EQ(project->Send(message.get(), options), 1);
+    std::vector<Bytes> sent;
+    for (const FakeTerminal::TextFrame& f : terminal->frames)
+        if (f.command == "DC")
+            sent.push_back(f.bytes);
+    ASSERT_EQ(sent.size(), 2u);
+
+    // The terminal gives back what it was sent.
+    for (int slot : {1, 2})
+        project->GetDriver(slot)->SetConfigurationTransactionString("Station=9\nVariant=0\n");
+    for (const Bytes& frame : sent) {
+        Arrive(*message, frame);
+        project->ReceiveDriverConfig(message.get());
+    }
+    for (int slot : {1, 2}) {
+        CString config;
+        project->GetDriver(slot)->GetConfigurationTransactionString(config);
+        EXPECT_EQ(std::string(config.c_str()),
+                  "Station=" + std::to_string(slot) + "\nVariant=" + std::to_string(slot - 1) + "\n")
+            << slot;
+    }
 }
 
 TEST_F(DriverWalk, ATerminalWithOneDriverTakesTheSecondOutOfTheReceivedProject)
