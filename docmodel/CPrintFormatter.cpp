@@ -3,10 +3,16 @@
 #include "docmodel/CPageData.h"
 #include "docmodel/DDataField.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/Dib.h"
 #include "platform/base/ResourceStrings.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 
 void CColumnSpec::Set(const int* values, int count)
 {
@@ -20,13 +26,89 @@ void CColumnSpec::Set(const int* values, int count)
 
 int* CColumnSpec::GetAt(int index) { return index >= 0 && index < GetCount() ? &m_values[size_t(index)] : nullptr; }
 
-CPrintFormatter::CPrintFormatter(const CPrintGeometry& geometry, int compact, int displayWidth, int displayHeight)
-    : m_geometry(geometry), m_root(std::make_unique<CPageData>()), m_compact(compact)
+namespace {
+
+// Font faces, sizes in points and weights of the body, title, bold and
+// heading fonts.
+struct FontSpec {
+    int points;
+    int weight;
+};
+constexpr FontSpec kFonts[4] = {{10, 400}, {30, 700}, {10, 700}, {15, 700}};
+
+// The device of a fixed-metric layout: every character is the average
+// width wide and nothing is drawn.
+class FixedMetricDevice : public CPrintDevice {
+public:
+    explicit FixedMetricDevice(const CPrintGeometry& g) : m_g(g) {}
+    int CanBitBlt() const override { return m_g.canDrawBitmaps; }
+    int GetPixelsPerInchX() const override { return m_g.pixelsPerInchX; }
+    int GetPixelsPerInchY() const override { return m_g.pixelsPerInchX; }
+    int CreateFont(const char*, int, int, CPrintFontMetrics&) override { return -1; }
+    void DeleteFont(int) override {}
+    int SelectFont(int font) override { return std::exchange(m_font, font); }
+    int GetTextExtent(const char*, int length) override { return length * m_g.averageCharWidth; }
+    void TextOut(int, int, const char*) override {}
+    void Line(int, int, int, int, int) override {}
+    void FillWhite(int, int, int, int) override {}
+    void PaintDib(int, int, int, int, const Dib&, int, int, int, int) override {}
+
+private:
+    CPrintGeometry m_g;
+    int m_font = -1;
+};
+
+} // namespace
+
+CPrintFormatter::CPrintFormatter(CPrintDevice* dc, CPrintInfo* info, int compact, int displayWidth, int displayHeight)
+    : m_dc(dc), m_info(info), m_root(std::make_unique<CPageData>()), m_compact(compact)
 {
     (void)displayHeight;
-    const int A = m_geometry.averageCharWidth;
-    const int L = m_geometry.bodyLineHeight;
-    const CPrintRect& d = m_geometry.drawRect;
+    if (!m_info) {
+        m_ownInfo = std::make_unique<CPrintInfo>();
+        m_info = m_ownInfo.get();
+    }
+    if (!m_dc) {
+        m_ownDevice = std::make_unique<FixedMetricDevice>(CPrintGeometry());
+        m_dc = m_ownDevice.get();
+    }
+    m_canBitmaps = m_linesWithPens = m_dc->CanBitBlt() ? 1 : 0;
+    // The fonts: Arial at their point sizes as cell heights in the device's
+    // pixels, the metrics read on the device.
+    const int dpi = m_dc->GetPixelsPerInchY();
+    for (int i = 0; i < 4; ++i) {
+        const int height = int((int64_t(kFonts[i].points) * dpi + 36) / 72);
+        m_fonts[i] = m_dc->CreateFont("Arial", height, kFonts[i].weight, m_metrics[i]);
+    }
+    const CRect& d = m_info->m_rectDraw;
+    initLayout({d.left, d.top, d.right, d.bottom}, displayWidth);
+}
+
+CPrintFormatter::CPrintFormatter(const CPrintGeometry& geometry, int compact, int displayWidth, int displayHeight)
+    : m_ownDevice(std::make_unique<FixedMetricDevice>(geometry)), m_ownInfo(std::make_unique<CPrintInfo>()),
+      m_dc(m_ownDevice.get()), m_info(m_ownInfo.get()), m_root(std::make_unique<CPageData>()), m_compact(compact),
+      m_fitHeader(geometry.fitHeader), m_drawImages(geometry.drawImages)
+{
+    (void)displayHeight;
+    m_info->m_nCurPage = UINT(geometry.requestedPage);
+    m_info->m_nMaxPage = UINT(geometry.pageCount);
+    const CPrintRect& d = geometry.drawRect;
+    m_info->m_rectDraw = CRect(d.left, d.top, d.right, d.bottom);
+    m_canBitmaps = m_linesWithPens = geometry.canDrawBitmaps ? 1 : 0;
+    const int heights[4] = {geometry.bodyLineHeight, geometry.titleLineHeight, geometry.boldLineHeight,
+                            geometry.headingLineHeight};
+    for (int i = 0; i < 4; ++i) {
+        m_fonts[i] = i;
+        m_metrics[i].height = heights[i];
+        m_metrics[i].aveCharWidth = geometry.averageCharWidth;
+    }
+    initLayout(d, displayWidth);
+}
+
+void CPrintFormatter::initLayout(const CPrintRect& d, int displayWidth)
+{
+    const int A = m_metrics[FONT_BODY].aveCharWidth;
+    const int L = LineHeight(FONT_BODY);
     m_firstBody = d;
     m_firstBody.left += 4 * A;
     m_nextBody = m_firstBody;
@@ -44,13 +126,35 @@ CPrintFormatter::CPrintFormatter(const CPrintGeometry& geometry, int compact, in
     Restart();
 }
 
-CPrintFormatter::~CPrintFormatter() = default;
+CPrintFormatter::~CPrintFormatter()
+{
+    if (!m_ownDevice)
+        for (int font : m_fonts)
+            if (font >= 0)
+                m_dc->DeleteFont(font);
+}
+
+void CPrintFormatter::PrepareDC(CPrintDevice*, CPrintInfo*) {}
 
 void CPrintFormatter::Restart()
 {
     m_position.page = 1;
     m_position.rect = m_firstBody;
 }
+
+CPrintRect CPrintFormatter::GetDrawRect() const
+{
+    const CRect& d = m_info->m_rectDraw;
+    return {d.left, d.top, d.right, d.bottom};
+}
+
+int CPrintFormatter::GetPageCount() const { return int(m_info->GetMaxPage()); }
+
+void CPrintFormatter::SetPageCount(int count) { m_info->SetMaxPage(UINT(count)); }
+
+int CPrintFormatter::GetPixelsPerInchX() const { return m_dc->GetPixelsPerInchX(); }
+
+int CPrintFormatter::selectFont(Font font) const { return m_dc->SelectFont(m_fonts[font]); }
 
 CColumnSpec* CPrintFormatter::SetColumns(CColumnSpec* columns)
 {
@@ -65,7 +169,7 @@ CColumnSpec* CPrintFormatter::SetColumnsInChars(CColumnSpec* columns)
         int x = m_position.rect.left;
         for (int i = 0; i < columns->GetCount(); ++i) {
             int* v = columns->GetAt(i);
-            x += *v * m_geometry.averageCharWidth;
+            x += *v * m_metrics[FONT_BODY].aveCharWidth;
             *v = x;
         }
     }
@@ -86,29 +190,93 @@ int CPrintFormatter::NewPage()
     return 1;
 }
 
-int CPrintFormatter::KeepPrinting() const { return m_counting || m_position.page <= m_geometry.requestedPage ? 1 : 0; }
+int CPrintFormatter::KeepPrinting() const { return m_counting || m_position.page <= GetRequestedPage() ? 1 : 0; }
 
-int CPrintFormatter::LineHeight(Font font) const
+int CPrintFormatter::LineHeight(Font font) const { return m_metrics[font].height + m_metrics[font].externalLeading; }
+
+void CPrintFormatter::DrawTextAt(Font font, int x, int y, const char* text)
 {
-    switch (font) {
-    case FONT_TITLE:
-        return m_geometry.titleLineHeight;
-    case FONT_BOLD:
-        return m_geometry.boldLineHeight;
-    case FONT_HEADING:
-        return m_geometry.headingLineHeight;
-    default:
-        return m_geometry.bodyLineHeight;
+    if (!text)
+        return;
+    const int previous = selectFont(font);
+    // Tabs go to the next column stop right of the text so far (tab origin
+    // 0); without stops, or past the last, to the next multiple of eight
+    // average characters.
+    const int stops = m_columns ? m_columns->GetCount() : 0;
+    const int* stop = m_columns ? m_columns->GetValues() : nullptr;
+    const int defaultTab = std::max(1, 8 * m_metrics[FONT_BODY].aveCharWidth);
+    int cx = x;
+    const char* p = text;
+    for (;;) {
+        const char* tab = std::strchr(p, '\t');
+        const int len = tab ? int(tab - p) : int(std::strlen(p));
+        if (len > 0) {
+            const std::string piece(p, size_t(len));
+            m_dc->TextOut(cx, y, piece.c_str());
+            cx += m_dc->GetTextExtent(p, len);
+        }
+        if (!tab)
+            break;
+        int next = -1;
+        for (int i = 0; i < stops; ++i)
+            if (stop[i] > cx) {
+                next = stop[i];
+                break;
+            }
+        cx = next >= 0 ? next : (cx / defaultTab + 1) * defaultTab;
+        p = tab + 1;
+    }
+    m_dc->SelectFont(previous);
+}
+
+void CPrintFormatter::DrawRule(int x1, int y, int x2, int thickness)
+{
+    if (m_linesWithPens) {
+        m_dc->Line(x1, y, x2, y, thickness);
+        return;
+    }
+    // Without pens: a row of characters on the line's text row.
+    const int A = std::max(1, m_metrics[FONT_BODY].aveCharWidth);
+    const std::string row(size_t(std::max(0, (x2 - x1) / A)), thickness > 1 ? '=' : '-');
+    const int previous = selectFont(FONT_BODY);
+    m_dc->TextOut(x1, y - LineHeight(FONT_BODY) / 2, row.c_str());
+    m_dc->SelectFont(previous);
+}
+
+void CPrintFormatter::DrawLine(int x1, int y1, int x2, int y2)
+{
+    if (m_linesWithPens) {
+        m_dc->Line(x1, y1, x2, y2, 1);
+        return;
+    }
+    const int L = std::max(1, LineHeight(FONT_BODY));
+    const int A = std::max(1, m_metrics[FONT_BODY].aveCharWidth);
+    m_dc->TextOut(x1, y1, "+");
+    if (x1 == x2) {
+        for (int y = y1 + L; y < y2; y += L)
+            m_dc->TextOut(x1, y, "!");
+        m_dc->TextOut(x1, y2, "+");
+    } else {
+        for (int x = x1 + A; x < x2; x += A)
+            m_dc->TextOut(x, y1, "-");
+        m_dc->TextOut(x2, y1, "+");
     }
 }
 
-void CPrintFormatter::DrawTextAt(Font, int, int, const char*) {}
+CString CPrintFormatter::FormatNumber(int value)
+{
+    CString text;
+    text.Format("%d", value);
+    return text;
+}
 
-void CPrintFormatter::DrawRule(int, int, int, int) {}
-
-void CPrintFormatter::DrawLine(int, int, int, int) {}
-
-void CPrintFormatter::DrawPicture(const Dib&, const CPrintRect&) {}
+void CPrintFormatter::DrawPicture(const Dib& picture, const CPrintRect& r)
+{
+    if (picture.IsNull())
+        return;
+    m_dc->PaintDib(r.left, r.top, r.right, r.bottom, picture, 0, 0, picture.GetWidth() - 1,
+                   std::abs(picture.GetHeight()) - 1);
+}
 
 void CPrintFormatter::PutText(Font font, int x, int y, const char* text)
 {
@@ -136,7 +304,13 @@ void CPrintFormatter::PutPicture(const Dib& picture, const CPrintRect& rect)
         DrawPicture(picture, rect);
 }
 
-int CPrintFormatter::GetTextExtent(Font, const char*, int length) const { return length * m_geometry.averageCharWidth; }
+int CPrintFormatter::GetTextExtent(Font font, const char* text, int length) const
+{
+    const int previous = selectFont(font);
+    const int width = m_dc->GetTextExtent(text, length);
+    m_dc->SelectFont(previous);
+    return width;
+}
 
 std::vector<CString> CPrintFormatter::SplitByColumns(int x0, const char* text, int mode, Font font) const
 {
@@ -339,7 +513,41 @@ int CPrintFormatter::PrintBitmap(int framed, int dx, int dy, int width, int heig
     return KeepPrinting();
 }
 
-void CPrintFormatter::DrawBitmap(int, int, int, int, int, const Dib&) {}
+int CPrintFormatter::DrawBitmap(int framed, int dx, int dy, int width, int height, const Dib& bitmap)
+{
+    if (!IsOutputDue())
+        return 1;
+    const CPrintRect& c = m_position.rect;
+    const int L = LineHeight(FONT_BODY);
+    const int A = m_metrics[FONT_BODY].aveCharWidth;
+    const int w = int(width * m_scale);
+    const int h = int(height * m_scale);
+    int x = int(c.left + dx + ((c.right - c.left) - width * m_scale) * 0.5);
+    const int y = c.top + L + dy + 20;
+    m_dc->FillWhite(x - 2, y - 2, w + 2, h + 2);
+    if (framed && m_columns && m_columns->GetCount() > 0) {
+        x = c.left + m_columns->GetValues()[0] - 4 * A;
+        DrawLine(x - 2, y - 2, x + w + 2, y - 2);
+        DrawLine(x + w + 2, y - 2, x + w + 2, y + h + 2);
+        DrawLine(x - 2, y + h + 2, x + w + 2, y + h + 2);
+        DrawLine(x - 2, y - 2, x - 2, y + h + 2);
+        // Rulers: a tick and its label every 50 bitmap pixels.
+        const int tick = std::max(1, int(50 * m_scale));
+        for (int t = x; t < x + w; t += tick) {
+            DrawLine(t, y - 20, t, y);
+            const CString label = FormatNumber(int((t - x) / m_scale));
+            m_dc->TextOut(t - (label.GetLength() * A) / 2, y - L - 20, label.c_str());
+        }
+        for (int t = y; t < y + h; t += tick) {
+            DrawLine(x - 20, t, x, t);
+            const CString label = FormatNumber(int((t - y) / m_scale));
+            m_dc->TextOut(x - label.GetLength() * A - 30, t - L / 2, label.c_str());
+        }
+    }
+    if (!bitmap.IsNull())
+        m_dc->PaintDib(x, y, x + w, y + h, bitmap, 0, 0, width - 1, height - 1);
+    return 1;
+}
 
 int CPrintFormatter::GetTextWidth(const char* text, Font font) const
 {

@@ -6,11 +6,12 @@
 // each object starts and ends), then one pass per requested page that draws
 // only what falls on that page.
 //
-// The output device is reached through the drawing hooks below; without a
-// device (the counting pass, tests) nothing is drawn and text extents are
-// measured in average character widths.
+// The formatter draws on a print device (a printer, a PDF file, the
+// preview); nothing is drawn while pages are counted.
 
+#include "docmodel/CPrintDevice.h"
 #include "platform/base/CString.h"
+#include "platform/base/PrintInfo.h"
 
 #include <memory>
 #include <vector>
@@ -46,8 +47,10 @@ struct CPrintPosition {
     bool operator==(const CPrintPosition&) const = default;
 };
 
-// What the device gives the formatter: the drawing rectangle, the line
-// heights of the four fonts and the body font's average character width.
+// A device of fixed metrics for layouts that need no real device: the
+// drawing rectangle, the line heights of the four fonts and the body font's
+// average character width. Text is as wide as its characters times the
+// average width, and nothing is drawn unless a subclass draws it.
 struct CPrintGeometry {
     CPrintRect drawRect{0, 0, 2400, 3300};
     int bodyLineHeight = 50;
@@ -56,7 +59,8 @@ struct CPrintGeometry {
     int titleLineHeight = 150;
     int averageCharWidth = 20;
     int requestedPage = 1;
-    // The device copies bitmaps (a device that cannot gets none).
+    // The device copies bitmaps (a device that cannot gets none, and lines
+    // made of characters).
     int canDrawBitmaps = 1;
     // The number of pages of the print-out, once it is known.
     int pageCount = 1;
@@ -71,23 +75,37 @@ class CPrintFormatter {
 public:
     enum Font { FONT_BODY, FONT_TITLE, FONT_BOLD, FONT_HEADING };
 
+    // The formatter of a print job on a device (not owned) with the job's
+    // print information (not owned): the four fonts are made for the
+    // device, the page body comes from the information's drawing rectangle
+    // and the bitmap scale from the terminal's display width (1 without a
+    // terminal; the height is not used).
+    CPrintFormatter(CPrintDevice* dc, CPrintInfo* info, int compact, int displayWidth, int displayHeight);
+    // The same on a device of fixed metrics.
     CPrintFormatter(const CPrintGeometry& geometry, int compact, int displayWidth, int displayHeight);
     virtual ~CPrintFormatter();
     CPrintFormatter(const CPrintFormatter&) = delete;
     CPrintFormatter& operator=(const CPrintFormatter&) = delete;
 
+    // Called before each page is printed; the device stays as it is, so the
+    // print-out works in the device's own units.
+    void PrepareDC(CPrintDevice* dc, CPrintInfo* info);
     // Back to page 1 at the top of the first-page body.
     void Restart();
+    void Restart(CPrintDevice*, CPrintInfo*) { Restart(); }
     void SetCountingPages(int counting) { m_counting = counting; }
     int IsCountingPages() const { return m_counting; }
-    int GetRequestedPage() const { return m_geometry.requestedPage; }
-    void SetRequestedPage(int page) { m_geometry.requestedPage = page; }
+    // The page the print loop asks for.
+    int GetRequestedPage() const { return int(m_info->m_nCurPage); }
+    void SetRequestedPage(int page) { m_info->m_nCurPage = UINT(page); }
     int GetPageNo() const { return m_position.page; }
     const CPrintRect& GetCursorRect() const { return m_position.rect; }
     CPrintPosition& GetPageState() { return m_position; }
     int IsCompact() const { return m_compact; }
     CPageData& GetRootPage() { return *m_root; }
     double GetBitmapScale() const { return m_scale; }
+    CPrintDevice* GetDevice() const { return m_dc; }
+    CPrintInfo* GetPrintInfo() const { return m_info; }
 
     CColumnSpec* GetColumns() const { return m_columns; }
     // Sets the column stops (not owned) and answers the previous one.
@@ -119,27 +137,45 @@ public:
     int PrintDoubleSeparator();
     // A terminal bitmap of width x height pixels at the bitmap scale, dy
     // below a line's height of space: a page break first when it does not
-    // fit, then the drawing hook, and the cursor moves below it. Nothing,
-    // and no space taken, where the device cannot copy bitmaps.
+    // fit, then DrawBitmap, and the cursor moves below it. Nothing, and no
+    // space taken, where the device cannot copy bitmaps. A framed bitmap
+    // stands at the first column stop and needs one.
     int PrintBitmap(int framed, int dx, int dy, int width, int height, const Dib& bitmap);
-    int CanDrawBitmaps() const { return m_geometry.canDrawBitmaps; }
+    // The drawing of PrintBitmap at the cursor, without page control: the
+    // bitmap centred on the body (framed: at the first column stop, with a
+    // frame and rulers every 50 bitmap pixels). Draws only when output is
+    // due; answers 1.
+    virtual int DrawBitmap(int framed, int dx, int dy, int width, int height, const Dib& bitmap);
+    // A horizontal or vertical line in device units: with the thin pen, or
+    // made of '+', '-' and '!' on a device without pens. Draws whenever
+    // called: callers call it only when output is due.
+    virtual void DrawLine(int x1, int y1, int x2, int y2);
+    static CString FormatNumber(int value);
+    int CanDrawBitmaps() const { return m_canBitmaps; }
+    int CanDrawLines() const { return m_linesWithPens; }
     // True while counting, else while the page is not past the requested one.
     int KeepPrinting() const;
 
     // The extent of a text in the given font on the formatter's device.
     int GetTextWidth(const char* text, Font font = FONT_BODY) const;
     int GetLineHeight(Font font = FONT_BODY) const { return LineHeight(font); }
+    int GetAverageCharWidth() const { return m_metrics[FONT_BODY].aveCharWidth; }
 
     // ----- the page's own drawing (the documentation header)
-    const CPrintRect& GetDrawRect() const { return m_geometry.drawRect; }
+    // The print information's drawing rectangle.
+    CPrintRect GetDrawRect() const;
     // The body of the current page (the first page keeps room for the
     // large header, the others for the small one).
     const CPrintRect& GetBodyRect() const { return m_position.page == 1 ? m_firstBody : m_nextBody; }
-    int GetPageCount() const { return m_geometry.pageCount; }
-    void SetPageCount(int count) { m_geometry.pageCount = count; }
-    int IsHeaderFitted() const { return m_geometry.fitHeader; }
-    int IsDrawingImages() const { return m_geometry.drawImages; }
-    int GetPixelsPerInchX() const { return m_geometry.pixelsPerInchX; }
+    // The number of pages of the print-out: the print information's last
+    // page once the counting walk has set it.
+    int GetPageCount() const;
+    void SetPageCount(int count);
+    int IsHeaderFitted() const { return m_fitHeader; }
+    void SetHeaderFitted(int fitted) { m_fitHeader = fitted; }
+    int IsDrawingImages() const { return m_drawImages; }
+    void SetDrawingImages(int draw) { m_drawImages = draw; }
+    int GetPixelsPerInchX() const;
     // Draw at absolute device positions; nothing while pages are counted.
     void PutText(Font font, int x, int y, const char* text);
     void PutLine(int x1, int y1, int x2, int y2);
@@ -150,30 +186,43 @@ public:
     std::vector<CString> SplitByColumns(int x0, const char* text, int mode, Font font = FONT_BODY) const;
 
 protected:
-    // Drawing hooks of the device; called only when output is due.
+    // Drawing steps on the device; called only when output is due.
+    // Text at (x, y) with its tabs on the column stops (none set: every
+    // eight average characters).
     virtual void DrawTextAt(Font font, int x, int y, const char* text);
+    // A separator across the body at y: a line of the thickness, or '-'
+    // ('=' for the thick one) characters on a device without pens.
     virtual void DrawRule(int x1, int y, int x2, int thickness);
     virtual int GetTextExtent(Font font, const char* text, int length) const;
-    // Draws a bitmap placed by PrintBitmap (its arguments as passed).
-    virtual void DrawBitmap(int framed, int dx, int dy, int width, int height, const Dib& bitmap);
-    virtual void DrawLine(int x1, int y1, int x2, int y2);
     // Paints the picture (with its own palette) stretched over the rectangle.
     virtual void DrawPicture(const Dib& picture, const CPrintRect& rect);
 
-    bool IsOutputDue() const { return !m_counting && m_position.page == m_geometry.requestedPage; }
+    bool IsOutputDue() const { return !m_counting && m_position.page == GetRequestedPage(); }
     int LineHeight(Font font) const;
 
 private:
+    void initLayout(const CPrintRect& drawRect, int displayWidth);
     int printCentred(const char* text, Font font);
     int printRule(int draw, int thickness);
+    // Selects a font of the formatter; answers the device's font before.
+    int selectFont(Font font) const;
 
-    CPrintGeometry m_geometry;
+    std::unique_ptr<CPrintDevice> m_ownDevice;
+    std::unique_ptr<CPrintInfo> m_ownInfo;
+    CPrintDevice* m_dc;
+    CPrintInfo* m_info;
     CColumnSpec* m_columns = nullptr;
     std::unique_ptr<CPageData> m_root;
     CPrintPosition m_position;
     int m_compact;
     int m_counting = 1;
+    int m_canBitmaps = 1;
+    int m_linesWithPens = 1;
     double m_scale = 1.0;
     CPrintRect m_firstBody;
     CPrintRect m_nextBody;
+    int m_fonts[4] = {-1, -1, -1, -1};
+    CPrintFontMetrics m_metrics[4];
+    int m_fitHeader = 0;
+    int m_drawImages = 1;
 };

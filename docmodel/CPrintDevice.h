@@ -1,0 +1,48 @@
+#pragma once
+// What the documentation formatter draws on: a printer, a PDF file, the
+// print preview, or a device of fixed metrics that draws nothing. The
+// formatter lays out in the device's own units; the device creates fonts
+// by face, cell height and weight, measures text in the selected font and
+// draws text, lines, white areas and bitmaps.
+
+class Dib;
+
+struct CPrintFontMetrics {
+    int height = 0;          // cell height
+    int externalLeading = 0; // space between lines the font asks for
+    int aveCharWidth = 0;
+};
+
+class CPrintDevice {
+public:
+    virtual ~CPrintDevice() = default;
+
+    // The device copies bitmaps (bit-block transfer); a device that cannot
+    // also gets its lines made of characters.
+    virtual int CanBitBlt() const = 0;
+    virtual int GetPixelsPerInchX() const = 0;
+    virtual int GetPixelsPerInchY() const = 0;
+
+    // Creates a font and answers its number (0 and up) and its metrics on
+    // this device; -1 when it cannot.
+    virtual int CreateFont(const char* face, int cellHeight, int weight, CPrintFontMetrics& metrics) = 0;
+    virtual void DeleteFont(int font) = 0;
+    // Selects a font (-1: the device's own) and answers the one selected
+    // before.
+    virtual int SelectFont(int font) = 0;
+    // The width of the first length characters in the selected font.
+    virtual int GetTextExtent(const char* text, int length) = 0;
+
+    // Text with its top-left corner at (x, y) in the selected font,
+    // transparent background.
+    virtual void TextOut(int x, int y, const char* text) = 0;
+    // A straight line from (x1, y1) to (x2, y2) in black, width device
+    // units wide (1: the thin pen).
+    virtual void Line(int x1, int y1, int x2, int y2, int width) = 0;
+    // Paints a rectangle (x, y, width, height) white.
+    virtual void FillWhite(int x, int y, int width, int height) = 0;
+    // Stretches the inclusive source rectangle of a bitmap over the
+    // inclusive destination rectangle, with the bitmap's own colours.
+    virtual void PaintDib(int left, int top, int right, int bottom, const Dib& dib, int srcLeft, int srcTop,
+                          int srcRight, int srcBottom) = 0;
+};
