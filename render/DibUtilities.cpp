@@ -2,6 +2,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/File.h"
+#include "platform/ui/Gdi.h"
 
 #include <cstring>
 #include <new>
@@ -240,4 +241,27 @@ int SaveDibFile(const Dib& dib, const char* path)
         return 4;
     }
     return 0;
+}
+
+std::unique_ptr<DibPalette> CreateDibPalette(const Dib& dib)
+{
+    const uint32_t colors = dib.IsWellFormed() ? dib.GetColorCount() : 0;
+    if (colors == 0)
+        return nullptr;
+    auto palette = std::make_unique<DibPalette>();
+    palette->entries.reserve(colors);
+    for (uint32_t i = 0; i < colors; ++i) {
+        RGBQUAD c = dib.GetColor(i);
+        c.rgbReserved = 0;
+        palette->entries.push_back(c);
+    }
+    return palette;
+}
+
+int PaintDib(CDC* dc, const CRect& dest, const Dib& dib, const CRect& source, const DibPalette*, uint32_t rop)
+{
+    if (!dc || dib.IsNull())
+        return 0;
+    return dc->StretchDIBits(dest.left, dest.top, dest.right - dest.left + 1, dest.bottom - dest.top + 1, source.left,
+                             source.top, source.right - source.left + 1, source.bottom - source.top + 1, dib, rop);
 }

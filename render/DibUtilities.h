@@ -14,6 +14,11 @@
 #include "platform/base/Dib.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+class CDC;
+class CRect;
 
 // A zero-filled bitmap with an information header; the bit count is
 // rounded up to 1, 4, 8 or 24 (1 or less gives 1, 2 to 4 give 4, 5 to 8
@@ -68,3 +73,19 @@ int CompareDibs(const Dib& a, const Dib& b);
 // null bitmap, 21 for one that is not a well-formed bitmap with an
 // information header, 4 when the file cannot be written.
 int SaveDibFile(const Dib& dib, const char* path);
+
+// A logical palette made from a bitmap's colour table: one entry per table
+// entry, in table order.
+struct DibPalette {
+    uint16_t version = 0x300;
+    std::vector<RGBQUAD> entries;
+};
+// Null when the bitmap has no colour table.
+std::unique_ptr<DibPalette> CreateDibPalette(const Dib& dib);
+
+// Stretches the inclusive source rectangle of the bitmap (from its top-left
+// corner) over the inclusive destination rectangle of the DC, with the
+// bitmap's own colour table (the palette, when given, is the one the DC
+// realises: a true-colour device needs none). Answers the result of the
+// stretch; 0 for a null bitmap.
+int PaintDib(CDC* dc, const CRect& dest, const Dib& dib, const CRect& source, const DibPalette* palette, uint32_t rop);

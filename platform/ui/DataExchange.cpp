@@ -59,6 +59,15 @@ bool parseReal(const CString& text, double& value)
 
 } // namespace
 
+void DDV_MinMaxUInt(CDataExchange* dx, unsigned value, unsigned min, unsigned max)
+{
+    if (!dx->m_bSaveAndValidate || (value >= min && value <= max))
+        return;
+    CString text;
+    text.Format("Please enter an integer between %u and %u.", min, max);
+    failWith(dx, text.c_str());
+}
+
 CWnd* CDataExchange::PrepareCtrl(int id)
 {
     CWnd* c = m_pDlgWnd ? m_pDlgWnd->GetDlgItem(id) : nullptr;

@@ -42,5 +42,8 @@ void DDX_CBIndex(CDataExchange* dx, int id, int& index);
 // loading selects the first item that begins with the text, and a combo
 // box with an edit field shows the text itself.
 void DDX_CBString(CDataExchange* dx, int id, CString& value);
+// After a DDX_Text of a number: refuses a value outside min..max, telling
+// the user and putting the focus on the control.
+void DDV_MinMaxUInt(CDataExchange* dx, unsigned value, unsigned min, unsigned max);
 // Attaches a window object to the control of the id (once).
 void DDX_Control(CDataExchange* dx, int id, CWnd& control);

@@ -12,6 +12,7 @@
 
 class CDocTemplate;
 class CView;
+class CPrintInfo;
 class CException;
 
 class CDocument : public CCmdTarget {
@@ -86,6 +87,20 @@ public:
     BOOL OnCmdMsg(UINT id, CCmdUI* pUI) override;
     void OnPaint() override;
     void PostNcDestroy() override;
+
+    // ----- the steps of a print job, in the order the print loop calls them
+    virtual BOOL OnPreparePrinting(CPrintInfo* info) { return DoPreparePrinting(info); }
+    virtual void OnBeginPrinting(CDC* dc, CPrintInfo* info) { (void)dc, (void)info; }
+    virtual void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) { (void)dc, (void)info; }
+    virtual void OnPrint(CDC* dc, CPrintInfo* info)
+    {
+        (void)info;
+        OnDraw(dc);
+    }
+    virtual void OnEndPrinting(CDC* dc, CPrintInfo* info) { (void)dc, (void)info; }
+    // Runs the print information's print dialog (not for a preview or a
+    // direct print) and takes the pages chosen; FALSE when cancelled.
+    BOOL DoPreparePrinting(CPrintInfo* info);
 
 protected:
     friend class CDocument;

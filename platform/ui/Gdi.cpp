@@ -1,16 +1,23 @@
 #include "platform/ui/Gdi.h"
 
+#include "platform/base/Dib.h"
+#include "platform/base/Imaging.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPalette>
+#include <QPdfWriter>
 #include <QPixmap>
+#include <QPrinter>
+#include <QPrinterInfo>
 
 #include <cstring>
 #include <map>
@@ -85,6 +92,14 @@ struct DCImpl {
     bool memory = false;
     // The font of the window the DC belongs to (none selected).
     std::optional<QFont> windowFont;
+    // Printing: the paged device (owned for a printer or PDF DC, lent by
+    // the preview), the PDF file and its temporary, the pages begun.
+    std::unique_ptr<QPagedPaintDevice> ownedPaged;
+    QPagedPaintDevice* paged = nullptr;
+    QString target;
+    QString temp;
+    int pagesStarted = 0;
+    ABORTPROC abortProc = nullptr;
 
     void begin(QPaintDevice* d)
     {
@@ -508,8 +523,11 @@ int CDC::GetDeviceCaps(int index) const
     QPaintDevice* d = m_impl->device ? m_impl->device : &m_impl->scratch;
     switch (index) {
     case LOGPIXELSX:
+        return m_impl->paged ? d->logicalDpiX() : 96;
     case LOGPIXELSY:
-        return 96;
+        return m_impl->paged ? d->logicalDpiY() : 96;
+    case RASTERCAPS:
+        return RC_BITBLT;
     case HORZRES:
         return d->width();
     case VERTRES:
@@ -719,4 +737,170 @@ COLORREF GetSysColor(int index)
     default:
         return RGB(192, 192, 192);
     }
+}
+
+// ---- bitmaps and printing ----
+
+QImage QImageFromDib(const Dib& dib)
+{
+    if (!dib.IsWellFormed() || dib.GetCompression() != BI_RGB)
+        return {};
+    const int w = dib.GetWidth();
+    const int h = std::abs(dib.GetHeight());
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const RGBQUAD c = ImagingPixelColor(dib, x, y);
+            line[x] = qRgb(c.rgbRed, c.rgbGreen, c.rgbBlue);
+        }
+    }
+    return image;
+}
+
+BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop)
+{
+    const QColor colour = rop == BLACKNESS ? QColor(0, 0, 0) : QColor(255, 255, 255);
+    if (rop != BLACKNESS && rop != WHITENESS)
+        return FALSE;
+    m_impl->p().fillRect(QRect(x, y, width, height), colour);
+    return TRUE;
+}
+
+int CDC::StretchDIBits(int x, int y, int width, int height, int srcX, int srcY, int srcWidth, int srcHeight,
+                       const Dib& dib, DWORD)
+{
+    const QImage image = QImageFromDib(dib);
+    if (image.isNull() || width == 0 || height == 0)
+        return 0;
+    m_impl->p().drawImage(QRect(x, y, width, height), image, QRect(srcX, srcY, srcWidth, srcHeight));
+    return height < 0 ? -height : height;
+}
+
+void AttachPrinterDC(CDC& dc, QPrinter* printer)
+{
+    DCImpl& d = *dc.Impl();
+    d.painter.reset();
+    d.ownedPaged.reset();
+    d.paged = printer;
+    d.device = printer;
+    d.target.clear();
+    d.temp.clear();
+}
+
+BOOL CDC::CreatePrinterDC(const char* printerName)
+{
+    InitWidgetLayer();
+    QString name = ToQString(printerName ? printerName : "");
+    if (name.isEmpty())
+        name = QPrinterInfo::defaultPrinterName();
+    if (name.isEmpty() || !QPrinterInfo::availablePrinterNames().contains(name))
+        return FALSE;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setPrinterName(name);
+    if (!printer->isValid())
+        return FALSE;
+    m_impl->painter.reset();
+    m_impl->paged = printer.get();
+    m_impl->device = printer.get();
+    m_impl->ownedPaged = std::move(printer);
+    return TRUE;
+}
+
+BOOL CDC::CreatePdfDC(const char* path)
+{
+    if (!path || !*path)
+        return FALSE;
+    InitWidgetLayer();
+    m_impl->painter.reset();
+    m_impl->target = ToQString(path);
+    m_impl->temp = m_impl->target + QStringLiteral(".part");
+    auto writer = std::make_unique<QPdfWriter>(m_impl->temp);
+    writer->setResolution(300);
+    writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                      QPageLayout::Millimeter));
+    m_impl->paged = writer.get();
+    m_impl->device = writer.get();
+    m_impl->ownedPaged = std::move(writer);
+    return TRUE;
+}
+
+BOOL CDC::IsPrinting() const { return m_impl->paged != nullptr; }
+
+int CDC::StartDoc(const char* docName)
+{
+    if (!m_impl->paged)
+        return SP_ERROR;
+    if (auto* writer = dynamic_cast<QPdfWriter*>(m_impl->paged))
+        writer->setTitle(ToQString(docName ? docName : ""));
+    else if (auto* printer = dynamic_cast<QPrinter*>(m_impl->paged))
+        printer->setDocName(ToQString(docName ? docName : ""));
+    m_impl->pagesStarted = 0;
+    m_impl->begin(m_impl->paged);
+    return m_impl->painter->isActive() ? 1 : SP_ERROR;
+}
+
+int CDC::StartPage()
+{
+    if (!m_impl->paged || !m_impl->painter)
+        return SP_ERROR;
+    // The device opens on its first page; later pages are asked for.
+    if (m_impl->pagesStarted++ > 0 && !m_impl->paged->newPage())
+        return SP_ERROR;
+    return 1;
+}
+
+int CDC::EndPage()
+{
+    if (!m_impl->paged)
+        return SP_ERROR;
+    if (m_impl->abortProc && !m_impl->abortProc(this, 0))
+        return SP_APPABORT;
+    return 1;
+}
+
+int CDC::EndDoc()
+{
+    if (!m_impl->paged)
+        return SP_ERROR;
+    const bool ended = !m_impl->painter || m_impl->painter->end();
+    m_impl->painter.reset();
+    if (auto* writer = dynamic_cast<QPdfWriter*>(m_impl->paged)) {
+        (void)writer;
+        m_impl->ownedPaged.reset(); // closes the file
+        m_impl->paged = nullptr;
+        m_impl->device = nullptr;
+        if (!ended) {
+            QFile::remove(m_impl->temp);
+            return SP_ERROR;
+        }
+        QFile::remove(m_impl->target);
+        if (!QFile::rename(m_impl->temp, m_impl->target)) {
+            QFile::remove(m_impl->temp);
+            return SP_ERROR;
+        }
+    }
+    return ended ? 1 : SP_ERROR;
+}
+
+int CDC::AbortDoc()
+{
+    if (!m_impl->paged)
+        return SP_ERROR;
+    if (auto* printer = dynamic_cast<QPrinter*>(m_impl->paged))
+        printer->abort();
+    m_impl->painter.reset();
+    if (!m_impl->temp.isEmpty()) {
+        m_impl->ownedPaged.reset();
+        m_impl->paged = nullptr;
+        m_impl->device = nullptr;
+        QFile::remove(m_impl->temp);
+    }
+    return 1;
+}
+
+int CDC::SetAbortProc(ABORTPROC proc)
+{
+    m_impl->abortProc = proc;
+    return 1;
 }

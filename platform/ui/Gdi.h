@@ -40,7 +40,17 @@ enum : UINT { ETO_OPAQUE = 0x0002, ETO_CLIPPED = 0x0004 };
 enum : int { PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_NULL = 5 };
 enum : int { FW_NORMAL = 400, FW_BOLD = 700 };
 enum : int { LOGPIXELSX = 88, LOGPIXELSY = 90, HORZRES = 8, VERTRES = 10, BITSPIXEL = 12 };
-enum : DWORD { SRCCOPY = 0x00CC0020 };
+enum : int { RASTERCAPS = 38 };
+// Raster capability: the device copies bitmaps.
+enum : int { RC_BITBLT = 1 };
+enum : DWORD { SRCCOPY = 0x00CC0020, BLACKNESS = 0x00000042, WHITENESS = 0x00FF0062 };
+// Results of the page calls of a print job.
+enum : int { SP_ERROR = -1, SP_APPABORT = -2 };
+
+class CDC;
+class Dib;
+// Called by a printer DC while pages are sent: answers 0 to abort the job.
+using ABORTPROC = BOOL (*)(CDC* dc, int error);
 
 class CGdiObject {
 public:
@@ -177,6 +187,33 @@ public:
     BOOL DrawImage(int x, int y, const CBitmap& bitmap, int srcX, int srcY, int width, int height,
                    COLORREF transparent = 0, bool useTransparent = false);
     int GetDeviceCaps(int index) const;
+    // Paints the rectangle with the raster operation (WHITENESS, BLACKNESS).
+    BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
+    // Stretches the source rectangle of a bitmap (x and y from its top-left
+    // corner) over the destination rectangle, with the bitmap's own
+    // colours; answers the rows drawn, 0 when nothing was.
+    int StretchDIBits(int x, int y, int width, int height, int srcX, int srcY, int srcWidth, int srcHeight,
+                      const Dib& dib, DWORD rop = SRCCOPY);
+
+    // ----- printing
+    // A DC on a printer by name (empty: the default printer); false when
+    // the system has no such printer.
+    BOOL CreatePrinterDC(const char* printerName);
+    // A DC that prints into a PDF file (A4, 300 dots per inch). The file is
+    // written beside the target and takes its name when the document ends.
+    BOOL CreatePdfDC(const char* path);
+    // Whether the DC prints (a printer, a PDF file or the preview).
+    BOOL IsPrinting() const;
+    // The page calls of a job: each answers a positive value, or SP_ERROR.
+    int StartDoc(const char* docName);
+    int StartPage();
+    // Ends the page and asks the abort procedure; SP_APPABORT when it says
+    // to stop.
+    int EndPage();
+    int EndDoc();
+    // Ends the job without keeping its output.
+    int AbortDoc();
+    int SetAbortProc(ABORTPROC proc);
 
     DCImpl* Impl() const { return m_impl.get(); }
 

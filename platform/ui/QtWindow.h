@@ -35,6 +35,14 @@ struct BitmapImpl {
 QFont QFontFromLogFont(const LOGFONT& font);
 LOGFONT LogFontFromQFont(const QFont& font);
 
+// A bitmap as an image (null for one that is malformed or compressed).
+class Dib;
+QImage QImageFromDib(const Dib& dib);
+// Makes a DC print on a printer the preview lends it (not owned).
+class CDC;
+class QPrinter;
+void AttachPrinterDC(CDC& dc, QPrinter* printer);
+
 // The object name that carries a control id (tests find controls by it).
 QString ControlObjectName(int id);
 

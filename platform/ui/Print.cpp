@@ -1,0 +1,223 @@
+#include "platform/ui/Print.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/DocView.h"
+#include "platform/ui/Gdi.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/QtWindow.h"
+
+#include <QAbstractScrollArea>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPrintPreviewWidget>
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CPrintDialog, CDialog)
+IMPLEMENT_DYNAMIC(CPreviewView, CWnd)
+
+namespace {
+
+// The printer box's entry of the PDF output.
+constexpr const char* kPdfEntry = "PDF file";
+
+} // namespace
+
+std::vector<CString> GetPrinterNames()
+{
+    InitWidgetLayer();
+    std::vector<CString> names;
+    const QString standard = QPrinterInfo::defaultPrinterName();
+    if (!standard.isEmpty())
+        names.push_back(FromQString(standard));
+    for (const QString& name : QPrinterInfo::availablePrinterNames())
+        if (name != standard)
+            names.push_back(FromQString(name));
+    return names;
+}
+
+CPrintDialog::CPrintDialog(BOOL printSetupOnly, DWORD flags, CWnd* parent) : CDialog(IDD_PRINT_PLATFORM, parent)
+{
+    m_pd.Flags = flags | (printSetupOnly ? DWORD(PD_PRINTSETUP) : DWORD(0));
+    const std::vector<CString> printers = GetPrinterNames();
+    if (!printers.empty())
+        m_printerName = printers.front();
+}
+
+BOOL CPrintDialog::HasDevice() const
+{
+    return !m_printerName.IsEmpty() || !m_pdfPath.IsEmpty() || !GetPrinterNames().empty();
+}
+
+int CPrintDialog::DoModal()
+{
+    m_templateId =
+        (m_pd.Flags & PD_ENABLEPRINTTEMPLATE) && m_pd.printTemplate ? m_pd.printTemplate : UINT(IDD_PRINT_PLATFORM);
+    return CDialog::DoModal() == IDOK ? IDOK : IDCANCEL;
+}
+
+BOOL CPrintDialog::OnInitDialog()
+{
+    if (auto* box = dynamic_cast<CComboBox*>(GetDlgItem(IDC_PRINT_PRINTER))) {
+        box->ResetContent();
+        for (const CString& name : GetPrinterNames())
+            box->AddString(name);
+        box->AddString(kPdfEntry);
+        const int at =
+            m_printerName.IsEmpty() ? box->FindStringExact(-1, kPdfEntry) : box->FindStringExact(-1, m_printerName);
+        box->SetCurSel(std::max(0, at));
+    }
+    if (GetDlgItem(IDC_PRINT_FILE))
+        SetDlgItemText(IDC_PRINT_FILE, m_pdfPath);
+    if (GetDlgItem(IDC_PRINT_COPIES))
+        SetDlgItemInt(IDC_PRINT_COPIES, int(m_pd.nCopies));
+    return CDialog::OnInitDialog();
+}
+
+void CPrintDialog::OnOK()
+{
+    if (auto* box = dynamic_cast<CComboBox*>(GetDlgItem(IDC_PRINT_PRINTER))) {
+        const int at = box->GetCurSel();
+        const CString chosen = at >= 0 ? box->GetLBText(at) : CString();
+        m_printerName = chosen == kPdfEntry ? CString() : chosen;
+    }
+    if (GetDlgItem(IDC_PRINT_FILE))
+        m_pdfPath = GetDlgItemText(IDC_PRINT_FILE);
+    if (GetDlgItem(IDC_PRINT_COPIES)) {
+        const int copies = std::atoi(GetDlgItemText(IDC_PRINT_COPIES).c_str());
+        m_pd.nCopies = UINT(std::clamp(copies, 1, 999));
+    }
+    CDialog::OnOK();
+}
+
+BOOL CPrintDialog::CreatePrinterDC(CDC& dc) const
+{
+    if (!m_printerName.IsEmpty())
+        return dc.CreatePrinterDC(m_printerName);
+    return !m_pdfPath.IsEmpty() && dc.CreatePdfDC(m_pdfPath);
+}
+
+BOOL CView::DoPreparePrinting(CPrintInfo* info)
+{
+    if (!info)
+        return FALSE;
+    if (info->m_bPreview || info->m_bDirect || !info->m_pPD)
+        return TRUE;
+    CPrintDialog* dialog = info->m_pPD;
+    dialog->m_pd.nMinPage = info->GetMinPage();
+    dialog->m_pd.nMaxPage = info->GetMaxPage();
+    if (dialog->DoModal() != IDOK)
+        return FALSE;
+    if (dialog->m_pd.Flags & PD_PAGENUMS) {
+        info->m_nFromPage = dialog->m_pd.nFromPage;
+        info->m_nToPage = dialog->m_pd.nToPage;
+    }
+    return TRUE;
+}
+
+BOOL PrintViewPages(CView* view, CDC* dc, CPrintInfo* info, const char* docName)
+{
+    if (!view || !dc || !info)
+        return FALSE;
+    view->OnBeginPrinting(dc, info);
+    BOOL ok = dc->StartDoc(docName) > 0;
+    for (UINT page = info->GetFromPage(); ok && page <= info->GetToPage() && info->m_bContinuePrinting; ++page) {
+        info->m_nCurPage = page;
+        view->OnPrepareDC(dc, info);
+        if (dc->StartPage() <= 0) {
+            ok = FALSE;
+            break;
+        }
+        view->OnPrint(dc, info);
+        if (dc->EndPage() <= 0)
+            ok = FALSE;
+    }
+    if (ok)
+        ok = dc->EndDoc() > 0;
+    else
+        dc->AbortDoc();
+    view->OnEndPrinting(dc, info);
+    return ok;
+}
+
+// ---- the preview ----
+
+struct CPreviewView::Impl {
+    QPrintPreviewWidget* widget = nullptr;
+    QPrinter printer{QPrinter::HighResolution};
+    int pages = 0;
+};
+
+CPreviewView::CPreviewView() : m_impl(std::make_unique<Impl>()) {}
+
+CPreviewView::~CPreviewView()
+{
+    if (IsWindow())
+        DestroyWindow();
+}
+
+void CPreviewView::CreatePreviewInfo()
+{
+    m_pPreviewInfo = std::make_unique<CPrintInfo>();
+    m_pPreviewInfo->m_bPreview = TRUE;
+}
+
+void CPreviewView::SetScrollRange(UINT minPage, UINT maxPage)
+{
+    // Page numbers this high, or a range this long, are no range to
+    // scroll through.
+    m_verticalBar = maxPage < 0x8000 && maxPage >= minPage && maxPage - minPage <= 0x7FFF;
+    if (m_impl->widget)
+        for (QAbstractScrollArea* area : m_impl->widget->findChildren<QAbstractScrollArea*>())
+            area->setVerticalScrollBarPolicy(m_verticalBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+BOOL CPreviewView::SetPrintView(CView* view)
+{
+    InitWidgetLayer();
+    m_pPrintView = view;
+    CreatePreviewInfo();
+    if (!view || !view->OnPreparePrinting(m_pPreviewInfo.get()))
+        return FALSE;
+    const UINT previewPages = std::max(1u, m_pPreviewInfo->m_nNumPreviewPages);
+    m_nPages = int(std::min(previewPages, 2u));
+    SetScrollRange(m_pPreviewInfo->GetMinPage(), m_pPreviewInfo->GetMaxPage());
+
+    auto* widget = new QPrintPreviewWidget(&m_impl->printer, nullptr, Qt::Window);
+    widget->setObjectName(ControlObjectName(0));
+    m_impl->widget = widget;
+    Attach(MakeWindowImpl(this, widget, true));
+    QObject::connect(widget, &QPrintPreviewWidget::paintRequested, widget, [this](QPrinter* printer) {
+        CDC dc;
+        AttachPrinterDC(dc, printer);
+        CPrintInfo* info = m_pPreviewInfo.get();
+        info->m_bContinuePrinting = TRUE;
+        m_pPrintView->OnBeginPrinting(&dc, info);
+        dc.StartDoc("");
+        m_impl->pages = 0;
+        for (UINT page = info->GetFromPage(); page <= info->GetToPage() && page <= info->GetMaxPage(); ++page) {
+            info->m_nCurPage = page;
+            m_pPrintView->OnPrepareDC(&dc, info);
+            dc.StartPage();
+            m_pPrintView->OnPrint(&dc, info);
+            dc.EndPage();
+            ++m_impl->pages;
+        }
+        dc.EndDoc();
+        m_pPrintView->OnEndPrinting(&dc, info);
+        SetScrollRange(info->GetMinPage(), info->GetMaxPage());
+    });
+    widget->setViewMode(m_nPages > 1 ? QPrintPreviewWidget::FacingPagesView : QPrintPreviewWidget::SinglePageView);
+    widget->resize(900, 1000);
+    widget->updatePreview();
+    widget->setCurrentPage(int(m_pPreviewInfo->m_nCurPage));
+    return TRUE;
+}
+
+int CPreviewView::GetPageCount() const { return m_impl->pages; }
+
+void CPreviewView::UpdatePreview()
+{
+    if (m_impl->widget)
+        m_impl->widget->updatePreview();
+}
