@@ -1,0 +1,241 @@
+// The documentation printed through a real device: a PDF file holds the
+// pages the counting walk recorded, each with its header, and a bitmap
+// stands on the page where the formatter put it.
+#include "ui/dialogs/DocumentPrinting.h"
+#include "docmodel/CPageData.h"
+#include "docmodel/CPrintFormatter.h"
+#include "platform/base/PrintInfo.h"
+#include "platform/ui/Gdi.h"
+#include "platform/ui/MessageLoop.h"
+#include "project/DBlockContainer.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "project/DTextBlock.h"
+#include "project/DTextLibrary.h"
+#include "project/DZPPrinterSetup.h"
+#include "project/ShellServices.h"
+#include "render/DibUtilities.h"
+#include "tests/support/TestProject.h"
+#include "ui/shell/CPrintDeviceDC.h"
+
+#include <gtest/gtest.h>
+#include <QImage>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The output of a command line.
+std::string RunCommand(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+// The text of each page of a PDF file.
+std::vector<std::string> PdfPages(const fs::path& pdf)
+{
+    const std::string text = RunCommand("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
+    std::vector<std::string> pages;
+    size_t start = 0;
+    for (size_t ff; (ff = text.find('\f', start)) != std::string::npos; start = ff + 1)
+        pages.push_back(text.substr(start, ff - start));
+    return pages;
+}
+
+struct DocumentPath : ShellServices {
+    CString GetActiveDocumentPath() override { return "/plans/dryer.zpa"; }
+};
+
+class DocumentPrintingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(InitWidgetLayer());
+        ASSERT_FALSE(RunCommand("command -v pdftotext pdftoppm").empty()) << "poppler-utils (scripts/install-deps)";
+        previousShell_ = SetShellServices(&shell_);
+        previousMain_ = GetMain();
+        SetMain(&main_);
+        project_ = env_.NewProject();
+        project_->CreateContents(0);
+        dir_ = fs::temp_directory_path() / ("pnf-print-" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override
+    {
+        EndDocumentPrinting();
+        project_.reset();
+        SetMain(previousMain_);
+        SetShellServices(previousShell_);
+        fs::remove_all(dir_);
+    }
+
+    // A message table of many texts: a section of several pages.
+    void AddTexts(int count)
+    {
+        auto* table = new DTextLibraryTable;
+        table->m_No.SetValue(5);
+        table->m_Descr.SetText("Alarms");
+        for (int i = 1; i <= count; ++i) {
+            auto* text = new DTextLibraryText;
+            text->SetIndex(i);
+            text->m_Text.SetText(("Message text number " + std::to_string(i)).c_str(), 1);
+            table->Add(text);
+        }
+        project_->GetTextLibrary()->AddTail(table);
+    }
+
+    // Prints every page of the range into a PDF file; answers the range.
+    std::pair<UINT, UINT> PrintToPdf(const fs::path& pdf)
+    {
+        CDC dc;
+        EXPECT_TRUE(dc.CreatePdfDC(pdf.string().c_str()));
+        CPrintInfo info;
+        BeginDocumentPrinting(&dc, &info);
+        EXPECT_EQ(dc.StartDoc("Documentation"), 1);
+        for (UINT page = info.GetMinPage(); page <= info.GetMaxPage(); ++page) {
+            info.m_nCurPage = page;
+            PrepareDocumentPrintDC(&dc, &info);
+            EXPECT_EQ(dc.StartPage(), 1);
+            PrintDocumentPass(&dc, &info);
+            EXPECT_EQ(dc.EndPage(), 1);
+        }
+        EXPECT_EQ(dc.EndDoc(), 1);
+        EndDocumentPrinting();
+        return {info.GetMinPage(), info.GetMaxPage()};
+    }
+
+    DocumentPath shell_;
+    ShellServices* previousShell_ = nullptr;
+    DMain* previousMain_ = nullptr;
+    DMain main_;
+    TestProjectEnvironment env_;
+    std::unique_ptr<DProject> project_;
+    fs::path dir_;
+};
+
+TEST_F(DocumentPrintingTest, APdfHoldsTheCountedPagesEachWithItsHeader)
+{
+    for (int number = 1; number <= 8; ++number)
+        project_->GetBlockContainer()->AddTail(new DTextBlock(number));
+    DocPrintOptions& o = main_.GetPrintOptions();
+    o.Clear();
+    o.PrintFlyLeaf = 1;
+    o.PrintContents = 1;
+    o.PrintAll = 1;
+    const fs::path pdf = dir_ / "dryer.pdf";
+    const auto [first, last] = PrintToPdf(pdf);
+    ASSERT_EQ(first, 1u);
+    ASSERT_GE(last, 10u) << "cover, contents and a page per block";
+    EXPECT_FALSE(fs::exists(pdf.string() + ".part")) << "the temporary took the file's name";
+
+    const std::vector<std::string> pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), size_t(last)) << "no page more than counted, no empty page at the end";
+    for (UINT page = 1; page <= last; ++page) {
+        const std::string mark = "Page:" + std::to_string(page) + "/" + std::to_string(last);
+        EXPECT_NE(pages[page - 1].find(mark), std::string::npos) << mark << "\n" << pages[page - 1];
+        EXPECT_NE(pages[page - 1].find("/plans/dryer.zpa"), std::string::npos) << page;
+    }
+    // Every block starts a page of its own: the blocks follow the cover
+    // and the contents.
+    EXPECT_NE(pages[2].find("Textblock 0: Main"), std::string::npos) << pages[2];
+    EXPECT_NE(pages[last - 1].find("Textblock 8:"), std::string::npos) << pages[last - 1];
+}
+
+TEST_F(DocumentPrintingTest, TheHeaderFollowsItsLocation)
+{
+    AddTexts(80);
+    DocPrintOptions& o = main_.GetPrintOptions();
+    o.Clear();
+    o.PrintTextLibrary = 1;
+    struct Case {
+        int location;
+        bool header;
+    } cases[] = {{DZPPrinterSetup::LocationTop, true},
+                 {DZPPrinterSetup::LocationBottom, true},
+                 {DZPPrinterSetup::LocationNone, false}};
+    for (const Case& c : cases) {
+        project_->GetPrinterSetup()->m_HeaderLocation.SetValue(c.location);
+        const fs::path pdf = dir_ / ("location" + std::to_string(c.location) + ".pdf");
+        const auto range = PrintToPdf(pdf);
+        const std::vector<std::string> pages = PdfPages(pdf);
+        ASSERT_EQ(pages.size(), size_t(range.second)) << c.location;
+        const std::string& text = pages[0];
+        const size_t header = text.find("Page:1/");
+        const size_t body = text.find("Message library");
+        EXPECT_EQ(header != std::string::npos, c.header) << c.location;
+        ASSERT_NE(body, std::string::npos) << c.location;
+        if (c.header) {
+            EXPECT_EQ(header < body, c.location == DZPPrinterSetup::LocationTop) << c.location;
+        }
+    }
+}
+
+// A device that keeps where the bitmaps went.
+struct PlacingDevice : CPrintDeviceDC {
+    using CPrintDeviceDC::CPrintDeviceDC;
+    void PaintDib(int left, int top, int right, int bottom, const Dib& dib, int sl, int st, int sr, int sb) override
+    {
+        placed = CRect(left, top, right, bottom);
+        CPrintDeviceDC::PaintDib(left, top, right, bottom, dib, sl, st, sr, sb);
+    }
+    CRect placed;
+};
+
+TEST_F(DocumentPrintingTest, APrintedBitmapStandsWhereTheFormatterPutsIt)
+{
+    const fs::path pdf = dir_ / "bitmap.pdf";
+    CDC dc;
+    ASSERT_TRUE(dc.CreatePdfDC(pdf.string().c_str()));
+    CPrintInfo info;
+    info.m_rectDraw = CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+    PlacingDevice device(&dc);
+    ASSERT_EQ(dc.StartDoc("Bitmap"), 1);
+    ASSERT_EQ(dc.StartPage(), 1);
+    {
+        CPrintFormatter f(&device, &info, 0, 320, 240);
+        f.SetCountingPages(0);
+        // A 40 x 30 bitmap of one red colour.
+        Dib bitmap = CreateDib(40, 30, 8);
+        bitmap.SetColor(1, RGBQUAD{0, 0, 255, 0});
+        FillDib(bitmap, 1);
+        f.PrintLine("Before the bitmap");
+        EXPECT_TRUE(f.PrintBitmap(0, 0, 0, 40, 30, bitmap));
+    }
+    ASSERT_EQ(dc.EndDoc(), 1);
+    const CRect r = device.placed;
+    ASSERT_GT(r.Width(), 40);
+
+    // At the PDF's own 300 dpi the page's pixels are device units, moved by
+    // the 10 mm margin.
+    ASSERT_TRUE(RunCommand("pdftoppm -r 300 -png -singlefile '" + pdf.string() + "' '" + (dir_ / "page").string() + "'")
+                    .empty());
+    QImage page(QString::fromStdString((dir_ / "page.png").string()));
+    ASSERT_FALSE(page.isNull());
+    const int margin = int(10 / 25.4 * 300 + 0.5);
+    auto at = [&](int x, int y) { return page.pixelColor(x + margin, y + margin); };
+    const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    for (auto [x, y] : {std::pair{r.left + 3, r.top + 3}, std::pair{cx, cy}, std::pair{r.right - 3, r.bottom - 3}}) {
+        const QColor c = at(x, y);
+        EXPECT_TRUE(c.red() > 200 && c.green() < 60 && c.blue() < 60) << x << "," << y << " " << c.name().toStdString();
+    }
+    for (auto [x, y] : {std::pair{r.left - 12, cy}, std::pair{r.right + 12, cy}, std::pair{cx, r.bottom + 12}}) {
+        const QColor c = at(x, y);
+        EXPECT_TRUE(c.red() > 200 && c.green() > 200 && c.blue() > 200) << x << "," << y;
+    }
+}
+
+} // namespace
