@@ -2,7 +2,10 @@
 
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/Gdi.h"
+#include "platform/ui/WinApp.h"
 #include "strings/shell.h"
+#include "ui/dialogs/DocumentPrinting.h"
+#include "ui/framework/PrintingWindows.h"
 
 IMPLEMENT_DYNCREATE(CViewBlockList, CView)
 
@@ -10,7 +13,24 @@ namespace {
 
 } // namespace
 
-CViewBlockList::CViewBlockList() = default;
+CViewBlockList::CViewBlockList()
+{
+    OnCommand(ID_FILE_PRINT, [this] { RunPrintCommand(this); });
+    OnCommand(ID_FILE_PRINT_DIRECT, [this] { RunDirectPrintCommand(this); });
+    OnCommand(ID_FILE_PRINT_PREVIEW, [this] { RunPreviewCommand(this); });
+}
+
+void CViewBlockList::OnBeginPrinting(CDC* dc, CPrintInfo* info) { BeginDocumentPrinting(dc, info); }
+
+void CViewBlockList::OnPrepareDC(CDC* dc, CPrintInfo* info)
+{
+    if (info)
+        PrepareDocumentPrintDC(dc, info);
+}
+
+void CViewBlockList::OnPrint(CDC* dc, CPrintInfo* info) { PrintDocumentPass(dc, info); }
+
+void CViewBlockList::OnEndPrinting(CDC*, CPrintInfo*) { EndDocumentPrinting(); }
 
 void CViewBlockList::OnDraw(CDC* dc)
 {

@@ -10,4 +10,10 @@ public:
     CViewBlockList();
     void OnDraw(CDC* dc) override;
     CString GetViewTitle() const override;
+
+    // The view prints the project documentation.
+    void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+    void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
+    void OnPrint(CDC* dc, CPrintInfo* info) override;
+    void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
 };

@@ -1,0 +1,146 @@
+#include "ui/framework/PrintingWindows.h"
+
+#include "platform/base/ResourceStrings.h"
+#include "platform/ui/DocView.h"
+#include "platform/ui/Gdi.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/WinApp.h"
+#include "strings/commands.h"
+#include "ui/shell/CDiaPrint.h"
+
+#include <filesystem>
+
+IMPLEMENT_DYNAMIC(CZPPrintingDialog, CDialog)
+IMPLEMENT_DYNAMIC(CZPPreviewView, CPreviewView)
+
+namespace {
+
+int g_userAbort = 0;
+
+// The active document's file as a PDF file name; empty for an untitled
+// document.
+CString DefaultPdfPath(CView* view)
+{
+    CDocument* doc = view ? view->GetDocument() : nullptr;
+    if (!doc || doc->GetPathName().IsEmpty())
+        return {};
+    std::filesystem::path path(doc->GetPathName().c_str());
+    path.replace_extension(".pdf");
+    return path.string().c_str();
+}
+
+void DeleteDialog(CPrintDialog* dialog) { delete dialog; }
+
+} // namespace
+
+CZPPrintingDialog::CZPPrintingDialog(CWnd* parent)
+{
+    g_userAbort = 0;
+    Create(IDD_PRINTING, parent);
+}
+
+BOOL CZPPrintingDialog::OnInitDialog()
+{
+    if (CWinApp* app = AfxGetApp())
+        SetWindowText(app->m_pszAppName);
+    CDialog::OnInitDialog();
+    CenterWindow();
+    return TRUE;
+}
+
+void CZPPrintingDialog::OnCancel()
+{
+    g_userAbort = 1;
+    CDialog::OnCancel();
+}
+
+int IsPrintUserAbort() { return g_userAbort; }
+
+BOOL PrintAbortProc(CDC*, int)
+{
+    while (!g_userAbort && HasPendingMessages()) {
+        PumpWindowMessages();
+        if (IsQuitPosted())
+            return 0;
+    }
+    return g_userAbort ? 0 : 1;
+}
+
+void InitPrintInfo(CPrintInfo& info)
+{
+    auto* dialog = new CDiaPrint(AfxGetMainWnd());
+    info.SetPrintDialog(dialog, &DeleteDialog);
+    info.SetMinPage(1);
+    info.SetMaxPage(0xFFFF);
+}
+
+CZPPreviewView::CZPPreviewView() = default;
+
+void CZPPreviewView::PostNcDestroy()
+{
+    if (m_bAutoDelete)
+        delete this;
+}
+
+void CZPPreviewView::CreatePreviewInfo()
+{
+    m_pPreviewInfo = std::make_unique<CPrintInfo>();
+    InitPrintInfo(*m_pPreviewInfo);
+    m_pPreviewInfo->m_pPD->m_pd.Flags |= PD_PRINTSETUP;
+    m_pPreviewInfo->m_pPD->m_pd.Flags &= ~DWORD(PD_RETURNDC);
+    m_pPreviewInfo->m_bPreview = TRUE;
+}
+
+BOOL RunPrintCommand(CView* view)
+{
+    if (!view)
+        return FALSE;
+    CPrintInfo info;
+    InitPrintInfo(info);
+    auto* dialog = static_cast<CDiaPrint*>(info.m_pPD);
+    dialog->SetPdfPath(DefaultPdfPath(view));
+    if (!view->OnPreparePrinting(&info) || dialog->IsPreviewRequested())
+        return FALSE;
+    CDC dc;
+    if (!dialog->CreatePrinterDC(dc))
+        return FALSE;
+    CZPPrintingDialog printing(AfxGetMainWnd());
+    printing.ShowWindow(SW_SHOW);
+    dc.SetAbortProc(&PrintAbortProc);
+    CString title = view->GetDocument() ? view->GetDocument()->GetTitle() : CString();
+    const BOOL printed = PrintViewPages(view, &dc, &info, title);
+    if (printing.IsWindow())
+        printing.DestroyWindow();
+    return printed;
+}
+
+BOOL RunDirectPrintCommand(CView* view, const char* pdfPath)
+{
+    if (!view)
+        return FALSE;
+    CPrintInfo info;
+    info.m_bDirect = TRUE;
+    if (!view->OnPreparePrinting(&info))
+        return FALSE;
+    CDC dc;
+    const CString pdf = pdfPath && *pdfPath ? CString(pdfPath) : DefaultPdfPath(view);
+    const bool toPdf = pdfPath && *pdfPath;
+    if (toPdf ? !dc.CreatePdfDC(pdf) : !dc.CreatePrinterDC("") && (pdf.IsEmpty() || !dc.CreatePdfDC(pdf)))
+        return FALSE;
+    CString title = view->GetDocument() ? view->GetDocument()->GetTitle() : CString();
+    return PrintViewPages(view, &dc, &info, title);
+}
+
+CZPPreviewView* RunPreviewCommand(CView* view)
+{
+    auto preview = std::make_unique<CZPPreviewView>();
+    if (!preview->SetPrintView(view))
+        return nullptr;
+    // The caption is the command's short name, after its prompt.
+    const CString prompt = LoadResString(IDS_PRINT_PREVIEW_COMMAND);
+    const int cut = prompt.Find('\n');
+    preview->SetWindowText(cut >= 0 ? prompt.Mid(cut + 1).c_str() : prompt.c_str());
+    preview->m_bAutoDelete = true;
+    preview->ShowWindow(SW_SHOW);
+    return preview.release();
+}

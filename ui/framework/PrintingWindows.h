@@ -1,0 +1,58 @@
+#pragma once
+// The print commands of the views with the program's own print dialog: the
+// print information that installs it, the dialog shown while pages are
+// printed with its Cancel button, the abort procedure the printer DC asks,
+// and the print preview.
+
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Print.h"
+
+class CDC;
+class CView;
+
+// The dialog shown while pages are printed: Cancel stops the job at the
+// next call of PrintAbortProc.
+class CZPPrintingDialog : public CDialog {
+    DECLARE_DYNAMIC(CZPPrintingDialog)
+public:
+    // Shown modeless over the parent; the user has not cancelled.
+    explicit CZPPrintingDialog(CWnd* parent);
+    BOOL OnInitDialog() override;
+    void OnCancel() override;
+};
+
+// Whether the user cancelled the job in the printing dialog.
+int IsPrintUserAbort();
+// The printer DC's abort procedure: pumps the waiting messages while the
+// user has not cancelled (so Cancel works while pages go out); 1 to go on,
+// 0 after Cancel or when the application ends.
+BOOL PrintAbortProc(CDC* dc, int error);
+
+// Makes the print information of a print command with the program's print
+// dialog installed, offering pages 1 to 65535. The PDF file offered is the
+// active document's file with the extension ".pdf".
+void InitPrintInfo(CPrintInfo& info);
+
+// The print preview with the program's print information.
+class CZPPreviewView : public CPreviewView {
+    DECLARE_DYNAMIC(CZPPreviewView)
+public:
+    CZPPreviewView();
+    // The window deletes its object when it is destroyed.
+    bool m_bAutoDelete = false;
+
+protected:
+    void PostNcDestroy() override;
+    void CreatePreviewInfo() override;
+};
+
+// The print command of a view: the print dialog, then the pages chosen on
+// the printer or the PDF file with the printing dialog shown; nothing when
+// the dialog closed with "Preview". Answers whether pages were printed.
+BOOL RunPrintCommand(CView* view);
+// Prints on the default output without asking (the shell's print command
+// line); a PDF file when the system has no printer.
+BOOL RunDirectPrintCommand(CView* view, const char* pdfPath = nullptr);
+// Opens the print preview of the view's print job; null when the view
+// refuses.
+CZPPreviewView* RunPreviewCommand(CView* view);
