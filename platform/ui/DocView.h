@@ -91,7 +91,8 @@ public:
     // ----- the steps of a print job, in the order the print loop calls them
     virtual BOOL OnPreparePrinting(CPrintInfo* info) { return DoPreparePrinting(info); }
     virtual void OnBeginPrinting(CDC* dc, CPrintInfo* info) { (void)dc, (void)info; }
-    virtual void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) { (void)dc, (void)info; }
+    // By default a job without a known last page ends after page 1.
+    virtual void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr);
     virtual void OnPrint(CDC* dc, CPrintInfo* info)
     {
         (void)info;

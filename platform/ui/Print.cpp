@@ -115,6 +115,12 @@ BOOL CView::DoPreparePrinting(CPrintInfo* info)
     return TRUE;
 }
 
+void CView::OnPrepareDC(CDC*, CPrintInfo* info)
+{
+    if (info && info->m_nCurPage > 1 && info->GetMaxPage() == 0xFFFF)
+        info->m_bContinuePrinting = FALSE;
+}
+
 BOOL PrintViewPages(CView* view, CDC* dc, CPrintInfo* info, const char* docName)
 {
     if (!view || !dc || !info)
@@ -124,6 +130,8 @@ BOOL PrintViewPages(CView* view, CDC* dc, CPrintInfo* info, const char* docName)
     for (UINT page = info->GetFromPage(); ok && page <= info->GetToPage() && info->m_bContinuePrinting; ++page) {
         info->m_nCurPage = page;
         view->OnPrepareDC(dc, info);
+        if (!info->m_bContinuePrinting)
+            break;
         if (dc->StartPage() <= 0) {
             ok = FALSE;
             break;
@@ -198,6 +206,8 @@ BOOL CPreviewView::SetPrintView(CView* view)
         for (UINT page = info->GetFromPage(); page <= info->GetToPage() && page <= info->GetMaxPage(); ++page) {
             info->m_nCurPage = page;
             m_pPrintView->OnPrepareDC(&dc, info);
+            if (!info->m_bContinuePrinting)
+                break;
             dc.StartPage();
             m_pPrintView->OnPrint(&dc, info);
             dc.EndPage();
