@@ -219,8 +219,11 @@ BOOL CPreviewView::SetPrintView(CView* view)
     });
     widget->setViewMode(m_nPages > 1 ? QPrintPreviewWidget::FacingPagesView : QPrintPreviewWidget::SinglePageView);
     widget->resize(900, 1000);
+    // The page the information asks for, before the layout runs through
+    // the pages.
+    const int current = int(std::max(1u, m_pPreviewInfo->m_nCurPage));
     widget->updatePreview();
-    widget->setCurrentPage(int(m_pPreviewInfo->m_nCurPage));
+    widget->setCurrentPage(current);
     return TRUE;
 }
 
