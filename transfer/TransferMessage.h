@@ -19,6 +19,7 @@
 class DBase;
 class DProject;
 class CDiaTransfer;
+class CFile;
 
 // Result codes of a send or receive.
 enum TransferResult {
@@ -267,6 +268,12 @@ public:
     // Closes a TCP/IP link, switching the terminal back to run mode when the
     // open switched it; true for any other link.
     bool CloseTCP();
+    // A file link (file mode) on the existing file at path, at its end;
+    // true when the file already holds something. A file that cannot be
+    // opened throws CFileException and leaves the message without a link.
+    bool OpenFile(const char* path);
+    // A file link into a file the caller keeps open, at its end.
+    bool OpenFile(CFile& destination);
     bool CloseLink();
     BaseIO* GetLink() const { return m_link.get(); }
     // Installs a link (taking it over) and sets file mode; used for links
