@@ -348,8 +348,11 @@ int DProject::DownloadDriver(TransferMessage* message, PLCDriver* driver, int se
         }
         if (ok) {
             uint16_t terminalCrc = 0;
+            // In a transfer file nobody answers with a CRC: as every other
+            // reply there, it counts as the right one.
             ok = message->WriteBinaryFrame(kEndAddress, 0, nullptr, message->GetTimeout()) == TR_ACK &&
-                 message->KeepGoing() && ReadTerminalCrc(message, terminalCrc) && terminalCrc == crc;
+                 message->KeepGoing() &&
+                 (message->IsFileMode() || (ReadTerminalCrc(message, terminalCrc) && terminalCrc == crc));
         }
     } else if (format == 1) {
         ok = SendTextImage(message, image);

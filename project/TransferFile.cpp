@@ -59,8 +59,8 @@ CString DriverIdentification(PLCDriver* driver)
     uint32_t version = 0, driverId = 0;
     if (!driver || int16_t(driver->GetDriverInfo(description, version, driverId)) <= 0)
         return CString();
-    return CFormat("%u\n%s\n%u\n%u\n%u\n", driverId, description.c_str(), (version >> 16) & 0xFF,
-                   (version >> 8) & 0xFF, version & 0xFF);
+    return CFormat("%u\n%s\n%u\n%u\n%u\n", driverId, description.c_str(), (version >> 16) & 0xFF, (version >> 8) & 0xFF,
+                   version & 0xFF);
 }
 
 // The highest rate the transfer-port settings allow: theirs, asked for

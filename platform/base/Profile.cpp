@@ -75,6 +75,12 @@ void SetProfileKey(const char* company, const char* product)
     profileKey().product = product ? product : "";
 }
 
+CString GetProfileCompany()
+{
+    std::lock_guard lock(profileKey().mutex);
+    return CString(profileKey().company.c_str());
+}
+
 CString GetProfileKeyPath()
 {
     std::lock_guard lock(profileKey().mutex);

@@ -13,6 +13,8 @@
 void SetProfileKey(const char* company, const char* product);
 // "Software\<company>\<product>".
 CString GetProfileKeyPath();
+// The company word alone (the application's registry key).
+CString GetProfileCompany();
 
 // A missing entry gives the default (the empty text for a null default).
 CString GetProfileString(const char* section, const char* entry, const char* defaultValue = nullptr);

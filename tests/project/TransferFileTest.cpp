@@ -3,6 +3,7 @@
 // and the driver frames of the streams), and exports that fail or are
 // cancelled at any point, which must leave nothing behind.
 
+#include "project/TransferFile.h"
 #include "docmodel/EditionTexts.h"
 #include "docmodel/ProgressReporter.h"
 #include "drivers/PLCDriver.h"
@@ -10,7 +11,6 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
 #include "project/DProject.h"
-#include "project/TransferFile.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedUser.h"
@@ -126,8 +126,8 @@ std::vector<Section> ReadTransferFile(const Bytes& file, int width)
                 const size_t header = size_t(1 + 2 + width + 2 + 3);
                 need(header);
                 frame.command = std::string(file.begin() + long(at + 3 + width), file.begin() + long(at + 5 + width));
-                const size_t length = std::stoul(std::string(file.begin() + long(at + 5 + width),
-                                                             file.begin() + long(at + header)));
+                const size_t length =
+                    std::stoul(std::string(file.begin() + long(at + 5 + width), file.begin() + long(at + header)));
                 need(header + length + 3);
                 frame.data = std::string(file.begin() + long(at + header), file.begin() + long(at + header + length));
                 int sum = 0;
@@ -353,10 +353,10 @@ TEST(TransferFileName, TheProjectStreamIsEverythingButErasingAndTheDriver)
 TEST_F(TransferFileExport, OneDriverAndTheProjectBehindTheHeader)
 {
     const std::vector<Section> sections = Exported();
-    EXPECT_EQ(Names(sections), (std::vector<std::string>{"FILEVERSION", "BREAKBAUDRATE", "HIGESTBAUDRATE",
-                                                         "TERMINALVERSION", "REGISTRYKEY", "DRIVER1PATH",
-                                                         "DRIVER1IDENTIFICATION", "DRIVER2PATH",
-                                                         "DRIVER2IDENTIFICATION", "DRIVER1DATA", "PROJECTDATA"}));
+    EXPECT_EQ(Names(sections),
+              (std::vector<std::string>{"FILEVERSION", "BREAKBAUDRATE", "HIGESTBAUDRATE", "TERMINALVERSION",
+                                        "REGISTRYKEY", "DRIVER1PATH", "DRIVER1IDENTIFICATION", "DRIVER2PATH",
+                                        "DRIVER2IDENTIFICATION", "DRIVER1DATA", "PROJECTDATA"}));
     PLCDriver* driver = project->GetDriver(1);
     CString description;
     uint32_t version = 0, id = 0;
@@ -413,11 +413,10 @@ TEST_F(TransferFileExport, ASecondDriverHasItsOwnStream)
 {
     AddSecondDriver();
     const std::vector<Section> sections = Exported();
-    EXPECT_EQ(Names(sections), (std::vector<std::string>{"FILEVERSION", "BREAKBAUDRATE", "HIGESTBAUDRATE",
-                                                         "TERMINALVERSION", "REGISTRYKEY", "DRIVER1PATH",
-                                                         "DRIVER1IDENTIFICATION", "DRIVER2PATH",
-                                                         "DRIVER2IDENTIFICATION", "DRIVER1DATA", "DRIVER2DATA",
-                                                         "PROJECTDATA"}));
+    EXPECT_EQ(Names(sections),
+              (std::vector<std::string>{"FILEVERSION", "BREAKBAUDRATE", "HIGESTBAUDRATE", "TERMINALVERSION",
+                                        "REGISTRYKEY", "DRIVER1PATH", "DRIVER1IDENTIFICATION", "DRIVER2PATH",
+                                        "DRIVER2IDENTIFICATION", "DRIVER1DATA", "DRIVER2DATA", "PROJECTDATA"}));
     EXPECT_EQ(Find(sections, "DRIVER2PATH")->content, std::string(project->GetDriver(2)->GetPath().c_str()));
     EXPECT_EQ(Fields(Find(sections, "DRIVER2IDENTIFICATION")->content).size(), 5u);
     ExpectDriverStream(*Find(sections, "DRIVER1DATA"), 0x70000, 600);
