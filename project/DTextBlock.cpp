@@ -378,10 +378,7 @@ void DTextBlock::ShiftCells(unsigned row, unsigned col, int rows, int cols)
     POSITION p = m_list.GetHeadPosition();
     for (; p; m_list.GetNext(p)) {
         const DTxObject* o = textObject(m_list, p);
-        if (!o)
-            continue;
-        const unsigned endRow = o->GetEndRow(), endCol = o->GetEndCol();
-        if (endRow > row || (endRow == row && endCol > col))
+        if (o && (o->GetRow() > row || (o->GetRow() == row && o->GetCol() >= col)))
             break;
     }
     if (!p)
@@ -788,6 +785,32 @@ int DTextBlock::AdjustAllText(int flag)
         return 0;
     }
     return 1;
+}
+
+bool DTextBlock::NormalizeAt(unsigned row, unsigned col, int flag)
+{
+    POSITION p = FindPositionFrom(row, col);
+    const DTxObject* o = textObject(m_list, p);
+    if (!o || !o->IsStaticText())
+        return true;
+    if (flag) {
+        POSITION q = p;
+        m_list.GetPrev(q);
+        if (const DTxObject* before = textObject(m_list, q); before && before->IsStaticText())
+            p = q;
+    }
+    // The run of static text around the cell (at it or next after it): it
+    // ends at the first dynamic object behind the cell.
+    Normalizer normalizer{*this, 1};
+    while (p && !normalizer.failed) {
+        const DTxObject* at = textObject(m_list, p);
+        if (at && !at->IsStaticText() && at->IsBefore(row, col))
+            break;
+        p = normalizer.Step(p);
+    }
+    if (normalizer.changed)
+        MarkLayoutChanged();
+    return !normalizer.failed;
 }
 
 int DTextBlock::BreakIntoCharacters()

@@ -15,8 +15,10 @@
 #include <cstdint>
 #include <vector>
 
+class CViewText;
 class DTxObject;
 class DTxStaticString;
+class TextLineStream;
 class TOTextBlock;
 
 class DTextBlock : public DBlock {
@@ -106,9 +108,11 @@ public:
     // The character codes the editor accepts as text.
     static bool IsTypeableChar(int c);
 
-    // Moves every object from the one at or after (row, col) on by rows and
-    // columns (wrapped: by rows x W + cols cells; unwrapped: down by rows,
-    // and the objects that land on the cell's new row right by cols).
+    // Moves every object from the first one that starts at or after
+    // (row, col) on by rows and columns (wrapped: by rows x W + cols cells;
+    // unwrapped: down by rows, and the objects that land on the cell's new
+    // row right by cols). An object that holds the cell without starting
+    // there stays: a string changes its own text around the cell.
     void ShiftCells(unsigned row, unsigned col, int rows, int cols);
     // A line-break static character at the end of every row that is
     // followed by an object on a later row; objects behind a line break on
@@ -123,6 +127,91 @@ public:
     // the layout and every removal clears them (all, or those naming the
     // object).
     void ClearObjectRef(const DBase* object = nullptr);
+    // Hint A or B becomes the object before the one at or after the cell.
+    void SetSearchHintA(unsigned row, unsigned col);
+    void SetSearchHintB(unsigned row, unsigned col);
+
+    // Removals keep the search hints valid.
+    DBase* RemoveAt(POSITION position) override;
+    DBase* RemoveHead() override;
+
+    // ----- editing, cell by cell. Every operation keeps the objects in
+    // reading order without overlaps and the static text normalised, and
+    // marks the block and the document modified. An object handed to an
+    // insertion belongs to the block once the insertion succeeds (static
+    // text may be merged into a string and deleted); after a failure it is
+    // still the caller's.
+
+    // The first object, in list order, whose end lies after the cell: the
+    // object at the cell or the next one; null when none.
+    DTxObject* FindFrom(unsigned row, unsigned col);
+    // FindFrom, only when that object holds the cell.
+    DTxObject* ObjectAt(unsigned row, unsigned col);
+    // Row and column not negative and, in a wrapped block, the column
+    // within the width.
+    bool IsValidCell(int row, int col) const;
+    // Something may be inserted at the cell: it is free, or static text
+    // takes the insertion (static text inserted, or a single-language
+    // project), or the cell is an object's first cell.
+    bool CanInsertAt(unsigned row, unsigned col, bool staticText);
+    bool IsFreeOrStaticAt(unsigned row, unsigned col, bool staticFlag);
+    // Pads an unwrapped block so that the cell exists: a line break at the
+    // end of the cell's row moves to the cell, a string's row gets blanks up
+    // to it, rows below the end of the text get line breaks. False when a
+    // static character on another row holds the cell. Always true in a
+    // wrapped block.
+    bool PrepareCell(unsigned row, unsigned col);
+    // The terminal memory PrepareCell would add.
+    int SizeToPrepare(unsigned row, unsigned col);
+    // Inserts the object at the cell, moving the following text on by the
+    // object's extent; the caret goes to the object's end.
+    bool InsertObjectAt(unsigned& row, unsigned& col, DTxObject* object);
+    bool InsertObject(DTxObject* object);
+    bool InsertStaticString(unsigned& row, unsigned& col, const char* text);
+    bool InsertStaticChar(unsigned& row, unsigned& col, char c);
+    // Places the object at a free or static cell without moving the text
+    // after it; the caret goes to the object's end.
+    bool PlaceObject(unsigned& row, unsigned& col, DTxObject* object);
+    // Overwrites the cell with a typed character; the caret goes to the next
+    // cell. A dynamic object at the cell refuses it and the caret stays.
+    bool TypeChar(unsigned& row, unsigned& col, char c);
+    // Deletes the cells from the start up to the end (exclusive) and closes
+    // the gap; a range that starts in a dynamic object takes the whole
+    // object. The start and end come back as used.
+    bool DeleteRange(unsigned& startRow, unsigned& startCol, unsigned& endRow, unsigned& endCol);
+    // Deletes the cell at the caret, or the whole dynamic object there.
+    bool DeleteChar(unsigned& row, unsigned& col);
+    // A new block holding copies of the range, moved to start at (0, 0)
+    // and closed by an end-of-block marker at its extent; null on failure.
+    // The caller owns it.
+    DTextBlock* CopyRange(unsigned startRow, unsigned startCol, unsigned endRow, unsigned endCol);
+    // Inserts copies of the source block's objects at the caret (the
+    // source takes this block's width); the caret goes to their end.
+    bool PasteBlock(unsigned& row, unsigned& col, DTextBlock* source);
+    // Normalises the static text around the cell: from the object at the
+    // cell (or the next one), or from the object before it when flag is set
+    // and both are static text. Nothing when that object is no static text.
+    bool NormalizeAt(unsigned row, unsigned col, int flag);
+    bool DeleteAtPosition(POSITION position);
+    bool DeleteObject(DBase* object);
+    // Moves a cell forward (count > 0) or backward (count < 0) count
+    // times; backward stops at (0, 0).
+    void AdvanceCell(unsigned& row, unsigned& col, int count) const;
+    // The cell after a typed character.
+    void NextCell(unsigned row, unsigned col, char c, unsigned& nextRow, unsigned& nextCol) const;
+    // Every object that meets the range draws itself into the view.
+    void RedrawRange(CViewText* view, unsigned row1, unsigned col1, unsigned row2, unsigned col2);
+
+    // ----- the text blocks of the older project format
+    // Reads one block from the stream, which stands on its section header:
+    // the header keys, the block's own function keys, the object sections
+    // and the text rows, from which the objects are then laid out. Nothing
+    // is read (and the answer is true) when the header is no "TextBlock".
+    // Answers the stream's state after the last entry read. What the block
+    // cannot take (a damaged value, an unknown or misplaced line, a text
+    // row that names no object, an object no row places, text beyond the
+    // last cell) is described in notes when given.
+    bool ImportOldFormat(TextLineStream& in, std::vector<CString>* notes = nullptr);
 
     // Whether the project uses multiple languages (static text then stays
     // on its rows).
@@ -139,6 +228,20 @@ protected:
 private:
     struct Normalizer;
     struct Anchor;
+    struct Importer;
+    DTxObject* TextAt(POSITION position) const;
+    POSITION FindPositionFrom(unsigned row, unsigned col);
+    // Adds a child before a position (at the end for none); answers its
+    // position.
+    POSITION PlaceBefore(POSITION before, DBase* object);
+    // The placement every insertion ends with (no shifting).
+    bool InsertAt(unsigned row, unsigned col, DTxObject* object);
+    // The end cell of an object at its own cell for this block's width.
+    void EndCellOf(const DTxObject* object, unsigned& row, unsigned& col) const;
+    // What PrepareCell adds: blanks and line breaks; apply does it.
+    bool PrepareCellWith(unsigned row, unsigned col, bool apply, int& blanks, int& lineBreaks);
+    // Tells the open cross-reference and list views about an object.
+    static void AnnounceToViews(int hint, DBase* object);
     // Moves the objects from a list position on (see ShiftCells); cellRow
     // is the row whose objects also move by cols in an unwrapped block.
     void ShiftFrom(POSITION position, unsigned cellRow, int rows, int cols);

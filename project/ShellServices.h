@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+class DBase;
 class DTextLibraryTable;
 class IORefRange;
 
@@ -42,6 +43,13 @@ public:
     // Every view of the active document is updated with the hint (4 after
     // texts changed, 30 after a character-set or language change).
     virtual void UpdateActiveDocViews(int hint) { (void)hint; }
+    // When a cross-reference or list view of the active document is open,
+    // every view of it is updated with the hint and the object (the text
+    // block's editing sends kHintObjectDeleting for a dynamic object that
+    // goes and kHintBlockObjectsChanged for one pasted).
+    virtual void AnnounceToReferenceViews(int hint, DBase* object) { (void)hint, (void)object; }
+    static constexpr int kHintObjectDeleting = 18;
+    static constexpr int kHintBlockObjectsChanged = 20;
 
     // ----- dialogs
     // The dialog that creates a user-defined system language for the user
