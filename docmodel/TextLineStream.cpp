@@ -29,8 +29,10 @@ bool TextLineStream::Open(const char* path)
 
 bool TextLineStream::NextRawLine(std::string& line)
 {
-    if (m_pos >= m_text.size())
+    m_atEnd = m_pos >= m_text.size();
+    if (m_atEnd)
         return false;
+    ++m_lineNumber;
     size_t end = m_text.find('\n', m_pos);
     const size_t next = end == std::string::npos ? m_text.size() : end + 1;
     if (end == std::string::npos)

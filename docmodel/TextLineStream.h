@@ -44,6 +44,10 @@ public:
     int GetValueBool() const;
     // The key of the current line is this one, without regard to case.
     bool IsKey(const char* key) const;
+    // The number of the last line read (from 1); 0 before the first.
+    int GetLineNumber() const { return m_lineNumber; }
+    // The last read found no more lines.
+    bool IsAtEnd() const { return m_atEnd; }
 
 private:
     // The next raw line without its line end; false at the end.
@@ -51,6 +55,8 @@ private:
 
     std::string m_text;
     size_t m_pos = 0;
+    int m_lineNumber = 0;
+    bool m_atEnd = false;
     bool m_isSection = false;
     bool m_hasKey = false;
     int m_depth = 0;
