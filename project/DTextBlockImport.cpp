@@ -114,7 +114,7 @@ struct DTextBlock::Importer {
     };
     std::vector<std::string> rows;
     std::vector<Reference> references;
-    int unplaced = 0; // objects read without a handle
+    int unplaced = 0; // objects read without a handle or past the limit
     bool more = true;
 
     void Note(const CString& text)
@@ -222,7 +222,9 @@ struct DTextBlock::Importer {
         auto object = std::make_unique<Kind>();
         int handle = 0;
         more = object->ReadBlockImport(in, handle);
-        if (handle == 0) {
+        // No model holds this many objects in a block: further ones are read
+        // and left out rather than kept in memory.
+        if (handle == 0 || references.size() >= size_t(kLastCell)) {
             ++unplaced;
             return;
         }
