@@ -35,12 +35,12 @@ TODDX* encoder() { return GetCurrentEncoderOf<TODDX>(DDriverDataExchange::KIND);
 
 int DDriverDataExchange::TriggerField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return AcceptedBy(encoder(), [&](TODDX* e) { return e->CheckTrigger(candidate); });
+    return AcceptedBy(encoder(), [&](TODDX* e) { return e->ValidateTrigger(candidate); });
 }
 
 int DDriverDataExchange::AreaField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return AcceptedBy(encoder(), [&](TODDX* e) { return e->CheckArea(candidate); });
+    return AcceptedBy(encoder(), [&](TODDX* e) { return e->ValidateArea(candidate); });
 }
 
 int DDriverDataExchange::EnumFields(DBase* object, int index, FieldRef& ref)

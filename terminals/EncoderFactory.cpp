@@ -27,6 +27,7 @@
 #include "encoders/TOSetupSignals.h"
 #include "encoders/TOSetupStorage.h"
 #include "encoders/TOSetupUI.h"
+#include "encoders/TODDX.h"
 #include "encoders/TOSymbol.h"
 #include "encoders/TOTextBlock.h"
 #include "encoders/TOTxAnaBar.h"
@@ -58,6 +59,7 @@ struct FieldEntry {
 const EncoderEntry kBuiltInEncoders[] = {
     {"TOPassword", &CreateEncoder<TOPassword>},
     {"TOKkey", &CreateEncoder<TOKkey>},
+    {"TODDX", &CreateEncoder<TODDX>},
     {"TOGrDynFontFreeSize", &CreateEncoder<TOGrDynFontFreeSize>},
     {"TOGrAnaBar", &CreateEncoder<TOGrAnaBar>},
     {"TOGrAnaBar_K700", &CreateEncoder<TOGrAnaBar_K700>},

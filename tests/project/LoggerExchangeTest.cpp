@@ -259,6 +259,46 @@ TEST(ExchangeTest, DownloadNumbersTheExchangesFromOne)
     EXPECT_EQ(received.GetAt(2)->m_ChannelNumber.GetValue(), 3);
 }
 
+TEST(ExchangeTest, TheRecordCarriesTheNineFieldsAndReadsBackWithDefaults)
+{
+    ListsProject project;
+    TODDX encoder(project->GetTerminal());
+    DDriverDataExchange exchange;
+    exchange.m_ChannelNumber.SetValue(2);
+    exchange.m_DigitalChannel.SetValue(1);
+    SetAddress(exchange.m_Trigg1_2, "M1");
+    exchange.m_Interval1_2.SetValue(30);
+    exchange.m_Interval2_1.SetValue(7);
+    SetAddress(exchange.m_Area1, "M10");
+    SetAddress(exchange.m_Area2, "M20");
+    exchange.m_Size.SetValue(16);
+    RecordingTransferMessage out;
+    out.BeginMessage(TC_DX);
+    ASSERT_EQ(encoder.Write(&out, &exchange), 1);
+    const std::vector<std::string> fields = {"2", "Y", "M1", "30", "", "7", "M10", "M20", "16"};
+    EXPECT_EQ(out.fields, fields);
+
+    // A frame that cannot take the record fails it.
+    RecordingTransferMessage full;
+    full.BeginMessage(TC_DX);
+    while (full.WriteString("padding")) {
+    }
+    EXPECT_EQ(encoder.Write(&full, &exchange), 0);
+
+    // Read back: 'y' is a bit exchange, empty fields keep the defaults.
+    RecordingTransferMessage in;
+    ASSERT_TRUE(ReceiveText(in, "3\ny\n\n\n\n\nD10\nD20\n\n"));
+    DDriverDataExchange received;
+    received.m_Size.SetValue(99);
+    ASSERT_EQ(encoder.Read(&in, &received), 1);
+    EXPECT_EQ(received.m_ChannelNumber.GetValue(), 3);
+    EXPECT_EQ(received.m_DigitalChannel.GetValue(), 1);
+    EXPECT_TRUE(received.m_Trigg1_2.IsEmpty());
+    EXPECT_EQ(received.m_Interval1_2.GetValue(), 0);
+    EXPECT_EQ(s(received.m_Area1.GetAddress()), "D10");
+    EXPECT_EQ(received.m_Size.GetValue(), 1);
+}
+
 TEST(ExchangeTest, ListsCompareInOrderAndTakeAFixedSize)
 {
     ListsProject project;
