@@ -6,7 +6,7 @@
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
-#include "encoders/TObject.h"
+#include "encoders/TOTextLibrary.h"
 #include "platform/base/Archive.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/CodePage.h"
@@ -141,8 +141,18 @@ int DTextLibraryTextBase::IsSupportedByTerminal() const { return textEncoder() ?
 
 int DTextLibraryTextBase::Verify(void*)
 {
-    const int result = textEncoder() && fieldsValid(this, GetFieldEnumerator(0)) ? 1 : 0;
-    return LogCheckResult(result);
+    auto* texts = dynamic_cast<TOTextLibraryText*>(textEncoder());
+    if (!texts) {
+        const int result = textEncoder() && fieldsValid(this, GetFieldEnumerator(0)) ? 1 : 0;
+        return LogCheckResult(result);
+    }
+    DDataField* offending = nullptr;
+    int code = 0;
+    if (auto* lang = dynamic_cast<DTextLibraryTextLang*>(this))
+        code = texts->Verify(lang, offending);
+    else if (auto* plain = dynamic_cast<DTextLibraryText*>(this))
+        code = texts->VerifyPlain(plain, offending);
+    return LogCheckResult(SetErrorCode(code));
 }
 
 int DTextLibraryTextBase::RemoveUnsupported(int remove)
@@ -385,7 +395,13 @@ void DTextLibraryTable::GetTypeName(CString& text) const
 int DTextLibraryTable::Verify(void* context)
 {
     const int texts = DMapContainer::Verify(context);
-    const int own = tableEncoder() && fieldsValid(this, &DTextLibraryTable::EnumFields) ? 1 : 0;
+    int own = 0;
+    if (auto* encoder = dynamic_cast<TOTextLibraryTable*>(tableEncoder())) {
+        DDataField* offending = nullptr;
+        own = SetErrorCode(encoder->Verify(this, offending));
+    } else {
+        own = tableEncoder() && fieldsValid(this, &DTextLibraryTable::EnumFields) ? 1 : 0;
+    }
     return LogCheckResult(texts && own ? 1 : 0);
 }
 
@@ -490,7 +506,7 @@ int DTextLibraryTable::GetMaxTextLength()
         DBase* child = Lookup(key);
         int length = 0;
         if (auto* lang = dynamic_cast<DTextLibraryTextLang*>(child))
-            length = lang->m_Text.GetString().GetLength();
+            length = lang->IsUnicode() ? lang->m_TextW.GetValue().GetLength() : lang->m_Text.GetString().GetLength();
         else if (auto* text = dynamic_cast<DTextLibraryText*>(child))
             length = text->m_Text.GetTextLength();
         longest = std::max(longest, length);
@@ -498,11 +514,17 @@ int DTextLibraryTable::GetMaxTextLength()
     return longest;
 }
 
-// The table encoder's limits come with its class; a terminal without one
-// has none.
-int DTextLibraryTable::GetMaxTextCount() const { return 0; }
+int DTextLibraryTable::GetMaxTextCount() const
+{
+    auto* encoder = dynamic_cast<TOTextLibraryTable*>(tableEncoder());
+    return encoder ? encoder->GetMaxTexts() : 0;
+}
 
-int DTextLibraryTable::GetMaxLanguageSize() const { return 0; }
+int DTextLibraryTable::GetMaxLanguageSize() const
+{
+    auto* encoder = dynamic_cast<TOTextLibraryTable*>(tableEncoder());
+    return encoder ? encoder->GetMaxLanguageTableSize() : 0;
+}
 
 void DTextLibraryTable::SetUnicode(int unicode)
 {
@@ -607,6 +629,8 @@ int DTextLibrary::Upload(TransferMessage* message)
             IsLiveObject(current) && current->GetParent() == this ? dynamic_cast<DTextLibraryTable*>(current) : nullptr;
         return table ? table->Upload(message) : 0;
     }
+    // A new table: its header names the table the later frames go to.
+    message->m_currentObject = nullptr;
     DTextLibraryTable received;
     if (!received.Upload(message))
         return 0;

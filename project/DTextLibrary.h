@@ -190,8 +190,8 @@ public:
     DTextLibraryText* UpdateText(const DTextLibraryText* text);
     DTextLibraryTextLang* UpdateLangText(const DTextLibraryTextLang* text);
     int DeleteText(uint32_t index);
-    // The longest text (8-bit "Text" of a language table, the current text
-    // of a message table); 0 when empty.
+    // The longest text (the 8-bit "Text" or the UTF-16 units of a language
+    // text, the current text of a message text); 0 when empty.
     int GetMaxTextLength();
     // The terminal's limits of a table (0 without its encoder).
     int GetMaxTextCount() const;

@@ -282,7 +282,10 @@ int DProject::ReceiveRecords(TransferMessage* message, DProject* target, bool li
         if ((command == TC_TX || command == TC_SY) && frame == previous)
             continue;
         previous = std::move(frame);
-        if (!libraryOnly && message->m_currentObject && !(command == TC_SY && message->GetFrameNumber() != 0)) {
+        // A later frame of a symbol package or a message-library table goes on
+        // with the object the first frame made.
+        const bool continued = (command == TC_SY || command == TC_TL) && message->GetFrameNumber() != 0;
+        if (!libraryOnly && message->m_currentObject && !continued) {
             message->m_currentObject->ComputeSize();
             message->m_bytesReceived += uint32_t(std::max(0, message->m_currentObject->GetSize()));
             message->m_currentObject = nullptr;

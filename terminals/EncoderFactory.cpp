@@ -3,6 +3,7 @@
 #include "encoders/TObject.h"
 #include "encoders/TOBlock.h"
 #include "encoders/TOCommPorts.h"
+#include "encoders/TODDX.h"
 #include "encoders/TOFunctions.h"
 #include "encoders/TOGrAnaBar.h"
 #include "encoders/TOGraphicBlock.h"
@@ -27,9 +28,9 @@
 #include "encoders/TOSetupSignals.h"
 #include "encoders/TOSetupStorage.h"
 #include "encoders/TOSetupUI.h"
-#include "encoders/TODDX.h"
 #include "encoders/TOSymbol.h"
 #include "encoders/TOTextBlock.h"
+#include "encoders/TOTextLibrary.h"
 #include "encoders/TOTxAnaBar.h"
 #include "encoders/TOTxAnaNumeric.h"
 #include "encoders/TOTxDateTime.h"
@@ -60,6 +61,14 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOPassword", &CreateEncoder<TOPassword>},
     {"TOKkey", &CreateEncoder<TOKkey>},
     {"TODDX", &CreateEncoder<TODDX>},
+    {"TOTextLibraryTable", &CreateEncoder<TOTextLibraryTable>},
+    {"TOTextLibraryTable_K200", &CreateEncoder<TOTextLibraryTable_K200>},
+    {"TOTextLibraryTable_K3600", &CreateEncoder<TOTextLibraryTable_K3600>},
+    {"TOTextLibraryTable_K3600_610", &CreateEncoder<TOTextLibraryTable_K3600_610>},
+    {"TOTextLibraryTable_K7900", &CreateEncoder<TOTextLibraryTable_K7900>},
+    {"TOTextLibraryTable_K7900_610", &CreateEncoder<TOTextLibraryTable_K7900_610>},
+    {"TOTextLibraryText", &CreateEncoder<TOTextLibraryText>},
+    {"TOTextLibraryText_K200", &CreateEncoder<TOTextLibraryText_K200>},
     {"TOGrDynFontFreeSize", &CreateEncoder<TOGrDynFontFreeSize>},
     {"TOGrAnaBar", &CreateEncoder<TOGrAnaBar>},
     {"TOGrAnaBar_K700", &CreateEncoder<TOGrAnaBar_K700>},
