@@ -1,11 +1,15 @@
 #include "encoders/InstrumentChecks.h"
 
 #include "docmodel/DDataField.h"
+#include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFSecurityLevel.h"
+#include "docmodel/DMultiLangString.h"
 #include "encoders/TOGrObject.h"
 #include "platform/base/CLocale.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
+
+#include <string_view>
 
 InstrumentCheck& InstrumentCheck::SecurityLevel(const DFSecurityLevel& level)
 {
@@ -62,3 +66,26 @@ int CheckModelFrame(Terminal* terminal, const DEnumerated& frame)
 }
 
 int GeneralNumberLength(double value) { return int(CFormat("%g", value).size()); }
+
+int CheckTextAdjust(const DEnumerated& adjust, int rightAllowed)
+{
+    switch (adjust.GetValue()) {
+    case DFTextAdjust::Left:
+    case DFTextAdjust::Center:
+        return 0;
+    case DFTextAdjust::Right:
+        return rightAllowed ? 0 : 1020;
+    default:
+        return 1020;
+    }
+}
+
+int CheckShownText(const DMultiLangString& text, int limit)
+{
+    if (text.GetTextLength() > limit)
+        return 1015;
+    for (unsigned char c : std::string_view(text.GetText().c_str()))
+        if (c < 32)
+            return 1043;
+    return 0;
+}

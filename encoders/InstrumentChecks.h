@@ -11,6 +11,7 @@ class DDataField;
 class DDouble;
 class DEnumerated;
 class DFSecurityLevel;
+class DMultiLangString;
 class Terminal;
 
 class InstrumentCheck {
@@ -57,5 +58,11 @@ int ModelDisplayColumns(Terminal* terminal);
 // The model's frame check (1036 for a style it cannot draw); 0 without a
 // model.
 int CheckModelFrame(Terminal* terminal, const DEnumerated& frame);
+// The alignment check of the graphic text objects: Left and Center pass,
+// Right where the model aligns to the right, anything else is 1020.
+int CheckTextAdjust(const DEnumerated& adjust, int rightAllowed);
+// The check of a text the terminal shows: 1015 when its current text is
+// longer than limit, else 1043 when it holds a control character.
+int CheckShownText(const DMultiLangString& text, int limit);
 // The characters of a value printed with "%g".
 int GeneralNumberLength(double value);

@@ -1,12 +1,17 @@
 #include "screenobjects/DGrBases.h"
 
+#include "docmodel/DFuncContainer.h"
 #include "docmodel/ErrorRecord.h"
 #include "encoders/TOGrBases.h"
 #include "encoders/TOGrShapes.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "project/DProp.h"
 #include "project/Globals.h"
 #include "terminals/Terminal.h"
+
+#include <algorithm>
+#include <cstring>
 
 IMPLEMENT_DYNAMIC(DGrDynamic, DGrObject)
 IMPLEMENT_DYNAMIC(DGrDynText, DGrDynamic)
@@ -104,6 +109,30 @@ void DGrDynText::SetRect(const DRect& r)
 }
 
 void DGrDynText::SetCorners(DPoint p1, DPoint p2) { anchorText(this, p1, p2); }
+
+int DGrDynText::GetLongestPropertyText(std::initializer_list<const char*> names) const
+{
+    DFuncContainer* dynamics = GetDynamics();
+    if (!dynamics)
+        return 0;
+    const auto named = [&](const CString& name) {
+        return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
+    };
+    int longest = 0;
+    POSITION position = nullptr;
+    for (DBase* function = dynamics->GetFirst(position); function; function = dynamics->GetNext(position)) {
+        if (auto* digital = dynamic_cast<DDigProp*>(function)) {
+            if (named(digital->m_PropertyName.GetString()))
+                longest = std::max(
+                    {longest, digital->m_OffValue.GetString().GetLength(), digital->m_OnValue.GetString().GetLength()});
+        } else if (auto* analog = dynamic_cast<DAnaProp*>(function)) {
+            if (named(analog->m_PropertyName.GetString()) && !analog->m_IO.IsEmpty() && analog->m_IO.IsAnalog() &&
+                analog->m_IO.GetDatatype() == IODatatype::String)
+                longest = std::max(longest, analog->m_Length.GetValue());
+        }
+    }
+    return longest;
+}
 
 int DGrDynText::GetFont(DFFont& out) const
 {

@@ -11,6 +11,8 @@
 #include "docmodel/DFKeywordTypes.h"
 #include "screenobjects/DGrObject.h"
 
+#include <initializer_list>
+
 // Objects that can be bound to controller I/O. No fields of its own.
 class DGrDynamic : public DGrObject {
     DECLARE_DYNAMIC(DGrDynamic)
@@ -50,6 +52,11 @@ public:
 
     int GetTextOffsetX() const;
     int GetTextOffsetY() const;
+
+    // The longest text that a property of the dynamics named one of names
+    // can put in: a digital property's off and on values, an analog
+    // property's length where its address is a string register.
+    int GetLongestPropertyText(std::initializer_list<const char*> names) const;
 
     FontField m_Font;
 };

@@ -207,28 +207,7 @@ int DGrStaticText::SetFgColor(const DFColor& color)
 
 // ----- text geometry
 
-int DGrStaticText::GetLongestPropertyText() const
-{
-    int longest = 0;
-    DFuncContainer* dynamics = GetDynamics();
-    if (!dynamics)
-        return 0;
-    POSITION position = nullptr;
-    for (DBase* function = dynamics->GetFirst(position); function; function = dynamics->GetNext(position)) {
-        if (auto* digital = dynamic_cast<DDigProp*>(function)) {
-            if (digital->m_PropertyName.GetString() != "TEXT")
-                continue;
-            longest = std::max(
-                {longest, digital->m_OffValue.GetString().GetLength(), digital->m_OnValue.GetString().GetLength()});
-        } else if (auto* analog = dynamic_cast<DAnaProp*>(function)) {
-            if (analog->m_PropertyName.GetString() != "TEXT" || analog->m_IO.IsEmpty() || !analog->m_IO.IsAnalog() ||
-                analog->m_IO.GetDatatype() != IODatatype::String)
-                continue;
-            longest = std::max(longest, analog->m_Length.GetValue());
-        }
-    }
-    return longest;
-}
+int DGrStaticText::GetLongestPropertyText() const { return DGrDynText::GetLongestPropertyText({"TEXT"}); }
 
 int DGrStaticText::GetCharCount() const
 {

@@ -154,6 +154,7 @@ TEST(ObjectTypeTableTest, KindNamesMatchTheirRows)
                                      KIND(GrDigSymbol),
                                      KIND(GrDigText),
                                      KIND(GrEllipse),
+                                     KIND(GrJump),
                                      KIND(GrGroup),
                                      KIND(GrGroupObject),
                                      KIND(GrKeyBox),

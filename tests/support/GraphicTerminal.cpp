@@ -8,6 +8,7 @@
 #include "encoders/TOGrAnaSMeter.h"
 #include "encoders/TOGrAnaVU.h"
 #include "encoders/TOGrClocks.h"
+#include "encoders/TOGrJump.h"
 #include "encoders/TOGrTrend.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
@@ -97,6 +98,9 @@ GraphicTerminal::GraphicTerminal()
         registerInstrument<TOGrAnaVU>(this, ENC_GrAnaVU, "TestGrAnaVU");
         registerInstrument<TOGrClockAnalog>(this, ENC_GrClockAnalog, "TestGrClockAnalog");
         registerInstrument<TOGrClockDigital>(this, ENC_GrClockDigital, "TestGrClockDigital");
+    }
+    if (options.textObjects) {
+        registerInstrument<TOGrJump>(this, ENC_GrJump, "TestGrJump");
     }
     if (options.trendCurves > 0) {
         const int curves = options.trendCurves;

@@ -36,6 +36,9 @@ struct GraphicTerminalOptions {
     // "TestGrClockDigital" (a test may register its own factory under the
     // name).
     bool instruments = true;
+    // The base encoders of the jump, ASCII, message, digital text and
+    // multiple choice, as "TestGrJump" and the like.
+    bool textObjects = true;
     // With a date format the project's setup holds clock settings with
     // these format texts.
     const char* dateFormat = nullptr;

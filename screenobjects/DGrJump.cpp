@@ -1,0 +1,226 @@
+#include "screenobjects/DGrJump.h"
+
+#include "docmodel/BlockReferences.h"
+#include "docmodel/CPrintFormatter.h"
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "encoders/TOGrJump.h"
+#include "platform/base/Archive.h"
+#include "project/DBlockContainer.h"
+#include "project/DFunc.h"
+#include "project/DGraphicBlock.h"
+#include "project/DMain.h"
+#include "strings/alarms.h"
+
+#include <algorithm>
+
+IMPLEMENT_SERIAL(DGrJump, DGrDynText, 0)
+IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrJump, DGrDynText)
+REGISTER_OBJECT_FACTORY(DGrJump, kKindGrJump);
+
+namespace {
+
+// A check's answer as the validity of a value: 0 and 1001 pass; without
+// an encoder nothing does.
+template <class Check>
+int checked(Check check)
+{
+    TOGrJump* e = GetCurrentGrJumpEncoder();
+    return e ? SetErrorCode(check(e)) : 0;
+}
+
+int applies(const DDataField* field)
+{
+    TOGrJump* e = GetCurrentGrJumpEncoder();
+    return e && e->IsFieldApplicable(field) ? 1 : 0;
+}
+
+} // namespace
+
+// ----- fields
+
+int DGrJump::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DGrJump*>(object);
+    return PickField(
+        ref, index,
+        {&o->m_BlockNo, &o->m_Positions, &o->m_Adjust, &o->m_Frame, &o->m_Text, &o->m_TextColor, &o->m_BgColor});
+}
+
+int DGrJump::BlockNoField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrJump::BlockNoField::IsInRange(int) const
+{
+    return checked([](TOGrJump* e) { return e->DefaultFalseQuery(nullptr); });
+}
+
+int DGrJump::PositionField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrJump::PositionField::IsInRange(int value) const
+{
+    return checked([&](TOGrJump* e) { return e->CheckPositions(DFPosition(value)); });
+}
+
+int DGrJump::AdjustField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrJump::AdjustField::IsAllowed(int value) const
+{
+    DFTextAdjust candidate;
+    candidate.SetValue(value);
+    return checked([&](TOGrJump* e) { return e->CheckAdjust(candidate); });
+}
+
+int DGrJump::FrameField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrJump::FrameField::IsAllowed(int value) const
+{
+    const DFFrame candidate(value);
+    return checked([&](TOGrJump* e) { return e->CheckFrame(candidate); });
+}
+
+int DGrJump::TextField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrJump::TextField::GetMaxLength() const
+{
+    TOGrJump* e = GetCurrentGrJumpEncoder();
+    return e ? e->GetMaxTextLength() : 0;
+}
+
+int DGrJump::TextColorField::IsSupportedByTerminal() const
+{
+    TOGrJump* e = GetCurrentGrJumpEncoder();
+    return e && e->IsTextColorApplicable(this) ? 1 : 0;
+}
+
+int DGrJump::TextColorField::IsInRange(int value) const
+{
+    return checked([&](TOGrJump* e) { return e->CheckTextColor(DFTextColor(value)); });
+}
+
+int DGrJump::BgColorField::IsSupportedByTerminal() const
+{
+    TOGrJump* e = GetCurrentGrJumpEncoder();
+    return e && e->IsBgColorApplicable(this) ? 1 : 0;
+}
+
+int DGrJump::BgColorField::IsInRange(int value) const
+{
+    return checked([&](TOGrJump* e) { return e->CheckBgColor(DFBgColor(value)); });
+}
+
+// ----- the jump
+
+DGrJump::DGrJump() { ApplyDefaults(); }
+
+DGrJump::DGrJump(int x, int y) : DGrDynText(x, y) { ApplyDefaults(); }
+
+void DGrJump::ApplyDefaults()
+{
+    // What a jump keeps on a terminal without its encoder.
+    m_Positions.SetValue(0);
+    m_Adjust.SetValue(DFTextAdjust::Left);
+    m_Frame.SetValue(DFFrame::NoFrame);
+    if (TOGrJump* e = GetCurrentGrJumpEncoder())
+        e->SetDefaults(this);
+}
+
+int DGrJump::IsSupportedByTerminal() const { return GetCurrentGrJumpEncoder() ? 1 : 0; }
+
+int DGrJump::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
+int DGrJump::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
+int DGrJump::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
+int DGrJump::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
+
+int DGrJump::Verify(void*)
+{
+    int result = 0;
+    if (TOGrJump* e = GetCurrentGrJumpEncoder()) {
+        const DDataField* offending = nullptr;
+        result = SetErrorCode(e->Validate(this, offending));
+    }
+    return LogCheckResult(result) ? 1 : 0;
+}
+
+int DGrJump::RemoveUnsupported(int apply)
+{
+    const int changed = DGrObject::RemoveUnsupported(apply);
+    return ResetUnsupportedFields(apply, this, &DGrJump::EnumFields) || changed ? 1 : 0;
+}
+
+int DGrJump::CollectBlockRefs(BlockDiagram* diagram)
+{
+    if (DGraphicBlock* block = GetGraphicBlock())
+        AddBlockReference(diagram, block->GetNo(), unsigned(m_BlockNo.GetValue()), 1, this);
+    return 0;
+}
+
+int DGrJump::GetCharCount() const
+{
+    int n = GetLongestPropertyText({"TEXT"});
+    n = std::max(n, m_Text.GetTextLength());
+    n = std::max(n, m_Positions.GetValue() < 2 ? 1 : m_Positions.GetValue());
+    if (TOGrJump* e = GetCurrentGrJumpEncoder())
+        n = std::min(n, e->GetMaxTextLength());
+    return n;
+}
+
+int DGrJump::GetTransferCharCount() const
+{
+    TOGrJump* e = GetCurrentGrJumpEncoder();
+    return e && e->HasFixedCharCount() ? GetCharCount() : 0;
+}
+
+int DGrJump::GetMaxBlockNoLength() const
+{
+    TOGrJump* e = GetCurrentGrJumpEncoder();
+    return e ? e->GetMaxBlockNoLength() : 0;
+}
+
+int DGrJump::GetBgColor(DFColor& out) const
+{
+    out.SetValue(m_BgColor.GetValue());
+    return 1;
+}
+
+int DGrJump::GetFgColor(DFColor& out) const
+{
+    out.SetValue(m_TextColor.GetValue());
+    return 1;
+}
+
+int DGrJump::SetBgColor(const DFColor& color)
+{
+    m_BgColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrJump::SetFgColor(const DFColor& color)
+{
+    m_TextColor.SetValue(color.GetValue());
+    return 1;
+}
+
+CString DGrJump::GetTargetName() const
+{
+    DBlockContainer* blocks = GetBlockContainer();
+    DBlock* target = blocks ? blocks->FindBlock(unsigned(m_BlockNo.GetValue())) : nullptr;
+    return target ? target->m_Name.GetText() : CString();
+}
+
+int DGrJump::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
+{
+    if (!formatter)
+        return 0;
+    const CString number = m_BlockNo.GetText();
+    if (formatter->IsCompact())
+        return PrintRow(formatter, IDS_GR_JUMP, "", GetTargetName(), "->" + number);
+    return PrintHeading(formatter, IDS_GR_JUMP) &&
+                   formatter->PrintFieldById(IDS_ALARM_JUMP_TO, number + " " + GetTargetName()) &&
+                   formatter->PrintFieldById(IDS_JUMP_TEXT, m_Text.GetText()) &&
+                   formatter->PrintDataFieldById(IDS_JUMP_POSITIONS, &m_Positions) &&
+                   formatter->PrintFieldById(IDS_JUMP_FONT_SIZE, m_Font.GetCurrentSizeText()) &&
+                   PrintFrameField(formatter, IDS_JUMP_FRAME, m_Frame) &&
+                   formatter->PrintDataFieldById(IDS_JUMP_ADJUSTMENT, &m_Adjust)
+               ? 1
+               : 0;
+}

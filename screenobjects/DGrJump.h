@@ -1,0 +1,104 @@
+#pragma once
+// The jump button of graphic blocks: touched or selected on the terminal it
+// switches the display to another block, named by its number, and shows a
+// text in a terminal font. It carries no controller address. Its width
+// follows from the font, the character count and the frame; defaults,
+// limits and checks come from the current terminal's jump encoder.
+
+#include "docmodel/DFColor.h"
+#include "docmodel/DFEnumTypes.h"
+#include "docmodel/DFKeywordTypes.h"
+#include "docmodel/DMultiLangString.h"
+#include "docmodel/ObjectKinds.h"
+#include "screenobjects/DGrBases.h"
+#include "strings/textgraphics.h"
+
+class DGrJump : public DGrDynText {
+    DECLARE_SERIAL(DGrJump)
+    DECLARE_FIELD_LEVEL(DGrJump, DGrDynText)
+public:
+    // The target block; every number is accepted, an absent block too.
+    struct BlockNoField : DFBlockNo {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    // The fewest character positions of the button.
+    struct PositionField : DFPosition {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct AdjustField : DFTextAdjust {
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+    };
+    struct FrameField : DFFrame {
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+    };
+    // Its length is checked by the object's verification.
+    struct TextField : DFMultiLangText {
+        int IsSupportedByTerminal() const override;
+        int GetMaxLength() const override;
+    };
+    // Also the object's foreground colour.
+    struct TextColorField : DFTextColor {
+        DDataField* Clone() const override { return new TextColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct BgColorField : DFBgColor {
+        DDataField* Clone() const override { return new BgColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+
+    DGrJump();
+    DGrJump(int x, int y);
+
+    // ----- document object operations
+    int IsSupportedByTerminal() const override;
+    int CanHaveDigitalProperty() const override;
+    int CanHaveAnalogProperty() const override;
+    int CanHaveSizeFunc() const override;
+    int CanHaveMoveFunc() const override;
+    // The encoder's check and the check result; there is no address.
+    int Verify(void* context) override;
+    int GetTypeId() const override { return kKindGrJump; }
+    int EditProperties(int page) override { return EditInSheet("DiaGrJump", page); }
+    DBase* CreateSameType() const override { return new DGrJump; }
+    int RemoveUnsupported(int apply) override;
+    // The jump from the holding graphic block to BlockNo (reference kind 1).
+    int CollectBlockRefs(BlockDiagram* diagram) override;
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+
+    // ----- graphic object operations
+    int GetBgColor(DFColor& out) const override;
+    int GetFgColor(DFColor& out) const override;
+    int SetBgColor(const DFColor& color) override;
+    int SetFgColor(const DFColor& color) override;
+    int GetNameId() const override { return IDS_GR_JUMP; }
+
+    // ----- text geometry
+    // The longest of the text and the "TEXT" property texts, at least the
+    // positions (and 1), at most the encoder's text limit.
+    int GetCharCount() const override;
+    int GetFrame() const override { return m_Frame.GetValue(); }
+    // The count the model sends with the object; 0 where it sends none.
+    int GetTransferCharCount() const;
+    // The digits of a target number the property sheet takes; 0 without
+    // the encoder.
+    int GetMaxBlockNoLength() const;
+
+    BlockNoField m_BlockNo;
+    PositionField m_Positions;
+    AdjustField m_Adjust;
+    FrameField m_Frame;
+    TextField m_Text;
+    TextColorField m_TextColor;
+    BgColorField m_BgColor;
+
+private:
+    void ApplyDefaults();
+    // The "Name" of block BlockNo; empty when there is none.
+    CString GetTargetName() const;
+};

@@ -1,0 +1,112 @@
+// The project-file sections of the graphic text objects bound to a block
+// or the controller, lines written by hand: read, written back unchanged,
+// copied and stored in the binary form without losing a field.
+
+#include "docmodel/DContainer.h"
+#include "docmodel/TextArchive.h"
+#include "encoders/TOGrJump.h"
+#include "platform/base/Archive.h"
+#include "platform/base/File.h"
+#include "screenobjects/DGrJump.h"
+#include "terminals/EncoderFactory.h"
+#include "terminals/EncoderTable.h"
+#include "terminals/Terminal.h"
+#include "tests/support/GraphicTerminal.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string fixture()
+{
+    std::vector<unsigned char> data =
+        CFile::ReadAll((std::string(PNF_FIXTURE_DIR) + "/screenobjects/text_graphics.txt").c_str());
+    return std::string(data.begin(), data.end());
+}
+
+// The colour questions as the colour models answer them.
+template <class Base>
+struct Colour : Base {
+    using Base::Base;
+    int Write(TransferMessage*, DBase*) override { return 1; }
+    int Read(TransferMessage*, DBase*) override { return 1; }
+    int IsTextColorApplicable(const DDataField*) override { return this->GetTerminal()->IsColor(); }
+    int IsBgColorApplicable(const DDataField*) override { return this->GetTerminal()->IsColor(); }
+};
+
+// The colour form of the kind's encoder, under a name of its own so the
+// other tests keep the base classes.
+template <class Encoder>
+void use(GraphicProject& project, int slot, const char* className)
+{
+    RegisterEncoderFactory(className, [](Terminal* t) -> TObject* { return new Encoder(t); });
+    project.GetTerminal()->SetEncoderClass(slot, className);
+}
+
+// A container that takes every kind.
+struct Objects : DContainer {
+    int AcceptsType(int) const override { return 1; }
+};
+
+} // namespace
+
+TEST(TextGraphicsFileTest, EachKindSavesBackByteForByteAndKeepsItsValues)
+{
+    GraphicProject project;
+    project.GetTerminal()->SetEncoderClass(EncoderTable::SECURITY_LEVEL_FIELD, "TFSecurityLevel");
+    use<Colour<TOGrJump>>(project, Terminal::ENC_GrJump, "ColourGrJump");
+    const std::string text = fixture();
+    ASSERT_FALSE(text.empty());
+    Objects read;
+    TextArchive in;
+    in.OpenText(text);
+    in.NextLine();
+    in.NextLine();
+    in.EnterLevel();
+    ASSERT_TRUE(read.ReadText(in));
+    const std::vector<int> kinds = {kKindGrJump};
+    ASSERT_EQ(read.GetCount(), int(kinds.size()));
+
+    TextArchive out;
+    out.OpenMemory();
+    ASSERT_TRUE(read.WriteText(out));
+    out.Close();
+    EXPECT_EQ(out.GetWrittenText(), text);
+
+    POSITION p = nullptr;
+    size_t i = 0;
+    for (DBase* object = read.GetFirst(p); object; object = read.GetNext(p), ++i) {
+        ASSERT_EQ(object->GetTypeId(), kinds[i]);
+        // The file's values are not a new object's.
+        std::unique_ptr<DBase> fresh(object->CreateSameType());
+        EXPECT_FALSE(fresh->IsEqual(object)) << object->GetKeyword();
+        fresh->CopyFrom(object);
+        EXPECT_TRUE(fresh->IsEqual(object)) << object->GetKeyword();
+
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            ar.WriteObject(fresh.get());
+        }
+        file.SeekToBegin();
+        std::unique_ptr<DBase> back;
+        {
+            CArchive ar(&file, CArchive::load);
+            back.reset(dynamic_cast<DBase*>(ar.ReadObject(nullptr)));
+        }
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(back->IsEqual(object)) << object->GetKeyword();
+    }
+
+    std::vector<DBase*> objects;
+    for (DBase* object = read.GetFirst(p = nullptr); object; object = read.GetNext(p))
+        objects.push_back(object);
+    auto* jump = dynamic_cast<DGrJump*>(objects[0]);
+    ASSERT_TRUE(jump);
+    EXPECT_EQ(jump->m_BlockNo.GetValue(), 5);
+    EXPECT_EQ(jump->GetCharCount(), 12);
+}
