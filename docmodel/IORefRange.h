@@ -98,6 +98,10 @@ public:
     void SetCollectObjects(int on) { m_collectObjects = on; }
     int GetCollectObjects() const { return m_collectObjects; }
     void SetSorted(int on) { m_entries.sorted = on; }
+    // With the switch on, an object whose value spans several registers (a
+    // string) enters every register it uses, not only the first.
+    void SetSpanRegisters(int on) { m_spanRegisters = on; }
+    int GetSpanRegisters() const { return m_spanRegisters; }
 
     // One section of the printed documentation.
     int PrintSection(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options);
@@ -115,4 +119,5 @@ private:
     int m_position = 0;
     int m_objectPosition = 0;
     int m_collectObjects = 1;
+    int m_spanRegisters = 0;
 };

@@ -147,6 +147,7 @@ TEST(ObjectTypeTableTest, KindNamesMatchTheirRows)
                                      KIND(GrAnaSMeter),
                                      KIND(GrAnaVU),
                                      KIND(GrArc),
+                                     KIND(GrAscii),
                                      KIND(GrClockAnalog),
                                      KIND(GrClockDigital),
                                      KIND(GrDiagram),

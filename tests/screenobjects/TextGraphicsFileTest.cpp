@@ -4,9 +4,11 @@
 
 #include "docmodel/DContainer.h"
 #include "docmodel/TextArchive.h"
+#include "encoders/TOGrAscii.h"
 #include "encoders/TOGrJump.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
+#include "screenobjects/DGrAscii.h"
 #include "screenobjects/DGrJump.h"
 #include "terminals/EncoderFactory.h"
 #include "terminals/EncoderTable.h"
@@ -37,6 +39,13 @@ struct Colour : Base {
     int IsTextColorApplicable(const DDataField*) override { return this->GetTerminal()->IsColor(); }
     int IsBgColorApplicable(const DDataField*) override { return this->GetTerminal()->IsColor(); }
 };
+// The message of the later models, with a security level and an index range.
+struct LaterLibText : Colour<TOGrLibText> {
+    using Colour::Colour;
+    int IsSecurityLevelApplicable(const DDataField*) override { return 1; }
+    int IsStartIndexApplicable(const DDataField*) override { return 1; }
+    int IsEndIndexApplicable(const DDataField*) override { return 1; }
+};
 
 // The colour form of the kind's encoder, under a name of its own so the
 // other tests keep the base classes.
@@ -59,6 +68,8 @@ TEST(TextGraphicsFileTest, EachKindSavesBackByteForByteAndKeepsItsValues)
     GraphicProject project;
     project.GetTerminal()->SetEncoderClass(EncoderTable::SECURITY_LEVEL_FIELD, "TFSecurityLevel");
     use<Colour<TOGrJump>>(project, Terminal::ENC_GrJump, "ColourGrJump");
+    use<Colour<TOGrAscii>>(project, Terminal::ENC_GrAscii, "ColourGrAscii");
+    use<LaterLibText>(project, Terminal::ENC_GrLibText, "ColourGrLibText");
     const std::string text = fixture();
     ASSERT_FALSE(text.empty());
     Objects read;
@@ -68,7 +79,7 @@ TEST(TextGraphicsFileTest, EachKindSavesBackByteForByteAndKeepsItsValues)
     in.NextLine();
     in.EnterLevel();
     ASSERT_TRUE(read.ReadText(in));
-    const std::vector<int> kinds = {kKindGrJump};
+    const std::vector<int> kinds = {kKindGrJump, kKindGrAscii, kKindGrLibText};
     ASSERT_EQ(read.GetCount(), int(kinds.size()));
 
     TextArchive out;
@@ -109,4 +120,10 @@ TEST(TextGraphicsFileTest, EachKindSavesBackByteForByteAndKeepsItsValues)
     ASSERT_TRUE(jump);
     EXPECT_EQ(jump->m_BlockNo.GetValue(), 5);
     EXPECT_EQ(jump->GetCharCount(), 12);
+    auto* ascii = dynamic_cast<DGrAscii*>(objects[1]);
+    ASSERT_TRUE(ascii);
+    EXPECT_EQ(ascii->m_SecurityLevel.GetValue(), 4);
+    auto* message = dynamic_cast<DGrLibText*>(objects[2]);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->m_EndIndex.GetValue(), 20);
 }

@@ -7,6 +7,7 @@
 #include "encoders/TOGrAnaSlide.h"
 #include "encoders/TOGrAnaSMeter.h"
 #include "encoders/TOGrAnaVU.h"
+#include "encoders/TOGrAscii.h"
 #include "encoders/TOGrClocks.h"
 #include "encoders/TOGrJump.h"
 #include "encoders/TOGrTrend.h"
@@ -101,6 +102,8 @@ GraphicTerminal::GraphicTerminal()
     }
     if (options.textObjects) {
         registerInstrument<TOGrJump>(this, ENC_GrJump, "TestGrJump");
+        registerInstrument<TOGrAscii>(this, ENC_GrAscii, "TestGrAscii");
+        registerInstrument<TOGrLibText>(this, ENC_GrLibText, "TestGrLibText");
     }
     if (options.trendCurves > 0) {
         const int curves = options.trendCurves;

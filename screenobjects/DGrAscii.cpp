@@ -1,0 +1,455 @@
+#include "screenobjects/DGrAscii.h"
+
+#include "docmodel/CPrintFormatter.h"
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/IORefRange.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "drivers/PLCDriver.h"
+#include "encoders/TOGrAscii.h"
+#include "platform/base/Archive.h"
+#include "platform/base/ResourceStrings.h"
+#include "project/DFunc.h"
+#include "project/DMain.h"
+#include "project/DTextLibrary.h"
+#include "strings/content.h"
+#include "strings/textobjects.h"
+
+#include <cstdint>
+
+IMPLEMENT_SERIAL(DGrAscii, DGrDynText, 0)
+IMPLEMENT_SERIAL(DGrLibText, DGrDynText, 0)
+IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrAscii, DGrDynText)
+IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrLibText, DGrDynText)
+REGISTER_OBJECT_FACTORY(DGrAscii, kKindGrAscii);
+REGISTER_OBJECT_FACTORY(DGrLibText, kKindGrLibText);
+
+namespace {
+
+// A check's answer as the validity of a value: 0 and 1001 pass; without
+// an encoder nothing does.
+template <class Encoder, class Check>
+int checked(Encoder* e, Check check)
+{
+    return e ? SetErrorCode(check(e)) : 0;
+}
+
+template <class Check>
+int asciiChecked(Check check)
+{
+    return checked(GetCurrentGrAsciiEncoder(), check);
+}
+
+template <class Check>
+int libChecked(Check check)
+{
+    return checked(GetCurrentGrLibTextEncoder(), check);
+}
+
+template <class Question>
+int asciiAnswers(Question question)
+{
+    TOGrAscii* e = GetCurrentGrAsciiEncoder();
+    return e && question(e) ? 1 : 0;
+}
+
+template <class Question>
+int libAnswers(Question question)
+{
+    TOGrLibText* e = GetCurrentGrLibTextEncoder();
+    return e && question(e) ? 1 : 0;
+}
+
+} // namespace
+
+// ===== ASCII
+
+int DGrAscii::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DGrAscii*>(object);
+    return PickField(ref, index,
+                     {&o->m_IO, &o->m_Positions, &o->m_Man, &o->m_Frame, &o->m_Adjust, &o->m_TextColor, &o->m_BgColor,
+                      &o->m_SecurityLevel});
+}
+
+int DGrAscii::IOField::IsSupportedByTerminal() const
+{
+    return asciiAnswers([&](TOGrAscii* e) { return e->IsFieldApplicable(this); });
+}
+
+int DGrAscii::IOField::IsValidAddressText(const DIOValue& candidate) const
+{
+    return asciiChecked([&](TOGrAscii* e) { return e->CheckIO(candidate); });
+}
+
+int DGrAscii::PositionField::IsSupportedByTerminal() const
+{
+    return asciiAnswers([&](TOGrAscii* e) { return e->IsFieldApplicable(this); });
+}
+
+int DGrAscii::PositionField::IsInRange(int value) const
+{
+    return asciiChecked([&](TOGrAscii* e) { return e->CheckPositions(DFPosition(value)); });
+}
+
+int DGrAscii::ManField::IsSupportedByTerminal() const
+{
+    return asciiAnswers([&](TOGrAscii* e) { return e->IsFieldApplicable(this); });
+}
+
+int DGrAscii::FrameField::IsSupportedByTerminal() const
+{
+    return asciiAnswers([&](TOGrAscii* e) { return e->IsFieldApplicable(this); });
+}
+
+int DGrAscii::FrameField::IsAllowed(int value) const
+{
+    const DFFrame candidate(value);
+    return asciiChecked([&](TOGrAscii* e) { return e->CheckFrame(candidate); });
+}
+
+int DGrAscii::AdjustField::IsSupportedByTerminal() const
+{
+    return asciiAnswers([&](TOGrAscii* e) { return e->IsFieldApplicable(this); });
+}
+
+int DGrAscii::AdjustField::IsAllowed(int value) const
+{
+    DFTextAdjust candidate;
+    candidate.SetValue(value);
+    return asciiChecked([&](TOGrAscii* e) { return e->CheckAdjust(candidate); });
+}
+
+int DGrAscii::TextColorField::IsSupportedByTerminal() const
+{
+    return asciiAnswers([&](TOGrAscii* e) { return e->IsTextColorApplicable(this); });
+}
+
+int DGrAscii::TextColorField::IsInRange(int value) const
+{
+    return asciiChecked([&](TOGrAscii* e) { return e->CheckTextColor(DFTextColor(value)); });
+}
+
+int DGrAscii::BgColorField::IsSupportedByTerminal() const
+{
+    return asciiAnswers([&](TOGrAscii* e) { return e->IsBgColorApplicable(this); });
+}
+
+int DGrAscii::BgColorField::IsInRange(int value) const
+{
+    return asciiChecked([&](TOGrAscii* e) { return e->CheckBgColor(DFBgColor(value)); });
+}
+
+DGrAscii::DGrAscii() { ApplyDefaults(); }
+
+DGrAscii::DGrAscii(int x, int y) : DGrDynText(x, y) { ApplyDefaults(); }
+
+void DGrAscii::ApplyDefaults()
+{
+    // What an ASCII object keeps on a terminal without its encoder.
+    m_Adjust.SetValue(DFTextAdjust::Left);
+    m_Frame.SetValue(DFFrame::NoFrame);
+    if (TOGrAscii* e = GetCurrentGrAsciiEncoder())
+        e->SetDefaults(this);
+}
+
+int DGrAscii::IsSupportedByTerminal() const { return GetCurrentGrAsciiEncoder() ? 1 : 0; }
+
+int DGrAscii::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
+int DGrAscii::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
+int DGrAscii::CanHaveEvent() const { return TerminalSupportsFunctionKind(136); }
+int DGrAscii::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
+int DGrAscii::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
+
+int DGrAscii::Verify(void*)
+{
+    int result = 0;
+    if (TOGrAscii* e = GetCurrentGrAsciiEncoder()) {
+        const DDataField* offending = nullptr;
+        result = SetErrorCode(e->Validate(this, offending));
+    }
+    result = LogCheckResult(result);
+    return VerifyIOSet(m_IO) && result ? 1 : 0;
+}
+
+int DGrAscii::RemoveUnsupported(int apply)
+{
+    const int changed = DGrObject::RemoveUnsupported(apply);
+    return ResetUnsupportedFields(apply, this, &DGrAscii::EnumFields) || changed ? 1 : 0;
+}
+
+int DGrAscii::AddIOReferences(IORefRange* range)
+{
+    const int result = DGrDynText::AddIOReferences(range);
+    if (!range || !range->GetSpanRegisters() || m_IO.IsEmpty())
+        return result;
+    PLCDriver* driver = GetDriver(m_IO.GetDriverSlot());
+    if (!driver)
+        return result;
+    // Two characters a register; a stored 0 positions spans one register.
+    const int further = m_Positions.GetValue() < 2 ? 0 : (m_Positions.GetValue() - 1) / 2;
+    DIOValue step(m_IO);
+    for (int i = 0; i < further; ++i) {
+        CString next;
+        if (int16_t(driver->AddIO(step.GetAddress(), 1, next)) <= 0 || int16_t(driver->ValidateIO(next)) <= 0)
+            break;
+        step.SetAddress(next);
+        if (!range->AddReference(step, this, &m_IO))
+            break;
+    }
+    return result;
+}
+
+int DGrAscii::GetCharCount() const { return m_Positions.GetValue() >= 2 ? m_Positions.GetValue() : 1; }
+
+int DGrAscii::GetBgColor(DFColor& out) const
+{
+    out.SetValue(m_BgColor.GetValue());
+    return 1;
+}
+
+int DGrAscii::GetFgColor(DFColor& out) const
+{
+    out.SetValue(m_TextColor.GetValue());
+    return 1;
+}
+
+int DGrAscii::SetBgColor(const DFColor& color)
+{
+    m_BgColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrAscii::SetFgColor(const DFColor& color)
+{
+    m_TextColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrAscii::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
+{
+    if (!formatter)
+        return 0;
+    if (formatter->IsCompact())
+        return PrintRow(formatter, IDS_GR_ASCII, m_IO.FormatWithController(0),
+                        m_Man.GetValue() ? LoadResString(IDS_MAN).c_str() : "", "");
+    return PrintHeading(formatter, IDS_GR_ASCII) && PrintIOFieldById(formatter, IDS_ASCII_ANALOG_SIGNAL, m_IO, "") &&
+                   formatter->PrintDataFieldById(IDS_ASCII_POSITIONS, &m_Positions) &&
+                   formatter->PrintFieldById(IDS_ASCII_FONT_SIZE, m_Font.GetCurrentSizeText()) &&
+                   formatter->PrintDataFieldById(IDS_ASCII_ADJUSTMENT, &m_Adjust) &&
+                   PrintYesNoLineById(formatter, IDS_ASCII_MANEUVERABLE, m_Man.GetValue()) &&
+                   formatter->PrintDataFieldById(IDS_ASCII_FRAME, &m_Frame) &&
+                   formatter->PrintDataFieldById(IDS_ASCII_SECURITY_LEVEL, &m_SecurityLevel)
+               ? 1
+               : 0;
+}
+
+// ===== message
+
+int DGrLibText::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DGrLibText*>(object);
+    return PickField(ref, index,
+                     {&o->m_IO, &o->m_Adjust, &o->m_Frame, &o->m_TextColor, &o->m_BgColor, &o->m_No, &o->m_Positions,
+                      &o->m_SecurityLevel, &o->m_StartIndex, &o->m_EndIndex});
+}
+
+int DGrLibText::IOField::IsSupportedByTerminal() const
+{
+    return libAnswers([&](TOGrLibText* e) { return e->IsFieldApplicable(this); });
+}
+
+int DGrLibText::IOField::IsValidAddressText(const DIOValue& candidate) const
+{
+    return libChecked([&](TOGrLibText* e) { return e->CheckIO(candidate); });
+}
+
+int DGrLibText::AdjustField::IsSupportedByTerminal() const
+{
+    return libAnswers([&](TOGrLibText* e) { return e->IsFieldApplicable(this); });
+}
+
+int DGrLibText::AdjustField::IsAllowed(int value) const
+{
+    DFTextAdjust candidate;
+    candidate.SetValue(value);
+    return libChecked([&](TOGrLibText* e) { return e->CheckAdjust(candidate); });
+}
+
+int DGrLibText::FrameField::IsSupportedByTerminal() const
+{
+    return libAnswers([&](TOGrLibText* e) { return e->IsFrameApplicable(this); });
+}
+
+int DGrLibText::FrameField::IsAllowed(int value) const
+{
+    const DFFrame candidate(value);
+    return libChecked([&](TOGrLibText* e) { return e->CheckFrame(candidate); });
+}
+
+int DGrLibText::TextColorField::IsSupportedByTerminal() const
+{
+    return libAnswers([&](TOGrLibText* e) { return e->IsTextColorApplicable(this); });
+}
+
+int DGrLibText::TextColorField::IsInRange(int value) const
+{
+    return libChecked([&](TOGrLibText* e) { return e->CheckTextColor(DFTextColor(value)); });
+}
+
+int DGrLibText::BgColorField::IsSupportedByTerminal() const
+{
+    return libAnswers([&](TOGrLibText* e) { return e->IsBgColorApplicable(this); });
+}
+
+int DGrLibText::BgColorField::IsInRange(int value) const
+{
+    return libChecked([&](TOGrLibText* e) { return e->CheckBgColor(DFBgColor(value)); });
+}
+
+int DGrLibText::NoField::IsSupportedByTerminal() const
+{
+    return libAnswers([&](TOGrLibText* e) { return e->IsFieldApplicable(this); });
+}
+
+int DGrLibText::NoField::IsInRange(int value) const
+{
+    return libChecked([&](TOGrLibText* e) { return e->CheckNo(DFNo(value)); });
+}
+
+int DGrLibText::PositionField::IsSupportedByTerminal() const
+{
+    return libAnswers([&](TOGrLibText* e) { return e->IsPositionsApplicable(this); });
+}
+
+int DGrLibText::PositionField::IsInRange(int value) const
+{
+    return libChecked([&](TOGrLibText* e) { return e->CheckPositions(DFPosition(value)); });
+}
+
+int DGrLibText::SecurityLevelField::IsSupportedByTerminal() const
+{
+    return libAnswers([&](TOGrLibText* e) { return e->IsSecurityLevelApplicable(this); });
+}
+
+int DGrLibText::StartIndexField::IsSupportedByTerminal() const
+{
+    return libAnswers([&](TOGrLibText* e) { return e->IsStartIndexApplicable(this); });
+}
+
+int DGrLibText::StartIndexField::IsInRange(int value) const
+{
+    StartIndexField candidate;
+    candidate.SetValue(value);
+    return libChecked([&](TOGrLibText* e) { return e->CheckStartIndex(candidate); });
+}
+
+int DGrLibText::EndIndexField::IsSupportedByTerminal() const
+{
+    return libAnswers([&](TOGrLibText* e) { return e->IsEndIndexApplicable(this); });
+}
+
+int DGrLibText::EndIndexField::IsInRange(int value) const
+{
+    EndIndexField candidate;
+    candidate.SetValue(value);
+    return libChecked([&](TOGrLibText* e) { return e->CheckEndIndex(candidate); });
+}
+
+DGrLibText::DGrLibText() { ApplyDefaults(); }
+
+DGrLibText::DGrLibText(int x, int y) : DGrDynText(x, y) { ApplyDefaults(); }
+
+void DGrLibText::ApplyDefaults()
+{
+    // What a message keeps on a terminal without its encoder.
+    m_Adjust.SetValue(DFTextAdjust::Left);
+    m_Frame.SetValue(DFFrame::NoFrame);
+    if (TOGrLibText* e = GetCurrentGrLibTextEncoder())
+        e->SetDefaults(this);
+}
+
+int DGrLibText::IsSupportedByTerminal() const { return GetCurrentGrLibTextEncoder() ? 1 : 0; }
+
+int DGrLibText::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
+int DGrLibText::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
+int DGrLibText::CanHaveEvent() const { return TerminalSupportsFunctionKind(136); }
+int DGrLibText::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
+int DGrLibText::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
+
+int DGrLibText::Verify(void*)
+{
+    int result = 0;
+    if (TOGrLibText* e = GetCurrentGrLibTextEncoder()) {
+        const DDataField* offending = nullptr;
+        result = SetErrorCode(e->Validate(this, offending));
+    }
+    result = LogCheckResult(result);
+    return VerifyIOSet(m_IO) && result ? 1 : 0;
+}
+
+int DGrLibText::RemoveUnsupported(int apply)
+{
+    const int changed = DGrObject::RemoveUnsupported(apply);
+    return ResetUnsupportedFields(apply, this, &DGrLibText::EnumFields) || changed ? 1 : 0;
+}
+
+int DGrLibText::GetCharCount() const
+{
+    if (m_Positions.GetValue() != 0)
+        return m_Positions.GetValue();
+    DTextLibrary* library = GetTextLibrary();
+    DTextLibraryTable* table =
+        library ? library->GetTableAt(library->IndexOfTable(uint32_t(m_No.GetValue()))) : nullptr;
+    const int longest = table ? table->GetMaxTextLength() : 0;
+    return longest > 0 ? longest : 1;
+}
+
+int DGrLibText::GetBgColor(DFColor& out) const
+{
+    out.SetValue(m_BgColor.GetValue());
+    return 1;
+}
+
+int DGrLibText::GetFgColor(DFColor& out) const
+{
+    out.SetValue(m_TextColor.GetValue());
+    return 1;
+}
+
+int DGrLibText::SetBgColor(const DFColor& color)
+{
+    m_BgColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrLibText::SetFgColor(const DFColor& color)
+{
+    m_TextColor.SetValue(color.GetValue());
+    return 1;
+}
+
+CString DGrLibText::GetTableDescription() const
+{
+    DTextLibrary* library = GetTextLibrary();
+    DTextLibraryTable* table =
+        library ? library->GetTableAt(library->IndexOfTable(uint32_t(m_No.GetValue()))) : nullptr;
+    return table ? table->m_Descr.GetText() : CString();
+}
+
+int DGrLibText::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
+{
+    if (!formatter)
+        return 0;
+    const CString description = GetTableDescription();
+    if (formatter->IsCompact())
+        return PrintRow(formatter, IDS_LIBRARY_TEXT, m_IO.FormatWithController(0), description, m_No.GetText());
+    return PrintHeading(formatter, IDS_LIBRARY_TEXT) &&
+                   PrintIOFieldById(formatter, IDS_GRLIB_ANALOG_SIGNAL, m_IO, "") &&
+                   formatter->PrintFieldById(IDS_LIBTEXT_LIBRARY_NUMBER, m_No.GetText() + " " + description) &&
+                   formatter->PrintDataFieldById(IDS_LIBTEXT_POSITIONS, &m_Positions) &&
+                   formatter->PrintFieldById(IDS_GRLIB_FONT_SIZE, m_Font.GetCurrentSizeText()) &&
+                   PrintFrameField(formatter, IDS_GRLIB_FRAME, m_Frame) &&
+                   formatter->PrintDataFieldById(IDS_GRLIB_ADJUST, &m_Adjust)
+               ? 1
+               : 0;
+}
