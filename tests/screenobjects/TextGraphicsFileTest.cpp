@@ -5,10 +5,12 @@
 #include "docmodel/DContainer.h"
 #include "docmodel/TextArchive.h"
 #include "encoders/TOGrAscii.h"
+#include "encoders/TOGrDigText.h"
 #include "encoders/TOGrJump.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
 #include "screenobjects/DGrAscii.h"
+#include "screenobjects/DGrDigText.h"
 #include "screenobjects/DGrJump.h"
 #include "terminals/EncoderFactory.h"
 #include "terminals/EncoderTable.h"
@@ -70,6 +72,7 @@ TEST(TextGraphicsFileTest, EachKindSavesBackByteForByteAndKeepsItsValues)
     use<Colour<TOGrJump>>(project, Terminal::ENC_GrJump, "ColourGrJump");
     use<Colour<TOGrAscii>>(project, Terminal::ENC_GrAscii, "ColourGrAscii");
     use<LaterLibText>(project, Terminal::ENC_GrLibText, "ColourGrLibText");
+    use<Colour<TOGrDigText>>(project, Terminal::ENC_GrDigText, "ColourGrDigText");
     const std::string text = fixture();
     ASSERT_FALSE(text.empty());
     Objects read;
@@ -79,7 +82,7 @@ TEST(TextGraphicsFileTest, EachKindSavesBackByteForByteAndKeepsItsValues)
     in.NextLine();
     in.EnterLevel();
     ASSERT_TRUE(read.ReadText(in));
-    const std::vector<int> kinds = {kKindGrJump, kKindGrAscii, kKindGrLibText};
+    const std::vector<int> kinds = {kKindGrJump, kKindGrAscii, kKindGrLibText, kKindGrDigText};
     ASSERT_EQ(read.GetCount(), int(kinds.size()));
 
     TextArchive out;
@@ -126,4 +129,8 @@ TEST(TextGraphicsFileTest, EachKindSavesBackByteForByteAndKeepsItsValues)
     auto* message = dynamic_cast<DGrLibText*>(objects[2]);
     ASSERT_TRUE(message);
     EXPECT_EQ(message->m_EndIndex.GetValue(), 20);
+    auto* digital = dynamic_cast<DGrDigText*>(objects[3]);
+    ASSERT_TRUE(digital);
+    EXPECT_EQ(digital->m_Frame.GetValue(), int(DFFrame::Inset));
+    EXPECT_EQ(digital->GetCharCount(), 7);
 }

@@ -9,6 +9,7 @@
 #include "encoders/TOGrAnaVU.h"
 #include "encoders/TOGrAscii.h"
 #include "encoders/TOGrClocks.h"
+#include "encoders/TOGrDigText.h"
 #include "encoders/TOGrJump.h"
 #include "encoders/TOGrTrend.h"
 #include "project/DMain.h"
@@ -104,6 +105,7 @@ GraphicTerminal::GraphicTerminal()
         registerInstrument<TOGrJump>(this, ENC_GrJump, "TestGrJump");
         registerInstrument<TOGrAscii>(this, ENC_GrAscii, "TestGrAscii");
         registerInstrument<TOGrLibText>(this, ENC_GrLibText, "TestGrLibText");
+        registerInstrument<TOGrDigText>(this, ENC_GrDigText, "TestGrDigText");
     }
     if (options.trendCurves > 0) {
         const int curves = options.trendCurves;

@@ -1,0 +1,244 @@
+#include "screenobjects/DGrDigText.h"
+
+#include "docmodel/CPrintFormatter.h"
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "encoders/TOGrDigText.h"
+#include "platform/base/Archive.h"
+#include "platform/base/ResourceStrings.h"
+#include "project/DFunc.h"
+#include "strings/content.h"
+
+#include <algorithm>
+
+IMPLEMENT_SERIAL(DGrDigText, DGrDynText, 0)
+IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrDigText, DGrDynText)
+REGISTER_OBJECT_FACTORY(DGrDigText, kKindGrDigText);
+
+namespace {
+
+// The width of the placeholder a digital text without texts shows.
+constexpr int kPlaceholderLength = 5;
+
+// A check's answer as the validity of a value: 0 and 1001 pass; without
+// an encoder nothing does.
+template <class Check>
+int checked(Check check)
+{
+    TOGrDigText* e = GetCurrentGrDigTextEncoder();
+    return e ? SetErrorCode(check(e)) : 0;
+}
+
+template <class Question>
+int answers(Question question)
+{
+    TOGrDigText* e = GetCurrentGrDigTextEncoder();
+    return e && question(e) ? 1 : 0;
+}
+
+int maxTextLength()
+{
+    TOGrDigText* e = GetCurrentGrDigTextEncoder();
+    return e ? e->GetMaxTextLength() : 0;
+}
+
+} // namespace
+
+// ----- fields
+
+int DGrDigText::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DGrDigText*>(object);
+    return PickField(ref, index,
+                     {&o->m_IO, &o->m_TextOff, &o->m_TextOn, &o->m_Man, &o->m_Frame, &o->m_Adjust, &o->m_TextColor,
+                      &o->m_BgColor, &o->m_SecurityLevel, &o->m_Frame});
+}
+
+int DGrDigText::IOField::IsSupportedByTerminal() const
+{
+    return answers([&](TOGrDigText* e) { return e->IsFieldApplicable(this); });
+}
+
+int DGrDigText::IOField::IsValidAddressText(const DIOValue& candidate) const
+{
+    return checked([&](TOGrDigText* e) { return e->CheckIO(candidate); });
+}
+
+int DGrDigText::TextOffField::IsSupportedByTerminal() const
+{
+    return answers([&](TOGrDigText* e) { return e->IsFieldApplicable(this); });
+}
+
+int DGrDigText::TextOffField::GetMaxLength() const { return maxTextLength(); }
+
+int DGrDigText::TextOffField::IsValidText(const char* text) const
+{
+    // Taken as the file form takes it, so asking makes no library entry.
+    DFMultiTextOff candidate;
+    candidate.ParseIndexText(text);
+    return checked([&](TOGrDigText* e) { return e->CheckTextOff(candidate); });
+}
+
+int DGrDigText::TextOnField::IsSupportedByTerminal() const
+{
+    return answers([&](TOGrDigText* e) { return e->IsFieldApplicable(this); });
+}
+
+int DGrDigText::TextOnField::GetMaxLength() const { return maxTextLength(); }
+
+int DGrDigText::TextOnField::IsValidText(const char* text) const
+{
+    DFMultiTextOn candidate;
+    candidate.ParseIndexText(text);
+    return checked([&](TOGrDigText* e) { return e->CheckTextOn(candidate); });
+}
+
+int DGrDigText::ManField::IsSupportedByTerminal() const
+{
+    return answers([&](TOGrDigText* e) { return e->IsFieldApplicable(this); });
+}
+
+int DGrDigText::FrameField::IsSupportedByTerminal() const
+{
+    return answers([&](TOGrDigText* e) { return e->IsFieldApplicable(this); });
+}
+
+int DGrDigText::FrameField::IsAllowed(int value) const
+{
+    const DFFrame candidate(value);
+    return checked([&](TOGrDigText* e) { return e->CheckFrame(candidate); });
+}
+
+int DGrDigText::AdjustField::IsSupportedByTerminal() const
+{
+    return answers([&](TOGrDigText* e) { return e->IsFieldApplicable(this); });
+}
+
+int DGrDigText::AdjustField::IsAllowed(int value) const
+{
+    DFTextAdjust candidate;
+    candidate.SetValue(value);
+    return checked([&](TOGrDigText* e) { return e->CheckAdjust(candidate); });
+}
+
+int DGrDigText::TextColorField::IsSupportedByTerminal() const
+{
+    return answers([&](TOGrDigText* e) { return e->IsTextColorApplicable(this); });
+}
+
+int DGrDigText::TextColorField::IsInRange(int value) const
+{
+    return checked([&](TOGrDigText* e) { return e->CheckTextColor(DFTextColor(value)); });
+}
+
+int DGrDigText::BgColorField::IsSupportedByTerminal() const
+{
+    return answers([&](TOGrDigText* e) { return e->IsBgColorApplicable(this); });
+}
+
+int DGrDigText::BgColorField::IsInRange(int value) const
+{
+    return checked([&](TOGrDigText* e) { return e->CheckBgColor(DFBgColor(value)); });
+}
+
+// ----- the digital text
+
+DGrDigText::DGrDigText() { ApplyDefaults(); }
+
+DGrDigText::DGrDigText(int x, int y) : DGrDynText(x, y) { ApplyDefaults(); }
+
+void DGrDigText::ApplyDefaults()
+{
+    // What a digital text keeps on a terminal without its encoder.
+    m_Adjust.SetValue(DFTextAdjust::Left);
+    m_Frame.SetValue(DFFrame::NoFrame);
+    if (TOGrDigText* e = GetCurrentGrDigTextEncoder())
+        e->SetDefaults(this);
+}
+
+int DGrDigText::IsSupportedByTerminal() const { return GetCurrentGrDigTextEncoder() ? 1 : 0; }
+
+int DGrDigText::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
+int DGrDigText::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
+int DGrDigText::CanHaveEvent() const { return TerminalSupportsFunctionKind(136); }
+int DGrDigText::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
+int DGrDigText::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
+
+int DGrDigText::Verify(void*)
+{
+    int result = 0;
+    if (TOGrDigText* e = GetCurrentGrDigTextEncoder()) {
+        const DDataField* offending = nullptr;
+        result = SetErrorCode(e->Validate(this, offending));
+    }
+    result = LogCheckResult(result);
+    return VerifyIOSet(m_IO) && result ? 1 : 0;
+}
+
+int DGrDigText::RemoveUnsupported(int apply)
+{
+    const int changed = DGrObject::RemoveUnsupported(apply);
+    return ResetUnsupportedFields(apply, this, &DGrDigText::EnumFields) || changed ? 1 : 0;
+}
+
+int DGrDigText::GetCharCount() const
+{
+    int n = GetLongestPropertyText({"TEXT_OFF", "TEXT_ON"});
+    n = std::max({n, m_TextOn.GetTextLength(), m_TextOff.GetTextLength()});
+    if (TOGrDigText* e = GetCurrentGrDigTextEncoder())
+        n = std::min(n, e->GetMaxTextLength());
+    return n == 0 ? kPlaceholderLength : n;
+}
+
+int DGrDigText::GetTransferCharCount() const
+{
+    TOGrDigText* e = GetCurrentGrDigTextEncoder();
+    return e && e->HasFixedCharCount() ? GetCharCount() : 0;
+}
+
+int DGrDigText::GetBgColor(DFColor& out) const
+{
+    out.SetValue(m_BgColor.GetValue());
+    return 1;
+}
+
+int DGrDigText::GetFgColor(DFColor& out) const
+{
+    out.SetValue(m_TextColor.GetValue());
+    return 1;
+}
+
+int DGrDigText::SetBgColor(const DFColor& color)
+{
+    m_BgColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrDigText::SetFgColor(const DFColor& color)
+{
+    m_TextColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrDigText::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
+{
+    if (!formatter)
+        return 0;
+    if (formatter->IsCompact()) {
+        CString texts = FormatOnOffTexts(m_TextOn.GetText(), m_TextOff.GetText()) + " ";
+        if (m_Man.GetValue())
+            texts += LoadResString(IDS_MAN);
+        return PrintRow(formatter, IDS_GR_DIGITAL_TEXT, m_IO.FormatWithController(0), texts, "");
+    }
+    return PrintHeading(formatter, IDS_GR_DIGITAL_TEXT) &&
+                   PrintIOFieldById(formatter, IDS_GRDIG_DIGITAL_SIGNAL, m_IO, "") &&
+                   formatter->PrintFieldById(IDS_GRDIG_TEXT_1, m_TextOn.GetText()) &&
+                   formatter->PrintFieldById(IDS_GRDIG_TEXT_0, m_TextOff.GetText()) &&
+                   formatter->PrintFieldById(IDS_GRDIG_FONT_SIZE, m_Font.GetCurrentSizeText()) &&
+                   PrintYesNoLineById(formatter, IDS_GRDIG_MANEUVERABLE, m_Man.GetValue()) &&
+                   PrintFrameField(formatter, IDS_GRDIG_FRAME, m_Frame) &&
+                   formatter->PrintDataFieldById(IDS_GRDIG_ADJUSTMENT, &m_Adjust) &&
+                   formatter->PrintDataFieldById(IDS_GRDIG_SECURITY_LEVEL, &m_SecurityLevel)
+               ? 1
+               : 0;
+}

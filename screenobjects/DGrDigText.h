@@ -1,0 +1,110 @@
+#pragma once
+// The digital text of graphic blocks: one of two texts in a terminal font,
+// the off text while its bit is 0 and the on text while it is 1; when
+// maneuverable the operator switches the bit through it. Its size follows
+// from the font, the longer text and the frame; defaults, limits and checks
+// come from the current terminal's digital text encoder.
+
+#include "docmodel/DFColor.h"
+#include "docmodel/DFEnumTypes.h"
+#include "docmodel/DFKeywordTypes.h"
+#include "docmodel/DFSecurityLevel.h"
+#include "docmodel/DIOValue.h"
+#include "docmodel/DMultiLangString.h"
+#include "docmodel/ObjectKinds.h"
+#include "screenobjects/DGrBases.h"
+#include "strings/textgraphics.h"
+
+class DGrDigText : public DGrDynText {
+    DECLARE_SERIAL(DGrDigText)
+    DECLARE_FIELD_LEVEL(DGrDigText, DGrDynText)
+public:
+    struct IOField : DIOValue {
+        int IsSupportedByTerminal() const override;
+        int IsValidAddressText(const DIOValue& candidate) const override;
+        int IsDisplayedValue() const override { return 1; }
+    };
+    struct TextOffField : DFMultiTextOff {
+        int IsSupportedByTerminal() const override;
+        int GetMaxLength() const override;
+        int IsValidText(const char* text) const override;
+        int IsValid() const override { return IsValidText(GetText()); }
+    };
+    struct TextOnField : DFMultiTextOn {
+        int IsSupportedByTerminal() const override;
+        int GetMaxLength() const override;
+        int IsValidText(const char* text) const override;
+        int IsValid() const override { return IsValidText(GetText()); }
+    };
+    struct ManField : DFMan {
+        int IsSupportedByTerminal() const override;
+    };
+    struct FrameField : DFFrame {
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+    };
+    struct AdjustField : DFTextAdjust {
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+    };
+    // Also the object's foreground colour.
+    struct TextColorField : DFTextColor {
+        DDataField* Clone() const override { return new TextColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct BgColorField : DFBgColor {
+        DDataField* Clone() const override { return new BgColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+
+    DGrDigText();
+    DGrDigText(int x, int y);
+
+    // ----- document object operations
+    int IsSupportedByTerminal() const override;
+    int CanHaveDigitalProperty() const override;
+    int CanHaveAnalogProperty() const override;
+    int CanHaveEvent() const override;
+    int CanHaveSizeFunc() const override;
+    int CanHaveMoveFunc() const override;
+    // The encoder's check, the check result, then the unconnected address.
+    int Verify(void* context) override;
+    int GetTypeId() const override { return kKindGrDigText; }
+    int EditProperties(int page) override { return EditInSheet("DiaGrDigText", page); }
+    DBase* CreateSameType() const override { return new DGrDigText; }
+    int RemoveUnsupported(int apply) override;
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+
+    // ----- graphic object operations
+    int GetBgColor(DFColor& out) const override;
+    int GetFgColor(DFColor& out) const override;
+    int SetBgColor(const DFColor& color) override;
+    int SetFgColor(const DFColor& color) override;
+    int GetNameId() const override { return IDS_GR_DIGITAL_TEXT; }
+
+    // ----- text geometry
+    // The longest of the two texts and the "TEXT_OFF"/"TEXT_ON" property
+    // texts, at most the encoder's limit; 5 (the placeholder "DIGTX") when
+    // all are empty.
+    int GetCharCount() const override;
+    int GetFrame() const override { return m_Frame.GetValue(); }
+    // The count the model sends with the object; 0 where it sends none.
+    int GetTransferCharCount() const;
+
+    IOField m_IO;
+    TextOffField m_TextOff;
+    TextOnField m_TextOn;
+    ManField m_Man;
+    // Listed twice in the field list: the file, the binary form and the
+    // comparison carry it twice.
+    FrameField m_Frame;
+    AdjustField m_Adjust;
+    TextColorField m_TextColor;
+    BgColorField m_BgColor;
+    DFSecurityLevel m_SecurityLevel;
+
+private:
+    void ApplyDefaults();
+};
