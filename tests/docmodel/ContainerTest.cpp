@@ -160,6 +160,7 @@ TEST(ObjectTypeTableTest, KindNamesMatchTheirRows)
                                      KIND(GrGroupObject),
                                      KIND(GrKeyBox),
                                      KIND(GrLine),
+                                     KIND(GrMultipleChoice),
                                      KIND(GrMultiSymbol),
                                      KIND(GrRectangle),
                                      KIND(GrStaticSymbol),

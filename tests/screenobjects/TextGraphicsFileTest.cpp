@@ -7,11 +7,13 @@
 #include "encoders/TOGrAscii.h"
 #include "encoders/TOGrDigText.h"
 #include "encoders/TOGrJump.h"
+#include "encoders/TOGrMultipleChoice.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
 #include "screenobjects/DGrAscii.h"
 #include "screenobjects/DGrDigText.h"
 #include "screenobjects/DGrJump.h"
+#include "screenobjects/DGrMultipleChoice.h"
 #include "terminals/EncoderFactory.h"
 #include "terminals/EncoderTable.h"
 #include "terminals/Terminal.h"
@@ -73,6 +75,7 @@ TEST(TextGraphicsFileTest, EachKindSavesBackByteForByteAndKeepsItsValues)
     use<Colour<TOGrAscii>>(project, Terminal::ENC_GrAscii, "ColourGrAscii");
     use<LaterLibText>(project, Terminal::ENC_GrLibText, "ColourGrLibText");
     use<Colour<TOGrDigText>>(project, Terminal::ENC_GrDigText, "ColourGrDigText");
+    use<Colour<TOGrMultipleChoice>>(project, Terminal::ENC_GrMultipleChoice, "ColourGrMultipleChoice");
     const std::string text = fixture();
     ASSERT_FALSE(text.empty());
     Objects read;
@@ -82,7 +85,7 @@ TEST(TextGraphicsFileTest, EachKindSavesBackByteForByteAndKeepsItsValues)
     in.NextLine();
     in.EnterLevel();
     ASSERT_TRUE(read.ReadText(in));
-    const std::vector<int> kinds = {kKindGrJump, kKindGrAscii, kKindGrLibText, kKindGrDigText};
+    const std::vector<int> kinds = {kKindGrJump, kKindGrAscii, kKindGrLibText, kKindGrDigText, kKindGrMultipleChoice};
     ASSERT_EQ(read.GetCount(), int(kinds.size()));
 
     TextArchive out;
@@ -133,4 +136,9 @@ TEST(TextGraphicsFileTest, EachKindSavesBackByteForByteAndKeepsItsValues)
     ASSERT_TRUE(digital);
     EXPECT_EQ(digital->m_Frame.GetValue(), int(DFFrame::Inset));
     EXPECT_EQ(digital->GetCharCount(), 7);
+    auto* choice = dynamic_cast<DGrMultipleChoice*>(objects[4]);
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(std::string(choice->m_Text[7].GetText().c_str()), "Fault");
+    EXPECT_TRUE(choice->m_Man[2].GetValue());
+    EXPECT_FALSE(choice->m_Man[3].GetValue());
 }

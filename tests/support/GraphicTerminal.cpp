@@ -11,6 +11,7 @@
 #include "encoders/TOGrClocks.h"
 #include "encoders/TOGrDigText.h"
 #include "encoders/TOGrJump.h"
+#include "encoders/TOGrMultipleChoice.h"
 #include "encoders/TOGrTrend.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
@@ -106,6 +107,7 @@ GraphicTerminal::GraphicTerminal()
         registerInstrument<TOGrAscii>(this, ENC_GrAscii, "TestGrAscii");
         registerInstrument<TOGrLibText>(this, ENC_GrLibText, "TestGrLibText");
         registerInstrument<TOGrDigText>(this, ENC_GrDigText, "TestGrDigText");
+        registerInstrument<TOGrMultipleChoice>(this, ENC_GrMultipleChoice, "TestGrMultipleChoice");
     }
     if (options.trendCurves > 0) {
         const int curves = options.trendCurves;

@@ -1,0 +1,256 @@
+#include "screenobjects/DGrMultipleChoice.h"
+
+#include "docmodel/CPrintFormatter.h"
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "encoders/TOGrMultipleChoice.h"
+#include "platform/base/Archive.h"
+#include "platform/base/CLocale.h"
+#include "platform/base/ResourceStrings.h"
+#include "project/DFunc.h"
+#include "strings/content.h"
+
+#include <algorithm>
+
+IMPLEMENT_SERIAL(DGrMultipleChoice, DGrDynText, 0)
+IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrMultipleChoice, DGrDynText)
+REGISTER_OBJECT_FACTORY(DGrMultipleChoice, kKindGrMultipleChoice);
+
+namespace {
+
+// The width of the placeholder a multiple choice without texts shows.
+constexpr int kPlaceholderLength = 5;
+
+// A check's answer as the validity of a value: 0 and 1001 pass; without
+// an encoder nothing does.
+template <class Check>
+int checked(Check check)
+{
+    TOGrMultipleChoice* e = GetCurrentGrMultipleChoiceEncoder();
+    return e ? SetErrorCode(check(e)) : 0;
+}
+
+template <class Question>
+int answers(Question question)
+{
+    TOGrMultipleChoice* e = GetCurrentGrMultipleChoiceEncoder();
+    return e && question(e) ? 1 : 0;
+}
+
+} // namespace
+
+// ----- fields
+
+int DGrMultipleChoice::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DGrMultipleChoice*>(object);
+    if (index < 6)
+        return PickField(ref, index,
+                         {&o->m_IO, &o->m_Adjust, &o->m_Frame, &o->m_TextColor, &o->m_BgColor, &o->m_SecurityLevel});
+    ref.Reset();
+    const int i = index - 6;
+    if (i >= 2 * kChoices)
+        return 0;
+    // Text and Man of each choice together.
+    const int choice = i / 2;
+    ref.field = i % 2 == 0 ? static_cast<DDataField*>(&o->m_Text[choice]) : &o->m_Man[choice];
+    ref.arrayIndex = choice;
+    return 1;
+}
+
+int DGrMultipleChoice::IOField::IsSupportedByTerminal() const
+{
+    return answers([&](TOGrMultipleChoice* e) { return e->IsFieldApplicable(this); });
+}
+
+int DGrMultipleChoice::IOField::IsValidAddressText(const DIOValue& candidate) const
+{
+    return checked([&](TOGrMultipleChoice* e) { return e->CheckIO(candidate); });
+}
+
+int DGrMultipleChoice::AdjustField::IsSupportedByTerminal() const
+{
+    return answers([&](TOGrMultipleChoice* e) { return e->IsFieldApplicable(this); });
+}
+
+int DGrMultipleChoice::AdjustField::IsAllowed(int value) const
+{
+    DFTextAdjust candidate;
+    candidate.SetValue(value);
+    return checked([&](TOGrMultipleChoice* e) { return e->CheckAdjust(candidate); });
+}
+
+int DGrMultipleChoice::FrameField::IsSupportedByTerminal() const
+{
+    return answers([&](TOGrMultipleChoice* e) { return e->IsFrameApplicable(this); });
+}
+
+int DGrMultipleChoice::FrameField::IsAllowed(int value) const
+{
+    const DFFrame candidate(value);
+    return checked([&](TOGrMultipleChoice* e) { return e->CheckFrame(candidate); });
+}
+
+int DGrMultipleChoice::TextColorField::IsSupportedByTerminal() const
+{
+    return answers([&](TOGrMultipleChoice* e) { return e->IsTextColorApplicable(this); });
+}
+
+int DGrMultipleChoice::TextColorField::IsInRange(int value) const
+{
+    return checked([&](TOGrMultipleChoice* e) { return e->CheckTextColor(DFTextColor(value)); });
+}
+
+int DGrMultipleChoice::BgColorField::IsSupportedByTerminal() const
+{
+    return answers([&](TOGrMultipleChoice* e) { return e->IsBgColorApplicable(this); });
+}
+
+int DGrMultipleChoice::BgColorField::IsInRange(int value) const
+{
+    return checked([&](TOGrMultipleChoice* e) { return e->CheckBgColor(DFBgColor(value)); });
+}
+
+int DGrMultipleChoice::TextField::IsSupportedByTerminal() const
+{
+    return answers([&](TOGrMultipleChoice* e) { return e->IsFieldApplicable(this); });
+}
+
+int DGrMultipleChoice::TextField::GetMaxLength() const
+{
+    TOGrMultipleChoice* e = GetCurrentGrMultipleChoiceEncoder();
+    return e ? e->GetMaxTextLength() : 0;
+}
+
+int DGrMultipleChoice::TextField::IsValidText(const char* text) const
+{
+    // Taken as the file form takes it, so asking makes no library entry.
+    DFMultiLangText candidate;
+    candidate.ParseIndexText(text);
+    return checked([&](TOGrMultipleChoice* e) { return e->CheckText(candidate); });
+}
+
+int DGrMultipleChoice::ManField::IsSupportedByTerminal() const
+{
+    return answers([&](TOGrMultipleChoice* e) { return e->IsFieldApplicable(this); });
+}
+
+// ----- the multiple choice
+
+DGrMultipleChoice::DGrMultipleChoice() { ApplyDefaults(); }
+
+DGrMultipleChoice::DGrMultipleChoice(int x, int y) : DGrDynText(x, y) { ApplyDefaults(); }
+
+void DGrMultipleChoice::ApplyDefaults()
+{
+    // What a multiple choice keeps on a terminal without its encoder.
+    m_Adjust.SetValue(DFTextAdjust::Left);
+    m_Frame.SetValue(DFFrame::NoFrame);
+    if (TOGrMultipleChoice* e = GetCurrentGrMultipleChoiceEncoder())
+        e->SetDefaults(this);
+}
+
+int DGrMultipleChoice::IsSupportedByTerminal() const { return GetCurrentGrMultipleChoiceEncoder() ? 1 : 0; }
+
+int DGrMultipleChoice::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
+int DGrMultipleChoice::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
+int DGrMultipleChoice::CanHaveEvent() const { return TerminalSupportsFunctionKind(136); }
+int DGrMultipleChoice::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
+int DGrMultipleChoice::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
+
+int DGrMultipleChoice::Verify(void*)
+{
+    int result = 0;
+    if (TOGrMultipleChoice* e = GetCurrentGrMultipleChoiceEncoder()) {
+        const DDataField* offending = nullptr;
+        result = SetErrorCode(e->Validate(this, offending));
+    }
+    result = LogCheckResult(result);
+    return VerifyIOSet(m_IO) && result ? 1 : 0;
+}
+
+int DGrMultipleChoice::RemoveUnsupported(int apply)
+{
+    const int changed = DGrObject::RemoveUnsupported(apply);
+    return ResetUnsupportedFields(apply, this, &DGrMultipleChoice::EnumFields) || changed ? 1 : 0;
+}
+
+int DGrMultipleChoice::GetCharCount() const
+{
+    TOGrMultipleChoice* e = GetCurrentGrMultipleChoiceEncoder();
+    int n = e && e->HasFixedCharCount()
+                ? GetLongestPropertyText({"TEXT0", "TEXT1", "TEXT2", "TEXT3", "TEXT4", "TEXT5", "TEXT6", "TEXT7"})
+                : 0;
+    for (const TextField& text : m_Text)
+        n = std::max(n, text.GetTextLength());
+    if (e)
+        n = std::min(n, e->GetMaxTextLength());
+    return n == 0 ? kPlaceholderLength : n;
+}
+
+int DGrMultipleChoice::GetTransferCharCount() const
+{
+    TOGrMultipleChoice* e = GetCurrentGrMultipleChoiceEncoder();
+    return e && e->HasFixedCharCount() ? GetCharCount() : 0;
+}
+
+int DGrMultipleChoice::GetBgColor(DFColor& out) const
+{
+    out.SetValue(m_BgColor.GetValue());
+    return 1;
+}
+
+int DGrMultipleChoice::GetFgColor(DFColor& out) const
+{
+    out.SetValue(m_TextColor.GetValue());
+    return 1;
+}
+
+int DGrMultipleChoice::SetBgColor(const DFColor& color)
+{
+    m_BgColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrMultipleChoice::SetFgColor(const DFColor& color)
+{
+    m_TextColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrMultipleChoice::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
+{
+    if (!formatter)
+        return 0;
+    if (formatter->IsCompact()) {
+        if (!PrintRow(formatter, IDS_GR_MULTIPLE_CHOICE, m_IO.FormatWithController(0), "", ""))
+            return 0;
+        const CString man = LoadResString(IDS_MAN);
+        for (int i = 0; i < kChoices; ++i) {
+            const CString line(
+                CFormat("\t\t\t\t%1d\t%s\t%s", i, m_Text[i].GetText().c_str(), m_Man[i].GetValue() ? man.c_str() : "")
+                    .c_str());
+            if (!PrintColumns(formatter, line, "", "", ""))
+                return 0;
+        }
+        return 1;
+    }
+    if (!PrintHeading(formatter, IDS_GR_MULTIPLE_CHOICE) ||
+        !PrintIOFieldById(formatter, IDS_GRCHOICE_ANALOG_SIGNAL, m_IO, ""))
+        return 0;
+    const CString label = LoadResString(IDS_GRCHOICE_TEXT);
+    const CString maneuverable = LoadResString(IDS_GRCHOICE_MANEUVERABLE);
+    for (int i = 0; i < kChoices; ++i) {
+        const CString value = m_Text[i].GetText() + "\t\t" + (m_Man[i].GetValue() ? maneuverable : CString());
+        if (!formatter->PrintField(CFormat("%s %d", label.c_str(), i).c_str(), value))
+            return 0;
+    }
+    if (!formatter->PrintFieldById(IDS_GRCHOICE_FONT_SIZE, m_Font.GetCurrentSizeText()) ||
+        !PrintFrameField(formatter, IDS_GRCHOICE_FRAME, m_Frame) ||
+        !formatter->PrintDataFieldById(IDS_GRCHOICE_ADJUSTMENT, &m_Adjust))
+        return 0;
+    if (m_SecurityLevel.IsSupportedByTerminal() &&
+        !formatter->PrintDataFieldById(IDS_GRCHOICE_SECURITY_LEVEL, &m_SecurityLevel))
+        return 0;
+    return 1;
+}

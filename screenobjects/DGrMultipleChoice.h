@@ -1,0 +1,106 @@
+#pragma once
+// The multiple choice of graphic blocks: one of eight texts in a terminal
+// font, text i while the register holds i; each choice may be made
+// maneuverable so the operator can select it on the terminal. Its size
+// follows from the font, the longest text and the frame; defaults, limits
+// and checks come from the current terminal's multiple choice encoder.
+
+#include "docmodel/DFColor.h"
+#include "docmodel/DFEnumTypes.h"
+#include "docmodel/DFKeywordTypes.h"
+#include "docmodel/DFSecurityLevel.h"
+#include "docmodel/DIOValue.h"
+#include "docmodel/DMultiLangString.h"
+#include "docmodel/ObjectKinds.h"
+#include "screenobjects/DGrBases.h"
+#include "strings/textgraphics.h"
+
+class DGrMultipleChoice : public DGrDynText {
+    DECLARE_SERIAL(DGrMultipleChoice)
+    DECLARE_FIELD_LEVEL(DGrMultipleChoice, DGrDynText)
+public:
+    static constexpr int kChoices = 8;
+
+    // The register whose value selects the text.
+    struct IOField : DIOValueSystem {
+        int IsSupportedByTerminal() const override;
+        int IsValidAddressText(const DIOValue& candidate) const override;
+        int IsDisplayedValue() const override { return 1; }
+    };
+    struct AdjustField : DFTextAdjust {
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+    };
+    struct FrameField : DFFrame {
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+    };
+    // Also the object's foreground colour.
+    struct TextColorField : DFTextColor {
+        DDataField* Clone() const override { return new TextColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct BgColorField : DFBgColor {
+        DDataField* Clone() const override { return new BgColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct TextField : DFMultiLangText {
+        int IsSupportedByTerminal() const override;
+        int GetMaxLength() const override;
+        int IsValidText(const char* text) const override;
+        int IsValid() const override { return IsValidText(GetText()); }
+    };
+    struct ManField : DFMan {
+        int IsSupportedByTerminal() const override;
+    };
+
+    DGrMultipleChoice();
+    DGrMultipleChoice(int x, int y);
+
+    // ----- document object operations
+    int IsSupportedByTerminal() const override;
+    int CanHaveDigitalProperty() const override;
+    int CanHaveAnalogProperty() const override;
+    int CanHaveEvent() const override;
+    int CanHaveSizeFunc() const override;
+    int CanHaveMoveFunc() const override;
+    // The encoder's check, the check result, then the unconnected address.
+    int Verify(void* context) override;
+    int GetTypeId() const override { return kKindGrMultipleChoice; }
+    int EditProperties(int page) override { return EditInSheet("DiaGrMultipleChoice", page); }
+    DBase* CreateSameType() const override { return new DGrMultipleChoice; }
+    int RemoveUnsupported(int apply) override;
+    // Both forms show all eight choices, empty ones too.
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+
+    // ----- graphic object operations
+    int GetBgColor(DFColor& out) const override;
+    int GetFgColor(DFColor& out) const override;
+    int SetBgColor(const DFColor& color) override;
+    int SetFgColor(const DFColor& color) override;
+    int GetNameId() const override { return IDS_GR_MULTIPLE_CHOICE; }
+
+    // ----- text geometry
+    // The longest of the eight texts and, where the model sends a fixed
+    // count, the "TEXT0" to "TEXT7" property texts; at most the encoder's
+    // limit; 5 (the placeholder "MULTX") when all are empty.
+    int GetCharCount() const override;
+    int GetFrame() const override { return m_Frame.GetValue(); }
+    // The count the model sends with the object; 0 where it sends none.
+    int GetTransferCharCount() const;
+
+    IOField m_IO;
+    AdjustField m_Adjust;
+    FrameField m_Frame;
+    TextColorField m_TextColor;
+    BgColorField m_BgColor;
+    DFSecurityLevel m_SecurityLevel;
+    // The list alternates Text_i and Man_i.
+    TextField m_Text[kChoices];
+    ManField m_Man[kChoices];
+
+private:
+    void ApplyDefaults();
+};
