@@ -2,6 +2,7 @@
 
 #include "docmodel/ChildSections.h"
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/DocTerminal.h"
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
@@ -189,12 +190,17 @@ int DGrGroupObject::ReadText(TextArchive& ar)
     m_kept.Clear();
     DBase::ReadText(ar);
     // The member is the first child section of a graphic kind this program
-    // knows; any other child section is kept as it stands.
+    // knows and the terminal has an encoder for (as a block takes its
+    // objects); any other child section is kept as it stands, so a member
+    // the model cannot judge is written back as it was read.
     return ReadChildSections(
         ar, m_kept,
         [this](int kind, const CString&) {
             ChildTarget target;
             if (m_member || !kind)
+                return target;
+            DocTerminal* terminal = GetCurrentDocTerminal();
+            if (kind != kKindGrGroup && (!terminal || !terminal->GetObjectEncoder(kind)))
                 return target;
             std::unique_ptr<DBase> created = CreateObjectByTypeId(kind);
             if (dynamic_cast<DGrObject*>(created.get())) {

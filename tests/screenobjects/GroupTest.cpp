@@ -332,18 +332,22 @@ TEST_F(GroupTest, ProjectFileNestsEntriesAndMembersAndKeepsWhatItCannotRead)
     EXPECT_EQ(back.IsEqual(&group), 1);
     EXPECT_EQ(written(back), text);
 
-    // A member of a kind this program does not build, and a stray section,
-    // come back as they stood.
+    // A member of a kind this program does not build, one of a kind the
+    // model has no encoder for, and a stray section, come back as they
+    // stood.
     const size_t cut = text.find("\n    [[GrGroupObject]]", entry + 1);
     const std::string odd = text.substr(0, cut) +
                             "\n    [[GrGroupObject]]\n    CreateTime=20200101\n    ModTime=20200101\n    Doc=\n"
                             "    ObjectId=0\n    xOrgTL=1\n    yOrgTL=2\n    xOrgBR=3\n    yOrgBR=4\n"
                             "\n        [[[GrFutureKind]]]\n        Speed=3\n"
+                            "\n    [[GrGroupObject]]\n    CreateTime=20200101\n    ModTime=20200101\n    Doc=\n"
+                            "    ObjectId=0\n    xOrgTL=5\n    yOrgTL=6\n    xOrgBR=7\n    yOrgBR=8\n"
+                            "\n        [[[GrJump]]]\n        x=5\n        y=6\n        BlockNo=4\n        Text=Back\n"
                             "\n    [[Remark]]\n    Text=kept\n" +
                             text.substr(cut);
     DGrGroup kept;
     readInto(kept, odd);
-    EXPECT_EQ(kept.GetEntryCount(), 3);
+    EXPECT_EQ(kept.GetEntryCount(), 4);
     EXPECT_EQ(kept.CountLeaves(), 2);
     EXPECT_EQ(kept.HasUnreadEntries(), 1);
     EXPECT_EQ(written(kept), odd);
