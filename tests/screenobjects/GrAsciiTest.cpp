@@ -113,7 +113,9 @@ TEST(GrAsciiTest, FieldValuesAreCheckedByTheBaseEncoder)
                   {&ascii.m_Adjust, "Right", 1020},
                   {&ascii.m_Adjust, "Center", 0},
                   {&ascii.m_IO, "M1", 1012},
-                  {&ascii.m_IO, "D10", 0}});
+                  {&ascii.m_IO, "D10", 0},
+                  // A 32-bit register: the driver's data type is no 16-bit one.
+                  {&ascii.m_IO, "LD10", 1012}});
 }
 
 TEST(GrAsciiTest, TheCheckReportsTheFirstFindingAndAStringPastTheLastRegister)
