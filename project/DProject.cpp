@@ -23,6 +23,7 @@
 #include "project/DAlarmContainer.h"
 #include "project/DAlarmGroup.h"
 #include "project/DBlockContainer.h"
+#include "project/DColorScheme.h"
 #include "project/DDocHeader.h"
 #include "project/DDriverDataExchange.h"
 #include "project/DKeyContainer.h"
@@ -210,6 +211,8 @@ DProject::~DProject()
     m_pUnicodeCharacters = nullptr;
     delete m_pLangChange;
     m_pLangChange = nullptr;
+    delete m_pColorScheme;
+    m_pColorScheme = nullptr;
     for (auto*& driver : m_pDriver) {
         delete driver;
         driver = nullptr;

@@ -30,6 +30,7 @@ class DDDXContainer;
 class DKeyContainer;
 class DLEDContainer;
 class DMacrosContainer;
+class DColorScheme;
 class DDocHeader;
 class DDriverConfig;
 class DLoggerContainer;
@@ -359,6 +360,7 @@ public:
     int NextDynamicsNumber() override { return m_dynamicsCounter = uint16_t(m_dynamicsCounter + 1); }
     int GetSchemeColor(int kind, const char* key, int& colorIndex) override;
     int HasColorScheme() override;
+    int GetSchemeEntryColor(int entry, int& colorIndex) override;
     int IsTextLibraryMode() override;
     int IsIndexDisplayMode() override;
     int GetLangCopyMode() override;
@@ -389,6 +391,19 @@ public:
     // received, slot 2 falls back to the driver of slot 1 when the project
     // has no second driver.
     PLCDriver* GetAddressDriver(int slot) const;
+
+    // ----- colour scheme
+    // The project follows the named scheme (a name in the ANSI code page):
+    // its file in the terminal model's colour folder is read over the
+    // scheme's defaults, and "ColorScheme" names it. 1 when a file was read.
+    // "[Current default]", a terminal without colours and a name that is
+    // not a plain file name (a separator, "..", a drive) leave no scheme and
+    // an empty "ColorScheme". A file missing on this machine leaves no
+    // scheme (the objects' own defaults hold) but keeps the name, so that
+    // the project still names its scheme where the file exists.
+    int LoadColorScheme(const char* name);
+    // The loaded scheme; null when the project follows none.
+    DColorScheme* GetColorScheme() const { return m_pColorScheme; }
 
     // ----- owned parts (null until CreateContents)
     DTextLibrary* GetTextLibrary() const { return m_pTextLibrary; }
@@ -612,6 +627,8 @@ private:
     DTextStripContainer* m_pTextStripContainer = nullptr;
     DUnicodeCharacters* m_pUnicodeCharacters = nullptr;
     CLangChange* m_pLangChange = nullptr;
+    // Made when a scheme is loaded; never written.
+    DColorScheme* m_pColorScheme = nullptr;
 
     KeptSections m_kept;
 

@@ -912,14 +912,6 @@ void DProject::PurgeUnusedTexts()
 
 // ===== what multi-language values ask of the project
 
-int DProject::GetSchemeColor(int, const char*, int&)
-{
-    // The colour scheme object joins the project when a scheme is applied.
-    return 0;
-}
-
-int DProject::HasColorScheme() { return 0; }
-
 int DProject::IsTextLibraryMode()
 {
     return !m_converting && m_pTerminal && m_pTerminal->GetSetupMultiLanguageEncoder() && IsMultiLanguageEnabled() ? 1

@@ -13,6 +13,7 @@
 #include "drivers/DriverManager.h"
 #include "drivers/IONamingDrvInt.h"
 #include "drivers/PLCDriver.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
@@ -225,6 +226,7 @@ int DProject::LoadFromFile(const char* path)
     SetSymbolSizeSwitch(0);
     RemoveUnsupported(1);
     SetSymbolSizeSwitch(1);
+    LoadColorScheme(OemToAnsi(m_ColorScheme.GetString().c_str()).c_str());
     SetSizeAccounting(1);
     ComputeSize();
     // Once per file: parts this program cannot show or edit are in it.

@@ -95,7 +95,7 @@ TEST_F(ProjectFileTest, GoldenFileLoadsAndSavesToTheSameBytes)
 
     EXPECT_EQ(3, project->m_LineWidth.GetValue());
     EXPECT_EQ(2, project->m_Pattern.GetValue());
-    EXPECT_EQ("Night", Str(project->m_ColorScheme.GetString()));
+    EXPECT_EQ("operator", Str(project->m_Uid.GetString()));
     EXPECT_EQ(0, project->m_UseAlarmStack.GetValue());
     EXPECT_EQ(3, project->m_DefaultTSNPStation.GetValue());
     EXPECT_EQ("Line plant 3\nsecond shift", Str(project->m_Doc.GetString()));
@@ -227,7 +227,7 @@ TEST_F(ProjectFileTest, TheProjectSectionIsFoundWhateverComesBefore)
         WriteText(path, c.text);
         auto project = Load(path, c.loads);
         if (c.loads) {
-            EXPECT_EQ("Night", Str(project->m_ColorScheme.GetString()));
+            EXPECT_EQ("operator", Str(project->m_Uid.GetString()));
         }
     }
     auto missing = Load(File("missing.zpa"), 0);

@@ -56,6 +56,7 @@ TestProjectEnvironment::TestProjectEnvironment()
     ProjectTestTerminal::secondController = 1;
     ProjectTestTerminal::graphicDisplay = 0;
     ProjectTestTerminal::displayColors = 16;
+    ProjectTestTerminal::colorTerminal = 0;
     ProjectTestTerminal::symbolEncoder = nullptr;
     ProjectTestTerminal::builtInDriver = 0;
     ProjectTestTerminal::driverDownload = 1;

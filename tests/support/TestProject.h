@@ -20,6 +20,7 @@ public:
     static inline int secondController = 1;            // takes a second loadable driver
     static inline int graphicDisplay = 0;              // a graphic display (else text)
     static inline int displayColors = 16;              // ... of so many colours
+    static inline int colorTerminal = 0;               // a colour terminal
     static inline const char* symbolEncoder = nullptr; // the symbol encoder class, if any
     static inline int builtInDriver = 0;               // has the internal driver's slot
     static inline int driverDownload = 1;              // takes downloadable drivers
@@ -37,6 +38,7 @@ public:
     int GetDefaultDriver(CString& file, CString& title, CString& family) const override;
     int AcceptsStoredDriver(const DriverSelection&) const override { return acceptsStoredDriver; }
     int UsesOwnIOForm() const override { return ownIOForm; }
+    int IsColor() const override { return colorTerminal; }
     int GetDefaultColor1() const override { return 9; }
     int GetDefaultColor2() const override { return 4; }
 };
