@@ -23,6 +23,7 @@
 #include "project/DAlarmContainer.h"
 #include "project/DAlarmGroup.h"
 #include "project/DBlockContainer.h"
+#include "project/DBlockDiagramSettings.h"
 #include "project/DColorScheme.h"
 #include "project/DDocHeader.h"
 #include "project/DDriverDataExchange.h"
@@ -203,6 +204,8 @@ DProject::~DProject()
     m_pDocHeader = nullptr;
     delete m_pPrinterSetup;
     m_pPrinterSetup = nullptr;
+    delete m_pBlockDiagramSettings;
+    m_pBlockDiagramSettings = nullptr;
     delete m_pMacrosContainer;
     m_pMacrosContainer = nullptr;
     delete m_pRecipeSignals;
@@ -334,6 +337,15 @@ int DProject::CreateContents(int blockFlag)
         page->SetParent(this);
         m_pPrinterSetup = page;
     }
+    {
+        // The key-field default is the terminal's.
+        struct TerminalScope {
+            ::Terminal* previous;
+            explicit TerminalScope(::Terminal* t) : previous(SetCurrentTerminal(t)) {}
+            ~TerminalScope() { SetCurrentTerminal(previous); }
+        } scope(m_pTerminal);
+        replacePart(m_pBlockDiagramSettings, this);
+    }
     replacePart(m_pTextStripContainer, this);
     // Parts are made by the object type registry, like those read from a
     // file.
@@ -371,11 +383,12 @@ int DProject::CreateContents(int blockFlag)
     for (auto* config : m_pDriverConfig)
         result = result && config && config->IsValidObject();
     return result && m_pSetup && m_pSetup->IsValidObject() && m_pTextLibrary->IsValidObject() && m_pDocHeader &&
-           m_pDocHeader->IsValidObject() && m_pPrinterSetup && m_pPrinterSetup->IsValidObject() && m_pLangTool &&
-           m_pBlockContainer && m_pBlockContainer->IsValidObject() && m_pAlarmContainer && m_pSymbolContainer &&
-           m_pAlarmGroupContainer && m_pTimeChContainer && m_pKeyContainer && m_pLEDContainer && m_pMacrosContainer &&
-           m_pRecipeSignals && m_pRecipeSignals->IsValidObject() && m_pDDXContainer && m_pLoggerContainer &&
-           m_pPassword && m_pTextStripContainer && m_pUnicodeCharacters;
+           m_pDocHeader->IsValidObject() && m_pPrinterSetup && m_pPrinterSetup->IsValidObject() &&
+           m_pBlockDiagramSettings && m_pBlockDiagramSettings->IsValidObject() && m_pLangTool && m_pBlockContainer &&
+           m_pBlockContainer->IsValidObject() && m_pAlarmContainer && m_pSymbolContainer && m_pAlarmGroupContainer &&
+           m_pTimeChContainer && m_pKeyContainer && m_pLEDContainer && m_pMacrosContainer && m_pRecipeSignals &&
+           m_pRecipeSignals->IsValidObject() && m_pDDXContainer && m_pLoggerContainer && m_pPassword &&
+           m_pTextStripContainer && m_pUnicodeCharacters;
 }
 
 // ----- fields
@@ -491,6 +504,8 @@ DProject& DProject::Assign(const DProject& source)
         m_pDocHeader->CopyFrom(source.m_pDocHeader);
     if (m_pPrinterSetup && source.m_pPrinterSetup)
         m_pPrinterSetup->CopyFrom(source.m_pPrinterSetup);
+    if (m_pBlockDiagramSettings && source.m_pBlockDiagramSettings)
+        m_pBlockDiagramSettings->CopyFrom(source.m_pBlockDiagramSettings);
     if (m_pTextStripContainer && source.m_pTextStripContainer)
         m_pTextStripContainer->CopyFrom(source.m_pTextStripContainer);
     for (int i = 0; i < 3; ++i) {
@@ -559,9 +574,10 @@ int DProject::Compare(DProject& other)
         DTextLibrary* theirs = other.m_pTextLibrary;
         result = (mine && theirs ? mine->IsEqual(theirs) : !mine && !theirs) && result;
     }
-    // The documentation header, the text strips (the block diagram
-    // settings join before them), then the page setup.
+    // The documentation header, the block diagram settings, the text
+    // strips, then the page setup.
     for (auto part : {std::pair<DBase*, DBase*>(m_pDocHeader, other.m_pDocHeader),
+                      std::pair<DBase*, DBase*>(m_pBlockDiagramSettings, other.m_pBlockDiagramSettings),
                       std::pair<DBase*, DBase*>(m_pTextStripContainer, other.m_pTextStripContainer),
                       std::pair<DBase*, DBase*>(m_pPrinterSetup, other.m_pPrinterSetup)}) {
         if (!result && !IsVerifyDiffReport())

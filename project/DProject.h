@@ -26,6 +26,7 @@ class DAlarmContainer;
 class DAlarmGroupContainer;
 class CLangTool;
 class DBlockContainer;
+class DBlockDiagramSettings;
 class DDDXContainer;
 class DKeyContainer;
 class DLEDContainer;
@@ -410,6 +411,8 @@ public:
     CLangChange* GetLangChange() const { return m_pLangChange; }
     DDocHeader* GetDocHeader() const { return m_pDocHeader; }
     DZPPrinterSetup* GetPrinterSetup() const { return m_pPrinterSetup; }
+    // How the block manager shows and edits the blocks.
+    DBlockDiagramSettings* GetBlockDiagramSettings() const { return m_pBlockDiagramSettings; }
     DSetupRecipeSignals* GetSetupRecipeSignals() const { return m_pRecipeSignals; }
 
     // ----- transfer to and from the terminal
@@ -624,6 +627,7 @@ private:
     DTextLibrary* m_pTextLibrary = nullptr;
     DDocHeader* m_pDocHeader = nullptr;
     DZPPrinterSetup* m_pPrinterSetup = nullptr;
+    DBlockDiagramSettings* m_pBlockDiagramSettings = nullptr;
     DTextStripContainer* m_pTextStripContainer = nullptr;
     DUnicodeCharacters* m_pUnicodeCharacters = nullptr;
     CLangChange* m_pLangChange = nullptr;

@@ -11,6 +11,7 @@
 #include "project/DAlarmGroup.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
+#include "project/DBlockDiagramSettings.h"
 #include "project/DDocHeader.h"
 #include "project/DDriverDataExchange.h"
 #include "project/DGraphicBlock.h"
@@ -129,8 +130,7 @@ int DProject::Adapt(int apply, int withBlocks)
         if (position)
             progress.SetPos(uint64_t(position));
     };
-    // Each part in its place; the parts this program does not hold yet
-    // (block diagram settings) join there.
+    // Each part in its place.
     adapt(m_pSymbolContainer, 10);
     adapt(withBlocks ? BlockListToAdapt() : nullptr, 50);
     adapt(ListToAdapt(m_pAlarmContainer, kKindAlarm, withBlocks), 75);
@@ -143,8 +143,8 @@ int DProject::Adapt(int apply, int withBlocks)
     adapt(m_pPassword, 93);
     adapt(m_pDocHeader, 94);
     adapt(m_pPrinterSetup, 95);
-    adapt(m_pTextStripContainer, 0);
-    progress.SetPos(97);
+    adapt(m_pBlockDiagramSettings, 96);
+    adapt(m_pTextStripContainer, 97);
     for (int slot : {1, 2, 8})
         adapt(GetDriverConfig(slot), 0);
     adapt(ListToAdapt(m_pMacrosContainer, kKindMacroKey, withBlocks), 0);
@@ -264,16 +264,26 @@ int DProject::AddIOReferences(IORefRange* range)
 int DProject::CollectBlockRefs(BlockDiagram* diagram)
 {
     int result = 0;
-    for (DBase* part :
-         {static_cast<DBase*>(m_pMacrosContainer), static_cast<DBase*>(m_pRecipeSignals),
-          static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer), static_cast<DBase*>(m_pSetup),
-          static_cast<DBase*>(m_pPassword), static_cast<DBase*>(m_pBlockContainer),
-          static_cast<DBase*>(m_pTimeChContainer), static_cast<DBase*>(m_pAlarmContainer),
-          static_cast<DBase*>(m_pKeyContainer), static_cast<DBase*>(m_pLEDContainer),
-          static_cast<DBase*>(m_pSymbolContainer), static_cast<DBase*>(m_pAlarmGroupContainer),
-          static_cast<DBase*>(m_pDocHeader), static_cast<DBase*>(m_pPrinterSetup),
-          static_cast<DBase*>(m_pTextStripContainer), static_cast<DBase*>(GetDriverConfig(1)),
-          static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8))})
+    for (DBase* part : {static_cast<DBase*>(m_pMacrosContainer),
+                        static_cast<DBase*>(m_pRecipeSignals),
+                        static_cast<DBase*>(m_pDDXContainer),
+                        static_cast<DBase*>(m_pLoggerContainer),
+                        static_cast<DBase*>(m_pSetup),
+                        static_cast<DBase*>(m_pPassword),
+                        static_cast<DBase*>(m_pBlockContainer),
+                        static_cast<DBase*>(m_pTimeChContainer),
+                        static_cast<DBase*>(m_pAlarmContainer),
+                        static_cast<DBase*>(m_pKeyContainer),
+                        static_cast<DBase*>(m_pLEDContainer),
+                        static_cast<DBase*>(m_pSymbolContainer),
+                        static_cast<DBase*>(m_pAlarmGroupContainer),
+                        static_cast<DBase*>(m_pDocHeader),
+                        static_cast<DBase*>(m_pPrinterSetup),
+                        static_cast<DBase*>(m_pBlockDiagramSettings),
+                        static_cast<DBase*>(m_pTextStripContainer),
+                        static_cast<DBase*>(GetDriverConfig(1)),
+                        static_cast<DBase*>(GetDriverConfig(2)),
+                        static_cast<DBase*>(GetDriverConfig(8))})
         if (part && part->CollectBlockRefs(diagram))
             result = 1;
     return result;

@@ -21,6 +21,7 @@
 #include "project/DAlarmContainer.h"
 #include "project/DAlarmGroup.h"
 #include "project/DBlockContainer.h"
+#include "project/DBlockDiagramSettings.h"
 #include "project/DDocHeader.h"
 #include "project/DDriverDataExchange.h"
 #include "project/DKeyContainer.h"
@@ -179,6 +180,7 @@ int DProject::WriteText(TextArchive& ar)
     result = result && child(m_pAlarmGroupContainer);
     result = result && child(m_pDocHeader);
     result = result && child(m_pPrinterSetup);
+    result = result && child(m_pBlockDiagramSettings);
     result = result && child(m_pTextStripContainer);
     result = result && child(m_pMacrosContainer);
     result = result && child(m_pRecipeSignals);
@@ -302,6 +304,7 @@ int DProject::AdoptsKind(int kind) const
            (kind == kKindKeyContainer && m_pKeyContainer) || (kind == kKindLEDContainer && m_pLEDContainer) ||
            (kind == kKindMacrosContainer && m_pMacrosContainer) || (kind == DDocHeader::KIND && m_pDocHeader) ||
            (kind == DZPPrinterSetup::KIND && m_pPrinterSetup) ||
+           (kind == DBlockDiagramSettings::KIND && m_pBlockDiagramSettings) ||
            (kind == DSetupRecipeSignals::KIND && m_pRecipeSignals) ||
            (kind == DTimeChContainer::KIND && m_pTimeChContainer) || (kind == DDDXContainer::KIND && m_pDDXContainer) ||
            (kind == DLoggerContainer::KIND && m_pLoggerContainer) || (kind == DPassword::KIND && m_pPassword) ||
@@ -339,6 +342,8 @@ void DProject::Adopt(int kind, DBase* child)
         m_pDocHeader->CopyFrom(child);
     if (kind == DZPPrinterSetup::KIND && m_pPrinterSetup)
         m_pPrinterSetup->CopyFrom(child);
+    if (kind == DBlockDiagramSettings::KIND && m_pBlockDiagramSettings)
+        m_pBlockDiagramSettings->CopyFrom(child);
     if (kind == DSetupRecipeSignals::KIND && m_pRecipeSignals)
         m_pRecipeSignals->CopyFrom(child);
     if (kind == DTimeChContainer::KIND && m_pTimeChContainer)

@@ -20,6 +20,7 @@
 #include "project/DAlarmContainer.h"
 #include "project/DAlarmGroup.h"
 #include "project/DBlockContainer.h"
+#include "project/DBlockDiagramSettings.h"
 #include "project/DDocHeader.h"
 #include "project/DDriverDataExchange.h"
 #include "project/DGraphicBlock.h"
@@ -584,6 +585,8 @@ int DProject::AfterReceive(TransferMessage* message, const TransferOptions& opti
         });
     if (m_pDocHeader && target->GetDocHeader())
         target->GetDocHeader()->CopyFrom(m_pDocHeader);
+    if (m_pBlockDiagramSettings && target->GetBlockDiagramSettings())
+        target->GetBlockDiagramSettings()->CopyFrom(m_pBlockDiagramSettings);
     target->m_IONaming.CopyFrom(m_IONaming);
     target->m_IONaming2.CopyFrom(m_IONaming2);
     target->m_internalNaming.CopyFrom(m_internalNaming);
