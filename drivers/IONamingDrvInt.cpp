@@ -2,6 +2,7 @@
 
 #include "docmodel/TextArchive.h"
 #include "drivers/PLCDriver.h"
+#include "platform/base/Archive.h"
 
 namespace {
 
@@ -68,4 +69,16 @@ int IONamingDrvInt::ReadText(TextArchive& ar)
     while (!ar.IsEof() && !(ar.IsSection() && ar.GetSectionDepth() <= level))
         ar.NextLine();
     return 1;
+}
+
+void IONamingDrvInt::SerializeLink(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << WORD(HasLink() ? 1 : 0);
+        return;
+    }
+    WORD inUse = 0;
+    ar >> inUse;
+    if (inUse != 0)
+        AfxThrowArchiveException(CArchiveException::badSchema);
 }

@@ -12,6 +12,7 @@
 #include "docmodel/DocDriver.h"
 #include "platform/base/CString.h"
 
+class CArchive;
 class DProject;
 class PLCDriver;
 class Terminal;
@@ -34,6 +35,11 @@ public:
     // first line) and answers 1.
     virtual int WriteText(TextArchive& ar);
     virtual int ReadText(TextArchive& ar);
+    // Binary form of the same settings: a 16-bit in-use flag (0 without a
+    // link), with a link its lists. Without links only 0 is written; a form
+    // that holds a link cannot be read here and is refused with an archive
+    // exception rather than read in part.
+    void SerializeLink(CArchive& ar);
 
     int GetSlot() const { return m_slot; }
     DProject* GetProject() const { return m_project; }

@@ -11,10 +11,14 @@
 #include "docmodel/LzoBuffer.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzTestDriver.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
 #include "platform/base/ProcessState.h"
 #include "platform/base/Registry.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
 #include "transfer/TCPTransfer.h"
 #include "transfer/TransferMessage.h"
 
@@ -179,6 +183,19 @@ void settings()
 
 } // namespace
 
+// The binary form of the block fixture's project, read with the test
+// driver in place.
+void projects()
+{
+    FuzzSetUp();
+    InstallFuzzTestDriver(PNF_FUZZ_TESTDRIVER);
+    auto project = std::make_unique<DProject>();
+    project->CreateContents(0);
+    if (project->LoadFromFile(PNF_FIXTURE_DIR "/project/blocks.zpa") == 1)
+        put("project_binary", "blocks", binaryOf(project.get()));
+    SetCurrentProject(nullptr);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -190,5 +207,6 @@ int main(int argc, char** argv)
     frames();
     bitmaps();
     settings();
+    projects();
     return 0;
 }

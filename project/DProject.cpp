@@ -450,12 +450,6 @@ int DProject::ReadField(TextArchive& ar)
     return DBase::ReadFieldWith(ar, this, &DProject::EnumFields) || DBase::ReadField(ar);
 }
 
-void DProject::Serialize(CArchive& ar)
-{
-    DBase::Serialize(ar);
-    DBase::SerializeFieldsWith(ar, this, &DProject::EnumFields);
-}
-
 void DProject::CopyFrom(const DBase* source)
 {
     if (auto* p = dynamic_cast<const DProject*>(source))

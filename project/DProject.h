@@ -539,7 +539,13 @@ public:
     IONaming2Field m_IONaming2;
     ReUseIndexField m_ReUseIndex;
 
+    // The form's parts in their order.
+    struct BinaryPart;
+
 private:
+    std::vector<BinaryPart> BinaryParts();
+    void StoreParts(CArchive& ar);
+    void LoadParts(CArchive& ar);
     void ConstructCommon();
     void MarkValidity();
     void RefreshDriverFields();
