@@ -1,9 +1,107 @@
 #include "encoders/TOAlarm.h"
 
+#include "encoders/TOAlarmGroup.h"
 #include "encoders/TOTxObject.h"
 #include "project/DAlarm.h"
+#include "project/DMain.h"
+#include "project/DSetup.h"
+#include "project/DSetupNetServices.h"
+#include "screenobjects/DTxStatic.h"
+#include "terminals/Hardware.h"
+#include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 TOAlarm* GetCurrentAlarmEncoder() { return GetCurrentEncoderOf<TOAlarm>(TOAlarm::kKind); }
+
+namespace {
+
+// The flag values of the alarm message on the older models.
+const char* flagText(const DBoolean& flag) { return flag.GetValue() ? "Y" : "N"; }
+bool isYes(const CString& text) { return text.c_str()[0] == 'Y' || text.c_str()[0] == 'y'; }
+
+void setAddress(DIOValue& io, const CString& text)
+{
+    CString ignored;
+    io.AssignText(ignored, TextToIOAddress(text.c_str()));
+}
+
+// Reads the next field as text; false when the message holds no more
+// fields or the field arrived empty (the value is then left alone).
+bool nextText(TransferMessage* message, CString& text)
+{
+    return message->ReadString(text) && !message->LastFieldEmpty();
+}
+
+bool nextNumber(TransferMessage* message, int32_t& value)
+{
+    return message->ReadInt(value) && !message->LastFieldEmpty();
+}
+
+void readFlag(TransferMessage* message, DBoolean& flag)
+{
+    int32_t value = 0;
+    if (nextNumber(message, value))
+        flag.SetValue(value != 0);
+}
+
+void readAddress(TransferMessage* message, DIOValue& io)
+{
+    CString text;
+    if (nextText(message, text))
+        setAddress(io, text);
+}
+
+// A received comparison value: a whole number in its decimal form, any
+// other text as it came.
+std::string conditionValueText(const CString& text)
+{
+    const char* begin = text.c_str();
+    char* rest = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(begin, &rest, 10);
+    if (rest == begin || *rest != 0 || errno == ERANGE)
+        return begin;
+    return std::to_string(number);
+}
+
+// The column order of an alarm's text objects.
+int byColumn(const void* a, const void* b)
+{
+    auto* x = dynamic_cast<const DTxObject*>(*static_cast<DBase* const*>(a));
+    auto* y = dynamic_cast<const DTxObject*>(*static_cast<DBase* const*>(b));
+    const unsigned cx = x ? x->GetCol() : 0, cy = y ? y->GetCol() : 0;
+    return cx < cy ? -1 : cx > cy ? 1 : 0;
+}
+
+bool isStaticKind(int kind) { return kind == kKindTxStaticChar || kind == kKindTxStaticString; }
+
+// The alarm's text objects that travel as records of their own.
+std::vector<DBase*> dynamicObjects(const DAlarm& alarm)
+{
+    std::vector<DBase*> objects;
+    POSITION p;
+    for (DBase* o = alarm.GetFirst(p); o; o = alarm.GetNext(p))
+        if (!isStaticKind(o->GetTypeId()))
+            objects.push_back(o);
+    return objects;
+}
+
+int objectSize(Terminal* t, DBase* object)
+{
+    TObject* e = t ? t->GetEncoder(object->GetTypeId()) : nullptr;
+    return e ? e->GetSize(object) : 0;
+}
+
+} // namespace
+
+// ===== checks and defaults
 
 void TOAlarm::SetDefaults(DAlarm* a)
 {
@@ -85,4 +183,472 @@ int TOAlarm::Verify(DAlarm* a, DDataField*& out)
         failed(ValidateConditionValue(a->m_ConditionValue.GetString(), a->m_IOActive), a->m_ConditionValue))
         return code;
     return 0;
+}
+
+int TOAlarm_K700::AllowsTextObjectKind(int kind) { return kind == kKindTxAnaNumeric || kind == kKindTxDigText ? 1 : 0; }
+
+int TOAlarm_K700::ValidateGroupName(const DMultiLangString& name) { return CheckGroupReferenceExactly(name); }
+
+int CheckMailRecipients(const CString& list)
+{
+    DSetup* setup = GetSetup();
+    auto* services = setup ? setup->GetMemberAs<DSetupNetServices>(DSetup::NETWORK_SERVICES) : nullptr;
+    auto* smtp =
+        services ? dynamic_cast<DSetupNetServiceSMTPClient*>(services->FindService(kKindNetServiceSMTPClnt)) : nullptr;
+    const std::string text = list.c_str();
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string item = text.substr(start, end - start);
+        item.erase(0, item.find_first_not_of(' '));
+        item.erase(item.find_last_not_of(' ') + 1);
+        if (!item.empty()) {
+            char* rest = nullptr;
+            const long number = std::strtol(item.c_str(), &rest, 10);
+            DSetupNetServiceSMTPClient::EmailAddressField* entry = nullptr;
+            if (*rest != 0 || number < 1 || number > 0xFFFF || !smtp || !smtp->GetAddress(int(number), entry) ||
+                !entry || entry->GetString().IsEmpty())
+                return 1075;
+        }
+        start = end + 1;
+    }
+    return 0;
+}
+
+int TOAlarm_K700_500::ValidateMailTo(const CString& list) { return CheckMailRecipients(list); }
+int TOAlarm_K900_500::ValidateMailTo(const CString& list) { return CheckMailRecipients(list); }
+
+// A bit signal, or a word signal compared with a value.
+int TOAlarm_K700_600::ValidateIOActive(const DIOValue& io)
+{
+    if (const int error = ValidateIO(io))
+        return error;
+    return IsIOSet(io) && !IsDigitalIO(io) && !IsAnalogIO(io) ? 1010 : 0;
+}
+
+int TOAlarm_K900_600::ValidateIOActive(const DIOValue& io)
+{
+    if (const int error = ValidateIO(io))
+        return error;
+    return IsIOSet(io) && !IsDigitalIO(io) && !IsAnalogIO(io) ? 1010 : 0;
+}
+
+int TOAlarm_K200::GetMaxTextLength()
+{
+    Terminal* t = GetTerminal();
+    TDisplay* display = t ? t->GetDisplay() : nullptr;
+    return display ? std::max(0, display->GetColumns() - 2) : 0;
+}
+
+// ===== the text
+
+int TOAlarm::HasMultiLanguage()
+{
+    Terminal* t = GetTerminal();
+    return t && t->GetEncoder(kKindSetupMultiLanguage) ? 1 : 0;
+}
+
+void TOAlarm::SplitText(DAlarm* a)
+{
+    a->DeleteAll();
+    a->SetLength(0);
+    const std::string text = a->m_Text.GetString().c_str();
+    const bool languages = HasMultiLanguage() != 0;
+    std::string open;
+    size_t openAt = 0;
+    auto close = [&] {
+        if (!open.empty())
+            a->AddStaticText(open.c_str(), unsigned(openAt), 0);
+        open.clear();
+    };
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '#') {
+            close();
+            const size_t at = i++;
+            while (i < text.size() && text[i] == '-')
+                ++i;
+            a->AddStaticText(text.substr(at, i - at).c_str(), unsigned(at), 0);
+        } else if (c == '@' && languages) {
+            // A text of the message library: the rest of the text is its
+            // reference, the string decides what it keeps of it.
+            close();
+            a->AddStaticText(text.substr(i).c_str(), unsigned(i), 0);
+            break;
+        } else {
+            if (open.empty())
+                openAt = i;
+            open += c;
+            ++i;
+        }
+    }
+    close();
+    a->UpdateLength();
+}
+
+CString TOAlarm_K700::TextToSend(DAlarm* a)
+{
+    if (SendsTextObjects() || HasMultiLanguage())
+        return a->FormatText(GetMaxTextLength());
+    return a->m_Text.GetString();
+}
+
+// ===== the messages of the VOX models
+
+int TOAlarm::GetSize(const DBase*) { return 33; }
+
+int TOAlarm::WriteFields(TransferMessage* m, DAlarm* a)
+{
+    return m->WriteString(IOAddressToText(a->m_IOActive).c_str()) && m->WriteString(flagText(a->m_Printer)) &&
+                   m->WriteString(flagText(a->m_AckIOReset)) && m->WriteString(a->m_Text.GetString().c_str()) &&
+                   m->WriteString(IOAddressToText(a->m_IOAck).c_str()) && m->WriteString(flagText(a->m_History)) &&
+                   m->WriteString(flagText(a->m_Acknowledge))
+               ? 1
+               : 0;
+}
+
+int TOAlarm::ReadFields(TransferMessage* m, DAlarm* a)
+{
+    SetDefaults(a);
+    CString io, printer, reset, text, ack, history, acknowledge;
+    if (!m->ReadString(io) || !m->ReadString(printer) || !m->ReadString(reset) || !m->ReadString(text))
+        return 0;
+    setAddress(a->m_IOActive, io);
+    a->m_Printer.SetValue(isYes(printer));
+    a->m_AckIOReset.SetValue(isYes(reset));
+    a->m_Text.SetText(text.c_str());
+    if (m->ReadString(ack))
+        setAddress(a->m_IOAck, ack);
+    if (m->ReadString(history))
+        a->m_History.SetValue(isYes(history));
+    if (m->ReadString(acknowledge))
+        a->m_Acknowledge.SetValue(isYes(acknowledge));
+    return 1;
+}
+
+int TOAlarm::Write(TransferMessage* m, DBase* object)
+{
+    auto* a = dynamic_cast<DAlarm*>(object);
+    if (!m || !a)
+        return 0;
+    m->BeginMessage(TC_AO);
+    if (!WriteFields(m, a)) {
+        m->m_state = TS_ERROR;
+        return 0;
+    }
+    return m->Flush(uint32_t(GetSize(nullptr)), false) ? 1 : 0;
+}
+
+int TOAlarm::Read(TransferMessage* m, DBase* object)
+{
+    auto* a = dynamic_cast<DAlarm*>(object);
+    if (!m || !a)
+        return 0;
+    if (!ReadFields(m, a)) {
+        m->m_state = TS_MEMORY_FAILED;
+        return 0;
+    }
+    SplitText(a);
+    m->m_bytesSent += uint32_t(GetSize(a));
+    return 1;
+}
+
+// ===== the K models
+
+int TOAlarm_K700::GetSize(const DBase* object)
+{
+    Terminal* t = GetTerminal();
+    if (!t)
+        return 0;
+    const int overheads = t->GetObjectOverheadA() + t->GetObjectOverheadB();
+    auto* a = dynamic_cast<DAlarm*>(const_cast<DBase*>(object));
+    if (!a)
+        return overheads + 2;
+    const int ref = t->GetIORefSize();
+    // What differs from a new alarm (no signals, acknowledged, kept in
+    // the history, nothing printed, no reset).
+    int n = 1;
+    if (!a->m_IOActive.IsEmpty())
+        n = ref + 1;
+    if (!a->m_IOAck.IsEmpty())
+        n += ref;
+    n += a->FormatText(GetMaxTextLength()).GetLength() + 2;
+    n += (a->m_Printer.GetValue() != 0) + (a->m_Acknowledge.GetValue() != 1) + (a->m_History.GetValue() != 1) +
+         (a->m_AckIOReset.GetValue() != 0);
+    if (HasBlockNo())
+        n += 2;
+    if (HasAlarmOnFalling())
+        n += 1;
+    if (HasRemoteAck())
+        n += ref;
+    if (HasMailTo())
+        n += 8;
+    if (HasRepeat())
+        n += 1;
+    if (HasCondition()) {
+        if (!a->m_ConditionValue.GetString().IsEmpty())
+            n += 2;
+        if (a->m_Condition.GetValue() != 0)
+            n += 1;
+    }
+    return n + overheads + 1;
+}
+
+int TOAlarm_K700::WriteFields(TransferMessage* m, DAlarm* a)
+{
+    return m->WriteString(IOAddressToText(a->m_IOActive).c_str()) && m->WriteInt(a->m_Printer.GetValue()) &&
+                   m->WriteInt(a->m_Acknowledge.GetValue()) && m->WriteInt(a->m_History.GetValue()) &&
+                   m->WriteString(IOAddressToText(a->m_IOAck).c_str()) &&
+                   m->WriteInt(a->m_AckIOReset.GetValue() ? 4 : 0) && m->WriteString(TextToSend(a).c_str())
+               ? 1
+               : 0;
+}
+
+int TOAlarm_K700::ReadFields(TransferMessage* m, DAlarm* a)
+{
+    SetDefaults(a);
+    readAddress(m, a->m_IOActive);
+    readFlag(m, a->m_Printer);
+    readFlag(m, a->m_Acknowledge);
+    readFlag(m, a->m_History);
+    readAddress(m, a->m_IOAck);
+    readFlag(m, a->m_AckIOReset);
+    CString text;
+    if (!m->ReadString(text))
+        return 0;
+    if (!m->LastFieldEmpty())
+        a->m_Text.SetText(text.c_str());
+    return 1;
+}
+
+int TOAlarm_K700_200::WriteFields(TransferMessage* m, DAlarm* a)
+{
+    return TOAlarm_K700::WriteFields(m, a) && m->WriteInt(int32_t(a->m_BlockNo.GetValue())) ? 1 : 0;
+}
+
+int TOAlarm_K700_200::ReadFields(TransferMessage* m, DAlarm* a)
+{
+    if (!TOAlarm_K700::ReadFields(m, a))
+        return 0;
+    int32_t number = 0;
+    if (nextNumber(m, number) && number >= 0)
+        a->m_BlockNo.SetValue(number);
+    return 1;
+}
+
+int TOAlarm_TALVEN20::WriteFields(TransferMessage* m, DAlarm* a)
+{
+    const int active = HasAlarmOnFalling() ? WriteResetIO(m, a->m_IOActive, a->m_AlarmOnFalling)
+                                           : int(m->WriteString(IOAddressToText(a->m_IOActive).c_str()));
+    return active && m->WriteInt(a->m_Printer.GetValue()) && m->WriteInt(a->m_Acknowledge.GetValue()) &&
+                   m->WriteInt(a->m_History.GetValue()) && WriteResetIOPair(m, a->m_IOAck, a->m_AckIOReset) &&
+                   m->WriteString(TextToSend(a).c_str()) && m->WriteString(IOAddressToText(a->m_IORemoteAck).c_str())
+               ? 1
+               : 0;
+}
+
+int TOAlarm_TALVEN20::ReadFields(TransferMessage* m, DAlarm* a)
+{
+    SetDefaults(a);
+    if (HasAlarmOnFalling())
+        ReadResetIO(m, a->m_IOActive, a->m_AlarmOnFalling);
+    else
+        readAddress(m, a->m_IOActive);
+    readFlag(m, a->m_Printer);
+    readFlag(m, a->m_Acknowledge);
+    readFlag(m, a->m_History);
+    ReadResetIOPair(m, a->m_IOAck, a->m_AckIOReset);
+    CString text;
+    if (!m->ReadString(text))
+        return 0;
+    if (!m->LastFieldEmpty())
+        a->m_Text.SetText(text.c_str());
+    readAddress(m, a->m_IORemoteAck);
+    return 1;
+}
+
+int TOAlarm_K700_400::WriteFields(TransferMessage* m, DAlarm* a)
+{
+    if (!WriteResetIO(m, a->m_IOActive, a->m_AlarmOnFalling) || !m->WriteInt(a->m_Printer.GetValue()) ||
+        !m->WriteInt(a->m_Acknowledge.GetValue()) || !m->WriteInt(a->m_History.GetValue()) ||
+        !WriteResetIOPair(m, a->m_IOAck, a->m_AckIOReset) || !m->WriteString(TextToSend(a).c_str()) ||
+        !m->WriteInt(int32_t(a->m_BlockNo.GetValue())) || !m->WriteString(IOAddressToText(a->m_IORemoteAck).c_str()))
+        return 0;
+    if (HasMailTo() && !m->WriteString(a->m_MailTo.GetString().c_str()))
+        return 0;
+    if (HasRepeat() && !m->WriteInt(a->m_Repeat.GetValue()))
+        return 0;
+    if (HasCondition() && (!m->WriteString(a->m_ConditionValue.GetString().c_str()) ||
+                           !m->WriteUInt(uint32_t(a->m_Condition.GetValue()))))
+        return 0;
+    return 1;
+}
+
+int TOAlarm_K700_400::ReadFields(TransferMessage* m, DAlarm* a)
+{
+    SetDefaults(a);
+    ReadResetIO(m, a->m_IOActive, a->m_AlarmOnFalling);
+    readFlag(m, a->m_Printer);
+    readFlag(m, a->m_Acknowledge);
+    readFlag(m, a->m_History);
+    ReadResetIOPair(m, a->m_IOAck, a->m_AckIOReset);
+    CString text;
+    if (!m->ReadString(text))
+        return 0;
+    if (!m->LastFieldEmpty())
+        a->m_Text.SetText(text.c_str());
+    int32_t number = 0;
+    if (nextNumber(m, number) && number >= 0)
+        a->m_BlockNo.SetValue(number);
+    readAddress(m, a->m_IORemoteAck);
+    if (HasMailTo() && nextText(m, text))
+        a->m_MailTo.SetText(text.c_str());
+    if (HasRepeat())
+        readFlag(m, a->m_Repeat);
+    if (HasCondition()) {
+        // The value keeps the text it travels as ("1.5" stays "1.5"); a
+        // whole number takes its plain decimal form.
+        if (nextText(m, text))
+            a->m_ConditionValue.SetText(conditionValueText(text).c_str());
+        uint32_t condition = 0;
+        if (m->ReadUInt(condition) && !m->LastFieldEmpty() && condition <= 4)
+            a->m_Condition.SetValue(int(condition));
+        if (a->m_Condition.GetValue() == 0)
+            a->m_ConditionValue.SetText("");
+    }
+    return 1;
+}
+
+void TOAlarm_K700::TakeReceivedGroup(TransferMessage* m, DAlarm* a)
+{
+    if (HasGroupName())
+        a->m_GroupName.AssignFrom(m->m_currentGroupName);
+}
+
+int TOAlarm_K700::Write(TransferMessage* m, DBase* object)
+{
+    auto* a = dynamic_cast<DAlarm*>(object);
+    if (!m || !a)
+        return 0;
+    // Alarm messages without text objects count their frames on.
+    const bool follows = m->SendFrame().command == TC_AO;
+    const int previous = m->SendFrame().frameNumber;
+    m->BeginMessage(TC_AO);
+    if (!SendsTextObjects() && follows)
+        m->SetFrameNumber(previous + 1);
+    if (!WriteFields(m, a)) {
+        m->m_state = TS_ERROR;
+        return 0;
+    }
+    if (SendsTextObjects()) {
+        // A record never spans two frames: one that does not fit goes
+        // whole into the next frame.
+        auto fits = [m](auto&& write) {
+            const uint32_t mark = m->GetDataLength();
+            if (write())
+                return true;
+            m->TruncateData(mark);
+            if (!m->Flush(0, true))
+                return false;
+            if (write())
+                return true;
+            m->m_state = TS_ERROR; // larger than a frame
+            return false;
+        };
+        if (!fits([m] { return m->WriteStartMark(); }))
+            return 0;
+        Terminal* t = GetTerminal();
+        for (DBase* o : dynamicObjects(*a)) {
+            if (!fits([m, o] { return m->WriteRecordCode(o) && o->Download(m) && m->WriteRecordEnd(); }))
+                return 0;
+            m->m_bytesSent += uint32_t(objectSize(t, o));
+        }
+        if (!fits([m] { return m->WriteEndMark(); }))
+            return 0;
+    }
+    // Behind a group the group's writer counts the alarm.
+    const bool counted = GetTerminal() && GetTerminal()->GetEncoder(kKindAlarmGroup);
+    return m->Flush(counted ? 0 : uint32_t(GetSize(a)), false) ? 1 : 0;
+}
+
+int TOAlarm_K700::ReadTextObjects(TransferMessage* m, DAlarm* a)
+{
+    Terminal* t = GetTerminal();
+    if (!t)
+        return 0;
+    for (;;) {
+        const uint8_t next = m->PeekByte();
+        if (m->GetReadRemaining() <= 0 || next == 0 || next == m->GetEndMarkChar())
+            break;
+        char code[81] = {};
+        if (!m->ReadField(code, sizeof code)) {
+            if (!m->SkipToRecordEnd())
+                break;
+            continue;
+        }
+        std::unique_ptr<DBase> object = t->CreateObjectForRecordCode(code);
+        if (!object) {
+            if (t->GetKindOfRecordCode(code) > 0) {
+                m->m_state = TS_MEMORY_FAILED;
+                return 0;
+            }
+            ++m->m_skippedRecords;
+        } else if (!object->Upload(m)) {
+            ++m->m_skippedRecords; // a damaged record
+        } else {
+            // The object takes the place of the first placeholder left.
+            POSITION at = nullptr;
+            DTxStaticString* placeholder = nullptr;
+            for (POSITION p = nullptr, q = nullptr; !placeholder;) {
+                DBase* child = q ? a->GetNext(p) : a->GetFirst(p);
+                q = p;
+                if (!child)
+                    break;
+                auto* s = dynamic_cast<DTxStaticString*>(child);
+                if (s && s->GetText().c_str()[0] == '#') {
+                    placeholder = s;
+                    at = a->Find(s);
+                }
+            }
+            auto* text = dynamic_cast<DTxObject*>(object.get());
+            if (placeholder && text) {
+                text->SetRow(0);
+                text->SetCol(placeholder->GetCol());
+                object->SetParent(a);
+                object->ComputeSize();
+                if (a->InsertAfter(at, object.get())) {
+                    m->m_bytesSent += uint32_t(object->GetSize());
+                    object.release();
+                    a->DeleteAt(a->Find(placeholder));
+                } else {
+                    ++m->m_skippedRecords;
+                }
+            }
+        }
+        m->SkipToRecordEnd();
+    }
+    a->Sort(byColumn);
+    a->UpdateLength();
+    return 1;
+}
+
+int TOAlarm_K700::Read(TransferMessage* m, DBase* object)
+{
+    auto* a = dynamic_cast<DAlarm*>(object);
+    if (!m || !a)
+        return 0;
+    if (m->GetFrameNumber() == 0 || !SendsTextObjects()) {
+        if (!ReadFields(m, a)) {
+            m->m_state = TS_MEMORY_FAILED;
+            return 0;
+        }
+        TakeReceivedGroup(m, a);
+        if (SendsTextObjects())
+            m->SkipToStartMark();
+        SplitText(a);
+        m->m_bytesSent += uint32_t(GetSize(a));
+    }
+    return SendsTextObjects() ? ReadTextObjects(m, a) : 1;
 }

@@ -1,8 +1,18 @@
 #pragma once
-// The alarm encoder: which alarm fields the model uses, the field checks,
-// the longest alarm text and the whole-alarm check. The models' records and
-// sizes are their own classes' business; this base answers for the
-// smallest model (18 characters, none of the optional fields).
+// The alarm encoders: each alarm travels as an "AO" message of its own,
+// checked against the model and sized in terminal memory. The family
+// answers which alarm fields a model uses, checks them, gives the longest
+// alarm text, and writes and reads the message:
+//   TOAlarm               VOX50: "Y"/"N" flags, 18 characters, 33 bytes
+//   TOAlarm_90            VOX90: as VOX50, 27 characters, 39 bytes
+//   TOAlarm_K700          0/1 flags, alarm groups, dynamic text objects
+//   TOAlarm_K700_200      + block number (TOAlarm_K900: 78 characters)
+//   TOAlarm_K700_400      + falling edge, remote acknowledge (K900_400)
+//   TOAlarm_K700_500      + e-mail recipients (K900_500)
+//   TOAlarm_K700_600      + comparison, value and repeat (K900_600)
+//   TOAlarm_K200          no groups, no text objects, display-wide texts
+//   TOAlarm_TALVEN20      + remote acknowledge
+//   TOAlarm_K200_400      + falling edge
 
 #include "docmodel/ObjectKinds.h"
 #include "encoders/TObject.h"
@@ -17,6 +27,16 @@ class TOAlarm : public TObject {
 public:
     static constexpr int kKind = kKindAlarm;
     using TObject::TObject;
+
+    // One "AO" message per alarm; 0 when a field did not fit or the
+    // terminal refused the message.
+    int Write(TransferMessage* message, DBase* object) override;
+    // Fills the alarm from a received message; 0 (state 41) when the
+    // message does not hold the alarm's fields.
+    int Read(TransferMessage* message, DBase* object) override;
+    int GetSize(const DBase* object) override;
+    // Alarms are messages of their own, never records of a block.
+    const char* GetRecordCode() override { return ""; }
 
     // ----- the fields the model uses
     virtual int HasConditionValue() { return 0; }
@@ -63,7 +83,145 @@ public:
 
     // The same for every model.
     virtual void SetDefaults(DAlarm* alarm);
+    // The fields of the message, and back; 0 when one did not fit or the
+    // message ended before the alarm text.
+    virtual int WriteFields(TransferMessage* message, DAlarm* alarm);
+    virtual int ReadFields(TransferMessage* message, DAlarm* alarm);
+
+    // Rebuilds the alarm's text objects from its received text: static
+    // strings, a placeholder ('#' and its '-' run) for each dynamic object
+    // and, on multi-language models, a string from an '@' to the end.
+    void SplitText(DAlarm* alarm);
+
+protected:
+    // The model has a multi-language setup.
+    int HasMultiLanguage();
+};
+
+class TOAlarm_90 : public TOAlarm {
+public:
+    using TOAlarm::TOAlarm;
+    int GetSize(const DBase*) override { return 39; }
+    int GetMaxTextLength() override { return 27; }
+};
+
+class TOAlarm_K700 : public TOAlarm_90 {
+public:
+    using TOAlarm_90::TOAlarm_90;
+    int Write(TransferMessage* message, DBase* object) override;
+    int Read(TransferMessage* message, DBase* object) override;
+    // The fields that differ from a new alarm, the text and the fields the
+    // model uses, with the model's object overheads.
+    int GetSize(const DBase* object) override;
+
+    int HasGroupName() override { return 1; }
+    int SendsTextObjects() override { return 1; }
+    int AllowsTextObjectKind(int kind) override;
+    int GetMaxTextLength() override { return 38; }
+    // Empty, or the exact name of one of the project's groups (1065).
+    int ValidateGroupName(const DMultiLangString& name) override;
+
+    int WriteFields(TransferMessage* message, DAlarm* alarm) override;
+    int ReadFields(TransferMessage* message, DAlarm* alarm) override;
+
+protected:
+    // The text as sent: the rendered text objects where the model sends
+    // them or has several languages, else the stored text.
+    CString TextToSend(DAlarm* alarm);
+    // Reads the received text objects into their placeholders.
+    int ReadTextObjects(TransferMessage* message, DAlarm* alarm);
+    // The group name received last, for models with groups.
+    void TakeReceivedGroup(TransferMessage* message, DAlarm* alarm);
+};
+
+class TOAlarm_K700_200 : public TOAlarm_K700 {
+public:
+    using TOAlarm_K700::TOAlarm_K700;
+    int HasBlockNo() override { return 1; }
+    int WriteFields(TransferMessage* message, DAlarm* alarm) override;
+    int ReadFields(TransferMessage* message, DAlarm* alarm) override;
+};
+
+class TOAlarm_K900 : public TOAlarm_K700_200 {
+public:
+    using TOAlarm_K700_200::TOAlarm_K700_200;
+    int GetMaxTextLength() override { return 78; }
+};
+
+class TOAlarm_K700_400 : public TOAlarm_K700_200 {
+public:
+    using TOAlarm_K700_200::TOAlarm_K700_200;
+    int HasAlarmOnFalling() override { return 1; }
+    int HasRemoteAck() override { return 1; }
+    int WriteFields(TransferMessage* message, DAlarm* alarm) override;
+    int ReadFields(TransferMessage* message, DAlarm* alarm) override;
+};
+
+class TOAlarm_K700_500 : public TOAlarm_K700_400 {
+public:
+    using TOAlarm_K700_400::TOAlarm_K700_400;
+    int HasMailTo() override { return 1; }
+    // Every number of the list names an address of the SMTP client (1075).
+    int ValidateMailTo(const CString& list) override;
+};
+
+class TOAlarm_K700_600 : public TOAlarm_K700_500 {
+public:
+    using TOAlarm_K700_500::TOAlarm_K700_500;
+    int HasConditionValue() override { return 1; }
+    int HasCondition() override { return 1; }
+    int HasRepeat() override { return 1; }
+    // A bit or a word signal.
+    int ValidateIOActive(const DIOValue& io) override;
+};
+
+class TOAlarm_K900_400 : public TOAlarm_K700_400 {
+public:
+    using TOAlarm_K700_400::TOAlarm_K700_400;
+    int GetMaxTextLength() override { return 78; }
+};
+
+class TOAlarm_K900_500 : public TOAlarm_K900_400 {
+public:
+    using TOAlarm_K900_400::TOAlarm_K900_400;
+    int HasMailTo() override { return 1; }
+    int ValidateMailTo(const CString& list) override;
+};
+
+class TOAlarm_K900_600 : public TOAlarm_K900_500 {
+public:
+    using TOAlarm_K900_500::TOAlarm_K900_500;
+    int HasConditionValue() override { return 1; }
+    int HasCondition() override { return 1; }
+    int HasRepeat() override { return 1; }
+    int ValidateIOActive(const DIOValue& io) override;
+};
+
+class TOAlarm_K200 : public TOAlarm_K700 {
+public:
+    using TOAlarm_K700::TOAlarm_K700;
+    int HasGroupName() override { return 0; }
+    int SendsTextObjects() override { return 0; }
+    // The display's columns less two.
+    int GetMaxTextLength() override;
+};
+
+class TOAlarm_TALVEN20 : public TOAlarm_K200 {
+public:
+    using TOAlarm_K200::TOAlarm_K200;
+    int HasRemoteAck() override { return 1; }
+    int WriteFields(TransferMessage* message, DAlarm* alarm) override;
+    int ReadFields(TransferMessage* message, DAlarm* alarm) override;
+};
+
+class TOAlarm_K200_400 : public TOAlarm_TALVEN20 {
+public:
+    using TOAlarm_TALVEN20::TOAlarm_TALVEN20;
+    int HasAlarmOnFalling() override { return 1; }
 };
 
 // The current terminal's alarm encoder; null when the model has no alarms.
 TOAlarm* GetCurrentAlarmEncoder();
+// 0 when every number of the comma list names an address of the SMTP
+// client service of the current project; 1075 otherwise.
+int CheckMailRecipients(const CString& list);

@@ -1,8 +1,14 @@
 #include "encoders/TOAlarmGroup.h"
 
+#include "docmodel/DocumentContext.h"
 #include "encoders/TOTxObject.h"
+#include "project/DAlarm.h"
+#include "project/DAlarmContainer.h"
 #include "project/DAlarmGroup.h"
 #include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
+
+#include <memory>
 
 TOAlarmGroup* GetCurrentAlarmGroupEncoder() { return GetCurrentEncoderOf<TOAlarmGroup>(TOAlarmGroup::kKind); }
 
@@ -33,23 +39,62 @@ int TOAlarmGroup::ValidateGroupName(const DMultiLangString& name)
     return 0;
 }
 
-void TOAlarmGroup::SetDefaults(DAlarmGroup* g)
+namespace {
+
+// A group's colours: active, acknowledged, inactive and normal alarms,
+// background and foreground each.
+struct GroupColors {
+    int activeBg, activeFg, ackBg, ackFg, inactiveBg, inactiveFg, normalBg, normalFg;
+};
+
+// The colour fields in their message order, with their default values.
+struct ColorSlot {
+    DAlarmGroup::ColorField DAlarmGroup::*field;
+    int GroupColors::*value;
+};
+constexpr ColorSlot kColorOrder[] = {
+    {&DAlarmGroup::m_ActiveFgColor, &GroupColors::activeFg},
+    {&DAlarmGroup::m_ActiveBgColor, &GroupColors::activeBg},
+    {&DAlarmGroup::m_AckFgColor, &GroupColors::ackFg},
+    {&DAlarmGroup::m_AckBgColor, &GroupColors::ackBg},
+    {&DAlarmGroup::m_InactiveFgColor, &GroupColors::inactiveFg},
+    {&DAlarmGroup::m_InactiveBgColor, &GroupColors::inactiveBg},
+    {&DAlarmGroup::m_NormalFgColor, &GroupColors::normalFg},
+    {&DAlarmGroup::m_NormalBgColor, &GroupColors::normalBg},
+};
+
+constexpr int kNoColor = 0xFFFF;
+
+void setDefaults(DAlarmGroup* g, bool colors, const GroupColors& values)
 {
     CString ignored;
     g->m_IOActive.AssignText(ignored, "");
     g->m_IOUnAck.AssignText(ignored, "");
     g->m_IOGrpAck.AssignText(ignored, "");
     g->m_GroupName.SetText("DEFAULT", 0);
-    const bool colors = HasColors() != 0;
-    auto set = [colors](DFColor& field, int value) { field.SetValue(colors ? value : 65535); };
-    set(g->m_ActiveBgColor, 4);
-    set(g->m_ActiveFgColor, 15);
-    set(g->m_AckBgColor, 4);
-    set(g->m_AckFgColor, 14);
-    set(g->m_InactiveBgColor, 7);
-    set(g->m_InactiveFgColor, 14);
-    set(g->m_NormalBgColor, 7);
-    set(g->m_NormalFgColor, 0);
+    for (const ColorSlot& slot : kColorOrder)
+        (g->*slot.field).SetValue(colors ? values.*slot.value : kNoColor);
+}
+
+void setAddress(DIOValue& io, const CString& text)
+{
+    CString ignored;
+    io.AssignText(ignored, TextToIOAddress(text.c_str()));
+}
+
+} // namespace
+
+void TOAlarmGroup::SetDefaults(DAlarmGroup* g) { setDefaults(g, HasColors() != 0, {4, 15, 4, 14, 7, 14, 7, 0}); }
+
+void TOAlarmGroup_TALVEN41_420::SetDefaults(DAlarmGroup* g)
+{
+    setDefaults(g, HasColors() != 0, {0, 15, 7, 15, 15, 0, 15, 7});
+}
+
+int TOAlarmGroup_K710::GetMaxGroups()
+{
+    Terminal* t = GetTerminal();
+    return t && t->IsPortrait() ? 3 : 5;
 }
 
 int TOAlarmGroup::Verify(DAlarmGroup* g, DDataField*& out)
@@ -65,4 +110,136 @@ int TOAlarmGroup::Verify(DAlarmGroup* g, DDataField*& out)
                 return failed.Code();
     failed(ValidateGroupName(g->m_GroupName), g->m_GroupName);
     return failed.Code();
+}
+
+int CheckGroupReferenceExactly(const DMultiLangString& name)
+{
+    DocumentContext* context = GetDocumentContext();
+    const bool unicode = context && context->UseUnicodeTexts();
+    if (unicode ? name.GetWText().IsEmpty() : name.GetText().IsEmpty())
+        return 0;
+    DAlarmGroupContainer* groups = GetAlarmGroupContainer();
+    for (int i = 0; groups && groups->GetGroupAt(i); ++i) {
+        const DMultiLangString& other = groups->GetGroupAt(i)->m_GroupName;
+        if (unicode ? other.GetWText() == name.GetWText() : other.GetText() == name.GetText())
+            return 0;
+    }
+    return 1065;
+}
+
+// ===== the message
+
+namespace {
+
+// The transfer step of the alarm groups, and of a group that failed to read.
+constexpr int kAlarmGroupState = 16;
+
+} // namespace
+
+int TOAlarmGroup::WriteFields(TransferMessage* m, DAlarmGroup* g)
+{
+    if (!m->WriteString(IOAddressToText(g->m_IOActive).c_str()) ||
+        !m->WriteString(IOAddressToText(g->m_IOUnAck).c_str()) ||
+        !m->WriteString(IOAddressToText(g->m_IOGrpAck).c_str()))
+        return 0;
+    if (HasColors())
+        for (const ColorSlot& slot : kColorOrder)
+            if (!m->WriteUInt(uint32_t((g->*slot.field).GetValue())))
+                return 0;
+    return m->WriteString(g->m_GroupName.GetText().c_str()) ? 1 : 0;
+}
+
+int TOAlarmGroup::ReadFields(TransferMessage* m, DAlarmGroup* g)
+{
+    SetDefaults(g);
+    CString text;
+    for (DIOValue* io : {static_cast<DIOValue*>(&g->m_IOActive), static_cast<DIOValue*>(&g->m_IOUnAck),
+                         static_cast<DIOValue*>(&g->m_IOGrpAck)})
+        if (m->ReadString(text) && !m->LastFieldEmpty())
+            setAddress(*io, text);
+    if (HasColors())
+        for (const ColorSlot& slot : kColorOrder) {
+            uint32_t value = 0;
+            if (m->ReadUInt(value) && !m->LastFieldEmpty() && value <= 0xFFFF)
+                (g->*slot.field).SetValue(int(value));
+        }
+    if (!m->ReadString(text))
+        return 0;
+    if (!m->LastFieldEmpty())
+        g->m_GroupName.SetText(text, 0);
+    return 1;
+}
+
+int TOAlarmGroup::Write(TransferMessage* m, DBase* object)
+{
+    auto* g = dynamic_cast<DAlarmGroup*>(object);
+    if (!m || !g)
+        return 0;
+    m->BeginMessage(TC_AG);
+    m->m_currentGroupName.AssignFrom(g->m_GroupName);
+    if (!WriteFields(m, g)) {
+        m->m_state = TS_ERROR;
+        return 0;
+    }
+    if (!m->Flush(uint32_t(GetSize(g)), false))
+        return 0;
+    // The alarms travel behind the group they name, compared exactly.
+    DAlarmContainer* alarms = GetAlarmContainer();
+    const CString name = g->m_GroupName.GetText();
+    for (int i = 0; alarms && alarms->GetAlarmAt(i); ++i) {
+        DAlarm* alarm = alarms->GetAlarmAt(i);
+        if (alarm->m_GroupName.GetText() != name)
+            continue;
+        if (!alarm->Download(m))
+            return 0;
+        m->m_bytesSent += uint32_t(alarm->GetSize());
+    }
+    return 1;
+}
+
+int TOAlarmGroup::Read(TransferMessage* m, DBase* object)
+{
+    auto* g = dynamic_cast<DAlarmGroup*>(object);
+    if (!m || !g)
+        return 0;
+    m->m_state = kAlarmGroupState;
+    if (!ReadFields(m, g)) {
+        m->m_state = TS_MEMORY_FAILED;
+        return 0;
+    }
+    m->m_bytesSent += uint32_t(GetSize(g));
+    return 1;
+}
+
+// ===== sizes
+
+int TOAlarmGroup::GetSize(const DBase* object)
+{
+    Terminal* t = GetTerminal();
+    auto* g = dynamic_cast<const DAlarmGroup*>(object);
+    if (!t || !g)
+        return 0;
+    int n = t->GetFixedSizeC() + t->GetFixedSizeB() + t->GetFixedSizeA() + 1;
+    // A new group has no name.
+    if (!g->m_GroupName.GetText().IsEmpty())
+        n += GetMaxNameLength() + 2;
+    for (const DIOValue* io :
+         {static_cast<const DIOValue*>(&g->m_IOActive), static_cast<const DIOValue*>(&g->m_IOUnAck),
+          static_cast<const DIOValue*>(&g->m_IOGrpAck)})
+        if (!io->IsEmpty())
+            n += t->GetIORefSize() + 1;
+    if (HasColors()) {
+        DAlarmGroup fresh;
+        SetDefaults(&fresh);
+        for (const ColorSlot& slot : kColorOrder)
+            if ((g->*slot.field).GetValue() != (fresh.*slot.field).GetValue())
+                n += t->GetColorValueSize() + 1;
+    }
+    return n + t->GetObjectOverheadA() + t->GetObjectOverheadB() + 1;
+}
+
+int TOAlarmGroup_K300::GetSize(const DBase*)
+{
+    Terminal* t = GetTerminal();
+    return int((t ? t->GetScale() : 1.0) * 32 + 44);
 }

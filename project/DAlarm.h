@@ -116,6 +116,10 @@ public:
     int GetSize() const override { return m_size; }
     int IsSupportedByTerminal() const override;
     int Verify(void* context) override;
+    // The alarm is one message of its own: its encoder writes the text
+    // objects that travel with it.
+    int Download(TransferMessage* message) override { return DBase::Download(message); }
+    int Upload(TransferMessage* message) override { return DBase::Upload(message); }
     int GetTypeId() const override { return kKindAlarm; }
     int IsEqual(const DBase* other) override { return Equals(dynamic_cast<const DAlarm*>(other)); }
     int WriteFields(TextArchive& ar) override;

@@ -1,5 +1,7 @@
 #include "terminals/EncoderFactory.h"
 
+#include "encoders/TOAlarm.h"
+#include "encoders/TOAlarmGroup.h"
 #include "encoders/TObject.h"
 #include "encoders/TOBlock.h"
 #include "encoders/TOCommPorts.h"
@@ -59,6 +61,25 @@ struct FieldEntry {
 // The factories of the encoder classes built into the program.
 const EncoderEntry kBuiltInEncoders[] = {
     {"TOPassword", &CreateEncoder<TOPassword>},
+    {"TOAlarm", &CreateEncoder<TOAlarm>},
+    {"TOAlarm_90", &CreateEncoder<TOAlarm_90>},
+    {"TOAlarm_K700", &CreateEncoder<TOAlarm_K700>},
+    {"TOAlarm_K700_200", &CreateEncoder<TOAlarm_K700_200>},
+    {"TOAlarm_K900", &CreateEncoder<TOAlarm_K900>},
+    {"TOAlarm_K700_400", &CreateEncoder<TOAlarm_K700_400>},
+    {"TOAlarm_K700_500", &CreateEncoder<TOAlarm_K700_500>},
+    {"TOAlarm_K700_600", &CreateEncoder<TOAlarm_K700_600>},
+    {"TOAlarm_K900_400", &CreateEncoder<TOAlarm_K900_400>},
+    {"TOAlarm_K900_500", &CreateEncoder<TOAlarm_K900_500>},
+    {"TOAlarm_K900_600", &CreateEncoder<TOAlarm_K900_600>},
+    {"TOAlarm_K200", &CreateEncoder<TOAlarm_K200>},
+    {"TOAlarm_TALVEN20", &CreateEncoder<TOAlarm_TALVEN20>},
+    {"TOAlarm_K200_400", &CreateEncoder<TOAlarm_K200_400>},
+    {"TOAlarmGroup", &CreateEncoder<TOAlarmGroup>},
+    {"TOAlarmGroup_K710", &CreateEncoder<TOAlarmGroup_K710>},
+    {"TOAlarmGroup_TALVEN41_420", &CreateEncoder<TOAlarmGroup_TALVEN41_420>},
+    {"TOAlarmGroup_K300", &CreateEncoder<TOAlarmGroup_K300>},
+    {"TOAlarmGroup_K910", &CreateEncoder<TOAlarmGroup_K910>},
     {"TOKkey", &CreateEncoder<TOKkey>},
     {"TODDX", &CreateEncoder<TODDX>},
     {"TOTextLibraryTable", &CreateEncoder<TOTextLibraryTable>},
