@@ -443,7 +443,8 @@ int Terminal::SupportsDriverDownload() const { return 0; }
 int Terminal::GetDriverImageFormat() const { return 0; }
 int Terminal::AnswersEndFrame() const { return 0; }
 int Terminal::WantsEraseCommands() const { return 0; }
-int Terminal::KeepsAlarmsWithGroups() const { return 0; }
+// The alarms travel behind their groups wherever the model has alarm groups.
+int Terminal::KeepsAlarmsWithGroups() const { return const_cast<Terminal*>(this)->GetEncoder(kKindAlarmGroup) ? 1 : 0; }
 int Terminal::NeedsWakeUp() const { return 0; }
 
 int Terminal::GetDefaultPortFlags(unsigned short& a, unsigned short& b, unsigned short& c, unsigned short& d) const

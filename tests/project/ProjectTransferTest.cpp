@@ -10,6 +10,9 @@
 #include "encoders/TOTxObject.h"
 #include "encoders/UnicodeTableQuery.h"
 #include "platform/base/MessageBox.h"
+#include "project/DAlarm.h"
+#include "project/DAlarmContainer.h"
+#include "project/DAlarmGroup.h"
 #include "project/DBlockContainer.h"
 #include "project/DFunc.h"
 #include "project/DGraphicBlock.h"
@@ -27,6 +30,7 @@
 #include "terminals/K700Models.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/CurrentModel.h"
+#include "tests/support/DocumentText.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TerminalPeer.h"
@@ -959,6 +963,42 @@ TEST_F(RoundTrip, WhatIsSentComesBackEqual)
     FakeTerminal again(*message);
     again.playback = records;
     EXPECT_EQ(project->VerifyAgainstTerminal(message.get(), options), 1);
+}
+
+TEST_F(RoundTrip, AlarmsTravelOnceBehindTheirGroupsAndComeBack)
+{
+    DAlarmGroup pumps;
+    pumps.m_GroupName.SetText("PUMPS", 0);
+    ASSERT_NE(project->GetAlarmGroupContainer()->AddGroupCopy(&pumps), nullptr);
+    for (auto [io, group] : {std::pair{"M1", "PUMPS"}, {"M2", "DEFAULT"}, {"M3", "PUMPS"}}) {
+        DAlarm alarm;
+        SetAddress(alarm.m_IOActive, io);
+        alarm.AddStaticText("FAULT", 0, 0);
+        alarm.m_GroupName.SetText(group, 0);
+        ASSERT_NE(project->GetAlarmContainer()->AddAlarmCopy(&alarm), nullptr);
+    }
+    project->ComputeSize();
+    TransferOptions options;
+    options.completeProject = 1;
+    ASSERT_EQ(project->Send(message.get(), options), 1);
+    // Each alarm once, right behind its group.
+    std::vector<std::string> sent;
+    for (const auto& f : terminal->frames)
+        if (f.command == "AG" || f.command == "AO")
+            sent.push_back(f.command + " " + (f.command == "AG" ? Fields(f.data).back() : Fields(f.data)[0]));
+    EXPECT_EQ(sent, (std::vector<std::string>{"AG DEFAULT", "AO M2", "AG PUMPS", "AO M1", "AO M3"}));
+
+    DProject other(27, TestProjectEnvironment::Selection());
+    other.CreateContents(1);
+    SetCurrentProject(&other);
+    std::unique_ptr<TransferMessage> second = other.GetTerminal()->CreateTransferMessage();
+    other.InitTransfer(nullptr, second.get());
+    FakeTerminal back(*second);
+    back.playback = terminal->RecordsAfterProjectStart();
+    ASSERT_EQ(other.Receive(second.get(), options, 0), 1);
+    SetCurrentProject(project.get());
+    EXPECT_EQ(project->Compare(other), 1);
+    ASSERT_EQ(other.GetAlarmContainer()->GetCount(), 3);
 }
 
 TEST_F(RoundTrip, AReceiveThatBreaksOffLeavesTheProjectAsItWas)
