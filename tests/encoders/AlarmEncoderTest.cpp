@@ -5,6 +5,8 @@
 #include "encoders/TOAlarm.h"
 #include "encoders/TOAlarmGroup.h"
 
+#include "platform/base/File.h"
+#include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
 #include "project/DAlarm.h"
 #include "project/DAlarmContainer.h"
@@ -18,18 +20,23 @@
 #include "screenobjects/DTxStatic.h"
 #include "terminals/K300BranchModels.h"
 #include "terminals/K700Models.h"
+#include "terminals/TerminalRegistry.h"
 #include "terminals/VoxModels.h"
 #include "tests/support/DocumentText.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/ScriptedUser.h"
 #include "tests/support/TerminalPeer.h"
 #include "tests/support/TextObjectProject.h"
 #include "tests/terminals/ModelTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <cxxabi.h>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -708,4 +715,45 @@ TEST(AlarmGroups, EachGroupTakesTheAlarmsThatNameItExactly)
     DAlarm back;
     ASSERT_EQ(back.Upload(m.get()), 1);
     EXPECT_EQ(s(back.m_GroupName.GetText()), "Pumps");
+}
+
+// ===== the project file
+
+TEST(AlarmFileTest, ARealModelJudgesTheAlarmsAndKeepsTheFileAsItWas)
+{
+    TestProjectEnvironment env;
+    TerminalRegistry::RegisterModelClass("VOXK700_100",
+                                         []() -> std::unique_ptr<Terminal> { return std::make_unique<VOXK700_100>(); });
+    ScriptedUser user;
+    const std::string in = std::string(PNF_FIXTURE_DIR) + "/project/alarms.zpa";
+    const std::vector<unsigned char> data = CFile::ReadAll(in.c_str());
+    auto project = std::make_unique<DProject>();
+    project->CreateContents(0);
+    // The alarm banner of the file is not judged on this model yet.
+    user.Answer(IDOK);
+    ASSERT_EQ(project->LoadFromFile(in.c_str()), 1);
+    ASSERT_EQ(classOf(*project->GetTerminal()), "VOXK700_100");
+    ASSERT_EQ(project->GetAlarmContainer()->GetCount(), 2);
+    EXPECT_EQ(project->GetAlarmGroupContainer()->GetCount(), 2);
+    DAlarm* first = project->GetAlarmContainer()->GetAlarmAt(0);
+    EXPECT_EQ(s(first->m_GroupName.GetText()), "PUMPS");
+    EXPECT_EQ(EncoderClassOf(*project->GetTerminal(), kKindAlarm), "TOAlarm_K700");
+
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("pnf-real-alarms-" + std::to_string(getpid()) + ".zpa");
+    ASSERT_EQ(project->SaveToFile(out.string().c_str()), PROJECT_SAVED);
+    const std::vector<unsigned char> saved = CFile::ReadAll(out.string().c_str());
+    std::filesystem::remove(out);
+    // The model changes other parts of the file it judges; the alarm and
+    // group sections go back as they were read.
+    const std::string before(data.begin(), data.end()), after(saved.begin(), saved.end());
+    auto section = [](const std::string& text, const char* from, const char* to) {
+        const size_t begin = text.find(from);
+        return begin == std::string::npos ? std::string() : text.substr(begin, text.find(to, begin) - begin);
+    };
+    for (auto [from, to] :
+         {std::pair{"[[AlarmContainer]]", "[[KeyContainer]]"}, {"[[AlarmGroupContainer]]", "[[DocHeader]]"}}) {
+        EXPECT_FALSE(section(before, from, to).empty()) << from;
+        EXPECT_EQ(section(after, from, to), section(before, from, to));
+    }
 }
