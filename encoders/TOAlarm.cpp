@@ -217,18 +217,8 @@ int CheckMailRecipients(const CString& list)
     return 0;
 }
 
-int TOAlarm_K700_500::ValidateMailTo(const CString& list) { return CheckMailRecipients(list); }
-int TOAlarm_K900_500::ValidateMailTo(const CString& list) { return CheckMailRecipients(list); }
-
 // A bit signal, or a word signal compared with a value.
-int TOAlarm_K700_600::ValidateIOActive(const DIOValue& io)
-{
-    if (const int error = ValidateIO(io))
-        return error;
-    return IsIOSet(io) && !IsDigitalIO(io) && !IsAnalogIO(io) ? 1010 : 0;
-}
-
-int TOAlarm_K900_600::ValidateIOActive(const DIOValue& io)
+int TOAlarm::ValidateBitOrWordIO(const DIOValue& io)
 {
     if (const int error = ValidateIO(io))
         return error;

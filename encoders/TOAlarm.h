@@ -23,6 +23,10 @@ class DDataField;
 class DIOValue;
 class DMultiLangString;
 
+// 0 when every number of the comma list names an address of the SMTP
+// client service of the current project; 1075 otherwise.
+int CheckMailRecipients(const CString& list);
+
 class TOAlarm : public TObject {
 public:
     static constexpr int kKind = kKindAlarm;
@@ -96,6 +100,9 @@ public:
 protected:
     // The model has a multi-language setup.
     int HasMultiLanguage();
+    // The driver's check, then 1010 for a set address that is neither a
+    // bit nor a word.
+    int ValidateBitOrWordIO(const DIOValue& io);
 };
 
 class TOAlarm_90 : public TOAlarm {
@@ -162,7 +169,7 @@ public:
     using TOAlarm_K700_400::TOAlarm_K700_400;
     int HasMailTo() override { return 1; }
     // Every number of the list names an address of the SMTP client (1075).
-    int ValidateMailTo(const CString& list) override;
+    int ValidateMailTo(const CString& list) override { return CheckMailRecipients(list); }
 };
 
 class TOAlarm_K700_600 : public TOAlarm_K700_500 {
@@ -172,7 +179,7 @@ public:
     int HasCondition() override { return 1; }
     int HasRepeat() override { return 1; }
     // A bit or a word signal.
-    int ValidateIOActive(const DIOValue& io) override;
+    int ValidateIOActive(const DIOValue& io) override { return ValidateBitOrWordIO(io); }
 };
 
 class TOAlarm_K900_400 : public TOAlarm_K700_400 {
@@ -185,7 +192,7 @@ class TOAlarm_K900_500 : public TOAlarm_K900_400 {
 public:
     using TOAlarm_K900_400::TOAlarm_K900_400;
     int HasMailTo() override { return 1; }
-    int ValidateMailTo(const CString& list) override;
+    int ValidateMailTo(const CString& list) override { return CheckMailRecipients(list); }
 };
 
 class TOAlarm_K900_600 : public TOAlarm_K900_500 {
@@ -194,7 +201,7 @@ public:
     int HasConditionValue() override { return 1; }
     int HasCondition() override { return 1; }
     int HasRepeat() override { return 1; }
-    int ValidateIOActive(const DIOValue& io) override;
+    int ValidateIOActive(const DIOValue& io) override { return ValidateBitOrWordIO(io); }
 };
 
 class TOAlarm_K200 : public TOAlarm_K700 {
@@ -222,6 +229,3 @@ public:
 
 // The current terminal's alarm encoder; null when the model has no alarms.
 TOAlarm* GetCurrentAlarmEncoder();
-// 0 when every number of the comma list names an address of the SMTP
-// client service of the current project; 1075 otherwise.
-int CheckMailRecipients(const CString& list);
