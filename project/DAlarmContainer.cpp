@@ -96,8 +96,10 @@ int DAlarmContainer::Equals(const DAlarmContainer* other)
     for (DBase* child : other->directChildren())
         theirs.push_back(asAlarm(child));
     const int report = SetVerifyDiffReport(0);
-    std::qsort(mine.data(), mine.size(), sizeof(DAlarm*), &DAlarmContainer::CompareAlarms);
-    std::qsort(theirs.data(), theirs.size(), sizeof(DAlarm*), &DAlarmContainer::CompareAlarms);
+    // An empty list has no array to sort.
+    for (std::vector<DAlarm*>* list : {&mine, &theirs})
+        if (!list->empty())
+            std::qsort(list->data(), list->size(), sizeof(DAlarm*), &DAlarmContainer::CompareAlarms);
     SetVerifyDiffReport(report);
     std::vector<std::pair<DBase*, const DBase*>> pairs;
     for (size_t i = 0; i < std::min(mine.size(), theirs.size()); ++i)
