@@ -2,8 +2,12 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/File.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/ResourceStrings.h"
 #include "platform/ui/Gdi.h"
+#include "strings/render.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -264,4 +268,189 @@ int PaintDib(CDC* dc, const CRect& dest, const Dib& dib, const CRect& source, co
         return 0;
     return dc->StretchDIBits(dest.left, dest.top, dest.right - dest.left + 1, dest.bottom - dest.top + 1, source.left,
                              source.top, source.right - source.left + 1, source.bottom - source.top + 1, dib, rop);
+}
+
+// ----- bitmap files
+
+namespace {
+
+uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t Get32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// Reads exactly n bytes in pieces of at most 32767.
+bool ReadExactly(CFile& file, uint8_t* to, uint64_t n)
+{
+    while (n > 0) {
+        const unsigned piece = unsigned(std::min<uint64_t>(n, 0x7FFF));
+        if (file.Read(to, piece) != piece)
+            return false;
+        to += piece;
+        n -= piece;
+    }
+    return true;
+}
+
+} // namespace
+
+Dib ReadDibFile(CFile& file)
+{
+    try {
+        const uint64_t start = file.GetPosition();
+        const uint64_t length = file.GetLength();
+        uint8_t fileHeader[14];
+        uint8_t info[Dib::kInfoHeaderSize];
+        if (!ReadExactly(file, fileHeader, sizeof fileHeader) || Get16(fileHeader) != 0x4D42)
+            return Dib();
+        if (!ReadExactly(file, info, 4) || Get32(info) != Dib::kInfoHeaderSize)
+            return Dib(); // a core header, or no header at all
+        if (!ReadExactly(file, info + 4, Dib::kInfoHeaderSize - 4))
+            return Dib();
+        const int32_t width = int32_t(Get32(info + 4));
+        const int32_t height = int32_t(Get32(info + 8));
+        const uint16_t planes = Get16(info + 12);
+        const uint16_t bits = Get16(info + 14);
+        const uint32_t compression = Get32(info + 16);
+        uint32_t imageSize = Get32(info + 20);
+        uint32_t colors = Get32(info + 32);
+        const uint32_t pixelOffset = Get32(fileHeader + 10);
+
+        const bool knownDepth = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+        const bool knownCompression =
+            compression == BI_RGB || (compression == BI_RLE8 && bits == 8) || (compression == BI_RLE4 && bits == 4);
+        if (planes != 1 || !knownDepth || !knownCompression || width <= 0 || height <= 0)
+            return Dib();
+        const uint32_t tableMax = bits <= 8 ? (1u << bits) : 256u;
+        if (colors == 0)
+            colors = bits <= 8 ? (1u << bits) : 0;
+        if (colors > tableMax)
+            return Dib();
+        const uint64_t stride = ((uint64_t(bits) * uint64_t(width) + 31) / 32) * 4;
+        const uint64_t pixels = stride * uint64_t(height);
+        if (compression == BI_RGB)
+            imageSize = pixels > 0xFFFFFFFFu ? 0 : uint32_t(pixels);
+        const uint64_t table = uint64_t(colors) * 4;
+        const uint64_t offset = pixelOffset ? pixelOffset : 14 + Dib::kInfoHeaderSize + table;
+        // Everything must lie inside the file.
+        if (imageSize == 0 || offset < 14 + Dib::kInfoHeaderSize + table || start + offset + imageSize > length)
+            return Dib();
+
+        Dib dib = Dib::Allocate(size_t(Dib::kInfoHeaderSize + table + imageSize));
+        if (dib.IsNull())
+            return dib;
+        std::memcpy(dib.GetData(), info, Dib::kInfoHeaderSize);
+        BITMAPINFOHEADER header = dib.GetInfoHeader();
+        header.biClrUsed = colors;
+        header.biSizeImage = imageSize;
+        dib.SetInfoHeader(header);
+        if (!ReadExactly(file, dib.GetData() + Dib::kInfoHeaderSize, table))
+            return Dib();
+        if (pixelOffset)
+            file.Seek(int64_t(start + pixelOffset), CFile::begin);
+        if (!ReadExactly(file, dib.GetData() + Dib::kInfoHeaderSize + table, imageSize))
+            return Dib();
+        return dib.IsWellFormed() ? std::move(dib) : Dib();
+    } catch (const CFileException&) {
+        return Dib();
+    } catch (const std::bad_alloc&) {
+        return Dib();
+    }
+}
+
+Dib LoadDibFile(const char* path)
+{
+    CFile file;
+    if (!path || !file.Open(path, CFile::modeRead | CFile::typeBinary)) {
+        ShowDibError(19);
+        return Dib();
+    }
+    return ReadDibFile(file);
+}
+
+CString GetDibErrorText(int code)
+{
+    if (code < 0 || code > 21)
+        return LoadResString(IDS_DIB_ERROR_UNDEFINED);
+    return LoadResString(UINT(IDS_DIB_ERROR_0 + code));
+}
+
+void ShowDibError(int code) { AfxMessageBox(GetDibErrorText(code), MB_ICONERROR); }
+
+// ----- pixels between bitmaps
+
+void CopyDibBits(Dib& dest, const Dib& source)
+{
+    if (!HasPixels(dest) || !HasPixels(source) || dest.GetPixelBytes() != source.GetPixelBytes())
+        return;
+    std::memcpy(dest.GetBits(), source.GetBits(), size_t(source.GetPixelBytes()));
+}
+
+Dib MapDibToColors(const Dib& source, const RGBQUAD* colors, int count)
+{
+    const int bits = HasPixels(source) ? source.GetBitCount() : 0;
+    if (!colors || count <= 0 || bits == 0 || bits > 8 || count > (1 << bits))
+        return Dib();
+    Dib result = CreateDib(source.GetWidth(), source.GetHeight(), bits);
+    if (result.IsNull())
+        return result;
+    BITMAPINFOHEADER header = result.GetInfoHeader();
+    header.biClrUsed = uint32_t(count);
+    // The table shrinks to the given colours: the block is made anew.
+    Dib sized = Dib::Allocate(size_t(Dib::kInfoHeaderSize + uint64_t(count) * 4 + result.GetPixelBytes()));
+    if (sized.IsNull())
+        return sized;
+    sized.SetInfoHeader(header);
+    for (int i = 0; i < count; ++i)
+        sized.SetColor(uint32_t(i), RGBQUAD{colors[i].rgbBlue, colors[i].rgbGreen, colors[i].rgbRed, 0});
+    if (bits != 8) {
+        CopyDibBits(sized, source);
+        return sized;
+    }
+    // Each old colour maps to the nearest new one, once per colour.
+    int map[256];
+    for (uint32_t old = 0; old < 256; ++old) {
+        const RGBQUAD c = source.GetColor(old);
+        long best = -1;
+        for (int i = 0; i < count; ++i) {
+            const long r = long(c.rgbRed) - colors[i].rgbRed, g = long(c.rgbGreen) - colors[i].rgbGreen,
+                       b = long(c.rgbBlue) - colors[i].rgbBlue;
+            const long d = r * r + g * g + b * b;
+            if (best < 0 || d < best) {
+                best = d;
+                map[old] = i;
+            }
+        }
+    }
+    for (int y = 0; y < source.GetHeight(); ++y)
+        for (int x = 0; x < source.GetWidth(); ++x)
+            SetDibPixel(sized, x, y, map[GetDibPixel(source, x, y)]);
+    return sized;
+}
+
+int BlitDibTransparent(Dib& dest, int dx, int dy, int width, int height, const Dib& source, int sx, int sy,
+                       int transparent)
+{
+    const int bits = source.GetBitCount();
+    if (!HasPixels(dest) || !HasPixels(source) || dest.GetBitCount() != bits || (bits != 1 && bits != 4 && bits != 8))
+        return 0;
+    // Clip the region to both bitmaps.
+    auto clip = [](int& to, int& from, int& extent) {
+        const int shift = std::max({0, -to, -from});
+        to += shift;
+        from += shift;
+        extent -= shift;
+    };
+    clip(dx, sx, width);
+    clip(dy, sy, height);
+    width = std::min({width, dest.GetWidth() - dx, source.GetWidth() - sx});
+    height = std::min({height, dest.GetHeight() - dy, source.GetHeight() - sy});
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int value = GetDibPixel(source, sx + x, sy + y);
+            if (value != transparent)
+                SetDibPixel(dest, dx + x, dy + y, value);
+        }
+    return 0;
 }

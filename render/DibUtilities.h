@@ -11,6 +11,7 @@
 // pixel functions work on well-formed, uncompressed bitmaps and do nothing
 // (or answer 0) for any other.
 
+#include "platform/base/CString.h"
 #include "platform/base/Dib.h"
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <vector>
 
 class CDC;
+class CFile;
 class CRect;
 
 // A zero-filled bitmap with an information header; the bit count is
@@ -89,3 +91,36 @@ std::unique_ptr<DibPalette> CreateDibPalette(const Dib& dib);
 // realises: a true-colour device needs none). Answers the result of the
 // stretch; 0 for a null bitmap.
 int PaintDib(CDC* dc, const CRect& dest, const Dib& dib, const CRect& source, const DibPalette* palette, uint32_t rop);
+
+// Reads a bitmap file from the file's current position: the 14-byte file
+// header ("BM"), an information header (a core header is refused), the
+// colour table and the pixels (from the file's pixel offset when it gives
+// one). The header is checked against the file before anything is
+// allocated: a bit count of 1, 4, 8 or 24 (16 and 32 uncompressed too), at
+// most 2^bits colours, a positive size, run-length data only at its own
+// depth, every size without overflow and the pixels inside the file. Null
+// for anything else or a short read.
+Dib ReadDibFile(CFile& file);
+// Opens and reads a bitmap file; a file that cannot be opened shows
+// "File Not Found!".
+Dib LoadDibFile(const char* path);
+// The text of a DIB error code ("Undefined Error!" outside 0 to 21), and
+// the message box that shows it.
+CString GetDibErrorText(int code);
+void ShowDibError(int code);
+
+// Copies the source's pixels over the destination's when both hold the
+// same number of pixel bytes; nothing otherwise.
+void CopyDibBits(Dib& dest, const Dib& source);
+// A bitmap of the same size and depth whose colour table is the given
+// colours; the pixels of an 8-bit source become the index of the nearest
+// given colour (least sum of squared differences, the first of equals).
+// Null for a malformed source, no colours or more than the depth holds.
+Dib MapDibToColors(const Dib& source, const RGBQUAD* colors, int count);
+// Copies the width x height region at (sx, sy) of the source to (dx, dy)
+// of the destination (both from the top-left corner), leaving out the
+// source pixels whose value is the transparent value. The region is
+// clipped to both bitmaps. Nothing when the depths differ or either is not
+// a well-formed uncompressed 1-, 4- or 8-bit bitmap. Answers 0.
+int BlitDibTransparent(Dib& dest, int dx, int dy, int width, int height, const Dib& source, int sx, int sy,
+                       int transparent);

@@ -6,8 +6,10 @@
 #include <QImage>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -129,4 +131,132 @@ TEST(DibUtilitiesTest, SavedFileHoldsFileHeaderBitmapAndReadsBack)
     EXPECT_EQ(SaveDibFile(Dib(), path.c_str()), 20);
     EXPECT_EQ(SaveDibFile(dib, "/nonexistent-folder/x.bmp"), 4);
     EXPECT_FALSE(fs::exists(path));
+}
+
+namespace {
+
+// A bitmap file of a 2 x 2 8-bit bitmap, its header fields changeable.
+std::vector<uint8_t> BitmapFile()
+{
+    Dib dib = CreateDib(2, 2, 8);
+    dib.SetColor(3, RGBQUAD{10, 20, 30, 0});
+    SetDibPixel(dib, 1, 1, 3);
+    const std::string path = (fs::temp_directory_path() / ("pnf-read-" + std::to_string(::getpid()) + ".bmp")).string();
+    EXPECT_EQ(SaveDibFile(dib, path.c_str()), 0);
+    std::vector<uint8_t> bytes = CFile::ReadAll(path.c_str());
+    fs::remove(path);
+    return bytes;
+}
+
+void Put32At(std::vector<uint8_t>& b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
+Dib Read(const std::vector<uint8_t>& bytes)
+{
+    CMemFile file(bytes.data(), bytes.size());
+    return ReadDibFile(file);
+}
+
+} // namespace
+
+TEST(DibUtilitiesTest, ReadingABitmapFileChecksItsHeaderAgainstTheFile)
+{
+    const std::vector<uint8_t> good = BitmapFile();
+    Dib read = Read(good);
+    ASSERT_FALSE(read.IsNull());
+    EXPECT_EQ(GetDibPixel(read, 1, 1), 3);
+    EXPECT_EQ(read.GetColor(3).rgbRed, 30);
+    EXPECT_EQ(read.GetInfoHeader().biClrUsed, 256u) << "the colour count is stored";
+
+    // Each case spoils one thing; the header starts at byte 14.
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> spoil;
+    } cases[] = {
+        {"magic", [](auto& b) { b[0] = 'X'; }},
+        {"core header", [](auto& b) { Put32At(b, 14, 12); }},
+        {"bit count 3", [](auto& b) { b[14 + 14] = 3; }},
+        {"300 colours at 8 bits", [](auto& b) { Put32At(b, 14 + 32, 300); }},
+        {"no width", [](auto& b) { Put32At(b, 14 + 4, 0); }},
+        {"negative height", [](auto& b) { Put32At(b, 14 + 8, uint32_t(-2)); }},
+        {"a size that overflows",
+         [](auto& b) {
+             Put32At(b, 14 + 4, 0x7FFFFFFF);
+             Put32At(b, 14 + 8, 0x7FFFFFFF);
+         }},
+        {"pixels past the end", [](auto& b) { Put32At(b, 10, 5000); }},
+        {"run-length at 24 bits",
+         [](auto& b) {
+             b[14 + 14] = 24;
+             Put32At(b, 14 + 16, BI_RLE8);
+         }},
+        {"cut short", [](auto& b) { b.resize(b.size() - 3); }},
+        {"header only", [](auto& b) { b.resize(30); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bad = good;
+        c.spoil(bad);
+        EXPECT_TRUE(Read(bad).IsNull()) << c.what;
+    }
+}
+
+TEST(DibUtilitiesTest, ATransparentBlitIsClippedToBothBitmaps)
+{
+    for (int bits : {1, 4, 8}) {
+        const int value = bits == 1 ? 1 : 5;
+        Dib source = CreateDib(4, 4, bits);
+        FillDib(source, value);
+        SetDibPixel(source, 0, 0, 0); // transparent
+        Dib dest = CreateDib(6, 3, bits);
+        // Reaches past every edge of the destination and starts left of
+        // and above the source.
+        BlitDibTransparent(dest, 4, -1, 10, 10, source, -1, 0, 0);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 6; ++x) {
+                // Destination (5, 0) gets source (0, 1); (4, y) gets source
+                // (-1, ...): clipped away with the column.
+                const bool copied = x == 5 && y <= 2;
+                EXPECT_EQ(GetDibPixel(dest, x, y), copied ? value : 0) << bits << ": " << x << "," << y;
+            }
+        Dib other = CreateDib(6, 3, bits == 8 ? 4 : 8);
+        BlitDibTransparent(other, 0, 0, 2, 2, source, 1, 1, 0);
+        EXPECT_EQ(GetDibPixel(other, 0, 0), 0) << "different depths change nothing";
+        // The transparent value is left out.
+        Dib full = CreateDib(4, 4, bits);
+        BlitDibTransparent(full, 0, 0, 4, 4, source, 0, 0, 0);
+        EXPECT_EQ(CompareDibs(full, source), 1) << bits;
+        FillDib(full, value == 1 ? 0 : 2);
+        BlitDibTransparent(full, 0, 0, 4, 4, source, 0, 0, 0);
+        EXPECT_EQ(GetDibPixel(full, 0, 0), value == 1 ? 0 : 2) << "under a transparent pixel the destination stays";
+    }
+}
+
+TEST(DibUtilitiesTest, ColoursAreMappedToTheNearestAndErrorsHaveTexts)
+{
+    Dib dib = CreateDib(2, 1, 8);
+    dib.SetColor(1, RGBQUAD{0, 0, 250, 0}); // nearly red
+    dib.SetColor(2, RGBQUAD{240, 240, 240, 0});
+    SetDibPixel(dib, 0, 0, 1);
+    SetDibPixel(dib, 1, 0, 2);
+    const RGBQUAD palette[] = {{0, 0, 0, 0}, {255, 255, 255, 0}, {0, 0, 255, 0}};
+    Dib mapped = MapDibToColors(dib, palette, 3);
+    ASSERT_FALSE(mapped.IsNull());
+    EXPECT_EQ(GetDibColorCount(mapped), 3u);
+    EXPECT_EQ(GetDibPixel(mapped, 0, 0), 2);
+    EXPECT_EQ(GetDibPixel(mapped, 1, 0), 1);
+    EXPECT_TRUE(MapDibToColors(CreateDib(2, 1, 1), palette, 3).IsNull()) << "three colours do not fit one bit";
+
+    Dib copy = CreateDib(2, 1, 8);
+    CopyDibBits(copy, dib);
+    EXPECT_EQ(GetDibPixel(copy, 1, 0), 2);
+    Dib wider = CreateDib(9, 1, 8);
+    CopyDibBits(wider, dib);
+    EXPECT_EQ(GetDibPixel(wider, 1, 0), 0) << "another size copies nothing";
+
+    EXPECT_EQ(std::string(GetDibErrorText(0).c_str()), "Not a Windows DIB file!");
+    EXPECT_EQ(std::string(GetDibErrorText(21).c_str()), "General Error on call to DIB function");
+    EXPECT_EQ(std::string(GetDibErrorText(22).c_str()), "Undefined Error!");
 }
