@@ -5,6 +5,7 @@
 #include "docmodel/CPageData.h"
 #include "docmodel/CPrintFormatter.h"
 #include "platform/base/PrintInfo.h"
+#include "platform/ui/DocView.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
 #include "project/DBlockContainer.h"
@@ -16,7 +17,9 @@
 #include "project/ShellServices.h"
 #include "render/DibUtilities.h"
 #include "tests/support/TestProject.h"
+#include "ui/framework/PrintingWindows.h"
 #include "ui/shell/CPrintDeviceDC.h"
+#include "ui/shell/CViewBlockList.h"
 
 #include <gtest/gtest.h>
 #include <QImage>
@@ -182,6 +185,29 @@ TEST_F(DocumentPrintingTest, TheHeaderFollowsItsLocation)
             EXPECT_EQ(header < body, c.location == DZPPrinterSetup::LocationTop) << c.location;
         }
     }
+}
+
+TEST_F(DocumentPrintingTest, TheBlockListViewPrintsTheDocumentationWithoutAsking)
+{
+    DocPrintOptions& o = main_.GetPrintOptions();
+    o.Clear();
+    o.PrintFlyLeaf = 1;
+    o.PrintContents = 1;
+    o.PrintAll = 1;
+    CViewBlockList view;
+    CDocument document;
+    document.m_bAutoDelete = false;
+    document.SetPathName((dir_ / "dryer.zpa").string().c_str(), FALSE);
+    document.AddView(&view);
+    const fs::path pdf = dir_ / "direct.pdf";
+    EXPECT_TRUE(RunDirectPrintCommand(&view, pdf.string().c_str()));
+    document.RemoveView(&view);
+    EXPECT_EQ(GetDocumentPrintFormatter(), nullptr) << "the job's formatter is gone";
+    const std::vector<std::string> pages = PdfPages(pdf);
+    ASSERT_GE(pages.size(), 3u);
+    EXPECT_NE(pages[0].find("DRYER"), std::string::npos) << pages[0];
+    const std::string last = "Page:" + std::to_string(pages.size()) + "/" + std::to_string(pages.size());
+    EXPECT_NE(pages.back().find(last), std::string::npos) << pages.back();
 }
 
 // A device that keeps where the bitmaps went.

@@ -118,14 +118,35 @@ BOOL RunDirectPrintCommand(CView* view, const char* pdfPath)
 {
     if (!view)
         return FALSE;
+    // The shell's print-to names the printer, or a PDF file by its
+    // extension.
+    CString printer;
+    CString pdf = pdfPath ? CString(pdfPath) : CString();
+    if (CWinApp* app = AfxGetApp();
+        pdf.IsEmpty() && app && app->m_pCmdInfo && app->m_pCmdInfo->m_nShellCommand == CCommandLineInfo::FilePrintTo) {
+        const CString target = app->m_pCmdInfo->m_strPrinterName;
+        if (std::filesystem::path(target.c_str()).extension().string() == ".pdf")
+            pdf = target;
+        else
+            printer = target;
+    }
     CPrintInfo info;
     info.m_bDirect = TRUE;
     if (!view->OnPreparePrinting(&info))
         return FALSE;
     CDC dc;
-    const CString pdf = pdfPath && *pdfPath ? CString(pdfPath) : DefaultPdfPath(view);
-    const bool toPdf = pdfPath && *pdfPath;
-    if (toPdf ? !dc.CreatePdfDC(pdf) : !dc.CreatePrinterDC("") && (pdf.IsEmpty() || !dc.CreatePdfDC(pdf)))
+    bool ready = false;
+    if (!pdf.IsEmpty())
+        ready = dc.CreatePdfDC(pdf);
+    else if (dc.CreatePrinterDC(printer))
+        ready = true;
+    else if (printer.IsEmpty()) {
+        // No printer on this machine: the documentation goes beside the
+        // project as a PDF file.
+        pdf = DefaultPdfPath(view);
+        ready = !pdf.IsEmpty() && dc.CreatePdfDC(pdf);
+    }
+    if (!ready)
         return FALSE;
     CString title = view->GetDocument() ? view->GetDocument()->GetTitle() : CString();
     return PrintViewPages(view, &dc, &info, title);

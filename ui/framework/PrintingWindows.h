@@ -50,8 +50,10 @@ protected:
 // the printer or the PDF file with the printing dialog shown; nothing when
 // the dialog closed with "Preview". Answers whether pages were printed.
 BOOL RunPrintCommand(CView* view);
-// Prints on the default output without asking (the shell's print command
-// line); a PDF file when the system has no printer.
+// Prints without asking (the shell's print and print-to command lines): on
+// the PDF file given, else on the printer print-to names (a name ending in
+// ".pdf" is a PDF file), else on the default printer, or beside the project
+// as a PDF file when the system has no printer.
 BOOL RunDirectPrintCommand(CView* view, const char* pdfPath = nullptr);
 // Opens the print preview of the view's print job; null when the view
 // refuses.
