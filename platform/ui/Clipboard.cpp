@@ -1,11 +1,13 @@
 #include "platform/ui/Clipboard.h"
 
 #include "platform/ui/MessageLoop.h"
+#include "platform/ui/QtWindow.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -58,10 +60,29 @@ BOOL SetClipboardBytes(UINT format, const std::vector<uint8_t>& data)
     return TRUE;
 }
 
-std::vector<uint8_t> GetClipboardBytes(UINT format)
+std::vector<uint8_t> GetClipboardBytes(UINT format, size_t limit)
 {
     if (!IsClipboardFormatAvailable(format))
         return {};
     QByteArray bytes = clipboard()->mimeData()->data(mimeType(format));
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    size_t n = std::min(limit, size_t(bytes.size()));
+    return std::vector<uint8_t>(bytes.begin(), bytes.begin() + qsizetype(n));
+}
+
+BOOL ClearClipboard()
+{
+    QClipboard* board = clipboard();
+    if (!board)
+        return FALSE;
+    board->clear();
+    return TRUE;
+}
+
+BOOL SetClipboardText(const char* text)
+{
+    QClipboard* board = clipboard();
+    if (!board)
+        return FALSE;
+    board->setText(ToQString(text ? text : ""));
+    return TRUE;
 }

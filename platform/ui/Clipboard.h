@@ -6,11 +6,17 @@
 
 #include "platform/base/Types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 UINT RegisterClipboardFormat(const char* name);
 BOOL IsClipboardFormatAvailable(UINT format);
 BOOL SetClipboardBytes(UINT format, const std::vector<uint8_t>& data);
-// Empty when the clipboard holds no data of the format.
-std::vector<uint8_t> GetClipboardBytes(UINT format);
+// Empties the clipboard (EmptyClipboard); false when there is none.
+BOOL ClearClipboard();
+// Puts 8-bit text on the clipboard (the text format, code page converted).
+BOOL SetClipboardText(const char* text);
+// Empty when the clipboard holds no data of the format; at most limit
+// bytes from the start.
+std::vector<uint8_t> GetClipboardBytes(UINT format, size_t limit = SIZE_MAX);

@@ -306,6 +306,17 @@ void setEditSel(QLineEdit* e, int start, int end)
 
 } // namespace
 
+int ComboDroppedListHeight(QComboBox* combo)
+{
+    QVariant set = combo->property("pnfDroppedHeight");
+    if (set.isValid())
+        return set.toInt();
+    int row = combo->view() ? combo->view()->sizeHintForRow(0) : 0;
+    if (row <= 0)
+        row = combo->fontMetrics().height() + 2;
+    return row * combo->maxVisibleItems();
+}
+
 LRESULT ControlDefWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     QWidget* w = WidgetOf(wnd);
@@ -347,6 +358,14 @@ LRESULT ControlDefWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lPar
         }
         combo->setCurrentIndex(int(wParam));
         return LRESULT(int(wParam));
+    case CB_GETDROPPEDCONTROLRECT: {
+        if (!combo || !lParam)
+            return 0;
+        auto* rect = reinterpret_cast<CRect*>(lParam);
+        wnd->GetWindowRect(*rect);
+        rect->bottom = rect->top + combo->height() + ComboDroppedListHeight(combo);
+        return 1;
+    }
     case CB_FINDSTRINGEXACT: {
         if (!combo)
             return LRESULT(CB_ERR);
@@ -875,6 +894,7 @@ void CComboBox::SetEditSel(int start, int end)
 void CComboBox::SetDroppedHeight(int pixels)
 {
     if (auto* c = as<QComboBox>(this)) {
+        c->setProperty("pnfDroppedHeight", std::max(0, pixels));
         int row = c->view() ? c->view()->sizeHintForRow(0) : 0;
         c->setMaxVisibleItems(row > 0 ? std::max(1, pixels / row) : 10);
     }

@@ -47,6 +47,9 @@ enum : UINT {
     CB_LIMITTEXT = 0x0141,
     CB_SETEDITSEL = 0x0142,
     CB_SETCURSEL = 0x014E,
+    // lParam: a CRect that receives the screen rectangle of the box with
+    // its list opened.
+    CB_GETDROPPEDCONTROLRECT = 0x0152,
     CB_FINDSTRINGEXACT = 0x0158,
     WM_PASTE = 0x0302,
 };

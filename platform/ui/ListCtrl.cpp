@@ -753,8 +753,27 @@ void CListCtrl::OnLButtonDown(UINT flags, CPoint point)
             return;
 }
 
+void CListCtrl::OnLButtonDblClk(UINT, CPoint)
+{
+    NMHDR header;
+    header.hwndFrom = GetSafeHwnd();
+    header.idFrom = std::uintptr_t(GetDlgCtrlID());
+    header.code = NM_DBLCLK;
+    SendMessage(OCM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+}
+
 void CListCtrl::OnKeyDown(UINT key, UINT, UINT)
 {
+    {
+        NMLVKEYDOWN down;
+        down.hdr.hwndFrom = GetSafeHwnd();
+        down.hdr.idFrom = std::uintptr_t(GetDlgCtrlID());
+        down.hdr.code = LVN_KEYDOWN;
+        down.wVKey = WORD(key);
+        SendMessage(OCM_NOTIFY, down.hdr.idFrom, reinterpret_cast<LPARAM>(&down));
+        if (!IsWindow())
+            return;
+    }
     ReportListWidget* w = listOf(this);
     if (!w || w->rowCount() == 0)
         return;

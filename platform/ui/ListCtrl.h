@@ -76,7 +76,15 @@ enum : UINT {
 };
 
 // List-view notifications.
-enum : int { LVN_ITEMCHANGING = -100, LVN_ITEMCHANGED = -101 };
+enum : int { LVN_ITEMCHANGING = -100, LVN_ITEMCHANGED = -101, LVN_KEYDOWN = -155, NM_DBLCLK = -3 };
+
+// LVN_KEYDOWN: the key pressed in the list (before the list moves its
+// selection by it).
+struct NMLVKEYDOWN {
+    NMHDR hdr;
+    WORD wVKey = 0;
+    UINT flags = 0;
+};
 
 struct LVITEM {
     UINT mask = 0;
@@ -170,6 +178,8 @@ public:
     // ---- the user, as the toolkit hands it on
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    // NM_DBLCLK to the control itself, then to its parent.
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnPaint() override;

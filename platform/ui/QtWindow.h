@@ -103,6 +103,10 @@ CWnd* MakeControlWrapper(QWidget* control);
 // The default handling of the control messages (EM_*, CB_*, BM_*) for
 // any window object bound to a control; 0 for other messages.
 LRESULT ControlDefWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The height of a combo box's opened list (SetDroppedHeight, or as many
+// rows as it shows at most).
+class QComboBox;
+int ComboDroppedListHeight(QComboBox* combo);
 // Makes a control widget report to its parent window: clicks, selection
 // and text changes become WM_COMMAND with the control's id and code.
 void ConnectControlNotifications(QWidget* control);

@@ -238,6 +238,14 @@ private:
             wnd->WindowProc(WM_KEYDOWN, VirtualKeyOf(k->key()), 1);
             return false;
         }
+        case QEvent::MouseButtonDblClick: {
+            auto* m = static_cast<QMouseEvent*>(event);
+            if (m->button() == Qt::LeftButton) {
+                QPoint p = m->position().toPoint();
+                wnd->WindowProc(WM_LBUTTONDBLCLK, 0, LPARAM((p.y() << 16) | (p.x() & 0xFFFF)));
+            }
+            return false;
+        }
         case QEvent::MouseButtonPress: {
             auto* m = static_cast<QMouseEvent*>(event);
             if (m->button() == Qt::LeftButton) {
@@ -626,8 +634,35 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL)
 {
     // A top-level window's rectangle is what the window manager frames: its
     // decoration is the desktop's business, not the program's.
-    if (QWidget* w = WidgetOf(this))
-        w->setGeometry(x, y, width, height);
+    QWidget* w = WidgetOf(this);
+    if (!w)
+        return;
+    // A combo box is placed by its rectangle with the list opened: the box
+    // keeps its own height and the rest is the list's.
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        int own = combo->height() > 0 ? combo->height() : combo->sizeHint().height();
+        combo->setProperty("pnfDroppedHeight", std::max(0, height - own));
+        height = own;
+    }
+    w->setGeometry(x, y, width, height);
+}
+
+void CWnd::ScreenToClient(CRect& rect) const
+{
+    QWidget* w = WidgetOf(this);
+    if (!w)
+        return;
+    QPoint origin = w->mapToGlobal(QPoint(0, 0));
+    rect.SetRect(rect.left - origin.x(), rect.top - origin.y(), rect.right - origin.x(), rect.bottom - origin.y());
+}
+
+void CWnd::ClientToScreen(CRect& rect) const
+{
+    QWidget* w = WidgetOf(this);
+    if (!w)
+        return;
+    QPoint origin = w->mapToGlobal(QPoint(0, 0));
+    rect.SetRect(rect.left + origin.x(), rect.top + origin.y(), rect.right + origin.x(), rect.bottom + origin.y());
 }
 
 void CWnd::GetWindowRect(CRect& rect) const
@@ -802,6 +837,9 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_PAINT:
         OnPaint();
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        OnLButtonDblClk(UINT(wParam), CPoint(int(short(lParam & 0xFFFF)), int(short((lParam >> 16) & 0xFFFF))));
         return 0;
     case WM_SIZE:
         OnSize(UINT(wParam), int(lParam & 0xFFFF), int((lParam >> 16) & 0xFFFF));

@@ -82,6 +82,7 @@ enum : UINT {
     WM_MOUSEMOVE = 0x0200,
     WM_LBUTTONDOWN = 0x0201,
     WM_LBUTTONUP = 0x0202,
+    WM_LBUTTONDBLCLK = 0x0203,
     WM_RBUTTONDOWN = 0x0204,
     WM_MBUTTONDOWN = 0x0207,
     WM_MDIACTIVATE = 0x0222,
@@ -270,6 +271,9 @@ public:
     void GetWindowRect(CRect& rect) const;
     // (0, 0, width, height) of the client area.
     void GetClientRect(CRect& rect) const;
+    // Between screen coordinates and this window's client coordinates.
+    void ScreenToClient(CRect& rect) const;
+    void ClientToScreen(CRect& rect) const;
     void CenterWindow();
     BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
     BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
@@ -326,6 +330,7 @@ public:
     virtual void OnSysCommand(UINT id, LPARAM lParam) { (void)id, (void)lParam; }
     virtual void OnKeyDown(UINT key, UINT repeat, UINT flags) { (void)key, (void)repeat, (void)flags; }
     virtual void OnLButtonDown(UINT flags, CPoint point) { (void)flags, (void)point; }
+    virtual void OnLButtonDblClk(UINT flags, CPoint point) { (void)flags, (void)point; }
     virtual void OnShowWindow(BOOL show, UINT status) { (void)show, (void)status; }
     // A WM_NOTIFY from a child control (wParam its id, lParam its NMHDR);
     // true when handled, with the answer in result.

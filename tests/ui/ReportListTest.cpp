@@ -23,6 +23,9 @@ public:
     BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* result) override
     {
         auto* header = reinterpret_cast<NMHDR*>(lParam);
+        // Only the selection notices: keys are told as well.
+        if (header->code == LVN_KEYDOWN)
+            return FALSE;
         codes.push_back(header->code);
         *result = header->code == OELN_SELCHANGING ? veto : 0;
         return TRUE;

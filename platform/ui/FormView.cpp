@@ -1,0 +1,70 @@
+#include "platform/ui/FormView.h"
+
+#include "platform/ui/QtWindow.h"
+#include "platform/ui/Resources.h"
+
+#include <QLayout>
+#include <QPushButton>
+
+IMPLEMENT_DYNAMIC(CFormView, CView)
+
+CFormView::CFormView(UINT templateId) : m_templateId(templateId) {}
+
+BOOL CFormView::CreateView(CFrameWnd* frame, UINT id, CCreateContext* context)
+{
+    const DialogTemplate* t = FindDialogTemplate(m_templateId);
+    CWnd* area = frame ? frame->GetClientArea() : nullptr;
+    QWidget* parent = WidgetOf(area ? area : frame);
+    if (!t || !parent)
+        return FALSE;
+    auto* w = new HostWidget(parent);
+    w->setObjectName(ControlObjectName(int(id)));
+    w->setAutoFillBackground(true);
+    // The template's layout places the controls once; then they stay where
+    // they are until the program moves them.
+    BuildTemplateControls(*t, w);
+    QSize size = w->layout()->sizeHint();
+    if (t->width > 0 && t->height > 0)
+        size = size.expandedTo(QSize(t->width, t->height));
+    w->resize(size);
+    w->layout()->setGeometry(QRect(QPoint(0, 0), size));
+    w->layout()->activate();
+    std::vector<std::pair<QWidget*, QRect>> placed;
+    for (QWidget* child : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        placed.emplace_back(child, child->geometry());
+    delete w->layout();
+    for (auto& [child, rect] : placed)
+        child->setGeometry(rect);
+    m_designed = CSize(size.width(), size.height());
+    if (parent->layout())
+        parent->layout()->addWidget(w);
+    Attach(MakeWindowImpl(this, w, true));
+    if (context && context->m_pCurrentDoc)
+        context->m_pCurrentDoc->AddView(this);
+    if (OnCreate() == -1) {
+        DestroyWindow();
+        return FALSE;
+    }
+    w->show();
+    return TRUE;
+}
+
+void CFormView::OnInitialUpdate()
+{
+    UpdateData(FALSE);
+    CView::OnInitialUpdate();
+}
+
+LRESULT CFormView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == DM_GETDEFID)
+        return m_defaultId ? LRESULT((0x534B << 16) | m_defaultId) : 0;
+    if (message == DM_SETDEFID) {
+        m_defaultId = int(wParam);
+        if (QWidget* w = WidgetOf(this))
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                b->setDefault(b->objectName() == ControlObjectName(m_defaultId));
+        return TRUE;
+    }
+    return CView::WindowProc(message, wParam, lParam);
+}

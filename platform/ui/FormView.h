@@ -1,0 +1,34 @@
+#pragma once
+// A view whose window holds the controls of a dialog template, placed as
+// the template lays them out and then left where they are, so that the
+// view's owner can move and size them as its window changes. A control's
+// command and notifications reach the view as they would a dialog.
+
+#include "platform/ui/DocView.h"
+
+// The default push button of a dialog or form (wParam: the button's id).
+enum : UINT { DM_GETDEFID = WM_USER + 0, DM_SETDEFID = WM_USER + 1 };
+
+class CFormView : public CView {
+    DECLARE_DYNAMIC(CFormView)
+public:
+    explicit CFormView(UINT templateId);
+
+    // The view with the template's controls at their designed places; its
+    // size is the template's until the frame sizes it.
+    BOOL CreateView(CFrameWnd* frame, UINT id, CCreateContext* context) override;
+    // The members go into the controls.
+    void OnInitialUpdate() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    UINT GetTemplateId() const { return m_templateId; }
+    // The client size of the form as designed.
+    CSize GetDesignedSize() const { return m_designed; }
+    // Presses a button of the form as the user would.
+    void PressButton(int id) { SendMessage(WM_COMMAND, WPARAM(UINT(id)), 0); }
+
+private:
+    UINT m_templateId;
+    CSize m_designed;
+    int m_defaultId = 0;
+};
