@@ -1,0 +1,20 @@
+#pragma once
+// Copying and pasting project objects (blocks, graphic objects, alarms,
+// message-library tables ...) between projects and program instances
+// through the clipboard, in the program's own format. The edit commands of
+// the views and editors call these.
+
+class CWnd;
+class DContainer;
+class DTextLibraryTable;
+
+// 1 when the clipboard holds an object of that kind code in the program's
+// format; 0 otherwise (other data, unreadable data).
+int ClipboardHasObject(CWnd* owner, int kind);
+// Writes the table or container to the clipboard, emptying it first with
+// emptyFirst; 1 on success.
+int CopyTextTableToClipboard(CWnd* owner, DTextLibraryTable* table, int emptyFirst);
+int CopyContainerToClipboard(CWnd* owner, DContainer* container, int emptyFirst);
+// A new container of the kind filled from the clipboard (the caller owns
+// it); null when the clipboard holds none or its data cannot be read.
+DContainer* PasteContainerFromClipboard(CWnd* owner, int kind);
