@@ -1,19 +1,76 @@
 #pragma once
-// The block list of a project window (view kind 0).
+// The block list of a project window (view kind 0): every block of the
+// project with its number, type, size and name, and the commands that
+// create, open, edit the header of, delete, cut, copy and paste blocks.
+// Pasting keeps block numbers unique: a taken number is replaced by one
+// the user gives, or the block of that number is overwritten.
 
-#include "platform/ui/DocView.h"
-#include "ui/shell/ViewManager.h"
+#include "platform/ui/Controls.h"
+#include "ui/framework/COEListCtrl.h"
+#include "ui/views/CFormViewGeneral.h"
 
-class CViewBlockList : public CView, public ProjectView {
+class DBlock;
+
+class CViewBlockList : public CFormViewGeneral {
     DECLARE_DYNCREATE(CViewBlockList)
 public:
-    CViewBlockList();
-    void OnDraw(CDC* dc) override;
-    CString GetViewTitle() const override;
+    enum : UINT { IDD = 117 };
+    enum : int {
+        IDC_BLOCKS = 984,
+        IDC_NEW = 5,
+        IDC_OPEN = 4,
+        IDC_HEADER = 26,
+        IDC_DELETE = 223,
+        IDC_EXIT = 1,
+    };
+    // The platform's edit commands.
+    enum : UINT { ID_EDIT_CLEAR = 57632, ID_EDIT_COPY = 57634, ID_EDIT_CUT = 57635, ID_EDIT_PASTE = 57637 };
+    // Refill without excluding a block.
+    static constexpr unsigned kNoBlock = 0xFFFF;
 
-    // The view prints the project documentation.
-    void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
-    void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
-    void OnPrint(CDC* dc, CPrintInfo* info) override;
-    void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
+    CViewBlockList();
+
+    // Rebuilds the rows from the project's blocks, leaving out the block of
+    // that number.
+    void Refill(unsigned excluded = kNoBlock);
+    void UpdateButtons();
+
+    // The commands.
+    void OnNew();
+    void OnOpen();
+    void OnHeader();
+    // ask: the question before deleting (Cut deletes without it).
+    void OnDelete(bool ask = true);
+    void OnCopy();
+    void OnCut();
+    void OnPaste();
+
+    COEListCtrl* GetListCtrl() override { return &m_list; }
+    CString GetViewTitle() const override;
+    int AddSelectionIOReferences(IORefRange* range) override;
+    void RegisterResizeControls() override;
+    void InitControls() override;
+    void OnOK() override;
+    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    void OnSize(UINT type, int cx, int cy) override;
+
+private:
+    // The selected rows' block numbers, first to last.
+    std::vector<unsigned> selectedNumbers();
+    DBlock* blockOfRow(int row);
+    void writeRow(int row, DBlock* block, bool insert);
+    // Whether the I/O cross reference or the project test is open: they
+    // hear of every block added, changed or deleted.
+    static bool referenceViewsOpen();
+
+    COEListCtrl m_list;
+    CButton m_newButton;
+    CButton m_openButton;
+    CButton m_headerButton;
+    CButton m_deleteButton;
+    CButton m_exitButton;
+    // The one selected block may not be deleted: Cut is off.
+    bool m_noDeletableSelection = false;
 };

@@ -3,9 +3,12 @@
 #include "platform/base/ProcessState.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/DocView.h"
+#include "project/DBlock.h"
 #include "project/DBlockContainer.h"
+#include "project/DMain.h"
 #include "project/DProject.h"
 #include "terminals/Terminal.h"
+#include "ui/dialogs/CDiaBlockHeader.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CViewBlockList.h"
@@ -93,6 +96,29 @@ BOOL OpenViewOfKind(int kind, int target, const CRuntimeClass* viewClass)
 
 BOOL OpenBlockListView() { return OpenViewOfKind(VIEW_BLOCK_LIST, 0, RUNTIME_CLASS(CViewBlockList)); }
 
+namespace {
+const CRuntimeClass* g_graphicEditorClass = nullptr;
+const CRuntimeClass* g_textEditorClass = nullptr;
+} // namespace
+
+void SetBlockEditorViewClass(int kind, const CRuntimeClass* viewClass)
+{
+    if (kind == VIEW_GRAPHIC_EDITOR)
+        g_graphicEditorClass = viewClass;
+    else if (kind == VIEW_TEXT_EDITOR)
+        g_textEditorClass = viewClass;
+}
+
+BOOL OpenGraphicBlockView(unsigned blockNo)
+{
+    return g_graphicEditorClass ? OpenViewOfKind(VIEW_GRAPHIC_EDITOR, int(blockNo), g_graphicEditorClass) : FALSE;
+}
+
+BOOL OpenTextBlockView(unsigned blockNo)
+{
+    return g_textEditorClass ? OpenViewOfKind(VIEW_TEXT_EDITOR, int(blockNo), g_textEditorClass) : FALSE;
+}
+
 void UpdateActiveDocViews(CView* sender, int hint, CObject* hintObject)
 {
     if (CZPWinDoc* doc = GetActiveChildDocument())
@@ -143,3 +169,17 @@ void RegisterObjectClipboardFormat()
 UINT GetObjectClipboardFormat() { return g_objectFormat; }
 
 BOOL IsObjectClipboardAvailable() { return g_objectFormat && IsClipboardFormatAvailable(g_objectFormat); }
+
+BOOL EditBlockHeader(unsigned blockNo)
+{
+    DProject* project = GetProject();
+    DBlock* block = project ? project->GetBlockContainer()->FindBlock(blockNo) : nullptr;
+    if (!block)
+        return FALSE;
+    CDiaBlockHeader dialog(block, AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    BlockNumberHint hint(dialog.GetNumber());
+    UpdateActiveDocViews(nullptr, HINT_BLOCK_REPLACED, &hint);
+    return TRUE;
+}

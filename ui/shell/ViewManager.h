@@ -4,6 +4,7 @@
 // program tells the open views of the active project what changed.
 
 #include "platform/base/CString.h"
+#include "platform/base/Object.h"
 #include "platform/base/Types.h"
 
 class CObject;
@@ -66,6 +67,22 @@ enum ViewHint : int {
     HINT_TOOL_TIPS = 50,             // null
 };
 
+// The hint object of the block hints (created, replaced, being deleted):
+// the number of the block.
+class BlockNumberHint : public CObject {
+public:
+    explicit BlockNumberHint(unsigned no) : m_no(no) {}
+    unsigned GetNo() const { return m_no; }
+
+private:
+    unsigned m_no;
+};
+
+// The block header of the project block of that number (the document's
+// block-header command and the block list): on OK the views hear that the
+// block changed. FALSE when there is no such block or the user cancelled.
+BOOL EditBlockHeader(unsigned blockNo);
+
 // The kind the next child frame takes, and the target (block number,
 // table) that a new per-object view reads while it is created.
 void SetPendingViewKind(int kind);
@@ -85,6 +102,12 @@ BOOL ActivateView(int kind, int target, BOOL activate);
 // could be made.
 BOOL OpenViewOfKind(int kind, int target, const CRuntimeClass* viewClass);
 BOOL OpenBlockListView();
+// The block editors enter their view classes here (kind VIEW_GRAPHIC_EDITOR
+// or VIEW_TEXT_EDITOR). Opening an editor of a kind that has no class
+// fails: the block cannot be opened.
+void SetBlockEditorViewClass(int kind, const CRuntimeClass* viewClass);
+BOOL OpenGraphicBlockView(unsigned blockNo);
+BOOL OpenTextBlockView(unsigned blockNo);
 
 // UpdateAllViews of the active document; nothing without one.
 void UpdateActiveDocViews(CView* sender, int hint, CObject* hintObject);

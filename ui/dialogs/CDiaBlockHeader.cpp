@@ -1,0 +1,312 @@
+#include "ui/dialogs/CDiaBlockHeader.h"
+
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
+#include "platform/base/CodePage.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataExchange.h"
+#include "project/DBlock.h"
+#include "project/DBlockContainer.h"
+#include "project/DKey.h"
+#include "project/DKeyContainer.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "project/DTextBlock.h"
+#include "project/Globals.h"
+#include "terminals/Hardware.h"
+#include "terminals/Terminal.h"
+#include "ui/dialogs/CDiaBlockChange.h"
+#include "ui/shell/ViewManager.h"
+
+IMPLEMENT_DYNAMIC(CDiaBlockHeader, CDiaGeneral)
+
+namespace {
+
+// The display type of a graphic display.
+constexpr int kGraphicDisplay = 2;
+// The error code of a block number the terminal does not have.
+constexpr int kInvalidBlockNo = 1048;
+constexpr unsigned kHighestBlockNo = 999;
+
+DBlockContainer* projectBlocks()
+{
+    DProject* project = GetProject();
+    return project ? project->GetBlockContainer() : nullptr;
+}
+
+TDisplay* display()
+{
+    Terminal* terminal = GetTerminal();
+    return terminal ? terminal->GetDisplay() : nullptr;
+}
+
+void show(CWnd* dialog, int id, bool visible)
+{
+    if (CWnd* c = dialog->GetDlgItem(id))
+        c->ShowWindow(visible ? SW_SHOW : SW_HIDE);
+}
+
+void enable(CWnd* dialog, int id, bool on)
+{
+    if (CWnd* c = dialog->GetDlgItem(id))
+        c->EnableWindow(on ? TRUE : FALSE);
+}
+
+// Renumbers a block number field that holds the old number.
+void retarget(DDataField* field, unsigned oldNo, unsigned newNo)
+{
+    if (field && field->GetText() == CString(std::to_string(oldNo).c_str()))
+        field->FromString(std::to_string(newNo).c_str());
+}
+
+void retargetKeys(DKeyContainer* keys, unsigned oldNo, unsigned newNo)
+{
+    if (!keys)
+        return;
+    POSITION p;
+    for (DBase* key = keys->GetFirst(p); key; key = keys->GetNext(p)) {
+        DDataField* type = key->FindField("Type");
+        if (type && atoi(type->GetText()) == KeyAction::BlockJump)
+            retarget(key->FindField("BlockNo"), oldNo, newNo);
+    }
+}
+
+void retargetJumps(DContainer* container, unsigned oldNo, unsigned newNo)
+{
+    POSITION p;
+    for (DBase* object = container->GetFirst(p); object; object = container->GetNext(p)) {
+        if (object->GetTypeId() == kKindGrJump || object->GetTypeId() == kKindTxJump)
+            retarget(object->FindField("BlockNo"), oldNo, newNo);
+        if (auto* inner = dynamic_cast<DContainer*>(object))
+            retargetJumps(inner, oldNo, newNo);
+    }
+}
+
+int byNumber(const void* a, const void* b)
+{
+    unsigned x = static_cast<const DBlock*>(*static_cast<DBase* const*>(a))->GetNo();
+    unsigned y = static_cast<const DBlock*>(*static_cast<DBase* const*>(b))->GetNo();
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+} // namespace
+
+CDiaBlockHeader::CDiaBlockHeader(DBlock* block, CWnd* parent) : CDiaGeneral(IDD, parent), m_block(block)
+{
+    // The type of a new block is chosen; a given block keeps its own.
+    CWnd::OnCommand(IDC_GRAPHIC, [this] {
+        if (m_create)
+            setKind(true);
+    });
+    CWnd::OnCommand(IDC_TEXT, [this] {
+        if (m_create)
+            setKind(false);
+    });
+}
+
+CDiaBlockHeader::~CDiaBlockHeader() = default;
+
+DBlock* CDiaBlockHeader::GetResultBlock() const
+{
+    DBlockContainer* blocks = projectBlocks();
+    return blocks ? blocks->FindBlock(m_no) : nullptr;
+}
+
+void CDiaBlockHeader::PreInitDialog()
+{
+    Terminal* terminal = GetTerminal();
+    if (m_block) {
+        m_oldNo = m_block->GetNo();
+        m_graphic = m_block->IsGraphicBlock() != 0;
+    } else {
+        m_create = true;
+        m_oldNo = FirstFreeBlockNo();
+        m_holder = std::make_unique<DBlock>(m_oldNo);
+        m_block = m_holder.get();
+        TDisplay* d = display();
+        m_graphic = d && d->GetType() == kGraphicDisplay && !(terminal && terminal->IsSystemBlockNo(int(m_oldNo)));
+    }
+    m_no = m_block->GetNo();
+    m_name = OemToAnsi(m_block->m_Name.GetText().view());
+    m_password = OemToAnsi(m_block->m_Password.GetText().view());
+    m_widthIndex = 1;
+    if (auto* text = dynamic_cast<DTextBlock*>(m_block))
+        m_widthIndex = text->GetBlockWidth() ? 1 : 0;
+    if (TDisplay* d = display())
+        SetDlgItemText(IDC_DISPLAY_WIDTH, FormatString("%d", d->GetColumns()));
+}
+
+void CDiaBlockHeader::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Text(dx, IDC_NUMBER, m_no);
+    DDX_Text(dx, IDC_NAME, m_name);
+    DDX_Text(dx, IDC_PASSWORD, m_password);
+    DDX_Radio(dx, IDC_EOL, m_widthIndex);
+    DDX_Radio(dx, IDC_SCREEN_OWN, m_screenIndex);
+}
+
+void CDiaBlockHeader::setKind(bool graphic)
+{
+    m_graphic = graphic;
+    CheckDlgButton(IDC_GRAPHIC, graphic ? 1 : 0);
+    CheckDlgButton(IDC_TEXT, graphic ? 0 : 1);
+    for (int id : {IDC_WIDTH_GROUP, IDC_EOL, IDC_DISPLAY_WIDTH})
+        enable(this, id, !graphic);
+    TDisplay* d = display();
+    const bool second = d && d->HasAltScreenSize();
+    for (int id : {IDC_SCREEN_GROUP, IDC_SCREEN_OWN, IDC_SCREEN_SECOND, IDC_SCREEN_REPORT})
+        show(this, id, !graphic && second);
+    if (second && d->GetAltScreenRows() == d->GetRows() && d->GetAltScreenColumns() == d->GetColumns())
+        show(this, IDC_SCREEN_SECOND, false);
+}
+
+void CDiaBlockHeader::InitControls()
+{
+    Terminal* terminal = GetTerminal();
+    TDisplay* d = display();
+    if (d) {
+        SetDlgItemText(IDC_DISPLAY_WIDTH, FormatString("%d", d->GetColumns()));
+        SetDlgItemText(IDC_SCREEN_OWN, FormatString("%dx%d", d->GetRows(), d->GetColumns()));
+        SetDlgItemText(IDC_SCREEN_SECOND, FormatString("%dx%d", d->GetAltScreenRows(), d->GetAltScreenColumns()));
+    }
+    if (CWnd* number = GetDlgItem(IDC_NUMBER))
+        number->SendMessage(EM_LIMITTEXT, 3);
+    if (CWnd* name = GetDlgItem(IDC_NAME))
+        name->SendMessage(EM_LIMITTEXT, WPARAM(m_block->m_Name.GetMaxLength()));
+    setKind(m_graphic);
+    if (m_create) {
+        const bool graphicAllowed =
+            d && d->GetType() == kGraphicDisplay && !(terminal && terminal->IsSystemBlockNo(int(m_oldNo)));
+        enable(this, IDC_GRAPHIC, graphicAllowed);
+        return;
+    }
+    enable(this, IDC_GRAPHIC, m_graphic);
+    enable(this, IDC_TEXT, !m_graphic);
+    if (m_block->IsSystemBlock()) {
+        for (int id : {IDC_TYPE_GROUP, IDC_GRAPHIC, IDC_TEXT, IDC_WIDTH_GROUP, IDC_EOL, IDC_DISPLAY_WIDTH,
+                       IDC_SCREEN_GROUP, IDC_SCREEN_OWN, IDC_SCREEN_SECOND, IDC_SCREEN_REPORT})
+            show(this, id, false);
+        enable(this, IDC_NUMBER, false);
+        enable(this, IDC_NAME, false);
+        return;
+    }
+    // The width of an existing text block is fixed.
+    enable(this, IDC_EOL, !m_graphic && m_widthIndex == 0);
+    enable(this, IDC_DISPLAY_WIDTH, !m_graphic && m_widthIndex == 1);
+}
+
+int CDiaBlockHeader::Validate()
+{
+    if (m_no > kHighestBlockNo) {
+        SetErrorCode(kInvalidBlockNo);
+        if (CWnd* number = GetDlgItem(IDC_NUMBER))
+            number->SetFocus();
+        return 0;
+    }
+    if (!m_block->m_Name.IsValidText(AnsiToOem(m_name.view()))) {
+        if (CWnd* name = GetDlgItem(IDC_NAME))
+            name->SetFocus();
+        return 0;
+    }
+    if (!m_block->m_Password.IsValidText(AnsiToOem(m_password.view()))) {
+        if (CWnd* password = GetDlgItem(IDC_PASSWORD))
+            password->SetFocus();
+        return 0;
+    }
+    return 1;
+}
+
+void CDiaBlockHeader::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    DBlockContainer* blocks = projectBlocks();
+    DBlock* holder = blocks ? blocks->FindBlock(m_no) : nullptr;
+    const bool taken = holder && (m_create || m_no != m_oldNo);
+    if (taken) {
+        MessageBoxWithCaption("Selected block already exists!", "Warning", MB_OK);
+        if (CWnd* number = GetDlgItem(IDC_NUMBER))
+            number->SetFocus();
+        return;
+    }
+    CDiaGeneral::OnOK();
+}
+
+void CDiaBlockHeader::Apply()
+{
+    m_block->m_Name.FromString(AnsiToOem(m_name.view()));
+    m_block->m_Password.FromString(AnsiToOem(m_password.view()));
+    DBlockContainer* blocks = projectBlocks();
+    if (!blocks)
+        return;
+    if (m_create) {
+        DBlock* created = blocks->GetOrCreateBlockFrom(m_no, m_graphic ? 1 : 0, m_holder.get());
+        if (!created) {
+            m_create = false;
+            return;
+        }
+        BlockNumberHint hint(m_no);
+        UpdateActiveDocViews(nullptr, HINT_BLOCK_CREATED, &hint);
+        TDisplay* d = display();
+        if (auto* text = dynamic_cast<DTextBlock*>(created)) {
+            if (m_widthIndex == 0)
+                text->SetBlockWidth(0);
+            else if (d && !text->m_ScreenSize.IsSupportedByTerminal())
+                text->SetBlockWidth(unsigned(d->GetColumns()));
+        }
+        created->ApplyColorScheme();
+        created->ComputeSize();
+        UpdateActiveDocViews(nullptr, HINT_BLOCK_CREATED, &hint);
+    } else if (m_no == m_oldNo) {
+        BlockNumberHint hint(m_no);
+        UpdateActiveDocViews(nullptr, HINT_BLOCK_REPLACED, &hint);
+    } else {
+        renumber(m_oldNo, m_no);
+        UpdateActiveDocViews(nullptr, HINT_REFRESH, nullptr);
+    }
+    auto* text = dynamic_cast<DTextBlock*>(blocks->FindBlock(m_no));
+    TDisplay* d = display();
+    if (text && d && d->HasAltScreenSize() && !text->IsSystemBlock()) {
+        switch (m_screenIndex) {
+        case 0:
+            text->m_ScreenSize.SetFromRowsColumns(d->GetRows(), d->GetColumns());
+            break;
+        case 1:
+            text->m_ScreenSize.SetFromRowsColumns(d->GetAltScreenRows(), d->GetAltScreenColumns());
+            break;
+        default:
+            text->m_ScreenSize.SetFromRowsColumns(0, 0);
+            break;
+        }
+    }
+    if (m_create) {
+        if (m_graphic)
+            OpenGraphicBlockView(m_no);
+        else
+            OpenTextBlockView(m_no);
+    }
+}
+
+void CDiaBlockHeader::renumber(unsigned oldNo, unsigned newNo)
+{
+    DProject* project = GetProject();
+    DBlockContainer* blocks = projectBlocks();
+    DBlock* block = blocks->FindBlock(oldNo);
+    if (!block)
+        return;
+    block->SetNo(newNo);
+    POSITION p;
+    for (DBase* b = blocks->GetFirst(p); b; b = blocks->GetNext(p)) {
+        auto* each = static_cast<DBlock*>(b);
+        retargetJumps(each, oldNo, newNo);
+        retargetKeys(each->GetLocalKeys(), oldNo, newNo);
+    }
+    retargetKeys(project->GetKeyContainer(), oldNo, newNo);
+    blocks->Sort(byNumber);
+}
+
+void CDiaBlockHeader::UpdateViews()
+{
+    if (DBlock* block = GetResultBlock())
+        UpdateActiveDocViews(nullptr, HINT_SETUP_APPLIED, block);
+}

@@ -1,0 +1,71 @@
+#pragma once
+// "Block Header": the number, name and password of a block and, for a new
+// block, its type, width and screen size. Given a block of the project it
+// edits that block in place; given none it works on a header of its own
+// and creates the block on OK, with the first free number proposed.
+//
+// The signals, mail, security level, background block, cursor, recipe
+// directory and the sub-dialogs of the header are not on this form yet:
+// the block keeps what it holds for them.
+
+#include "ui/framework/CDiaGeneral.h"
+
+#include <memory>
+
+class DBlock;
+
+class CDiaBlockHeader : public CDiaGeneral {
+    DECLARE_DYNAMIC(CDiaBlockHeader)
+public:
+    enum : UINT { IDD = 123 };
+    enum : int {
+        IDC_NAME = 312,
+        IDC_NUMBER = 313,
+        IDC_PASSWORD = 223,
+        IDC_TYPE_GROUP = 324,
+        IDC_GRAPHIC = 321,
+        IDC_TEXT = 320,
+        IDC_WIDTH_GROUP = 323,
+        IDC_EOL = 226,
+        IDC_DISPLAY_WIDTH = 227,
+        IDC_SCREEN_GROUP = 325,
+        IDC_SCREEN_OWN = 228,
+        IDC_SCREEN_SECOND = 229,
+        IDC_SCREEN_REPORT = 230,
+    };
+
+    // block: the project's block to edit; null makes a new one.
+    explicit CDiaBlockHeader(DBlock* block, CWnd* parent = nullptr);
+    ~CDiaBlockHeader() override;
+
+    bool IsCreateMode() const { return m_create; }
+    // The number entered (after OK: the block's).
+    unsigned GetNumber() const { return m_no; }
+    // The block made or edited (after OK).
+    DBlock* GetResultBlock() const;
+
+    void DoDataExchange(CDataExchange* dx) override;
+    void InitControls() override;
+    int Validate() override;
+    void Apply() override;
+    void UpdateViews() override;
+    void OnOK() override;
+
+protected:
+    void PreInitDialog() override;
+
+private:
+    void setKind(bool graphic);
+    void renumber(unsigned oldNo, unsigned newNo);
+
+    DBlock* m_block;
+    std::unique_ptr<DBlock> m_holder;
+    bool m_create = false;
+    bool m_graphic = false;
+    unsigned m_oldNo = 0;
+    unsigned m_no = 0;
+    CString m_name;
+    CString m_password;
+    int m_widthIndex = 1;
+    int m_screenIndex = 0;
+};
