@@ -42,9 +42,11 @@ UINT RegisterClipboardFormat(const char* name)
 
 BOOL IsClipboardFormatAvailable(UINT format)
 {
-    QString type = mimeType(format);
     QClipboard* board = clipboard();
     const QMimeData* data = board ? board->mimeData() : nullptr;
+    if (format == CF_TEXT)
+        return data && data->hasText();
+    QString type = mimeType(format);
     return !type.isEmpty() && data && data->hasFormat(type);
 }
 

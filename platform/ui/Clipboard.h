@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <vector>
 
+// The system's text format.
+enum : UINT { CF_TEXT = 1 };
+
 UINT RegisterClipboardFormat(const char* name);
 BOOL IsClipboardFormatAvailable(UINT format);
 BOOL SetClipboardBytes(UINT format, const std::vector<uint8_t>& data);

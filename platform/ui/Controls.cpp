@@ -333,6 +333,25 @@ LRESULT ControlDefWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lPar
     case EM_SETSEL:
         setEditSel(edit, int(wParam), int(lParam));
         return 0;
+    case EM_GETSEL: {
+        if (!edit)
+            return 0;
+        const int start = edit->hasSelectedText() ? int(edit->selectionStart()) : int(edit->cursorPosition());
+        const int end = edit->hasSelectedText() ? int(edit->selectionEnd()) : start;
+        return LRESULT(DWORD(start & 0xFFFF) | (DWORD(end & 0xFFFF) << 16));
+    }
+    case WM_CUT:
+        if (edit && !edit->isReadOnly())
+            edit->cut();
+        return 0;
+    case WM_COPY:
+        if (edit)
+            edit->copy();
+        return 0;
+    case WM_PASTE:
+        if (edit && !edit->isReadOnly())
+            edit->paste();
+        return 0;
     case EM_SCROLLCARET:
         if (edit)
             edit->end(edit->hasSelectedText());

@@ -38,6 +38,8 @@ enum : UINT { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2, BST_PUS
 // Control messages that the layer's controls answer (through
 // CWnd::DefWindowProc, so any window object bound to a control takes them).
 enum : UINT {
+    // The selection of an edit: start in the low word, end in the high.
+    EM_GETSEL = 0x00B0,
     EM_SETSEL = 0x00B1,
     EM_SCROLLCARET = 0x00B7,
     EM_LIMITTEXT = 0x00C5,
@@ -51,6 +53,8 @@ enum : UINT {
     // its list opened.
     CB_GETDROPPEDCONTROLRECT = 0x0152,
     CB_FINDSTRINGEXACT = 0x0158,
+    WM_CUT = 0x0300,
+    WM_COPY = 0x0301,
     WM_PASTE = 0x0302,
 };
 

@@ -16,6 +16,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -627,6 +629,25 @@ BOOL CMDIChildWnd::CreateFrameWindow(UINT, DWORD, CWnd* parent)
 }
 
 CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const { return dynamic_cast<CMDIFrameWnd*>(GetParentFrame()); }
+
+void CMDIChildWnd::CalcWindowRect(CRect& rect) const
+{
+    QWidget* w = WidgetOf(this);
+    if (!w)
+        return;
+    // The sub-window's own margins: its frame on three sides, the title
+    // bar on top.
+    QStyle* style = w->style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, w);
+    QStyleOptionTitleBar option;
+    option.initFrom(w);
+    option.titleBarFlags = Qt::SubWindow | Qt::WindowTitleHint;
+    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, &option, w);
+    rect.left -= border;
+    rect.right += border;
+    rect.top -= title;
+    rect.bottom += border;
+}
 
 void CMDIChildWnd::MDIActivate()
 {

@@ -170,6 +170,9 @@ public:
     ~CMDIChildWnd() override;
 
     CMDIFrameWnd* GetMDIFrame() const;
+    // The frame's window rectangle around a client rectangle (the frame's
+    // border and title bar added), whether or not it was laid out yet.
+    void CalcWindowRect(CRect& rect) const;
     void MDIActivate();
     void MDIMaximize();
     void MDIRestore();

@@ -356,6 +356,12 @@ BOOL CListCtrl::SetColumnWidth(int column, int width)
     return BOOL(SendMessage(LVM_SETCOLUMNWIDTH, WPARAM(column), LPARAM(width)));
 }
 
+BOOL CListCtrl::GetColumn(int column, LVCOLUMN* info) const
+{
+    return BOOL(const_cast<CListCtrl*>(this)->SendMessage(LVM_GETCOLUMNA, WPARAM(column),
+                                                          LPARAM(reinterpret_cast<std::intptr_t>(info))));
+}
+
 int CListCtrl::InsertItem(int row, const char* text, int image)
 {
     LVITEM item;
@@ -695,6 +701,15 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return w->insertColumn(row, *reinterpret_cast<LVCOLUMN*>(lParam));
     case LVM_DELETECOLUMN:
         return w->deleteColumn(row);
+    case LVM_GETCOLUMNA: {
+        if (row < 0 || row >= w->columnCount() || !lParam)
+            return FALSE;
+        auto* info = reinterpret_cast<LVCOLUMN*>(lParam);
+        info->fmt = w->columnFormat(row);
+        info->cx = w->columnWidth(row);
+        info->iSubItem = row;
+        return TRUE;
+    }
     case LVM_GETCOLUMNWIDTH:
         return w->columnWidth(row);
     case LVM_SETCOLUMNWIDTH:

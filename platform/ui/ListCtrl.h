@@ -61,6 +61,7 @@ enum : UINT {
     LVM_GETITEMRECT = 0x100E,
     LVM_HITTEST = 0x1012,
     LVM_ENSUREVISIBLE = 0x1013,
+    LVM_GETCOLUMNA = 0x1019,
     LVM_INSERTCOLUMNA = 0x101B,
     LVM_DELETECOLUMN = 0x101C,
     LVM_GETCOLUMNWIDTH = 0x101D,
@@ -102,6 +103,8 @@ struct LVCOLUMN {
     int fmt = LVCFMT_LEFT;
     int cx = 0;
     const char* pszText = nullptr;
+    // The sub-item the column shows (what GetColumn reports).
+    int iSubItem = 0;
 };
 
 struct LVHITTESTINFO {
@@ -133,6 +136,8 @@ public:
     BOOL DeleteColumn(int column);
     int GetColumnWidth(int column) const;
     BOOL SetColumnWidth(int column, int width);
+    // The column's format, width and sub-item; FALSE past the last column.
+    BOOL GetColumn(int column, LVCOLUMN* info) const;
 
     // ---- rows
     int InsertItem(int row, const char* text, int image = -1);
