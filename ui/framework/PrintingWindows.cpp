@@ -8,7 +8,9 @@
 #include "strings/commands.h"
 #include "ui/shell/CDiaPrint.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CZPPrintingDialog, CDialog)
 IMPLEMENT_DYNAMIC(CZPPreviewView, CPreviewView)
@@ -74,12 +76,58 @@ void InitPrintInfo(CPrintInfo& info)
     info.SetMaxPage(0xFFFF);
 }
 
-CZPPreviewView::CZPPreviewView() = default;
+namespace {
+
+std::vector<CZPPreviewView*>& openPreviews()
+{
+    static std::vector<CZPPreviewView*> previews;
+    return previews;
+}
+
+} // namespace
+
+CZPPreviewView::CZPPreviewView() { openPreviews().push_back(this); }
+
+CZPPreviewView::~CZPPreviewView()
+{
+    auto& open = openPreviews();
+    open.erase(std::remove(open.begin(), open.end(), this), open.end());
+}
 
 void CZPPreviewView::PostNcDestroy()
 {
+    auto& open = openPreviews();
+    open.erase(std::remove(open.begin(), open.end(), this), open.end());
+    if (auto closed = std::move(m_onClosed))
+        closed();
     if (m_bAutoDelete)
         delete this;
+}
+
+bool IsPrintPreviewOpen()
+{
+    for (CZPPreviewView* preview : openPreviews())
+        if (preview->IsWindow())
+            return true;
+    return false;
+}
+
+bool IsPrintPreviewOpenFor(const CView* view)
+{
+    for (CZPPreviewView* preview : openPreviews())
+        if (preview->IsWindow() && preview->GetPrintView() == view)
+            return true;
+    return false;
+}
+
+void ClosePrintPreviewsOf(const CView* view)
+{
+    std::vector<CZPPreviewView*> closing;
+    for (CZPPreviewView* preview : openPreviews())
+        if (preview->IsWindow() && preview->GetPrintView() == view)
+            closing.push_back(preview);
+    for (CZPPreviewView* preview : closing)
+        preview->DestroyWindow();
 }
 
 void CZPPreviewView::CreatePreviewInfo()

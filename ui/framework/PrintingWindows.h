@@ -7,6 +7,8 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Print.h"
 
+#include <functional>
+
 class CDC;
 class CView;
 
@@ -38,8 +40,11 @@ class CZPPreviewView : public CPreviewView {
     DECLARE_DYNAMIC(CZPPreviewView)
 public:
     CZPPreviewView();
+    ~CZPPreviewView() override;
     // The window deletes its object when it is destroyed.
     bool m_bAutoDelete = false;
+    // Runs once when the preview's window is gone.
+    std::function<void()> m_onClosed;
 
 protected:
     void PostNcDestroy() override;
@@ -58,3 +63,8 @@ BOOL RunDirectPrintCommand(CView* view, const char* pdfPath = nullptr);
 // Opens the print preview of the view's print job; null when the view
 // refuses.
 CZPPreviewView* RunPreviewCommand(CView* view);
+// Whether a print preview is open; the previews of one view.
+bool IsPrintPreviewOpen();
+bool IsPrintPreviewOpenFor(const CView* view);
+// Closes the previews of a view (the view is going away).
+void ClosePrintPreviewsOf(const CView* view);

@@ -51,15 +51,23 @@ CViewBlockList::CViewBlockList() : CFormViewGeneral(IDD)
             OnDelete(true);
     });
     OnUpdateCommand(ID_EDIT_CLEAR, [this](CCmdUI& ui) { ui.Enable(m_deleteButton.IsWindowEnabled()); });
-    OnCommand(ID_EDIT_COPY, [this] { OnCopy(); });
-    OnUpdateCommand(ID_EDIT_COPY, [this](CCmdUI& ui) { ui.Enable(m_list.GetSelectedCount() > 0); });
-    OnCommand(ID_EDIT_CUT, [this] { OnCut(); });
-    OnUpdateCommand(ID_EDIT_CUT,
-                    [this](CCmdUI& ui) { ui.Enable(m_list.GetSelectedCount() > 0 && !m_noDeletableSelection); });
-    OnCommand(ID_EDIT_PASTE, [this] { OnPaste(); });
-    OnUpdateCommand(ID_EDIT_PASTE,
-                    [this](CCmdUI& ui) { ui.Enable(ClipboardHasObject(this, kKindBlockContainer) != 0); });
 }
+
+// The edit commands act on the blocks.
+void CViewBlockList::OnEditCopy() { OnCopy(); }
+
+void CViewBlockList::OnEditCut() { OnCut(); }
+
+void CViewBlockList::OnEditPaste() { OnPaste(); }
+
+void CViewBlockList::OnUpdateEditCopy(CCmdUI& ui) { ui.Enable(m_list.GetSelectedCount() > 0); }
+
+void CViewBlockList::OnUpdateEditCut(CCmdUI& ui)
+{
+    ui.Enable(m_list.GetSelectedCount() > 0 && !m_noDeletableSelection);
+}
+
+void CViewBlockList::OnUpdateEditPaste(CCmdUI& ui) { ui.Enable(ClipboardHasObject(this, kKindBlockContainer) != 0); }
 
 CString CViewBlockList::GetViewTitle() const { return LoadResString(IDS_BLOCK_LIST_TITLE); }
 

@@ -23,8 +23,6 @@ public:
         IDC_DELETE = 223,
         IDC_EXIT = 1,
     };
-    // The platform's edit commands.
-    enum : UINT { ID_EDIT_CLEAR = 57632, ID_EDIT_COPY = 57634, ID_EDIT_CUT = 57635, ID_EDIT_PASTE = 57637 };
     // Refill without excluding a block.
     static constexpr unsigned kNoBlock = 0xFFFF;
 
@@ -44,6 +42,12 @@ public:
     void OnCopy();
     void OnCut();
     void OnPaste();
+    void OnEditCut() override;
+    void OnEditCopy() override;
+    void OnEditPaste() override;
+    void OnUpdateEditCut(CCmdUI& ui) override;
+    void OnUpdateEditCopy(CCmdUI& ui) override;
+    void OnUpdateEditPaste(CCmdUI& ui) override;
 
     COEListCtrl* GetListCtrl() override { return &m_list; }
     CString GetViewTitle() const override;

@@ -2,20 +2,84 @@
 
 #include "docmodel/ErrorRecord.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/ProcessState.h"
+#include "platform/base/Profile.h"
 #include "platform/base/ResourceStrings.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/WinApp.h"
 #include "project/DMain.h"
 #include "strings/blocklist.h"
 #include "strings/framework.h"
 #include "strings/shell.h"
 #include "ui/dialogs/DocumentPrinting.h"
+#include "ui/editors/Toolboxes.h"
 #include "ui/framework/CDiaGeneral.h"
+#include "ui/framework/COEListCtrl.h"
 #include "ui/framework/PrintingWindows.h"
 #include "ui/framework/UIRubberBand.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
 
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
 IMPLEMENT_DYNAMIC(CFormViewGeneral, CFormView)
+
+namespace {
+
+// The check state of the button that last got the focus, shared by every
+// table view.
+uint16_t g_focusCheck = 0;
+const bool g_registered = RegisterStateReset("ui.FormViewFocusCheck", [] { g_focusCheck = 0; });
+
+// The help context of the print preview.
+constexpr UINT kPreviewHelpId = 114;
+
+bool isClass(const CWnd* wnd, const char* name, int length = 16)
+{
+    return GetWindowClassName(wnd).Left(length).CompareNoCase(CString(name).Left(length)) == 0;
+}
+
+// Column widths as the profile keeps them: "80,120,40".
+CString columnWidths(const CListCtrl& list)
+{
+    CString text;
+    LVCOLUMN column;
+    for (int i = 0; list.GetColumn(i, &column) && column.iSubItem == i; ++i) {
+        if (i > 0)
+            text += ",";
+        text += std::to_string(column.cx).c_str();
+    }
+    return text;
+}
+
+void applyColumnWidths(CListCtrl& list, const CString& text)
+{
+    const std::string widths(text.c_str());
+    size_t at = 0;
+    LVCOLUMN column;
+    for (int i = 0; list.GetColumn(i, &column) && column.iSubItem == i; ++i) {
+        while (at < widths.size() && (widths[at] == ' ' || widths[at] == ','))
+            ++at;
+        if (at >= widths.size())
+            break;
+        unsigned long value = 0;
+        size_t digits = 0;
+        while (at + digits < widths.size() && std::isdigit(static_cast<unsigned char>(widths[at + digits]))) {
+            value = (value * 10 + unsigned(widths[at + digits] - '0')) & 0xFFFFu;
+            ++digits;
+        }
+        list.SetColumnWidth(i, int(uint16_t(value)));
+        // A character that is no digit is passed over, so the next column
+        // reads on behind it.
+        at += digits ? digits : 1;
+    }
+}
+
+} // namespace
 
 CFormViewGeneral::CFormViewGeneral(UINT templateId) : CFormView(templateId), m_project(GetProject())
 {
@@ -23,7 +87,13 @@ CFormViewGeneral::CFormViewGeneral(UINT templateId) : CFormView(templateId), m_p
     OnCommand(IDCANCEL, [this] { OnCancel(); });
     OnCommand(ID_FILE_PRINT, [this] { RunPrintCommand(this); });
     OnCommand(ID_FILE_PRINT_DIRECT, [this] { RunDirectPrintCommand(this); });
-    OnCommand(ID_FILE_PRINT_PREVIEW, [this] { RunPreviewCommand(this); });
+    OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnPrintPreview(); });
+    OnCommand(ID_EDIT_CUT, [this] { OnEditCut(); });
+    OnCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
+    OnCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
+    OnUpdateCommand(ID_EDIT_CUT, [this](CCmdUI& ui) { OnUpdateEditCut(ui); });
+    OnUpdateCommand(ID_EDIT_COPY, [this](CCmdUI& ui) { OnUpdateEditCopy(ui); });
+    OnUpdateCommand(ID_EDIT_PASTE, [this](CCmdUI& ui) { OnUpdateEditPaste(ui); });
 }
 
 void CFormViewGeneral::OnBeginPrinting(CDC* dc, CPrintInfo* info) { BeginDocumentPrinting(dc, info); }
@@ -79,6 +149,7 @@ void CFormViewGeneral::OnInitialUpdate()
     InitControls();
     RegisterResizeControls();
     SetDirty(false);
+    restorePlacement();
     // The controls may have been registered after the window took its
     // size: lay them out for it now.
     if (m_resize) {
@@ -86,6 +157,67 @@ void CFormViewGeneral::OnInitialUpdate()
         GetClientRect(client);
         m_resize->OnSize(0, client.Width(), client.Height());
     }
+}
+
+void CFormViewGeneral::restorePlacement()
+{
+    CFrameWnd* frame = GetParentFrame();
+    if (!frame)
+        return;
+    frame->OnUpdateFrameTitle(TRUE);
+    const CString key = frame->GetWindowText();
+    const CString stored = GetProfileString(kPositionSection, key.c_str(), "");
+    int v[9];
+    if (!stored.IsEmpty() && std::sscanf(stored.c_str(), "%d,%d,%d,%d,%d,%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3],
+                                         &v[4], &v[5], &v[6], &v[7], &v[8]) == 9) {
+        WINDOWPLACEMENT placement;
+        // A view stored minimised comes back restored.
+        placement.showCmd = UINT(v[0] == SW_SHOWMINIMIZED ? SW_RESTORE : v[0]);
+        placement.rcNormalPosition = CRect(v[5], v[6], v[7], v[8]);
+        frame->SetWindowPlacement(&placement);
+    } else if (m_resize) {
+        // The frame takes the size that gives the view the form's size.
+        CRect outer;
+        frame->GetWindowRect(outer);
+        if (CWnd* parent = frame->GetParent())
+            parent->ScreenToClient(outer);
+        const CRect form = m_resize->GetOriginalRect();
+        CRect around(0, 0, form.Width(), form.Height());
+        if (auto* child = dynamic_cast<CMDIChildWnd*>(frame))
+            child->CalcWindowRect(around);
+        frame->MoveWindow(outer.left + form.left, outer.top + form.top, around.Width(), around.Height(), TRUE);
+    }
+    if (COEListCtrl* list = GetListCtrl()) {
+        const CString widths = GetProfileString(kPositionSection, (key + kListKeySuffix).c_str(), "");
+        if (!widths.IsEmpty())
+            applyColumnWidths(*list, widths);
+    }
+}
+
+void CFormViewGeneral::storePlacement()
+{
+    CFrameWnd* frame = GetParentFrame();
+    if (!frame || !frame->IsWindow() || !m_initialized)
+        return;
+    WINDOWPLACEMENT placement;
+    if (!frame->GetWindowPlacement(&placement))
+        return;
+    const CString key = frame->GetWindowText();
+    const CRect& r = placement.rcNormalPosition;
+    // The minimised and maximised positions are the system's own here.
+    char value[128];
+    std::snprintf(value, sizeof value, "%d,%d,%d,%d,%d,%d,%d,%d,%d", int(placement.showCmd), -1, -1, -1, -1, r.left,
+                  r.top, r.right, r.bottom);
+    WriteProfileString(kPositionSection, key.c_str(), value);
+    if (COEListCtrl* list = GetListCtrl())
+        WriteProfileString(kPositionSection, (key + kListKeySuffix).c_str(), columnWidths(*list).c_str());
+}
+
+void CFormViewGeneral::OnDestroy()
+{
+    ClosePrintPreviewsOf(this);
+    storePlacement();
+    CFormView::OnDestroy();
 }
 
 void CFormViewGeneral::SetDirty(bool flag)
@@ -100,10 +232,174 @@ void CFormViewGeneral::SetDirty(bool flag)
 int CFormViewGeneral::ConfirmDiscard()
 {
     if (IsDirty() && MessageBoxWithCaption(LoadResString(IDS_CHANGES_DISCARDED), LoadResString(IDS_DISCARD_CHANGES),
-                                           MB_YESNO | MB_ICONEXCLAMATION) == IDNO)
+                                           MB_YESNO | MB_ICONEXCLAMATION) == IDNO) {
+        if (CWnd* back = CWnd::FromHandle(m_previousFocused))
+            back->SetFocus();
         return 0;
+    }
     SetDirty(false);
     return 1;
+}
+
+LRESULT CFormViewGeneral::CloseIfConfirmed(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!ConfirmDiscard())
+        return 0;
+    return DefWindowProc(message, wParam, lParam);
+}
+
+// ---- bindings ----
+
+BindingSource CFormViewGeneral::bindings()
+{
+    return [this](int index, DiaCtrlBinding& binding) { return GetBinding(index, binding); };
+}
+
+int CFormViewGeneral::FindBindingByControl(const CWnd* control, DiaCtrlBinding& binding)
+{
+    return FindBindingIn(
+        bindings(), nullptr, [control](const DiaCtrlBinding& b) { return b.GetControl() == control; }, binding);
+}
+
+int CFormViewGeneral::FindBindingByMember(const void* member, DiaCtrlBinding& binding)
+{
+    return FindBindingIn(
+        bindings(), nullptr, [member](const DiaCtrlBinding& b) { return b.GetMember() == member; }, binding);
+}
+
+int CFormViewGeneral::FindBindingByField(const DDataField* field, DiaCtrlBinding& binding)
+{
+    return FindBindingIn(
+        bindings(), nullptr, [field](const DiaCtrlBinding& b) { return b.GetField() == field; }, binding);
+}
+
+int CFormViewGeneral::ValidateBindings(DiaCtrlBinding& failed)
+{
+    DiaCtrlBinding b;
+    for (int i = 0; GetBinding(i, b); ++i)
+        if (!b.Validate()) {
+            failed = b;
+            return 0;
+        }
+    return 1;
+}
+
+void CFormViewGeneral::InitBindings() { InitBindingControls(bindings(), nullptr); }
+
+void CFormViewGeneral::StoreBindings()
+{
+    DiaCtrlBinding b;
+    for (int i = 0; GetBinding(i, b); ++i)
+        b.StoreToField(true);
+}
+
+void CFormViewGeneral::LoadBindings() { LoadBindingMembers(bindings(), nullptr); }
+
+// ---- change tracking ----
+
+LRESULT CFormViewGeneral::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* focus = GetFocusWindow();
+    if (focus && focus != this && IsChild(focus) && focus->GetSafeHwnd() != m_focused) {
+        m_previousFocused = m_focused;
+        m_focused = focus->GetSafeHwnd();
+        if (isClass(focus, "button"))
+            g_focusCheck = uint16_t(focus->SendMessage(BM_GETCHECK));
+    }
+    if (message == WM_COMMAND && lParam != 0 && focus && (m_flags & kTrack)) {
+        CWnd* control = CWnd::FromHandle(reinterpret_cast<HWND>(lParam));
+        if (control && IsUserChange(control, UINT((wParam >> 16) & 0xFFFF), g_focusCheck))
+            SetDirty(true);
+    }
+    return CFormView::WindowProc(message, wParam, lParam);
+}
+
+// ---- the text commands of the focused edit ----
+
+CWnd* CFormViewGeneral::focusedEdit() const
+{
+    CWnd* focus = GetFocusWindow();
+    if (!focus || !IsChild(focus) || !isClass(focus, "Edit", 6))
+        return nullptr;
+    return focus;
+}
+
+namespace {
+
+bool isReadOnly(const CWnd* edit) { return (edit->GetStyle() & ES_READONLY) != 0; }
+
+bool hasSelection(CWnd* edit)
+{
+    const auto range = DWORD(edit->SendMessage(EM_GETSEL));
+    return (range & 0xFFFF) != ((range >> 16) & 0xFFFF);
+}
+
+} // namespace
+
+void CFormViewGeneral::OnEditPaste()
+{
+    CWnd* edit = focusedEdit();
+    if (edit && !isReadOnly(edit) && IsClipboardFormatAvailable(CF_TEXT))
+        edit->SendMessage(WM_PASTE);
+}
+
+void CFormViewGeneral::OnEditCopy()
+{
+    if (CWnd* edit = focusedEdit())
+        edit->SendMessage(WM_COPY);
+}
+
+void CFormViewGeneral::OnEditCut()
+{
+    if (CWnd* edit = focusedEdit())
+        edit->SendMessage(WM_CUT);
+}
+
+void CFormViewGeneral::OnUpdateEditPaste(CCmdUI& ui)
+{
+    CWnd* edit = focusedEdit();
+    ui.Enable(edit && !isReadOnly(edit) && IsClipboardFormatAvailable(CF_TEXT));
+}
+
+void CFormViewGeneral::OnUpdateEditCopy(CCmdUI& ui)
+{
+    CWnd* edit = focusedEdit();
+    ui.Enable(edit && hasSelection(edit));
+}
+
+void CFormViewGeneral::OnUpdateEditCut(CCmdUI& ui)
+{
+    CWnd* edit = focusedEdit();
+    ui.Enable(edit && hasSelection(edit));
+}
+
+// ---- print preview ----
+
+void CFormViewGeneral::OnPrintPreview()
+{
+    if (m_inPreview)
+        return;
+    auto* child = dynamic_cast<CZPMdiChildWnd*>(GetParentFrame());
+    m_savedHelpId = child ? child->GetHelpId() : 0;
+    HideToolboxes();
+    if (child)
+        child->SetHelpId(kPreviewHelpId);
+    CZPPreviewView* preview = RunPreviewCommand(this);
+    if (!preview) {
+        AfxMessageBox(LoadResString(IDS_COMMAND_FAILED));
+        OnEndPrintPreview();
+        return;
+    }
+    m_inPreview = true;
+    preview->m_onClosed = [this] { OnEndPrintPreview(); };
+}
+
+void CFormViewGeneral::OnEndPrintPreview()
+{
+    m_inPreview = false;
+    RestoreToolboxes();
+    if (auto* child = dynamic_cast<CZPMdiChildWnd*>(GetParentFrame()))
+        child->SetHelpId(m_savedHelpId);
 }
 
 int CFormViewGeneral::ValidateAndApply()
@@ -122,7 +418,8 @@ int CFormViewGeneral::ValidateAndApply()
 
 void CFormViewGeneral::OnOK()
 {
-    if (!ValidateAndApply())
+    // A preview shows this view's pages: the view stays while it is open.
+    if (IsPrintPreviewOpen() || !ValidateAndApply())
         return;
     if (CFrameWnd* frame = GetParentFrame())
         frame->PostMessage(WM_CLOSE);
@@ -130,6 +427,8 @@ void CFormViewGeneral::OnOK()
 
 void CFormViewGeneral::OnCancel()
 {
+    if (IsPrintPreviewOpen())
+        return;
     if (CFrameWnd* frame = GetParentFrame())
         frame->PostMessage(WM_CLOSE);
 }
