@@ -326,6 +326,11 @@ int CDialog::DoModal()
 {
     if (!CreateFromTemplate(true))
         return -1;
+    return RunModalLoop();
+}
+
+int CDialog::RunModalLoop()
+{
     int answer = AskModalDialogHandler(*this);
     if (!m_ended && IsWindow())
         PressButton(answer);

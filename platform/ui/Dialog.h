@@ -93,6 +93,10 @@ public:
 protected:
     // Builds the window and controls of the template (not shown).
     BOOL CreateFromTemplate(bool modal);
+    // The modal run of a dialog whose window was just made: the answer of
+    // the modal handler pressed (unless a handler ended the dialog), the
+    // window destroyed; the result of EndDialog.
+    int RunModalLoop();
 
     UINT m_templateId = 0;
     bool m_modal = false;

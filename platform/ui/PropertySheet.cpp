@@ -224,14 +224,7 @@ int CPropertySheet::DoModal()
 {
     if (!createSheet(true))
         return -1;
-    int answer = AskModalDialogHandler(*this);
-    if (!m_ended && IsWindow())
-        PressButton(answer);
-    if (!m_ended)
-        EndDialog(IDCANCEL);
-    int result = m_result;
-    if (IsWindow())
-        DestroyWindow();
+    int result = RunModalLoop();
     m_active = -1;
     return result;
 }
