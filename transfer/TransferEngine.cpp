@@ -21,18 +21,31 @@ int TransferMessage::OnIdle()
 
 int TransferMessage::Idle(int count)
 {
-    (void)count; // the platform pump runs whatever is waiting
     if (m_pumpBusy)
         return 0;
     m_pumpBusy = true;
-    PumpMessages();
-    const uint64_t now = GetTickCount64();
-    if (m_bytesSent != m_lastShownBytes || m_subPercent != m_lastShownSubPercent || now - m_lastRefresh > 1000) {
-        m_lastShownBytes = m_bytesSent;
-        m_lastShownSubPercent = m_subPercent;
-        if (!m_fileMode && m_refreshProgress)
-            m_refreshProgress();
-        m_lastRefresh = now;
+    const bool waiting = AreWindowMessagesWaiting();
+    // Every round runs one pass of the pump, which also serves a link
+    // whose far end is played inside it; further passes only while
+    // messages wait, up to the count.
+    int passes = 0;
+    do {
+        PumpMessages();
+        ++passes;
+        if (IsQuitMessagePosted()) {
+            m_pumpBusy = false;
+            return 0;
+        }
+    } while ((count <= 0 || passes < count) && AreWindowMessagesWaiting());
+    if (!waiting) {
+        const uint64_t now = GetTickCount64();
+        if (m_bytesSent != m_lastShownBytes || m_subPercent != m_lastShownSubPercent || now - m_lastRefresh > 1000) {
+            m_lastShownBytes = m_bytesSent;
+            m_lastShownSubPercent = m_subPercent;
+            if (!m_fileMode && m_dialog)
+                m_dialog->RefreshProgress();
+            m_lastRefresh = now;
+        }
     }
     PlatformSleep(1);
     m_pumpBusy = false;

@@ -18,8 +18,15 @@
 
 class DBase;
 class DProject;
-class CDiaTransfer;
 class CFile;
+
+// The window that shows the progress of a transfer (the transfer dialog):
+// the message's idle step refreshes it while a walk waits for the terminal.
+class TransferProgressView {
+public:
+    virtual ~TransferProgressView() = default;
+    virtual void RefreshProgress() = 0;
+};
 
 // Result codes of a send or receive.
 enum TransferResult {
@@ -39,10 +46,14 @@ enum TransferState {
     TS_TRANSFER_MODE = 3,
     TS_INIT_SEND = 4,
     TS_PROJECT_INFO = 5,
+    TS_SETUP = 6,
+    TS_BLOCK = 7,   // the item number is the block's
+    TS_SYMBOL = 15, // the item text is the symbol's name
     TS_CHECK_DRIVER = 19,
     TS_DRIVER_LOAD = 20,
     TS_DRIVER_CONFIG = 21,
     TS_SET_CLOCK = 23,
+    TS_UNICODE = 30,   // the sub-percent counts the characters
     TS_WALK_LAST = 33, // the walk is through; the message ends it
     TS_SORTING = 34,
     TS_RUNNING_LAST = 35, // states 4 to 35: a transfer is running
@@ -229,7 +240,13 @@ public:
     int GetReadRemaining() const { return static_cast<int>(m_readRemaining); }
 
     // ---- send and receive engine ------------------------------------
+    // One idle round of a wait: -1 when the user asked to stop, else Idle(1).
     virtual int OnIdle();
+    // Dispatches waiting window messages (at most count pump passes; 0: as
+    // long as any wait) and, when none was waiting, refreshes the dialog's
+    // figures once they changed or a second passed. A quit message ends the
+    // pump at once with 0; a nested call returns 0 at once. -1 when the user
+    // asked to stop, else 0.
     virtual int Idle(int count);
     virtual int SendAndWait();
     virtual int ReceiveFrame();
@@ -303,9 +320,7 @@ public:
     CString m_terminalVersion;
     CString m_infoText;
     DProject* m_project = nullptr;
-    CDiaTransfer* m_dialog = nullptr;
-    // Called by the idle step to refresh the dialog's progress figures.
-    std::function<void()> m_refreshProgress;
+    TransferProgressView* m_dialog = nullptr; // shows the progress; none for an export
 
 protected:
     // A message of a variant's frame format.

@@ -11,6 +11,17 @@ std::function<void()>& pumpHook()
     return hook;
 }
 
+struct QueueQueries {
+    std::function<bool()> waiting;
+    std::function<bool()> quitPosted;
+};
+
+QueueQueries& queueQueries()
+{
+    static QueueQueries queries;
+    return queries;
+}
+
 class RealClock : public Clock {
 public:
     uint64_t TickCount() override
@@ -44,3 +55,12 @@ void RunMessagePumpHook()
     if (pumpHook())
         pumpHook()();
 }
+
+void SetMessageQueueQueries(std::function<bool()> waiting, std::function<bool()> quitPosted)
+{
+    queueQueries() = {std::move(waiting), std::move(quitPosted)};
+}
+
+bool AreWindowMessagesWaiting() { return queueQueries().waiting && queueQueries().waiting(); }
+
+bool IsQuitMessagePosted() { return queueQueries().quitPosted && queueQueries().quitPosted(); }

@@ -33,6 +33,14 @@ Clock* SetClock(Clock* clock);
 void SetMessagePumpHook(std::function<void()> hook);
 void RunMessagePumpHook();
 
+// What a long wait asks of the window message queue: whether messages are
+// waiting to be dispatched, and whether the application was told to quit.
+// The GUI layer installs the answers when it starts; without them nothing
+// waits and no quit comes.
+void SetMessageQueueQueries(std::function<bool()> waiting, std::function<bool()> quitPosted);
+bool AreWindowMessagesWaiting();
+bool IsQuitMessagePosted();
+
 inline uint64_t GetTickCount64() { return GetClock().TickCount(); }
 inline uint32_t GetTickCount() { return static_cast<uint32_t>(GetClock().TickCount()); }
 inline void PlatformSleep(unsigned ms) { GetClock().Sleep(ms); }

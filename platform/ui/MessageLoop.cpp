@@ -157,6 +157,8 @@ bool WidgetDisplayAvailable()
 
 bool InitWidgetLayer(int argc, char** argv)
 {
+    // Long waits ask the layer's queue whether messages wait.
+    SetMessageQueueQueries([] { return HasPendingMessages(); }, [] { return IsQuitPosted(); });
     if (QCoreApplication::instance())
         return true;
     if (!WidgetDisplayAvailable())

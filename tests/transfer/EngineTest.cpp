@@ -294,20 +294,70 @@ TEST_F(EngineTest, ResetCountersClearsTheRunButNotTheSettings)
     EXPECT_NE(msg.GetLink(), nullptr);
 }
 
+// A dialog that counts its refreshes.
+struct CountingView : TransferProgressView {
+    void RefreshProgress() override { ++refreshes; }
+    int refreshes = 0;
+};
+
 TEST_F(EngineTest, IdleRefreshesTheDialogWhenProgressMoves)
 {
-    int refreshes = 0;
-    msg.m_refreshProgress = [&] { ++refreshes; };
+    CountingView view;
+    msg.m_dialog = &view;
     msg.Idle(1); // first call: more than a second since "never"
-    const int first = refreshes;
+    const int first = view.refreshes;
     msg.Idle(1);
-    EXPECT_EQ(refreshes, first); // nothing changed
+    EXPECT_EQ(view.refreshes, first); // nothing changed
     msg.m_bytesSent += 10;
     msg.Idle(1);
-    EXPECT_EQ(refreshes, first + 1);
+    EXPECT_EQ(view.refreshes, first + 1);
     clock.Advance(1001);
     msg.Idle(1);
-    EXPECT_EQ(refreshes, first + 2);
+    EXPECT_EQ(view.refreshes, first + 2);
+}
+
+TEST_F(EngineTest, IdleDispatchesUpToItsCountAndAQuitEndsThePump)
+{
+    // A queue of waiting messages: each pump pass dispatches one.
+    int waiting = 0;
+    int passes = 0;
+    bool quit = false;
+    SetMessagePumpHook([&] {
+        ++passes;
+        if (waiting > 0)
+            --waiting;
+    });
+    SetMessageQueueQueries([&] { return waiting > 0; }, [&] { return quit; });
+    CountingView view;
+    msg.m_dialog = &view;
+    msg.m_bytesSent = 5;
+
+    struct Case {
+        int count, queued, passes, left;
+    };
+    const Case cases[] = {{1, 4, 1, 3}, {2, 4, 2, 2}, {0, 4, 4, 0}, {3, 0, 1, 0}};
+    for (const Case& c : cases) {
+        waiting = c.queued;
+        passes = 0;
+        EXPECT_EQ(msg.Idle(c.count), 0);
+        EXPECT_EQ(passes, c.passes) << c.count << " " << c.queued;
+        EXPECT_EQ(waiting, c.left) << c.count << " " << c.queued;
+    }
+    // Only a round that found nothing waiting refreshed the figures.
+    EXPECT_EQ(view.refreshes, 1);
+
+    // A quit ends the pump after the pass that met it: 0 even with a stop
+    // pending, and nothing refreshed.
+    waiting = 3;
+    quit = true;
+    msg.m_bytesSent = 50;
+    msg.m_stopRequested = true;
+    passes = 0;
+    EXPECT_EQ(msg.Idle(0), 0);
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(view.refreshes, 1);
+    SetMessageQueueQueries(nullptr, nullptr);
+    SetMessagePumpHook(nullptr);
 }
 
 TEST(TransferStatus, StateTexts)

@@ -1,0 +1,29 @@
+#include "ui/dialogs/ProjectTest.h"
+
+#include "docmodel/CVerifyPoint.h"
+#include "docmodel/DBase.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/ResourceStrings.h"
+
+#include "strings/transfer.h"
+
+int TestProject(DBase* object, int show)
+{
+    if (!object)
+        return 0;
+    SetVerifying(1, 0);
+    const int valid = object->Verify(nullptr);
+    SetVerifying(0, 0);
+    if (!show) {
+        CloseTestResults();
+        return valid;
+    }
+    if (valid) {
+        CloseTestResults();
+        MessageBoxWithCaption(LoadResString(IDS_PROJECT_IS_VALID).c_str(), LoadResString(IDS_TEST_RESULT).c_str(),
+                              MB_OK);
+    } else {
+        ShowTestResults();
+    }
+    return valid;
+}
