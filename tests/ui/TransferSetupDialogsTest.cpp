@@ -22,8 +22,8 @@ namespace {
 TEST(TcpTransferAddress, LeadingZerosOfTheLaterGroupsGo)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"192.168.001.010", "192.168.1.10"}, {"10.0.0.1", "10.0.0.1"},       {"010.1.1.1", "010.1.1.1"},
-        {"192.168.000.1", "192.168.0.1"},    {"1.2.3.0", "1.2.3.0"},         {"", ""},
+        {"192.168.001.010", "192.168.1.10"}, {"10.0.0.1", "10.0.0.1"},    {"010.1.1.1", "010.1.1.1"},
+        {"192.168.000.1", "192.168.0.1"},    {"1.2.3.0", "1.2.3.0"},      {"", ""},
         {"host.example", "host.example"},    {"10.00.0.007", "10.0.0.7"},
     };
     for (auto [typed, stored] : cases)
@@ -90,7 +90,7 @@ TEST_F(TransferSetupDialogsTest, TheLoginGoesToTheProjectAndThePasswordOnlyToThe
 
 TEST_F(TransferSetupDialogsTest, CommunicationParametersFollowTheModel)
 {
-    Model()->SetEncoderClass(ENC_ZPPort, "TOZPPort");
+    Model()->SetEncoderClass(Terminal::ENC_ZPPort, "TOZPPort");
     DZPPort port;
     port.m_ZPPort.SetValue(2);
     port.m_Baudrate.SetValue(9600);
@@ -124,8 +124,7 @@ TEST_F(TransferSetupDialogsTest, CommunicationParametersFollowTheModel)
     EXPECT_EQ(IsTransferSpeedSetManually(), 0);
 
     // Cancel writes nothing.
-    dialogs.Expect(CDiaComParam::IDD, IDCANCEL,
-                   [](CDialog& d) { TypeInto(&d, CDiaComParam::IDC_TIMEOUT, "99"); });
+    dialogs.Expect(CDiaComParam::IDD, IDCANCEL, [](CDialog& d) { TypeInto(&d, CDiaComParam::IDC_TIMEOUT, "99"); });
     CDiaComParam cancelled(port);
     EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
     EXPECT_EQ(port.m_Timeout.GetValue(), 2500);

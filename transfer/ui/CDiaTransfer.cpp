@@ -2,13 +2,17 @@
 
 #include "docmodel/CVerifyPoint.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Exceptions.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/Gdi.h"
+#include "platform/ui/WinApp.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DZPPort.h"
+#include "project/TransferFile.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferStatus.h"
 #include "ui/dialogs/ProjectTest.h"
@@ -75,8 +79,7 @@ void CTransferProgressArea::OnPaint()
 
 // ---- the dialog
 
-CDiaTransfer::CDiaTransfer(int mode, DMain* main, CWnd* parent)
-    : CDialog(IDD, parent), m_mode(mode), m_main(main)
+CDiaTransfer::CDiaTransfer(int mode, DMain* main, CWnd* parent) : CDialog(IDD, parent), m_mode(mode), m_main(main)
 {
     Terminal* model = Model();
     m_partial = model && model->SupportsPartialSend();
@@ -119,7 +122,8 @@ CDiaTransfer::CDiaTransfer(int mode, DMain* main, CWnd* parent)
     CWnd::OnCommand(IDC_TR_VERIFY, [this] { OnVerify(); });
     CWnd::OnCommand(IDC_TR_STOP, [this] { OnStop(); });
     CWnd::OnCommand(IDC_TR_SETTINGS, [this] { OnSettings(); });
-    CWnd::OnCommand(IDC_TR_TEST_PROJECT, [this] { g_kept.testProject = IsDlgButtonChecked(IDC_TR_TEST_PROJECT) ? 1 : 0; });
+    CWnd::OnCommand(IDC_TR_TEST_PROJECT,
+                    [this] { g_kept.testProject = IsDlgButtonChecked(IDC_TR_TEST_PROJECT) ? 1 : 0; });
     CWnd::OnCommand(IDC_TR_COMPLETE, [this] { OnCompleteClicked(); });
     for (int id : {IDC_TR_BLOCKS_NONE, IDC_TR_BLOCKS_ALL, IDC_TR_BLOCKS_RANGE})
         CWnd::OnCommand(id, [this] { OnBlocksRadio(); });
@@ -185,6 +189,7 @@ BOOL CDiaTransfer::OnInitDialog()
     m_bar.SubclassDlgItem(IDC_TR_BAR, this);
     m_bar.Own();
     CenterWindow();
+    m_start = GetTickCount64();
     DrawProgress(0, true);
     m_portOpen = false;
     m_running = false;
@@ -510,9 +515,9 @@ void CDiaTransfer::ApplyCompleteProject()
         SetDlgItemText(IDC_TR_TO, "0");
         return;
     }
-    for (int id : {IDC_TR_ALARMS, IDC_TR_SYMBOLS, IDC_TR_MESSAGE_LIBRARY, IDC_TR_TIME_CHANNELS, IDC_TR_SETUP,
-                   IDC_TR_PASSWORDS, IDC_TR_LEDS, IDC_TR_FUNCTION_KEYS, IDC_TR_MACROS, IDC_TR_DATA_EXCHANGE,
-                   IDC_TR_LOGGERS})
+    for (int id :
+         {IDC_TR_ALARMS, IDC_TR_SYMBOLS, IDC_TR_MESSAGE_LIBRARY, IDC_TR_TIME_CHANNELS, IDC_TR_SETUP, IDC_TR_PASSWORDS,
+          IDC_TR_LEDS, IDC_TR_FUNCTION_KEYS, IDC_TR_MACROS, IDC_TR_DATA_EXCHANGE, IDC_TR_LOGGERS})
         CheckDlgButton(id, 0);
     CheckDlgButton(IDC_TR_BLOCKS_ALL, 0);
     CheckDlgButton(IDC_TR_BLOCKS_RANGE, 0);
@@ -536,9 +541,9 @@ void CDiaTransfer::OnReceive()
         return;
     const bool tcp = UsesTCP();
     if (!tcp) {
-        if (m_mode == 1 && MessageBoxWithCaption(LoadResString(IDS_RECEIVE_PROJECT_QUESTION).c_str(),
-                                                 LoadResString(IDS_RECEIVE_TITLE).c_str(),
-                                                 MB_YESNO | MB_ICONQUESTION) != IDYES)
+        if (m_mode == 1 &&
+            MessageBoxWithCaption(LoadResString(IDS_RECEIVE_PROJECT_QUESTION).c_str(),
+                                  LoadResString(IDS_RECEIVE_TITLE).c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
         OpenPortIfNeeded();
     }
@@ -683,8 +688,8 @@ void CDiaTransfer::OnSettings()
                                            ParityLetter(port.m_Parity.GetValue()), port.m_DataBits.GetValue(),
                                            port.m_StopBits.GetValue());
         if (!m_portOpen)
-            MessageBoxWithCaption(LoadResString(IDS_FAILED_TO_OPEN_PORT).c_str(),
-                                  LoadResString(IDS_PORT_ERROR).c_str(), MB_OK | MB_ICONEXCLAMATION);
+            MessageBoxWithCaption(LoadResString(IDS_FAILED_TO_OPEN_PORT).c_str(), LoadResString(IDS_PORT_ERROR).c_str(),
+                                  MB_OK | MB_ICONEXCLAMATION);
     }
     UpdateControls();
 }
@@ -799,4 +804,33 @@ void CDiaTransfer::DrawProgress(int percentage, bool force)
     SetDlgItemText(IDC_TR_PERCENT, FormatString("%d%%", percentage).c_str());
     if (m_bar.IsWindow())
         m_bar.SetPercent(percentage);
+}
+
+bool CDiaTransfer::ExportTransferFile(const char* defaultPath)
+{
+    DProject* project = Project();
+    if (!project)
+        return false;
+    CFileDialog save(FALSE, "dat", ProposeTransferFileName(defaultPath).c_str(),
+                     OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
+                     LoadResString(IDS_TRANSFER_FILE_FILTER).c_str(), this);
+    save.m_ofn.lpstrTitle = LoadResString(IDS_EXPORT_TRANSFER_FILE);
+    if (save.DoModal() != IDOK)
+        return false;
+    const CString path = save.GetPathName();
+    try {
+        int state = 0;
+        if (WriteTransferFile(*project, path.c_str(), &state))
+            return true;
+        // The model made no message (already told), or a download walk
+        // failed: the state says why.
+        if (state)
+            MessageBoxWithCaption(FormatTransferStatus(state).c_str(), LoadResString(IDS_TRANSFER).c_str(),
+                                  MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    } catch (const CFileException& e) {
+        if (CZPWinDoc* doc = GetActiveChildDocument())
+            doc->ReportSaveLoadException(path.c_str(), &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        return false;
+    }
 }

@@ -91,6 +91,11 @@ public:
     // model offers it.
     bool UsesTCP() const;
 
+    // Asks for the name of the transfer file (proposed from the project's
+    // path) and writes it; on a dialog object made in mode 1 and never
+    // shown. True when the file was written.
+    bool ExportTransferFile(const char* defaultPath);
+
     // ---- what the dialog shows and holds (tests read it)
     TransferMessage* GetMessage() const { return m_message.get(); }
     // The record the walks get, from the values as they stand.
@@ -140,8 +145,8 @@ private:
     int m_checkVersion = 1;
     int m_blocks = BLOCKS_ALL;
     CString m_from, m_to;
-    int m_alarms = 0, m_loggers = 0, m_symbols = 0, m_timeChannels = 0, m_leds = 0, m_macros = 0,
-        m_messageLibrary = 0, m_setup = 0, m_functionKeys = 0, m_passwords = 0, m_dataExchange = 0;
+    int m_alarms = 0, m_loggers = 0, m_symbols = 0, m_timeChannels = 0, m_leds = 0, m_macros = 0, m_messageLibrary = 0,
+        m_setup = 0, m_functionKeys = 0, m_passwords = 0, m_dataExchange = 0;
     int m_trend = 0, m_recipe = 0;
     int m_download = DRIVER_DOWNLOAD_AUTOMATIC;
     int m_setClock = 0;

@@ -75,11 +75,16 @@ TransferControlOutput ComputeTransferControls(const TransferControlInput& in)
     out.defaultButton = busy ? IDC_TR_STOP : IDC_TR_EXIT;
 
     const std::pair<int, int> parts[] = {
-        {IDC_TR_ALARMS, m.alarms},         {IDC_TR_SYMBOLS, m.symbols},
-        {IDC_TR_MESSAGE_LIBRARY, m.messageLibrary}, {IDC_TR_TIME_CHANNELS, m.timeChannels},
-        {IDC_TR_SETUP, m.setup},           {IDC_TR_PASSWORDS, m.passwords},
-        {IDC_TR_LEDS, m.leds},             {IDC_TR_FUNCTION_KEYS, m.functionKeys},
-        {IDC_TR_MACROS, m.macros},         {IDC_TR_DATA_EXCHANGE, m.dataExchange},
+        {IDC_TR_ALARMS, m.alarms},
+        {IDC_TR_SYMBOLS, m.symbols},
+        {IDC_TR_MESSAGE_LIBRARY, m.messageLibrary},
+        {IDC_TR_TIME_CHANNELS, m.timeChannels},
+        {IDC_TR_SETUP, m.setup},
+        {IDC_TR_PASSWORDS, m.passwords},
+        {IDC_TR_LEDS, m.leds},
+        {IDC_TR_FUNCTION_KEYS, m.functionKeys},
+        {IDC_TR_MACROS, m.macros},
+        {IDC_TR_DATA_EXCHANGE, m.dataExchange},
         {IDC_TR_LOGGERS, m.dataLoggers},
     };
     if (complete) {
@@ -89,9 +94,8 @@ TransferControlOutput ComputeTransferControls(const TransferControlInput& in)
     }
 
     const bool free = !busy && !complete;
-    for (int id : {IDC_TR_BLOCKS_NONE, IDC_TR_BLOCKS_ALL, IDC_TR_BLOCKS_RANGE, IDC_TR_FROM, IDC_TR_TO,
-                   IDC_TR_TO_LABEL, IDC_TR_BLOCKS_GROUP, IDC_TR_PARTIAL_GROUP, IDC_TR_TIME_CHANNELS, IDC_TR_SETUP,
-                   IDC_TR_PASSWORDS})
+    for (int id : {IDC_TR_BLOCKS_NONE, IDC_TR_BLOCKS_ALL, IDC_TR_BLOCKS_RANGE, IDC_TR_FROM, IDC_TR_TO, IDC_TR_TO_LABEL,
+                   IDC_TR_BLOCKS_GROUP, IDC_TR_PARTIAL_GROUP, IDC_TR_TIME_CHANNELS, IDC_TR_SETUP, IDC_TR_PASSWORDS})
         enable(id, free);
     enable(IDC_TR_SYMBOLS, free && partial && m.symbols);
     enable(IDC_TR_LEDS, free && partial && m.leds);

@@ -192,9 +192,9 @@ void CDiaComParam::UpdateEnabling()
     }
     enable(IDC_MANUAL_SPEED, protocol == kSerial && model && model->SupportsSpeedSwitch());
     const bool line = protocol != kTcp;
-    for (int id : {IDC_PORT, IDC_PORT_LABEL, IDC_BAUD, IDC_BAUD_LABEL, IDC_RETRIES, IDC_RETRIES_LABEL,
-                   IDC_PARITY_FRAME, IDC_DATABITS_FRAME, IDC_STOPBITS_FRAME, IDC_PARITY_NONE, IDC_DATABITS_8,
-                   IDC_STOPBITS_1, IDC_PROTOCOL_GROUP})
+    for (int id :
+         {IDC_PORT, IDC_PORT_LABEL, IDC_BAUD, IDC_BAUD_LABEL, IDC_RETRIES, IDC_RETRIES_LABEL, IDC_PARITY_FRAME,
+          IDC_DATABITS_FRAME, IDC_STOPBITS_FRAME, IDC_PARITY_NONE, IDC_DATABITS_8, IDC_STOPBITS_1, IDC_PROTOCOL_GROUP})
         enable(id, line);
     for (int id : {IDC_PARITY_EVEN, IDC_PARITY_ODD, IDC_STOPBITS_2})
         enable(id, manual && line);
@@ -256,9 +256,10 @@ void CDiaComParam::Apply()
     port.m_Timeout.SetValue(int(m_timeout));
     port.m_Retries.SetValue(int(m_retries));
     port.m_ZPPort.SetValue(PortValue(m_portText));
-    port.m_Parity.SetValue(m_parity == 0 ? DFParity::None : m_parity == 1 ? DFParity::Even
-                                                         : m_parity == 2 ? DFParity::Odd
-                                                                         : 0);
+    port.m_Parity.SetValue(m_parity == 0   ? DFParity::None
+                           : m_parity == 1 ? DFParity::Even
+                           : m_parity == 2 ? DFParity::Odd
+                                           : 0);
     port.m_DataBits.SetValue(m_dataBits == 0 ? 8 : 7);
     port.m_StopBits.SetValue(m_stopBits == 0 ? 1 : m_stopBits == 1 ? 2 : 0);
     Terminal* model = Model();
