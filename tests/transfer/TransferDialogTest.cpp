@@ -4,6 +4,7 @@
 // terminal peer playing the terminal inside the message pump.
 #include "platform/base/Clock.h"
 #include "platform/base/SerialPort.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
 #include "project/DMain.h"
@@ -15,7 +16,9 @@
 #include "tests/support/TestProject.h"
 #include "tests/support/WidgetTest.h"
 #include "transfer/ui/CDiaTransfer.h"
+#include "ui/setup/CDiaComParam.h"
 #include "ui/setup/CDiaTCPIPTransfer.h"
+#include "ui/shell/Accessors.h"
 
 #include <QImage>
 #include <QKeyEvent>
@@ -234,7 +237,11 @@ TEST(TransferRules, ControlsFollowTheModelTheModeAndTheRunningTransfer)
 class TransferTestTerminal : public ProjectTestTerminal {
 public:
     static inline int partial = 1;
-    explicit TransferTestTerminal(int id) : ProjectTestTerminal(id) {}
+    explicit TransferTestTerminal(int id) : ProjectTestTerminal(id)
+    {
+        // The program's own port settings are judged by the port encoder.
+        SetEncoderClass(ENC_ZPPort, "TOZPPort");
+    }
     int SupportsPartialSend() const override { return partial; }
 };
 
@@ -407,10 +414,14 @@ TEST_F(TransferDialogTest, DuringATransferOnlyStopWorksAndEndsTheWalkAborted)
         dialog.PressButton(IDC_TR_RECEIVE);
         dialog.PressButton(IDC_TR_SEND);
         EXPECT_TRUE(dialog.IsBusy());
+        EXPECT_TRUE(::IsTransferRunning()) << "the views see the transfer running";
         dialog.PressButton(IDC_TR_STOP);
     };
+    const unsigned long beeps = GetMessageBeepCount();
     user_.Answer(IDYES);
     dialog.PressButton(IDC_TR_SEND);
+    EXPECT_FALSE(::IsTransferRunning());
+    EXPECT_EQ(GetMessageBeepCount(), beeps + 1) << "the end is announced by the system sound";
 
     EXPECT_TRUE(checked);
     EXPECT_EQ(user_.Shown().size(), 1u) << "only the send question";
@@ -436,6 +447,43 @@ TEST_F(TransferDialogTest, ModeZeroOnlyReceivesAndAsksForTheLanguagesOnly)
     EXPECT_NE(std::find(commands_.begin(), commands_.end(), "ML"), commands_.end());
     EXPECT_EQ(std::find(commands_.begin(), commands_.end(), "MP"), commands_.end()) << "not the whole project";
     EXPECT_TRUE(dialog.IsDlgButtonChecked(IDC_TR_COMPLETE));
+}
+
+TEST_F(TransferDialogTest, ASilentTerminalEndsAVerifyWithItsStateInABox)
+{
+    main_.GetTransferPort().m_Timeout.SetValue(100);
+    CDiaTransfer dialog(1, &main_);
+    Open(dialog);
+    peer_.SetResponder(nullptr); // nothing answers
+    user_.Answer(IDOK);
+    dialog.PressButton(IDC_TR_VERIFY);
+    ASSERT_EQ(user_.Shown().size(), 1u);
+    EXPECT_EQ(std::string(user_.Shown()[0].caption), "Verify Error");
+    EXPECT_EQ(std::string(user_.Shown()[0].text), "Transmission time out");
+    EXPECT_EQ(std::string(dialog.GetStatusText()), "Transmission time out");
+    EXPECT_FALSE(dialog.IsBusy());
+}
+
+TEST_F(TransferDialogTest, NewSettingsTakeEffectAtOnce)
+{
+    CDiaTransfer dialog(1, &main_);
+    Open(dialog);
+    ScriptedDialogs dialogs;
+    dialogs.Expect(CDiaComParam::IDD, IDOK, [](CDialog& d) {
+        TypeInto(&d, CDiaComParam::IDC_TIMEOUT, "1500");
+        TypeInto(&d, CDiaComParam::IDC_RETRIES, "4");
+    });
+    dialog.PressButton(IDC_TR_SETTINGS);
+    EXPECT_EQ(main_.GetTransferPort().m_Timeout.GetValue(), 1500);
+    EXPECT_EQ(dialog.GetMessage()->GetTimeout(), 1500u);
+    EXPECT_EQ(dialog.GetMessage()->GetRetries(), 4);
+    EXPECT_TRUE(dialog.IsPortOpen()) << "the port opened again with the new settings";
+
+    // Unchanged settings leave the message alone.
+    dialog.GetMessage()->SetTimeout(77);
+    dialogs.Expect(CDiaComParam::IDD, IDOK);
+    dialog.PressButton(IDC_TR_SETTINGS);
+    EXPECT_EQ(dialog.GetMessage()->GetTimeout(), 77u);
 }
 
 TEST_F(TransferDialogTest, ProgressFiguresAndTheBar)
