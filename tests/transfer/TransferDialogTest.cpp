@@ -5,6 +5,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/SerialPort.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
 #include "project/DMain.h"
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -484,6 +486,37 @@ TEST_F(TransferDialogTest, NewSettingsTakeEffectAtOnce)
     dialogs.Expect(CDiaComParam::IDD, IDOK);
     dialog.PressButton(IDC_TR_SETTINGS);
     EXPECT_EQ(dialog.GetMessage()->GetTimeout(), 77u);
+}
+
+TEST_F(TransferDialogTest, TheExportProposesTheNameAndWritesTheFile)
+{
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "transfer-export";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string target = (folder / "out.dat").string();
+    ScriptedDialogs dialogs;
+    dialogs.Expect(AFX_IDD_FILESAVE, IDOK, [&](CDialog& d) {
+        auto& save = static_cast<CFileDialog&>(d);
+        EXPECT_EQ(std::string(save.GetFileNameText()), "/projects/plant.dat");
+        EXPECT_EQ(std::string(save.m_ofn.lpstrTitle), "Export Transfer File");
+        save.SetFileNameText(target.c_str());
+    });
+    // Made in mode 1 and never shown.
+    CDiaTransfer exporter(1, &main_);
+    EXPECT_TRUE(exporter.ExportTransferFile("/projects/plant.zpa"));
+    ASSERT_TRUE(std::filesystem::exists(target));
+    EXPECT_GT(std::filesystem::file_size(target), 0u);
+
+    // A folder that does not exist: the failed save is reported, nothing
+    // is written.
+    const std::string missing = (folder / "gone" / "out.dat").string();
+    dialogs.Expect(AFX_IDD_FILESAVE, IDOK,
+                   [&](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(missing.c_str()); });
+    user_.TolerateMessages();
+    EXPECT_FALSE(exporter.ExportTransferFile("/projects/plant.zpa"));
+    EXPECT_EQ(user_.Shown().size(), 1u) << "the failed save is told";
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(TransferDialogTest, ProgressFiguresAndTheBar)

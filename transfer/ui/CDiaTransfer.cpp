@@ -6,6 +6,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/DocView.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/WinApp.h"
@@ -829,8 +830,14 @@ bool CDiaTransfer::ExportTransferFile(const char* defaultPath)
                                   MB_OK | MB_ICONEXCLAMATION);
         return false;
     } catch (const CFileException& e) {
-        if (CZPWinDoc* doc = GetActiveChildDocument())
+        // The active document's report of a failed save; without one the
+        // plain document's, so that the failure is never silent.
+        if (CZPWinDoc* doc = GetActiveChildDocument()) {
             doc->ReportSaveLoadException(path.c_str(), &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        } else {
+            CDocument report;
+            report.ReportSaveLoadException(path.c_str(), &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        }
         return false;
     }
 }
