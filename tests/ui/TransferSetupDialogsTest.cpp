@@ -13,8 +13,11 @@
 #include "ui/setup/CDiaComParam.h"
 #include "ui/setup/CDiaTCPIPTransfer.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -65,6 +68,8 @@ TEST_F(TransferSetupDialogsTest, TheLoginGoesToTheProjectAndThePasswordOnlyToThe
             TypeInto(&d, CDiaTCPIPTransfer::IDC_USER, "op");
             TypeInto(&d, CDiaTCPIPTransfer::IDC_PASSWORD, "secret");
             d.CheckDlgButton(CDiaTCPIPTransfer::IDC_SAVE_PASSWORD, UINT(save));
+            if (const char* dir = std::getenv("PNF_SHOT_DIR"))
+                GrabWindow(&d).save(QString::fromUtf8(dir) + "/tcpip-transfer.png");
         });
         CString password;
         CDiaTCPIPTransfer login(project_.get(), "Transfer login", &password, 0);
@@ -111,6 +116,8 @@ TEST_F(TransferSetupDialogsTest, CommunicationParametersFollowTheModel)
         EXPECT_EQ(std::string(d.GetDlgItemText(CDiaComParam::IDC_PORT)), "COM2");
         TypeInto(&d, CDiaComParam::IDC_TIMEOUT, "2500");
         TypeInto(&d, CDiaComParam::IDC_RETRIES, "5");
+        if (const char* dir = std::getenv("PNF_SHOT_DIR"))
+            GrabWindow(&d).save(QString::fromUtf8(dir) + "/comm-parameters.png");
     });
     CDiaComParam dialog(port);
     ASSERT_EQ(dialog.DoModal(), IDOK);
