@@ -4,6 +4,7 @@
 #include "transfer/TransferMessage.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -13,6 +14,20 @@ constexpr int kPasswordsState = 17;
 constexpr int kPasswordCommand = 28;
 
 bool isKey(const DDataField* field, const char* key) { return field && std::strcmp(field->GetKeyword(), key) == 0; }
+
+// The index of a received level number, -1 for a number that names no level
+// (empty, not a number, 0, above 8, or so long it would wrap).
+int LevelIndex(const CString& number)
+{
+    const char* text = number.c_str();
+    unsigned long value = 0;
+    int digits = 0;
+    for (; *text >= '0' && *text <= '9' && digits < 4; ++text, ++digits)
+        value = value * 10 + unsigned(*text - '0');
+    if (*text || digits == 0 || value < 1 || value > unsigned(DPassword::kLevels))
+        return -1;
+    return int(value) - 1;
+}
 
 int tooLong(const DDataField& field, int maximum)
 {
@@ -135,36 +150,147 @@ int TOPassword::GetMaxLength(const DDataField* field)
     return 0;
 }
 
+std::vector<TOPassword::Part> TOPassword::GetRecordParts() const
+{
+    std::vector<Part> parts;
+    switch (GetForm()) {
+    case Form::A:
+        parts = {Part::Signals, Part::Passwords};
+        break;
+    case Form::B:
+        parts = {Part::Signals, Part::PasswordsAndTexts};
+        break;
+    case Form::C:
+        parts = {Part::Signals, Part::PasswordsAndTexts, Part::RecordEnd, Part::CurrentLevel};
+        break;
+    case Form::D:
+        parts = {Part::Signals, Part::Passwords, Part::RecordEnd, Part::Texts, Part::RecordEnd, Part::CurrentLevel};
+        break;
+    case Form::E:
+        parts = {Part::Signals, Part::CurrentLevel, Part::PasswordsAndTexts};
+        break;
+    }
+    if (HasIOLoginLevel()) {
+        parts.push_back(Part::RecordEnd);
+        parts.push_back(Part::LogIn);
+    }
+    return parts;
+}
+
 int TOPassword::WriteFields(TransferMessage* message, DPassword& s)
 {
-    int result = message->WriteString(IOAddressToText(s.m_IOLogin).c_str()) &&
-                 message->WriteString(IOAddressToText(s.m_IOLogout).c_str()) &&
-                 message->WriteUInt(uint32_t(s.m_TimeoutLimit.GetValue()));
-    for (int i = 0; result && i < DPassword::kLevels; ++i)
-        result = message->WriteUInt(uint32_t(i + 1)) && message->WriteString(s.m_Password[i].GetString().c_str());
-    return result ? 1 : 0;
+    bool ok = true;
+    auto io = [&](const DIOValue& value) { ok = ok && message->WriteString(IOAddressToText(value).c_str()); };
+    auto text = [&](const DString& value) { ok = ok && message->WriteString(value.GetString().c_str()); };
+    auto levels = [&](const DString* first, const DString* second) {
+        for (int i = 0; i < DPassword::kLevels; ++i) {
+            ok = ok && message->WriteUInt(uint32_t(i + 1));
+            text(first[i]);
+            if (second)
+                text(second[i]);
+        }
+    };
+    for (Part part : GetRecordParts()) {
+        switch (part) {
+        case Part::Signals:
+            io(s.m_IOLogin);
+            io(s.m_IOLogout);
+            ok = ok && message->WriteUInt(uint32_t(s.m_TimeoutLimit.GetValue()));
+            break;
+        case Part::CurrentLevel:
+            io(s.m_IOCurrentLevel);
+            text(s.m_PasswordRunProg);
+            break;
+        case Part::Passwords:
+            levels(s.m_Password, nullptr);
+            break;
+        case Part::PasswordsAndTexts:
+            levels(s.m_Password, s.m_ConfirmText);
+            break;
+        case Part::Texts:
+            levels(s.m_ConfirmText, nullptr);
+            break;
+        case Part::RecordEnd:
+            ok = ok && message->WriteRecordEnd();
+            break;
+        case Part::LogIn:
+            io(s.m_IOLoginLevel);
+            ok = ok && message->WriteInt(s.m_AutoLogin.GetValue() ? 1 : 0);
+            break;
+        }
+    }
+    return ok ? 1 : 0;
 }
 
 int TOPassword::ReadFields(TransferMessage* message, DPassword& s)
 {
     SetDefaults(&s);
-    CString text;
-    if (message->ReadString(text) && !message->LastFieldEmpty())
-        s.m_IOLogin.SetAddress(TextToIOAddress(text.c_str()).c_str());
-    if (message->ReadString(text) && !message->LastFieldEmpty())
-        s.m_IOLogout.SetAddress(TextToIOAddress(text.c_str()).c_str());
-    uint32_t value = 0;
-    if (message->ReadUInt(value) && !message->LastFieldEmpty())
-        s.m_TimeoutLimit.SetValue(int(value));
-    for (int i = 0; i < DPassword::kLevels; ++i) {
-        uint32_t level = 0;
-        if (!message->ReadUInt(level) || !message->ReadString(text))
-            return 0;
-        // A level number outside 1 to 8 names no level of the settings.
-        if (level >= 1 && level <= uint32_t(DPassword::kLevels) && !message->LastFieldEmpty())
-            s.m_Password[level - 1].SetText(text.c_str());
+    bool ok = true;
+    CString value;
+    // True when the next field arrived with a value; a missing field ends
+    // the reading.
+    auto field = [&] {
+        if (!ok)
+            return false;
+        ok = message->ReadString(value);
+        return ok && !message->LastFieldEmpty();
+    };
+    auto io = [&](DIOValue& target) {
+        if (field())
+            target.SetAddress(TextToIOAddress(value.c_str()).c_str());
+    };
+    auto text = [&](DString* target) {
+        if (field() && target)
+            target->SetText(value.c_str());
+    };
+    auto levels = [&](DString* first, DString* second) {
+        for (int i = 0; ok && i < DPassword::kLevels; ++i) {
+            if (!(ok = message->ReadString(value)))
+                break;
+            const int at = LevelIndex(value);
+            if (at < 0)
+                ++message->m_skippedRecords;
+            text(at >= 0 ? &first[at] : nullptr);
+            if (second)
+                text(at >= 0 ? &second[at] : nullptr);
+        }
+    };
+    for (Part part : GetRecordParts()) {
+        switch (part) {
+        case Part::Signals: {
+            io(s.m_IOLogin);
+            io(s.m_IOLogout);
+            uint32_t minutes = 0;
+            if (ok && (ok = message->ReadUInt(minutes)) && !message->LastFieldEmpty())
+                s.m_TimeoutLimit.SetValue(int(minutes));
+            break;
+        }
+        case Part::CurrentLevel:
+            io(s.m_IOCurrentLevel);
+            text(&s.m_PasswordRunProg);
+            break;
+        case Part::Passwords:
+            levels(s.m_Password, nullptr);
+            break;
+        case Part::PasswordsAndTexts:
+            levels(s.m_Password, s.m_ConfirmText);
+            break;
+        case Part::Texts:
+            levels(s.m_ConfirmText, nullptr);
+            break;
+        case Part::RecordEnd:
+            ok = ok && message->SkipToRecordEnd();
+            break;
+        case Part::LogIn: {
+            io(s.m_IOLoginLevel);
+            int32_t autoLogin = 0;
+            if (ok && (ok = message->ReadInt(autoLogin)) && !message->LastFieldEmpty())
+                s.m_AutoLogin.SetValue(autoLogin != 0 ? 1 : 0);
+            break;
+        }
+        }
     }
-    return 1;
+    return ok ? 1 : 0;
 }
 
 int TOPassword::Write(TransferMessage* message, DBase* object)
@@ -197,4 +323,30 @@ int TOPassword::Read(TransferMessage* message, DBase* object)
     const int result = ReadFields(message, *settings);
     message->m_bytesSent += uint32_t(GetSize(settings));
     return result;
+}
+
+// ---- the later families ----
+
+int TOPassword_K300::GetSize(const DBase*) { return 320; }
+
+int TOPassword_K100::DigitsOnly(const DDataField& password, int lengthCheck)
+{
+    if (lengthCheck)
+        return lengthCheck;
+    CString text;
+    password.ToString(text);
+    for (const char* c = text.c_str(); *c; ++c)
+        if (*c < '0' || *c > '9')
+            return 1043;
+    return 0;
+}
+
+int TOPassword_K100::ValidatePassword(const DDataField& password)
+{
+    return DigitsOnly(password, TOPassword_K200::ValidatePassword(password));
+}
+
+int TOPassword_K100::ValidatePasswordRunProg(const DDataField& password)
+{
+    return DigitsOnly(password, TOPassword_K200::ValidatePasswordRunProg(password));
 }

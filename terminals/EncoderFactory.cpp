@@ -61,6 +61,15 @@ struct FieldEntry {
 // The factories of the encoder classes built into the program.
 const EncoderEntry kBuiltInEncoders[] = {
     {"TOPassword", &CreateEncoder<TOPassword>},
+    {"TOPassword_K300", &CreateEncoder<TOPassword_K300>},
+    {"TOPassword_K300_110", &CreateEncoder<TOPassword_K300_110>},
+    {"TOPassword_K300_600", &CreateEncoder<TOPassword_K300_600>},
+    {"TOPassword_K700_200", &CreateEncoder<TOPassword_K700_200>},
+    {"TOPassword_K700_600", &CreateEncoder<TOPassword_K700_600>},
+    {"TOPassword_K200", &CreateEncoder<TOPassword_K200>},
+    {"TOPassword_K200_600", &CreateEncoder<TOPassword_K200_600>},
+    {"TOPassword_K100", &CreateEncoder<TOPassword_K100>},
+    {"TOPassword_K100_600", &CreateEncoder<TOPassword_K100_600>},
     {"TOAlarm", &CreateEncoder<TOAlarm>},
     {"TOAlarm_90", &CreateEncoder<TOAlarm_90>},
     {"TOAlarm_K700", &CreateEncoder<TOAlarm_K700>},
