@@ -112,12 +112,20 @@ int TOSetupDataBuffert::Write(TransferMessage* message, DBase* object)
     BeforeWrite(message, object);
     message->m_state = kDataBufferTransferState;
     message->BeginMessage(kDataBufferMessageType);
+    // A record that did not go out whole, or that the terminal refused,
+    // ends the send: the walk goes by the message's state.
+    auto failed = [message] {
+        message->m_state = message->m_stopRequested ? TS_ABORTED : TS_ERROR;
+        return 0;
+    };
     CString control;
     buffer->m_IOControl.GetText(control);
     if (!message->WriteString(control.c_str()) || !message->WriteUInt(uint32_t(buffer->m_Size.GetValue())))
-        return 0;
+        return failed();
     message->BuildFrame();
-    return message->SendAndWait() == TR_ACK && message->ReceivedFrame().GetCommand() == TC_ACK ? 1 : 0;
+    if (message->SendAndWait() != TR_ACK || message->ReceivedFrame().GetCommand() != TC_ACK)
+        return failed();
+    return 1;
 }
 
 int TOSetupDataBuffert::Read(TransferMessage* message, DBase* object)

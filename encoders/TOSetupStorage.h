@@ -20,7 +20,8 @@ public:
     using TOSetupObject::TOSetupObject;
 
     // Sends the "DL" record (state 14) and waits for its acknowledgement:
-    // 1 when acknowledged, 0 when the send failed or the terminal refused.
+    // 1 when acknowledged; 0 with state 38 (37 after a stop) when the
+    // record did not fit, the send failed or the terminal refused.
     int Write(TransferMessage* message, DBase* object) override;
     // Reads a received "DL" record; a field the record lacks keeps its
     // setting.

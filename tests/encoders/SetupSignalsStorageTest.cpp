@@ -273,12 +273,25 @@ TEST_F(SetupFamilies, DataBufferRecordIsSentAndAcknowledged)
         m.SetRetries(0);
         peer->Script({acknowledged ? TerminalPeer::Ack() : TerminalPeer::Nak()});
         EXPECT_EQ(encoder->Write(&m, &buffer), acknowledged ? 1 : 0);
-        EXPECT_EQ(m.m_state, 14);
+        // A refused record ends the send walk, which goes by the state.
+        EXPECT_EQ(m.m_state, acknowledged ? 14 : TS_ERROR);
         ASSERT_EQ(peer->Frames().size(), 1u);
         const std::string frame(peer->Frames()[0].begin(), peer->Frames()[0].end());
         EXPECT_NE(frame.find("DL"), std::string::npos) << frame;
         EXPECT_NE(frame.find("D100\n100\n"), std::string::npos) << frame;
     }
+    // A record whose fields do not fit goes nowhere and fails the send.
+    struct Full : TransferMessage {
+        bool AppendField(const char* text, bool separator) override
+        {
+            return ++fields < 2 && TransferMessage::AppendField(text, separator);
+        }
+        int SendAndWait() override { return ++sends, TR_ACK; }
+        int fields = 0, sends = 0;
+    } full;
+    EXPECT_EQ(encoder->Write(&full, &buffer), 0);
+    EXPECT_EQ(full.m_state, TS_ERROR);
+    EXPECT_EQ(full.sends, 0);
 
     // A received record: a missing field keeps its setting.
     DSetupDataBuffert back;
