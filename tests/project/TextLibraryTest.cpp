@@ -314,6 +314,12 @@ TEST_F(TextLibraryTest, ComparisonByNumberWithoutBuiltInLanguages)
     build(a, {3, 1000, 1101});
     build(b, {1000, 3, 1102});
     EXPECT_TRUE(a.IsEqual(&b));
+    // Slot 0 of the built-in languages goes to the terminal with the
+    // project, but it is the terminal's own text as the others are: it is
+    // neither compared nor counted.
+    DTextLibrary withSlot0;
+    build(withSlot0, {3, 1000, 1100});
+    EXPECT_TRUE(a.IsEqual(&withSlot0));
 
     static_cast<DTextLibraryTextLang*>(b.GetTableAt(0)->FindText(1))->m_Text.SetText("Uno");
     EXPECT_FALSE(a.IsEqual(&b));
