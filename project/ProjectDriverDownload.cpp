@@ -113,7 +113,13 @@ bool SendTextImage(TransferMessage* message, const std::vector<uint8_t>& image)
             running = uint8_t(running + line[i]);
         if (message->WriteRawFrame(0, int(length), line, message->GetTimeout()) != TR_ACK || !message->KeepGoing())
             return false;
-        position += length + 2;
+        // Past the line end: CR LF, or a lone LF or CR (a text written with
+        // LF line ends must not lose the first byte of each line).
+        position += length;
+        if (position < image.size() && image[position] == '\r')
+            ++position;
+        if (position < image.size() && image[position] == '\n')
+            ++position;
         message->m_subPercent = int(std::min(position, image.size()) * 100 / image.size());
     }
     const uint8_t trailer[5] = {'Q', uint8_t(SumLetter(previous >> 4)), uint8_t(SumLetter(previous)),

@@ -25,6 +25,7 @@
 #include "project/DDriverDataExchange.h"
 #include "project/DGraphicBlock.h"
 #include "project/DKeyContainer.h"
+#include "project/DKkey.h"
 #include "project/DLED.h"
 #include "project/DLogger.h"
 #include "project/DMacro.h"
@@ -40,6 +41,7 @@
 #include "project/DSymbolContainer.h"
 #include "project/DTextBlock.h"
 #include "project/DTextLibrary.h"
+#include "project/DTextStripContainer.h"
 #include "project/DTimeChannel.h"
 #include "project/ProjectTransfer.h"
 #include "screenobjects/DBlockObject.h"
@@ -587,6 +589,21 @@ int DProject::AfterReceive(TransferMessage* message, const TransferOptions& opti
         target->GetDocHeader()->CopyFrom(m_pDocHeader);
     if (m_pBlockDiagramSettings && target->GetBlockDiagramSettings())
         target->GetBlockDiagramSettings()->CopyFrom(m_pBlockDiagramSettings);
+    // The strips are printed labels the terminal never holds: the front
+    // panel's, and each key panel's for the received panel of its station.
+    if (m_pTextStripContainer && target->GetTextStripContainer())
+        target->GetTextStripContainer()->CopyFrom(m_pTextStripContainer);
+    if (m_pSetup && target->GetSetup()) {
+        auto* mine = dynamic_cast<DKkeyContainer*>(m_pSetup->GetMember(DSetup::KEY_PANELS));
+        auto* theirs = dynamic_cast<DKkeyContainer*>(target->GetSetup()->GetMember(DSetup::KEY_PANELS));
+        if (mine && theirs)
+            ForEachChild(mine, [&](DBase* child) {
+                auto* own = dynamic_cast<DKkey*>(child);
+                DKkey* same = own ? theirs->FindByStation(int(own->m_Station.GetValue())) : nullptr;
+                if (same && same->GetTextStrips() && own->GetTextStrips())
+                    same->GetTextStrips()->CopyFrom(own->GetTextStrips());
+            });
+    }
     target->m_IONaming.CopyFrom(m_IONaming);
     target->m_IONaming2.CopyFrom(m_IONaming2);
     target->m_internalNaming.CopyFrom(m_internalNaming);

@@ -14,8 +14,10 @@
 #include "project/DAlarmContainer.h"
 #include "project/DAlarmGroup.h"
 #include "project/DBlockContainer.h"
+#include "project/DBlockDiagramSettings.h"
 #include "project/DFunc.h"
 #include "project/DGraphicBlock.h"
+#include "project/DKkey.h"
 #include "project/DMain.h"
 #include "project/DPassword.h"
 #include "project/DProject.h"
@@ -23,6 +25,9 @@
 #include "project/DSetupRecipeSignals.h"
 #include "project/DSizeMoveFunc.h"
 #include "project/DTextBlock.h"
+#include "project/DTextLibrary.h"
+#include "project/DTextStrip.h"
+#include "project/DTextStripContainer.h"
 #include "screenobjects/DGrShapes.h"
 #include "screenobjects/DTxAnalog.h"
 #include "screenobjects/DTxStatic.h"
@@ -124,7 +129,11 @@ public:
     std::string driverRecords;
     std::map<std::string, TerminalPeer::Reply> replies;
     bool wrongCrc = false;
-    // Frames played back after "MP", one per acknowledgement.
+    // The driver image comes as text lines (raw frames) up to the "Q"
+    // trailer; each line as it arrived, the trailer last.
+    bool textImage = false;
+    std::vector<std::string> imageLines;
+    // Frames played back after "MP" (or "ML"), one per acknowledgement.
     std::vector<Bytes> playback;
     std::function<void(const std::string&)> onCommand;
 
@@ -164,6 +173,14 @@ public:
 private:
     bool Answer(const Bytes& frame, TerminalPeer::Reply& reply)
     {
+        if (lines_) {
+            // Start, the line, two checksum digits and the end.
+            const std::string line(frame.begin() + 1, frame.end() - 3);
+            imageLines.push_back(line);
+            lines_ = !(line.size() == 5 && line[0] == 'Q');
+            reply = TerminalPeer::Ack();
+            return true;
+        }
         if (binary_) {
             const uint32_t address = uint32_t(frame[1]) << 16 | uint32_t(frame[2]) << 8 | frame[3];
             const int length = frame.size() > 4 ? frame[4] : 0;
@@ -208,10 +225,10 @@ private:
         } else if (f.command == "DD" && !driverRecords.empty()) {
             reply = TerminalPeer::Raw(TerminalPeer::TextFrame("DR", driverRecords, 0, width_));
         } else if (f.command == "DL" && Fields(f.data).size() == 6) {
-            binary_ = true;
+            (textImage ? lines_ : binary_) = true;
             image_.clear();
             reply = TerminalPeer::Ack();
-        } else if (f.command == "MP") {
+        } else if (f.command == "MP" || f.command == "ML") {
             Bytes both = TerminalPeer::Ack().bytes;
             next_ = 0;
             if (!playback.empty()) {
@@ -228,6 +245,7 @@ private:
     int width_;
     TerminalPeer* peer_ = nullptr;
     bool binary_ = false;
+    bool lines_ = false;
     Bytes image_;
     size_t next_ = 0;
 };
@@ -336,6 +354,41 @@ TEST_F(DriverWalk, BothImagesGoUnderOneHeaderAndOneCrc)
     EXPECT_EQ(first, 600u);
     EXPECT_EQ(second2, 300u);
     EXPECT_EQ(terminal->chunks.back().address, 0xFFFFFFu);
+}
+
+TEST_F(DriverWalk, ATextImageGoesLineByLineWithTheSumsLast)
+{
+    // The small terminal's image is an S-record text whose lines end in LF.
+    LoadingTerminal::imageFormat = 1;
+    LoadingTerminal::family = "K50 v1.0";
+    std::unique_ptr<PLCDriver> driver = OpenTestDriver();
+    const int32_t size = driver->GetDriverBinarySizeForTerminal("K50 v1.0");
+    ASSERT_GT(size, 0);
+    std::string image(size_t(size), '\0');
+    ASSERT_GT(driver->GetDriverBinaryForTerminal("K50 v1.0", reinterpret_cast<unsigned char*>(image.data()), 0,
+                                                 uint32_t(size)),
+              0);
+    std::vector<std::string> lines;
+    uint8_t sum = 0;
+    for (size_t at = 0; at < image.size();) {
+        const size_t end = std::min(image.find('\n', at), image.size());
+        lines.push_back(image.substr(at, end - at));
+        for (char c : lines.back())
+            sum = uint8_t(sum + uint8_t(c));
+        at = end + 1;
+    }
+    ASSERT_GE(lines.size(), 3u);
+    ASSERT_EQ(lines[0][0], 'S');
+
+    terminal->textImage = true;
+    ASSERT_EQ(project->DownloadDriver(message.get(), driver.get(), 1), 1);
+    // Every line whole, then "Q", the sum before the last "B" line (none
+    // here) and the running sum, each byte as two letters from 'A'.
+    std::vector<std::string> expected = lines;
+    expected.push_back(std::string("QAA") + char('A' + (sum >> 4)) + char('A' + (sum & 0xF)));
+    EXPECT_EQ(terminal->imageLines, expected);
+    EXPECT_EQ(message->m_subPercent, 100);
+    EXPECT_TRUE(terminal->chunks.empty());
 }
 
 TEST_F(DriverWalk, ControllerTwoWithoutADriverErasesIt)
@@ -739,6 +792,155 @@ TEST_F(DriverWalk, PasswordsThatDoNotFitTheFrameFailTheSend)
     EXPECT_EQ(terminal->endFrames, 0);
 }
 
+// The message-library encoders on the test model.
+void WithLibraryEncoders(Terminal& model)
+{
+    auto& test = static_cast<TestTerminal&>(model);
+    test.SetEncoderClass(Terminal::ENC_TextLibraryTable, "TOTextLibraryTable");
+    test.SetEncoderClass(Terminal::ENC_TextLibraryText, "TOTextLibraryText");
+}
+
+// A language table of the message library with one text.
+void AddLanguageTable(DTextLibrary& library, uint32_t number, const char* name, const char* text)
+{
+    DTextLibraryTable table(1);
+    table.m_No.SetValue(int(number));
+    table.m_Descr.SetText(name);
+    DTextLibraryTextLang entry;
+    entry.SetIndex(1);
+    entry.m_Text.SetText(text);
+    ASSERT_NE(table.FindOrAddLangText(&entry), nullptr);
+    ASSERT_NE(library.FindOrInsertTable(&table), nullptr);
+}
+
+std::string FirstText(const DTextLibrary& library, uint32_t number)
+{
+    const int at = library.IndexOfTable(number);
+    auto* text = at < 0 ? nullptr : dynamic_cast<DTextLibraryTextLang*>(library.GetTableAt(at)->FindText(1));
+    return text ? text->m_Text.GetString().c_str() : "(none)";
+}
+
+TEST_F(DriverWalk, TheLibraryReceiveKeepsTheUserLanguagesAndReplacesTheBuiltInOnes)
+{
+    WithLibraryEncoders(*project->GetTerminal());
+    // What the terminal holds: English and a built-in German (slot 0, the
+    // one built-in language that can be sent).
+    DTextLibrary* library = project->GetTextLibrary();
+    AddLanguageTable(*library, 1000, "English", "Hi");
+    AddLanguageTable(*library, 1100, "Deutsch", "Hallo");
+    TransferOptions libraryOnly;
+    libraryOnly.messageLibrary = 1;
+    libraryOnly.blocks = BLOCKS_NONE;
+    ASSERT_EQ(project->Send(message.get(), libraryOnly), 1);
+    std::vector<Bytes> tables;
+    for (const auto& f : terminal->frames)
+        if (f.command == "TL")
+            tables.push_back(f.bytes);
+    ASSERT_EQ(tables.size(), 2u);
+    tables.push_back(TerminalPeer::Eot().bytes);
+
+    // The user's library: English with its own text, a built-in Finnish
+    // and a message table.
+    library->DeleteAll();
+    AddLanguageTable(*library, 1000, "English", "Hello");
+    AddLanguageTable(*library, 1101, "Suomi", "Hei");
+    DTextLibraryTable messages;
+    messages.m_No.SetValue(3);
+    ASSERT_NE(library->FindOrInsertTable(&messages), nullptr);
+
+    TransferOptions options;
+    options.languageOnly = 1;
+    // A terminal falling silent changes nothing.
+    terminal->playback = {tables[0]};
+    EXPECT_EQ(project->Receive(message.get(), options, 0), 0);
+    EXPECT_EQ(message->m_state, TS_TIMEOUT);
+    EXPECT_EQ(library->GetCount(), 3);
+    EXPECT_EQ(FirstText(*library, 1000), "Hello");
+    EXPECT_EQ(FirstText(*library, 1101), "Hei");
+
+    terminal->frames.clear();
+    terminal->playback = tables;
+    ASSERT_EQ(project->Receive(message.get(), options, 0), 1);
+    EXPECT_EQ(terminal->Commands(), (std::vector<std::string>{"VQ", "VS", "ML"}));
+    EXPECT_EQ(library->GetCount(), 3);
+    EXPECT_EQ(FirstText(*library, 1000), "Hello");
+    EXPECT_EQ(library->IndexOfTable(1101), -1);
+    EXPECT_EQ(FirstText(*library, 1100), "Hallo");
+    EXPECT_GE(library->IndexOfTable(3), 0);
+}
+
+TEST_F(DriverWalk, ALargeLibraryTableComesBackWholeThroughAFullReceive)
+{
+    WithLibraryEncoders(*project->GetTerminal());
+    DTextLibraryTable large(1);
+    large.m_No.SetValue(1000);
+    const int count = 80;
+    for (int i = 1; i <= count; ++i) {
+        DTextLibraryTextLang text;
+        text.SetIndex(uint32_t(i));
+        text.m_Text.SetText(("Text " + std::to_string(i) + std::string(30, '.')).c_str());
+        ASSERT_NE(large.FindOrAddLangText(&text), nullptr);
+    }
+    ASSERT_NE(project->GetTextLibrary()->FindOrInsertTable(&large), nullptr);
+    TransferOptions libraryOnly;
+    libraryOnly.messageLibrary = 1;
+    libraryOnly.blocks = BLOCKS_NONE;
+    ASSERT_EQ(project->Send(message.get(), libraryOnly), 1);
+    std::vector<Bytes> frames;
+    for (const auto& f : terminal->frames)
+        if (f.command == "TL")
+            frames.push_back(f.bytes);
+    ASSERT_GE(frames.size(), 3u); // the table goes on in frames 1, 2, ...
+    frames.push_back(TerminalPeer::Eot().bytes);
+
+    TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(27), []() -> std::unique_ptr<Terminal> {
+        auto model = std::make_unique<LoadingTerminal>(27);
+        WithLibraryEncoders(*model);
+        return model;
+    });
+    project->SetDriverBySelection(TestProjectEnvironment::Selection(), 1);
+    terminal->playback = frames;
+    std::unique_ptr<DProject> target = env.NewProject();
+    target->CreateContents(0);
+    ASSERT_EQ(project->ReceiveInto(message.get(), TransferOptions(), target.get(), 0), 1);
+    const int at = target->GetTextLibrary()->IndexOfTable(1000);
+    ASSERT_GE(at, 0);
+    DTextLibraryTable* received = target->GetTextLibrary()->GetTableAt(at);
+    EXPECT_EQ(received->GetCount(), count);
+    EXPECT_EQ(FirstText(*target->GetTextLibrary(), 1000), "Text 1" + std::string(30, '.'));
+    auto* last = dynamic_cast<DTextLibraryTextLang*>(received->FindText(uint32_t(count)));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(std::string(last->m_Text.GetString()), "Text 80" + std::string(30, '.'));
+}
+
+TEST_F(DriverWalk, TheReceivedKeyPanelsTakeTheStripsOfTheirStation)
+{
+    auto panels = [](DProject& p) {
+        return dynamic_cast<DKkeyContainer*>(p.GetSetup()->GetMember(DSetup::KEY_PANELS));
+    };
+    DTextStrip pump;
+    pump.m_Text.SetText("Pump");
+    DKkey third;
+    third.m_Station.SetValue(3);
+    ASSERT_NE(panels(*project), nullptr);
+    DKkey* mine = panels(*project)->AddCopy(third);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_TRUE(mine->GetTextStrips()->SetStrip(2, pump));
+
+    std::unique_ptr<DProject> target = env.NewProject();
+    target->CreateContents(0);
+    DKkey fifth;
+    fifth.m_Station.SetValue(5);
+    ASSERT_NE(panels(*target)->AddCopy(fifth), nullptr);
+    DKkey* received = panels(*target)->AddCopy(third);
+    ASSERT_NE(received, nullptr);
+    SetCurrentProject(project.get());
+    ASSERT_EQ(project->AfterReceive(message.get(), TransferOptions(), target.get()), 1);
+    ASSERT_NE(received->GetTextStrips()->FindStrip(2), nullptr);
+    EXPECT_EQ(received->GetTextStrips()->FindStrip(2)->m_Text.GetString(), CString("Pump"));
+    EXPECT_EQ(panels(*target)->FindByStation(5)->GetTextStrips()->GetCount(), 0);
+}
+
 // ----- the receive records
 
 // Makes bytes the received frame of the message.
@@ -963,6 +1165,27 @@ TEST_F(RoundTrip, WhatIsSentComesBackEqual)
     FakeTerminal again(*message);
     again.playback = records;
     EXPECT_EQ(project->VerifyAgainstTerminal(message.get(), options), 1);
+}
+
+TEST_F(RoundTrip, TheUsersStripsAndDiagramSettingsOutliveAReceive)
+{
+    // Neither goes to the terminal; the received project takes them over.
+    DTextStrip start;
+    start.m_Text.SetText("Start");
+    ASSERT_TRUE(project->GetTextStripContainer()->SetStrip(4, start));
+    DBlockDiagramSettings* diagram = project->GetBlockDiagramSettings();
+    const int look = diagram->m_Block3DLook.GetValue();
+    diagram->m_Block3DLook.SetValue(!look);
+    TransferOptions options;
+    options.completeProject = 1;
+    ASSERT_EQ(project->Send(message.get(), options), 1);
+    FakeTerminal back(*message);
+    back.playback = terminal->RecordsAfterProjectStart();
+    ASSERT_EQ(project->Receive(message.get(), options, 0), 1);
+    const DTextStrip* kept = project->GetTextStripContainer()->FindStrip(4);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->m_Text.GetString(), CString("Start"));
+    EXPECT_EQ(project->GetBlockDiagramSettings()->m_Block3DLook.GetValue(), !look);
 }
 
 TEST_F(RoundTrip, AlarmsTravelOnceBehindTheirGroupsAndComeBack)
