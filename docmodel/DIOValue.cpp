@@ -349,6 +349,14 @@ DIOValue& DIOValue::Increment(DIOValue& out)
     return out;
 }
 
+DIOValue DIOValue::operator++(int)
+{
+    DIOValue previous(*this);
+    DIOValue ignored;
+    Increment(ignored);
+    return previous;
+}
+
 DIOValue& DIOValue::Offset(DIOValue& out, int count) const
 {
     out = *this;

@@ -112,6 +112,10 @@ public:
     bool operator>=(const DIOValue& other) const { return Compare(other) >= 0; }
 
     DIOValue& Increment(DIOValue& out);
+    // Postfix: a set address moves on by one register through its driver
+    // (it stays where the driver cannot advance it); answers the address as
+    // it was.
+    DIOValue operator++(int);
     DIOValue& Offset(DIOValue& out, int count) const;
     // Number of address units between the two, never negative.
     int Distance(const DIOValue& other) const;

@@ -3,12 +3,17 @@
 #include "docmodel/DDataField.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFSecurityLevel.h"
+#include "docmodel/DIOValue.h"
 #include "docmodel/DMultiLangString.h"
+#include "drivers/PLCDriver.h"
 #include "encoders/TOGrObject.h"
 #include "platform/base/CLocale.h"
+#include "project/DMain.h"
+#include "screenobjects/DGrObject.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 
+#include <cstdint>
 #include <string_view>
 
 InstrumentCheck& InstrumentCheck::SecurityLevel(const DFSecurityLevel& level)
@@ -88,4 +93,55 @@ int CheckShownText(const DMultiLangString& text, int limit)
         if (c < 32)
             return 1043;
     return 0;
+}
+
+namespace {
+
+// The driver's kind of the 16-bit data types.
+constexpr int16_t kWordDatatypeKind = 3;
+
+bool driverSucceeded(int status) { return int16_t(status) > 0; }
+
+} // namespace
+
+int CheckSingleWordDatatype(Terminal* terminal, const DIOValue& io)
+{
+    if (io.IsEmpty() || !terminal || !terminal->SupportsDriverDownload())
+        return 0;
+    PLCDriver* driver = GetDriver(io.GetDriverSlot());
+    int16_t kind = 0, isSigned = 0, width = 0, decimals = 0;
+    double minimum = 0, maximum = 0, defaultMinimum = 0, defaultMaximum = 0, gain = 0, offset = 0;
+    if (driver &&
+        driverSucceeded(driver->GetDatatypeInfo(io.GetDatatype(), kind, isSigned, minimum, maximum, defaultMinimum,
+                                                defaultMaximum, gain, offset, width, decimals)) &&
+        kind != kWordDatatypeKind)
+        return 1012;
+    return 0;
+}
+
+int CheckRegisterBlockEnd(const DIOValue& first, long further)
+{
+    if (first.IsEmpty())
+        return 0;
+    PLCDriver* driver = GetDriver(first.GetDriverSlot());
+    CString last;
+    if (!driver || further > INT32_MAX || !driverSucceeded(driver->AddIO(first.GetAddress(), int32_t(further), last)) ||
+        !driverSucceeded(driver->ValidateIO(last)))
+        return 1068;
+    return 0;
+}
+
+void MoveDrawRectIntoDisplay(Terminal* terminal, DGrObject* o)
+{
+    const int W = ModelDisplayWidth(terminal), H = ModelDisplayHeight(terminal);
+    DRect d;
+    o->GetDrawRect(d);
+    if (d.right >= W)
+        o->SetX(W - d.Width());
+    if (d.left < 0)
+        o->SetX(o->GetX() - d.left);
+    if (d.bottom >= H)
+        o->SetY(H - d.Height());
+    if (d.top < 0)
+        o->SetY(o->GetY() - d.top);
 }

@@ -66,3 +66,16 @@ int CheckTextAdjust(const DEnumerated& adjust, int rightAllowed);
 int CheckShownText(const DMultiLangString& text, int limit);
 // The characters of a value printed with "%g".
 int GeneralNumberLength(double value);
+
+class DGrObject;
+class DIOValue;
+// Moves an object whose drawn rectangle reaches past the display's right
+// or bottom edge to the left or up, and one that starts at a negative
+// coordinate to the right or down.
+void MoveDrawRectIntoDisplay(Terminal* terminal, DGrObject* object);
+// On a model with extended datatypes, 1012 for a set address whose datatype
+// the controller driver describes as anything but a 16-bit value; else 0.
+int CheckSingleWordDatatype(Terminal* terminal, const DIOValue& io);
+// 1068 when the register further registers after a set first one cannot be
+// computed by the controller driver or is not one the driver accepts.
+int CheckRegisterBlockEnd(const DIOValue& first, long further);

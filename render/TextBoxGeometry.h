@@ -1,0 +1,20 @@
+#pragma once
+// The character cells of the terminal's built-in fonts and the box that the
+// raster library lays a block of text out in: the size a console, a table
+// cell or a framed text takes on the terminal screen.
+//
+// Fonts: 0 5x5, 1 6x8, 2 8x8, 3 8x16, 4 16x8, 5 16x16, 6 32x32; any other
+// number has a 1 x 1 cell without gap.
+
+// The cell width and line height of a font.
+void GetFontCellSize(int font, int& width, int& lineHeight);
+// The blank columns at the right and rows at the bottom inside a cell.
+void GetFontCellGap(int font, int& gapX, int& gapY);
+
+// The box of columns x rows characters whose top-left corner is (x1, y1):
+// x2 and y2 are set to its right and bottom edge; a framed box is moved
+// inside its frame first (x1 and y1 grow).
+void GetTextBoxRectInner(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed);
+// The same box unframed, then with the frame's room at the right and the
+// bottom when framed is set; x1 and y1 stay.
+void GetTextBoxRect(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed);
