@@ -1,0 +1,52 @@
+#pragma once
+// The system monitor of graphic blocks: the area where the terminal shows
+// its own system messages at run time. The terminal models put one into
+// the system monitor block they make; its size is fixed by the current
+// terminal's system monitor encoder, and only its two colours are set by
+// the user. It has no I/O and no dynamics.
+
+#include "docmodel/DFColor.h"
+#include "docmodel/DFKeywordTypes.h"
+#include "docmodel/ObjectKinds.h"
+#include "screenobjects/DGrBases.h"
+#include "strings/diagramtables.h"
+
+class DGrSysMonitor : public DGrDynFixSize {
+    DECLARE_SERIAL(DGrSysMonitor)
+    DECLARE_FIELD_LEVEL(DGrSysMonitor, DGrDynFixSize)
+public:
+    struct BgColorField : DFBgColor {
+        DDataField* Clone() const override { return new BgColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    // Also the object's foreground colour.
+    struct TextColorField : DFTextColor {
+        DDataField* Clone() const override { return new TextColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+
+    DGrSysMonitor();
+
+    // ----- document object operations
+    int IsSupportedByTerminal() const override;
+    // The encoder's check of the colours, then the check result.
+    int Verify(void* context) override;
+    int GetTypeId() const override { return kKindGrSysMonitor; }
+    int EditProperties(int page) override { return EditInSheet("DiaGrSysMonitor", page); }
+    DBase* CreateSameType() const override { return new DGrSysMonitor; }
+    int RemoveUnsupported(int apply) override;
+    // One row with the name and the position, or the heading.
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+
+    // ----- graphic object operations
+    int GetBgColor(DFColor& out) const override;
+    int GetFgColor(DFColor& out) const override;
+    int SetBgColor(const DFColor& color) override;
+    int SetFgColor(const DFColor& color) override;
+    int GetNameId() const override { return IDS_SYSTEM_MONITOR; }
+
+    BgColorField m_BgColor;
+    TextColorField m_TextColor;
+};

@@ -1,0 +1,184 @@
+#include "screenobjects/DGrTCPIPCmdPrompt.h"
+
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "encoders/TOGrTCPIPCmdPrompt.h"
+#include "platform/base/Archive.h"
+#include "project/DFunc.h"
+
+IMPLEMENT_SERIAL(DGrTCPIPCmdPrompt, DGrDynTextFixedFont, 0)
+IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrTCPIPCmdPrompt, DGrDynTextFixedFont)
+REGISTER_OBJECT_FACTORY(DGrTCPIPCmdPrompt, kKindGrTCPIPCmdPrompt);
+
+namespace {
+
+// A check's answer as the validity of a value: 0 and 1001 pass; without
+// an encoder nothing does.
+template <class Check>
+int checked(Check check)
+{
+    TOGrTCPIPCmdPrompt* e = GetCurrentTCPIPCmdPromptEncoder();
+    return e ? SetErrorCode(check(e)) : 0;
+}
+
+int applies(const DDataField* field)
+{
+    TOGrTCPIPCmdPrompt* e = GetCurrentTCPIPCmdPromptEncoder();
+    return e && e->IsFieldApplicable(field) ? 1 : 0;
+}
+
+} // namespace
+
+// ----- fields
+
+int DGrTCPIPCmdPrompt::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DGrTCPIPCmdPrompt*>(object);
+    DDataField* const fields[] = {&o->m_TextColor, &o->m_BgColor, &o->m_Rows,
+                                  &o->m_Columns,   &o->m_Frame,   &o->m_EnableAccKeys};
+    constexpr int plain = int(std::size(fields));
+    ref.Reset();
+    if (index < 0 || index >= plain + kAccKeys)
+        return 0;
+    if (index < plain) {
+        ref.field = fields[index];
+    } else {
+        // The key texts last, each as an array line with its index.
+        ref.field = &o->m_AccText[index - plain];
+        ref.arrayIndex = index - plain;
+    }
+    return 1;
+}
+
+int DGrTCPIPCmdPrompt::TextColorField::IsSupportedByTerminal() const
+{
+    TOGrTCPIPCmdPrompt* e = GetCurrentTCPIPCmdPromptEncoder();
+    return e && e->IsTextColorApplicable(this) ? 1 : 0;
+}
+
+int DGrTCPIPCmdPrompt::TextColorField::IsInRange(int value) const
+{
+    return checked([&](TOGrTCPIPCmdPrompt* e) { return e->CheckTextColor(DFTextColor(value)); });
+}
+
+int DGrTCPIPCmdPrompt::BgColorField::IsSupportedByTerminal() const
+{
+    TOGrTCPIPCmdPrompt* e = GetCurrentTCPIPCmdPromptEncoder();
+    return e && e->IsBgColorApplicable(this) ? 1 : 0;
+}
+
+int DGrTCPIPCmdPrompt::BgColorField::IsInRange(int value) const
+{
+    return checked([&](TOGrTCPIPCmdPrompt* e) { return e->CheckBgColor(DFBgColor(value)); });
+}
+
+int DGrTCPIPCmdPrompt::RowsField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrTCPIPCmdPrompt::RowsField::IsInRange(int value) const
+{
+    RowsField candidate;
+    candidate.SetValue(value);
+    return checked([&](TOGrTCPIPCmdPrompt* e) { return e->CheckRows(candidate); });
+}
+
+int DGrTCPIPCmdPrompt::ColumnsField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrTCPIPCmdPrompt::ColumnsField::IsInRange(int value) const
+{
+    ColumnsField candidate;
+    candidate.SetValue(value);
+    return checked([&](TOGrTCPIPCmdPrompt* e) { return e->CheckColumns(candidate); });
+}
+
+int DGrTCPIPCmdPrompt::FrameField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrTCPIPCmdPrompt::FrameField::IsAllowed(int value) const
+{
+    const DFFrame candidate(value);
+    return checked([&](TOGrTCPIPCmdPrompt* e) { return e->CheckFrame(candidate); });
+}
+
+int DGrTCPIPCmdPrompt::EnableAccKeysField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrTCPIPCmdPrompt::AccTextField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrTCPIPCmdPrompt::AccTextField::IsValidText(const char* text) const
+{
+    if (!DString::IsValidText(text))
+        return 0;
+    AccTextField candidate;
+    candidate.SetText(text);
+    return checked([&](TOGrTCPIPCmdPrompt* e) { return e->CheckAccText(candidate); });
+}
+
+// ----- the prompt
+
+DGrTCPIPCmdPrompt::DGrTCPIPCmdPrompt()
+{
+    if (TOGrTCPIPCmdPrompt* e = GetCurrentTCPIPCmdPromptEncoder())
+        e->SetDefaults(this);
+}
+
+int DGrTCPIPCmdPrompt::IsSupportedByTerminal() const { return GetCurrentTCPIPCmdPromptEncoder() ? 1 : 0; }
+
+int DGrTCPIPCmdPrompt::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
+int DGrTCPIPCmdPrompt::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
+int DGrTCPIPCmdPrompt::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
+
+int DGrTCPIPCmdPrompt::Verify(void*)
+{
+    int result = 0;
+    if (TOGrTCPIPCmdPrompt* e = GetCurrentTCPIPCmdPromptEncoder()) {
+        const DDataField* offending = nullptr;
+        result = SetErrorCode(e->Verify(this, offending));
+    }
+    return LogCheckResult(result);
+}
+
+int DGrTCPIPCmdPrompt::RemoveUnsupported(int apply)
+{
+    const int changed = DGrObject::RemoveUnsupported(apply);
+    return ResetUnsupportedFields(apply, this, &DGrTCPIPCmdPrompt::EnumFields) || changed ? 1 : 0;
+}
+
+int DGrTCPIPCmdPrompt::GetWidth() const
+{
+    TOGrTCPIPCmdPrompt* e = GetCurrentTCPIPCmdPromptEncoder();
+    return e ? e->GetWidth(this) : 0;
+}
+
+int DGrTCPIPCmdPrompt::GetHeight() const
+{
+    TOGrTCPIPCmdPrompt* e = GetCurrentTCPIPCmdPromptEncoder();
+    return e ? e->GetHeight(this) : 0;
+}
+
+void DGrTCPIPCmdPrompt::SetRect(const DRect& r)
+{
+    if (TOGrTCPIPCmdPrompt* e = GetCurrentTCPIPCmdPromptEncoder())
+        e->SetRect(this, r);
+}
+
+int DGrTCPIPCmdPrompt::GetBgColor(DFColor& out) const
+{
+    out.SetValue(m_BgColor.GetValue());
+    return 1;
+}
+
+int DGrTCPIPCmdPrompt::GetFgColor(DFColor& out) const
+{
+    out.SetValue(m_TextColor.GetValue());
+    return 1;
+}
+
+int DGrTCPIPCmdPrompt::SetBgColor(const DFColor& color)
+{
+    m_BgColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrTCPIPCmdPrompt::SetFgColor(const DFColor& color)
+{
+    m_TextColor.SetValue(color.GetValue());
+    return 1;
+}

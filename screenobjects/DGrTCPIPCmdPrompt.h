@@ -1,0 +1,94 @@
+#pragma once
+// The TCP/IP command prompt of graphic blocks: a console of Columns x Rows
+// character cells in a fixed terminal font, optionally framed, in which the
+// terminal's operator types network commands; on touch terminals a row of
+// four accelerator keys with the project's texts may follow. Its pixel size
+// comes from the font, the cell counts, the frame and the key row; the user
+// resizes it by choosing a rectangle, which chooses the font. Defaults, the
+// fields a model has and every check come from the current terminal's
+// prompt encoder. It has no I/O of its own.
+
+#include "docmodel/DFColor.h"
+#include "docmodel/DFEnumTypes.h"
+#include "docmodel/DFKeywordTypes.h"
+#include "docmodel/ObjectKinds.h"
+#include "screenobjects/DGrBases.h"
+#include "strings/diagramtables.h"
+
+class DGrTCPIPCmdPrompt : public DGrDynTextFixedFont {
+    DECLARE_SERIAL(DGrTCPIPCmdPrompt)
+    DECLARE_FIELD_LEVEL(DGrTCPIPCmdPrompt, DGrDynTextFixedFont)
+public:
+    static constexpr int kAccKeys = 4;
+
+    // Also the object's foreground colour.
+    struct TextColorField : DFTextColor {
+        DDataField* Clone() const override { return new TextColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct BgColorField : DFBgColor {
+        DDataField* Clone() const override { return new BgColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct RowsField : DUnsigned {
+        const char* GetKeyword() const override { return "Rows"; }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct ColumnsField : DUnsigned {
+        const char* GetKeyword() const override { return "Columns"; }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct FrameField : DFFrame {
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+    };
+    struct EnableAccKeysField : DBoolean {
+        const char* GetKeyword() const override { return "EnableAccKeys"; }
+        int IsSupportedByTerminal() const override;
+    };
+    // The text of one accelerator key; "AccTextField_n" in the file.
+    struct AccTextField : DString {
+        const char* GetKeyword() const override { return "AccTextField"; }
+        int IsSupportedByTerminal() const override;
+        int IsValidText(const char* text) const override;
+    };
+
+    DGrTCPIPCmdPrompt();
+
+    // ----- document object operations
+    int IsSupportedByTerminal() const override;
+    int CanHaveDigitalProperty() const override;
+    int CanHaveAnalogProperty() const override;
+    int CanHaveMoveFunc() const override;
+    // The encoder's check, then the check result.
+    int Verify(void* context) override;
+    int GetTypeId() const override { return kKindGrTCPIPCmdPrompt; }
+    int EditProperties(int page) override { return EditInSheet("CDiaGrTCPIPCmdPrompt", page); }
+    DBase* CreateSameType() const override { return new DGrTCPIPCmdPrompt; }
+    int RemoveUnsupported(int apply) override;
+    // The prompt is left out of the documentation.
+    int PrintContents(CPrintFormatter*, CPageData*, const DocPrintOptions*) override { return 1; }
+
+    // ----- graphic object operations
+    int GetWidth() const override;
+    int GetHeight() const override;
+    void SetRect(const DRect& r) override;
+    int GetBgColor(DFColor& out) const override;
+    int GetFgColor(DFColor& out) const override;
+    int SetBgColor(const DFColor& color) override;
+    int SetFgColor(const DFColor& color) override;
+    int GetNameId() const override { return IDS_TCPIP_CMD_PROMPT; }
+    int GetFrame() const override { return m_Frame.GetValue(); }
+
+    TextColorField m_TextColor;
+    BgColorField m_BgColor;
+    RowsField m_Rows;
+    ColumnsField m_Columns;
+    FrameField m_Frame;
+    EnableAccKeysField m_EnableAccKeys;
+    AccTextField m_AccText[kAccKeys];
+};
