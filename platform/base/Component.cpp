@@ -1,0 +1,193 @@
+#include "platform/base/Component.h"
+
+#include "platform/base/ProcessState.h"
+#include "platform/base/Registry.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <string>
+
+const IID IID_IUnknown = GuidFromString("{00000000-0000-0000-C000-000000000046}");
+const IID IID_IClassFactory = GuidFromString("{00000001-0000-0000-C000-000000000046}");
+
+namespace {
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+struct ClassTable {
+    std::mutex lock;
+    std::map<std::string, IClassFactory*> factories;
+    // Libraries stay loaded: objects they made may outlive any lookup.
+    std::map<std::string, DllGetClassObjectFn> libraries;
+};
+
+ClassTable& table()
+{
+    static ClassTable t;
+    return t;
+}
+
+void resetClassTable()
+{
+    ClassTable& t = table();
+    std::map<std::string, IClassFactory*> factories;
+    {
+        std::lock_guard<std::mutex> guard(t.lock);
+        factories.swap(t.factories);
+    }
+    for (auto& [key, factory] : factories)
+        factory->Release();
+}
+
+const bool registered = RegisterStateReset("platform.Component", resetClassTable);
+
+std::string KeyOf(const CLSID& clsid) { return std::string(clsid.ToString().view()); }
+
+// The factory of a class named in the class registry, through its
+// library's export; null when the class or its library is not there.
+DllGetClassObjectFn LibraryExport(const CLSID& clsid)
+{
+    const std::string key = KeyOf(clsid);
+    ClassTable& t = table();
+    {
+        std::lock_guard<std::mutex> guard(t.lock);
+        auto it = t.libraries.find(key);
+        if (it != t.libraries.end())
+            return it->second;
+    }
+    CRegKey server;
+    CString path;
+    if (!server.Open(HKEY_CLASSES_ROOT, ("CLSID\\" + key + "\\InprocServer32").c_str()) ||
+        !server.QueryStringValue(nullptr, path) || path.IsEmpty())
+        return nullptr;
+    void* module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (!module)
+        return nullptr;
+    auto fn = reinterpret_cast<DllGetClassObjectFn>(dlsym(module, "DllGetClassObject"));
+    if (!fn) {
+        dlclose(module);
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> guard(t.lock);
+    t.libraries[key] = fn;
+    return fn;
+}
+
+} // namespace
+
+CString GUID::ToString() const
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", unsigned(data1),
+                  unsigned(data2), unsigned(data3), data4[0], data4[1], data4[2], data4[3], data4[4], data4[5],
+                  data4[6], data4[7]);
+    return CString(text);
+}
+
+GUID GuidFromString(const char* text)
+{
+    if (!text)
+        return GUID();
+    std::string digits;
+    const std::string s = text;
+    const size_t begin = !s.empty() && s.front() == '{' ? 1 : 0;
+    const size_t end = !s.empty() && s.back() == '}' ? s.size() - 1 : s.size();
+    static const size_t dashes[] = {8, 13, 18, 23};
+    if (end - begin != 36 || (begin == 1) != (end == s.size() - 1))
+        return GUID();
+    for (size_t i = 0; i < 36; ++i) {
+        const char c = s[begin + i];
+        const bool dash = i == dashes[0] || i == dashes[1] || i == dashes[2] || i == dashes[3];
+        if (dash ? c != '-' : HexDigit(c) < 0)
+            return GUID();
+        if (!dash)
+            digits += c;
+    }
+    auto value = [&](size_t at, size_t count) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < count; ++i)
+            v = v * 16 + uint32_t(HexDigit(digits[at + i]));
+        return v;
+    };
+    GUID g;
+    g.data1 = value(0, 8);
+    g.data2 = uint16_t(value(8, 4));
+    g.data3 = uint16_t(value(12, 4));
+    for (size_t i = 0; i < 8; ++i)
+        g.data4[i] = uint8_t(value(16 + 2 * i, 2));
+    return g;
+}
+
+HRESULT CoRegisterClassObject(const CLSID& clsid, IClassFactory* factory)
+{
+    if (!factory)
+        return E_POINTER;
+    factory->AddRef();
+    IClassFactory* previous = nullptr;
+    {
+        ClassTable& t = table();
+        std::lock_guard<std::mutex> guard(t.lock);
+        IClassFactory*& slot = t.factories[KeyOf(clsid)];
+        previous = slot;
+        slot = factory;
+    }
+    if (previous)
+        previous->Release();
+    return S_OK;
+}
+
+HRESULT CoRevokeClassObject(const CLSID& clsid)
+{
+    IClassFactory* factory = nullptr;
+    {
+        ClassTable& t = table();
+        std::lock_guard<std::mutex> guard(t.lock);
+        auto it = t.factories.find(KeyOf(clsid));
+        if (it == t.factories.end())
+            return S_FALSE;
+        factory = it->second;
+        t.factories.erase(it);
+    }
+    factory->Release();
+    return S_OK;
+}
+
+HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, DWORD context, const IID& iid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    if (!(context & CLSCTX_INPROC_SERVER))
+        return REGDB_E_CLASSNOTREG;
+    CComPtr<IClassFactory> factory;
+    {
+        ClassTable& t = table();
+        std::lock_guard<std::mutex> guard(t.lock);
+        auto it = t.factories.find(KeyOf(clsid));
+        if (it != t.factories.end())
+            factory = it->second;
+    }
+    if (!factory) {
+        DllGetClassObjectFn get = LibraryExport(clsid);
+        if (!get)
+            return REGDB_E_CLASSNOTREG;
+        void* raw = nullptr;
+        const HRESULT hr = get(clsid, IID_IClassFactory, &raw);
+        if (hr != S_OK || !raw)
+            return hr != S_OK ? hr : CLASS_E_CLASSNOTAVAILABLE;
+        factory.Attach(static_cast<IClassFactory*>(raw));
+    }
+    return factory->CreateInstance(outer, iid, object);
+}
