@@ -1,11 +1,19 @@
 #include "drivers/DDriverConfig.h"
 
+#include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/DocumentContext.h"
+#include "docmodel/DocViews.h"
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "drivers/PLCDriver.h"
 #include "platform/base/Archive.h"
+#include "platform/base/ResourceStrings.h"
+#include "strings/drivers.h"
+#include "strings/project.h"
+
+#include <string_view>
 
 IMPLEMENT_SERIAL(DDriverConfig, DBase, 0)
 REGISTER_OBJECT_FACTORY(DDriverConfig, kKindDriver);
@@ -79,7 +87,7 @@ int DDriverConfig::IsEqual(const DBase* other)
         return ReportVerifyFailure(0);
     if (!IsVerifyDiffReport()) {
         if (o->m_strings.size() != m_strings.size())
-            return 0;
+            return ReportVerifyFailure(0, "Configuration string count differs");
         for (size_t i = 0; i < m_strings.size(); ++i)
             if (m_strings[i] != o->m_strings[i])
                 return 0;
@@ -162,6 +170,7 @@ int DDriverConfig::LoadFromDriver(PLCDriver* driver)
         if (Succeeded(driver->GetConfigurationString(uint16_t(i), name, value)))
             m_strings.emplace_back(name, value);
     }
+    UpdateActiveDocViews(kHintDriverConfigReloaded);
     return 1;
 }
 
@@ -174,4 +183,113 @@ int DDriverConfig::ApplyToDriver(PLCDriver* driver) const
         driver->SetConfigurationString(s.m_name, s.m_value);
     driver->EndConfigurationStrings();
     return 1;
+}
+
+int DDriverConfig::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
+{
+    auto* driver = dynamic_cast<PLCDriver*>(GetCurrentDriver(GetDriverIndex()));
+    if (!formatter || !driver)
+        return 1;
+    int result = formatter->PrintHeading(
+        FormatString("%s %d", LoadResString(IDS_DRIVER_CONFIGURATION).c_str(), GetDriverIndex()));
+    const int count = driver->GetNoOfConfigurationStrings();
+    for (int i = 0; result && i < count; ++i) {
+        CString name, value;
+        if (Succeeded(driver->GetConfigurationString(uint16_t(i), name, value)))
+            result = formatter->PrintLine("\t" + name + "\t" + value, 2);
+    }
+    return result;
+}
+
+// ===== key-value records
+
+void AppendConfigInt(CString& record, const char* key, int value) { AppendConfigLong(record, key, value); }
+
+void AppendConfigLong(CString& record, const char* key, long value)
+{
+    AppendConfigText(record, key, FormatString("%ld", value));
+}
+
+void AppendConfigText(CString& record, const char* key, const char* text)
+{
+    record += key ? key : "";
+    record += '=';
+    record += text ? text : "";
+    record += kConfigItemEnd;
+}
+
+namespace {
+
+// Where the value of the key's first item starts, and where its item
+// started; npos when the record has no item of the key.
+struct ConfigItem {
+    size_t begin = std::string_view::npos;
+    size_t value = std::string_view::npos;
+};
+
+ConfigItem FindConfigItem(std::string_view record, std::string_view key)
+{
+    size_t at = 0;
+    while (at <= record.size()) {
+        const size_t end = std::min(record.find(kConfigItemEnd, at), record.size());
+        const std::string_view item = record.substr(at, end - at);
+        if (item.size() > key.size() && item.substr(0, key.size()) == key && item[key.size()] == '=')
+            return {at, at + key.size() + 1};
+        at = end + 1;
+    }
+    return {};
+}
+
+std::string_view ValueAt(std::string_view record, size_t value)
+{
+    const size_t end = std::min(record.find(kConfigItemEnd, value), record.size());
+    return record.substr(value, end - value);
+}
+
+long ParseConfigNumber(std::string_view text)
+{
+    size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    i += negative ? 1 : 0;
+    unsigned long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10 + unsigned(text[i] - '0');
+    return negative ? -long(value) : long(value);
+}
+
+} // namespace
+
+int GetConfigInt(const char* record, const char* key, int defaultValue)
+{
+    return int(GetConfigLong(record, key, defaultValue));
+}
+
+long GetConfigLong(const char* record, const char* key, long defaultValue)
+{
+    const std::string_view text = record ? record : "";
+    const ConfigItem item = FindConfigItem(text, key ? key : "");
+    return item.value == std::string_view::npos ? defaultValue : ParseConfigNumber(ValueAt(text, item.value));
+}
+
+CString GetConfigText(const char* record, const char* key, const char* defaultValue)
+{
+    const std::string_view text = record ? record : "";
+    const ConfigItem item = FindConfigItem(text, key ? key : "");
+    if (item.value == std::string_view::npos)
+        return CString(defaultValue ? defaultValue : "");
+    return CString(ValueAt(text, item.value));
+}
+
+bool RemoveConfigItem(CString& record, const char* key)
+{
+    bool removed = false;
+    for (;;) {
+        const std::string_view text = record.view();
+        const ConfigItem item = FindConfigItem(text, key ? key : "");
+        if (item.begin == std::string_view::npos)
+            return removed;
+        const size_t end = std::min(text.find(kConfigItemEnd, item.value), text.size());
+        record.Delete(int(item.begin), int(std::min(end + 1, text.size()) - item.begin));
+        removed = true;
+    }
 }

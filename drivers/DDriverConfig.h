@@ -39,10 +39,13 @@ class DDriverConfig : public DBase {
 public:
     struct DriverIndexField : DInteger {
         const char* GetKeyword() const override { return "DriverIndex"; }
-        // The project keeps one for each of its slots 1, 2 and 8.
+        // The project keeps one for each of its slots 1, 2 and 8; no other
+        // index names a controller.
         int GetMin() const override { return 1; }
         int GetMax() const override { return 8; }
+        int IsInRange(int value) const override { return IsDriverSlot(value); }
     };
+    static bool IsDriverSlot(int value) { return value == 1 || value == 2 || value == 8; }
 
     explicit DDriverConfig(int driverIndex = 1);
     DDriverConfig(const DDriverConfig& other, int driverIndex);
@@ -61,6 +64,10 @@ public:
     int ReadField(TextArchive& ar) override;
     void Serialize(CArchive& ar) override;
     DBase* CreateSameType() const override { return new DDriverConfig(1); }
+    // "Driver configuration <index>", then a line of name and value for
+    // every string that the project's driver of the slot reports now (not
+    // the stored list); nothing without that driver.
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 
     using DBase::Reset;
     virtual void Reset(int driverIndex);
@@ -73,7 +80,7 @@ public:
     void Add(const char* name, const char* value) { m_strings.emplace_back(name, value); }
     void Assign(const DDriverConfig& other);
 
-    // False without a driver.
+    // False without a driver. Loading updates the active document's views.
     int LoadFromDriver(PLCDriver* driver);
     int ApplyToDriver(PLCDriver* driver) const;
 
@@ -82,3 +89,20 @@ public:
 private:
     std::vector<CConfigString> m_strings;
 };
+
+// Key-value records: items of key, '=', value and the byte 0x05, one after
+// the other (the tag-server link keeps its configuration in one).
+inline constexpr char kConfigItemEnd = 0x05;
+void AppendConfigInt(CString& record, const char* key, int value);
+void AppendConfigLong(CString& record, const char* key, long value);
+void AppendConfigText(CString& record, const char* key, const char* text);
+// The value of the first item of the key: a key matches only a whole item
+// key (at the record's start or after 0x05), so "ID" does not find
+// "PLCID=". Numbers are read as far as they go (an empty value is 0); the
+// default answers only when the key has no item.
+int GetConfigInt(const char* record, const char* key, int defaultValue);
+long GetConfigLong(const char* record, const char* key, long defaultValue);
+CString GetConfigText(const char* record, const char* key, const char* defaultValue);
+// The record without the key's items; false (and the record unchanged)
+// when it has none.
+bool RemoveConfigItem(CString& record, const char* key);

@@ -1,9 +1,12 @@
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/DocumentContext.h"
+#include "docmodel/DocViews.h"
 #include "docmodel/TextArchive.h"
 #include "drivers/DDriverConfig.h"
 #include "drivers/PLCDriver.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
+#include "tests/support/LinePrinter.h"
 #include "tests/support/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +111,84 @@ TEST(DriverConfig, LoadFromAndApplyToTheDriver)
     c.LoadFromDriver(driver.get());
     EXPECT_EQ("12", std::string(c.GetAt(0).m_value));
     EXPECT_EQ("1", std::string(c.GetAt(1).m_value));
+
+    // Every load tells the views that the configuration was reloaded.
+    std::vector<int> hints;
+    SetDocViewsUpdater([&](int hint) { hints.push_back(hint); });
+    c.LoadFromDriver(driver.get());
+    EXPECT_EQ(std::vector<int>{kHintDriverConfigReloaded}, hints);
+    SetDocViewsUpdater(nullptr);
+}
+
+// A project whose slot 1 has the given driver.
+struct SlotProject : DocProject {
+    DocDriver* driver = nullptr;
+    int GetCurrentController() const override { return 1; }
+    int IsReceiving() const override { return 0; }
+    DocDriver* GetSlotDriver(int slot) const override { return slot == 1 ? driver : nullptr; }
+    IONaming* GetSlotNaming(int) const override { return nullptr; }
+    DocTerminal* GetProjectTerminal() const override { return nullptr; }
+    int GetProjectSize() const override { return 0; }
+};
+
+TEST(DriverConfig, PrintsWhatTheSlotsDriverReportsNow)
+{
+    auto driver = OpenTestDriver();
+    SlotProject project;
+    project.driver = driver.get();
+    DocProject* previous = SetCurrentDocProject(&project);
+    // The stored list is not what is printed.
+    DDriverConfig stored = Config({{"Stale", "9"}}, 1);
+    LinePrinter printer;
+    ASSERT_TRUE(stored.PrintContents(&printer, nullptr, nullptr));
+    ASSERT_EQ(3u, printer.lines.size());
+    EXPECT_EQ("Driver configuration 1", printer.lines[0]);
+    EXPECT_FALSE(printer.Has("Stale"));
+
+    LinePrinter none;
+    DDriverConfig second(2);
+    EXPECT_TRUE(second.PrintContents(&none, nullptr, nullptr));
+    EXPECT_TRUE(none.lines.empty());
+    SetCurrentDocProject(previous);
+}
+
+TEST(DriverConfig, TheIndexNamesSlotOneTwoOrEight)
+{
+    DDriverConfig::DriverIndexField field;
+    for (auto [text, valid] :
+         {std::pair{"1", true}, {"2", true}, {"8", true}, {"0", false}, {"3", false}, {"7", false}, {"9", false}})
+        EXPECT_EQ(valid, field.IsValidText(text) != 0) << text;
+}
+
+TEST(ConfigRecord, AppendAndReadItems)
+{
+    CString record;
+    AppendConfigInt(record, "A", -5);
+    EXPECT_EQ(std::string("A=-5\x05"), std::string(record));
+    AppendConfigLong(record, "PLCID", 70000);
+    AppendConfigText(record, "EMPTY", "");
+    AppendConfigText(record, "SERVER", "host:3294");
+    EXPECT_EQ(-5, GetConfigInt(record, "A", 1));
+    EXPECT_EQ(70000, GetConfigLong(record, "PLCID", 0));
+    // An empty value is 0, a missing key the default.
+    EXPECT_EQ(0, GetConfigInt(record, "EMPTY", 7));
+    EXPECT_EQ(7, GetConfigInt(record, "MISSING", 7));
+    EXPECT_EQ("host:3294", std::string(GetConfigText(record, "SERVER", "x")));
+    EXPECT_EQ("x", std::string(GetConfigText(record, "MISSING", "x")));
+    // A key matches only a whole item key, never the end of another one.
+    const char* plc = "PLCID=5\x05";
+    EXPECT_EQ("none", std::string(GetConfigText(plc, "ID", "none")));
+    EXPECT_EQ(-1, GetConfigInt(plc, "ID", -1));
+    EXPECT_EQ(3, GetConfigInt("PLCID=5\x05ID=3\x05", "ID", -1));
+    EXPECT_EQ(-1, GetConfigInt("PLCID=5\x05ID", "ID", -1));
+
+    CString pw = "USERNAME=u\x05PASSWORD=secret\x05SERVER=s\x05";
+    EXPECT_TRUE(RemoveConfigItem(pw, "PASSWORD"));
+    EXPECT_EQ(std::string("USERNAME=u\x05SERVER=s\x05"), std::string(pw));
+    EXPECT_FALSE(RemoveConfigItem(pw, "PASSWORD"));
+    CString last = "A=1\x05PASSWORD=x";
+    EXPECT_TRUE(RemoveConfigItem(last, "PASSWORD"));
+    EXPECT_EQ(std::string("A=1\x05"), std::string(last));
 }
 
 } // namespace
