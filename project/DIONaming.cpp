@@ -108,8 +108,11 @@ int DIONaming::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPr
 
 DIONaming* DIONamingIndexBase::Add(DIONaming* entry)
 {
-    if (entry)
-        m_map[std::string(KeyOf(entry).view())] = entry;
+    if (!entry)
+        return nullptr;
+    std::vector<DIONaming*>& entries = m_map[std::string(KeyOf(entry).view())];
+    std::erase(entries, entry);
+    entries.push_back(entry);
     return entry;
 }
 
@@ -118,9 +121,10 @@ int DIONamingIndexBase::Remove(const DIONaming* entry)
     if (!entry)
         return 0;
     auto it = m_map.find(std::string(KeyOf(entry).view()));
-    if (it == m_map.end() || it->second != entry)
+    if (it == m_map.end() || std::erase(it->second, entry) == 0)
         return 0;
-    m_map.erase(it);
+    if (it->second.empty())
+        m_map.erase(it);
     return 1;
 }
 
@@ -129,5 +133,5 @@ DIONaming* DIONamingIndexBase::Find(const DIONaming* probe) const
     if (!probe)
         return nullptr;
     auto it = m_map.find(std::string(KeyOf(probe).view()));
-    return it == m_map.end() ? nullptr : it->second;
+    return it == m_map.end() ? nullptr : it->second.back();
 }

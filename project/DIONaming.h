@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class DIONaming : public DBase {
     DECLARE_SERIAL(DIONaming)
@@ -98,22 +99,24 @@ private:
 };
 
 // An index of I/O name entries by a key text (compared exactly). The
-// entries belong to the list; the index only refers to them.
+// entries belong to the list; the index only refers to them. Every entry of
+// a key is kept: the one stored last is the one found, and when it goes the
+// one stored before it is found again.
 class DIONamingIndexBase {
 public:
     virtual ~DIONamingIndexBase() = default;
 
-    // Stores the entry under its key; an entry stored before under the
-    // same key is no longer found. Answers the entry.
+    // Stores the entry under its key, where it is found before the entries
+    // stored under the key earlier. Answers the entry.
     virtual DIONaming* Add(DIONaming* entry);
-    // Forgets the entry: true when it was the one stored under its key. An
-    // entry whose key a newer entry took leaves the newer one in place.
+    // Forgets the entry: true when it was stored (under its current key).
     virtual int Remove(const DIONaming* entry);
-    // The entry stored under the probe's key; null when none.
+    // The entry stored last under the probe's key; null when none.
     virtual DIONaming* Find(const DIONaming* probe) const;
 
     void SetDriverSlot(int slot) { m_slot = slot; }
     int GetDriverSlot() const { return m_slot; }
+    // The number of keys.
     int GetCount() const { return int(m_map.size()); }
     void RemoveAll() { m_map.clear(); }
 
@@ -122,7 +125,7 @@ protected:
 
 private:
     int m_slot = 1;
-    std::unordered_map<std::string, DIONaming*> m_map;
+    std::unordered_map<std::string, std::vector<DIONaming*>> m_map;
 };
 
 // Keyed by the address text.

@@ -6,6 +6,7 @@
 #include "docmodel/DFuncContainer.h"
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/TextArchive.h"
+#include "drivers/DIONamingContainer.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
 #include "tests/support/RecordingEncoder.h"
@@ -217,6 +218,7 @@ TEST(ObjectTypeTableTest, KindNamesMatchTheirRows)
                                      KIND(TextStripContainer),
                                      KIND(Driver),
                                      KIND(IONaming),
+                                     KIND(IONamingContainer),
                                      KIND(AlarmImportProject),
                                      KIND(AlarmImportProjectContainer),
                                      KIND(RS232),

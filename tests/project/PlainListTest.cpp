@@ -148,9 +148,14 @@ TEST(PlainListTest, TheIndexesFindTheLatestEntryOfAKey)
     EXPECT_EQ(addresses.Find(&probe), &third);
     probe.SetNameText("pump");
     EXPECT_EQ(names.Find(&probe), nullptr);
-    // Removing the older entry leaves the newer one under the key.
-    EXPECT_FALSE(names.Remove(&first));
+    // Removing the newer entry finds the older one again; removing the
+    // older one leaves the newer one under the key.
     probe.SetNameText("Pump");
+    EXPECT_TRUE(names.Remove(&second));
+    EXPECT_EQ(names.Find(&probe), &first);
+    names.Add(&second);
+    EXPECT_TRUE(names.Remove(&first));
+    EXPECT_FALSE(names.Remove(&first));
     EXPECT_EQ(names.Find(&probe), &second);
     EXPECT_TRUE(names.Remove(&second));
     EXPECT_EQ(names.Find(&probe), nullptr);
