@@ -3,6 +3,7 @@
 // makes its terminal and drivers (the test driver is in the driver folder)
 // and reads its parts. A form that reads is written again.
 
+#include "fuzz/FuzzLink.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTestDriver.h"
 #include "platform/base/Archive.h"
@@ -17,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSetUp();
     InstallFuzzTestDriver(PNF_FUZZ_TESTDRIVER);
+    InstallFuzzLink();
     CMemFile file(data, size);
     try {
         CArchive ar(&file, CArchive::load);

@@ -8,6 +8,7 @@
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "drivers/DDriverConfig.h"
+#include "drivers/DIONamingContainer.h"
 #include "drivers/DriverManager.h"
 #include "drivers/IONamingDrvInt.h"
 #include "drivers/PLCDriver.h"
@@ -349,6 +350,21 @@ int DProject::CreateContents(int blockFlag)
     replacePart(m_pTextStripContainer, this);
     // Parts are made by the object type registry, like those read from a
     // file.
+    // The name lists are kept by the slots' naming objects, which answer
+    // from them.
+    for (int i = 0; i < 3; ++i) {
+        std::unique_ptr<DBase> made = CreateObjectByTypeId(kKindIONamingContainer);
+        auto* list = dynamic_cast<DIONamingContainer*>(made.get());
+        if (list && m_pIONaming[i]) {
+            made.release();
+            list->SetDriverIndex(kSlots[i]);
+            list->SetParent(this);
+        } else {
+            list = nullptr;
+        }
+        if (m_pIONaming[i])
+            m_pIONaming[i]->AdoptNameList(list);
+    }
     for (int i = 0; i < 3; ++i) {
         delete m_pDriverConfig[i];
         m_pDriverConfig[i] = nullptr;
@@ -382,6 +398,8 @@ int DProject::CreateContents(int blockFlag)
         result = result && naming && naming->HasProject();
     for (auto* config : m_pDriverConfig)
         result = result && config && config->IsValidObject();
+    for (int slot : kSlots)
+        result = result && GetNameListOf(GetIONaming(slot)) && GetNameListOf(GetIONaming(slot))->IsValidObject();
     return result && m_pSetup && m_pSetup->IsValidObject() && m_pTextLibrary->IsValidObject() && m_pDocHeader &&
            m_pDocHeader->IsValidObject() && m_pPrinterSetup && m_pPrinterSetup->IsValidObject() &&
            m_pBlockDiagramSettings && m_pBlockDiagramSettings->IsValidObject() && m_pLangTool && m_pBlockContainer &&
@@ -502,6 +520,10 @@ DProject& DProject::Assign(const DProject& source)
         m_pBlockDiagramSettings->CopyFrom(source.m_pBlockDiagramSettings);
     if (m_pTextStripContainer && source.m_pTextStripContainer)
         m_pTextStripContainer->CopyFrom(source.m_pTextStripContainer);
+    for (int slot : kSlots)
+        if (DIONamingContainer* list = GetNameListOf(GetIONaming(slot)))
+            if (DIONamingContainer* theirs = GetNameListOf(source.GetIONaming(slot)))
+                list->CopyFrom(theirs);
     for (int i = 0; i < 3; ++i) {
         if (m_pDriverConfig[i] && source.m_pDriverConfig[i]) {
             m_pDriverConfig[i]->CopyFrom(source.m_pDriverConfig[i]);
@@ -577,6 +599,13 @@ int DProject::Compare(DProject& other)
         if (!result && !IsVerifyDiffReport())
             break;
         result = (part.first && part.second ? part.first->IsEqual(part.second) : !part.first && !part.second) && result;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!result && !IsVerifyDiffReport())
+            break;
+        DIONamingContainer* mine = GetNameListOf(GetIONaming(kSlots[i]));
+        DIONamingContainer* theirs = GetNameListOf(other.GetIONaming(kSlots[i]));
+        result = (mine && theirs ? mine->IsEqual(theirs) : !mine && !theirs) && result;
     }
     for (int i = 0; i < 3; ++i) {
         if (!result && !IsVerifyDiffReport())
@@ -670,7 +699,7 @@ Terminal* DProject::SetTerminal(::Terminal* terminal, int deleteOld)
     for (int i = 0; i < 3; ++i)
         if (m_pIONaming[i]) {
             m_pIONaming[i]->SetDriver(m_pDriver[i]);
-            m_pIONaming[i]->SendProjectInfo(m_pDriver[i], terminal);
+            m_pIONaming[i]->SendProjectInfo(m_pDriver[i], terminal ? terminal->GetName().c_str() : nullptr);
         }
     return previous;
 }
@@ -703,7 +732,7 @@ PLCDriver* DProject::SetDriver(PLCDriver* driver, int deleteOld, int slot)
     if (IONamingDrvInt* naming = m_pIONaming[i]) {
         naming->SetDriver(driver);
         if (slot == 1)
-            naming->SendProjectInfo(driver, m_pTerminal);
+            naming->SendProjectInfo(driver, m_pTerminal ? m_pTerminal->GetName().c_str() : nullptr);
         if (!(driver && Succeeded(driver->SupportsMelsecIONaming()))) {
             if (naming->HasNameProvider() || naming->HasLink()) {
                 if (!driver || !Succeeded(driver->SupportsKewIONaming()))

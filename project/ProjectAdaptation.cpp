@@ -5,6 +5,8 @@
 
 #include "docmodel/DFColor.h"
 #include "drivers/DDriverConfig.h"
+#include "drivers/DIONamingContainer.h"
+#include "drivers/IONamingDrvInt.h"
 #include "encoders/TObject.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DAlarmContainer.h"
@@ -217,14 +219,16 @@ int DProject::RecalcObjectLengths()
 int DProject::ValidateIOFields()
 {
     int result = 1;
-    for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer),
-                        static_cast<DBase*>(m_pAlarmContainer), static_cast<DBase*>(m_pTimeChContainer),
-                        static_cast<DBase*>(m_pKeyContainer), static_cast<DBase*>(m_pLEDContainer),
-                        static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(m_pPassword),
-                        static_cast<DBase*>(m_pTextLibrary), static_cast<DBase*>(GetDriverConfig(1)),
-                        static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8)),
-                        static_cast<DBase*>(m_pMacrosContainer), static_cast<DBase*>(m_pRecipeSignals),
-                        static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer)})
+    for (DBase* part :
+         {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pAlarmContainer),
+          static_cast<DBase*>(m_pTimeChContainer), static_cast<DBase*>(m_pKeyContainer),
+          static_cast<DBase*>(m_pLEDContainer), static_cast<DBase*>(m_pAlarmGroupContainer),
+          static_cast<DBase*>(m_pPassword), static_cast<DBase*>(m_pTextLibrary),
+          static_cast<DBase*>(GetDriverConfig(1)), static_cast<DBase*>(GetDriverConfig(2)),
+          static_cast<DBase*>(GetDriverConfig(8)), static_cast<DBase*>(GetNameListOf(GetIONaming(1))),
+          static_cast<DBase*>(GetNameListOf(GetIONaming(2))), static_cast<DBase*>(GetNameListOf(GetIONaming(8))),
+          static_cast<DBase*>(m_pMacrosContainer), static_cast<DBase*>(m_pRecipeSignals),
+          static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer)})
         if (part)
             result = part->ValidateIOFields() && result;
     return result;

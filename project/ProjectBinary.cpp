@@ -7,6 +7,7 @@
 
 #include "docmodel/ObjectKinds.h"
 #include "drivers/DDriverConfig.h"
+#include "drivers/DIONamingContainer.h"
 #include "drivers/DriverManager.h"
 #include "drivers/IONamingDrvInt.h"
 #include "drivers/PLCDriver.h"
@@ -99,7 +100,7 @@ void DProject::Serialize(CArchive& ar)
 }
 
 // What comes after a part in the form.
-enum class PartFollower { Nothing, NamingForms, NameLists };
+enum class PartFollower { Nothing, NamingForms };
 
 struct DProject::BinaryPart {
     const CRuntimeClass* cls;
@@ -124,14 +125,20 @@ DProject::BinaryPart PartOf(Part*& member, const CRuntimeClass* cls, PartFollowe
             after};
 }
 
+// A slot's name list, kept by its naming object.
+DProject::BinaryPart NameListOf(IONamingDrvInt* naming)
+{
+    return {RUNTIME_CLASS(DIONamingContainer), [naming] { return static_cast<DBase*>(naming->GetNameList()); },
+            [naming](DBase* read) { naming->AdoptNameList(static_cast<DIONamingContainer*>(read)); },
+            PartFollower::Nothing};
+}
+
 } // namespace
 
 std::vector<DProject::BinaryPart> DProject::BinaryParts()
 {
     // The parts in the order of the form; the naming objects' own forms
-    // come right after the setup, and each slot's I/O name list (a part
-    // this program does not hold yet) stands as an empty reference after
-    // the driver configurations.
+    // come right after the setup.
     return {PartOf(m_pSetup, RUNTIME_CLASS(DSetup), PartFollower::NamingForms),
             PartOf(m_pTextLibrary, RUNTIME_CLASS(DTextLibrary)),
             PartOf(m_pPassword, RUNTIME_CLASS(DPassword)),
@@ -148,7 +155,10 @@ std::vector<DProject::BinaryPart> DProject::BinaryParts()
             PartOf(m_pTextStripContainer, RUNTIME_CLASS(DTextStripContainer)),
             PartOf(m_pDriverConfig[0], RUNTIME_CLASS(DDriverConfig)),
             PartOf(m_pDriverConfig[1], RUNTIME_CLASS(DDriverConfig)),
-            PartOf(m_pDriverConfig[2], RUNTIME_CLASS(DDriverConfig), PartFollower::NameLists),
+            PartOf(m_pDriverConfig[2], RUNTIME_CLASS(DDriverConfig)),
+            NameListOf(m_pIONaming[0]),
+            NameListOf(m_pIONaming[1]),
+            NameListOf(m_pIONaming[2]),
             PartOf(m_pMacrosContainer, RUNTIME_CLASS(DMacrosContainer)),
             PartOf(m_pRecipeSignals, RUNTIME_CLASS(DSetupRecipeSignals)),
             PartOf(m_pDDXContainer, RUNTIME_CLASS(DDDXContainer)),
@@ -173,9 +183,6 @@ void DProject::StoreParts(CArchive& ar)
         if (p.after == PartFollower::NamingForms)
             for (IONamingDrvInt* naming : m_pIONaming)
                 naming->SerializeLink(ar);
-        if (p.after == PartFollower::NameLists)
-            for (int i = 0; i < 3; ++i)
-                ar.WriteObject(nullptr);
     }
 }
 
@@ -217,16 +224,15 @@ void DProject::LoadParts(CArchive& ar)
         if (p.after == PartFollower::NamingForms)
             for (IONamingDrvInt* naming : m_pIONaming)
                 naming->SerializeLink(ar);
-        if (p.after == PartFollower::NameLists)
-            for (int i = 0; i < 3; ++i)
-                if (ar.ReadObject(nullptr))
-                    AfxThrowArchiveException(CArchiveException::badClass);
     }
     for (int i = 0; i < 3; ++i) {
         // The configuration of a place is that slot's, whatever it says.
         m_pDriverConfig[i]->m_DriverIndex.SetValue(kSlots[i]);
         if (m_pDriver[i] && m_pDriverConfig[i]->GetCount() > 0)
             m_pDriverConfig[i]->ApplyToDriver(m_pDriver[i]);
+        // So is the name list.
+        if (DIONamingContainer* list = m_pIONaming[i]->GetNameList())
+            list->SetDriverIndex(kSlots[i]);
     }
     m_pIONaming[0]->ConnectNameProvider(m_IONaming.GetString());
     m_pIONaming[1]->ConnectNameProvider(m_IONaming2.GetString());

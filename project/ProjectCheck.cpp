@@ -11,6 +11,8 @@
 #include "docmodel/IORefRange.h"
 #include "docmodel/ObjectKinds.h"
 #include "drivers/DDriverConfig.h"
+#include "drivers/DIONamingContainer.h"
+#include "drivers/IONamingDrvInt.h"
 #include "drivers/PLCDriver.h"
 #include "drivers/TSNPStation.h"
 #include "encoders/TOGrTrend.h"
@@ -85,6 +87,8 @@ int DProject::Verify(void* context)
         m_pKeyContainer, m_pLEDContainer, m_pSymbolContainer, m_pAlarmGroupContainer, m_pTextLibrary};
     for (int slot : {1, 2, 8})
         parts.push_back(GetDriverConfig(slot));
+    for (int slot : {1, 2, 8})
+        parts.push_back(GetNameListOf(GetIONaming(slot)));
     parts.push_back(m_pMacrosContainer);
     parts.push_back(m_pRecipeSignals);
     parts.push_back(m_pDDXContainer);

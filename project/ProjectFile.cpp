@@ -10,6 +10,7 @@
 #include "docmodel/ProgressReporter.h"
 #include "docmodel/TextArchive.h"
 #include "drivers/DDriverConfig.h"
+#include "drivers/DIONamingContainer.h"
 #include "drivers/DriverManager.h"
 #include "drivers/IONamingDrvInt.h"
 #include "drivers/PLCDriver.h"
@@ -69,6 +70,21 @@ public:
 
 private:
     DProject* m_project;
+};
+
+// The keyword of a naming object's tag-server link section.
+constexpr const char* kLinkSection = "MXChange";
+
+// Reads a link section into a slot's naming object.
+class LinkSectionReader : public DBase {
+public:
+    explicit LinkSectionReader(IONamingDrvInt* naming) : m_naming(naming) {}
+    // Whether the slot takes the section: it has (or now made) a link.
+    int Prepare() { return m_naming && m_naming->PrepareLinkSection(); }
+    int ReadText(TextArchive& ar) override { return m_naming ? m_naming->ReadText(ar) : 1; }
+
+private:
+    IONamingDrvInt* m_naming;
 };
 
 } // namespace
@@ -167,8 +183,16 @@ int DProject::WriteText(TextArchive& ar)
     int result = child(m_pSetup);
     for (int slot : {1, 2, 8})
         result = result && child(GetDriverConfig(slot));
-    // The tag-server link sections of the naming objects are among the kept
-    // sections (the program does not read them yet).
+    // The tag-server link sections of the slots that have a link (a section
+    // read without one is kept and goes back here).
+    for (int slot : {1, 2, 8})
+        if (IONamingDrvInt* naming = GetIONaming(slot); naming && naming->HasLink()) {
+            ar.WriteEmptyLine();
+            ar.EnterLevel();
+            const int ok = naming->WriteText(ar);
+            ar.LeaveLevel();
+            result = result && ok && kept.After(kLinkSection);
+        }
     result = result && child(m_pTextLibrary);
     result = result && child(m_pPassword);
     result = result && child(m_pBlockContainer);
@@ -182,6 +206,8 @@ int DProject::WriteText(TextArchive& ar)
     result = result && child(m_pPrinterSetup);
     result = result && child(m_pBlockDiagramSettings);
     result = result && child(m_pTextStripContainer);
+    for (int slot : {1, 2, 8})
+        result = result && child(GetNameListOf(GetIONaming(slot)));
     result = result && child(m_pMacrosContainer);
     result = result && child(m_pRecipeSignals);
     result = result && child(m_pDDXContainer);
@@ -297,9 +323,9 @@ int DProject::ReadText(TextArchive& ar)
 
 int DProject::AdoptsKind(int kind) const
 {
-    return kind == kKindDriver || (kind == DSetup::KIND && m_pSetup) || (kind == kKindTextLibrary && m_pTextLibrary) ||
-           (kind == kKindBlockContainer && m_pBlockContainer) || (kind == kKindSymbolContainer && m_pSymbolContainer) ||
-           (kind == kKindAlarmContainer && m_pAlarmContainer) ||
+    return kind == kKindDriver || kind == kKindIONamingContainer || (kind == DSetup::KIND && m_pSetup) ||
+           (kind == kKindTextLibrary && m_pTextLibrary) || (kind == kKindBlockContainer && m_pBlockContainer) ||
+           (kind == kKindSymbolContainer && m_pSymbolContainer) || (kind == kKindAlarmContainer && m_pAlarmContainer) ||
            (kind == kKindAlarmGroupContainer && m_pAlarmGroupContainer) ||
            (kind == kKindKeyContainer && m_pKeyContainer) || (kind == kKindLEDContainer && m_pLEDContainer) ||
            (kind == kKindMacrosContainer && m_pMacrosContainer) || (kind == DDocHeader::KIND && m_pDocHeader) ||
@@ -356,6 +382,15 @@ void DProject::Adopt(int kind, DBase* child)
         m_pPassword->CopyFrom(child);
     if (kind == DTextStripContainer::KIND && m_pTextStripContainer)
         m_pTextStripContainer->CopyFrom(child);
+    if (kind == kKindIONamingContainer) {
+        auto* list = static_cast<DIONamingContainer*>(child);
+        const int slot = list->GetDriverIndex();
+        if (DIONamingContainer* own =
+                (slot == 1 || slot == 2 || slot == 8) ? GetNameListOf(GetIONaming(slot)) : nullptr) {
+            own->CopyFrom(list);
+            own->SetDriverIndex(slot);
+        }
+    }
     if (kind == kKindDriver) {
         auto* config = static_cast<DDriverConfig*>(child);
         int slot = config->GetDriverIndex();
@@ -373,12 +408,22 @@ int DProject::ReadChildren(TextArchive& ar)
     m_kept.Clear();
     // A section goes into the project's own part of its kind; any other is
     // kept as it stands: parts whose classes this program does not have
-    // yet, sections of a newer program, and the tag-server link sections
-    // ("MXChange"), which the naming objects do not read yet.
+    // yet and sections of a newer program. The tag-server link sections go
+    // to the naming objects of slots 1, 2 and 8 in the order they come;
+    // one whose slot can have no link is kept as well.
+    LinkSectionReader links[3] = {LinkSectionReader(GetIONaming(1)), LinkSectionReader(GetIONaming(2)),
+                                  LinkSectionReader(GetIONaming(8))};
+    int linkSections = 0;
     return ReadChildSections(
         ar, m_kept,
-        [this](int kind, const CString&) {
+        [&](int kind, const CString& keyword) {
             ChildTarget target;
+            if (keyword.CompareNoCase(kLinkSection) == 0) {
+                const int i = linkSections++;
+                if (i < 3 && links[i].Prepare())
+                    target.existing = &links[i];
+                return target;
+            }
             if (AdoptsKind(kind))
                 target.created = CreateObjectByTypeId(kind);
             return target;

@@ -8,6 +8,8 @@
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/IORefRange.h"
+#include "drivers/DIONamingContainer.h"
+#include "drivers/IONamingDrvInt.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DAlarmContainer.h"
 #include "project/DAlarmGroup.h"
@@ -72,8 +74,15 @@ void DProject::PlanDocSections(const DocPrintOptions* o, std::vector<DocSection>
         sections.push_back({"", [this, o](CPrintFormatter* f, CPageData* n) { return PrintCover(f, n, o); }});
     if (o->PrintContents)
         sections.push_back({"", [this, o](CPrintFormatter* f, CPageData* n) { return PrintContentsList(f, n, o); }});
-    // The I/O name lists come before the blocks once the project holds
-    // them.
+    // The I/O name lists of controller 1, controller 2 and the internal
+    // driver come first.
+    for (int slot : {1, 2, 8}) {
+        DIONamingContainer* list = GetNameListOf(GetIONaming(slot));
+        if (prints(list) && list->GetCount() > 0)
+            sections.push_back({LoadResString(IDS_IO_NAME_LIST) + " " +
+                                    (slot == 8 ? LoadResString(IDS_INTERNAL_VARIABLES) : FormatString("%d", slot)),
+                                part(list)});
+    }
     if (o->PrintAll != 0 && prints(m_pBlockContainer) && m_pBlockContainer->GetCount() > 0)
         sections.push_back({LoadResString(IDS_BLOCKS), part(m_pBlockContainer)});
     if (o->PrintFunctionKeys && prints(m_pKeyContainer) && m_pKeyContainer->GetCount() > 0)

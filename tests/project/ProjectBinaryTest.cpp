@@ -3,6 +3,7 @@
 // without leaving a half-read project behind.
 
 #include "drivers/DDriverConfig.h"
+#include "drivers/DIONamingContainer.h"
 #include "drivers/IONamingDrvInt.h"
 #include "drivers/PLCDriver.h"
 #include "platform/base/Archive.h"
@@ -10,6 +11,7 @@
 #include "platform/base/File.h"
 #include "platform/base/GdiTypes.h"
 #include "project/DBlockDiagramSettings.h"
+#include "project/DIONaming.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/Globals.h"
@@ -104,6 +106,10 @@ protected:
         project_->GetDriverConfig(1)->LoadFromDriver(driver);
         project_->GetIONaming(1)->ConnectNameProvider("plant.csv");
         project_->GetIONaming(8)->ConnectNameProvider("internal.csv");
+        DIONaming entry;
+        entry.SetAddressText("D12");
+        entry.SetNameText("Tank");
+        GetNameListOf(project_->GetIONaming(2))->AddEntry(entry);
         project_->GetBlockDiagramSettings()->m_ColorBlockTextNo.SetColor(COLORREF(0x3C3228));
         seed.reset();
         SetCurrentProject(nullptr);
@@ -146,6 +152,11 @@ TEST_F(ProjectBinaryTest, AProjectComesBackEqualWithItsOwnTerminalAndDrivers)
     EXPECT_EQ("plant.csv", NameSource(*back, 1));
     EXPECT_EQ("", NameSource(*back, 8));
     EXPECT_EQ(nullptr, back->GetDriver(8));
+    // The name lists travel with their slots.
+    CString address;
+    EXPECT_TRUE(GetNameListOf(back->GetIONaming(2))->NameToIO("Tank", address));
+    EXPECT_EQ(2, GetNameListOf(back->GetIONaming(2))->GetDriverIndex());
+    EXPECT_EQ(0, GetNameListOf(back->GetIONaming(1))->GetCount());
 
     // Written again, the form is the same.
     EXPECT_EQ(bytes, Stored(*back));
@@ -192,7 +203,7 @@ TEST_F(ProjectBinaryTest, ADamagedFormIsRefusedAndTheCurrentProjectStays)
     }
 }
 
-TEST(ProjectBinaryLinkTest, ANamingLinkFormIsRefused)
+TEST(ProjectBinaryLinkTest, ACutNamingLinkFormIsRefused)
 {
     IONamingDrvInt naming(nullptr, 1);
     CMemFile file;
@@ -201,14 +212,15 @@ TEST(ProjectBinaryLinkTest, ANamingLinkFormIsRefused)
     ar.Close();
     EXPECT_EQ(Bytes({0, 0}), file.Detach());
 
-    // A form with a link holds lists this program cannot take.
+    // A form with a link is read through even without one; cut short it
+    // ends in an archive error.
     const Bytes linked = {1, 0, 0, 0};
     CMemFile in(linked.data(), linked.size());
     CArchive load(&in, CArchive::load);
     try {
         naming.SerializeLink(load);
-        ADD_FAILURE() << "a link form was read";
+        ADD_FAILURE() << "a cut link form was read";
     } catch (const CArchiveException& e) {
-        EXPECT_EQ(CArchiveException::badSchema, e.m_cause);
+        EXPECT_EQ(CArchiveException::endOfFile, e.m_cause);
     }
 }

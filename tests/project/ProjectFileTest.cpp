@@ -4,12 +4,14 @@
 #include "docmodel/ProgressReporter.h"
 #include "docmodel/TextArchive.h"
 #include "drivers/DDriverConfig.h"
+#include "drivers/DIONamingContainer.h"
 #include "drivers/IONamingDrvInt.h"
 #include "drivers/PLCDriver.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/File.h"
 #include "project/DBlockContainer.h"
 #include "project/DDocHeader.h"
+#include "project/DIONaming.h"
 #include "project/DMain.h"
 #include "project/DocPrintOptions.h"
 #include "project/DProject.h"
@@ -17,6 +19,7 @@
 #include "project/DTextLibrary.h"
 #include "project/DZPPrinterSetup.h"
 #include "terminals/Terminal.h"
+#include "tests/support/FakeNamingComponents.h"
 #include "tests/support/LinePrinter.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
@@ -322,6 +325,44 @@ TEST_F(ProjectFileTest, SectionsTheProgramCannotReadAreKeptInTheirPlaces)
     SetCurrentProject(nullptr);
     ASSERT_EQ(PROJECT_SAVED, copy.SaveToFile(File("copy.zpa").string().c_str()));
     EXPECT_EQ(text, ReadText(File("copy.zpa")));
+}
+
+TEST_F(ProjectFileTest, NameListsAndLinkSectionsGoToTheirSlots)
+{
+    // The link outlives the projects that hold it.
+    FakeLink link;
+    link.records[MXC_RECORD_CONFIG] = {u"A=1\x05", u"B=2\x05"};
+    RegisteredComponent component(CLSID_ZPMXChange, static_cast<IZPMXChange*>(&link));
+    std::string text = Golden();
+    const std::string linkSection = "\n    [[MXChange]]\n    Config_2=B=2\x05\n    Config_1=A=1\x05\n";
+    text.insert(text.find("\n    [[Text library]]"), linkSection);
+    WriteText(File("in.zpa"), text);
+    {
+        auto project = Load(File("in.zpa"));
+        EXPECT_TRUE(user_.Shown().empty());
+        ASSERT_TRUE(project->GetIONaming(1)->HasLink());
+        EXPECT_FALSE(project->GetIONaming(2)->HasLink());
+        EXPECT_EQ((std::vector<std::string>{"3:A=1\x05", "3:B=2\x05"}), link.put);
+
+        // Entries of slot 2's list are saved in its section and come back.
+        DIONaming entry;
+        entry.SetAddressText("D7");
+        entry.SetNameText("Level");
+        ASSERT_NE(nullptr, GetNameListOf(project->GetIONaming(2))->AddEntry(entry));
+        ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(File("out.zpa").string().c_str()));
+    }
+    EXPECT_EQ(0, link.refs);
+    const std::string saved = ReadText(File("out.zpa"));
+    // The link section stands where it was read, in index order.
+    EXPECT_NE(std::string::npos, saved.find("    DriverIndex=8\n\n    [[MXChange]]\n    Config_1=A=1\x05\n"
+                                            "    Config_2=B=2\x05\n"))
+        << saved;
+    auto back = Load(File("out.zpa"));
+    CString address;
+    EXPECT_TRUE(GetNameListOf(back->GetIONaming(2))->NameToIO("Level", address));
+    EXPECT_EQ("D7", Str(address));
+    EXPECT_EQ(0, GetNameListOf(back->GetIONaming(1))->GetCount());
+    EXPECT_EQ(2, GetNameListOf(back->GetIONaming(2))->GetDriverIndex());
 }
 
 TEST_F(ProjectFileTest, ReadableFilesLoadWithoutTheMessage)
