@@ -282,10 +282,11 @@ int DPortSel::HasConflict(PortField* field)
             // A TCP/IP connection runs over the controller's port.
             if ((isTCPIP(f) && isController(g)) || (isTCPIP(g) && isController(f)))
                 return 0;
-            // The modem shares a controller's port where driver 1 says so.
+            // The modem shares a controller's port where driver 1 says so
+            // (asked with the driver's own number of the port).
             if ((f == Modem || g == Modem) && oneIs(isController)) {
-                PLCDriver* driver = GetDriver(1);
-                if (driver && driver->IsFunctionValidOnPort(Modem, uint16_t(q)))
+                Terminal* terminal = GetTerminal();
+                if (GetDriver(1) && terminal && terminal->IsFunctionValidOnPortKind(Modem, q))
                     return 0;
             }
             const bool serviceOf9 =

@@ -16,6 +16,7 @@
 #include "docmodel/DFFont.h"
 #include "terminals/EncoderTable.h"
 #include "terminals/ModelRules.h"
+#include "terminals/PortRules.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
@@ -74,6 +75,11 @@ public:
     int AcceptsStoredDriver(const DriverSelection&) const override { return 1; }
     int SupportsDriverDownload() const override { return 1; }
     int UsesOwnIOForm() const override { return 1; }
+    int IsPortKindAvailable(int portKind) override { return PortRules::IsK700LinePortKind(portKind); }
+    int GetPortFunctionFlags(int function, int portKind) override
+    {
+        return PortRules::Generation400Flags(*this, function, portKind);
+    }
     int IsSystemBlockNo(int number) const override
     {
         return Base::IsSystemBlockNo(number) || (withSystemMonitor && number == this->GetGraphicSystemBlockNo());
@@ -106,6 +112,10 @@ template <class Base, class Line>
 class Generation500 : public Base {
 public:
     int HasPortOption() const override { return 1; }
+    int GetPortFunctionFlags(int function, int portKind) override
+    {
+        return PortRules::Generation500Flags(*this, function, portKind, Base::GetPortFunctionFlags(function, portKind));
+    }
     int IsSystemBlockNo(int number) const override
     {
         return Base::IsSystemBlockNo(number) || number == this->GetSystemBlockNo5();
@@ -127,6 +137,12 @@ template <class Base, class Line>
 class Generation600 : public Base {
 public:
     int IsDatatypeSupported(unsigned long) const override { return 1; }
+    // The second controller.
+    int GetPortFunctionFlags(int function, int portKind) override
+    {
+        return PortRules::SecondControllerFlags(*this, function, portKind,
+                                                Base::GetPortFunctionFlags(function, portKind));
+    }
     int GetKindOfRecordCode(const char* code) override
     {
         if (const int kind = FindRecordCodeKind(Generation600RecordCodes(), code, false))
@@ -182,6 +198,12 @@ template <class Base>
 class SmallGeneration600 : public Base {
 public:
     int IsDatatypeSupported(unsigned long) const override { return 1; }
+    // The second controller.
+    int GetPortFunctionFlags(int function, int portKind) override
+    {
+        return PortRules::SecondControllerFlags(*this, function, portKind,
+                                                Base::GetPortFunctionFlags(function, portKind));
+    }
     std::unique_ptr<TransferMessage> CreateTransferMessage() override { return std::make_unique<TransferMessage4k>(); }
     int Is600Generation() const override { return 1; }
     int SupportsModemTransfer() const override { return 1; }

@@ -6,6 +6,7 @@
 
 #include "terminals/GenerationLayers.h"
 #include "terminals/K700Models.h"
+#include "terminals/PortRules.h"
 #include "terminals/TerminalRegistry.h"
 
 // The TALVEN generations between the first K-series generations and 4.00 of
@@ -29,6 +30,10 @@ public:
     int IsTalvenEdition() const override { return 1; }
     int AutoSwitchByDefault() const override { return 1; }
     int GetDefaultBaudRate() const override { return 9600; }
+    int GetPortFunctionFlags(int function, int portKind) override
+    {
+        return PortRules::TalvenFlags(*this, function, portKind);
+    }
 };
 
 // ---- K300 ----
@@ -106,6 +111,8 @@ public:
     CString GetVersionText() const override { return "TALVEN 30 V1.00"; }
     int AllowsBlockOption() const override { return 0; }
     TerminalPainter* GetPainter() override;
+    // The connectors and the field-bus card.
+    int IsPortKindAvailable(int portKind) override;
 
 protected:
     const EncoderTable& GetEncoderTable() const override;
@@ -126,6 +133,11 @@ public:
     int GetDefaultDriver(CString& file, CString& title, CString& family) const override;
     int GetDefaultBaudRate() const override { return 2400; }
     int IsTalvenEdition() const override { return 0; }
+    int IsPortKindAvailable(int portKind) override { return PortRules::IsK700LinePortKind(portKind); }
+    int GetPortFunctionFlags(int function, int portKind) override
+    {
+        return PortRules::Generation400Flags(*this, function, portKind);
+    }
 
 protected:
     const EncoderTable& GetEncoderTable() const override;
@@ -243,6 +255,10 @@ public:
     int IsGraphicSystemBlockNo(int) const override { return 0; }
     // The K300 rule except legacy model 37, or legacy model 25 or 35.
     int AcceptsStoredDriver(const DriverSelection& selection) const override;
+    // The two connectors; the text terminals' rule with the tools
+    // connection.
+    int IsPortKindAvailable(int portKind) override;
+    int GetPortFunctionFlags(int function, int portKind) override;
 
     TDisplay* GetDisplay() override;
     TLed* GetLeds() override;
@@ -284,6 +300,8 @@ public:
     int GetDefaultDriver(CString& file, CString& title, CString& family) const override;
     int GetDefaultBaudRate() const override { return 2400; }
     int IsTalvenEdition() const override { return 0; }
+    // Adds the modem.
+    int GetPortFunctionFlags(int function, int portKind) override;
 
 protected:
     const EncoderTable& GetEncoderTable() const override;
@@ -379,6 +397,12 @@ public:
     // Slot 1 "Port 3", slot 2 "Built in", slot 3 "Ethernet"; other slots as
     // the base.
     void GetExpansionSlotText(CString& text, int kind) const override;
+    // The connectors and the built-in Ethernet port.
+    int IsPortKindAvailable(int portKind) override;
+    int GetPortFunctionFlags(int function, int portKind) override
+    {
+        return PortRules::K150ETFlags(*this, function, portKind);
+    }
 
 protected:
     const EncoderTable& GetEncoderTable() const override;
@@ -434,6 +458,9 @@ public:
     int OffersAutoSwitch() const override { return 1; }
     int HasObjectMemorySizes() const override { return 0; }
     int FillTextSystemBlockDefaults(DBlock*) override { return 0; }
+    // Every function may use None and the connectors; the controller is of
+    // class 5, the others carry no further bits.
+    int GetPortFunctionFlags(int function, int portKind) override;
     TDisplay* GetDisplay() override;
     TIndexFunction* GetIndexFunction() override { return nullptr; }
     TerminalPainter* GetPainter() override;

@@ -225,6 +225,8 @@ public:
     // Slot 1 "Port 3", slot 2 "Built in", slots 3 and 4 "Ethernet"; other
     // slots as the base.
     void GetExpansionSlotText(CString& text, int kind) const override;
+    // The connectors and the compact-flash Ethernet card.
+    int IsPortKindAvailable(int portKind) override { return portKind == 2 || portKind == 3 || portKind == 14; }
 
 protected:
     const EncoderTable& GetEncoderTable() const override;
@@ -258,6 +260,11 @@ public:
     TFKey* GetFunctionKeys() override;
     TFKey* GetFunctionKeys2() override;
     TerminalPainter* GetPainter() override;
+    // The K700 1.10 kinds and the parallel and GA cards; the K700 1.10 rule
+    // with the tools connection, the modem, the controller bound to the GA
+    // card and the printer that stays on the parallel port.
+    int IsPortKindAvailable(int portKind) override;
+    int GetPortFunctionFlags(int function, int portKind) override;
 
 protected:
     // The K900 key box has six positions per side.

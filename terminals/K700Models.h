@@ -61,6 +61,9 @@ public:
     int GetFontSizeText(int code, CString& text) override;
     int GetFixedFontSizeText(int code, CString& text) override;
 
+    // The text terminals' rule without the network.
+    int GetPortFunctionFlags(int function, int portKind) override;
+
     int MapBackgroundColor(int index) const override { return index; }
     int MapForegroundColor(int index) const override { return index; }
     int ChecksConnectedTerminal() const override { return 1; }
@@ -99,6 +102,11 @@ public:
     // Adds "OP" (OPC command button) and "ST" (static string).
     int GetKindOfRecordCode(const char* code) override;
     TFKey* GetFunctionKeys3() override;
+    // The connectors, the serial card's RS422 port and the field-bus card;
+    // the controller may be bound to the field-bus card, the network runs
+    // on None or the serial card.
+    int IsPortKindAvailable(int portKind) override;
+    int GetPortFunctionFlags(int function, int portKind) override;
 
     int OffersAutoSwitch() const override { return 1; }
     int SupportsPartialSend() const override { return 1; }

@@ -496,6 +496,20 @@ public:
     // Settings only such an encoder could judge are kept as they were read.
     int WasLastEncoderMissing() const { return m_lastEncoderMissing ? 1 : 0; }
 
+    // ---- Ports (the port selection's functions and kinds) ----
+    // Whether the terminal has a port of the kind: never kind 0, always
+    // "None" (1), the two connectors when the model has them, a card port
+    // kind only when a card of the current project's expansion slots has a
+    // port of that kind.
+    int IsPortKindPresent(int portKind);
+    // The first present kind from 2 to 14 that the model binds the function
+    // to (flag 0x200); 0 when the function is bound to none.
+    int FindPortKindForFunction(int function);
+    // What the current project's controller drivers allow: whether the
+    // function may run on a port of the kind. Only the controllers, the
+    // transparent mode and the modem depend on the drivers.
+    int IsFunctionValidOnPortKind(int function, int portKind);
+
 protected:
     // The model's encoder classes; the base names none. A model class that
     // changes an encoder family answers its own table, built on its base

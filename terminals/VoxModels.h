@@ -27,6 +27,13 @@ public:
     void SetIOType(DIOValue& io, int typeCode) override;
     int AcceptsStoredDriver(const DriverSelection& selection) const override;
 
+    // The two connectors; the text terminals' port rule; printer,
+    // no-protocol mode, transparent mode (and the tools connection where
+    // the model has it) share one port.
+    int IsPortKindAvailable(int portKind) override;
+    int GetPortFunctionFlags(int function, int portKind) override;
+    int GetPortFunctionModes(int function, int* modes, int capacity) override;
+
     TDisplay* GetDisplay() override;
     TFKey* GetFunctionKeys() override;
     TFKey* GetFunctionKeys2() override;
@@ -56,6 +63,9 @@ public:
     void SetIOType(DIOValue& io, int typeCode) override;
     int AcceptsStoredDriver(const DriverSelection& selection) const override;
     int GetDefaultDriver(CString& file, CString& title, CString& family) const override;
+    // Only the RS422 connector, and only the controller on it.
+    int IsPortKindAvailable(int portKind) override { return portKind == 3; }
+    int GetPortFunctionFlags(int function, int portKind) override;
 
     TDisplay* GetDisplay() override;
     TFKey* GetFunctionKeys() override;
@@ -99,6 +109,8 @@ public:
     // The VOX50 code plus the index register in bits 5 and 6.
     int GetIOType(const DIOValue& io) override;
     void SetIOType(DIOValue& io, int typeCode) override;
+    // Adds the network (on None and the available kinds).
+    int GetPortFunctionFlags(int function, int portKind) override;
 
     TFKey* GetFunctionKeys2() override;
     TIndexFunction* GetIndexFunction() override;
