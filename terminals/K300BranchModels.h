@@ -86,6 +86,8 @@ public:
     // The 8 x 6 fonts of the K300; doubled when the screen size is the
     // second text-block size of the current terminal.
     CTextFont* GetSystemFont(int screenSize, int unused, int charset) override;
+    // The alarm list with its key field labels and keys; no objects.
+    int FillAlarmBlockDefaults(DBlock* block) override;
 
 protected:
     const EncoderTable& GetEncoderTable() const override;
@@ -99,6 +101,8 @@ public:
     long GetMemorySize() const override;
     // The K300 1.00 rule, or legacy model 25, 35 or 36.
     int AcceptsStoredDriver(const DriverSelection& selection) const override;
+    // The K300 1.00 alarm block with the alarm info key.
+    int FillAlarmBlockDefaults(DBlock* block) override;
 
 protected:
     const EncoderTable& GetEncoderTable() const override;
@@ -113,6 +117,7 @@ public:
     TerminalPainter* GetPainter() override;
     // The connectors and the field-bus card.
     int IsPortKindAvailable(int portKind) override;
+    int FillAlarmBlockDefaults(DBlock* block) override;
 
 protected:
     const EncoderTable& GetEncoderTable() const override;
@@ -138,6 +143,8 @@ public:
     {
         return PortRules::Generation400Flags(*this, function, portKind);
     }
+    // The K300 1.10 alarm block again (not the TALVEN 30's).
+    int FillAlarmBlockDefaults(DBlock* block) override { return VOXK300_110::FillAlarmBlockDefaults(block); }
 
 protected:
     const EncoderTable& GetEncoderTable() const override;
@@ -193,6 +200,8 @@ public:
     int GetFunctionKeyLabelArea(int key, CRect& area, int& placement) override;
     int GetDefaultColor1() const override { return 1; }
     int GetMinExpansionKeys() const override { return 0; }
+    // Its keys 10 to 15 on the top edge serve the alarm list.
+    int FillAlarmBlockDefaults(DBlock* block) override;
 
 protected:
     const EncoderTable& GetEncoderTable() const override;
@@ -259,6 +268,7 @@ public:
     // connection.
     int IsPortKindAvailable(int portKind) override;
     int GetPortFunctionFlags(int function, int portKind) override;
+    int FillTextSystemBlockDefaults(DBlock* block) override;
 
     TDisplay* GetDisplay() override;
     TLed* GetLeds() override;
@@ -285,6 +295,7 @@ public:
     int GetModelId() const override { return 89; }
     CString GetVersionText() const override { return "TALVEN 20 V1.00"; }
     TerminalPainter* GetPainter() override;
+    int FillTextSystemBlockDefaults(DBlock* block) override;
 
 protected:
     const EncoderTable& GetEncoderTable() const override;
@@ -302,6 +313,8 @@ public:
     int IsTalvenEdition() const override { return 0; }
     // Adds the modem.
     int GetPortFunctionFlags(int function, int portKind) override;
+    // The K200 1.00 alarm block (not the TALVEN 20's).
+    int FillTextSystemBlockDefaults(DBlock* block) override { return VOXK200_100::FillTextSystemBlockDefaults(block); }
 
 protected:
     const EncoderTable& GetEncoderTable() const override;
@@ -354,6 +367,8 @@ public:
     CFont* GetFixedFont(int charset) override;
     int GetMaxBlocks() const override { return 150; }
     int HasExtraSetupField() const override { return 1; }
+    // The two-line alarm block; its keys from key 2 on.
+    int FillTextSystemBlockDefaults(DBlock* block) override;
 
 protected:
     // Whether the model has alarms now.
@@ -380,6 +395,8 @@ public:
     // Keys 1 to 6; keys 2 to 5 are labelled on the top edge, a fifth of the
     // display width each.
     int GetFunctionKeyLabelArea(int key, CRect& area, int& placement) override;
+    // The two-line alarm block; its keys from key 3 on.
+    int FillTextSystemBlockDefaults(DBlock* block) override;
 
 protected:
     bool HasAlarms() const override { return true; }

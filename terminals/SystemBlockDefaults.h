@@ -1,0 +1,47 @@
+#pragma once
+// The default contents of new system blocks: the alarm list block and the
+// system-monitor block that a model fills when the project creates them. A
+// block gets a title, the labels of its key field, function keys of its own
+// and, on the graphic models, the objects drawn around the alarm list or
+// the system monitor.
+//
+// The steps that every model's contents are made of are here; each model
+// class picks its contents in its fill operations.
+
+#include <initializer_list>
+
+class DBlock;
+
+namespace SystemBlockDefaults {
+
+struct KeyAssignment {
+    int key;
+    int action;
+};
+
+// Gives the block its own key n with the action: any definition of key n
+// the block had is deleted first and a new default key made.
+void AssignKey(DBlock& block, int key, int action);
+void AssignKeys(DBlock& block, std::initializer_list<KeyAssignment> keys);
+// Deletes every definition of key n of the block.
+void RemoveKey(DBlock& block, int key);
+
+// The alarm blocks of the K300 and K600: the title "Alarms" (translated),
+// a key field of one line whose upper labels 0 to 5 and lower label 0 are
+// empty and whose lower labels 1 to 5 are the five texts, and the keys.
+void FillKeyFieldAlarmBlock(DBlock& block, const char* const (&labels)[5], std::initializer_list<KeyAssignment> keys);
+
+// The alarm block of the small text models (K100, K150): the fixed title
+// "Alarms", a one-line key field labelled "ACK", "INFO" and "EXIT" in
+// places 1 to 3, and acknowledge, info and return on three keys from
+// firstKey on.
+void FillSmallAlarmBlock(DBlock& block, int firstKey);
+// The alarm block of the K200: the fixed title, the labels "ACK", "TIME"
+// and "EXIT" in places 0 to 2 (no upper labels), acknowledge, info and
+// return on keys 2 to 4.
+void FillK200AlarmBlock(DBlock& block);
+// The alarm block of the TALVEN 20: the fixed title, "TIME" and "EXIT" in
+// places 1 and 2, no key 2, info and return on keys 3 and 4.
+void FillTalven20AlarmBlock(DBlock& block);
+
+} // namespace SystemBlockDefaults
