@@ -7,6 +7,7 @@
 #include "docmodel/DIOValue.h"
 #include "docmodel/DocTerminal.h"
 #include "docmodel/DocumentContext.h"
+#include "docmodel/DReplacement.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/IORefRange.h"
 #include "docmodel/ObjectKinds.h"
@@ -261,6 +262,8 @@ int DBase::ReadFieldWith(TextArchive& ar, DBase* object, FieldEnumerator enumera
     }
     return 0;
 }
+
+std::unique_ptr<DReplacement> DBase::TakeReplacement() { return nullptr; }
 
 int DBase::ResetUnsupportedFields(int remove, DBase* object, FieldEnumerator enumerator)
 {

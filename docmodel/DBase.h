@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 
 class BlockDiagram;
 class CArchive;
@@ -38,6 +39,7 @@ class DFuncContainer;
 class DIOValue;
 class DocEncoder;
 class DocPrintOptions;
+struct DReplacement;
 class IORefRange;
 class TextArchive;
 class TransferMessage;
@@ -129,6 +131,9 @@ public:
         (void)remove;
         return 0;
     }
+    // The objects that are to take this object's place after its
+    // RemoveUnsupported (DReplacement.h); null while it stays itself.
+    virtual std::unique_ptr<DReplacement> TakeReplacement();
     virtual int ValidateIOFields();
     virtual void ComputeSize();
     virtual FieldEnumerator GetFieldEnumerator(short level) const;

@@ -5,6 +5,7 @@
 #include "docmodel/CPageData.h"
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/DReplacement.h"
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
@@ -410,9 +411,23 @@ int DContainer::RemoveUnsupported(int remove)
             DeleteAt(here);
         } else if (child->RemoveUnsupported(remove) && !remove) {
             return 1;
+        } else if (remove) {
+            if (std::unique_ptr<DReplacement> replacement = child->TakeReplacement())
+                ReplaceChild(here, *replacement);
         }
     }
     return 0;
+}
+
+int DContainer::ReplaceChild(POSITION position, DReplacement& replacement)
+{
+    if (!position)
+        return 0;
+    for (std::unique_ptr<DBase>& object : replacement.objects)
+        if (object)
+            InsertBefore(position, object.release());
+    replacement.objects.clear();
+    return DeleteAt(position);
 }
 
 int DContainer::ValidateIOFields()

@@ -45,6 +45,9 @@ public:
     virtual int WriteChildren(TextArchive& ar);
     virtual int ReadChildren(TextArchive& ar);
     virtual void CollectChildren(std::vector<DBase*>& list);
+    // The objects of the replacement take the child's place, in their
+    // order, and the child is deleted; 0 for a null position.
+    int ReplaceChild(POSITION position, DReplacement& replacement);
 
     // ----- document object operations
     void Serialize(CArchive& ar) override;

@@ -55,6 +55,7 @@ enum ObjectKind : int {
     kKindGrMultipleChoice = 51,
     kKindGrMultiSymbol = 52,
     kKindGrNumericTable = 53,
+    kKindGrOPC = 54,
     kKindGrRectangle = 55,
     kKindGrStaticSymbol = 56,
     kKindGrStaticText = 57,

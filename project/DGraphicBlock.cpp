@@ -3,6 +3,7 @@
 #include "docmodel/CPageData.h"
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/DReplacement.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
@@ -13,10 +14,13 @@
 #include "project/Globals.h"
 #include "screenobjects/DGrBases.h"
 #include "screenobjects/DGrGroup.h"
+#include "screenobjects/DGrSymbols.h"
 #include "strings/content.h"
+#include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 
 #include <list>
+#include <strings.h>
 #include <vector>
 
 IMPLEMENT_SERIAL(DGraphicBlock, DBlock, 0)
@@ -358,6 +362,61 @@ int DGraphicBlock::Verify(void* context)
 
 // ----- terminal change
 
+namespace {
+
+// A key box or touch key the terminal lacks while it has the other kind.
+bool turnsIntoOtherKeyKind(const DBase* object)
+{
+    Terminal* t = GetTerminal();
+    if (!t || object->IsSupportedByTerminal())
+        return false;
+    const int kind = object->GetTypeId();
+    return (kind == kKindGrKeyBox && t->GetEncoder(kKindGrTouchKey)) ||
+           (kind == kKindGrTouchKey && t->GetEncoder(kKindGrKeyBox));
+}
+
+} // namespace
+
+int DGraphicBlock::ConvertKeyObjects()
+{
+    int result = 0;
+    for (POSITION p = m_list.GetHeadPosition(); p;) {
+        POSITION here = p;
+        auto* child = static_cast<DBase*>(m_list.GetNext(p));
+        if (auto* group = dynamic_cast<DGrGroup*>(child)) {
+            result = ConvertKeyObjectsIn(group) || result ? 1 : 0;
+        } else if (turnsIntoOtherKeyKind(child)) {
+            child->RemoveUnsupported(1);
+            if (std::unique_ptr<DReplacement> replacement = child->TakeReplacement()) {
+                ReplaceChild(here, *replacement);
+                result = 1;
+            }
+        }
+    }
+    return result;
+}
+
+int DGraphicBlock::ConvertKeyObjectsIn(DGrGroup* group)
+{
+    std::vector<DGrObject*> members;
+    POSITION p;
+    for (DGrObject* m = group->GetFirstObject(p); m; m = group->GetNextObject(p))
+        members.push_back(m);
+    int result = 0;
+    for (DGrObject* m : members) {
+        if (auto* inner = dynamic_cast<DGrGroup*>(m)) {
+            result = ConvertKeyObjectsIn(inner) || result ? 1 : 0;
+        } else if (turnsIntoOtherKeyKind(m)) {
+            m->RemoveUnsupported(1);
+            if (std::unique_ptr<DReplacement> replacement = m->TakeReplacement()) {
+                group->ReplaceMemberBy(m, *replacement);
+                result = 1;
+            }
+        }
+    }
+    return result;
+}
+
 int DGraphicBlock::RemoveUnsupported(int remove)
 {
     Terminal* conversion = GetConversionTerminal();
@@ -379,7 +438,32 @@ int DGraphicBlock::RemoveUnsupported(int remove)
         m_StatusWord.SetValue(int(status & 0xFFFF));
     }
 
-    int result = DBlock::RemoveUnsupported(1);
+    int result = ConvertKeyObjects();
+
+    // Static symbols named after a built-in symbol take the display's case.
+    if (Terminal* t = GetTerminal()) {
+        TDisplay* display = t->GetDisplay();
+        const bool lower = !display || display->GetColorCount() <= 2;
+        std::vector<DBase*> objects;
+        CollectChildren(objects);
+        for (DBase* o : objects) {
+            auto* symbol = dynamic_cast<DGrStaticSymbol*>(o);
+            if (!symbol)
+                continue;
+            TBuiltInSymbol entry;
+            for (int i = 0; t->GetBuiltInSymbol(i, entry); ++i) {
+                if (strcasecmp(entry.name, symbol->m_Symbol.GetString()) == 0) {
+                    if (lower)
+                        symbol->m_Symbol.MakeLowerOem();
+                    else
+                        symbol->m_Symbol.MakeUpperOem();
+                    break;
+                }
+            }
+        }
+    }
+
+    result = DBlock::RemoveUnsupported(1) || result ? 1 : 0;
 
     // Groups left without any member that is not a group go.
     for (POSITION p = m_list.GetHeadPosition(); p;) {

@@ -61,6 +61,12 @@ protected:
     TOBlock* GetHeaderEncoder() const override;
 
 private:
+    // Key boxes on a terminal with touch keys only, and touch keys on one
+    // with key boxes only, turn into each other, in groups too; 1 when one
+    // did.
+    int ConvertKeyObjects();
+    static int ConvertKeyObjectsIn(DGrGroup* group);
+
     template <class Test>
     DGrObject* FindBackwards(POSITION& position, bool skipGrouped, Test test);
 };

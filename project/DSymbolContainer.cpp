@@ -73,6 +73,24 @@ bool SymbolExists(const char* name)
     return library && library->FindSymbol(name);
 }
 
+int GetSymbolSize(const char* name, int& width, int& height)
+{
+    width = height = 10;
+    TBuiltInSymbol builtIn;
+    Terminal* terminal = GetTerminal();
+    // The program holds no pictures of the models' built-in symbols yet, so
+    // their size is not known here: they keep the size of an unknown name
+    // rather than that of a library symbol that happens to share the name.
+    if (!name || !*name || (terminal && terminal->FindBuiltInSymbol(name, builtIn)))
+        return 1;
+    DSymbolContainer* library = GetSymbolContainer();
+    if (DSymbol* symbol = library ? library->FindSymbol(name) : nullptr) {
+        width = symbol->m_XSize.GetValue();
+        height = symbol->m_YSize.GetValue();
+    }
+    return 1;
+}
+
 bool DSymbolContainer::SameName(const char* a, const char* b)
 {
     const CString x(a ? a : ""), y(b ? b : "");

@@ -53,6 +53,15 @@ public:
     // A box with a bevelled frame in light and dark shades of the colour,
     // the top and left edges light when raised.
     virtual void Draw3DFrame(int x1, int y1, int x2, int y2, int color, int fill, int depth, int raised) = 0;
+
+    // ----- the terminal screen's symbols and texts
+    // The named symbol (the model's built-in one, else the library's) with
+    // its top-left corner at (x, y), stretched to (right, bottom) when both
+    // are not 0, else at its own size; nothing for a name that denotes no
+    // symbol or a symbol that would pass the display's edge.
+    virtual void DrawSymbol(const char* name, int x, int y, int right, int bottom) = 0;
+    // A text of the terminal's font with its top-left corner at (x, y).
+    virtual void DrawScreenText(int x, int y, const char* text, int color) = 0;
 };
 
 // The installed drawing, or null. The caller keeps ownership.

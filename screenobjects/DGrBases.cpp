@@ -112,7 +112,12 @@ void DGrDynText::SetCorners(DPoint p1, DPoint p2) { anchorText(this, p1, p2); }
 
 int DGrDynText::GetLongestPropertyText(std::initializer_list<const char*> names) const
 {
-    DFuncContainer* dynamics = GetDynamics();
+    return LongestPropertyText(this, names);
+}
+
+int LongestPropertyText(const DBase* object, std::initializer_list<const char*> names)
+{
+    DFuncContainer* dynamics = object->GetDynamics();
     if (!dynamics)
         return 0;
     const auto named = [&](const CString& name) {

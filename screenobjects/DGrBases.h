@@ -61,6 +61,10 @@ public:
     FontField m_Font;
 };
 
+// The longest text that a property of the object's dynamics named one of
+// names can put in (see DGrDynText::GetLongestPropertyText).
+int LongestPropertyText(const DBase* object, std::initializer_list<const char*> names);
+
 // Objects whose size the user sets freely; 50 x 50 when new.
 class DGrDynFreeSize : public DGrDynamic {
     DECLARE_DYNAMIC(DGrDynFreeSize)

@@ -373,6 +373,31 @@ int DGrGroup::ReplaceMember(DGrObject* oldObject, DGrObject* newObject)
     return 1;
 }
 
+int DGrGroup::ReplaceMemberBy(DGrObject* member, DReplacement& replacement)
+{
+    POSITION p = FindEntry(member);
+    if (!p)
+        return 0;
+    std::vector<DGrObject*> objects;
+    for (std::unique_ptr<DBase>& object : replacement.objects)
+        if (auto* o = dynamic_cast<DGrObject*>(object.get())) {
+            object.release();
+            objects.push_back(o);
+        }
+    replacement.objects.clear();
+    if (replacement.toGroupFront || objects.empty()) {
+        for (DGrObject* o : objects)
+            AddMemberFirst(o);
+        return RemoveMember(member);
+    }
+    for (size_t i = 0; i + 1 < objects.size(); ++i) {
+        auto* entry = new DGrGroupObject(objects[i]);
+        m_entries.InsertBefore(p, entry);
+        Adopt(entry);
+    }
+    return ReplaceMember(member, objects.back());
+}
+
 void DGrGroup::RemoveAll(int deleteMembers)
 {
     while (!m_entries.IsEmpty()) {
@@ -612,6 +637,11 @@ int DGrGroup::RemoveUnsupported(int apply)
         int answer = 0;
         if (m->IsSupportedByTerminal()) {
             answer = m->RemoveUnsupported(apply) ? 1 : 0;
+            if (std::unique_ptr<DReplacement> replacement = apply ? m->TakeReplacement() : nullptr) {
+                ReplaceMemberBy(m, *replacement);
+                result = 1;
+                continue;
+            }
             auto* group = dynamic_cast<DGrGroup*>(m);
             if (group && group->CountLeaves() == 0 && !group->HasUnreadEntries()) {
                 answer = 1;

@@ -170,6 +170,10 @@ public:
     // The entry of oldObject takes newObject and keeps its remembered
     // corners; oldObject is deleted. 0 only for a group without entries.
     int ReplaceMember(DGrObject* oldObject, DGrObject* newObject);
+    // The objects of a member's replacement take its place (or go to the
+    // front of the group one after the other), and the member is deleted;
+    // 0 when the object is not a direct member.
+    int ReplaceMemberBy(DGrObject* member, DReplacement& replacement);
     // Removes every entry; with deleteMembers the members go with them,
     // else they are handed back ungrouped and unparented (the caller takes
     // them, e.g. from a list made before).

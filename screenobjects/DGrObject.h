@@ -7,6 +7,7 @@
 // below it decide how the size is held.
 
 #include "docmodel/DDataField.h"
+#include "docmodel/DReplacement.h"
 #include "screenobjects/DBlockObject.h"
 #include "screenobjects/DGeometry.h"
 #include "strings/content.h"
@@ -46,6 +47,7 @@ public:
     // ----- document object operations
     void GetTypeName(CString& text) const override { text = GetDescription(); }
     int RemoveUnsupported(int apply) override;
+    std::unique_ptr<DReplacement> TakeReplacement() override { return m_replacement.Take(); }
     int CanDelete() const override;
 
     // ----- geometry
@@ -150,8 +152,12 @@ protected:
     // group's members) do so here: SetRect calls it after every change of
     // the size and once more at its end.
     virtual void FollowRect() {}
+    // A terminal change turns this object into the replacement's objects:
+    // the owner puts them in its place after RemoveUnsupported returns.
+    void LeaveReplacement(std::unique_ptr<DReplacement> replacement) { m_replacement.Set(std::move(replacement)); }
 
 private:
+    PendingReplacement m_replacement;
     DGrGroup* m_group = nullptr;
     GraphBlockEditor* m_editor = nullptr;
 };

@@ -164,6 +164,7 @@ TEST(ObjectTypeTableTest, KindNamesMatchTheirRows)
                                      KIND(GrMultipleChoice),
                                      KIND(GrMultiSymbol),
                                      KIND(GrNumericTable),
+                                     KIND(GrOPC),
                                      KIND(GrRectangle),
                                      KIND(GrStaticSymbol),
                                      KIND(GrStaticText),

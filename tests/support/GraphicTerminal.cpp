@@ -11,7 +11,9 @@
 #include "encoders/TOGrClocks.h"
 #include "encoders/TOGrDigText.h"
 #include "encoders/TOGrJump.h"
+#include "encoders/TOGrKeys.h"
 #include "encoders/TOGrMultipleChoice.h"
+#include "encoders/TOGrSymbols.h"
 #include "encoders/TOGrTrend.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
@@ -62,7 +64,8 @@ DBase* makeClockSettings()
 GraphicTerminal::GraphicTerminal()
     : ProjectTestTerminal(27), m_color(options.color), m_inset(options.inset), m_resizable(options.resizableFonts)
 {
-    SetDisplay(new TDisplay(TDisplay::TYPE_GRAPHIC, 40, 16, 0, 320, 240, 16, 0, 0));
+    SetDisplay(
+        new TDisplay(TDisplay::TYPE_GRAPHIC, 40, options.displayHeight / 15, 0, 320, options.displayHeight, 16, 0, 0));
     ContentTerminal::RegisterEncoders();
     SetEncoderClass(ENC_GrDynText, "TOGrDynText");
     SetEncoderClass(ENC_GrDynFontFreeSize, "TOGrDynFontFreeSize");
@@ -109,12 +112,35 @@ GraphicTerminal::GraphicTerminal()
         registerInstrument<TOGrDigText>(this, ENC_GrDigText, "TestGrDigText");
         registerInstrument<TOGrMultipleChoice>(this, ENC_GrMultipleChoice, "TestGrMultipleChoice");
     }
+    if (options.keyBoxes)
+        registerInstrument<TOGrKeyBox>(this, ENC_GrKeyBox, "TestGrKeyBox");
+    if (options.touchKeys)
+        registerInstrument<TOGrTouchKey>(this, ENC_GrTouchKey, options.touchKeyClass);
+    if (options.symbolObjects) {
+        registerInstrument<TOGrOPC>(this, ENC_GrOPC, "TestGrOPC");
+        registerInstrument<TOGrStaticSymbol>(this, ENC_GrStaticSymbol, "TestGrStaticSymbol");
+        registerInstrument<TOGrDigSymbol>(this, ENC_GrDigSymbol, "TestGrDigSymbol");
+        registerInstrument<TOGrMultiSymbol>(this, ENC_GrMultiSymbol, "TestGrMultiSymbol");
+    }
+    if (*options.symbolEncoder)
+        SetEncoderClass(ENC_Symbol, options.symbolEncoder);
     if (options.trendCurves > 0) {
         const int curves = options.trendCurves;
         RegisterEncoderFactory("TOGrTrend_Curves",
                                [curves](Terminal* t) -> TObject* { return new CurveCountTrend(t, curves); });
         SetEncoderClass(ENC_GrTrend, "TOGrTrend_Curves");
     }
+}
+
+int GraphicTerminal::GetBuiltInSymbol(int index, TBuiltInSymbol& out)
+{
+    const char* const* names = options.builtInSymbols;
+    for (int i = 0; names && names[i]; ++i)
+        if (i == index) {
+            out.name = names[i];
+            return 1;
+        }
+    return 0;
 }
 
 int GraphicTerminal::ValidateColor(const DFColor& color)

@@ -39,6 +39,20 @@ struct GraphicTerminalOptions {
     // The base encoders of the jump, ASCII, message, digital text and
     // multiple choice, as "TestGrJump" and the like.
     bool textObjects = true;
+    // The base encoders of the key box, touch key, command button and
+    // symbol objects, as "TestGrKeyBox", touchKeyClass, "TestGrOPC",
+    // "TestGrStaticSymbol", "TestGrDigSymbol" and "TestGrMultiSymbol".
+    bool keyBoxes = true;
+    bool touchKeys = false;
+    const char* touchKeyClass = "TestGrTouchKey";
+    bool symbolObjects = true;
+    // The symbol encoder's class ("" for none), the model's built-in
+    // symbols, and whether it scales symbols and takes bitmap files.
+    const char* symbolEncoder = "";
+    const char* const* builtInSymbols = nullptr; // null-terminated
+    bool scalesSymbols = false;
+    bool bitmapFiles = false;
+    int displayHeight = 240;
     // With a date format the project's setup holds clock settings with
     // these format texts.
     const char* dateFormat = nullptr;
@@ -64,6 +78,9 @@ public:
     // The digital fill's on and off colours, as on the K700 models.
     int GetDefaultColor7() const override { return 4; }
     int GetDefaultColor8() const override { return 2; }
+    int GetBuiltInSymbol(int index, TBuiltInSymbol& out) override;
+    int SupportsResizableSymbols() const override { return options.scalesSymbols; }
+    int SupportsDynamicBitmaps() const override { return options.bitmapFiles; }
 
 private:
     int m_color;

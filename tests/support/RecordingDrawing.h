@@ -110,6 +110,16 @@ public:
         record("Draw3DFrame", {1.0 * x1, 1.0 * y1, 1.0 * x2, 1.0 * y2, 1.0 * c, 1.0 * fill, 1.0 * depth, 1.0 * raised});
     }
 
+    void DrawSymbol(const char* name, int x, int y, int right, int bottom) override
+    {
+        record((std::string("DrawSymbol \"") + (name ? name : "") + "\"").c_str(),
+               {1.0 * x, 1.0 * y, 1.0 * right, 1.0 * bottom});
+    }
+    void DrawScreenText(int x, int y, const char* text, int c) override
+    {
+        record((std::string("DrawScreenText \"") + (text ? text : "") + "\"").c_str(), {1.0 * x, 1.0 * y, 1.0 * c});
+    }
+
 private:
     int record(const char* name, std::initializer_list<double> args, int result = 0)
     {

@@ -1,0 +1,154 @@
+#include "screenobjects/DGrKeyBox.h"
+
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "encoders/TOGrKeys.h"
+#include "platform/base/Archive.h"
+#include "project/DFunc.h"
+#include "project/Globals.h"
+#include "screenobjects/DGrGroup.h"
+#include "screenobjects/DGrTouchKey.h"
+#include "terminals/Terminal.h"
+
+IMPLEMENT_SERIAL(DGrKeyBox, DGrDynFreeSize, 0)
+IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrKeyBox, DGrDynFreeSize)
+REGISTER_OBJECT_FACTORY(DGrKeyBox, kKindGrKeyBox);
+
+int DGrKeyBox::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DGrKeyBox*>(object);
+    return PickField(ref, index, {&o->m_BgColor, &o->m_Positions});
+}
+
+int DGrKeyBox::BgColorField::IsSupportedByTerminal() const
+{
+    Terminal* t = GetTerminal();
+    return t && GetCurrentGrKeyBoxEncoder() && t->IsColor() ? 1 : 0;
+}
+
+int DGrKeyBox::BgColorField::IsInRange(int value) const
+{
+    TOGrKeyBox* e = GetCurrentGrKeyBoxEncoder();
+    return e ? SetErrorCode(e->ValidateBgColor(DFBgColor(value))) : 0;
+}
+
+int DGrKeyBox::PositionsField::IsSupportedByTerminal() const
+{
+    TOGrKeyBox* e = GetCurrentGrKeyBoxEncoder();
+    return e && e->IsFieldApplicable(this) ? 1 : 0;
+}
+
+int DGrKeyBox::PositionsField::IsInRange(int value) const
+{
+    TOGrKeyBox* e = GetCurrentGrKeyBoxEncoder();
+    return e && DFPosition::IsInRange(value) ? SetErrorCode(e->ValidatePositions(value)) : 0;
+}
+
+DGrKeyBox::DGrKeyBox()
+{
+    if (TOGrKeyBox* e = GetCurrentGrKeyBoxEncoder())
+        e->ResetDefaults(this);
+}
+
+int DGrKeyBox::IsSupportedByTerminal() const { return GetCurrentGrKeyBoxEncoder() ? 1 : 0; }
+
+int DGrKeyBox::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
+int DGrKeyBox::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
+int DGrKeyBox::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
+
+int DGrKeyBox::Verify(void*)
+{
+    int result = 0;
+    if (TOGrKeyBox* e = GetCurrentGrKeyBoxEncoder()) {
+        const DDataField* offending = nullptr;
+        result = SetErrorCode(e->Verify(this, offending));
+    }
+    return LogCheckResult(result) ? 1 : 0;
+}
+
+int DGrKeyBox::RemoveUnsupported(int apply)
+{
+    Terminal* t = GetTerminal();
+    if (apply && GetParent() && !GetCurrentGrKeyBoxEncoder() && t && t->GetEncoder(kKindGrTouchKey)) {
+        // A touch key per position, as wide as the box and a position high,
+        // top to bottom. In a block they stand second, third ... first in
+        // the box's place; in a group each goes to the group's front.
+        const int positions = m_Positions.GetValue();
+        const unsigned height = unsigned(GetHeight());
+        auto replacement = std::make_unique<DReplacement>();
+        replacement->toGroupFront = true;
+        std::vector<std::unique_ptr<DBase>> keys;
+        for (int i = 0; i < positions; ++i) {
+            auto key = std::make_unique<DGrTouchKey>();
+            key->SetX(GetX());
+            key->SetY(int(unsigned(i) * height / unsigned(positions)) + GetY());
+            key->SetWidth(GetWidth());
+            key->SetHeight(int(height / unsigned(positions)));
+            key->m_BgColor.SetValue(m_BgColor.GetValue());
+            keys.push_back(std::move(key));
+        }
+        if (GetGroup()) {
+            replacement->objects = std::move(keys);
+        } else if (!keys.empty()) {
+            for (size_t i = 1; i < keys.size(); ++i)
+                replacement->objects.push_back(std::move(keys[i]));
+            replacement->objects.push_back(std::move(keys[0]));
+        }
+        LeaveReplacement(std::move(replacement));
+        return 1;
+    }
+    if (apply && !GetParent() && !IsSupportedByTerminal())
+        return 1;
+    const int changed = DGrObject::RemoveUnsupported(apply);
+    return ResetUnsupportedFields(apply, this, &DGrKeyBox::EnumFields) || changed ? 1 : 0;
+}
+
+int DGrKeyBox::GetHeight() const
+{
+    TOGrKeyBox* e = GetCurrentGrKeyBoxEncoder();
+    return e ? m_Positions.GetValue() * e->GetRowHeight() : DGrDynFreeSize::GetHeight();
+}
+
+void DGrKeyBox::GetRect(DRect& out) const
+{
+    if (TOGrKeyBox* e = GetCurrentGrKeyBoxEncoder())
+        e->GetRect(this, out);
+    else
+        DGrDynFreeSize::GetRect(out);
+}
+
+void DGrKeyBox::SetRect(const DRect& r)
+{
+    if (TOGrKeyBox* e = GetCurrentGrKeyBoxEncoder())
+        e->FitRect(this, r);
+    else
+        StoreRect(r);
+}
+
+int DGrKeyBox::GetBgColor(DFColor& out) const
+{
+    out.SetValue(m_BgColor.GetValue());
+    return 1;
+}
+
+int DGrKeyBox::SetBgColor(const DFColor& color)
+{
+    m_BgColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrKeyBox::GetPositionHeight() const
+{
+    TOGrKeyBox* e = GetCurrentGrKeyBoxEncoder();
+    return e ? e->GetRowHeight() : 0;
+}
+
+int DGrKeyBox::GetPositionCenter(int n, DPoint& out) const
+{
+    const int h = GetPositionHeight();
+    if (h <= 0)
+        return 0;
+    out.x = GetX() + GetWidth() / 2;
+    out.y = n * h + GetY() + h / 2;
+    return 1;
+}

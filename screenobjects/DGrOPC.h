@@ -1,0 +1,95 @@
+#pragma once
+// The command button of graphic blocks: it shows one of two bitmap symbols
+// by the state of its signal (the off symbol for 0, the on symbol for 1)
+// and, pressed, sends a command code to a command address. It carries a
+// four-digit hexadecimal mask, a maneuverable flag and a security level.
+// Its size is that of the larger symbol unless the model scales symbols.
+// Defaults and checks come from the current terminal's command-button
+// encoder.
+
+#include "docmodel/DFKeywordTypes.h"
+#include "docmodel/DFSecurityLevel.h"
+#include "docmodel/DIOValue.h"
+#include "docmodel/ObjectKinds.h"
+#include "screenobjects/DGrBases.h"
+#include "screenobjects/DGrSymbols.h"
+#include "strings/keysandsymbols.h"
+
+class DGrOPC : public DGrDynResize {
+    DECLARE_SERIAL(DGrOPC)
+    DECLARE_FIELD_LEVEL(DGrOPC, DGrDynResize)
+public:
+    // The signal: a word address.
+    struct IOField : DIOValue {
+        int IsSupportedByTerminal() const override;
+        int IsValidAddressText(const DIOValue& candidate) const override;
+    };
+    // Four hexadecimal digits, in either case.
+    struct MaskField : DString {
+        const char* GetKeyword() const override { return "Mask"; }
+        int IsValidText(const char* text) const override;
+        // The first four characters read as hexadecimal digits.
+        unsigned GetNumber() const;
+        // Four upper-case hexadecimal digits ("0000" for 0).
+        void SetNumber(unsigned value);
+    };
+    struct SymbolOffField : CasedSymbolName<DFSymbolOff> {
+        int IsSupportedByTerminal() const override;
+        int IsValidText(const char* text) const override;
+    };
+    struct SymbolOnField : CasedSymbolName<DFSymbolOn> {
+        int IsSupportedByTerminal() const override;
+        int IsValidText(const char* text) const override;
+    };
+    struct CommandIOField : IOField {
+        const char* GetKeyword() const override { return "CommandIO"; }
+    };
+    struct CodeOffField : DUnsigned {
+        const char* GetKeyword() const override { return "CodeOff"; }
+    };
+    struct CodeOnField : DUnsigned {
+        const char* GetKeyword() const override { return "CodeOn"; }
+    };
+
+    DGrOPC();
+    DGrOPC(int x, int y);
+
+    // ----- document object operations
+    int IsSupportedByTerminal() const override;
+    int CanHaveDigitalProperty() const override;
+    int CanHaveAnalogProperty() const override;
+    int CanHaveEvent() const override;
+    int CanHaveSizeFunc() const override;
+    int CanHaveMoveFunc() const override;
+    // The encoder's check and the check result, then the unconnected
+    // signal.
+    int Verify(void* context) override;
+    int GetTypeId() const override { return kKindGrOPC; }
+    int EditProperties(int page) override { return EditInSheet("DiaGrOPC", page); }
+    DBase* CreateSameType() const override { return new DGrOPC; }
+    // The symbol names follow the model's letter-case rules.
+    int RemoveUnsupported(int apply) override;
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+
+    // ----- graphic object operations
+    // The scaled size, else the larger of the two symbols.
+    int GetWidth() const override;
+    int GetHeight() const override;
+    void GetRect(DRect& out) const override;
+    void SetRect(const DRect& r) override;
+    void Redraw(int a, int b) override;
+    int GetNameId() const override { return IDS_GR_OPC; }
+
+    IOField m_IO;
+    MaskField m_Mask;
+    SymbolOffField m_SymbolOff;
+    SymbolOnField m_SymbolOn;
+    DFMan m_Man;
+    DFSecurityLevel m_SecurityLevel;
+    CommandIOField m_CommandIO;
+    CodeOffField m_CodeOff;
+    CodeOnField m_CodeOn;
+
+private:
+    void ApplyDefaults();
+};

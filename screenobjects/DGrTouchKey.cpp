@@ -1,0 +1,439 @@
+#include "screenobjects/DGrTouchKey.h"
+
+#include "docmodel/BlockReferences.h"
+#include "docmodel/CPrintFormatter.h"
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "encoders/TOGrKeys.h"
+#include "platform/base/Archive.h"
+#include "project/DBlock.h"
+#include "project/DBlockContainer.h"
+#include "project/DFunc.h"
+#include "project/DGraphicBlock.h"
+#include "project/DMacro.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "project/Globals.h"
+#include "screenobjects/DGrKeyBox.h"
+#include "terminals/Terminal.h"
+
+#include <algorithm>
+
+IMPLEMENT_SERIAL(DGrTouchKey, DGrDynFreeSize, 0)
+IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrTouchKey, DGrDynFreeSize)
+REGISTER_OBJECT_FACTORY(DGrTouchKey, kKindGrTouchKey);
+
+// ===== actions and key types
+
+namespace {
+
+// The function keys' keywords and display texts, numbered for touch keys.
+EnumEntry g_actions[] = {
+    {TouchKeyAction::IO, "I/O", "I/O", 0, 0},
+    {TouchKeyAction::RecRead, "Load recipe", "RecRead", 0, 0},
+    {TouchKeyAction::RecWrite, "Save recipe", "RecWrite", 0, 0},
+    {TouchKeyAction::RecDelete, "Delete recipe", "RecDelete", 0, 0},
+    {TouchKeyAction::RecAppend, "Append recipe", "RecAppend", 0, 0},
+    {TouchKeyAction::Login, "Login to specified security level", "Login", 0, 0},
+    {TouchKeyAction::Logout, "Logout", "Logout", 0, 0},
+    {TouchKeyAction::LogSet, "Change login password", "LogSet", 0, 0},
+    {TouchKeyAction::PageUp, "Scroll one page up", "PageUp", 0, 0},
+    {TouchKeyAction::PageDown, "Scroll one page down", "PageDown", 0, 0},
+    {TouchKeyAction::ZoomUp, "Zoom up text size", "ZoomUp", 0, 0},
+    {TouchKeyAction::ZoomDown, "Zoom down text size", "ZoomDown", 0, 0},
+    {TouchKeyAction::RecToCard, "Save recipe on memory card", "RecToCard", 0, 0},
+    {TouchKeyAction::RecFromCard, "Load recipe from memory card", "RecFromCard", 0, 0},
+    {TouchKeyAction::RecDeleteCard, "Erase recipe on memory card", "RecDeleteCard", 0, 0},
+    {TouchKeyAction::ProjToCard, "Save project on memory card", "ProjToCard", 0, 0},
+    {TouchKeyAction::ProjFromCard, "Load project from memory card", "ProjFromCard", 0, 0},
+    {TouchKeyAction::ProjDeleteCard, "Erase project on memory card", "ProjDeleteCard", 0, 0},
+    {TouchKeyAction::AlarmAck, "Acknowledge alarm", "AlarmAck", 0, 0},
+    {TouchKeyAction::AlarmList, "Show alarm list", "AlarmList", 0, 0},
+    {TouchKeyAction::AlarmInfo, "Jump to info block connected to the alarm", "AlarmInfo", 0, 0},
+    {TouchKeyAction::Return, "Return to previous block", "Return", 0, 0},
+    {TouchKeyAction::Main, "Jump to main block (block 0)", "Main", 0, 0},
+    {TouchKeyAction::BlockJump, "Jump to specified block", "BlockJump", 0, 0},
+    {TouchKeyAction::Increment, "Set digital obj/Increment analog obj", "Increment", 0, 0},
+    {TouchKeyAction::Decrement, "Reset digital obj/Decrement analog obj", "Decrement", 0, 0},
+    {TouchKeyAction::Info, "Show object info", "Info", 0, 0},
+    {TouchKeyAction::Enter, "Enter", "Enter", 0, 0},
+    {TouchKeyAction::Diag, "Show diagnostics page", "Diag", 0, 0},
+    {TouchKeyAction::Connect, "TCP/IP Connect", "Connect", 0, 0},
+    {TouchKeyAction::Disconnect, "TCP/IP Disconnect", "Disconnect", 0, 0},
+    {TouchKeyAction::Macro, "Run macro", "Macro", 0, 0},
+    {TouchKeyAction::RecCD, "Change recipe directory", "RecCD", 0, 0},
+    {TouchKeyAction::RecMD, "Make recipe directory", "RecMD", 0, 0},
+    {TouchKeyAction::RecDD, "Delete recipe directory", "RecDD", 0, 0},
+};
+const EnumArray g_actionArray(g_actions, int(sizeof g_actions / sizeof g_actions[0]));
+
+// "On" and "Off" stand behind Set and Reset, so a value is written with the
+// first keyword of its entries.
+EnumEntry g_types[] = {
+    {TouchKeyType::Momentary, "Momentary", "Momentary", 0, 0},
+    {TouchKeyType::Toggle, "Toggle", "Toggle", 0, 0},
+    {TouchKeyType::Set, "Set", "Set", 0, 0},
+    {TouchKeyType::Reset, "Reset", "Reset", 0, 0},
+    {TouchKeyType::Grouped, "Grouped", "Grouped", 0, 0},
+    {TouchKeyType::SetAnalog, "Set Analog", "SetAnalog", 0, 0},
+    {TouchKeyType::IncAnalog, "Inc Analog", "IncAnalog", 0, 0},
+    {TouchKeyType::DecAnalog, "Dec Analog", "DecAnalog", 0, 0},
+    {TouchKeyType::Set, "Set", "On", 0, 0},
+    {TouchKeyType::Reset, "Reset", "Off", 0, 0},
+    {TouchKeyType::InpAnalog, "Input Analog", "InpAnalog", 0, 0},
+};
+const EnumArray g_typeArray(g_types, int(sizeof g_types / sizeof g_types[0]));
+
+EnumEntry g_buttons[] = {
+    {DGrTouchKey::Circular, "Circular", "Circular", 0, 0},
+    {DGrTouchKey::Rectangular, "Rectangular", "Rectangular", 0, 0},
+    {DGrTouchKey::Invisible, "Invisible", "Invisible", 0, 0},
+};
+const EnumArray g_buttonArray(g_buttons, int(sizeof g_buttons / sizeof g_buttons[0]));
+
+// A check's answer as the validity of a value: 0 and 1001 pass; without
+// an encoder nothing does.
+template <class Check>
+int checked(Check check)
+{
+    TOGrTouchKey* e = GetCurrentGrTouchKeyEncoder();
+    return e ? SetErrorCode(check(e)) : 0;
+}
+
+template <class Test>
+int answers(Test test)
+{
+    TOGrTouchKey* e = GetCurrentGrTouchKeyEncoder();
+    return e && test(e) ? 1 : 0;
+}
+
+int applies(const DDataField* field)
+{
+    return answers([&](TOGrTouchKey* e) { return e->IsFieldApplicable(field); });
+}
+
+} // namespace
+
+const EnumArray& TouchKeyAction::GetArray() { return PrepareEnumArray(g_actionArray); }
+const EnumArray& TouchKeyType::GetArray() { return PrepareEnumArray(g_typeArray); }
+
+// ===== fields
+
+int DGrTouchKey::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DGrTouchKey*>(object);
+    ref.Reset();
+    if (index < kTextLines) {
+        ref.field = &o->m_Text[index];
+        ref.arrayIndex = index;
+        return 1;
+    }
+    index -= kTextLines;
+    if (index < 11)
+        return PickField(ref, index,
+                         {&o->m_Type, &o->m_SecurityLevel, &o->m_BgColor, &o->m_ButtonType, &o->m_IOEvent, &o->m_Symbol,
+                          &o->m_SymbolPosition, &o->m_TextPosition, &o->m_TextColor, &o->m_Adjust, &o->m_Font});
+    index -= 11;
+    // The tail by the action and the key type.
+    const int action = o->m_Type.GetValue();
+    const int keyType = o->m_IOEvent.GetValue();
+    if (action == TouchKeyAction::BlockJump)
+        return PickField(ref, index, {&o->m_BlockNo});
+    if (action == TouchKeyAction::Macro)
+        return PickField(ref, index, {&o->m_Value});
+    if (action != TouchKeyAction::IO)
+        return 0;
+    if (TouchKeyType::TakesEventValue(keyType))
+        return PickField(ref, index, {&o->m_IO, &o->m_EventValue});
+    if (keyType == TouchKeyType::InpAnalog)
+        return PickField(ref, index, {&o->m_IO, &o->m_MinValue, &o->m_MaxValue, &o->m_Offset, &o->m_Gain});
+    return PickField(ref, index, {&o->m_IO});
+}
+
+int DGrTouchKey::TextField::IsSupportedByTerminal() const
+{
+    return answers([](TOGrTouchKey* e) { return e->SupportsText(); });
+}
+
+int DGrTouchKey::TypeField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrTouchKey::TypeField::IsAllowed(int value) const
+{
+    return value != 0 && checked([&](TOGrTouchKey* e) { return e->ValidateType(value); });
+}
+
+int DGrTouchKey::BgColorField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrTouchKey::BgColorField::IsInRange(int value) const
+{
+    return checked([&](TOGrTouchKey* e) { return e->ValidateBgColor(DFBgColor(value)); });
+}
+
+const EnumArray& DGrTouchKey::ButtonTypeField::GetEnumArray() const { return PrepareEnumArray(g_buttonArray); }
+
+int DGrTouchKey::ButtonTypeField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrTouchKey::ButtonTypeField::IsAllowed(int value) const
+{
+    return checked([&](TOGrTouchKey* e) { return e->ValidateButtonType(value); });
+}
+
+int DGrTouchKey::IOEventTypeField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrTouchKey::IOEventTypeField::IsAllowed(int value) const
+{
+    return value != 0 && checked([&](TOGrTouchKey* e) { return e->ValidateIOEvent(value); });
+}
+
+int DGrTouchKey::SymbolField::IsSupportedByTerminal() const
+{
+    return answers([](TOGrTouchKey* e) { return e->SupportsSymbol(); });
+}
+
+int DGrTouchKey::SymbolField::IsValidText(const char* text) const
+{
+    return DFSymbol::IsValidText(text) && checked([&](TOGrTouchKey* e) { return e->ValidateSymbol(text); });
+}
+
+int DGrTouchKey::SymbolPositionField::IsSupportedByTerminal() const
+{
+    return answers([](TOGrTouchKey* e) { return e->SupportsSymbolPosition(); });
+}
+
+int DGrTouchKey::TextPositionField::IsSupportedByTerminal() const
+{
+    return answers([](TOGrTouchKey* e) { return e->SupportsTextPosition(); });
+}
+
+int DGrTouchKey::TextColorField::IsSupportedByTerminal() const
+{
+    return answers([](TOGrTouchKey* e) { return e->SupportsTextColor(); });
+}
+
+int DGrTouchKey::AdjustField::IsSupportedByTerminal() const
+{
+    return answers([](TOGrTouchKey* e) { return e->SupportsAdjust(); });
+}
+
+int DGrTouchKey::FontField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrTouchKey::FontField::IsValid() const
+{
+    Terminal* t = GetTerminal();
+    return t && GetCurrentGrTouchKeyEncoder() ? SetErrorCode(t->ValidateFont(*this)) : 0;
+}
+
+int DGrTouchKey::IOField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrTouchKey::IOField::IsValidAddressText(const DIOValue& candidate) const
+{
+    return checked([&](TOGrTouchKey* e) { return e->ValidateIO(candidate); });
+}
+
+int DGrTouchKey::BlockNoField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrTouchKey::BlockNoField::IsInRange(int value) const
+{
+    return DFBlockNo::IsInRange(value) && checked([&](TOGrTouchKey* e) { return e->ValidateBlockNo(value); });
+}
+
+int DGrTouchKey::ValueField::IsSupportedByTerminal() const
+{
+    return answers([](TOGrTouchKey* e) { return e->SupportsValue(); });
+}
+
+int DGrTouchKey::ValueField::IsInRange(int value) const
+{
+    return DUnsigned::IsInRange(value) && checked([&](TOGrTouchKey* e) { return e->ValidateValue(value); });
+}
+
+int DGrTouchKey::EventValueField::IsSupportedByTerminal() const
+{
+    return answers([](TOGrTouchKey* e) { return e->SupportsEventValue(); });
+}
+
+int DGrTouchKey::MinValueField::IsSupportedByTerminal() const
+{
+    return answers([](TOGrTouchKey* e) { return e->SupportsMinValue(); });
+}
+
+int DGrTouchKey::MinValueField::IsValid() const
+{
+    return checked([&](TOGrTouchKey* e) { return e->ValidateMinValue(*this); });
+}
+
+int DGrTouchKey::MaxValueField::IsSupportedByTerminal() const
+{
+    return answers([](TOGrTouchKey* e) { return e->SupportsMaxValue(); });
+}
+
+int DGrTouchKey::MaxValueField::IsValid() const
+{
+    return checked([&](TOGrTouchKey* e) { return e->ValidateMaxValue(*this); });
+}
+
+int DGrTouchKey::OffsetField::IsSupportedByTerminal() const
+{
+    return answers([](TOGrTouchKey* e) { return e->SupportsOffset(); });
+}
+
+int DGrTouchKey::OffsetField::IsValid() const
+{
+    return checked([&](TOGrTouchKey* e) { return e->ValidateOffset(*this); });
+}
+
+int DGrTouchKey::GainField::IsSupportedByTerminal() const
+{
+    return answers([](TOGrTouchKey* e) { return e->SupportsGain(); });
+}
+
+int DGrTouchKey::GainField::IsValid() const
+{
+    return checked([&](TOGrTouchKey* e) { return e->ValidateGain(*this); });
+}
+
+// ===== the touch key
+
+DGrTouchKey::DGrTouchKey()
+{
+    m_SymbolPosition.SetValue(DFPlacement::MidCenter);
+    m_TextPosition.SetValue(DFPlacement::MidCenter);
+    m_EventValue.SetText("0");
+    m_MinValue.SetValue(-32768.0);
+    m_MaxValue.SetValue(32767.0);
+    m_Gain.SetValue(1.0);
+    if (TOGrTouchKey* e = GetCurrentGrTouchKeyEncoder())
+        e->ResetDefaults(this);
+}
+
+int DGrTouchKey::IsSupportedByTerminal() const { return GetCurrentGrTouchKeyEncoder() ? 1 : 0; }
+
+int DGrTouchKey::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
+int DGrTouchKey::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
+int DGrTouchKey::CanHaveEvent() const { return TerminalSupportsFunctionKind(136); }
+int DGrTouchKey::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
+int DGrTouchKey::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
+
+int DGrTouchKey::Verify(void*)
+{
+    int result = 0;
+    if (TOGrTouchKey* e = GetCurrentGrTouchKeyEncoder()) {
+        const DDataField* offending = nullptr;
+        result = SetErrorCode(e->Verify(this, offending));
+    }
+    return LogCheckResult(result) ? 1 : 0;
+}
+
+int DGrTouchKey::RemoveUnsupported(int apply)
+{
+    Terminal* t = GetTerminal();
+    if (apply && GetParent() && !IsSupportedByTerminal() && t && t->GetEncoder(kKindGrKeyBox)) {
+        // One key position at the touch key's place and width, refitted by
+        // the key box's rule.
+        auto box = std::make_unique<DGrKeyBox>();
+        box->SetX(GetX());
+        box->SetY(GetY());
+        box->SetWidth(GetWidth());
+        box->m_Positions.SetValue(1);
+        box->m_BgColor.SetValue(m_BgColor.GetValue());
+        DRect r;
+        box->GetRect(r);
+        box->SetRect(r);
+        auto replacement = std::make_unique<DReplacement>();
+        replacement->objects.push_back(std::move(box));
+        LeaveReplacement(std::move(replacement));
+        return 1;
+    }
+    if (apply && !GetGraphicBlock() && !IsSupportedByTerminal())
+        return 1;
+    const int changed = DGrObject::RemoveUnsupported(apply);
+    return ResetUnsupportedFields(apply, this, &DGrTouchKey::EnumFields) || changed ? 1 : 0;
+}
+
+int DGrTouchKey::CollectBlockRefs(BlockDiagram* diagram)
+{
+    DGraphicBlock* block = GetGraphicBlock();
+    if (!block)
+        return 0;
+    const unsigned source = block->GetNo();
+    Terminal* t = GetTerminal();
+    DProject* project = GetProject();
+    int added = 0;
+    auto add = [&](unsigned target, int kind) {
+        AddBlockReference(diagram, source, target, kind, this);
+        added = 1;
+    };
+    switch (m_Type.GetValue()) {
+    case TouchKeyAction::BlockJump:
+        add(unsigned(m_BlockNo.GetValue()), 4);
+        break;
+    case TouchKeyAction::AlarmList:
+        if (t)
+            add(unsigned(t->GetAlarmBlockNo()), 4);
+        break;
+    case TouchKeyAction::Main:
+        if (t)
+            add(unsigned(t->GetFirstBlockNo()), 4);
+        break;
+    case TouchKeyAction::Macro: {
+        DMacrosContainer* macros = project ? project->GetMacrosContainer() : nullptr;
+        DMacroEventContainer* macro = macros ? macros->FindByNo(m_Value.GetValue()) : nullptr;
+        POSITION p;
+        for (DBase* s = macro ? macro->GetFirst(p) : nullptr; s; s = macro->GetNext(p)) {
+            auto* step = dynamic_cast<DMacroKey*>(s);
+            if (step && step->m_Type.GetValue() == KeyAction::BlockJump)
+                add(unsigned(step->m_BlockNo.GetValue()), 2);
+        }
+        break;
+    }
+    case TouchKeyAction::IO: {
+        DBlockContainer* blocks = project ? project->GetBlockContainer() : nullptr;
+        if (m_IO.IsEmpty() || !blocks)
+            break;
+        POSITION p;
+        for (DBase* b = blocks->GetFirst(p); b; b = blocks->GetNext(p)) {
+            auto* other = dynamic_cast<DBlock*>(b);
+            if (other && !other->m_IODisplay.IsEmpty() && other->m_IODisplay.IsEqual(m_IO))
+                add(other->GetNo(), 5);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return added;
+}
+
+int DGrTouchKey::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
+{
+    return formatter ? PrintFields(formatter) : 0;
+}
+
+int DGrTouchKey::GetBgColor(DFColor& out) const
+{
+    out.SetValue(m_BgColor.GetValue());
+    return 1;
+}
+
+int DGrTouchKey::SetBgColor(const DFColor& color)
+{
+    m_BgColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrTouchKey::GetTextLineCount() const
+{
+    for (int i = kTextLines; i > 0; --i)
+        if (m_Text[i - 1].GetTextLength() > 0)
+            return i;
+    return 0;
+}
+
+int DGrTouchKey::GetMaxTextLength() const
+{
+    int n = LongestPropertyText(this, {"TEXT0", "TEXT1", "TEXT2", "TEXT3", "TEXT4"});
+    for (const TextField& text : m_Text)
+        n = std::max(n, text.GetTextLength());
+    TOGrTouchKey* e = GetCurrentGrTouchKeyEncoder();
+    return std::min(n, e ? e->GetMaxTextLength() : 0);
+}

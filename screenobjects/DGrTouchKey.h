@@ -1,0 +1,240 @@
+#pragma once
+// The touch key of graphic blocks: a button on a touch-screen terminal that
+// does what a function key does (switch a controller bit or word, jump to a
+// block, log in, run a macro ...). It shows a background, an optional
+// symbol and up to five text lines. Its actions carry the keywords of the
+// function keys' actions but a numbering of their own. On a terminal with
+// key boxes and without touch keys it turns into a one-position key box.
+// Defaults, the fields the model has and the checks come from the current
+// terminal's touch-key encoder.
+
+#include "docmodel/DFColor.h"
+#include "docmodel/DFEnumTypes.h"
+#include "docmodel/DFFont.h"
+#include "docmodel/DFKeywordTypes.h"
+#include "docmodel/DFSecurityLevel.h"
+#include "docmodel/DIOValue.h"
+#include "docmodel/DMultiLangString.h"
+#include "docmodel/ObjectKinds.h"
+#include "screenobjects/DGrBases.h"
+#include "strings/keysandsymbols.h"
+
+// The actions of a touch key (its Type).
+struct TouchKeyAction {
+    enum : int {
+        IO = 1,
+        Return = 2,
+        PageUp = 3,
+        PageDown = 4,
+        AlarmAck = 5,
+        AlarmList = 6,
+        Info = 7,
+        Main = 8,
+        Increment = 9,
+        Decrement = 10,
+        BlockJump = 11,
+        Login = 12,
+        Logout = 13,
+        LogSet = 14,
+        RecRead = 15,
+        RecWrite = 16,
+        RecDelete = 17,
+        ZoomUp = 18,
+        ZoomDown = 19,
+        Enter = 20,
+        Diag = 21,
+        AlarmInfo = 22,
+        RecToCard = 23,
+        RecFromCard = 24,
+        RecDeleteCard = 25,
+        ProjToCard = 26,
+        ProjFromCard = 27,
+        ProjDeleteCard = 28,
+        Connect = 29,
+        Disconnect = 30,
+        RecAppend = 31,
+        Macro = 32,
+        RecCD = 33,
+        RecMD = 34,
+        RecDD = 35,
+    };
+    // The 35 actions in the order of every choice list, with the keywords
+    // and display texts of the function keys' actions.
+    static const EnumArray& GetArray();
+};
+
+// How an I/O touch key acts on its address (its IOEvent). "On" and "Off"
+// are read as Set and Reset; Set and Reset are written.
+struct TouchKeyType {
+    enum : int { Momentary = 1, Toggle, Set, Reset, Grouped, SetAnalog, IncAnalog, DecAnalog, InpAnalog };
+    static const EnumArray& GetArray();
+    // Grouped and the three analog steps carry an EventValue.
+    static bool TakesEventValue(int type) { return type >= Grouped && type <= DecAnalog; }
+};
+
+class DGrTouchKey : public DGrDynFreeSize {
+    DECLARE_SERIAL(DGrTouchKey)
+    DECLARE_FIELD_LEVEL(DGrTouchKey, DGrDynFreeSize)
+public:
+    static constexpr int kTextLines = 5;
+    enum ButtonType : int { Circular = 1, Rectangular = 2, Invisible = 3 };
+
+    struct TextField : DFMultiLangText {
+        int IsSupportedByTerminal() const override;
+        int GetMaxLength() const override { return 40; }
+    };
+    struct TypeField : DFType {
+        int* GetValuePtr() const override { return &m_value; }
+        const EnumArray& GetEnumArray() const override { return TouchKeyAction::GetArray(); }
+        int GetCount() const override { return TouchKeyAction::GetArray().GetCount(); }
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+
+    private:
+        mutable int m_value = TouchKeyAction::IO;
+    };
+    struct BgColorField : DFBgColor {
+        DDataField* Clone() const override { return new BgColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct ButtonTypeField : DEnumerated {
+        const char* GetKeyword() const override { return "ButtonType"; }
+        int* GetValuePtr() const override { return &m_value; }
+        const EnumArray& GetEnumArray() const override;
+        int GetCount() const override { return GetEnumArray().GetCount(); }
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+
+    private:
+        mutable int m_value = Rectangular;
+    };
+    struct IOEventTypeField : DEnumerated {
+        const char* GetKeyword() const override { return "IOEvent"; }
+        int* GetValuePtr() const override { return &m_value; }
+        const EnumArray& GetEnumArray() const override { return TouchKeyType::GetArray(); }
+        int GetCount() const override { return TouchKeyType::GetArray().GetCount(); }
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+
+    private:
+        mutable int m_value = TouchKeyType::Momentary;
+    };
+    struct SymbolField : DFSymbol {
+        int IsSupportedByTerminal() const override;
+        int IsValidText(const char* text) const override;
+    };
+    struct SymbolPositionField : DFPlacement {
+        const char* GetKeyword() const override { return "SymbolPosition"; }
+        int IsSupportedByTerminal() const override;
+    };
+    struct TextPositionField : DFPlacement {
+        const char* GetKeyword() const override { return "TextPosition"; }
+        int IsSupportedByTerminal() const override;
+    };
+    struct TextColorField : DFTextColor {
+        DDataField* Clone() const override { return new TextColorField(*this); }
+        int IsSupportedByTerminal() const override;
+    };
+    struct AdjustField : DFTextAdjust {
+        int IsSupportedByTerminal() const override;
+    };
+    struct FontField : DFFont {
+        int IsSupportedByTerminal() const override;
+        int IsValid() const override;
+    };
+    struct IOField : DIOValue {
+        int IsSupportedByTerminal() const override;
+        int IsValidAddressText(const DIOValue& candidate) const override;
+    };
+    struct BlockNoField : DFBlockNo {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    // The macro number of the Macro action.
+    struct ValueField : DUnsigned {
+        const char* GetKeyword() const override { return "Value"; }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct EventValueField : DString {
+        const char* GetKeyword() const override { return "EventValue"; }
+        int IsSupportedByTerminal() const override;
+    };
+    struct MinValueField : DFMinValue {
+        int IsSupportedByTerminal() const override;
+        int IsValid() const override;
+    };
+    struct MaxValueField : DFMaxValue {
+        int IsSupportedByTerminal() const override;
+        int IsValid() const override;
+    };
+    struct OffsetField : DFOffset {
+        int IsSupportedByTerminal() const override;
+        int IsValid() const override;
+    };
+    struct GainField : DFGain {
+        int IsSupportedByTerminal() const override;
+        int IsValid() const override;
+    };
+
+    DGrTouchKey();
+
+    // ----- document object operations
+    int IsSupportedByTerminal() const override;
+    int CanHaveDigitalProperty() const override;
+    int CanHaveAnalogProperty() const override;
+    int CanHaveEvent() const override;
+    int CanHaveSizeFunc() const override;
+    int CanHaveMoveFunc() const override;
+    // The encoder's check and the check result.
+    int Verify(void* context) override;
+    int GetTypeId() const override { return kKindGrTouchKey; }
+    int EditProperties(int page) override { return EditInSheet("DiaGrTouchKey", page); }
+    DBase* CreateSameType() const override { return new DGrTouchKey; }
+    // On a terminal with key boxes and without touch keys a touch key in a
+    // block or group leaves a one-position key box as its replacement.
+    int RemoveUnsupported(int apply) override;
+    // From the holding block: a block jump, the alarm list and the main
+    // block (kind 4), the block jumps of its macro (kind 2), the blocks
+    // that display its address (kind 5).
+    int CollectBlockRefs(BlockDiagram* diagram) override;
+    // The kind's name, then a line per field that has a value.
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+
+    // ----- graphic object operations
+    int IsStatic() const override { return 1; }
+    int GetBgColor(DFColor& out) const override;
+    int SetBgColor(const DFColor& color) override;
+    int GetNameId() const override { return IDS_TOUCH_KEY; }
+
+    // The number (1 to 5) of the last text line that is not empty; 0 when
+    // all are.
+    int GetTextLineCount() const;
+    // The longest of the five texts and of the texts that properties named
+    // "TEXT0" to "TEXT4" put in them, at most the encoder's limit.
+    int GetMaxTextLength() const;
+
+    TextField m_Text[kTextLines];
+    TypeField m_Type;
+    DFSecurityLevel m_SecurityLevel;
+    BgColorField m_BgColor;
+    ButtonTypeField m_ButtonType;
+    IOEventTypeField m_IOEvent;
+    SymbolField m_Symbol;
+    SymbolPositionField m_SymbolPosition;
+    TextPositionField m_TextPosition;
+    TextColorField m_TextColor;
+    AdjustField m_Adjust;
+    FontField m_Font;
+    // Only one of the three by Type: IO for I/O, BlockNo for a block jump,
+    // Value for a macro.
+    IOField m_IO;
+    BlockNoField m_BlockNo;
+    ValueField m_Value;
+    EventValueField m_EventValue;
+    MinValueField m_MinValue;
+    MaxValueField m_MaxValue;
+    OffsetField m_Offset;
+    GainField m_Gain;
+};
