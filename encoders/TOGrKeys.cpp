@@ -160,6 +160,35 @@ int TOGrTouchKey::Verify(DGrTouchKey* o, const DDataField*& offending)
     return check.Code();
 }
 
+void TOGrTouchKey::FitRect(DGrTouchKey* o, const DRect& requested)
+{
+    int minWidth = 12;
+    int minHeight = 12;
+    const int length = o->GetMaxTextLength();
+    if (length >= 1) {
+        // Resizable fonts and stretched texts count 5 pixels a character.
+        const bool fivePixels = o->m_Font.IsResizable() || o->m_TextPosition.GetValue() == DFPlacement::Fill;
+        const int charWidth = fivePixels ? 5 : int(o->m_Font.GetCellWidth());
+        const int lineHeight = fivePixels ? 5 : int(o->m_Font.GetCellHeight());
+        const int margin = o->m_ButtonType.GetValue() == DGrTouchKey::Rectangular ? 12 : 0;
+        minWidth = length * charWidth + margin;
+        minHeight = o->GetTextLineCount() * lineHeight + 2 + margin;
+    }
+    if (!o->m_Symbol.GetString().IsEmpty()) {
+        int w = 0, h = 0;
+        GetSymbolSize(o->m_Symbol.GetString(), w, h);
+        const int margin = o->m_SymbolPosition.GetValue() == DFPlacement::Fill ? 2 + 12 : 12;
+        minWidth = std::max(minWidth, w + margin);
+        minHeight = std::max(minHeight, h + margin);
+    }
+    DRect r = requested;
+    if (r.Width() < minWidth)
+        r.right = r.left + minWidth - 1;
+    if (r.Height() < minHeight)
+        r.bottom = r.top + minHeight - 1;
+    o->StoreRect(r);
+}
+
 void TOGrTouchKey::ResetDefaults(DGrTouchKey* o)
 {
     o->m_Type.SetValue(TouchKeyAction::IO);

@@ -99,6 +99,12 @@ public:
     // The driver's check; then bit addresses only (1010).
     int ValidateIO(const DIOValue& io) override;
 
+    // The rectangle the object takes for a requested one: widened and
+    // heightened to hold the longest text (at most the text limit) in its
+    // font, the text lines and the symbol, with a 12-pixel margin where
+    // they need one; 12 x 12 at least. Then stored.
+    virtual void FitRect(DGrTouchKey* object, const DRect& requested);
+
     // Action I/O, block 0, the top left corner, 41 x 41 pixels, colour 7,
     // rectangular, no address, momentary, level 0, EventValue "0", the
     // entry limits -32768 to 32767, offset 0, gain 1.

@@ -409,6 +409,14 @@ int DGrTouchKey::PrintContents(CPrintFormatter* formatter, CPageData*, const Doc
     return formatter ? PrintFields(formatter) : 0;
 }
 
+void DGrTouchKey::SetRect(const DRect& r)
+{
+    if (TOGrTouchKey* e = GetCurrentGrTouchKeyEncoder())
+        e->FitRect(this, r);
+    else
+        StoreRect(r);
+}
+
 int DGrTouchKey::GetBgColor(DFColor& out) const
 {
     out.SetValue(m_BgColor.GetValue());

@@ -203,6 +203,8 @@ public:
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 
     // ----- graphic object operations
+    // Room for the texts and the symbol (the encoder's rule).
+    void SetRect(const DRect& r) override;
     int IsStatic() const override { return 1; }
     int GetBgColor(DFColor& out) const override;
     int SetBgColor(const DFColor& color) override;
@@ -214,6 +216,8 @@ public:
     // The longest of the five texts and of the texts that properties named
     // "TEXT0" to "TEXT4" put in them, at most the encoder's limit.
     int GetMaxTextLength() const;
+    // The graphic object's own rectangle rule, for the encoder's fit.
+    void StoreRect(const DRect& r) { DGrDynFreeSize::SetRect(r); }
 
     TextField m_Text[kTextLines];
     TypeField m_Type;

@@ -155,6 +155,46 @@ TEST(TouchKeyTest, OnlyTheTextLinesCarryAnIndexAndOnOffReadAsSetReset)
     }
 }
 
+TEST(TouchKeyTest, TheRectangleKeepsRoomForTextsAndSymbol)
+{
+    GraphicProject project(touchScreen(true));
+    struct Case {
+        int button;
+        const char* symbol;
+        int width, height;
+    };
+    // "Pump" and "on" in the 8 x 8 cells of a new key's font: three lines
+    // and four characters, a margin of 12 round a rectangular button.
+    const Case cases[] = {
+        {DGrTouchKey::Rectangular, "", 44, 38},
+        {DGrTouchKey::Circular, "", 32, 26},
+        {DGrTouchKey::Circular, "NOSUCH", 32, 26},
+    };
+    for (const Case& c : cases) {
+        DGrTouchKey key;
+        key.m_Text[0].SetText(CString("Pump"), 0);
+        key.m_Text[2].SetText(CString("on"), 0);
+        key.m_ButtonType.SetValue(c.button);
+        key.m_Symbol.SetText(c.symbol);
+        key.SetRect(DRect(5, 6, 14, 15));
+        EXPECT_EQ(key.GetX(), 5);
+        EXPECT_EQ(key.GetWidth(), c.width) << c.button;
+        EXPECT_EQ(key.GetHeight(), c.height) << c.button;
+        // A larger rectangle is kept.
+        key.SetRect(DRect(5, 6, 104, 105));
+        EXPECT_EQ(key.GetWidth(), 100);
+    }
+    // Without texts a symbol sets the least size: 10 x 10 and the margin.
+    DGrTouchKey key;
+    key.m_Symbol.SetText("NOSUCH");
+    key.SetRect(DRect(0, 0, 0, 0));
+    EXPECT_EQ(key.GetWidth(), 22);
+    EXPECT_EQ(key.GetHeight(), 22);
+    key.m_Symbol.SetText("");
+    key.SetRect(DRect(0, 0, 0, 0));
+    EXPECT_EQ(key.GetWidth(), 12);
+}
+
 TEST(TouchKeyTest, ANewKeyAndItsDefaults)
 {
     GraphicProject project(touchScreen(false));
