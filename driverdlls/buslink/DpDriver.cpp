@@ -5,6 +5,7 @@
 #include "driverdlls/framework/LdAddressDriver.h"
 #include "driverdlls/framework/LdAddressText.h"
 #include "driverdlls/framework/LdCatalogue.h"
+#include "driverdlls/framework/LdConfigSheet.h"
 #include "driverdlls/framework/LdStationDriver.h"
 
 #include <cstdio>
@@ -149,6 +150,9 @@ public:
     }
 
     int16_t MaxLenAddress() override { return 16; }
+
+    // The sheet shows the About page alone.
+    int16_t Configure(uint16_t, uint32_t, uint32_t) override { return LdRunAboutSheet(); }
 };
 
 } // namespace

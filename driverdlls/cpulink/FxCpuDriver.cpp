@@ -3,9 +3,11 @@
 // check of each controller model, and the preset data types of timers and
 // counters.
 
+#include "driverdlls/cpulink/FxDeviceEntry.h"
 #include "driverdlls/framework/LdAddressDriver.h"
 #include "driverdlls/framework/LdAddressText.h"
 #include "driverdlls/framework/LdCatalogue.h"
+#include "driverdlls/framework/LdConfigSheet.h"
 #include "driverdlls/framework/LdStationDriver.h"
 
 #include <cstdio>
@@ -283,6 +285,16 @@ public:
         preset_ = 1;
         return LdStationDriver::SetDefaultConfiguration();
     }
+
+    // The device entry dialog; its reference text goes to the caller's
+    // buffer by the buffer rule.
+    int16_t IOEntry(const char* address, char* buffer, uint16_t length, int32_t) override
+    {
+        return LdCopyToBuffer(buffer, length, FxRunDeviceEntry(address));
+    }
+
+    // The sheet shows the About page alone.
+    int16_t Configure(uint16_t, uint32_t, uint32_t) override { return LdRunAboutSheet(); }
 
     int16_t BWC_TerminalSupportsPreset(uint16_t flag) override
     {

@@ -169,15 +169,10 @@ LD_EXPORT int16_t ld_SupportsMelsecIONaming(int32_t) noexcept { return 1; }
 LD_EXPORT int16_t ld_SupportsMXChange(int32_t) noexcept { return 1; }
 LD_EXPORT int16_t ld_SupportsKewIONaming(int32_t) noexcept { return 1; }
 
-// The help of the driver: a help file beside the library, named like it. No
-// help viewer is connected on this platform yet, so the user is told that the
-// help system is not available.
-LD_EXPORT int32_t ld_ShowHelp(int32_t /*command*/, uint32_t /*context*/) noexcept
+// The help of the driver (LdShowHelp); the handle is not looked at.
+LD_EXPORT int32_t ld_ShowHelp(int32_t /*handle*/, uint32_t context) noexcept
 {
-    return guarded([]() -> int32_t {
-        MessageBoxWithCaption("Could not initialize help system!", "Error", MB_OK | MB_ICONSTOP);
-        return 1;
-    });
+    return guarded([&]() -> int32_t { return LdShowHelp(context); });
 }
 
 // ---- Forwarded to the driver object ----------------------------------------

@@ -1,9 +1,12 @@
 #include "driverdlls/framework/LdFramework.h"
 
 #include "driverdlls/framework/LdDriver.h"
+#include "platform/base/Help.h"
+#include "platform/base/MessageBox.h"
 
 #include <algorithm>
 #include <cstring>
+#include <dlfcn.h>
 #include <new>
 #include <strings.h>
 #include <vector>
@@ -136,4 +139,27 @@ const LdResource* LdFindResource(uint32_t type, const char* name)
             return &r;
     }
     return nullptr;
+}
+
+std::string LdModulePath()
+{
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<const void*>(&LdModulePath), &info) || !info.dli_fname)
+        return std::string();
+    return info.dli_fname;
+}
+
+int32_t LdShowHelp(uint32_t context)
+{
+    std::string path = LdModulePath();
+    size_t slash = path.rfind('/');
+    size_t dot = path.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        path.erase(dot);
+    path += ".chm";
+    if (context != 0 && ShowHelpTopic(path.c_str(), context))
+        return 1;
+    if (!ShowHelpTopic(path.c_str(), 0))
+        MessageBoxWithCaption("Could not initialize help system!", "Error", MB_OK | MB_ICONSTOP);
+    return 1;
 }

@@ -62,6 +62,15 @@ extern const size_t g_ldResourceCount;
 
 const LdResource* LdFindResource(uint32_t type, const char* name);
 
+// ---- The library's file and its help ---------------------------------------
+// The path of the driver library's own file (empty when it cannot be told).
+std::string LdModulePath();
+// The driver's help, from the help file beside the library (named like it,
+// extension ".chm"): the topic of the context, or the contents when the
+// context is 0 or its topic cannot be shown; when neither can, the user is
+// told that the help system is not available. Answers 1.
+int32_t LdShowHelp(uint32_t context);
+
 // ---- The driver library's part ----------------------------------------------
 // Each driver library defines the factory of its driver object.
 std::unique_ptr<LdDriver> LdCreateDriver();

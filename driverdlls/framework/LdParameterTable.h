@@ -50,13 +50,18 @@ public:
     // row, in table order.
     std::string TransactionString() const;
 
-protected:
-    LdTableDriver(const LdParameter* table, size_t count);
-
     // The value of a row as the record holds it.
     uint32_t ConfigNumber(size_t row) const;
     const std::string& ConfigText(size_t row) const;
     double ConfigReal(size_t row) const;
+    // The longest text a text row takes.
+    size_t TextLimit(size_t row) const { return table_[row].maxLength; }
+    // Stores a value text into a row by the row's type, as the configuration
+    // strings do (the configuration sheet stores its pages this way).
+    void StoreValue(size_t row, const std::string& text) { Store(row, text); }
+
+protected:
+    LdTableDriver(const LdParameter* table, size_t count);
 
 private:
     struct Value {

@@ -5,6 +5,7 @@
 #include "driverdlls/framework/LdAddressDriver.h"
 #include "driverdlls/framework/LdAddressText.h"
 #include "driverdlls/framework/LdCatalogue.h"
+#include "driverdlls/framework/LdConfigSheet.h"
 #include "driverdlls/framework/LdParameterTable.h"
 
 #include <cstdio>
@@ -23,11 +24,18 @@ const LdProtocolRecord kProtocols[] = {
     {"FR-A", "FR-A", kModels, 3, "FR-A", "DRIVER", 0x02000108, {1, 1, 1, 1}},
 };
 
+enum Row { kDefaultStation, kPollInterval, kTimeout, kRetries, kLowPoll };
 const LdParameter kParameters[] = {
     {LD_PARAM_BYTE, "DefaultStation=", 0, nullptr, 0, 0}, {LD_PARAM_WORD, "PollInterval=", 0, nullptr, 0, 0},
     {LD_PARAM_WORD, "Timeout=", 2000, nullptr, 0, 0},     {LD_PARAM_WORD, "Retries=", 3, nullptr, 0, 0},
     {LD_PARAM_WORD, "LowPoll=", 5, nullptr, 0, 0},
 };
+
+// The settings page has the default station alone, without a range check;
+// the poll interval is on no page. The About page tells the version of the
+// inverter software the driver speaks to.
+const LdSettingsControl kSettings[] = {{1004, kDefaultStation, LdControlKind::Number, 1005}};
+const LdSheetLayout kSheet = {kSettings, 1, {-1, kLowPoll, kTimeout, kRetries}, "3.10.4", false};
 
 // Set while the program last asked about the small terminal: the driver then
 // reports that terminal's driver version.
@@ -321,6 +329,8 @@ public:
 
     int16_t AddressBase(const char*) override { return 10; }
     int16_t MaxLenAddress() override { return 18; }
+
+    int16_t Configure(uint16_t, uint32_t, uint32_t) override { return LdRunConfigSheet(*this, kSheet); }
 
     int16_t GetDefaultSerialCommPar(uint16_t* portKind, uint32_t* baudRate, uint16_t* dataBits, uint16_t* stopBits,
                                     char* parity) override

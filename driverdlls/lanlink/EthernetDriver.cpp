@@ -7,6 +7,7 @@
 #include "driverdlls/framework/LdAddressDriver.h"
 #include "driverdlls/framework/LdAddressText.h"
 #include "driverdlls/framework/LdCatalogue.h"
+#include "driverdlls/framework/LdConfigSheet.h"
 #include "driverdlls/framework/LdParameterTable.h"
 
 #include <cstdio>
@@ -26,6 +27,19 @@ const LdProtocolRecord kProtocols[] = {
 };
 
 enum Row { kIpAddress, kProtocol, kModulePort, kOwnPort, kUpdateTime, kLowPoll, kTimeout, kRetries };
+
+// The settings page: the module's address and port, the terminal's own
+// port (which TCP does not use: disabled while TCP is chosen) and UDP or
+// TCP; no range checks. The telegram page edits the poll interval too.
+constexpr uint16_t kUdpButton = 1016;
+const LdSettingsControl kSettings[] = {
+    {1012, kIpAddress, LdControlKind::Text},
+    {1013, kModulePort, LdControlKind::Number},
+    {1014, kOwnPort, LdControlKind::Number, 0, 1, 0, kUdpButton, 1},
+    {kUdpButton, kProtocol, LdControlKind::RadioGroup},
+};
+const LdSheetLayout kSheet = {kSettings, 4, {kUpdateTime, kLowPoll, kTimeout, kRetries}, nullptr, true};
+
 const LdParameter kParameters[] = {
     {LD_PARAM_TEXT, "IP_Addr=", 0, "192.168.0.10", 0, 15}, {LD_PARAM_BYTE, "Protocol=", 0, nullptr, 0, 0},
     {LD_PARAM_WORD, "E71_Port=", 5001, nullptr, 0, 0},     {LD_PARAM_WORD, "My_Port=", 6010, nullptr, 0, 0},
@@ -257,6 +271,8 @@ public:
     }
 
     int16_t MaxLenAddress() override { return 17; }
+
+    int16_t Configure(uint16_t, uint32_t, uint32_t) override { return LdRunConfigSheet(*this, kSheet); }
 
     // The module is reached over the network (port kind 11): there are no
     // serial settings, so they come back as zeros.

@@ -5,6 +5,7 @@
 #include "driverdlls/framework/LdAddressDriver.h"
 #include "driverdlls/framework/LdAddressText.h"
 #include "driverdlls/framework/LdCatalogue.h"
+#include "driverdlls/framework/LdConfigSheet.h"
 #include "driverdlls/framework/LdParameterTable.h"
 #include "driverdlls/servolink/ServoAddress.h"
 
@@ -28,6 +29,14 @@ const LdParameter kParameters[] = {
     {LD_PARAM_WORD, "LowPoll=", 10, nullptr, 0, 0},       {LD_PARAM_WORD, "Timeout=", 2000, nullptr, 0, 0},
     {LD_PARAM_BYTE, "Retries=", 3, nullptr, 0, 0},        {LD_PARAM_MODEL, "Model=", 0, nullptr, 0, 0},
 };
+
+// The settings page: the default station and the alarm poll time, each an
+// edit with its up-down control.
+const LdSettingsControl kSettings[] = {
+    {1004, kDefaultStation, LdControlKind::Number, 1005, 0, 63},
+    {1008, kAlarmUpdateTime, LdControlKind::Number, 1009, 100, 10000},
+};
+const LdSheetLayout kSheet = {kSettings, 2, {-1, kLowPoll, kTimeout, kRetries}, nullptr, true};
 
 // The last distances between two "PT" addresses, in numbers and in
 // sub-addresses: they tell AddIO which part of a "PT" address to move.
@@ -113,6 +122,8 @@ public:
 
     int16_t AddressBase(const char*) override { return 10; }
     int16_t MaxLenAddress() override { return 10; }
+
+    int16_t Configure(uint16_t, uint32_t, uint32_t) override { return LdRunConfigSheet(*this, kSheet); }
 
     int16_t GetDefaultSerialCommPar(uint16_t* portKind, uint32_t* baudRate, uint16_t* dataBits, uint16_t* stopBits,
                                     char* parity) override

@@ -6,7 +6,9 @@
 #include <iterator>
 #include <vector>
 
-bool ReadFileVersion(const char* path, FileVersion& version)
+namespace {
+
+bool readRecord(const char* path, PnfVersionRecord& record)
 {
     if (!path)
         return false;
@@ -27,12 +29,9 @@ bool ReadFileVersion(const char* path, FileVersion& version)
         auto end = buffer.begin() + static_cast<std::ptrdiff_t>(got);
         auto it = std::search(buffer.begin(), end, std::begin(mark), std::end(mark));
         if (it != end && static_cast<size_t>(end - it) >= kRecord) {
-            PnfVersionRecord record;
             std::memcpy(&record, &*it, kRecord);
-            version.major = record.numbers[0];
-            version.minor = record.numbers[1];
-            version.build = record.numbers[2];
-            version.revision = record.numbers[3];
+            // A damaged record still ends its text.
+            record.description[sizeof record.description - 1] = 0;
             return true;
         }
         if (!in)
@@ -40,4 +39,27 @@ bool ReadFileVersion(const char* path, FileVersion& version)
         kept = std::min(got, kRecord);
         std::memmove(buffer.data(), buffer.data() + got - kept, kept);
     }
+}
+
+} // namespace
+
+bool ReadFileVersion(const char* path, FileVersion& version)
+{
+    PnfVersionRecord record;
+    if (!readRecord(path, record))
+        return false;
+    version.major = record.numbers[0];
+    version.minor = record.numbers[1];
+    version.build = record.numbers[2];
+    version.revision = record.numbers[3];
+    return true;
+}
+
+bool ReadFileDescription(const char* path, std::string& description)
+{
+    PnfVersionRecord record;
+    if (!readRecord(path, record))
+        return false;
+    description = record.description;
+    return true;
 }

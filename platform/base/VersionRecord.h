@@ -1,17 +1,20 @@
 #pragma once
 // The version record of a library: four numbers (major, minor, build,
-// revision) that a library carries in its data behind a fixed mark, so that
-// the program can read a library file's version without loading it.
+// revision) and a description of the file that a library carries in its
+// data behind a fixed mark, so that the program can read a library file's
+// version without loading it.
 //
 // A library declares its record once, in one source file:
-//     PNF_VERSION_RECORD(3, 10, 13, 0)
+//     PNF_VERSION_RECORD(3, 10, 13, 0, "Servo amplifier driver")
 
 #include <compare>
 #include <cstdint>
+#include <string>
 
 struct PnfVersionRecord {
     char mark[16];
     uint16_t numbers[4];
+    char description[64]; // zero-terminated
 };
 
 // "PNF-VERSION-REC" and its zero.
@@ -20,9 +23,9 @@ struct PnfVersionRecord {
         'P', 'N', 'F', '-', 'V', 'E', 'R', 'S', 'I', 'O', 'N', '-', 'R', 'E', 'C', 0                                   \
     }
 
-#define PNF_VERSION_RECORD(major, minor, build, revision)                                                              \
-    extern "C" __attribute__((used))                                                                                   \
-    const PnfVersionRecord pnf_version_record = {PNF_VERSION_RECORD_MARK, {major, minor, build, revision}};
+#define PNF_VERSION_RECORD(major, minor, build, revision, description)                                                 \
+    extern "C" __attribute__((used)) const PnfVersionRecord pnf_version_record = {                                     \
+        PNF_VERSION_RECORD_MARK, {major, minor, build, revision}, description};
 
 // A file version. Versions compare as the ordered tuple of their numbers.
 struct FileVersion {
@@ -38,3 +41,6 @@ struct FileVersion {
 // Reads the version record of a library file; false when the file cannot be
 // read or carries no record.
 bool ReadFileVersion(const char* path, FileVersion& version);
+// Reads the description of a library file's version record (the
+// "FileDescription" of the file); false as ReadFileVersion.
+bool ReadFileDescription(const char* path, std::string& description);

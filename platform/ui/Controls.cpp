@@ -32,12 +32,17 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
+#include <algorithm>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 IMPLEMENT_DYNAMIC(CButton, CWnd)
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
 
 namespace {
 
@@ -91,7 +96,114 @@ bool place(CWnd* self, QWidget* control, const CRect& rect, CWnd* parent, UINT i
     return true;
 }
 
+// The line edit a typed character or a paste goes into (an edit, or the
+// edit field of a combo box).
+QLineEdit* textFieldOf(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e;
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->lineEdit();
+    return nullptr;
+}
+
+// The up-down control: two arrow buttons that step the number in the buddy.
+class UpDownWidget : public QWidget {
+public:
+    explicit UpDownWidget(QWidget* parent) : QWidget(parent)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        for (int step : {1, -1}) {
+            auto* b = new QToolButton(this);
+            b->setArrowType(step > 0 ? Qt::UpArrow : Qt::DownArrow);
+            b->setAutoRepeat(true);
+            b->setFocusPolicy(Qt::NoFocus);
+            b->setFixedSize(16, 11);
+            layout->addWidget(b);
+            QObject::connect(b, &QToolButton::clicked, this, [this, step] { Step(step); });
+        }
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    void SetBuddy(QWidget* buddy)
+    {
+        if (m_buddy)
+            m_buddy->removeEventFilter(this);
+        m_buddy = buddy;
+        if (buddy)
+            buddy->installEventFilter(this);
+    }
+    QWidget* Buddy() const { return m_buddy; }
+
+    void SetRange(int lower, int upper)
+    {
+        m_lower = lower;
+        m_upper = upper;
+    }
+    int Lower() const { return m_lower; }
+    int Upper() const { return m_upper; }
+
+    int Pos() const
+    {
+        QLineEdit* e = textFieldOf(m_buddy);
+        bool ok = false;
+        int v = e ? e->text().trimmed().toInt(&ok) : 0;
+        if (!ok)
+            v = std::min(m_lower, m_upper);
+        return std::clamp(v, std::min(m_lower, m_upper), std::max(m_lower, m_upper));
+    }
+
+    void SetPos(int pos)
+    {
+        if (QLineEdit* e = textFieldOf(m_buddy))
+            e->setText(QString::number(pos));
+    }
+
+    // One step up (toward the upper end of the range) or down, as the user
+    // asks it: the buddy tells its parent.
+    void Step(int direction)
+    {
+        QLineEdit* e = textFieldOf(m_buddy);
+        if (!e || !m_buddy->isEnabled() || e->isReadOnly())
+            return;
+        int toward = m_upper >= m_lower ? direction : -direction;
+        int lo = std::min(m_lower, m_upper), hi = std::max(m_lower, m_upper);
+        int next = std::clamp(Pos() + toward, lo, hi);
+        if (QString::number(next) == e->text())
+            return;
+        e->setText(QString::number(next));
+        notify(m_buddy, EN_CHANGE);
+    }
+
+    bool eventFilter(QObject* obj, QEvent* event) override
+    {
+        if (obj == m_buddy && event->type() == QEvent::KeyPress) {
+            int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down) {
+                Step(key == Qt::Key_Up ? 1 : -1);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_buddy;
+    int m_lower = 0;
+    int m_upper = 100;
+};
+
 } // namespace
+
+QWidget* MakeUpDownControl(QWidget* parent) { return new UpDownWidget(parent); }
+
+void SetUpDownBuddy(QWidget* upDown, QWidget* buddy)
+{
+    if (auto* u = dynamic_cast<UpDownWidget*>(upDown))
+        u->SetBuddy(buddy);
+}
 
 namespace {
 
@@ -164,6 +276,8 @@ CWnd* MakeControlWrapper(QWidget* control)
         return new CListCtrl;
     if (dynamic_cast<TabBarWidget*>(control))
         return new CTabCtrl;
+    if (dynamic_cast<UpDownWidget*>(control))
+        return new CSpinButtonCtrl;
     return new CWnd;
 }
 
@@ -215,6 +329,8 @@ CString GetWindowClassName(const CWnd* wnd)
         return "SysListView32";
     if (dynamic_cast<TabBarWidget*>(w))
         return "SysTabControl32";
+    if (dynamic_cast<UpDownWidget*>(w))
+        return "msctls_updown32";
     if (qobject_cast<QDialog*>(w))
         return "#32770";
     return "PnfWindow";
@@ -340,17 +456,18 @@ LRESULT ControlDefWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lPar
         const int end = edit->hasSelectedText() ? int(edit->selectionEnd()) : start;
         return LRESULT(DWORD(start & 0xFFFF) | (DWORD(end & 0xFFFF) << 16));
     }
-    case WM_CUT:
-        if (edit && !edit->isReadOnly())
-            edit->cut();
-        return 0;
-    case WM_COPY:
+    case WM_CUT: {
+        QLineEdit* e = textFieldOf(w);
+        if (!e || e->isReadOnly() || !e->hasSelectedText())
+            return 0;
+        e->cut();
         if (edit)
-            edit->copy();
+            notify(e, EN_CHANGE);
         return 0;
-    case WM_PASTE:
-        if (edit && !edit->isReadOnly())
-            edit->paste();
+    }
+    case WM_COPY:
+        if (QLineEdit* e = textFieldOf(w))
+            e->copy();
         return 0;
     case EM_SCROLLCARET:
         if (edit)
@@ -398,6 +515,61 @@ LRESULT ControlDefWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lPar
         }
         return LRESULT(CB_ERR);
     }
+    case WM_CHAR: {
+        QLineEdit* e = textFieldOf(w);
+        if (!e || e->isReadOnly())
+            return 0;
+        auto c = static_cast<unsigned char>(wParam & 0xFF);
+        QString before = e->text();
+        if (c == 8) {
+            e->backspace();
+        } else if (c == 3) { // Ctrl+C, Ctrl+V, Ctrl+X
+            e->copy();
+        } else if (c == 22) {
+            e->paste();
+        } else if (c == 24) {
+            e->cut();
+        } else if (c >= 32) {
+            char one[2] = {char(c), 0};
+            e->insert(ToQString(one));
+        }
+        if (edit && e->text() != before)
+            notify(e, EN_CHANGE);
+        return 0;
+    }
+    case WM_PASTE: {
+        QLineEdit* e = textFieldOf(w);
+        if (!e || e->isReadOnly())
+            return 0;
+        QString before = e->text();
+        e->paste();
+        if (edit && e->text() != before)
+            notify(e, EN_CHANGE);
+        return 0;
+    }
+    case UDM_SETRANGE32:
+        if (auto* u = dynamic_cast<UpDownWidget*>(w))
+            u->SetRange(int(wParam), int(lParam));
+        return 0;
+    case UDM_GETRANGE32:
+        if (auto* u = dynamic_cast<UpDownWidget*>(w)) {
+            if (wParam)
+                *reinterpret_cast<int*>(wParam) = u->Lower();
+            if (lParam)
+                *reinterpret_cast<int*>(lParam) = u->Upper();
+        }
+        return 0;
+    case UDM_SETPOS32:
+        if (auto* u = dynamic_cast<UpDownWidget*>(w)) {
+            int old = u->Pos();
+            u->SetPos(int(lParam));
+            return old;
+        }
+        return 0;
+    case UDM_GETPOS32:
+        if (auto* u = dynamic_cast<UpDownWidget*>(w))
+            return u->Pos();
+        return 0;
     case BM_GETCHECK:
         return button ? checkOf(button) : 0;
     case BM_SETCHECK:
@@ -1007,6 +1179,34 @@ std::uintptr_t CListBox::GetItemData(int index) const
     if (!l || index < 0 || index >= l->count())
         return std::uintptr_t(LB_ERR);
     return std::uintptr_t(l->item(index)->data(Qt::UserRole).value<quint64>());
+}
+
+// ---- CSpinButtonCtrl ----
+
+void CSpinButtonCtrl::SetRange32(int lower, int upper)
+{
+    ControlDefWindowProc(this, UDM_SETRANGE32, WPARAM(lower), LPARAM(upper));
+}
+
+void CSpinButtonCtrl::GetRange32(int& lower, int& upper) const
+{
+    lower = upper = 0;
+    ControlDefWindowProc(const_cast<CSpinButtonCtrl*>(this), UDM_GETRANGE32, WPARAM(&lower), LPARAM(&upper));
+}
+
+int CSpinButtonCtrl::SetPos32(int pos) { return int(ControlDefWindowProc(this, UDM_SETPOS32, 0, LPARAM(pos))); }
+
+int CSpinButtonCtrl::GetPos32() const
+{
+    return int(ControlDefWindowProc(const_cast<CSpinButtonCtrl*>(this), UDM_GETPOS32, 0, 0));
+}
+
+CWnd* CSpinButtonCtrl::GetBuddy() const
+{
+    auto* u = dynamic_cast<UpDownWidget*>(WidgetOf(this));
+    QWidget* buddy = u ? u->Buddy() : nullptr;
+    CWnd* parent = GetParent();
+    return buddy && parent ? parent->GetDlgItem(buddy->objectName().toInt()) : nullptr;
 }
 
 // ---- CProgressCtrl ----

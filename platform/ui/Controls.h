@@ -55,7 +55,15 @@ enum : UINT {
     CB_FINDSTRINGEXACT = 0x0158,
     WM_CUT = 0x0300,
     WM_COPY = 0x0301,
+    // A typed character (WM_CHAR, wParam a byte of the ANSI code page; 8
+    // deletes backwards, 3, 22 and 24 copy, paste and cut) and the paste
+    // of the clipboard's text (WM_PASTE), into an edit or the edit field
+    // of a combo box.
     WM_PASTE = 0x0302,
+    UDM_SETRANGE32 = WM_USER + 111,
+    UDM_GETRANGE32 = WM_USER + 112, // wParam, lParam: int* lower, upper
+    UDM_SETPOS32 = WM_USER + 113,
+    UDM_GETPOS32 = WM_USER + 114,
 };
 
 // The system's default sound for a refused input. Counted, so that tests
@@ -187,6 +195,22 @@ public:
     void GetText(int index, CString& text) const;
     int SetItemData(int index, std::uintptr_t data);
     std::uintptr_t GetItemData(int index) const;
+};
+
+// An up-down control ("SPIN" in a template). Its buddy is the control
+// before it in the template; its arrows (and the arrow keys in the buddy)
+// step the number that the buddy shows within the range, and the buddy
+// tells its parent of the change.
+class CSpinButtonCtrl : public CWnd {
+    DECLARE_DYNAMIC(CSpinButtonCtrl)
+public:
+    void SetRange32(int lower, int upper);
+    void GetRange32(int& lower, int& upper) const;
+    // Shows a number in the buddy; answers the one shown before.
+    int SetPos32(int pos);
+    // The buddy's number held in the range.
+    int GetPos32() const;
+    CWnd* GetBuddy() const;
 };
 
 class CProgressCtrl : public CWnd {

@@ -119,6 +119,8 @@ QWidget* makeControl(const ControlTemplate& c, QWidget* parent, QButtonGroup*& r
         w = new ReportListWidget(style, parent);
     } else if (k == "TABCONTROL") {
         w = new TabBarWidget(parent);
+    } else if (k == "SPIN") {
+        w = MakeUpDownControl(parent);
     } else {
         w = new QWidget(parent);
     }
@@ -225,8 +227,12 @@ void BuildTemplateControls(const DialogTemplate& t, QWidget* host)
     buttons->addStretch(1);
     bool hasButtonRow = false;
     QButtonGroup* radios = nullptr;
+    QWidget* previous = nullptr;
     for (const ControlTemplate& c : t.controls) {
         QWidget* w = makeControl(c, host, radios);
+        if (c.kind == "SPIN")
+            SetUpDownBuddy(w, previous);
+        previous = w;
         if (c.row < 0) {
             buttons->addWidget(w);
             hasButtonRow = true;

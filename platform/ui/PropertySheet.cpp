@@ -47,7 +47,7 @@ CPropertyPage::CPropertyPage(UINT templateId, UINT captionId) : CDialog(template
 CString CPropertyPage::GetCaption() const
 {
     if (m_captionId)
-        return LoadResString(m_captionId);
+        return LoadUiString(m_captionId);
     const DialogTemplate* t = FindDialogTemplate(m_templateId);
     return t ? ResolveResourceText(t->caption) : CString();
 }
@@ -186,7 +186,7 @@ BOOL CPropertySheet::createSheet(bool modal)
     auto* d = new SheetHost(parent);
     if (modal)
         d->setWindowModality(Qt::ApplicationModal);
-    d->setWindowTitle(ToQString(m_captionId ? LoadResString(m_captionId) : m_caption));
+    d->setWindowTitle(ToQString(m_captionId ? LoadUiString(m_captionId) : m_caption));
     auto* outer = new QVBoxLayout(d);
     auto* tabs = new QTabWidget(d);
     outer->addWidget(tabs);
@@ -301,7 +301,9 @@ BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam)
         OnApplyNow();
         return TRUE;
     }
-    if (code == BN_CLICKED && id == IDHELP)
+    if (code == BN_CLICKED && id == IDHELP) {
+        SendMessage(WM_COMMANDHELP, 0, 0);
         return TRUE;
+    }
     return CDialog::OnCommand(wParam, lParam);
 }

@@ -12,7 +12,8 @@
 //   the sheet ends with IDCANCEL;
 // - Apply (enabled while a page is modified): OnApplyNow, by default the
 //   active page's OnKillActive and the modified pages' OnApply, after
-//   which they are clean.
+//   which they are clean;
+// - Help: sends WM_COMMANDHELP to the sheet.
 // A sheet is run with DoModal like a dialog (the installed modal handler
 // answers it).
 

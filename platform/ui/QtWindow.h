@@ -120,5 +120,9 @@ void SetInputModifiers(int modifiers);
 // window or a property page's).
 struct DialogTemplate;
 void BuildTemplateControls(const DialogTemplate& t, QWidget* host);
+// An up-down control (CSpinButtonCtrl) and its buddy, the control whose
+// number it steps.
+QWidget* MakeUpDownControl(QWidget* parent);
+void SetUpDownBuddy(QWidget* upDown, QWidget* buddy);
 // Binds a window object that the layer made to its widget.
 void AttachWindowImpl(CWnd* wnd, std::unique_ptr<WindowImpl> impl);

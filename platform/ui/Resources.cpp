@@ -91,9 +91,9 @@ bool parsePlace(const std::string& s, ControlTemplate& c)
     return true;
 }
 
-const char* const kControlKinds[] = {"LTEXT",         "RTEXT",    "CTEXT",       "EDITTEXT", "PUSHBUTTON",
-                                     "DEFPUSHBUTTON", "CHECKBOX", "RADIOBUTTON", "GROUPBOX", "COMBOBOX",
-                                     "LISTBOX",       "ICON",     "PROGRESS",    "LISTCTRL", "TABCONTROL"};
+const char* const kControlKinds[] = {"LTEXT",    "RTEXT",       "CTEXT",      "EDITTEXT", "PUSHBUTTON", "DEFPUSHBUTTON",
+                                     "CHECKBOX", "RADIOBUTTON", "GROUPBOX",   "COMBOBOX", "LISTBOX",    "ICON",
+                                     "PROGRESS", "LISTCTRL",    "TABCONTROL", "SPIN"};
 
 bool isControlKind(const std::string& s)
 {
@@ -129,6 +129,8 @@ public:
             return dialog(t, word);
         case Mode::ToolBar:
             return toolbar(t);
+        case Mode::Strings:
+            return strings(t);
         }
     }
 
@@ -139,7 +141,7 @@ public:
     }
 
 private:
-    enum class Mode { Top, Menu, Accel, Dialog, ToolBar };
+    enum class Mode { Top, Menu, Accel, Dialog, ToolBar, Strings };
 
     void fail(const char* what)
     {
@@ -150,6 +152,12 @@ private:
     void top(const std::vector<Token>& t)
     {
         const std::string& word = t[0].text;
+        if (word == "STRINGTABLE") {
+            if (t.size() != 1)
+                return fail("STRINGTABLE takes no id");
+            mode_ = Mode::Strings;
+            return;
+        }
         std::optional<int> id = t.size() > 1 && !t[1].quoted ? number(t[1].text) : std::nullopt;
         if (!id)
             return fail("resource id expected");
@@ -212,6 +220,18 @@ private:
         } else {
             fail("BUTTON id, SEPARATOR or END expected");
         }
+    }
+
+    void strings(const std::vector<Token>& t)
+    {
+        if (t[0].text == "END" && t.size() == 1) {
+            mode_ = Mode::Top;
+            return;
+        }
+        auto id = number(t[0].text);
+        if (!id || t.size() != 2 || !t[1].quoted)
+            return fail("string id and \"text\" expected");
+        out_.strings.emplace_back(UINT(*id), CString(t[1].text.c_str()));
     }
 
     void menu(const std::vector<Token>& t)
@@ -298,6 +318,8 @@ struct Store {
     ResourceSet set;
     std::vector<CString> errors;
     std::vector<ResourceSet> added;
+    // The resource modules in scope, innermost last.
+    std::vector<const ResourceSet*> modules;
 };
 
 Store& store()
@@ -324,6 +346,9 @@ const T* findIn(const std::vector<T>& v, UINT id)
 template <class Pick>
 auto find(UINT id, Pick pick) -> decltype(findIn(pick(store().set), id))
 {
+    for (auto it = store().modules.rbegin(); it != store().modules.rend(); ++it)
+        if (auto* r = findIn(pick(**it), id))
+            return r;
     for (auto it = store().added.rbegin(); it != store().added.rend(); ++it)
         if (auto* r = findIn(pick(*it), id))
             return r;
@@ -398,7 +423,21 @@ CString ResolveResourceText(const CString& text)
         char* end = nullptr;
         unsigned long id = std::strtoul(text.c_str() + 1, &end, 10);
         if (!*end)
-            return LoadResString(unsigned(id));
+            return LoadUiString(UINT(id));
     }
     return text;
+}
+
+ResourceModuleScope::ResourceModuleScope(const ResourceSet& module) { store().modules.push_back(&module); }
+
+ResourceModuleScope::~ResourceModuleScope() { store().modules.pop_back(); }
+
+CString LoadUiString(UINT id)
+{
+    const auto& modules = store().modules;
+    for (auto it = modules.rbegin(); it != modules.rend(); ++it)
+        for (const auto& [number, text] : (*it)->strings)
+            if (number == id)
+                return text;
+    return LoadResString(id);
 }

@@ -26,9 +26,14 @@
 //     SEPARATOR
 //   END
 //
+//   STRINGTABLE                (only in a library's own resources)
+//     10001 "Driver configuration"
+//   END
+//
 // Control kinds: LTEXT RTEXT CTEXT EDITTEXT PUSHBUTTON DEFPUSHBUTTON
 // CHECKBOX RADIOBUTTON GROUPBOX COMBOBOX LISTBOX ICON PROGRESS LISTCTRL (a
-// report list; flags ownerdraw, singlesel, showselalways) TABCONTROL. A control
+// report list; flags ownerdraw, singlesel, showselalways) TABCONTROL SPIN
+// (an up-down control whose buddy is the control before it). A control
 // without "at=" goes in the next row of column 0. Buttons with ids 1
 // (IDOK) and 2 (IDCANCEL) without a place stand in the button row at the
 // bottom. Every control keeps its id as its name, so tests find it by id.
@@ -94,6 +99,8 @@ struct ResourceSet {
     std::vector<ToolBarTemplate> toolbars;
     std::vector<AcceleratorTemplate> accelerators;
     std::vector<DialogTemplate> dialogs;
+    // Numbered strings of a library's own resources.
+    std::vector<std::pair<UINT, CString>> strings;
 };
 
 // Reads resource text; lines that cannot be read are reported in errors
@@ -111,5 +118,21 @@ void AddResourceText(std::string_view text);
 // Reading errors of the compiled-in resources.
 const std::vector<CString>& BuiltinResourceErrors();
 
-// A text of a template: "@N" loads string N, anything else stands as is.
+// A text of a template: "@N" loads string N (LoadUiString), anything else
+// stands as is.
 CString ResolveResourceText(const CString& text);
+
+// The resources of a library that carries its own (a controller driver,
+// whose template and string numbers are its own and may be the program's
+// too). While a scope is alive, templates and the strings of LoadUiString
+// are looked up in its set before the program's; scopes nest.
+class ResourceModuleScope {
+public:
+    explicit ResourceModuleScope(const ResourceSet& module);
+    ~ResourceModuleScope();
+    ResourceModuleScope(const ResourceModuleScope&) = delete;
+    ResourceModuleScope& operator=(const ResourceModuleScope&) = delete;
+};
+// String id of the innermost resource module that has it, else of the
+// program's string table.
+CString LoadUiString(UINT id);

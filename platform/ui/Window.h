@@ -87,6 +87,9 @@ enum : UINT {
     WM_MBUTTONDOWN = 0x0207,
     WM_MDIACTIVATE = 0x0222,
     WM_IDLEUPDATECMDUI = 0x0363,
+    // Help asked for a window (a sheet's Help button); the window answers
+    // non-zero when it showed help.
+    WM_COMMANDHELP = 0x0365,
     WM_USER = 0x0400,
     // A control's own notification, sent back to the control itself
     // before its parent sees it (the reflected WM_NOTIFY and

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -310,6 +311,74 @@ TEST(UiResourceTest, ResourceTextIsReadWithItsErrorsReportedByLine)
 TEST(UiResourceTest, TheProgramsOwnResourcesReadWithoutErrors)
 {
     EXPECT_TRUE(BuiltinResourceErrors().empty()) << BuiltinResourceErrors().front().c_str();
+}
+
+TEST(UiResourceTest, ALibrarysOwnResourcesComeFirstWhileInScope)
+{
+    AddResourceText("DIALOG 64200 \"Program\"\nEND\n");
+    std::vector<CString> errors;
+    const ResourceSet module = ParseResourceText("STRINGTABLE\n"
+                                                 "  64201 \"Mine\"\n"
+                                                 "  x \"bad\"\n"
+                                                 "END\n"
+                                                 "DIALOG 64200 \"@64201\"\nEND\n",
+                                                 &errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], CString("line 3: string id and \"text\" expected"));
+    {
+        ResourceModuleScope scope(module);
+        ASSERT_NE(FindDialogTemplate(64200), nullptr);
+        EXPECT_EQ(ResolveResourceText(FindDialogTemplate(64200)->caption), CString("Mine"));
+        EXPECT_EQ(LoadUiString(64201), CString("Mine"));
+        // What the library lacks is the program's.
+        EXPECT_NE(FindDialogTemplate(117), nullptr);
+    }
+    EXPECT_EQ(FindDialogTemplate(64200)->caption, CString("Program"));
+    EXPECT_EQ(LoadUiString(64201), CString());
+}
+
+namespace {
+
+class ChangeCounter : public CDialog {
+public:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (((wParam >> 16) & 0xFFFF) == EN_CHANGE && (wParam & 0xFFFF) == 10)
+            ++changes;
+        return CDialog::OnCommand(wParam, lParam);
+    }
+    int changes = 0;
+};
+
+} // namespace
+
+TEST(UiControlsTest, AnUpDownControlStepsItsBuddyWithinItsRange)
+{
+    AddResourceText("DIALOG 64202 \"Spin\"\n  EDITTEXT 10 \"\"\n  SPIN 11 \"\" at=0,1\nEND\n");
+    ChangeCounter dialog;
+    ASSERT_TRUE(dialog.Create(64202));
+    auto* spin = dynamic_cast<CSpinButtonCtrl*>(dialog.GetDlgItem(11));
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(GetWindowClassName(spin), CString("msctls_updown32"));
+    EXPECT_EQ(spin->GetBuddy(), dialog.GetDlgItem(10));
+    spin->SetRange32(1, 3);
+    int lower = 0, upper = 0;
+    spin->GetRange32(lower, upper);
+    EXPECT_EQ(lower, 1);
+    EXPECT_EQ(upper, 3);
+    // Not a number: the lower end.
+    dialog.SetDlgItemText(10, "x");
+    EXPECT_EQ(spin->GetPos32(), 1);
+    spin->SetPos32(2);
+    QWidget* edit = FindControl(&dialog, 10);
+    QTest::keyClick(edit, Qt::Key_Up);
+    QTest::keyClick(edit, Qt::Key_Up);
+    EXPECT_EQ(dialog.GetDlgItemText(10), CString("3"));
+    EXPECT_EQ(dialog.changes, 1);
+    QTest::keyClick(edit, Qt::Key_Down);
+    EXPECT_EQ(dialog.GetDlgItemText(10), CString("2"));
+    EXPECT_EQ(dialog.changes, 2);
+    dialog.DestroyWindow();
 }
 
 TEST(UiMenuTest, ARemovedPopupLivesOnAndGoesBackWhereItWas)
