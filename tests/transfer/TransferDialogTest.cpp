@@ -239,12 +239,15 @@ TEST(TransferRules, ControlsFollowTheModelTheModeAndTheRunningTransfer)
 class TransferTestTerminal : public ProjectTestTerminal {
 public:
     static inline int partial = 1;
+    static inline int switching = 0; // offers RUN/TRANSFER switching
     explicit TransferTestTerminal(int id) : ProjectTestTerminal(id)
     {
         // The program's own port settings are judged by the port encoder.
         SetEncoderClass(ENC_ZPPort, "TOZPPort");
     }
     int SupportsPartialSend() const override { return partial; }
+    int OffersAutoSwitch() const override { return switching; }
+    int NeedsWakeUp() const override { return switching; }
 };
 
 // The frames of the program as the terminal reads them.
@@ -264,6 +267,7 @@ protected:
         ASSERT_TRUE(SetSerialDevicePath("com1", pty_.SlavePath().c_str()));
         ResetTransferKeptOptions();
         TransferTestTerminal::partial = 1;
+        TransferTestTerminal::switching = 0;
         ProjectTestTerminal::driverDownload = 0;
         TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(27), []() -> std::unique_ptr<Terminal> {
             return std::make_unique<TransferTestTerminal>(27);
@@ -434,6 +438,29 @@ TEST_F(TransferDialogTest, DuringATransferOnlyStopWorksAndEndsTheWalkAborted)
     // Once it is over, Escape closes the dialog.
     PressKey(&dialog, Qt::Key_Escape);
     EXPECT_TRUE(dialog.IsEnded());
+}
+
+TEST_F(TransferDialogTest, WithSwitchingTheTerminalGoesToTransferModeAndBackToRun)
+{
+    TransferTestTerminal::switching = 1;
+    CDiaTransfer dialog(1, &main_);
+    Open(dialog);
+    ASSERT_TRUE(Enabled(dialog, IDC_TR_SWITCHING));
+    EXPECT_FALSE(dialog.IsDlgButtonChecked(IDC_TR_SWITCHING)) << "off by the model's default";
+    dialog.CheckDlgButton(IDC_TR_SWITCHING, 1);
+    dialog.CheckDlgButton(IDC_TR_TEST_PROJECT, 0);
+    user_.Answer(IDYES);
+    dialog.PressButton(IDC_TR_SEND);
+
+    EXPECT_EQ(dialog.GetMessage()->m_state, TS_READY);
+    ASSERT_GE(commands_.size(), 4u);
+    // Transfer mode, then the speed, then the walk; run mode at the end.
+    EXPECT_EQ(commands_[0], "TF");
+    EXPECT_EQ(commands_[1], "BS");
+    EXPECT_EQ(commands_[2], "VQ");
+    EXPECT_EQ(commands_.back(), "RU");
+    EXPECT_TRUE(dialog.IsPortOpen()) << "the transfer port is open again";
+    EXPECT_EQ(GetTransferKeptOptions().switching, 1);
 }
 
 TEST_F(TransferDialogTest, ModeZeroOnlyReceivesAndAsksForTheLanguagesOnly)
