@@ -6,6 +6,7 @@
 // encoders of the four kinds (without records) or the variants the test
 // names.
 
+#include "encoders/TOGrNumericTable.h"
 #include "encoders/TOGrSysMonitor.h"
 #include "encoders/TOGrTCPIPCmdPrompt.h"
 #include "project/DMain.h"
@@ -36,6 +37,7 @@ struct ConsoleOptions {
     bool touchScreen = false;
     bool resizableFonts = false;
     // The encoder classes; "" leaves the kind out.
+    const char* numericTable = "TestGrNumericTable";
     const char* sysMonitor = "TestGrSysMonitor";
     const char* prompt = "TestGrTCPIPCmdPrompt";
 };
@@ -46,14 +48,16 @@ public:
 
     ConsoleTerminal()
     {
+        registerOnce<RecordlessEncoder<TOGrNumericTable>>("TestGrNumericTable");
         registerOnce<RecordlessEncoder<TOGrSysMonitor>>("TestGrSysMonitor");
         registerOnce<RecordlessEncoder<TOGrSysMonitor_K910_400>>("TestGrSysMonitor_K910_400");
         registerOnce<RecordlessEncoder<TOGrTCPIPCmdPrompt>>("TestGrTCPIPCmdPrompt");
         registerOnce<RecordlessEncoder<TOGrTCPIPCmdPrompt_K300>>("TestGrTCPIPCmdPrompt_K300");
         SetDisplay(
             new TDisplay(TDisplay::TYPE_GRAPHIC, console.columns, 16, 0, console.width, console.height, 16, 0, 0));
-        for (auto [slot, name] :
-             {std::pair{ENC_GrSysMonitor, console.sysMonitor}, {ENC_GrTCPIPCmdPrompt, console.prompt}})
+        for (auto [slot, name] : {std::pair{ENC_GrNumericTable, console.numericTable},
+                                  {ENC_GrSysMonitor, console.sysMonitor},
+                                  {ENC_GrTCPIPCmdPrompt, console.prompt}})
             if (*name)
                 SetEncoderClass(slot, name);
     }

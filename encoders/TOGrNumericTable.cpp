@@ -1,0 +1,214 @@
+#include "encoders/TOGrNumericTable.h"
+
+#include "encoders/InstrumentChecks.h"
+#include "project/Globals.h"
+#include "render/TextBoxGeometry.h"
+#include "screenobjects/DGrNumericTable.h"
+#include "terminals/Terminal.h"
+
+#include <algorithm>
+
+TOGrNumericTable* GetCurrentNumericTableEncoder()
+{
+    Terminal* t = GetTerminal();
+    return t ? dynamic_cast<TOGrNumericTable*>(t->GetGrNumericTableEncoder()) : nullptr;
+}
+
+namespace {
+
+// A cell of a resizable font whose size is not given.
+bool hasFreeCell(const DFFont& font) { return font.GetCellWidth() == 0 || font.GetCellWidth() == unsigned(-1); }
+
+} // namespace
+
+int TOGrNumericTable::GetPositionLimit() const { return std::min(ModelDisplayColumns(GetTerminal()), 20); }
+
+void TOGrNumericTable::GetCellBox(const DFFont& font, int chars, int framed, int& left, int& top, int& right,
+                                  int& bottom) const
+{
+    left = top = right = bottom = 0;
+    GetTextBoxRect(left, top, right, bottom, GetFontNumber(font), chars, 1, framed);
+}
+
+int TOGrNumericTable::Verify(DGrNumericTable* o, const DDataField*& offending)
+{
+    Terminal* t = GetTerminal();
+    const long long columns = o->m_Columns.GetValue(), rows = o->m_Rows.GetValue();
+    InstrumentCheck check(t, offending);
+    check.Step(o->m_StartIO, IsFieldApplicable(&o->m_StartIO), [&] { return CheckStartIO(o->m_StartIO); })
+        .Step(o->m_Offset, IsFieldApplicable(&o->m_Offset), [&] { return CheckOffset(o->m_Offset); })
+        .Step(o->m_Gain, IsFieldApplicable(&o->m_Gain), [&] { return CheckGain(o->m_Gain); })
+        .Step(o->m_MinValue, IsFieldApplicable(&o->m_MinValue), [&] { return CheckMinValue(o->m_MinValue); })
+        .Step(o->m_MaxValue, IsFieldApplicable(&o->m_MaxValue), [&] { return CheckMaxValue(o->m_MaxValue); })
+        .Step(o->m_TableFrame, IsFieldApplicable(&o->m_TableFrame), [&] { return CheckTableFrame(o->m_TableFrame); })
+        .Step(o->m_ItemFrame, IsFieldApplicable(&o->m_ItemFrame), [&] { return CheckItemFrame(o->m_ItemFrame); })
+        .Step(o->m_TextColor, IsTextColorApplicable(&o->m_TextColor), [&] { return CheckTextColor(o->m_TextColor); })
+        .Step(o->m_BgColor, IsBgColorApplicable(&o->m_BgColor), [&] { return CheckBgColor(o->m_BgColor); });
+    if (o->m_SecurityLevel.IsSupportedByTerminal())
+        check.SecurityLevel(o->m_SecurityLevel);
+    check.Step(o->m_Columns, IsFieldApplicable(&o->m_Columns), [&] { return CheckColumns(o->m_Columns); })
+        .Step(o->m_Rows, IsFieldApplicable(&o->m_Rows), [&] { return CheckRows(o->m_Rows); })
+        .Step(o->m_Direction, IsFieldApplicable(&o->m_Direction), [&] { return CheckDirection(o->m_Direction); })
+        .Step(o->m_StartIO, IsIOSet(o->m_StartIO),
+              [&] { return CheckRegisterBlockEnd(o->m_StartIO, long(std::max(rows * columns - 1, 0LL))); })
+        .Range(o->m_MinValue, o->m_MaxValue, false);
+    if (check.Code())
+        return check.Code();
+
+    // The table must fit the display.
+    const long long W = ModelDisplayWidth(t), H = ModelDisplayHeight(t), n = o->GetCharCount();
+    const bool framed = o->m_TableFrame.GetValue() != 0;
+    const DDataField* tooLarge = nullptr;
+    if (o->m_Font.IsResizable()) {
+        long long width = 5 * n * columns + 4 * columns, height = 5 * rows + 4 * rows;
+        if (framed) {
+            width += 10 * columns + 10;
+            height += 10 * rows + 10;
+        }
+        if (width > W)
+            tooLarge = &o->m_Columns;
+        if (height > H)
+            tooLarge = &o->m_Rows;
+    } else {
+        int left, top, right, bottom;
+        GetCellBox(o->m_Font, int(n), o->m_ItemFrame.GetValue() != 0, left, top, right, bottom);
+        long long width = (right - left + 5) * columns + left, height = (bottom - top + 5) * rows + top;
+        if (framed) {
+            width += 10;
+            height += 10;
+        }
+        if (width - left >= W)
+            tooLarge = &o->m_Columns;
+        else if (height - top >= H)
+            tooLarge = &o->m_Rows;
+    }
+    if (!tooLarge)
+        return 0;
+    offending = tooLarge;
+    return 1004;
+}
+
+int TOGrNumericTable::CheckRows(const DUnsigned& rows) { return rows.GetValue() > 0 ? 0 : 1003; }
+
+int TOGrNumericTable::CheckColumns(const DUnsigned& columns) { return columns.GetValue() > 0 ? 0 : 1003; }
+
+int TOGrNumericTable::CheckItemFrame(const DEnumerated& frame) { return CheckModelFrame(GetTerminal(), frame); }
+
+int TOGrNumericTable::CheckTableFrame(const DEnumerated& frame) { return CheckModelFrame(GetTerminal(), frame); }
+
+int TOGrNumericTable::CheckMaxValue(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
+
+int TOGrNumericTable::CheckMinValue(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
+
+int TOGrNumericTable::CheckOffset(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
+
+int TOGrNumericTable::CheckGain(const DDouble& value)
+{
+    return value.GetValue() == 0.0 ? 1003 : CheckDoubleRange(value.GetValue());
+}
+
+int TOGrNumericTable::CheckDecimals(const DUnsigned& decimals)
+{
+    return decimals.GetValue() > GetPositionLimit() ? 1004 : 0;
+}
+
+int TOGrNumericTable::CheckPositions(const DUnsigned& positions)
+{
+    const int n = positions.GetValue();
+    return n < 1 ? 1003 : n > GetPositionLimit() ? 1004 : 0;
+}
+
+int TOGrNumericTable::CheckStartIO(const DIOValue& io)
+{
+    if (const int code = ValidateWordIO(io))
+        return code;
+    return CheckSingleWordDatatype(GetTerminal(), io);
+}
+
+void TOGrNumericTable::SetDefaults(DGrNumericTable* o)
+{
+    Terminal* t = GetTerminal();
+    o->SetX(0);
+    o->SetY(0);
+    CString ignored;
+    o->m_StartIO.AssignText(ignored, "");
+    o->m_Positions.SetValue(5);
+    o->m_Decimals.SetValue(0);
+    o->m_ZeroFill.SetValue(0);
+    o->m_Adjust.SetValue(DFTextAdjust::Right);
+    o->m_MinValue.SetValue(-32768);
+    o->m_MaxValue.SetValue(32767);
+    o->m_Offset.SetValue(0);
+    o->m_Gain.SetValue(1);
+    o->m_Man.SetValue(0);
+    o->m_TableFrame.SetValue(DFFrame::Raised);
+    o->m_ItemFrame.SetValue(DFFrame::Raised);
+    if (t) {
+        o->m_TextColor.SetValue(t->GetDefaultColor2());
+        o->m_BgColor.SetValue(t->GetDefaultColor1());
+    }
+    o->m_SecurityLevel.SetValue(0);
+    SetFontNumber(o->m_Font, 1);
+    o->m_Rows.SetValue(2);
+    o->m_Columns.SetValue(2);
+    o->m_Direction.SetValue(DGrNumericTable::Horizontal);
+}
+
+int TOGrNumericTable::GetWidth(const DGrNumericTable* o)
+{
+    const int columns = o->m_Columns.GetValue(), n = o->GetCharCount();
+    const int frame = o->m_TableFrame.GetValue() != 0 ? 10 : 0;
+    if (o->m_Font.IsResizable()) {
+        if (!hasFreeCell(o->m_Font))
+            return int(o->m_Font.GetCellWidth());
+        return columns * n * 8 + columns * 4 + (frame ? columns * 10 + 10 : 0);
+    }
+    int left, top, right, bottom;
+    GetCellBox(o->m_Font, n, o->m_ItemFrame.GetValue() != 0, left, top, right, bottom);
+    return columns * (right - left + 4) + left + frame;
+}
+
+int TOGrNumericTable::GetHeight(const DGrNumericTable* o)
+{
+    const int rows = o->m_Rows.GetValue();
+    const int frame = o->m_TableFrame.GetValue() != 0 ? 10 : 0;
+    if (o->m_Font.IsResizable()) {
+        if (!hasFreeCell(o->m_Font))
+            return int(o->m_Font.GetCellHeight());
+        return rows * 8 + rows * 4 + (frame ? rows * 10 + 10 : 0);
+    }
+    int left, top, right, bottom;
+    GetCellBox(o->m_Font, o->GetCharCount(), o->m_ItemFrame.GetValue() != 0, left, top, right, bottom);
+    return rows * (bottom - top + 4) + top + frame;
+}
+
+void TOGrNumericTable::SetRect(DGrNumericTable* o, const DRect& r)
+{
+    Terminal* t = GetTerminal();
+    const int W = ModelDisplayWidth(t), H = ModelDisplayHeight(t);
+    o->SetX(r.left);
+    o->SetY(r.top);
+    if (t && t->SupportsResizableFonts() && o->m_Font.IsResizable()) {
+        const int columns = o->m_Columns.GetValue(), rows = o->m_Rows.GetValue(), n = o->GetCharCount();
+        const bool framed = o->m_TableFrame.GetValue() != 0;
+        const int leastWidth = columns * n * 5 + columns * 4 + (framed ? columns * 10 + 10 : 0);
+        const int leastHeight = rows * 5 + rows * 4 + (framed ? rows * 10 + 10 : 0);
+        const int width = std::max(std::min(r.Width(), W), leastWidth);
+        const int height = std::max(std::min(r.Height(), H), leastHeight);
+        o->m_Font.SetResizableSize(unsigned(width), unsigned(height));
+    } else {
+        // The fixed sizes from the largest down.
+        for (int n = o->m_Font.DFFixedFont::GetSizeCount() - 1; n >= 0; --n) {
+            DFFont candidate;
+            candidate.CopyFrom(o->m_Font);
+            candidate.SetSize(o->m_Font.DFFixedFont::GetSizeName(n));
+            if (!t || t->ValidateFont(candidate) != 0)
+                continue;
+            o->m_Font.CopyFrom(candidate);
+            const int width = GetWidth(o);
+            if (width <= r.Width() && GetHeight(o) <= r.Height() && width <= W)
+                break;
+        }
+    }
+    MoveDrawRectIntoDisplay(t, o);
+}

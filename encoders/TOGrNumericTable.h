@@ -1,0 +1,82 @@
+#pragma once
+// The numeric table encoder's base: what a new table starts with, the
+// limits and checks of its fields, the check of the whole table (the last
+// register, the range and the fit on the display), its pixel size and the
+// placing in a rectangle. The record, the terminal size, the drawing and
+// the K600 form come with the encoder's model classes; until then no model
+// creates it.
+
+#include "encoders/TOGrObject.h"
+
+class DDataField;
+class DDouble;
+class DEnumerated;
+class DFColor;
+class DFFont;
+class DGrNumericTable;
+class DIOValue;
+class DUnsigned;
+struct DRect;
+
+class TOGrNumericTable : public TOGrObject {
+public:
+    using TOGrObject::TOGrObject;
+
+    const char* GetRecordCode() override { return "NT"; }
+
+    // ----- fields the model has
+    virtual int IsBgColorApplicable(const DDataField*) { return ModelHasColor(); }
+    virtual int IsTextColorApplicable(const DDataField*) { return ModelHasColor(); }
+
+    // ----- checks: 0 (or 1001) when valid, else the error code
+    // The field checks in the model's order (StartIO, Offset, Gain,
+    // MinValue, MaxValue, the frames, the colours, the security level,
+    // Columns, Rows, Direction), the last register (1068 on StartIO), a
+    // maximum below the minimum (1006 on MinValue), then the fit on the
+    // display (1004 on Columns or Rows).
+    virtual int Verify(DGrNumericTable* object, const DDataField*& offending);
+    // 1003 for 0.
+    virtual int CheckRows(const DUnsigned& rows);
+    virtual int CheckColumns(const DUnsigned& columns);
+    // Every order is valid.
+    virtual int CheckDirection(const DEnumerated&) { return 0; }
+    virtual int CheckItemFrame(const DEnumerated& frame);
+    virtual int CheckTableFrame(const DEnumerated& frame);
+    virtual int CheckBgColor(const DFColor& color) { return ModelCheckColor(color); }
+    virtual int CheckTextColor(const DFColor& color) { return ModelCheckColor(color); }
+    virtual int CheckMaxValue(const DDouble& value);
+    virtual int CheckMinValue(const DDouble& value);
+    // 1003 for 0.
+    virtual int CheckGain(const DDouble& value);
+    virtual int CheckOffset(const DDouble& value);
+    // Up to the display's character columns, at most 20 (1004 above).
+    virtual int CheckDecimals(const DUnsigned& decimals);
+    // 1 up to the same limit (1003 below, 1004 above).
+    virtual int CheckPositions(const DUnsigned& positions);
+    // The driver's check, then 1012 for a set address that is not a single
+    // word.
+    virtual int CheckStartIO(const DIOValue& io);
+
+    virtual void SetDefaults(DGrNumericTable* object);
+
+    // ----- geometry
+    virtual int GetWidth(const DGrNumericTable* object);
+    virtual int GetHeight(const DGrNumericTable* object);
+    // Places the table at r's top-left: a resizable font takes r's size
+    // within the display and the table's least size, a fixed font is the
+    // largest the model accepts with which the table fits r and the display
+    // width; then the table is moved inside the display.
+    virtual void SetRect(DGrNumericTable* object, const DRect& r);
+
+    // The most positions and decimals: the display's character columns,
+    // at most 20.
+    int GetPositionLimit() const;
+
+protected:
+    // The box of one table cell of chars characters in the font, with the
+    // cell frame when framed: its left, top, right and bottom.
+    void GetCellBox(const DFFont& font, int chars, int framed, int& left, int& top, int& right, int& bottom) const;
+};
+
+// The numeric table encoder of the current terminal; null without one.
+TOGrNumericTable* GetCurrentNumericTableEncoder();

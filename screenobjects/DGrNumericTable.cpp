@@ -1,0 +1,308 @@
+#include "screenobjects/DGrNumericTable.h"
+
+#include "docmodel/CPrintFormatter.h"
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "encoders/TOGrNumericTable.h"
+#include "platform/base/Archive.h"
+#include "platform/base/ResourceStrings.h"
+#include "project/DFunc.h"
+#include "screenobjects/RegisterSpan.h"
+#include "strings/alarmlists.h"
+#include "strings/content.h"
+#include "strings/instruments.h"
+
+IMPLEMENT_SERIAL(DGrNumericTable, DGrDynText, 0)
+IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrNumericTable, DGrDynText)
+REGISTER_OBJECT_FACTORY(DGrNumericTable, kKindGrNumericTable);
+
+namespace {
+
+EnumEntry g_direction[] = {
+    {DGrNumericTable::Vertical, "Vertical", 15481},
+    {DGrNumericTable::Horizontal, "Horizontal", 15482},
+};
+
+// A check's answer as the validity of a value: 0 and 1001 pass; without
+// an encoder nothing does.
+template <class Check>
+int checked(Check check)
+{
+    TOGrNumericTable* e = GetCurrentNumericTableEncoder();
+    return e ? SetErrorCode(check(e)) : 0;
+}
+
+int applies(const DDataField* field)
+{
+    TOGrNumericTable* e = GetCurrentNumericTableEncoder();
+    return e && e->IsFieldApplicable(field) ? 1 : 0;
+}
+
+} // namespace
+
+// ----- fields
+
+int DGrNumericTable::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DGrNumericTable*>(object);
+    return PickField(ref, index,
+                     {&o->m_StartIO, &o->m_Positions, &o->m_MinValue, &o->m_MaxValue, &o->m_Offset, &o->m_Gain,
+                      &o->m_Decimals, &o->m_Man, &o->m_Adjust, &o->m_TableFrame, &o->m_ItemFrame, &o->m_ZeroFill,
+                      &o->m_TextColor, &o->m_BgColor, &o->m_SecurityLevel, &o->m_Columns, &o->m_Rows, &o->m_Direction});
+}
+
+int DGrNumericTable::StartIOField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrNumericTable::StartIOField::IsValidAddressText(const DIOValue& candidate) const
+{
+    return checked([&](TOGrNumericTable* e) { return e->CheckStartIO(candidate); });
+}
+
+int DGrNumericTable::PositionField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrNumericTable::PositionField::IsInRange(int value) const
+{
+    return checked([&](TOGrNumericTable* e) { return e->CheckPositions(DFPosition(value)); });
+}
+
+int DGrNumericTable::MinValueField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrNumericTable::MinValueField::IsInRange(double value) const
+{
+    return checked([&](TOGrNumericTable* e) { return e->CheckMinValue(DFMinValue(value)); });
+}
+
+int DGrNumericTable::MaxValueField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrNumericTable::MaxValueField::IsInRange(double value) const
+{
+    return checked([&](TOGrNumericTable* e) { return e->CheckMaxValue(DFMaxValue(value)); });
+}
+
+int DGrNumericTable::OffsetField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrNumericTable::OffsetField::IsInRange(double value) const
+{
+    return checked([&](TOGrNumericTable* e) { return e->CheckOffset(DFOffset(value)); });
+}
+
+int DGrNumericTable::GainField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrNumericTable::GainField::IsInRange(double value) const
+{
+    return checked([&](TOGrNumericTable* e) { return e->CheckGain(DFGain(value)); });
+}
+
+int DGrNumericTable::DecimalField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrNumericTable::DecimalField::IsInRange(int value) const
+{
+    return checked([&](TOGrNumericTable* e) { return e->CheckDecimals(DFDecimal(value)); });
+}
+
+int DGrNumericTable::ManField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrNumericTable::AdjustField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrNumericTable::AdjustField::IsAllowed(int) const { return GetCurrentNumericTableEncoder() ? 1 : 0; }
+
+int DGrNumericTable::TableFrameField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrNumericTable::TableFrameField::IsAllowed(int value) const
+{
+    const DFFrame candidate(value);
+    return checked([&](TOGrNumericTable* e) { return e->CheckTableFrame(candidate); });
+}
+
+int DGrNumericTable::ItemFrameField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrNumericTable::ItemFrameField::IsAllowed(int value) const
+{
+    const DFFrame candidate(value);
+    return checked([&](TOGrNumericTable* e) { return e->CheckItemFrame(candidate); });
+}
+
+int DGrNumericTable::ZeroFillField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrNumericTable::TextColorField::IsSupportedByTerminal() const
+{
+    TOGrNumericTable* e = GetCurrentNumericTableEncoder();
+    return e && e->IsTextColorApplicable(this) ? 1 : 0;
+}
+
+int DGrNumericTable::TextColorField::IsInRange(int value) const
+{
+    return checked([&](TOGrNumericTable* e) { return e->CheckTextColor(DFTextColor(value)); });
+}
+
+int DGrNumericTable::BgColorField::IsSupportedByTerminal() const
+{
+    TOGrNumericTable* e = GetCurrentNumericTableEncoder();
+    return e && e->IsBgColorApplicable(this) ? 1 : 0;
+}
+
+int DGrNumericTable::BgColorField::IsInRange(int value) const
+{
+    return checked([&](TOGrNumericTable* e) { return e->CheckBgColor(DFBgColor(value)); });
+}
+
+int DGrNumericTable::SecurityLevelField::IsSupportedByTerminal() const
+{
+    return GetCurrentNumericTableEncoder() && DFSecurityLevel::IsSupportedByTerminal() ? 1 : 0;
+}
+
+int DGrNumericTable::ColumnsField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrNumericTable::ColumnsField::IsInRange(int value) const
+{
+    ColumnsField candidate;
+    candidate.SetValue(value);
+    return checked([&](TOGrNumericTable* e) { return e->CheckColumns(candidate); });
+}
+
+int DGrNumericTable::RowsField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrNumericTable::RowsField::IsInRange(int value) const
+{
+    RowsField candidate;
+    candidate.SetValue(value);
+    return checked([&](TOGrNumericTable* e) { return e->CheckRows(candidate); });
+}
+
+const EnumArray& DGrNumericTable::DirectionField::GetEnumArray() const
+{
+    static const EnumArray a(g_direction, int(std::size(g_direction)));
+    return PrepareEnumArray(a);
+}
+
+int DGrNumericTable::DirectionField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrNumericTable::DirectionField::IsAllowed(int value) const
+{
+    DirectionField candidate;
+    candidate.m_value = value;
+    return checked([&](TOGrNumericTable* e) { return e->CheckDirection(candidate); });
+}
+
+// ----- the numeric table
+
+DGrNumericTable::DGrNumericTable()
+{
+    // What a table keeps on a terminal without its encoder.
+    m_Adjust.SetValue(DFTextAdjust::Left);
+    m_TableFrame.SetValue(DFFrame::NoFrame);
+    m_ItemFrame.SetValue(DFFrame::NoFrame);
+    if (TOGrNumericTable* e = GetCurrentNumericTableEncoder())
+        e->SetDefaults(this);
+}
+
+int DGrNumericTable::IsSupportedByTerminal() const { return GetCurrentNumericTableEncoder() ? 1 : 0; }
+
+int DGrNumericTable::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
+int DGrNumericTable::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
+int DGrNumericTable::CanHaveEvent() const { return TerminalSupportsFunctionKind(136); }
+int DGrNumericTable::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
+int DGrNumericTable::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
+
+int DGrNumericTable::Verify(void*)
+{
+    int result = 0;
+    if (TOGrNumericTable* e = GetCurrentNumericTableEncoder()) {
+        const DDataField* offending = nullptr;
+        result = SetErrorCode(e->Verify(this, offending));
+    }
+    result = LogCheckResult(result);
+    return VerifyIOSet(m_StartIO) && result ? 1 : 0;
+}
+
+int DGrNumericTable::RemoveUnsupported(int apply)
+{
+    const int changed = DGrObject::RemoveUnsupported(apply);
+    return ResetUnsupportedFields(apply, this, &DGrNumericTable::EnumFields) || changed ? 1 : 0;
+}
+
+int DGrNumericTable::AddIOReferences(IORefRange* range)
+{
+    if (!DGrDynText::AddIOReferences(range) || m_StartIO.IsEmpty())
+        return 1;
+    AddRegisterSpan(range, this, &m_StartIO, m_StartIO, long(m_Rows.GetValue()) * m_Columns.GetValue());
+    return 1;
+}
+
+int DGrNumericTable::GetWidth() const
+{
+    TOGrNumericTable* e = GetCurrentNumericTableEncoder();
+    return e ? e->GetWidth(this) : 0;
+}
+
+int DGrNumericTable::GetHeight() const
+{
+    TOGrNumericTable* e = GetCurrentNumericTableEncoder();
+    return e ? e->GetHeight(this) : 0;
+}
+
+void DGrNumericTable::SetRect(const DRect& r)
+{
+    if (TOGrNumericTable* e = GetCurrentNumericTableEncoder())
+        e->SetRect(this, r);
+}
+
+int DGrNumericTable::GetCharCount() const { return m_Positions.GetValue() > 0 ? m_Positions.GetValue() : 1; }
+
+int DGrNumericTable::GetBgColor(DFColor& out) const
+{
+    out.SetValue(m_BgColor.GetValue());
+    return 1;
+}
+
+int DGrNumericTable::GetFgColor(DFColor& out) const
+{
+    out.SetValue(m_TextColor.GetValue());
+    return 1;
+}
+
+int DGrNumericTable::SetBgColor(const DFColor& color)
+{
+    m_BgColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrNumericTable::SetFgColor(const DFColor& color)
+{
+    m_TextColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrNumericTable::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
+{
+    if (!formatter)
+        return 0;
+    if (formatter->IsCompact()) {
+        CString settings = m_Rows.GetText() + "," + m_Columns.GetText() + "," + m_Positions.GetText() + "," +
+                           m_Decimals.GetText() + " " + m_MinValue.GetText() + " - " + m_MaxValue.GetText() + " " +
+                           FormatOffsetGain(m_Offset.GetValue(), m_Gain.GetValue()) + " ";
+        if (m_Man.GetValue())
+            settings += LoadResString(IDS_MAN);
+        return PrintRow(formatter, IDS_NUMERIC_TABLE, FormatIOPrintText(formatter, m_StartIO, "", 0), settings, "");
+    }
+    return PrintHeading(formatter, IDS_NUMERIC_TABLE) &&
+                   PrintIOFieldById(formatter, IDS_NUMTABLE_START_IO, m_StartIO, "") &&
+                   formatter->PrintDataFieldById(IDS_NUMTABLE_ROWS, &m_Rows) &&
+                   formatter->PrintDataFieldById(IDS_NUMTABLE_COLUMNS, &m_Columns) &&
+                   formatter->PrintDataFieldById(IDS_NUMTABLE_IO_DIRECTION, &m_Direction) &&
+                   formatter->PrintDataFieldById(IDS_GRNUM_POSITIONS, &m_Positions) &&
+                   formatter->PrintDataFieldById(IDS_GRNUM_DECIMALS, &m_Decimals) &&
+                   formatter->PrintDataFieldById(IDS_GRNUM_MINIMUM_VALUE, &m_MinValue) &&
+                   formatter->PrintDataFieldById(IDS_GRNUM_MAXIMUM_VALUE, &m_MaxValue) &&
+                   formatter->PrintDataFieldById(IDS_GRNUM_OFFSET, &m_Offset) &&
+                   formatter->PrintDataFieldById(IDS_GRNUM_GAIN, &m_Gain) &&
+                   formatter->PrintFieldById(IDS_FONT_SIZE, m_Font.GetCurrentSizeText()) &&
+                   PrintYesNoLineById(formatter, IDS_GRNUM_MANEUVERABLE, m_Man.GetValue()) &&
+                   PrintFrameField(formatter, IDS_NUMTABLE_TABLE_FRAME, m_TableFrame) &&
+                   PrintFrameField(formatter, IDS_NUMTABLE_ITEM_FRAME, m_ItemFrame) &&
+                   PrintYesNoLineById(formatter, IDS_GRNUM_ZERO_FILL, m_ZeroFill.GetValue()) &&
+                   formatter->PrintDataFieldById(IDS_GRNUM_ADJUSTMENT, &m_Adjust) &&
+                   formatter->PrintDataFieldById(IDS_GRNUM_SECURITY_LEVEL, &m_SecurityLevel)
+               ? 1
+               : 0;
+}

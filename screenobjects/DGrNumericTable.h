@@ -1,0 +1,169 @@
+#pragma once
+// The numeric table of graphic blocks: Rows x Columns cells, one controller
+// register each, read from consecutive registers starting at StartIO and
+// filling the cells in the order Direction gives. All cells share one
+// number format (positions, decimals, offset and gain, a range, alignment,
+// zero fill), a frame per cell and a frame round the table; when
+// maneuverable the operator enters values. Its size comes from the font,
+// the positions and the cell counts. Defaults, the fields a model has and
+// every check come from the current terminal's numeric table encoder.
+
+#include "docmodel/DFColor.h"
+#include "docmodel/DFEnumTypes.h"
+#include "docmodel/DFKeywordTypes.h"
+#include "docmodel/DFSecurityLevel.h"
+#include "docmodel/DIOValue.h"
+#include "docmodel/ObjectKinds.h"
+#include "screenobjects/DGrBases.h"
+#include "strings/diagramtables.h"
+
+class DGrNumericTable : public DGrDynText {
+    DECLARE_SERIAL(DGrNumericTable)
+    DECLARE_FIELD_LEVEL(DGrNumericTable, DGrDynText)
+public:
+    enum : int { Vertical = 1, Horizontal = 2 };
+
+    // The first register; printed with its datatype.
+    struct StartIOField : DIOValueNumTable {
+        const char* GetKeyword() const override { return "StartIO"; }
+        int IsSupportedByTerminal() const override;
+        int IsValidAddressText(const DIOValue& candidate) const override;
+        int IsDisplayedValue() const override { return 1; }
+        int ShowsDatatype() const override { return 1; }
+    };
+    struct PositionField : DFPosition {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct MinValueField : DFMinValue {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct MaxValueField : DFMaxValue {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct OffsetField : DFOffset {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct GainField : DFGain {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct DecimalField : DFDecimal {
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct ManField : DFMan {
+        int IsSupportedByTerminal() const override;
+    };
+    // Every alignment is valid.
+    struct AdjustField : DFTextAdjust {
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+    };
+    // The frame round the table: the object's frame.
+    struct TableFrameField : DFFrame {
+        const char* GetKeyword() const override { return "TableFrame"; }
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+    };
+    // The frame of every cell.
+    struct ItemFrameField : DFFrame {
+        const char* GetKeyword() const override { return "ItemFrame"; }
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+    };
+    struct ZeroFillField : DBoolean {
+        const char* GetKeyword() const override { return "ZeroFill"; }
+        int IsSupportedByTerminal() const override;
+    };
+    // Also the object's foreground colour.
+    struct TextColorField : DFTextColor {
+        DDataField* Clone() const override { return new TextColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct BgColorField : DFBgColor {
+        DDataField* Clone() const override { return new BgColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    // Where the model has the table and security levels.
+    struct SecurityLevelField : DFSecurityLevel {
+        int IsSupportedByTerminal() const override;
+    };
+    struct ColumnsField : DUnsigned {
+        const char* GetKeyword() const override { return "Columns"; }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct RowsField : DUnsigned {
+        const char* GetKeyword() const override { return "Rows"; }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    // The order in which the registers fill the cells; every order is
+    // valid.
+    struct DirectionField : DFDirection {
+        int* GetValuePtr() const override { return &m_value; }
+        const EnumArray& GetEnumArray() const override;
+        int GetCount() const override { return 2; }
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+        mutable int m_value = Vertical;
+    };
+
+    DGrNumericTable();
+
+    // ----- document object operations
+    int IsSupportedByTerminal() const override;
+    int CanHaveDigitalProperty() const override;
+    int CanHaveAnalogProperty() const override;
+    int CanHaveEvent() const override;
+    int CanHaveSizeFunc() const override;
+    int CanHaveMoveFunc() const override;
+    // The encoder's check, the check result, then the unconnected address.
+    int Verify(void* context) override;
+    int GetTypeId() const override { return kKindGrNumericTable; }
+    int EditProperties(int page) override { return EditInSheet("DiaGrNumericTable", page); }
+    DBase* CreateSameType() const override { return new DGrNumericTable; }
+    int RemoveUnsupported(int apply) override;
+    // StartIO and the Rows x Columns - 1 registers after it.
+    int AddIOReferences(IORefRange* range) override;
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+
+    // ----- graphic object operations
+    int GetWidth() const override;
+    int GetHeight() const override;
+    void SetRect(const DRect& r) override;
+    int GetBgColor(DFColor& out) const override;
+    int GetFgColor(DFColor& out) const override;
+    int SetBgColor(const DFColor& color) override;
+    int SetFgColor(const DFColor& color) override;
+    int GetNameId() const override { return IDS_NUMERIC_TABLE; }
+
+    // ----- text geometry: the positions of a cell, at least one
+    int GetCharCount() const override;
+    int GetFrame() const override { return m_TableFrame.GetValue(); }
+
+    StartIOField m_StartIO;
+    PositionField m_Positions;
+    MinValueField m_MinValue;
+    MaxValueField m_MaxValue;
+    OffsetField m_Offset;
+    GainField m_Gain;
+    DecimalField m_Decimals;
+    ManField m_Man;
+    AdjustField m_Adjust;
+    TableFrameField m_TableFrame;
+    ItemFrameField m_ItemFrame;
+    ZeroFillField m_ZeroFill;
+    TextColorField m_TextColor;
+    BgColorField m_BgColor;
+    SecurityLevelField m_SecurityLevel;
+    ColumnsField m_Columns;
+    RowsField m_Rows;
+    DirectionField m_Direction;
+};
