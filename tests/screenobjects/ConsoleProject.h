@@ -6,6 +6,7 @@
 // encoders of the four kinds (without records) or the variants the test
 // names.
 
+#include "encoders/TOGrDiagram.h"
 #include "encoders/TOGrNumericTable.h"
 #include "encoders/TOGrSysMonitor.h"
 #include "encoders/TOGrTCPIPCmdPrompt.h"
@@ -28,6 +29,13 @@ struct RecordlessEncoder : Base {
     int Read(TransferMessage*, DBase*) override { return 1; }
 };
 
+// The diagram of the two-curve models with the operator's Man field.
+struct TwoCurveDiagram : RecordlessEncoder<TOGrDiagram> {
+    using RecordlessEncoder::RecordlessEncoder;
+    int GetCurveCount() override { return 2; }
+    int IsManSupported() override { return 1; }
+};
+
 struct ConsoleOptions {
     int width = 320;
     int height = 240;
@@ -37,6 +45,7 @@ struct ConsoleOptions {
     bool touchScreen = false;
     bool resizableFonts = false;
     // The encoder classes; "" leaves the kind out.
+    const char* diagram = "TestGrDiagram";
     const char* numericTable = "TestGrNumericTable";
     const char* sysMonitor = "TestGrSysMonitor";
     const char* prompt = "TestGrTCPIPCmdPrompt";
@@ -48,6 +57,8 @@ public:
 
     ConsoleTerminal()
     {
+        registerOnce<RecordlessEncoder<TOGrDiagram>>("TestGrDiagram");
+        registerOnce<TwoCurveDiagram>("TestGrDiagram_TwoCurves");
         registerOnce<RecordlessEncoder<TOGrNumericTable>>("TestGrNumericTable");
         registerOnce<RecordlessEncoder<TOGrSysMonitor>>("TestGrSysMonitor");
         registerOnce<RecordlessEncoder<TOGrSysMonitor_K910_400>>("TestGrSysMonitor_K910_400");
@@ -55,7 +66,8 @@ public:
         registerOnce<RecordlessEncoder<TOGrTCPIPCmdPrompt_K300>>("TestGrTCPIPCmdPrompt_K300");
         SetDisplay(
             new TDisplay(TDisplay::TYPE_GRAPHIC, console.columns, 16, 0, console.width, console.height, 16, 0, 0));
-        for (auto [slot, name] : {std::pair{ENC_GrNumericTable, console.numericTable},
+        for (auto [slot, name] : {std::pair{ENC_GrDiagram, console.diagram},
+                                  {ENC_GrNumericTable, console.numericTable},
                                   {ENC_GrSysMonitor, console.sysMonitor},
                                   {ENC_GrTCPIPCmdPrompt, console.prompt}})
             if (*name)

@@ -1,0 +1,432 @@
+#include "screenobjects/DGrDiagram.h"
+
+#include "docmodel/CPrintFormatter.h"
+#include "docmodel/CVerifyPoint.h"
+#include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "encoders/TOGrDiagram.h"
+#include "platform/base/Archive.h"
+#include "platform/base/CLocale.h"
+#include "platform/base/ResourceStrings.h"
+#include "project/DFunc.h"
+#include "screenobjects/RegisterSpan.h"
+#include "strings/properties.h"
+#include "strings/shapesandgroups.h"
+
+#include <algorithm>
+#include <iterator>
+
+IMPLEMENT_SERIAL(DGrDiagram, DGrDynFontFreeSize, 0)
+IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrDiagram, DGrDynFontFreeSize)
+REGISTER_OBJECT_FACTORY(DGrDiagram, kKindGrDiagram);
+
+namespace {
+
+EnumEntry g_valueForm[] = {
+    {DGrDiagram::Line, "Line", 10224},
+    {DGrDiagram::Bar, "Bar", 10225},
+};
+
+EnumEntry g_thickness[] = {
+    {DGrDiagram::Thin, "Thin", 10226},
+    {DGrDiagram::Thick, "Thick", 10227},
+};
+
+// The generic question, for the fields the encoder has no query of its own.
+int applies(const DDataField* field)
+{
+    TOGrDiagram* e = GetCurrentDiagramEncoder();
+    return e && e->IsFieldApplicable(field) ? 1 : 0;
+}
+
+// Whether the current model's diagram has the field.
+int has(int (TOGrDiagram::*query)())
+{
+    TOGrDiagram* e = GetCurrentDiagramEncoder();
+    return e && (e->*query)() ? 1 : 0;
+}
+
+// A check's answer as the validity of a value: 0 and 1001 pass; without
+// an encoder nothing does.
+template <class Check>
+int checked(Check check)
+{
+    TOGrDiagram* e = GetCurrentDiagramEncoder();
+    return e ? SetErrorCode(check(e)) : 0;
+}
+
+} // namespace
+
+int DGrDiagram::GetCurveCount()
+{
+    TOGrDiagram* e = GetCurrentDiagramEncoder();
+    return e ? std::clamp(e->GetCurveCount(), 0, kCurves) : 0;
+}
+
+// ----- fields
+
+int DGrDiagram::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DGrDiagram*>(object);
+    struct Slot {
+        DDataField* field;
+        int element;
+    };
+    // The second curve's fields come last and only where the model draws
+    // two curves.
+    const Slot slots[] = {
+        {&o->m_RegCount[0], 0},     {&o->m_YIO[0], 0},          {&o->m_YMinValue, -1},
+        {&o->m_YMaxValue, -1},      {&o->m_YScaleDiv, -1},      {&o->m_YScaleTic, -1},
+        {&o->m_XIO[0], 0},          {&o->m_XMinValue, -1},      {&o->m_XMaxValue, -1},
+        {&o->m_XScaleDiv, -1},      {&o->m_XScaleTic, -1},      {&o->m_ValueForm[0], 0},
+        {&o->m_BgColor, -1},        {&o->m_ScaleColor, -1},     {&o->m_CurveColor[0], 0},
+        {&o->m_Frame, -1},          {&o->m_Grid, -1},           {&o->m_GridColor, -1},
+        {&o->m_Man[0], 0},          {&o->m_CurveThickness, -1}, {&o->m_CurrentCursorIO, -1},
+        {&o->m_CurrentCurveIO, -1}, {&o->m_XEditStep, -1},      {&o->m_YEditStep, -1},
+        {&o->m_GraphName[0], 0},    {&o->m_RegCount[1], 1},     {&o->m_YIO[1], 1},
+        {&o->m_XIO[1], 1},          {&o->m_ValueForm[1], 1},    {&o->m_CurveColor[1], 1},
+        {&o->m_Man[1], 1},          {&o->m_GraphName[1], 1},
+    };
+    constexpr int kOneCurve = 25;
+    ref.Reset();
+    if (index < 0 || index >= int(std::size(slots)))
+        return 0;
+    if (index >= kOneCurve && GetCurveCount() < 2)
+        return 0;
+    ref.field = slots[index].field;
+    ref.arrayIndex = slots[index].element;
+    return 1;
+}
+
+int DGrDiagram::RegCountField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrDiagram::RegCountField::IsInRange(int value) const
+{
+    RegCountField candidate;
+    candidate.SetValue(value);
+    return checked([&](TOGrDiagram* e) { return e->CheckRegCount(candidate); });
+}
+
+int DGrDiagram::YIOField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrDiagram::YIOField::IsValidAddressText(const DIOValue& candidate) const
+{
+    return checked([&](TOGrDiagram* e) { return e->CheckYIO(candidate); });
+}
+
+int DGrDiagram::XIOField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrDiagram::XIOField::IsValidAddressText(const DIOValue& candidate) const
+{
+    return checked([&](TOGrDiagram* e) { return e->CheckXIO(candidate); });
+}
+
+const EnumArray& DGrDiagram::ValueFormField::GetTable() const
+{
+    static const EnumArray a(g_valueForm, int(std::size(g_valueForm)));
+    return a;
+}
+
+int DGrDiagram::ValueFormField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrDiagram::ValueFormField::IsAllowed(int value) const
+{
+    ValueFormField candidate;
+    candidate.SetValue(value);
+    return checked([&](TOGrDiagram* e) { return e->CheckValueForm(candidate); });
+}
+
+int DGrDiagram::CurveColorField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsCurveColorSupported); }
+
+int DGrDiagram::CurveColorField::IsInRange(int value) const
+{
+    return checked([&](TOGrDiagram* e) { return e->CheckCurveColor(DFColor(value)); });
+}
+
+int DGrDiagram::ManField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsManSupported); }
+
+int DGrDiagram::GraphNameField::GetMaxLength() const
+{
+    TOGrDiagram* e = GetCurrentDiagramEncoder();
+    return e ? e->GetGraphNameLength() : DString::GetMaxLength();
+}
+
+int DGrDiagram::GraphNameField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsGraphNameSupported); }
+
+int DGrDiagram::GraphNameField::IsValidText(const char* text) const
+{
+    if (!DString::IsValidText(text))
+        return 0;
+    GraphNameField candidate;
+    candidate.SetText(text);
+    return checked([&](TOGrDiagram* e) { return e->CheckGraphName(candidate); });
+}
+
+int DGrDiagram::YMinValueField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrDiagram::YMinValueField::IsInRange(double value) const
+{
+    return checked([&](TOGrDiagram* e) { return e->CheckYMinValue(DFMinValue(value)); });
+}
+
+int DGrDiagram::YMaxValueField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrDiagram::YMaxValueField::IsInRange(double value) const
+{
+    return checked([&](TOGrDiagram* e) { return e->CheckYMaxValue(DFMaxValue(value)); });
+}
+
+int DGrDiagram::YScaleDivField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrDiagram::YScaleDivField::IsInRange(double value) const
+{
+    return checked([&](TOGrDiagram* e) { return e->CheckYScaleDiv(DFScaleDiv(value)); });
+}
+
+int DGrDiagram::YScaleTicField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrDiagram::YScaleTicField::IsInRange(double value) const
+{
+    return checked([&](TOGrDiagram* e) { return e->CheckYScaleTic(DFScaleTic(value)); });
+}
+
+int DGrDiagram::XMinValueField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrDiagram::XMinValueField::IsInRange(double value) const
+{
+    return checked([&](TOGrDiagram* e) { return e->CheckXMinValue(DFMinValue(value)); });
+}
+
+int DGrDiagram::XMaxValueField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrDiagram::XMaxValueField::IsInRange(double value) const
+{
+    return checked([&](TOGrDiagram* e) { return e->CheckXMaxValue(DFMaxValue(value)); });
+}
+
+int DGrDiagram::XScaleDivField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrDiagram::XScaleDivField::IsInRange(double value) const
+{
+    return checked([&](TOGrDiagram* e) { return e->CheckXScaleDiv(DFScaleDiv(value)); });
+}
+
+int DGrDiagram::XScaleTicField::IsSupportedByTerminal() const { return applies(this); }
+
+int DGrDiagram::XScaleTicField::IsInRange(double value) const
+{
+    return checked([&](TOGrDiagram* e) { return e->CheckXScaleTic(DFScaleTic(value)); });
+}
+
+int DGrDiagram::BgColorField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsBgColorSupported); }
+
+int DGrDiagram::BgColorField::IsInRange(int value) const
+{
+    return checked([&](TOGrDiagram* e) { return e->CheckBgColor(DFBgColor(value)); });
+}
+
+int DGrDiagram::ScaleColorField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsScaleColorSupported); }
+
+int DGrDiagram::ScaleColorField::IsInRange(int value) const
+{
+    return checked([&](TOGrDiagram* e) { return e->CheckScaleColor(DFScaleColor(value)); });
+}
+
+int DGrDiagram::FrameField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsFrameSupported); }
+
+int DGrDiagram::FrameField::IsAllowed(int value) const
+{
+    const DFFrame candidate(value);
+    return checked([&](TOGrDiagram* e) { return e->CheckFrame(candidate); });
+}
+
+int DGrDiagram::GridField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsGridSupported); }
+
+int DGrDiagram::GridColorField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsGridColorSupported); }
+
+int DGrDiagram::GridColorField::IsInRange(int value) const
+{
+    return checked([&](TOGrDiagram* e) { return e->CheckGridColor(DFGridColor(value)); });
+}
+
+const EnumArray& DGrDiagram::CurveThicknessField::GetEnumArray() const
+{
+    static const EnumArray a(g_thickness, int(std::size(g_thickness)));
+    return PrepareEnumArray(a);
+}
+
+int DGrDiagram::CurveThicknessField::IsSupportedByTerminal() const
+{
+    return has(&TOGrDiagram::IsCurveThicknessSupported);
+}
+
+int DGrDiagram::CurveThicknessField::IsAllowed(int value) const
+{
+    CurveThicknessField candidate;
+    candidate.m_value = value;
+    return checked([&](TOGrDiagram* e) { return e->CheckCurveThickness(candidate); });
+}
+
+int DGrDiagram::CurrentCursorIOField::IsSupportedByTerminal() const
+{
+    return has(&TOGrDiagram::IsCurrentCursorIOSupported);
+}
+
+int DGrDiagram::CurrentCursorIOField::IsValidAddressText(const DIOValue& candidate) const
+{
+    return checked([&](TOGrDiagram* e) { return e->CheckCurrentCursorIO(candidate); });
+}
+
+int DGrDiagram::CurrentCurveIOField::IsSupportedByTerminal() const
+{
+    return has(&TOGrDiagram::IsCurrentCurveIOSupported);
+}
+
+int DGrDiagram::CurrentCurveIOField::IsValidAddressText(const DIOValue& candidate) const
+{
+    return checked([&](TOGrDiagram* e) { return e->CheckCurrentCurveIO(candidate); });
+}
+
+int DGrDiagram::XEditStepField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsXEditStepSupported); }
+
+int DGrDiagram::XEditStepField::IsInRange(int value) const
+{
+    XEditStepField candidate;
+    candidate.SetValue(value);
+    return checked([&](TOGrDiagram* e) { return e->CheckXEditStep(candidate); });
+}
+
+int DGrDiagram::YEditStepField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsYEditStepSupported); }
+
+int DGrDiagram::YEditStepField::IsInRange(int value) const
+{
+    YEditStepField candidate;
+    candidate.SetValue(value);
+    return checked([&](TOGrDiagram* e) { return e->CheckXEditStep(candidate); });
+}
+
+// ----- the diagram
+
+DGrDiagram::DGrDiagram()
+{
+    if (TOGrDiagram* e = GetCurrentDiagramEncoder())
+        e->SetDefaults(this);
+}
+
+int DGrDiagram::IsSupportedByTerminal() const { return GetCurrentDiagramEncoder() ? 1 : 0; }
+
+int DGrDiagram::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
+int DGrDiagram::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
+int DGrDiagram::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
+int DGrDiagram::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
+
+int DGrDiagram::Verify(void*)
+{
+    int result = 0;
+    if (TOGrDiagram* e = GetCurrentDiagramEncoder()) {
+        const DDataField* offending = nullptr;
+        result = SetErrorCode(e->Verify(this, offending));
+    }
+    result = LogCheckResult(result);
+    const auto isSet = [](const DIOValue& io) { return !io.IsSupportedByTerminal() || !io.IsEmpty(); };
+    for (int i = 0; i < GetCurveCount(); ++i)
+        if (isSet(m_XIO[i]) && isSet(m_YIO[i]))
+            return result;
+    if (!IsVerifying())
+        return result;
+    VerifyIOSet(m_XIO[0]);
+    VerifyIOSet(m_YIO[0]);
+    return 0;
+}
+
+int DGrDiagram::RemoveUnsupported(int apply)
+{
+    const int changed = DGrObject::RemoveUnsupported(apply);
+    return ResetUnsupportedFields(apply, this, &DGrDiagram::EnumFields) || changed ? 1 : 0;
+}
+
+int DGrDiagram::AddIOReferences(IORefRange* range)
+{
+    DGrDynFontFreeSize::AddIOReferences(range);
+    for (int i = 0; i < GetCurveCount(); ++i)
+        for (DIOValue* io : {static_cast<DIOValue*>(&m_XIO[i]), static_cast<DIOValue*>(&m_YIO[i])})
+            if (io->IsSupportedByTerminal() && !AddRegisterSpan(range, this, io, *io, m_RegCount[i].GetValue()))
+                return 1;
+    return 1;
+}
+
+int DGrDiagram::GetBgColor(DFColor& out) const
+{
+    out.SetValue(m_BgColor.GetValue());
+    return 1;
+}
+
+int DGrDiagram::GetFgColor(DFColor& out) const
+{
+    out.SetValue(m_ScaleColor.GetValue());
+    return 1;
+}
+
+int DGrDiagram::SetBgColor(const DFColor& color)
+{
+    m_BgColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrDiagram::SetFgColor(const DFColor& color)
+{
+    m_ScaleColor.SetValue(color.GetValue());
+    return 1;
+}
+
+int DGrDiagram::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
+{
+    if (!formatter)
+        return 0;
+    const int curves = GetCurveCount();
+    const CString signal = LoadResString(IDS_TREND_ANALOG_SIGNAL);
+    if (formatter->IsCompact()) {
+        for (int i = 0; i < curves; ++i)
+            if (!PrintRow(formatter, IDS_DIAGRAM, "", m_RegCount[i].GetText(), ""))
+                return 0;
+        // The Y addresses of the curves, then their X addresses.
+        for (const auto& [axis, ios] : {std::pair<const char*, DIOValue*>{" 1\t", m_YIO}, {" 2\t", m_XIO}})
+            for (int i = 0; i < curves; ++i)
+                if (ios[i].IsSupportedByTerminal() &&
+                    !PrintColumns(formatter, signal + axis, FormatIOPrintText(formatter, ios[i], "", 0), "", ""))
+                    return 0;
+        return 1;
+    }
+    if (!PrintHeading(formatter, IDS_DIAGRAM))
+        return 0;
+    for (int i = 0; i < curves; ++i) {
+        const CString curve = CFormat(", %d", i).c_str();
+        if (!PrintIOField(formatter, signal + " X" + curve, m_XIO[i], "") ||
+            !PrintIOField(formatter, signal + " Y" + curve, m_YIO[i], ""))
+            return 0;
+    }
+    // Each field under its own label: the Y axis, the X axis, then each
+    // curve's register pairs and form.
+    static const unsigned kRegisterPairs[kCurves] = {IDS_PROP_REGISTER_PAIRS_1, IDS_PROP_REGISTER_PAIRS_2};
+    static const unsigned kValueForm[kCurves] = {IDS_PROP_VALUE_FORM_1, IDS_PROP_VALUE_FORM_2};
+    if (!formatter->PrintFieldById(IDS_TREND_Y_SCALE_DIVISION, m_YScaleDiv.GetText()) ||
+        !formatter->PrintFieldById(IDS_TREND_Y_SCALE_TICKS, m_YScaleTic.GetText()) ||
+        !formatter->PrintFieldById(IDS_TREND_Y_MINIMUM_VALUE, m_YMinValue.GetText()) ||
+        !formatter->PrintFieldById(IDS_TREND_Y_MAXIMUM_VALUE, m_YMaxValue.GetText()) ||
+        !formatter->PrintFieldById(IDS_PROP_X_SCALE_DIVISIONS, m_XScaleDiv.GetText()) ||
+        !formatter->PrintFieldById(IDS_PROP_X_SCALE_TICS, m_XScaleTic.GetText()) ||
+        !formatter->PrintFieldById(IDS_PROP_X_MINIMUM_VALUE, m_XMinValue.GetText()) ||
+        !formatter->PrintFieldById(IDS_PROP_X_MAXIMUM_VALUE, m_XMaxValue.GetText()))
+        return 0;
+    for (int i = 0; i < curves; ++i)
+        if (!formatter->PrintDataFieldById(kRegisterPairs[i], &m_RegCount[i]))
+            return 0;
+    for (int i = 0; i < curves; ++i)
+        if (!formatter->PrintDataFieldById(kValueForm[i], &m_ValueForm[i]))
+            return 0;
+    return PrintFrameField(formatter, IDS_TREND_FRAME, m_Frame) &&
+                   (!m_Grid.IsSupportedByTerminal() ||
+                    formatter->PrintFieldById(IDS_TREND_GRID, FormatYesNo(m_Grid.GetValue())))
+               ? 1
+               : 0;
+}

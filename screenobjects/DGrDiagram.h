@@ -1,0 +1,233 @@
+#pragma once
+// The XY diagram of graphic blocks: one or two curves, each read from a
+// block of register pairs (the X values from consecutive registers at its
+// X address, the Y values from consecutive registers at its Y address)
+// and drawn as a line or as bars within X and Y ranges and scales. Where
+// the terminal offers it the operator moves a cursor along a curve and
+// edits points, through the cursor and curve registers. How many curves
+// the model draws, the fields it has, the defaults and every check come
+// from the current terminal's diagram encoder; the second curve's fields
+// exist in the file only on models with two curves.
+
+#include "docmodel/DFColor.h"
+#include "docmodel/DFEnumTypes.h"
+#include "docmodel/DFKeywordTypes.h"
+#include "docmodel/DIOValue.h"
+#include "docmodel/ObjectKinds.h"
+#include "screenobjects/DGrBases.h"
+#include "strings/diagramtables.h"
+
+class DGrDiagram : public DGrDynFontFreeSize {
+    DECLARE_SERIAL(DGrDiagram)
+    DECLARE_FIELD_LEVEL(DGrDiagram, DGrDynFontFreeSize)
+public:
+    static constexpr int kCurves = 2;
+    enum : int { Line = 1, Bar = 2 };
+    enum : int { Thin = 1, Thick = 2 };
+
+    // ----- one element per curve ("Key_n" in the file, a plain key is
+    // curve 1)
+    // The number of register pairs.
+    struct RegCountField : DUnsigned {
+        const char* GetKeyword() const override { return "RegCount"; }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    // The first register of the Y values.
+    struct YIOField : DIOValue {
+        const char* GetKeyword() const override { return "YIO"; }
+        int IsSupportedByTerminal() const override;
+        int IsValidAddressText(const DIOValue& candidate) const override;
+    };
+    // The first register of the X values.
+    struct XIOField : DIOValue {
+        const char* GetKeyword() const override { return "XIO"; }
+        int IsSupportedByTerminal() const override;
+        int IsValidAddressText(const DIOValue& candidate) const override;
+    };
+    struct ValueFormField : DFValueForm {
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+        const EnumArray& GetTable() const override;
+    };
+    struct CurveColorField : DFColor {
+        const char* GetKeyword() const override { return "CurveColor"; }
+        DDataField* Clone() const override { return new CurveColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    // The operator may edit the curve.
+    struct ManField : DFMan {
+        int IsSupportedByTerminal() const override;
+    };
+    struct GraphNameField : DString {
+        const char* GetKeyword() const override { return "GraphName"; }
+        int GetMaxLength() const override;
+        int IsSupportedByTerminal() const override;
+        int IsValidText(const char* text) const override;
+    };
+
+    // ----- the axes; older files wrote them without the axis letter
+    struct YMinValueField : DFMinValue {
+        const char* GetKeyword() const override { return "YMinValue"; }
+        const char* GetOldKeyword() const override { return "MinValue"; }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct YMaxValueField : DFMaxValue {
+        const char* GetKeyword() const override { return "YMaxValue"; }
+        const char* GetOldKeyword() const override { return "MaxValue"; }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct YScaleDivField : DFScaleDiv {
+        const char* GetKeyword() const override { return "YScaleDiv"; }
+        const char* GetOldKeyword() const override { return "ScaleDiv"; }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct YScaleTicField : DFScaleTic {
+        const char* GetKeyword() const override { return "YScaleTic"; }
+        const char* GetOldKeyword() const override { return "ScaleTic"; }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct XMinValueField : DFMinValue {
+        const char* GetKeyword() const override { return "XMinValue"; }
+        const char* GetOldKeyword() const override { return "MinValue"; }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct XMaxValueField : DFMaxValue {
+        const char* GetKeyword() const override { return "XMaxValue"; }
+        const char* GetOldKeyword() const override { return "MaxValue"; }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct XScaleDivField : DFScaleDiv {
+        const char* GetKeyword() const override { return "XScaleDiv"; }
+        const char* GetOldKeyword() const override { return "ScaleDiv"; }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+    struct XScaleTicField : DFScaleTic {
+        const char* GetKeyword() const override { return "XScaleTic"; }
+        const char* GetOldKeyword() const override { return "ScaleTic"; }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(double value) const override;
+    };
+
+    // ----- the look and the operator side
+    struct BgColorField : DFBgColor {
+        DDataField* Clone() const override { return new BgColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    // Also the object's foreground colour.
+    struct ScaleColorField : DFScaleColor {
+        DDataField* Clone() const override { return new ScaleColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct FrameField : DFFrame {
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+    };
+    struct GridField : DFGrid {
+        int IsSupportedByTerminal() const override;
+    };
+    struct GridColorField : DFGridColor {
+        DDataField* Clone() const override { return new GridColorField(*this); }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct CurveThicknessField : DEnumerated {
+        const char* GetKeyword() const override { return "CurveThickness"; }
+        int* GetValuePtr() const override { return &m_value; }
+        const EnumArray& GetEnumArray() const override;
+        int GetCount() const override { return 2; }
+        int IsSupportedByTerminal() const override;
+        int IsAllowed(int value) const override;
+        mutable int m_value = Thin;
+    };
+    // The register of the cursor position.
+    struct CurrentCursorIOField : DIOValue {
+        const char* GetKeyword() const override { return "CurrentCursorIO"; }
+        int IsSupportedByTerminal() const override;
+        int IsValidAddressText(const DIOValue& candidate) const override;
+    };
+    // The register of the current curve.
+    struct CurrentCurveIOField : DIOValue {
+        const char* GetKeyword() const override { return "CurrentCurveIO"; }
+        int IsSupportedByTerminal() const override;
+        int IsValidAddressText(const DIOValue& candidate) const override;
+    };
+    struct XEditStepField : DUnsigned {
+        const char* GetKeyword() const override { return "XEditStep"; }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+    struct YEditStepField : DUnsigned {
+        const char* GetKeyword() const override { return "YEditStep"; }
+        int IsSupportedByTerminal() const override;
+        int IsInRange(int value) const override;
+    };
+
+    DGrDiagram();
+
+    // ----- document object operations
+    int IsSupportedByTerminal() const override;
+    int CanHaveDigitalProperty() const override;
+    int CanHaveAnalogProperty() const override;
+    int CanHaveSizeFunc() const override;
+    int CanHaveMoveFunc() const override;
+    // The encoder's check and the check result; then the connection: a
+    // curve is connected when each of its addresses is set or not used on
+    // the model. Without a connected curve a verification run reports the
+    // empty addresses of curve 1.
+    int Verify(void* context) override;
+    int GetTypeId() const override { return kKindGrDiagram; }
+    int EditProperties(int page) override { return EditInSheet("DiaGrDiagram", page); }
+    DBase* CreateSameType() const override { return new DGrDiagram; }
+    int RemoveUnsupported(int apply) override;
+    // Every address once, then the further registers of each curve: its
+    // RegCount registers from the X address and from the Y address.
+    int AddIOReferences(IORefRange* range) override;
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+
+    // ----- graphic object operations
+    int GetBgColor(DFColor& out) const override;
+    int GetFgColor(DFColor& out) const override;
+    int SetBgColor(const DFColor& color) override;
+    int SetFgColor(const DFColor& color) override;
+    int GetNameId() const override { return IDS_DIAGRAM; }
+
+    // The curves of the current model; 0 without a diagram encoder.
+    static int GetCurveCount();
+
+    RegCountField m_RegCount[kCurves];
+    YIOField m_YIO[kCurves];
+    YMinValueField m_YMinValue;
+    YMaxValueField m_YMaxValue;
+    YScaleDivField m_YScaleDiv;
+    YScaleTicField m_YScaleTic;
+    XIOField m_XIO[kCurves];
+    XMinValueField m_XMinValue;
+    XMaxValueField m_XMaxValue;
+    XScaleDivField m_XScaleDiv;
+    XScaleTicField m_XScaleTic;
+    ValueFormField m_ValueForm[kCurves];
+    BgColorField m_BgColor;
+    ScaleColorField m_ScaleColor;
+    CurveColorField m_CurveColor[kCurves];
+    FrameField m_Frame;
+    GridField m_Grid;
+    GridColorField m_GridColor;
+    ManField m_Man[kCurves];
+    CurveThicknessField m_CurveThickness;
+    CurrentCursorIOField m_CurrentCursorIO;
+    CurrentCurveIOField m_CurrentCurveIO;
+    XEditStepField m_XEditStep;
+    YEditStepField m_YEditStep;
+    GraphNameField m_GraphName[kCurves];
+};
