@@ -1,8 +1,8 @@
 #pragma once
 // A graphic project for the tests of the diagram, the numeric table, the
 // system monitor and the TCP/IP command prompt: the graphic test terminal
-// with a display of a chosen size, the fixed fonts of the K700 family
-// (font numbers 0 "5x5" to 6 "32x32"), a touch screen or not, and the base
+// with a display of a chosen size, the fonts of the K700 family (font
+// numbers 0 "5x5" to 6 "32x32"), a touch screen or not, and the base
 // encoders of the four kinds (without records) or the variants the test
 // names.
 
@@ -75,6 +75,15 @@ public:
     }
 
     int HasTouchScreen() override { return console.touchScreen; }
+    int GetFontCode(const DFFont& font) override
+    {
+        return FontNumberOf(FontTable::B, font.GetCellWidth(), font.GetCellHeight());
+    }
+    int GetFontSizeText(int code, CString& text) override { return SetFontSizeTextOf(FontTable::B, code, 0, text); }
+    int ValidateFont(const DFFont& font) override
+    {
+        return CheckFontCellIn(FontTable::B, font.GetCellWidth(), font.GetCellHeight());
+    }
     int GetFixedFontCode(const DFFixedFont& font) override
     {
         return FontNumberOf(FontTable::B, font.GetCellWidth(), font.GetCellHeight());

@@ -171,6 +171,27 @@ TEST(NumericTableTest, AResizableFontReportsTheRowsWhenBothDoNotFit)
     EXPECT_EQ(finding(table), "0");
 }
 
+TEST(NumericTableTest, TheSizeComesFromTheCellsAndTheRectangleChoosesTheFont)
+{
+    ConsoleProject project;
+    DGrNumericTable table;
+    // Framed cells of 5 characters in 6x8: 40 x 18 pixels, 4 apart, and
+    // the table frame's 10.
+    EXPECT_EQ(table.GetWidth(), 98);
+    EXPECT_EQ(table.GetHeight(), 54);
+    // 32x32 cells would make the table 356 wide, 16x16 ones 196.
+    table.SetRect(DRect(10, 20, 209, 119));
+    EXPECT_EQ(table.m_Font.GetSizeText(), "16x16");
+    EXPECT_EQ(table.GetX(), 10);
+    EXPECT_EQ(table.GetY(), 20);
+    table.SetRect(DRect(10, 20, 204, 119));
+    EXPECT_EQ(table.m_Font.GetSizeText(), "8x16") << "16x8 cells are as wide as 16x16 ones";
+    // Placed past the display's corner, the table is moved back inside.
+    table.SetRect(DRect(300, 230, 400, 330));
+    EXPECT_EQ(table.GetX() + table.GetWidth(), 320);
+    EXPECT_EQ(table.GetY() + table.GetHeight(), 240);
+}
+
 TEST(NumericTableTest, TheTableEntersEveryCellsRegister)
 {
     ConsoleProject project;
