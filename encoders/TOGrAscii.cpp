@@ -4,11 +4,11 @@
 #include "drivers/PLCDriver.h"
 #include "encoders/InstrumentChecks.h"
 #include "project/DMain.h"
-#include "project/DTextLibrary.h"
 #include "project/Globals.h"
-#include "project/SetupLookups.h"
+#include "render/TerminalDrawing.h"
 #include "screenobjects/DGrAscii.h"
 #include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
 
 #include <cstdint>
 
@@ -27,21 +27,25 @@ TOGrAscii* GetCurrentGrAsciiEncoder()
     return t ? dynamic_cast<TOGrAscii*>(t->GetGrAsciiEncoder()) : nullptr;
 }
 
-TOGrLibText* GetCurrentGrLibTextEncoder()
+int TOGrAscii::Write(TransferMessage* message, DBase* object)
 {
-    Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOGrLibText*>(t->GetGrLibTextEncoder()) : nullptr;
+    auto* o = dynamic_cast<DGrAscii*>(object);
+    return o ? Encode(message, o) : 0;
 }
 
-// ----- ASCII
+int TOGrAscii::Read(TransferMessage* message, DBase* object)
+{
+    auto* o = dynamic_cast<DGrAscii*>(object);
+    return o ? Decode(message, o) : 0;
+}
 
-int TOGrAscii::Validate(DGrAscii* o, const DDataField*& offending)
+int TOGrAscii::Verify(DGrAscii* o, const DDataField*& offending)
 {
     InstrumentCheck check(GetTerminal(), offending);
     check.Step(o->m_IO, IsFieldApplicable(&o->m_IO), [&] { return CheckIO(o->m_IO); })
         .Step(o->m_Positions, IsFieldApplicable(&o->m_Positions), [&] { return CheckPositions(o->m_Positions); })
-        .Step(o->m_BgColor, IsBgColorApplicable(&o->m_BgColor), [&] { return CheckBgColor(o->m_BgColor); })
-        .Step(o->m_TextColor, IsTextColorApplicable(&o->m_TextColor), [&] { return CheckTextColor(o->m_TextColor); });
+        .Step(o->m_BgColor, IsBgColorSupported(), [&] { return CheckBgColor(o->m_BgColor); })
+        .Step(o->m_TextColor, IsTextColorSupported(), [&] { return CheckTextColor(o->m_TextColor); });
     if (o->m_SecurityLevel.IsSupportedByTerminal())
         check.SecurityLevel(o->m_SecurityLevel);
     check.Step(o->m_Adjust, 1, [&] { return CheckAdjust(o->m_Adjust); }).Step(o->m_IO, IsIOSet(o->m_IO), [&] {
@@ -50,33 +54,36 @@ int TOGrAscii::Validate(DGrAscii* o, const DDataField*& offending)
     return check.Code();
 }
 
-int TOGrAscii::CheckIO(const DIOValue& io)
-{
-    if (const int code = ValidateWordIO(io))
-        return code;
-    Terminal* t = GetTerminal();
-    if (!IsIOSet(io) || !t || !t->SupportsDriverDownload())
-        return 0;
-    PLCDriver* driver = GetDriver(io.GetDriverSlot());
-    int16_t kind = 0, isSigned = 0, width = 0, decimals = 0;
-    double minimum = 0, maximum = 0, defaultMinimum = 0, defaultMaximum = 0, gain = 0, offset = 0;
-    if (driver &&
-        driverSucceeded(driver->GetDatatypeInfo(io.GetDatatype(), kind, isSigned, minimum, maximum, defaultMinimum,
-                                                defaultMaximum, gain, offset, width, decimals)) &&
-        kind != kWordDatatypeKind)
-        return 1012;
-    return 0;
-}
+int TOGrAscii::CheckAdjust(const DEnumerated& adjust) { return CheckTextAdjust(adjust, IsRightAdjustAllowed()); }
+
+int TOGrAscii::CheckFrame(const DEnumerated& frame) { return CheckModelFrame(GetTerminal(), frame); }
 
 int TOGrAscii::CheckPositions(const DUnsigned& positions)
 {
     const int n = positions.GetValue();
-    return n < 1 ? 1003 : n > GetMaxPositions() ? 1004 : 0;
+    return n < 1 ? 1003 : n > 45 ? 1004 : 0;
 }
 
-int TOGrAscii::CheckAdjust(const DEnumerated& adjust) { return CheckTextAdjust(adjust, SupportsRightAdjust()); }
+int TOGrAscii::CheckIO(const DIOValue& io)
+{
+    if (const int code = ValidateWordIO(io))
+        return code;
+    return !IsIOSet(io) || IsSingleWordDatatype(io) ? 0 : 1012;
+}
 
-int TOGrAscii::CheckFrame(const DEnumerated& frame) { return CheckModelFrame(GetTerminal(), frame); }
+int TOGrAscii::IsSingleWordDatatype(const DIOValue& io)
+{
+    Terminal* t = GetTerminal();
+    PLCDriver* driver = t && t->SupportsDriverDownload() ? GetDriver(io.GetDriverSlot()) : nullptr;
+    if (!driver)
+        return 1;
+    int16_t kind = 0, isSigned = 0, width = 0, decimals = 0;
+    double minimum = 0, maximum = 0, defaultMinimum = 0, defaultMaximum = 0, gain = 0, offset = 0;
+    if (!driverSucceeded(driver->GetDatatypeInfo(io.GetDatatype(), kind, isSigned, minimum, maximum, defaultMinimum,
+                                                 defaultMaximum, gain, offset, width, decimals)))
+        return 1;
+    return kind == kWordDatatypeKind ? 1 : 0;
+}
 
 int TOGrAscii::CheckEndRegister(const DIOValue& io, int positions)
 {
@@ -100,69 +107,33 @@ void TOGrAscii::SetDefaults(DGrAscii* o)
     o->m_Frame.SetValue(DFFrame::NoFrame);
 }
 
-// ----- message
-
-int TOGrLibText::GetMaxPositions()
+int TOGrAscii::Encode(TransferMessage* m, DGrAscii* o)
 {
-    Terminal* t = GetTerminal();
-    return t && t->GetSetupMultiLanguageEncoder() ? 150 : 40;
+    return WritePosition(m, *o) && WriteAddress(m, o->m_IO) && m->WriteInt(o->m_Positions.GetValue()) &&
+                   WriteValue(m, o->m_Man) && WriteAdjust(m, o->m_Adjust) && WriteFont(m, o->m_Font) &&
+                   WriteValue(m, o->m_Frame)
+               ? 1
+               : 0;
 }
 
-int TOGrLibText::Validate(DGrLibText* o, const DDataField*& offending)
+int TOGrAscii::Decode(TransferMessage* m, DGrAscii* o)
 {
-    InstrumentCheck check(GetTerminal(), offending);
-    check.Step(o->m_IO, IsFieldApplicable(&o->m_IO), [&] { return CheckIO(o->m_IO); })
-        .Step(o->m_BgColor, IsBgColorApplicable(&o->m_BgColor), [&] { return CheckBgColor(o->m_BgColor); })
-        .Step(o->m_TextColor, IsTextColorApplicable(&o->m_TextColor), [&] { return CheckTextColor(o->m_TextColor); })
-        .Step(o->m_Frame, IsFrameApplicable(&o->m_Frame), [&] { return CheckFrame(o->m_Frame); })
-        .Step(o->m_No, IsFieldApplicable(&o->m_No), [&] { return CheckNo(o->m_No); })
-        .Step(o->m_Positions, IsPositionsApplicable(&o->m_Positions), [&] { return CheckPositions(o->m_Positions); })
-        .Step(o->m_StartIndex, IsStartIndexApplicable(&o->m_StartIndex),
-              [&] { return CheckStartIndex(o->m_StartIndex); })
-        .Step(o->m_EndIndex, IsEndIndexApplicable(&o->m_EndIndex), [&] { return CheckEndIndex(o->m_EndIndex); })
-        .Step(o->m_Adjust, 1, [&] { return CheckAdjust(o->m_Adjust); });
-    const int start = o->m_StartIndex.GetValue(), end = o->m_EndIndex.GetValue();
-    check.Step(o->m_StartIndex, 1, [&] { return end < start ? 1006 : end - start > 63 ? 1002 : 0; });
-    return check.Code();
+    KeepingReader r(m);
+    ReadPosition(r, *o);
+    ReadAddress(r, o->m_IO);
+    int v = 0;
+    if (r.Number(v))
+        o->m_Positions.SetValue(v);
+    ReadValue(r, o->m_Man);
+    ReadAdjust(r, o->m_Adjust);
+    ReadFont(r, o->m_Font);
+    ReadValue(r, o->m_Frame);
+    return 1;
 }
 
-int TOGrLibText::CheckIO(const DIOValue& io) { return ValidateWordIO(io); }
-
-int TOGrLibText::CheckPositions(const DUnsigned& positions)
+void TOGrAscii::Draw(DGrAscii* o)
 {
-    const int value = positions.GetValue();
-    if (value < 0 || value > GetMaxPositions())
-        return 1002;
-    if (value == 0) {
-        const DIOValue* signal = GetLibraryIndexSignal();
-        if (signal && signal->IsSupportedByTerminal() && !signal->IsEmpty())
-            return 1073;
-    }
-    return 0;
-}
-
-int TOGrLibText::CheckNo(const DUnsigned& number)
-{
-    DTextLibrary* library = GetTextLibrary();
-    return library && library->IndexOfTable(uint32_t(number.GetValue())) < 0 ? 1062 : 0;
-}
-
-int TOGrLibText::CheckStartIndex(const DUnsigned& index) { return unsigned(index.GetValue()) > 65535u ? 1004 : 0; }
-
-int TOGrLibText::CheckEndIndex(const DUnsigned& index) { return unsigned(index.GetValue()) > 65535u ? 1004 : 0; }
-
-int TOGrLibText::CheckAdjust(const DEnumerated& adjust) { return CheckTextAdjust(adjust, SupportsRightAdjust()); }
-
-int TOGrLibText::CheckFrame(const DEnumerated& frame) { return CheckModelFrame(GetTerminal(), frame); }
-
-void TOGrLibText::SetDefaults(DGrLibText* o)
-{
-    CString ignored;
-    o->m_IO.AssignText(ignored, "");
-    o->m_Adjust.SetValue(DFTextAdjust::Center);
-    o->m_Frame.SetValue(DFFrame::NoFrame);
-    o->m_No.SetValue(0);
-    SetFontNumber(o->m_Font, 1);
-    o->m_StartIndex.SetValue(0);
-    o->m_EndIndex.SetValue(0);
+    if (TerminalDrawing* d = GetTerminalDrawing())
+        d->DrawAsciiB(o->GetX(), o->GetY(), GetFontNumber(o->m_Font), o->m_Positions.GetValue(),
+                      IsCentred(o->m_Adjust), o->m_Frame.GetValue());
 }

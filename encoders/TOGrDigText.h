@@ -1,9 +1,10 @@
 #pragma once
-// The digital text encoder's base: what a new digital text starts with,
-// the limit of its two texts, the checks of its fields and of the whole
-// object. The record, the terminal size, the drawing and the K-series
-// forms are added with the encoder's model classes; until then no model
-// creates it.
+// The digital text encoder: the "DT" record of a text that a bit chooses
+// between two on a graphic block, in the form of the first graphic
+// terminals, what a new digital text starts with, the limit of its two
+// texts, the checks of its fields and of the whole object, and its
+// preview. The K-series classes override the record, the size, the
+// defaults and the preview.
 
 #include "encoders/TOGrObject.h"
 
@@ -18,35 +19,48 @@ class TOGrDigText : public TOGrObject {
 public:
     using TOGrObject::TOGrObject;
 
-    // ----- limits
-    // The longest off or on text.
-    virtual int GetMaxTextLength() { return 7; }
-    // Whether the model sends the character count with the object, and
-    // so can align the text to the right.
-    virtual int HasFixedCharCount() { return 0; }
+    int Write(TransferMessage* message, DBase* object) override;
+    int Read(TransferMessage* message, DBase* object) override;
+    int GetSize(const DBase*) override { return 27; }
+    const char* GetRecordCode() override { return "DT"; }
 
     // ----- fields the model has
-    virtual int IsTextColorApplicable(const DDataField*) { return 0; }
-    virtual int IsBgColorApplicable(const DDataField*) { return 0; }
+    virtual int IsBgColorSupported() { return 0; }
+    virtual int IsTextColorSupported() { return 0; }
+    virtual int IsRightAdjustAllowed() { return 0; }
 
     // ----- checks: 0 (or 1001) when valid, else the error code
+    // Left and Center; Right only where IsRightAdjustAllowed.
+    virtual int CheckAdjust(const DEnumerated& adjust);
     // IO, TextOn, TextOff, Frame, TextColor, BgColor (each where the model
     // has it), the security level where the model has levels, then Adjust;
     // the first failure with its field.
-    virtual int Validate(DGrDigText* object, const DDataField*& offending);
-    // The driver's check, then 1010 for a set address that is not a bit.
-    virtual int CheckIO(const DIOValue& io);
+    virtual int Verify(DGrDigText* object, const DDataField*& offending);
+    virtual int CheckFrame(const DEnumerated& frame);
+    virtual int CheckBgColor(const DFColor&) { return 1001; }
+    virtual int CheckTextColor(const DFColor&) { return 1001; }
     // 1015 above the text limit, else 1043 for a control character.
     virtual int CheckTextOff(const DMultiLangString& text);
     virtual int CheckTextOn(const DMultiLangString& text);
-    // Left and Center; Right only where the model has a fixed count.
-    virtual int CheckAdjust(const DEnumerated& adjust);
-    virtual int CheckFrame(const DEnumerated& frame);
-    virtual int CheckTextColor(const DFColor&) { return 1001; }
-    virtual int CheckBgColor(const DFColor&) { return 1001; }
+    // The driver's check, then 1010 for a set address that is not a bit.
+    virtual int CheckIO(const DIOValue& io);
 
+    // ----- defaults, record, preview, limits
     // No address, no texts, left, not maneuverable, no frame.
     virtual void SetDefaults(DGrDigText* object);
+    // X, Y, IO and its type code, TextOff, TextOn, font, adjust code, Man,
+    // Frame.
+    virtual int Encode(TransferMessage* message, DGrDigText* object);
+    // The same fields back; a field that is missing or arrives empty keeps
+    // the object's value.
+    virtual int Decode(TransferMessage* message, DGrDigText* object);
+    // Both texts; with neither the off text shows as "DIGTX".
+    virtual void Draw(DGrDigText* object);
+    // The longest off or on text.
+    virtual int GetMaxTextLength() { return 7; }
+    // Whether the record carries the text width in cells (the models that
+    // align to the right).
+    virtual int SupportsTextWidth() { return IsRightAdjustAllowed(); }
 };
 
 // The digital text encoder of the current terminal; null without one.

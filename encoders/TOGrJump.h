@@ -1,9 +1,9 @@
 #pragma once
-// The jump encoder's base: what a new jump button starts with, the limits
-// of its text, positions and target number, the checks of its fields and
-// of the whole object. The record, the terminal size, the drawing and the
-// K-series forms are added with the encoder's model classes; until then no
-// model creates it.
+// The jump encoder: the "JM" record of a jump button on a graphic block,
+// in the form of the first graphic terminals, what a new button starts
+// with, the limits of its text, positions and target number, the checks of
+// its fields and of the whole object, and its preview. The K-series
+// classes override the record, the size, the defaults and the preview.
 
 #include "encoders/TOGrObject.h"
 
@@ -17,34 +17,46 @@ class TOGrJump : public TOGrObject {
 public:
     using TOGrObject::TOGrObject;
 
-    // ----- limits
-    // The longest button text, and the most positions.
-    virtual int GetMaxTextLength() { return 18; }
-    // The digits of a target number the property sheet takes.
-    virtual int GetMaxBlockNoLength() { return 3; }
-    // Whether the model sends the character count with the object, and
-    // so can align the text to the right.
-    virtual int HasFixedCharCount() { return 0; }
+    int Write(TransferMessage* message, DBase* object) override;
+    int Read(TransferMessage* message, DBase* object) override;
+    int GetSize(const DBase*) override { return 30; }
+    const char* GetRecordCode() override { return "JM"; }
 
     // ----- fields the model has
-    virtual int IsTextColorApplicable(const DDataField*) { return 0; }
-    virtual int IsBgColorApplicable(const DDataField*) { return 0; }
+    virtual int IsTextColorSupported() { return 0; }
+    virtual int IsBgColorSupported() { return 0; }
 
     // ----- checks: 0 (or 1001) when valid, else the error code
-    // Positions, Frame, BgColor and TextColor where the model has them,
-    // Adjust, then a text longer than the limit (1015 on Text); the first
-    // failure with its field. The target number is not checked.
-    virtual int Validate(DGrJump* object, const DDataField*& offending);
-    // 1021 for 0, 1004 above the text limit.
-    virtual int CheckPositions(const DUnsigned& positions);
-    // Left and Center; Right only where the model has a fixed count.
+    // Left and Center; Right only where IsRightAdjustAllowed.
     virtual int CheckAdjust(const DEnumerated& adjust);
+    // Positions, Frame, BgColor and TextColor where the model has them,
+    // Adjust, then a text longer than the most positions (1015 on Text);
+    // the first failure with its field. The target number is not checked.
+    virtual int Verify(DGrJump* object, const DDataField*& offending);
     virtual int CheckFrame(const DEnumerated& frame);
     virtual int CheckTextColor(const DFColor&) { return 1001; }
     virtual int CheckBgColor(const DFColor&) { return 1001; }
+    // 1021 for 0, 1004 above GetMaxPositions.
+    virtual int CheckPositions(const DUnsigned& positions);
 
+    // ----- defaults, record, preview, limits
     // Block 0, 10 positions, centred, raised, no text.
     virtual void SetDefaults(DGrJump* object);
+    // X, Y, BlockNo, the constant 1, font, Positions, adjust code, Text,
+    // Frame.
+    virtual int Encode(TransferMessage* message, DGrJump* object);
+    // The same fields back (the constant is dropped); a field that is
+    // missing or arrives empty keeps the object's value.
+    virtual int Decode(TransferMessage* message, DGrJump* object);
+    virtual void Draw(DGrJump* object);
+    // The most positions, and the longest text.
+    virtual int GetMaxPositions() { return 18; }
+    // The digits of a target number the property sheet takes.
+    virtual int GetBlockNoLength() { return 3; }
+    virtual int IsRightAdjustAllowed() { return 0; }
+    // Whether the record carries the text width in cells (the models that
+    // align to the right).
+    virtual int SupportsTextWidth() { return IsRightAdjustAllowed(); }
 };
 
 // The jump encoder of the current terminal; null without one.

@@ -1,12 +1,14 @@
 #pragma once
-// The multiple choice encoder's base: what a new multiple choice starts
-// with, the limit of its eight texts, the checks of its fields and of the
-// whole object. The record, the terminal size, the drawing and the
-// K-series forms are added with the encoder's model classes; until then
-// no model creates it.
+// The multiple choice encoder: the "ML" record of a text that a register
+// chooses among eight on a graphic block, in the form of the first graphic
+// terminals, what a new multiple choice starts with, the limit of its
+// texts, the checks of its fields and of the whole object, and its
+// preview. The K-series classes send "GM" records of their own and
+// override the size, the defaults and the preview.
 
 #include "encoders/TOGrObject.h"
 
+class DBoolean;
 class DDataField;
 class DEnumerated;
 class DFColor;
@@ -18,35 +20,51 @@ class TOGrMultipleChoice : public TOGrObject {
 public:
     using TOGrObject::TOGrObject;
 
-    // ----- limits
-    // The longest choice text.
-    virtual int GetMaxTextLength() { return 7; }
-    // Whether the model sends the character count with the object, can
-    // align the text to the right and widens it for text properties.
-    virtual int HasFixedCharCount() { return 0; }
+    int Write(TransferMessage* message, DBase* object) override;
+    int Read(TransferMessage* message, DBase* object) override;
+    int GetSize(const DBase*) override { return 82; }
+    const char* GetRecordCode() override { return "ML"; }
 
     // ----- fields the model has
-    virtual int IsFrameApplicable(const DDataField*) { return 1; }
-    virtual int IsTextColorApplicable(const DDataField*) { return 0; }
-    virtual int IsBgColorApplicable(const DDataField*) { return 0; }
+    virtual int IsFrameSupported() { return 1; }
+    virtual int IsTextColorSupported() { return 0; }
+    virtual int IsBgColorSupported() { return 0; }
+    virtual int IsRightAdjustAllowed() { return 0; }
 
     // ----- checks: 0 (or 1001) when valid, else the error code
+    // Left and Center; Right only where IsRightAdjustAllowed.
+    virtual int CheckAdjust(const DEnumerated& adjust);
     // IO, BgColor and TextColor where the model has them, the security
     // level where the model has levels, Frame where it applies, Adjust,
     // then the eight texts in order; the first failure with its field.
-    virtual int Validate(DGrMultipleChoice* object, const DDataField*& offending);
-    // The driver's check, then 1012 for a set address that is not analog.
-    virtual int CheckIO(const DIOValue& io);
-    // 1015 above the text limit, else 1043 for a control character.
-    virtual int CheckText(const DMultiLangString& text);
-    // Left and Center; Right only where the model has a fixed count.
-    virtual int CheckAdjust(const DEnumerated& adjust);
+    virtual int Verify(DGrMultipleChoice* object, const DDataField*& offending);
     virtual int CheckFrame(const DEnumerated& frame);
     virtual int CheckTextColor(const DFColor&) { return 1001; }
     virtual int CheckBgColor(const DFColor&) { return 1001; }
+    // Every choice may be maneuverable.
+    virtual int CheckMan(const DBoolean&) { return 0; }
+    // 1015 above the text limit, else 1043 for a control character.
+    virtual int CheckChoiceText(const DMultiLangString& text);
+    // The driver's check, then 1012 for a set address that is not analog.
+    virtual int CheckIO(const DIOValue& io);
 
+    // ----- defaults, record, preview, limits
     // No address, left, no frame, no texts, no choice maneuverable.
     virtual void SetDefaults(DGrMultipleChoice* object);
+    // X, Y, IO and its type code, the eight texts, the eight Man flags,
+    // font, adjust code, Frame, ObjectId.
+    virtual int Encode(TransferMessage* message, DGrMultipleChoice* object);
+    // The same fields back; a field that is missing or arrives empty keeps
+    // the object's value.
+    virtual int Decode(TransferMessage* message, DGrMultipleChoice* object);
+    // The eight texts cut to 7 characters; with none the first shows as
+    // "MULTX".
+    virtual void Draw(DGrMultipleChoice* object);
+    // The longest choice text.
+    virtual int GetMaxTextLength() { return 7; }
+    // Whether the record carries the text width in cells (the models that
+    // align to the right).
+    virtual int SupportsTextWidth() { return IsRightAdjustAllowed(); }
 };
 
 // The multiple choice encoder of the current terminal; null without one.

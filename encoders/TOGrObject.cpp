@@ -1,8 +1,13 @@
 #include "encoders/TOGrObject.h"
 
 #include "docmodel/DDataField.h"
+#include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFFont.h"
+#include "docmodel/DMultiLangString.h"
+#include "encoders/TOTxObject.h"
+#include "screenobjects/DGrObject.h"
 #include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
 
 #include <cmath>
 
@@ -59,3 +64,76 @@ int TOGrObject::ModelCheckColor(const DFColor& color) const
     Terminal* t = GetTerminal();
     return t ? t->ValidateColor(color) : 0;
 }
+
+int TOGrObject::WritePosition(TransferMessage* m, const DGrObject& o)
+{
+    return m->WriteInt(o.GetX()) && m->WriteInt(o.GetY()) ? 1 : 0;
+}
+
+void TOGrObject::ReadPosition(KeepingReader& read, DGrObject& o)
+{
+    int v = 0;
+    if (read.Number(v))
+        o.SetX(v);
+    if (read.Number(v))
+        o.SetY(v);
+}
+
+int TOGrObject::WriteText(TransferMessage* m, const DMultiLangString& text) const
+{
+    return m->WriteString(RecordTextOf(GetTerminal(), text.GetIndexText())) ? 1 : 0;
+}
+
+void TOGrObject::ReadText(KeepingReader& read, DMultiLangString& text)
+{
+    CString received;
+    if (read.Text(received))
+        text.ParseIndexText(received);
+}
+
+int TOGrObject::WriteFont(TransferMessage* m, const DFFont& font) const
+{
+    return m->WriteInt(GetFontNumber(font)) ? 1 : 0;
+}
+
+void TOGrObject::ReadFont(KeepingReader& read, DFFont& font) const
+{
+    int v = 0;
+    if (read.Number(v))
+        SetFontNumber(font, v);
+}
+
+int TOGrObject::WriteAdjust(TransferMessage* m, const DEnumerated& adjust)
+{
+    return m->WriteInt(AdjustToCode(adjust.GetValue(), 1)) ? 1 : 0;
+}
+
+void TOGrObject::ReadAdjust(KeepingReader& read, DEnumerated& adjust)
+{
+    int v = 0;
+    if (read.Number(v))
+        CodeToAdjust(v, adjust, 1);
+}
+
+int TOGrObject::WriteValue(TransferMessage* m, const DEnumerated& value)
+{
+    return m->WriteInt(value.GetValue()) ? 1 : 0;
+}
+
+int TOGrObject::WriteValue(TransferMessage* m, const DBoolean& value) { return m->WriteInt(value.GetValue()) ? 1 : 0; }
+
+void TOGrObject::ReadValue(KeepingReader& read, DEnumerated& value)
+{
+    int v = 0;
+    if (read.Number(v))
+        value.SetValue(v);
+}
+
+void TOGrObject::ReadValue(KeepingReader& read, DBoolean& value)
+{
+    int v = 0;
+    if (read.Number(v))
+        value.SetValue(v);
+}
+
+int TOGrObject::IsCentred(const DEnumerated& adjust) { return adjust.GetValue() == DFTextAdjust::Center ? 1 : 0; }

@@ -5,10 +5,15 @@
 
 #include "encoders/TObject.h"
 
+class DBoolean;
 class DDataField;
 class DDouble;
+class DEnumerated;
 class DFColor;
 class DFFont;
+class DGrObject;
+class DMultiLangString;
+class KeepingReader;
 
 class TOGrObject : public TObject {
 public:
@@ -34,6 +39,32 @@ public:
     void SetFontNumber(DFFont& font, int number) const;
 
 protected:
+    // ----- fields of the graphic records
+    // X and Y, the first two fields.
+    static int WritePosition(TransferMessage* message, const DGrObject& object);
+    // The readers below leave the object's value where a field is missing
+    // or arrives empty.
+    static void ReadPosition(KeepingReader& read, DGrObject& object);
+    // A text's download form, with the bytes that would end a field, the
+    // record or the frame sent as blanks.
+    int WriteText(TransferMessage* message, const DMultiLangString& text) const;
+    static void ReadText(KeepingReader& read, DMultiLangString& text);
+    // The model's font number.
+    int WriteFont(TransferMessage* message, const DFFont& font) const;
+    void ReadFont(KeepingReader& read, DFFont& font) const;
+    // The adjust code: Left 0, Center 1, Right 2; an unknown code reads
+    // as Left.
+    static int WriteAdjust(TransferMessage* message, const DEnumerated& adjust);
+    static void ReadAdjust(KeepingReader& read, DEnumerated& adjust);
+    // An enumeration or a yes/no flag as a number.
+    static int WriteValue(TransferMessage* message, const DEnumerated& value);
+    static int WriteValue(TransferMessage* message, const DBoolean& value);
+    static void ReadValue(KeepingReader& read, DEnumerated& value);
+    static void ReadValue(KeepingReader& read, DBoolean& value);
+    // 1 when the text is centred: the previews of the first graphic models
+    // know only centred and left.
+    static int IsCentred(const DEnumerated& adjust);
+
     // The colour answers of the colour families: whether the encoder's model
     // has a colour display, and its check of a palette index.
     int ModelHasColor() const;

@@ -3,6 +3,7 @@
 #include "docmodel/CharacterChecks.h"
 #include "docmodel/DMultiLangString.h"
 #include "project/Globals.h"
+#include "render/TerminalDrawing.h"
 #include "screenobjects/DGrStaticText.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
@@ -87,8 +88,7 @@ void TOGrStaticText::SetDefaults(DGrStaticText* o) { o->m_Text.ParseIndexText(""
 
 int TOGrStaticText::Encode(TransferMessage* m, DGrStaticText* o)
 {
-    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteString(o->m_Text.GetIndexText()) &&
-                   m->WriteInt(GetFontNumber(o->m_Font))
+    return WritePosition(m, *o) && WriteText(m, o->m_Text) && WriteFont(m, o->m_Font)
                ? 1
                : 0;
 }
@@ -114,6 +114,12 @@ int TOGrStaticText::Decode(TransferMessage* m, DGrStaticText* o)
     if (got)
         SetFontNumber(o->m_Font, int(font));
     return 1;
+}
+
+void TOGrStaticText::Draw(DGrStaticText* o)
+{
+    if (TerminalDrawing* d = GetTerminalDrawing())
+        d->DrawFontTextB(o->GetX(), o->GetY(), o->m_Text.GetText().c_str(), GetFontNumber(o->m_Font));
 }
 
 int TOGrStaticText::GetMaxTextLength()

@@ -44,6 +44,8 @@ public:
     virtual void SetDefaults(DGrStaticText* object);
     virtual int Encode(TransferMessage* message, DGrStaticText* object);
     virtual int Decode(TransferMessage* message, DGrStaticText* object);
+    // The current text in the object's font.
+    virtual void Draw(DGrStaticText* object);
     // The display's character columns.
     virtual int GetMaxTextLength();
 };

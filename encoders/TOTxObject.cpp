@@ -126,22 +126,6 @@ bool TOTxObject::WritePosition(TransferMessage* m, unsigned row, unsigned col)
     return m->WriteUInt(row) && m->WriteUInt(col);
 }
 
-int TOTxObject::WriteAddress(TransferMessage* m, const DIOValue& io)
-{
-    Terminal* t = GetTerminal();
-    return t && m->WriteString(IOAddressToText(io)) && m->WriteInt(t->GetIOType(io)) ? 1 : 0;
-}
-
-void TOTxObject::ReadAddress(KeepingReader& read, DIOValue& io)
-{
-    CString text;
-    if (read.Text(text))
-        AssignReceivedAddress(io, text);
-    int code = 0;
-    if (read.Number(code) && GetTerminal())
-        GetTerminal()->SetIOType(io, code);
-}
-
 bool TOTxObject::ReadPosition(TransferMessage* m, unsigned& row, unsigned& col)
 {
     uint32_t r = 0, c = 0;

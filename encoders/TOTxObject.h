@@ -59,10 +59,6 @@ protected:
     // Row and column of a K record: both preset to 0, each kept only when
     // its field arrived with a value; true when both fields were there.
     static bool ReadKPosition(TransferMessage* message, unsigned& row, unsigned& col);
-    // The address text and the model's type code of an address.
-    int WriteAddress(TransferMessage* message, const DIOValue& io);
-    // The same read back; each field arriving empty leaves its part alone.
-    void ReadAddress(KeepingReader& read, DIOValue& io);
     // The cost of the position in a difference size: 1, and 3 more for each
     // of row and column that is not 0.
     static int PositionCost(const DTxObject& object);

@@ -205,6 +205,24 @@ int TObject::ReadResetIOPair(TransferMessage* message, DIOValue& io, DBoolean& f
     return 1;
 }
 
+int TObject::WriteAddress(TransferMessage* m, const DIOValue& io)
+{
+    Terminal* t = GetTerminal();
+    return t && m->WriteString(IOAddressToText(io)) && m->WriteInt(t->GetIOType(io)) ? 1 : 0;
+}
+
+void TObject::ReadAddress(KeepingReader& read, DIOValue& io)
+{
+    CString text;
+    if (read.Text(text)) {
+        CString ignored;
+        io.AssignText(ignored, TextToIOAddress(text));
+    }
+    int code = 0;
+    if (read.Number(code) && GetTerminal())
+        GetTerminal()->SetIOType(io, code);
+}
+
 // ---- KeepingReader ----
 
 bool KeepingReader::Number(int& value)

@@ -20,6 +20,7 @@ class DEnumerated;
 class DFSecurityLevel;
 class DIOValue;
 class DriverSelection;
+class KeepingReader;
 class Terminal;
 class TransferMessage;
 
@@ -73,6 +74,12 @@ public:
     // or the driver's reset datatype).
     static int WriteResetIO(TransferMessage* message, DIOValue& io, const DBoolean& flag);
     static int ReadResetIO(TransferMessage* message, DIOValue& io, DBoolean& flag);
+
+    // The address text and the model's type code of an address, two fields
+    // of a record.
+    int WriteAddress(TransferMessage* message, const DIOValue& io);
+    // The same read back; each field arriving empty leaves its part alone.
+    void ReadAddress(KeepingReader& read, DIOValue& io);
 
 private:
     Terminal* m_pTerminal;

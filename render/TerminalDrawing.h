@@ -28,6 +28,23 @@ public:
     virtual void FillEllipseB(int cx, int cy, int r, float aspect) = 0;
     virtual void DrawArcB(int cx, int cy, int r, int startDegrees, int endDegrees, float aspect) = 0;
 
+    // ----- text objects of drawing library B, and the message of library A
+    // Font numbers are the model's; centre 1 centres a text in its
+    // positions, 0 starts it at x; frame is the object's frame style.
+    virtual void DrawFontTextB(int x, int y, const char* text, int font) = 0;
+    virtual void DrawDigTextB(int x, int y, const char* offText, const char* onText, int font, int centre,
+                              int frame) = 0;
+    virtual void DrawJumpB(int x, int y, int font, int positions, int centre, const char* text, int frame) = 0;
+    // The eight choice texts (an empty text for an unused choice); adjust
+    // is the record's adjust code.
+    virtual void DrawMultipleChoiceB(int x, int y, const char* const texts[8], int font, int adjust, int frame) = 0;
+    virtual void DrawAsciiB(int x, int y, int font, int positions, int centre, int frame) = 0;
+    // A text of message-library table `table`; positions 0 takes the
+    // table's longest text. adjust is the record's adjust code, right and
+    // bottom the object's edges.
+    virtual void DrawLibTextA(int x, int y, int table, int positions, int font, const char* fontText, int frame,
+                              int adjust, int right, int bottom) = 0;
+
     // ----- drawing library A, pattern half (grey: a dash pattern number, 0 solid)
     virtual int GetLineWidthA() = 0;
     virtual void SetLineWidthA(int width) = 0;

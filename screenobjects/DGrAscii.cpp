@@ -6,6 +6,7 @@
 #include "docmodel/ObjectTypeTable.h"
 #include "drivers/PLCDriver.h"
 #include "encoders/TOGrAscii.h"
+#include "encoders/TOGrLibText.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DFunc.h"
@@ -121,7 +122,7 @@ int DGrAscii::AdjustField::IsAllowed(int value) const
 
 int DGrAscii::TextColorField::IsSupportedByTerminal() const
 {
-    return asciiAnswers([&](TOGrAscii* e) { return e->IsTextColorApplicable(this); });
+    return asciiAnswers([&](TOGrAscii* e) { return e->IsTextColorSupported(); });
 }
 
 int DGrAscii::TextColorField::IsInRange(int value) const
@@ -131,7 +132,7 @@ int DGrAscii::TextColorField::IsInRange(int value) const
 
 int DGrAscii::BgColorField::IsSupportedByTerminal() const
 {
-    return asciiAnswers([&](TOGrAscii* e) { return e->IsBgColorApplicable(this); });
+    return asciiAnswers([&](TOGrAscii* e) { return e->IsBgColorSupported(); });
 }
 
 int DGrAscii::BgColorField::IsInRange(int value) const
@@ -165,7 +166,7 @@ int DGrAscii::Verify(void*)
     int result = 0;
     if (TOGrAscii* e = GetCurrentGrAsciiEncoder()) {
         const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Validate(this, offending));
+        result = SetErrorCode(e->Verify(this, offending));
     }
     result = LogCheckResult(result);
     return VerifyIOSet(m_IO) && result ? 1 : 0;
@@ -225,6 +226,12 @@ int DGrAscii::SetFgColor(const DFColor& color)
     return 1;
 }
 
+void DGrAscii::Draw()
+{
+    if (auto* e = GetCurrentGrAsciiEncoder())
+        e->Draw(this);
+}
+
 int DGrAscii::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {
     if (!formatter)
@@ -277,7 +284,7 @@ int DGrLibText::AdjustField::IsAllowed(int value) const
 
 int DGrLibText::FrameField::IsSupportedByTerminal() const
 {
-    return libAnswers([&](TOGrLibText* e) { return e->IsFrameApplicable(this); });
+    return libAnswers([&](TOGrLibText* e) { return e->IsFrameSupported(); });
 }
 
 int DGrLibText::FrameField::IsAllowed(int value) const
@@ -288,7 +295,7 @@ int DGrLibText::FrameField::IsAllowed(int value) const
 
 int DGrLibText::TextColorField::IsSupportedByTerminal() const
 {
-    return libAnswers([&](TOGrLibText* e) { return e->IsTextColorApplicable(this); });
+    return libAnswers([&](TOGrLibText* e) { return e->IsTextColorSupported(); });
 }
 
 int DGrLibText::TextColorField::IsInRange(int value) const
@@ -298,7 +305,7 @@ int DGrLibText::TextColorField::IsInRange(int value) const
 
 int DGrLibText::BgColorField::IsSupportedByTerminal() const
 {
-    return libAnswers([&](TOGrLibText* e) { return e->IsBgColorApplicable(this); });
+    return libAnswers([&](TOGrLibText* e) { return e->IsBgColorSupported(); });
 }
 
 int DGrLibText::BgColorField::IsInRange(int value) const
@@ -313,12 +320,12 @@ int DGrLibText::NoField::IsSupportedByTerminal() const
 
 int DGrLibText::NoField::IsInRange(int value) const
 {
-    return libChecked([&](TOGrLibText* e) { return e->CheckNo(DFNo(value)); });
+    return libChecked([&](TOGrLibText* e) { return e->CheckLibraryTable(DFNo(value)); });
 }
 
 int DGrLibText::PositionField::IsSupportedByTerminal() const
 {
-    return libAnswers([&](TOGrLibText* e) { return e->IsPositionsApplicable(this); });
+    return libAnswers([&](TOGrLibText* e) { return e->IsPositionsSupported(); });
 }
 
 int DGrLibText::PositionField::IsInRange(int value) const
@@ -328,12 +335,12 @@ int DGrLibText::PositionField::IsInRange(int value) const
 
 int DGrLibText::SecurityLevelField::IsSupportedByTerminal() const
 {
-    return libAnswers([&](TOGrLibText* e) { return e->IsSecurityLevelApplicable(this); });
+    return libAnswers([&](TOGrLibText* e) { return e->IsSecurityLevelSupported(); });
 }
 
 int DGrLibText::StartIndexField::IsSupportedByTerminal() const
 {
-    return libAnswers([&](TOGrLibText* e) { return e->IsStartIndexApplicable(this); });
+    return libAnswers([&](TOGrLibText* e) { return e->IsStartIndexSupported(); });
 }
 
 int DGrLibText::StartIndexField::IsInRange(int value) const
@@ -345,7 +352,7 @@ int DGrLibText::StartIndexField::IsInRange(int value) const
 
 int DGrLibText::EndIndexField::IsSupportedByTerminal() const
 {
-    return libAnswers([&](TOGrLibText* e) { return e->IsEndIndexApplicable(this); });
+    return libAnswers([&](TOGrLibText* e) { return e->IsEndIndexSupported(); });
 }
 
 int DGrLibText::EndIndexField::IsInRange(int value) const
@@ -381,7 +388,7 @@ int DGrLibText::Verify(void*)
     int result = 0;
     if (TOGrLibText* e = GetCurrentGrLibTextEncoder()) {
         const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Validate(this, offending));
+        result = SetErrorCode(e->Verify(this, offending));
     }
     result = LogCheckResult(result);
     return VerifyIOSet(m_IO) && result ? 1 : 0;
@@ -426,6 +433,12 @@ int DGrLibText::SetFgColor(const DFColor& color)
 {
     m_TextColor.SetValue(color.GetValue());
     return 1;
+}
+
+void DGrLibText::Draw()
+{
+    if (auto* e = GetCurrentGrLibTextEncoder())
+        e->Draw(this);
 }
 
 CString DGrLibText::GetTableDescription() const

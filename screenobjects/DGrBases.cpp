@@ -37,6 +37,17 @@ namespace {
 
 int accepted(int code) { return code == 0 || code == 1001; }
 
+// Whether the model has the font of a text object. A model whose text
+// encoder the program does not build yet cannot judge it: the font is kept
+// and written back as read.
+int textFontSupported(const DDataField* font)
+{
+    if (TOGrDynText* e = GetCurrentDynTextEncoder())
+        return e->IsFieldApplicable(font);
+    Terminal* t = GetTerminal();
+    return t && t->WasLastEncoderMissing() ? 1 : 0;
+}
+
 // Anchors a text at the corner where the drag started and keeps it inside
 // the display.
 void anchorText(DGrObject* o, DPoint p1, DPoint p2)
@@ -74,11 +85,7 @@ int DGrDynText::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&static_cast<DGrDynText*>(object)->m_Font});
 }
 
-int DGrDynText::FontField::IsSupportedByTerminal() const
-{
-    TOGrDynText* e = GetCurrentDynTextEncoder();
-    return e && e->IsFieldApplicable(this);
-}
+int DGrDynText::FontField::IsSupportedByTerminal() const { return textFontSupported(this); }
 
 int DGrDynText::FontField::IsValid() const
 {
@@ -274,11 +281,7 @@ int DGrDynTextFixedFont::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&static_cast<DGrDynTextFixedFont*>(object)->m_Font});
 }
 
-int DGrDynTextFixedFont::FontField::IsSupportedByTerminal() const
-{
-    TOGrDynText* e = GetCurrentDynTextEncoder();
-    return e && e->IsFieldApplicable(this);
-}
+int DGrDynTextFixedFont::FontField::IsSupportedByTerminal() const { return textFontSupported(this); }
 
 int DGrDynTextFixedFont::FontField::IsValid() const
 {

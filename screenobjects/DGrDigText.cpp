@@ -123,7 +123,7 @@ int DGrDigText::AdjustField::IsAllowed(int value) const
 
 int DGrDigText::TextColorField::IsSupportedByTerminal() const
 {
-    return answers([&](TOGrDigText* e) { return e->IsTextColorApplicable(this); });
+    return answers([&](TOGrDigText* e) { return e->IsTextColorSupported(); });
 }
 
 int DGrDigText::TextColorField::IsInRange(int value) const
@@ -133,7 +133,7 @@ int DGrDigText::TextColorField::IsInRange(int value) const
 
 int DGrDigText::BgColorField::IsSupportedByTerminal() const
 {
-    return answers([&](TOGrDigText* e) { return e->IsBgColorApplicable(this); });
+    return answers([&](TOGrDigText* e) { return e->IsBgColorSupported(); });
 }
 
 int DGrDigText::BgColorField::IsInRange(int value) const
@@ -169,7 +169,7 @@ int DGrDigText::Verify(void*)
     int result = 0;
     if (TOGrDigText* e = GetCurrentGrDigTextEncoder()) {
         const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Validate(this, offending));
+        result = SetErrorCode(e->Verify(this, offending));
     }
     result = LogCheckResult(result);
     return VerifyIOSet(m_IO) && result ? 1 : 0;
@@ -193,7 +193,7 @@ int DGrDigText::GetCharCount() const
 int DGrDigText::GetTransferCharCount() const
 {
     TOGrDigText* e = GetCurrentGrDigTextEncoder();
-    return e && e->HasFixedCharCount() ? GetCharCount() : 0;
+    return e && e->SupportsTextWidth() ? GetCharCount() : 0;
 }
 
 int DGrDigText::GetBgColor(DFColor& out) const
@@ -218,6 +218,12 @@ int DGrDigText::SetFgColor(const DFColor& color)
 {
     m_TextColor.SetValue(color.GetValue());
     return 1;
+}
+
+void DGrDigText::Draw()
+{
+    if (auto* e = GetCurrentGrDigTextEncoder())
+        e->Draw(this);
 }
 
 int DGrDigText::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)

@@ -83,13 +83,13 @@ int DGrJump::TextField::IsSupportedByTerminal() const { return applies(this); }
 int DGrJump::TextField::GetMaxLength() const
 {
     TOGrJump* e = GetCurrentGrJumpEncoder();
-    return e ? e->GetMaxTextLength() : 0;
+    return e ? e->GetMaxPositions() : 0;
 }
 
 int DGrJump::TextColorField::IsSupportedByTerminal() const
 {
     TOGrJump* e = GetCurrentGrJumpEncoder();
-    return e && e->IsTextColorApplicable(this) ? 1 : 0;
+    return e && e->IsTextColorSupported() ? 1 : 0;
 }
 
 int DGrJump::TextColorField::IsInRange(int value) const
@@ -100,7 +100,7 @@ int DGrJump::TextColorField::IsInRange(int value) const
 int DGrJump::BgColorField::IsSupportedByTerminal() const
 {
     TOGrJump* e = GetCurrentGrJumpEncoder();
-    return e && e->IsBgColorApplicable(this) ? 1 : 0;
+    return e && e->IsBgColorSupported() ? 1 : 0;
 }
 
 int DGrJump::BgColorField::IsInRange(int value) const
@@ -136,7 +136,7 @@ int DGrJump::Verify(void*)
     int result = 0;
     if (TOGrJump* e = GetCurrentGrJumpEncoder()) {
         const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Validate(this, offending));
+        result = SetErrorCode(e->Verify(this, offending));
     }
     return LogCheckResult(result) ? 1 : 0;
 }
@@ -160,20 +160,20 @@ int DGrJump::GetCharCount() const
     n = std::max(n, m_Text.GetTextLength());
     n = std::max(n, m_Positions.GetValue() < 2 ? 1 : m_Positions.GetValue());
     if (TOGrJump* e = GetCurrentGrJumpEncoder())
-        n = std::min(n, e->GetMaxTextLength());
+        n = std::min(n, e->GetMaxPositions());
     return n;
 }
 
 int DGrJump::GetTransferCharCount() const
 {
     TOGrJump* e = GetCurrentGrJumpEncoder();
-    return e && e->HasFixedCharCount() ? GetCharCount() : 0;
+    return e && e->SupportsTextWidth() ? GetCharCount() : 0;
 }
 
 int DGrJump::GetMaxBlockNoLength() const
 {
     TOGrJump* e = GetCurrentGrJumpEncoder();
-    return e ? e->GetMaxBlockNoLength() : 0;
+    return e ? e->GetBlockNoLength() : 0;
 }
 
 int DGrJump::GetBgColor(DFColor& out) const
@@ -198,6 +198,12 @@ int DGrJump::SetFgColor(const DFColor& color)
 {
     m_TextColor.SetValue(color.GetValue());
     return 1;
+}
+
+void DGrJump::Draw()
+{
+    if (auto* e = GetCurrentGrJumpEncoder())
+        e->Draw(this);
 }
 
 CString DGrJump::GetTargetName() const

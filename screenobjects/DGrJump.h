@@ -76,6 +76,8 @@ public:
     int GetFgColor(DFColor& out) const override;
     int SetBgColor(const DFColor& color) override;
     int SetFgColor(const DFColor& color) override;
+    // The preview through the terminal's drawing, by the model's encoder.
+    void Draw() override;
     int GetNameId() const override { return IDS_GR_JUMP; }
 
     // ----- text geometry

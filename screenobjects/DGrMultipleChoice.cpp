@@ -82,7 +82,7 @@ int DGrMultipleChoice::AdjustField::IsAllowed(int value) const
 
 int DGrMultipleChoice::FrameField::IsSupportedByTerminal() const
 {
-    return answers([&](TOGrMultipleChoice* e) { return e->IsFrameApplicable(this); });
+    return answers([&](TOGrMultipleChoice* e) { return e->IsFrameSupported(); });
 }
 
 int DGrMultipleChoice::FrameField::IsAllowed(int value) const
@@ -93,7 +93,7 @@ int DGrMultipleChoice::FrameField::IsAllowed(int value) const
 
 int DGrMultipleChoice::TextColorField::IsSupportedByTerminal() const
 {
-    return answers([&](TOGrMultipleChoice* e) { return e->IsTextColorApplicable(this); });
+    return answers([&](TOGrMultipleChoice* e) { return e->IsTextColorSupported(); });
 }
 
 int DGrMultipleChoice::TextColorField::IsInRange(int value) const
@@ -103,7 +103,7 @@ int DGrMultipleChoice::TextColorField::IsInRange(int value) const
 
 int DGrMultipleChoice::BgColorField::IsSupportedByTerminal() const
 {
-    return answers([&](TOGrMultipleChoice* e) { return e->IsBgColorApplicable(this); });
+    return answers([&](TOGrMultipleChoice* e) { return e->IsBgColorSupported(); });
 }
 
 int DGrMultipleChoice::BgColorField::IsInRange(int value) const
@@ -127,7 +127,7 @@ int DGrMultipleChoice::TextField::IsValidText(const char* text) const
     // Taken as the file form takes it, so asking makes no library entry.
     DFMultiLangText candidate;
     candidate.ParseIndexText(text);
-    return checked([&](TOGrMultipleChoice* e) { return e->CheckText(candidate); });
+    return checked([&](TOGrMultipleChoice* e) { return e->CheckChoiceText(candidate); });
 }
 
 int DGrMultipleChoice::ManField::IsSupportedByTerminal() const
@@ -163,7 +163,7 @@ int DGrMultipleChoice::Verify(void*)
     int result = 0;
     if (TOGrMultipleChoice* e = GetCurrentGrMultipleChoiceEncoder()) {
         const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Validate(this, offending));
+        result = SetErrorCode(e->Verify(this, offending));
     }
     result = LogCheckResult(result);
     return VerifyIOSet(m_IO) && result ? 1 : 0;
@@ -178,7 +178,7 @@ int DGrMultipleChoice::RemoveUnsupported(int apply)
 int DGrMultipleChoice::GetCharCount() const
 {
     TOGrMultipleChoice* e = GetCurrentGrMultipleChoiceEncoder();
-    int n = e && e->HasFixedCharCount()
+    int n = e && e->SupportsTextWidth()
                 ? GetLongestPropertyText({"TEXT0", "TEXT1", "TEXT2", "TEXT3", "TEXT4", "TEXT5", "TEXT6", "TEXT7"})
                 : 0;
     for (const TextField& text : m_Text)
@@ -191,7 +191,7 @@ int DGrMultipleChoice::GetCharCount() const
 int DGrMultipleChoice::GetTransferCharCount() const
 {
     TOGrMultipleChoice* e = GetCurrentGrMultipleChoiceEncoder();
-    return e && e->HasFixedCharCount() ? GetCharCount() : 0;
+    return e && e->SupportsTextWidth() ? GetCharCount() : 0;
 }
 
 int DGrMultipleChoice::GetBgColor(DFColor& out) const
@@ -216,6 +216,12 @@ int DGrMultipleChoice::SetFgColor(const DFColor& color)
 {
     m_TextColor.SetValue(color.GetValue());
     return 1;
+}
+
+void DGrMultipleChoice::Draw()
+{
+    if (auto* e = GetCurrentGrMultipleChoiceEncoder())
+        e->Draw(this);
 }
 
 int DGrMultipleChoice::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)

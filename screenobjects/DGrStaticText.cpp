@@ -205,6 +205,12 @@ int DGrStaticText::SetFgColor(const DFColor& color)
     return 1;
 }
 
+void DGrStaticText::Draw()
+{
+    if (auto* e = GetCurrentStaticTextEncoder())
+        e->Draw(this);
+}
+
 // ----- text geometry
 
 int DGrStaticText::GetLongestPropertyText() const { return DGrDynText::GetLongestPropertyText({"TEXT"}); }

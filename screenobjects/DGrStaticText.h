@@ -62,6 +62,8 @@ public:
     int GetFgColor(DFColor& out) const override;
     int SetBgColor(const DFColor& color) override;
     int SetFgColor(const DFColor& color) override;
+    // The preview through the terminal's drawing, by the model's encoder.
+    void Draw() override;
     int GetNameId() const override { return IDS_STATIC_TEXT; }
     // The position stepped as the rule of every object (one pixel further
     // from the right and bottom edges) and the number at the end of the

@@ -8,8 +8,13 @@
 #include "encoders/TODDX.h"
 #include "encoders/TOFunctions.h"
 #include "encoders/TOGrAnaBar.h"
+#include "encoders/TOGrAscii.h"
 #include "encoders/TOGraphicBlock.h"
+#include "encoders/TOGrDigText.h"
 #include "encoders/TOGrFill.h"
+#include "encoders/TOGrJump.h"
+#include "encoders/TOGrLibText.h"
+#include "encoders/TOGrMultipleChoice.h"
 #include "encoders/TOGrObject.h"
 #include "encoders/TOGrShapes.h"
 #include "encoders/TOGrStaticText.h"
@@ -112,6 +117,13 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOGrStaticText_K300", &CreateEncoder<TOGrStaticText_K300>},
     {"TOGrStaticText_K700_610", &CreateEncoder<TOGrStaticText_K700_610>},
     {"TOGrStaticText_K300_610", &CreateEncoder<TOGrStaticText_K300_610>},
+    {"TOGrDigText", &CreateEncoder<TOGrDigText>},
+    {"TOGrJump", &CreateEncoder<TOGrJump>},
+    {"TOGrMultipleChoice", &CreateEncoder<TOGrMultipleChoice>},
+    {"TOGrAscii", &CreateEncoder<TOGrAscii>},
+    {"TOGrLibText", &CreateEncoder<TOGrLibText>},
+    {"TOGrLibText_K300_400", &CreateEncoder<TOGrLibText_K300_400>},
+    {"TOGrLibText_K300_610", &CreateEncoder<TOGrLibText_K300_610>},
     {"TOFuncContainer", &CreateEncoder<TOFuncContainer>},
     {"TOEvent", &CreateEncoder<TOEvent>},
     {"TODigitalProperty", &CreateEncoder<TODigitalProperty>},

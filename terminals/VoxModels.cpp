@@ -1,5 +1,6 @@
 #include "terminals/VoxModels.h"
 
+#include "docmodel/DFFont.h"
 #include "docmodel/DIOValue.h"
 #include "drivers/DriverSelection.h"
 #include "terminals/EncoderTable.h"
@@ -8,6 +9,7 @@
 #include "transfer/TransferMessage.h"
 
 #include <cstring>
+#include <iterator>
 
 // ---- VOX50_230 ----
 
@@ -216,6 +218,33 @@ int VOX90_100::GetKindOfRecordCode(const char* code)
 std::unique_ptr<TransferMessage> VOX90_100::CreateTransferMessage()
 {
     return std::make_unique<VOX90_TransferMessage>();
+}
+
+namespace {
+
+// The font sizes by number, and their cells.
+const char* const kVox90FontSizes[] = {"5x5", "8x8", "8x16", "16x8", "16x16", "32x32"};
+const unsigned kVox90FontCells[][2] = {{5, 5}, {8, 8}, {8, 16}, {16, 8}, {16, 16}, {32, 32}};
+
+} // namespace
+
+int VOX90_100::GetFontCode(const DFFont& font)
+{
+    const unsigned width = font.GetCellWidth(), height = font.GetCellHeight();
+    if (width == 5)
+        return 0;
+    for (int code = 1; code < int(std::size(kVox90FontCells)); ++code)
+        if (kVox90FontCells[code][0] == width && kVox90FontCells[code][1] == height)
+            return code;
+    return 1;
+}
+
+int VOX90_100::GetFontSizeText(int code, CString& text)
+{
+    if (code < 0 || code >= int(std::size(kVox90FontSizes)))
+        return 0;
+    text = kVox90FontSizes[code];
+    return 1;
 }
 
 TDisplay* VOX90_100::GetDisplay() { return CreateOnce(m_pDisplay, 2, 30, 16, 100, 240, 128, 2, 0, 0); }

@@ -134,6 +134,10 @@ public:
     // Two-letter codes; any other text is unknown (0).
     int GetKindOfRecordCode(const char* code) override;
     std::unique_ptr<TransferMessage> CreateTransferMessage() override;
+    // Its own font numbers: any font 5 wide 0, then 8x8 1, 8x16 2, 16x8 3,
+    // 16x16 4, 32x32 5; any other size 1.
+    int GetFontCode(const DFFont& font) override;
+    int GetFontSizeText(int code, CString& text) override;
 
     TDisplay* GetDisplay() override;
     TFKey* GetFunctionKeys() override;

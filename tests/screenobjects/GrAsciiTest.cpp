@@ -5,6 +5,7 @@
 #include "docmodel/IORefRange.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOGrAscii.h"
+#include "encoders/TOGrLibText.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DTextLibrary.h"
@@ -147,7 +148,7 @@ TEST(GrAsciiTest, TheCheckReportsTheFirstFindingAndAStringPastTheLastRegister)
         DGrAscii ascii;
         c.change(ascii);
         const DDataField* field = nullptr;
-        EXPECT_EQ(encoder->Validate(&ascii, field), c.code) << c.what;
+        EXPECT_EQ(encoder->Verify(&ascii, field), c.code) << c.what;
         EXPECT_STREQ(field ? field->GetKeyword() : nullptr, c.field) << c.what;
     }
 
@@ -242,7 +243,7 @@ TEST(GrLibTextTest, TheTableAndTheIndexRangeAreChecked)
         DGrLibText message;
         message.m_No.SetValue(5);
         const DDataField* field = nullptr;
-        EXPECT_EQ(GetCurrentGrLibTextEncoder()->Validate(&message, field), 0);
+        EXPECT_EQ(GetCurrentGrLibTextEncoder()->Verify(&message, field), 0);
     }
     makeLibrary(project);
     addTable(1, {"One"});
@@ -254,7 +255,7 @@ TEST(GrLibTextTest, TheTableAndTheIndexRangeAreChecked)
         message.m_No.SetValue(1);
         c.change(message);
         const DDataField* field = nullptr;
-        EXPECT_EQ(encoder->Validate(&message, field), c.code) << c.what;
+        EXPECT_EQ(encoder->Verify(&message, field), c.code) << c.what;
         EXPECT_STREQ(field ? field->GetKeyword() : nullptr, c.field) << c.what;
     }
     DGrLibText message;

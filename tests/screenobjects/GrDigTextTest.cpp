@@ -99,7 +99,7 @@ TEST(GrDigTextTest, TheCheckReportsTheFirstFindingWithItsField)
         DGrDigText text;
         c.change(text);
         const DDataField* field = nullptr;
-        EXPECT_EQ(encoder->Validate(&text, field), c.code) << c.what;
+        EXPECT_EQ(encoder->Verify(&text, field), c.code) << c.what;
         EXPECT_STREQ(field ? field->GetKeyword() : nullptr, c.field) << c.what;
     }
 }

@@ -131,7 +131,7 @@ TEST(GrJumpTest, TheCheckReportsTheFirstFindingWithItsField)
         DGrJump jump;
         c.change(jump);
         const DDataField* field = nullptr;
-        EXPECT_EQ(encoder->Validate(&jump, field), c.code) << c.what;
+        EXPECT_EQ(encoder->Verify(&jump, field), c.code) << c.what;
         EXPECT_STREQ(field ? field->GetKeyword() : nullptr, c.field) << c.what;
         EXPECT_EQ(jump.Verify(nullptr), c.code ? 0 : 1) << c.what;
     }

@@ -25,7 +25,7 @@ struct FixedCount : TOGrMultipleChoice {
     using TOGrMultipleChoice::TOGrMultipleChoice;
     int Write(TransferMessage*, DBase*) override { return 1; }
     int Read(TransferMessage*, DBase*) override { return 1; }
-    int HasFixedCharCount() override { return 1; }
+    int IsRightAdjustAllowed() override { return 1; }
     int GetMaxTextLength() override { return 30; }
 };
 
@@ -135,7 +135,7 @@ TEST(GrMultipleChoiceTest, FieldsAndTheWholeObjectAreChecked)
         DGrMultipleChoice choice;
         c.change(choice);
         const DDataField* field = nullptr;
-        EXPECT_EQ(encoder->Validate(&choice, field), c.code) << c.what;
+        EXPECT_EQ(encoder->Verify(&choice, field), c.code) << c.what;
         EXPECT_EQ(field, c.field(choice)) << c.what;
     }
     DGrMultipleChoice unconnected;

@@ -7,6 +7,7 @@
 #include "encoders/TOGrAscii.h"
 #include "encoders/TOGrDigText.h"
 #include "encoders/TOGrJump.h"
+#include "encoders/TOGrLibText.h"
 #include "encoders/TOGrMultipleChoice.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
@@ -40,15 +41,15 @@ struct Colour : Base {
     using Base::Base;
     int Write(TransferMessage*, DBase*) override { return 1; }
     int Read(TransferMessage*, DBase*) override { return 1; }
-    int IsTextColorApplicable(const DDataField*) override { return this->GetTerminal()->IsColor(); }
-    int IsBgColorApplicable(const DDataField*) override { return this->GetTerminal()->IsColor(); }
+    int IsTextColorSupported() override { return this->GetTerminal()->IsColor(); }
+    int IsBgColorSupported() override { return this->GetTerminal()->IsColor(); }
 };
 // The message of the later models, with a security level and an index range.
 struct LaterLibText : Colour<TOGrLibText> {
     using Colour::Colour;
-    int IsSecurityLevelApplicable(const DDataField*) override { return 1; }
-    int IsStartIndexApplicable(const DDataField*) override { return 1; }
-    int IsEndIndexApplicable(const DDataField*) override { return 1; }
+    int IsSecurityLevelSupported() override { return 1; }
+    int IsStartIndexSupported() override { return 1; }
+    int IsEndIndexSupported() override { return 1; }
 };
 
 // The colour form of the kind's encoder, under a name of its own so the

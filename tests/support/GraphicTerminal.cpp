@@ -12,6 +12,7 @@
 #include "encoders/TOGrDigText.h"
 #include "encoders/TOGrJump.h"
 #include "encoders/TOGrKeys.h"
+#include "encoders/TOGrLibText.h"
 #include "encoders/TOGrMultipleChoice.h"
 #include "encoders/TOGrSymbols.h"
 #include "encoders/TOGrTrend.h"

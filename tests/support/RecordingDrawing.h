@@ -51,6 +51,40 @@ public:
         record("DrawArcB", {1.0 * cx, 1.0 * cy, 1.0 * r, 1.0 * s, 1.0 * e, a});
     }
 
+    // Texts are recorded in double quotes.
+    void DrawFontTextB(int x, int y, const char* text, int font) override
+    {
+        recordItems("DrawFontTextB", {num(x), num(y), quoted(text), num(font)});
+    }
+    void DrawDigTextB(int x, int y, const char* off, const char* on, int font, int centre, int frame) override
+    {
+        recordItems("DrawDigTextB", {num(x), num(y), quoted(off), quoted(on), num(font), num(centre), num(frame)});
+    }
+    void DrawJumpB(int x, int y, int font, int positions, int centre, const char* text, int frame) override
+    {
+        recordItems("DrawJumpB",
+                    {num(x), num(y), num(font), num(positions), num(centre), quoted(text), num(frame)});
+    }
+    void DrawMultipleChoiceB(int x, int y, const char* const texts[8], int font, int adjust, int frame) override
+    {
+        std::vector<std::string> items = {num(x), num(y)};
+        for (int i = 0; i < 8; ++i)
+            items.push_back(quoted(texts[i]));
+        for (int v : {font, adjust, frame})
+            items.push_back(num(v));
+        recordItems("DrawMultipleChoiceB", items);
+    }
+    void DrawAsciiB(int x, int y, int font, int positions, int centre, int frame) override
+    {
+        recordItems("DrawAsciiB", {num(x), num(y), num(font), num(positions), num(centre), num(frame)});
+    }
+    void DrawLibTextA(int x, int y, int table, int positions, int font, const char* fontText, int frame, int adjust,
+                      int right, int bottom) override
+    {
+        recordItems("DrawLibTextA", {num(x), num(y), num(table), num(positions), num(font), quoted(fontText),
+                                     num(frame), num(adjust), num(right), num(bottom)});
+    }
+
     int GetLineWidthA() override { return widthA; }
     void SetLineWidthA(int w) override { widthA = record("SetLineWidthA", {double(w)}, w); }
     void DrawLineA(int x1, int y1, int x2, int y2, int g) override
@@ -133,6 +167,16 @@ private:
         }
         calls.push_back(line + ")");
         return result;
+    }
+
+    static std::string num(int v) { return std::to_string(v); }
+    static std::string quoted(const char* text) { return "\"" + std::string(text ? text : "(null)") + "\""; }
+    void recordItems(const char* name, const std::vector<std::string>& items)
+    {
+        std::string line = std::string(name) + "(";
+        for (size_t i = 0; i < items.size(); ++i)
+            line += (i ? "," : "") + items[i];
+        calls.push_back(line + ")");
     }
 
     TerminalDrawing* m_previous;

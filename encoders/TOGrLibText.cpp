@@ -1,0 +1,206 @@
+#include "encoders/TOGrLibText.h"
+
+#include "docmodel/DFuncContainer.h"
+#include "docmodel/DIOValue.h"
+#include "encoders/InstrumentChecks.h"
+#include "project/DMain.h"
+#include "project/DTextLibrary.h"
+#include "project/Globals.h"
+#include "project/SetupLookups.h"
+#include "render/TerminalDrawing.h"
+#include "screenobjects/DGrAscii.h"
+#include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
+
+#include <cstdint>
+
+TOGrLibText* GetCurrentGrLibTextEncoder()
+{
+    Terminal* t = GetTerminal();
+    return t ? dynamic_cast<TOGrLibText*>(t->GetGrLibTextEncoder()) : nullptr;
+}
+
+int TOGrLibText::Write(TransferMessage* message, DBase* object)
+{
+    auto* o = dynamic_cast<DGrLibText*>(object);
+    return o ? Encode(message, o) : 0;
+}
+
+int TOGrLibText::Read(TransferMessage* message, DBase* object)
+{
+    auto* o = dynamic_cast<DGrLibText*>(object);
+    return o ? Decode(message, o) : 0;
+}
+
+int TOGrLibText::GetSize(const DBase* object)
+{
+    Terminal* t = GetTerminal();
+    if (!t)
+        return 0;
+    const int tail = t->GetObjectOverheadB() + t->GetObjectOverheadA() + 1;
+    auto* o = dynamic_cast<const DGrLibText*>(object);
+    if (!o)
+        return 1 + tail;
+    const DGrLibText fresh;
+    const int coordinate = t->GetCoordinateSize() + 1;
+    int size = 1;
+    auto add = [&size](bool differs, int cost) {
+        if (differs)
+            size += cost;
+    };
+    add(o->GetX() != fresh.GetX(), coordinate);
+    add(o->GetY() != fresh.GetY(), coordinate);
+    add(o->m_IO != fresh.m_IO, t->GetIORefSize() + 1);
+    add(o->m_No.GetValue() != fresh.m_No.GetValue(), 3);
+    add(o->m_Positions.GetValue() != fresh.m_Positions.GetValue(), 2);
+    add(o->m_Font.GetSizeText() != fresh.m_Font.GetSizeText(), 2);
+    add(o->m_Adjust.GetValue() != fresh.m_Adjust.GetValue(), 2);
+    add(o->m_Frame.GetValue() != fresh.m_Frame.GetValue(), 2);
+    add(IsBgColorSupported() && o->m_BgColor.GetValue() != fresh.m_BgColor.GetValue(), 2);
+    add(IsTextColorSupported() && o->m_TextColor.GetValue() != fresh.m_TextColor.GetValue(), 2);
+    add(IsStartIndexSupported() && o->m_StartIndex.GetValue() != fresh.m_StartIndex.GetValue(), 3);
+    add(IsEndIndexSupported() && o->m_EndIndex.GetValue() != fresh.m_EndIndex.GetValue(), 3);
+    add(t->GetSecurityLevelField() && o->m_SecurityLevel.GetValue() != fresh.m_SecurityLevel.GetValue(), 3);
+    if (t->SupportsResizableFonts()) {
+        add(o->GetWidth() != fresh.GetWidth(), coordinate);
+        add(o->GetHeight() != fresh.GetHeight(), coordinate);
+        add(o->m_Font.GetStyleByte() != fresh.m_Font.GetStyleByte(), 2);
+    }
+    add(o->GetDynamics() && o->GetDynamics()->GetCount() > 0 && t->GetDigitalPropertyEncoder(), 3);
+    return size + tail;
+}
+
+int TOGrLibText::CheckAdjust(const DEnumerated& adjust) { return CheckTextAdjust(adjust, IsRightAdjustAllowed()); }
+
+int TOGrLibText::Verify(DGrLibText* o, const DDataField*& offending)
+{
+    InstrumentCheck check(GetTerminal(), offending);
+    check.Step(o->m_IO, IsFieldApplicable(&o->m_IO), [&] { return CheckIO(o->m_IO); })
+        .Step(o->m_BgColor, IsBgColorSupported(), [&] { return CheckBgColor(o->m_BgColor); })
+        .Step(o->m_TextColor, IsTextColorSupported(), [&] { return CheckTextColor(o->m_TextColor); })
+        .Step(o->m_Frame, IsFrameSupported(), [&] { return CheckFrame(o->m_Frame); })
+        .Step(o->m_No, IsFieldApplicable(&o->m_No), [&] { return CheckLibraryTable(o->m_No); })
+        .Step(o->m_Positions, IsPositionsSupported(), [&] { return CheckPositions(o->m_Positions); })
+        .Step(o->m_StartIndex, IsStartIndexSupported(), [&] { return CheckStartIndex(o->m_StartIndex); })
+        .Step(o->m_EndIndex, IsEndIndexSupported(), [&] { return CheckEndIndex(o->m_EndIndex); })
+        .Step(o->m_Adjust, 1, [&] { return CheckAdjust(o->m_Adjust); });
+    const int64_t start = o->m_StartIndex.GetValue(), end = o->m_EndIndex.GetValue();
+    check.Step(o->m_StartIndex, 1, [&] { return start > end ? 1006 : end - start > 63 ? 1002 : 0; });
+    return check.Code();
+}
+
+int TOGrLibText::CheckEndIndex(const DUnsigned& index) { return unsigned(index.GetValue()) > 65535u ? 1004 : 0; }
+
+int TOGrLibText::CheckStartIndex(const DUnsigned& index) { return unsigned(index.GetValue()) > 65535u ? 1004 : 0; }
+
+int TOGrLibText::GetMaxPositions()
+{
+    Terminal* t = GetTerminal();
+    return t && t->GetSetupMultiLanguageEncoder() ? 150 : 40;
+}
+
+int TOGrLibText::CheckPositions(const DUnsigned& positions)
+{
+    const int value = positions.GetValue();
+    if (value < 0 || value > GetMaxPositions())
+        return 1002;
+    if (value == 0) {
+        const DIOValue* signal = GetLibraryIndexSignal();
+        if (signal && signal->IsSupportedByTerminal() && !signal->IsEmpty())
+            return 1073;
+    }
+    return 0;
+}
+
+int TOGrLibText::CheckFrame(const DEnumerated& frame) { return CheckModelFrame(GetTerminal(), frame); }
+
+int TOGrLibText::CheckLibraryTable(const DUnsigned& number)
+{
+    DTextLibrary* library = GetTextLibrary();
+    return library && library->IndexOfTable(uint32_t(number.GetValue())) < 0 ? 1062 : 0;
+}
+
+int TOGrLibText::CheckIO(const DIOValue& io) { return ValidateWordIO(io); }
+
+void TOGrLibText::SetDefaults(DGrLibText* o)
+{
+    CString ignored;
+    o->m_IO.AssignText(ignored, "");
+    o->m_Adjust.SetValue(DFTextAdjust::Center);
+    o->m_Frame.SetValue(DFFrame::NoFrame);
+    o->m_No.SetValue(0);
+    SetFontNumber(o->m_Font, 1);
+    o->m_StartIndex.SetValue(0);
+    o->m_EndIndex.SetValue(0);
+}
+
+int TOGrLibText::Encode(TransferMessage* m, DGrLibText* o)
+{
+    Terminal* t = GetTerminal();
+    if (!t || !WritePosition(m, *o) || !WriteAddress(m, o->m_IO) || !m->WriteInt(o->m_No.GetValue()) ||
+        !m->WriteInt(o->m_Positions.GetValue()) || !WriteFont(m, o->m_Font) || !WriteAdjust(m, o->m_Adjust) ||
+        !WriteValue(m, o->m_Frame))
+        return 0;
+    if (t->IsColor() && !(m->WriteUInt(uint32_t(o->m_BgColor.GetValue())) &&
+                          m->WriteUInt(uint32_t(o->m_TextColor.GetValue()))))
+        return 0;
+    if (IsSecurityLevelSupported() && !m->WriteInt(o->m_SecurityLevel.GetValue()))
+        return 0;
+    if (IsStartIndexSupported() && !m->WriteUInt(uint32_t(o->m_StartIndex.GetValue())))
+        return 0;
+    if (IsEndIndexSupported() && !m->WriteUInt(uint32_t(o->m_EndIndex.GetValue())))
+        return 0;
+    if (t->SupportsResizableFonts() &&
+        !(m->WriteInt(o->GetX() + o->GetWidth() - 1) && m->WriteInt(o->GetY() + o->GetHeight() - 1) &&
+          m->WriteUInt(uint32_t(o->m_Font.GetStyleByte()))))
+        return 0;
+    return m->WriteUInt(uint32_t(o->m_ObjectId.GetValue())) ? 1 : 0;
+}
+
+int TOGrLibText::Decode(TransferMessage* m, DGrLibText* o)
+{
+    Terminal* t = GetTerminal();
+    KeepingReader r(m);
+    ReadPosition(r, *o);
+    ReadAddress(r, o->m_IO);
+    int v = 0;
+    if (r.Number(v))
+        o->m_No.SetValue(v);
+    if (r.Number(v))
+        o->m_Positions.SetValue(v);
+    ReadFont(r, o->m_Font);
+    ReadAdjust(r, o->m_Adjust);
+    ReadValue(r, o->m_Frame);
+    if (t && t->IsColor()) {
+        if (r.Number(v))
+            o->m_BgColor.SetValue(v);
+        if (r.Number(v))
+            o->m_TextColor.SetValue(v);
+    }
+    if (IsSecurityLevelSupported() && r.Number(v))
+        o->m_SecurityLevel.SetValue(v);
+    if (IsStartIndexSupported() && r.Number(v))
+        o->m_StartIndex.SetValue(v);
+    if (IsEndIndexSupported() && r.Number(v))
+        o->m_EndIndex.SetValue(v);
+    if (t && t->SupportsResizableFonts()) {
+        int right = 0, bottom = 0;
+        r.Number(right);
+        r.Number(bottom);
+        if (right != 0 && bottom != 0 && o->m_Font.IsResizable())
+            o->SetRect(DRect(o->GetX(), o->GetY(), right, bottom));
+        if (r.Number(v))
+            o->m_Font.SetStyleByte(v);
+    }
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+    return 1;
+}
+
+void TOGrLibText::Draw(DGrLibText* o)
+{
+    if (TerminalDrawing* d = GetTerminalDrawing())
+        d->DrawLibTextA(o->GetX(), o->GetY(), o->m_No.GetValue(), o->m_Positions.GetValue(), GetFontNumber(o->m_Font),
+                        o->m_Font.GetSizeText().c_str(), o->m_Frame.GetValue(), AdjustToCode(o->m_Adjust.GetValue(), 1),
+                        o->GetX() + o->GetWidth() - 1, o->GetY() + o->GetHeight() - 1);
+}
