@@ -134,6 +134,6 @@ int TOGrAscii::Decode(TransferMessage* m, DGrAscii* o)
 void TOGrAscii::Draw(DGrAscii* o)
 {
     if (TerminalDrawing* d = GetTerminalDrawing())
-        d->DrawAsciiB(o->GetX(), o->GetY(), GetFontNumber(o->m_Font), o->m_Positions.GetValue(),
-                      IsCentred(o->m_Adjust), o->m_Frame.GetValue());
+        d->DrawAsciiB(o->GetX(), o->GetY(), GetFontNumber(o->m_Font), o->m_Positions.GetValue(), IsCentred(o->m_Adjust),
+                      o->m_Frame.GetValue());
 }

@@ -58,9 +58,9 @@ void TOGrJump::SetDefaults(DGrJump* o)
 
 int TOGrJump::Encode(TransferMessage* m, DGrJump* o)
 {
-    return WritePosition(m, *o) && m->WriteInt(o->m_BlockNo.GetValue()) && m->WriteInt(1) &&
-                   WriteFont(m, o->m_Font) && m->WriteInt(o->m_Positions.GetValue()) &&
-                   WriteAdjust(m, o->m_Adjust) && WriteText(m, o->m_Text) && WriteValue(m, o->m_Frame)
+    return WritePosition(m, *o) && m->WriteInt(o->m_BlockNo.GetValue()) && m->WriteInt(1) && WriteFont(m, o->m_Font) &&
+                   m->WriteInt(o->m_Positions.GetValue()) && WriteAdjust(m, o->m_Adjust) && WriteText(m, o->m_Text) &&
+                   WriteValue(m, o->m_Frame)
                ? 1
                : 0;
 }
@@ -85,6 +85,6 @@ int TOGrJump::Decode(TransferMessage* m, DGrJump* o)
 void TOGrJump::Draw(DGrJump* o)
 {
     if (TerminalDrawing* d = GetTerminalDrawing())
-        d->DrawJumpB(o->GetX(), o->GetY(), GetFontNumber(o->m_Font), o->m_Positions.GetValue(),
-                     IsCentred(o->m_Adjust), o->m_Text.GetText().c_str(), o->m_Frame.GetValue());
+        d->DrawJumpB(o->GetX(), o->GetY(), GetFontNumber(o->m_Font), o->m_Positions.GetValue(), IsCentred(o->m_Adjust),
+                     o->m_Text.GetText().c_str(), o->m_Frame.GetValue());
 }

@@ -141,8 +141,8 @@ int TOGrLibText::Encode(TransferMessage* m, DGrLibText* o)
         !m->WriteInt(o->m_Positions.GetValue()) || !WriteFont(m, o->m_Font) || !WriteAdjust(m, o->m_Adjust) ||
         !WriteValue(m, o->m_Frame))
         return 0;
-    if (t->IsColor() && !(m->WriteUInt(uint32_t(o->m_BgColor.GetValue())) &&
-                          m->WriteUInt(uint32_t(o->m_TextColor.GetValue()))))
+    if (t->IsColor() &&
+        !(m->WriteUInt(uint32_t(o->m_BgColor.GetValue())) && m->WriteUInt(uint32_t(o->m_TextColor.GetValue()))))
         return 0;
     if (IsSecurityLevelSupported() && !m->WriteInt(o->m_SecurityLevel.GetValue()))
         return 0;

@@ -115,6 +115,6 @@ void TOGrMultipleChoice::Draw(DGrMultipleChoice* o)
     const char* texts[DGrMultipleChoice::kChoices];
     for (int i = 0; i < DGrMultipleChoice::kChoices; ++i)
         texts[i] = shown[i].c_str();
-    d->DrawMultipleChoiceB(o->GetX(), o->GetY(), texts, GetFontNumber(o->m_Font), AdjustToCode(o->m_Adjust.GetValue(), 1),
-                           o->m_Frame.GetValue());
+    d->DrawMultipleChoiceB(o->GetX(), o->GetY(), texts, GetFontNumber(o->m_Font),
+                           AdjustToCode(o->m_Adjust.GetValue(), 1), o->m_Frame.GetValue());
 }

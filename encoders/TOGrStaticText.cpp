@@ -88,9 +88,7 @@ void TOGrStaticText::SetDefaults(DGrStaticText* o) { o->m_Text.ParseIndexText(""
 
 int TOGrStaticText::Encode(TransferMessage* m, DGrStaticText* o)
 {
-    return WritePosition(m, *o) && WriteText(m, o->m_Text) && WriteFont(m, o->m_Font)
-               ? 1
-               : 0;
+    return WritePosition(m, *o) && WriteText(m, o->m_Text) && WriteFont(m, o->m_Font) ? 1 : 0;
 }
 
 int TOGrStaticText::Decode(TransferMessage* m, DGrStaticText* o)

@@ -62,8 +62,7 @@ public:
     }
     void DrawJumpB(int x, int y, int font, int positions, int centre, const char* text, int frame) override
     {
-        recordItems("DrawJumpB",
-                    {num(x), num(y), num(font), num(positions), num(centre), quoted(text), num(frame)});
+        recordItems("DrawJumpB", {num(x), num(y), num(font), num(positions), num(centre), quoted(text), num(frame)});
     }
     void DrawMultipleChoiceB(int x, int y, const char* const texts[8], int font, int adjust, int frame) override
     {
