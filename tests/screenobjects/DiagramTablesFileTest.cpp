@@ -13,6 +13,7 @@
 #include "screenobjects/DGrTCPIPCmdPrompt.h"
 #include "terminals/EncoderTable.h"
 #include "tests/screenobjects/ConsoleProject.h"
+#include "tests/support/ObjectRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -80,33 +81,12 @@ TEST(DiagramTablesFileTest, EachKindSavesBackByteForByteAndKeepsItsValues)
     out.Close();
     EXPECT_EQ(out.GetWrittenText(), text);
 
+    ExpectEachObjectCopiesAndArchivesWhole(read, kinds);
+
     POSITION p = nullptr;
     std::vector<DBase*> objects;
     for (DBase* object = read.GetFirst(p); object; object = read.GetNext(p))
         objects.push_back(object);
-    for (size_t i = 0; i < objects.size(); ++i) {
-        DBase* object = objects[i];
-        ASSERT_EQ(object->GetTypeId(), kinds[i]);
-        // The file's values are not a new object's.
-        std::unique_ptr<DBase> fresh(object->CreateSameType());
-        EXPECT_FALSE(fresh->IsEqual(object)) << object->GetKeyword();
-        fresh->CopyFrom(object);
-        EXPECT_TRUE(fresh->IsEqual(object)) << object->GetKeyword();
-
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            ar.WriteObject(fresh.get());
-        }
-        file.SeekToBegin();
-        std::unique_ptr<DBase> back;
-        {
-            CArchive ar(&file, CArchive::load);
-            back.reset(dynamic_cast<DBase*>(ar.ReadObject(nullptr)));
-        }
-        ASSERT_TRUE(back);
-        EXPECT_TRUE(back->IsEqual(object)) << object->GetKeyword();
-    }
 
     auto* diagram = dynamic_cast<DGrDiagram*>(objects[0]);
     ASSERT_TRUE(diagram);

@@ -15,6 +15,7 @@
 #include "terminals/EncoderTable.h"
 #include "terminals/Terminal.h"
 #include "tests/support/GraphicTerminal.h"
+#include "tests/support/ObjectRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -85,32 +86,11 @@ TEST(KeysAndSymbolsFileTest, EachKindSavesBackByteForByteAndKeepsItsValues)
     out.Close();
     EXPECT_EQ(out.GetWrittenText(), text);
 
+    ExpectEachObjectCopiesAndArchivesWhole(read, kinds);
+
     POSITION p = nullptr;
-    size_t i = 0;
-    for (DBase* object = read.GetFirst(p); object; object = read.GetNext(p), ++i) {
-        ASSERT_EQ(object->GetTypeId(), kinds[i]);
-        std::unique_ptr<DBase> fresh(object->CreateSameType());
-        EXPECT_FALSE(fresh->IsEqual(object)) << object->GetKeyword();
-        fresh->CopyFrom(object);
-        EXPECT_TRUE(fresh->IsEqual(object)) << object->GetKeyword();
-
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            ar.WriteObject(fresh.get());
-        }
-        file.SeekToBegin();
-        std::unique_ptr<DBase> back;
-        {
-            CArchive ar(&file, CArchive::load);
-            back.reset(dynamic_cast<DBase*>(ar.ReadObject(nullptr)));
-        }
-        ASSERT_TRUE(back);
-        EXPECT_TRUE(back->IsEqual(object)) << object->GetKeyword();
-    }
-
     std::vector<DBase*> objects;
-    for (DBase* object = read.GetFirst(p = nullptr); object; object = read.GetNext(p))
+    for (DBase* object = read.GetFirst(p); object; object = read.GetNext(p))
         objects.push_back(object);
     auto* box = dynamic_cast<DGrKeyBox*>(objects[0]);
     ASSERT_TRUE(box);

@@ -19,6 +19,7 @@
 #include "terminals/EncoderTable.h"
 #include "terminals/Terminal.h"
 #include "tests/support/GraphicTerminal.h"
+#include "tests/support/ObjectRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -95,33 +96,11 @@ TEST(TextGraphicsFileTest, EachKindSavesBackByteForByteAndKeepsItsValues)
     out.Close();
     EXPECT_EQ(out.GetWrittenText(), text);
 
+    ExpectEachObjectCopiesAndArchivesWhole(read, kinds);
+
     POSITION p = nullptr;
-    size_t i = 0;
-    for (DBase* object = read.GetFirst(p); object; object = read.GetNext(p), ++i) {
-        ASSERT_EQ(object->GetTypeId(), kinds[i]);
-        // The file's values are not a new object's.
-        std::unique_ptr<DBase> fresh(object->CreateSameType());
-        EXPECT_FALSE(fresh->IsEqual(object)) << object->GetKeyword();
-        fresh->CopyFrom(object);
-        EXPECT_TRUE(fresh->IsEqual(object)) << object->GetKeyword();
-
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            ar.WriteObject(fresh.get());
-        }
-        file.SeekToBegin();
-        std::unique_ptr<DBase> back;
-        {
-            CArchive ar(&file, CArchive::load);
-            back.reset(dynamic_cast<DBase*>(ar.ReadObject(nullptr)));
-        }
-        ASSERT_TRUE(back);
-        EXPECT_TRUE(back->IsEqual(object)) << object->GetKeyword();
-    }
-
     std::vector<DBase*> objects;
-    for (DBase* object = read.GetFirst(p = nullptr); object; object = read.GetNext(p))
+    for (DBase* object = read.GetFirst(p); object; object = read.GetNext(p))
         objects.push_back(object);
     auto* jump = dynamic_cast<DGrJump*>(objects[0]);
     ASSERT_TRUE(jump);
