@@ -145,3 +145,15 @@ void MoveDrawRectIntoDisplay(Terminal* terminal, DGrObject* o)
     if (d.top < 0)
         o->SetY(o->GetY() - d.top);
 }
+
+void MoveRectIntoDisplay(DRect& r, int W, int H)
+{
+    if (r.right >= W)
+        r.Offset(DPoint(W - 1 - r.right, 0));
+    if (r.bottom >= H)
+        r.Offset(DPoint(0, H - 1 - r.bottom));
+    if (r.left < 0)
+        r.Offset(DPoint(-r.left, 0));
+    if (r.top < 0)
+        r.Offset(DPoint(0, -r.top));
+}

@@ -73,6 +73,10 @@ class DIOValue;
 // or bottom edge to the left or up, and one that starts at a negative
 // coordinate to the right or down.
 void MoveDrawRectIntoDisplay(Terminal* terminal, DGrObject* object);
+struct DRect;
+// Moves a rectangle that reaches past the right or bottom edge of a display
+// of that size back inside, then one with a negative corner to 0.
+void MoveRectIntoDisplay(DRect& r, int width, int height);
 // On a model with extended datatypes, 1012 for a set address whose datatype
 // the controller driver describes as anything but a 16-bit value; else 0.
 int CheckSingleWordDatatype(Terminal* terminal, const DIOValue& io);

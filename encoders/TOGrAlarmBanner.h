@@ -1,13 +1,13 @@
 #pragma once
 // The alarm banner encoder: what a model offers of the banner that shows a
 // line of the alarm list, its defaults, its field checks and the whole
-// banner's check. The banner's record and its drawing are the models' own
-// classes' business; this base answers for the smallest form (no group,
-// frame or background, 1 to 40 characters).
+// banner's check, its "AB" record and its preview. This base answers for
+// the smallest form (no group, frame or background, 1 to 40 characters).
 
 #include "docmodel/ObjectKinds.h"
 #include "encoders/TOGrObject.h"
 
+class DBoolean;
 class DDataField;
 class DEnumerated;
 class DFColor;
@@ -20,6 +20,8 @@ public:
     static constexpr int kKind = kKindGrAlarmBanner;
     using TOGrObject::TOGrObject;
 
+    int Write(TransferMessage* message, DBase* object) override;
+    int Read(TransferMessage* message, DBase* object) override;
     int GetSize(const DBase*) override { return 13; }
     const char* GetRecordCode() override { return "AB"; }
 
@@ -41,6 +43,12 @@ public:
     virtual int CheckGroupName(const DMultiLangString&) { return 1001; }
     virtual int CheckFrame(const DEnumerated&) { return 1001; }
     virtual int CheckBgColor(const DFColor&) { return 1001; }
+    // Every value of the flags is valid.
+    virtual int CheckAck(const DBoolean&) { return 0; }
+    virtual int CheckShowTime(const DBoolean&) { return 0; }
+    virtual int CheckShowDate(const DBoolean&) { return 0; }
+    virtual int CheckShowDayOfWeek(const DBoolean&) { return 0; }
+    virtual int CheckShowSymbol(const DBoolean&) { return 0; }
     // 1003 for 0, 1004 above GetMaxPositions.
     virtual int CheckPositions(unsigned positions);
     // 1002 above 3.
@@ -52,6 +60,18 @@ public:
 
     // Line 1, 30 characters, no symbol, day, date or time, acknowledge on.
     virtual void SetDefaults(DGrAlarmBanner* object);
+    // X, Y, Positions, ListLineNo, the index code, the four flags shown,
+    // Ack and the model's font number.
+    virtual int Encode(TransferMessage* message, DGrAlarmBanner* object);
+    // The same fields back; a field missing or arriving empty keeps the
+    // object's value.
+    virtual int Decode(TransferMessage* message, DGrAlarmBanner* object);
+    // A row of Positions placeholder characters in the banner's font.
+    virtual void Draw(DGrAlarmBanner* object);
+    // Index register 1, 2, 3 travel as 32, 64, 96, anything else as 0; a
+    // code that is none of these reads as 0.
+    virtual int IndexFromCode(int code, int& index);
+    virtual int IndexToCode(int index);
 
     // The length of the terminal's alarm list; 0 without alarm settings.
     static unsigned GetAlarmListLength();

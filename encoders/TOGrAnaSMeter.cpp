@@ -3,10 +3,13 @@
 #include "encoders/InstrumentChecks.h"
 #include "project/Globals.h"
 #include "render/DrawLibBGeometry.h"
+#include "render/TerminalDrawing.h"
 #include "screenobjects/DGrAnaMeters.h"
 #include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
 
 #include <algorithm>
+#include <cstdint>
 
 TOGrAnaSMeter* GetCurrentAnaSMeterEncoder()
 {
@@ -122,11 +125,154 @@ bool TOGrAnaSMeter::ComputeCentre(const DGrAnaSMeter* o, const DRect& r, DPoint&
     return true;
 }
 
-bool TOGrAnaSMeter::LayoutMeter(const DGrAnaSMeter*, DRect&, const DPoint&, int)
+bool TOGrAnaSMeter::LayoutMeter(const DGrAnaSMeter* o, DRect& out, const DPoint& centre, int radius)
 {
-    // The dial layout of the rendering library is not there yet: no dial
-    // can be laid out, and the fitting leaves the rectangle as it was.
-    return false;
+    TerminalDrawing* d = GetTerminalDrawing();
+    return d && d->LayoutSpeedometerB(centre.x, centre.y, radius, o->m_Angle.GetValue(), o->m_Frame.GetValue(),
+                                      out.left, out.top, out.right, out.bottom) != 0;
+}
+
+namespace {
+
+// The area the terminal draws dials in.
+constexpr int kDialAreaWidth = 240;
+constexpr int kDialAreaHeight = 128;
+
+} // namespace
+
+bool TOGrAnaSMeter::ComputeOccupiedRect(const DGrAnaSMeter* o, int& left, int& top, int& right, int& bottom)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    DRect r;
+    o->GetRect(r);
+    DPoint c;
+    int radius = 0;
+    if (!d || !ComputeCentre(o, r, c, radius))
+        return false;
+    if (c.x < 0 || c.x >= kDialAreaWidth || c.y < 0 || c.y >= kDialAreaHeight)
+        return false;
+    // Angles in library B's table steps, three to the degree; 810 points
+    // up, 270 down.
+    const int f = int16_t(3 * o->m_Angle.GetValue());
+    const int g = f / 2;
+    int h = f < 542 ? g + 810 : g - 270;
+    int startX = 0, startY = 0, downX = 0, downY = 0;
+    d->PolarPointB(c.x, c.y, radius, 810 - g, startX, startY, 0);
+    d->PolarPointB(c.x, c.y, radius, 270, downX, downY, 0);
+    bottom = std::max(radius + startY + c.y - downY + 1, c.y + 3);
+    if (f >= 540) {
+        left = c.x - radius;
+        right = c.x + radius;
+    } else {
+        if (h == 810 - g)
+            h -= 3;
+        int endX = 0, endY = 0;
+        d->PolarPointB(c.x, c.y, radius, h, endX, endY, 0);
+        left = startX;
+        right = endX;
+    }
+    top = c.y - radius;
+    if (GetFrameMargin(o)) {
+        left -= 4;
+        top -= 4;
+        right += 4;
+        bottom += 4;
+    }
+    return left >= 0 && right < kDialAreaWidth && top >= 0 && bottom < kDialAreaHeight;
+}
+
+// ----- record and preview
+
+int TOGrAnaSMeter::Write(TransferMessage* message, DBase* object)
+{
+    auto* o = dynamic_cast<DGrAnaSMeter*>(object);
+    return o ? Encode(message, o) : 0;
+}
+
+int TOGrAnaSMeter::Read(TransferMessage* message, DBase* object)
+{
+    auto* o = dynamic_cast<DGrAnaSMeter*>(object);
+    return o ? Decode(message, o) : 0;
+}
+
+int TOGrAnaSMeter::Encode(TransferMessage* m, DGrAnaSMeter* o)
+{
+    DRect r;
+    o->GetRect(r);
+    DPoint centre;
+    int radius = 0;
+    if (!ComputeCentre(o, r, centre, radius)) {
+        centre = DPoint(0, 0);
+        radius = 0;
+    }
+    DRect occupied;
+    if (!ComputeOccupiedRect(o, occupied.left, occupied.top, occupied.right, occupied.bottom))
+        occupied = DRect(0, 0, 0, 0);
+    Terminal* t = GetTerminal();
+    return m->WriteInt(centre.x) && m->WriteInt(centre.y) && m->WriteInt(occupied.left) && m->WriteInt(occupied.top) &&
+                   m->WriteInt(occupied.right) && m->WriteInt(occupied.bottom) &&
+                   m->WriteString(IOAddressToText(o->m_IO)) && m->WriteInt(t ? t->GetIOType(o->m_IO) : 0) &&
+                   m->WriteDouble(o->m_MinValue.GetValue()) && m->WriteDouble(o->m_MaxValue.GetValue()) &&
+                   m->WriteDouble(o->m_ScaleDiv.GetValue()) && m->WriteDouble(o->m_ScaleTic.GetValue()) &&
+                   m->WriteDouble(o->m_Offset.GetValue()) && m->WriteDouble(o->m_Gain.GetValue()) &&
+                   m->WriteInt(o->m_Angle.GetValue()) && m->WriteUInt(uint32_t(std::max(radius, 0))) &&
+                   m->WriteInt(o->m_Frame.GetValue())
+               ? 1
+               : 0;
+}
+
+int TOGrAnaSMeter::Decode(TransferMessage* m, DGrAnaSMeter* o)
+{
+    int32_t cx = 0, cy = 0, ignored = 0;
+    m->ReadInt(cx);
+    m->ReadInt(cy);
+    for (int i = 0; i < 4; ++i)
+        m->ReadInt(ignored); // the occupied rectangle follows from the dial
+    CString address;
+    m->ReadString(address);
+    CString assigned;
+    o->m_IO.AssignText(assigned, TextToIOAddress(address));
+    int32_t type = 0;
+    m->ReadInt(type);
+    if (Terminal* t = GetTerminal())
+        t->SetIOType(o->m_IO, type);
+    for (DDouble* value : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
+                           static_cast<DDouble*>(&o->m_ScaleDiv), static_cast<DDouble*>(&o->m_ScaleTic),
+                           static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)}) {
+        double v = 0;
+        m->ReadDouble(v);
+        value->SetValue(v);
+    }
+    int32_t angle = 0, frame = 0;
+    uint32_t radius = 0;
+    m->ReadInt(angle);
+    m->ReadUInt(radius);
+    m->ReadInt(frame);
+    o->m_Angle.SetValue(angle);
+    o->m_Frame.SetValue(frame);
+    DRect box;
+    if (LayoutMeter(o, box, DPoint(cx, cy), int(std::min<uint32_t>(radius, 0x7FFF))))
+        o->DGrObject::SetRect(box);
+    return 1;
+}
+
+void TOGrAnaSMeter::Draw(DGrAnaSMeter* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    DRect r;
+    o->GetRect(r);
+    o->DGrObject::SetRect(r); // within the display
+    o->GetRect(r);
+    DPoint centre;
+    int radius = 0;
+    DRect box;
+    if (!ComputeCentre(o, r, centre, radius) || !LayoutMeter(o, box, centre, radius))
+        return;
+    d->DrawSpeedometerB(centre.x, centre.y, radius, box.left, box.top, box.right, box.bottom, o->m_Angle.GetValue(),
+                        o->m_MinValue.GetValue(), o->m_MaxValue.GetValue(), o->m_ScaleDiv.GetValue(),
+                        o->m_ScaleTic.GetValue(), o->m_Frame.GetValue());
 }
 
 void TOGrAnaSMeter::FitRect(DGrAnaSMeter* o, const DRect& requested)
@@ -145,23 +291,7 @@ void TOGrAnaSMeter::FitRect(DGrAnaSMeter* o, const DRect& requested)
         r.SetWidth(b);
         r.SetHeight(b);
     }
-    // Back inside the display.
-    if (r.right >= W) {
-        r.left -= r.right - (W - 1);
-        r.right = W - 1;
-    }
-    if (r.bottom >= H) {
-        r.top -= r.bottom - (H - 1);
-        r.bottom = H - 1;
-    }
-    if (r.left < 0) {
-        r.right -= r.left;
-        r.left = 0;
-    }
-    if (r.top < 0) {
-        r.bottom -= r.top;
-        r.top = 0;
-    }
+    MoveRectIntoDisplay(r, W, H);
 
     DPoint centre;
     int radius = 0;

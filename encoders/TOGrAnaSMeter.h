@@ -1,11 +1,11 @@
 #pragma once
 // The speedometer encoder's base: what a new speedometer starts with and
 // its default size, the fields a model has, their checks, the check of the
-// whole object, and the fitting of the rectangle to the dial: a width that
+// whole object, the fitting of the rectangle to the dial (a width that
 // follows a pure height change, an odd width, room for the scale labels,
-// the dial's centre and radius and a dial that fits the display. The
-// record, the terminal size, the drawing and the K-series forms are added
-// with the encoder's model classes; until then no model creates it.
+// the dial's centre and radius and a dial that fits the display), the "SM"
+// record and the preview. The terminal gets the dial's centre and radius
+// and the rectangle dial and labels cover, not the object's rectangle.
 
 #include "encoders/TOGrObject.h"
 
@@ -22,6 +22,9 @@ class TOGrAnaSMeter : public TOGrObject {
 public:
     using TOGrObject::TOGrObject;
 
+    int Write(TransferMessage* message, DBase* object) override;
+    int Read(TransferMessage* message, DBase* object) override;
+    int GetSize(const DBase*) override { return 39; }
     const char* GetRecordCode() override { return "SM"; }
     // 64 x 64.
     void SetDefaultSize(DBase* object) override;
@@ -66,6 +69,20 @@ public:
     virtual int CheckIO(const DIOValue& io);
 
     virtual void SetDefaults(DGrAnaSMeter* object);
+
+    // ----- record and preview
+    // Centre, occupied rectangle, address and type code, the six reals in
+    // "%g" form, Angle, radius and Frame. A dial that cannot be laid out
+    // goes out with centre and radius 0, one outside the terminal's dial
+    // area with an occupied rectangle of 0.
+    virtual int Encode(TransferMessage* message, DGrAnaSMeter* object);
+    // The same fields back; the object takes the box of the received dial.
+    virtual int Decode(TransferMessage* message, DGrAnaSMeter* object);
+    virtual void Draw(DGrAnaSMeter* object);
+    // The rectangle the dial and its labels cover on the terminal; false
+    // when the dial cannot be laid out or leaves the 240 x 128 pixels the
+    // terminal draws dials in.
+    virtual bool ComputeOccupiedRect(const DGrAnaSMeter* object, int& left, int& top, int& right, int& bottom);
 
     // ----- geometry
     // Fits a requested rectangle and lets the object take the dial's box.

@@ -3,10 +3,13 @@
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/ErrorRecord.h"
+#include "encoders/InstrumentChecks.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DBlock.h"
 #include "project/Globals.h"
 #include "render/DrawLibBGeometry.h"
+#include "render/TerminalDrawing.h"
+#include "screenobjects/DGeometry.h"
 #include "screenobjects/DGrTrend.h"
 #include "strings/shapesandgroups.h"
 #include "terminals/Hardware.h"
@@ -327,7 +330,11 @@ int TOGrTrend::ValueFormFromCode(int code) { return code == 1 ? DFValueForm::Log
 
 int TOGrTrend::YScaleFromCode(int code) { return code >= 1 && code <= 3 ? code + 1 : DGrTrend::ScaleOff; }
 
-void TOGrTrend::ComputePlotArea(const DGrTrend* o, int& left, int& top, int& right, int& bottom)
+namespace {
+
+// The plot area of a trend in the rectangle r: the labels' room taken off,
+// in cells of the small built-in font, asked once.
+DRect plotAreaIn(const DGrTrend* o, const DRect& r, int scaleCode)
 {
     static const int kCell = [] {
         int w = 0, h = 0;
@@ -338,15 +345,96 @@ void TOGrTrend::ComputePlotArea(const DGrTrend* o, int& left, int& top, int& rig
     const int n =
         std::max(digitsOf(wholePart(o->m_MinValue.GetValue())), digitsOf(wholePart(o->m_MaxValue.GetValue())));
     const int label = (o->m_TimeScaleDiv.GetSeconds() >= 60 ? 5 : 8) * w;
-    top = o->GetY() + 3;
-    left = o->GetX() + label / 2;
-    bottom = o->GetBottom() - h - 3;
-    right = o->GetRight() - label / 2;
-    const int code = YScaleToCode(o->m_YScale.GetValue());
-    if (code == 1 || code == 3)
-        left = std::max(left, o->GetX() + n * w + 4);
-    if (code == 2 || code == 3)
-        right = std::min(right, o->GetRight() - n * w - 3);
+    DRect area(r.left + label / 2, r.top + 3, r.right - label / 2, r.bottom - h - 3);
+    if (scaleCode == 1 || scaleCode == 3)
+        area.left = std::max(area.left, r.left + n * w + 4);
+    if (scaleCode == 2 || scaleCode == 3)
+        area.right = std::min(area.right, r.right - n * w - 3);
+    return area;
+}
+
+// Time labels without seconds.
+int shortLabels(const DGrTrend* o) { return o->m_TimeScaleDiv.GetSeconds() > 59 ? 1 : 0; }
+
+} // namespace
+
+void TOGrTrend::ComputePlotArea(const DGrTrend* o, int& left, int& top, int& right, int& bottom)
+{
+    const DRect area =
+        plotAreaIn(o, DRect(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom()), YScaleToCode(o->m_YScale.GetValue()));
+    left = area.left;
+    top = area.top;
+    right = area.right;
+    bottom = area.bottom;
+}
+
+bool TOGrTrend::LayoutPlotArea(const DGrTrend* o, const DRect& r, DRect& area)
+{
+    const int axes = YScaleToCode(o->m_YScale.GetValue());
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d) {
+        area = plotAreaIn(o, r, axes);
+        return true;
+    }
+    return d->LayoutTrendB(wholePart(o->m_MinValue.GetValue()), wholePart(o->m_MaxValue.GetValue()), axes, r.left,
+                           r.top, r.right, r.bottom, shortLabels(o), area.left, area.top, area.right, area.bottom) != 0;
+}
+
+void TOGrTrend::FitRect(DGrTrend* o, const DRect& requested)
+{
+    Terminal* t = GetTerminal();
+    const int W = ModelDisplayWidth(t), H = ModelDisplayHeight(t);
+    DRect r = requested;
+    r.Normalize();
+    if (W <= 0 || H <= 0) {
+        o->DGrObject::SetRect(r); // no display to fit into
+        return;
+    }
+    MoveRectIntoDisplay(r, W, H);
+    r.right = std::min(r.right, W - 1); // never wider or higher than the display
+    r.bottom = std::min(r.bottom, H - 1);
+    // Each step grows the rectangle by a pixel inside the display, so the
+    // search ends once the rectangle fills it.
+    DRect area;
+    while (LayoutPlotArea(o, r, area)) {
+        const bool lowEnough = area.top < area.bottom, wideEnough = area.left < area.right;
+        if (lowEnough && wideEnough) {
+            o->DGrObject::SetRect(r);
+            return;
+        }
+        if (!lowEnough) {
+            if (r.bottom < H - 1)
+                ++r.bottom;
+            else if (r.top > 0)
+                --r.top;
+            else
+                return;
+        }
+        if (!wideEnough) {
+            if (r.right < W - 1)
+                ++r.right;
+            else if (r.left > 0)
+                --r.left;
+            else
+                return;
+        }
+    }
+}
+
+void TOGrTrend::Draw(DGrTrend* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    const DRect r(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom());
+    DRect area;
+    if (!LayoutPlotArea(o, r, area))
+        return;
+    d->DrawTrendB(wholePart(o->m_MinValue.GetValue()), wholePart(o->m_MaxValue.GetValue()),
+                  YScaleToCode(o->m_YScale.GetValue()), r.left, r.top, r.right, r.bottom, area.left, area.top,
+                  area.right, area.bottom, o->m_XTimeRange.GetSeconds(), o->m_TimeScaleDiv.GetSeconds(),
+                  o->m_TimeScaleTic.GetSeconds(), wholePart(o->m_ScaleDiv.GetValue()),
+                  wholePart(o->m_ScaleTic.GetValue()), shortLabels(o));
 }
 
 int TOGrTrend::Encode(TransferMessage* m, DGrTrend* o)

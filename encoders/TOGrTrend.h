@@ -3,8 +3,8 @@
 // six analog signals over time. They say which fields the model has, check
 // each field and the whole trend, give a new trend its defaults, size it in
 // terminal memory, find its plot area and write and read the "TR" record.
-// Fitting a placed trend and its drawing come with the raster library's
-// trend layout.
+// It also fits a trend the editor places or resizes to a plot area that
+// has room, and draws its preview.
 
 #include "encoders/TOGrObject.h"
 
@@ -17,6 +17,7 @@ class DGrTrend;
 class DIOValue;
 class DString;
 class DUnsigned;
+struct DRect;
 
 class TOGrTrend : public TOGrObject {
 public:
@@ -117,6 +118,19 @@ public:
     // The chart inside the trend: room for the time labels below and on
     // both sides, and for the value labels beside a scale.
     virtual void ComputePlotArea(const DGrTrend* object, int& left, int& top, int& right, int& bottom);
+    // The scales and time axis as the terminal draws them.
+    virtual void Draw(DGrTrend* object);
+    // Takes a rectangle the editor asks for: moved inside the display, then
+    // grown down and to the right (up and to the left at the display's
+    // edge) until its plot area has room. A rectangle that cannot get a
+    // plot area within the display is refused and the trend keeps its own.
+    virtual void FitRect(DGrTrend* object, const DRect& r);
+
+protected:
+    // The plot area of the trend laid out in the rectangle: the raster
+    // library's layout where one is installed, else the rule of
+    // ComputePlotArea. False when there is none.
+    bool LayoutPlotArea(const DGrTrend* object, const DRect& r, DRect& area);
 };
 
 // The VOX90 form with an enable signal and a name; every trend takes the

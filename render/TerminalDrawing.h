@@ -44,6 +44,32 @@ public:
     // bottom the object's edges.
     virtual void DrawLibTextA(int x, int y, int table, int positions, int font, const char* fontText, int frame,
                               int adjust, int right, int bottom) = 0;
+    // An alarm banner: a blanked field of `length` letters "A".
+    virtual void DrawAlarmBannerB(int x, int y, int font, int length) = 0;
+
+    // ----- charts and dials of drawing library B
+    // The plot area of a trend in the rectangle (x1, y1)-(x2, y2), with
+    // value labels of the whole-number range minValue..maxValue beside the
+    // value scale (axes 0 none, 1 left, 2 right, 3 both) and time labels
+    // without seconds when shortLabels is set; 0 when no area is laid out.
+    virtual int LayoutTrendB(int minValue, int maxValue, int axes, int x1, int y1, int x2, int y2, int shortLabels,
+                             int& left, int& top, int& right, int& bottom) = 0;
+    // The trend's scales and time axis around its plot area; times in
+    // seconds.
+    virtual void DrawTrendB(int minValue, int maxValue, int axes, int x1, int y1, int x2, int y2, int plotLeft,
+                            int plotTop, int plotRight, int plotBottom, long timeRange, long timeDivision, long timeTic,
+                            int scaleDivision, int scaleTic, int shortLabels) = 0;
+    // The box a speedometer dial of that centre and radius, sweep in degrees
+    // and frame occupies; 0 when no dial is laid out.
+    virtual int LayoutSpeedometerB(int cx, int cy, int r, int sweep, int frame, int& left, int& top, int& right,
+                                   int& bottom) = 0;
+    // The point at radius r and angle a (table steps) from the centre; with
+    // draw set the radius is drawn too.
+    virtual void PolarPointB(int cx, int cy, int r, int a, int& x, int& y, int draw) = 0;
+    // The dial laid out in the box (left, top)-(right, bottom).
+    virtual void DrawSpeedometerB(int cx, int cy, int r, int left, int top, int right, int bottom, int sweep,
+                                  double minValue, double maxValue, double scaleDivision, double scaleTic,
+                                  int frame) = 0;
 
     // ----- drawing library A, pattern half (grey: a dash pattern number, 0 solid)
     virtual int GetLineWidthA() = 0;

@@ -143,6 +143,12 @@ void DGrAlarmBanner::ApplyDefaults()
         e->SetDefaults(this);
 }
 
+void DGrAlarmBanner::Draw()
+{
+    if (TOGrAlarmBanner* e = GetCurrentAlarmBannerEncoder())
+        e->Draw(this);
+}
+
 int DGrAlarmBanner::IsSupportedByTerminal() const { return GetCurrentAlarmBannerEncoder() ? 1 : 0; }
 
 int DGrAlarmBanner::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }

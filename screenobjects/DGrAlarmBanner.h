@@ -102,6 +102,7 @@ public:
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 
     // ----- graphic object operations
+    void Draw() override;
     int GetBgColor(DFColor& out) const override;
     int SetBgColor(const DFColor& color) override;
     int GetNameId() const override { return IDS_ALARM_BANNER; }

@@ -329,6 +329,12 @@ void DGrAnaSMeter::SetRect(const DRect& r)
         DGrObject::SetRect(r);
 }
 
+void DGrAnaSMeter::Draw()
+{
+    if (TOGrAnaSMeter* e = GetCurrentAnaSMeterEncoder())
+        e->Draw(this);
+}
+
 int DGrAnaSMeter::GetBgColor(DFColor& out) const
 {
     out.SetValue(m_BgColor.GetValue());

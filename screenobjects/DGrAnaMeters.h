@@ -131,6 +131,7 @@ public:
     // ----- graphic object operations
     // The encoder fits the rectangle to the dial.
     void SetRect(const DRect& r) override;
+    void Draw() override;
     int GetBgColor(DFColor& out) const override;
     int GetFgColor(DFColor& out) const override;
     int SetBgColor(const DFColor& color) override;

@@ -495,9 +495,16 @@ int DGrTrend::ApplyColorScheme()
 
 void DGrTrend::SetRect(const DRect& r)
 {
-    // The encoder fits the plot area while placing; until the model's
-    // layout is known the rectangle is taken as it is.
-    DGrObject::SetRect(r);
+    if (TOGrTrend* e = GetCurrentTrendEncoder())
+        e->FitRect(this, r);
+    else
+        DGrObject::SetRect(r);
+}
+
+void DGrTrend::Draw()
+{
+    if (TOGrTrend* e = GetCurrentTrendEncoder())
+        e->Draw(this);
 }
 
 int DGrTrend::GetBgColor(DFColor& out) const

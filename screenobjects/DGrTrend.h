@@ -192,7 +192,9 @@ public:
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 
     // ----- graphic object operations
+    // The encoder fits the rectangle to a plot area with room.
     void SetRect(const DRect& r) override;
+    void Draw() override;
     int GetBgColor(DFColor& out) const override;
     int GetFgColor(DFColor& out) const override;
     int SetBgColor(const DFColor& color) override;

@@ -7,7 +7,9 @@
 #include "encoders/TOCommPorts.h"
 #include "encoders/TODDX.h"
 #include "encoders/TOFunctions.h"
+#include "encoders/TOGrAlarmBanner.h"
 #include "encoders/TOGrAnaBar.h"
+#include "encoders/TOGrAnaSMeter.h"
 #include "encoders/TOGraphicBlock.h"
 #include "encoders/TOGrAscii.h"
 #include "encoders/TOGrDigText.h"
@@ -394,6 +396,8 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOSymbol_K700_620", &CreateEncoder<TOSymbol_K700_620>},
     {"TOGrTrend", &CreateEncoder<TOGrTrend>},
     {"TOGrTrend_90_11", &CreateEncoder<TOGrTrend_90_11>},
+    {"TOGrAlarmBanner", &CreateEncoder<TOGrAlarmBanner>},
+    {"TOGrAnaSMeter", &CreateEncoder<TOGrAnaSMeter>},
 };
 
 const FieldEntry kBuiltInFields[] = {

@@ -2,8 +2,12 @@
 // A terminal drawing that records every call as a line of text ("name(a,
 // b, ...)", reals as "%g") and keeps the libraries' current line widths
 // and dash pattern, so that a test sees what a preview drew and what it
-// left behind. Installed for its lifetime.
+// left behind. Installed for its lifetime. Its layouts are fixed rules a
+// test can change: a trend's plot area is its rectangle inset by fixed
+// margins, a dial's box the square around its circle (4 more on every side
+// when framed); its polar points are library B's.
 
+#include "render/DrawLibBGeometry.h"
 #include "render/TerminalDrawing.h"
 
 #include <cstdio>
@@ -21,6 +25,13 @@ public:
     // The drawing calls (the getters are not recorded).
     std::vector<std::string> calls;
     int patternB = 0, widthB = 1, widthA = 1, width = 1;
+    // The trend's plot area: the rectangle inset by these (left, top,
+    // right, bottom), or no area.
+    int trendInset[4] = {20, 3, 20, 8};
+    bool trendLayoutFails = false;
+    bool dialLayoutFails = false;
+    // The arguments of the last trend layout asked.
+    std::string lastTrendLayout;
 
     int GetLinePatternB() override { return patternB; }
     void SetLinePatternB(int p) override { patternB = record("SetLinePatternB", {double(p)}, p); }
@@ -82,6 +93,57 @@ public:
     {
         recordItems("DrawLibTextA", {num(x), num(y), num(table), num(positions), num(font), quoted(fontText),
                                      num(frame), num(adjust), num(right), num(bottom)});
+    }
+
+    void DrawAlarmBannerB(int x, int y, int font, int length) override
+    {
+        record("DrawAlarmBannerB", {1.0 * x, 1.0 * y, 1.0 * font, 1.0 * length});
+    }
+
+    int LayoutTrendB(int minValue, int maxValue, int axes, int x1, int y1, int x2, int y2, int shortLabels, int& left,
+                     int& top, int& right, int& bottom) override
+    {
+        lastTrendLayout = format("LayoutTrendB", {1.0 * minValue, 1.0 * maxValue, 1.0 * axes, 1.0 * x1, 1.0 * y1,
+                                                  1.0 * x2, 1.0 * y2, 1.0 * shortLabels});
+        if (trendLayoutFails)
+            return 0;
+        left = x1 + trendInset[0];
+        top = y1 + trendInset[1];
+        right = x2 - trendInset[2];
+        bottom = y2 - trendInset[3];
+        return 1;
+    }
+    void DrawTrendB(int minValue, int maxValue, int axes, int x1, int y1, int x2, int y2, int pl, int pt, int pr,
+                    int pb, long range, long division, long tic, int scaleDivision, int scaleTic,
+                    int shortLabels) override
+    {
+        record("DrawTrendB", {1.0 * minValue, 1.0 * maxValue, 1.0 * axes, 1.0 * x1, 1.0 * y1, 1.0 * x2, 1.0 * y2,
+                              1.0 * pl, 1.0 * pt, 1.0 * pr, 1.0 * pb, 1.0 * range, 1.0 * division, 1.0 * tic,
+                              1.0 * scaleDivision, 1.0 * scaleTic, 1.0 * shortLabels});
+    }
+    int LayoutSpeedometerB(int cx, int cy, int r, int, int frame, int& left, int& top, int& right, int& bottom) override
+    {
+        if (dialLayoutFails)
+            return 0;
+        const int f = frame ? 4 : 0;
+        left = cx - r - f;
+        top = cy - r - f;
+        right = cx + r + f;
+        bottom = cy + r + f;
+        return 1;
+    }
+    void PolarPointB(int cx, int cy, int r, int a, int& x, int& y, int draw) override
+    {
+        x = cx + MulCosB(r, a);
+        y = cy + MulSinB(r, a);
+        if (draw)
+            record("PolarPointB", {1.0 * cx, 1.0 * cy, 1.0 * x, 1.0 * y});
+    }
+    void DrawSpeedometerB(int cx, int cy, int r, int left, int top, int right, int bottom, int sweep, double minValue,
+                          double maxValue, double scaleDivision, double scaleTic, int frame) override
+    {
+        record("DrawSpeedometerB", {1.0 * cx, 1.0 * cy, 1.0 * r, 1.0 * left, 1.0 * top, 1.0 * right, 1.0 * bottom,
+                                    1.0 * sweep, minValue, maxValue, scaleDivision, scaleTic, 1.0 * frame});
     }
 
     int GetLineWidthA() override { return widthA; }
@@ -156,6 +218,11 @@ public:
 private:
     int record(const char* name, std::initializer_list<double> args, int result = 0)
     {
+        calls.push_back(format(name, args));
+        return result;
+    }
+    static std::string format(const char* name, std::initializer_list<double> args)
+    {
         std::string line = std::string(name) + "(";
         const char* separator = "";
         for (double a : args) {
@@ -164,8 +231,7 @@ private:
             line += text;
             separator = ",";
         }
-        calls.push_back(line + ")");
-        return result;
+        return line + ")";
     }
 
     static std::string num(int v) { return std::to_string(v); }
