@@ -1,9 +1,19 @@
 #include "encoders/TOGrBases.h"
 
+#include "docmodel/DFColor.h"
+#include "docmodel/DFSecurityLevel.h"
+#include "docmodel/DFuncContainer.h"
+#include "docmodel/DIOValue.h"
+#include "docmodel/DMultiLangString.h"
 #include "project/DMain.h"
+#include "project/DProject.h"
 #include "project/Globals.h"
+#include "render/TextBoxGeometry.h"
 #include "screenobjects/DGrBases.h"
 #include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
+
+#include <algorithm>
 
 TOGrDynText* GetCurrentDynTextEncoder()
 {
@@ -17,24 +27,59 @@ TOGrDynFontFreeSize* GetCurrentDynFontFreeSizeEncoder()
     return t ? dynamic_cast<TOGrDynFontFreeSize*>(t->GetGrDynFontFreeSizeEncoder()) : nullptr;
 }
 
-int TOGrDynText::GetWidth(const DGrDynText* o)
+namespace {
+
+// What a frame adds across and down a cell of the first graphic models.
+int frameWidth(int cellWidth) { return 12 - cellWidth / 8; }
+int frameHeight(int cellHeight) { return 12 - (cellHeight < 32 ? cellHeight / 8 : 2); }
+
+int cellWidth(const DFFixedFont& font) { return int(font.GetCellWidth()); }
+int cellHeight(const DFFixedFont& font) { return int(font.GetCellHeight()); }
+
+int baseWidth(const DFFixedFont& font, int cells, bool framed)
 {
-    return int(o->m_Font.GetCellWidth()) * o->GetCharCount() + 2 * GetTextOffsetX(o);
+    const int w = cellWidth(font);
+    return w * cells + (framed ? frameWidth(w) : 0);
 }
 
-int TOGrDynText::GetHeight(const DGrDynText* o)
+int baseHeight(const DFFixedFont& font, bool framed)
 {
-    return int(o->m_Font.GetCellHeight()) * o->GetRowCount() + 2 * GetTextOffsetY(o);
+    const int h = cellHeight(font);
+    return h + (framed ? frameHeight(h) : 0);
 }
 
-int TOGrDynText::GetFixedWidth(const DGrDynTextFixedFont* o)
+// The base fit over the sizes the font offers, the largest first.
+template <class Font, class Check>
+void fitCells(Font& font, int cells, bool framed, const DRect& r, Check valid)
 {
-    return int(o->m_Font.GetCellWidth()) * o->GetCharCount() + 2 * GetTextOffsetX(o);
+    const int W = GetDisplayWidth();
+    for (int n = font.GetSizeCount() - 1; n >= 0; --n) {
+        Font candidate = font;
+        candidate.SetSize(font.GetSizeName(n));
+        if (!valid(candidate))
+            continue;
+        const int w = cellWidth(candidate), h = cellHeight(candidate);
+        int availableWidth = r.Width(), availableHeight = r.Height();
+        const int allowance = framed ? frameWidth(w) : 0;
+        if (framed) {
+            availableWidth -= frameWidth(w);
+            availableHeight -= frameHeight(h);
+        }
+        if (availableWidth > 0 && availableHeight > 0 && cells * w <= availableWidth && h <= availableHeight &&
+            cells * w + allowance <= W) {
+            font.CopyFrom(candidate);
+            return;
+        }
+    }
+    font.SetSize("5x5");
 }
 
-int TOGrDynText::GetFixedHeight(const DGrDynTextFixedFont* o)
+} // namespace
+
+int TOGrDynText::CheckFixedFont(const DFFixedFont& font)
 {
-    return int(o->m_Font.GetCellHeight()) + 2 * GetTextOffsetY(o);
+    Terminal* t = GetTerminal();
+    return t ? t->ValidateFixedFont(font) : 0;
 }
 
 int TOGrDynText::CheckFont(const DFFont& font)
@@ -43,83 +88,225 @@ int TOGrDynText::CheckFont(const DFFont& font)
     return t ? t->ValidateFont(font) : 0;
 }
 
-int TOGrDynText::CheckFixedFont(const DFFixedFont& font)
+void TOGrDynText::FitRectFixedFont(DGrDynTextFixedFont* o, const DRect& r)
 {
-    Terminal* t = GetTerminal();
-    return t ? t->ValidateFixedFont(font) : 0;
+    o->SetX(r.left);
+    o->SetY(r.top);
+    fitCells(o->m_Font, o->GetCharCount(), o->GetFrame() != 0, r,
+             [this](const DFFixedFont& f) { return CheckFixedFont(f) == 0; });
+    KeepOnDisplay(o);
 }
 
-void TOGrDynText::MoveInside(DGrObject* o)
+void TOGrDynText::FitRect(DGrDynText* o, const DRect& r)
+{
+    o->SetX(r.left);
+    o->SetY(r.top);
+    fitCells(o->m_Font, o->GetCharCount(), o->GetFrame() != 0, r,
+             [this](const DFFont& f) { return CheckFont(f) == 0; });
+    KeepOnDisplay(o);
+}
+
+int TOGrDynText::GetWidthFixedFont(const DGrDynTextFixedFont* o)
+{
+    return baseWidth(o->m_Font, o->GetCharCount(), o->GetFrame() != 0);
+}
+
+int TOGrDynText::GetWidth(const DGrDynText* o) { return baseWidth(o->m_Font, o->GetCharCount(), o->GetFrame() != 0); }
+
+int TOGrDynText::GetHeightFixedFont(const DGrDynTextFixedFont* o) { return baseHeight(o->m_Font, o->GetFrame() != 0); }
+
+int TOGrDynText::GetHeight(const DGrDynText* o) { return baseHeight(o->m_Font, o->GetFrame() != 0); }
+
+void TOGrDynText::KeepOnDisplay(DGrObject* o)
 {
     const int W = GetDisplayWidth(), H = GetDisplayHeight();
-    if (o->GetX() + o->GetWidth() > W)
-        o->SetX(W - o->GetWidth());
-    if (o->GetX() < 0)
-        o->SetX(0);
-    if (o->GetY() + o->GetHeight() > H)
-        o->SetY(H - o->GetHeight());
-    if (o->GetY() < 0)
-        o->SetY(0);
+    DRect d;
+    o->GetDrawRect(d);
+    if (d.right >= W)
+        o->SetX(W - d.Width());
+    if (d.left < 0)
+        o->SetX(o->GetX() - d.left);
+    if (d.bottom >= H)
+        o->SetY(H - d.Height());
+    if (d.top < 0)
+        o->SetY(o->GetY() - d.top);
 }
+
+// ----- the K series
 
 namespace {
 
-// Tries every size the field offers: the largest valid one whose object
-// fits the rectangle and the display width, else the smallest valid one.
-template <class Field, class Check, class Size>
-void fitFont(Field& font, const DRect& r, Check valid, Size size)
+// The margin a frame takes round a K-series text.
+constexpr int kFrameMargin = 10;
+
+// A resizable font whose width was never set holds -1: it reads as 8.
+int resizableWidth(const DFFont& font)
 {
-    const int W = GetDisplayWidth();
-    const Field original = font;
-    int best = -1, bestArea = -1, smallest = -1, smallestArea = 0;
-    for (int n = 0; n < font.GetSizeCount(); ++n) {
-        Field candidate = original;
-        candidate.SetSize(font.GetSizeName(n));
-        if (candidate.GetSizeText() != font.GetSizeName(n) || !valid(candidate))
-            continue;
-        const int area = int(candidate.GetCellWidth() * candidate.GetCellHeight());
-        if (smallest < 0 || area < smallestArea) {
-            smallest = n;
-            smallestArea = area;
-        }
-        font.CopyFrom(candidate);
-        int w = 0, h = 0;
-        size(w, h);
-        if (w <= r.Width() && h <= r.Height() && w <= W && area > bestArea) {
-            best = n;
-            bestArea = area;
-        }
-    }
-    font.CopyFrom(original);
-    const int chosen = best >= 0 ? best : smallest;
-    if (chosen >= 0)
-        font.SetSize(font.GetSizeName(chosen));
+    const int w = int(font.GetCellWidth());
+    return w == -1 ? 8 : w;
 }
 
 } // namespace
 
-void TOGrDynText::SetRect(DGrDynText* o, const DRect& r)
+void TOGrDynText_K700::MeasureBox(int font, int cells, int& width, int& height)
 {
-    o->SetX(r.left);
-    o->SetY(r.top);
-    fitFont(
-        o->m_Font, r, [this](const DFFont& f) { return CheckFont(f) == 0; },
-        [&](int& w, int& h) {
-            w = GetWidth(o);
-            h = GetHeight(o);
-        });
-    MoveInside(o);
+    int x1 = 1, y1 = 1;
+    GetTextBoxMeasure().MeasureTextC(x1, y1, width, height, font, cells, 1, 1);
 }
 
-void TOGrDynText::SetFixedRect(DGrDynTextFixedFont* o, const DRect& r)
+void TOGrDynText_K300::MeasureBox(int font, int cells, int& width, int& height)
+{
+    int x1 = 1, y1 = 1;
+    GetTextBoxMeasure().MeasureTextA(x1, y1, width, height, font, cells, 1, 1);
+}
+
+int TOGrDynText_K700::GetWidth(const DGrDynText* o)
+{
+    int width = 0;
+    if (o->m_Font.IsResizable()) {
+        width = resizableWidth(o->m_Font) + kFrameMargin;
+    } else {
+        int height = 0;
+        MeasureBox(GetFontNumber(o->m_Font), o->GetCharCount(), width, height);
+    }
+    return o->GetFrame() != 0 ? width : width - kFrameMargin;
+}
+
+int TOGrDynText_K700::GetHeight(const DGrDynText* o)
+{
+    int height = 0;
+    if (o->m_Font.IsResizable()) {
+        height = int(o->m_Font.GetCellHeight()) + kFrameMargin;
+    } else {
+        int width = 0;
+        MeasureBox(GetFontNumber(o->m_Font), o->GetCharCount(), width, height);
+    }
+    height *= o->GetRowCount();
+    return o->GetFrame() != 0 ? height : height - kFrameMargin;
+}
+
+int TOGrDynText_K700::GetTextOffsetX(const DGrDynText* o) { return o->GetFrame() != 0 ? 5 : 0; }
+
+int TOGrDynText_K700::GetTextOffsetY(const DGrDynText* o) { return o->GetFrame() != 0 ? 5 : 0; }
+
+void TOGrDynText_K700::FitRect(DGrDynText* o, const DRect& r)
 {
     o->SetX(r.left);
     o->SetY(r.top);
-    fitFont(
-        o->m_Font, r, [this](const DFFixedFont& f) { return CheckFixedFont(f) == 0; },
-        [&](int& w, int& h) {
-            w = GetFixedWidth(o);
-            h = GetFixedHeight(o);
-        });
-    MoveInside(o);
+    Terminal* t = GetTerminal();
+    DFFont& font = o->m_Font;
+    if (t && t->SupportsResizableFonts() && font.IsResizable()) {
+        int width = r.Width(), height = r.Height();
+        if (o->GetFrame() != 0) {
+            width -= kFrameMargin;
+            height -= kFrameMargin;
+        }
+        const int cells = o->GetCharCount();
+        if (font.IsItalic() && height > 0)
+            width = std::max(width, cells * 5 + height / 2);
+        width = std::max(width, cells * 5);
+        height = std::max(height, 5);
+        font.SetResizableSize(unsigned(width), unsigned(height));
+    } else {
+        // Each valid size is tried on the object itself, so that it ends on
+        // the smallest valid one when none fits.
+        const int W = GetDisplayWidth();
+        for (int n = 7; n >= 0; --n) {
+            DFFont candidate = font;
+            candidate.SetSize(font.GetSizeName(n));
+            if (CheckFont(candidate) != 0)
+                continue;
+            font.CopyFrom(candidate);
+            const int w = GetWidth(o), h = GetHeight(o);
+            if (r.Width() > 0 && r.Height() > 0 && w <= r.Width() && h <= r.Height() && w <= W)
+                break;
+        }
+    }
+    KeepOnDisplay(o);
+}
+
+// ----- the shared parts of the K-series text records
+
+int WriteTextEdges(TransferMessage* m, const DGrDynText& o)
+{
+    return m->WriteInt(o.GetX() + o.GetWidth() - 1) && m->WriteInt(o.GetY() + o.GetHeight() - 1) &&
+                   m->WriteUInt(uint32_t(o.m_Font.GetStyleByte()))
+               ? 1
+               : 0;
+}
+
+void ReadTextEdges(KeepingReader& read, DGrDynText& o, bool skipOne)
+{
+    int right = 0, bottom = 0, v = 0;
+    read.Number(right);
+    read.Number(bottom);
+    if (right != 0 && bottom != 0 && o.m_Font.IsResizable())
+        o.SetRect(DRect(o.GetX(), o.GetY(), right, bottom));
+    if (skipOne)
+        read.Number(v);
+    if (read.Number(v))
+        o.m_Font.SetStyleByte(v);
+}
+
+CString PreviewText(const DMultiLangString& text, int longest) { return text.GetText().Left(longest); }
+
+bool ShowsPlaceholder(int frame)
+{
+    DProject* project = GetProject();
+    return frame == 0 || (project && project->UseUnicodeTexts());
+}
+
+TextSizeByDifference::TextSizeByDifference(Terminal* terminal) : m_terminal(terminal) {}
+
+void TextSizeByDifference::Position(const DGrObject& o, const DGrObject& fresh)
+{
+    const int cost = m_terminal->GetCoordinateSize() + 1;
+    Value(o.GetX() != fresh.GetX(), cost);
+    Value(o.GetY() != fresh.GetY(), cost);
+}
+
+void TextSizeByDifference::Address(const DIOValue& io, const DIOValue& fresh)
+{
+    Value(io != fresh, m_terminal->GetIORefSize() + 1);
+}
+
+void TextSizeByDifference::Text(const DMultiLangString& text, const DMultiLangString& fresh)
+{
+    Value(!text.EqualsText(fresh.GetText().c_str()), text.GetIndexText().GetLength() + 3);
+}
+
+void TextSizeByDifference::Font(const DFFont& font, const DFFont& fresh)
+{
+    Value(font.GetSizeText() != fresh.GetSizeText());
+}
+
+void TextSizeByDifference::Color(int supported, const DFColor& color, const DFColor& fresh)
+{
+    Value(supported && color.GetValue() != fresh.GetValue(), m_terminal->GetColorValueSize() + 1);
+}
+
+void TextSizeByDifference::SecurityLevel(const DFSecurityLevel& level, const DFSecurityLevel& fresh, int cost)
+{
+    Value(m_terminal->GetSecurityLevelField() && level.GetValue() != fresh.GetValue(), cost);
+}
+
+void TextSizeByDifference::Edges(const DGrDynText& o, const DGrDynText& fresh, int sentCells)
+{
+    if (!m_terminal->SupportsResizableFonts())
+        return;
+    const int cost = m_terminal->GetCoordinateSize() + 1;
+    Value(o.GetWidth() != fresh.GetWidth(), cost);
+    Value(o.GetHeight() != fresh.GetHeight(), cost);
+    Value(o.m_Font.GetStyleByte() != fresh.m_Font.GetStyleByte());
+    Value(sentCells != 0);
+}
+
+void TextSizeByDifference::Functions(const DBase& o)
+{
+    Value(m_terminal->GetDigitalPropertyEncoder() && o.GetDynamics() && o.GetDynamics()->GetCount() > 0, 3);
+}
+
+int TextSizeByDifference::Total() const
+{
+    return m_size + m_terminal->GetObjectOverheadA() + m_terminal->GetObjectOverheadB() + 1;
 }

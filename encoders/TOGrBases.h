@@ -1,7 +1,8 @@
 #pragma once
-// The encoders behind the abstract graphic bases: the text encoder that
-// sizes and fits text objects from their font, and the encoder of the
-// free-size instruments' font.
+// The encoders behind the abstract graphic bases: the text geometry that
+// sizes and fits every text object from its font, its character cells and
+// its frame as the terminal draws it, and the encoder of the free-size
+// instruments' font.
 
 #include "encoders/TOGrObject.h"
 
@@ -13,33 +14,124 @@ class DGrDynTextFixedFont;
 class DGrObject;
 struct DRect;
 
-// Kind 44, no section of its own.
-class TOGrDynText : public TObject {
+// Kind 44, no record of its own. The first graphic models lay text out in
+// whole cells: a frame adds 12 pixels less the font's width (height) class.
+class TOGrDynText : public TOGrObject {
 public:
-    using TObject::TObject;
+    using TOGrObject::TOGrObject;
 
-    // Places the object at r's top-left with the largest font size valid
-    // on the terminal for which the text fits r and the display width (else
-    // the smallest valid size), then moves it inside the display.
-    virtual void SetRect(DGrDynText* object, const DRect& r);
-    virtual void SetFixedRect(DGrDynTextFixedFont* object, const DRect& r);
-    // Pixel size from the cell size, the character and row count and the
-    // frame.
-    virtual int GetWidth(const DGrDynText* object);
-    virtual int GetHeight(const DGrDynText* object);
-    virtual int GetFixedWidth(const DGrDynTextFixedFont* object);
-    virtual int GetFixedHeight(const DGrDynTextFixedFont* object);
-    // Distance from the object's corner to its first character.
-    virtual int GetTextOffsetX(const DGrObject*) { return 0; }
-    virtual int GetTextOffsetY(const DGrObject*) { return 0; }
-    virtual int CheckFont(const DFFont& font);
-    virtual int CheckFixedFont(const DFFixedFont& font);
+    int Write(TransferMessage*, DBase*) override { return 1; }
+    int Read(TransferMessage*, DBase*) override { return 1; }
     int IsFieldApplicable(const DDataField*) override { return 1; }
 
+    virtual int CheckFixedFont(const DFFixedFont& font);
+    virtual int CheckFont(const DFFont& font);
+    // Places the object at r's top-left corner with the largest valid font
+    // whose text fits r and the display width ("5x5" when none does), then
+    // keeps it on the display.
+    virtual void FitRectFixedFont(DGrDynTextFixedFont* object, const DRect& r);
+    virtual void FitRect(DGrDynText* object, const DRect& r);
+    virtual int GetWidthFixedFont(const DGrDynTextFixedFont* object);
+    virtual int GetWidth(const DGrDynText* object);
+    virtual int GetHeightFixedFont(const DGrDynTextFixedFont* object);
+    virtual int GetHeight(const DGrDynText* object);
+    // Distance from the object's corner to its first character, where the
+    // editor puts the caret.
+    virtual int GetTextOffsetX(const DGrDynText*) { return 0; }
+    virtual int GetTextOffsetY(const DGrDynText*) { return 0; }
+
 protected:
-    // Moves an object of the given size inside the display.
-    static void MoveInside(DGrObject* object);
+    // Moves the object's drawing back onto the display where it passes an
+    // edge.
+    static void KeepOnDisplay(DGrObject* object);
+};
+
+// The K-series geometry: the text box the terminal's drawing library
+// measures (with the 10-pixel frame margin, taken off again unframed); a
+// resizable font is the text area itself.
+class TOGrDynText_K700 : public TOGrDynText {
+public:
+    using TOGrDynText::TOGrDynText;
+
+    // A resizable font takes r's size (less the frame); otherwise the
+    // largest valid fixed size that fits, else the smallest valid one.
+    void FitRect(DGrDynText* object, const DRect& r) override;
+    int GetWidth(const DGrDynText* object) override;
+    int GetHeight(const DGrDynText* object) override;
+    // 5 inside a frame.
+    int GetTextOffsetX(const DGrDynText* object) override;
+    int GetTextOffsetY(const DGrDynText* object) override;
+
+protected:
+    // The box of one line of cells in the model's font number, measured
+    // from pixel (1, 1) with the frame margin: x2 and y2 are its size.
+    virtual void MeasureBox(int font, int cells, int& width, int& height);
+};
+
+// Measured with drawing library A.
+class TOGrDynText_K300 : public TOGrDynText_K700 {
+public:
+    using TOGrDynText_K700::TOGrDynText_K700;
+
+protected:
+    void MeasureBox(int font, int cells, int& width, int& height) override;
 };
 
 TOGrDynText* GetCurrentDynTextEncoder();
 TOGrDynFontFreeSize* GetCurrentDynFontFreeSizeEncoder();
+
+// ----- what the K-series records of the text objects share
+
+class DBase;
+class DFColor;
+class DFSecurityLevel;
+class DIOValue;
+class DMultiLangString;
+class KeepingReader;
+
+// Right and bottom (the object's edges) and the font's style byte: the
+// group that the models with resizable fonts add to a text record.
+int WriteTextEdges(TransferMessage* message, const DGrDynText& object);
+// Right and bottom set the rectangle when both are not 0 and the font is
+// resizable; with skipOne a field between them and the style byte is
+// read and dropped.
+void ReadTextEdges(KeepingReader& read, DGrDynText& object, bool skipOne);
+
+// The text a K-series preview shows of a field, cut to the drawing
+// library's longest line (101 in the colour library, 48 in the other).
+CString PreviewText(const DMultiLangString& text, int longest);
+// Whether an empty text object previews with its kind's placeholder text:
+// always where the project shows Unicode texts, else only unframed.
+bool ShowsPlaceholder(int frame);
+
+// The size of a text object in the terminal's memory, counted against a
+// new object of its kind: 1, the cost of each field that differs, the
+// model's two per-object sizes and 1, so that a new object costs 6.
+class TextSizeByDifference {
+public:
+    explicit TextSizeByDifference(Terminal* terminal);
+
+    // x S + 1, y S + 1 (S the coordinate size).
+    void Position(const DGrObject& object, const DGrObject& fresh);
+    // The I/O reference size + 1.
+    void Address(const DIOValue& io, const DIOValue& fresh);
+    // The length of the download text + 3.
+    void Text(const DMultiLangString& text, const DMultiLangString& fresh);
+    // The size text: 2.
+    void Font(const DFFont& font, const DFFont& fresh);
+    void Value(bool differs, int cost = 2) { m_size += differs ? cost : 0; }
+    // The colour size + 1 where the model has the field.
+    void Color(int supported, const DFColor& color, const DFColor& fresh);
+    // Where the model has security levels.
+    void SecurityLevel(const DFSecurityLevel& level, const DFSecurityLevel& fresh, int cost);
+    // With resizable fonts: width and height S + 1 each, the style byte 2,
+    // and 2 for text cells sent.
+    void Edges(const DGrDynText& object, const DGrDynText& fresh, int sentCells);
+    // 3 for the object functions where the model has them.
+    void Functions(const DBase& object);
+    int Total() const;
+
+private:
+    Terminal* m_terminal;
+    int m_size = 1;
+};

@@ -1,5 +1,7 @@
 #include "render/TextBoxGeometry.h"
 
+#include "platform/base/ProcessState.h"
+
 #include <iterator>
 
 namespace {
@@ -16,7 +18,20 @@ const FontCell kCells[] = {
     {5, 5, 0, 0}, {6, 8, 1, 1}, {8, 8, 1, 1}, {8, 16, 1, 2}, {16, 8, 2, 1}, {16, 16, 2, 2}, {32, 32, 4, 2},
 };
 
-FontCell cellOf(int font) { return font >= 0 && font < int(std::size(kCells)) ? kCells[font] : FontCell{1, 1, 0, 0}; }
+// Library A's fonts by number: a 12 x 16 font comes in as font 5, and
+// 16 x 16 and 32 x 32 move up one.
+const FontCell kCellsA[] = {
+    {5, 5, 0, 0},  {6, 8, 1, 1},   {8, 8, 1, 1},   {8, 16, 1, 2},
+    {16, 8, 2, 1}, {12, 16, 2, 2}, {16, 16, 2, 2}, {32, 32, 4, 2},
+};
+
+template <size_t N>
+FontCell cellIn(const FontCell (&cells)[N], int font)
+{
+    return font >= 0 && font < int(N) ? cells[font] : FontCell{1, 1, 0, 0};
+}
+
+FontCell cellOf(int font) { return cellIn(kCells, font); }
 
 // The fonts whose last cell row is blank: an unframed box ends one row
 // higher.
@@ -38,9 +53,13 @@ void GetFontCellGap(int font, int& gapX, int& gapY)
     gapY = c.gapY;
 }
 
-void GetTextBoxRectInner(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed)
+namespace {
+
+// The box rules of both libraries; wideFont is the font whose last column
+// needs two more pixels (the 32 x 32 one).
+void innerBox(const FontCell& c, int& x1, int& y1, int& x2, int& y2, int font, int wideFont, int columns, int rows,
+              int framed)
 {
-    const FontCell c = cellOf(font);
     if (framed) {
         x1 += 5;
         y1 += font != 0 ? 6 : 5;
@@ -50,16 +69,15 @@ void GetTextBoxRectInner(int& x1, int& y1, int& x2, int& y2, int font, int colum
     if (font == 0) {
         x2 -= 3;
         y2 -= 2;
-    } else if (font == 6) {
+    } else if (font == wideFont) {
         x2 += 2;
     }
     if (!framed && hasBlankLastRow(font))
         y2 -= 1;
 }
 
-void GetTextBoxRect(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed)
+void framedBox(int& x2, int& y2, int font, int framed)
 {
-    GetTextBoxRectInner(x1, y1, x2, y2, font, columns, rows, 0);
     if (!framed)
         return;
     if (hasBlankLastRow(font))
@@ -67,3 +85,46 @@ void GetTextBoxRect(int& x1, int& y1, int& x2, int& y2, int font, int columns, i
     x2 += 10;
     y2 += 10;
 }
+
+TextBoxMeasure g_builtInMeasure;
+TextBoxMeasure* g_measure = nullptr;
+
+const bool registered = RegisterStateReset("render.textBoxMeasure", [] { g_measure = nullptr; });
+
+} // namespace
+
+void GetTextBoxRectInner(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed)
+{
+    innerBox(cellOf(font), x1, y1, x2, y2, font, 6, columns, rows, framed);
+}
+
+void GetTextBoxRect(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed)
+{
+    GetTextBoxRectInner(x1, y1, x2, y2, font, columns, rows, 0);
+    framedBox(x2, y2, font, framed);
+}
+
+void GetTextBoxRectInnerA(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed)
+{
+    innerBox(cellIn(kCellsA, font), x1, y1, x2, y2, font, 7, columns, rows, framed);
+}
+
+void MeasureTextA(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed)
+{
+    GetTextBoxRectInnerA(x1, y1, x2, y2, font, columns, rows, 0);
+    framedBox(x2, y2, font, framed);
+}
+
+void TextBoxMeasure::MeasureTextC(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed)
+{
+    GetTextBoxRect(x1, y1, x2, y2, font, columns, rows, framed);
+}
+
+void TextBoxMeasure::MeasureTextA(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed)
+{
+    ::MeasureTextA(x1, y1, x2, y2, font, columns, rows, framed);
+}
+
+void SetTextBoxMeasure(TextBoxMeasure* measure) { g_measure = measure; }
+
+TextBoxMeasure& GetTextBoxMeasure() { return g_measure ? *g_measure : g_builtInMeasure; }

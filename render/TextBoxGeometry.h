@@ -18,3 +18,22 @@ void GetTextBoxRectInner(int& x1, int& y1, int& x2, int& y2, int font, int colum
 // The same box unframed, then with the frame's room at the right and the
 // bottom when framed is set; x1 and y1 stay.
 void GetTextBoxRect(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed);
+
+// Library A's box (its own eight fonts: 12 x 16 as font 5, 32 x 32 as font
+// 7, which takes the two extra pixels at the right), by the same rules.
+void GetTextBoxRectInnerA(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed);
+void MeasureTextA(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed);
+
+// The measure that the text objects take their size from: library C's box
+// (MeasureTextC, the colour models) and library A's (MeasureTextA). The
+// built-in boxes above unless another measure is installed.
+class TextBoxMeasure {
+public:
+    virtual ~TextBoxMeasure() = default;
+    virtual void MeasureTextC(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed);
+    virtual void MeasureTextA(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed);
+};
+
+// Installs a measure (null: the built-in one again); the caller keeps it.
+void SetTextBoxMeasure(TextBoxMeasure* measure);
+TextBoxMeasure& GetTextBoxMeasure();

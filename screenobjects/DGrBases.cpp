@@ -37,15 +37,12 @@ namespace {
 
 int accepted(int code) { return code == 0 || code == 1001; }
 
-// Whether the model has the font of a text object. A model whose text
-// encoder the program does not build yet cannot judge it: the font is kept
-// and written back as read.
+// Whether the model has the font of a text object: the models that lay out
+// text have it.
 int textFontSupported(const DDataField* font)
 {
-    if (TOGrDynText* e = GetCurrentDynTextEncoder())
-        return e->IsFieldApplicable(font);
-    Terminal* t = GetTerminal();
-    return t && t->WasLastEncoderMissing() ? 1 : 0;
+    TOGrDynText* e = GetCurrentDynTextEncoder();
+    return e ? e->IsFieldApplicable(font) : 0;
 }
 
 // Anchors a text at the corner where the drag started and keeps it inside
@@ -112,7 +109,7 @@ int DGrDynText::GetHeight() const
 void DGrDynText::SetRect(const DRect& r)
 {
     if (TOGrDynText* e = GetCurrentDynTextEncoder())
-        e->SetRect(this, r);
+        e->FitRect(this, r);
 }
 
 void DGrDynText::SetCorners(DPoint p1, DPoint p2) { anchorText(this, p1, p2); }
@@ -299,19 +296,19 @@ DGrDynTextFixedFont::DGrDynTextFixedFont(int x, int y) : DGrDynamic(x, y)
 int DGrDynTextFixedFont::GetWidth() const
 {
     TOGrDynText* e = GetCurrentDynTextEncoder();
-    return e ? e->GetFixedWidth(this) : 0;
+    return e ? e->GetWidthFixedFont(this) : 0;
 }
 
 int DGrDynTextFixedFont::GetHeight() const
 {
     TOGrDynText* e = GetCurrentDynTextEncoder();
-    return e ? e->GetFixedHeight(this) : 0;
+    return e ? e->GetHeightFixedFont(this) : 0;
 }
 
 void DGrDynTextFixedFont::SetRect(const DRect& r)
 {
     if (TOGrDynText* e = GetCurrentDynTextEncoder())
-        e->SetFixedRect(this, r);
+        e->FitRectFixedFont(this, r);
 }
 
 void DGrDynTextFixedFont::SetCorners(DPoint p1, DPoint p2) { anchorText(this, p1, p2); }

@@ -12,6 +12,7 @@
 #include "encoders/TOGrAnaSMeter.h"
 #include "encoders/TOGraphicBlock.h"
 #include "encoders/TOGrAscii.h"
+#include "encoders/TOGrBases.h"
 #include "encoders/TOGrDigText.h"
 #include "encoders/TOGrFill.h"
 #include "encoders/TOGrJump.h"
@@ -106,6 +107,9 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOTextLibraryTable_K7900_610", &CreateEncoder<TOTextLibraryTable_K7900_610>},
     {"TOTextLibraryText", &CreateEncoder<TOTextLibraryText>},
     {"TOTextLibraryText_K200", &CreateEncoder<TOTextLibraryText_K200>},
+    {"TOGrDynText", &CreateEncoder<TOGrDynText>},
+    {"TOGrDynText_K700", &CreateEncoder<TOGrDynText_K700>},
+    {"TOGrDynText_K300", &CreateEncoder<TOGrDynText_K300>},
     {"TOGrDynFontFreeSize", &CreateEncoder<TOGrDynFontFreeSize>},
     {"TOGrAnaBar", &CreateEncoder<TOGrAnaBar>},
     {"TOGrAnaBar_K700", &CreateEncoder<TOGrAnaBar_K700>},

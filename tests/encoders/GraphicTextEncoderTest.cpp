@@ -195,6 +195,14 @@ TEST(GraphicTextEncoderModels, EveryModelHandsOutTheClassOfItsTable)
             EXPECT_EQ(EncoderClassOf(*t, kind),
                       family == familyOf.end() ? std::string("none") : expected(base + family->second))
                 << name << " kind " << kind;
+        // The text geometry of the family: every such model lays out text.
+        if (family != familyOf.end()) {
+            const std::string& suffix = family->second;
+            const std::string geometry = suffix.empty()                             ? "TOGrDynText"
+                                         : suffix.find("K300") != std::string::npos ? "TOGrDynText_K300"
+                                                                                    : "TOGrDynText_K700";
+            EXPECT_EQ(EncoderClassOf(t->GetGrDynTextEncoder()), geometry) << name;
+        }
         auto lib = libOf.find(name);
         EXPECT_EQ(EncoderClassOf(*t, kKindGrLibText), lib == libOf.end() ? std::string("none") : expected(lib->second))
             << name;
@@ -561,9 +569,9 @@ TEST(GraphicTextPreviews, EachObjectDrawsThroughItsLibraryEntry)
 TEST(GraphicTextFileTest, AMessageOfAGraphicBlockSavesBackAsItWasRead)
 {
     // Before these models had the message encoder its sections were kept
-    // unread; judged now, each saves back as read, its font too (the
-    // models' text encoder, which judges the font, is not built yet). A
-    // field the model does not have is not written, as for every object.
+    // unread; judged now, each saves back as read, its font too (a font
+    // the model's text geometry accepts). A field the model does not have
+    // is not written, as for every object.
     const std::string head = "            [[[[GrLibText]]]]\n"
                              "            CreateTime=20240105\n"
                              "            ModTime=20240312\n"
