@@ -7,6 +7,7 @@
 #include "docmodel/DMultiLangString.h"
 #include "drivers/PLCDriver.h"
 #include "encoders/TOGrObject.h"
+#include "encoders/TOTxObject.h"
 #include "platform/base/CLocale.h"
 #include "project/DMain.h"
 #include "screenobjects/DGrObject.h"
@@ -85,12 +86,13 @@ int CheckTextAdjust(const DEnumerated& adjust, int rightAllowed)
     }
 }
 
-int CheckShownText(const DMultiLangString& text, int limit)
+int CheckShownText(const DMultiLangString& text, int limit, Terminal* terminal)
 {
     if (text.GetTextLength() > limit)
         return 1015;
+    const uint8_t recordEnd = RecordEndCharOf(terminal);
     for (unsigned char c : std::string_view(text.GetText().c_str()))
-        if (c < 32)
+        if (c < 32 || c == recordEnd)
             return 1043;
     return 0;
 }

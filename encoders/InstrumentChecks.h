@@ -62,8 +62,10 @@ int CheckModelFrame(Terminal* terminal, const DEnumerated& frame);
 // Right where the model aligns to the right, anything else is 1020.
 int CheckTextAdjust(const DEnumerated& adjust, int rightAllowed);
 // The check of a text the terminal shows: 1015 when its current text is
-// longer than limit, else 1043 when it holds a control character.
-int CheckShownText(const DMultiLangString& text, int limit);
+// longer than limit, else 1043 when it holds a control character or the
+// record end of the terminal's frames (a text holding one would split its
+// record).
+int CheckShownText(const DMultiLangString& text, int limit, Terminal* terminal);
 // The characters of a value printed with "%g".
 int GeneralNumberLength(double value);
 

@@ -3,10 +3,12 @@
 #include "docmodel/DIOValue.h"
 #include "drivers/PLCDriver.h"
 #include "encoders/InstrumentChecks.h"
+#include "encoders/TOGrBases.h"
 #include "project/DMain.h"
 #include "project/Globals.h"
 #include "render/TerminalDrawing.h"
 #include "screenobjects/DGrAscii.h"
+#include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
@@ -136,4 +138,119 @@ void TOGrAscii::Draw(DGrAscii* o)
     if (TerminalDrawing* d = GetTerminalDrawing())
         d->DrawAsciiB(o->GetX(), o->GetY(), GetFontNumber(o->m_Font), o->m_Positions.GetValue(), IsCentred(o->m_Adjust),
                       o->m_Frame.GetValue());
+}
+
+// ----- the K series
+
+int TOGrAscii_K700::CheckPositions(const DUnsigned& positions)
+{
+    const int n = positions.GetValue();
+    if (n < 1)
+        return 1003;
+    if (n <= 62)
+        return 0;
+    // The wide displays take a whole 80-character line.
+    TDisplay* display = GetTerminal() ? GetTerminal()->GetDisplay() : nullptr;
+    const int width = display ? display->GetWidth() : 0;
+    return width >= 640 && n <= 80 ? 0 : 1004;
+}
+
+void TOGrAscii_K700::SetDefaults(DGrAscii* o)
+{
+    TOGrAscii::SetDefaults(o);
+    Terminal* t = GetTerminal();
+    o->m_Man.SetValue(0);
+    o->m_Frame.SetValue(DFFrame::Raised);
+    o->m_BgColor.SetValue(t->GetDefaultColor1());
+    o->m_TextColor.SetValue(t->GetDefaultColor2());
+    o->m_SecurityLevel.SetValue(0);
+    SetFontNumber(o->m_Font, 1);
+}
+
+void TOGrAscii_K300::SetDefaults(DGrAscii* o)
+{
+    TOGrAscii_K700::SetDefaults(o);
+    o->m_Frame.SetValue(DFFrame::NoFrame);
+}
+
+int TOGrAscii_K700::Encode(TransferMessage* m, DGrAscii* o)
+{
+    if (!(WritePosition(m, *o) && WriteAddress(m, o->m_IO) && m->WriteInt(o->m_Positions.GetValue()) &&
+          WriteValue(m, o->m_Man) && WriteAdjust(m, o->m_Adjust) && WriteFont(m, o->m_Font) &&
+          WriteValue(m, o->m_Frame)))
+        return 0;
+    if (HasColorFields() &&
+        !(m->WriteUInt(uint32_t(o->m_BgColor.GetValue())) && m->WriteUInt(uint32_t(o->m_TextColor.GetValue()))))
+        return 0;
+    if (!m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue())))
+        return 0;
+    if (GetTerminal()->SupportsResizableFonts() && !WriteTextEdges(m, *o))
+        return 0;
+    return m->WriteUInt(uint32_t(o->m_ObjectId.GetValue())) ? 1 : 0;
+}
+
+int TOGrAscii_K700::Decode(TransferMessage* m, DGrAscii* o)
+{
+    KeepingReader r(m);
+    ReadPosition(r, *o);
+    ReadAddress(r, o->m_IO);
+    int v = 0;
+    if (r.Number(v))
+        o->m_Positions.SetValue(v);
+    ReadValue(r, o->m_Man);
+    ReadAdjust(r, o->m_Adjust);
+    ReadFont(r, o->m_Font);
+    ReadValue(r, o->m_Frame);
+    if (HasColorFields()) {
+        if (r.Number(v))
+            o->m_BgColor.SetValue(v);
+        if (r.Number(v))
+            o->m_TextColor.SetValue(v);
+    }
+    if (r.Number(v))
+        o->m_SecurityLevel.SetValue(v);
+    if (GetTerminal()->SupportsResizableFonts())
+        ReadTextEdges(r, *o, false);
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+    return 1;
+}
+
+int TOGrAscii_K700::GetSize(const DBase* object)
+{
+    Terminal* t = GetTerminal();
+    if (!t)
+        return 0;
+    TextSizeByDifference size(t);
+    if (auto* o = dynamic_cast<const DGrAscii*>(object)) {
+        const DGrAscii fresh;
+        size.Position(*o, fresh);
+        size.Address(o->m_IO, fresh.m_IO);
+        size.Value(o->m_Positions.GetValue() != fresh.m_Positions.GetValue());
+        size.Value(o->m_Man.GetValue() != fresh.m_Man.GetValue());
+        size.Value(o->m_Adjust.GetValue() != fresh.m_Adjust.GetValue());
+        size.Value(o->m_Frame.GetValue() != fresh.m_Frame.GetValue());
+        size.Font(o->m_Font, fresh.m_Font);
+        size.Color(IsTextColorSupported(), o->m_TextColor, fresh.m_TextColor);
+        size.Color(IsBgColorSupported(), o->m_BgColor, fresh.m_BgColor);
+        size.SecurityLevel(o->m_SecurityLevel, fresh.m_SecurityLevel, 3);
+        size.Edges(*o, fresh, 0);
+        size.Functions(*o);
+    }
+    return size.Total();
+}
+
+void TOGrAscii_K700::Draw(DGrAscii* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    const int font = GetFontNumber(o->m_Font), adjust = AdjustToCode(o->m_Adjust.GetValue(), 1);
+    const int right = o->GetX() + o->GetWidth() - 1, bottom = o->GetY() + o->GetHeight() - 1;
+    if (HasColorFields())
+        d->DrawAsciiAC(o->GetX(), o->GetY(), font, o->m_Positions.GetValue(), adjust, o->m_Frame.GetValue(),
+                       o->m_BgColor.GetValue(), o->m_TextColor.GetValue(), right, bottom, o->m_Font.GetStyleByte());
+    else
+        d->DrawAsciiA(o->GetX(), o->GetY(), font, o->m_Positions.GetValue(), adjust, o->m_Frame.GetValue(), right,
+                      bottom, o->m_Font.GetStyleByte());
 }

@@ -68,5 +68,56 @@ public:
     int CheckEndRegister(const DIOValue& io, int positions);
 };
 
+// The K700 form: colours, security level and, where fonts are resizable,
+// the edges; no text width. The size counts what differs from a new ASCII
+// object.
+class TOGrAscii_K700 : public TOGrAscii {
+public:
+    using TOGrAscii::TOGrAscii;
+
+    int GetSize(const DBase* object) override;
+    int IsTextColorSupported() override { return ModelHasColor(); }
+    int IsBgColorSupported() override { return ModelHasColor(); }
+    int CheckTextColor(const DFColor& color) override { return ModelCheckColor(color); }
+    int CheckBgColor(const DFColor& color) override { return ModelCheckColor(color); }
+    // 1003 below 1; up to 62, and up to 80 on a display 640 pixels wide or
+    // wider; 1004 above.
+    int CheckPositions(const DUnsigned& positions) override;
+    // The base values, then not maneuverable, framed, the model's colours,
+    // level 0 and font 1.
+    void SetDefaults(DGrAscii* object) override;
+    int Encode(TransferMessage* message, DGrAscii* object) override;
+    int Decode(TransferMessage* message, DGrAscii* object) override;
+    void Draw(DGrAscii* object) override;
+
+protected:
+    // Whether the record and the preview carry the two colours.
+    virtual bool HasColorFields() const { return true; }
+};
+
+// The monochrome form: no colours, unframed when new.
+class TOGrAscii_K300 : public TOGrAscii_K700 {
+public:
+    using TOGrAscii_K700::TOGrAscii_K700;
+
+    void SetDefaults(DGrAscii* object) override;
+
+protected:
+    bool HasColorFields() const override { return false; }
+};
+
+// Firmware 6.10: right alignment (the record carries no text width).
+class TOGrAscii_K700_610 : public TOGrAscii_K700 {
+public:
+    using TOGrAscii_K700::TOGrAscii_K700;
+    int IsRightAdjustAllowed() override { return 1; }
+};
+
+class TOGrAscii_K300_610 : public TOGrAscii_K300 {
+public:
+    using TOGrAscii_K300::TOGrAscii_K300;
+    int IsRightAdjustAllowed() override { return 1; }
+};
+
 // The ASCII encoder of the current terminal; null without one.
 TOGrAscii* GetCurrentGrAsciiEncoder();

@@ -1,6 +1,7 @@
 #include "encoders/TOGrDigText.h"
 
 #include "encoders/InstrumentChecks.h"
+#include "encoders/TOGrBases.h"
 #include "project/Globals.h"
 #include "render/TerminalDrawing.h"
 #include "screenobjects/DGrDigText.h"
@@ -44,9 +45,15 @@ int TOGrDigText::Verify(DGrDigText* o, const DDataField*& offending)
 
 int TOGrDigText::CheckFrame(const DEnumerated& frame) { return CheckModelFrame(GetTerminal(), frame); }
 
-int TOGrDigText::CheckTextOff(const DMultiLangString& text) { return CheckShownText(text, GetMaxTextLength()); }
+int TOGrDigText::CheckTextOff(const DMultiLangString& text)
+{
+    return CheckShownText(text, GetMaxTextLength(), GetTerminal());
+}
 
-int TOGrDigText::CheckTextOn(const DMultiLangString& text) { return CheckShownText(text, GetMaxTextLength()); }
+int TOGrDigText::CheckTextOn(const DMultiLangString& text)
+{
+    return CheckShownText(text, GetMaxTextLength(), GetTerminal());
+}
 
 int TOGrDigText::CheckIO(const DIOValue& io) { return ValidateBitIO(io); }
 
@@ -94,4 +101,117 @@ void TOGrDigText::Draw(DGrDigText* o)
     const char* shownOff = off.IsEmpty() && on.IsEmpty() ? "DIGTX" : off.c_str();
     d->DrawDigTextB(o->GetX(), o->GetY(), shownOff, on.c_str(), GetFontNumber(o->m_Font), IsCentred(o->m_Adjust),
                     o->m_Frame.GetValue());
+}
+
+// ----- the K series
+
+void TOGrDigText_K700::SetDefaults(DGrDigText* o)
+{
+    TOGrDigText::SetDefaults(o);
+    Terminal* t = GetTerminal();
+    o->m_BgColor.SetValue(t->GetDefaultColor1());
+    o->m_TextColor.SetValue(t->GetDefaultColor2());
+    o->m_SecurityLevel.SetValue(0);
+    o->m_Frame.SetValue(DFFrame::Raised);
+    SetFontNumber(o->m_Font, 1);
+    o->SetX(0);
+    o->SetY(0);
+}
+
+void TOGrDigText_K300::SetDefaults(DGrDigText* o)
+{
+    TOGrDigText_K700::SetDefaults(o);
+    o->m_Frame.SetValue(DFFrame::NoFrame);
+}
+
+int TOGrDigText_K700::Encode(TransferMessage* m, DGrDigText* o)
+{
+    if (!(WritePosition(m, *o) && WriteAddress(m, o->m_IO) && WriteText(m, o->m_TextOff) && WriteText(m, o->m_TextOn) &&
+          WriteFont(m, o->m_Font) && WriteAdjust(m, o->m_Adjust) && WriteValue(m, o->m_Man) &&
+          WriteValue(m, o->m_Frame)))
+        return 0;
+    if (HasColorFields() &&
+        !(m->WriteUInt(uint32_t(o->m_BgColor.GetValue())) && m->WriteUInt(uint32_t(o->m_TextColor.GetValue()))))
+        return 0;
+    if (!m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue())))
+        return 0;
+    if (GetTerminal()->SupportsResizableFonts() && !WriteTextEdges(m, *o))
+        return 0;
+    return m->WriteUInt(uint32_t(o->m_ObjectId.GetValue())) && m->WriteInt(o->GetTransferCharCount()) ? 1 : 0;
+}
+
+int TOGrDigText_K700::Decode(TransferMessage* m, DGrDigText* o)
+{
+    SetDefaults(o);
+    KeepingReader r(m);
+    ReadPosition(r, *o);
+    ReadAddress(r, o->m_IO);
+    ReadText(r, o->m_TextOff);
+    ReadText(r, o->m_TextOn);
+    ReadFont(r, o->m_Font);
+    ReadAdjust(r, o->m_Adjust);
+    ReadValue(r, o->m_Man);
+    ReadValue(r, o->m_Frame);
+    int v = 0;
+    if (HasColorFields()) {
+        if (r.Number(v))
+            o->m_BgColor.SetValue(v);
+        if (r.Number(v))
+            o->m_TextColor.SetValue(v);
+    }
+    if (r.Number(v))
+        o->m_SecurityLevel.SetValue(v);
+    if (GetTerminal()->SupportsResizableFonts())
+        ReadTextEdges(r, *o, false);
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+    r.Number(v); // the text cells follow from the texts
+    return 1;
+}
+
+int TOGrDigText_K700::GetSize(const DBase* object)
+{
+    Terminal* t = GetTerminal();
+    if (!t)
+        return 0;
+    TextSizeByDifference size(t);
+    if (auto* o = dynamic_cast<const DGrDigText*>(object)) {
+        const DGrDigText fresh;
+        size.Position(*o, fresh);
+        size.Address(o->m_IO, fresh.m_IO);
+        size.Text(o->m_TextOff, fresh.m_TextOff);
+        size.Text(o->m_TextOn, fresh.m_TextOn);
+        size.Font(o->m_Font, fresh.m_Font);
+        size.Value(o->m_Man.GetValue() != fresh.m_Man.GetValue());
+        size.Value(o->m_Frame.GetValue() != fresh.m_Frame.GetValue());
+        size.Value(o->m_Adjust.GetValue() != fresh.m_Adjust.GetValue());
+        size.Color(IsTextColorSupported(), o->m_TextColor, fresh.m_TextColor);
+        size.Color(IsBgColorSupported(), o->m_BgColor, fresh.m_BgColor);
+        size.SecurityLevel(o->m_SecurityLevel, fresh.m_SecurityLevel, 2);
+        size.Edges(*o, fresh, o->GetTransferCharCount());
+        size.Functions(*o);
+    }
+    return size.Total();
+}
+
+void TOGrDigText_K700::Draw(DGrDigText* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    const bool color = HasColorFields();
+    const int longest = color ? 101 : 48;
+    const CString off = PreviewText(o->m_TextOff, longest);
+    CString on = PreviewText(o->m_TextOn, longest);
+    if (off.IsEmpty() && on.IsEmpty() && ShowsPlaceholder(o->m_Frame.GetValue()))
+        on = "DIGTX";
+    const int font = GetFontNumber(o->m_Font), adjust = AdjustToCode(o->m_Adjust.GetValue(), 1);
+    const int right = o->GetX() + o->GetWidth() - 1, bottom = o->GetY() + o->GetHeight() - 1;
+    if (color)
+        d->DrawDigTextAC(o->GetX(), o->GetY(), off.c_str(), on.c_str(), font, adjust, o->m_Frame.GetValue(),
+                         o->m_BgColor.GetValue(), o->m_TextColor.GetValue(), right, bottom, o->m_Font.GetStyleByte(),
+                         o->GetTransferCharCount());
+    else
+        d->DrawDigTextA(o->GetX(), o->GetY(), off.c_str(), on.c_str(), font, adjust, o->m_Frame.GetValue(), right,
+                        bottom, o->m_Font.GetStyleByte(), o->GetTransferCharCount());
 }

@@ -63,5 +63,56 @@ public:
     virtual int SupportsTextWidth() { return IsRightAdjustAllowed(); }
 };
 
+// The K700 form: colours, security level, the text width and, where fonts
+// are resizable, the edges; a record read starts from a new object's
+// values. The size counts what differs from a new digital text.
+class TOGrDigText_K700 : public TOGrDigText {
+public:
+    using TOGrDigText::TOGrDigText;
+
+    int GetSize(const DBase* object) override;
+    int IsBgColorSupported() override { return ModelHasColor(); }
+    int IsTextColorSupported() override { return ModelHasColor(); }
+    int CheckBgColor(const DFColor& color) override { return ModelCheckColor(color); }
+    int CheckTextColor(const DFColor& color) override { return ModelCheckColor(color); }
+    // The base values, then the model's colours, level 0, framed, font 1
+    // at (0, 0).
+    void SetDefaults(DGrDigText* object) override;
+    int Encode(TransferMessage* message, DGrDigText* object) override;
+    int Decode(TransferMessage* message, DGrDigText* object) override;
+    // Neither text: "DIGTX" as the on text (framed only with Unicode
+    // texts).
+    void Draw(DGrDigText* object) override;
+    int GetMaxTextLength() override { return 30; }
+
+protected:
+    // Whether the record and the preview carry the two colours.
+    virtual bool HasColorFields() const { return true; }
+};
+
+// The monochrome form: no colours, unframed when new.
+class TOGrDigText_K300 : public TOGrDigText_K700 {
+public:
+    using TOGrDigText_K700::TOGrDigText_K700;
+
+    void SetDefaults(DGrDigText* object) override;
+
+protected:
+    bool HasColorFields() const override { return false; }
+};
+
+// Firmware 6.10: right alignment and the text width.
+class TOGrDigText_K700_610 : public TOGrDigText_K700 {
+public:
+    using TOGrDigText_K700::TOGrDigText_K700;
+    int IsRightAdjustAllowed() override { return 1; }
+};
+
+class TOGrDigText_K300_610 : public TOGrDigText_K300 {
+public:
+    using TOGrDigText_K300::TOGrDigText_K300;
+    int IsRightAdjustAllowed() override { return 1; }
+};
+
 // The digital text encoder of the current terminal; null without one.
 TOGrDigText* GetCurrentGrDigTextEncoder();

@@ -1,6 +1,7 @@
 #include "encoders/TOGrJump.h"
 
 #include "encoders/InstrumentChecks.h"
+#include "encoders/TOGrBases.h"
 #include "project/Globals.h"
 #include "render/TerminalDrawing.h"
 #include "screenobjects/DGrJump.h"
@@ -35,7 +36,7 @@ int TOGrJump::Verify(DGrJump* o, const DDataField*& offending)
         .Step(o->m_BgColor, IsBgColorSupported(), [&] { return CheckBgColor(o->m_BgColor); })
         .Step(o->m_TextColor, IsTextColorSupported(), [&] { return CheckTextColor(o->m_TextColor); })
         .Step(o->m_Adjust, 1, [&] { return CheckAdjust(o->m_Adjust); })
-        .Step(o->m_Text, 1, [&] { return o->m_Text.GetTextLength() > GetMaxPositions() ? 1015 : 0; });
+        .Step(o->m_Text, 1, [&] { return CheckShownText(o->m_Text, GetMaxPositions(), GetTerminal()); });
     return check.Code();
 }
 
@@ -87,4 +88,99 @@ void TOGrJump::Draw(DGrJump* o)
     if (TerminalDrawing* d = GetTerminalDrawing())
         d->DrawJumpB(o->GetX(), o->GetY(), GetFontNumber(o->m_Font), o->m_Positions.GetValue(), IsCentred(o->m_Adjust),
                      o->m_Text.GetText().c_str(), o->m_Frame.GetValue());
+}
+
+// ----- the K series
+
+void TOGrJump_K700::SetDefaults(DGrJump* o)
+{
+    TOGrJump::SetDefaults(o);
+    Terminal* t = GetTerminal();
+    o->m_BgColor.SetValue(t->GetDefaultColor1());
+    o->m_TextColor.SetValue(t->GetDefaultColor2());
+    SetFontNumber(o->m_Font, 1);
+}
+
+int TOGrJump_K700::Encode(TransferMessage* m, DGrJump* o)
+{
+    if (!(WritePosition(m, *o) && m->WriteInt(o->m_BlockNo.GetValue()) && WriteFont(m, o->m_Font) &&
+          m->WriteInt(o->m_Positions.GetValue()) && WriteAdjust(m, o->m_Adjust) && WriteText(m, o->m_Text) &&
+          WriteValue(m, o->m_Frame)))
+        return 0;
+    if (HasColorFields() &&
+        !(m->WriteUInt(uint32_t(o->m_BgColor.GetValue())) && m->WriteUInt(uint32_t(o->m_TextColor.GetValue()))))
+        return 0;
+    if (GetTerminal()->SupportsResizableFonts() && !WriteTextEdges(m, *o))
+        return 0;
+    return m->WriteUInt(uint32_t(o->m_ObjectId.GetValue())) && m->WriteInt(o->GetTransferCharCount()) ? 1 : 0;
+}
+
+int TOGrJump_K700::Decode(TransferMessage* m, DGrJump* o)
+{
+    KeepingReader r(m);
+    ReadPosition(r, *o);
+    int v = 0;
+    if (r.Number(v))
+        o->m_BlockNo.SetValue(v);
+    ReadFont(r, o->m_Font);
+    if (r.Number(v))
+        o->m_Positions.SetValue(v);
+    ReadAdjust(r, o->m_Adjust);
+    ReadText(r, o->m_Text);
+    ReadValue(r, o->m_Frame);
+    if (HasColorFields()) {
+        if (r.Number(v))
+            o->m_BgColor.SetValue(v);
+        if (r.Number(v))
+            o->m_TextColor.SetValue(v);
+    }
+    if (GetTerminal()->SupportsResizableFonts())
+        ReadTextEdges(r, *o, false);
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+    r.Number(v); // the text cells follow from the text
+    return 1;
+}
+
+int TOGrJump_K700::GetSize(const DBase* object)
+{
+    Terminal* t = GetTerminal();
+    if (!t)
+        return 0;
+    TextSizeByDifference size(t);
+    if (auto* o = dynamic_cast<const DGrJump*>(object)) {
+        const DGrJump fresh;
+        size.Position(*o, fresh);
+        size.Value(o->m_BlockNo.GetValue() != fresh.m_BlockNo.GetValue(), 3);
+        size.Value(o->m_Positions.GetValue() != fresh.m_Positions.GetValue());
+        size.Value(o->m_Frame.GetValue() != fresh.m_Frame.GetValue());
+        size.Value(o->m_Adjust.GetValue() != fresh.m_Adjust.GetValue());
+        size.Font(o->m_Font, fresh.m_Font);
+        size.Text(o->m_Text, fresh.m_Text);
+        size.Color(IsTextColorSupported(), o->m_TextColor, fresh.m_TextColor);
+        size.Color(IsBgColorSupported(), o->m_BgColor, fresh.m_BgColor);
+        size.Edges(*o, fresh, o->GetTransferCharCount());
+        size.Functions(*o);
+    }
+    return size.Total();
+}
+
+void TOGrJump_K700::Draw(DGrJump* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    const bool color = HasColorFields();
+    CString text = PreviewText(o->m_Text, color ? 101 : 48);
+    if (text.IsEmpty() && ShowsPlaceholder(o->m_Frame.GetValue()))
+        text = "JUMP";
+    const int font = GetFontNumber(o->m_Font), adjust = AdjustToCode(o->m_Adjust.GetValue(), 1);
+    const int right = o->GetX() + o->GetWidth() - 1, bottom = o->GetY() + o->GetHeight() - 1;
+    if (color)
+        d->DrawJumpAC(o->GetX(), o->GetY(), font, o->m_Positions.GetValue(), adjust, text.c_str(),
+                      o->m_Frame.GetValue(), o->m_BgColor.GetValue(), o->m_TextColor.GetValue(), right, bottom,
+                      o->m_Font.GetStyleByte(), o->GetTransferCharCount());
+    else
+        d->DrawJumpA(o->GetX(), o->GetY(), font, o->m_Positions.GetValue(), adjust, text.c_str(), o->m_Frame.GetValue(),
+                     right, bottom, o->m_Font.GetStyleByte(), o->GetTransferCharCount());
 }

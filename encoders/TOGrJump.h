@@ -30,8 +30,9 @@ public:
     // Left and Center; Right only where IsRightAdjustAllowed.
     virtual int CheckAdjust(const DEnumerated& adjust);
     // Positions, Frame, BgColor and TextColor where the model has them,
-    // Adjust, then a text longer than the most positions (1015 on Text);
-    // the first failure with its field. The target number is not checked.
+    // Adjust, then the text: longer than the most positions 1015, holding
+    // a control character or the record end 1043; the first failure with
+    // its field. The target number is not checked.
     virtual int Verify(DGrJump* object, const DDataField*& offending);
     virtual int CheckFrame(const DEnumerated& frame);
     virtual int CheckTextColor(const DFColor&) { return 1001; }
@@ -57,6 +58,54 @@ public:
     // Whether the record carries the text width in cells (the models that
     // align to the right).
     virtual int SupportsTextWidth() { return IsRightAdjustAllowed(); }
+};
+
+// The K700 form: colours, the text width and, where fonts are resizable,
+// the edges. The size counts what differs from a new jump.
+class TOGrJump_K700 : public TOGrJump {
+public:
+    using TOGrJump::TOGrJump;
+
+    int GetSize(const DBase* object) override;
+    int IsTextColorSupported() override { return ModelHasColor(); }
+    int IsBgColorSupported() override { return ModelHasColor(); }
+    int CheckTextColor(const DFColor& color) override { return ModelCheckColor(color); }
+    int CheckBgColor(const DFColor& color) override { return ModelCheckColor(color); }
+    // The base values, then the model's colours and font 1.
+    void SetDefaults(DGrJump* object) override;
+    int Encode(TransferMessage* message, DGrJump* object) override;
+    int Decode(TransferMessage* message, DGrJump* object) override;
+    // An empty text shows as "JUMP" (framed only with Unicode texts).
+    void Draw(DGrJump* object) override;
+    int GetMaxPositions() override { return 30; }
+
+protected:
+    // Whether the record and the preview carry the two colours.
+    virtual bool HasColorFields() const { return true; }
+};
+
+// The monochrome form: no colours, wider texts.
+class TOGrJump_K300 : public TOGrJump_K700 {
+public:
+    using TOGrJump_K700::TOGrJump_K700;
+
+    int GetMaxPositions() override { return 46; }
+
+protected:
+    bool HasColorFields() const override { return false; }
+};
+
+// Firmware 6.10: right alignment and the text width.
+class TOGrJump_K700_610 : public TOGrJump_K700 {
+public:
+    using TOGrJump_K700::TOGrJump_K700;
+    int IsRightAdjustAllowed() override { return 1; }
+};
+
+class TOGrJump_K300_610 : public TOGrJump_K300 {
+public:
+    using TOGrJump_K300::TOGrJump_K300;
+    int IsRightAdjustAllowed() override { return 1; }
 };
 
 // The jump encoder of the current terminal; null without one.

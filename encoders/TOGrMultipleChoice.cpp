@@ -1,6 +1,7 @@
 #include "encoders/TOGrMultipleChoice.h"
 
 #include "encoders/InstrumentChecks.h"
+#include "encoders/TOGrBases.h"
 #include "project/Globals.h"
 #include "render/TerminalDrawing.h"
 #include "screenobjects/DGrMultipleChoice.h"
@@ -48,7 +49,7 @@ int TOGrMultipleChoice::CheckFrame(const DEnumerated& frame) { return CheckModel
 
 int TOGrMultipleChoice::CheckChoiceText(const DMultiLangString& text)
 {
-    return CheckShownText(text, GetMaxTextLength());
+    return CheckShownText(text, GetMaxTextLength(), GetTerminal());
 }
 
 int TOGrMultipleChoice::CheckIO(const DIOValue& io) { return ValidateWordIO(io); }
@@ -117,4 +118,134 @@ void TOGrMultipleChoice::Draw(DGrMultipleChoice* o)
         texts[i] = shown[i].c_str();
     d->DrawMultipleChoiceB(o->GetX(), o->GetY(), texts, GetFontNumber(o->m_Font),
                            AdjustToCode(o->m_Adjust.GetValue(), 1), o->m_Frame.GetValue());
+}
+
+// ----- the K series
+
+void TOGrMultipleChoice_K700::SetDefaults(DGrMultipleChoice* o)
+{
+    TOGrMultipleChoice::SetDefaults(o);
+    Terminal* t = GetTerminal();
+    o->SetX(0);
+    o->SetY(0);
+    SetFontNumber(o->m_Font, 1);
+    o->m_Adjust.SetValue(DFTextAdjust::Center);
+    o->m_Frame.SetValue(DFFrame::Raised);
+    o->m_BgColor.SetValue(t->GetDefaultColor1());
+    o->m_TextColor.SetValue(t->GetDefaultColor2());
+    o->m_SecurityLevel.SetValue(0);
+}
+
+void TOGrMultipleChoice_K300::SetDefaults(DGrMultipleChoice* o)
+{
+    TOGrMultipleChoice_K700::SetDefaults(o);
+    o->m_Frame.SetValue(DFFrame::NoFrame);
+}
+
+int TOGrMultipleChoice_K700::Encode(TransferMessage* m, DGrMultipleChoice* o)
+{
+    if (!WritePosition(m, *o) || !WriteAddress(m, o->m_IO))
+        return 0;
+    for (auto& text : o->m_Text)
+        if (!WriteText(m, text))
+            return 0;
+    for (auto& man : o->m_Man)
+        if (!WriteValue(m, man))
+            return 0;
+    if (!(WriteFont(m, o->m_Font) && WriteAdjust(m, o->m_Adjust) && WriteValue(m, o->m_Frame)))
+        return 0;
+    if (HasColorFields() &&
+        !(m->WriteUInt(uint32_t(o->m_BgColor.GetValue())) && m->WriteUInt(uint32_t(o->m_TextColor.GetValue()))))
+        return 0;
+    if (!m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue())))
+        return 0;
+    if (GetTerminal()->SupportsResizableFonts() && !WriteTextEdges(m, *o))
+        return 0;
+    return m->WriteUInt(uint32_t(o->m_ObjectId.GetValue())) && m->WriteInt(o->GetTransferCharCount()) ? 1 : 0;
+}
+
+int TOGrMultipleChoice_K700::Decode(TransferMessage* m, DGrMultipleChoice* o)
+{
+    KeepingReader r(m);
+    ReadPosition(r, *o);
+    ReadAddress(r, o->m_IO);
+    for (auto& text : o->m_Text)
+        ReadText(r, text);
+    for (auto& man : o->m_Man)
+        ReadValue(r, man);
+    ReadFont(r, o->m_Font);
+    ReadAdjust(r, o->m_Adjust);
+    ReadValue(r, o->m_Frame);
+    int v = 0;
+    if (HasColorFields()) {
+        if (r.Number(v))
+            o->m_BgColor.SetValue(v);
+        if (r.Number(v))
+            o->m_TextColor.SetValue(v);
+    }
+    if (r.Number(v))
+        o->m_SecurityLevel.SetValue(v);
+    if (GetTerminal()->SupportsResizableFonts())
+        ReadTextEdges(r, *o, false);
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+    r.Number(v); // the text cells follow from the texts
+    return 1;
+}
+
+int TOGrMultipleChoice_K700::GetSize(const DBase* object)
+{
+    Terminal* t = GetTerminal();
+    if (!t)
+        return 0;
+    TextSizeByDifference size(t);
+    if (auto* o = dynamic_cast<const DGrMultipleChoice*>(object)) {
+        const DGrMultipleChoice fresh;
+        size.Position(*o, fresh);
+        size.Address(o->m_IO, fresh.m_IO);
+        for (int i = 0; i < DGrMultipleChoice::kChoices; ++i) {
+            size.Text(o->m_Text[i], fresh.m_Text[i]);
+            size.Value(o->m_Man[i].GetValue() != fresh.m_Man[i].GetValue());
+        }
+        size.Value(o->m_Frame.GetValue() != fresh.m_Frame.GetValue());
+        size.Value(o->m_Adjust.GetValue() != fresh.m_Adjust.GetValue());
+        size.Font(o->m_Font, fresh.m_Font);
+        size.Color(IsTextColorSupported(), o->m_TextColor, fresh.m_TextColor);
+        size.Color(IsBgColorSupported(), o->m_BgColor, fresh.m_BgColor);
+        size.SecurityLevel(o->m_SecurityLevel, fresh.m_SecurityLevel, 3);
+        size.Edges(*o, fresh, o->GetTransferCharCount());
+        size.Functions(*o);
+    }
+    return size.Total();
+}
+
+void TOGrMultipleChoice_K700::Draw(DGrMultipleChoice* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    const bool color = HasColorFields();
+    CString shown[DGrMultipleChoice::kChoices];
+    const char* texts[DGrMultipleChoice::kChoices] = {};
+    bool any = false;
+    for (int i = 0; i < DGrMultipleChoice::kChoices; ++i) {
+        shown[i] = PreviewText(o->m_Text[i], color ? 101 : 48);
+        if (!shown[i].IsEmpty()) {
+            texts[i] = shown[i].c_str();
+            any = true;
+        }
+    }
+    if (!any && ShowsPlaceholder(o->m_Frame.GetValue())) {
+        shown[0] = "MULTX";
+        texts[0] = shown[0].c_str();
+    }
+    const int font = GetFontNumber(o->m_Font), adjust = AdjustToCode(o->m_Adjust.GetValue(), 1);
+    const int right = o->GetX() + o->GetWidth() - 1, bottom = o->GetY() + o->GetHeight() - 1;
+    if (color)
+        d->DrawMultipleChoiceAC(o->GetX(), o->GetY(), texts, font, adjust, o->m_Frame.GetValue(),
+                                o->m_BgColor.GetValue(), o->m_TextColor.GetValue(), right, bottom,
+                                o->m_Font.GetStyleByte(), o->GetTransferCharCount());
+    else
+        d->DrawMultipleChoiceA(o->GetX(), o->GetY(), texts, font, adjust, o->m_Frame.GetValue(), right, bottom,
+                               o->m_Font.GetStyleByte(), o->GetTransferCharCount());
 }

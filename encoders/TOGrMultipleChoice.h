@@ -43,7 +43,8 @@ public:
     virtual int CheckBgColor(const DFColor&) { return 1001; }
     // Every choice may be maneuverable.
     virtual int CheckMan(const DBoolean&) { return 0; }
-    // 1015 above the text limit, else 1043 for a control character.
+    // 1015 above the text limit, else 1043 for a control character or the
+    // record end.
     virtual int CheckChoiceText(const DMultiLangString& text);
     // The driver's check, then 1012 for a set address that is not analog.
     virtual int CheckIO(const DIOValue& io);
@@ -65,6 +66,58 @@ public:
     // Whether the record carries the text width in cells (the models that
     // align to the right).
     virtual int SupportsTextWidth() { return IsRightAdjustAllowed(); }
+};
+
+// The K700 form, record "GM": colours, security level, the text width and,
+// where fonts are resizable, the edges. The size counts what differs from
+// a new multiple choice.
+class TOGrMultipleChoice_K700 : public TOGrMultipleChoice {
+public:
+    using TOGrMultipleChoice::TOGrMultipleChoice;
+
+    int GetSize(const DBase* object) override;
+    const char* GetRecordCode() override { return "GM"; }
+    int IsTextColorSupported() override { return ModelHasColor(); }
+    int IsBgColorSupported() override { return ModelHasColor(); }
+    int CheckTextColor(const DFColor& color) override { return ModelCheckColor(color); }
+    int CheckBgColor(const DFColor& color) override { return ModelCheckColor(color); }
+    // The base values, then (0, 0), font 1, centred, framed, the model's
+    // colours and level 0.
+    void SetDefaults(DGrMultipleChoice* object) override;
+    int Encode(TransferMessage* message, DGrMultipleChoice* object) override;
+    int Decode(TransferMessage* message, DGrMultipleChoice* object) override;
+    // Choices without a text pass none; with no text at all the first
+    // shows as "MULTX" (framed only with Unicode texts).
+    void Draw(DGrMultipleChoice* object) override;
+    int GetMaxTextLength() override { return 30; }
+
+protected:
+    // Whether the record and the preview carry the two colours.
+    virtual bool HasColorFields() const { return true; }
+};
+
+// The monochrome form: no colours, unframed when new.
+class TOGrMultipleChoice_K300 : public TOGrMultipleChoice_K700 {
+public:
+    using TOGrMultipleChoice_K700::TOGrMultipleChoice_K700;
+
+    void SetDefaults(DGrMultipleChoice* object) override;
+
+protected:
+    bool HasColorFields() const override { return false; }
+};
+
+// Firmware 6.10: right alignment and the text width.
+class TOGrMultipleChoice_K700_610 : public TOGrMultipleChoice_K700 {
+public:
+    using TOGrMultipleChoice_K700::TOGrMultipleChoice_K700;
+    int IsRightAdjustAllowed() override { return 1; }
+};
+
+class TOGrMultipleChoice_K300_610 : public TOGrMultipleChoice_K300 {
+public:
+    using TOGrMultipleChoice_K300::TOGrMultipleChoice_K300;
+    int IsRightAdjustAllowed() override { return 1; }
 };
 
 // The multiple choice encoder of the current terminal; null without one.

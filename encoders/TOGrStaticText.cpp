@@ -1,7 +1,8 @@
 #include "encoders/TOGrStaticText.h"
 
-#include "docmodel/CharacterChecks.h"
 #include "docmodel/DMultiLangString.h"
+#include "encoders/InstrumentChecks.h"
+#include "encoders/TOGrBases.h"
 #include "project/Globals.h"
 #include "render/TerminalDrawing.h"
 #include "screenobjects/DGrStaticText.h"
@@ -58,7 +59,7 @@ int TOGrStaticText::CheckText(const DMultiLangString& text)
         return 1040;
     if (length > GetMaxTextLength())
         return 1015;
-    return ValidateString(text.GetText(), &IsPrintable) ? 0 : 1043;
+    return CheckShownText(text, length, GetTerminal());
 }
 
 int TOGrStaticText::Verify(DGrStaticText* o, const DDataField*& offending)
@@ -166,8 +167,7 @@ int TOGrStaticText_K700::GetSize(const DBase* object)
 
 int TOGrStaticText_K700::EncodeWith(TransferMessage* m, DGrStaticText* o, bool colors)
 {
-    if (!m->WriteInt(o->GetX()) || !m->WriteInt(o->GetY()) || !m->WriteString(o->m_Text.GetIndexText()) ||
-        !m->WriteInt(GetFontNumber(o->m_Font)))
+    if (!WritePosition(m, *o) || !WriteText(m, o->m_Text) || !WriteFont(m, o->m_Font))
         return 0;
     if (colors) {
         // 254: no background.
@@ -182,9 +182,9 @@ int TOGrStaticText_K700::EncodeWith(TransferMessage* m, DGrStaticText* o, bool c
         !(m->WriteInt(o->GetWidth() + o->GetX() - 1) && m->WriteInt(o->GetHeight() + o->GetY() - 1) && m->WriteInt(0) &&
           m->WriteUInt(uint32_t(o->m_Font.GetStyleByte()))))
         return 0;
-    if (IsAdjustSupported() && !m->WriteInt(AdjustToCode(o->m_Adjust.GetValue(), 1)))
+    if (IsAdjustSupported() && !WriteAdjust(m, o->m_Adjust))
         return 0;
-    if (IsFrameSupported() && !(m->WriteUInt(uint32_t(o->m_Frame.GetValue())) && m->WriteInt(o->GetAlignedCharCount())))
+    if (IsFrameSupported() && !(m->WriteUInt(uint32_t(o->m_Frame.GetValue())) && m->WriteInt(o->GetCharCount())))
         return 0;
     return 1;
 }
@@ -192,16 +192,10 @@ int TOGrStaticText_K700::EncodeWith(TransferMessage* m, DGrStaticText* o, bool c
 int TOGrStaticText_K700::DecodeWith(TransferMessage* m, DGrStaticText* o, bool colors)
 {
     KeepingReader r(m);
+    ReadPosition(r, *o);
+    ReadText(r, o->m_Text);
+    ReadFont(r, o->m_Font);
     int v = 0;
-    if (r.Number(v))
-        o->SetX(v);
-    if (r.Number(v))
-        o->SetY(v);
-    CString text;
-    if (r.Text(text))
-        o->m_Text.ParseIndexText(text);
-    if (r.Number(v))
-        SetFontNumber(o->m_Font, v);
     if (colors) {
         if (r.Number(v))
             o->m_BgColor.SetValue(v);
@@ -210,21 +204,12 @@ int TOGrStaticText_K700::DecodeWith(TransferMessage* m, DGrStaticText* o, bool c
     }
     if (r.Number(v))
         o->m_ObjectId.SetValue(v);
-    if (GetTerminal()->SupportsResizableFonts()) {
-        int right = 0, bottom = 0;
-        r.Number(right);
-        r.Number(bottom);
-        if (right != 0 && bottom != 0 && o->m_Font.IsResizable())
-            o->SetRect(DRect(o->GetX(), o->GetY(), right, bottom));
-        r.Number(v); // always 0
-        if (r.Number(v))
-            o->m_Font.SetStyleByte(v);
-    }
-    if (IsAdjustSupported() && r.Number(v))
-        CodeToAdjust(v, o->m_Adjust, 1);
+    if (GetTerminal()->SupportsResizableFonts())
+        ReadTextEdges(r, *o, true); // the 0 between the edges and the style
+    if (IsAdjustSupported())
+        ReadAdjust(r, o->m_Adjust);
     if (IsFrameSupported()) {
-        if (r.Number(v))
-            o->m_Frame.SetValue(v);
+        ReadValue(r, o->m_Frame);
         r.Number(v); // the text cells follow from the text
     }
     return 1;
@@ -237,3 +222,38 @@ int TOGrStaticText_K700::Decode(TransferMessage* m, DGrStaticText* o) { return D
 int TOGrStaticText_K300::Encode(TransferMessage* m, DGrStaticText* o) { return EncodeWith(m, o, false); }
 
 int TOGrStaticText_K300::Decode(TransferMessage* m, DGrStaticText* o) { return DecodeWith(m, o, false); }
+
+void TOGrStaticText_K700::Draw(DGrStaticText* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    const CString text = PreviewText(o->m_Text, 101);
+    const int font = GetFontNumber(o->m_Font);
+    if (GetTerminal()->SupportsResizableFonts()) {
+        const int cells = o->GetCharCount();
+        d->DrawTextBoxAC(o->GetX(), o->GetY(), font, cells != 0 ? cells : o->m_Text.GetTextLength(),
+                         AdjustToCode(o->m_Adjust.GetValue(), 1), text.c_str(), o->m_Frame.GetValue(),
+                         o->m_BgColor.GetValue(), o->m_TextColor.GetValue(), o->GetX() + o->GetWidth() - 1,
+                         o->GetY() + o->GetHeight() - 1, o->m_Font.GetStyleByte(), 1);
+    } else {
+        d->DrawColorTextC(o->GetX(), o->GetY(), text.c_str(), font, 254, o->m_TextColor.GetValue());
+    }
+}
+
+void TOGrStaticText_K300::Draw(DGrStaticText* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    const CString text = PreviewText(o->m_Text, 48);
+    const int font = GetFontNumber(o->m_Font);
+    if (GetTerminal()->SupportsResizableFonts()) {
+        const int cells = o->GetCharCount();
+        d->DrawTextBoxA(o->GetX(), o->GetY(), font, cells != 0 ? cells : o->m_Text.GetTextLength(),
+                        AdjustToCode(o->m_Adjust.GetValue(), 1), text.c_str(), o->m_Frame.GetValue(),
+                        o->GetX() + o->GetWidth() - 1, o->GetY() + o->GetHeight() - 1, o->m_Font.GetStyleByte(), 1);
+    } else {
+        d->DrawFontTextA(o->GetX(), o->GetY(), text.c_str(), font);
+    }
+}

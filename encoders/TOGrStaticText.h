@@ -37,7 +37,7 @@ public:
     virtual int Verify(DGrStaticText* object, const DDataField*& offending);
     virtual int CheckTextColor(const DFColor&) { return 1001; }
     // 1040 empty, 1015 longer than GetMaxTextLength, 1043 a control
-    // character.
+    // character or the record end.
     virtual int CheckText(const DMultiLangString& text);
 
     // ----- defaults, record, limits
@@ -61,6 +61,9 @@ public:
     void SetDefaults(DGrStaticText* object) override;
     int Encode(TransferMessage* message, DGrStaticText* object) override;
     int Decode(TransferMessage* message, DGrStaticText* object) override;
+    // A text box where fonts are resizable, else a plain line without
+    // background.
+    void Draw(DGrStaticText* object) override;
     int GetMaxTextLength() override { return 64; }
 
 protected:
@@ -75,6 +78,7 @@ public:
 
     int Encode(TransferMessage* message, DGrStaticText* object) override;
     int Decode(TransferMessage* message, DGrStaticText* object) override;
+    void Draw(DGrStaticText* object) override;
     int GetMaxTextLength() override { return 46; }
 };
 

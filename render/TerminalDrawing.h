@@ -71,6 +71,37 @@ public:
                                   double minValue, double maxValue, double scaleDivision, double scaleTic,
                                   int frame) = 0;
 
+    // ----- text objects of the K series: drawing library A (AC: its colour
+    // half) and library C's colour text line. adjust is the record's
+    // alignment code, right and bottom the object's edges, style the font's
+    // style byte, cells the text width in cells sent to the terminal (0:
+    // the text's own); colour 254 draws no background.
+    virtual void DrawColorTextC(int x, int y, const char* text, int font, int bgColor, int textColor) = 0;
+    virtual void DrawFontTextA(int x, int y, const char* text, int font) = 0;
+    // The text in a box of length cells; framePass 1 draws the frame too.
+    virtual void DrawTextBoxAC(int x, int y, int font, int length, int adjust, const char* text, int frame, int bgColor,
+                               int textColor, int right, int bottom, int style, int framePass) = 0;
+    virtual void DrawTextBoxA(int x, int y, int font, int length, int adjust, const char* text, int frame, int right,
+                              int bottom, int style, int framePass) = 0;
+    virtual void DrawDigTextAC(int x, int y, const char* offText, const char* onText, int font, int adjust, int frame,
+                               int bgColor, int textColor, int right, int bottom, int style, int cells) = 0;
+    virtual void DrawDigTextA(int x, int y, const char* offText, const char* onText, int font, int adjust, int frame,
+                              int right, int bottom, int style, int cells) = 0;
+    virtual void DrawJumpAC(int x, int y, int font, int positions, int adjust, const char* text, int frame, int bgColor,
+                            int textColor, int right, int bottom, int style, int cells) = 0;
+    virtual void DrawJumpA(int x, int y, int font, int positions, int adjust, const char* text, int frame, int right,
+                           int bottom, int style, int cells) = 0;
+    // A choice without a text passes null.
+    virtual void DrawMultipleChoiceAC(int x, int y, const char* const texts[8], int font, int adjust, int frame,
+                                      int bgColor, int textColor, int right, int bottom, int style, int cells) = 0;
+    virtual void DrawMultipleChoiceA(int x, int y, const char* const texts[8], int font, int adjust, int frame,
+                                     int right, int bottom, int style, int cells) = 0;
+    // The field of positions placeholder characters.
+    virtual void DrawAsciiAC(int x, int y, int font, int positions, int adjust, int frame, int bgColor, int textColor,
+                             int right, int bottom, int style) = 0;
+    virtual void DrawAsciiA(int x, int y, int font, int positions, int adjust, int frame, int right, int bottom,
+                            int style) = 0;
+
     // ----- drawing library A, pattern half (grey: a dash pattern number, 0 solid)
     virtual int GetLineWidthA() = 0;
     virtual void SetLineWidthA(int width) = 0;

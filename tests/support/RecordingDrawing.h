@@ -94,6 +94,82 @@ public:
         recordItems("DrawLibTextA", {num(x), num(y), num(table), num(positions), num(font), quoted(fontText),
                                      num(frame), num(adjust), num(right), num(bottom)});
     }
+    void DrawColorTextC(int x, int y, const char* text, int font, int bg, int fg) override
+    {
+        recordItems("DrawColorTextC", {num(x), num(y), quoted(text), num(font), num(bg), num(fg)});
+    }
+    void DrawFontTextA(int x, int y, const char* text, int font) override
+    {
+        recordItems("DrawFontTextA", {num(x), num(y), quoted(text), num(font)});
+    }
+    void DrawTextBoxAC(int x, int y, int font, int length, int adjust, const char* text, int frame, int bg, int fg,
+                       int right, int bottom, int style, int framePass) override
+    {
+        recordItems("DrawTextBoxAC", {num(x), num(y), num(font), num(length), num(adjust), quoted(text), num(frame),
+                                      num(bg), num(fg), num(right), num(bottom), num(style), num(framePass)});
+    }
+    void DrawTextBoxA(int x, int y, int font, int length, int adjust, const char* text, int frame, int right,
+                      int bottom, int style, int framePass) override
+    {
+        recordItems("DrawTextBoxA", {num(x), num(y), num(font), num(length), num(adjust), quoted(text), num(frame),
+                                     num(right), num(bottom), num(style), num(framePass)});
+    }
+    void DrawDigTextAC(int x, int y, const char* off, const char* on, int font, int adjust, int frame, int bg, int fg,
+                       int right, int bottom, int style, int cells) override
+    {
+        recordItems("DrawDigTextAC", {num(x), num(y), quoted(off), quoted(on), num(font), num(adjust), num(frame),
+                                      num(bg), num(fg), num(right), num(bottom), num(style), num(cells)});
+    }
+    void DrawDigTextA(int x, int y, const char* off, const char* on, int font, int adjust, int frame, int right,
+                      int bottom, int style, int cells) override
+    {
+        recordItems("DrawDigTextA", {num(x), num(y), quoted(off), quoted(on), num(font), num(adjust), num(frame),
+                                     num(right), num(bottom), num(style), num(cells)});
+    }
+    void DrawJumpAC(int x, int y, int font, int positions, int adjust, const char* text, int frame, int bg, int fg,
+                    int right, int bottom, int style, int cells) override
+    {
+        recordItems("DrawJumpAC", {num(x), num(y), num(font), num(positions), num(adjust), quoted(text), num(frame),
+                                   num(bg), num(fg), num(right), num(bottom), num(style), num(cells)});
+    }
+    void DrawJumpA(int x, int y, int font, int positions, int adjust, const char* text, int frame, int right,
+                   int bottom, int style, int cells) override
+    {
+        recordItems("DrawJumpA", {num(x), num(y), num(font), num(positions), num(adjust), quoted(text), num(frame),
+                                  num(right), num(bottom), num(style), num(cells)});
+    }
+    void DrawMultipleChoiceAC(int x, int y, const char* const texts[8], int font, int adjust, int frame, int bg, int fg,
+                              int right, int bottom, int style, int cells) override
+    {
+        std::vector<std::string> items = {num(x), num(y)};
+        for (int i = 0; i < 8; ++i)
+            items.push_back(quoted(texts[i]));
+        for (int v : {font, adjust, frame, bg, fg, right, bottom, style, cells})
+            items.push_back(num(v));
+        recordItems("DrawMultipleChoiceAC", items);
+    }
+    void DrawMultipleChoiceA(int x, int y, const char* const texts[8], int font, int adjust, int frame, int right,
+                             int bottom, int style, int cells) override
+    {
+        std::vector<std::string> items = {num(x), num(y)};
+        for (int i = 0; i < 8; ++i)
+            items.push_back(quoted(texts[i]));
+        for (int v : {font, adjust, frame, right, bottom, style, cells})
+            items.push_back(num(v));
+        recordItems("DrawMultipleChoiceA", items);
+    }
+    void DrawAsciiAC(int x, int y, int font, int positions, int adjust, int frame, int bg, int fg, int right,
+                     int bottom, int style) override
+    {
+        recordItems("DrawAsciiAC", {num(x), num(y), num(font), num(positions), num(adjust), num(frame), num(bg),
+                                    num(fg), num(right), num(bottom), num(style)});
+    }
+    void DrawAsciiA(int x, int y, int font, int positions, int adjust, int frame, int right, int bottom,
+                    int style) override
+    {
+        recordItems("DrawAsciiA", {num(x), num(y), num(font), num(positions), num(adjust), num(frame), num(right),
+                                   num(bottom), num(style)});
+    }
 
     void DrawAlarmBannerB(int x, int y, int font, int length) override
     {
