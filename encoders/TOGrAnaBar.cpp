@@ -1,9 +1,10 @@
 #include "encoders/TOGrAnaBar.h"
 
-#include "docmodel/DFuncContainer.h"
+#include "encoders/DifferenceSize.h"
 #include "platform/base/CLocale.h"
 #include "project/DMain.h"
 #include "project/Globals.h"
+#include "render/TerminalDrawing.h"
 #include "screenobjects/DGrAnaBar.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
@@ -304,6 +305,90 @@ void TOGrAnaBar::GetDrawRect(const DGrAnaBar* o, DRect& out)
     }
 }
 
+void TOGrAnaBar::Draw(DGrAnaBar* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    if (!o->m_Scale.GetValue() && o->m_Frame.GetValue() == 0) {
+        const int width = d->GetLineWidthB();
+        d->SetLineWidthB(1);
+        d->DrawRectangleB(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom());
+        d->SetLineWidthB(width);
+        return;
+    }
+    // Real labels unless the value is a plain 16-bit integer.
+    const int realScale =
+        o->m_Offset.GetValue() != 0.0 || o->m_Gain.GetValue() != 1.0 || !o->m_IO.HasWordDatatype() ? 1 : 0;
+    d->DrawBarGraphB(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), o->m_Box.GetValue(), o->m_Scale.GetValue(),
+                     o->m_Frame.GetValue(), float(o->m_MinValue.GetValue()), float(o->m_MaxValue.GetValue()),
+                     float(o->m_ScaleTic.GetValue()), float(o->m_ScaleDiv.GetValue()),
+                     DirectionToCode(o->m_Direction.GetValue()), IndicatorToCode(o->m_Indicator.GetValue()), realScale);
+}
+
+namespace {
+
+// The K-series layout of a candidate rectangle: the bar inside it and the
+// scale font; false when there is no library to lay it out.
+bool layOut(TOGrAnaBar* e, TerminalDrawing* d, const DGrAnaBar* o, const DRect& r, bool color, DRect& bar, int& font)
+{
+    if (!d)
+        return false;
+    bar = r;
+    const float min = float(o->m_MinValue.GetValue()), max = float(o->m_MaxValue.GetValue());
+    const float division = float(o->m_ScaleDiv.GetValue());
+    const int direction = e->DirectionToCode(o->m_Direction.GetValue());
+    const int indicator = e->IndicatorToCode(o->m_Indicator.GetValue());
+    const int scale = o->m_Scale.GetValue(), frame = o->m_Frame.GetValue();
+    const int done = color ? d->LayoutBarGraphAC(r.left, r.top, r.right, r.bottom, scale, frame, min, max, division,
+                                                 direction, indicator, bar.left, bar.top, bar.right, bar.bottom, font)
+                           : d->LayoutBarGraphA(r.left, r.top, r.right, r.bottom, scale, frame, min, max, division,
+                                                direction, indicator, bar.left, bar.top, bar.right, bar.bottom, font);
+    return done != 0;
+}
+
+// The K-series preview: the layout's font is kept in the object, then the
+// outline alone or the whole bar graph.
+void drawKSeries(TOGrAnaBar* e, DGrAnaBar* o, bool color)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    DRect r;
+    o->GetRect(r);
+    DRect bar = r;
+    int font = e->GetFontNumber(o->m_Font);
+    if (layOut(e, d, o, r, color, bar, font))
+        e->SetFontNumber(o->m_Font, font);
+    if (o->m_Frame.GetValue() == 0 && !o->m_Box.GetValue() && !o->m_Scale.GetValue()) {
+        if (color) {
+            const int width = d->GetLineWidth();
+            d->SetLineWidth(1);
+            d->DrawRectOutline(r.left, r.top, r.right, r.bottom, e->PreviewColor(o->m_BgColor));
+            d->SetLineWidth(width);
+        } else {
+            const int width = d->GetLineWidthA();
+            d->SetLineWidthA(1);
+            d->DrawRectangleA(r.left, r.top, r.right, r.bottom, 0);
+            d->SetLineWidthA(width);
+        }
+        return;
+    }
+    const int box = o->m_Box.GetValue(), scale = o->m_Scale.GetValue(), frame = o->m_Frame.GetValue();
+    const float min = float(o->m_MinValue.GetValue()), max = float(o->m_MaxValue.GetValue());
+    const float tic = float(o->m_ScaleTic.GetValue()), division = float(o->m_ScaleDiv.GetValue());
+    const int direction = e->DirectionToCode(o->m_Direction.GetValue());
+    if (color)
+        d->DrawBarGraphAC(r.left, r.top, r.right, r.bottom, box, scale, frame, min, max, tic, division, direction,
+                          bar.left, bar.top, bar.right, bar.bottom, font, e->PreviewColor(o->m_BgColor),
+                          e->PreviewColor(o->m_ScaleColor));
+    else
+        d->DrawBarGraphA(r.left, r.top, r.right, r.bottom, box, scale, frame, min, max, tic, division, direction,
+                         bar.left, bar.top, bar.right, bar.bottom, font);
+}
+
+} // namespace
+
 // ----- TOGrAnaBar_K700
 
 int TOGrAnaBar_K700::IsFillColorApplicable(const DDataField*) { return GetTerminal()->IsColor(); }
@@ -330,53 +415,35 @@ void TOGrAnaBar_K700::SetDefaults(DGrAnaBar* o)
 
 int TOGrAnaBar_K700::GetSize(const DBase* object)
 {
-    Terminal* t = GetTerminal();
-    const int tail = t->GetObjectOverheadA() + t->GetObjectOverheadB() + 1;
+    DifferenceSize size(GetTerminal());
     auto* o = dynamic_cast<const DGrAnaBar*>(object);
     if (!o)
-        return 1 + tail;
+        return size.Total();
     // Compared with a bar graph as this terminal makes a new one.
     const DGrAnaBar fresh;
-    const int coordinate = t->GetCoordinateSize() + 1;
-    int size = 1;
-    for (auto [mine, theirs] : {std::pair{o->GetX(), fresh.GetX()},
-                                {o->GetY(), fresh.GetY()},
-                                {o->GetRight(), fresh.GetRight()},
-                                {o->GetBottom(), fresh.GetBottom()}})
-        if (mine != theirs)
-            size += coordinate;
-    if (o->m_Font.GetText() != fresh.m_Font.GetText())
-        size += 2;
-    if (o->m_IO != fresh.m_IO)
-        size += t->GetIORefSize() + 1;
-    // Reals that compare unordered count as equal.
-    for (auto [mine, theirs] : {std::pair{o->m_MinValue.GetValue(), fresh.m_MinValue.GetValue()},
-                                {o->m_MaxValue.GetValue(), fresh.m_MaxValue.GetValue()},
-                                {o->m_Offset.GetValue(), fresh.m_Offset.GetValue()},
-                                {o->m_Gain.GetValue(), fresh.m_Gain.GetValue()},
-                                {o->m_ScaleDiv.GetValue(), fresh.m_ScaleDiv.GetValue()},
-                                {o->m_ScaleTic.GetValue(), fresh.m_ScaleTic.GetValue()}})
-        if (mine < theirs || mine > theirs)
-            size += 5;
-    for (auto [mine, theirs] : {std::pair{o->m_Direction.GetValue(), fresh.m_Direction.GetValue()},
-                                {o->m_Scale.GetValue(), fresh.m_Scale.GetValue()},
-                                {o->m_Box.GetValue(), fresh.m_Box.GetValue()},
-                                {o->m_Indicator.GetValue(), fresh.m_Indicator.GetValue()},
-                                {o->m_Frame.GetValue(), fresh.m_Frame.GetValue()}})
-        if (mine != theirs)
-            size += 2;
-    if (IsPatternApplicable(&o->m_Pattern) && o->m_Pattern.GetValue() != fresh.m_Pattern.GetValue())
-        size += 2;
-    const int color = t->GetColorValueSize() + 1;
-    if (IsBgColorApplicable(&o->m_BgColor) && o->m_BgColor.GetValue() != fresh.m_BgColor.GetValue())
-        size += color;
-    if (IsScaleColorApplicable(&o->m_ScaleColor) && o->m_ScaleColor.GetValue() != fresh.m_ScaleColor.GetValue())
-        size += color;
-    if (IsFillColorApplicable(&o->m_FillColor) && o->m_FillColor.GetValue() != fresh.m_FillColor.GetValue())
-        size += color;
-    if (t->GetDigitalPropertyEncoder() && o->GetDynamics() && o->GetDynamics()->GetCount() > 0)
-        size += 3;
-    return size + tail;
+    size.Coordinate(o->GetX(), fresh.GetX())
+        .Coordinate(o->GetY(), fresh.GetY())
+        .Coordinate(o->GetRight(), fresh.GetRight())
+        .Coordinate(o->GetBottom(), fresh.GetBottom())
+        .Add(o->m_Font.GetText() != fresh.m_Font.GetText(), 2)
+        .Address(o->m_IO, fresh.m_IO)
+        .Real(o->m_MinValue.GetValue(), fresh.m_MinValue.GetValue())
+        .Real(o->m_MaxValue.GetValue(), fresh.m_MaxValue.GetValue())
+        .Real(o->m_Offset.GetValue(), fresh.m_Offset.GetValue())
+        .Real(o->m_Gain.GetValue(), fresh.m_Gain.GetValue())
+        .Real(o->m_ScaleDiv.GetValue(), fresh.m_ScaleDiv.GetValue())
+        .Real(o->m_ScaleTic.GetValue(), fresh.m_ScaleTic.GetValue())
+        .Value(o->m_Direction.GetValue(), fresh.m_Direction.GetValue())
+        .Value(o->m_Scale.GetValue(), fresh.m_Scale.GetValue())
+        .Value(o->m_Box.GetValue(), fresh.m_Box.GetValue())
+        .Value(o->m_Indicator.GetValue(), fresh.m_Indicator.GetValue())
+        .Value(o->m_Frame.GetValue(), fresh.m_Frame.GetValue())
+        .Add(IsPatternApplicable(&o->m_Pattern) && o->m_Pattern.GetValue() != fresh.m_Pattern.GetValue(), 2)
+        .Color(IsBgColorApplicable(&o->m_BgColor), o->m_BgColor.GetValue(), fresh.m_BgColor.GetValue())
+        .Color(IsScaleColorApplicable(&o->m_ScaleColor), o->m_ScaleColor.GetValue(), fresh.m_ScaleColor.GetValue())
+        .Color(IsFillColorApplicable(&o->m_FillColor), o->m_FillColor.GetValue(), fresh.m_FillColor.GetValue())
+        .Dynamics(*o);
+    return size.Total();
 }
 
 int TOGrAnaBar_K700::WriteRecord(TransferMessage* m, DGrAnaBar* o)
@@ -476,4 +543,49 @@ int TOGrAnaBar_K300::ReadRecord(TransferMessage* m, DGrAnaBar* o)
 {
     readKSeries(this, m, o, false, true);
     return 1;
+}
+
+// ----- K-series geometry and previews
+
+void TOGrAnaBar_K700::Draw(DGrAnaBar* o) { drawKSeries(this, o, true); }
+
+void TOGrAnaBar_K300::Draw(DGrAnaBar* o) { drawKSeries(this, o, false); }
+
+void TOGrAnaBar_K700::SetRect(DGrAnaBar* o, const DRect& r)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d) {
+        TOGrAnaBar::SetRect(o, r);
+        return;
+    }
+    int W = 0, H = 0;
+    if (TDisplay* display = GetTerminal()->GetDisplay()) {
+        W = display->GetWidth();
+        H = display->GetHeight();
+    }
+    const bool indicator = o->m_Indicator.GetValue() != DGrAnaBar::None;
+    const bool vertical = isUpOrDown(o->m_Direction.GetValue());
+    DRect candidate = r;
+    for (int pass = 0; pass < 10; ++pass) {
+        DRect bar;
+        int font = 0;
+        if (!layOut(this, d, o, candidate, true, bar, font))
+            break;
+        if (bar.right <= bar.left) {
+            candidate.right += bar.left - bar.right + 1;
+        } else if (bar.bottom <= bar.top) {
+            candidate.bottom += bar.top - bar.bottom + 1;
+        } else if (indicator && vertical && candidate.top < 1) {
+            candidate.top = 1;
+        } else if (indicator && vertical && candidate.bottom > H - 2) {
+            candidate.bottom = H - 2;
+        } else if (indicator && !vertical && candidate.left < 1) {
+            candidate.left = 1;
+        } else if (indicator && !vertical && candidate.right > W - 2) {
+            candidate.right = W - 2;
+        } else {
+            break;
+        }
+    }
+    o->DGrObject::SetRect(candidate);
 }

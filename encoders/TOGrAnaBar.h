@@ -3,8 +3,8 @@
 // form, its K700 form with colours and the K300 form without them. They
 // give a new bar graph its defaults and default size, say which fields the
 // model has, check them, write and read the "BG" record, size it in
-// terminal memory and keep the indicator's free pixel at the display's
-// edge.
+// terminal memory, fit its rectangle to the bar's layout and the
+// indicator's free pixel at the display's edge, and draw the preview.
 
 #include "encoders/TOGrObject.h"
 
@@ -66,7 +66,10 @@ public:
     // Where the bar itself lies inside the object in the VOX90 record.
     virtual void GetBarRect(const DGrAnaBar* object, int& left, int& top, int& right, int& bottom);
 
-    // ----- geometry
+    // ----- geometry and preview
+    // Frame, box, scale and the indicator's room; only the outline when
+    // neither a scale nor a frame is shown.
+    virtual void Draw(DGrAnaBar* object);
     // With an indicator, one pixel stays free at both display edges along
     // the bar axis; then the object's own rule stores the rectangle.
     virtual void SetRect(DGrAnaBar* object, const DRect& r);
@@ -97,6 +100,13 @@ public:
     void SetDefaults(DGrAnaBar* object) override;
     int WriteRecord(TransferMessage* message, DGrAnaBar* object) override;
     int ReadRecord(TransferMessage* message, DGrAnaBar* object) override;
+    // The colour layout chooses the bar and the scale font (kept in the
+    // object's font); the outline alone without frame, box and scale.
+    void Draw(DGrAnaBar* object) override;
+    // Grows the rectangle, pass by pass (at most 10), until the layout
+    // leaves the bar some room, and keeps the indicator's free pixel.
+    // Without a drawing library to lay it out, only the indicator's rule.
+    void SetRect(DGrAnaBar* object, const DRect& r) override;
 };
 
 // The monochrome family of the K series: a pattern, no colours in the
@@ -110,6 +120,8 @@ public:
     void SetDefaults(DGrAnaBar* object) override;
     int WriteRecord(TransferMessage* message, DGrAnaBar* object) override;
     int ReadRecord(TransferMessage* message, DGrAnaBar* object) override;
+    // As the colour family with the monochrome layout, without colours.
+    void Draw(DGrAnaBar* object) override;
 };
 
 // The bar graph encoder of the current terminal; null without one.

@@ -1,11 +1,38 @@
 #include "encoders/TOGrAnaNumeric.h"
 
+#include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "project/Globals.h"
+#include "render/TerminalDrawing.h"
 #include "screenobjects/DGrAnaNumeric.h"
 #include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
 
 #include <algorithm>
+
+namespace {
+
+int readNumber(TransferMessage* message)
+{
+    uint32_t v = 0;
+    message->ReadUInt(v);
+    return int(v);
+}
+
+double readReal(TransferMessage* message)
+{
+    double d = 0.0;
+    message->ReadDouble(d);
+    return d;
+}
+
+int writeUnsigned(TransferMessage* message, int value) { return message->WriteUInt(uint32_t(value)); }
+
+int centred(const DEnumerated& adjust) { return adjust.GetValue() == DFTextAdjust::Center ? 1 : 0; }
+
+int adjustOf(int code) { return code == 1 ? DFTextAdjust::Center : DFTextAdjust::Right; }
+
+} // namespace
 
 TOGrAnaNumeric* GetCurrentAnaNumericEncoder()
 {
@@ -68,4 +95,220 @@ void TOGrAnaNumeric::SetDefaults(DGrAnaNumeric* o)
     o->m_Gain.SetValue(1);
     o->m_Man.SetValue(0);
     o->m_Frame.SetValue(DFFrame::NoFrame);
+}
+
+// ----- record and preview
+
+int TOGrAnaNumeric::Write(TransferMessage* message, DBase* object)
+{
+    auto* o = dynamic_cast<DGrAnaNumeric*>(object);
+    return o ? WriteRecord(message, o) : 0;
+}
+
+int TOGrAnaNumeric::Read(TransferMessage* message, DBase* object)
+{
+    auto* o = dynamic_cast<DGrAnaNumeric*>(object);
+    return o ? ReadRecord(message, o) : 0;
+}
+
+int TOGrAnaNumeric::WriteRecord(TransferMessage* m, DGrAnaNumeric* o)
+{
+    Terminal* t = GetTerminal();
+    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteString(IOAddressToText(o->m_IO)) &&
+                   m->WriteInt(t ? t->GetIOType(o->m_IO) : 0) && m->WriteDouble(o->m_MinValue.GetValue()) &&
+                   m->WriteDouble(o->m_MaxValue.GetValue()) && m->WriteDouble(o->m_Offset.GetValue()) &&
+                   m->WriteDouble(o->m_Gain.GetValue()) && m->WriteInt(o->m_Positions.GetValue()) &&
+                   m->WriteInt(o->m_Decimals.GetValue()) && m->WriteInt(o->m_Man.GetValue()) &&
+                   m->WriteInt(centred(o->m_Adjust)) && m->WriteInt(o->m_ZeroFill.GetValue()) &&
+                   m->WriteInt(GetFontNumber(o->m_Font)) && m->WriteInt(o->m_Frame.GetValue())
+               ? 1
+               : 0;
+}
+
+int TOGrAnaNumeric::ReadRecord(TransferMessage* m, DGrAnaNumeric* o)
+{
+    // Every field is stored as it came; an empty one as 0 or no address.
+    o->SetX(readNumber(m));
+    o->SetY(readNumber(m));
+    CString text;
+    m->ReadString(text);
+    CString assigned;
+    o->m_IO.AssignText(assigned, TextToIOAddress(text));
+    const int type = readNumber(m);
+    if (Terminal* t = GetTerminal())
+        t->SetIOType(o->m_IO, type);
+    o->m_MinValue.SetValue(readReal(m));
+    o->m_MaxValue.SetValue(readReal(m));
+    o->m_Offset.SetValue(readReal(m));
+    o->m_Gain.SetValue(readReal(m));
+    o->m_Positions.SetValue(readNumber(m));
+    o->m_Decimals.SetValue(readNumber(m));
+    o->m_Man.SetValue(readNumber(m) != 0);
+    o->m_Adjust.SetValue(adjustOf(readNumber(m)));
+    o->m_ZeroFill.SetValue(readNumber(m) != 0);
+    SetFontNumber(o->m_Font, readNumber(m));
+    o->m_Frame.SetValue(readNumber(m));
+    return 1;
+}
+
+void TOGrAnaNumeric::Draw(DGrAnaNumeric* o)
+{
+    if (TerminalDrawing* d = GetTerminalDrawing())
+        d->DrawAnaNumericB(o->GetX(), o->GetY(), GetFontNumber(o->m_Font), o->m_Positions.GetValue(),
+                           o->m_Decimals.GetValue(), o->m_ZeroFill.GetValue(), centred(o->m_Adjust),
+                           float(o->m_Offset.GetValue()), float(o->m_Gain.GetValue()), o->m_Frame.GetValue());
+}
+
+// ----- K series
+
+void TOGrAnaNumeric_K700::SetDefaults(DGrAnaNumeric* o)
+{
+    TOGrAnaNumeric::SetDefaults(o);
+    Terminal* t = GetTerminal();
+    o->SetX(0);
+    o->SetY(0);
+    o->m_TextColor.SetValue(t->GetDefaultColor2());
+    o->m_BgColor.SetValue(t->GetDefaultColor1());
+    o->m_Frame.SetValue(DFFrame::Raised);
+    o->m_SecurityLevel.SetValue(0);
+    SetFontNumber(o->m_Font, 1);
+}
+
+void TOGrAnaNumeric_K300::SetDefaults(DGrAnaNumeric* o)
+{
+    TOGrAnaNumeric_K700::SetDefaults(o);
+    o->m_Frame.SetValue(DFFrame::NoFrame);
+}
+
+int TOGrAnaNumeric_K700::GetSize(const DBase* object)
+{
+    Terminal* t = GetTerminal();
+    DifferenceSize size(t);
+    auto* o = dynamic_cast<const DGrAnaNumeric*>(object);
+    if (!o)
+        return size.Total();
+    // Compared with an analog numeric as this encoder makes a new one.
+    DGrAnaNumeric fresh;
+    SetDefaults(&fresh);
+    size.Coordinate(o->GetX(), fresh.GetX())
+        .Coordinate(o->GetY(), fresh.GetY())
+        .Address(o->m_IO, fresh.m_IO)
+        .Real(o->m_MinValue.GetValue(), fresh.m_MinValue.GetValue())
+        .Real(o->m_MaxValue.GetValue(), fresh.m_MaxValue.GetValue())
+        .Real(o->m_Offset.GetValue(), fresh.m_Offset.GetValue())
+        .Real(o->m_Gain.GetValue(), fresh.m_Gain.GetValue())
+        .Value(o->m_Positions.GetValue(), fresh.m_Positions.GetValue())
+        .Value(o->m_Decimals.GetValue(), fresh.m_Decimals.GetValue())
+        .Value(o->m_Man.GetValue(), fresh.m_Man.GetValue())
+        .Value(o->m_Frame.GetValue(), fresh.m_Frame.GetValue())
+        .Value(o->m_Adjust.GetValue(), fresh.m_Adjust.GetValue())
+        .Value(o->m_ZeroFill.GetValue(), fresh.m_ZeroFill.GetValue())
+        .Add(o->m_Font.GetText() != fresh.m_Font.GetText(), 2)
+        .Color(IsTextColorApplicable(&o->m_TextColor), o->m_TextColor.GetValue(), fresh.m_TextColor.GetValue())
+        .Color(IsBgColorApplicable(&o->m_BgColor), o->m_BgColor.GetValue(), fresh.m_BgColor.GetValue())
+        .Add(t->GetSecurityLevelField() && o->m_SecurityLevel.GetValue() != fresh.m_SecurityLevel.GetValue(), 3);
+    if (t->SupportsResizableFonts())
+        size.Coordinate(o->GetWidth(), fresh.GetWidth())
+            .Coordinate(o->GetHeight(), fresh.GetHeight())
+            .Value(o->m_Font.GetStyleByte(), fresh.m_Font.GetStyleByte());
+    size.Dynamics(*o);
+    return size.Total();
+}
+
+int TOGrAnaNumeric_K700::WriteK(TransferMessage* m, DGrAnaNumeric* o, bool colors)
+{
+    if (!TOGrAnaNumeric::WriteRecord(m, o))
+        return 0;
+    if (colors && !(writeUnsigned(m, o->m_BgColor.GetValue()) && writeUnsigned(m, o->m_TextColor.GetValue())))
+        return 0;
+    if (!writeUnsigned(m, o->m_SecurityLevel.GetValue()))
+        return 0;
+    if (GetTerminal()->SupportsResizableFonts() &&
+        !(m->WriteInt(o->GetX() + o->GetWidth() - 1) && m->WriteInt(o->GetY() + o->GetHeight() - 1) &&
+          writeUnsigned(m, o->m_Font.GetStyleByte())))
+        return 0;
+    return writeUnsigned(m, o->m_ObjectId.GetValue());
+}
+
+int TOGrAnaNumeric_K700::ReadK(TransferMessage* m, DGrAnaNumeric* o, bool colors)
+{
+    SetDefaults(o);
+    KeepingReader r(m);
+    int v = 0;
+    if (r.Number(v))
+        o->SetX(v);
+    if (r.Number(v))
+        o->SetY(v);
+    CString text;
+    if (r.Text(text)) {
+        CString assigned;
+        o->m_IO.AssignText(assigned, TextToIOAddress(text));
+    }
+    if (r.Number(v))
+        if (Terminal* t = GetTerminal())
+            t->SetIOType(o->m_IO, v);
+    for (DDouble* real : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
+                          static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)}) {
+        double d = real->GetValue();
+        if (r.Real(d))
+            real->SetValue(d);
+    }
+    if (r.Number(v))
+        o->m_Positions.SetValue(v);
+    if (r.Number(v))
+        o->m_Decimals.SetValue(v);
+    if (r.Number(v))
+        o->m_Man.SetValue(v != 0);
+    if (r.Number(v))
+        o->m_Adjust.SetValue(adjustOf(v));
+    if (r.Number(v))
+        o->m_ZeroFill.SetValue(v != 0);
+    if (r.Number(v))
+        SetFontNumber(o->m_Font, v);
+    if (r.Number(v))
+        o->m_Frame.SetValue(v);
+    if (colors) {
+        if (r.Number(v))
+            o->m_BgColor.SetValue(v);
+        if (r.Number(v))
+            o->m_TextColor.SetValue(v);
+    }
+    if (r.Number(v))
+        o->m_SecurityLevel.SetValue(v);
+    if (GetTerminal()->SupportsResizableFonts()) {
+        int right = 0, bottom = 0;
+        r.Number(right);
+        r.Number(bottom);
+        if (right != 0 && bottom != 0 && o->m_Font.IsResizable())
+            o->SetRect(DRect(o->GetX(), o->GetY(), right, bottom));
+        if (r.Number(v))
+            o->m_Font.SetStyleByte(v);
+    }
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+    return 1;
+}
+
+int TOGrAnaNumeric_K700::WriteRecord(TransferMessage* m, DGrAnaNumeric* o) { return WriteK(m, o, true); }
+int TOGrAnaNumeric_K700::ReadRecord(TransferMessage* m, DGrAnaNumeric* o) { return ReadK(m, o, true); }
+int TOGrAnaNumeric_K300::WriteRecord(TransferMessage* m, DGrAnaNumeric* o) { return WriteK(m, o, false); }
+int TOGrAnaNumeric_K300::ReadRecord(TransferMessage* m, DGrAnaNumeric* o) { return ReadK(m, o, false); }
+
+void TOGrAnaNumeric_K700::Draw(DGrAnaNumeric* o)
+{
+    if (TerminalDrawing* d = GetTerminalDrawing())
+        d->DrawAnaNumericAC(o->GetX(), o->GetY(), GetFontNumber(o->m_Font), o->m_Positions.GetValue(),
+                            o->m_Decimals.GetValue(), o->m_ZeroFill.GetValue(), centred(o->m_Adjust),
+                            float(o->m_Offset.GetValue()), float(o->m_Gain.GetValue()), o->m_Frame.GetValue(),
+                            PreviewColor(o->m_BgColor), PreviewColor(o->m_TextColor), o->GetRight(), o->GetBottom(),
+                            o->m_Font.GetStyleByte(), 0);
+}
+
+void TOGrAnaNumeric_K300::Draw(DGrAnaNumeric* o)
+{
+    if (TerminalDrawing* d = GetTerminalDrawing())
+        d->DrawAnaNumericA(o->GetX(), o->GetY(), GetFontNumber(o->m_Font), o->m_Positions.GetValue(),
+                           o->m_Decimals.GetValue(), o->m_ZeroFill.GetValue(), centred(o->m_Adjust),
+                           float(o->m_Offset.GetValue()), float(o->m_Gain.GetValue()), o->m_Frame.GetValue(),
+                           o->GetRight(), o->GetBottom(), o->m_Font.GetStyleByte(), 0);
 }

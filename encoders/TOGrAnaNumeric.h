@@ -1,8 +1,9 @@
 #pragma once
-// The analog numeric encoder's base: what a new analog numeric starts with,
-// the limits and checks of its fields and the check of the whole object.
-// The record, the terminal size, the drawing and the K-series forms are
-// added with the encoder's model classes; until then no model creates it.
+// The analog numeric encoders: the number of one analog value in a
+// terminal font, in the VOX90 form, the K700 form with colours and the
+// K300 form without them. They give a new analog numeric its defaults, say
+// which fields the model has, check them, write and read the "NU" record,
+// size it in terminal memory and draw the preview.
 
 #include "encoders/TOGrObject.h"
 
@@ -18,6 +19,9 @@ class TOGrAnaNumeric : public TOGrObject {
 public:
     using TOGrObject::TOGrObject;
 
+    int Write(TransferMessage* message, DBase* object) override;
+    int Read(TransferMessage* message, DBase* object) override;
+    int GetSize(const DBase*) override { return 30; }
     const char* GetRecordCode() override { return "NU"; }
 
     // ----- fields the model has
@@ -47,10 +51,52 @@ public:
     int CheckAdjust(const DEnumerated&) { return DefaultFalseQuery(nullptr); }
 
     virtual void SetDefaults(DGrAnaNumeric* object);
+    // The terminal knows centred or not: "Center" travels as 1, any other
+    // alignment as 0 and comes back as "Right".
+    virtual int WriteRecord(TransferMessage* message, DGrAnaNumeric* object);
+    virtual int ReadRecord(TransferMessage* message, DGrAnaNumeric* object);
+    virtual void Draw(DGrAnaNumeric* object);
 
     // The most positions and decimals: the display's character columns,
     // at most 20.
     int GetPositionLimit() const;
+};
+
+// The colour family of the K series.
+class TOGrAnaNumeric_K700 : public TOGrAnaNumeric {
+public:
+    using TOGrAnaNumeric::TOGrAnaNumeric;
+
+    // Only what differs from a new analog numeric takes room.
+    int GetSize(const DBase* object) override;
+    int IsBgColorApplicable(const DDataField*) override { return ModelHasColor(); }
+    int IsTextColorApplicable(const DDataField*) override { return ModelHasColor(); }
+    int CheckBgColor(const DFColor& color) override { return ModelCheckColor(color); }
+    int CheckTextColor(const DFColor& color) override { return ModelCheckColor(color); }
+    // The VOX90 defaults at the origin, framed, the model's colours,
+    // security level 0, font 1.
+    void SetDefaults(DGrAnaNumeric* object) override;
+    // The VOX90 fields, the colours, the security level, the box of a
+    // resizable font and the object id.
+    int WriteRecord(TransferMessage* message, DGrAnaNumeric* object) override;
+    // From a new object's defaults; an empty field keeps the default.
+    int ReadRecord(TransferMessage* message, DGrAnaNumeric* object) override;
+    void Draw(DGrAnaNumeric* object) override;
+
+protected:
+    int WriteK(TransferMessage* message, DGrAnaNumeric* object, bool colors);
+    int ReadK(TransferMessage* message, DGrAnaNumeric* object, bool colors);
+};
+
+// The monochrome family: no colours in the record, no frame by default.
+class TOGrAnaNumeric_K300 : public TOGrAnaNumeric_K700 {
+public:
+    using TOGrAnaNumeric_K700::TOGrAnaNumeric_K700;
+
+    void SetDefaults(DGrAnaNumeric* object) override;
+    int WriteRecord(TransferMessage* message, DGrAnaNumeric* object) override;
+    int ReadRecord(TransferMessage* message, DGrAnaNumeric* object) override;
+    void Draw(DGrAnaNumeric* object) override;
 };
 
 // The analog numeric encoder of the current terminal; null without one.

@@ -1,12 +1,31 @@
 #include "encoders/TOGrClocks.h"
 
+#include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
+#include "platform/base/Clock.h"
 #include "project/Globals.h"
 #include "project/SetupLookups.h"
+#include "render/TerminalDrawing.h"
 #include "screenobjects/DGrClocks.h"
 #include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
 
 #include <algorithm>
+#include <ctime>
+
+namespace {
+
+// The next number as it came; 0 when it is missing or empty.
+int readNumber(TransferMessage* message)
+{
+    uint32_t v = 0;
+    message->ReadUInt(v);
+    return int(v);
+}
+
+int writeUnsigned(TransferMessage* message, int value) { return message->WriteUInt(uint32_t(value)); }
+
+} // namespace
 
 TOGrClockAnalog* GetCurrentClockAnalogEncoder()
 {
@@ -20,7 +39,7 @@ TOGrClockDigital* GetCurrentClockDigitalEncoder()
     return t ? dynamic_cast<TOGrClockDigital*>(t->GetGrClockDigitalEncoder()) : nullptr;
 }
 
-int ClockTextLength(int weekday, int date, int time)
+int ClockTextLength(int weekday, int date, int time, int ampm)
 {
     int dateLength = 0, timeLength = 0;
     if (!GetClockFormatLengths(dateLength, timeLength))
@@ -35,13 +54,55 @@ int ClockTextLength(int weekday, int date, int time)
         ++parts;
     }
     if (time) {
-        length += timeLength;
+        length += timeLength + (ampm ? 1 : 0);
         ++parts;
     }
     return parts > 0 ? length + parts - 1 : 0;
 }
 
 // ----- analog clock
+
+int TOGrClockAnalog::Write(TransferMessage* message, DBase* object)
+{
+    auto* o = dynamic_cast<DGrClockAnalog*>(object);
+    return o ? WriteRecord(message, o) : 0;
+}
+
+int TOGrClockAnalog::Read(TransferMessage* message, DBase* object)
+{
+    auto* o = dynamic_cast<DGrClockAnalog*>(object);
+    return o ? ReadRecord(message, o) : 0;
+}
+
+int TOGrClockAnalog::WriteRecord(TransferMessage* m, DGrClockAnalog* o)
+{
+    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && writeUnsigned(m, o->GetWidth() / 2) &&
+                   m->WriteInt(o->m_Seconds.GetValue()) && m->WriteInt(o->m_Frame.GetValue())
+               ? 1
+               : 0;
+}
+
+int TOGrClockAnalog::ReadRecord(TransferMessage* m, DGrClockAnalog* o)
+{
+    // Every field is stored as it came.
+    o->SetX(readNumber(m));
+    o->SetY(readNumber(m));
+    const int side = 2 * readNumber(m) + 1;
+    o->SetWidth(side);
+    o->SetHeight(side);
+    o->m_Seconds.SetValue(readNumber(m) != 0);
+    o->m_Frame.SetValue(readNumber(m));
+    return 1;
+}
+
+void TOGrClockAnalog::Draw(DGrClockAnalog* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    const int r = std::min(o->GetRight() - o->GetX(), o->GetBottom() - o->GetY()) / 2;
+    d->DrawAnalogClockB(o->GetX() + r, o->GetY() + r, r, o->m_Frame.GetValue());
+}
 
 void TOGrClockAnalog::SetDefaultSize(DBase* object)
 {
@@ -95,7 +156,160 @@ void TOGrClockAnalog::FitSquare(DGrClockAnalog* o, const DRect& r)
     o->DGrSquareSize::SetRect(placed);
 }
 
+// ----- analog clock, K series
+
+void TOGrClockAnalog_K700::InitDefaults(DGrClockAnalog* o)
+{
+    Terminal* t = GetTerminal();
+    o->m_Seconds.SetValue(0);
+    o->m_Frame.SetValue(DFFrame::Raised);
+    o->m_BgColor.SetValue(t->GetDefaultColor1());
+    o->m_ScaleColor.SetValue(t->GetDefaultColor2());
+    o->m_HandColor.SetValue(t->GetDefaultColor6());
+    o->SetWidth(81);
+    o->SetHeight(81);
+}
+
+void TOGrClockAnalog_K300::InitDefaults(DGrClockAnalog* o)
+{
+    o->m_Seconds.SetValue(0);
+    o->m_Frame.SetValue(DFFrame::NoFrame);
+    o->SetWidth(61);
+    o->SetHeight(61);
+}
+
+int TOGrClockAnalog_K700::GetSize(const DBase* object)
+{
+    DifferenceSize size(GetTerminal());
+    auto* o = dynamic_cast<const DGrClockAnalog*>(object);
+    if (!o)
+        return size.Total();
+    // Compared with a clock as this encoder makes a new one.
+    DGrClockAnalog fresh;
+    InitDefaults(&fresh);
+    size.Coordinate(o->GetX(), fresh.GetX())
+        .Coordinate(o->GetY(), fresh.GetY())
+        .Coordinate(o->GetRight(), fresh.GetRight())
+        .Value(o->m_Frame.GetValue(), fresh.m_Frame.GetValue())
+        .Value(o->m_Seconds.GetValue(), fresh.m_Seconds.GetValue())
+        .Add(IsBgColorSupported(&o->m_BgColor) && o->m_BgColor.GetValue() != fresh.m_BgColor.GetValue(), 2)
+        .Add(IsScaleColorSupported(&o->m_ScaleColor) && o->m_ScaleColor.GetValue() != fresh.m_ScaleColor.GetValue(), 2)
+        .Add(IsHandColorSupported(&o->m_HandColor) && o->m_HandColor.GetValue() != fresh.m_HandColor.GetValue(), 2)
+        .Dynamics(*o);
+    return size.Total();
+}
+
+int TOGrClockAnalog_K700::WriteK(TransferMessage* m, DGrClockAnalog* o, bool colors)
+{
+    if (!TOGrClockAnalog::WriteRecord(m, o))
+        return 0;
+    if (colors && !(writeUnsigned(m, o->m_BgColor.GetValue()) && writeUnsigned(m, o->m_ScaleColor.GetValue()) &&
+                    writeUnsigned(m, o->m_HandColor.GetValue())))
+        return 0;
+    return writeUnsigned(m, o->m_ObjectId.GetValue());
+}
+
+int TOGrClockAnalog_K700::ReadK(TransferMessage* m, DGrClockAnalog* o, bool colors)
+{
+    InitDefaults(o);
+    KeepingReader r(m);
+    int v = 0;
+    if (r.Number(v))
+        o->SetX(v);
+    if (r.Number(v))
+        o->SetY(v);
+    if (r.Number(v)) {
+        o->SetWidth(2 * v + 1);
+        o->SetHeight(2 * v + 1);
+    }
+    if (r.Number(v))
+        o->m_Seconds.SetValue(v != 0);
+    if (r.Number(v))
+        o->m_Frame.SetValue(v);
+    if (colors)
+        for (DFColor* color : {static_cast<DFColor*>(&o->m_BgColor), static_cast<DFColor*>(&o->m_ScaleColor),
+                               static_cast<DFColor*>(&o->m_HandColor)})
+            if (r.Number(v))
+                color->SetValue(v);
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+    return 1;
+}
+
+int TOGrClockAnalog_K700::WriteRecord(TransferMessage* m, DGrClockAnalog* o) { return WriteK(m, o, true); }
+int TOGrClockAnalog_K700::ReadRecord(TransferMessage* m, DGrClockAnalog* o) { return ReadK(m, o, true); }
+int TOGrClockAnalog_K300::WriteRecord(TransferMessage* m, DGrClockAnalog* o) { return WriteK(m, o, false); }
+int TOGrClockAnalog_K300::ReadRecord(TransferMessage* m, DGrClockAnalog* o) { return ReadK(m, o, false); }
+
+void TOGrClockAnalog_K700::Draw(DGrClockAnalog* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    const int r = std::max(o->GetRight() - o->GetX(), o->GetBottom() - o->GetY()) / 2;
+    d->DrawAnalogClockAC(o->GetX() + r, o->GetY() + r, r, o->m_Seconds.GetValue(), o->m_Frame.GetValue(),
+                         PreviewColor(o->m_BgColor), PreviewColor(o->m_ScaleColor), PreviewColor(o->m_HandColor), 1);
+}
+
+void TOGrClockAnalog_K300::Draw(DGrClockAnalog* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    const int r = std::max(o->GetRight() - o->GetX(), o->GetBottom() - o->GetY()) / 2;
+    const int seconds = o->m_Seconds.GetValue(), frame = o->m_Frame.GetValue();
+    d->DrawClockDialA(o->GetX() + r, o->GetY() + r, r, seconds, frame, 0);
+    // The hands show the computer's local time.
+    const std::time_t now = GetClock().Now();
+    std::tm local{};
+    localtime_r(&now, &local);
+    d->DrawClockHandsA(o->GetX(), o->GetY(), r, seconds, local.tm_hour, local.tm_min, local.tm_sec, 0, 1, frame);
+}
+
 // ----- digital clock
+
+int TOGrClockDigital::Write(TransferMessage* message, DBase* object)
+{
+    auto* o = dynamic_cast<DGrClockDigital*>(object);
+    return o ? WriteRecord(message, o) : 0;
+}
+
+int TOGrClockDigital::Read(TransferMessage* message, DBase* object)
+{
+    auto* o = dynamic_cast<DGrClockDigital*>(object);
+    return o ? ReadRecord(message, o) : 0;
+}
+
+int TOGrClockDigital::WriteRecord(TransferMessage* m, DGrClockDigital* o)
+{
+    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->m_Weekday.GetValue()) &&
+                   m->WriteInt(o->m_Date.GetValue()) && m->WriteInt(o->m_Time.GetValue()) &&
+                   m->WriteInt(GetFontNumber(o->m_Font)) && m->WriteInt(o->m_Man.GetValue()) &&
+                   m->WriteInt(o->m_Frame.GetValue())
+               ? 1
+               : 0;
+}
+
+int TOGrClockDigital::ReadRecord(TransferMessage* m, DGrClockDigital* o)
+{
+    o->SetX(readNumber(m));
+    o->SetY(readNumber(m));
+    o->m_Weekday.SetValue(readNumber(m) != 0);
+    o->m_Date.SetValue(readNumber(m) != 0);
+    o->m_Time.SetValue(readNumber(m) != 0);
+    SetFontNumber(o->m_Font, readNumber(m));
+    o->m_Man.SetValue(readNumber(m) != 0);
+    o->m_Frame.SetValue(readNumber(m));
+    o->UpdateSize();
+    return 1;
+}
+
+void TOGrClockDigital::Draw(DGrClockDigital* o)
+{
+    if (TerminalDrawing* d = GetTerminalDrawing())
+        d->DrawDigitalClockB(o->GetX(), o->GetY(), o->m_Weekday.GetValue(), o->m_Date.GetValue(), o->m_Time.GetValue(),
+                             GetFontNumber(o->m_Font), o->m_Frame.GetValue());
+}
 
 int TOGrClockDigital::Validate(DGrClockDigital* o, const DDataField*& offending)
 {
@@ -123,4 +337,132 @@ int TOGrClockDigital::GetTextCells(const DGrClockDigital* o)
 {
     const int length = ClockTextLength(o->m_Weekday.GetValue(), o->m_Date.GetValue(), o->m_Time.GetValue());
     return std::max(length, 1);
+}
+
+// ----- digital clock, K series
+
+void TOGrClockDigital_K700::InitDefaults(DGrClockDigital* o)
+{
+    TOGrClockDigital::InitDefaults(o);
+    Terminal* t = GetTerminal();
+    o->m_BgColor.SetValue(t->GetDefaultColor1());
+    o->m_TextColor.SetValue(t->GetDefaultColor2());
+    SetFontNumber(o->m_Font, 1);
+}
+
+int TOGrClockDigital_K700::GetTextCells(const DGrClockDigital* o)
+{
+    const int length =
+        ClockTextLength(o->m_Weekday.GetValue(), o->m_Date.GetValue(), o->m_Time.GetValue(), o->m_AMPM.GetValue());
+    return std::max(length, 1);
+}
+
+int TOGrClockDigital_K700::GetSize(const DBase* object)
+{
+    Terminal* t = GetTerminal();
+    DifferenceSize size(t);
+    auto* o = dynamic_cast<const DGrClockDigital*>(object);
+    if (!o)
+        return size.Total();
+    // Compared with a clock as this encoder makes a new one.
+    DGrClockDigital fresh;
+    InitDefaults(&fresh);
+    size.Coordinate(o->GetX(), fresh.GetX())
+        .Coordinate(o->GetY(), fresh.GetY())
+        .Value(o->m_Man.GetValue(), fresh.m_Man.GetValue())
+        .Value(o->m_Frame.GetValue(), fresh.m_Frame.GetValue())
+        .Add(o->m_Font.GetText() != fresh.m_Font.GetText(), 2)
+        .Value(o->m_Weekday.GetValue(), fresh.m_Weekday.GetValue())
+        .Value(o->m_Time.GetValue(), fresh.m_Time.GetValue())
+        .Value(o->m_Date.GetValue(), fresh.m_Date.GetValue())
+        .Value(o->m_AMPM.GetValue(), fresh.m_AMPM.GetValue())
+        .Color(IsTextColorSupported(&o->m_TextColor), o->m_TextColor.GetValue(), fresh.m_TextColor.GetValue())
+        .Color(IsBgColorSupported(&o->m_BgColor), o->m_BgColor.GetValue(), fresh.m_BgColor.GetValue())
+        .Add(t->GetSecurityLevelField() && o->m_SecurityLevel.GetValue() != fresh.m_SecurityLevel.GetValue(), 3);
+    if (t->SupportsResizableFonts())
+        size.Coordinate(o->GetWidth(), fresh.GetWidth())
+            .Coordinate(o->GetHeight(), fresh.GetHeight())
+            .Value(o->m_Font.GetStyleByte(), fresh.m_Font.GetStyleByte());
+    size.Dynamics(*o);
+    return size.Total();
+}
+
+int TOGrClockDigital_K700::WriteK(TransferMessage* m, DGrClockDigital* o, bool colors)
+{
+    if (!(m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->m_Weekday.GetValue()) &&
+          m->WriteInt(o->m_Date.GetValue()) && m->WriteInt(o->m_Time.GetValue()) && m->WriteInt(o->m_Man.GetValue()) &&
+          m->WriteInt(GetFontNumber(o->m_Font)) && m->WriteInt(o->m_Frame.GetValue())))
+        return 0;
+    if (colors && !(writeUnsigned(m, o->m_BgColor.GetValue()) && writeUnsigned(m, o->m_TextColor.GetValue())))
+        return 0;
+    if (!(writeUnsigned(m, o->m_SecurityLevel.GetValue()) && m->WriteInt(o->m_AMPM.GetValue())))
+        return 0;
+    if (GetTerminal()->SupportsResizableFonts() &&
+        !(m->WriteInt(o->GetRight()) && m->WriteInt(o->GetBottom()) && writeUnsigned(m, o->m_Font.GetStyleByte())))
+        return 0;
+    return writeUnsigned(m, o->m_ObjectId.GetValue());
+}
+
+int TOGrClockDigital_K700::ReadK(TransferMessage* m, DGrClockDigital* o, bool colors)
+{
+    InitDefaults(o);
+    KeepingReader r(m);
+    int v = 0;
+    if (r.Number(v))
+        o->SetX(v);
+    if (r.Number(v))
+        o->SetY(v);
+    for (DBoolean* flag : {static_cast<DBoolean*>(&o->m_Weekday), static_cast<DBoolean*>(&o->m_Date),
+                           static_cast<DBoolean*>(&o->m_Time), static_cast<DBoolean*>(&o->m_Man)})
+        if (r.Number(v))
+            flag->SetValue(v != 0);
+    if (r.Number(v))
+        SetFontNumber(o->m_Font, v);
+    if (r.Number(v))
+        o->m_Frame.SetValue(v);
+    if (colors) {
+        if (r.Number(v))
+            o->m_BgColor.SetValue(v);
+        if (r.Number(v))
+            o->m_TextColor.SetValue(v);
+    }
+    if (r.Number(v))
+        o->m_SecurityLevel.SetValue(v);
+    if (r.Number(v))
+        o->m_AMPM.SetValue(v != 0);
+    o->UpdateSize();
+    if (GetTerminal()->SupportsResizableFonts()) {
+        int right = 0, bottom = 0;
+        r.Number(right);
+        r.Number(bottom);
+        if (right != 0 && bottom != 0 && o->m_Font.IsResizable())
+            o->SetRect(DRect(o->GetX(), o->GetY(), right, bottom));
+        if (r.Number(v))
+            o->m_Font.SetStyleByte(v);
+    }
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+    return 1;
+}
+
+int TOGrClockDigital_K700::WriteRecord(TransferMessage* m, DGrClockDigital* o) { return WriteK(m, o, true); }
+int TOGrClockDigital_K700::ReadRecord(TransferMessage* m, DGrClockDigital* o) { return ReadK(m, o, true); }
+int TOGrClockDigital_K300::WriteRecord(TransferMessage* m, DGrClockDigital* o) { return WriteK(m, o, false); }
+int TOGrClockDigital_K300::ReadRecord(TransferMessage* m, DGrClockDigital* o) { return ReadK(m, o, false); }
+
+void TOGrClockDigital_K700::Draw(DGrClockDigital* o)
+{
+    if (TerminalDrawing* d = GetTerminalDrawing())
+        d->DrawDigitalClockAC(o->GetX(), o->GetY(), o->m_Weekday.GetValue(), o->m_Date.GetValue(), o->m_Time.GetValue(),
+                              o->m_AMPM.GetValue(), GetFontNumber(o->m_Font), o->m_Frame.GetValue(),
+                              PreviewColor(o->m_BgColor), PreviewColor(o->m_TextColor), o->GetRight(), o->GetBottom(),
+                              o->m_Font.GetStyleByte());
+}
+
+void TOGrClockDigital_K300::Draw(DGrClockDigital* o)
+{
+    if (TerminalDrawing* d = GetTerminalDrawing())
+        d->DrawDigitalClockA(o->GetX(), o->GetY(), o->m_Weekday.GetValue(), o->m_Date.GetValue(), o->m_Time.GetValue(),
+                             o->m_AMPM.GetValue(), GetFontNumber(o->m_Font), o->m_Frame.GetValue(), o->GetRight(),
+                             o->GetBottom(), o->m_Font.GetStyleByte());
 }

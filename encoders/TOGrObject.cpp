@@ -1,14 +1,17 @@
 #include "encoders/TOGrObject.h"
 
 #include "docmodel/DDataField.h"
+#include "docmodel/DFColor.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFFont.h"
 #include "docmodel/DMultiLangString.h"
 #include "encoders/TOTxObject.h"
 #include "screenobjects/DGrObject.h"
+#include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
+#include <algorithm>
 #include <cmath>
 
 int TOGrObject::CheckScaleRange(const DDouble& division, const DDouble& tic, const DDouble& first,
@@ -63,6 +66,14 @@ int TOGrObject::ModelCheckColor(const DFColor& color) const
 {
     Terminal* t = GetTerminal();
     return t ? t->ValidateColor(color) : 0;
+}
+
+int TOGrObject::PreviewColor(const DFColor& color) const
+{
+    Terminal* t = GetTerminal();
+    TDisplay* display = t ? t->GetDisplay() : nullptr;
+    const int last = display ? display->GetColorCount() - 1 : 0;
+    return std::clamp(int(color.GetValue()), 0, std::max(last, 0));
 }
 
 int TOGrObject::WritePosition(TransferMessage* m, const DGrObject& o)

@@ -37,6 +37,9 @@ public:
     // changes nothing).
     int GetFontNumber(const DFFont& font) const;
     void SetFontNumber(DFFont& font, int number) const;
+    // A colour as a preview draws it: a received value may be anything, so
+    // it is kept to the display's palette.
+    int PreviewColor(const DFColor& color) const;
 
 protected:
     // ----- fields of the graphic records

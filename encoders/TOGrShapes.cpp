@@ -190,14 +190,6 @@ int TOGrShape::GetKSize(int fixed, bool color)
 
 int TOGrShape::PreviewWidth(const DFLineWidth& width) { return std::clamp(int(width.GetValue()), 1, 10); }
 
-int TOGrShape::PreviewColor(const DFColor& color)
-{
-    Terminal* t = GetTerminal();
-    TDisplay* display = t ? t->GetDisplay() : nullptr;
-    const int last = display ? display->GetColorCount() - 1 : 0;
-    return std::clamp(int(color.GetValue()), 0, std::max(last, 0));
-}
-
 int TOGrShape::ValidateLineWidth(const DFLineWidth& width)
 {
     return width.GetValue() < 1 || width.GetValue() > 10 ? 1032 : 0;

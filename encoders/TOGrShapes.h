@@ -45,9 +45,8 @@ protected:
     // per-object sizes.
     int GetKSize(int fixed, bool color);
     // What the preview draws with: a received value may be anything, so
-    // the width is kept to 1..10 and the colour to the display's palette.
+    // the width is kept to 1..10 (the colour: TOGrObject::PreviewColor).
     static int PreviewWidth(const DFLineWidth& width);
-    int PreviewColor(const DFColor& color);
     // Line width, pattern and colour where the model has them, then (as
     // the last step) 1038 for a width other than 1 with a pattern other
     // than solid. A check's code other than 0 ends the walk with its field

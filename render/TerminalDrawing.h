@@ -102,6 +102,51 @@ public:
     virtual void DrawAsciiA(int x, int y, int font, int positions, int adjust, int frame, int right, int bottom,
                             int style) = 0;
 
+    // ----- clocks, analog numerics and bar graphs
+    // The analog clock face around (cx, cy) with radius r; the K300 face
+    // is the dial, its hands drawn at a given time around (x + r, y + r)
+    // (state is the routine's scratch value, force redraws every hand).
+    virtual void DrawAnalogClockB(int cx, int cy, int r, int frame) = 0;
+    virtual void DrawAnalogClockAC(int cx, int cy, int r, int seconds, int frame, int bgColor, int scaleColor,
+                                   int handColor, int force) = 0;
+    virtual void DrawClockDialA(int cx, int cy, int r, int seconds, int frame, int mode) = 0;
+    virtual void DrawClockHandsA(int x, int y, int r, int seconds, int hour, int minute, int second, int state,
+                                 int force, int frame) = 0;
+    // The digital clock's sample text at (x, y); right and bottom are the
+    // edges of a resizable font, style its style byte.
+    virtual void DrawDigitalClockB(int x, int y, int weekday, int date, int time, int font, int frame) = 0;
+    virtual void DrawDigitalClockAC(int x, int y, int weekday, int date, int time, int ampm, int font, int frame,
+                                    int bgColor, int textColor, int right, int bottom, int style) = 0;
+    virtual void DrawDigitalClockA(int x, int y, int weekday, int date, int time, int ampm, int font, int frame,
+                                   int right, int bottom, int style) = 0;
+    // A sample number of the analog numeric; centre 1 centres it.
+    virtual void DrawAnaNumericB(int x, int y, int font, int positions, int decimals, int zeroFill, int centre,
+                                 float offset, float gain, int frame) = 0;
+    virtual void DrawAnaNumericAC(int x, int y, int font, int positions, int decimals, int zeroFill, int centre,
+                                  float offset, float gain, int frame, int bgColor, int textColor, int right,
+                                  int bottom, int style, int mode) = 0;
+    virtual void DrawAnaNumericA(int x, int y, int font, int positions, int decimals, int zeroFill, int centre,
+                                 float offset, float gain, int frame, int right, int bottom, int style, int mode) = 0;
+    // The bar graph of library B: frame, box, scale (real labels when
+    // realScale is set) and the indicator's room.
+    virtual void DrawBarGraphB(int x, int y, int right, int bottom, int box, int scale, int frame, float min, float max,
+                               float tic, float division, int direction, int indicator, int realScale) = 0;
+    // The bar's own rectangle inside a K-series bar graph and the largest
+    // scale font whose labels fit; answers 0 when the library cannot lay
+    // it out (then the outputs are left as they were).
+    virtual int LayoutBarGraphAC(int x, int y, int right, int bottom, int scale, int frame, float min, float max,
+                                 float division, int direction, int indicator, int& barLeft, int& barTop, int& barRight,
+                                 int& barBottom, int& font) = 0;
+    virtual int LayoutBarGraphA(int x, int y, int right, int bottom, int scale, int frame, float min, float max,
+                                float division, int direction, int indicator, int& barLeft, int& barTop, int& barRight,
+                                int& barBottom, int& font) = 0;
+    virtual void DrawBarGraphAC(int x, int y, int right, int bottom, int box, int scale, int frame, float min,
+                                float max, float tic, float division, int direction, int barLeft, int barTop,
+                                int barRight, int barBottom, int font, int bgColor, int scaleColor) = 0;
+    virtual void DrawBarGraphA(int x, int y, int right, int bottom, int box, int scale, int frame, float min, float max,
+                               float tic, float division, int direction, int barLeft, int barTop, int barRight,
+                               int barBottom, int font) = 0;
+
     // ----- drawing library A, pattern half (grey: a dash pattern number, 0 solid)
     virtual int GetLineWidthA() = 0;
     virtual void SetLineWidthA(int width) = 0;

@@ -260,6 +260,12 @@ void DGrAnaBar::SetRect(const DRect& r)
         DGrObject::SetRect(r);
 }
 
+void DGrAnaBar::Draw()
+{
+    if (TOGrAnaBar* e = GetCurrentAnaBarEncoder())
+        e->Draw(this);
+}
+
 void DGrAnaBar::GetDrawRect(DRect& out) const
 {
     if (TOGrAnaBar* e = GetCurrentAnaBarEncoder())

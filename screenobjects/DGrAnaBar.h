@@ -119,6 +119,7 @@ public:
     // ----- graphic object operations
     void SetRect(const DRect& r) override;
     void GetDrawRect(DRect& out) const override;
+    void Draw() override;
     int GetPattern(DFPattern& out) const override;
     int GetBgColor(DFColor& out) const override;
     int GetFgColor(DFColor& out) const override;

@@ -180,6 +180,12 @@ int DGrAnaNumeric::RemoveUnsupported(int apply)
 
 int DGrAnaNumeric::GetCharCount() const { return m_Positions.GetValue() > 0 ? m_Positions.GetValue() : 1; }
 
+void DGrAnaNumeric::Draw()
+{
+    if (TOGrAnaNumeric* e = GetCurrentAnaNumericEncoder())
+        e->Draw(this);
+}
+
 int DGrAnaNumeric::GetBgColor(DFColor& out) const
 {
     out.SetValue(m_BgColor.GetValue());

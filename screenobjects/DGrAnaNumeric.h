@@ -96,6 +96,7 @@ public:
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 
     // ----- graphic object operations
+    void Draw() override;
     int GetBgColor(DFColor& out) const override;
     int GetFgColor(DFColor& out) const override;
     int SetBgColor(const DFColor& color) override;

@@ -134,6 +134,12 @@ void DGrClockAnalog::SetRect(const DRect& r)
         DGrSquareSize::SetRect(r);
 }
 
+void DGrClockAnalog::Draw()
+{
+    if (TOGrClockAnalog* e = GetCurrentClockAnalogEncoder())
+        e->Draw(this);
+}
+
 int DGrClockAnalog::GetBgColor(DFColor& out) const
 {
     out.SetValue(m_BgColor.GetValue());
@@ -327,6 +333,12 @@ int DGrClockDigital::GetCharCount() const
 {
     TOGrClockDigital* e = GetCurrentClockDigitalEncoder();
     return e ? e->GetTextCells(this) : 1;
+}
+
+void DGrClockDigital::Draw()
+{
+    if (TOGrClockDigital* e = GetCurrentClockDigitalEncoder())
+        e->Draw(this);
 }
 
 int DGrClockDigital::GetBgColor(DFColor& out) const

@@ -63,6 +63,7 @@ public:
 
     // ----- graphic object operations
     void SetRect(const DRect& r) override;
+    void Draw() override;
     int GetBgColor(DFColor& out) const override;
     int GetFgColor(DFColor& out) const override;
     int SetBgColor(const DFColor& color) override;
@@ -139,6 +140,7 @@ public:
     int GetDisplayLength() const { return m_length; }
 
     // ----- graphic object operations
+    void Draw() override;
     int GetBgColor(DFColor& out) const override;
     int GetFgColor(DFColor& out) const override;
     int SetBgColor(const DFColor& color) override;

@@ -9,10 +9,12 @@
 #include "encoders/TOFunctions.h"
 #include "encoders/TOGrAlarmBanner.h"
 #include "encoders/TOGrAnaBar.h"
+#include "encoders/TOGrAnaNumeric.h"
 #include "encoders/TOGrAnaSMeter.h"
 #include "encoders/TOGraphicBlock.h"
 #include "encoders/TOGrAscii.h"
 #include "encoders/TOGrBases.h"
+#include "encoders/TOGrClocks.h"
 #include "encoders/TOGrDigText.h"
 #include "encoders/TOGrFill.h"
 #include "encoders/TOGrJump.h"
@@ -114,6 +116,15 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOGrAnaBar", &CreateEncoder<TOGrAnaBar>},
     {"TOGrAnaBar_K700", &CreateEncoder<TOGrAnaBar_K700>},
     {"TOGrAnaBar_K300", &CreateEncoder<TOGrAnaBar_K300>},
+    {"TOGrAnaNumeric", &CreateEncoder<TOGrAnaNumeric>},
+    {"TOGrAnaNumeric_K700", &CreateEncoder<TOGrAnaNumeric_K700>},
+    {"TOGrAnaNumeric_K300", &CreateEncoder<TOGrAnaNumeric_K300>},
+    {"TOGrClockAnalog", &CreateEncoder<TOGrClockAnalog>},
+    {"TOGrClockAnalog_K700", &CreateEncoder<TOGrClockAnalog_K700>},
+    {"TOGrClockAnalog_K300", &CreateEncoder<TOGrClockAnalog_K300>},
+    {"TOGrClockDigital", &CreateEncoder<TOGrClockDigital>},
+    {"TOGrClockDigital_K700", &CreateEncoder<TOGrClockDigital_K700>},
+    {"TOGrClockDigital_K300", &CreateEncoder<TOGrClockDigital_K300>},
     {"TOGrAnaFill", &CreateEncoder<TOGrAnaFill>},
     {"TOGrDigFill", &CreateEncoder<TOGrDigFill>},
     {"TOGrDigFill_K700", &CreateEncoder<TOGrDigFill_K700>},

@@ -11,6 +11,7 @@
 #include "render/TerminalDrawing.h"
 
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -222,6 +223,99 @@ public:
                                     1.0 * sweep, minValue, maxValue, scaleDivision, scaleTic, 1.0 * frame});
     }
 
+    void DrawAnalogClockB(int cx, int cy, int r, int frame) override
+    {
+        record("DrawAnalogClockB", {1.0 * cx, 1.0 * cy, 1.0 * r, 1.0 * frame});
+    }
+    void DrawAnalogClockAC(int cx, int cy, int r, int seconds, int frame, int bg, int scale, int hand,
+                           int force) override
+    {
+        recordInts("DrawAnalogClockAC", {cx, cy, r, seconds, frame, bg, scale, hand, force});
+    }
+    void DrawClockDialA(int cx, int cy, int r, int seconds, int frame, int mode) override
+    {
+        recordInts("DrawClockDialA", {cx, cy, r, seconds, frame, mode});
+    }
+    void DrawClockHandsA(int x, int y, int r, int seconds, int hour, int minute, int second, int state, int force,
+                         int frame) override
+    {
+        recordInts("DrawClockHandsA", {x, y, r, seconds, hour, minute, second, state, force, frame});
+    }
+    void DrawDigitalClockB(int x, int y, int weekday, int date, int time, int font, int frame) override
+    {
+        recordInts("DrawDigitalClockB", {x, y, weekday, date, time, font, frame});
+    }
+    void DrawDigitalClockAC(int x, int y, int weekday, int date, int time, int ampm, int font, int frame, int bg,
+                            int text, int right, int bottom, int style) override
+    {
+        recordInts("DrawDigitalClockAC",
+                   {x, y, weekday, date, time, ampm, font, frame, bg, text, right, bottom, style});
+    }
+    void DrawDigitalClockA(int x, int y, int weekday, int date, int time, int ampm, int font, int frame, int right,
+                           int bottom, int style) override
+    {
+        recordInts("DrawDigitalClockA", {x, y, weekday, date, time, ampm, font, frame, right, bottom, style});
+    }
+    void DrawAnaNumericB(int x, int y, int font, int positions, int decimals, int zeroFill, int centre, float offset,
+                         float gain, int frame) override
+    {
+        record("DrawAnaNumericB", {1.0 * x, 1.0 * y, 1.0 * font, 1.0 * positions, 1.0 * decimals, 1.0 * zeroFill,
+                                   1.0 * centre, offset, gain, 1.0 * frame});
+    }
+    void DrawAnaNumericAC(int x, int y, int font, int positions, int decimals, int zeroFill, int centre, float offset,
+                          float gain, int frame, int bg, int text, int right, int bottom, int style, int mode) override
+    {
+        record("DrawAnaNumericAC",
+               {1.0 * x, 1.0 * y, 1.0 * font, 1.0 * positions, 1.0 * decimals, 1.0 * zeroFill, 1.0 * centre, offset,
+                gain, 1.0 * frame, 1.0 * bg, 1.0 * text, 1.0 * right, 1.0 * bottom, 1.0 * style, 1.0 * mode});
+    }
+    void DrawAnaNumericA(int x, int y, int font, int positions, int decimals, int zeroFill, int centre, float offset,
+                         float gain, int frame, int right, int bottom, int style, int mode) override
+    {
+        record("DrawAnaNumericA",
+               {1.0 * x, 1.0 * y, 1.0 * font, 1.0 * positions, 1.0 * decimals, 1.0 * zeroFill, 1.0 * centre, offset,
+                gain, 1.0 * frame, 1.0 * right, 1.0 * bottom, 1.0 * style, 1.0 * mode});
+    }
+    void DrawBarGraphB(int x, int y, int right, int bottom, int box, int scale, int frame, float min, float max,
+                       float tic, float division, int direction, int indicator, int realScale) override
+    {
+        record("DrawBarGraphB", {1.0 * x, 1.0 * y, 1.0 * right, 1.0 * bottom, 1.0 * box, 1.0 * scale, 1.0 * frame, min,
+                                 max, tic, division, 1.0 * direction, 1.0 * indicator, 1.0 * realScale});
+    }
+    // The bar graph layouts answer barLayout for the rectangle (the
+    // rectangle itself with font 0 when it is not set).
+    std::function<int(int x, int y, int right, int bottom, int& bl, int& bt, int& br, int& bb, int& font)> barLayout;
+    int LayoutBarGraphAC(int x, int y, int right, int bottom, int scale, int frame, float min, float max,
+                         float division, int direction, int indicator, int& bl, int& bt, int& br, int& bb,
+                         int& font) override
+    {
+        record("LayoutBarGraphAC", {1.0 * x, 1.0 * y, 1.0 * right, 1.0 * bottom, 1.0 * scale, 1.0 * frame, min, max,
+                                    division, 1.0 * direction, 1.0 * indicator});
+        return layout(x, y, right, bottom, bl, bt, br, bb, font);
+    }
+    int LayoutBarGraphA(int x, int y, int right, int bottom, int scale, int frame, float min, float max, float division,
+                        int direction, int indicator, int& bl, int& bt, int& br, int& bb, int& font) override
+    {
+        record("LayoutBarGraphA", {1.0 * x, 1.0 * y, 1.0 * right, 1.0 * bottom, 1.0 * scale, 1.0 * frame, min, max,
+                                   division, 1.0 * direction, 1.0 * indicator});
+        return layout(x, y, right, bottom, bl, bt, br, bb, font);
+    }
+    void DrawBarGraphAC(int x, int y, int right, int bottom, int box, int scale, int frame, float min, float max,
+                        float tic, float division, int direction, int bl, int bt, int br, int bb, int font, int bg,
+                        int scaleColor) override
+    {
+        record("DrawBarGraphAC", {1.0 * x, 1.0 * y, 1.0 * right, 1.0 * bottom, 1.0 * box, 1.0 * scale, 1.0 * frame, min,
+                                  max, tic, division, 1.0 * direction, 1.0 * bl, 1.0 * bt, 1.0 * br, 1.0 * bb,
+                                  1.0 * font, 1.0 * bg, 1.0 * scaleColor});
+    }
+    void DrawBarGraphA(int x, int y, int right, int bottom, int box, int scale, int frame, float min, float max,
+                       float tic, float division, int direction, int bl, int bt, int br, int bb, int font) override
+    {
+        record("DrawBarGraphA",
+               {1.0 * x, 1.0 * y, 1.0 * right, 1.0 * bottom, 1.0 * box, 1.0 * scale, 1.0 * frame, min, max, tic,
+                division, 1.0 * direction, 1.0 * bl, 1.0 * bt, 1.0 * br, 1.0 * bb, 1.0 * font});
+    }
+
     int GetLineWidthA() override { return widthA; }
     void SetLineWidthA(int w) override { widthA = record("SetLineWidthA", {double(w)}, w); }
     void DrawLineA(int x1, int y1, int x2, int y2, int g) override
@@ -308,6 +402,25 @@ private:
             separator = ",";
         }
         return line + ")";
+    }
+
+    void recordInts(const char* name, std::initializer_list<int> args)
+    {
+        std::vector<std::string> items;
+        for (int a : args)
+            items.push_back(num(a));
+        recordItems(name, items);
+    }
+    int layout(int x, int y, int right, int bottom, int& bl, int& bt, int& br, int& bb, int& font)
+    {
+        if (barLayout)
+            return barLayout(x, y, right, bottom, bl, bt, br, bb, font);
+        bl = x;
+        bt = y;
+        br = right;
+        bb = bottom;
+        font = 0;
+        return 1;
     }
 
     static std::string num(int v) { return std::to_string(v); }
