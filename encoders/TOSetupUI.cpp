@@ -2,7 +2,9 @@
 
 #include "docmodel/DDataField.h"
 #include "docmodel/DFColor.h"
+#include "platform/base/Profile.h"
 #include "project/DSetupUI.h"
+#include "terminals/Terminal.h"
 
 #include <cstring>
 
@@ -37,6 +39,11 @@ int TOSetupUI::CheckLuminance(const DUnsigned& luminance)
 
 int TOSetupUI::CheckSpeed(const DUnsigned& speed) { return unsigned(speed.GetValue()) <= 255u ? 0 : 1002; }
 
+int TOSetupUI::CheckKeyDelayTime(const DUnsigned& delay)
+{
+    return unsigned(delay.GetValue()) < kMaxRecordKeyDelay ? 0 : 1004;
+}
+
 int TOSetupUI::IsFieldApplicable(const DDataField* field) { return field ? HasOption(field->GetKeyword()) : 1; }
 
 int TOSetupUI::CheckField(const DDataField* candidate)
@@ -51,6 +58,8 @@ int TOSetupUI::CheckField(const DDataField* candidate)
             return CheckSpeed(*number);
         if (is(key, "ScreenSaveTime"))
             return CheckScreenSaveTime(*number);
+        if (is(key, "KeyDelayTime"))
+            return CheckKeyDelayTime(*number);
     }
     return 0;
 }
@@ -72,6 +81,7 @@ int TOSetupUI::Verify(DBase* object, DDataField*& offending)
         {HasOption("BgColor") != 0, &ui->m_BgColor},
         {HasOption("FgColor") != 0, &ui->m_FgColor},
         {HasOption("WindowColor") != 0, &ui->m_WindowColor},
+        {HasOption("KeyDelayTime") != 0, &ui->m_KeyDelayTime},
     };
     for (const auto& step : steps) {
         if (!step.asked)
@@ -84,6 +94,25 @@ int TOSetupUI::Verify(DBase* object, DDataField*& offending)
     }
     return result;
 }
+
+namespace {
+
+void setColors(DSetupUI& ui, int background, int foreground, int window)
+{
+    ui.m_BgColor.SetValue(background);
+    ui.m_FgColor.SetValue(foreground);
+    ui.m_WindowColor.SetValue(window);
+}
+
+// The colour K models' defaults from the key delay on.
+void setK700Defaults(DSetupUI& ui)
+{
+    setColors(ui, 1, 0, 7);
+    ui.m_KeyDelayTime.SetValue(500);
+    ui.m_TrendStorage.SetValue(DSetupUI::TrendStorageField::StoreChanged);
+}
+
+} // namespace
 
 void TOSetupUI::SetDefaults(DBase* object)
 {
@@ -152,4 +181,124 @@ void TOSetupUI_40::SetDefaults(DBase* object)
     TOSetupUI::SetDefaults(object);
     if (auto* ui = dynamic_cast<DSetupUI*>(object))
         ui->m_Beep.SetValue(0);
+}
+
+// ----- the K series
+
+int TOSetupUI_K700::HasOption(const char* keyword)
+{
+    if (isColor(keyword)) {
+        Terminal* terminal = GetTerminal();
+        return terminal && terminal->IsColor() ? 1 : 0;
+    }
+    return is(keyword, "Reverse") ? 0 : TOSetupUI_90::HasOption(keyword);
+}
+
+int TOSetupUI_K700::CheckColor(const DFColor& color)
+{
+    Terminal* terminal = GetTerminal();
+    return terminal ? terminal->ValidateColor(color) : 1001;
+}
+
+int TOSetupUI_K700_110::HasOption(const char* keyword)
+{
+    return is(keyword, "KeyDelayTime") || TOSetupUI_K700::HasOption(keyword);
+}
+
+void TOSetupUI_K700_110::SetDefaults(DBase* object)
+{
+    TOSetupUI_K700::SetDefaults(object);
+    if (auto* ui = dynamic_cast<DSetupUI*>(object))
+        setK700Defaults(*ui);
+}
+
+int TOSetupUI_K700_500::HasOption(const char* keyword)
+{
+    return is(keyword, "TrendStorage") || TOSetupUI_K700_110::HasOption(keyword);
+}
+
+void TOSetupUI_K700_500::SetDefaults(DBase* object)
+{
+    TOSetupUI_K700_110::SetDefaults(object);
+    if (auto* ui = dynamic_cast<DSetupUI*>(object))
+        ui->m_ScreenSaveTime.SetValue(0);
+}
+
+int TOSetupUI_K700_600::HasOption(const char* keyword)
+{
+    return is(keyword, "Delimiter") || TOSetupUI_K700_500::HasOption(keyword);
+}
+
+void TOSetupUI_K610_600::SetDefaults(DBase* object)
+{
+    TOSetupUI_K700_600::SetDefaults(object);
+    if (auto* ui = dynamic_cast<DSetupUI*>(object))
+        setColors(*ui, 0, 0, 7);
+}
+
+void TOSetupUI_TALVEN41_420::SetDefaults(DBase* object)
+{
+    TOSetupUI_K610_600::SetDefaults(object);
+    if (auto* ui = dynamic_cast<DSetupUI*>(object))
+        setColors(*ui, 15, 0, 15);
+}
+
+void TOSetupUI_K300::SetDefaults(DBase* object)
+{
+    // The VOX90 set, not the colour models' screen colours.
+    TOSetupUI_90::SetDefaults(object);
+    if (auto* ui = dynamic_cast<DSetupUI*>(object)) {
+        ui->m_KeyDelayTime.SetValue(500);
+        ui->m_ScreenSaveTime.SetValue(0);
+        ui->m_TrendStorage.SetValue(DSetupUI::TrendStorageField::StoreChanged);
+    }
+}
+
+int TOSetupUI_K300_510::HasOption(const char* keyword)
+{
+    if (is(keyword, "TrendStorage"))
+        return IsYes(GetProfileString("General", "K300HistoricalTrend", "")) ? 1 : 0;
+    return TOSetupUI_K300::HasOption(keyword);
+}
+
+int TOSetupUI_K300_600::HasOption(const char* keyword)
+{
+    return is(keyword, "Delimiter") || TOSetupUI_K300_510::HasOption(keyword);
+}
+
+int TOSetupUI_K600::HasOption(const char* keyword)
+{
+    return is(keyword, "Reverse") || TOSetupUI_K300::HasOption(keyword);
+}
+
+int TOSetupUI_K600_500::HasOption(const char* keyword)
+{
+    return is(keyword, "TrendStorage") || TOSetupUI_K600::HasOption(keyword);
+}
+
+void TOSetupUI_K600_500::SetDefaults(DBase* object)
+{
+    // The colour models' set from the key delay on, the screen saver off.
+    TOSetupUI_K700_110::SetDefaults(object);
+    if (auto* ui = dynamic_cast<DSetupUI*>(object))
+        ui->m_ScreenSaveTime.SetValue(0);
+}
+
+int TOSetupUI_K600_600::HasOption(const char* keyword)
+{
+    return is(keyword, "Delimiter") || TOSetupUI_K600_500::HasOption(keyword);
+}
+
+int TOSetupUI_K200::HasOption(const char* keyword)
+{
+    return is(keyword, "Beep") ? 0 : TOSetupUI_K300::HasOption(keyword);
+}
+
+int TOSetupUI_K200_600::HasOption(const char* keyword)
+{
+    if (is(keyword, "Delimiter")) {
+        Terminal* terminal = GetTerminal();
+        return terminal && terminal->GetSetupNetServiceEncoder() ? 1 : 0;
+    }
+    return TOSetupUI_K200::HasOption(keyword);
 }

@@ -22,11 +22,12 @@ public:
     int Read(TransferMessage*, DBase*) override { return 1; }
     // By keyword through HasOption.
     int IsFieldApplicable(const DDataField* field) override;
-    // By keyword through the checks below; the key delay, the trend
-    // storage and the delimiter take every value.
+    // By keyword through the checks below; the trend storage and the
+    // delimiter take every value.
     int CheckField(const DDataField* candidate) override;
-    // "Luminance" (where the model has it), "Speed", "ScreenSaveTime", then
-    // each colour the model has; the first error with its field.
+    // "Luminance" (where the model has it), "Speed", "ScreenSaveTime", each
+    // colour the model has, then the key delay where the model has it; the
+    // first error with its field.
     int Verify(DBase* object, DDataField*& offending) override;
     void SetDefaults(DBase* object) override;
 
@@ -39,6 +40,10 @@ public:
     virtual int CheckScreenSaveTime(const DUnsigned&) { return 1001; }
     // Not checked (1001) before the K700 family.
     virtual int CheckColor(const DFColor&) { return 1001; }
+    // The setup record carries the key delay in five digits: 100000 and
+    // more is refused (1004).
+    virtual int CheckKeyDelayTime(const DUnsigned& delay);
+    static constexpr unsigned kMaxRecordKeyDelay = 100000;
 
     // The record forms: the delimiter character (a tab for any value but
     // Semicolon and Comma), and back (0 and the field unchanged for a text
@@ -67,4 +72,105 @@ public:
     using TOSetupUI::TOSetupUI;
     int HasOption(const char* keyword) override;
     void SetDefaults(DBase* object) override;
+};
+
+// The colour K models: no reverse display; the three colours where the
+// display has colours, checked against the display.
+class TOSetupUI_K700 : public TOSetupUI_90 {
+public:
+    using TOSetupUI_90::TOSetupUI_90;
+    int HasOption(const char* keyword) override;
+    int CheckColor(const DFColor& color) override;
+};
+
+// The key delay, and the defaults of the terminal's own screen colours.
+class TOSetupUI_K700_110 : public TOSetupUI_K700 {
+public:
+    using TOSetupUI_K700::TOSetupUI_K700;
+    int HasOption(const char* keyword) override;
+    void SetDefaults(DBase* object) override;
+};
+
+// The trend storage; the screen saver off.
+class TOSetupUI_K700_500 : public TOSetupUI_K700_110 {
+public:
+    using TOSetupUI_K700_110::TOSetupUI_K700_110;
+    int HasOption(const char* keyword) override;
+    void SetDefaults(DBase* object) override;
+};
+
+// The delimiter of exported data.
+class TOSetupUI_K700_600 : public TOSetupUI_K700_500 {
+public:
+    using TOSetupUI_K700_500::TOSetupUI_K700_500;
+    int HasOption(const char* keyword) override;
+};
+
+// The touch models: their own screen colours.
+class TOSetupUI_K610_600 : public TOSetupUI_K700_600 {
+public:
+    using TOSetupUI_K700_600::TOSetupUI_K700_600;
+    void SetDefaults(DBase* object) override;
+};
+
+class TOSetupUI_TALVEN41_420 : public TOSetupUI_K610_600 {
+public:
+    using TOSetupUI_K610_600::TOSetupUI_K610_600;
+    void SetDefaults(DBase* object) override;
+};
+
+// The monochrome K300 line: the VOX90 colours, the key delay, the screen
+// saver off.
+class TOSetupUI_K300 : public TOSetupUI_K700_110 {
+public:
+    using TOSetupUI_K700_110::TOSetupUI_K700_110;
+    void SetDefaults(DBase* object) override;
+};
+
+// The trend storage exactly when the user profile turns on the historical
+// trend ("Yes" under "General"/"K300HistoricalTrend").
+class TOSetupUI_K300_510 : public TOSetupUI_K300 {
+public:
+    using TOSetupUI_K300::TOSetupUI_K300;
+    int HasOption(const char* keyword) override;
+};
+
+class TOSetupUI_K300_600 : public TOSetupUI_K300_510 {
+public:
+    using TOSetupUI_K300_510::TOSetupUI_K300_510;
+    int HasOption(const char* keyword) override;
+};
+
+// The K600: reverse display.
+class TOSetupUI_K600 : public TOSetupUI_K300 {
+public:
+    using TOSetupUI_K300::TOSetupUI_K300;
+    int HasOption(const char* keyword) override;
+};
+
+class TOSetupUI_K600_500 : public TOSetupUI_K600 {
+public:
+    using TOSetupUI_K600::TOSetupUI_K600;
+    int HasOption(const char* keyword) override;
+    void SetDefaults(DBase* object) override;
+};
+
+class TOSetupUI_K600_600 : public TOSetupUI_K600_500 {
+public:
+    using TOSetupUI_K600_500::TOSetupUI_K600_500;
+    int HasOption(const char* keyword) override;
+};
+
+// The small K models: no beep.
+class TOSetupUI_K200 : public TOSetupUI_K300 {
+public:
+    using TOSetupUI_K300::TOSetupUI_K300;
+    int HasOption(const char* keyword) override;
+};
+
+// The delimiter where the model has network services.
+class TOSetupUI_K200_600 : public TOSetupUI_K200 {
+public:
+    using TOSetupUI_K200::TOSetupUI_K200;
+    int HasOption(const char* keyword) override;
 };

@@ -39,6 +39,7 @@
 #include "encoders/TOSetupPrinter.h"
 #include "encoders/TOSetupSignals.h"
 #include "encoders/TOSetupStorage.h"
+#include "encoders/TOSetupTranspCfg.h"
 #include "encoders/TOSetupUI.h"
 #include "encoders/TOSymbol.h"
 #include "encoders/TOTextBlock.h"
@@ -342,7 +343,22 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOSetupUI", &CreateEncoder<TOSetupUI>},
     {"TOSetupUI_90", &CreateEncoder<TOSetupUI_90>},
     {"TOSetupUI_40", &CreateEncoder<TOSetupUI_40>},
+    {"TOSetupUI_K700", &CreateEncoder<TOSetupUI_K700>},
+    {"TOSetupUI_K700_110", &CreateEncoder<TOSetupUI_K700_110>},
+    {"TOSetupUI_K700_500", &CreateEncoder<TOSetupUI_K700_500>},
+    {"TOSetupUI_K700_600", &CreateEncoder<TOSetupUI_K700_600>},
+    {"TOSetupUI_K610_600", &CreateEncoder<TOSetupUI_K610_600>},
+    {"TOSetupUI_TALVEN41_420", &CreateEncoder<TOSetupUI_TALVEN41_420>},
+    {"TOSetupUI_K300", &CreateEncoder<TOSetupUI_K300>},
+    {"TOSetupUI_K300_510", &CreateEncoder<TOSetupUI_K300_510>},
+    {"TOSetupUI_K300_600", &CreateEncoder<TOSetupUI_K300_600>},
+    {"TOSetupUI_K600", &CreateEncoder<TOSetupUI_K600>},
+    {"TOSetupUI_K600_500", &CreateEncoder<TOSetupUI_K600_500>},
+    {"TOSetupUI_K600_600", &CreateEncoder<TOSetupUI_K600_600>},
+    {"TOSetupUI_K200", &CreateEncoder<TOSetupUI_K200>},
+    {"TOSetupUI_K200_600", &CreateEncoder<TOSetupUI_K200_600>},
     {"TOSetupMultiLanguage", &CreateEncoder<TOSetupMultiLanguage>},
+    {"TOSetupTranspCfg", &CreateEncoder<TOSetupTranspCfg>},
     {"TOSetupModem", &CreateEncoder<TOSetupModem>},
     {"TOSetupModem_K700_500", &CreateEncoder<TOSetupModem_K700_500>},
     {"TOSetupNetService", &CreateEncoder<TOSetupNetService>},
