@@ -4,6 +4,8 @@
 // with the raster layouts of a recording drawing.
 
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectTypeTable.h"
+#include "docmodel/TextArchive.h"
 #include "encoders/TOGrAlarmBanner.h"
 #include "encoders/TOGrAnaSMeter.h"
 #include "encoders/TOGrTrend.h"
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -450,4 +453,46 @@ TEST(ChartAndDialMeter, WithoutALayoutTheDialIsSentEmptyAndThePreviewDrawsNothin
     RecordingDrawing drawing;
     meter.Draw();
     EXPECT_EQ(drawing.calls, (Fields{"DrawSpeedometerB(41,31,31,10,0,72,62,300,0,100,20,10,0)"}));
+}
+
+// ===== files
+
+TEST(ChartAndDialFiles, TheNamedModelJudgesTheFieldsAndKeepsWhatItHas)
+{
+    TextObjectProject project;
+    CurrentModel model("VOX90_110");
+    const std::string head = "CreateTime=20240401\nModTime=20240402\nDoc=\nObjectId=0\nx=10\ny=20\n";
+    struct Section {
+        const char* keyword;
+        std::string lines;   // as read
+        std::string written; // as the model writes it back
+    };
+    const Section sections[] = {
+        {"GrAlarmBanner",
+         head + "Font=Standard,8x8\nListLineNo=3\nIndex=2\nPositions=25\nShowSymbol=TRUE\nShowDayOfWeek=FALSE\n"
+                "ShowDate=TRUE\nShowTime=TRUE\nAck=FALSE\n",
+         ""},
+        // The model draws neither colours nor a band: those lines go.
+        {"GrAnaSMeter",
+         head + "xSize=65\nySize=65\nIO=D12\nIO_Name=\nMinValue=0\nMaxValue=200\nScaleDiv=50\nScaleTic=10\n"
+                "Angle=270\nOffset=0\nGain=1\nFrame=TRUE\nBgColor=0\nScaleColor=1\nNeedleColor=4\n",
+         head + "xSize=65\nySize=65\nIO=D12\nIO_Name=\nMinValue=0\nMaxValue=200\nScaleDiv=50\nScaleTic=10\n"
+                "Angle=270\nOffset=0\nGain=1\nFrame=TRUE\n"},
+    };
+    for (const Section& s : sections) {
+        const int kind = GetTypeIdFromKeyword(s.keyword);
+        std::unique_ptr<DBase> object = CreateObjectByTypeId(kind);
+        ASSERT_TRUE(object) << s.keyword;
+        TextArchive ar;
+        ar.OpenText("[" + std::string(s.keyword) + "]\n" + s.lines + "[End]\n");
+        ar.NextLine();
+        ar.NextLine();
+        ar.EnterLevel();
+        ASSERT_TRUE(object->ReadText(ar)) << s.keyword;
+        const std::string expected = s.written.empty() ? s.lines : s.written;
+        EXPECT_EQ(WrittenFields(*object), expected) << s.keyword;
+        // Adapting after the load changes nothing the model has.
+        object->RemoveUnsupported(1);
+        EXPECT_EQ(WrittenFields(*object), expected) << s.keyword;
+    }
 }
