@@ -555,6 +555,22 @@ TEST(KTextFileTest, TheTextObjectsOfAGraphicBlockSaveBackAsTheyWereRead)
                                "            IO=D100\n            IO_Name=\n            Positions=12\n"
                                "            Man=TRUE\n            Frame=TRUE\n            Adjust=Center\n" +
                                    tint + "            SecurityLevel=4\n"),
+            section("GrMultipleChoice", "            x=12\n            y=120\n            Font=Standard,8x16\n"
+                                        "            IO=D120\n            IO_Name=\n            Adjust=Center\n"
+                                        "            Frame=TRUE\n" +
+                                            tint +
+                                            "            SecurityLevel=5\n"
+                                            "            Text_0=Off\n            Man_0=FALSE\n"
+                                            "            Text_1=Manual\n            Man_1=TRUE\n"
+                                            "            Text_2=\n            Man_2=FALSE\n"
+                                            "            Text_3=\n            Man_3=FALSE\n"
+                                            "            Text_4=\n            Man_4=FALSE\n"
+                                            "            Text_5=\n            Man_5=FALSE\n"
+                                            "            Text_6=\n            Man_6=FALSE\n"
+                                            "            Text_7=Fault\n            Man_7=FALSE\n"),
+            section("GrStaticText", "            x=10\n            y=200\n            Font=Standard,8x16\n"
+                                    "            Text=Pump 1\n" +
+                                        std::string(c.color ? "            TextColor=15\n" : "")),
         };
         std::string inserted;
         for (const std::string& s : sections)
@@ -581,7 +597,7 @@ TEST(KTextFileTest, TheTextObjectsOfAGraphicBlockSaveBackAsTheyWereRead)
         auto project = std::make_unique<DProject>();
         project->CreateContents(0);
         ASSERT_EQ(project->LoadFromFile(in.c_str()), 1) << c.model;
-        for (int kind : {kKindGrDigText, kKindGrJump, kKindGrAscii})
+        for (int kind : {kKindGrDigText, kKindGrJump, kKindGrAscii, kKindGrMultipleChoice, kKindGrStaticText})
             EXPECT_NE(project->GetTerminal()->GetEncoder(kind), nullptr) << c.model << " kind " << kind;
         ASSERT_EQ(project->SaveToFile(out.c_str()), PROJECT_SAVED) << c.model;
         const std::vector<unsigned char> saved = CFile::ReadAll(out.c_str());
