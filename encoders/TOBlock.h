@@ -284,10 +284,78 @@ public:
     using TOBlockWithMail<TOBlock_K900>::TOBlockWithMail;
 };
 
-// The encoder of system blocks.
+// The encoders of system blocks: blocks whose numbers the terminal keeps
+// for its own screens. The project holds only their settings; a system
+// block goes as a block message of its header alone (the text-block
+// header), and reading one takes no field. Its size in terminal memory is
+// fixed on the VOX models (0 while it holds no signal, password or key)
+// and counts what differs from a new system block on the K-series.
 class TOSystemBlock : public TOBlock {
 public:
     using TOBlock::TOBlock;
+
+    int Write(TransferMessage* message, DBase* object) override;
+    int Read(TransferMessage* message, DBase* object) override;
+    // Without a block the fixed size; with one 0 while its display and
+    // printer signals and its password are empty and it has no own key,
+    // else the fixed size.
+    int GetSize(const DBase* object) override;
+    // A system block holds no objects.
+    int GetRecordCount(DBlock*) override { return 0; }
+    int ValidateNo(const DDataField& number) override;
+
+    // 1048 for a number the model does not keep for a system block.
+    virtual int CheckBlockNumber(int number);
+    // Number 0, no name, signals, reset flag, status, password or
+    // background block.
+    virtual void ResetFields(DBlock* block);
+    // The "TX" message with the header, the start mark and the end mark;
+    // 1 when it was sent.
+    virtual int WriteBlock(TransferMessage* message, DBlock* block);
+    virtual int ReadBlock(TransferMessage*, DBlock*) { return 1; }
+
+protected:
+    virtual int GetFixedSize() { return 19; }
+};
+
+class TOSystemBlock_50_3 : public TOSystemBlock {
+public:
+    using TOSystemBlock::TOSystemBlock;
+    int SupportsPassword() override { return 1; }
+
+protected:
+    int GetFixedSize() override { return 44; }
+};
+
+class TOSystemBlock_90 : public TOSystemBlock_50_3 {
+public:
+    using TOSystemBlock_50_3::TOSystemBlock_50_3;
+
+protected:
+    int GetFixedSize() override { return 51; }
+};
+
+class TOSystemBlock_K700 : public TOSystemBlock_90 {
+public:
+    using TOSystemBlock_90::TOSystemBlock_90;
+    // Twice the record, block and list overheads and 1; with a block, what
+    // differs from a new system block (the whole block key set once any of
+    // its keys is the block's own); then the two object sizes and 1.
+    int GetSize(const DBase* object) override;
+};
+
+// No print signals and no password.
+class TOSystemBlock_10 : public TOSystemBlock {
+public:
+    using TOSystemBlock::TOSystemBlock;
+    int SupportsPrComplIOReset() override { return 0; }
+    int SupportsIOPrCompl() override { return 0; }
+    int SupportsIOPrinter() override { return 0; }
+};
+
+class TOSystemBlock_40 : public TOSystemBlock_10 {
+public:
+    using TOSystemBlock_10::TOSystemBlock_10;
 };
 
 // The block encoders of the current terminal; null without one.

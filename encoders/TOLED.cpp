@@ -5,6 +5,7 @@
 #include "project/Globals.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
 
 TOLED* GetCurrentLEDEncoder()
 {
@@ -50,4 +51,41 @@ int TOLED::Validate(DLED* led, DDataField*& out)
         return code;
     }
     return 0;
+}
+
+int TOLED::Write(TransferMessage* message, DBase* object)
+{
+    auto* led = dynamic_cast<DLED*>(object);
+    return led && message ? WriteRecord(message, led) : 0;
+}
+
+int TOLED::Read(TransferMessage* message, DBase* object)
+{
+    auto* led = dynamic_cast<DLED*>(object);
+    return led && message ? ReadRecord(message, led) : 0;
+}
+
+int TOLED::GetSize(const DBase*)
+{
+    Terminal* t = GetTerminal();
+    return t ? t->GetIORefSize() : 0;
+}
+
+int TOLED::WriteRecord(TransferMessage* message, DLED* led)
+{
+    return message->WriteUInt(uint32_t(led->GetNo())) && message->WriteString(IOAddressToText(led->m_IO).c_str()) ? 1
+                                                                                                                  : 0;
+}
+
+int TOLED::ReadRecord(TransferMessage* message, DLED* led)
+{
+    uint32_t number = 0;
+    if (!message->ReadUInt(number))
+        return 0;
+    led->m_No.SetValue(int(number));
+    CString text;
+    message->ReadString(text);
+    CString ignored;
+    led->m_IO.AssignText(ignored, TextToIOAddress(text.c_str()));
+    return 1;
 }

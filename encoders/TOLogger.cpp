@@ -4,6 +4,39 @@
 #include "docmodel/DFTimeHMS.h"
 #include "project/DLogger.h"
 #include "screenobjects/DGrTrend.h"
+#include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
+
+namespace {
+
+// The storage bytes of one block of samples: the list, block and record
+// overheads of the terminal and the samples of a channel of that width.
+int sampleBlockBytes(Terminal* t, uint32_t datatype)
+{
+    const int overheads = t->GetFixedSizeC() + t->GetFixedSizeB() + t->GetFixedSizeA();
+    switch (datatype) {
+    case 2:
+    case 4:
+    case 8:
+    case 1024:
+    case 4096:
+        return overheads + 1201;
+    case 16:
+    case 32:
+    case 64:
+    case 128:
+    case 256:
+    case 2048:
+    case 8192:
+    case 16384:
+    case 32768:
+        return overheads + 1601;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
 
 void TOLogger::SetDefaults(DLogger* logger)
 {
@@ -40,7 +73,9 @@ int TOLogger::Verify(DLogger* logger, const DDataField*& offending)
         failed(CheckInterval(logger->m_SampleInt), logger->m_SampleInt) ||
         failed(CheckControlIO(logger->m_SampleNowIO), logger->m_SampleNowIO) ||
         failed(CheckControlIO(logger->m_EraseIO), logger->m_EraseIO) ||
-        failed(CheckControlIO(logger->m_EnableIO), logger->m_EnableIO) ||
+        failed(CheckControlIO(logger->m_EnableIO), logger->m_EnableIO))
+        return code;
+    if (failed(CheckSampleFullLimit(logger->m_SampleFullLimit), logger->m_SampleFullLimit) ||
         failed(CheckControlIO(logger->m_SampleFullIO), logger->m_SampleFullIO))
         return code;
     for (const DIOValue& channel : logger->m_IO)
@@ -80,3 +115,103 @@ int TOLogger::CheckInterval(DFTimeHMS& interval)
 int TOLogger::CheckControlIO(const DIOValue& io) { return ValidateBitIO(io); }
 
 int TOLogger::CheckChannelIO(const DIOValue& io) { return ValidateWordIO(io); }
+
+int TOLogger::CheckSampleFullLimit(const DUnsigned& limit) { return limit.GetValue() >= 100000 ? 1004 : 0; }
+
+int TOLogger::Write(TransferMessage* message, DBase* object)
+{
+    auto* logger = dynamic_cast<DLogger*>(object);
+    return message && logger ? WriteFields(message, logger) : 0;
+}
+
+int TOLogger::Read(TransferMessage* message, DBase* object)
+{
+    auto* logger = dynamic_cast<DLogger*>(object);
+    return message && logger ? ReadFields(message, logger) : 0;
+}
+
+int TOLogger::WriteFields(TransferMessage* m, DLogger* logger)
+{
+    auto io = [&](const DIOValue& value) { return m->WriteString(IOAddressToText(value).c_str()); };
+    if (!(m->WriteString(logger->m_Name.GetString().c_str()) &&
+          m->WriteUInt(uint32_t(logger->m_SampleCount.GetValue())) && m->WriteLong(logger->m_SampleInt.GetSeconds()) &&
+          io(logger->m_SampleNowIO) && io(logger->m_EraseIO) && io(logger->m_EnableIO) &&
+          m->WriteString(YesNoText(logger->m_StoreAll)) &&
+          m->WriteUInt(uint32_t(logger->m_SampleFullLimit.GetValue())) && io(logger->m_SampleFullIO)))
+        return 0;
+    for (const DIOValue& channel : logger->m_IO)
+        if (!io(channel))
+            return 0;
+    return 1;
+}
+
+int TOLogger::ReadFields(TransferMessage* m, DLogger* logger)
+{
+    CString name;
+    if (!m->ReadString(name))
+        return 0;
+    const bool named = !m->LastFieldEmpty();
+    SetDefaults(logger);
+    if (named)
+        logger->m_Name.SetText(name);
+    int32_t number = 0;
+    if (m->ReadInt(number) && !m->LastFieldEmpty() && number >= 0)
+        logger->m_SampleCount.SetValue(number);
+    if (m->ReadInt(number) && !m->LastFieldEmpty() && number >= 0)
+        logger->m_SampleInt.SetSeconds(number);
+    CString ignored;
+    auto io = [&](DIOValue& value) {
+        CString text;
+        if (m->ReadString(text) && !m->LastFieldEmpty())
+            value.AssignText(ignored, TextToIOAddress(text.c_str()).c_str());
+    };
+    io(logger->m_SampleNowIO);
+    io(logger->m_EraseIO);
+    io(logger->m_EnableIO);
+    CString text;
+    if (m->ReadString(text) && !m->LastFieldEmpty())
+        logger->m_StoreAll.SetValue(IsYesText(text.c_str()) ? 1 : 0);
+    uint32_t limit = 0;
+    if (m->ReadUInt(limit) && !m->LastFieldEmpty())
+        logger->m_SampleFullLimit.SetValue(int(limit));
+    io(logger->m_SampleFullIO);
+    for (DIOValue& channel : logger->m_IO)
+        io(channel);
+    return 1;
+}
+
+int TOLogger::GetSize(const DBase* object)
+{
+    Terminal* t = GetTerminal();
+    if (!t)
+        return 0;
+    const int ioSize = t->GetIORefSize() + 1;
+    int size = 1;
+    const auto* logger = dynamic_cast<const DLogger*>(object);
+    if (logger) {
+        if (!logger->m_Name.GetString().IsEmpty())
+            size = GetMaxNameLength() + 3;
+        if (logger->m_SampleInt.GetString() != "00:00:30")
+            size += 5;
+        if (logger->m_SampleCount.GetValue() != 1000)
+            size += 3;
+        for (const DIOValue* io :
+             {static_cast<const DIOValue*>(&logger->m_SampleNowIO), static_cast<const DIOValue*>(&logger->m_EraseIO),
+              static_cast<const DIOValue*>(&logger->m_EnableIO), static_cast<const DIOValue*>(&logger->m_SampleFullIO)})
+            if (!io->IsEmpty())
+                size += ioSize;
+        if (logger->m_SampleFullLimit.GetValue() != 0)
+            size += 3;
+        for (const DIOValue& channel : logger->m_IO)
+            if (!channel.IsEmpty())
+                size += ioSize;
+    }
+    size += t->GetObjectOverheadB() + t->GetObjectOverheadA() + 1;
+    if (logger) {
+        const int blocks = (int(logger->m_SampleCount.GetValue()) + 199) / 200 + 1;
+        for (const DIOValue& channel : logger->m_IO)
+            if (!channel.IsEmpty())
+                size += sampleBlockBytes(t, channel.GetDatatype()) * blocks;
+    }
+    return size;
+}

@@ -1,7 +1,8 @@
 #pragma once
-// The base of the data-logger encoders: the defaults of a new logger and the
-// checks of its name, sample count, interval, control signals and channels.
-// The logger's download record belongs to the model variants.
+// The data-logger encoder: the defaults of a new logger, the checks of its
+// name, sample count, interval, control signals and channels, its download
+// record and its size in terminal memory (its sample storage included).
+// The logger list frames the records ("LG", one frame per logger).
 
 #include "encoders/TObject.h"
 
@@ -14,6 +15,14 @@ class TOLogger : public TObject {
 public:
     static constexpr int kKind = 145;
     using TObject::TObject;
+
+    int Write(TransferMessage* message, DBase* object) override;
+    int Read(TransferMessage* message, DBase* object) override;
+    // 1, 11 once named, what differs from a new logger, the two object
+    // sizes and 1, then the sample storage of every channel: blocks of 200
+    // samples (one more than the count needs) of 1255 bytes for a channel
+    // of up to 16 bits, 1655 for a wider one.
+    int GetSize(const DBase* object) override;
 
     // No name, 1000 samples every 30 seconds, no control signals, StoreAll
     // off, no full limit.
@@ -37,5 +46,14 @@ public:
     virtual int CheckControlIO(const DIOValue& io);
     // The driver's check, then 1012 for a set address that is not a word.
     virtual int CheckChannelIO(const DIOValue& io);
+    // The limit travels in five digits: 1004 from 100000.
+    virtual int CheckSampleFullLimit(const DUnsigned& limit);
+    // Name, sample count, interval in seconds, the sample-now, erase and
+    // enable signals, StoreAll "Y"/"N", the full limit and signal, then the
+    // 16 channels; 1 when every field fitted.
+    virtual int WriteFields(TransferMessage* message, DLogger* logger);
+    // 0 when not even the name arrives; otherwise the defaults, then each
+    // field that does not arrive empty.
+    virtual int ReadFields(TransferMessage* message, DLogger* logger);
     virtual int GetMaxNameLength() { return 8; }
 };

@@ -309,8 +309,13 @@ DGrDigSymbol::DGrDigSymbol()
 
 DGrDigSymbol::DGrDigSymbol(int x, int y) : DGrSymbolObject(x, y)
 {
-    if (TOGrDigSymbol* e = GetCurrentGrDigSymbolEncoder())
+    // The defaults of some models place a new object at 0, 0: an object
+    // made at a position stays there.
+    if (TOGrDigSymbol* e = GetCurrentGrDigSymbolEncoder()) {
         e->SetDefaults(this);
+        SetX(x);
+        SetY(y);
+    }
 }
 
 int DGrDigSymbol::IsSupportedByTerminal() const { return GetCurrentGrDigSymbolEncoder() ? 1 : 0; }

@@ -23,9 +23,12 @@
 #include "encoders/TOGrObject.h"
 #include "encoders/TOGrShapes.h"
 #include "encoders/TOGrStaticText.h"
+#include "encoders/TOGrSymbols.h"
 #include "encoders/TOGrTrend.h"
 #include "encoders/TOKeyModels.h"
 #include "encoders/TOKkey.h"
+#include "encoders/TOLED.h"
+#include "encoders/TOLogger.h"
 #include "encoders/TOMacro.h"
 #include "encoders/TOPassword.h"
 #include "encoders/TOSetup.h"
@@ -44,6 +47,7 @@
 #include "encoders/TOSymbol.h"
 #include "encoders/TOTextBlock.h"
 #include "encoders/TOTextLibrary.h"
+#include "encoders/TOTimeChannel.h"
 #include "encoders/TOTxAnaBar.h"
 #include "encoders/TOTxAnaNumeric.h"
 #include "encoders/TOTxDateTime.h"
@@ -102,6 +106,15 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOAlarmGroup_K910", &CreateEncoder<TOAlarmGroup_K910>},
     {"TOKkey", &CreateEncoder<TOKkey>},
     {"TODDX", &CreateEncoder<TODDX>},
+    {"TOLED", &CreateEncoder<TOLED>},
+    {"TOLED_40", &CreateEncoder<TOLED_40>},
+    {"TOTimeChannel", &CreateEncoder<TOTimeChannel>},
+    {"TOTimeChannel_10", &CreateEncoder<TOTimeChannel_10>},
+    {"TOTimeChannel_90", &CreateEncoder<TOTimeChannel_90>},
+    {"TOTimeChannel_90_11", &CreateEncoder<TOTimeChannel_90_11>},
+    {"TOTimeChannel_K700", &CreateEncoder<TOTimeChannel_K700>},
+    {"TOTimeChannel_K200", &CreateEncoder<TOTimeChannel_K200>},
+    {"TOLogger", &CreateEncoder<TOLogger>},
     {"TOTextLibraryTable", &CreateEncoder<TOTextLibraryTable>},
     {"TOTextLibraryTable_K200", &CreateEncoder<TOTextLibraryTable_K200>},
     {"TOTextLibraryTable_K3600", &CreateEncoder<TOTextLibraryTable_K3600>},
@@ -385,6 +398,12 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOBlock_TALVEN41_420", &CreateEncoder<TOBlock_TALVEN41_420>},
     {"TOBlock_K900", &CreateEncoder<TOBlock_K900>},
     {"TOBlock_K900_500", &CreateEncoder<TOBlock_K900_500>},
+    {"TOSystemBlock", &CreateEncoder<TOSystemBlock>},
+    {"TOSystemBlock_50_3", &CreateEncoder<TOSystemBlock_50_3>},
+    {"TOSystemBlock_90", &CreateEncoder<TOSystemBlock_90>},
+    {"TOSystemBlock_K700", &CreateEncoder<TOSystemBlock_K700>},
+    {"TOSystemBlock_10", &CreateEncoder<TOSystemBlock_10>},
+    {"TOSystemBlock_40", &CreateEncoder<TOSystemBlock_40>},
     {"TOGraphicBlock", &CreateEncoder<TOGraphicBlock>},
     {"TOGraphicBlock_90_11", &CreateEncoder<TOGraphicBlock_90_11>},
     {"TOGraphicBlock_K700", &CreateEncoder<TOGraphicBlock_K700>},
@@ -441,6 +460,14 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOSymbol_K300", &CreateEncoder<TOSymbol_K300>},
     {"TOSymbol_K700_200", &CreateEncoder<TOSymbol_K700_200>},
     {"TOSymbol_K700_620", &CreateEncoder<TOSymbol_K700_620>},
+    {"TOGrStaticSymbol", &CreateEncoder<TOGrStaticSymbol>},
+    {"TOGrStaticSymbol_K700", &CreateEncoder<TOGrStaticSymbol_K700>},
+    {"TOGrDigSymbol", &CreateEncoder<TOGrDigSymbol>},
+    {"TOGrDigSymbol_K700", &CreateEncoder<TOGrDigSymbol_K700>},
+    {"TOGrMultiSymbol", &CreateEncoder<TOGrMultiSymbol>},
+    {"TOGrMultiSymbol_K700", &CreateEncoder<TOGrMultiSymbol_K700>},
+    {"TOGrMultiSymbol_K300", &CreateEncoder<TOGrMultiSymbol_K300>},
+    {"TOGrMultiSymbol_K700_620", &CreateEncoder<TOGrMultiSymbol_K700_620>},
     {"TOGrTrend", &CreateEncoder<TOGrTrend>},
     {"TOGrTrend_90_11", &CreateEncoder<TOGrTrend_90_11>},
     {"TOGrAlarmBanner", &CreateEncoder<TOGrAlarmBanner>},
