@@ -69,7 +69,12 @@ DLogger::DLogger()
         e->SetDefaults(this);
 }
 
-DLogger::DLogger(const DLogger& other) : DLogger() { CopyFieldsWith(this, &other, &DLogger::EnumFields); }
+DLogger::DLogger(const DLogger& other) : DLogger()
+{
+    CopyFieldsWith(this, &other, &DLogger::EnumFields);
+    // A copy enters its list with its own size.
+    ComputeSize();
+}
 
 void DLogger::CopyFrom(const DBase* source)
 {
