@@ -31,6 +31,8 @@
 #include "encoders/TOLogger.h"
 #include "encoders/TOMacro.h"
 #include "encoders/TOPassword.h"
+#include "encoders/TOPortCfg.h"
+#include "encoders/TOPortSel.h"
 #include "encoders/TOSetup.h"
 #include "encoders/TOSetupAlarm.h"
 #include "encoders/TOSetupCards.h"
@@ -301,6 +303,18 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOZPPort_K700", &CreateEncoder<TOZPPort_K700>},
     {"TOZPPort_K700_110", &CreateEncoder<TOZPPort_K700_110>},
     {"TOZPPort_K50", &CreateEncoder<TOZPPort_K50>},
+    {"TOPortCfg", &CreateEncoder<TOPortCfg>},
+    {"TOPortCfg_90", &CreateEncoder<TOPortCfg_90>},
+    {"TOPortCfg_K700", &CreateEncoder<TOPortCfg_K700>},
+    {"TOPortCfg_K700_110", &CreateEncoder<TOPortCfg_K700_110>},
+    {"TOPortCfg_K50", &CreateEncoder<TOPortCfg_K50>},
+    {"TOPortCfg_K100", &CreateEncoder<TOPortCfg_K100>},
+    {"TOPortCfg_K610", &CreateEncoder<TOPortCfg_K610>},
+    {"TOPortCfg_TALVEN12", &CreateEncoder<TOPortCfg_TALVEN12>},
+    {"TOPortSel", &CreateEncoder<TOPortSel>},
+    {"TOPortSel_TALVEN", &CreateEncoder<TOPortSel_TALVEN>},
+    {"TOPortSel_K150ET", &CreateEncoder<TOPortSel_K150ET>},
+    {"TOPortSel_TALVEN41", &CreateEncoder<TOPortSel_TALVEN41>},
     {"TOSetupSlave", &CreateEncoder<TOSetupSlave>},
     {"TOSetupSystemSignals", &CreateEncoder<TOSetupSystemSignals>},
     {"TOSetupSystemSignals_10", &CreateEncoder<TOSetupSystemSignals_10>},

@@ -436,10 +436,11 @@ std::string fileText(const std::string& path)
 
 TEST(PortSettingsFileTest, ARealModelKeepsWhatItsMissingEncodersCannotJudge)
 {
-    // The model names encoder classes for the connectors, the port
-    // selection and the transparent mode that the program does not have
-    // yet: every line read goes back as read. Its modem encoder judges the
-    // modem's fields, and keeps every one of them; its printer encoder
+    // The model's encoders judge the connectors, the port selection and
+    // the transparent mode, and every line read goes back: the network
+    // port, which the model lacks, after the ports it writes. Its modem
+    // encoder judges the modem's fields, and keeps every one of them; its
+    // printer encoder
     // keeps every line read and adds the settings the file lacked with the
     // model's defaults; its port encoders judge the controller and printer
     // ports, whose AJ71 link, station and own node lines the model lacks
@@ -493,6 +494,10 @@ TEST(PortSettingsFileTest, ARealModelKeepsWhatItsMissingEncodersCannotJudge)
     ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(out.c_str()));
     const std::string saved = fileText(out);
     std::map<std::string, std::string> expected = sections;
+    expected["PortSel"] = "        PrinterPort=RS232\n        NoProtPort=None\n        HMIToolsPort=RS232\n"
+                          "        PLCPort=RS422\n        TranspModePort=RS232\n        TCPIPConn1Port=None\n"
+                          "        TCPIPConn2Port=None\n        ModemPort=None\n        PLC2Port=None\n"
+                          "        NetPort=None\n        KeylanePort=None\n";
     expected["SetupPrinter"] =
         "        Handshake=XON/XOFF\n        NewLine=LF\n        PageLength=60\n        GrSize=Double\n"
         "        GrOrientation=Portrait\n        TextOrientation=LandScape\n"

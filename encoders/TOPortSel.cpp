@@ -1,0 +1,266 @@
+#include "encoders/TOPortSel.h"
+
+#include "project/DPortSel.h"
+#include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
+
+#include <cstdint>
+
+namespace {
+
+using PortField = DPortSel::PortField;
+
+bool isEthernet(int kind)
+{
+    return kind == DPortSel::Ethernet_TP || kind == DPortSel::Ethernet_CX || kind == DPortSel::CFET;
+}
+
+bool isCardPort(int kind)
+{
+    for (int card : {1, 2})
+        for (int port = 1; port <= 3; ++port)
+            if (GetCardPortKind(card, port) == kind)
+                return true;
+    return false;
+}
+
+// Reads one port code; an empty field keeps the code the field holds.
+void readCode(TransferMessage* message, PortField& field)
+{
+    uint32_t code = 0;
+    if (message->ReadUInt(code) && !message->LastFieldEmpty())
+        field.SetValue(int(code));
+}
+
+} // namespace
+
+int TOPortSel::IsFunctionApplicable(int function)
+{
+    Terminal* terminal = GetTerminal();
+    return terminal && (terminal->GetPortFunctionFlags(function, 0) & DPortSel::FLAG_EXISTS) ? 1 : 0;
+}
+
+int TOPortSel::IsApplicable(int function)
+{
+    if (function == DPortSel::TranspMode) {
+        Terminal* terminal = GetTerminal();
+        if (terminal && terminal->Is600Generation())
+            return 1;
+    }
+    return IsFunctionApplicable(function);
+}
+
+int TOPortSel::IsFieldApplicable(const DDataField* field)
+{
+    auto* port = dynamic_cast<const PortField*>(field);
+    return port ? IsApplicable(port->GetFunction()) : 1;
+}
+
+int TOPortSel::CheckField(const DDataField* candidate)
+{
+    auto* port = dynamic_cast<const PortField*>(candidate);
+    return port ? CheckPortForFunction(port->GetFunction(), port->GetValue()) : 0;
+}
+
+int TOPortSel::CheckPortForFunction(int function, int kind)
+{
+    Terminal* terminal = GetTerminal();
+    if (!terminal || kind == 0)
+        return 1005;
+    const int flags = terminal->GetPortFunctionFlags(function, kind);
+    if (kind == DPortSel::None)
+        return (flags & DPortSel::FLAG_NEEDS_PORT) ? 1005 : 0;
+    if (!(flags & DPortSel::FLAG_EXISTS) || !(flags & DPortSel::FLAG_KIND_ALLOWED))
+        return 1005;
+    const int bound = terminal->FindPortKindForFunction(function);
+    if (bound != 0 && bound != kind)
+        return 1005;
+    if (!terminal->IsPortKindAvailable(kind))
+        return 1005;
+    if (kind == DPortSel::RS232 || kind == DPortSel::RS422)
+        return 0;
+    return isCardPort(kind) ? 0 : 1005;
+}
+
+int TOPortSel::Verify(DBase* object, DDataField*& offending)
+{
+    offending = nullptr;
+    auto* s = dynamic_cast<DPortSel*>(object);
+    if (!s)
+        return 0;
+    const struct {
+        bool asked;
+        PortField* field;
+    } steps[] = {
+        {true, &s->m_PrinterPort},
+        {true, &s->m_NoProtPort},
+        {IsApplicable(DPortSel::HMITools) != 0, &s->m_HMIToolsPort},
+        {true, &s->m_PLCPort},
+        {IsApplicable(DPortSel::Controller2) != 0, &s->m_PLC2Port},
+        {true, &s->m_TranspModePort},
+        {IsApplicable(DPortSel::Network) != 0, &s->m_NetPort},
+        {IsApplicable(DPortSel::TCPIPConn1) != 0, &s->m_TCPIPConn1Port},
+        {IsApplicable(DPortSel::TCPIPConn2) != 0, &s->m_TCPIPConn2Port},
+        {IsApplicable(DPortSel::Modem) != 0, &s->m_ModemPort},
+        {IsApplicable(DPortSel::Keylane) != 0, &s->m_KeylanePort},
+    };
+    int result = 0;
+    for (const auto& step : steps) {
+        if (!step.asked)
+            continue;
+        if (const int code = CheckPortForFunction(step.field->GetFunction(), step.field->GetPort())) {
+            result = code;
+            offending = step.field;
+            break;
+        }
+    }
+
+    // A controller's port serves nothing else, but both controllers may
+    // share one Ethernet card.
+    const auto conflicts = [s](int own, int other) {
+        return own != DPortSel::None && (own == s->m_PrinterPort.GetPort() || own == s->m_NoProtPort.GetPort() ||
+                                         own == s->m_TranspModePort.GetPort() || (own == other && !isEthernet(own)) ||
+                                         own == s->m_HMIToolsPort.GetPort());
+    };
+    if (conflicts(s->m_PLCPort.GetPort(), s->m_PLC2Port.GetPort())) {
+        result = 1059;
+        offending = &s->m_PrinterPort;
+    }
+    if (conflicts(s->m_PLC2Port.GetPort(), s->m_PLCPort.GetPort())) {
+        result = 1059;
+        offending = &s->m_PLC2Port;
+    }
+    if (result == 0 && s->m_TCPIPConn1Port.GetPort() != DPortSel::None &&
+        s->m_TCPIPConn1Port.GetPort() == s->m_TCPIPConn2Port.GetPort()) {
+        result = 1059;
+        offending = &s->m_TCPIPConn2Port;
+    }
+    return result;
+}
+
+void TOPortSel::SetBaseDefaults(DPortSel& s)
+{
+    s.m_PrinterPort.SetValue(DPortSel::RS232);
+    s.m_NoProtPort.SetValue(DPortSel::RS232);
+    s.m_HMIToolsPort.SetValue(DPortSel::RS232);
+    s.m_PLCPort.SetValue(DPortSel::RS422);
+    s.m_PLC2Port.SetValue(DPortSel::None);
+    s.m_TranspModePort.SetValue(DPortSel::RS232);
+    s.m_NetPort.SetValue(DPortSel::None);
+    s.m_TCPIPConn1Port.SetValue(DPortSel::None);
+    s.m_TCPIPConn2Port.SetValue(DPortSel::None);
+    s.m_ModemPort.SetValue(DPortSel::None);
+    s.m_KeylanePort.SetValue(DPortSel::None);
+}
+
+void TOPortSel::SetDefaults(DBase* object)
+{
+    if (auto* s = dynamic_cast<DPortSel*>(object))
+        SetBaseDefaults(*s);
+}
+
+int TOPortSel::WriteRecord(TransferMessage* message, DBase* object)
+{
+    auto* s = dynamic_cast<DPortSel*>(object);
+    if (!message || !s)
+        return 0;
+    for (PortField* field : {static_cast<PortField*>(&s->m_PrinterPort), static_cast<PortField*>(&s->m_NoProtPort),
+                             static_cast<PortField*>(&s->m_HMIToolsPort), static_cast<PortField*>(&s->m_PLCPort)})
+        if (!message->WriteInt(field->GetPortCode()))
+            return 0;
+    const int transparent = s->m_TranspModePort.GetPort();
+    int code = s->m_TranspModePort.GetPortCode();
+    if (transparent != 0 && transparent != DPortSel::None) {
+        if (transparent == s->m_TCPIPConn1Port.GetPort())
+            code = 3;
+        else if (transparent == s->m_TCPIPConn2Port.GetPort())
+            code = 4;
+    }
+    if (!message->WriteInt(code))
+        return 0;
+    const struct {
+        int function;
+        PortField* field;
+    } optional[] = {{DPortSel::TCPIPConn1, &s->m_TCPIPConn1Port},
+                    {DPortSel::TCPIPConn2, &s->m_TCPIPConn2Port},
+                    {DPortSel::Modem, &s->m_ModemPort}};
+    for (const auto& o : optional)
+        if (IsApplicable(o.function) && !message->WriteInt(o.field->GetPortCode()))
+            return 0;
+    return 1;
+}
+
+int TOPortSel::WritePLC2Port(TransferMessage* message, DBase* object)
+{
+    auto* s = dynamic_cast<DPortSel*>(object);
+    return message && s && message->WriteInt(s->m_PLC2Port.GetPortCode()) ? 1 : 0;
+}
+
+int TOPortSel::AppendKeylanePort(TransferMessage* message, DBase* object)
+{
+    auto* s = dynamic_cast<DPortSel*>(object);
+    if (!message || !s)
+        return 0;
+    if (!IsApplicable(DPortSel::Keylane))
+        return 1;
+    return message->WriteInt(s->m_KeylanePort.GetPortCode()) ? 1 : 0;
+}
+
+int TOPortSel::ReadRecord(TransferMessage* message, DBase* object)
+{
+    auto* s = dynamic_cast<DPortSel*>(object);
+    if (!message || !s)
+        return 1;
+    for (PortField* field : s->GetFields())
+        field->SetValue(field->GetPortCode());
+    for (PortField* field : {static_cast<PortField*>(&s->m_PrinterPort), static_cast<PortField*>(&s->m_NoProtPort),
+                             static_cast<PortField*>(&s->m_HMIToolsPort), static_cast<PortField*>(&s->m_PLCPort)})
+        readCode(message, *field);
+    uint32_t code = 0;
+    if (message->ReadUInt(code) && !message->LastFieldEmpty())
+        s->m_TranspModePort.SetValue(code == 3 ? 4 : code == 4 ? 5 : int(code));
+    if (IsApplicable(DPortSel::TCPIPConn1))
+        readCode(message, s->m_TCPIPConn1Port);
+    if (IsApplicable(DPortSel::TCPIPConn2))
+        readCode(message, s->m_TCPIPConn2Port);
+    if (IsApplicable(DPortSel::Modem))
+        readCode(message, s->m_ModemPort);
+    return 1;
+}
+
+int TOPortSel::ReadPLC2Port(TransferMessage* message, DBase* object)
+{
+    if (auto* s = dynamic_cast<DPortSel*>(object); message && s)
+        readCode(message, s->m_PLC2Port);
+    return 1;
+}
+
+int TOPortSel::ReadKeylanePort(TransferMessage* message, DBase* object)
+{
+    if (auto* s = dynamic_cast<DPortSel*>(object); message && s && IsApplicable(DPortSel::Keylane))
+        readCode(message, s->m_KeylanePort);
+    return 1;
+}
+
+void TOPortSel_TALVEN::SetDefaults(DBase* object)
+{
+    TOPortSel::SetDefaults(object);
+    if (auto* s = dynamic_cast<DPortSel*>(object)) {
+        s->m_PrinterPort.SetValue(DPortSel::None);
+        s->m_NoProtPort.SetValue(DPortSel::None);
+    }
+}
+
+void TOPortSel_K150ET::SetDefaults(DBase* object)
+{
+    TOPortSel_TALVEN::SetDefaults(object);
+    if (auto* s = dynamic_cast<DPortSel*>(object))
+        s->m_TCPIPConn1Port.SetValue(DPortSel::Ethernet_TP);
+}
+
+void TOPortSel_TALVEN41::SetDefaults(DBase* object)
+{
+    TOPortSel_TALVEN::SetDefaults(object);
+    if (auto* s = dynamic_cast<DPortSel*>(object))
+        s->m_TCPIPConn1Port.SetValue(DPortSel::CFET);
+}
