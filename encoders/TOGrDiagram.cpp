@@ -2,15 +2,196 @@
 
 #include "encoders/InstrumentChecks.h"
 #include "project/Globals.h"
+#include "render/TerminalDrawing.h"
 #include "screenobjects/DGrDiagram.h"
 #include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 TOGrDiagram* GetCurrentDiagramEncoder()
 {
     Terminal* t = GetTerminal();
     return t ? dynamic_cast<TOGrDiagram*>(t->GetGrDiagramEncoder()) : nullptr;
+}
+
+namespace {
+
+// The whole part of an axis value, within the int range.
+int wholePart(double v)
+{
+    if (!(v == v))
+        return 0;
+    const double t = std::trunc(v);
+    if (t >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (t <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(t);
+}
+
+void readAddress(KeepingReader& read, DIOValue& io)
+{
+    CString text, ignored;
+    if (read.Text(text))
+        io.AssignText(ignored, TextToIOAddress(text));
+}
+
+void readReal(KeepingReader& read, DDouble& field)
+{
+    double v = 0;
+    if (read.Real(v))
+        field.SetValue(v);
+}
+
+} // namespace
+
+int TOGrDiagram::FormToCode(int form) { return form == 2 ? 1 : 0; }
+
+int TOGrDiagram::FormFromCode(int code) { return code == 1 ? 2 : 1; }
+
+int TOGrDiagram::Write(TransferMessage* message, DBase* object)
+{
+    auto* o = dynamic_cast<DGrDiagram*>(object);
+    return o ? Encode(message, o) : 0;
+}
+
+int TOGrDiagram::Read(TransferMessage* message, DBase* object)
+{
+    auto* o = dynamic_cast<DGrDiagram*>(object);
+    return o ? Decode(message, o) : 0;
+}
+
+bool TOGrDiagram::LayoutPlotArea(const DGrDiagram* o, const DRect& r, DRect& area)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    return d && d->LayoutDiagramB(r.left, r.top, r.right, r.bottom, wholePart(o->m_YMinValue.GetValue()),
+                                  wholePart(o->m_YMaxValue.GetValue()), wholePart(o->m_XMinValue.GetValue()),
+                                  wholePart(o->m_XMaxValue.GetValue()), area.left, area.top, area.right, area.bottom);
+}
+
+int TOGrDiagram::Encode(TransferMessage* m, DGrDiagram* o)
+{
+    const DRect r(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom());
+    // Without the rendering's layout the whole rectangle stands for the
+    // plot area.
+    DRect area = r;
+    if (!LayoutPlotArea(o, r, area))
+        area = r;
+    return m->WriteInt(r.left) && m->WriteInt(r.top) && m->WriteInt(r.right) && m->WriteInt(r.bottom) &&
+                   m->WriteInt(area.left) && m->WriteInt(area.top) && m->WriteInt(area.right) &&
+                   m->WriteInt(area.bottom) && m->WriteUInt(uint32_t(o->m_RegCount[0].GetValue())) &&
+                   m->WriteString(IOAddressToText(o->m_YIO[0])) && m->WriteDouble(o->m_YMinValue.GetValue()) &&
+                   m->WriteDouble(o->m_YMaxValue.GetValue()) && m->WriteDouble(o->m_YScaleDiv.GetValue()) &&
+                   m->WriteDouble(o->m_YScaleTic.GetValue()) && m->WriteString(IOAddressToText(o->m_XIO[0])) &&
+                   m->WriteDouble(o->m_XMinValue.GetValue()) && m->WriteDouble(o->m_XMaxValue.GetValue()) &&
+                   m->WriteDouble(o->m_XScaleDiv.GetValue()) && m->WriteDouble(o->m_XScaleTic.GetValue()) &&
+                   m->WriteInt(FormToCode(o->m_ValueForm[0].GetValue()))
+               ? 1
+               : 0;
+}
+
+int TOGrDiagram::Decode(TransferMessage* m, DGrDiagram* o)
+{
+    KeepingReader r(m);
+    int left = o->GetX(), top = o->GetY(), right = o->GetRight(), bottom = o->GetBottom();
+    r.Number(left);
+    r.Number(top);
+    r.Number(right);
+    r.Number(bottom);
+    if (right >= left && bottom >= top)
+        o->DGrDynFontFreeSize::SetRect(DRect(left, top, right, bottom));
+    int v = 0;
+    for (int i = 0; i < 4; ++i)
+        r.Number(v);
+    if (r.Number(v))
+        o->m_RegCount[0].SetValue(v);
+    readAddress(r, o->m_YIO[0]);
+    readReal(r, o->m_YMinValue);
+    readReal(r, o->m_YMaxValue);
+    readReal(r, o->m_YScaleDiv);
+    readReal(r, o->m_YScaleTic);
+    readAddress(r, o->m_XIO[0]);
+    readReal(r, o->m_XMinValue);
+    readReal(r, o->m_XMaxValue);
+    readReal(r, o->m_XScaleDiv);
+    readReal(r, o->m_XScaleTic);
+    if (r.Number(v))
+        o->m_ValueForm[0].SetValue(FormFromCode(v));
+    return 1;
+}
+
+void TOGrDiagram::Draw(DGrDiagram* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    const int pattern = d->GetLinePatternB();
+    const DRect r(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom());
+    DRect area;
+    if (LayoutPlotArea(o, r, area))
+        d->DrawDiagramB(r.left, r.top, r.right, r.bottom, area.left, area.top, area.right, area.bottom,
+                        o->m_RegCount[0].GetValue(), o->m_YMinValue.GetValue(), o->m_YMaxValue.GetValue(),
+                        o->m_YScaleDiv.GetValue(), o->m_YScaleTic.GetValue(), o->m_XMinValue.GetValue(),
+                        o->m_XMaxValue.GetValue(), o->m_XScaleDiv.GetValue(), o->m_XScaleTic.GetValue());
+    d->SetLinePatternB(pattern);
+}
+
+DRect TOGrDiagram::MovedIntoDisplay(const DRect& requested, int W, int H)
+{
+    DRect r = requested;
+    r.Normalize();
+    if (W > 0 && r.Width() > W)
+        r.SetWidth(W);
+    if (H > 0 && r.Height() > H)
+        r.SetHeight(H);
+    const int dx = r.left < 0 ? -r.left : r.right >= W ? W - 1 - r.right : 0;
+    const int dy = r.top < 0 ? -r.top : r.bottom >= H ? H - 1 - r.bottom : 0;
+    return DRect(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy);
+}
+
+void TOGrDiagram::FitRect(DGrDiagram* o, const DRect& requested)
+{
+    Terminal* t = GetTerminal();
+    const int W = ModelDisplayWidth(t), H = ModelDisplayHeight(t);
+    DRect r = MovedIntoDisplay(requested, W, H);
+    if (!GetTerminalDrawing()) {
+        // Nothing to lay the plot area out with: the rectangle as moved.
+        o->DGrDynFontFreeSize::SetRect(r);
+        return;
+    }
+    // Each round grows the rectangle by a pixel in a direction that lacks
+    // room, so the loop ends at the latest when the rectangle covers the
+    // display.
+    for (;;) {
+        DRect area;
+        if (!LayoutPlotArea(o, r, area))
+            return;
+        const bool noHeight = area.bottom <= area.top, noWidth = area.right <= area.left;
+        if (!noHeight && !noWidth) {
+            o->DGrDynFontFreeSize::SetRect(r);
+            return;
+        }
+        if (noHeight) {
+            if (r.bottom < H - 1)
+                ++r.bottom;
+            else if (r.top > 0)
+                --r.top;
+            else
+                return;
+        }
+        if (noWidth) {
+            if (r.right < W - 1)
+                ++r.right;
+            else if (r.left > 0)
+                --r.left;
+            else
+                return;
+        }
+    }
 }
 
 void TOGrDiagram::SetDefaultSize(DBase* object)
@@ -102,4 +283,126 @@ void TOGrDiagram::SetDefaults(DGrDiagram* o)
     o->m_XScaleDiv.SetValue(20.0);
     o->m_XScaleTic.SetValue(10.0);
     o->m_ValueForm[0].SetValue(DGrDiagram::Line);
+}
+
+// ----- TOGrDiagram_K900
+
+int TOGrDiagram_K900::Verify(DGrDiagram* o, const DDataField*& offending)
+{
+    if (const int code = TOGrDiagram::Verify(o, offending))
+        return code;
+    const int curves = std::clamp(GetCurveCount(), 0, DGrDiagram::kCurves);
+    for (int i = 0; i < curves; ++i)
+        if (const int code = CheckGraphName(o->m_GraphName[i]); IsCheckError(code)) {
+            offending = &o->m_GraphName[i];
+            return code;
+        }
+    return 0;
+}
+
+int TOGrDiagram_K900::CheckGraphName(const DString& name)
+{
+    return int(name.GetString().GetLength()) > GetGraphNameLength() ? 1015 : 0;
+}
+
+int TOGrDiagram_K900::CheckXEditStep(const DUnsigned& step) { return step.GetValue() == 0 ? 1003 : 0; }
+
+int TOGrDiagram_K900::CheckCurrentCurveIO(const DIOValue& io) { return ValidateWordIO(io); }
+
+int TOGrDiagram_K900::CheckCurrentCursorIO(const DIOValue& io) { return ValidateWordIO(io); }
+
+int TOGrDiagram_K900::CheckCurveThickness(const DEnumerated& thickness)
+{
+    return thickness.GetValue() == DGrDiagram::Thin || thickness.GetValue() == DGrDiagram::Thick ? 0 : 1001;
+}
+
+void TOGrDiagram_K900::FitRect(DGrDiagram* o, const DRect& requested)
+{
+    Terminal* t = GetTerminal();
+    const int W = ModelDisplayWidth(t), H = ModelDisplayHeight(t);
+    DRect r = requested;
+    r.Normalize();
+    r.SetWidth(std::max(r.Width(), 30));
+    r.SetHeight(std::max(r.Height(), 30));
+    r.right = std::min(r.right, W - 1);
+    r.bottom = std::min(r.bottom, H - 1);
+    r.left = std::max(r.left, 0);
+    r.top = std::max(r.top, 0);
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d) {
+        o->DGrDynFontFreeSize::SetRect(r);
+        return;
+    }
+    // The edges only grow, and past the display the diagram keeps its
+    // place, so the loop ends.
+    for (;;) {
+        int top = 0, left = 0, bottom = 0, right = 0, font = 0;
+        if (!d->LayoutDiagramAC(float(o->m_YMinValue.GetValue()), float(o->m_YMaxValue.GetValue()),
+                                float(o->m_YScaleDiv.GetValue()), float(o->m_XMinValue.GetValue()),
+                                float(o->m_XMaxValue.GetValue()), float(o->m_XScaleDiv.GetValue()), r.top, r.left,
+                                r.bottom, r.right, top, left, bottom, right, o->m_Frame.GetValue(), font))
+            return;
+        if (bottom >= top && right >= left) {
+            o->DGrDynFontFreeSize::SetRect(r);
+            return;
+        }
+        if (bottom < top)
+            r.bottom += top - bottom;
+        if (right < left)
+            r.right += left - right;
+        if (r.bottom > H - 1 || r.right > W - 1)
+            return;
+    }
+}
+
+int TOGrDiagram_K900::WriteOperatorFields(TransferMessage* m, DGrDiagram* o)
+{
+    return m->WriteUInt(uint32_t(o->m_RegCount[1].GetValue())) && m->WriteString(IOAddressToText(o->m_YIO[1])) &&
+                   m->WriteString(IOAddressToText(o->m_XIO[1])) &&
+                   m->WriteInt(FormToCode(o->m_ValueForm[1].GetValue())) &&
+                   m->WriteUInt(uint32_t(o->m_CurveColor[1].GetValue())) &&
+                   m->WriteInt(FormToCode(o->m_CurveThickness.GetValue())) &&
+                   m->WriteUInt(uint32_t(o->m_YEditStep.GetValue())) &&
+                   m->WriteUInt(uint32_t(o->m_XEditStep.GetValue())) &&
+                   m->WriteString(IOAddressToText(o->m_CurrentCursorIO)) &&
+                   m->WriteString(IOAddressToText(o->m_CurrentCurveIO)) &&
+                   m->WriteUInt(o->m_Man[0].GetValue() ? 1 : 0) && m->WriteUInt(o->m_Man[1].GetValue() ? 1 : 0) &&
+                   m->WriteString(o->m_GraphName[0].GetString()) && m->WriteString(o->m_GraphName[1].GetString()) &&
+                   m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+               ? 1
+               : 0;
+}
+
+int TOGrDiagram_K900::ReadOperatorFields(TransferMessage* m, DGrDiagram* o)
+{
+    KeepingReader r(m);
+    int v = 0;
+    if (r.Number(v))
+        o->m_RegCount[1].SetValue(v);
+    readAddress(r, o->m_YIO[1]);
+    readAddress(r, o->m_XIO[1]);
+    if (r.Number(v))
+        o->m_ValueForm[1].SetValue(FormFromCode(v));
+    if (r.Number(v))
+        o->m_CurveColor[1].SetValue(v);
+    if (r.Number(v))
+        o->m_CurveThickness.SetValue(FormFromCode(v));
+    if (r.Number(v))
+        o->m_YEditStep.SetValue(v);
+    if (r.Number(v))
+        o->m_XEditStep.SetValue(v);
+    readAddress(r, o->m_CurrentCursorIO);
+    readAddress(r, o->m_CurrentCurveIO);
+    if (r.Number(v))
+        o->m_Man[0].SetValue(v != 0);
+    if (r.Number(v))
+        o->m_Man[1].SetValue(v != 0);
+    for (auto& name : o->m_GraphName) {
+        CString text;
+        if (r.Text(text))
+            name.SetText(text);
+    }
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+    return 1;
 }

@@ -1,10 +1,9 @@
 #pragma once
-// The XY diagram encoder's base: how many curves the model draws, which
-// fields it has, what a new diagram starts with, the check of every field
-// and of the whole diagram. The base serves one curve without the
-// operator-side fields. The record, the terminal size, the fitting and
-// drawing and the model variants come with the encoder's model classes;
-// until then no model creates it.
+// The XY diagram encoders: how many curves the model draws, which fields
+// it has, what a new diagram starts with, the check of every field and of
+// the whole diagram, the "DG" record, the fitting of a placed diagram and
+// its preview. The base serves one curve without the operator-side fields;
+// the K900 class serves two curves with them.
 
 #include "encoders/TOGrObject.h"
 
@@ -16,11 +15,16 @@ class DGrDiagram;
 class DIOValue;
 class DString;
 class DUnsigned;
+struct DRect;
 
 class TOGrDiagram : public TOGrObject {
 public:
     using TOGrObject::TOGrObject;
 
+    int Write(TransferMessage* message, DBase* object) override;
+    int Read(TransferMessage* message, DBase* object) override;
+    // Every diagram takes the same room.
+    int GetSize(const DBase*) override { return 50; }
     const char* GetRecordCode() override { return "DG"; }
     // A new diagram is 100 x 50.
     void SetDefaultSize(DBase* object) override;
@@ -79,13 +83,82 @@ public:
     // axes, divisions of 20 and ticks of 10.
     virtual void SetDefaults(DGrDiagram* object);
 
+    // ----- record
+    // The rectangle, its plot area, curve 1's points, Y address and axis,
+    // its X address and axis, and its value form.
+    virtual int Encode(TransferMessage* message, DGrDiagram* object);
+    // Sets the rectangle and the fields of curve 1; the plot area is read
+    // and dropped. A field that arrives empty keeps the object's value.
+    virtual int Decode(TransferMessage* message, DGrDiagram* object);
+    virtual void Draw(DGrDiagram* object);
+    // Places the diagram in the rectangle, moved inside the display and
+    // grown a pixel at a time until its plot area has a width and a height;
+    // when the display cannot give it one, the diagram keeps its place.
+    virtual void FitRect(DGrDiagram* object, const DRect& rectangle);
+
     // The curves the model draws; the longest curve name (0: none).
     virtual int GetCurveCount() { return 1; }
     virtual int GetGraphNameLength() { return 0; }
 
+    // The form codes of the record: 1 for bars (thick), else 0; back, 1
+    // gives bars (thick) and any other code a line (thin).
+    static int FormToCode(int form);
+    static int FormFromCode(int code);
+
 protected:
     // The check of the X and Y addresses.
     int CheckCurveIO(const DIOValue& io);
+    // The plot area of library B for the rectangle; false when the
+    // rendering cannot lay it out.
+    bool LayoutPlotArea(const DGrDiagram* object, const DRect& rectangle, DRect& area);
+    // The rectangle moved (not resized) back inside the display; a side
+    // longer than the display's is cut to it.
+    static DRect MovedIntoDisplay(const DRect& rectangle, int displayWidth, int displayHeight);
+};
+
+// The diagram of the K900 models: two curves, the curve names, the
+// operator's edit steps, cursor and curve registers, the curve thickness
+// and the Man flags. Its record is the K-series diagram record followed by
+// the fifteen fields of WriteOperatorFields; that record and the drawing
+// come with the K-series diagram class this class derives from, and until
+// then no model creates it.
+class TOGrDiagram_K900 : public TOGrDiagram {
+public:
+    using TOGrDiagram::TOGrDiagram;
+
+    int IsGraphNameSupported() override { return 1; }
+    int IsYEditStepSupported() override { return 1; }
+    int IsXEditStepSupported() override { return 1; }
+    int IsCurrentCurveIOSupported() override { return 1; }
+    int IsCurrentCursorIOSupported() override { return 1; }
+    int IsCurveThicknessSupported() override { return 1; }
+    int IsManSupported() override { return 1; }
+
+    // The checks of the whole diagram, then each curve name's length (1015).
+    int Verify(DGrDiagram* object, const DDataField*& offending) override;
+    // 1015 for a name longer than GetGraphNameLength.
+    int CheckGraphName(const DString& name) override;
+    // 1003 for 0 (both edit steps).
+    int CheckXEditStep(const DUnsigned& step) override;
+    // The driver's check, then 1012 for an address that is not a word.
+    int CheckCurrentCurveIO(const DIOValue& io) override;
+    int CheckCurrentCursorIO(const DIOValue& io) override;
+    // Thin and thick are valid; any other value does not apply (1001).
+    int CheckCurveThickness(const DEnumerated& thickness) override;
+    // At least 30 x 30, edges brought inside the display, then grown by
+    // what the colour layout lacks until the plot area is not inverted;
+    // when the display cannot give it that, the diagram keeps its place.
+    void FitRect(DGrDiagram* object, const DRect& rectangle) override;
+    int GetCurveCount() override { return 2; }
+    int GetGraphNameLength() override { return 40; }
+
+    // The fields that follow the K-series record: curve 2 (points,
+    // addresses, form, colour), the thickness, the edit steps, the cursor
+    // and curve registers, both Man flags, both names and the object
+    // number. The reader keeps the object's value for a field that arrives
+    // empty.
+    int WriteOperatorFields(TransferMessage* message, DGrDiagram* object);
+    int ReadOperatorFields(TransferMessage* message, DGrDiagram* object);
 };
 
 // The diagram encoder of the current terminal; null without one.

@@ -1,12 +1,16 @@
 #include "encoders/TOGrNumericTable.h"
 
+#include "docmodel/DFuncContainer.h"
 #include "encoders/InstrumentChecks.h"
 #include "project/Globals.h"
+#include "render/TerminalDrawing.h"
 #include "render/TextBoxGeometry.h"
 #include "screenobjects/DGrNumericTable.h"
 #include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
 
 #include <algorithm>
+#include <cstdint>
 
 TOGrNumericTable* GetCurrentNumericTableEncoder()
 {
@@ -20,6 +24,156 @@ namespace {
 bool hasFreeCell(const DFFont& font) { return font.GetCellWidth() == 0 || font.GetCellWidth() == unsigned(-1); }
 
 } // namespace
+
+int TOGrNumericTable::Write(TransferMessage* message, DBase* object)
+{
+    auto* o = dynamic_cast<DGrNumericTable*>(object);
+    return o ? Encode(message, o) : 0;
+}
+
+int TOGrNumericTable::Read(TransferMessage* message, DBase* object)
+{
+    auto* o = dynamic_cast<DGrNumericTable*>(object);
+    return o ? Decode(message, o) : 0;
+}
+
+int TOGrNumericTable::GetSize(const DBase* object)
+{
+    Terminal* t = GetTerminal();
+    if (!t)
+        return 0;
+    const int tail = t->GetObjectOverheadB() + t->GetObjectOverheadA() + 1;
+    auto* o = dynamic_cast<const DGrNumericTable*>(object);
+    if (!o)
+        return 2 + t->GetObjectOverheadB() + t->GetObjectOverheadA();
+    const DGrNumericTable fresh;
+    const int coordinate = t->GetCoordinateSize() + 1, color = t->GetColorValueSize() + 1;
+    int size = 1;
+    auto add = [&size](bool differs, int cost) {
+        if (differs)
+            size += cost;
+    };
+    const bool width = o->GetWidth() != fresh.GetWidth(), height = o->GetHeight() != fresh.GetHeight();
+    add(width, coordinate);
+    add(height, coordinate);
+    add(o->m_Direction.GetValue() != fresh.m_Direction.GetValue(), 2);
+    add(o->GetX() != fresh.GetX(), coordinate);
+    add(o->GetY() != fresh.GetY(), coordinate);
+    add(o->m_StartIO != fresh.m_StartIO, t->GetIORefSize() + 1);
+    add(o->m_MinValue.GetValue() != fresh.m_MinValue.GetValue(), 5);
+    add(o->m_MaxValue.GetValue() != fresh.m_MaxValue.GetValue(), 5);
+    add(o->m_Offset.GetValue() != fresh.m_Offset.GetValue(), 5);
+    add(o->m_Gain.GetValue() != fresh.m_Gain.GetValue(), 5);
+    add(o->m_Positions.GetValue() != fresh.m_Positions.GetValue(), 2);
+    add(o->m_Decimals.GetValue() != fresh.m_Decimals.GetValue(), 2);
+    add(o->m_Man.GetValue() != fresh.m_Man.GetValue(), 2);
+    add(o->m_TableFrame.GetValue() != fresh.m_TableFrame.GetValue(), 2);
+    add(o->m_ItemFrame.GetValue() != fresh.m_ItemFrame.GetValue(), 2);
+    add(o->m_Adjust.GetValue() != fresh.m_Adjust.GetValue(), 2);
+    add(o->m_ZeroFill.GetValue() != fresh.m_ZeroFill.GetValue(), 2);
+    add(o->m_Font.GetSizeText() != fresh.m_Font.GetSizeText(), 2);
+    add(IsTextColorSupported() && o->m_TextColor.GetValue() != fresh.m_TextColor.GetValue(), color);
+    add(IsBgColorSupported() && o->m_BgColor.GetValue() != fresh.m_BgColor.GetValue(), color);
+    add(t->GetSecurityLevelField() && o->m_SecurityLevel.GetValue() != fresh.m_SecurityLevel.GetValue(), 3);
+    if (t->SupportsResizableFonts()) {
+        add(width, coordinate);
+        add(height, coordinate);
+        add(o->m_Font.GetStyleByte() != fresh.m_Font.GetStyleByte(), 2);
+    }
+    add(o->GetDynamics() && o->GetDynamics()->GetCount() > 0 && t->GetDigitalPropertyEncoder(), 3);
+    return size + tail;
+}
+
+int TOGrNumericTable::Encode(TransferMessage* m, DGrNumericTable* o)
+{
+    Terminal* t = GetTerminal();
+    if (!t || !m->WriteInt(o->m_Columns.GetValue()) || !m->WriteInt(o->m_Rows.GetValue()) ||
+        !m->WriteInt(DirectionToCode(o->m_Direction.GetValue())) || !WritePosition(m, *o) ||
+        !WriteAddress(m, o->m_StartIO) || !m->WriteDouble(o->m_MinValue.GetValue()) ||
+        !m->WriteDouble(o->m_MaxValue.GetValue()) || !m->WriteDouble(o->m_Offset.GetValue()) ||
+        !m->WriteDouble(o->m_Gain.GetValue()) || !m->WriteInt(o->m_Positions.GetValue()) ||
+        !m->WriteInt(o->m_Decimals.GetValue()) || !WriteValue(m, o->m_Man) || !m->WriteInt(IsCentred(o->m_Adjust)) ||
+        !WriteValue(m, o->m_ZeroFill) || !WriteFont(m, o->m_Font) || !WriteValue(m, o->m_ItemFrame))
+        return 0;
+    if (IsBgColorSupported() && !m->WriteUInt(uint32_t(o->m_BgColor.GetValue())))
+        return 0;
+    if (IsTextColorSupported() && !m->WriteUInt(uint32_t(o->m_TextColor.GetValue())))
+        return 0;
+    if (!m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue())) || !WriteValue(m, o->m_TableFrame))
+        return 0;
+    if (t->SupportsResizableFonts() &&
+        !(m->WriteInt(o->GetX() + o->GetWidth() - 1) && m->WriteInt(o->GetY() + o->GetHeight() - 1) &&
+          m->WriteUInt(uint32_t(o->m_Font.GetStyleByte()))))
+        return 0;
+    return m->WriteUInt(uint32_t(o->m_ObjectId.GetValue())) ? 1 : 0;
+}
+
+int TOGrNumericTable::Decode(TransferMessage* m, DGrNumericTable* o)
+{
+    SetDefaults(o);
+    Terminal* t = GetTerminal();
+    KeepingReader r(m);
+    int v = 0;
+    double x = 0;
+    if (r.Number(v))
+        o->m_Columns.SetValue(v);
+    if (r.Number(v))
+        o->m_Rows.SetValue(v);
+    if (r.Number(v))
+        o->m_Direction.SetValue(DirectionFromCode(v));
+    ReadPosition(r, *o);
+    ReadAddress(r, o->m_StartIO);
+    if (r.Real(x))
+        o->m_MinValue.SetValue(x);
+    if (r.Real(x))
+        o->m_MaxValue.SetValue(x);
+    if (r.Real(x))
+        o->m_Offset.SetValue(x);
+    if (r.Real(x))
+        o->m_Gain.SetValue(x);
+    if (r.Number(v))
+        o->m_Positions.SetValue(v);
+    if (r.Number(v))
+        o->m_Decimals.SetValue(v);
+    ReadValue(r, o->m_Man);
+    if (r.Number(v))
+        o->m_Adjust.SetValue(v == 1 ? DFTextAdjust::Center : DFTextAdjust::Right);
+    ReadValue(r, o->m_ZeroFill);
+    ReadFont(r, o->m_Font);
+    ReadValue(r, o->m_ItemFrame);
+    if (IsBgColorSupported() && r.Number(v))
+        o->m_BgColor.SetValue(v);
+    if (IsTextColorSupported() && r.Number(v))
+        o->m_TextColor.SetValue(v);
+    if (r.Number(v))
+        o->m_SecurityLevel.SetValue(v);
+    ReadValue(r, o->m_TableFrame);
+    if (t && t->SupportsResizableFonts()) {
+        int right = 0, bottom = 0;
+        r.Number(right);
+        r.Number(bottom);
+        if (right != 0 && bottom != 0 && o->m_Font.IsResizable() && right >= o->GetX() && bottom >= o->GetY())
+            o->m_Font.SetResizableSize(unsigned(right - o->GetX() + 1), unsigned(bottom - o->GetY() + 1));
+        if (r.Number(v))
+            o->m_Font.SetStyleByte(v);
+    }
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+    return 1;
+}
+
+void TOGrNumericTable::Draw(DGrNumericTable* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    d->DrawNumericTableAC(
+        o->GetX(), o->GetY(), GetFontNumber(o->m_Font), o->m_Font.GetSizeText().c_str(), GetWidth(o), GetHeight(o),
+        o->m_Positions.GetValue(), o->m_Decimals.GetValue(), o->m_ZeroFill.GetValue(), IsCentred(o->m_Adjust),
+        float(o->m_MinValue.GetValue()), float(o->m_MaxValue.GetValue()), o->m_Gain.GetValue(), o->m_Offset.GetValue(),
+        o->m_BgColor.GetValue(), o->m_TextColor.GetValue(), o->m_Columns.GetValue(), o->m_Rows.GetValue(),
+        DirectionToCode(o->m_Direction.GetValue()), o->m_ItemFrame.GetValue(), o->m_TableFrame.GetValue());
+}
 
 int TOGrNumericTable::GetPositionLimit() const { return std::min(ModelDisplayColumns(GetTerminal()), 20); }
 
@@ -42,8 +196,8 @@ int TOGrNumericTable::Verify(DGrNumericTable* o, const DDataField*& offending)
         .Step(o->m_MaxValue, IsFieldApplicable(&o->m_MaxValue), [&] { return CheckMaxValue(o->m_MaxValue); })
         .Step(o->m_TableFrame, IsFieldApplicable(&o->m_TableFrame), [&] { return CheckTableFrame(o->m_TableFrame); })
         .Step(o->m_ItemFrame, IsFieldApplicable(&o->m_ItemFrame), [&] { return CheckItemFrame(o->m_ItemFrame); })
-        .Step(o->m_TextColor, IsTextColorApplicable(&o->m_TextColor), [&] { return CheckTextColor(o->m_TextColor); })
-        .Step(o->m_BgColor, IsBgColorApplicable(&o->m_BgColor), [&] { return CheckBgColor(o->m_BgColor); });
+        .Step(o->m_TextColor, IsTextColorSupported(), [&] { return CheckTextColor(o->m_TextColor); })
+        .Step(o->m_BgColor, IsBgColorSupported(), [&] { return CheckBgColor(o->m_BgColor); });
     if (o->m_SecurityLevel.IsSupportedByTerminal())
         check.SecurityLevel(o->m_SecurityLevel);
     check.Step(o->m_Columns, IsFieldApplicable(&o->m_Columns), [&] { return CheckColumns(o->m_Columns); })
@@ -122,7 +276,19 @@ int TOGrNumericTable::CheckStartIO(const DIOValue& io)
 {
     if (const int code = ValidateWordIO(io))
         return code;
-    return CheckSingleWordDatatype(GetTerminal(), io);
+    return !IsIOSet(io) || IsSingleWordDatatype(io) ? 0 : 1012;
+}
+
+int TOGrNumericTable::IsSingleWordDatatype(const DIOValue& io)
+{
+    return CheckSingleWordDatatype(GetTerminal(), io) == 0 ? 1 : 0;
+}
+
+int TOGrNumericTable::DirectionToCode(int direction) { return direction == DGrNumericTable::Horizontal ? 1 : 0; }
+
+int TOGrNumericTable::DirectionFromCode(int code)
+{
+    return code != 0 ? DGrNumericTable::Horizontal : DGrNumericTable::Vertical;
 }
 
 void TOGrNumericTable::SetDefaults(DGrNumericTable* o)
@@ -182,7 +348,7 @@ int TOGrNumericTable::GetHeight(const DGrNumericTable* o)
     return rows * (bottom - top + 4) + top + frame;
 }
 
-void TOGrNumericTable::SetRect(DGrNumericTable* o, const DRect& r)
+void TOGrNumericTable::FitRect(DGrNumericTable* o, const DRect& r)
 {
     Terminal* t = GetTerminal();
     const int W = ModelDisplayWidth(t), H = ModelDisplayHeight(t);

@@ -1,10 +1,9 @@
 #pragma once
 // The numeric table encoder's base: what a new table starts with, the
 // limits and checks of its fields, the check of the whole table (the last
-// register, the range and the fit on the display), its pixel size and the
-// placing in a rectangle. The record, the terminal size, the drawing and
-// the K600 form come with the encoder's model classes; until then no model
-// creates it.
+// register, the range and the fit on the display), its pixel size, the
+// placing in a rectangle, the "NT" record, the size in terminal memory and
+// the preview. The K600 form comes with its model class.
 
 #include "encoders/TOGrObject.h"
 
@@ -22,11 +21,16 @@ class TOGrNumericTable : public TOGrObject {
 public:
     using TOGrObject::TOGrObject;
 
+    int Write(TransferMessage* message, DBase* object) override;
+    int Read(TransferMessage* message, DBase* object) override;
+    // Counted over what differs from a new table, then both object
+    // overheads and 1.
+    int GetSize(const DBase* object) override;
     const char* GetRecordCode() override { return "NT"; }
 
     // ----- fields the model has
-    virtual int IsBgColorApplicable(const DDataField*) { return ModelHasColor(); }
-    virtual int IsTextColorApplicable(const DDataField*) { return ModelHasColor(); }
+    virtual int IsBgColorSupported() { return ModelHasColor(); }
+    virtual int IsTextColorSupported() { return ModelHasColor(); }
 
     // ----- checks: 0 (or 1001) when valid, else the error code
     // The field checks in the model's order (StartIO, Offset, Gain,
@@ -56,8 +60,24 @@ public:
     // The driver's check, then 1012 for a set address that is not a single
     // word.
     virtual int CheckStartIO(const DIOValue& io);
+    // Whether the controller driver calls the address's datatype a single
+    // 16-bit word (always on models without driver datatypes).
+    virtual int IsSingleWordDatatype(const DIOValue& io);
+    // Horizontal 1, Vertical 0; back, any code but 0 is Horizontal.
+    virtual int DirectionToCode(int direction);
+    virtual int DirectionFromCode(int code);
 
     virtual void SetDefaults(DGrNumericTable* object);
+
+    // ----- record
+    // The cells, the position, the first register, the number format, the
+    // frames, the colours where the model has them, the security level, the
+    // resizable font's box where the model has such fonts and the object
+    // number.
+    virtual int Encode(TransferMessage* message, DGrNumericTable* object);
+    // Starts from the defaults; a field that arrives empty keeps them.
+    virtual int Decode(TransferMessage* message, DGrNumericTable* object);
+    virtual void Draw(DGrNumericTable* object);
 
     // ----- geometry
     virtual int GetWidth(const DGrNumericTable* object);
@@ -66,7 +86,7 @@ public:
     // within the display and the table's least size, a fixed font is the
     // largest the model accepts with which the table fits r and the display
     // width; then the table is moved inside the display.
-    virtual void SetRect(DGrNumericTable* object, const DRect& r);
+    virtual void FitRect(DGrNumericTable* object, const DRect& r);
 
     // The most positions and decimals: the display's character columns,
     // at most 20.

@@ -2,13 +2,46 @@
 
 #include "encoders/InstrumentChecks.h"
 #include "project/Globals.h"
+#include "render/TerminalDrawing.h"
 #include "screenobjects/DGrSysMonitor.h"
 #include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
+
+#include <cstdint>
 
 TOGrSysMonitor* GetCurrentSysMonitorEncoder()
 {
     Terminal* t = GetTerminal();
     return t ? dynamic_cast<TOGrSysMonitor*>(t->GetGrSysMonitorEncoder()) : nullptr;
+}
+
+int TOGrSysMonitor::Write(TransferMessage* message, DBase* object)
+{
+    auto* o = dynamic_cast<DGrSysMonitor*>(object);
+    return o ? Encode(message, o) : 0;
+}
+
+int TOGrSysMonitor::Read(TransferMessage* message, DBase* object)
+{
+    auto* o = dynamic_cast<DGrSysMonitor*>(object);
+    return o ? Decode(message, o) : 0;
+}
+
+int TOGrSysMonitor::GetSize(const DBase* object)
+{
+    Terminal* t = GetTerminal();
+    if (!t)
+        return 0;
+    int size = 1;
+    if (auto* o = dynamic_cast<const DGrSysMonitor*>(object)) {
+        DGrSysMonitor fresh;
+        SetDefaults(&fresh);
+        if (o->m_BgColor.GetValue() != fresh.m_BgColor.GetValue())
+            size = 3;
+        if (o->m_TextColor.GetValue() != fresh.m_TextColor.GetValue())
+            size += 2;
+    }
+    return size + t->GetObjectOverheadB() + t->GetObjectOverheadA() + 1;
 }
 
 int TOGrSysMonitor::Verify(DGrSysMonitor* o, const DDataField*& offending)
@@ -31,4 +64,51 @@ void TOGrSysMonitor::SetDefaults(DGrSysMonitor* o)
     o->SetY(0);
     o->m_xSize.SetValue(GetDefaultWidth(ModelDisplayWidth(t)));
     o->m_ySize.SetValue(GetDefaultHeight(ModelDisplayHeight(t)));
+}
+
+int TOGrSysMonitor::Encode(TransferMessage* m, DGrSysMonitor* o)
+{
+    DGrSysMonitor fresh;
+    SetDefaults(&fresh);
+    auto empties = [m](int count) {
+        for (int i = 0; i < count; ++i)
+            if (!m->WriteSeparator())
+                return false;
+        return true;
+    };
+    auto color = [m](int value, int standard) {
+        return value == standard ? m->WriteSeparator() : m->WriteUInt(uint32_t(value));
+    };
+    auto number = [m](int value, int standard) { return value == standard ? m->WriteSeparator() : m->WriteInt(value); };
+    const int bg = o->m_BgColor.GetValue(), freshBg = fresh.m_BgColor.GetValue();
+    return empties(5) && color(bg, freshBg) && color(o->m_TextColor.GetValue(), fresh.m_TextColor.GetValue()) &&
+                   empties(3) && number(o->GetX(), fresh.GetX()) && number(o->GetY(), fresh.GetY()) &&
+                   number(o->GetRight(), fresh.GetRight()) && number(o->GetBottom(), fresh.GetBottom()) &&
+                   color(bg, freshBg)
+               ? 1
+               : 0;
+}
+
+int TOGrSysMonitor::Decode(TransferMessage* m, DGrSysMonitor* o)
+{
+    SetDefaults(o);
+    for (int field = 1; field <= 10; ++field) {
+        uint32_t value = 0;
+        if (!m->ReadUInt(value))
+            return 0;
+        if (m->LastFieldEmpty())
+            continue;
+        if (field == 6)
+            o->m_BgColor.SetValue(int(value));
+        else if (field == 7)
+            o->m_TextColor.SetValue(int(value));
+    }
+    return 1;
+}
+
+void TOGrSysMonitor::Draw(DGrSysMonitor* o)
+{
+    if (TerminalDrawing* d = GetTerminalDrawing())
+        d->DrawSystemMonitorFrame(o->GetX(), o->GetY(), GetFrameStyle(), o->m_BgColor.GetValue(),
+                                  o->m_TextColor.GetValue(), 33, "Hello", 1, GetRightMargin());
 }

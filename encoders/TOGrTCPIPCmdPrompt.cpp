@@ -1,15 +1,123 @@
 #include "encoders/TOGrTCPIPCmdPrompt.h"
 
+#include "docmodel/DFuncContainer.h"
 #include "encoders/InstrumentChecks.h"
+#include "encoders/TOTxObject.h"
 #include "project/Globals.h"
+#include "render/TerminalDrawing.h"
 #include "render/TextBoxGeometry.h"
 #include "screenobjects/DGrTCPIPCmdPrompt.h"
 #include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
+
+#include <cstdint>
 
 TOGrTCPIPCmdPrompt* GetCurrentTCPIPCmdPromptEncoder()
 {
     Terminal* t = GetTerminal();
     return t ? dynamic_cast<TOGrTCPIPCmdPrompt*>(t->GetGrTCPIPCmdPromptEncoder()) : nullptr;
+}
+
+int TOGrTCPIPCmdPrompt::Write(TransferMessage* message, DBase* object)
+{
+    auto* o = dynamic_cast<DGrTCPIPCmdPrompt*>(object);
+    return o ? Encode(message, o) : 0;
+}
+
+int TOGrTCPIPCmdPrompt::Read(TransferMessage* message, DBase* object)
+{
+    auto* o = dynamic_cast<DGrTCPIPCmdPrompt*>(object);
+    return o ? Decode(message, o) : 0;
+}
+
+int TOGrTCPIPCmdPrompt::GetSize(const DBase* object)
+{
+    Terminal* t = GetTerminal();
+    if (!t)
+        return 0;
+    const int tail = t->GetObjectOverheadB() + t->GetObjectOverheadA() + 1;
+    auto* o = dynamic_cast<const DGrTCPIPCmdPrompt*>(object);
+    if (!o)
+        return 1 + tail;
+    const DGrTCPIPCmdPrompt fresh;
+    const int coordinate = t->GetCoordinateSize() + 1, color = t->GetColorValueSize() + 1;
+    int size = 1;
+    auto add = [&size](bool differs, int cost) {
+        if (differs)
+            size += cost;
+    };
+    add(o->GetX() != fresh.GetX(), coordinate);
+    add(o->GetY() != fresh.GetY(), coordinate);
+    add(o->m_Rows.GetValue() != fresh.m_Rows.GetValue(), 2);
+    add(o->m_Columns.GetValue() != fresh.m_Columns.GetValue(), 2);
+    add(o->m_Frame.GetValue() != fresh.m_Frame.GetValue(), 2);
+    add(o->m_Font.GetSizeText() != fresh.m_Font.GetSizeText(), 2);
+    add(IsTextColorSupported() && o->m_TextColor.GetValue() != fresh.m_TextColor.GetValue(), color);
+    add(IsBgColorSupported() && o->m_BgColor.GetValue() != fresh.m_BgColor.GetValue(), color);
+    add(o->m_EnableAccKeys.GetValue() != fresh.m_EnableAccKeys.GetValue(), 2);
+    for (int i = 0; i < DGrTCPIPCmdPrompt::kAccKeys; ++i) {
+        const CString& text = o->m_AccText[i].GetString();
+        add(text != fresh.m_AccText[i].GetString(), int(text.GetLength()) + 3);
+    }
+    add(o->GetDynamics() && o->GetDynamics()->GetCount() > 0 && t->GetDigitalPropertyEncoder(), 3);
+    return size + tail;
+}
+
+int TOGrTCPIPCmdPrompt::Encode(TransferMessage* m, DGrTCPIPCmdPrompt* o)
+{
+    if (!WritePosition(m, *o) || !m->WriteInt(o->m_Rows.GetValue()) || !m->WriteInt(o->m_Columns.GetValue()) ||
+        !m->WriteInt(GetFixedFontNumber(o->m_Font)) || !WriteValue(m, o->m_Frame))
+        return 0;
+    if (IsBgColorSupported() && !m->WriteUInt(uint32_t(o->m_BgColor.GetValue())))
+        return 0;
+    if (IsTextColorSupported() && !m->WriteUInt(uint32_t(o->m_TextColor.GetValue())))
+        return 0;
+    if (!WriteValue(m, o->m_EnableAccKeys))
+        return 0;
+    for (const auto& text : o->m_AccText)
+        if (!m->WriteString(RecordTextOf(GetTerminal(), text.GetString())))
+            return 0;
+    return m->WriteUInt(uint32_t(o->m_ObjectId.GetValue())) ? 1 : 0;
+}
+
+int TOGrTCPIPCmdPrompt::Decode(TransferMessage* m, DGrTCPIPCmdPrompt* o)
+{
+    SetDefaults(o);
+    Terminal* t = GetTerminal();
+    KeepingReader r(m);
+    ReadPosition(r, *o);
+    int v = 0;
+    if (r.Number(v))
+        o->m_Rows.SetValue(v);
+    if (r.Number(v))
+        o->m_Columns.SetValue(v);
+    CString size;
+    if (r.Number(v) && t && t->GetFixedFontSizeText(v, size) && !size.IsEmpty())
+        o->m_Font.SetSize(size);
+    ReadValue(r, o->m_Frame);
+    if (IsBgColorSupported() && r.Number(v))
+        o->m_BgColor.SetValue(v);
+    if (IsTextColorSupported() && r.Number(v))
+        o->m_TextColor.SetValue(v);
+    ReadValue(r, o->m_EnableAccKeys);
+    for (auto& text : o->m_AccText) {
+        CString received;
+        if (r.Text(received))
+            text.SetText(received);
+    }
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+    return 1;
+}
+
+void TOGrTCPIPCmdPrompt::Draw(DGrTCPIPCmdPrompt* o)
+{
+    Terminal* t = GetTerminal();
+    if (TerminalDrawing* d = GetTerminalDrawing())
+        d->DrawCmdPromptAC(o->GetX(), o->GetY(), "ping 192.168.1.1", GetFixedFontNumber(o->m_Font),
+                           o->m_Rows.GetValue(), o->m_Columns.GetValue(), 1, o->m_Frame.GetValue(),
+                           o->m_BgColor.GetValue(), o->m_TextColor.GetValue(), o->m_EnableAccKeys.GetValue(),
+                           t && t->HasTouchScreen() ? 1 : 0);
 }
 
 int TOGrTCPIPCmdPrompt::GetFixedFontNumber(const DFFixedFont& font) const
@@ -23,8 +131,8 @@ int TOGrTCPIPCmdPrompt::Verify(DGrTCPIPCmdPrompt* o, const DDataField*& offendin
     Terminal* t = GetTerminal();
     InstrumentCheck check(t, offending);
     check.Step(o->m_Frame, IsFieldApplicable(&o->m_Frame), [&] { return CheckFrame(o->m_Frame); })
-        .Step(o->m_TextColor, IsTextColorApplicable(&o->m_TextColor), [&] { return CheckTextColor(o->m_TextColor); })
-        .Step(o->m_BgColor, IsBgColorApplicable(&o->m_BgColor), [&] { return CheckBgColor(o->m_BgColor); })
+        .Step(o->m_TextColor, IsTextColorSupported(), [&] { return CheckTextColor(o->m_TextColor); })
+        .Step(o->m_BgColor, IsBgColorSupported(), [&] { return CheckBgColor(o->m_BgColor); })
         .Step(o->m_Columns, IsFieldApplicable(&o->m_Columns), [&] { return CheckColumns(o->m_Columns); })
         .Step(o->m_Rows, IsFieldApplicable(&o->m_Rows), [&] { return CheckRows(o->m_Rows); });
     if (check.Code())
@@ -92,7 +200,7 @@ int TOGrTCPIPCmdPrompt::GetHeight(const DGrTCPIPCmdPrompt* o)
     return bottom + GetKeyRowHeight(o) + 1;
 }
 
-void TOGrTCPIPCmdPrompt::SetRect(DGrTCPIPCmdPrompt* o, const DRect& r)
+void TOGrTCPIPCmdPrompt::FitRect(DGrTCPIPCmdPrompt* o, const DRect& r)
 {
     Terminal* t = GetTerminal();
     const int W = ModelDisplayWidth(t);

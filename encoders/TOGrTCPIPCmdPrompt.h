@@ -2,9 +2,10 @@
 // The TCP/IP command prompt encoder's base and its K300 variant: what a
 // new prompt starts with, the checks of its fields and of the whole
 // console, its pixel size from the fixed font, the cell counts, the frame
-// and the accelerator key row, and the choice of the font that fills a
-// rectangle. The record, the terminal size and the drawing come with the
-// encoder's model classes; until then no model creates it.
+// and the accelerator key row, the choice of the font that fills a
+// rectangle, the "CP" record, the size in terminal memory and the preview.
+// The K300 variant's record size and preview come with its model class;
+// until then no model creates it.
 
 #include "encoders/TOGrObject.h"
 
@@ -21,11 +22,16 @@ class TOGrTCPIPCmdPrompt : public TOGrObject {
 public:
     using TOGrObject::TOGrObject;
 
+    int Write(TransferMessage* message, DBase* object) override;
+    int Read(TransferMessage* message, DBase* object) override;
+    // Counted over what differs from a new prompt, then both object
+    // overheads and 1.
+    int GetSize(const DBase* object) override;
     const char* GetRecordCode() override { return "CP"; }
 
     // ----- fields the model has
-    virtual int IsBgColorApplicable(const DDataField*) { return ModelHasColor(); }
-    virtual int IsTextColorApplicable(const DDataField*) { return ModelHasColor(); }
+    virtual int IsBgColorSupported() { return ModelHasColor(); }
+    virtual int IsTextColorSupported() { return ModelHasColor(); }
 
     // ----- checks: 0 (or 1001) when valid, else the error code
     // Frame, the colours where they apply, Columns, Rows; then 1004 on
@@ -42,6 +48,15 @@ public:
 
     virtual void SetDefaults(DGrTCPIPCmdPrompt* object);
 
+    // ----- record
+    // Position, rows, columns, the fixed-font number, the frame, the
+    // colours where the model has them, the key flag, the four key texts
+    // and the object number.
+    virtual int Encode(TransferMessage* message, DGrTCPIPCmdPrompt* object);
+    // Starts from the defaults; a field that arrives empty keeps them.
+    virtual int Decode(TransferMessage* message, DGrTCPIPCmdPrompt* object);
+    virtual void Draw(DGrTCPIPCmdPrompt* object);
+
     // ----- geometry
     // The console's width and height in pixels; the height includes the
     // accelerator key row where the model shows one.
@@ -50,7 +65,7 @@ public:
     // Places the console at r's top-left in the largest font the model
     // accepts that fits r and the display width (else "5x5"), keeping the
     // cell counts, then moves it inside the display.
-    virtual void SetRect(DGrTCPIPCmdPrompt* object, const DRect& r);
+    virtual void FitRect(DGrTCPIPCmdPrompt* object, const DRect& r);
 
 protected:
     // The default rows and columns and the size class of the default font.

@@ -147,6 +147,36 @@ public:
                                float tic, float division, int direction, int barLeft, int barTop, int barRight,
                                int barBottom, int font) = 0;
 
+    // ----- diagrams, tables, consoles and the system monitor
+    // The plot area of a diagram of library B in the rectangle (x1, y1) to
+    // (x2, y2), with room for the labels of the whole-number ranges; false
+    // when the library cannot lay it out.
+    virtual bool LayoutDiagramB(int x1, int y1, int x2, int y2, int yMin, int yMax, int xMin, int xMax, int& left,
+                                int& top, int& right, int& bottom) = 0;
+    // The axes and scales of a diagram of library B around its plot area.
+    virtual void DrawDiagramB(int x1, int y1, int x2, int y2, int left, int top, int right, int bottom, int points,
+                              double yMin, double yMax, double yDivision, double yTic, double xMin, double xMax,
+                              double xDivision, double xTic) = 0;
+    // The plot area of a colour diagram of library A and the number of the
+    // font its labels fit in; false when the library cannot lay it out.
+    virtual bool LayoutDiagramAC(float yMin, float yMax, float yDivision, float xMin, float xMax, float xDivision,
+                                 int top, int left, int bottom, int right, int& areaTop, int& areaLeft, int& areaBottom,
+                                 int& areaRight, int frame, int& font) = 0;
+    // A numeric table of rows x columns cells (each 0, formatted) at (x, y)
+    // in a box of width x height; direction 1 fills the rows first.
+    virtual void DrawNumericTableAC(int x, int y, int font, const char* fontText, int width, int height, int positions,
+                                    int decimals, int zeroFill, int centre, float minimum, float maximum, double gain,
+                                    double offset, int bgColor, int textColor, int columns, int rows, int direction,
+                                    int itemFrame, int tableFrame) = 0;
+    // A console of rows x columns characters showing text, scrolled by
+    // scrollLines; with the accelerator key row when keys and touch are set.
+    virtual void DrawCmdPromptAC(int x, int y, const char* text, int font, int rows, int columns, int scrollLines,
+                                 int frame, int bgColor, int textColor, int keys, int touch) = 0;
+    // The system monitor's frame and title at (x, y); fullScreen reaches to
+    // the display's right edge less rightMargin and to its bottom.
+    virtual void DrawSystemMonitorFrame(int x, int y, int style, int bgColor, int textColor, int rows, const char* text,
+                                        int fullScreen, int rightMargin) = 0;
+
     // ----- drawing library A, pattern half (grey: a dash pattern number, 0 solid)
     virtual int GetLineWidthA() = 0;
     virtual void SetLineWidthA(int width) = 0;

@@ -313,6 +313,14 @@ DGrDiagram::DGrDiagram()
         e->SetDefaults(this);
 }
 
+void DGrDiagram::SetRect(const DRect& r)
+{
+    if (TOGrDiagram* e = GetCurrentDiagramEncoder())
+        e->FitRect(this, r);
+    else
+        DGrDynFontFreeSize::SetRect(r);
+}
+
 int DGrDiagram::IsSupportedByTerminal() const { return GetCurrentDiagramEncoder() ? 1 : 0; }
 
 int DGrDiagram::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }

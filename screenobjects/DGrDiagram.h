@@ -196,6 +196,9 @@ public:
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 
     // ----- graphic object operations
+    // Placed through the model's encoder, which keeps room for the plot
+    // area.
+    void SetRect(const DRect& r) override;
     int GetBgColor(DFColor& out) const override;
     int GetFgColor(DFColor& out) const override;
     int SetBgColor(const DFColor& color) override;

@@ -127,7 +127,7 @@ int DGrNumericTable::ZeroFillField::IsSupportedByTerminal() const { return appli
 int DGrNumericTable::TextColorField::IsSupportedByTerminal() const
 {
     TOGrNumericTable* e = GetCurrentNumericTableEncoder();
-    return e && e->IsTextColorApplicable(this) ? 1 : 0;
+    return e && e->IsTextColorSupported() ? 1 : 0;
 }
 
 int DGrNumericTable::TextColorField::IsInRange(int value) const
@@ -138,7 +138,7 @@ int DGrNumericTable::TextColorField::IsInRange(int value) const
 int DGrNumericTable::BgColorField::IsSupportedByTerminal() const
 {
     TOGrNumericTable* e = GetCurrentNumericTableEncoder();
-    return e && e->IsBgColorApplicable(this) ? 1 : 0;
+    return e && e->IsBgColorSupported() ? 1 : 0;
 }
 
 int DGrNumericTable::BgColorField::IsInRange(int value) const
@@ -244,7 +244,7 @@ int DGrNumericTable::GetHeight() const
 void DGrNumericTable::SetRect(const DRect& r)
 {
     if (TOGrNumericTable* e = GetCurrentNumericTableEncoder())
-        e->SetRect(this, r);
+        e->FitRect(this, r);
 }
 
 int DGrNumericTable::GetCharCount() const { return m_Positions.GetValue() > 0 ? m_Positions.GetValue() : 1; }

@@ -53,7 +53,7 @@ int DGrTCPIPCmdPrompt::EnumFields(DBase* object, int index, FieldRef& ref)
 int DGrTCPIPCmdPrompt::TextColorField::IsSupportedByTerminal() const
 {
     TOGrTCPIPCmdPrompt* e = GetCurrentTCPIPCmdPromptEncoder();
-    return e && e->IsTextColorApplicable(this) ? 1 : 0;
+    return e && e->IsTextColorSupported() ? 1 : 0;
 }
 
 int DGrTCPIPCmdPrompt::TextColorField::IsInRange(int value) const
@@ -64,7 +64,7 @@ int DGrTCPIPCmdPrompt::TextColorField::IsInRange(int value) const
 int DGrTCPIPCmdPrompt::BgColorField::IsSupportedByTerminal() const
 {
     TOGrTCPIPCmdPrompt* e = GetCurrentTCPIPCmdPromptEncoder();
-    return e && e->IsBgColorApplicable(this) ? 1 : 0;
+    return e && e->IsBgColorSupported() ? 1 : 0;
 }
 
 int DGrTCPIPCmdPrompt::BgColorField::IsInRange(int value) const
@@ -156,7 +156,7 @@ int DGrTCPIPCmdPrompt::GetHeight() const
 void DGrTCPIPCmdPrompt::SetRect(const DRect& r)
 {
     if (TOGrTCPIPCmdPrompt* e = GetCurrentTCPIPCmdPromptEncoder())
-        e->SetRect(this, r);
+        e->FitRect(this, r);
 }
 
 int DGrTCPIPCmdPrompt::GetBgColor(DFColor& out) const

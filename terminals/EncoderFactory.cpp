@@ -15,15 +15,19 @@
 #include "encoders/TOGrAscii.h"
 #include "encoders/TOGrBases.h"
 #include "encoders/TOGrClocks.h"
+#include "encoders/TOGrDiagram.h"
 #include "encoders/TOGrDigText.h"
 #include "encoders/TOGrFill.h"
 #include "encoders/TOGrJump.h"
 #include "encoders/TOGrLibText.h"
 #include "encoders/TOGrMultipleChoice.h"
+#include "encoders/TOGrNumericTable.h"
 #include "encoders/TOGrObject.h"
 #include "encoders/TOGrShapes.h"
 #include "encoders/TOGrStaticText.h"
 #include "encoders/TOGrSymbols.h"
+#include "encoders/TOGrSysMonitor.h"
+#include "encoders/TOGrTCPIPCmdPrompt.h"
 #include "encoders/TOGrTrend.h"
 #include "encoders/TOKeyModels.h"
 #include "encoders/TOKkey.h"
@@ -482,6 +486,12 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOGrMultiSymbol_K700", &CreateEncoder<TOGrMultiSymbol_K700>},
     {"TOGrMultiSymbol_K300", &CreateEncoder<TOGrMultiSymbol_K300>},
     {"TOGrMultiSymbol_K700_620", &CreateEncoder<TOGrMultiSymbol_K700_620>},
+    {"TOGrDiagram", &CreateEncoder<TOGrDiagram>},
+    {"TOGrNumericTable", &CreateEncoder<TOGrNumericTable>},
+    {"TOGrTCPIPCmdPrompt", &CreateEncoder<TOGrTCPIPCmdPrompt>},
+    {"TOGrSysMonitor", &CreateEncoder<TOGrSysMonitor>},
+    {"TOGrSysMonitor_K910_400", &CreateEncoder<TOGrSysMonitor_K910_400>},
+    {"TOGrSysMonitor_K610_600", &CreateEncoder<TOGrSysMonitor_K610_600>},
     {"TOGrTrend", &CreateEncoder<TOGrTrend>},
     {"TOGrTrend_90_11", &CreateEncoder<TOGrTrend_90_11>},
     {"TOGrAlarmBanner", &CreateEncoder<TOGrAlarmBanner>},

@@ -316,6 +316,64 @@ public:
                 division, 1.0 * direction, 1.0 * bl, 1.0 * bt, 1.0 * br, 1.0 * bb, 1.0 * font});
     }
 
+    // The layouts answer the areas set here (layoutB false: no layout).
+    bool layoutB = true, layoutAC = true;
+    int areaB[4] = {0, 0, 0, 0};  // left, top, right, bottom
+    int areaAC[4] = {0, 0, 0, 0}; // top, left, bottom, right
+    int layoutFont = 0;
+    // Called with the rectangle before each layout answers: a test may set
+    // the areas from it.
+    std::function<void(int x1, int y1, int x2, int y2)> onLayout;
+    bool LayoutDiagramB(int x1, int y1, int x2, int y2, int yMin, int yMax, int xMin, int xMax, int& l, int& t, int& r,
+                        int& b) override
+    {
+        if (onLayout)
+            onLayout(x1, y1, x2, y2);
+        record("LayoutDiagramB",
+               {1.0 * x1, 1.0 * y1, 1.0 * x2, 1.0 * y2, 1.0 * yMin, 1.0 * yMax, 1.0 * xMin, 1.0 * xMax});
+        l = areaB[0], t = areaB[1], r = areaB[2], b = areaB[3];
+        return layoutB;
+    }
+    void DrawDiagramB(int x1, int y1, int x2, int y2, int l, int t, int r, int b, int points, double yMin, double yMax,
+                      double yDiv, double yTic, double xMin, double xMax, double xDiv, double xTic) override
+    {
+        record("DrawDiagramB", {1.0 * x1, 1.0 * y1, 1.0 * x2, 1.0 * y2, 1.0 * l, 1.0 * t, 1.0 * r, 1.0 * b,
+                                1.0 * points, yMin, yMax, yDiv, yTic, xMin, xMax, xDiv, xTic});
+    }
+    bool LayoutDiagramAC(float yMin, float yMax, float yDiv, float xMin, float xMax, float xDiv, int top, int left,
+                         int bottom, int right, int& at, int& al, int& ab, int& ar, int frame, int& font) override
+    {
+        if (onLayout)
+            onLayout(left, top, right, bottom);
+        record("LayoutDiagramAC",
+               {yMin, yMax, yDiv, xMin, xMax, xDiv, 1.0 * top, 1.0 * left, 1.0 * bottom, 1.0 * right, 1.0 * frame});
+        at = areaAC[0], al = areaAC[1], ab = areaAC[2], ar = areaAC[3];
+        font = layoutFont;
+        return layoutAC;
+    }
+    void DrawNumericTableAC(int x, int y, int font, const char* fontText, int w, int h, int positions, int decimals,
+                            int zeroFill, int centre, float minimum, float maximum, double gain, double offset, int bg,
+                            int fg, int columns, int rows, int direction, int itemFrame, int tableFrame) override
+    {
+        recordItems("DrawNumericTableAC",
+                    {num(x),         num(y),         num(font),      quoted(fontText), num(w),        num(h),
+                     num(positions), num(decimals),  num(zeroFill),  num(centre),      real(minimum), real(maximum),
+                     real(gain),     real(offset),   num(bg),        num(fg),          num(columns),  num(rows),
+                     num(direction), num(itemFrame), num(tableFrame)});
+    }
+    void DrawCmdPromptAC(int x, int y, const char* text, int font, int rows, int columns, int scroll, int frame, int bg,
+                         int fg, int keys, int touch) override
+    {
+        recordItems("DrawCmdPromptAC", {num(x), num(y), quoted(text), num(font), num(rows), num(columns), num(scroll),
+                                        num(frame), num(bg), num(fg), num(keys), num(touch)});
+    }
+    void DrawSystemMonitorFrame(int x, int y, int style, int bg, int fg, int rows, const char* text, int fullScreen,
+                                int margin) override
+    {
+        recordItems("DrawSystemMonitorFrame", {num(x), num(y), num(style), num(bg), num(fg), num(rows), quoted(text),
+                                               num(fullScreen), num(margin)});
+    }
+
     int GetLineWidthA() override { return widthA; }
     void SetLineWidthA(int w) override { widthA = record("SetLineWidthA", {double(w)}, w); }
     void DrawLineA(int x1, int y1, int x2, int y2, int g) override
@@ -424,6 +482,12 @@ private:
     }
 
     static std::string num(int v) { return std::to_string(v); }
+    static std::string real(double v)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", v);
+        return text;
+    }
     static std::string quoted(const char* text) { return "\"" + std::string(text ? text : "(null)") + "\""; }
     void recordItems(const char* name, const std::vector<std::string>& items)
     {
