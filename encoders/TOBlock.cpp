@@ -6,6 +6,7 @@
 #include "docmodel/DIOValue.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectKinds.h"
+#include "encoders/TOKeyField.h"
 #include "platform/base/CLocale.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
@@ -80,12 +81,6 @@ TOBlock* GetCurrentSystemBlockEncoder()
 {
     Terminal* t = GetTerminal();
     return t ? encoderOf<TOBlock>(t->GetSystemBlockEncoder()) : nullptr;
-}
-
-TOKeyField* GetCurrentKeyFieldEncoder()
-{
-    Terminal* t = GetTerminal();
-    return t ? encoderOf<TOKeyField>(t->GetKeyFieldEncoder()) : nullptr;
 }
 
 // ----- TOBlock
@@ -889,43 +884,4 @@ int TOBlock_K900::DecodeBlockKeys(TransferMessage* message, DBlock* block)
 {
     int first = 0, last = -1;
     return !GetBlockKeyRange(first, last) || ReadKeys(message, block, first, last);
-}
-
-// ----- TOKeyField
-
-void TOKeyField::SetDefaults(DKeyField* field)
-{
-    if (!field)
-        return;
-    field->m_Size.SetValue(1);
-    field->m_ShowEmpty.SetValue(0);
-}
-
-int TOKeyField::Verify(DKeyField* field, DDataField*& out)
-{
-    out = nullptr;
-    if (!field)
-        return 0;
-    if (IsSizeApplicable()) {
-        const int code = CheckSize(field->m_Size);
-        if (failed(code)) {
-            out = &field->m_Size;
-            return code;
-        }
-    }
-    for (int i = 0; i < DKeyField::kLabels; ++i) {
-        const int code = CheckUpper(field->m_Upper[i]);
-        if (failed(code)) {
-            out = &field->m_Upper[i];
-            return code;
-        }
-    }
-    for (int i = 0; i < DKeyField::kLabels; ++i) {
-        const int code = CheckLower(field->m_Lower[i]);
-        if (failed(code)) {
-            out = &field->m_Lower[i];
-            return code;
-        }
-    }
-    return 0;
 }

@@ -363,25 +363,3 @@ TOBlock* GetCurrentBlockEncoder();
 TOBlock* GetCurrentGraphicBlockEncoder();
 TOBlock* GetCurrentTextBlockEncoder();
 TOBlock* GetCurrentSystemBlockEncoder();
-
-// The key-field encoder: labels next to the terminal's keys.
-class DKeyField;
-class TOKeyField : public TObject {
-public:
-    using TObject::TObject;
-
-    virtual void SetDefaults(DKeyField* field);
-    // The first error of Size, the Upper labels, then the Lower labels.
-    virtual int Verify(DKeyField* field, DDataField*& out);
-    virtual int IsSizeApplicable() { return 1; }
-    virtual int IsShowEmptyApplicable() { return 1; }
-    virtual int IsUpperApplicable() { return 1; }
-    virtual int IsLowerApplicable() { return 1; }
-    virtual int CheckSize(const DDataField&) { return 0; }
-    virtual int CheckShowEmpty(const DDataField&) { return 0; }
-    virtual int CheckUpper(const DDataField&) { return 0; }
-    virtual int CheckLower(const DDataField&) { return 0; }
-    virtual int GetMaxTextLength() { return 6; }
-};
-
-TOKeyField* GetCurrentKeyFieldEncoder();

@@ -1,11 +1,11 @@
 #pragma once
-// The encoder bases of the two key objects of graphic blocks: the key box
-// (a column of key positions beside the screen) and the touch key (a
-// button of a touch screen). They give what a new object starts with, the
-// limits, the key box's rectangle rule and the checks of the fields and of
-// the whole object. The records, the terminal sizes, the drawing and the
-// model classes are added with the encoders' model families; until then no
-// model creates them.
+// The encoders of the two key objects of graphic blocks: the key box (a
+// column of key positions beside the screen, "KF") and the touch key (a
+// button of a touch screen, "TK"), with their model classes. They give what
+// a new object starts with, the limits, the rectangle rules, the checks of
+// the fields and of the whole object, the download records both ways, the
+// previews and the sizes in the terminal's memory. A model without a
+// touch-key encoder has no touch screen.
 
 #include "encoders/TOGrObject.h"
 
@@ -15,11 +15,19 @@ class DFColor;
 class DGrKeyBox;
 class DGrTouchKey;
 class DIOValue;
-class DRect;
+struct DRect;
+class DMultiLangString;
 
 class TOGrKeyBox : public TOGrObject {
 public:
     using TOGrObject::TOGrObject;
+
+    int Write(TransferMessage* message, DBase* object) override;
+    int Read(TransferMessage* message, DBase* object) override;
+    // Three coordinates, the overheads and 5; 2 less on a model without
+    // object functions.
+    int GetSize(const DBase* object) override;
+    const char* GetRecordCode() override { return "KF"; }
 
     // ----- limits
     virtual int GetMaxPositions() { return 4; }
@@ -36,9 +44,16 @@ public:
     // Every colour is taken.
     virtual int ValidateBgColor(const DFColor&) { return 1001; }
 
-    // The model's default background, 4 positions, the top left corner, 41
-    // pixels wide and as high as the positions.
+    // The model's default background, as many positions as the model
+    // shows, the top left corner, 41 pixels wide and as high as the
+    // positions.
     virtual void ResetDefaults(DGrKeyBox* object);
+    // Left, top, right, positions, background and the dynamics number.
+    virtual int WriteFields(TransferMessage* message, DGrKeyBox* object);
+    // The defaults first, then the fields in their order; an empty field
+    // keeps its value. 1 when the first five fields were there.
+    virtual int ReadFields(TransferMessage* message, DGrKeyBox* object);
+    virtual void Draw(DGrKeyBox* object);
     void SetDefaultSize(DBase* object) override;
     // The rectangle the object takes for a requested one: whole positions
     // (at least 1, at most the most), at least 10 pixels wide, the top left
@@ -48,9 +63,22 @@ public:
     virtual void GetRect(const DGrKeyBox* object, DRect& out);
 };
 
+// The key box of the displays with six rows of keys.
+class TOGrKeyBox_K900 : public TOGrKeyBox {
+public:
+    using TOGrKeyBox::TOGrKeyBox;
+    int GetMaxPositions() override { return 6; }
+};
+
 class TOGrTouchKey : public TOGrObject {
 public:
     using TOGrObject::TOGrObject;
+
+    int Write(TransferMessage* message, DBase* object) override;
+    int Read(TransferMessage* message, DBase* object) override;
+    // What differs from a fresh key, the overheads and 1.
+    int GetSize(const DBase* object) override;
+    const char* GetRecordCode() override { return "TK"; }
 
     // ----- fields the model has (the others apply wherever the encoder
     // exists)
@@ -109,6 +137,103 @@ public:
     // rectangular, no address, momentary, level 0, EventValue "0", the
     // entry limits -32768 to 32767, offset 0, gain 1.
     virtual void ResetDefaults(DGrTouchKey* object);
+
+    // The record: each field that equals a fresh key's goes out empty, the
+    // action always; the model's optional fields follow. 0 at the first
+    // field that does not fit.
+    virtual int WriteFields(TransferMessage* message, DGrTouchKey* object);
+    // The defaults, then the fields in record order; an empty field keeps
+    // the default.
+    virtual int ReadFields(TransferMessage* message, DGrTouchKey* object);
+    virtual void Draw(DGrTouchKey* object);
+
+    // ----- the action and the codes of the record
+    // The name the terminal knows an action by ("RET", "PGUP" ...); empty
+    // for the I/O, block and macro actions, which carry a value, and for
+    // an unknown action.
+    static const char* GetActionName(int action);
+    // A received action text: a name of the table, "BL..." a block jump,
+    // "MACRO..." a macro; any other text is an I/O address.
+    static int ParseActionName(const char* text);
+    // The keyword of a key type; empty for an unknown one.
+    static const char* MapIOEventValue(int ioEvent);
+    // Circular 2, rectangular 1, invisible 0; and back.
+    static int EncodeButtonType(int buttonType);
+    static int DecodeButtonType(int code);
+    // Momentary 0, the others one less than their value; and back.
+    static int EncodeIOEvent(int ioEvent);
+    static int DecodeIOEvent(int code);
+    // The placements 1 to 10 as 0 to 9, anything else -1; and back.
+    static int EncodePosition(int placement);
+    static int DecodePosition(int code);
+
+protected:
+    // The action field of the record.
+    CString ActionText(const DGrTouchKey& object) const;
+};
+
+// The generations of the touch key, each adding actions, key types or
+// fields to the one before.
+class TOGrTouchKey_K710_200 : public TOGrTouchKey {
+public:
+    using TOGrTouchKey::TOGrTouchKey;
+    // Adds the alarm info and the memory-card actions (22 to 28).
+    int ValidateType(int action) override;
+};
+
+class TOGrTouchKey_K710_400 : public TOGrTouchKey_K710_200 {
+public:
+    using TOGrTouchKey_K710_200::TOGrTouchKey_K710_200;
+    // Adds the change of the login password (14).
+    int ValidateType(int action) override;
+};
+
+class TOGrTouchKey_K910_500 : public TOGrTouchKey_K710_400 {
+public:
+    using TOGrTouchKey_K710_400::TOGrTouchKey_K710_400;
+    // Adds connect and disconnect, and the appending of recipes where the
+    // user's setting "General"/"AppendRecipe" says "Yes".
+    int ValidateType(int action) override;
+};
+
+class TOGrTouchKey_K910_600 : public TOGrTouchKey_K910_500 {
+public:
+    using TOGrTouchKey_K910_500::TOGrTouchKey_K910_500;
+    int SupportsEventValue() override { return 1; }
+    int SupportsValue() override { return 1; }
+    // Adds recipe append and macros, and the recipe directory actions
+    // where the project's recipes have directories.
+    int ValidateType(int action) override;
+    // Adds the grouped and the analog key types (5 to 8).
+    int ValidateIOEvent(int keyType) override;
+    // Any address the driver takes; the key type must fit its kind.
+    int ValidateIO(const DIOValue& io) override;
+};
+
+// The touch key with a symbol, five text lines and an entered value.
+class TOGrTouchKey_K910_620 : public TOGrTouchKey_K910_600 {
+public:
+    using TOGrTouchKey_K910_600::TOGrTouchKey_K910_600;
+    int SupportsMaxValue() override { return 1; }
+    int SupportsMinValue() override { return 1; }
+    int SupportsGain() override { return 1; }
+    int SupportsOffset() override { return 1; }
+    int SupportsAdjust() override { return 1; }
+    int SupportsTextColor() override { return 1; }
+    int SupportsTextPosition() override { return 1; }
+    int SupportsText() override { return 1; }
+    int SupportsSymbolPosition() override { return 1; }
+    int SupportsSymbol() override { return 1; }
+    int GetMaxTextLength() override { return 40; }
+    // Adds the input of a value (9).
+    int ValidateIOEvent(int keyType) override;
+};
+
+class TOGrTouchKey_TALVEN41_420 : public TOGrTouchKey_K910_620 {
+public:
+    using TOGrTouchKey_K910_620::TOGrTouchKey_K910_620;
+    // White keys.
+    void ResetDefaults(DGrTouchKey* object) override;
 };
 
 // The encoders of the current terminal; null without one.

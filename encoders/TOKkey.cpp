@@ -49,15 +49,18 @@ int TOKkey::GetSize(const DBase* object)
 
 void TOKkey::SetDefaults(DBase* object)
 {
-    auto* panel = dynamic_cast<DKkey*>(object);
-    if (!panel)
-        return;
-    panel->m_Station.SetValue(0);
-    panel->m_LEDAck.SetValue(0);
-    panel->m_IOEnable.SetAddress("");
-    panel->m_IODim.SetAddress("");
-    panel->m_NumFKeys.SetValue(GetKeyCount());
-    panel->m_NumLEDs.SetValue(GetLEDCount());
+    if (auto* panel = dynamic_cast<DKkey*>(object))
+        ResetDefaults(*panel);
+}
+
+void TOKkey::ResetDefaults(DKkey& panel)
+{
+    panel.m_Station.SetValue(0);
+    panel.m_LEDAck.SetValue(0);
+    panel.m_IOEnable.SetAddress("");
+    panel.m_IODim.SetAddress("");
+    panel.m_NumFKeys.SetValue(GetKeyCount());
+    panel.m_NumLEDs.SetValue(GetLEDCount());
 }
 
 int TOKkey::Verify(DBase* object, DDataField*& offending)
@@ -68,7 +71,8 @@ int TOKkey::Verify(DBase* object, DDataField*& offending)
         return 0;
     FirstFinding first(offending);
     if (first(ValidateIOEnable(panel->m_IOEnable), panel->m_IOEnable) ||
-        first(ValidateIODim(panel->m_IODim), panel->m_IODim))
+        first(ValidateIODim(panel->m_IODim), panel->m_IODim) || first(DefaultFalseQuery(panel), panel->m_NumFKeys) ||
+        first(DefaultFalseQuery(panel), panel->m_NumLEDs))
         return first.Code();
     return 0;
 }
@@ -103,7 +107,7 @@ int TOKkey::ReadFields(TransferMessage* message, DKkey& panel)
     if (!message->ReadInt(station))
         return 0;
     const bool stationEmpty = message->LastFieldEmpty();
-    SetDefaults(&panel);
+    ResetDefaults(panel);
     if (!stationEmpty)
         panel.m_Station.SetValue(int(station));
     KeepingReader read(message);

@@ -177,6 +177,22 @@ public:
     virtual void DrawSystemMonitorFrame(int x, int y, int style, int bgColor, int textColor, int rows, const char* text,
                                         int fullScreen, int rightMargin) = 0;
 
+    // ----- the key objects of drawing library A
+    // A key box: its left, top and right edges, the number of key
+    // positions shown below one another and the background colour.
+    virtual void DrawKeyBoxA(int left, int top, int right, int positions, int bgColor) = 0;
+    // A touch key: its corners, background and text colours, button type
+    // (1 circular, 2 rectangular, 3 invisible), symbol name (empty for
+    // none), five text lines, the model's font number, the adjust code and
+    // the symbol's and texts' position codes (0 to 9, -1 for none).
+    virtual void DrawTouchKeyAC(int left, int top, int right, int bottom, int bgColor, int textColor, int buttonType,
+                                const char* symbol, const char* const texts[5], int font, int adjust,
+                                int symbolPosition, int textPosition) = 0;
+    // A key-field label: the key's place in the model's key-field set, the
+    // row (0 the first, 1 the second) and the text; wide 1 when the project
+    // keeps its texts in Unicode.
+    virtual void DrawKeyFieldA(int key, int row, const char* text, int wide) = 0;
+
     // ----- drawing library A, pattern half (grey: a dash pattern number, 0 solid)
     virtual int GetLineWidthA() = 0;
     virtual void SetLineWidthA(int width) = 0;

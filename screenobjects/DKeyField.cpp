@@ -4,7 +4,7 @@
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
-#include "encoders/TOBlock.h"
+#include "encoders/TOKeyField.h"
 #include "platform/base/Archive.h"
 #include "platform/base/CLocale.h"
 #include "project/Globals.h"
@@ -49,55 +49,51 @@ int DKeyField::EnumFields(DBase* object, int index, FieldRef& ref)
 int DKeyField::SizeField::IsSupportedByTerminal() const
 {
     TOKeyField* e = GetCurrentKeyFieldEncoder();
-    return e && e->IsSizeApplicable();
+    return e && e->SupportsSize();
 }
 
 int DKeyField::SizeField::IsValid() const
 {
     TOKeyField* e = GetCurrentKeyFieldEncoder();
-    return e ? accepted(e->CheckSize(*this)) : 1;
+    return e ? accepted(e->ValidateSize(*this)) : 1;
 }
 
 int DKeyField::ShowEmptyField::IsSupportedByTerminal() const
 {
     TOKeyField* e = GetCurrentKeyFieldEncoder();
-    return e && e->IsShowEmptyApplicable();
+    return e && e->SupportsShowEmpty();
 }
 
-int DKeyField::ShowEmptyField::IsValid() const
-{
-    TOKeyField* e = GetCurrentKeyFieldEncoder();
-    return e ? accepted(e->CheckShowEmpty(*this)) : 1;
-}
+int DKeyField::ShowEmptyField::IsValid() const { return 1; }
 
 int DKeyField::LabelField::GetMaxLength() const
 {
     TOKeyField* e = GetCurrentKeyFieldEncoder();
-    return e ? e->GetMaxTextLength() : 0;
+    return e ? e->GetTextCost() : 0;
 }
 
 int DKeyField::UpperField::IsSupportedByTerminal() const
 {
     TOKeyField* e = GetCurrentKeyFieldEncoder();
-    return e && e->IsUpperApplicable();
+    return e && e->SupportsUpper();
 }
 
 int DKeyField::UpperField::IsValid() const
 {
     TOKeyField* e = GetCurrentKeyFieldEncoder();
-    return LabelField::IsValid() && (!e || accepted(e->CheckUpper(*this)));
+    return LabelField::IsValid() && (!e || accepted(e->ValidateUpper(*this)));
 }
 
 int DKeyField::LowerField::IsSupportedByTerminal() const
 {
     TOKeyField* e = GetCurrentKeyFieldEncoder();
-    return e && e->IsLowerApplicable();
+    return e && e->SupportsLower();
 }
 
 int DKeyField::LowerField::IsValid() const
 {
     TOKeyField* e = GetCurrentKeyFieldEncoder();
-    return LabelField::IsValid() && (!e || accepted(e->CheckLower(*this)));
+    return LabelField::IsValid() && (!e || accepted(e->ValidateLower(*this)));
 }
 
 // ----- object
@@ -105,14 +101,14 @@ int DKeyField::LowerField::IsValid() const
 DKeyField::DKeyField()
 {
     if (TOKeyField* e = GetCurrentKeyFieldEncoder())
-        e->SetDefaults(this);
+        e->ResetDefaults(this);
 }
 
 void DKeyField::Reset()
 {
     DBase::Reset();
     if (TOKeyField* e = GetCurrentKeyFieldEncoder())
-        e->SetDefaults(this);
+        e->ResetDefaults(this);
 }
 
 int DKeyField::IsSupportedByTerminal() const { return GetCurrentKeyFieldEncoder() ? 1 : 0; }

@@ -19,6 +19,7 @@
 #include "encoders/TOGrDigText.h"
 #include "encoders/TOGrFill.h"
 #include "encoders/TOGrJump.h"
+#include "encoders/TOGrKeys.h"
 #include "encoders/TOGrLibText.h"
 #include "encoders/TOGrMultipleChoice.h"
 #include "encoders/TOGrNumericTable.h"
@@ -29,6 +30,7 @@
 #include "encoders/TOGrSysMonitor.h"
 #include "encoders/TOGrTCPIPCmdPrompt.h"
 #include "encoders/TOGrTrend.h"
+#include "encoders/TOKeyField.h"
 #include "encoders/TOKeyModels.h"
 #include "encoders/TOKkey.h"
 #include "encoders/TOLED.h"
@@ -111,6 +113,18 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOAlarmGroup_K300", &CreateEncoder<TOAlarmGroup_K300>},
     {"TOAlarmGroup_K910", &CreateEncoder<TOAlarmGroup_K910>},
     {"TOKkey", &CreateEncoder<TOKkey>},
+    {"TOKeyField", &CreateEncoder<TOKeyField>},
+    {"TOKeyField_K200", &CreateEncoder<TOKeyField_K200>},
+    {"TOKeyField_K100", &CreateEncoder<TOKeyField_K100>},
+    {"TOGrKeyBox", &CreateEncoder<TOGrKeyBox>},
+    {"TOGrKeyBox_K900", &CreateEncoder<TOGrKeyBox_K900>},
+    {"TOGrTouchKey", &CreateEncoder<TOGrTouchKey>},
+    {"TOGrTouchKey_K710_200", &CreateEncoder<TOGrTouchKey_K710_200>},
+    {"TOGrTouchKey_K710_400", &CreateEncoder<TOGrTouchKey_K710_400>},
+    {"TOGrTouchKey_K910_500", &CreateEncoder<TOGrTouchKey_K910_500>},
+    {"TOGrTouchKey_K910_600", &CreateEncoder<TOGrTouchKey_K910_600>},
+    {"TOGrTouchKey_K910_620", &CreateEncoder<TOGrTouchKey_K910_620>},
+    {"TOGrTouchKey_TALVEN41_420", &CreateEncoder<TOGrTouchKey_TALVEN41_420>},
     {"TODDX", &CreateEncoder<TODDX>},
     {"TOLED", &CreateEncoder<TOLED>},
     {"TOLED_40", &CreateEncoder<TOLED_40>},

@@ -68,7 +68,7 @@ protected:
         terminal_->SetEncoderClass(Terminal::ENC_Block, "TOBlock");
         terminal_->SetEncoderClass(Terminal::ENC_TextBlock, "TOTextBlock");
         terminal_->SetEncoderClass(Terminal::ENC_SystemBlock, "TOSystemBlock");
-        terminal_->SetEncoderClass(Terminal::ENC_KeyField, "TOKeyField");
+        terminal_->SetEncoderClass(Terminal::ENC_KeyField, "TestKeyField");
         setupScript_ = GiveSetupEncoder(*terminal_, Terminal::ENC_Setup);
         project->CreateContents(0);
         return project;

@@ -2,6 +2,7 @@
 
 #include "encoders/TOGraphicBlock.h"
 #include "encoders/TOGrBases.h"
+#include "encoders/TOKeyField.h"
 #include "encoders/TOTextBlock.h"
 #include "project/Globals.h"
 #include "terminals/EncoderFactory.h"
@@ -24,7 +25,7 @@ void ContentTerminal::RegisterEncoders()
     RegisterEncoderFactory("TOGraphicBlock", [](Terminal* t) -> TObject* { return new Quiet<TOGraphicBlock>(t); });
     RegisterEncoderFactory("TOTextBlock", [](Terminal* t) -> TObject* { return new Quiet<TOTextBlock>(t); });
     RegisterEncoderFactory("TOSystemBlock", [](Terminal* t) -> TObject* { return new Quiet<TOSystemBlock>(t); });
-    RegisterEncoderFactory("TOKeyField", [](Terminal* t) -> TObject* { return new Quiet<TOKeyField>(t); });
+    RegisterEncoderFactory("TestKeyField", [](Terminal* t) -> TObject* { return new Quiet<TOKeyField>(t); });
     RegisterEncoderFactory("TOGrDynText", [](Terminal* t) -> TObject* { return new Quiet<TOGrDynText>(t); });
     RegisterEncoderFactory("TOGrDynFontFreeSize",
                            [](Terminal* t) -> TObject* { return new Quiet<TOGrDynFontFreeSize>(t); });
@@ -38,7 +39,7 @@ ContentTerminal::ContentTerminal(int width, int height, int colors) : m_colors(c
     SetEncoderClass(ENC_GraphicBlock, "TOGraphicBlock");
     SetEncoderClass(ENC_TextBlock, "TOTextBlock");
     SetEncoderClass(ENC_SystemBlock, "TOSystemBlock");
-    SetEncoderClass(ENC_KeyField, "TOKeyField");
+    SetEncoderClass(ENC_KeyField, "TestKeyField");
     SetEncoderClass(ENC_GrDynText, "TOGrDynText");
     SetEncoderClass(ENC_GrDynFontFreeSize, "TOGrDynFontFreeSize");
     SetEncoderClass(ENC_GrPrimitive, "TOGrPrimitive");

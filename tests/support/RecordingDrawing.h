@@ -373,6 +373,25 @@ public:
         recordItems("DrawSystemMonitorFrame", {num(x), num(y), num(style), num(bg), num(fg), num(rows), quoted(text),
                                                num(fullScreen), num(margin)});
     }
+    void DrawKeyBoxA(int left, int top, int right, int positions, int bg) override
+    {
+        record("DrawKeyBoxA", {1.0 * left, 1.0 * top, 1.0 * right, 1.0 * positions, 1.0 * bg});
+    }
+    void DrawTouchKeyAC(int left, int top, int right, int bottom, int bg, int fg, int button, const char* symbol,
+                        const char* const texts[5], int font, int adjust, int symbolPosition, int textPosition) override
+    {
+        std::vector<std::string> items = {num(left), num(top), num(right),  num(bottom),
+                                          num(bg),   num(fg),  num(button), quoted(symbol)};
+        for (int i = 0; i < 5; ++i)
+            items.push_back(quoted(texts[i]));
+        for (int v : {font, adjust, symbolPosition, textPosition})
+            items.push_back(num(v));
+        recordItems("DrawTouchKeyAC", items);
+    }
+    void DrawKeyFieldA(int key, int row, const char* text, int wide) override
+    {
+        recordItems("DrawKeyFieldA", {num(key), num(row), quoted(text), num(wide)});
+    }
 
     int GetLineWidthA() override { return widthA; }
     void SetLineWidthA(int w) override { widthA = record("SetLineWidthA", {double(w)}, w); }

@@ -25,7 +25,7 @@ ProjectTestTerminal::ProjectTestTerminal(int id)
     SetEncoderClass(ENC_GraphicBlock, "TOGraphicBlock");
     SetEncoderClass(ENC_TextBlock, "TOTextBlock");
     SetEncoderClass(ENC_SystemBlock, "TOSystemBlock");
-    SetEncoderClass(ENC_KeyField, "TOKeyField");
+    SetEncoderClass(ENC_KeyField, "TestKeyField");
     // The base encoders of the text-block objects.
     SetEncoderClass(ENC_TxAnaNumeric, "TOTxAnaNumeric");
     SetEncoderClass(ENC_TxAnaBar, "TOTxAnaBar");
