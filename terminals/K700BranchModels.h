@@ -11,6 +11,7 @@
 
 class VOXK700_200 : public VOXK700_120z {
 public:
+    int FillAlarmBlockDefaults(DBlock* block) override;
     int GetModelId() const override { return 31; }
     CString GetVersionText() const override { return "K700 V2.00"; }
     // 409600 bytes, plus a memory card in slot 1 or 2 used as memory
@@ -33,6 +34,7 @@ protected:
 
 class VOXK700_400 : public Generation400<VOXK700_200, true> {
 public:
+    int FillGraphicSystemBlockDefaults(DBlock* block) override;
     int GetModelId() const override { return 32; }
     CString GetVersionText() const override { return "K700 V4.00"; }
 
@@ -66,6 +68,7 @@ public:
 // The K700 display with touch keys, 8 LEDs and 8 function keys.
 class VOXK710_200 : public VOXK700_200 {
 public:
+    int FillAlarmBlockDefaults(DBlock* block) override;
     int GetModelId() const override { return 35; }
     CString GetModelName() const override { return "K710"; }
     CString GetVersionText() const override { return "K710 V2.00"; }
@@ -88,6 +91,7 @@ protected:
 
 class VOXK710_400 : public Generation400<VOXK710_200, true> {
 public:
+    int FillGraphicSystemBlockDefaults(DBlock* block) override;
     int GetModelId() const override { return 36; }
     CString GetVersionText() const override { return "K710 V4.00"; }
 
@@ -115,6 +119,7 @@ protected:
 
 class VOXK710_610 : public Generation610<VOXK710_600, K700Line> {
 public:
+    int FillGraphicSystemBlockDefaults(DBlock* block) override;
     int GetModelId() const override { return 70; }
     CString GetVersionText() const override { return "K710 V6.10"; }
 };
@@ -125,6 +130,10 @@ public:
 // function keys, no LEDs. Its model name is its registry name.
 class VOXK610_600 : public VOXK710_600 {
 public:
+    int FillAlarmBlockDefaults(DBlock* block) override;
+    int FillGraphicSystemBlockDefaults(DBlock* block) override;
+    // The colour of the frames and touch keys of the system blocks.
+    virtual int GetTouchColor() const { return 7; }
     int GetModelId() const override { return 23; }
     CString GetModelName() const override { return TerminalRegistry::GetNameById(GetModelId()); }
     CString GetVersionText() const override { return "K610 V6.00"; }
@@ -205,6 +214,7 @@ class VOXK615_620 : public VOXK615_610 {};
 // set of the TALVEN41 terminal and a built-in driver slot.
 class VOXK410_620 : public VOXK615_620 {
 public:
+    int GetTouchColor() const override { return 15; }
     int GetModelId() const override { return 19; }
     CString GetVersionText() const override { return "K410 V6.20"; }
     // As the K710 5.00, without 997.
@@ -243,6 +253,8 @@ public:
 // 640 x 480 pixels of 256 colours, 20 LEDs and 22 function keys.
 class VOXK900_100 : public VOXK700_200 {
 public:
+    int FillAlarmBlockDefaults(DBlock* block) override;
+    int FillGraphicSystemBlockDefaults(DBlock* block) override;
     int GetModelId() const override { return 37; }
     CString GetModelName() const override { return "K900"; }
     CString GetVersionText() const override { return "K900 V1.00"; }
@@ -356,6 +368,8 @@ public:
 // The touch K900: no function keys, no LEDs.
 class VOXK910_400 : public VOXK900_400 {
 public:
+    int FillAlarmBlockDefaults(DBlock* block) override;
+    int FillGraphicSystemBlockDefaults(DBlock* block) override;
     int GetModelId() const override { return 40; }
     CString GetModelName() const override { return "K910"; }
     CString GetVersionText() const override { return "K910 V4.00"; }

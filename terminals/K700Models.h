@@ -10,6 +10,7 @@
 
 class VOXK700_100 : public VOX90_110 {
 public:
+    int FillAlarmBlockDefaults(DBlock* block) override;
     VOXK700_100() = default;
     ~VOXK700_100() override = default;
 
@@ -171,6 +172,7 @@ protected:
 
 class VOXK710_110 : public VOXK700_110 {
 public:
+    int FillAlarmBlockDefaults(DBlock* block) override;
     VOXK710_110() = default;
     ~VOXK710_110() override = default;
 

@@ -16,6 +16,9 @@ namespace {
 
 bool isBlock(const DBlock* block, int number) { return block && int(block->GetNo()) == number; }
 
+// The block of the system monitor on the graphic models.
+constexpr int kSystemMonitorBlockNo = 992;
+
 } // namespace
 
 // ----- the K300 branch: labels and keys, no objects
@@ -103,5 +106,111 @@ int VOXK150_400::FillTextSystemBlockDefaults(DBlock* block)
     if (!isBlock(block, GetAlarmBlockNo()))
         return 0;
     FillSmallAlarmBlock(*block, 3);
+    return 1;
+}
+
+// ----- the K700 line: the objects around the alarm list and the monitor
+
+int VOXK700_100::FillAlarmBlockDefaults(DBlock* block)
+{
+    if (!isBlock(block, GetAlarmBlockNo()))
+        return 0;
+    FillK700AlarmBlock(*this, *block, true);
+    return 1;
+}
+
+int VOXK700_200::FillAlarmBlockDefaults(DBlock* block)
+{
+    if (!isBlock(block, GetAlarmBlockNo()))
+        return 0;
+    FillK700AlarmBlock(*this, *block, false);
+    return 1;
+}
+
+int VOXK700_400::FillGraphicSystemBlockDefaults(DBlock* block)
+{
+    if (!isBlock(block, kSystemMonitorBlockNo))
+        return 0;
+    FillKeyBoxSystemMonitorBlock(*this, *block, 4, 5);
+    return 1;
+}
+
+int VOXK710_110::FillAlarmBlockDefaults(DBlock* block)
+{
+    if (!isBlock(block, GetAlarmBlockNo()))
+        return 0;
+    FillK710AlarmBlock(*this, *block, true);
+    return 1;
+}
+
+int VOXK710_200::FillAlarmBlockDefaults(DBlock* block)
+{
+    if (!isBlock(block, GetAlarmBlockNo()))
+        return 0;
+    FillK710AlarmBlock(*this, *block, false);
+    return 1;
+}
+
+int VOXK710_400::FillGraphicSystemBlockDefaults(DBlock* block)
+{
+    if (!isBlock(block, kSystemMonitorBlockNo))
+        return 0;
+    FillK710SystemMonitorBlock(*this, *block);
+    return 1;
+}
+
+int VOXK710_610::FillGraphicSystemBlockDefaults(DBlock* block)
+{
+    if (!VOXK710_600::FillGraphicSystemBlockDefaults(block))
+        return 0;
+    LimitPageDownKeys(*this, *block);
+    return 1;
+}
+
+int VOXK900_100::FillAlarmBlockDefaults(DBlock* block)
+{
+    if (!isBlock(block, GetAlarmBlockNo()))
+        return 0;
+    FillKeyBoxAlarmBlock(*this, *block);
+    return 1;
+}
+
+int VOXK900_100::FillGraphicSystemBlockDefaults(DBlock* block)
+{
+    if (!isBlock(block, kSystemMonitorBlockNo))
+        return 0;
+    FillKeyBoxSystemMonitorBlock(*this, *block, 6, 7);
+    return 1;
+}
+
+int VOXK910_400::FillAlarmBlockDefaults(DBlock* block)
+{
+    if (!isBlock(block, GetAlarmBlockNo()))
+        return 0;
+    FillK910AlarmBlock(*this, *block);
+    return 1;
+}
+
+int VOXK910_400::FillGraphicSystemBlockDefaults(DBlock* block)
+{
+    if (!isBlock(block, kSystemMonitorBlockNo))
+        return 0;
+    FillK910SystemMonitorBlock(*this, *block);
+    return 1;
+}
+
+int VOXK610_600::FillAlarmBlockDefaults(DBlock* block)
+{
+    if (!isBlock(block, GetAlarmBlockNo()))
+        return 0;
+    FillTouchAlarmBlock(*this, *block, GetTouchColor());
+    return 1;
+}
+
+int VOXK610_600::FillGraphicSystemBlockDefaults(DBlock* block)
+{
+    if (!isBlock(block, kSystemMonitorBlockNo))
+        return 0;
+    FillTouchSystemMonitorBlock(*this, *block, GetTouchColor());
     return 1;
 }

@@ -102,6 +102,13 @@ std::vector<std::string> Fields(const std::string& data)
     return out;
 }
 
+// This terminal only has encoders for text and keys: the model's default
+// alarm block, drawn with graphic objects, is left empty here.
+class K700WithoutAlarmObjects : public VOXK700_100 {
+public:
+    int FillAlarmBlockDefaults(DBlock*) override { return 0; }
+};
+
 // The terminal at the far end of the message's link.
 class FakeTerminal {
 public:
@@ -1074,7 +1081,7 @@ struct RoundTrip : testing::Test {
     RoundTrip()
     {
         TerminalRegistry::RegisterModelClass(
-            "VOXK700_100", []() -> std::unique_ptr<Terminal> { return std::make_unique<VOXK700_100>(); });
+            "VOXK700_100", []() -> std::unique_ptr<Terminal> { return std::make_unique<K700WithoutAlarmObjects>(); });
         RegisterEncoderFactory("TOTxStaticChar_K700", [](Terminal* t) -> TObject* { return new StaticCharRecords(t); });
         RegisterEncoderFactory("TOKey_K700", [](Terminal* t) -> TObject* { return new RecordingKeys(t); });
         project = std::make_unique<DProject>(27, TestProjectEnvironment::Selection());

@@ -8,6 +8,11 @@
 #include "project/DKey.h"
 #include "project/DKeyContainer.h"
 #include "project/DProject.h"
+#include "screenobjects/DGrKeyBox.h"
+#include "screenobjects/DGrShapes.h"
+#include "screenobjects/DGrSymbols.h"
+#include "screenobjects/DGrSysMonitor.h"
+#include "screenobjects/DGrTouchKey.h"
 #include "screenobjects/DKeyField.h"
 #include "terminals/K300BranchModels.h"
 #include "terminals/K700BranchModels.h"
@@ -16,9 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -210,6 +217,149 @@ TEST_F(SystemBlockDefaultsTest, AFillLeavesOtherBlocksAlone)
         EXPECT_EQ(got.name, "mine");
         EXPECT_TRUE(got.keys.empty());
         EXPECT_EQ(got.lower, Labels(6, ""));
+    }
+}
+
+// The objects of a graphic block in list order, by kind.
+template <class T>
+std::vector<T*> ObjectsOf(const DBlock& block)
+{
+    std::vector<T*> out;
+    POSITION p;
+    for (DBase* o = block.GetFirst(p); o; o = block.GetNext(p))
+        if (auto* t = dynamic_cast<T*>(o))
+            out.push_back(t);
+    return out;
+}
+
+std::vector<std::tuple<std::string, int, int>> SymbolsOf(const DBlock& block)
+{
+    std::vector<std::tuple<std::string, int, int>> out;
+    for (DGrStaticSymbol* s : ObjectsOf<DGrStaticSymbol>(block))
+        out.emplace_back(s->m_Symbol.GetString().c_str(), s->GetX(), s->GetY());
+    return out;
+}
+
+TEST_F(SystemBlockDefaultsTest, TheK900PutsItsSystemMonitorBesideAKeyBox)
+{
+    Terminal& t = Use(new VOXK900_100);
+    // The alarm fill is not the system monitor's.
+    DGraphicBlock alarms(990);
+    EXPECT_EQ(t.FillGraphicSystemBlockDefaults(&alarms), 0);
+    EXPECT_EQ(alarms.GetCount(), 0);
+    EXPECT_EQ(alarms.GetLocalKeys()->GetCount(), 0);
+
+    DGraphicBlock monitor(992);
+    ASSERT_EQ(t.FillGraphicSystemBlockDefaults(&monitor), 1);
+    EXPECT_EQ(std::string(monitor.m_Name.GetText().c_str()), "System Monitor");
+    const auto boxes = ObjectsOf<DGrKeyBox>(monitor);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]->m_Positions.GetValue(), 6);
+    EXPECT_EQ(boxes[0]->GetX(), 640 - 27);
+    // Made last, the monitor stands first.
+    POSITION pos;
+    auto* sysMonitor = dynamic_cast<DGrSysMonitor*>(monitor.GetAtIndex(0, pos));
+    ASSERT_NE(sysMonitor, nullptr);
+    EXPECT_EQ(sysMonitor->GetWidth(), 640 - 28);
+    EXPECT_EQ(sysMonitor->GetHeight(), 480);
+    EXPECT_EQ(sysMonitor->m_BgColor.GetValue(), t.GetDefaultColor1());
+    EXPECT_EQ(sysMonitor->m_TextColor.GetValue(), t.GetDefaultColor2());
+    // The magnifiers on the centres of positions 0 and 1 (80 pixels each).
+    const std::vector<std::tuple<std::string, int, int>> magnifiers = {{"MAGNIFY", 619, 110}, {"MAGNIFY", 619, 30}};
+    EXPECT_EQ(SymbolsOf(monitor), magnifiers);
+    EXPECT_EQ(ContentsOf(monitor, 0).keys, (Keys{{7, KeyAction::ZoomUp}, {8, KeyAction::ZoomDown}}));
+}
+
+TEST_F(SystemBlockDefaultsTest, TheTouchModelsStackSevenKeysDownTheRightEdge)
+{
+    struct Case {
+        std::function<Terminal*()> model;
+        unsigned block;
+        int x, width;
+        std::vector<int> bottoms;
+        int color;
+    } cases[] = {
+        {[] { return new VOXK710_200; }, 990, 293, 27, {34, 68, 102, 136, 170, 204, 238}, 3},
+        {[] { return new VOXK710_400; }, 992, 278, 42, {34, 69, 104, 138, 172, 206, 239}, 7},
+        {[] { return new VOXK910_400; }, 990, 598, 42, {68, 137, 206, 275, 344, 412, 479}, 7},
+        {[] { return new VOXK910_610; }, 992, 598, 42, {68, 137, 206, 275, 344, 412, 479}, 7},
+        {[] { return new VOXK610PORTRAIT_610; }, 990, 213, 27, {45, 91, 137, 183, 229, 274, 319}, 7},
+        {[] { return new VOXK615_600; }, 992, 293, 27, {34, 69, 103, 137, 171, 205, 239}, 7},
+        {[] { return new VOXK410_620; }, 990, 293, 27, {34, 69, 103, 137, 171, 205, 239}, 15},
+    };
+    for (const Case& c : cases) {
+        Terminal& t = Use(c.model());
+        DGraphicBlock block(c.block);
+        ASSERT_EQ(c.block == 990 ? t.FillAlarmBlockDefaults(&block) : t.FillGraphicSystemBlockDefaults(&block), 1)
+            << t.GetName().c_str();
+        auto keys = ObjectsOf<DGrTouchKey>(block);
+        std::reverse(keys.begin(), keys.end()); // made from the top down
+        std::vector<int> bottoms;
+        for (DGrTouchKey* k : keys) {
+            bottoms.push_back(k->GetBottom());
+            EXPECT_EQ(k->GetX(), c.x) << t.GetName().c_str();
+            EXPECT_EQ(k->GetWidth(), c.width) << t.GetName().c_str();
+            EXPECT_EQ(k->m_BgColor.GetValue(), c.color) << t.GetName().c_str();
+        }
+        EXPECT_EQ(bottoms, c.bottoms) << t.GetName().c_str();
+        if (c.block == 990) {
+            EXPECT_EQ(std::string(block.m_Name.GetText().c_str()), "Alarms");
+            EXPECT_EQ(block.m_BgColor.GetValue(), c.color) << t.GetName().c_str();
+        }
+    }
+}
+
+TEST_F(SystemBlockDefaultsTest, TheTouchModelsPlaceTheirSymbolsForTheirOrientation)
+{
+    Terminal& portrait = Use(new VOXK610PORTRAIT_610);
+    DGraphicBlock tall(990);
+    ASSERT_EQ(portrait.FillAlarmBlockDefaults(&tall), 1);
+    const std::vector<std::tuple<std::string, int, int>> upright = {
+        {"A_DOWN", 220, 290}, {"WATCH", 217, 236}, {"MAGNIFY", 219, 150}, {"ACK", 218, 106}, {"A_UP", 220, 61}};
+    EXPECT_EQ(SymbolsOf(tall), upright);
+    // The frame colour follows the model: 7 on the K610, 15 on the K410.
+    for (auto [model, color] : {std::pair<Terminal*, int>{new VOXK610_600, 7}, {new VOXK410_620, 15}}) {
+        Terminal& t = Use(model);
+        DGraphicBlock block(990);
+        ASSERT_EQ(t.FillAlarmBlockDefaults(&block), 1);
+        for (DGrRectangle* r : ObjectsOf<DGrRectangle>(block))
+            EXPECT_EQ(r->m_FgColor.GetValue(), color) << t.GetName().c_str();
+    }
+}
+
+TEST_F(SystemBlockDefaultsTest, TheK700AlarmBlockHasItsKeyBoxAndKeys)
+{
+    struct Case {
+        std::function<Terminal*()> model;
+        std::vector<std::tuple<std::string, int, int>> symbols;
+        Keys keys;
+    } cases[] = {
+        {[] { return new VOXK700_110; },
+         {{"WATCH", 297, 191}, {"ACK", 298, 20}, {"MAGNIFY", 299, 140}, {"MAGNIFY", 299, 80}},
+         {{5, 5}, {6, 19}, {7, 20}, {8, 7}}},
+        {[] { return new VOXK700_600; },
+         {{"WATCH", 297, 191}, {"MAGNIFY", 299, 140}, {"MAGNIFY", 299, 80}},
+         {{5, 25}, {6, 19}, {7, 20}, {8, 7}}},
+    };
+    for (const Case& c : cases) {
+        Terminal& t = Use(c.model());
+        // Through the project, which makes 990 a graphic system block.
+        Blocks().RemoveBlock(990);
+        DBlock* block = Blocks().GetOrCreateBlock(990, 0);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(SymbolsOf(*block), c.symbols) << t.GetName().c_str();
+        EXPECT_EQ(ContentsOf(*block, 0).keys, c.keys) << t.GetName().c_str();
+        EXPECT_EQ(block->m_BgColor.GetValue(), 3);
+        const auto boxes = ObjectsOf<DGrKeyBox>(*block);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0]->m_Positions.GetValue(), 4);
+        // The last line made (the minus on the second magnifier) stands
+        // first, the filled frame last.
+        auto lines = ObjectsOf<DGrLine>(*block);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0]->GetY(), 147);
+        POSITION pos;
+        EXPECT_NE(dynamic_cast<DGrRectangle*>(block->GetAtIndex(block->GetCount() - 1, pos)), nullptr);
     }
 }
 
