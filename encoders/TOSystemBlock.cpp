@@ -1,5 +1,6 @@
 #include "docmodel/DIOValue.h"
 #include "encoders/TOBlock.h"
+#include "encoders/TOKeyField.h"
 #include "project/DBlock.h"
 #include "project/DKeyContainer.h"
 #include "screenobjects/DKeyField.h"
