@@ -574,7 +574,11 @@ TEST(KeyObjectFileTest, KeyFieldsAndAFullTouchKeySaveBackAsRead)
                             "            MaxValue=100\n"
                             "            Offset=2.5\n"
                             "            Gain=0.5\n";
-    const std::vector<std::string> keys = sectionsOf(savedOn("VOXK410_620", key), "[[[[GrTouchKey]]]]");
+    // The model's own system blocks bring touch keys of their own: find ours by its description.
+    std::vector<std::string> keys;
+    for (const std::string& section : sectionsOf(savedOn("VOXK410_620", key), "[[[[GrTouchKey]]]]"))
+        if (section.find("Doc=Set point") != std::string::npos)
+            keys.push_back(section);
     ASSERT_EQ(keys.size(), 1u);
     EXPECT_EQ(keys[0] + "\n", key.substr(12));
 }
