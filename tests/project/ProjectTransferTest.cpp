@@ -32,6 +32,7 @@
 #include "screenobjects/DTxAnalog.h"
 #include "screenobjects/DTxStatic.h"
 #include "terminals/EncoderFactory.h"
+#include "terminals/K700BranchModels.h"
 #include "terminals/K700Models.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/CurrentModel.h"
@@ -1265,3 +1266,51 @@ TEST_F(RoundTrip, AReceiveThatBreaksOffLeavesTheProjectAsItWas)
 }
 
 } // namespace
+
+// A new project on a real model holds the model's own alarm and monitor
+// blocks, filled with graphic objects; every one of them has its encoder, so
+// the whole project goes to the terminal.
+TEST(NewProjectSend, TheModelsDefaultBlocksGoToTheTerminal)
+{
+    const struct {
+        const char* name;
+        std::unique_ptr<Terminal> (*make)();
+    } models[] = {
+        {"VOXK700_100", [] { return std::unique_ptr<Terminal>(std::make_unique<VOXK700_100>()); }},
+        {"VOXK900_100", [] { return std::unique_ptr<Terminal>(std::make_unique<VOXK900_100>()); }},
+        {"VOXK610_600", [] { return std::unique_ptr<Terminal>(std::make_unique<VOXK610_600>()); }},
+    };
+    for (const auto& model : models) {
+        SCOPED_TRACE(model.name);
+        FakeClock clock;
+        ScriptedUser user;
+        TestProjectEnvironment env; // its test model stands in for VOXK700_100: put the real class back
+        TerminalRegistry::RegisterModelClass(model.name, model.make);
+        const int id = TerminalRegistry::FindIdByName(model.name);
+        ASSERT_GT(id, 0);
+        DProject project(id, TestProjectEnvironment::Selection());
+        SetCurrentProject(&project);
+        project.CreateContents(0);
+        project.BindDrivers(1);
+        int objects = 0;
+        POSITION bp = nullptr;
+        DBlockContainer* blocks = project.GetBlockContainer();
+        for (DBase* b = blocks->GetFirst(bp); b; b = blocks->GetNext(bp))
+            if (auto* block = dynamic_cast<DBlock*>(b)) {
+                POSITION p = nullptr;
+                for (DBase* o = block->GetFirst(p); o; o = block->GetNext(p))
+                    ++objects;
+            }
+        EXPECT_GT(objects, 0);
+        project.ComputeSize();
+        std::unique_ptr<TransferMessage> message = project.GetTerminal()->CreateTransferMessage();
+        ASSERT_NE(message, nullptr);
+        project.InitTransfer(nullptr, message.get());
+        FakeTerminal terminal(*message);
+        TransferOptions options;
+        options.completeProject = 1;
+        EXPECT_EQ(project.Send(message.get(), options), 1);
+        EXPECT_EQ(message->m_state, TS_READY);
+        SetCurrentProject(nullptr);
+    }
+}
