@@ -102,6 +102,28 @@ function(pnf_precompile target)
   endif()
 endfunction()
 
+# ---- Unity builds -------------------------------------------------------------
+# The program's libraries compile their sources in batches, each batch one
+# translation unit that parses the platform, document and terminal headers
+# once for all its files. Files compiled together share one namespace scope,
+# so their file-local names (anonymous namespaces, statics) must differ:
+# REGISTER_STATE_RESET and REGISTER_OBJECT_FACTORY name their flags
+# themselves; a helper of one file takes its file's name as a prefix. A
+# clash shows as "redefinition of '{anonymous}::name'" in a Unity/unity_N
+# source. PNF_UNITY_BATCH=0 compiles each folder as one unit and shows every
+# clash of the tree at once; a source with SKIP_UNITY_BUILD_INCLUSION compiles
+# on its own. PNF_UNITY=OFF (the clang preset) builds each source on its own
+# includes alone.
+option(PNF_UNITY "Compile the program's sources in unity batches" ON)
+set(PNF_UNITY_BATCH 8 CACHE STRING "Sources per unity batch (0: the whole folder)")
+
+# pnf_unity(<target>)
+function(pnf_unity target)
+  if(PNF_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PNF_UNITY_BATCH})
+  endif()
+endfunction()
+
 # ---- The program's library --------------------------------------------------
 # pnf_folder(<folder> [LIBS <libraries>...]): the folder's sources (less
 # subfolders that the table names as folders of their own) as one OBJECT
@@ -120,6 +142,7 @@ function(pnf_folder folder)
   endif()
   string(MAKE_C_IDENTIFIER "pnf_${folder}" lib)
   add_library(${lib} OBJECT ${srcs})
+  pnf_unity(${lib})
   pnf_layer_view(${lib} ${folder})
   target_link_libraries(${lib} PUBLIC platform ${F_LIBS})
   set_property(GLOBAL APPEND PROPERTY PNF_CORE_FOLDER_TARGETS ${lib})

@@ -6,13 +6,12 @@ namespace {
 
 BlockReferenceAdder g_adder = nullptr;
 
-const bool registered = RegisterStateReset("docmodel.blockReferences", [] { g_adder = nullptr; });
+REGISTER_STATE_RESET("docmodel.blockReferences", [] { g_adder = nullptr; });
 
 } // namespace
 
 BlockReferenceAdder SetBlockReferenceAdder(BlockReferenceAdder adder)
 {
-    (void)registered;
     BlockReferenceAdder previous = g_adder;
     g_adder = adder;
     return previous;

@@ -38,7 +38,7 @@ void ResetVerifyState()
     s = VerifyState();
 }
 
-[[maybe_unused]] const bool registered = RegisterStateReset("docmodel.VerifyPoints", ResetVerifyState);
+REGISTER_STATE_RESET("docmodel.VerifyPoints", ResetVerifyState);
 
 TestResultsView* OpenTestView() { return State().findTestView ? State().findTestView() : nullptr; }
 

@@ -37,7 +37,7 @@ void ResetSwitches()
     g_symbolSizeSwitch = 1;
 }
 
-const bool registered = RegisterStateReset("docmodel.CommonServices", ResetSwitches);
+REGISTER_STATE_RESET("docmodel.CommonServices", ResetSwitches);
 
 } // namespace
 

@@ -52,7 +52,7 @@ void resetDocState()
     g_progress = nullptr;
 }
 
-const bool registered = RegisterStateReset("docmodel.DBase", resetDocState);
+REGISTER_STATE_RESET("docmodel.DBase", resetDocState);
 
 bool isBlockKind(int kind) { return kind == kKindGraphicBlock || kind == kKindSystemBlock || kind == kKindTextBlock; }
 
@@ -93,7 +93,6 @@ int PickField(FieldRef& ref, int index, std::initializer_list<DDataField*> field
 
 DBase::DBase()
 {
-    (void)registered;
     DBase::Reset();
     liveObjects().insert(this);
 }

@@ -11,10 +11,6 @@
 
 namespace {
 
-// Driver answers are 16-bit status values: positive for yes or success,
-// negative for an error.
-bool Succeeded(int result) { return int16_t(result) > 0; }
-
 int Sign(int value) { return value < 0 ? -1 : value > 0 ? 1 : 0; }
 
 // Takes a controller suffix off the text: the first "@" at position 1 or
@@ -103,7 +99,7 @@ void DIOValue::LookUpName()
     CString part;
     uint32_t datatype = 0;
     int16_t indexRegister = 0;
-    if (!Succeeded(driver->SplitIO(m_address, part, datatype, indexRegister))) {
+    if (!DriverSucceeded(driver->SplitIO(m_address, part, datatype, indexRegister))) {
         m_name.Empty();
         return;
     }
@@ -212,7 +208,7 @@ int DIOValue::IsValidAddressText(const DIOValue& candidate) const
     if (candidate.IsEmpty())
         return 1;
     DocDriver* driver = GetSlotDriver();
-    return driver && Succeeded(driver->ValidateIO(candidate.m_address)) ? 1 : 0;
+    return driver && DriverSucceeded(driver->ValidateIO(candidate.m_address)) ? 1 : 0;
 }
 
 bool DIOValue::IsAlwaysRefused(uint32_t datatype) const
@@ -228,7 +224,7 @@ int DIOValue::IsDatatypeSupported(uint32_t datatype) const
     DocTerminal* terminal = GetCurrentDocTerminal();
     if (!driver || !terminal)
         return 0;
-    int byDriver = Succeeded(driver->IsDatatypeSupported(m_address, datatype)) ? 1 : 0;
+    int byDriver = DriverSucceeded(driver->IsDatatypeSupported(m_address, datatype)) ? 1 : 0;
     int byTerminal = terminal->IsDatatypeSupported(datatype) ? 1 : 0;
     if (!(byDriver & byTerminal))
         return 0;
@@ -283,11 +279,11 @@ int DIOValue::ConvertAddress()
         return 0;
     m_slot = GetDriverSlot(0);
     CString conventional;
-    if (!Succeeded(conversion->IOToConvNotation(m_address, conventional)))
+    if (!DriverSucceeded(conversion->IOToConvNotation(m_address, conventional)))
         return 0;
     DocDriver* driver = GetCurrentDriver(m_slot);
     CString address;
-    if (!driver || !Succeeded(driver->IOFromConvNotation(conventional, address)))
+    if (!driver || !DriverSucceeded(driver->IOFromConvNotation(conventional, address)))
         return 0;
     m_address = address;
     return 1;
@@ -307,11 +303,11 @@ int DIOValue::Compare(const DIOValue& other) const
     DocDriver* driver = GetCurrentDriver(mine);
     if (driver) {
         int16_t order = 0;
-        if (Succeeded(driver->CmpIO(m_address, other.m_address, order)))
+        if (DriverSucceeded(driver->CmpIO(m_address, other.m_address, order)))
             return Sign(order);
     }
     auto accepted = [](DocDriver* d, const CString& address) {
-        return address.IsEmpty() || (d && Succeeded(d->ValidateIO(address)));
+        return address.IsEmpty() || (d && DriverSucceeded(d->ValidateIO(address)));
     };
     if (accepted(driver, m_address))
         return -1;
@@ -328,12 +324,12 @@ int DIOValue::Distance(const DIOValue& other) const
     if (!driver)
         return 0;
     int16_t order = 1;
-    if (Succeeded(driver->CmpIO(m_address, other.m_address, order)) && order == 0)
+    if (DriverSucceeded(driver->CmpIO(m_address, other.m_address, order)) && order == 0)
         return 0;
     int32_t count = -1;
-    if (!Succeeded(driver->SubtractIO(m_address, other.m_address, count)) || count < 0) {
+    if (!DriverSucceeded(driver->SubtractIO(m_address, other.m_address, count)) || count < 0) {
         count = -1;
-        if (!Succeeded(driver->SubtractIO(other.m_address, m_address, count)) || count < 0)
+        if (!DriverSucceeded(driver->SubtractIO(other.m_address, m_address, count)) || count < 0)
             return 0;
     }
     return int(count);
@@ -343,7 +339,7 @@ DIOValue& DIOValue::Increment(DIOValue& out)
 {
     DocDriver* driver = GetSlotDriver();
     CString next;
-    if (!m_address.IsEmpty() && driver && Succeeded(driver->AddIO(m_address, 1, next)))
+    if (!m_address.IsEmpty() && driver && DriverSucceeded(driver->AddIO(m_address, 1, next)))
         SetAddress(next);
     out = *this;
     return out;
@@ -362,7 +358,7 @@ DIOValue& DIOValue::Offset(DIOValue& out, int count) const
     out = *this;
     DocDriver* driver = GetSlotDriver();
     CString moved;
-    if (!m_address.IsEmpty() && driver && Succeeded(driver->AddIO(m_address, count, moved))) {
+    if (!m_address.IsEmpty() && driver && DriverSucceeded(driver->AddIO(m_address, count, moved))) {
         CString text;
         out.AssignText(text, moved);
     }
@@ -385,7 +381,7 @@ int DIOValue::SplitAddress(CString* part, int16_t* indexRegister, uint32_t* data
     CString split;
     uint32_t splitType = 0;
     int16_t splitIndex = 0;
-    if (driver && Succeeded(driver->SplitIO(m_address, split, splitType, splitIndex))) {
+    if (driver && DriverSucceeded(driver->SplitIO(m_address, split, splitType, splitIndex))) {
         p = split;
         t = splitType;
         i = splitIndex;
@@ -402,7 +398,7 @@ int DIOValue::SetFromParts(const char* part, int16_t indexRegister, uint32_t dat
 {
     DocDriver* driver = GetSlotDriver();
     CString built;
-    if (!driver || !Succeeded(driver->BuildIO(part, datatype, indexRegister, built)))
+    if (!driver || !DriverSucceeded(driver->BuildIO(part, datatype, indexRegister, built)))
         built.Empty();
     SetAddress(built);
     int slot = GetDriverSlot(0);
@@ -411,7 +407,7 @@ int DIOValue::SetFromParts(const char* part, int16_t indexRegister, uint32_t dat
     CString newPart;
     uint32_t t = 0;
     int16_t i = 0;
-    if (driver && naming && Succeeded(driver->SplitIO(m_address, newPart, t, i))) {
+    if (driver && naming && DriverSucceeded(driver->SplitIO(m_address, newPart, t, i))) {
         CString name;
         m_name = naming->IOToName(newPart, name) ? name : CString();
     }
@@ -436,7 +432,7 @@ int DIOValue::ParseInput(CString& text, int16_t& indexRegister, uint32_t& dataty
     CString part;
     uint32_t splitType = 0;
     int16_t splitIndex = 0;
-    if (!driver || !Succeeded(driver->SplitIO(text, part, splitType, splitIndex)))
+    if (!driver || !DriverSucceeded(driver->SplitIO(text, part, splitType, splitIndex)))
         return 0;
     text = part;
     if (datatype == 0)
@@ -444,7 +440,7 @@ int DIOValue::ParseInput(CString& text, int16_t& indexRegister, uint32_t& dataty
     if (indexRegister == 0)
         indexRegister = splitIndex;
     CString built;
-    if (Succeeded(driver->BuildIO(part, datatype, indexRegister, built)))
+    if (DriverSucceeded(driver->BuildIO(part, datatype, indexRegister, built)))
         m_address = built;
     if (!byName && naming) {
         CString known;
@@ -478,7 +474,7 @@ int DIOValue::SetIndexRegister(int16_t value)
     if (!SplitAddress(&part, &index, &type, nullptr) || !driver)
         return 0;
     CString built;
-    if (!Succeeded(driver->BuildIO(part, type, value, built)))
+    if (!DriverSucceeded(driver->BuildIO(part, type, value, built)))
         return 0;
     m_address = built;
     return value;
@@ -493,7 +489,7 @@ uint32_t DIOValue::SetDatatype(uint32_t value)
     if (!SplitAddress(&part, &index, &type, nullptr) || !driver)
         return 0;
     CString built;
-    if (!Succeeded(driver->BuildIO(part, value, index, built)))
+    if (!DriverSucceeded(driver->BuildIO(part, value, index, built)))
         return 0;
     m_address = built;
     return value;
@@ -510,13 +506,13 @@ bool DIOValue::HasWordDatatype() const
 bool DIOValue::IsDigital() const
 {
     DocDriver* driver = GetSlotDriver();
-    return driver && Succeeded(driver->IsDigital(m_address));
+    return driver && DriverSucceeded(driver->IsDigital(m_address));
 }
 
 bool DIOValue::IsAnalog() const
 {
     DocDriver* driver = GetSlotDriver();
-    return driver && Succeeded(driver->IsAnalog(m_address));
+    return driver && DriverSucceeded(driver->IsAnalog(m_address));
 }
 
 int DIOValue::GetAddressBase() const

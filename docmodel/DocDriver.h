@@ -11,6 +11,9 @@
 
 #include <cstdint>
 
+// Whether a driver's status value says yes or success.
+inline bool DriverSucceeded(int result) { return int16_t(result) > 0; }
+
 class DocDriver {
 public:
     virtual ~DocDriver() = default;

@@ -14,7 +14,7 @@ std::function<void(int)>& updater()
 
 void resetUpdater() { updater() = nullptr; }
 
-const bool registered = RegisterStateReset("docmodel.DocViews", resetUpdater);
+REGISTER_STATE_RESET("docmodel.DocViews", resetUpdater);
 
 } // namespace
 

@@ -23,7 +23,7 @@ void resetCurrent()
     g_context = nullptr;
 }
 
-const bool registered = RegisterStateReset("docmodel.Current", resetCurrent);
+REGISTER_STATE_RESET("docmodel.Current", resetCurrent);
 
 template <class T>
 T* exchange(T*& current, T* value)
@@ -35,11 +35,7 @@ T* exchange(T*& current, T* value)
 
 } // namespace
 
-DocProject* GetCurrentDocProject()
-{
-    (void)registered;
-    return g_project;
-}
+DocProject* GetCurrentDocProject() { return g_project; }
 
 DocProject* SetCurrentDocProject(DocProject* project) { return exchange(g_project, project); }
 

@@ -68,7 +68,7 @@ const SeriesTexts kSeries[SERIES_COUNT] = {
 
 int g_enableFlags[MODEL_ENABLE_FLAG_COUNT] = {};
 
-const bool registered = RegisterStateReset("docmodel.ModelEnableFlags", [] {
+REGISTER_STATE_RESET("docmodel.ModelEnableFlags", [] {
     for (int& f : g_enableFlags)
         f = 0;
 });
@@ -180,7 +180,6 @@ CString catalogueName(const CatalogueRow& row)
 
 void SetModelEnableFlag(int flag, int value)
 {
-    (void)registered;
     if (flag >= 1 && flag <= MODEL_ENABLE_FLAG_COUNT)
         g_enableFlags[flag - 1] = value;
 }

@@ -50,7 +50,7 @@ void resetErrorState()
     state().text.Empty();
 }
 
-const bool registered = RegisterStateReset("docmodel.ErrorRecord", resetErrorState);
+REGISTER_STATE_RESET("docmodel.ErrorRecord", resetErrorState);
 
 } // namespace
 
@@ -64,7 +64,6 @@ unsigned GetErrorStringId(int code)
 
 int SetErrorCode(int code)
 {
-    (void)registered;
     ErrorState& s = state();
     s.code = code;
     if (code == 0 || code == 1001) {

@@ -2,6 +2,7 @@
 
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/DocDriver.h"
 #include "docmodel/DocumentContext.h"
 #include "docmodel/DocViews.h"
 #include "docmodel/ObjectKinds.h"
@@ -19,8 +20,6 @@ IMPLEMENT_SERIAL(DDriverConfig, DBase, 0)
 REGISTER_OBJECT_FACTORY(DDriverConfig, kKindDriver);
 
 namespace {
-
-bool Succeeded(int result) { return int16_t(result) > 0; }
 
 } // namespace
 
@@ -167,7 +166,7 @@ int DDriverConfig::LoadFromDriver(PLCDriver* driver)
     int count = driver->GetNoOfConfigurationStrings();
     for (int i = 0; i < count; ++i) {
         CString name, value;
-        if (Succeeded(driver->GetConfigurationString(uint16_t(i), name, value)))
+        if (DriverSucceeded(driver->GetConfigurationString(uint16_t(i), name, value)))
             m_strings.emplace_back(name, value);
     }
     UpdateActiveDocViews(kHintDriverConfigReloaded);
@@ -195,7 +194,7 @@ int DDriverConfig::PrintContents(CPrintFormatter* formatter, CPageData*, const D
     const int count = driver->GetNoOfConfigurationStrings();
     for (int i = 0; result && i < count; ++i) {
         CString name, value;
-        if (Succeeded(driver->GetConfigurationString(uint16_t(i), name, value)))
+        if (DriverSucceeded(driver->GetConfigurationString(uint16_t(i), name, value)))
             result = formatter->PrintLine("\t" + name + "\t" + value, 2);
     }
     return result;

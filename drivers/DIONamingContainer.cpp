@@ -25,8 +25,6 @@ REGISTER_OBJECT_FACTORY(DIONamingContainer, kKindIONamingContainer);
 
 namespace {
 
-bool Succeeded(int result) { return int16_t(result) > 0; }
-
 DIONaming* AsEntry(DBase* child)
 {
     return child && child->GetTypeId() == kKindIONaming ? static_cast<DIONaming*>(child) : nullptr;
@@ -406,14 +404,14 @@ int DIONamingContainer::Sort(int order)
     std::unordered_map<const DIONaming*, size_t> place;
     for (size_t i = 0; i < entries.size(); ++i) {
         place[entries[i]] = i;
-        valid[i] = driver && Succeeded(driver->ValidateIO(entries[i]->GetAddressText())) ? 1 : 0;
+        valid[i] = driver && DriverSucceeded(driver->ValidateIO(entries[i]->GetAddressText())) ? 1 : 0;
     }
     auto byAddress = [&](const DIONaming* a, const DIONaming* b) {
         const bool va = valid[place[a]], vb = valid[place[b]];
         int c = 0;
         if (va && vb) {
             int16_t result = 0;
-            if (Succeeded(driver->CmpIO(a->GetAddressText(), b->GetAddressText(), result)))
+            if (DriverSucceeded(driver->CmpIO(a->GetAddressText(), b->GetAddressText(), result)))
                 c = CompareNumbers<int>(result, 0);
             else
                 c = a->GetAddressText().Compare(b->GetAddressText());
@@ -498,7 +496,7 @@ int DIONamingContainer::RemoveInvalidAddresses()
     for (POSITION p = m_list.GetHeadPosition(); p;) {
         POSITION at = p;
         DIONaming* entry = AsEntry(static_cast<DBase*>(m_list.GetNext(p)));
-        if (entry && !Succeeded(driver->ValidateIO(entry->GetAddressText())))
+        if (entry && !DriverSucceeded(driver->ValidateIO(entry->GetAddressText())))
             result = DeleteAt(at);
     }
     return result;
@@ -530,8 +528,8 @@ int DIONamingContainer::NormalizeAddresses()
         CString device, rebuilt;
         uint32_t datatype = 0;
         int16_t subIndex = 0;
-        if (!Succeeded(driver->SplitIO(entry->GetAddressText(), device, datatype, subIndex)) ||
-            !Succeeded(driver->BuildIO(device, datatype, subIndex, rebuilt)))
+        if (!DriverSucceeded(driver->SplitIO(entry->GetAddressText(), device, datatype, subIndex)) ||
+            !DriverSucceeded(driver->BuildIO(device, datatype, subIndex, rebuilt)))
             continue;
         if (rebuilt == entry->GetAddressText())
             continue;

@@ -27,7 +27,7 @@ int g_scanMark = 0;
 std::function<DocTerminal*()> g_currentTerminal;
 CString g_internalDriverFolder; // empty: the program's own folder
 
-[[maybe_unused]] const bool g_registered = RegisterStateReset("drivers.DriverManager", [] {
+REGISTER_STATE_RESET("drivers.DriverManager", [] {
     g_company = kDefaultCompany;
     g_driverList.clear();
     g_scanMark = 0;

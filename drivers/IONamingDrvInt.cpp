@@ -2,6 +2,7 @@
 
 #include "docmodel/DBase.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/DocDriver.h"
 #include "docmodel/DocumentContext.h"
 #include "docmodel/DocViews.h"
 #include "docmodel/ErrorRecord.h"
@@ -33,9 +34,6 @@
 
 namespace {
 
-// Driver answers are 16-bit status values: positive for yes or success.
-bool Succeeded(int result) { return int16_t(result) > 0; }
-
 // Outputs of the provider are cut to this many characters.
 constexpr int kMaxOutput = 255;
 // The alarm synchronisation waits this long after the link connected.
@@ -53,7 +51,7 @@ void resetNamingState()
     g_pollInProgress = false;
 }
 
-const bool registered = RegisterStateReset("drivers.IONamingDrvInt", resetNamingState);
+REGISTER_STATE_RESET("drivers.IONamingDrvInt", resetNamingState);
 
 // OEM -> ANSI -> UTF-16, and back.
 CStringW ToWide(const char* oemText)
@@ -173,7 +171,7 @@ bool ProviderAnswer(HRESULT hr, int32_t found, const CStringW& a, const CStringW
             const HRESULT hr = m_provider->Op(wa, wn, found);                                                          \
             ok = ProviderAnswer(hr, found, wa, wn, a, n);                                                              \
         } else if (IsDriverNamingEnabled()) {                                                                          \
-            ok = Succeeded(m_driver->ION_##Op(a, n));                                                                  \
+            ok = DriverSucceeded(m_driver->ION_##Op(a, n));                                                            \
         } else if (m_nameList) {                                                                                       \
             ok = m_nameList->Op(a, n) != 0;                                                                            \
         }                                                                                                              \
@@ -195,7 +193,7 @@ bool ProviderAnswer(HRESULT hr, int32_t found, const CStringW& a, const CStringW
             const HRESULT hr = m_provider->Op(ToWide(key), wa, wn, found);                                             \
             ok = ProviderAnswer(hr, found, wa, wn, a, n);                                                              \
         } else if (IsDriverNamingEnabled()) {                                                                          \
-            ok = Succeeded(m_driver->ION_##Op(key ? key : "", a, n));                                                  \
+            ok = DriverSucceeded(m_driver->ION_##Op(key ? key : "", a, n));                                            \
         } else if (m_nameList) {                                                                                       \
             ok = m_nameList->Op(key ? key : "", a, n) != 0;                                                            \
         }                                                                                                              \
@@ -217,7 +215,7 @@ bool ProviderAnswer(HRESULT hr, int32_t found, const CStringW& a, const CStringW
             ok = m_provider->Op(ToWide(key), w, found) == S_OK && found;                                               \
             r = CutOutput(FromWide(w));                                                                                \
         } else if (IsDriverNamingEnabled()) {                                                                          \
-            ok = key && *key && Succeeded(m_driver->ION_##Op(key, r));                                                 \
+            ok = key && *key && DriverSucceeded(m_driver->ION_##Op(key, r));                                           \
         } else if (m_nameList) {                                                                                       \
             ok = m_nameList->Op(key ? key : "", r) != 0;                                                               \
         }                                                                                                              \

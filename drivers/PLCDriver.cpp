@@ -16,7 +16,7 @@ namespace {
 uint32_t g_appFlags = 0xFFFFFFFFu;
 DriverEditionSettings g_edition;
 
-[[maybe_unused]] const bool g_registered = RegisterStateReset("drivers.PLCDriver", [] {
+REGISTER_STATE_RESET("drivers.PLCDriver", [] {
     g_appFlags = 0xFFFFFFFFu;
     g_edition = DriverEditionSettings{};
 });

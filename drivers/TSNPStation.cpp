@@ -10,7 +10,7 @@ TSNPSettings* g_settings = nullptr;
 
 constexpr int kLastStation = 16;
 
-[[maybe_unused]] const bool g_registered = RegisterStateReset("drivers.TSNPSettings", [] { g_settings = nullptr; });
+REGISTER_STATE_RESET("drivers.TSNPSettings", [] { g_settings = nullptr; });
 
 // The leading decimal digits of a text as a number; -1 when the text does
 // not begin with a digit. Large numbers are held at a value above every

@@ -5,6 +5,7 @@
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/DMultiLangString.h"
+#include "docmodel/DocDriver.h"
 #include "drivers/PLCDriver.h"
 #include "encoders/TOGrObject.h"
 #include "encoders/TOTxObject.h"
@@ -44,25 +45,25 @@ InstrumentCheck& InstrumentCheck::Scale(const DDouble& division, const DDouble& 
 
 namespace {
 
-TDisplay* displayOf(Terminal* terminal) { return terminal ? terminal->GetDisplay() : nullptr; }
+TDisplay* instrumentChecksDisplayOf(Terminal* terminal) { return terminal ? terminal->GetDisplay() : nullptr; }
 
 } // namespace
 
 int ModelDisplayWidth(Terminal* terminal)
 {
-    TDisplay* d = displayOf(terminal);
+    TDisplay* d = instrumentChecksDisplayOf(terminal);
     return d ? d->GetWidth() : 0;
 }
 
 int ModelDisplayHeight(Terminal* terminal)
 {
-    TDisplay* d = displayOf(terminal);
+    TDisplay* d = instrumentChecksDisplayOf(terminal);
     return d ? d->GetHeight() : 0;
 }
 
 int ModelDisplayColumns(Terminal* terminal)
 {
-    TDisplay* d = displayOf(terminal);
+    TDisplay* d = instrumentChecksDisplayOf(terminal);
     return d ? d->GetColumns() : 0;
 }
 
@@ -100,9 +101,7 @@ int CheckShownText(const DMultiLangString& text, int limit, Terminal* terminal)
 namespace {
 
 // The driver's kind of the 16-bit data types.
-constexpr int16_t kWordDatatypeKind = 3;
-
-bool driverSucceeded(int status) { return int16_t(status) > 0; }
+constexpr int16_t kInstrumentChecksWordDatatypeKind = 3;
 
 } // namespace
 
@@ -114,9 +113,9 @@ int CheckSingleWordDatatype(Terminal* terminal, const DIOValue& io)
     int16_t kind = 0, isSigned = 0, width = 0, decimals = 0;
     double minimum = 0, maximum = 0, defaultMinimum = 0, defaultMaximum = 0, gain = 0, offset = 0;
     if (driver &&
-        driverSucceeded(driver->GetDatatypeInfo(io.GetDatatype(), kind, isSigned, minimum, maximum, defaultMinimum,
+        DriverSucceeded(driver->GetDatatypeInfo(io.GetDatatype(), kind, isSigned, minimum, maximum, defaultMinimum,
                                                 defaultMaximum, gain, offset, width, decimals)) &&
-        kind != kWordDatatypeKind)
+        kind != kInstrumentChecksWordDatatypeKind)
         return 1012;
     return 0;
 }
@@ -127,8 +126,8 @@ int CheckRegisterBlockEnd(const DIOValue& first, long further)
         return 0;
     PLCDriver* driver = GetDriver(first.GetDriverSlot());
     CString last;
-    if (!driver || further > INT32_MAX || !driverSucceeded(driver->AddIO(first.GetAddress(), int32_t(further), last)) ||
-        !driverSucceeded(driver->ValidateIO(last)))
+    if (!driver || further > INT32_MAX || !DriverSucceeded(driver->AddIO(first.GetAddress(), int32_t(further), last)) ||
+        !DriverSucceeded(driver->ValidateIO(last)))
         return 1068;
     return 0;
 }

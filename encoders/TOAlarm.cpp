@@ -26,7 +26,7 @@ namespace {
 const char* flagText(const DBoolean& flag) { return flag.GetValue() ? "Y" : "N"; }
 bool isYes(const CString& text) { return text.c_str()[0] == 'Y' || text.c_str()[0] == 'y'; }
 
-void setAddress(DIOValue& io, const CString& text)
+void alarmSetAddress(DIOValue& io, const CString& text)
 {
     CString ignored;
     io.AssignText(ignored, TextToIOAddress(text.c_str()));
@@ -51,11 +51,11 @@ void readFlag(TransferMessage* message, DBoolean& flag)
         flag.SetValue(value != 0);
 }
 
-void readAddress(TransferMessage* message, DIOValue& io)
+void alarmReadAddress(TransferMessage* message, DIOValue& io)
 {
     CString text;
     if (nextText(message, text))
-        setAddress(io, text);
+        alarmSetAddress(io, text);
 }
 
 // A received comparison value: a whole number in its decimal form, any
@@ -155,7 +155,7 @@ int TOAlarm::Verify(DAlarm* a, DDataField*& out)
     out = nullptr;
     // A finding ends the check with its field; 1001 ends it without one.
     int code = 0;
-    auto failed = [&](int c, DDataField& field) {
+    auto alarmFailed = [&](int c, DDataField& field) {
         code = c;
         if (c == 1001) {
             code = 0;
@@ -165,22 +165,23 @@ int TOAlarm::Verify(DAlarm* a, DDataField*& out)
             out = &field;
         return c != 0;
     };
-    if (failed(ValidateIOActive(a->m_IOActive), a->m_IOActive) ||
-        failed(ValidateText(a->m_Text.GetString()), a->m_Text) ||
-        failed(a->UpdateLength() > unsigned(GetMaxTextLength()) ? 1015 : 0, a->m_Text) ||
-        failed(ValidateToPrinter(a->m_Printer.GetValue()), a->m_Printer) ||
-        failed(ValidateAcknowledge(a->m_Acknowledge.GetValue()), a->m_Acknowledge) ||
-        failed(ValidateHistory(a->m_History.GetValue()), a->m_History) ||
-        failed(ValidateAckIOReset(a->m_AckIOReset.GetValue()), a->m_AckIOReset) ||
-        failed(ValidateIOAck(a->m_IOAck), a->m_IOAck) || failed(ValidateGroupName(a->m_GroupName), a->m_GroupName) ||
-        failed(ValidateBlockNo(unsigned(a->m_BlockNo.GetValue())), a->m_BlockNo))
+    if (alarmFailed(ValidateIOActive(a->m_IOActive), a->m_IOActive) ||
+        alarmFailed(ValidateText(a->m_Text.GetString()), a->m_Text) ||
+        alarmFailed(a->UpdateLength() > unsigned(GetMaxTextLength()) ? 1015 : 0, a->m_Text) ||
+        alarmFailed(ValidateToPrinter(a->m_Printer.GetValue()), a->m_Printer) ||
+        alarmFailed(ValidateAcknowledge(a->m_Acknowledge.GetValue()), a->m_Acknowledge) ||
+        alarmFailed(ValidateHistory(a->m_History.GetValue()), a->m_History) ||
+        alarmFailed(ValidateAckIOReset(a->m_AckIOReset.GetValue()), a->m_AckIOReset) ||
+        alarmFailed(ValidateIOAck(a->m_IOAck), a->m_IOAck) ||
+        alarmFailed(ValidateGroupName(a->m_GroupName), a->m_GroupName) ||
+        alarmFailed(ValidateBlockNo(unsigned(a->m_BlockNo.GetValue())), a->m_BlockNo))
         return code;
-    if (HasRemoteAck() && failed(ValidateIORemoteAck(a->m_IORemoteAck), a->m_IORemoteAck))
+    if (HasRemoteAck() && alarmFailed(ValidateIORemoteAck(a->m_IORemoteAck), a->m_IORemoteAck))
         return code;
-    if (HasMailTo() && failed(ValidateMailTo(a->m_MailTo.GetString()), a->m_MailTo))
+    if (HasMailTo() && alarmFailed(ValidateMailTo(a->m_MailTo.GetString()), a->m_MailTo))
         return code;
-    if (failed(ValidateCondition(a->m_Condition.GetValue(), a->m_IOActive), a->m_Condition) ||
-        failed(ValidateConditionValue(a->m_ConditionValue.GetString(), a->m_IOActive), a->m_ConditionValue))
+    if (alarmFailed(ValidateCondition(a->m_Condition.GetValue(), a->m_IOActive), a->m_Condition) ||
+        alarmFailed(ValidateConditionValue(a->m_ConditionValue.GetString(), a->m_IOActive), a->m_ConditionValue))
         return code;
     return 0;
 }
@@ -305,12 +306,12 @@ int TOAlarm::ReadFields(TransferMessage* m, DAlarm* a)
     CString io, printer, reset, text, ack, history, acknowledge;
     if (!m->ReadString(io) || !m->ReadString(printer) || !m->ReadString(reset) || !m->ReadString(text))
         return 0;
-    setAddress(a->m_IOActive, io);
+    alarmSetAddress(a->m_IOActive, io);
     a->m_Printer.SetValue(isYes(printer));
     a->m_AckIOReset.SetValue(isYes(reset));
     a->m_Text.SetText(text.c_str());
     if (m->ReadString(ack))
-        setAddress(a->m_IOAck, ack);
+        alarmSetAddress(a->m_IOAck, ack);
     if (m->ReadString(history))
         a->m_History.SetValue(isYes(history));
     if (m->ReadString(acknowledge))
@@ -399,11 +400,11 @@ int TOAlarm_K700::WriteFields(TransferMessage* m, DAlarm* a)
 int TOAlarm_K700::ReadFields(TransferMessage* m, DAlarm* a)
 {
     SetDefaults(a);
-    readAddress(m, a->m_IOActive);
+    alarmReadAddress(m, a->m_IOActive);
     readFlag(m, a->m_Printer);
     readFlag(m, a->m_Acknowledge);
     readFlag(m, a->m_History);
-    readAddress(m, a->m_IOAck);
+    alarmReadAddress(m, a->m_IOAck);
     readFlag(m, a->m_AckIOReset);
     CString text;
     if (!m->ReadString(text))
@@ -445,7 +446,7 @@ int TOAlarm_TALVEN20::ReadFields(TransferMessage* m, DAlarm* a)
     if (HasAlarmOnFalling())
         ReadResetIO(m, a->m_IOActive, a->m_AlarmOnFalling);
     else
-        readAddress(m, a->m_IOActive);
+        alarmReadAddress(m, a->m_IOActive);
     readFlag(m, a->m_Printer);
     readFlag(m, a->m_Acknowledge);
     readFlag(m, a->m_History);
@@ -455,7 +456,7 @@ int TOAlarm_TALVEN20::ReadFields(TransferMessage* m, DAlarm* a)
         return 0;
     if (!m->LastFieldEmpty())
         a->m_Text.SetText(text.c_str());
-    readAddress(m, a->m_IORemoteAck);
+    alarmReadAddress(m, a->m_IORemoteAck);
     return 1;
 }
 
@@ -492,7 +493,7 @@ int TOAlarm_K700_400::ReadFields(TransferMessage* m, DAlarm* a)
     int32_t number = 0;
     if (nextNumber(m, number) && number >= 0)
         a->m_BlockNo.SetValue(number);
-    readAddress(m, a->m_IORemoteAck);
+    alarmReadAddress(m, a->m_IORemoteAck);
     if (HasMailTo() && nextText(m, text))
         a->m_MailTo.SetText(text.c_str());
     if (HasRepeat())

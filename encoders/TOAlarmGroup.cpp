@@ -76,7 +76,7 @@ void setDefaults(DAlarmGroup* g, bool colors, const GroupColors& values)
         (g->*slot.field).SetValue(colors ? values.*slot.value : kNoColor);
 }
 
-void setAddress(DIOValue& io, const CString& text)
+void alarmGroupSetAddress(DIOValue& io, const CString& text)
 {
     CString ignored;
     io.AssignText(ignored, TextToIOAddress(text.c_str()));
@@ -99,17 +99,18 @@ int TOAlarmGroup_K710::GetMaxGroups()
 
 int TOAlarmGroup::Verify(DAlarmGroup* g, DDataField*& out)
 {
-    FirstFinding failed(out);
-    if (failed(ValidateIOActive(g->m_IOActive), g->m_IOActive) || failed(ValidateIOUnAck(g->m_IOUnAck), g->m_IOUnAck) ||
-        failed(ValidateIOGrpAck(g->m_IOGrpAck), g->m_IOGrpAck))
-        return failed.Code();
+    FirstFinding alarmGroupFailed(out);
+    if (alarmGroupFailed(ValidateIOActive(g->m_IOActive), g->m_IOActive) ||
+        alarmGroupFailed(ValidateIOUnAck(g->m_IOUnAck), g->m_IOUnAck) ||
+        alarmGroupFailed(ValidateIOGrpAck(g->m_IOGrpAck), g->m_IOGrpAck))
+        return alarmGroupFailed.Code();
     if (HasColors())
         for (DFColor* color : {&g->m_ActiveBgColor, &g->m_ActiveFgColor, &g->m_AckBgColor, &g->m_AckFgColor,
                                &g->m_InactiveBgColor, &g->m_InactiveFgColor, &g->m_NormalBgColor, &g->m_NormalFgColor})
-            if (failed(ValidateColor(*color), *color))
-                return failed.Code();
-    failed(ValidateGroupName(g->m_GroupName), g->m_GroupName);
-    return failed.Code();
+            if (alarmGroupFailed(ValidateColor(*color), *color))
+                return alarmGroupFailed.Code();
+    alarmGroupFailed(ValidateGroupName(g->m_GroupName), g->m_GroupName);
+    return alarmGroupFailed.Code();
 }
 
 int CheckGroupReferenceExactly(const DMultiLangString& name)
@@ -156,7 +157,7 @@ int TOAlarmGroup::ReadFields(TransferMessage* m, DAlarmGroup* g)
     for (DIOValue* io : {static_cast<DIOValue*>(&g->m_IOActive), static_cast<DIOValue*>(&g->m_IOUnAck),
                          static_cast<DIOValue*>(&g->m_IOGrpAck)})
         if (m->ReadString(text) && !m->LastFieldEmpty())
-            setAddress(*io, text);
+            alarmGroupSetAddress(*io, text);
     if (HasColors())
         for (const ColorSlot& slot : kColorOrder) {
             uint32_t value = 0;

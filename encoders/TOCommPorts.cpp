@@ -13,12 +13,15 @@
 
 namespace {
 
-bool is(const DDataField* field, const char* key) { return field && std::strcmp(field->GetKeyword(), key) == 0; }
+bool commPortsIs(const DDataField* field, const char* key)
+{
+    return field && std::strcmp(field->GetKeyword(), key) == 0;
+}
 
 template <class Field>
 const Field* as(const DDataField* field, const char* key)
 {
-    return is(field, key) ? dynamic_cast<const Field*>(field) : nullptr;
+    return commPortsIs(field, key) ? dynamic_cast<const Field*>(field) : nullptr;
 }
 
 // RS232 or RS422 (1005 otherwise).
@@ -55,11 +58,11 @@ int TOPLCPort::CheckPort(const DEnumerated& port) { return checkSerialPort(port)
 
 int TOPLCPort::IsFieldApplicable(const DDataField* field)
 {
-    if (is(field, "UseAJ71"))
+    if (commPortsIs(field, "UseAJ71"))
         return IsUseAJ71Applicable();
-    if (is(field, "Station"))
+    if (commPortsIs(field, "Station"))
         return IsStationApplicable();
-    if (is(field, "ThisNode"))
+    if (commPortsIs(field, "ThisNode"))
         return IsThisNodeApplicable();
     return 1;
 }
@@ -154,7 +157,10 @@ int TOPTNPort::CheckBaudrate(const DUnsignedLong& baudrate)
 
 int TOPTNPort::CheckPort(const DEnumerated& port) { return checkSerialPort(port); }
 
-int TOPTNPort::IsFieldApplicable(const DDataField* field) { return is(field, "Station") ? IsStationApplicable() : 1; }
+int TOPTNPort::IsFieldApplicable(const DDataField* field)
+{
+    return commPortsIs(field, "Station") ? IsStationApplicable() : 1;
+}
 
 int TOPTNPort::CheckField(const DDataField* candidate)
 {
@@ -244,9 +250,9 @@ int TONetPort::CheckPort(const DEnumerated& port) { return checkSerialPort(port)
 
 int TONetPort::IsFieldApplicable(const DDataField* field)
 {
-    if (is(field, "Station"))
+    if (commPortsIs(field, "Station"))
         return IsStationApplicable();
-    if (is(field, "Port"))
+    if (commPortsIs(field, "Port"))
         return IsPortApplicable();
     return 1;
 }

@@ -35,7 +35,7 @@ CString readText(TransferMessage* m)
     return text;
 }
 
-int readNumber(TransferMessage* m)
+int functionsReadNumber(TransferMessage* m)
 {
     uint32_t number = 0;
     m->ReadUInt(number);
@@ -53,7 +53,7 @@ bool writePropertyHead(TransferMessage* m, DProp& p)
 void readPropertyHead(TransferMessage* m, DProp& p)
 {
     assignAddress(p.m_IO, readText(m));
-    p.m_ObjectId.SetValue(readNumber(m));
+    p.m_ObjectId.SetValue(functionsReadNumber(m));
     p.m_PropertyName.SetText(readText(m));
 }
 
@@ -127,7 +127,7 @@ int TOEvent::ReadFields(TransferMessage* m, DBase* function)
         return 0;
     e->m_EventName.SetText(readText(m));
     e->m_ConditionValue.SetText(readText(m));
-    e->m_ObjectId.SetValue(readNumber(m));
+    e->m_ObjectId.SetValue(functionsReadNumber(m));
     const CString action = readText(m), sixth = readText(m), seventh = readText(m);
     if (std::strncmp(action.c_str(), "MACRO", 5) == 0) {
         e->SetMacroAction();
@@ -200,7 +200,7 @@ int TOAnalogProperty::ReadFields(TransferMessage* m, DBase* function)
     if (!p)
         return 0;
     readPropertyHead(m, *p);
-    p->m_Length.SetValue(readNumber(m));
+    p->m_Length.SetValue(functionsReadNumber(m));
     return 1;
 }
 
@@ -246,9 +246,9 @@ void readGeometry(TransferMessage* m, DBase& function, const GeometryFields& g)
 {
     assignAddress(*g.ioX, readText(m));
     assignAddress(*g.ioY, readText(m));
-    function.m_ObjectId.SetValue(readNumber(m));
+    function.m_ObjectId.SetValue(functionsReadNumber(m));
     for (DUnsigned* limit : g.limits)
-        limit->SetValue(readNumber(m));
+        limit->SetValue(functionsReadNumber(m));
 }
 
 // What differs from a new function of the kind.
@@ -307,7 +307,7 @@ int TOSizeFunc::ReadFields(TransferMessage* m, DBase* function)
     if (!f)
         return 0;
     readGeometry(m, *f, geometryOf(*f));
-    SetOriginFromCode(readNumber(m), f->m_Origin);
+    SetOriginFromCode(functionsReadNumber(m), f->m_Origin);
     return 1;
 }
 

@@ -15,12 +15,12 @@
 
 namespace {
 
-bool failed(int code) { return code != 0 && code != 1001; }
+bool anaBarFailed(int code) { return code != 0 && code != 1001; }
 
 bool isUpOrDown(int direction) { return direction == DGrAnaBar::Up || direction == DGrAnaBar::Down; }
 
 // The next number as it came; 0 when it is missing or empty.
-int readNumber(TransferMessage* message)
+int anaBarReadNumber(TransferMessage* message)
 {
     uint32_t v = 0;
     message->ReadUInt(v);
@@ -75,7 +75,7 @@ int TOGrAnaBar::WriteRecord(TransferMessage* m, DGrAnaBar* o)
 int TOGrAnaBar::ReadRecord(TransferMessage* m, DGrAnaBar* o)
 {
     // Every field is stored as it came; an empty one as 0 or no address.
-    auto number = [&]() { return readNumber(m); };
+    auto number = [&]() { return anaBarReadNumber(m); };
     auto real = [&]() {
         double d = 0.0;
         m->ReadDouble(d);
@@ -241,7 +241,7 @@ int TOGrAnaBar::Validate(DGrAnaBar* o, const DDataField*& offending)
     auto step = [&](const DDataField& field, int applies, auto check) {
         if (code == 0 && applies) {
             const int c = check();
-            if (failed(c)) {
+            if (anaBarFailed(c)) {
                 code = c;
                 offending = &field;
             }

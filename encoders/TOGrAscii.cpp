@@ -1,6 +1,7 @@
 #include "encoders/TOGrAscii.h"
 
 #include "docmodel/DIOValue.h"
+#include "docmodel/DocDriver.h"
 #include "drivers/PLCDriver.h"
 #include "encoders/InstrumentChecks.h"
 #include "encoders/TOGrBases.h"
@@ -17,9 +18,7 @@
 namespace {
 
 // The driver's kind of the 16-bit data types.
-constexpr int16_t kWordDatatypeKind = 3;
-
-bool driverSucceeded(int status) { return int16_t(status) > 0; }
+constexpr int16_t kAsciiWordDatatypeKind = 3;
 
 } // namespace
 
@@ -81,10 +80,10 @@ int TOGrAscii::IsSingleWordDatatype(const DIOValue& io)
         return 1;
     int16_t kind = 0, isSigned = 0, width = 0, decimals = 0;
     double minimum = 0, maximum = 0, defaultMinimum = 0, defaultMaximum = 0, gain = 0, offset = 0;
-    if (!driverSucceeded(driver->GetDatatypeInfo(io.GetDatatype(), kind, isSigned, minimum, maximum, defaultMinimum,
+    if (!DriverSucceeded(driver->GetDatatypeInfo(io.GetDatatype(), kind, isSigned, minimum, maximum, defaultMinimum,
                                                  defaultMaximum, gain, offset, width, decimals)))
         return 1;
-    return kind == kWordDatatypeKind ? 1 : 0;
+    return kind == kAsciiWordDatatypeKind ? 1 : 0;
 }
 
 int TOGrAscii::CheckEndRegister(const DIOValue& io, int positions)
@@ -93,8 +92,8 @@ int TOGrAscii::CheckEndRegister(const DIOValue& io, int positions)
     const int further = positions > 1 ? (positions - 1) / 2 : 0;
     PLCDriver* driver = GetDriver(io.GetDriverSlot());
     CString last;
-    if (!driver || !driverSucceeded(driver->AddIO(io.GetAddress(), further, last)) ||
-        !driverSucceeded(driver->ValidateIO(last)))
+    if (!driver || !DriverSucceeded(driver->AddIO(io.GetAddress(), further, last)) ||
+        !DriverSucceeded(driver->ValidateIO(last)))
         return 1068;
     return 0;
 }

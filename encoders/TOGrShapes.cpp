@@ -23,7 +23,7 @@ Encoder* current(TObject* (Terminal::*accessor)())
     return t ? dynamic_cast<Encoder*>((t->*accessor)()) : nullptr;
 }
 
-int readNumber(TransferMessage* m)
+int shapesReadNumber(TransferMessage* m)
 {
     uint32_t v = 0;
     m->ReadUInt(v);
@@ -44,8 +44,8 @@ int writePatternAndWidth(TransferMessage* m, DGrPrimitive* o)
 
 void readPatternAndWidth(TransferMessage* m, DGrPrimitive* o)
 {
-    CodeToPattern(readNumber(m), o->m_Pattern);
-    o->m_LineWidth.SetValue(readNumber(m));
+    CodeToPattern(shapesReadNumber(m), o->m_Pattern);
+    o->m_LineWidth.SetValue(shapesReadNumber(m));
 }
 
 // Half a line drawn centred on an edge: lead pixels outside the edge before
@@ -261,10 +261,10 @@ int TOGrRectangle::WriteRecord(TransferMessage* m, DGrRectangle* o)
 
 int TOGrRectangle::ReadRecord(TransferMessage* m, DGrRectangle* o)
 {
-    o->SetX(readNumber(m));
-    o->SetY(readNumber(m));
-    o->SetRight(readNumber(m));
-    o->SetBottom(readNumber(m));
+    o->SetX(shapesReadNumber(m));
+    o->SetY(shapesReadNumber(m));
+    o->SetRight(shapesReadNumber(m));
+    o->SetBottom(shapesReadNumber(m));
     readPatternAndWidth(m, o);
     return 1;
 }
@@ -375,10 +375,10 @@ int TOGrEllipse::WriteRecord(TransferMessage* m, DGrEllipse* o)
 
 int TOGrEllipse::ReadRecord(TransferMessage* m, DGrEllipse* o)
 {
-    o->SetX(readNumber(m));
-    o->SetY(readNumber(m));
-    o->SetHeight(2 * readNumber(m) + 1);
-    o->SetWidth(2 * readNumber(m) + 1);
+    o->SetX(shapesReadNumber(m));
+    o->SetY(shapesReadNumber(m));
+    o->SetHeight(2 * shapesReadNumber(m) + 1);
+    o->SetWidth(2 * shapesReadNumber(m) + 1);
     readPatternAndWidth(m, o);
     return 1;
 }
@@ -448,8 +448,8 @@ int TOGrArc::ReadRecord(TransferMessage* m, DGrArc* o)
 {
     const int cx = readSigned(m), cy = readSigned(m);
     const int ry = readSigned(m), rx = readSigned(m);
-    o->m_StartAngle.SetValue(readNumber(m));
-    o->m_EndAngle.SetValue(readNumber(m));
+    o->m_StartAngle.SetValue(shapesReadNumber(m));
+    o->m_EndAngle.SetValue(shapesReadNumber(m));
     readPatternAndWidth(m, o);
     o->SetY(cy - ry + 1);
     o->SetX(cx - rx + 1);

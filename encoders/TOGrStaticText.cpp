@@ -12,7 +12,7 @@
 
 namespace {
 
-bool failed(int code) { return code != 0 && code != 1001; }
+bool staticTextFailed(int code) { return code != 0 && code != 1001; }
 
 int displayWidth(Terminal* t)
 {
@@ -65,13 +65,13 @@ int TOGrStaticText::CheckText(const DMultiLangString& text)
 int TOGrStaticText::Verify(DGrStaticText* o, const DDataField*& offending)
 {
     int code = CheckText(o->m_Text);
-    if (failed(code)) {
+    if (staticTextFailed(code)) {
         offending = &o->m_Text;
         return code;
     }
     if (IsTextColorSupported()) {
         code = CheckTextColor(o->m_TextColor);
-        if (failed(code)) {
+        if (staticTextFailed(code)) {
             offending = &o->m_TextColor;
             return code;
         }

@@ -22,7 +22,7 @@
 
 namespace {
 
-bool failed(int code) { return code != 0 && code != 1001; }
+bool trendFailed(int code) { return code != 0 && code != 1001; }
 
 // The display's height in pixels, the most scale steps a chart can show.
 int displayHeight(Terminal* t)
@@ -154,7 +154,7 @@ int TOGrTrend::CheckYScale(const DEnumerated& scale)
 int TOGrTrend::Verify(DGrTrend* o, const DDataField*& offending)
 {
     auto fails = [&](int code, const DDataField& field) {
-        if (!failed(code))
+        if (!trendFailed(code))
             return false;
         offending = &field;
         return true;
@@ -298,7 +298,7 @@ int readSeconds(TransferMessage* m)
     return std::max(v, 0); // a count past the int range is no time
 }
 
-CString readAddress(TransferMessage* m)
+CString trendReadAddress(TransferMessage* m)
 {
     CString text;
     m->ReadString(text);
@@ -481,7 +481,7 @@ int TOGrTrend::Decode(TransferMessage* m, DGrTrend* o)
     Terminal* t = GetTerminal();
     for (int i = 0; i < 2; ++i) {
         CString assigned;
-        o->m_IO[i].AssignText(assigned, readAddress(m));
+        o->m_IO[i].AssignText(assigned, trendReadAddress(m));
         const int type = readInt(m);
         if (t)
             t->SetIOType(o->m_IO[i], type);
@@ -503,7 +503,7 @@ int TOGrTrend_90_11::Decode(TransferMessage* m, DGrTrend* o)
 {
     TOGrTrend::Decode(m, o);
     CString assigned, name;
-    o->m_EnableIO.AssignText(assigned, readAddress(m));
+    o->m_EnableIO.AssignText(assigned, trendReadAddress(m));
     m->ReadString(name);
     o->m_Name.SetText(name);
     return 1;

@@ -30,7 +30,7 @@ std::vector<DBase*> objectsOf(DBlock* block)
     return list;
 }
 
-bool hasTouchKeys(Terminal* t) { return t && t->GetGrTouchKeyEncoder(); }
+bool graphicBlockHasTouchKeys(Terminal* t) { return t && t->GetGrTouchKeyEncoder(); }
 
 } // namespace
 
@@ -196,7 +196,7 @@ int TOGraphicBlock_K700::ValidateBgColor(const DDataField& color) { return Valid
 int TOGraphicBlock_K700::IsStatusOptionAllowed(int option, unsigned blockNo)
 {
     if (option == 6)
-        return hasTouchKeys(GetTerminal()) ? 0 : 1;
+        return graphicBlockHasTouchKeys(GetTerminal()) ? 0 : 1;
     return TOGraphicBlock::IsStatusOptionAllowed(option, blockNo);
 }
 
@@ -248,13 +248,13 @@ void TOGraphicBlock_K700_110::ResetGraphicDefaults(DBlock* block)
 int TOGraphicBlock_K700_120::IsStatusOptionAllowed(int option, unsigned blockNo)
 {
     if (option == 8)
-        return hasTouchKeys(GetTerminal()) ? 0 : 1;
+        return graphicBlockHasTouchKeys(GetTerminal()) ? 0 : 1;
     return TOGraphicBlock_K700_110::IsStatusOptionAllowed(option, blockNo);
 }
 
-int TOGraphicBlock_K700_200::SupportsCursorThickness() { return hasTouchKeys(GetTerminal()) ? 0 : 1; }
+int TOGraphicBlock_K700_200::SupportsCursorThickness() { return graphicBlockHasTouchKeys(GetTerminal()) ? 0 : 1; }
 
-int TOGraphicBlock_K700_200::SupportsCursorColor() { return hasTouchKeys(GetTerminal()) ? 0 : 1; }
+int TOGraphicBlock_K700_200::SupportsCursorColor() { return graphicBlockHasTouchKeys(GetTerminal()) ? 0 : 1; }
 
 int TOGraphicBlock_K700_200::ValidatePreloadBlockNo(const DDataField& number)
 {

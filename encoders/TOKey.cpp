@@ -61,20 +61,20 @@ int TOKey::ValidateType(int type) { return type == KeyAction::IO ? 0 : 1005; }
 
 int TOKey::Verify(DKey* key, DDataField*& out)
 {
-    FirstFinding failed(out);
+    FirstFinding keyFailed(out);
     Terminal* t = GetTerminal();
     TField* security = t ? t->GetSecurityLevelField() : nullptr;
     const int action = key->m_Type.GetValue();
-    if (failed(ValidateNumber(key->m_No.GetValue()), key->m_No) || failed(ValidateType(action), key->m_Type) ||
-        (security && failed(security->Check(key->m_SecurityLevel), key->m_SecurityLevel)))
-        return failed.Code();
+    if (keyFailed(ValidateNumber(key->m_No.GetValue()), key->m_No) || keyFailed(ValidateType(action), key->m_Type) ||
+        (security && keyFailed(security->Check(key->m_SecurityLevel), key->m_SecurityLevel)))
+        return keyFailed.Code();
     if (action == KeyAction::BlockJump && HasBlockNo() &&
-        failed(ValidateBlockNo(unsigned(key->m_BlockNo.GetValue())), key->m_BlockNo))
-        return failed.Code();
+        keyFailed(ValidateBlockNo(unsigned(key->m_BlockNo.GetValue())), key->m_BlockNo))
+        return keyFailed.Code();
     if (action == KeyAction::IO &&
-        (failed(ValidateAddress(key->m_IO), key->m_IO) ||
-         failed(ValidateEventOnAddress(key->m_IOEventType.GetValue(), key->m_IO), key->m_IOEventType)))
-        return failed.Code();
+        (keyFailed(ValidateAddress(key->m_IO), key->m_IO) ||
+         keyFailed(ValidateEventOnAddress(key->m_IOEventType.GetValue(), key->m_IO), key->m_IOEventType)))
+        return keyFailed.Code();
     return 0;
 }
 

@@ -47,24 +47,26 @@ int TOMacroKey::ValidateType(int type) { return type == KeyAction::IO || type ==
 
 int TOMacroKey::Verify(DMacroKey* step, DDataField*& out)
 {
-    FirstFinding failed(out);
+    FirstFinding macroFailed(out);
     Terminal* t = GetTerminal();
     TField* security = t ? t->GetSecurityLevelField() : nullptr;
     const int action = step->m_Type.GetValue();
-    if (failed(ValidateStepNo(step->m_No.GetValue()), step->m_No) || failed(ValidateType(action), step->m_Type) ||
-        (security && failed(security->Check(step->m_SecurityLevel), step->m_SecurityLevel)))
-        return failed.Code();
+    if (macroFailed(ValidateStepNo(step->m_No.GetValue()), step->m_No) ||
+        macroFailed(ValidateType(action), step->m_Type) ||
+        (security && macroFailed(security->Check(step->m_SecurityLevel), step->m_SecurityLevel)))
+        return macroFailed.Code();
     if (action != KeyAction::IO)
         return 0;
     const int event = step->m_IOEventType.GetValue();
-    if (failed(ValidateIOEventType(event), step->m_IOEventType) || failed(ValidateStepIO(step->m_IO), step->m_IO))
-        return failed.Code();
+    if (macroFailed(ValidateIOEventType(event), step->m_IOEventType) ||
+        macroFailed(ValidateStepIO(step->m_IO), step->m_IO))
+        return macroFailed.Code();
     const bool analogEvent = event >= KeyType::SetAnalog && event <= KeyType::DecAnalog;
     if (analogEvent && !IsAnalogIO(step->m_IO))
-        failed(1076, step->m_IO);
+        macroFailed(1076, step->m_IO);
     else if (!analogEvent && IsIOSet(step->m_IO) && !IsDigitalIO(step->m_IO))
-        failed(1077, step->m_IO);
-    return failed.Code();
+        macroFailed(1077, step->m_IO);
+    return macroFailed.Code();
 }
 
 // ===== the macro record

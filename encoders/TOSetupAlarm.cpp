@@ -11,7 +11,10 @@
 
 namespace {
 
-bool is(const DDataField* field, const char* key) { return field && std::strcmp(field->GetKeyword(), key) == 0; }
+bool setupAlarmIs(const DDataField* field, const char* key)
+{
+    return field && std::strcmp(field->GetKeyword(), key) == 0;
+}
 
 int rangeCheck(int value, int low, int high) { return value < low ? 1003 : value > high ? 1004 : 0; }
 
@@ -76,7 +79,7 @@ int TOSetupAlarm::DecodeSymbol(int code, DEnumerated& symbol)
 
 int TOSetupAlarm::IsFieldApplicable(const DDataField* field)
 {
-    if (!field || is(field, "ListLength"))
+    if (!field || setupAlarmIs(field, "ListLength"))
         return 1;
     return HasSetting(field->GetKeyword());
 }
@@ -86,24 +89,24 @@ int TOSetupAlarm::CheckField(const DDataField* candidate)
     if (!candidate)
         return 0;
     if (auto* io = dynamic_cast<const DIOValue*>(candidate)) {
-        if (is(candidate, "IOListClear"))
+        if (setupAlarmIs(candidate, "IOListClear"))
             return CheckIOListClear(*io);
         return ValidateBitIO(*io); // active, unacknowledged, enable alarms
     }
     if (auto* value = dynamic_cast<const DEnumerated*>(candidate)) {
-        if (is(candidate, "Backlight"))
+        if (setupAlarmIs(candidate, "Backlight"))
             return CheckBacklight(*value);
         // Symbol, SendEmail
         return value->GetValue() >= 1 && value->GetValue() <= 4 ? 0 : 1005;
     }
-    if (is(candidate, "ListLength"))
+    if (setupAlarmIs(candidate, "ListLength"))
         if (auto* length = dynamic_cast<const DUnsigned*>(candidate))
             return CheckListLength(length->GetValue());
-    if (is(candidate, "AlarmCursorColor"))
+    if (setupAlarmIs(candidate, "AlarmCursorColor"))
         if (auto* color = dynamic_cast<const DFColor*>(candidate))
             if (Terminal* terminal = GetTerminal())
                 return terminal->ValidateColor(*color);
-    if (is(candidate, "DefaultFont"))
+    if (setupAlarmIs(candidate, "DefaultFont"))
         return CheckDefaultFont(*candidate);
     return 0;
 }

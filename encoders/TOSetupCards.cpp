@@ -17,7 +17,7 @@ constexpr int kSerialCardExcludedModel = 38;
 
 bool isEthernetCard(int type) { return type >= DFCardType::EthernetTP && type <= DFCardType::CFET; }
 
-int checked(int code, DDataField* field, DDataField*& offending)
+int setupCardsChecked(int code, DDataField* field, DDataField*& offending)
 {
     if (code != 0)
         offending = field;
@@ -50,7 +50,7 @@ int checkOf400(Terminal* terminal, int type)
 }
 
 // A number field that arrived: false when it is missing or empty.
-bool readNumber(TransferMessage* message, uint32_t& value)
+bool setupCardsReadNumber(TransferMessage* message, uint32_t& value)
 {
     return message->ReadUInt(value) && !message->LastFieldEmpty();
 }
@@ -62,7 +62,7 @@ bool readSigned(TransferMessage* message, int32_t& value)
 
 // An address field as sent: an empty text clears the address; a missing
 // field keeps it.
-void readAddress(TransferMessage* message, DIOValue& io)
+void setupCardsReadAddress(TransferMessage* message, DIOValue& io)
 {
     CString text;
     if (!message->ReadString(text))
@@ -115,11 +115,11 @@ int TOSetupExpansionPorts::ValidateCard(DBase* object, DDataField*& offending, i
         return 0;
     DFCardType& own = slot == 1 ? static_cast<DFCardType&>(ports->m_Card1Type) : ports->m_Card2Type;
     if (const int code = CheckCardType(own))
-        return checked(code, &own, offending);
+        return setupCardsChecked(code, &own, offending);
     const int a = ports->m_Card1Type.GetValue();
     const int b = ports->m_Card2Type.GetValue();
     if ((a == b && a != DFCardType::NotUsed) || (isEthernetCard(a) && isEthernetCard(b)))
-        return checked(1059, &ports->m_Card2Type, offending);
+        return setupCardsChecked(1059, &ports->m_Card2Type, offending);
     return 0;
 }
 
@@ -274,7 +274,7 @@ int TOSetupExpansionPorts::Decode(TransferMessage* message, DBase* object)
         return 0;
     }
     uint32_t code = 0;
-    const bool hasCode = readNumber(message, code);
+    const bool hasCode = setupCardsReadNumber(message, code);
     if (!message->SkipToStartMark()) {
         ++message->m_skippedRecords;
         return 0;
@@ -430,7 +430,7 @@ int TOSetupCardPBDP::Verify(DBase* object, DDataField*& offending)
 {
     offending = nullptr;
     auto* card = dynamic_cast<DSetupCardPBDP*>(object);
-    return card ? checked(CheckIOAreaSize(card->m_IOAreaSize), &card->m_IOAreaSize, offending) : 0;
+    return card ? setupCardsChecked(CheckIOAreaSize(card->m_IOAreaSize), &card->m_IOAreaSize, offending) : 0;
 }
 
 int TOSetupCardPBDP::WriteRecord(TransferMessage* message, DBase* object)
@@ -451,9 +451,9 @@ int TOSetupCardPBDP::ReadRecord(TransferMessage* message, DBase* object)
         return 0;
     uint32_t value = 0;
     message->ReadUInt(value); // always 0
-    if (readNumber(message, value))
+    if (setupCardsReadNumber(message, value))
         card->m_IOAreaSize.SetValue(value);
-    if (readNumber(message, value))
+    if (setupCardsReadNumber(message, value))
         card->m_EightBitDevsPerByte.SetValue(value != 0);
     return 1;
 }
@@ -489,18 +489,18 @@ int TOSetupCardXP128E::Verify(DBase* object, DDataField*& offending)
     if (!card)
         return 0;
     if (const int code = CheckStartIO(card->m_StartIO))
-        return checked(code, &card->m_StartIO, offending);
+        return setupCardsChecked(code, &card->m_StartIO, offending);
     if (const int code = CheckNumberOfKeys(card->m_NumberOfKeys))
-        return checked(code, &card->m_NumberOfKeys, offending);
+        return setupCardsChecked(code, &card->m_NumberOfKeys, offending);
     const bool hasStart = !card->m_StartIO.GetAddress().IsEmpty();
     const int keys = card->m_NumberOfKeys.GetValue();
     if (!hasStart && keys > 0)
-        return checked(1031, &card->m_StartIO, offending);
+        return setupCardsChecked(1031, &card->m_StartIO, offending);
     if (hasStart && keys == 0)
-        return checked(1021, &card->m_NumberOfKeys, offending);
+        return setupCardsChecked(1021, &card->m_NumberOfKeys, offending);
     Terminal* terminal = GetTerminal();
     if (card->m_AllKeysOnExp.GetValue() && terminal && keys < terminal->GetMinExpansionKeys())
-        return checked(1003, &card->m_NumberOfKeys, offending);
+        return setupCardsChecked(1003, &card->m_NumberOfKeys, offending);
     return 0;
 }
 
@@ -522,7 +522,7 @@ int TOSetupCardXP128E::Read(TransferMessage* message, DBase* object)
     auto* card = dynamic_cast<DSetupCardXP128E*>(object);
     if (!message || !card)
         return 0;
-    readAddress(message, card->m_StartIO);
+    setupCardsReadAddress(message, card->m_StartIO);
     int32_t value = 0;
     // A negative count is no count of keys: the field keeps its value.
     if (readSigned(message, value) && value >= 0)
@@ -551,13 +551,13 @@ int TOSetupCardXP64E::Verify(DBase* object, DDataField*& offending)
     if (!card)
         return 0;
     if (const int code = CheckStartIO(card->m_StartIO))
-        return checked(code, &card->m_StartIO, offending);
+        return setupCardsChecked(code, &card->m_StartIO, offending);
     if (const int code = CheckStartIO(card->m_StartIOLed))
-        return checked(code, &card->m_StartIOLed, offending);
+        return setupCardsChecked(code, &card->m_StartIOLed, offending);
     if (card->m_StartIO.GetAddress().IsEmpty())
-        return checked(1031, &card->m_StartIO, offending);
+        return setupCardsChecked(1031, &card->m_StartIO, offending);
     if (card->m_StartIOLed.GetAddress().IsEmpty())
-        return checked(1031, &card->m_StartIOLed, offending);
+        return setupCardsChecked(1031, &card->m_StartIOLed, offending);
     return 0;
 }
 
@@ -577,8 +577,8 @@ int TOSetupCardXP64E::Read(TransferMessage* message, DBase* object)
     auto* card = dynamic_cast<DSetupCardXP64E*>(object);
     if (!message || !card)
         return 0;
-    readAddress(message, card->m_StartIO);
-    readAddress(message, card->m_StartIOLed);
+    setupCardsReadAddress(message, card->m_StartIO);
+    setupCardsReadAddress(message, card->m_StartIOLed);
     return 1;
 }
 
@@ -626,10 +626,10 @@ int TOSetupCardMemory::Verify(DBase* object, DDataField*& offending)
     if (!card)
         return 0;
     if (const int code = CheckUse(card->m_Use))
-        return checked(code, &card->m_Use, offending);
+        return setupCardsChecked(code, &card->m_Use, offending);
     if (const int code = CheckManufacturer(card->m_Manufacturer))
-        return checked(code, &card->m_Manufacturer, offending);
-    return checked(CheckSize(card->m_Size), &card->m_Size, offending);
+        return setupCardsChecked(code, &card->m_Manufacturer, offending);
+    return setupCardsChecked(CheckSize(card->m_Size), &card->m_Size, offending);
 }
 
 namespace {
@@ -686,12 +686,12 @@ int TOSetupCardMemory::ReadRecord(TransferMessage* message, DBase* object)
     if (!message || !card)
         return 0;
     uint32_t value = 0;
-    if (readNumber(message, value))
+    if (setupCardsReadNumber(message, value))
         UseFromCode(int(value), card->m_Use);
-    if (readNumber(message, value))
+    if (setupCardsReadNumber(message, value))
         ManufacturerFromCode(int(value), card->m_Manufacturer);
     uint32_t device = 0;
-    const bool hasDevice = readNumber(message, device);
+    const bool hasDevice = setupCardsReadNumber(message, device);
     uint32_t bytes = 0;
     const bool hasSize = message->ReadULong(bytes) && !message->LastFieldEmpty();
     if (hasDevice || hasSize)

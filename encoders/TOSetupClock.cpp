@@ -14,13 +14,16 @@
 
 namespace {
 
-bool is(const DDataField* field, const char* key) { return field && std::strcmp(field->GetKeyword(), key) == 0; }
+bool setupClockIs(const DDataField* field, const char* key)
+{
+    return field && std::strcmp(field->GetKeyword(), key) == 0;
+}
 
 bool isDaylightSaving(const DDataField* field)
 {
     for (const char* key : {"StartWDay", "StartOrderWDay", "StartMonth", "StartHour", "StartAdjust", "EndWDay",
                             "EndOrderWDay", "EndMonth", "EndHour", "EndAdjust"})
-        if (is(field, key))
+        if (setupClockIs(field, key))
             return true;
     return false;
 }
@@ -135,25 +138,25 @@ int TOSetupClock::IsFieldApplicable(const DDataField* field)
 {
     if (isDaylightSaving(field))
         return HasDaylightSaving();
-    if (is(field, "UseTermClock") || is(field, "DumpToDevice") || is(field, "IODump"))
+    if (setupClockIs(field, "UseTermClock") || setupClockIs(field, "DumpToDevice") || setupClockIs(field, "IODump"))
         return HasIODump();
-    if (is(field, "DumpToDevice2") || is(field, "IODump2") || is(field, "Interval2"))
+    if (setupClockIs(field, "DumpToDevice2") || setupClockIs(field, "IODump2") || setupClockIs(field, "Interval2"))
         return HasIODump2();
     return 1;
 }
 
 int TOSetupClock::CheckField(const DDataField* candidate)
 {
-    if (is(candidate, "IODump") || is(candidate, "IODump2"))
+    if (setupClockIs(candidate, "IODump") || setupClockIs(candidate, "IODump2"))
         if (auto* io = dynamic_cast<const DIOValue*>(candidate))
             return CheckIODump(*io);
-    if (is(candidate, "Interval") || is(candidate, "Interval2"))
+    if (setupClockIs(candidate, "Interval") || setupClockIs(candidate, "Interval2"))
         if (auto* interval = dynamic_cast<const DInteger*>(candidate))
             return CheckInterval(*interval);
-    if (is(candidate, "DateFormat"))
+    if (setupClockIs(candidate, "DateFormat"))
         if (auto* format = dynamic_cast<const DString*>(candidate))
             return CheckDateFormat(*format);
-    if (is(candidate, "TimeFormat"))
+    if (setupClockIs(candidate, "TimeFormat"))
         if (auto* format = dynamic_cast<const DString*>(candidate))
             return CheckTimeFormat(*format);
     return 0;
@@ -161,7 +164,7 @@ int TOSetupClock::CheckField(const DDataField* candidate)
 
 int TOSetupClock::GetMaxLength(const DDataField* field)
 {
-    return is(field, "DateFormat") || is(field, "TimeFormat") ? GetFormatMaxLength() : 0;
+    return setupClockIs(field, "DateFormat") || setupClockIs(field, "TimeFormat") ? GetFormatMaxLength() : 0;
 }
 
 int TOSetupClock::Verify(DBase* object, DDataField*& offending)
@@ -250,9 +253,9 @@ int TOSetupCountry::CheckField(const DDataField* candidate)
     auto* value = dynamic_cast<const DEnumerated*>(candidate);
     if (!value)
         return 0;
-    if (is(candidate, "Language"))
+    if (setupClockIs(candidate, "Language"))
         return CheckLanguage(*value);
-    if (is(candidate, "CharacterSet") || is(candidate, "CharSet"))
+    if (setupClockIs(candidate, "CharacterSet") || setupClockIs(candidate, "CharSet"))
         return CheckCharacterSet(*value);
     return 0;
 }

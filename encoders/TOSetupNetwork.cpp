@@ -23,7 +23,7 @@
 
 namespace {
 
-int checked(int code, DDataField* field, DDataField*& offending)
+int setupNetworkChecked(int code, DDataField* field, DDataField*& offending)
 {
     if (code != 0)
         offending = field;
@@ -263,27 +263,27 @@ int TOSetupNetService::Verify(DBase* object, DDataField*& offending)
     if (!service || !service->IsEnabled())
         return 0;
     if (const int code = CheckPort(service->m_Port))
-        return checked(code, &service->m_Port, offending);
+        return setupNetworkChecked(code, &service->m_Port, offending);
     switch (service->GetTypeId()) {
     case kKindNetServiceTSNPSvr: {
         auto* server = static_cast<DSetupNetServiceTSNPServer*>(service);
-        return checked(CheckServerDataReg(server->m_DataRegIO), &server->m_DataRegIO, offending);
+        return setupNetworkChecked(CheckServerDataReg(server->m_DataRegIO), &server->m_DataRegIO, offending);
     }
     case kKindNetServiceTSNPClnt: {
         auto* client = static_cast<DSetupNetServiceTSNPClient*>(service);
         if (const int code = CheckClientDataReg(client->m_DataRegIO))
-            return checked(code, &client->m_DataRegIO, offending);
+            return setupNetworkChecked(code, &client->m_DataRegIO, offending);
         if (const int code = CheckClientCtrlReg(client->m_CtrlRegIO))
-            return checked(code, &client->m_CtrlRegIO, offending);
+            return setupNetworkChecked(code, &client->m_CtrlRegIO, offending);
         if (client->m_ClockSync.GetValue())
             if (const int code = CheckClockServer(client->m_ClockServer))
-                return checked(code, &client->m_ClockServer, offending);
+                return setupNetworkChecked(code, &client->m_ClockServer, offending);
         DSetupNetServiceTSNPClient::TSNPServer* entries[16] = {};
         for (int number = 1; number <= kListEntries; ++number) {
             client->GetServer(number, entries[number - 1]);
             if (!entries[number - 1]->GetText().IsEmpty())
                 if (const int code = CheckServerAddress(*entries[number - 1]))
-                    return checked(code, entries[number - 1], offending);
+                    return setupNetworkChecked(code, entries[number - 1], offending);
         }
         // The terminal's own addresses: those of the connections that are
         // on a port.
@@ -303,11 +303,11 @@ int TOSetupNetService::Verify(DBase* object, DDataField*& offending)
             if (text.IsEmpty())
                 continue;
             if ((!own[0].IsEmpty() && text == own[0]) || (!own[1].IsEmpty() && text == own[1]))
-                return checked(1079, entries[i], offending);
+                return setupNetworkChecked(1079, entries[i], offending);
             for (int j = i + 1; j < 16; ++j)
                 if (entries[j]->GetText() == text) {
                     SetErrorText(LoadResString(IDS_DUPLICATE_TSNP_SERVER));
-                    return checked(1074, entries[j], offending);
+                    return setupNetworkChecked(1074, entries[j], offending);
                 }
         }
         return 0;
@@ -317,7 +317,7 @@ int TOSetupNetService::Verify(DBase* object, DDataField*& offending)
         auto* selection = setup ? setup->GetMemberAs<DPortSel>(DSetup::PORT_SELECTION) : nullptr;
         if (!selection || !selection->TranspModeSharesTCPIPPort()) {
             SetErrorText(LoadResString(IDS_TRANSPARENT_SERVICE_NEEDS_TCPIP));
-            return checked(1074, &service->m_Enabled, offending);
+            return setupNetworkChecked(1074, &service->m_Enabled, offending);
         }
         return 0;
     }
@@ -325,11 +325,11 @@ int TOSetupNetService::Verify(DBase* object, DDataField*& offending)
         auto* ftp = static_cast<DSetupNetServiceFTPServer*>(service);
         if (ftp->m_PreLoginText.GetString().GetLength() > kLoginTextLimit ||
             ftp->m_PostLoginText.GetString().GetLength() > kLoginTextLimit)
-            return checked(1015, &service->m_Enabled, offending);
+            return setupNetworkChecked(1015, &service->m_Enabled, offending);
         // The time-out travels in five digits and a sign.
         const int timeOut = ftp->m_ConnectionTimeOut.GetValue();
         if (timeOut > kLargestWireNumber || timeOut < -kLargestWireNumber)
-            return checked(timeOut > 0 ? 1004 : 1003, &ftp->m_ConnectionTimeOut, offending);
+            return setupNetworkChecked(timeOut > 0 ? 1004 : 1003, &ftp->m_ConnectionTimeOut, offending);
         return 0;
     }
     default:
@@ -664,14 +664,14 @@ int TOSetupNetConnection::Verify(DBase* object, DDataField*& offending)
         rowTooLong = rowTooLong || row.GetString().GetLength() >= kScriptRowLimit;
     }
     if (total > kScriptTotal || rowTooLong)
-        return checked(1015, &connection->m_LogonScript[0], offending);
+        return setupNetworkChecked(1015, &connection->m_LogonScript[0], offending);
     if (IsConnectSignalApplicable(&connection->m_ConnectSignal))
         if (const int code = CheckConnectSignal(connection->m_ConnectSignal))
-            return checked(code, &connection->m_ConnectSignal, offending);
+            return setupNetworkChecked(code, &connection->m_ConnectSignal, offending);
     if (IsConnectedSignalApplicable(&connection->m_ConnectedSignal))
         if (const int code = CheckConnectedSignal(connection->m_ConnectedSignal))
-            return checked(code, &connection->m_ConnectedSignal, offending);
-    return checked(CheckUserName(connection->m_UserName), &connection->m_UserName, offending);
+            return setupNetworkChecked(code, &connection->m_ConnectedSignal, offending);
+    return setupNetworkChecked(CheckUserName(connection->m_UserName), &connection->m_UserName, offending);
 }
 
 void TOSetupNetConnection::SetDefaults(DBase* object)
@@ -911,8 +911,8 @@ int TOSetupNetAccount::Verify(DBase* object, DDataField*& offending)
     if (!account)
         return 0;
     if (const int code = CheckUsername(account->m_Username))
-        return checked(code, &account->m_Username, offending);
-    return checked(CheckPassword(account->m_Password), &account->m_Password, offending);
+        return setupNetworkChecked(code, &account->m_Username, offending);
+    return setupNetworkChecked(CheckPassword(account->m_Password), &account->m_Password, offending);
 }
 
 void TOSetupNetAccount::SetDefaults(DBase* object)

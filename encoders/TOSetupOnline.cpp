@@ -8,7 +8,10 @@
 
 namespace {
 
-bool is(const DDataField* field, const char* key) { return field && std::strcmp(field->GetKeyword(), key) == 0; }
+bool setupOnlineIs(const DDataField* field, const char* key)
+{
+    return field && std::strcmp(field->GetKeyword(), key) == 0;
+}
 
 } // namespace
 
@@ -16,13 +19,13 @@ bool is(const DDataField* field, const char* key) { return field && std::strcmp(
 
 int TOSetupOnline::IsFieldApplicable(const DDataField* field)
 {
-    if (is(field, "OnlineLEDs"))
+    if (setupOnlineIs(field, "OnlineLEDs"))
         return IsLEDsApplicable();
-    if (is(field, "OnlineObjects"))
+    if (setupOnlineIs(field, "OnlineObjects"))
         return IsObjectsApplicable();
-    if (is(field, "OnlineFKeys"))
+    if (setupOnlineIs(field, "OnlineFKeys"))
         return IsFKeysApplicable();
-    if (is(field, "OnlineTimeCh"))
+    if (setupOnlineIs(field, "OnlineTimeCh"))
         return IsTimeChApplicable();
     return 1;
 }
@@ -48,9 +51,9 @@ void TOSetupOnline_K710::SetDefaults(DBase* object)
 
 int TOSetupNoProt::IsFieldApplicable(const DDataField* field)
 {
-    if (is(field, "NoProtOn"))
+    if (setupOnlineIs(field, "NoProtOn"))
         return IsOnApplicable();
-    if (is(field, "NoProtCtrl"))
+    if (setupOnlineIs(field, "NoProtCtrl"))
         return IsCtrlApplicable();
     return 1;
 }
@@ -60,9 +63,9 @@ int TOSetupNoProt::CheckField(const DDataField* candidate)
     const auto* io = dynamic_cast<const DIOValue*>(candidate);
     if (!io)
         return 0;
-    if (is(candidate, "NoProtOn"))
+    if (setupOnlineIs(candidate, "NoProtOn"))
         return CheckOn(*io);
-    if (is(candidate, "NoProtCtrl"))
+    if (setupOnlineIs(candidate, "NoProtCtrl"))
         return CheckCtrl(*io);
     return 0;
 }

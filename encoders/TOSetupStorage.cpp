@@ -15,7 +15,10 @@
 
 namespace {
 
-bool is(const DDataField* field, const char* key) { return field && std::strcmp(field->GetKeyword(), key) == 0; }
+bool setupStorageIs(const DDataField* field, const char* key)
+{
+    return field && std::strcmp(field->GetKeyword(), key) == 0;
+}
 
 // The transfer state and the message type of the data buffer record.
 constexpr int kDataBufferTransferState = 14;
@@ -66,14 +69,17 @@ int TOSetupDataBuffert::GetSize(const DBase* object)
     return 2 * buffer->m_Size.GetValue() + GetSizeOverhead();
 }
 
-int TOSetupDataBuffert::IsFieldApplicable(const DDataField* field) { return is(field, "IORead") ? HasIORead() : 1; }
+int TOSetupDataBuffert::IsFieldApplicable(const DDataField* field)
+{
+    return setupStorageIs(field, "IORead") ? HasIORead() : 1;
+}
 
 int TOSetupDataBuffert::CheckField(const DDataField* candidate)
 {
     if (auto* io = dynamic_cast<const DIOValue*>(candidate)) {
-        if (is(candidate, "IOControl"))
+        if (setupStorageIs(candidate, "IOControl"))
             return CheckIOControl(*io);
-        if (is(candidate, "IORead"))
+        if (setupStorageIs(candidate, "IORead"))
             return CheckIORead(*io);
     }
     if (auto* size = dynamic_cast<const DFSize*>(candidate))
@@ -114,17 +120,17 @@ int TOSetupDataBuffert::Write(TransferMessage* message, DBase* object)
     message->BeginMessage(kDataBufferMessageType);
     // A record that did not go out whole, or that the terminal refused,
     // ends the send: the walk goes by the message's state.
-    auto failed = [message] {
+    auto setupStorageFailed = [message] {
         message->m_state = message->m_stopRequested ? TS_ABORTED : TS_ERROR;
         return 0;
     };
     CString control;
     buffer->m_IOControl.GetText(control);
     if (!message->WriteString(control.c_str()) || !message->WriteUInt(uint32_t(buffer->m_Size.GetValue())))
-        return failed();
+        return setupStorageFailed();
     message->BuildFrame();
     if (message->SendAndWait() != TR_ACK || message->ReceivedFrame().GetCommand() != TC_ACK)
-        return failed();
+        return setupStorageFailed();
     return 1;
 }
 
@@ -151,9 +157,9 @@ int TOSetupDataBuffert::Read(TransferMessage* message, DBase* object)
 
 int TOSetupRecipeSignals::IsFieldApplicable(const DDataField* field)
 {
-    if (is(field, "EnableDirectories"))
+    if (setupStorageIs(field, "EnableDirectories"))
         return HasEnableDirectories();
-    if (is(field, "Directory"))
+    if (setupStorageIs(field, "Directory"))
         return HasDirectories();
     return 1;
 }
@@ -171,10 +177,10 @@ int TOSetupRecipeSignals::CheckDirectoryName(const DString& name)
 
 int TOSetupRecipeSignals::CheckField(const DDataField* candidate)
 {
-    if (is(candidate, "Directory"))
+    if (setupStorageIs(candidate, "Directory"))
         if (auto* name = dynamic_cast<const DString*>(candidate))
             return CheckDirectoryName(*name);
-    return is(candidate, "EnableDirectories") ? CheckEnableDirectories() : 0;
+    return setupStorageIs(candidate, "EnableDirectories") ? CheckEnableDirectories() : 0;
 }
 
 int TOSetupRecipeSignals::Verify(DBase* object, DDataField*& offending)

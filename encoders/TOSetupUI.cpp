@@ -10,18 +10,21 @@
 
 namespace {
 
-bool is(const char* keyword, const char* key) { return keyword && std::strcmp(keyword, key) == 0; }
+bool setupUIIs(const char* keyword, const char* key) { return keyword && std::strcmp(keyword, key) == 0; }
 
 bool isColor(const char* keyword)
 {
-    return is(keyword, "BgColor") || is(keyword, "FgColor") || is(keyword, "WindowColor");
+    return setupUIIs(keyword, "BgColor") || setupUIIs(keyword, "FgColor") || setupUIIs(keyword, "WindowColor");
 }
 
 } // namespace
 
 int TOSetupUI::HasOption(const char* keyword)
 {
-    return is(keyword, "Luminance") || is(keyword, "Speed") || is(keyword, "Repeat") || is(keyword, "Beep") ? 1 : 0;
+    return setupUIIs(keyword, "Luminance") || setupUIIs(keyword, "Speed") || setupUIIs(keyword, "Repeat") ||
+                   setupUIIs(keyword, "Beep")
+               ? 1
+               : 0;
 }
 
 int TOSetupUI::CheckLuminance(const DUnsigned& luminance)
@@ -52,11 +55,11 @@ int TOSetupUI::CheckField(const DDataField* candidate)
     if (auto* color = dynamic_cast<const DFColor*>(candidate); color && isColor(key))
         return CheckColor(*color);
     if (auto* number = dynamic_cast<const DUnsigned*>(candidate)) {
-        if (is(key, "Luminance"))
+        if (setupUIIs(key, "Luminance"))
             return CheckLuminance(*number);
-        if (is(key, "Speed"))
+        if (setupUIIs(key, "Speed"))
             return CheckSpeed(*number);
-        if (is(key, "ScreenSaveTime"))
+        if (setupUIIs(key, "ScreenSaveTime"))
             return CheckScreenSaveTime(*number);
         if (is(key, "KeyDelayTime"))
             return CheckKeyDelayTime(*number);
@@ -165,16 +168,16 @@ int TOSetupUI::DecodeTrendStorage(int flag, DEnumerated& storage)
 
 int TOSetupUI_90::HasOption(const char* keyword)
 {
-    if (is(keyword, "Luminance") || is(keyword, "Speed"))
+    if (setupUIIs(keyword, "Luminance") || setupUIIs(keyword, "Speed"))
         return 0;
-    return is(keyword, "Reverse") || is(keyword, "ScreenSaveTime") || TOSetupUI::HasOption(keyword);
+    return setupUIIs(keyword, "Reverse") || setupUIIs(keyword, "ScreenSaveTime") || TOSetupUI::HasOption(keyword);
 }
 
 int TOSetupUI_90::CheckScreenSaveTime(const DUnsigned& time) { return unsigned(time.GetValue()) <= 99u ? 0 : 1005; }
 
 // ----- VOX10
 
-int TOSetupUI_40::HasOption(const char* keyword) { return is(keyword, "Repeat") ? 1 : 0; }
+int TOSetupUI_40::HasOption(const char* keyword) { return setupUIIs(keyword, "Repeat") ? 1 : 0; }
 
 void TOSetupUI_40::SetDefaults(DBase* object)
 {

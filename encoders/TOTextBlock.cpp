@@ -21,9 +21,12 @@
 
 namespace {
 
-bool failed(int code) { return code != 0 && code != 1001; }
+bool textBlockFailed(int code) { return code != 0 && code != 1001; }
 
-bool is(const DDataField* field, const char* key) { return field && std::strcmp(field->GetKeyword(), key) == 0; }
+bool textBlockIs(const DDataField* field, const char* key)
+{
+    return field && std::strcmp(field->GetKeyword(), key) == 0;
+}
 
 // The text objects of a block in block order, up to the end-of-block
 // marker.
@@ -50,11 +53,11 @@ unsigned widthOf(const DBlock* block)
     return text ? text->GetBlockWidth() : 0;
 }
 
-TDisplay* displayOf(Terminal* t) { return t ? t->GetDisplay() : nullptr; }
+TDisplay* textBlockDisplayOf(Terminal* t) { return t ? t->GetDisplay() : nullptr; }
 
-bool hasTouchKeys(Terminal* t) { return t && t->GetGrTouchKeyEncoder(); }
+bool textBlockHasTouchKeys(Terminal* t) { return t && t->GetGrTouchKeyEncoder(); }
 
-void setColors(DBlock* block, int background, int foreground)
+void textBlockSetColors(DBlock* block, int background, int foreground)
 {
     block->m_BgColor.SetValue(background);
     block->m_FgColor.SetValue(foreground);
@@ -82,9 +85,9 @@ int TOTextBlock::Read(TransferMessage* message, DBase* object)
 
 int TOTextBlock::IsFieldApplicable(const DDataField* field)
 {
-    if (is(field, "Blockwidth"))
+    if (textBlockIs(field, "Blockwidth"))
         return SupportsBlockWidth();
-    if (is(field, "ScreenSize"))
+    if (textBlockIs(field, "ScreenSize"))
         return SupportsScreenSize();
     return TOBlock::IsFieldApplicable(field);
 }
@@ -102,19 +105,19 @@ int TOTextBlock::ValidateNo(const DDataField& number)
 
 int TOTextBlock::SupportsScreenSize()
 {
-    TDisplay* display = displayOf(GetTerminal());
+    TDisplay* display = textBlockDisplayOf(GetTerminal());
     return display && display->HasAltScreenSize() ? 1 : 0;
 }
 
 int TOTextBlock::VerifyTextBlock(DBlock* block, DDataField*& out)
 {
     const int code = Verify(block, out);
-    if (failed(code))
+    if (textBlockFailed(code))
         return code;
     auto* text = dynamic_cast<DTextBlock*>(block);
     if (text && SupportsBlockWidth()) {
         const int width = ValidateBlockWidth(text->m_BlockWidth);
-        if (failed(width)) {
+        if (textBlockFailed(width)) {
             out = &text->m_BlockWidth;
             return width;
         }
@@ -124,7 +127,7 @@ int TOTextBlock::VerifyTextBlock(DBlock* block, DDataField*& out)
 
 int TOTextBlock::ValidateScreenSize(const DDataField& candidate)
 {
-    TDisplay* display = displayOf(GetTerminal());
+    TDisplay* display = textBlockDisplayOf(GetTerminal());
     if (!display || !display->HasAltScreenSize())
         return 1001;
     const auto* size = dynamic_cast<const DFScreenSize*>(&candidate);
@@ -152,7 +155,7 @@ void TOTextBlock::ResetTextDefaults(DBlock* block)
     if (!text)
         return;
     text->m_BlockWidth.SetValue(0);
-    if (TDisplay* display = displayOf(GetTerminal()))
+    if (TDisplay* display = textBlockDisplayOf(GetTerminal()))
         text->m_ScreenSize.SetFromRowsColumns(display->GetRows(), display->GetColumns());
 }
 
@@ -555,19 +558,19 @@ int TOTextBlock_K700::ValidateFgColor(const DDataField& color) { return Validate
 int TOTextBlock_K700::IsStatusOptionAllowed(int option, unsigned blockNo)
 {
     if (option == 6)
-        return hasTouchKeys(GetTerminal()) ? 0 : 1;
+        return textBlockHasTouchKeys(GetTerminal()) ? 0 : 1;
     return TOTextBlock_90_11::IsStatusOptionAllowed(option, blockNo);
 }
 
 int TOTextBlock_K700::VerifyTextBlock(DBlock* block, DDataField*& out)
 {
     const int code = TOTextBlock_90_11::VerifyTextBlock(block, out);
-    if (failed(code) || !block)
+    if (textBlockFailed(code) || !block)
         return code;
     auto check = [&](int result, DDataField& field) {
-        if (failed(result))
+        if (textBlockFailed(result))
             out = &field;
-        return failed(result) ? result : 0;
+        return textBlockFailed(result) ? result : 0;
     };
     if (const int bg = check(ValidateBgColor(block->m_BgColor), block->m_BgColor))
         return bg;
@@ -588,7 +591,7 @@ void TOTextBlock_K700::ResetTextDefaults(DBlock* block)
         general->SetDefaults(block);
     else
         TOBlock::SetDefaults(block);
-    setColors(block, 15, 0);
+    textBlockSetColors(block, 15, 0);
     block->m_SecurityLevel.SetValue(0);
     if (auto* text = dynamic_cast<DTextBlock*>(block))
         text->m_BlockWidth.SetValue(0);
@@ -774,13 +777,13 @@ void TOTextBlock_K700_110::ResetTextDefaults(DBlock* block)
 {
     TOTextBlock_K700::ResetTextDefaults(block);
     if (block)
-        setColors(block, 1, 15);
+        textBlockSetColors(block, 1, 15);
 }
 
 int TOTextBlock_K700_120::IsStatusOptionAllowed(int option, unsigned blockNo)
 {
     if (option == 8)
-        return hasTouchKeys(GetTerminal()) ? 0 : 1;
+        return textBlockHasTouchKeys(GetTerminal()) ? 0 : 1;
     return TOTextBlock_K700_110::IsStatusOptionAllowed(option, blockNo);
 }
 
@@ -832,14 +835,14 @@ void TOTextBlock_K610_600::ResetTextDefaults(DBlock* block)
 {
     TOTextBlock_K700_200::ResetTextDefaults(block);
     if (block)
-        setColors(block, 0, 15);
+        textBlockSetColors(block, 0, 15);
 }
 
 void TOTextBlock_TALVEN41_420::ResetTextDefaults(DBlock* block)
 {
     TOTextBlock_K610_600::ResetTextDefaults(block);
     if (block)
-        setColors(block, 15, 0);
+        textBlockSetColors(block, 15, 0);
 }
 
 namespace {
@@ -869,7 +872,7 @@ int TOTextBlock_K300::EncodeBlockType(const DFScreenSize& size, int graphicOrSys
 {
     if (graphicOrSystem)
         return 0;
-    TDisplay* display = displayOf(GetTerminal());
+    TDisplay* display = textBlockDisplayOf(GetTerminal());
     const bool alternative = display && display->HasAltScreenSize() && size.GetValue() != DFScreenSize::Report &&
                              size.GetRows() == display->GetAltScreenRows() &&
                              size.GetColumns() == display->GetAltScreenColumns();
@@ -881,7 +884,7 @@ void TOTextBlock_K300::DecodeBlockType(int value, DFScreenSize& size, int& isGra
     isGraphic = value == 0 ? 1 : 0;
     if (isGraphic)
         return;
-    if (TDisplay* display = displayOf(GetTerminal())) {
+    if (TDisplay* display = textBlockDisplayOf(GetTerminal())) {
         if (value == 2)
             size.SetFromRowsColumns(display->GetAltScreenRows(), display->GetAltScreenColumns());
         else
@@ -932,7 +935,7 @@ void TOTextBlock_K300::ResetTextDefaults(DBlock* block)
 {
     TOTextBlock_K700_120::ResetTextDefaults(block);
     auto* text = dynamic_cast<DTextBlock*>(block);
-    TDisplay* display = displayOf(GetTerminal());
+    TDisplay* display = textBlockDisplayOf(GetTerminal());
     if (text && display)
         text->m_ScreenSize.SetFromRowsColumns(display->GetRows(), display->GetColumns());
 }

@@ -91,7 +91,7 @@ EnumEntry g_conditions[] = {{DAlarm::ConditionField::Equal, "Equal to", "=", 0, 
                             {DAlarm::ConditionField::Greater, "Greater than", ">", 0, 0}};
 const EnumArray g_conditionArray(g_conditions, int(sizeof g_conditions / sizeof g_conditions[0]));
 
-int applies(const DDataField* field)
+int alarmApplies(const DDataField* field)
 {
     TOAlarm* e = GetCurrentAlarmEncoder();
     return e && e->IsFieldApplicable(field) ? 1 : 0;
@@ -101,12 +101,12 @@ int applies(const DDataField* field)
 
 // ===== fields
 
-int DAlarm::IOActiveField::IsSupportedByTerminal() const { return applies(this); }
+int DAlarm::IOActiveField::IsSupportedByTerminal() const { return alarmApplies(this); }
 int DAlarm::IOActiveField::IsValidAddressText(const DIOValue& candidate) const
 {
     return EncoderAccepts<TOAlarm, DIOValue>(&TOAlarm::ValidateIOActive, candidate);
 }
-int DAlarm::IOAckField::IsSupportedByTerminal() const { return applies(this); }
+int DAlarm::IOAckField::IsSupportedByTerminal() const { return alarmApplies(this); }
 int DAlarm::IOAckField::IsValidAddressText(const DIOValue& candidate) const
 {
     return EncoderAccepts<TOAlarm, DIOValue>(&TOAlarm::ValidateIOAck, candidate);
@@ -116,7 +116,7 @@ int DAlarm::IORemoteAckField::IsValidAddressText(const DIOValue& candidate) cons
 {
     return EncoderAccepts<TOAlarm, DIOValue>(&TOAlarm::ValidateIORemoteAck, candidate);
 }
-int DAlarm::FlagField::IsSupportedByTerminal() const { return applies(this); }
+int DAlarm::FlagField::IsSupportedByTerminal() const { return alarmApplies(this); }
 int DAlarm::GroupNameField::IsSupportedByTerminal() const { return EncoderApplies(&TOAlarm::HasGroupName); }
 int DAlarm::GroupNameField::ReadText(TextArchive& ar, int arrayIndex)
 {
@@ -144,7 +144,7 @@ int DAlarm::ConditionField::ReadText(TextArchive& ar, int arrayIndex)
     return 1;
 }
 int DAlarm::ConditionValueField::IsSupportedByTerminal() const { return EncoderApplies(&TOAlarm::HasConditionValue); }
-int DAlarm::TextField::IsSupportedByTerminal() const { return applies(this); }
+int DAlarm::TextField::IsSupportedByTerminal() const { return alarmApplies(this); }
 int DAlarm::TextField::IsValidText(const char* text) const
 {
     if (TOAlarm* e = GetCurrentAlarmEncoder())

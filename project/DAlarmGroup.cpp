@@ -38,7 +38,7 @@ namespace {
 constexpr int kAlarmGroupState = 16;
 const char* const kDefaultName = "DEFAULT";
 
-int applies(const DDataField* field)
+int alarmGroupApplies(const DDataField* field)
 {
     TOAlarmGroup* e = GetCurrentAlarmGroupEncoder();
     return e && e->IsFieldApplicable(field) ? 1 : 0;
@@ -65,7 +65,7 @@ std::unique_ptr<DAlarmGroup> newDefaultGroup()
 
 // ===== the group
 
-int DAlarmGroup::GroupNameField::IsSupportedByTerminal() const { return applies(this); }
+int DAlarmGroup::GroupNameField::IsSupportedByTerminal() const { return alarmGroupApplies(this); }
 int DAlarmGroup::GroupNameField::GetMaxLength() const
 {
     TOAlarmGroup* e = GetCurrentAlarmGroupEncoder();
@@ -77,17 +77,17 @@ int DAlarmGroup::GroupNameField::IsValidText(const char* text) const
     candidate.ParseIndexText(text);
     return EncoderAccepts<TOAlarmGroup, DMultiLangString>(&TOAlarmGroup::ValidateGroupName, candidate);
 }
-int DAlarmGroup::IOActiveField::IsSupportedByTerminal() const { return applies(this); }
+int DAlarmGroup::IOActiveField::IsSupportedByTerminal() const { return alarmGroupApplies(this); }
 int DAlarmGroup::IOActiveField::IsValidAddressText(const DIOValue& candidate) const
 {
     return EncoderAccepts<TOAlarmGroup, DIOValue>(&TOAlarmGroup::ValidateIOActive, candidate);
 }
-int DAlarmGroup::IOUnAckField::IsSupportedByTerminal() const { return applies(this); }
+int DAlarmGroup::IOUnAckField::IsSupportedByTerminal() const { return alarmGroupApplies(this); }
 int DAlarmGroup::IOUnAckField::IsValidAddressText(const DIOValue& candidate) const
 {
     return EncoderAccepts<TOAlarmGroup, DIOValue>(&TOAlarmGroup::ValidateIOUnAck, candidate);
 }
-int DAlarmGroup::IOGrpAckField::IsSupportedByTerminal() const { return applies(this); }
+int DAlarmGroup::IOGrpAckField::IsSupportedByTerminal() const { return alarmGroupApplies(this); }
 int DAlarmGroup::IOGrpAckField::IsValidAddressText(const DIOValue& candidate) const
 {
     return EncoderAccepts<TOAlarmGroup, DIOValue>(&TOAlarmGroup::ValidateIOGrpAck, candidate);

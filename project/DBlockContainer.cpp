@@ -395,10 +395,10 @@ int DBlockContainer::Upload(TransferMessage* message)
     }
     if (message->GetFrameNumber() == 0) {
         m_uploadBlock = nullptr;
-        auto* encoder = dynamic_cast<TOTextBlock*>(GetCurrentTextBlockEncoder());
+        auto* blockContainerEncoder = dynamic_cast<TOTextBlock*>(GetCurrentTextBlockEncoder());
         DTextBlock header;
         int graphic = 0;
-        if (!encoder || !encoder->DecodeHeader(message, &header, graphic))
+        if (!blockContainerEncoder || !blockContainerEncoder->DecodeHeader(message, &header, graphic))
             return 0;
         const unsigned no = header.GetNo();
         message->m_itemNumber = int(no);

@@ -236,12 +236,12 @@ int DColorScheme::FindEntry(int kind, const char* fieldKey)
 bool DColorScheme::IsEntryUsed(Terminal* terminal, int index)
 {
     const SchemeRow* row = rowOf(index);
-    TObject* encoder = terminal && row ? terminal->GetEncoder(row->kind) : nullptr;
-    if (!encoder)
+    TObject* colorSchemeEncoder = terminal && row ? terminal->GetEncoder(row->kind) : nullptr;
+    if (!colorSchemeEncoder)
         return false;
     if (index < kFirstPlotEntry + 1 || index >= kFirstPlotEntry + kPlotEntries)
         return true;
-    auto* trend = dynamic_cast<TOGrTrend*>(encoder);
+    auto* trend = dynamic_cast<TOGrTrend*>(colorSchemeEncoder);
     const int curves = trend ? trend->GetChannelCount() : 0;
     return index <= kFirstPlotEntry + 1 ? curves > 1 : curves > 5;
 }

@@ -32,12 +32,12 @@ static const bool g_rs422Factory =
 
 namespace {
 
-EnumEntry g_ports[] = {
+EnumEntry g_commPortPorts[] = {
     {DCommPort::PortNone, "None", 11400},
     {DCommPort::PortRS232, "RS232", 11401},
     {DCommPort::PortRS422, "RS422", 11402},
 };
-const EnumArray g_portArray(g_ports, 3);
+const EnumArray g_commPortPortArray(g_commPortPorts, 3);
 
 EnumEntry g_stations[] = {
     {1, "None", 11350},   {2, "Master", 11351}, {3, "Slave1", 11352}, {4, "Slave2", 11353}, {5, "Slave3", 11354},
@@ -45,12 +45,12 @@ EnumEntry g_stations[] = {
 };
 const EnumArray g_stationArray(g_stations, 9);
 
-EnumEntry g_connections[] = {
+EnumEntry g_commPortConnections[] = {
     {DPortConfig::RS232, "RS232", 11401},
     {DPortConfig::RS422, "RS422", 11402},
     {DPortConfig::RS485, "RS485", 21069},
 };
-const EnumArray g_connectionArray(g_connections, 3);
+const EnumArray g_commPortConnectionArray(g_commPortConnections, 3);
 
 const char* const kRates[] = {"600", "1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"};
 
@@ -67,7 +67,7 @@ int printLines(CPrintFormatter* formatter, std::initializer_list<std::pair<unsig
 
 // ----- DCommPort
 
-const EnumArray& DCommPort::PortEnum::GetTable() const { return g_portArray; }
+const EnumArray& DCommPort::PortEnum::GetTable() const { return g_commPortPortArray; }
 
 const char* DCommPort::BaudrateType::GetItemText(int index) const
 {
@@ -216,7 +216,7 @@ int DNetPort::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPri
 
 // ----- DPortConfig
 
-const EnumArray& DPortConfig::ConnectionEnum::GetTable() const { return g_connectionArray; }
+const EnumArray& DPortConfig::ConnectionEnum::GetTable() const { return g_commPortConnectionArray; }
 
 const char* DPortConfig::BaudrateField::GetItemText(int index) const
 {

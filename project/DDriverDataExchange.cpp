@@ -27,7 +27,7 @@ constexpr int kExchangeCommand = 44;
 // and eight entries of both size units (2 bytes each on every model).
 constexpr int kTableSize = 632 + 8 * (2 + 2);
 
-TODDX* encoder() { return GetCurrentEncoderOf<TODDX>(DDriverDataExchange::KIND); }
+TODDX* driverDataExchangeEncoder() { return GetCurrentEncoderOf<TODDX>(DDriverDataExchange::KIND); }
 
 } // namespace
 
@@ -35,12 +35,12 @@ TODDX* encoder() { return GetCurrentEncoderOf<TODDX>(DDriverDataExchange::KIND);
 
 int DDriverDataExchange::TriggerField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return AcceptedBy(encoder(), [&](TODDX* e) { return e->ValidateTrigger(candidate); });
+    return AcceptedBy(driverDataExchangeEncoder(), [&](TODDX* e) { return e->ValidateTrigger(candidate); });
 }
 
 int DDriverDataExchange::AreaField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return AcceptedBy(encoder(), [&](TODDX* e) { return e->ValidateArea(candidate); });
+    return AcceptedBy(driverDataExchangeEncoder(), [&](TODDX* e) { return e->ValidateArea(candidate); });
 }
 
 int DDriverDataExchange::EnumFields(DBase* object, int index, FieldRef& ref)
@@ -60,7 +60,7 @@ DDriverDataExchange::DDriverDataExchange(const DDriverDataExchange& other) : DDr
 
 void DDriverDataExchange::ApplyDefaults()
 {
-    if (TODDX* e = encoder())
+    if (TODDX* e = driverDataExchangeEncoder())
         e->SetDefaults(this);
 }
 
@@ -104,7 +104,7 @@ void DDriverDataExchange::Serialize(CArchive& ar)
 
 int DDriverDataExchange::Verify(void*)
 {
-    TODDX* e = encoder();
+    TODDX* e = driverDataExchangeEncoder();
     if (!e)
         return 1;
     const DDataField* offending = nullptr;
@@ -153,7 +153,7 @@ int DDDXContainer::IsEqual(const DBase* other)
 
 int DDDXContainer::Download(TransferMessage* message)
 {
-    TODDX* e = encoder();
+    TODDX* e = driverDataExchangeEncoder();
     if (!message || !e)
         return 0;
     message->m_state = kExchangeState;
@@ -183,7 +183,7 @@ int DDDXContainer::Upload(TransferMessage* message)
         return 0;
     message->m_state = kExchangeState;
     DDriverDataExchange received;
-    TODDX* e = encoder();
+    TODDX* e = driverDataExchangeEncoder();
     if (!e)
         return 0;
     int read = 0;
@@ -201,7 +201,7 @@ int DDDXContainer::Upload(TransferMessage* message)
 void DDDXContainer::ComputeSize()
 {
     DContainer::ComputeSize();
-    m_size = encoder() ? kTableSize : 0;
+    m_size = driverDataExchangeEncoder() ? kTableSize : 0;
 }
 
 int DDDXContainer::PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options)

@@ -76,8 +76,8 @@ TOKkey* DKkey::GetKkeyEncoder() const { return dynamic_cast<TOKkey*>(GetSetupEnc
 
 TerminalPainter* DKkey::GetPainter() const
 {
-    TOKkey* encoder = GetKkeyEncoder();
-    return encoder ? encoder->GetPainter() : nullptr;
+    TOKkey* kkeyEncoder = GetKkeyEncoder();
+    return kkeyEncoder ? kkeyEncoder->GetPainter() : nullptr;
 }
 
 void DKkey::Reset()
@@ -280,13 +280,13 @@ int DKkeyContainer::Download(TransferMessage* message)
     if (!message)
         return 0;
     message->m_state = kKeyPanelsState;
-    TOKkey* encoder = GetCurrentKkeyEncoder();
-    if (!encoder)
+    TOKkey* kkeyEncoder = GetCurrentKkeyEncoder();
+    if (!kkeyEncoder)
         return 0;
     message->BeginMessage(kKeyPanelCommand);
     POSITION p = nullptr;
     for (DBase* panel = GetFirst(p); panel; panel = GetNext(p))
-        if (!message->WriteStartMark() || !encoder->Write(message, panel))
+        if (!message->WriteStartMark() || !kkeyEncoder->Write(message, panel))
             return 0;
     return 1;
 }
@@ -296,8 +296,8 @@ int DKkeyContainer::Upload(TransferMessage* message)
     if (!message)
         return 0;
     message->m_state = kKeyPanelsState;
-    TOKkey* encoder = GetCurrentKkeyEncoder();
-    if (!encoder)
+    TOKkey* kkeyEncoder = GetCurrentKkeyEncoder();
+    if (!kkeyEncoder)
         return 1;
     switch (message->GetFrameNumber()) {
     case 0: {
@@ -305,7 +305,7 @@ int DKkeyContainer::Upload(TransferMessage* message)
         if (message->GetReadRemaining() > 0 && message->PeekByte() == message->GetStartMarkChar())
             message->SkipToStartMark();
         DKkey received;
-        encoder->Read(message, &received);
+        kkeyEncoder->Read(message, &received);
         m_uploading = AddCopy(received);
         return 1;
     }

@@ -30,7 +30,7 @@ namespace {
 constexpr int kCommandLD = 19;
 constexpr int kStateLEDs = 12;
 
-int applies(const DDataField* field)
+int ledApplies(const DDataField* field)
 {
     TOLED* e = DLED::GetLEDEncoder();
     return !e || e->IsFieldApplicable(field) ? 1 : 0;
@@ -42,12 +42,12 @@ int applies(const DDataField* field)
 
 TOLED* DLED::GetLEDEncoder() { return GetCurrentLEDEncoder(); }
 
-int DLED::NoField::IsSupportedByTerminal() const { return applies(this); }
+int DLED::NoField::IsSupportedByTerminal() const { return ledApplies(this); }
 int DLED::NoField::IsInRange(int value) const
 {
     return DFNo::IsInRange(value) && AcceptedBy(GetLEDEncoder(), [&](TOLED* e) { return e->ValidateNo(value); });
 }
-int DLED::IOField::IsSupportedByTerminal() const { return applies(this); }
+int DLED::IOField::IsSupportedByTerminal() const { return ledApplies(this); }
 int DLED::IOField::IsValidAddressText(const DIOValue& candidate) const
 {
     return AcceptedBy(GetLEDEncoder(), [&](TOLED* e) { return e->ValidateAddress(candidate); });

@@ -24,7 +24,7 @@ namespace {
 constexpr int kLoggersState = 32;
 constexpr int kLoggerCommand = 50;
 
-TOLogger* encoder() { return GetCurrentEncoderOf<TOLogger>(DLogger::KIND); }
+TOLogger* loggerEncoder() { return GetCurrentEncoderOf<TOLogger>(DLogger::KIND); }
 
 // The trends' name check asks the current project's logger list.
 const bool g_nameLookup = [] {
@@ -40,12 +40,12 @@ const bool g_nameLookup = [] {
 
 int DLogger::IOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return AcceptedBy(encoder(), [&](TOLogger* e) { return e->CheckChannelIO(candidate); });
+    return AcceptedBy(loggerEncoder(), [&](TOLogger* e) { return e->CheckChannelIO(candidate); });
 }
 
 int DLogger::ControlIOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return AcceptedBy(encoder(), [&](TOLogger* e) { return e->CheckControlIO(candidate); });
+    return AcceptedBy(loggerEncoder(), [&](TOLogger* e) { return e->CheckControlIO(candidate); });
 }
 
 int DLogger::EnumFields(DBase* object, int index, FieldRef& ref)
@@ -65,7 +65,7 @@ int DLogger::EnumFields(DBase* object, int index, FieldRef& ref)
 DLogger::DLogger()
 {
     (void)g_nameLookup;
-    if (TOLogger* e = encoder())
+    if (TOLogger* e = loggerEncoder())
         e->SetDefaults(this);
 }
 
@@ -85,11 +85,11 @@ void DLogger::CopyFrom(const DBase* source)
     ComputeSize();
 }
 
-int DLogger::IsSupportedByTerminal() const { return encoder() ? 1 : 0; }
+int DLogger::IsSupportedByTerminal() const { return loggerEncoder() ? 1 : 0; }
 
 int DLogger::Verify(void*)
 {
-    TOLogger* e = encoder();
+    TOLogger* e = loggerEncoder();
     if (!e)
         return 0;
     const DDataField* offending = nullptr;
@@ -98,13 +98,13 @@ int DLogger::Verify(void*)
 
 int DLogger::Download(TransferMessage* message)
 {
-    TOLogger* e = encoder();
+    TOLogger* e = loggerEncoder();
     return e ? e->Write(message, this) : 1;
 }
 
 int DLogger::Upload(TransferMessage* message)
 {
-    TOLogger* e = encoder();
+    TOLogger* e = loggerEncoder();
     return e ? e->Read(message, this) : 1;
 }
 
@@ -123,7 +123,7 @@ int DLogger::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrin
 
 int DLoggerContainer::Download(TransferMessage* message)
 {
-    if (!message || !encoder())
+    if (!message || !loggerEncoder())
         return 0;
     message->m_state = kLoggersState;
     if (GetCount() == 0)
@@ -152,7 +152,7 @@ int DLoggerContainer::Upload(TransferMessage* message)
     if (!message)
         return 0;
     message->m_state = kLoggersState;
-    TOLogger* e = encoder();
+    TOLogger* e = loggerEncoder();
     if (!e || !(message->GetFrameNumber() != 0 || message->SkipToStartMark()))
         return 0;
     DLogger received;

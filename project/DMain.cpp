@@ -21,7 +21,7 @@ namespace {
 
 DMain* g_main = nullptr;
 
-const bool registered = RegisterStateReset("project.Main", [] { g_main = nullptr; });
+REGISTER_STATE_RESET("project.Main", [] { g_main = nullptr; });
 
 TDisplay* currentDisplay()
 {
@@ -74,11 +74,7 @@ void SetMain(DMain* main) { g_main = main; }
 // layer as the interfaces it sees; every project and driver there is a
 // DProject and a PLCDriver, set through these accessors.
 
-DProject* GetProject()
-{
-    (void)registered;
-    return static_cast<DProject*>(GetCurrentDocProject());
-}
+DProject* GetProject() { return static_cast<DProject*>(GetCurrentDocProject()); }
 
 DProject* SetCurrentProject(DProject* project)
 {

@@ -48,8 +48,8 @@ TOPassword* DPassword::GetPasswordEncoder() const { return dynamic_cast<TOPasswo
 
 int DPassword::GetLevelCount() const
 {
-    TOPassword* encoder = GetPasswordEncoder();
-    return encoder ? encoder->GetLevelCount() : 0;
+    TOPassword* passwordEncoder = GetPasswordEncoder();
+    return passwordEncoder ? passwordEncoder->GetLevelCount() : 0;
 }
 
 int DPassword::WriteFields(TextArchive& ar)

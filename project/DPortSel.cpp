@@ -80,7 +80,7 @@ bool contains(const std::vector<int>& list, int value)
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-DBase* setupMember(int kind)
+DBase* portSelSetupMember(int kind)
 {
     DSetup* setup = GetSetup();
     return setup ? setup->GetMemberOfKind(kind) : nullptr;
@@ -89,7 +89,7 @@ DBase* setupMember(int kind)
 // The card type of expansion slot 1 or 2; 0 without the setting.
 int cardType(int slot)
 {
-    DBase* ports = setupMember(kKindSetupExpansionPorts);
+    DBase* ports = portSelSetupMember(kKindSetupExpansionPorts);
     DDataField* field = ports ? ports->FindField(slot == 1 ? "Card1Type" : "Card2Type") : nullptr;
     auto* type = dynamic_cast<DEnumerated*>(field);
     return type ? type->GetValue() : 0;
@@ -99,7 +99,7 @@ int cardType(int slot)
 
 int GetCardPortKind(int card, int port)
 {
-    auto* cards = dynamic_cast<ExpansionCardPorts*>(setupMember(kKindSetupExpansionPorts));
+    auto* cards = dynamic_cast<ExpansionCardPorts*>(portSelSetupMember(kKindSetupExpansionPorts));
     return cards ? cards->GetCardPortKind(card, port) : 0;
 }
 
@@ -458,7 +458,7 @@ int DPortSel::TranspModeSharesTCPIPPort()
 
 void DPortSel::UpdateTranspModeService()
 {
-    auto* services = dynamic_cast<DContainer*>(setupMember(kKindNetServices));
+    auto* services = dynamic_cast<DContainer*>(portSelSetupMember(kKindNetServices));
     if (!services)
         return;
     POSITION p;

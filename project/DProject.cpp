@@ -2,6 +2,7 @@
 
 #include "docmodel/CommonServices.h"
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/DocDriver.h"
 #include "docmodel/EditionTexts.h"
 #include "docmodel/IORefRange.h"
 #include "docmodel/ObjectKinds.h"
@@ -62,10 +63,10 @@ ProgramIdentity& identity()
 
 void resetIdentity() { identity() = ProgramIdentity(); }
 
-const bool registeredReset = RegisterStateReset("project.ProgramIdentity", resetIdentity);
+REGISTER_STATE_RESET("project.ProgramIdentity", resetIdentity);
 const bool registeredFactory = RegisterObjectFactory(15, []() -> DBase* { return new DProject; });
 
-const int kSlots[3] = {1, 2, 8};
+const int kProjectSlots[3] = {1, 2, 8};
 
 // An owned list made afresh.
 template <class Part>
@@ -76,13 +77,10 @@ void replacePart(Part*& part, DBase* parent)
     part->SetParent(parent);
 }
 
-bool Succeeded(int result) { return int16_t(result) > 0; }
-
 } // namespace
 
 const ProgramIdentity& GetProgramIdentity()
 {
-    (void)registeredReset;
     (void)registeredFactory;
     return identity();
 }
@@ -94,8 +92,8 @@ int DProject::ReverseField::IsSupportedByTerminal() const
     // Offered exactly where the terminal options offer their reverse
     // display: the terminal's options encoder takes a "Reverse" field.
     ::Terminal* terminal = ::GetTerminal();
-    TObject* encoder = terminal ? terminal->GetSetupUIEncoder() : nullptr;
-    return encoder && encoder->IsFieldApplicable(this) ? 1 : 0;
+    TObject* projectEncoder = terminal ? terminal->GetSetupUIEncoder() : nullptr;
+    return projectEncoder && projectEncoder->IsFieldApplicable(this) ? 1 : 0;
 }
 
 // ----- construction
@@ -105,7 +103,7 @@ void DProject::ConstructCommon()
     m_runIdentity = NewRunIdentity();
     SetDefaults();
     for (int i = 0; i < 3; ++i)
-        m_pIONaming[i] = new IONamingDrvInt(this, kSlots[i]);
+        m_pIONaming[i] = new IONamingDrvInt(this, kProjectSlots[i]);
 }
 
 DProject::DProject()
@@ -357,7 +355,7 @@ int DProject::CreateContents(int blockFlag)
         auto* list = dynamic_cast<DIONamingContainer*>(made.get());
         if (list && m_pIONaming[i]) {
             made.release();
-            list->SetDriverIndex(kSlots[i]);
+            list->SetDriverIndex(kProjectSlots[i]);
             list->SetParent(this);
         } else {
             list = nullptr;
@@ -371,7 +369,7 @@ int DProject::CreateContents(int blockFlag)
         std::unique_ptr<DBase> made = CreateObjectByTypeId(kKindDriver);
         if (auto* config = dynamic_cast<DDriverConfig*>(made.get())) {
             made.release();
-            config->SetDriverIndex(kSlots[i]);
+            config->SetDriverIndex(kProjectSlots[i]);
             config->SetParent(this);
             m_pDriverConfig[i] = config;
         }
@@ -398,7 +396,7 @@ int DProject::CreateContents(int blockFlag)
         result = result && naming && naming->HasProject();
     for (auto* config : m_pDriverConfig)
         result = result && config && config->IsValidObject();
-    for (int slot : kSlots)
+    for (int slot : kProjectSlots)
         result = result && GetNameListOf(GetIONaming(slot)) && GetNameListOf(GetIONaming(slot))->IsValidObject();
     return result && m_pSetup && m_pSetup->IsValidObject() && m_pTextLibrary->IsValidObject() && m_pDocHeader &&
            m_pDocHeader->IsValidObject() && m_pPrinterSetup && m_pPrinterSetup->IsValidObject() &&
@@ -520,7 +518,7 @@ DProject& DProject::Assign(const DProject& source)
         m_pBlockDiagramSettings->CopyFrom(source.m_pBlockDiagramSettings);
     if (m_pTextStripContainer && source.m_pTextStripContainer)
         m_pTextStripContainer->CopyFrom(source.m_pTextStripContainer);
-    for (int slot : kSlots)
+    for (int slot : kProjectSlots)
         if (DIONamingContainer* list = GetNameListOf(GetIONaming(slot)))
             if (DIONamingContainer* theirs = GetNameListOf(source.GetIONaming(slot)))
                 list->CopyFrom(theirs);
@@ -603,8 +601,8 @@ int DProject::Compare(DProject& other)
     for (int i = 0; i < 3; ++i) {
         if (!result && !IsVerifyDiffReport())
             break;
-        DIONamingContainer* mine = GetNameListOf(GetIONaming(kSlots[i]));
-        DIONamingContainer* theirs = GetNameListOf(other.GetIONaming(kSlots[i]));
+        DIONamingContainer* mine = GetNameListOf(GetIONaming(kProjectSlots[i]));
+        DIONamingContainer* theirs = GetNameListOf(other.GetIONaming(kProjectSlots[i]));
         result = (mine && theirs ? mine->IsEqual(theirs) : !mine && !theirs) && result;
     }
     for (int i = 0; i < 3; ++i) {
@@ -616,7 +614,7 @@ int DProject::Compare(DProject& other)
             result = result && !mine && !theirs;
             continue;
         }
-        if (kSlots[i] == 8) {
+        if (kProjectSlots[i] == 8) {
             mine->LoadFromDriver(m_pDriver[i]);
             theirs->LoadFromDriver(other.m_pDriver[i]);
         }
@@ -733,9 +731,9 @@ PLCDriver* DProject::SetDriver(PLCDriver* driver, int deleteOld, int slot)
         naming->SetDriver(driver);
         if (slot == 1)
             naming->SendProjectInfo(driver, m_pTerminal ? m_pTerminal->GetName().c_str() : nullptr);
-        if (!(driver && Succeeded(driver->SupportsMelsecIONaming()))) {
+        if (!(driver && DriverSucceeded(driver->SupportsMelsecIONaming()))) {
             if (naming->HasNameProvider() || naming->HasLink()) {
-                if (!driver || !Succeeded(driver->SupportsKewIONaming()))
+                if (!driver || !DriverSucceeded(driver->SupportsKewIONaming()))
                     naming->ReleaseNameProvider();
                 naming->ReleaseLink();
             }
@@ -769,10 +767,10 @@ int DProject::GetDriverDescription(CString& terminalName, CString& description, 
         CString protocolKey, modelKey, protocolName, modelName, text;
         driver->GetSelectedPLCModel(protocolKey, modelKey);
         uint16_t protocol = 0, model = 0;
-        if (Succeeded(driver->FindProtocol(protocolKey, protocol))) {
+        if (DriverSucceeded(driver->FindProtocol(protocolKey, protocol))) {
             CString second;
             driver->GetProtocol(protocol, protocolName, second);
-            if (Succeeded(driver->FindPLCModel(protocol, modelKey, model)))
+            if (DriverSucceeded(driver->FindPLCModel(protocol, modelKey, model)))
                 driver->GetPLCModel(protocol, model, modelName, second);
         }
         CString info;
@@ -809,7 +807,7 @@ int DProject::SetTerminalAndDrivers(int terminalId, const DriverSelection& selec
     int ignored = 0;
     DriverSelection current[3];
     for (int i = 0; i < 3; ++i)
-        GetDriverSelection(ignored, current[i], kSlots[i]);
+        GetDriverSelection(ignored, current[i], kProjectSlots[i]);
 
     std::unique_ptr<::Terminal> terminal(TerminalRegistry::CreateTerminal(terminalId));
     if (!terminal)

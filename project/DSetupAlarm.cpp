@@ -20,7 +20,7 @@ REGISTER_OBJECT_FACTORY(DSetupAlarm, kKindSetupAlarm);
 namespace {
 
 template <size_t N>
-EnumArray makeArray(EnumEntry (&entries)[N])
+EnumArray setupAlarmMakeArray(EnumEntry (&entries)[N])
 {
     return EnumArray(entries, int(N));
 }
@@ -62,19 +62,19 @@ TOSetupAlarm* alarmEncoderOf(Terminal* terminal)
 
 const EnumArray& DSetupAlarm::SymbolField::GetEnumArray() const
 {
-    static const EnumArray a = makeArray(g_symbols);
+    static const EnumArray a = setupAlarmMakeArray(g_symbols);
     return PrepareEnumArray(a);
 }
 
 const EnumArray& DSetupAlarm::BacklightField::GetEnumArray() const
 {
-    static const EnumArray a = makeArray(g_backlights);
+    static const EnumArray a = setupAlarmMakeArray(g_backlights);
     return PrepareEnumArray(a);
 }
 
 const EnumArray& DSetupAlarm::SendEmailField::GetEnumArray() const
 {
-    static const EnumArray a = makeArray(g_sendEmail);
+    static const EnumArray a = setupAlarmMakeArray(g_sendEmail);
     return PrepareEnumArray(a);
 }
 
@@ -89,8 +89,8 @@ DSetupAlarm::DSetupAlarm()
 {
     m_ListLength.SetValue(32);
     CString font = "8x8";
-    if (TOSetupAlarm* encoder = alarmEncoderOf(GetTerminal()))
-        encoder->GetDefaultFont(font);
+    if (TOSetupAlarm* setupAlarmEncoder = alarmEncoderOf(GetTerminal()))
+        setupAlarmEncoder->GetDefaultFont(font);
     m_DefaultFont.SetText(font);
     ApplyDefaultsOfKind(KIND);
 }
@@ -178,10 +178,10 @@ void DSetupAlarm::SetSendEmailCode(int code)
 
 int DSetupAlarm::CheckDefaultFont(const char* text) const
 {
-    TOSetupAlarm* encoder = alarmEncoderOf(GetTerminal());
-    if (!encoder)
+    TOSetupAlarm* setupAlarmEncoder = alarmEncoderOf(GetTerminal());
+    if (!setupAlarmEncoder)
         return 0;
     DefaultFontField candidate;
     candidate.SetText(text);
-    return SetErrorCode(encoder->CheckDefaultFont(candidate));
+    return SetErrorCode(setupAlarmEncoder->CheckDefaultFont(candidate));
 }

@@ -18,7 +18,7 @@ REGISTER_OBJECT_FACTORY(DSetupClock, kKindSetupClock);
 namespace {
 
 template <size_t N>
-EnumArray makeArray(EnumEntry (&entries)[N])
+EnumArray setupClockMakeArray(EnumEntry (&entries)[N])
 {
     return EnumArray(entries, int(N));
 }
@@ -51,19 +51,19 @@ constexpr uint16_t kReadClockFunction = 4;
 
 const EnumArray& DFWDay::GetEnumArray() const
 {
-    static const EnumArray a = makeArray(g_weekdays);
+    static const EnumArray a = setupClockMakeArray(g_weekdays);
     return PrepareEnumArray(a);
 }
 
 const EnumArray& DFOrderWDay::GetEnumArray() const
 {
-    static const EnumArray a = makeArray(g_orders);
+    static const EnumArray a = setupClockMakeArray(g_orders);
     return PrepareEnumArray(a);
 }
 
 const EnumArray& DFMonth::GetEnumArray() const
 {
-    static const EnumArray a = makeArray(g_months);
+    static const EnumArray a = setupClockMakeArray(g_months);
     return PrepareEnumArray(a);
 }
 

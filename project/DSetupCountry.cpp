@@ -14,7 +14,7 @@ REGISTER_OBJECT_FACTORY(DSetupCountry, kKindSetupCountry);
 namespace {
 
 template <size_t N>
-EnumArray makeArray(EnumEntry (&entries)[N])
+EnumArray setupCountryMakeArray(EnumEntry (&entries)[N])
 {
     return EnumArray(entries, int(N));
 }
@@ -52,13 +52,13 @@ EnumEntry g_characterSets[] = {
 
 const EnumArray& DSetupCountry::LanguageField::GetEnumArray() const
 {
-    static const EnumArray a = makeArray(g_languages);
+    static const EnumArray a = setupCountryMakeArray(g_languages);
     return PrepareEnumArray(a);
 }
 
 const EnumArray& DSetupCountry::CharacterSetField::GetEnumArray() const
 {
-    static const EnumArray a = makeArray(g_characterSets);
+    static const EnumArray a = setupCountryMakeArray(g_characterSets);
     return PrepareEnumArray(a);
 }
 

@@ -41,7 +41,7 @@ namespace {
 
 // One array per table (not per table size).
 template <auto& entries>
-const EnumArray& arrayOf()
+const EnumArray& setupExpansionPortsArrayOf()
 {
     static const EnumArray array(entries, int(std::size(entries)));
     return array;
@@ -68,7 +68,8 @@ const int kBrandTexts[kCardTypeCount] = {0, 5, 0, 0, 6, 0, 7, 8, 9, 0, 24};
 
 EnumEntry g_uses[] = {{DSetupCardMemory::MemExp, "MemExp", 11904}, {DSetupCardMemory::Backup, "Backup", 11905}};
 EnumEntry g_manufacturers[] = {{DSetupCardMemory::AMD, "AMD", 11920}};
-EnumEntry g_sizes[] = {{DSetupCardMemory::Size4MB, "4MB", 11936}, {DSetupCardMemory::Size8MB, "8MB", 11937}};
+EnumEntry g_setupExpansionPortsSizes[] = {{DSetupCardMemory::Size4MB, "4MB", 11936},
+                                          {DSetupCardMemory::Size8MB, "8MB", 11937}};
 
 TOSetupCardXP128E* keyCardEncoder()
 {
@@ -108,7 +109,7 @@ const EnumArray& DFCardType::GetEnumArray() const
     for (int i = 0; i < kCardTypeCount; ++i)
         if (kBrandTexts[i])
             g_cardTypes[i].displayText = GetEditionText(kBrandTexts[i]);
-    return PrepareEnumArray(arrayOf<g_cardTypes>());
+    return PrepareEnumArray(setupExpansionPortsArrayOf<g_cardTypes>());
 }
 
 int DFCardType::GetCount() const { return kCardTypeCount; }
@@ -217,9 +218,9 @@ int DSetupCardXP64E::PrintContents(CPrintFormatter* formatter, CPageData*, const
            PrintIOFieldById(formatter, IDS_CARD_LED_START, m_StartIOLed, "");
 }
 
-const EnumArray& DSetupCardMemory::UseTable() { return arrayOf<g_uses>(); }
-const EnumArray& DSetupCardMemory::ManufacturerTable() { return arrayOf<g_manufacturers>(); }
-const EnumArray& DSetupCardMemory::SizeTable() { return arrayOf<g_sizes>(); }
+const EnumArray& DSetupCardMemory::UseTable() { return setupExpansionPortsArrayOf<g_uses>(); }
+const EnumArray& DSetupCardMemory::ManufacturerTable() { return setupExpansionPortsArrayOf<g_manufacturers>(); }
+const EnumArray& DSetupCardMemory::SizeTable() { return setupExpansionPortsArrayOf<g_setupExpansionPortsSizes>(); }
 
 int DSetupCardMemory::EnumFields(DBase* object, int index, FieldRef& ref)
 {

@@ -44,7 +44,7 @@ const unsigned kUnicodeScripts[] = {
     IDS_UNICODE_TURKISH, IDS_UNICODE_VIETNAMESE, IDS_UNICODE_OTHERS,
 };
 
-TOSetupMultiLanguage* encoder()
+TOSetupMultiLanguage* setupMultiLanguageEncoder()
 {
     return dynamic_cast<TOSetupMultiLanguage*>(GetSetupEncoderOfKind(kKindSetupMultiLanguage));
 }
@@ -87,7 +87,7 @@ int DSetupMultiLanguage::FontField::IsValidText(const char* text) const
 
 int DSetupMultiLanguage::FontField::IsValidFontText(const char* text) const
 {
-    TOSetupMultiLanguage* e = encoder();
+    TOSetupMultiLanguage* e = setupMultiLanguageEncoder();
     if (!e)
         return IsSetupKindUnjudged(KIND) ? 1 : 0;
     FontField candidate;
@@ -136,7 +136,7 @@ void DSetupMultiLanguage::FontField::SetFromFontCode(int code)
 DSetupMultiLanguage::DSetupMultiLanguage()
 {
     CString font;
-    if (TOSetupMultiLanguage* e = encoder())
+    if (TOSetupMultiLanguage* e = setupMultiLanguageEncoder())
         e->GetDefaultFont(font);
     for (FontField& field : m_SystenLangFont)
         field.SetText(font);

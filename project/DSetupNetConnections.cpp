@@ -35,7 +35,7 @@ namespace {
 
 // One array per table (not per table size).
 template <auto& entries>
-const EnumArray& arrayOf()
+const EnumArray& setupNetConnectionsArrayOf()
 {
     static const EnumArray array(entries, int(std::size(entries)));
     return array;
@@ -44,7 +44,7 @@ const EnumArray& arrayOf()
 // In this list order.
 EnumEntry g_configurations[] = {{0, "Manual", 15184}, {3, "DHCP", 15185}, {1, "RARP", 15186}, {2, "BOOTP", 15187}};
 EnumEntry g_interfaces[] = {{0, "Ethernet", 15194}, {1, "Serial", 15195}};
-EnumEntry g_protocols[] = {{0, "PPP", 15188}};
+EnumEntry g_setupNetConnectionsProtocols[] = {{0, "PPP", 15188}};
 EnumEntry g_security[] = {{DSetupNetConn::NoSecurity, "None", 15191},
                           {DSetupNetConn::PAP, "PAP", 15192},
                           {DSetupNetConn::CHAP, "CHAP", 15193}};
@@ -54,7 +54,7 @@ const char* const kRightKeywords[DSetupNetAccount::kRights] = {"SerialConnect", 
 const unsigned kRightLabels[DSetupNetAccount::kRights] = {IDS_RIGHT_SERIAL_CONNECT, IDS_RIGHT_TERMINAL_CONTROLLER,
                                                           IDS_RIGHT_FTP_WRITE, IDS_RIGHT_FTP_READ};
 
-int printName(CPrintFormatter* formatter, const DBase* object)
+int setupNetConnectionsPrintName(CPrintFormatter* formatter, const DBase* object)
 {
     CString name;
     GetTypeDisplayName(object->GetTypeId(), name);
@@ -111,10 +111,10 @@ DSetupNetAccounts* GetSetupNetAccounts()
 
 // ===== a connection
 
-const EnumArray& DSetupNetConn::ConfigurationTable() { return arrayOf<g_configurations>(); }
-const EnumArray& DSetupNetConn::InterfaceTable() { return arrayOf<g_interfaces>(); }
-const EnumArray& DSetupNetConn::ProtocolTable() { return arrayOf<g_protocols>(); }
-const EnumArray& DSetupNetConn::SecurityTable() { return arrayOf<g_security>(); }
+const EnumArray& DSetupNetConn::ConfigurationTable() { return setupNetConnectionsArrayOf<g_configurations>(); }
+const EnumArray& DSetupNetConn::InterfaceTable() { return setupNetConnectionsArrayOf<g_interfaces>(); }
+const EnumArray& DSetupNetConn::ProtocolTable() { return setupNetConnectionsArrayOf<g_setupNetConnectionsProtocols>(); }
+const EnumArray& DSetupNetConn::SecurityTable() { return setupNetConnectionsArrayOf<g_security>(); }
 
 int DSetupNetConn::ConnectSignal::IsSupportedByTerminal() const
 {
@@ -214,7 +214,7 @@ int DSetupNetConn::Verify(void*)
 
 int DSetupNetConn::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {
-    if (!printName(formatter, this))
+    if (!setupNetConnectionsPrintName(formatter, this))
         return 0;
     const struct {
         unsigned label;
@@ -392,7 +392,8 @@ void DSetupNetAccount::SetAccessRight(int right, int flag)
 
 int DSetupNetAccount::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {
-    if (!printName(formatter, this) || !formatter->PrintDataFieldById(IDS_ACCOUNT_USER_NAME, &m_Username) ||
+    if (!setupNetConnectionsPrintName(formatter, this) ||
+        !formatter->PrintDataFieldById(IDS_ACCOUNT_USER_NAME, &m_Username) ||
         !printPassword(formatter, IDS_ACCOUNT_PASSWORD, m_Password))
         return 0;
     for (int i = 0; i < kRights; ++i) {

@@ -63,12 +63,12 @@ const bool g_plainServices = RegisterObjectFactory(kKindNetServiceAPLTR, &plainS
                              RegisterObjectFactory(kKindNetServiceSMTPSvr, &plainService<kKindNetServiceSMTPSvr>) &&
                              RegisterObjectFactory(kKindNetServicePOP3Clnt, &plainService<kKindNetServicePOP3Clnt>);
 
-EnumEntry g_protocols[] = {{DSetupNetServiceTranspMode::UDP, "UDP", 17662},
-                           {DSetupNetServiceTranspMode::TCP, "TCP", 17663}};
-const EnumArray g_protocolArray(g_protocols, 2);
+EnumEntry g_setupNetServicesProtocols[] = {{DSetupNetServiceTranspMode::UDP, "UDP", 17662},
+                                           {DSetupNetServiceTranspMode::TCP, "TCP", 17663}};
+const EnumArray g_protocolArray(g_setupNetServicesProtocols, 2);
 
-EnumEntry g_connections[] = {{1, "TCP/IP Connection 1", 13041}, {2, "TCP/IP Connection 2", 13042}};
-const EnumArray g_connectionArray(g_connections, 2);
+EnumEntry g_setupNetServicesConnections[] = {{1, "TCP/IP Connection 1", 13041}, {2, "TCP/IP Connection 2", 13042}};
+const EnumArray g_setupNetServicesConnectionArray(g_setupNetServicesConnections, 2);
 
 // A check of the encoder as the validity of a candidate: not valid
 // without the encoder.
@@ -79,7 +79,7 @@ int acceptedBy(Check check)
     return e ? SetErrorCode(check(*e)) : 0;
 }
 
-int printName(CPrintFormatter* formatter, const DBase* object)
+int setupNetServicesPrintName(CPrintFormatter* formatter, const DBase* object)
 {
     CString name;
     GetTypeDisplayName(object->GetTypeId(), name);
@@ -199,7 +199,7 @@ int DSetupNetService::Verify(void*)
 
 int DSetupNetService::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {
-    return printName(formatter, this) && formatter->PrintDataFieldById(IDS_SERVICE_PORT, &m_Port) &&
+    return setupNetServicesPrintName(formatter, this) && formatter->PrintDataFieldById(IDS_SERVICE_PORT, &m_Port) &&
            PrintYesNoLineById(formatter, IDS_SERVICE_ENABLED, m_Enabled.GetValue()) && PrintOwnLines(formatter);
 }
 
@@ -349,7 +349,10 @@ int DSetupNetServiceFTPServer::PrintOwnLines(CPrintFormatter* formatter)
 
 // ----- SMTP client
 
-const EnumArray& DSetupNetServiceSMTPClient::ConnectionField::GetTable() const { return g_connectionArray; }
+const EnumArray& DSetupNetServiceSMTPClient::ConnectionField::GetTable() const
+{
+    return g_setupNetServicesConnectionArray;
+}
 
 DSetupNetServiceSMTPClient::DSetupNetServiceSMTPClient() : DSetupNetService(KIND), m_addresses("Address_%d") {}
 

@@ -16,7 +16,7 @@ namespace {
 
 // One array per table (not per table size).
 template <auto& entries>
-const EnumArray& arrayOf()
+const EnumArray& setupPrinterArrayOf()
 {
     static const EnumArray array(entries, int(std::size(entries)));
     return array;
@@ -51,15 +51,15 @@ EnumEntry g_screenDumps[] = {{DSetupPrinter::Normal, "Normal", 10320}, {DSetupPr
 
 } // namespace
 
-const EnumArray& OrientationField::GetTable() const { return arrayOf<g_orientations>(); }
+const EnumArray& OrientationField::GetTable() const { return setupPrinterArrayOf<g_orientations>(); }
 
-const EnumArray& DSetupPrinter::HandshakeTable() { return arrayOf<g_handshakes>(); }
-const EnumArray& DSetupPrinter::NewLineTable() { return arrayOf<g_newLines>(); }
-const EnumArray& DSetupPrinter::GrSizeTable() { return arrayOf<g_grSizes>(); }
-const EnumArray& DSetupPrinter::PrinterTypeTable() { return arrayOf<g_printerTypes>(); }
-const EnumArray& DSetupPrinter::PrinterPortTable() { return arrayOf<g_printerPorts>(); }
-const EnumArray& DSetupPrinter::PaperTypeTable() { return arrayOf<g_paperTypes>(); }
-const EnumArray& DSetupPrinter::ScreenDumpTable() { return arrayOf<g_screenDumps>(); }
+const EnumArray& DSetupPrinter::HandshakeTable() { return setupPrinterArrayOf<g_handshakes>(); }
+const EnumArray& DSetupPrinter::NewLineTable() { return setupPrinterArrayOf<g_newLines>(); }
+const EnumArray& DSetupPrinter::GrSizeTable() { return setupPrinterArrayOf<g_grSizes>(); }
+const EnumArray& DSetupPrinter::PrinterTypeTable() { return setupPrinterArrayOf<g_printerTypes>(); }
+const EnumArray& DSetupPrinter::PrinterPortTable() { return setupPrinterArrayOf<g_printerPorts>(); }
+const EnumArray& DSetupPrinter::PaperTypeTable() { return setupPrinterArrayOf<g_paperTypes>(); }
+const EnumArray& DSetupPrinter::ScreenDumpTable() { return setupPrinterArrayOf<g_screenDumps>(); }
 
 DSetupPrinter* GetSetupPrinter()
 {

@@ -46,8 +46,8 @@ int DSetupRecipeSignals::EnumFields(DBase* object, int index, FieldRef& ref)
 
 int DSetupRecipeSignals::GetMaxDirectories() const
 {
-    auto* encoder = dynamic_cast<TOSetupRecipeSignals*>(GetSetupEncoder());
-    return encoder ? encoder->GetMaxDirectories() : 0;
+    auto* setupRecipeSignalsEncoder = dynamic_cast<TOSetupRecipeSignals*>(GetSetupEncoder());
+    return setupRecipeSignalsEncoder ? setupRecipeSignalsEncoder->GetMaxDirectories() : 0;
 }
 
 int DSetupRecipeSignals::AreDirectoriesEnabled() const
@@ -73,14 +73,14 @@ int DSetupRecipeSignals::Verify(void*)
 
 int DSetupRecipeSignals::Download(TransferMessage* message)
 {
-    TOSetupObject* encoder = GetSetupEncoder();
-    if (!message || !encoder)
+    TOSetupObject* setupRecipeSignalsEncoder = GetSetupEncoder();
+    if (!message || !setupRecipeSignalsEncoder)
         return 0;
     message->m_state = kRecipeTransferState;
     message->BeginMessage(kRecipeMessageType);
     // A record cut short would leave the terminal's directories half set:
     // it is not sent at all.
-    if (!encoder->Write(message, this)) {
+    if (!setupRecipeSignalsEncoder->Write(message, this)) {
         message->m_state = TS_ERROR;
         return 0;
     }
@@ -89,9 +89,9 @@ int DSetupRecipeSignals::Download(TransferMessage* message)
 
 int DSetupRecipeSignals::Upload(TransferMessage* message)
 {
-    TOSetupObject* encoder = GetSetupEncoder();
-    if (!message || !encoder)
+    TOSetupObject* setupRecipeSignalsEncoder = GetSetupEncoder();
+    if (!message || !setupRecipeSignalsEncoder)
         return 1;
     message->m_state = kRecipeTransferState;
-    return encoder->Read(message, this) ? 1 : 0;
+    return setupRecipeSignalsEncoder->Read(message, this) ? 1 : 0;
 }

@@ -21,7 +21,7 @@ REGISTER_OBJECT_FACTORY(DSetupUI, kKindSetupUI);
 namespace {
 
 template <size_t N>
-EnumArray makeArray(EnumEntry (&entries)[N])
+EnumArray setupUIMakeArray(EnumEntry (&entries)[N])
 {
     return EnumArray(entries, int(N));
 }
@@ -54,13 +54,13 @@ const char* DSetupUI::LuminanceField::GetItemText(int index) const
 
 const EnumArray& DSetupUI::TrendStorageField::GetEnumArray() const
 {
-    static const EnumArray a = makeArray(g_trendStorage);
+    static const EnumArray a = setupUIMakeArray(g_trendStorage);
     return PrepareEnumArray(a);
 }
 
 const EnumArray& DSetupUI::DelimiterField::GetEnumArray() const
 {
-    static const EnumArray a = makeArray(g_delimiters);
+    static const EnumArray a = setupUIMakeArray(g_delimiters);
     return PrepareEnumArray(a);
 }
 

@@ -41,7 +41,7 @@ struct Settings {
 Settings g_settings;
 
 void resetSettings() { g_settings = Settings(); }
-const bool registeredReset = RegisterStateReset("project.DTextBlock", resetSettings);
+REGISTER_STATE_RESET("project.DTextBlock", resetSettings);
 
 class SettingsScope {
 public:
@@ -66,18 +66,18 @@ DTxObject* textObject(const CObList& list, POSITION p)
 
 int64_t linear(unsigned row, unsigned col, unsigned width) { return int64_t(row) * width + col; }
 
-unsigned clampCell(int64_t value) { return value < 0 ? 0u : unsigned(value); }
+unsigned textBlockClampCell(int64_t value) { return value < 0 ? 0u : unsigned(value); }
 
 int64_t roundUp(int64_t value, unsigned width) { return (value + width - 1) / width * width; }
 
-bool isLineBreakChar(const DTxObject* o) { return o && o->IsStaticChar() && o->IsLineBreak(); }
+bool textBlockIsLineBreakChar(const DTxObject* o) { return o && o->IsStaticChar() && o->IsLineBreak(); }
 
 // The cells of a row that an object uses, [first, end) by columns; false
 // when the object uses none there. Line breaks and the end-of-block marker
 // use no cell of a row.
 bool rowCells(const DTxObject* o, unsigned row, unsigned width, unsigned& first, unsigned& end)
 {
-    if (o->IsEndOfBlock() || isLineBreakChar(o))
+    if (o->IsEndOfBlock() || textBlockIsLineBreakChar(o))
         return false;
     const unsigned length = o->GetLength();
     if (length == 0)
@@ -192,11 +192,7 @@ DTextBlock::DTextBlock(unsigned no) : DBlock(NoDefaults{})
     SetNo(no);
 }
 
-TOTextBlock* DTextBlock::GetTextEncoder()
-{
-    (void)registeredReset;
-    return dynamic_cast<TOTextBlock*>(GetCurrentTextBlockEncoder());
-}
+TOTextBlock* DTextBlock::GetTextEncoder() { return dynamic_cast<TOTextBlock*>(GetCurrentTextBlockEncoder()); }
 
 TOBlock* DTextBlock::GetHeaderEncoder() const { return GetCurrentTextBlockEncoder(); }
 
@@ -396,22 +392,22 @@ void DTextBlock::ShiftFrom(POSITION p, unsigned cellRow, int rows, int cols)
             if (!o)
                 continue;
             const int64_t moved = linear(o->GetRow(), o->GetCol(), width) + int64_t(rows) * width + cols;
-            const unsigned at = clampCell(moved);
+            const unsigned at = textBlockClampCell(moved);
             o->SetRow(at / width);
             o->SetCol(at % width);
         }
         return;
     }
-    const unsigned targetRow = clampCell(int64_t(cellRow) + rows);
+    const unsigned targetRow = textBlockClampCell(int64_t(cellRow) + rows);
     int remaining = cols;
     for (; p && (rows != 0 || remaining != 0); m_list.GetNext(p)) {
         DTxObject* o = textObject(m_list, p);
         if (!o)
             continue;
-        o->SetRow(clampCell(int64_t(o->GetRow()) + rows));
+        o->SetRow(textBlockClampCell(int64_t(o->GetRow()) + rows));
         if (remaining != 0) {
             if (o->GetRow() == targetRow)
-                o->SetCol(clampCell(int64_t(o->GetCol()) + remaining));
+                o->SetCol(textBlockClampCell(int64_t(o->GetCol()) + remaining));
             else
                 remaining = 0;
         }
@@ -451,7 +447,7 @@ void DTextBlock::SplitStringsAtLineBreaks()
         POSITION here = p;
         DTxObject* o = textObject(m_list, p);
         m_list.GetNext(p);
-        if (isLineBreakChar(o)) {
+        if (textBlockIsLineBreakChar(o)) {
             ClearObjectRef(o);
             DeleteAt(here);
             changed = true;
@@ -495,7 +491,7 @@ void DTextBlock::RemoveLineBreakChars()
         POSITION here = p;
         DTxObject* o = textObject(m_list, p);
         m_list.GetNext(p);
-        if (isLineBreakChar(o)) {
+        if (textBlockIsLineBreakChar(o)) {
             ClearObjectRef(o);
             DeleteAt(here);
             changed = true;
@@ -528,7 +524,7 @@ void DTextBlock::InsertLineBreaks()
                 const bool sameRow = t->GetRow() == o->GetRow();
                 t->SetRow(t->GetRow() + 1);
                 if (sameRow)
-                    t->SetCol(clampCell(int64_t(t->GetCol()) - o->GetCol() - 1));
+                    t->SetCol(textBlockClampCell(int64_t(t->GetCol()) - o->GetCol() - 1));
             }
             changed = true;
         }
@@ -984,12 +980,12 @@ void DTextBlock::Reflow(unsigned width, unsigned* caretRow, unsigned* caretCol)
             break;
         case Anchor::BeforeOnSameRow:
             if (width > 0) {
-                const unsigned at = clampCell(linear(o->GetRow(), o->GetCol(), width) - anchor.distance);
+                const unsigned at = textBlockClampCell(linear(o->GetRow(), o->GetCol(), width) - anchor.distance);
                 *caretRow = at / width;
                 *caretCol = at % width;
             } else {
                 *caretRow = o->GetRow();
-                *caretCol = clampCell(int64_t(o->GetCol()) - anchor.distance);
+                *caretCol = textBlockClampCell(int64_t(o->GetCol()) - anchor.distance);
             }
             break;
         case Anchor::InString: {
@@ -1024,8 +1020,8 @@ void DTextBlock::Unwrap(unsigned old)
             continue;
         const int64_t at = linear(o->GetRow(), o->GetCol(), old);
         o->SetRow(row);
-        o->SetCol(clampCell(at - base));
-        if (isLineBreakChar(o)) {
+        o->SetCol(textBlockClampCell(at - base));
+        if (textBlockIsLineBreakChar(o)) {
             ++row;
             base = at + 1;
         } else if (o->IsStaticString()) {
@@ -1061,7 +1057,7 @@ std::vector<POSITION> DTextBlock::Wrap(unsigned width)
         o->SetRow(unsigned(at / width));
         o->SetCol(unsigned(at % width));
         const int64_t length = o->GetLength();
-        if (isLineBreakChar(o)) {
+        if (textBlockIsLineBreakChar(o)) {
             lastEnd = std::max(lastEnd, at + 1);
             newLine();
             continue;

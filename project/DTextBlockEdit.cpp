@@ -24,14 +24,14 @@ bool operator<(Cell a, Cell b) { return a.row < b.row || (a.row == b.row && a.co
 Cell startOf(const DTxObject* o) { return {o->GetRow(), o->GetCol()}; }
 Cell endFor(const DTxObject* o, unsigned width) { return {o->GetEndRowFor(width), o->GetEndColFor(width)}; }
 
-unsigned clampCell(int64_t value)
+unsigned textBlockEditClampCell(int64_t value)
 {
     return value < 0 ? 0u : value > int64_t(UINT32_MAX) ? UINT32_MAX : unsigned(value);
 }
 
 Cell fromLinear(int64_t at, unsigned width)
 {
-    const unsigned cell = clampCell(at);
+    const unsigned cell = textBlockEditClampCell(at);
     return {cell / width, cell % width};
 }
 
@@ -92,7 +92,7 @@ int indexAtCell(const DTxStaticString* s, unsigned width, Cell cell)
     return charsInRange(s, width, cell, cell).first;
 }
 
-bool isLineBreakChar(const DTxObject* o) { return o && o->IsStaticChar() && o->IsLineBreak(); }
+bool textBlockEditIsLineBreakChar(const DTxObject* o) { return o && o->IsStaticChar() && o->IsLineBreak(); }
 
 } // namespace
 
@@ -514,7 +514,7 @@ bool DTextBlock::DeleteRange(unsigned& startRow, unsigned& startCol, unsigned& e
             const Cell objectEnd = endFor(o, width);
             if (end < objectEnd)
                 end = objectEnd;
-            lineBreaks += isLineBreakChar(o) ? 1 : 0;
+            lineBreaks += textBlockEditIsLineBreakChar(o) ? 1 : 0;
             if (!o->IsStaticText() && !o->IsEndOfBlock()) {
                 // The views are told while the object still exists.
                 AnnounceToViews(ShellServices::kHintObjectDeleting, o);

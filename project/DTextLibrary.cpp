@@ -50,7 +50,10 @@ TObject* textEncoder()
     return terminal ? terminal->GetTextLibraryTextEncoder() : nullptr;
 }
 
-int usedBy(TObject* encoder, const DDataField* field) { return encoder && encoder->IsFieldApplicable(field) ? 1 : 0; }
+int usedBy(TObject* textLibraryEncoder, const DDataField* field)
+{
+    return textLibraryEncoder && textLibraryEncoder->IsFieldApplicable(field) ? 1 : 0;
+}
 
 // Every field of the enumeration is valid.
 int fieldsValid(DBase* object, FieldEnumerator enumerator)
@@ -396,9 +399,9 @@ int DTextLibraryTable::Verify(void* context)
 {
     const int texts = DMapContainer::Verify(context);
     int own = 0;
-    if (auto* encoder = dynamic_cast<TOTextLibraryTable*>(tableEncoder())) {
+    if (auto* textLibraryEncoder = dynamic_cast<TOTextLibraryTable*>(tableEncoder())) {
         DDataField* offending = nullptr;
-        own = SetErrorCode(encoder->Verify(this, offending));
+        own = SetErrorCode(textLibraryEncoder->Verify(this, offending));
     } else {
         own = tableEncoder() && fieldsValid(this, &DTextLibraryTable::EnumFields) ? 1 : 0;
     }
@@ -408,14 +411,14 @@ int DTextLibraryTable::Verify(void* context)
 int DTextLibraryTable::Download(TransferMessage* message)
 {
     // A table travels in the records of the table encoder.
-    TObject* encoder = tableEncoder();
-    return encoder && message ? encoder->Write(message, this) : 0;
+    TObject* textLibraryEncoder = tableEncoder();
+    return textLibraryEncoder && message ? textLibraryEncoder->Write(message, this) : 0;
 }
 
 int DTextLibraryTable::Upload(TransferMessage* message)
 {
-    TObject* encoder = tableEncoder();
-    return encoder && message ? encoder->Read(message, this) : 0;
+    TObject* textLibraryEncoder = tableEncoder();
+    return textLibraryEncoder && message ? textLibraryEncoder->Read(message, this) : 0;
 }
 
 int DTextLibraryTable::PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options)
@@ -516,14 +519,14 @@ int DTextLibraryTable::GetMaxTextLength()
 
 int DTextLibraryTable::GetMaxTextCount() const
 {
-    auto* encoder = dynamic_cast<TOTextLibraryTable*>(tableEncoder());
-    return encoder ? encoder->GetMaxTexts() : 0;
+    auto* textLibraryEncoder = dynamic_cast<TOTextLibraryTable*>(tableEncoder());
+    return textLibraryEncoder ? textLibraryEncoder->GetMaxTexts() : 0;
 }
 
 int DTextLibraryTable::GetMaxLanguageSize() const
 {
-    auto* encoder = dynamic_cast<TOTextLibraryTable*>(tableEncoder());
-    return encoder ? encoder->GetMaxLanguageTableSize() : 0;
+    auto* textLibraryEncoder = dynamic_cast<TOTextLibraryTable*>(tableEncoder());
+    return textLibraryEncoder ? textLibraryEncoder->GetMaxLanguageTableSize() : 0;
 }
 
 void DTextLibraryTable::SetUnicode(int unicode)

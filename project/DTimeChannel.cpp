@@ -25,13 +25,13 @@ IMPLEMENT_FIELD_LEVEL_EXCEPT_COPY(DTimeChannel, DBase)
 
 namespace {
 
-TOTimeChannel* encoder() { return GetCurrentEncoderOf<TOTimeChannel>(DTimeChannel::KIND); }
+TOTimeChannel* timeChannelEncoder() { return GetCurrentEncoderOf<TOTimeChannel>(DTimeChannel::KIND); }
 
 // A field the model's encoder leaves out; without an encoder the field
 // stays, so that a channel read on a model without one is kept whole.
-int applies(const DDataField* field)
+int timeChannelApplies(const DDataField* field)
 {
-    TOTimeChannel* e = encoder();
+    TOTimeChannel* e = timeChannelEncoder();
     return !e || e->IsFieldApplicable(field) ? 1 : 0;
 }
 
@@ -79,7 +79,7 @@ void TimeChDayField::FromString(const char* text)
         DEnumerated::FromString(text);
 }
 
-int TimeChDayField::IsSupportedByTerminal() const { return applies(this); }
+int TimeChDayField::IsSupportedByTerminal() const { return timeChannelApplies(this); }
 
 CString TimeChTimeField::Normalize(const char* text)
 {
@@ -233,11 +233,11 @@ int DTimeChannel::IntervalField::IsEmpty() const
 
 // ===== channel
 
-int DTimeChannel::IOField::IsSupportedByTerminal() const { return applies(this); }
+int DTimeChannel::IOField::IsSupportedByTerminal() const { return timeChannelApplies(this); }
 
 int DTimeChannel::IOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return AcceptedBy(encoder(), [&](TOTimeChannel* e) { return e->CheckIO(candidate); });
+    return AcceptedBy(timeChannelEncoder(), [&](TOTimeChannel* e) { return e->CheckIO(candidate); });
 }
 
 int DTimeChannel::EnumFields(DBase* object, int index, FieldRef& ref)
@@ -254,7 +254,7 @@ int DTimeChannel::EnumFields(DBase* object, int index, FieldRef& ref)
 
 DTimeChannel::DTimeChannel()
 {
-    if (TOTimeChannel* e = encoder())
+    if (TOTimeChannel* e = timeChannelEncoder())
         e->SetDefaults(this);
 }
 
@@ -263,7 +263,7 @@ DTimeChannel::DTimeChannel(const DTimeChannel& other) : DTimeChannel() { CopyFro
 void DTimeChannel::Reset()
 {
     DBase::Reset();
-    if (TOTimeChannel* e = encoder())
+    if (TOTimeChannel* e = timeChannelEncoder())
         e->SetDefaults(this);
 }
 
@@ -276,11 +276,11 @@ void DTimeChannel::CopyFrom(const DBase* source)
     ComputeSize();
 }
 
-int DTimeChannel::IsSupportedByTerminal() const { return encoder() ? 1 : 0; }
+int DTimeChannel::IsSupportedByTerminal() const { return timeChannelEncoder() ? 1 : 0; }
 
 int DTimeChannel::Verify(void*)
 {
-    TOTimeChannel* e = encoder();
+    TOTimeChannel* e = timeChannelEncoder();
     if (!e)
         return LogCheckResult(0);
     const DDataField* offending = nullptr;

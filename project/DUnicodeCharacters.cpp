@@ -28,7 +28,7 @@ namespace {
 std::unordered_map<uint16_t, DUnicodeCharacters::Glyph> g_glyphs;
 bool g_loaded = false;
 
-const bool registered = RegisterStateReset("project.UnicodeGlyphs", [] { DUnicodeCharacters::ResetGlyphTable(); });
+REGISTER_STATE_RESET("project.UnicodeGlyphs", [] { DUnicodeCharacters::ResetGlyphTable(); });
 
 constexpr size_t kBuckets = 44497;
 // The progress moves once per this many records.

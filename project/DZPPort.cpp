@@ -16,11 +16,11 @@ TOZPPort* portEncoder()
     return terminal ? dynamic_cast<TOZPPort*>(terminal->GetEncoder(97)) : nullptr;
 }
 
-EnumEntry g_ports[] = {
+EnumEntry g_zpPortPorts[] = {
     {1, "COM1", 11300}, {2, "COM2", 11301}, {3, "COM3", 11302}, {4, "COM4", 11303}, {5, "COM5", 11307},
     {6, "COM6", 11308}, {7, "COM7", 11309}, {8, "COM8", 11310}, {9, "COM9", 11311},
 };
-const EnumArray g_portArray(g_ports, int(sizeof g_ports / sizeof g_ports[0]));
+const EnumArray g_zpPortPortArray(g_zpPortPorts, int(sizeof g_zpPortPorts / sizeof g_zpPortPorts[0]));
 
 } // namespace
 
@@ -32,18 +32,18 @@ int DZPPort::EnumFields(DBase* object, int index, FieldRef& ref)
         {&p->m_ZPPort, &p->m_Baudrate, &p->m_Parity, &p->m_StopBits, &p->m_DataBits, &p->m_Retries, &p->m_Timeout});
 }
 
-const EnumArray& DZPPort::ZPPortField::GetTable() const { return g_portArray; }
+const EnumArray& DZPPort::ZPPortField::GetTable() const { return g_zpPortPortArray; }
 
 int DZPPort::ZPPortField::IsAllowed(int value) const
 {
-    TOZPPort* encoder = portEncoder();
-    return encoder && SetErrorCode(encoder->CheckComPort(value)) ? 1 : 0;
+    TOZPPort* zpPortEncoder = portEncoder();
+    return zpPortEncoder && SetErrorCode(zpPortEncoder->CheckComPort(value)) ? 1 : 0;
 }
 
 int DZPPort::BaudrateField::IsInRange(unsigned long value) const
 {
-    TOZPPort* encoder = portEncoder();
-    return !encoder || SetErrorCode(encoder->CheckBaudrate(value)) ? 1 : 0;
+    TOZPPort* zpPortEncoder = portEncoder();
+    return !zpPortEncoder || SetErrorCode(zpPortEncoder->CheckBaudrate(value)) ? 1 : 0;
 }
 
 int DZPPort::BaudrateField::MakeValid()
@@ -64,20 +64,20 @@ unsigned long DZPPort::BaudrateField::DefaultRate() const
 
 int DZPPort::DataBitsField::IsInRange(int value) const
 {
-    TOZPPort* encoder = portEncoder();
-    return encoder && SetErrorCode(encoder->CheckDataBits8(value)) ? 1 : 0;
+    TOZPPort* zpPortEncoder = portEncoder();
+    return zpPortEncoder && SetErrorCode(zpPortEncoder->CheckDataBits8(value)) ? 1 : 0;
 }
 
 int DZPPort::RetriesField::IsInRange(int value) const
 {
-    TOZPPort* encoder = portEncoder();
-    return encoder && SetErrorCode(encoder->CheckField(value)) ? 1 : 0;
+    TOZPPort* zpPortEncoder = portEncoder();
+    return zpPortEncoder && SetErrorCode(zpPortEncoder->CheckField(value)) ? 1 : 0;
 }
 
 int DZPPort::TimeoutField::IsInRange(int value) const
 {
-    TOZPPort* encoder = portEncoder();
-    return encoder && SetErrorCode(encoder->CheckField(value)) ? 1 : 0;
+    TOZPPort* zpPortEncoder = portEncoder();
+    return zpPortEncoder && SetErrorCode(zpPortEncoder->CheckField(value)) ? 1 : 0;
 }
 
 DZPPort::DZPPort() { SetDefaults(); }

@@ -10,11 +10,11 @@ REGISTER_OBJECT_FACTORY(DZPPrinterSetup, kKindZPPrinterSetup);
 
 namespace {
 
-EnumEntry g_sizes[] = {
+EnumEntry g_zpPrinterSetupSizes[] = {
     {DZPPrinterSetup::SizeSmall, "Small", 11450},
     {DZPPrinterSetup::SizeLarge, "Large", 11451},
 };
-const EnumArray g_sizeArray(g_sizes, 2);
+const EnumArray g_sizeArray(g_zpPrinterSetupSizes, 2);
 
 EnumEntry g_locations[] = {
     {DZPPrinterSetup::LocationTop, "Top", 11452},

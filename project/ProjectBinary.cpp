@@ -45,7 +45,7 @@
 
 namespace {
 
-const int kSlots[3] = {1, 2, 8};
+const int kProjectBinarySlots[3] = {1, 2, 8};
 
 // The part read from the archive for a place in the project. A part must
 // be there (this program writes every part it has), must not belong to
@@ -227,12 +227,12 @@ void DProject::LoadParts(CArchive& ar)
     }
     for (int i = 0; i < 3; ++i) {
         // The configuration of a place is that slot's, whatever it says.
-        m_pDriverConfig[i]->m_DriverIndex.SetValue(kSlots[i]);
+        m_pDriverConfig[i]->m_DriverIndex.SetValue(kProjectBinarySlots[i]);
         if (m_pDriver[i] && m_pDriverConfig[i]->GetCount() > 0)
             m_pDriverConfig[i]->ApplyToDriver(m_pDriver[i]);
         // So is the name list.
         if (DIONamingContainer* list = m_pIONaming[i]->GetNameList())
-            list->SetDriverIndex(kSlots[i]);
+            list->SetDriverIndex(kProjectBinarySlots[i]);
     }
     m_pIONaming[0]->ConnectNameProvider(m_IONaming.GetString());
     m_pIONaming[1]->ConnectNameProvider(m_IONaming2.GetString());

@@ -161,8 +161,8 @@ int DProject::VerifyUnicodeTextBlocks(int result, bool verifying)
 
 int DProject::VerifyTrendCount(int result)
 {
-    auto* encoder = m_pTerminal ? dynamic_cast<TOGrTrend*>(m_pTerminal->GetGrTrendEncoder()) : nullptr;
-    const int limit = encoder ? encoder->GetMaxTrendCount() : 0;
+    auto* projectCheckEncoder = m_pTerminal ? dynamic_cast<TOGrTrend*>(m_pTerminal->GetGrTrendEncoder()) : nullptr;
+    const int limit = projectCheckEncoder ? projectCheckEncoder->GetMaxTrendCount() : 0;
     if (limit <= 0 || !m_pBlockContainer)
         return result;
     int count = 0;

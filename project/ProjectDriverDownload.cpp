@@ -6,6 +6,7 @@
 
 #include "project/DProject.h"
 
+#include "docmodel/DocDriver.h"
 #include "drivers/DriverManager.h"
 #include "drivers/DriverSelection.h"
 #include "drivers/PLCDriver.h"
@@ -36,8 +37,6 @@ constexpr const char* kDriver1Family = "DRIVER 1";
 constexpr const char* kDriver2Family = "DRIVER 2";
 constexpr const char* kKSeriesFamily = "K-series";
 
-bool Succeeded(int result) { return int16_t(result) > 0; }
-
 int AskDriverQuestion(const CString& text, int controller, unsigned type)
 {
     return MessageBoxWithCaption(text.c_str(), CFormat("Driver for controller %d", controller).c_str(), type);
@@ -67,7 +66,7 @@ struct ImageSource {
         const auto size = uint32_t(bytes.size());
         const int result = family.IsEmpty() ? driver->GetDriverBinary(bytes.data(), 0, size)
                                             : driver->GetDriverBinaryForTerminal(family.c_str(), bytes.data(), 0, size);
-        return Succeeded(result);
+        return DriverSucceeded(result);
     }
 };
 
@@ -204,7 +203,7 @@ int DProject::DecideDriverDownload(TransferMessage* message, PLCDriver* driver, 
 
     CString description;
     uint32_t version = 0, driverId = 0;
-    if (driver && !Succeeded(driver->GetDriverInfo(description, version, driverId))) {
+    if (driver && !DriverSucceeded(driver->GetDriverInfo(description, version, driverId))) {
         description.Empty();
         version = driverId = 0;
     }
@@ -305,7 +304,7 @@ int DProject::DownloadDriver(TransferMessage* message, PLCDriver* driver, int se
 
     CString description;
     uint32_t version = 0, driverId = 0;
-    if (!noDriver && (!driver || !Succeeded(driver->GetDriverInfo(description, version, driverId))))
+    if (!noDriver && (!driver || !DriverSucceeded(driver->GetDriverInfo(description, version, driverId))))
         return fail();
     message->m_state = TS_DRIVER_LOAD;
 
@@ -344,7 +343,7 @@ int DProject::DownloadDriver(TransferMessage* message, PLCDriver* driver, int se
             CString secondDescription;
             uint32_t secondVersion = 0, secondId = 0;
             const int32_t secondSize = secondImage.Size();
-            ok = Succeeded(second->GetDriverInfo(secondDescription, secondVersion, secondId)) && secondSize >= 0;
+            ok = DriverSucceeded(second->GetDriverInfo(secondDescription, secondVersion, secondId)) && secondSize >= 0;
             if (ok) {
                 message->m_infoText = secondDescription + " " + DriverVersionText(secondVersion, false);
                 std::vector<uint8_t> secondBytes(static_cast<size_t>(secondSize));

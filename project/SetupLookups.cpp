@@ -11,7 +11,7 @@ namespace {
 
 // The member of the current project's setup of a kind; null while the
 // project has no setup holding it.
-DBase* setupMember(int kind)
+DBase* setupLookupsSetupMember(int kind)
 {
     DSetup* setup = GetSetup();
     return setup ? setup->GetMemberOfKind(kind) : nullptr;
@@ -28,7 +28,7 @@ int textLength(DBase* owner, const char* key)
 bool GetClockFormatLengths(int& dateLength, int& timeLength)
 {
     // Read by keyword: a project may hold any class of the kind.
-    DBase* clock = setupMember(kKindSetupClock);
+    DBase* clock = setupLookupsSetupMember(kKindSetupClock);
     if (!clock)
         return false;
     dateLength = textLength(clock, "DateFormat");
@@ -38,7 +38,7 @@ bool GetClockFormatLengths(int& dateLength, int& timeLength)
 
 bool GetAlarmListLengthSetting(unsigned& length)
 {
-    DBase* alarm = setupMember(kKindSetupAlarm);
+    DBase* alarm = setupLookupsSetupMember(kKindSetupAlarm);
     DDataField* field = alarm ? alarm->FindField("ListLength") : nullptr;
     if (!field)
         return false;
@@ -49,6 +49,6 @@ bool GetAlarmListLengthSetting(unsigned& length)
 
 const DIOValue* GetLibraryIndexSignal()
 {
-    DBase* signals = setupMember(kKindSetupSystemSignals);
+    DBase* signals = setupLookupsSetupMember(kKindSetupSystemSignals);
     return signals ? dynamic_cast<const DIOValue*>(signals->FindField("IOLibraryIndex")) : nullptr;
 }

@@ -10,7 +10,7 @@ namespace {
 ShellServices g_defaults;
 ShellServices* g_services = nullptr;
 
-const bool registered = RegisterStateReset("project.ShellServices", [] { g_services = nullptr; });
+REGISTER_STATE_RESET("project.ShellServices", [] { g_services = nullptr; });
 
 } // namespace
 
@@ -26,11 +26,7 @@ CString ShellServices::GetProgramFolder()
     return CString(folder.c_str());
 }
 
-ShellServices& GetShellServices()
-{
-    (void)registered;
-    return g_services ? *g_services : g_defaults;
-}
+ShellServices& GetShellServices() { return g_services ? *g_services : g_defaults; }
 
 ShellServices* SetShellServices(ShellServices* services)
 {

@@ -61,31 +61,31 @@ int RoundHighWordB(long value)
 
 namespace {
 
-struct FontCell {
+struct DrawLibBGeometryFontCell {
     int width, height, gapX, gapY;
 };
 
-const FontCell kFontCells[] = {
+const DrawLibBGeometryFontCell kFontCells[] = {
     {5, 5, 0, 0}, {8, 8, 1, 1}, {8, 16, 1, 2}, {16, 8, 2, 1}, {16, 16, 2, 2}, {32, 32, 4, 2},
 };
 
-FontCell fontCell(int font)
+DrawLibBGeometryFontCell fontCell(int font)
 {
-    return font >= 0 && font < int(std::size(kFontCells)) ? kFontCells[font] : FontCell{0, 0, 0, 0};
+    return font >= 0 && font < int(std::size(kFontCells)) ? kFontCells[font] : DrawLibBGeometryFontCell{0, 0, 0, 0};
 }
 
 } // namespace
 
 void GetFontCellSizeB(int font, int& width, int& height)
 {
-    const FontCell c = fontCell(font);
+    const DrawLibBGeometryFontCell c = fontCell(font);
     width = c.width;
     height = c.height;
 }
 
 void GetFontGapB(int font, int& gapX, int& gapY)
 {
-    const FontCell c = fontCell(font);
+    const DrawLibBGeometryFontCell c = fontCell(font);
     gapX = c.gapX;
     gapY = c.gapY;
 }

@@ -6,7 +6,7 @@ namespace {
 
 TerminalDrawing* g_drawing = nullptr;
 
-const bool registered = RegisterStateReset("render.terminalDrawing", [] { g_drawing = nullptr; });
+REGISTER_STATE_RESET("render.terminalDrawing", [] { g_drawing = nullptr; });
 
 } // namespace
 

@@ -22,7 +22,7 @@ int has(int (TOGrAlarmBanner::*query)())
     return e && (e->*query)() ? 1 : 0;
 }
 
-int applies(const DDataField* field)
+int alarmBannerApplies(const DDataField* field)
 {
     TOGrAlarmBanner* e = GetCurrentAlarmBannerEncoder();
     return e && e->IsFieldApplicable(field) ? 1 : 0;
@@ -31,7 +31,7 @@ int applies(const DDataField* field)
 // A check's answer as the validity of a value: 0 and 1001 pass; without
 // an encoder nothing does.
 template <class Check>
-int checked(Check check)
+int alarmBannerChecked(Check check)
 {
     TOGrAlarmBanner* e = GetCurrentAlarmBannerEncoder();
     return e ? SetErrorCode(check(e)) : 0;
@@ -50,31 +50,31 @@ int DGrAlarmBanner::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_GroupName, &o->m_ShowActiveOnly, &o->m_ShowRepeatCount, &o->m_SortDescending});
 }
 
-int DGrAlarmBanner::ListLineNoField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAlarmBanner::ListLineNoField::IsSupportedByTerminal() const { return alarmBannerApplies(this); }
 int DGrAlarmBanner::ListLineNoField::IsInRange(int value) const
 {
-    return checked([&](TOGrAlarmBanner* e) { return e->CheckListLineNo(unsigned(value)); });
+    return alarmBannerChecked([&](TOGrAlarmBanner* e) { return e->CheckListLineNo(unsigned(value)); });
 }
-int DGrAlarmBanner::IndexField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAlarmBanner::IndexField::IsSupportedByTerminal() const { return alarmBannerApplies(this); }
 int DGrAlarmBanner::IndexField::IsInRange(int value) const
 {
-    return checked([&](TOGrAlarmBanner* e) { return e->CheckIndex(unsigned(value)); });
+    return alarmBannerChecked([&](TOGrAlarmBanner* e) { return e->CheckIndex(unsigned(value)); });
 }
-int DGrAlarmBanner::PositionsField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAlarmBanner::PositionsField::IsSupportedByTerminal() const { return alarmBannerApplies(this); }
 int DGrAlarmBanner::PositionsField::IsInRange(int value) const
 {
-    return checked([&](TOGrAlarmBanner* e) { return e->CheckPositions(unsigned(value)); });
+    return alarmBannerChecked([&](TOGrAlarmBanner* e) { return e->CheckPositions(unsigned(value)); });
 }
-int DGrAlarmBanner::FlagField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAlarmBanner::FlagField::IsSupportedByTerminal() const { return alarmBannerApplies(this); }
 int DGrAlarmBanner::BgColorField::IsSupportedByTerminal() const { return has(&TOGrAlarmBanner::IsBgColorSupported); }
 int DGrAlarmBanner::BgColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrAlarmBanner* e) { return e->CheckBgColor(DFBgColor(value)); });
+    return alarmBannerChecked([&](TOGrAlarmBanner* e) { return e->CheckBgColor(DFBgColor(value)); });
 }
 int DGrAlarmBanner::FrameField::IsSupportedByTerminal() const { return has(&TOGrAlarmBanner::IsFrameSupported); }
 int DGrAlarmBanner::FrameField::IsAllowed(int value) const
 {
-    return checked([&](TOGrAlarmBanner* e) { return e->CheckFrame(DFFrame(value)); });
+    return alarmBannerChecked([&](TOGrAlarmBanner* e) { return e->CheckFrame(DFFrame(value)); });
 }
 int DGrAlarmBanner::GroupNameField::IsSupportedByTerminal() const
 {

@@ -27,13 +27,13 @@ EnumArray makeArray(EnumEntry (&entries)[N])
     return EnumArray(entries, int(N));
 }
 
-EnumEntry g_direction[] = {
+EnumEntry g_anaBarDirection[] = {
     {DGrAnaBar::Up, "Up", 11050},
     {DGrAnaBar::Down, "Down", 11051},
     {DGrAnaBar::Right, "Right", 11052},
     {DGrAnaBar::Left, "Left", 11053},
 };
-EnumEntry g_indicator[] = {
+EnumEntry g_anaBarIndicator[] = {
     {DGrAnaBar::None, "None", 11100},
     {DGrAnaBar::MinMax, "MinMax", 11101},
     {DGrAnaBar::Max, "Max", 11102},
@@ -43,12 +43,12 @@ EnumEntry g_indicator[] = {
 // A check's answer as the validity of a value: 0 and 1001 pass; without
 // an encoder nothing does.
 template <class Check>
-int checked(TOGrAnaBar* e, Check check)
+int anaBarChecked(TOGrAnaBar* e, Check check)
 {
     return e ? SetErrorCode(check(e)) : 0;
 }
 
-int applies(const DDataField* field)
+int anaBarApplies(const DDataField* field)
 {
     TOGrAnaBar* e = GetCurrentAnaBarEncoder();
     return e && e->IsFieldApplicable(field);
@@ -67,75 +67,75 @@ int DGrAnaBar::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_Frame, &o->m_BgColor, &o->m_ScaleColor, &o->m_FillColor});
 }
 
-int DGrAnaBar::IOField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaBar::IOField::IsSupportedByTerminal() const { return anaBarApplies(this); }
 
 int DGrAnaBar::IOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return checked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckIO(candidate); });
+    return anaBarChecked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckIO(candidate); });
 }
 
-int DGrAnaBar::MinValueField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaBar::MinValueField::IsSupportedByTerminal() const { return anaBarApplies(this); }
 
 int DGrAnaBar::MinValueField::IsInRange(double value) const
 {
-    return checked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckMinValue(DFMinValue(value)); });
+    return anaBarChecked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckMinValue(DFMinValue(value)); });
 }
 
-int DGrAnaBar::MaxValueField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaBar::MaxValueField::IsSupportedByTerminal() const { return anaBarApplies(this); }
 
 int DGrAnaBar::MaxValueField::IsInRange(double value) const
 {
-    return checked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckMaxValue(DFMaxValue(value)); });
+    return anaBarChecked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckMaxValue(DFMaxValue(value)); });
 }
 
 const EnumArray& DGrAnaBar::DirectionField::GetEnumArray() const
 {
-    static const EnumArray a = makeArray(g_direction);
+    static const EnumArray a = makeArray(g_anaBarDirection);
     return PrepareEnumArray(a);
 }
 
-int DGrAnaBar::DirectionField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaBar::DirectionField::IsSupportedByTerminal() const { return anaBarApplies(this); }
 
 int DGrAnaBar::DirectionField::IsAllowed(int value) const
 {
     DirectionField candidate;
     candidate.m_value = value;
-    return checked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckDirection(candidate); });
+    return anaBarChecked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckDirection(candidate); });
 }
 
-int DGrAnaBar::ScaleField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaBar::ScaleField::IsSupportedByTerminal() const { return anaBarApplies(this); }
 
-int DGrAnaBar::BoxField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaBar::BoxField::IsSupportedByTerminal() const { return anaBarApplies(this); }
 
 const EnumArray& DGrAnaBar::IndicatorField::GetEnumArray() const
 {
-    static const EnumArray a = makeArray(g_indicator);
+    static const EnumArray a = makeArray(g_anaBarIndicator);
     return PrepareEnumArray(a);
 }
 
-int DGrAnaBar::IndicatorField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaBar::IndicatorField::IsSupportedByTerminal() const { return anaBarApplies(this); }
 
 int DGrAnaBar::IndicatorField::IsAllowed(int value) const
 {
     IndicatorField candidate;
     candidate.m_value = value;
-    return checked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckIndicator(candidate); });
+    return anaBarChecked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckIndicator(candidate); });
 }
 
 // The scale fields accept every value alone; the object's check relates
 // them to the range.
-int DGrAnaBar::ScaleDivField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaBar::ScaleDivField::IsSupportedByTerminal() const { return anaBarApplies(this); }
 
 int DGrAnaBar::ScaleDivField::IsInRange(double) const
 {
-    return checked(GetCurrentAnaBarEncoder(), [](TOGrAnaBar* e) { return e->DefaultFalseQuery(nullptr); });
+    return anaBarChecked(GetCurrentAnaBarEncoder(), [](TOGrAnaBar* e) { return e->DefaultFalseQuery(nullptr); });
 }
 
-int DGrAnaBar::ScaleTicField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaBar::ScaleTicField::IsSupportedByTerminal() const { return anaBarApplies(this); }
 
 int DGrAnaBar::ScaleTicField::IsInRange(double) const
 {
-    return checked(GetCurrentAnaBarEncoder(), [](TOGrAnaBar* e) { return e->DefaultFalseQuery(nullptr); });
+    return anaBarChecked(GetCurrentAnaBarEncoder(), [](TOGrAnaBar* e) { return e->DefaultFalseQuery(nullptr); });
 }
 
 int DGrAnaBar::PatternField::IsSupportedByTerminal() const
@@ -148,29 +148,29 @@ int DGrAnaBar::PatternField::IsAllowed(int value) const
 {
     DFPattern candidate;
     candidate.SetValue(value);
-    return checked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckPattern(candidate); });
+    return anaBarChecked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckPattern(candidate); });
 }
 
-int DGrAnaBar::OffsetField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaBar::OffsetField::IsSupportedByTerminal() const { return anaBarApplies(this); }
 
 int DGrAnaBar::OffsetField::IsInRange(double value) const
 {
-    return checked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckOffset(DFOffset(value)); });
+    return anaBarChecked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckOffset(DFOffset(value)); });
 }
 
-int DGrAnaBar::GainField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaBar::GainField::IsSupportedByTerminal() const { return anaBarApplies(this); }
 
 int DGrAnaBar::GainField::IsInRange(double value) const
 {
-    return checked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckGain(DFGain(value)); });
+    return anaBarChecked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckGain(DFGain(value)); });
 }
 
-int DGrAnaBar::FrameField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaBar::FrameField::IsSupportedByTerminal() const { return anaBarApplies(this); }
 
 int DGrAnaBar::FrameField::IsAllowed(int value) const
 {
     const DFFrame candidate(value);
-    return checked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckFrame(candidate); });
+    return anaBarChecked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckFrame(candidate); });
 }
 
 int DGrAnaBar::BgColorField::IsSupportedByTerminal() const
@@ -181,7 +181,7 @@ int DGrAnaBar::BgColorField::IsSupportedByTerminal() const
 
 int DGrAnaBar::BgColorField::IsInRange(int value) const
 {
-    return checked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckBgColor(DFBgColor(value)); });
+    return anaBarChecked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckBgColor(DFBgColor(value)); });
 }
 
 int DGrAnaBar::ScaleColorField::IsSupportedByTerminal() const
@@ -192,7 +192,8 @@ int DGrAnaBar::ScaleColorField::IsSupportedByTerminal() const
 
 int DGrAnaBar::ScaleColorField::IsInRange(int value) const
 {
-    return checked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckScaleColor(DFScaleColor(value)); });
+    return anaBarChecked(GetCurrentAnaBarEncoder(),
+                         [&](TOGrAnaBar* e) { return e->CheckScaleColor(DFScaleColor(value)); });
 }
 
 int DGrAnaBar::FillColorField::IsSupportedByTerminal() const
@@ -203,7 +204,7 @@ int DGrAnaBar::FillColorField::IsSupportedByTerminal() const
 
 int DGrAnaBar::FillColorField::IsInRange(int value) const
 {
-    return checked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckFillColor(DFColor(value)); });
+    return anaBarChecked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckFillColor(DFColor(value)); });
 }
 
 // ----- DGrAnaBar

@@ -20,7 +20,7 @@ REGISTER_OBJECT_FACTORY(DGrAnaVU, kKindGrAnaVU);
 
 namespace {
 
-EnumEntry g_indicator[] = {
+EnumEntry g_anaMetersIndicator[] = {
     {DGrAnaSMeter::Needle, "Needle", 21321},
     {DGrAnaSMeter::Bar, "Bar", 21322},
     {DGrAnaSMeter::Both, "Both", 21323},
@@ -215,7 +215,7 @@ int DGrAnaSMeter::BarValue2Field::IsInRange(double value) const
 
 const EnumArray& DGrAnaSMeter::IndicatorField::GetEnumArray() const
 {
-    static const EnumArray a(g_indicator, int(std::size(g_indicator)));
+    static const EnumArray a(g_anaMetersIndicator, int(std::size(g_anaMetersIndicator)));
     return PrepareEnumArray(a);
 }
 

@@ -21,13 +21,13 @@ namespace {
 // A check's answer as the validity of a value: 0 and 1001 pass; without
 // an encoder nothing does.
 template <class Check>
-int checked(Check check)
+int anaNumericChecked(Check check)
 {
     TOGrAnaNumeric* e = GetCurrentAnaNumericEncoder();
     return e ? SetErrorCode(check(e)) : 0;
 }
 
-int applies(const DDataField* field)
+int anaNumericApplies(const DDataField* field)
 {
     TOGrAnaNumeric* e = GetCurrentAnaNumericEncoder();
     return e && e->IsFieldApplicable(field) ? 1 : 0;
@@ -46,75 +46,75 @@ int DGrAnaNumeric::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_BgColor, &o->m_SecurityLevel, &o->m_Frame});
 }
 
-int DGrAnaNumeric::IOField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaNumeric::IOField::IsSupportedByTerminal() const { return anaNumericApplies(this); }
 
 int DGrAnaNumeric::IOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return checked([&](TOGrAnaNumeric* e) { return e->CheckIO(candidate); });
+    return anaNumericChecked([&](TOGrAnaNumeric* e) { return e->CheckIO(candidate); });
 }
 
-int DGrAnaNumeric::PositionField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaNumeric::PositionField::IsSupportedByTerminal() const { return anaNumericApplies(this); }
 
 int DGrAnaNumeric::PositionField::IsInRange(int value) const
 {
-    return checked([&](TOGrAnaNumeric* e) { return e->CheckPositions(DFPosition(value)); });
+    return anaNumericChecked([&](TOGrAnaNumeric* e) { return e->CheckPositions(DFPosition(value)); });
 }
 
-int DGrAnaNumeric::MinValueField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaNumeric::MinValueField::IsSupportedByTerminal() const { return anaNumericApplies(this); }
 
 int DGrAnaNumeric::MinValueField::IsInRange(double value) const
 {
-    return checked([&](TOGrAnaNumeric* e) { return e->CheckMinValue(DFMinValue(value)); });
+    return anaNumericChecked([&](TOGrAnaNumeric* e) { return e->CheckMinValue(DFMinValue(value)); });
 }
 
-int DGrAnaNumeric::MaxValueField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaNumeric::MaxValueField::IsSupportedByTerminal() const { return anaNumericApplies(this); }
 
 int DGrAnaNumeric::MaxValueField::IsInRange(double value) const
 {
-    return checked([&](TOGrAnaNumeric* e) { return e->CheckMaxValue(DFMaxValue(value)); });
+    return anaNumericChecked([&](TOGrAnaNumeric* e) { return e->CheckMaxValue(DFMaxValue(value)); });
 }
 
-int DGrAnaNumeric::OffsetField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaNumeric::OffsetField::IsSupportedByTerminal() const { return anaNumericApplies(this); }
 
 int DGrAnaNumeric::OffsetField::IsInRange(double value) const
 {
-    return checked([&](TOGrAnaNumeric* e) { return e->CheckOffset(DFOffset(value)); });
+    return anaNumericChecked([&](TOGrAnaNumeric* e) { return e->CheckOffset(DFOffset(value)); });
 }
 
-int DGrAnaNumeric::GainField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaNumeric::GainField::IsSupportedByTerminal() const { return anaNumericApplies(this); }
 
 int DGrAnaNumeric::GainField::IsInRange(double value) const
 {
-    return checked([&](TOGrAnaNumeric* e) { return e->CheckGain(DFGain(value)); });
+    return anaNumericChecked([&](TOGrAnaNumeric* e) { return e->CheckGain(DFGain(value)); });
 }
 
-int DGrAnaNumeric::DecimalField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaNumeric::DecimalField::IsSupportedByTerminal() const { return anaNumericApplies(this); }
 
 int DGrAnaNumeric::DecimalField::IsInRange(int value) const
 {
-    return checked([&](TOGrAnaNumeric* e) { return e->CheckDecimals(DFDecimal(value)); });
+    return anaNumericChecked([&](TOGrAnaNumeric* e) { return e->CheckDecimals(DFDecimal(value)); });
 }
 
-int DGrAnaNumeric::ManField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaNumeric::ManField::IsSupportedByTerminal() const { return anaNumericApplies(this); }
 
-int DGrAnaNumeric::AdjustField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaNumeric::AdjustField::IsSupportedByTerminal() const { return anaNumericApplies(this); }
 
 int DGrAnaNumeric::AdjustField::IsAllowed(int value) const
 {
     DFTextAdjust candidate;
     candidate.SetValue(value);
-    return checked([&](TOGrAnaNumeric* e) { return e->CheckAdjust(candidate); });
+    return anaNumericChecked([&](TOGrAnaNumeric* e) { return e->CheckAdjust(candidate); });
 }
 
-int DGrAnaNumeric::FrameField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaNumeric::FrameField::IsSupportedByTerminal() const { return anaNumericApplies(this); }
 
 int DGrAnaNumeric::FrameField::IsAllowed(int value) const
 {
     const DFFrame candidate(value);
-    return checked([&](TOGrAnaNumeric* e) { return e->CheckFrame(candidate); });
+    return anaNumericChecked([&](TOGrAnaNumeric* e) { return e->CheckFrame(candidate); });
 }
 
-int DGrAnaNumeric::ZeroFillField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaNumeric::ZeroFillField::IsSupportedByTerminal() const { return anaNumericApplies(this); }
 
 int DGrAnaNumeric::TextColorField::IsSupportedByTerminal() const
 {
@@ -124,7 +124,7 @@ int DGrAnaNumeric::TextColorField::IsSupportedByTerminal() const
 
 int DGrAnaNumeric::TextColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrAnaNumeric* e) { return e->CheckTextColor(DFTextColor(value)); });
+    return anaNumericChecked([&](TOGrAnaNumeric* e) { return e->CheckTextColor(DFTextColor(value)); });
 }
 
 int DGrAnaNumeric::BgColorField::IsSupportedByTerminal() const
@@ -135,7 +135,7 @@ int DGrAnaNumeric::BgColorField::IsSupportedByTerminal() const
 
 int DGrAnaNumeric::BgColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrAnaNumeric* e) { return e->CheckBgColor(DFBgColor(value)); });
+    return anaNumericChecked([&](TOGrAnaNumeric* e) { return e->CheckBgColor(DFBgColor(value)); });
 }
 
 // ----- the analog numeric

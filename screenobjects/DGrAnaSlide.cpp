@@ -17,7 +17,7 @@ REGISTER_OBJECT_FACTORY(DGrAnaSlide, kKindGrAnaSlide);
 
 namespace {
 
-EnumEntry g_direction[] = {
+EnumEntry g_anaSlideDirection[] = {
     {DGrAnaSlide::Up, "Up", 11150},
     {DGrAnaSlide::Right, "Right", 11151},
 };
@@ -25,13 +25,13 @@ EnumEntry g_direction[] = {
 // A check's answer as the validity of a value: 0 and 1001 pass; without
 // an encoder nothing does.
 template <class Check>
-int checked(Check check)
+int anaSlideChecked(Check check)
 {
     TOGrAnaSlide* e = GetCurrentAnaSlideEncoder();
     return e ? SetErrorCode(check(e)) : 0;
 }
 
-int applies(const DDataField* field)
+int anaSlideApplies(const DDataField* field)
 {
     TOGrAnaSlide* e = GetCurrentAnaSlideEncoder();
     return e && e->IsFieldApplicable(field) ? 1 : 0;
@@ -50,78 +50,78 @@ int DGrAnaSlide::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_ButtonColor, &o->m_SecurityLevel});
 }
 
-int DGrAnaSlide::IOField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaSlide::IOField::IsSupportedByTerminal() const { return anaSlideApplies(this); }
 
 int DGrAnaSlide::IOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return checked([&](TOGrAnaSlide* e) { return e->CheckIO(candidate); });
+    return anaSlideChecked([&](TOGrAnaSlide* e) { return e->CheckIO(candidate); });
 }
 
-int DGrAnaSlide::MinValueField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaSlide::MinValueField::IsSupportedByTerminal() const { return anaSlideApplies(this); }
 
 int DGrAnaSlide::MinValueField::IsInRange(double value) const
 {
-    return checked([&](TOGrAnaSlide* e) { return e->CheckMinValue(DFMinValue(value)); });
+    return anaSlideChecked([&](TOGrAnaSlide* e) { return e->CheckMinValue(DFMinValue(value)); });
 }
 
-int DGrAnaSlide::MaxValueField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaSlide::MaxValueField::IsSupportedByTerminal() const { return anaSlideApplies(this); }
 
 int DGrAnaSlide::MaxValueField::IsInRange(double value) const
 {
-    return checked([&](TOGrAnaSlide* e) { return e->CheckMaxValue(DFMaxValue(value)); });
+    return anaSlideChecked([&](TOGrAnaSlide* e) { return e->CheckMaxValue(DFMaxValue(value)); });
 }
 
 const EnumArray& DGrAnaSlide::DirectionField::GetEnumArray() const
 {
-    static const EnumArray a(g_direction, int(std::size(g_direction)));
+    static const EnumArray a(g_anaSlideDirection, int(std::size(g_anaSlideDirection)));
     return PrepareEnumArray(a);
 }
 
-int DGrAnaSlide::DirectionField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaSlide::DirectionField::IsSupportedByTerminal() const { return anaSlideApplies(this); }
 
 int DGrAnaSlide::DirectionField::IsAllowed(int value) const
 {
     DirectionField candidate;
     candidate.m_value = value;
-    return checked([&](TOGrAnaSlide* e) { return e->CheckDirection(candidate); });
+    return anaSlideChecked([&](TOGrAnaSlide* e) { return e->CheckDirection(candidate); });
 }
 
-int DGrAnaSlide::ManField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaSlide::ManField::IsSupportedByTerminal() const { return anaSlideApplies(this); }
 
-int DGrAnaSlide::ScaleDivField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaSlide::ScaleDivField::IsSupportedByTerminal() const { return anaSlideApplies(this); }
 
 int DGrAnaSlide::ScaleDivField::IsInRange(double) const
 {
-    return checked([](TOGrAnaSlide* e) { return e->DefaultFalseQuery(nullptr); });
+    return anaSlideChecked([](TOGrAnaSlide* e) { return e->DefaultFalseQuery(nullptr); });
 }
 
-int DGrAnaSlide::ScaleTicField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaSlide::ScaleTicField::IsSupportedByTerminal() const { return anaSlideApplies(this); }
 
 int DGrAnaSlide::ScaleTicField::IsInRange(double) const
 {
-    return checked([](TOGrAnaSlide* e) { return e->DefaultFalseQuery(nullptr); });
+    return anaSlideChecked([](TOGrAnaSlide* e) { return e->DefaultFalseQuery(nullptr); });
 }
 
-int DGrAnaSlide::OffsetField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaSlide::OffsetField::IsSupportedByTerminal() const { return anaSlideApplies(this); }
 
 int DGrAnaSlide::OffsetField::IsInRange(double value) const
 {
-    return checked([&](TOGrAnaSlide* e) { return e->CheckOffset(DFOffset(value)); });
+    return anaSlideChecked([&](TOGrAnaSlide* e) { return e->CheckOffset(DFOffset(value)); });
 }
 
-int DGrAnaSlide::GainField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaSlide::GainField::IsSupportedByTerminal() const { return anaSlideApplies(this); }
 
 int DGrAnaSlide::GainField::IsInRange(double value) const
 {
-    return checked([&](TOGrAnaSlide* e) { return e->CheckGain(DFGain(value)); });
+    return anaSlideChecked([&](TOGrAnaSlide* e) { return e->CheckGain(DFGain(value)); });
 }
 
-int DGrAnaSlide::FrameField::IsSupportedByTerminal() const { return applies(this); }
+int DGrAnaSlide::FrameField::IsSupportedByTerminal() const { return anaSlideApplies(this); }
 
 int DGrAnaSlide::FrameField::IsAllowed(int value) const
 {
     const DFFrame candidate(value);
-    return checked([&](TOGrAnaSlide* e) { return e->CheckFrame(candidate); });
+    return anaSlideChecked([&](TOGrAnaSlide* e) { return e->CheckFrame(candidate); });
 }
 
 int DGrAnaSlide::BgColorField::IsSupportedByTerminal() const
@@ -132,7 +132,7 @@ int DGrAnaSlide::BgColorField::IsSupportedByTerminal() const
 
 int DGrAnaSlide::BgColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrAnaSlide* e) { return e->CheckBgColor(DFBgColor(value)); });
+    return anaSlideChecked([&](TOGrAnaSlide* e) { return e->CheckBgColor(DFBgColor(value)); });
 }
 
 int DGrAnaSlide::ScaleColorField::IsSupportedByTerminal() const
@@ -143,7 +143,7 @@ int DGrAnaSlide::ScaleColorField::IsSupportedByTerminal() const
 
 int DGrAnaSlide::ScaleColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrAnaSlide* e) { return e->CheckScaleColor(DFScaleColor(value)); });
+    return anaSlideChecked([&](TOGrAnaSlide* e) { return e->CheckScaleColor(DFScaleColor(value)); });
 }
 
 int DGrAnaSlide::ButtonColorField::IsSupportedByTerminal() const
@@ -154,7 +154,7 @@ int DGrAnaSlide::ButtonColorField::IsSupportedByTerminal() const
 
 int DGrAnaSlide::ButtonColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrAnaSlide* e) { return e->CheckButtonColor(DFColor(value)); });
+    return anaSlideChecked([&](TOGrAnaSlide* e) { return e->CheckButtonColor(DFColor(value)); });
 }
 
 // ----- the slider

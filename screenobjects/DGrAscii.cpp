@@ -29,7 +29,7 @@ namespace {
 // A check's answer as the validity of a value: 0 and 1001 pass; without
 // an encoder nothing does.
 template <class Encoder, class Check>
-int checked(Encoder* e, Check check)
+int asciiChecked(Encoder* e, Check check)
 {
     return e ? SetErrorCode(check(e)) : 0;
 }
@@ -37,13 +37,13 @@ int checked(Encoder* e, Check check)
 template <class Check>
 int asciiChecked(Check check)
 {
-    return checked(GetCurrentGrAsciiEncoder(), check);
+    return asciiChecked(GetCurrentGrAsciiEncoder(), check);
 }
 
 template <class Check>
 int libChecked(Check check)
 {
-    return checked(GetCurrentGrLibTextEncoder(), check);
+    return asciiChecked(GetCurrentGrLibTextEncoder(), check);
 }
 
 template <class Question>

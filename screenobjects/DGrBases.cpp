@@ -35,7 +35,7 @@ IMPLEMENT_FIELD_LEVEL(DGrShape, DGrPrimitive)
 
 namespace {
 
-int accepted(int code) { return code == 0 || code == 1001; }
+int basesAccepted(int code) { return code == 0 || code == 1001; }
 
 // Whether the model has the font of a text object: the models that lay out
 // text have it.
@@ -87,7 +87,7 @@ int DGrDynText::FontField::IsSupportedByTerminal() const { return textFontSuppor
 int DGrDynText::FontField::IsValid() const
 {
     TOGrDynText* e = GetCurrentDynTextEncoder();
-    return e ? accepted(e->CheckFont(*this)) : DFFont::IsValid();
+    return e ? basesAccepted(e->CheckFont(*this)) : DFFont::IsValid();
 }
 
 DGrDynText::DGrDynText() { takeProjectValue(m_Font, &DProject::m_Font); }
@@ -221,7 +221,7 @@ int DGrDynFontFreeSize::FontField::IsSupportedByTerminal() const
 int DGrDynFontFreeSize::FontField::IsValid() const
 {
     TOGrDynFontFreeSize* e = GetCurrentDynFontFreeSizeEncoder();
-    return e ? accepted(e->CheckFont(*this)) : 1;
+    return e ? basesAccepted(e->CheckFont(*this)) : 1;
 }
 
 void DGrSquareSize::SetWidth(int w)
@@ -283,7 +283,7 @@ int DGrDynTextFixedFont::FontField::IsSupportedByTerminal() const { return textF
 int DGrDynTextFixedFont::FontField::IsValid() const
 {
     TOGrDynText* e = GetCurrentDynTextEncoder();
-    return e ? accepted(e->CheckFixedFont(*this)) : DFFixedFont::IsValid();
+    return e ? basesAccepted(e->CheckFixedFont(*this)) : DFFixedFont::IsValid();
 }
 
 DGrDynTextFixedFont::DGrDynTextFixedFont() { takeProjectValue(m_Font, &DProject::m_Font); }

@@ -22,13 +22,13 @@ namespace {
 // A check's answer as the validity of a value: 0 and 1001 pass; without
 // an encoder nothing does.
 template <class Encoder, class Check>
-int checked(Encoder* e, Check check)
+int clocksChecked(Encoder* e, Check check)
 {
     return e ? SetErrorCode(check(e)) : 0;
 }
 
 template <class Encoder>
-int applies(Encoder* e, const DDataField* field)
+int clocksApplies(Encoder* e, const DDataField* field)
 {
     return e && e->IsFieldApplicable(field) ? 1 : 0;
 }
@@ -45,15 +45,19 @@ int DGrClockAnalog::EnumFields(DBase* object, int index, FieldRef& ref)
 
 int DGrClockAnalog::SecondsField::IsSupportedByTerminal() const
 {
-    return applies(GetCurrentClockAnalogEncoder(), this);
+    return clocksApplies(GetCurrentClockAnalogEncoder(), this);
 }
 
-int DGrClockAnalog::FrameField::IsSupportedByTerminal() const { return applies(GetCurrentClockAnalogEncoder(), this); }
+int DGrClockAnalog::FrameField::IsSupportedByTerminal() const
+{
+    return clocksApplies(GetCurrentClockAnalogEncoder(), this);
+}
 
 int DGrClockAnalog::FrameField::IsAllowed(int value) const
 {
     const DFFrame candidate(value);
-    return checked(GetCurrentClockAnalogEncoder(), [&](TOGrClockAnalog* e) { return e->ValidateFrame(candidate); });
+    return clocksChecked(GetCurrentClockAnalogEncoder(),
+                         [&](TOGrClockAnalog* e) { return e->ValidateFrame(candidate); });
 }
 
 int DGrClockAnalog::BgColorField::IsSupportedByTerminal() const
@@ -64,8 +68,8 @@ int DGrClockAnalog::BgColorField::IsSupportedByTerminal() const
 
 int DGrClockAnalog::BgColorField::IsInRange(int value) const
 {
-    return checked(GetCurrentClockAnalogEncoder(),
-                   [&](TOGrClockAnalog* e) { return e->ValidateBgColor(DFBgColor(value)); });
+    return clocksChecked(GetCurrentClockAnalogEncoder(),
+                         [&](TOGrClockAnalog* e) { return e->ValidateBgColor(DFBgColor(value)); });
 }
 
 int DGrClockAnalog::ScaleColorField::IsSupportedByTerminal() const
@@ -76,8 +80,8 @@ int DGrClockAnalog::ScaleColorField::IsSupportedByTerminal() const
 
 int DGrClockAnalog::ScaleColorField::IsInRange(int value) const
 {
-    return checked(GetCurrentClockAnalogEncoder(),
-                   [&](TOGrClockAnalog* e) { return e->ValidateScaleColor(DFScaleColor(value)); });
+    return clocksChecked(GetCurrentClockAnalogEncoder(),
+                         [&](TOGrClockAnalog* e) { return e->ValidateScaleColor(DFScaleColor(value)); });
 }
 
 int DGrClockAnalog::HandColorField::IsSupportedByTerminal() const
@@ -88,8 +92,8 @@ int DGrClockAnalog::HandColorField::IsSupportedByTerminal() const
 
 int DGrClockAnalog::HandColorField::IsInRange(int value) const
 {
-    return checked(GetCurrentClockAnalogEncoder(),
-                   [&](TOGrClockAnalog* e) { return e->ValidateHandColor(DFColor(value)); });
+    return clocksChecked(GetCurrentClockAnalogEncoder(),
+                         [&](TOGrClockAnalog* e) { return e->ValidateHandColor(DFColor(value)); });
 }
 
 // ----- the analog clock
@@ -189,24 +193,34 @@ int DGrClockDigital::EnumFields(DBase* object, int index, FieldRef& ref)
 
 int DGrClockDigital::WeekdayField::IsSupportedByTerminal() const
 {
-    return applies(GetCurrentClockDigitalEncoder(), this);
+    return clocksApplies(GetCurrentClockDigitalEncoder(), this);
 }
 
-int DGrClockDigital::TimeField::IsSupportedByTerminal() const { return applies(GetCurrentClockDigitalEncoder(), this); }
+int DGrClockDigital::TimeField::IsSupportedByTerminal() const
+{
+    return clocksApplies(GetCurrentClockDigitalEncoder(), this);
+}
 
-int DGrClockDigital::DateField::IsSupportedByTerminal() const { return applies(GetCurrentClockDigitalEncoder(), this); }
+int DGrClockDigital::DateField::IsSupportedByTerminal() const
+{
+    return clocksApplies(GetCurrentClockDigitalEncoder(), this);
+}
 
-int DGrClockDigital::ManField::IsSupportedByTerminal() const { return applies(GetCurrentClockDigitalEncoder(), this); }
+int DGrClockDigital::ManField::IsSupportedByTerminal() const
+{
+    return clocksApplies(GetCurrentClockDigitalEncoder(), this);
+}
 
 int DGrClockDigital::FrameField::IsSupportedByTerminal() const
 {
-    return applies(GetCurrentClockDigitalEncoder(), this);
+    return clocksApplies(GetCurrentClockDigitalEncoder(), this);
 }
 
 int DGrClockDigital::FrameField::IsAllowed(int value) const
 {
     const DFFrame candidate(value);
-    return checked(GetCurrentClockDigitalEncoder(), [&](TOGrClockDigital* e) { return e->ValidateFrame(candidate); });
+    return clocksChecked(GetCurrentClockDigitalEncoder(),
+                         [&](TOGrClockDigital* e) { return e->ValidateFrame(candidate); });
 }
 
 int DGrClockDigital::TextColorField::IsSupportedByTerminal() const
@@ -217,8 +231,8 @@ int DGrClockDigital::TextColorField::IsSupportedByTerminal() const
 
 int DGrClockDigital::TextColorField::IsInRange(int value) const
 {
-    return checked(GetCurrentClockDigitalEncoder(),
-                   [&](TOGrClockDigital* e) { return e->ValidateTextColor(DFTextColor(value)); });
+    return clocksChecked(GetCurrentClockDigitalEncoder(),
+                         [&](TOGrClockDigital* e) { return e->ValidateTextColor(DFTextColor(value)); });
 }
 
 int DGrClockDigital::BgColorField::IsSupportedByTerminal() const
@@ -229,8 +243,8 @@ int DGrClockDigital::BgColorField::IsSupportedByTerminal() const
 
 int DGrClockDigital::BgColorField::IsInRange(int value) const
 {
-    return checked(GetCurrentClockDigitalEncoder(),
-                   [&](TOGrClockDigital* e) { return e->ValidateBgColor(DFBgColor(value)); });
+    return clocksChecked(GetCurrentClockDigitalEncoder(),
+                         [&](TOGrClockDigital* e) { return e->ValidateBgColor(DFBgColor(value)); });
 }
 
 int DGrClockDigital::AMPMField::IsSupportedByTerminal() const

@@ -33,7 +33,7 @@ EnumEntry g_thickness[] = {
 };
 
 // The generic question, for the fields the encoder has no query of its own.
-int applies(const DDataField* field)
+int diagramApplies(const DDataField* field)
 {
     TOGrDiagram* e = GetCurrentDiagramEncoder();
     return e && e->IsFieldApplicable(field) ? 1 : 0;
@@ -49,7 +49,7 @@ int has(int (TOGrDiagram::*query)())
 // A check's answer as the validity of a value: 0 and 1001 pass; without
 // an encoder nothing does.
 template <class Check>
-int checked(Check check)
+int diagramChecked(Check check)
 {
     TOGrDiagram* e = GetCurrentDiagramEncoder();
     return e ? SetErrorCode(check(e)) : 0;
@@ -98,27 +98,27 @@ int DGrDiagram::EnumFields(DBase* object, int index, FieldRef& ref)
     return 1;
 }
 
-int DGrDiagram::RegCountField::IsSupportedByTerminal() const { return applies(this); }
+int DGrDiagram::RegCountField::IsSupportedByTerminal() const { return diagramApplies(this); }
 
 int DGrDiagram::RegCountField::IsInRange(int value) const
 {
     RegCountField candidate;
     candidate.SetValue(value);
-    return checked([&](TOGrDiagram* e) { return e->CheckRegCount(candidate); });
+    return diagramChecked([&](TOGrDiagram* e) { return e->CheckRegCount(candidate); });
 }
 
-int DGrDiagram::YIOField::IsSupportedByTerminal() const { return applies(this); }
+int DGrDiagram::YIOField::IsSupportedByTerminal() const { return diagramApplies(this); }
 
 int DGrDiagram::YIOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return checked([&](TOGrDiagram* e) { return e->CheckYIO(candidate); });
+    return diagramChecked([&](TOGrDiagram* e) { return e->CheckYIO(candidate); });
 }
 
-int DGrDiagram::XIOField::IsSupportedByTerminal() const { return applies(this); }
+int DGrDiagram::XIOField::IsSupportedByTerminal() const { return diagramApplies(this); }
 
 int DGrDiagram::XIOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return checked([&](TOGrDiagram* e) { return e->CheckXIO(candidate); });
+    return diagramChecked([&](TOGrDiagram* e) { return e->CheckXIO(candidate); });
 }
 
 const EnumArray& DGrDiagram::ValueFormField::GetTable() const
@@ -127,20 +127,20 @@ const EnumArray& DGrDiagram::ValueFormField::GetTable() const
     return a;
 }
 
-int DGrDiagram::ValueFormField::IsSupportedByTerminal() const { return applies(this); }
+int DGrDiagram::ValueFormField::IsSupportedByTerminal() const { return diagramApplies(this); }
 
 int DGrDiagram::ValueFormField::IsAllowed(int value) const
 {
     ValueFormField candidate;
     candidate.SetValue(value);
-    return checked([&](TOGrDiagram* e) { return e->CheckValueForm(candidate); });
+    return diagramChecked([&](TOGrDiagram* e) { return e->CheckValueForm(candidate); });
 }
 
 int DGrDiagram::CurveColorField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsCurveColorSupported); }
 
 int DGrDiagram::CurveColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrDiagram* e) { return e->CheckCurveColor(DFColor(value)); });
+    return diagramChecked([&](TOGrDiagram* e) { return e->CheckCurveColor(DFColor(value)); });
 }
 
 int DGrDiagram::ManField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsManSupported); }
@@ -159,77 +159,77 @@ int DGrDiagram::GraphNameField::IsValidText(const char* text) const
         return 0;
     GraphNameField candidate;
     candidate.SetText(text);
-    return checked([&](TOGrDiagram* e) { return e->CheckGraphName(candidate); });
+    return diagramChecked([&](TOGrDiagram* e) { return e->CheckGraphName(candidate); });
 }
 
-int DGrDiagram::YMinValueField::IsSupportedByTerminal() const { return applies(this); }
+int DGrDiagram::YMinValueField::IsSupportedByTerminal() const { return diagramApplies(this); }
 
 int DGrDiagram::YMinValueField::IsInRange(double value) const
 {
-    return checked([&](TOGrDiagram* e) { return e->CheckYMinValue(DFMinValue(value)); });
+    return diagramChecked([&](TOGrDiagram* e) { return e->CheckYMinValue(DFMinValue(value)); });
 }
 
-int DGrDiagram::YMaxValueField::IsSupportedByTerminal() const { return applies(this); }
+int DGrDiagram::YMaxValueField::IsSupportedByTerminal() const { return diagramApplies(this); }
 
 int DGrDiagram::YMaxValueField::IsInRange(double value) const
 {
-    return checked([&](TOGrDiagram* e) { return e->CheckYMaxValue(DFMaxValue(value)); });
+    return diagramChecked([&](TOGrDiagram* e) { return e->CheckYMaxValue(DFMaxValue(value)); });
 }
 
-int DGrDiagram::YScaleDivField::IsSupportedByTerminal() const { return applies(this); }
+int DGrDiagram::YScaleDivField::IsSupportedByTerminal() const { return diagramApplies(this); }
 
 int DGrDiagram::YScaleDivField::IsInRange(double value) const
 {
-    return checked([&](TOGrDiagram* e) { return e->CheckYScaleDiv(DFScaleDiv(value)); });
+    return diagramChecked([&](TOGrDiagram* e) { return e->CheckYScaleDiv(DFScaleDiv(value)); });
 }
 
-int DGrDiagram::YScaleTicField::IsSupportedByTerminal() const { return applies(this); }
+int DGrDiagram::YScaleTicField::IsSupportedByTerminal() const { return diagramApplies(this); }
 
 int DGrDiagram::YScaleTicField::IsInRange(double value) const
 {
-    return checked([&](TOGrDiagram* e) { return e->CheckYScaleTic(DFScaleTic(value)); });
+    return diagramChecked([&](TOGrDiagram* e) { return e->CheckYScaleTic(DFScaleTic(value)); });
 }
 
-int DGrDiagram::XMinValueField::IsSupportedByTerminal() const { return applies(this); }
+int DGrDiagram::XMinValueField::IsSupportedByTerminal() const { return diagramApplies(this); }
 
 int DGrDiagram::XMinValueField::IsInRange(double value) const
 {
-    return checked([&](TOGrDiagram* e) { return e->CheckXMinValue(DFMinValue(value)); });
+    return diagramChecked([&](TOGrDiagram* e) { return e->CheckXMinValue(DFMinValue(value)); });
 }
 
-int DGrDiagram::XMaxValueField::IsSupportedByTerminal() const { return applies(this); }
+int DGrDiagram::XMaxValueField::IsSupportedByTerminal() const { return diagramApplies(this); }
 
 int DGrDiagram::XMaxValueField::IsInRange(double value) const
 {
-    return checked([&](TOGrDiagram* e) { return e->CheckXMaxValue(DFMaxValue(value)); });
+    return diagramChecked([&](TOGrDiagram* e) { return e->CheckXMaxValue(DFMaxValue(value)); });
 }
 
-int DGrDiagram::XScaleDivField::IsSupportedByTerminal() const { return applies(this); }
+int DGrDiagram::XScaleDivField::IsSupportedByTerminal() const { return diagramApplies(this); }
 
 int DGrDiagram::XScaleDivField::IsInRange(double value) const
 {
-    return checked([&](TOGrDiagram* e) { return e->CheckXScaleDiv(DFScaleDiv(value)); });
+    return diagramChecked([&](TOGrDiagram* e) { return e->CheckXScaleDiv(DFScaleDiv(value)); });
 }
 
-int DGrDiagram::XScaleTicField::IsSupportedByTerminal() const { return applies(this); }
+int DGrDiagram::XScaleTicField::IsSupportedByTerminal() const { return diagramApplies(this); }
 
 int DGrDiagram::XScaleTicField::IsInRange(double value) const
 {
-    return checked([&](TOGrDiagram* e) { return e->CheckXScaleTic(DFScaleTic(value)); });
+    return diagramChecked([&](TOGrDiagram* e) { return e->CheckXScaleTic(DFScaleTic(value)); });
 }
 
 int DGrDiagram::BgColorField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsBgColorSupported); }
 
 int DGrDiagram::BgColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrDiagram* e) { return e->CheckBgColor(DFBgColor(value)); });
+    return diagramChecked([&](TOGrDiagram* e) { return e->CheckBgColor(DFBgColor(value)); });
 }
 
 int DGrDiagram::ScaleColorField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsScaleColorSupported); }
 
 int DGrDiagram::ScaleColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrDiagram* e) { return e->CheckScaleColor(DFScaleColor(value)); });
+    return diagramChecked([&](TOGrDiagram* e) { return e->CheckScaleColor(DFScaleColor(value)); });
 }
 
 int DGrDiagram::FrameField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsFrameSupported); }
@@ -237,7 +237,7 @@ int DGrDiagram::FrameField::IsSupportedByTerminal() const { return has(&TOGrDiag
 int DGrDiagram::FrameField::IsAllowed(int value) const
 {
     const DFFrame candidate(value);
-    return checked([&](TOGrDiagram* e) { return e->CheckFrame(candidate); });
+    return diagramChecked([&](TOGrDiagram* e) { return e->CheckFrame(candidate); });
 }
 
 int DGrDiagram::GridField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsGridSupported); }
@@ -246,7 +246,7 @@ int DGrDiagram::GridColorField::IsSupportedByTerminal() const { return has(&TOGr
 
 int DGrDiagram::GridColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrDiagram* e) { return e->CheckGridColor(DFGridColor(value)); });
+    return diagramChecked([&](TOGrDiagram* e) { return e->CheckGridColor(DFGridColor(value)); });
 }
 
 const EnumArray& DGrDiagram::CurveThicknessField::GetEnumArray() const
@@ -264,7 +264,7 @@ int DGrDiagram::CurveThicknessField::IsAllowed(int value) const
 {
     CurveThicknessField candidate;
     candidate.m_value = value;
-    return checked([&](TOGrDiagram* e) { return e->CheckCurveThickness(candidate); });
+    return diagramChecked([&](TOGrDiagram* e) { return e->CheckCurveThickness(candidate); });
 }
 
 int DGrDiagram::CurrentCursorIOField::IsSupportedByTerminal() const
@@ -274,7 +274,7 @@ int DGrDiagram::CurrentCursorIOField::IsSupportedByTerminal() const
 
 int DGrDiagram::CurrentCursorIOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return checked([&](TOGrDiagram* e) { return e->CheckCurrentCursorIO(candidate); });
+    return diagramChecked([&](TOGrDiagram* e) { return e->CheckCurrentCursorIO(candidate); });
 }
 
 int DGrDiagram::CurrentCurveIOField::IsSupportedByTerminal() const
@@ -284,7 +284,7 @@ int DGrDiagram::CurrentCurveIOField::IsSupportedByTerminal() const
 
 int DGrDiagram::CurrentCurveIOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return checked([&](TOGrDiagram* e) { return e->CheckCurrentCurveIO(candidate); });
+    return diagramChecked([&](TOGrDiagram* e) { return e->CheckCurrentCurveIO(candidate); });
 }
 
 int DGrDiagram::XEditStepField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsXEditStepSupported); }
@@ -293,7 +293,7 @@ int DGrDiagram::XEditStepField::IsInRange(int value) const
 {
     XEditStepField candidate;
     candidate.SetValue(value);
-    return checked([&](TOGrDiagram* e) { return e->CheckXEditStep(candidate); });
+    return diagramChecked([&](TOGrDiagram* e) { return e->CheckXEditStep(candidate); });
 }
 
 int DGrDiagram::YEditStepField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsYEditStepSupported); }
@@ -302,7 +302,7 @@ int DGrDiagram::YEditStepField::IsInRange(int value) const
 {
     YEditStepField candidate;
     candidate.SetValue(value);
-    return checked([&](TOGrDiagram* e) { return e->CheckXEditStep(candidate); });
+    return diagramChecked([&](TOGrDiagram* e) { return e->CheckXEditStep(candidate); });
 }
 
 // ----- the diagram

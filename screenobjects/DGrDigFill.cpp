@@ -20,7 +20,7 @@ namespace {
 // A check's answer as the validity of a value: 0 and 1001 pass; without
 // an encoder nothing does.
 template <class Check>
-int checked(Check check)
+int digFillChecked(Check check)
 {
     TOGrDigFill* e = GetCurrentDigFillEncoder();
     return e ? SetErrorCode(check(e)) : 0;
@@ -45,7 +45,7 @@ int DGrDigFill::IOField::IsSupportedByTerminal() const
 
 int DGrDigFill::IOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return checked([&](TOGrDigFill* e) { return e->ValidateIO(candidate); });
+    return digFillChecked([&](TOGrDigFill* e) { return e->ValidateIO(candidate); });
 }
 
 int DGrDigFill::PatternField::IsSupportedByTerminal() const
@@ -58,7 +58,7 @@ int DGrDigFill::PatternField::IsAllowed(int value) const
 {
     DFPattern candidate;
     candidate.SetValue(value);
-    return checked([&](TOGrDigFill* e) { return e->ValidatePattern(candidate); });
+    return digFillChecked([&](TOGrDigFill* e) { return e->ValidatePattern(candidate); });
 }
 
 int DGrDigFill::ManField::IsSupportedByTerminal() const
@@ -75,7 +75,7 @@ int DGrDigFill::OffColorField::IsSupportedByTerminal() const
 
 int DGrDigFill::OffColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrDigFill* e) { return e->ValidateOffColor(DFColor(value)); });
+    return digFillChecked([&](TOGrDigFill* e) { return e->ValidateOffColor(DFColor(value)); });
 }
 
 int DGrDigFill::OnColorField::IsSupportedByTerminal() const
@@ -86,7 +86,7 @@ int DGrDigFill::OnColorField::IsSupportedByTerminal() const
 
 int DGrDigFill::OnColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrDigFill* e) { return e->ValidateOnColor(DFColor(value)); });
+    return digFillChecked([&](TOGrDigFill* e) { return e->ValidateOnColor(DFColor(value)); });
 }
 
 // ----- the digital fill

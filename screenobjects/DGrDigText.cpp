@@ -18,19 +18,19 @@ REGISTER_OBJECT_FACTORY(DGrDigText, kKindGrDigText);
 namespace {
 
 // The width of the placeholder a digital text without texts shows.
-constexpr int kPlaceholderLength = 5;
+constexpr int kDigTextPlaceholderLength = 5;
 
 // A check's answer as the validity of a value: 0 and 1001 pass; without
 // an encoder nothing does.
 template <class Check>
-int checked(Check check)
+int digTextChecked(Check check)
 {
     TOGrDigText* e = GetCurrentGrDigTextEncoder();
     return e ? SetErrorCode(check(e)) : 0;
 }
 
 template <class Question>
-int answers(Question question)
+int digTextAnswers(Question question)
 {
     TOGrDigText* e = GetCurrentGrDigTextEncoder();
     return e && question(e) ? 1 : 0;
@@ -56,17 +56,17 @@ int DGrDigText::EnumFields(DBase* object, int index, FieldRef& ref)
 
 int DGrDigText::IOField::IsSupportedByTerminal() const
 {
-    return answers([&](TOGrDigText* e) { return e->IsFieldApplicable(this); });
+    return digTextAnswers([&](TOGrDigText* e) { return e->IsFieldApplicable(this); });
 }
 
 int DGrDigText::IOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return checked([&](TOGrDigText* e) { return e->CheckIO(candidate); });
+    return digTextChecked([&](TOGrDigText* e) { return e->CheckIO(candidate); });
 }
 
 int DGrDigText::TextOffField::IsSupportedByTerminal() const
 {
-    return answers([&](TOGrDigText* e) { return e->IsFieldApplicable(this); });
+    return digTextAnswers([&](TOGrDigText* e) { return e->IsFieldApplicable(this); });
 }
 
 int DGrDigText::TextOffField::GetMaxLength() const { return maxTextLength(); }
@@ -76,12 +76,12 @@ int DGrDigText::TextOffField::IsValidText(const char* text) const
     // Taken as the file form takes it, so asking makes no library entry.
     DFMultiTextOff candidate;
     candidate.ParseIndexText(text);
-    return checked([&](TOGrDigText* e) { return e->CheckTextOff(candidate); });
+    return digTextChecked([&](TOGrDigText* e) { return e->CheckTextOff(candidate); });
 }
 
 int DGrDigText::TextOnField::IsSupportedByTerminal() const
 {
-    return answers([&](TOGrDigText* e) { return e->IsFieldApplicable(this); });
+    return digTextAnswers([&](TOGrDigText* e) { return e->IsFieldApplicable(this); });
 }
 
 int DGrDigText::TextOnField::GetMaxLength() const { return maxTextLength(); }
@@ -90,55 +90,55 @@ int DGrDigText::TextOnField::IsValidText(const char* text) const
 {
     DFMultiTextOn candidate;
     candidate.ParseIndexText(text);
-    return checked([&](TOGrDigText* e) { return e->CheckTextOn(candidate); });
+    return digTextChecked([&](TOGrDigText* e) { return e->CheckTextOn(candidate); });
 }
 
 int DGrDigText::ManField::IsSupportedByTerminal() const
 {
-    return answers([&](TOGrDigText* e) { return e->IsFieldApplicable(this); });
+    return digTextAnswers([&](TOGrDigText* e) { return e->IsFieldApplicable(this); });
 }
 
 int DGrDigText::FrameField::IsSupportedByTerminal() const
 {
-    return answers([&](TOGrDigText* e) { return e->IsFieldApplicable(this); });
+    return digTextAnswers([&](TOGrDigText* e) { return e->IsFieldApplicable(this); });
 }
 
 int DGrDigText::FrameField::IsAllowed(int value) const
 {
     const DFFrame candidate(value);
-    return checked([&](TOGrDigText* e) { return e->CheckFrame(candidate); });
+    return digTextChecked([&](TOGrDigText* e) { return e->CheckFrame(candidate); });
 }
 
 int DGrDigText::AdjustField::IsSupportedByTerminal() const
 {
-    return answers([&](TOGrDigText* e) { return e->IsFieldApplicable(this); });
+    return digTextAnswers([&](TOGrDigText* e) { return e->IsFieldApplicable(this); });
 }
 
 int DGrDigText::AdjustField::IsAllowed(int value) const
 {
     DFTextAdjust candidate;
     candidate.SetValue(value);
-    return checked([&](TOGrDigText* e) { return e->CheckAdjust(candidate); });
+    return digTextChecked([&](TOGrDigText* e) { return e->CheckAdjust(candidate); });
 }
 
 int DGrDigText::TextColorField::IsSupportedByTerminal() const
 {
-    return answers([&](TOGrDigText* e) { return e->IsTextColorSupported(); });
+    return digTextAnswers([&](TOGrDigText* e) { return e->IsTextColorSupported(); });
 }
 
 int DGrDigText::TextColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrDigText* e) { return e->CheckTextColor(DFTextColor(value)); });
+    return digTextChecked([&](TOGrDigText* e) { return e->CheckTextColor(DFTextColor(value)); });
 }
 
 int DGrDigText::BgColorField::IsSupportedByTerminal() const
 {
-    return answers([&](TOGrDigText* e) { return e->IsBgColorSupported(); });
+    return digTextAnswers([&](TOGrDigText* e) { return e->IsBgColorSupported(); });
 }
 
 int DGrDigText::BgColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrDigText* e) { return e->CheckBgColor(DFBgColor(value)); });
+    return digTextChecked([&](TOGrDigText* e) { return e->CheckBgColor(DFBgColor(value)); });
 }
 
 // ----- the digital text
@@ -187,7 +187,7 @@ int DGrDigText::GetCharCount() const
     n = std::max({n, m_TextOn.GetTextLength(), m_TextOff.GetTextLength()});
     if (TOGrDigText* e = GetCurrentGrDigTextEncoder())
         n = std::min(n, e->GetMaxTextLength());
-    return n == 0 ? kPlaceholderLength : n;
+    return n == 0 ? kDigTextPlaceholderLength : n;
 }
 
 int DGrDigText::GetTransferCharCount() const

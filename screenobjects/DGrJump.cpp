@@ -23,13 +23,13 @@ namespace {
 // A check's answer as the validity of a value: 0 and 1001 pass; without
 // an encoder nothing does.
 template <class Check>
-int checked(Check check)
+int jumpChecked(Check check)
 {
     TOGrJump* e = GetCurrentGrJumpEncoder();
     return e ? SetErrorCode(check(e)) : 0;
 }
 
-int applies(const DDataField* field)
+int jumpApplies(const DDataField* field)
 {
     TOGrJump* e = GetCurrentGrJumpEncoder();
     return e && e->IsFieldApplicable(field) ? 1 : 0;
@@ -47,38 +47,38 @@ int DGrJump::EnumFields(DBase* object, int index, FieldRef& ref)
         {&o->m_BlockNo, &o->m_Positions, &o->m_Adjust, &o->m_Frame, &o->m_Text, &o->m_TextColor, &o->m_BgColor});
 }
 
-int DGrJump::BlockNoField::IsSupportedByTerminal() const { return applies(this); }
+int DGrJump::BlockNoField::IsSupportedByTerminal() const { return jumpApplies(this); }
 
 int DGrJump::BlockNoField::IsInRange(int) const
 {
-    return checked([](TOGrJump* e) { return e->DefaultFalseQuery(nullptr); });
+    return jumpChecked([](TOGrJump* e) { return e->DefaultFalseQuery(nullptr); });
 }
 
-int DGrJump::PositionField::IsSupportedByTerminal() const { return applies(this); }
+int DGrJump::PositionField::IsSupportedByTerminal() const { return jumpApplies(this); }
 
 int DGrJump::PositionField::IsInRange(int value) const
 {
-    return checked([&](TOGrJump* e) { return e->CheckPositions(DFPosition(value)); });
+    return jumpChecked([&](TOGrJump* e) { return e->CheckPositions(DFPosition(value)); });
 }
 
-int DGrJump::AdjustField::IsSupportedByTerminal() const { return applies(this); }
+int DGrJump::AdjustField::IsSupportedByTerminal() const { return jumpApplies(this); }
 
 int DGrJump::AdjustField::IsAllowed(int value) const
 {
     DFTextAdjust candidate;
     candidate.SetValue(value);
-    return checked([&](TOGrJump* e) { return e->CheckAdjust(candidate); });
+    return jumpChecked([&](TOGrJump* e) { return e->CheckAdjust(candidate); });
 }
 
-int DGrJump::FrameField::IsSupportedByTerminal() const { return applies(this); }
+int DGrJump::FrameField::IsSupportedByTerminal() const { return jumpApplies(this); }
 
 int DGrJump::FrameField::IsAllowed(int value) const
 {
     const DFFrame candidate(value);
-    return checked([&](TOGrJump* e) { return e->CheckFrame(candidate); });
+    return jumpChecked([&](TOGrJump* e) { return e->CheckFrame(candidate); });
 }
 
-int DGrJump::TextField::IsSupportedByTerminal() const { return applies(this); }
+int DGrJump::TextField::IsSupportedByTerminal() const { return jumpApplies(this); }
 
 int DGrJump::TextField::GetMaxLength() const
 {
@@ -94,7 +94,7 @@ int DGrJump::TextColorField::IsSupportedByTerminal() const
 
 int DGrJump::TextColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrJump* e) { return e->CheckTextColor(DFTextColor(value)); });
+    return jumpChecked([&](TOGrJump* e) { return e->CheckTextColor(DFTextColor(value)); });
 }
 
 int DGrJump::BgColorField::IsSupportedByTerminal() const
@@ -105,7 +105,7 @@ int DGrJump::BgColorField::IsSupportedByTerminal() const
 
 int DGrJump::BgColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrJump* e) { return e->CheckBgColor(DFBgColor(value)); });
+    return jumpChecked([&](TOGrJump* e) { return e->CheckBgColor(DFBgColor(value)); });
 }
 
 // ----- the jump

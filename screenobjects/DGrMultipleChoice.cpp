@@ -19,19 +19,19 @@ REGISTER_OBJECT_FACTORY(DGrMultipleChoice, kKindGrMultipleChoice);
 namespace {
 
 // The width of the placeholder a multiple choice without texts shows.
-constexpr int kPlaceholderLength = 5;
+constexpr int kMultipleChoicePlaceholderLength = 5;
 
 // A check's answer as the validity of a value: 0 and 1001 pass; without
 // an encoder nothing does.
 template <class Check>
-int checked(Check check)
+int multipleChoiceChecked(Check check)
 {
     TOGrMultipleChoice* e = GetCurrentGrMultipleChoiceEncoder();
     return e ? SetErrorCode(check(e)) : 0;
 }
 
 template <class Question>
-int answers(Question question)
+int multipleChoiceAnswers(Question question)
 {
     TOGrMultipleChoice* e = GetCurrentGrMultipleChoiceEncoder();
     return e && question(e) ? 1 : 0;
@@ -60,60 +60,60 @@ int DGrMultipleChoice::EnumFields(DBase* object, int index, FieldRef& ref)
 
 int DGrMultipleChoice::IOField::IsSupportedByTerminal() const
 {
-    return answers([&](TOGrMultipleChoice* e) { return e->IsFieldApplicable(this); });
+    return multipleChoiceAnswers([&](TOGrMultipleChoice* e) { return e->IsFieldApplicable(this); });
 }
 
 int DGrMultipleChoice::IOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return checked([&](TOGrMultipleChoice* e) { return e->CheckIO(candidate); });
+    return multipleChoiceChecked([&](TOGrMultipleChoice* e) { return e->CheckIO(candidate); });
 }
 
 int DGrMultipleChoice::AdjustField::IsSupportedByTerminal() const
 {
-    return answers([&](TOGrMultipleChoice* e) { return e->IsFieldApplicable(this); });
+    return multipleChoiceAnswers([&](TOGrMultipleChoice* e) { return e->IsFieldApplicable(this); });
 }
 
 int DGrMultipleChoice::AdjustField::IsAllowed(int value) const
 {
     DFTextAdjust candidate;
     candidate.SetValue(value);
-    return checked([&](TOGrMultipleChoice* e) { return e->CheckAdjust(candidate); });
+    return multipleChoiceChecked([&](TOGrMultipleChoice* e) { return e->CheckAdjust(candidate); });
 }
 
 int DGrMultipleChoice::FrameField::IsSupportedByTerminal() const
 {
-    return answers([&](TOGrMultipleChoice* e) { return e->IsFrameSupported(); });
+    return multipleChoiceAnswers([&](TOGrMultipleChoice* e) { return e->IsFrameSupported(); });
 }
 
 int DGrMultipleChoice::FrameField::IsAllowed(int value) const
 {
     const DFFrame candidate(value);
-    return checked([&](TOGrMultipleChoice* e) { return e->CheckFrame(candidate); });
+    return multipleChoiceChecked([&](TOGrMultipleChoice* e) { return e->CheckFrame(candidate); });
 }
 
 int DGrMultipleChoice::TextColorField::IsSupportedByTerminal() const
 {
-    return answers([&](TOGrMultipleChoice* e) { return e->IsTextColorSupported(); });
+    return multipleChoiceAnswers([&](TOGrMultipleChoice* e) { return e->IsTextColorSupported(); });
 }
 
 int DGrMultipleChoice::TextColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrMultipleChoice* e) { return e->CheckTextColor(DFTextColor(value)); });
+    return multipleChoiceChecked([&](TOGrMultipleChoice* e) { return e->CheckTextColor(DFTextColor(value)); });
 }
 
 int DGrMultipleChoice::BgColorField::IsSupportedByTerminal() const
 {
-    return answers([&](TOGrMultipleChoice* e) { return e->IsBgColorSupported(); });
+    return multipleChoiceAnswers([&](TOGrMultipleChoice* e) { return e->IsBgColorSupported(); });
 }
 
 int DGrMultipleChoice::BgColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrMultipleChoice* e) { return e->CheckBgColor(DFBgColor(value)); });
+    return multipleChoiceChecked([&](TOGrMultipleChoice* e) { return e->CheckBgColor(DFBgColor(value)); });
 }
 
 int DGrMultipleChoice::TextField::IsSupportedByTerminal() const
 {
-    return answers([&](TOGrMultipleChoice* e) { return e->IsFieldApplicable(this); });
+    return multipleChoiceAnswers([&](TOGrMultipleChoice* e) { return e->IsFieldApplicable(this); });
 }
 
 int DGrMultipleChoice::TextField::GetMaxLength() const
@@ -127,12 +127,12 @@ int DGrMultipleChoice::TextField::IsValidText(const char* text) const
     // Taken as the file form takes it, so asking makes no library entry.
     DFMultiLangText candidate;
     candidate.ParseIndexText(text);
-    return checked([&](TOGrMultipleChoice* e) { return e->CheckChoiceText(candidate); });
+    return multipleChoiceChecked([&](TOGrMultipleChoice* e) { return e->CheckChoiceText(candidate); });
 }
 
 int DGrMultipleChoice::ManField::IsSupportedByTerminal() const
 {
-    return answers([&](TOGrMultipleChoice* e) { return e->IsFieldApplicable(this); });
+    return multipleChoiceAnswers([&](TOGrMultipleChoice* e) { return e->IsFieldApplicable(this); });
 }
 
 // ----- the multiple choice
@@ -185,7 +185,7 @@ int DGrMultipleChoice::GetCharCount() const
         n = std::max(n, text.GetTextLength());
     if (e)
         n = std::min(n, e->GetMaxTextLength());
-    return n == 0 ? kPlaceholderLength : n;
+    return n == 0 ? kMultipleChoicePlaceholderLength : n;
 }
 
 int DGrMultipleChoice::GetTransferCharCount() const

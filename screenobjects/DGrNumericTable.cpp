@@ -18,7 +18,7 @@ REGISTER_OBJECT_FACTORY(DGrNumericTable, kKindGrNumericTable);
 
 namespace {
 
-EnumEntry g_direction[] = {
+EnumEntry g_numericTableDirection[] = {
     {DGrNumericTable::Vertical, "Vertical", 15481},
     {DGrNumericTable::Horizontal, "Horizontal", 15482},
 };
@@ -26,13 +26,13 @@ EnumEntry g_direction[] = {
 // A check's answer as the validity of a value: 0 and 1001 pass; without
 // an encoder nothing does.
 template <class Check>
-int checked(Check check)
+int numericTableChecked(Check check)
 {
     TOGrNumericTable* e = GetCurrentNumericTableEncoder();
     return e ? SetErrorCode(check(e)) : 0;
 }
 
-int applies(const DDataField* field)
+int numericTableApplies(const DDataField* field)
 {
     TOGrNumericTable* e = GetCurrentNumericTableEncoder();
     return e && e->IsFieldApplicable(field) ? 1 : 0;
@@ -51,78 +51,78 @@ int DGrNumericTable::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_TextColor, &o->m_BgColor, &o->m_SecurityLevel, &o->m_Columns, &o->m_Rows, &o->m_Direction});
 }
 
-int DGrNumericTable::StartIOField::IsSupportedByTerminal() const { return applies(this); }
+int DGrNumericTable::StartIOField::IsSupportedByTerminal() const { return numericTableApplies(this); }
 
 int DGrNumericTable::StartIOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return checked([&](TOGrNumericTable* e) { return e->CheckStartIO(candidate); });
+    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckStartIO(candidate); });
 }
 
-int DGrNumericTable::PositionField::IsSupportedByTerminal() const { return applies(this); }
+int DGrNumericTable::PositionField::IsSupportedByTerminal() const { return numericTableApplies(this); }
 
 int DGrNumericTable::PositionField::IsInRange(int value) const
 {
-    return checked([&](TOGrNumericTable* e) { return e->CheckPositions(DFPosition(value)); });
+    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckPositions(DFPosition(value)); });
 }
 
-int DGrNumericTable::MinValueField::IsSupportedByTerminal() const { return applies(this); }
+int DGrNumericTable::MinValueField::IsSupportedByTerminal() const { return numericTableApplies(this); }
 
 int DGrNumericTable::MinValueField::IsInRange(double value) const
 {
-    return checked([&](TOGrNumericTable* e) { return e->CheckMinValue(DFMinValue(value)); });
+    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckMinValue(DFMinValue(value)); });
 }
 
-int DGrNumericTable::MaxValueField::IsSupportedByTerminal() const { return applies(this); }
+int DGrNumericTable::MaxValueField::IsSupportedByTerminal() const { return numericTableApplies(this); }
 
 int DGrNumericTable::MaxValueField::IsInRange(double value) const
 {
-    return checked([&](TOGrNumericTable* e) { return e->CheckMaxValue(DFMaxValue(value)); });
+    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckMaxValue(DFMaxValue(value)); });
 }
 
-int DGrNumericTable::OffsetField::IsSupportedByTerminal() const { return applies(this); }
+int DGrNumericTable::OffsetField::IsSupportedByTerminal() const { return numericTableApplies(this); }
 
 int DGrNumericTable::OffsetField::IsInRange(double value) const
 {
-    return checked([&](TOGrNumericTable* e) { return e->CheckOffset(DFOffset(value)); });
+    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckOffset(DFOffset(value)); });
 }
 
-int DGrNumericTable::GainField::IsSupportedByTerminal() const { return applies(this); }
+int DGrNumericTable::GainField::IsSupportedByTerminal() const { return numericTableApplies(this); }
 
 int DGrNumericTable::GainField::IsInRange(double value) const
 {
-    return checked([&](TOGrNumericTable* e) { return e->CheckGain(DFGain(value)); });
+    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckGain(DFGain(value)); });
 }
 
-int DGrNumericTable::DecimalField::IsSupportedByTerminal() const { return applies(this); }
+int DGrNumericTable::DecimalField::IsSupportedByTerminal() const { return numericTableApplies(this); }
 
 int DGrNumericTable::DecimalField::IsInRange(int value) const
 {
-    return checked([&](TOGrNumericTable* e) { return e->CheckDecimals(DFDecimal(value)); });
+    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckDecimals(DFDecimal(value)); });
 }
 
-int DGrNumericTable::ManField::IsSupportedByTerminal() const { return applies(this); }
+int DGrNumericTable::ManField::IsSupportedByTerminal() const { return numericTableApplies(this); }
 
-int DGrNumericTable::AdjustField::IsSupportedByTerminal() const { return applies(this); }
+int DGrNumericTable::AdjustField::IsSupportedByTerminal() const { return numericTableApplies(this); }
 
 int DGrNumericTable::AdjustField::IsAllowed(int) const { return GetCurrentNumericTableEncoder() ? 1 : 0; }
 
-int DGrNumericTable::TableFrameField::IsSupportedByTerminal() const { return applies(this); }
+int DGrNumericTable::TableFrameField::IsSupportedByTerminal() const { return numericTableApplies(this); }
 
 int DGrNumericTable::TableFrameField::IsAllowed(int value) const
 {
     const DFFrame candidate(value);
-    return checked([&](TOGrNumericTable* e) { return e->CheckTableFrame(candidate); });
+    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckTableFrame(candidate); });
 }
 
-int DGrNumericTable::ItemFrameField::IsSupportedByTerminal() const { return applies(this); }
+int DGrNumericTable::ItemFrameField::IsSupportedByTerminal() const { return numericTableApplies(this); }
 
 int DGrNumericTable::ItemFrameField::IsAllowed(int value) const
 {
     const DFFrame candidate(value);
-    return checked([&](TOGrNumericTable* e) { return e->CheckItemFrame(candidate); });
+    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckItemFrame(candidate); });
 }
 
-int DGrNumericTable::ZeroFillField::IsSupportedByTerminal() const { return applies(this); }
+int DGrNumericTable::ZeroFillField::IsSupportedByTerminal() const { return numericTableApplies(this); }
 
 int DGrNumericTable::TextColorField::IsSupportedByTerminal() const
 {
@@ -132,7 +132,7 @@ int DGrNumericTable::TextColorField::IsSupportedByTerminal() const
 
 int DGrNumericTable::TextColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrNumericTable* e) { return e->CheckTextColor(DFTextColor(value)); });
+    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckTextColor(DFTextColor(value)); });
 }
 
 int DGrNumericTable::BgColorField::IsSupportedByTerminal() const
@@ -143,7 +143,7 @@ int DGrNumericTable::BgColorField::IsSupportedByTerminal() const
 
 int DGrNumericTable::BgColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrNumericTable* e) { return e->CheckBgColor(DFBgColor(value)); });
+    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckBgColor(DFBgColor(value)); });
 }
 
 int DGrNumericTable::SecurityLevelField::IsSupportedByTerminal() const
@@ -151,37 +151,37 @@ int DGrNumericTable::SecurityLevelField::IsSupportedByTerminal() const
     return GetCurrentNumericTableEncoder() && DFSecurityLevel::IsSupportedByTerminal() ? 1 : 0;
 }
 
-int DGrNumericTable::ColumnsField::IsSupportedByTerminal() const { return applies(this); }
+int DGrNumericTable::ColumnsField::IsSupportedByTerminal() const { return numericTableApplies(this); }
 
 int DGrNumericTable::ColumnsField::IsInRange(int value) const
 {
     ColumnsField candidate;
     candidate.SetValue(value);
-    return checked([&](TOGrNumericTable* e) { return e->CheckColumns(candidate); });
+    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckColumns(candidate); });
 }
 
-int DGrNumericTable::RowsField::IsSupportedByTerminal() const { return applies(this); }
+int DGrNumericTable::RowsField::IsSupportedByTerminal() const { return numericTableApplies(this); }
 
 int DGrNumericTable::RowsField::IsInRange(int value) const
 {
     RowsField candidate;
     candidate.SetValue(value);
-    return checked([&](TOGrNumericTable* e) { return e->CheckRows(candidate); });
+    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckRows(candidate); });
 }
 
 const EnumArray& DGrNumericTable::DirectionField::GetEnumArray() const
 {
-    static const EnumArray a(g_direction, int(std::size(g_direction)));
+    static const EnumArray a(g_numericTableDirection, int(std::size(g_numericTableDirection)));
     return PrepareEnumArray(a);
 }
 
-int DGrNumericTable::DirectionField::IsSupportedByTerminal() const { return applies(this); }
+int DGrNumericTable::DirectionField::IsSupportedByTerminal() const { return numericTableApplies(this); }
 
 int DGrNumericTable::DirectionField::IsAllowed(int value) const
 {
     DirectionField candidate;
     candidate.m_value = value;
-    return checked([&](TOGrNumericTable* e) { return e->CheckDirection(candidate); });
+    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckDirection(candidate); });
 }
 
 // ----- the numeric table

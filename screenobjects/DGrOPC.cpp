@@ -27,19 +27,19 @@ namespace {
 // A check's answer as the validity of a value: 0 and 1001 pass; without
 // an encoder nothing does.
 template <class Check>
-int checked(Check check)
+int opcChecked(Check check)
 {
     TOGrOPC* e = GetCurrentGrOPCEncoder();
     return e ? SetErrorCode(check(e)) : 0;
 }
 
-int applies(const DDataField* field)
+int opcApplies(const DDataField* field)
 {
     TOGrOPC* e = GetCurrentGrOPCEncoder();
     return e && e->IsFieldApplicable(field) ? 1 : 0;
 }
 
-bool scalesSymbols()
+bool opcScalesSymbols()
 {
     Terminal* t = GetTerminal();
     return t && t->SupportsResizableSymbols();
@@ -55,16 +55,16 @@ int DGrOPC::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_CommandIO, &o->m_CodeOff, &o->m_CodeOn});
 }
 
-int DGrOPC::IOField::IsSupportedByTerminal() const { return applies(this); }
+int DGrOPC::IOField::IsSupportedByTerminal() const { return opcApplies(this); }
 
 int DGrOPC::IOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return checked([&](TOGrOPC* e) { return e->ValidateStatusIO(candidate); });
+    return opcChecked([&](TOGrOPC* e) { return e->ValidateStatusIO(candidate); });
 }
 
 int DGrOPC::MaskField::IsValidText(const char* text) const
 {
-    return DString::IsValidText(text) && checked([&](TOGrOPC* e) { return e->ValidateMask(text); });
+    return DString::IsValidText(text) && opcChecked([&](TOGrOPC* e) { return e->ValidateMask(text); });
 }
 
 unsigned DGrOPC::MaskField::GetNumber() const
@@ -82,18 +82,18 @@ unsigned DGrOPC::MaskField::GetNumber() const
 
 void DGrOPC::MaskField::SetNumber(unsigned value) { SetText(CFormat("%04X", value & 0xFFFF).c_str()); }
 
-int DGrOPC::SymbolOffField::IsSupportedByTerminal() const { return applies(this); }
+int DGrOPC::SymbolOffField::IsSupportedByTerminal() const { return opcApplies(this); }
 
 int DGrOPC::SymbolOffField::IsValidText(const char* text) const
 {
-    return DFSymbolOff::IsValidText(text) && checked([&](TOGrOPC* e) { return e->ValidateSymbolOff(text); });
+    return DFSymbolOff::IsValidText(text) && opcChecked([&](TOGrOPC* e) { return e->ValidateSymbolOff(text); });
 }
 
-int DGrOPC::SymbolOnField::IsSupportedByTerminal() const { return applies(this); }
+int DGrOPC::SymbolOnField::IsSupportedByTerminal() const { return opcApplies(this); }
 
 int DGrOPC::SymbolOnField::IsValidText(const char* text) const
 {
-    return DFSymbolOn::IsValidText(text) && checked([&](TOGrOPC* e) { return e->ValidateSymbolOn(text); });
+    return DFSymbolOn::IsValidText(text) && opcChecked([&](TOGrOPC* e) { return e->ValidateSymbolOn(text); });
 }
 
 DGrOPC::DGrOPC() { ApplyDefaults(); }
@@ -139,7 +139,7 @@ int DGrOPC::RemoveUnsupported(int apply)
 
 int DGrOPC::GetWidth() const
 {
-    if (scalesSymbols() && GetXSize() != 0 && GetYSize() != 0)
+    if (opcScalesSymbols() && GetXSize() != 0 && GetYSize() != 0)
         return GetXSize();
     int w = 0, h = 0;
     GetLargestSymbolSize({m_SymbolOff.GetString(), m_SymbolOn.GetString()}, w, h);
@@ -148,7 +148,7 @@ int DGrOPC::GetWidth() const
 
 int DGrOPC::GetHeight() const
 {
-    if (scalesSymbols() && GetXSize() != 0 && GetYSize() != 0)
+    if (opcScalesSymbols() && GetXSize() != 0 && GetYSize() != 0)
         return GetYSize();
     int w = 0, h = 0;
     GetLargestSymbolSize({m_SymbolOff.GetString(), m_SymbolOn.GetString()}, w, h);
@@ -176,7 +176,7 @@ void DGrOPC::Redraw(int, int)
     if (!d)
         return;
     const CString& name = m_SymbolOff.GetString().IsEmpty() ? m_SymbolOn.GetString() : m_SymbolOff.GetString();
-    const bool scaled = scalesSymbols() && GetXSize() != 0 && GetYSize() != 0;
+    const bool scaled = opcScalesSymbols() && GetXSize() != 0 && GetYSize() != 0;
     d->DrawSymbol(name, GetX(), GetY(), scaled ? GetX() + GetXSize() - 1 : 0, scaled ? GetY() + GetYSize() - 1 : 0);
 }
 

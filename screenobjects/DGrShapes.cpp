@@ -33,7 +33,7 @@ namespace {
 // The encoder's code of a check as the validity of a field: 0 and 1001
 // pass; without an encoder nothing does.
 template <class Encoder, class Check>
-int checked(Encoder* e, Check check)
+int shapesChecked(Encoder* e, Check check)
 {
     return e ? SetErrorCode(check(e)) : 0;
 }
@@ -324,7 +324,7 @@ int DGrArc::StartAngleField::IsSupportedByTerminal() const
 
 int DGrArc::StartAngleField::IsValid() const
 {
-    return checked(GetCurrentArcEncoder(), [](TOGrArc* e) { return e->DefaultFalseQuery(nullptr); });
+    return shapesChecked(GetCurrentArcEncoder(), [](TOGrArc* e) { return e->DefaultFalseQuery(nullptr); });
 }
 
 int DGrArc::EndAngleField::IsSupportedByTerminal() const
@@ -335,7 +335,7 @@ int DGrArc::EndAngleField::IsSupportedByTerminal() const
 
 int DGrArc::EndAngleField::IsValid() const
 {
-    return checked(GetCurrentArcEncoder(), [](TOGrArc* e) { return e->DefaultFalseQuery(nullptr); });
+    return shapesChecked(GetCurrentArcEncoder(), [](TOGrArc* e) { return e->DefaultFalseQuery(nullptr); });
 }
 
 DGrArc::DGrArc()
@@ -405,7 +405,7 @@ int DGrRectangle::FrameField::IsSupportedByTerminal() const
 int DGrRectangle::FrameField::IsAllowed(int value) const
 {
     const DFFrame candidate(value);
-    return checked(GetCurrentRectangleEncoder(), [&](TOGrRectangle* e) { return e->ValidateFrame(candidate); });
+    return shapesChecked(GetCurrentRectangleEncoder(), [&](TOGrRectangle* e) { return e->ValidateFrame(candidate); });
 }
 
 DGrRectangle::DGrRectangle()

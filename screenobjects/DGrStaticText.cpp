@@ -28,7 +28,7 @@ REGISTER_OBJECT_FACTORY(DGrStaticText, kKindGrStaticText);
 namespace {
 
 template <class Check>
-int checked(Check check)
+int staticTextChecked(Check check)
 {
     TOGrStaticText* e = GetCurrentStaticTextEncoder();
     return e ? SetErrorCode(check(e)) : 0;
@@ -102,7 +102,7 @@ int DGrStaticText::TextField::IsValidText(const char* text) const
     // Taken as the file form takes it, so asking makes no library entry.
     DFMultiLangText candidate;
     candidate.ParseIndexText(text);
-    return checked([&](TOGrStaticText* e) { return e->CheckText(candidate); });
+    return staticTextChecked([&](TOGrStaticText* e) { return e->CheckText(candidate); });
 }
 
 int DGrStaticText::TextColorField::IsSupportedByTerminal() const
@@ -113,7 +113,7 @@ int DGrStaticText::TextColorField::IsSupportedByTerminal() const
 
 int DGrStaticText::TextColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrStaticText* e) { return e->CheckTextColor(DFTextColor(value)); });
+    return staticTextChecked([&](TOGrStaticText* e) { return e->CheckTextColor(DFTextColor(value)); });
 }
 
 int DGrStaticText::AdjustField::IsSupportedByTerminal() const
@@ -125,7 +125,7 @@ int DGrStaticText::AdjustField::IsSupportedByTerminal() const
 // Every alignment is accepted where the model has the encoder.
 int DGrStaticText::AdjustField::IsAllowed(int) const
 {
-    return checked([](TOGrStaticText* e) { return e->DefaultFalseQuery(nullptr); });
+    return staticTextChecked([](TOGrStaticText* e) { return e->DefaultFalseQuery(nullptr); });
 }
 
 int DGrStaticText::FrameField::IsSupportedByTerminal() const
@@ -136,7 +136,7 @@ int DGrStaticText::FrameField::IsSupportedByTerminal() const
 
 int DGrStaticText::FrameField::IsAllowed(int value) const
 {
-    return checked([&](TOGrStaticText* e) { return e->CheckFrame(DFFrame(value)); });
+    return staticTextChecked([&](TOGrStaticText* e) { return e->CheckFrame(DFFrame(value)); });
 }
 
 int DGrStaticText::BgColorField::IsSupportedByTerminal() const
@@ -147,7 +147,7 @@ int DGrStaticText::BgColorField::IsSupportedByTerminal() const
 
 int DGrStaticText::BgColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrStaticText* e) { return e->CheckBgColor(DFBgColor(value)); });
+    return staticTextChecked([&](TOGrStaticText* e) { return e->CheckBgColor(DFBgColor(value)); });
 }
 
 // ----- object

@@ -79,7 +79,7 @@ void GetLargestSymbolSize(std::initializer_list<const char*> names, int& width, 
 
 namespace {
 
-bool scalesSymbols()
+bool symbolsScalesSymbols()
 {
     Terminal* t = GetTerminal();
     return t && t->SupportsResizableSymbols();
@@ -103,7 +103,7 @@ int appliesBy(Encoder* e, const DDataField* field)
 
 // ===== shared size
 
-bool DGrSymbolObject::IsScaled() const { return scalesSymbols() && GetXSize() != 0 && GetYSize() != 0; }
+bool DGrSymbolObject::IsScaled() const { return symbolsScalesSymbols() && GetXSize() != 0 && GetYSize() != 0; }
 
 int DGrSymbolObject::GetWidth() const
 {
@@ -239,7 +239,7 @@ void DGrStaticSymbol::Redraw(int, int)
 {
     const CString& name = m_Symbol.GetString();
     const int length = name.GetLength();
-    const bool file = scalesSymbols() && length > 4 && strcasecmp(name.c_str() + length - 4, ".BMP") == 0;
+    const bool file = symbolsScalesSymbols() && length > 4 && strcasecmp(name.c_str() + length - 4, ".BMP") == 0;
     TerminalDrawing* d = GetTerminalDrawing();
     if (!file || !d) {
         DrawNamed(name);

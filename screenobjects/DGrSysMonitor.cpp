@@ -15,13 +15,13 @@ namespace {
 // A check's answer as the validity of a value: 0 and 1001 pass; without
 // an encoder nothing does.
 template <class Check>
-int checked(Check check)
+int sysMonitorChecked(Check check)
 {
     TOGrSysMonitor* e = GetCurrentSysMonitorEncoder();
     return e ? SetErrorCode(check(e)) : 0;
 }
 
-int applies(const DDataField* field)
+int sysMonitorApplies(const DDataField* field)
 {
     TOGrSysMonitor* e = GetCurrentSysMonitorEncoder();
     return e && e->IsFieldApplicable(field) ? 1 : 0;
@@ -35,18 +35,18 @@ int DGrSysMonitor::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&o->m_BgColor, &o->m_TextColor});
 }
 
-int DGrSysMonitor::BgColorField::IsSupportedByTerminal() const { return applies(this); }
+int DGrSysMonitor::BgColorField::IsSupportedByTerminal() const { return sysMonitorApplies(this); }
 
 int DGrSysMonitor::BgColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrSysMonitor* e) { return e->CheckBgColor(DFBgColor(value)); });
+    return sysMonitorChecked([&](TOGrSysMonitor* e) { return e->CheckBgColor(DFBgColor(value)); });
 }
 
-int DGrSysMonitor::TextColorField::IsSupportedByTerminal() const { return applies(this); }
+int DGrSysMonitor::TextColorField::IsSupportedByTerminal() const { return sysMonitorApplies(this); }
 
 int DGrSysMonitor::TextColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrSysMonitor* e) { return e->CheckTextColor(DFTextColor(value)); });
+    return sysMonitorChecked([&](TOGrSysMonitor* e) { return e->CheckTextColor(DFTextColor(value)); });
 }
 
 DGrSysMonitor::DGrSysMonitor()

@@ -15,13 +15,13 @@ namespace {
 // A check's answer as the validity of a value: 0 and 1001 pass; without
 // an encoder nothing does.
 template <class Check>
-int checked(Check check)
+int tcpipCmdPromptChecked(Check check)
 {
     TOGrTCPIPCmdPrompt* e = GetCurrentTCPIPCmdPromptEncoder();
     return e ? SetErrorCode(check(e)) : 0;
 }
 
-int applies(const DDataField* field)
+int tcpipCmdPromptApplies(const DDataField* field)
 {
     TOGrTCPIPCmdPrompt* e = GetCurrentTCPIPCmdPromptEncoder();
     return e && e->IsFieldApplicable(field) ? 1 : 0;
@@ -58,7 +58,7 @@ int DGrTCPIPCmdPrompt::TextColorField::IsSupportedByTerminal() const
 
 int DGrTCPIPCmdPrompt::TextColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrTCPIPCmdPrompt* e) { return e->CheckTextColor(DFTextColor(value)); });
+    return tcpipCmdPromptChecked([&](TOGrTCPIPCmdPrompt* e) { return e->CheckTextColor(DFTextColor(value)); });
 }
 
 int DGrTCPIPCmdPrompt::BgColorField::IsSupportedByTerminal() const
@@ -69,38 +69,38 @@ int DGrTCPIPCmdPrompt::BgColorField::IsSupportedByTerminal() const
 
 int DGrTCPIPCmdPrompt::BgColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrTCPIPCmdPrompt* e) { return e->CheckBgColor(DFBgColor(value)); });
+    return tcpipCmdPromptChecked([&](TOGrTCPIPCmdPrompt* e) { return e->CheckBgColor(DFBgColor(value)); });
 }
 
-int DGrTCPIPCmdPrompt::RowsField::IsSupportedByTerminal() const { return applies(this); }
+int DGrTCPIPCmdPrompt::RowsField::IsSupportedByTerminal() const { return tcpipCmdPromptApplies(this); }
 
 int DGrTCPIPCmdPrompt::RowsField::IsInRange(int value) const
 {
     RowsField candidate;
     candidate.SetValue(value);
-    return checked([&](TOGrTCPIPCmdPrompt* e) { return e->CheckRows(candidate); });
+    return tcpipCmdPromptChecked([&](TOGrTCPIPCmdPrompt* e) { return e->CheckRows(candidate); });
 }
 
-int DGrTCPIPCmdPrompt::ColumnsField::IsSupportedByTerminal() const { return applies(this); }
+int DGrTCPIPCmdPrompt::ColumnsField::IsSupportedByTerminal() const { return tcpipCmdPromptApplies(this); }
 
 int DGrTCPIPCmdPrompt::ColumnsField::IsInRange(int value) const
 {
     ColumnsField candidate;
     candidate.SetValue(value);
-    return checked([&](TOGrTCPIPCmdPrompt* e) { return e->CheckColumns(candidate); });
+    return tcpipCmdPromptChecked([&](TOGrTCPIPCmdPrompt* e) { return e->CheckColumns(candidate); });
 }
 
-int DGrTCPIPCmdPrompt::FrameField::IsSupportedByTerminal() const { return applies(this); }
+int DGrTCPIPCmdPrompt::FrameField::IsSupportedByTerminal() const { return tcpipCmdPromptApplies(this); }
 
 int DGrTCPIPCmdPrompt::FrameField::IsAllowed(int value) const
 {
     const DFFrame candidate(value);
-    return checked([&](TOGrTCPIPCmdPrompt* e) { return e->CheckFrame(candidate); });
+    return tcpipCmdPromptChecked([&](TOGrTCPIPCmdPrompt* e) { return e->CheckFrame(candidate); });
 }
 
-int DGrTCPIPCmdPrompt::EnableAccKeysField::IsSupportedByTerminal() const { return applies(this); }
+int DGrTCPIPCmdPrompt::EnableAccKeysField::IsSupportedByTerminal() const { return tcpipCmdPromptApplies(this); }
 
-int DGrTCPIPCmdPrompt::AccTextField::IsSupportedByTerminal() const { return applies(this); }
+int DGrTCPIPCmdPrompt::AccTextField::IsSupportedByTerminal() const { return tcpipCmdPromptApplies(this); }
 
 int DGrTCPIPCmdPrompt::AccTextField::IsValidText(const char* text) const
 {
@@ -108,7 +108,7 @@ int DGrTCPIPCmdPrompt::AccTextField::IsValidText(const char* text) const
         return 0;
     AccTextField candidate;
     candidate.SetText(text);
-    return checked([&](TOGrTCPIPCmdPrompt* e) { return e->CheckAccText(candidate); });
+    return tcpipCmdPromptChecked([&](TOGrTCPIPCmdPrompt* e) { return e->CheckAccText(candidate); });
 }
 
 // ----- the prompt

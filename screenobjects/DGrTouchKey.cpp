@@ -94,22 +94,22 @@ const EnumArray g_buttonArray(g_buttons, int(sizeof g_buttons / sizeof g_buttons
 // A check's answer as the validity of a value: 0 and 1001 pass; without
 // an encoder nothing does.
 template <class Check>
-int checked(Check check)
+int touchKeyChecked(Check check)
 {
     TOGrTouchKey* e = GetCurrentGrTouchKeyEncoder();
     return e ? SetErrorCode(check(e)) : 0;
 }
 
 template <class Test>
-int answers(Test test)
+int touchKeyAnswers(Test test)
 {
     TOGrTouchKey* e = GetCurrentGrTouchKeyEncoder();
     return e && test(e) ? 1 : 0;
 }
 
-int applies(const DDataField* field)
+int touchKeyApplies(const DDataField* field)
 {
-    return answers([&](TOGrTouchKey* e) { return e->IsFieldApplicable(field); });
+    return touchKeyAnswers([&](TOGrTouchKey* e) { return e->IsFieldApplicable(field); });
 }
 
 } // namespace
@@ -152,70 +152,70 @@ int DGrTouchKey::EnumFields(DBase* object, int index, FieldRef& ref)
 
 int DGrTouchKey::TextField::IsSupportedByTerminal() const
 {
-    return answers([](TOGrTouchKey* e) { return e->SupportsText(); });
+    return touchKeyAnswers([](TOGrTouchKey* e) { return e->SupportsText(); });
 }
 
-int DGrTouchKey::TypeField::IsSupportedByTerminal() const { return applies(this); }
+int DGrTouchKey::TypeField::IsSupportedByTerminal() const { return touchKeyApplies(this); }
 
 int DGrTouchKey::TypeField::IsAllowed(int value) const
 {
-    return value != 0 && checked([&](TOGrTouchKey* e) { return e->ValidateType(value); });
+    return value != 0 && touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateType(value); });
 }
 
-int DGrTouchKey::BgColorField::IsSupportedByTerminal() const { return applies(this); }
+int DGrTouchKey::BgColorField::IsSupportedByTerminal() const { return touchKeyApplies(this); }
 
 int DGrTouchKey::BgColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrTouchKey* e) { return e->ValidateBgColor(DFBgColor(value)); });
+    return touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateBgColor(DFBgColor(value)); });
 }
 
 const EnumArray& DGrTouchKey::ButtonTypeField::GetEnumArray() const { return PrepareEnumArray(g_buttonArray); }
 
-int DGrTouchKey::ButtonTypeField::IsSupportedByTerminal() const { return applies(this); }
+int DGrTouchKey::ButtonTypeField::IsSupportedByTerminal() const { return touchKeyApplies(this); }
 
 int DGrTouchKey::ButtonTypeField::IsAllowed(int value) const
 {
-    return checked([&](TOGrTouchKey* e) { return e->ValidateButtonType(value); });
+    return touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateButtonType(value); });
 }
 
-int DGrTouchKey::IOEventTypeField::IsSupportedByTerminal() const { return applies(this); }
+int DGrTouchKey::IOEventTypeField::IsSupportedByTerminal() const { return touchKeyApplies(this); }
 
 int DGrTouchKey::IOEventTypeField::IsAllowed(int value) const
 {
-    return value != 0 && checked([&](TOGrTouchKey* e) { return e->ValidateIOEvent(value); });
+    return value != 0 && touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateIOEvent(value); });
 }
 
 int DGrTouchKey::SymbolField::IsSupportedByTerminal() const
 {
-    return answers([](TOGrTouchKey* e) { return e->SupportsSymbol(); });
+    return touchKeyAnswers([](TOGrTouchKey* e) { return e->SupportsSymbol(); });
 }
 
 int DGrTouchKey::SymbolField::IsValidText(const char* text) const
 {
-    return DFSymbol::IsValidText(text) && checked([&](TOGrTouchKey* e) { return e->ValidateSymbol(text); });
+    return DFSymbol::IsValidText(text) && touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateSymbol(text); });
 }
 
 int DGrTouchKey::SymbolPositionField::IsSupportedByTerminal() const
 {
-    return answers([](TOGrTouchKey* e) { return e->SupportsSymbolPosition(); });
+    return touchKeyAnswers([](TOGrTouchKey* e) { return e->SupportsSymbolPosition(); });
 }
 
 int DGrTouchKey::TextPositionField::IsSupportedByTerminal() const
 {
-    return answers([](TOGrTouchKey* e) { return e->SupportsTextPosition(); });
+    return touchKeyAnswers([](TOGrTouchKey* e) { return e->SupportsTextPosition(); });
 }
 
 int DGrTouchKey::TextColorField::IsSupportedByTerminal() const
 {
-    return answers([](TOGrTouchKey* e) { return e->SupportsTextColor(); });
+    return touchKeyAnswers([](TOGrTouchKey* e) { return e->SupportsTextColor(); });
 }
 
 int DGrTouchKey::AdjustField::IsSupportedByTerminal() const
 {
-    return answers([](TOGrTouchKey* e) { return e->SupportsAdjust(); });
+    return touchKeyAnswers([](TOGrTouchKey* e) { return e->SupportsAdjust(); });
 }
 
-int DGrTouchKey::FontField::IsSupportedByTerminal() const { return applies(this); }
+int DGrTouchKey::FontField::IsSupportedByTerminal() const { return touchKeyApplies(this); }
 
 int DGrTouchKey::FontField::IsValid() const
 {
@@ -223,73 +223,73 @@ int DGrTouchKey::FontField::IsValid() const
     return t && GetCurrentGrTouchKeyEncoder() ? SetErrorCode(t->ValidateFont(*this)) : 0;
 }
 
-int DGrTouchKey::IOField::IsSupportedByTerminal() const { return applies(this); }
+int DGrTouchKey::IOField::IsSupportedByTerminal() const { return touchKeyApplies(this); }
 
 int DGrTouchKey::IOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return checked([&](TOGrTouchKey* e) { return e->ValidateIO(candidate); });
+    return touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateIO(candidate); });
 }
 
-int DGrTouchKey::BlockNoField::IsSupportedByTerminal() const { return applies(this); }
+int DGrTouchKey::BlockNoField::IsSupportedByTerminal() const { return touchKeyApplies(this); }
 
 int DGrTouchKey::BlockNoField::IsInRange(int value) const
 {
-    return DFBlockNo::IsInRange(value) && checked([&](TOGrTouchKey* e) { return e->ValidateBlockNo(value); });
+    return DFBlockNo::IsInRange(value) && touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateBlockNo(value); });
 }
 
 int DGrTouchKey::ValueField::IsSupportedByTerminal() const
 {
-    return answers([](TOGrTouchKey* e) { return e->SupportsValue(); });
+    return touchKeyAnswers([](TOGrTouchKey* e) { return e->SupportsValue(); });
 }
 
 int DGrTouchKey::ValueField::IsInRange(int value) const
 {
-    return DUnsigned::IsInRange(value) && checked([&](TOGrTouchKey* e) { return e->ValidateValue(value); });
+    return DUnsigned::IsInRange(value) && touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateValue(value); });
 }
 
 int DGrTouchKey::EventValueField::IsSupportedByTerminal() const
 {
-    return answers([](TOGrTouchKey* e) { return e->SupportsEventValue(); });
+    return touchKeyAnswers([](TOGrTouchKey* e) { return e->SupportsEventValue(); });
 }
 
 int DGrTouchKey::MinValueField::IsSupportedByTerminal() const
 {
-    return answers([](TOGrTouchKey* e) { return e->SupportsMinValue(); });
+    return touchKeyAnswers([](TOGrTouchKey* e) { return e->SupportsMinValue(); });
 }
 
 int DGrTouchKey::MinValueField::IsValid() const
 {
-    return checked([&](TOGrTouchKey* e) { return e->ValidateMinValue(*this); });
+    return touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateMinValue(*this); });
 }
 
 int DGrTouchKey::MaxValueField::IsSupportedByTerminal() const
 {
-    return answers([](TOGrTouchKey* e) { return e->SupportsMaxValue(); });
+    return touchKeyAnswers([](TOGrTouchKey* e) { return e->SupportsMaxValue(); });
 }
 
 int DGrTouchKey::MaxValueField::IsValid() const
 {
-    return checked([&](TOGrTouchKey* e) { return e->ValidateMaxValue(*this); });
+    return touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateMaxValue(*this); });
 }
 
 int DGrTouchKey::OffsetField::IsSupportedByTerminal() const
 {
-    return answers([](TOGrTouchKey* e) { return e->SupportsOffset(); });
+    return touchKeyAnswers([](TOGrTouchKey* e) { return e->SupportsOffset(); });
 }
 
 int DGrTouchKey::OffsetField::IsValid() const
 {
-    return checked([&](TOGrTouchKey* e) { return e->ValidateOffset(*this); });
+    return touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateOffset(*this); });
 }
 
 int DGrTouchKey::GainField::IsSupportedByTerminal() const
 {
-    return answers([](TOGrTouchKey* e) { return e->SupportsGain(); });
+    return touchKeyAnswers([](TOGrTouchKey* e) { return e->SupportsGain(); });
 }
 
 int DGrTouchKey::GainField::IsValid() const
 {
-    return checked([&](TOGrTouchKey* e) { return e->ValidateGain(*this); });
+    return touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateGain(*this); });
 }
 
 // ===== the touch key

@@ -47,7 +47,7 @@ int has(int (TOGrTrend::*query)())
 }
 
 // The generic question, for the fields the encoder has no query of its own.
-int applies(const DDataField* field)
+int trendApplies(const DDataField* field)
 {
     TOGrTrend* e = GetCurrentTrendEncoder();
     return e && e->IsFieldApplicable(field) ? 1 : 0;
@@ -56,7 +56,7 @@ int applies(const DDataField* field)
 // A check's answer as the validity of a value: 0 and 1001 pass; without
 // an encoder nothing does.
 template <class Check>
-int checked(Check check)
+int trendChecked(Check check)
 {
     TOGrTrend* e = GetCurrentTrendEncoder();
     return e ? SetErrorCode(check(e)) : 0;
@@ -68,7 +68,7 @@ int checkedTime(const char* text, Check check)
 {
     Field candidate;
     candidate.SetText(text);
-    return checked([&](TOGrTrend* e) { return check(e, candidate); });
+    return trendChecked([&](TOGrTrend* e) { return check(e, candidate); });
 }
 
 int modelCurves()
@@ -159,7 +159,7 @@ int DGrTrend::CurveIOField::IsSupportedByTerminal() const { return has(&TOGrTren
 
 int DGrTrend::CurveIOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return checked([&](TOGrTrend* e) { return e->CheckChannelIO(candidate); });
+    return trendChecked([&](TOGrTrend* e) { return e->CheckChannelIO(candidate); });
 }
 
 int DGrTrend::CurveIOField::IsDatatypeSupported(uint32_t datatype) const
@@ -172,7 +172,7 @@ int DGrTrend::YMinValueIOField::IsSupportedByTerminal() const { return has(&TOGr
 
 int DGrTrend::YMinValueIOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return checked([&](TOGrTrend* e) { return e->CheckYMinValueIO(candidate); });
+    return trendChecked([&](TOGrTrend* e) { return e->CheckYMinValueIO(candidate); });
 }
 
 int DGrTrend::YMinValueIOField::IsDatatypeSupported(uint32_t datatype) const
@@ -184,7 +184,7 @@ int DGrTrend::YMaxValueIOField::IsSupportedByTerminal() const { return has(&TOGr
 
 int DGrTrend::YMaxValueIOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return checked([&](TOGrTrend* e) { return e->CheckYMaxValueIO(candidate); });
+    return trendChecked([&](TOGrTrend* e) { return e->CheckYMaxValueIO(candidate); });
 }
 
 int DGrTrend::YMaxValueIOField::IsDatatypeSupported(uint32_t datatype) const
@@ -196,14 +196,14 @@ int DGrTrend::EnableIOField::IsSupportedByTerminal() const { return has(&TOGrTre
 
 int DGrTrend::EnableIOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return checked([&](TOGrTrend* e) { return e->CheckEnableIO(candidate); });
+    return trendChecked([&](TOGrTrend* e) { return e->CheckEnableIO(candidate); });
 }
 
 int DGrTrend::SampleFullIOField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsSampleFullIOSupported); }
 
 int DGrTrend::SampleFullIOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return checked([&](TOGrTrend* e) { return e->CheckSampleFullIO(candidate); });
+    return trendChecked([&](TOGrTrend* e) { return e->CheckSampleFullIO(candidate); });
 }
 
 int DGrTrend::EraseTrendDataIOField::IsSupportedByTerminal() const
@@ -213,30 +213,30 @@ int DGrTrend::EraseTrendDataIOField::IsSupportedByTerminal() const
 
 int DGrTrend::EraseTrendDataIOField::IsValidAddressText(const DIOValue& candidate) const
 {
-    return checked([&](TOGrTrend* e) { return e->CheckEraseTrendDataIO(candidate); });
+    return trendChecked([&](TOGrTrend* e) { return e->CheckEraseTrendDataIO(candidate); });
 }
 
 // The Y range and scale accept every value alone; the trend's check
 // relates them.
-int DGrTrend::MinValueField::IsSupportedByTerminal() const { return applies(this); }
+int DGrTrend::MinValueField::IsSupportedByTerminal() const { return trendApplies(this); }
 int DGrTrend::MinValueField::IsInRange(double) const
 {
-    return checked([](TOGrTrend* e) { return e->DefaultFalseQuery(nullptr); });
+    return trendChecked([](TOGrTrend* e) { return e->DefaultFalseQuery(nullptr); });
 }
-int DGrTrend::MaxValueField::IsSupportedByTerminal() const { return applies(this); }
+int DGrTrend::MaxValueField::IsSupportedByTerminal() const { return trendApplies(this); }
 int DGrTrend::MaxValueField::IsInRange(double) const
 {
-    return checked([](TOGrTrend* e) { return e->DefaultFalseQuery(nullptr); });
+    return trendChecked([](TOGrTrend* e) { return e->DefaultFalseQuery(nullptr); });
 }
-int DGrTrend::ScaleDivField::IsSupportedByTerminal() const { return applies(this); }
+int DGrTrend::ScaleDivField::IsSupportedByTerminal() const { return trendApplies(this); }
 int DGrTrend::ScaleDivField::IsInRange(double) const
 {
-    return checked([](TOGrTrend* e) { return e->DefaultFalseQuery(nullptr); });
+    return trendChecked([](TOGrTrend* e) { return e->DefaultFalseQuery(nullptr); });
 }
-int DGrTrend::ScaleTicField::IsSupportedByTerminal() const { return applies(this); }
+int DGrTrend::ScaleTicField::IsSupportedByTerminal() const { return trendApplies(this); }
 int DGrTrend::ScaleTicField::IsInRange(double) const
 {
-    return checked([](TOGrTrend* e) { return e->DefaultFalseQuery(nullptr); });
+    return trendChecked([](TOGrTrend* e) { return e->DefaultFalseQuery(nullptr); });
 }
 
 int DGrTrend::ValueFormField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsValueFormSupported); }
@@ -245,7 +245,7 @@ int DGrTrend::ValueFormField::IsAllowed(int value) const
 {
     DFValueForm candidate;
     candidate.SetValue(value);
-    return checked([&](TOGrTrend* e) { return e->CheckValueForm(candidate); });
+    return trendChecked([&](TOGrTrend* e) { return e->CheckValueForm(candidate); });
 }
 
 const EnumArray& DGrTrend::YScaleField::GetEnumArray() const
@@ -260,7 +260,7 @@ int DGrTrend::YScaleField::IsAllowed(int value) const
 {
     YScaleField candidate;
     candidate.m_value = value;
-    return checked([&](TOGrTrend* e) { return e->CheckYScale(candidate); });
+    return trendChecked([&](TOGrTrend* e) { return e->CheckYScale(candidate); });
 }
 
 int DGrTrend::SampleIntField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsSampleIntervalSupported); }
@@ -315,7 +315,7 @@ int DGrTrend::SampleCountField::IsInRange(int value) const
         return SetErrorCode(1004);
     SampleCountField count;
     count.SetValue(value);
-    return checked([&](TOGrTrend* e) { return e->CheckSampleCount(count); });
+    return trendChecked([&](TOGrTrend* e) { return e->CheckSampleCount(count); });
 }
 
 int DGrTrend::SampleFullLimitField::IsSupportedByTerminal() const
@@ -329,7 +329,7 @@ int DGrTrend::SampleFullLimitField::IsInRange(int value) const
         return SetErrorCode(1004);
     SampleFullLimitField limit;
     limit.SetValue(value);
-    return checked([&](TOGrTrend* e) { return e->CheckSampleFullLimit(limit); });
+    return trendChecked([&](TOGrTrend* e) { return e->CheckSampleFullLimit(limit); });
 }
 
 int DGrTrend::NameField::GetMaxLength() const
@@ -346,7 +346,7 @@ int DGrTrend::NameField::IsValidText(const char* text) const
         return 0;
     DFName candidate;
     candidate.SetText(text);
-    return checked([&](TOGrTrend* e) { return e->CheckName(candidate); });
+    return trendChecked([&](TOGrTrend* e) { return e->CheckName(candidate); });
 }
 
 int DGrTrend::FrameField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsFrameSupported); }
@@ -354,42 +354,42 @@ int DGrTrend::FrameField::IsSupportedByTerminal() const { return has(&TOGrTrend:
 int DGrTrend::FrameField::IsAllowed(int value) const
 {
     const DFFrame candidate(value);
-    return checked([&](TOGrTrend* e) { return e->CheckFrame(candidate); });
+    return trendChecked([&](TOGrTrend* e) { return e->CheckFrame(candidate); });
 }
 
 int DGrTrend::BgColorField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsBgColorSupported); }
 
 int DGrTrend::BgColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrTrend* e) { return e->CheckBgColor(DFBgColor(value)); });
+    return trendChecked([&](TOGrTrend* e) { return e->CheckBgColor(DFBgColor(value)); });
 }
 
 int DGrTrend::ScaleColorField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsScaleColorSupported); }
 
 int DGrTrend::ScaleColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrTrend* e) { return e->CheckScaleColor(DFScaleColor(value)); });
+    return trendChecked([&](TOGrTrend* e) { return e->CheckScaleColor(DFScaleColor(value)); });
 }
 
 int DGrTrend::PlotColorField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsPlotColorSupported); }
 
 int DGrTrend::PlotColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrTrend* e) { return e->CheckPlotColor(DFColor(value)); });
+    return trendChecked([&](TOGrTrend* e) { return e->CheckPlotColor(DFColor(value)); });
 }
 
 int DGrTrend::GainField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsGainSupported); }
 
 int DGrTrend::GainField::IsInRange(double value) const
 {
-    return checked([&](TOGrTrend* e) { return e->CheckGain(DFGain(value)); });
+    return trendChecked([&](TOGrTrend* e) { return e->CheckGain(DFGain(value)); });
 }
 
 int DGrTrend::OffsetField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsOffsetSupported); }
 
 int DGrTrend::OffsetField::IsInRange(double value) const
 {
-    return checked([&](TOGrTrend* e) { return e->CheckOffset(DFOffset(value)); });
+    return trendChecked([&](TOGrTrend* e) { return e->CheckOffset(DFOffset(value)); });
 }
 
 int DGrTrend::GridField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsGridSupported); }
@@ -398,7 +398,7 @@ int DGrTrend::GridColorField::IsSupportedByTerminal() const { return has(&TOGrTr
 
 int DGrTrend::GridColorField::IsInRange(int value) const
 {
-    return checked([&](TOGrTrend* e) { return e->CheckGridColor(DFGridColor(value)); });
+    return trendChecked([&](TOGrTrend* e) { return e->CheckGridColor(DFGridColor(value)); });
 }
 
 // ----- the trend

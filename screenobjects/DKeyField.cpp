@@ -19,7 +19,7 @@ REGISTER_OBJECT_FACTORY(DKeyField, kKindKeyField);
 
 namespace {
 
-int accepted(int code) { return code == 0 || code == 1001; }
+int keyFieldAccepted(int code) { return code == 0 || code == 1001; }
 
 } // namespace
 
@@ -55,7 +55,7 @@ int DKeyField::SizeField::IsSupportedByTerminal() const
 int DKeyField::SizeField::IsValid() const
 {
     TOKeyField* e = GetCurrentKeyFieldEncoder();
-    return e ? accepted(e->ValidateSize(*this)) : 1;
+    return e ? keyFieldAccepted(e->ValidateSize(*this)) : 1;
 }
 
 int DKeyField::ShowEmptyField::IsSupportedByTerminal() const
@@ -81,7 +81,7 @@ int DKeyField::UpperField::IsSupportedByTerminal() const
 int DKeyField::UpperField::IsValid() const
 {
     TOKeyField* e = GetCurrentKeyFieldEncoder();
-    return LabelField::IsValid() && (!e || accepted(e->ValidateUpper(*this)));
+    return LabelField::IsValid() && (!e || keyFieldAccepted(e->ValidateUpper(*this)));
 }
 
 int DKeyField::LowerField::IsSupportedByTerminal() const
@@ -93,7 +93,7 @@ int DKeyField::LowerField::IsSupportedByTerminal() const
 int DKeyField::LowerField::IsValid() const
 {
     TOKeyField* e = GetCurrentKeyFieldEncoder();
-    return LabelField::IsValid() && (!e || accepted(e->ValidateLower(*this)));
+    return LabelField::IsValid() && (!e || keyFieldAccepted(e->ValidateLower(*this)));
 }
 
 // ----- object

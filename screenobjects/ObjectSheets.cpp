@@ -6,7 +6,7 @@ namespace {
 
 ObjectSheetRunner g_runner = nullptr;
 
-const bool registered = RegisterStateReset("screenobjects.objectSheets", [] { g_runner = nullptr; });
+REGISTER_STATE_RESET("screenobjects.objectSheets", [] { g_runner = nullptr; });
 
 } // namespace
 

@@ -555,7 +555,7 @@ std::function<Product*(Terminal*)> Find(const Factories<Product>& factories, con
     return {};
 }
 
-const bool registered = RegisterStateReset("terminals.encoderFactories", [] {
+REGISTER_STATE_RESET("terminals.encoderFactories", [] {
     Encoders().added.clear();
     Fields().added.clear();
     Fallback() = nullptr;

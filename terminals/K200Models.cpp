@@ -22,11 +22,10 @@ std::optional<bool>& K200LargeMemorySetting()
     return setting;
 }
 
-const bool registered = RegisterStateReset("terminals.k200Memory", [] { K200LargeMemorySetting().reset(); });
+REGISTER_STATE_RESET("terminals.k200Memory", [] { K200LargeMemorySetting().reset(); });
 
 bool K200HasLargeMemory()
 {
-    (void)registered;
     std::optional<bool>& setting = K200LargeMemorySetting();
     if (!setting)
         setting = IsYes(GetProfileString("General", "K200M", ""));

@@ -13,13 +13,13 @@ namespace {
 using F = DPortSel::Function;
 using K = DPortSel::Kind;
 
-bool isSerial(int kind) { return kind == K::RS232 || kind == K::RS422; }
+bool modelPortsIsSerial(int kind) { return kind == K::RS232 || kind == K::RS422; }
 
 } // namespace
 
 // ----- text terminals
 
-int VOX50_230::IsPortKindAvailable(int portKind) { return isSerial(portKind) ? 1 : 0; }
+int VOX50_230::IsPortKindAvailable(int portKind) { return modelPortsIsSerial(portKind) ? 1 : 0; }
 
 int VOX50_230::GetPortFunctionFlags(int function, int portKind)
 {
@@ -67,7 +67,7 @@ int VOXK700_100::GetPortFunctionFlags(int function, int portKind)
 
 int VOXK700_110::IsPortKindAvailable(int portKind)
 {
-    return isSerial(portKind) || portKind == K::XPC50E_RS422 || portKind == K::XPCPBDP ? 1 : 0;
+    return modelPortsIsSerial(portKind) || portKind == K::XPC50E_RS422 || portKind == K::XPCPBDP ? 1 : 0;
 }
 
 int VOXK700_110::GetPortFunctionFlags(int function, int portKind)
@@ -90,9 +90,9 @@ int VOXK900_100::GetPortFunctionFlags(int function, int portKind)
 {
     switch (function) {
     case F::HMITools:
-        return isSerial(portKind) ? 0x10B : 0x0B;
+        return modelPortsIsSerial(portKind) ? 0x10B : 0x0B;
     case F::Modem:
-        return isSerial(portKind) ? 0x101 : 1;
+        return modelPortsIsSerial(portKind) ? 0x101 : 1;
     case F::Controller1:
         if (portKind == K::XPCGA)
             return IsFunctionValidOnPortKind(function, portKind) ? 0x307 : 7;
@@ -111,9 +111,12 @@ int VOXK900_100::GetPortFunctionFlags(int function, int portKind)
 
 // ----- K300 branch
 
-int TALVEN30_100::IsPortKindAvailable(int portKind) { return isSerial(portKind) || portKind == K::XPCPBDP ? 1 : 0; }
+int TALVEN30_100::IsPortKindAvailable(int portKind)
+{
+    return modelPortsIsSerial(portKind) || portKind == K::XPCPBDP ? 1 : 0;
+}
 
-int VOXK200_100::IsPortKindAvailable(int portKind) { return isSerial(portKind) ? 1 : 0; }
+int VOXK200_100::IsPortKindAvailable(int portKind) { return modelPortsIsSerial(portKind) ? 1 : 0; }
 
 int VOXK200_100::GetPortFunctionFlags(int function, int portKind)
 {
@@ -125,13 +128,13 @@ int VOXK200_100::GetPortFunctionFlags(int function, int portKind)
 int VOXK200_400::GetPortFunctionFlags(int function, int portKind)
 {
     if (function == F::Modem)
-        return portKind == K::None || isSerial(portKind) || portKind == K::XPC50E_RS422 ? 0x101 : 1;
+        return portKind == K::None || modelPortsIsSerial(portKind) || portKind == K::XPC50E_RS422 ? 0x101 : 1;
     return TALVEN20_100::GetPortFunctionFlags(function, portKind);
 }
 
 int VOXK150ET_410::IsPortKindAvailable(int portKind)
 {
-    return isSerial(portKind) || portKind == K::Ethernet_TP ? 1 : 0;
+    return modelPortsIsSerial(portKind) || portKind == K::Ethernet_TP ? 1 : 0;
 }
 
 int VOXK50_100::GetPortFunctionFlags(int function, int portKind)

@@ -233,7 +233,7 @@ ExpansionCardSource& Source()
     return source;
 }
 
-const bool registered = RegisterStateReset("terminals.expansionCards", [] { Source() = nullptr; });
+REGISTER_STATE_RESET("terminals.expansionCards", [] { Source() = nullptr; });
 
 } // namespace
 
@@ -241,7 +241,6 @@ void SetExpansionCardSource(ExpansionCardSource source) { Source() = std::move(s
 
 long ProjectMemoryCardBytes(const Terminal& terminal, bool secondSlotCounts)
 {
-    (void)registered;
     const DProject* project = GetProject();
     if (!project || project->GetTerminal() != &terminal || !Source())
         return 0;

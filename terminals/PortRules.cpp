@@ -16,7 +16,7 @@ namespace {
 using F = DPortSel::Function;
 using K = DPortSel::Kind;
 
-bool isSerial(int kind) { return kind == K::RS232 || kind == K::RS422; }
+bool portRulesIsSerial(int kind) { return kind == K::RS232 || kind == K::RS422; }
 
 bool isEthernet(int kind) { return kind >= K::Ethernet_TP && kind <= K::CFET; }
 
@@ -45,7 +45,7 @@ int transparentModeClass(Terminal& t)
 // controller and the transparent mode only where the drivers allow it.
 int withConnector(Terminal& t, int function, int kind, int flags)
 {
-    if (flags && isSerial(kind) && t.IsPortKindAvailable(kind) &&
+    if (flags && portRulesIsSerial(kind) && t.IsPortKindAvailable(kind) &&
         (!drivesConnector(function) || t.IsFunctionValidOnPortKind(function, kind)))
         flags |= DPortSel::FLAG_KIND_ALLOWED;
     return flags;
@@ -104,7 +104,7 @@ int PortRules::IsK700LinePortKind(int kind)
         Terminal* current = GetTerminal();
         return current && current->IsLsEdition() ? 0 : 1;
     }
-    return isSerial(kind) || kind == K::XPC50E_RS422 || kind == K::XPCPI_Parallel || isFieldCard(kind) ||
+    return portRulesIsSerial(kind) || kind == K::XPC50E_RS422 || kind == K::XPCPI_Parallel || isFieldCard(kind) ||
                    kind == K::Ethernet_TP
                ? 1
                : 0;
@@ -145,7 +145,7 @@ int PortRules::Generation400Flags(Terminal& t, int function, int kind)
     if (function == F::Keylane && t.GetKkeyEncoder())
         flags = kind >= K::None && kind <= K::RS422 ? 0x105 : 1;
     else if (function == F::Modem)
-        return kind == K::None || isSerial(kind) || kind == K::XPC50E_RS422 ? 0x101 : 1;
+        return kind == K::None || portRulesIsSerial(kind) || kind == K::XPC50E_RS422 ? 0x101 : 1;
     if (function == F::Printer && kind == K::XPCPI_Parallel && t.IsPortKindAvailable(kind))
         return 0x105;
     switch (function) {
@@ -166,7 +166,7 @@ int PortRules::Generation400Flags(Terminal& t, int function, int kind)
             return flags | 5;
         if (kind == K::None || isEthernet(kind))
             return flags | 0x101;
-        if (isSerial(kind) || kind == K::XPC50E_RS422)
+        if (portRulesIsSerial(kind) || kind == K::XPC50E_RS422)
             return flags | 0x105;
         return flags;
     default:
@@ -174,7 +174,7 @@ int PortRules::Generation400Flags(Terminal& t, int function, int kind)
     }
     if (kind == 0 || kind == K::None || !t.IsPortKindAvailable(kind))
         return flags;
-    if (isSerial(kind)) {
+    if (portRulesIsSerial(kind)) {
         if (!drivesConnector(function) || t.IsFunctionValidOnPortKind(function, kind))
             flags |= DPortSel::FLAG_KIND_ALLOWED;
     } else if (function == F::Controller1 && (isFieldCard(kind) || isEthernet(kind)) &&
@@ -204,7 +204,7 @@ int PortRules::SecondControllerFlags(Terminal& t, int function, int kind, int pr
         candidate |= 0x301;
     else if (isFieldCard(kind))
         candidate |= 0x305;
-    else if (isSerial(kind))
+    else if (portRulesIsSerial(kind))
         candidate |= 0x105;
     else
         return previous;
@@ -221,7 +221,7 @@ int PortRules::K150ETFlags(Terminal& t, int function, int kind)
             flags |= 5;
         else if (kind == K::None)
             flags |= 0x105;
-        else if (isSerial(kind) || kind == K::Ethernet_TP)
+        else if (portRulesIsSerial(kind) || kind == K::Ethernet_TP)
             flags |= 0x101;
     }
     switch (function) {
@@ -240,7 +240,7 @@ int PortRules::K150ETFlags(Terminal& t, int function, int kind)
         break;
     }
     if (kind >= K::RS232 && t.IsPortKindAvailable(kind)) {
-        if (isSerial(kind)) {
+        if (portRulesIsSerial(kind)) {
             if (!drivesConnector(function) || t.IsFunctionValidOnPortKind(function, kind))
                 flags |= DPortSel::FLAG_KIND_ALLOWED;
         } else if (kind == K::Ethernet_TP && function == F::Controller1) {
@@ -262,7 +262,7 @@ int Terminal::IsPortKindPresent(int portKind)
         return 1;
     if (portKind < K::None || !IsPortKindAvailable(portKind))
         return 0;
-    if (isSerial(portKind))
+    if (portRulesIsSerial(portKind))
         return 1;
     DSetupExpansionPorts* ports = GetSetupExpansionPorts();
     auto* slots = dynamic_cast<TOSetupExpansionPorts*>(GetSetupExpansionPortsEncoder());
@@ -295,7 +295,7 @@ int Terminal::IsFunctionValidOnPortKind(int function, int portKind)
     if (function == F::TranspMode) {
         // Without the controller driver in its download the terminal runs
         // the transparent mode on a connector by itself.
-        if (isSerial(portKind) && !SupportsDriverDownload())
+        if (portRulesIsSerial(portKind) && !SupportsDriverDownload())
             return 1;
         // Over Ethernet it runs beside a TCP/IP connection on such a port.
         if (isEthernet(portKind) && (HasPortOption() || Is600Generation() || supports(GetDriver(1), driverFunction))) {

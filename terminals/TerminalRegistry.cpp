@@ -343,7 +343,7 @@ std::map<std::string, TerminalCreateFn>& ModelFactories()
     return factories;
 }
 
-const bool registered = RegisterStateReset("terminals.registry", [] { ModelFactories().clear(); });
+REGISTER_STATE_RESET("terminals.registry", [] { ModelFactories().clear(); });
 
 // The document asks for models by id through its own interface.
 const bool registeredMaker = [] {

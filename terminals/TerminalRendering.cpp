@@ -6,7 +6,7 @@ namespace {
 
 TerminalRendering* g_rendering = nullptr;
 
-const bool registered = RegisterStateReset("terminals.rendering", [] { g_rendering = nullptr; });
+REGISTER_STATE_RESET("terminals.rendering", [] { g_rendering = nullptr; });
 
 } // namespace
 

@@ -12,10 +12,10 @@ IMPLEMENT_DYNAMIC(CTCPTransfer, BaseIO)
 
 namespace {
 
-const char* const kCommandNames[] = {
+const char* const kTCPTransferCommandNames[] = {
     nullptr, "SWITCH_TO_TR", "SWITCH_TO_RUN", "CHALLENGE", "RESPONSE", "ACCEPT", "REJECT",
 };
-constexpr int kCommandCount = int(sizeof kCommandNames / sizeof kCommandNames[0]);
+constexpr int kCommandCount = int(sizeof kTCPTransferCommandNames / sizeof kTCPTransferCommandNames[0]);
 
 constexpr char kRawPrefix[] = "RDATA:";
 constexpr char kTextPrefix[] = "ADATA:";
@@ -69,14 +69,14 @@ void CTCPFrame::Clear()
 
 const char* CTCPFrame::GetCommandName(int command)
 {
-    return command > 0 && command < kCommandCount ? kCommandNames[command] : nullptr;
+    return command > 0 && command < kCommandCount ? kTCPTransferCommandNames[command] : nullptr;
 }
 
 int CTCPFrame::FindCommand(const uint8_t* name, int length)
 {
     for (int i = 1; i < kCommandCount; ++i)
-        if (static_cast<int>(std::strlen(kCommandNames[i])) == length &&
-            std::memcmp(kCommandNames[i], name, length) == 0)
+        if (static_cast<int>(std::strlen(kTCPTransferCommandNames[i])) == length &&
+            std::memcmp(kTCPTransferCommandNames[i], name, length) == 0)
             return i;
     return CmdNone;
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const kCommandNames[] = {
+const char* const kTransferMessageCommandNames[] = {
     "VQ", "VS", "PM", "MP", "LM", "ML", "PR", "SU", "SN", "CM", "TX", "AO", // 4..15
     "TO", "FK", "EK", "LD", "MO", "DL", "SY", "ET", "ER", "TF", "RU", "AG", // 16..27
     "PW", "BS", "AD", "SD", "TL", "DL", "DD", "DR", "DZ", "DE", "DS", "DC", // 28..39
@@ -107,7 +107,7 @@ CString TransferMessage::GetCommandName(int type)
         break;
     }
     if (type >= 4 && type <= 50)
-        return kCommandNames[type - 4];
+        return kTransferMessageCommandNames[type - 4];
     return "??";
 }
 
@@ -123,7 +123,7 @@ int TransferMessage::ParseCommand(const char* letters)
     for (int type = 4; type <= 50; ++type) {
         if (type == 29 || type == 30 || type == 31 || type == 48)
             continue; // "BS", "AD", "SD", "UC" are only ever sent by us
-        const char* n = kCommandNames[type - 4];
+        const char* n = kTransferMessageCommandNames[type - 4];
         if (n[0] == a && n[1] == b)
             return type;
     }

@@ -51,7 +51,7 @@ void resetClassTable()
         factory->Release();
 }
 
-const bool registered = RegisterStateReset("platform.Component", resetClassTable);
+REGISTER_STATE_RESET("platform.Component", resetClassTable);
 
 std::string KeyOf(const CLSID& clsid) { return std::string(clsid.ToString().view()); }
 

@@ -6,25 +6,25 @@
 
 namespace {
 
-HelpHandler& handler()
+HelpHandler& helpHandler()
 {
     static HelpHandler h;
     return h;
 }
 
-[[maybe_unused]] const bool g_registered = RegisterStateReset("platform.base.Help", [] { handler() = nullptr; });
+REGISTER_STATE_RESET("platform.base.Help", [] { helpHandler() = nullptr; });
 
 } // namespace
 
 HelpHandler SetHelpHandler(HelpHandler h)
 {
-    HelpHandler old = std::move(handler());
-    handler() = std::move(h);
+    HelpHandler old = std::move(helpHandler());
+    helpHandler() = std::move(h);
     return old;
 }
 
 bool ShowHelpTopic(const char* path, uint32_t context)
 {
-    const HelpHandler& h = handler();
+    const HelpHandler& h = helpHandler();
     return h && h(path ? path : "", context);
 }

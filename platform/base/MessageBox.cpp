@@ -7,7 +7,7 @@
 
 namespace {
 
-MessageBoxHandler& handler()
+MessageBoxHandler& messageBoxHandler()
 {
     static MessageBoxHandler h;
     return h;
@@ -15,8 +15,8 @@ MessageBoxHandler& handler()
 
 int ask(const MessageBoxRequest& r)
 {
-    if (handler())
-        return handler()(r);
+    if (messageBoxHandler())
+        return messageBoxHandler()(r);
     std::fprintf(stderr, "%s\n", AnsiToUtf8(r.text.view()).c_str());
     return DefaultMessageBoxAnswer(r.type);
 }
@@ -25,8 +25,8 @@ int ask(const MessageBoxRequest& r)
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler h)
 {
-    MessageBoxHandler old = std::move(handler());
-    handler() = std::move(h);
+    MessageBoxHandler old = std::move(messageBoxHandler());
+    messageBoxHandler() = std::move(h);
     return old;
 }
 

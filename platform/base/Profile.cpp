@@ -34,7 +34,7 @@ void resetProfileKey()
     profileKey().product = "pnf";
 }
 
-const bool registered = RegisterStateReset("platform.profileKey", resetProfileKey);
+REGISTER_STATE_RESET("platform.profileKey", resetProfileKey);
 
 bool openSection(const char* section, CRegKey& key, bool create)
 {

@@ -35,7 +35,7 @@ void resetStore()
     store().files.clear();
 }
 
-const bool registered = RegisterStateReset("platform.settingsStore", resetStore);
+REGISTER_STATE_RESET("platform.settingsStore", resetStore);
 
 std::string envOr(const char* name, const std::string& fallback)
 {

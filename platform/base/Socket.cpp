@@ -25,7 +25,7 @@ void ResetHostLookup()
     std::lock_guard<std::mutex> lock(g_hookMutex);
     g_lookupHook = nullptr;
 }
-const bool registered = RegisterStateReset("platform.hostLookup", ResetHostLookup);
+REGISTER_STATE_RESET("platform.hostLookup", ResetHostLookup);
 
 thread_local int t_lastError = 0;
 
@@ -98,7 +98,6 @@ bool SystemLookup(const char* name, int port, SocketAddress& out)
 
 int SocketStartup(uint16_t requestedVersion, uint16_t* grantedVersion)
 {
-    (void)registered;
     const int major = requestedVersion & 0xFF;
     const int minor = requestedVersion >> 8;
     if (major == 0)

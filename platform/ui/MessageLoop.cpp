@@ -38,7 +38,7 @@ LoopState& state()
     return s;
 }
 
-[[maybe_unused]] const bool g_registered = RegisterStateReset("platform.ui.MessageLoop", [] {
+REGISTER_STATE_RESET("platform.ui.MessageLoop", [] {
     state().posted.clear();
     state().timers.clear();
     state().quit = false;

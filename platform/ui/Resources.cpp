@@ -332,7 +332,7 @@ Store& store()
     return s;
 }
 
-[[maybe_unused]] const bool g_registered = RegisterStateReset("platform.ui.Resources", [] { store().added.clear(); });
+REGISTER_STATE_RESET("platform.ui.Resources", [] { store().added.clear(); });
 
 template <class T>
 const T* findIn(const std::vector<T>& v, UINT id)

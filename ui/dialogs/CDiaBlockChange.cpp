@@ -14,9 +14,9 @@ IMPLEMENT_DYNAMIC(CDiaBlockChange, CDiaGeneral)
 namespace {
 
 // The error code of a block number the terminal does not have.
-constexpr int kInvalidBlockNo = 1048;
+constexpr int kBlockChangeInvalidBlockNo = 1048;
 
-DBlockContainer* projectBlocks()
+DBlockContainer* blockChangeProjectBlocks()
 {
     DProject* project = GetProject();
     return project ? project->GetBlockContainer() : nullptr;
@@ -26,7 +26,7 @@ DBlockContainer* projectBlocks()
 
 unsigned FirstFreeBlockNo()
 {
-    DBlockContainer* blocks = projectBlocks();
+    DBlockContainer* blocks = blockChangeProjectBlocks();
     unsigned no = 0;
     while (blocks && blocks->FindBlock(no))
         ++no;
@@ -53,7 +53,7 @@ int CDiaBlockChange::Validate()
 {
     Terminal* terminal = GetTerminal();
     if (terminal && int(m_newNo) > terminal->GetMaxUserBlockNo()) {
-        SetErrorCode(kInvalidBlockNo);
+        SetErrorCode(kBlockChangeInvalidBlockNo);
         if (CWnd* edit = GetDlgItem(IDC_NEW_NO))
             edit->SetFocus();
         return 0;
@@ -65,7 +65,7 @@ void CDiaBlockChange::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    DBlockContainer* blocks = projectBlocks();
+    DBlockContainer* blocks = blockChangeProjectBlocks();
     if (blocks && blocks->FindBlock(m_newNo) &&
         MessageBoxWithCaption("Selected block will be overwritten. Proceed?", "Warning",
                               MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {

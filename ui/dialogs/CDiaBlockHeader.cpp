@@ -25,10 +25,10 @@ namespace {
 // The display type of a graphic display.
 constexpr int kGraphicDisplay = 2;
 // The error code of a block number the terminal does not have.
-constexpr int kInvalidBlockNo = 1048;
+constexpr int kBlockHeaderInvalidBlockNo = 1048;
 constexpr unsigned kHighestBlockNo = 999;
 
-DBlockContainer* projectBlocks()
+DBlockContainer* blockHeaderProjectBlocks()
 {
     DProject* project = GetProject();
     return project ? project->GetBlockContainer() : nullptr;
@@ -108,7 +108,7 @@ CDiaBlockHeader::~CDiaBlockHeader() = default;
 
 DBlock* CDiaBlockHeader::GetResultBlock() const
 {
-    DBlockContainer* blocks = projectBlocks();
+    DBlockContainer* blocks = blockHeaderProjectBlocks();
     return blocks ? blocks->FindBlock(m_no) : nullptr;
 }
 
@@ -198,7 +198,7 @@ void CDiaBlockHeader::InitControls()
 int CDiaBlockHeader::Validate()
 {
     if (m_no > kHighestBlockNo) {
-        SetErrorCode(kInvalidBlockNo);
+        SetErrorCode(kBlockHeaderInvalidBlockNo);
         if (CWnd* number = GetDlgItem(IDC_NUMBER))
             number->SetFocus();
         return 0;
@@ -220,7 +220,7 @@ void CDiaBlockHeader::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    DBlockContainer* blocks = projectBlocks();
+    DBlockContainer* blocks = blockHeaderProjectBlocks();
     DBlock* holder = blocks ? blocks->FindBlock(m_no) : nullptr;
     const bool taken = holder && (m_create || m_no != m_oldNo);
     if (taken) {
@@ -236,7 +236,7 @@ void CDiaBlockHeader::Apply()
 {
     m_block->m_Name.FromString(AnsiToOem(m_name.view()));
     m_block->m_Password.FromString(AnsiToOem(m_password.view()));
-    DBlockContainer* blocks = projectBlocks();
+    DBlockContainer* blocks = blockHeaderProjectBlocks();
     if (!blocks)
         return;
     if (m_create) {
@@ -290,7 +290,7 @@ void CDiaBlockHeader::Apply()
 void CDiaBlockHeader::renumber(unsigned oldNo, unsigned newNo)
 {
     DProject* project = GetProject();
-    DBlockContainer* blocks = projectBlocks();
+    DBlockContainer* blocks = blockHeaderProjectBlocks();
     DBlock* block = blocks->FindBlock(oldNo);
     if (!block)
         return;

@@ -9,7 +9,7 @@ namespace {
 
 int g_hidden = 0;
 
-[[maybe_unused]] const bool g_registered = RegisterStateReset("ui.editors.Toolboxes", [] { g_hidden = 0; });
+REGISTER_STATE_RESET("ui.editors.Toolboxes", [] { g_hidden = 0; });
 
 // Shows or hides a bar, touching it only when its visibility changes.
 void showBar(CMainFrame& frame, CControlBar& bar, int show, int setting)

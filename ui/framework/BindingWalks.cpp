@@ -12,7 +12,7 @@ namespace {
 
 bool takes(const DiaCtrlBinding& b, const CWnd* page) { return !page || b.IsOnPage(page); }
 
-bool isClass(const CWnd* wnd, const char* name) { return GetWindowClassName(wnd).CompareNoCase(name) == 0; }
+bool bindingWalksIsClass(const CWnd* wnd, const char* name) { return GetWindowClassName(wnd).CompareNoCase(name) == 0; }
 
 } // namespace
 
@@ -36,9 +36,9 @@ void InitBindingControls(const BindingSource& source, const CWnd* page)
             continue;
         int limit = DiaCtrlBinding::GetMemberTextLimit(b.GetMemberKind());
         if (CWnd* control = b.GetControl(); control && limit) {
-            if (isClass(control, "edit"))
+            if (bindingWalksIsClass(control, "edit"))
                 control->SendMessage(EM_LIMITTEXT, WPARAM(limit));
-            else if (isClass(control, "combobox"))
+            else if (bindingWalksIsClass(control, "combobox"))
                 control->SendMessage(CB_LIMITTEXT, WPARAM(limit));
         }
         b.UpdateEnable();

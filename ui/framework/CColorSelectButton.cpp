@@ -16,7 +16,7 @@ CColorSelectButton::Chooser& chooser()
     return c;
 }
 
-[[maybe_unused]] const bool g_registered = RegisterStateReset("ui.framework.ColorChooser", [] { chooser() = nullptr; });
+REGISTER_STATE_RESET("ui.framework.ColorChooser", [] { chooser() = nullptr; });
 
 } // namespace
 

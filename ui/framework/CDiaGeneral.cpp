@@ -23,13 +23,13 @@ namespace {
 // The check state of the button that last got the focus (one modal
 // dialog at a time).
 uint16_t g_focusCheck = 0;
-const bool g_registered = RegisterStateReset("ui.DialogFocusCheck", [] { g_focusCheck = 0; });
+REGISTER_STATE_RESET("ui.DialogFocusCheck", [] { g_focusCheck = 0; });
 
 // View kinds whose contents follow every applied dialog.
-constexpr int kViewIOCrossReference = 14;
-constexpr int kViewTestResult = 8;
+constexpr int kGeneralViewIOCrossReference = 14;
+constexpr int kGeneralViewTestResult = 8;
 
-bool isClass(const CWnd* wnd, const char* name) { return GetWindowClassName(wnd).CompareNoCase(name) == 0; }
+bool generalIsClass(const CWnd* wnd, const char* name) { return GetWindowClassName(wnd).CompareNoCase(name) == 0; }
 
 } // namespace
 
@@ -59,9 +59,9 @@ void ShowPendingValidationError()
                               MB_ICONWARNING);
     if (CWnd* back = CWnd::FromHandle(focusHandle)) {
         back->SetFocus();
-        if (isClass(back, "edit"))
+        if (generalIsClass(back, "edit"))
             back->SendMessage(EM_SETSEL, 0, -1);
-        else if (isClass(back, "combobox"))
+        else if (generalIsClass(back, "combobox"))
             back->SendMessage(CB_SETEDITSEL, 0, LPARAM(0xFFFF0000u));
     }
 }
@@ -204,7 +204,7 @@ int CDiaGeneral::ValidateAndApply()
         RestoreToolboxes();
         Apply();
         SetDocModified(1);
-        if (FindView(kViewIOCrossReference, 0) || FindView(kViewTestResult, 0))
+        if (FindView(kGeneralViewIOCrossReference, 0) || FindView(kGeneralViewTestResult, 0))
             UpdateViews();
         return 1;
     }
@@ -232,7 +232,7 @@ LRESULT CDiaGeneral::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (focus && focus != this && IsChild(focus) && focus->GetSafeHwnd() != m_focused) {
         m_previousFocused = m_focused;
         m_focused = focus->GetSafeHwnd();
-        if (isClass(focus, "button"))
+        if (generalIsClass(focus, "button"))
             g_focusCheck = uint16_t(focus->SendMessage(BM_GETCHECK));
     }
     if (message == WM_COMMAND && lParam != 0 && (m_flags & kTrack)) {

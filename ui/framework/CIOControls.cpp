@@ -29,7 +29,7 @@ namespace {
 // user's data-type change.
 int g_filling = 0;
 IOBrowserRunner g_browser = nullptr;
-const bool g_registered = RegisterStateReset("ui.IOControls", [] {
+REGISTER_STATE_RESET("ui.IOControls", [] {
     g_filling = 0;
     g_browser = nullptr;
 });

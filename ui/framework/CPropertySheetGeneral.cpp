@@ -22,14 +22,14 @@ namespace {
 
 // The check state of the button that last got the focus on a page.
 uint16_t g_pageFocusCheck = 0;
-const bool g_registered = RegisterStateReset("ui.PageFocusCheck", [] { g_pageFocusCheck = 0; });
+REGISTER_STATE_RESET("ui.PageFocusCheck", [] { g_pageFocusCheck = 0; });
 
 CPropertySheetGeneral::GraphicEditorApply g_graphicApply = nullptr;
 CPropertySheetGeneral::TextEditorApply g_textApply = nullptr;
 
 // View kinds whose contents follow every applied sheet.
-constexpr int kViewIOCrossReference = 14;
-constexpr int kViewTestResult = 8;
+constexpr int kPropertySheetGeneralViewIOCrossReference = 14;
+constexpr int kPropertySheetGeneralViewTestResult = 8;
 
 // The sheet's bindings as a source for the binding walks.
 BindingSource sheetBindings(CPropertySheetGeneral* sheet)
@@ -370,7 +370,7 @@ int CPropertySheetGeneral::Apply(int documentOnly)
 {
     BeforeApply();
     SetDocModified(1);
-    if (FindView(kViewIOCrossReference, 0) || FindView(kViewTestResult, 0))
+    if (FindView(kPropertySheetGeneralViewIOCrossReference, 0) || FindView(kPropertySheetGeneralViewTestResult, 0))
         UpdateViews();
     if (documentOnly)
         return 1;

@@ -5,7 +5,7 @@
 
 namespace {
 int g_useOemFont = 0;
-const bool g_registered = RegisterStateReset("ui.UseOemFont", [] { g_useOemFont = 0; });
+REGISTER_STATE_RESET("ui.UseOemFont", [] { g_useOemFont = 0; });
 } // namespace
 
 void SetUseOemFont(int on) { g_useOemFont = on ? 1 : 0; }

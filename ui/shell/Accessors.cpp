@@ -30,8 +30,7 @@ namespace {
 
 bool g_transferRunning = false;
 
-[[maybe_unused]] const bool g_registered =
-    RegisterStateReset("ui.shell.TransferRunning", [] { g_transferRunning = false; });
+REGISTER_STATE_RESET("ui.shell.TransferRunning", [] { g_transferRunning = false; });
 
 } // namespace
 

@@ -34,7 +34,7 @@ void paintSplashPicture(CDC& dc, int width, int height)
     dc.SelectObject(old);
 }
 
-[[maybe_unused]] const bool g_registered = [] {
+[[maybe_unused]] const bool g_splashRegistered = [] {
     RegisterBitmapResource(IDB_SPLASH, kSplashWidth, kSplashHeight, paintSplashPicture);
     return true;
 }();

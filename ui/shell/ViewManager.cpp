@@ -22,7 +22,7 @@ int g_pendingKind = VIEW_BLOCK_DIAGRAM;
 int g_pendingTarget = 0;
 UINT g_objectFormat = 0;
 
-[[maybe_unused]] const bool g_registered = RegisterStateReset("ui.shell.PendingView", [] {
+REGISTER_STATE_RESET("ui.shell.PendingView", [] {
     g_pendingKind = VIEW_BLOCK_DIAGRAM;
     g_pendingTarget = 0;
 });

@@ -33,7 +33,7 @@ namespace {
 // The check state of the button that last got the focus, shared by every
 // table view.
 uint16_t g_focusCheck = 0;
-const bool g_registered = RegisterStateReset("ui.FormViewFocusCheck", [] { g_focusCheck = 0; });
+REGISTER_STATE_RESET("ui.FormViewFocusCheck", [] { g_focusCheck = 0; });
 
 // The help context of the print preview.
 constexpr UINT kPreviewHelpId = 114;
