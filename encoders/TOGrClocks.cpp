@@ -16,14 +16,14 @@
 namespace {
 
 // The next number as it came; 0 when it is missing or empty.
-int readNumber(TransferMessage* message)
+int clockReadNumber(TransferMessage* message)
 {
     uint32_t v = 0;
     message->ReadUInt(v);
     return int(v);
 }
 
-int writeUnsigned(TransferMessage* message, int value) { return message->WriteUInt(uint32_t(value)); }
+int clockWriteUnsigned(TransferMessage* message, int value) { return message->WriteUInt(uint32_t(value)); }
 
 } // namespace
 
@@ -76,7 +76,7 @@ int TOGrClockAnalog::Read(TransferMessage* message, DBase* object)
 
 int TOGrClockAnalog::WriteRecord(TransferMessage* m, DGrClockAnalog* o)
 {
-    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && writeUnsigned(m, o->GetWidth() / 2) &&
+    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && clockWriteUnsigned(m, o->GetWidth() / 2) &&
                    m->WriteInt(o->m_Seconds.GetValue()) && m->WriteInt(o->m_Frame.GetValue())
                ? 1
                : 0;
@@ -85,13 +85,13 @@ int TOGrClockAnalog::WriteRecord(TransferMessage* m, DGrClockAnalog* o)
 int TOGrClockAnalog::ReadRecord(TransferMessage* m, DGrClockAnalog* o)
 {
     // Every field is stored as it came.
-    o->SetX(readNumber(m));
-    o->SetY(readNumber(m));
-    const int side = 2 * readNumber(m) + 1;
+    o->SetX(clockReadNumber(m));
+    o->SetY(clockReadNumber(m));
+    const int side = 2 * clockReadNumber(m) + 1;
     o->SetWidth(side);
     o->SetHeight(side);
-    o->m_Seconds.SetValue(readNumber(m) != 0);
-    o->m_Frame.SetValue(readNumber(m));
+    o->m_Seconds.SetValue(clockReadNumber(m) != 0);
+    o->m_Frame.SetValue(clockReadNumber(m));
     return 1;
 }
 
@@ -203,10 +203,11 @@ int TOGrClockAnalog_K700::WriteK(TransferMessage* m, DGrClockAnalog* o, bool col
 {
     if (!TOGrClockAnalog::WriteRecord(m, o))
         return 0;
-    if (colors && !(writeUnsigned(m, o->m_BgColor.GetValue()) && writeUnsigned(m, o->m_ScaleColor.GetValue()) &&
-                    writeUnsigned(m, o->m_HandColor.GetValue())))
+    if (colors &&
+        !(clockWriteUnsigned(m, o->m_BgColor.GetValue()) && clockWriteUnsigned(m, o->m_ScaleColor.GetValue()) &&
+          clockWriteUnsigned(m, o->m_HandColor.GetValue())))
         return 0;
-    return writeUnsigned(m, o->m_ObjectId.GetValue());
+    return clockWriteUnsigned(m, o->m_ObjectId.GetValue());
 }
 
 int TOGrClockAnalog_K700::ReadK(TransferMessage* m, DGrClockAnalog* o, bool colors)
@@ -292,14 +293,14 @@ int TOGrClockDigital::WriteRecord(TransferMessage* m, DGrClockDigital* o)
 
 int TOGrClockDigital::ReadRecord(TransferMessage* m, DGrClockDigital* o)
 {
-    o->SetX(readNumber(m));
-    o->SetY(readNumber(m));
-    o->m_Weekday.SetValue(readNumber(m) != 0);
-    o->m_Date.SetValue(readNumber(m) != 0);
-    o->m_Time.SetValue(readNumber(m) != 0);
-    SetFontNumber(o->m_Font, readNumber(m));
-    o->m_Man.SetValue(readNumber(m) != 0);
-    o->m_Frame.SetValue(readNumber(m));
+    o->SetX(clockReadNumber(m));
+    o->SetY(clockReadNumber(m));
+    o->m_Weekday.SetValue(clockReadNumber(m) != 0);
+    o->m_Date.SetValue(clockReadNumber(m) != 0);
+    o->m_Time.SetValue(clockReadNumber(m) != 0);
+    SetFontNumber(o->m_Font, clockReadNumber(m));
+    o->m_Man.SetValue(clockReadNumber(m) != 0);
+    o->m_Frame.SetValue(clockReadNumber(m));
     o->UpdateSize();
     return 1;
 }
@@ -393,14 +394,14 @@ int TOGrClockDigital_K700::WriteK(TransferMessage* m, DGrClockDigital* o, bool c
           m->WriteInt(o->m_Date.GetValue()) && m->WriteInt(o->m_Time.GetValue()) && m->WriteInt(o->m_Man.GetValue()) &&
           m->WriteInt(GetFontNumber(o->m_Font)) && m->WriteInt(o->m_Frame.GetValue())))
         return 0;
-    if (colors && !(writeUnsigned(m, o->m_BgColor.GetValue()) && writeUnsigned(m, o->m_TextColor.GetValue())))
+    if (colors && !(clockWriteUnsigned(m, o->m_BgColor.GetValue()) && clockWriteUnsigned(m, o->m_TextColor.GetValue())))
         return 0;
-    if (!(writeUnsigned(m, o->m_SecurityLevel.GetValue()) && m->WriteInt(o->m_AMPM.GetValue())))
+    if (!(clockWriteUnsigned(m, o->m_SecurityLevel.GetValue()) && m->WriteInt(o->m_AMPM.GetValue())))
         return 0;
     if (GetTerminal()->SupportsResizableFonts() &&
-        !(m->WriteInt(o->GetRight()) && m->WriteInt(o->GetBottom()) && writeUnsigned(m, o->m_Font.GetStyleByte())))
+        !(m->WriteInt(o->GetRight()) && m->WriteInt(o->GetBottom()) && clockWriteUnsigned(m, o->m_Font.GetStyleByte())))
         return 0;
-    return writeUnsigned(m, o->m_ObjectId.GetValue());
+    return clockWriteUnsigned(m, o->m_ObjectId.GetValue());
 }
 
 int TOGrClockDigital_K700::ReadK(TransferMessage* m, DGrClockDigital* o, bool colors)

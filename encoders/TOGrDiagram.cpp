@@ -21,7 +21,7 @@ TOGrDiagram* GetCurrentDiagramEncoder()
 namespace {
 
 // The whole part of an axis value, within the int range.
-int wholePart(double v)
+int diagramWholePart(double v)
 {
     if (!(v == v))
         return 0;
@@ -40,7 +40,7 @@ void readAddress(KeepingReader& read, DIOValue& io)
         io.AssignText(ignored, TextToIOAddress(text));
 }
 
-void readReal(KeepingReader& read, DDouble& field)
+void diagramReadReal(KeepingReader& read, DDouble& field)
 {
     double v = 0;
     if (read.Real(v))
@@ -68,9 +68,10 @@ int TOGrDiagram::Read(TransferMessage* message, DBase* object)
 bool TOGrDiagram::LayoutPlotArea(const DGrDiagram* o, const DRect& r, DRect& area)
 {
     TerminalDrawing* d = GetTerminalDrawing();
-    return d && d->LayoutDiagramB(r.left, r.top, r.right, r.bottom, wholePart(o->m_YMinValue.GetValue()),
-                                  wholePart(o->m_YMaxValue.GetValue()), wholePart(o->m_XMinValue.GetValue()),
-                                  wholePart(o->m_XMaxValue.GetValue()), area.left, area.top, area.right, area.bottom);
+    return d &&
+           d->LayoutDiagramB(r.left, r.top, r.right, r.bottom, diagramWholePart(o->m_YMinValue.GetValue()),
+                             diagramWholePart(o->m_YMaxValue.GetValue()), diagramWholePart(o->m_XMinValue.GetValue()),
+                             diagramWholePart(o->m_XMaxValue.GetValue()), area.left, area.top, area.right, area.bottom);
 }
 
 int TOGrDiagram::Encode(TransferMessage* m, DGrDiagram* o)
@@ -110,15 +111,15 @@ int TOGrDiagram::Decode(TransferMessage* m, DGrDiagram* o)
     if (r.Number(v))
         o->m_RegCount[0].SetValue(v);
     readAddress(r, o->m_YIO[0]);
-    readReal(r, o->m_YMinValue);
-    readReal(r, o->m_YMaxValue);
-    readReal(r, o->m_YScaleDiv);
-    readReal(r, o->m_YScaleTic);
+    diagramReadReal(r, o->m_YMinValue);
+    diagramReadReal(r, o->m_YMaxValue);
+    diagramReadReal(r, o->m_YScaleDiv);
+    diagramReadReal(r, o->m_YScaleTic);
     readAddress(r, o->m_XIO[0]);
-    readReal(r, o->m_XMinValue);
-    readReal(r, o->m_XMaxValue);
-    readReal(r, o->m_XScaleDiv);
-    readReal(r, o->m_XScaleTic);
+    diagramReadReal(r, o->m_XMinValue);
+    diagramReadReal(r, o->m_XMaxValue);
+    diagramReadReal(r, o->m_XScaleDiv);
+    diagramReadReal(r, o->m_XScaleTic);
     if (r.Number(v))
         o->m_ValueForm[0].SetValue(FormFromCode(v));
     return 1;

@@ -57,14 +57,14 @@ void readObjectId(KeepingReader& read, DBase& o)
 
 // The readers of the first graphic models store a field as it arrives, an
 // empty one included.
-int readInt(TransferMessage* m)
+int symbolReadInt(TransferMessage* m)
 {
     int32_t v = 0;
     m->ReadInt(v);
     return v;
 }
 
-CString readText(TransferMessage* m)
+CString symbolReadText(TransferMessage* m)
 {
     CString text;
     m->ReadString(text);
@@ -74,8 +74,8 @@ CString readText(TransferMessage* m)
 void readAddressAsSent(TransferMessage* m, Terminal* t, DIOValue& io)
 {
     CString ignored;
-    io.AssignText(ignored, TextToIOAddress(readText(m).c_str()).c_str());
-    const int code = readInt(m);
+    io.AssignText(ignored, TextToIOAddress(symbolReadText(m).c_str()).c_str());
+    const int code = symbolReadInt(m);
     if (t)
         t->SetIOType(io, code);
 }
@@ -133,8 +133,8 @@ int TOGrStaticSymbol::ReadRecord(TransferMessage* m, DGrStaticSymbol* o)
     v = 0;
     m->ReadUInt(v);
     o->SetY(int(v));
-    o->m_Symbol.SetText(readText(m));
-    readText(m);
+    o->m_Symbol.SetText(symbolReadText(m));
+    symbolReadText(m);
     KeepingReader read(m);
     readObjectId(read, *o);
     return 1;
@@ -202,12 +202,12 @@ int TOGrDigSymbol::WriteRecord(TransferMessage* m, DGrDigSymbol* o)
 
 int TOGrDigSymbol::ReadRecord(TransferMessage* m, DGrDigSymbol* o)
 {
-    o->SetX(readInt(m));
-    o->SetY(readInt(m));
+    o->SetX(symbolReadInt(m));
+    o->SetY(symbolReadInt(m));
     readAddressAsSent(m, GetTerminal(), o->m_IO);
-    o->m_SymbolOff.SetText(readText(m));
-    o->m_SymbolOn.SetText(readText(m));
-    o->m_Man.SetValue(readInt(m) ? 1 : 0);
+    o->m_SymbolOff.SetText(symbolReadText(m));
+    o->m_SymbolOn.SetText(symbolReadText(m));
+    o->m_Man.SetValue(symbolReadInt(m) ? 1 : 0);
     return 1;
 }
 
@@ -302,14 +302,14 @@ int TOGrMultiSymbol::WriteRecord(TransferMessage* m, DGrMultiSymbol* o)
 
 int TOGrMultiSymbol::ReadRecord(TransferMessage* m, DGrMultiSymbol* o)
 {
-    o->SetX(readInt(m));
-    o->SetY(readInt(m));
+    o->SetX(symbolReadInt(m));
+    o->SetY(symbolReadInt(m));
     readAddressAsSent(m, GetTerminal(), o->m_IO);
     readAddressAsSent(m, GetTerminal(), o->m_IOMove);
     for (int i = 0; i < GetRecordSymbolCount(); ++i)
-        o->m_Symbol[i].SetText(readText(m));
-    readText(m);
-    readText(m);
+        o->m_Symbol[i].SetText(symbolReadText(m));
+    symbolReadText(m);
+    symbolReadText(m);
     KeepingReader read(m);
     readObjectId(read, *o);
     return 1;

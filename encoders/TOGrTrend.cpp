@@ -284,7 +284,7 @@ int blockNumberOf(const DBase* object)
     return 0;
 }
 
-int readInt(TransferMessage* m)
+int trendReadInt(TransferMessage* m)
 {
     int32_t v = 0;
     m->ReadInt(v);
@@ -462,32 +462,32 @@ int TOGrTrend::Encode(TransferMessage* m, DGrTrend* o)
 
 int TOGrTrend::Decode(TransferMessage* m, DGrTrend* o)
 {
-    o->SetX(readInt(m));
-    o->SetY(readInt(m));
-    o->SetRight(readInt(m));
-    o->SetBottom(readInt(m));
+    o->SetX(trendReadInt(m));
+    o->SetY(trendReadInt(m));
+    o->SetRight(trendReadInt(m));
+    o->SetBottom(trendReadInt(m));
     for (int i = 0; i < 5; ++i)
-        readInt(m); // the plot area and the block follow from the rest
-    o->m_MinValue.SetValue(readInt(m));
-    o->m_MaxValue.SetValue(readInt(m));
+        trendReadInt(m); // the plot area and the block follow from the rest
+    o->m_MinValue.SetValue(trendReadInt(m));
+    o->m_MaxValue.SetValue(trendReadInt(m));
     o->m_XSampleInt.SetSeconds(readSeconds(m));
-    o->m_XSampleCount.SetValue(readInt(m));
+    o->m_XSampleCount.SetValue(trendReadInt(m));
     o->m_XTimeRange.SetSeconds(readSeconds(m));
-    o->m_YScale.SetValue(YScaleFromCode(readInt(m)));
-    o->m_ScaleDiv.SetValue(readInt(m));
-    o->m_ScaleTic.SetValue(readInt(m));
+    o->m_YScale.SetValue(YScaleFromCode(trendReadInt(m)));
+    o->m_ScaleDiv.SetValue(trendReadInt(m));
+    o->m_ScaleTic.SetValue(trendReadInt(m));
     o->m_TimeScaleDiv.SetSeconds(readSeconds(m));
     o->m_TimeScaleTic.SetSeconds(readSeconds(m));
     Terminal* t = GetTerminal();
     for (int i = 0; i < 2; ++i) {
         CString assigned;
         o->m_IO[i].AssignText(assigned, trendReadAddress(m));
-        const int type = readInt(m);
+        const int type = trendReadInt(m);
         if (t)
             t->SetIOType(o->m_IO[i], type);
     }
-    o->m_ValueForm.SetValue(ValueFormFromCode(readInt(m)));
-    o->m_Frame.SetValue(readInt(m));
+    o->m_ValueForm.SetValue(ValueFormFromCode(trendReadInt(m)));
+    o->m_Frame.SetValue(trendReadInt(m));
     return 1;
 }
 

@@ -12,13 +12,13 @@
 
 namespace {
 
-bool is(const DDataField* field, const char* key) { return field && std::strcmp(field->GetKeyword(), key) == 0; }
+bool portCfgIs(const DDataField* field, const char* key) { return field && std::strcmp(field->GetKeyword(), key) == 0; }
 
 } // namespace
 
 int TOPortCfg::IsFieldApplicable(const DDataField* field)
 {
-    return is(field, "Connection") ? IsConnectionApplicable() : 1;
+    return portCfgIs(field, "Connection") ? IsConnectionApplicable() : 1;
 }
 
 int TOPortCfg::CheckField(const DDataField* candidate)

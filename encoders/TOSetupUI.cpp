@@ -61,7 +61,7 @@ int TOSetupUI::CheckField(const DDataField* candidate)
             return CheckSpeed(*number);
         if (setupUIIs(key, "ScreenSaveTime"))
             return CheckScreenSaveTime(*number);
-        if (is(key, "KeyDelayTime"))
+        if (setupUIIs(key, "KeyDelayTime"))
             return CheckKeyDelayTime(*number);
     }
     return 0;
@@ -194,7 +194,7 @@ int TOSetupUI_K700::HasOption(const char* keyword)
         Terminal* terminal = GetTerminal();
         return terminal && terminal->IsColor() ? 1 : 0;
     }
-    return is(keyword, "Reverse") ? 0 : TOSetupUI_90::HasOption(keyword);
+    return setupUIIs(keyword, "Reverse") ? 0 : TOSetupUI_90::HasOption(keyword);
 }
 
 int TOSetupUI_K700::CheckColor(const DFColor& color)
@@ -205,7 +205,7 @@ int TOSetupUI_K700::CheckColor(const DFColor& color)
 
 int TOSetupUI_K700_110::HasOption(const char* keyword)
 {
-    return is(keyword, "KeyDelayTime") || TOSetupUI_K700::HasOption(keyword);
+    return setupUIIs(keyword, "KeyDelayTime") || TOSetupUI_K700::HasOption(keyword);
 }
 
 void TOSetupUI_K700_110::SetDefaults(DBase* object)
@@ -217,7 +217,7 @@ void TOSetupUI_K700_110::SetDefaults(DBase* object)
 
 int TOSetupUI_K700_500::HasOption(const char* keyword)
 {
-    return is(keyword, "TrendStorage") || TOSetupUI_K700_110::HasOption(keyword);
+    return setupUIIs(keyword, "TrendStorage") || TOSetupUI_K700_110::HasOption(keyword);
 }
 
 void TOSetupUI_K700_500::SetDefaults(DBase* object)
@@ -229,7 +229,7 @@ void TOSetupUI_K700_500::SetDefaults(DBase* object)
 
 int TOSetupUI_K700_600::HasOption(const char* keyword)
 {
-    return is(keyword, "Delimiter") || TOSetupUI_K700_500::HasOption(keyword);
+    return setupUIIs(keyword, "Delimiter") || TOSetupUI_K700_500::HasOption(keyword);
 }
 
 void TOSetupUI_K610_600::SetDefaults(DBase* object)
@@ -259,24 +259,24 @@ void TOSetupUI_K300::SetDefaults(DBase* object)
 
 int TOSetupUI_K300_510::HasOption(const char* keyword)
 {
-    if (is(keyword, "TrendStorage"))
+    if (setupUIIs(keyword, "TrendStorage"))
         return IsYes(GetProfileString("General", "K300HistoricalTrend", "")) ? 1 : 0;
     return TOSetupUI_K300::HasOption(keyword);
 }
 
 int TOSetupUI_K300_600::HasOption(const char* keyword)
 {
-    return is(keyword, "Delimiter") || TOSetupUI_K300_510::HasOption(keyword);
+    return setupUIIs(keyword, "Delimiter") || TOSetupUI_K300_510::HasOption(keyword);
 }
 
 int TOSetupUI_K600::HasOption(const char* keyword)
 {
-    return is(keyword, "Reverse") || TOSetupUI_K300::HasOption(keyword);
+    return setupUIIs(keyword, "Reverse") || TOSetupUI_K300::HasOption(keyword);
 }
 
 int TOSetupUI_K600_500::HasOption(const char* keyword)
 {
-    return is(keyword, "TrendStorage") || TOSetupUI_K600::HasOption(keyword);
+    return setupUIIs(keyword, "TrendStorage") || TOSetupUI_K600::HasOption(keyword);
 }
 
 void TOSetupUI_K600_500::SetDefaults(DBase* object)
@@ -289,17 +289,17 @@ void TOSetupUI_K600_500::SetDefaults(DBase* object)
 
 int TOSetupUI_K600_600::HasOption(const char* keyword)
 {
-    return is(keyword, "Delimiter") || TOSetupUI_K600_500::HasOption(keyword);
+    return setupUIIs(keyword, "Delimiter") || TOSetupUI_K600_500::HasOption(keyword);
 }
 
 int TOSetupUI_K200::HasOption(const char* keyword)
 {
-    return is(keyword, "Beep") ? 0 : TOSetupUI_K300::HasOption(keyword);
+    return setupUIIs(keyword, "Beep") ? 0 : TOSetupUI_K300::HasOption(keyword);
 }
 
 int TOSetupUI_K200_600::HasOption(const char* keyword)
 {
-    if (is(keyword, "Delimiter")) {
+    if (setupUIIs(keyword, "Delimiter")) {
         Terminal* terminal = GetTerminal();
         return terminal && terminal->GetSetupNetServiceEncoder() ? 1 : 0;
     }

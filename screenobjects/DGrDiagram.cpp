@@ -40,7 +40,7 @@ int diagramApplies(const DDataField* field)
 }
 
 // Whether the current model's diagram has the field.
-int has(int (TOGrDiagram::*query)())
+int diagramHas(int (TOGrDiagram::*query)())
 {
     TOGrDiagram* e = GetCurrentDiagramEncoder();
     return e && (e->*query)() ? 1 : 0;
@@ -136,14 +136,17 @@ int DGrDiagram::ValueFormField::IsAllowed(int value) const
     return diagramChecked([&](TOGrDiagram* e) { return e->CheckValueForm(candidate); });
 }
 
-int DGrDiagram::CurveColorField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsCurveColorSupported); }
+int DGrDiagram::CurveColorField::IsSupportedByTerminal() const
+{
+    return diagramHas(&TOGrDiagram::IsCurveColorSupported);
+}
 
 int DGrDiagram::CurveColorField::IsInRange(int value) const
 {
     return diagramChecked([&](TOGrDiagram* e) { return e->CheckCurveColor(DFColor(value)); });
 }
 
-int DGrDiagram::ManField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsManSupported); }
+int DGrDiagram::ManField::IsSupportedByTerminal() const { return diagramHas(&TOGrDiagram::IsManSupported); }
 
 int DGrDiagram::GraphNameField::GetMaxLength() const
 {
@@ -151,7 +154,7 @@ int DGrDiagram::GraphNameField::GetMaxLength() const
     return e ? e->GetGraphNameLength() : DString::GetMaxLength();
 }
 
-int DGrDiagram::GraphNameField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsGraphNameSupported); }
+int DGrDiagram::GraphNameField::IsSupportedByTerminal() const { return diagramHas(&TOGrDiagram::IsGraphNameSupported); }
 
 int DGrDiagram::GraphNameField::IsValidText(const char* text) const
 {
@@ -218,21 +221,24 @@ int DGrDiagram::XScaleTicField::IsInRange(double value) const
     return diagramChecked([&](TOGrDiagram* e) { return e->CheckXScaleTic(DFScaleTic(value)); });
 }
 
-int DGrDiagram::BgColorField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsBgColorSupported); }
+int DGrDiagram::BgColorField::IsSupportedByTerminal() const { return diagramHas(&TOGrDiagram::IsBgColorSupported); }
 
 int DGrDiagram::BgColorField::IsInRange(int value) const
 {
     return diagramChecked([&](TOGrDiagram* e) { return e->CheckBgColor(DFBgColor(value)); });
 }
 
-int DGrDiagram::ScaleColorField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsScaleColorSupported); }
+int DGrDiagram::ScaleColorField::IsSupportedByTerminal() const
+{
+    return diagramHas(&TOGrDiagram::IsScaleColorSupported);
+}
 
 int DGrDiagram::ScaleColorField::IsInRange(int value) const
 {
     return diagramChecked([&](TOGrDiagram* e) { return e->CheckScaleColor(DFScaleColor(value)); });
 }
 
-int DGrDiagram::FrameField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsFrameSupported); }
+int DGrDiagram::FrameField::IsSupportedByTerminal() const { return diagramHas(&TOGrDiagram::IsFrameSupported); }
 
 int DGrDiagram::FrameField::IsAllowed(int value) const
 {
@@ -240,9 +246,9 @@ int DGrDiagram::FrameField::IsAllowed(int value) const
     return diagramChecked([&](TOGrDiagram* e) { return e->CheckFrame(candidate); });
 }
 
-int DGrDiagram::GridField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsGridSupported); }
+int DGrDiagram::GridField::IsSupportedByTerminal() const { return diagramHas(&TOGrDiagram::IsGridSupported); }
 
-int DGrDiagram::GridColorField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsGridColorSupported); }
+int DGrDiagram::GridColorField::IsSupportedByTerminal() const { return diagramHas(&TOGrDiagram::IsGridColorSupported); }
 
 int DGrDiagram::GridColorField::IsInRange(int value) const
 {
@@ -257,7 +263,7 @@ const EnumArray& DGrDiagram::CurveThicknessField::GetEnumArray() const
 
 int DGrDiagram::CurveThicknessField::IsSupportedByTerminal() const
 {
-    return has(&TOGrDiagram::IsCurveThicknessSupported);
+    return diagramHas(&TOGrDiagram::IsCurveThicknessSupported);
 }
 
 int DGrDiagram::CurveThicknessField::IsAllowed(int value) const
@@ -269,7 +275,7 @@ int DGrDiagram::CurveThicknessField::IsAllowed(int value) const
 
 int DGrDiagram::CurrentCursorIOField::IsSupportedByTerminal() const
 {
-    return has(&TOGrDiagram::IsCurrentCursorIOSupported);
+    return diagramHas(&TOGrDiagram::IsCurrentCursorIOSupported);
 }
 
 int DGrDiagram::CurrentCursorIOField::IsValidAddressText(const DIOValue& candidate) const
@@ -279,7 +285,7 @@ int DGrDiagram::CurrentCursorIOField::IsValidAddressText(const DIOValue& candida
 
 int DGrDiagram::CurrentCurveIOField::IsSupportedByTerminal() const
 {
-    return has(&TOGrDiagram::IsCurrentCurveIOSupported);
+    return diagramHas(&TOGrDiagram::IsCurrentCurveIOSupported);
 }
 
 int DGrDiagram::CurrentCurveIOField::IsValidAddressText(const DIOValue& candidate) const
@@ -287,7 +293,7 @@ int DGrDiagram::CurrentCurveIOField::IsValidAddressText(const DIOValue& candidat
     return diagramChecked([&](TOGrDiagram* e) { return e->CheckCurrentCurveIO(candidate); });
 }
 
-int DGrDiagram::XEditStepField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsXEditStepSupported); }
+int DGrDiagram::XEditStepField::IsSupportedByTerminal() const { return diagramHas(&TOGrDiagram::IsXEditStepSupported); }
 
 int DGrDiagram::XEditStepField::IsInRange(int value) const
 {
@@ -296,7 +302,7 @@ int DGrDiagram::XEditStepField::IsInRange(int value) const
     return diagramChecked([&](TOGrDiagram* e) { return e->CheckXEditStep(candidate); });
 }
 
-int DGrDiagram::YEditStepField::IsSupportedByTerminal() const { return has(&TOGrDiagram::IsYEditStepSupported); }
+int DGrDiagram::YEditStepField::IsSupportedByTerminal() const { return diagramHas(&TOGrDiagram::IsYEditStepSupported); }
 
 int DGrDiagram::YEditStepField::IsInRange(int value) const
 {

@@ -40,7 +40,7 @@ EnumEntry g_yScale[] = {
 };
 
 // Whether the current model's trend has the field.
-int has(int (TOGrTrend::*query)())
+int trendHas(int (TOGrTrend::*query)())
 {
     TOGrTrend* e = GetCurrentTrendEncoder();
     return e && (e->*query)() ? 1 : 0;
@@ -155,7 +155,7 @@ int DGrTrend::EnumFields(DBase* object, int index, FieldRef& ref)
     return 1;
 }
 
-int DGrTrend::CurveIOField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsChannelIOSupported); }
+int DGrTrend::CurveIOField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsChannelIOSupported); }
 
 int DGrTrend::CurveIOField::IsValidAddressText(const DIOValue& candidate) const
 {
@@ -168,7 +168,7 @@ int DGrTrend::CurveIOField::IsDatatypeSupported(uint32_t datatype) const
     return e && DIOValue::IsDatatypeSupported(datatype) && e->IsDatatypeAllowed(datatype) ? 1 : 0;
 }
 
-int DGrTrend::YMinValueIOField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsYMinValueIOSupported); }
+int DGrTrend::YMinValueIOField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsYMinValueIOSupported); }
 
 int DGrTrend::YMinValueIOField::IsValidAddressText(const DIOValue& candidate) const
 {
@@ -180,7 +180,7 @@ int DGrTrend::YMinValueIOField::IsDatatypeSupported(uint32_t datatype) const
     return isYRangeDatatype(datatype) && DIOValue::IsDatatypeSupported(datatype) ? 1 : 0;
 }
 
-int DGrTrend::YMaxValueIOField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsYMaxValueIOSupported); }
+int DGrTrend::YMaxValueIOField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsYMaxValueIOSupported); }
 
 int DGrTrend::YMaxValueIOField::IsValidAddressText(const DIOValue& candidate) const
 {
@@ -192,14 +192,14 @@ int DGrTrend::YMaxValueIOField::IsDatatypeSupported(uint32_t datatype) const
     return isYRangeDatatype(datatype) && DIOValue::IsDatatypeSupported(datatype) ? 1 : 0;
 }
 
-int DGrTrend::EnableIOField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsEnableIOSupported); }
+int DGrTrend::EnableIOField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsEnableIOSupported); }
 
 int DGrTrend::EnableIOField::IsValidAddressText(const DIOValue& candidate) const
 {
     return trendChecked([&](TOGrTrend* e) { return e->CheckEnableIO(candidate); });
 }
 
-int DGrTrend::SampleFullIOField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsSampleFullIOSupported); }
+int DGrTrend::SampleFullIOField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsSampleFullIOSupported); }
 
 int DGrTrend::SampleFullIOField::IsValidAddressText(const DIOValue& candidate) const
 {
@@ -208,7 +208,7 @@ int DGrTrend::SampleFullIOField::IsValidAddressText(const DIOValue& candidate) c
 
 int DGrTrend::EraseTrendDataIOField::IsSupportedByTerminal() const
 {
-    return has(&TOGrTrend::IsEraseTrendDataIOSupported);
+    return trendHas(&TOGrTrend::IsEraseTrendDataIOSupported);
 }
 
 int DGrTrend::EraseTrendDataIOField::IsValidAddressText(const DIOValue& candidate) const
@@ -239,7 +239,7 @@ int DGrTrend::ScaleTicField::IsInRange(double) const
     return trendChecked([](TOGrTrend* e) { return e->DefaultFalseQuery(nullptr); });
 }
 
-int DGrTrend::ValueFormField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsValueFormSupported); }
+int DGrTrend::ValueFormField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsValueFormSupported); }
 
 int DGrTrend::ValueFormField::IsAllowed(int value) const
 {
@@ -254,7 +254,7 @@ const EnumArray& DGrTrend::YScaleField::GetEnumArray() const
     return PrepareEnumArray(a);
 }
 
-int DGrTrend::YScaleField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsYScaleSupported); }
+int DGrTrend::YScaleField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsYScaleSupported); }
 
 int DGrTrend::YScaleField::IsAllowed(int value) const
 {
@@ -263,14 +263,14 @@ int DGrTrend::YScaleField::IsAllowed(int value) const
     return trendChecked([&](TOGrTrend* e) { return e->CheckYScale(candidate); });
 }
 
-int DGrTrend::SampleIntField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsSampleIntervalSupported); }
+int DGrTrend::SampleIntField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsSampleIntervalSupported); }
 
 int DGrTrend::SampleIntField::IsValidText(const char* text) const
 {
     return checkedTime<SampleIntField>(text, [](TOGrTrend* e, DFTimeHMS& t) { return e->CheckSampleInterval(t); });
 }
 
-int DGrTrend::TimeRangeField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsTimeRangeSupported); }
+int DGrTrend::TimeRangeField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsTimeRangeSupported); }
 
 int DGrTrend::TimeRangeField::IsValidText(const char* text) const
 {
@@ -283,7 +283,7 @@ int DGrTrend::TimeScaleDivField::GetMaxLength() const
     return e ? e->GetMaxNameLength() : 0;
 }
 
-int DGrTrend::TimeScaleDivField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsTimeScaleDivSupported); }
+int DGrTrend::TimeScaleDivField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsTimeScaleDivSupported); }
 
 int DGrTrend::TimeScaleDivField::IsValidText(const char* text) const
 {
@@ -298,7 +298,7 @@ int DGrTrend::TimeScaleTicField::GetMaxLength() const
     return e ? e->GetMaxNameLength() : 0;
 }
 
-int DGrTrend::TimeScaleTicField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsTimeScaleTicSupported); }
+int DGrTrend::TimeScaleTicField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsTimeScaleTicSupported); }
 
 int DGrTrend::TimeScaleTicField::IsValidText(const char* text) const
 {
@@ -307,7 +307,7 @@ int DGrTrend::TimeScaleTicField::IsValidText(const char* text) const
     return checkedTime<TimeScaleTicField>(text, [](TOGrTrend* e, DFTimeHMS& t) { return e->CheckTimeScaleTic(t); });
 }
 
-int DGrTrend::SampleCountField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsSampleCountSupported); }
+int DGrTrend::SampleCountField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsSampleCountSupported); }
 
 int DGrTrend::SampleCountField::IsInRange(int value) const
 {
@@ -320,7 +320,7 @@ int DGrTrend::SampleCountField::IsInRange(int value) const
 
 int DGrTrend::SampleFullLimitField::IsSupportedByTerminal() const
 {
-    return has(&TOGrTrend::IsSampleFullLimitSupported);
+    return trendHas(&TOGrTrend::IsSampleFullLimitSupported);
 }
 
 int DGrTrend::SampleFullLimitField::IsInRange(int value) const
@@ -338,7 +338,7 @@ int DGrTrend::NameField::GetMaxLength() const
     return e ? e->GetMaxNameLength() : 0;
 }
 
-int DGrTrend::NameField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsNameSupported); }
+int DGrTrend::NameField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsNameSupported); }
 
 int DGrTrend::NameField::IsValidText(const char* text) const
 {
@@ -349,7 +349,7 @@ int DGrTrend::NameField::IsValidText(const char* text) const
     return trendChecked([&](TOGrTrend* e) { return e->CheckName(candidate); });
 }
 
-int DGrTrend::FrameField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsFrameSupported); }
+int DGrTrend::FrameField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsFrameSupported); }
 
 int DGrTrend::FrameField::IsAllowed(int value) const
 {
@@ -357,44 +357,44 @@ int DGrTrend::FrameField::IsAllowed(int value) const
     return trendChecked([&](TOGrTrend* e) { return e->CheckFrame(candidate); });
 }
 
-int DGrTrend::BgColorField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsBgColorSupported); }
+int DGrTrend::BgColorField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsBgColorSupported); }
 
 int DGrTrend::BgColorField::IsInRange(int value) const
 {
     return trendChecked([&](TOGrTrend* e) { return e->CheckBgColor(DFBgColor(value)); });
 }
 
-int DGrTrend::ScaleColorField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsScaleColorSupported); }
+int DGrTrend::ScaleColorField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsScaleColorSupported); }
 
 int DGrTrend::ScaleColorField::IsInRange(int value) const
 {
     return trendChecked([&](TOGrTrend* e) { return e->CheckScaleColor(DFScaleColor(value)); });
 }
 
-int DGrTrend::PlotColorField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsPlotColorSupported); }
+int DGrTrend::PlotColorField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsPlotColorSupported); }
 
 int DGrTrend::PlotColorField::IsInRange(int value) const
 {
     return trendChecked([&](TOGrTrend* e) { return e->CheckPlotColor(DFColor(value)); });
 }
 
-int DGrTrend::GainField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsGainSupported); }
+int DGrTrend::GainField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsGainSupported); }
 
 int DGrTrend::GainField::IsInRange(double value) const
 {
     return trendChecked([&](TOGrTrend* e) { return e->CheckGain(DFGain(value)); });
 }
 
-int DGrTrend::OffsetField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsOffsetSupported); }
+int DGrTrend::OffsetField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsOffsetSupported); }
 
 int DGrTrend::OffsetField::IsInRange(double value) const
 {
     return trendChecked([&](TOGrTrend* e) { return e->CheckOffset(DFOffset(value)); });
 }
 
-int DGrTrend::GridField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsGridSupported); }
+int DGrTrend::GridField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsGridSupported); }
 
-int DGrTrend::GridColorField::IsSupportedByTerminal() const { return has(&TOGrTrend::IsGridColorSupported); }
+int DGrTrend::GridColorField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsGridColorSupported); }
 
 int DGrTrend::GridColorField::IsInRange(int value) const
 {
