@@ -55,7 +55,7 @@ bool setupCardsReadNumber(TransferMessage* message, uint32_t& value)
     return message->ReadUInt(value) && !message->LastFieldEmpty();
 }
 
-bool readSigned(TransferMessage* message, int32_t& value)
+bool cardsReadSigned(TransferMessage* message, int32_t& value)
 {
     return message->ReadInt(value) && !message->LastFieldEmpty();
 }
@@ -269,7 +269,7 @@ int TOSetupExpansionPorts::Decode(TransferMessage* message, DBase* object)
     // Everything that names the record is read before anything changes: a
     // damaged record is refused whole.
     int32_t slot = 0;
-    if (!readSigned(message, slot) || slot < 0 || slot >= GetCardSlotCount() || slot > 1) {
+    if (!cardsReadSigned(message, slot) || slot < 0 || slot >= GetCardSlotCount() || slot > 1) {
         ++message->m_skippedRecords;
         return 0;
     }
@@ -525,9 +525,9 @@ int TOSetupCardXP128E::Read(TransferMessage* message, DBase* object)
     setupCardsReadAddress(message, card->m_StartIO);
     int32_t value = 0;
     // A negative count is no count of keys: the field keeps its value.
-    if (readSigned(message, value) && value >= 0)
+    if (cardsReadSigned(message, value) && value >= 0)
         card->m_NumberOfKeys.SetValue(value);
-    if (IsAllKeysOnExpApplicable(&card->m_AllKeysOnExp) && readSigned(message, value))
+    if (IsAllKeysOnExpApplicable(&card->m_AllKeysOnExp) && cardsReadSigned(message, value))
         card->m_AllKeysOnExp.SetValue(value != 0);
     return 1;
 }

@@ -122,14 +122,14 @@ void readIO(KeepingReader& read, DIOValue& io)
     }
 }
 
-void readText(KeepingReader& read, DString& field)
+void networkReadText(KeepingReader& read, DString& field)
 {
     CString text;
     if (read.Text(text))
         field.SetText(text.c_str());
 }
 
-void readFlag(KeepingReader& read, DBoolean& field)
+void networkReadFlag(KeepingReader& read, DBoolean& field)
 {
     int value = 0;
     if (read.Number(value))
@@ -478,14 +478,14 @@ void TOSetupNetService::ReadService(TransferMessage* message, DSetupNetService* 
         if (message->ReadInt(enabled))
             service->m_Enabled.SetValue(message->LastFieldEmpty() ? 1 : enabled);
     } else {
-        readFlag(read, service->m_Enabled);
+        networkReadFlag(read, service->m_Enabled);
     }
     readUnsigned(read, service->m_Port);
     switch (kind) {
     case kKindNetServiceTSNPSvr: {
         auto* server = static_cast<DSetupNetServiceTSNPServer*>(service);
         readIO(read, server->m_DataRegIO);
-        readFlag(read, server->m_ClockSync);
+        networkReadFlag(read, server->m_ClockSync);
         readUnsigned(read, server->m_MaxClients);
         break;
     }
@@ -499,12 +499,12 @@ void TOSetupNetService::ReadService(TransferMessage* message, DSetupNetService* 
         }
         readIO(read, client->m_DataRegIO);
         readIO(read, client->m_CtrlRegIO);
-        readFlag(read, client->m_ClockSync);
+        networkReadFlag(read, client->m_ClockSync);
         readUnsigned(read, client->m_ClockServer);
         break;
     }
     case kKindNetServiceTerminalCtl:
-        readFlag(read, static_cast<DSetupNetServiceTermCtrl*>(service)->m_RequestAuthentication);
+        networkReadFlag(read, static_cast<DSetupNetServiceTermCtrl*>(service)->m_RequestAuthentication);
         break;
     case kKindNetServiceTransparentMode: {
         int code = 0;
@@ -515,9 +515,9 @@ void TOSetupNetService::ReadService(TransferMessage* message, DSetupNetService* 
     case kKindNetServiceFTPSvr: {
         auto* ftp = static_cast<DSetupNetServiceFTPServer*>(service);
         readUnsigned(read, ftp->m_DataPort);
-        readText(read, ftp->m_PreLoginText);
-        readText(read, ftp->m_PostLoginText);
-        readFlag(read, ftp->m_RequestLogin);
+        networkReadText(read, ftp->m_PreLoginText);
+        networkReadText(read, ftp->m_PostLoginText);
+        networkReadFlag(read, ftp->m_RequestLogin);
         int timeOut = 0;
         if (read.Number(timeOut))
             ftp->m_ConnectionTimeOut.SetValue(timeOut);
@@ -525,9 +525,9 @@ void TOSetupNetService::ReadService(TransferMessage* message, DSetupNetService* 
     }
     case kKindNetServiceSMTPClnt: {
         auto* smtp = static_cast<DSetupNetServiceSMTPClient*>(service);
-        readText(read, smtp->m_MailServer);
-        readText(read, smtp->m_MyDomainName);
-        readText(read, smtp->m_MyEmailAddress);
+        networkReadText(read, smtp->m_MailServer);
+        networkReadText(read, smtp->m_MyDomainName);
+        networkReadText(read, smtp->m_MyEmailAddress);
         int connection = 0;
         if (read.Number(connection) && hasChoice(smtp->m_Connection, connection + 1))
             smtp->m_Connection.SetValue(connection + 1);
@@ -539,7 +539,7 @@ void TOSetupNetService::ReadService(TransferMessage* message, DSetupNetService* 
         break;
     }
     case kKindNetServiceWWWSvr:
-        readText(read, static_cast<DSetupNetServiceWWWServer*>(service)->m_UserName);
+        networkReadText(read, static_cast<DSetupNetServiceWWWServer*>(service)->m_UserName);
         break;
     default:
         break;
@@ -784,33 +784,33 @@ int TOSetupNetConnection::ReadOne(TransferMessage* message, DBase* object)
     KeepingReader read(message);
     for (DString* text : std::initializer_list<DString*>{&c->m_ConnectionName, &c->m_TerminalAddress, &c->m_SubnetMask,
                                                          &c->m_DNS1, &c->m_DNS2, &c->m_Gateway})
-        readText(read, *text);
+        networkReadText(read, *text);
     readChoice(read, c->m_ConfigurationType);
     c->m_ConnectionNumber.SetValue(number);
     int server = 0;
     if (read.Number(server) && server >= 0 && server <= 2)
         c->m_ActAsServer.SetValue(server);
-    readText(read, c->m_UserName);
-    readText(read, c->m_Password);
-    readFlag(read, c->m_UseLogonScript);
+    networkReadText(read, c->m_UserName);
+    networkReadText(read, c->m_Password);
+    networkReadFlag(read, c->m_UseLogonScript);
     CString script;
     if (read.Text(script))
         SplitScript(script, *c);
-    readFlag(read, c->m_ModemEnabled);
-    readText(read, c->m_ModemSetupString);
-    readText(read, c->m_ModemTelephoneNumber);
+    networkReadFlag(read, c->m_ModemEnabled);
+    networkReadText(read, c->m_ModemSetupString);
+    networkReadText(read, c->m_ModemTelephoneNumber);
     readChoice(read, c->m_SerialProtocol);
-    readFlag(read, c->m_RequestRemoteAddress);
-    readFlag(read, c->m_RequestLocalAddress);
+    networkReadFlag(read, c->m_RequestRemoteAddress);
+    networkReadFlag(read, c->m_RequestLocalAddress);
     readChoice(read, c->m_Security);
-    readFlag(read, c->m_UseVJCompression);
-    readText(read, c->m_RequestedLocalAddress);
-    readText(read, c->m_RequestedRemoteAddress);
+    networkReadFlag(read, c->m_UseVJCompression);
+    networkReadText(read, c->m_RequestedLocalAddress);
+    networkReadText(read, c->m_RequestedRemoteAddress);
     readUnsigned(read, c->m_ModemDisconnectIdle);
-    readFlag(read, c->m_ConnectAtBoot);
+    networkReadFlag(read, c->m_ConnectAtBoot);
     readIO(read, c->m_ConnectSignal);
     readIO(read, c->m_ConnectedSignal);
-    readFlag(read, c->m_UseRemoteAsGW);
+    networkReadFlag(read, c->m_UseRemoteAsGW);
     return 1;
 }
 
@@ -965,7 +965,7 @@ int TOSetupNetAccount::ReadOne(TransferMessage* message, DBase* object)
     auto account = std::make_unique<DSetupNetAccount>();
     SetDefaults(account.get());
     account->m_Username.SetText(name.c_str());
-    readText(read, account->m_Password);
+    networkReadText(read, account->m_Password);
     int mask = 0;
     if (read.Number(mask))
         for (int right = 0; right < DSetupNetAccount::kRights; ++right)

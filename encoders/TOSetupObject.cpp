@@ -27,7 +27,7 @@ namespace {
 enum { kNone = 1, kOdd = 2, kEven = 3, kRS232 = 2, kRS422 = 3 };
 
 template <class Field>
-Field* fieldOf(DBase* object, const char* key)
+Field* setupObjectFieldOf(DBase* object, const char* key)
 {
     return object ? dynamic_cast<Field*>(object->FindField(key)) : nullptr;
 }
@@ -96,15 +96,15 @@ int TOPortObject::CheckPort(const DEnumerated& port)
 
 void TOPortObject::SetCommDefaults(DBase* port)
 {
-    if (auto* p = fieldOf<DEnumerated>(port, "Port"))
+    if (auto* p = setupObjectFieldOf<DEnumerated>(port, "Port"))
         p->SetValue(kNone);
-    if (auto* baudrate = fieldOf<DUnsignedLong>(port, "Baudrate"))
+    if (auto* baudrate = setupObjectFieldOf<DUnsignedLong>(port, "Baudrate"))
         baudrate->SetValue(9600ul);
-    if (auto* parity = fieldOf<DEnumerated>(port, "Parity"))
+    if (auto* parity = setupObjectFieldOf<DEnumerated>(port, "Parity"))
         parity->SetValue(kNone);
-    if (auto* stopBits = fieldOf<DUnsigned>(port, "StopBits"))
+    if (auto* stopBits = setupObjectFieldOf<DUnsigned>(port, "StopBits"))
         stopBits->SetValue(1);
-    if (auto* dataBits = fieldOf<DUnsigned>(port, "DataBits"))
+    if (auto* dataBits = setupObjectFieldOf<DUnsigned>(port, "DataBits"))
         dataBits->SetValue(8);
 }
 

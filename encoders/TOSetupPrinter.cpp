@@ -12,7 +12,7 @@ using P = DSetupPrinter;
 constexpr int kMaxPageLength = 999;
 constexpr int kPaperTypeCount = 14;
 
-bool isOneOf(int value, std::initializer_list<int> values)
+bool printerIsOneOf(int value, std::initializer_list<int> values)
 {
     for (int v : values)
         if (v == value)
@@ -87,7 +87,7 @@ int TOSetupPrinter::CheckNewLine(const DEnumerated& value)
 
 int TOSetupPrinter::CheckHandshake(const DEnumerated& value)
 {
-    return isOneOf(value.GetValue(), {P::XonXoff, P::RtsCts}) ? 0 : 1005;
+    return printerIsOneOf(value.GetValue(), {P::XonXoff, P::RtsCts}) ? 0 : 1005;
 }
 
 int TOSetupPrinter::CheckField(const DDataField* candidate)
@@ -154,7 +154,7 @@ int TOSetupPrinter::EncodeGrSize(int value) { return value == P::Single ? 0 : va
 
 int TOSetupPrinter::EncodeHandshake(int value) { return value == P::XonXoff ? 0 : 1; }
 
-int TOSetupPrinter::EncodeNewLine(int value) { return isOneOf(value, {P::CR, P::LF, P::NoNewLine}) ? value : 0; }
+int TOSetupPrinter::EncodeNewLine(int value) { return printerIsOneOf(value, {P::CR, P::LF, P::NoNewLine}) ? value : 0; }
 
 void TOSetupPrinter::DecodeScreenDump(int, DEnumerated&) {}
 void TOSetupPrinter::DecodePaperType(int, DEnumerated&) {}
@@ -174,7 +174,7 @@ void TOSetupPrinter::DecodeHandshake(int code, DEnumerated& field)
 
 void TOSetupPrinter::DecodeNewLine(int code, DEnumerated& field)
 {
-    field.SetValue(isOneOf(code, {P::CR, P::LF, P::NoNewLine}) ? code : P::CRLF);
+    field.SetValue(printerIsOneOf(code, {P::CR, P::LF, P::NoNewLine}) ? code : P::CRLF);
 }
 
 // ===== graphic prints
@@ -182,12 +182,12 @@ void TOSetupPrinter::DecodeNewLine(int code, DEnumerated& field)
 int TOSetupPrinter_90_11::CheckGrSize(const DEnumerated& value)
 {
     // The terminal has no threefold size.
-    return isOneOf(value.GetValue(), {P::Single, P::Double, P::Quadruple}) ? 0 : 1005;
+    return printerIsOneOf(value.GetValue(), {P::Single, P::Double, P::Quadruple}) ? 0 : 1005;
 }
 
 int TOSetupPrinter_90_11::CheckGrOrientation(const DEnumerated& value)
 {
-    return isOneOf(value.GetValue(), {OrientationField::Portrait, OrientationField::LandScape}) ? 0 : 1005;
+    return printerIsOneOf(value.GetValue(), {OrientationField::Portrait, OrientationField::LandScape}) ? 0 : 1005;
 }
 
 void TOSetupPrinter_90_11::SetDefaults(DBase* object)
@@ -227,7 +227,7 @@ int TOSetupPrinter_K900::Validate(DBase* object, DDataField*& offending)
 
 int TOSetupPrinter_K900::CheckScreenDump(const DEnumerated& value)
 {
-    return isOneOf(value.GetValue(), {P::Normal, P::Inverted}) ? 0 : 1005;
+    return printerIsOneOf(value.GetValue(), {P::Normal, P::Inverted}) ? 0 : 1005;
 }
 
 int TOSetupPrinter_K900::CheckPaperType(const DEnumerated& value)
@@ -237,7 +237,7 @@ int TOSetupPrinter_K900::CheckPaperType(const DEnumerated& value)
 
 int TOSetupPrinter_K900::CheckPrinterPort(const DEnumerated& value)
 {
-    return isOneOf(value.GetValue(), {P::NoProtTranspPrinter, P::Centronics}) ? 0 : 1005;
+    return printerIsOneOf(value.GetValue(), {P::NoProtTranspPrinter, P::Centronics}) ? 0 : 1005;
 }
 
 int TOSetupPrinter_K900::CheckPrinterType(const DEnumerated& value)

@@ -100,7 +100,7 @@ int TOSetupUI::Verify(DBase* object, DDataField*& offending)
 
 namespace {
 
-void setColors(DSetupUI& ui, int background, int foreground, int window)
+void setupUISetColors(DSetupUI& ui, int background, int foreground, int window)
 {
     ui.m_BgColor.SetValue(background);
     ui.m_FgColor.SetValue(foreground);
@@ -110,7 +110,7 @@ void setColors(DSetupUI& ui, int background, int foreground, int window)
 // The colour K models' defaults from the key delay on.
 void setK700Defaults(DSetupUI& ui)
 {
-    setColors(ui, 1, 0, 7);
+    setupUISetColors(ui, 1, 0, 7);
     ui.m_KeyDelayTime.SetValue(500);
     ui.m_TrendStorage.SetValue(DSetupUI::TrendStorageField::StoreChanged);
 }
@@ -236,14 +236,14 @@ void TOSetupUI_K610_600::SetDefaults(DBase* object)
 {
     TOSetupUI_K700_600::SetDefaults(object);
     if (auto* ui = dynamic_cast<DSetupUI*>(object))
-        setColors(*ui, 0, 0, 7);
+        setupUISetColors(*ui, 0, 0, 7);
 }
 
 void TOSetupUI_TALVEN41_420::SetDefaults(DBase* object)
 {
     TOSetupUI_K610_600::SetDefaults(object);
     if (auto* ui = dynamic_cast<DSetupUI*>(object))
-        setColors(*ui, 15, 0, 15);
+        setupUISetColors(*ui, 15, 0, 15);
 }
 
 void TOSetupUI_K300::SetDefaults(DBase* object)

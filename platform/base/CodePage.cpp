@@ -54,7 +54,7 @@ std::unique_ptr<PageTable> buildTable(int cp)
     return t;
 }
 
-const PageTable* table(int cp)
+const PageTable* pageTableOf(int cp)
 {
     static std::mutex lock;
     static std::map<int, std::unique_ptr<PageTable>> tables;
@@ -76,7 +76,7 @@ std::atomic<int> g_oem{850};
 
 } // namespace
 
-bool IsCodePageSupported(int cp) { return table(cp) != nullptr; }
+bool IsCodePageSupported(int cp) { return pageTableOf(cp) != nullptr; }
 
 int GetAnsiCodePage() { return g_ansi; }
 int GetOemCodePage() { return g_oem; }
@@ -99,13 +99,13 @@ bool SetOemCodePage(int cp)
 
 char16_t CodePageToUnicode(int cp, unsigned char byte)
 {
-    const PageTable* t = table(cp);
+    const PageTable* t = pageTableOf(cp);
     return t ? t->toUnicode[byte] : char16_t(0xFFFD);
 }
 
 CStringW MultiByteToWide(int cp, std::string_view text)
 {
-    const PageTable* t = table(cp);
+    const PageTable* t = pageTableOf(cp);
     std::u16string out;
     out.reserve(text.size());
     for (char c : text)
@@ -115,7 +115,7 @@ CStringW MultiByteToWide(int cp, std::string_view text)
 
 CString WideToMultiByte(int cp, std::u16string_view text, char replacement)
 {
-    const PageTable* t = table(cp);
+    const PageTable* t = pageTableOf(cp);
     std::string out;
     out.reserve(text.size());
     for (char16_t u : text) {

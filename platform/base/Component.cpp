@@ -33,7 +33,7 @@ struct ClassTable {
     std::map<std::string, DllGetClassObjectFn> libraries;
 };
 
-ClassTable& table()
+ClassTable& classTable()
 {
     static ClassTable t;
     return t;
@@ -41,7 +41,7 @@ ClassTable& table()
 
 void resetClassTable()
 {
-    ClassTable& t = table();
+    ClassTable& t = classTable();
     std::map<std::string, IClassFactory*> factories;
     {
         std::lock_guard<std::mutex> guard(t.lock);
@@ -60,7 +60,7 @@ std::string KeyOf(const CLSID& clsid) { return std::string(clsid.ToString().view
 DllGetClassObjectFn LibraryExport(const CLSID& clsid)
 {
     const std::string key = KeyOf(clsid);
-    ClassTable& t = table();
+    ClassTable& t = classTable();
     {
         std::lock_guard<std::mutex> guard(t.lock);
         auto it = t.libraries.find(key);
@@ -137,7 +137,7 @@ HRESULT CoRegisterClassObject(const CLSID& clsid, IClassFactory* factory)
     factory->AddRef();
     IClassFactory* previous = nullptr;
     {
-        ClassTable& t = table();
+        ClassTable& t = classTable();
         std::lock_guard<std::mutex> guard(t.lock);
         IClassFactory*& slot = t.factories[KeyOf(clsid)];
         previous = slot;
@@ -152,7 +152,7 @@ HRESULT CoRevokeClassObject(const CLSID& clsid)
 {
     IClassFactory* factory = nullptr;
     {
-        ClassTable& t = table();
+        ClassTable& t = classTable();
         std::lock_guard<std::mutex> guard(t.lock);
         auto it = t.factories.find(KeyOf(clsid));
         if (it == t.factories.end())
@@ -173,7 +173,7 @@ HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, DWORD context, con
         return REGDB_E_CLASSNOTREG;
     CComPtr<IClassFactory> factory;
     {
-        ClassTable& t = table();
+        ClassTable& t = classTable();
         std::lock_guard<std::mutex> guard(t.lock);
         auto it = t.factories.find(KeyOf(clsid));
         if (it != t.factories.end())

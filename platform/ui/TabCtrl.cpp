@@ -32,7 +32,7 @@ TabBarWidget::TabBarWidget(QWidget* parent) : QTabBar(parent)
 
 namespace {
 
-TabBarWidget* tabsOf(const CWnd* wnd) { return dynamic_cast<TabBarWidget*>(WidgetOf(wnd)); }
+TabBarWidget* tabCtrlTabsOf(const CWnd* wnd) { return dynamic_cast<TabBarWidget*>(WidgetOf(wnd)); }
 
 } // namespace
 
@@ -53,7 +53,7 @@ BOOL CTabCtrl::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id)
 
 int CTabCtrl::InsertItem(int index, const char* text, LPARAM data)
 {
-    TabBarWidget* w = tabsOf(this);
+    TabBarWidget* w = tabCtrlTabsOf(this);
     if (!w || index < 0)
         return -1;
     w->setQuiet(true);
@@ -65,19 +65,19 @@ int CTabCtrl::InsertItem(int index, const char* text, LPARAM data)
 
 int CTabCtrl::GetItemCount() const
 {
-    TabBarWidget* w = tabsOf(this);
+    TabBarWidget* w = tabCtrlTabsOf(this);
     return w ? w->count() : 0;
 }
 
 int CTabCtrl::GetCurSel() const
 {
-    TabBarWidget* w = tabsOf(this);
+    TabBarWidget* w = tabCtrlTabsOf(this);
     return w ? w->currentIndex() : -1;
 }
 
 int CTabCtrl::SetCurSel(int index)
 {
-    TabBarWidget* w = tabsOf(this);
+    TabBarWidget* w = tabCtrlTabsOf(this);
     if (!w || index < 0 || index >= w->count())
         return -1;
     int previous = w->currentIndex();
@@ -89,7 +89,7 @@ int CTabCtrl::SetCurSel(int index)
 
 LPARAM CTabCtrl::GetItemData(int index) const
 {
-    TabBarWidget* w = tabsOf(this);
+    TabBarWidget* w = tabCtrlTabsOf(this);
     if (!w || index < 0 || index >= w->count())
         return 0;
     return LPARAM(w->tabData(index).toLongLong());
@@ -97,7 +97,7 @@ LPARAM CTabCtrl::GetItemData(int index) const
 
 BOOL CTabCtrl::DeleteAllItems()
 {
-    TabBarWidget* w = tabsOf(this);
+    TabBarWidget* w = tabCtrlTabsOf(this);
     if (!w)
         return FALSE;
     w->setQuiet(true);
