@@ -1,6 +1,9 @@
 #include "encoders/TOGrAlarmBanner.h"
 
 #include "docmodel/DocumentContext.h"
+#include "encoders/DifferenceSize.h"
+#include "encoders/InstrumentChecks.h"
+#include "encoders/TOGrBases.h"
 #include "encoders/TOTxObject.h"
 #include "project/DAlarmGroup.h"
 #include "project/SetupLookups.h"
@@ -162,4 +165,188 @@ void TOGrAlarmBanner::Draw(DGrAlarmBanner* o)
 {
     if (TerminalDrawing* d = GetTerminalDrawing())
         d->DrawAlarmBannerB(o->GetX(), o->GetY(), GetFontNumber(o->m_Font), o->m_Positions.GetValue());
+}
+
+// ----- the K series
+
+int TOGrAlarmBanner_K700::CheckFrame(const DEnumerated& frame) { return CheckModelFrame(GetTerminal(), frame); }
+
+int TOGrAlarmBanner_K700::CheckPositions(unsigned positions)
+{
+    const int value = int(positions);
+    if (value > GetMaxPositions())
+        return 1004;
+    return value <= 0 ? 1003 : 0;
+}
+
+int TOGrAlarmBanner_K700::CheckIndex(unsigned index) { return int(index) > 8 ? 1002 : 0; }
+
+int TOGrAlarmBanner_K700::CheckListLineNo(unsigned) { return GetAlarmListLength() != 0 ? 0 : 1056; }
+
+void TOGrAlarmBanner_K700::SetDefaults(DGrAlarmBanner* o)
+{
+    TOGrAlarmBanner::SetDefaults(o);
+    o->m_Frame.SetValue(DFFrame::Raised);
+    o->m_BgColor.SetValue(15);
+    o->m_GroupName.ClearText();
+    o->m_SecurityLevel.SetValue(0);
+    SetFontNumber(o->m_Font, 1);
+    o->SetX(0);
+    o->SetY(0);
+    o->m_Positions.SetValue(ModelDisplayWidth(GetTerminal()) > 600 ? 70 : 30);
+}
+
+void TOGrAlarmBanner_K300::SetDefaults(DGrAlarmBanner* o)
+{
+    TOGrAlarmBanner_K700::SetDefaults(o);
+    o->m_Frame.SetValue(DFFrame::NoFrame);
+}
+
+int TOGrAlarmBanner_K700::IndexToCode(int index) { return index * 16; }
+
+int TOGrAlarmBanner_K700::IndexFromCode(int code, int& index)
+{
+    index = int(unsigned(code) / 16);
+    return 1;
+}
+
+int TOGrAlarmBanner_K700::GroupNumber(const DGrAlarmBanner& o)
+{
+    const CString& name = o.m_GroupName.GetText();
+    DAlarmGroupContainer* groups = GetAlarmGroupContainer();
+    if (name.IsEmpty() || !groups)
+        return 0;
+    for (int i = 0; const DAlarmGroup* group = groups->GetGroupAt(i); ++i)
+        if (group == groups->FindGroup(name))
+            return i + 1;
+    return 0;
+}
+
+int TOGrAlarmBanner_K700::WriteK(TransferMessage* m, DGrAlarmBanner* o, bool mono)
+{
+    Terminal* t = GetTerminal();
+    if (!(WritePosition(m, *o) && m->WriteUInt(uint32_t(o->m_Positions.GetValue())) &&
+          m->WriteUInt(uint32_t(o->m_ListLineNo.GetValue())) && m->WriteInt(IndexToCode(o->m_Index.GetValue())) &&
+          WriteValue(m, o->m_ShowSymbol) && WriteValue(m, o->m_ShowDayOfWeek) && WriteValue(m, o->m_ShowDate) &&
+          WriteValue(m, o->m_ShowTime) && WriteValue(m, o->m_Ack) && m->WriteInt(GetFontNumber(o->m_Font)) &&
+          m->WriteInt(o->m_Frame.GetValue())))
+        return 0;
+    if (!mono && !m->WriteUInt(uint32_t(o->m_BgColor.GetValue())))
+        return 0;
+    // The monochrome models take "ALL" as every group.
+    const int group = mono && o->m_GroupName.GetText() == "ALL" ? 0 : GroupNumber(*o);
+    if (!(m->WriteInt(group) && m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue()))))
+        return 0;
+    if (mono && IsShowActiveOnlySupported() && !WriteValue(m, o->m_ShowActiveOnly))
+        return 0;
+    if (t->SupportsResizableFonts() && !WriteTextEdges(m, *o))
+        return 0;
+    if (!m->WriteUInt(uint32_t(o->m_ObjectId.GetValue())))
+        return 0;
+    return (mono || !IsShowActiveOnlySupported() || WriteValue(m, o->m_ShowActiveOnly)) &&
+                   (!IsShowRepeatCountSupported() || WriteValue(m, o->m_ShowRepeatCount)) &&
+                   (!IsSortDescendingSupported() || WriteValue(m, o->m_SortDescending))
+               ? 1
+               : 0;
+}
+
+int TOGrAlarmBanner_K700::ReadK(TransferMessage* m, DGrAlarmBanner* o, bool mono)
+{
+    SetDefaults(o);
+    KeepingReader r(m);
+    ReadPosition(r, *o);
+    int v = 0;
+    if (r.Number(v))
+        o->m_Positions.SetValue(v);
+    if (r.Number(v))
+        o->m_ListLineNo.SetValue(v);
+    int index = 0;
+    if (r.Number(v))
+        IndexFromCode(v, index);
+    o->m_Index.SetValue(index);
+    ReadValue(r, o->m_ShowSymbol);
+    ReadValue(r, o->m_ShowDayOfWeek);
+    ReadValue(r, o->m_ShowDate);
+    ReadValue(r, o->m_ShowTime);
+    ReadValue(r, o->m_Ack);
+    if (r.Number(v))
+        SetFontNumber(o->m_Font, v);
+    ReadValue(r, o->m_Frame);
+    if (!mono && r.Number(v))
+        o->m_BgColor.SetValue(v);
+    int group = 0;
+    r.Number(group);
+    o->m_receivedGroupNumber = uint32_t(group);
+    if (r.Number(v))
+        o->m_SecurityLevel.SetValue(v);
+    if (mono && IsShowActiveOnlySupported())
+        ReadValue(r, o->m_ShowActiveOnly);
+    if (GetTerminal()->SupportsResizableFonts())
+        ReadTextEdges(r, *o, false);
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+    if (!mono && IsShowActiveOnlySupported())
+        ReadValue(r, o->m_ShowActiveOnly);
+    if (IsShowRepeatCountSupported())
+        ReadValue(r, o->m_ShowRepeatCount);
+    if (IsSortDescendingSupported())
+        ReadValue(r, o->m_SortDescending);
+    return 1;
+}
+
+int TOGrAlarmBanner_K700::Encode(TransferMessage* m, DGrAlarmBanner* o) { return WriteK(m, o, false); }
+int TOGrAlarmBanner_K700::Decode(TransferMessage* m, DGrAlarmBanner* o) { return ReadK(m, o, false); }
+int TOGrAlarmBanner_K300::Encode(TransferMessage* m, DGrAlarmBanner* o) { return WriteK(m, o, true); }
+int TOGrAlarmBanner_K300::Decode(TransferMessage* m, DGrAlarmBanner* o) { return ReadK(m, o, true); }
+
+int TOGrAlarmBanner_K700::GetSize(const DBase* object)
+{
+    Terminal* t = GetTerminal();
+    DifferenceSize size(t);
+    auto* o = dynamic_cast<const DGrAlarmBanner*>(object);
+    if (!o)
+        return size.Total();
+    // Compared with a banner as this encoder makes a new one.
+    DGrAlarmBanner fresh;
+    SetDefaults(&fresh);
+    size.Coordinate(o->GetX(), fresh.GetX())
+        .Coordinate(o->GetY(), fresh.GetY())
+        .Value(o->m_Positions.GetValue(), fresh.m_Positions.GetValue())
+        .Add(o->m_ListLineNo.GetValue() != fresh.m_ListLineNo.GetValue(), 3)
+        .Value(o->m_Index.GetValue(), fresh.m_Index.GetValue())
+        .Value(o->m_Frame.GetValue(), fresh.m_Frame.GetValue())
+        .Add(o->m_Font.GetText() != fresh.m_Font.GetText(), 2)
+        .Value(o->m_ShowSymbol.GetValue(), fresh.m_ShowSymbol.GetValue())
+        .Value(o->m_ShowDayOfWeek.GetValue(), fresh.m_ShowDayOfWeek.GetValue())
+        .Value(o->m_ShowDate.GetValue(), fresh.m_ShowDate.GetValue())
+        .Value(o->m_ShowTime.GetValue(), fresh.m_ShowTime.GetValue())
+        .Value(o->m_Ack.GetValue(), fresh.m_Ack.GetValue())
+        .Add(!o->m_GroupName.EqualsText(fresh.m_GroupName.GetText()), 2)
+        .Color(IsBgColorSupported(), o->m_BgColor.GetValue(), fresh.m_BgColor.GetValue())
+        .Add(t->GetSecurityLevelField() && o->m_SecurityLevel.GetValue() != fresh.m_SecurityLevel.GetValue(), 3);
+    if (t->SupportsResizableFonts())
+        size.Coordinate(o->GetWidth(), fresh.GetWidth())
+            .Coordinate(o->GetHeight(), fresh.GetHeight())
+            .Value(o->m_Font.GetStyleByte(), fresh.m_Font.GetStyleByte());
+    size.Dynamics(*o)
+        .Add(IsShowActiveOnlySupported() && o->m_ShowActiveOnly.GetValue() != fresh.m_ShowActiveOnly.GetValue(), 2)
+        .Add(IsShowRepeatCountSupported() && o->m_ShowRepeatCount.GetValue() != fresh.m_ShowRepeatCount.GetValue(), 2)
+        .Add(IsSortDescendingSupported() && o->m_SortDescending.GetValue() != fresh.m_SortDescending.GetValue(), 2);
+    return size.Total();
+}
+
+void TOGrAlarmBanner_K700::Draw(DGrAlarmBanner* o)
+{
+    if (TerminalDrawing* d = GetTerminalDrawing())
+        d->DrawAlarmBannerAC(o->GetX(), o->GetY(), GetFontNumber(o->m_Font), o->m_Positions.GetValue(),
+                             o->m_Frame.GetValue(), PreviewColor(o->m_BgColor), o->GetX() + o->GetWidth() - 1,
+                             o->GetY() + o->GetHeight() - 1, o->m_Font.GetStyleByte());
+}
+
+void TOGrAlarmBanner_K300::Draw(DGrAlarmBanner* o)
+{
+    if (TerminalDrawing* d = GetTerminalDrawing())
+        d->DrawAlarmBannerA(o->GetX(), o->GetY(), GetFontNumber(o->m_Font), o->m_Positions.GetValue(),
+                            o->m_Frame.GetValue(), o->GetX() + o->GetWidth() - 1, o->GetY() + o->GetHeight() - 1,
+                            o->m_Font.GetStyleByte());
 }

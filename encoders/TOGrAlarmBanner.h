@@ -84,3 +84,120 @@ public:
 
 // The current terminal's alarm banner encoder; null without one.
 TOGrAlarmBanner* GetCurrentAlarmBannerEncoder();
+
+// The K-series banner: group, frame and, on colour models, background; an
+// index register up to 8 sent as sixteen times its number; any length of
+// alarm list; 1 to 62 characters; the terminal memory counted against a
+// new banner. The record ends with the security level, the box of a
+// resizable font, the object id and the optional flags the model has.
+class TOGrAlarmBanner_K700 : public TOGrAlarmBanner {
+public:
+    using TOGrAlarmBanner::TOGrAlarmBanner;
+
+    int GetSize(const DBase* object) override;
+    int IsGroupNameSupported() override { return 1; }
+    int IsFrameSupported() override { return 1; }
+    int IsBgColorSupported() override { return ModelHasColor(); }
+    int CheckGroupName(const DMultiLangString& name) override { return CheckGroupReference(name); }
+    int CheckFrame(const DEnumerated& frame) override;
+    int CheckBgColor(const DFColor& color) override { return ModelCheckColor(color); }
+    // Compared as signed numbers: 0 or less 1003, above the most 1004.
+    int CheckPositions(unsigned positions) override;
+    // 1002 above 8.
+    int CheckIndex(unsigned index) override;
+    // Any line passes once the terminal has an alarm list; without one 1056.
+    int CheckListLineNo(unsigned line) override;
+    int GetMaxPositions() override { return 62; }
+
+    // The base defaults, framed, background 15, all groups, security level
+    // 0, font 1 at (0, 0); 70 characters on displays wider than 600 pixels,
+    // else 30. The index is kept.
+    void SetDefaults(DGrAlarmBanner* object) override;
+    int Encode(TransferMessage* message, DGrAlarmBanner* object) override;
+    // From a new banner's defaults; an empty field keeps the default, except
+    // the index (0) and the group number (0). The group number is kept in
+    // the banner for the block reader, which names the group once it has
+    // the project's groups.
+    int Decode(TransferMessage* message, DGrAlarmBanner* object) override;
+    void Draw(DGrAlarmBanner* object) override;
+    // Register n travels as n x 16; a code reads as its upper bits.
+    int IndexFromCode(int code, int& index) override;
+    int IndexToCode(int index) override;
+
+protected:
+    // The group's 1-based place among the project's groups, its name found
+    // in the current language ignoring case; 0 for an empty name or no
+    // such group.
+    int GroupNumber(const DGrAlarmBanner& object);
+    // The record; the monochrome form has no background, "ALL" as group 0
+    // and the active-only flag before the text box.
+    int WriteK(TransferMessage* message, DGrAlarmBanner* object, bool mono);
+    int ReadK(TransferMessage* message, DGrAlarmBanner* object, bool mono);
+};
+
+// The monochrome family: unframed when new, 1 to 48 characters.
+class TOGrAlarmBanner_K300 : public TOGrAlarmBanner_K700 {
+public:
+    using TOGrAlarmBanner_K700::TOGrAlarmBanner_K700;
+
+    int GetMaxPositions() override { return 48; }
+    void SetDefaults(DGrAlarmBanner* object) override;
+    int Encode(TransferMessage* message, DGrAlarmBanner* object) override;
+    int Decode(TransferMessage* message, DGrAlarmBanner* object) override;
+    void Draw(DGrAlarmBanner* object) override;
+};
+
+class TOGrAlarmBanner_K300_500 : public TOGrAlarmBanner_K300 {
+public:
+    using TOGrAlarmBanner_K300::TOGrAlarmBanner_K300;
+    int IsShowActiveOnlySupported() override { return 1; }
+};
+
+// The wide displays: 1 to 101 characters.
+class TOGrAlarmBanner_K900 : public TOGrAlarmBanner_K700 {
+public:
+    using TOGrAlarmBanner_K700::TOGrAlarmBanner_K700;
+    int GetMaxPositions() override { return 101; }
+};
+
+// The firmware generations: active alarms only and the repeat count, then
+// also the newest alarm first.
+template <class Family>
+class TOGrAlarmBannerGeneration600 : public Family {
+public:
+    using Family::Family;
+    int IsShowRepeatCountSupported() override { return 1; }
+    int IsShowActiveOnlySupported() override { return 1; }
+};
+
+template <class Generation600>
+class TOGrAlarmBannerGeneration620 : public Generation600 {
+public:
+    using Generation600::Generation600;
+    int IsSortDescendingSupported() override { return 1; }
+};
+
+class TOGrAlarmBanner_K700_600 : public TOGrAlarmBannerGeneration600<TOGrAlarmBanner_K700> {
+public:
+    using TOGrAlarmBannerGeneration600::TOGrAlarmBannerGeneration600;
+};
+class TOGrAlarmBanner_K900_600 : public TOGrAlarmBannerGeneration600<TOGrAlarmBanner_K900> {
+public:
+    using TOGrAlarmBannerGeneration600::TOGrAlarmBannerGeneration600;
+};
+class TOGrAlarmBanner_K300_600 : public TOGrAlarmBannerGeneration600<TOGrAlarmBanner_K300_500> {
+public:
+    using TOGrAlarmBannerGeneration600::TOGrAlarmBannerGeneration600;
+};
+class TOGrAlarmBanner_K700_620 : public TOGrAlarmBannerGeneration620<TOGrAlarmBanner_K700_600> {
+public:
+    using TOGrAlarmBannerGeneration620::TOGrAlarmBannerGeneration620;
+};
+class TOGrAlarmBanner_K900_620 : public TOGrAlarmBannerGeneration620<TOGrAlarmBanner_K900_600> {
+public:
+    using TOGrAlarmBannerGeneration620::TOGrAlarmBannerGeneration620;
+};
+class TOGrAlarmBanner_K300_620 : public TOGrAlarmBannerGeneration620<TOGrAlarmBanner_K300_600> {
+public:
+    using TOGrAlarmBannerGeneration620::TOGrAlarmBannerGeneration620;
+};

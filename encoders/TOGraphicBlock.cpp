@@ -3,8 +3,11 @@
 #include "docmodel/DFuncContainer.h"
 #include "docmodel/ObjectKinds.h"
 #include "platform/base/CLocale.h"
+#include "project/DAlarmGroup.h"
 #include "project/DBlock.h"
 #include "project/DGraphicBlock.h"
+#include "project/DProject.h"
+#include "screenobjects/DGrAlarmBanner.h"
 #include "screenobjects/DKeyField.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
@@ -14,6 +17,26 @@
 #include <vector>
 
 namespace {
+
+// A received banner names the group its record numbered (1 the project's
+// first group). A number past the last group names none and is counted
+// with the message's unknown group references.
+void nameReceivedGroup(TransferMessage* message, DBase* object)
+{
+    auto* banner = dynamic_cast<DGrAlarmBanner*>(object);
+    if (!banner || banner->m_receivedGroupNumber == 0)
+        return;
+    DProject* project = message->m_project;
+    DAlarmGroupContainer* groups = project ? project->GetAlarmGroupContainer() : GetAlarmGroupContainer();
+    const uint32_t n = banner->m_receivedGroupNumber;
+    const DAlarmGroup* group = groups && n <= uint32_t(groups->GetCount()) ? groups->GetGroupAt(int(n - 1)) : nullptr;
+    if (group) {
+        banner->m_GroupName.AssignFrom(group->m_GroupName);
+    } else {
+        banner->m_GroupName.ClearText();
+        ++message->m_unknownGroupRefs;
+    }
+}
 
 bool isFill(const DBase* object)
 {
@@ -158,6 +181,8 @@ int TOGraphicBlock::ReadObjects(TransferMessage* message, DBlock* block)
             ++message->m_skippedRecords;
         } else if (object->Upload(message)) {
             DBase* added = object.get();
+            if (IsKSeriesEncoder())
+                nameReceivedGroup(message, added);
             if (block->AddHeadNoSize(added)) {
                 object.release();
                 added->SetParent(block);

@@ -46,6 +46,12 @@ public:
                               int adjust, int right, int bottom) = 0;
     // An alarm banner: a blanked field of `length` letters "A".
     virtual void DrawAlarmBannerB(int x, int y, int font, int length) = 0;
+    // The K-series banner: `length` letters in its frame, with the
+    // background colour in the colour library; right and bottom are the
+    // edges of a resizable font, style its style byte.
+    virtual void DrawAlarmBannerAC(int x, int y, int font, int length, int frame, int bgColor, int right, int bottom,
+                                   int style) = 0;
+    virtual void DrawAlarmBannerA(int x, int y, int font, int length, int frame, int right, int bottom, int style) = 0;
 
     // ----- charts and dials of drawing library B
     // The plot area of a trend in the rectangle (x1, y1)-(x2, y2), with

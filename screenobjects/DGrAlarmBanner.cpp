@@ -135,7 +135,14 @@ void DGrAlarmBanner::Serialize(CArchive& ar)
 
 DGrAlarmBanner::DGrAlarmBanner() { ApplyDefaults(); }
 
-DGrAlarmBanner::DGrAlarmBanner(int x, int y) : DGrDynText(x, y) { ApplyDefaults(); }
+DGrAlarmBanner::DGrAlarmBanner(int x, int y) : DGrDynText(x, y)
+{
+    // The defaults place a new banner at the origin; this one goes where
+    // it was asked for.
+    ApplyDefaults();
+    SetX(x);
+    SetY(y);
+}
 
 void DGrAlarmBanner::ApplyDefaults()
 {

@@ -126,6 +126,9 @@ public:
     ShowActiveOnlyField m_ShowActiveOnly;
     ShowRepeatCountField m_ShowRepeatCount;
     SortDescendingField m_SortDescending;
+    // The group number a K-series record brought (0 for none), for the block
+    // reader to name the group by; not a field of the project file.
+    uint32_t m_receivedGroupNumber = 0;
 
 private:
     void ApplyDefaults();

@@ -509,6 +509,16 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOGrTrend", &CreateEncoder<TOGrTrend>},
     {"TOGrTrend_90_11", &CreateEncoder<TOGrTrend_90_11>},
     {"TOGrAlarmBanner", &CreateEncoder<TOGrAlarmBanner>},
+    {"TOGrAlarmBanner_K700", &CreateEncoder<TOGrAlarmBanner_K700>},
+    {"TOGrAlarmBanner_K300", &CreateEncoder<TOGrAlarmBanner_K300>},
+    {"TOGrAlarmBanner_K300_500", &CreateEncoder<TOGrAlarmBanner_K300_500>},
+    {"TOGrAlarmBanner_K900", &CreateEncoder<TOGrAlarmBanner_K900>},
+    {"TOGrAlarmBanner_K700_600", &CreateEncoder<TOGrAlarmBanner_K700_600>},
+    {"TOGrAlarmBanner_K900_600", &CreateEncoder<TOGrAlarmBanner_K900_600>},
+    {"TOGrAlarmBanner_K300_600", &CreateEncoder<TOGrAlarmBanner_K300_600>},
+    {"TOGrAlarmBanner_K700_620", &CreateEncoder<TOGrAlarmBanner_K700_620>},
+    {"TOGrAlarmBanner_K900_620", &CreateEncoder<TOGrAlarmBanner_K900_620>},
+    {"TOGrAlarmBanner_K300_620", &CreateEncoder<TOGrAlarmBanner_K300_620>},
     {"TOGrAnaSMeter", &CreateEncoder<TOGrAnaSMeter>},
 };
 

@@ -76,6 +76,7 @@ void TransferMessage::ResetCounters()
     m_bytesReceived = 0;
     m_itemNumber = 0;
     m_skippedRecords = 0;
+    m_unknownGroupRefs = 0;
     m_itemText.Empty();
     m_subPercent = 0;
     for (int& v : m_projectInfo)

@@ -729,8 +729,7 @@ TEST(AlarmFileTest, ARealModelJudgesTheAlarmsAndKeepsTheFileAsItWas)
     const std::vector<unsigned char> data = CFile::ReadAll(in.c_str());
     auto project = std::make_unique<DProject>();
     project->CreateContents(0);
-    // The alarm banner of the file is not judged on this model yet.
-    user.Answer(IDOK);
+    // The model judges every object of the file: nothing to confirm.
     ASSERT_EQ(project->LoadFromFile(in.c_str()), 1);
     ASSERT_EQ(classOf(*project->GetTerminal()), "VOXK700_100");
     ASSERT_EQ(project->GetAlarmContainer()->GetCount(), 2);
@@ -756,4 +755,12 @@ TEST(AlarmFileTest, ARealModelJudgesTheAlarmsAndKeepsTheFileAsItWas)
         EXPECT_FALSE(section(before, from, to).empty()) << from;
         EXPECT_EQ(section(after, from, to), section(before, from, to));
     }
+    // The banner that names a group keeps every line it had; the model adds
+    // its security level.
+    const std::string bannerBefore = section(before, "[[[[GrAlarmBanner]]]]", "[[[SystemBlock]]]");
+    const std::string bannerAfter = section(after, "[[[[GrAlarmBanner]]]]", "[[[SystemBlock]]]");
+    ASSERT_FALSE(bannerBefore.empty());
+    std::string expected = bannerBefore;
+    expected.insert(expected.find("Frame="), "SecurityLevel=0\n            ");
+    EXPECT_EQ(bannerAfter, expected);
 }

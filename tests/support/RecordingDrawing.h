@@ -176,6 +176,15 @@ public:
     {
         record("DrawAlarmBannerB", {1.0 * x, 1.0 * y, 1.0 * font, 1.0 * length});
     }
+    void DrawAlarmBannerAC(int x, int y, int font, int length, int frame, int bgColor, int right, int bottom,
+                           int style) override
+    {
+        recordInts("DrawAlarmBannerAC", {x, y, font, length, frame, bgColor, right, bottom, style});
+    }
+    void DrawAlarmBannerA(int x, int y, int font, int length, int frame, int right, int bottom, int style) override
+    {
+        recordInts("DrawAlarmBannerA", {x, y, font, length, frame, right, bottom, style});
+    }
 
     int LayoutTrendB(int minValue, int maxValue, int axes, int x1, int y1, int x2, int y2, int shortLabels, int& left,
                      int& top, int& right, int& bottom) override
