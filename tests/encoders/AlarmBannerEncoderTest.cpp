@@ -251,17 +251,24 @@ TEST(KAlarmBannerSize, ANewBannerCostsSixAndDifferencesAddTheirCost)
         const char* model;
         int positions;
     };
-    for (const Case& c : {Case{"VOXK700_100", 30}, Case{"VOXK900_100", 70}, Case{"VOXK300_100", 30}}) {
+    // The 600 generation adds the text box and the optional flags.
+    for (const Case& c :
+         {Case{"VOXK700_100", 30}, Case{"VOXK900_100", 70}, Case{"VOXK300_100", 30}, Case{"VOXK700_600", 30}}) {
         CurrentModel model(c.model);
         TOGrAlarmBanner* e = GetCurrentAlarmBannerEncoder();
         DGrAlarmBanner banner;
         EXPECT_EQ(banner.m_Positions.GetValue(), c.positions) << c.model;
         EXPECT_EQ(e->GetSize(&banner), 6) << c.model;
+        // Fewer positions: a narrower box too where the model sends it.
+        Terminal* t = GetTerminal();
+        const int box = t->SupportsResizableFonts() ? t->GetCoordinateSize() + 1 : 0;
         banner.m_Positions.SetValue(20);
-        EXPECT_EQ(e->GetSize(&banner), 8) << c.model;
+        EXPECT_EQ(e->GetSize(&banner), 8 + box) << c.model;
         banner.m_ListLineNo.SetValue(2);
         banner.m_GroupName.SetText("X", 0);
-        EXPECT_EQ(e->GetSize(&banner), 8 + 3 + 2) << c.model;
+        EXPECT_EQ(e->GetSize(&banner), 8 + box + 3 + 2) << c.model;
+        banner.m_ShowRepeatCount.SetValue(1);
+        EXPECT_EQ(e->GetSize(&banner), 13 + box + (e->IsShowRepeatCountSupported() ? 2 : 0)) << c.model;
     }
 }
 
