@@ -214,10 +214,9 @@ int TOGrAlarmBanner_K700::GroupNumber(const DGrAlarmBanner& o)
 {
     const CString& name = o.m_GroupName.GetText();
     DAlarmGroupContainer* groups = GetAlarmGroupContainer();
-    if (name.IsEmpty() || !groups)
-        return 0;
-    for (int i = 0; const DAlarmGroup* group = groups->GetGroupAt(i); ++i)
-        if (group == groups->FindGroup(name))
+    const DAlarmGroup* found = name.IsEmpty() || !groups ? nullptr : groups->FindGroup(name);
+    for (int i = 0; found && groups->GetGroupAt(i); ++i)
+        if (groups->GetGroupAt(i) == found)
             return i + 1;
     return 0;
 }

@@ -19,23 +19,15 @@
 namespace {
 
 // A received banner names the group its record numbered (1 the project's
-// first group). A number past the last group names none and is counted
-// with the message's unknown group references.
+// first group) when the project holds it already; the groups may come
+// after the blocks, so any other number waits for the end of the receive.
 void nameReceivedGroup(TransferMessage* message, DBase* object)
 {
     auto* banner = dynamic_cast<DGrAlarmBanner*>(object);
-    if (!banner || banner->m_receivedGroupNumber == 0)
-        return;
     DProject* project = message->m_project;
     DAlarmGroupContainer* groups = project ? project->GetAlarmGroupContainer() : GetAlarmGroupContainer();
-    const uint32_t n = banner->m_receivedGroupNumber;
-    const DAlarmGroup* group = groups && n <= uint32_t(groups->GetCount()) ? groups->GetGroupAt(int(n - 1)) : nullptr;
-    if (group) {
-        banner->m_GroupName.AssignFrom(group->m_GroupName);
-    } else {
-        banner->m_GroupName.ClearText();
-        ++message->m_unknownGroupRefs;
-    }
+    if (banner && groups && banner->m_receivedGroupNumber <= uint32_t(groups->GetCount()))
+        banner->TakeReceivedGroup(groups);
 }
 
 bool isFill(const DBase* object)

@@ -45,6 +45,7 @@
 #include "project/DTimeChannel.h"
 #include "project/ProjectTransfer.h"
 #include "screenobjects/DBlockObject.h"
+#include "screenobjects/DGrAlarmBanner.h"
 #include "screenobjects/DKeyField.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
@@ -116,6 +117,28 @@ void FailReceive(DProject* project, TransferMessage* message)
         message->m_state = message->m_lastResult == TR_NO_REPLY ? TS_TIMEOUT : TS_ERROR;
     }
     message->m_direction = 0;
+}
+
+// Names the groups of the received banners once all groups are in; a
+// number past the last group names none. Answers how many did.
+int nameReceivedBannerGroups(DProject* target)
+{
+    DBlockContainer* blocks = target->GetBlockContainer();
+    DAlarmGroupContainer* groups = target->GetAlarmGroupContainer();
+    int unknown = 0;
+    if (!blocks)
+        return 0;
+    ForEachChild(blocks, [&](DBase* child) {
+        auto* block = dynamic_cast<DGraphicBlock*>(child);
+        if (!block)
+            return;
+        std::vector<DBase*> objects;
+        block->CollectChildren(objects); // the members of groups too
+        for (DBase* object : objects)
+            if (auto* banner = dynamic_cast<DGrAlarmBanner*>(object))
+                unknown += banner->TakeReceivedGroup(groups) ? 0 : 1;
+    });
+    return unknown;
 }
 
 } // namespace
@@ -308,6 +331,8 @@ int DProject::ReceiveRecords(TransferMessage* message, DProject* target, bool li
         if (!read && message->m_state < TS_WALK_LAST)
             MarkTransferFailed(message);
     }
+    if (!libraryOnly && target)
+        message->m_unknownGroupRefs += nameReceivedBannerGroups(target);
     message->Idle(1);
     return message->m_state == TS_WALK_LAST ? 1 : 0;
 }

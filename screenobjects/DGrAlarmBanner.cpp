@@ -7,6 +7,7 @@
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOGrAlarmBanner.h"
 #include "platform/base/Archive.h"
+#include "project/DAlarmGroup.h"
 #include "project/DFunc.h"
 #include "strings/alarmlists.h"
 
@@ -148,6 +149,21 @@ void DGrAlarmBanner::ApplyDefaults()
 {
     if (TOGrAlarmBanner* e = GetCurrentAlarmBannerEncoder())
         e->SetDefaults(this);
+}
+
+bool DGrAlarmBanner::TakeReceivedGroup(const DAlarmGroupContainer* groups)
+{
+    const uint32_t n = m_receivedGroupNumber;
+    if (n == 0)
+        return true;
+    m_receivedGroupNumber = 0;
+    const DAlarmGroup* group = groups && n <= uint32_t(groups->GetCount()) ? groups->GetGroupAt(int(n - 1)) : nullptr;
+    if (!group) {
+        m_GroupName.ClearText();
+        return false;
+    }
+    m_GroupName.AssignFrom(group->m_GroupName);
+    return true;
 }
 
 void DGrAlarmBanner::Draw()

@@ -15,6 +15,8 @@
 #include "screenobjects/DGrBases.h"
 #include "strings/alarmlists.h"
 
+class DAlarmGroupContainer;
+
 class DGrAlarmBanner : public DGrDynText {
     DECLARE_SERIAL(DGrAlarmBanner)
     DECLARE_FIELD_LEVEL(DGrAlarmBanner, DGrDynText)
@@ -106,6 +108,11 @@ public:
     int GetBgColor(DFColor& out) const override;
     int SetBgColor(const DFColor& color) override;
     int GetNameId() const override { return IDS_ALARM_BANNER; }
+
+    // After a receive: the group the received number counts (1 the first
+    // of groups) becomes the banner's group and the number is forgotten. A
+    // number past the last group names none and answers false.
+    bool TakeReceivedGroup(const DAlarmGroupContainer* groups);
 
     // ----- text geometry: Positions (at least one) and the frame
     int GetCharCount() const override;

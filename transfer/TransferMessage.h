@@ -307,7 +307,7 @@ public:
     uint32_t m_bytesReceived = 0;
     int m_itemNumber = 0;       // shown after states 7 and 34
     int m_skippedRecords = 0;   // received records nothing could be made of
-    int m_unknownGroupRefs = 0; // received banners naming a group past the last
+    int m_unknownGroupRefs = 0; // received banners numbering a group past the last
     CString m_itemText;         // shown after state 15 (terminal code page)
     int m_subPercent = 0;       // shown after state 20 and 30
     int m_projectInfo[4] = {0, 0, 0, 0};

@@ -272,7 +272,7 @@ TEST(KAlarmBannerSize, ANewBannerCostsSixAndDifferencesAddTheirCost)
     }
 }
 
-TEST(KAlarmBannerReceive, TheBlockReaderNamesTheGroupAndReportsANumberPastTheLast)
+TEST(KAlarmBannerReceive, TheGroupNumberNamesAProjectGroupOrNoneWhenPastTheLast)
 {
     AlarmProject project;
     CurrentModel model("VOXK700_100");
@@ -292,7 +292,19 @@ TEST(KAlarmBannerReceive, TheBlockReaderNamesTheGroupAndReportsANumberPastTheLas
     auto* known = dynamic_cast<DGrAlarmBanner*>(block.GetNext(p));
     ASSERT_TRUE(unknown && known);
     EXPECT_EQ(std::string(known->m_GroupName.GetText()), "ALARMS");
-    EXPECT_EQ(std::string(unknown->m_GroupName.GetText()), "");
-    EXPECT_EQ(m.m_unknownGroupRefs, 1);
+    EXPECT_EQ(known->m_receivedGroupNumber, 0u);
     EXPECT_EQ(m.m_skippedRecords, 0);
+    // A group not received yet may still come: the number waits.
+    EXPECT_EQ(std::string(unknown->m_GroupName.GetText()), "");
+    EXPECT_EQ(unknown->m_receivedGroupNumber, uint32_t(alarms + 1));
+    // At the end of the receive a number past the last group names none.
+    unknown->m_GroupName.SetText("STALE", 0);
+    EXPECT_FALSE(unknown->TakeReceivedGroup(GetAlarmGroupContainer()));
+    EXPECT_EQ(std::string(unknown->m_GroupName.GetText()), "");
+    EXPECT_EQ(unknown->m_receivedGroupNumber, 0u);
+    unknown->m_receivedGroupNumber = uint32_t(-1); // never read past the list
+    EXPECT_FALSE(unknown->TakeReceivedGroup(GetAlarmGroupContainer()));
+    unknown->m_receivedGroupNumber = uint32_t(alarms);
+    EXPECT_TRUE(unknown->TakeReceivedGroup(GetAlarmGroupContainer()));
+    EXPECT_EQ(std::string(unknown->m_GroupName.GetText()), "ALARMS");
 }
