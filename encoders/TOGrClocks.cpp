@@ -1,4 +1,5 @@
 #include "encoders/TOGrClocks.h"
+#include "encoders/TOGrBases.h"
 
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
@@ -432,15 +433,8 @@ int TOGrClockDigital_K700::ReadK(TransferMessage* m, DGrClockDigital* o, bool co
     if (r.Number(v))
         o->m_AMPM.SetValue(v != 0);
     o->UpdateSize();
-    if (GetTerminal()->SupportsResizableFonts()) {
-        int right = 0, bottom = 0;
-        r.Number(right);
-        r.Number(bottom);
-        if (right != 0 && bottom != 0 && o->m_Font.IsResizable())
-            o->SetRect(DRect(o->GetX(), o->GetY(), right, bottom));
-        if (r.Number(v))
-            o->m_Font.SetStyleByte(v);
-    }
+    if (GetTerminal()->SupportsResizableFonts())
+        ReadTextEdges(r, *o, false);
     if (r.Number(v))
         o->m_ObjectId.SetValue(v);
     return 1;

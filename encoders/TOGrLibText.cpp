@@ -1,4 +1,5 @@
 #include "encoders/TOGrLibText.h"
+#include "encoders/TOGrBases.h"
 
 #include "docmodel/DFuncContainer.h"
 #include "docmodel/DIOValue.h"
@@ -183,15 +184,8 @@ int TOGrLibText::Decode(TransferMessage* m, DGrLibText* o)
         o->m_StartIndex.SetValue(v);
     if (IsEndIndexSupported() && r.Number(v))
         o->m_EndIndex.SetValue(v);
-    if (t && t->SupportsResizableFonts()) {
-        int right = 0, bottom = 0;
-        r.Number(right);
-        r.Number(bottom);
-        if (right != 0 && bottom != 0 && o->m_Font.IsResizable())
-            o->SetRect(DRect(o->GetX(), o->GetY(), right, bottom));
-        if (r.Number(v))
-            o->m_Font.SetStyleByte(v);
-    }
+    if (t && t->SupportsResizableFonts())
+        ReadTextEdges(r, *o, false);
     if (r.Number(v))
         o->m_ObjectId.SetValue(v);
     return 1;
