@@ -16,6 +16,7 @@
 #include "terminals/EncoderFactory.h"
 #include "tests/support/AlarmProject.h"
 #include "tests/support/DocumentText.h"
+#include "tests/support/EncoderFields.h"
 #include "tests/support/RecordingDrawing.h"
 #include "tests/support/RecordingTransferMessage.h"
 #include "tests/support/TextObjectProject.h"
@@ -29,30 +30,6 @@
 #include <vector>
 
 namespace {
-
-using Fields = std::vector<std::string>;
-
-Fields fieldsOf(DBase& o)
-{
-    RecordingTransferMessage m;
-    m.BeginMessage(TC_SU);
-    TObject* e = GetTerminal()->GetEncoder(o.GetTypeId());
-    EXPECT_NE(e, nullptr);
-    EXPECT_EQ(e ? e->Write(&m, &o) : 0, 1);
-    return m.fields;
-}
-
-void readInto(DBase& o, const Fields& fields)
-{
-    std::string record;
-    for (const std::string& f : fields)
-        record += f + "\n";
-    TransferMessage m;
-    ASSERT_TRUE(ReceiveText(m, record));
-    TObject* e = GetTerminal()->GetEncoder(o.GetTypeId());
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->Read(&m, &o), 1);
-}
 
 DRect rectOf(const DGrObject& o) { return DRect(o.GetX(), o.GetY(), o.GetRight(), o.GetBottom()); }
 

@@ -23,6 +23,7 @@
 #include "terminals/EncoderTable.h"
 #include "terminals/Hardware.h"
 #include "tests/support/DocumentText.h"
+#include "tests/support/EncoderFields.h"
 #include "tests/support/GraphicTerminal.h"
 #include "tests/support/RecordingDrawing.h"
 #include "tests/support/RecordingTransferMessage.h"
@@ -44,33 +45,7 @@
 
 namespace {
 
-using Fields = std::vector<std::string>;
-
 std::string s(const CString& text) { return std::string(text.c_str()); }
-
-// The fields an object's encoder writes into an empty message.
-Fields fieldsOf(DBase& o)
-{
-    RecordingTransferMessage m;
-    m.BeginMessage(TC_SU);
-    TObject* e = GetTerminal()->GetEncoder(o.GetTypeId());
-    EXPECT_NE(e, nullptr);
-    EXPECT_EQ(e ? e->Write(&m, &o) : 0, 1);
-    return m.fields;
-}
-
-// Reads the fields into the object through its encoder.
-void readInto(DBase& o, const Fields& fields)
-{
-    std::string record;
-    for (const std::string& f : fields)
-        record += f + "\n";
-    TransferMessage m;
-    ASSERT_TRUE(ReceiveText(m, record));
-    TObject* e = GetTerminal()->GetEncoder(o.GetTypeId());
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->Read(&m, &o), 1);
-}
 
 // The object written, read into a new object of its kind and written again
 // gives the same fields.

@@ -22,6 +22,7 @@
 #include "screenobjects/DGrStaticText.h"
 #include "terminals/Hardware.h"
 #include "tests/support/DocumentText.h"
+#include "tests/support/EncoderFields.h"
 #include "tests/support/GraphicTerminal.h"
 #include "tests/support/RecordingDrawing.h"
 #include "tests/support/RecordingTransferMessage.h"
@@ -40,8 +41,6 @@
 #include <vector>
 
 namespace {
-
-using Fields = std::vector<std::string>;
 
 // A project whose terminal hands out the text encoders of one family
 // ("_K700", "_K300", "_K700_610", "_K300_610").
@@ -66,28 +65,6 @@ struct KProject {
     }
     GraphicProject project;
 };
-
-Fields fieldsOf(DBase& o)
-{
-    RecordingTransferMessage m;
-    m.BeginMessage(TC_SU);
-    TObject* e = GetTerminal()->GetEncoder(o.GetTypeId());
-    EXPECT_NE(e, nullptr);
-    EXPECT_EQ(e ? e->Write(&m, &o) : 0, 1);
-    return m.fields;
-}
-
-void readInto(DBase& o, const Fields& fields)
-{
-    std::string record;
-    for (const std::string& f : fields)
-        record += f + "\n";
-    TransferMessage m;
-    ASSERT_TRUE(ReceiveText(m, record));
-    TObject* e = GetTerminal()->GetEncoder(o.GetTypeId());
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->Read(&m, &o), 1);
-}
 
 std::pair<int, std::string> verified(DBase& o)
 {

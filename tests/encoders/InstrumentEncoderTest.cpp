@@ -12,6 +12,7 @@
 #include "screenobjects/DGrAnaNumeric.h"
 #include "screenobjects/DGrClocks.h"
 #include "tests/support/DocumentText.h"
+#include "tests/support/EncoderFields.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/GraphicTerminal.h"
 #include "tests/support/RecordingDrawing.h"
@@ -26,19 +27,6 @@
 #include <vector>
 
 namespace {
-
-using Fields = std::vector<std::string>;
-
-// The fields an object's encoder writes into an empty message.
-Fields fieldsOf(DBase& o)
-{
-    RecordingTransferMessage m;
-    m.BeginMessage(TC_SU);
-    TObject* e = GetTerminal()->GetEncoder(o.GetTypeId());
-    EXPECT_NE(e, nullptr);
-    EXPECT_EQ(e ? e->Write(&m, &o) : 0, 1);
-    return m.fields;
-}
 
 std::string sentText(DBase& o)
 {
