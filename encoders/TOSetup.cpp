@@ -5,6 +5,7 @@
 #include "drivers/DriverManager.h"
 #include "drivers/DriverSelection.h"
 #include "drivers/PLCDriver.h"
+#include "encoders/SetupRecordParts.h"
 #include "encoders/TOSetupAlarm.h"
 #include "encoders/TOSetupClock.h"
 #include "encoders/TOSetupOnline.h"
@@ -27,6 +28,14 @@
 #include "transfer/TransferMessage.h"
 
 #include <cstring>
+
+using setuprec::characterSetOf;
+using setuprec::clockSourceOf;
+using setuprec::fieldOf;
+using setuprec::languageOf;
+using setuprec::numberOf;
+using setuprec::RecordParts;
+using setuprec::symbolOf;
 
 namespace {
 
@@ -90,6 +99,8 @@ bool SetupRecordFields::Take(CString* text)
     CString read;
     if (!m_message->ReadString(read))
         return false;
+    if (m_keepEmpty && m_message->LastFieldEmpty())
+        return false;
     if (text)
         *text = read;
     return true;
@@ -126,23 +137,79 @@ void SetupRecordFields::YesNo(DBoolean* flag)
 
 void SetupRecordFields::Number(int value, const std::function<void(int)>& store, bool isUnsigned)
 {
+    if (Value(value, isUnsigned) && !m_writing)
+        store(value);
+}
+
+bool SetupRecordFields::Value(int& number, bool isUnsigned)
+{
     if (m_writing) {
-        if (m_ok && !(isUnsigned ? m_message->WriteUInt(uint32_t(value)) : m_message->WriteInt(value)))
+        if (m_ok && !(isUnsigned ? m_message->WriteUInt(uint32_t(number)) : m_message->WriteInt(number)))
             m_ok = false;
-        return;
+        return false;
     }
     uint32_t read = 0;
-    if (TakeNumber(read))
-        store(int(read));
+    if (!TakeNumber(read))
+        return false;
+    number = int(read);
+    return true;
+}
+
+bool SetupRecordFields::Value(CString& text)
+{
+    if (m_writing) {
+        Put(text.c_str());
+        return false;
+    }
+    return Take(&text);
 }
 
 bool SetupRecordFields::TakeNumber(uint32_t& value)
 {
     if (!m_message->ReadUInt(value))
         return false;
-    if (m_message->LastFieldEmpty())
+    if (m_message->LastFieldEmpty()) {
+        if (m_keepEmpty)
+            return false;
         value = 0;
+    }
     return true;
+}
+
+void SetupRecordFields::Real(DDouble* value)
+{
+    if (!value) {
+        Missing();
+    } else if (m_writing) {
+        if (m_ok && !m_message->WriteDouble(value->GetValue()))
+            m_ok = false;
+    } else {
+        double read = 0;
+        if (m_message->ReadDouble(read) && !(m_keepEmpty && m_message->LastFieldEmpty()))
+            value->SetValue(read);
+    }
+}
+
+void SetupRecordFields::Baud(DUnsignedLong* rate)
+{
+    if (!rate) {
+        Missing();
+    } else if (m_writing) {
+        Put(BaudRateText(rate->GetValue()).c_str());
+    } else {
+        uint32_t number = 0;
+        if (TakeNumber(number))
+            rate->SetValue(BaudRateFromNumber(number));
+    }
+}
+
+void SetupRecordFields::Record(const std::function<int(TransferMessage*)>& write,
+                               const std::function<void(TransferMessage*)>& read)
+{
+    if (!m_writing)
+        read(m_message);
+    else if (m_ok && !write(m_message))
+        m_ok = false;
 }
 
 void SetupRecordFields::IOAddress(DIOValue* io)
@@ -150,12 +217,20 @@ void SetupRecordFields::IOAddress(DIOValue* io)
     if (!io) {
         Missing();
     } else if (m_writing) {
-        Put(IOAddressToText(*io).c_str());
+        CString text;
+        if (m_storedAddresses)
+            io->GetText(text);
+        else
+            text = IOAddressToText(*io);
+        Put(text.c_str());
     } else {
         CString text;
         if (Take(&text)) {
             CString ignored;
-            io->AssignText(ignored, text.IsEmpty() ? "" : TextToIOAddress(text.c_str()).c_str());
+            if (m_storedAddresses || text.IsEmpty())
+                io->AssignText(ignored, text.c_str());
+            else
+                io->AssignText(ignored, TextToIOAddress(text.c_str()).c_str());
         }
     }
 }
@@ -173,20 +248,20 @@ void SetupRecordFields::Text(DString* text, bool oem)
     }
 }
 
-void SetupRecordFields::DriverCode()
+void SetupRecordFields::DriverCode(int offset)
 {
     if (m_writing) {
         int terminalId = 0;
         DriverSelection selection;
         if (DProject* project = GetProject())
             project->GetDriverSelection(terminalId, selection, 1);
-        if (m_ok && !m_message->WriteInt(DriverKind(selection)))
+        if (m_ok && !m_message->WriteInt(DriverKind(selection) + offset))
             m_ok = false;
         return;
     }
     uint32_t code = 0;
     if (m_message->ReadUInt(code) && !m_message->LastFieldEmpty())
-        InstallDriverOfCode(int(code));
+        InstallDriverOfCode(int(code) - offset);
 }
 
 // ----- TOSetup
@@ -232,6 +307,8 @@ int TOSetup::Read(TransferMessage* message, DBase* object)
 int TOSetup::EncodeFields(TransferMessage* message, DSetup* setup)
 {
     SetupRecordFields fields(message, true);
+    if (SendsStoredAddressTexts())
+        fields.UseStoredAddressTexts();
     Fields(fields, setup);
     return fields.AllWritten() ? 1 : 0;
 }
@@ -239,6 +316,10 @@ int TOSetup::EncodeFields(TransferMessage* message, DSetup* setup)
 int TOSetup::DecodeFields(TransferMessage* message, DSetup* setup)
 {
     SetupRecordFields fields(message, false);
+    if (KeepsEmptyFields())
+        fields.KeepEmptyFields();
+    if (SendsStoredAddressTexts())
+        fields.UseStoredAddressTexts();
     Fields(fields, setup);
     return 1;
 }
@@ -255,94 +336,6 @@ int TOSetup::HasOnlineLEDs()
 }
 
 void TOSetup::Fields(SetupRecordFields& fields, DSetup* setup) { BaseFields(fields, setup, BaseLayout{}); }
-
-namespace {
-
-// The settings objects of the record; null where the program has none.
-struct RecordParts {
-    explicit RecordParts(DSetup* setup)
-        : signals(setup->GetMemberAs<DSetupSystemSignals>(DSetup::SYSTEM_SIGNALS)),
-          index(setup->GetMemberAs<DSetupIndex>(DSetup::INDEX_REGISTERS)),
-          country(setup->GetMemberAs<DSetupCountry>(DSetup::COUNTRY)),
-          clock(setup->GetMemberAs<DSetupClock>(DSetup::CLOCK)),
-          online(setup->GetMemberAs<DSetupOnline>(DSetup::ONLINE)),
-          alarm(setup->GetMemberAs<DSetupAlarm>(DSetup::ALARM)),
-          ui(setup->GetMemberAs<DSetupUI>(DSetup::TERMINAL_OPTIONS))
-    {
-        Terminal* terminal = GetTerminal();
-        countryEncoder = terminal ? dynamic_cast<TOSetupCountry*>(terminal->GetSetupCountryEncoder()) : nullptr;
-        alarmEncoder = terminal ? dynamic_cast<TOSetupAlarm*>(terminal->GetSetupAlarmEncoder()) : nullptr;
-        secondController = terminal && terminal->Is600Generation() ? 1 : 0;
-    }
-
-    DSetupSystemSignals* signals;
-    DSetupIndex* index;
-    DSetupCountry* country;
-    DSetupClock* clock;
-    DSetupOnline* online;
-    DSetupAlarm* alarm;
-    DSetupUI* ui;
-    TOSetupCountry* countryEncoder;
-    TOSetupAlarm* alarmEncoder;
-    int secondController;
-};
-
-// A number field (unsigned or integer) of a settings object.
-template <class Field>
-void numberOf(SetupRecordFields& f, Field* field, bool isUnsigned = false)
-{
-    if (!field)
-        f.Missing();
-    else
-        f.Number(
-            field->GetValue(), [field](int value) { field->SetValue(value); }, isUnsigned);
-}
-
-template <class Owner, class Field>
-Field* fieldOf(Owner* owner, Field Owner::*member)
-{
-    return owner ? &(owner->*member) : nullptr;
-}
-
-void languageOf(SetupRecordFields& f, const RecordParts& p)
-{
-    if (!p.country || !p.countryEncoder)
-        return f.Missing();
-    f.Number(p.countryEncoder->EncodeLanguage(p.country->m_Language.GetValue()),
-             [&](int code) { p.countryEncoder->DecodeLanguage(code, p.country->m_Language); });
-}
-
-void characterSetOf(SetupRecordFields& f, const RecordParts& p)
-{
-    if (!p.country || !p.countryEncoder)
-        return f.Missing();
-    f.Number(p.countryEncoder->EncodeCharacterSet(p.country->m_CharacterSet.GetValue()),
-             [&](int code) { p.countryEncoder->DecodeCharacterSet(code, p.country->m_CharacterSet); });
-}
-
-void clockSourceOf(SetupRecordFields& f, const RecordParts& p)
-{
-    if (!p.clock)
-        return f.Missing();
-    DSetupClock::UseTermClockField& use = p.clock->m_UseTermClock;
-    struct : DString {
-        const char* GetKeyword() const override { return "UseTermClock"; }
-    } text;
-    text.SetText(ClockSourceText(use.GetValue(), p.secondController));
-    f.Text(&text);
-    if (!f.IsWriting())
-        use.SetValue(ClockSourceFromText(text.GetString().c_str(), p.secondController));
-}
-
-void symbolOf(SetupRecordFields& f, const RecordParts& p)
-{
-    if (!p.alarm || !p.alarmEncoder)
-        return f.Missing();
-    f.Number(p.alarmEncoder->EncodeSymbol(p.alarm->m_Symbol.GetValue()),
-             [&](int code) { p.alarmEncoder->DecodeSymbol(code, p.alarm->m_Symbol); });
-}
-
-} // namespace
 
 // The settings objects without a class in the program yet travel empty:
 // the printer and its port, the controller and network ports, the disk and

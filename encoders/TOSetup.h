@@ -21,7 +21,9 @@
 #include <functional>
 
 class DBoolean;
+class DDouble;
 class DIOValue;
+class DUnsignedLong;
 class DSetup;
 class DString;
 
@@ -45,9 +47,16 @@ public:
     SetupRecordFields(TransferMessage* message, bool writing) : m_message(message), m_writing(writing) {}
 
     bool IsWriting() const { return m_writing; }
+    TransferMessage* Message() const { return m_message; }
     // Writing: every field was appended. The first field that does not fit
     // ends the writing; nothing after it is appended.
     bool AllWritten() const { return m_ok; }
+
+    // The K-series readers: a field that arrives empty keeps its setting.
+    void KeepEmptyFields() { m_keepEmpty = true; }
+    // Addresses travel as the texts they are stored with: no device part,
+    // no octal translation, and no "@1" added on reading.
+    void UseStoredAddressTexts() { m_storedAddresses = true; }
 
     // A setting the program holds no object for: an empty field; read and
     // dropped.
@@ -56,22 +65,38 @@ public:
     // dropped.
     void Constant(const char* text);
     // "Y" or "N"; read back as yes when the text starts with "Y" or "y". An
-    // empty field reads as no, a missing field changes nothing.
+    // empty field reads as no (the K readers keep the flag), a missing
+    // field changes nothing.
     void YesNo(DBoolean* flag);
-    // The code of controller 1's driver. A received code replaces the
-    // project's controller-1 driver only when it names another driver that
-    // is installed for the terminal; code 0 (the program's own drivers),
-    // a code that names no driver, the code of the current driver and a
-    // driver that is not installed all keep the current one.
-    void DriverCode();
+    // The code of controller 1's driver, plus offset on writing (minus on
+    // reading). A received code replaces the project's controller-1 driver
+    // only when it names another driver that is installed for the
+    // terminal; an empty field, code 0 (the program's own drivers), a code
+    // that names no driver, the code of the current driver and a driver
+    // that is not installed all keep the current one.
+    void DriverCode(int offset = 0);
     // An I/O address in its record form; read back through TextToIOAddress
-    // (an empty field empties the address).
+    // (an empty field empties the address, or keeps it in the K readers).
     void IOAddress(DIOValue* io);
     // A text as it stands; with oem, in the OEM code page.
     void Text(DString* text, bool oem = false);
     // A number (WriteInt, or WriteUInt when unsigned); a read number
     // (ReadUInt; an empty field reads 0) goes to store.
     void Number(int value, const std::function<void(int)>& store, bool isUnsigned = false);
+    // A real (WriteDouble, ReadDouble).
+    void Real(DDouble* value);
+    // A baud rate as its record text ("115" above 115199), read back as a
+    // number (115 for 115200).
+    void Baud(DUnsignedLong* rate);
+
+    // One field, for the codes the layouts build themselves: writing
+    // appends the text or the number; reading stores the field in it and
+    // answers whether a value arrived.
+    bool Value(CString& text);
+    bool Value(int& number, bool isUnsigned = false);
+    // Fields appended by another encoder: write answers 0 when a field did
+    // not fit, which ends the record like any other field.
+    void Record(const std::function<int(TransferMessage*)>& write, const std::function<void(TransferMessage*)>& read);
 
 private:
     void Put(const char* text);
@@ -82,6 +107,8 @@ private:
     TransferMessage* m_message;
     bool m_writing;
     bool m_ok = true;
+    bool m_keepEmpty = false;
+    bool m_storedAddresses = false;
 };
 
 // VOX50_230: the base layout of 34 fields.
@@ -103,6 +130,10 @@ public:
     virtual int DecodeFields(TransferMessage* message, DSetup* setup);
     // The VOX families send the record twice.
     virtual int SendsOnce() { return 0; }
+    // The K-series readers keep a setting whose field arrives empty.
+    virtual int KeepsEmptyFields() { return 0; }
+    // Whether addresses travel as their stored texts.
+    virtual int SendsStoredAddressTexts() { return 0; }
     // Decimal text of a rate; "115" for every rate above 115199.
     virtual CString BaudToText(unsigned long rate);
     // 115 stands for 115200; any other number is the rate itself.

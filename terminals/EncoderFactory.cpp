@@ -43,6 +43,7 @@
 #include "encoders/TOSetupAlarm.h"
 #include "encoders/TOSetupCards.h"
 #include "encoders/TOSetupClock.h"
+#include "encoders/TOSetupK700.h"
 #include "encoders/TOSetupModem.h"
 #include "encoders/TOSetupMultiLanguage.h"
 #include "encoders/TOSetupNetwork.h"
@@ -295,6 +296,14 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOSetup_90_110", &CreateEncoder<TOSetup_90_110>},
     {"TOSetup_10", &CreateEncoder<TOSetup_10>},
     {"TOSetup_12", &CreateEncoder<TOSetup_12>},
+    {"TOSetup_K700", &CreateEncoder<TOSetup_K700>},
+    {"TOSetup_K700_110", &CreateEncoder<TOSetup_K700_110>},
+    {"TOSetup_K700_120", &CreateEncoder<TOSetup_K700_120>},
+    {"TOSetup_K300", &CreateEncoder<TOSetup_K300>},
+    {"TOSetup_K200", &CreateEncoder<TOSetup_K200>},
+    {"TOSetup_K700_200", &CreateEncoder<TOSetup_K700_200>},
+    {"TOSetup_K900", &CreateEncoder<TOSetup_K900>},
+    {"TOSetup_K50_100", &CreateEncoder<TOSetup_K50_100>},
     {"TOSetupOnline", &CreateEncoder<TOSetupOnline>},
     {"TOSetupOnline_90", &CreateEncoder<TOSetupOnline_90>},
     {"TOSetupOnline_10", &CreateEncoder<TOSetupOnline_10>},
