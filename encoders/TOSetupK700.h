@@ -1,12 +1,14 @@
 #pragma once
-// The setup records of the K-series models.
+// The setup records of the K-series and TALVEN models.
 //
 // From the K700 on the record has a field order of its own, is sent once,
 // and follows two rules: the first field that does not fit ends the record
 // (which then is not sent at all: the terminal would take a record cut
 // short as the whole setup), and on reading a field that arrives empty
 // keeps its setting. Each later "SU" variant appends its own fields to its
-// base's record.
+// base's record. The "SN" variants (message 12) have one layout of their
+// own, with the port configurations, the port selection, the languages
+// and the transparent mode appended by their encoders inside it.
 
 #include "encoders/TOSetup.h"
 
@@ -38,6 +40,27 @@ protected:
     virtual int HasThreeWayClockSource();
     // Position 58: the printer's graphics size where the model has it.
     virtual void GraphicsSizeField(SetupRecordFields& fields, DSetup* setup);
+    // The "SN" layout, the parts the three variants differ in.
+    struct SNLayout {
+        bool reverseSignal = false;    // IOReverse where applicable
+        bool cursorControl = false;    // IOCursorCtrl
+        bool colors = false;           // background, foreground, window
+        bool zeroSymbolAlone = false;  // symbol 0 without an alarm encoder
+        bool graphics = false;         // graphics size and orientation
+        bool printerCodes = false;     // printer codes after the graphics
+        bool printerCodesLate = false; // ... after the port selection
+        bool alarmExtras = false;      // backlight code, cursor colour
+        bool trendStorageAlways = false;
+        bool trendStorageIfApplicable = false;
+        bool orientation = false;
+        bool defaultFont = false;
+        bool cursorMove = false;
+        bool delimiterWithSecondController = false;
+        bool extendedLanguages = false;
+        bool dimBacklightBeforeDriver = false;
+        bool dimBacklightAfterDriver = false;
+    };
+    void SNFields(SetupRecordFields& fields, DSetup* setup, const SNLayout& layout);
 };
 
 // The first expansion card settings, the recipe control register and the
@@ -118,3 +141,43 @@ public:
 protected:
     void Fields(SetupRecordFields& fields, DSetup* setup) override;
 };
+
+// The "SN" record of the K100, K150 and K200 from their _400 firmware on.
+class TOSetup_TALVEN20 : public TOSetup_K200 {
+public:
+    using TOSetup_K200::TOSetup_K200;
+
+protected:
+    int GetMessageType() override { return 12; }
+    void Fields(SetupRecordFields& fields, DSetup* setup) override;
+};
+
+// The "SN" record of the K300 and K600 from their _400 firmware on.
+class TOSetup_TALVEN30 : public TOSetup_K300 {
+public:
+    using TOSetup_K300::TOSetup_K300;
+
+protected:
+    int GetMessageType() override { return 12; }
+    void Fields(SetupRecordFields& fields, DSetup* setup) override;
+};
+
+// The "SN" record of the K700, K710, K900, K910, K610, K615 and K410 from
+// their _400 firmware on.
+class TOSetup_K700_400 : public TOSetup_K700_200 {
+public:
+    using TOSetup_K700_200::TOSetup_K700_200;
+
+protected:
+    int GetMessageType() override { return 12; }
+    void Fields(SetupRecordFields& fields, DSetup* setup) override;
+};
+
+// The alarm's default font and e-mail choice in the "SN" record: font
+// "5x5" 0, "6x8" 1, "8x16" 3, "16x8" 4, "16x16" 5, "32x32" 6, any other 2
+// (back: "8x8"); e-mail 2 gives 1, 3 gives 3, 4 gives 2, else 0 (back: 0
+// gives 1, 1 gives 2, 2 gives 4, 3 gives 3, else 1).
+int AlarmFontCode(const char* font);
+CString AlarmFontFromCode(int code);
+int SendEmailCode(int sendEmail);
+int SendEmailFromCode(int code);

@@ -1,4 +1,5 @@
-// The setup records of the K-series models ("SU" from the K700).
+// The setup records of the K-series and TALVEN models ("SU" from the K700,
+// "SN" from the _400 firmware).
 
 #include "docmodel/DIOValue.h"
 #include "encoders/TOSetupK700.h"
@@ -200,6 +201,12 @@ TEST_F(KSetupRecord, EachVariantReadsBackWhatItWrites)
         {"VOXK700_200", "TOSetup_K700_200", [] { return std::make_unique<VOXK700_200>(); }},
         {"VOXK900_100", "TOSetup_K900", [] { return std::make_unique<VOXK900_100>(); }},
         {"VOXK50_100", "TOSetup_K50_100", [] { return std::make_unique<VOXK50_100>(); }},
+        {"TALVEN20_100", "TOSetup_TALVEN20", [] { return std::make_unique<TALVEN20_100>(); }},
+        {"VOXK200_600", "TOSetup_TALVEN20", [] { return std::make_unique<VOXK200_600>(); }},
+        {"VOXK300_600", "TOSetup_TALVEN30", [] { return std::make_unique<VOXK300_600>(); }},
+        {"VOXK700_600", "TOSetup_K700_400", [] { return std::make_unique<VOXK700_600>(); }},
+        {"VOXK610PORTRAIT_600", "TOSetup_K700_400", [] { return std::make_unique<VOXK610PORTRAIT_600>(); }},
+        {"VOXK410_620", "TOSetup_K700_400", [] { return std::make_unique<VOXK410_620>(); }},
     };
     for (const auto& c : cases) {
         std::unique_ptr<Terminal> model = c.make();
@@ -333,6 +340,7 @@ TEST_F(KSetupRecordSend, SentOnceUnderItsOwnCommand)
         const char* command;
     } cases[] = {
         {[] { return std::make_unique<VOXK700_200>(); }, "SU"},
+        {[] { return std::make_unique<VOXK700_600>(); }, "SN"},
     };
     for (const auto& c : cases) {
         std::unique_ptr<Terminal> model = c.make();
@@ -359,6 +367,7 @@ TEST_F(KSetupRecordSend, ARecordThatDoesNotFitIsATransferError)
 {
     const std::function<std::unique_ptr<Terminal>()> models[] = {
         [] { return std::make_unique<VOXK700_200>(); },
+        [] { return std::make_unique<VOXK700_600>(); },
     };
     for (const auto& make : models) {
         std::unique_ptr<Terminal> model = make();
@@ -374,6 +383,91 @@ TEST_F(KSetupRecordSend, ARecordThatDoesNotFitIsATransferError)
         }
         SetCurrentTerminal(previous);
     }
+}
+
+// ----- the "SN" record
+
+TEST(KSetupRecordCodes, AlarmFontAndEmail)
+{
+    for (auto [font, code] : {std::pair{"5x5", 0}, {"6x8", 1}, {"8x8", 2}, {"8x16", 3}, {"32x32", 6}, {"12x16", 2}})
+        EXPECT_EQ(AlarmFontCode(font), code) << font;
+    EXPECT_EQ(std::string(AlarmFontFromCode(2)), "8x8");
+    EXPECT_EQ(std::string(AlarmFontFromCode(9)), "8x8");
+    EXPECT_EQ(std::string(AlarmFontFromCode(5)), "16x16");
+    for (int value = 1; value <= 4; ++value)
+        EXPECT_EQ(SendEmailFromCode(SendEmailCode(value)), value) << value;
+    EXPECT_EQ(SendEmailCode(4), 2);
+    EXPECT_EQ(SendEmailFromCode(7), 1);
+}
+
+TEST_F(KSetupRecord, OnlyModelsThatReportAnOrientationCarryIt)
+{
+    const struct {
+        std::function<std::unique_ptr<Terminal>()> make;
+        int received;
+    } cases[] = {
+        {[] { return std::make_unique<VOXK610PORTRAIT_600>(); }, 1},
+        {[] { return std::make_unique<VOXK610_600>(); }, 0},
+        {[] { return std::make_unique<VOXK700_600>(); }, -1},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<Terminal> model = c.make();
+        Terminal* previous = SetCurrentTerminal(model.get());
+        DSetup setup;
+        const Fields f = Encode(SetupEncoderOf(model.get()), setup);
+        project_->SetReceivedOrientation(-1);
+        DSetup back;
+        ASSERT_TRUE(Decode(SetupEncoderOf(model.get()), f, back)) << c.received;
+        EXPECT_EQ(project_->GetReceivedOrientation(), c.received);
+        SetCurrentTerminal(previous);
+    }
+}
+
+TEST_F(KSetupRecord, Talven20SendsTheDelimiterOnlyWithASecondController)
+{
+    for (bool second : {true, false}) {
+        std::unique_ptr<Terminal> model =
+            second ? std::unique_ptr<Terminal>(std::make_unique<VOXK200_600>()) : std::make_unique<VOXK200_400>();
+        ASSERT_EQ(model->Is600Generation(), second ? 1 : 0);
+        Terminal* previous = SetCurrentTerminal(model.get());
+        TOSetup* encoder = SetupEncoderOf(model.get());
+        ASSERT_NE(dynamic_cast<TOSetup_TALVEN20*>(encoder), nullptr);
+        DSetup setup;
+        setup.GetMemberAs<DSetupUI>(DSetup::TERMINAL_OPTIONS)->m_Delimiter.SetValue(DSetupUI::DelimiterField::Comma);
+        const Fields f = Encode(encoder, setup);
+        EXPECT_EQ(std::count(f.begin(), f.end(), ","), second ? 1 : 0);
+        SetCurrentTerminal(previous);
+    }
+}
+
+TEST_F(KSetupRecord, TheSecondControllersClockSourceComesBack)
+{
+    Current<VOXK200_600> model;
+    TOSetup* encoder = SetupEncoderOf(&model);
+    DSetup setup;
+    setup.GetMemberAs<DSetupClock>(DSetup::CLOCK)->m_UseTermClock.SetValue(2);
+    const Fields f = Encode(encoder, setup);
+    EXPECT_EQ(f[2], "2");
+    DSetup back;
+    ASSERT_TRUE(Decode(encoder, f, back));
+    EXPECT_EQ(back.GetMemberAs<DSetupClock>(DSetup::CLOCK)->m_UseTermClock.GetValue(), 2);
+}
+
+TEST_F(KSetupRecord, TheK410EndsWithTheBuiltInDriverBlock)
+{
+    Current<VOXK410_620> model;
+    ASSERT_TRUE(model.HasBuiltInDriverSlot());
+    DSetup setup;
+    auto* signals = setup.GetMemberAs<DSetupSystemSignals>(DSetup::SYSTEM_SIGNALS);
+    Assign(signals->m_IODimBackLight, "D55");
+    const bool dim = signals->m_IODimBackLight.IsSupportedByTerminal();
+    const Fields f = Encode(SetupEncoderOf(&model), setup);
+    ASSERT_GT(f.size(), 20u);
+    Fields tail(f.end() - 18 - (dim ? 1 : 0), f.end());
+    Fields expected = {"2", "4", "8", "60", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "", "", "", ""};
+    if (dim)
+        expected.push_back("D55");
+    EXPECT_EQ(tail, expected);
 }
 
 } // namespace
