@@ -9,6 +9,10 @@
 // base's record. The "SN" variants (message 12) have one layout of their
 // own, with the port configurations, the port selection, the languages
 // and the transparent mode appended by their encoders inside it.
+//
+// The size of the setup in the terminal is an estimate: a fixed part from
+// the model's capabilities, plus so many bytes for every setting that
+// differs from a new setup's.
 
 #include "encoders/TOSetup.h"
 
@@ -18,6 +22,9 @@ public:
 
     int SendsOnce() override { return 1; }
     int KeepsEmptyFields() override { return 1; }
+    // The memory the terminal needs for the whole setup; the setup may be
+    // null (the fixed part only).
+    int GetSize(const DBase* setup) override;
 
     // The card type of a slot in the record, and back: the types this
     // variant knows (PROFIBUS-DP 1, the serial card 2 ...); 0 for any

@@ -1,5 +1,5 @@
 // The setup records of the K-series and TALVEN models ("SU" from the K700,
-// "SN" from the _400 firmware).
+// "SN" from the _400 firmware) and the memory the setup takes in them.
 
 #include "docmodel/DIOValue.h"
 #include "encoders/TOSetupK700.h"
@@ -468,6 +468,80 @@ TEST_F(KSetupRecord, TheK410EndsWithTheBuiltInDriverBlock)
     if (dim)
         expected.push_back("D55");
     EXPECT_EQ(tail, expected);
+}
+
+// ----- the memory size
+
+// A K700 with none of the optional encoders, no keys and no LEDs.
+struct BareK700 : VOXK700_100 {
+    TKey* GetKeys() override { return nullptr; }
+    TLed* GetLeds() override { return nullptr; }
+    int HasExtraSetupField() const override { return 0; }
+    TObject* GetSetupNetServiceEncoder() override { return nullptr; }
+    TObject* GetSetupExpansionPortsEncoder() override { return nullptr; }
+    TObject* GetAlarmGroupEncoder() override { return nullptr; }
+    TObject* GetKkeyEncoder() override { return nullptr; }
+    TObject* GetTextLibraryTableEncoder() override { return nullptr; }
+    TObject* GetSetupAlarmEncoder() override { return nullptr; }
+};
+
+TEST(KSetupSize, TheFixedPart)
+{
+    ASSERT_EQ(GetProject(), nullptr); // no driver terms
+    {
+        Current<BareK700> model;
+        ASSERT_FALSE(model.Is600Generation());
+        TOSetup* encoder = SetupEncoderOf(&model);
+        // 54 x 24 + 26 = 1322, the base size, then the two object sizes
+        // and 2 without a setup.
+        EXPECT_EQ(encoder->GetSize(nullptr), 1322 + model.GetReservedMemory() + 6);
+    }
+    {
+        // No object sizes: the base size only.
+        Current<VOXK50_100> model;
+        EXPECT_EQ(model.GetReservedMemory(), 512);
+        EXPECT_EQ(SetupEncoderOf(&model)->GetSize(nullptr), 512 + 6);
+    }
+}
+
+TEST_F(KSetupRecord, ChangedSettingsAddTheirBytes)
+{
+    Current<VOXK700_600> model;
+    TOSetup* encoder = SetupEncoderOf(&model);
+    DSetup fresh;
+    const int base = encoder->GetSize(&fresh);
+    // A new setup costs the fixed part only, plus its alarm list.
+    EXPECT_GT(base, encoder->GetSize(nullptr));
+
+    auto added = [&](const std::function<void(DSetup&)>& change) {
+        DSetup setup;
+        change(setup);
+        return encoder->GetSize(&setup) - base;
+    };
+    auto* ports = fresh.GetMemberAs<DPortSel>(DSetup::PORT_SELECTION);
+    ASSERT_NE(ports, nullptr);
+    const int controllerPort = ports->m_PLCPort.GetPort();
+    const int printerPort = ports->m_PrinterPort.GetPort();
+    EXPECT_EQ(added([&](DSetup& s) {
+                  s.GetMemberAs<DPortSel>(DSetup::PORT_SELECTION)
+                      ->m_PLCPort.SetPort(controllerPort == DPortSel::RS232 ? DPortSel::RS422 : DPortSel::RS232);
+              }),
+              4);
+    EXPECT_EQ(added([&](DSetup& s) {
+                  s.GetMemberAs<DPortSel>(DSetup::PORT_SELECTION)
+                      ->m_PrinterPort.SetPort(printerPort == DPortSel::None ? DPortSel::RS232 : DPortSel::None);
+              }),
+              2);
+    const double adjust = fresh.GetMemberAs<DSetupClock>(DSetup::CLOCK)->m_StartAdjust.GetValue();
+    EXPECT_EQ(added([&](DSetup& s) { s.GetMemberAs<DSetupClock>(DSetup::CLOCK)->m_StartAdjust.SetValue(adjust + 1); }),
+              11);
+    EXPECT_EQ(
+        added([&](DSetup& s) { s.GetMemberAs<DSetupClock>(DSetup::CLOCK)->m_StartAdjust.SetValue(adjust + 0.25); }), 0);
+    EXPECT_EQ(added([&](DSetup& s) { Assign(s.GetMemberAs<DSetupIndex>(DSetup::INDEX_REGISTERS)->m_IO[0], "D7"); }),
+              model.GetIORefSize() + 1);
+    EXPECT_EQ(
+        added([&](DSetup& s) { s.GetMemberAs<DSetupSystemSignals>(DSetup::SYSTEM_SIGNALS)->m_Commands.SetText("x"); }),
+        82);
 }
 
 } // namespace
