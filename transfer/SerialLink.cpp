@@ -3,6 +3,7 @@
 #include "platform/base/Clock.h"
 #include "transfer/TransferMessage.h"
 
+#include <algorithm>
 #include <string>
 
 IMPLEMENT_DYNAMIC(BaseIO, CObject)
@@ -132,13 +133,23 @@ int SIO::OutQueueCount() { return m_serial ? m_serial->Port().OutQueue() : 0; }
 
 int SIO::InQueueCount() { return m_serial ? m_serial->Port().InQueue() : 0; }
 
-// Calls the idle callback once and lets time move on; the callback's
-// negative answer is passed back.
-static int IdleOnce(BaseIO& link)
+void SIO::WaitForInput(unsigned milliseconds)
+{
+    // The port wakes the wait when input comes. The wait is in real time:
+    // under a clock of fake time the caller's round lets that time pass.
+    if (!m_serial || !m_serial->IsOpen())
+        PlatformSleep(milliseconds);
+    else if (InQueueCount() <= 0)
+        m_serial->Port().WaitReadable(milliseconds);
+}
+
+// Calls the idle callback once and lets time move on (unless the input a
+// read waits for has come); the callback's negative answer is passed back.
+static int IdleOnce(BaseIO& link, bool forInput)
 {
     const uint64_t before = GetTickCount64();
     const int r = link.OnIdle();
-    if (r >= 0 && GetTickCount64() == before)
+    if (r >= 0 && GetTickCount64() == before && !(forInput && link.InQueueCount() > 0))
         PlatformSleep(1);
     return r;
 }
@@ -148,22 +159,27 @@ bool SIO::Write(const uint8_t* bytes, int count)
     if (!m_serial || !m_serial->IsOpen())
         return false;
     SerialPort& port = m_serial->Port();
-    for (int i = 0; i < count; ++i) {
-        const uint64_t start = GetTickCount64();
-        for (;;) {
-            if (port.OutQueue() < m_serial->m_outQueueSize) {
-                const SerialPort::WriteResult r = port.WriteByte(bytes[i]);
-                if (r == SerialPort::Written)
-                    break;
-                if (r == SerialPort::Failed)
-                    return false; // every byte's write is checked
+    // As many bytes at a time as the output queue has room for: a frame
+    // goes to the driver in one call, not a system call per byte.
+    uint64_t start = GetTickCount64();
+    int done = 0;
+    while (done < count) {
+        const int room = m_serial->m_outQueueSize - port.OutQueue();
+        if (room > 0) {
+            const int n = port.Write(bytes + done, std::min(room, count - done));
+            if (n < 0)
+                return false; // every write is checked
+            if (n > 0) {
+                done += n;
+                start = GetTickCount64();
+                continue;
             }
-            // The queue is full: wait for room, at most the inter-character time-out.
-            if (GetTickCount64() - start >= m_serial->m_interCharTimeout)
-                return false;
-            if (IdleOnce(*this) < 0)
-                return false;
         }
+        // The queue is full: wait for room, at most the inter-character time-out.
+        if (GetTickCount64() - start >= m_serial->m_interCharTimeout)
+            return false;
+        if (IdleOnce(*this, false) < 0)
+            return false;
     }
     return true;
 }
@@ -189,7 +205,7 @@ int SIO::Read(uint8_t* buffer, int count, uint32_t timeoutMs)
         } else {
             if (elapsed >= timeoutMs)
                 return n;
-            const int r = IdleOnce(*this);
+            const int r = IdleOnce(*this, true);
             if (r < 0)
                 return r;
         }
@@ -214,7 +230,7 @@ int SIO::ReadUntil(uint8_t* buffer, int count, uint8_t stop, uint32_t timeoutMs)
         const uint32_t allowed = n > 0 ? m_serial->m_interCharTimeout : timeoutMs;
         if (GetTickCount64() - last >= allowed)
             return n;
-        const int r = IdleOnce(*this);
+        const int r = IdleOnce(*this, true);
         if (r < 0)
             return r;
     }

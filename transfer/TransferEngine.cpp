@@ -5,6 +5,7 @@
 #include "transfer/TransferMessage.h"
 
 #include "platform/base/Clock.h"
+#include "transfer/SerialLink.h"
 
 #include <cstring>
 
@@ -47,19 +48,24 @@ int TransferMessage::Idle(int count)
             m_lastRefresh = now;
         }
     }
-    PlatformSleep(1);
+    // A serial link's pause ends when the terminal's reply comes.
+    if (auto* serial = dynamic_cast<SIO*>(m_link.get()))
+        serial->WaitForInput(1);
+    else
+        PlatformSleep(1);
     m_pumpBusy = false;
     return m_stopRequested ? -1 : 0;
 }
 
 // One idle round of a wait; makes sure time moves on even when the pump is
 // already running further up the stack. False on a stop request.
-static bool IdleRound(TransferMessage& msg)
+static bool IdleRound(TransferMessage& msg, bool forInput = false)
 {
     const uint64_t before = GetTickCount64();
     if (msg.OnIdle() < 0)
         return false;
-    if (GetTickCount64() == before)
+    const bool inputCame = forInput && msg.GetLink() && msg.GetLink()->InQueueCount() > 0;
+    if (GetTickCount64() == before && !inputCame)
         PlatformSleep(1);
     return true;
 }
@@ -120,7 +126,7 @@ bool TransferMessage::WaitForReply(uint32_t timeoutMs)
     m_received.command = TC_NONE;
     start = GetTickCount64();
     while (m_link->InQueueCount() <= 0 && GetTickCount64() - start < timeoutMs)
-        if (!IdleRound(*this))
+        if (!IdleRound(*this, true))
             return false;
     return true;
 }

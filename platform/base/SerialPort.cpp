@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <string>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -163,17 +164,27 @@ int SerialPort::ReadByte()
     return n == 1 ? b : -1;
 }
 
-SerialPort::WriteResult SerialPort::WriteByte(uint8_t byte)
+bool SerialPort::WaitReadable(unsigned milliseconds)
 {
     if (fd_ < 0)
-        return Failed;
-    const ssize_t n = ::write(fd_, &byte, 1);
-    if (n == 1)
-        return Written;
+        return false;
+    pollfd p{fd_, POLLIN, 0};
+    return ::poll(&p, 1, int(milliseconds)) > 0;
+}
+
+int SerialPort::Write(const uint8_t* bytes, int count)
+{
+    if (fd_ < 0)
+        return -1;
+    if (count <= 0)
+        return 0;
+    const ssize_t n = ::write(fd_, bytes, size_t(count));
+    if (n > 0)
+        return int(n);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
-        return Busy;
+        return 0;
     error_ = n < 0 ? errno : EIO;
-    return Failed;
+    return -1;
 }
 
 CString SerialDevicePath(const char* portName)

@@ -40,9 +40,11 @@ public:
     int OutQueue();
     // One byte (0..255) when one is waiting, else -1.
     int ReadByte();
-    // Outcome of handing one byte to the driver.
-    enum WriteResult { Written, Busy, Failed };
-    WriteResult WriteByte(uint8_t byte);
+    // Hands up to count bytes to the driver in one call: how many it took
+    // (0 when it has no room now), -1 on failure.
+    int Write(const uint8_t* bytes, int count);
+    // Waits up to milliseconds of real time for input; true when some came.
+    bool WaitReadable(unsigned milliseconds);
 
 private:
     int fd_ = -1;
