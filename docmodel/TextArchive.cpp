@@ -33,8 +33,8 @@ int TextArchive::Open(const char* path, bool forReading, bool ownerOnly)
     kept_ = 0;
     rawBegin_ = rawEnd_ = 0;
     if (forReading) {
-        std::vector<unsigned char> data = CFile::ReadAll(path_);
-        in_.assign(data.begin(), data.end());
+        const std::vector<unsigned char> data = CFile::ReadAll(path_);
+        in_.assign(reinterpret_cast<const char*>(data.data()), data.size());
         cursor_ = 0;
         mode_ = Mode::reading;
     } else {
