@@ -1,5 +1,6 @@
 #include "encoders/TOGrDiagram.h"
 
+#include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "project/Globals.h"
 #include "render/TerminalDrawing.h"
@@ -286,6 +287,287 @@ void TOGrDiagram::SetDefaults(DGrDiagram* o)
     o->m_ValueForm[0].SetValue(DGrDiagram::Line);
 }
 
+// ----- TOGrDiagram_K700
+
+int TOGrDiagram_K700::CheckFrame(const DEnumerated& frame) { return CheckModelFrame(GetTerminal(), frame); }
+
+void TOGrDiagram_K700::SetDefaults(DGrDiagram* o)
+{
+    TOGrDiagram::SetDefaults(o);
+    if (Terminal* t = GetTerminal()) {
+        o->m_BgColor.SetValue(t->GetDefaultColor1());
+        o->m_ScaleColor.SetValue(t->GetDefaultColor2());
+        o->m_CurveColor[0].SetValue(t->GetDefaultColor3());
+        o->m_CurveColor[1].SetValue(t->GetDefaultColor4());
+        o->m_GridColor.SetValue(t->GetDefaultColor5());
+    }
+    o->m_Frame.SetValue(1);
+    o->m_Grid.SetValue(1);
+    o->m_RegCount[1].SetValue(10);
+    o->m_CurveThickness.SetValue(DGrDiagram::Thin);
+    o->m_XEditStep.SetValue(10);
+    o->m_YEditStep.SetValue(10);
+    o->m_ValueForm[1].SetValue(DGrDiagram::Line);
+}
+
+int TOGrDiagram_K700::Encode(TransferMessage* m, DGrDiagram* o)
+{
+    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->GetRight()) &&
+                   m->WriteInt(o->GetBottom()) && WriteFont(m, o->m_Font) &&
+                   m->WriteUInt(uint32_t(o->m_RegCount[0].GetValue())) &&
+                   m->WriteString(IOAddressToText(o->m_YIO[0])) && m->WriteDouble(o->m_YMinValue.GetValue()) &&
+                   m->WriteDouble(o->m_YMaxValue.GetValue()) && m->WriteDouble(o->m_YScaleDiv.GetValue()) &&
+                   m->WriteDouble(o->m_YScaleTic.GetValue()) && m->WriteString(IOAddressToText(o->m_XIO[0])) &&
+                   m->WriteDouble(o->m_XMinValue.GetValue()) && m->WriteDouble(o->m_XMaxValue.GetValue()) &&
+                   m->WriteDouble(o->m_XScaleDiv.GetValue()) && m->WriteDouble(o->m_XScaleTic.GetValue()) &&
+                   m->WriteInt(FormToCode(o->m_ValueForm[0].GetValue())) && m->WriteInt(o->m_Frame.GetValue()) &&
+                   EncodeLook(m, o)
+               ? 1
+               : 0;
+}
+
+int TOGrDiagram_K700::EncodeLook(TransferMessage* m, DGrDiagram* o)
+{
+    return m->WriteUInt(uint32_t(o->m_BgColor.GetValue())) && m->WriteUInt(uint32_t(o->m_ScaleColor.GetValue())) &&
+                   m->WriteUInt(uint32_t(o->m_CurveColor[0].GetValue())) && m->WriteInt(o->m_Grid.GetValue() ? 1 : 0) &&
+                   m->WriteUInt(uint32_t(o->m_GridColor.GetValue()))
+               ? 1
+               : 0;
+}
+
+int TOGrDiagram_K700::Decode(TransferMessage* m, DGrDiagram* o)
+{
+    SetDefaults(o);
+    KeepingReader r(m);
+    // The position moves the diagram; an edge that would enclose nothing
+    // leaves its size.
+    int v = 0;
+    if (r.Number(v))
+        o->SetX(v);
+    if (r.Number(v))
+        o->SetY(v);
+    if (r.Number(v) && v >= o->GetX())
+        o->SetWidth(v - o->GetX() + 1);
+    if (r.Number(v) && v >= o->GetY())
+        o->SetHeight(v - o->GetY() + 1);
+    ReadFont(r, o->m_Font);
+    if (r.Number(v))
+        o->m_RegCount[0].SetValue(v);
+    readAddress(r, o->m_YIO[0]);
+    diagramReadReal(r, o->m_YMinValue);
+    diagramReadReal(r, o->m_YMaxValue);
+    diagramReadReal(r, o->m_YScaleDiv);
+    diagramReadReal(r, o->m_YScaleTic);
+    readAddress(r, o->m_XIO[0]);
+    diagramReadReal(r, o->m_XMinValue);
+    diagramReadReal(r, o->m_XMaxValue);
+    diagramReadReal(r, o->m_XScaleDiv);
+    diagramReadReal(r, o->m_XScaleTic);
+    if (r.Number(v))
+        o->m_ValueForm[0].SetValue(FormFromCode(v));
+    if (r.Number(v))
+        o->m_Frame.SetValue(v);
+    DecodeLook(r, o);
+    return 1;
+}
+
+void TOGrDiagram_K700::DecodeLook(KeepingReader& r, DGrDiagram* o)
+{
+    int v = 0;
+    if (r.Number(v))
+        o->m_BgColor.SetValue(v);
+    if (r.Number(v))
+        o->m_ScaleColor.SetValue(v);
+    if (r.Number(v))
+        o->m_CurveColor[0].SetValue(v);
+    if (r.Number(v))
+        o->m_Grid.SetValue(v != 0);
+    if (r.Number(v))
+        o->m_GridColor.SetValue(v);
+}
+
+int TOGrDiagram_K700::GetSize(const DBase* object)
+{
+    Terminal* t = GetTerminal();
+    if (!t)
+        return 0;
+    DifferenceSize size(t);
+    auto* o = dynamic_cast<const DGrDiagram*>(object);
+    if (!o)
+        return size.Total();
+    // Compared with a diagram as this model makes a new one.
+    const DGrDiagram fresh;
+    size.Coordinate(o->GetX(), fresh.GetX())
+        .Coordinate(o->GetY(), fresh.GetY())
+        .Coordinate(o->GetRight(), fresh.GetRight())
+        .Coordinate(o->GetBottom(), fresh.GetBottom())
+        .Add(o->m_Font.GetText() != fresh.m_Font.GetText(), 2)
+        .Add(o->m_RegCount[0].GetValue() != fresh.m_RegCount[0].GetValue(), 3)
+        .Address(o->m_YIO[0], fresh.m_YIO[0])
+        .Address(o->m_XIO[0], fresh.m_XIO[0])
+        .Real(o->m_YMinValue.GetValue(), fresh.m_YMinValue.GetValue())
+        .Real(o->m_YMaxValue.GetValue(), fresh.m_YMaxValue.GetValue())
+        .Real(o->m_YScaleDiv.GetValue(), fresh.m_YScaleDiv.GetValue())
+        .Real(o->m_YScaleTic.GetValue(), fresh.m_YScaleTic.GetValue())
+        .Real(o->m_XMinValue.GetValue(), fresh.m_XMinValue.GetValue())
+        .Real(o->m_XMaxValue.GetValue(), fresh.m_XMaxValue.GetValue())
+        .Real(o->m_XScaleDiv.GetValue(), fresh.m_XScaleDiv.GetValue())
+        .Real(o->m_XScaleTic.GetValue(), fresh.m_XScaleTic.GetValue())
+        .Value(o->m_ValueForm[0].GetValue(), fresh.m_ValueForm[0].GetValue())
+        .Value(o->m_Frame.GetValue(), fresh.m_Frame.GetValue())
+        .Color(IsBgColorSupported(), o->m_BgColor.GetValue(), fresh.m_BgColor.GetValue())
+        .Color(IsScaleColorSupported(), o->m_ScaleColor.GetValue(), fresh.m_ScaleColor.GetValue())
+        .Color(IsCurveColorSupported(), o->m_CurveColor[0].GetValue(), fresh.m_CurveColor[0].GetValue())
+        .Color(IsGridColorSupported(), o->m_GridColor.GetValue(), fresh.m_GridColor.GetValue())
+        .Add(IsGridSupported() && o->m_Grid.GetValue() != fresh.m_Grid.GetValue(), 2);
+    if (GetCurveCount() > 1)
+        size.Add(o->m_RegCount[1].GetValue() != fresh.m_RegCount[1].GetValue(), 3)
+            .Address(o->m_YIO[1], fresh.m_YIO[1])
+            .Address(o->m_XIO[1], fresh.m_XIO[1])
+            .Value(o->m_ValueForm[1].GetValue(), fresh.m_ValueForm[1].GetValue())
+            .Color(1, o->m_CurveColor[1].GetValue(), fresh.m_CurveColor[1].GetValue());
+    size.Add(IsCurveThicknessSupported() && o->m_CurveThickness.GetValue() != fresh.m_CurveThickness.GetValue(), 2)
+        .Add(IsYEditStepSupported() && o->m_YEditStep.GetValue() != fresh.m_YEditStep.GetValue(), 3)
+        .Add(IsXEditStepSupported() && o->m_XEditStep.GetValue() != fresh.m_XEditStep.GetValue(), 3);
+    if (IsCurrentCursorIOSupported())
+        size.Address(o->m_CurrentCursorIO, fresh.m_CurrentCursorIO);
+    if (IsCurrentCurveIOSupported())
+        size.Address(o->m_CurrentCurveIO, fresh.m_CurrentCurveIO);
+    for (int i = 0; i < DGrDiagram::kCurves; ++i) {
+        size.Add(IsManSupported() && o->m_Man[i].GetValue() != fresh.m_Man[i].GetValue(), 2);
+        const CString& name = o->m_GraphName[i].GetString();
+        size.Add(name != fresh.m_GraphName[i].GetString(), name.GetLength() + 3);
+    }
+    return size.Dynamics(*o).Total();
+}
+
+bool TOGrDiagram_K700::HasDrawableScales(const DGrDiagram* o) const
+{
+    const int most = std::max(ModelDisplayWidth(GetTerminal()), 1);
+    // The number of steps over the range; a step of 0 or a range that is
+    // not a number gives none.
+    auto fits = [most](double min, double max, double step) {
+        const double range = max - min;
+        if (!std::isfinite(range) || range == 0 || !std::isfinite(step) || step == 0)
+            return false;
+        return std::fabs(range / step) <= most;
+    };
+    return fits(o->m_YMinValue.GetValue(), o->m_YMaxValue.GetValue(), o->m_YScaleDiv.GetValue()) &&
+           fits(o->m_YMinValue.GetValue(), o->m_YMaxValue.GetValue(), o->m_YScaleTic.GetValue()) &&
+           fits(o->m_XMinValue.GetValue(), o->m_XMaxValue.GetValue(), o->m_XScaleDiv.GetValue()) &&
+           fits(o->m_XMinValue.GetValue(), o->m_XMaxValue.GetValue(), o->m_XScaleTic.GetValue());
+}
+
+bool TOGrDiagram_K700::Layout(const DGrDiagram* o, const DRect& r, DRect& area, int& font)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    return d && d->LayoutDiagramAC(float(o->m_YMinValue.GetValue()), float(o->m_YMaxValue.GetValue()),
+                                   float(o->m_YScaleDiv.GetValue()), float(o->m_XMinValue.GetValue()),
+                                   float(o->m_XMaxValue.GetValue()), float(o->m_XScaleDiv.GetValue()), r.top, r.left,
+                                   r.bottom, r.right, area.top, area.left, area.bottom, area.right,
+                                   o->m_Frame.GetValue(), font);
+}
+
+void TOGrDiagram_K700::Draw(DGrDiagram* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    const DRect r(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom());
+    DRect a;
+    int font = 0;
+    if (!d || !HasDrawableScales(o) || !Layout(o, r, a, font))
+        return;
+    SetFontNumber(o->m_Font, font);
+    d->DrawDiagramAC(
+        r.left, r.top, r.right, r.bottom, a.left, a.top, a.right, a.bottom, float(o->m_YMinValue.GetValue()),
+        float(o->m_YMaxValue.GetValue()), float(o->m_YScaleDiv.GetValue()), float(o->m_YScaleTic.GetValue()),
+        float(o->m_XMinValue.GetValue()), float(o->m_XMaxValue.GetValue()), float(o->m_XScaleDiv.GetValue()),
+        float(o->m_XScaleTic.GetValue()), o->m_Frame.GetValue(), PreviewColor(o->m_BgColor),
+        PreviewColor(o->m_ScaleColor), font, o->m_Grid.GetValue() ? 1 : 0, PreviewColor(o->m_GridColor));
+}
+
+void TOGrDiagram_K700::FitRect(DGrDiagram* o, const DRect& requested)
+{
+    Terminal* t = GetTerminal();
+    const int W = ModelDisplayWidth(t), H = ModelDisplayHeight(t);
+    DRect r = requested;
+    r.Normalize();
+    if (r.Width() < 30)
+        r.SetWidth(30);
+    if (r.Height() < 30)
+        r.SetHeight(30);
+    r.Offset(DPoint(r.right >= W ? W - 1 - r.right : 0, r.bottom >= H ? H - 1 - r.bottom : 0));
+    r.Offset(DPoint(r.left < 0 ? -r.left : 0, r.top < 0 ? -r.top : 0));
+    if (!GetTerminalDrawing() || !HasDrawableScales(o)) {
+        // Nothing to lay the plot area out with: the rectangle as moved.
+        o->DGrDynFontFreeSize::SetRect(r);
+        return;
+    }
+    // The edges only grow, and past the display the diagram keeps its
+    // place, so the loop ends.
+    for (;;) {
+        DRect a;
+        int font = 0;
+        if (!Layout(o, r, a, font))
+            return;
+        if (a.bottom >= a.top && a.right >= a.left) {
+            o->DGrDynFontFreeSize::SetRect(r);
+            return;
+        }
+        if (a.bottom < a.top)
+            r.bottom += a.top - a.bottom;
+        if (a.right < a.left)
+            r.right += a.left - a.right;
+        if (r.bottom > H - 1 || r.right > W - 1)
+            return;
+    }
+}
+
+// ----- TOGrDiagram_K300
+
+void TOGrDiagram_K300::SetDefaults(DGrDiagram* o)
+{
+    TOGrDiagram_K700::SetDefaults(o);
+    o->m_Frame.SetValue(0);
+}
+
+int TOGrDiagram_K300::EncodeLook(TransferMessage* m, DGrDiagram* o)
+{
+    return m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()));
+}
+
+void TOGrDiagram_K300::DecodeLook(KeepingReader& r, DGrDiagram* o)
+{
+    int v = 0;
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+}
+
+bool TOGrDiagram_K300::Layout(const DGrDiagram* o, const DRect& r, DRect& area, int& font)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    return d && d->LayoutDiagramA(float(o->m_YMinValue.GetValue()), float(o->m_YMaxValue.GetValue()),
+                                  float(o->m_YScaleDiv.GetValue()), float(o->m_XMinValue.GetValue()),
+                                  float(o->m_XMaxValue.GetValue()), float(o->m_XScaleDiv.GetValue()), r.top, r.left,
+                                  r.bottom, r.right, area.top, area.left, area.bottom, area.right,
+                                  o->m_Frame.GetValue(), font);
+}
+
+void TOGrDiagram_K300::Draw(DGrDiagram* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    const DRect r(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom());
+    DRect a;
+    int font = 0;
+    if (!d || !HasDrawableScales(o) || !Layout(o, r, a, font))
+        return;
+    SetFontNumber(o->m_Font, font);
+    d->DrawDiagramA(r.left, r.top, r.right, r.bottom, a.left, a.top, a.right, a.bottom,
+                    float(o->m_YMinValue.GetValue()), float(o->m_YMaxValue.GetValue()),
+                    float(o->m_YScaleDiv.GetValue()), float(o->m_YScaleTic.GetValue()),
+                    float(o->m_XMinValue.GetValue()), float(o->m_XMaxValue.GetValue()),
+                    float(o->m_XScaleDiv.GetValue()), float(o->m_XScaleTic.GetValue()), o->m_Frame.GetValue(), font);
+}
+
 // ----- TOGrDiagram_K900
 
 int TOGrDiagram_K900::Verify(DGrDiagram* o, const DDataField*& offending)
@@ -317,43 +599,15 @@ int TOGrDiagram_K900::CheckCurveThickness(const DEnumerated& thickness)
     return thickness.GetValue() == DGrDiagram::Thin || thickness.GetValue() == DGrDiagram::Thick ? 0 : 1001;
 }
 
-void TOGrDiagram_K900::FitRect(DGrDiagram* o, const DRect& requested)
+int TOGrDiagram_K900::Encode(TransferMessage* m, DGrDiagram* o)
 {
-    Terminal* t = GetTerminal();
-    const int W = ModelDisplayWidth(t), H = ModelDisplayHeight(t);
-    DRect r = requested;
-    r.Normalize();
-    r.SetWidth(std::max(r.Width(), 30));
-    r.SetHeight(std::max(r.Height(), 30));
-    r.right = std::min(r.right, W - 1);
-    r.bottom = std::min(r.bottom, H - 1);
-    r.left = std::max(r.left, 0);
-    r.top = std::max(r.top, 0);
-    TerminalDrawing* d = GetTerminalDrawing();
-    if (!d) {
-        o->DGrDynFontFreeSize::SetRect(r);
-        return;
-    }
-    // The edges only grow, and past the display the diagram keeps its
-    // place, so the loop ends.
-    for (;;) {
-        int top = 0, left = 0, bottom = 0, right = 0, font = 0;
-        if (!d->LayoutDiagramAC(float(o->m_YMinValue.GetValue()), float(o->m_YMaxValue.GetValue()),
-                                float(o->m_YScaleDiv.GetValue()), float(o->m_XMinValue.GetValue()),
-                                float(o->m_XMaxValue.GetValue()), float(o->m_XScaleDiv.GetValue()), r.top, r.left,
-                                r.bottom, r.right, top, left, bottom, right, o->m_Frame.GetValue(), font))
-            return;
-        if (bottom >= top && right >= left) {
-            o->DGrDynFontFreeSize::SetRect(r);
-            return;
-        }
-        if (bottom < top)
-            r.bottom += top - bottom;
-        if (right < left)
-            r.right += left - right;
-        if (r.bottom > H - 1 || r.right > W - 1)
-            return;
-    }
+    return TOGrDiagram_K700::Encode(m, o) && WriteOperatorFields(m, o) ? 1 : 0;
+}
+
+int TOGrDiagram_K900::Decode(TransferMessage* m, DGrDiagram* o)
+{
+    TOGrDiagram_K700::Decode(m, o);
+    return ReadOperatorFields(m, o);
 }
 
 int TOGrDiagram_K900::WriteOperatorFields(TransferMessage* m, DGrDiagram* o)

@@ -3,7 +3,9 @@
 // it has, what a new diagram starts with, the check of every field and of
 // the whole diagram, the "DG" record, the fitting of a placed diagram and
 // its preview. The base serves one curve without the operator-side fields;
-// the K900 class serves two curves with them.
+// the K700 and K300 classes add the look (colours, frame, grid) and the
+// size by difference; the K900 class serves two curves with the operator
+// fields.
 
 #include "encoders/TOGrObject.h"
 
@@ -116,15 +118,85 @@ protected:
     static DRect MovedIntoDisplay(const DRect& rectangle, int displayWidth, int displayHeight);
 };
 
-// The diagram of the K900 models: two curves, the curve names, the
-// operator's edit steps, cursor and curve registers, the curve thickness
-// and the Man flags. Its record is the K-series diagram record followed by
-// the fifteen fields of WriteOperatorFields; that record and the drawing
-// come with the K-series diagram class this class derives from, and until
-// then no model creates it.
-class TOGrDiagram_K900 : public TOGrDiagram {
+// The diagram of the K700 models, the root of the K-series diagrams: a
+// colour preview through library A, the fitting loop over its layout, and
+// the size in terminal memory counted against a new diagram.
+class TOGrDiagram_K700 : public TOGrDiagram {
 public:
     using TOGrDiagram::TOGrDiagram;
+
+    // 1, the cost of each field that differs from a new diagram of the
+    // model, both object overheads and 1.
+    int GetSize(const DBase* object) override;
+
+    int IsGridColorSupported() override { return ModelHasColor(); }
+    int IsGridSupported() override { return 1; }
+    int IsFrameSupported() override { return 1; }
+    int IsCurveColorSupported() override { return ModelHasColor(); }
+    int IsScaleColorSupported() override { return ModelHasColor(); }
+    int IsBgColorSupported() override { return ModelHasColor(); }
+
+    int CheckGridColor(const DFColor& color) override { return ModelCheckColor(color); }
+    int CheckGrid(const DDataField&) override { return 0; }
+    int CheckFrame(const DEnumerated& frame) override;
+    int CheckCurveColor(const DFColor& color) override { return ModelCheckColor(color); }
+    int CheckScaleColor(const DFColor& color) override { return ModelCheckColor(color); }
+    int CheckBgColor(const DFColor& color) override { return ModelCheckColor(color); }
+
+    // The base defaults, then the model's colours, a frame and the grid;
+    // curve 2 (where a model draws it) ten points as a line; a thin curve
+    // and edit steps of 10.
+    void SetDefaults(DGrDiagram* object) override;
+    // The rectangle, the font number, curve 1's points, Y address and
+    // axis, its X address and axis, its form, the frame, then the
+    // background, scale and curve colours, the grid flag and its colour.
+    int Encode(TransferMessage* message, DGrDiagram* object) override;
+    // Starts from the defaults; a field that arrives empty keeps them.
+    int Decode(TransferMessage* message, DGrDiagram* object) override;
+    // The scales in colour; no curve. A diagram whose ranges or steps make
+    // no scale is not drawn.
+    void Draw(DGrDiagram* object) override;
+    // At least 30 x 30, moved onto the display, then grown by what the
+    // layout lacks until the plot area is not inverted; when the display
+    // cannot give it that, the diagram keeps its place.
+    void FitRect(DGrDiagram* object, const DRect& rectangle) override;
+
+protected:
+    // The fields after the form code.
+    virtual int EncodeLook(TransferMessage* message, DGrDiagram* object);
+    virtual void DecodeLook(KeepingReader& read, DGrDiagram* object);
+    // The plot area and label font of the rectangle, from the half of
+    // library A the model draws with; false when there is none.
+    virtual bool Layout(const DGrDiagram* object, const DRect& rectangle, DRect& area, int& font);
+    // Whether the ranges and steps make a scale the library can lay out
+    // (it divides by them): both ranges not empty, every step not 0, and
+    // at most a division and a tic per display pixel on each axis.
+    bool HasDrawableScales(const DGrDiagram* object) const;
+};
+
+// The diagram of the monochrome K300 and K600 models: no colours and no
+// grid, unframed when new; the object number follows the frame.
+class TOGrDiagram_K300 : public TOGrDiagram_K700 {
+public:
+    using TOGrDiagram_K700::TOGrDiagram_K700;
+
+    int IsGridSupported() override { return 0; }
+    void SetDefaults(DGrDiagram* object) override;
+    void Draw(DGrDiagram* object) override;
+
+protected:
+    int EncodeLook(TransferMessage* message, DGrDiagram* object) override;
+    void DecodeLook(KeepingReader& read, DGrDiagram* object) override;
+    bool Layout(const DGrDiagram* object, const DRect& rectangle, DRect& area, int& font) override;
+};
+
+// The diagram of the K900 models: two curves, the curve names, the
+// operator's edit steps, cursor and curve registers, the curve thickness
+// and the Man flags. Its record is the K700 record followed by the fifteen
+// fields of WriteOperatorFields.
+class TOGrDiagram_K900 : public TOGrDiagram_K700 {
+public:
+    using TOGrDiagram_K700::TOGrDiagram_K700;
 
     int IsGraphNameSupported() override { return 1; }
     int IsYEditStepSupported() override { return 1; }
@@ -145,10 +217,8 @@ public:
     int CheckCurrentCursorIO(const DIOValue& io) override;
     // Thin and thick are valid; any other value does not apply (1001).
     int CheckCurveThickness(const DEnumerated& thickness) override;
-    // At least 30 x 30, edges brought inside the display, then grown by
-    // what the colour layout lacks until the plot area is not inverted;
-    // when the display cannot give it that, the diagram keeps its place.
-    void FitRect(DGrDiagram* object, const DRect& rectangle) override;
+    int Encode(TransferMessage* message, DGrDiagram* object) override;
+    int Decode(TransferMessage* message, DGrDiagram* object) override;
     int GetCurveCount() override { return 2; }
     int GetGraphNameLength() override { return 40; }
 

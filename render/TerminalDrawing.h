@@ -44,6 +44,10 @@ public:
     // bottom the object's edges.
     virtual void DrawLibTextA(int x, int y, int table, int positions, int font, const char* fontText, int frame,
                               int adjust, int right, int bottom) = 0;
+    // The same in colour, in its box with the background colour; style is
+    // the font's style byte.
+    virtual void DrawLibTextAC(int x, int y, int table, int positions, int font, int frame, int adjust, int bgColor,
+                               int textColor, int right, int bottom, int style) = 0;
     // An alarm banner: a blanked field of `length` letters "A".
     virtual void DrawAlarmBannerB(int x, int y, int font, int length) = 0;
     // The K-series banner: `length` letters in its frame, with the
@@ -168,16 +172,39 @@ public:
     virtual bool LayoutDiagramAC(float yMin, float yMax, float yDivision, float xMin, float xMax, float xDivision,
                                  int top, int left, int bottom, int right, int& areaTop, int& areaLeft, int& areaBottom,
                                  int& areaRight, int frame, int& font) = 0;
+    // The scales, frame and grid of a colour diagram of library A around
+    // the plot area that LayoutDiagramAC gave; font is the label font.
+    virtual void DrawDiagramAC(int x1, int y1, int x2, int y2, int left, int top, int right, int bottom, float yMin,
+                               float yMax, float yDivision, float yTic, float xMin, float xMax, float xDivision,
+                               float xTic, int frame, int bgColor, int scaleColor, int font, int grid,
+                               int gridColor) = 0;
+    // The monochrome half of library A: the same layout and the scales and
+    // frame without colours or grid.
+    virtual bool LayoutDiagramA(float yMin, float yMax, float yDivision, float xMin, float xMax, float xDivision,
+                                int top, int left, int bottom, int right, int& areaTop, int& areaLeft, int& areaBottom,
+                                int& areaRight, int frame, int& font) = 0;
+    virtual void DrawDiagramA(int x1, int y1, int x2, int y2, int left, int top, int right, int bottom, float yMin,
+                              float yMax, float yDivision, float yTic, float xMin, float xMax, float xDivision,
+                              float xTic, int frame, int font) = 0;
     // A numeric table of rows x columns cells (each 0, formatted) at (x, y)
     // in a box of width x height; direction 1 fills the rows first.
     virtual void DrawNumericTableAC(int x, int y, int font, const char* fontText, int width, int height, int positions,
                                     int decimals, int zeroFill, int centre, float minimum, float maximum, double gain,
                                     double offset, int bgColor, int textColor, int columns, int rows, int direction,
                                     int itemFrame, int tableFrame) = 0;
+    // The monochrome table of library A: centre 1 centres the values,
+    // direction 1 fills the rows first, right and bottom are the table's
+    // edges and style the font's style byte.
+    virtual void DrawNumericTableA(int x, int y, int font, int positions, int decimals, int zeroFill, int centre,
+                                   float offset, float gain, int itemFrame, int columns, int rows, int direction,
+                                   int tableFrame, int right, int bottom, int style) = 0;
     // A console of rows x columns characters showing text, scrolled by
     // scrollLines; with the accelerator key row when keys and touch are set.
     virtual void DrawCmdPromptAC(int x, int y, const char* text, int font, int rows, int columns, int scrollLines,
                                  int frame, int bgColor, int textColor, int keys, int touch) = 0;
+    // The monochrome console of library A, without the accelerator keys.
+    virtual void DrawCmdPromptA(int x, int y, const char* text, int font, int rows, int columns, int scrollLines,
+                                int frame) = 0;
     // The system monitor's frame and title at (x, y); fullScreen reaches to
     // the display's right edge less rightMargin and to its bottom.
     virtual void DrawSystemMonitorFrame(int x, int y, int style, int bgColor, int textColor, int rows, const char* text,

@@ -513,6 +513,8 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOGrMultiSymbol_K300", &CreateEncoder<TOGrMultiSymbol_K300>},
     {"TOGrMultiSymbol_K700_620", &CreateEncoder<TOGrMultiSymbol_K700_620>},
     {"TOGrDiagram", &CreateEncoder<TOGrDiagram>},
+    {"TOGrDiagram_K700", &CreateEncoder<TOGrDiagram_K700>},
+    {"TOGrDiagram_K300", &CreateEncoder<TOGrDiagram_K300>},
     {"TOGrNumericTable", &CreateEncoder<TOGrNumericTable>},
     {"TOGrTCPIPCmdPrompt", &CreateEncoder<TOGrTCPIPCmdPrompt>},
     {"TOGrSysMonitor", &CreateEncoder<TOGrSysMonitor>},

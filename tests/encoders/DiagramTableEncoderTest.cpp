@@ -80,8 +80,9 @@ int overheads()
 
 TEST(DiagramTableModels, EveryModelHandsOutTheClassOfItsTable)
 {
-    for (const char* name : {"TOGrDiagram", "TOGrNumericTable", "TOGrTCPIPCmdPrompt", "TOGrSysMonitor",
-                             "TOGrSysMonitor_K910_400", "TOGrSysMonitor_K610_600"})
+    for (const char* name :
+         {"TOGrDiagram", "TOGrDiagram_K700", "TOGrDiagram_K300", "TOGrNumericTable", "TOGrTCPIPCmdPrompt",
+          "TOGrSysMonitor", "TOGrSysMonitor_K910_400", "TOGrSysMonitor_K610_600"})
         EXPECT_TRUE(HasEncoderFactory(name)) << name;
     auto expected = [](const std::string& name) { return HasEncoderFactory(name.c_str()) ? name : "none"; };
 
@@ -119,7 +120,12 @@ TEST(DiagramTableModels, EveryModelHandsOutTheClassOfItsTable)
          {{"TOGrSysMonitor", join({k700, k900, {"VOXK900_100"}})},
           {"TOGrSysMonitor_K910_400", join({k710, k910})},
           {"TOGrSysMonitor_K610_600", k610}}},
-        {kKindGrDiagram, {{"TOGrDiagram", {"VOX90_110"}}}},
+        {kKindGrDiagram,
+         {{"TOGrDiagram", {"VOX90_110"}},
+          {"TOGrDiagram_K700",
+           {"VOXK700_100", "VOXK700_110", "VOXK700_120", "VOXK700_120z", "VOXK700_121p", "VOXK700_200", "VOXK710_110",
+            "VOXK710_120", "VOXK710_200"}},
+          {"TOGrDiagram_K300", join({k300, k600, {"TALVEN30_100", "VOXK300_100", "VOXK300_110"}})}}},
     };
     const std::vector<std::string> models = EveryModelClass();
     for (const Kind& k : kinds) {
@@ -136,7 +142,7 @@ TEST(DiagramTableModels, EveryModelHandsOutTheClassOfItsTable)
             const std::string got = EncoderClassOf(*t, k.kind);
             if (it != classOf.end()) {
                 EXPECT_EQ(got, expected(it->second)) << name << " kind " << k.kind;
-            } else if (k.kind != kKindGrDiagram) { // the K-series diagram classes come later
+            } else if (k.kind != kKindGrDiagram) { // the two-curve diagram classes come later
                 EXPECT_EQ(got, "none") << name << " kind " << k.kind;
             }
         }

@@ -360,6 +360,52 @@ public:
         font = layoutFont;
         return layoutAC;
     }
+    bool layoutA = true;
+    void DrawDiagramAC(int x1, int y1, int x2, int y2, int l, int t, int r, int b, float yMin, float yMax, float yDiv,
+                       float yTic, float xMin, float xMax, float xDiv, float xTic, int frame, int bg, int scale,
+                       int font, int grid, int gridColor) override
+    {
+        record("DrawDiagramAC",
+               {1.0 * x1,    1.0 * y1, 1.0 * x2,    1.0 * y2,   1.0 * l,    1.0 * t,        1.0 * r, 1.0 * b,
+                yMin,        yMax,     yDiv,        yTic,       xMin,       xMax,           xDiv,    xTic,
+                1.0 * frame, 1.0 * bg, 1.0 * scale, 1.0 * font, 1.0 * grid, 1.0 * gridColor});
+    }
+    bool LayoutDiagramA(float yMin, float yMax, float yDiv, float xMin, float xMax, float xDiv, int top, int left,
+                        int bottom, int right, int& at, int& al, int& ab, int& ar, int frame, int& font) override
+    {
+        if (onLayout)
+            onLayout(left, top, right, bottom);
+        record("LayoutDiagramA",
+               {yMin, yMax, yDiv, xMin, xMax, xDiv, 1.0 * top, 1.0 * left, 1.0 * bottom, 1.0 * right, 1.0 * frame});
+        at = areaAC[0], al = areaAC[1], ab = areaAC[2], ar = areaAC[3];
+        font = layoutFont;
+        return layoutA;
+    }
+    void DrawDiagramA(int x1, int y1, int x2, int y2, int l, int t, int r, int b, float yMin, float yMax, float yDiv,
+                      float yTic, float xMin, float xMax, float xDiv, float xTic, int frame, int font) override
+    {
+        record("DrawDiagramA", {1.0 * x1, 1.0 * y1, 1.0 * x2, 1.0 * y2, 1.0 * l, 1.0 * t, 1.0 * r, 1.0 * b, yMin, yMax,
+                                yDiv, yTic, xMin, xMax, xDiv, xTic, 1.0 * frame, 1.0 * font});
+    }
+    void DrawNumericTableA(int x, int y, int font, int positions, int decimals, int zeroFill, int centre, float offset,
+                           float gain, int itemFrame, int columns, int rows, int direction, int tableFrame, int right,
+                           int bottom, int style) override
+    {
+        record("DrawNumericTableA", {1.0 * x, 1.0 * y, 1.0 * font, 1.0 * positions, 1.0 * decimals, 1.0 * zeroFill,
+                                     1.0 * centre, offset, gain, 1.0 * itemFrame, 1.0 * columns, 1.0 * rows,
+                                     1.0 * direction, 1.0 * tableFrame, 1.0 * right, 1.0 * bottom, 1.0 * style});
+    }
+    void DrawCmdPromptA(int x, int y, const char* text, int font, int rows, int columns, int scroll, int frame) override
+    {
+        recordItems("DrawCmdPromptA",
+                    {num(x), num(y), quoted(text), num(font), num(rows), num(columns), num(scroll), num(frame)});
+    }
+    void DrawLibTextAC(int x, int y, int table, int positions, int font, int frame, int adjust, int bg, int fg,
+                       int right, int bottom, int style) override
+    {
+        record("DrawLibTextAC", {1.0 * x, 1.0 * y, 1.0 * table, 1.0 * positions, 1.0 * font, 1.0 * frame, 1.0 * adjust,
+                                 1.0 * bg, 1.0 * fg, 1.0 * right, 1.0 * bottom, 1.0 * style});
+    }
     void DrawNumericTableAC(int x, int y, int font, const char* fontText, int w, int h, int positions, int decimals,
                             int zeroFill, int centre, float minimum, float maximum, double gain, double offset, int bg,
                             int fg, int columns, int rows, int direction, int itemFrame, int tableFrame) override
