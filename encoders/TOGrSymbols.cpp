@@ -1,6 +1,7 @@
 #include "encoders/TOGrSymbols.h"
 
 #include "docmodel/CharacterChecks.h"
+#include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "encoders/TOSymbol.h"
 #include "project/DSymbol.h"
@@ -9,6 +10,7 @@
 #include "screenobjects/DGrOPC.h"
 #include "screenobjects/DGrSymbols.h"
 #include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
 
 #include <cctype>
 #include <cstring>
@@ -142,6 +144,9 @@ int TOGrOPC::Validate(DGrOPC* o, const DDataField*& offending)
         .Step(o->m_SymbolOff, 1, [&] { return ValidateSymbolOff(o->m_SymbolOff.GetString()); })
         .Step(o->m_SymbolOn, 1, [&] { return ValidateSymbolOn(o->m_SymbolOn.GetString()); })
         .SecurityLevel(o->m_SecurityLevel)
+        .Step(o->m_Mask, 1, [&] { return ValidateMask(o->m_Mask.GetString()); })
+        .Step(o->m_CodeOff, 1, [&] { return ValidateCode(unsigned(o->m_CodeOff.GetValue())); })
+        .Step(o->m_CodeOn, 1, [&] { return ValidateCode(unsigned(o->m_CodeOn.GetValue())); })
         .Step(o->m_SymbolOff, 1,
               [&] { return o->m_SymbolOff.GetString().IsEmpty() && o->m_SymbolOn.GetString().IsEmpty() ? 1040 : 0; });
     return check.Code();
@@ -171,4 +176,122 @@ void TOGrOPC::InitDefaults(DGrOPC* o)
     o->m_CodeOff.SetValue(0);
     o->m_CodeOn.SetValue(0);
     o->m_Man.SetValue(0);
+}
+
+int TOGrOPC::Write(TransferMessage* message, DBase* object)
+{
+    auto* o = dynamic_cast<DGrOPC*>(object);
+    return message && o ? WriteRecord(message, o) : 0;
+}
+
+int TOGrOPC::Read(TransferMessage* message, DBase* object)
+{
+    auto* o = dynamic_cast<DGrOPC*>(object);
+    return message && o ? ReadRecord(message, o) : 0;
+}
+
+int TOGrOPC::WriteRecord(TransferMessage* m, DGrOPC* o)
+{
+    Terminal* t = GetTerminal();
+    if (!t)
+        return 0;
+    const DGrOPC fresh;
+    // A value equal to the new button's goes as an empty field.
+    auto number = [m](bool differs, uint32_t value) { return differs ? m->WriteUInt(value) : m->WriteSeparator(); };
+    auto text = [m](const CString& mine, const CString& theirs) {
+        return mine != theirs ? m->WriteString(mine) : m->WriteSeparator();
+    };
+    const bool io = o->m_IO != fresh.m_IO;
+    const bool written =
+        WritePosition(m, *o) && (io ? WriteAddress(m, o->m_IO) == 1 : m->WriteSeparator() && m->WriteSeparator()) &&
+        text(o->m_SymbolOff.GetString(), fresh.m_SymbolOff.GetString()) &&
+        text(o->m_SymbolOn.GetString(), fresh.m_SymbolOn.GetString()) &&
+        number(o->m_Man.GetValue() != fresh.m_Man.GetValue(), o->m_Man.GetValue() ? 1 : 0) &&
+        number(o->m_SecurityLevel.GetValue() != fresh.m_SecurityLevel.GetValue(),
+               uint32_t(o->m_SecurityLevel.GetValue())) &&
+        number(o->m_Mask.GetString() != fresh.m_Mask.GetString(), o->m_Mask.GetNumber()) &&
+        (o->m_CommandIO != fresh.m_CommandIO ? m->WriteString(IOAddressToText(o->m_CommandIO)) : m->WriteSeparator()) &&
+        number(o->m_CodeOff.GetValue() != fresh.m_CodeOff.GetValue(), uint32_t(o->m_CodeOff.GetValue())) &&
+        number(o->m_CodeOn.GetValue() != fresh.m_CodeOn.GetValue(), uint32_t(o->m_CodeOn.GetValue()));
+    if (!written)
+        return 0;
+    if (t->SupportsResizableSymbols()) {
+        const int w = o->GetXSize(), h = o->GetYSize();
+        if (!m->WriteInt(w ? o->GetX() + w - 1 : 0) || !m->WriteInt(h ? o->GetY() + h - 1 : 0))
+            return 0;
+    }
+    return m->WriteInt(int32_t(o->m_ObjectId.GetValue())) ? 1 : 0;
+}
+
+int TOGrOPC::ReadRecord(TransferMessage* m, DGrOPC* o)
+{
+    Terminal* t = GetTerminal();
+    // Each field in turn: a missing one ends the record, an empty one
+    // keeps the value.
+    bool complete = true;
+    auto number = [&](auto&& apply) {
+        uint32_t v = 0;
+        if (!complete || !m->ReadUInt(v))
+            complete = false;
+        else if (!m->LastFieldEmpty())
+            apply(v);
+    };
+    auto text = [&](auto&& apply) {
+        CString v;
+        if (!complete || !m->ReadString(v))
+            complete = false;
+        else if (!m->LastFieldEmpty())
+            apply(v);
+    };
+    auto address = [](DIOValue& io, const CString& v) {
+        CString ignored;
+        io.AssignText(ignored, TextToIOAddress(v));
+    };
+    number([&](uint32_t v) { o->SetX(int(v)); });
+    number([&](uint32_t v) { o->SetY(int(v)); });
+    text([&](const CString& v) { address(o->m_IO, v); });
+    number([&](uint32_t v) {
+        if (t)
+            t->SetIOType(o->m_IO, int(v));
+    });
+    text([&](const CString& v) { o->m_SymbolOff.SetText(v); });
+    text([&](const CString& v) { o->m_SymbolOn.SetText(v); });
+    number([&](uint32_t v) { o->m_Man.SetValue(v != 0); });
+    number([&](uint32_t v) { o->m_SecurityLevel.SetValue(int(v)); });
+    number([&](uint32_t v) { o->m_Mask.SetNumber(v); });
+    text([&](const CString& v) { address(o->m_CommandIO, v); });
+    number([&](uint32_t v) { o->m_CodeOff.SetValue(int(v)); });
+    number([&](uint32_t v) { o->m_CodeOn.SetValue(int(v)); });
+    const bool answer = complete;
+    if (t && t->SupportsResizableSymbols()) {
+        number([&](uint32_t v) { o->SetXSize(v == 0 ? 0 : int(v) - o->GetX() + 1); });
+        number([&](uint32_t v) { o->SetYSize(v == 0 ? 0 : int(v) - o->GetY() + 1); });
+    }
+    number([&](uint32_t v) { o->m_ObjectId.SetValue(int(v)); });
+    return answer ? 1 : 0;
+}
+
+int TOGrOPC::GetSize(const DBase* object)
+{
+    Terminal* t = GetTerminal();
+    if (!t)
+        return 0;
+    DifferenceSize size(t);
+    auto* o = dynamic_cast<const DGrOPC*>(object);
+    if (!o)
+        return size.Total();
+    const DGrOPC fresh;
+    auto name = [&](const CString& mine, const CString& theirs) { size.Add(mine != theirs, mine.GetLength() + 3); };
+    size.Coordinate(o->GetX(), fresh.GetX()).Coordinate(o->GetY(), fresh.GetY()).Address(o->m_IO, fresh.m_IO);
+    name(o->m_SymbolOff.GetString(), fresh.m_SymbolOff.GetString());
+    name(o->m_SymbolOn.GetString(), fresh.m_SymbolOn.GetString());
+    size.Value(o->m_Man.GetValue(), fresh.m_Man.GetValue())
+        .Add(t->GetSecurityLevelField() && o->m_SecurityLevel.GetValue() != fresh.m_SecurityLevel.GetValue(), 3)
+        .Add(o->m_Mask.GetString() != fresh.m_Mask.GetString(), 3)
+        .Address(o->m_CommandIO, fresh.m_CommandIO)
+        .Add(o->m_CodeOff.GetValue() != fresh.m_CodeOff.GetValue(), 3)
+        .Add(o->m_CodeOn.GetValue() != fresh.m_CodeOn.GetValue(), 3);
+    if (t->SupportsResizableFonts())
+        size.Coordinate(o->GetWidth(), fresh.GetWidth()).Coordinate(o->GetHeight(), fresh.GetHeight());
+    return size.Dynamics(*o).Total();
 }

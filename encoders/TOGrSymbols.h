@@ -179,9 +179,16 @@ class TOGrOPC : public TOGrObject {
 public:
     using TOGrObject::TOGrObject;
 
+    int Write(TransferMessage* message, DBase* object) override;
+    int Read(TransferMessage* message, DBase* object) override;
+    // 1, the cost of each value that differs from a new button, both object
+    // overheads and 1.
+    int GetSize(const DBase* object) override;
+    const char* GetRecordCode() override { return "OP"; }
+
     // IO, CommandIO, SymbolOff, SymbolOn, the security level (where the
-    // model has levels), then 1040 on SymbolOff when both names are empty;
-    // the first failure with its field.
+    // model has levels), Mask, CodeOff, CodeOn, then 1040 on SymbolOff when
+    // both names are empty; the first failure with its field.
     virtual int Validate(DGrOPC* object, const DDataField*& offending);
     // Exactly four hexadecimal digits: 1016 for fewer characters, 1015 for
     // more, 1043 for another character.
@@ -191,9 +198,19 @@ public:
     // The driver's check, then 1012 for a set address that is not a word.
     virtual int ValidateCommandIO(const DIOValue& io) { return ValidateWordIO(io); }
     virtual int ValidateStatusIO(const DIOValue& io) { return ValidateWordIO(io); }
+    // A command code travels in five digits: 1004 from 100000 on.
+    virtual int ValidateCode(unsigned code) { return code >= 100000 ? 1004 : 0; }
     // No addresses, mask "0000", no symbols, level 0, codes 0, not
     // maneuverable.
     virtual void InitDefaults(DGrOPC* object);
+    // Position, IO and its type code, SymbolOff, SymbolOn, Man,
+    // SecurityLevel, Mask as a number, CommandIO, CodeOff, CodeOn, [right,
+    // bottom where the model scales symbols], ObjectId. A value equal to a
+    // new button's goes as an empty field.
+    virtual int WriteRecord(TransferMessage* message, DGrOPC* object);
+    // A field that arrives empty keeps the object's value. 1 when every
+    // field up to CodeOn was there.
+    virtual int ReadRecord(TransferMessage* message, DGrOPC* object);
 };
 
 // The encoders of the current terminal; null without one.

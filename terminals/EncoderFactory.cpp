@@ -515,6 +515,7 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOGrDiagram", &CreateEncoder<TOGrDiagram>},
     {"TOGrDiagram_K700", &CreateEncoder<TOGrDiagram_K700>},
     {"TOGrDiagram_K300", &CreateEncoder<TOGrDiagram_K300>},
+    {"TOGrOPC", &CreateEncoder<TOGrOPC>},
     {"TOGrNumericTable", &CreateEncoder<TOGrNumericTable>},
     {"TOGrTCPIPCmdPrompt", &CreateEncoder<TOGrTCPIPCmdPrompt>},
     {"TOGrSysMonitor", &CreateEncoder<TOGrSysMonitor>},
