@@ -151,6 +151,49 @@ void TOGrKeyBox::GetRect(const DGrKeyBox* o, DRect& out)
     out = DRect(x, y, x + o->GetWidth() - 1, y + o->m_Positions.GetValue() * GetRowHeight() - 1);
 }
 
+// ===== key box of the K600 models
+
+int TOGrKeyBox_K600::GetRowHeight() { return ModelDisplayHeight(GetTerminal()) / 4; }
+
+int TOGrKeyBox_K600::WriteFields(TransferMessage* m, DGrKeyBox* o)
+{
+    const int left = o->GetX();
+    return m->WriteInt(left) && m->WriteInt(o->GetY()) && m->WriteInt(left + o->GetWidth() - 1) &&
+                   m->WriteUInt(uint32_t(o->m_Positions.GetValue())) && m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+               ? 1
+               : 0;
+}
+
+int TOGrKeyBox_K600::ReadFields(TransferMessage* m, DGrKeyBox* o)
+{
+    ResetDefaults(o);
+    // Each field as a number; a missing field fails, an empty one keeps
+    // the value.
+    auto field = [m](auto&& apply) {
+        uint32_t v = 0;
+        if (!m->ReadUInt(v))
+            return false;
+        if (!m->LastFieldEmpty())
+            apply(int(v));
+        return true;
+    };
+    int right = o->GetX() + o->GetWidth() - 1;
+    const bool read = field([&](int v) { o->SetX(v); }) && field([&](int v) { o->SetY(v); }) &&
+                      field([&](int v) { right = v; }) && field([&](int v) { o->m_Positions.SetValue(v); });
+    o->SetWidth(std::max(1, right - o->GetX() + 1));
+    o->SetHeight(o->m_Positions.GetValue() * GetRowHeight());
+    if (read)
+        field([&](int v) { o->m_ObjectId.SetValue(v); });
+    return read ? 1 : 0;
+}
+
+void TOGrKeyBox_K600::Draw(DGrKeyBox* o)
+{
+    // The monochrome library draws no background.
+    if (TerminalDrawing* d = GetTerminalDrawing())
+        d->DrawKeyBoxA(o->GetX(), o->GetY(), o->GetX() + o->GetWidth() - 1, o->m_Positions.GetValue(), 0);
+}
+
 // ===== touch key
 
 int TOGrTouchKey::ValidateMaxValue(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }

@@ -70,6 +70,22 @@ public:
     int GetMaxPositions() override { return 6; }
 };
 
+// The key box of the monochrome K600 models: four positions of a quarter
+// of the display's height each, no background colour in its record or
+// preview, and a record reader that starts from the defaults.
+class TOGrKeyBox_K600 : public TOGrKeyBox {
+public:
+    using TOGrKeyBox::TOGrKeyBox;
+
+    int GetRowHeight() override;
+    // Left, top, right, positions and the object number.
+    int WriteFields(TransferMessage* message, DGrKeyBox* object) override;
+    // The defaults first; a field that arrives empty keeps them. 1 when
+    // the first four fields were there.
+    int ReadFields(TransferMessage* message, DGrKeyBox* object) override;
+    void Draw(DGrKeyBox* object) override;
+};
+
 class TOGrTouchKey : public TOGrObject {
 public:
     using TOGrObject::TOGrObject;

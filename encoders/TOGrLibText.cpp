@@ -198,3 +198,24 @@ void TOGrLibText::Draw(DGrLibText* o)
                         o->m_Font.GetSizeText().c_str(), o->m_Frame.GetValue(), AdjustToCode(o->m_Adjust.GetValue(), 1),
                         o->GetX() + o->GetWidth() - 1, o->GetY() + o->GetHeight() - 1);
 }
+
+// ----- TOGrLibText_K700_120z
+
+void TOGrLibText_K700_120z::SetDefaults(DGrLibText* o)
+{
+    TOGrLibText::SetDefaults(o);
+    if (Terminal* t = GetTerminal()) {
+        o->m_TextColor.SetValue(t->GetDefaultColor2());
+        o->m_BgColor.SetValue(t->GetDefaultColor1());
+    }
+    o->m_Frame.SetValue(1);
+}
+
+void TOGrLibText_K700_120z::Draw(DGrLibText* o)
+{
+    if (TerminalDrawing* d = GetTerminalDrawing())
+        d->DrawLibTextAC(o->GetX(), o->GetY(), o->m_No.GetValue(), o->m_Positions.GetValue(), GetFontNumber(o->m_Font),
+                         o->m_Frame.GetValue(), AdjustToCode(o->m_Adjust.GetValue(), 1), PreviewColor(o->m_BgColor),
+                         PreviewColor(o->m_TextColor), o->GetX() + o->GetWidth() - 1, o->GetY() + o->GetHeight() - 1,
+                         o->m_Font.GetStyleByte());
+}

@@ -98,5 +98,15 @@ public:
     int IsRightAdjustAllowed() override { return 1; }
 };
 
+// The first colour models: a new message takes the model's colours and a
+// frame, and the preview is drawn in colour.
+class TOGrLibText_K700_120z : public TOGrLibText {
+public:
+    using TOGrLibText::TOGrLibText;
+
+    void SetDefaults(DGrLibText* object) override;
+    void Draw(DGrLibText* object) override;
+};
+
 // The message encoder of the current terminal; null without one.
 TOGrLibText* GetCurrentGrLibTextEncoder();

@@ -378,3 +378,42 @@ void TOGrNumericTable::FitRect(DGrNumericTable* o, const DRect& r)
     }
     MoveDrawRectIntoDisplay(t, o);
 }
+
+// ----- TOGrNumericTable_K600
+
+void TOGrNumericTable_K600::MeasureCell(const DGrNumericTable* o, int left, int top, int& right, int& bottom) const
+{
+    GetTextBoxMeasure().MeasureTextA(left, top, right, bottom, GetFontNumber(o->m_Font), o->GetCharCount(), 1,
+                                     o->m_ItemFrame.GetValue() != 0);
+}
+
+int TOGrNumericTable_K600::GetWidth(const DGrNumericTable* o)
+{
+    if (o->m_Font.IsResizable())
+        return TOGrNumericTable::GetWidth(o);
+    int right = 0, bottom = 0;
+    MeasureCell(o, 1, 0, right, bottom);
+    return (right + 3) * int(o->m_Columns.GetValue()) + 1 + (o->m_TableFrame.GetValue() != 0 ? 10 : 0);
+}
+
+int TOGrNumericTable_K600::GetHeight(const DGrNumericTable* o)
+{
+    if (o->m_Font.IsResizable())
+        return TOGrNumericTable::GetHeight(o);
+    int right = 0, bottom = 0;
+    MeasureCell(o, 0, 1, right, bottom);
+    return (bottom + 3) * int(o->m_Rows.GetValue()) + 1 + (o->m_TableFrame.GetValue() != 0 ? 10 : 0);
+}
+
+void TOGrNumericTable_K600::Draw(DGrNumericTable* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    const int x = o->GetX(), y = o->GetY();
+    d->DrawNumericTableA(x, y, GetFontNumber(o->m_Font), o->m_Positions.GetValue(), o->m_Decimals.GetValue(),
+                         o->m_ZeroFill.GetValue(), IsCentred(o->m_Adjust), float(o->m_Offset.GetValue()),
+                         float(o->m_Gain.GetValue()), o->m_ItemFrame.GetValue(), o->m_Columns.GetValue(),
+                         o->m_Rows.GetValue(), DirectionToCode(o->m_Direction.GetValue()), o->m_TableFrame.GetValue(),
+                         x + GetWidth(o) - 1, y + GetHeight(o) - 1, o->m_Font.GetStyleByte());
+}

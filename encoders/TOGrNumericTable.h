@@ -3,7 +3,7 @@
 // limits and checks of its fields, the check of the whole table (the last
 // register, the range and the fit on the display), its pixel size, the
 // placing in a rectangle, the "NT" record, the size in terminal memory and
-// the preview. The K600 form comes with its model class.
+// the preview; the K600 form measures and draws with library A.
 
 #include "encoders/TOGrObject.h"
 
@@ -96,6 +96,22 @@ protected:
     // The box of one table cell of chars characters in the font, with the
     // cell frame when framed: its left, top, right and bottom.
     void GetCellBox(const DFFont& font, int chars, int framed, int& left, int& top, int& right, int& bottom) const;
+};
+
+// The table of the monochrome K600 models: measured with library A in a
+// fixed font and drawn with it, without colours.
+class TOGrNumericTable_K600 : public TOGrNumericTable {
+public:
+    using TOGrNumericTable::TOGrNumericTable;
+
+    void Draw(DGrNumericTable* object) override;
+    int GetWidth(const DGrNumericTable* object) override;
+    int GetHeight(const DGrNumericTable* object) override;
+
+private:
+    // Library A's box of one value in the table's font, started at
+    // (left, top).
+    void MeasureCell(const DGrNumericTable* object, int left, int top, int& right, int& bottom) const;
 };
 
 // The numeric table encoder of the current terminal; null without one.

@@ -221,3 +221,28 @@ void TOGrTCPIPCmdPrompt::FitRect(DGrTCPIPCmdPrompt* o, const DRect& r)
         o->m_Font.SetSize(o->m_Font.GetSizeName(0));
     MoveDrawRectIntoDisplay(t, o);
 }
+
+// ----- TOGrTCPIPCmdPrompt_K300
+
+void TOGrTCPIPCmdPrompt_K300::Draw(DGrTCPIPCmdPrompt* o)
+{
+    if (TerminalDrawing* d = GetTerminalDrawing())
+        d->DrawCmdPromptA(o->GetX(), o->GetY(), "ping 192.168.1.1", GetFixedFontNumber(o->m_Font), o->m_Rows.GetValue(),
+                          o->m_Columns.GetValue(), 1, o->m_Frame.GetValue());
+}
+
+int TOGrTCPIPCmdPrompt_K300::GetWidth(const DGrTCPIPCmdPrompt* o)
+{
+    int left = 1, top = 0, right = 0, bottom = 0;
+    GetTextBoxMeasure().MeasureTextA(left, top, right, bottom, GetFixedFontNumber(o->m_Font), o->m_Columns.GetValue(),
+                                     o->m_Rows.GetValue(), o->m_Frame.GetValue() != 0);
+    return right;
+}
+
+int TOGrTCPIPCmdPrompt_K300::GetHeight(const DGrTCPIPCmdPrompt* o)
+{
+    int left = 1, top = 0, right = 0, bottom = 0;
+    GetTextBoxMeasure().MeasureTextA(left, top, right, bottom, GetFixedFontNumber(o->m_Font), o->m_Columns.GetValue(),
+                                     o->m_Rows.GetValue(), o->m_Frame.GetValue() != 0);
+    return bottom + 1;
+}

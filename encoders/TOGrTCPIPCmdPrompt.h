@@ -4,8 +4,6 @@
 // console, its pixel size from the fixed font, the cell counts, the frame
 // and the accelerator key row, the choice of the font that fills a
 // rectangle, the "CP" record, the size in terminal memory and the preview.
-// The K300 variant's record size and preview come with its model class;
-// until then no model creates it.
 
 #include "encoders/TOGrObject.h"
 
@@ -80,10 +78,17 @@ protected:
 };
 
 // The prompt of the K300 and K600 models: a smaller console in the size
-// class 1 font and no accelerator key row.
+// class 1 font, measured and drawn with the monochrome library A, without
+// colours and without the accelerator key row.
 class TOGrTCPIPCmdPrompt_K300 : public TOGrTCPIPCmdPrompt {
 public:
     using TOGrTCPIPCmdPrompt::TOGrTCPIPCmdPrompt;
+
+    // The terminal keeps every prompt in the same room.
+    int GetSize(const DBase*) override { return 30; }
+    void Draw(DGrTCPIPCmdPrompt* object) override;
+    int GetWidth(const DGrTCPIPCmdPrompt* object) override;
+    int GetHeight(const DGrTCPIPCmdPrompt* object) override;
 
 protected:
     int GetDefaultRows() const override { return 5; }

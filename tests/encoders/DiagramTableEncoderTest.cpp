@@ -80,9 +80,9 @@ int overheads()
 
 TEST(DiagramTableModels, EveryModelHandsOutTheClassOfItsTable)
 {
-    for (const char* name :
-         {"TOGrDiagram", "TOGrDiagram_K700", "TOGrDiagram_K300", "TOGrNumericTable", "TOGrTCPIPCmdPrompt",
-          "TOGrSysMonitor", "TOGrSysMonitor_K910_400", "TOGrSysMonitor_K610_600"})
+    for (const char* name : {"TOGrDiagram", "TOGrDiagram_K700", "TOGrDiagram_K300", "TOGrNumericTable",
+                             "TOGrNumericTable_K600", "TOGrTCPIPCmdPrompt", "TOGrTCPIPCmdPrompt_K300", "TOGrSysMonitor",
+                             "TOGrSysMonitor_K910_400", "TOGrSysMonitor_K610_600"})
         EXPECT_TRUE(HasEncoderFactory(name)) << name;
     auto expected = [](const std::string& name) { return HasEncoderFactory(name.c_str()) ? name : "none"; };
 

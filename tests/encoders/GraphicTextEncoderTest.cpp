@@ -100,7 +100,8 @@ TEST(GraphicTextEncoderModels, EveryModelHandsOutTheClassOfItsTable)
 {
     // The classes built so far answer; a class the program does not have
     // yet gives no encoder, so no model writes another family's record.
-    std::vector<std::string> built = {"TOGrLibText", "TOGrLibText_K300_400", "TOGrLibText_K300_610"};
+    std::vector<std::string> built = {"TOGrLibText", "TOGrLibText_K300_400", "TOGrLibText_K300_610",
+                                      "TOGrLibText_K700_120z"};
     for (const char* family : {"TOGrStaticText", "TOGrDigText", "TOGrJump", "TOGrMultipleChoice", "TOGrAscii"})
         for (const char* suffix : {"", "_K700", "_K300", "_K700_610", "_K300_610"})
             built.push_back(std::string(family) + suffix);
