@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -96,4 +97,34 @@ int GetScaleLabelWidthB(double minimum, double maximum, double step)
     for (double v : {minimum, maximum, step})
         widest = std::max(widest, int(CFormat("%g", v).size()));
     return widest;
+}
+
+void FormatDateTimeB(CString& text, unsigned hours, unsigned minutes, unsigned seconds, int withoutSeconds,
+                     const CString& pattern)
+{
+    std::string layout(pattern.c_str());
+    if (withoutSeconds) {
+        const size_t s = layout.find('S');
+        if (s != std::string::npos) {
+            size_t cut = s;
+            if (cut > 0 && layout[cut - 1] != 'H' && layout[cut - 1] != 'M')
+                --cut;
+            layout.erase(cut);
+        }
+    }
+    std::string h = CFormat("%u", hours % 100000u);
+    if (h.size() == 1)
+        h = " " + h;
+    std::string parts[3] = {h, CFormat("%02u", minutes % 100000u), CFormat("%02u", seconds % 100000u)};
+    size_t left[3] = {parts[0].size(), parts[1].size(), parts[2].size()};
+    std::string out(layout.size(), ' ');
+    for (size_t i = layout.size(); i-- > 0;) {
+        const char c = layout[i];
+        const int k = c == 'H' ? 0 : c == 'M' ? 1 : c == 'S' ? 2 : -1;
+        if (k < 0)
+            out[i] = c;
+        else
+            out[i] = left[k] > 0 ? parts[k][--left[k]] : ' ';
+    }
+    text = out.c_str();
 }

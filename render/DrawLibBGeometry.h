@@ -13,6 +13,8 @@ int SinB(int steps);
 // The sine and cosine of an angle in degrees.
 int SinDegB(int degrees);
 int CosDegB(int degrees);
+#include "platform/base/CString.h"
+
 // r times the sine (cosine) of an angle in table steps, in whole pixels:
 // (r x value) >> 15, plus 1 for a negative value.
 int MulSinB(int r, int steps);
@@ -32,3 +34,13 @@ void GetFontGapB(int font, int& gapX, int& gapY);
 // The characters of the longest of the "%g" texts of a scale's minimum,
 // maximum and step: the width of the widest scale label.
 int GetScaleLabelWidthB(double minimum, double maximum, double step);
+
+// The time of day in a time pattern: walking the pattern from its end,
+// each "H", "M" and "S" takes the next character from the end of the
+// hour, minute or second text (minutes and seconds two digits, the hour
+// without a leading zero and a single-digit hour after a blank; a blank
+// once a text is used up); other characters are copied. Without seconds
+// the pattern ends before its first "S", and before the separator in
+// front of it.
+void FormatDateTimeB(CString& text, unsigned hours, unsigned minutes, unsigned seconds, int withoutSeconds,
+                     const CString& pattern);

@@ -157,6 +157,82 @@ public:
                                float tic, float division, int direction, int barLeft, int barTop, int barRight,
                                int barBottom, int font) = 0;
 
+    // ----- VU meters, sliders, speedometers and trends
+    // Library B's scale in a rectangle (orientation 0 vertical, 2
+    // horizontal) with whole-number or real labels, the knob of a slider
+    // (vertical 1 for a slider upwards) and the bevelled object frame.
+    virtual void DrawScaleB(int left, int top, int right, int bottom, int orientation, int min, int max, int tic,
+                            int division) = 0;
+    virtual void DrawScaleFloatB(int left, int top, int right, int bottom, int orientation, float min, float max,
+                                 float tic, float division) = 0;
+    virtual void DrawSliderKnobB(int left, int top, int right, int bottom, int vertical) = 0;
+    virtual void DrawFrame3DB(int left, int top, int right, int bottom) = 0;
+    // The dial of a VU meter in its rectangle; the K-series layouts also
+    // choose the scale font.
+    virtual void LayoutVUMeterB(int x, int y, int right, int bottom, int& dialLeft, int& dialTop, int& dialRight,
+                                int& dialBottom, int frame, float min, float max) = 0;
+    virtual void DrawVUMeterB(int x, int y, int right, int bottom, int dialLeft, int dialTop, int dialRight,
+                              int dialBottom, int frame, float min, float max, float tic, float division,
+                              int logarithmic, int one, int realScale) = 0;
+    virtual void LayoutVUMeterAC(int x, int y, int right, int bottom, int& dialLeft, int& dialTop, int& dialRight,
+                                 int& dialBottom, int frame, float min, float max, float division, int& font) = 0;
+    virtual void LayoutVUMeterA(int x, int y, int right, int bottom, int& dialLeft, int& dialTop, int& dialRight,
+                                int& dialBottom, int frame, float min, float max, float division, int& font) = 0;
+    virtual void DrawVUMeterAC(int x, int y, int right, int bottom, int dialLeft, int dialTop, int dialRight,
+                               int dialBottom, int frame, float min, float max, float tic, float division, int one,
+                               int realScale, int font, int bgColor, int scaleColor, int needleColor) = 0;
+    virtual void DrawVUMeterA(int x, int y, int right, int bottom, int dialLeft, int dialTop, int dialRight,
+                              int dialBottom, int frame, float min, float max, float tic, float division, int one,
+                              int realScale, int font) = 0;
+    // The groove area of a slider (direction code 1 to the right, 0
+    // upwards); the K-series layouts also choose the scale font.
+    virtual void LayoutSliderB(int x, int y, int right, int bottom, int frame, int direction, float min, float max,
+                               float division, int& left, int& top, int& grooveRight, int& grooveBottom) = 0;
+    virtual void DrawSliderB(int x, int y, int right, int bottom, int left, int top, int grooveRight, int grooveBottom,
+                             float min, float max, float tic, float division, int direction, int frame, int one,
+                             int realScale) = 0;
+    virtual void LayoutSliderAC(int x, int y, int right, int bottom, int& left, int& top, int& grooveRight,
+                                int& grooveBottom, int& font, float min, float max, int direction, float division,
+                                int frame) = 0;
+    virtual void LayoutSliderA(int x, int y, int right, int bottom, int& left, int& top, int& grooveRight,
+                               int& grooveBottom, int& font, float min, float max, int direction, float division,
+                               int frame) = 0;
+    virtual void DrawSliderAC(int x, int y, int right, int bottom, int left, int top, int grooveRight, int grooveBottom,
+                              int font, float min, float max, float tic, float division, int direction, int frame,
+                              int one, int bgColor, int scaleColor, int buttonColor) = 0;
+    virtual void DrawSliderA(int x, int y, int right, int bottom, int left, int top, int grooveRight, int grooveBottom,
+                             int font, float min, float max, float tic, float division, int direction, int frame,
+                             int one) = 0;
+    // The box and scale font of a K-series speedometer whose dial square
+    // starts at (left, top); 0 when no dial is laid out.
+    virtual int LayoutSpeedometerAC(int left, int top, int r, int angle, int frame, int& boxLeft, int& boxTop,
+                                    int& boxRight, int& boxBottom, int& font, int needle) = 0;
+    virtual int LayoutSpeedometerA(int left, int top, int r, int angle, int frame, int& boxLeft, int& boxTop,
+                                   int& boxRight, int& boxBottom, int& font) = 0;
+    virtual void DrawSpeedometerAC(int cx, int cy, int boxLeft, int boxTop, int boxRight, int boxBottom, int r,
+                                   int angle, float min, float max, float division, float tic, int frame, int one,
+                                   int one2, int font, int bgColor, int scaleColor, int needleColor, int barColor1,
+                                   int barColor2, int barColor3, float barValue1, float barValue2, int indicator) = 0;
+    virtual void DrawSpeedometerA(int cx, int cy, int boxLeft, int boxTop, int boxRight, int boxBottom, int r,
+                                  int angle, float min, float max, float division, float tic, int frame, int one,
+                                  int one2, int font) = 0;
+    // The curve area and label font of a K-series trend (scale code 0
+    // none, 1 left, 2 right, 3 both; times in seconds) and its preview.
+    virtual void LayoutTrendAC(float yMin, float yMax, int scale, int top, int left, int bottom, int right,
+                               int& areaTop, int& areaLeft, int& areaBottom, int& areaRight, int shortTime, int frame,
+                               float step, int& font, int touch, long timeRange) = 0;
+    virtual void LayoutTrendA(float yMin, float yMax, int scale, int top, int left, int bottom, int right, int& areaTop,
+                              int& areaLeft, int& areaBottom, int& areaRight, int shortTime, int frame, float step,
+                              int& font) = 0;
+    virtual void DrawTrendAC(int x, int y, int right, int bottom, int areaLeft, int areaTop, int areaRight,
+                             int areaBottom, float yMin, float yMax, float yTic, float yDivision, int scale,
+                             long timeRange, long timeDivision, long timeTic, int timeAxis, int frame, int grid,
+                             int font, int bgColor, int scaleColor, int gridColor, const unsigned char plotColors[6],
+                             int touch) = 0;
+    virtual void DrawTrendA(int x, int y, int right, int bottom, int areaLeft, int areaTop, int areaRight,
+                            int areaBottom, float yMin, float yMax, float yTic, float yDivision, int scale,
+                            long timeRange, long timeDivision, long timeTic, int timeAxis, int frame, int font) = 0;
+
     // ----- diagrams, tables, consoles and the system monitor
     // The plot area of a diagram of library B in the rectangle (x1, y1) to
     // (x2, y2), with room for the labels of the whole-number ranges; false
@@ -251,6 +327,19 @@ public:
     // A box with a bevelled frame in light and dark shades of the colour,
     // the top and left edges light when raised.
     virtual void Draw3DFrame(int x1, int y1, int x2, int y2, int color, int fill, int depth, int raised) = 0;
+
+    // Horizontal and vertical lines, the colour index of a pixel (0
+    // without a screen), and the clip rectangle outside of which a vertical
+    // line starting there is not drawn.
+    virtual void ScrHLine(int x1, int y, int x2, int color) = 0;
+    virtual void ScrVLine(int x, int y, int length, int color) = 0;
+    virtual int ScrGetPixel(int x, int y) = 0;
+    virtual void ScrSetColorClip(int left, int top, int right, int bottom) = 0;
+    virtual void ScrClearColorClip() = 0;
+    // A linear scale along the box's edge (orientation 0 vertical, side 0
+    // left or 1 right): tics every tic step, "%g" labels every division.
+    virtual void DrawScale(int left, int top, int right, int bottom, float min, float max, float tic, float division,
+                           int orientation, int side, int skipFirst, int font, int color) = 0;
 
     // ----- the terminal screen's symbols and texts
     // The named symbol (the model's built-in one, else the library's) with

@@ -325,6 +325,199 @@ public:
                 division, 1.0 * direction, 1.0 * bl, 1.0 * bt, 1.0 * br, 1.0 * bb, 1.0 * font});
     }
 
+    // VU meters, sliders, speedometers and trends. The VU dial and the
+    // slider's groove are the rectangle inset by these (left, top, right,
+    // bottom) with font layoutFont; a K-series dial box is the square of
+    // the dial (4 more on every side when framed); a trend's curve area the
+    // rectangle inset by trendInset, with font layoutFont.
+    int vuInset[4] = {11, 11, 11, 9};
+    int sliderInset[4] = {10, 5, 10, 5};
+    int pixelColor = 0;
+    void DrawScaleB(int l, int t, int r, int b, int o, int min, int max, int tic, int div) override
+    {
+        recordInts("DrawScaleB", {l, t, r, b, o, min, max, tic, div});
+    }
+    void DrawScaleFloatB(int l, int t, int r, int b, int o, float min, float max, float tic, float div) override
+    {
+        record("DrawScaleFloatB", {1.0 * l, 1.0 * t, 1.0 * r, 1.0 * b, 1.0 * o, min, max, tic, div});
+    }
+    void DrawSliderKnobB(int l, int t, int r, int b, int vertical) override
+    {
+        recordInts("DrawSliderKnobB", {l, t, r, b, vertical});
+    }
+    void DrawFrame3DB(int l, int t, int r, int b) override { recordInts("DrawFrame3DB", {l, t, r, b}); }
+    void LayoutVUMeterB(int x, int y, int right, int bottom, int& dl, int& dt, int& dr, int& db, int frame, float min,
+                        float max) override
+    {
+        record("LayoutVUMeterB", {1.0 * x, 1.0 * y, 1.0 * right, 1.0 * bottom, 1.0 * frame, min, max});
+        inset(vuInset, x, y, right, bottom, dl, dt, dr, db);
+    }
+    void DrawVUMeterB(int x, int y, int right, int bottom, int dl, int dt, int dr, int db, int frame, float min,
+                      float max, float tic, float div, int log, int one, int real) override
+    {
+        record("DrawVUMeterB", {1.0 * x, 1.0 * y, 1.0 * right, 1.0 * bottom, 1.0 * dl, 1.0 * dt, 1.0 * dr, 1.0 * db,
+                                1.0 * frame, min, max, tic, div, 1.0 * log, 1.0 * one, 1.0 * real});
+    }
+    void LayoutVUMeterAC(int x, int y, int right, int bottom, int& dl, int& dt, int& dr, int& db, int frame, float min,
+                         float max, float div, int& font) override
+    {
+        record("LayoutVUMeterAC", {1.0 * x, 1.0 * y, 1.0 * right, 1.0 * bottom, 1.0 * frame, min, max, div});
+        inset(vuInset, x, y, right, bottom, dl, dt, dr, db);
+        font = layoutFont;
+    }
+    void LayoutVUMeterA(int x, int y, int right, int bottom, int& dl, int& dt, int& dr, int& db, int frame, float min,
+                        float max, float div, int& font) override
+    {
+        record("LayoutVUMeterA", {1.0 * x, 1.0 * y, 1.0 * right, 1.0 * bottom, 1.0 * frame, min, max, div});
+        inset(vuInset, x, y, right, bottom, dl, dt, dr, db);
+        font = layoutFont;
+    }
+    void DrawVUMeterAC(int x, int y, int right, int bottom, int dl, int dt, int dr, int db, int frame, float min,
+                       float max, float tic, float div, int one, int real, int font, int bg, int scale,
+                       int needle) override
+    {
+        record("DrawVUMeterAC",
+               {1.0 * x, 1.0 * y, 1.0 * right, 1.0 * bottom, 1.0 * dl, 1.0 * dt, 1.0 * dr, 1.0 * db, 1.0 * frame, min,
+                max, tic, div, 1.0 * one, 1.0 * real, 1.0 * font, 1.0 * bg, 1.0 * scale, 1.0 * needle});
+    }
+    void DrawVUMeterA(int x, int y, int right, int bottom, int dl, int dt, int dr, int db, int frame, float min,
+                      float max, float tic, float div, int one, int real, int font) override
+    {
+        record("DrawVUMeterA", {1.0 * x, 1.0 * y, 1.0 * right, 1.0 * bottom, 1.0 * dl, 1.0 * dt, 1.0 * dr, 1.0 * db,
+                                1.0 * frame, min, max, tic, div, 1.0 * one, 1.0 * real, 1.0 * font});
+    }
+    void LayoutSliderB(int x, int y, int right, int bottom, int frame, int direction, float min, float max, float div,
+                       int& l, int& t, int& r, int& b) override
+    {
+        record("LayoutSliderB",
+               {1.0 * x, 1.0 * y, 1.0 * right, 1.0 * bottom, 1.0 * frame, 1.0 * direction, min, max, div});
+        inset(sliderInset, x, y, right, bottom, l, t, r, b);
+    }
+    void DrawSliderB(int x, int y, int right, int bottom, int l, int t, int r, int b, float min, float max, float tic,
+                     float div, int direction, int frame, int one, int real) override
+    {
+        record("DrawSliderB", {1.0 * x, 1.0 * y, 1.0 * right, 1.0 * bottom, 1.0 * l, 1.0 * t, 1.0 * r, 1.0 * b, min,
+                               max, tic, div, 1.0 * direction, 1.0 * frame, 1.0 * one, 1.0 * real});
+    }
+    // The K-series slider layouts answer sliderLayout for the rectangle
+    // when it is set.
+    std::function<void(int x, int y, int right, int bottom, int& l, int& t, int& r, int& b)> sliderLayout;
+    void LayoutSliderAC(int x, int y, int right, int bottom, int& l, int& t, int& r, int& b, int& font, float min,
+                        float max, int direction, float div, int frame) override
+    {
+        record("LayoutSliderAC",
+               {1.0 * x, 1.0 * y, 1.0 * right, 1.0 * bottom, min, max, 1.0 * direction, div, 1.0 * frame});
+        layoutSlider(x, y, right, bottom, l, t, r, b, font);
+    }
+    void LayoutSliderA(int x, int y, int right, int bottom, int& l, int& t, int& r, int& b, int& font, float min,
+                       float max, int direction, float div, int frame) override
+    {
+        record("LayoutSliderA",
+               {1.0 * x, 1.0 * y, 1.0 * right, 1.0 * bottom, min, max, 1.0 * direction, div, 1.0 * frame});
+        layoutSlider(x, y, right, bottom, l, t, r, b, font);
+    }
+    void DrawSliderAC(int x, int y, int right, int bottom, int l, int t, int r, int b, int font, float min, float max,
+                      float tic, float div, int direction, int frame, int one, int bg, int scale, int button) override
+    {
+        record("DrawSliderAC",
+               {1.0 * x, 1.0 * y, 1.0 * right, 1.0 * bottom, 1.0 * l, 1.0 * t, 1.0 * r, 1.0 * b, 1.0 * font, min, max,
+                tic, div, 1.0 * direction, 1.0 * frame, 1.0 * one, 1.0 * bg, 1.0 * scale, 1.0 * button});
+    }
+    void DrawSliderA(int x, int y, int right, int bottom, int l, int t, int r, int b, int font, float min, float max,
+                     float tic, float div, int direction, int frame, int one) override
+    {
+        record("DrawSliderA", {1.0 * x, 1.0 * y, 1.0 * right, 1.0 * bottom, 1.0 * l, 1.0 * t, 1.0 * r, 1.0 * b,
+                               1.0 * font, min, max, tic, div, 1.0 * direction, 1.0 * frame, 1.0 * one});
+    }
+    int LayoutSpeedometerAC(int left, int top, int r, int angle, int frame, int& bl, int& bt, int& br, int& bb,
+                            int& font, int needle) override
+    {
+        record("LayoutSpeedometerAC", {1.0 * left, 1.0 * top, 1.0 * r, 1.0 * angle, 1.0 * frame, 1.0 * needle});
+        return dialBox(left, top, r, frame, bl, bt, br, bb, font);
+    }
+    int LayoutSpeedometerA(int left, int top, int r, int angle, int frame, int& bl, int& bt, int& br, int& bb,
+                           int& font) override
+    {
+        record("LayoutSpeedometerA", {1.0 * left, 1.0 * top, 1.0 * r, 1.0 * angle, 1.0 * frame});
+        return dialBox(left, top, r, frame, bl, bt, br, bb, font);
+    }
+    void DrawSpeedometerAC(int cx, int cy, int bl, int bt, int br, int bb, int r, int angle, float min, float max,
+                           float div, float tic, int frame, int one, int one2, int font, int bg, int scale, int needle,
+                           int bar1, int bar2, int bar3, float v1, float v2, int indicator) override
+    {
+        record("DrawSpeedometerAC", {1.0 * cx,   1.0 * cy,   1.0 * bl,    1.0 * bt,     1.0 * br,
+                                     1.0 * bb,   1.0 * r,    1.0 * angle, min,          max,
+                                     div,        tic,        1.0 * frame, 1.0 * one,    1.0 * one2,
+                                     1.0 * font, 1.0 * bg,   1.0 * scale, 1.0 * needle, 1.0 * bar1,
+                                     1.0 * bar2, 1.0 * bar3, v1,          v2,           1.0 * indicator});
+    }
+    void DrawSpeedometerA(int cx, int cy, int bl, int bt, int br, int bb, int r, int angle, float min, float max,
+                          float div, float tic, int frame, int one, int one2, int font) override
+    {
+        record("DrawSpeedometerA", {1.0 * cx, 1.0 * cy, 1.0 * bl, 1.0 * bt, 1.0 * br, 1.0 * bb, 1.0 * r, 1.0 * angle,
+                                    min, max, div, tic, 1.0 * frame, 1.0 * one, 1.0 * one2, 1.0 * font});
+    }
+    void LayoutTrendAC(float yMin, float yMax, int scale, int top, int left, int bottom, int right, int& at, int& al,
+                       int& ab, int& ar, int shortTime, int frame, float step, int& font, int touch,
+                       long range) override
+    {
+        record("LayoutTrendAC", {yMin, yMax, 1.0 * scale, 1.0 * top, 1.0 * left, 1.0 * bottom, 1.0 * right,
+                                 1.0 * shortTime, 1.0 * frame, step, 1.0 * touch, 1.0 * range});
+        inset(trendInset, left, top, right, bottom, al, at, ar, ab);
+        font = layoutFont;
+    }
+    void LayoutTrendA(float yMin, float yMax, int scale, int top, int left, int bottom, int right, int& at, int& al,
+                      int& ab, int& ar, int shortTime, int frame, float step, int& font) override
+    {
+        record("LayoutTrendA", {yMin, yMax, 1.0 * scale, 1.0 * top, 1.0 * left, 1.0 * bottom, 1.0 * right,
+                                1.0 * shortTime, 1.0 * frame, step});
+        inset(trendInset, left, top, right, bottom, al, at, ar, ab);
+        font = layoutFont;
+    }
+    void DrawTrendAC(int x, int y, int right, int bottom, int al, int at, int ar, int ab, float yMin, float yMax,
+                     float yTic, float yDiv, int scale, long range, long div, long tic, int axis, int frame, int grid,
+                     int font, int bg, int scaleColor, int gridColor, const unsigned char plot[6], int touch) override
+    {
+        record("DrawTrendAC", {1.0 * x,
+                               1.0 * y,
+                               1.0 * right,
+                               1.0 * bottom,
+                               1.0 * al,
+                               1.0 * at,
+                               1.0 * ar,
+                               1.0 * ab,
+                               yMin,
+                               yMax,
+                               yTic,
+                               yDiv,
+                               1.0 * scale,
+                               1.0 * range,
+                               1.0 * div,
+                               1.0 * tic,
+                               1.0 * axis,
+                               1.0 * frame,
+                               1.0 * grid,
+                               1.0 * font,
+                               1.0 * bg,
+                               1.0 * scaleColor,
+                               1.0 * gridColor,
+                               1.0 * plot[0],
+                               1.0 * plot[1],
+                               1.0 * plot[2],
+                               1.0 * plot[3],
+                               1.0 * plot[4],
+                               1.0 * plot[5],
+                               1.0 * touch});
+    }
+    void DrawTrendA(int x, int y, int right, int bottom, int al, int at, int ar, int ab, float yMin, float yMax,
+                    float yTic, float yDiv, int scale, long range, long div, long tic, int axis, int frame,
+                    int font) override
+    {
+        record("DrawTrendA",
+               {1.0 * x, 1.0 * y, 1.0 * right, 1.0 * bottom, 1.0 * al, 1.0 * at, 1.0 * ar, 1.0 * ab, yMin, yMax, yTic,
+                yDiv, 1.0 * scale, 1.0 * range, 1.0 * div, 1.0 * tic, 1.0 * axis, 1.0 * frame, 1.0 * font});
+    }
+
     // The layouts answer the areas set here (layoutB false: no layout).
     bool layoutB = true, layoutAC = true;
     int areaB[4] = {0, 0, 0, 0};  // left, top, right, bottom
@@ -507,6 +700,35 @@ public:
         record("Draw3DFrame", {1.0 * x1, 1.0 * y1, 1.0 * x2, 1.0 * y2, 1.0 * c, 1.0 * fill, 1.0 * depth, 1.0 * raised});
     }
 
+    void ScrHLine(int x1, int y, int x2, int c) override { recordInts("ScrHLine", {x1, y, x2, c}); }
+    // As the library: a vertical line starting outside a set clip
+    // rectangle is not drawn.
+    void ScrVLine(int x, int y, int length, int c) override
+    {
+        if (!clipSet || (x >= clip[0] && x <= clip[2] && y >= clip[1] && y <= clip[3]))
+            recordInts("ScrVLine", {x, y, length, c});
+    }
+    int ScrGetPixel(int, int) override { return pixelColor; }
+    void ScrSetColorClip(int l, int t, int r, int b) override
+    {
+        clipSet = true;
+        clip[0] = l, clip[1] = t, clip[2] = r, clip[3] = b;
+        recordInts("ScrSetColorClip", {l, t, r, b});
+    }
+    void ScrClearColorClip() override
+    {
+        clipSet = false;
+        recordInts("ScrClearColorClip", {});
+    }
+    bool clipSet = false;
+    int clip[4] = {0, 0, 0, 0};
+    void DrawScale(int l, int t, int r, int b, float min, float max, float tic, float div, int orientation, int side,
+                   int skip, int font, int c) override
+    {
+        record("DrawScale", {1.0 * l, 1.0 * t, 1.0 * r, 1.0 * b, min, max, tic, div, 1.0 * orientation, 1.0 * side,
+                             1.0 * skip, 1.0 * font, 1.0 * c});
+    }
+
     void DrawSymbol(const char* name, int x, int y, int right, int bottom) override
     {
         record((std::string("DrawSymbol \"") + (name ? name : "") + "\"").c_str(),
@@ -552,6 +774,34 @@ private:
         br = right;
         bb = bottom;
         font = 0;
+        return 1;
+    }
+
+    static void inset(const int (&by)[4], int x, int y, int right, int bottom, int& l, int& t, int& r, int& b)
+    {
+        l = x + by[0];
+        t = y + by[1];
+        r = right - by[2];
+        b = bottom - by[3];
+    }
+    void layoutSlider(int x, int y, int right, int bottom, int& l, int& t, int& r, int& b, int& font)
+    {
+        font = layoutFont;
+        if (sliderLayout)
+            sliderLayout(x, y, right, bottom, l, t, r, b);
+        else
+            inset(sliderInset, x, y, right, bottom, l, t, r, b);
+    }
+    int dialBox(int left, int top, int r, int frame, int& bl, int& bt, int& br, int& bb, int& font)
+    {
+        if (dialLayoutFails)
+            return 0;
+        const int f = frame ? 4 : 0;
+        bl = left - f;
+        bt = top - f;
+        br = left + 2 * r + f;
+        bb = top + 2 * r + f;
+        font = layoutFont;
         return 1;
     }
 
