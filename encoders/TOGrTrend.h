@@ -17,6 +17,7 @@ class DGrTrend;
 class DIOValue;
 class DString;
 class DUnsigned;
+class KeepingReader;
 struct DRect;
 
 class TOGrTrend : public TOGrObject {
@@ -150,6 +151,181 @@ public:
     // The record ends with the enable signal and the name.
     int Encode(TransferMessage* message, DGrTrend* object) override;
     int Decode(TransferMessage* message, DGrTrend* object) override;
+};
+
+// The K-series trends from the K700 on: frame, grid, scaling and colours
+// (where the model has colours), times normalised rather than refused, a
+// name unique among the project's trends and data loggers, the terminal
+// size by difference with the sample store, and the colour preview.
+class TOGrTrend_K700 : public TOGrTrend_90_11 {
+public:
+    using TOGrTrend_90_11::TOGrTrend_90_11;
+
+    // Only what differs from a new trend takes room, plus the samples.
+    int GetSize(const DBase* object) override;
+    int IsFrameSupported() override { return 1; }
+    int IsGridSupported() override { return 1; }
+    int IsGainSupported() override { return 1; }
+    int IsOffsetSupported() override { return 1; }
+    int IsGridColorSupported() override;
+    int IsPlotColorSupported() override;
+    int IsScaleColorSupported() override;
+    int IsBgColorSupported() override;
+    int IsValueFormSupported() override { return 0; }
+
+    int CheckGridColor(const DFColor& color) override;
+    int CheckGrid(const DDataField&) override { return 0; }
+    int CheckFrame(const DEnumerated& frame) override;
+    // 1003 for 0.
+    int CheckGain(const DDouble& value) override;
+    int CheckOffset(const DDouble& value) override;
+    int CheckPlotColor(const DFColor& color) override;
+    int CheckScaleColor(const DFColor& color) override;
+    int CheckBgColor(const DFColor& color) override;
+    // 1021 for 0, 1004 above the model's most samples.
+    int CheckSampleCount(const DUnsigned& count) override;
+    int CheckValueForm(const DEnumerated&) override { return 1001; }
+    // The VOX90 name rules, 1040 for an empty name, then 1058 when another
+    // trend or a data logger of the project has the name.
+    int CheckName(const DString& name) override;
+    // Hours above 99 become 99, minutes and seconds above 59 become 59.
+    int CheckTimeText(DFTimeHMS& time) override;
+    void SetDefaults(DGrTrend* object) override;
+    int GetOffsetGainCalcForm() override { return 0; }
+    int Encode(TransferMessage* message, DGrTrend* object) override;
+    int Decode(TransferMessage* message, DGrTrend* object) override;
+    // The record carries no plot area.
+    void ComputePlotArea(const DGrTrend*, int&, int&, int&, int&) override {}
+    // The colour preview; the layout's label font is kept in the object.
+    void Draw(DGrTrend* object) override;
+    // Moved inside the display, then grown down and to the right until the
+    // curve area is not empty.
+    void FitRect(DGrTrend* object, const DRect& r) override;
+
+    // Bytes of sample storage: a 644-byte block per curve with an address
+    // and started hundred samples.
+    virtual int GetSampleBufferSize(const DGrTrend* object);
+    virtual int GetMaxSampleCount() { return 4800; }
+
+protected:
+    // The fields every K record starts with, up to the frame; the sample
+    // count only where the record has it.
+    int EncodeCommon(TransferMessage* message, DGrTrend* object, bool sampleCount);
+    void DecodeCommon(KeepingReader& read, DGrTrend* object, bool sampleCount);
+    // The curve area of a rectangle as the preview lays it out.
+    virtual bool LayOutCurveArea(DGrTrend* object, const DRect& r, DRect& area, int& font);
+    int IsTouchModel();
+};
+
+// The K710: the K700's trend and preview.
+class TOGrTrend_K710 : public TOGrTrend_K700 {
+public:
+    using TOGrTrend_K700::TOGrTrend_K700;
+};
+
+// The monochrome K300: no grid, sample count, enable signal or name; at
+// most 10 trends in a project.
+class TOGrTrend_K300 : public TOGrTrend_K700 {
+public:
+    using TOGrTrend_K700::TOGrTrend_K700;
+
+    int IsGridSupported() override { return 0; }
+    int IsSampleCountSupported() override { return 0; }
+    int IsEnableIOSupported() override { return 0; }
+    int IsNameSupported() override { return 0; }
+    void SetDefaults(DGrTrend* object) override;
+    int Encode(TransferMessage* message, DGrTrend* object) override;
+    int Decode(TransferMessage* message, DGrTrend* object) override;
+    void Draw(DGrTrend* object) override;
+    int GetMaxTrendCount() override { return 10; }
+};
+
+// The K600 (and the K300 with historical trends): the K300 with name,
+// sample count, enable signal, the Y range from registers and the
+// sample-full and erase signals.
+class TOGrTrend_K600 : public TOGrTrend_K300 {
+public:
+    using TOGrTrend_K300::TOGrTrend_K300;
+
+    int IsEraseTrendDataIOSupported() override { return 1; }
+    int IsSampleFullIOSupported() override { return 1; }
+    int IsSampleFullLimitSupported() override { return 1; }
+    int IsYMaxValueIOSupported() override { return 1; }
+    int IsYMinValueIOSupported() override { return 1; }
+    int IsSampleCountSupported() override { return 1; }
+    int IsEnableIOSupported() override { return 1; }
+    int IsNameSupported() override { return 1; }
+    // The record holds five digits: 1004 from 100000 on.
+    int CheckSampleFullLimit(const DUnsigned& limit) override;
+    int Encode(TransferMessage* message, DGrTrend* object) override;
+    int Decode(TransferMessage* message, DGrTrend* object) override;
+};
+
+// Six curves, the Y range from registers and the sample-full signal, no
+// size limit, and a sample store per curve by the datatype's width.
+class TOGrTrend_K700_200 : public TOGrTrend_K700 {
+public:
+    using TOGrTrend_K700::TOGrTrend_K700;
+
+    int IsSampleFullIOSupported() override { return 1; }
+    int IsSampleFullLimitSupported() override { return 1; }
+    int IsYMaxValueIOSupported() override { return 1; }
+    int IsYMinValueIOSupported() override { return 1; }
+    // The driver's check, then 1010 for a set address that is not digital.
+    int CheckSampleFullIO(const DIOValue& io) override;
+    // The record holds five digits: 1004 from 100000 on.
+    int CheckSampleFullLimit(const DUnsigned& limit) override;
+    // The driver's check; 1054 for a double word, 1012 for anything else
+    // that is not a 16-bit word.
+    int CheckYMaxValueIO(const DIOValue& io) override;
+    int CheckYMinValueIO(const DIOValue& io) override;
+    int GetSampleBufferSize(const DGrTrend* object) override;
+    int GetMaxSize() override;
+    int Encode(TransferMessage* message, DGrTrend* object) override;
+    int Decode(TransferMessage* message, DGrTrend* object) override;
+    void Draw(DGrTrend* object) override;
+    int GetChannelCount() override { return 6; }
+
+protected:
+    bool LayOutCurveArea(DGrTrend* object, const DRect& r, DRect& area, int& font) override;
+};
+
+class TOGrTrend_K700_400 : public TOGrTrend_K700_200 {
+public:
+    using TOGrTrend_K700_200::TOGrTrend_K700_200;
+
+    int IsEraseTrendDataIOSupported() override { return 1; }
+};
+
+class TOGrTrend_K700_500 : public TOGrTrend_K700_400 {
+public:
+    using TOGrTrend_K700_400::TOGrTrend_K700_400;
+
+    int GetMaxSampleCount() override { return 13000; }
+    void SetDefaults(DGrTrend* object) override;
+};
+
+class TOGrTrend_K700_600 : public TOGrTrend_K700_500 {
+public:
+    using TOGrTrend_K700_500::TOGrTrend_K700_500;
+
+    int GetMaxSampleCount() override { return 65534; }
+};
+
+// Curves of any datatype but the two the terminal cannot sample.
+class TOGrTrend_WithDataType : public TOGrTrend_K700_600 {
+public:
+    using TOGrTrend_K700_600::TOGrTrend_K700_600;
+
+    int GetMaxSampleCount() override { return 65534; }
+    bool IsDatatypeAllowed(unsigned long datatype) override;
+};
+
+class TOGrTrend_TALVEN41_420 : public TOGrTrend_WithDataType {
+public:
+    using TOGrTrend_WithDataType::TOGrTrend_WithDataType;
+
+    void SetDefaults(DGrTrend* object) override;
 };
 
 // The trend encoder of the current terminal; null without one.

@@ -36,6 +36,18 @@ bool GetClockFormatLengths(int& dateLength, int& timeLength)
     return true;
 }
 
+bool GetDateTimeFormats(CString& dateFormat, CString& timeFormat)
+{
+    DBase* clock = setupLookupsSetupMember(kKindSetupClock);
+    if (!clock)
+        return false;
+    DDataField* date = clock->FindField("DateFormat");
+    DDataField* time = clock->FindField("TimeFormat");
+    dateFormat = date ? date->GetText() : CString();
+    timeFormat = time ? time->GetText() : CString();
+    return true;
+}
+
 bool GetAlarmListLengthSetting(unsigned& length)
 {
     DBase* alarm = setupLookupsSetupMember(kKindSetupAlarm);

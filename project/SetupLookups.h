@@ -5,11 +5,16 @@
 // one of its lines) and the system signal "IOLibraryIndex" (a message
 // object must have a length while it is set).
 
+#include "platform/base/CString.h"
+
 class DIOValue;
 
 // The number of characters of the clock settings' "DateFormat" and
 // "TimeFormat" texts; false without clock settings.
 bool GetClockFormatLengths(int& dateLength, int& timeLength);
+// The clock settings' "DateFormat" and "TimeFormat" texts; false without
+// clock settings.
+bool GetDateTimeFormats(CString& dateFormat, CString& timeFormat);
 // The alarm settings' "ListLength", the number of lines of the terminal's
 // alarm list; false without alarm settings.
 bool GetAlarmListLengthSetting(unsigned& length);
