@@ -1,8 +1,10 @@
 #include "encoders/TOGrAnaSMeter.h"
 
+#include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "project/Globals.h"
 #include "render/DrawLibBGeometry.h"
+#include "render/RasterGeometry.h"
 #include "render/TerminalDrawing.h"
 #include "screenobjects/DGrAnaMeters.h"
 #include "terminals/Terminal.h"
@@ -313,4 +315,389 @@ void TOGrAnaSMeter::FitRect(DGrAnaSMeter* o, const DRect& requested)
             ++radius;
         }
     }
+}
+
+// ----- K series
+
+void TOGrAnaSMeter::StoreScaleFont(const DGrAnaSMeter* o, int font)
+{
+    // The scale font is the dial's, chosen wherever the dial is laid out.
+    SetFontNumber(const_cast<DGrAnaSMeter*>(o)->m_Font, font);
+}
+
+namespace {
+
+// A point on the circle at a table angle of the colour library.
+void smeterPointOnCircle(int cx, int cy, int r, int angle, int& x, int& y)
+{
+    x = cx + ScaleByCos(r, angle);
+    y = cy + ScaleBySin(r, angle);
+}
+
+} // namespace
+
+void SpeedometerDialBox(int cx, int cy, int r, int angle, int frame, int& left, int& top, int& right, int& bottom,
+                        int& font)
+{
+    font = GetSizeClass(2 * r);
+    const int h = uint16_t(3 * angle), l = h / 2;
+    int e = h < 542 ? l + 810 : l - 270;
+    int sx = 0, sy = 0, lx = 0, ly = 0;
+    smeterPointOnCircle(cx, cy, r, 810 - l, sx, sy);
+    smeterPointOnCircle(cx, cy, r, 270, lx, ly);
+    bottom = std::max(r + sy + cy - ly + 1, cy + 3);
+    if (h >= 540) {
+        left = cx - r;
+        right = cx + r;
+    } else {
+        if (810 - l == e)
+            e -= 3;
+        int ex = 0, ey = 0;
+        smeterPointOnCircle(cx, cy, r, e, ex, ey);
+        left = sx;
+        right = ex;
+    }
+    top = cy - r;
+    if (frame != 0) {
+        left -= 4;
+        top -= 4;
+        right += 4;
+        bottom += 7;
+    }
+}
+
+int TOGrAnaSMeter_K700::IsNeedleColorSupported(const DDataField*) { return GetTerminal()->IsColor(); }
+int TOGrAnaSMeter_K700::IsScaleColorSupported(const DDataField*) { return GetTerminal()->IsColor(); }
+int TOGrAnaSMeter_K700::IsBgColorSupported(const DDataField*) { return GetTerminal()->IsColor(); }
+
+void TOGrAnaSMeter_K700::SetDefaults(DGrAnaSMeter* o)
+{
+    TOGrAnaSMeter::SetDefaults(o);
+    Terminal* t = GetTerminal();
+    o->m_BgColor.SetValue(t->GetDefaultColor1());
+    o->m_ScaleColor.SetValue(t->GetDefaultColor2());
+    o->m_NeedleColor.SetValue(t->GetDefaultColor6());
+    o->m_Frame.SetValue(DFFrame::Raised);
+}
+
+void TOGrAnaSMeter_TALVEN41_420::SetDefaults(DGrAnaSMeter* o)
+{
+    TOGrAnaSMeter_K700_600::SetDefaults(o);
+    o->m_BarColor1.SetValue(0);
+    o->m_BarColor2.SetValue(7);
+    o->m_BarColor3.SetValue(0);
+}
+
+void TOGrAnaSMeter_K300::SetDefaults(DGrAnaSMeter* o)
+{
+    TOGrAnaSMeter_K700::SetDefaults(o);
+    o->m_Frame.SetValue(DFFrame::NoFrame);
+}
+
+int TOGrAnaSMeter_K700::GetMinimumSide(const DGrAnaSMeter* o)
+{
+    int w = 0, h = 0;
+    GetFontCellSize(0, w, h);
+    const int k = GetScaleLabelChars(float(o->m_MinValue.GetValue()), float(o->m_MaxValue.GetValue()),
+                                     float(o->m_ScaleDiv.GetValue()));
+    return (o->m_ShowBar.GetValue() ? 24 : 0) + 2 * (w * (k + 1) + (o->m_Frame.GetValue() != DFFrame::NoFrame ? 4 : 0));
+}
+
+bool TOGrAnaSMeter_K700::ComputeCentre(const DGrAnaSMeter* o, const DRect& r, DPoint& centre, int& radius)
+{
+    const bool scales = GetTerminal()->SupportsResizableSymbols() == 1;
+    const bool framed = o->m_Frame.GetValue() != DFFrame::NoFrame;
+    const int pad = !scales && framed ? 4 : 0;
+    if (o->m_Angle.GetValue() < 180)
+        radius = scales ? r.bottom - r.top - 10 : r.bottom - r.top - 2 * pad - (framed ? 6 : 3);
+    else
+        radius = (r.right - r.left - 2 * pad) / 2;
+    centre = DPoint((r.left + r.right) / 2, r.top + radius + pad);
+    DRect box;
+    if (!LayoutMeter(o, box, centre, radius))
+        return false;
+    centre.x += r.left - box.left;
+    centre.y += r.top - box.top;
+    return true;
+}
+
+bool TOGrAnaSMeter_K700::LayoutMeter(const DGrAnaSMeter* o, DRect& out, const DPoint& centre, int radius)
+{
+    int font = 0;
+    DRect box;
+    if (GetTerminal()->SupportsResizableSymbols() == 1) {
+        TerminalDrawing* d = GetTerminalDrawing();
+        if (!d || !d->LayoutSpeedometerAC(int16_t(centre.x - radius), int16_t(centre.y - radius), radius,
+                                          o->m_Angle.GetValue(), o->m_Frame.GetValue(), box.left, box.top, box.right,
+                                          box.bottom, font, o->m_Indicator.GetValue() != DGrAnaSMeter::Bar ? 1 : 0))
+            return false;
+    } else {
+        SpeedometerDialBox(centre.x, centre.y, radius, o->m_Angle.GetValue(), o->m_Frame.GetValue(), box.left, box.top,
+                           box.right, box.bottom, font);
+    }
+    StoreScaleFont(o, font);
+    out = box;
+    return true;
+}
+
+int TOGrAnaSMeter_K700::GetSize(const DBase* object)
+{
+    DifferenceSize size(GetTerminal());
+    auto* o = dynamic_cast<const DGrAnaSMeter*>(object);
+    if (!o)
+        return size.Total();
+    const DGrAnaSMeter fresh;
+    const int color = GetTerminal()->GetColorValueSize() + 1;
+    auto bar = [&](int (TOGrAnaSMeter::*applies)(const DDataField*), const DDataField& field, bool differs, int cost) {
+        size.Add((this->*applies)(&field) && differs, cost);
+    };
+    size.Coordinate(o->GetX(), fresh.GetX())
+        .Coordinate(o->GetY(), fresh.GetY())
+        .Coordinate(o->GetRight(), fresh.GetRight())
+        .Coordinate(o->GetWidth(), fresh.GetWidth())
+        .Add(o->m_Font.GetText() != fresh.m_Font.GetText(), 2)
+        .Address(o->m_IO, fresh.m_IO)
+        .Real(o->m_MinValue.GetValue(), fresh.m_MinValue.GetValue())
+        .Real(o->m_MaxValue.GetValue(), fresh.m_MaxValue.GetValue())
+        .Real(o->m_Offset.GetValue(), fresh.m_Offset.GetValue())
+        .Real(o->m_Gain.GetValue(), fresh.m_Gain.GetValue())
+        .Real(o->m_ScaleDiv.GetValue(), fresh.m_ScaleDiv.GetValue())
+        .Real(o->m_ScaleTic.GetValue(), fresh.m_ScaleTic.GetValue())
+        .Value(o->m_Frame.GetValue(), fresh.m_Frame.GetValue())
+        .Add(o->m_Angle.GetValue() != fresh.m_Angle.GetValue(), 3)
+        .Color(IsBgColorSupported(&o->m_BgColor), o->m_BgColor.GetValue(), fresh.m_BgColor.GetValue())
+        .Color(IsScaleColorSupported(&o->m_ScaleColor), o->m_ScaleColor.GetValue(), fresh.m_ScaleColor.GetValue())
+        .Color(IsNeedleColorSupported(&o->m_NeedleColor), o->m_NeedleColor.GetValue(), fresh.m_NeedleColor.GetValue());
+    bar(&TOGrAnaSMeter::IsBarColor1Supported, o->m_BarColor1, o->m_BarColor1.GetValue() != fresh.m_BarColor1.GetValue(),
+        color);
+    bar(&TOGrAnaSMeter::IsBarColor2Supported, o->m_BarColor2, o->m_BarColor2.GetValue() != fresh.m_BarColor2.GetValue(),
+        color);
+    bar(&TOGrAnaSMeter::IsBarColor3Supported, o->m_BarColor3, o->m_BarColor3.GetValue() != fresh.m_BarColor3.GetValue(),
+        color);
+    bar(&TOGrAnaSMeter::IsBarValue1Supported, o->m_BarValue1,
+        o->m_BarValue1.GetValue() < fresh.m_BarValue1.GetValue() ||
+            o->m_BarValue1.GetValue() > fresh.m_BarValue1.GetValue(),
+        5);
+    bar(&TOGrAnaSMeter::IsBarValue2Supported, o->m_BarValue2,
+        o->m_BarValue2.GetValue() < fresh.m_BarValue2.GetValue() ||
+            o->m_BarValue2.GetValue() > fresh.m_BarValue2.GetValue(),
+        5);
+    bar(&TOGrAnaSMeter::IsIndicatorSupported, o->m_Indicator, o->m_Indicator.GetValue() != fresh.m_Indicator.GetValue(),
+        2);
+    size.Dynamics(*o);
+    return size.Total();
+}
+
+void TOGrAnaSMeter_K700::GetBarValues(const DGrAnaSMeter* o, int colors[3], int& indicator)
+{
+    const bool shown = o->m_ShowBar.GetValue() != 0;
+    colors[0] = shown ? o->m_BarColor1.GetValue() : o->m_BgColor.GetValue();
+    colors[1] = shown ? o->m_BarColor2.GetValue() : o->m_BgColor.GetValue();
+    colors[2] = shown ? o->m_BarColor3.GetValue() : o->m_BgColor.GetValue();
+    indicator = shown ? o->m_Indicator.GetValue() : 0;
+}
+
+int TOGrAnaSMeter_K700::WriteDialValues(TransferMessage* m, DGrAnaSMeter* o, int radius)
+{
+    Terminal* t = GetTerminal();
+    return m->WriteInt(GetFontNumber(o->m_Font)) && m->WriteString(IOAddressToText(o->m_IO)) &&
+                   m->WriteInt(t->GetIOType(o->m_IO)) && m->WriteDouble(o->m_MinValue.GetValue()) &&
+                   m->WriteDouble(o->m_MaxValue.GetValue()) && m->WriteDouble(o->m_ScaleDiv.GetValue()) &&
+                   m->WriteDouble(o->m_ScaleTic.GetValue()) && m->WriteDouble(o->m_Offset.GetValue()) &&
+                   m->WriteDouble(o->m_Gain.GetValue()) && m->WriteInt(o->m_Angle.GetValue()) &&
+                   m->WriteUInt(uint32_t(radius)) && m->WriteInt(o->m_Frame.GetValue())
+               ? 1
+               : 0;
+}
+
+namespace {
+
+// The dial's position as the record carries it: the centre, or the dial
+// square's top-left corner where the model scales symbols.
+DPoint smeterSentPosition(Terminal* t, const DPoint& centre, int radius)
+{
+    return t->SupportsResizableSymbols() == 1 ? DPoint(centre.x - radius, centre.y - radius) : centre;
+}
+
+} // namespace
+
+int TOGrAnaSMeter_K700::Encode(TransferMessage* m, DGrAnaSMeter* o)
+{
+    DRect r;
+    o->GetRect(r);
+    DPoint centre;
+    int radius = 0;
+    ComputeCentre(o, r, centre, radius);
+    const DPoint at = smeterSentPosition(GetTerminal(), centre, radius);
+    if (!m->WriteInt(at.x) || !m->WriteInt(at.y) || !WriteDialValues(m, o, radius) ||
+        !m->WriteUInt(uint32_t(o->m_BgColor.GetValue())) || !m->WriteUInt(uint32_t(o->m_ScaleColor.GetValue())) ||
+        !m->WriteUInt(uint32_t(o->m_NeedleColor.GetValue())))
+        return 0;
+    if (IsBarColor1Supported(&o->m_BarColor1)) {
+        int colors[3] = {0, 0, 0}, indicator = 0;
+        GetBarValues(o, colors, indicator);
+        if (!m->WriteUInt(uint32_t(colors[0])) || !m->WriteUInt(uint32_t(colors[1])) ||
+            !m->WriteUInt(uint32_t(colors[2])) || !m->WriteDouble(o->m_BarValue1.GetValue()) ||
+            !m->WriteDouble(o->m_BarValue2.GetValue()) || !m->WriteUInt(uint32_t(indicator)))
+            return 0;
+    }
+    return m->WriteUInt(uint32_t(o->m_ObjectId.GetValue())) ? 1 : 0;
+}
+
+void TOGrAnaSMeter_K700::ReadDialValues(KeepingReader& read, TransferMessage* m, DGrAnaSMeter* o, DPoint& centre,
+                                        int& radius, bool colors)
+{
+    int v = 0;
+    if (read.Number(v))
+        centre.x = v;
+    if (read.Number(v))
+        centre.y = v;
+    if (read.Number(v))
+        SetFontNumber(o->m_Font, v);
+    CString text;
+    if (read.Text(text)) {
+        CString assigned;
+        o->m_IO.AssignText(assigned, TextToIOAddress(text));
+    }
+    if (read.Number(v))
+        GetTerminal()->SetIOType(o->m_IO, v);
+    for (DDouble* real : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
+                          static_cast<DDouble*>(&o->m_ScaleDiv), static_cast<DDouble*>(&o->m_ScaleTic),
+                          static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)}) {
+        double value = real->GetValue();
+        if (read.Real(value))
+            real->SetValue(value);
+    }
+    if (read.Number(v))
+        o->m_Angle.SetValue(v);
+    // The radius is taken as it comes: an empty field is 0.
+    uint32_t r = 0;
+    if (m->ReadUInt(r))
+        radius = int(std::min<uint32_t>(r, 0x7FFF));
+    if (read.Number(v))
+        o->m_Frame.SetValue(v);
+    if (colors)
+        for (DFColor* color : {static_cast<DFColor*>(&o->m_BgColor), static_cast<DFColor*>(&o->m_ScaleColor),
+                               static_cast<DFColor*>(&o->m_NeedleColor)})
+            if (read.Number(v))
+                color->SetValue(v);
+}
+
+int TOGrAnaSMeter_K700::Decode(TransferMessage* m, DGrAnaSMeter* o)
+{
+    SetDefaults(o);
+    DPoint centre(0, 0);
+    int radius = 30;
+    KeepingReader read(m);
+    ReadDialValues(read, m, o, centre, radius, true);
+    if (IsBarColor1Supported(&o->m_BarColor1)) {
+        int v = 0;
+        for (DFColor* color : {static_cast<DFColor*>(&o->m_BarColor1), static_cast<DFColor*>(&o->m_BarColor2),
+                               static_cast<DFColor*>(&o->m_BarColor3)})
+            if (read.Number(v))
+                color->SetValue(v);
+        for (DDouble* value : {static_cast<DDouble*>(&o->m_BarValue1), static_cast<DDouble*>(&o->m_BarValue2)}) {
+            double real = value->GetValue();
+            if (read.Real(real))
+                value->SetValue(real);
+        }
+        if (read.Number(v))
+            o->m_Indicator.SetValue(v);
+        const int bg = o->m_BgColor.GetValue();
+        o->m_ShowBar.SetValue(o->m_Indicator.GetValue() != DGrAnaSMeter::Needle || o->m_BarColor1.GetValue() != bg ||
+                              o->m_BarColor2.GetValue() != bg || o->m_BarColor3.GetValue() != bg);
+    }
+    int v = 0;
+    if (read.Number(v))
+        o->m_ObjectId.SetValue(v);
+    if (GetTerminal()->SupportsResizableSymbols() == 1) {
+        centre.x += radius;
+        centre.y += radius;
+    }
+    DRect box;
+    if (LayoutMeter(o, box, centre, radius))
+        o->SetRect(box);
+    return 1;
+}
+
+int TOGrAnaSMeter_K300::Encode(TransferMessage* m, DGrAnaSMeter* o)
+{
+    DRect r;
+    o->GetRect(r);
+    DPoint centre;
+    int radius = 0;
+    ComputeCentre(o, r, centre, radius);
+    const DPoint at = smeterSentPosition(GetTerminal(), centre, radius);
+    return m->WriteInt(at.x) && m->WriteInt(at.y) && WriteDialValues(m, o, radius) &&
+                   m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+               ? 1
+               : 0;
+}
+
+int TOGrAnaSMeter_K300::Decode(TransferMessage* m, DGrAnaSMeter* o)
+{
+    SetDefaults(o);
+    DPoint centre(0, 0);
+    int radius = 30;
+    KeepingReader read(m);
+    ReadDialValues(read, m, o, centre, radius, false);
+    int v = 0;
+    if (read.Number(v))
+        o->m_ObjectId.SetValue(v);
+    DRect box;
+    if (!LayoutMeter(o, box, centre, radius))
+        return 1;
+    if (GetTerminal()->SupportsResizableSymbols() == 1)
+        box.Offset(DPoint(radius, radius));
+    o->SetRect(box);
+    return 1;
+}
+
+void TOGrAnaSMeter_K700::Draw(DGrAnaSMeter* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    DRect r;
+    o->GetRect(r);
+    o->SetRect(r); // fitted first
+    o->GetRect(r);
+    DPoint c;
+    int radius = 0;
+    DRect box;
+    if (!ComputeCentre(o, r, c, radius) || !LayoutMeter(o, box, c, radius))
+        return;
+    int colors[3] = {0, 0, 0}, indicator = 0;
+    GetBarValues(o, colors, indicator);
+    d->DrawSpeedometerAC(c.x, c.y, box.left, box.top, box.right, box.bottom, radius, o->m_Angle.GetValue(),
+                         float(o->m_MinValue.GetValue()), float(o->m_MaxValue.GetValue()),
+                         float(o->m_ScaleDiv.GetValue()), float(o->m_ScaleTic.GetValue()), o->m_Frame.GetValue(), 1, 1,
+                         GetFontNumber(o->m_Font), PreviewColor(o->m_BgColor), PreviewColor(o->m_ScaleColor),
+                         PreviewColor(o->m_NeedleColor), colors[0], colors[1], colors[2],
+                         float(o->m_BarValue1.GetValue()), float(o->m_BarValue2.GetValue()), indicator);
+}
+
+void TOGrAnaSMeter_K300::Draw(DGrAnaSMeter* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    DRect r;
+    o->GetRect(r);
+    o->SetRect(r); // fitted first
+    o->GetRect(r);
+    DPoint c;
+    int radius = 0;
+    if (!ComputeCentre(o, r, c, radius))
+        return;
+    DRect box;
+    int font = 0;
+    if (!d->LayoutSpeedometerA(c.x - radius, c.y - radius, radius, o->m_Angle.GetValue(), o->m_Frame.GetValue(),
+                               box.left, box.top, box.right, box.bottom, font))
+        return;
+    SetFontNumber(o->m_Font, font);
+    d->DrawSpeedometerA(c.x, c.y, box.left, box.top, box.right, box.bottom, radius, o->m_Angle.GetValue(),
+                        float(o->m_MinValue.GetValue()), float(o->m_MaxValue.GetValue()),
+                        float(o->m_ScaleDiv.GetValue()), float(o->m_ScaleTic.GetValue()), o->m_Frame.GetValue(), 1, 1,
+                        font);
 }

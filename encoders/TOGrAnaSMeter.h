@@ -15,6 +15,7 @@ class DEnumerated;
 class DFColor;
 class DGrAnaSMeter;
 class DIOValue;
+class KeepingReader;
 struct DPoint;
 struct DRect;
 
@@ -95,10 +96,91 @@ public:
     virtual bool LayoutMeter(const DGrAnaSMeter* object, DRect& out, const DPoint& centre, int radius);
     // The smallest side: room for the scale labels on both sides.
     virtual int GetMinimumSide(const DGrAnaSMeter* object);
+    // The K-series models keep the dial's scale font in the object.
+    void StoreScaleFont(const DGrAnaSMeter* object, int font);
 
 protected:
     // The margin of the frame inside the rectangle.
     virtual int GetFrameMargin(const DGrAnaSMeter* object);
+};
+
+// The dial box of a K-series speedometer on a model that cannot scale
+// symbols: the arc of `angle` degrees symmetric about the upward direction
+// with its lowest start point, the whole circle's width from half a turn
+// on, 4 more on every side framed (7 at the bottom); the scale font from
+// the diameter. Angles in the colour library's third-degree units.
+void SpeedometerDialBox(int cx, int cy, int r, int angle, int frame, int& left, int& top, int& right, int& bottom,
+                        int& font);
+
+// The K-series colour models: the dial from the rectangle in the colour
+// library's geometry (or the library's layout where the model scales
+// symbols), a scale font, colours, and the size by difference.
+class TOGrAnaSMeter_K700 : public TOGrAnaSMeter {
+public:
+    using TOGrAnaSMeter::TOGrAnaSMeter;
+
+    int GetSize(const DBase* object) override;
+    int IsNeedleColorSupported(const DDataField*) override;
+    int IsScaleColorSupported(const DDataField*) override;
+    int IsBgColorSupported(const DDataField*) override;
+    void SetDefaults(DGrAnaSMeter* object) override;
+    // The dial's centre (its top-left corner where the model scales
+    // symbols), scale font, values, radius, frame and colours; the bar
+    // fields where the model has them.
+    int Encode(TransferMessage* message, DGrAnaSMeter* object) override;
+    // From the defaults, a radius of 30 until one is read (an empty radius
+    // is 0); the object takes the received dial's box.
+    int Decode(TransferMessage* message, DGrAnaSMeter* object) override;
+    void Draw(DGrAnaSMeter* object) override;
+    bool ComputeCentre(const DGrAnaSMeter* object, const DRect& r, DPoint& centre, int& radius) override;
+    // Also keeps the layout's scale font in the object.
+    bool LayoutMeter(const DGrAnaSMeter* object, DRect& out, const DPoint& centre, int radius) override;
+    // Room for the colour library's labels, and 24 more for a bar.
+    int GetMinimumSide(const DGrAnaSMeter* object) override;
+
+protected:
+    // The bar colours and indicator the terminal gets: the object's when
+    // the bar is shown, else the background three times and the needle.
+    void GetBarValues(const DGrAnaSMeter* object, int colors[3], int& indicator);
+    // The fields from the address to the frame, with the radius.
+    int WriteDialValues(TransferMessage* message, DGrAnaSMeter* object, int radius);
+    // Reads the same fields; the radius stays as it is until a field comes.
+    void ReadDialValues(KeepingReader& read, TransferMessage* message, DGrAnaSMeter* object, DPoint& centre,
+                        int& radius, bool colors);
+};
+
+// The firmware 6 models: the bar fields.
+class TOGrAnaSMeter_K700_600 : public TOGrAnaSMeter_K700 {
+public:
+    using TOGrAnaSMeter_K700::TOGrAnaSMeter_K700;
+
+    int IsIndicatorSupported(const DDataField*) override { return 1; }
+    int IsBarValue2Supported(const DDataField*) override { return 1; }
+    int IsBarValue1Supported(const DDataField*) override { return 1; }
+    int IsBarColor3Supported(const DDataField*) override { return 1; }
+    int IsBarColor2Supported(const DDataField*) override { return 1; }
+    int IsBarColor1Supported(const DDataField*) override { return 1; }
+    int IsShowBarSupported(const DDataField*) override { return 1; }
+};
+
+// Black and grey bands.
+class TOGrAnaSMeter_TALVEN41_420 : public TOGrAnaSMeter_K700_600 {
+public:
+    using TOGrAnaSMeter_K700_600::TOGrAnaSMeter_K700_600;
+
+    void SetDefaults(DGrAnaSMeter* object) override;
+};
+
+// The monochrome models: no frame by default, no colours in the record,
+// the monochrome preview.
+class TOGrAnaSMeter_K300 : public TOGrAnaSMeter_K700 {
+public:
+    using TOGrAnaSMeter_K700::TOGrAnaSMeter_K700;
+
+    void SetDefaults(DGrAnaSMeter* object) override;
+    int Encode(TransferMessage* message, DGrAnaSMeter* object) override;
+    int Decode(TransferMessage* message, DGrAnaSMeter* object) override;
+    void Draw(DGrAnaSMeter* object) override;
 };
 
 // The speedometer encoder of the current terminal; null without one.

@@ -1,11 +1,18 @@
 #include "encoders/TOGrAnaSlide.h"
 
+#include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
+#include "platform/base/CLocale.h"
 #include "project/Globals.h"
+#include "render/DrawLibBGeometry.h"
+#include "render/TerminalDrawing.h"
+#include "screenobjects/DGeometry.h"
 #include "screenobjects/DGrAnaSlide.h"
 #include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
 
 #include <algorithm>
+#include <cstdint>
 
 TOGrAnaSlide* GetCurrentAnaSlideEncoder()
 {
@@ -96,4 +103,369 @@ void TOGrAnaSlide::SetRect(DGrAnaSlide* o, const DRect& r)
     if (fitted.Height() < minHeight)
         fitted.SetHeight(minHeight);
     o->DGrObject::SetRect(fitted);
+}
+
+// ----- record
+
+int TOGrAnaSlide::Write(TransferMessage* message, DBase* object)
+{
+    auto* o = dynamic_cast<DGrAnaSlide*>(object);
+    return o ? WriteRecord(message, o) : 0;
+}
+
+int TOGrAnaSlide::Read(TransferMessage* message, DBase* object)
+{
+    auto* o = dynamic_cast<DGrAnaSlide*>(object);
+    return o ? ReadRecord(message, o) : 0;
+}
+
+int TOGrAnaSlide::DirectionToCode(int direction) { return direction == DGrAnaSlide::Right ? 1 : 0; }
+
+int TOGrAnaSlide::CodeToDirection(int code) { return code == 1 ? DGrAnaSlide::Right : DGrAnaSlide::Up; }
+
+int TOGrAnaSlide::WriteValues(TransferMessage* m, DGrAnaSlide* o)
+{
+    Terminal* t = GetTerminal();
+    return m->WriteString(IOAddressToText(o->m_IO)) && m->WriteInt(t ? t->GetIOType(o->m_IO) : 0) &&
+                   m->WriteDouble(o->m_MinValue.GetValue()) && m->WriteDouble(o->m_MaxValue.GetValue()) &&
+                   m->WriteDouble(o->m_ScaleDiv.GetValue()) && m->WriteDouble(o->m_ScaleTic.GetValue()) &&
+                   m->WriteDouble(o->m_Offset.GetValue()) && m->WriteDouble(o->m_Gain.GetValue())
+               ? 1
+               : 0;
+}
+
+int TOGrAnaSlide::WriteRecord(TransferMessage* m, DGrAnaSlide* o)
+{
+    int l = 0, t = 0, r = 0, b = 0;
+    GetSliderRect(o, l, t, r, b);
+    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->GetRight()) &&
+                   m->WriteInt(o->GetBottom()) && m->WriteInt(l) && m->WriteInt(t) && m->WriteInt(r) &&
+                   m->WriteInt(b) && WriteValues(m, o) && m->WriteInt(DirectionToCode(o->m_Direction.GetValue())) &&
+                   m->WriteInt(o->m_Man.GetValue() ? 1 : 0) && m->WriteInt(o->m_Frame.GetValue())
+               ? 1
+               : 0;
+}
+
+int TOGrAnaSlide::ReadRecord(TransferMessage* m, DGrAnaSlide* o)
+{
+    auto number = [m] {
+        int32_t v = 0;
+        m->ReadInt(v);
+        return v;
+    };
+    o->SetX(number());
+    o->SetY(number());
+    o->SetRight(number());
+    o->SetBottom(number());
+    for (int i = 0; i < 4; ++i)
+        number(); // the groove follows from the rectangle
+    CString text, assigned;
+    m->ReadString(text);
+    o->m_IO.AssignText(assigned, TextToIOAddress(text));
+    const int type = number();
+    if (Terminal* t = GetTerminal())
+        t->SetIOType(o->m_IO, type);
+    for (DDouble* value : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
+                           static_cast<DDouble*>(&o->m_ScaleDiv), static_cast<DDouble*>(&o->m_ScaleTic),
+                           static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)}) {
+        double v = 0;
+        m->ReadDouble(v);
+        value->SetValue(v);
+    }
+    o->m_Direction.SetValue(CodeToDirection(number()));
+    o->m_Man.SetValue(number() != 0);
+    o->m_Frame.SetValue(number());
+    return 1;
+}
+
+// ----- groove area and preview
+
+void TOGrAnaSlide::GetSliderRect(const DGrAnaSlide* o, int& left, int& top, int& right, int& bottom)
+{
+    int w = 0, h = 0;
+    GetFontCellSizeB(0, w, h);
+    const int n =
+        int(std::max(CFormat("%g", o->m_MinValue.GetValue()).size(), CFormat("%g", o->m_MaxValue.GetValue()).size()));
+    const bool scale = o->m_ScaleDiv.GetValue() != 0.0;
+    const bool framed = o->m_Frame.GetValue() != DFFrame::NoFrame;
+    if (o->m_Direction.GetValue() == DGrAnaSlide::Right) {
+        int a = uint8_t(scale ? w * n / 2 : 0);
+        a = uint8_t(std::max(a, 7) + (framed ? 5 : 0));
+        left = o->GetX() + a;
+        right = o->GetRight() - a;
+        top = o->GetY() + 3 + (scale ? h : 0) + (framed ? 6 : scale ? 1 : -1);
+        bottom = o->GetBottom() - (framed ? 6 : 0);
+    } else {
+        const int a = uint8_t((scale ? w * n + 3 : 2) + (framed ? 5 : 0));
+        left = o->GetX() + a;
+        right = o->GetRight() - (framed ? 6 : 0);
+        top = o->GetY() + 7 + (framed ? 6 : 0);
+        bottom = o->GetBottom() - 7 - (framed ? 6 : 0);
+    }
+}
+
+int TOGrAnaSlide::HasRealScale(const DGrAnaSlide* o) const
+{
+    return o->m_Offset.GetValue() != 0.0 || o->m_Gain.GetValue() != 1.0 || !o->m_IO.HasWordDatatype() ? 1 : 0;
+}
+
+void TOGrAnaSlide::Draw(DGrAnaSlide* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    int l = 0, t = 0, r = 0, b = 0;
+    GetSliderRect(o, l, t, r, b);
+    const bool right = o->m_Direction.GetValue() == DGrAnaSlide::Right;
+    const bool framed = o->m_Frame.GetValue() != DFFrame::NoFrame;
+    const float min = float(o->m_MinValue.GetValue()), max = float(o->m_MaxValue.GetValue());
+    const float tic = float(o->m_ScaleTic.GetValue()), division = float(o->m_ScaleDiv.GetValue());
+    const int orientation = right ? 2 : 0;
+    if (HasRealScale(o))
+        d->DrawScaleFloatB(l, t, r, b, orientation, min, max, tic, division);
+    else
+        d->DrawScaleB(l, t, r, b, orientation, int(min), int(max), int(tic), int(division));
+    if (right) {
+        if (framed) {
+            d->DrawRectangleB(l - 8, t, r + 8, b);
+            d->SetLinePatternB(1);
+            d->FillBoxB(l - 7, t + 1, r + 7, b - 1);
+            d->SetLinePatternB(0);
+            d->DrawFrame3DB(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom());
+        }
+        const int m = (t + b) / 2;
+        d->DrawRectangleB(l, m - 1, r, m + 1);
+        d->DrawLineB(l + 1, m, r - 1, m);
+        d->DrawSliderKnobB(l - 7, t, l + 7, b, 0);
+    } else {
+        if (framed) {
+            d->SetLinePatternB(1);
+            d->FillBoxB(l + 1, t - 7, r - 1, b + 7);
+            d->SetLinePatternB(0);
+            d->DrawRectangleB(l, t - 8, r, b + 8);
+            d->DrawFrame3DB(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom());
+        }
+        const int m = (l + r) / 2;
+        d->DrawRectangleB(m - 1, t, m + 1, b);
+        d->DrawLineB(m, t + 1, m, b - 1);
+        d->DrawSliderKnobB(l, b - 7, r, b + 7, 1);
+    }
+}
+
+void TOGrAnaSlide_110::GetSliderRect(const DGrAnaSlide* o, int& left, int& top, int& right, int& bottom)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d) {
+        TOGrAnaSlide::GetSliderRect(o, left, top, right, bottom);
+        return;
+    }
+    d->LayoutSliderB(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), o->m_Frame.GetValue(),
+                     DirectionToCode(o->m_Direction.GetValue()), float(o->m_MinValue.GetValue()),
+                     float(o->m_MaxValue.GetValue()), float(o->m_ScaleDiv.GetValue()), left, top, right, bottom);
+}
+
+void TOGrAnaSlide_110::Draw(DGrAnaSlide* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    int l = 0, t = 0, r = 0, b = 0;
+    GetSliderRect(o, l, t, r, b);
+    d->DrawSliderB(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), l, t, r, b, float(o->m_MinValue.GetValue()),
+                   float(o->m_MaxValue.GetValue()), float(o->m_ScaleTic.GetValue()), float(o->m_ScaleDiv.GetValue()),
+                   DirectionToCode(o->m_Direction.GetValue()), o->m_Frame.GetValue(), 1, HasRealScale(o));
+}
+
+// ----- K series
+
+int TOGrAnaSlide_K700::IsButtonColorApplicable(const DDataField*) { return GetTerminal()->IsColor(); }
+int TOGrAnaSlide_K700::IsScaleColorApplicable(const DDataField*) { return GetTerminal()->IsColor(); }
+int TOGrAnaSlide_K700::IsBgColorApplicable(const DDataField*) { return GetTerminal()->IsColor(); }
+int TOGrAnaSlide_K700::CheckButtonColor(const DFColor& color) { return GetTerminal()->ValidateColor(color); }
+int TOGrAnaSlide_K700::CheckScaleColor(const DFColor& color) { return GetTerminal()->ValidateColor(color); }
+int TOGrAnaSlide_K700::CheckBgColor(const DFColor& color) { return GetTerminal()->ValidateColor(color); }
+
+void TOGrAnaSlide_K700::SetDefaults(DGrAnaSlide* o)
+{
+    TOGrAnaSlide_110::SetDefaults(o);
+    Terminal* t = GetTerminal();
+    o->m_Frame.SetValue(DFFrame::Raised);
+    o->m_BgColor.SetValue(t->GetDefaultColor1());
+    o->m_ScaleColor.SetValue(t->GetDefaultColor2());
+    o->m_ButtonColor.SetValue(t->GetDefaultColor9());
+    o->m_SecurityLevel.SetValue(0);
+}
+
+void TOGrAnaSlide_K300::SetDefaults(DGrAnaSlide* o)
+{
+    TOGrAnaSlide_K700::SetDefaults(o);
+    o->m_Direction.SetValue(DGrAnaSlide::Right);
+}
+
+int TOGrAnaSlide_K700::GetSize(const DBase* object)
+{
+    DifferenceSize size(GetTerminal());
+    auto* o = dynamic_cast<const DGrAnaSlide*>(object);
+    if (!o)
+        return size.Total();
+    const DGrAnaSlide fresh;
+    size.Coordinate(o->GetX(), fresh.GetX())
+        .Coordinate(o->GetY(), fresh.GetY())
+        .Coordinate(o->GetRight(), fresh.GetRight())
+        .Coordinate(o->GetBottom(), fresh.GetBottom())
+        .Add(o->m_Font.GetText() != fresh.m_Font.GetText(), 2)
+        .Address(o->m_IO, fresh.m_IO)
+        .Real(o->m_MinValue.GetValue(), fresh.m_MinValue.GetValue())
+        .Real(o->m_MaxValue.GetValue(), fresh.m_MaxValue.GetValue())
+        .Real(o->m_Offset.GetValue(), fresh.m_Offset.GetValue())
+        .Real(o->m_Gain.GetValue(), fresh.m_Gain.GetValue())
+        .Real(o->m_ScaleDiv.GetValue(), fresh.m_ScaleDiv.GetValue())
+        .Real(o->m_ScaleTic.GetValue(), fresh.m_ScaleTic.GetValue())
+        .Value(o->m_Frame.GetValue(), fresh.m_Frame.GetValue())
+        .Value(o->m_Man.GetValue(), fresh.m_Man.GetValue())
+        .Value(o->m_Direction.GetValue(), fresh.m_Direction.GetValue())
+        .Color(IsBgColorApplicable(&o->m_BgColor), o->m_BgColor.GetValue(), fresh.m_BgColor.GetValue())
+        .Color(IsScaleColorApplicable(&o->m_ScaleColor), o->m_ScaleColor.GetValue(), fresh.m_ScaleColor.GetValue())
+        .Color(IsButtonColorApplicable(&o->m_ButtonColor), o->m_ButtonColor.GetValue(), fresh.m_ButtonColor.GetValue())
+        .Add(GetTerminal()->GetSecurityLevelField() &&
+                 o->m_SecurityLevel.GetValue() != fresh.m_SecurityLevel.GetValue(),
+             3)
+        .Dynamics(*o);
+    return size.Total();
+}
+
+int TOGrAnaSlide_K700::WriteKRecord(TransferMessage* m, DGrAnaSlide* o, bool colors)
+{
+    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->GetRight()) &&
+                   m->WriteInt(o->GetBottom()) && m->WriteInt(GetFontNumber(o->m_Font)) && WriteValues(m, o) &&
+                   m->WriteInt(DirectionToCode(o->m_Direction.GetValue())) &&
+                   m->WriteInt(o->m_Man.GetValue() ? 1 : 0) && m->WriteInt(o->m_Frame.GetValue()) &&
+                   (!colors || (m->WriteUInt(uint32_t(o->m_BgColor.GetValue())) &&
+                                m->WriteUInt(uint32_t(o->m_ScaleColor.GetValue())) &&
+                                m->WriteUInt(uint32_t(o->m_ButtonColor.GetValue())))) &&
+                   m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue())) &&
+                   m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+               ? 1
+               : 0;
+}
+
+void TOGrAnaSlide_K700::ReadKRecord(TransferMessage* m, DGrAnaSlide* o, bool colors)
+{
+    SetDefaults(o);
+    KeepingReader r(m);
+    int v = 0;
+    if (r.Number(v))
+        o->SetX(v);
+    if (r.Number(v))
+        o->SetY(v);
+    if (r.Number(v))
+        o->SetRight(v);
+    if (r.Number(v))
+        o->SetBottom(v);
+    if (r.Number(v))
+        SetFontNumber(o->m_Font, v);
+    CString text;
+    if (r.Text(text)) {
+        CString assigned;
+        o->m_IO.AssignText(assigned, TextToIOAddress(text));
+    }
+    if (r.Number(v))
+        if (Terminal* t = GetTerminal())
+            t->SetIOType(o->m_IO, v);
+    for (DDouble* real : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
+                          static_cast<DDouble*>(&o->m_ScaleDiv), static_cast<DDouble*>(&o->m_ScaleTic),
+                          static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)}) {
+        double value = real->GetValue();
+        if (r.Real(value))
+            real->SetValue(value);
+    }
+    if (r.Number(v))
+        o->m_Direction.SetValue(CodeToDirection(v));
+    if (r.Number(v))
+        o->m_Man.SetValue(v != 0);
+    if (r.Number(v))
+        o->m_Frame.SetValue(v);
+    if (colors)
+        for (DFColor* color : {static_cast<DFColor*>(&o->m_BgColor), static_cast<DFColor*>(&o->m_ScaleColor),
+                               static_cast<DFColor*>(&o->m_ButtonColor)})
+            if (r.Number(v))
+                color->SetValue(v);
+    if (r.Number(v))
+        o->m_SecurityLevel.SetValue(v);
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+}
+
+int TOGrAnaSlide_K700::WriteRecord(TransferMessage* m, DGrAnaSlide* o) { return WriteKRecord(m, o, true); }
+
+int TOGrAnaSlide_K700::ReadRecord(TransferMessage* m, DGrAnaSlide* o)
+{
+    ReadKRecord(m, o, true);
+    return 1;
+}
+
+int TOGrAnaSlide_K300::WriteRecord(TransferMessage* m, DGrAnaSlide* o) { return WriteKRecord(m, o, false); }
+
+int TOGrAnaSlide_K300::ReadRecord(TransferMessage* m, DGrAnaSlide* o)
+{
+    ReadKRecord(m, o, false);
+    return 1;
+}
+
+void TOGrAnaSlide_K700::SetRect(DGrAnaSlide* o, const DRect& r)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    int W = r.Width(), H = r.Height();
+    // Each pass widens or heightens by what the groove lacks (at least a
+    // pixel); a layout that never gives room ends after a bounded number.
+    for (int pass = 0; d && pass < 256; ++pass) {
+        int l = 0, t = 0, gr = 0, gb = 0, font = 0;
+        d->LayoutSliderAC(1, 1, W, H, l, t, gr, gb, font, float(o->m_MinValue.GetValue()),
+                          float(o->m_MaxValue.GetValue()), DirectionToCode(o->m_Direction.GetValue()),
+                          float(o->m_ScaleDiv.GetValue()), o->m_Frame.GetValue());
+        if (gr - 6 <= l)
+            W += l - gr + 7;
+        else if (gb - 6 <= t)
+            H += t - gb + 7;
+        else
+            break;
+    }
+    DRect fitted = r;
+    if (fitted.Width() < W)
+        fitted.SetWidth(W);
+    if (fitted.Height() < H)
+        fitted.SetHeight(H);
+    o->DGrObject::SetRect(fitted);
+}
+
+void TOGrAnaSlide_K700::Draw(DGrAnaSlide* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    int l = 0, t = 0, r = 0, b = 0, font = 0;
+    const float min = float(o->m_MinValue.GetValue()), max = float(o->m_MaxValue.GetValue());
+    const int direction = DirectionToCode(o->m_Direction.GetValue());
+    d->LayoutSliderAC(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), l, t, r, b, font, min, max, direction,
+                      float(o->m_ScaleDiv.GetValue()), o->m_Frame.GetValue());
+    SetFontNumber(o->m_Font, font);
+    d->DrawSliderAC(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), l, t, r, b, font, min, max,
+                    float(o->m_ScaleTic.GetValue()), float(o->m_ScaleDiv.GetValue()), direction, o->m_Frame.GetValue(),
+                    1, PreviewColor(o->m_BgColor), PreviewColor(o->m_ScaleColor), PreviewColor(o->m_ButtonColor));
+}
+
+void TOGrAnaSlide_K300::Draw(DGrAnaSlide* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    int l = 0, t = 0, r = 0, b = 0, font = 0;
+    const float min = float(o->m_MinValue.GetValue()), max = float(o->m_MaxValue.GetValue());
+    const int direction = DirectionToCode(o->m_Direction.GetValue());
+    d->LayoutSliderA(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), l, t, r, b, font, min, max, direction,
+                     float(o->m_ScaleDiv.GetValue()), o->m_Frame.GetValue());
+    SetFontNumber(o->m_Font, font);
+    d->DrawSliderA(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), l, t, r, b, font, min, max,
+                   float(o->m_ScaleTic.GetValue()), float(o->m_ScaleDiv.GetValue()), direction, o->m_Frame.GetValue(),
+                   1);
 }

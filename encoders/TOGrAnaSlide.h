@@ -1,9 +1,9 @@
 #pragma once
-// The slider encoder's base: what a new slider starts with and its default
-// size, the fields a model has, their checks, the check of the whole object
-// and the smallest rectangle a slider may have. The record, the terminal
-// size, the drawing and the later forms are added with the encoder's model
-// classes; until then no model creates it.
+// The slider encoders: what a new slider starts with and its default size,
+// the fields a model has, their checks, the check of the whole object, the
+// "SL" record, the terminal size, the groove area, the fitting of the
+// rectangle and the preview. The VOX90 models send the groove area; the
+// K-series models a scale font, colours and the security level.
 
 #include "encoders/TOGrObject.h"
 
@@ -18,6 +18,10 @@ struct DRect;
 class TOGrAnaSlide : public TOGrObject {
 public:
     using TOGrObject::TOGrObject;
+
+    int Write(TransferMessage* message, DBase* object) override;
+    int Read(TransferMessage* message, DBase* object) override;
+    int GetSize(const DBase*) override { return 40; }
 
     const char* GetRecordCode() override { return "SL"; }
     // 120 x 35 for a slider to the right, 40 x 100 for one upwards.
@@ -54,6 +58,72 @@ public:
     // high (11 with a scale, 10 more framed); upwards at least 24 high and
     // wide enough for the maximum's label and the button (6 more framed).
     virtual void SetRect(DGrAnaSlide* object, const DRect& r);
+
+    // ----- record and preview
+    virtual int WriteRecord(TransferMessage* message, DGrAnaSlide* object);
+    virtual int ReadRecord(TransferMessage* message, DGrAnaSlide* object);
+    // The groove and scale area inside the object rectangle: room for the
+    // limit labels (font 0 of the VOX90 drawing) and the frame.
+    virtual void GetSliderRect(const DGrAnaSlide* object, int& left, int& top, int& right, int& bottom);
+    // Scale, frame, groove and the knob at the minimum end.
+    virtual void Draw(DGrAnaSlide* object);
+    // The record's direction code: 1 to the right, else 0.
+    static int DirectionToCode(int direction);
+    static int CodeToDirection(int code);
+
+protected:
+    int HasRealScale(const DGrAnaSlide* object) const;
+    // The fields from the address to the scale tic.
+    int WriteValues(TransferMessage* message, DGrAnaSlide* object);
+};
+
+// The VOX90_110: groove area and preview from the drawing library.
+class TOGrAnaSlide_110 : public TOGrAnaSlide {
+public:
+    using TOGrAnaSlide::TOGrAnaSlide;
+
+    // The library's layout, which also measures the division's label
+    // upwards; the own rule without a drawing library.
+    void GetSliderRect(const DGrAnaSlide* object, int& left, int& top, int& right, int& bottom) override;
+    void Draw(DGrAnaSlide* object) override;
+};
+
+// The K-series colour models.
+class TOGrAnaSlide_K700 : public TOGrAnaSlide_110 {
+public:
+    using TOGrAnaSlide_110::TOGrAnaSlide_110;
+
+    // Only what differs from a new slider takes room.
+    int GetSize(const DBase* object) override;
+    int IsButtonColorApplicable(const DDataField*) override;
+    int IsScaleColorApplicable(const DDataField*) override;
+    int IsBgColorApplicable(const DDataField*) override;
+    int CheckButtonColor(const DFColor& color) override;
+    int CheckScaleColor(const DFColor& color) override;
+    int CheckBgColor(const DFColor& color) override;
+    void SetDefaults(DGrAnaSlide* object) override;
+    int WriteRecord(TransferMessage* message, DGrAnaSlide* object) override;
+    // Starts from the defaults; an empty field keeps its default.
+    int ReadRecord(TransferMessage* message, DGrAnaSlide* object) override;
+    void Draw(DGrAnaSlide* object) override;
+    // Widens, then heightens the rectangle until the library's groove area
+    // has room (without a drawing library the rectangle is taken as is).
+    void SetRect(DGrAnaSlide* object, const DRect& r) override;
+
+protected:
+    int WriteKRecord(TransferMessage* message, DGrAnaSlide* object, bool colors);
+    void ReadKRecord(TransferMessage* message, DGrAnaSlide* object, bool colors);
+};
+
+// The monochrome K-series models: sliders to the right, no colours.
+class TOGrAnaSlide_K300 : public TOGrAnaSlide_K700 {
+public:
+    using TOGrAnaSlide_K700::TOGrAnaSlide_K700;
+
+    void SetDefaults(DGrAnaSlide* object) override;
+    int WriteRecord(TransferMessage* message, DGrAnaSlide* object) override;
+    int ReadRecord(TransferMessage* message, DGrAnaSlide* object) override;
+    void Draw(DGrAnaSlide* object) override;
 };
 
 // The slider encoder of the current terminal; null without one.

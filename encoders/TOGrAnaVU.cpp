@@ -1,9 +1,18 @@
 #include "encoders/TOGrAnaVU.h"
 
+#include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "project/Globals.h"
+#include "render/DrawLibBGeometry.h"
+#include "render/RasterGeometry.h"
+#include "render/TerminalDrawing.h"
+#include "screenobjects/DGeometry.h"
 #include "screenobjects/DGrAnaMeters.h"
+#include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
+
+#include <cstdint>
 
 TOGrAnaVU* GetCurrentAnaVUEncoder()
 {
@@ -79,10 +88,336 @@ void TOGrAnaVU::SetDefaults(DGrAnaVU* o)
 
 void TOGrAnaVU::SetRect(DGrAnaVU* o, const DRect& r)
 {
-    const int minWidth =
-        6 * GeneralNumberLength(o->m_MaxValue.GetValue()) + 12 + (o->m_Frame.GetValue() != DFFrame::NoFrame ? 4 : 0);
+    const bool framed = o->m_Frame.GetValue() != DFFrame::NoFrame;
+    const int minWidth = uint8_t(6 * (GeneralNumberLength(o->m_MaxValue.GetValue()) + 2)) + (framed ? 4 : 0);
     DRect fitted = r;
     if (fitted.Width() < minWidth)
         fitted.SetWidth(minWidth);
+    TerminalDrawing* d = GetTerminalDrawing();
+    const int W = ModelDisplayWidth(GetTerminal()), H = ModelDisplayHeight(GetTerminal());
+    // Every pass moves an edge towards the display's border or changes
+    // nothing, which ends the passes.
+    for (bool changed = d != nullptr; changed;) {
+        changed = false;
+        int d1 = 0, d2 = 0, d3 = 0, d4 = 0;
+        d->LayoutVUMeterB(fitted.left, fitted.top, fitted.right, fitted.bottom, d1, d2, d3, d4, o->m_Frame.GetValue(),
+                          float(o->m_MinValue.GetValue()), float(o->m_MaxValue.GetValue()));
+        const int span = uint8_t(int(float(d3 - d1) * 0.88235295f));
+        const int swing = MulSinB(span + 2, 708);
+        if (d3 <= d1) {
+            if (fitted.right < W - 1)
+                ++fitted.right, changed = true;
+            else if (fitted.left > 0)
+                --fitted.left, changed = true;
+        }
+        if (d4 <= d2 || d4 <= d2 + span + swing + 2) {
+            if (fitted.bottom < H - 1)
+                ++fitted.bottom, changed = true;
+            else if (fitted.top > 0)
+                --fitted.top, changed = true;
+        }
+    }
     o->DGrObject::SetRect(fitted);
+}
+
+// ----- record
+
+int TOGrAnaVU::Write(TransferMessage* message, DBase* object)
+{
+    auto* o = dynamic_cast<DGrAnaVU*>(object);
+    return o ? WriteRecord(message, o) : 0;
+}
+
+int TOGrAnaVU::Read(TransferMessage* message, DBase* object)
+{
+    auto* o = dynamic_cast<DGrAnaVU*>(object);
+    return o ? ReadRecord(message, o) : 0;
+}
+
+int TOGrAnaVU::ValueFormToCode(int form) { return form == DFValueForm::Logarithmic ? 1 : 0; }
+
+int TOGrAnaVU::CodeToValueForm(int code) { return code == 1 ? DFValueForm::Logarithmic : DFValueForm::Linear; }
+
+void TOGrAnaVU::GetDialRect(const DGrAnaVU* o, int& left, int& top, int& right, int& bottom)
+{
+    int w = 0, h = 0;
+    GetFontCellSizeB(0, w, h);
+    const int n = GetScaleLabelWidthB(o->m_MinValue.GetValue(), o->m_MaxValue.GetValue(), 0);
+    const int g = uint8_t(w * n / 2 + 4);
+    DRect r(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom());
+    if (o->m_Frame.GetValue() != DFFrame::NoFrame) {
+        r.left += 2;
+        r.top += 2;
+        r.right -= 2;
+        r.bottom -= 2;
+    }
+    left = r.left + g;
+    right = r.right - g;
+    top = r.top + 11;
+    bottom = r.bottom - (r.bottom - r.top) * 20 / 100;
+}
+
+int TOGrAnaVU::WriteValues(TransferMessage* m, DGrAnaVU* o)
+{
+    Terminal* t = GetTerminal();
+    return m->WriteString(IOAddressToText(o->m_IO)) && m->WriteInt(t ? t->GetIOType(o->m_IO) : 0) &&
+                   m->WriteDouble(o->m_MinValue.GetValue()) && m->WriteDouble(o->m_MaxValue.GetValue()) &&
+                   m->WriteDouble(o->m_ScaleDiv.GetValue()) && m->WriteDouble(o->m_ScaleTic.GetValue()) &&
+                   m->WriteDouble(o->m_Offset.GetValue()) && m->WriteDouble(o->m_Gain.GetValue())
+               ? 1
+               : 0;
+}
+
+int TOGrAnaVU::WriteRecord(TransferMessage* m, DGrAnaVU* o)
+{
+    int l = 0, t = 0, r = 0, b = 0;
+    GetDialRect(o, l, t, r, b);
+    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->GetRight()) &&
+                   m->WriteInt(o->GetBottom()) && m->WriteInt(l) && m->WriteInt(t) && m->WriteInt(r) &&
+                   m->WriteInt(b) && WriteValues(m, o) && m->WriteInt(ValueFormToCode(o->m_ValueForm.GetValue())) &&
+                   m->WriteInt(o->m_Frame.GetValue())
+               ? 1
+               : 0;
+}
+
+int TOGrAnaVU::ReadRecord(TransferMessage* m, DGrAnaVU* o)
+{
+    auto number = [m] {
+        int32_t v = 0;
+        m->ReadInt(v);
+        return v;
+    };
+    o->SetX(number());
+    o->SetY(number());
+    o->SetRight(number());
+    o->SetBottom(number());
+    for (int i = 0; i < 4; ++i)
+        number(); // the dial follows from the rectangle
+    CString text, assigned;
+    m->ReadString(text);
+    o->m_IO.AssignText(assigned, TextToIOAddress(text));
+    const int type = number();
+    if (Terminal* t = GetTerminal())
+        t->SetIOType(o->m_IO, type);
+    for (DDouble* value : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
+                           static_cast<DDouble*>(&o->m_ScaleDiv), static_cast<DDouble*>(&o->m_ScaleTic),
+                           static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)}) {
+        double v = 0;
+        m->ReadDouble(v);
+        value->SetValue(v);
+    }
+    o->m_ValueForm.SetValue(CodeToValueForm(number()));
+    o->m_Frame.SetValue(number());
+    return 1;
+}
+
+// ----- preview
+
+int TOGrAnaVU::HasRealScale(const DGrAnaVU* o) const
+{
+    return o->m_Offset.GetValue() != 0.0 || o->m_Gain.GetValue() != 1.0 || !o->m_IO.HasWordDatatype() ? 1 : 0;
+}
+
+void TOGrAnaVU::Draw(DGrAnaVU* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    const int pattern = d->GetLinePatternB();
+    int l = 0, t = 0, r = 0, b = 0;
+    const float min = float(o->m_MinValue.GetValue()), max = float(o->m_MaxValue.GetValue());
+    d->LayoutVUMeterB(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), l, t, r, b, o->m_Frame.GetValue(), min, max);
+    d->DrawVUMeterB(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), l, t, r, b, o->m_Frame.GetValue(), min, max,
+                    float(o->m_ScaleTic.GetValue()), float(o->m_ScaleDiv.GetValue()),
+                    o->m_ValueForm.GetValue() == DFValueForm::Logarithmic ? 1 : 0, 1, HasRealScale(o));
+    d->SetLinePatternB(pattern);
+}
+
+// ----- K series
+
+int TOGrAnaVU_K700::IsNeedleColorApplicable(const DDataField*) { return GetTerminal()->IsColor(); }
+int TOGrAnaVU_K700::IsScaleColorApplicable(const DDataField*) { return GetTerminal()->IsColor(); }
+int TOGrAnaVU_K700::IsBgColorApplicable(const DDataField*) { return GetTerminal()->IsColor(); }
+int TOGrAnaVU_K700::CheckNeedleColor(const DFColor& color) { return GetTerminal()->ValidateColor(color); }
+int TOGrAnaVU_K700::CheckScaleColor(const DFColor& color) { return GetTerminal()->ValidateColor(color); }
+int TOGrAnaVU_K700::CheckBgColor(const DFColor& color) { return GetTerminal()->ValidateColor(color); }
+
+void TOGrAnaVU_K700::SetDefaults(DGrAnaVU* o)
+{
+    TOGrAnaVU::SetDefaults(o);
+    Terminal* t = GetTerminal();
+    o->m_BgColor.SetValue(t->GetDefaultColor1());
+    o->m_ScaleColor.SetValue(t->GetDefaultColor2());
+    o->m_NeedleColor.SetValue(t->GetDefaultColor6());
+    o->m_Frame.SetValue(DFFrame::Raised);
+}
+
+int TOGrAnaVU_K700::GetSize(const DBase* object)
+{
+    DifferenceSize size(GetTerminal());
+    auto* o = dynamic_cast<const DGrAnaVU*>(object);
+    if (!o)
+        return size.Total();
+    const DGrAnaVU fresh;
+    size.Coordinate(o->GetX(), fresh.GetX())
+        .Coordinate(o->GetY(), fresh.GetY())
+        .Coordinate(o->GetRight(), fresh.GetRight())
+        .Coordinate(o->GetBottom(), fresh.GetBottom())
+        .Add(o->m_Font.GetText() != fresh.m_Font.GetText(), 2)
+        .Address(o->m_IO, fresh.m_IO)
+        .Real(o->m_MinValue.GetValue(), fresh.m_MinValue.GetValue())
+        .Real(o->m_MaxValue.GetValue(), fresh.m_MaxValue.GetValue())
+        .Real(o->m_Offset.GetValue(), fresh.m_Offset.GetValue())
+        .Real(o->m_Gain.GetValue(), fresh.m_Gain.GetValue())
+        .Real(o->m_ScaleDiv.GetValue(), fresh.m_ScaleDiv.GetValue())
+        .Real(o->m_ScaleTic.GetValue(), fresh.m_ScaleTic.GetValue())
+        .Value(o->m_Frame.GetValue(), fresh.m_Frame.GetValue())
+        .Add(IsFieldApplicable(&o->m_ValueForm) && o->m_ValueForm.GetValue() != fresh.m_ValueForm.GetValue(), 2)
+        .Color(IsBgColorApplicable(&o->m_BgColor), o->m_BgColor.GetValue(), fresh.m_BgColor.GetValue())
+        .Color(IsScaleColorApplicable(&o->m_ScaleColor), o->m_ScaleColor.GetValue(), fresh.m_ScaleColor.GetValue())
+        .Color(IsNeedleColorApplicable(&o->m_NeedleColor), o->m_NeedleColor.GetValue(), fresh.m_NeedleColor.GetValue())
+        .Dynamics(*o);
+    return size.Total();
+}
+
+int TOGrAnaVU_K700::WriteKRecord(TransferMessage* m, DGrAnaVU* o, bool colors)
+{
+    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->GetRight()) &&
+                   m->WriteInt(o->GetBottom()) && m->WriteInt(GetFontNumber(o->m_Font)) && WriteValues(m, o) &&
+                   m->WriteInt(o->m_Frame.GetValue()) &&
+                   (!colors || (m->WriteUInt(uint32_t(o->m_BgColor.GetValue())) &&
+                                m->WriteUInt(uint32_t(o->m_ScaleColor.GetValue())) &&
+                                m->WriteUInt(uint32_t(o->m_NeedleColor.GetValue())))) &&
+                   m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+               ? 1
+               : 0;
+}
+
+void TOGrAnaVU_K700::ReadKRecord(TransferMessage* m, DGrAnaVU* o, bool colors)
+{
+    SetDefaults(o);
+    KeepingReader r(m);
+    int v = 0;
+    if (r.Number(v))
+        o->SetX(v);
+    if (r.Number(v))
+        o->SetY(v);
+    if (r.Number(v))
+        o->SetRight(v);
+    if (r.Number(v))
+        o->SetBottom(v);
+    if (r.Number(v))
+        SetFontNumber(o->m_Font, v);
+    CString text;
+    if (r.Text(text)) {
+        CString assigned;
+        o->m_IO.AssignText(assigned, TextToIOAddress(text));
+    }
+    if (r.Number(v))
+        if (Terminal* t = GetTerminal())
+            t->SetIOType(o->m_IO, v);
+    for (DDouble* real : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
+                          static_cast<DDouble*>(&o->m_ScaleDiv), static_cast<DDouble*>(&o->m_ScaleTic),
+                          static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)}) {
+        double value = real->GetValue();
+        if (r.Real(value))
+            real->SetValue(value);
+    }
+    if (r.Number(v))
+        o->m_Frame.SetValue(v);
+    if (colors)
+        for (DFColor* color : {static_cast<DFColor*>(&o->m_BgColor), static_cast<DFColor*>(&o->m_ScaleColor),
+                               static_cast<DFColor*>(&o->m_NeedleColor)})
+            if (r.Number(v))
+                color->SetValue(v);
+    if (r.Number(v))
+        o->m_ObjectId.SetValue(v);
+}
+
+int TOGrAnaVU_K700::WriteRecord(TransferMessage* m, DGrAnaVU* o) { return WriteKRecord(m, o, true); }
+
+int TOGrAnaVU_K700::ReadRecord(TransferMessage* m, DGrAnaVU* o)
+{
+    ReadKRecord(m, o, true);
+    return 1;
+}
+
+int TOGrAnaVU_K300::WriteRecord(TransferMessage* m, DGrAnaVU* o) { return WriteKRecord(m, o, false); }
+
+int TOGrAnaVU_K300::ReadRecord(TransferMessage* m, DGrAnaVU* o)
+{
+    ReadKRecord(m, o, false);
+    return 1;
+}
+
+bool TOGrAnaVU_K700::LayOutDial(DGrAnaVU* o, const DRect& r, DRect& dial, int& font)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return false;
+    d->LayoutVUMeterAC(r.left, r.top, r.right, r.bottom, dial.left, dial.top, dial.right, dial.bottom,
+                       o->m_Frame.GetValue(), float(o->m_MinValue.GetValue()), float(o->m_MaxValue.GetValue()),
+                       float(o->m_ScaleDiv.GetValue()), font);
+    return true;
+}
+
+void TOGrAnaVU_K700::SetRect(DGrAnaVU* o, const DRect& r)
+{
+    const bool framed = o->m_Frame.GetValue() != DFFrame::NoFrame;
+    const int minWidth = 6 * (GeneralNumberLength(o->m_MaxValue.GetValue()) + 2) + (framed ? 10 : 0);
+    DRect fitted = r;
+    if (fitted.Width() < minWidth)
+        fitted.SetWidth(minWidth);
+    const int H = ModelDisplayHeight(GetTerminal());
+    DRect dial;
+    int font = GetFontNumber(o->m_Font);
+    bool laidOut = false;
+    while (LayOutDial(o, fitted, dial, font)) {
+        laidOut = true;
+        const int span = VUMeterSpan(dial.right, dial.left);
+        if (dial.bottom > dial.top + span + ScaleBySin(span + 2, 708) + 2)
+            break;
+        if (fitted.bottom < H - 1)
+            ++fitted.bottom;
+        else if (fitted.top > 0)
+            --fitted.top;
+        else
+            break;
+    }
+    o->DGrObject::SetRect(fitted);
+    if (laidOut)
+        SetFontNumber(o->m_Font, font);
+}
+
+void TOGrAnaVU_K700::Draw(DGrAnaVU* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    const DRect r(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom());
+    DRect dial;
+    int font = 0;
+    LayOutDial(o, r, dial, font);
+    SetFontNumber(o->m_Font, font);
+    d->DrawVUMeterAC(r.left, r.top, r.right, r.bottom, dial.left, dial.top, dial.right, dial.bottom,
+                     o->m_Frame.GetValue(), float(o->m_MinValue.GetValue()), float(o->m_MaxValue.GetValue()),
+                     float(o->m_ScaleTic.GetValue()), float(o->m_ScaleDiv.GetValue()), 1, HasRealScale(o), font,
+                     PreviewColor(o->m_BgColor), PreviewColor(o->m_ScaleColor), PreviewColor(o->m_NeedleColor));
+}
+
+void TOGrAnaVU_K300::Draw(DGrAnaVU* o)
+{
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    const DRect r(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom());
+    DRect dial;
+    int font = 0;
+    d->LayoutVUMeterA(r.left, r.top, r.right, r.bottom, dial.left, dial.top, dial.right, dial.bottom,
+                      o->m_Frame.GetValue(), float(o->m_MinValue.GetValue()), float(o->m_MaxValue.GetValue()),
+                      float(o->m_ScaleDiv.GetValue()), font);
+    SetFontNumber(o->m_Font, font);
+    d->DrawVUMeterA(r.left, r.top, r.right, r.bottom, dial.left, dial.top, dial.right, dial.bottom,
+                    o->m_Frame.GetValue(), float(o->m_MinValue.GetValue()), float(o->m_MaxValue.GetValue()),
+                    float(o->m_ScaleTic.GetValue()), float(o->m_ScaleDiv.GetValue()), 1, HasRealScale(o), font);
 }

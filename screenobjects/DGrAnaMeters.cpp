@@ -529,6 +529,12 @@ void DGrAnaVU::SetRect(const DRect& r)
         DGrObject::SetRect(r);
 }
 
+void DGrAnaVU::Draw()
+{
+    if (TOGrAnaVU* e = GetCurrentAnaVUEncoder())
+        e->Draw(this);
+}
+
 int DGrAnaVU::GetBgColor(DFColor& out) const
 {
     out.SetValue(m_BgColor.GetValue());

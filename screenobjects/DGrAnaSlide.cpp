@@ -205,6 +205,12 @@ void DGrAnaSlide::SetRect(const DRect& r)
         DGrObject::SetRect(r);
 }
 
+void DGrAnaSlide::Draw()
+{
+    if (TOGrAnaSlide* e = GetCurrentAnaSlideEncoder())
+        e->Draw(this);
+}
+
 int DGrAnaSlide::GetBgColor(DFColor& out) const
 {
     out.SetValue(m_BgColor.GetValue());

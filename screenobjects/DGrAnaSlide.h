@@ -106,6 +106,8 @@ public:
 
     // ----- graphic object operations
     void SetRect(const DRect& r) override;
+    // The encoder draws the preview.
+    void Draw() override;
     int GetBgColor(DFColor& out) const override;
     int GetFgColor(DFColor& out) const override;
     int SetBgColor(const DFColor& color) override;

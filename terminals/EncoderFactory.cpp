@@ -10,7 +10,9 @@
 #include "encoders/TOGrAlarmBanner.h"
 #include "encoders/TOGrAnaBar.h"
 #include "encoders/TOGrAnaNumeric.h"
+#include "encoders/TOGrAnaSlide.h"
 #include "encoders/TOGrAnaSMeter.h"
+#include "encoders/TOGrAnaVU.h"
 #include "encoders/TOGraphicBlock.h"
 #include "encoders/TOGrAscii.h"
 #include "encoders/TOGrBases.h"
@@ -549,6 +551,17 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOGrAlarmBanner_K900_620", &CreateEncoder<TOGrAlarmBanner_K900_620>},
     {"TOGrAlarmBanner_K300_620", &CreateEncoder<TOGrAlarmBanner_K300_620>},
     {"TOGrAnaSMeter", &CreateEncoder<TOGrAnaSMeter>},
+    {"TOGrAnaSMeter_K700", &CreateEncoder<TOGrAnaSMeter_K700>},
+    {"TOGrAnaSMeter_K700_600", &CreateEncoder<TOGrAnaSMeter_K700_600>},
+    {"TOGrAnaSMeter_TALVEN41_420", &CreateEncoder<TOGrAnaSMeter_TALVEN41_420>},
+    {"TOGrAnaSMeter_K300", &CreateEncoder<TOGrAnaSMeter_K300>},
+    {"TOGrAnaVU", &CreateEncoder<TOGrAnaVU>},
+    {"TOGrAnaVU_K700", &CreateEncoder<TOGrAnaVU_K700>},
+    {"TOGrAnaVU_K300", &CreateEncoder<TOGrAnaVU_K300>},
+    {"TOGrAnaSlide", &CreateEncoder<TOGrAnaSlide>},
+    {"TOGrAnaSlide_110", &CreateEncoder<TOGrAnaSlide_110>},
+    {"TOGrAnaSlide_K700", &CreateEncoder<TOGrAnaSlide_K700>},
+    {"TOGrAnaSlide_K300", &CreateEncoder<TOGrAnaSlide_K300>},
 };
 
 const FieldEntry kBuiltInFields[] = {

@@ -45,16 +45,13 @@ TEST(ChartAndDialModels, TheFirstGraphicModelsHandOutTheBaseClasses)
     };
     for (const Case& c : {Case{"VOX90_100", "TOGrTrend", "none", "TOGrAnaSMeter"},
                           Case{"VOX90_110", "TOGrTrend_90_11", "TOGrAlarmBanner", "TOGrAnaSMeter"},
-                          // The K-series meter is not built: its models answer null
-                          // rather than write the first models' records.
-                          Case{"VOXK700_100", "TOGrTrend_K700", "TOGrAlarmBanner_K700", "none"}}) {
+                          Case{"VOXK700_100", "TOGrTrend_K700", "TOGrAlarmBanner_K700", "TOGrAnaSMeter_K700"}}) {
         std::unique_ptr<Terminal> t = ModelOfClass(c.model);
         ASSERT_NE(t, nullptr) << c.model;
         EXPECT_EQ(EncoderClassOf(*t, kKindGrTrend), c.trend) << c.model;
         EXPECT_EQ(EncoderClassOf(*t, kKindGrAlarmBanner), c.banner) << c.model;
         EXPECT_EQ(EncoderClassOf(*t, kKindGrAnaSMeter), c.meter) << c.model;
     }
-    EXPECT_FALSE(HasEncoderFactory("TOGrAnaSMeter_K700"));
 }
 
 // ===== trend
