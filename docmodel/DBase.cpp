@@ -356,6 +356,12 @@ int DBase::IsSupportedByTerminal() const
     return GetEncoder() ? 1 : 0;
 }
 
+int DBase::IsUnjudgedByTerminal() const
+{
+    DocTerminal* t = GetCurrentDocTerminal();
+    return t && t->IsObjectKindUnjudged(GetTypeId()) ? 1 : 0;
+}
+
 // ----- the project text file
 
 int DBase::WriteText(TextArchive& ar)

@@ -98,6 +98,9 @@ public:
     virtual int GetSize() const { return m_size; }
     virtual void AddSize(int delta) { (void)delta; }
     virtual int IsSupportedByTerminal() const;
+    // The terminal names an encoder for the object that this program does
+    // not have yet: a terminal change or a load keeps the object as it is.
+    virtual int IsUnjudgedByTerminal() const;
     virtual int CanHaveDigitalProperty() const { return 0; }
     virtual int CanHaveAnalogProperty() const { return 0; }
     virtual int CanHaveEvent() const { return 0; }

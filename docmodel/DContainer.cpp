@@ -405,6 +405,8 @@ int DContainer::RemoveUnsupported(int remove)
     for (POSITION p = m_list.GetHeadPosition(); p;) {
         POSITION here = p;
         auto* child = static_cast<DBase*>(m_list.GetNext(p));
+        if (child->IsUnjudgedByTerminal())
+            continue;
         if (!child->IsSupportedByTerminal()) {
             if (!remove)
                 return 1;

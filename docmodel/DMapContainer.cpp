@@ -329,6 +329,8 @@ int DMapContainer::RemoveUnsupported(int remove)
 {
     for (int key : GetKeys()) {
         DBase* child = Lookup(key);
+        if (child->IsUnjudgedByTerminal())
+            continue;
         if (!child->IsSupportedByTerminal()) {
             if (!remove)
                 return 1;

@@ -36,6 +36,13 @@ public:
 
     // The encoder of an object kind; null when the model has no such object.
     virtual DocEncoder* GetObjectEncoder(int kind) = 0;
+    // The model names an encoder for the kind that this program does not
+    // have yet: objects of the kind can be neither checked nor dropped.
+    virtual int IsObjectKindUnjudged(int kind)
+    {
+        (void)kind;
+        return 0;
+    }
     // The record code of the object's download record; null for none.
     virtual const char* GetObjectRecordCode(const DBase* object) = 0;
     // The family name the driver libraries know the model by.

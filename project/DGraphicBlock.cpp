@@ -368,7 +368,7 @@ namespace {
 bool turnsIntoOtherKeyKind(const DBase* object)
 {
     Terminal* t = GetTerminal();
-    if (!t || object->IsSupportedByTerminal())
+    if (!t || object->IsSupportedByTerminal() || object->IsUnjudgedByTerminal())
         return false;
     const int kind = object->GetTypeId();
     return (kind == kKindGrKeyBox && t->GetEncoder(kKindGrTouchKey)) ||

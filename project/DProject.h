@@ -595,7 +595,8 @@ private:
     // A list to adapt: at a terminal change always; after a file is read
     // only while the terminal has the encoder of its elements' kind.
     DBase* ListToAdapt(DBase* list, int kind, int change) const;
-    int Adapt(int apply, int withBlocks);
+    // `change`: a terminal change (1) or a file just read (0).
+    int Adapt(int apply, int change);
     // The print-out: what the counting pass builds, and the sections.
     struct DocSection;
     void PrepareDocSections(const DocPrintOptions& options);

@@ -112,12 +112,14 @@ DBase* DProject::ListToAdapt(DBase* list, int kind, int change) const
 
 int DProject::AdaptToTerminal(int apply) { return Adapt(apply, 1); }
 
-// After a project file is read, the block list keeps its blocks as read:
-// the encoders of several text-block objects are not part of this program
-// yet, and the pass would take those objects for unsupported and drop them.
+// After a project file is read the block list keeps its blocks as read: on
+// some models the pass still changes loaded blocks (objects and status
+// options), which is not settled yet. A terminal change adapts them; objects
+// whose encoder the model names but this program does not have yet stay as
+// they are then (IsUnjudgedByTerminal).
 int DProject::RemoveUnsupported(int remove) { return Adapt(remove, 0); }
 
-int DProject::Adapt(int apply, int withBlocks)
+int DProject::Adapt(int apply, int change)
 {
     ShellProgress progress((LoadResString(IDS_CHECKING_PROJECT) + "...").c_str(), 100);
     if (static_cast<int>(m_Font.GetCellWidth()) == -1)
@@ -134,12 +136,12 @@ int DProject::Adapt(int apply, int withBlocks)
     };
     // Each part in its place.
     adapt(m_pSymbolContainer, 10);
-    adapt(withBlocks ? BlockListToAdapt() : nullptr, 50);
-    adapt(ListToAdapt(m_pAlarmContainer, kKindAlarm, withBlocks), 75);
-    adapt(ListToAdapt(m_pTimeChContainer, DTimeChannel::KIND, withBlocks), 77);
-    adapt(ListToAdapt(m_pKeyContainer, kKindKey, withBlocks), 80);
-    adapt(ListToAdapt(m_pLEDContainer, kKindLED, withBlocks), 85);
-    adapt(ListToAdapt(m_pAlarmGroupContainer, kKindAlarmGroup, withBlocks), 87);
+    adapt(change ? BlockListToAdapt() : nullptr, 50);
+    adapt(ListToAdapt(m_pAlarmContainer, kKindAlarm, change), 75);
+    adapt(ListToAdapt(m_pTimeChContainer, DTimeChannel::KIND, change), 77);
+    adapt(ListToAdapt(m_pKeyContainer, kKindKey, change), 80);
+    adapt(ListToAdapt(m_pLEDContainer, kKindLED, change), 85);
+    adapt(ListToAdapt(m_pAlarmGroupContainer, kKindAlarmGroup, change), 87);
     adapt(m_pTextLibrary, 88);
     adapt(m_pSetup, 92);
     adapt(m_pPassword, 93);
@@ -149,10 +151,10 @@ int DProject::Adapt(int apply, int withBlocks)
     adapt(m_pTextStripContainer, 97);
     for (int slot : {1, 2, 8})
         adapt(GetDriverConfig(slot), 0);
-    adapt(ListToAdapt(m_pMacrosContainer, kKindMacroKey, withBlocks), 0);
+    adapt(ListToAdapt(m_pMacrosContainer, kKindMacroKey, change), 0);
     adapt(m_pRecipeSignals, 0);
-    adapt(ListToAdapt(m_pDDXContainer, DDriverDataExchange::KIND, withBlocks), 0);
-    adapt(ListToAdapt(m_pLoggerContainer, DLogger::KIND, withBlocks), 0);
+    adapt(ListToAdapt(m_pDDXContainer, DDriverDataExchange::KIND, change), 0);
+    adapt(ListToAdapt(m_pLoggerContainer, DLogger::KIND, change), 0);
 
     // A project that gains a second controller has its addresses checked
     // again.
@@ -259,7 +261,8 @@ int DProject::AddIOReferences(IORefRange* range)
           static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer),
           static_cast<DBase*>(m_pLEDContainer), static_cast<DBase*>(m_pAlarmGroupContainer),
           static_cast<DBase*>(m_pPassword), static_cast<DBase*>(GetDriverConfig(1)),
-          static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8))})
+          static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8)),
+          static_cast<DBase*>(GetNameListOf(GetIONaming(1))), static_cast<DBase*>(GetNameListOf(GetIONaming(2)))})
         if (part && !part->AddIOReferences(range))
             return 0;
     return 1;
@@ -287,7 +290,10 @@ int DProject::CollectBlockRefs(BlockDiagram* diagram)
                         static_cast<DBase*>(m_pTextStripContainer),
                         static_cast<DBase*>(GetDriverConfig(1)),
                         static_cast<DBase*>(GetDriverConfig(2)),
-                        static_cast<DBase*>(GetDriverConfig(8))})
+                        static_cast<DBase*>(GetDriverConfig(8)),
+                        static_cast<DBase*>(GetNameListOf(GetIONaming(1))),
+                        static_cast<DBase*>(GetNameListOf(GetIONaming(2))),
+                        static_cast<DBase*>(GetNameListOf(GetIONaming(8)))})
         if (part && part->CollectBlockRefs(diagram))
             result = 1;
     return result;

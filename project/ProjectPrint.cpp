@@ -109,7 +109,8 @@ void DProject::PlanDocSections(const DocPrintOptions* o, std::vector<DocSection>
         sections.push_back({LoadResString(IDS_MESSAGE_LIBRARY), part(m_pTextLibrary)});
     if (o->PrintSetup && prints(m_pSetup))
         sections.push_back({LoadResString(IDS_SETUP), part(m_pSetup)});
-    // The recipe signals follow the setup once the project holds them.
+    // The recipe settings, which come next with the setup option, print
+    // nothing of their own and so get no section and no contents line.
     const bool viewRange = o->PrintXRefAsView && o->viewXRef;
     if (o->PrintXRef && (viewRange || (m_pRefRange && m_pRefRange->GetEntryCount() > 0)))
         sections.push_back({LoadResString(IDS_IO_CROSS_REFERENCE),

@@ -632,7 +632,7 @@ int DGrGroup::RemoveUnsupported(int apply)
         POSITION here = p;
         DGrGroupObject* entry = static_cast<DGrGroupObject*>(m_entries.GetNext(p));
         DGrObject* m = entry->GetMember();
-        if (!m)
+        if (!m || m->IsUnjudgedByTerminal())
             continue;
         int answer = 0;
         if (m->IsSupportedByTerminal()) {

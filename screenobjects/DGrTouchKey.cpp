@@ -324,6 +324,14 @@ int DGrTouchKey::Verify(void*)
     return LogCheckResult(result) ? 1 : 0;
 }
 
+int DGrTouchKey::IsUnjudgedByTerminal() const
+{
+    if (DGrDynFreeSize::IsUnjudgedByTerminal())
+        return 1;
+    Terminal* t = GetTerminal();
+    return t && !IsSupportedByTerminal() && t->IsObjectKindUnjudged(kKindGrKeyBox) ? 1 : 0;
+}
+
 int DGrTouchKey::RemoveUnsupported(int apply)
 {
     Terminal* t = GetTerminal();

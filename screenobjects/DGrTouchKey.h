@@ -194,6 +194,9 @@ public:
     DBase* CreateSameType() const override { return new DGrTouchKey; }
     // On a terminal with key boxes and without touch keys a touch key in a
     // block or group leaves a one-position key box as its replacement.
+    // A touch key the terminal lacks waits, as it is, for a key box
+    // encoder the terminal names but this program does not have yet.
+    int IsUnjudgedByTerminal() const override;
     int RemoveUnsupported(int apply) override;
     // From the holding block: a block jump, the alarm list and the main
     // block (kind 4), the block jumps of its macro (kind 2), the blocks

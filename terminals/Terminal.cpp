@@ -621,6 +621,8 @@ TField* Terminal::ProvideSecurityLevelField()
 
 DocEncoder* Terminal::GetObjectEncoder(int kind) { return GetEncoder(kind); }
 
+int Terminal::IsObjectKindUnjudged(int kind) { return !GetEncoder(kind) && m_lastEncoderMissing ? 1 : 0; }
+
 int Terminal::UsesSchemeColors()
 {
     TDisplay* display = GetDisplay();

@@ -486,6 +486,7 @@ public:
     // The encoder for an object kind code; null for a kind without one.
     TObject* GetEncoder(int kind);
     DocEncoder* GetObjectEncoder(int kind) override;
+    int IsObjectKindUnjudged(int kind) override;
     // Whether the display takes object colours from the colour scheme.
     int UsesSchemeColors() override;
     int SupportsSecurityLevels() override { return GetSecurityLevelField() ? 1 : 0; }

@@ -5,6 +5,7 @@
 #include "docmodel/IORefRange.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "drivers/DDriverConfig.h"
+#include "drivers/DIONamingContainer.h"
 #include "project/DBlockContainer.h"
 #include "project/DGraphicBlock.h"
 #include "project/DProject.h"
@@ -13,6 +14,7 @@
 #include "project/ShellServices.h"
 #include "screenobjects/DGrGroup.h"
 #include "screenobjects/DGrShapes.h"
+#include "screenobjects/DGrTouchKey.h"
 #include "terminals/Hardware.h"
 #include "tests/support/GraphicTerminal.h"
 
@@ -91,6 +93,40 @@ TEST(AdaptationTest, ColoursBeyondThePaletteTakeTheNearestBasicColour)
     }
 }
 
+TEST(AdaptationTest, ObjectsWaitingForTheirEncoderStayAndOthersAreJudged)
+{
+    // The model names a touch key encoder this program does not have, and
+    // has no shapes at all.
+    GraphicTerminal::Options options;
+    options.touchKeys = true;
+    options.touchKeyClass = "NotInThisProgram";
+    options.shapes = false;
+    GraphicProject project(options);
+    DProject* p = project.Get();
+    ASSERT_TRUE(p->CreateContents(0));
+    DGraphicBlock* block = dynamic_cast<DGraphicBlock*>(p->GetBlockContainer()->GetOrCreateBlock(1, 1));
+    ASSERT_NE(nullptr, block);
+    auto* key = new DGrTouchKey;
+    key->SetX(30);
+    auto* waiting = new DGrTouchKey;
+    auto* group = new DGrGroup(0, 40, 10, 10);
+    group->AddMember(waiting);
+    group->AddMember(new DGrLine(0, 40, 10, 10));
+    block->AddTail(key);
+    block->AddTail(group);
+    block->AddTail(new DGrLine(0, 0, 10, 10));
+
+    EXPECT_TRUE(block->RemoveUnsupported(0)) << "the line is reported";
+    p->AdaptToTerminal(1);
+    EXPECT_FALSE(block->RemoveUnsupported(0)) << "what waits for its encoder is not reported";
+    ASSERT_EQ(2, block->GetCount()) << "the line went, the key and the group stayed";
+    POSITION pos;
+    EXPECT_EQ(key, block->GetFirst(pos));
+    EXPECT_EQ(30, key->GetX()) << "kept as it was read";
+    EXPECT_EQ(group, block->GetNext(pos));
+    EXPECT_EQ(1, group->CountLeaves()) << "the group keeps its touch key and loses its line";
+}
+
 // A setup whose answers the test chooses, and a page setup that counts
 // the requests it gets.
 struct AnsweringSetup : DSetup {
@@ -115,6 +151,21 @@ struct CountingPageSetup : DZPPrinterSetup {
     }
 };
 
+// A name list that counts both requests; it comes last in both.
+struct CountingNameList : DIONamingContainer {
+    static inline int ioAsked = 0, blocksAsked = 0;
+    int AddIOReferences(IORefRange*) override
+    {
+        ++ioAsked;
+        return 1;
+    }
+    int CollectBlockRefs(BlockDiagram*) override
+    {
+        ++blocksAsked;
+        return 0;
+    }
+};
+
 class FanOutTest : public ::testing::Test {
 protected:
     FanOutTest()
@@ -122,6 +173,7 @@ protected:
         setup_ = ReplaceObjectFactory(DSetup::KIND, []() -> DBase* { return new AnsweringSetup; });
         page_ = ReplaceObjectFactory(DZPPrinterSetup::KIND, []() -> DBase* { return new CountingPageSetup; });
         config_ = ReplaceObjectFactory(112, []() -> DBase* { return new CountingConfig; });
+        names_ = ReplaceObjectFactory(DIONamingContainer::KIND, []() -> DBase* { return new CountingNameList; });
         project_ = env_.NewProject();
         project_->CreateContents(0);
     }
@@ -130,9 +182,10 @@ protected:
         ReplaceObjectFactory(DSetup::KIND, setup_);
         ReplaceObjectFactory(DZPPrinterSetup::KIND, page_);
         ReplaceObjectFactory(112, config_);
+        ReplaceObjectFactory(DIONamingContainer::KIND, names_);
     }
     TestProjectEnvironment env_;
-    ObjectFactory setup_ = nullptr, page_ = nullptr, config_ = nullptr;
+    ObjectFactory setup_ = nullptr, page_ = nullptr, config_ = nullptr, names_ = nullptr;
     std::unique_ptr<DProject> project_;
 };
 
@@ -142,15 +195,20 @@ TEST_F(FanOutTest, IOReferencesStopAtTheFirstRefusalAndBlockReferencesAskEveryPa
     IORefRange range;
     AnsweringSetup::ioAnswer = 0;
     CountingConfig::asked = 0;
+    CountingNameList::ioAsked = 0;
     EXPECT_FALSE(project_->AddIOReferences(&range));
     EXPECT_EQ(0, CountingConfig::asked) << "no part after a refusal is asked";
+    EXPECT_EQ(0, CountingNameList::ioAsked);
     AnsweringSetup::ioAnswer = 1;
     EXPECT_TRUE(project_->AddIOReferences(&range));
     EXPECT_EQ(3, CountingConfig::asked);
+    EXPECT_EQ(2, CountingNameList::ioAsked) << "the name lists of both controllers, not the internal one";
 
     CountingPageSetup::asked = 0;
+    CountingNameList::blocksAsked = 0;
     EXPECT_TRUE(project_->CollectBlockRefs(nullptr)) << "one part answering is enough";
     EXPECT_EQ(1, CountingPageSetup::asked) << "the parts after it are asked too";
+    EXPECT_EQ(3, CountingNameList::blocksAsked) << "all three name lists";
 }
 
 } // namespace
