@@ -1,0 +1,97 @@
+#pragma once
+// A separated text file as other tools exchange them: one record a line,
+// cells divided by one separator character, 8-bit text (ANSI code page, or
+// converted from and to the terminal's OEM page) or UTF-16 text.
+//
+// A cell between double quotes keeps its separators, and a doubled quote
+// inside it stands for one quote; writing a quoted cell doubles its quotes.
+// A line break cannot travel inside a cell: a quoted cell holding one is
+// refused.
+
+#include "docmodel/CStdioFileEx.h"
+#include "platform/base/CString.h"
+
+class DelimitedTextFile {
+public:
+    DelimitedTextFile() = default;
+    ~DelimitedTextFile() { Close(); }
+    DelimitedTextFile(const DelimitedTextFile&) = delete;
+    DelimitedTextFile& operator=(const DelimitedTextFile&) = delete;
+
+    // Opens for writing (created, text mode; UTF-16 after SetUnicode) unless
+    // a file is open; answers whether one is open.
+    int OpenWrite(const char* name);
+    // Opens for reading unless a file is open; a file that cannot be opened
+    // is reported to the user ("Could not open file.") and answers 0.
+    int OpenRead(const char* name);
+    // 1 when a file was open.
+    int Close();
+    int IsOpen() const { return m_open; }
+    // Before OpenWrite: write UTF-16. After OpenRead: whether the file is.
+    void SetUnicode(int flag) { m_file.SetUnicode(flag); }
+    int IsUnicode() const { return m_file.IsUnicode(); }
+
+    void SetSeparator(char separator) { m_separator = separator; }
+    char GetSeparator() const { return m_separator; }
+    // Columns counted from 1.
+    void SetColumns(int name, int address, int comment);
+    int GetNameColumn() const { return m_nameColumn; }
+    int GetAddressColumn() const { return m_addressColumn; }
+    int GetCommentColumn() const { return m_commentColumn; }
+    // 8-bit texts of the program are in the OEM page: they are written in
+    // the ANSI page and read back into the OEM page. Cannot be undone.
+    void SetOem() { m_oem = 1; }
+    int IsOem() const { return m_oem; }
+
+    // ----- writing: each answers 0 and writes nothing unless the file is
+    // open for writing.
+    // The text and the separator.
+    int WriteField(const CString& text);
+    // The text between double quotes (its quotes doubled) and the
+    // separator; 0 and nothing written for a text holding a line break.
+    int WriteQuotedField(const CString& text);
+    int WriteQuotedFieldW(const CStringW& text);
+    // a, separator, b, separator, c and the line end.
+    int WriteRow3(const CString& a, const CString& b, const CString& c);
+    int WriteNewline();
+
+    // ----- reading
+    // One line: 8-bit without its line end, UTF-16 with its line feed.
+    int ReadLine(CString& line);
+    int ReadLineW(CStringW& line);
+    // Column n (from 1) as it stands in the line, quotes included; empty
+    // when the line has fewer columns or n < 1.
+    CString GetColumn(const CString& line, int n) const;
+    CStringW GetColumnW(const CStringW& line, int n) const;
+    // Column n without its enclosing quotes (a doubled quote inside becomes
+    // one); answers whether the result is not empty.
+    int GetQuotedColumn(const CString& line, int n, CString& out) const;
+    int GetQuotedColumn(const CStringW& line, int n, CStringW& out) const;
+    // A blank and the column, for each column from `from` to `to`.
+    CString JoinColumns(const CString& line, int from, int to) const;
+    // From the start, reads up to and including the first line that is
+    // neither empty nor a "//" comment; 0 when the file ends before.
+    int SkipHeader();
+    // The separator the file most likely uses (TAB, ';', ',' or a blank),
+    // counted outside quoted cells up to the first empty line; 0 when the
+    // file holds none of them.
+    int DetectSeparator(char& out);
+
+    // An empty line or a "//" comment (an UTF-16 line holding only its line
+    // end is empty too).
+    static bool IsPassedOver(const CString& line);
+    static bool IsPassedOver(const CStringW& line);
+
+private:
+    int Rewind();
+
+    int m_open = 0;
+    int m_openWrite = 0;
+    int m_openRead = 0;
+    int m_oem = 0;
+    CStdioFileEx m_file;
+    char m_separator = '\t';
+    int m_nameColumn = 1;
+    int m_addressColumn = 2;
+    int m_commentColumn = 3;
+};
