@@ -179,9 +179,10 @@ function(pnf_core_library name)
 endfunction()
 
 # ---- Tests --------------------------------------------------------------------
-# Flags for the test programs' own sources only: the sanitizer preset builds
-# them unoptimised (still instrumented), which halves their compile time;
-# the code under test keeps the preset's optimisation.
+# Flags for the test programs' own sources only: the release and sanitizer
+# presets build them unoptimised (still instrumented under the sanitizers),
+# which halves their compile time; the code under test keeps the preset's
+# optimisation.
 set(PNF_TEST_CXX_FLAGS "" CACHE STRING "Extra compile flags of the test programs' own sources")
 # pnf_test_program(<name> <folder> [LIBS ...]): one GoogleTest program from
 # every .cpp under tests/<folder>, labelled <folder>. CTest runs it in shards
