@@ -1,5 +1,6 @@
 #include "encoders/TOGrAnaBar.h"
 
+#include "encoders/AnalogKRecord.h"
 #include "encoders/DifferenceSize.h"
 #include "platform/base/CLocale.h"
 #include "project/DMain.h"
@@ -464,32 +465,8 @@ namespace {
 void readKSeries(TOGrAnaBar* e, TransferMessage* m, DGrAnaBar* o, bool colors, bool pattern)
 {
     KeepingReader r(m);
+    ReadAnalogKHead(r, e, o);
     int v = 0;
-    if (r.Number(v))
-        o->SetX(v);
-    if (r.Number(v))
-        o->SetY(v);
-    if (r.Number(v))
-        o->SetRight(v);
-    if (r.Number(v))
-        o->SetBottom(v);
-    if (r.Number(v))
-        e->SetFontNumber(o->m_Font, v);
-    CString text;
-    if (r.Text(text)) {
-        CString assigned;
-        o->m_IO.AssignText(assigned, TextToIOAddress(text));
-    }
-    if (r.Number(v))
-        if (Terminal* t = e->GetTerminal())
-            t->SetIOType(o->m_IO, v);
-    for (DDouble* real : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
-                          static_cast<DDouble*>(&o->m_ScaleDiv), static_cast<DDouble*>(&o->m_ScaleTic),
-                          static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)}) {
-        double d = real->GetValue();
-        if (r.Real(d))
-            real->SetValue(d);
-    }
     if (r.Number(v))
         o->m_Indicator.SetValue(e->CodeToIndicator(v));
     if (r.Number(v))

@@ -1,5 +1,6 @@
 #include "encoders/TOGrAnaSlide.h"
 
+#include "encoders/AnalogKRecord.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "platform/base/CLocale.h"
@@ -353,32 +354,8 @@ void TOGrAnaSlide_K700::ReadKRecord(TransferMessage* m, DGrAnaSlide* o, bool col
 {
     SetDefaults(o);
     KeepingReader r(m);
+    ReadAnalogKHead(r, this, o);
     int v = 0;
-    if (r.Number(v))
-        o->SetX(v);
-    if (r.Number(v))
-        o->SetY(v);
-    if (r.Number(v))
-        o->SetRight(v);
-    if (r.Number(v))
-        o->SetBottom(v);
-    if (r.Number(v))
-        SetFontNumber(o->m_Font, v);
-    CString text;
-    if (r.Text(text)) {
-        CString assigned;
-        o->m_IO.AssignText(assigned, TextToIOAddress(text));
-    }
-    if (r.Number(v))
-        if (Terminal* t = GetTerminal())
-            t->SetIOType(o->m_IO, v);
-    for (DDouble* real : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
-                          static_cast<DDouble*>(&o->m_ScaleDiv), static_cast<DDouble*>(&o->m_ScaleTic),
-                          static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)}) {
-        double value = real->GetValue();
-        if (r.Real(value))
-            real->SetValue(value);
-    }
     if (r.Number(v))
         o->m_Direction.SetValue(CodeToDirection(v));
     if (r.Number(v))

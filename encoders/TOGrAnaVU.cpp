@@ -1,5 +1,6 @@
 #include "encoders/TOGrAnaVU.h"
 
+#include "encoders/AnalogKRecord.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "project/Globals.h"
@@ -297,32 +298,8 @@ void TOGrAnaVU_K700::ReadKRecord(TransferMessage* m, DGrAnaVU* o, bool colors)
 {
     SetDefaults(o);
     KeepingReader r(m);
+    ReadAnalogKHead(r, this, o);
     int v = 0;
-    if (r.Number(v))
-        o->SetX(v);
-    if (r.Number(v))
-        o->SetY(v);
-    if (r.Number(v))
-        o->SetRight(v);
-    if (r.Number(v))
-        o->SetBottom(v);
-    if (r.Number(v))
-        SetFontNumber(o->m_Font, v);
-    CString text;
-    if (r.Text(text)) {
-        CString assigned;
-        o->m_IO.AssignText(assigned, TextToIOAddress(text));
-    }
-    if (r.Number(v))
-        if (Terminal* t = GetTerminal())
-            t->SetIOType(o->m_IO, v);
-    for (DDouble* real : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
-                          static_cast<DDouble*>(&o->m_ScaleDiv), static_cast<DDouble*>(&o->m_ScaleTic),
-                          static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)}) {
-        double value = real->GetValue();
-        if (r.Real(value))
-            real->SetValue(value);
-    }
     if (r.Number(v))
         o->m_Frame.SetValue(v);
     if (colors)
