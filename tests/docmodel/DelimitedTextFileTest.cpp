@@ -3,14 +3,13 @@
 
 #include "docmodel/DelimitedTextFile.h"
 
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUser.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -18,26 +17,10 @@ namespace {
 
 class DelimitedTextFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("pnf-dtf-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string path(const char* name = "file.txt") const { return (dir / name).string(); }
-    static std::string slurp(const std::string& p)
-    {
-        std::ifstream f(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), {});
-    }
-    static void spit(const std::string& p, const std::string& bytes)
-    {
-        std::ofstream f(p, std::ios::binary);
-        f << bytes;
-    }
-    fs::path dir;
+    std::string path(const char* name = "file.txt") const { return scratch.Path(name); }
+    static std::string slurp(const std::string& p) { return ScratchFolder::Slurp(p); }
+    static void spit(const std::string& p, const std::string& bytes) { ScratchFolder::Spit(p, bytes); }
+    ScratchFolder scratch{"pnf-dtf"};
 };
 
 TEST_F(DelimitedTextFileTest, Utf16FilesAreWrittenWithTheirMarkAndReadLineByLine)

@@ -7,6 +7,7 @@
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
 #include "tests/support/LinePrinter.h"
+#include "tests/support/SlotProject.h"
 #include "tests/support/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -119,17 +120,6 @@ TEST(DriverConfig, LoadFromAndApplyToTheDriver)
     EXPECT_EQ(std::vector<int>{kHintDriverConfigReloaded}, hints);
     SetDocViewsUpdater(nullptr);
 }
-
-// A project whose slot 1 has the given driver.
-struct SlotProject : DocProject {
-    DocDriver* driver = nullptr;
-    int GetCurrentController() const override { return 1; }
-    int IsReceiving() const override { return 0; }
-    DocDriver* GetSlotDriver(int slot) const override { return slot == 1 ? driver : nullptr; }
-    IONaming* GetSlotNaming(int) const override { return nullptr; }
-    DocTerminal* GetProjectTerminal() const override { return nullptr; }
-    int GetProjectSize() const override { return 0; }
-};
 
 TEST(DriverConfig, PrintsWhatTheSlotsDriverReportsNow)
 {

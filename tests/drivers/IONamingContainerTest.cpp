@@ -8,6 +8,7 @@
 #include "project/DIONaming.h"
 #include "project/DocPrintOptions.h"
 #include "tests/support/LinePrinter.h"
+#include "tests/support/SlotProject.h"
 #include "tests/support/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +19,6 @@
 #include <vector>
 
 namespace {
-
-// A project whose slot 1 has the test driver: addresses such as D1 < D2 <
-// D10 compare through it.
-struct SlotProject : DocProject {
-    DocDriver* driver = nullptr;
-    int GetCurrentController() const override { return 1; }
-    int IsReceiving() const override { return 0; }
-    DocDriver* GetSlotDriver(int slot) const override { return slot == 1 ? driver : nullptr; }
-    IONaming* GetSlotNaming(int) const override { return nullptr; }
-    DocTerminal* GetProjectTerminal() const override { return nullptr; }
-    int GetProjectSize() const override { return 0; }
-};
 
 class NameListTest : public ::testing::Test {
 protected:
