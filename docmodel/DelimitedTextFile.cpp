@@ -1,11 +1,15 @@
 #include "docmodel/DelimitedTextFile.h"
 
+#include "docmodel/DocDriver.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/Exceptions.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
 #include "strings/textfiles.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -129,6 +133,23 @@ void delimitedCount(const std::basic_string<Ch>& line, int counts[4])
 }
 
 } // namespace
+
+DelimitedTextFile::~DelimitedTextFile()
+{
+    try {
+        Close();
+    } catch (const CFileException&) {
+        giveUp();
+    }
+}
+
+int DelimitedTextFile::giveUp()
+{
+    if (m_openRead || m_openWrite)
+        m_file.Abort();
+    m_open = m_openRead = m_openWrite = 0;
+    return 0;
+}
 
 int DelimitedTextFile::OpenWrite(const char* name)
 {
@@ -316,4 +337,173 @@ int DelimitedTextFile::DetectSeparator(char& out)
     else
         out = ' ';
     return 1;
+}
+
+// ----- name files
+
+CString DelimitedTextFile::nameCell(const CString& line, int n) const
+{
+    const std::string cell = delimitedColumn(line.str(), n, m_separator);
+    const std::string inner =
+        cell.size() >= 2 && cell.front() == '"' && cell.back() == '"' ? cell.substr(1, cell.size() - 2) : std::string();
+    if (!inner.empty() && (inner.find(m_separator) != std::string::npos || inner.find("\"\"") != std::string::npos))
+        return CString(delimitedUnquote(cell).c_str());
+    return CString(cell.c_str());
+}
+
+CString DelimitedTextFile::nameCellToWrite(const CString& text) const
+{
+    const std::string& s = text.str();
+    if (s.find(m_separator) == std::string::npos && (s.empty() || s.front() != '"'))
+        return text;
+    return CString(delimitedQuote(s).c_str());
+}
+
+int DelimitedTextFile::ExportNames(const char* product, const char* version, DocNameList& list)
+{
+    if (!m_openWrite)
+        return 0;
+    const int columns[3] = {m_addressColumn, m_nameColumn, m_commentColumn};
+    const char* const titles[3] = {"Address", "Name", "Comment"};
+    for (int column : columns)
+        if (column > kMaxNameColumn)
+            return giveUp();
+    if (m_nameColumn < 1 || m_addressColumn < 1 || m_nameColumn == m_addressColumn || m_commentColumn == m_nameColumn ||
+        m_commentColumn == m_addressColumn)
+        return giveUp();
+    const int count = std::max({m_nameColumn, m_addressColumn, m_commentColumn});
+    std::vector<std::string> row(static_cast<size_t>(count));
+    auto joined = [&] {
+        std::string line;
+        for (int n = 0; n < count; ++n) {
+            if (n > 0)
+                line += m_separator;
+            line += row[size_t(n)];
+        }
+        return line;
+    };
+
+    std::vector<std::string> lines;
+    lines.push_back(std::string("// Name file exported from ") + (product ? product : "") + " " +
+                    (version ? version : ""));
+    for (int c = 0; c < 3; ++c)
+        if (columns[c] >= 1)
+            row[size_t(columns[c] - 1)] = titles[c];
+    lines.push_back("// " + joined());
+    for (int i = 0; i < list.GetNameCount(); ++i) {
+        CString texts[3];
+        if (!list.GetNameEntry(i, texts[0], texts[1], texts[2]))
+            continue;
+        std::fill(row.begin(), row.end(), std::string());
+        for (int c = 0; c < 3; ++c) {
+            if (delimitedHasLineBreak(texts[c].str()))
+                return giveUp();
+            if (columns[c] >= 1)
+                row[size_t(columns[c] - 1)] = nameCellToWrite(texts[c]).str();
+        }
+        lines.push_back(m_oem ? OemToAnsi(joined()).str() : joined());
+    }
+    try {
+        for (const std::string& line : lines)
+            m_file.WriteString((line + "\n").c_str());
+        m_file.WriteString("\n");
+    } catch (const CFileException&) {
+        return giveUp();
+    }
+    return 1;
+}
+
+CString DelimitedTextFile::scanNodeFile(DocNameList& list)
+{
+    CString node, checksum;
+    bool haveNode = false, haveChecksum = false;
+    CString line;
+    while (!(haveNode && haveChecksum) && m_file.ReadString(line)) {
+        if (line.GetLength() > kNameLineLimit)
+            continue;
+        if (!haveNode && line.Find("node:") >= 0) {
+            node = line.Mid(5);
+            node.Trim();
+            haveNode = !node.IsEmpty();
+        } else if (!haveChecksum && line.Find("checksum:") >= 0) {
+            checksum = line.Mid(9);
+            checksum.Trim();
+            haveChecksum = true;
+        }
+    }
+    if (!haveNode)
+        return CString();
+    m_nodeName = node;
+    const CString prefix = node + ":";
+    if (!haveChecksum)
+        return prefix;
+    // Both known: the driver learns the node and its checksum, and the
+    // node's names are replaced as a whole by those of the file.
+    if (DocDriver* driver = list.GetNameListDriver()) {
+        CString firstKey, firstValue;
+        const bool haveFirst = DriverSucceeded(driver->GetConfigurationString(0, firstKey, firstValue));
+        driver->StartConfigurationStrings();
+        if (haveFirst)
+            driver->SetConfigurationString(firstKey, firstValue);
+        driver->SetConfigurationString(node + "_N", node);
+        driver->SetConfigurationString(node + "_C", checksum);
+        driver->EndConfigurationStrings();
+    }
+    list.RemoveNamesContaining(prefix);
+    return prefix;
+}
+
+int DelimitedTextFile::ImportNames(DocNameList& list, int format)
+{
+    m_lineCount = 0;
+    m_skippedCount = 0;
+    if (format < NAMES_PLAIN || format > NAMES_GLOBAL_VARIABLES || !Rewind())
+        return 0;
+    CString prefix;
+    if (format == NAMES_NODE_PREFIXED) {
+        prefix = scanNodeFile(list);
+        Rewind();
+    }
+    DocDriver* driver = list.GetNameListDriver();
+    const int maxAddress = driver ? int16_t(driver->MaxLenAddress()) : 0;
+
+    CString line;
+    while (m_file.ReadString(line)) {
+        if (IsPassedOver(line))
+            continue;
+        ++m_lineCount;
+        if (line.GetLength() > kNameLineLimit) {
+            ++m_skippedCount;
+            continue;
+        }
+        CString name, address, comment;
+        if (format == NAMES_NODE_PREFIXED) {
+            if (line.Find("node:") >= 0 || line.Find("checksum:") >= 0)
+                continue;
+            name = nameCell(line, m_nameColumn);
+            address = CString(JoinColumns(line, m_addressColumn, m_addressColumn + 2).TrimLeft());
+            comment = nameCell(line, m_commentColumn + 2);
+        } else if (format == NAMES_PLAIN || line.Left(10) == "VAR_GLOBAL") {
+            name = nameCell(line, m_nameColumn);
+            address = nameCell(line, m_addressColumn);
+            comment = nameCell(line, m_commentColumn);
+        }
+        address.Trim();
+        if (name.IsEmpty() || address.IsEmpty()) {
+            ++m_skippedCount;
+            continue;
+        }
+        if (m_oem) {
+            name = AnsiToOem(name.view());
+            address = AnsiToOem(address.view());
+            comment = AnsiToOem(comment.view());
+        }
+        name = prefix + name;
+        address = prefix + address;
+        if (maxAddress > 0 && address.GetLength() > maxAddress)
+            address = address.Left(maxAddress);
+        if (!list.AddNameEntry(address, name, comment))
+            ++m_skippedCount;
+    }
+    return m_open;
 }

@@ -7,14 +7,23 @@
 // inside it stands for one quote; writing a quoted cell doubles its quotes.
 // A line break cannot travel inside a cell: a quoted cell holding one is
 // refused.
+//
+// Name files carry a controller slot's I/O names: one entry a line with its
+// name, address and comment in the chosen columns. A cell is written
+// between quotes only when it has to be (it holds the separator or begins
+// with a quote), and only such a cell loses its quotes when read: a name
+// that other tools wrote between quotes is taken with them.
 
 #include "docmodel/CStdioFileEx.h"
 #include "platform/base/CString.h"
 
+class DocNameList;
+
 class DelimitedTextFile {
 public:
     DelimitedTextFile() = default;
-    ~DelimitedTextFile() { Close(); }
+    // Closes; a file that cannot be completed is given up.
+    ~DelimitedTextFile();
     DelimitedTextFile(const DelimitedTextFile&) = delete;
     DelimitedTextFile& operator=(const DelimitedTextFile&) = delete;
 
@@ -42,6 +51,11 @@ public:
     // the ANSI page and read back into the OEM page. Cannot be undone.
     void SetOem() { m_oem = 1; }
     int IsOem() const { return m_oem; }
+    // The lines the last name import read and the lines it could not use.
+    int GetLineCount() const { return m_lineCount; }
+    int GetSkippedCount() const { return m_skippedCount; }
+    // The node of the last node-prefixed import ("0" before one).
+    const CString& GetNodeName() const { return m_nodeName; }
 
     // ----- writing: each answers 0 and writes nothing unless the file is
     // open for writing.
@@ -82,8 +96,34 @@ public:
     static bool IsPassedOver(const CString& line);
     static bool IsPassedOver(const CStringW& line);
 
+    // ----- name files
+    // The formats of a name file read by ImportNames.
+    enum NameFormat { NAMES_PLAIN = 0, NAMES_NODE_PREFIXED = 1, NAMES_GLOBAL_VARIABLES = 2 };
+    // Longer lines of a name file are not used (counted as skipped).
+    static constexpr int kNameLineLimit = 4096;
+    // The furthest column a name file is written with.
+    static constexpr int kMaxNameColumn = 255;
+
+    // Writes the list (open for writing): a title line naming the program,
+    // a line of column titles and one line per entry with its address, name
+    // and comment in their columns. Answers 0 and gives up the file, so
+    // that a file it would replace stays as it was, when the name and
+    // address columns are not both chosen, two columns share a place, a column
+    // lies beyond kMaxNameColumn, or an entry holds a line break.
+    int ExportNames(const char* product, const char* version, DocNameList& list);
+    // Appends the entries of the file (open for reading, 8-bit) to the list
+    // and counts the lines read and skipped; a line without name or address
+    // is skipped, comment and empty lines are not counted. The addresses
+    // are trimmed and cut to the length the slot's driver takes. Answers
+    // whether the file is open (0 for a format it does not know).
+    int ImportNames(DocNameList& list, int format);
+
 private:
     int Rewind();
+    CString nameCell(const CString& line, int n) const;
+    CString nameCellToWrite(const CString& text) const;
+    CString scanNodeFile(DocNameList& list);
+    int giveUp();
 
     int m_open = 0;
     int m_openWrite = 0;
@@ -94,4 +134,7 @@ private:
     int m_nameColumn = 1;
     int m_addressColumn = 2;
     int m_commentColumn = 3;
+    int m_lineCount = 0;
+    int m_skippedCount = 0;
+    CString m_nodeName = "0";
 };

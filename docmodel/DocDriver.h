@@ -1,7 +1,8 @@
 #pragma once
 // What document objects ask of a controller driver (the notation of its I/O
-// addresses) and of the I/O naming of a controller slot. The driver
-// wrapper (PLCDriver) and the slot's naming (IONamingDrvInt), both in
+// addresses, its settings), of the I/O naming of a controller slot and of
+// the slot's own name list. The driver wrapper (PLCDriver), the slot's
+// naming (IONamingDrvInt) and the name list (DIONamingContainer), all in
 // drivers/, implement these.
 //
 // Results are the drivers' status values: callers test the low 16 bits,
@@ -30,6 +31,14 @@ public:
     virtual int AddressBase(const char* address) = 0;
     virtual int SplitIO(const char* address, CString& device, uint32_t& datatype, int16_t& subIndex) = 0;
     virtual int BuildIO(const char* device, uint32_t datatype, int16_t subIndex, CString& address) = 0;
+    // The longest address text the driver takes.
+    virtual int MaxLenAddress() = 0;
+    // The driver's settings as key and value texts; Set calls between Start
+    // and End take effect together at End.
+    virtual int GetConfigurationString(uint16_t index, CString& key, CString& value) = 0;
+    virtual int StartConfigurationStrings() = 0;
+    virtual int SetConfigurationString(const char* key, const char* value) = 0;
+    virtual int EndConfigurationStrings() = 0;
 };
 
 class IONaming {
@@ -41,4 +50,21 @@ public:
     virtual int NameToIO(const char* name, CString& address) = 0;
     virtual int IOToComment(const char* address, CString& comment) = 0;
     virtual int HasComment(const char* address) = 0;
+};
+
+// A controller slot's own list of I/O names, as the name files read and
+// write it: entries of address, name and comment in list order.
+class DocNameList {
+public:
+    virtual ~DocNameList() = default;
+    virtual int GetNameCount() const = 0;
+    // Entry n (from 0); 0 past the end.
+    virtual int GetNameEntry(int index, CString& address, CString& name, CString& comment) const = 0;
+    // Appends an entry; 0 when the list refuses it.
+    virtual int AddNameEntry(const char* address, const char* name, const char* comment) = 0;
+    // Deletes every entry whose name holds the text (nothing for an empty
+    // text); answers how many went.
+    virtual int RemoveNamesContaining(const char* text) = 0;
+    // The driver of the list's slot; null when the slot has none.
+    virtual DocDriver* GetNameListDriver() const = 0;
 };

@@ -275,6 +275,44 @@ int DIONamingContainer::DeleteEntry(int index)
     return DeleteAt(position);
 }
 
+// ===== the list of the name files
+
+int DIONamingContainer::GetNameEntry(int index, CString& address, CString& name, CString& comment) const
+{
+    const DIONaming* entry = GetAtIndex(index);
+    if (!entry)
+        return 0;
+    address = entry->GetAddressText();
+    name = entry->GetNameText();
+    comment = entry->GetCommentText();
+    return 1;
+}
+
+int DIONamingContainer::AddNameEntry(const char* address, const char* name, const char* comment)
+{
+    DIONaming entry(GetDriverIndex());
+    entry.SetAddressText(address);
+    entry.SetNameText(name);
+    entry.SetCommentText(comment);
+    return AddEntry(entry) ? 1 : 0;
+}
+
+int DIONamingContainer::RemoveNamesContaining(const char* text)
+{
+    if (!text || !*text)
+        return 0;
+    int removed = 0;
+    for (POSITION p = m_list.GetHeadPosition(); p;) {
+        POSITION at = p;
+        DIONaming* entry = AsEntry(static_cast<DBase*>(m_list.GetNext(p)));
+        if (entry && entry->GetNameText().Find(text) >= 0 && DeleteAt(at))
+            ++removed;
+    }
+    return removed;
+}
+
+DocDriver* DIONamingContainer::GetNameListDriver() const { return GetCurrentDriver(GetDriverIndex()); }
+
 // ===== look-ups
 
 DIONaming* DIONamingContainer::FindByAddress(const char* address) const

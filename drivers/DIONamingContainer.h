@@ -11,6 +11,7 @@
 // driver).
 
 #include "docmodel/DContainer.h"
+#include "docmodel/DocDriver.h"
 #include "docmodel/ObjectKinds.h"
 #include "platform/base/CString.h"
 
@@ -22,7 +23,7 @@ class DIONamingIndexName;
 
 inline constexpr int kKindIONamingContainer = 114;
 
-class DIONamingContainer : public DContainer {
+class DIONamingContainer : public DContainer, public DocNameList {
     DECLARE_SERIAL(DIONamingContainer)
     DECLARE_FIELD_LEVEL(DIONamingContainer, DContainer)
 public:
@@ -83,6 +84,13 @@ public:
     DIONaming* ReplaceAt(int index, const DIONaming& entry);
     // False past the end.
     int DeleteEntry(int index);
+
+    // ----- the list as name files read and write it
+    int GetNameCount() const override { return GetCount(); }
+    int GetNameEntry(int index, CString& address, CString& name, CString& comment) const override;
+    int AddNameEntry(const char* address, const char* name, const char* comment) override;
+    int RemoveNamesContaining(const char* text) override;
+    DocDriver* GetNameListDriver() const override;
 
     // ----- look-ups (exact texts); outputs are written only when found
     int NameToIO(const char* name, CString& address) const;

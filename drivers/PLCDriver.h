@@ -97,7 +97,7 @@ public:
     int IsDigital(const char* address) override;
     int IsAnalog(const char* address) override;
     int AddressBase(const char* address) override;
-    int MaxLenAddress();
+    int MaxLenAddress() override;
     int SplitIO(const char* address, CString& device, uint32_t& datatype, int16_t& subIndex) override;
     int BuildIO(const char* device, uint32_t datatype, int16_t subIndex, CString& address) override;
 
@@ -133,10 +133,10 @@ public:
 
     int SetDefaultConfiguration();
     int GetNoOfConfigurationStrings();
-    int GetConfigurationString(uint16_t index, CString& key, CString& value);
-    int StartConfigurationStrings();
-    int SetConfigurationString(const char* key, const char* value);
-    int EndConfigurationStrings();
+    int GetConfigurationString(uint16_t index, CString& key, CString& value) override;
+    int StartConfigurationStrings() override;
+    int SetConfigurationString(const char* key, const char* value) override;
+    int EndConfigurationStrings() override;
     int GetConfigurationTransactionStringLen();
     int GetConfigurationTransactionString(CString& text);
     int SetConfigurationTransactionString(const char* text);
