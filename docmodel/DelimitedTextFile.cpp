@@ -139,11 +139,11 @@ DelimitedTextFile::~DelimitedTextFile()
     try {
         Close();
     } catch (const CFileException&) {
-        giveUp();
+        Abort();
     }
 }
 
-int DelimitedTextFile::giveUp()
+int DelimitedTextFile::Abort()
 {
     if (m_openRead || m_openWrite)
         m_file.Abort();
@@ -367,10 +367,10 @@ int DelimitedTextFile::ExportNames(const char* product, const char* version, Doc
     const char* const titles[3] = {"Address", "Name", "Comment"};
     for (int column : columns)
         if (column > kMaxNameColumn)
-            return giveUp();
+            return Abort();
     if (m_nameColumn < 1 || m_addressColumn < 1 || m_nameColumn == m_addressColumn || m_commentColumn == m_nameColumn ||
         m_commentColumn == m_addressColumn)
-        return giveUp();
+        return Abort();
     const int count = std::max({m_nameColumn, m_addressColumn, m_commentColumn});
     std::vector<std::string> row(static_cast<size_t>(count));
     auto joined = [&] {
@@ -397,7 +397,7 @@ int DelimitedTextFile::ExportNames(const char* product, const char* version, Doc
         std::fill(row.begin(), row.end(), std::string());
         for (int c = 0; c < 3; ++c) {
             if (delimitedHasLineBreak(texts[c].str()))
-                return giveUp();
+                return Abort();
             if (columns[c] >= 1)
                 row[size_t(columns[c] - 1)] = nameCellToWrite(texts[c]).str();
         }
@@ -408,7 +408,7 @@ int DelimitedTextFile::ExportNames(const char* product, const char* version, Doc
             m_file.WriteString((line + "\n").c_str());
         m_file.WriteString("\n");
     } catch (const CFileException&) {
-        return giveUp();
+        return Abort();
     }
     return 1;
 }

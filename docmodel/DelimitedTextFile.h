@@ -35,6 +35,9 @@ public:
     int OpenRead(const char* name);
     // 1 when a file was open.
     int Close();
+    // Gives the file up: one being written leaves the file it would have
+    // replaced as it was. Answers 0.
+    int Abort();
     int IsOpen() const { return m_open; }
     // Before OpenWrite: write UTF-16. After OpenRead: whether the file is.
     void SetUnicode(int flag) { m_file.SetUnicode(flag); }
@@ -123,7 +126,6 @@ private:
     CString nameCell(const CString& line, int n) const;
     CString nameCellToWrite(const CString& text) const;
     CString scanNodeFile(DocNameList& list);
-    int giveUp();
 
     int m_open = 0;
     int m_openWrite = 0;

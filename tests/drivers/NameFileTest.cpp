@@ -4,25 +4,31 @@
 #include "docmodel/DelimitedTextFile.h"
 #include "docmodel/DocumentContext.h"
 #include "drivers/DIONamingContainer.h"
+#include "drivers/IONamingDrvInt.h"
+#include "drivers/NameFileCommands.h"
 #include "platform/base/CodePage.h"
 #include "project/DIONaming.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/ScriptedUser.h"
 #include "tests/support/SlotProject.h"
+#include "tests/support/TestDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A driver that takes every address up to a length and records what it is
-// told about its settings.
+// A driver that takes every address up to a length but those beginning
+// with X, and records what it is told about its settings.
 struct NameFileDriver : DocDriver {
     int maxLength = 12;
     std::vector<std::string> calls;
 
-    int ValidateIO(const char*) override { return 1; }
+    int ValidateIO(const char* address) override { return address[0] == 'X' ? -6 : 1; }
     int IOToConvNotation(const char* address, CString& text) override { return text = address, 1; }
     int IOFromConvNotation(const char* text, CString& address) override { return address = text, 1; }
     int SubtractIO(const char*, const char*, int32_t& difference) override { return difference = 0, 1; }
@@ -164,11 +170,10 @@ TEST_F(NameFileTest, AnExportThatWouldLoseATextWritesNothing)
         int name, address, comment;
         const char* comment_text;
     } cases[] = {
-        {1, 2, 3, "two\nlines"}, // a line break cannot travel
-        {1, 1, 3, "x"},          // name and address in one place
-        {1, 2, 2, "x"},
-        {0, 2, 3, "x"},           // no name column
-        {1, 2, 100000000, "x"}, // beyond the furthest column
+        {1, 2, 3, "two\nlines"},                 // a line break cannot travel
+        {1, 1, 3, "x"},                          // name and address in one place
+        {1, 2, 2, "x"},          {0, 2, 3, "x"}, // no name column
+        {1, 2, 100000000, "x"},                  // beyond the furthest column
     };
     for (const Case& c : cases) {
         list.DeleteAll();
@@ -266,6 +271,223 @@ TEST_F(NameFileTest, OnlyGlobalVariableLinesCarryNames)
     EXPECT_EQ(4, read);
     EXPECT_EQ(3, skipped);
     EXPECT_EQ(std::vector<std::string>{"Speed|DM100|motor speed"}, Rows());
+}
+
+// The user of the name file commands: the files and separator choices a
+// test gives, and what the dialogs were shown.
+struct ScriptedNameFileUser : NameFileUser {
+    std::vector<std::string> files;      // "" cancels a file dialog
+    std::vector<std::string> separators; // "sep,name,io,comment,ansi" or "" for Cancel
+    std::vector<NameFileOffer> offers;
+    std::vector<std::string> shownChoices;
+    int rebindOffers = 0;
+
+    bool nextFile(CString& path)
+    {
+        EXPECT_FALSE(files.empty()) << "a file dialog nobody expected";
+        if (files.empty())
+            return false;
+        path = files.front().c_str();
+        files.erase(files.begin());
+        return !path.IsEmpty();
+    }
+    bool ChooseExportFile(CString& path) override { return nextFile(path); }
+    bool ChooseImportFile(const NameFileOffer& offer, CString& path) override
+    {
+        offers.push_back(offer);
+        return nextFile(path);
+    }
+    bool ChooseSeparator(NameFileSeparatorChoice& choice) override
+    {
+        shownChoices.push_back(std::string(1, choice.GetSeparator()) + "," + std::to_string(choice.GetNameColumn()) +
+                               "," + std::to_string(choice.GetIOColumn()) + "," +
+                               std::to_string(choice.GetCommentColumn()));
+        EXPECT_FALSE(separators.empty()) << "a separator dialog nobody expected";
+        if (separators.empty() || separators.front().empty())
+            return false;
+        const std::string answer = separators.front();
+        separators.erase(separators.begin());
+        int name = 0, io = 0, comment = 0, ansi = 0;
+        EXPECT_EQ(4, std::sscanf(answer.c_str() + 2, "%d,%d,%d,%d", &name, &io, &comment, &ansi));
+        choice.SetSeparator(answer[0]);
+        choice.ChooseColumn(NameFileSeparatorChoice::NAME, name);
+        choice.ChooseColumn(NameFileSeparatorChoice::IO, io);
+        choice.ChooseColumn(NameFileSeparatorChoice::COMMENT, comment);
+        choice.SetAnsi(ansi);
+        return true;
+    }
+    void OfferRebind() override { ++rebindOffers; }
+};
+
+TEST(NameFileSeparatorChoice, TheSeparatorIsOneOfFourAndTheColumnsNeverCoincide)
+{
+    NameFileSeparatorChoice choice;
+    EXPECT_EQ('\t', choice.GetSeparator());
+    for (int refused : {0, int('x'), int('|'), int('\n')})
+        EXPECT_FALSE(choice.SetSeparator(refused)) << refused;
+    EXPECT_EQ('\t', choice.GetSeparator());
+    for (int taken : {int(' '), int(','), int(';'), int('\t')}) {
+        EXPECT_TRUE(choice.SetSeparator(taken));
+        EXPECT_EQ(taken, choice.GetSeparator());
+    }
+    choice.SetColumns(0, 11, 10);
+    EXPECT_EQ(1, choice.GetNameColumn()) << "0 is not a place";
+    EXPECT_EQ(2, choice.GetIOColumn()) << "nor 11";
+    EXPECT_EQ(10, choice.GetCommentColumn());
+
+    struct Case {
+        int column, place;
+        int name, io, comment;
+    } cases[] = {
+        // From 1, 2, 3: the name at 2 pushes the address on, which pushes
+        // the comment on.
+        {NameFileSeparatorChoice::NAME, 2, 2, 3, 4},
+        {NameFileSeparatorChoice::COMMENT, 10, 2, 3, 10},
+        {NameFileSeparatorChoice::NAME, 1, 1, 3, 10},
+        // The address at 10 pushes the comment round to 1, and it the name.
+        {NameFileSeparatorChoice::IO, 10, 2, 10, 1},
+        // Leaving the comment out frees its place for good.
+        {NameFileSeparatorChoice::COMMENT, 0, 2, 10, 0},
+        {NameFileSeparatorChoice::NAME, 10, 10, 1, 0},
+        {NameFileSeparatorChoice::NAME, 0, 10, 1, 0}, // the name cannot be left out
+    };
+    NameFileSeparatorChoice walk;
+    for (const Case& c : cases) {
+        walk.ChooseColumn(c.column, c.place);
+        EXPECT_EQ(c.name, walk.GetNameColumn()) << c.column << " at " << c.place;
+        EXPECT_EQ(c.io, walk.GetIOColumn()) << c.column << " at " << c.place;
+        EXPECT_EQ(c.comment, walk.GetCommentColumn()) << c.column << " at " << c.place;
+    }
+}
+
+TEST(NameFileOffer, TheDriverDecidesWhichFilesTheImportOffersAndHowTheyAreRead)
+{
+    struct Case {
+        const char* title;
+        int kew;
+        std::vector<int> kinds;
+        const char* extension;
+        int index;
+    } cases[] = {
+        {"drvAn", 0, {NAME_FILE_TEXT, NAME_FILE_OID, NAME_FILE_ALL}, "oid", 2},
+        {"DRVAO", 0, {NAME_FILE_TEXT, NAME_FILE_OID, NAME_FILE_ALL}, "oid", 2},
+        {"DRVAM", 1, {NAME_FILE_TEXT, NAME_FILE_CSV, NAME_FILE_ALL}, "csv", 2},
+        {"DRVAM", 0, {NAME_FILE_TEXT, NAME_FILE_ALL}, "txt", 1},
+    };
+    for (const Case& c : cases) {
+        const NameFileOffer offer = GetNameFileOffer(c.title, c.kew);
+        EXPECT_EQ(c.kinds, offer.kinds) << c.title;
+        EXPECT_EQ(c.extension, offer.defaultExtension.str()) << c.title;
+        EXPECT_EQ(c.index, offer.filterIndex) << c.title;
+    }
+    const NameFileOffer oid = GetNameFileOffer("DRVAN", 0), csv = GetNameFileOffer("x", 1),
+                        plain = GetNameFileOffer("x", 0);
+    EXPECT_EQ(NAME_FILE_OID, GetNameFileKind(oid, "/p/names.OID"));
+    EXPECT_EQ(NAME_FILE_TEXT, GetNameFileKind(oid, "/p/names.txt"));
+    EXPECT_EQ(NAME_FILE_CSV, GetNameFileKind(csv, "/p/names.Csv"));
+    EXPECT_EQ(NAME_FILE_TEXT, GetNameFileKind(plain, "/p/names.csv")) << "not offered";
+    EXPECT_EQ(NAME_FILE_TEXT, GetNameFileKind(csv, "/p.csv/names"));
+}
+
+class NameFileCommandTest : public NameFileTest {
+protected:
+    void SetUp() override
+    {
+        NameFileTest::SetUp();
+        naming.SetNameList(&list);
+    }
+    IONamingDrvInt naming{nullptr, 1};
+    ScriptedNameFileUser files;
+    ScriptedUser user;
+};
+
+TEST_F(NameFileCommandTest, ExportWritesTheChosenColumnsOrNothing)
+{
+    Add("D1", "Start", "go");
+    files.files = {path("out.txt")};
+    files.separators = {";,1,3,0,1"};
+    ASSERT_TRUE(ExportNameFile(naming, 1, files, "PNF", "4.1"));
+    EXPECT_EQ("// Name file exported from PNF 4.1\r\n// Name;;Address\r\nStart;;D1\r\n\r\n", slurp(path("out.txt")));
+    EXPECT_EQ(std::vector<std::string>{"\t,1,2,3"}, files.shownChoices);
+
+    // Cancel in either dialog writes nothing.
+    files.files = {"", path("cancelled.txt")};
+    files.separators = {""};
+    EXPECT_FALSE(ExportNameFile(naming, 1, files, "PNF", "4.1"));
+    EXPECT_FALSE(ExportNameFile(naming, 1, files, "PNF", "4.1"));
+    EXPECT_FALSE(std::filesystem::exists(path("cancelled.txt")));
+    EXPECT_TRUE(user.Shown().empty());
+
+    // A file that cannot be made, and a text that cannot travel.
+    user.Answer(IDOK);
+    user.Answer(IDOK);
+    Add("D2", "Two\nlines");
+    files.files = {path("no/such/folder/out.txt"), path("out.txt")};
+    files.separators = {"\t,1,2,3,1", "\t,1,2,3,1"};
+    EXPECT_FALSE(ExportNameFile(naming, 1, files, "PNF", "4.1"));
+    EXPECT_FALSE(ExportNameFile(naming, 1, files, "PNF", "4.1"));
+    ASSERT_EQ(2u, user.Shown().size());
+    EXPECT_EQ("Could not open file.", user.Shown()[0].text.str());
+    EXPECT_EQ("Name list", user.Shown()[0].caption.str());
+    EXPECT_NE(std::string::npos, user.Shown()[1].text.str().find("line break"));
+    EXPECT_EQ("// Name file exported from PNF 4.1\r\n// Name;;Address\r\nStart;;D1\r\n\r\n", slurp(path("out.txt")))
+        << "the earlier file stays";
+}
+
+TEST_F(NameFileCommandTest, InDriverNamingModeTheDriversNamesGoOutWithoutTitles)
+{
+    auto namingDriver = OpenTestDriver();
+    naming.SetDriver(namingDriver.get());
+    ASSERT_TRUE(IsDriverNamingMode(naming));
+    files.files = {path("out.txt")};
+    files.separators = {"\t,3,1,2,0"};
+    ASSERT_TRUE(ExportNameFile(naming, 2, files, "PNF", "4.1"));
+    EXPECT_EQ("Speed\tD100\tMotor speed\r\nStart\tM0\tStart button\r\nStop\tM1\tStop button\r\n",
+              slurp(path("out.txt")))
+        << "the column choices do not apply";
+    EXPECT_FALSE(ImportNameFile(naming, files)) << "the driver's names are not imported";
+}
+
+TEST_F(NameFileCommandTest, ImportReplacesTheListAndSummarises)
+{
+    Add("D0", "Old");
+    spit(path("in.txt"), "// names\nX;D1;first\nX;D2;second\nBad;X9;\n;D3;\n");
+    files.files = {path("in.txt")};
+    files.separators = {";,1,2,3,1"};
+    user.Answer(IDYES);
+    ASSERT_TRUE(ImportNameFile(naming, files));
+    ASSERT_EQ(1u, files.offers.size());
+    EXPECT_EQ((std::vector<int>{NAME_FILE_TEXT, NAME_FILE_ALL}), files.offers[0].kinds);
+    EXPECT_EQ(std::vector<std::string>{";,1,2,3"}, files.shownChoices) << "the separator the file uses";
+    EXPECT_EQ(1, files.rebindOffers);
+    ASSERT_EQ(1u, user.Shown().size());
+    EXPECT_EQ("Lines read:\t4\nLines rejected:\t1\n\n\nI/O name list contains 1 invalid I/O.\n\nRemove invalid "
+              "I/O?\n",
+              user.Shown()[0].text.str());
+    EXPECT_EQ("Name list", user.Shown()[0].caption.str());
+    EXPECT_EQ(unsigned(MB_YESNO | MB_DEFBUTTON2), user.Shown()[0].type);
+    const std::vector<std::string> expected = {"X|D1|first", "X(2)|D2|second"};
+    EXPECT_EQ(expected, Rows()) << "the old list is replaced, names made unique, the invalid entry removed";
+}
+
+TEST_F(NameFileCommandTest, AnImportThatGivesNothingKeepsTheList)
+{
+    Add("D0", "Old");
+    spit(path("in.txt"), std::string("\xFF\xFE", 2) + std::string("A\0\t\0B\0\r\0\n\0", 10));
+    spit(path("comments.txt"), "// only\n//\n");
+    files.files = {path("in.txt"), path("comments.txt"), path("missing.txt"), path("in.txt")};
+    files.separators = {"\t,1,2,3,1", "\t,1,2,3,1", ""};
+    user.TolerateMessages();
+    user.Answer(IDOK); // "Could not open file."
+    EXPECT_TRUE(ImportNameFile(naming, files)) << "an UTF-16 file";
+    EXPECT_TRUE(ImportNameFile(naming, files)) << "comments only";
+    EXPECT_FALSE(ImportNameFile(naming, files)) << "a missing file";
+    EXPECT_FALSE(ImportNameFile(naming, files)) << "Cancel in the separator dialog";
+    EXPECT_EQ(std::vector<std::string>{"Old|D0|"}, Rows());
+    EXPECT_EQ(3, files.rebindOffers) << "not after Cancel";
+    ASSERT_EQ(4u, user.Shown().size());
+    EXPECT_EQ("Lines read:\t0\nLines rejected:\t0\n", user.Shown()[1].text.str());
+    EXPECT_EQ("Could not open file.", user.Shown()[2].text.str());
 }
 
 } // namespace
