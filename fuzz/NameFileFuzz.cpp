@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         nameFileRead(path, separator, format, columns, oem, list);
         // The conversion between the code pages need not come back to the
         // same bytes, nor can columns that share a place.
-        if (format != DelimitedTextFile::NAMES_PLAIN || oem || columns[0] == columns[1] ||
-            columns[2] == columns[0] || columns[2] == columns[1])
+        if (format != DelimitedTextFile::NAMES_PLAIN || oem || columns[0] == columns[1] || columns[2] == columns[0] ||
+            columns[2] == columns[1])
             return 0;
         const std::string out = FuzzFolder() + "/export.txt";
         DelimitedTextFile file;
