@@ -24,8 +24,7 @@
 #include <cstdio>
 #include <memory>
 
-IMPLEMENT_DYNAMIC(DSetupNetService, DBase)
-IMPLEMENT_FIELD_LEVEL(DSetupNetService, DBase)
+IMPLEMENT_SERIAL(DSetupNetService, DBase, 0)
 IMPLEMENT_SERIAL(DSetupNetServiceTSNPServer, DSetupNetService, 0)
 IMPLEMENT_FIELD_LEVEL(DSetupNetServiceTSNPServer, DSetupNetService)
 IMPLEMENT_SERIAL(DSetupNetServiceTSNPClient, DSetupNetService, 0)
@@ -174,6 +173,51 @@ int DSetupNetService::EnumFields(DBase* object, int index, FieldRef& ref)
 {
     auto* o = static_cast<DSetupNetService*>(object);
     return PickField(ref, index, {&o->m_Enabled, &o->m_Port});
+}
+
+// The level of the base class, by hand: the binary form of a plain service
+// (the kinds without a class of their own) ends with its kind, since the
+// archive creates every plain service as the same class.
+void DSetupNetService::CopyFrom(const DBase* source)
+{
+    DBase::CopyFrom(source);
+    DBase::CopyFieldsWith(this, source, &DSetupNetService::EnumFields);
+}
+
+int DSetupNetService::IsEqual(const DBase* other)
+{
+    int result = DBase::IsEqual(other);
+    if (result || (IsVerifyDiffReportOn() && IsSameType(other)))
+        result = DBase::CompareFieldsWith(this, other, &DSetupNetService::EnumFields) && result;
+    return ReportVerifyFailure(result);
+}
+
+int DSetupNetService::WriteFields(TextArchive& ar)
+{
+    return DBase::WriteFields(ar) && DBase::WriteFieldsWith(ar, this, &DSetupNetService::EnumFields);
+}
+
+int DSetupNetService::ReadField(TextArchive& ar)
+{
+    return DBase::ReadFieldWith(ar, this, &DSetupNetService::EnumFields) || DBase::ReadField(ar);
+}
+
+void DSetupNetService::Serialize(CArchive& ar)
+{
+    DBase::Serialize(ar);
+    DBase::SerializeFieldsWith(ar, this, &DSetupNetService::EnumFields);
+    if (GetRuntimeClass() != RUNTIME_CLASS(DSetupNetService))
+        return;
+    if (ar.IsStoring()) {
+        ar << WORD(m_kind);
+        return;
+    }
+    WORD kind = 0;
+    ar >> kind;
+    if (kind != kKindNetServiceAPLTR && kind != kKindNetServiceDHCPSvr && kind != kKindNetServiceSMTPSvr &&
+        kind != kKindNetServicePOP3Clnt)
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    m_kind = kind;
 }
 
 void DSetupNetService::Reset()

@@ -22,7 +22,7 @@ class TSNPSettings;
 TOSetupNetService* GetNetServiceEncoder();
 
 class DSetupNetService : public DBase {
-    DECLARE_DYNAMIC(DSetupNetService)
+    DECLARE_SERIAL(DSetupNetService)
     DECLARE_FIELD_LEVEL(DSetupNetService, DBase)
 public:
     struct NetServiceEnabled : DBoolean {
@@ -34,6 +34,8 @@ public:
 
     // No encoder is asked: the defaults come with Reset.
     explicit DSetupNetService(int kind) : m_kind(kind) {}
+    // The archive's: the kind of a plain service follows its fields there.
+    DSetupNetService() : m_kind(kKindNetServiceAPLTR) {}
     int GetTypeId() const override { return m_kind; }
     DBase* CreateSameType() const override { return new DSetupNetService(m_kind); }
     // The encoder's defaults only; nothing without an encoder.

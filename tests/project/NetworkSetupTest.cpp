@@ -14,6 +14,9 @@
 #include "encoders/TOBlock.h"
 #include "encoders/TOSetupCards.h"
 #include "encoders/TOSetupNetwork.h"
+#include "platform/base/Archive.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/File.h"
 #include "project/DGraphicBlock.h"
 #include "project/DMain.h"
 #include "project/DocPrintOptions.h"
@@ -182,6 +185,47 @@ TEST_F(NetworkSetupTest, ServicesComeInDescendingKindOrderWithTheirDefaults)
     EXPECT_EQ(back->GetTypeId(), kKindNetServiceDHCPSvr);
     EXPECT_EQ(typeid(*back), typeid(DSetupNetService));
     EXPECT_EQ(static_cast<DSetupNetService*>(back)->m_Port.GetValue(), 67);
+}
+
+// The services in the binary form: a plain service keeps its kind, and a
+// kind no plain service has is refused.
+TEST_F(NetworkSetupTest, PlainServicesKeepTheirKindInTheBinaryForm)
+{
+    DSetupNetServices written;
+    for (int kind : {kKindNetServicePOP3Clnt, kKindNetServiceSMTPSvr, kKindNetServiceDHCPSvr, kKindNetServiceAPLTR}) {
+        auto* service = new DSetupNetService(kind);
+        service->m_Port.SetValue(unsigned(kind));
+        written.AddTail(service);
+    }
+    written.AddTail(new DSetupNetServiceWWWServer);
+    auto store = [](DBase& object) {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            ar.WriteObject(&object);
+        }
+        return file.Detach();
+    };
+    auto load = [](const std::vector<unsigned char>& bytes) {
+        CMemFile file(bytes.data(), bytes.size());
+        CArchive ar(&file, CArchive::load);
+        return std::unique_ptr<CObject>(ar.ReadObject(nullptr));
+    };
+    const std::vector<unsigned char> bytes = store(written);
+    std::unique_ptr<CObject> back = load(bytes);
+    auto* read = dynamic_cast<DSetupNetServices*>(back.get());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(Kinds(*read), (std::vector<int>{128, 126, 120, 119, 129}));
+    EXPECT_TRUE(read->IsEqual(&written));
+    EXPECT_EQ(static_cast<DSetupNetService*>(read->FindService(126))->m_Port.GetValue(), 126u);
+
+    // A plain service that claims the kind of a class of its own.
+    DSetupNetService pop3(kKindNetServicePOP3Clnt);
+    std::vector<unsigned char> damaged = store(pop3);
+    ASSERT_GE(damaged.size(), 2u);
+    ASSERT_EQ(damaged[damaged.size() - 2], kKindNetServicePOP3Clnt);
+    damaged[damaged.size() - 2] = kKindNetServiceWWWSvr;
+    EXPECT_THROW(load(damaged), CArchiveException);
 }
 
 TEST_F(NetworkSetupTest, TheTSNPClientKeepsSixteenServersAndChecksThem)
