@@ -30,6 +30,8 @@ public:
     // not set); EncoderTable::SECURITY_LEVEL_FIELD names the class of the
     // security-level checker.
     void SetEncoderClass(int slot, const char* className);
+    // Whether the test named a class for the family.
+    bool HasEncoderClass(int slot) const { return m_classes.count(slot) != 0; }
     // The display created by GetDisplay (none when not set).
     void SetDisplay(TDisplay* display)
     {
