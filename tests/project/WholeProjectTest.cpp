@@ -185,6 +185,7 @@ protected:
         user_.TolerateMessages();
         GraphicTerminal::options = GraphicTerminal::Options();
         GraphicTerminal::options.touchKeys = true;
+        GraphicTerminal::options.symbolEncoder = "TOSymbol";
         ProjectTestTerminal::graphicDisplay = 1;
         TerminalRegistry::RegisterModelClass(
             TerminalRegistry::GetClassNameById(TestProjectEnvironment::kTerminalId),
