@@ -108,5 +108,22 @@ public:
     void Draw(DGrLibText* object) override;
 };
 
+// The later K-series models from firmware 4.00: with the security level and
+// the range of text numbers.
+class TOGrLibText_K700_400 : public TOGrLibText_K700_120z {
+public:
+    using TOGrLibText_K700_120z::TOGrLibText_K700_120z;
+    int IsEndIndexSupported() override { return 1; }
+    int IsStartIndexSupported() override { return 1; }
+    int IsSecurityLevelSupported() override { return 1; }
+};
+
+// Firmware 6.10: also aligned to the right.
+class TOGrLibText_K700_610 : public TOGrLibText_K700_400 {
+public:
+    using TOGrLibText_K700_400::TOGrLibText_K700_400;
+    int IsRightAdjustAllowed() override { return 1; }
+};
+
 // The message encoder of the current terminal; null without one.
 TOGrLibText* GetCurrentGrLibTextEncoder();

@@ -196,6 +196,8 @@ const EncoderEntry kBuiltInEncoders[] = {
     {"TOGrLibText_K300_400", &CreateEncoder<TOGrLibText_K300_400>},
     {"TOGrLibText_K300_610", &CreateEncoder<TOGrLibText_K300_610>},
     {"TOGrLibText_K700_120z", &CreateEncoder<TOGrLibText_K700_120z>},
+    {"TOGrLibText_K700_400", &CreateEncoder<TOGrLibText_K700_400>},
+    {"TOGrLibText_K700_610", &CreateEncoder<TOGrLibText_K700_610>},
     {"TOFuncContainer", &CreateEncoder<TOFuncContainer>},
     {"TOEvent", &CreateEncoder<TOEvent>},
     {"TODigitalProperty", &CreateEncoder<TODigitalProperty>},

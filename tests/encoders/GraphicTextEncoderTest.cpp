@@ -100,8 +100,8 @@ TEST(GraphicTextEncoderModels, EveryModelHandsOutTheClassOfItsTable)
 {
     // The classes built so far answer; a class the program does not have
     // yet gives no encoder, so no model writes another family's record.
-    std::vector<std::string> built = {"TOGrLibText", "TOGrLibText_K300_400", "TOGrLibText_K300_610",
-                                      "TOGrLibText_K700_120z"};
+    std::vector<std::string> built = {"TOGrLibText",           "TOGrLibText_K300_400", "TOGrLibText_K300_610",
+                                      "TOGrLibText_K700_120z", "TOGrLibText_K700_400", "TOGrLibText_K700_610"};
     for (const char* family : {"TOGrStaticText", "TOGrDigText", "TOGrJump", "TOGrMultipleChoice", "TOGrAscii"})
         for (const char* suffix : {"", "_K700", "_K300", "_K700_610", "_K300_610"})
             built.push_back(std::string(family) + suffix);
@@ -195,6 +195,17 @@ TEST(GraphicTextEncoderModels, EveryModelHandsOutTheClassOfItsTable)
     EXPECT_EQ(e->IsRightAdjustAllowed(), 0);
     CurrentModel k300_610("VOXK300_610");
     EXPECT_EQ(GetCurrentGrLibTextEncoder()->IsRightAdjustAllowed(), 1);
+    // So do the K-series ones, which draw and default as the first colour
+    // models.
+    for (const char* model : {"VOXK700_400", "VOXK910_610"}) {
+        CurrentModel later(model);
+        TOGrLibText* k = GetCurrentGrLibTextEncoder();
+        ASSERT_NE(dynamic_cast<TOGrLibText_K700_120z*>(k), nullptr) << model;
+        EXPECT_EQ(k->IsStartIndexSupported() + k->IsEndIndexSupported() + k->IsSecurityLevelSupported(), 3) << model;
+        EXPECT_EQ(k->IsRightAdjustAllowed(), std::string(model) == "VOXK910_610" ? 1 : 0) << model;
+    }
+    CurrentModel first("VOXK700_200");
+    EXPECT_EQ(GetCurrentGrLibTextEncoder()->IsSecurityLevelSupported(), 0);
 }
 
 // ===== the records of the first graphic models
