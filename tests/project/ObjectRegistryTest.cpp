@@ -3,11 +3,15 @@
 
 #include "docmodel/DBase.h"
 #include "docmodel/ObjectTypeTable.h"
+#include "drivers/DDriverConfig.h"
+#include "drivers/DIONamingContainer.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DCommPort.h"
+#include "project/DIONaming.h"
 #include "project/DProject.h"
 #include "project/DSetupNetServices.h"
+#include "project/DTextLibrary.h"
 #include "terminals/Terminal.h"
 #include "tests/support/TestProject.h"
 
@@ -216,6 +220,23 @@ TEST_F(ObjectRegistryTest, TheBlockListComesWithItsMainAndSystemBlocks)
     }
     EXPECT_GT(systemBlocks, 0);
     EXPECT_EQ(systemBlocks + 1, list->GetCount());
+}
+
+TEST_F(ObjectRegistryTest, ConstructorArgumentsTheTableNames)
+{
+    auto created = [](int kind) { return std::shared_ptr<DBase>(CreateObjectByTypeId(kind).release()); };
+    auto table = std::dynamic_pointer_cast<DTextLibraryTable>(created(106));
+    ASSERT_NE(nullptr, table);
+    EXPECT_EQ(0, table->IsLanguage());
+    auto driver = std::dynamic_pointer_cast<DDriverConfig>(created(112));
+    ASSERT_NE(nullptr, driver);
+    EXPECT_EQ(1, driver->GetDriverIndex());
+    auto name = std::dynamic_pointer_cast<DIONaming>(created(113));
+    ASSERT_NE(nullptr, name);
+    EXPECT_EQ(1, name->GetDriverSlot());
+    auto names = std::dynamic_pointer_cast<DIONamingContainer>(created(114));
+    ASSERT_NE(nullptr, names);
+    EXPECT_EQ(1, names->GetDriverIndex());
 }
 
 TEST_F(ObjectRegistryTest, SharedClassesDifferByTheirKind)
