@@ -13,6 +13,7 @@
 #include "project/DSetupExpansionPorts.h"
 #include "project/DSetupNetServices.h"
 #include "project/Globals.h"
+#include "render/DibUtilities.h"
 #include "terminals/Hardware.h"
 #include "terminals/ModelRules.h"
 #include "terminals/Terminal.h"
@@ -93,6 +94,8 @@ DProject* SetCurrentProject(DProject* project)
         SetExpansionCardSource(&ReadProjectExpansionCards);
         SetCurrentTerminal(project->GetTerminal());
         SetCurrentTerminalLookup([] { return GetTerminal(); });
+        // Bitmaps drawn for the terminal follow its display.
+        SetMonochromeDisplayQuery(&GetDisplayGrayFlag);
     } else if (previous)
         SetCurrentTerminal(nullptr);
     return previous;

@@ -3,8 +3,10 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/File.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/ProcessState.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/Gdi.h"
+#include "platform/ui/WaitCursor.h"
 #include "strings/render.h"
 
 #include <algorithm>
@@ -50,7 +52,15 @@ void Put32(std::vector<uint8_t>& out, uint32_t v)
         out.push_back(uint8_t(v >> (8 * i)));
 }
 
+MonochromeDisplayQuery g_monochromeDisplayQuery = nullptr;
+
+REGISTER_STATE_RESET("render.MonochromeDisplay", [] { g_monochromeDisplayQuery = nullptr; });
+
 } // namespace
+
+void SetMonochromeDisplayQuery(MonochromeDisplayQuery query) { g_monochromeDisplayQuery = query; }
+
+int IsMonochromeDisplay() { return g_monochromeDisplayQuery && g_monochromeDisplayQuery() ? 1 : 0; }
 
 Dib CreateDib(int width, int height, int bits) { return Dib::Create(width, height, RoundBitCount(bits)); }
 
@@ -138,6 +148,16 @@ void FillDib(Dib& dib, int color)
         fill = uint8_t(color);
         break;
     default:
+        return;
+    }
+    if (dib.GetBitCount() == 8 && color == 7 && IsMonochromeDisplay()) {
+        // Grey on a monochrome display: black and white alternate.
+        const uint64_t stride = dib.GetStride();
+        for (int row = 0; row < dib.GetHeight(); ++row) {
+            uint8_t* line = dib.GetBits() + uint64_t(row) * stride;
+            for (int x = 0; x < dib.GetWidth(); ++x)
+                line[x] = (row ^ x) & 1 ? 15 : 0;
+        }
         return;
     }
     std::memset(dib.GetBits(), fill, size_t(dib.GetPixelBytes()));
@@ -361,8 +381,10 @@ Dib ReadDibFile(CFile& file)
 
 Dib LoadDibFile(const char* path)
 {
+    CWaitCursor wait;
     CFile file;
     if (!path || !file.Open(path, CFile::modeRead | CFile::typeBinary)) {
+        wait.Restore();
         ShowDibError(19);
         return Dib();
     }
@@ -446,11 +468,361 @@ int BlitDibTransparent(Dib& dest, int dx, int dy, int width, int height, const D
     clip(dy, sy, height);
     width = std::min({width, dest.GetWidth() - dx, source.GetWidth() - sx});
     height = std::min({height, dest.GetHeight() - dy, source.GetHeight() - sy});
+    // A monochrome display shows every colour but black and white as grey.
+    const bool greyed = bits == 8 && IsMonochromeDisplay();
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const int value = GetDibPixel(source, sx + x, sy + y);
             if (value != transparent)
-                SetDibPixel(dest, dx + x, dy + y, value);
+                SetDibPixel(dest, dx + x, dy + y, greyed && value != 0 && value != 15 ? 7 : value);
         }
     return 0;
+}
+
+// ----- run-length data
+
+namespace {
+
+// The stock colours: black and white for 1 bit, the sixteen standard
+// colours for 4 bits, and those with four more for 8 bits.
+std::vector<RGBQUAD> DibStockColors(int bits)
+{
+    static const uint8_t standard[20][3] = {
+        {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
+        {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {128, 128, 128}, {255, 0, 0},
+        {0, 255, 0},     {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},
+        {255, 255, 255}, {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
+    };
+    std::vector<RGBQUAD> colors;
+    if (bits == 1)
+        return {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
+    const int n = bits == 4 ? 16 : 20;
+    for (int i = 0; i < n; ++i)
+        colors.push_back(RGBQUAD{standard[i][2], standard[i][1], standard[i][0], 0});
+    return colors;
+}
+
+// Encodes the rows of an uncompressed 4- or 8-bit bitmap as run-length
+// data: repeated pixels as runs, at 8 bits stretches of three or more
+// differing pixels as literal groups; an end-of-line mark after every row
+// but the last, then the end-of-bitmap mark.
+std::vector<uint8_t> DibRleEncode(const Dib& dib)
+{
+    const int bits = dib.GetBitCount();
+    const int width = dib.GetWidth();
+    std::vector<uint8_t> out;
+    std::vector<int> row(size_t(width), 0);
+    for (int r = 0; r < dib.GetHeight(); ++r) {
+        const int y = dib.GetHeight() - 1 - r; // stored bottom-up
+        for (int x = 0; x < width; ++x)
+            row[size_t(x)] = GetDibPixel(dib, x, y);
+        int x = 0;
+        while (x < width) {
+            int run = 1;
+            while (x + run < width && run < 255 && row[size_t(x + run)] == row[size_t(x)])
+                ++run;
+            if (run == 1 && bits == 8) {
+                int literal = 0;
+                while (x + literal < width && literal < 255 &&
+                       (x + literal + 1 >= width || row[size_t(x + literal)] != row[size_t(x + literal + 1)]))
+                    ++literal;
+                if (literal >= 3) {
+                    out.push_back(0);
+                    out.push_back(uint8_t(literal));
+                    for (int i = 0; i < literal; ++i)
+                        out.push_back(uint8_t(row[size_t(x + i)]));
+                    if (literal % 2)
+                        out.push_back(0);
+                    x += literal;
+                    continue;
+                }
+            }
+            out.push_back(uint8_t(run));
+            const int v = row[size_t(x)];
+            out.push_back(bits == 8 ? uint8_t(v) : uint8_t((v << 4) | v));
+            x += run;
+        }
+        out.push_back(0);
+        out.push_back(r + 1 < dib.GetHeight() ? 0 : 1);
+    }
+    return out;
+}
+
+// Decodes run-length pixels into an uncompressed bitmap of the same size
+// and depth (pixels stay 0 where the data leaves them out). Data that runs
+// past the image or the row is cut there, never written outside.
+bool DibRleDecode(const Dib& source, Dib& dest)
+{
+    const int bits = source.GetBitCount();
+    const uint8_t* data = source.GetBits();
+    const uint64_t size = source.GetImageSizeField();
+    if (!data || source.GetBitsOffset() + size > source.GetSize())
+        return false;
+    const int width = source.GetWidth(), height = source.GetHeight();
+    int x = 0, row = 0; // row counts from the bottom
+    auto put = [&](int value) {
+        if (x < width && row < height)
+            SetDibPixel(dest, x, height - 1 - row, value);
+        ++x;
+    };
+    uint64_t i = 0;
+    while (i + 1 < size && row < height) {
+        const int count = data[i], value = data[i + 1];
+        i += 2;
+        if (count > 0) {
+            for (int n = 0; n < count; ++n)
+                put(bits == 8 ? value : (n % 2 ? value & 0x0F : value >> 4));
+            continue;
+        }
+        if (value == 0) { // end of line
+            x = 0;
+            ++row;
+        } else if (value == 1) { // end of bitmap
+            break;
+        } else if (value == 2) { // delta
+            if (i + 1 >= size)
+                return false;
+            x += data[i];
+            row += data[i + 1];
+            i += 2;
+        } else { // literal pixels, padded to a word
+            const uint64_t bytes = bits == 8 ? uint64_t(value) : (uint64_t(value) + 1) / 2;
+            if (i + bytes > size)
+                return false;
+            for (int n = 0; n < value; ++n)
+                put(bits == 8 ? data[i + uint64_t(n)]
+                              : (n % 2 ? data[i + uint64_t(n / 2)] & 0x0F : data[i + uint64_t(n / 2)] >> 4));
+            i += bytes + (bytes % 2);
+        }
+    }
+    return true;
+}
+
+// An uncompressed copy of a well-formed bitmap (its run-length data
+// decoded); null when it cannot be read.
+Dib DibUncompressed(const Dib& source)
+{
+    if (!source.IsWellFormed())
+        return Dib();
+    if (source.GetCompression() == BI_RGB)
+        return source.Copy();
+    const int bits = source.GetBitCount();
+    Dib dest = Dib::Create(source.GetWidth(), source.GetHeight(), bits);
+    if (dest.IsNull())
+        return dest;
+    for (uint32_t c = 0; c < std::min<uint32_t>(source.GetColorCount(), dest.GetColorCount()); ++c)
+        dest.SetColor(c, source.GetColor(c));
+    return DibRleDecode(source, dest) ? std::move(dest) : Dib();
+}
+
+// A bitmap whose colour table holds the given colours and whose pixels are
+// the source's indexes (the source being of the same or fewer bits).
+Dib DibWithIndexes(const Dib& source, int bits, const std::vector<RGBQUAD>& colors)
+{
+    Dib dest = Dib::Create(source.GetWidth(), source.GetHeight(), bits);
+    if (dest.IsNull())
+        return dest;
+    for (size_t c = 0; c < colors.size(); ++c)
+        dest.SetColor(uint32_t(c), colors[c]);
+    for (int y = 0; y < source.GetHeight(); ++y)
+        for (int x = 0; x < source.GetWidth(); ++x)
+            SetDibPixel(dest, x, y, GetDibPixel(source, x, y));
+    return dest;
+}
+
+// Run-length encodes an uncompressed 4- or 8-bit bitmap in a new block.
+Dib DibCompressed(const Dib& plain, uint32_t compression)
+{
+    const std::vector<uint8_t> data = DibRleEncode(plain);
+    const uint64_t table = plain.GetPaletteSize();
+    Dib dest = Dib::Allocate(size_t(Dib::kInfoHeaderSize + table + data.size()));
+    if (dest.IsNull())
+        return dest;
+    std::memcpy(dest.GetData(), plain.GetData(), size_t(Dib::kInfoHeaderSize + table));
+    BITMAPINFOHEADER header = plain.GetInfoHeader();
+    header.biCompression = compression;
+    header.biSizeImage = uint32_t(data.size());
+    dest.SetInfoHeader(header);
+    std::memcpy(dest.GetBits(), data.data(), data.size());
+    return dest;
+}
+
+bool DibFormatAllowed(int sourceBits, int bits, uint32_t compression)
+{
+    switch (bits) {
+    case 0:
+        return compression == BI_RGB || (compression == BI_RLE4 && sourceBits == 4) ||
+               (compression == BI_RLE8 && sourceBits == 8);
+    case 1:
+    case 24:
+        return compression == BI_RGB;
+    case 4:
+        return compression == BI_RGB || compression == BI_RLE4;
+    case 8:
+        return compression == BI_RGB || compression == BI_RLE8;
+    default:
+        return false;
+    }
+}
+
+// The source's colours as a table, when it has one.
+std::vector<RGBQUAD> DibColorsOf(const Dib& dib)
+{
+    std::vector<RGBQUAD> colors;
+    for (uint32_t c = 0; c < dib.GetColorCount(); ++c) {
+        RGBQUAD q = dib.GetColor(c);
+        q.rgbReserved = 0;
+        colors.push_back(q);
+    }
+    return colors;
+}
+
+// A device bitmap read back at a bit count with a colour table, then
+// compressed when asked.
+Dib DibFromDevice(const CBitmap& bitmap, int bits, uint32_t compression, std::vector<RGBQUAD> colors)
+{
+    if (bits < 24 && (colors.empty() || colors.size() > (size_t(1) << bits)))
+        colors = DibStockColors(bits);
+    Dib plain = GetDIBits(bitmap, bits, colors.data(), int(colors.size()));
+    if (plain.IsNull() || compression == BI_RGB)
+        return plain;
+    return DibCompressed(plain, compression);
+}
+
+} // namespace
+
+Dib ChangeDibFormat(const Dib& dib, int bits, uint32_t compression)
+{
+    if (!dib.IsWellFormed() || !dib.IsInfoHeader())
+        return Dib();
+    const int sourceBits = dib.GetBitCount();
+    if (!DibFormatAllowed(sourceBits, bits, compression))
+        return Dib();
+    if (bits == 0)
+        bits = sourceBits;
+    if (bits == sourceBits && compression == BI_RGB && dib.GetCompression() == BI_RGB)
+        return dib.Copy();
+    try {
+        Dib plain = DibUncompressed(dib);
+        if (plain.IsNull())
+            return plain;
+        const std::vector<RGBQUAD> own = DibColorsOf(plain);
+        Dib result;
+        if (sourceBits <= 8 && bits <= 8 && bits >= sourceBits && own.size() <= (size_t(1) << bits)) {
+            // The source's own table fits: every pixel keeps its index.
+            result = DibWithIndexes(plain, bits, own);
+        } else {
+            std::unique_ptr<CBitmap> device = DibToBitmap(plain, nullptr);
+            if (!device)
+                return Dib();
+            return DibFromDevice(*device, bits, compression, sourceBits < 24 ? own : std::vector<RGBQUAD>{});
+        }
+        if (result.IsNull() || compression == BI_RGB)
+            return result;
+        return DibCompressed(result, compression);
+    } catch (const std::bad_alloc&) {
+        return Dib();
+    }
+}
+
+Dib ChangeBitmapFormat(const CBitmap& bitmap, int bits, uint32_t compression, const DibPalette* palette)
+{
+    if (!bitmap.Impl() || !DibFormatAllowed(24, bits, compression))
+        return Dib();
+    return DibFromDevice(bitmap, bits == 0 ? 24 : bits, compression,
+                         palette ? palette->entries : std::vector<RGBQUAD>{});
+}
+
+// ----- device bitmaps
+
+std::unique_ptr<CBitmap> DibToBitmap(const Dib& dib, const DibPalette*)
+{
+    auto bitmap = std::make_unique<CBitmap>();
+    if (!bitmap->CreateFromDib(dib))
+        return nullptr;
+    return bitmap;
+}
+
+Dib BitmapToDib(const CBitmap& bitmap, const DibPalette* palette)
+{
+    BITMAP info;
+    if (!bitmap.GetBitmap(&info))
+        return Dib();
+    const int depth = int(info.bmPlanes) * int(info.bmBitsPixel);
+    const int bits = depth > 8 ? 24 : RoundBitCount(depth);
+    try {
+        return DibFromDevice(bitmap, bits, BI_RGB, palette ? palette->entries : DibStockColors(bits));
+    } catch (const std::bad_alloc&) {
+        return Dib();
+    }
+}
+
+int PaintBitmap(CDC* dc, const CRect& dest, const CBitmap& bitmap, const CRect& source, const DibPalette*)
+{
+    if (!dc || !bitmap.Impl())
+        return 0;
+    CDC memory;
+    if (!memory.CreateCompatibleDC(dc))
+        return 0;
+    CBitmap* old = memory.SelectObject(const_cast<CBitmap*>(&bitmap));
+    const int w = dest.right - dest.left + 1, h = dest.bottom - dest.top + 1;
+    const int sw = source.right - source.left + 1, sh = source.bottom - source.top + 1;
+    const BOOL drawn = w == sw && h == sh
+                           ? dc->BitBlt(dest.left, dest.top, w, h, &memory, source.left, source.top)
+                           : dc->StretchBlt(dest.left, dest.top, w, h, &memory, source.left, source.top, sw, sh);
+    memory.SelectObject(old);
+    return drawn;
+}
+
+// ----- screen capture
+
+std::unique_ptr<CBitmap> ScreenRectToBitmap(const CRect& rect)
+{
+    if (rect.IsRectEmpty())
+        return nullptr;
+    const int left = std::max(rect.left, 0), top = std::max(rect.top, 0);
+    const int right = std::min(rect.right, GetSystemMetrics(SM_CXSCREEN));
+    const int bottom = std::min(rect.bottom, GetSystemMetrics(SM_CYSCREEN));
+    auto bitmap = std::make_unique<CBitmap>();
+    if (right <= left || bottom <= top || !bitmap->CaptureScreen(left, top, right - left, bottom - top))
+        return nullptr;
+    return bitmap;
+}
+
+Dib ScreenRectToDib(const CRect& rect)
+{
+    std::unique_ptr<CBitmap> bitmap = ScreenRectToBitmap(rect);
+    return bitmap ? BitmapToDib(*bitmap, nullptr) : Dib();
+}
+
+namespace {
+
+bool DibWindowArea(CWnd* window, int kind, CRect& area)
+{
+    if (!window)
+        return false;
+    if (kind == PW_WINDOW) {
+        window->GetWindowRect(area);
+        return true;
+    }
+    if (kind == PW_CLIENT) {
+        window->GetClientRect(area);
+        window->ClientToScreen(area);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::unique_ptr<CBitmap> WindowToBitmap(CWnd* window, int kind)
+{
+    CRect area;
+    return DibWindowArea(window, kind, area) ? ScreenRectToBitmap(area) : nullptr;
+}
+
+Dib WindowToDib(CWnd* window, int kind)
+{
+    CRect area;
+    return DibWindowArea(window, kind, area) ? ScreenRectToDib(area) : Dib();
 }

@@ -18,9 +18,19 @@
 #include <memory>
 #include <vector>
 
+class CBitmap;
 class CDC;
 class CFile;
 class CRect;
+class CWnd;
+
+// Whether the current terminal's display is monochrome: grey (colour 7)
+// shows as a checkerboard of black and white, and drawn colours other than
+// black and white become grey. The project installs the question for its
+// current terminal; without one the answer is false.
+using MonochromeDisplayQuery = int (*)();
+void SetMonochromeDisplayQuery(MonochromeDisplayQuery query);
+int IsMonochromeDisplay();
 
 // A zero-filled bitmap with an information header; the bit count is
 // rounded up to 1, 4, 8 or 24 (1 or less gives 1, 2 to 4 give 4, 5 to 8
@@ -52,7 +62,9 @@ int GetDibPixel(const Dib& dib, int x, int y);
 // non-zero value sets a bit); nothing outside or at another bit count.
 void SetDibPixel(Dib& dib, int x, int y, int value);
 // Fills every pixel: 0xFF or 0x00 for 1 bit (any non-zero colour sets),
-// the colour in both nibbles for 4 bits, the colour for 8 bits.
+// the colour in both nibbles for 4 bits, the colour for 8 bits. Grey
+// (colour 7) on an 8-bit bitmap of a monochrome display is a checkerboard
+// of 15 and 0 (15 where the stored row index XOR x is odd).
 void FillDib(Dib& dib, int color);
 
 // A new bitmap holding the inclusive rectangle (x1, y1)-(x2, y2) of the
@@ -119,8 +131,50 @@ void CopyDibBits(Dib& dest, const Dib& source);
 Dib MapDibToColors(const Dib& source, const RGBQUAD* colors, int count);
 // Copies the width x height region at (sx, sy) of the source to (dx, dy)
 // of the destination (both from the top-left corner), leaving out the
-// source pixels whose value is the transparent value. The region is
+// source pixels whose value is the transparent value (a value no pixel can
+// hold copies all). On a monochrome display an 8-bit colour other than 0
+// and 15 is written as 7. The region is
 // clipped to both bitmaps. Nothing when the depths differ or either is not
 // a well-formed uncompressed 1-, 4- or 8-bit bitmap. Answers 0.
 int BlitDibTransparent(Dib& dest, int dx, int dy, int width, int height, const Dib& source, int sx, int sy,
                        int transparent);
+
+// ----- device bitmaps
+
+// A device bitmap holding the bitmap's pixels in its own colours (the
+// palette, when given, is the one the screen realises: a true-colour
+// screen needs none). Null for a malformed or run-length encoded bitmap.
+std::unique_ptr<CBitmap> DibToBitmap(const Dib& dib, const DibPalette* palette);
+// The pixels of a device bitmap as a new DIB: 24 bits for a device of more
+// than 8 bits per pixel (this program's screens), else 1, 4 or 8 with the
+// palette's colours (the stock colours without one). Null on failure.
+Dib BitmapToDib(const CBitmap& bitmap, const DibPalette* palette);
+// Copies the inclusive source rectangle of a device bitmap to the inclusive
+// destination rectangle of the DC: unscaled when both have the same size,
+// stretched otherwise. Answers nonzero when drawn.
+int PaintBitmap(CDC* dc, const CRect& dest, const CBitmap& bitmap, const CRect& source, const DibPalette* palette);
+
+// A copy in another bit count and compression. bits 0 keeps the source's;
+// 1 and 24 bits are uncompressed only, 4 bits uncompressed or BI_RLE4, 8
+// bits uncompressed or BI_RLE8. Null for any other combination, a
+// malformed source or when memory is short. The pixels keep their indexes
+// when the new table is the source's own; otherwise they go through a
+// device bitmap and take the nearest colour of the new table (the source's
+// colours when they fit, else the stock colours of the depth).
+Dib ChangeDibFormat(const Dib& dib, int bits, uint32_t compression);
+// The same for a device bitmap (bits 0 keeps its 24 bits); the palette,
+// when given, is the colour table below 24 bits.
+Dib ChangeBitmapFormat(const CBitmap& bitmap, int bits, uint32_t compression, const DibPalette* palette);
+
+// ----- screen capture
+
+// The screen area of a rectangle (right and bottom outside it), clamped to
+// the screen; null for an empty rectangle or when the screen cannot be
+// read.
+std::unique_ptr<CBitmap> ScreenRectToBitmap(const CRect& rect);
+Dib ScreenRectToDib(const CRect& rect);
+// What a window shows on the screen: kind 1 the whole window, kind 2 its
+// client area. Null for another kind or no window.
+enum : int { PW_WINDOW = 1, PW_CLIENT = 2 };
+std::unique_ptr<CBitmap> WindowToBitmap(CWnd* window, int kind);
+Dib WindowToDib(CWnd* window, int kind);

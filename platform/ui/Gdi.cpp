@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 
 #include <cstring>
 #include <map>
@@ -260,6 +261,92 @@ COLORREF CBitmap::GetPixel(int x, int y) const
 }
 
 BOOL CBitmap::Save(const char* path) const { return m_impl && m_impl->image.save(ToQString(path)); }
+
+BOOL CBitmap::CreateFromDib(const Dib& dib)
+{
+    QImage image = QImageFromDib(dib);
+    if (image.isNull())
+        return FALSE;
+    m_impl = std::make_unique<BitmapImpl>();
+    m_impl->image = std::move(image);
+    return TRUE;
+}
+
+BOOL CBitmap::CaptureScreen(int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0 || !InitWidgetLayer())
+        return FALSE;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return FALSE;
+    QImage image = screen->grabWindow(0, x, y, width, height).toImage().convertToFormat(QImage::Format_RGB32);
+    if (image.isNull())
+        return FALSE;
+    // The toolkit hands back less than asked at the screen's edges.
+    if (image.width() != width || image.height() != height) {
+        QImage whole(width, height, QImage::Format_RGB32);
+        whole.fill(Qt::black);
+        QPainter(&whole).drawImage(0, 0, image);
+        image = std::move(whole);
+    }
+    m_impl = std::make_unique<BitmapImpl>();
+    m_impl->image = std::move(image);
+    return TRUE;
+}
+
+Dib GetDIBits(const CBitmap& bitmap, int bitCount, const RGBQUAD* colors, int count)
+{
+    if (!bitmap.Impl() || (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24))
+        return Dib();
+    if (bitCount < 24 && (!colors || count <= 0 || count > (1 << bitCount)))
+        return Dib();
+    const QImage image = bitmap.Impl()->image.convertToFormat(QImage::Format_RGB32);
+    Dib dib = Dib::Create(image.width(), image.height(), bitCount);
+    if (dib.IsNull())
+        return dib;
+    if (bitCount == 24) {
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            uint8_t* row = dib.GetBits() + uint64_t(image.height() - 1 - y) * dib.GetStride();
+            for (int x = 0; x < image.width(); ++x) {
+                row[3 * x] = uint8_t(qBlue(line[x]));
+                row[3 * x + 1] = uint8_t(qGreen(line[x]));
+                row[3 * x + 2] = uint8_t(qRed(line[x]));
+            }
+        }
+        return dib;
+    }
+    for (int i = 0; i < count; ++i)
+        dib.SetColor(uint32_t(i), RGBQUAD{colors[i].rgbBlue, colors[i].rgbGreen, colors[i].rgbRed, 0});
+    // The nearest table colour, looked up once per colour met.
+    std::map<QRgb, int> nearest;
+    auto indexOf = [&](QRgb rgb) {
+        auto [it, added] = nearest.emplace(rgb, 0);
+        if (added) {
+            long best = -1;
+            for (int i = 0; i < count; ++i) {
+                const long r = long(qRed(rgb)) - colors[i].rgbRed, g = long(qGreen(rgb)) - colors[i].rgbGreen,
+                           b = long(qBlue(rgb)) - colors[i].rgbBlue;
+                const long d = r * r + g * g + b * b;
+                if (best < 0 || d < best) {
+                    best = d;
+                    it->second = i;
+                }
+            }
+        }
+        return it->second;
+    };
+    const int perByte = 8 / bitCount;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uint8_t* row = dib.GetBits() + uint64_t(image.height() - 1 - y) * dib.GetStride();
+        for (int x = 0; x < image.width(); ++x) {
+            const int shift = (perByte - 1 - x % perByte) * bitCount;
+            row[x / perByte] = uint8_t(row[x / perByte] | (indexOf(line[x] | 0xFF000000u) << shift));
+        }
+    }
+    return dib;
+}
 
 // ---- CDC ----
 
@@ -518,6 +605,19 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int srcX, int
     return TRUE;
 }
 
+BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int srcX, int srcY, int srcWidth, int srcHeight,
+                     DWORD)
+{
+    if (!source || !source->m_impl->bitmap || !source->m_impl->bitmap->Impl())
+        return FALSE;
+    DCImpl& s = *source->m_impl;
+    if (s.painter)
+        s.painter->end();
+    m_impl->p().drawImage(QRect(x, y, width, height), s.bitmap->Impl()->image, QRect(srcX, srcY, srcWidth, srcHeight));
+    s.begin(&s.bitmap->Impl()->image);
+    return TRUE;
+}
+
 int CDC::GetDeviceCaps(int index) const
 {
     QPaintDevice* d = m_impl->device ? m_impl->device : &m_impl->scratch;
@@ -703,7 +803,23 @@ DWORD GetLastError() { return g_lastError; }
 
 void SetLastError(DWORD code) { g_lastError = code; }
 
-int GetSystemMetrics(int index) { return index == SM_CXEDGE || index == SM_CYEDGE ? 2 : 0; }
+int GetSystemMetrics(int index)
+{
+    switch (index) {
+    case SM_CXEDGE:
+    case SM_CYEDGE:
+        return 2;
+    case SM_CXSCREEN:
+    case SM_CYSCREEN: {
+        QScreen* screen = InitWidgetLayer() ? QGuiApplication::primaryScreen() : nullptr;
+        if (!screen)
+            return 0;
+        return index == SM_CXSCREEN ? screen->geometry().width() : screen->geometry().height();
+    }
+    default:
+        return 0;
+    }
+}
 
 COLORREF GetSysColor(int index)
 {

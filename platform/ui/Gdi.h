@@ -49,6 +49,7 @@ enum : int { SP_ERROR = -1, SP_APPABORT = -2 };
 
 class CDC;
 class Dib;
+struct RGBQUAD;
 // Called by a printer DC while pages are sent: answers 0 to abort the job.
 using ABORTPROC = BOOL (*)(CDC* dc, int error);
 
@@ -112,11 +113,25 @@ public:
     COLORREF GetPixel(int x, int y) const;
     // Writes the image as a picture file (the type by the extension).
     BOOL Save(const char* path) const;
+    // A device bitmap holding a DIB's pixels in the DIB's own colours;
+    // false for a DIB that is malformed or run-length encoded.
+    BOOL CreateFromDib(const Dib& dib);
+    // A copy of the screen area of width x height pixels at (x, y) in
+    // screen coordinates; false for an empty area or when the screen cannot
+    // be read.
+    BOOL CaptureScreen(int x, int y, int width, int height);
     BitmapImpl* Impl() const { return m_impl.get(); }
 
 private:
     std::unique_ptr<BitmapImpl> m_impl;
 };
+
+// The pixels of a device bitmap as a new DIB of 1, 4, 8 or 24 bits per
+// pixel. Below 24 bits the colour table is the given colours and each pixel
+// takes the index of the nearest one (least sum of squared differences,
+// the first of equals). Null without a bitmap, for another bit count, for
+// no colours or more than the bit count holds, or when memory is short.
+Dib GetDIBits(const CBitmap& bitmap, int bitCount, const RGBQUAD* colors, int count);
 
 // Registers a bitmap resource drawn by the program (id -> a painter that
 // draws it on a DC of the given size).
@@ -179,6 +194,9 @@ public:
     COLORREF SetPixel(int x, int y, COLORREF color);
     COLORREF GetPixel(int x, int y) const;
     BOOL BitBlt(int x, int y, int width, int height, CDC* source, int srcX, int srcY, DWORD rop = SRCCOPY);
+    // Like BitBlt, stretching the source rectangle over the destination.
+    BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int srcX, int srcY, int srcWidth, int srcHeight,
+                    DWORD rop = SRCCOPY);
     // A frame of one pixel: top and left edges in one colour, right and
     // bottom in the other.
     void Draw3dRect(const CRect& rect, COLORREF topLeft, COLORREF bottomRight);
@@ -254,7 +272,8 @@ enum : int {
 COLORREF GetSysColor(int index);
 // System measures: the width and height of a 3-D edge (SM_CXEDGE,
 // SM_CYEDGE); 0 for others.
-enum : int { SM_CXEDGE = 45, SM_CYEDGE = 46 };
+// SM_CXSCREEN and SM_CYSCREEN: the size of the primary screen in pixels.
+enum : int { SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXEDGE = 45, SM_CYEDGE = 46 };
 int GetSystemMetrics(int index);
 
 // A row of equally wide images cut from one bitmap resource.

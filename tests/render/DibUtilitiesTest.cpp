@@ -260,3 +260,75 @@ TEST(DibUtilitiesTest, ColoursAreMappedToTheNearestAndErrorsHaveTexts)
     EXPECT_EQ(std::string(GetDibErrorText(21).c_str()), "General Error on call to DIB function");
     EXPECT_EQ(std::string(GetDibErrorText(22).c_str()), "Undefined Error!");
 }
+
+TEST(DibUtilitiesTest, ACoreHeaderBitmapIsNotSavedAndSaysSo)
+{
+    // A 2 x 2 4-bit bitmap with a 12-byte core header and 3-byte colours.
+    std::vector<uint8_t> bytes(12 + 16 * 3 + 8, 0);
+    bytes[0] = 12;
+    bytes[4] = 2;
+    bytes[6] = 2;
+    bytes[8] = 1;
+    bytes[10] = 4;
+    Dib core = Dib::FromBytes(bytes);
+    ASSERT_TRUE(core.IsWellFormed());
+    const std::string path = (fs::temp_directory_path() / ("pnf-core-" + std::to_string(::getpid()) + ".bmp")).string();
+    EXPECT_EQ(SaveDibFile(core, path.c_str()), 21);
+    EXPECT_FALSE(fs::exists(path));
+}
+
+namespace {
+
+int DibUtilitiesTestMonochrome() { return 1; }
+
+// The query of a monochrome display for the test's lifetime.
+struct MonochromeDisplay {
+    MonochromeDisplay() { SetMonochromeDisplayQuery(&DibUtilitiesTestMonochrome); }
+    ~MonochromeDisplay() { SetMonochromeDisplayQuery(nullptr); }
+};
+
+} // namespace
+
+TEST(DibUtilitiesTest, AMonochromeDisplayShowsGreyAsACheckerboardAndDrawnColoursAsGrey)
+{
+    EXPECT_EQ(IsMonochromeDisplay(), 0) << "no terminal, no monochrome display";
+    Dib plain = CreateDib(4, 3, 8);
+    FillDib(plain, 7);
+    EXPECT_EQ(GetDibPixel(plain, 1, 1), 7);
+
+    MonochromeDisplay mono;
+    EXPECT_EQ(IsMonochromeDisplay(), 1);
+    Dib grey = CreateDib(4, 3, 8);
+    FillDib(grey, 7);
+    // Stored row index = 2 - y; 15 where that XOR x is odd.
+    const int expected[3][4] = {{0, 15, 0, 15}, {15, 0, 15, 0}, {0, 15, 0, 15}};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(GetDibPixel(grey, x, y), expected[y][x]) << x << "," << y;
+    struct Case {
+        int bits, fill, pixel;
+    } others[] = {{8, 5, 5}, {4, 7, 7}, {1, 7, 1}};
+    for (const Case& c : others) {
+        Dib dib = CreateDib(4, 3, c.bits);
+        FillDib(dib, c.fill);
+        EXPECT_EQ(GetDibPixel(dib, 1, 0), c.pixel) << c.bits << " bits, colour " << c.fill;
+    }
+
+    // A blit writes colours other than black and white as grey at 8 bits;
+    // the transparent value is still left out.
+    Dib source = CreateDib(4, 1, 8);
+    const int colours[] = {0, 15, 3, 200};
+    for (int x = 0; x < 4; ++x)
+        SetDibPixel(source, x, 0, colours[x]);
+    Dib dest = CreateDib(4, 1, 8);
+    FillDib(dest, 9);
+    BlitDibTransparent(dest, 0, 0, 4, 1, source, 0, 0, 200);
+    EXPECT_EQ(GetDibPixel(dest, 0, 0), 0);
+    EXPECT_EQ(GetDibPixel(dest, 1, 0), 15);
+    EXPECT_EQ(GetDibPixel(dest, 2, 0), 7);
+    EXPECT_EQ(GetDibPixel(dest, 3, 0), 9);
+    Dib source4 = CreateDib(2, 1, 4), dest4 = CreateDib(2, 1, 4);
+    SetDibPixel(source4, 0, 0, 3);
+    BlitDibTransparent(dest4, 0, 0, 2, 1, source4, 0, 0, 99);
+    EXPECT_EQ(GetDibPixel(dest4, 0, 0), 3) << "4-bit colours are copied as they are";
+}

@@ -8,6 +8,7 @@
 #include "platform/ui/DocView.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
+#include "platform/ui/WaitCursor.h"
 #include "project/DBlockContainer.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
@@ -58,6 +59,17 @@ std::vector<std::string> PdfPages(const fs::path& pdf)
         pages.push_back(text.substr(start, ff - start));
     return pages;
 }
+
+// A text block that notes whether it was printed under the wait cursor.
+struct WaitWatchingBlock : DTextBlock {
+    using DTextBlock::DTextBlock;
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override
+    {
+        underWaitCursor = IsWaitCursorShown();
+        return DTextBlock::PrintContents(formatter, page, options);
+    }
+    bool underWaitCursor = false;
+};
 
 struct DocumentPath : ShellServices {
     CString GetActiveDocumentPath() override { return "/plans/dryer.zpa"; }
@@ -156,6 +168,24 @@ TEST_F(DocumentPrintingTest, APdfHoldsTheCountedPagesEachWithItsHeader)
     // and the contents.
     EXPECT_NE(pages[2].find("Textblock 0: Main"), std::string::npos) << pages[2];
     EXPECT_NE(pages[last - 1].find("Textblock 8:"), std::string::npos) << pages[last - 1];
+}
+
+TEST_F(DocumentPrintingTest, TheCountingWalkRunsUnderTheWaitCursor)
+{
+    auto* block = new WaitWatchingBlock(3);
+    project_->GetBlockContainer()->AddTail(block);
+    DocPrintOptions& o = main_.GetPrintOptions();
+    o.Clear();
+    o.PrintAll = 1;
+    CDC dc;
+    ASSERT_TRUE(dc.CreatePdfDC((dir_ / "wait.pdf").string().c_str()));
+    CPrintInfo info;
+    BeginDocumentPrinting(&dc, &info);
+    EXPECT_TRUE(block->underWaitCursor);
+    EXPECT_FALSE(IsWaitCursorShown());
+    // The printing's device wrapper goes before the device context it uses.
+    EndDocumentPrinting();
+    dc.AbortDoc();
 }
 
 TEST_F(DocumentPrintingTest, TheHeaderFollowsItsLocation)

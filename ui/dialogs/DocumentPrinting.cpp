@@ -4,6 +4,7 @@
 #include "docmodel/CPrintFormatter.h"
 #include "platform/base/PrintInfo.h"
 #include "platform/ui/Gdi.h"
+#include "platform/ui/WaitCursor.h"
 #include "project/DDocHeader.h"
 #include "project/DMain.h"
 #include "project/DocPrintOptions.h"
@@ -45,6 +46,8 @@ void BeginDocumentPrinting(CDC* dc, CPrintInfo* info)
 {
     if (!dc || !info)
         return;
+    // The counting walk lays out the whole documentation.
+    CWaitCursor wait;
     const DocPrintOptions options = CurrentOptions();
     info->m_rectDraw = CRect(0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES));
     g_formatter.reset();
