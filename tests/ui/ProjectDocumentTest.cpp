@@ -1,14 +1,20 @@
 // The project document: open, save, save as and the close question, with
 // the file left as it was whenever a save fails.
 #include "docmodel/EditionTexts.h"
+#include "encoders/TOKey.h"
+#include "platform/base/Archive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/File.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageLoop.h"
+#include "platform/ui/WaitCursor.h"
+#include "project/DKey.h"
+#include "project/DKeyContainer.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/Globals.h"
+#include "terminals/EncoderFactory.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
@@ -248,8 +254,11 @@ TEST_F(ProjectDocumentTest, AnOpenThatFailsLeavesThePreviousProjectCurrentAndNot
     EXPECT_EQ(GetProject(), previous);
     EXPECT_EQ(GetMain()->GetCount(), count);
 
-    // Cancel in the progress dialog while the file is read.
-    clock_.SetPumpHook([] {
+    // Cancel in the progress dialog while the file is read (under the
+    // wait cursor).
+    bool waitCursor = false;
+    clock_.SetPumpHook([&waitCursor] {
+        waitCursor = waitCursor || IsWaitCursorShown();
         if (CDiaProgress* progress = GetCurrentProgressDialog())
             progress->PressButton(IDCANCEL);
     });
@@ -262,6 +271,8 @@ TEST_F(ProjectDocumentTest, AnOpenThatFailsLeavesThePreviousProjectCurrentAndNot
     EXPECT_EQ(GetMain()->GetCount(), count);
     EXPECT_EQ(GetCurrentProgressDialog(), nullptr);
     EXPECT_TRUE(AfxGetMainWnd()->IsWindowEnabled());
+    EXPECT_TRUE(waitCursor);
+    EXPECT_FALSE(IsWaitCursorShown()) << "a failed open gives the cursor back";
 }
 
 TEST_F(ProjectDocumentTest, AFileHeldByAnotherProgramIsTriedThreeTimesThenTheReasonIsShown)
@@ -277,6 +288,85 @@ TEST_F(ProjectDocumentTest, AFileHeldByAnotherProgramIsTriedThreeTimesThenTheRea
     ASSERT_EQ(user_.Shown().size(), 1u);
     EXPECT_NE(user_.Shown()[0].text.Find("sharing violation"), -1) << user_.Shown()[0].text.c_str();
     EXPECT_EQ(GetMain()->GetCount(), 0);
+}
+
+TEST_F(ProjectDocumentTest, TheDocumentInTheArchiveIsItsProjectAndComesBackCurrentInDMain)
+{
+    CZPWinDoc* doc = NewProject();
+    ASSERT_NE(doc, nullptr);
+    doc->GetProject()->m_Doc.SetText("pumps");
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        doc->Serialize(ar);
+    }
+    const int count = GetMain()->GetCount();
+    const std::vector<unsigned char> bytes = file.Detach();
+    {
+        CZPWinDoc copy;
+        CMemFile in(bytes.data(), bytes.size());
+        CArchive ar(&in, CArchive::load);
+        copy.Serialize(ar);
+        ASSERT_NE(copy.GetProject(), nullptr);
+        EXPECT_NE(copy.GetProject(), doc->GetProject());
+        EXPECT_EQ(GetProject(), copy.GetProject());
+        EXPECT_EQ(GetMain()->GetCount(), count + 1);
+        EXPECT_EQ(copy.GetProject()->m_Doc.GetText(), CString("pumps"));
+        EXPECT_TRUE(copy.GetProject()->IsEqual(doc->GetProject()));
+    }
+    EXPECT_EQ(GetMain()->GetCount(), count) << "the copy's project left with it";
+
+    // A damaged archive leaves no project behind.
+    std::vector<unsigned char> cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 2));
+    CZPWinDoc broken;
+    CMemFile in(cut.data(), cut.size());
+    CArchive ar(&in, CArchive::load);
+    EXPECT_THROW(broken.Serialize(ar), CArchiveException);
+    EXPECT_EQ(broken.GetProject(), nullptr);
+    EXPECT_EQ(GetMain()->GetCount(), count);
+}
+
+// Keys 3 and 5 of the test model jump to a block by default; the others
+// do nothing.
+struct DocumentTestKeyEncoder : TOKey {
+    using TOKey::TOKey;
+    int HasBlockNo() override { return 1; }
+    void SetDefaultsFor(int number, DKey* key) override
+    {
+        SetDefaults(key);
+        if (number == 3 || number == 5)
+            key->m_Type.SetValue(KeyAction::BlockJump);
+    }
+};
+
+TEST_F(ProjectDocumentTest, ANewProjectsKeysAreTheModelsDefaults)
+{
+    RegisterEncoderFactory("DocumentTestKey", [](Terminal* t) -> TObject* { return new DocumentTestKeyEncoder(t); });
+    std::unique_ptr<DProject> project = env_.NewProject();
+    auto* terminal = static_cast<TestTerminal*>(project->GetTerminal());
+    terminal->SetEncoderClass(Terminal::ENC_Key, "DocumentTestKey");
+    terminal->SetFunctionKeySets(1, 8);
+    ASSERT_TRUE(project->CreateContents(0));
+    DKeyContainer* keys = project->GetKeyContainer();
+    ASSERT_NE(keys, nullptr);
+    // Stored before: an empty key 2, a used key 4 and key 3, and key 20
+    // outside the model's set.
+    for (int no : {2, 3, 4, 20})
+        ASSERT_NE(keys->FindOrCreate(no), nullptr);
+    keys->FindKey(4)->m_Type.SetValue(KeyAction::BlockJump);
+    keys->FindKey(20)->m_Type.SetValue(KeyAction::BlockJump);
+
+    CZPWinDoc::ApplyModelKeyDefaults(project.get());
+    std::vector<int> stored;
+    POSITION p;
+    for (DBase* k = keys->GetFirst(p); k; k = keys->GetNext(p))
+        stored.push_back(static_cast<DKey*>(k)->GetNo());
+    // 2 and 4 take their empty defaults and go; 5 is made for its default;
+    // 6-8 are not; 20 is outside the set and stays with its default.
+    EXPECT_EQ(stored, (std::vector<int>{3, 5, 20}));
+    EXPECT_EQ(keys->FindKey(3)->m_Type.GetValue(), int(KeyAction::BlockJump));
+    EXPECT_EQ(keys->FindKey(5)->m_Type.GetValue(), int(KeyAction::BlockJump));
+    EXPECT_TRUE(keys->FindKey(20)->IsEmpty());
 }
 
 } // namespace

@@ -3,12 +3,15 @@
 #include "docmodel/EditionTexts.h"
 #include "drivers/IONamingDrvInt.h"
 #include "encoders/TOKey.h"
+#include "platform/base/Archive.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/File.h"
+#include "platform/base/Memory.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/WinApp.h"
 #include "project/DKey.h"
 #include "project/DKeyContainer.h"
@@ -27,6 +30,8 @@
 #include "ui/shell/CZPWinApp.h"
 
 #include <unistd.h>
+
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CZPWinDoc, CDocument)
 
@@ -72,11 +77,14 @@ CZPWinDoc::~CZPWinDoc()
         for (int slot : kNamingSlots)
             if (IONamingDrvInt* naming = project->GetIONaming(slot))
                 naming->Rollback();
+    ReleaseProject(project);
+}
+
+void CZPWinDoc::ReleaseProject(DProject* project)
+{
     DMain* main = GetMain();
     POSITION position = nullptr;
     if (main && main->IndexOf(project, position) >= 0) {
-        // The project leaves DMain; the previous current project stays
-        // current unless it was this one.
         DProject* previous = SetCurrentProject(project);
         main->DeleteAt(position);
         SetCurrentProject(previous == project ? nullptr : previous);
@@ -85,6 +93,25 @@ CZPWinDoc::~CZPWinDoc()
             SetCurrentProject(nullptr);
         delete project;
     }
+}
+
+void CZPWinDoc::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar.WriteObject(m_pProject);
+        return;
+    }
+    auto* project = static_cast<DProject*>(ar.ReadObject(RUNTIME_CLASS(DProject)));
+    if (!project)
+        return;
+    if (!ar.MayTakeOver(project))
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    if (DProject* old = std::exchange(m_pProject, nullptr))
+        ReleaseProject(old);
+    m_pProject = project;
+    SetCurrentProject(project);
+    if (DMain* main = GetMain())
+        main->AddTail(project);
 }
 
 void CZPWinDoc::ApplyModelKeyDefaults(DProject* project)
@@ -126,14 +153,18 @@ BOOL CZPWinDoc::OnNewDocument()
     if (!::GetProject() && !main->NewProject())
         return FALSE;
     DProject* project = ::GetProject();
-    // The setup starts from the chosen terminal model's defaults.
-    if (DSetup* setup = project->GetSetup()) {
+    // The setup and the function keys start from the chosen terminal
+    // model's defaults; then the port selection is made to agree with the
+    // chosen drivers.
+    DSetup* setup = project->GetSetup();
+    if (setup)
         setup->Reset();
-        // The port selection agrees with the chosen drivers.
+    ApplyModelKeyDefaults(project);
+    if (setup) {
+        setup->Reset();
         if (auto* selection = setup->GetMemberAs<DPortSel>(DSetup::PORT_SELECTION))
             selection->Normalize();
     }
-    ApplyModelKeyDefaults(project);
     m_pProject = project;
     m_pProject->ComputeSize();
     if (!CDocument::OnNewDocument())
@@ -149,6 +180,7 @@ BOOL CZPWinDoc::OnOpenDocument(const char* path)
     if (!main || !path)
         return FALSE;
     DProject* previous = ::GetProject();
+    CWaitCursor wait;
     // A file that another program holds gets three tries.
     CFile file;
     CFileException error;
@@ -159,6 +191,7 @@ BOOL CZPWinDoc::OnOpenDocument(const char* path)
         opened = file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error);
     }
     if (!opened) {
+        wait.Restore();
         ReportSaveLoadException(path, &error, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
         return FALSE;
     }
@@ -182,10 +215,13 @@ BOOL CZPWinDoc::OnOpenDocument(const char* path)
     } catch (const CException& e) {
         SetCurrentProject(previous);
         DeleteContents();
+        wait.Restore();
         ReportSaveLoadException(path, reportable(e), FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
         return FALSE;
     }
     SetModifiedFlag(FALSE);
+    // The reader's temporary memory goes back to the system.
+    TrimWorkingSet();
     return TRUE;
 }
 
@@ -237,6 +273,7 @@ BOOL CZPWinDoc::DoSave(const char* path, BOOL replace)
                                                 OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, FALSE, nullptr))
             return FALSE;
     }
+    CWaitCursor wait;
     // The project file is written beside its target and renamed over it
     // only when complete, so a failed save leaves any file there as it
     // was: nothing to delete here.
@@ -256,6 +293,7 @@ BOOL CZPWinDoc::SaveProject(const char* path)
             naming->Commit();
             naming->PollChanges();
         }
+    CWaitCursor wait;
     int result = PROJECT_NOT_SAVED;
     try {
         CDiaProgress progress(TRUE);
@@ -263,6 +301,7 @@ BOOL CZPWinDoc::SaveProject(const char* path)
         progress.SetRange(uint64_t(std::max(m_pProject->GetSize(), 0)));
         result = m_pProject->SaveToFile(path);
     } catch (const CException& e) {
+        wait.Restore();
         ReportSaveLoadException(path, reportable(e), TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     }

@@ -53,8 +53,17 @@ public:
     // A project window asks its view first (unsaved edits of a form).
     BOOL CanCloseFrame(CFrameWnd* frame) override;
 
+    // The document in the binary archive: its project object. Loading makes
+    // the project read the document's and the current one, in DMain; a
+    // project the document held before leaves DMain.
+    void Serialize(CArchive& ar) override;
+
     DProject* GetProject() const { return m_pProject; }
 
 private:
+    // Takes the project out of DMain (or deletes it when it is not there);
+    // the previous current project stays current unless it was this one.
+    static void ReleaseProject(DProject* project);
+
     DProject* m_pProject = nullptr;
 };
