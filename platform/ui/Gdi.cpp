@@ -761,14 +761,19 @@ HCURSOR LoadCursorResource(UINT id)
     }
     InitWidgetLayer();
     const CursorResource& r = it->second;
+    return new HCURSOR__{QCursor(QPixmap::fromImage(PaintKeyedImage(r.width, r.height, r.paint)), r.hotX, r.hotY)};
+}
+
+QImage PaintKeyedImage(int width, int height, BitmapPainter paint)
+{
     CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(nullptr, r.width, r.height);
+    bitmap.CreateCompatibleBitmap(nullptr, width, height);
     bitmap.Impl()->image.fill(QColor(255, 0, 255));
     {
         CDC dc;
         dc.CreateCompatibleDC(nullptr);
         dc.SelectObject(&bitmap);
-        r.paint(dc, r.width, r.height);
+        paint(dc, width, height);
     }
     QImage image = bitmap.Impl()->image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
@@ -777,7 +782,7 @@ HCURSOR LoadCursorResource(UINT id)
             if ((line[x] | 0xFF000000u) == qRgb(255, 0, 255))
                 line[x] = 0;
     }
-    return new HCURSOR__{QCursor(QPixmap::fromImage(image), r.hotX, r.hotY)};
+    return image;
 }
 
 HCURSOR LoadStandardCursor(int which)

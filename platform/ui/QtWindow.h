@@ -26,10 +26,16 @@ CString FromQString(const QString& text);
 // the next letter; the label keeps the text as given for GetWindowText.
 void SetStaticControlText(QLabel* label, const QString& text);
 
+class CDC;
+
 // A bitmap's pixels.
 struct BitmapImpl {
     QImage image;
 };
+
+// A cursor's or an icon's picture: the painter draws on the key colour
+// (magenta), which turns transparent.
+QImage PaintKeyedImage(int width, int height, void (*paint)(CDC& dc, int width, int height));
 
 // Logical fonts and the toolkit's.
 QFont QFontFromLogFont(const LOGFONT& font);
@@ -39,7 +45,6 @@ LOGFONT LogFontFromQFont(const QFont& font);
 class Dib;
 QImage QImageFromDib(const Dib& dib);
 // Makes a DC print on a printer the preview lends it (not owned).
-class CDC;
 class QPrinter;
 void AttachPrinterDC(CDC& dc, QPrinter* printer);
 

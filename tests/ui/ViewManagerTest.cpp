@@ -4,6 +4,7 @@
 #include "docmodel/EditionTexts.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/MessageLoop.h"
 #include "project/DBlockContainer.h"
 #include "project/DMain.h"
@@ -28,10 +29,14 @@ class ManagerTestBlockEditor : public CView, public ProjectView {
     DECLARE_DYNCREATE(ManagerTestBlockEditor)
 public:
     ManagerTestBlockEditor() : m_block(GetPendingViewTarget()) {}
-    CString GetViewTitle() const override { return "Block " + CString(std::to_string(m_block).c_str()); }
+    CString GetViewTitle() const override
+    {
+        return title.IsEmpty() ? "Block " + CString(std::to_string(m_block).c_str()) : title;
+    }
     int GetViewTarget() const override { return m_block; }
     void OnUpdate(CView*, LPARAM hint, CObject*) override { hints.push_back(int(hint)); }
     std::vector<int> hints;
+    CString title;
 
 private:
     int m_block;
@@ -140,12 +145,14 @@ TEST_F(ViewManagerTest, TitlesShowTheDocumentAndTheViewAndAFormWithEditsAsksBefo
     CMDIChildWnd* list = GetActiveChildFrame();
     list->OnUpdateFrameTitle(TRUE);
     EXPECT_EQ(list->GetWindowText(), CString("Project1:Block List"));
+    EXPECT_EQ(GetIconResourceId(GetWindowIcon(list)), 6u) << "each kind shows its icon";
 
     ASSERT_TRUE(OpenViewOfKind(VIEW_NAME_LIST, 0, RUNTIME_CLASS(ManagerTestForm)));
     CMDIChildWnd* names = GetActiveChildFrame();
     auto* form = static_cast<ManagerTestForm*>(FindView(VIEW_NAME_LIST, 0));
     names->OnUpdateFrameTitle(TRUE);
     EXPECT_EQ(names->GetWindowText(), CString("Project1:I/O names"));
+    EXPECT_EQ(GetIconResourceId(GetWindowIcon(names)), 382u);
     form->edited = TRUE;
     names->OnUpdateFrameTitle(TRUE);
     EXPECT_EQ(names->GetWindowText(), CString("Project1:I/O names *"));
@@ -154,6 +161,13 @@ TEST_F(ViewManagerTest, TitlesShowTheDocumentAndTheViewAndAFormWithEditsAsksBefo
     ASSERT_TRUE(OpenViewOfKind(VIEW_LOGGERS, 0, RUNTIME_CLASS(ManagerTestForm)));
     GetActiveChildFrame()->OnUpdateFrameTitle(TRUE);
     EXPECT_EQ(GetActiveChildFrame()->GetWindowText(), CString("Project1:Data logging"));
+    EXPECT_EQ(GetIconResourceId(GetWindowIcon(GetActiveChildFrame())), 3u) << "the document's own icon";
+    // An editor names its block as the terminal stores it (OEM 850: 0x82
+    // is e acute); the title shows it in the ANSI page (0xE9).
+    ASSERT_TRUE(OpenViewOfKind(VIEW_GRAPHIC_EDITOR, 5, RUNTIME_CLASS(ManagerTestBlockEditor)));
+    static_cast<ManagerTestBlockEditor*>(FindView(VIEW_GRAPHIC_EDITOR, 5))->title = "Caf\x82";
+    GetActiveChildFrame()->OnUpdateFrameTitle(TRUE);
+    EXPECT_EQ(GetActiveChildFrame()->GetWindowText(), CString("Project1:Caf\xE9"));
 
     // No keeps the form's window; Yes discards its edits.
     GetMainFrame()->MDIActivate(names);

@@ -1,8 +1,10 @@
 #include "ui/shell/CZPMdiChildWnd.h"
 
+#include "platform/base/CodePage.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/DocView.h"
+#include "platform/ui/Icons.h"
 #include "project/DMain.h"
 #include "strings/shell.h"
 #include "strings/transfer.h"
@@ -10,6 +12,7 @@
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ShellImages.h"
 #include "ui/shell/ViewManager.h"
 
 IMPLEMENT_DYNCREATE(CZPMdiChildWnd, CMDIChildWnd)
@@ -46,6 +49,40 @@ void showToolboxOf(int kind, int show)
     }
 }
 
+// The icon of a view kind; the frame's own for the kinds without one.
+UINT iconOf(int kind, UINT frameResource)
+{
+    switch (kind) {
+    case VIEW_BLOCK_LIST:
+        return IDI_BLOCK_LIST;
+    case VIEW_FUNCTION_KEYS:
+        return IDI_FUNCTION_KEYS;
+    case VIEW_LEDS:
+        return IDI_LEDS;
+    case VIEW_ALARMS:
+    case VIEW_ALARM_GROUPS:
+        return IDI_ALARMS;
+    case VIEW_TIME_CHANNELS:
+        return IDI_TIME_CHANNELS;
+    case VIEW_SYMBOL_MANAGER:
+        return IDI_SYMBOL_MANAGER;
+    case VIEW_TEXT_EDITOR:
+        return IDI_TEXT_BLOCK;
+    case VIEW_GRAPHIC_EDITOR:
+        return IDI_GRAPHIC_BLOCK;
+    case VIEW_TEST_RESULTS:
+        return IDI_TEST_RESULTS;
+    case VIEW_BLOCK_DIAGRAM:
+        return IDI_BLOCK_DIAGRAM;
+    case VIEW_SYMBOL_EDITOR:
+        return IDI_SYMBOL_EDITOR;
+    case VIEW_NAME_LIST:
+        return IDI_NAME_LIST;
+    default:
+        return frameResource;
+    }
+}
+
 // The toolbox group a kind belongs to (text editors and alarms share one).
 int toolboxGroup(int kind) { return kind == VIEW_ALARMS ? VIEW_TEXT_EDITOR : kind; }
 
@@ -56,7 +93,11 @@ CZPMdiChildWnd::CZPMdiChildWnd() : m_viewKind(GetPendingViewKind()) {}
 BOOL CZPMdiChildWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context)
 {
     m_helpId = resourceId;
-    return CMDIChildWnd::LoadFrame(resourceId, style | WS_CHILD, parent, context);
+    if (!CMDIChildWnd::LoadFrame(resourceId, style | WS_CHILD, parent, context))
+        return FALSE;
+    RegisterShellImages();
+    SetWindowIcon(this, LoadIconResource(iconOf(m_viewKind, resourceId)));
+    return TRUE;
 }
 
 void CZPMdiChildWnd::OnUpdateFrameTitle(BOOL addToTitle)
@@ -68,19 +109,27 @@ void CZPMdiChildWnd::OnUpdateFrameTitle(BOOL addToTitle)
     if (!(GetStyle() & FWS_ADDTOTITLE) || !addToTitle || !doc || !view)
         return;
     auto* shown = dynamic_cast<ProjectView*>(view);
+    // Form views and the texts of the string table are ANSI texts; the
+    // editors name their blocks and symbols as the terminal stores them,
+    // in the OEM page. The title shows both in the ANSI page.
     CString text;
     switch (m_viewKind) {
     case VIEW_LANGUAGE_XREF:
-        text = LoadResString(IDS_LANGUAGE_XREF);
+        text = AnsiToOem(LoadResString(IDS_LANGUAGE_XREF).view());
         break;
     case VIEW_LOGGERS:
-        text = LoadResString(IDS_DATA_LOGGING);
+        text = AnsiToOem(LoadResString(IDS_DATA_LOGGING).view());
         break;
     default:
-        text = shown && m_viewKind >= VIEW_BLOCK_LIST && m_viewKind < VIEW_NONE ? shown->GetViewTitle()
-                                                                                : LoadResString(IDS_UNDEFINED);
+        if (!shown || m_viewKind < VIEW_BLOCK_LIST || m_viewKind >= VIEW_NONE)
+            text = LoadResString(IDS_UNDEFINED);
+        else if (isFormKind(m_viewKind))
+            text = AnsiToOem(shown->GetViewTitle().view());
+        else
+            text = shown->GetViewTitle();
         break;
     }
+    text = OemToAnsi(text.view());
     CString title = doc->GetTitle() + ":" + text;
     if (shown && shown->HasUnsavedChanges())
         title += " *";

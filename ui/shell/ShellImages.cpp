@@ -1,12 +1,15 @@
 #include "ui/shell/ShellImages.h"
 
 #include "platform/ui/Gdi.h"
+#include "platform/ui/Icons.h"
 #include "ui/shell/CMainFrame.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -386,6 +389,43 @@ void paintTextCursor(CDC& dc, int, int)
 
 } // namespace
 
+namespace {
+
+struct ShellImagesIcon {
+    UINT id;
+    const char* steps;
+};
+
+const ShellImagesIcon kIcons[] = {
+    {IDI_PROJECT_DOCUMENT, PAGE},
+    {IDI_TEXT_BLOCK, "w F2,1,13,13 k R2,1,13,13 T4,11,A"},
+    {IDI_GRAPHIC_BLOCK, "w F1,2,14,12 k R1,2,14,12 b O3,4,8,9 r F8,6,12,10"},
+    {IDI_BLOCK_LIST, "w F2,1,13,13 k R2,1,13,13 n L4,4,11,4 L4,7,11,7 L4,10,11,10"},
+    {IDI_FUNCTION_KEYS, "s F1,3,14,12 k R1,3,14,12 w L2,4,13,4 L2,4,2,11 b T4,11,F"},
+    {IDI_TIME_CHANNELS, CLOCK},
+    {IDI_LEDS, "d O4,2,11,9 k E4,2,11,9 L6,10,6,14 L9,10,9,14"},
+    {IDI_ALARMS, "y O3,1,12,12 F3,7,12,11 k E3,1,12,12 L2,11,13,11 L7,12,8,13"},
+    {IDI_SYMBOL_MANAGER, "w F1,1,14,13 k R1,1,14,13 r O3,3,8,8 b F8,7,12,11"},
+    {IDI_TEST_RESULTS, "d L2,8,5,11 L5,11,12,3 L2,9,5,12 L5,12,12,4 L3,8,5,10"},
+    {IDI_BLOCK_DIAGRAM, "w F1,1,6,5 k R1,1,6,5 w F9,9,14,13 k R9,9,14,13 L4,5,4,11 L4,11,9,11"},
+    {IDI_SYMBOL_EDITOR, "y L3,12,11,4 L4,12,12,4 L3,11,11,3 k L1,14,3,12 m F11,1,14,4"},
+    {IDI_NAME_LIST, "w F2,1,13,13 k R2,1,13,13 b T3,7,IO n L4,10,11,10 L4,12,11,12"},
+};
+
+template <size_t N>
+void shellImagesPaintIcon(CDC& dc, int, int)
+{
+    drawSteps(dc, 0, kIcons[N].steps);
+}
+
+template <size_t... N>
+void shellImagesRegisterIcons(std::index_sequence<N...>)
+{
+    (RegisterIconResource(kIcons[N].id, 16, &shellImagesPaintIcon<N>), ...);
+}
+
+} // namespace
+
 void RegisterShellImages(bool again)
 {
     static bool done = false;
@@ -404,4 +444,5 @@ void RegisterShellImages(bool again)
     RegisterCursorResource(IDC_EDITOR_DRAW, 32, 32, 16, 16, paintDrawCursor);
     RegisterCursorResource(IDC_EDITOR_POINT, 32, 32, 16, 16, paintPointCursor);
     RegisterCursorResource(IDC_EDITOR_TEXT, 32, 32, 16, 16, paintTextCursor);
+    shellImagesRegisterIcons(std::make_index_sequence<std::size(kIcons)>());
 }

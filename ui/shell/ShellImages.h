@@ -17,5 +17,23 @@ enum : UINT {
     IDB_ALIGN_PALETTE = 623,
 };
 
-// Registers the images and cursors once (again when asked).
+// The icons of the project windows, by the kind of view they show (the
+// document's own icon for the kinds without one).
+enum : UINT {
+    IDI_PROJECT_DOCUMENT = 3,
+    IDI_TEXT_BLOCK = 4,
+    IDI_GRAPHIC_BLOCK = 5,
+    IDI_BLOCK_LIST = 6,
+    IDI_FUNCTION_KEYS = 7,
+    IDI_TIME_CHANNELS = 8,
+    IDI_LEDS = 9,
+    IDI_ALARMS = 10,
+    IDI_SYMBOL_MANAGER = 11,
+    IDI_TEST_RESULTS = 218,
+    IDI_BLOCK_DIAGRAM = 334,
+    IDI_SYMBOL_EDITOR = 381,
+    IDI_NAME_LIST = 382,
+};
+
+// Registers the images, icons and cursors once (again when asked).
 void RegisterShellImages(bool again = false);
