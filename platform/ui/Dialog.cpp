@@ -7,6 +7,7 @@
 #include "platform/ui/QtWindow.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/TabWidget.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/WinApp.h"
 
 #include <QApplication>
@@ -207,6 +208,7 @@ int showMessageBox(const MessageBoxRequest& r)
     size_t def = (r.type & MB_DEFMASK) >> 8;
     if (def < buttons.size())
         box.setDefaultButton(buttons[def].qt);
+    CModalCursorScope normalCursor;
     auto pressed = QMessageBox::StandardButton(box.exec());
     for (const Button& b : buttons)
         if (b.qt == pressed)
@@ -274,6 +276,7 @@ int RunDialogInteractively(CDialog& dialog)
     w->show();
     w->raise();
     w->activateWindow();
+    CModalCursorScope normalCursor;
     runModalLoop(dialog);
     return dialog.GetResult();
 }

@@ -48,3 +48,17 @@ bool IsWaitCursorShown()
     const QCursor* cursor = QApplication::overrideCursor();
     return cursor && cursor->shape() == Qt::WaitCursor;
 }
+
+CModalCursorScope::CModalCursorScope()
+{
+    if (g_waitCursorPushed && IsWaitCursorShown()) {
+        QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+        m_pushed = true;
+    }
+}
+
+CModalCursorScope::~CModalCursorScope()
+{
+    if (m_pushed && QCoreApplication::instance())
+        QApplication::restoreOverrideCursor();
+}

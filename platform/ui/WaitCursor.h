@@ -30,3 +30,17 @@ public:
 private:
     bool m_shown = true;
 };
+
+// A window that waits for the user (a message box, a modal dialog) shows
+// the normal cursor while the wait cursor is up, and gives the wait cursor
+// back when it closes.
+class CModalCursorScope {
+public:
+    CModalCursorScope();
+    ~CModalCursorScope();
+    CModalCursorScope(const CModalCursorScope&) = delete;
+    CModalCursorScope& operator=(const CModalCursorScope&) = delete;
+
+private:
+    bool m_pushed = false;
+};

@@ -8,6 +8,7 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/Resources.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/WinApp.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/WidgetTest.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -441,4 +443,26 @@ TEST(UiGdiTest, RestoringTheNothingSelectedTakesTheObjectOutOfTheDc)
     dc.SelectObject(oldPen);
     dc.SelectObject(oldBitmap);
     EXPECT_EQ(bitmap.GetPixel(5, 5), RGB(255, 0, 0));
+}
+
+TEST(UiWaitCursorTest, AWindowWaitingForTheUserShowsTheNormalCursorAndGivesTheWaitCursorBack)
+{
+    ASSERT_TRUE(InitWidgetLayer());
+    {
+        CModalCursorScope box; // nothing to replace
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    BeginWaitCursor();
+    {
+        CWaitCursor nested;
+        CModalCursorScope box;
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+        EXPECT_FALSE(IsWaitCursorShown());
+    }
+    EXPECT_TRUE(IsWaitCursorShown());
+    EndWaitCursor();
+    EXPECT_FALSE(IsWaitCursorShown());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

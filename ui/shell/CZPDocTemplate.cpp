@@ -2,6 +2,7 @@
 
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/WinApp.h"
 #include "project/DMain.h"
 #include "project/Globals.h"
@@ -110,6 +111,7 @@ CDocument* CZPDocTemplate::OpenDocumentFile(const char* path, BOOL makeVisible)
     }
     InitialUpdateFrame(frame, doc, FALSE);
     if (path) {
+        CWaitCursor wait;
         if (!doc->OnOpenDocument(path)) {
             frame->DestroyWindow();
             return nullptr;
