@@ -6,6 +6,7 @@
 #include "platform/ui/Bars.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Gdi.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
 #include "platform/ui/Resources.h"
@@ -25,6 +26,7 @@
 #include "ui/framework/CProgressBar.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
+#include "ui/shell/CViewBlockList.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/ShellImages.h"
@@ -61,7 +63,16 @@ TEST_F(MainFrameTest, FirstStartTakesTheDefaultsAndTheBlockListSettingPicksTheFi
             EXPECT_EQ(option, 1);
         EXPECT_EQ(frame->m_MDIMaximized, 0);
         EXPECT_EQ(frame->m_BlockListAsDefault, 0);
-        EXPECT_EQ(GetPendingViewKind(), VIEW_BLOCK_DIAGRAM);
+        // The diagram view is not in this program: the block list stands
+        // in, and its window is of the block list's kind.
+        ASSERT_EQ(CRuntimeClass::FromName("CViewBlockDiagram"), nullptr);
+        EXPECT_EQ(GetPendingViewKind(), VIEW_BLOCK_LIST);
+        run.App().OnFileNewProject();
+        auto* child = static_cast<CZPMdiChildWnd*>(GetActiveChildFrame());
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->GetViewKind(), VIEW_BLOCK_LIST);
+        EXPECT_TRUE(child->GetActiveView()->IsKindOf(RUNTIME_CLASS(CViewBlockList)));
+        EXPECT_EQ(GetIconResourceId(GetWindowIcon(child)), UINT(IDI_BLOCK_LIST));
         // The bars stand where the frame put them: the tool bars docked and
         // shown, the palettes floating and hidden until an editor wants them.
         EXPECT_TRUE(frame->GetStandardBar().IsVisible());

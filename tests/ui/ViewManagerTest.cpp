@@ -58,11 +58,7 @@ namespace {
 class ViewManagerTest : public ::testing::Test {
 protected:
     ViewManagerTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
-    void SetUp() override
-    {
-        ASSERT_TRUE(run_.Start());
-        SetPendingViewKind(VIEW_BLOCK_LIST);
-    }
+    void SetUp() override { ASSERT_TRUE(run_.Start()); }
     CZPWinDoc* NewProject()
     {
         run_.App().OnFileNewProject();

@@ -142,16 +142,15 @@ int CMainFrame::OnCreate()
     // 1. The layout options.
     ReadOptions();
 
-    // 2. The first view of a project window.
+    // 2. The first view of a project window. Where the diagram view is not
+    // in the program the block list stands in for it, and the window takes
+    // the kind of the view it shows (its icon, toolbox and look-ups).
+    const CRuntimeClass* diagram = CRuntimeClass::FromName("CViewBlockDiagram");
+    const bool blockListFirst = m_BlockListAsDefault || !diagram;
     if (CWinApp* app = AfxGetApp())
-        if (auto* t = dynamic_cast<CZPDocTemplate*>(app->GetFirstDocTemplate())) {
-            const CRuntimeClass* diagram = CRuntimeClass::FromName("CViewBlockDiagram");
-            if (m_BlockListAsDefault || !diagram)
-                t->SetViewClass(RUNTIME_CLASS(CViewBlockList));
-            else
-                t->SetViewClass(diagram);
-        }
-    SetPendingViewKind(m_BlockListAsDefault ? VIEW_BLOCK_LIST : VIEW_BLOCK_DIAGRAM);
+        if (auto* t = dynamic_cast<CZPDocTemplate*>(app->GetFirstDocTemplate()))
+            t->SetViewClass(blockListFirst ? RUNTIME_CLASS(CViewBlockList) : diagram);
+    SetPendingViewKind(blockListFirst ? VIEW_BLOCK_LIST : VIEW_BLOCK_DIAGRAM);
 
     // 3. The platform's frame.
     if (CMDIFrameWnd::OnCreate() == -1)
