@@ -17,6 +17,7 @@
 #include "drivers/TSNPStation.h"
 #include "encoders/TOGrTrend.h"
 #include "platform/base/ResourceStrings.h"
+#include "project/DAlarm.h"
 #include "project/DAlarmContainer.h"
 #include "project/DAlarmGroup.h"
 #include "project/DBlock.h"
@@ -155,6 +156,18 @@ int DProject::VerifyUnicodeTextBlocks(int result, bool verifying)
         SetErrorText(LoadResString(IDS_UNICODE_TEXT_BLOCKS));
         if (verifying)
             AddVerifyError(b->GetTypeName(), b);
+    }
+    // Nor do they allow alarm notices by e-mail.
+    if (m_pAlarmContainer) {
+        for (int i = 0; i < m_pAlarmContainer->GetCount(); ++i) {
+            DAlarm* alarm = m_pAlarmContainer->GetAlarmAt(i);
+            if (!alarm || alarm->m_MailTo.GetString().IsEmpty())
+                continue;
+            result = 0;
+            SetErrorText(LoadResString(IDS_UNICODE_TEXT_BLOCKS));
+            if (verifying)
+                AddVerifyError(static_cast<DBase*>(alarm)->GetTypeName(), alarm);
+        }
     }
     return result;
 }

@@ -313,11 +313,12 @@ TEST_F(LanguageIndexTest, UnicodeLanguagesLeaveNoRoomForTextBlocks)
     ASSERT_EQ(1, P().AddUserLanguage(UnicodeSource(), "Greek"));
     EXPECT_EQ(2, UnicodeFindings(P()));
 
-    // ... and the language tool removes them once it finds out.
+    // ... and stays one when the language tool finds out: only the user's
+    // OK to a switch to Unicode removes them.
     EXPECT_TRUE(P().GetLangTool()->IsUnicodeInUse());
-    EXPECT_EQ(nullptr, P().GetBlockContainer()->FindBlock(1));
-    EXPECT_EQ(nullptr, P().GetBlockContainer()->FindBlock(2));
-    EXPECT_EQ(0, UnicodeFindings(P()));
+    EXPECT_NE(nullptr, P().GetBlockContainer()->FindBlock(1));
+    EXPECT_NE(nullptr, P().GetBlockContainer()->FindBlock(2));
+    EXPECT_EQ(2, UnicodeFindings(P()));
 }
 
 TEST_F(LanguageIndexTest, PastedValuesKnowTheirProjectAndFirstLanguage)

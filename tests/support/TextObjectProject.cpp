@@ -127,6 +127,8 @@ TextObjectTerminal::TextObjectTerminal() : ProjectTestTerminal(27)
         RegisterTestEncoder("TestMultiLanguage");
         SetEncoderClass(ENC_SetupMultiLanguage, "TestMultiLanguage");
     }
+    if (options.countryEncoder)
+        SetEncoderClass(ENC_SetupCountry, options.countryEncoder);
 }
 
 void TextObjectTerminal::SetIOType(DIOValue&, int code) { lastIOType = code; }

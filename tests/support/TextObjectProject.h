@@ -36,6 +36,8 @@ struct TextObjectTerminalOptions {
     // signal.
     int alarmTextLength = 0;
     bool alarmConditions = false;
+    // The class name of the country-settings encoder (none when null).
+    const char* countryEncoder = nullptr;
 };
 
 class TextObjectTerminal : public ProjectTestTerminal {
