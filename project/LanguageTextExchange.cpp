@@ -1,0 +1,399 @@
+// The export and import of language texts: one row per text index, one
+// column per language of the chosen group (user languages or user-defined
+// system languages), in a separated text file for translation outside the
+// program.
+
+#include "docmodel/DelimitedTextFile.h"
+#include "docmodel/ErrorRecord.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/ResourceStrings.h"
+#include "project/CLangTool.h"
+#include "project/DProject.h"
+#include "project/DTextLibrary.h"
+#include "project/LanguageDialogs.h"
+#include "project/ShellServices.h"
+#include "strings/commands.h"
+#include "strings/textfiles.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kLangExchangeSlots = 10;
+
+struct LangExchangeColumn {
+    int slot;
+    DTextLibraryTable* table;
+    CString name; // ANSI page
+};
+
+// The tables of the group that exist, in slot order.
+std::vector<LangExchangeColumn> langExchangeTables(DProject& project, bool userTexts)
+{
+    std::vector<LangExchangeColumn> columns;
+    for (int slot = 0; slot < kLangExchangeSlots; ++slot) {
+        CString name;
+        DTextLibraryTable* table =
+            userTexts ? project.GetUserLanguageName(slot, name) : project.GetSystemLanguageName(slot, name);
+        if (table)
+            columns.push_back({slot, table, name});
+    }
+    return columns;
+}
+
+DTextLibraryTextLang* langExchangeText(DTextLibraryTable* table, uint32_t index)
+{
+    return table ? dynamic_cast<DTextLibraryTextLang*>(table->FindText(index)) : nullptr;
+}
+
+bool langExchangeHasLineBreak(const DTextLibraryTextLang& text)
+{
+    if (text.IsUnicode()) {
+        for (char16_t c : text.m_TextW.GetValue().str())
+            if (c == u'\r' || c == u'\n')
+                return true;
+        return false;
+    }
+    const CString& s = text.m_Text.GetString();
+    return s.Find('\r') >= 0 || s.Find('\n') >= 0;
+}
+
+CString langExchangeFileTitle()
+{
+    // The first line of the command's prompt.
+    CString title = LoadResString(IDS_EXPORT_LANGUAGE_TEXTS);
+    const int end = title.Find('\n');
+    return end >= 0 ? title.Left(end) : title;
+}
+
+CString langExchangeFilter()
+{
+    return LoadResString(IDS_TEXT_FILE) + "|*.txt|" + LoadResString(IDS_ALL_FILES) + "|*.*||";
+}
+
+// A whole, non-negative decimal number of at most 32 bits.
+bool langExchangeParseIndex(const std::string& text, uint32_t& index)
+{
+    if (text.empty() || text.size() > 10)
+        return false;
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + uint64_t(c - '0');
+    }
+    if (value > 0xFFFFFFFFull)
+        return false;
+    index = uint32_t(value);
+    return true;
+}
+
+std::string langExchangeNarrow(const CStringW& text)
+{
+    std::string out;
+    for (char16_t c : text.str())
+        out += c < 0x80 ? char(c) : '?';
+    return out;
+}
+
+} // namespace
+
+// ===== the group
+
+int CLangTool::GetText(uint32_t index, CString& text, CStringW& wideText, int& unicode, int slot) const
+{
+    if (!m_project)
+        return 0;
+    return m_userTexts ? m_project->GetUserText(index, text, wideText, unicode, slot)
+                       : m_project->GetSystemText(index, text, wideText, unicode, slot);
+}
+
+bool CLangTool::PrepareExchange(bool importing)
+{
+    if (!m_project)
+        return false;
+    int userTexts = m_userTexts;
+    const bool systemOffered = m_project->GetUserDefinedSystemLanguageCount() > 0;
+    if (!systemOffered)
+        userTexts = 1;
+    if (!GetLanguageDialogs().ChooseTextGroup(importing, systemOffered, userTexts))
+        return false;
+    m_userTexts = userTexts ? 1 : 0;
+    if (m_userTexts)
+        m_project->PurgeUnusedTexts();
+    return true;
+}
+
+// ===== export
+
+int CLangTool::ExportTexts()
+{
+    if (!PrepareExchange(false))
+        return 0;
+    CString path;
+    int encoding = LanguageDialogs::ENCODING_ANSI;
+    if (!GetLanguageDialogs().ChooseFileAndEncoding(true, langExchangeFileTitle(), "txt", langExchangeFilter(), path,
+                                                    encoding))
+        return 1;
+    char separator = '\t';
+    if (!GetLanguageDialogs().ChooseSeparator(separator))
+        return 1;
+
+    const bool userTexts = m_userTexts != 0;
+    // The rows are the indexes of the group's current table; every other
+    // language gives its text of the same index (an empty cell where it has
+    // none), so the export ends whatever indexes the tables hold.
+    DTextLibraryTable* counted =
+        userTexts ? m_project->GetFirstLanguageTable() : m_project->GetCurrentSystemLanguageTable();
+    const std::vector<LangExchangeColumn> columns = langExchangeTables(*m_project, userTexts);
+    if (!userTexts && counted)
+        m_project->GetSystemLanguageTable(DSetupMultiLanguage::GetLanguageSlot(counted));
+    const std::vector<int> indexes = counted ? counted->GetKeys() : std::vector<int>();
+
+    // A line break cannot travel inside a cell: such a text stops the
+    // export before the file is touched.
+    for (int index : indexes) {
+        for (const LangExchangeColumn& column : columns) {
+            DTextLibraryTextLang* text = langExchangeText(column.table, uint32_t(index));
+            if (text && langExchangeHasLineBreak(*text)) {
+                CString message;
+                message.Format(LoadResString(IDS_TEXT_HOLDS_LINE_BREAK).c_str(), unsigned(index));
+                AfxMessageBox(message.c_str(), MB_OK | MB_ICONEXCLAMATION);
+                return 1;
+            }
+        }
+    }
+
+    const bool unicodeFile = encoding == LanguageDialogs::ENCODING_UNICODE;
+    DelimitedTextFile file;
+    file.SetUnicode(unicodeFile ? 1 : 0);
+    file.SetSeparator(separator);
+    if (encoding != LanguageDialogs::ENCODING_OEM)
+        file.SetOem();
+    if (!file.OpenWrite(path.c_str())) {
+        AfxMessageBox(IDS_COULD_NOT_OPEN_FILE, MB_OK | MB_ICONEXCLAMATION);
+        return 1;
+    }
+
+    file.WriteField("Index");
+    for (const LangExchangeColumn& column : columns)
+        file.WriteQuotedField(AnsiToOem(column.name.view()));
+    file.WriteNewline();
+
+    const int ansi = GetAnsiCodePage();
+    for (int index : indexes) {
+        CString number;
+        number.Format("%d", index);
+        file.WriteField(number);
+        for (const LangExchangeColumn& column : columns) {
+            DTextLibraryTextLang* text = langExchangeText(column.table, uint32_t(index));
+            const bool wide = text && column.table->IsUnicode();
+            if (unicodeFile) {
+                CStringW cell;
+                if (text)
+                    cell = wide ? text->m_TextW.GetValue()
+                                : MultiByteToWide(ansi, OemToAnsi(text->m_Text.GetString().view()).view());
+                file.WriteQuotedFieldW(cell);
+            } else {
+                CString cell;
+                if (text)
+                    cell = wide ? AnsiToOem(WideToMultiByte(ansi, text->m_TextW.GetValue().view()).view())
+                                : text->m_Text.GetString();
+                file.WriteQuotedField(cell);
+            }
+        }
+        file.WriteNewline();
+    }
+    file.Close();
+    return 1;
+}
+
+// ===== import
+
+int CLangTool::ImportTexts()
+{
+    if (!PrepareExchange(true))
+        return 0;
+    LanguageDialogs& dialogs = GetLanguageDialogs();
+    CString path;
+    int encoding = LanguageDialogs::ENCODING_ANSI;
+    if (!dialogs.ChooseFileAndEncoding(false, langExchangeFileTitle(), "txt", langExchangeFilter(), path, encoding))
+        return 1;
+
+    const bool userTexts = m_userTexts != 0;
+    DelimitedTextFile file;
+    if (file.OpenRead(path.c_str())) {
+        const bool unicodeFile = file.IsUnicode() != 0;
+        if (unicodeFile != (encoding == LanguageDialogs::ENCODING_UNICODE)) {
+            AfxMessageBox(unicodeFile ? IDS_FILE_IS_UNICODE : IDS_FILE_IS_NOT_UNICODE, MB_OK | MB_ICONEXCLAMATION);
+            return 0;
+        }
+        char separator = '\t';
+        if (dialogs.ChooseSeparator(separator))
+            ImportColumns(file, separator, encoding);
+        file.Close();
+    }
+
+    m_project->AdjustMultiLanguageTexts();
+    if (userTexts)
+        GetShellServices().ResetLanguageCombo();
+    if (CLangChange* change = m_project->GetLangChange())
+        change->Set(CLangChange::LANGUAGES);
+    GetShellServices().UpdateActiveDocViews(4);
+    return 1;
+}
+
+void CLangTool::ImportColumns(DelimitedTextFile& file, char separator, int encoding)
+{
+    const bool userTexts = m_userTexts != 0;
+    const bool unicodeFile = file.IsUnicode() != 0;
+    file.SetSeparator(separator);
+    if (encoding != LanguageDialogs::ENCODING_OEM)
+        file.SetOem();
+    const int ansi = GetAnsiCodePage();
+
+    // The rows: every line that is neither empty nor a comment; the first
+    // one is the header.
+    std::vector<CString> lines;
+    std::vector<CStringW> linesW;
+    if (unicodeFile) {
+        for (CStringW line; file.ReadLineW(line);)
+            if (!DelimitedTextFile::IsPassedOver(line))
+                linesW.push_back(line);
+    } else {
+        for (CString line; file.ReadLine(line);)
+            if (!DelimitedTextFile::IsPassedOver(line))
+                lines.push_back(line);
+    }
+    const size_t rowCount = unicodeFile ? linesW.size() : lines.size();
+    if (rowCount == 0)
+        return;
+
+    // The text of a cell: the program's 8-bit (OEM page) form and the wide
+    // form; a UTF-16 file gives the wide one.
+    auto cell = [&](size_t row, int column, CString& oem, CStringW& wide) {
+        if (unicodeFile) {
+            file.GetQuotedColumn(linesW[row], column, wide);
+            oem = AnsiToOem(WideToMultiByte(ansi, wide.view()).view());
+        } else {
+            CString text;
+            file.GetQuotedColumn(lines[row], column, text);
+            oem = file.IsOem() ? AnsiToOem(text.view()) : text;
+            wide = MultiByteToWide(ansi, OemToAnsi(oem.view()).view());
+        }
+    };
+
+    LanguageDialogs& dialogs = GetLanguageDialogs();
+    const CString title = LoadResString(IDS_IMPORT);
+    bool updateAll = false;
+    bool createAll = false;
+    for (int column = 2;; ++column) {
+        // The language's name in the ANSI page.
+        CString name;
+        if (unicodeFile) {
+            CStringW wideName;
+            if (!file.GetQuotedColumn(linesW[0], column, wideName))
+                break;
+            name = WideToMultiByte(ansi, wideName.view());
+        } else {
+            if (!file.GetQuotedColumn(lines[0], column, name))
+                break;
+            if (!file.IsOem())
+                name = OemToAnsi(name.view());
+        }
+
+        int matched = -1;
+        for (int slot = 0; slot < kLangExchangeSlots && matched < 0; ++slot) {
+            CString existing;
+            if (m_project->GetUserLanguageName(slot, existing) && existing == name)
+                matched = userTexts || m_project->GetSystemLanguageTable(slot) ? slot : -2;
+        }
+        DTextLibraryTable* target = nullptr;
+        if (matched >= 0) {
+            if (!updateAll) {
+                CString question;
+                question.Format(LoadResString(IDS_UPDATE_LANGUAGE).c_str(), name.c_str());
+                const int answer = dialogs.AskYesAllNo(question, title);
+                if (answer == LanguageDialogs::ANSWER_YES_TO_ALL)
+                    updateAll = true;
+                else if (answer != LanguageDialogs::ANSWER_YES)
+                    continue;
+            }
+            target = userTexts ? m_project->GetUserLanguageTable(matched) : m_project->GetSystemLanguageTable(matched);
+        } else {
+            if (!createAll) {
+                CString question;
+                question.Format(LoadResString(IDS_CREATE_LANGUAGE).c_str(), name.c_str());
+                const int answer = dialogs.AskYesAllNo(question, title);
+                if (answer == LanguageDialogs::ANSWER_YES_TO_ALL)
+                    createAll = true;
+                else if (answer != LanguageDialogs::ANSWER_YES)
+                    continue;
+            }
+            const int created =
+                userTexts ? m_project->AddUserLanguage(nullptr, name) : m_project->AddSystemLanguage(nullptr, name);
+            if (created == -3)
+                continue;
+            if (created < 0)
+                return;
+            target = userTexts ? m_project->GetFirstLanguageTable() : m_project->GetCurrentSystemLanguageTable();
+        }
+        if (!target)
+            continue;
+        // The user may keep a Unicode column out of an 8-bit language.
+        if (unicodeFile && !target->IsUnicode() &&
+            AfxMessageBox(IDS_UNICODE_FILE_TO_ANSI, MB_OKCANCEL | MB_ICONINFORMATION) == IDCANCEL)
+            continue;
+
+        DTextLibraryTable read(1);
+        read.m_UniCode.SetValue(target->IsUnicode());
+        for (size_t row = 1; row < rowCount; ++row) {
+            CString oemIndex;
+            CStringW wideIndex;
+            cell(row, 1, oemIndex, wideIndex);
+            uint32_t index = 0;
+            if (!langExchangeParseIndex(unicodeFile ? langExchangeNarrow(wideIndex) : oemIndex.str(), index))
+                continue;
+            if (read.FindText(index))
+                continue; // a repeated index keeps its first row
+            DTextLibraryTextLang text;
+            text.SetIndex(index);
+            text.m_UniCode.SetValue(target->IsUnicode());
+            CString oem;
+            CStringW wide;
+            cell(row, column, oem, wide);
+            if (target->IsUnicode())
+                text.m_TextW.SetValue(wide);
+            else
+                text.m_Text.SetText(oem);
+            read.FindOrAddLangText(&text);
+        }
+
+        if (read.GetCount() != target->GetCount()) {
+            CString message = LoadResString(IDS_IMPORT_INTERRUPTED) + ".\n" + LoadResString(IDS_CHOOSEN) +
+                              LoadResString(IDS_LANGUAGE_CONTAINS) + "\t";
+            message.AppendFormat("%d", target->GetCount());
+            message += "\n" + LoadResString(IDS_IMPORTED) + LoadResString(IDS_LANGUAGE_CONTAINS) + "\t";
+            message.AppendFormat("%d", read.GetCount());
+            AfxMessageBox(message.c_str(), MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        // The texts are found by their indexes: a file with other indexes
+        // would leave the project's texts without their language texts.
+        if (read.GetKeys() != target->GetKeys()) {
+            AfxMessageBox(IDS_IMPORT_INDEXES_DIFFER, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        const int number = target->m_No.GetValue();
+        const CString description = target->m_Descr.GetString();
+        target->CopyFrom(&read);
+        target->m_No.SetValue(number);
+        target->m_Descr.SetText(description);
+        target->m_Lang.SetValue(1);
+        target->SetModified(1);
+        SetDocModified(1);
+    }
+}

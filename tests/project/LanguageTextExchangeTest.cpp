@@ -1,0 +1,295 @@
+// The export and import of language texts: the file the export writes, the
+// import's questions, its checks of encoding and rows, and what a file that
+// cannot be carried or read leaves unchanged.
+
+#include "platform/base/MessageBox.h"
+#include "project/CLangTool.h"
+#include "project/DProject.h"
+#include "project/DTextLibrary.h"
+#include "project/LanguageDialogs.h"
+#include "tests/project/LangToolSupport.h"
+#include "tests/support/ScriptedUser.h"
+#include "tests/support/TextObjectProject.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LanguageTextExchangeTest : public ::testing::Test {
+protected:
+    // "Pump" and "Valve" in the user languages English (slot 0) and French
+    // (slot 2).
+    LanguageTextExchangeTest() : registered_(RegisterLangToolCountry()), env_(LangToolOptions())
+    {
+        messages_ = env_.AddLibraryTable(5, {"Pump", "Valve"});
+        EXPECT_EQ(0, P().AddUserLanguage(nullptr, "English"));
+        EXPECT_EQ(1, P().AddUserLanguage(nullptr, "German"));
+        EXPECT_EQ(2, P().AddUserLanguage(nullptr, "French"));
+        EXPECT_TRUE(P().DeleteUserLanguage(1));
+        pump_ = static_cast<DTextLibraryText*>(messages_->FindText(1))->m_Text.GetLibIndex();
+        valve_ = static_cast<DTextLibraryText*>(messages_->FindText(2))->m_Text.GetLibIndex();
+        P().SetUserText(pump_, "Pompe", 2);
+        P().SetUserText(valve_, "Vanne", 2);
+        P().SetCurrentUserLanguage(0, 0);
+
+        dir_ = fs::temp_directory_path() / ("pnf-langx-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        dialogs_.path = Path();
+    }
+    ~LanguageTextExchangeTest() override { fs::remove_all(dir_); }
+
+    DProject& P() { return *env_.Get(); }
+    CLangTool& Tool() { return *P().GetLangTool(); }
+    std::string Path() const { return (dir_ / "texts.txt").string(); }
+    std::string Text(uint32_t index, int slot)
+    {
+        CString text;
+        CStringW wide;
+        int unicode = 0;
+        if (!P().GetUserText(index, text, wide, unicode, slot))
+            return "<none>";
+        return text.c_str();
+    }
+    std::string Slurp() const
+    {
+        std::ifstream f(Path(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    void Spit(const std::string& bytes) const
+    {
+        std::ofstream f(Path(), std::ios::binary);
+        f << bytes;
+    }
+    // The text as a UTF-16 file with its mark.
+    void SpitUtf16(const std::string& ascii) const
+    {
+        std::string bytes("\xFF\xFE", 2);
+        for (char c : ascii) {
+            bytes += c;
+            bytes += '\0';
+        }
+        Spit(bytes);
+    }
+    std::string Row(uint32_t index, const char* english, const char* french) const
+    {
+        return std::to_string(index) + "\t\"" + english + "\"\t\"" + french + "\"\t\r\n";
+    }
+    // The export's file of the fixture's texts.
+    std::string Exported() const
+    {
+        return "Index\t\"English\"\t\"French\"\t\r\n" + Row(0, "", "") + Row(pump_, "Pump", "Pompe") +
+               Row(valve_, "Valve", "Vanne");
+    }
+
+    bool registered_;
+    ScriptedUser user_;
+    ScriptedLanguageDialogs dialogs_;
+    TextObjectProject env_;
+    DTextLibraryTable* messages_ = nullptr;
+    uint32_t pump_ = 0, valve_ = 0;
+    fs::path dir_;
+};
+
+TEST_F(LanguageTextExchangeTest, ExportedTextsComeBackUnchanged)
+{
+    ASSERT_LT(pump_, valve_);
+    EXPECT_EQ(1, Tool().ExportTexts());
+    EXPECT_TRUE(dialogs_.lastSaving);
+    EXPECT_STREQ("Export Multi language texts", dialogs_.fileTitle.c_str());
+    EXPECT_EQ(Exported(), Slurp());
+
+    // Changed texts are read back from the file, each language after its
+    // question.
+    P().SetUserText(pump_, "changed", 0);
+    P().SetUserText(valve_, "changed", 2);
+    dialogs_.answers = {LanguageDialogs::ANSWER_YES, LanguageDialogs::ANSWER_YES};
+    EXPECT_EQ(1, Tool().ImportTexts());
+    ASSERT_EQ(2u, dialogs_.questions.size());
+    EXPECT_EQ("Update language \"English\" ?", dialogs_.questions[0]);
+    EXPECT_EQ("Update language \"French\" ?", dialogs_.questions[1]);
+    EXPECT_EQ("Pump", Text(pump_, 0));
+    EXPECT_EQ("Vanne", Text(valve_, 2));
+    EXPECT_EQ(2, P().GetLanguageCount());
+    EXPECT_TRUE(user_.Shown().empty());
+}
+
+TEST_F(LanguageTextExchangeTest, UnicodeTextsTravelInAUtf16File)
+{
+    DTextLibraryTable* french = P().GetUserLanguageTable(2);
+    french->SetUnicode(1);
+    const CStringW alpha(u"\u03b1\u03b2 \"x\"");
+    ASSERT_TRUE(P().SetUserTextW(pump_, alpha, 2));
+    dialogs_.encoding = LanguageDialogs::ENCODING_UNICODE;
+    ASSERT_EQ(1, Tool().ExportTexts());
+    const std::string bytes = Slurp();
+    ASSERT_GE(bytes.size(), 12u);
+    EXPECT_EQ(std::string("\xFF\xFEI\0n\0", 6), bytes.substr(0, 6));
+
+    ASSERT_TRUE(P().SetUserTextW(pump_, CStringW(u"changed"), 2));
+    P().SetUserText(pump_, "changed", 0);
+    dialogs_.answers = {LanguageDialogs::ANSWER_YES_TO_ALL};
+    // The 8-bit English column is read from a UTF-16 file: the warning.
+    user_.Answer(IDOK);
+    ASSERT_EQ(1, Tool().ImportTexts());
+    CString text;
+    CStringW wide;
+    int unicode = 0;
+    ASSERT_TRUE(P().GetUserText(pump_, text, wide, unicode, 2));
+    EXPECT_TRUE(unicode);
+    EXPECT_EQ(alpha.str(), wide.str());
+    EXPECT_EQ("Pump", Text(pump_, 0));
+}
+
+TEST_F(LanguageTextExchangeTest, QuotesAndSeparatorsTravelInsideTheirCells)
+{
+    P().SetUserText(pump_, "Say \"on\";\tnow", 0);
+    dialogs_.separator = ';';
+    ASSERT_EQ(1, Tool().ExportTexts());
+    P().SetUserText(pump_, "changed", 0);
+    dialogs_.answers = {LanguageDialogs::ANSWER_YES_TO_ALL};
+    ASSERT_EQ(1, Tool().ImportTexts());
+    EXPECT_EQ(1u, dialogs_.questions.size()) << "Yes to all answers the next update too";
+    EXPECT_EQ("Say \"on\";\tnow", Text(pump_, 0));
+    EXPECT_EQ("Pompe", Text(pump_, 2));
+}
+
+TEST_F(LanguageTextExchangeTest, ATextWithALineBreakIsRefusedBeforeTheFileIsWritten)
+{
+    P().SetUserText(valve_, "two\nlines", 2);
+    user_.TolerateMessages();
+    EXPECT_EQ(1, Tool().ExportTexts());
+    ASSERT_EQ(1u, user_.Shown().size());
+    const std::string message = user_.Shown()[0].text.c_str();
+    EXPECT_NE(std::string::npos, message.find("index " + std::to_string(valve_) + " holds a line break")) << message;
+    EXPECT_FALSE(fs::exists(Path()));
+}
+
+TEST_F(LanguageTextExchangeTest, AFileOfTheOtherEncodingIsRefused)
+{
+    user_.TolerateMessages();
+    struct Case {
+        bool utf16File;
+        int chosen;
+        const char* message;
+    } cases[] = {
+        {true, LanguageDialogs::ENCODING_OEM, "File is in unicode but you selected OEM/ANSI."},
+        {true, LanguageDialogs::ENCODING_ANSI, "File is in unicode but you selected OEM/ANSI."},
+        {false, LanguageDialogs::ENCODING_UNICODE, "File is in OEM/ANSI but you selected unicode."},
+    };
+    const std::string file = "Index\t\"English\"\t\r\n0\t\"\"\t\r\n1\t\"x\"\t\r\n2\t\"y\"\t\r\n";
+    for (const Case& c : cases) {
+        if (c.utf16File)
+            SpitUtf16(file);
+        else
+            Spit(file);
+        dialogs_.encoding = c.chosen;
+        const size_t shown = user_.Shown().size();
+        EXPECT_EQ(0, Tool().ImportTexts()) << c.message;
+        ASSERT_EQ(shown + 1, user_.Shown().size());
+        EXPECT_STREQ(c.message, user_.Shown().back().text.c_str());
+        EXPECT_TRUE(dialogs_.questions.empty()) << "nothing is read";
+        EXPECT_EQ("Pump", Text(pump_, 0));
+    }
+}
+
+TEST_F(LanguageTextExchangeTest, AColumnWithAnotherNumberOfRowsStopsTheImport)
+{
+    // English has one row more than its table, French the right rows.
+    Spit("Index\t\"English\"\t\"French\"\t\r\n" + Row(0, "", "") + Row(pump_, "P", "p") + Row(valve_, "V", "v") +
+         "99\t\"extra\"\t\t\r\n");
+    user_.TolerateMessages();
+    dialogs_.answers = {LanguageDialogs::ANSWER_YES_TO_ALL};
+    EXPECT_EQ(1, Tool().ImportTexts());
+    ASSERT_EQ(1u, user_.Shown().size());
+    EXPECT_STREQ("Import interrupted due too different number of rows.\nChoosen language contains:\t3\nImported "
+                 "language contains:\t4",
+                 user_.Shown()[0].text.c_str());
+    EXPECT_EQ("Pump", Text(pump_, 0)) << "the table is unchanged";
+    EXPECT_EQ("Pompe", Text(pump_, 2)) << "the import stopped";
+}
+
+TEST_F(LanguageTextExchangeTest, ARepeatedIndexKeepsItsFirstRow)
+{
+    Spit("// translated\r\n\r\nIndex\t\"English\"\t\r\n" + std::to_string(pump_) + "\t\"first\"\t\r\n0\t\"\"\t\r\n" +
+         std::to_string(pump_) + "\t\"second\"\t\r\n" + std::to_string(valve_) + "\t\"V\"\t\r\n");
+    dialogs_.answers = {LanguageDialogs::ANSWER_YES};
+    EXPECT_EQ(1, Tool().ImportTexts());
+    EXPECT_EQ("first", Text(pump_, 0));
+    EXPECT_EQ("V", Text(valve_, 0));
+}
+
+TEST_F(LanguageTextExchangeTest, AnUnknownLanguageIsCreatedAfterItsQuestion)
+{
+    Spit("Index\t\"Dutch\"\t\"Danish\"\t\r\n" + Row(0, "", "") + Row(pump_, "Pomp", "Pumpe") +
+         Row(valve_, "Klep", "Ventil"));
+    // No for Dutch, Yes for Danish.
+    dialogs_.answers = {LanguageDialogs::ANSWER_NO, LanguageDialogs::ANSWER_YES};
+    EXPECT_EQ(1, Tool().ImportTexts());
+    ASSERT_EQ(2u, dialogs_.questions.size());
+    EXPECT_EQ("Create new language \"Dutch\" ?", dialogs_.questions[0]);
+    ASSERT_EQ(3, P().GetLanguageCount());
+    CString name;
+    ASSERT_NE(nullptr, P().GetUserLanguageName(1, name));
+    EXPECT_STREQ("Danish", name.c_str());
+    EXPECT_EQ("Ventil", Text(valve_, 1));
+}
+
+TEST_F(LanguageTextExchangeTest, SystemTextsOfAnUnknownNameStopWithoutASourceLanguage)
+{
+    user_.TolerateMessages();
+    ASSERT_EQ(0, P().AddSystemLanguage(P().GetUserLanguageTable(0), "English"));
+    dialogs_.userTexts = 0;
+    Spit("Index\t\"Klingon\"\t\"English\"\t\r\n" + Row(0, "", ""));
+    dialogs_.answers = {LanguageDialogs::ANSWER_YES, LanguageDialogs::ANSWER_YES};
+    EXPECT_EQ(1, Tool().ImportTexts());
+    EXPECT_TRUE(dialogs_.systemOffered);
+    ASSERT_EQ(1u, dialogs_.questions.size()) << "the import stopped at the first column";
+    EXPECT_EQ("Create new language \"Klingon\" ?", dialogs_.questions[0]);
+    ASSERT_EQ(1u, user_.Shown().size());
+    EXPECT_STREQ("No language to copy from", user_.Shown()[0].text.c_str());
+    EXPECT_EQ(1, P().GetUserDefinedSystemLanguageCount());
+}
+
+TEST_F(LanguageTextExchangeTest, CancelOnTheCodePageWarningKeepsTheColumnOut)
+{
+    const std::string file = "Index\t\"English\"\t\r\n0\t\"\"\t\r\n" + std::to_string(pump_) + "\t\"P\"\t\r\n" +
+                             std::to_string(valve_) + "\t\"V\"\t\r\n";
+    SpitUtf16(file);
+    dialogs_.encoding = LanguageDialogs::ENCODING_UNICODE;
+    dialogs_.answers = {LanguageDialogs::ANSWER_YES};
+    user_.Answer(IDCANCEL);
+    EXPECT_EQ(1, Tool().ImportTexts());
+    ASSERT_EQ(1u, user_.Shown().size());
+    EXPECT_EQ(0u, std::string(user_.Shown()[0].text.c_str()).find("WARNING! If language contains characters"));
+    EXPECT_EQ("Pump", Text(pump_, 0));
+
+    dialogs_.answers = {LanguageDialogs::ANSWER_YES};
+    user_.Answer(IDOK);
+    EXPECT_EQ(1, Tool().ImportTexts());
+    EXPECT_EQ("P", Text(pump_, 0));
+}
+
+TEST_F(LanguageTextExchangeTest, CancelledChoicesEndTheCommands)
+{
+    dialogs_.groupOk = false;
+    EXPECT_EQ(0, Tool().ExportTexts());
+    EXPECT_EQ(0, Tool().ImportTexts());
+    dialogs_.groupOk = true;
+    EXPECT_FALSE(dialogs_.systemOffered) << "no user-defined system language exists";
+    dialogs_.separator = 0;
+    EXPECT_EQ(1, Tool().ExportTexts());
+    EXPECT_FALSE(fs::exists(Path()));
+}
+
+} // namespace
