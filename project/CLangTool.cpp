@@ -440,7 +440,11 @@ int CLangTool::SetCharacterSetByText(const CString& text, DTextLibraryTable* tab
     if (!table) {
         DTextLibraryTable* current = m_project ? m_project->GetFirstLanguageTable() : nullptr;
         const bool now = current && current->IsUnicode();
-        if (now != wanted) {
+        // Switching Unicode off removes the language; with others beside it
+        // the language is converted to 8-bit texts instead, as a given
+        // language is, so no language's texts are lost.
+        const bool onlyLanguage = m_project && m_project->GetLanguageCount() <= 1;
+        if (now != wanted && (wanted || onlyLanguage)) {
             result = SwitchUnicode(wanted ? 1 : 0);
             stored = true;
         } else if (current) {

@@ -161,6 +161,20 @@ TEST_F(LangToolTest, AnotherCharacterSetForTheOnlyUnicodeLanguageAsksBeforeItGoe
         << "the texts are plain texts again";
 }
 
+TEST_F(LangToolTest, AnotherCharacterSetForOneOfSeveralUnicodeLanguagesConvertsIt)
+{
+    user_.TolerateMessages();
+    ASSERT_EQ(0, P().AddUserLanguage(nullptr, "English"));
+    ASSERT_EQ(1, P().AddUserLanguage(nullptr, "Greek"));
+    P().GetFirstLanguageTable()->SetUnicode(1);
+    const unsigned german = CharacterSetCommand("German");
+    user_.Answer(IDOK);
+    EXPECT_EQ(1, Tool().OnCharacterSetCommand(german, nullptr));
+    EXPECT_EQ(2, P().GetLanguageCount()) << "the language stays";
+    EXPECT_FALSE(P().GetUserLanguageTable(1)->IsUnicode());
+    EXPECT_EQ(DSetupCountry::CharacterSetField::German, Ml().m_CharSet[1].GetValue());
+}
+
 TEST_F(LangToolTest, UnicodeScriptCommandsByTheirPrefixedNames)
 {
     struct Case {
