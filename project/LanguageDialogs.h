@@ -40,8 +40,9 @@ class LanguageDialogs {
 public:
     // The encodings of the file dialog, in the order it offers them.
     enum Encoding { ENCODING_OEM = 0, ENCODING_ANSI = 1, ENCODING_UNICODE = 2 };
-    // The answers of the yes / yes to all / no question.
-    enum { ANSWER_YES = 6, ANSWER_NO = 7, ANSWER_YES_TO_ALL = 8 };
+    // The answers of the yes / yes to all / no question (a question closed
+    // otherwise counts as No).
+    enum { ANSWER_YES = 6, ANSWER_NO = 7, ANSWER_YES_TO_ALL = 30 };
 
     virtual ~LanguageDialogs() = default;
 

@@ -158,6 +158,7 @@ inline TextObjectTerminal::Options LangToolOptions()
 {
     TextObjectTerminal::Options options;
     options.multiLanguage = true;
+    options.multiLanguageEncoder = "TOSetupMultiLanguage";
     options.alarmTextLength = 40;
     options.countryEncoder = "LangToolCountry";
     return options;

@@ -248,6 +248,28 @@ TEST_F(LangToolTest, TheSystemLanguageMenuShowsUserDefinedLanguagesOfOtherSlots)
     EXPECT_EQ(1, builtIn);
 }
 
+TEST_F(LangToolTest, TheFontMenuOffersTheSizesOfTheSystemTexts)
+{
+    RecordingMenu none;
+    Tool().BuildFontMenu(none, nullptr);
+    EXPECT_TRUE(none.items.empty()) << "no language, no font size";
+    EXPECT_EQ(0, Tool().OnFontCommand(30278, nullptr));
+
+    user_.TolerateMessages();
+    ASSERT_EQ(0, P().AddUserLanguage(nullptr, "English"));
+    EXPECT_EQ(1, Tool().OnFontCommand(30279, nullptr));
+    EXPECT_STREQ("16x8", Ml().m_SystenLangFont[0].GetString().c_str());
+    RecordingMenu menu;
+    Tool().BuildFontMenu(menu, nullptr);
+    std::string offered;
+    for (const RecordingMenu::Item& item : menu.items)
+        offered +=
+            std::string(item.text.c_str()) + "=" + std::to_string(item.command) + (item.checked ? "*" : "") + " ";
+    // The sizes the language's encoder takes, where the model has the font
+    // (this one has none of 12x16).
+    EXPECT_EQ("8x8=30276 8x16=30277 16x8=30279* 16x16=30280 ", offered);
+}
+
 TEST_F(LangToolTest, ListsForDialogs)
 {
     RecordingCombo sets;

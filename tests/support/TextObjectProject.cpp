@@ -123,7 +123,9 @@ TextObjectTerminal::TextObjectTerminal() : ProjectTestTerminal(27)
         RegisterTestEncoder("TestTouchKey");
         SetEncoderClass(ENC_GrTouchKey, "TestTouchKey");
     }
-    if (options.multiLanguage) {
+    if (options.multiLanguage && options.multiLanguageEncoder) {
+        SetEncoderClass(ENC_SetupMultiLanguage, options.multiLanguageEncoder);
+    } else if (options.multiLanguage) {
         RegisterTestEncoder("TestMultiLanguage");
         SetEncoderClass(ENC_SetupMultiLanguage, "TestMultiLanguage");
     }

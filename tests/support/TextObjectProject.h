@@ -36,6 +36,9 @@ struct TextObjectTerminalOptions {
     // signal.
     int alarmTextLength = 0;
     bool alarmConditions = false;
+    // The class name of the multi-language encoder (a test encoder when
+    // null).
+    const char* multiLanguageEncoder = nullptr;
     // The class name of the country-settings encoder (none when null).
     const char* countryEncoder = nullptr;
 };
