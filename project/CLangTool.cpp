@@ -198,6 +198,14 @@ DTextLibraryTable* CLangTool::SameSlotSystemTable(const DTextLibraryTable* table
     return m_project->GetSystemLanguageTable(value);
 }
 
+void CLangTool::ConvertLanguage(DTextLibraryTable* table, bool unicode) const
+{
+    table->SetUnicode(unicode ? 1 : 0);
+    table->SetModified(1);
+    if (DTextLibraryTable* system = SameSlotSystemTable(table))
+        system->SetUnicode(unicode ? 1 : 0);
+}
+
 void CLangTool::RebuildMenu() { GetShellServices().RebuildLanguageMenu(); }
 
 void CLangTool::AfterLanguageChange()
@@ -458,23 +466,11 @@ int CLangTool::SetCharacterSetByText(const CString& text, DTextLibraryTable* tab
     }
     if (!stored) {
         bool agreed = true;
-        if (!wanted && table->IsUnicode()) {
-            agreed = AskUnicodeSwitch(false);
+        if (wanted != (table->IsUnicode() != 0)) {
+            agreed = AskUnicodeSwitch(wanted);
             if (agreed) {
-                SetUnicodeInUse(0);
-                table->SetUnicode(0);
-                table->SetModified(1);
-                if (DTextLibraryTable* system = SameSlotSystemTable(table))
-                    system->SetUnicode(0);
-            }
-        } else if (wanted && !table->IsUnicode()) {
-            agreed = AskUnicodeSwitch(true);
-            if (agreed) {
-                SetUnicodeInUse(1);
-                table->SetUnicode(1);
-                table->SetModified(1);
-                if (DTextLibraryTable* system = SameSlotSystemTable(table))
-                    system->SetUnicode(1);
+                SetUnicodeInUse(wanted ? 1 : 0);
+                ConvertLanguage(table, wanted);
             }
         }
         if (agreed) {
@@ -511,10 +507,7 @@ int CLangTool::SwitchUnicode(int on)
     DTextLibraryTable* table = m_project->GetFirstLanguageTable();
     if (!table)
         return 0;
-    table->SetUnicode(1);
-    table->SetModified(1);
-    if (DTextLibraryTable* system = SameSlotSystemTable(table))
-        system->SetUnicode(1);
+    ConvertLanguage(table, true);
     if (DSetupMultiLanguage* ml = GetMultiLanguage())
         ml->SetCharacterSetText(langToolUnicodeText().c_str(), table);
     if (CLangChange* change = m_project->GetLangChange())

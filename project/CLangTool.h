@@ -165,6 +165,9 @@ private:
     void FillSystemLanguageList();
     // The user-defined system language of the same slot as the table.
     DTextLibraryTable* SameSlotSystemTable(const DTextLibraryTable* table) const;
+    // The table, and the user-defined system language of its slot when the
+    // table's language uses it, move to UTF-16 or back to 8-bit texts.
+    void ConvertLanguage(DTextLibraryTable* table, bool unicode) const;
     // The user's OK to a switch to Unicode (or back); false: Cancel.
     static bool AskUnicodeSwitch(bool toUnicode);
     // The export's and import's common first steps; false when cancelled.

@@ -288,6 +288,17 @@ void CLangTool::ImportColumns(DelimitedTextFile& file, char separator, int encod
 
     LanguageDialogs& dialogs = GetLanguageDialogs();
     const CString title = LoadResString(IDS_IMPORT);
+    // Yes or Yes to all (remembered in toAll, which then answers for the
+    // user); No skips the column.
+    auto askYesAllNo = [&](unsigned id, const CString& name, bool& toAll) {
+        if (toAll)
+            return true;
+        CString question;
+        question.Format(LoadResString(id).c_str(), name.c_str());
+        const int answer = dialogs.AskYesAllNo(question, title);
+        toAll = answer == LanguageDialogs::ANSWER_YES_TO_ALL;
+        return toAll || answer == LanguageDialogs::ANSWER_YES;
+    };
     bool updateAll = false;
     bool createAll = false;
     for (int column = 2;; ++column) {
@@ -313,26 +324,12 @@ void CLangTool::ImportColumns(DelimitedTextFile& file, char separator, int encod
         }
         DTextLibraryTable* target = nullptr;
         if (matched >= 0) {
-            if (!updateAll) {
-                CString question;
-                question.Format(LoadResString(IDS_UPDATE_LANGUAGE).c_str(), name.c_str());
-                const int answer = dialogs.AskYesAllNo(question, title);
-                if (answer == LanguageDialogs::ANSWER_YES_TO_ALL)
-                    updateAll = true;
-                else if (answer != LanguageDialogs::ANSWER_YES)
-                    continue;
-            }
+            if (!askYesAllNo(IDS_UPDATE_LANGUAGE, name, updateAll))
+                continue;
             target = userTexts ? m_project->GetUserLanguageTable(matched) : m_project->GetSystemLanguageTable(matched);
         } else {
-            if (!createAll) {
-                CString question;
-                question.Format(LoadResString(IDS_CREATE_LANGUAGE).c_str(), name.c_str());
-                const int answer = dialogs.AskYesAllNo(question, title);
-                if (answer == LanguageDialogs::ANSWER_YES_TO_ALL)
-                    createAll = true;
-                else if (answer != LanguageDialogs::ANSWER_YES)
-                    continue;
-            }
+            if (!askYesAllNo(IDS_CREATE_LANGUAGE, name, createAll))
+                continue;
             const int created =
                 userTexts ? m_project->AddUserLanguage(nullptr, name) : m_project->AddSystemLanguage(nullptr, name);
             if (created == -3)
