@@ -245,6 +245,31 @@ TEST_F(LanguageTextExchangeTest, AnUnknownLanguageIsCreatedAfterItsQuestion)
     EXPECT_EQ("Ventil", Text(valve_, 1));
 }
 
+TEST_F(LanguageTextExchangeTest, SystemTextsGoOutAndComeBackByTheirOwnLanguages)
+{
+    user_.TolerateMessages();
+    ASSERT_EQ(2, P().AddSystemLanguage(P().GetUserLanguageTable(2), "French"));
+    ASSERT_TRUE(P().SetSystemText(pump_, "Pompe!", 2));
+    dialogs_.userTexts = 0;
+    ASSERT_EQ(1, Tool().ExportTexts());
+    EXPECT_FALSE(Tool().IsUserTexts());
+    EXPECT_EQ("Index\t\"French\"\t\r\n0\t\"\"\t\r\n" + std::to_string(pump_) + "\t\"Pompe!\"\t\r\n" +
+                  std::to_string(valve_) + "\t\"Vanne\"\t\r\n",
+              Slurp());
+
+    ASSERT_TRUE(P().SetSystemText(pump_, "changed", 2));
+    dialogs_.answers = {LanguageDialogs::ANSWER_YES};
+    ASSERT_EQ(1, Tool().ImportTexts());
+    ASSERT_EQ(1u, dialogs_.questions.size());
+    EXPECT_EQ("Update language \"French\" ?", dialogs_.questions[0]);
+    CString text;
+    CStringW wide;
+    int unicode = 0;
+    ASSERT_TRUE(Tool().GetText(pump_, text, wide, unicode, 2));
+    EXPECT_STREQ("Pompe!", text.c_str());
+    EXPECT_EQ("Pompe", Text(pump_, 2)) << "the user language is left alone";
+}
+
 TEST_F(LanguageTextExchangeTest, SystemTextsOfAnUnknownNameStopWithoutASourceLanguage)
 {
     user_.TolerateMessages();
