@@ -71,16 +71,17 @@ protected:
         std::ofstream f(Path(), std::ios::binary);
         f << bytes;
     }
-    // The text as a UTF-16 file with its mark.
-    void SpitUtf16(const std::string& ascii) const
+    // The text as the bytes of a UTF-16 file with its mark.
+    static std::string Utf16(const std::string& ascii)
     {
         std::string bytes("\xFF\xFE", 2);
         for (char c : ascii) {
             bytes += c;
             bytes += '\0';
         }
-        Spit(bytes);
+        return bytes;
     }
+    void SpitUtf16(const std::string& ascii) const { Spit(Utf16(ascii)); }
     std::string Row(uint32_t index, const char* english, const char* french) const
     {
         return std::to_string(index) + "\t\"" + english + "\"\t\"" + french + "\"\t\r\n";
@@ -303,6 +304,39 @@ TEST_F(LanguageTextExchangeTest, CancelOnTheCodePageWarningKeepsTheColumnOut)
     user_.Answer(IDOK);
     EXPECT_EQ(1, Tool().ImportTexts());
     EXPECT_EQ("P", Text(pump_, 0));
+}
+
+TEST_F(LanguageTextExchangeTest, DamagedFilesChangeNothing)
+{
+    user_.TolerateMessages();
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int encoding;
+        size_t messages; // boxes shown
+    } cases[] = {
+        {"empty", "", LanguageDialogs::ENCODING_ANSI, 0},
+        {"comments only", "// texts\r\n\r\n", LanguageDialogs::ENCODING_ANSI, 0},
+        {"binary", std::string("\x01\x00\x7F\x80garbage\x00\x00", 13), LanguageDialogs::ENCODING_ANSI, 0},
+        {"header only", "Index\t\"English\"\t\r\n", LanguageDialogs::ENCODING_ANSI, 1},
+        {"index not a number", "Index\t\"English\"\t\r\nx\t\"a\"\t\r\n99999999999\t\"b\"\t\r\n-1\t\"c\"\t\r\n",
+         LanguageDialogs::ENCODING_ANSI, 1},
+        // A row cut inside a code unit: after the code-page warning, too few rows.
+        {"cut UTF-16", Utf16("Index\t\"English\"\t\r\n0\t\"\"\t\r\n1\t\"P") + "x", LanguageDialogs::ENCODING_UNICODE,
+         2},
+    };
+    for (const Case& c : cases) {
+        Spit(c.bytes);
+        dialogs_.encoding = c.encoding;
+        dialogs_.answers = {LanguageDialogs::ANSWER_YES};
+        if (c.encoding == LanguageDialogs::ENCODING_UNICODE)
+            user_.Answer(IDOK);
+        const size_t shown = user_.Shown().size();
+        EXPECT_EQ(1, Tool().ImportTexts()) << c.what;
+        EXPECT_EQ(c.messages, user_.Shown().size() - shown) << c.what;
+        EXPECT_EQ("Pump", Text(pump_, 0)) << c.what;
+        EXPECT_EQ(2, P().GetLanguageCount()) << c.what;
+    }
 }
 
 TEST_F(LanguageTextExchangeTest, CancelledChoicesEndTheCommands)
