@@ -112,11 +112,11 @@ DBase* DProject::ListToAdapt(DBase* list, int kind, int change) const
 
 int DProject::AdaptToTerminal(int apply) { return Adapt(apply, 1); }
 
-// After a project file is read the block list keeps its blocks as read: on
-// some models the pass still changes loaded blocks (objects and status
-// options), which is not settled yet. A terminal change adapts them; objects
-// whose encoder the model names but this program does not have yet stay as
-// they are then (IsUnjudgedByTerminal).
+// After a project file is read the project is adapted to its own model as
+// after a terminal change: what the model cannot show goes. Objects whose
+// encoder the model names but this program does not have yet stay as read
+// (IsUnjudgedByTerminal); a list whose elements have no encoder on the
+// model stays as read too (ListToAdapt).
 int DProject::RemoveUnsupported(int remove) { return Adapt(remove, 0); }
 
 int DProject::Adapt(int apply, int change)
@@ -136,7 +136,7 @@ int DProject::Adapt(int apply, int change)
     };
     // Each part in its place.
     adapt(m_pSymbolContainer, 10);
-    adapt(change ? BlockListToAdapt() : nullptr, 50);
+    adapt(BlockListToAdapt(), 50);
     adapt(ListToAdapt(m_pAlarmContainer, kKindAlarm, change), 75);
     adapt(ListToAdapt(m_pTimeChContainer, DTimeChannel::KIND, change), 77);
     adapt(ListToAdapt(m_pKeyContainer, kKindKey, change), 80);

@@ -756,9 +756,10 @@ TEST(AlarmFileTest, ARealModelJudgesTheAlarmsAndKeepsTheFileAsItWas)
         EXPECT_EQ(section(after, from, to), section(before, from, to));
     }
     // The banner that names a group keeps every line it had; the model adds
-    // its security level.
-    const std::string bannerBefore = section(before, "[[[[GrAlarmBanner]]]]", "[[[SystemBlock]]]");
-    const std::string bannerAfter = section(after, "[[[[GrAlarmBanner]]]]", "[[[SystemBlock]]]");
+    // its security level. (It is the last object of its block; the model
+    // puts its own system blocks in place of the file's.)
+    const std::string bannerBefore = section(before, "[[[[GrAlarmBanner]]]]", "\n\n        [[[");
+    const std::string bannerAfter = section(after, "[[[[GrAlarmBanner]]]]", "\n\n        [[[");
     ASSERT_FALSE(bannerBefore.empty());
     std::string expected = bannerBefore;
     expected.insert(expected.find("Frame="), "SecurityLevel=0\n            ");

@@ -559,19 +559,21 @@ TEST(GraphicTextFileTest, AMessageOfAGraphicBlockSavesBackAsItWasRead)
     // Before these models had the message encoder its sections were kept
     // unread; judged now, each saves back as read, its font too (a font
     // the model's text geometry accepts). A field the model does not have
-    // is not written, as for every object.
+    // is not written, as for every object. The message lies inside the
+    // K300's display with a frame the model has: the load adapts the
+    // project to its model.
     const std::string head = "            [[[[GrLibText]]]]\n"
                              "            CreateTime=20240105\n"
                              "            ModTime=20240312\n"
                              "            Doc=\n"
                              "            ObjectId=0\n"
                              "            x=12\n"
-                             "            y=80\n"
+                             "            y=30\n"
                              "            Font=Standard,8x16\n"
                              "            IO=D110\n"
                              "            IO_Name=\n"
                              "            Adjust=Left\n"
-                             "            Frame=Inset\n"
+                             "            Frame=TRUE\n"
                              "            No=3\n"
                              "            Positions=16\n";
     const std::string later = "            SecurityLevel=2\n"

@@ -502,7 +502,9 @@ TEST(KTextPreviews, EmptyObjectsShowTheirPlaceholdersAndTheColourHalfGetsColours
 TEST(KTextFileTest, TheTextObjectsOfAGraphicBlockSaveBackAsTheyWereRead)
 {
     // Until the models had these encoders their sections were kept unread;
-    // judged now, every field the model has saves back as read.
+    // judged now, every field the model has saves back as read. Every
+    // object lies inside the smaller display (the K300's 240 x 64 pixels):
+    // the load adapts the project to its model.
     const std::string common = "            CreateTime=20240105\n"
                                "            ModTime=20240312\n"
                                "            Doc=\n"
@@ -519,20 +521,20 @@ TEST(KTextFileTest, TheTextObjectsOfAGraphicBlockSaveBackAsTheyWereRead)
     for (const Case& c : cases) {
         const std::string tint = c.color ? colours : "";
         const std::vector<std::string> sections = {
-            section("GrDigText", "            x=12\n            y=100\n            Font=Standard,8x16\n"
+            section("GrDigText", "            x=12\n            y=30\n            Font=Standard,8x16\n"
                                  "            IO=M5\n            IO_Name=\n            TextOff=Stopped\n"
                                  "            TextOn=Running\n            Man=TRUE\n            Frame=TRUE\n"
                                  "            Adjust=Center\n" +
                                      tint + "            SecurityLevel=1\n            Frame=TRUE\n"),
-            section("GrJump", "            x=12\n            y=40\n            Font=Standard,8x16\n"
+            section("GrJump", "            x=12\n            y=2\n            Font=Standard,8x16\n"
                               "            BlockNo=5\n            Positions=12\n            Adjust=Left\n"
                               "            Frame=TRUE\n            Text=Pumps\n" +
                                   tint),
-            section("GrAscii", "            x=12\n            y=60\n            Font=Standard,8x16\n"
+            section("GrAscii", "            x=12\n            y=16\n            Font=Standard,8x16\n"
                                "            IO=D100\n            IO_Name=\n            Positions=12\n"
                                "            Man=TRUE\n            Frame=TRUE\n            Adjust=Center\n" +
                                    tint + "            SecurityLevel=4\n"),
-            section("GrMultipleChoice", "            x=12\n            y=120\n            Font=Standard,8x16\n"
+            section("GrMultipleChoice", "            x=12\n            y=36\n            Font=Standard,8x16\n"
                                         "            IO=D120\n            IO_Name=\n            Adjust=Center\n"
                                         "            Frame=TRUE\n" +
                                             tint +
@@ -545,7 +547,7 @@ TEST(KTextFileTest, TheTextObjectsOfAGraphicBlockSaveBackAsTheyWereRead)
                                             "            Text_5=\n            Man_5=FALSE\n"
                                             "            Text_6=\n            Man_6=FALSE\n"
                                             "            Text_7=Fault\n            Man_7=FALSE\n"),
-            section("GrStaticText", "            x=10\n            y=200\n            Font=Standard,8x16\n"
+            section("GrStaticText", "            x=10\n            y=44\n            Font=Standard,8x16\n"
                                     "            Text=Pump 1\n" +
                                         std::string(c.color ? "            TextColor=15\n" : "")),
         };

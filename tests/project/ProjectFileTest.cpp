@@ -147,7 +147,9 @@ TEST_F(ProjectFileTest, GoldenFileLoadsAndSavesToTheSameBytes)
 
 // Text and graphic blocks: static strings and characters (quotes and line
 // breaks escaped, a long text on two lines), the end mark, an unwrapped
-// block, and objects whose classes the program does not have yet.
+// block, status options each kind of block takes, and objects whose classes
+// the program does not have yet. The load adapts the blocks to the model:
+// everything here is the model's own and saves back as read.
 TEST_F(ProjectFileTest, BlocksLoadAndSaveToTheSameBytes)
 {
     const std::string text = ReadText(fs::path(PNF_FIXTURE_DIR) / "project" / "blocks.zpa");
@@ -161,12 +163,13 @@ TEST_F(ProjectFileTest, BlocksLoadAndSaveToTheSameBytes)
     ASSERT_NE(nullptr, main);
     EXPECT_EQ(40u, main->GetBlockWidth());
     EXPECT_EQ(5, main->GetCount());
+    EXPECT_EQ(3, main->m_StatusWord.GetValue()); // cursor off, at the first input object
     auto* lines = dynamic_cast<DTextBlock*>(blocks->FindBlock(5));
     ASSERT_NE(nullptr, lines);
     EXPECT_EQ(3u, lines->GetLastRow());
     ASSERT_NE(nullptr, blocks->FindBlock(7));
     EXPECT_TRUE(blocks->FindBlock(7)->IsGraphicBlock());
-    EXPECT_EQ(3, blocks->FindBlock(7)->m_StatusWord.GetValue());
+    EXPECT_EQ(12, blocks->FindBlock(7)->m_StatusWord.GetValue()); // main menu and alarm keys off
 
     ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(out.string().c_str()));
     EXPECT_EQ(text, ReadText(out));

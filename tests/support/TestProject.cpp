@@ -34,6 +34,7 @@ ProjectTestTerminal::ProjectTestTerminal(int id)
     SetEncoderClass(ENC_TxJump, "TOTxJump");
     SetEncoderClass(ENC_TxLibText, "TOTxLibText");
     SetEncoderClass(ENC_TxMultipleChoice, "TOTxMultipleChoice");
+    SetEncoderClass(ENC_TxStaticChar, "TOTxStaticChar");
     SetEncoderClass(ENC_TxText, "TOTxText");
     if (symbolEncoder)
         SetEncoderClass(ENC_Symbol, symbolEncoder);
