@@ -275,14 +275,25 @@ void TOGrRectangle::AdjustRect(DGrRectangle* o, const DRect& requested)
     const int lead = leadOf(lw), trail = trailOf(lw);
     const int W = GetDisplayWidth(), H = GetDisplayHeight();
     DRect r = requested;
-    if (r.left < lead)
+    // An edge pulled in never passes the opposite one: a rectangle turned
+    // inside out would get a negative extent, which a primitive takes for a
+    // shape drawn backwards, and would land outside the display.
+    if (r.left < lead) {
         r.left = lead;
-    if (r.top < lead)
+        r.right = std::max(r.right, r.left - 1);
+    }
+    if (r.top < lead) {
         r.top = lead;
-    if (r.right + trail > W - 1)
+        r.bottom = std::max(r.bottom, r.top - 1);
+    }
+    if (r.right + trail > W - 1) {
         r.right = W - trail - 1;
-    if (r.bottom + trail > H - 1)
+        r.left = std::min(r.left, r.right + 1);
+    }
+    if (r.bottom + trail > H - 1) {
         r.bottom = H - trail - 1;
+        r.top = std::min(r.top, r.bottom + 1);
+    }
     o->DGrObject::SetRect(r);
 }
 

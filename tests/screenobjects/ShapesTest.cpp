@@ -241,6 +241,34 @@ TEST_F(ShapesTest, RectanglesKeepHalfTheirOutlineOnTheDisplay)
     EXPECT_EQ(drawRectOf(rect), DRect(0, 0, 319, 239));
 }
 
+// A rectangle without width or height (as a new one is made) at the corner
+// of the display: the outline's room moves it in, and it must not come out
+// turned inside out at a negative position.
+TEST_F(ShapesTest, AnEmptyRectangleAtTheCornerIsMovedInsideTheDisplay)
+{
+    for (int apply : {1, 2}) { // a second adaptation changes nothing more
+        DGrRectangle rect(0, 0, 0, 0);
+        rect.m_LineWidth.SetValue(3);
+        for (int i = 0; i < apply; ++i)
+            rect.RemoveUnsupported(1);
+        EXPECT_EQ(rect.m_x.GetValue(), 1) << apply;
+        EXPECT_EQ(rect.m_y.GetValue(), 1) << apply;
+        EXPECT_EQ(rect.m_xSize.GetValue(), 0) << apply;
+        EXPECT_EQ(rect.m_ySize.GetValue(), 0) << apply;
+        const DRect d = drawRectOf(rect);
+        EXPECT_GE(d.left, 0) << apply;
+        EXPECT_GE(d.top, 0) << apply;
+    }
+
+    // Clamping one edge past the other leaves an empty rectangle, not a
+    // negative one, at the right edge too.
+    DGrRectangle edge(319, 100, 1, 1);
+    edge.m_LineWidth.SetValue(3);
+    edge.SetRect(DRect(319, 100, 319, 100));
+    EXPECT_GE(edge.m_xSize.GetValue(), 0);
+    EXPECT_LE(drawRectOf(edge).right, 319);
+}
+
 TEST_F(ShapesTest, ChecksOfTheShapes)
 {
     struct Case {
