@@ -201,6 +201,13 @@ function(pnf_test_program name folder)
   add_executable(${name} ${srcs})
   target_compile_options(${name} PRIVATE ${PNF_TEST_CXX_FLAGS})
   pnf_precompile(${name} ${PNF_PCH_TESTS})
+  pnf_unity(${name})
+  if(PNF_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A test's fixture lives in its file's anonymous namespace; in a batch
+    # that file is an included one, and GCC would warn that the generated
+    # test classes derive from a file-local type.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} pnftestsupport
                         GTest::gtest GTest::gmock)
   # An edit of the program's sources relinks its shared library, not every

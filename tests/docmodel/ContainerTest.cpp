@@ -20,7 +20,7 @@
 
 namespace {
 
-void readSection(DBase& object, const std::string& text)
+void containerReadSection(DBase& object, const std::string& text)
 {
     TextArchive ar;
     ar.OpenText(text);
@@ -30,7 +30,7 @@ void readSection(DBase& object, const std::string& text)
     object.ReadText(ar);
 }
 
-std::string written(DBase& object)
+std::string containerWritten(DBase& object)
 {
     TextArchive ar;
     ar.OpenMemory();
@@ -264,12 +264,12 @@ TEST_F(DocObjectTest, ContainerReadsKnownChildrenAndKeepsTheRest)
 {
     DThingList list;
     list.AddTail(thing(100)); // replaced by what is read
-    readSection(list, "[AlarmContainer]\nDoc=list\n"
-                      "    [[Mystery]]\n    A=1\n\n        [[[Alarm]]]\n        Count=50\n"
-                      "    [[Alarm]]\n    Count=1\n"
-                      "    [[Event]]\n    Action=x\n"
-                      "    [[alarm]]\n    Count=2\n"
-                      "[Next]\n    [[Alarm]]\n    Count=3\n");
+    containerReadSection(list, "[AlarmContainer]\nDoc=list\n"
+                               "    [[Mystery]]\n    A=1\n\n        [[[Alarm]]]\n        Count=50\n"
+                               "    [[Alarm]]\n    Count=1\n"
+                               "    [[Event]]\n    Action=x\n"
+                               "    [[alarm]]\n    Count=2\n"
+                               "[Next]\n    [[Alarm]]\n    Count=3\n");
     EXPECT_EQ(list.m_Doc.GetString(), "list");
     EXPECT_EQ(counts(list), (std::vector<int>{1, 2}));
 
@@ -277,7 +277,7 @@ TEST_F(DocObjectTest, ContainerReadsKnownChildrenAndKeepsTheRest)
     // it does not accept) goes back where it stood.
     ASSERT_EQ(list.GetKeptSections().GetCount(), 2);
     EXPECT_EQ(list.GetKeptSections().GetText(0), "    [[Mystery]]\n    A=1\n\n        [[[Alarm]]]\n        Count=50");
-    const std::string text = written(list);
+    const std::string text = containerWritten(list);
     const char* order[] = {"\n\n    [[Mystery]]\n    A=1\n\n        [[[Alarm]]]\n        Count=50\n\n    [[Alarm]]",
                            "Count=1\n", "\n\n    [[Event]]\n    Action=x\n\n    [[Alarm]]", "Count=2\n"};
     size_t at = 0;
@@ -301,10 +301,10 @@ TEST_F(DocObjectTest, ContainerReadsKnownChildrenAndKeepsTheRest)
     EXPECT_EQ(counts(copy), (std::vector<int>{1, 2}));
     EXPECT_TRUE(copy.IsEqual(&list));
     DThingList reread;
-    readSection(reread, written(list));
+    containerReadSection(reread, containerWritten(list));
     EXPECT_EQ(counts(reread), (std::vector<int>{1, 2}));
     EXPECT_TRUE(reread.IsEqual(&list));
-    EXPECT_EQ(written(reread), written(list));
+    EXPECT_EQ(containerWritten(reread), containerWritten(list));
 
     // Order matters, and so does the count.
     DThingList swapped;
@@ -377,9 +377,9 @@ TEST_F(DocObjectTest, SizesPropagateWhileAccountingIsOn)
 TEST_F(DocObjectTest, DynamicsContainerTakesOnlyObjectFunctions)
 {
     DThing owner;
-    readSection(owner, "[Alarm]\n    [[FuncContainer]]\n        [[[Logger]]]\n        A=1\n"
-                       "            [[[[Event]]]]\n        [[[FuncContainer]]]\n        [[[Event]]]\n"
-                       "        Action=go\n");
+    containerReadSection(owner, "[Alarm]\n    [[FuncContainer]]\n        [[[Logger]]]\n        A=1\n"
+                                "            [[[[Event]]]]\n        [[[FuncContainer]]]\n        [[[Event]]]\n"
+                                "        Action=go\n");
     ASSERT_NE(owner.GetDynamics(), nullptr);
     EXPECT_EQ(owner.GetDynamics()->GetCount(), 1);
     EXPECT_EQ(owner.GetDynamics()->GetDynamics(), nullptr);
@@ -464,7 +464,7 @@ TEST_F(DocObjectTest, KeyedContainer)
     EXPECT_EQ(map.Lookup(5), replacement);
 
     // Children are written in ascending key order.
-    const std::string text = written(map);
+    const std::string text = containerWritten(map);
     const size_t p2 = text.find("Count=2"), p5 = text.find("Count=5"), p9 = text.find("Count=9");
     EXPECT_TRUE(p2 < p5 && p5 < p9) << text;
 
@@ -479,7 +479,7 @@ TEST_F(DocObjectTest, KeyedContainer)
     EXPECT_FALSE(map.IsEqual(&other)); // same count, a key the other lacks
 
     DThingMap reread;
-    readSection(reread, text);
+    containerReadSection(reread, text);
     EXPECT_TRUE(reread.IsEqual(&map));
     EXPECT_EQ(reread.FindUnusedKey(), 0);
 
@@ -488,11 +488,11 @@ TEST_F(DocObjectTest, KeyedContainer)
     std::string withUnknown = text;
     withUnknown.insert(withUnknown.find("\n    [[Alarm]]"), "\n    [[Future]]\n    X=1\n");
     DThingMap keeping;
-    readSection(keeping, withUnknown);
+    containerReadSection(keeping, withUnknown);
     EXPECT_TRUE(keeping.IsEqual(&map));
     DThingMap copied;
     copied.CopyFrom(&keeping);
-    EXPECT_EQ(written(copied), withUnknown);
+    EXPECT_EQ(containerWritten(copied), withUnknown);
 
     CMemFile file;
     {
@@ -558,13 +558,13 @@ TEST_F(DocObjectTest, CancelledLoadEndsWithAFileExceptionAndLosesNothing)
         CancelAt cancel(at);
         SetCurrentProgress(&cancel);
         DThingList list;
-        EXPECT_THROW(readSection(list, text), CFileException) << at;
+        EXPECT_THROW(containerReadSection(list, text), CFileException) << at;
         SetCurrentProgress(nullptr);
     }
     CancelAt never(~0ull);
     SetCurrentProgress(&never);
     DThingList list;
-    readSection(list, text);
+    containerReadSection(list, text);
     EXPECT_EQ(list.GetCount(), 2);
     EXPECT_EQ(never.last, text.size());
 
@@ -573,7 +573,7 @@ TEST_F(DocObjectTest, CancelledLoadEndsWithAFileExceptionAndLosesNothing)
     GiveRecordingEncoder(terminal, Terminal::ENC_Alarm)->size = 40;
     Terminal* previous = SetCurrentTerminal(&terminal);
     list.ComputeSize();
-    written(list);
+    containerWritten(list);
     EXPECT_EQ(never.advanced, 80);
     SetCurrentTerminal(previous);
     SetCurrentProgress(nullptr);

@@ -43,7 +43,7 @@ IMPLEMENT_SERIAL(DThingMap, DMapContainer, 0)
 
 namespace {
 
-std::string written(DBase& object)
+std::string dBaseWritten(DBase& object)
 {
     TextArchive ar;
     ar.OpenMemory();
@@ -55,7 +55,7 @@ std::string written(DBase& object)
 
 // Reads one object section the way a container does: header consumed,
 // one level entered.
-void readSection(DBase& object, const std::string& text)
+void dBaseReadSection(DBase& object, const std::string& text)
 {
     TextArchive ar;
     ar.OpenText(text);
@@ -66,7 +66,7 @@ void readSection(DBase& object, const std::string& text)
     object.ReadText(ar);
 }
 
-std::vector<unsigned char> store(DBase& object)
+std::vector<unsigned char> dBaseStore(DBase& object)
 {
     CMemFile file;
     CArchive ar(&file, CArchive::store);
@@ -75,7 +75,7 @@ std::vector<unsigned char> store(DBase& object)
     return file.Detach();
 }
 
-DBase* load(const std::vector<unsigned char>& bytes)
+DBase* dBaseLoad(const std::vector<unsigned char>& bytes)
 {
     CMemFile file(bytes.data(), bytes.size());
     CArchive ar(&file, CArchive::load);
@@ -170,7 +170,7 @@ TEST_F(DocObjectTest, SectionWritingSkipsWhatTheTerminalLacks)
     thing.m_Name.SetText("a=b");
     thing.m_Arr[1].SetValue(-4);
     thing.m_Doc.SetText("two\nlines");
-    EXPECT_EQ(written(thing),
+    EXPECT_EQ(dBaseWritten(thing),
               "[Alarm]\nCreateTime=20240101\nModTime=20240202\nDoc=two\\nlines\nObjectId=0\nName=a=b\nCount=7\n"
               "Color=3\nArr_0=0\nArr_1=-4\n");
 
@@ -184,7 +184,7 @@ TEST_F(DocObjectTest, SectionWritingSkipsWhatTheTerminalLacks)
     dynamics->m_CreateTime.SetText("3");
     dynamics->m_ModTime.SetText("4");
     thing.SetDynamics(dynamics);
-    const std::string text = written(thing);
+    const std::string text = dBaseWritten(thing);
     EXPECT_NE(text.find("Arr_1=-4\n    [[FuncContainer]]\n    CreateTime=3\n    ModTime=4\n    Doc=\n    ObjectId=0\n"
                         "\n        [[[Event]]]\n        CreateTime=1\n"),
               std::string::npos)
@@ -194,9 +194,9 @@ TEST_F(DocObjectTest, SectionWritingSkipsWhatTheTerminalLacks)
 TEST_F(DocObjectTest, SectionReading)
 {
     DThing thing;
-    readSection(thing,
-                "[Alarm]\nCreateTime=19990101\nUnknown=1\nObjectId=5\nCnt=9\nArr=3\nArr_1=4\nJunk line\n\nName= x\n"
-                "    [[FuncContainer]]\n    Doc=d\n        [[[Event]]]\n        Action=RUNMACRO\n");
+    dBaseReadSection(
+        thing, "[Alarm]\nCreateTime=19990101\nUnknown=1\nObjectId=5\nCnt=9\nArr=3\nArr_1=4\nJunk line\n\nName= x\n"
+               "    [[FuncContainer]]\n    Doc=d\n        [[[Event]]]\n        Action=RUNMACRO\n");
     EXPECT_EQ(thing.m_CreateTime.GetString(), "19990101");
     EXPECT_EQ(thing.m_ObjectId.GetValue(), 5);
     EXPECT_EQ(thing.m_Count.GetValue(), 9);  // through the old key
@@ -213,8 +213,8 @@ TEST_F(DocObjectTest, SectionReading)
     // A dynamics section that does not follow the key lines directly is
     // not the object's: inside a list it is skipped with the other section.
     DThingList list;
-    readSection(list, "[AlarmContainer]\n    [[Alarm]]\n    Count=1\n        [[[Junk]]]\n"
-                      "        [[[FuncContainer]]]\n    [[Alarm]]\n    Count=2\n");
+    dBaseReadSection(list, "[AlarmContainer]\n    [[Alarm]]\n    Count=1\n        [[[Junk]]]\n"
+                           "        [[[FuncContainer]]]\n    [[Alarm]]\n    Count=2\n");
     ASSERT_EQ(list.GetCount(), 2);
     POSITION q;
     EXPECT_EQ(list.GetFirst(q)->GetDynamics(), nullptr);
@@ -222,7 +222,7 @@ TEST_F(DocObjectTest, SectionReading)
 
     // A sibling dynamics section at the object's own depth is not its own.
     DThing alone;
-    readSection(alone, "[Alarm]\nCount=3\n[FuncContainer]\n");
+    dBaseReadSection(alone, "[Alarm]\nCount=3\n[FuncContainer]\n");
     EXPECT_EQ(alone.GetDynamics(), nullptr);
 }
 
@@ -300,7 +300,7 @@ TEST_F(DocObjectTest, BinaryFormRoundTrip)
     list.AddTail(thing);
     list.AddTail(new DThing);
 
-    std::unique_ptr<DBase> back(load(store(list)));
+    std::unique_ptr<DBase> back(dBaseLoad(dBaseStore(list)));
     ASSERT_NE(back, nullptr);
     auto* l = dynamic_cast<DThingList*>(back.get());
     ASSERT_NE(l, nullptr);
@@ -505,7 +505,7 @@ TEST_F(DocObjectTest, RepeatedKeysGoToTheFieldsInOrder)
 {
     for (int round = 0; round < 2; ++round) { // the reader's cache is shared by objects
         DPairThing pair;
-        readSection(pair, "[Alarm]\nPair=1\nPair=2\nObjectId=3\n");
+        dBaseReadSection(pair, "[Alarm]\nPair=1\nPair=2\nObjectId=3\n");
         EXPECT_EQ(pair.m_First.GetValue(), 1);
         EXPECT_EQ(pair.m_Second.GetValue(), 2);
         EXPECT_EQ(pair.m_ObjectId.GetValue(), 3);

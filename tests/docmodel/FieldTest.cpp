@@ -66,7 +66,7 @@ struct ModeField : DEnumerated {
     const char* GetKeyword() const override { return "Mode"; }
 };
 
-int readLine(DDataField& f, const std::string& line, int index = -1)
+int fieldReadLine(DDataField& f, const std::string& line, int index = -1)
 {
     TextArchive ar;
     ar.OpenText(line + "\n");
@@ -74,7 +74,7 @@ int readLine(DDataField& f, const std::string& line, int index = -1)
     return f.ReadText(ar, index);
 }
 
-std::string writeLine(const DDataField& f, int index = -1)
+std::string fieldWriteLine(const DDataField& f, int index = -1)
 {
     TextArchive ar;
     ar.OpenMemory();
@@ -83,7 +83,7 @@ std::string writeLine(const DDataField& f, int index = -1)
     return ar.GetWrittenText();
 }
 
-std::vector<unsigned char> store(DDataField& f)
+std::vector<unsigned char> fieldStore(DDataField& f)
 {
     CMemFile file;
     CArchive ar(&file, CArchive::store);
@@ -92,7 +92,7 @@ std::vector<unsigned char> store(DDataField& f)
     return file.Detach();
 }
 
-void load(DDataField& f, const std::vector<unsigned char>& bytes)
+void fieldLoad(DDataField& f, const std::vector<unsigned char>& bytes)
 {
     CMemFile file(bytes.data(), bytes.size());
     CArchive ar(&file, CArchive::load);
@@ -112,17 +112,17 @@ TEST(FieldTest, UnsignedKeyLines)
     for (const Case& c : cases) {
         UField f;
         f.SetValue(42);
-        EXPECT_TRUE(readLine(f, std::string("U=") + c.value)) << c.value;
+        EXPECT_TRUE(fieldReadLine(f, std::string("U=") + c.value)) << c.value;
         EXPECT_EQ(f.GetValue(), c.expected) << c.value;
     }
     UField f;
-    EXPECT_TRUE(readLine(f, "OldU=9")); // the old key is still read
+    EXPECT_TRUE(fieldReadLine(f, "OldU=9")); // the old key is still read
     EXPECT_EQ(f.GetValue(), 9);
-    EXPECT_FALSE(readLine(f, "u=9")); // keys have exact case
-    EXPECT_TRUE(readLine(f, "U_3=4", 3));
+    EXPECT_FALSE(fieldReadLine(f, "u=9")); // keys have exact case
+    EXPECT_TRUE(fieldReadLine(f, "U_3=4", 3));
     EXPECT_EQ(f.GetValue(), 4);
-    EXPECT_EQ(writeLine(f), "U=4\n");
-    EXPECT_EQ(writeLine(f, 2), "U_2=4\n");
+    EXPECT_EQ(fieldWriteLine(f), "U=4\n");
+    EXPECT_EQ(fieldWriteLine(f, 2), "U_2=4\n");
 }
 
 TEST(FieldTest, UnsignedTextChecks)
@@ -156,12 +156,12 @@ TEST(FieldTest, UnsignedOutOfRangeKeepsAllFormsAgreeing)
     for (const Case& c : {Case{"70000", 65535}, Case{"-1", 0}, Case{"99999999999", 65535}, Case{"300", 300}}) {
         u.FromString(c.text);
         EXPECT_EQ(u.GetValue(), c.expected) << c.text;
-        EXPECT_EQ(writeLine(u), "U=" + std::to_string(c.expected) + "\n");
+        EXPECT_EQ(fieldWriteLine(u), "U=" + std::to_string(c.expected) + "\n");
         UField back;
-        load(back, store(u));
+        fieldLoad(back, fieldStore(u));
         EXPECT_EQ(back.GetValue(), c.expected) << c.text;
         UField fromLine;
-        readLine(fromLine, writeLine(u).substr(0, writeLine(u).size() - 1));
+        fieldReadLine(fromLine, fieldWriteLine(u).substr(0, fieldWriteLine(u).size() - 1));
         EXPECT_EQ(fromLine.GetValue(), c.expected) << c.text;
     }
     SmallUField s;
@@ -169,7 +169,7 @@ TEST(FieldTest, UnsignedOutOfRangeKeepsAllFormsAgreeing)
     EXPECT_EQ(s.Assign("3"), "10");
     u.SetValue(70000);
     EXPECT_EQ(u.GetValue(), 65535);
-    EXPECT_EQ(store(u), (std::vector<unsigned char>{0xFF, 0xFF}));
+    EXPECT_EQ(fieldStore(u), (std::vector<unsigned char>{0xFF, 0xFF}));
 }
 
 TEST(FieldTest, NumberTextForms)
@@ -183,9 +183,9 @@ TEST(FieldTest, NumberTextForms)
                            DCase{-2.5, "-2.5"}, DCase{0.0, "0"}}) {
         d.SetValue(c.value);
         EXPECT_EQ(d.GetText(), c.text);
-        EXPECT_EQ(writeLine(d), std::string("D=") + c.text + "\n");
+        EXPECT_EQ(fieldWriteLine(d), std::string("D=") + c.text + "\n");
     }
-    EXPECT_TRUE(readLine(d, "D=1E+20"));
+    EXPECT_TRUE(fieldReadLine(d, "D=1E+20"));
     EXPECT_EQ(d.GetValue(), 1e20);
     EXPECT_EQ(d.Assign("abc"), "0");
     EXPECT_FALSE(d.IsValidText("abc"));
@@ -197,17 +197,17 @@ TEST(FieldTest, NumberTextForms)
     EXPECT_EQ(i.Assign("-12abc"), "-12");
     EXPECT_TRUE(i.IsValidText("abc")); // counts as 0
     EXPECT_FALSE(i.IsValidText("32768"));
-    EXPECT_TRUE(readLine(i, "I=-32768"));
-    EXPECT_EQ(writeLine(i), "I=-32768\n");
+    EXPECT_TRUE(fieldReadLine(i, "I=-32768"));
+    EXPECT_EQ(fieldWriteLine(i), "I=-32768\n");
 
     ULField ul;
     EXPECT_EQ(ul.Assign("4000000000"), "4000000000");
     EXPECT_TRUE(ul.IsValidText("4294967295"));
     EXPECT_FALSE(ul.IsValidText("x"));
     ul.SetValue(7);
-    EXPECT_TRUE(readLine(ul, "UL=abc")); // taken, value unchanged
+    EXPECT_TRUE(fieldReadLine(ul, "UL=abc")); // taken, value unchanged
     EXPECT_EQ(ul.GetValue(), 7ul);
-    EXPECT_TRUE(readLine(ul, "UL=4294967295"));
+    EXPECT_TRUE(fieldReadLine(ul, "UL=4294967295"));
     EXPECT_EQ(ul.GetValue(), 4294967295ul);
 }
 
@@ -216,19 +216,19 @@ TEST(FieldTest, BooleanTexts)
     BField b;
     for (const char* t : {"On", "1", "true", "TRUE", "on"}) {
         b.SetValue(0);
-        readLine(b, std::string("B=") + t);
+        fieldReadLine(b, std::string("B=") + t);
         EXPECT_EQ(b.GetValue(), 1) << t;
     }
     for (const char* t : {"yes", "0", "", "FALSE", "2"}) {
         b.SetValue(1);
-        readLine(b, std::string("B=") + t);
+        fieldReadLine(b, std::string("B=") + t);
         EXPECT_EQ(b.GetValue(), 0) << t;
     }
     b.SetValue(5);
     EXPECT_EQ(b.GetValue(), 1);
-    EXPECT_EQ(writeLine(b), "B=TRUE\n");
+    EXPECT_EQ(fieldWriteLine(b), "B=TRUE\n");
     b.SetValue(0);
-    EXPECT_EQ(writeLine(b), "B=FALSE\n");
+    EXPECT_EQ(fieldWriteLine(b), "B=FALSE\n");
 }
 
 TEST(FieldTest, StringsAndMaxLength)
@@ -248,48 +248,48 @@ TEST(FieldTest, StringsAndMaxLength)
         EXPECT_TRUE(DocField().IsValidText(text)) << text;
     }
 
-    EXPECT_TRUE(readLine(s, "Str=\t\t a=b "));
+    EXPECT_TRUE(fieldReadLine(s, "Str=\t\t a=b "));
     EXPECT_EQ(s.GetString(), " a=b ");
-    EXPECT_EQ(writeLine(s), "Str= a=b \n");
+    EXPECT_EQ(fieldWriteLine(s), "Str= a=b \n");
 }
 
 TEST(FieldTest, WideStringForms)
 {
     WField w;
     w.SetValue(CStringW(u"AB"));
-    EXPECT_EQ(writeLine(w), "W=0041 0042 \n");
+    EXPECT_EQ(fieldWriteLine(w), "W=0041 0042 \n");
     WField back;
-    EXPECT_TRUE(readLine(back, "W=0041 0042 "));
+    EXPECT_TRUE(fieldReadLine(back, "W=0041 0042 "));
     EXPECT_EQ(back.GetValue(), CStringW(u"AB"));
 
     w.SetValue(CStringW(u"xyz"));
-    EXPECT_EQ(writeLine(w).size(), std::string("W=").size() + 15 + 1);
+    EXPECT_EQ(fieldWriteLine(w).size(), std::string("W=").size() + 15 + 1);
 
     // Binary: count, then the units last first.
     w.SetValue(CStringW(u"AB"));
-    EXPECT_EQ(store(w), (std::vector<unsigned char>{2, 0, 0, 0, 'B', 0, 'A', 0}));
+    EXPECT_EQ(fieldStore(w), (std::vector<unsigned char>{2, 0, 0, 0, 'B', 0, 'A', 0}));
     WField loaded;
-    load(loaded, store(w));
+    fieldLoad(loaded, fieldStore(w));
     EXPECT_EQ(loaded.GetValue(), CStringW(u"AB"));
     // A damaged count ends in an archive exception, not a huge allocation.
     WField damaged;
-    EXPECT_THROW(load(damaged, {0xFF, 0xFF, 0xFF, 0x7F, 'A', 0}), CArchiveException);
+    EXPECT_THROW(fieldLoad(damaged, {0xFF, 0xFF, 0xFF, 0x7F, 'A', 0}), CArchiveException);
 }
 
 TEST(FieldTest, MultiStringEscapes)
 {
     DocField doc;
     doc.SetText("a\\b\r\nc");
-    EXPECT_EQ(writeLine(doc), "Doc=a\\\\b\\r\\nc\n");
+    EXPECT_EQ(fieldWriteLine(doc), "Doc=a\\\\b\\r\\nc\n");
     DocField back;
-    readLine(back, writeLine(doc).substr(0, writeLine(doc).size() - 1));
+    fieldReadLine(back, fieldWriteLine(doc).substr(0, fieldWriteLine(doc).size() - 1));
     EXPECT_EQ(back.GetString(), "a\\b\r\nc");
     EXPECT_EQ(back.GetLineCount(), 2);
     EXPECT_EQ(back.GetLine(0), "a\\b");
     EXPECT_EQ(back.GetLine(1), "c");
     EXPECT_EQ(back.GetLine(2), "");
 
-    readLine(back, "Doc=a\\qb\\");
+    fieldReadLine(back, "Doc=a\\qb\\");
     EXPECT_EQ(back.GetString(), "aqb"); // unknown escape and trailing backslash dropped
 }
 
@@ -297,18 +297,18 @@ TEST(FieldTest, EnumerationForms)
 {
     ModeField m;
     EXPECT_EQ(m.GetText(), "Five");
-    EXPECT_EQ(writeLine(m), "Mode=MODE_FIVE\n");
+    EXPECT_EQ(fieldWriteLine(m), "Mode=MODE_FIVE\n");
     EXPECT_EQ(m.GetItemCount(), 3);
     EXPECT_STREQ(m.GetItemText(0), "Two");
     EXPECT_EQ(m.GetItemText(3), nullptr);
     EXPECT_EQ(m.GetItemExtra(2), 9);
     EXPECT_TRUE(m.IsItemSelected(2));
 
-    EXPECT_TRUE(readLine(m, "Mode=MODE_TWO"));
+    EXPECT_TRUE(fieldReadLine(m, "Mode=MODE_TWO"));
     EXPECT_EQ(m.GetValue(), 2);
-    EXPECT_FALSE(readLine(m, "Mode=mode_five")); // keywords have exact case
+    EXPECT_FALSE(fieldReadLine(m, "Mode=mode_five")); // keywords have exact case
     EXPECT_EQ(m.GetValue(), 2);
-    EXPECT_FALSE(readLine(m, "Mode=UNKNOWN"));
+    EXPECT_FALSE(fieldReadLine(m, "Mode=UNKNOWN"));
     EXPECT_EQ(m.GetValue(), 2);
 
     EXPECT_EQ(m.AssignText("fIVE"), "Five"); // display texts ignore case
@@ -318,12 +318,12 @@ TEST(FieldTest, EnumerationForms)
     EXPECT_TRUE(m.IsValid());
 
     m.SetValue(3); // no entry has 3
-    EXPECT_EQ(writeLine(m), "");
+    EXPECT_EQ(fieldWriteLine(m), "");
     EXPECT_EQ(m.GetText(), "");
 
     m.SetValue(-2);
     ModeField back;
-    load(back, store(m));
+    fieldLoad(back, fieldStore(m));
     EXPECT_EQ(back.GetValue(), -2);
 }
 
@@ -331,23 +331,23 @@ TEST(FieldTest, BinaryFormsRoundTrip)
 {
     UField u;
     u.SetValue(513);
-    EXPECT_EQ(store(u), (std::vector<unsigned char>{0x01, 0x02}));
+    EXPECT_EQ(fieldStore(u), (std::vector<unsigned char>{0x01, 0x02}));
     BField b;
     b.SetValue(1);
-    EXPECT_EQ(store(b), (std::vector<unsigned char>{1, 0}));
+    EXPECT_EQ(fieldStore(b), (std::vector<unsigned char>{1, 0}));
     IField i;
     i.SetValue(-2);
-    EXPECT_EQ(store(i), (std::vector<unsigned char>{0xFE, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(fieldStore(i), (std::vector<unsigned char>{0xFE, 0xFF, 0xFF, 0xFF}));
 
     DField d;
     d.SetValue(0.1);
     DField d2;
-    load(d2, store(d));
+    fieldLoad(d2, fieldStore(d));
     EXPECT_TRUE(d2.IsEqual(d));
     SField s;
     s.SetText("hello");
     SField s2;
-    load(s2, store(s));
+    fieldLoad(s2, fieldStore(s));
     EXPECT_EQ(s2.GetString(), "hello");
     EXPECT_FALSE(s2.IsEqual(u)); // other types never compare equal
 }

@@ -50,7 +50,7 @@ int DLamp::EnumFields(DBase* object, int index, FieldRef& ref)
 }
 
 // Records the text lines a print-out draws; every character is 10 units wide.
-struct Recorder : CPrintFormatter {
+struct IOFieldWalkRecorder : CPrintFormatter {
     static CPrintGeometry Geometry()
     {
         CPrintGeometry g;
@@ -62,7 +62,7 @@ struct Recorder : CPrintFormatter {
         g.averageCharWidth = 10;
         return g;
     }
-    Recorder() : CPrintFormatter(Geometry(), 0, 100, 100) { SetCountingPages(0); }
+    IOFieldWalkRecorder() : CPrintFormatter(Geometry(), 0, 100, 100) { SetCountingPages(0); }
     void DrawTextAt(Font, int, int, const char* text) override { drawn.push_back(text); }
     int GetTextExtent(Font, const char*, int length) const override { return 10 * length; }
     std::vector<std::string> drawn;
@@ -129,7 +129,7 @@ TEST_F(IOFieldWalkTest, AnUnconnectedObjectIsAFindingOnlyDuringAVerification)
 
 TEST_F(IOFieldWalkTest, PrintedAddressLines)
 {
-    Recorder f;
+    IOFieldWalkRecorder f;
     // Address, (no index register), the name label, a tab and the I/O name.
     EXPECT_EQ(1, lamp_.PrintIOField(&f, "Lamp", lamp_.m_IOLamp, "Name:"));
     ASSERT_EQ(1u, f.drawn.size());
@@ -146,7 +146,7 @@ TEST_F(IOFieldWalkTest, PrintedAddressLines)
     EXPECT_EQ(CString("D100  Name:\t "), DBase::FormatIOPrintText(&f, lamp_.m_IOLamp, "Name:", 5));
 
     // The generic field print-out describes address fields.
-    Recorder g;
+    IOFieldWalkRecorder g;
     lamp_.m_Name.SetText("L1");
     EXPECT_EQ(1, lamp_.PrintFields(&g));
     CString description;

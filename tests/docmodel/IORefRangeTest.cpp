@@ -30,7 +30,7 @@ std::vector<std::string> Storage(IORefRange& range)
 }
 
 // Records the text lines a print-out draws.
-struct Recorder : CPrintFormatter {
+struct IORefRangeRecorder : CPrintFormatter {
     static CPrintGeometry Geometry()
     {
         CPrintGeometry g;
@@ -42,7 +42,7 @@ struct Recorder : CPrintFormatter {
         g.averageCharWidth = 10;
         return g;
     }
-    Recorder() : CPrintFormatter(Geometry(), 0, 100, 100) { SetCountingPages(0); }
+    IORefRangeRecorder() : CPrintFormatter(Geometry(), 0, 100, 100) { SetCountingPages(0); }
     void DrawTextAt(Font, int, int, const char* text) override { drawn.push_back(text); }
     std::vector<std::string> drawn;
 };
@@ -153,7 +153,7 @@ TEST_F(IORefRangeTest, BoundsLimitTheRecordedAddresses)
 TEST_F(IORefRangeTest, PrintedSection)
 {
     IORefRange empty;
-    Recorder f;
+    IORefRangeRecorder f;
     CPageData page;
     EXPECT_EQ(1, empty.PrintSection(&f, &page, nullptr));
     EXPECT_TRUE(f.drawn.empty());
@@ -162,7 +162,7 @@ TEST_F(IORefRangeTest, PrintedSection)
     range.AddReference(Addr("D100@2"), &lamp_, &a_);
     range.AddReference(Addr("D7"), &key_, &b_);
     range.AddReference(Addr("D7"), &lamp_, &a_);
-    Recorder g;
+    IORefRangeRecorder g;
     CPageData node;
     EXPECT_EQ(3, range.GetReferenceCount());
     EXPECT_EQ(1, range.PrintSection(&g, &node, nullptr));

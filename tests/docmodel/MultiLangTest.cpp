@@ -21,7 +21,7 @@ struct Label : DFMultiLangText {
 
 std::string s(const CString& text) { return std::string(text.c_str(), size_t(text.GetLength())); }
 
-std::string writeLine(const DDataField& f)
+std::string multiLangWriteLine(const DDataField& f)
 {
     TextArchive ar;
     ar.OpenMemory();
@@ -30,7 +30,7 @@ std::string writeLine(const DDataField& f)
     return ar.GetWrittenText();
 }
 
-void readLine(DDataField& f, const std::string& line)
+void multiLangReadLine(DDataField& f, const std::string& line)
 {
     TextArchive ar;
     ar.OpenText(line + "\n");
@@ -38,7 +38,7 @@ void readLine(DDataField& f, const std::string& line)
     EXPECT_TRUE(f.ReadText(ar, -1));
 }
 
-std::vector<unsigned char> store(DDataField& f)
+std::vector<unsigned char> multiLangStore(DDataField& f)
 {
     CMemFile file;
     CArchive ar(&file, CArchive::store);
@@ -47,7 +47,7 @@ std::vector<unsigned char> store(DDataField& f)
     return file.Detach();
 }
 
-void load(DDataField& f, const std::vector<unsigned char>& bytes)
+void multiLangLoad(DDataField& f, const std::vector<unsigned char>& bytes)
 {
     CMemFile file(bytes.data(), bytes.size());
     CArchive ar(&file, CArchive::load);
@@ -91,17 +91,17 @@ TEST(MultiLangTest, OwnTextFileLines)
     };
     for (const Case& c : cases) {
         DFMultiLangText f;
-        readLine(f, std::string("Text=") + c.value);
+        multiLangReadLine(f, std::string("Text=") + c.value);
         EXPECT_EQ(s(f.GetText()), c.text) << c.value;
         EXPECT_EQ(f.GetLibIndex(), c.index) << c.value;
-        EXPECT_EQ(writeLine(f), std::string("Text=") + c.text + "\n") << c.value;
+        EXPECT_EQ(multiLangWriteLine(f), std::string("Text=") + c.text + "\n") << c.value;
     }
     DFMultiLangText f;
     f.FromString("Start");
-    EXPECT_EQ(writeLine(f), "Text=Start\n");
+    EXPECT_EQ(multiLangWriteLine(f), "Text=Start\n");
     // A line break cannot forge the next key line.
     f.SetText("a\r\nTerminal=X", 1);
-    EXPECT_EQ(writeLine(f), "Text=a  Terminal=X\n");
+    EXPECT_EQ(multiLangWriteLine(f), "Text=a  Terminal=X\n");
 }
 
 TEST(MultiLangTest, LibraryModeFileLinesAndDeletedEntries)
@@ -110,18 +110,18 @@ TEST(MultiLangTest, LibraryModeFileLinesAndDeletedEntries)
     index.Put(12, "Pump on");
     DFMultiLangText f;
     f.SetLibIndex(12);
-    EXPECT_EQ(writeLine(f), "Text=@12\n");
+    EXPECT_EQ(multiLangWriteLine(f), "Text=@12\n");
     EXPECT_EQ(s(f.GetText()), "Pump on");
 
     DFMultiLangText back;
-    readLine(back, "Text=@12");
+    multiLangReadLine(back, "Text=@12");
     EXPECT_EQ(back.GetLibIndex(), 12u);
     EXPECT_EQ(s(back.GetText()), "Pump on");
     EXPECT_TRUE(back.EqualsText("Pump on"));
-    readLine(back, "Text=@0");
+    multiLangReadLine(back, "Text=@0");
     EXPECT_EQ(back.GetLibIndex(), 0u);
     EXPECT_EQ(s(back.GetText()), "");
-    EXPECT_EQ(writeLine(back), "Text=\n");
+    EXPECT_EQ(multiLangWriteLine(back), "Text=\n");
 
     index.languages[0].entries.erase(12);
     EXPECT_EQ(s(f.GetText()), "Text deleted");
@@ -263,16 +263,16 @@ TEST(MultiLangTest, BinaryFormKeepsTheIndexOnlyInTheSameProjectAndRun)
     index.reuseIndex = 1;
     DFMultiLangText f;
     f.SetLibIndex(12);
-    const std::vector<unsigned char> bytes = store(f);
+    const std::vector<unsigned char> bytes = multiLangStore(f);
 
     DFMultiLangText same;
-    load(same, bytes);
+    multiLangLoad(same, bytes);
     EXPECT_EQ(same.GetLibIndex(), 12u);
     EXPECT_EQ(s(same.GetText()), "Motor");
 
     index.projectIdentity = 2; // another project: the text under a new entry
     DFMultiLangText other;
-    load(other, bytes);
+    multiLangLoad(other, bytes);
     EXPECT_NE(other.GetLibIndex(), 12u);
     EXPECT_NE(other.GetLibIndex(), 0u);
     EXPECT_EQ(s(index.TextOf(other.GetLibIndex())), "Motor");
@@ -280,14 +280,14 @@ TEST(MultiLangTest, BinaryFormKeepsTheIndexOnlyInTheSameProjectAndRun)
     index.projectIdentity = 1;
     index.languages[0].entries.erase(12); // the entry went meanwhile
     DFMultiLangText gone;
-    load(gone, bytes);
+    multiLangLoad(gone, bytes);
     EXPECT_NE(gone.GetLibIndex(), 12u);
     EXPECT_EQ(s(gone.GetText()), "Motor");
 
     index.unicodeTexts = 1; // written 8-bit, read into a Unicode project
     index.languages[0].unicode = 1;
     DFMultiLangText converted;
-    load(converted, bytes);
+    multiLangLoad(converted, bytes);
     EXPECT_EQ(converted.GetWText(), CStringW(u"Motor"));
 }
 
@@ -296,18 +296,18 @@ TEST(MultiLangTest, BinaryFormWithoutLibraryAndDamagedData)
     DFMultiLangText f;
     f.SetText("Own", 1);
     f.SetWText(CStringW(u"Own"), 1);
-    std::vector<unsigned char> bytes = store(f);
+    std::vector<unsigned char> bytes = multiLangStore(f);
     // text (1 + 3 bytes), five words of 4 bytes, the count and 3 units
     ASSERT_EQ(bytes.size(), 4u + 20u + 4u + 6u);
     DFMultiLangText back;
-    load(back, bytes);
+    multiLangLoad(back, bytes);
     EXPECT_EQ(s(back.GetText()), "Own");
     EXPECT_EQ(back.GetWText(), CStringW(u"Own"));
 
     bytes[24] = 0xFF; // a count far beyond the data
     bytes[25] = 0xFF;
     DFMultiLangText damaged;
-    EXPECT_THROW(load(damaged, bytes), CArchiveException);
+    EXPECT_THROW(multiLangLoad(damaged, bytes), CArchiveException);
 }
 
 TEST(MultiLangTest, FileEscapeRoundTrips)

@@ -39,9 +39,9 @@ struct Job {
 
 // A formatter on the recording device (the same metrics as geometry()),
 // keeping the lines of text it lays out with their page and position.
-struct Recorder : Job, CPrintFormatter {
-    explicit Recorder(int requestedPage = 1, int counting = 0, int bitBlt = 1, CRect drawRect = {0, 0, 1000, 300},
-                      int displayWidth = 100)
+struct PrintFormatterRecorder : Job, CPrintFormatter {
+    explicit PrintFormatterRecorder(int requestedPage = 1, int counting = 0, int bitBlt = 1,
+                                    CRect drawRect = {0, 0, 1000, 300}, int displayWidth = 100)
         : Job(requestedPage, bitBlt, drawRect), CPrintFormatter(&device, &info, 0, displayWidth, 100)
     {
         SetCountingPages(counting);
@@ -58,7 +58,7 @@ struct Recorder : Job, CPrintFormatter {
 
 TEST(PrintFormatterTest, GeometryAndPageControl)
 {
-    Recorder f;
+    PrintFormatterRecorder f;
     EXPECT_EQ(f.GetCursorRect(), (CPrintRect{40, 0, 1000, 200})); // 4 characters of left margin
     EXPECT_TRUE(f.IsAtPageTop());
     f.NewPage(); // already at the top: nothing
@@ -78,7 +78,7 @@ TEST(PrintFormatterTest, GeometryAndPageControl)
 
 TEST(PrintFormatterTest, FieldsSeparatorsAndWrapping)
 {
-    Recorder f;
+    PrintFormatterRecorder f;
     CColumnSpec columns;
     const int widths[] = {5, 10, 30};
     columns.Set(widths, 3);
@@ -112,7 +112,7 @@ TEST(PrintFormatterTest, FieldsSeparatorsAndWrapping)
 
 TEST(PrintFormatterTest, SplitCutsWordsWithoutBlanksAndKeepsColumns)
 {
-    Recorder f;
+    PrintFormatterRecorder f;
     CColumnSpec columns;
     const int stops[] = {100, 200};
     columns.Set(stops, 2);
@@ -135,7 +135,7 @@ TEST(PrintFormatterTest, SplitCutsWordsWithoutBlanksAndKeepsColumns)
 
 TEST(PrintFormatterTest, BlocksMoveToTheNextPageWhole)
 {
-    Recorder f(2);
+    PrintFormatterRecorder f(2);
     for (int i = 0; i < 19; ++i)
         f.PrintLine("x");
     EXPECT_EQ(f.GetPageNo(), 1);
@@ -154,7 +154,7 @@ TEST(PrintFormatterTest, BitmapsTakeTheirScaledHeightAndBreakThePage)
 {
     // Scale: ((1000 - 40 - 2) - 10) / 100 = 9, x 0.8 on a page wider than
     // high, x 0.5: 3.6; 40 pixels need 144 + a line + 20 = 174.
-    Recorder r;
+    PrintFormatterRecorder r;
     ASSERT_DOUBLE_EQ(r.GetBitmapScale(), 3.6);
     Dib bitmap = Dib::Create(30, 40, 8);
     EXPECT_TRUE(r.PrintBitmap(0, 0, 0, 30, 40, bitmap));
@@ -182,7 +182,7 @@ TEST(PageDataTest, RecordsAndSkipsByRecordedPages)
     EXPECT_EQ(root.GetChildCount(), 1);
 
     // Counting pass: the child starts on page 1 and ends on page 2.
-    Recorder counting(1, 1);
+    PrintFormatterRecorder counting(1, 1);
     EXPECT_TRUE(child->NeedsOutput(&counting));
     EXPECT_TRUE(child->MarkStart(&counting));
     EXPECT_FALSE(child->MarkStart(&counting));
@@ -192,12 +192,12 @@ TEST(PageDataTest, RecordsAndSkipsByRecordedPages)
     EXPECT_TRUE(child->MarkEnd(&counting));
 
     // A pass for page 3 skips the child and jumps to its recorded end.
-    Recorder page3(3);
+    PrintFormatterRecorder page3(3);
     EXPECT_FALSE(child->NeedsOutput(&page3));
     EXPECT_EQ(page3.GetPageNo(), 2);
     EXPECT_EQ(page3.GetCursorRect().top, 30);
     // A pass for page 2 lays it out from its recorded start.
-    Recorder page2(2);
+    PrintFormatterRecorder page2(2);
     page2.Advance(10);
     EXPECT_TRUE(child->NeedsOutput(&page2));
     EXPECT_EQ(page2.GetPageNo(), 1);
@@ -210,7 +210,7 @@ TEST(PageDataTest, RecordsAndSkipsByRecordedPages)
 
 TEST(PrintFormatterTest, TheDeviceGivesTheFontsAndTheLineHeights)
 {
-    Recorder f;
+    PrintFormatterRecorder f;
     // Arial at 10, 30, 10 and 15 points on a 72 dpi device, body regular.
     EXPECT_EQ(f.device.fonts,
               (std::vector<std::string>{"Arial 10 400", "Arial 30 700", "Arial 10 700", "Arial 15 700"}));
@@ -220,7 +220,7 @@ TEST(PrintFormatterTest, TheDeviceGivesTheFontsAndTheLineHeights)
     EXPECT_TRUE(f.CanDrawBitmaps());
     EXPECT_TRUE(f.CanDrawLines());
     {
-        Recorder gone;
+        PrintFormatterRecorder gone;
     }
     RecordingPrintDevice device;
     CPrintInfo info;
@@ -239,7 +239,7 @@ TEST(PrintFormatterTest, FitsIsStrict)
         bool fits;
     } cases[] = {{0, 199, true}, {0, 200, false}, {150, 49, true}, {150, 50, false}, {190, 0, true}};
     for (const Case& c : cases) {
-        Recorder f;
+        PrintFormatterRecorder f;
         f.Advance(c.top);
         EXPECT_EQ(f.Fits(c.height), c.fits) << c.top << "+" << c.height;
     }
@@ -248,7 +248,7 @@ TEST(PrintFormatterTest, FitsIsStrict)
 TEST(PrintFormatterTest, ACellBreaksAtABlankOnlyAfterItsSecondCharacter)
 {
     // A cell five characters wide.
-    Recorder f;
+    PrintFormatterRecorder f;
     CColumnSpec columns;
     const int stops[] = {90};
     columns.Set(stops, 1);
@@ -288,7 +288,7 @@ TEST(PrintFormatterTest, TheBitmapScaleFollowsThePageAndTheDisplay)
     };
     cases[4].scale = 0.5;
     for (const Case& c : cases) {
-        Recorder f(1, 0, 1, c.page, c.displayWidth);
+        PrintFormatterRecorder f(1, 0, 1, c.page, c.displayWidth);
         EXPECT_DOUBLE_EQ(f.GetBitmapScale(), c.scale) << c.page.bottom << " " << c.displayWidth;
     }
 }
@@ -298,7 +298,7 @@ TEST(PageDataTest, ANodeOnTheRequestedPageIsLaidOutFromItsStartNeverBackward)
     // Counted: the node starts on page 2 at 100 and ends on page 3.
     CPageData node;
     {
-        Recorder counting(1, 1);
+        PrintFormatterRecorder counting(1, 1);
         counting.Advance(10);
         counting.NewPage();
         counting.Advance(100);
@@ -317,7 +317,7 @@ TEST(PageDataTest, ANodeOnTheRequestedPageIsLaidOutFromItsStartNeverBackward)
         {2, 150, true, 2, 150}, // below the start: stays
     };
     for (const Case& c : cases) {
-        Recorder f(2);
+        PrintFormatterRecorder f(2);
         f.GetPageState().page = c.page;
         f.Advance(c.top);
         EXPECT_EQ(node.NeedsOutput(&f), c.output) << c.page << "@" << c.top;
@@ -330,7 +330,7 @@ TEST(PrintFormatterTest, WithoutPensTheCountingAndPrintingWalksRecordTheSamePage
 {
     // A walk of lines, separators and fields long enough for four pages;
     // the position after each output is kept.
-    auto walk = [](Recorder& f) {
+    auto walk = [](PrintFormatterRecorder& f) {
         std::vector<std::pair<int, int>> positions;
         CColumnSpec columns;
         int widths[] = {9, 26, 13};
@@ -348,18 +348,18 @@ TEST(PrintFormatterTest, WithoutPensTheCountingAndPrintingWalksRecordTheSamePage
         f.SetColumns(nullptr);
         return positions;
     };
-    Recorder counting(1, 1, 0);
+    PrintFormatterRecorder counting(1, 1, 0);
     const auto counted = walk(counting);
     ASSERT_GE(counted.back().first, 4);
     for (int page = 1; page <= counted.back().first; ++page) {
-        Recorder printing(page, 0, 0);
+        PrintFormatterRecorder printing(page, 0, 0);
         EXPECT_EQ(walk(printing), counted) << "page " << page;
         EXPECT_FALSE(printing.CanDrawLines());
         for (const std::string& d : printing.device.drawn)
             EXPECT_EQ(d.rfind("line", 0), std::string::npos) << d;
     }
     // The separators are characters: 960 / 10 of them on the text row.
-    Recorder f(1, 0, 0);
+    PrintFormatterRecorder f(1, 0, 0);
     f.PrintLine("x");
     f.PrintSeparator(1);
     f.PrintDoubleSeparator();
@@ -369,14 +369,14 @@ TEST(PrintFormatterTest, WithoutPensTheCountingAndPrintingWalksRecordTheSamePage
 
 TEST(PrintFormatterTest, LinesWithoutPensAreMadeOfCharacters)
 {
-    Recorder f(1, 0, 0);
+    PrintFormatterRecorder f(1, 0, 0);
     f.DrawLine(100, 0, 100, 35);
     EXPECT_EQ(f.device.drawn, (std::vector<std::string>{"text 100,0:+", "text 100,10:!", "text 100,20:!",
                                                         "text 100,30:!", "text 100,35:+"}));
     f.device.drawn.clear();
     f.DrawLine(0, 5, 25, 5);
     EXPECT_EQ(f.device.drawn, (std::vector<std::string>{"text 0,5:+", "text 10,5:-", "text 20,5:-", "text 25,5:+"}));
-    Recorder pens;
+    PrintFormatterRecorder pens;
     pens.DrawLine(0, 5, 25, 5);
     EXPECT_EQ(pens.device.drawn, (std::vector<std::string>{"line 0,5-25,5 w1"}));
 }
@@ -384,7 +384,7 @@ TEST(PrintFormatterTest, LinesWithoutPensAreMadeOfCharacters)
 TEST(PrintFormatterTest, AFramedBitmapStandsAtTheFirstStopWithRulersEvery50Pixels)
 {
     // Scale 3.6: a 100 x 60 bitmap is 360 x 216; ticks every 180 units.
-    Recorder f;
+    PrintFormatterRecorder f;
     CColumnSpec columns;
     const int stops[] = {90};
     columns.Set(stops, 1);

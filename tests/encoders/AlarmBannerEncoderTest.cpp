@@ -24,7 +24,7 @@ namespace {
 
 using Fields = std::vector<std::string>;
 
-Fields fieldsOf(DGrAlarmBanner& o)
+Fields alarmBannerEncoderFieldsOf(DGrAlarmBanner& o)
 {
     RecordingTransferMessage m;
     m.BeginMessage(TC_SU);
@@ -34,7 +34,7 @@ Fields fieldsOf(DGrAlarmBanner& o)
     return m.fields;
 }
 
-void readInto(DGrAlarmBanner& o, const Fields& fields)
+void alarmBannerEncoderReadInto(DGrAlarmBanner& o, const Fields& fields)
 {
     std::string record;
     for (const std::string& f : fields)
@@ -46,7 +46,7 @@ void readInto(DGrAlarmBanner& o, const Fields& fields)
     EXPECT_EQ(e->Read(&m, &o), 1);
 }
 
-std::pair<int, std::string> verified(DGrAlarmBanner& o)
+std::pair<int, std::string> alarmBannerEncoderVerified(DGrAlarmBanner& o)
 {
     const DDataField* field = nullptr;
     const int code = GetCurrentAlarmBannerEncoder()->Verify(&o, field);
@@ -96,7 +96,7 @@ TEST(KAlarmBannerChecks, PositionsIndexAndListLinePerFamily)
         AlarmProject noList(listLength(0));
         CurrentModel model("VOXK900_400");
         DGrAlarmBanner banner;
-        EXPECT_EQ(verified(banner), std::make_pair(1056, std::string("ListLineNo")));
+        EXPECT_EQ(alarmBannerEncoderVerified(banner), std::make_pair(1056, std::string("ListLineNo")));
     }
     AlarmProject project;
     struct Case {
@@ -116,7 +116,7 @@ TEST(KAlarmBannerChecks, PositionsIndexAndListLinePerFamily)
         // Any line of an existing list passes, even past its end.
         EXPECT_EQ(e->CheckListLineNo(99), 0) << c.model;
         DGrAlarmBanner banner;
-        EXPECT_EQ(verified(banner), std::make_pair(0, std::string())) << c.model;
+        EXPECT_EQ(alarmBannerEncoderVerified(banner), std::make_pair(0, std::string())) << c.model;
     }
 }
 
@@ -128,17 +128,17 @@ TEST(KAlarmBannerChecks, TheGroupIsWrittenByPlaceIgnoringCaseButChecksExactly)
     const int spaced = addGroup("G P");
     DGrAlarmBanner banner;
     banner.m_GroupName.SetText("alarms", 0);
-    EXPECT_EQ(fieldsOf(banner)[13], std::to_string(alarms));
-    EXPECT_EQ(verified(banner), std::make_pair(1065, std::string("GroupName")));
+    EXPECT_EQ(alarmBannerEncoderFieldsOf(banner)[13], std::to_string(alarms));
+    EXPECT_EQ(alarmBannerEncoderVerified(banner), std::make_pair(1065, std::string("GroupName")));
     banner.m_GroupName.SetText("ALARMS", 0);
-    EXPECT_EQ(verified(banner).first, 0);
+    EXPECT_EQ(alarmBannerEncoderVerified(banner).first, 0);
     banner.m_GroupName.SetText("G P", 0);
-    EXPECT_EQ(fieldsOf(banner)[13], std::to_string(spaced));
-    EXPECT_EQ(verified(banner), std::make_pair(1043, std::string("GroupName")));
+    EXPECT_EQ(alarmBannerEncoderFieldsOf(banner)[13], std::to_string(spaced));
+    EXPECT_EQ(alarmBannerEncoderVerified(banner), std::make_pair(1043, std::string("GroupName")));
     // No such group: written as none, still refused.
     banner.m_GroupName.SetText("NOWHERE", 0);
-    EXPECT_EQ(fieldsOf(banner)[13], "0");
-    EXPECT_EQ(verified(banner).first, 1065);
+    EXPECT_EQ(alarmBannerEncoderFieldsOf(banner)[13], "0");
+    EXPECT_EQ(alarmBannerEncoderVerified(banner).first, 1065);
 }
 
 TEST(KAlarmBannerRecords, TheColourRecordCarriesBackgroundGroupAndTheSwitchedOnFlags)
@@ -155,7 +155,7 @@ TEST(KAlarmBannerRecords, TheColourRecordCarriesBackgroundGroupAndTheSwitchedOnF
     banner.m_GroupName.SetText("ALARMS", 0);
     banner.m_SecurityLevel.SetValue(2);
     banner.m_ObjectId.SetValue(7);
-    const Fields sent = fieldsOf(banner);
+    const Fields sent = alarmBannerEncoderFieldsOf(banner);
     EXPECT_EQ(sent, (Fields{"10", "20", "30", "3", "128", "0", "0", "1", "0", "1", "1", "1", "4",
                             std::to_string(alarms), "2", "7"}));
 
@@ -163,8 +163,8 @@ TEST(KAlarmBannerRecords, TheColourRecordCarriesBackgroundGroupAndTheSwitchedOnF
     // the block reader; the name stays as the defaults left it.
     DGrAlarmBanner back;
     back.m_GroupName.SetText("OLD", 0);
-    readInto(back, sent);
-    EXPECT_EQ(fieldsOf(back)[13], "0");
+    alarmBannerEncoderReadInto(back, sent);
+    EXPECT_EQ(alarmBannerEncoderFieldsOf(back)[13], "0");
     EXPECT_EQ(back.m_receivedGroupNumber, uint32_t(alarms));
     EXPECT_EQ(back.m_Index.GetValue(), 8);
     EXPECT_EQ(back.m_BgColor.GetValue(), 4);
@@ -174,13 +174,13 @@ TEST(KAlarmBannerRecords, TheColourRecordCarriesBackgroundGroupAndTheSwitchedOnF
     odd[4] = "130"; // the low bits are dropped
     odd[2] = "";    // the default
     odd[12] = "";
-    readInto(back, odd);
+    alarmBannerEncoderReadInto(back, odd);
     EXPECT_EQ(back.m_Index.GetValue(), 8);
     EXPECT_EQ(back.m_Positions.GetValue(), 30);
     EXPECT_EQ(back.m_BgColor.GetValue(), 15);
     back.m_Index.SetValue(5);
     odd[4] = "";
-    readInto(back, odd);
+    alarmBannerEncoderReadInto(back, odd);
     EXPECT_EQ(back.m_Index.GetValue(), 0);
 
     RecordingDrawing drawing;
@@ -200,7 +200,7 @@ TEST(KAlarmBannerRecords, TheMonochromeRecordSendsAllAsNoneAndActiveOnlyBeforeTh
         banner.m_GroupName.SetText("ALL", 0);
         banner.m_ObjectId.SetValue(9);
         // No background: the group follows the frame.
-        EXPECT_EQ(fieldsOf(banner),
+        EXPECT_EQ(alarmBannerEncoderFieldsOf(banner),
                   (Fields{"0", "0", "30", "1", "0", "0", "0", "0", "0", "1", "1", "0", "0", "0", "9"}));
         RecordingDrawing drawing;
         banner.Draw();
@@ -212,22 +212,22 @@ TEST(KAlarmBannerRecords, TheMonochromeRecordSendsAllAsNoneAndActiveOnlyBeforeTh
         CurrentModel model("VOXK700_100");
         DGrAlarmBanner banner;
         banner.m_GroupName.SetText("ALL", 0);
-        EXPECT_EQ(fieldsOf(banner)[13], std::to_string(GetAlarmGroupContainer()->GetCount()));
+        EXPECT_EQ(alarmBannerEncoderFieldsOf(banner)[13], std::to_string(GetAlarmGroupContainer()->GetCount()));
     }
     {
         CurrentModel model("VOXK300_600"); // active only and repeat count
         DGrAlarmBanner banner;
         banner.m_ShowActiveOnly.SetValue(1);
         banner.m_ObjectId.SetValue(9);
-        const Fields sent = fieldsOf(banner);
+        const Fields sent = alarmBannerEncoderFieldsOf(banner);
         ASSERT_GE(sent.size(), 15u);
         EXPECT_EQ(Fields(sent.begin() + 13, sent.begin() + 15), (Fields{"0", "1"})); // security level, active only
         EXPECT_EQ(Fields(sent.end() - 2, sent.end()), (Fields{"9", "0"}));           // object id, repeat count
         DGrAlarmBanner back;
-        readInto(back, sent);
+        alarmBannerEncoderReadInto(back, sent);
         EXPECT_EQ(back.m_ShowActiveOnly.GetValue(), 1);
         EXPECT_EQ(back.m_ObjectId.GetValue(), 9u);
-        EXPECT_EQ(fieldsOf(back), sent);
+        EXPECT_EQ(alarmBannerEncoderFieldsOf(back), sent);
     }
     {
         CurrentModel model("VOXK700_600"); // the flags after the object id
@@ -235,12 +235,12 @@ TEST(KAlarmBannerRecords, TheMonochromeRecordSendsAllAsNoneAndActiveOnlyBeforeTh
         banner.m_ShowActiveOnly.SetValue(1);
         banner.m_ShowRepeatCount.SetValue(1);
         banner.m_ObjectId.SetValue(9);
-        const Fields sent = fieldsOf(banner);
+        const Fields sent = alarmBannerEncoderFieldsOf(banner);
         EXPECT_EQ(Fields(sent.end() - 3, sent.end()), (Fields{"9", "1", "1"}));
         DGrAlarmBanner back;
-        readInto(back, sent);
+        alarmBannerEncoderReadInto(back, sent);
         EXPECT_EQ(back.m_ShowRepeatCount.GetValue(), 1);
-        EXPECT_EQ(fieldsOf(back), sent);
+        EXPECT_EQ(alarmBannerEncoderFieldsOf(back), sent);
     }
 }
 

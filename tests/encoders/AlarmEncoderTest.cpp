@@ -45,10 +45,10 @@
 
 namespace {
 
-std::string s(const CString& text) { return std::string(text.c_str()); }
+std::string alarmEncoderS(const CString& text) { return std::string(text.c_str()); }
 
 // The models the registry does not create (or a test project replaces).
-std::unique_ptr<Terminal> makeUnlisted(const std::string& name)
+std::unique_ptr<Terminal> alarmEncoderMakeUnlisted(const std::string& name)
 {
     using Factory = std::unique_ptr<Terminal> (*)();
     static const std::map<std::string, Factory> models = {
@@ -68,7 +68,7 @@ std::unique_ptr<Terminal> makeUnlisted(const std::string& name)
     return it == models.end() ? nullptr : it->second();
 }
 
-std::string classOf(const Terminal& t)
+std::string alarmEncoderClassOf(const Terminal& t)
 {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(t).name(), nullptr, nullptr, &status),
@@ -78,25 +78,25 @@ std::string classOf(const Terminal& t)
 
 std::unique_ptr<Terminal> makeModel(const std::string& name)
 {
-    if (std::unique_ptr<Terminal> t = makeUnlisted(name))
+    if (std::unique_ptr<Terminal> t = alarmEncoderMakeUnlisted(name))
         return t;
     for (int id : kCreatedIds)
-        if (std::unique_ptr<Terminal> t = ModelOfId(id); t && classOf(*t) == name)
+        if (std::unique_ptr<Terminal> t = ModelOfId(id); t && alarmEncoderClassOf(*t) == name)
             return t;
     return nullptr;
 }
 
 // A real model, the current terminal while this lives.
-class Model {
+class AlarmEncoderModel {
 public:
-    explicit Model(const std::string& name) : m_model(makeModel(name))
+    explicit AlarmEncoderModel(const std::string& name) : m_model(makeModel(name))
     {
         EXPECT_NE(m_model, nullptr) << name;
         m_previous = SetCurrentTerminal(m_model.get());
     }
-    ~Model() { SetCurrentTerminal(m_previous); }
-    Model(const Model&) = delete;
-    Model& operator=(const Model&) = delete;
+    ~AlarmEncoderModel() { SetCurrentTerminal(m_previous); }
+    AlarmEncoderModel(const AlarmEncoderModel&) = delete;
+    AlarmEncoderModel& operator=(const AlarmEncoderModel&) = delete;
     Terminal* operator->() const { return m_model.get(); }
 
 private:
@@ -113,8 +113,8 @@ struct SmallFrames : VOX90_TransferMessage {
 };
 
 // A message of the current model whose frames a terminal acknowledges.
-struct Link {
-    explicit Link(std::unique_ptr<TransferMessage> own = nullptr)
+struct AlarmEncoderLink {
+    explicit AlarmEncoderLink(std::unique_ptr<TransferMessage> own = nullptr)
         : owned(own ? std::move(own) : GetTerminal()->CreateTransferMessage()), message(*owned)
     {
         auto link = std::make_unique<TerminalPeer>(&message);
@@ -173,7 +173,7 @@ void receive(TransferMessage& m, const std::string& letters, const std::string& 
 }
 
 // The alarm read from a received "AO" frame by the current model.
-std::unique_ptr<DAlarm> received(const std::string& data, int* result = nullptr)
+std::unique_ptr<DAlarm> alarmEncoderReceived(const std::string& data, int* result = nullptr)
 {
     auto alarm = std::make_unique<DAlarm>();
     std::unique_ptr<TransferMessage> m = GetTerminal()->CreateTransferMessage();
@@ -215,7 +215,7 @@ std::vector<std::string> strings(const DAlarm& a)
     POSITION p = nullptr;
     for (DBase* o = a.GetFirst(p); o; o = a.GetNext(p))
         if (auto* string = dynamic_cast<DTxStaticString*>(o))
-            out.push_back(s(string->GetText()) + "@" + std::to_string(string->GetCol()));
+            out.push_back(alarmEncoderS(string->GetText()) + "@" + std::to_string(string->GetCol()));
         else if (auto* t = dynamic_cast<DTxObject*>(o))
             out.push_back("kind " + std::to_string(o->GetTypeId()) + "@" + std::to_string(t->GetCol()));
     return out;
@@ -299,19 +299,19 @@ TEST(AlarmMessages, FieldsFlagsTextAndTheMarksOfTheTextObjects)
 {
     TextObjectProject project; // "M" bits and "D" words
     {
-        Model model("VOXK700_100");
-        Link link;
+        AlarmEncoderModel model("VOXK700_100");
+        AlarmEncoderLink link;
         std::unique_ptr<DAlarm> a = alarmOn("M10", "HIGH");
         ASSERT_EQ(a->Download(&link.message), 1);
-        const std::vector<Link::Frame> frames = link.Frames();
+        const std::vector<AlarmEncoderLink::Frame> frames = link.Frames();
         ASSERT_EQ(frames.size(), 1u);
         EXPECT_EQ(frames[0].command, "AO");
         EXPECT_EQ(frames[0].data, "M10\n0\n1\n1\n\n0\nHIGH\n\x05\x07");
     }
     {
         // The oldest models: "Y"/"N" in their own order, the stored text.
-        Model model("VOX50_230");
-        Link link;
+        AlarmEncoderModel model("VOX50_230");
+        AlarmEncoderLink link;
         std::unique_ptr<DAlarm> a = alarmOn("M10", "HIGH");
         a->m_Acknowledge.SetValue(0);
         a->m_AckIOReset.SetValue(1);
@@ -321,12 +321,12 @@ TEST(AlarmMessages, FieldsFlagsTextAndTheMarksOfTheTextObjects)
     }
     {
         // Without text objects, alarm messages count their frames on.
-        Model model("VOXK200_100");
-        Link link;
+        AlarmEncoderModel model("VOXK200_100");
+        AlarmEncoderLink link;
         std::unique_ptr<DAlarm> first = alarmOn("M1", "ONE"), second = alarmOn("M2", "TWO");
         ASSERT_EQ(first->Download(&link.message), 1);
         ASSERT_EQ(second->Download(&link.message), 1);
-        const std::vector<Link::Frame> frames = link.Frames();
+        const std::vector<AlarmEncoderLink::Frame> frames = link.Frames();
         ASSERT_EQ(frames.size(), 2u);
         EXPECT_EQ(frames[1].number, frames[0].number + 1);
         EXPECT_EQ(fields(frames[1].data), (std::vector<std::string>{"M2", "0", "1", "1", "", "0", "TWO"}));
@@ -336,7 +336,7 @@ TEST(AlarmMessages, FieldsFlagsTextAndTheMarksOfTheTextObjects)
 TEST(AlarmMessages, TheLaterLayoutsAndTheirWayBack)
 {
     TextObjectProject project;
-    Model model("VOXK700_600");
+    AlarmEncoderModel model("VOXK700_600");
     GetAlarmGroupContainer()->AddDefaultGroup();
     std::unique_ptr<DAlarm> a = alarmOn("D7", "LEVEL");
     a->m_BlockNo.SetValue(12);
@@ -348,7 +348,7 @@ TEST(AlarmMessages, TheLaterLayoutsAndTheirWayBack)
     a->m_Repeat.SetValue(1);
     a->m_Condition.SetValue(4);
     a->m_ConditionValue.SetText("1.5");
-    Link link;
+    AlarmEncoderLink link;
     ASSERT_EQ(a->Download(&link.message), 1);
     ASSERT_EQ(link.Frames().size(), 1u);
     const std::string data = link.Frames()[0].data;
@@ -360,21 +360,24 @@ TEST(AlarmMessages, TheLaterLayoutsAndTheirWayBack)
 
     // Read back: a value that is no whole number stays as it was sent.
     int result = 0;
-    std::unique_ptr<DAlarm> back = received(data, &result);
+    std::unique_ptr<DAlarm> back = alarmEncoderReceived(data, &result);
     ASSERT_EQ(result, 1);
     EXPECT_EQ(back->Equals(a.get()), 1);
-    EXPECT_EQ(s(back->m_ConditionValue.GetString()), "1.5");
-    EXPECT_EQ(s(received("D7\n0\n1\n1\n\n0\nX\n0\n\n\n0\n0100\n3\n")->m_ConditionValue.GetString()), "100");
+    EXPECT_EQ(alarmEncoderS(back->m_ConditionValue.GetString()), "1.5");
+    EXPECT_EQ(
+        alarmEncoderS(alarmEncoderReceived("D7\n0\n1\n1\n\n0\nX\n0\n\n\n0\n0100\n3\n")->m_ConditionValue.GetString()),
+        "100");
     // No comparison: no value either.
-    EXPECT_EQ(s(received("D7\n0\n1\n1\n\n0\nX\n0\n\n\n0\n7\n0\n")->m_ConditionValue.GetString()), "");
+    EXPECT_EQ(
+        alarmEncoderS(alarmEncoderReceived("D7\n0\n1\n1\n\n0\nX\n0\n\n\n0\n7\n0\n")->m_ConditionValue.GetString()), "");
 }
 
 TEST(AlarmMessages, ReadingSplitsTheTextAndKeepsDefaultsOfEmptyFields)
 {
     TextObjectProject project;
     {
-        Model model("VOXK700_100");
-        std::unique_ptr<DAlarm> a = received("M1\n\n\n\n\n4\nTemp #--- C\n");
+        AlarmEncoderModel model("VOXK700_100");
+        std::unique_ptr<DAlarm> a = alarmEncoderReceived("M1\n\n\n\n\n4\nTemp #--- C\n");
         EXPECT_EQ(strings(*a), (std::vector<std::string>{"Temp @0", "#---@5", " C@9"}));
         EXPECT_EQ(a->m_AckIOReset.GetValue(), 1);
         EXPECT_EQ(a->m_Acknowledge.GetValue(), 1);
@@ -390,8 +393,8 @@ TEST(AlarmMessages, ReadingSplitsTheTextAndKeepsDefaultsOfEmptyFields)
         (void)result;
     }
     {
-        Model model("VOX50_230");
-        std::unique_ptr<DAlarm> a = received("M1\ny\nn\nHOT\n\nN\ny\n");
+        AlarmEncoderModel model("VOX50_230");
+        std::unique_ptr<DAlarm> a = alarmEncoderReceived("M1\ny\nn\nHOT\n\nN\ny\n");
         EXPECT_EQ(a->m_Printer.GetValue(), 1);
         EXPECT_EQ(a->m_AckIOReset.GetValue(), 0);
         EXPECT_EQ(a->m_History.GetValue(), 0);
@@ -403,7 +406,7 @@ TEST(AlarmMessages, ReadingSplitsTheTextAndKeepsDefaultsOfEmptyFields)
 TEST(AlarmMessages, ADynamicObjectTakesThePlaceOfItsPlaceholderAndComesBack)
 {
     TextObjectProject project;
-    Model model("VOXK700_100");
+    AlarmEncoderModel model("VOXK700_100");
     GetAlarmGroupContainer()->AddDefaultGroup();
     DAlarm a;
     SetAddress(a.m_IOActive, "M1");
@@ -416,7 +419,7 @@ TEST(AlarmMessages, ADynamicObjectTakesThePlaceOfItsPlaceholderAndComesBack)
     a.AddStaticText(" C", 9, 0);
     a.UpdateLength();
     a.m_Text.SetText(a.FormatText(38).c_str());
-    Link link;
+    AlarmEncoderLink link;
     ASSERT_EQ(a.Download(&link.message), 1);
     ASSERT_EQ(link.Frames().size(), 1u);
     const std::string data = link.Frames()[0].data;
@@ -425,17 +428,17 @@ TEST(AlarmMessages, ADynamicObjectTakesThePlaceOfItsPlaceholderAndComesBack)
     EXPECT_EQ(fields(data.substr(0, start))[6], "Temp #--- C");
     EXPECT_EQ(data.back(), '\x07');
 
-    std::unique_ptr<DAlarm> back = received(data);
+    std::unique_ptr<DAlarm> back = alarmEncoderReceived(data);
     EXPECT_EQ(strings(*back), (std::vector<std::string>{"Temp @0", "kind 62@5", " C@9"}));
-    EXPECT_EQ(s(back->m_Text.GetString()), s(a.m_Text.GetString()));
-    EXPECT_EQ(s(back->FormatText(38)), s(a.FormatText(38)));
+    EXPECT_EQ(alarmEncoderS(back->m_Text.GetString()), alarmEncoderS(a.m_Text.GetString()));
+    EXPECT_EQ(alarmEncoderS(back->FormatText(38)), alarmEncoderS(a.FormatText(38)));
     EXPECT_EQ(back->Equals(&a), 1);
 }
 
 TEST(AlarmMessages, TextObjectRecordsThatDoNotFitGoWholeIntoTheNextFrame)
 {
     TextObjectProject project;
-    Model model("VOXK900_100");
+    AlarmEncoderModel model("VOXK900_100");
     GetAlarmGroupContainer()->AddDefaultGroup();
     DAlarm a;
     SetAddress(a.m_IOActive, "M1");
@@ -447,9 +450,9 @@ TEST(AlarmMessages, TextObjectRecordsThatDoNotFitGoWholeIntoTheNextFrame)
         ASSERT_TRUE(a.InsertObject(numeric));
         a.UpdateLength();
     }
-    Link link(std::make_unique<SmallFrames>());
+    AlarmEncoderLink link(std::make_unique<SmallFrames>());
     ASSERT_EQ(a.Download(&link.message), 1);
-    const std::vector<Link::Frame> frames = link.Frames();
+    const std::vector<AlarmEncoderLink::Frame> frames = link.Frames();
     ASSERT_GE(frames.size(), 2u);
     const std::string& first = frames[0].data;
     const size_t start = first.find('\x05');
@@ -480,7 +483,7 @@ TEST(AlarmSizes, TheFieldsThatDifferFromANewAlarm)
 {
     TextObjectProject project;
     {
-        Model model("VOXK700_100");
+        AlarmEncoderModel model("VOXK700_100");
         const int ref = model->GetIORefSize();
         const int base = model->GetObjectOverheadA() + model->GetObjectOverheadB() + 1;
         ASSERT_EQ(base, 5);
@@ -495,7 +498,7 @@ TEST(AlarmSizes, TheFieldsThatDifferFromANewAlarm)
     }
     {
         // Every field the model uses counts; the comparison only when set.
-        Model model("VOXK700_600");
+        AlarmEncoderModel model("VOXK700_600");
         const int ref = model->GetIORefSize();
         DAlarm a;
         const int plain = 5 + 1 + 2 + 2 + 1 + ref + 8 + 1;
@@ -505,7 +508,7 @@ TEST(AlarmSizes, TheFieldsThatDifferFromANewAlarm)
         EXPECT_EQ(alarms()->GetSize(&a), plain + 3);
     }
     for (auto [name, size] : {std::pair{"VOX50_230", 33}, {"VOX90_100", 39}}) {
-        Model model(name);
+        AlarmEncoderModel model(name);
         DAlarm a;
         a.AddStaticText("ANY TEXT", 0, 0);
         EXPECT_EQ(alarms()->GetSize(&a), size) << name;
@@ -553,7 +556,7 @@ TEST(AlarmChecks, EachModelJudgesItsFields)
     pumps.m_GroupName.SetText("PUMPS", 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.model) + " " + c.text);
-        Model model(c.model);
+        AlarmEncoderModel model(c.model);
         DAlarmGroupContainer* list = GetAlarmGroupContainer();
         if (groups() && !list->FindGroup("PUMPS"))
             list->AddGroupCopy(&pumps);
@@ -563,7 +566,7 @@ TEST(AlarmChecks, EachModelJudgesItsFields)
     }
 
     // Display-wide texts on the smallest models.
-    Model k200("VOXK200_100");
+    AlarmEncoderModel k200("VOXK200_100");
     ASSERT_EQ(k200->GetDisplay()->GetColumns(), 20);
     EXPECT_EQ(alarms()->GetMaxTextLength(), 18);
     EXPECT_EQ(finding(*alarmOn("M7", std::string(19, 'x').c_str())), "1015 Text");
@@ -573,7 +576,7 @@ TEST(AlarmChecks, EachModelJudgesItsFields)
 TEST(AlarmChecks, MailGoesOnlyToAddressesOfTheMailClient)
 {
     TextObjectProject project;
-    Model model("VOXK700_500");
+    AlarmEncoderModel model("VOXK700_500");
     auto* services = GetSetup()->GetMemberAs<DSetupNetServices>(DSetup::NETWORK_SERVICES);
     ASSERT_NE(services, nullptr);
     if (!services->FindService(kKindNetServiceSMTPClnt))
@@ -594,7 +597,7 @@ TEST(AlarmGroups, NamesLimitsAndDefaults)
 {
     TextObjectProject project;
     {
-        Model model("VOXK700_100");
+        AlarmEncoderModel model("VOXK700_100");
         DAlarmGroup g;
         for (auto [name, expected] : {std::pair{"Pump.1", "1043 GroupName"},
                                       {"LINE_A", "0"},
@@ -613,18 +616,18 @@ TEST(AlarmGroups, NamesLimitsAndDefaults)
                               {"VOXK910_400", 11},
                               {"VOXK700_100", 16},
                               {"VOXK410PORTRAIT_620", 3}}) {
-        Model model(name);
+        AlarmEncoderModel model(name);
         EXPECT_EQ(groups()->GetMaxGroups(), most) << name;
     }
     {
-        Model model("VOXK300_100");
+        AlarmEncoderModel model("VOXK300_100");
         ASSERT_EQ(model->GetScale(), 1.0);
         DAlarmGroup g;
         EXPECT_EQ(groups()->GetSize(&g), 76);
     }
     {
         // The compact models' own colours.
-        Model model("VOXK410_620");
+        AlarmEncoderModel model("VOXK410_620");
         DAlarmGroup g;
         groups()->SetDefaults(&g);
         EXPECT_EQ(g.m_ActiveBgColor.GetValue(), 0);
@@ -638,14 +641,14 @@ TEST(AlarmGroups, TheMessageWithAndWithoutColoursAndItsWayBack)
 {
     TextObjectProject project;
     {
-        Model model("VOXK300_100");
+        AlarmEncoderModel model("VOXK300_100");
         ASSERT_FALSE(model->IsColor());
         DAlarmGroup g;
         groups()->SetDefaults(&g);
         g.m_GroupName.SetText("LINE_A", 0);
         SetAddress(g.m_IOActive, "M1");
         SetAddress(g.m_IOGrpAck, "M3");
-        Link link;
+        AlarmEncoderLink link;
         ASSERT_EQ(groups()->Write(&link.message, &g), 1);
         ASSERT_EQ(link.Frames().size(), 1u);
         EXPECT_EQ(link.Frames()[0].command, "AG");
@@ -659,12 +662,12 @@ TEST(AlarmGroups, TheMessageWithAndWithoutColoursAndItsWayBack)
         EXPECT_EQ(back.m_NormalBgColor.GetValue(), 0xFFFF);
     }
     {
-        Model model("VOXK700_400");
+        AlarmEncoderModel model("VOXK700_400");
         ASSERT_TRUE(model->IsColor());
         DAlarmGroup g;
         groups()->SetDefaults(&g);
         g.m_ActiveBgColor.SetValue(2);
-        Link link;
+        AlarmEncoderLink link;
         ASSERT_EQ(groups()->Write(&link.message, &g), 1);
         EXPECT_EQ(fields(link.Frames()[0].data),
                   (std::vector<std::string>{"", "", "", "15", "2", "14", "4", "14", "7", "0", "7", "DEFAULT"}));
@@ -676,7 +679,7 @@ TEST(AlarmGroups, TheMessageWithAndWithoutColoursAndItsWayBack)
         EXPECT_EQ(back.m_ActiveFgColor.GetValue(), 15);
         EXPECT_EQ(back.m_ActiveBgColor.GetValue(), 9);
         EXPECT_EQ(back.m_NormalBgColor.GetValue(), 7);
-        EXPECT_EQ(s(back.m_GroupName.GetText()), "PUMPS");
+        EXPECT_EQ(alarmEncoderS(back.m_GroupName.GetText()), "PUMPS");
         // A message that ends before the name holds no group.
         receive(*m, "AG", "M1\n");
         EXPECT_EQ(groups()->Read(m.get(), &back), 0);
@@ -687,7 +690,7 @@ TEST(AlarmGroups, TheMessageWithAndWithoutColoursAndItsWayBack)
 TEST(AlarmGroups, EachGroupTakesTheAlarmsThatNameItExactly)
 {
     TextObjectProject project;
-    Model model("VOXK700_100");
+    AlarmEncoderModel model("VOXK700_100");
     DAlarmContainer* list = GetAlarmContainer();
     for (auto [io, group] : {std::pair{"M1", "PUMPS"}, {"M2", "Pumps"}, {"M3", ""}, {"M4", "PUMPS"}, {"M5", "OTHER"}}) {
         std::unique_ptr<DAlarm> a = alarmOn(io, "HIGH");
@@ -698,10 +701,10 @@ TEST(AlarmGroups, EachGroupTakesTheAlarmsThatNameItExactly)
         DAlarmGroup g;
         groups()->SetDefaults(&g);
         g.m_GroupName.SetText(name, 0);
-        Link link;
+        AlarmEncoderLink link;
         EXPECT_EQ(groups()->Write(&link.message, &g), 1);
         std::vector<std::string> out;
-        for (const Link::Frame& f : link.Frames())
+        for (const AlarmEncoderLink::Frame& f : link.Frames())
             out.push_back(f.command + " " + fields(f.data)[0]);
         return out;
     };
@@ -714,7 +717,7 @@ TEST(AlarmGroups, EachGroupTakesTheAlarmsThatNameItExactly)
     receive(*m, "AO", "M2\n0\n1\n1\n\n0\nHIGH\n\x05\x07");
     DAlarm back;
     ASSERT_EQ(back.Upload(m.get()), 1);
-    EXPECT_EQ(s(back.m_GroupName.GetText()), "Pumps");
+    EXPECT_EQ(alarmEncoderS(back.m_GroupName.GetText()), "Pumps");
 }
 
 // ===== the project file
@@ -731,11 +734,11 @@ TEST(AlarmFileTest, ARealModelJudgesTheAlarmsAndKeepsTheFileAsItWas)
     project->CreateContents(0);
     // The model judges every object of the file: nothing to confirm.
     ASSERT_EQ(project->LoadFromFile(in.c_str()), 1);
-    ASSERT_EQ(classOf(*project->GetTerminal()), "VOXK700_100");
+    ASSERT_EQ(alarmEncoderClassOf(*project->GetTerminal()), "VOXK700_100");
     ASSERT_EQ(project->GetAlarmContainer()->GetCount(), 2);
     EXPECT_EQ(project->GetAlarmGroupContainer()->GetCount(), 2);
     DAlarm* first = project->GetAlarmContainer()->GetAlarmAt(0);
-    EXPECT_EQ(s(first->m_GroupName.GetText()), "PUMPS");
+    EXPECT_EQ(alarmEncoderS(first->m_GroupName.GetText()), "PUMPS");
     EXPECT_EQ(EncoderClassOf(*project->GetTerminal(), kKindAlarm), "TOAlarm_K700");
 
     const std::filesystem::path out =

@@ -24,17 +24,17 @@ namespace {
 
 // A real model, current while it lives; the project's test driver judges
 // the addresses ("M5" a bit, "D100" a word).
-class Model {
+class CardAndPrinterEncoderModel {
 public:
-    explicit Model(const char* className)
+    explicit CardAndPrinterEncoderModel(const char* className)
     {
         if (TerminalCreateFn create = FindBuiltInModelClass(className))
             model_ = create();
         previous_ = SetCurrentTerminal(model_.get());
     }
-    ~Model() { SetCurrentTerminal(previous_); }
-    Model(const Model&) = delete;
-    Model& operator=(const Model&) = delete;
+    ~CardAndPrinterEncoderModel() { SetCurrentTerminal(previous_); }
+    CardAndPrinterEncoderModel(const CardAndPrinterEncoderModel&) = delete;
+    CardAndPrinterEncoderModel& operator=(const CardAndPrinterEncoderModel&) = delete;
 
     Terminal* get() const { return model_.get(); }
     template <class Encoder>
@@ -48,7 +48,7 @@ private:
     Terminal* previous_ = nullptr;
 };
 
-void Assign(DIOValue& io, const char* text)
+void CardAndPrinterEncoderAssign(DIOValue& io, const char* text)
 {
     CString out;
     io.AssignText(out, text);
@@ -56,7 +56,7 @@ void Assign(DIOValue& io, const char* text)
 
 // The fields one writer appends to an empty message.
 template <class Write>
-std::string Written(Write write, int* result = nullptr)
+std::string CardAndPrinterEncoderWritten(Write write, int* result = nullptr)
 {
     TransferMessage m;
     m.BeginMessage(kExpansionPortsMessage);
@@ -102,13 +102,13 @@ protected:
 
 TEST_F(CardEncoders, FieldBusAndMemoryCardRecords)
 {
-    Model model("VOXK700_400");
+    CardAndPrinterEncoderModel model("VOXK700_400");
     auto* pbdp = model.Of<TOSetupCardPBDP>(kKindSetupCardPBDP);
     auto* memory = model.Of<TOSetupCardMemory>(kKindSetupCardMemory);
     ASSERT_TRUE(pbdp && memory);
 
     DSetupCardPBDP bus;
-    EXPECT_EQ(Written([&](TransferMessage* m) { return pbdp->Write(m, &bus); }), "0\n32\n1\n");
+    EXPECT_EQ(CardAndPrinterEncoderWritten([&](TransferMessage* m) { return pbdp->Write(m, &bus); }), "0\n32\n1\n");
     for (auto [size, code] : {std::pair{0, 1005}, {1, 0}, {200, 0}, {201, 1005}}) {
         bus.m_IOAreaSize.SetValue(size);
         DDataField* offending = nullptr;
@@ -126,7 +126,8 @@ TEST_F(CardEncoders, FieldBusAndMemoryCardRecords)
         DSetupCardMemory card;
         card.m_Use.SetValue(c.use);
         card.m_Size.SetValue(c.size);
-        const std::string record = Written([&](TransferMessage* m) { return memory->Write(m, &card); });
+        const std::string record =
+            CardAndPrinterEncoderWritten([&](TransferMessage* m) { return memory->Write(m, &card); });
         EXPECT_EQ(record, c.record);
         DSetupCardMemory back;
         back.m_Use.SetValue(0);
@@ -160,7 +161,7 @@ TEST_F(CardEncoders, KeyCardsCheckTheirKeysAndAddresses)
 {
     // VOXK700_120 has no "AllKeysOnExp": two fields.
     {
-        Model model("VOXK700_120");
+        CardAndPrinterEncoderModel model("VOXK700_120");
         auto* keys = model.Of<TOSetupCardXP128E>(kKindSetupCardXPC128E);
         ASSERT_TRUE(keys);
         DSetupCardXP128E card;
@@ -170,7 +171,7 @@ TEST_F(CardEncoders, KeyCardsCheckTheirKeysAndAddresses)
         EXPECT_EQ(keys->Write(&m, &card), 1);
         EXPECT_EQ(m.fields.size(), 2u);
     }
-    Model model("VOXK700_400");
+    CardAndPrinterEncoderModel model("VOXK700_400");
     auto* keys = model.Of<TOSetupCardXP128E>(kKindSetupCardXPC128E);
     ASSERT_TRUE(keys);
     DSetupCardXP128E card;
@@ -192,7 +193,7 @@ TEST_F(CardEncoders, KeyCardsCheckTheirKeysAndAddresses)
         {"M5", 8, false, 0, nullptr},
     };
     for (const auto& c : cases) {
-        Assign(card.m_StartIO, c.start);
+        CardAndPrinterEncoderAssign(card.m_StartIO, c.start);
         card.m_NumberOfKeys.SetValue(c.keys);
         card.m_AllKeysOnExp.SetValue(c.allKeys);
         DDataField* offending = nullptr;
@@ -223,7 +224,7 @@ TEST_F(CardEncoders, KeyCardsCheckTheirKeysAndAddresses)
 
 TEST_F(CardEncoders, TheLedCardWantsBitAddressesForBoth)
 {
-    Model model("VOXK900_VT");
+    CardAndPrinterEncoderModel model("VOXK900_VT");
     auto* leds = model.Of<TOSetupCardXP64E>(kKindSetupCardXPC64E);
     ASSERT_TRUE(leds);
     DSetupCardXP64E card;
@@ -240,8 +241,8 @@ TEST_F(CardEncoders, TheLedCardWantsBitAddressesForBoth)
         {"M5", "M6", 0, nullptr},
     };
     for (const auto& c : cases) {
-        Assign(card.m_StartIO, c.keys);
-        Assign(card.m_StartIOLed, c.leds);
+        CardAndPrinterEncoderAssign(card.m_StartIO, c.keys);
+        CardAndPrinterEncoderAssign(card.m_StartIOLed, c.leds);
         DDataField* offending = nullptr;
         EXPECT_EQ(leds->Verify(&card, offending), c.code) << c.keys << " " << c.leds;
         EXPECT_EQ(offending, c.field);
@@ -276,7 +277,7 @@ TEST_F(CardEncoders, EachSlotFamilyTakesItsOwnCards)
         {"TALVEN30_100", T::XPC128E, 1005},
     };
     for (const auto& c : cases) {
-        Model model(c.model);
+        CardAndPrinterEncoderModel model(c.model);
         auto* slots = model.Of<TOSetupExpansionPorts>(kKindSetupExpansionPorts);
         ASSERT_TRUE(slots) << c.model;
         DFCardType type;
@@ -293,7 +294,7 @@ TEST_F(CardEncoders, EachSlotFamilyTakesItsOwnCards)
         {"VOXK150ET_410", 1, T::EthernetTP}, {"VOXK410_620", 1, T::CFET},
     };
     for (const auto& f : families) {
-        Model model(f.model);
+        CardAndPrinterEncoderModel model(f.model);
         auto* slots = model.Of<TOSetupExpansionPorts>(kKindSetupExpansionPorts);
         ASSERT_TRUE(slots) << f.model;
         EXPECT_EQ(slots->GetCardSlotCount(), f.slots) << f.model;
@@ -301,7 +302,7 @@ TEST_F(CardEncoders, EachSlotFamilyTakesItsOwnCards)
         EXPECT_EQ(ports.m_Card1Type.GetValue(), f.card1) << f.model;
         EXPECT_EQ(ports.m_Card2Type.GetValue(), T::NotUsed) << f.model;
     }
-    Model model("VOXK700_400");
+    CardAndPrinterEncoderModel model("VOXK700_400");
     auto* slots = model.Of<TOSetupExpansionPorts>(kKindSetupExpansionPorts);
     for (auto [type, code] : {std::pair<int, int>{T::NotUsed, 0},
                               {T::XPC128E, 3},
@@ -322,7 +323,7 @@ TEST_F(CardEncoders, EachSlotFamilyTakesItsOwnCards)
 
 TEST_F(CardEncoders, OneExpansionMessagePerSlotReadsBack)
 {
-    Model model("VOXK700_400");
+    CardAndPrinterEncoderModel model("VOXK700_400");
     auto* slots = model.Of<TOSetupExpansionPorts>(kKindSetupExpansionPorts);
     ASSERT_TRUE(slots);
     DSetupExpansionPorts ports;
@@ -352,7 +353,7 @@ TEST_F(CardEncoders, OneExpansionMessagePerSlotReadsBack)
     EXPECT_EQ(back.m_Memory.m_Use.GetValue(), DSetupCardMemory::MemExp);
 
     // A one-slot model sends slot 0 only and refuses a record of slot 1.
-    Model oneSlot("VOXK300_400");
+    CardAndPrinterEncoderModel oneSlot("VOXK300_400");
     CardLine one;
     EXPECT_EQ(ports.Download(&one), 1);
     ASSERT_EQ(one.frames.size(), 1u);
@@ -368,7 +369,7 @@ TEST_F(CardEncoders, TheSerialCardCarriesTheNetworkPort)
 {
     project_->CreateContents(0);
     ASSERT_TRUE(project_->GetSetup());
-    Model model("VOXK700_110");
+    CardAndPrinterEncoderModel model("VOXK700_110");
     auto* net = project_->GetSetup()->GetMemberAs<DNetPort>(DSetup::NETWORK_PORT);
     ASSERT_TRUE(net);
     net->m_Baudrate.SetValue(57600);
@@ -394,7 +395,7 @@ TEST_F(CardEncoders, TheSerialCardCarriesTheNetworkPort)
 
 TEST_F(CardEncoders, DamagedExpansionRecordsAreRefusedWhole)
 {
-    Model model("VOXK700_400");
+    CardAndPrinterEncoderModel model("VOXK700_400");
     DSetupExpansionPorts ports;
     ports.m_Card1Type.SetValue(DFCardType::XPC128E);
     ports.m_PBDP[1].m_IOAreaSize.SetValue(50);
@@ -428,7 +429,7 @@ TEST_F(CardEncoders, DamagedExpansionRecordsAreRefusedWhole)
 
 TEST_F(CardEncoders, ARefusedOrOverfullCardRecordIsATransmissionError)
 {
-    Model model("VOXK700_400");
+    CardAndPrinterEncoderModel model("VOXK700_400");
     DSetupExpansionPorts ports;
     ports.m_Card1Type.SetValue(DFCardType::Memory);
     ports.m_Card2Type.SetValue(DFCardType::PBDP);
@@ -495,7 +496,7 @@ TEST_F(CardEncoders, EachPrinterFamilyHasItsSettingsAndDefaults)
         {"VOXK700_400", "HNPSOTYRADI", DSetupPrinter::Single, OrientationField::Portrait, DSetupPrinter::StandardText},
     };
     for (const auto& c : cases) {
-        Model model(c.model);
+        CardAndPrinterEncoderModel model(c.model);
         ASSERT_TRUE(model.Of<TOSetupPrinter>(kKindSetupPrinter)) << c.model;
         DSetupPrinter printer;
         EXPECT_EQ(Has(printer), c.has) << c.model;
@@ -509,7 +510,7 @@ TEST_F(CardEncoders, EachPrinterFamilyHasItsSettingsAndDefaults)
     }
     // The models without a printer.
     for (const char* name : {"VOX10", "VOX12", "VOXK50_100"}) {
-        Model model(name);
+        CardAndPrinterEncoderModel model(name);
         EXPECT_FALSE(DSetupPrinter().IsSupportedByTerminal()) << name;
     }
 }
@@ -533,7 +534,7 @@ TEST_F(CardEncoders, PrinterChecksInTheirOrder)
         {"VOXK410_620", 0, 60, 1, 3, 14, 1005, "PrinterType"}, // whose slot takes no printer card
     };
     for (const auto& c : cases) {
-        Model model(c.model);
+        CardAndPrinterEncoderModel model(c.model);
         DSetupPrinter printer;
         printer.m_NewLine.SetValue(c.newLine);
         printer.m_PageLength.SetValue(c.pageLength);
@@ -546,7 +547,7 @@ TEST_F(CardEncoders, PrinterChecksInTheirOrder)
         EXPECT_STREQ(offending ? offending->GetKeyword() : nullptr, c.field) << c.model;
     }
     // A candidate value asks the same checks.
-    Model model("VOXK700_400");
+    CardAndPrinterEncoderModel model("VOXK700_400");
     DSetupPrinter printer;
     EXPECT_TRUE(printer.m_PageLength.IsValidText("999"));
     EXPECT_FALSE(printer.m_PageLength.IsValidText("1000"));
@@ -556,7 +557,7 @@ TEST_F(CardEncoders, PrinterChecksInTheirOrder)
 
 TEST_F(CardEncoders, PrinterCodesBothWays)
 {
-    Model model("VOXK700_400");
+    CardAndPrinterEncoderModel model("VOXK700_400");
     auto* e = model.Of<TOSetupPrinter>(kKindSetupPrinter);
     ASSERT_TRUE(e);
     using Encode = int (TOSetupPrinter::*)(int);
@@ -604,7 +605,7 @@ TEST_F(CardEncoders, PrinterCodesBothWays)
     EXPECT_EQ(printer.m_PaperType.GetValue(), 1);
 
     // The oldest family has no orientation: 0 both ways, no change back.
-    Model oldest("VOX50_230");
+    CardAndPrinterEncoderModel oldest("VOX50_230");
     auto* old = oldest.Of<TOSetupPrinter>(kKindSetupPrinter);
     ASSERT_TRUE(old);
     EXPECT_EQ(old->EncodeOrientation(OrientationField::LandScape), 0);

@@ -31,7 +31,7 @@
 
 namespace {
 
-DRect rectOf(const DGrObject& o) { return DRect(o.GetX(), o.GetY(), o.GetRight(), o.GetBottom()); }
+DRect chartAndDialEncoderRectOf(const DGrObject& o) { return DRect(o.GetX(), o.GetY(), o.GetRight(), o.GetBottom()); }
 
 } // namespace
 
@@ -168,7 +168,7 @@ TEST(ChartAndDialTrend, RecordsSendWholeNumbersAndSecondsAndTheLabelsMoveThePlot
     EXPECT_EQ(back.m_MaxValue.GetValue(), 99.0);
     EXPECT_EQ(back.m_XTimeRange.GetString(), "01:02:03");
     EXPECT_EQ(back.m_TimeScaleDiv.GetString(), "00:02:00");
-    EXPECT_EQ(rectOf(back), DRect(10, 20, 109, 69));
+    EXPECT_EQ(chartAndDialEncoderRectOf(back), DRect(10, 20, 109, 69));
     EXPECT_EQ(fieldsOf(back), sent);
 
     // Time labels of 5 cells from a minute's division on, else 8.
@@ -202,7 +202,7 @@ TEST(ChartAndDialTrend, FittingGrowsThePlotAreaWithinTheDisplayOrKeepsTheTrend)
              Case{"larger than the display", DRect(-20, -10, 299, 199), DRect(0, 0, 239, 127)},
          }) {
         trend.SetRect(c.requested);
-        EXPECT_EQ(rectOf(trend), c.taken) << c.what;
+        EXPECT_EQ(chartAndDialEncoderRectOf(trend), c.taken) << c.what;
     }
     // The layout gets the whole-number range, the scale code and short
     // labels for a two-minute division.
@@ -212,14 +212,14 @@ TEST(ChartAndDialTrend, FittingGrowsThePlotAreaWithinTheDisplayOrKeepsTheTrend)
     // search ends and the trend keeps its rectangle.
     drawing.trendInset[0] = drawing.trendInset[2] = 200;
     trend.SetRect(DRect(10, 10, 60, 40));
-    EXPECT_EQ(rectOf(trend), DRect(0, 0, 239, 127));
+    EXPECT_EQ(chartAndDialEncoderRectOf(trend), DRect(0, 0, 239, 127));
     drawing.trendInset[0] = drawing.trendInset[2] = 20;
     drawing.trendInset[1] = 130;
     trend.SetRect(DRect(10, 10, 60, 40));
-    EXPECT_EQ(rectOf(trend), DRect(0, 0, 239, 127));
+    EXPECT_EQ(chartAndDialEncoderRectOf(trend), DRect(0, 0, 239, 127));
     drawing.trendLayoutFails = true;
     trend.SetRect(DRect(10, 10, 109, 59));
-    EXPECT_EQ(rectOf(trend), DRect(0, 0, 239, 127));
+    EXPECT_EQ(chartAndDialEncoderRectOf(trend), DRect(0, 0, 239, 127));
 }
 
 TEST(ChartAndDialTrend, WithoutARasterLibraryTheFittingUsesThePlotAreaRule)
@@ -230,7 +230,7 @@ TEST(ChartAndDialTrend, WithoutARasterLibraryTheFittingUsesThePlotAreaRule)
     // Right scale, labels of 3 cells, 5-cell time labels: 12 pixels off the
     // left, 18 off the right, 3 off the top and 8 off the bottom.
     trend.SetRect(DRect(10, 10, 20, 12));
-    EXPECT_EQ(rectOf(trend), DRect(10, 10, 41, 22));
+    EXPECT_EQ(chartAndDialEncoderRectOf(trend), DRect(10, 10, 41, 22));
 }
 
 TEST(ChartAndDialTrend, ThePreviewDrawsScalesAndTimeAxisAroundThePlotArea)
@@ -384,7 +384,7 @@ TEST(ChartAndDialMeter, RecordsCarryTheDialAndReadBackIntoItsBox)
 
     DGrAnaSMeter back;
     readInto(back, sent);
-    EXPECT_EQ(rectOf(back), DRect(10, 0, 72, 62)); // the box of the dial received
+    EXPECT_EQ(chartAndDialEncoderRectOf(back), DRect(10, 0, 72, 62)); // the box of the dial received
     EXPECT_EQ(back.m_IO.GetAddress(), "D7");
     EXPECT_EQ(back.m_MinValue.GetValue(), -12.5);
     EXPECT_EQ(back.m_Gain.GetValue(), 0.25);
@@ -420,7 +420,7 @@ TEST(ChartAndDialMeter, WithoutALayoutTheDialIsSentEmptyAndThePreviewDrawsNothin
     DGrAnaSMeter back;
     back.DGrObject::SetRect(DRect(1, 2, 65, 66));
     readInto(back, sent);
-    EXPECT_EQ(rectOf(back), DRect(1, 2, 65, 66)); // kept
+    EXPECT_EQ(chartAndDialEncoderRectOf(back), DRect(1, 2, 65, 66)); // kept
 
     RecordingDrawing drawing;
     meter.Draw();

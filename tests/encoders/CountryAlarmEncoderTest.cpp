@@ -20,14 +20,15 @@
 namespace {
 
 // A model that is current while it lives, with the named encoder classes.
-struct Model : TestTerminal {
-    Model(std::initializer_list<std::pair<int, const char*>> classes) : previous(SetCurrentTerminal(this))
+struct CountryAlarmEncoderModel : TestTerminal {
+    CountryAlarmEncoderModel(std::initializer_list<std::pair<int, const char*>> classes)
+        : previous(SetCurrentTerminal(this))
     {
         for (const auto& [slot, name] : classes)
             if (name)
                 SetEncoderClass(slot, name);
     }
-    ~Model() override { SetCurrentTerminal(previous); }
+    ~CountryAlarmEncoderModel() override { SetCurrentTerminal(previous); }
     Terminal* previous;
 };
 
@@ -84,7 +85,7 @@ TEST(CountryEncoder, EachModelLineAcceptsItsOwnCharacterSetsUnderItsOwnCodes)
         {"TOSetupCountry_90", 7, 1005, 7},
     };
     for (const auto& c : cases) {
-        Model m{{Terminal::ENC_SetupCountry, c.encoder}};
+        CountryAlarmEncoderModel m{{Terminal::ENC_SetupCountry, c.encoder}};
         TOSetupCountry* country = CountryOf(m);
         ASSERT_NE(country, nullptr) << c.encoder;
         EXPECT_EQ(CheckSet(*country, c.value), c.check) << c.encoder << " " << c.value;
@@ -92,7 +93,7 @@ TEST(CountryEncoder, EachModelLineAcceptsItsOwnCharacterSetsUnderItsOwnCodes)
     }
     // The codes read back to the values; a code without a value gives the
     // first character set.
-    Model line{{Terminal::ENC_SetupCountry, "TOSetupCountry_K700_510"}};
+    CountryAlarmEncoderModel line{{Terminal::ENC_SetupCountry, "TOSetupCountry_K700_510"}};
     DSetupCountry::CharacterSetField set;
     for (int value : {1, 2, 3, 4, 6, 9, 10, 12, 13}) {
         CountryOf(line)->DecodeCharacterSet(CountryOf(line)->EncodeCharacterSet(value), set);
@@ -122,13 +123,13 @@ TEST(CountryEncoder, SystemLanguagesAndTheirCodes)
         {"TOSetupCountry_K700_510", 6, 1005, 0},
     };
     for (const auto& c : cases) {
-        Model m{{Terminal::ENC_SetupCountry, c.encoder}};
+        CountryAlarmEncoderModel m{{Terminal::ENC_SetupCountry, c.encoder}};
         TOSetupCountry* country = CountryOf(m);
         ASSERT_NE(country, nullptr) << c.encoder;
         EXPECT_EQ(CheckLanguage(*country, c.value), c.check) << c.encoder << " " << c.value;
         EXPECT_EQ(country->EncodeLanguage(c.value), c.code) << c.encoder << " " << c.value;
     }
-    Model k300{{Terminal::ENC_SetupCountry, "TOSetupCountry_K300_510"}};
+    CountryAlarmEncoderModel k300{{Terminal::ENC_SetupCountry, "TOSetupCountry_K300_510"}};
     DSetupCountry::LanguageField language;
     CountryOf(k300)->DecodeLanguage(5, language);
     EXPECT_EQ(language.GetValue(), 7);
@@ -137,7 +138,7 @@ TEST(CountryEncoder, SystemLanguagesAndTheirCodes)
         CountryOf(k300)->DecodeLanguage(code, language);
         EXPECT_EQ(language.GetValue(), 1) << code;
     }
-    Model k700{{Terminal::ENC_SetupCountry, "TOSetupCountry_K700"}};
+    CountryAlarmEncoderModel k700{{Terminal::ENC_SetupCountry, "TOSetupCountry_K700"}};
     CountryOf(k700)->DecodeLanguage(3, language);
     EXPECT_EQ(language.GetValue(), 5);
 }
@@ -158,13 +159,14 @@ TEST(CountryEncoder, UnicodeWhereTheMessageLibraryTablesTakeIt)
         {"TOTextLibraryTable_NotMadeHere", 0},
     };
     for (const auto& c : cases) {
-        Model m{{Terminal::ENC_SetupCountry, "TOSetupCountry_K700_510"}, {Terminal::ENC_TextLibraryTable, c.tables}};
+        CountryAlarmEncoderModel m{{Terminal::ENC_SetupCountry, "TOSetupCountry_K700_510"},
+                                   {Terminal::ENC_TextLibraryTable, c.tables}};
         EXPECT_EQ(CheckSet(*CountryOf(m), 13), c.check) << (c.tables ? c.tables : "none");
         EXPECT_EQ(CountryOf(m)->EncodeCharacterSet(13), 8);
     }
     // Outside the K700 line Unicode is never a character set.
-    Model k200{{Terminal::ENC_SetupCountry, "TOSetupCountry_K200_600"},
-               {Terminal::ENC_TextLibraryTable, "TablesWithUnicode"}};
+    CountryAlarmEncoderModel k200{{Terminal::ENC_SetupCountry, "TOSetupCountry_K200_600"},
+                                  {Terminal::ENC_TextLibraryTable, "TablesWithUnicode"}};
     EXPECT_EQ(CheckSet(*CountryOf(k200), 13), 1005);
 }
 
@@ -180,7 +182,7 @@ TEST(AlarmEncoder, ListLengthBoundsPerLine)
         {"TOSetupAlarm_K700", 0, 0},    {"TOSetupAlarm_K700_600", 99999, 0},
     };
     for (const auto& c : cases) {
-        Model m{{Terminal::ENC_SetupAlarm, c.encoder}};
+        CountryAlarmEncoderModel m{{Terminal::ENC_SetupAlarm, c.encoder}};
         DSetupAlarm alarm;
         alarm.m_ListLength.SetValue(c.length);
         EXPECT_EQ(AlarmOf(m)->CheckField(&alarm.m_ListLength), c.check) << c.encoder << " " << c.length;
@@ -189,7 +191,7 @@ TEST(AlarmEncoder, ListLengthBoundsPerLine)
 
 TEST(AlarmEncoder, MemoryOfTheList)
 {
-    Model k700{{Terminal::ENC_SetupAlarm, "TOSetupAlarm_K700_600"}};
+    CountryAlarmEncoderModel k700{{Terminal::ENC_SetupAlarm, "TOSetupAlarm_K700_600"}};
     DSetupAlarm alarm;
     alarm.m_ListLength.SetValue(1);
     EXPECT_EQ(AlarmOf(k700)->GetSize(&alarm), 2156);
@@ -199,13 +201,13 @@ TEST(AlarmEncoder, MemoryOfTheList)
     EXPECT_EQ(AlarmOf(k700)->GetSize(&alarm), 108 + 2048 * 65535);
     // The setup record carries five digits: a longer list is refused on
     // every line that takes any length.
-    Model base{{Terminal::ENC_SetupAlarm, "TOSetupAlarm"}};
+    CountryAlarmEncoderModel base{{Terminal::ENC_SetupAlarm, "TOSetupAlarm"}};
     for (TOSetupAlarm* encoder : {AlarmOf(k700), AlarmOf(base)}) {
         EXPECT_EQ(encoder->CheckListLength(99999), 0);
         EXPECT_EQ(encoder->CheckListLength(100000), 1004);
     }
 
-    Model vox{{Terminal::ENC_SetupAlarm, "TOSetupAlarm_90_11"}};
+    CountryAlarmEncoderModel vox{{Terminal::ENC_SetupAlarm, "TOSetupAlarm_90_11"}};
     alarm.m_ListLength.SetValue(1);
     EXPECT_EQ(AlarmOf(vox)->GetSize(&alarm), 8);
     EXPECT_EQ(AlarmOf(base)->GetSize(&alarm), 0);
@@ -223,7 +225,7 @@ TEST(AlarmEncoder, SettingsEachLineHas)
         {"TOSetupAlarm_K700_600", "111111"}, {"TOSetupAlarm_K300", "000001"},     {"TOSetupAlarm_K300_600", "001111"},
     };
     for (const auto& c : cases) {
-        Model m{{Terminal::ENC_SetupAlarm, c.encoder}};
+        CountryAlarmEncoderModel m{{Terminal::ENC_SetupAlarm, c.encoder}};
         DSetupAlarm alarm;
         const DDataField* fields[] = {&alarm.m_Backlight,   &alarm.m_AlarmCursorColor, &alarm.m_SendEmail,
                                       &alarm.m_DefaultFont, &alarm.m_IOEnableAlarms,   &alarm.m_IOListClear};
@@ -237,18 +239,18 @@ TEST(AlarmEncoder, SettingsEachLineHas)
 
 TEST(AlarmEncoder, BacklightAndFontChecks)
 {
-    Model m{{Terminal::ENC_SetupAlarm, "TOSetupAlarm_K700_200"}};
+    CountryAlarmEncoderModel m{{Terminal::ENC_SetupAlarm, "TOSetupAlarm_K700_200"}};
     DSetupAlarm alarm;
     alarm.m_Backlight.SetValue(4);
     EXPECT_EQ(AlarmOf(m)->CheckField(&alarm.m_Backlight), 1005);
     alarm.m_Backlight.SetValue(3);
     EXPECT_EQ(AlarmOf(m)->CheckField(&alarm.m_Backlight), 0);
     // Before the K700_200 line the backlight is not checked.
-    Model k700{{Terminal::ENC_SetupAlarm, "TOSetupAlarm_K700"}};
+    CountryAlarmEncoderModel k700{{Terminal::ENC_SetupAlarm, "TOSetupAlarm_K700"}};
     alarm.m_Backlight.SetValue(4);
     EXPECT_EQ(AlarmOf(k700)->CheckField(&alarm.m_Backlight), 1001);
 
-    Model k600{{Terminal::ENC_SetupAlarm, "TOSetupAlarm_K700_600"}};
+    CountryAlarmEncoderModel k600{{Terminal::ENC_SetupAlarm, "TOSetupAlarm_K700_600"}};
     DSetupAlarm fresh;
     EXPECT_EQ(fresh.m_DefaultFont.GetString(), "8x16");
     for (const char* font : {"12x16", "16x8", "32x32", "8X16"})

@@ -31,7 +31,7 @@ namespace {
 using Fields = std::vector<std::string>;
 
 // The fields an encoder writes for the object into an empty message.
-Fields fieldsOf(DBase& o, TObject* e = nullptr)
+Fields diagramTableEncoderFieldsOf(DBase& o, TObject* e = nullptr)
 {
     e = e ? e : GetTerminal()->GetEncoder(o.GetTypeId());
     RecordingTransferMessage m;
@@ -43,7 +43,7 @@ Fields fieldsOf(DBase& o, TObject* e = nullptr)
 
 // Reads the fields into the object through its encoder; the reader's
 // answer.
-int readInto(DBase& o, const Fields& fields)
+int diagramTableEncoderReadInto(DBase& o, const Fields& fields)
 {
     std::string record;
     for (const std::string& f : fields)
@@ -155,7 +155,7 @@ TEST(SysMonitorEncoder, TheRecordSendsOnlyWhatDiffersFromANewMonitor)
 {
     ConsoleProject project(realClasses());
     DGrSysMonitor monitor;
-    EXPECT_EQ(fieldsOf(monitor), Fields(15, ""));
+    EXPECT_EQ(diagramTableEncoderFieldsOf(monitor), Fields(15, ""));
     EXPECT_EQ(GetTerminal()->GetEncoder(kKindGrSysMonitor)->GetSize(&monitor), 1 + overheads() + 1);
 
     monitor.m_BgColor.SetValue(3);
@@ -166,7 +166,7 @@ TEST(SysMonitorEncoder, TheRecordSendsOnlyWhatDiffersFromANewMonitor)
     expected[6] = "12";
     expected[10] = "10";
     expected[12] = std::to_string(10 + 292 - 1); // the right edge moved with it
-    EXPECT_EQ(fieldsOf(monitor), expected);
+    EXPECT_EQ(diagramTableEncoderFieldsOf(monitor), expected);
     EXPECT_EQ(GetTerminal()->GetEncoder(kKindGrSysMonitor)->GetSize(&monitor), 3 + 2 + overheads() + 1);
 }
 
@@ -177,7 +177,7 @@ TEST(SysMonitorEncoder, TheReaderTakesTheColoursOnlyAndNeedsTenFields)
     monitor.SetX(50);
     monitor.m_TextColor.SetValue(1);
     Fields received = {"", "", "", "", "", "6", "", "", "", "", "40", "30", "100", "90", "6"};
-    EXPECT_EQ(readInto(monitor, received), 1);
+    EXPECT_EQ(diagramTableEncoderReadInto(monitor, received), 1);
     EXPECT_EQ(monitor.m_BgColor.GetValue(), 6);
     EXPECT_EQ(monitor.m_TextColor.GetValue(), 4) << "an empty field keeps the default";
     EXPECT_EQ(monitor.GetX(), 0);
@@ -185,8 +185,8 @@ TEST(SysMonitorEncoder, TheReaderTakesTheColoursOnlyAndNeedsTenFields)
     EXPECT_EQ(monitor.GetWidth(), 292);
     EXPECT_EQ(monitor.GetHeight(), 239);
 
-    EXPECT_EQ(readInto(monitor, Fields(10, "")), 1);
-    EXPECT_EQ(readInto(monitor, Fields(9, "")), 0);
+    EXPECT_EQ(diagramTableEncoderReadInto(monitor, Fields(10, "")), 1);
+    EXPECT_EQ(diagramTableEncoderReadInto(monitor, Fields(9, "")), 0);
 }
 
 TEST(SysMonitorEncoder, EachVariantDrawsItsFrameStyleAndMargin)
@@ -218,7 +218,7 @@ TEST(TCPIPCmdPromptEncoder, TheRecordRoundTripsAndEmptyFieldsKeepTheDefaults)
         mono.color = false;
         ConsoleProject monoProject(mono);
         DGrTCPIPCmdPrompt plain;
-        EXPECT_EQ(fieldsOf(plain).size(), 12u);
+        EXPECT_EQ(diagramTableEncoderFieldsOf(plain).size(), 12u);
     }
     ConsoleOptions options = realClasses();
     options.touchScreen = true;
@@ -231,7 +231,7 @@ TEST(TCPIPCmdPromptEncoder, TheRecordRoundTripsAndEmptyFieldsKeepTheDefaults)
     prompt.m_BgColor.SetValue(2);
     prompt.m_TextColor.SetValue(15);
     prompt.m_AccText[1].SetText("ping");
-    const Fields sent = fieldsOf(prompt);
+    const Fields sent = diagramTableEncoderFieldsOf(prompt);
     ASSERT_EQ(sent.size(), 14u);
     EXPECT_EQ(Fields(sent.begin(), sent.begin() + 4), (Fields{"12", "34", "6", "30"}));
     EXPECT_EQ(sent[4], "1"); // the 6x8 font of a 320-pixel display
@@ -240,14 +240,14 @@ TEST(TCPIPCmdPromptEncoder, TheRecordRoundTripsAndEmptyFieldsKeepTheDefaults)
 
     DGrTCPIPCmdPrompt back;
     back.m_Rows.SetValue(3); // the reader starts from the defaults
-    EXPECT_EQ(readInto(back, sent), 1);
-    EXPECT_EQ(fieldsOf(back), sent);
+    EXPECT_EQ(diagramTableEncoderReadInto(back, sent), 1);
+    EXPECT_EQ(diagramTableEncoderFieldsOf(back), sent);
 
     Fields blankColours = sent;
     blankColours[2] = blankColours[6] = blankColours[7] = "";
     DGrTCPIPCmdPrompt partial;
     partial.m_BgColor.SetValue(1);
-    EXPECT_EQ(readInto(partial, blankColours), 1);
+    EXPECT_EQ(diagramTableEncoderReadInto(partial, blankColours), 1);
     EXPECT_EQ(partial.m_Rows.GetValue(), 10);
     EXPECT_EQ(partial.m_BgColor.GetValue(), 9);
     EXPECT_EQ(partial.m_TextColor.GetValue(), 4);
@@ -291,7 +291,7 @@ TEST(NumericTableEncoder, TheRecordRoundTripsWithItsConditionalGroups)
         table.m_MinValue.SetValue(-5.5);
         table.m_Adjust.SetValue(DFTextAdjust::Center);
         table.m_BgColor.SetValue(3);
-        const Fields sent = fieldsOf(table);
+        const Fields sent = diagramTableEncoderFieldsOf(table);
         ASSERT_EQ(sent.size(), resizable ? 26u : 23u) << resizable;
         EXPECT_EQ(Fields(sent.begin(), sent.begin() + 6), (Fields{"3", "2", "0", "8", "9", "D100"})) << resizable;
         EXPECT_EQ(Fields(sent.begin() + 7, sent.begin() + 11), (Fields{"-5.5", "32767", "0", "1"}));
@@ -302,8 +302,8 @@ TEST(NumericTableEncoder, TheRecordRoundTripsWithItsConditionalGroups)
         }
 
         DGrNumericTable back;
-        EXPECT_EQ(readInto(back, sent), 1);
-        EXPECT_EQ(fieldsOf(back), sent) << resizable;
+        EXPECT_EQ(diagramTableEncoderReadInto(back, sent), 1);
+        EXPECT_EQ(diagramTableEncoderFieldsOf(back), sent) << resizable;
     }
 }
 
@@ -314,11 +314,11 @@ TEST(NumericTableEncoder, TheReaderStartsFromTheDefaults)
     table.m_Adjust.SetValue(DFTextAdjust::Left);
     table.m_BgColor.SetValue(1);
     table.m_TextColor.SetValue(2);
-    Fields received = fieldsOf(table);
+    Fields received = diagramTableEncoderFieldsOf(table);
     received[14] = "0";               // Adjust code 0
     received[18] = received[19] = ""; // both colours empty
     received[2] = "0";                // Vertical
-    EXPECT_EQ(readInto(table, received), 1);
+    EXPECT_EQ(diagramTableEncoderReadInto(table, received), 1);
     EXPECT_EQ(table.m_Adjust.GetValue(), int(DFTextAdjust::Right));
     EXPECT_EQ(table.m_BgColor.GetValue(), 9);
     EXPECT_EQ(table.m_TextColor.GetValue(), 4);
@@ -396,16 +396,16 @@ TEST(DiagramEncoder, TheRecordCarriesThePlotAreaOfTheLayout)
     diagram.m_RegCount[0].SetValue(7);
     diagram.m_YMinValue.SetValue(-12.5);
     diagram.m_ValueForm[0].SetValue(DGrDiagram::Bar);
-    const Fields sent = fieldsOf(diagram);
+    const Fields sent = diagramTableEncoderFieldsOf(diagram);
     EXPECT_EQ(sent, (Fields{"10",    "20",  "109", "69", "41",  "23", "95",  "51", "7",  "D10",
                             "-12.5", "100", "20",  "10", "D20", "0",  "100", "20", "10", "1"}));
     EXPECT_EQ(drawing.calls, Fields{"LayoutDiagramB(10,20,109,69,-12,100,0,100)"});
 
     DGrDiagram back;
-    EXPECT_EQ(readInto(back, sent), 1);
+    EXPECT_EQ(diagramTableEncoderReadInto(back, sent), 1);
     EXPECT_EQ(back.GetX(), 10);
     EXPECT_EQ(back.GetBottom(), 69);
-    EXPECT_EQ(fieldsOf(back), sent);
+    EXPECT_EQ(diagramTableEncoderFieldsOf(back), sent);
     EXPECT_EQ(GetTerminal()->GetEncoder(kKindGrDiagram)->GetSize(&back), 50);
 
     // Drawn around the same plot area, the dash pattern put back.

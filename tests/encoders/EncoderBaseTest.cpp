@@ -26,13 +26,13 @@
 
 namespace {
 
-std::string Sent(const TransferMessage& m)
+std::string EncoderBaseSent(const TransferMessage& m)
 {
     return std::string(reinterpret_cast<const char*>(m.SendFrame().data), m.GetDataLength());
 }
 
 // Makes data readable as a received record.
-void Receive(TransferMessage& m, const std::string& data)
+void EncoderBaseReceive(TransferMessage& m, const std::string& data)
 {
     m.BeginMessage(TC_SU);
     ASSERT_TRUE(m.AppendField(data.c_str(), false));
@@ -195,9 +195,9 @@ TEST_F(EncoderBase, ResetFlagInOneField)
         ASSERT_EQ(TObject::WriteResetIO(&m, io, clear), 1);
         DIOValue none;
         ASSERT_EQ(TObject::WriteResetIO(&m, none, set), 1); // no address, no lone "R"
-        EXPECT_EQ(Sent(m), "M5R\nM5\n\n");
+        EXPECT_EQ(EncoderBaseSent(m), "M5R\nM5\n\n");
 
-        Receive(m, "M6R\nM7\n\n");
+        EncoderBaseReceive(m, "M6R\nM7\n\n");
         DIOValue back;
         Flag flag(false);
         EXPECT_EQ(TObject::ReadResetIO(&m, back, flag), 1);
@@ -223,10 +223,10 @@ TEST_F(EncoderBase, ResetFlagInOneField)
         TransferMessage m;
         m.BeginMessage(TC_SU);
         ASSERT_EQ(TObject::WriteResetIO(&m, io, set), 1);
-        EXPECT_EQ(Sent(m), "RM5\n");
+        EXPECT_EQ(EncoderBaseSent(m), "RM5\n");
         EXPECT_EQ(std::string(io.GetAddress()), "RM5");
 
-        Receive(m, "RM6\nM7\n");
+        EncoderBaseReceive(m, "RM6\nM7\n");
         DIOValue back;
         Flag flag(false);
         TObject::ReadResetIO(&m, back, flag);
@@ -247,9 +247,9 @@ TEST_F(EncoderBase, ResetFlagAsSecondField)
     m.BeginMessage(TC_SU);
     ASSERT_EQ(TObject::WriteResetIOPair(&m, io, set), 1);
     ASSERT_EQ(TObject::WriteResetIOPair(&m, io, clear), 1);
-    EXPECT_EQ(Sent(m), "M5\n4\nM5\n0\n");
+    EXPECT_EQ(EncoderBaseSent(m), "M5\n4\nM5\n0\n");
 
-    Receive(m, "M6\n0\nM7\n7\nM8\n\n\n\n");
+    EncoderBaseReceive(m, "M6\n0\nM7\n7\nM8\n\n\n\n");
     DIOValue back;
     Flag flag(true);
     TObject::ReadResetIOPair(&m, back, flag);
@@ -270,8 +270,8 @@ TEST_F(EncoderBase, ResetFlagAsSecondField)
     ProjectTestTerminal::ownIOForm = 1;
     m.BeginMessage(TC_SU);
     ASSERT_EQ(TObject::WriteResetIOPair(&m, io, set), 1);
-    EXPECT_EQ(Sent(m), "M5R\n0\n");
-    Receive(m, "M6R\n0\nM7\n4\nR\n0\n");
+    EXPECT_EQ(EncoderBaseSent(m), "M5R\n0\n");
+    EncoderBaseReceive(m, "M6R\n0\nM7\n4\nR\n0\n");
     flag.SetValue(0);
     TObject::ReadResetIOPair(&m, back, flag);
     EXPECT_EQ(std::string(back.GetAddress()), "M6");
@@ -297,7 +297,7 @@ TEST_F(EncoderBase, ResetWriteIntoAFullMessage)
             const int fill = m.GetAvailable() - room - fullForm; // the full form adds "R"
             ASSERT_TRUE(m.AppendField(std::string(size_t(fill), 'x').c_str(), false));
             EXPECT_EQ(TObject::WriteResetIOPair(&m, io, set), 0) << room << fullForm;
-            const std::string sent = Sent(m).substr(size_t(fill));
+            const std::string sent = EncoderBaseSent(m).substr(size_t(fill));
             EXPECT_EQ(sent, room == 3 ? (fullForm ? "M5R\n" : "M5\n") : "") << room << fullForm;
         }
     }
@@ -493,7 +493,7 @@ TEST(TextObjectEncoder, MovesTheCellInAndOutOfTheRecord)
     TransferMessage m;
     m.BeginMessage(TC_SU);
     EXPECT_EQ(encoder.Write(&m, &object), 1);
-    EXPECT_EQ(Sent(m), "2\n5\n");
+    EXPECT_EQ(EncoderBaseSent(m), "2\n5\n");
 
     // A record that was not read leaves the object where it stands.
     encoder.answer = 0;

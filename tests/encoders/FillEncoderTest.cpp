@@ -24,9 +24,9 @@
 
 namespace {
 
-using Calls = std::vector<std::string>;
+using FillEncoderCalls = std::vector<std::string>;
 
-GraphicTerminal::Options family(const char* suffix, bool color = true)
+GraphicTerminal::Options fillEncoderFamily(const char* suffix, bool color = true)
 {
     GraphicTerminal::Options o;
     o.shapeFamily = suffix;
@@ -34,7 +34,7 @@ GraphicTerminal::Options family(const char* suffix, bool color = true)
     return o;
 }
 
-std::string written(DBase& o)
+std::string fillEncoderWritten(DBase& o)
 {
     TransferMessage m;
     m.BeginMessage(TC_SU);
@@ -42,7 +42,7 @@ std::string written(DBase& o)
     return SentText(m);
 }
 
-void readInto(DBase& o, const std::string& record)
+void fillEncoderReadInto(DBase& o, const std::string& record)
 {
     TransferMessage m;
     ASSERT_TRUE(ReceiveText(m, record));
@@ -69,7 +69,7 @@ TEST(DigFillEncoders, RecordsOfTheThreeGenerations)
     };
     for (const Case& c : {Case{"", "100\n50\nM1\n0\n1\n1\n"}, Case{"_K700", "100\n50\nM1\n0\n1\n5\n6\n3\n9\n"},
                           Case{"_K300", "100\n50\nM1\n0\n1\n1\n3\n9\n"}}) {
-        GraphicProject project(family(c.family));
+        GraphicProject project(fillEncoderFamily(c.family));
         DGrDigFill fill;
         fill.SetX(100);
         fill.SetY(50);
@@ -81,26 +81,26 @@ TEST(DigFillEncoders, RecordsOfTheThreeGenerations)
         fill.m_SecurityLevel.SetValue(3);
         fill.m_ObjectId.SetValue(9);
         EXPECT_EQ(std::string(GetTerminal()->GetObjectRecordCode(&fill)), "FI");
-        EXPECT_EQ(written(fill), c.record) << c.family;
+        EXPECT_EQ(fillEncoderWritten(fill), c.record) << c.family;
 
         DGrDigFill back;
-        readInto(back, c.record);
+        fillEncoderReadInto(back, c.record);
         EXPECT_EQ(back.GetX(), 100) << c.family;
         EXPECT_EQ(back.GetY(), 50) << c.family;
         EXPECT_EQ(back.m_IO, fill.m_IO) << c.family;
         EXPECT_EQ(back.m_Man.GetValue(), 1) << c.family;
-        EXPECT_EQ(written(back), c.record) << c.family;
+        EXPECT_EQ(fillEncoderWritten(back), c.record) << c.family;
     }
 }
 
 TEST(DigFillEncoders, AK700RecordWithEmptyFieldsKeepsTheDefaults)
 {
-    GraphicProject project(family("_K700"));
+    GraphicProject project(fillEncoderFamily("_K700"));
     DGrDigFill fill(7, 7);
     fill.m_OnColor.SetValue(9);
     fill.m_OffColor.SetValue(9);
     fill.m_Man.SetValue(1);
-    readInto(fill, "10\n\nM2\n0\n\n\n\n\n\n");
+    fillEncoderReadInto(fill, "10\n\nM2\n0\n\n\n\n\n\n");
     EXPECT_EQ(fill.GetX(), 10);
     EXPECT_EQ(fill.GetY(), 0);
     EXPECT_EQ(fill.m_OnColor.GetValue(), 4); // the model's default colours
@@ -109,10 +109,10 @@ TEST(DigFillEncoders, AK700RecordWithEmptyFieldsKeepsTheDefaults)
 
     // The first generation stores every field as read: an empty address
     // empties the fill's.
-    GraphicProject first(family(""));
+    GraphicProject first(fillEncoderFamily(""));
     DGrDigFill vox(1, 1);
     SetAddress(vox.m_IO, "M3");
-    readInto(vox, "5\n6\n\n0\n0\n0\n");
+    fillEncoderReadInto(vox, "5\n6\n\n0\n0\n0\n");
     EXPECT_EQ(vox.m_IO.GetText(), CString(""));
 }
 
@@ -135,7 +135,7 @@ TEST(DigFillEncoders, ChecksOfTheDigitalFill)
              Case{"", false, "M1", 99, 99, 9, 0, ""},
              Case{"_K300", false, "M1", 99, 99, 9, 0, ""},
          }) {
-        GraphicProject project(family(c.family, std::string(c.family) != "_K300"));
+        GraphicProject project(fillEncoderFamily(c.family, std::string(c.family) != "_K300"));
         if (c.securityLevels)
             project.GetTerminal()->SetEncoderClass(EncoderTable::SECURITY_LEVEL_FIELD, "TFSecurityLevel");
         DGrDigFill fill(10, 10);
@@ -149,7 +149,7 @@ TEST(DigFillEncoders, ChecksOfTheDigitalFill)
     }
 
     // An analog fill takes only a word address.
-    GraphicProject project(family("_K700"));
+    GraphicProject project(fillEncoderFamily("_K700"));
     DGrAnaFill ana(10, 10);
     SetAddress(ana.m_IO, "M1");
     const DDataField* offending = nullptr;
@@ -171,7 +171,7 @@ TEST(DigFillEncoders, FieldsAskTheirGeneration)
         int dashedAllowed;
     };
     for (const Case& c : {Case{"", 1, 0, 1}, Case{"_K700", 0, 1, 1}, Case{"_K300", 1, 1, 1}}) {
-        GraphicProject project(family(c.family));
+        GraphicProject project(fillEncoderFamily(c.family));
         DGrDigFill fill;
         EXPECT_EQ(fill.m_Pattern.IsSupportedByTerminal(), c.pattern) << c.family;
         EXPECT_EQ(fill.m_OnColor.IsSupportedByTerminal(), c.colors) << c.family;
@@ -183,7 +183,7 @@ TEST(DigFillEncoders, FieldsAskTheirGeneration)
 
 TEST(DigFillEncoders, ANewFillTakesTheProjectsPatternAndItsModelsColours)
 {
-    GraphicProject project(family("_K700"));
+    GraphicProject project(fillEncoderFamily("_K700"));
     project.Get()->m_Pattern.SetValue(DFPattern::Dashed);
     DGrDigFill fill;
     fill.SetX(30);
@@ -198,14 +198,14 @@ TEST(DigFillEncoders, ANewFillTakesTheProjectsPatternAndItsModelsColours)
     fill.GetDrawRect(d);
     EXPECT_EQ(d, DRect(28, 38, 32, 42));
 
-    GraphicProject first(family(""));
+    GraphicProject first(fillEncoderFamily(""));
     DGrDigFill vox;
     EXPECT_EQ(vox.m_OnColor.GetValue(), 0);
 }
 
 TEST(DigFillEncoders, TheK700SizeCountsWhatDiffersFromANewFill)
 {
-    GraphicProject project(family("_K700"));
+    GraphicProject project(fillEncoderFamily("_K700"));
     project.GetTerminal()->SetEncoderClass(EncoderTable::SECURITY_LEVEL_FIELD, "TFSecurityLevel");
     TObject* e = GetTerminal()->GetEncoder(41);
     const int overheads = 2 + 2;
@@ -223,14 +223,14 @@ TEST(DigFillEncoders, TheK700SizeCountsWhatDiffersFromANewFill)
     fill.m_SecurityLevel.SetValue(2);
     EXPECT_EQ(e->GetSize(&fill), 2 + overheads + 6 + 4 + 2 + 2 + 2);
 
-    GraphicProject first(family(""));
+    GraphicProject first(fillEncoderFamily(""));
     DGrDigFill vox(5, 5);
     EXPECT_EQ(GetTerminal()->GetEncoder(41)->GetSize(&vox), 9);
 }
 
 TEST(DigFillEncoders, TheMarkerLeavesThePointOpen)
 {
-    const Calls strokes[] = {
+    const FillEncoderCalls strokes[] = {
         {"DrawLineB(9,19,8,18)", "DrawLineB(9,21,8,22)", "DrawLineB(11,19,12,18)", "DrawLineB(11,21,12,22)"},
         {"ScrPutPixel(10,20,0)", "DrawLine(9,19,8,18,0)", "DrawLine(9,21,8,22,0)", "DrawLine(11,19,12,18,0)",
          "DrawLine(11,21,12,22,0)"},
@@ -238,7 +238,7 @@ TEST(DigFillEncoders, TheMarkerLeavesThePointOpen)
     };
     const char* families[] = {"", "_K700", "_K300"};
     for (int i = 0; i < 3; ++i) {
-        GraphicProject project(family(families[i]));
+        GraphicProject project(fillEncoderFamily(families[i]));
         DGrDigFill fill;
         fill.SetX(10);
         fill.SetY(20);
@@ -246,7 +246,7 @@ TEST(DigFillEncoders, TheMarkerLeavesThePointOpen)
         fill.Draw();
         EXPECT_EQ(drawing.calls, strokes[i]) << families[i];
     }
-    GraphicProject project(family("_K700"));
+    GraphicProject project(fillEncoderFamily("_K700"));
     DGrAnaFill ana;
     ana.SetX(10);
     ana.SetY(20);
@@ -257,7 +257,7 @@ TEST(DigFillEncoders, TheMarkerLeavesThePointOpen)
 
 TEST(DigFillEncoders, PrintOutsAndTheFile)
 {
-    GraphicProject project(family(""));
+    GraphicProject project(fillEncoderFamily(""));
     DGrDigFill fill(10, 20);
     SetAddress(fill.m_IO, "M1");
     fill.m_Man.SetValue(1);

@@ -60,7 +60,7 @@ struct TestFill : DGrLine {
     DBase* CreateSameType() const override { return new TestFill; }
 };
 
-void RegisterTestEncoders()
+void GraphicBlockEncoderRegisterTestEncoders()
 {
     RegisterEncoderFactory("TestKeys", [](Terminal* t) -> TObject* { return new RecordingKeys(t); });
     RegisterEncoderFactory("TestLines", [](Terminal* t) -> TObject* { return new ObjectRecords<TOGrLine>(t, "LI"); });
@@ -73,7 +73,7 @@ class BlockTerminal : public TestTerminal {
 public:
     BlockTerminal()
     {
-        RegisterTestEncoders();
+        GraphicBlockEncoderRegisterTestEncoders();
         SetDisplay(new TDisplay(TDisplay::TYPE_GRAPHIC, 40, 30, 0, 320, 240, 16, 0, 0));
         SetEncoderClass(ENC_Block, "TOBlock_K700_120");
         SetEncoderClass(ENC_GraphicBlock, "TOGraphicBlock_K700_120");
@@ -106,18 +106,18 @@ std::vector<std::string> Split(const std::string& text)
 }
 
 // The data parts of the frames a peer saw, each from its header on.
-struct Frame {
+struct GraphicBlockEncoderFrame {
     std::string command;
     int number;
     std::string data;
 };
 
-Frame Parse(const TerminalPeer::Bytes& bytes)
+GraphicBlockEncoderFrame Parse(const TerminalPeer::Bytes& bytes)
 {
     // STX, number1 (2), frame number (2), command (2), length (3), data,
     // checksum (2), ETX.
     const std::string s(bytes.begin(), bytes.end());
-    Frame f;
+    GraphicBlockEncoderFrame f;
     f.number = std::stoi(s.substr(3, 2));
     f.command = s.substr(5, 2);
     f.data = s.substr(10, s.size() - 10 - 3);
@@ -168,7 +168,7 @@ TEST(BlockHeader, AK700BlockEndsWithTheEndMark)
     peer->SetDefault(TerminalPeer::Ack());
     ASSERT_EQ(GraphicEncoder()->Write(&m, &block), 1);
     ASSERT_EQ(peer->Frames().size(), 1u);
-    const Frame f = Parse(peer->Frames()[0]);
+    const GraphicBlockEncoderFrame f = Parse(peer->Frames()[0]);
     EXPECT_EQ(f.command, "TX");
     EXPECT_EQ(f.data.substr(f.data.size() - 2), "\x05\x07");
 }
@@ -344,9 +344,9 @@ protected:
         m.SetRetries(0);
         peer->SetDefault(TerminalPeer::Ack());
     }
-    std::vector<Frame> Frames() const
+    std::vector<GraphicBlockEncoderFrame> Frames() const
     {
-        std::vector<Frame> frames;
+        std::vector<GraphicBlockEncoderFrame> frames;
         for (const auto& bytes : peer->Frames())
             frames.push_back(Parse(bytes));
         return frames;
@@ -355,7 +355,7 @@ protected:
     std::vector<std::string> Records() const
     {
         std::vector<std::string> codes;
-        for (const Frame& f : Frames()) {
+        for (const GraphicBlockEncoderFrame& f : Frames()) {
             const std::vector<std::string> fields = Split(f.data);
             for (std::string field : fields) {
                 // A record code follows the start mark or the previous
@@ -406,7 +406,7 @@ TEST_F(BlockMessage, RecordsThatFillAFrameGoOnInTheNextFrameOfTheMessage)
     SizedMessage m(int(header + 2 * record.size()) + 13 + 4);
     Attach(m);
     ASSERT_EQ(GraphicEncoder()->Write(&m, &block), 1);
-    const std::vector<Frame> frames = Frames();
+    const std::vector<GraphicBlockEncoderFrame> frames = Frames();
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[0].data.substr(header), record + record);
     EXPECT_EQ(frames[1].data, record + record + record);

@@ -45,12 +45,12 @@
 
 namespace {
 
-std::string s(const CString& text) { return std::string(text.c_str()); }
+std::string graphicTextEncoderS(const CString& text) { return std::string(text.c_str()); }
 
 // The object written, read into a new object of its kind and written again
 // gives the same fields.
 template <class Object>
-void expectRoundTrip(Object& o, const char* what)
+void graphicTextEncoderExpectRoundTrip(Object& o, const char* what)
 {
     const Fields sent = fieldsOf(o);
     Object back;
@@ -58,7 +58,7 @@ void expectRoundTrip(Object& o, const char* what)
     EXPECT_EQ(fieldsOf(back), sent) << what;
 }
 
-std::pair<int, std::string> verified(TObject* e, DBase& o)
+std::pair<int, std::string> graphicTextEncoderVerified(TObject* e, DBase& o)
 {
     const DDataField* field = nullptr;
     int code = -1;
@@ -77,7 +77,10 @@ std::pair<int, std::string> verified(TObject* e, DBase& o)
     return {code, field ? field->GetKeyword() : ""};
 }
 
-std::pair<int, std::string> verified(DBase& o) { return verified(GetTerminal()->GetEncoder(o.GetTypeId()), o); }
+std::pair<int, std::string> graphicTextEncoderVerified(DBase& o)
+{
+    return graphicTextEncoderVerified(GetTerminal()->GetEncoder(o.GetTypeId()), o);
+}
 
 // The driver of slot 1 with every AddIO recorded; it refuses them when
 // told to.
@@ -225,7 +228,7 @@ TEST(GraphicTextRecords, TheFirstGraphicModelsWriteEachLayoutAndReadItBack)
     for (const Fields& record : {Fields{"10", "20", "AB", "1"}, Fields{"10", "20", "AB", "7", "1"}}) {
         DGrStaticText back;
         readInto(back, record);
-        EXPECT_EQ(s(back.m_Font.GetSizeText()), "8x8") << record.size();
+        EXPECT_EQ(graphicTextEncoderS(back.m_Font.GetSizeText()), "8x8") << record.size();
         EXPECT_EQ(fieldsOf(back), fieldsOf(text)) << record.size();
     }
 
@@ -237,7 +240,7 @@ TEST(GraphicTextRecords, TheFirstGraphicModelsWriteEachLayoutAndReadItBack)
     const Fields dt = fieldsOf(digital);
     ASSERT_EQ(dt.size(), 10u);
     EXPECT_EQ(Fields(dt.begin() + 4, dt.end()), (Fields{"", "", dt[6], "1", "1", "1"})); // both texts empty
-    expectRoundTrip(digital, "DT");
+    graphicTextEncoderExpectRoundTrip(digital, "DT");
 
     DGrJump jump(12, 40);
     jump.m_BlockNo.SetValue(5);
@@ -264,14 +267,14 @@ TEST(GraphicTextRecords, TheFirstGraphicModelsWriteEachLayoutAndReadItBack)
     EXPECT_EQ(ml[14], "1");
     EXPECT_EQ(ml[21], "0"); // left
     EXPECT_EQ(ml.back(), "33");
-    expectRoundTrip(choice, "ML");
+    graphicTextEncoderExpectRoundTrip(choice, "ML");
     Fields noId = ml;
     noId.back() = "";
     DGrMultipleChoice keeps;
     keeps.m_ObjectId.SetValue(12);
     readInto(keeps, noId);
     EXPECT_EQ(keeps.m_ObjectId.GetValue(), 12);
-    EXPECT_EQ(s(keeps.m_Text[1].GetText()), "Run");
+    EXPECT_EQ(graphicTextEncoderS(keeps.m_Text[1].GetText()), "Run");
 
     DGrAscii ascii(1, 2);
     SetAddress(ascii.m_IO, "D100");
@@ -279,7 +282,7 @@ TEST(GraphicTextRecords, TheFirstGraphicModelsWriteEachLayoutAndReadItBack)
     const Fields as = fieldsOf(ascii);
     ASSERT_EQ(as.size(), 9u);
     EXPECT_EQ(Fields(as.begin() + 4, as.begin() + 7), (Fields{"9", "0", "0"})); // positions, not man, left
-    expectRoundTrip(ascii, "AS");
+    graphicTextEncoderExpectRoundTrip(ascii, "AS");
 
     // A text that would end its field or record travels with blanks.
     jump.m_Text.SetText(CString("A\nB"), 0);
@@ -356,7 +359,7 @@ TEST(GraphicTextChecks, TheFirstGraphicModelJudgesLengthsPositionsAndAlignment)
     };
     for (const Case& c : cases) {
         std::unique_ptr<DBase> o(c.make());
-        EXPECT_EQ(verified(*o), std::make_pair(c.code, std::string(c.field))) << c.what;
+        EXPECT_EQ(graphicTextEncoderVerified(*o), std::make_pair(c.code, std::string(c.field))) << c.what;
     }
 
     // The first choice text over the limit is the one reported.
@@ -377,11 +380,11 @@ TEST(GraphicTextChecks, AFramedStaticTextKeepsRoomForTheFrame)
     project.GetTerminal()->SetDisplay(new TDisplay(TDisplay::TYPE_GRAPHIC, 40, 16, 0, 160, 240, 16, 0, 0));
     DGrStaticText text;
     text.m_Text.SetText(CString(std::string(31, 'x').c_str()), 0);
-    EXPECT_EQ(verified(text).first, 0);
+    EXPECT_EQ(graphicTextEncoderVerified(text).first, 0);
     text.m_Frame.SetValue(1);
-    EXPECT_EQ(verified(text), std::make_pair(1015, std::string("Text")));
+    EXPECT_EQ(graphicTextEncoderVerified(text), std::make_pair(1015, std::string("Text")));
     text.m_Text.SetText(CString(std::string(30, 'x').c_str()), 0);
-    EXPECT_EQ(verified(text).first, 0);
+    EXPECT_EQ(graphicTextEncoderVerified(text).first, 0);
 }
 
 TEST(GraphicTextChecks, AnASCIIStringEndsOnTheRegisterItsPositionsReach)
@@ -394,12 +397,12 @@ TEST(GraphicTextChecks, AnASCIIStringEndsOnTheRegisterItsPositionsReach)
     DGrAscii ascii;
     SetAddress(ascii.m_IO, "D100");
     ascii.m_Positions.SetValue(9);
-    EXPECT_EQ(verified(ascii).first, 0);
+    EXPECT_EQ(graphicTextEncoderVerified(ascii).first, 0);
     ASSERT_EQ(spy->adds.size(), 1u);
     EXPECT_EQ(spy->adds[0].second, 4);
     EXPECT_EQ(spy->adds[0].first.substr(0, 4), "D100");
     spy->refuse = true;
-    EXPECT_EQ(verified(ascii), std::make_pair(1068, std::string("IO")));
+    EXPECT_EQ(graphicTextEncoderVerified(ascii), std::make_pair(1068, std::string("IO")));
 }
 
 TEST(GraphicTextChecks, AMessageNeedsPositionsWhileTheLibraryIndexSignalIsSet)
@@ -459,7 +462,7 @@ TEST(GraphicLibText, TheOptionalGroupsTravelOnlyWhereTheModelHasThem)
             EXPECT_EQ(Fields(sent.begin() + 9 + 2 * c.color, sent.begin() + 12 + 2 * c.color), (Fields{"2", "4", "20"}))
                 << what;
         }
-        expectRoundTrip(message, what.c_str());
+        graphicTextEncoderExpectRoundTrip(message, what.c_str());
 
         // Empty fields keep what the object holds.
         Fields blank(sent.size(), "");
@@ -548,8 +551,8 @@ TEST(GraphicTextPreviews, EachObjectDrawsThroughItsLibraryEntry)
     message.Draw();
     const std::string right = std::to_string(20 + message.GetWidth() - 1);
     const std::string bottom = std::to_string(30 + message.GetHeight() - 1);
-    EXPECT_EQ(drawing.calls, (Fields{"DrawLibTextA(20,30,2,4,1,\"" + s(message.m_Font.GetSizeText()) + "\",0,1," +
-                                     right + "," + bottom + ")"}));
+    EXPECT_EQ(drawing.calls, (Fields{"DrawLibTextA(20,30,2,4,1,\"" + graphicTextEncoderS(message.m_Font.GetSizeText()) +
+                                     "\",0,1," + right + "," + bottom + ")"}));
 }
 
 // ===== a project file on models that now judge the message

@@ -66,7 +66,7 @@ struct KProject {
     GraphicProject project;
 };
 
-std::pair<int, std::string> verified(DBase& o)
+std::pair<int, std::string> graphicTextKSeriesVerified(DBase& o)
 {
     TObject* e = GetTerminal()->GetEncoder(o.GetTypeId());
     const DDataField* field = nullptr;
@@ -84,7 +84,7 @@ std::pair<int, std::string> verified(DBase& o)
     return {code, field ? field->GetKeyword() : ""};
 }
 
-int sizeOf(DBase& o) { return GetTerminal()->GetEncoder(o.GetTypeId())->GetSize(&o); }
+int graphicTextKSeriesSizeOf(DBase& o) { return GetTerminal()->GetEncoder(o.GetTypeId())->GetSize(&o); }
 
 CString text(const std::string& s) { return CString(s.c_str()); }
 
@@ -394,7 +394,8 @@ TEST(KTextChecks, LimitsAlignmentColoursAndCharactersByFamily)
     for (const Case& c : cases) {
         KProject k(c.family);
         std::unique_ptr<DBase> o(c.make());
-        EXPECT_EQ(verified(*o), std::make_pair(c.code, std::string(c.field))) << c.family << " " << c.what;
+        EXPECT_EQ(graphicTextKSeriesVerified(*o), std::make_pair(c.code, std::string(c.field)))
+            << c.family << " " << c.what;
     }
 
     // A display 640 pixels wide takes a whole line of 80.
@@ -402,7 +403,7 @@ TEST(KTextChecks, LimitsAlignmentColoursAndCharactersByFamily)
     k.project.GetTerminal()->SetDisplay(new TDisplay(TDisplay::TYPE_GRAPHIC, 80, 30, 0, 640, 480, 16, 0, 0));
     for (auto [positions, code] : {std::pair{63, 0}, {80, 0}, {81, 1004}}) {
         std::unique_ptr<DBase> a(ascii(positions));
-        EXPECT_EQ(verified(*a).first, code) << positions;
+        EXPECT_EQ(graphicTextKSeriesVerified(*a).first, code) << positions;
     }
 }
 
@@ -419,24 +420,24 @@ TEST(KTextSizes, EachKindCostsWhatDiffersFromANewObject)
     DGrMultipleChoice c;
     DGrAscii a;
     for (DBase* o : std::initializer_list<DBase*>{&d, &j, &c, &a}) {
-        EXPECT_EQ(sizeOf(*o), 6) << o->GetKeyword();
+        EXPECT_EQ(graphicTextKSeriesSizeOf(*o), 6) << o->GetKeyword();
         EXPECT_EQ(t->GetEncoder(o->GetTypeId())->GetSize(nullptr), 6) << o->GetKeyword();
     }
     d.SetX(10);
-    EXPECT_EQ(sizeOf(d), 9);
+    EXPECT_EQ(graphicTextKSeriesSizeOf(d), 9);
     j.m_BlockNo.SetValue(4);
-    EXPECT_EQ(sizeOf(j), 9);
+    EXPECT_EQ(graphicTextKSeriesSizeOf(j), 9);
     c.m_Text[5].SetText(text("ON"), 0);
-    EXPECT_EQ(sizeOf(c), 11);
+    EXPECT_EQ(graphicTextKSeriesSizeOf(c), 11);
     c.m_Man[1].SetValue(1);
-    EXPECT_EQ(sizeOf(c), 13);
+    EXPECT_EQ(graphicTextKSeriesSizeOf(c), 13);
     a.m_TextColor.SetValue(a.m_TextColor.GetValue() + 1);
-    EXPECT_EQ(sizeOf(a), 6 + t->GetColorValueSize() + 1);
+    EXPECT_EQ(graphicTextKSeriesSizeOf(a), 6 + t->GetColorValueSize() + 1);
     // Object functions add 3 where the model has them.
     auto* functions = new DFuncContainer;
     functions->AddTail(new DDigProp);
     j.SetDynamics(functions);
-    EXPECT_EQ(sizeOf(j), 12);
+    EXPECT_EQ(graphicTextKSeriesSizeOf(j), 12);
 }
 
 // ===== previews

@@ -37,7 +37,7 @@ std::string sentText(DBase& o)
 }
 
 // Reads a record ("a\nb\n...") into the object through its encoder.
-void readInto(DBase& o, const std::string& record)
+void instrumentEncoderReadInto(DBase& o, const std::string& record)
 {
     TransferMessage m;
     ASSERT_TRUE(ReceiveText(m, record));
@@ -46,7 +46,7 @@ void readInto(DBase& o, const std::string& record)
     EXPECT_EQ(e->Read(&m, &o), 1);
 }
 
-DRect rectOf(const DGrObject& o)
+DRect instrumentEncoderRectOf(const DGrObject& o)
 {
     DRect r;
     o.GetRect(r);
@@ -61,7 +61,7 @@ GraphicTerminal::Options withClockSettings()
     return o;
 }
 
-int sizeOf(DBase& o) { return GetTerminal()->GetEncoder(o.GetTypeId())->GetSize(&o); }
+int instrumentEncoderSizeOf(DBase& o) { return GetTerminal()->GetEncoder(o.GetTypeId())->GetSize(&o); }
 
 } // namespace
 
@@ -102,8 +102,8 @@ TEST(AnalogClockRecords, EachFamilyWritesItsFieldsAndReadsTheRadiusAsAnOddSide)
         EXPECT_EQ(sentText(clock), "10\n20\n30\n0\n0\n0\n");
         DGrClockAnalog back;
         back.SetWidth(99);
-        readInto(back, "10\n20\n30\n0\n0\n0\n");
-        EXPECT_EQ(rectOf(back), DRect(10, 20, 70, 80));
+        instrumentEncoderReadInto(back, "10\n20\n30\n0\n0\n0\n");
+        EXPECT_EQ(instrumentEncoderRectOf(back), DRect(10, 20, 70, 80));
     }
     {
         CurrentModel model("VOXK700_100");
@@ -118,7 +118,7 @@ TEST(AnalogClockRecords, EachFamilyWritesItsFieldsAndReadsTheRadiusAsAnOddSide)
         const Fields sent = fieldsOf(clock);
         EXPECT_EQ(sent, (Fields{"0", "0", "30", "1", "1", "3", "5", "7", "12"}));
         DGrClockAnalog back;
-        readInto(back, sentText(clock));
+        instrumentEncoderReadInto(back, sentText(clock));
         EXPECT_EQ(back.GetWidth(), 61);
         EXPECT_EQ(back.GetHeight(), 61);
         EXPECT_EQ(back.m_HandColor.GetValue(), 7);
@@ -128,8 +128,8 @@ TEST(AnalogClockRecords, EachFamilyWritesItsFieldsAndReadsTheRadiusAsAnOddSide)
         // default, not what the object held.
         back.m_Seconds.SetValue(1);
         back.m_HandColor.SetValue(9);
-        readInto(back, "5\n6\n\n\n\n\n\n\n\n");
-        EXPECT_EQ(rectOf(back), DRect(5, 6, 85, 86)); // 81 x 81
+        instrumentEncoderReadInto(back, "5\n6\n\n\n\n\n\n\n\n");
+        EXPECT_EQ(instrumentEncoderRectOf(back), DRect(5, 6, 85, 86)); // 81 x 81
         EXPECT_EQ(back.m_Seconds.GetValue(), 0);
         EXPECT_EQ(back.m_HandColor.GetValue(), GetTerminal()->GetDefaultColor6());
     }
@@ -141,8 +141,8 @@ TEST(AnalogClockRecords, EachFamilyWritesItsFieldsAndReadsTheRadiusAsAnOddSide)
         clock.SetWidth(41);
         EXPECT_EQ(fieldsOf(clock), (Fields{"3", "4", "20", "1", "0"}));
         // Stored whatever arrives: an empty radius gives a one-pixel face.
-        readInto(clock, "7\n8\n\n0\n2\n");
-        EXPECT_EQ(rectOf(clock), DRect(7, 8, 7, 8));
+        instrumentEncoderReadInto(clock, "7\n8\n\n0\n2\n");
+        EXPECT_EQ(instrumentEncoderRectOf(clock), DRect(7, 8, 7, 8));
         EXPECT_EQ(clock.m_Seconds.GetValue(), 0);
         EXPECT_EQ(clock.m_Frame.GetValue(), 2);
     }
@@ -159,7 +159,7 @@ TEST(AnalogClockGeometry, SmallestFaceSizeAndPlace)
         CurrentModel model(c.model);
         DGrClockAnalog clock;
         clock.SetRect(DRect(20, 30, 29, 39)); // 10 x 10
-        EXPECT_EQ(rectOf(clock), DRect(20, 30, 20 + c.side - 1, 30 + c.side - 1)) << c.model;
+        EXPECT_EQ(instrumentEncoderRectOf(clock), DRect(20, 30, 20 + c.side - 1, 30 + c.side - 1)) << c.model;
     }
 
     // The K series may reach the display's last pixel; the VOX90 keeps one
@@ -168,11 +168,11 @@ TEST(AnalogClockGeometry, SmallestFaceSizeAndPlace)
     const int W = GetTerminal()->GetDisplay()->GetWidth();
     DGrClockAnalog clock;
     clock.SetRect(DRect(W - 10, 0, W + 30, 40)); // 41 x 41 past the edge
-    EXPECT_EQ(rectOf(clock).right, W - 1);
+    EXPECT_EQ(instrumentEncoderRectOf(clock).right, W - 1);
     CurrentModel vox90("VOX90_100");
     const int W90 = GetTerminal()->GetDisplay()->GetWidth();
     clock.SetRect(DRect(W90 - 10, 0, W90 + 30, 40));
-    EXPECT_EQ(rectOf(clock).right, W90 - 2);
+    EXPECT_EQ(instrumentEncoderRectOf(clock).right, W90 - 2);
 }
 
 TEST(AnalogClockGeometry, TheSizeCountsWhatDiffersFromANewClock)
@@ -183,18 +183,18 @@ TEST(AnalogClockGeometry, TheSizeCountsWhatDiffersFromANewClock)
     const int fresh = 2 + t->GetObjectOverheadA() + t->GetObjectOverheadB();
     DGrClockAnalog clock; // 81 x 81, framed
     EXPECT_EQ(fresh, 6);
-    EXPECT_EQ(sizeOf(clock), fresh);
+    EXPECT_EQ(instrumentEncoderSizeOf(clock), fresh);
     EXPECT_EQ(t->GetEncoder(kKindGrClockAnalog)->GetSize(nullptr), fresh);
     const int coordinate = t->GetCoordinateSize() + 1;
     clock.SetX(10); // x and the right edge move
-    EXPECT_EQ(sizeOf(clock), fresh + 2 * coordinate);
+    EXPECT_EQ(instrumentEncoderSizeOf(clock), fresh + 2 * coordinate);
     clock.m_HandColor.SetValue(clock.m_HandColor.GetValue() + 1);
     clock.m_Seconds.SetValue(1);
-    EXPECT_EQ(sizeOf(clock), fresh + 2 * coordinate + 2 + 2);
+    EXPECT_EQ(instrumentEncoderSizeOf(clock), fresh + 2 * coordinate + 2 + 2);
 
     // The VOX90 clock has one size.
     CurrentModel vox90("VOX90_100");
-    EXPECT_EQ(sizeOf(clock), 6);
+    EXPECT_EQ(instrumentEncoderSizeOf(clock), 6);
 }
 
 TEST(AnalogClockPreview, EachFamilyDrawsAroundTheCentre)
@@ -262,7 +262,7 @@ TEST(DigitalClockRecords, TheFamiliesOrderManAndTheFontApartAndKReadersStartFrom
         EXPECT_EQ(sent[6], "1"); // Man after the font
         EXPECT_EQ(sent[7], "1"); // framed
         DGrClockDigital back;
-        readInto(back, sentText(clock));
+        instrumentEncoderReadInto(back, sentText(clock));
         EXPECT_EQ(fieldsOf(back), sent);
     }
     {
@@ -277,11 +277,11 @@ TEST(DigitalClockRecords, TheFamiliesOrderManAndTheFontApartAndKReadersStartFrom
         EXPECT_EQ(sent[5], "1"); // Man before the font
         EXPECT_EQ(Fields(sent.begin() + 10, sent.end()), (Fields{"3", "1", "9"}));
         DGrClockDigital back;
-        readInto(back, sentText(clock));
+        instrumentEncoderReadInto(back, sentText(clock));
         EXPECT_EQ(fieldsOf(back), sent);
 
         // An empty AMPM field gives the default, not what the object held.
-        readInto(back, "1\n2\n\n\n\n\n\n\n\n\n\n\n\n");
+        instrumentEncoderReadInto(back, "1\n2\n\n\n\n\n\n\n\n\n\n\n\n");
         EXPECT_EQ(back.m_AMPM.GetValue(), 0);
         EXPECT_EQ(back.m_Man.GetValue(), 0);
         EXPECT_EQ(back.GetX(), 1);
@@ -320,10 +320,10 @@ TEST(DigitalClockText, SizeAndPreviewOfTheKSeries)
     Terminal* t = GetTerminal();
     DGrClockDigital clock;
     const int fresh = 2 + t->GetObjectOverheadA() + t->GetObjectOverheadB();
-    EXPECT_EQ(sizeOf(clock), fresh);
+    EXPECT_EQ(instrumentEncoderSizeOf(clock), fresh);
     clock.m_AMPM.SetValue(1);
     clock.m_TextColor.SetValue(clock.m_TextColor.GetValue() + 1);
-    EXPECT_EQ(sizeOf(clock), fresh + 2 + t->GetColorValueSize() + 1);
+    EXPECT_EQ(instrumentEncoderSizeOf(clock), fresh + 2 + t->GetColorValueSize() + 1);
 
     RecordingDrawing drawing;
     clock.SetX(5);
@@ -349,7 +349,7 @@ TEST(AnaNumericRecords, LayoutsAdjustmentAndEmptyFields)
         EXPECT_EQ(sent[8], "7");
         EXPECT_EQ(sent[11], "0"); // "Left" is not centred
         DGrAnaNumeric back;
-        readInto(back, sentText(n));
+        instrumentEncoderReadInto(back, sentText(n));
         EXPECT_EQ(back.m_Adjust.GetValue(), int(DFTextAdjust::Right));
         EXPECT_EQ(back.m_Positions.GetValue(), 7u);
         n.m_Adjust.SetValue(DFTextAdjust::Right);
@@ -359,7 +359,7 @@ TEST(AnaNumericRecords, LayoutsAdjustmentAndEmptyFields)
         std::string record;
         for (size_t i = 0; i < sent.size(); ++i)
             record += (i == 8 ? std::string() : sent[i]) + "\n";
-        readInto(back, record);
+        instrumentEncoderReadInto(back, record);
         EXPECT_EQ(back.m_Positions.GetValue(), 5u);
 
         n.m_Adjust.SetValue(DFTextAdjust::Center);
@@ -370,15 +370,15 @@ TEST(AnaNumericRecords, LayoutsAdjustmentAndEmptyFields)
         DGrAnaNumeric n;
         EXPECT_EQ(fieldsOf(n).size(), 22u);
         // A right or bottom of 0 leaves the box to the font.
-        const DRect before = rectOf(n);
+        const DRect before = instrumentEncoderRectOf(n);
         Fields f = fieldsOf(n);
         f[18] = "0";
         f[19] = "300";
         std::string record;
         for (const std::string& x : f)
             record += x + "\n";
-        readInto(n, record);
-        EXPECT_EQ(rectOf(n), before);
+        instrumentEncoderReadInto(n, record);
+        EXPECT_EQ(instrumentEncoderRectOf(n), before);
     }
     {
         CurrentModel model("VOXK300_100");
@@ -394,7 +394,7 @@ TEST(AnaNumericRecords, LayoutsAdjustmentAndEmptyFields)
         // Stored whatever arrives.
         DGrAnaNumeric back;
         back.m_Positions.SetValue(9);
-        readInto(back, "1\n2\nD7\n0\n0\n10\n0\n1\n\n0\n0\n1\n0\n0\n0\n");
+        instrumentEncoderReadInto(back, "1\n2\nD7\n0\n0\n10\n0\n1\n\n0\n0\n1\n0\n0\n0\n");
         EXPECT_EQ(back.m_Positions.GetValue(), 0u);
         EXPECT_EQ(back.m_Adjust.GetValue(), int(DFTextAdjust::Center));
     }
@@ -407,13 +407,13 @@ TEST(AnaNumericRecords, SizeByDifferenceAndPreviews)
     Terminal* t = GetTerminal();
     DGrAnaNumeric n;
     const int fresh = 2 + t->GetObjectOverheadA() + t->GetObjectOverheadB();
-    EXPECT_EQ(sizeOf(n), fresh);
+    EXPECT_EQ(instrumentEncoderSizeOf(n), fresh);
     n.m_Gain.SetValue(2);
     n.m_Positions.SetValue(8);
     SetAddress(n.m_IO, "D10");
-    EXPECT_EQ(sizeOf(n), fresh + 5 + 2 + t->GetIORefSize() + 1);
+    EXPECT_EQ(instrumentEncoderSizeOf(n), fresh + 5 + 2 + t->GetIORefSize() + 1);
     n.m_SecurityLevel.SetValue(4);
-    EXPECT_EQ(sizeOf(n), fresh + 5 + 2 + t->GetIORefSize() + 1 + (t->GetSecurityLevelField() ? 3 : 0));
+    EXPECT_EQ(instrumentEncoderSizeOf(n), fresh + 5 + 2 + t->GetIORefSize() + 1 + (t->GetSecurityLevelField() ? 3 : 0));
 
     RecordingDrawing drawing;
     n.m_Adjust.SetValue(DFTextAdjust::Center);
@@ -436,7 +436,7 @@ TEST(AnaBarKSeries, TheMonochromeRecordHasTwentyFields)
     ASSERT_EQ(sent.size(), 20u);
     EXPECT_EQ(sent[16], "2"); // "Right"
     DGrAnaBar back;
-    readInto(back, sentText(bar));
+    instrumentEncoderReadInto(back, sentText(bar));
     EXPECT_EQ(fieldsOf(back), sent);
 }
 
@@ -455,13 +455,13 @@ TEST(AnaBarKSeries, TheRectangleGrowsUntilTheLayoutLeavesTheBarRoom)
     };
     DGrAnaBar bar;
     bar.SetRect(DRect(10, 10, 20, 15));
-    EXPECT_EQ(rectOf(bar), DRect(10, 10, 41, 31)); // one pass for the width, one for the height
+    EXPECT_EQ(instrumentEncoderRectOf(bar), DRect(10, 10, 41, 31)); // one pass for the width, one for the height
     EXPECT_EQ(drawing.calls.size(), 3u);
 
     // With an indicator the margin is kept.
     bar.m_Indicator.SetValue(DGrAnaBar::Max);
     bar.SetRect(DRect(10, 0, 60, 239));
-    EXPECT_EQ(rectOf(bar), DRect(10, 1, 60, 238));
+    EXPECT_EQ(instrumentEncoderRectOf(bar), DRect(10, 1, 60, 238));
 
     // A layout that never leaves room stops after ten passes.
     drawing.calls.clear();
@@ -472,7 +472,7 @@ TEST(AnaBarKSeries, TheRectangleGrowsUntilTheLayoutLeavesTheBarRoom)
     };
     bar.SetRect(DRect(10, 10, 20, 20));
     EXPECT_EQ(drawing.calls.size(), 10u);
-    EXPECT_EQ(rectOf(bar), DRect(10, 10, 30, 20)); // the width grew by 1 each pass
+    EXPECT_EQ(instrumentEncoderRectOf(bar), DRect(10, 10, 30, 20)); // the width grew by 1 each pass
 }
 
 TEST(AnaBarPreview, OutlineOrTheWholeGraphAndTheLayoutsFont)

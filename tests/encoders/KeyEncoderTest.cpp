@@ -76,7 +76,7 @@ protected:
     TestTerminal* terminal_ = nullptr;
 };
 
-std::string Str(const CString& s) { return std::string(s.c_str()); }
+std::string KeyEncoderStr(const CString& s) { return std::string(s.c_str()); }
 
 // The step at the index of the macro.
 DMacroKey* StepAt(const DMacroEventContainer& macro, int index)
@@ -185,7 +185,7 @@ TEST_F(KeyEncoderTest, TheFieldsAKeyUsesFollowTheGeneration)
     keys = Keys("TOKey_K700");
     keys->SetDefaultsFor(15, &key);
     EXPECT_EQ(key.m_Type.GetValue(), KeyAction::IO);
-    EXPECT_EQ(Str(key.m_EventValue.GetString()), "0");
+    EXPECT_EQ(KeyEncoderStr(key.m_EventValue.GetString()), "0");
 }
 
 TEST_F(KeyEncoderTest, KeysTravelInTheirGenerationsForm)
@@ -251,19 +251,19 @@ TEST_F(KeyEncoderTest, ReceivedKeyTexts)
     DKey plain = read("3\nM10\n0\n");
     EXPECT_EQ(plain.m_Type.GetValue(), KeyAction::IO);
     EXPECT_EQ(plain.m_IOEventType.GetValue(), KeyType::Momentary);
-    EXPECT_EQ(Str(plain.m_IO.GetAddress()), "M10");
+    EXPECT_EQ(KeyEncoderStr(plain.m_IO.GetAddress()), "M10");
     DKey macro = read("5\nMACRO12\n2\n");
     EXPECT_EQ(macro.m_Type.GetValue(), KeyAction::Macro);
     EXPECT_EQ(macro.m_Value.GetValue(), 12);
     EXPECT_EQ(macro.m_SecurityLevel.GetValue(), 2);
     DKey analog = read("4\nD100;5;250\n0\n");
     EXPECT_EQ(analog.m_IOEventType.GetValue(), KeyType::SetAnalog);
-    EXPECT_EQ(Str(analog.m_EventValue.GetString()), "250");
+    EXPECT_EQ(KeyEncoderStr(analog.m_EventValue.GetString()), "250");
     // A text that names no function is an address; a code beyond the key
     // types is Momentary.
     DKey other = read("6\nM20;9\n0\n");
     EXPECT_EQ(other.m_Type.GetValue(), KeyAction::IO);
-    EXPECT_EQ(Str(other.m_IO.GetAddress()), "M20");
+    EXPECT_EQ(KeyEncoderStr(other.m_IO.GetAddress()), "M20");
     EXPECT_EQ(other.m_IOEventType.GetValue(), KeyType::Momentary);
     // "RECDELC" is not "RECDEL" and "LOGOUT" not "LOGIN".
     EXPECT_EQ(read("7\nRECDELC\n0\n").m_Type.GetValue(), KeyAction::RecDeleteCard);
@@ -363,14 +363,14 @@ TEST_F(MacroEncoderTest, AMacroTravelsWithEightSteps)
     ASSERT_TRUE(ReceiveText(m, sent));
     DMacroEventContainer read;
     ASSERT_EQ(encoder->Read(&m, &read), 1);
-    EXPECT_EQ(Str(read.GetName()), "START");
+    EXPECT_EQ(KeyEncoderStr(read.GetName()), "START");
     EXPECT_EQ(read.GetNo(), 4);
     ASSERT_EQ(read.GetCount(), 3);
     EXPECT_TRUE(read.IsEqual(&macro));
     DMacroKey* third = StepAt(read, 2);
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(third->m_IOEventType.GetValue(), KeyType::SetAnalog);
-    EXPECT_EQ(Str(third->m_EventValue.GetString()), "250");
+    EXPECT_EQ(KeyEncoderStr(third->m_EventValue.GetString()), "250");
     EXPECT_EQ(third->GetNo(), 3);
 }
 
@@ -384,11 +384,11 @@ TEST_F(MacroEncoderTest, AnUnnamedMacroIsNamedOnlyWhenItKeepsAStep)
     ASSERT_TRUE(ReceiveText(m, "MC\n5\n\n1\nBL3\n0\n" + empties));
     DMacroEventContainer named;
     ASSERT_EQ(encoder->Read(&m, &named), 1);
-    EXPECT_EQ(Str(named.GetName()), "Macro 5");
+    EXPECT_EQ(KeyEncoderStr(named.GetName()), "Macro 5");
     ASSERT_TRUE(ReceiveText(m, "MC\n6\n\n1\n\n0\n" + empties));
     DMacroEventContainer unnamed;
     ASSERT_EQ(encoder->Read(&m, &unnamed), 1);
-    EXPECT_EQ(Str(unnamed.GetName()), "");
+    EXPECT_EQ(KeyEncoderStr(unnamed.GetName()), "");
     EXPECT_EQ(unnamed.GetCount(), 0);
 }
 

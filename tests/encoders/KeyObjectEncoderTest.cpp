@@ -38,9 +38,9 @@ namespace {
 
 using Fields = std::vector<std::string>;
 
-std::string s(const CString& text) { return std::string(text.c_str()); }
+std::string keyObjectEncoderS(const CString& text) { return std::string(text.c_str()); }
 
-Fields fieldsOf(DBase& o, TObject* e = nullptr)
+Fields keyObjectEncoderFieldsOf(DBase& o, TObject* e = nullptr)
 {
     RecordingTransferMessage m;
     m.BeginMessage(TC_SU);
@@ -52,7 +52,7 @@ Fields fieldsOf(DBase& o, TObject* e = nullptr)
 }
 
 // Reads the fields into the object; the reader's answer.
-int readInto(DBase& o, const Fields& fields, TObject* e = nullptr)
+int keyObjectEncoderReadInto(DBase& o, const Fields& fields, TObject* e = nullptr)
 {
     std::string record;
     for (const std::string& f : fields)
@@ -66,7 +66,7 @@ int readInto(DBase& o, const Fields& fields, TObject* e = nullptr)
 
 TOGrTouchKey* touchKeys() { return GetCurrentGrTouchKeyEncoder(); }
 
-std::pair<int, std::string> verified(DGrTouchKey& key)
+std::pair<int, std::string> keyObjectEncoderVerified(DGrTouchKey& key)
 {
     const DDataField* field = nullptr;
     const int code = touchKeys()->Verify(&key, field);
@@ -180,7 +180,7 @@ TEST(TouchKeyRecord, DefaultsGoOutEmptyAndActionsComeBack)
     CurrentModel model("VOXK710_500");
     DGrTouchKey key;
     key.m_Type.SetValue(TouchKeyAction::Return);
-    const Fields sent = fieldsOf(key);
+    const Fields sent = keyObjectEncoderFieldsOf(key);
     ASSERT_GE(sent.size(), 10u);
     EXPECT_EQ(Fields(sent.begin(), sent.begin() + 7), (Fields{"", "", "", "", "", "", "RET"}));
     EXPECT_EQ(sent[7], ""); // security level
@@ -197,27 +197,27 @@ TEST(TouchKeyRecord, DefaultsGoOutEmptyAndActionsComeBack)
     key.m_Type.SetValue(TouchKeyAction::BlockJump);
     key.m_BlockNo.SetValue(12);
     SetAddress(key.m_IO, "M4");
-    const Fields jump = fieldsOf(key);
+    const Fields jump = keyObjectEncoderFieldsOf(key);
     EXPECT_EQ(Fields(jump.begin(), jump.begin() + 9), (Fields{"10", "20", "69", "49", "3", "2", "BL12", "", "1"}));
     DGrTouchKey back;
-    EXPECT_EQ(readInto(back, jump), 1);
+    EXPECT_EQ(keyObjectEncoderReadInto(back, jump), 1);
     EXPECT_EQ(back.m_Type.GetValue(), TouchKeyAction::BlockJump);
     EXPECT_EQ(back.m_BlockNo.GetValue(), 12);
     EXPECT_TRUE(back.m_IO.IsEmpty());
     EXPECT_EQ(back.m_ButtonType.GetValue(), DGrTouchKey::Circular);
     EXPECT_EQ(back.m_IOEvent.GetValue(), TouchKeyType::Toggle);
     EXPECT_EQ(back.GetWidth(), 60);
-    EXPECT_EQ(fieldsOf(back), jump);
+    EXPECT_EQ(keyObjectEncoderFieldsOf(back), jump);
 
     // A text in no table is the address of an I/O action; a macro carries
     // its number.
     Fields io = jump;
     io[6] = "M17";
     DGrTouchKey address;
-    readInto(address, io);
+    keyObjectEncoderReadInto(address, io);
     EXPECT_EQ(address.m_Type.GetValue(), TouchKeyAction::IO);
     EXPECT_FALSE(address.m_IO.IsEmpty());
-    EXPECT_EQ(fieldsOf(address)[6], "M17");
+    EXPECT_EQ(keyObjectEncoderFieldsOf(address)[6], "M17");
     for (auto [text, action] : {std::pair{"MACRO7", int(TouchKeyAction::Macro)},
                                 {"RECDD", TouchKeyAction::RecDD},
                                 {"DISCONNECT", TouchKeyAction::Disconnect},
@@ -230,7 +230,7 @@ TEST(TouchKeyRecord, DefaultsGoOutEmptyAndActionsComeBack)
     Fields macro = jump;
     macro[6] = "MACRO7";
     DGrTouchKey runs;
-    readInto(runs, macro);
+    keyObjectEncoderReadInto(runs, macro);
     EXPECT_EQ(runs.m_Value.GetValue(), 7);
 }
 
@@ -250,18 +250,18 @@ TEST(TouchKeyRecord, TheFullKeyCarriesSymbolTextsAndEntryLimits)
     key.m_TextPosition.SetValue(DFPlacement::UpperLeft);
     key.m_Adjust.SetValue(DFTextAdjust::Right);
     key.m_Gain.SetValue(0.5);
-    const Fields sent = fieldsOf(key);
+    const Fields sent = keyObjectEncoderFieldsOf(key);
     EXPECT_EQ(sent[4], "");  // white, the model's default
     EXPECT_EQ(sent[8], "8"); // input analog
     DGrTouchKey read;
-    ASSERT_EQ(readInto(read, sent), 1);
-    EXPECT_EQ(s(read.m_Symbol.GetString()), "PUMP");
+    ASSERT_EQ(keyObjectEncoderReadInto(read, sent), 1);
+    EXPECT_EQ(keyObjectEncoderS(read.m_Symbol.GetString()), "PUMP");
     EXPECT_EQ(read.m_SymbolPosition.GetValue(), DFPlacement::Fill);
-    EXPECT_EQ(s(read.m_Text[2].GetText()), "pump 1");
+    EXPECT_EQ(keyObjectEncoderS(read.m_Text[2].GetText()), "pump 1");
     EXPECT_EQ(read.m_TextPosition.GetValue(), DFPlacement::UpperLeft);
     EXPECT_EQ(read.m_Adjust.GetValue(), DFTextAdjust::Right);
     EXPECT_DOUBLE_EQ(read.m_Gain.GetValue(), 0.5);
-    EXPECT_EQ(fieldsOf(read), sent);
+    EXPECT_EQ(keyObjectEncoderFieldsOf(read), sent);
     // The longest text goes out before the four reals.
     ASSERT_GE(sent.size(), 5u);
     EXPECT_EQ(Fields(sent.end() - 5, sent.end()), (Fields{"6", "-32768", "32767", "0", "0.5"}));
@@ -307,7 +307,7 @@ TEST(TouchKeyChecks, EachGenerationTakesItsActionsKeyTypesAndAddresses)
         key.m_IOEvent.SetValue(c.keyType);
         SetAddress(key.m_IO, c.io);
         key.m_BlockNo.SetValue(c.blockNo);
-        EXPECT_EQ(verified(key), std::make_pair(c.code, std::string(c.field)))
+        EXPECT_EQ(keyObjectEncoderVerified(key), std::make_pair(c.code, std::string(c.field)))
             << c.model << " action " << c.action << " type " << c.keyType << " " << c.io;
     }
     // Appending recipes on the 5.00 keys only with the user's setting.
@@ -315,9 +315,9 @@ TEST(TouchKeyChecks, EachGenerationTakesItsActionsKeyTypesAndAddresses)
     DGrTouchKey append;
     append.m_Type.SetValue(TouchKeyAction::RecAppend);
     setting.Set("No");
-    EXPECT_EQ(verified(append).first, 1005);
+    EXPECT_EQ(keyObjectEncoderVerified(append).first, 1005);
     setting.Set("Yes");
-    EXPECT_EQ(verified(append).first, 0);
+    EXPECT_EQ(keyObjectEncoderVerified(append).first, 0);
 }
 
 TEST(TouchKeySize, OnlyWhatDiffersFromAFreshKeyCounts)
@@ -412,18 +412,18 @@ TEST(KeyBoxEncoder, TheRecordComesBackAndTheSizeIsFixed)
     box.SetWidth(50);
     box.m_Positions.SetValue(3);
     box.m_BgColor.SetValue(9);
-    const Fields sent = fieldsOf(box);
+    const Fields sent = keyObjectEncoderFieldsOf(box);
     EXPECT_EQ(sent, (Fields{"270", "0", "319", "3", "9", "0"}));
     DGrKeyBox back;
-    EXPECT_EQ(readInto(back, sent), 1);
+    EXPECT_EQ(keyObjectEncoderReadInto(back, sent), 1);
     EXPECT_EQ(back.GetHeight(), 180);
-    EXPECT_EQ(fieldsOf(back), sent);
+    EXPECT_EQ(keyObjectEncoderFieldsOf(back), sent);
     // Empty fields keep the defaults; a short record fails.
     DGrKeyBox kept;
-    EXPECT_EQ(readInto(kept, Fields{"5", "", "", "", "", ""}), 1);
+    EXPECT_EQ(keyObjectEncoderReadInto(kept, Fields{"5", "", "", "", "", ""}), 1);
     EXPECT_EQ(kept.GetX(), 5);
     EXPECT_EQ(kept.m_Positions.GetValue(), 4);
-    EXPECT_EQ(readInto(kept, Fields{"5", "0", "40"}), 0);
+    EXPECT_EQ(keyObjectEncoderReadInto(kept, Fields{"5", "0", "40"}), 0);
 
     // Three coordinates, the overheads and 5; 2 less without object
     // functions.
@@ -453,15 +453,15 @@ TEST(KeyFieldEncoder, EmptyLabelsAreBlanksWhereShownAndNothingWithoutKeys)
     field.m_Lower[0] = "F1";
     field.m_Upper[1] = "Up";
     field.m_ShowEmpty.SetValue(1);
-    const Fields sent = fieldsOf(field);
+    const Fields sent = keyObjectEncoderFieldsOf(field);
     ASSERT_EQ(sent.size(), 1 + 2 * count);
     EXPECT_EQ(Fields(sent.begin(), sent.begin() + 5), (Fields{"2", "F1", " ", " ", "Up"}));
     DKeyField back;
     back.m_Upper[0] = "kept";
-    EXPECT_EQ(readInto(back, sent), 1);
-    EXPECT_EQ(s(back.m_Upper[0].GetText()), "");
-    EXPECT_EQ(s(back.m_Lower[0].GetText()), "F1");
-    EXPECT_EQ(s(back.m_Upper[1].GetText()), "Up");
+    EXPECT_EQ(keyObjectEncoderReadInto(back, sent), 1);
+    EXPECT_EQ(keyObjectEncoderS(back.m_Upper[0].GetText()), "");
+    EXPECT_EQ(keyObjectEncoderS(back.m_Lower[0].GetText()), "F1");
+    EXPECT_EQ(keyObjectEncoderS(back.m_Upper[1].GetText()), "Up");
     // Two labels, the header's 2 and 2 for object functions where the
     // model has them.
     TOKeyField* e = GetCurrentKeyFieldEncoder();
@@ -483,7 +483,7 @@ TEST(KeyFieldEncoder, EmptyLabelsAreBlanksWhereShownAndNothingWithoutKeys)
     CurrentModel k200("VOXK200_100");
     EXPECT_FALSE(field.m_ShowEmpty.IsSupportedByTerminal());
     field.m_ShowEmpty.SetValue(1);
-    EXPECT_EQ(fieldsOf(field)[2], "");
+    EXPECT_EQ(keyObjectEncoderFieldsOf(field)[2], "");
     EXPECT_EQ(GetCurrentKeyFieldEncoder()->GetTextCost(), 6);
     CurrentModel k100("VOXK100_400");
     EXPECT_EQ(GetCurrentKeyFieldEncoder()->GetTextCost(), 5);
@@ -491,8 +491,8 @@ TEST(KeyFieldEncoder, EmptyLabelsAreBlanksWhereShownAndNothingWithoutKeys)
     // Without a key-field key set nothing travels either way.
     TestTerminal plain;
     TOKeyField none(&plain);
-    EXPECT_EQ(fieldsOf(field, &none), Fields{});
-    EXPECT_EQ(readInto(field, Fields{"2"}, &none), 1);
+    EXPECT_EQ(keyObjectEncoderFieldsOf(field, &none), Fields{});
+    EXPECT_EQ(keyObjectEncoderReadInto(field, Fields{"2"}, &none), 1);
     EXPECT_EQ(field.m_Size.GetValue(), 1);
 }
 
@@ -517,12 +517,12 @@ TEST(KeyPanelEncoder, SettingsStartAtFrameZeroAndAStationIsNeeded)
     EXPECT_NE(e->GetKeyEncoder(), nullptr);
 
     DKkey back;
-    EXPECT_EQ(readInto(back, Fields{"7", "y", "M1", "", "", "4"}, e), 1);
+    EXPECT_EQ(keyObjectEncoderReadInto(back, Fields{"7", "y", "M1", "", "", "4"}, e), 1);
     EXPECT_EQ(back.m_Station.GetValue(), 7);
     EXPECT_EQ(back.m_LEDAck.GetValue(), 1);
     EXPECT_EQ(back.m_NumFKeys.GetValue(), 16);
     EXPECT_EQ(back.m_NumLEDs.GetValue(), 4);
-    EXPECT_EQ(readInto(back, Fields{}, e), 0);
+    EXPECT_EQ(keyObjectEncoderReadInto(back, Fields{}, e), 0);
 }
 
 // ===== project files on the models that judge these objects now

@@ -30,7 +30,7 @@ namespace {
 
 using Fields = std::vector<std::string>;
 
-Fields fieldsOf(TObject* e, DBase& o)
+Fields listEncoderFieldsOf(TObject* e, DBase& o)
 {
     RecordingTransferMessage m;
     m.BeginMessage(TC_SU);
@@ -287,7 +287,7 @@ TEST(LoggerEncoder, TheRecordTheSampleStorageAndTheChecks)
     logger.m_StoreAll.SetValue(1);
     logger.m_SampleFullLimit.SetValue(900);
     SetAddress(logger.m_SampleFullIO, "M7");
-    const Fields sent = fieldsOf(e, logger);
+    const Fields sent = listEncoderFieldsOf(e, logger);
     Fields expected = {"OVEN", "1000", "3630", "", "", "", "Y", "900", "M7", "D100"};
     expected.resize(9 + DLogger::kChannels);
     EXPECT_EQ(sent, expected);
@@ -296,7 +296,7 @@ TEST(LoggerEncoder, TheRecordTheSampleStorageAndTheChecks)
     Received in(sent);
     ASSERT_EQ(e->Read(&in, &back), 1);
     EXPECT_EQ(std::string(back.m_SampleInt.GetString().c_str()), "01:00:30");
-    EXPECT_EQ(fieldsOf(e, back), sent);
+    EXPECT_EQ(listEncoderFieldsOf(e, back), sent);
     // A record that has ended is no logger and changes nothing.
     EXPECT_EQ(e->Read(&in, &back), 0);
     EXPECT_EQ(std::string(back.m_Name.GetString().c_str()), "OVEN");

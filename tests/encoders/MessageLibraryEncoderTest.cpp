@@ -32,8 +32,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // A real model, current while the object lives.
-struct Model {
-    explicit Model(const char* name) : terminal(TerminalRegistry::CreateTerminalByName(name)), guard(terminal.get()) {}
+struct MessageLibraryEncoderModel {
+    explicit MessageLibraryEncoderModel(const char* name)
+        : terminal(TerminalRegistry::CreateTerminalByName(name)), guard(terminal.get())
+    {
+    }
     TOTextLibraryTable* Tables() const
     {
         return dynamic_cast<TOTextLibraryTable*>(terminal->GetEncoder(kKindTextLibraryTable));
@@ -197,7 +200,7 @@ TEST(MessageLibraryTables, NameLimitsAndSizesFollowTheModel)
         {"VOXK200_600", "LIB0005", 150, 150, 0x4000},
     };
     for (const auto& c : cases) {
-        Model m(c.model);
+        MessageLibraryEncoderModel m(c.model);
         ASSERT_NE(m.Tables(), nullptr) << c.model;
         EXPECT_EQ(m.Tables()->GetTableName(5), c.name) << c.model;
         EXPECT_EQ(m.Tables()->ParseTableName(c.name), 5) << c.model;
@@ -206,7 +209,7 @@ TEST(MessageLibraryTables, NameLimitsAndSizesFollowTheModel)
         EXPECT_EQ(m.Tables()->GetMaxLanguageTableSize(), c.languageSize) << c.model;
         EXPECT_EQ(m.Tables()->GetMaxTexts(), 512);
     }
-    Model m("VOXK700_600");
+    MessageLibraryEncoderModel m("VOXK700_600");
     Terminal& t = *m.terminal;
     const int overheads = t.GetObjectOverheadA() + t.GetObjectOverheadB();
     DTextLibraryTable table;
@@ -233,7 +236,7 @@ TEST(MessageLibraryTables, ATableTravelsAsOneMessageAndComesBack)
         const char* name;
     } cases[] = {{"VOXK700_600", "LIB0005"}, {"VOXK700_500", "LIB.005"}};
     for (const auto& c : cases) {
-        Model m(c.model);
+        MessageLibraryEncoderModel m(c.model);
         DTextLibraryTable table;
         table.m_No.SetValue(5);
         table.m_Descr.SetText("Valves");
@@ -260,7 +263,7 @@ TEST(MessageLibraryTables, ATableTravelsAsOneMessageAndComesBack)
 
 TEST(MessageLibraryTables, BuiltInSystemLanguagesStayHome)
 {
-    Model m("VOXK700_600");
+    MessageLibraryEncoderModel m("VOXK700_600");
     for (uint32_t number : {1101u, 1150u, 1199u, 1100u, 1200u}) {
         DTextLibraryTable table(1);
         table.m_No.SetValue(int(number));
@@ -273,7 +276,7 @@ TEST(MessageLibraryTables, BuiltInSystemLanguagesStayHome)
 
 TEST(MessageLibraryTables, UnicodeTextsTravelAsHexUnitsAndDamagedOnesAreRefused)
 {
-    Model m("VOXK700_610");
+    MessageLibraryEncoderModel m("VOXK700_610");
     DTextLibraryTable table(1);
     table.m_No.SetValue(1000);
     table.m_Descr.SetText("English");
@@ -310,7 +313,7 @@ TEST(MessageLibraryTables, UnicodeTextsTravelAsHexUnitsAndDamagedOnesAreRefused)
 
 TEST(MessageLibraryTables, ALargeTableContinuesInNumberedFrames)
 {
-    Model m("VOXK700_600");
+    MessageLibraryEncoderModel m("VOXK700_600");
     auto project = std::make_unique<DTextLibrary>();
     auto* table = new DTextLibraryTable;
     table->m_No.SetValue(3);
@@ -350,7 +353,7 @@ TEST(MessageLibraryTables, ALargeTableContinuesInNumberedFrames)
 
 TEST(MessageLibraryTables, TheEndMarkGoesIntoANewFrameWhenItDoesNotFit)
 {
-    Model m("VOXK700_600");
+    MessageLibraryEncoderModel m("VOXK700_600");
     // How long a text fills the first frame to the last byte.
     AckingLink probe;
     probe.BeginMessage(TC_TL);
@@ -387,7 +390,7 @@ TEST(MessageLibraryTables, TheEndMarkGoesIntoANewFrameWhenItDoesNotFit)
 
 TEST(MessageLibraryChecks, TableNumbersDescriptionsAndLanguageSizes)
 {
-    Model m("VOXK700_600");
+    MessageLibraryEncoderModel m("VOXK700_600");
     static const std::string tooLong(151, 'd');
     const struct {
         int number, language;
@@ -409,7 +412,7 @@ TEST(MessageLibraryChecks, TableNumbersDescriptionsAndLanguageSizes)
         else
             EXPECT_EQ(field, nullptr);
     }
-    Model small("VOXK700_500");
+    MessageLibraryEncoderModel small("VOXK700_500");
     DTextLibraryTable language(1);
     language.m_No.SetValue(1000);
     for (uint32_t i = 0; i < 120; ++i)
@@ -423,7 +426,7 @@ TEST(MessageLibraryChecks, TableNumbersDescriptionsAndLanguageSizes)
 
 TEST(MessageLibraryChecks, CharactersTheTerminalFontLacksAreListed)
 {
-    Model m("VOXK700_610");
+    MessageLibraryEncoderModel m("VOXK700_610");
     GlyphFile glyphs{'A', 'B'};
     DTextLibraryTable table(1);
     table.m_No.SetValue(1000);

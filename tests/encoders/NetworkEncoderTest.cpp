@@ -34,7 +34,7 @@ namespace {
 
 // A frame the program sent, taken apart: STX, number1 (2), frame number
 // (2), command (2), length (3), data, checksum (2), ETX.
-struct Frame {
+struct NetworkEncoderFrame {
     int number;
     std::string command;
     std::string data;
@@ -42,8 +42,8 @@ struct Frame {
 };
 
 // A message whose frames a scripted terminal answers (ACK unless told).
-struct Link {
-    Link()
+struct NetworkEncoderLink {
+    NetworkEncoderLink()
     {
         auto link = std::make_unique<TerminalPeer>(&message);
         peer = link.get();
@@ -51,9 +51,9 @@ struct Link {
         message.SetRetries(0);
         peer->SetDefault(TerminalPeer::Ack());
     }
-    std::vector<Frame> Frames() const
+    std::vector<NetworkEncoderFrame> Frames() const
     {
-        std::vector<Frame> frames;
+        std::vector<NetworkEncoderFrame> frames;
         for (const auto& bytes : peer->Frames()) {
             const std::string s(bytes.begin(), bytes.end());
             frames.push_back({std::stoi(s.substr(3, 2)), s.substr(5, 2), s.substr(10, s.size() - 13), bytes});
@@ -66,7 +66,7 @@ struct Link {
 };
 
 // Makes a frame the received one of the message.
-void Receive(TransferMessage& m, const TerminalPeer::Bytes& frame)
+void NetworkEncoderReceive(TransferMessage& m, const TerminalPeer::Bytes& frame)
 {
     ASSERT_LT(frame.size(), size_t(m.GetBufferSize()));
     std::memcpy(m.ReceivedFrame().buffer, frame.data(), frame.size());
@@ -74,13 +74,13 @@ void Receive(TransferMessage& m, const TerminalPeer::Bytes& frame)
     ASSERT_TRUE(m.ParseFrame());
 }
 
-void Receive(TransferMessage& m, const std::string& letters, const std::string& data, int number = 0)
+void NetworkEncoderReceive(TransferMessage& m, const std::string& letters, const std::string& data, int number = 0)
 {
-    Receive(m, TerminalPeer::TextFrame(letters, data, number));
+    NetworkEncoderReceive(m, TerminalPeer::TextFrame(letters, data, number));
 }
 
 // The fields of a record, separated by line feeds (the last one closed).
-std::vector<std::string> Fields(const std::string& data)
+std::vector<std::string> networkEncoderFields(const std::string& data)
 {
     std::vector<std::string> fields;
     std::string field;
@@ -115,18 +115,24 @@ std::vector<std::string> Rows(const DSetupNetConn& c)
 }
 
 template <class Encoder>
-Encoder* EncoderOf(TObject* encoder)
+Encoder* NetworkEncoderEncoderOf(TObject* encoder)
 {
     return dynamic_cast<Encoder*>(encoder);
 }
 
-TOSetupNetService* Services() { return EncoderOf<TOSetupNetService>(GetTerminal()->GetSetupNetServiceEncoder()); }
+TOSetupNetService* Services()
+{
+    return NetworkEncoderEncoderOf<TOSetupNetService>(GetTerminal()->GetSetupNetServiceEncoder());
+}
 TOSetupNetConnection* Connections()
 {
-    return EncoderOf<TOSetupNetConnection>(GetTerminal()->GetSetupNetConnectionEncoder());
+    return NetworkEncoderEncoderOf<TOSetupNetConnection>(GetTerminal()->GetSetupNetConnectionEncoder());
 }
-TOSetupNetAccount* Accounts() { return EncoderOf<TOSetupNetAccount>(GetTerminal()->GetSetupNetAccountEncoder()); }
-TOSetupModem* Modem() { return EncoderOf<TOSetupModem>(GetTerminal()->GetSetupModemEncoder()); }
+TOSetupNetAccount* Accounts()
+{
+    return NetworkEncoderEncoderOf<TOSetupNetAccount>(GetTerminal()->GetSetupNetAccountEncoder());
+}
+TOSetupModem* Modem() { return NetworkEncoderEncoderOf<TOSetupModem>(GetTerminal()->GetSetupModemEncoder()); }
 
 } // namespace
 
@@ -211,9 +217,9 @@ TEST(NetworkServiceRecords, EachServiceInAFrameOfItsOwnAndBack)
         ->m_Protocol.SetValue(DSetupNetServiceTranspMode::UDP);
     static_cast<DSetupNetServiceWWWServer*>(services.FindService(kKindNetServiceWWWSvr))->m_UserName.SetText("web");
 
-    Link link;
+    NetworkEncoderLink link;
     ASSERT_EQ(Services()->Write(&link.message, &services), 1);
-    const std::vector<Frame> frames = link.Frames();
+    const std::vector<NetworkEncoderFrame> frames = link.Frames();
     // Seven services in a frame each; the mail client adds one per address.
     ASSERT_EQ(frames.size(), 7u + 1u + 16u);
     std::vector<std::string> codes;
@@ -223,7 +229,7 @@ TEST(NetworkServiceRecords, EachServiceInAFrameOfItsOwnAndBack)
         codes.push_back(frames[i].data.substr(0, 2));
     }
     auto frameOf = [&](const char* code) {
-        for (const Frame& f : frames)
+        for (const NetworkEncoderFrame& f : frames)
             if (f.data.rfind(std::string(code) + "\n", 0) == 0)
                 return f.data;
         ADD_FAILURE() << code;
@@ -232,7 +238,7 @@ TEST(NetworkServiceRecords, EachServiceInAFrameOfItsOwnAndBack)
     EXPECT_EQ(frameOf("AT"), "AT\n1\n6000\n");
     EXPECT_EQ(frameOf("TW"), "TW\n0\n6004\n0\n");
     EXPECT_EQ(frameOf("SC"), "SC\n0\n25\nmail.plant.example\n\n\n1\n\x05");
-    EXPECT_EQ(Fields(frameOf("BC")).size(), 3u + 16u + 4u);
+    EXPECT_EQ(networkEncoderFields(frameOf("BC")).size(), 3u + 16u + 4u);
     // After the mail client's frame, one address per frame; the last one
     // closes the list.
     size_t sc = 0;
@@ -248,8 +254,8 @@ TEST(NetworkServiceRecords, EachServiceInAFrameOfItsOwnAndBack)
     DSetupNetServices read;
     read.Reset();
     TransferMessage in;
-    for (const Frame& f : frames) {
-        Receive(in, f.bytes);
+    for (const NetworkEncoderFrame& f : frames) {
+        NetworkEncoderReceive(in, f.bytes);
         EXPECT_EQ(Services()->Read(&in, &read), 1);
     }
     EXPECT_EQ(in.m_skippedRecords, 0);
@@ -273,16 +279,16 @@ TEST(NetworkServiceRecords, ReceivedRecordsAndTheAddressList)
 
     // An empty enabled field switches the transfer server on.
     transfer->m_Enabled.SetValue(0);
-    Receive(in, "NS", "AT\n\n6010\n");
+    NetworkEncoderReceive(in, "NS", "AT\n\n6010\n");
     EXPECT_EQ(encoder->Read(&in, &services), 1);
     EXPECT_EQ(transfer->IsEnabled(), 1);
     EXPECT_EQ(transfer->m_Port.GetValue(), 6010);
 
     // The mail client's addresses follow its record.
-    Receive(in, "NS", "SC\n1\n25\nmail\n\n\n1\n\x05");
+    NetworkEncoderReceive(in, "NS", "SC\n1\n25\nmail\n\n\n1\n\x05");
     encoder->Read(&in, &services);
     EXPECT_EQ(smtp->m_Connection.GetValue(), 2);
-    Receive(in, "NS", "first@plant.example\n", 1);
+    NetworkEncoderReceive(in, "NS", "first@plant.example\n", 1);
     encoder->Read(&in, &services);
     DSetupNetServiceSMTPClient::EmailAddressField* entry = nullptr;
     ASSERT_TRUE(smtp->GetAddress(1, entry));
@@ -290,7 +296,7 @@ TEST(NetworkServiceRecords, ReceivedRecordsAndTheAddressList)
 
     // A new receive does not go on with the list of the one before.
     in.ResetCounters();
-    Receive(in, "NS", "stray@plant.example\n", 2);
+    NetworkEncoderReceive(in, "NS", "stray@plant.example\n", 2);
     EXPECT_EQ(encoder->Read(&in, &services), 1);
     ASSERT_TRUE(smtp->GetAddress(2, entry));
     EXPECT_EQ(std::string(entry->GetText()), "");
@@ -300,12 +306,12 @@ TEST(NetworkServiceRecords, ReceivedRecordsAndTheAddressList)
     // empty frame, a code alone.
     const std::string damaged[] = {"ZZ\n1\n", "\x07", "", "BS\n", "FT\n1\n99999999999\n"};
     for (const std::string& data : damaged) {
-        Receive(in, "NS", data);
+        NetworkEncoderReceive(in, "NS", data);
         EXPECT_EQ(encoder->Read(&in, &services), 1) << data;
     }
     DSetupNetServices onlyOne;
     onlyOne.AddTail(new DSetupNetServiceWWWServer);
-    Receive(in, "NS", "AT\n1\n6000\n");
+    NetworkEncoderReceive(in, "NS", "AT\n1\n6000\n");
     EXPECT_EQ(encoder->Read(&in, &onlyOne), 1);
     EXPECT_EQ(in.m_skippedRecords, 1 + 3 + 1);
 }
@@ -315,7 +321,7 @@ TEST(NetworkServiceRecords, ARefusedFrameOrARecordTooLongFailsTheMessage)
     Current<VOXK700_500> model;
     DSetupNetServices services;
     services.Reset();
-    Link refused;
+    NetworkEncoderLink refused;
     refused.peer->Script({TerminalPeer::Ack(), TerminalPeer::Nak()});
     EXPECT_EQ(Services()->Write(&refused.message, &services), 0);
     EXPECT_EQ(refused.message.m_state, TS_ERROR);
@@ -323,7 +329,7 @@ TEST(NetworkServiceRecords, ARefusedFrameOrARecordTooLongFailsTheMessage)
 
     static_cast<DSetupNetServiceWWWServer*>(services.FindService(kKindNetServiceWWWSvr))
         ->m_UserName.SetText(std::string(400, 'u').c_str());
-    Link tooLong;
+    NetworkEncoderLink tooLong;
     EXPECT_EQ(Services()->Write(&tooLong.message, &services), 0);
     EXPECT_EQ(tooLong.message.m_state, TS_ERROR);
     EXPECT_TRUE(tooLong.Frames().empty());
@@ -385,14 +391,15 @@ TEST(NetworkConnectionRecords, OneFramePerConnectionAndBack)
     connections.RemoveAt(p);
     connections.AddTail(serial);
 
-    Link link;
+    NetworkEncoderLink link;
     ASSERT_EQ(Connections()->Write(&link.message, &connections), 1);
-    const std::vector<Frame> frames = link.Frames();
+    const std::vector<NetworkEncoderFrame> frames = link.Frames();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].number, 0);
     EXPECT_EQ(frames[1].number, 1);
     EXPECT_EQ(frames[0].command, "NC");
-    const std::vector<std::string> first = Fields(frames[0].data), second = Fields(frames[1].data);
+    const std::vector<std::string> first = networkEncoderFields(frames[0].data),
+                                   second = networkEncoderFields(frames[1].data);
     ASSERT_EQ(first.size(), 27u);
     ASSERT_EQ(second.size(), 27u);
     EXPECT_EQ(first[11], "a\r\rb\r\r\r\r\r\r\r");
@@ -404,8 +411,8 @@ TEST(NetworkConnectionRecords, OneFramePerConnectionAndBack)
     DSetupNetConnections read;
     read.AddMissingConnections();
     TransferMessage in;
-    for (const Frame& f : frames) {
-        Receive(in, f.bytes);
+    for (const NetworkEncoderFrame& f : frames) {
+        NetworkEncoderReceive(in, f.bytes);
         EXPECT_EQ(Connections()->Read(&in, &read), 1);
     }
     EXPECT_EQ(Rows(*read.FindConnection(1)), script);
@@ -416,10 +423,10 @@ TEST(NetworkConnectionRecords, OneFramePerConnectionAndBack)
 
     // A frame number without a connection, and a choice the project does
     // not know, are not taken.
-    Receive(in, "NC", "x\n9.9.9.9\n", 5);
+    NetworkEncoderReceive(in, "NC", "x\n9.9.9.9\n", 5);
     EXPECT_EQ(Connections()->Read(&in, &read), 1);
     EXPECT_EQ(in.m_skippedRecords, 1);
-    Receive(in, "NC", "\n\n\n\n\n\n7\n", 1);
+    NetworkEncoderReceive(in, "NC", "\n\n\n\n\n\n7\n", 1);
     Connections()->Read(&in, &read);
     EXPECT_EQ(back->m_ConfigurationType.GetValue(), 3);
 }
@@ -485,9 +492,9 @@ TEST(NetworkAccountRecords, NamePasswordAndTheRightsTheModelHas)
         for (int right = 0; right < DSetupNetAccount::kRights; ++right)
             account->SetAccessRight(right, 1);
         accounts.AddTail(account);
-        Link link;
+        NetworkEncoderLink link;
         EXPECT_EQ(Accounts()->Write(&link.message, &accounts), 1);
-        const std::vector<Frame> frames = link.Frames();
+        const std::vector<NetworkEncoderFrame> frames = link.Frames();
         return frames.size() == 1 && frames[0].command == "NA" ? frames[0].data : std::string("?");
     };
     EXPECT_EQ(written(VOXK700_400()), "op\npw\n3\n");
@@ -495,18 +502,18 @@ TEST(NetworkAccountRecords, NamePasswordAndTheRightsTheModelHas)
 
     Current<VOXK700_400> model;
     DSetupNetAccounts accounts;
-    Link none;
+    NetworkEncoderLink none;
     EXPECT_EQ(Accounts()->Write(&none.message, &accounts), 1);
     EXPECT_TRUE(none.Frames().empty());
 
     // Read back: a right the model lacks keeps its default; a frame
     // without a name is no account.
     TransferMessage in;
-    Receive(in, "NA", "op\npw\n15\n");
+    NetworkEncoderReceive(in, "NA", "op\npw\n15\n");
     EXPECT_EQ(Accounts()->Read(&in, &accounts), 1);
-    Receive(in, "NA", "\npw\n1\n", 1);
+    NetworkEncoderReceive(in, "NA", "\npw\n1\n", 1);
     EXPECT_EQ(Accounts()->Read(&in, &accounts), 1);
-    Receive(in, "NA", "", 2);
+    NetworkEncoderReceive(in, "NA", "", 2);
     EXPECT_EQ(Accounts()->Read(&in, &accounts), 1);
     ASSERT_EQ(accounts.GetCount(), 1);
     EXPECT_EQ(in.m_skippedRecords, 2);
@@ -537,11 +544,12 @@ TEST(ModemRecord, FieldsByFirmwareAndBack)
     auto fields = [](auto prototype) {
         Current<decltype(prototype)> current;
         DSetupModem modem;
-        Link link;
+        NetworkEncoderLink link;
         EXPECT_EQ(Modem()->Write(&link.message, &modem), 1);
-        const std::vector<Frame> frames = link.Frames();
+        const std::vector<NetworkEncoderFrame> frames = link.Frames();
         EXPECT_EQ(frames.size(), 1u);
-        return frames.empty() || frames[0].command != "MO" ? std::vector<std::string>() : Fields(frames[0].data);
+        return frames.empty() || frames[0].command != "MO" ? std::vector<std::string>()
+                                                           : networkEncoderFields(frames[0].data);
     };
     const std::vector<std::string> older = fields(VOXK700_400());
     ASSERT_EQ(older.size(), 23u);
@@ -559,18 +567,18 @@ TEST(ModemRecord, FieldsByFirmwareAndBack)
     modem.m_Init.SetText("ATZ");
     modem.m_PhoneNo[6].SetText("0123456");
     modem.m_TimeOut.SetValue(45);
-    Link link;
+    NetworkEncoderLink link;
     ASSERT_EQ(Modem()->Write(&link.message, &modem), 1);
-    EXPECT_EQ(Fields(link.Frames()[0].data)[1], "1");
+    EXPECT_EQ(networkEncoderFields(link.Frames()[0].data)[1], "1");
     DSetupModem back;
     TransferMessage in;
-    Receive(in, link.Frames()[0].bytes);
+    NetworkEncoderReceive(in, link.Frames()[0].bytes);
     EXPECT_EQ(Modem()->Read(&in, &back), 1);
     EXPECT_EQ(Settings(back), Settings(modem));
 
     // Any code but 0 is Pulse; empty fields keep their values.
     back.m_DialMode.SetValue(DSetupModem::Tone);
-    Receive(in, "MO", "\n5\n\n\n");
+    NetworkEncoderReceive(in, "MO", "\n5\n\n\n");
     EXPECT_EQ(Modem()->Read(&in, &back), 1);
     EXPECT_EQ(back.m_DialMode.GetValue(), DSetupModem::Pulse);
     EXPECT_EQ(std::string(back.m_Init.GetText()), "ATZ");
@@ -580,14 +588,14 @@ TEST(ModemRecord, ARefusedOrOversizedRecordFails)
 {
     Current<VOXK700_500> model;
     DSetupModem modem;
-    Link refused;
+    NetworkEncoderLink refused;
     refused.peer->Script({TerminalPeer::Nak()});
     EXPECT_EQ(Modem()->Write(&refused.message, &modem), 0);
     EXPECT_EQ(refused.message.m_state, TS_ERROR);
 
     for (auto& number : modem.m_PhoneNo)
         number.SetText(std::string(40, '5').c_str());
-    Link oversized;
+    NetworkEncoderLink oversized;
     EXPECT_EQ(Modem()->Write(&oversized.message, &modem), 0);
     EXPECT_EQ(oversized.message.m_state, TS_ERROR);
     EXPECT_TRUE(oversized.Frames().empty());

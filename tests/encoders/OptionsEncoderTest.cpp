@@ -31,22 +31,25 @@
 namespace {
 
 // A real model, current while it lives.
-struct RealModel {
-    explicit RealModel(const char* name) : model(MakeModel(name)) { previous = SetCurrentTerminal(model.get()); }
-    ~RealModel() { SetCurrentTerminal(previous); }
+struct OptionsEncoderRealModel {
+    explicit OptionsEncoderRealModel(const char* name) : model(MakeModel(name))
+    {
+        previous = SetCurrentTerminal(model.get());
+    }
+    ~OptionsEncoderRealModel() { SetCurrentTerminal(previous); }
     Terminal* operator->() const { return model.get(); }
     std::unique_ptr<Terminal> model;
     Terminal* previous = nullptr;
 };
 
 // A test model with the named encoder classes, current while it lives.
-struct Model : TestTerminal {
-    Model(std::initializer_list<std::pair<int, const char*>> classes) : previous(SetCurrentTerminal(this))
+struct OptionsEncoderModel : TestTerminal {
+    OptionsEncoderModel(std::initializer_list<std::pair<int, const char*>> classes) : previous(SetCurrentTerminal(this))
     {
         for (const auto& [slot, name] : classes)
             SetEncoderClass(slot, name);
     }
-    ~Model() override { SetCurrentTerminal(previous); }
+    ~OptionsEncoderModel() override { SetCurrentTerminal(previous); }
     Terminal* previous;
 };
 
@@ -85,14 +88,14 @@ TEST(OptionsEncoder, EachModelLineOffersItsOwnOptions)
         {"VOXK150ET_600", {0, 0, 1, 1, 0, 1, 0}}, {"VOXK200_600", {0, 0, 1, 1, 0, 0, 0}},
     };
     for (const auto& c : cases) {
-        RealModel m(c.model);
+        OptionsEncoderRealModel m(c.model);
         ASSERT_NE(OptionsOf(m.model.get()), nullptr) << c.model;
         for (int k = 0; k < 7; ++k)
             EXPECT_EQ(OptionsOf(m.model.get())->HasOption(keys[k]), c.offered[k]) << c.model << " " << keys[k];
     }
 
     // The K300 _510 line offers the trend storage only for an exact "Yes".
-    RealModel k300("VOXK300_510");
+    OptionsEncoderRealModel k300("VOXK300_510");
     TOSetupUI* options = OptionsOf(k300.model.get());
     ASSERT_NE(options, nullptr);
     {
@@ -115,7 +118,7 @@ TEST(OptionsEncoder, DefaultsAndChecksOfTheKSeries)
         {"VOXK200_400", 0, 500, 15, 0, 3},
     };
     for (const auto& c : cases) {
-        RealModel m(c.model);
+        OptionsEncoderRealModel m(c.model);
         DSetupUI ui;
         EXPECT_EQ(ui.m_ScreenSaveTime.GetValue(), c.screenSave) << c.model;
         EXPECT_EQ(ui.m_KeyDelayTime.GetValue(), c.keyDelay) << c.model;
@@ -127,7 +130,7 @@ TEST(OptionsEncoder, DefaultsAndChecksOfTheKSeries)
 
     // From the VOX90 on, a screen saver of 100 minutes is refused; the key
     // delay travels in five digits.
-    RealModel k700("VOXK700_600");
+    OptionsEncoderRealModel k700("VOXK700_600");
     DSetupUI ui;
     ui.m_ScreenSaveTime.SetValue(100);
     EXPECT_FALSE(ui.Verify(nullptr));
@@ -150,7 +153,7 @@ TEST(OptionsEncoder, DefaultsAndChecksOfTheKSeries)
 
 TEST(TransparentModeEncoder, FieldsCodesAndSupport)
 {
-    RealModel m("VOXK700_600");
+    OptionsEncoderRealModel m("VOXK700_600");
     auto* encoder = dynamic_cast<TOSetupTranspCfg*>(m->GetSetupTranspCfgEncoder());
     ASSERT_NE(encoder, nullptr);
     DSetupTranspCfg config;
@@ -185,7 +188,7 @@ TEST(TransparentModeEncoder, FieldsCodesAndSupport)
     EXPECT_EQ(encoder->Write(&full, &config), 0);
 
     // Support follows the second controller, not the encoder.
-    Model without{{Terminal::ENC_SetupTranspCfg, "TOSetupTranspCfg"}};
+    OptionsEncoderModel without{{Terminal::ENC_SetupTranspCfg, "TOSetupTranspCfg"}};
     EXPECT_FALSE(config.m_Mode.IsSupportedByTerminal());
     EXPECT_FALSE(config.m_TimeOut.IsSupportedByTerminal());
 }
@@ -197,7 +200,7 @@ TEST(MultiLanguageEncoder, AllFieldsRoundTripAndEmptyFieldsChangeNothing)
     TestProjectEnvironment env;
     std::unique_ptr<DProject> project = env.NewProject();
     ASSERT_TRUE(project);
-    RealModel m("VOXK700_610");
+    OptionsEncoderRealModel m("VOXK700_610");
     auto* encoder = dynamic_cast<TOSetupMultiLanguage*>(m->GetSetupMultiLanguageEncoder());
     ASSERT_NE(encoder, nullptr);
     DSetupMultiLanguage setup;
@@ -238,7 +241,7 @@ TEST(MultiLanguageEncoder, AllFieldsRoundTripAndEmptyFieldsChangeNothing)
 TEST(MultiLanguageEncoder, CharacterSetsTravelAsTheCountryLinesCodes)
 {
     // The K700_200 country line has no Italian character set: it goes as 0.
-    RealModel m("VOXK700_600");
+    OptionsEncoderRealModel m("VOXK700_600");
     auto* country = dynamic_cast<TOSetupCountry*>(m->GetSetupCountryEncoder());
     ASSERT_NE(country, nullptr);
     ASSERT_NE(dynamic_cast<TOSetupCountry_K700_200*>(country), nullptr);
@@ -259,7 +262,7 @@ TEST(IndexEncoder, TheVox90HasThreeRegisters)
     TestProjectEnvironment env;
     std::unique_ptr<DProject> project = env.NewProject();
     ASSERT_TRUE(project);
-    RealModel m("VOX90_100");
+    OptionsEncoderRealModel m("VOX90_100");
     auto* encoder = dynamic_cast<TOSetupIndex*>(m->GetSetupIndexEncoder());
     ASSERT_NE(encoder, nullptr);
     DSetupIndex index;

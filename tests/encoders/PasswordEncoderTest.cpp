@@ -23,17 +23,17 @@ namespace {
 
 // A real model, current while it lives; the project's test driver judges
 // the addresses ("M5" a bit, "D100" a word).
-class Model {
+class PasswordEncoderModel {
 public:
-    explicit Model(const char* className)
+    explicit PasswordEncoderModel(const char* className)
     {
         if (TerminalCreateFn create = FindBuiltInModelClass(className))
             model_ = create();
         previous_ = SetCurrentTerminal(model_.get());
     }
-    ~Model() { SetCurrentTerminal(previous_); }
-    Model(const Model&) = delete;
-    Model& operator=(const Model&) = delete;
+    ~PasswordEncoderModel() { SetCurrentTerminal(previous_); }
+    PasswordEncoderModel(const PasswordEncoderModel&) = delete;
+    PasswordEncoderModel& operator=(const PasswordEncoderModel&) = delete;
 
     TOPassword* Encoder() const
     {
@@ -45,14 +45,14 @@ private:
     Terminal* previous_ = nullptr;
 };
 
-void Assign(DIOValue& io, const char* text)
+void PasswordEncoderAssign(DIOValue& io, const char* text)
 {
     CString out;
     io.AssignText(out, text);
 }
 
-std::string Str(const DString& field) { return field.GetString().c_str(); }
-std::string Str(const DIOValue& field) { return field.GetAddress().c_str(); }
+std::string PasswordEncoderStr(const DString& field) { return field.GetString().c_str(); }
+std::string PasswordEncoderStr(const DIOValue& field) { return field.GetAddress().c_str(); }
 
 // A record written with '|' for the field separator and '#' for the record
 // end, in the message's own characters.
@@ -100,17 +100,17 @@ protected:
     // Every setting with a value of its own.
     static void Fill(DPassword& s)
     {
-        Assign(s.m_IOLogin, "M1");
-        Assign(s.m_IOLogout, "M2");
+        PasswordEncoderAssign(s.m_IOLogin, "M1");
+        PasswordEncoderAssign(s.m_IOLogout, "M2");
         s.m_TimeoutLimit.SetValue(5);
         for (int i = 0; i < DPassword::kLevels; ++i) {
             s.m_Password[i].SetText(std::string(2, char('1' + i)).c_str());
             s.m_ConfirmText[i].SetText(("ok" + std::to_string(i + 1)).c_str());
             s.m_Name[i].SetText("Operator");
         }
-        Assign(s.m_IOCurrentLevel, "D10");
+        PasswordEncoderAssign(s.m_IOCurrentLevel, "D10");
         s.m_PasswordRunProg.SetText("77");
-        Assign(s.m_IOLoginLevel, "D11");
+        PasswordEncoderAssign(s.m_IOLoginLevel, "D11");
         s.m_AutoLogin.SetValue(1);
     }
 
@@ -183,7 +183,7 @@ TEST(PasswordModels, WhatEachFamilyHasAndItsSize)
         {"VOXK100_600", 1, 1, 1, 320},
     };
     for (const auto& c : cases) {
-        Model m(c.model);
+        PasswordEncoderModel m(c.model);
         TOPassword* e = m.Encoder();
         ASSERT_NE(e, nullptr) << c.model;
         DPassword settings;
@@ -223,7 +223,7 @@ TEST_F(PasswordEncoders, EachFormGoesOutInItsOrderAndComesBack)
         {"VOXK100_600", formE + login, true, true, true},
     };
     for (const auto& c : cases) {
-        Model m(c.model);
+        PasswordEncoderModel m(c.model);
         TOPassword* e = m.Encoder();
         ASSERT_NE(e, nullptr) << c.model;
         DPassword settings;
@@ -237,28 +237,31 @@ TEST_F(PasswordEncoders, EachFormGoesOutInItsOrderAndComesBack)
 
         ASSERT_TRUE(line.Receive()) << c.model;
         DPassword back;
-        Assign(back.m_IOLoginLevel, "D99"); // kept where the record has no log-in part
+        PasswordEncoderAssign(back.m_IOLoginLevel, "D99"); // kept where the record has no log-in part
         ASSERT_TRUE(e->Read(&line, &back)) << c.model;
         EXPECT_EQ(line.m_state, 17) << c.model;
         EXPECT_EQ(line.m_skippedRecords, 0) << c.model;
-        EXPECT_EQ(Str(back.m_IOLogin), "M1") << c.model;
-        EXPECT_EQ(Str(back.m_IOLogout), "M2") << c.model;
+        EXPECT_EQ(PasswordEncoderStr(back.m_IOLogin), "M1") << c.model;
+        EXPECT_EQ(PasswordEncoderStr(back.m_IOLogout), "M2") << c.model;
         EXPECT_EQ(back.m_TimeoutLimit.GetValue(), 5) << c.model;
         for (int i = 0; i < DPassword::kLevels; ++i) {
-            EXPECT_EQ(Str(back.m_Password[i]), Str(settings.m_Password[i])) << c.model << " level " << i + 1;
-            EXPECT_EQ(Str(back.m_ConfirmText[i]), c.confirm ? Str(settings.m_ConfirmText[i]) : "") << c.model;
-            EXPECT_EQ(Str(back.m_Name[i]), "") << c.model; // user names stay at home
+            EXPECT_EQ(PasswordEncoderStr(back.m_Password[i]), PasswordEncoderStr(settings.m_Password[i]))
+                << c.model << " level " << i + 1;
+            EXPECT_EQ(PasswordEncoderStr(back.m_ConfirmText[i]),
+                      c.confirm ? PasswordEncoderStr(settings.m_ConfirmText[i]) : "")
+                << c.model;
+            EXPECT_EQ(PasswordEncoderStr(back.m_Name[i]), "") << c.model; // user names stay at home
         }
-        EXPECT_EQ(Str(back.m_IOCurrentLevel), c.currentLevel ? "D10" : "") << c.model;
-        EXPECT_EQ(Str(back.m_PasswordRunProg), c.currentLevel ? "77" : "") << c.model;
-        EXPECT_EQ(Str(back.m_IOLoginLevel), c.login ? "D11" : "D99") << c.model;
+        EXPECT_EQ(PasswordEncoderStr(back.m_IOCurrentLevel), c.currentLevel ? "D10" : "") << c.model;
+        EXPECT_EQ(PasswordEncoderStr(back.m_PasswordRunProg), c.currentLevel ? "77" : "") << c.model;
+        EXPECT_EQ(PasswordEncoderStr(back.m_IOLoginLevel), c.login ? "D11" : "D99") << c.model;
         EXPECT_EQ(back.m_AutoLogin.GetValue(), c.login ? 1 : 0) << c.model;
     }
 }
 
 TEST_F(PasswordEncoders, TheReaderStoresEachValueAtTheLevelItsNumberNames)
 {
-    Model m("VOXK300_100");
+    PasswordEncoderModel m("VOXK300_100");
     TOPassword* e = m.Encoder();
     ASSERT_NE(e, nullptr);
     struct Case {
@@ -302,11 +305,12 @@ TEST_F(PasswordEncoders, TheReaderStoresEachValueAtTheLevelItsNumberNames)
         EXPECT_EQ(e->Read(&in, &back), c.answer) << c.what;
         EXPECT_EQ(in.m_skippedRecords, c.skipped) << c.what;
         for (int i = 0; i < DPassword::kLevels; ++i) {
-            EXPECT_EQ(Str(back.m_Password[i]), c.passwords[size_t(i)]) << c.what << " level " << i + 1;
-            EXPECT_EQ(Str(back.m_ConfirmText[i]), c.confirmations[size_t(i)]) << c.what << " level " << i + 1;
+            EXPECT_EQ(PasswordEncoderStr(back.m_Password[i]), c.passwords[size_t(i)]) << c.what << " level " << i + 1;
+            EXPECT_EQ(PasswordEncoderStr(back.m_ConfirmText[i]), c.confirmations[size_t(i)])
+                << c.what << " level " << i + 1;
         }
         // Empty fields keep the defaults, not the values held before.
-        EXPECT_EQ(Str(back.m_IOLogin), "") << c.what;
+        EXPECT_EQ(PasswordEncoderStr(back.m_IOLogin), "") << c.what;
         EXPECT_EQ(back.m_TimeoutLimit.GetValue(), 0) << c.what;
     }
 }
@@ -322,27 +326,27 @@ TEST_F(PasswordEncoders, ARecordCutBeforeItsLaterPartsIsRefused)
         {"VOXK300_110", "|||" + Levels("pc")},                                 // no current-level part
     };
     for (const auto& c : cases) {
-        Model m(c.model);
+        PasswordEncoderModel m(c.model);
         TransferMessage in;
         ASSERT_TRUE(ReceiveText(in, Record(in, c.record))) << c.model;
         DPassword back;
         EXPECT_EQ(m.Encoder()->Read(&in, &back), 0) << c.model;
     }
     // The log-in level's 0 is read as off.
-    Model m("VOXK200_600");
+    PasswordEncoderModel m("VOXK200_600");
     TransferMessage in;
     ASSERT_TRUE(ReceiveText(in, Record(in, "|||D10|77|" + Levels("pc") + "#D11|0|")));
     DPassword back;
     back.m_AutoLogin.SetValue(1);
     ASSERT_TRUE(m.Encoder()->Read(&in, &back));
     EXPECT_EQ(back.m_AutoLogin.GetValue(), 0);
-    EXPECT_EQ(Str(back.m_IOLoginLevel), "D11");
-    EXPECT_EQ(Str(back.m_ConfirmText[4]), "ok5");
+    EXPECT_EQ(PasswordEncoderStr(back.m_IOLoginLevel), "D11");
+    EXPECT_EQ(PasswordEncoderStr(back.m_ConfirmText[4]), "ok5");
 }
 
 TEST_F(PasswordEncoders, AFailedSendAnswersFalseWithState38)
 {
-    Model m("VOXK700_600");
+    PasswordEncoderModel m("VOXK700_600");
     DPassword settings;
     Fill(settings);
     PasswordLine nak;
@@ -374,14 +378,14 @@ TEST_F(PasswordEncoders, TheCheckNamesTheFirstFaultInItsOrder)
         {"VOXK300_100", [](DPassword& s) { s.m_ConfirmText[5].SetText(std::string(21, 'c').c_str()); }, 1015,
          "ConfirmText 6"},
         {"VOXK700_100", [](DPassword& s) { s.m_ConfirmText[5].SetText(std::string(21, 'c').c_str()); }, 0, ""},
-        {"VOXK700_200", [](DPassword& s) { Assign(s.m_IOCurrentLevel, "M5"); }, 1012, "IOCurrentLevel"},
-        {"VOXK700_200", [](DPassword& s) { Assign(s.m_IOCurrentLevel, ""); }, 0, ""},
-        {"VOXK300_100", [](DPassword& s) { Assign(s.m_IOCurrentLevel, "M5"); }, 0, ""},
-        {"VOXK700_200", [](DPassword& s) { Assign(s.m_IOLogout, "D100"); }, 1010, "IOLogout"},
+        {"VOXK700_200", [](DPassword& s) { PasswordEncoderAssign(s.m_IOCurrentLevel, "M5"); }, 1012, "IOCurrentLevel"},
+        {"VOXK700_200", [](DPassword& s) { PasswordEncoderAssign(s.m_IOCurrentLevel, ""); }, 0, ""},
+        {"VOXK300_100", [](DPassword& s) { PasswordEncoderAssign(s.m_IOCurrentLevel, "M5"); }, 0, ""},
+        {"VOXK700_200", [](DPassword& s) { PasswordEncoderAssign(s.m_IOLogout, "D100"); }, 1010, "IOLogout"},
         // The signals come before the levels, the levels before the texts.
         {"VOXK700_200",
          [](DPassword& s) {
-             Assign(s.m_IOLogin, "D100");
+             PasswordEncoderAssign(s.m_IOLogin, "D100");
              s.m_Password[0].SetText("123456789");
          },
          1010, "IOLogin"},
@@ -393,7 +397,7 @@ TEST_F(PasswordEncoders, TheCheckNamesTheFirstFaultInItsOrder)
          1015, "Password 8"},
     };
     for (const auto& c : cases) {
-        Model m(c.model);
+        PasswordEncoderModel m(c.model);
         DPassword settings;
         Fill(settings);
         c.change(settings);

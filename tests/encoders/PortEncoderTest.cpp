@@ -57,9 +57,12 @@ struct PortModel : TestTerminal {
 };
 
 // A real model, current while it lives.
-struct RealModel {
-    explicit RealModel(const char* name) : model(MakeModel(name)) { previous = SetCurrentTerminal(model.get()); }
-    ~RealModel() { SetCurrentTerminal(previous); }
+struct PortEncoderRealModel {
+    explicit PortEncoderRealModel(const char* name) : model(MakeModel(name))
+    {
+        previous = SetCurrentTerminal(model.get());
+    }
+    ~PortEncoderRealModel() { SetCurrentTerminal(previous); }
     Terminal* operator->() const { return model.get(); }
     std::unique_ptr<Terminal> model;
     Terminal* previous = nullptr;
@@ -73,7 +76,7 @@ DSetupExpansionPorts* FittedCards(DProject& project)
     return GetSetupExpansionPorts();
 }
 
-std::string Written(TOPortSel& encoder, DPortSel& selection)
+std::string PortEncoderWritten(TOPortSel& encoder, DPortSel& selection)
 {
     RecordingTransferMessage out;
     out.BeginMessage(TC_SN);
@@ -176,7 +179,7 @@ TEST(PortSelectionEncoder, WhichPortsAFunctionTakes)
     DDataField* offending = nullptr;
     EXPECT_EQ(encoder->Verify(&s, offending), 1005);
     EXPECT_EQ(offending, &s.m_PrinterPort);
-    EXPECT_EQ(Written(*encoder, s).substr(0, 3), "-1\n");
+    EXPECT_EQ(PortEncoderWritten(*encoder, s).substr(0, 3), "-1\n");
 
     // Without the function the field is not there.
     m.flags[{DPortSel::Network, 0}] = 0;
@@ -198,7 +201,7 @@ TEST(PortSelectionEncoder, RecordCodesBothWays)
     for (int f : {DPortSel::TCPIPConn1, DPortSel::TCPIPConn2, DPortSel::Modem})
         m.flags[{f, 0}] = 0;
     DPortSel s;
-    EXPECT_EQ(Written(*encoder, s), "2\n2\n2\n1\n2\n");
+    EXPECT_EQ(PortEncoderWritten(*encoder, s), "2\n2\n2\n1\n2\n");
 
     // With them: the transparent mode on connection 1's port is 3, on
     // connection 2's alone 4.
@@ -206,9 +209,9 @@ TEST(PortSelectionEncoder, RecordCodesBothWays)
         m.flags[{f, 0}] = 1;
     s.m_TCPIPConn1Port.SetValue(DPortSel::RS232);
     s.m_TCPIPConn2Port.SetValue(DPortSel::RS232);
-    EXPECT_EQ(Written(*encoder, s), "2\n2\n2\n1\n3\n2\n2\n0\n");
+    EXPECT_EQ(PortEncoderWritten(*encoder, s), "2\n2\n2\n1\n3\n2\n2\n0\n");
     s.m_TCPIPConn1Port.SetValue(DPortSel::None);
-    EXPECT_EQ(Written(*encoder, s), "2\n2\n2\n1\n4\n0\n2\n0\n");
+    EXPECT_EQ(PortEncoderWritten(*encoder, s), "2\n2\n2\n1\n4\n0\n2\n0\n");
 
     // A field that does not fit is reported and nothing follows it.
     TransferMessage full;
@@ -260,7 +263,7 @@ TEST(PortSelectionEncoder, DefaultsOfTheModelLines)
         {"VOXK410_620", DPortSel::None, DPortSel::RS422, DPortSel::CFET},
     };
     for (const auto& c : cases) {
-        RealModel m(c.model);
+        PortEncoderRealModel m(c.model);
         ASSERT_NE(dynamic_cast<TOPortSel*>(m->GetPortSelEncoder()), nullptr) << c.model;
         DPortSel s;
         EXPECT_EQ(s.m_PrinterPort.GetPort(), c.printer) << c.model;
@@ -275,7 +278,7 @@ TEST(PortSelectionEncoder, DefaultsOfTheModelLines)
 TEST(PortConfigEncoder, RatesAndConnectionsOfTheConnectors)
 {
     {
-        RealModel vox90("VOX90_100");
+        PortEncoderRealModel vox90("VOX90_100");
         DPortConfig config;
         config.m_Baudrate.SetValue(38400ul);
         EXPECT_FALSE(config.m_Baudrate.IsValid());
@@ -283,7 +286,7 @@ TEST(PortConfigEncoder, RatesAndConnectionsOfTheConnectors)
         EXPECT_TRUE(config.m_Baudrate.IsValidText("57600"));
         EXPECT_FALSE(config.m_Connection.IsSupportedByTerminal());
     }
-    RealModel k610("VOXK610_600");
+    PortEncoderRealModel k610("VOXK610_600");
     DPortConfig rs232(DPortConfig::KIND_RS232), rs422(DPortConfig::KIND_RS422);
     EXPECT_TRUE(rs232.m_Connection.IsSupportedByTerminal());
     // The connection is judged by its value: RS-232C connector RS-232C or
@@ -317,7 +320,7 @@ TEST(PortConfigEncoder, DriverDefaultsFallBackToARateTheModelTakes)
         {"VOXK50_100", 4800, 9600},     {"VOXK700_110", 115200, 115200}, {"VOX90_100", 38400, 9600},
     };
     for (const auto& c : cases) {
-        RealModel m(c.model);
+        PortEncoderRealModel m(c.model);
         auto* encoder = dynamic_cast<TOPortCfg*>(m->GetPortCfgRS232Encoder());
         ASSERT_NE(encoder, nullptr) << c.model;
         DPortConfig config;
@@ -330,7 +333,7 @@ TEST(PortConfigEncoder, DriverDefaultsFallBackToARateTheModelTakes)
 
     // Controller 0 and a missing driver: 9600, no parity, 8, 1; each
     // connector its own connection.
-    RealModel k610("VOXK610_600");
+    PortEncoderRealModel k610("VOXK610_600");
     DPortConfig rs422(DPortConfig::KIND_RS422);
     rs422.m_Connection.SetValue(DPortConfig::RS485);
     rs422.m_Parity.SetValue(DFParity::Even);
@@ -357,7 +360,7 @@ TEST(PortConfigEncoder, RecordOfTheKSeries)
         {"VOXK610_600", "115\n1\n1\n8\n2\n"},
     };
     for (const auto& c : cases) {
-        RealModel m(c.model);
+        PortEncoderRealModel m(c.model);
         auto* encoder = dynamic_cast<TOPortCfg*>(m->GetPortCfgRS232Encoder());
         ASSERT_NE(encoder, nullptr) << c.model;
         RecordingTransferMessage out;
@@ -366,7 +369,7 @@ TEST(PortConfigEncoder, RecordOfTheKSeries)
         EXPECT_EQ(SentText(out), c.record) << c.model;
     }
 
-    RealModel k610("VOXK610_600");
+    PortEncoderRealModel k610("VOXK610_600");
     auto* encoder = dynamic_cast<TOPortCfg*>(k610->GetPortCfgRS422Encoder());
     ASSERT_NE(encoder, nullptr);
     DPortConfig back(DPortConfig::KIND_RS422);

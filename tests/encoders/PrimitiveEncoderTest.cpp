@@ -18,9 +18,9 @@
 
 namespace {
 
-using Calls = std::vector<std::string>;
+using PrimitiveEncoderCalls = std::vector<std::string>;
 
-GraphicTerminal::Options family(const char* suffix, bool color = true)
+GraphicTerminal::Options primitiveEncoderFamily(const char* suffix, bool color = true)
 {
     GraphicTerminal::Options o;
     o.shapeFamily = suffix;
@@ -28,7 +28,7 @@ GraphicTerminal::Options family(const char* suffix, bool color = true)
     return o;
 }
 
-DRect rectOf(const DGrObject& o)
+DRect primitiveEncoderRectOf(const DGrObject& o)
 {
     DRect r;
     o.GetRect(r);
@@ -42,7 +42,7 @@ DRect drawRectOf(const DGrObject& o)
     return r;
 }
 
-std::string written(DBase& o)
+std::string primitiveEncoderWritten(DBase& o)
 {
     TObject* e = GetTerminal()->GetEncoder(o.GetTypeId());
     TransferMessage m;
@@ -51,7 +51,7 @@ std::string written(DBase& o)
     return SentText(m);
 }
 
-void readInto(DBase& o, const std::string& record)
+void primitiveEncoderReadInto(DBase& o, const std::string& record)
 {
     TObject* e = GetTerminal()->GetEncoder(o.GetTypeId());
     TransferMessage m;
@@ -65,41 +65,41 @@ std::string offendingOf(const DDataField* f) { return f ? f->GetKeyword() : ""; 
 
 TEST(PrimitiveEncoders, K700RecordsTravelAndComeBack)
 {
-    GraphicProject project(family("_K700"));
+    GraphicProject project(primitiveEncoderFamily("_K700"));
     DGrEllipse ellipse(10, 20, 21, 11);
     ellipse.m_FgColor.SetValue(0);
     ellipse.m_ObjectId.SetValue(0);
-    EXPECT_EQ(written(ellipse), "10\n20\n5\n10\n1\n0\n0\n0\n");
+    EXPECT_EQ(primitiveEncoderWritten(ellipse), "10\n20\n5\n10\n1\n0\n0\n0\n");
     DGrEllipse ellipseBack;
-    readInto(ellipseBack, written(ellipse));
-    EXPECT_EQ(rectOf(ellipseBack), DRect(10, 20, 30, 30));
+    primitiveEncoderReadInto(ellipseBack, primitiveEncoderWritten(ellipse));
+    EXPECT_EQ(primitiveEncoderRectOf(ellipseBack), DRect(10, 20, 30, 30));
 
     DGrArc arc(10, 20, 20, 10);
     arc.m_ObjectId.SetValue(7);
-    EXPECT_EQ(written(arc).substr(0, 6), "9\n19\n5");
+    EXPECT_EQ(primitiveEncoderWritten(arc).substr(0, 6), "9\n19\n5");
     DGrArc arcBack;
-    readInto(arcBack, written(arc));
-    EXPECT_EQ(rectOf(arcBack), DRect(10, 20, 29, 29));
+    primitiveEncoderReadInto(arcBack, primitiveEncoderWritten(arc));
+    EXPECT_EQ(primitiveEncoderRectOf(arcBack), DRect(10, 20, 29, 29));
     EXPECT_EQ(arcBack.m_ObjectId.GetValue(), 7);
 
     DGrRectangle rect(10, 20, 30, 40);
     rect.m_FgColor.SetValue(3);
     rect.m_Frame.SetValue(DFFrame::Inset);
     rect.m_ObjectId.SetValue(4);
-    EXPECT_EQ(written(rect), "10\n20\n39\n59\n1\n3\n0\n2\n4\n");
+    EXPECT_EQ(primitiveEncoderWritten(rect), "10\n20\n39\n59\n1\n3\n0\n2\n4\n");
     EXPECT_EQ(std::string(GetTerminal()->GetObjectRecordCode(&rect)), "SQ");
     DGrRectangle rectBack;
-    readInto(rectBack, written(rect));
-    EXPECT_EQ(rectOf(rectBack), rectOf(rect));
+    primitiveEncoderReadInto(rectBack, primitiveEncoderWritten(rect));
+    EXPECT_EQ(primitiveEncoderRectOf(rectBack), primitiveEncoderRectOf(rect));
     EXPECT_EQ(rectBack.m_Frame.GetValue(), DFFrame::Inset);
     EXPECT_EQ(rectBack.m_FgColor.GetValue(), 3);
 
     DGrLine line(50, 10, -11, 3);
     line.m_LineWidth.SetValue(2);
     line.m_FgColor.SetValue(5);
-    EXPECT_EQ(written(line), "50\n10\n40\n12\n2\n5\n0\n");
+    EXPECT_EQ(primitiveEncoderWritten(line), "50\n10\n40\n12\n2\n5\n0\n");
     DGrLine lineBack;
-    readInto(lineBack, written(line));
+    primitiveEncoderReadInto(lineBack, primitiveEncoderWritten(line));
     DPoint a, b;
     lineBack.GetCorners(a, b);
     EXPECT_EQ(a, DPoint(50, 10));
@@ -113,34 +113,34 @@ TEST(PrimitiveEncoders, K700RecordsTravelAndComeBack)
 
 TEST(PrimitiveEncoders, K300RecordsCarryThePatternAndTheObjectNumber)
 {
-    GraphicProject project(family("_K300", false));
+    GraphicProject project(primitiveEncoderFamily("_K300", false));
     DGrArc arc(10, 20, 20, 10);
     arc.m_Pattern.SetValue(DFPattern::Dashed);
     arc.m_ObjectId.SetValue(12);
-    const std::string record = written(arc);
+    const std::string record = primitiveEncoderWritten(arc);
     EXPECT_EQ(record, "9\n19\n5\n10\n180\n360\n1\n1\n12\n"); // nine fields
     DGrArc back;
-    readInto(back, record);
+    primitiveEncoderReadInto(back, record);
     EXPECT_EQ(back.m_ObjectId.GetValue(), 12);
     EXPECT_EQ(back.m_Pattern.GetValue(), DFPattern::Dashed);
 
     DGrRectangle rect(1, 2, 3, 4);
     rect.m_Filled.SetValue(1);
-    EXPECT_EQ(written(rect), "1\n2\n3\n5\n0\n1\n1\n0\n");
+    EXPECT_EQ(primitiveEncoderWritten(rect), "1\n2\n3\n5\n0\n1\n1\n0\n");
     DGrEllipse ellipse(0, 0, 1, 1);
-    EXPECT_EQ(written(ellipse), "0\n0\n1\n1\n0\n1\n0\n0\n"); // rx at least 1
+    EXPECT_EQ(primitiveEncoderWritten(ellipse), "0\n0\n1\n1\n0\n1\n0\n0\n"); // rx at least 1
     DGrLine line(5, 5, 3, 0);
-    EXPECT_EQ(written(line), "5\n5\n7\n5\n0\n1\n0\n");
+    EXPECT_EQ(primitiveEncoderWritten(line), "5\n5\n7\n5\n0\n1\n0\n");
 }
 
 TEST(PrimitiveEncoders, KReadersStartFromTheDefaultsAndKeepThemForEmptyFields)
 {
-    GraphicProject project(family("_K700"));
+    GraphicProject project(primitiveEncoderFamily("_K700"));
     DGrRectangle rect(5, 5, 10, 10);
     rect.m_Filled.SetValue(1);
     rect.m_Frame.SetValue(DFFrame::Raised);
     rect.m_LineWidth.SetValue(4);
-    readInto(rect, "10\n20\n39\n59\n\n3\n\n\n9\n");
+    primitiveEncoderReadInto(rect, "10\n20\n39\n59\n\n3\n\n\n9\n");
     EXPECT_EQ(rect.m_Filled.GetValue(), 0) << "the default, not the earlier state";
     EXPECT_EQ(rect.m_Frame.GetValue(), DFFrame::NoFrame);
     EXPECT_EQ(rect.m_LineWidth.GetValue(), 1);
@@ -148,7 +148,7 @@ TEST(PrimitiveEncoders, KReadersStartFromTheDefaultsAndKeepThemForEmptyFields)
     EXPECT_EQ(rect.m_ObjectId.GetValue(), 9);
 
     DGrLine line(5, 5, 10, 10);
-    readInto(line, "\n4\n20\n\n\n\n\n");
+    primitiveEncoderReadInto(line, "\n4\n20\n\n\n\n\n");
     DPoint a, b;
     line.GetCorners(a, b);
     EXPECT_EQ(a, DPoint(0, 4));
@@ -157,7 +157,7 @@ TEST(PrimitiveEncoders, KReadersStartFromTheDefaultsAndKeepThemForEmptyFields)
     // Values that arrive out of range are kept as they came: the check
     // reports them.
     DGrEllipse ellipse;
-    readInto(ellipse, "10\n20\n5\n10\n200\n99\n1\n0\n");
+    primitiveEncoderReadInto(ellipse, "10\n20\n5\n10\n200\n99\n1\n0\n");
     EXPECT_EQ(ellipse.m_LineWidth.GetValue(), 200);
     EXPECT_EQ(ellipse.m_FgColor.GetValue(), 99);
     EXPECT_EQ(ellipse.Verify(nullptr), 0);
@@ -188,7 +188,7 @@ TEST(PrimitiveEncoders, ChecksDifferByGeneration)
              Case{"_K300", false, 50, 1, DFPattern::Solid, 99, 0, 0, ""},
              Case{"", true, 55, 1, DFPattern::Solid, 99, 7, 0, ""},
          }) {
-        GraphicProject project(family(c.family, c.color));
+        GraphicProject project(primitiveEncoderFamily(c.family, c.color));
         const std::string name = std::string(c.family) + " kind " + std::to_string(c.kind);
         const DDataField* offending = nullptr;
         DGrRectangle rect(10, 10, 20, 20);
@@ -212,7 +212,7 @@ TEST(PrimitiveEncoders, ThePrimitiveFieldsAskTheirGeneration)
         int patternSupported, colorSupported, patternCheck;
     };
     for (const Case& c : {Case{"", 1, 0, 0}, Case{"_K700", 0, 1, 1001}, Case{"_K300", 1, 1, 0}}) {
-        GraphicProject project(family(c.family));
+        GraphicProject project(primitiveEncoderFamily(c.family));
         TOGrPrimitive* e = GetCurrentPrimitiveEncoder();
         ASSERT_NE(e, nullptr) << c.family;
         DGrLine line;
@@ -237,7 +237,7 @@ TEST(PrimitiveEncoders, SizesInTerminalMemory)
     // Coordinate 2, colour 1, per-object sizes 2 and 2.
     for (const Case& c : {Case{"", true, true, 7, 7, 7, 11}, Case{"_K700", true, true, 19, 17, 18, 21},
                           Case{"_K700", true, false, 17, 15, 16, 19}, Case{"_K300", false, true, 18, 17, 18, 21}}) {
-        GraphicTerminal::Options options = family(c.family, c.color);
+        GraphicTerminal::Options options = primitiveEncoderFamily(c.family, c.color);
         options.functions = c.functions;
         GraphicProject project(options);
         Terminal* t = GetTerminal();
@@ -254,12 +254,12 @@ TEST(PrimitiveEncoders, SizesInTerminalMemory)
 
 TEST(PrimitiveEncoders, NewShapesTakeTheirGenerationsDefaults)
 {
-    GraphicProject project(family("_K700"));
+    GraphicProject project(primitiveEncoderFamily("_K700"));
     DGrArc arc;
-    EXPECT_EQ(rectOf(arc).TopLeft(), DPoint(1, 1));
+    EXPECT_EQ(primitiveEncoderRectOf(arc).TopLeft(), DPoint(1, 1));
     EXPECT_EQ(arc.m_StartAngle.GetValue(), 180);
     DGrEllipse ellipse;
-    EXPECT_EQ(rectOf(ellipse), DRect(0, 0, 0, 0));
+    EXPECT_EQ(primitiveEncoderRectOf(ellipse), DRect(0, 0, 0, 0));
     EXPECT_EQ(ellipse.m_Filled.GetValue(), 0);
     DGrRectangle rect;
     EXPECT_EQ(rect.m_Frame.GetValue(), DFFrame::NoFrame);
@@ -268,14 +268,14 @@ TEST(PrimitiveEncoders, NewShapesTakeTheirGenerationsDefaults)
 
 TEST(PrimitiveEncoders, FilledAndFramedK700RectanglesIgnoreTheLineWidth)
 {
-    GraphicProject project(family("_K700"));
+    GraphicProject project(primitiveEncoderFamily("_K700"));
     DGrRectangle rect;
     rect.m_LineWidth.SetValue(3);
     rect.SetRect(DRect(0, 0, 319, 100));
-    EXPECT_EQ(rectOf(rect), DRect(1, 1, 318, 100)); // an outline keeps half its width on the display
+    EXPECT_EQ(primitiveEncoderRectOf(rect), DRect(1, 1, 318, 100)); // an outline keeps half its width on the display
     rect.m_Filled.SetValue(1);
     rect.SetRect(DRect(0, 0, 319, 100));
-    EXPECT_EQ(rectOf(rect), DRect(0, 0, 319, 100));
+    EXPECT_EQ(primitiveEncoderRectOf(rect), DRect(0, 0, 319, 100));
     EXPECT_EQ(drawRectOf(rect), DRect(0, 0, 319, 100));
     rect.m_Filled.SetValue(0);
     rect.m_Frame.SetValue(DFFrame::Raised);
@@ -298,7 +298,7 @@ TEST(PrimitiveEncoders, PreviewsCallTheirLibraryAndPutItsSettingsBack)
         int kind;
         bool filled;
         int frame;
-        Calls calls;
+        PrimitiveEncoderCalls calls;
     };
     const Case cases[] = {
         {"",
@@ -351,7 +351,7 @@ TEST(PrimitiveEncoders, PreviewsCallTheirLibraryAndPutItsSettingsBack)
         {"_K300", 36, false, 0, {"SetLineWidthA(3)", "DrawArcA(19,24,5,30,200,0.5,1)", "SetLineWidthA(1)"}},
     };
     for (const Case& c : cases) {
-        GraphicProject project(family(c.family));
+        GraphicProject project(primitiveEncoderFamily(c.family));
         std::unique_ptr<DGrPrimitive> shape;
         switch (c.kind) {
         case 55: {
@@ -388,13 +388,14 @@ TEST(PrimitiveEncoders, PreviewsCallTheirLibraryAndPutItsSettingsBack)
 
 TEST(PrimitiveEncoders, PreviewsKeepReceivedValuesInsideTheirTables)
 {
-    GraphicProject project(family("_K700")); // 16 colours
+    GraphicProject project(primitiveEncoderFamily("_K700")); // 16 colours
     DGrRectangle rect(10, 20, 20, 10);
     rect.m_LineWidth.SetValue(200);
     rect.m_FgColor.SetValue(99);
     RecordingDrawing drawing;
     rect.Draw();
-    EXPECT_EQ(drawing.calls, (Calls{"SetLineWidth(10)", "DrawRectOutline(10,20,29,29,15)", "SetLineWidth(1)"}));
+    EXPECT_EQ(drawing.calls,
+              (PrimitiveEncoderCalls{"SetLineWidth(10)", "DrawRectOutline(10,20,29,29,15)", "SetLineWidth(1)"}));
     drawing.calls.clear();
     rect.m_LineWidth.SetValue(0);
     rect.Draw();

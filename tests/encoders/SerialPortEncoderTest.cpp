@@ -19,13 +19,14 @@
 namespace {
 
 // A model that is current while it lives, with the named encoder classes.
-struct Model : TestTerminal {
-    Model(std::initializer_list<std::pair<int, const char*>> classes) : previous(SetCurrentTerminal(this))
+struct SerialPortEncoderModel : TestTerminal {
+    SerialPortEncoderModel(std::initializer_list<std::pair<int, const char*>> classes)
+        : previous(SetCurrentTerminal(this))
     {
         for (const auto& [slot, name] : classes)
             SetEncoderClass(slot, name);
     }
-    ~Model() override { SetCurrentTerminal(previous); }
+    ~SerialPortEncoderModel() override { SetCurrentTerminal(previous); }
     Terminal* previous;
 };
 
@@ -33,7 +34,7 @@ struct Model : TestTerminal {
 constexpr int kKindZPPort = 97;
 
 template <class Encoder>
-Encoder* EncoderOf(Terminal& t, int kind)
+Encoder* SerialPortEncoderEncoderOf(Terminal& t, int kind)
 {
     return dynamic_cast<Encoder*>(t.GetEncoder(kind));
 }
@@ -77,8 +78,8 @@ TEST(SerialPortEncoder, EachFamilyTakesTheRatesOfItsList)
     };
     const unsigned long rates[] = {38400ul, 57600ul, 115200ul};
     for (const auto& c : cases) {
-        Model m{{c.slot, c.encoder}};
-        auto* port = EncoderOf<TOPortObject>(m, c.kind);
+        SerialPortEncoderModel m{{c.slot, c.encoder}};
+        auto* port = SerialPortEncoderEncoderOf<TOPortObject>(m, c.kind);
         ASSERT_NE(port, nullptr) << c.encoder;
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(port->CheckField(&static_cast<const DDataField&>(Rate(rates[i]))), c.refused[i] == '1' ? 1005 : 0)
@@ -92,7 +93,7 @@ TEST(SerialPortEncoder, EachFamilyTakesTheRatesOfItsList)
 
 TEST(SerialPortEncoder, StationsConnectorsAndTheOrderOfTheChecks)
 {
-    Model vox{{Terminal::ENC_PLCPort, "TOPLCPort"}, {Terminal::ENC_PTNPort, "TOPTNPort"}};
+    SerialPortEncoderModel vox{{Terminal::ENC_PLCPort, "TOPLCPort"}, {Terminal::ENC_PTNPort, "TOPTNPort"}};
     DPLCPort controller;
     DPTNPort printer;
     // The controller's station stops below 32, the printer's at 32.
@@ -135,7 +136,7 @@ TEST(SerialPortEncoder, StationsConnectorsAndTheOrderOfTheChecks)
     EXPECT_EQ(offending, nullptr);
 
     // The VOX10 controller port is on RS-422 only; the field asks.
-    Model vox10{{Terminal::ENC_PLCPort, "TOPLCPort_10"}};
+    SerialPortEncoderModel vox10{{Terminal::ENC_PLCPort, "TOPLCPort_10"}};
     DPLCPort ten;
     ten.m_Port.SetValue(DCommPort::PortRS232);
     EXPECT_FALSE(ten.m_Port.IsValid());
@@ -144,7 +145,7 @@ TEST(SerialPortEncoder, StationsConnectorsAndTheOrderOfTheChecks)
     EXPECT_TRUE(ten.m_Port.IsValid());
 
     // The K700_110 network port's connector is no setting: None passes.
-    Model k700{{Terminal::ENC_NetPort, "TONetPort_K700_110"}};
+    SerialPortEncoderModel k700{{Terminal::ENC_NetPort, "TONetPort_K700_110"}};
     DNetPort net;
     EXPECT_EQ(net.m_Baudrate.GetValue(), 57600ul);
     net.m_Port.SetValue(DCommPort::PortNone);
@@ -152,7 +153,7 @@ TEST(SerialPortEncoder, StationsConnectorsAndTheOrderOfTheChecks)
     net.m_Station.SetValue(10);
     EXPECT_EQ(net.GetSetupEncoder()->Verify(&net, offending), 1005);
     EXPECT_EQ(offending, &net.m_Station);
-    Model vox300{{Terminal::ENC_NetPort, "TONetPort"}};
+    SerialPortEncoderModel vox300{{Terminal::ENC_NetPort, "TONetPort"}};
     DNetPort old;
     EXPECT_EQ(old.m_Baudrate.GetValue(), 38400ul);
     old.m_Port.SetValue(DCommPort::PortNone);
@@ -172,7 +173,8 @@ TEST(SerialPortEncoder, DefaultsFollowTheControllerDriver)
     {
         // The test driver's defaults: even parity, 1 stop bit, 7 data
         // bits; the connector and the rate are not the driver's to set.
-        Model k700{{Terminal::ENC_PLCPort, "TOPLCPort_K700"}, {Terminal::ENC_PTNPort, "TOPTNPort_K700"}};
+        SerialPortEncoderModel k700{{Terminal::ENC_PLCPort, "TOPLCPort_K700"},
+                                    {Terminal::ENC_PTNPort, "TOPTNPort_K700"}};
         controller.m_Baudrate.SetValue(19200ul);
         controller.m_UseAJ71.SetValue(1);
         controller.m_Station.SetValue(9);
@@ -197,7 +199,8 @@ TEST(SerialPortEncoder, DefaultsFollowTheControllerDriver)
     {
         // The K700_121p pair: the controller defaults keep the station;
         // the printer is on RS-422 and keeps its station too.
-        Model k121{{Terminal::ENC_PLCPort, "TOPLCPort_K700_121p"}, {Terminal::ENC_PTNPort, "TOPTNPort_K700_121p"}};
+        SerialPortEncoderModel k121{{Terminal::ENC_PLCPort, "TOPLCPort_K700_121p"},
+                                    {Terminal::ENC_PTNPort, "TOPTNPort_K700_121p"}};
         controller.m_Station.SetValue(9);
         controller.m_Parity.SetValue(DFParity::None);
         controller.ApplyTerminalDefaults();
@@ -212,7 +215,7 @@ TEST(SerialPortEncoder, DefaultsFollowTheControllerDriver)
     {
         // Without a controller-port encoder the printer is on RS-232C at
         // 9600 bit/s, no parity, 8 data bits.
-        Model alone{{Terminal::ENC_PTNPort, "TOPTNPort"}};
+        SerialPortEncoderModel alone{{Terminal::ENC_PTNPort, "TOPTNPort"}};
         printer.ApplyTerminalDefaults();
         EXPECT_EQ(printer.m_Port.GetValue(), DCommPort::PortRS232);
         EXPECT_EQ(printer.m_Parity.GetValue(), DFParity::None);
@@ -223,8 +226,8 @@ TEST(SerialPortEncoder, DefaultsFollowTheControllerDriver)
 
 TEST(SerialPortEncoder, NetworkPortRecord)
 {
-    Model m{{Terminal::ENC_NetPort, "TONetPort_90"}};
-    auto* encoder = EncoderOf<TONetPort>(m, kKindNetPort);
+    SerialPortEncoderModel m{{Terminal::ENC_NetPort, "TONetPort_90"}};
+    auto* encoder = SerialPortEncoderEncoderOf<TONetPort>(m, kKindNetPort);
     ASSERT_NE(encoder, nullptr);
     DNetPort port;
     port.m_Baudrate.SetValue(57600ul);
@@ -276,7 +279,7 @@ TEST(SerialPortEncoder, NetworkPortRecord)
 
 TEST(SerialPortEncoder, TransferPortTakesOnlyEightDataBits)
 {
-    Model m{{Terminal::ENC_ZPPort, "TOZPPort_K700"}};
+    SerialPortEncoderModel m{{Terminal::ENC_ZPPort, "TOZPPort_K700"}};
     DZPPort port;
     EXPECT_EQ(port.m_Baudrate.GetValue(), 57600ul);
     port.m_DataBits.SetValue(7);
@@ -287,7 +290,7 @@ TEST(SerialPortEncoder, TransferPortTakesOnlyEightDataBits)
     port.m_Retries.SetValue(1000);
     EXPECT_TRUE(port.m_Retries.IsValid());
 
-    auto* encoder = EncoderOf<TOZPPort>(m, kKindZPPort);
+    auto* encoder = SerialPortEncoderEncoderOf<TOZPPort>(m, kKindZPPort);
     DDataField* offending = nullptr;
     EXPECT_EQ(encoder->Verify(&port, offending), 1005);
     EXPECT_EQ(offending, &port.m_DataBits);
@@ -296,7 +299,7 @@ TEST(SerialPortEncoder, TransferPortTakesOnlyEightDataBits)
     EXPECT_EQ(encoder->Verify(&port, offending), 1005);
     EXPECT_EQ(offending, &port.m_Baudrate);
 
-    Model k12{{Terminal::ENC_ZPPort, "TOZPPort_12"}};
+    SerialPortEncoderModel k12{{Terminal::ENC_ZPPort, "TOZPPort_12"}};
     DZPPort slow;
     EXPECT_EQ(slow.m_Baudrate.GetValue(), 9600ul);
 }

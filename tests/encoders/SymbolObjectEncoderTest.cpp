@@ -21,7 +21,7 @@
 namespace {
 
 template <class Object>
-void expectRoundTrip(Object& o, const std::string& what)
+void symbolObjectEncoderExpectRoundTrip(Object& o, const std::string& what)
 {
     const Fields sent = fieldsOf(o);
     Object back;
@@ -110,7 +110,7 @@ TEST(SymbolObjectRecords, TheFirstGraphicModelsWriteEachRecordAndReadItBack)
     ASSERT_EQ(sent.size(), 7u);
     EXPECT_EQ(Fields(sent.begin(), sent.begin() + 3), (Fields{"10", "20", "M5"}));
     EXPECT_EQ(Fields(sent.begin() + 4, sent.end()), (Fields{"OFF", "ON", "1"}));
-    expectRoundTrip(digital, "digital");
+    symbolObjectEncoderExpectRoundTrip(digital, "digital");
 
     DGrMultiSymbol multi(3, 4);
     SetAddress(multi.m_IO, "D10");
@@ -121,7 +121,7 @@ TEST(SymbolObjectRecords, TheFirstGraphicModelsWriteEachRecordAndReadItBack)
     ASSERT_EQ(ms.size(), 17u);
     EXPECT_EQ(ms[4], "D11");
     EXPECT_EQ(Fields(ms.begin() + 13, ms.end()), (Fields{"S8", "0", "0", "2"}));
-    expectRoundTrip(multi, "multi");
+    symbolObjectEncoderExpectRoundTrip(multi, "multi");
 
     // The checks of the first models: IOMove must be a word.
     SetAddress(multi.m_IOMove, "M2");
@@ -144,7 +144,7 @@ TEST(SymbolObjectRecords, TheKSeriesSendTheScaledSizeAsEdges)
     still.SetYSize(8);
     still.m_ObjectId.SetValue(3);
     EXPECT_EQ(fieldsOf(still), (Fields{"10", "5", "PUMP", "29", "12", "3"}));
-    expectRoundTrip(still, "scaled static");
+    symbolObjectEncoderExpectRoundTrip(still, "scaled static");
     still.SetXSize(0);
     still.SetYSize(0);
     const Fields unscaled = fieldsOf(still);
@@ -170,7 +170,7 @@ TEST(SymbolObjectRecords, TheKSeriesSendTheScaledSizeAsEdges)
     const Fields ds = fieldsOf(digital);
     ASSERT_EQ(ds.size(), 12u);
     EXPECT_EQ(Fields(ds.begin() + 7, ds.end()), (Fields{"4", "11", "12", "0", "6"}));
-    expectRoundTrip(digital, "digital");
+    symbolObjectEncoderExpectRoundTrip(digital, "digital");
 
     DGrMultiSymbol multi(1, 1);
     SetAddress(multi.m_IO, "D10");
@@ -184,7 +184,7 @@ TEST(SymbolObjectRecords, TheKSeriesSendTheScaledSizeAsEdges)
     EXPECT_EQ(Fields(k700.begin() + 4, k700.begin() + 6), (Fields{"D11", "D12"}));
     EXPECT_EQ(k700[7], "S1");
     EXPECT_EQ(Fields(k700.begin() + 14, k700.end()), (Fields{"S8", "0", "0", "9"}));
-    expectRoundTrip(multi, "K700 multi");
+    symbolObjectEncoderExpectRoundTrip(multi, "K700 multi");
 
     CurrentModel k300("VOXK300_600");
     const Fields k300Fields = fieldsOf(multi);
@@ -192,14 +192,14 @@ TEST(SymbolObjectRecords, TheKSeriesSendTheScaledSizeAsEdges)
     EXPECT_EQ(k300Fields[6], "D12");
     EXPECT_EQ(k300Fields[7], k700[6]); // a type code follows IOMoveY
     EXPECT_EQ(k300Fields[8], "S1");
-    expectRoundTrip(multi, "K300 multi");
+    symbolObjectEncoderExpectRoundTrip(multi, "K300 multi");
 
     CurrentModel k410("VOXK410_620");
     const Fields sixteen = fieldsOf(multi);
     ASSERT_EQ(sixteen.size(), 26u);
     EXPECT_EQ(Fields(sixteen.begin() + 14, sixteen.begin() + 19), (Fields{"S8", "0", "0", "9", "S9"}));
     EXPECT_EQ(sixteen.back(), "S16");
-    expectRoundTrip(multi, "sixteen symbols");
+    symbolObjectEncoderExpectRoundTrip(multi, "sixteen symbols");
 }
 
 TEST(SymbolObjectChecks, NamesOnTheKSeries)

@@ -86,7 +86,7 @@ struct SizedRecords : TOTxObject {
     int ReadFields(TransferMessage*, DBase*, unsigned&, unsigned&) override { return 1; }
 };
 
-void RegisterTestEncoders(bool lineBreaksSent = true)
+void TextBlockEncoderRegisterTestEncoders(bool lineBreaksSent = true)
 {
     // Every key encoder a model names records its keys.
     for (const char* keys : {"TOKey",          "TOKey_50_3",     "TOKey_90",       "TOKey_90_11",    "TOKey_K700",
@@ -127,8 +127,8 @@ std::unique_ptr<Terminal> Make(const std::string& name)
 TOTextBlock* TextEncoder() { return dynamic_cast<TOTextBlock*>(GetCurrentTextBlockEncoder()); }
 
 // The data of the frames a peer acknowledged, in order.
-struct Sent {
-    explicit Sent(TransferMessage& m)
+struct TextBlockEncoderSent {
+    explicit TextBlockEncoderSent(TransferMessage& m)
     {
         auto link = std::make_unique<TerminalPeer>(&m);
         peer = link.get();
@@ -182,7 +182,7 @@ std::vector<std::vector<std::string>> Records(std::string body, char recordEnd =
 }
 
 struct Fixture : ::testing::Test {
-    Fixture() { RegisterTestEncoders(); }
+    Fixture() { TextBlockEncoderRegisterTestEncoders(); }
 };
 
 // ----- the character stream
@@ -196,7 +196,7 @@ TEST_F(Fixture, AStreamSendsARecordEndInStaticTextAsABlank)
     block.m_BlockWidth.SetValue(20);
     block.AddTail(new DTxStaticString("A#B", 0, 0));
     TransferMessage m;
-    Sent sent(m);
+    TextBlockEncoderSent sent(m);
     ASSERT_EQ(TextEncoder()->Write(&m, &block), 1);
     EXPECT_EQ(sent.Body(), "A B\x07");
 }
@@ -208,7 +208,7 @@ TEST_F(Fixture, AWrappedStreamFillsTheCellsBeforeAnObjectWithBlanks)
     block.m_BlockWidth.SetValue(20);
     block.AddTail(new DTxStaticString("AB", 1, 3));
     TransferMessage m;
-    Sent sent(m);
+    TextBlockEncoderSent sent(m);
     ASSERT_EQ(TextEncoder()->Write(&m, &block), 1);
     // Number, display, printer, width, completion, reset, status; the start
     // mark; 20 blanks fill row 0 and 3 more reach column 3 of row 1.
@@ -227,7 +227,7 @@ TEST_F(Fixture, AnUnwrappedStreamMovesToTheNextRowOnlyAtALineBreak)
     // A row without a line break before it is still reached.
     block.AddTail(new DTxStaticChar('Z', 3, 0));
     TransferMessage m;
-    Sent sent(m);
+    TextBlockEncoderSent sent(m);
     ASSERT_EQ(TextEncoder()->Write(&m, &block), 1);
     EXPECT_EQ(sent.Body(), "X\r" + std::string(25, ' ') + "Y\r\rZ\x07");
     EXPECT_EQ(Records(sent.All()).size(), 0u);
@@ -248,7 +248,7 @@ TEST_F(Fixture, AStreamWithARecordReadsBackIntoTheSameCells)
     block.AddTail(numeric);
     block.AddTail(new DTxStaticString("B C", 1, 2));
     TransferMessage m;
-    Sent sent(m);
+    TextBlockEncoderSent sent(m);
     ASSERT_EQ(TextEncoder()->Write(&m, &block), 1);
     const std::string body = sent.Body();
     // The record stands between two record ends in the stream.
@@ -301,7 +301,7 @@ TEST_F(Fixture, AFullFrameIsSentAndTheBodyGoesOnInTheNext)
         block.AddTail(new DTxStaticChar('\x0D', row, 100));
     }
     TransferMessage m;
-    Sent sent(m);
+    TextBlockEncoderSent sent(m);
     ASSERT_EQ(TextEncoder()->Write(&m, &block), 1);
     ASSERT_GE(sent.Frames().size(), 2u);
     // Every character arrives once, in order, across the frames.
@@ -322,7 +322,7 @@ TEST_F(Fixture, KSeriesRecordsAreNeverSplitAcrossFrames)
         block.AddTail(o);
     }
     TransferMessage m;
-    Sent sent(m);
+    TextBlockEncoderSent sent(m);
     ASSERT_EQ(TextEncoder()->Write(&m, &block), 1);
     const std::vector<std::string> frames = sent.Frames();
     ASSERT_GE(frames.size(), 2u);
@@ -343,7 +343,7 @@ TEST_F(Fixture, ARecordLargerThanAFrameFailsTheBlockInsteadOfSendingForEver)
     block.AddTail(new DTxAnaNumeric);
     g_recordLength = 600;
     TransferMessage m;
-    Sent sent(m);
+    TextBlockEncoderSent sent(m);
     EXPECT_EQ(TextEncoder()->Write(&m, &block), 0);
     g_recordLength = 4;
     EXPECT_EQ(m.m_state, TS_ERROR);
@@ -364,7 +364,7 @@ TEST_F(Fixture, Vox90SendsTheDynamicObjectsFirstAndTheStaticTextByCharacter)
     numeric->SetCol(2);
     block.AddTail(numeric);
     TransferMessage m;
-    Sent sent(m);
+    TextBlockEncoderSent sent(m);
     ASSERT_EQ(TextEncoder()->Write(&m, &block), 1);
     const auto records = Records(sent.Body());
     ASSERT_EQ(records.size(), 3u);
@@ -393,7 +393,7 @@ TEST_F(Fixture, K700SendsStaticTextByCharacterAndCountsIt)
     block.AddTail(new DTxStaticString("A B", 1, 0));
     EXPECT_EQ(TextEncoder()->CountTextRecords(&block), 3);
     TransferMessage m;
-    Sent sent(m);
+    TextBlockEncoderSent sent(m);
     ASSERT_EQ(TextEncoder()->Write(&m, &block), 1);
     const auto records = Records(sent.Body());
     ASSERT_EQ(records.size(), 3u);
@@ -406,13 +406,13 @@ TEST_F(Fixture, K700SendsStaticTextByCharacterAndCountsIt)
 TEST(KSeriesLineBreaks, AreSentOnlyWhereTheSetupEncoderSendsThem)
 {
     for (bool sentBreaks : {true, false}) {
-        RegisterTestEncoders(sentBreaks);
+        TextBlockEncoderRegisterTestEncoders(sentBreaks);
         Current<VOXK700_100> model;
         DTextBlock block(5);
         block.AddTail(new DTxStaticString("A\rB", 0, 0));
         block.AddTail(new DTxStaticChar('\x0D', 1, 1));
         TransferMessage m;
-        Sent sent(m);
+        TextBlockEncoderSent sent(m);
         ASSERT_EQ(TextEncoder()->Write(&m, &block), 1);
         std::string texts;
         for (const auto& r : Records(sent.Body()))
@@ -451,7 +451,7 @@ TEST(TextBlockRoundTrip, EveryGenerationBringsTheObjectsBackAtTheirCells)
         block.AddTail(new DTxStaticChar('Q', 3, 7));
 
         std::unique_ptr<TransferMessage> m = model->CreateTransferMessage();
-        Sent sent(*m);
+        TextBlockEncoderSent sent(*m);
         ASSERT_EQ(TextEncoder()->Write(m.get(), &block), 1);
         std::unique_ptr<TransferMessage> in = model->CreateTransferMessage();
         ASSERT_TRUE(ReceiveText(*in, sent.Body()));
@@ -491,7 +491,7 @@ TEST_F(Fixture, K700_110SendsAStringOfTwoRowsAsTwoStrings)
     block.AddTail(new DTxStaticChar('Q', 4, 0));
     EXPECT_EQ(TextEncoder()->CountTextRecords(&block), 3);
     TransferMessage m;
-    Sent sent(m);
+    TextBlockEncoderSent sent(m);
     ASSERT_EQ(TextEncoder()->Write(&m, &block), 1);
     const auto records = Records(sent.Body());
     ASSERT_EQ(records.size(), 3u);
@@ -831,7 +831,7 @@ namespace {
 // looks its texts up whole.
 TEST(K700_110Languages, SendAStringOfTwoRowsAsOneRecord)
 {
-    RegisterTestEncoders();
+    TextBlockEncoderRegisterTestEncoders();
     TextObjectProject env({.multiLanguage = true});
     ASSERT_EQ(env.Get()->AddUserLanguage(nullptr, "English"), 0);
     ASSERT_TRUE(env.Get()->IsMultiLanguageEnabled());
@@ -839,7 +839,7 @@ TEST(K700_110Languages, SendAStringOfTwoRowsAsOneRecord)
     DTextBlock block(5);
     block.AddTail(new DTxStaticString("AB\rCD", 2, 3));
     TransferMessage m;
-    Sent sent(m);
+    TextBlockEncoderSent sent(m);
     ASSERT_EQ(TextEncoder()->Write(&m, &block), 1);
     const auto records = Records(sent.Body());
     ASSERT_EQ(records.size(), 1u);

@@ -59,7 +59,10 @@ struct From8 : Base {
     int CheckFont(const DFFont& font) override { return font.GetCellWidth() < 8 ? 1037 : Base::CheckFont(font); }
 };
 
-std::string sizeOf(const DGrObject& o) { return std::to_string(o.GetWidth()) + "x" + std::to_string(o.GetHeight()); }
+std::string textGeometrySizeOf(const DGrObject& o)
+{
+    return std::to_string(o.GetWidth()) + "x" + std::to_string(o.GetHeight());
+}
 
 } // namespace
 
@@ -76,7 +79,7 @@ TEST(TextGeometry, TheFirstGraphicModelsCountCellsAndAddTheFrame)
         {"6x8", 10, 1, "72x19"}, {"6x8", 10, 0, "60x8"}, {"16x16", 3, 2, "58x26"}, {"32x32", 2, 1, "72x42"}};
     for (const Case& c : cases) {
         shape(jump, c.cells, c.size, c.frame);
-        EXPECT_EQ(sizeOf(jump), c.expected) << c.size << " frame " << c.frame;
+        EXPECT_EQ(textGeometrySizeOf(jump), c.expected) << c.size << " frame " << c.frame;
         EXPECT_EQ(jump.GetTextOffsetX() + jump.GetTextOffsetY(), 0);
     }
 }
@@ -111,11 +114,11 @@ TEST(TextGeometry, TheKSeriesTakesTheMeasuredBoxLessTheMarginUnframed)
         FixedMeasure measure;
         DGrJump jump(0, 0);
         shape(jump, 10, "8x8", 1);
-        EXPECT_EQ(sizeOf(jump), "110x30") << geometry;
+        EXPECT_EQ(textGeometrySizeOf(jump), "110x30") << geometry;
         EXPECT_EQ(jump.GetTextOffsetX(), 5);
         EXPECT_EQ(jump.GetTextOffsetY(), 5);
         jump.m_Frame.SetValue(0);
-        EXPECT_EQ(sizeOf(jump), "100x20") << geometry;
+        EXPECT_EQ(textGeometrySizeOf(jump), "100x20") << geometry;
         EXPECT_EQ(jump.GetTextOffsetX() + jump.GetTextOffsetY(), 0);
         // One line of 10 cells in the model's number of 8x8, with the
         // margin, from pixel (1, 1).
@@ -146,13 +149,13 @@ TEST(TextGeometry, AResizableFontTakesTheDraggedSizeLessTheFrame)
     jump.SetRect(DRect(10, 10, 109, 39));
     EXPECT_EQ(jump.m_Font.GetCellWidth(), 90u);
     EXPECT_EQ(jump.m_Font.GetCellHeight(), 20u);
-    EXPECT_EQ(sizeOf(jump), "100x30");
+    EXPECT_EQ(textGeometrySizeOf(jump), "100x30");
     EXPECT_EQ(jump.GetTextOffsetX(), 5);
     EXPECT_EQ(jump.GetTextOffsetY(), 5);
 
     jump.m_Frame.SetValue(0);
     jump.SetRect(DRect(10, 10, 109, 39));
-    EXPECT_EQ(sizeOf(jump), "100x30");
+    EXPECT_EQ(textGeometrySizeOf(jump), "100x30");
     EXPECT_EQ(jump.GetTextOffsetX() + jump.GetTextOffsetY(), 0);
 
     // At least 5 pixels a cell across and 5 down; an italic font leans by
@@ -167,7 +170,7 @@ TEST(TextGeometry, AResizableFontTakesTheDraggedSizeLessTheFrame)
     // A width never set reads as 8.
     jump.m_Font.SetResizableSize(unsigned(-1), 12);
     jump.m_Frame.SetValue(1);
-    EXPECT_EQ(sizeOf(jump), "18x22");
+    EXPECT_EQ(textGeometrySizeOf(jump), "18x22");
 }
 
 TEST(TextGeometry, WhereNoFontFitsTheKSeriesKeepsItsSmallestValidOneTheBase5x5)

@@ -43,7 +43,7 @@
 namespace {
 
 // The class name of a model.
-std::string classOf(const Terminal& t)
+std::string textObjectModelClassOf(const Terminal& t)
 {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(t).name(), nullptr, nullptr, &status),
@@ -53,7 +53,7 @@ std::string classOf(const Terminal& t)
 
 // The models the registry does not create (or a test project replaces),
 // made by their classes.
-std::unique_ptr<Terminal> makeUnlisted(const std::string& name)
+std::unique_ptr<Terminal> textObjectModelMakeUnlisted(const std::string& name)
 {
     using Factory = std::unique_ptr<Terminal> (*)();
     static const std::map<std::string, Factory> models = {
@@ -84,28 +84,28 @@ std::vector<std::unique_ptr<Terminal>> allModels()
     for (int id : kCreatedIds)
         models.push_back(ModelOfId(id));
     for (const char* name : kUnlisted)
-        models.push_back(makeUnlisted(name));
+        models.push_back(textObjectModelMakeUnlisted(name));
     return models;
 }
 
 // A real model by its class name, the current terminal while this lives.
-class Model {
+class TextObjectModelModel {
 public:
-    explicit Model(const std::string& name) : m_model(makeUnlisted(name))
+    explicit TextObjectModelModel(const std::string& name) : m_model(textObjectModelMakeUnlisted(name))
     {
         for (int id : kCreatedIds) {
             if (m_model)
                 break;
             std::unique_ptr<Terminal> t = ModelOfId(id);
-            if (t && classOf(*t) == name)
+            if (t && textObjectModelClassOf(*t) == name)
                 m_model = std::move(t);
         }
         EXPECT_NE(m_model, nullptr) << name;
         m_previous = SetCurrentTerminal(m_model.get());
     }
-    ~Model() { SetCurrentTerminal(m_previous); }
-    Model(const Model&) = delete;
-    Model& operator=(const Model&) = delete;
+    ~TextObjectModelModel() { SetCurrentTerminal(m_previous); }
+    TextObjectModelModel(const TextObjectModelModel&) = delete;
+    TextObjectModelModel& operator=(const TextObjectModelModel&) = delete;
 
     Terminal* operator->() const { return m_model.get(); }
     Terminal* get() const { return m_model.get(); }
@@ -115,10 +115,10 @@ private:
     Terminal* m_previous = nullptr;
 };
 
-std::string s(const CString& text) { return std::string(text.c_str()); }
+std::string textObjectModelS(const CString& text) { return std::string(text.c_str()); }
 
 // The fields an object's encoder writes into an empty message.
-std::string sent(DBase& object)
+std::string textObjectModelSent(DBase& object)
 {
     TransferMessage m;
     m.BeginMessage(TC_SU);
@@ -128,7 +128,7 @@ std::string sent(DBase& object)
 
 // The object read from a record by the current model's encoder; the
 // reader's answer in result.
-std::unique_ptr<DBase> received(int kind, const std::string& record, int* result = nullptr)
+std::unique_ptr<DBase> textObjectModelReceived(int kind, const std::string& record, int* result = nullptr)
 {
     std::unique_ptr<DBase> object = CreateObjectByTypeId(kind);
     TransferMessage m;
@@ -145,7 +145,7 @@ T* as(const std::unique_ptr<DBase>& object)
     return dynamic_cast<T*>(object.get());
 }
 
-int verified(DBase& object, int kind, DDataField** field = nullptr)
+int textObjectModelVerified(DBase& object, int kind, DDataField** field = nullptr)
 {
     DDataField* offending = nullptr;
     TObject* e = GetCurrentEncoder(kind);
@@ -243,7 +243,7 @@ TEST(TextObjectModelTest, EachModelHandsOutTheClassesOfItsGeneration)
     std::set<std::string> seen;
     for (const std::unique_ptr<Terminal>& model : allModels()) {
         ASSERT_NE(model, nullptr);
-        const std::string name = classOf(*model);
+        const std::string name = textObjectModelClassOf(*model);
         auto group = groups.find(name);
         if (group == groups.end()) {
             ADD_FAILURE() << name << " belongs to no group";
@@ -267,7 +267,7 @@ TEST(TextObjectModelTest, EachModelHandsOutTheClassesOfItsGeneration)
     EXPECT_EQ(seen.size(), groups.size());
 
     WriteProfileString("General", "K50 Support ASCII", "YES");
-    EXPECT_EQ(EncoderClassOf(Model("VOXK50_100")->GetEncoder(71)), "TOTxText_K50");
+    EXPECT_EQ(EncoderClassOf(TextObjectModelModel("VOXK50_100")->GetEncoder(71)), "TOTxText_K50");
 }
 
 // ----- records
@@ -354,20 +354,20 @@ TEST(TextObjectModelTest, RecordsAtRowAndColumnReadBackIntoAFreshObject)
     };
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(std::string(c.model) + " kind " + std::to_string(c.kind));
-        Model model(c.model);
+        TextObjectModelModel model(c.model);
         std::unique_ptr<DBase> object = CreateObjectByTypeId(c.kind);
         auto* o = dynamic_cast<DTxObject*>(object.get());
         ASSERT_NE(o, nullptr);
         c.setup(*object);
         o->SetRow(c.row);
         o->SetCol(c.col);
-        const std::string frame = sent(*object);
+        const std::string frame = textObjectModelSent(*object);
         EXPECT_EQ(frame, c.frame);
 
         // A fresh object takes every value back; the first models give no
         // position (the block places the object).
         int result = 0;
-        std::unique_ptr<DBase> back = received(c.kind, frame, &result);
+        std::unique_ptr<DBase> back = textObjectModelReceived(c.kind, frame, &result);
         EXPECT_EQ(result, 1);
         auto* b = dynamic_cast<DTxObject*>(back.get());
         const bool positioned = std::string(model->GetEncoder(c.kind)->GetRecordCode()).size() == 2;
@@ -378,7 +378,7 @@ TEST(TextObjectModelTest, RecordsAtRowAndColumnReadBackIntoAFreshObject)
             b->SetRow(c.row);
             b->SetCol(c.col);
         }
-        EXPECT_EQ(sent(*back), frame);
+        EXPECT_EQ(textObjectModelSent(*back), frame);
     }
 }
 
@@ -386,14 +386,14 @@ TEST(TextObjectModelTest, StaticCharactersThatShowNothingSendOnlyTheirCell)
 {
     for (char c : {'\x0A', '\0'}) {
         {
-            Model model("VOX90_100");
+            TextObjectModelModel model("VOX90_100");
             DTxStaticChar o(c, 2, 5);
-            EXPECT_EQ(sent(o), "2\n5\n");
+            EXPECT_EQ(textObjectModelSent(o), "2\n5\n");
         }
         {
-            Model model("VOX50_230");
+            TextObjectModelModel model("VOX50_230");
             DTxStaticChar o(c, 2, 5);
-            EXPECT_EQ(sent(o), "");
+            EXPECT_EQ(textObjectModelSent(o), "");
         }
     }
 }
@@ -452,7 +452,7 @@ TEST(TextObjectModelTest, SizesInTerminalMemory)
     };
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(std::string(c.model) + " kind " + std::to_string(c.kind));
-        Model model(c.model);
+        TextObjectModelModel model(c.model);
         std::unique_ptr<DBase> object = CreateObjectByTypeId(c.kind);
         c.setup(*object);
         auto* o = dynamic_cast<DTxObject*>(object.get());
@@ -467,11 +467,11 @@ TEST(TextObjectModelTest, SizesInTerminalMemory)
 TEST(TextObjectModelTest, ANewBarIsAsLongAsTheDisplayIsWide)
 {
     {
-        Model model("VOXK700_100");
+        TextObjectModelModel model("VOXK700_100");
         ASSERT_EQ(model->GetDisplay()->GetColumns(), 40);
         EXPECT_EQ(DTxAnaBar().m_Positions.GetValue(), 40);
     }
-    Model model("VOXK300_100");
+    TextObjectModelModel model("VOXK300_100");
     EXPECT_EQ(DTxAnaBar().m_Positions.GetValue(), 20);
 }
 
@@ -552,11 +552,11 @@ TEST(TextObjectModelTest, ChecksNameTheirFieldByModel)
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(std::string(c.model) + " kind " + std::to_string(c.kind));
-        Model model(c.model);
+        TextObjectModelModel model(c.model);
         std::unique_ptr<DBase> object = CreateObjectByTypeId(c.kind);
         c.setup(*object);
         DDataField* field = nullptr;
-        EXPECT_EQ(verified(*object, c.kind, &field), c.code);
+        EXPECT_EQ(textObjectModelVerified(*object, c.kind, &field), c.code);
         EXPECT_EQ(std::string(field ? field->GetKeyword() : ""), c.field);
     }
 }
@@ -566,30 +566,30 @@ TEST(TextObjectModelTest, ChecksNameTheirFieldByModel)
 TEST(TextObjectModelTest, KRecordsKeepDefaultsForEmptyFields)
 {
     {
-        Model model("VOXK700_110");
+        TextObjectModelModel model("VOXK700_110");
         int result = 0;
-        auto string = received(70, "\n4\nAB\n", &result);
+        auto string = textObjectModelReceived(70, "\n4\nAB\n", &result);
         EXPECT_EQ(result, 1);
         EXPECT_EQ(as<DTxStaticString>(string)->GetRow(), 0u);
         EXPECT_EQ(as<DTxStaticString>(string)->GetCol(), 4u);
-        EXPECT_EQ(s(as<DTxStaticString>(string)->GetText()), "AB");
+        EXPECT_EQ(textObjectModelS(as<DTxStaticString>(string)->GetText()), "AB");
 
-        auto jump = received(67, "1\n2\n\n", &result);
+        auto jump = textObjectModelReceived(67, "1\n2\n\n", &result);
         EXPECT_EQ(result, 1);
         EXPECT_EQ(as<DTxJump>(jump)->m_BlockNo.GetValue(), 0);
-        received(67, "1\n2\n", &result);
+        textObjectModelReceived(67, "1\n2\n", &result);
         EXPECT_EQ(result, 0); // no block number
 
         // Any direction code but 1 points right; the range starts from the
         // read defaults.
-        auto bar = received(63, "0\n0\n\n0\n2\n\n\n\n", &result);
+        auto bar = textObjectModelReceived(63, "0\n0\n\n0\n2\n\n\n\n", &result);
         EXPECT_EQ(result, 1);
         EXPECT_EQ(as<DTxAnaBar>(bar)->m_Direction.GetValue(), DTxAnaBar::Right);
         EXPECT_EQ(as<DTxAnaBar>(bar)->m_MinValue.GetValue(), -32768.0);
         EXPECT_EQ(as<DTxAnaBar>(bar)->m_MaxValue.GetValue(), 32767.0);
         EXPECT_EQ(as<DTxAnaBar>(bar)->m_Positions.GetValue(), 40);
 
-        auto clock = received(64, "2\n3\n1\n", &result);
+        auto clock = textObjectModelReceived(64, "2\n3\n1\n", &result);
         EXPECT_EQ(result, 1);
         EXPECT_EQ(as<DTxDateTime>(clock)->m_Weekday.GetValue(), 1);
         EXPECT_EQ(as<DTxDateTime>(clock)->m_Time.GetValue(), 1); // the default
@@ -597,11 +597,11 @@ TEST(TextObjectModelTest, KRecordsKeepDefaultsForEmptyFields)
     {
         // VOX90 needs the position; the static character takes 0 for an
         // empty one.
-        Model model("VOX90_100");
+        TextObjectModelModel model("VOX90_100");
         int result = 1;
-        received(64, "1\n", &result);
+        textObjectModelReceived(64, "1\n", &result);
         EXPECT_EQ(result, 0);
-        auto c = received(69, "\n7\nZ\n", &result);
+        auto c = textObjectModelReceived(69, "\n7\nZ\n", &result);
         EXPECT_EQ(result, 1);
         EXPECT_EQ(as<DTxStaticChar>(c)->GetRow(), 0u);
         EXPECT_EQ(as<DTxStaticChar>(c)->GetChar(), 'Z');
@@ -619,22 +619,22 @@ TEST(TextObjectModelTest, CutAndGarbledRecordsAreReadWithoutHarm)
                                               "@99999\n@\n@0\n\xff\xfe\n"};
     for (const char* name : {"VOX50_230", "VOX10", "VOX90_100", "VOXK700_100", "VOXK700_200", "VOXK300_100",
                              "VOXK200_100", "VOXK50_100"}) {
-        Model model(name);
+        TextObjectModelModel model(name);
         for (int kind : {63, 64, 65, 67, 68, 69, 70, 71}) {
             if (!model->GetEncoder(kind))
                 continue;
             SCOPED_TRACE(std::string(name) + " kind " + std::to_string(kind));
             std::unique_ptr<DBase> full = CreateObjectByTypeId(kind);
-            const std::string frame = sent(*full);
+            const std::string frame = textObjectModelSent(*full);
             std::vector<std::string> inputs = garbage;
             for (size_t n = 0; n < frame.size(); ++n)
                 inputs.push_back(frame.substr(0, n));
             for (const std::string& input : inputs) {
                 int result = -1;
-                std::unique_ptr<DBase> back = received(kind, input, &result);
+                std::unique_ptr<DBase> back = textObjectModelReceived(kind, input, &result);
                 EXPECT_TRUE(result == 0 || result == 1);
                 back->ComputeSize();
-                sent(*back);
+                textObjectModelSent(*back);
             }
         }
     }
@@ -645,30 +645,30 @@ TEST(TextObjectModelTest, CutAndGarbledRecordsAreReadWithoutHarm)
 TEST(TextObjectModelTest, TextsNeverCarryFieldOrRecordEndsIntoARecord)
 {
     {
-        Model model("VOXK700_110");
+        TextObjectModelModel model("VOXK700_110");
         DTxStaticString string("A\nB\x05"
                                "C\x01",
                                0, 0);
-        EXPECT_EQ(sent(string), "0\n0\nA B C \n");
+        EXPECT_EQ(textObjectModelSent(string), "0\n0\nA B C \n");
         DTxDigText digital;
         digital.m_TextOn.SetText("X\x07Y", 1);
-        EXPECT_EQ(sent(digital), "0\n0\n\n0\n\nX Y\n0\n");
+        EXPECT_EQ(textObjectModelSent(digital), "0\n0\n\n0\n\nX Y\n0\n");
     }
-    Model model("VOX50_230");
+    TextObjectModelModel model("VOX50_230");
     DTxStaticChar c('#', 0, 0);
-    EXPECT_EQ(sent(c), " \n");
+    EXPECT_EQ(textObjectModelSent(c), " \n");
 }
 
 TEST(TextObjectModelTest, TheProjectCheckReportsStaticTextTheModelCannotCarry)
 {
     {
-        Model model("VOX50_230");
+        TextObjectModelModel model("VOX50_230");
         DTxStaticString string("A#B", 0, 0);
         EXPECT_EQ(string.Verify(nullptr), 0);
         DTxStaticChar c('#', 1, 2);
         EXPECT_EQ(c.Verify(nullptr), 0);
     }
-    Model model("VOXK700_200");
+    TextObjectModelModel model("VOXK700_200");
     DTxStaticString string("A#B", 0, 0);
     EXPECT_EQ(string.Verify(nullptr), 1);
     DTxStaticString control("A\x01", 0, 0);
@@ -685,7 +685,7 @@ TEST(TextObjectModelTest, BlocksOfEveryKindRoundTripThroughTheProjectFile)
     for (const char* name : {"VOX50_230", "VOX10", "VOX90_100", "VOXK700_100", "VOXK710_200", "VOXK300_400",
                              "VOXK200_600", "VOXK50_100"}) {
         SCOPED_TRACE(name);
-        Model model(name);
+        TextObjectModelModel model(name);
         DTextBlock block(5);
         block.m_BlockWidth.SetValue(40);
         unsigned row = 0;
@@ -760,7 +760,7 @@ TEST(TextObjectModelTest, BlocksOfEveryKindRoundTripThroughTheProjectFile)
 
 TEST(TextObjectModelTest, ADamagedRecordInABlockIsCountedAndLeftOut)
 {
-    Model model("VOX90_100");
+    TextObjectModelModel model("VOX90_100");
     std::unique_ptr<TransferMessage> in = model->CreateTransferMessage();
     const std::string end(1, char(in->GetRecordEndChar()));
     ASSERT_TRUE(ReceiveText(*in, "TT\n1\n" + end + "TJ\n2\n0\n5\n" + end + "\x07"));

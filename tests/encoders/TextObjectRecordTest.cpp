@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string sent(DBase& object)
+std::string textObjectRecordSent(DBase& object)
 {
     TransferMessage m;
     m.BeginMessage(TC_SU);
@@ -37,32 +37,32 @@ TEST(TextObjectRecordTest, BaseModelsWriteTheirRecordsWithoutAPosition)
     numeric.m_MaxValue.SetValue(123456.7);
     numeric.m_Man.SetValue(1);
     numeric.SetRow(3); // the base models place the record by its cell
-    EXPECT_EQ(sent(numeric), "D100\n0\n6\n2\nY\n0\n123457\n0\n1\n");
+    EXPECT_EQ(textObjectRecordSent(numeric), "D100\n0\n6\n2\nY\n0\n123457\n0\n1\n");
 
     DTxAnaBar bar;
     bar.m_Direction.SetValue(DTxAnaBar::Left);
-    EXPECT_EQ(sent(bar), "\n0\n40\n0\n100\n0\n1\n1\n");
+    EXPECT_EQ(textObjectRecordSent(bar), "\n0\n40\n0\n100\n0\n1\n1\n");
 
     DTxDateTime clock;
     clock.m_Weekday.SetValue(1);
-    EXPECT_EQ(sent(clock), "Y\nN\nY\nN\n"); // weekday, date, time, man
+    EXPECT_EQ(textObjectRecordSent(clock), "Y\nN\nY\nN\n"); // weekday, date, time, man
 
     DTxDigText digital;
     SetAddress(digital.m_IO, "M1");
     digital.m_TextOn.SetText("ON", 1);
     digital.m_TextOff.SetText("OFF", 1);
-    EXPECT_EQ(sent(digital), "M1\nN\nOFF\nON\n0\n");
+    EXPECT_EQ(textObjectRecordSent(digital), "M1\nN\nOFF\nON\n0\n");
 
     DTxJump jump;
     jump.m_BlockNo.SetValue(12);
-    EXPECT_EQ(sent(jump), "12\n");
+    EXPECT_EQ(textObjectRecordSent(jump), "12\n");
 
     DTxText text;
-    EXPECT_EQ(sent(text), "\n8\nN\n0\n");
+    EXPECT_EQ(textObjectRecordSent(text), "\n8\nN\n0\n");
 
     DTxMultipleChoice choice;
     choice.m_Text[1].SetText("LOW", 1);
-    EXPECT_EQ(sent(choice), "\n\n\n\nN\nLOW\nN\n\nN\n\nN\n\nN\n\nN\n\nN\n\nN\n0\n0\n0\n");
+    EXPECT_EQ(textObjectRecordSent(choice), "\n\n\n\nN\nLOW\nN\n\nN\n\nN\n\nN\n\nN\n\nN\n\nN\n0\n0\n0\n");
 }
 
 TEST(TextObjectRecordTest, BaseReadersTakeEveryFieldAsItComes)
@@ -110,7 +110,7 @@ TEST(TextObjectRecordTest, TheMessageRecordCarriesItsPosition)
     o.SetCol(5);
     SetAddress(o.m_IO, "D30");
     o.m_No.SetValue(4);
-    EXPECT_EQ(sent(o), "2\n5\nD30\n0\n4\n0\n");
+    EXPECT_EQ(textObjectRecordSent(o), "2\n5\nD30\n0\n4\n0\n");
 
     // Empty fields keep the defaults; the position is read.
     TransferMessage m;

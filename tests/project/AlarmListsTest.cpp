@@ -30,7 +30,7 @@
 
 namespace {
 
-std::string s(const CString& text) { return std::string(text.c_str()); }
+std::string alarmListsS(const CString& text) { return std::string(text.c_str()); }
 
 std::unique_ptr<DAlarmGroup> named(const char* name)
 {
@@ -43,7 +43,7 @@ std::vector<std::string> names(const DAlarmGroupContainer& groups)
 {
     std::vector<std::string> list;
     for (int i = 0; groups.GetGroupAt(i); ++i)
-        list.push_back(s(groups.GetGroupAt(i)->m_GroupName.GetText()));
+        list.push_back(alarmListsS(groups.GetGroupAt(i)->m_GroupName.GetText()));
     return list;
 }
 
@@ -57,7 +57,7 @@ DAlarm* addAlarm(DAlarmContainer& list, const char* io, const char* text, const 
 }
 
 // Reads one section; the archive stands on its first key line.
-bool readSection(DBase& object, const std::string& text)
+bool alarmListsReadSection(DBase& object, const std::string& text)
 {
     TextArchive in;
     in.OpenText(text);
@@ -138,11 +138,11 @@ TEST(AlarmGroupTest, NamesAreUniqueIgnoringCaseAndReadUpperCased)
     EXPECT_EQ(names(*groups), (std::vector<std::string>{"PUMPS", "TANKS"}));
 
     DAlarmGroup read;
-    ASSERT_TRUE(readSection(read, "[AlarmGroup]\nGroupName=pumps\nIOActive=M1\n"));
-    EXPECT_EQ(s(read.m_GroupName.GetText()), "PUMPS");
+    ASSERT_TRUE(alarmListsReadSection(read, "[AlarmGroup]\nGroupName=pumps\nIOActive=M1\n"));
+    EXPECT_EQ(alarmListsS(read.m_GroupName.GetText()), "PUMPS");
     CString type;
     read.GetTypeName(type);
-    EXPECT_EQ(s(type), "Alarm GroupPUMPS");
+    EXPECT_EQ(alarmListsS(type), "Alarm GroupPUMPS");
 }
 
 TEST(AlarmGroupTest, VerificationNamesTheFirstFailingField)
@@ -223,13 +223,13 @@ TEST(AlarmGroupTest, RenamingCarriesAlarmsAndBannersAlong)
     renamed.m_GroupName.SetText("TANKS", 0);
     SetAddress(renamed.m_IOUnAck, "M9");
     EXPECT_EQ(groups->SetGroupAt(1, &renamed), groups->GetGroupAt(1));
-    EXPECT_EQ(s(groups->GetGroupAt(1)->m_IOUnAck.GetAddress()), "M9");
-    EXPECT_EQ(s(member->m_GroupName.GetText()), "TANKS");
-    EXPECT_EQ(s(otherCase->m_GroupName.GetText()), "Pumps");
-    EXPECT_EQ(s(otherGroup->m_GroupName.GetText()), "DEFAULT");
-    EXPECT_EQ(s(loose->m_GroupName.GetText()), "TANKS");
-    EXPECT_EQ(s(grouped->m_GroupName.GetText()), "TANKS");
-    EXPECT_EQ(s(other->m_GroupName.GetText()), "");
+    EXPECT_EQ(alarmListsS(groups->GetGroupAt(1)->m_IOUnAck.GetAddress()), "M9");
+    EXPECT_EQ(alarmListsS(member->m_GroupName.GetText()), "TANKS");
+    EXPECT_EQ(alarmListsS(otherCase->m_GroupName.GetText()), "Pumps");
+    EXPECT_EQ(alarmListsS(otherGroup->m_GroupName.GetText()), "DEFAULT");
+    EXPECT_EQ(alarmListsS(loose->m_GroupName.GetText()), "TANKS");
+    EXPECT_EQ(alarmListsS(grouped->m_GroupName.GetText()), "TANKS");
+    EXPECT_EQ(alarmListsS(other->m_GroupName.GetText()), "");
     EXPECT_EQ(groups->SetGroupAt(2, &renamed), nullptr);
 }
 
@@ -243,8 +243,8 @@ TEST(AlarmGroupTest, BannersWithoutAGroupFieldKeepTheirName)
     banner->m_GroupName.SetText("DEFAULT", 0);
     ASSERT_TRUE(block->AddTail(banner));
     groups->SetGroupAt(0, named("MAIN").get());
-    EXPECT_EQ(s(groups->GetGroupAt(0)->m_GroupName.GetText()), "MAIN");
-    EXPECT_EQ(s(banner->m_GroupName.GetText()), "DEFAULT");
+    EXPECT_EQ(alarmListsS(groups->GetGroupAt(0)->m_GroupName.GetText()), "MAIN");
+    EXPECT_EQ(alarmListsS(banner->m_GroupName.GetText()), "DEFAULT");
 }
 
 TEST(AlarmGroupTest, TerminalChangeKeepsTheFirstGroupsAndAddsTheDefault)
@@ -293,31 +293,31 @@ TEST(AlarmGroupTest, AnAlarmWithoutGroupJoinsTheDefaultGroup)
     DAlarmGroupContainer* groups = GetAlarmGroupContainer();
     DAlarm alarm;
     EXPECT_EQ(alarm.RemoveUnsupported(0), 0);
-    EXPECT_EQ(s(alarm.m_GroupName.GetText()), "");
+    EXPECT_EQ(alarmListsS(alarm.m_GroupName.GetText()), "");
     EXPECT_EQ(alarm.RemoveUnsupported(1), 1);
-    EXPECT_EQ(s(alarm.m_GroupName.GetText()), "DEFAULT");
+    EXPECT_EQ(alarmListsS(alarm.m_GroupName.GetText()), "DEFAULT");
 
     // Without "DEFAULT" the first group; an empty list gets "DEFAULT" back.
     ASSERT_TRUE(groups->AddGroupCopy(named("PUMPS").get()));
     groups->RemoveDefaultGroup();
     DAlarm second;
     second.RemoveUnsupported(1);
-    EXPECT_EQ(s(second.m_GroupName.GetText()), "PUMPS");
+    EXPECT_EQ(alarmListsS(second.m_GroupName.GetText()), "PUMPS");
     groups->DeleteGroupAt(0);
     DAlarm third;
     third.RemoveUnsupported(1);
-    EXPECT_EQ(s(third.m_GroupName.GetText()), "DEFAULT");
+    EXPECT_EQ(alarmListsS(third.m_GroupName.GetText()), "DEFAULT");
     EXPECT_EQ(names(*groups), std::vector<std::string>{"DEFAULT"});
 
     DAlarm tanks;
     tanks.m_GroupName.SetText("TANKS", 0);
     EXPECT_EQ(tanks.RemoveUnsupported(1), 0);
-    EXPECT_EQ(s(tanks.m_GroupName.GetText()), "TANKS");
+    EXPECT_EQ(alarmListsS(tanks.m_GroupName.GetText()), "TANKS");
 
     AlarmProject ungrouped(withGroups(0));
     DAlarm alone;
     EXPECT_EQ(alone.RemoveUnsupported(1), 0);
-    EXPECT_EQ(s(alone.m_GroupName.GetText()), "");
+    EXPECT_EQ(alarmListsS(alone.m_GroupName.GetText()), "");
 }
 
 TEST(AlarmGroupTest, UploadAddsANewNameOnceAndSetsTheCurrentGroup)
@@ -329,7 +329,7 @@ TEST(AlarmGroupTest, UploadAddsANewNameOnceAndSetsTheCurrentGroup)
         ASSERT_TRUE(ReceiveText(message, received));
         EXPECT_EQ(groups->Upload(&message), 1) << received;
         EXPECT_EQ(message.m_state, 16);
-        EXPECT_EQ(s(message.m_currentGroupName.GetText()), received);
+        EXPECT_EQ(alarmListsS(message.m_currentGroupName.GetText()), received);
     }
     EXPECT_EQ(names(*groups), (std::vector<std::string>{"DEFAULT", "PUMPS"}));
     // A record that cannot be read adds nothing and fails.
@@ -351,8 +351,8 @@ TEST(AlarmListTest, TheOrderCountsOnlyOnModelsWithoutGroups)
         addAlarm(second, "M1", "Pump", "DEFAULT");
         EXPECT_EQ(first.IsEqual(&second), most ? 1 : 0) << most;
         // Both lists keep their order and their alarms.
-        EXPECT_EQ(s(first.GetAlarmAt(0)->m_IOActive.GetAddress()), "M1");
-        EXPECT_EQ(s(second.GetAlarmAt(0)->m_IOActive.GetAddress()), "M2");
+        EXPECT_EQ(alarmListsS(first.GetAlarmAt(0)->m_IOActive.GetAddress()), "M1");
+        EXPECT_EQ(alarmListsS(second.GetAlarmAt(0)->m_IOActive.GetAddress()), "M2");
         EXPECT_EQ(first.GetAlarmAt(1)->GetParent(), &first);
         EXPECT_EQ(second.GetAlarmAt(1)->GetParent(), &second);
 
@@ -372,8 +372,8 @@ TEST(AlarmListTest, IndexOperations)
     ASSERT_TRUE(list.InsertAlarmCopyAt(1, &tank));
     ASSERT_TRUE(list.InsertAlarmCopyAt(9, &tank)); // past the end: appended
     EXPECT_EQ(list.GetCount(), 4);
-    EXPECT_EQ(s(list.GetAlarmAt(1)->m_IOActive.GetAddress()), "M2");
-    EXPECT_EQ(s(list.GetAlarmAt(3)->m_IOActive.GetAddress()), "M2");
+    EXPECT_EQ(alarmListsS(list.GetAlarmAt(1)->m_IOActive.GetAddress()), "M2");
+    EXPECT_EQ(alarmListsS(list.GetAlarmAt(3)->m_IOActive.GetAddress()), "M2");
     EXPECT_EQ(list.DeleteAlarmAt(3), 1);
     EXPECT_EQ(list.DeleteAlarmAt(3), 0);
     EXPECT_EQ(list.GetAlarmAt(3), nullptr);
@@ -466,15 +466,15 @@ TEST(AlarmListFileTest, AHandWrittenProjectLoadsAndSavesUnchanged)
     DAlarmContainer* alarms = project->GetAlarmContainer();
     DAlarmGroupContainer* groups = project->GetAlarmGroupContainer();
     ASSERT_EQ(alarms->GetCount(), 2);
-    EXPECT_EQ(s(alarms->GetAlarmAt(0)->m_GroupName.GetText()), "PUMPS");
+    EXPECT_EQ(alarmListsS(alarms->GetAlarmAt(0)->m_GroupName.GetText()), "PUMPS");
     EXPECT_EQ(names(*groups), (std::vector<std::string>{"DEFAULT", "PUMPS"}));
-    EXPECT_EQ(s(groups->GetGroupAt(1)->m_IOActive.GetAddress()), "M10");
+    EXPECT_EQ(alarmListsS(groups->GetGroupAt(1)->m_IOActive.GetAddress()), "M10");
     DBlock* block = project->GetBlockContainer()->FindBlock(7);
     ASSERT_TRUE(block);
     POSITION p = nullptr;
     auto* banner = dynamic_cast<DGrAlarmBanner*>(block->GetFirst(p));
     ASSERT_TRUE(banner);
-    EXPECT_EQ(s(banner->m_GroupName.GetText()), "PUMPS");
+    EXPECT_EQ(alarmListsS(banner->m_GroupName.GetText()), "PUMPS");
 
     const std::filesystem::path out =
         std::filesystem::temp_directory_path() / ("pnf-alarms-" + std::to_string(getpid()) + ".zpa");

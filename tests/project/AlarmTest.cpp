@@ -31,7 +31,7 @@ TextObjectTerminal::Options alarmModel(bool conditions = false)
     return options;
 }
 
-std::string s(const CString& text) { return std::string(text.c_str()); }
+std::string alarmS(const CString& text) { return std::string(text.c_str()); }
 
 DTxObject* str(const char* text, unsigned col) { return new DTxStaticString(text, 0, col); }
 
@@ -50,7 +50,7 @@ void fill(DAlarm& alarm, std::initializer_list<DTxObject*> objects)
     alarm.UpdateLength();
 }
 
-std::string shown(DAlarm& alarm) { return s(alarm.RenderText(38)); }
+std::string shown(DAlarm& alarm) { return alarmS(alarm.RenderText(38)); }
 
 std::vector<unsigned> columns(const DAlarm& alarm)
 {
@@ -62,7 +62,7 @@ std::vector<unsigned> columns(const DAlarm& alarm)
 }
 
 // Reads an alarm section; the archive stands on its first key line.
-bool readSection(DAlarm& alarm, const std::string& text)
+bool alarmReadSection(DAlarm& alarm, const std::string& text)
 {
     TextArchive in;
     in.OpenText(text);
@@ -72,7 +72,7 @@ bool readSection(DAlarm& alarm, const std::string& text)
     return alarm.ReadText(in) != 0;
 }
 
-std::string written(DAlarm& alarm)
+std::string alarmWritten(DAlarm& alarm)
 {
     TextArchive out;
     out.OpenMemory();
@@ -98,23 +98,23 @@ TEST(AlarmFileTest, AHandWrittenAlarmReadsWritesAndCopiesUnchanged)
     std::vector<unsigned char> data = CFile::ReadAll((std::string(PNF_FIXTURE_DIR) + "/project/alarm.txt").c_str());
     const std::string text(data.begin(), data.end());
     DAlarm alarm;
-    ASSERT_TRUE(readSection(alarm, text));
+    ASSERT_TRUE(alarmReadSection(alarm, text));
     EXPECT_EQ(alarm.GetCount(), 4);
     EXPECT_EQ(alarm.GetLength(), 18u);
     EXPECT_EQ(alarm.m_Condition.GetValue(), DAlarm::ConditionField::Greater);
     EXPECT_EQ(shown(alarm), "Level #----- high!");
-    EXPECT_EQ(written(alarm), text);
+    EXPECT_EQ(alarmWritten(alarm), text);
 
     DAlarm copy(alarm);
     EXPECT_TRUE(copy.IsEqual(&alarm));
-    EXPECT_EQ(written(copy), text);
+    EXPECT_EQ(alarmWritten(copy), text);
     POSITION p = nullptr;
     static_cast<DTxStaticString*>(copy.GetAtIndex(2, p))->SetText("HIGH");
     EXPECT_FALSE(copy.IsEqual(&alarm));
     // Same kinds of objects: the static texts are taken, the others kept.
     static_cast<DTxAnaNumeric*>(copy.GetAtIndex(1, p))->m_Decimals.SetValue(3);
     copy.AssignKeepingObjects(&alarm);
-    EXPECT_EQ(s(static_cast<DTxStaticString*>(copy.GetAtIndex(2, p))->GetText()), "high");
+    EXPECT_EQ(alarmS(static_cast<DTxStaticString*>(copy.GetAtIndex(2, p))->GetText()), "high");
     EXPECT_EQ(static_cast<DTxAnaNumeric*>(copy.GetAtIndex(1, p))->m_Decimals.GetValue(), 3);
 }
 
@@ -122,20 +122,21 @@ TEST(AlarmFileTest, TheTextLineMakesTheTextOnlyWithoutObjects)
 {
     TextObjectProject project(alarmModel());
     DAlarm alone;
-    ASSERT_TRUE(readSection(alone, "[Alarm]\nIOActive=M1\nText=abc\n"));
+    ASSERT_TRUE(alarmReadSection(alone, "[Alarm]\nIOActive=M1\nText=abc\n"));
     ASSERT_EQ(alone.GetCount(), 1);
     POSITION p = nullptr;
     auto* string = dynamic_cast<DTxStaticString*>(alone.GetFirst(p));
     ASSERT_TRUE(string);
-    EXPECT_EQ(s(string->GetText()), "abc");
+    EXPECT_EQ(alarmS(string->GetText()), "abc");
     EXPECT_EQ(string->GetCol(), 0u);
     EXPECT_EQ(alone.GetLength(), 3u);
 
     DAlarm withObjects;
-    ASSERT_TRUE(readSection(withObjects, "[Alarm]\nText=abc\n    [[TxStaticString]]\n    Col=4\n    Text=\"xy\"\n"));
+    ASSERT_TRUE(
+        alarmReadSection(withObjects, "[Alarm]\nText=abc\n    [[TxStaticString]]\n    Col=4\n    Text=\"xy\"\n"));
     ASSERT_EQ(withObjects.GetCount(), 1);
-    EXPECT_EQ(s(static_cast<DTxStaticString*>(withObjects.GetFirst(p))->GetText()), "xy");
-    EXPECT_EQ(s(withObjects.m_Text.GetString()), "abc");
+    EXPECT_EQ(alarmS(static_cast<DTxStaticString*>(withObjects.GetFirst(p))->GetText()), "xy");
+    EXPECT_EQ(alarmS(withObjects.m_Text.GetString()), "abc");
 }
 
 TEST(AlarmFileTest, ConditionAndGroupNameLines)
@@ -145,16 +146,16 @@ TEST(AlarmFileTest, ConditionAndGroupNameLines)
     for (auto [line, value] : conditions) {
         DAlarm alarm;
         alarm.m_Condition.SetValue(1);
-        ASSERT_TRUE(readSection(alarm, std::string("[Alarm]\nCondition=") + line + "\n"));
+        ASSERT_TRUE(alarmReadSection(alarm, std::string("[Alarm]\nCondition=") + line + "\n"));
         EXPECT_EQ(alarm.m_Condition.GetValue(), value) << line;
     }
     DAlarm alarm;
-    ASSERT_TRUE(readSection(alarm, "[Alarm]\nGroupName=pumps\nGroupName=\nText=x\n"));
-    EXPECT_EQ(s(alarm.m_GroupName.GetText()), "PUMPS");
+    ASSERT_TRUE(alarmReadSection(alarm, "[Alarm]\nGroupName=pumps\nGroupName=\nText=x\n"));
+    EXPECT_EQ(alarmS(alarm.m_GroupName.GetText()), "PUMPS");
     alarm.m_Condition.SetValue(0);
-    EXPECT_EQ(written(alarm).find("Condition="), std::string::npos);
+    EXPECT_EQ(alarmWritten(alarm).find("Condition="), std::string::npos);
     alarm.m_Condition.SetValue(3);
-    EXPECT_NE(written(alarm).find("\nCondition=<\n"), std::string::npos);
+    EXPECT_NE(alarmWritten(alarm).find("\nCondition=<\n"), std::string::npos);
 }
 
 TEST(AlarmFileTest, OlderAlarmSections)
@@ -165,8 +166,8 @@ TEST(AlarmFileTest, OlderAlarmSections)
     ASSERT_TRUE(in.ReadEntry());
     DAlarm alarm;
     EXPECT_EQ(alarm.ReadOldSection(in), 1);
-    EXPECT_EQ(s(alarm.m_IOActive.GetAddress()), "M3");
-    EXPECT_EQ(s(alarm.m_IOAck.GetAddress()), "M4");
+    EXPECT_EQ(alarmS(alarm.m_IOActive.GetAddress()), "M3");
+    EXPECT_EQ(alarmS(alarm.m_IOAck.GetAddress()), "M4");
     EXPECT_EQ(alarm.m_Printer.GetValue(), 1);
     EXPECT_EQ(alarm.m_History.GetValue(), 0);
     EXPECT_EQ(alarm.m_Acknowledge.GetValue(), 0);
@@ -236,7 +237,7 @@ TEST(AlarmCheckTest, KindsInTheTextAndNewAlarms)
         for (auto [kind, accepted] : {std::pair{69, 1}, {70, 1}, {62, 1}, {65, 1}, {63, 0}, {71, 0}})
             EXPECT_EQ(alarm.AcceptsType(kind), accepted) << kind;
         EXPECT_EQ(alarm.GetCapacity(), 38u);
-        EXPECT_EQ(s(alarm.m_Text.GetString()), std::string(38, 'h'));
+        EXPECT_EQ(alarmS(alarm.m_Text.GetString()), std::string(38, 'h'));
         EXPECT_EQ(alarm.m_Acknowledge.GetValue(), 1);
         EXPECT_EQ(alarm.m_History.GetValue(), 1);
     }
@@ -276,10 +277,10 @@ TEST(AlarmTextTest, TextLibraryModeSendsReferencesAndNothingPassesTheWidth)
     DAlarm alarm;
     fill(alarm, {num(2, 3), new DTxStaticChar('!', 0, 5)});
     alarm.AddStaticText("ab", 0, 12);
-    EXPECT_EQ(s(alarm.FormatText(38)), "ab#--!");
-    EXPECT_EQ(s(alarm.RenderText(38)), "ab#--!");
+    EXPECT_EQ(alarmS(alarm.FormatText(38)), "ab#--!");
+    EXPECT_EQ(alarmS(alarm.RenderText(38)), "ab#--!");
     EXPECT_EQ(alarm.RenderTextW(38), CStringW(u"ab#--!"));
-    EXPECT_EQ(s(alarm.RenderText(4)), "ab#-");
+    EXPECT_EQ(alarmS(alarm.RenderText(4)), "ab#-");
     EXPECT_EQ(alarm.RenderTextW(3), CStringW(u"ab#"));
     POSITION last = nullptr;
     alarm.GetLast(last);
@@ -287,8 +288,8 @@ TEST(AlarmTextTest, TextLibraryModeSendsReferencesAndNothingPassesTheWidth)
     TestTextIndex index;
     index.Put(12, "ab");
     // The reference is a character longer than the text: the number moves.
-    EXPECT_EQ(s(alarm.FormatText(38)), "@12#--");
-    EXPECT_EQ(s(alarm.FormatText(4)), "@12#");
+    EXPECT_EQ(alarmS(alarm.FormatText(38)), "@12#--");
+    EXPECT_EQ(alarmS(alarm.FormatText(4)), "@12#");
 }
 
 TEST(AlarmTextTest, OverlappingObjectsAreDrawnBehindEachOther)

@@ -40,7 +40,7 @@ std::vector<std::string> verifyMessages()
     return out;
 }
 
-std::vector<std::string> findings()
+std::vector<std::string> blockContainerFindings()
 {
     std::vector<std::string> out;
     CString text;
@@ -66,8 +66,8 @@ void Receive(TransferMessage& m, const std::string& data, int frameNumber)
 }
 
 // A graphic object of a free size.
-struct Box : DGrDynFreeSize {
-    Box(int x, int y, int w, int h) : DGrDynFreeSize(x, y)
+struct BlockContainerBox : DGrDynFreeSize {
+    BlockContainerBox(int x, int y, int w, int h) : DGrDynFreeSize(x, y)
     {
         SetWidth(w);
         SetHeight(h);
@@ -253,8 +253,8 @@ TEST_F(BlockContainerTest, ObjectsOutsideTheDisplayMoveBackIn)
     CurrentTerminalGuard current(&graphic);
     DBlockContainer list(1);
     DBlock* block = list.GetOrCreateBlock(1, 1);
-    auto* onEdge = new Box(220, 10, 101, 20); // right edge 320
-    auto* beyond = new Box(221, 50, 101, 20);
+    auto* onEdge = new BlockContainerBox(220, 10, 101, 20); // right edge 320
+    auto* beyond = new BlockContainerBox(221, 50, 101, 20);
     block->AddTail(onEdge);
     block->AddTail(beyond);
     list.MoveObjectsIntoScreen();
@@ -273,14 +273,14 @@ TEST_F(BlockContainerTest, ChecksOfAVerificationRun)
     EXPECT_TRUE(list.Verify(nullptr)) << "outside a verification run";
     SetVerifying(1, 0);
     EXPECT_FALSE(list.Verify(nullptr));
-    std::vector<std::string> found = findings();
+    std::vector<std::string> found = blockContainerFindings();
     ASSERT_EQ(found.size(), 1u);
     EXPECT_NE(found[0].find("Block 0 is missing"), std::string::npos) << found[0];
 
     list.GetOrCreateBlock(0, 0);
     SetVerifying(1, 0);
     EXPECT_FALSE(list.Verify(nullptr)) << "5 blocks where 4 are allowed";
-    found = findings();
+    found = blockContainerFindings();
     ASSERT_EQ(found.size(), 1u);
     EXPECT_NE(found[0].find("Block limit exceeded"), std::string::npos) << found[0];
 

@@ -46,7 +46,7 @@ protected:
     ObjectFactory previous = nullptr;
 };
 
-std::string written(DBase& object)
+std::string blockWritten(DBase& object)
 {
     TextArchive ar;
     ar.OpenMemory();
@@ -55,7 +55,7 @@ std::string written(DBase& object)
     return ar.GetWrittenText();
 }
 
-void readBack(DBase& object, const std::string& text)
+void blockReadBack(DBase& object, const std::string& text)
 {
     TextArchive ar;
     ar.OpenText(text);
@@ -86,7 +86,7 @@ TEST_F(BlockTest, FileHoldsHeaderKeysKeyFieldThenObjects)
     block.m_IODisplay.SetAddress("M10");
     block.m_Name.SetText("Main");
     block.AddTail(new Piece);
-    const std::string text = written(block);
+    const std::string text = blockWritten(block);
     const size_t header = text.find("[GraphicBlock]"), no = text.find("No=12"), name = text.find("Name=Main"),
                  keys = text.find("[KeyContainer]"), field = text.find("[KeyField]"),
                  piece = text.find("[GrRectangle]");
@@ -99,7 +99,7 @@ TEST_F(BlockTest, FileHoldsHeaderKeysKeyFieldThenObjects)
     EXPECT_EQ(text.find("MailTo="), std::string::npos); // the model has no mail fields
 
     PieceBlock back;
-    readBack(back, text);
+    blockReadBack(back, text);
     EXPECT_EQ(back.GetNo(), 12u);
     EXPECT_EQ(back.GetCount(), 1);
     EXPECT_EQ(std::string(back.m_IODisplay.GetAddress().c_str()), "M10");

@@ -21,7 +21,7 @@
 
 namespace {
 
-std::string Str(const CString& text) { return std::string(text.c_str(), size_t(text.GetLength())); }
+std::string DocumentationStr(const CString& text) { return std::string(text.c_str(), size_t(text.GetLength())); }
 
 TEST(DocumentationOptionsTest, TheRootReadsTheStoredOptionsOverTheDefaults)
 {
@@ -48,7 +48,7 @@ TEST(DocHeaderTest, ResetKeepsTheLogoAndTextsHaveTheirLimits)
     header.Reset();
     EXPECT_TRUE(header.m_Text[0].GetString().IsEmpty());
     EXPECT_TRUE(header.m_Sign.GetString().IsEmpty());
-    EXPECT_EQ("logo.png", Str(header.m_Logo.GetString()));
+    EXPECT_EQ("logo.png", DocumentationStr(header.m_Logo.GetString()));
 
     struct Case {
         const DDataField* field;
@@ -103,7 +103,7 @@ TEST(DocHeaderTest, ProjectsDifferingInTheirHeaderOnlyCompareEqualInADifferenceR
     DProject copy;
     copy.CreateContents(0);
     copy.Assign(*b);
-    EXPECT_EQ("other", Str(copy.GetDocHeader()->m_Text[3].GetString()));
+    EXPECT_EQ("other", DocumentationStr(copy.GetDocHeader()->m_Text[3].GetString()));
     EXPECT_EQ(DZPPrinterSetup::SizeSmall, copy.GetPrinterSetup()->m_HeaderSize.GetValue());
 }
 

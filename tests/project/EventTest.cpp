@@ -25,7 +25,7 @@ std::string fieldsText(DBase& o)
     return ar.GetWrittenText();
 }
 
-void readLines(DBase& o, const std::string& lines)
+void eventReadLines(DBase& o, const std::string& lines)
 {
     TextArchive ar;
     ar.OpenText("[Event]\n" + lines + "[End]\n");
@@ -106,13 +106,13 @@ TEST(EventTest, TheActionDecidesWhetherIoOrParameterIsKept)
 TEST(EventTest, ReadingTakesTheFourthFieldByTheActionReadBefore)
 {
     DEvent analog;
-    readLines(analog, "Action=ANAIO\nParameter=7\nIO=D10\nParameter2=3\n");
+    eventReadLines(analog, "Action=ANAIO\nParameter=7\nIO=D10\nParameter2=3\n");
     EXPECT_TRUE(analog.m_Parameter.GetString().IsEmpty());
     EXPECT_EQ(std::string(analog.m_IO.GetAddress().c_str()), "D10");
     EXPECT_EQ(std::string(analog.m_Parameter2.GetString().c_str()), "3");
 
     DEvent macro;
-    readLines(macro, "Action=RUNMACRO\nIO=D10\nParameter=7\n");
+    eventReadLines(macro, "Action=RUNMACRO\nIO=D10\nParameter=7\n");
     EXPECT_TRUE(macro.m_IO.GetAddress().IsEmpty());
     EXPECT_EQ(std::string(macro.m_Parameter.GetString().c_str()), "7");
 }
@@ -122,7 +122,7 @@ TEST(EventTest, AZeroByteAfterAHighCharacterIsPartOfThePlainValue)
     // The value ends with its line, whatever bytes it holds; the next key
     // line is read as its own.
     DEvent event;
-    readLines(event, std::string("Parameter2=\x89\0tail\nAction=RUNMACRO\nParameter=after\n", 50));
+    eventReadLines(event, std::string("Parameter2=\x89\0tail\nAction=RUNMACRO\nParameter=after\n", 50));
     EXPECT_EQ(event.m_Parameter2.GetString(), CString(std::string("\x89\0tail", 6)));
     EXPECT_EQ(event.m_Action.GetString(), "RUNMACRO");
     EXPECT_EQ(event.m_Parameter.GetString(), "after");

@@ -43,7 +43,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Str(const CString& s) { return std::string(s.c_str()); }
+std::string FunctionKeyStr(const CString& s) { return std::string(s.c_str()); }
 
 // The key record of the tests: number, then the address of an I/O key or
 // the action's keyword.
@@ -131,7 +131,7 @@ struct TestMacroEncoder : TOMacroEventContainer {
 
 // A message that keeps every frame it sends (command and data) and
 // acknowledges it.
-struct SendingMessage : TransferMessage {
+struct FunctionKeySendingMessage : TransferMessage {
     int SendAndWait() override
     {
         frames.emplace_back(SendFrame().command, SentText(*this));
@@ -355,7 +355,8 @@ TEST_F(FunctionKeyTest, TheKeyEncoderChecksNumberActionAndAddress)
     };
     for (Case& c : cases) {
         DDataField* offending = nullptr;
-        EXPECT_EQ(c.code, c.encoder->Verify(&c.key, offending)) << c.key.GetNo() << " " << Str(c.key.m_IO.GetText());
+        EXPECT_EQ(c.code, c.encoder->Verify(&c.key, offending))
+            << c.key.GetNo() << " " << FunctionKeyStr(c.key.m_IO.GetText());
         EXPECT_STREQ(c.field, offending ? offending->GetKeyword() : nullptr);
     }
 }
@@ -366,7 +367,7 @@ TEST_F(FunctionKeyTest, GlobalKeysTravelAsEveryNumberOfTheTerminalsSets)
 {
     ASSERT_TRUE(keys()->SetKey(3, IOKey(3, "M3")));
     ASSERT_TRUE(keys()->SetKey(45, IOKey(45, "M45")));
-    SendingMessage message;
+    FunctionKeySendingMessage message;
     ASSERT_EQ(1, keys()->Download(&message));
     // "FK": one record per key of F1-F8; "EK": F41-F60 in messages of 16.
     ASSERT_EQ(3u, message.frames.size());
@@ -384,14 +385,14 @@ TEST_F(FunctionKeyTest, GlobalKeysTravelAsEveryNumberOfTheTerminalsSets)
 
     // Nothing for the extended set to say: no "EK" at all.
     keys()->RemoveByNumber(45);
-    SendingMessage fkOnly;
+    FunctionKeySendingMessage fkOnly;
     EXPECT_EQ(1, keys()->Download(&fkOnly));
     EXPECT_EQ(1u, fkOnly.frames.size());
 }
 
 TEST_F(FunctionKeyTest, ReceivedKeysAreStoredUnderTheirNumbers)
 {
-    SendingMessage sent;
+    FunctionKeySendingMessage sent;
     sent.BeginMessage(17);
     TestKeyEncoder writer(terminal_);
     DKey a = IOKey(4, "M4"), empty(5), b = Jump(2, 0);
@@ -417,7 +418,7 @@ TEST_F(FunctionKeyTest, TheLEDMessageCarriesEveryLampOfTheTerminal)
     DLED three(3);
     SetAddress(three.m_IO, "D3");
     ASSERT_TRUE(project()->GetLEDContainer()->SetLED(3, three));
-    SendingMessage message;
+    FunctionKeySendingMessage message;
     ASSERT_EQ(1, project()->GetLEDContainer()->Download(&message));
     ASSERT_EQ(1u, message.frames.size());
     EXPECT_EQ(19, message.frames[0].first);
@@ -428,7 +429,7 @@ TEST_F(FunctionKeyTest, TheLEDMessageCarriesEveryLampOfTheTerminal)
     ASSERT_EQ(1, back.Upload(&received));
     // Eight records went; only the lamp with an address comes back.
     EXPECT_EQ((std::vector<int>{3}), Numbers(back));
-    EXPECT_EQ("D3", Str(back.FindLED(3)->m_IO.GetText()));
+    EXPECT_EQ("D3", FunctionKeyStr(back.FindLED(3)->m_IO.GetText()));
 }
 
 // ===== LEDs
@@ -497,11 +498,11 @@ TEST_F(FunctionKeyTest, MacrosCompareByTheirStepsInOrder)
     EXPECT_EQ(4, macros->GetNoByName("Start"));
     EXPECT_EQ(0, macros->GetNoByName("START"));
     EXPECT_EQ(-1, macros->GetNoByName("start"));
-    EXPECT_EQ("alpha", Str(macros->GetNameByNo(9)));
+    EXPECT_EQ("alpha", FunctionKeyStr(macros->GetNameByNo(9)));
     macros->SortByName();
     POSITION p;
-    EXPECT_EQ("alpha", Str(static_cast<DMacroEventContainer*>(macros->GetFirst(p))->GetName()));
-    EXPECT_EQ("Macro: START", Str(macros->FindMacro("START")->GetFirst(p)->GetTypeName()));
+    EXPECT_EQ("alpha", FunctionKeyStr(static_cast<DMacroEventContainer*>(macros->GetFirst(p))->GetName()));
+    EXPECT_EQ("Macro: START", FunctionKeyStr(macros->FindMacro("START")->GetFirst(p)->GetTypeName()));
 }
 
 TEST_F(FunctionKeyTest, AStepKeepsItsValueButWritesItOnlyToNameAMacro)
@@ -523,7 +524,7 @@ TEST_F(FunctionKeyTest, AStepKeepsItsValueButWritesItOnlyToNameAMacro)
 
 TEST_F(FunctionKeyTest, AReceivedMacroNeedsAName)
 {
-    SendingMessage sent;
+    FunctionKeySendingMessage sent;
     sent.BeginMessage(42);
     TestMacroEncoder writer(terminal_);
     DMacroEventContainer named, unnamed;
@@ -537,7 +538,7 @@ TEST_F(FunctionKeyTest, AReceivedMacroNeedsAName)
     ASSERT_EQ(1, macros->GetCount());
     EXPECT_EQ(1, macros->FindMacro("FILL")->GetCount());
 
-    SendingMessage nameless;
+    FunctionKeySendingMessage nameless;
     nameless.BeginMessage(42);
     ASSERT_TRUE(writer.Write(&nameless, &unnamed));
     ASSERT_TRUE(ReceiveText(received, SentText(nameless)));
@@ -546,7 +547,7 @@ TEST_F(FunctionKeyTest, AReceivedMacroNeedsAName)
 
     // Each macro goes in an "MC" message of its own.
     macros->AddCopy(named);
-    SendingMessage message;
+    FunctionKeySendingMessage message;
     EXPECT_EQ(1, macros->Download(&message));
     ASSERT_EQ(2u, message.frames.size());
     EXPECT_EQ(42, message.frames[1].first);
@@ -557,15 +558,15 @@ TEST_F(FunctionKeyTest, AReceivedMacroNeedsAName)
 TEST_F(FunctionKeyTest, DescriptionsNameTheOwner)
 {
     ASSERT_TRUE(keys()->SetKey(3, IOKey(3, "M3")));
-    EXPECT_EQ("Global Function key F3", Str(keys()->FindKey(3)->GetTypeName()));
+    EXPECT_EQ("Global Function key F3", FunctionKeyStr(keys()->FindKey(3)->GetTypeName()));
     auto* block = new DTextBlock(12);
     project()->GetBlockContainer()->AddTail(block);
     ASSERT_TRUE(block->GetLocalKeys()->SetKey(3, IOKey(3, "M3")));
-    EXPECT_EQ("Block 12: Local Function key F3", Str(block->GetLocalKeys()->FindKey(3)->GetTypeName()));
+    EXPECT_EQ("Block 12: Local Function key F3", FunctionKeyStr(block->GetLocalKeys()->FindKey(3)->GetTypeName()));
     EXPECT_EQ(12u, block->GetLocalKeys()->FindKey(3)->GetOwnerNo());
     EXPECT_EQ(0xFFFFu, keys()->FindKey(3)->GetOwnerNo());
-    EXPECT_EQ("Project corrupted!", Str(IOKey(3, "M3").GetTypeName()));
-    EXPECT_EQ("LED L3", Str(DLED(3).GetTypeName()));
+    EXPECT_EQ("Project corrupted!", FunctionKeyStr(IOKey(3, "M3").GetTypeName()));
+    EXPECT_EQ("LED L3", FunctionKeyStr(DLED(3).GetTypeName()));
 }
 
 TEST_F(FunctionKeyTest, KeysPrintTheirActionAndTarget)
@@ -678,7 +679,7 @@ TEST_F(FunctionKeyTest, TheEarlierFormatGivesKeysAndLEDs)
         EXPECT_EQ(c.read, key.ReadLegacy(in)) << c.text;
         EXPECT_EQ(c.no, key.GetNo()) << c.text;
         EXPECT_EQ(c.action, key.m_Type.GetValue()) << c.text;
-        EXPECT_EQ(c.address, Str(key.m_IO.GetText())) << c.text;
+        EXPECT_EQ(c.address, FunctionKeyStr(key.m_IO.GetText())) << c.text;
     }
     // Keys come one after the other; the reader stops at another section.
     TextLineStream in{std::string("[Key]\nKeyName=F1\nIO=M1\n[Key]\nKeyName=F2\nIO=M2\n[Text]\n")};
@@ -687,13 +688,13 @@ TEST_F(FunctionKeyTest, TheEarlierFormatGivesKeysAndLEDs)
     EXPECT_EQ(1, second.ReadLegacy(in));
     EXPECT_EQ(0, none.ReadLegacy(in));
     EXPECT_EQ(2, second.GetNo());
-    EXPECT_EQ("Text", Str(in.GetSection()));
+    EXPECT_EQ("Text", FunctionKeyStr(in.GetSection()));
 
     TextLineStream led{std::string("[LED]\nNo=L5\nIO=D20\n")};
     DLED lamp;
     EXPECT_EQ(1, lamp.ReadLegacy(led));
     EXPECT_EQ(5, lamp.GetNo());
-    EXPECT_EQ("D20", Str(lamp.m_IO.GetText()));
+    EXPECT_EQ("D20", FunctionKeyStr(lamp.m_IO.GetText()));
 }
 
 // A real model whose key, LED and macro encoders this program does not have

@@ -61,7 +61,7 @@ struct GlyphFile {
 
 // The message-library table encoder of a model that takes Unicode texts
 // or not.
-struct UnicodeTables : TObject, UnicodeTableQuery {
+struct GlyphStoreUnicodeTables : TObject, UnicodeTableQuery {
     using TObject::TObject;
     int Write(TransferMessage*, DBase*) override { return 1; }
     int Read(TransferMessage*, DBase*) override { return 1; }
@@ -70,7 +70,7 @@ struct UnicodeTables : TObject, UnicodeTableQuery {
 };
 
 // A message that keeps the data of every frame it sends.
-struct SendingMessage : TransferMessage {
+struct GlyphStoreSendingMessage : TransferMessage {
     int SendAndWait() override
     {
         frames.push_back(SentText(*this));
@@ -86,8 +86,9 @@ protected:
     void SetUp() override
     {
         DUnicodeCharacters::ResetGlyphTable();
-        UnicodeTables::unicode = 1;
-        RegisterEncoderFactory("UnicodeTables", [](Terminal* t) -> TObject* { return new UnicodeTables(t); });
+        GlyphStoreUnicodeTables::unicode = 1;
+        RegisterEncoderFactory("GlyphStoreUnicodeTables",
+                               [](Terminal* t) -> TObject* { return new GlyphStoreUnicodeTables(t); });
     }
     void TearDown() override { DUnicodeCharacters::ResetGlyphTable(); }
 
@@ -176,8 +177,8 @@ TEST_F(GlyphStoreTest, TheMessageSendsEachCodeInOrderWithItsGlyphInHex)
     shell_.folder = fs::path(file.path).parent_path().string() + "/";
     ASSERT_TRUE(DUnicodeCharacters::ReadGlyphFile(file.path));
     UnicodeText(u"\u4E2DBA");
-    Model().SetEncoderClass(Terminal::ENC_TextLibraryTable, "UnicodeTables");
-    SendingMessage message;
+    Model().SetEncoderClass(Terminal::ENC_TextLibraryTable, "GlyphStoreUnicodeTables");
+    GlyphStoreSendingMessage message;
     ASSERT_TRUE(Store().Download(&message));
     std::string sent;
     for (const std::string& frame : message.frames)
@@ -202,14 +203,14 @@ TEST_F(GlyphStoreTest, TheMessageSendsEachCodeInOrderWithItsGlyphInHex)
 
 TEST_F(GlyphStoreTest, WithoutUnicodeTextsTheMessageIsEmptyOrNotSentAtAll)
 {
-    Model().SetEncoderClass(Terminal::ENC_TextLibraryTable, "UnicodeTables");
-    SendingMessage marks;
+    Model().SetEncoderClass(Terminal::ENC_TextLibraryTable, "GlyphStoreUnicodeTables");
+    GlyphStoreSendingMessage marks;
     ASSERT_TRUE(Store().Download(&marks));
     ASSERT_EQ(marks.frames.size(), 1u);
     EXPECT_EQ(marks.frames[0], std::string("\x05\x07"));
 
-    UnicodeTables::unicode = 0;
-    SendingMessage none;
+    GlyphStoreUnicodeTables::unicode = 0;
+    GlyphStoreSendingMessage none;
     EXPECT_TRUE(Store().Download(&none));
     EXPECT_TRUE(none.frames.empty());
 }

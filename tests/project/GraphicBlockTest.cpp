@@ -25,16 +25,16 @@
 namespace {
 
 // A dynamic object (not static) of the rectangle's kind with a size.
-struct Box : DGrDynFreeSize {
-    Box(int x = 0, int y = 0, int tag = 0) : DGrDynFreeSize(x, y) { m_tag.SetValue(tag); }
+struct GraphicBlockBox : DGrDynFreeSize {
+    GraphicBlockBox(int x = 0, int y = 0, int tag = 0) : DGrDynFreeSize(x, y) { m_tag.SetValue(tag); }
     struct TagField : DUnsigned {
         const char* GetKeyword() const override { return "Tag"; }
     };
     int GetTypeId() const override { return 55; }
-    DBase* CreateSameType() const override { return new Box; }
+    DBase* CreateSameType() const override { return new GraphicBlockBox; }
     int IsEqual(const DBase* other) override
     {
-        auto* b = dynamic_cast<const Box*>(other);
+        auto* b = dynamic_cast<const GraphicBlockBox*>(other);
         return ReportVerifyFailure(DGrDynFreeSize::IsEqual(other) && b && b->m_tag.GetValue() == m_tag.GetValue());
     }
     int GetSize() const override { return size; }
@@ -105,7 +105,7 @@ std::vector<int> tags(DGraphicBlock& block)
     std::vector<int> out;
     POSITION p;
     for (DBase* c = block.GetFirst(p); c; c = block.GetNext(p)) {
-        auto* b = dynamic_cast<Box*>(c);
+        auto* b = dynamic_cast<GraphicBlockBox*>(c);
         out.push_back(b ? b->m_tag.GetValue() : -c->GetTypeId());
     }
     return out;
@@ -157,23 +157,23 @@ TEST_F(GraphicBlockTest, EmptyStaticTextsAreDroppedWhenRead)
 TEST_F(GraphicBlockTest, SearchesFindTheLastDrawnObjectFirst)
 {
     DGraphicBlock block;
-    block.AddTail(new Box(0, 0, 1));
-    block.AddTail(new Box(200, 0, 2));
-    block.AddTail(new Box(20, 20, 3));
+    block.AddTail(new GraphicBlockBox(0, 0, 1));
+    block.AddTail(new GraphicBlockBox(200, 0, 2));
+    block.AddTail(new GraphicBlockBox(20, 20, 3));
     POSITION p = nullptr;
-    auto* first = dynamic_cast<Box*>(block.FindFirstAt(DPoint(30, 30), p, false));
+    auto* first = dynamic_cast<GraphicBlockBox*>(block.FindFirstAt(DPoint(30, 30), p, false));
     ASSERT_TRUE(first);
     EXPECT_EQ(first->m_tag.GetValue(), 3);
-    auto* next = dynamic_cast<Box*>(block.FindNextAt(DPoint(30, 30), p, false));
+    auto* next = dynamic_cast<GraphicBlockBox*>(block.FindNextAt(DPoint(30, 30), p, false));
     ASSERT_TRUE(next);
     EXPECT_EQ(next->m_tag.GetValue(), 1);
     EXPECT_EQ(block.FindNextAt(DPoint(30, 30), p, false), nullptr);
 
-    auto* inside = dynamic_cast<Box*>(block.FindFirstInside(DRect(150, 0, 319, 100), p, false));
+    auto* inside = dynamic_cast<GraphicBlockBox*>(block.FindFirstInside(DRect(150, 0, 319, 100), p, false));
     ASSERT_TRUE(inside);
     EXPECT_EQ(inside->m_tag.GetValue(), 2);
     EXPECT_EQ(block.FindNextInside(DRect(150, 0, 319, 100), p, false), nullptr);
-    auto* touching = dynamic_cast<Box*>(block.FindFirstTouching(DRect(60, 60, 100, 100), p, false));
+    auto* touching = dynamic_cast<GraphicBlockBox*>(block.FindFirstTouching(DRect(60, 60, 100, 100), p, false));
     ASSERT_TRUE(touching);
     EXPECT_EQ(touching->m_tag.GetValue(), 3);
 }
@@ -182,19 +182,19 @@ TEST_F(GraphicBlockTest, ComparisonCountsMatchesByPlaceAndReportsMovedObjects)
 {
     DGraphicBlock project(7), received(7);
     for (int i = 0; i < 4; ++i) {
-        project.AddTail(new Box(10 * i, 0, i));
-        received.AddTail(new Box(10 * i, 0, i));
+        project.AddTail(new GraphicBlockBox(10 * i, 0, i));
+        received.AddTail(new GraphicBlockBox(10 * i, 0, i));
     }
     EXPECT_TRUE(project.IsEqual(&received));
 
     // Two objects at one place match in either order.
-    project.AddTail(new Box(100, 100, 8));
-    project.AddTail(new Box(100, 100, 9));
-    received.AddTail(new Box(100, 100, 9));
-    received.AddTail(new Box(100, 100, 8));
+    project.AddTail(new GraphicBlockBox(100, 100, 8));
+    project.AddTail(new GraphicBlockBox(100, 100, 9));
+    received.AddTail(new GraphicBlockBox(100, 100, 9));
+    received.AddTail(new GraphicBlockBox(100, 100, 8));
     EXPECT_TRUE(project.IsEqual(&received));
 
-    received.AddTail(new Box(300, 200, 5)); // not in the project
+    received.AddTail(new GraphicBlockBox(300, 200, 5)); // not in the project
     EXPECT_FALSE(project.IsEqual(&received));
     StartVerifyList();
     SetVerifyDiffReport(1);
@@ -217,7 +217,7 @@ TEST_F(GraphicBlockTest, ComparisonCountsMatchesByPlaceAndReportsMovedObjects)
 TEST_F(GraphicBlockTest, OversizedBlocksFailOnlyInAVerificationRun)
 {
     DGraphicBlock block(3);
-    auto* big = new Box;
+    auto* big = new GraphicBlockBox;
     big->size = 70000;
     block.AddTail(big);
     EXPECT_EQ(block.Verify(nullptr), 1);
@@ -238,8 +238,8 @@ TEST_F(GraphicBlockTest, DynamicObjectsBeyondTheModelsLimitFailInAVerificationRu
     limited.SetEncoderClass(Terminal::ENC_GrEllipse, "TOGrEllipse");
     CurrentTerminalGuard current(&limited);
     DGraphicBlock block(3);
-    block.AddTail(new Box(0, 0, 1));
-    block.AddTail(new Box(0, 0, 2));
+    block.AddTail(new GraphicBlockBox(0, 0, 1));
+    block.AddTail(new GraphicBlockBox(0, 0, 2));
     for (int i = 0; i < 3; ++i)
         block.AddTail(new Oval(i, i)); // static objects do not count
     EXPECT_EQ(block.GetMaxObjects(), 2);
@@ -247,7 +247,7 @@ TEST_F(GraphicBlockTest, DynamicObjectsBeyondTheModelsLimitFailInAVerificationRu
     SetVerifying(1, 0);
     EXPECT_EQ(block.Verify(nullptr), 1);
     EXPECT_EQ(GetTestPointCount(GetTestList()), 0);
-    block.AddTail(new Box(0, 0, 3));
+    block.AddTail(new GraphicBlockBox(0, 0, 3));
     EXPECT_EQ(block.Verify(nullptr), 0);
     ASSERT_EQ(GetTestPointCount(GetTestList()), 1);
     CString finding;
@@ -284,9 +284,9 @@ TEST_F(GraphicBlockTest, ToAListOrderTerminalDynamicObjectsMoveToTheFront)
     CurrentTerminalGuard current(&listOrder);
     DGraphicBlock block(3);
     block.AddTail(new Oval(0, 0));
-    block.AddTail(new Box(0, 0, 1));
+    block.AddTail(new GraphicBlockBox(0, 0, 1));
     block.AddTail(new Oval(5, 5));
-    block.AddTail(new Box(0, 0, 2));
+    block.AddTail(new GraphicBlockBox(0, 0, 2));
     EXPECT_EQ(block.RemoveUnsupported(0), 0);
     SetConversionTerminal(&terminal);
     EXPECT_EQ(block.RemoveUnsupported(0), 1);
@@ -299,9 +299,9 @@ TEST_F(GraphicBlockTest, ToAListOrderTerminalDynamicObjectsMoveToTheFront)
 TEST_F(GraphicBlockTest, PrintListsObjectsBottomMostFirst)
 {
     DGraphicBlock block(4);
-    block.AddTail(new Box(0, 10, 1));
-    block.AddTail(new Box(0, 50, 2));
-    block.AddTail(new Box(5, 10, 3));
+    block.AddTail(new GraphicBlockBox(0, 10, 1));
+    block.AddTail(new GraphicBlockBox(0, 50, 2));
+    block.AddTail(new GraphicBlockBox(5, 10, 3));
     LinePrinter full;
     CPageData page;
     EXPECT_TRUE(block.PrintContents(&full, &page, nullptr));
@@ -397,15 +397,16 @@ DGrGroup* groupOf(std::initializer_list<DGrObject*> members)
 TEST_F(GraphicBlockTest, GroupsHandInTheirMembersAndGoWhenEmpty)
 {
     DGraphicBlock block(3);
-    block.AddTail(new Box(0, 0, 1));
-    block.AddTail(groupOf({new Box(0, 0, 2), groupOf({new Box(0, 0, 3), new Box(0, 0, 4)})}));
+    block.AddTail(new GraphicBlockBox(0, 0, 1));
+    block.AddTail(
+        groupOf({new GraphicBlockBox(0, 0, 2), groupOf({new GraphicBlockBox(0, 0, 3), new GraphicBlockBox(0, 0, 4)})}));
     block.AddTail(new DGrGroup(5, 5, 10, 10));
     block.AddTail(groupOf({new DGrGroup(5, 5, 10, 10)}));
     std::vector<DBase*> objects;
     block.CollectChildren(objects);
     std::vector<int> collected;
     for (DBase* o : objects)
-        collected.push_back(static_cast<Box*>(o)->m_tag.GetValue());
+        collected.push_back(static_cast<GraphicBlockBox*>(o)->m_tag.GetValue());
     EXPECT_EQ(collected, (std::vector<int>{1, 4, 3, 2}));
 
     EXPECT_EQ(block.RemoveUnsupported(1), 1);
@@ -420,9 +421,9 @@ TEST_F(GraphicBlockTest, ToAListOrderTerminalDynamicGroupsAreDissolvedInPlace)
     CurrentTerminalGuard current(&listOrder);
     DGraphicBlock block(3);
     block.AddTail(new Oval(0, 0));
-    block.AddTail(groupOf({new Box(0, 0, 1), groupOf({new Box(0, 0, 2), new Oval(1, 1)})}));
+    block.AddTail(groupOf({new GraphicBlockBox(0, 0, 1), groupOf({new GraphicBlockBox(0, 0, 2), new Oval(1, 1)})}));
     block.AddTail(groupOf({new Oval(2, 2)})); // static: stays a group
-    block.AddTail(new Box(0, 0, 3));
+    block.AddTail(new GraphicBlockBox(0, 0, 3));
     SetConversionTerminal(&terminal);
     EXPECT_EQ(block.RemoveUnsupported(1), 1);
     SetConversionTerminal(nullptr);

@@ -74,7 +74,7 @@ struct PanelLEDEncoder : TOLED {
 
 // A message that keeps every frame it sends (frame number and data) and
 // acknowledges it.
-struct SendingMessage : TransferMessage {
+struct KeyPanelSendingMessage : TransferMessage {
     int SendAndWait() override
     {
         frames.emplace_back(SendFrame().frameNumber, SentText(*this));
@@ -158,7 +158,7 @@ TEST(KeyPanelModelTest, WithoutAKeyPanelEncoderAPanelIsValidButCannotBeSent)
     EXPECT_TRUE(panel.Verify(nullptr));
     DKkeyContainer panels;
     panels.AddCopy(panel);
-    SendingMessage none;
+    KeyPanelSendingMessage none;
     EXPECT_FALSE(panels.Download(&none));
     EXPECT_TRUE(none.frames.empty());
     EXPECT_TRUE(DKkeyContainer().Download(&none));
@@ -225,7 +225,7 @@ TEST_F(KeyPanelTest, SentPanelsComeBackWithTheirKeysAndLEDs)
 {
     DKkeyContainer panels;
     panels.AddCopy(Panel(2));
-    SendingMessage message;
+    KeyPanelSendingMessage message;
     ASSERT_TRUE(panels.Download(&message));
     // Settings, keys and LEDs, each in a frame of its own.
     ASSERT_EQ(message.frames.size(), 3u);

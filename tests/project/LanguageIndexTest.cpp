@@ -29,7 +29,7 @@
 
 namespace {
 
-std::string Str(const CString& text) { return std::string(text.c_str(), size_t(text.GetLength())); }
+std::string LanguageIndexStr(const CString& text) { return std::string(text.c_str(), size_t(text.GetLength())); }
 
 class LanguageIndexTest : public ::testing::Test {
 protected:
@@ -50,7 +50,7 @@ protected:
     std::string LangText(uint32_t table, uint32_t index)
     {
         auto* text = Table(table) ? dynamic_cast<DTextLibraryTextLang*>(Table(table)->FindText(index)) : nullptr;
-        return text ? Str(text->m_Text.GetString()) : "<none>";
+        return text ? LanguageIndexStr(text->m_Text.GetString()) : "<none>";
     }
     DTextLibraryTable* UnicodeSource()
     {
@@ -89,14 +89,14 @@ TEST_F(LanguageIndexTest, TheFirstLanguageTakesTheTextsAndASecondCopiesThem)
     EXPECT_EQ("B", LangText(1000, b));
     // The values now read their texts through the language.
     P().SetUserText(a, "Alpha", -1);
-    EXPECT_EQ("Alpha", Str(Message(3).GetText()));
-    EXPECT_EQ("@" + std::to_string(a), Str(Message(1).GetIndexText()));
+    EXPECT_EQ("Alpha", LanguageIndexStr(Message(3).GetText()));
+    EXPECT_EQ("@" + std::to_string(a), LanguageIndexStr(Message(1).GetIndexText()));
 
     // A second language copies every text under the same index.
     EXPECT_EQ(1, P().AddUserLanguage(nullptr, "  German "));
     CString name;
     ASSERT_NE(nullptr, P().GetUserLanguageName(1, name));
-    EXPECT_EQ("German", Str(name));
+    EXPECT_EQ("German", LanguageIndexStr(name));
     EXPECT_EQ(Table(1000)->GetKeys(), Table(1001)->GetKeys());
     EXPECT_EQ("Alpha", LangText(1001, a));
     EXPECT_EQ("B", LangText(1001, b));
@@ -124,14 +124,14 @@ TEST_F(LanguageIndexTest, LanguageNamesAreChecked)
         EXPECT_EQ(CString(c.name).Trim(), name) << "blanks around the name are trimmed";
         ASSERT_EQ(shown + (c.message ? 1 : 0), user_.Shown().size()) << c.name;
         if (c.message) {
-            EXPECT_EQ(c.message, Str(user_.Shown().back().text));
+            EXPECT_EQ(c.message, LanguageIndexStr(user_.Shown().back().text));
         }
     }
 
     for (int i = 1; i < 10; ++i)
         ASSERT_EQ(i, P().AddUserLanguage(nullptr, ("L" + std::to_string(i)).c_str()));
     EXPECT_EQ(-2, P().AddUserLanguage(nullptr, "Eleventh"));
-    EXPECT_EQ("Maximum number of languages reached", Str(user_.Shown().back().text));
+    EXPECT_EQ("Maximum number of languages reached", LanguageIndexStr(user_.Shown().back().text));
     EXPECT_EQ(10, P().GetLanguageCount());
 }
 
@@ -143,10 +143,10 @@ TEST_F(LanguageIndexTest, AUserDefinedSystemLanguageNeedsItsUserLanguage)
     ASSERT_TRUE(Table(1001)->IsUnicode());
 
     EXPECT_EQ(-4, P().AddSystemLanguage(nullptr, "Greek"));
-    EXPECT_EQ("No language to copy from", Str(user_.Shown().back().text));
+    EXPECT_EQ("No language to copy from", LanguageIndexStr(user_.Shown().back().text));
     EXPECT_EQ(-3, P().AddSystemLanguage(Table(1000), "Dutch"));
     EXPECT_EQ("Cannot create system language Dutch without corresponding user language.",
-              Str(user_.Shown().back().text));
+              LanguageIndexStr(user_.Shown().back().text));
 
     // An 8-bit copy source: the new table takes the slot and the encoding
     // of the user language of the same name.
@@ -155,7 +155,7 @@ TEST_F(LanguageIndexTest, AUserDefinedSystemLanguageNeedsItsUserLanguage)
     EXPECT_TRUE(Table(1201)->IsUnicode());
     EXPECT_EQ(Table(1201), P().GetCurrentSystemLanguageTable());
     EXPECT_EQ(-1, P().AddSystemLanguage(Table(1000), "Greek"));
-    EXPECT_EQ("Name already used", Str(user_.Shown().back().text));
+    EXPECT_EQ("Name already used", LanguageIndexStr(user_.Shown().back().text));
 
     EXPECT_TRUE(P().DeleteSystemLanguage(1));
     EXPECT_EQ(nullptr, Table(1201));
@@ -176,7 +176,7 @@ TEST_F(LanguageIndexTest, DeletingLanguagesEndsInPlainTexts)
     EXPECT_EQ(nullptr, Table(1000));
     EXPECT_EQ(1, P().GetCurrentUserLanguageSlot());
     EXPECT_EQ(Table(1001), P().GetFirstLanguageTable());
-    EXPECT_EQ("Berta", Str(Message(2).GetText()));
+    EXPECT_EQ("Berta", LanguageIndexStr(Message(2).GetText()));
 
     // The last one goes: every value holds its text as a plain text again.
     EXPECT_TRUE(P().DeleteUserLanguage(1));
@@ -186,7 +186,7 @@ TEST_F(LanguageIndexTest, DeletingLanguagesEndsInPlainTexts)
     std::vector<std::string> texts;
     for (uint32_t n = 1; n <= 4; ++n) {
         EXPECT_EQ(0u, Message(n).GetLibIndex());
-        texts.push_back(Str(Message(n).GetText()));
+        texts.push_back(LanguageIndexStr(Message(n).GetText()));
     }
     EXPECT_EQ((std::vector<std::string>{"A", "Berta", "A", ""}), texts);
     EXPECT_FALSE(P().DeleteUserLanguage(1)) << "no such language";
@@ -232,7 +232,7 @@ TEST_F(LanguageIndexTest, TextsByIndex)
     EXPECT_TRUE(P().SetUserTextW(w, CStringW(u"Zeta"), 0));
     ASSERT_TRUE(P().GetUserText(w, text, wide, unicode, 0));
     EXPECT_FALSE(unicode);
-    EXPECT_EQ("Zeta", Str(text));
+    EXPECT_EQ("Zeta", LanguageIndexStr(text));
 }
 
 TEST_F(LanguageIndexTest, PurgeKeepsTheLowestIndexAndWhatIsReferredTo)
@@ -295,7 +295,7 @@ int UnicodeFindings(DProject& project)
     CString text;
     DBase* object = nullptr;
     for (int i = 0; GetTestPoint(GetTestList(), i, text, object); ++i)
-        if (Str(text).find("Text blocks are not supported when using Unicode.") != std::string::npos &&
+        if (LanguageIndexStr(text).find("Text blocks are not supported when using Unicode.") != std::string::npos &&
             dynamic_cast<DBlock*>(object))
             ++count;
     SetVerifying(0, 0);
@@ -373,7 +373,7 @@ TEST_F(LanguageIndexTest, UserDefinedSystemLanguagesGoWithAnotherFirmware)
     EXPECT_EQ(0, setup->RemoveUnsupported(0));
     ASSERT_EQ(shown + 1, user_.Shown().size());
     EXPECT_EQ("All user defined system languages will be deleted. Select cancel to export them before continuing",
-              Str(user_.Shown().back().text));
+              LanguageIndexStr(user_.Shown().back().text));
     EXPECT_NE(nullptr, Table(1201));
 
     setup->RemoveUnsupported(1);

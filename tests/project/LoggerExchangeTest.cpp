@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string s(const CString& text) { return std::string(text.c_str()); }
+std::string loggerExchangeS(const CString& text) { return std::string(text.c_str()); }
 
 const char kStart = 0x05;
 const char kEnd = 0x07;
@@ -96,7 +96,7 @@ TEST(LoggerTest, TheIntervalIsCutToTheLongestTheTerminalTakes)
     logger.m_Name.SetText("LOG1");
     logger.m_SampleInt.SetText("120:75:75");
     EXPECT_EQ(logger.Verify(nullptr), 1);
-    EXPECT_EQ(s(logger.m_SampleInt.GetString()), "99:59:59");
+    EXPECT_EQ(loggerExchangeS(logger.m_SampleInt.GetString()), "99:59:59");
 }
 
 TEST(LoggerTest, NamesAreUniqueAmongTheProjectsLoggers)
@@ -163,7 +163,7 @@ TEST(LoggerTest, AReceivedLoggerIsAppended)
     EXPECT_EQ(list.Upload(&m), 1);
     ASSERT_EQ(list.GetCount(), 1);
     POSITION p = nullptr;
-    EXPECT_EQ(s(static_cast<DLogger*>(list.GetAtIndex(0, p))->m_Name.GetString()), "LOGX");
+    EXPECT_EQ(loggerExchangeS(static_cast<DLogger*>(list.GetAtIndex(0, p))->m_Name.GetString()), "LOGX");
 }
 
 // ===== data exchange
@@ -295,7 +295,7 @@ TEST(ExchangeTest, TheRecordCarriesTheNineFieldsAndReadsBackWithDefaults)
     EXPECT_EQ(received.m_DigitalChannel.GetValue(), 1);
     EXPECT_TRUE(received.m_Trigg1_2.IsEmpty());
     EXPECT_EQ(received.m_Interval1_2.GetValue(), 0);
-    EXPECT_EQ(s(received.m_Area1.GetAddress()), "D10");
+    EXPECT_EQ(loggerExchangeS(received.m_Area1.GetAddress()), "D10");
     EXPECT_EQ(received.m_Size.GetValue(), 1);
 }
 

@@ -39,7 +39,7 @@ struct PasswordTerminal : TestTerminal {
     Terminal* previous;
 };
 
-std::string Printed(DPassword& password, int compact = 0)
+std::string PasswordPrinted(DPassword& password, int compact = 0)
 {
     LinePrinter printer(compact);
     DocPrintOptions options;
@@ -88,7 +88,7 @@ TEST(PasswordTest, WithoutAnEncoderNothingIsWrittenAndEverythingPasses)
     EXPECT_FALSE(Contains(WrittenFields(password), "Password"));
     EXPECT_FALSE(password.m_Password[0].IsValidText("1"));
     // No level lines in the print-out.
-    EXPECT_FALSE(Contains(Printed(password), "sec. level"));
+    EXPECT_FALSE(Contains(PasswordPrinted(password), "sec. level"));
 }
 
 TEST(PasswordTest, TheChecksOfTheFields)
@@ -177,7 +177,7 @@ TEST(PasswordTest, ThePrintOutMasksEveryPassword)
     password.m_Password[2].SetText("secret12");
     password.m_PasswordRunProg.SetText("runprog");
     password.m_TimeoutLimit.SetValue(15);
-    const std::string printed = Printed(password);
+    const std::string printed = PasswordPrinted(password);
     EXPECT_TRUE(Contains(printed, "Passwords")) << printed;
     EXPECT_TRUE(Contains(printed, "Password sec. level   1\t:********\n")) << printed;
     EXPECT_TRUE(Contains(printed, "Password sec. level   3\t:********\n")) << printed;

@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string s(const CString& text) { return std::string(text.c_str()); }
+std::string plainListS(const CString& text) { return std::string(text.c_str()); }
 
 // The key lines after the DBase ones.
 std::string ownFields(DBase& object)
@@ -28,7 +28,7 @@ std::string ownFields(DBase& object)
 }
 
 template <class T>
-std::unique_ptr<T> readBack(const std::string& keyword, const std::string& lines)
+std::unique_ptr<T> plainListReadBack(const std::string& keyword, const std::string& lines)
 {
     TextArchive ar;
     ar.OpenText("[" + keyword + "]\n" + lines);
@@ -66,10 +66,10 @@ TEST(PlainListTest, AnAlarmImportProjectIsPlainData)
     EXPECT_TRUE(entry.IsSupportedByTerminal());
     entry.m_ProjectName.SetText("Line3");
     entry.m_StationNo.SetValue(-100000);
-    auto read = readBack<DAlarmImportProject>("AlarmImportProject", ownFields(entry));
+    auto read = plainListReadBack<DAlarmImportProject>("AlarmImportProject", ownFields(entry));
     EXPECT_EQ(read->m_StationNo.GetValue(), -100000);
     EXPECT_TRUE(read->IsEqual(&entry));
-    EXPECT_EQ(s(entry.GetTypeName()), "Alarm import projectLine3");
+    EXPECT_EQ(plainListS(entry.GetTypeName()), "Alarm import projectLine3");
 }
 
 TEST(PlainListTest, AlarmImportListsCopyAndCompareInOrder)
@@ -106,13 +106,13 @@ TEST(PlainListTest, AnIONameWritesItsSevenFieldsAndKeepsItsSlotOnCopy)
     DIONaming other(8);
     other.CopyFrom(&entry);
     EXPECT_EQ(other.GetDriverSlot(), 8);
-    EXPECT_EQ(s(other.GetNameText()), "Speed");
+    EXPECT_EQ(plainListS(other.GetNameText()), "Speed");
     EXPECT_TRUE(other.IsEqual(&entry));
     std::unique_ptr<DBase> fresh(entry.CreateSameType());
     EXPECT_EQ(static_cast<DIONaming*>(fresh.get())->GetDriverSlot(), 1);
     // No datatype, no text (and no driver is asked).
     entry.SetDatatype(0);
-    EXPECT_EQ(s(entry.GetDatatypeText()), "");
+    EXPECT_EQ(plainListS(entry.GetDatatypeText()), "");
 }
 
 TEST(PlainListTest, APrintedIONameEndsWithItsComment)
@@ -175,8 +175,8 @@ TEST(PlainListTest, ATextStripWritesItsDefaultsAndLineBreaks)
     const std::string written = ownFields(numbered);
     EXPECT_TRUE(Contains(written, "No=12\n"));
     EXPECT_TRUE(Contains(written, "Text=Start\\nStop\n"));
-    auto read = readBack<DTextStrip>("TextStrip", written);
-    EXPECT_EQ(s(read->m_Text.GetString()), "Start\nStop");
+    auto read = plainListReadBack<DTextStrip>("TextStrip", written);
+    EXPECT_EQ(plainListS(read->m_Text.GetString()), "Start\nStop");
     EXPECT_TRUE(read->IsEqual(&numbered));
 }
 
@@ -209,5 +209,5 @@ TEST(PlainListTest, ALibraryTextNamesItsNumber)
 {
     DTextLibraryText text;
     text.SetIndex(12);
-    EXPECT_EQ(s(text.GetTypeName()), "Message library text12");
+    EXPECT_EQ(plainListS(text.GetTypeName()), "Message library text12");
 }

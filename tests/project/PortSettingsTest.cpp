@@ -33,9 +33,9 @@
 namespace {
 
 // A terminal with port rules of its own, current while it lives.
-struct PortTerminal : TestTerminal {
-    PortTerminal() : previous(SetCurrentTerminal(this)) {}
-    ~PortTerminal() override { SetCurrentTerminal(previous); }
+struct PortSettingsPortTerminal : TestTerminal {
+    PortSettingsPortTerminal() : previous(SetCurrentTerminal(this)) {}
+    ~PortSettingsPortTerminal() override { SetCurrentTerminal(previous); }
 
     int GetPortFunctionFlags(int function, int kind) override
     {
@@ -138,7 +138,7 @@ void givePortSel(TestTerminal& terminal)
 }
 
 // Every function exists and takes RS232, RS422 and the Ethernet kinds.
-void allowSerialAndEthernet(PortTerminal& t)
+void allowSerialAndEthernet(PortSettingsPortTerminal& t)
 {
     for (int f = 1; f <= 11; ++f) {
         t.flags[{f, 0}] = 1;
@@ -154,7 +154,7 @@ void allowSerialAndEthernet(PortTerminal& t)
 
 TEST(PortConfigTest, KindsDefaultsAndSettingsText)
 {
-    PortTerminal terminal;
+    PortSettingsPortTerminal terminal;
     std::vector<std::string> log;
     givePortCfg(terminal, &log, {600, 1200, 2400, 4800, 9600, 19200, 38400});
 
@@ -208,7 +208,7 @@ TEST(PortConfigTest, KindsDefaultsAndSettingsText)
 TEST(CommPortTest, CommonFieldsAskTheControllerPortEncoder)
 {
     SetupClassesGuard classes({});
-    PortTerminal terminal;
+    PortSettingsPortTerminal terminal;
     auto controller = GiveSetupEncoder(terminal, Terminal::ENC_PLCPort);
     auto network = GiveSetupEncoder(terminal, Terminal::ENC_NetPort);
     controller->unsupported = {"UseAJ71", "Station"};
@@ -266,7 +266,7 @@ protected:
         for (DPortSel::PortField* field : sel.GetFields())
             field->SetValue(DPortSel::None);
     }
-    PortTerminal terminal;
+    PortSettingsPortTerminal terminal;
     DPortSel sel;
 };
 
@@ -365,7 +365,7 @@ TEST_F(PortSelTest, PortCodesAndTheirConversion)
 
 TEST(PortSelSetupTest, ConnectorsTakeTheirSettingsFromTheSelection)
 {
-    PortTerminal terminal;
+    PortSettingsPortTerminal terminal;
     std::vector<std::string> log;
     givePortCfg(terminal, &log, {9600, 57600});
     givePortSel(terminal);

@@ -56,7 +56,7 @@ void WriteText(const fs::path& path, const std::string& text)
     out << text;
 }
 
-std::string Str(const CString& s) { return std::string(s); }
+std::string ProjectFileStr(const CString& s) { return std::string(s); }
 
 class ProjectFileTest : public ::testing::Test {
 protected:
@@ -98,32 +98,32 @@ TEST_F(ProjectFileTest, GoldenFileLoadsAndSavesToTheSameBytes)
 
     EXPECT_EQ(3, project->m_LineWidth.GetValue());
     EXPECT_EQ(2, project->m_Pattern.GetValue());
-    EXPECT_EQ("operator", Str(project->m_Uid.GetString()));
+    EXPECT_EQ("operator", ProjectFileStr(project->m_Uid.GetString()));
     EXPECT_EQ(0, project->m_UseAlarmStack.GetValue());
     EXPECT_EQ(3, project->m_DefaultTSNPStation.GetValue());
-    EXPECT_EQ("Line plant 3\nsecond shift", Str(project->m_Doc.GetString()));
+    EXPECT_EQ("Line plant 3\nsecond shift", ProjectFileStr(project->m_Doc.GetString()));
     ASSERT_NE(nullptr, project->GetTerminal());
     EXPECT_EQ(27, project->GetTerminal()->GetModelId());
     ASSERT_NE(nullptr, project->GetDriver(1));
     ASSERT_NE(nullptr, project->GetDriver(2));
     CString protocol, model;
     project->GetDriver(2)->GetSelectedPLCModel(protocol, model);
-    EXPECT_EQ("TS-3", Str(model));
+    EXPECT_EQ("TS-3", ProjectFileStr(model));
 
     // The driver configurations reach the drivers.
     CString key, value;
     ASSERT_TRUE(project->GetDriver(1)->GetConfigurationString(0, key, value) & 0xFFFF);
-    EXPECT_EQ("Station", Str(key));
-    EXPECT_EQ("5", Str(value));
+    EXPECT_EQ("Station", ProjectFileStr(key));
+    EXPECT_EQ("5", ProjectFileStr(value));
     project->GetDriver(2)->GetConfigurationString(0, key, value);
-    EXPECT_EQ("2", Str(value));
+    EXPECT_EQ("2", ProjectFileStr(value));
 
     // The message library, with texts in pieces, escapes and UTF-16.
     DTextLibrary* library = project->GetTextLibrary();
     ASSERT_EQ(3, library->GetCount());
     auto* pump = dynamic_cast<DTextLibraryTextLang*>(library->GetTableAt(0)->FindText(1));
     ASSERT_NE(nullptr, pump);
-    EXPECT_EQ("Pump \"A\" \\ on\r\nsecond line", Str(pump->m_Text.GetString()));
+    EXPECT_EQ("Pump \"A\" \\ on\r\nsecond line", ProjectFileStr(pump->m_Text.GetString()));
     auto* greek = dynamic_cast<DTextLibraryTextLang*>(library->GetTableAt(1)->FindText(1));
     ASSERT_NE(nullptr, greek);
     EXPECT_EQ(CStringW(u"\u0391B"), greek->m_TextW.GetValue());
@@ -133,8 +133,8 @@ TEST_F(ProjectFileTest, GoldenFileLoadsAndSavesToTheSameBytes)
 
     // The documentation header and page setup; the two prompt switches
     // share one key and are read in field order.
-    EXPECT_EQ("D-4711", Str(project->GetDocHeader()->m_DrawNo.GetString()));
-    EXPECT_EQ("logo.png", Str(project->GetDocHeader()->m_Logo.GetString()));
+    EXPECT_EQ("D-4711", ProjectFileStr(project->GetDocHeader()->m_DrawNo.GetString()));
+    EXPECT_EQ("logo.png", ProjectFileStr(project->GetDocHeader()->m_Logo.GetString()));
     DZPPrinterSetup* page = project->GetPrinterSetup();
     EXPECT_EQ(DZPPrinterSetup::SizeSmall, page->m_HeaderSize.GetValue());
     EXPECT_EQ(DZPPrinterSetup::LocationTop, page->m_HeaderLocation.GetValue());
@@ -202,10 +202,10 @@ TEST_F(ProjectFileTest, SaveLoadSaveIsByteIdentical)
     ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(first.string().c_str()));
 
     auto loaded = Load(first);
-    EXPECT_EQ("C:\\names\\plant.csv", Str(loaded->m_IONaming.GetString()));
+    EXPECT_EQ("C:\\names\\plant.csv", ProjectFileStr(loaded->m_IONaming.GetString()));
     CString source;
     loaded->GetIONaming(1)->GetNameSource(source);
-    EXPECT_EQ("C:\\names\\plant.csv", Str(source));
+    EXPECT_EQ("C:\\names\\plant.csv", ProjectFileStr(source));
     ASSERT_EQ(PROJECT_SAVED, loaded->SaveToFile(second.string().c_str()));
     EXPECT_EQ(ReadText(first), ReadText(second));
     EXPECT_NE(std::string::npos, ReadText(first).find("\nPLCModel2=TS-2\n"));
@@ -233,7 +233,7 @@ TEST_F(ProjectFileTest, TheProjectSectionIsFoundWhateverComesBefore)
         WriteText(path, c.text);
         auto project = Load(path, c.loads);
         if (c.loads) {
-            EXPECT_EQ("operator", Str(project->m_Uid.GetString()));
+            EXPECT_EQ("operator", ProjectFileStr(project->m_Uid.GetString()));
         }
     }
     auto missing = Load(File("missing.zpa"), 0);
@@ -271,7 +271,7 @@ TEST_F(ProjectFileTest, UnknownTerminalFailsWithItsMessage)
     user_.Answer(IDOK);
     Load(File("t.zpa"), 0);
     ASSERT_EQ(1u, user_.Shown().size());
-    EXPECT_EQ("Project contains unknown terminal", Str(user_.Shown()[0].text));
+    EXPECT_EQ("Project contains unknown terminal", ProjectFileStr(user_.Shown()[0].text));
 }
 
 // The golden file with sections the program has no class for: a setup
@@ -305,12 +305,12 @@ TEST_F(ProjectFileTest, SectionsTheProgramCannotReadAreKeptInTheirPlaces)
     ASSERT_EQ(1u, user_.Shown().size());
     EXPECT_EQ("This project holds parts that this version of the program cannot show or edit. They are kept "
               "unchanged and saved with the project.",
-              Str(user_.Shown()[0].text));
-    EXPECT_EQ("operator", Str(project->m_Uid.GetString()));
+              ProjectFileStr(user_.Shown()[0].text));
+    EXPECT_EQ("operator", ProjectFileStr(project->m_Uid.GetString()));
     EXPECT_EQ(5, project->GetKeptSections().GetCount());
     CString key, value;
     ASSERT_TRUE(project->GetDriver(2)->GetConfigurationString(0, key, value) & 0xFFFF);
-    EXPECT_EQ("2", Str(value));
+    EXPECT_EQ("2", ProjectFileStr(value));
 
     // Saved back byte for byte; a save, load and save cycle keeps them.
     ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(File("out.zpa").string().c_str()));
@@ -363,7 +363,7 @@ TEST_F(ProjectFileTest, NameListsAndLinkSectionsGoToTheirSlots)
     auto back = Load(File("out.zpa"));
     CString address;
     EXPECT_TRUE(GetNameListOf(back->GetIONaming(2))->NameToIO("Level", address));
-    EXPECT_EQ("D7", Str(address));
+    EXPECT_EQ("D7", ProjectFileStr(address));
     EXPECT_EQ(0, GetNameListOf(back->GetIONaming(1))->GetCount());
     EXPECT_EQ(2, GetNameListOf(back->GetIONaming(2))->GetDriverIndex());
 }
@@ -379,7 +379,7 @@ TEST_F(ProjectFileTest, ReadableFilesLoadWithoutTheMessage)
     for (int slot : {1, 2, 8}) {
         DDriverConfig* config = project->GetDriverConfig(slot);
         for (int i = 0; i < config->GetCount(); ++i)
-            EXPECT_NE("9", Str(config->GetAt(i).m_value));
+            EXPECT_NE("9", ProjectFileStr(config->GetAt(i).m_value));
     }
     ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(File("again.zpa").string().c_str()));
     EXPECT_EQ(Golden(), ReadText(File("again.zpa")));
@@ -402,7 +402,8 @@ TEST_F(ProjectFileTest, LineBreaksInTextsCannotForgeLines)
         EXPECT_TRUE(user_.Shown().empty());
         EXPECT_EQ(27, loaded->GetTerminal()->GetModelId());
         const std::string blanks = std::string(std::strlen(brk), ' ');
-        EXPECT_EQ("op" + blanks + "Terminal=NoSuchModel" + blanks + "[[Future]]", Str(loaded->m_Uid.GetString()));
+        EXPECT_EQ("op" + blanks + "Terminal=NoSuchModel" + blanks + "[[Future]]",
+                  ProjectFileStr(loaded->m_Uid.GetString()));
     }
 }
 
@@ -424,7 +425,7 @@ TEST_F(ProjectFileTest, APartThatCannotBeWrittenKeepsThePreviousFileAndVersion)
     user_.Answer(IDYES);
     EXPECT_THROW(project->SaveToFile(File("keep.zpa").string().c_str()), CArchiveException);
     EXPECT_EQ(Golden(), ReadText(File("keep.zpa")));
-    EXPECT_EQ("0.9", Str(project->m_ProductVersion.GetString()));
+    EXPECT_EQ("0.9", ProjectFileStr(project->m_ProductVersion.GetString()));
     EXPECT_EQ(1, std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
 
     // The next save asks again.
@@ -449,7 +450,7 @@ TEST_F(ProjectFileTest, OlderFilesAreRecognised)
     ProgressReporter* before = SetCurrentProgress(&progress);
     auto project = Load(File("old.zpa"));
     SetCurrentProgress(before);
-    EXPECT_EQ("an older version", Str(project->m_ProductVersion.GetString()));
+    EXPECT_EQ("an older version", ProjectFileStr(project->m_ProductVersion.GetString()));
     EXPECT_EQ(0, project->m_SupportsLoadable.GetValue());
     EXPECT_EQ(std::vector<std::string>{"Reading... (an older version file)"}, progress.captions);
 
@@ -481,16 +482,16 @@ TEST_F(ProjectFileTest, VersionQuestion)
     EXPECT_EQ(PROJECT_NOT_SAVED, project->SaveToFile(path.string().c_str()));
     ASSERT_EQ(1u, user_.Shown().size());
     EXPECT_EQ("File was created with 0.9.\nFile will be saved as a 1.0.0 file.\nDo you still want to save?",
-              Str(user_.Shown()[0].text));
+              ProjectFileStr(user_.Shown()[0].text));
     EXPECT_EQ(saved, ReadText(path));
-    EXPECT_EQ("0.9", Str(project->m_ProductVersion.GetString()));
+    EXPECT_EQ("0.9", ProjectFileStr(project->m_ProductVersion.GetString()));
     EXPECT_EQ(nullptr, GetProject());
 
     // Yes converts it.
     user_.Answer(IDYES);
     EXPECT_EQ(PROJECT_SAVED, project->SaveToFile(path.string().c_str()));
     EXPECT_EQ(2u, user_.Shown().size());
-    EXPECT_EQ("1.0.0", Str(project->m_ProductVersion.GetString()));
+    EXPECT_EQ("1.0.0", ProjectFileStr(project->m_ProductVersion.GetString()));
     EXPECT_EQ(saved, ReadText(path));
 }
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-std::string Str(const CString& s) { return std::string(s); }
+std::string ProjectStr(const CString& s) { return std::string(s); }
 
 TEST(Accessors, WithoutAProjectEverythingIsMissing)
 {
@@ -81,14 +81,14 @@ TEST_F(ProjectTest, DefaultsAndTheFieldsThatSetDefaultsKeeps)
 {
     auto project = env_.NewProject();
     EXPECT_EQ(1, project->m_SupportsLoadable.GetValue());
-    EXPECT_EQ("Standard,8x8", Str(project->m_Font.GetText()));
+    EXPECT_EQ("Standard,8x8", ProjectStr(project->m_Font.GetText()));
     EXPECT_EQ(1, project->m_Pattern.GetValue());
     EXPECT_EQ(7, project->m_TextBlockFontSize.GetValue());
     EXPECT_EQ(2, project->m_GraphBlockZoom.GetValue());
     EXPECT_EQ(0, project->m_DefaultObjectBgColor.GetValue());
     EXPECT_EQ(15, project->m_DefaultObjectFgColor.GetValue());
     EXPECT_EQ(1, project->m_UseAlarmStack.GetValue());
-    EXPECT_EQ(Str(GetProgramIdentity().productVersion), Str(project->m_ProductVersion.GetString()));
+    EXPECT_EQ(ProjectStr(GetProgramIdentity().productVersion), ProjectStr(project->m_ProductVersion.GetString()));
 
     project->m_ColorScheme.SetText("Night");
     project->m_DefaultTSNPStation.SetValue(5);
@@ -97,10 +97,10 @@ TEST_F(ProjectTest, DefaultsAndTheFieldsThatSetDefaultsKeeps)
     project->SetCurrentController(2);
     Terminal* terminal = project->GetTerminal();
     project->SetDefaults();
-    EXPECT_EQ("Night", Str(project->m_ColorScheme.GetString()));
+    EXPECT_EQ("Night", ProjectStr(project->m_ColorScheme.GetString()));
     EXPECT_EQ(5, project->m_DefaultTSNPStation.GetValue());
     EXPECT_EQ(2, project->m_GraphBlockZoom.GetValue());
-    EXPECT_EQ("", Str(project->m_Uid.GetString()));
+    EXPECT_EQ("", ProjectStr(project->m_Uid.GetString()));
     EXPECT_EQ(1, project->GetCurrentController());
     // The live objects are kept.
     EXPECT_EQ(terminal, project->GetTerminal());
@@ -134,10 +134,10 @@ TEST_F(ProjectTest, DefaultConstructorTakesTheRegistryDefaults)
         int id = 0;
         DriverSelection selection;
         EXPECT_EQ(1, project.GetDriverSelection(id, selection, 1));
-        EXPECT_EQ(c.expectedModel, Str(selection.GetModel()));
+        EXPECT_EQ(c.expectedModel, ProjectStr(selection.GetModel()));
         DriverSelection stored;
         stored.ReadDefault();
-        EXPECT_EQ(c.storedAfter, Str(stored.GetModel()));
+        EXPECT_EQ(c.storedAfter, ProjectStr(stored.GetModel()));
     }
 }
 
@@ -150,7 +150,8 @@ TEST_F(ProjectTest, WithoutAnyDriverTheProjectIsInvalid)
     EXPECT_EQ(nullptr, GetProject());
     EXPECT_EQ(0, main.GetCount());
     ASSERT_FALSE(user_.Shown().empty());
-    EXPECT_NE(std::string::npos, Str(user_.Shown().back().text).find("no other driver supporting this terminal"));
+    EXPECT_NE(std::string::npos,
+              ProjectStr(user_.Shown().back().text).find("no other driver supporting this terminal"));
 }
 
 TEST_F(ProjectTest, MainAdoptsValidProjectsOnly)
@@ -216,8 +217,8 @@ TEST_F(ProjectTest, AssignGivesTheCopyItsOwnTerminalAndDrivers)
     auto copy =
         std::make_unique<DProject>(TestProjectEnvironment::kTerminalId, TestProjectEnvironment::Selection("TS-3"));
     copy->Assign(*source);
-    EXPECT_EQ("operator", Str(copy->m_Uid.GetString()));
-    EXPECT_EQ("names.csv", Str(copy->m_IONaming2.GetString()));
+    EXPECT_EQ("operator", ProjectStr(copy->m_Uid.GetString()));
+    EXPECT_EQ("names.csv", ProjectStr(copy->m_IONaming2.GetString()));
     ASSERT_NE(nullptr, copy->GetDriver(1));
     ASSERT_NE(nullptr, copy->GetDriver(2));
     EXPECT_NE(source->GetDriver(1), copy->GetDriver(1));
@@ -226,14 +227,14 @@ TEST_F(ProjectTest, AssignGivesTheCopyItsOwnTerminalAndDrivers)
     DriverSelection s1, s2;
     copy->GetDriverSelection(id, s1, 1);
     copy->GetDriverSelection(id, s2, 2);
-    EXPECT_EQ("TS-1", Str(s1.GetModel()));
-    EXPECT_EQ("TS-2", Str(s2.GetModel()));
+    EXPECT_EQ("TS-1", ProjectStr(s1.GetModel()));
+    EXPECT_EQ("TS-2", ProjectStr(s2.GetModel()));
     source.reset();
     SetCurrentProject(copy.get());
     EXPECT_NE(nullptr, GetDriver(2));
     CString protocol, model;
     copy->GetDriver(2)->GetSelectedPLCModel(protocol, model);
-    EXPECT_EQ("TS-2", Str(model));
+    EXPECT_EQ("TS-2", ProjectStr(model));
 }
 
 TEST_F(ProjectTest, SecondSlotExistsOnlyOnModelsThatTakeTwoDrivers)
@@ -279,7 +280,7 @@ TEST_F(ProjectTest, SameSelectionsKeepTheDriverObjects)
     EXPECT_EQ(nullptr, project->GetDriver(2));
     CString protocol, model;
     project->GetDriver(1)->GetSelectedPLCModel(protocol, model);
-    EXPECT_EQ("TS-3", Str(model));
+    EXPECT_EQ("TS-3", ProjectStr(model));
     Terminal* current = project->GetTerminal();
     EXPECT_EQ(0, project->SetTerminalAndDrivers(999, TestProjectEnvironment::Selection(), DriverSelection()));
     EXPECT_EQ(current, project->GetTerminal());
@@ -292,7 +293,7 @@ TEST_F(ProjectTest, AnUnopenableSelectionGetsTheFirstDriverWithAMessage)
     EXPECT_EQ(1, project->SetDriverBySelection(DriverSelection("nodriver", "P", "M"), 1));
     ASSERT_EQ(1u, user_.Shown().size());
     EXPECT_EQ("The driver nodriver -P -M could not be instansiated. Selecting another one.",
-              Str(user_.Shown()[0].text));
+              ProjectStr(user_.Shown()[0].text));
     EXPECT_NE(nullptr, project->GetDriver(1));
 
     // Slot 2 with an empty selection stays empty, silently.
@@ -308,13 +309,13 @@ TEST_F(ProjectTest, DriverDescription)
     EXPECT_FALSE(terminal.IsEmpty());
     // Protocol and model names and the version: the minor number with two
     // digits, the build only when it is not 0.
-    EXPECT_EQ("Test Serial Protocol/TS One 2.05.7", Str(description));
+    EXPECT_EQ("Test Serial Protocol/TS One 2.05.7", ProjectStr(description));
     ASSERT_EQ(0, project->SetDriverBySelection(DriverSelection("testdrv", "Test Net", "TN-1"), 2));
     EXPECT_EQ(1, project->GetDriverDescription(terminal, description, 2));
-    EXPECT_EQ("Test Network/TN One 1.00.2", Str(description));
+    EXPECT_EQ("Test Network/TN One 1.00.2", ProjectStr(description));
     project->SetDriver(nullptr, 1, 2);
     EXPECT_EQ(0, project->GetDriverDescription(terminal, description, 2));
-    EXPECT_EQ("", Str(description));
+    EXPECT_EQ("", ProjectStr(description));
 }
 
 TEST_F(ProjectTest, TheProjectOwnsItsBlockList)
@@ -328,7 +329,7 @@ TEST_F(ProjectTest, TheProjectOwnsItsBlockList)
     DBlock* main = blocks->FindBlock(0);
     ASSERT_NE(nullptr, main);
     EXPECT_TRUE(main->IsTextBlock()) << "a text display";
-    EXPECT_EQ("Main", Str(main->m_Name.GetString()));
+    EXPECT_EQ("Main", ProjectStr(main->m_Name.GetString()));
 
     blocks->GetOrCreateBlock(4, 0);
     auto copy = env_.NewProject();

@@ -75,7 +75,7 @@ public:
     int WantsEraseCommands() const override { return wantsErase; }
 };
 
-uint16_t Crc16Arc(const Bytes& bytes)
+uint16_t ProjectTransferCrc16Arc(const Bytes& bytes)
 {
     uint16_t crc = 0;
     for (uint8_t b : bytes) {
@@ -199,7 +199,7 @@ private:
                 return true;
             }
             binary_ = false;
-            const uint16_t crc = uint16_t(Crc16Arc(image_) ^ (wrongCrc ? 1 : 0));
+            const uint16_t crc = uint16_t(ProjectTransferCrc16Arc(image_) ^ (wrongCrc ? 1 : 0));
             reply = TerminalPeer::Raw({0x06, uint8_t(crc >> 8), uint8_t(crc)});
             return true;
         }
@@ -698,7 +698,7 @@ TEST_F(DriverWalk, TheRecipeDirectoriesGoWithTheSetupAndComeBack)
 
 // The message-library table encoder of a model whose tables take Unicode
 // texts; the tables themselves send nothing here.
-struct UnicodeTables : TObject, UnicodeTableQuery {
+struct ProjectTransferUnicodeTables : TObject, UnicodeTableQuery {
     using TObject::TObject;
     int Write(TransferMessage*, DBase*) override { return 1; }
     int Read(TransferMessage*, DBase*) override { return 1; }
@@ -707,7 +707,8 @@ struct UnicodeTables : TObject, UnicodeTableQuery {
 
 void WithPasswordsAndGlyphs(Terminal& model)
 {
-    RegisterEncoderFactory("WalkUnicodeTables", [](Terminal* t) -> TObject* { return new UnicodeTables(t); });
+    RegisterEncoderFactory("WalkUnicodeTables",
+                           [](Terminal* t) -> TObject* { return new ProjectTransferUnicodeTables(t); });
     auto& test = static_cast<TestTerminal&>(model);
     test.SetEncoderClass(Terminal::ENC_Password, "TOPassword");
     test.SetEncoderClass(Terminal::ENC_TextLibraryTable, "WalkUnicodeTables");

@@ -15,9 +15,9 @@
 
 namespace {
 
-struct CurrentTerminal : TestTerminal {
-    CurrentTerminal() : previous(SetCurrentTerminal(this)) {}
-    ~CurrentTerminal() override { SetCurrentTerminal(previous); }
+struct SerialServicesCurrentTerminal : TestTerminal {
+    SerialServicesCurrentTerminal() : previous(SetCurrentTerminal(this)) {}
+    ~SerialServicesCurrentTerminal() override { SetCurrentTerminal(previous); }
     Terminal* previous;
 };
 
@@ -25,7 +25,7 @@ struct CurrentTerminal : TestTerminal {
 
 TEST(SerialServicesTest, FixedLimitsAndValuesOfTheirOwn)
 {
-    CurrentTerminal terminal;
+    SerialServicesCurrentTerminal terminal;
     GiveSetupEncoder(terminal, Terminal::ENC_SetupModem);
     GiveSetupEncoder(terminal, Terminal::ENC_SetupTranspCfg);
     DSetupModem modem;
@@ -46,7 +46,7 @@ TEST(SerialServicesTest, FixedLimitsAndValuesOfTheirOwn)
 TEST(SerialServicesTest, FieldsTheModelLacksAreReadButNotWritten)
 {
     SetupClassesGuard classes({});
-    CurrentTerminal terminal;
+    SerialServicesCurrentTerminal terminal;
     auto buffer = GiveSetupEncoder(terminal, Terminal::ENC_SetupDataBuffert);
     buffer->unsupported = {"IORead"};
     auto printerScript = GiveSetupEncoder(terminal, Terminal::ENC_SetupPrinter);

@@ -30,21 +30,24 @@ namespace {
 
 // A terminal that is current while it lives, with the named encoder
 // classes and a 40-column display.
-struct CurrentTerminal : TestTerminal {
-    CurrentTerminal(std::initializer_list<std::pair<int, const char*>> classes, int colors = 16)
+struct SetupSettingsCurrentTerminal : TestTerminal {
+    SetupSettingsCurrentTerminal(std::initializer_list<std::pair<int, const char*>> classes, int colors = 16)
         : previous(SetCurrentTerminal(this))
     {
         for (const auto& [slot, name] : classes)
             SetEncoderClass(slot, name);
         SetDisplay(new TDisplay(TDisplay::TYPE_GRAPHIC, 40, 16, 0, 320, 240, colors, 0, 0));
     }
-    ~CurrentTerminal() override { SetCurrentTerminal(previous); }
+    ~SetupSettingsCurrentTerminal() override { SetCurrentTerminal(previous); }
     Terminal* previous;
 };
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool SetupSettingsContains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
 
-std::string Printed(DBase& object)
+std::string SetupSettingsPrinted(DBase& object)
 {
     LinePrinter printer;
     EXPECT_TRUE(object.PrintContents(&printer, nullptr, nullptr));
@@ -67,7 +70,7 @@ DTextLibraryTable* TableNumbered(std::unique_ptr<DTextLibraryTable>& holder, int
 
 TEST(MultiLanguageSetupTest, NewObjectsAndTheirKeys)
 {
-    CurrentTerminal t{{Terminal::ENC_SetupMultiLanguage, "TOSetupMultiLanguage"}};
+    SetupSettingsCurrentTerminal t{{Terminal::ENC_SetupMultiLanguage, "TOSetupMultiLanguage"}};
     DSetupMultiLanguage setup;
     EXPECT_FALSE(setup.IsEnabled());
     for (int i = 0; i < DSetupMultiLanguage::kSlots; ++i) {
@@ -80,7 +83,7 @@ TEST(MultiLanguageSetupTest, NewObjectsAndTheirKeys)
     const std::string text = WrittenSection(setup);
     for (const char* line : {"Enable=FALSE\n", "CharSet_0=Swedish\n", "SysLang_9=4\n", "UnicodeLang_5=0\n",
                              "SystenLangFont_0=8x16\n", "SystenLangFont_9=8x16\n"})
-        EXPECT_TRUE(Contains(text, line)) << line << " in\n" << text;
+        EXPECT_TRUE(SetupSettingsContains(text, line)) << line << " in\n" << text;
 
     DSetupMultiLanguage back;
     ASSERT_TRUE(ReadSection(back, text));
@@ -88,7 +91,7 @@ TEST(MultiLanguageSetupTest, NewObjectsAndTheirKeys)
     EXPECT_TRUE(back.IsEqual(&setup));
 
     // Without the encoder the fonts have no size and none is accepted.
-    CurrentTerminal bare{{}};
+    SetupSettingsCurrentTerminal bare{{}};
     DSetupMultiLanguage without;
     EXPECT_EQ(without.m_SystenLangFont[0].GetString(), "");
     EXPECT_FALSE(without.m_SystenLangFont[0].IsValidText("8x16"));
@@ -96,7 +99,7 @@ TEST(MultiLanguageSetupTest, NewObjectsAndTheirKeys)
 
 TEST(MultiLanguageSetupTest, LanguagesBySlot)
 {
-    CurrentTerminal t{{Terminal::ENC_SetupMultiLanguage, "TOSetupMultiLanguage"}};
+    SetupSettingsCurrentTerminal t{{Terminal::ENC_SetupMultiLanguage, "TOSetupMultiLanguage"}};
     DSetupMultiLanguage setup;
     std::unique_ptr<DTextLibraryTable> a, b;
     DTextLibraryTable* first = TableNumbered(a, 1000);
@@ -152,7 +155,7 @@ TEST(MultiLanguageSetupTest, FontSizesAndCommands)
     font.SetFromCommand(12345);
     EXPECT_EQ(font.GetString(), "8x16");
 
-    CurrentTerminal t{{Terminal::ENC_SetupMultiLanguage, "TOSetupMultiLanguage"}};
+    SetupSettingsCurrentTerminal t{{Terminal::ENC_SetupMultiLanguage, "TOSetupMultiLanguage"}};
     EXPECT_TRUE(font.IsValidText("12x16"));
     for (const char* bad : {"32x32", "6x8", "5x5", "8X16"}) {
         EXPECT_FALSE(font.IsValidText(bad)) << bad;
@@ -165,7 +168,7 @@ TEST(MultiLanguageSetupTest, FontSizesAndCommands)
 TEST(TerminalOptionsTest, ChecksAndPrintoutFollowTheFamily)
 {
     {
-        CurrentTerminal base{{Terminal::ENC_SetupUI, "TOSetupUI"}};
+        SetupSettingsCurrentTerminal base{{Terminal::ENC_SetupUI, "TOSetupUI"}};
         DSetupUI ui;
         EXPECT_EQ(ui.m_TrendStorage.GetValue(), DSetupUI::TrendStorageField::StoreChanged);
         EXPECT_EQ(ui.m_Delimiter.GetValue(), DSetupUI::DelimiterField::Semicolon);
@@ -179,11 +182,11 @@ TEST(TerminalOptionsTest, ChecksAndPrintoutFollowTheFamily)
         EXPECT_EQ(GetErrorCode(), 1002);
         ui.m_Speed.SetValue(255);
         EXPECT_TRUE(ui.Verify(nullptr));
-        const std::string printed = Printed(ui);
-        EXPECT_FALSE(Contains(printed, "Display color")) << printed;
-        EXPECT_TRUE(Contains(printed, "Keyboard beep"));
+        const std::string printed = SetupSettingsPrinted(ui);
+        EXPECT_FALSE(SetupSettingsContains(printed, "Display color")) << printed;
+        EXPECT_TRUE(SetupSettingsContains(printed, "Keyboard beep"));
     }
-    CurrentTerminal vox90{{Terminal::ENC_SetupUI, "TOSetupUI_90"}};
+    SetupSettingsCurrentTerminal vox90{{Terminal::ENC_SetupUI, "TOSetupUI_90"}};
     DSetupUI ui;
     ui.m_Luminance.SetValue(60);
     EXPECT_TRUE(ui.Verify(nullptr));
@@ -191,15 +194,15 @@ TEST(TerminalOptionsTest, ChecksAndPrintoutFollowTheFamily)
     EXPECT_FALSE(ui.Verify(nullptr));
     EXPECT_EQ(GetErrorCode(), 1005);
     ui.m_ScreenSaveTime.SetValue(99);
-    const std::string printed = Printed(ui);
-    EXPECT_TRUE(Contains(printed, "Display color")) << printed;
-    EXPECT_TRUE(Contains(printed, "NORMAL"));
-    EXPECT_FALSE(Contains(printed, "Screen luminance"));
+    const std::string printed = SetupSettingsPrinted(ui);
+    EXPECT_TRUE(SetupSettingsContains(printed, "Display color")) << printed;
+    EXPECT_TRUE(SetupSettingsContains(printed, "NORMAL"));
+    EXPECT_FALSE(SetupSettingsContains(printed, "Screen luminance"));
 }
 
 TEST(TerminalOptionsTest, RecordFormsOfDelimiterAndTrendStorage)
 {
-    CurrentTerminal t{{Terminal::ENC_SetupUI, "TOSetupUI"}};
+    SetupSettingsCurrentTerminal t{{Terminal::ENC_SetupUI, "TOSetupUI"}};
     TOSetupUI encoder(&t);
     DSetupUI ui;
     CString text;
@@ -224,7 +227,7 @@ TEST(TerminalOptionsTest, RecordFormsOfDelimiterAndTrendStorage)
 
 TEST(ClockSetupTest, EuropeanRuleAndFormats)
 {
-    CurrentTerminal t{{Terminal::ENC_SetupClock, "TOSetupClock"}};
+    SetupSettingsCurrentTerminal t{{Terminal::ENC_SetupClock, "TOSetupClock"}};
     DSetupClock clock;
     EXPECT_EQ(clock.m_StartWDay.GetValue(), DFWDay::Sunday);
     EXPECT_EQ(clock.m_StartOrderWDay.GetValue(), DFOrderWDay::Last);
@@ -238,7 +241,7 @@ TEST(ClockSetupTest, EuropeanRuleAndFormats)
     EXPECT_DOUBLE_EQ(clock.m_EndAdjust.GetValue(), -1.0);
     // The VOX clock has no daylight saving: neither written nor asked.
     EXPECT_FALSE(clock.m_StartMonth.IsSupportedByTerminal());
-    EXPECT_FALSE(Contains(WrittenSection(clock), "StartMonth"));
+    EXPECT_FALSE(SetupSettingsContains(WrittenSection(clock), "StartMonth"));
 
     const struct {
         const char* text;
@@ -264,12 +267,12 @@ TEST(ClockSetupTest, EuropeanRuleAndFormats)
 
 TEST(ClockSetupTest, DaylightSavingLinesOfTheK700Clock)
 {
-    CurrentTerminal t{{Terminal::ENC_SetupClock, "TOSetupClock_K700"}};
+    SetupSettingsCurrentTerminal t{{Terminal::ENC_SetupClock, "TOSetupClock_K700"}};
     DSetupClock clock;
     clock.m_StartMonth.SetValue(5);
     const std::string text = WrittenSection(clock);
-    EXPECT_TRUE(Contains(text, "StartMonth=May\n")) << text;
-    EXPECT_TRUE(Contains(text, "EndAdjust="));
+    EXPECT_TRUE(SetupSettingsContains(text, "StartMonth=May\n")) << text;
+    EXPECT_TRUE(SetupSettingsContains(text, "EndAdjust="));
 
     std::string empty = text;
     empty.replace(empty.find("StartMonth=May"), 14, "StartMonth=");
@@ -277,19 +280,19 @@ TEST(ClockSetupTest, DaylightSavingLinesOfTheK700Clock)
     ASSERT_TRUE(ReadSection(back, empty));
     EXPECT_EQ(back.m_StartMonth.GetValue(), 0);
     EXPECT_EQ(back.m_EndMonth.GetValue(), 10);
-    const std::string printed = Printed(back);
-    EXPECT_TRUE(Contains(printed, "Daylight savings")) << printed;
-    EXPECT_TRUE(Contains(printed, "October"));
+    const std::string printed = SetupSettingsPrinted(back);
+    EXPECT_TRUE(SetupSettingsContains(printed, "Daylight savings")) << printed;
+    EXPECT_TRUE(SetupSettingsContains(printed, "October"));
 }
 
 TEST(CountrySetupTest, ValuesByName)
 {
-    CurrentTerminal t{{Terminal::ENC_SetupCountry, "TOSetupCountry"}};
+    SetupSettingsCurrentTerminal t{{Terminal::ENC_SetupCountry, "TOSetupCountry"}};
     DSetupCountry country;
     EXPECT_EQ(country.m_Language.GetValue(), 1);
     country.m_CharacterSet.SetValue(13);
     const std::string text = WrittenSection(country);
-    EXPECT_TRUE(Contains(text, "CharacterSet=Unicode\n")) << text;
+    EXPECT_TRUE(SetupSettingsContains(text, "CharacterSet=Unicode\n")) << text;
     DSetupCountry back;
     ASSERT_TRUE(ReadSection(back, text));
     EXPECT_EQ(back.m_CharacterSet.GetValue(), 13);
@@ -310,31 +313,31 @@ TEST(IndexSetupTest, OnlyTheModelsRegistersAreWrittenAndPrinted)
     for (int i = 0; i < DSetupIndex::kRegisters; ++i)
         index.m_IO[i].SetAddress(("D" + std::to_string(10 + i)).c_str());
     {
-        CurrentTerminal t{{Terminal::ENC_SetupIndex, "TOSetupIndex"}};
+        SetupSettingsCurrentTerminal t{{Terminal::ENC_SetupIndex, "TOSetupIndex"}};
         index.Reset();
         const std::string text = WrittenSection(index);
-        EXPECT_TRUE(Contains(text, "IO_0=\n")) << text;
-        EXPECT_TRUE(Contains(text, "IO_2=\n"));
-        EXPECT_FALSE(Contains(text, "IO_3"));
+        EXPECT_TRUE(SetupSettingsContains(text, "IO_0=\n")) << text;
+        EXPECT_TRUE(SetupSettingsContains(text, "IO_2=\n"));
+        EXPECT_FALSE(SetupSettingsContains(text, "IO_3"));
         for (int i = 3; i < DSetupIndex::kRegisters; ++i)
             EXPECT_EQ(index.m_IO[i].GetAddress(), ("D" + std::to_string(10 + i)).c_str());
     }
-    CurrentTerminal k700{{Terminal::ENC_SetupIndex, "TOSetupIndex_K700"}};
-    EXPECT_TRUE(Contains(WrittenSection(index), "IO_7=D17\n"));
+    SetupSettingsCurrentTerminal k700{{Terminal::ENC_SetupIndex, "TOSetupIndex_K700"}};
+    EXPECT_TRUE(SetupSettingsContains(WrittenSection(index), "IO_7=D17\n"));
 }
 
 // ----- system signals and alarm list
 
 TEST(SystemSignalsSetupTest, NoProtocolControlIsNotCompared)
 {
-    CurrentTerminal t{{Terminal::ENC_SetupSystemSignals, "TOSetupSystemSignals_300"}};
+    SetupSettingsCurrentTerminal t{{Terminal::ENC_SetupSystemSignals, "TOSetupSystemSignals_300"}};
     DSetupSystemSignals a, b;
     a.m_IONoProtCtrl.SetAddress("D1");
     EXPECT_TRUE(a.IsEqual(&b));
     a.m_IONewDisplay.SetAddress("D2");
     EXPECT_FALSE(a.IsEqual(&b));
     // Both are written all the same.
-    EXPECT_TRUE(Contains(WrittenSection(a), "IONoProtCtrl=D1"));
+    EXPECT_TRUE(SetupSettingsContains(WrittenSection(a), "IONoProtCtrl=D1"));
 
     // The commands text is as long as the display is wide.
     EXPECT_TRUE(a.m_Commands.IsValidText(std::string(40, 'x').c_str()));
@@ -370,7 +373,7 @@ TEST(AlarmSetupTest, CodesOfFontAndEmail)
 
 TEST(AlarmSetupTest, AListInKilobytesBecomesAListOfAlarms)
 {
-    CurrentTerminal k700{{Terminal::ENC_SetupAlarm, "TOSetupAlarm_K700"}};
+    SetupSettingsCurrentTerminal k700{{Terminal::ENC_SetupAlarm, "TOSetupAlarm_K700"}};
     DSetupAlarm alarm;
     EXPECT_EQ(alarm.m_ListLength.GetValue(), 1);
     alarm.m_ListLength.SetValue(7);
@@ -384,7 +387,7 @@ TEST(AlarmSetupTest, AListInKilobytesBecomesAListOfAlarms)
     EXPECT_EQ(alarm.m_ListLength.GetValue(), 32);
 
     // The other way the length stays.
-    CurrentTerminal other{{Terminal::ENC_SetupAlarm, "TOSetupAlarm_90_11"}};
+    SetupSettingsCurrentTerminal other{{Terminal::ENC_SetupAlarm, "TOSetupAlarm_90_11"}};
     TestTerminal kb;
     kb.SetEncoderClass(Terminal::ENC_SetupAlarm, "TOSetupAlarm_K700");
     SetConversionTerminal(&kb);
@@ -398,17 +401,17 @@ TEST(AlarmSetupTest, AListInKilobytesBecomesAListOfAlarms)
 
 TEST(SetupSettingsTest, AnUnbuiltEncoderKeepsEverySetting)
 {
-    CurrentTerminal t{{Terminal::ENC_SetupAlarm, "TOSetupAlarm_NotMadeHere"},
-                      {Terminal::ENC_SetupSystemSignals, "TOSetupSystemSignals_NotMadeHere"}};
+    SetupSettingsCurrentTerminal t{{Terminal::ENC_SetupAlarm, "TOSetupAlarm_NotMadeHere"},
+                                   {Terminal::ENC_SetupSystemSignals, "TOSetupSystemSignals_NotMadeHere"}};
     DSetupAlarm alarm;
     alarm.m_AlarmCursorColor.SetValue(5);
     alarm.m_IOEnableAlarms.SetAddress("M4");
     DSetupSystemSignals signals;
     signals.m_IODimBackLight.SetAddress("D9");
     const std::string alarmText = WrittenSection(alarm);
-    EXPECT_TRUE(Contains(alarmText, "AlarmCursorColor=5")) << alarmText;
-    EXPECT_TRUE(Contains(alarmText, "IOEnableAlarms=M4"));
-    EXPECT_TRUE(Contains(WrittenSection(signals), "IODimBackLight=D9"));
+    EXPECT_TRUE(SetupSettingsContains(alarmText, "AlarmCursorColor=5")) << alarmText;
+    EXPECT_TRUE(SetupSettingsContains(alarmText, "IOEnableAlarms=M4"));
+    EXPECT_TRUE(SetupSettingsContains(WrittenSection(signals), "IODimBackLight=D9"));
     EXPECT_TRUE(alarm.Verify(nullptr));
 
     // A change of model keeps what cannot be judged.

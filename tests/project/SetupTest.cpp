@@ -22,9 +22,9 @@
 namespace {
 
 // A terminal that is current while it lives.
-struct CurrentTerminal : TestTerminal {
-    CurrentTerminal() : previous(SetCurrentTerminal(this)) {}
-    ~CurrentTerminal() override { SetCurrentTerminal(previous); }
+struct SetupCurrentTerminal : TestTerminal {
+    SetupCurrentTerminal() : previous(SetCurrentTerminal(this)) {}
+    ~SetupCurrentTerminal() override { SetCurrentTerminal(previous); }
     Terminal* previous;
 };
 
@@ -45,7 +45,7 @@ std::vector<int> kindsOf(const char* operation)
 
 TEST(SetupObjectTest, DefaultsComeFromTheCurrentModel)
 {
-    CurrentTerminal a;
+    SetupCurrentTerminal a;
     auto scriptA = GiveSetupEncoder(a, Terminal::ENC_SetupClock);
     scriptA->defaults = {{"Value", "5"}, {"Label", "A"}};
     TestSetupObject object;
@@ -80,7 +80,7 @@ TEST(SetupObjectTest, DefaultsComeFromTheCurrentModel)
 TEST(SetupObjectTest, FieldsTheModelLacksAreNotWrittenButRead)
 {
     SetupClassesGuard classes({}, true);
-    CurrentTerminal terminal;
+    SetupCurrentTerminal terminal;
     auto script = GiveSetupEncoder(terminal, Terminal::ENC_SetupClock);
     script->unsupported = {"Extra"};
     TestSetupObject object;
@@ -120,7 +120,7 @@ TEST(SetupObjectTest, FieldsTheModelLacksAreNotWrittenButRead)
 
 TEST(SetupObjectTest, ValuesLengthsAndChecksGoThroughTheEncoder)
 {
-    CurrentTerminal terminal;
+    SetupCurrentTerminal terminal;
     auto script = GiveSetupEncoder(terminal, Terminal::ENC_SetupClock);
     TestSetupObject object;
     script->calls.clear();
@@ -170,7 +170,7 @@ protected:
     // read.
     SetupClassesGuard classes{{85, 78, 74, 82, 100, 101, 99, 115, 116, 87, 14}};
     ClassWithdrawn noDisk{kKindSetupDisk};
-    CurrentTerminal terminal;
+    SetupCurrentTerminal terminal;
 };
 
 } // namespace
@@ -335,7 +335,7 @@ TEST_F(SetupRootTest, CheckAndComparison)
 
 TEST(SetupRootSizeTest, TheSetupEncoderGivesTheSize)
 {
-    CurrentTerminal terminal;
+    SetupCurrentTerminal terminal;
     auto script = GiveSetupEncoder(terminal, Terminal::ENC_Setup);
     script->size = 120;
     script->defaults = {{"Doc", "from the model"}};
@@ -350,7 +350,7 @@ TEST(SetupRootSizeTest, TheSetupEncoderGivesTheSize)
 TEST(SetupResetTest, TheModemTakesItsOwnInitText)
 {
     SetupClassesGuard classes({81});
-    CurrentTerminal terminal;
+    SetupCurrentTerminal terminal;
     DSetup setup;
     auto* modem = setup.GetMemberAs<RecordingMember>(DSetup::MODEM);
     ASSERT_NE(modem, nullptr);

@@ -12,7 +12,7 @@
 
 namespace {
 
-void readLines(DBase& o, const char* section, const std::string& lines)
+void sizeMoveFuncReadLines(DBase& o, const char* section, const std::string& lines)
 {
     TextArchive ar;
     ar.OpenText(std::string("[") + section + "]\n" + lines + "[End]\n");
@@ -101,7 +101,7 @@ TEST(SizeMoveFuncTest, TheOriginLockKeepsTheUpperLeftCornerAndIsNotKept)
     copy.CopyFrom(&size);
     EXPECT_EQ(copy.IsOriginLocked(), 0);
     DSizeFunc read;
-    readLines(read, "SizeFunc", WrittenFields(size));
+    sizeMoveFuncReadLines(read, "SizeFunc", WrittenFields(size));
     EXPECT_EQ(read.IsOriginLocked(), 0);
     EXPECT_EQ(read.IsEqual(&size), 1);
 }
@@ -119,7 +119,7 @@ TEST(SizeMoveFuncTest, FieldsAreWrittenInOrderAndReadBack)
               "IO_X=\nIO_X_Name=\nIO_Y=\nIO_Y_Name=\nMinX=0\nMinY=0\nMaxX=80\nMaxY=0\nValLow_X=0\nValHigh_X=0\n"
               "ValLow_Y=0\nValHigh_Y=100\nOrigin=UpperRight\n");
     DSizeFunc back;
-    readLines(back, "SizeFunc", text);
+    sizeMoveFuncReadLines(back, "SizeFunc", text);
     EXPECT_EQ(back.IsEqual(&size), 1);
     EXPECT_EQ(WrittenFields(back), text);
 
@@ -130,7 +130,7 @@ TEST(SizeMoveFuncTest, FieldsAreWrittenInOrderAndReadBack)
               "IO_X=\nIO_X_Name=\nIO_Y=\nIO_Y_Name=\nX1=0\nY1=0\nX2=160\nY2=0\nValLow_X=0\n"
               "ValHigh_X=0\nValLow_Y=0\nValHigh_Y=0\n");
     DMoveFunc moveBack;
-    readLines(moveBack, "MoveFunc", moveText);
+    sizeMoveFuncReadLines(moveBack, "MoveFunc", moveText);
     EXPECT_EQ(moveBack.m_X2.GetValue(), 160);
     EXPECT_EQ(moveBack.IsEqual(&size), 0);
 }

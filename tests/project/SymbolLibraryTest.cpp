@@ -96,7 +96,7 @@ void NamingObject::AddProperty(int kind, const char* property, const char* off, 
 
 // A message that keeps every frame it sends (number and data) and answers
 // each with an acknowledgement, or a refusal at a chosen frame.
-struct SendingMessage : TransferMessage {
+struct SymbolLibrarySendingMessage : TransferMessage {
     int SendAndWait() override
     {
         frames.emplace_back(SendFrame().frameNumber, SentText(*this));
@@ -254,7 +254,7 @@ TEST_F(SymbolLibraryTest, TheUsedSymbolsAreSentLastFirstWithOnePackageCounter)
     DProject* project = Open();
     DSymbolContainer* library = project->GetSymbolContainer();
     AddSymbols(library, {"A", "B", "C"});
-    SendingMessage message;
+    SymbolLibrarySendingMessage message;
     EXPECT_TRUE(library->Download(&message));
     EXPECT_TRUE(message.frames.empty()); // nothing used, nothing sent
 
@@ -275,7 +275,7 @@ TEST_F(SymbolLibraryTest, TheUsedSymbolsAreSentLastFirstWithOnePackageCounter)
     EXPECT_EQ(message.m_bytesSent, 100u + 2 * uint32_t(library->GetAtIndex(0)->GetSize()));
 
     // A refused frame ends the download with a transmission error.
-    SendingMessage refused;
+    SymbolLibrarySendingMessage refused;
     refused.refuseAt = 1;
     EXPECT_FALSE(library->Download(&refused));
     EXPECT_EQ(refused.m_state, 38);

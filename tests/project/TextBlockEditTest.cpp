@@ -16,7 +16,7 @@
 namespace {
 
 using namespace textblocktest;
-using Layout = std::vector<std::string>;
+using TextBlockEditLayout = std::vector<std::string>;
 
 // The notices the block sends to the open cross-reference and list views.
 struct ViewNotices : ShellServices {
@@ -69,7 +69,7 @@ TEST_F(TextBlockEditTest, TypingOverwritesCellsAndKeepsTheRowsInStep)
         Caret at;
         char c;
         bool ok;
-        Layout expected;
+        TextBlockEditLayout expected;
         Caret caret;
     };
     std::vector<Case> cases = {
@@ -147,7 +147,7 @@ TEST_F(TextBlockEditTest, InsertionsShiftTheFollowingText)
         std::vector<DTxObject*> objects;
         Caret at;
         DTxObject* inserted;
-        Layout expected;
+        TextBlockEditLayout expected;
         Caret caret;
     };
     std::vector<Case> cases = {
@@ -223,7 +223,7 @@ TEST_F(TextBlockEditTest, InsertionIsRefusedInsideADynamicObjectAndPastTheLastRo
     EXPECT_EQ(caret, (Caret{0, 3}));
     EXPECT_TRUE(b.CanInsertAt(0, 2, false)) << "the object's first cell";
     EXPECT_FALSE(b.IsFreeOrStaticAt(0, 2, true));
-    EXPECT_EQ(layout(b), (Layout{"#4@0,2"}));
+    EXPECT_EQ(layout(b), (TextBlockEditLayout{"#4@0,2"}));
 
     TestTextBlockEncoder::limits.textLimit = 5;
     EXPECT_FALSE(b.PrepareCell(6, 0)) << "rows past the model's last row are not made";
@@ -241,7 +241,7 @@ TEST_F(TextBlockEditTest, PreparingACellPadsAnUnwrappedBlock)
         std::vector<DTxObject*> objects;
         Caret cell;
         int size;
-        Layout expected;
+        TextBlockEditLayout expected;
     };
     std::vector<Case> cases = {
         {"blanks up to the cell",
@@ -276,7 +276,7 @@ TEST_F(TextBlockEditTest, PreparingACellPadsAnUnwrappedBlock)
     }
     DTextBlock& wrapped = Block(10, {S("AB", 0, 0)});
     EXPECT_TRUE(wrapped.PrepareCell(4, 5));
-    EXPECT_EQ(layout(wrapped), (Layout{"AB@0,0"}));
+    EXPECT_EQ(layout(wrapped), (TextBlockEditLayout{"AB@0,0"}));
 }
 
 TEST_F(TextBlockEditTest, DeletingARangeClosesTheGap)
@@ -286,7 +286,7 @@ TEST_F(TextBlockEditTest, DeletingARangeClosesTheGap)
         unsigned width;
         std::vector<DTxObject*> objects;
         Caret start, end;
-        Layout expected;
+        TextBlockEditLayout expected;
         Caret newStart;
     };
     std::vector<Case> cases = {
@@ -362,7 +362,7 @@ TEST_F(TextBlockEditTest, DeletedAndPastedObjectsAreAnnouncedToTheViews)
     Caret caret{0, 5};
     ASSERT_TRUE(b.DeleteChar(caret.row, caret.col));
     EXPECT_EQ(caret, (Caret{0, 3})) << "the caret goes to the object's first cell";
-    EXPECT_EQ(layout(b), (Layout{"AB   x@0,0"}));
+    EXPECT_EQ(layout(b), (TextBlockEditLayout{"AB   x@0,0"}));
     ASSERT_EQ(views.notices.size(), 1u) << "static text is not announced";
     EXPECT_EQ(views.notices[0], std::make_pair(ShellServices::kHintObjectDeleting, dynamic));
 
@@ -376,7 +376,7 @@ TEST_F(TextBlockEditTest, DeletedAndPastedObjectsAreAnnouncedToTheViews)
     views.notices.clear();
     Caret at{0, 1};
     ASSERT_TRUE(b.PasteBlock(at.row, at.col, &source));
-    EXPECT_EQ(layout(b), (Layout{"'A'@0,0", "#2@0,1", "B   x@0,3"}));
+    EXPECT_EQ(layout(b), (TextBlockEditLayout{"'A'@0,0", "#2@0,1", "B   x@0,3"}));
     ASSERT_EQ(views.notices.size(), 1u);
     EXPECT_EQ(views.notices[0].first, ShellServices::kHintBlockObjectsChanged);
     EXPECT_EQ(views.notices[0].second, b.ObjectAt(0, 1));
@@ -390,7 +390,7 @@ TEST_F(TextBlockEditTest, ACopiedRangePastesBackAtTheSameRelativeCells)
         unsigned width;
         std::vector<DTxObject*> objects;
         Caret start, end;
-        Layout copied;
+        TextBlockEditLayout copied;
         Caret caretAfter;
     };
     std::vector<Case> cases = {
@@ -428,13 +428,13 @@ TEST_F(TextBlockEditTest, ACopiedRangePastesBackAtTheSameRelativeCells)
         ASSERT_TRUE(copy) << c.what;
         EXPECT_EQ(copy->GetBlockWidth(), c.width) << c.what;
         EXPECT_EQ(layout(*copy), c.copied) << c.what;
-        const Layout before = layout(b);
+        const TextBlockEditLayout before = layout(b);
 
         DTextBlock target(7);
         target.m_BlockWidth.SetValue(int(c.width));
         Caret caret{0, 0};
         ASSERT_TRUE(target.PasteBlock(caret.row, caret.col, copy.get())) << c.what;
-        Layout pasted = c.copied;
+        TextBlockEditLayout pasted = c.copied;
         pasted.pop_back(); // the end-of-block marker stays in the copy
         EXPECT_EQ(layout(target), pasted) << c.what;
         EXPECT_EQ(caret, c.caretAfter) << c.what;
@@ -454,7 +454,7 @@ TEST_F(TextBlockEditTest, PastingIntoARowMovesItsRest)
     source.AddTail(new DTxEndOfBlock(1, 4));
     Caret caret{0, 2};
     ASSERT_TRUE(b.PasteBlock(caret.row, caret.col, &source));
-    EXPECT_EQ(layout(b), (Layout{"ABxy\\rz@0,0", "#2@1,2", "CD@1,4", "#1@1,8", "\\rEF@1,9"}));
+    EXPECT_EQ(layout(b), (TextBlockEditLayout{"ABxy\\rz@0,0", "#2@1,2", "CD@1,4", "#1@1,8", "\\rEF@1,9"}));
     EXPECT_EQ(caret, (Caret{1, 4}));
     EXPECT_EQ(source.GetCount(), 3) << "the source is not consumed";
 }
@@ -474,7 +474,7 @@ TEST_F(TextBlockEditTest, SearchHintsStayValidWhenObjectsGo)
     EXPECT_EQ(b.ObjectAt(0, 1), b.FindFrom(0, 0));
     EXPECT_TRUE(b.DeleteObject(b.ObjectAt(0, 12)));
     EXPECT_FALSE(b.DeleteObject(b.ObjectAt(0, 12)));
-    EXPECT_EQ(layout(b), (Layout{"AB@0,0"}));
+    EXPECT_EQ(layout(b), (TextBlockEditLayout{"AB@0,0"}));
 }
 
 TEST_F(TextBlockEditTest, CaretSteps)

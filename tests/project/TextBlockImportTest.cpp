@@ -16,9 +16,9 @@
 namespace {
 
 using namespace textblocktest;
-using Layout = std::vector<std::string>;
+using TextBlockImportLayout = std::vector<std::string>;
 
-std::string s(const CString& text) { return std::string(text.c_str()); }
+std::string textBlockImportS(const CString& text) { return std::string(text.c_str()); }
 
 std::string fixture(const char* name)
 {
@@ -47,7 +47,7 @@ struct Import {
     {
         std::vector<std::string> out;
         for (const CString& n : notes)
-            out.push_back(s(n));
+            out.push_back(textBlockImportS(n));
         return out;
     }
 };
@@ -61,13 +61,13 @@ TEST(TextBlockImportTest, AnOlderBlockReadsItsHeaderKeysObjectsAndRows)
     EXPECT_TRUE(import.result);
     DTextBlock& b = import.block;
     EXPECT_EQ(b.GetNo(), 12u);
-    EXPECT_EQ(s(b.m_Name.GetString()), "Pumps");
-    EXPECT_EQ(s(b.m_IODisplay.GetAddress()), "D10");
-    EXPECT_EQ(s(b.m_IOPrinter.GetAddress()), "D11");
-    EXPECT_EQ(s(b.m_IOPrCompl.GetAddress()), "D12");
+    EXPECT_EQ(textBlockImportS(b.m_Name.GetString()), "Pumps");
+    EXPECT_EQ(textBlockImportS(b.m_IODisplay.GetAddress()), "D10");
+    EXPECT_EQ(textBlockImportS(b.m_IOPrinter.GetAddress()), "D11");
+    EXPECT_EQ(textBlockImportS(b.m_IOPrCompl.GetAddress()), "D12");
     EXPECT_EQ(b.m_PrComplIOReset.GetValue(), 1);
     EXPECT_EQ(b.m_StatusWord.GetValue(), 5);
-    EXPECT_EQ(s(b.m_Password.GetString()), "abc");
+    EXPECT_EQ(textBlockImportS(b.m_Password.GetString()), "abc");
     EXPECT_EQ(b.GetBlockWidth(), 0u);
 
     DKeyContainer* keys = b.GetLocalKeys();
@@ -75,16 +75,17 @@ TEST(TextBlockImportTest, AnOlderBlockReadsItsHeaderKeysObjectsAndRows)
     ASSERT_TRUE(keys->FindKey(3));
     EXPECT_EQ(keys->FindKey(3)->m_Type.GetValue(), int(KeyAction::PageDown));
     ASSERT_TRUE(keys->FindKey(4));
-    EXPECT_EQ(s(keys->FindKey(4)->m_IO.GetAddress()), "D40");
+    EXPECT_EQ(textBlockImportS(keys->FindKey(4)->m_IO.GetAddress()), "D40");
 
     // The rows: "abcdef", object 7 (five cells), " x" and a line break; a
     // row of four blanks moves the cell only; an unknown handle places
     // nothing and the row goes on; escapes; the indent of the block's depth
     // is not text. Then the static text is normalised.
-    EXPECT_EQ(layout(b), (Layout{"abcdef@0,0", "#5@0,6", "x\\r     tail\\r a\\bqc@0,12", "#3@2,6", "'\\r'@2,9"}));
+    EXPECT_EQ(layout(b),
+              (TextBlockImportLayout{"abcdef@0,0", "#5@0,6", "x\\r     tail\\r a\\bqc@0,12", "#3@2,6", "'\\r'@2,9"}));
     auto* numeric = dynamic_cast<DTxAnaNumeric*>(b.ObjectAt(0, 6));
     ASSERT_TRUE(numeric);
-    EXPECT_EQ(s(numeric->m_IO.GetAddress()), "D100");
+    EXPECT_EQ(textBlockImportS(numeric->m_IO.GetAddress()), "D100");
 
     EXPECT_EQ(import.Notes(), (std::vector<std::string>{
                                   "Text block 12: a text row names object 00099, which the block does not hold.",
@@ -92,7 +93,7 @@ TEST(TextBlockImportTest, AnOlderBlockReadsItsHeaderKeysObjectsAndRows)
                               }));
     // The stream stands on the next block.
     EXPECT_TRUE(import.in.IsSection());
-    EXPECT_EQ(s(import.in.GetSection()), "TextBlock");
+    EXPECT_EQ(textBlockImportS(import.in.GetSection()), "TextBlock");
 }
 
 TEST(TextBlockImportTest, RowsAreLaidOutCellByCell)
@@ -102,7 +103,7 @@ TEST(TextBlockImportTest, RowsAreLaidOutCellByCell)
         const char* what;
         const char* header;
         const char* rows;
-        Layout expected;
+        TextBlockImportLayout expected;
     };
     const char* objects = "[[Analog]]\nHandle=7\nPositions=5\n[[Analog]]\nHandle=2\nPositions=3\n";
     const Case cases[] = {
@@ -134,7 +135,7 @@ TEST(TextBlockImportTest, WhatTheBlockCannotTakeIsToldAndTheRestKept)
         const char* text;
         bool result;
         unsigned no, width, status;
-        Layout layout;
+        TextBlockImportLayout layout;
         std::vector<std::string> notes;
     };
     const Case cases[] = {
@@ -235,7 +236,7 @@ TEST(TextBlockImportTest, ASystemBlockKeepsItsHeaderAndKeysButNoObjects)
                   "[[Analog]]\nHandle=1\nPositions=2\n[[Text]]\nText=\nab#00001\n\\e\n\n[[Analog]]\nHandle=2\n");
     EXPECT_TRUE(import.result);
     EXPECT_EQ(import.block.GetNo(), 990u);
-    EXPECT_EQ(s(import.block.m_Name.GetString()), "Alarms");
+    EXPECT_EQ(textBlockImportS(import.block.m_Name.GetString()), "Alarms");
     EXPECT_EQ(import.block.GetLocalKeys()->GetCount(), 1);
     EXPECT_EQ(import.block.GetCount(), 0);
     EXPECT_TRUE(import.notes.empty());

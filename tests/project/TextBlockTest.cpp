@@ -21,7 +21,7 @@ namespace {
 
 using namespace textblocktest;
 
-std::vector<std::string> findings()
+std::vector<std::string> textBlockFindings()
 {
     std::vector<std::string> out;
     CString text;
@@ -280,7 +280,7 @@ TEST_F(TextBlockTest, VerificationRunChecksObjectsRowsAndRowLengths)
     EXPECT_TRUE(b.Verify(nullptr)) << "outside a verification run";
     SetVerifying(1, 0);
     EXPECT_FALSE(b.Verify(nullptr));
-    std::vector<std::string> found = findings();
+    std::vector<std::string> found = textBlockFindings();
     ASSERT_EQ(found.size(), 1u);
     EXPECT_NE(found[0].find("Too many objects used in block  (8 objects) Max is 7."), std::string::npos) << found[0];
     delete b.RemoveAt(b.Find(b.Last()));
@@ -311,7 +311,7 @@ TEST_F(TextBlockTest, VerificationRunChecksObjectsRowsAndRowLengths)
             r.AddTail(o);
         SetVerifying(1, 0);
         EXPECT_EQ(r.Verify(nullptr), c.finding ? 0 : 1) << c.what;
-        found = findings();
+        found = textBlockFindings();
         if (c.finding) {
             ASSERT_EQ(found.size(), 1u) << c.what;
             EXPECT_NE(found[0].find(c.finding), std::string::npos) << c.what << ": " << found[0];

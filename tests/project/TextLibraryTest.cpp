@@ -40,9 +40,9 @@ protected:
     CurrentTerminalGuard guard{&terminal};
 };
 
-std::string s(const CString& text) { return std::string(text.c_str(), size_t(text.GetLength())); }
+std::string textLibraryS(const CString& text) { return std::string(text.c_str(), size_t(text.GetLength())); }
 
-std::string written(DBase& object)
+std::string textLibraryWritten(DBase& object)
 {
     TextArchive ar;
     ar.OpenMemory();
@@ -51,7 +51,7 @@ std::string written(DBase& object)
     return ar.GetWrittenText();
 }
 
-void readBack(DBase& object, const std::string& text)
+void textLibraryReadBack(DBase& object, const std::string& text)
 {
     TextArchive ar;
     ar.OpenText(text + "[End]\n");
@@ -62,10 +62,10 @@ void readBack(DBase& object, const std::string& text)
 }
 
 // The values of the "Text" lines.
-std::vector<std::string> textLines(const std::string& written)
+std::vector<std::string> textLines(const std::string& textLibraryWritten)
 {
     std::vector<std::string> values;
-    std::istringstream in(written);
+    std::istringstream in(textLibraryWritten);
     for (std::string line; std::getline(in, line);) {
         const size_t at = line.find_first_not_of(' ');
         if (at != std::string::npos && line.compare(at, 5, "Text=") == 0)
@@ -106,7 +106,7 @@ TEST_F(TextLibraryTest, TextsAreWrittenInEscapedPieces)
         lang.SetIndex(4);
         lang.m_Text.SetText(text.c_str());
         for (DBase* object : {static_cast<DBase*>(&message), static_cast<DBase*>(&lang)}) {
-            const std::string out = written(*object);
+            const std::string out = textLibraryWritten(*object);
             const std::vector<std::string> pieces = textLines(out);
             if (text == long120) {
                 ASSERT_EQ(pieces.size(), 3u) << out;
@@ -119,12 +119,12 @@ TEST_F(TextLibraryTest, TextsAreWrittenInEscapedPieces)
             }
         }
         DTextLibraryText messageBack;
-        readBack(messageBack, written(message));
-        EXPECT_EQ(s(messageBack.m_Text.GetText()), text);
+        textLibraryReadBack(messageBack, textLibraryWritten(message));
+        EXPECT_EQ(textLibraryS(messageBack.m_Text.GetText()), text);
         EXPECT_EQ(messageBack.GetIndex(), 4u);
         DTextLibraryTextLang langBack;
-        readBack(langBack, written(lang));
-        EXPECT_EQ(s(langBack.m_Text.GetString()), text);
+        textLibraryReadBack(langBack, textLibraryWritten(lang));
+        EXPECT_EQ(textLibraryS(langBack.m_Text.GetString()), text);
     }
 }
 
@@ -132,7 +132,7 @@ TEST_F(TextLibraryTest, EmptyAndUnicodeLanguageTexts)
 {
     DTextLibraryTextLang empty;
     empty.SetIndex(2);
-    const std::string out = written(empty);
+    const std::string out = textLibraryWritten(empty);
     EXPECT_NE(out.find("No=2\n"), std::string::npos) << out;
     EXPECT_NE(out.find("UniCode=FALSE\n"), std::string::npos) << out;
     EXPECT_TRUE(textLines(out).empty()) << out;
@@ -142,11 +142,11 @@ TEST_F(TextLibraryTest, EmptyAndUnicodeLanguageTexts)
     wide.m_UniCode.SetValue(1);
     wide.m_Text.SetText("stale");
     wide.m_TextW.SetValue(CStringW(u"\u0391B"));
-    const std::string wideOut = written(wide);
+    const std::string wideOut = textLibraryWritten(wide);
     EXPECT_NE(wideOut.find("TextW=0391 0042 \n"), std::string::npos) << wideOut;
     EXPECT_TRUE(textLines(wideOut).empty()) << wideOut;
     DTextLibraryTextLang back;
-    readBack(back, wideOut);
+    textLibraryReadBack(back, wideOut);
     EXPECT_TRUE(back.IsUnicode());
     EXPECT_EQ(back.m_TextW.GetValue(), CStringW(u"\u0391B"));
     EXPECT_TRUE(back.m_Text.GetString().IsEmpty());
@@ -159,11 +159,11 @@ TEST_F(TextLibraryTest, MessageTextsReferToLanguageTextsInLibraryMode)
     index.Put(12, "Pump");
     DTextLibraryText text;
     text.m_Text.SetLibIndex(12);
-    EXPECT_EQ(textLines(written(text)), std::vector<std::string>{"@12"});
+    EXPECT_EQ(textLines(textLibraryWritten(text)), std::vector<std::string>{"@12"});
     DTextLibraryText back;
-    readBack(back, written(text));
+    textLibraryReadBack(back, textLibraryWritten(text));
     EXPECT_EQ(back.m_Text.GetLibIndex(), 12u);
-    EXPECT_EQ(s(back.m_Text.GetText()), "Pump");
+    EXPECT_EQ(textLibraryS(back.m_Text.GetText()), "Pump");
 }
 
 TEST_F(TextLibraryTest, TypeNamesAndPrintOut)
@@ -178,11 +178,11 @@ TEST_F(TextLibraryTest, TypeNamesAndPrintOut)
           Case{1103, "Deutsch", "Built in System language 3, Deutsch"},
           Case{1202, "Svenska", "System language 2, Svenska"}}) {
         std::unique_ptr<DTextLibraryTable> t(table(c.number, c.name));
-        EXPECT_EQ(s(t->GetTypeName()), c.typeName);
+        EXPECT_EQ(textLibraryS(t->GetTypeName()), c.typeName);
     }
     DTextLibraryText text;
     text.SetIndex(7);
-    EXPECT_EQ(s(text.GetTypeName()), "Message library text7");
+    EXPECT_EQ(textLibraryS(text.GetTypeName()), "Message library text7");
 
     DTextLibrary library;
     LinePrinter none;
@@ -217,7 +217,7 @@ TEST_F(TextLibraryTest, BuiltInSystemLanguagesAreNotCounted)
     std::unique_ptr<DTextLibraryTable> again(table(3, "Other"));
     DTextLibraryTable* found = library.FindOrInsertTable(again.get());
     EXPECT_EQ(found, library.GetTableAt(2));
-    EXPECT_EQ(s(found->m_Descr.GetString()), "Messages");
+    EXPECT_EQ(textLibraryS(found->m_Descr.GetString()), "Messages");
 
     // A new one goes before the first table with a higher number.
     std::unique_ptr<DTextLibraryTable> second(table(1, "Second"));
@@ -256,10 +256,10 @@ TEST_F(TextLibraryTest, TextsOfATable)
     EXPECT_EQ(library.GetSize(), 101);
     std::unique_ptr<DTextLibraryTextLang> other(langText(4, "Other"));
     EXPECT_EQ(english->FindOrAddLangText(other.get()), added); // kept as it is
-    EXPECT_EQ(s(added->m_Text.GetString()), "Hello");
+    EXPECT_EQ(textLibraryS(added->m_Text.GetString()), "Hello");
 
     EXPECT_EQ(english->UpdateLangText(other.get()), added);
-    EXPECT_EQ(s(added->m_Text.GetString()), "Other");
+    EXPECT_EQ(textLibraryS(added->m_Text.GetString()), "Other");
     std::unique_ptr<DTextLibraryTextLang> missing(langText(9, "Nine"));
     EXPECT_EQ(english->UpdateLangText(missing.get()), nullptr);
     EXPECT_EQ(english->FindText(9), nullptr);
@@ -296,8 +296,8 @@ TEST_F(TextLibraryTest, UnicodeConversionOfATable)
     first->m_Text.SetText("");
     t.SetUnicode(0);
     EXPECT_FALSE(first->IsUnicode());
-    EXPECT_EQ(s(first->m_Text.GetString()), "Stra\xE1"
-                                            "e");
+    EXPECT_EQ(textLibraryS(first->m_Text.GetString()), "Stra\xE1"
+                                                       "e");
     SetOemCodePage(previous);
 }
 
@@ -340,7 +340,7 @@ TEST_F(TextLibraryTest, ComparisonByNumberWithoutBuiltInLanguages)
         CString description, message;
         DBase* object = nullptr;
         GetVerifyPoint(list, i, description, message, object);
-        found += s(description) + "|";
+        found += textLibraryS(description) + "|";
     }
     EXPECT_NE(found.find("Message library 3, T"), std::string::npos) << found;
     EXPECT_NE(found.find("Message library 4, T"), std::string::npos) << found;
@@ -361,17 +361,17 @@ TEST_F(TextLibraryTest, LibraryInTheFile)
     english->Add(langText(1, "Start"));
     library.AddTail(english);
     library.AddTail(table(7, "Messages"));
-    const std::string out = written(library);
+    const std::string out = textLibraryWritten(library);
     DTextLibrary back;
-    readBack(back, out);
+    textLibraryReadBack(back, out);
     ASSERT_EQ(back.GetCount(), 2);
     EXPECT_TRUE(back.IsEqual(&library));
     EXPECT_EQ(back.GetTableAt(0)->GetCount(), 2);
-    EXPECT_EQ(written(back), out);
+    EXPECT_EQ(textLibraryWritten(back), out);
 
     // A terminal without a message library keeps every line of it.
     CurrentTerminalGuard none(nullptr);
-    EXPECT_EQ(written(library), out);
+    EXPECT_EQ(textLibraryWritten(library), out);
     EXPECT_FALSE(english->FindText(1)->IsSupportedByTerminal());
     EXPECT_FALSE(english->m_Descr.IsValidText("x")); // refused without the encoder
     EXPECT_TRUE(english->m_Lang.IsSupportedByTerminal());

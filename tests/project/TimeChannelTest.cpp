@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string s(const CString& text) { return std::string(text.c_str()); }
+std::string timeChannelS(const CString& text) { return std::string(text.c_str()); }
 
 DTimeChannel* pump(DTimeChContainer& list)
 {
@@ -50,7 +50,7 @@ TEST(TimeChannelTest, TimesAreStoredWithFourDigitsAndCheckedAsClockTimes)
                           Case{"", ""}, Case{"ab", "ab"}}) {
         DTimeChannel::StartTimeField time;
         time.FromString(c.given);
-        EXPECT_EQ(s(time.GetString()), c.stored) << c.given;
+        EXPECT_EQ(timeChannelS(time.GetString()), c.stored) << c.given;
     }
     struct Validity {
         const char* text;
@@ -86,7 +86,7 @@ TEST(TimeChannelTest, AnIntervalHasACommaTextFormAndComparesByIt)
 {
     DTimeChannel::IntervalField a, b;
     a.FromString("monday,,8,1700");
-    EXPECT_EQ(s(a.GetText()), "Monday,,0800,1700");
+    EXPECT_EQ(timeChannelS(a.GetText()), "Monday,,0800,1700");
     b.m_StartDay.SetValue(TimeChDayField::Monday);
     b.m_StartTime.SetText("0800");
     b.m_EndTime.SetText("1700");
@@ -192,7 +192,7 @@ TEST(TimeChannelTest, TheListLoadsAndSavesToTheSameBytes)
     ASSERT_TRUE(list.ReadText(in));
     ASSERT_EQ(list.GetCount(), 1);
     DTimeChannel* channel = list.GetAt(0);
-    EXPECT_EQ(s(channel->m_Interval[1].GetText()), "Saturday,,1000,1200");
+    EXPECT_EQ(timeChannelS(channel->m_Interval[1].GetText()), "Saturday,,1000,1200");
     EXPECT_EQ(sectionText(list), text);
 }
 
@@ -202,15 +202,15 @@ TEST(TimeChannelTest, TheEarlierFormatCountsDaysFromZero)
                       "StopTime1=2200\nStartDay2=-1\nStartDay3=6\nDummy=1\n[TimeChannel]\nText=Next\n");
     DTimeChannel channel;
     ASSERT_EQ(channel.ReadLegacy(in), 1);
-    EXPECT_EQ(s(channel.m_IO.GetAddress()), "M2");
-    EXPECT_EQ(s(channel.m_Text.GetText()), "Heating");
-    EXPECT_EQ(s(channel.m_Interval[0].GetText()), "Monday,Friday,0600,2200");
+    EXPECT_EQ(timeChannelS(channel.m_IO.GetAddress()), "M2");
+    EXPECT_EQ(timeChannelS(channel.m_Text.GetText()), "Heating");
+    EXPECT_EQ(timeChannelS(channel.m_Interval[0].GetText()), "Monday,Friday,0600,2200");
     EXPECT_EQ(channel.m_Interval[1].m_StartDay.GetValue(), TimeChDayField::None);
     EXPECT_EQ(channel.m_Interval[2].m_StartDay.GetValue(), TimeChDayField::Sunday);
     // The stream stands on the next section.
     DTimeChannel next;
     EXPECT_EQ(next.ReadLegacy(in), 1);
-    EXPECT_EQ(s(next.m_Text.GetText()), "Next");
+    EXPECT_EQ(timeChannelS(next.m_Text.GetText()), "Next");
 
     TextLineStream other("[Alarm]\nText=x\n");
     DTimeChannel refused;
@@ -230,7 +230,7 @@ TEST(TimeChannelTest, TheListOperationsWorkByPosition)
     auto order = [&list] {
         std::string texts;
         for (int i = 0; DTimeChannel* c = list.GetAt(i); ++i)
-            texts += s(c->m_Text.GetText());
+            texts += timeChannelS(c->m_Text.GetText());
         return texts;
     };
     EXPECT_EQ(order(), "BAB");
@@ -242,7 +242,7 @@ TEST(TimeChannelTest, TheListOperationsWorkByPosition)
     EXPECT_EQ(order(), "AA");
     EXPECT_EQ(list.GetAt(-1), nullptr);
     EXPECT_EQ(list.GetAt(0)->GetParent(), &list);
-    EXPECT_EQ(s(list.GetAt(0)->GetTypeName()), "Time channel A");
+    EXPECT_EQ(timeChannelS(list.GetAt(0)->GetTypeName()), "Time channel A");
 }
 
 TEST(TimeChannelTest, ReceivedChannelsAreAppended)
@@ -254,7 +254,7 @@ TEST(TimeChannelTest, ReceivedChannelsAreAppended)
     EXPECT_EQ(list.Upload(&m), 1);
     EXPECT_EQ(m.m_state, 9);
     ASSERT_EQ(list.GetCount(), 1);
-    EXPECT_EQ(s(list.GetAt(0)->m_Text.GetText()), "Boiler");
+    EXPECT_EQ(timeChannelS(list.GetAt(0)->m_Text.GetText()), "Boiler");
 }
 
 TEST(TimeChannelTest, ThePrintOutShowsTheFirstIntervalOnly)

@@ -75,7 +75,7 @@ struct Section {
     std::vector<Frame> frames; // stream sections
 };
 
-uint16_t Crc16Arc(const uint8_t* bytes, size_t count)
+uint16_t TransferFileCrc16Arc(const uint8_t* bytes, size_t count)
 {
     uint16_t crc = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -145,7 +145,7 @@ std::vector<Section> ReadTransferFile(const Bytes& file, int width)
                 need(length + 8);
                 frame.bytes = Bytes(file.begin() + long(at + 5), file.begin() + long(at + 5 + length));
                 EXPECT_EQ(file[at + 5 + length], 0x03);
-                const uint16_t crc = Crc16Arc(&file[at + 1], length + 4);
+                const uint16_t crc = TransferFileCrc16Arc(&file[at + 1], length + 4);
                 EXPECT_EQ(file[at + 6 + length], crc >> 8);
                 EXPECT_EQ(file[at + 7 + length], crc & 0xFF);
                 at += length + 8;

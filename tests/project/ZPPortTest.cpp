@@ -21,7 +21,7 @@ public:
     int CheckField(int value) override { return value < 100 ? 0 : 1002; }
 };
 
-class PortTerminal : public TestTerminal {
+class ZPPortPortTerminal : public TestTerminal {
 public:
     TObject* GetZPPortEncoder() override { return &encoder; }
     TwoPortEncoder encoder;
@@ -47,7 +47,7 @@ TEST(ZPPortTest, WithoutATerminalAnyRateButNoPortAndNoLineValueIsAccepted)
 
 TEST(ZPPortTest, TheTerminalsEncoderDecidesAndTheRateFallsBackInItsOrder)
 {
-    PortTerminal terminal;
+    ZPPortPortTerminal terminal;
     Terminal* previous = SetCurrentTerminal(&terminal);
     DZPPort port;
     // 57600 and 38400 refused, 19200 taken.

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string s(const CString& text) { return std::string(text.c_str()); }
+std::string alarmBannerS(const CString& text) { return std::string(text.c_str()); }
 
 AlarmTerminal::Options banner(int form, int listLength = 5)
 {
@@ -27,7 +27,7 @@ AlarmTerminal::Options banner(int form, int listLength = 5)
     return options;
 }
 
-bool readSection(DBase& object, const std::string& text)
+bool alarmBannerReadSection(DBase& object, const std::string& text)
 {
     TextArchive in;
     in.OpenText(text);
@@ -37,7 +37,7 @@ bool readSection(DBase& object, const std::string& text)
     return object.ReadText(in) != 0;
 }
 
-std::string written(DBase& object)
+std::string alarmBannerWritten(DBase& object)
 {
     TextArchive out;
     out.OpenMemory();
@@ -46,7 +46,7 @@ std::string written(DBase& object)
     return out.GetWrittenText();
 }
 
-std::pair<int, std::string> checked(DGrAlarmBanner& o)
+std::pair<int, std::string> alarmBannerChecked(DGrAlarmBanner& o)
 {
     const DDataField* field = nullptr;
     const int code = GetCurrentAlarmBannerEncoder()->Verify(&o, field);
@@ -107,7 +107,7 @@ TEST(AlarmBannerTest, TheBaseEncoderChecksLineAndPositions)
         DGrAlarmBanner o;
         o.m_ListLineNo.SetValue(int(c.line));
         o.m_Positions.SetValue(int(c.positions));
-        EXPECT_EQ(checked(o), std::make_pair(c.code, std::string(c.field))) << c.line << " " << c.positions;
+        EXPECT_EQ(alarmBannerChecked(o), std::make_pair(c.code, std::string(c.field))) << c.line << " " << c.positions;
         EXPECT_EQ(o.Verify(nullptr), c.code == 0 ? 1 : 0);
     }
     AlarmProject project(banner(1));
@@ -116,36 +116,36 @@ TEST(AlarmBannerTest, TheBaseEncoderChecksLineAndPositions)
     EXPECT_FALSE(o.m_Index.IsInRange(4));
     EXPECT_EQ(GetErrorCode(), 1002);
     o.m_Index.SetValue(9); // the index is checked by its field only
-    EXPECT_EQ(checked(o).first, 0);
+    EXPECT_EQ(alarmBannerChecked(o).first, 0);
 }
 
 TEST(AlarmBannerTest, AGroupNameNamesAGroupExactly)
 {
     AlarmProject project(banner(2));
     DGrAlarmBanner o;
-    ASSERT_TRUE(readSection(o, "[GrAlarmBanner]\nx=0\nGroupName=grp\nListLineNo=2\n"));
-    EXPECT_EQ(s(o.m_GroupName.GetText()), "GRP");
-    EXPECT_EQ(checked(o), std::make_pair(1065, std::string("GroupName")));
+    ASSERT_TRUE(alarmBannerReadSection(o, "[GrAlarmBanner]\nx=0\nGroupName=grp\nListLineNo=2\n"));
+    EXPECT_EQ(alarmBannerS(o.m_GroupName.GetText()), "GRP");
+    EXPECT_EQ(alarmBannerChecked(o), std::make_pair(1065, std::string("GroupName")));
 
     DAlarmGroupContainer* groups = GetAlarmGroupContainer();
     DAlarmGroup grp;
     grp.m_GroupName.SetText("Grp", 0);
     ASSERT_TRUE(groups->AddGroupCopy(&grp));
-    EXPECT_EQ(checked(o).first, 1065); // not exactly
+    EXPECT_EQ(alarmBannerChecked(o).first, 1065); // not exactly
     groups->GetGroupAt(1)->m_GroupName.SetText("GRP", 0);
-    EXPECT_EQ(checked(o).first, 0);
+    EXPECT_EQ(alarmBannerChecked(o).first, 0);
 
     // A found name holds no blank; an empty one means all groups.
     groups->GetGroupAt(1)->m_GroupName.SetText("G P", 0);
     o.m_GroupName.SetText("G P", 0);
-    EXPECT_EQ(checked(o).first, 1043);
+    EXPECT_EQ(alarmBannerChecked(o).first, 1043);
     o.m_GroupName.SetText("", 0);
-    EXPECT_EQ(checked(o).first, 0);
+    EXPECT_EQ(alarmBannerChecked(o).first, 0);
     groups->DeleteGroupAt(1);
     groups->DeleteGroupAt(0);
-    EXPECT_EQ(checked(o).first, 0);
+    EXPECT_EQ(alarmBannerChecked(o).first, 0);
     o.m_GroupName.SetText("DEFAULT", 0);
-    EXPECT_EQ(checked(o).first, 1065);
+    EXPECT_EQ(alarmBannerChecked(o).first, 1065);
 }
 
 TEST(AlarmBannerTest, AllGroupsIsAnEmptyNameAfterATerminalChange)
@@ -157,13 +157,13 @@ TEST(AlarmBannerTest, AllGroupsIsAnEmptyNameAfterATerminalChange)
     all.m_GroupName.SetText("ALL", 0);
     named.m_GroupName.SetText("ALLE", 0);
     all.RemoveUnsupported(0);
-    EXPECT_EQ(s(all.m_GroupName.GetText()), "ALL");
+    EXPECT_EQ(alarmBannerS(all.m_GroupName.GetText()), "ALL");
     all.RemoveUnsupported(1);
     named.RemoveUnsupported(1);
     SetConversionTerminal(nullptr);
-    EXPECT_EQ(s(all.m_GroupName.GetText()), "");
+    EXPECT_EQ(alarmBannerS(all.m_GroupName.GetText()), "");
     EXPECT_EQ(all.m_GroupName.GetLibIndex(), 0u);
-    EXPECT_EQ(s(named.m_GroupName.GetText()), "ALLE");
+    EXPECT_EQ(alarmBannerS(named.m_GroupName.GetText()), "ALLE");
 }
 
 TEST(AlarmBannerTest, FieldsOfOtherFormsAreNeitherWrittenNorPrinted)
@@ -199,10 +199,10 @@ TEST(AlarmBannerTest, AHandWrittenSectionReadsAndWritesUnchanged)
         CFile::ReadAll((std::string(PNF_FIXTURE_DIR) + "/screenobjects/alarm_banner.txt").c_str());
     const std::string text(data.begin(), data.end());
     DGrAlarmBanner o;
-    ASSERT_TRUE(readSection(o, text));
-    EXPECT_EQ(s(o.m_GroupName.GetText()), "PUMPS");
+    ASSERT_TRUE(alarmBannerReadSection(o, text));
+    EXPECT_EQ(alarmBannerS(o.m_GroupName.GetText()), "PUMPS");
     EXPECT_EQ(o.m_Frame.GetValue(), 2);
-    EXPECT_EQ(written(o), text);
+    EXPECT_EQ(alarmBannerWritten(o), text);
     DGrAlarmBanner copy;
     copy.CopyFrom(&o);
     EXPECT_TRUE(copy.IsEqual(&o));

@@ -19,21 +19,21 @@
 
 namespace {
 
-DRect rectOf(const DGrObject& o)
+DRect anaBarRectOf(const DGrObject& o)
 {
     DRect r;
     o.GetRect(r);
     return r;
 }
 
-DRect drawRectOf(const DGrObject& o)
+DRect anaBarDrawRectOf(const DGrObject& o)
 {
     DRect r;
     o.GetDrawRect(r);
     return r;
 }
 
-GraphicTerminal::Options family(const char* name)
+GraphicTerminal::Options anaBarFamily(const char* name)
 {
     GraphicTerminal::Options o;
     o.family = name;
@@ -131,7 +131,7 @@ TEST(AnaBarTest, WhichFieldsTheFamiliesHave)
     };
     for (const Case& c : {Case{"", true, 1, 0, 1}, Case{"_K700", true, 0, 1, 1}, Case{"_K700", false, 0, 0, 1},
                           Case{"_K300", true, 1, 1, 1}}) {
-        GraphicTerminal::Options o = family(c.family);
+        GraphicTerminal::Options o = anaBarFamily(c.family);
         o.color = c.color;
         GraphicProject project(o);
         DGrAnaBar bar;
@@ -153,7 +153,7 @@ TEST(AnaBarTest, WhichFieldsTheFamiliesHave)
 TEST(AnaBarTest, NewBarsTakeTheFamilyDefaultsAndTheProjectPattern)
 {
     {
-        GraphicProject project(family("_K700"));
+        GraphicProject project(anaBarFamily("_K700"));
         DGrAnaBar bar(40, 50);
         EXPECT_EQ(bar.m_Direction.GetValue(), DGrAnaBar::Up);
         EXPECT_EQ(bar.m_Indicator.GetValue(), DGrAnaBar::None);
@@ -161,7 +161,7 @@ TEST(AnaBarTest, NewBarsTakeTheFamilyDefaultsAndTheProjectPattern)
         EXPECT_EQ(bar.m_BgColor.GetValue(), 9);
         EXPECT_EQ(bar.m_ScaleColor.GetValue(), 4);
         EXPECT_EQ(bar.m_FillColor.GetValue(), 11);
-        EXPECT_EQ(rectOf(bar), DRect(0, 0, 0, 0));
+        EXPECT_EQ(anaBarRectOf(bar), DRect(0, 0, 0, 0));
         EXPECT_EQ(bar.m_MaxValue.GetValue(), 100);
         EXPECT_EQ(bar.m_ScaleDiv.GetValue(), 20);
         EXPECT_EQ(bar.m_Scale.GetValue(), 1);
@@ -175,7 +175,7 @@ TEST(AnaBarTest, NewBarsTakeTheFamilyDefaultsAndTheProjectPattern)
         EXPECT_EQ(dashed.m_Pattern.GetValue(), DFPattern::Dashed);
     }
     {
-        GraphicProject project(family("_K300"));
+        GraphicProject project(anaBarFamily("_K300"));
         DGrAnaBar bar;
         EXPECT_EQ(bar.m_Direction.GetValue(), DGrAnaBar::Right);
         EXPECT_EQ(bar.m_Frame.GetValue(), 0);
@@ -184,7 +184,7 @@ TEST(AnaBarTest, NewBarsTakeTheFamilyDefaultsAndTheProjectPattern)
         EXPECT_EQ(bar.GetHeight(), 35);
     }
     {
-        GraphicTerminal::Options o = family("none");
+        GraphicTerminal::Options o = anaBarFamily("none");
         o.analogFill = false;
         GraphicProject project(o);
         project.Get()->m_Pattern.SetValue(DFPattern::Dashed);
@@ -207,25 +207,25 @@ TEST(AnaBarTest, IndicatorsKeepAPixelFreeAtTheDisplayEdge)
     DGrAnaBar bar;
     bar.m_Indicator.SetValue(DGrAnaBar::MinMax);
     bar.SetRect(DRect(10, 0, 54, 99));
-    EXPECT_EQ(rectOf(bar), DRect(10, 1, 54, 99));
-    EXPECT_EQ(drawRectOf(bar), DRect(10, 0, 54, 100));
+    EXPECT_EQ(anaBarRectOf(bar), DRect(10, 1, 54, 99));
+    EXPECT_EQ(anaBarDrawRectOf(bar), DRect(10, 0, 54, 100));
     bar.SetRect(DRect(10, 150, 54, 239));
-    EXPECT_EQ(rectOf(bar).bottom, 238);
+    EXPECT_EQ(anaBarRectOf(bar).bottom, 238);
 
     bar.m_Direction.SetValue(DGrAnaBar::Left);
     bar.SetRect(DRect(0, 20, 319, 54));
-    EXPECT_EQ(rectOf(bar), DRect(1, 20, 318, 54));
-    EXPECT_EQ(drawRectOf(bar), DRect(0, 20, 319, 54));
+    EXPECT_EQ(anaBarRectOf(bar), DRect(1, 20, 318, 54));
+    EXPECT_EQ(anaBarDrawRectOf(bar), DRect(0, 20, 319, 54));
 
     bar.m_Indicator.SetValue(DGrAnaBar::None);
     bar.SetRect(DRect(0, 20, 319, 54));
-    EXPECT_EQ(rectOf(bar), DRect(0, 20, 319, 54));
-    EXPECT_EQ(drawRectOf(bar), rectOf(bar));
+    EXPECT_EQ(anaBarRectOf(bar), DRect(0, 20, 319, 54));
+    EXPECT_EQ(anaBarDrawRectOf(bar), anaBarRectOf(bar));
 }
 
 TEST(AnaBarTest, TheOlderRecordCarriesTheBarRectangle)
 {
-    GraphicProject project(family(""));
+    GraphicProject project(anaBarFamily(""));
     TOGrAnaBar* encoder = GetCurrentAnaBarEncoder();
     struct Case {
         DRect object;
@@ -251,7 +251,7 @@ TEST(AnaBarTest, TheOlderRecordCarriesTheBarRectangle)
 TEST(AnaBarTest, RecordsOfTheFamilies)
 {
     {
-        GraphicProject project(family("_K700"));
+        GraphicProject project(anaBarFamily("_K700"));
         DGrAnaBar bar;
         bar.SetWidth(45);
         bar.SetHeight(100);
@@ -272,13 +272,13 @@ TEST(AnaBarTest, RecordsOfTheFamilies)
         EXPECT_EQ(back.m_MaxValue.GetValue(), 77);
     }
     {
-        GraphicProject project(family(""));
+        GraphicProject project(anaBarFamily(""));
         DGrAnaBar back;
         back.m_MaxValue.SetValue(77);
         TransferMessage m;
         ASSERT_TRUE(ReceiveText(m, "5\n6\n50\n60\n0\n0\n0\n0\nD7\n0\n1\n\n"));
         ASSERT_EQ(back.Upload(&m), 1);
-        EXPECT_EQ(rectOf(back), DRect(5, 6, 50, 60));
+        EXPECT_EQ(anaBarRectOf(back), DRect(5, 6, 50, 60));
         EXPECT_EQ(std::string(back.m_IO.GetAddress().c_str()), "D7");
         EXPECT_EQ(back.m_MaxValue.GetValue(), 0); // stored as it came
     }
@@ -286,7 +286,7 @@ TEST(AnaBarTest, RecordsOfTheFamilies)
 
 TEST(AnaBarTest, KSeriesSizeCountsWhatDiffersFromANewBar)
 {
-    GraphicProject project(family("_K700"));
+    GraphicProject project(anaBarFamily("_K700"));
     TOGrAnaBar* encoder = GetCurrentAnaBarEncoder();
     DGrAnaBar bar;
     EXPECT_EQ(encoder->GetSize(&bar), 6); // 2 + both overheads of 2

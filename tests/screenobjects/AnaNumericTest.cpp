@@ -19,7 +19,7 @@
 
 namespace {
 
-void readLines(DBase& o, const std::string& lines)
+void anaNumericReadLines(DBase& o, const std::string& lines)
 {
     TextArchive ar;
     ar.OpenText("[GrAnaNumeric]\n" + lines + "[End]\n");
@@ -157,8 +157,8 @@ TEST(AnaNumericTest, TheFrameLineComesTwiceAndReadsAsOneValue)
 {
     GraphicProject project;
     DGrAnaNumeric n;
-    readLines(n, "x=10\ny=20\nIO=D10\nPositions=6\nDecimals=2\nMan=TRUE\nAdjust=Center\nFrame=Inset\n"
-                 "ZeroFill=TRUE\nSecurityLevel=3\nFrame=Inset\n");
+    anaNumericReadLines(n, "x=10\ny=20\nIO=D10\nPositions=6\nDecimals=2\nMan=TRUE\nAdjust=Center\nFrame=Inset\n"
+                           "ZeroFill=TRUE\nSecurityLevel=3\nFrame=Inset\n");
     EXPECT_EQ(n.m_Frame.GetValue(), int(DFFrame::Inset));
     EXPECT_EQ(n.m_Positions.GetValue(), 6);
     EXPECT_EQ(n.m_Adjust.GetValue(), int(DFTextAdjust::Center));
@@ -172,7 +172,7 @@ TEST(AnaNumericTest, TheFrameLineComesTwiceAndReadsAsOneValue)
 
     // Saved, loaded and saved again: the same lines.
     DGrAnaNumeric again;
-    readLines(again, text);
+    anaNumericReadLines(again, text);
     EXPECT_EQ(WrittenFields(again), text);
     EXPECT_TRUE(again.IsEqual(&n));
     again.m_ZeroFill.SetValue(0);

@@ -21,7 +21,7 @@
 
 namespace {
 
-std::string fixture()
+std::string analogAndTextFileFixture()
 {
     std::ifstream in(std::string(PNF_FIXTURE_DIR) + "/screenobjects/analog_and_text.txt", std::ios::binary);
     std::stringstream s;
@@ -30,12 +30,12 @@ std::string fixture()
 }
 
 // A container that takes every kind.
-struct Objects : DContainer {
+struct AnalogAndTextFileObjects : DContainer {
     int AcceptsType(int) const override { return 1; }
 };
 
 // The same objects built in code.
-void build(Objects& objects)
+void build(AnalogAndTextFileObjects& objects)
 {
     auto* bar = new DGrAnaBar(20, 30);
     bar->SetX(20);
@@ -96,10 +96,10 @@ TEST(AnalogAndTextFileTest, SectionsReadBackToTheSameBytesAndObjects)
     GraphicTerminal::Options o;
     o.family = "_K700_610";
     GraphicProject project(o);
-    const std::string text = fixture();
+    const std::string text = analogAndTextFileFixture();
     ASSERT_FALSE(text.empty());
 
-    Objects read;
+    AnalogAndTextFileObjects read;
     TextArchive in;
     in.OpenText(text);
     in.NextLine();
@@ -114,7 +114,7 @@ TEST(AnalogAndTextFileTest, SectionsReadBackToTheSameBytesAndObjects)
     out.Close();
     EXPECT_EQ(out.GetWrittenText(), text);
 
-    Objects built;
+    AnalogAndTextFileObjects built;
     build(built);
     EXPECT_TRUE(built.IsEqual(&read));
     POSITION a = nullptr, b = nullptr;
@@ -128,7 +128,7 @@ TEST(AnalogAndTextFileTest, SectionsReadBackToTheSameBytesAndObjects)
         }
     }
     // The file's values really differ from new objects'.
-    Objects fresh;
+    AnalogAndTextFileObjects fresh;
     fresh.AddTail(new DGrAnaBar);
     fresh.AddTail(new DGrAnaFill);
     fresh.AddTail(new DGrStaticText);
@@ -140,7 +140,7 @@ TEST(AnalogAndTextFileTest, TheBinaryFormKeepsEveryField)
     GraphicTerminal::Options o;
     o.family = "_K700_610";
     GraphicProject project(o);
-    Objects built;
+    AnalogAndTextFileObjects built;
     build(built);
     POSITION p = nullptr;
     for (DBase* original = built.GetFirst(p); original; original = built.GetNext(p)) {

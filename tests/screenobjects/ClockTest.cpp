@@ -14,7 +14,7 @@
 
 namespace {
 
-void readLines(DBase& o, const char* section, const std::string& lines)
+void clockReadLines(DBase& o, const char* section, const std::string& lines)
 {
     TextArchive ar;
     ar.OpenText(std::string("[") + section + "]\n" + lines + "[End]\n");
@@ -32,7 +32,7 @@ GraphicTerminal::Options withClockSettings()
     return o;
 }
 
-DRect rectOf(const DGrObject& o)
+DRect clockRectOf(const DGrObject& o)
 {
     DRect r;
     o.GetRect(r);
@@ -64,7 +64,7 @@ TEST(ClockTest, DigitalLengthFollowsTheShownPartsAndTheFormats)
 
     // A line read from the project file updates the length at once.
     DGrClockDigital read;
-    readLines(read, "GrClockDigital", "Date=TRUE\n");
+    clockReadLines(read, "GrClockDigital", "Date=TRUE\n");
     EXPECT_EQ(read.GetDisplayLength(), 17);
     // A copy carries it along.
     DGrClockDigital copy;
@@ -89,18 +89,18 @@ TEST(ClockTest, TheAnalogFaceStaysSquareOddAndOnTheDisplay)
     EXPECT_EQ(clock.m_Seconds.GetValue(), 1);
 
     clock.SetRect(DRect(20, 30, 29, 39)); // 10 x 10
-    EXPECT_EQ(rectOf(clock), DRect(20, 30, 36, 46));
+    EXPECT_EQ(clockRectOf(clock), DRect(20, 30, 36, 46));
 
     clock.SetRect(DRect(20, 30, 59, 69)); // 40 x 40
-    EXPECT_EQ(rectOf(clock).Width(), 41);
-    EXPECT_EQ(rectOf(clock).Height(), 41);
+    EXPECT_EQ(clockRectOf(clock).Width(), 41);
+    EXPECT_EQ(clockRectOf(clock).Height(), 41);
 
     // The user drags the bottom edge only: the height decides.
     clock.SetRect(DRect(20, 30, 60, 90));
-    EXPECT_EQ(rectOf(clock).Width(), 61);
+    EXPECT_EQ(clockRectOf(clock).Width(), 61);
 
     clock.SetRect(DRect(100, 50, 399, 349)); // 300 x 300
-    const DRect r = rectOf(clock);
+    const DRect r = clockRectOf(clock);
     EXPECT_LE(r.Width(), 241);
     EXPECT_EQ(r.Width(), r.Height());
     EXPECT_EQ(r.Width() % 2, 1);
@@ -139,19 +139,19 @@ TEST(ClockTest, FileLinesSaveBackAndPrintOuts)
 {
     GraphicProject project(withClockSettings());
     DGrClockAnalog analog;
-    readLines(analog, "GrClockAnalog", "x=4\ny=5\nxSize=41\nySize=41\nSeconds=FALSE\nFrame=TRUE\n");
+    clockReadLines(analog, "GrClockAnalog", "x=4\ny=5\nxSize=41\nySize=41\nSeconds=FALSE\nFrame=TRUE\n");
     EXPECT_EQ(analog.m_Frame.GetValue(), int(DFFrame::Raised));
     const std::string analogText = WrittenFields(analog);
     DGrClockAnalog analogAgain;
-    readLines(analogAgain, "GrClockAnalog", analogText);
+    clockReadLines(analogAgain, "GrClockAnalog", analogText);
     EXPECT_EQ(WrittenFields(analogAgain), analogText);
 
     DGrClockDigital digital;
-    readLines(digital, "GrClockDigital", "x=4\ny=5\nWeekday=TRUE\nTime=TRUE\nDate=FALSE\nMan=TRUE\nFrame=FALSE\n");
+    clockReadLines(digital, "GrClockDigital", "x=4\ny=5\nWeekday=TRUE\nTime=TRUE\nDate=FALSE\nMan=TRUE\nFrame=FALSE\n");
     EXPECT_EQ(digital.GetDisplayLength(), 11);
     const std::string digitalText = WrittenFields(digital);
     DGrClockDigital digitalAgain;
-    readLines(digitalAgain, "GrClockDigital", digitalText);
+    clockReadLines(digitalAgain, "GrClockDigital", digitalText);
     EXPECT_EQ(WrittenFields(digitalAgain), digitalText);
     EXPECT_TRUE(digitalAgain.IsEqual(&digital));
 

@@ -24,7 +24,7 @@ ConsoleOptions display(int width, int height, const char* monitor = "TestGrSysMo
     return o;
 }
 
-std::string finding(DGrTCPIPCmdPrompt& prompt)
+std::string consoleObjectsFinding(DGrTCPIPCmdPrompt& prompt)
 {
     const DDataField* offending = nullptr;
     const int code = GetCurrentTCPIPCmdPromptEncoder()->Verify(&prompt, offending);
@@ -106,7 +106,7 @@ TEST(TCPIPCmdPromptTest, CellCountsAndTheFitOnTheDisplayAreChecked)
 {
     ConsoleProject project;
     DGrTCPIPCmdPrompt prompt;
-    EXPECT_EQ(finding(prompt), "0");
+    EXPECT_EQ(consoleObjectsFinding(prompt), "0");
     SetErrorCode(0);
     EXPECT_FALSE(prompt.m_Rows.IsValidText("0"));
     EXPECT_EQ(GetErrorCode(), 1003);
@@ -114,17 +114,17 @@ TEST(TCPIPCmdPromptTest, CellCountsAndTheFitOnTheDisplayAreChecked)
     EXPECT_TRUE(prompt.m_Columns.IsValidText("1"));
     EXPECT_TRUE(prompt.m_AccText[2].IsValidText("ping"));
     prompt.m_Columns.SetValue(0);
-    EXPECT_EQ(finding(prompt), "1003 Columns");
+    EXPECT_EQ(consoleObjectsFinding(prompt), "1003 Columns");
     prompt.m_Columns.SetValue(40);
     prompt.m_Rows.SetValue(0);
-    EXPECT_EQ(finding(prompt), "1003 Rows");
+    EXPECT_EQ(consoleObjectsFinding(prompt), "1003 Rows");
     // Even the 5x5 font does not fit 200 columns on 320 pixels.
     prompt.m_Rows.SetValue(10);
     prompt.m_Columns.SetValue(200);
-    EXPECT_EQ(finding(prompt), "1004 Columns");
+    EXPECT_EQ(consoleObjectsFinding(prompt), "1004 Columns");
     prompt.m_Columns.SetValue(40);
     prompt.m_Rows.SetValue(60);
-    EXPECT_EQ(finding(prompt), "1004 Rows");
+    EXPECT_EQ(consoleObjectsFinding(prompt), "1004 Rows");
     EXPECT_EQ(prompt.Verify(nullptr), 0);
 }
 

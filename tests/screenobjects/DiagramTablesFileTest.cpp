@@ -23,7 +23,7 @@
 
 namespace {
 
-std::string fixture()
+std::string diagramTablesFileFixture()
 {
     std::vector<unsigned char> data =
         CFile::ReadAll((std::string(PNF_FIXTURE_DIR) + "/screenobjects/diagram_tables.txt").c_str());
@@ -51,7 +51,7 @@ struct FullDiagram : RecordlessEncoder<TOGrDiagram> {
 };
 
 // A container that takes every kind.
-struct Objects : DContainer {
+struct DiagramTablesFileObjects : DContainer {
     int AcceptsType(int) const override { return 1; }
 };
 
@@ -63,9 +63,9 @@ TEST(DiagramTablesFileTest, EachKindSavesBackByteForByteAndKeepsItsValues)
     RegisterEncoderFactory("TestGrDiagram_Full", [](Terminal* t) -> TObject* { return new FullDiagram(t); });
     project.GetTerminal()->SetEncoderClass(Terminal::ENC_GrDiagram, "TestGrDiagram_Full");
     project.GetTerminal()->SetEncoderClass(EncoderTable::SECURITY_LEVEL_FIELD, "TFSecurityLevel");
-    const std::string text = fixture();
+    const std::string text = diagramTablesFileFixture();
     ASSERT_FALSE(text.empty());
-    Objects read;
+    DiagramTablesFileObjects read;
     TextArchive in;
     in.OpenText(text);
     in.NextLine();

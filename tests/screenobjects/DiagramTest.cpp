@@ -27,7 +27,7 @@ ConsoleOptions twoCurves()
 
 // The registers the cross reference lists, with the field each is
 // entered for.
-std::vector<std::string> references(DBase& object)
+std::vector<std::string> diagramReferences(DBase& object)
 {
     IORefRange range;
     object.AddIOReferences(&range);
@@ -245,15 +245,15 @@ TEST(DiagramTest, EachCurveEntersItsRegisterPairs)
     diagram.m_RegCount[0].SetValue(3);
     SetAddress(diagram.m_XIO[1], "D300");
     diagram.m_RegCount[1].SetValue(1);
-    EXPECT_EQ(references(diagram), (std::vector<std::string>{"D100 XIO", "D101 XIO", "D102 XIO", "D200 YIO", "D201 YIO",
-                                                             "D202 YIO", "D300 XIO"}));
+    EXPECT_EQ(diagramReferences(diagram), (std::vector<std::string>{"D100 XIO", "D101 XIO", "D102 XIO", "D200 YIO",
+                                                                    "D201 YIO", "D202 YIO", "D300 XIO"}));
     diagram.m_RegCount[0].SetValue(0);
-    EXPECT_EQ(references(diagram), (std::vector<std::string>{"D100 XIO", "D200 YIO", "D300 XIO"}));
+    EXPECT_EQ(diagramReferences(diagram), (std::vector<std::string>{"D100 XIO", "D200 YIO", "D300 XIO"}));
     // The walk ends at the controller's last register.
     SetAddress(diagram.m_XIO[0], "D9998");
     diagram.m_RegCount[0].SetValue(5);
-    EXPECT_EQ(references(diagram), (std::vector<std::string>{"D200 YIO", "D201 YIO", "D202 YIO", "D203 YIO", "D204 YIO",
-                                                             "D300 XIO", "D9998 XIO", "D9999 XIO"}));
+    EXPECT_EQ(diagramReferences(diagram), (std::vector<std::string>{"D200 YIO", "D201 YIO", "D202 YIO", "D203 YIO",
+                                                                    "D204 YIO", "D300 XIO", "D9998 XIO", "D9999 XIO"}));
 }
 
 TEST(DiagramTest, TheFullPrintOutLabelsEveryFieldByItsName)

@@ -12,7 +12,7 @@
 
 namespace {
 
-DRect rectOf(const DGrObject& o)
+DRect geometryRectOf(const DGrObject& o)
 {
     DRect r;
     o.GetRect(r);
@@ -120,12 +120,12 @@ TEST_F(GeometryTest, MovingHandlesKeepsAtLeastTwoPixels)
     for (const Case& c : cases) {
         TestBox box(10, 20, 11, 7);
         EXPECT_TRUE(box.MoveHandle(c.kind, c.p)) << c.kind;
-        EXPECT_EQ(rectOf(box), c.result) << c.kind;
+        EXPECT_EQ(geometryRectOf(box), c.result) << c.kind;
     }
     TestBox box(10, 20, 11, 7);
     EXPECT_FALSE(box.MoveHandle(0, DPoint(0, 0)));
     EXPECT_FALSE(box.MoveHandle(11, DPoint(0, 0)));
-    EXPECT_EQ(rectOf(box), DRect(10, 20, 20, 26));
+    EXPECT_EQ(geometryRectOf(box), DRect(10, 20, 20, 26));
 }
 
 TEST_F(GeometryTest, AFixedWidthKindDraggedByItsLeftEdgeMovesInstead)
@@ -133,7 +133,7 @@ TEST_F(GeometryTest, AFixedWidthKindDraggedByItsLeftEdgeMovesInstead)
     FixedWidthBox box(100, 20, 0, 10); // (100,20)-(119,29)
     EXPECT_TRUE(box.MoveHandle(6, DPoint(60, 20)));
     // The right edge stays where it was asked to be; the width stays 20.
-    EXPECT_EQ(rectOf(box), DRect(100, 20, 119, 29));
+    EXPECT_EQ(geometryRectOf(box), DRect(100, 20, 119, 29));
     EXPECT_TRUE(box.MoveHandle(9, DPoint(50, 40)));
     EXPECT_EQ(box.GetRight(), 119);
     EXPECT_EQ(box.GetBottom(), 40);
@@ -152,14 +152,14 @@ TEST_F(GeometryTest, SetRectLimitsShrinksAndMovesIntoTheDisplay)
 
     TestBox tall;
     tall.SetRect(DRect(-5, 200, 4, 259)); // partly outside left and bottom
-    EXPECT_EQ(rectOf(tall), DRect(0, 180, 9, 239));
+    EXPECT_EQ(geometryRectOf(tall), DRect(0, 180, 9, 239));
 }
 
 TEST_F(GeometryTest, TerminalChangeFitsTheObjectIntoTheNewDisplay)
 {
     TestBox box(300, 200, 100, 60);
     EXPECT_EQ(box.RemoveUnsupported(0), 0); // nothing to report without frames
-    EXPECT_EQ(rectOf(box), DRect(300, 200, 399, 259));
+    EXPECT_EQ(geometryRectOf(box), DRect(300, 200, 399, 259));
     box.RemoveUnsupported(1);
     EXPECT_TRUE(box.IsInsideRect(0, 0, 319, 239));
     EXPECT_EQ(box.GetWidth(), 100);

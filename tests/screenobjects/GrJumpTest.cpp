@@ -23,16 +23,16 @@
 
 namespace {
 
-std::vector<std::string>& references()
+std::vector<std::string>& grJumpReferences()
 {
     static std::vector<std::string> list;
     return list;
 }
 
-void record(BlockDiagram*, unsigned source, unsigned target, int kind, DBase* object)
+void grJumpRecord(BlockDiagram*, unsigned source, unsigned target, int kind, DBase* object)
 {
-    references().push_back(std::to_string(source) + "->" + std::to_string(target) + " kind " + std::to_string(kind) +
-                           (object && object->GetTypeId() == kKindGrJump ? " jump" : ""));
+    grJumpReferences().push_back(std::to_string(source) + "->" + std::to_string(target) + " kind " +
+                                 std::to_string(kind) + (object && object->GetTypeId() == kKindGrJump ? " jump" : ""));
 }
 
 } // namespace
@@ -160,15 +160,15 @@ TEST(GrJumpTest, TheTargetIsReferencedFromTheHoldingBlockAndPrintedByName)
 {
     GraphicProject project;
     ASSERT_TRUE(project.Get()->CreateContents(1)); // the block list
-    references().clear();
-    BlockReferenceAdder previous = SetBlockReferenceAdder(&record);
+    grJumpReferences().clear();
+    BlockReferenceAdder previous = SetBlockReferenceAdder(&grJumpRecord);
     DGraphicBlock block(3);
     auto* jump = new DGrJump(10, 20);
     jump->m_BlockNo.SetValue(5);
     block.AddTail(jump);
     block.CollectBlockRefs(reinterpret_cast<BlockDiagram*>(&block));
     SetBlockReferenceAdder(previous);
-    EXPECT_EQ(references(), std::vector<std::string>{"3->5 kind 1 jump"});
+    EXPECT_EQ(grJumpReferences(), std::vector<std::string>{"3->5 kind 1 jump"});
 
     // No block 5 yet: the number and no name.
     jump->m_Text.SetText(CString("Pumps"), 0);

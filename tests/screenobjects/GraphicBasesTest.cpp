@@ -46,7 +46,7 @@ std::string fieldsText(DBase& o)
     return ar.GetWrittenText();
 }
 
-DRect rectOf(const DGrObject& o)
+DRect graphicBasesRectOf(const DGrObject& o)
 {
     DRect r;
     o.GetRect(r);
@@ -79,9 +79,9 @@ TEST_F(GraphicBasesTest, SquareObjectsTakeTheLastSideForBoth)
     EXPECT_EQ(s.GetWidth(), 40);
     EXPECT_EQ(s.GetHeight(), 40);
     s.SetRect(DRect(10, 10, 39, 49)); // 30 x 40
-    EXPECT_EQ(rectOf(s), DRect(10, 10, 49, 49));
+    EXPECT_EQ(graphicBasesRectOf(s), DRect(10, 10, 49, 49));
     s.SetRect(DRect(300, 0, 329, 39)); // moved inside the display
-    EXPECT_EQ(rectOf(s), DRect(280, 0, 319, 39));
+    EXPECT_EQ(graphicBasesRectOf(s), DRect(280, 0, 319, 39));
 }
 
 TEST_F(GraphicBasesTest, DashedLinesAreThinAndWideLinesSolid)

@@ -18,7 +18,7 @@
 
 namespace {
 
-GraphicTerminal::Options family(const char* name)
+GraphicTerminal::Options graphicStaticTextFamily(const char* name)
 {
     GraphicTerminal::Options o;
     o.family = name;
@@ -120,7 +120,7 @@ TEST(GraphicStaticTextTest, TheCheckFindsTheTextOrItsColour)
           Case{"_K300", long47.c_str(), 0, 4, 1015, "Text"}, Case{"_K700_610", long63.c_str(), 1, 4, 1015, "Text"},
           Case{"_K700_610", long63.c_str(), 0, 4, 0, nullptr}, Case{"_K700", "Level", 0, 16, 1034, "TextColor"},
           Case{"", "Level", 0, 16, 0, nullptr}}) { // no text colour on the base
-        GraphicProject project(family(c.family));
+        GraphicProject project(graphicStaticTextFamily(c.family));
         DGrStaticText text;
         text.m_Text.SetText(CString(c.text), 0);
         text.m_Frame.SetValue(c.frame);
@@ -134,7 +134,7 @@ TEST(GraphicStaticTextTest, TheCheckFindsTheTextOrItsColour)
 
 TEST(GraphicStaticTextTest, CharacterCountCoversPropertyTextsAndTheFrame)
 {
-    GraphicProject project(family("_K700_610"));
+    GraphicProject project(graphicStaticTextFamily("_K700_610"));
     DGrStaticText text;
     text.m_Text.SetText(CString("A"), 0);
     EXPECT_EQ(text.GetCharCount(), 1);
@@ -163,7 +163,7 @@ TEST(GraphicStaticTextTest, CharacterCountCoversPropertyTextsAndTheFrame)
 TEST(GraphicStaticTextTest, FamiliesDecideFieldsDefaultsAndLimits)
 {
     {
-        GraphicProject project(family(""));
+        GraphicProject project(graphicStaticTextFamily(""));
         DGrStaticText text;
         text.m_Text.SetText(CString("Hello"), 0);
         text.m_Frame.SetValue(1);
@@ -175,7 +175,7 @@ TEST(GraphicStaticTextTest, FamiliesDecideFieldsDefaultsAndLimits)
         EXPECT_EQ(text.GetAlignedCharCount(), 0);
     }
     {
-        GraphicProject project(family("_K700"));
+        GraphicProject project(graphicStaticTextFamily("_K700"));
         DGrStaticText text;
         EXPECT_EQ(text.m_TextColor.GetValue(), 4);
         EXPECT_EQ(text.m_BgColor.GetValue(), 9);
@@ -184,7 +184,7 @@ TEST(GraphicStaticTextTest, FamiliesDecideFieldsDefaultsAndLimits)
         EXPECT_EQ(text.m_BgColor.IsSupportedByTerminal(), 0);
     }
     {
-        GraphicProject project(family("_K700_610"));
+        GraphicProject project(graphicStaticTextFamily("_K700_610"));
         DGrStaticText text;
         text.m_Text.SetText(CString("Hello"), 0);
         const std::string lines = WrittenFields(text);
@@ -192,7 +192,7 @@ TEST(GraphicStaticTextTest, FamiliesDecideFieldsDefaultsAndLimits)
             EXPECT_TRUE(Contains(lines, key)) << key;
     }
     {
-        GraphicProject project(family("_K300_610"));
+        GraphicProject project(graphicStaticTextFamily("_K300_610"));
         DGrStaticText text;
         EXPECT_EQ(text.m_Frame.IsSupportedByTerminal(), 1);
         EXPECT_EQ(text.m_BgColor.IsSupportedByTerminal(), 0);
@@ -202,7 +202,7 @@ TEST(GraphicStaticTextTest, FamiliesDecideFieldsDefaultsAndLimits)
 TEST(GraphicStaticTextTest, RecordsOfTheFamilies)
 {
     {
-        GraphicProject project(family("_K700_610"));
+        GraphicProject project(graphicStaticTextFamily("_K700_610"));
         DGrStaticText text;
         text.m_Text.SetText(CString("Tank"), 0);
         text.SetX(10);
@@ -225,7 +225,7 @@ TEST(GraphicStaticTextTest, RecordsOfTheFamilies)
         EXPECT_EQ(back.m_Adjust.GetValue(), DFTextAdjust::Right);
     }
     {
-        GraphicProject project(family("_K300"));
+        GraphicProject project(graphicStaticTextFamily("_K300"));
         DGrStaticText text;
         text.m_Text.SetText(CString("Tank"), 0);
         TransferMessage m;
@@ -235,7 +235,7 @@ TEST(GraphicStaticTextTest, RecordsOfTheFamilies)
     }
     {
         // The older record gives the font as its fourth or fifth number.
-        GraphicProject project(family(""));
+        GraphicProject project(graphicStaticTextFamily(""));
         for (const char* record : {"1\n2\nA\n3\n", "1\n2\nA\n0\n3\n"}) {
             TransferMessage m;
             ASSERT_TRUE(ReceiveText(m, record));
@@ -248,8 +248,8 @@ TEST(GraphicStaticTextTest, RecordsOfTheFamilies)
 
 TEST(GraphicStaticTextTest, ATerminalChangeResetsWhatTheNewModelLacks)
 {
-    GraphicProject project(family(""));
-    GraphicTerminal::options = family("_K700_610");
+    GraphicProject project(graphicStaticTextFamily(""));
+    GraphicTerminal::options = graphicStaticTextFamily("_K700_610");
     GraphicTerminal before;
     SetConversionTerminal(&before);
     DGrStaticText text;

@@ -55,7 +55,7 @@ IMPLEMENT_SERIAL(Box, DGrDynFreeSize, 0)
 IMPLEMENT_FIELD_LEVEL(Box, DGrDynFreeSize)
 int Box::EnumFields(DBase* o, int i, FieldRef& r) { return PickField(r, i, {&static_cast<Box*>(o)->m_tag}); }
 
-DRect rectOf(const DGrObject* o)
+DRect groupRectOf(const DGrObject* o)
 {
     DRect r;
     o->GetRect(r);
@@ -64,7 +64,7 @@ DRect rectOf(const DGrObject* o)
 
 int tagOf(DBase* o) { return static_cast<Box*>(o)->m_tag.GetValue(); }
 
-std::string written(DBase& o)
+std::string groupWritten(DBase& o)
 {
     TextArchive ar;
     ar.OpenMemory();
@@ -111,23 +111,23 @@ TEST_F(GroupTest, ResizingScalesFromTheRememberedRectangleWithoutDrift)
     EXPECT_EQ(member->GetGroup(), &group);
 
     group.SetRect(DRect(10, 10, 209, 109));
-    EXPECT_EQ(rectOf(member), DRect(10, 10, 108, 58)); // trunc(10 + 200 * 49 / 100 + 0.5)
+    EXPECT_EQ(groupRectOf(member), DRect(10, 10, 108, 58)); // trunc(10 + 200 * 49 / 100 + 0.5)
     for (int i = 0; i < 5; ++i) {
         group.SetRect(DRect(10, 10, 10 + 33 + i, 10 + 17 + i));
         group.SetRect(DRect(10, 10, 109 + 7 * i, 59));
     }
     group.SetRect(DRect(10, 10, 109, 59));
-    EXPECT_EQ(rectOf(member), DRect(10, 10, 59, 34));
-    EXPECT_EQ(rectOf(right), DRect(60, 35, 109, 59));
+    EXPECT_EQ(groupRectOf(member), DRect(10, 10, 59, 34));
+    EXPECT_EQ(groupRectOf(right), DRect(60, 35, 109, 59));
 
     // Moving the group moves the members; no width puts both edges at x.
     group.SetRect(DRect(100, 100, 199, 149));
-    EXPECT_EQ(rectOf(right), DRect(150, 125, 199, 149));
+    EXPECT_EQ(groupRectOf(right), DRect(150, 125, 199, 149));
     group.SetWidth(0);
     group.RecalcMembers();
-    EXPECT_EQ(rectOf(member).left, 100);
-    EXPECT_EQ(rectOf(member).right, 100);
-    EXPECT_EQ(rectOf(right).left, 100);
+    EXPECT_EQ(groupRectOf(member).left, 100);
+    EXPECT_EQ(groupRectOf(member).right, 100);
+    EXPECT_EQ(groupRectOf(right).left, 100);
 }
 
 TEST_F(GroupTest, AGroupRememberedWithoutSizeMovesItsMembersUnscaled)
@@ -137,7 +137,7 @@ TEST_F(GroupTest, AGroupRememberedWithoutSizeMovesItsMembersUnscaled)
     auto* member = new Box(10, 10, 20, 25);
     group.AddMember(member);
     group.SetRect(DRect(30, 40, 79, 89));
-    EXPECT_EQ(rectOf(member), DRect(30, 40, 40, 55));
+    EXPECT_EQ(groupRectOf(member), DRect(30, 40, 40, 55));
 }
 
 TEST_F(GroupTest, SetRectKeepsTheMembersDrawingInsideTheDisplay)
@@ -146,11 +146,11 @@ TEST_F(GroupTest, SetRectKeepsTheMembersDrawingInsideTheDisplay)
     auto* member = new Box(10, 10, 109, 59);
     group.AddMember(member);
     group.SetRect(DRect(280, 220, 379, 269));
-    EXPECT_EQ(rectOf(member), DRect(220, 190, 319, 239));
+    EXPECT_EQ(groupRectOf(member), DRect(220, 190, 319, 239));
     // Taller than the display: limited to its height.
     group.SetRect(DRect(0, 0, 99, 299));
     EXPECT_EQ(group.GetHeight(), 240);
-    EXPECT_EQ(rectOf(member), DRect(0, 0, 99, 235)); // corners scale as points
+    EXPECT_EQ(groupRectOf(member), DRect(0, 0, 99, 235)); // corners scale as points
 }
 
 TEST_F(GroupTest, MembershipOperations)
@@ -196,7 +196,7 @@ TEST_F(GroupTest, MembershipOperations)
     EXPECT_EQ(outer.ReplaceMember(d, e), 1);
     EXPECT_EQ(e->GetGroup(), &outer);
     outer.RecalcMembers();
-    EXPECT_EQ(rectOf(e), DRect(60, 60, 69, 69));
+    EXPECT_EQ(groupRectOf(e), DRect(60, 60, 69, 69));
     DGrGroup empty;
     EXPECT_EQ(empty.ReplaceMember(d, e), 0);
 
@@ -313,7 +313,7 @@ TEST_F(GroupTest, ProjectFileNestsEntriesAndMembersAndKeepsWhatItCannotRead)
     inner->AddMember(new Box(10, 20, 29, 39, 1));
     group.AddMember(inner);
     group.AddMember(new Box(60, 20, 109, 69, 2));
-    const std::string text = written(group);
+    const std::string text = groupWritten(group);
 
     // The group, its entries one bracket deeper, their members deeper again.
     EXPECT_EQ(text.rfind("[GrGroup]\n", 0), 0u);
@@ -330,7 +330,7 @@ TEST_F(GroupTest, ProjectFileNestsEntriesAndMembersAndKeepsWhatItCannotRead)
     readInto(back, text);
     EXPECT_EQ(back.CountLeaves(), 2);
     EXPECT_EQ(back.IsEqual(&group), 1);
-    EXPECT_EQ(written(back), text);
+    EXPECT_EQ(groupWritten(back), text);
 
     // A member of a kind this program does not build, one of a kind the
     // model has no encoder for, and a stray section, come back as they
@@ -350,7 +350,7 @@ TEST_F(GroupTest, ProjectFileNestsEntriesAndMembersAndKeepsWhatItCannotRead)
     EXPECT_EQ(kept.GetEntryCount(), 4);
     EXPECT_EQ(kept.CountLeaves(), 2);
     EXPECT_EQ(kept.HasUnreadEntries(), 1);
-    EXPECT_EQ(written(kept), odd);
+    EXPECT_EQ(groupWritten(kept), odd);
 }
 
 TEST_F(GroupTest, ArchiveFormKeepsEntriesMembersAndReferences)

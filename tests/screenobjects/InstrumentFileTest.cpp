@@ -24,27 +24,27 @@ namespace {
 
 // The colour questions as the colour models answer them.
 template <class Base>
-struct Colour : Base {
+struct InstrumentFileColour : Base {
     using Base::Base;
     int Write(TransferMessage*, DBase*) override { return 1; }
     int Read(TransferMessage*, DBase*) override { return 1; }
     int colour() { return this->GetTerminal()->IsColor(); }
 };
 
-struct ColourNumeric : Colour<TOGrAnaNumeric> {
-    using Colour::Colour;
+struct ColourNumeric : InstrumentFileColour<TOGrAnaNumeric> {
+    using InstrumentFileColour::InstrumentFileColour;
     int IsBgColorApplicable(const DDataField*) override { return colour(); }
     int IsTextColorApplicable(const DDataField*) override { return colour(); }
 };
-struct ColourSlide : Colour<TOGrAnaSlide> {
-    using Colour::Colour;
+struct ColourSlide : InstrumentFileColour<TOGrAnaSlide> {
+    using InstrumentFileColour::InstrumentFileColour;
     int IsButtonColorApplicable(const DDataField*) override { return colour(); }
     int IsScaleColorApplicable(const DDataField*) override { return colour(); }
     int IsBgColorApplicable(const DDataField*) override { return colour(); }
 };
 // The speedometer with the coloured band.
-struct ColourMeter : Colour<TOGrAnaSMeter> {
-    using Colour::Colour;
+struct ColourMeter : InstrumentFileColour<TOGrAnaSMeter> {
+    using InstrumentFileColour::InstrumentFileColour;
     int IsIndicatorSupported(const DDataField*) override { return 1; }
     int IsBarValue2Supported(const DDataField*) override { return 1; }
     int IsBarValue1Supported(const DDataField*) override { return 1; }
@@ -56,27 +56,27 @@ struct ColourMeter : Colour<TOGrAnaSMeter> {
     int IsScaleColorSupported(const DDataField*) override { return colour(); }
     int IsBgColorSupported(const DDataField*) override { return colour(); }
 };
-struct ColourVU : Colour<TOGrAnaVU> {
-    using Colour::Colour;
+struct ColourVU : InstrumentFileColour<TOGrAnaVU> {
+    using InstrumentFileColour::InstrumentFileColour;
     int IsNeedleColorApplicable(const DDataField*) override { return colour(); }
     int IsScaleColorApplicable(const DDataField*) override { return colour(); }
     int IsBgColorApplicable(const DDataField*) override { return colour(); }
 };
-struct ColourClockAnalog : Colour<TOGrClockAnalog> {
-    using Colour::Colour;
+struct ColourClockAnalog : InstrumentFileColour<TOGrClockAnalog> {
+    using InstrumentFileColour::InstrumentFileColour;
     int IsHandColorSupported(const DDataField*) override { return colour(); }
     int IsScaleColorSupported(const DDataField*) override { return colour(); }
     int IsBgColorSupported(const DDataField*) override { return colour(); }
 };
-struct ColourClockDigital : Colour<TOGrClockDigital> {
-    using Colour::Colour;
+struct ColourClockDigital : InstrumentFileColour<TOGrClockDigital> {
+    using InstrumentFileColour::InstrumentFileColour;
     int IsAMPMSupported(const DDataField*) override { return 1; }
     int IsTextColorSupported(const DDataField*) override { return colour(); }
     int IsBgColorSupported(const DDataField*) override { return colour(); }
 };
 
 template <class Encoder>
-void use(const char* className)
+void instrumentFileUse(const char* className)
 {
     RegisterEncoderFactory(className, [](Terminal* t) -> TObject* { return new Encoder(t); });
 }
@@ -95,12 +95,12 @@ TEST(InstrumentFileTest, EachKindSavesBackByteForByte)
 {
     GraphicProject project;
     project.GetTerminal()->SetEncoderClass(EncoderTable::SECURITY_LEVEL_FIELD, "TFSecurityLevel");
-    use<ColourNumeric>("TestGrAnaNumeric");
-    use<ColourSlide>("TestGrAnaSlide");
-    use<ColourMeter>("TestGrAnaSMeter");
-    use<ColourVU>("TestGrAnaVU");
-    use<ColourClockAnalog>("TestGrClockAnalog");
-    use<ColourClockDigital>("TestGrClockDigital");
+    instrumentFileUse<ColourNumeric>("TestGrAnaNumeric");
+    instrumentFileUse<ColourSlide>("TestGrAnaSlide");
+    instrumentFileUse<ColourMeter>("TestGrAnaSMeter");
+    instrumentFileUse<ColourVU>("TestGrAnaVU");
+    instrumentFileUse<ColourClockAnalog>("TestGrClockAnalog");
+    instrumentFileUse<ColourClockDigital>("TestGrClockDigital");
 
     const Section sections[] = {
         {32, "GrAnaNumeric",

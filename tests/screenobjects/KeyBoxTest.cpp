@@ -25,7 +25,7 @@
 
 namespace {
 
-GraphicTerminal::Options touchScreen()
+GraphicTerminal::Options keyBoxTouchScreen()
 {
     GraphicTerminal::Options o;
     o.keyBoxes = false;
@@ -33,7 +33,7 @@ GraphicTerminal::Options touchScreen()
     return o;
 }
 
-DRect rectOf(const DGrObject& o)
+DRect keyBoxRectOf(const DGrObject& o)
 {
     DRect r;
     o.GetRect(r);
@@ -45,7 +45,7 @@ std::string describe(const DBase* o)
     auto* g = dynamic_cast<const DGrObject*>(o);
     if (!g)
         return "?";
-    const DRect r = rectOf(*g);
+    const DRect r = keyBoxRectOf(*g);
     std::string kind = o->GetTypeId() == kKindGrTouchKey ? "touch" : o->GetTypeId() == kKindGrKeyBox ? "box" : "other";
     return kind + " " + std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.Width()) + "x" +
            std::to_string(r.Height());
@@ -106,8 +106,8 @@ TEST(KeyBoxTest, PositionsAreWholeKeysOfTheDisplaysKeyHeight)
         EXPECT_EQ(box.m_Positions.GetValue(), c.positions) << what;
         EXPECT_EQ(box.GetWidth(), c.width) << what;
         EXPECT_EQ(box.GetHeight(), c.height) << what;
-        EXPECT_EQ(rectOf(box).top, 0) << what;
-        EXPECT_EQ(rectOf(box).left, 8) << what;
+        EXPECT_EQ(keyBoxRectOf(box).top, 0) << what;
+        EXPECT_EQ(keyBoxRectOf(box).left, 8) << what;
     }
 }
 
@@ -158,7 +158,7 @@ TEST(KeyBoxTest, ANewBoxIsFourPositionsAndFindsTheCentresOfThem)
 
 TEST(KeyBoxTest, ABoxBecomesATouchKeyPerPositionInItsPlace)
 {
-    GraphicProject project(touchScreen());
+    GraphicProject project(keyBoxTouchScreen());
     DGraphicBlock block(1);
     block.AddTail(marker(1));
     block.AddTail(storedBox(10, 20, 50, 180, 3, 5));
@@ -178,7 +178,7 @@ TEST(KeyBoxTest, ABoxBecomesATouchKeyPerPositionInItsPlace)
 
 TEST(KeyBoxTest, InAGroupTheTouchKeysGoToTheFrontAndAnEmptyBoxGoes)
 {
-    GraphicProject project(touchScreen());
+    GraphicProject project(keyBoxTouchScreen());
     DGraphicBlock block(1);
     auto* group = new DGrGroup(0, 0, 100, 200);
     group->AddMember(marker(1));
@@ -231,7 +231,7 @@ TEST(KeyBoxTest, ATouchKeyBecomesAOnePositionBoxWhereTheModelHasKeyBoxes)
 
 TEST(KeyBoxTest, ABoxOutsideABlockStaysAsItIs)
 {
-    GraphicProject project(touchScreen());
+    GraphicProject project(keyBoxTouchScreen());
     std::unique_ptr<DGrKeyBox> box(storedBox(0, 0, 40, 120, 2, 3));
     EXPECT_EQ(box->RemoveUnsupported(1), 1);
     EXPECT_EQ(box->TakeReplacement(), nullptr);

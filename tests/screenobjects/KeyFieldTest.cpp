@@ -17,7 +17,7 @@ protected:
     CurrentTerminalGuard guard{&terminal};
 };
 
-std::string written(DBase& object)
+std::string keyFieldWritten(DBase& object)
 {
     TextArchive ar;
     ar.OpenMemory();
@@ -50,7 +50,7 @@ TEST_F(KeyFieldTest, LabelsAreWrittenInterleavedByKeyAndReadBack)
     field.m_Upper[0] = "UP0";
     field.m_Lower[0] = "LO0";
     field.m_Lower[1] = "LO1";
-    const std::string text = written(field);
+    const std::string text = keyFieldWritten(field);
     const size_t size = text.find("Size=2"), show = text.find("ShowEmpty="), up0 = text.find("Upper_0=UP0"),
                  lo0 = text.find("Lower_0=LO0"), up1 = text.find("Upper_1="), lo1 = text.find("Lower_1=LO1");
     ASSERT_NE(lo1, std::string::npos) << text;
@@ -129,6 +129,6 @@ TEST_F(KeyFieldTest, LabelsReferToLibraryEntries)
     index.Put(9, "START");
     DKeyField field;
     field.m_Lower[0].SetLibIndex(9);
-    EXPECT_NE(written(field).find("Lower_0=@9\n"), std::string::npos) << written(field);
+    EXPECT_NE(keyFieldWritten(field).find("Lower_0=@9\n"), std::string::npos) << keyFieldWritten(field);
     EXPECT_EQ(std::string(field.m_Lower[0].GetText().c_str()), "START");
 }

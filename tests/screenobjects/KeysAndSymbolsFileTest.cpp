@@ -25,7 +25,7 @@
 
 namespace {
 
-std::string fixture()
+std::string keysAndSymbolsFileFixture()
 {
     std::vector<unsigned char> data =
         CFile::ReadAll((std::string(PNF_FIXTURE_DIR) + "/screenobjects/keys_and_symbols.txt").c_str());
@@ -52,7 +52,7 @@ struct LaterTouchKey : TOGrTouchKey {
 };
 
 // A container that takes every kind.
-struct Objects : DContainer {
+struct KeysAndSymbolsFileObjects : DContainer {
     int AcceptsType(int) const override { return 1; }
 };
 
@@ -67,9 +67,9 @@ TEST(KeysAndSymbolsFileTest, EachKindSavesBackByteForByteAndKeepsItsValues)
     options.touchKeyClass = "LaterGrTouchKey";
     GraphicProject project(options);
     project.GetTerminal()->SetEncoderClass(EncoderTable::SECURITY_LEVEL_FIELD, "TFSecurityLevel");
-    const std::string text = fixture();
+    const std::string text = keysAndSymbolsFileFixture();
     ASSERT_FALSE(text.empty());
-    Objects read;
+    KeysAndSymbolsFileObjects read;
     TextArchive in;
     in.OpenText(text);
     in.NextLine();

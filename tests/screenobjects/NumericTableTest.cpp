@@ -15,7 +15,7 @@
 
 namespace {
 
-std::vector<std::string> references(DBase& object)
+std::vector<std::string> numericTableReferences(DBase& object)
 {
     IORefRange range;
     object.AddIOReferences(&range);
@@ -34,7 +34,7 @@ std::vector<std::string> registers(int from, int to)
 }
 
 // The first failure of the encoder's whole-table check, as "code field".
-std::string finding(DGrNumericTable& table)
+std::string numericTableFinding(DGrNumericTable& table)
 {
     const DDataField* offending = nullptr;
     const int code = GetCurrentNumericTableEncoder()->Verify(&table, offending);
@@ -146,7 +146,7 @@ TEST(NumericTableTest, TheCheckFindsTheLastRegisterTheRangeAndTheFit)
     for (const Check& c : cases) {
         DGrNumericTable table;
         c.change(table);
-        EXPECT_EQ(finding(table), c.expected) << c.what;
+        EXPECT_EQ(numericTableFinding(table), c.expected) << c.what;
     }
 }
 
@@ -162,13 +162,13 @@ TEST(NumericTableTest, AResizableFontReportsTheRowsWhenBothDoNotFit)
     // 9 + 10, the table frame 10 more; the display is 320 x 240.
     table.m_Columns.SetValue(9);
     table.m_Rows.SetValue(12);
-    EXPECT_EQ(finding(table), "1004 Columns");
+    EXPECT_EQ(numericTableFinding(table), "1004 Columns");
     table.m_Rows.SetValue(13);
-    EXPECT_EQ(finding(table), "1004 Rows");
+    EXPECT_EQ(numericTableFinding(table), "1004 Rows");
     table.m_Columns.SetValue(7);
-    EXPECT_EQ(finding(table), "1004 Rows");
+    EXPECT_EQ(numericTableFinding(table), "1004 Rows");
     table.m_Rows.SetValue(12);
-    EXPECT_EQ(finding(table), "0");
+    EXPECT_EQ(numericTableFinding(table), "0");
 }
 
 TEST(NumericTableTest, TheSizeComesFromTheCellsAndTheRectangleChoosesTheFont)
@@ -199,11 +199,11 @@ TEST(NumericTableTest, TheTableEntersEveryCellsRegister)
     SetAddress(table.m_StartIO, "D100");
     table.m_Rows.SetValue(3);
     table.m_Columns.SetValue(4);
-    EXPECT_EQ(references(table), registers(100, 111));
+    EXPECT_EQ(numericTableReferences(table), registers(100, 111));
     for (auto [rows, columns] : {std::pair{1, 1}, {0, 4}, {3, 0}}) {
         table.m_Rows.SetValue(rows);
         table.m_Columns.SetValue(columns);
-        EXPECT_EQ(references(table), registers(100, 100)) << rows << " x " << columns;
+        EXPECT_EQ(numericTableReferences(table), registers(100, 100)) << rows << " x " << columns;
     }
 }
 
@@ -230,7 +230,7 @@ TEST(NumericTableTest, WithoutAColourDisplayTheColoursAreNeitherWrittenNorChecke
         const std::string written = WrittenFields(table);
         EXPECT_EQ(Contains(written, "TextColor="), color) << written;
         EXPECT_EQ(Contains(written, "BgColor="), color) << written;
-        EXPECT_EQ(finding(table), color ? "1034 TextColor" : "0");
+        EXPECT_EQ(numericTableFinding(table), color ? "1034 TextColor" : "0");
     }
 }
 

@@ -18,14 +18,14 @@
 
 namespace {
 
-DRect rectOf(const DGrObject& o)
+DRect shapesRectOf(const DGrObject& o)
 {
     DRect r;
     o.GetRect(r);
     return r;
 }
 
-DRect drawRectOf(const DGrObject& o)
+DRect shapesDrawRectOf(const DGrObject& o)
 {
     DRect r;
     o.GetDrawRect(r);
@@ -40,7 +40,7 @@ std::unique_ptr<DGrLine> lineFrom(DPoint a, DPoint b, int width = 1)
     return line;
 }
 
-void readLines(DBase& o, const char* section, const std::string& lines)
+void shapesReadLines(DBase& o, const char* section, const std::string& lines)
 {
     TextArchive ar;
     ar.OpenText(std::string("[") + section + "]\n" + lines + "[End]\n");
@@ -78,7 +78,7 @@ TEST_F(ShapesTest, ALineKeepsItsStartAndASignedInclusiveExtent)
         line.GetCorners(start, end);
         EXPECT_EQ(start, c.a);
         EXPECT_EQ(end, c.b);
-        EXPECT_EQ(rectOf(line), DRect(c.a, c.b)); // not normalised
+        EXPECT_EQ(shapesRectOf(line), DRect(c.a, c.b)); // not normalised
     }
 }
 
@@ -90,13 +90,13 @@ TEST_F(ShapesTest, ALineStaysOnTheDisplayWithRoomForItsWidth)
     thick.GetCorners(start, end);
     EXPECT_EQ(start, DPoint(0, 2)); // top margin (3 + 1) / 2
     EXPECT_EQ(end, DPoint(50, 2));
-    EXPECT_EQ(drawRectOf(thick), DRect(0, 0, 50, 3));
+    EXPECT_EQ(shapesDrawRectOf(thick), DRect(0, 0, 50, 3));
 
     const auto tallLine = lineFrom({319, 0}, {319, 100}, 4);
     const DGrLine& tall = *tallLine;
     tall.GetCorners(start, end);
     EXPECT_EQ(start.x, 317); // right margin 4 / 2 inside the last column
-    EXPECT_EQ(drawRectOf(tall), DRect(315, 0, 319, 100));
+    EXPECT_EQ(shapesDrawRectOf(tall), DRect(315, 0, 319, 100));
 
     const auto thinLine = lineFrom({-5, 300}, {400, -1});
     const DGrLine& thin = *thinLine;
@@ -155,7 +155,7 @@ TEST_F(ShapesTest, OlderFilesStoredNegativeLineExtentsShort)
                           Case{"an older version", -12, 5}, Case{program.c_str(), -12, 5}}) {
         project.Get()->m_ProductVersion.SetText(c.version);
         DGrLine line;
-        readLines(line, "GrLine", "x=20\ny=20\nxSize=-12\nySize=5\nLineWidth=1\n");
+        shapesReadLines(line, "GrLine", "x=20\ny=20\nxSize=-12\nySize=5\nLineWidth=1\n");
         EXPECT_EQ(line.m_xSize.GetValue(), c.xSize) << c.version;
         EXPECT_EQ(line.m_ySize.GetValue(), c.ySize) << c.version;
     }
@@ -177,7 +177,7 @@ TEST_F(ShapesTest, ASmallerDisplayPullsLinesBackInside)
     EXPECT_EQ(left.RemoveUnsupported(1), 1);
     EXPECT_EQ(left.m_x.GetValue(), 319);
     EXPECT_EQ(across.RemoveUnsupported(1), 1);
-    EXPECT_EQ(rectOf(across), DRect(0, 30, 319, 30));
+    EXPECT_EQ(shapesRectOf(across), DRect(0, 30, 319, 30));
     inside.m_FgColor.SetValue(0);
     EXPECT_EQ(inside.RemoveUnsupported(1), 0);
     EXPECT_EQ(inside.m_FgColor.GetValue(), project.GetTerminal()->GetDefaultColor2()); // from two colours
@@ -209,23 +209,23 @@ TEST_F(ShapesTest, ArcsAndEllipsesKeepTheirParity)
 TEST_F(ShapesTest, DrawnRectanglesOfTheCurves)
 {
     DGrEllipse ellipse(10, 20, 21, 11);
-    EXPECT_EQ(drawRectOf(ellipse), DRect(10, 20, 30, 30));
+    EXPECT_EQ(shapesDrawRectOf(ellipse), DRect(10, 20, 30, 30));
     ellipse.m_LineWidth.SetValue(3);
-    EXPECT_EQ(drawRectOf(ellipse), DRect(8, 19, 32, 31)); // radius 6, aspect 0.5
+    EXPECT_EQ(shapesDrawRectOf(ellipse), DRect(8, 19, 32, 31)); // radius 6, aspect 0.5
 
     // From 45 to 200 degrees: the ends and the quarter points 90 and 180,
     // on a circle of radius 50 round (49, 49).
     DGrArc arc(0, 0, 100, 100);
     arc.m_StartAngle.SetValue(45);
     arc.m_EndAngle.SetValue(200);
-    const DRect d = drawRectOf(arc);
+    const DRect d = shapesDrawRectOf(arc);
     EXPECT_EQ(d.left, -1);   // 180 degrees
     EXPECT_EQ(d.bottom, 99); // 90 degrees
     EXPECT_EQ(d.top, 32);    // 200 degrees is the highest point
     EXPECT_EQ(d.right, 84);  // 45 degrees is the rightmost point
     arc.m_StartAngle.SetValue(0);
     arc.m_EndAngle.SetValue(360);
-    EXPECT_EQ(drawRectOf(arc), DRect(-1, -1, 99, 99));
+    EXPECT_EQ(shapesDrawRectOf(arc), DRect(-1, -1, 99, 99));
 }
 
 TEST_F(ShapesTest, RectanglesKeepHalfTheirOutlineOnTheDisplay)
@@ -233,12 +233,12 @@ TEST_F(ShapesTest, RectanglesKeepHalfTheirOutlineOnTheDisplay)
     DGrRectangle rect;
     rect.m_LineWidth.SetValue(3);
     rect.SetRect(DRect(0, 0, 319, 100));
-    EXPECT_EQ(rectOf(rect), DRect(1, 1, 318, 100));
-    EXPECT_EQ(drawRectOf(rect), DRect(0, 0, 319, 101));
+    EXPECT_EQ(shapesRectOf(rect), DRect(1, 1, 318, 100));
+    EXPECT_EQ(shapesDrawRectOf(rect), DRect(0, 0, 319, 101));
     rect.m_LineWidth.SetValue(4); // lead 2, trail 1
     rect.SetRect(DRect(0, 0, 319, 239));
-    EXPECT_EQ(rectOf(rect), DRect(2, 2, 318, 238));
-    EXPECT_EQ(drawRectOf(rect), DRect(0, 0, 319, 239));
+    EXPECT_EQ(shapesRectOf(rect), DRect(2, 2, 318, 238));
+    EXPECT_EQ(shapesDrawRectOf(rect), DRect(0, 0, 319, 239));
 }
 
 // A rectangle without width or height (as a new one is made) at the corner
@@ -255,7 +255,7 @@ TEST_F(ShapesTest, AnEmptyRectangleAtTheCornerIsMovedInsideTheDisplay)
         EXPECT_EQ(rect.m_y.GetValue(), 1) << apply;
         EXPECT_EQ(rect.m_xSize.GetValue(), 0) << apply;
         EXPECT_EQ(rect.m_ySize.GetValue(), 0) << apply;
-        const DRect d = drawRectOf(rect);
+        const DRect d = shapesDrawRectOf(rect);
         EXPECT_GE(d.left, 0) << apply;
         EXPECT_GE(d.top, 0) << apply;
     }
@@ -266,7 +266,7 @@ TEST_F(ShapesTest, AnEmptyRectangleAtTheCornerIsMovedInsideTheDisplay)
     edge.m_LineWidth.SetValue(3);
     edge.SetRect(DRect(319, 100, 319, 100));
     EXPECT_GE(edge.m_xSize.GetValue(), 0);
-    EXPECT_LE(drawRectOf(edge).right, 319);
+    EXPECT_LE(shapesDrawRectOf(edge).right, 319);
 }
 
 TEST_F(ShapesTest, ChecksOfTheShapes)
@@ -373,9 +373,9 @@ TEST_F(ShapesTest, FirstGenerationRecords)
         ASSERT_EQ(e->Read(&m, back.get()), 1);
         auto* shape = static_cast<DGrPrimitive*>(back.get());
         if (c.shape->GetTypeId() == 45) {
-            EXPECT_EQ(rectOf(*shape), DRect(10, 20, 12, 30)) << "radius 1 comes back 3 wide";
+            EXPECT_EQ(shapesRectOf(*shape), DRect(10, 20, 12, 30)) << "radius 1 comes back 3 wide";
         } else {
-            EXPECT_EQ(rectOf(*shape), rectOf(*c.shape)) << c.name;
+            EXPECT_EQ(shapesRectOf(*shape), shapesRectOf(*c.shape)) << c.name;
             EXPECT_EQ(shape->m_Pattern.GetValue(), c.shape->m_Pattern.GetValue()) << c.name;
         }
     }
@@ -395,7 +395,7 @@ TEST_F(ShapesTest, TheFileHoldsTheFieldsTheModelHas)
     EXPECT_TRUE(Contains(arcText, "Filled") == false);
     EXPECT_TRUE(Contains(arcText, "StartAngle=30\nEndAngle=360\n"));
     DGrArc back;
-    readLines(back, "GrArc", arcText);
+    shapesReadLines(back, "GrArc", arcText);
     EXPECT_EQ(back.IsEqual(&arc), 1);
     EXPECT_EQ(WrittenFields(back), arcText);
 }

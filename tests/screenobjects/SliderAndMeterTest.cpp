@@ -18,7 +18,7 @@
 
 namespace {
 
-void readLines(DBase& o, const char* section, const std::string& lines)
+void sliderAndMeterReadLines(DBase& o, const char* section, const std::string& lines)
 {
     TextArchive ar;
     ar.OpenText(std::string("[") + section + "]\n" + lines + "[End]\n");
@@ -28,7 +28,7 @@ void readLines(DBase& o, const char* section, const std::string& lines)
     o.ReadText(ar);
 }
 
-DRect rectOf(const DGrObject& o)
+DRect sliderAndMeterRectOf(const DGrObject& o)
 {
     DRect r;
     o.GetRect(r);
@@ -127,9 +127,10 @@ TEST(SliderTest, TheRectangleKeepsTheSlidersMinimumSize)
         slide.m_ScaleDiv.SetValue(c.scaleDiv);
         slide.m_MaxValue.SetValue(c.max);
         slide.SetRect(DRect(10, 10, 11, 11));
-        EXPECT_EQ(rectOf(slide), DRect(10, 10, 10 + c.width - 1, 10 + c.height - 1)) << c.direction << c.frame;
+        EXPECT_EQ(sliderAndMeterRectOf(slide), DRect(10, 10, 10 + c.width - 1, 10 + c.height - 1))
+            << c.direction << c.frame;
         slide.SetRect(DRect(10, 10, 109, 59)); // larger stays
-        EXPECT_EQ(rectOf(slide), DRect(10, 10, 109, 59));
+        EXPECT_EQ(sliderAndMeterRectOf(slide), DRect(10, 10, 109, 59));
     }
 }
 
@@ -137,14 +138,14 @@ TEST(SliderTest, FileLinesAndListText)
 {
     GraphicProject project;
     DGrAnaSlide slide(3, 4);
-    readLines(slide, "GrAnaSlide",
-              "IO=D5\nMinValue=-10\nMaxValue=10\nDirection=Right\nMan=TRUE\nScaleDiv=5\nScaleTic=1\n"
-              "Offset=2\nGain=0.5\nFrame=None\nButtonColor=7\nSecurityLevel=1\n");
+    sliderAndMeterReadLines(slide, "GrAnaSlide",
+                            "IO=D5\nMinValue=-10\nMaxValue=10\nDirection=Right\nMan=TRUE\nScaleDiv=5\nScaleTic=1\n"
+                            "Offset=2\nGain=0.5\nFrame=None\nButtonColor=7\nSecurityLevel=1\n");
     EXPECT_EQ(slide.m_Direction.GetValue(), int(DGrAnaSlide::Right));
     EXPECT_EQ(slide.m_ButtonColor.GetValue(), 7);
     const std::string text = WrittenFields(slide);
     DGrAnaSlide again;
-    readLines(again, "GrAnaSlide", text);
+    sliderAndMeterReadLines(again, "GrAnaSlide", text);
     EXPECT_EQ(WrittenFields(again), text);
 
     LinePrinter compact(1);
@@ -195,9 +196,9 @@ TEST(MeterTest, TheBarColoursFollowShowBar)
 
     // Lines before a FALSE ShowBar are not read; after a TRUE one they are.
     DGrAnaSMeter read;
-    readLines(read, "GrAnaSMeter", "BarColor1=3\nShowBar=FALSE\n");
+    sliderAndMeterReadLines(read, "GrAnaSMeter", "BarColor1=3\nShowBar=FALSE\n");
     EXPECT_EQ(read.m_BarColor1.GetValue(), 11);
-    readLines(read, "GrAnaSMeter", "ShowBar=TRUE\nBarColor1=3\n");
+    sliderAndMeterReadLines(read, "GrAnaSMeter", "ShowBar=TRUE\nBarColor1=3\n");
     EXPECT_EQ(read.m_BarColor1.GetValue(), 3);
 
     // The comparison follows the same list.
@@ -213,19 +214,20 @@ TEST(MeterTest, TheVUMeterCarriesTwoFrameLines)
 {
     GraphicProject project;
     DGrAnaVU vu;
-    readLines(vu, "GrAnaVU",
-              "IO=D2\nMinValue=0\nMaxValue=50\nScaleDiv=10\nScaleTic=5\nValueForm=Logaritm\nOffset=0\nGain=1\n"
-              "Frame=FALSE\nFrame=FALSE\n");
+    sliderAndMeterReadLines(
+        vu, "GrAnaVU",
+        "IO=D2\nMinValue=0\nMaxValue=50\nScaleDiv=10\nScaleTic=5\nValueForm=Logaritm\nOffset=0\nGain=1\n"
+        "Frame=FALSE\nFrame=FALSE\n");
     EXPECT_EQ(vu.m_Frame.GetValue(), int(DFFrame::NoFrame));
     const std::string text = WrittenFields(vu);
     EXPECT_NE(text.find("Gain=1\nFrame=FALSE\nFrame=FALSE\n"), std::string::npos) << text; // no colours here
     DGrAnaVU again;
-    readLines(again, "GrAnaVU", text);
+    sliderAndMeterReadLines(again, "GrAnaVU", text);
     EXPECT_EQ(WrittenFields(again), text);
 
     // The width leaves room for the maximum's label.
     vu.SetRect(DRect(0, 0, 9, 49));
-    EXPECT_EQ(rectOf(vu).Width(), 6 * 2 + 12);
+    EXPECT_EQ(sliderAndMeterRectOf(vu).Width(), 6 * 2 + 12);
 }
 
 TEST(MeterTest, TheSpeedometerFitsItsDial)
@@ -235,19 +237,19 @@ TEST(MeterTest, TheSpeedometerFitsItsDial)
     DGrAnaSMeter meter(10, 10);
     // Room for the labels ("100" and a blank on each side of 5-pixel cells).
     const int b = 2 * 5 * (3 + 1);
-    EXPECT_EQ(rectOf(meter).Width() % 2, 1);
-    EXPECT_GE(rectOf(meter).Width(), b);
+    EXPECT_EQ(sliderAndMeterRectOf(meter).Width() % 2, 1);
+    EXPECT_GE(sliderAndMeterRectOf(meter).Width(), b);
 
     // A pure height change takes the width along by the whole ratio.
     meter.SetRect(DRect(10, 10, 10 + 63, 10 + 63));
-    const DRect before = rectOf(meter);
+    const DRect before = sliderAndMeterRectOf(meter);
     meter.SetRect(DRect(before.left, before.top, before.right, before.top + 2 * before.Height() - 1));
-    EXPECT_EQ(rectOf(meter).Width() % 2, 1);
-    EXPECT_GE(rectOf(meter).Width(), 2 * before.Width() - 1);
+    EXPECT_EQ(sliderAndMeterRectOf(meter).Width() % 2, 1);
+    EXPECT_GE(sliderAndMeterRectOf(meter).Width(), 2 * before.Width() - 1);
 
     // Larger than the display: the dial shrinks until it fits.
     meter.SetRect(DRect(0, 0, 399, 399));
-    const DRect fitted = rectOf(meter);
+    const DRect fitted = sliderAndMeterRectOf(meter);
     EXPECT_LE(fitted.Width(), 320);
     EXPECT_LE(fitted.Height(), 240);
     EXPECT_GE(fitted.top, 0);
@@ -258,7 +260,7 @@ TEST(MeterTest, WithoutADialLayoutTheRectangleStays)
 {
     GraphicProject project;
     DGrAnaSMeter meter(10, 10);
-    const DRect before = rectOf(meter);
+    const DRect before = sliderAndMeterRectOf(meter);
     meter.SetRect(DRect(10, 10, 100, 100));
-    EXPECT_EQ(rectOf(meter), before);
+    EXPECT_EQ(sliderAndMeterRectOf(meter), before);
 }

@@ -12,23 +12,26 @@
 namespace {
 
 // A text block stand-in of a given width.
-class WidthBlock : public DBlock {
-    DECLARE_FIELD_LEVEL(WidthBlock, DBlock)
+class StaticTextWidthBlock : public DBlock {
+    DECLARE_FIELD_LEVEL(StaticTextWidthBlock, DBlock)
 public:
     struct BlockwidthField : DUnsigned {
         const char* GetKeyword() const override { return "Blockwidth"; }
     };
-    explicit WidthBlock(unsigned width) : DBlock(1) { m_width.SetValue(int(width)); }
+    explicit StaticTextWidthBlock(unsigned width) : DBlock(1) { m_width.SetValue(int(width)); }
     int GetTypeId() const override { return 5; }
     BlockwidthField m_width;
 };
-IMPLEMENT_FIELD_LEVEL(WidthBlock, DBlock)
-int WidthBlock::EnumFields(DBase* o, int i, FieldRef& r)
+IMPLEMENT_FIELD_LEVEL(StaticTextWidthBlock, DBlock)
+int StaticTextWidthBlock::EnumFields(DBase* o, int i, FieldRef& r)
 {
-    return PickField(r, i, {&static_cast<WidthBlock*>(o)->m_width});
+    return PickField(r, i, {&static_cast<StaticTextWidthBlock*>(o)->m_width});
 }
 
-std::string text(const DTxStaticString& s) { return std::string(s.GetText().c_str(), size_t(s.GetText().GetLength())); }
+std::string staticTextText(const DTxStaticString& s)
+{
+    return std::string(s.GetText().c_str(), size_t(s.GetText().GetLength()));
+}
 
 std::string fields(DBase& o)
 {
@@ -55,24 +58,24 @@ TEST(StaticTextTest, EditingPadsDeletesAndSplits)
 {
     DTxStaticString s("ab", 0, 0);
     s.InsertChar(5, 'X');
-    EXPECT_EQ(text(s), "ab   X");
+    EXPECT_EQ(staticTextText(s), "ab   X");
     s.SetCharAt(1, 'B');
-    EXPECT_EQ(text(s), "aB   X");
+    EXPECT_EQ(staticTextText(s), "aB   X");
 
     DTxStaticString five("abcde", 0, 0);
     EXPECT_TRUE(five.DeleteChars(3, 10));
-    EXPECT_EQ(text(five), "abc");
+    EXPECT_EQ(staticTextText(five), "abc");
     EXPECT_FALSE(five.DeleteChars(3, 1));
-    EXPECT_EQ(text(five), "abc");
+    EXPECT_EQ(staticTextText(five), "abc");
 
     DTxStaticString abc("abc", 2, 4);
     EXPECT_EQ(abc.SplitAt(3), nullptr);
     std::unique_ptr<DTxStaticString> tail(abc.SplitAt(0));
     ASSERT_TRUE(tail);
-    EXPECT_EQ(text(*tail), "abc");
+    EXPECT_EQ(staticTextText(*tail), "abc");
     EXPECT_EQ(tail->GetRow(), 2u);
     EXPECT_EQ(tail->GetCol(), 4u);
-    EXPECT_EQ(text(abc), "");
+    EXPECT_EQ(staticTextText(abc), "");
 }
 
 TEST(StaticTextTest, LongTextsTravelInQuotedPiecesWithEscapes)
@@ -88,7 +91,7 @@ TEST(StaticTextTest, LongTextsTravelInQuotedPiecesWithEscapes)
     EXPECT_EQ(written.substr(first + 6, 49), sixty.substr(0, 48) + "\"");
     DTxStaticString back;
     readBack(back, written, "TxStaticString");
-    EXPECT_EQ(text(back), sixty);
+    EXPECT_EQ(staticTextText(back), sixty);
     EXPECT_EQ(back.GetCol(), 2u);
 
     DTxStaticString special("a\x0D\"\\b", 0, 0);
@@ -96,7 +99,7 @@ TEST(StaticTextTest, LongTextsTravelInQuotedPiecesWithEscapes)
     EXPECT_NE(escaped.find("Text=\"a\\r\\\"\\\\b\""), std::string::npos) << escaped;
     DTxStaticString again;
     readBack(again, escaped, "TxStaticString");
-    EXPECT_EQ(text(again), "a\x0D\"\\b");
+    EXPECT_EQ(staticTextText(again), "a\x0D\"\\b");
 
     DTxStaticChar c('\x0D', 0, 3);
     DTxStaticChar cback;
@@ -112,7 +115,7 @@ TEST(StaticTextTest, LineFeedsAreEscapedInTheFile)
     EXPECT_NE(written.find("Text=\"a\\nb\""), std::string::npos) << written;
     DTxStaticString back;
     readBack(back, written, "TxStaticString");
-    EXPECT_EQ(text(back), "a\nb");
+    EXPECT_EQ(staticTextText(back), "a\nb");
 
     DTxStaticChar c('\n', 0, 0);
     EXPECT_NE(fields(c).find("Char=\\n\n"), std::string::npos) << fields(c);
@@ -125,7 +128,7 @@ TEST(StaticTextTest, LineFeedsAreEscapedInTheFile)
     DTxStaticString plain("@12 pumps", 0, 0);
     DTxStaticString plainBack;
     readBack(plainBack, fields(plain), "TxStaticString");
-    EXPECT_EQ(text(plainBack), "@12 pumps");
+    EXPECT_EQ(staticTextText(plainBack), "@12 pumps");
     EXPECT_EQ(plainBack.m_Text.GetLibIndex(), 0u);
 }
 
@@ -141,7 +144,7 @@ TEST(StaticTextTest, LibraryEntriesInTheFileAndInEditing)
     DTxStaticString back;
     readBack(back, fields(s), "TxStaticString");
     EXPECT_EQ(back.m_Text.GetLibIndex(), 12u);
-    EXPECT_EQ(text(back), "Hello");
+    EXPECT_EQ(staticTextText(back), "Hello");
 
     // The layout makes room for the longest language; character access
     // stays within the current one.
@@ -157,8 +160,8 @@ TEST(StaticTextTest, LibraryEntriesInTheFileAndInEditing)
     // Splitting leaves the shared entry whole.
     DTxStaticString* tail = s.SplitAt(2);
     ASSERT_NE(tail, nullptr);
-    EXPECT_EQ(text(s), "He");
-    EXPECT_EQ(text(*tail), "llo");
+    EXPECT_EQ(staticTextText(s), "He");
+    EXPECT_EQ(staticTextText(*tail), "llo");
     EXPECT_EQ(std::string(index.TextOf(12).c_str()), "Hello");
     delete tail;
 
@@ -172,7 +175,7 @@ TEST(StaticTextTest, LibraryEntriesInTheFileAndInEditing)
 
 TEST(StaticTextTest, LineLayoutInAnUnwrappedBlock)
 {
-    WidthBlock block(0);
+    StaticTextWidthBlock block(0);
     auto* s = new DTxStaticString("ab\x0D"
                                   "cde",
                                   2, 4);
@@ -193,7 +196,7 @@ TEST(StaticTextTest, LineLayoutInAnUnwrappedBlock)
 
 TEST(StaticTextTest, FlowingLayoutWrapsAtTheWidth)
 {
-    WidthBlock block(10);
+    StaticTextWidthBlock block(10);
     auto* s = new DTxStaticString("0123456789AB", 0, 5);
     block.AddTail(s);
     EXPECT_EQ(s->GetEndRow(), 1u);
@@ -206,7 +209,7 @@ TEST(StaticTextTest, FlowingLayoutWrapsAtTheWidth)
     s->GetRowCells(cells, 1, 0, 9);
     EXPECT_EQ(std::string(cells, 10), "56789AB...");
 
-    WidthBlock forty(40);
+    StaticTextWidthBlock forty(40);
     auto* c = new DTxStaticChar('Z', 3, 39);
     forty.AddTail(c);
     char row[40];
@@ -217,7 +220,7 @@ TEST(StaticTextTest, FlowingLayoutWrapsAtTheWidth)
 
 TEST(StaticTextTest, SplittingIntoLinesDropsEmptyLines)
 {
-    WidthBlock block(0);
+    StaticTextWidthBlock block(0);
     auto* s = new DTxStaticString("ab\x0D\x0D"
                                   "cd",
                                   1, 2);
@@ -227,13 +230,13 @@ TEST(StaticTextTest, SplittingIntoLinesDropsEmptyLines)
     ASSERT_EQ(lines.GetCount(), 2);
     auto* first = static_cast<DTxStaticString*>(lines.GetHead());
     auto* last = static_cast<DTxStaticString*>(lines.GetTail());
-    EXPECT_EQ(text(*first), "ab");
+    EXPECT_EQ(staticTextText(*first), "ab");
     EXPECT_EQ(first->GetRow(), 1u);
-    EXPECT_EQ(text(*last), "cd");
+    EXPECT_EQ(staticTextText(*last), "cd");
     EXPECT_EQ(last->GetRow(), 3u);
     EXPECT_EQ(last->GetCol(), 0u);
-    EXPECT_EQ(text(*s), "ab\x0D\x0D"
-                        "cd"); // the original is untouched
+    EXPECT_EQ(staticTextText(*s), "ab\x0D\x0D"
+                                  "cd"); // the original is untouched
     for (POSITION p = lines.GetHeadPosition(); p;)
         delete static_cast<DTxStaticString*>(lines.GetNext(p));
 }

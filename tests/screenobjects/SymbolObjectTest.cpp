@@ -49,7 +49,7 @@ struct SymbolProject : GraphicProject {
 
 std::string size(const DGrObject& o) { return std::to_string(o.GetWidth()) + "x" + std::to_string(o.GetHeight()); }
 
-std::string text(const DString& s) { return s.GetString().c_str(); }
+std::string symbolObjectText(const DString& s) { return s.GetString().c_str(); }
 
 } // namespace
 
@@ -203,8 +203,8 @@ TEST(SymbolObjectTest, NamesFollowTheModelsLetterCase)
         in.NextLine();
         in.NextLine();
         ASSERT_TRUE(digital.ReadText(in));
-        EXPECT_EQ(text(digital.m_SymbolOff), "PUMP");
-        EXPECT_EQ(text(digital.m_SymbolOn), "VALVE");
+        EXPECT_EQ(symbolObjectText(digital.m_SymbolOff), "PUMP");
+        EXPECT_EQ(symbolObjectText(digital.m_SymbolOn), "VALVE");
     }
     // Exact names: a built-in name in another case takes the model's case.
     GraphicTerminal::Options base;
@@ -216,9 +216,9 @@ TEST(SymbolObjectTest, NamesFollowTheModelsLetterCase)
     multi.m_Symbol[1].SetText("Lamp");
     multi.m_Symbol[2].SetText("Other");
     multi.RemoveUnsupported(1);
-    EXPECT_EQ(text(multi.m_Symbol[0]), "arrow");
-    EXPECT_EQ(text(multi.m_Symbol[1]), "lamp");
-    EXPECT_EQ(text(multi.m_Symbol[2]), "Other");
+    EXPECT_EQ(symbolObjectText(multi.m_Symbol[0]), "arrow");
+    EXPECT_EQ(symbolObjectText(multi.m_Symbol[1]), "lamp");
+    EXPECT_EQ(symbolObjectText(multi.m_Symbol[2]), "Other");
 }
 
 TEST(SymbolObjectTest, KeyFieldSymbolsBecomeKeyBoxesInTheirPlace)

@@ -19,7 +19,7 @@ namespace {
 
 // The encoder's answer on an object and the key of the field it names.
 template <class Encoder, class Object>
-std::pair<int, std::string> checked(Encoder* encoder, Object& object)
+std::pair<int, std::string> textAnalogChecked(Encoder* encoder, Object& object)
 {
     DDataField* field = nullptr;
     const int code = encoder->Verify(&object, field);
@@ -97,7 +97,7 @@ TEST(TextAnalogTest, AnalogNumericChecksInOrder)
         DTxAnaNumeric o;
         SetAddress(o.m_IO, "D1");
         c.change(o);
-        EXPECT_EQ(checked(encoder, o), std::make_pair(c.code, std::string(c.field))) << c.what;
+        EXPECT_EQ(textAnalogChecked(encoder, o), std::make_pair(c.code, std::string(c.field))) << c.what;
         EXPECT_EQ(o.Verify(nullptr), c.code == 0 ? 1 : 0) << c.what;
         EXPECT_EQ(GetErrorCode(), c.code) << c.what;
     }
@@ -127,7 +127,7 @@ TEST(TextAnalogTest, BarGraphChecksInOrder)
     for (const Case& c : cases) {
         DTxAnaBar o;
         c.change(o);
-        EXPECT_EQ(checked(encoder, o), std::make_pair(c.code, std::string(c.field))) << c.what;
+        EXPECT_EQ(textAnalogChecked(encoder, o), std::make_pair(c.code, std::string(c.field))) << c.what;
     }
 }
 

@@ -18,7 +18,7 @@
 namespace {
 
 template <class Encoder, class Object>
-std::pair<int, std::string> checked(Encoder* encoder, Object& object)
+std::pair<int, std::string> textDigitalChecked(Encoder* encoder, Object& object)
 {
     DDataField* field = nullptr;
     const int code = encoder->Verify(&object, field);
@@ -37,7 +37,7 @@ std::pair<int, std::string> checkedChoice(TOTxMultipleChoice* encoder, DTxMultip
     return {code, key};
 }
 
-void readSection(DBase& object, const std::string& lines)
+void textDigitalReadSection(DBase& object, const std::string& lines)
 {
     TextArchive ar;
     ar.OpenText("[Section]\n" + lines + "[End]\n");
@@ -57,25 +57,25 @@ TEST(TextDigitalTest, DigitalTextTakesItsLongerTextAndNeedsOne)
     DTxDigText o;
     EXPECT_EQ(o.GetLength(), 1u);
     SetAddress(o.m_IO, "M4");
-    EXPECT_EQ(checked(encoder, o), std::make_pair(3, std::string("TextOn")));
+    EXPECT_EQ(textDigitalChecked(encoder, o), std::make_pair(3, std::string("TextOn")));
     EXPECT_EQ(o.Verify(nullptr), 0);
     EXPECT_EQ(GetErrorCode(), 3);
 
     o.m_TextOn.SetText("RUN", 1);
     EXPECT_EQ(o.GetLength(), 3u);
-    EXPECT_EQ(checked(encoder, o).first, 0);
+    EXPECT_EQ(textDigitalChecked(encoder, o).first, 0);
     o.m_TextOff.SetText("STOPPED", 1);
     EXPECT_EQ(o.GetLength(), 7u);
     EXPECT_TRUE(o.m_TextOff.IsValid());
 
     o.m_TextOff.SetText("STOPPED!", 1);
     EXPECT_FALSE(o.m_TextOff.IsValid());
-    EXPECT_EQ(checked(encoder, o), std::make_pair(1015, std::string("TextOff")));
+    EXPECT_EQ(textDigitalChecked(encoder, o), std::make_pair(1015, std::string("TextOff")));
     o.m_TextOff.SetText("A\tB", 1);
-    EXPECT_EQ(checked(encoder, o), std::make_pair(1043, std::string("TextOff")));
+    EXPECT_EQ(textDigitalChecked(encoder, o), std::make_pair(1043, std::string("TextOff")));
     o.m_TextOff.SetText("OFF", 1);
     SetAddress(o.m_IO, "D4");
-    EXPECT_EQ(checked(encoder, o), std::make_pair(1010, std::string("IO")));
+    EXPECT_EQ(textDigitalChecked(encoder, o), std::make_pair(1010, std::string("IO")));
 }
 
 TEST(TextDigitalTest, DigitalTextOrderAndPrintOut)
@@ -148,7 +148,7 @@ TEST(TextDigitalTest, TheValueVariantKeepsItsSecondAndThirdSignalEmpty)
     TextObjectProject project(options);
     DTxMultipleChoice o;
     EXPECT_TRUE(o.IsAnalogVariant());
-    readSection(o, "IO_0=D7\nIO_1=M5\nIO_2=M6\nText_0=A\n");
+    textDigitalReadSection(o, "IO_0=D7\nIO_1=M5\nIO_2=M6\nText_0=A\n");
     EXPECT_EQ(std::string(o.m_IO[0].GetAddress().c_str()), "D7");
     EXPECT_TRUE(o.m_IO[1].IsEmpty());
     EXPECT_TRUE(o.m_IO[2].IsEmpty());
@@ -186,7 +186,7 @@ TEST(TextDigitalTest, TheModelsEncoderChoosesTheVariant)
             ->SetEncoderClass(Terminal::ENC_TxMultipleChoice, c.encoder);
         DTxMultipleChoice o;
         EXPECT_EQ(o.IsAnalogVariant(), c.value) << c.encoder;
-        readSection(o, "IO_0=D7\nIO_1=M5\n");
+        textDigitalReadSection(o, "IO_0=D7\nIO_1=M5\n");
         EXPECT_EQ(o.m_IO[1].IsEmpty(), c.value) << c.encoder;
     }
 }

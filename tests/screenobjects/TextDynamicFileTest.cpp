@@ -17,9 +17,9 @@
 
 namespace {
 
-std::string s(const CString& text) { return std::string(text.c_str()); }
+std::string textDynamicFileS(const CString& text) { return std::string(text.c_str()); }
 
-std::string fixture(const char* name)
+std::string textDynamicFileFixture(const char* name)
 {
     std::vector<unsigned char> data = CFile::ReadAll((std::string(PNF_FIXTURE_DIR) + "/screenobjects/" + name).c_str());
     return std::string(data.begin(), data.end());
@@ -39,7 +39,7 @@ TextLineStream sectionStream(const std::string& text)
 TEST(TextDynamicFileTest, ATextBlockWithEveryKindReadsAndWritesBackUnchanged)
 {
     TextObjectProject project;
-    const std::string text = fixture("dynamic_objects.txt");
+    const std::string text = textDynamicFileFixture("dynamic_objects.txt");
     TextArchive in;
     in.OpenText(text);
     in.NextLine();
@@ -77,7 +77,7 @@ TEST(TextDynamicFileTest, OlderAnalogSectionsKeepTheirValues)
     int handle = 0;
     EXPECT_TRUE(numeric.ReadBlockImport(in, handle));
     EXPECT_EQ(handle, 7);
-    EXPECT_EQ(s(numeric.m_IO.GetAddress()), "D100");
+    EXPECT_EQ(textDynamicFileS(numeric.m_IO.GetAddress()), "D100");
     EXPECT_EQ(TextObjectTerminal::lastIOType, 3);
     EXPECT_EQ(numeric.m_Positions.GetValue(), 6);
     EXPECT_EQ(numeric.m_Decimals.GetValue(), 2);
@@ -88,7 +88,7 @@ TEST(TextDynamicFileTest, OlderAnalogSectionsKeepTheirValues)
     EXPECT_EQ(numeric.m_Gain.GetValue(), 0.5);
     // The stream stands on the next section.
     EXPECT_TRUE(in.IsSection());
-    EXPECT_EQ(s(in.GetSection()), "Bar graph");
+    EXPECT_EQ(textDynamicFileS(in.GetSection()), "Bar graph");
 
     for (auto [code, direction] : {std::pair{0, DTxAnaBar::Right}, {1, DTxAnaBar::Left}, {2, DTxAnaBar::Left}}) {
         TextLineStream bars = sectionStream("[[Bar graph]]\nHandle=2\nDirection=" + std::to_string(code) + "\n");
@@ -128,9 +128,9 @@ TEST(TextDynamicFileTest, OlderDigitalDateAndJumpSections)
     TextLineStream digital = sectionStream("[[Digital]]\nHandle=4\nIO=M3\nOnText=OPEN\nOffText=SHUT\nMan=0\n");
     DTxDigText dig;
     dig.ReadBlockImport(digital, handle);
-    EXPECT_EQ(s(dig.m_IO.GetAddress()), "M3");
-    EXPECT_EQ(s(dig.m_TextOn.GetText()), "OPEN");
-    EXPECT_EQ(s(dig.m_TextOff.GetText()), "SHUT");
+    EXPECT_EQ(textDynamicFileS(dig.m_IO.GetAddress()), "M3");
+    EXPECT_EQ(textDynamicFileS(dig.m_TextOn.GetText()), "OPEN");
+    EXPECT_EQ(textDynamicFileS(dig.m_TextOff.GetText()), "SHUT");
 
     TextLineStream date = sectionStream("[[Date/Time]]\nHandle=5\nWeekDay=2\nDate=1\nTime=0\n");
     DTxDateTime clock;
@@ -157,9 +157,9 @@ TEST(TextDynamicFileTest, OlderChoiceSectionsFillTheirItems)
         DTxMultipleChoice choice;
         choice.ReadBlockImport(in, handle);
         EXPECT_EQ(handle, 8);
-        EXPECT_EQ(s(choice.m_IO[2].GetAddress()), "M3");
-        EXPECT_EQ(s(choice.m_Text[0].GetText()), "A");
-        EXPECT_EQ(s(choice.m_Text[7].GetText()), "H");
+        EXPECT_EQ(textDynamicFileS(choice.m_IO[2].GetAddress()), "M3");
+        EXPECT_EQ(textDynamicFileS(choice.m_Text[0].GetText()), "A");
+        EXPECT_EQ(textDynamicFileS(choice.m_Text[7].GetText()), "H");
         EXPECT_EQ(choice.m_Man[7].GetValue(), 1);
     }
     TextObjectTerminal::Options options;
@@ -168,7 +168,7 @@ TEST(TextDynamicFileTest, OlderChoiceSectionsFillTheirItems)
     TextLineStream in = sectionStream(section);
     DTxMultipleChoice choice;
     choice.ReadBlockImport(in, handle);
-    EXPECT_EQ(s(choice.m_IO[0].GetAddress()), "M1");
+    EXPECT_EQ(textDynamicFileS(choice.m_IO[0].GetAddress()), "M1");
     EXPECT_TRUE(choice.m_IO[1].IsEmpty());
     EXPECT_TRUE(choice.m_IO[2].IsEmpty());
 }

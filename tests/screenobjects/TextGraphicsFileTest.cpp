@@ -29,7 +29,7 @@
 
 namespace {
 
-std::string fixture()
+std::string textGraphicsFileFixture()
 {
     std::vector<unsigned char> data =
         CFile::ReadAll((std::string(PNF_FIXTURE_DIR) + "/screenobjects/text_graphics.txt").c_str());
@@ -38,7 +38,7 @@ std::string fixture()
 
 // The colour questions as the colour models answer them.
 template <class Base>
-struct Colour : Base {
+struct TextGraphicsFileColour : Base {
     using Base::Base;
     int Write(TransferMessage*, DBase*) override { return 1; }
     int Read(TransferMessage*, DBase*) override { return 1; }
@@ -46,8 +46,8 @@ struct Colour : Base {
     int IsBgColorSupported() override { return this->GetTerminal()->IsColor(); }
 };
 // The message of the later models, with a security level and an index range.
-struct LaterLibText : Colour<TOGrLibText> {
-    using Colour::Colour;
+struct LaterLibText : TextGraphicsFileColour<TOGrLibText> {
+    using TextGraphicsFileColour::TextGraphicsFileColour;
     int IsSecurityLevelSupported() override { return 1; }
     int IsStartIndexSupported() override { return 1; }
     int IsEndIndexSupported() override { return 1; }
@@ -56,14 +56,14 @@ struct LaterLibText : Colour<TOGrLibText> {
 // The colour form of the kind's encoder, under a name of its own so the
 // other tests keep the base classes.
 template <class Encoder>
-void use(GraphicProject& project, int slot, const char* className)
+void textGraphicsFileUse(GraphicProject& project, int slot, const char* className)
 {
     RegisterEncoderFactory(className, [](Terminal* t) -> TObject* { return new Encoder(t); });
     project.GetTerminal()->SetEncoderClass(slot, className);
 }
 
 // A container that takes every kind.
-struct Objects : DContainer {
+struct TextGraphicsFileObjects : DContainer {
     int AcceptsType(int) const override { return 1; }
 };
 
@@ -73,14 +73,15 @@ TEST(TextGraphicsFileTest, EachKindSavesBackByteForByteAndKeepsItsValues)
 {
     GraphicProject project;
     project.GetTerminal()->SetEncoderClass(EncoderTable::SECURITY_LEVEL_FIELD, "TFSecurityLevel");
-    use<Colour<TOGrJump>>(project, Terminal::ENC_GrJump, "ColourGrJump");
-    use<Colour<TOGrAscii>>(project, Terminal::ENC_GrAscii, "ColourGrAscii");
-    use<LaterLibText>(project, Terminal::ENC_GrLibText, "ColourGrLibText");
-    use<Colour<TOGrDigText>>(project, Terminal::ENC_GrDigText, "ColourGrDigText");
-    use<Colour<TOGrMultipleChoice>>(project, Terminal::ENC_GrMultipleChoice, "ColourGrMultipleChoice");
-    const std::string text = fixture();
+    textGraphicsFileUse<TextGraphicsFileColour<TOGrJump>>(project, Terminal::ENC_GrJump, "ColourGrJump");
+    textGraphicsFileUse<TextGraphicsFileColour<TOGrAscii>>(project, Terminal::ENC_GrAscii, "ColourGrAscii");
+    textGraphicsFileUse<LaterLibText>(project, Terminal::ENC_GrLibText, "ColourGrLibText");
+    textGraphicsFileUse<TextGraphicsFileColour<TOGrDigText>>(project, Terminal::ENC_GrDigText, "ColourGrDigText");
+    textGraphicsFileUse<TextGraphicsFileColour<TOGrMultipleChoice>>(project, Terminal::ENC_GrMultipleChoice,
+                                                                    "ColourGrMultipleChoice");
+    const std::string text = textGraphicsFileFixture();
     ASSERT_FALSE(text.empty());
-    Objects read;
+    TextGraphicsFileObjects read;
     TextArchive in;
     in.OpenText(text);
     in.NextLine();

@@ -17,22 +17,23 @@
 
 namespace {
 
-std::pair<int, std::string> checked(DTxLibText& o)
+std::pair<int, std::string> textJumpMessageChecked(DTxLibText& o)
 {
     DDataField* field = nullptr;
     const int code = GetCurrentTxLibTextEncoder()->Verify(&o, field);
     return {code, field ? field->GetKeyword() : ""};
 }
 
-std::vector<std::string>& references()
+std::vector<std::string>& textJumpMessageReferences()
 {
     static std::vector<std::string> list;
     return list;
 }
 
-void record(BlockDiagram*, unsigned source, unsigned target, int kind, DBase*)
+void textJumpMessageRecord(BlockDiagram*, unsigned source, unsigned target, int kind, DBase*)
 {
-    references().push_back(std::to_string(source) + "->" + std::to_string(target) + " kind " + std::to_string(kind));
+    textJumpMessageReferences().push_back(std::to_string(source) + "->" + std::to_string(target) + " kind " +
+                                          std::to_string(kind));
 }
 
 } // namespace
@@ -66,8 +67,8 @@ TEST(TextJumpTest, AJumpIsOneCellAndNamesItsTarget)
 TEST(TextJumpTest, AJumpReportsItsReferenceFromTheHoldingBlock)
 {
     TextObjectProject project;
-    references().clear();
-    BlockReferenceAdder previous = SetBlockReferenceAdder(&record);
+    textJumpMessageReferences().clear();
+    BlockReferenceAdder previous = SetBlockReferenceAdder(&textJumpMessageRecord);
     DTextBlock block;
     block.SetNo(4);
     auto* jump = new DTxJump;
@@ -75,7 +76,7 @@ TEST(TextJumpTest, AJumpReportsItsReferenceFromTheHoldingBlock)
     block.AddTail(jump);
     block.CollectBlockRefs(reinterpret_cast<BlockDiagram*>(&block));
     SetBlockReferenceAdder(previous);
-    EXPECT_EQ(references(), std::vector<std::string>{"4->7 kind 1"});
+    EXPECT_EQ(textJumpMessageReferences(), std::vector<std::string>{"4->7 kind 1"});
 }
 
 TEST(TextMessageTest, PositionsAreLimitedByTheModel)
@@ -85,9 +86,9 @@ TEST(TextMessageTest, PositionsAreLimitedByTheModel)
         project.AddLibraryTable(0, {"Text"});
         DTxLibText o;
         o.m_Positions.SetValue(40);
-        EXPECT_EQ(checked(o).first, 0);
+        EXPECT_EQ(textJumpMessageChecked(o).first, 0);
         o.m_Positions.SetValue(41);
-        EXPECT_EQ(checked(o), std::make_pair(1002, std::string("Positions")));
+        EXPECT_EQ(textJumpMessageChecked(o), std::make_pair(1002, std::string("Positions")));
         EXPECT_FALSE(o.m_Positions.IsValid());
     }
     TextObjectTerminal::Options options;
@@ -96,9 +97,9 @@ TEST(TextMessageTest, PositionsAreLimitedByTheModel)
     project.AddLibraryTable(0, {"Text"});
     DTxLibText o;
     o.m_Positions.SetValue(150);
-    EXPECT_EQ(checked(o).first, 0);
+    EXPECT_EQ(textJumpMessageChecked(o).first, 0);
     o.m_Positions.SetValue(151);
-    EXPECT_EQ(checked(o), std::make_pair(1002, std::string("Positions")));
+    EXPECT_EQ(textJumpMessageChecked(o), std::make_pair(1002, std::string("Positions")));
 }
 
 TEST(TextMessageTest, ALengthIsNeededWhileTheLibraryIndexSignalIsSet)
@@ -116,9 +117,10 @@ TEST(TextMessageTest, ALengthIsNeededWhileTheLibraryIndexSignalIsSet)
         TextObjectProject project(options);
         project.AddLibraryTable(0, {"Text"});
         DTxLibText o;
-        EXPECT_EQ(checked(o), std::make_pair(c.code, std::string(c.code ? "Positions" : ""))) << c.address;
+        EXPECT_EQ(textJumpMessageChecked(o), std::make_pair(c.code, std::string(c.code ? "Positions" : "")))
+            << c.address;
         o.m_Positions.SetValue(1);
-        EXPECT_EQ(checked(o).first, 0);
+        EXPECT_EQ(textJumpMessageChecked(o).first, 0);
     }
 }
 
@@ -132,7 +134,7 @@ TEST(TextMessageTest, TheRangeIsCheckedOnTheStartIndex)
     const std::pair<int, int> cases[] = {{73, 0}, {74, 1002}, {9, 1006}};
     for (auto [end, code] : cases) {
         o.m_EndIndex.SetValue(end);
-        EXPECT_EQ(checked(o), std::make_pair(code, std::string(code ? "StartIndex" : ""))) << end;
+        EXPECT_EQ(textJumpMessageChecked(o), std::make_pair(code, std::string(code ? "StartIndex" : ""))) << end;
     }
 }
 
@@ -144,7 +146,7 @@ TEST(TextMessageTest, WithoutPositionsTheTableGivesTheLength)
     o.m_No.SetValue(3);
     o.UpdateSize();
     EXPECT_EQ(o.GetLength(), 14u);
-    EXPECT_EQ(checked(o).first, 0);
+    EXPECT_EQ(textJumpMessageChecked(o).first, 0);
 
     project.AddLibraryTable(4, {"", ""});
     o.m_No.SetValue(4);
@@ -154,7 +156,7 @@ TEST(TextMessageTest, WithoutPositionsTheTableGivesTheLength)
     o.m_No.SetValue(5); // no such table
     o.UpdateSize();
     EXPECT_EQ(o.GetLength(), 1u);
-    EXPECT_EQ(checked(o), std::make_pair(1062, std::string("No")));
+    EXPECT_EQ(textJumpMessageChecked(o), std::make_pair(1062, std::string("No")));
     EXPECT_EQ(o.Verify(nullptr), 0);
     EXPECT_EQ(GetErrorCode(), 1062);
 

@@ -11,20 +11,20 @@
 namespace {
 
 // A text block stand-in: a block of the text block's kind with its width.
-class WidthBlock : public DBlock {
-    DECLARE_FIELD_LEVEL(WidthBlock, DBlock)
+class TextObjectWidthBlock : public DBlock {
+    DECLARE_FIELD_LEVEL(TextObjectWidthBlock, DBlock)
 public:
     struct BlockwidthField : DUnsigned {
         const char* GetKeyword() const override { return "Blockwidth"; }
     };
-    explicit WidthBlock(unsigned width, unsigned no = 7) : DBlock(no) { m_width.SetValue(int(width)); }
+    explicit TextObjectWidthBlock(unsigned width, unsigned no = 7) : DBlock(no) { m_width.SetValue(int(width)); }
     int GetTypeId() const override { return 5; }
     BlockwidthField m_width;
 };
-IMPLEMENT_FIELD_LEVEL(WidthBlock, DBlock)
-int WidthBlock::EnumFields(DBase* o, int i, FieldRef& r)
+IMPLEMENT_FIELD_LEVEL(TextObjectWidthBlock, DBlock)
+int TextObjectWidthBlock::EnumFields(DBase* o, int i, FieldRef& r)
 {
-    return PickField(r, i, {&static_cast<WidthBlock*>(o)->m_width});
+    return PickField(r, i, {&static_cast<TextObjectWidthBlock*>(o)->m_width});
 }
 
 // An alarm stand-in.
@@ -46,7 +46,7 @@ std::pair<unsigned, unsigned> endOf(const DTxObject& o) { return {o.GetEndRow(),
 
 TEST(TextObjectTest, EndPositionWrapsAtTheBlockWidth)
 {
-    WidthBlock block(40);
+    TextObjectWidthBlock block(40);
     struct Case {
         unsigned row, col, length, endRow, endCol;
     };
@@ -70,7 +70,7 @@ TEST(TextObjectTest, EndPositionWrapsAtTheBlockWidth)
 
 TEST(TextObjectTest, ParentsDecideWidthWrappingAndLineBreak)
 {
-    WidthBlock unwrapped(0);
+    TextObjectWidthBlock unwrapped(0);
     auto* wide = new Numeric(3, 10, 50);
     unwrapped.AddTail(wide);
     EXPECT_TRUE(wide->IsUnwrapped());
@@ -101,7 +101,7 @@ TEST(TextObjectTest, ParentsDecideWidthWrappingAndLineBreak)
 
 TEST(TextObjectTest, PlaceholderCellsWrapAtTheBlockWidth)
 {
-    WidthBlock block(10);
+    TextObjectWidthBlock block(10);
     auto* o = new Numeric(1, 8, 4);
     block.AddTail(o);
     char first[10], second[10];
@@ -128,7 +128,7 @@ TEST(TextObjectTest, PlaceholderCellsWrapAtTheBlockWidth)
 
 TEST(TextObjectTest, RangeTestIgnoresTheOrderOfTheCorners)
 {
-    WidthBlock block(40);
+    TextObjectWidthBlock block(40);
     auto* o = new Numeric(2, 10, 5); // cells (2,10)..(2,14)
     block.AddTail(o);
     struct Case {
@@ -146,7 +146,7 @@ TEST(TextObjectTest, DescriptionShowsPositionsFromOne)
 {
     CString name;
     GetTypeDisplayName(62, name);
-    WidthBlock block(40, 7);
+    TextObjectWidthBlock block(40, 7);
     auto* o = new Numeric(0, 0, 1);
     block.AddTail(o);
     EXPECT_EQ(o->GetDescription(), CString("Block 7: ") + name + ", [1,1]");

@@ -49,7 +49,7 @@ struct FullTouchKey : TOGrTouchKey {
     int ValidateType(int action) override { return action >= 1 && action <= 35 ? 0 : 1005; }
 };
 
-GraphicTerminal::Options touchScreen(bool full)
+GraphicTerminal::Options touchKeyTouchScreen(bool full)
 {
     if (full && !HasEncoderFactory("TestFullGrTouchKey"))
         RegisterEncoderFactory("TestFullGrTouchKey", [](Terminal* t) -> TObject* { return new FullTouchKey(t); });
@@ -79,7 +79,7 @@ std::string writtenSection(DBase& object)
     return ar.GetWrittenText();
 }
 
-void readSection(DBase& object, const std::string& text)
+void touchKeyReadSection(DBase& object, const std::string& text)
 {
     TextArchive in;
     in.OpenText(text);
@@ -92,7 +92,7 @@ void readSection(DBase& object, const std::string& text)
 
 TEST(TouchKeyTest, TheFieldListEndsByTheActionAndTheKeyType)
 {
-    GraphicProject project(touchScreen(true));
+    GraphicProject project(touchKeyTouchScreen(true));
     struct Case {
         int action;
         int keyType;
@@ -121,7 +121,7 @@ TEST(TouchKeyTest, TheFieldListEndsByTheActionAndTheKeyType)
 
 TEST(TouchKeyTest, OnlyTheTextLinesCarryAnIndexAndOnOffReadAsSetReset)
 {
-    GraphicProject project(touchScreen(true));
+    GraphicProject project(touchKeyTouchScreen(true));
     DGrTouchKey key;
     key.m_Text[0].SetText(CString("Pump"), 0);
     key.m_Text[4].SetText(CString("off"), 0);
@@ -149,7 +149,7 @@ TEST(TouchKeyTest, OnlyTheTextLinesCarryAnIndexAndOnOffReadAsSetReset)
         ASSERT_NE(at, std::string::npos);
         section.replace(at, 17, std::string("IOEvent=") + c.read);
         DGrTouchKey back;
-        readSection(back, section);
+        touchKeyReadSection(back, section);
         EXPECT_EQ(back.m_IOEvent.GetValue(), c.value) << c.read;
         EXPECT_TRUE(Contains(writtenSection(back), c.written)) << c.read;
     }
@@ -157,7 +157,7 @@ TEST(TouchKeyTest, OnlyTheTextLinesCarryAnIndexAndOnOffReadAsSetReset)
 
 TEST(TouchKeyTest, TheRectangleKeepsRoomForTextsAndSymbol)
 {
-    GraphicProject project(touchScreen(true));
+    GraphicProject project(touchKeyTouchScreen(true));
     struct Case {
         int button;
         const char* symbol;
@@ -197,7 +197,7 @@ TEST(TouchKeyTest, TheRectangleKeepsRoomForTextsAndSymbol)
 
 TEST(TouchKeyTest, ANewKeyAndItsDefaults)
 {
-    GraphicProject project(touchScreen(false));
+    GraphicProject project(touchKeyTouchScreen(false));
     DGrTouchKey key;
     EXPECT_TRUE(key.IsSupportedByTerminal());
     EXPECT_EQ(key.m_Type.GetValue(), TouchKeyAction::IO);
@@ -235,7 +235,7 @@ TEST(TouchKeyTest, TheCheckNamesTheFirstFaultyField)
         {"block jump", [](DGrTouchKey& k) { k.m_Type.SetValue(TouchKeyAction::BlockJump); }, 0, nullptr},
         {"page up", [](DGrTouchKey& k) { k.m_Type.SetValue(TouchKeyAction::PageUp); }, 0, nullptr},
     };
-    GraphicProject project(touchScreen(false));
+    GraphicProject project(touchKeyTouchScreen(false));
     TOGrTouchKey* encoder = GetCurrentGrTouchKeyEncoder();
     ASSERT_TRUE(encoder);
     for (const Case& c : cases) {
@@ -247,7 +247,7 @@ TEST(TouchKeyTest, TheCheckNamesTheFirstFaultyField)
         EXPECT_EQ(key.Verify(nullptr), c.code ? 0 : 1) << c.what;
     }
     // Where analog key types exist they need a word address, the others a bit.
-    GraphicProject full(touchScreen(true));
+    GraphicProject full(touchKeyTouchScreen(true));
     TOGrTouchKey* later = GetCurrentGrTouchKeyEncoder();
     DGrTouchKey key;
     SetAddress(key.m_IO, "M1");
@@ -263,22 +263,23 @@ TEST(TouchKeyTest, TheCheckNamesTheFirstFaultyField)
 
 namespace {
 
-std::vector<std::string>& references()
+std::vector<std::string>& touchKeyReferences()
 {
     static std::vector<std::string> list;
     return list;
 }
 
-void record(BlockDiagram*, unsigned source, unsigned target, int kind, DBase*)
+void touchKeyRecord(BlockDiagram*, unsigned source, unsigned target, int kind, DBase*)
 {
-    references().push_back(std::to_string(source) + "->" + std::to_string(target) + " kind " + std::to_string(kind));
+    touchKeyReferences().push_back(std::to_string(source) + "->" + std::to_string(target) + " kind " +
+                                   std::to_string(kind));
 }
 
 } // namespace
 
 TEST(TouchKeyTest, ReferencesGoFromTheHoldingBlock)
 {
-    GraphicProject project(touchScreen(true));
+    GraphicProject project(touchKeyTouchScreen(true));
     if (!project.Get()->GetBlockContainer())
         project.Get()->CreateContents(0);
     DBlockContainer* blocks = project.Get()->GetBlockContainer();
@@ -289,7 +290,7 @@ TEST(TouchKeyTest, ReferencesGoFromTheHoldingBlock)
     DGraphicBlock holder(12);
     auto* key = new DGrTouchKey;
     holder.AddTail(key);
-    const BlockReferenceAdder previous = SetBlockReferenceAdder(&record);
+    const BlockReferenceAdder previous = SetBlockReferenceAdder(&touchKeyRecord);
     struct Case {
         std::function<void(DGrTouchKey&)> set;
         std::vector<std::string> expected;
@@ -305,10 +306,10 @@ TEST(TouchKeyTest, ReferencesGoFromTheHoldingBlock)
         {[](DGrTouchKey& k) { k.m_Type.SetValue(TouchKeyAction::Macro), k.m_Value.SetValue(3); }, {}},
     };
     for (const Case& c : cases) {
-        references().clear();
+        touchKeyReferences().clear();
         c.set(*key);
         key->CollectBlockRefs(reinterpret_cast<BlockDiagram*>(&holder));
-        EXPECT_EQ(references(), c.expected);
+        EXPECT_EQ(touchKeyReferences(), c.expected);
     }
     SetBlockReferenceAdder(previous);
 }

@@ -35,7 +35,7 @@ GraphicTerminal::Options curves(int count)
     return o;
 }
 
-void readLines(DBase& o, const std::string& lines)
+void trendReadLines(DBase& o, const std::string& lines)
 {
     TextArchive ar;
     ar.OpenText("[GrTrend]\n" + lines + "[End]\n");
@@ -313,8 +313,8 @@ TEST(TrendTest, FileLinesInTheirOrderAndTheOlderKeys)
 {
     GraphicProject project(curves(6));
     DGrTrend trend;
-    readLines(trend, "x=10\ny=20\nxSize=100\nySize=50\nIO=D10\nYMinValue=-5\nYMaxValue=50\nYScaleDiv=5\n"
-                     "YScaleTic=1\nIO_3=D13\nGain_4=2.5\nYMinValueIO=D30\n");
+    trendReadLines(trend, "x=10\ny=20\nxSize=100\nySize=50\nIO=D10\nYMinValue=-5\nYMaxValue=50\nYScaleDiv=5\n"
+                          "YScaleTic=1\nIO_3=D13\nGain_4=2.5\nYMinValueIO=D30\n");
     EXPECT_EQ(trend.m_IO[0].GetAddress(), "D10");
     EXPECT_EQ(trend.m_IO[3].GetAddress(), "D13");
     EXPECT_EQ(trend.m_MinValue.GetValue(), -5.0);
@@ -334,7 +334,7 @@ TEST(TrendTest, FileLinesInTheirOrderAndTheOlderKeys)
     EXPECT_LT(text.find("TimeScaleTic="), text.find("IO_2="));
 
     DGrTrend copy;
-    readLines(copy, text);
+    trendReadLines(copy, text);
     EXPECT_EQ(WrittenFields(copy), text);
     EXPECT_TRUE(copy.IsEqual(&trend));
     copy.m_IO[5].SetAddress("D15");

@@ -25,7 +25,7 @@ std::unique_ptr<Terminal> Make(const char* className)
 }
 
 // The class name of the encoder a model gives for a kind; "none" for null.
-std::string EncoderClassOf(Terminal& t, int kind)
+std::string K700ModelsEncoderClassOf(Terminal& t, int kind)
 {
     TObject* e = t.GetEncoder(kind);
     if (!e)
@@ -145,7 +145,7 @@ TEST(K700Models, EncoderClassOfEachKind)
     for (const Case& c : cases) {
         auto t = Make(c.model);
         ASSERT_NE(t, nullptr) << c.model;
-        EXPECT_EQ(EncoderClassOf(*t, c.kind), c.encoder) << c.model << " kind " << c.kind;
+        EXPECT_EQ(K700ModelsEncoderClassOf(*t, c.kind), c.encoder) << c.model << " kind " << c.kind;
     }
 }
 
@@ -157,7 +157,7 @@ TEST(K700Models, EncodersAreMadeOncePerFamilyAndSetupDiskEndsAt120z)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(k700->GetEncoder(115), first);
     EXPECT_NE(k700->GetEncoder(116), first); // one port encoder per port
-    EXPECT_EQ(EncoderClassOf(*k700, 72), "TOSetup_K700_120");
+    EXPECT_EQ(K700ModelsEncoderClassOf(*k700, 72), "TOSetup_K700_120");
     EXPECT_NE(k700->GetSetupDiskEncoder(), nullptr);
     EXPECT_EQ(Make("VOXK700_120z")->GetSetupDiskEncoder(), nullptr);
 

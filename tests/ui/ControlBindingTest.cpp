@@ -42,7 +42,7 @@ struct WideField : DWString {
 struct NumberField : DInteger {
     const char* GetKeyword() const override { return "Number"; }
 };
-struct LevelField : DUnsigned {
+struct ControlBindingLevelField : DUnsigned {
     int supported = 1;
     const char* GetKeyword() const override { return "Level"; }
     int IsSupportedByTerminal() const override { return supported; }
@@ -58,7 +58,7 @@ struct RealField : DDouble {
     const char* GetKeyword() const override { return "Real"; }
 };
 // Parity without "Even" on this terminal.
-struct ParityField : DFParity {
+struct ControlBindingParityField : DFParity {
     int supported = 1;
     int IsAllowed(int value) const override { return value != Even && value != 0; }
     int IsSupportedByTerminal() const override { return supported; }
@@ -75,7 +75,7 @@ std::unique_ptr<DDataField> makeField(int kind, int which)
         return f;
     }
     case 1: {
-        auto f = std::make_unique<ParityField>();
+        auto f = std::make_unique<ControlBindingParityField>();
         f->SetValue(which ? DFParity::Odd : DFParity::None);
         return f;
     }
@@ -85,7 +85,7 @@ std::unique_ptr<DDataField> makeField(int kind, int which)
         return f;
     }
     case 3: {
-        auto f = std::make_unique<LevelField>();
+        auto f = std::make_unique<ControlBindingLevelField>();
         f->SetValue(which ? 2 : 1);
         return f;
     }
@@ -289,7 +289,7 @@ TEST_F(ControlBindingTest, KindMatrixOfValidateStoreAndLoad)
 
 TEST_F(ControlBindingTest, IntegersAreStoredUncheckedAndRealsTruncatedTowardsZero)
 {
-    LevelField level; // 0 .. 100
+    ControlBindingLevelField level; // 0 .. 100
     unsigned u = 150;
     DiaCtrlBinding b;
     b.SetMemberUShort(&u);
@@ -309,7 +309,7 @@ TEST_F(ControlBindingTest, IntegersAreStoredUncheckedAndRealsTruncatedTowardsZer
     EXPECT_EQ(b.Validate(), 0);
 
     // A member index maps to the enumeration value and back.
-    ParityField parity;
+    ControlBindingParityField parity;
     int index = 1;
     b.Init();
     b.SetMemberShort(&index);
@@ -327,7 +327,7 @@ TEST_F(ControlBindingTest, IntegersAreStoredUncheckedAndRealsTruncatedTowardsZer
 
 TEST_F(ControlBindingTest, InitClearsAndDependentsStopAtTen)
 {
-    LevelField level;
+    ControlBindingLevelField level;
     unsigned u = 0;
     CWnd windows[11];
     DiaCtrlBinding b;
@@ -412,7 +412,7 @@ protected:
 
 TEST_F(BindingWindowTest, UnsupportedFieldDisablesControlAndDependentsAndNeverBlocks)
 {
-    LevelField level;
+    ControlBindingLevelField level;
     level.supported = 0;
     unsigned u = 1000; // out of range
     DiaCtrlBinding b;
@@ -437,7 +437,7 @@ TEST_F(BindingWindowTest, UnsupportedFieldDisablesControlAndDependentsAndNeverBl
 
 TEST_F(BindingWindowTest, EnumerationBindingEnablesTheIdsOfAllowedValues)
 {
-    ParityField parity;
+    ControlBindingParityField parity;
     int index = 0;
     DiaCtrlBinding b;
     b.SetPage(&dialog_);
@@ -460,7 +460,7 @@ TEST_F(BindingWindowTest, EnumerationBindingEnablesTheIdsOfAllowedValues)
 
 TEST_F(BindingWindowTest, NumberEditsFilterByMemberKind)
 {
-    LevelField level;
+    ControlBindingLevelField level;
     RealField real;
     unsigned u = 0;
     double d = 0;

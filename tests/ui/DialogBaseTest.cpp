@@ -23,7 +23,7 @@
 namespace {
 
 // A name of at most 8 characters; counts how often it is written.
-struct NameField : DString {
+struct DialogBaseNameField : DString {
     int writes = 0;
     const char* GetKeyword() const override { return "Name"; }
     int GetMaxLength() const override { return 8; }
@@ -33,11 +33,11 @@ struct NameField : DString {
         DString::FromString(text);
     }
 };
-struct LevelField : DUnsigned {
+struct DialogBaseLevelField : DUnsigned {
     const char* GetKeyword() const override { return "Level"; }
     int GetMax() const override { return 100; }
 };
-struct ParityField : DFParity {};
+struct DialogBaseParityField : DFParity {};
 
 class EditDialog : public CDiaGeneral {
 public:
@@ -83,9 +83,9 @@ public:
         ++applied;
     }
 
-    NameField name;
-    LevelField level;
-    ParityField parity;
+    DialogBaseNameField name;
+    DialogBaseLevelField level;
+    DialogBaseParityField parity;
     CString m_name;
     unsigned m_level = 0;
     int m_parity = -1;

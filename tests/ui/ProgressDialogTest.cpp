@@ -14,7 +14,7 @@
 namespace {
 
 // A window that counts the messages posted to it.
-class Owner : public CDialog {
+class ProgressDialogOwner : public CDialog {
 public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(InitWidgetLayer());
         // As the application sets it up: a pump of the clock serves windows.
         SetMessagePumpHook([] { PumpWindowMessages(); });
-        AddResourceText("DIALOG 9401 \"Owner\" size=200,100\n  LTEXT 1000 \"\"\nEND\n");
+        AddResourceText("DIALOG 9401 \"owner\" size=200,100\n  LTEXT 1000 \"\"\nEND\n");
         ASSERT_TRUE(owner_.Create(9401));
         owner_.ShowWindow(SW_SHOW);
     }
@@ -44,7 +44,7 @@ protected:
     }
 
     FakeClock clock_;
-    Owner owner_;
+    ProgressDialogOwner owner_;
 };
 
 TEST_F(ProgressDialogTest, PositionsScaleToTheRangeAndAnEqualPositionNeitherRedrawsNorPumps)

@@ -22,11 +22,11 @@
 
 namespace {
 
-struct NameField : DString {
+struct PropertySheetNameField : DString {
     const char* GetKeyword() const override { return "Name"; }
     int GetMaxLength() const override { return 8; }
 };
-struct LevelField : DUnsigned {
+struct PropertySheetLevelField : DUnsigned {
     const char* GetKeyword() const override { return "Level"; }
     int GetMax() const override { return 100; }
 };
@@ -41,13 +41,13 @@ struct Edited : DBase {
         SetErrorCode(1003);
         return 0;
     }
-    NameField name;
-    LevelField level;
-    LevelField hidden;
+    PropertySheetNameField name;
+    PropertySheetLevelField level;
+    PropertySheetLevelField hidden;
     int valid = 1;
 };
 
-struct Owner : DBase {
+struct PropertySheetOwner : DBase {
     void AddSize(int delta) override { added += delta; }
     int added = 0;
 };
@@ -165,7 +165,7 @@ public:
     }
 
     Edited* edited = nullptr;
-    NameField extraName;
+    PropertySheetNameField extraName;
     NamePage* names;
     HiddenPage* hidden;
     LevelPage* levels;
@@ -216,7 +216,7 @@ protected:
     std::string Title() { return std::string(sheet_.GetWindowText()); }
     bool ApplyEnabled() { return sheet_.GetDlgItem(ID_APPLY_NOW)->IsWindowEnabled(); }
 
-    Owner owner_;
+    PropertySheetOwner owner_;
     Edited edited_;
     ObjectSheet sheet_;
 };
