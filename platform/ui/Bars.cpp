@@ -973,16 +973,20 @@ void CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, const CRect* re
     // A place given: after the docked bar of that side that stands
     // left of it (or above it).
     QDockWidget* before = nullptr;
+    QRect beforeAt;
     if (rect) {
         for (CControlBar* other : m_bars) {
             if (other == bar || !other->m_bar || !other->m_bar->dock || other->m_bar->dock->isFloating() ||
                 main->dockWidgetArea(other->m_bar->dock) != area || other->m_bar->dock->isHidden())
                 continue;
-            QRect g = other->m_bar->dock->geometry();
+            // Screen coordinates, as the given place.
+            QRect g(other->m_bar->dock->mapToGlobal(QPoint(0, 0)), other->m_bar->dock->size());
             bool horizontal = area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea;
             if ((horizontal ? g.left() : g.top()) <= (horizontal ? rect->left : rect->top))
-                if (!before || (horizontal ? before->geometry().left() < g.left() : before->geometry().top() < g.top()))
+                if (!before || (horizontal ? beforeAt.left() < g.left() : beforeAt.top() < g.top())) {
                     before = other->m_bar->dock;
+                    beforeAt = g;
+                }
         }
     }
     if (before)

@@ -1,6 +1,7 @@
 #include "platform/ui/Frame.h"
 
 #include "platform/base/ResourceStrings.h"
+#include "platform/ui/Bars.h"
 #include "platform/ui/DocView.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/MenuData.h"
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
@@ -158,7 +160,30 @@ CString firstLine(const CString& text)
 
 // ---- CFrameWnd ----
 
-CFrameWnd::CFrameWnd() = default;
+CFrameWnd::CFrameWnd() { OnBarCommand(ID_VIEW_STATUS_BAR, AFX_IDW_STATUS_BAR); }
+
+void CFrameWnd::OnBarCommand(UINT commandId, UINT barId)
+{
+    // The bar of this frame or of the nearest frame above it.
+    auto find = [this, barId]() -> std::pair<CFrameWnd*, CControlBar*> {
+        for (CFrameWnd* f = this; f; f = f->GetParentFrame())
+            if (CControlBar* bar = f->GetControlBar(barId))
+                return {f, bar};
+        return {nullptr, nullptr};
+    };
+    OnCommandEx(commandId, [find] {
+        auto [frame, bar] = find();
+        if (!bar)
+            return false;
+        frame->ShowControlBar(bar, !bar->IsVisible(), FALSE);
+        return true;
+    });
+    OnUpdateCommand(commandId, [find](CCmdUI& ui) {
+        CControlBar* bar = find().second;
+        ui.Enable(bar != nullptr);
+        ui.SetCheck(bar && bar->IsVisible() ? 1 : 0);
+    });
+}
 
 CFrameWnd::~CFrameWnd()
 {
@@ -528,10 +553,13 @@ void CMDIFrameWnd::HandleChildActivated(CMDIChildWnd* child)
         if (MDIGetActive())
             return;
     }
-    CMDIChildWnd* old = MDIGetActive();
-    if (old == child)
+    // By handle: a child that was destroyed while active is no longer
+    // found, yet it still has to give way (to none, the frame's own menu).
+    HWND handle = child ? child->GetSafeHwnd() : nullptr;
+    if (handle == m_activeChild)
         return;
-    m_activeChild = child ? child->GetSafeHwnd() : nullptr;
+    CMDIChildWnd* old = MDIGetActive();
+    m_activeChild = handle;
     if (old)
         old->OnMDIActivate(FALSE, child, old);
     if (child)

@@ -84,7 +84,8 @@ public:
     // The sides at which bars may dock (CBRS_ALIGN_*).
     void EnableDocking(DWORD dockStyle);
     // Docks a bar at a side (a dock-bar id; 0: the first side both allow);
-    // with a rectangle, after the bars of that side that stand before it.
+    // with a rectangle (screen coordinates), after the bars of that side
+    // that stand before it.
     void DockControlBar(CControlBar* bar, UINT dockBarId = 0, const CRect* rect = nullptr);
     // Puts a bar in a floating window at a screen point.
     void FloatControlBar(CControlBar* bar, CPoint point, DWORD style = 0x2000);
@@ -102,6 +103,12 @@ public:
     void UpdateControlBars();
     // The client area where the view (or the MDI client) stands.
     CWnd* GetClientArea() const { return m_client; }
+    // Makes a command show and hide the bar of that id: the command shows
+    // a hidden bar and hides a shown one, its item is checked while the bar
+    // is visible. A frame without that bar leaves it to its parent frame;
+    // the item is greyed when no frame has it. Every frame does this for
+    // the status bar (ID_VIEW_STATUS_BAR).
+    void OnBarCommand(UINT commandId, UINT barId);
 
     CString m_strTitle;
 

@@ -3,6 +3,7 @@
 // script, menus and resources as data, documents in MDI frames.
 #include "platform/base/Clock.h"
 #include "platform/base/MessageBox.h"
+#include "platform/ui/Bars.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DocView.h"
 #include "platform/ui/Gdi.h"
@@ -145,6 +146,7 @@ TEST_F(UiLayerTest, CommandsRouteFromTheViewToTheDocumentAndUpdateHandlersSetThe
                     "    ITEM 100 \"A\"\n"
                     "    ITEM 101 \"B\"\n"
                     "    ITEM 102 \"nobody\"\n"
+                    "    ITEM 59393 \"Status bar\"\n"
                     "  END\n"
                     "END\n");
     auto* main = new CMDIFrameWnd;
@@ -166,11 +168,28 @@ TEST_F(UiLayerTest, CommandsRouteFromTheViewToTheDocumentAndUpdateHandlersSetThe
     EXPECT_EQ(popup->GetMenuState(101, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
     EXPECT_EQ(popup->GetMenuState(100, MF_BYCOMMAND) & MF_GRAYED, 0u);
     EXPECT_EQ(popup->GetMenuState(102, MF_BYCOMMAND) & MF_GRAYED, UINT(MF_GRAYED));
+    // The status bar entry: greyed without a status bar; with one it shows
+    // and hides the main frame's bar, though a child is active.
+    EXPECT_EQ(popup->GetMenuState(ID_VIEW_STATUS_BAR, MF_BYCOMMAND), UINT(MF_GRAYED));
+    CStatusBar status;
+    ASSERT_TRUE(status.Create(main));
+    main->UpdateMenuCmdUI(popup);
+    EXPECT_EQ(popup->GetMenuState(ID_VIEW_STATUS_BAR, MF_BYCOMMAND), UINT(MF_CHECKED));
+    main->SendMessage(WM_COMMAND, ID_VIEW_STATUS_BAR);
+    EXPECT_FALSE(status.IsVisible());
+    main->UpdateMenuCmdUI(popup);
+    EXPECT_EQ(popup->GetMenuState(ID_VIEW_STATUS_BAR, MF_BYCOMMAND), UINT(MF_UNCHECKED));
+    main->SendMessage(WM_COMMAND, ID_VIEW_STATUS_BAR);
+    EXPECT_TRUE(status.IsVisible());
 
-    // The last frame of the document closes it.
+    // The last frame of the document closes it; the frame's own menu shows
+    // again.
+    EXPECT_NE(main->GetMenu()->m_hMenu, main->m_hMenuDefault);
     main->MDIGetActive()->SendMessage(WM_CLOSE);
     EXPECT_TRUE(docTemplate->GetDocuments().empty());
     EXPECT_EQ(main->MDIGetActive(), nullptr);
+    EXPECT_EQ(main->GetMenu()->m_hMenu, main->m_hMenuDefault);
+    status.DestroyWindow();
     main->DestroyWindow();
     EXPECT_EQ(app_.m_pMainWnd, nullptr);
     EXPECT_TRUE(IsQuitPosted());
