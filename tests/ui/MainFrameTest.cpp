@@ -35,6 +35,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMainWindow>
+#include <QMenuBar>
 
 #include <filesystem>
 #include <fstream>
@@ -324,6 +326,215 @@ TEST_F(MainFrameTest, HiddenToolboxesComeBackWhenTheLastHideIsUndone)
     frame->m_ShowDiagramPalette = 0;
     ShowBlockManagerToolbox(1);
     EXPECT_FALSE(frame->GetBlockPalette().IsVisible());
+    GetActiveChildDocument()->SetModifiedFlag(FALSE);
+}
+
+// The captions of a menu's top-level entries, joined by "|".
+CString mainFrameMenuCaptions(CMenu* menu)
+{
+    CString out;
+    for (int i = 0; menu && i < menu->GetMenuItemCount(); ++i) {
+        CString text;
+        menu->GetMenuString(UINT(i), text, MF_BYPOSITION);
+        out += (i ? "|" : "") + text;
+    }
+    return out;
+}
+
+// The titles the frame's menu bar shows, joined by "|".
+CString mainFrameMenuBarTitles(CMainFrame* frame)
+{
+    CString out;
+    auto* window = qobject_cast<QMainWindow*>(WidgetOf(frame));
+    for (QAction* action : window ? window->menuBar()->actions() : QList<QAction*>())
+        out += CString(out.IsEmpty() ? "" : "|") + action->text().toStdString().c_str();
+    return out;
+}
+
+TEST_F(MainFrameTest, TheMenuBarHoldsThePopupsOfTheActiveViewKindOnly)
+{
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    CMainFrame* frame = GetMainFrame();
+    PumpWindowMessages();
+    EXPECT_EQ(frame->GetMenuViewKind(), VIEW_NONE);
+    EXPECT_EQ(mainFrameMenuCaptions(frame->GetMenu()), CString("&File|&View|&Options|&Help"));
+
+    run.App().OnFileNewProject();
+    auto* list = static_cast<CZPMdiChildWnd*>(GetActiveChildFrame());
+    ASSERT_NE(list, nullptr);
+    // The document menu as loaded, before its first rebuild: the editor
+    // popups stand at 5 to 10.
+    CMenu* menu = frame->GetMenu();
+    ASSERT_EQ(menu->GetMenuItemCount(), 14);
+    HMENU loaded[6];
+    for (int i = 0; i < 6; ++i)
+        loaded[i] = menu->GetSubMenu(5 + i)->m_hMenu;
+    PumpWindowMessages();
+    const CString common = "&File|&Edit|&View|&Functions|&Setup|";
+    const CString tail = "&Transfer|&Window|&Help";
+    EXPECT_EQ(frame->GetMenuViewKind(), VIEW_BLOCK_LIST);
+    EXPECT_EQ(mainFrameMenuCaptions(frame->GetMenu()), common + tail);
+    EXPECT_EQ(mainFrameMenuBarTitles(frame), common + tail);
+
+    // Each editor kind gets its own popups: the very popups of the loaded
+    // menu (the alarms' Object popup is not the text editor's).
+    struct Case {
+        int kind;
+        const char* popups;
+        std::vector<int> popupSlots;
+    };
+    const Case cases[] = {
+        {VIEW_GRAPHIC_EDITOR, "&Object|&Layout|", {0, 1}},
+        {VIEW_TEXT_EDITOR, "&Object|", {2}},
+        {VIEW_ALARMS, "&Object|", {3}},
+        {VIEW_BLOCK_DIAGRAM, "&Block Manager|", {4}},
+        {VIEW_SYMBOL_EDITOR, "&Draw|", {5}},
+        {VIEW_TIME_CHANNELS, "", {}},
+    };
+    std::vector<CMDIChildWnd*> editors;
+    for (const Case& c : cases) {
+        list->MDIActivate();
+        ASSERT_NE(frame->OpenView(c.kind, RUNTIME_CLASS(CViewBlockList)), nullptr) << c.kind;
+        PumpWindowMessages();
+        editors.push_back(GetActiveChildFrame());
+        EXPECT_EQ(frame->GetMenuViewKind(), c.kind);
+        EXPECT_EQ(mainFrameMenuCaptions(frame->GetMenu()), common + c.popups + tail) << c.kind;
+        EXPECT_EQ(mainFrameMenuBarTitles(frame), common + c.popups + tail) << c.kind;
+        for (size_t i = 0; i < c.popupSlots.size(); ++i)
+            EXPECT_EQ(frame->GetMenu()->GetSubMenu(5 + int(i))->m_hMenu, loaded[c.popupSlots[i]]) << c.kind;
+    }
+    // Back and forth: the popups leave and come back to their places.
+    list->MDIActivate();
+    PumpWindowMessages();
+    EXPECT_EQ(mainFrameMenuCaptions(frame->GetMenu()), common + tail);
+    editors[0]->MDIActivate();
+    PumpWindowMessages();
+    EXPECT_EQ(mainFrameMenuCaptions(frame->GetMenu()), common + "&Object|&Layout|" + tail);
+    EXPECT_EQ(frame->GetMenu()->GetSubMenu(6)->m_hMenu, loaded[1]);
+    // A maximised child has the same menu, and its About entry names the
+    // program.
+    editors[2]->MDIActivate();
+    editors[2]->MDIMaximize();
+    frame->SendMessage(WM_REBUILD_MENU);
+    EXPECT_EQ(mainFrameMenuCaptions(frame->GetMenu()), common + "&Object|" + tail);
+    CString about;
+    frame->GetMenu()->GetSubMenu(8)->GetMenuString(ID_APP_ABOUT, about, MF_BYCOMMAND);
+    EXPECT_EQ(about, CString("About ") + run.App().GetFileDescription());
+
+    // All windows closed: the frame's own menu; the next project window
+    // gets its popups back.
+    GetActiveChildDocument()->SetModifiedFlag(FALSE);
+    GetActiveChildDocument()->OnCloseDocument();
+    PumpWindowMessages();
+    EXPECT_EQ(GetActiveChildFrame(), nullptr);
+    EXPECT_EQ(mainFrameMenuCaptions(frame->GetMenu()), CString("&File|&View|&Options|&Help"));
+    SetPendingViewKind(VIEW_BLOCK_DIAGRAM);
+    run.App().OnFileNewProject();
+    PumpWindowMessages();
+    EXPECT_EQ(mainFrameMenuCaptions(frame->GetMenu()), common + "&Block Manager|" + tail);
+    GetActiveChildDocument()->SetModifiedFlag(FALSE);
+}
+
+TEST_F(MainFrameTest, OfferedEntriesFollowTheSettingsAndTheFirstRebuildRestoresTheBars)
+{
+    // The OPC object of the graphic Object popup and the data logger of the
+    // Functions popup, each only where its setting says "Yes".
+    for (const char* setting : {"", "Yes"}) {
+        WriteProfileString(kGeneral, "OPCObject", setting);
+        WriteProfileString(kGeneral, "T30HistoricalLogger", setting);
+        ProgramRun run;
+        ASSERT_TRUE(run.Start());
+        CMainFrame* frame = GetMainFrame();
+        run.App().OnFileNewProject();
+        CMenu* menu = frame->GetMenu();
+        CMenu* object = menu->GetSubMenu(5);
+        for (int i = 0; i < 20; ++i)
+            object->AppendMenu(MF_STRING, UINT(31000 + i), "entry");
+        CMenu opc;
+        opc.CreatePopupMenu();
+        opc.AppendMenu(MF_STRING, 30086, "OPC");
+        HMENU opcPopup = opc.Detach();
+        object->AppendMenu(MF_POPUP, reinterpret_cast<std::uintptr_t>(opcPopup), "OPC");
+        menu->GetSubMenu(3)->AppendMenu(MF_STRING, 30289, "Data logger");
+        ASSERT_NE(frame->OpenView(VIEW_GRAPHIC_EDITOR, RUNTIME_CLASS(CViewBlockList)), nullptr);
+        PumpWindowMessages();
+        const UINT expected = *setting ? 0u : 0xFFFFFFFFu;
+        EXPECT_EQ(CMenu::FromHandle(opcPopup)->GetMenuState(30086, MF_BYCOMMAND), expected) << setting;
+        EXPECT_EQ(menu->GetSubMenu(3)->GetMenuState(30289, MF_BYCOMMAND), expected) << setting;
+        GetActiveChildDocument()->SetModifiedFlag(FALSE);
+    }
+
+    // The bars: the controller bar right of the standard bar, the language
+    // bar right of it, until a saved layout says otherwise.
+    {
+        ProgramRun run;
+        ASSERT_TRUE(run.Start());
+        CMainFrame* frame = GetMainFrame();
+        PumpWindowMessages();
+        CRect standard;
+        CRect controller;
+        CRect language;
+        frame->GetStandardBar().GetWindowRect(standard);
+        frame->GetControllerBar().GetWindowRect(controller);
+        frame->GetLanguageBar().GetWindowRect(language);
+        EXPECT_EQ(controller.top, standard.top);
+        EXPECT_GE(controller.left, standard.right);
+        EXPECT_EQ(language.top, controller.top);
+        EXPECT_GE(language.left, controller.right);
+        EXPECT_FALSE(frame->GetRectPalette().IsVisible());
+        frame->ShowControlBar(&frame->GetLanguageBar(), FALSE, FALSE);
+    }
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    EXPECT_TRUE(GetMainFrame()->GetLanguageBar().IsVisible()) << "the frame's own layout until the first rebuild";
+    PumpWindowMessages();
+    EXPECT_FALSE(GetMainFrame()->GetLanguageBar().IsVisible());
+}
+
+TEST_F(MainFrameTest, TheViewMenuShowsAndHidesTheBarsWithAndWithoutAProject)
+{
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    CMainFrame* frame = GetMainFrame();
+    PumpWindowMessages();
+    struct Entry {
+        UINT command;
+        CControlBar* bar;
+    };
+    const Entry entries[] = {{ID_VIEW_TOOLBAR, &frame->GetStandardBar()},
+                             {ID_VIEW_STATUS_BAR, &frame->GetStatusBar()},
+                             {30177, &frame->GetControllerBar()},
+                             {30179, &frame->GetLanguageBar()}};
+    auto state = [frame](UINT command) {
+        frame->UpdateMenuCmdUI(frame->GetMenu()->GetSubMenu(frame->GetMenu()->GetMenuItemCount() > 4 ? 2 : 1));
+        HMENU owner = nullptr;
+        int position = 0;
+        if (!frame->GetMenu()->FindCommand(command, owner, position))
+            return ~0u;
+        return CMenu::FromHandle(owner)->GetMenuState(UINT(position), MF_BYPOSITION);
+    };
+    for (bool project : {false, true}) {
+        if (project) {
+            run.App().OnFileNewProject();
+            PumpWindowMessages();
+        }
+        for (const Entry& e : entries) {
+            ASSERT_TRUE(e.bar->IsVisible()) << e.command;
+            frame->SendMessage(WM_COMMAND, e.command, 0);
+            EXPECT_FALSE(e.bar->IsVisible()) << e.command;
+            frame->SendMessage(WM_COMMAND, e.command, 0);
+            EXPECT_TRUE(e.bar->IsVisible()) << e.command;
+            // The two entries of the View menu: enabled, checked while
+            // their bar shows.
+            if (e.command != ID_VIEW_TOOLBAR && e.command != ID_VIEW_STATUS_BAR)
+                continue;
+            EXPECT_EQ(state(e.command), UINT(MF_CHECKED)) << e.command << " project " << project;
+            frame->ShowControlBar(e.bar, FALSE, FALSE);
+            EXPECT_EQ(state(e.command), UINT(MF_UNCHECKED)) << e.command << " project " << project;
+            frame->ShowControlBar(e.bar, TRUE, FALSE);
+        }
+    }
     GetActiveChildDocument()->SetModifiedFlag(FALSE);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/DocView.h"
 #include "platform/ui/WinApp.h"
+#include "project/CLangTool.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/Globals.h"
@@ -14,6 +15,7 @@
 #include "strings/project.h"
 #include "strings/shell.h"
 #include "terminals/Terminal.h"
+#include "ui/editors/Toolboxes.h"
 #include "ui/framework/COemCharComboBox.h"
 #include "ui/framework/OemText.h"
 #include "ui/shell/Accessors.h"
@@ -74,6 +76,49 @@ std::vector<UINT> buttonList(const UINT (&ids)[N])
 
 COemCharComboBox* g_oemCombo = nullptr;
 
+// Entries of the document menu that not every program or setting offers.
+enum : UINT {
+    ID_EXTRA_IO_NAMING = 30164,
+    ID_SETUP_ENTRY_A = 30059,
+    ID_SETUP_ENTRY_B = 30073,
+    ID_SETUP_ENTRY_C = 30155,
+    ID_OPC_OBJECT = 30086,
+    ID_DATA_LOGGER = 30289,
+};
+
+// Top-level positions of the document menu.
+enum : int {
+    kMainFrameFileMenu = 0,
+    kMainFrameFunctionsMenu = 3,
+    kMainFrameSetupMenu = 4,
+    kMainFrameGraphicObjectMenu = 5,
+    kMainFrameHelpMenu = 13,
+    // The popup inside the graphic Object popup that holds the OPC entry.
+    kMainFrameOpcPopup = 20,
+};
+
+// The popups of the document menu that belong to one view kind: their
+// position, the kind that keeps them and their caption. In increasing
+// position.
+struct MainFramePopupSlot {
+    int position;
+    int kind;
+    UINT caption;
+};
+constexpr MainFramePopupSlot kMainFramePopupSlots[] = {
+    {5, VIEW_GRAPHIC_EDITOR, IDS_MENU_OBJECT},       {6, VIEW_GRAPHIC_EDITOR, IDS_MENU_LAYOUT},
+    {7, VIEW_TEXT_EDITOR, IDS_MENU_OBJECT},          {8, VIEW_ALARMS, IDS_MENU_OBJECT},
+    {9, VIEW_BLOCK_DIAGRAM, IDS_MENU_BLOCK_MANAGER}, {10, VIEW_SYMBOL_EDITOR, IDS_MENU_DRAW},
+};
+
+// Takes a command out of the popup at a position of a menu (nothing when
+// either is missing); whether it was there.
+bool mainFrameRemoveEntry(CMenu* menu, int popup, UINT command)
+{
+    CMenu* sub = menu ? menu->GetSubMenu(popup) : nullptr;
+    return sub && sub->RemoveMenu(command, MF_BYCOMMAND);
+}
+
 // The embedded controls span the palette's columns, and are wide enough
 // for their texts.
 int controlWidth(const CPaletteBar& bar) { return std::max(bar.GetButtonSize().cx * bar.GetColumns(), 76); }
@@ -93,9 +138,13 @@ CMainFrame::CMainFrame()
         SetPaneTipText(ID_INDICATOR_MXCHANGE, "");
     });
     OnUpdateCommand(ID_INDICATOR_OVR, [](CCmdUI& ui) { ui.Enable(FALSE); });
+    // The tool-bar toggles of the View menu.
+    OnBarCommand(ID_VIEW_TOOLBAR, IDW_STANDARD_BAR);
+    OnBarCommand(ID_VIEW_CONTROLLER_BAR, IDW_CONTROLLER_BAR);
+    OnBarCommand(ID_VIEW_LANGUAGE_BAR, IDW_LANGUAGE_BAR);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() { DestroySavedPopups(); }
 
 void CMainFrame::ReadOptions()
 {
@@ -462,6 +511,7 @@ void CMainFrame::OnDestroy()
              &m_wndToolBar, &m_wndControllerBar, &m_wndLanguageBar, &m_wndGraphicPalette, &m_wndRectPalette,
              &m_wndAlignPalette, &m_wndTextPalette, &m_wndBlockPalette, &m_wndSymbolPalette, &m_wndStatusBar})
         bar->DestroyWindow();
+    DestroySavedPopups();
     CMDIFrameWnd::OnDestroy();
 }
 
@@ -488,11 +538,126 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CMainFrame::OnRebuildMenu()
 {
+    // 1. The active child and its view kind; the menu is its document
+    // menu (the frame's own while there is no child).
     auto* child = dynamic_cast<CZPMdiChildWnd*>(MDIGetActive());
-    m_menuViewKind = child ? child->GetViewKind() : VIEW_NONE;
-    if (child)
-        OnUpdateFrameMenu(nullptr);
+    CMenu* menu = child && IsMenu(child->m_hMenuShared) ? CMenu::FromHandle(child->m_hMenuShared) : GetMenu();
+    if (!menu)
+        return;
+    const int kind = child ? child->GetViewKind() : VIEW_NONE;
+
+    // 2. Once: the bars where the user left them.
+    if (!m_layoutRestored) {
+        m_layoutRestored = true;
+        RestoreBarLayout();
+    }
+
+    // 3. Without a child only the toolboxes follow.
+    if (!child) {
+        HideToolboxes();
+        RestoreToolboxes();
+        m_menuViewKind = kind;
+        DrawMenuBar();
+        return;
+    }
+
+    // 4. A maximised child's system menu stands on the child's own title
+    // in this program, never in the menu bar: the positions stay.
+    const int p = 0;
+
+    // 5. What the last rebuild took out goes back to its place.
+    for (size_t i = 0; i < std::size(kMainFramePopupSlots); ++i) {
+        const MainFramePopupSlot& slot = kMainFramePopupSlots[i];
+        if (m_savedPopups[i] &&
+            menu->InsertMenu(UINT(slot.position + p), MF_BYPOSITION | MF_POPUP | MF_STRING,
+                             reinterpret_cast<std::uintptr_t>(m_savedPopups[i]), LoadResString(slot.caption)))
+            m_savedPopups[i] = nullptr;
+    }
+
+    // 6. The About entry names the program.
+    if (CMenu* help = menu->GetSubMenu(kMainFrameHelpMenu + p))
+        if (CZPWinApp* app = GetApp())
+            help->ModifyMenu(ID_APP_ABOUT, MF_BYCOMMAND | MF_STRING, ID_APP_ABOUT,
+                             LoadResString(IDS_ABOUT) + " " + app->GetFileDescription());
+
+    // 7. Entries of the full editions only.
+    if (!CZPWinApp::IsPanelforgeOrInternal()) {
+        if (CMenu* file = menu->GetSubMenu(kMainFrameFileMenu + p);
+            file && file->RemoveMenu(ID_EXTRA_IO_NAMING, MF_BYCOMMAND))
+            file->RemoveMenu(6, MF_BYPOSITION);
+        for (UINT id : {ID_SETUP_ENTRY_A, ID_SETUP_ENTRY_B, ID_SETUP_ENTRY_C})
+            mainFrameRemoveEntry(menu, kMainFrameSetupMenu + p, id);
+        mainFrameRemoveEntry(menu->GetSubMenu(kMainFrameGraphicObjectMenu + p), kMainFrameOpcPopup, ID_OPC_OBJECT);
+    }
+
+    // 8. The language menu of the current project.
+    if (DProject* project = ::GetProject(); project && project->GetLangTool())
+        project->GetLangTool()->RefreshLanguageMenu();
+
+    // 9. The popups of other view kinds wait in their slots, taken out from
+    // the highest position down. Only a popup of the slot's caption is
+    // taken, so a menu of another shape loses nothing.
+    for (size_t i = std::size(kMainFramePopupSlots); i-- > 0;) {
+        const MainFramePopupSlot& slot = kMainFramePopupSlots[i];
+        const UINT position = UINT(slot.position + p);
+        CMenu* popup = menu->GetSubMenu(int(position));
+        CString caption;
+        if (slot.kind == kind || m_savedPopups[i] || !popup || !menu->GetMenuString(position, caption, MF_BYPOSITION) ||
+            caption != LoadResString(slot.caption))
+            continue;
+        HMENU handle = popup->m_hMenu;
+        if (menu->RemoveMenu(position, MF_BYPOSITION))
+            m_savedPopups[i] = handle;
+    }
+
+    // 10. The OPC object only where the setting offers it.
+    if (kind == VIEW_GRAPHIC_EDITOR && GetProfileString(kGeneral, "OPCObject", "No") != "Yes")
+        mainFrameRemoveEntry(menu->GetSubMenu(kMainFrameGraphicObjectMenu + p), kMainFrameOpcPopup, ID_OPC_OBJECT);
+
+    // 11. The data logger only where the setting offers it (read once).
+    if (m_dataLoggerAllowed < 0)
+        m_dataLoggerAllowed = GetProfileString(kGeneral, "T30HistoricalLogger", "") == "Yes" ? 1 : 0;
+    if (!m_dataLoggerAllowed)
+        mainFrameRemoveEntry(menu, kMainFrameFunctionsMenu + p, ID_DATA_LOGGER);
+
+    // 12.
+    m_menuViewKind = kind;
+    OnUpdateFrameMenu(nullptr);
     DrawMenuBar();
+}
+
+void CMainFrame::RestoreBarLayout()
+{
+    // The controller bar 100 pixels right of the standard bar's left edge,
+    // the language bar next to it; then the saved layout over both.
+    RecalcLayout();
+    CRect place;
+    m_wndToolBar.GetWindowRect(place);
+    place.left += 100;
+    place.right += 100;
+    DockControlBar(&m_wndControllerBar, AFX_IDW_DOCKBAR_TOP, &place);
+    RecalcLayout();
+    m_wndControllerBar.GetWindowRect(place);
+    place.left += 1;
+    place.right += 1;
+    DockControlBar(&m_wndLanguageBar, AFX_IDW_DOCKBAR_TOP, &place);
+    LoadBarState("BarState4");
+    RecalcLayout();
+    ShowControlBar(&m_wndRectPalette, FALSE, FALSE);
+    // The palettes as the active child wants them.
+    HideToolboxes();
+    RestoreToolboxes();
+}
+
+void CMainFrame::DestroySavedPopups()
+{
+    for (HMENU& handle : m_savedPopups) {
+        if (IsMenu(handle)) {
+            CMenu popup;
+            popup.Attach(handle);
+        }
+        handle = nullptr;
+    }
 }
 
 void CMainFrame::OnSize(UINT type, int cx, int cy)

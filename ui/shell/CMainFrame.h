@@ -83,8 +83,10 @@ public:
     // failed." is shown).
     CView* OpenView(int kind, const CRuntimeClass* viewClass);
 
-    // The menu rebuild (WM_REBUILD_MENU): the view kind of the active
-    // child (19 without one) and the menu bar drawn anew.
+    // The menu rebuild (WM_REBUILD_MENU): the document menu keeps the
+    // popups of the active child's view kind only (the others wait in
+    // their slots until a kind that uses them is active again); the first
+    // rebuild also brings back the saved bar layout.
     void OnRebuildMenu();
     int GetMenuViewKind() const { return m_menuViewKind; }
 
@@ -143,6 +145,8 @@ private:
     void UpdateDriverPane(CCmdUI& ui);
     void UpdateSizePane(CCmdUI& ui);
     void SetPaneTextAndWidth(UINT id, const char* text);
+    void RestoreBarLayout();
+    void DestroySavedPopups();
 
     CIconStatusBar m_wndStatusBar;
     CZPToolBar m_wndToolBar;
@@ -171,6 +175,15 @@ private:
     CButton m_updateButton;
     HCURSOR m_cursors[3] = {nullptr, nullptr, nullptr};
     int m_menuViewKind = -1;
+    // The popups of the document menu that the current view kind does not
+    // use, by slot (graphic object, layout, text object, alarm object,
+    // block manager, draw); owned while they are out of the menu.
+    HMENU m_savedPopups[6] = {};
+    // Set by the first menu rebuild, which restores the bar layout and
+    // reads whether the data logger is offered.
+    bool m_layoutRestored = false;
+    int m_dataLoggerAllowed = -1; // -1 until read
+
     UINT m_timerId = 0;
     DProject* m_languageComboProject = nullptr;
     int m_languageIndexShown = 0;
