@@ -9,12 +9,17 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/WaitCursor.h"
+#include "project/DCommPort.h"
 #include "project/DKey.h"
 #include "project/DKeyContainer.h"
 #include "project/DMain.h"
+#include "project/DPortSel.h"
 #include "project/DProject.h"
+#include "project/DSetup.h"
 #include "project/Globals.h"
 #include "terminals/EncoderFactory.h"
+#include "terminals/K700Models.h"
+#include "terminals/TerminalRegistry.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
@@ -324,6 +329,51 @@ TEST_F(ProjectDocumentTest, TheDocumentInTheArchiveIsItsProjectAndComesBackCurre
     EXPECT_THROW(broken.Serialize(ar), CArchiveException);
     EXPECT_EQ(broken.GetProject(), nullptr);
     EXPECT_EQ(GetMain()->GetCount(), count);
+}
+
+// A real model with port rules, which takes no downloadable drivers (its
+// old controller fields are written from the port selection), and the test
+// driver as its own: RS-232C, 9600, Even, 7, 1.
+struct DocumentTestPortModel : VOXK700_100 {
+    int GetDefaultDriver(CString& file, CString& title, CString& family) const override
+    {
+        file = "testdrv";
+        title = "Test Serial";
+        family = "TS-1";
+        return 1;
+    }
+};
+
+TEST_F(ProjectDocumentTest, ANewProjectIsSavedAsItsReloadSavesIt)
+{
+    TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(TestProjectEnvironment::kTerminalId),
+                                         [] { return std::unique_ptr<Terminal>(new DocumentTestPortModel); });
+    WriteProfileString("General", "Terminal", "VOXK700_100");
+    CZPWinDoc* doc = NewProject();
+    ASSERT_NE(doc, nullptr);
+    DSetup* setup = doc->GetProject()->GetSetup();
+    ASSERT_NE(setup, nullptr);
+    auto* selection = setup->GetMemberAs<DPortSel>(DSetup::PORT_SELECTION);
+    auto* rs232 = setup->GetMemberAs<DPortConfig>(DSetup::RS232_CONFIG);
+    ASSERT_TRUE(selection && rs232);
+    EXPECT_EQ(selection->m_PLCPort.GetPort(), int(DPortSel::RS232));
+    EXPECT_EQ(rs232->m_Parity.GetValue(), DFParity::Even);
+    EXPECT_EQ(rs232->m_DataBits.GetValue(), 7u);
+
+    const fs::path first = File("new.zpa"), second = File("again.zpa");
+    ASSERT_TRUE(doc->DoSave(first.string().c_str(), TRUE));
+    GetActiveChildFrame()->SendMessage(WM_CLOSE);
+    const std::string saved = ReadBytes(first);
+    EXPECT_NE(saved.find("        PLCPort=RS232\n"), std::string::npos);
+    EXPECT_NE(saved.find("        Port=RS232\n        Baudrate=9600\n        Parity=Even\n        StopBits=1\n"
+                         "        DataBits=7\n"),
+              std::string::npos);
+
+    auto* again = static_cast<CZPWinDoc*>(run_.App().OpenDocumentFile(first.string().c_str()));
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(again->DoSave(second.string().c_str(), TRUE));
+    EXPECT_EQ(ReadBytes(second), saved);
+    GetActiveChildFrame()->SendMessage(WM_CLOSE);
 }
 
 // Keys 3 and 5 of the test model jump to a block by default; the others
