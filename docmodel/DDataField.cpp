@@ -406,9 +406,13 @@ int DWString::ReadText(TextArchive& ar, int arrayIndex)
 
 void EnumArray::LoadTexts() const
 {
+    // A text that has not changed keeps its storage: an item text handed
+    // out before (GetItemText) outlives this reload, which every look-up
+    // of the table makes.
     for (int i = 0; i < m_count; ++i)
         if (m_first[i].textId != 0)
-            m_first[i].displayText = LoadResString(unsigned(m_first[i].textId));
+            if (const CString text = LoadResString(unsigned(m_first[i].textId)); m_first[i].displayText != text)
+                m_first[i].displayText = text;
 }
 
 const EnumArray& PrepareEnumArray(const EnumArray& array)

@@ -107,10 +107,12 @@ int GetCardPortKind(int card, int port)
 
 const EnumArray& DPortSel::PortField::GetEnumArray() const
 {
-    // The card names are the edition's.
+    // The card names are the edition's; an unchanged name keeps its
+    // storage, so that an item text handed out before stays valid.
     for (int i = 0; i < KIND_COUNT; ++i)
         if (kKinds[i].brandText)
-            g_kinds[i].displayText = GetEditionText(kKinds[i].brandText);
+            if (const CString text = GetEditionText(kKinds[i].brandText); g_kinds[i].displayText != text)
+                g_kinds[i].displayText = text;
     return PrepareEnumArray(g_kindArray);
 }
 

@@ -73,10 +73,13 @@ int DSetupMultiLanguage::CharSetField::IsSupportedByTerminal() const
 
 const char* DSetupMultiLanguage::UnicodeLangField::GetItemText(int index) const
 {
+    // Loaded at every call, kept in place while the text stays the same:
+    // an item text handed out before stays valid.
     static CString texts[13];
     if (index < 0 || index >= 13)
         return nullptr;
-    texts[index] = LoadResString(kUnicodeScripts[index]);
+    if (const CString text = LoadResString(kUnicodeScripts[index]); texts[index] != text)
+        texts[index] = text;
     return texts[index].c_str();
 }
 

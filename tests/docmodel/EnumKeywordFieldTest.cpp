@@ -1,3 +1,4 @@
+#include "docmodel/CommonServices.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/TextArchive.h"
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -170,6 +172,29 @@ TEST(EnumFamilies, DisplayTextsFollowTheLanguageButKeywordsDoNot)
     EXPECT_EQ(DFParity::None, p.GetValue());
     ResetStringTable();
     EXPECT_STREQ("None", p.GetItemText(0));
+}
+
+TEST(EnumFamilies, AnItemTextOutlivesTheReloadOfTheTexts)
+{
+    // Texts too long to sit inside the string object: every look-up of the
+    // table loads them again, and the checks that take an item text look
+    // it up.
+    CString path = CString(std::getenv("PNF_CONFIG_HOME")) + "/long.str";
+    const char kTable[] = "11403\tKeine Paritaetspruefung\n11405\tGerade Paritaetspruefung\n";
+    CFile::WriteAll(path, kTable, sizeof kTable - 1);
+    ASSERT_TRUE(LoadTranslatedStringTable(path));
+    DFParity p;
+    const char* none = p.GetItemText(0);
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(p.IsValidText(none));
+    p.FromString(p.GetItemText(2));
+    EXPECT_EQ(DFParity::Even, p.GetValue());
+    EXPECT_EQ(none, p.GetItemText(0)) << "the same text keeps its place";
+    EXPECT_STREQ("Keine Paritaetspruefung", none);
+    std::vector<CString> list;
+    FillStringListFromEnum(p, list);
+    EXPECT_EQ(list, (std::vector<CString>{"Keine Paritaetspruefung", "Odd", "Gerade Paritaetspruefung"}));
+    ResetStringTable();
 }
 
 TEST(KeywordTypes, KeysAndKindsIncludeTheBase)

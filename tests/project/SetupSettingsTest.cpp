@@ -79,6 +79,14 @@ TEST(MultiLanguageSetupTest, NewObjectsAndTheirKeys)
         EXPECT_EQ(setup.m_UnicodeLang[i].GetValue(), 0);
         EXPECT_EQ(setup.m_SystenLangFont[i].GetString(), "8x16");
     }
+    // A script name handed out stays valid while the names are loaded again.
+    const char* western = setup.m_UnicodeLang[0].GetItemText(8);
+    ASSERT_NE(western, nullptr);
+    for (int i = 0; i < 13; ++i)
+        setup.m_UnicodeLang[3].GetItemText(i);
+    EXPECT_STREQ(western, "Western European (Latin)");
+    EXPECT_EQ(western, setup.m_UnicodeLang[0].GetItemText(8));
+
     setup.m_SysLang[9].SetValue(4);
     const std::string text = WrittenSection(setup);
     for (const char* line : {"Enable=FALSE\n", "CharSet_0=Swedish\n", "SysLang_9=4\n", "UnicodeLang_5=0\n",
