@@ -1,12 +1,40 @@
 #pragma once
-// The head every K-series analog record (bar graph, VU meter, slider) starts
-// with: rectangle, font, address with its type, and the six scale reals. An
-// empty field keeps the object's value.
+// The heads the analog records (bar graph, VU meter, slider) start with.
 
 #include "docmodel/DDataField.h"
 #include "encoders/TObject.h"
 #include "terminals/Terminal.h"
+#include "transfer/TransferMessage.h"
 
+// The first models' head: rectangle, the four numbers of the drawn part
+// (which follows from the rectangle), address with its type, and the six
+// scale reals. number reads one whole number as the record's encoder does.
+template <class Encoder, class Object, class ReadNumber>
+void ReadAnalogHead(TransferMessage* m, const Encoder* e, Object* o, ReadNumber number)
+{
+    o->SetX(number());
+    o->SetY(number());
+    o->SetRight(number());
+    o->SetBottom(number());
+    for (int i = 0; i < 4; ++i)
+        number();
+    CString text, assigned;
+    m->ReadString(text);
+    o->m_IO.AssignText(assigned, TextToIOAddress(text));
+    const int type = number();
+    if (Terminal* t = e->GetTerminal())
+        t->SetIOType(o->m_IO, type);
+    for (DDouble* real : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
+                          static_cast<DDouble*>(&o->m_ScaleDiv), static_cast<DDouble*>(&o->m_ScaleTic),
+                          static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)}) {
+        double value = 0.0;
+        m->ReadDouble(value);
+        real->SetValue(value);
+    }
+}
+
+// The K-series head: rectangle, font, address with its type, and the six
+// scale reals. An empty field keeps the object's value.
 template <class Encoder, class Object>
 void ReadAnalogKHead(KeepingReader& r, const Encoder* e, Object* o)
 {

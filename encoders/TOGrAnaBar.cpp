@@ -77,30 +77,7 @@ int TOGrAnaBar::ReadRecord(TransferMessage* m, DGrAnaBar* o)
 {
     // Every field is stored as it came; an empty one as 0 or no address.
     auto number = [&]() { return anaBarReadNumber(m); };
-    auto real = [&]() {
-        double d = 0.0;
-        m->ReadDouble(d);
-        return d;
-    };
-    o->SetX(number());
-    o->SetY(number());
-    o->SetRight(number());
-    o->SetBottom(number());
-    for (int i = 0; i < 4; ++i)
-        number(); // the bar's own rectangle follows from the others
-    CString text;
-    m->ReadString(text);
-    CString assigned;
-    o->m_IO.AssignText(assigned, TextToIOAddress(text));
-    const int type = number();
-    if (Terminal* t = GetTerminal())
-        t->SetIOType(o->m_IO, type);
-    o->m_MinValue.SetValue(real());
-    o->m_MaxValue.SetValue(real());
-    o->m_ScaleDiv.SetValue(real());
-    o->m_ScaleTic.SetValue(real());
-    o->m_Offset.SetValue(real());
-    o->m_Gain.SetValue(real());
+    ReadAnalogHead(m, this, o, number);
     o->m_Indicator.SetValue(CodeToIndicator(number()));
     o->m_Scale.SetValue(number() != 0);
     o->m_Box.SetValue(number() != 0);

@@ -188,25 +188,7 @@ int TOGrAnaVU::ReadRecord(TransferMessage* m, DGrAnaVU* o)
         m->ReadInt(v);
         return v;
     };
-    o->SetX(number());
-    o->SetY(number());
-    o->SetRight(number());
-    o->SetBottom(number());
-    for (int i = 0; i < 4; ++i)
-        number(); // the dial follows from the rectangle
-    CString text, assigned;
-    m->ReadString(text);
-    o->m_IO.AssignText(assigned, TextToIOAddress(text));
-    const int type = number();
-    if (Terminal* t = GetTerminal())
-        t->SetIOType(o->m_IO, type);
-    for (DDouble* value : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
-                           static_cast<DDouble*>(&o->m_ScaleDiv), static_cast<DDouble*>(&o->m_ScaleTic),
-                           static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)}) {
-        double v = 0;
-        m->ReadDouble(v);
-        value->SetValue(v);
-    }
+    ReadAnalogHead(m, this, o, number);
     o->m_ValueForm.SetValue(CodeToValueForm(number()));
     o->m_Frame.SetValue(number());
     return 1;
