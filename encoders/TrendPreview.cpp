@@ -159,7 +159,9 @@ void DrawTrendGridC(TerminalDrawing& d, int areaLeft, int areaTop, int areaRight
     // Lines closer than a row: every row from the first line's to the
     // last one's, each once.
     const int firstRow = int(std::trunc(p));
-    const int lastRow = int(std::trunc((std::ceil(count) - 1.0f) * p));
+    // A count beyond the float's range (p is 0) is the limit of ever closer
+    // lines: every row below the top edge.
+    const int lastRow = std::isinf(count) ? areaBottom - areaTop - 1 : int(std::trunc((std::ceil(count) - 1.0f) * p));
     for (int row = firstRow; row <= lastRow; ++row)
         d.ScrHLine(areaLeft, areaBottom - row, areaRight, gridColor);
 }

@@ -397,6 +397,12 @@ TEST(KTrendPreview, ZeroTimesAndRangesDrawNoAxisButNeverFail)
         EXPECT_TRUE(d.calls.empty());
         DrawTrendGridC(d, 17, 8, 74, 32, 1e30f, 0, 0, 0, 1e-30f, 0, kTrendPreviewEndTime, 3);
         EXPECT_LE(d.calls.size(), 25u);
+        // More lines than a float counts: each row below the top edge once.
+        d.calls.clear();
+        DrawTrendGridC(d, 17, 8, 74, 32, 3e38f, -3e38f, 0, 0, 1e-30f, 0, kTrendPreviewEndTime, 3);
+        EXPECT_EQ(d.calls.size(), 24u);
+        EXPECT_TRUE(has(d.calls, "ScrHLine(17,32,74,3)"));
+        EXPECT_TRUE(has(d.calls, "ScrHLine(17,9,74,3)"));
     }
     // The layout with no step and no range still lays out.
     int top = 0, left = 0, bottom = 0, right = 0, font = -1;
