@@ -327,9 +327,11 @@ DGrObject& DGrObject::operator=(const DGrObject& other)
     return *this;
 }
 
-bool DGrObject::operator==(const DGrObject& other)
+bool DGrObject::operator==(const DGrObject& other) const
 {
-    return DBlockObject::operator==(other) && CompareFieldsWith(this, &other, &DGrObject::EnumFields);
+    // The field walk takes its first object as writable; comparing changes neither.
+    return DBlockObject::operator==(other) &&
+           CompareFieldsWith(const_cast<DGrObject*>(this), &other, &DGrObject::EnumFields);
 }
 
 // ----- terminal change

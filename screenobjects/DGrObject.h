@@ -131,7 +131,7 @@ public:
     CString GetDescription() const;
 
     DGrObject& operator=(const DGrObject& other);
-    bool operator==(const DGrObject& other);
+    bool operator==(const DGrObject& other) const;
 
     // ----- print routines of the graphic kinds
     int PrintHeading(CPrintFormatter* formatter, const char* title);

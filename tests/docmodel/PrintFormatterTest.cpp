@@ -204,7 +204,8 @@ TEST(PageDataTest, RecordsAndSkipsByRecordedPages)
 
     CPageData copy(root);
     EXPECT_EQ(copy.GetChild(0)->GetEndPage(), 2);
-    copy = copy;
+    const CPageData& self = copy;
+    copy = self;
     EXPECT_EQ(copy.GetChildCount(), 1);
 }
 

@@ -45,7 +45,8 @@ TEST(DriverSelection, CombinedDriversOfOlderProjectsAreMapped)
     EXPECT_EQ(text(b), "DRVAF|SIS5PG|S5PG_ENG");
     EXPECT_TRUE(a == b);
     EXPECT_TRUE(DriverSelection("x", "p", "m") != DriverSelection("X", "p", "m"));
-    b = b;
+    const DriverSelection& self = b;
+    b = self;
     EXPECT_EQ(text(b), "DRVAF|SIS5PG|S5PG_ENG");
 }
 

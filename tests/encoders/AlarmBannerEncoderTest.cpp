@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-namespace {
-
 using Fields = std::vector<std::string>;
+
+namespace {
 
 Fields alarmBannerEncoderFieldsOf(DGrAlarmBanner& o)
 {

@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
-namespace {
-
 using Fields = std::vector<std::string>;
+
+namespace {
 
 // The fields an encoder writes for the object into an empty message.
 Fields diagramTableEncoderFieldsOf(DBase& o, TObject* e = nullptr)

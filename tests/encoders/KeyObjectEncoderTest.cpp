@@ -34,9 +34,9 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
 using Fields = std::vector<std::string>;
+
+namespace {
 
 std::string keyObjectEncoderS(const CString& text) { return std::string(text.c_str()); }
 

@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
-namespace {
-
 using Fields = std::vector<std::string>;
+
+namespace {
 
 Fields listEncoderFieldsOf(TObject* e, DBase& o)
 {

@@ -36,9 +36,9 @@
 #include <typeinfo>
 #include <vector>
 
-namespace {
-
 using Fields = std::vector<std::string>;
+
+namespace {
 
 TOSetup* SetupEncoderOf(Terminal* model) { return model ? dynamic_cast<TOSetup*>(model->GetSetupEncoder()) : nullptr; }
 

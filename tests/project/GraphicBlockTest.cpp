@@ -69,7 +69,6 @@ struct Label : DGrDynText {
     int GetCharCount() const override { return m_text.GetString().GetLength(); }
     int ReadField(TextArchive& ar) override
     {
-        FieldRef ref;
         return ReadFieldWith(
                    ar, this,
                    [](DBase* o, int i, FieldRef& r) { return PickField(r, i, {&static_cast<Label*>(o)->m_text}); }) ||

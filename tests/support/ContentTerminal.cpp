@@ -31,7 +31,7 @@ void ContentTerminal::RegisterEncoders()
                            [](Terminal* t) -> TObject* { return new Quiet<TOGrDynFontFreeSize>(t); });
 }
 
-ContentTerminal::ContentTerminal(int width, int height, int colors) : m_colors(colors)
+ContentTerminal::ContentTerminal(int width, int height, int colors)
 {
     RegisterEncoders();
     SetDisplay(new TDisplay(TDisplay::TYPE_GRAPHIC, width / 8, height / 8, 0, width, height, colors, 0, 0));

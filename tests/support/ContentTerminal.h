@@ -32,7 +32,6 @@ public:
     static void RegisterEncoders();
 
 private:
-    int m_colors;
     std::unique_ptr<TKey> m_keys;
     std::unique_ptr<TFKey> m_localKeys;
 };

@@ -35,7 +35,8 @@ TEST(GenerationLayers, EachModelDownloadsThroughItsMessageVariantAndAnswersItsGe
         ASSERT_NE(t, nullptr) << id;
         const std::unique_ptr<TransferMessage> message = t->CreateTransferMessage();
         ASSERT_NE(message, nullptr) << id;
-        const std::type_info& type = typeid(*message);
+        const TransferMessage& made = *message;
+        const std::type_info& type = typeid(made);
         if (id == 3)
             EXPECT_EQ(type, typeid(TransferMessage)) << id;
         else if (id == 9)
@@ -60,7 +61,9 @@ TEST(GenerationLayers, EachModelDownloadsThroughItsMessageVariantAndAnswersItsGe
         EXPECT_EQ(t->HasPortOption(), gen5 || id == 13 || id == 52 ? 1 : 0) << id;
     }
     // The VOX90 itself, never created by the registry.
-    EXPECT_EQ(typeid(*VOX90_100().CreateTransferMessage()), typeid(VOX90_TransferMessage));
+    const std::unique_ptr<TransferMessage> message = VOX90_100().CreateTransferMessage();
+    const TransferMessage& made = *message;
+    EXPECT_EQ(typeid(made), typeid(VOX90_TransferMessage));
     EXPECT_EQ(VOXK900_410().IsSystemBlockNo(993), 0);
     EXPECT_EQ(VOXK900_500().IsSystemBlockNo(993), 1);
 }

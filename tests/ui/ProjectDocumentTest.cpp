@@ -9,6 +9,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/WinApp.h"
 #include "project/DCommPort.h"
 #include "project/DKey.h"
 #include "project/DKeyContainer.h"
@@ -116,7 +117,7 @@ TEST_F(ProjectDocumentTest, SaveAsWritesTheFileAndSaveThenGoesToItWithoutAsking)
         EXPECT_EQ(f.GetFileNameText(), CString("Project1.zpa"));
         f.SetFileNameText(File("plant.zpa").string().c_str());
     });
-    doc->OnCmdMsg(CZPWinDoc::ID_FILE_SAVE, nullptr);
+    doc->OnCmdMsg(ID_FILE_SAVE, nullptr);
     EXPECT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(doc->GetPathName(), CString(File("plant.zpa").string().c_str()));
@@ -124,7 +125,7 @@ TEST_F(ProjectDocumentTest, SaveAsWritesTheFileAndSaveThenGoesToItWithoutAsking)
     EXPECT_NE(first.find("[Project]"), std::string::npos);
 
     doc->SetModifiedFlag(TRUE);
-    doc->OnCmdMsg(CZPWinDoc::ID_FILE_SAVE, nullptr);
+    doc->OnCmdMsg(ID_FILE_SAVE, nullptr);
     EXPECT_EQ(dialogs.Shown().size(), 1u) << "a file that is there is saved without a dialog";
     EXPECT_FALSE(doc->IsModified());
 
@@ -178,7 +179,7 @@ TEST_F(ProjectDocumentTest, ASaveThatFailsOrIsDeclinedLeavesTheOldFileAndTheDocu
     user_.Answer(IDOK);  // the failure
     {
         WritesFail fail;
-        doc->OnCmdMsg(CZPWinDoc::ID_FILE_SAVE_AS, nullptr);
+        doc->OnCmdMsg(ID_FILE_SAVE_AS, nullptr);
     }
     EXPECT_EQ(user_.PendingAnswers(), 0);
     EXPECT_TRUE(fs::exists(other));

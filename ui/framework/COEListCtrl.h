@@ -78,7 +78,6 @@ private:
     bool isUserSelectionChange(const NMHDR* header) const;
     void drawCell(CDC& dc, const CString& text, const CRect& cell);
 
-    int m_ownerDraw = 1;
     int m_columnCount = 0;
     int m_vetoAsked = 0;
     int m_changePending = 1;

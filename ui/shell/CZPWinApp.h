@@ -55,18 +55,18 @@ public:
     uint32_t GetFileVersionLow() const { return m_fileVersionLow; }
 
     // ---- edition switches (this build: the Panelforge edition) ----
-    static constexpr int IsPanelforgeEdition() { return 1; }
-    static constexpr int IsTalvenProgEdition() { return 0; }
-    static constexpr int IsRwwinEdition() { return 0; }
-    static constexpr int IsPlantPanelStudioEdition() { return 0; }
-    static constexpr int IsQuooEdition() { return 0; }
-    static constexpr int IsPanelMasonEdition() { return 0; }
-    static constexpr int IsLxProgrammerEdition() { return 0; }
-    static constexpr int IsInternalEdition() { return 0; }
-    static constexpr int IsLiteEdition() { return 0; }
-    static constexpr int IsK150_400Default() { return 0; }
-    static constexpr int IsWithoutDriverDownload() { return 0; }
-    static constexpr int IsPanelforgeOrInternal() { return IsPanelforgeEdition() || IsInternalEdition(); }
+    static constexpr bool IsPanelforgeEdition() { return true; }
+    static constexpr bool IsTalvenProgEdition() { return false; }
+    static constexpr bool IsRwwinEdition() { return false; }
+    static constexpr bool IsPlantPanelStudioEdition() { return false; }
+    static constexpr bool IsQuooEdition() { return false; }
+    static constexpr bool IsPanelMasonEdition() { return false; }
+    static constexpr bool IsLxProgrammerEdition() { return false; }
+    static constexpr bool IsInternalEdition() { return false; }
+    static constexpr bool IsLiteEdition() { return false; }
+    static constexpr bool IsK150_400Default() { return false; }
+    static constexpr bool IsWithoutDriverDownload() { return false; }
+    static constexpr bool IsPanelforgeOrInternal() { return IsPanelforgeEdition() || IsInternalEdition(); }
     // The 7-bit app-flag word handed to the drivers.
     static constexpr uint32_t GetEditionFlags()
     {

@@ -12,9 +12,6 @@ class DProject;
 class CZPWinDoc : public CDocument {
     DECLARE_DYNCREATE(CZPWinDoc)
 public:
-    // Commands of the document (the platform's save identifiers).
-    enum : UINT { ID_FILE_SAVE = 57603, ID_FILE_SAVE_AS = 57604 };
-
     CZPWinDoc();
     ~CZPWinDoc() override;
 
