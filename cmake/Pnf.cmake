@@ -76,12 +76,13 @@ endfunction()
 # ---- Precompiled headers --------------------------------------------------------
 # A test source spends more time parsing GoogleTest and the standard library
 # than compiling its own tests: each test program parses them once, in its
-# precompiled header (about a fifth less compile time for the test programs). The
+# precompiled header (with clang, 182 s of CPU for the test programs and
+# their headers where they took 255 s without, cold, sanitizer build). The
 # program's own libraries keep their plain build. g++ 12 reports false
 # out-of-bounds copies and overflows inside std::string's inlined code when
 # its headers come from a precompiled header, so those warnings are off
 # where one is used (the sanitizer build finds the real faults). A target with few sources does
-# not pay back its header and keeps the plain build; PNF_PCH=OFF (the clang
+# not pay back its header and keeps the plain build; PNF_PCH=OFF (the gcc
 # preset) builds every source on its own includes alone.
 option(PNF_PCH "Precompile the common headers of the larger test targets" ON)
 set(PNF_PCH_MIN_SOURCES 4)
@@ -112,7 +113,7 @@ endfunction()
 # clash shows as "redefinition of '{anonymous}::name'" in a Unity/unity_N
 # source. PNF_UNITY_BATCH=0 compiles each folder as one unit and shows every
 # clash of the tree at once; a source with SKIP_UNITY_BUILD_INCLUSION compiles
-# on its own. PNF_UNITY=OFF (the clang preset) builds each source on its own
+# on its own. PNF_UNITY=OFF (the gcc preset) builds each source on its own
 # includes alone.
 option(PNF_UNITY "Compile the program's sources in unity batches" ON)
 set(PNF_UNITY_BATCH 8 CACHE STRING "Sources per unity batch (0: the whole folder)")
