@@ -163,28 +163,33 @@ TEST(ModelProjectFileTest, TheLoadTakesAwayWhatTheModelLacksAndOnlyShowsItChecks
 
 // Every model: a project this program saved for the model loads and saves
 // to the same bytes (the adaptation of the load takes nothing the model
-// has).
-TEST(ModelProjectFileTest, EveryModelLoadsItsOwnSavedProjectToTheSameBytes)
+// has). One case per model, so that the shards share them out.
+class ModelProjectFileEveryModel : public ::testing::TestWithParam<int> {};
+
+TEST_P(ModelProjectFileEveryModel, LoadsItsOwnSavedProjectToTheSameBytes)
 {
     EnableAllModels();
-    for (int id : kCreatedIds) {
-        const std::string name = TerminalRegistry::GetClassNameById(id);
-        TestProjectEnvironment env;
-        ScriptedUser user;
-        user.TolerateMessages();
-        // The test projects stand their own model in for these two.
-        if (name == "VOXK700_100")
-            TerminalRegistry::RegisterModelClass(
-                "VOXK700_100", []() -> std::unique_ptr<Terminal> { return std::make_unique<VOXK700_100>(); });
-        if (name == "VOXK50_100")
-            TerminalRegistry::RegisterModelClass(
-                "VOXK50_100", []() -> std::unique_ptr<Terminal> { return std::make_unique<VOXK50_100>(); });
-        std::unique_ptr<DProject> first = modelFileLoad(modelFileOn(name));
-        ASSERT_NE(first, nullptr) << name;
-        ASSERT_EQ(ModelClassOf(*first->GetTerminal()), name);
-        const std::string saved = modelFileSave(*first);
-        std::unique_ptr<DProject> second = modelFileLoad(saved);
-        ASSERT_NE(second, nullptr) << name;
-        EXPECT_EQ(modelFileSave(*second), saved) << name;
-    }
+    const std::string name = TerminalRegistry::GetClassNameById(GetParam());
+    TestProjectEnvironment env;
+    ScriptedUser user;
+    user.TolerateMessages();
+    // The test projects stand their own model in for these two.
+    if (name == "VOXK700_100")
+        TerminalRegistry::RegisterModelClass(
+            "VOXK700_100", []() -> std::unique_ptr<Terminal> { return std::make_unique<VOXK700_100>(); });
+    if (name == "VOXK50_100")
+        TerminalRegistry::RegisterModelClass(
+            "VOXK50_100", []() -> std::unique_ptr<Terminal> { return std::make_unique<VOXK50_100>(); });
+    std::unique_ptr<DProject> first = modelFileLoad(modelFileOn(name));
+    ASSERT_NE(first, nullptr) << name;
+    ASSERT_EQ(ModelClassOf(*first->GetTerminal()), name);
+    const std::string saved = modelFileSave(*first);
+    std::unique_ptr<DProject> second = modelFileLoad(saved);
+    ASSERT_NE(second, nullptr) << name;
+    EXPECT_EQ(modelFileSave(*second), saved) << name;
 }
+
+INSTANTIATE_TEST_SUITE_P(ModelProjectFileTest, ModelProjectFileEveryModel, ::testing::ValuesIn(kCreatedIds),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Model" + std::to_string(info.param);
+                         });
