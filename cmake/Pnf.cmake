@@ -77,17 +77,21 @@ endfunction()
 # A test source spends more time parsing GoogleTest and the standard library
 # than compiling its own tests: each test program parses them once, in its
 # precompiled header (with clang, 182 s of CPU for the test programs and
-# their headers where they took 255 s without, cold, sanitizer build). The
-# program's own libraries keep their plain build. g++ 12 reports false
+# their headers where they took 255 s without, cold, sanitizer build). Each
+# folder of the program precompiles the standard headers and the platform's
+# string, which every unit of it includes (in batches of eight still a fifth
+# of its compile time: 180 s of CPU and 23 s for the headers against 253 s,
+# one job, cold, sanitizer build). g++ 12 reports false
 # out-of-bounds copies and overflows inside std::string's inlined code when
 # its headers come from a precompiled header, so those warnings are off
 # where one is used (the sanitizer build finds the real faults). A target with few sources does
 # not pay back its header and keeps the plain build; PNF_PCH=OFF (the gcc
 # preset) builds every source on its own includes alone.
-option(PNF_PCH "Precompile the common headers of the larger test targets" ON)
+option(PNF_PCH "Precompile the common headers of the program's folders and the test programs" ON)
 set(PNF_PCH_MIN_SOURCES 4)
-set(PNF_PCH_TESTS <algorithm> <cstdint> <cstring> <functional> <map> <memory> <string> <vector>
-    [["platform/base/CString.h"]] <gtest/gtest.h>)
+set(PNF_PCH_PROGRAM <algorithm> <cstdint> <cstring> <functional> <map> <memory> <string> <vector>
+    [["platform/base/CString.h"]])
+set(PNF_PCH_TESTS ${PNF_PCH_PROGRAM} <gtest/gtest.h>)
 
 # pnf_precompile(<target> <headers>...)
 function(pnf_precompile target)
@@ -145,6 +149,7 @@ function(pnf_folder folder)
   add_library(${lib} OBJECT ${srcs})
   pnf_unity(${lib})
   pnf_layer_view(${lib} ${folder})
+  pnf_precompile(${lib} ${PNF_PCH_PROGRAM})
   target_link_libraries(${lib} PUBLIC platform ${F_LIBS})
   set_property(GLOBAL APPEND PROPERTY PNF_CORE_FOLDER_TARGETS ${lib})
 endfunction()
