@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -24,6 +25,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -761,6 +763,31 @@ BOOL CStatic::Create(const char* text, DWORD style, const CRect& rect, CWnd* par
     auto* label = new QLabel;
     SetStaticControlText(label, ToQString(text));
     return place(this, label, rect, parent, id, style);
+}
+
+namespace {
+constexpr const char* kControlsStaticIcon = "pnfStaticIcon";
+constexpr int kControlsIconSize = 32;
+} // namespace
+
+HICON CStatic::SetIcon(HICON icon)
+{
+    auto* label = as<QLabel>(this);
+    if (!label)
+        return nullptr;
+    HICON previous = GetIcon();
+    if (icon)
+        label->setPixmap(QIconOf(icon).pixmap(kControlsIconSize, kControlsIconSize));
+    else
+        label->setPixmap(QPixmap());
+    label->setProperty(kControlsStaticIcon, QVariant::fromValue(reinterpret_cast<quintptr>(icon)));
+    return previous;
+}
+
+HICON CStatic::GetIcon() const
+{
+    auto* label = as<QLabel>(this);
+    return label ? reinterpret_cast<HICON>(label->property(kControlsStaticIcon).value<quintptr>()) : nullptr;
 }
 
 BOOL CButton::Create(const char* text, DWORD style, const CRect& rect, CWnd* parent, UINT id)

@@ -115,10 +115,17 @@ struct MEASUREITEMSTRUCT {
 };
 enum : int { CB_ERR = -1, LB_ERR = -1 };
 
+struct HICON__;
+using HICON = HICON__*;
+
 class CStatic : public CWnd {
     DECLARE_DYNAMIC(CStatic)
 public:
     BOOL Create(const char* text, DWORD style, const CRect& rect, CWnd* parent, UINT id);
+    // Shows an icon (Icons.h) at the system's icon size in place of the
+    // text (null: no icon); answers the previous one.
+    HICON SetIcon(HICON icon);
+    HICON GetIcon() const;
 };
 
 class CButton : public CWnd {

@@ -331,6 +331,12 @@ BOOL CDialog::CreateFromTemplate(bool modal)
     return TRUE;
 }
 
+CWnd* CDialog::PreModal() const
+{
+    CWnd* owner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
+    return owner && owner->IsWindow() ? owner->GetTopLevelParent() : nullptr;
+}
+
 int CDialog::DoModal()
 {
     if (!CreateFromTemplate(true))

@@ -91,6 +91,10 @@ public:
     CWnd* m_pParentWnd = nullptr;
 
 protected:
+    // The window that a modal dialog of this dialog's parent waits over:
+    // the parent's top-level window, or the main window's without a
+    // parent; null when there is none.
+    CWnd* PreModal() const;
     // Builds the window and controls of the template (not shown).
     BOOL CreateFromTemplate(bool modal);
     // The modal run of a dialog whose window was just made: the answer of

@@ -3,8 +3,10 @@
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QStyle>
 #include <QVariant>
 #include <QWidget>
 
@@ -62,6 +64,21 @@ HICON LoadIconResource(UINT id)
     }
     return r.made.get();
 }
+
+HICON LoadStandardIcon(UINT id)
+{
+    static std::map<UINT, std::unique_ptr<HICON__>> made;
+    if (auto it = made.find(id); it != made.end())
+        return it->second.get();
+    if (id != IDI_QUESTION || !InitWidgetLayer()) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    QIcon icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion);
+    return made.emplace(id, std::make_unique<HICON__>(HICON__{id, icon})).first->second.get();
+}
+
+QIcon QIconOf(HICON icon) { return icon ? icon->icon : QIcon(); }
 
 UINT GetIconResourceId(HICON icon) { return icon ? icon->id : 0; }
 

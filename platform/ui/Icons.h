@@ -16,6 +16,13 @@ HICON LoadIconResource(UINT id);
 // The resource id an icon was loaded from; 0 for null.
 UINT GetIconResourceId(HICON icon);
 
+// The system's own icons, by the ids of LoadStandardIcon.
+enum : UINT { IDI_QUESTION = 32514 };
+// A system icon: the question mark of IDI_QUESTION; null (and the last
+// error ERROR_RESOURCE_NAME_NOT_FOUND) for an id the system has no icon
+// of. Made once, never destroyed; GetIconResourceId answers its id.
+HICON LoadStandardIcon(UINT id);
+
 // The icon a window shows in its title bar; answers the previous one.
 HICON SetWindowIcon(CWnd* wnd, HICON icon);
 HICON GetWindowIcon(const CWnd* wnd);

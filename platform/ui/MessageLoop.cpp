@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <vector>
@@ -69,15 +71,16 @@ void deliver(const MSG& msg)
     wnd->WindowProc(m.message, m.wParam, m.lParam);
 }
 
-bool fireDueTimers()
+// Fires the due timers, at most max of them, each once: a timer set or
+// killed by a handler takes effect from the next pass. Answers how many
+// fired.
+size_t fireDueTimers(size_t max)
 {
     LoopState& s = state();
     uint64_t now = GetClock().TickCount();
-    // Fire each due timer once per pass; a timer set or killed by a handler
-    // takes effect from the next pass.
     std::vector<Timer> due;
     for (Timer& t : s.timers)
-        if (t.due <= now && !t.running) {
+        if (due.size() < max && t.due <= now && !t.running) {
             due.push_back(t);
             t.due = now + (t.period ? t.period : 1);
         }
@@ -97,7 +100,31 @@ bool fireDueTimers()
         if (Timer* after = find(t))
             after->running = false;
     }
-    return !due.empty();
+    return due.size();
+}
+
+// One pass that delivers at most max of the messages and timers waiting
+// when it began; answers how many it delivered.
+size_t pumpPass(size_t max)
+{
+    LoopState& s = state();
+    ++s.depth;
+    if (QCoreApplication::instance()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (s.depth == 1)
+            FlushDeferredDeletes();
+    }
+    // The rest of the queue stays in it, ahead of what handlers post.
+    const size_t take = std::min(max, s.posted.size());
+    std::deque<MSG> batch(s.posted.begin(), s.posted.begin() + std::ptrdiff_t(take));
+    s.posted.erase(s.posted.begin(), s.posted.begin() + std::ptrdiff_t(take));
+    for (const MSG& m : batch)
+        deliver(m);
+    size_t delivered = take;
+    if (delivered < max)
+        delivered += fireDueTimers(max - delivered);
+    --s.depth;
+    return delivered;
 }
 
 } // namespace
@@ -186,26 +213,20 @@ void FlushDeferredDeletes()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-bool PumpWindowMessages()
+bool PumpWindowMessages() { return pumpPass(SIZE_MAX) > 0; }
+
+size_t PumpWaitingMessages(size_t count)
 {
-    LoopState& s = state();
-    ++s.depth;
-    bool any = false;
-    if (QCoreApplication::instance()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (s.depth == 1)
-            FlushDeferredDeletes();
+    if (count == 0)
+        return pumpPass(SIZE_MAX);
+    size_t delivered = 0;
+    while (delivered < count) {
+        const size_t n = pumpPass(count - delivered);
+        delivered += n;
+        if (n == 0 || !HasPendingMessages() || IsQuitPosted())
+            break;
     }
-    std::deque<MSG> batch;
-    batch.swap(s.posted);
-    for (const MSG& m : batch) {
-        deliver(m);
-        any = true;
-    }
-    if (fireDueTimers())
-        any = true;
-    --s.depth;
-    return any;
+    return delivered;
 }
 
 bool HasPendingMessages()

@@ -8,6 +8,8 @@
 
 #include "platform/ui/Window.h"
 
+#include <cstddef>
+
 // Creates the toolkit's application object once (with the program's
 // arguments, or none for tests); later calls do nothing. False when no
 // display could be opened.
@@ -20,6 +22,15 @@ bool WidgetDisplayAvailable();
 // the pass (a message posted during the pass waits for the next), then the
 // timers that are due. Answers whether anything was delivered.
 bool PumpWindowMessages();
+// Serves the waiting messages one by one (the user's input and posted
+// messages pass the application's PreTranslateMessage first, which may
+// consume them; timers count as messages): with count above 0 as many
+// passes as it takes to deliver that many, stopping early when none waits
+// or at a quit; with 0 one pass, so that the queue is empty of what waited
+// when it began (a message posted meanwhile waits for the next call, and a
+// handler that keeps posting cannot hold the caller). Answers how many
+// were delivered.
+size_t PumpWaitingMessages(size_t count);
 // Posted messages and due timers are waiting.
 bool HasPendingMessages();
 // Milliseconds until the next timer is due (0 when one is due); -1 when no

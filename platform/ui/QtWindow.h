@@ -48,6 +48,11 @@ QImage QImageFromDib(const Dib& dib);
 class QPrinter;
 void AttachPrinterDC(CDC& dc, QPrinter* printer);
 
+// The picture of an icon (an empty one for null).
+struct HICON__;
+class QIcon;
+QIcon QIconOf(HICON__* icon);
+
 // The object name that carries a control id (tests find controls by it).
 QString ControlObjectName(int id);
 

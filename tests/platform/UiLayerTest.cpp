@@ -115,6 +115,40 @@ TEST_F(UiLayerTest, PostedMessagesArriveInOrderAndNotAfterTheirWindow)
     EXPECT_FALSE(gone.PostMessage(WM_USER + 5));
 }
 
+TEST_F(UiLayerTest, ACountedPumpStopsAfterThatManyMessagesAndAnOpenOneAfterWhatWaited)
+{
+    for (WPARAM i = 1; i <= 3; ++i)
+        wnd_.PostMessage(WM_USER + 1, i);
+    wnd_.SetTimer(9, 10);
+    clock_.Advance(10);
+
+    EXPECT_EQ(PumpWaitingMessages(2), 2u);
+    EXPECT_EQ(wnd_.log, (std::vector<std::string>{"msg 1 1", "msg 1 2"}));
+    EXPECT_EQ(PumpWaitingMessages(0), 2u) << "the rest of the queue, then the due timer";
+    EXPECT_EQ(wnd_.log, (std::vector<std::string>{"msg 1 1", "msg 1 2", "msg 1 3", "timer 9"}));
+    wnd_.KillTimer(9);
+
+    // A handler that posts again at once: a counted pump goes on into the
+    // new messages, an open one ends with what waited when it began.
+    wnd_.log.clear();
+    wnd_.onMessage = [this] { wnd_.PostMessage(WM_USER + 2); };
+    wnd_.PostMessage(WM_USER + 2);
+    EXPECT_EQ(PumpWaitingMessages(5), 5u);
+    EXPECT_EQ(wnd_.log.size(), 5u);
+    EXPECT_EQ(PumpWaitingMessages(0), 1u);
+    EXPECT_EQ(wnd_.log.size(), 6u);
+
+    // A quit ends a counted pump after the pass that saw it.
+    wnd_.onMessage = [this] {
+        PostQuitMessage(0);
+        wnd_.PostMessage(WM_USER + 2);
+    };
+    EXPECT_EQ(PumpWaitingMessages(5), 1u);
+    wnd_.onMessage = nullptr;
+    EXPECT_EQ(PumpWaitingMessages(0), 1u);
+    EXPECT_EQ(PumpWaitingMessages(3), 0u) << "an empty queue";
+}
+
 // A frame, its view and the view's document, each with commands.
 class TestDoc : public CDocument {
     DECLARE_DYNCREATE(TestDoc)
