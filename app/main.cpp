@@ -2,6 +2,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageLoop.h"
 #include "ui/shell/CZPWinApp.h"
+#include "ui/shell/ShellLanguageDialogs.h"
 
 #include <cstdio>
 #include <vector>
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
         return 1;
     }
     UseInteractiveDialogs();
+    InstallShellLanguageDialogs();
     CZPWinApp app;
     std::vector<CString> args;
     for (int i = 1; i < argc; ++i)

@@ -1,13 +1,15 @@
 // The progress window with a line of text: its owner, the current window
 // and its free functions, the text shown at the pump, cancelling, and the
-// yes / all / no box.
+// yes / all / no box with the language import's question.
 #include "platform/ui/Controls.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/Resources.h"
+#include "project/LanguageDialogs.h"
 #include "tests/support/WidgetTest.h"
 #include "ui/framework/CDiaProgressText.h"
 #include "ui/framework/CYesAllNoDlg.h"
+#include "ui/shell/ShellLanguageDialogs.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -214,6 +216,21 @@ TEST(YesAllNoBoxTest, TheBoxShowsTheCaptionTheMessageAndTheQuestionIcon)
     });
     CYesAllNoDlg box("Import", "Replace the texts of \"Deutsch\"?");
     EXPECT_EQ(box.DoModal(), IDNO);
+}
+
+TEST(YesAllNoBoxTest, TheProgramsLanguageImportAsksWithTheBox)
+{
+    ASSERT_TRUE(InitWidgetLayer());
+    EXPECT_EQ(GetLanguageDialogs().AskYesAllNo("question", "title"), LanguageDialogs::ANSWER_NO)
+        << "without the program's dialogs nobody is asked";
+    InstallShellLanguageDialogs();
+    ScriptedDialogs dialogs;
+    dialogs.Expect(CYesAllNoDlg::IDD, CYesAllNoDlg::IDC_ALL, [](CDialog& d) {
+        EXPECT_EQ(d.GetWindowText(), CString("Import"));
+        EXPECT_EQ(d.GetDlgItemText(CYesAllNoDlg::IDC_MESSAGE), CString("Update \"Deutsch\"?"));
+    });
+    EXPECT_EQ(GetLanguageDialogs().AskYesAllNo("Update \"Deutsch\"?", "Import"), LanguageDialogs::ANSWER_YES_TO_ALL);
+    SetLanguageDialogs(nullptr);
 }
 
 } // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// The language commands' dialogs as the program shows them (the shell
+// installs them at start; a run without windows keeps the defaults, which
+// cancel every choice and answer every question No).
+
+#include "project/LanguageDialogs.h"
+
+class ShellLanguageDialogs : public LanguageDialogs {
+public:
+    // The yes / all / no box over the main window; closed otherwise it
+    // answers IDCANCEL, which the import takes as No.
+    int AskYesAllNo(const CString& text, const CString& title) override;
+};
+
+// Installs the program's language dialogs for the rest of the run.
+void InstallShellLanguageDialogs();
