@@ -1,0 +1,154 @@
+// The small dialogs of the framework: the new file name and its checks,
+// the colour conversion and rebind choices, and the question about an
+// existing symbol.
+#include "platform/ui/QtWindow.h"
+#include "tests/support/ScriptedUser.h"
+#include "tests/support/WidgetTest.h"
+#include "ui/framework/CDiaColorRes.h"
+#include "ui/framework/CDiaNewFilename.h"
+#include "ui/framework/CRebind.h"
+#include "ui/framework/CSymbolAlreadyExistDlg.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+QLineEdit* smallDialogEdit(CDialog& d, int id) { return qobject_cast<QLineEdit*>(FindControl(&d, id)); }
+
+// The edit's whole text is selected (as after a refusal or at start).
+void expectWholeTextSelected(CDialog& d, int id)
+{
+    QLineEdit* e = smallDialogEdit(d, id);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->selectedText(), e->text());
+}
+
+class SmallDialogsTest : public ::testing::Test {
+protected:
+    ScriptedUser user_;
+    ScriptedDialogs dialogs_;
+};
+
+TEST_F(SmallDialogsTest, NewFilenameShowsItsTextsAndTheNameSelected)
+{
+    CDiaNewFilename plain;
+    dialogs_.Expect(CDiaNewFilename::IDD, IDCANCEL, [](CDialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "New name");
+        EXPECT_EQ(d.GetDlgItemText(CDiaNewFilename::IDC_LABEL), "New name");
+    });
+    plain.DoModal();
+
+    CDiaNewFilename dlg;
+    dlg.SetName("Blue");
+    dlg.SetTexts("Copy scheme", "Name of the copy");
+    dialogs_.Expect(CDiaNewFilename::IDD, IDOK, [](CDialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "Copy scheme");
+        EXPECT_EQ(d.GetDlgItemText(CDiaNewFilename::IDC_LABEL), "Name of the copy");
+        EXPECT_EQ(d.GetDlgItemText(CDiaNewFilename::IDC_NAME), "Blue");
+        expectWholeTextSelected(d, CDiaNewFilename::IDC_NAME);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_name, "Blue");
+}
+
+TEST_F(SmallDialogsTest, NewFilenameTakesOnlyShortNamesOfFileNameCharacters)
+{
+    struct Case {
+        std::string name; // window code page
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"Ab_3!#-x", nullptr},
+        {"\xC4\xC5\xD6\xE4\xE5\xF6", nullptr}, // the Swedish letters
+        {"", "Name cannot be empty."},
+        {"ABCDEFGHI", "Please do not enter more than 8 characters."},
+        {"a b", "Name contains invalid characters."},
+        {"a.b", "Name contains invalid characters."},
+        {"\xDC", "Name contains invalid characters."},                // a letter not on the list
+        {"12345678x", "Please do not enter more than 8 characters."}, // length before characters
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUser user;
+        CDiaNewFilename dlg;
+        dlg.SetName("old");
+        dlg.SetTexts("Scheme", "Name");
+        dialogs_.Expect(CDiaNewFilename::IDD, IDOK, [&](CDialog& d) {
+            smallDialogEdit(d, CDiaNewFilename::IDC_NAME)->setText(ToQString(c.name.c_str()));
+            if (!c.refusal)
+                return;
+            user.Answer(IDOK);
+            d.PressButton(IDOK);
+            EXPECT_FALSE(d.IsEnded()) << "a refused name keeps the dialog open";
+            ASSERT_EQ(user.Shown().size(), 1u);
+            EXPECT_EQ(user.Shown()[0].text, c.refusal);
+            EXPECT_EQ(user.Shown()[0].caption, "Scheme");
+            EXPECT_EQ(user.Shown()[0].type, unsigned(MB_OK));
+            expectWholeTextSelected(d, CDiaNewFilename::IDC_NAME);
+            // The user gives up.
+            d.PressButton(IDCANCEL);
+        });
+        const int result = dlg.DoModal();
+        EXPECT_EQ(result, c.refusal ? IDCANCEL : IDOK);
+        EXPECT_EQ(std::string(dlg.m_name.c_str()), c.refusal ? std::string("old") : c.name)
+            << "Cancel gives back the name shown at start";
+    }
+}
+
+TEST_F(SmallDialogsTest, ColorConversionAndRebindAnswerTheCheckedRadioButton)
+{
+    CDiaColorRes colors;
+    EXPECT_EQ(colors.m_method, 0);
+    dialogs_.Expect(CDiaColorRes::IDD, IDOK, [](CDialog& d) {
+        EXPECT_EQ(d.IsDlgButtonChecked(CDiaColorRes::IDC_ERROR_DIFFUSION), 1u);
+        d.CheckDlgButton(CDiaColorRes::IDC_NEAREST_COLOR, 1);
+    });
+    EXPECT_EQ(colors.DoModal(), IDOK);
+    EXPECT_EQ(colors.m_method, 1);
+
+    struct Case {
+        int click; // 0: none
+        int choice;
+    };
+    for (const Case& c : {Case{0, -1}, Case{CRebind::IDC_UPDATE_ADDRESS, 0}, Case{CRebind::IDC_UPDATE_NAME, 1}}) {
+        CRebind rebind;
+        dialogs_.Expect(CRebind::IDD, IDOK, [&c](CDialog& d) {
+            EXPECT_EQ(d.IsDlgButtonChecked(CRebind::IDC_UPDATE_ADDRESS), 0u);
+            EXPECT_EQ(d.IsDlgButtonChecked(CRebind::IDC_UPDATE_NAME), 0u);
+            if (c.click)
+                d.CheckDlgButton(c.click, 1);
+        });
+        EXPECT_EQ(rebind.DoModal(), IDOK);
+        EXPECT_EQ(rebind.m_choice, c.choice) << c.click;
+    }
+}
+
+TEST_F(SmallDialogsTest, SymbolQuestionEndsOnlyThroughItsThreeButtons)
+{
+    struct Case {
+        int button;
+        int result;
+    };
+    for (const Case& c : {Case{CSymbolAlreadyExistDlg::IDC_OVERWRITE, 1}, Case{CSymbolAlreadyExistDlg::IDC_SKIP, 2},
+                          Case{CSymbolAlreadyExistDlg::IDC_RENAME, 4}}) {
+        CSymbolAlreadyExistDlg dlg("Symbol PUMP exists. Overwrite it?");
+        dialogs_.Expect(CSymbolAlreadyExistDlg::IDD, c.button, [](CDialog& d) {
+            EXPECT_EQ(d.GetWindowText(), "Question");
+            EXPECT_EQ(d.GetDlgItemText(CSymbolAlreadyExistDlg::IDC_QUESTION), "Symbol PUMP exists. Overwrite it?");
+            QTest::keyClick(WidgetOf(&d), Qt::Key_Escape);
+            QTest::keyClick(WidgetOf(&d), Qt::Key_Return);
+            d.PressButton(IDOK);
+            d.PressButton(IDCANCEL);
+            d.OnClose();
+            EXPECT_FALSE(d.IsEnded()) << "Enter, Escape and closing do nothing";
+        });
+        EXPECT_EQ(dlg.DoModal(), c.result) << c.button;
+    }
+}
+
+} // namespace
