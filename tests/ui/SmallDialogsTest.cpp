@@ -1,13 +1,21 @@
 // The small dialogs of the framework: the new file name and its checks,
-// the colour conversion and rebind choices, and the question about an
-// existing symbol.
+// the colour conversion and rebind choices, the question about an existing
+// symbol, and the symbol name with its checks against the terminal and the
+// project's symbol library.
+#include "platform/base/CodePage.h"
 #include "platform/ui/QtWindow.h"
+#include "project/DProject.h"
+#include "project/DSymbol.h"
+#include "project/DSymbolContainer.h"
+#include "tests/support/GraphicTerminal.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/WidgetTest.h"
 #include "ui/framework/CDiaColorRes.h"
 #include "ui/framework/CDiaNewFilename.h"
 #include "ui/framework/CRebind.h"
 #include "ui/framework/CSymbolAlreadyExistDlg.h"
+#include "ui/framework/CSymbolNameDlg.h"
+#include "ui/framework/OemText.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -149,6 +157,125 @@ TEST_F(SmallDialogsTest, SymbolQuestionEndsOnlyThroughItsThreeButtons)
         });
         EXPECT_EQ(dlg.DoModal(), c.result) << c.button;
     }
+}
+
+// A project on a terminal with the symbol encoder of a family, the
+// built-in symbol ARROW and the library symbol PUMP (long name "MainPump"
+// where the model uses long names).
+class SymbolNameDlgTest : public SmallDialogsTest {
+protected:
+    void Open(const char* encoder)
+    {
+        static const char* const kBuiltIn[] = {"ARROW", nullptr};
+        GraphicTerminal::Options options;
+        options.symbolEncoder = encoder;
+        options.builtInSymbols = kBuiltIn;
+        project_.reset();
+        project_ = std::make_unique<GraphicProject>(options);
+        if (!project_->Get()->GetSymbolContainer())
+            project_->Get()->CreateContents(0);
+        DSymbol pump;
+        pump.m_Name.SetText("PUMP");
+        pump.m_LongName.SetText("MainPump");
+        pump.CreateBlankBitmap(4, 2);
+        ASSERT_NE(project_->Get()->GetSymbolContainer()->AddSymbol(&pump), nullptr);
+    }
+    void TearDown() override { SetUseOemFont(0); }
+
+    // Runs the dialog: types the name, presses OK and answers the refusal
+    // (if any) before giving up; answers the dialog's result.
+    int Enter(CSymbolNameDlg& dlg, const char* typed, const char* refusal)
+    {
+        dialogs_.Expect(CSymbolNameDlg::IDD, IDOK, [&](CDialog& d) {
+            TypeInto(&d, CSymbolNameDlg::IDC_NAME, typed);
+            if (!refusal)
+                return;
+            ScriptedUser user;
+            user.Answer(IDOK);
+            d.PressButton(IDOK);
+            EXPECT_FALSE(d.IsEnded());
+            ASSERT_EQ(user.Shown().size(), 1u);
+            EXPECT_EQ(user.Shown()[0].text, refusal);
+            EXPECT_EQ(user.Shown()[0].caption, "Symbol name");
+            EXPECT_EQ(user.Shown()[0].type, unsigned(MB_OK | MB_ICONEXCLAMATION));
+            expectWholeTextSelected(d, CSymbolNameDlg::IDC_NAME);
+            d.PressButton(IDCANCEL);
+        });
+        return dlg.DoModal();
+    }
+
+    std::unique_ptr<GraphicProject> project_;
+};
+
+TEST_F(SymbolNameDlgTest, NamesAreCheckedAgainstTheTerminalAndTheLibrary)
+{
+    struct Case {
+        const char* encoder;
+        const char* typed;
+        const char* refusal;
+        const char* name; // the name taken
+    };
+    const Case cases[] = {
+        // Names ignore case and are typed in capitals.
+        {"TOSymbol_K700", "", "Symbol name may not be empty.", nullptr},
+        {"TOSymbol_K700", "arrow", "Symbol name must not be same as a predefined symbol.", nullptr},
+        {"TOSymbol_K700", "pump", "A symbol with that name already exists.", nullptr},
+        {"TOSymbol_K700", "valve 1", nullptr, "VALVE1"},
+        {"TOSymbol_K700", "verylongname", nullptr, "VERYLONG"},
+        // Exact names: another case is another name.
+        {"TOSymbol", "Arrow", nullptr, "Arrow"},
+        {"TOSymbol", "ARROW", "Symbol name must not be same as a predefined symbol.", nullptr},
+        // Long names: found by the long name, typed as they are.
+        {"TOSymbol_K700_620", "mainpump", "A symbol with that name already exists.", nullptr},
+        {"TOSymbol_K700_620", "PUMP", nullptr, "PUMP"},
+        {"TOSymbol_K700_620", "Tank_level_low_alarm_in_hall_3x", nullptr, "Tank_level_low_alarm_in_hall_3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.encoder) + " " + c.typed);
+        Open(c.encoder);
+        CSymbolNameDlg dlg("New symbol", "Name of the symbol:", "");
+        EXPECT_EQ(Enter(dlg, c.typed, c.refusal), c.refusal ? IDCANCEL : IDOK);
+        if (c.name)
+            EXPECT_EQ(dlg.GetName(), c.name);
+    }
+}
+
+TEST_F(SymbolNameDlgTest, WithoutAProjectAnyNameButAnEmptyOneIsTaken)
+{
+    CSymbolNameDlg dlg("Rename", "New name:", "OLD");
+    dialogs_.Expect(CSymbolNameDlg::IDD, IDOK, [](CDialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "Rename");
+        EXPECT_EQ(d.GetDlgItemText(CSymbolNameDlg::IDC_PROMPT), "New name:");
+        EXPECT_EQ(d.GetDlgItemText(CSymbolNameDlg::IDC_NAME), "OLD");
+        TypeInto(&d, CSymbolNameDlg::IDC_NAME, "ARROW");
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.GetName(), "ARROW");
+
+    CSymbolNameDlg empty("Rename", "New name:", "OLD");
+    EXPECT_EQ(Enter(empty, "", "Symbol name may not be empty."), IDCANCEL);
+}
+
+TEST_F(SymbolNameDlgTest, TheNameIsHeldInTheOemCodePage)
+{
+    Open("TOSymbol");
+    const CString oem = AnsiToOem("\xE4\xF6"); // "äö"
+    ASSERT_NE(oem, CString("\xE4\xF6"));
+    for (int oemFont : {0, 1}) {
+        SetUseOemFont(oemFont);
+        CSymbolNameDlg dlg("Rename", "New name:", oem);
+        dialogs_.Expect(CSymbolNameDlg::IDD, IDOK, [&](CDialog& d) {
+            // The edit holds window text, or terminal text in terminal-font mode.
+            EXPECT_EQ(d.GetDlgItemText(CSymbolNameDlg::IDC_NAME), oemFont ? oem : CString("\xE4\xF6"));
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.GetName(), oem) << oemFont;
+    }
+    SetUseOemFont(0);
+    CSymbolNameDlg cancelled("Rename", "New name:", oem);
+    dialogs_.Expect(CSymbolNameDlg::IDD, IDCANCEL);
+    EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+    EXPECT_EQ(cancelled.GetName(), oem) << "showing the name leaves it in the OEM code page";
 }
 
 } // namespace
