@@ -235,7 +235,9 @@ void BuildTemplateControls(const DialogTemplate& t, QWidget* host)
         if (c.kind == "SPIN")
             SetUpDownBuddy(w, previous);
         previous = w;
-        if (c.row < 0) {
+        if (c.placed) {
+            w->setGeometry(c.position.left, c.position.top, c.position.Width(), c.position.Height());
+        } else if (c.row < 0) {
             buttons->addWidget(w);
             hasButtonRow = true;
         } else {

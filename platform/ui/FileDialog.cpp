@@ -2,9 +2,11 @@
 
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
+#include "platform/ui/Resources.h"
 #include "platform/ui/WinApp.h"
 
 #include <QFileDialog>
+#include <QGridLayout>
 
 #include <filesystem>
 
@@ -23,6 +25,21 @@ public:
             if (i >= 0 && i + 1 != m_owner->GetSelectedFilter())
                 m_owner->SelectFilter(i + 1);
         });
+        connect(this, &QFileDialog::currentChanged, this,
+                [this](const QString& path) { m_owner->SetFileNameText(FromQString(path)); });
+        // Entering a folder empties the list's selection: the dialog hears
+        // the folder change, then a change of the selection.
+        connect(this, &QFileDialog::directoryEntered, this, [this](const QString& folder) {
+            m_owner->ChangeFolder(FromQString(folder));
+            m_owner->SetFileNameText(m_owner->GetFileNameText());
+        });
+    }
+
+    // The template panel stands right of the file list, over all its rows.
+    void AddPanel(QWidget* panel)
+    {
+        if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+            grid->addWidget(panel, 0, grid->columnCount(), grid->rowCount(), 1, Qt::AlignTop);
     }
 
     void accept() override
@@ -113,11 +130,19 @@ int CFileDialog::DoModal()
             box.setDirectory(ToQString(m_ofn.lpstrInitialDir));
         if (!m_ofn.lpstrFile.IsEmpty())
             box.selectFile(ToQString(m_ofn.lpstrFile));
+        if (createTemplatePanel(&box)) {
+            box.AddPanel(WidgetOf(this));
+            OnInitDone();
+        }
         box.exec();
         if (!m_ended)
             EndDialog(IDCANCEL);
+        if (IsWindow())
+            DestroyWindow();
         return m_result;
     }
+    if (createTemplatePanel(nullptr))
+        OnInitDone();
     int answer = AskModalDialogHandler(*this);
     if (!m_ended) {
         if (answer == IDOK)
@@ -125,7 +150,42 @@ int CFileDialog::DoModal()
         if (!m_ended)
             EndDialog(IDCANCEL);
     }
+    if (IsWindow())
+        DestroyWindow();
     return m_result;
+}
+
+bool CFileDialog::createTemplatePanel(QWidget* parent)
+{
+    if (!(m_ofn.Flags & OFN_ENABLETEMPLATE) || IsWindow())
+        return false;
+    const DialogTemplate* t = FindDialogTemplate(m_ofn.lpTemplateName.c_str());
+    if (!t || !InitWidgetLayer())
+        return false;
+    auto* panel = new HostWidget(parent);
+    panel->setObjectName(ControlObjectName(int(m_templateId)));
+    BuildTemplateControls(*t, panel);
+    if (t->width > 0 && t->height > 0) {
+        panel->setMinimumSize(t->width, t->height);
+        panel->resize(t->width, t->height);
+    }
+    Attach(MakeWindowImpl(this, panel, true));
+    return true;
+}
+
+void CFileDialog::ChangeFolder(const char* folder)
+{
+    m_ofn.lpstrInitialDir = folder ? folder : "";
+    OnFolderChange();
+}
+
+CString CFileDialog::GetSelectedPath() const
+{
+    const CString& name = m_ofn.lpstrFile;
+    std::filesystem::path p(name.c_str());
+    if (name.IsEmpty() || !p.is_relative() || m_ofn.lpstrInitialDir.IsEmpty())
+        return name;
+    return CString((std::filesystem::path(m_ofn.lpstrInitialDir.c_str()) / p).string().c_str());
 }
 
 void CFileDialog::SetFileNameText(const char* text)
@@ -151,9 +211,7 @@ bool CFileDialog::ConfirmChoice()
     if (name.IsEmpty())
         return false;
     // A bare name is in the initial folder.
-    std::filesystem::path p(name.c_str());
-    if (p.is_relative() && !m_ofn.lpstrInitialDir.IsEmpty())
-        m_ofn.lpstrFile = CString((std::filesystem::path(m_ofn.lpstrInitialDir.c_str()) / p).string().c_str());
+    m_ofn.lpstrFile = GetSelectedPath();
     if ((m_ofn.Flags & OFN_FILEMUSTEXIST) && !std::filesystem::exists(m_ofn.lpstrFile.c_str())) {
         m_ofn.lpstrFile = name;
         return false;

@@ -8,12 +8,25 @@
 // its template id (AFX_IDD_FILEOPEN or AFX_IDD_FILESAVE), typing a name
 // with SetFileNameText and answering IDOK, which runs the same checks as
 // the user's OK.
+//
+// With OFN_ENABLETEMPLATE the dialog grows a panel made from the dialog
+// template named lpTemplateName (Resources.h): the dialog object is that
+// panel's window, so its controls are the dialog's items and its painting
+// is the dialog's. The panel stands beside the file list; a scripted run
+// makes it too, so a script finds its controls. Once the panel is set up
+// OnInitDone runs; while the dialog runs, the user's choice of a file and
+// of a folder reach OnFileNameChange and OnFolderChange. Opening a folder
+// empties the selection, so OnFolderChange is followed by OnFileNameChange
+// (a script that opens a folder with ChangeFolder sends that second
+// notification itself, with SetFileNameText).
 
 #include "platform/ui/Dialog.h"
 
 #include <string>
 #include <utility>
 #include <vector>
+
+class QWidget;
 
 enum : DWORD {
     OFN_READONLY = 0x00000001,
@@ -22,6 +35,7 @@ enum : DWORD {
     OFN_NOCHANGEDIR = 0x00000008,
     OFN_SHOWHELP = 0x00000010,
     OFN_ENABLEHOOK = 0x00000020,
+    OFN_ENABLETEMPLATE = 0x00000040,
     OFN_PATHMUSTEXIST = 0x00000800,
     OFN_FILEMUSTEXIST = 0x00001000,
     OFN_EXPLORER = 0x00080000,
@@ -40,6 +54,8 @@ struct OPENFILENAME {
     CString lpstrInitialDir;
     CString lpstrTitle;
     CString lpstrFile;
+    // The template of the dialog's panel (with OFN_ENABLETEMPLATE).
+    CString lpTemplateName;
 };
 
 class CFileDialog : public CDialog {
@@ -66,6 +82,13 @@ public:
     // ---- the running dialog ----
     void SetFileNameText(const char* text);
     CString GetFileNameText() const;
+    // The user opened another folder: it becomes the folder shown (and the
+    // initial folder of a bare name), then OnFolderChange runs.
+    void ChangeFolder(const char* folder);
+    CString GetCurrentFolder() const { return m_ofn.lpstrInitialDir; }
+    // The file the user chose or typed, a bare name taken in the folder
+    // shown.
+    CString GetSelectedPath() const;
     // 1-based; changing it runs OnTypeChange as the user's choice does.
     void SelectFilter(int index);
     int GetSelectedFilter() const { return m_ofn.nFilterIndex; }
@@ -77,11 +100,21 @@ public:
     virtual BOOL OnFileNameOK() { return FALSE; }
     // The selected filter changed.
     virtual void OnTypeChange() {}
-    // The name in the file name field changed.
+    // The name in the file name field changed: the user chose another file
+    // (or none) or typed a name.
     virtual void OnFileNameChange() {}
+    // The dialog is set up (its template panel made).
+    virtual void OnInitDone() {}
+    // The dialog shows another folder.
+    virtual void OnFolderChange() {}
 
     OPENFILENAME m_ofn;
 
 protected:
     bool m_openDialog;
+
+private:
+    // Makes the template panel as a child of parent (none: a window of its
+    // own); false without OFN_ENABLETEMPLATE or such a template.
+    bool createTemplatePanel(QWidget* parent);
 };

@@ -3,6 +3,7 @@
 #include "platform/base/ProcessState.h"
 #include "platform/base/ResourceStrings.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 
@@ -64,22 +65,39 @@ std::optional<int> number(const std::string& s)
     return int(v);
 }
 
-// "row,col[,rows,cols]"
-bool parsePlace(const std::string& s, ControlTemplate& c)
+// "a,b,..." of n numbers; empty when a part is not a number.
+std::vector<int> numberList(const std::string& s)
 {
     std::vector<int> v;
     size_t start = 0;
     while (start <= s.size()) {
         size_t comma = s.find(',', start);
-        std::string part = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        auto n = number(part);
+        auto n = number(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (!n)
-            return false;
+            return {};
         v.push_back(*n);
         if (comma == std::string::npos)
             break;
         start = comma + 1;
     }
+    return v;
+}
+
+// "x,y,width,height" in pixels of the dialog.
+bool parsePosition(const std::string& s, ControlTemplate& c)
+{
+    std::vector<int> v = numberList(s);
+    if (v.size() != 4 || v[2] <= 0 || v[3] <= 0)
+        return false;
+    c.placed = true;
+    c.position = CRect(v[0], v[1], v[0] + v[2], v[1] + v[3]);
+    return true;
+}
+
+// "row,col[,rows,cols]"
+bool parsePlace(const std::string& s, ControlTemplate& c)
+{
+    std::vector<int> v = numberList(s);
     if (v.size() != 2 && v.size() != 4)
         return false;
     c.row = v[0];
@@ -101,6 +119,17 @@ bool isControlKind(const std::string& s)
         if (s == k)
             return true;
     return false;
+}
+
+// A resource name: a letter or '_', then letters, digits and '_'.
+bool isName(const std::string& s)
+{
+    if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_'))
+        return false;
+    for (char ch : s)
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_')
+            return false;
+    return true;
 }
 
 class Parser {
@@ -159,6 +188,12 @@ private:
             return;
         }
         std::optional<int> id = t.size() > 1 && !t[1].quoted ? number(t[1].text) : std::nullopt;
+        // A dialog may be named instead of numbered.
+        CString name;
+        if (!id && word == "DIALOG" && t.size() > 1 && !t[1].quoted && isName(t[1].text)) {
+            name = t[1].text.c_str();
+            id = 0;
+        }
         if (!id)
             return fail("resource id expected");
         if (word == "MENU") {
@@ -172,6 +207,7 @@ private:
         } else if (word == "DIALOG") {
             DialogTemplate d;
             d.id = UINT(*id);
+            d.name = name;
             size_t i = 2;
             if (i < t.size() && t[i].quoted)
                 d.caption = t[i++].text.c_str();
@@ -294,12 +330,15 @@ private:
             if (f.rfind("at=", 0) == 0) {
                 if (!parsePlace(f.substr(3), c))
                     return fail("at=row,col[,rows,cols] expected");
+            } else if (f.rfind("pos=", 0) == 0) {
+                if (!parsePosition(f.substr(4), c))
+                    return fail("pos=x,y,width,height expected");
             } else {
                 c.flags.push_back(f.c_str());
             }
         }
-        bool buttonRow = (c.id == 1 || c.id == 2) && c.row < 0;
-        if (c.row < 0 && !buttonRow)
+        bool buttonRow = (c.id == 1 || c.id == 2) && c.row < 0 && !c.placed;
+        if (c.row < 0 && !buttonRow && !c.placed)
             c.row = nextRow_;
         if (c.row >= 0)
             nextRow_ = std::max(nextRow_, c.row + c.rowSpan);
@@ -409,8 +448,30 @@ const ToolBarTemplate* FindToolBarTemplate(UINT id)
 
 const DialogTemplate* FindDialogTemplate(UINT id)
 {
+    // Id 0 is that of the named templates.
+    if (id == 0)
+        return nullptr;
     return find(
         id, [](const ResourceSet& s) -> const auto& { return s.dialogs; });
+}
+
+const DialogTemplate* FindDialogTemplate(const char* name)
+{
+    if (!name || !*name)
+        return nullptr;
+    auto named = [name](const ResourceSet& r) -> const DialogTemplate* {
+        for (auto it = r.dialogs.rbegin(); it != r.dialogs.rend(); ++it)
+            if (it->name == name)
+                return &*it;
+        return nullptr;
+    };
+    for (auto it = store().modules.rbegin(); it != store().modules.rend(); ++it)
+        if (auto* d = named(**it))
+            return d;
+    for (auto it = store().added.rbegin(); it != store().added.rend(); ++it)
+        if (auto* d = named(*it))
+            return d;
+    return named(store().set);
 }
 
 void AddResourceText(std::string_view text) { store().added.push_back(ParseResourceText(text)); }

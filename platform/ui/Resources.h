@@ -21,6 +21,10 @@
 //     <kind> <id> "<text>" [at=row,col[,rows,cols]] [flag ...]
 //   END
 //
+// A dialog may carry a name in place of its number (DIALOG FILEOPEN_TEMPLATE).
+// A control with "pos=x,y,width,height" stands at that place in pixels of
+// its dialog, outside the layout (a marker whose place code reads).
+//
 //   TOOLBAR 619 16 15          (image width and height)
 //     BUTTON 30175
 //     SEPARATOR
@@ -38,6 +42,7 @@
 // (IDOK) and 2 (IDCANCEL) without a place stand in the button row at the
 // bottom. Every control keeps its id as its name, so tests find it by id.
 
+#include "platform/base/CRect.h"
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
@@ -71,12 +76,17 @@ struct ControlTemplate {
     int column = 0;
     int rowSpan = 1;
     int columnSpan = 1;
+    // Placed in pixels ("pos="), outside the layout.
+    bool placed = false;
+    CRect position;
     std::vector<CString> flags;
     bool HasFlag(const char* flag) const;
 };
 
 struct DialogTemplate {
     UINT id = 0;
+    // The name of a named template (its id is then 0).
+    CString name;
     CString caption;
     std::vector<CString> flags;
     int width = 0;
@@ -111,6 +121,8 @@ ResourceSet ParseResourceText(std::string_view text, std::vector<CString>* error
 const MenuTemplate* FindMenuTemplate(UINT id);
 const AcceleratorTemplate* FindAcceleratorTemplate(UINT id);
 const DialogTemplate* FindDialogTemplate(UINT id);
+// A named dialog template (null for none or an empty name).
+const DialogTemplate* FindDialogTemplate(const char* name);
 const ToolBarTemplate* FindToolBarTemplate(UINT id);
 // Adds resources to the program's (a later entry of an id replaces an
 // earlier); used by tests for their own dialogs.

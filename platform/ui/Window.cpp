@@ -762,6 +762,17 @@ void CWnd::Invalidate(BOOL)
         w->update();
 }
 
+void CWnd::InvalidateRect(const CRect* rect, BOOL)
+{
+    QWidget* w = WidgetOf(this);
+    if (!w)
+        return;
+    if (rect)
+        w->update(rect->left, rect->top, rect->Width(), rect->Height());
+    else
+        w->update();
+}
+
 void CWnd::UpdateWindow()
 {
     if (QWidget* w = WidgetOf(this))

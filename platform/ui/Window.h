@@ -285,6 +285,8 @@ public:
     void SetFont(CFont* font, BOOL redraw = TRUE);
     void SetFocus();
     void Invalidate(BOOL erase = TRUE);
+    // Repaints a part of the client area (null: all of it).
+    void InvalidateRect(const CRect* rect, BOOL erase = TRUE);
     void UpdateWindow();
     void SetActiveWindow();
     // Puts a top-level window in front of the others.

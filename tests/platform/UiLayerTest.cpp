@@ -6,6 +6,7 @@
 #include "platform/ui/Bars.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DocView.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/Resources.h"
@@ -320,6 +321,62 @@ TEST_F(UiLayerTest, TemplateControlsKeepTheirIdsAsNames)
     dialog.DestroyWindow();
 }
 
+// A file dialog that logs what it is told.
+class PanelFileDialog : public CFileDialog {
+public:
+    PanelFileDialog() : CFileDialog(TRUE) {}
+    std::vector<std::string> log;
+    void OnInitDone() override
+    {
+        CRect r;
+        if (CWnd* mark = GetDlgItem(700)) {
+            mark->GetWindowRect(r);
+            ScreenToClient(r);
+        }
+        log.push_back("init " + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+                      "," + std::to_string(r.bottom));
+    }
+    void OnFileNameChange() override { log.push_back(std::string("select ") + GetSelectedPath().c_str()); }
+    void OnFolderChange() override { log.push_back(std::string("folder ") + GetCurrentFolder().c_str()); }
+};
+
+TEST_F(UiLayerTest, AFileDialogWithATemplateMakesItsPanelAndHearsTheUsersChoices)
+{
+    AddResourceText("DIALOG PANEL_TEST \"\" size=120,90\n"
+                    "  LTEXT 700 \"\" pos=5,6,50,4\n"
+                    "  CHECKBOX 701 \"Flag\"\n"
+                    "END\n");
+    ScriptedDialogs script;
+    script.Expect(AFX_IDD_FILEOPEN, IDOK, [](CDialog& d) {
+        auto& f = static_cast<PanelFileDialog&>(d);
+        EXPECT_NE(FindControl(&f, 701), nullptr);
+        f.ChangeFolder("/pictures");
+        f.SetFileNameText("pump.bmp");
+        f.SetFileNameText("/other/valve.bmp");
+    });
+    PanelFileDialog dialog;
+    dialog.m_ofn.Flags |= OFN_ENABLETEMPLATE;
+    dialog.m_ofn.lpTemplateName = "PANEL_TEST";
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.log, (std::vector<std::string>{"init 5,6,55,10", "folder /pictures", "select /pictures/pump.bmp",
+                                                    "select /other/valve.bmp"}));
+    EXPECT_EQ(dialog.GetPathName(), CString("/other/valve.bmp"));
+    EXPECT_FALSE(dialog.IsWindow());
+
+    // Without the flag, or with a name no template has, there is no panel.
+    for (DWORD flags : {DWORD(0), DWORD(OFN_ENABLETEMPLATE)}) {
+        script.Expect(AFX_IDD_FILEOPEN, IDCANCEL, [](CDialog& d) { EXPECT_FALSE(d.IsWindow()); });
+        PanelFileDialog plain;
+        plain.m_ofn.Flags |= flags;
+        plain.m_ofn.lpTemplateName = flags ? "NO_SUCH_PANEL" : "PANEL_TEST";
+        EXPECT_EQ(plain.DoModal(), IDCANCEL);
+        EXPECT_TRUE(plain.log.empty());
+    }
+    // Numbered lookups never find a named template.
+    EXPECT_EQ(FindDialogTemplate(0u), nullptr);
+    EXPECT_NE(FindDialogTemplate("PANEL_TEST"), nullptr);
+}
+
 TEST(UiResourceTest, ResourceTextIsReadWithItsErrorsReportedByLine)
 {
     std::vector<CString> errors;
@@ -340,6 +397,10 @@ TEST(UiResourceTest, ResourceTextIsReadWithItsErrorsReportedByLine)
                                         "  DEFPUSHBUTTON 1 \"OK\"\n"
                                         "  SLIDER 12 \"\"\n"
                                         "END\n"
+                                        "DIALOG PANEL_1 \"\"\n"
+                                        "  LTEXT 20 \"\" pos=1,2,30,4\n"
+                                        "  LTEXT 21 \"\" pos=1,2,0,4\n"
+                                        "END\n"
                                         "DIALOG 7 \"unterminated\n",
                                         &errors);
     ASSERT_EQ(set.menus.size(), 1u);
@@ -350,7 +411,12 @@ TEST(UiResourceTest, ResourceTextIsReadWithItsErrorsReportedByLine)
     EXPECT_TRUE(file.items[1].separator);
     ASSERT_EQ(set.accelerators.size(), 1u);
     EXPECT_EQ(set.accelerators[0].keys[0].second, 57600u);
-    ASSERT_EQ(set.dialogs.size(), 1u);
+    ASSERT_EQ(set.dialogs.size(), 2u);
+    const DialogTemplate& named = set.dialogs[1];
+    EXPECT_EQ(named.name, CString("PANEL_1"));
+    ASSERT_EQ(named.controls.size(), 1u);
+    EXPECT_TRUE(named.controls[0].placed);
+    EXPECT_EQ(named.controls[0].position, CRect(1, 2, 31, 6));
     const DialogTemplate& d = set.dialogs[0];
     EXPECT_EQ(d.width, 200);
     ASSERT_EQ(d.controls.size(), 3u);
@@ -360,7 +426,8 @@ TEST(UiResourceTest, ResourceTextIsReadWithItsErrorsReportedByLine)
     EXPECT_EQ(d.controls[1].row, 3);  // the next free row
     EXPECT_EQ(d.controls[2].row, -1); // the button row
     EXPECT_EQ(errors, (std::vector<CString>{"line 6: ITEM id \"text\", POPUP \"text\", SEPARATOR or END expected",
-                                            "line 16: control kind expected", "line 18: unterminated text"}));
+                                            "line 16: control kind expected", "line 20: pos=x,y,width,height expected",
+                                            "line 22: unterminated text"}));
 }
 
 TEST(UiResourceTest, TheProgramsOwnResourcesReadWithoutErrors)
