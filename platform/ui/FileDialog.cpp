@@ -1,18 +1,90 @@
 #include "platform/ui/FileDialog.h"
 
+#include "platform/base/Registry.h"
 #include "platform/ui/MessageLoop.h"
+#include "platform/ui/PictureFile.h"
 #include "platform/ui/QtWindow.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/WinApp.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QGridLayout>
+#include <QImageReader>
+#include <QPixmap>
+#include <QSet>
 
 #include <filesystem>
 
 IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
 
 namespace {
+
+// Whether the shell shows files of an extension with their own picture as
+// their icon: the class of the extension (the default value of
+// "HKEY_CLASSES_ROOT\.ext") has the default icon "%1".
+bool fileDialogShowsOwnPicture(const std::string& extension)
+{
+    CRegKey type;
+    CString typeClass;
+    if (!type.Open(HKEY_CLASSES_ROOT, ("." + extension).c_str()) || !type.QueryStringValue(nullptr, typeClass) ||
+        typeClass.IsEmpty())
+        return false;
+    CRegKey icon;
+    CString value;
+    return icon.Open(HKEY_CLASSES_ROOT, (typeClass + "\\DefaultIcon").c_str()) &&
+           icon.QueryStringValue(nullptr, value) && value == "%1";
+}
+
+// The icons of the file list: files of the extensions given show their own
+// picture, scaled down; any other file (or a picture that cannot be read)
+// the toolkit's icon. The list asks from a thread of its own, so the
+// extensions are settled before it starts and the provider holds no more
+// than them.
+class FileDialogIconProvider : public QFileIconProvider {
+public:
+    explicit FileDialogIconProvider(QSet<QString> extensions) : m_extensions(std::move(extensions)) {}
+    bool IsUsed() const { return !m_extensions.isEmpty(); }
+
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isFile() && m_extensions.contains(info.suffix().toLower())) {
+            QImageReader reader(info.filePath());
+            const QSize size = reader.size();
+            if (size.isValid() && uint64_t(size.width()) * uint64_t(size.height()) <= kMaxPicturePixels) {
+                const QImage image = reader.read();
+                if (!image.isNull())
+                    return QIcon(QPixmap::fromImage(image.scaled(32, 32, Qt::KeepAspectRatio)));
+            }
+        }
+        return QFileIconProvider::icon(info);
+    }
+
+private:
+    QSet<QString> m_extensions;
+};
+
+// The extensions of the filters ("*.bmp;*.dib") that show their own
+// picture.
+QSet<QString> fileDialogPictureExtensions(const CFileDialog& dialog)
+{
+    QSet<QString> out;
+    for (const auto& filter : dialog.GetFilters()) {
+        std::string patterns = filter.second.c_str();
+        size_t start = 0;
+        while (start <= patterns.size()) {
+            size_t end = patterns.find(';', start);
+            std::string p = patterns.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (p.rfind("*.", 0) == 0 && p.size() > 2 && p.find_first_of("*?", 2) == std::string::npos &&
+                fileDialogShowsOwnPicture(p.substr(2)))
+                out.insert(ToQString(p.substr(2).c_str()).toLower());
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+    }
+    return out;
+}
 
 // The dialog of the interactive run: the program's checks decide on OK.
 class FileDialogHost : public QFileDialog {
@@ -110,7 +182,11 @@ int CFileDialog::DoModal()
     // handler answers as for every dialog.
     if (InteractiveDialogsInstalled() && InitWidgetLayer()) {
         QWidget* parent = WidgetOf(m_pParentWnd ? m_pParentWnd : AfxGetMainWnd());
+        // Made before the dialog, so it outlives the list that asks it.
+        FileDialogIconProvider icons(fileDialogPictureExtensions(*this));
         FileDialogHost box(this, parent);
+        if (icons.IsUsed())
+            box.setIconProvider(&icons);
         box.setAcceptMode(m_openDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         box.setFileMode(m_openDialog ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         QStringList filters;
