@@ -71,6 +71,24 @@ void notify(QWidget* control, UINT code)
     parent->SendMessage(WM_COMMAND, WPARAM(UINT(id) | (code << 16)), lp);
 }
 
+// The horizontal alignment of an edit's ES_ alignment bits.
+Qt::Alignment controlsEditAlignment(DWORD align)
+{
+    return align == ES_CENTER ? Qt::AlignHCenter : align == ES_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+// A combo box that tells of its list opening (CBN_DROPDOWN) before it
+// opens, so that the box can still size the list.
+class NotifyingComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override
+    {
+        notify(this, CBN_DROPDOWN);
+        QComboBox::showPopup();
+    }
+};
+
 template <class T>
 T* as(const CWnd* wnd)
 {
@@ -93,6 +111,11 @@ bool place(CWnd* self, QWidget* control, const CRect& rect, CWnd* parent, UINT i
         control->setGeometry(qrect(rect));
     ConnectControlNotifications(control);
     AttachWindowImpl(self, MakeWindowImpl(self, control, true));
+    // The control's own creation handler (WM_CREATE) may refuse it.
+    if (self->OnCreate() == -1) {
+        self->DestroyWindow();
+        return false;
+    }
     if (style & WS_VISIBLE)
         control->show();
     return true;
@@ -310,6 +333,24 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
 
 // ---- window classes, styles and control messages ----
 
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add)
+{
+    QWidget* w = WidgetOf(this);
+    if (!w)
+        return FALSE;
+    Qt::FocusPolicy policy = w->focusPolicy();
+    if (remove & WS_TABSTOP)
+        policy = Qt::FocusPolicy(policy & ~Qt::TabFocus);
+    if (add & WS_TABSTOP)
+        policy = Qt::FocusPolicy(policy | Qt::TabFocus);
+    w->setFocusPolicy(policy);
+    if (auto* e = qobject_cast<QLineEdit*>(w); e && ((remove | add) & ES_ALIGNMASK)) {
+        const DWORD align = ((GetStyle() & ~remove) | add) & ES_ALIGNMASK;
+        e->setAlignment(controlsEditAlignment(align) | Qt::AlignVCenter);
+    }
+    return TRUE;
+}
+
 CString GetWindowClassName(const CWnd* wnd)
 {
     QWidget* w = WidgetOf(wnd);
@@ -350,9 +391,15 @@ DWORD CWnd::GetStyle() const
         style |= WS_DISABLED;
     if (w->parentWidget() && !w->isWindow())
         style |= WS_CHILD;
+    if (w->focusPolicy() & Qt::TabFocus)
+        style |= WS_TABSTOP;
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         if (e->isReadOnly())
             style |= ES_READONLY;
+        if (e->alignment() & Qt::AlignHCenter)
+            style |= ES_CENTER;
+        else if (e->alignment() & Qt::AlignRight)
+            style |= ES_RIGHT;
         if (e->echoMode() == QLineEdit::Password)
             style |= ES_PASSWORD;
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
@@ -472,8 +519,8 @@ LRESULT ControlDefWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lPar
             e->copy();
         return 0;
     case EM_SCROLLCARET:
-        if (edit)
-            edit->end(edit->hasSelectedText());
+        // The line edit keeps its caret in view by itself; the selection
+        // stays as it is.
         return edit ? 1 : 0;
     case CB_LIMITTEXT:
         if (combo && combo->lineEdit())
@@ -836,6 +883,7 @@ BOOL CEdit::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id)
     else {
         auto* line = new QLineEdit;
         line->setReadOnly(style & ES_READONLY);
+        line->setAlignment(controlsEditAlignment(style & ES_ALIGNMASK) | Qt::AlignVCenter);
         if (style & ES_PASSWORD)
             line->setEchoMode(QLineEdit::Password);
         e = line;
@@ -945,7 +993,7 @@ private:
 };
 
 // The closed box shows its current item drawn by its object.
-class OwnerDrawComboBox : public QComboBox {
+class OwnerDrawComboBox : public NotifyingComboBox {
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -967,7 +1015,7 @@ protected:
 BOOL CComboBox::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id)
 {
     bool owner = (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
-    QComboBox* c = owner ? new OwnerDrawComboBox : new QComboBox;
+    QComboBox* c = owner ? new OwnerDrawComboBox : new NotifyingComboBox;
     c->setEditable((style & 0x3) == CBS_DROPDOWN);
     if (owner)
         c->setItemDelegate(new OwnerDrawDelegate(c));
@@ -1116,6 +1164,65 @@ void CComboBox::SetDroppedHeight(int pixels)
         int row = c->view() ? c->view()->sizeHintForRow(0) : 0;
         c->setMaxVisibleItems(row > 0 ? std::max(1, pixels / row) : 10);
     }
+}
+
+int CComboBox::SetDroppedWidth(int pixels)
+{
+    auto* c = as<QComboBox>(this);
+    if (!c)
+        return CB_ERR;
+    c->view()->setMinimumWidth(std::max(0, pixels));
+    return GetDroppedWidth();
+}
+
+int CComboBox::GetDroppedWidth() const
+{
+    auto* c = as<QComboBox>(this);
+    if (!c)
+        return CB_ERR;
+    return std::max(c->width(), c->view()->minimumWidth());
+}
+
+void CComboBox::ShowDropDown(BOOL show)
+{
+    auto* c = as<QComboBox>(this);
+    if (!c)
+        return;
+    if (show)
+        c->showPopup();
+    else
+        c->hidePopup();
+}
+
+QComboBox* MakeComboWidget(QWidget* parent)
+{
+    auto* c = new NotifyingComboBox;
+    c->setParent(parent);
+    return c;
+}
+
+// ---- the 16-bit edit ----
+
+IMPLEMENT_DYNAMIC(CUniEdit, CEdit)
+
+void CUniEdit::SetData(const CStringW& text)
+{
+    if (auto* e = as<QLineEdit>(this))
+        e->setText(QString::fromUtf16(text.c_str(), qsizetype(text.GetLength())));
+}
+
+void CUniEdit::GetData(CStringW& text) const
+{
+    auto* e = as<QLineEdit>(this);
+    QString t = e ? e->text() : QString();
+    text = CStringW(reinterpret_cast<const char16_t*>(t.utf16()), int(t.size()));
+}
+
+void CUniEdit::DeleteSelection()
+{
+    if (auto* e = as<QLineEdit>(this))
+        if (e->hasSelectedText() && !e->isReadOnly())
+            e->del();
 }
 
 void CComboBox::SelectAsUser(int index)

@@ -29,6 +29,11 @@ enum : DWORD {
     CBS_HASSTRINGS = 0x200,
     WS_TABSTOP = 0x00010000,
     WS_VSCROLL = 0x00200000,
+    // An edit's alignment (the low two bits of its style).
+    ES_LEFT = 0x0,
+    ES_CENTER = 0x1,
+    ES_RIGHT = 0x2,
+    ES_ALIGNMASK = 0x3,
     ES_READONLY = 0x800,
     ES_PASSWORD = 0x20,
     ES_MULTILINE = 0x4,
@@ -152,6 +157,16 @@ public:
     void SetReadOnly(BOOL readOnly = TRUE);
 };
 
+// A 16-bit edit: the edit whose text is UTF-16 text, for the texts of
+// projects with Unicode tables.
+class CUniEdit : public CEdit {
+    DECLARE_DYNAMIC(CUniEdit)
+public:
+    void SetData(const CStringW& text);
+    void GetData(CStringW& text) const;
+    void DeleteSelection();
+};
+
 class CComboBox : public CWnd {
     DECLARE_DYNAMIC(CComboBox)
 public:
@@ -177,6 +192,12 @@ public:
     int SelectString(int startAfter, const char* text);
     // Height of the opened list in pixels.
     void SetDroppedHeight(int pixels);
+    // The least width of the opened list (never less than the box's own).
+    int SetDroppedWidth(int pixels);
+    int GetDroppedWidth() const;
+    // Opens the list as the user would: CBN_DROPDOWN comes first (to the
+    // box itself through OnChildNotify, then to the parent).
+    void ShowDropDown(BOOL show = TRUE);
     // Selects an item as the user would: CBN_SELCHANGE and CBN_SELENDOK
     // go to the parent.
     void SelectAsUser(int index);

@@ -106,7 +106,7 @@ QWidget* makeControl(const ControlTemplate& c, QWidget* parent, QButtonGroup*& r
         g->setFlat(true);
         w = g;
     } else if (k == "COMBOBOX") {
-        auto* cb = new QComboBox(parent);
+        QComboBox* cb = MakeComboWidget(parent);
         cb->setEditable(c.HasFlag("dropdown"));
         w = cb;
     } else if (k == "LISTBOX") {

@@ -433,21 +433,47 @@ int CDC::SetBkMode(int mode) { return std::exchange(m_impl->bkMode, mode); }
 
 UINT CDC::SetTextAlign(UINT align) { return std::exchange(m_impl->align, align); }
 
-BOOL CDC::TextOut(int x, int y, const char* text)
+namespace {
+
+// Text at (x, y) in the DC's alignment, colours and background mode.
+void gdiTextOutQ(DCImpl& dc, int x, int y, const QString& t)
 {
-    QPainter& p = m_impl->p();
-    QString t = ToQString(text);
+    QPainter& p = dc.p();
     QFontMetrics fm(p.font());
     int w = fm.horizontalAdvance(t);
-    UINT a = m_impl->align;
+    UINT a = dc.align;
     int left = (a & TA_CENTER) == TA_CENTER ? x - w / 2 : (a & TA_RIGHT) ? x - w : x;
     int top = (a & TA_BASELINE) == TA_BASELINE ? y - fm.ascent() : (a & TA_BOTTOM) ? y - fm.height() : y;
-    if (m_impl->bkMode == OPAQUE)
-        p.fillRect(QRect(left, top, w, fm.height()), toQ(m_impl->back));
+    if (dc.bkMode == OPAQUE)
+        p.fillRect(QRect(left, top, w, fm.height()), toQ(dc.back));
     p.save();
-    p.setPen(toQ(m_impl->text));
+    p.setPen(toQ(dc.text));
     p.drawText(QPoint(left, top + fm.ascent()), t);
     p.restore();
+}
+
+// Text with ExtTextOut's options: an opaque background fills the whole
+// rectangle, clipping keeps the text inside it.
+void gdiExtTextOutQ(DCImpl& dc, int x, int y, UINT options, const CRect& rect, const QString& t)
+{
+    QPainter& p = dc.p();
+    p.save();
+    QRect r(rect.left, rect.top, rect.Width(), rect.Height());
+    if (options & ETO_CLIPPED)
+        p.setClipRect(r);
+    if (options & ETO_OPAQUE)
+        p.fillRect(r, toQ(dc.back));
+    int mode = std::exchange(dc.bkMode, TRANSPARENT);
+    gdiTextOutQ(dc, x, y, t);
+    dc.bkMode = mode;
+    p.restore();
+}
+
+} // namespace
+
+BOOL CDC::TextOut(int x, int y, const char* text)
+{
+    gdiTextOutQ(*m_impl, x, y, ToQString(text));
     return TRUE;
 }
 
@@ -531,17 +557,13 @@ void CDC::DrawFocusRect(const CRect& rect)
 
 BOOL CDC::ExtTextOut(int x, int y, UINT options, const CRect& rect, const char* text)
 {
-    QPainter& p = m_impl->p();
-    p.save();
-    QRect r(rect.left, rect.top, rect.Width(), rect.Height());
-    if (options & ETO_CLIPPED)
-        p.setClipRect(r);
-    if (options & ETO_OPAQUE)
-        p.fillRect(r, toQ(m_impl->back));
-    int mode = std::exchange(m_impl->bkMode, TRANSPARENT);
-    TextOut(x, y, text);
-    m_impl->bkMode = mode;
-    p.restore();
+    gdiExtTextOutQ(*m_impl, x, y, options, rect, ToQString(text));
+    return TRUE;
+}
+
+BOOL CDC::ExtTextOutW(int x, int y, UINT options, const CRect& rect, const CStringW& text)
+{
+    gdiExtTextOutQ(*m_impl, x, y, options, rect, QString::fromUtf16(text.c_str(), qsizetype(text.GetLength())));
     return TRUE;
 }
 

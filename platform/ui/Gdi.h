@@ -187,6 +187,8 @@ public:
     // rectangle with the background colour first, ETO_CLIPPED keeps the
     // drawing inside it.
     BOOL ExtTextOut(int x, int y, UINT options, const CRect& rect, const char* text);
+    // The same for a UTF-16 text.
+    BOOL ExtTextOutW(int x, int y, UINT options, const CRect& rect, const CStringW& text);
     BOOL Rectangle(int left, int top, int right, int bottom);
     BOOL Ellipse(int left, int top, int right, int bottom);
     CPoint MoveTo(int x, int y);

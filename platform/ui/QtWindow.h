@@ -117,6 +117,9 @@ LRESULT ControlDefWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lPar
 // rows as it shows at most).
 class QComboBox;
 int ComboDroppedListHeight(QComboBox* combo);
+// A combo box widget that tells its window of the list opening
+// (CBN_DROPDOWN), as every combo box of the layer does.
+QComboBox* MakeComboWidget(QWidget* parent);
 // Makes a control widget report to its parent window: clicks, selection
 // and text changes become WM_COMMAND with the control's id and code.
 void ConnectControlNotifications(QWidget* control);

@@ -732,6 +732,9 @@ CFont* CWnd::GetFont() const
     if (!m_impl->font)
         m_impl->font = std::make_unique<CFont>();
     LOGFONT lf = LogFontFromQFont(w->font());
+    // The toolkit's fonts know no character set: the window keeps the one
+    // it was given.
+    lf.lfCharSet = BYTE(w->property("pnfCharSet").toInt());
     m_impl->font->CreateFontIndirect(&lf);
     return m_impl->font.get();
 }
@@ -740,8 +743,10 @@ void CWnd::SetFont(CFont* font, BOOL)
 {
     QWidget* w = WidgetOf(this);
     LOGFONT lf;
-    if (w && font && font->GetLogFont(&lf))
+    if (w && font && font->GetLogFont(&lf)) {
         w->setFont(QFontFromLogFont(lf));
+        w->setProperty("pnfCharSet", int(lf.lfCharSet));
+    }
 }
 
 void CWnd::EnableOwnPaint()

@@ -292,9 +292,13 @@ public:
     // Puts a top-level window in front of the others.
     void BringWindowToTop();
     BOOL IsChild(const CWnd* other) const;
-    // The window's styles as the layer knows them: WS_VISIBLE, WS_DISABLED
-    // and, for controls, their kind (BS_*, ES_READONLY, CBS_*).
+    // The window's styles as the layer knows them: WS_VISIBLE, WS_DISABLED,
+    // WS_TABSTOP and, for controls, their kind (BS_*, ES_READONLY, CBS_*).
     DWORD GetStyle() const;
+    // Takes styles off and puts others on; the layer changes WS_TABSTOP
+    // and an edit's alignment (ES_LEFT, ES_CENTER, ES_RIGHT), which here
+    // changes without re-creating the edit.
+    BOOL ModifyStyle(DWORD remove, DWORD add);
 
     // ---- dialog data exchange (DataExchange.h) ----
     // Moves the members to the controls (save false) or back (true);
