@@ -20,3 +20,15 @@ bool NeedsOemConversion(const CWnd* control);
 // The "UseOemFont" option as the main frame read it (process-wide).
 void SetUseOemFont(int on);
 int GetUseOemFont();
+
+class CFont;
+// The terminal model's font for the project's character set; null without
+// a project or terminal, or when the model has no such font.
+CFont* GetTerminalModelFont();
+
+// Typed characters of an edit or combo box become OEM characters (on) or
+// stay as typed (off). A character filter the control already has keeps
+// its place; the conversion then stays with the control's own messages.
+void SetOemTyping(CWnd* control, bool on);
+// A typed ANSI character as the OEM character it stands for.
+unsigned char OemTypedChar(unsigned char ansi);
