@@ -14,17 +14,18 @@
 #include "project/DSymbolContainer.h"
 #include "tests/support/GraphicTerminal.h"
 #include "tests/support/RecordingRendering.h"
+#include "ui/framework/CharFilters.h"
+#include "ui/framework/ComboFill.h"
 #include "ui/framework/CTextStripEdit.h"
 #include "ui/framework/CUniCodeEdit.h"
 #include "ui/framework/CVOXComboBox.h"
 #include "ui/framework/CVOXEdit.h"
-#include "ui/framework/ComboFill.h"
 #include "ui/framework/OemText.h"
 
+#include <gtest/gtest.h>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
@@ -107,6 +108,13 @@ TEST_F(TextEditsTest, OemEditInTerminalFontModeHoldsAndTakesOemText)
     edit.GetText(text);
     EXPECT_EQ(text, "\x8E\x8E");
     EXPECT_EQ(edit.GetWindowText(), "\x8E\x8E");
+
+    // A name filter installed later still sees the typed ANSI character
+    // and the edit still gets the OEM one.
+    ASSERT_TRUE(SubclassEditFilter(&edit, IsOemUpperNameChar));
+    edit.SetWindowText("");
+    QTest::keyClicks(WidgetOf(&edit), QString::fromUtf8("\xC3\x84 x"));
+    EXPECT_EQ(edit.GetWindowText(), "\x8EX") << "x upper-cased, Ä converted, the space refused";
 
     // Mode off: the edit's own font comes back and typing stays ANSI,
     // converted on the way out.

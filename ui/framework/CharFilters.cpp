@@ -2,6 +2,7 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/ui/Controls.h"
+#include "ui/framework/OemText.h"
 
 #include <memory>
 
@@ -75,7 +76,7 @@ bool SubclassEditProc(CWnd* edit, CharacterCheck windowCheck, bool upperCasing)
 {
     if (!windowCheck)
         return false;
-    return SetCharFilter(edit, std::make_shared<CheckFilter>(windowCheck, upperCasing));
+    return InstallCharFilter(edit, std::make_shared<CheckFilter>(windowCheck, upperCasing));
 }
 
 bool SubclassEditFilter(CWnd* edit, CharacterCheck check)
@@ -89,5 +90,5 @@ bool SubclassComboFilter(CWnd* combo, CharacterCheck check)
     const FilterChoice* c = choiceOf(check);
     if (!c || !c->combo)
         return false;
-    return SetCharFilter(combo, std::make_shared<CheckFilter>(c->window, c->upper));
+    return InstallCharFilter(combo, std::make_shared<CheckFilter>(c->window, c->upper));
 }

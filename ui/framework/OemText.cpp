@@ -16,12 +16,22 @@ namespace {
 int g_useOemFont = 0;
 REGISTER_STATE_RESET("ui.UseOemFont", [] { g_useOemFont = 0; });
 
-// Turns every typed character into the OEM character it stands for; a
-// pasted text stays as it is.
+// Turns every typed character into the OEM character it stands for, after
+// the control's own filter (if any) has taken it; a pasted text only goes
+// through the control's own filter.
 class OemTextTypingFilter : public CharFilter {
 public:
-    int OnChar(unsigned char c) override { return OemTypedChar(c); }
-    CString Clean(const CString& text) override { return text; }
+    explicit OemTextTypingFilter(std::shared_ptr<CharFilter> own = nullptr) : m_own(std::move(own)) {}
+    int OnChar(unsigned char c) override
+    {
+        int typed = m_own ? m_own->OnChar(c) : c;
+        return typed < 0 || typed > 255 ? -1 : OemTypedChar(static_cast<unsigned char>(typed));
+    }
+    CString Clean(const CString& text) override { return m_own ? m_own->Clean(text) : text; }
+    const std::shared_ptr<CharFilter>& Own() const { return m_own; }
+
+private:
+    std::shared_ptr<CharFilter> m_own;
 };
 } // namespace
 
@@ -60,7 +70,14 @@ void SetOemTyping(CWnd* control, bool on)
     if (on) {
         if (!current)
             SetCharFilter(control, std::make_shared<OemTextTypingFilter>());
-    } else if (dynamic_cast<OemTextTypingFilter*>(current)) {
-        SetCharFilter(control, nullptr);
+    } else if (auto* typing = dynamic_cast<OemTextTypingFilter*>(current)) {
+        SetCharFilter(control, typing->Own());
     }
+}
+
+bool InstallCharFilter(CWnd* control, std::shared_ptr<CharFilter> filter)
+{
+    if (dynamic_cast<OemTextTypingFilter*>(GetCharFilter(control)))
+        return SetCharFilter(control, std::make_shared<OemTextTypingFilter>(std::move(filter)));
+    return SetCharFilter(control, std::move(filter));
 }

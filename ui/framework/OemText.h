@@ -5,6 +5,8 @@
 // show terminal texts in the terminal's own font while the main frame's
 // "UseOemFont" option is on: those hold OEM text themselves.
 
+#include <memory>
+
 class CWnd;
 
 // A control that holds OEM text in terminal-font mode (the OEM edit and
@@ -22,13 +24,18 @@ void SetUseOemFont(int on);
 int GetUseOemFont();
 
 class CFont;
+class CharFilter;
 // The terminal model's font for the project's character set; null without
 // a project or terminal, or when the model has no such font.
 CFont* GetTerminalModelFont();
 
 // Typed characters of an edit or combo box become OEM characters (on) or
-// stay as typed (off). A character filter the control already has keeps
-// its place; the conversion then stays with the control's own messages.
+// stay as typed (off). A character filter that another installed before
+// keeps its place; the conversion then stays with the control's own
+// messages (install filters with InstallCharFilter to keep both).
 void SetOemTyping(CWnd* control, bool on);
+// Installs a character filter (SetCharFilter); while typed characters
+// become OEM characters they go through the filter first.
+bool InstallCharFilter(CWnd* control, std::shared_ptr<CharFilter> filter);
 // A typed ANSI character as the OEM character it stands for.
 unsigned char OemTypedChar(unsigned char ansi);
