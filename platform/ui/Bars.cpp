@@ -1064,6 +1064,17 @@ void CFrameWnd::SetMessageText(const char* text)
 
 void CFrameWnd::SetMessageText(UINT id) { SetMessageText(LoadResString(id).c_str()); }
 
+LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_SETMESSAGESTRING)
+        return CWnd::WindowProc(message, wParam, lParam);
+    if (wParam != 0)
+        SetMessageText(UINT(wParam));
+    else
+        SetMessageText(lParam ? reinterpret_cast<const char*>(lParam) : "");
+    return 0;
+}
+
 void CFrameWnd::UpdateControlBars()
 {
     std::vector<CControlBar*> bars = m_bars;

@@ -206,6 +206,7 @@ BOOL CView::OnCmdMsg(UINT id, CCmdUI* pUI)
 void CView::OnPaint()
 {
     CPaintDC dc(this);
+    OnPrepareDC(&dc, nullptr);
     OnDraw(&dc);
 }
 

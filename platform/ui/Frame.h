@@ -99,6 +99,9 @@ public:
     // The message pane of the frame's status bar.
     void SetMessageText(const char* text);
     void SetMessageText(UINT id);
+    // Takes WM_SETMESSAGESTRING (a string id, or a text) into the message
+    // pane.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The command-update pass of the visible bars.
     void UpdateControlBars();
     // The client area where the view (or the MDI client) stands.

@@ -19,7 +19,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QStyle>
+#include <QTransform>
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -101,6 +104,22 @@ struct DCImpl {
     QString temp;
     int pagesStarted = 0;
     ABORTPROC abortProc = nullptr;
+    // The mapping of logical units to pixels.
+    int mapMode = MM_TEXT;
+    CSize windowExt{1, 1};
+    CSize viewportExt{1, 1};
+    CPoint viewportOrg;
+    // The DC measures the screen (CScreenDC).
+    bool screen = false;
+
+    QTransform mapping() const
+    {
+        QTransform t;
+        t.translate(viewportOrg.x, viewportOrg.y);
+        if (mapMode == MM_ANISOTROPIC)
+            t.scale(double(viewportExt.cx) / windowExt.cx, double(viewportExt.cy) / windowExt.cy);
+        return t;
+    }
 
     void begin(QPaintDevice* d)
     {
@@ -129,6 +148,7 @@ struct DCImpl {
     {
         if (!painter)
             return;
+        painter->setWorldTransform(mapping());
         painter->setFont(qfont());
         if (pen && pen->m_valid && pen->m_style != PS_NULL) {
             QPen qp(toQ(pen->m_color));
@@ -643,7 +663,23 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int srcX,
 int CDC::GetDeviceCaps(int index) const
 {
     QPaintDevice* d = m_impl->device ? m_impl->device : &m_impl->scratch;
+    if (m_impl->screen && (index == HORZRES || index == VERTRES || index == HORZSIZE || index == VERTSIZE)) {
+        QScreen* s = InitWidgetLayer() ? QGuiApplication::primaryScreen() : nullptr;
+        if (!s)
+            return 0;
+        const bool horz = index == HORZRES || index == HORZSIZE;
+        const int pixels = horz ? s->geometry().width() : s->geometry().height();
+        if (index == HORZRES || index == VERTRES)
+            return pixels;
+        const double mm = horz ? s->physicalSize().width() : s->physicalSize().height();
+        // A screen that does not tell its size counts 96 pixels to the inch.
+        return mm >= 1 ? int(mm) : int(pixels * 254 / 960);
+    }
     switch (index) {
+    case HORZSIZE:
+        return d->widthMM();
+    case VERTSIZE:
+        return d->heightMM();
     case LOGPIXELSX:
         return m_impl->paged ? d->logicalDpiX() : 96;
     case LOGPIXELSY:
@@ -660,6 +696,69 @@ int CDC::GetDeviceCaps(int index) const
         return 0;
     }
 }
+
+int CDC::SetMapMode(int mode)
+{
+    int was = m_impl->mapMode;
+    if (mode == MM_TEXT || mode == MM_ANISOTROPIC) {
+        m_impl->mapMode = mode;
+        m_impl->apply();
+    }
+    return was;
+}
+
+int CDC::GetMapMode() const { return m_impl->mapMode; }
+
+CSize CDC::SetWindowExt(int cx, int cy)
+{
+    CSize was = m_impl->windowExt;
+    if (cx != 0 && cy != 0) {
+        m_impl->windowExt = CSize(cx, cy);
+        m_impl->apply();
+    }
+    return was;
+}
+
+CSize CDC::SetViewportExt(int cx, int cy)
+{
+    CSize was = m_impl->viewportExt;
+    if (cx != 0 && cy != 0) {
+        m_impl->viewportExt = CSize(cx, cy);
+        m_impl->apply();
+    }
+    return was;
+}
+
+CPoint CDC::SetViewportOrg(int x, int y)
+{
+    CPoint was = m_impl->viewportOrg;
+    m_impl->viewportOrg = CPoint(x, y);
+    m_impl->apply();
+    return was;
+}
+
+CPoint CDC::GetViewportOrg() const { return m_impl->viewportOrg; }
+
+void CDC::LPtoDP(CPoint* points, int count) const
+{
+    QTransform t = m_impl->mapping();
+    for (int i = 0; points && i < count; ++i) {
+        QPointF d = t.map(QPointF(points[i].x, points[i].y));
+        points[i] = CPoint(qRound(d.x()), qRound(d.y()));
+    }
+}
+
+void CDC::LPtoDP(CSize* size) const
+{
+    if (!size)
+        return;
+    if (m_impl->mapMode != MM_ANISOTROPIC)
+        return;
+    size->cx = int(std::lround(double(size->cx) * m_impl->viewportExt.cx / m_impl->windowExt.cx));
+    size->cy = int(std::lround(double(size->cy) * m_impl->viewportExt.cy / m_impl->windowExt.cy));
+}
+
+CScreenDC::CScreenDC() { m_impl->screen = true; }
 
 CPaintDC::CPaintDC(CWnd* wnd)
 {
@@ -836,6 +935,12 @@ int GetSystemMetrics(int index)
     case SM_CXEDGE:
     case SM_CYEDGE:
         return 2;
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+        return 1;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+        return InitWidgetLayer() ? QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
     case SM_CXSCREEN:
     case SM_CYSCREEN: {
         QScreen* screen = InitWidgetLayer() ? QGuiApplication::primaryScreen() : nullptr;

@@ -40,7 +40,11 @@ enum : UINT { ETO_OPAQUE = 0x0002, ETO_CLIPPED = 0x0004 };
 enum : int { PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_NULL = 5 };
 enum : int { FW_NORMAL = 400, FW_BOLD = 700 };
 enum : int { LOGPIXELSX = 88, LOGPIXELSY = 90, HORZRES = 8, VERTRES = 10, BITSPIXEL = 12 };
-enum : int { RASTERCAPS = 38 };
+enum : int { HORZSIZE = 4, VERTSIZE = 6, RASTERCAPS = 38 };
+// Mapping modes: MM_TEXT draws in pixels; MM_ANISOTROPIC maps a logical
+// point p to (p - window origin) x viewport extent / window extent +
+// viewport origin, each axis on its own.
+enum : int { MM_TEXT = 1, MM_ANISOTROPIC = 8 };
 // Raster capability: the device copies bitmaps.
 enum : int { RC_BITBLT = 1 };
 enum : DWORD { SRCCOPY = 0x00CC0020, BLACKNESS = 0x00000042, WHITENESS = 0x00FF0062 };
@@ -207,6 +211,21 @@ public:
     BOOL DrawImage(int x, int y, const CBitmap& bitmap, int srcX, int srcY, int width, int height,
                    COLORREF transparent = 0, bool useTransparent = false);
     int GetDeviceCaps(int index) const;
+
+    // ----- mapping of logical units to device pixels
+    // Answers the previous mode.
+    int SetMapMode(int mode);
+    int GetMapMode() const;
+    // The extents count only in MM_ANISOTROPIC; a zero extent is refused
+    // (the previous one is kept). Each answers the previous value.
+    CSize SetWindowExt(int cx, int cy);
+    CSize SetViewportExt(int cx, int cy);
+    CPoint SetViewportOrg(int x, int y);
+    CPoint GetViewportOrg() const;
+    // Logical points and sizes to device pixels with the current mapping.
+    void LPtoDP(CPoint* points, int count = 1) const;
+    void LPtoDP(CSize* size) const;
+
     // Paints the rectangle with the raster operation (WHITENESS, BLACKNESS).
     BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
     // Stretches the source rectangle of a bitmap (x and y from its top-left
@@ -256,6 +275,14 @@ public:
     explicit CClientDC(CWnd* wnd);
 };
 
+// A DC of the whole primary screen, for its measures: HORZRES and VERTRES
+// are the screen's pixels, HORZSIZE and VERTSIZE its size in millimetres.
+// Its drawing goes nowhere.
+class CScreenDC : public CDC {
+public:
+    CScreenDC();
+};
+
 // The system colours the Parts name.
 enum : int {
     COLOR_ACTIVECAPTION = 2,
@@ -275,7 +302,18 @@ COLORREF GetSysColor(int index);
 // System measures: the width and height of a 3-D edge (SM_CXEDGE,
 // SM_CYEDGE); 0 for others.
 // SM_CXSCREEN and SM_CYSCREEN: the size of the primary screen in pixels.
-enum : int { SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXEDGE = 45, SM_CYEDGE = 46 };
+// SM_CXBORDER, SM_CYBORDER: a thin window border; SM_CXVSCROLL: the width
+// of a vertical scroll bar, SM_CYHSCROLL the height of a horizontal one.
+enum : int {
+    SM_CXSCREEN = 0,
+    SM_CYSCREEN = 1,
+    SM_CXVSCROLL = 2,
+    SM_CYHSCROLL = 3,
+    SM_CXBORDER = 5,
+    SM_CYBORDER = 6,
+    SM_CXEDGE = 45,
+    SM_CYEDGE = 46
+};
 int GetSystemMetrics(int index);
 
 // A row of equally wide images cut from one bitmap resource.

@@ -72,6 +72,16 @@ struct WindowImpl {
     // Wrappers made by GetDlgItem for controls that no C++ object owns.
     std::vector<std::unique_ptr<CWnd>> wrappers;
     QMetaObject::Connection destroyedConnection;
+    // The owner window (SetOwner), by handle: null once it is gone.
+    HWND ownerWindow = nullptr;
+    // The scroll bars: range, position and whether the bar is shown.
+    struct ScrollBar {
+        int min = 0;
+        int max = 0;
+        int pos = 0;
+        bool shown = false;
+    };
+    ScrollBar scroll[2];
 
     ~WindowImpl();
 };

@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QWindowStateChangeEvent>
 
+#include <algorithm>
 #include <map>
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
@@ -407,13 +408,25 @@ void CWnd::Attach(std::unique_ptr<WindowImpl> impl) { m_impl = std::move(impl); 
 
 void AttachWindowImpl(CWnd* wnd, std::unique_ptr<WindowImpl> impl) { wnd->m_impl = std::move(impl); }
 
-BOOL CWnd::Create(const char*, const char* windowName, DWORD style, const CRect& rect, CWnd* parent, UINT id)
+BOOL CWnd::Create(const char* className, const char* windowName, DWORD style, const CRect& rect, CWnd* parent, UINT id)
+{
+    return CreateEx(0, className, windowName, style, rect, parent, id);
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, const char*, const char* windowName, DWORD style, const CRect& rect, CWnd* parent,
+                    UINT id)
 {
     if (IsWindow())
         return FALSE;
     InitWidgetLayer();
     QWidget* parentWidget = WidgetOf(parent);
-    auto* w = new HostWidget(parentWidget, parentWidget && !(style & WS_CHILD) ? Qt::Window : Qt::Widget);
+    Qt::WindowFlags flags = parentWidget && !(style & WS_CHILD) ? Qt::Window : Qt::Widget;
+    const bool toolPopup = (style & WS_POPUP) && (exStyle & WS_EX_TOOLWINDOW);
+    if (toolPopup)
+        flags = Qt::ToolTip | Qt::FramelessWindowHint;
+    auto* w = new HostWidget(parentWidget, flags);
+    if (toolPopup)
+        w->setAttribute(Qt::WA_ShowWithoutActivating);
     w->setObjectName(ControlObjectName(int(id)));
     w->setWindowTitle(ToQString(windowName));
     if (rect.Width() > 0 && rect.Height() > 0)
@@ -581,6 +594,10 @@ BOOL CWnd::ShowWindow(int command)
         break;
     case SW_SHOWMINIMIZED:
         w->showMinimized();
+        break;
+    case SW_SHOWNOACTIVATE:
+        w->setAttribute(Qt::WA_ShowWithoutActivating);
+        w->show();
         break;
     case SW_RESTORE:
     case SW_SHOWNORMAL:
@@ -792,6 +809,90 @@ void CWnd::SetActiveWindow()
     }
 }
 
+void CWnd::SetOwner(CWnd* owner)
+{
+    if (m_impl)
+        m_impl->ownerWindow = owner ? owner->GetSafeHwnd() : nullptr;
+}
+
+CWnd* CWnd::GetOwner() const { return m_impl ? FromHandle(m_impl->ownerWindow) : nullptr; }
+
+BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags)
+{
+    QWidget* w = WidgetOf(this);
+    if (!w)
+        return FALSE;
+    if (!(flags & SWP_NOMOVE))
+        w->move(x, y);
+    if (!(flags & SWP_NOSIZE))
+        w->resize(std::max(cx, 0), std::max(cy, 0));
+    if (!(flags & SWP_NOZORDER))
+        w->raise();
+    return TRUE;
+}
+
+namespace {
+WindowImpl::ScrollBar* windowScrollBar(const CWnd* wnd, int bar)
+{
+    WindowImpl* impl = wnd->Impl();
+    if (!impl || (bar != SB_HORZ && bar != SB_VERT))
+        return nullptr;
+    return &impl->scroll[bar];
+}
+} // namespace
+
+void CWnd::SetScrollRange(int bar, int minPos, int maxPos, BOOL)
+{
+    if (WindowImpl::ScrollBar* b = windowScrollBar(this, bar)) {
+        b->min = minPos;
+        b->max = std::max(minPos, maxPos);
+        b->pos = std::clamp(b->pos, b->min, b->max);
+    }
+}
+
+void CWnd::GetScrollRange(int bar, int* minPos, int* maxPos) const
+{
+    const WindowImpl::ScrollBar* b = windowScrollBar(this, bar);
+    if (minPos)
+        *minPos = b ? b->min : 0;
+    if (maxPos)
+        *maxPos = b ? b->max : 0;
+}
+
+int CWnd::SetScrollPos(int bar, int pos, BOOL)
+{
+    WindowImpl::ScrollBar* b = windowScrollBar(this, bar);
+    if (!b)
+        return 0;
+    int was = b->pos;
+    b->pos = std::clamp(pos, b->min, b->max);
+    return was;
+}
+
+int CWnd::GetScrollPos(int bar) const
+{
+    const WindowImpl::ScrollBar* b = windowScrollBar(this, bar);
+    return b ? b->pos : 0;
+}
+
+void CWnd::EnableScrollBarCtrl(int bar, BOOL enable)
+{
+    if (WindowImpl::ScrollBar* b = windowScrollBar(this, bar))
+        b->shown = enable != FALSE;
+}
+
+bool CWnd::IsScrollBarShown(int bar) const
+{
+    const WindowImpl::ScrollBar* b = windowScrollBar(this, bar);
+    return b && b->shown;
+}
+
+void CWnd::ScrollWindow(int dx, int dy)
+{
+    if (QWidget* w = WidgetOf(this))
+        w->scroll(dx, dy);
+}
+
 void CWnd::BringWindowToTop()
 {
     if (QWidget* w = WidgetOf(this))
@@ -863,6 +964,15 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         OnTimer(UINT(wParam));
         return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+        CWnd* bar = FromHandle(reinterpret_cast<HWND>(lParam));
+        if (message == WM_HSCROLL)
+            OnHScroll(UINT(wParam & 0xFFFF), UINT((wParam >> 16) & 0xFFFF), bar);
+        else
+            OnVScroll(UINT(wParam & 0xFFFF), UINT((wParam >> 16) & 0xFFFF), bar);
+        return 0;
+    }
     case WM_COMMAND:
         return OnCommand(wParam, lParam);
     case WM_SYSCOMMAND:

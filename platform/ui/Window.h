@@ -65,6 +65,7 @@ enum : UINT {
     WM_QUIT = 0x0012,
     WM_ERASEBKGND = 0x0014,
     WM_SHOWWINDOW = 0x0018,
+    WM_CANCELMODE = 0x001F,
     WM_MEASUREITEM = 0x002C,
     WM_NOTIFY = 0x004E,
     WM_NCDESTROY = 0x0082,
@@ -75,17 +76,27 @@ enum : UINT {
     WM_KEYUP = 0x0101,
     WM_CHAR = 0x0102,
     WM_SYSKEYDOWN = 0x0104,
+    WM_SYSKEYUP = 0x0105,
     WM_INITDIALOG = 0x0110,
     WM_COMMAND = 0x0111,
     WM_SYSCOMMAND = 0x0112,
     WM_TIMER = 0x0113,
+    // Scroll bar actions: the SB_* code in the low word of wParam, the
+    // thumb position in the high word.
+    WM_HSCROLL = 0x0114,
+    WM_VSCROLL = 0x0115,
     WM_MOUSEMOVE = 0x0200,
     WM_LBUTTONDOWN = 0x0201,
     WM_LBUTTONUP = 0x0202,
     WM_LBUTTONDBLCLK = 0x0203,
     WM_RBUTTONDOWN = 0x0204,
+    WM_RBUTTONUP = 0x0205,
     WM_MBUTTONDOWN = 0x0207,
+    WM_MBUTTONUP = 0x0208,
     WM_MDIACTIVATE = 0x0222,
+    // A frame's status-bar message: a string id in wParam, or with wParam
+    // 0 the text that lParam points to.
+    WM_SETMESSAGESTRING = 0x0362,
     WM_IDLEUPDATECMDUI = 0x0363,
     // Help asked for a window (a sheet's Help button); the window answers
     // non-zero when it showed help.
@@ -108,7 +119,30 @@ struct NMHDR {
 
 // WM_SIZE kinds and ShowWindow commands.
 enum : int { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2 };
-enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOWMAXIMIZED = 3, SW_SHOW = 5, SW_RESTORE = 9 };
+enum : int {
+    SW_HIDE = 0,
+    SW_SHOWNORMAL = 1,
+    SW_SHOWMINIMIZED = 2,
+    SW_SHOWMAXIMIZED = 3,
+    SW_SHOWNOACTIVATE = 4,
+    SW_SHOW = 5,
+    SW_RESTORE = 9
+};
+// SetWindowPos: what the call leaves as it is.
+enum : UINT { SWP_NOSIZE = 0x0001, SWP_NOMOVE = 0x0002, SWP_NOZORDER = 0x0004, SWP_NOACTIVATE = 0x0010 };
+// The scroll bars of a window and the actions of WM_HSCROLL / WM_VSCROLL.
+enum : int { SB_HORZ = 0, SB_VERT = 1 };
+enum : UINT {
+    SB_LINEUP = 0,
+    SB_LINEDOWN = 1,
+    SB_PAGEUP = 2,
+    SB_PAGEDOWN = 3,
+    SB_THUMBPOSITION = 4,
+    SB_THUMBTRACK = 5,
+    SB_TOP = 6,
+    SB_BOTTOM = 7,
+    SB_ENDSCROLL = 8
+};
 // Window styles the layer reads.
 enum : DWORD {
     WS_OVERLAPPED = 0x00000000,
@@ -119,11 +153,15 @@ enum : DWORD {
     WS_CAPTION = 0x00C00000,
     WS_VISIBLE = 0x10000000,
     WS_DISABLED = 0x08000000,
+    WS_BORDER = 0x00800000,
     WS_CHILD = 0x40000000,
     WS_POPUP = 0x80000000,
     FWS_ADDTOTITLE = 0x00008000,
     WS_OVERLAPPEDWINDOW = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
 };
+// Extended styles: a tool window is a pop-up that never takes the
+// activation from the program's windows.
+enum : DWORD { WS_EX_TOOLWINDOW = 0x00000080 };
 
 // One queued or sent message.
 struct MSG {
@@ -241,6 +279,10 @@ public:
     // the window is top-level.
     virtual BOOL Create(const char* className, const char* windowName, DWORD style, const CRect& rect, CWnd* parent,
                         UINT id);
+    // With extended styles: a WS_POPUP with WS_EX_TOOLWINDOW is a window of
+    // its own without caption that shows without taking the activation.
+    BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, const CRect& rect,
+                  CWnd* parent, UINT id);
     virtual BOOL DestroyWindow();
     bool IsWindow() const { return GetSafeHwnd() != nullptr; }
 
@@ -248,6 +290,10 @@ public:
     // The top-level window this window belongs to (itself when top-level).
     CWnd* GetTopLevelParent() const;
     CWnd* GetDlgItem(int id) const;
+    // The window that receives what this one passes on (a pop-up's
+    // messages to its frame); null when none is set or it is gone.
+    void SetOwner(CWnd* owner);
+    CWnd* GetOwner() const;
     // Attaches this object to a control of a parent's template; false when
     // the parent has no control of that id or this object has a window.
     BOOL SubclassDlgItem(UINT id, CWnd* parent);
@@ -291,6 +337,23 @@ public:
     void SetActiveWindow();
     // Puts a top-level window in front of the others.
     void BringWindowToTop();
+    // Moves (x, y: screen coordinates for a top-level window), sizes and
+    // raises the window as the SWP_* flags allow; insertAfter is ignored
+    // (the window goes to the top).
+    BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
+
+    // ---- scroll bars: ranges and positions kept per bar ----
+    void SetScrollRange(int bar, int minPos, int maxPos, BOOL redraw = TRUE);
+    void GetScrollRange(int bar, int* minPos, int* maxPos) const;
+    // Answers the previous position.
+    int SetScrollPos(int bar, int pos, BOOL redraw = TRUE);
+    int GetScrollPos(int bar) const;
+    // Shows the bar (enable) or takes it away.
+    void EnableScrollBarCtrl(int bar, BOOL enable = TRUE);
+    bool IsScrollBarShown(int bar) const;
+    // Moves the painted content by (dx, dy) pixels; what is uncovered is
+    // painted again.
+    void ScrollWindow(int dx, int dy);
     BOOL IsChild(const CWnd* other) const;
     // The window's styles as the layer knows them: WS_VISIBLE, WS_DISABLED,
     // WS_TABSTOP and, for controls, their kind (BS_*, ES_READONLY, CBS_*).
@@ -340,6 +403,8 @@ public:
     virtual void OnKeyDown(UINT key, UINT repeat, UINT flags) { (void)key, (void)repeat, (void)flags; }
     virtual void OnLButtonDown(UINT flags, CPoint point) { (void)flags, (void)point; }
     virtual void OnLButtonDblClk(UINT flags, CPoint point) { (void)flags, (void)point; }
+    virtual void OnHScroll(UINT code, UINT pos, CWnd* scrollBar) { (void)code, (void)pos, (void)scrollBar; }
+    virtual void OnVScroll(UINT code, UINT pos, CWnd* scrollBar) { (void)code, (void)pos, (void)scrollBar; }
     virtual void OnShowWindow(BOOL show, UINT status) { (void)show, (void)status; }
     // A WM_NOTIFY from a child control (wParam its id, lParam its NMHDR);
     // true when handled, with the answer in result.

@@ -586,3 +586,68 @@ TEST(UiWaitCursorTest, AWindowWaitingForTheUserShowsTheNormalCursorAndGivesTheWa
     EXPECT_FALSE(IsWaitCursorShown());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+TEST(UiMappingTest, AnAnisotropicDcDrawsLogicalUnitsScaledAndShifted)
+{
+    ASSERT_TRUE(InitWidgetLayer());
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 40, 40));
+    CBitmap* oldBitmap = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(CRect(0, 0, 40, 40), RGB(255, 255, 255));
+    // 10 logical units make 4 pixels across and 8 down; the origin moves
+    // 2 pixels left.
+    EXPECT_EQ(dc.SetMapMode(MM_ANISOTROPIC), MM_TEXT);
+    dc.SetWindowExt(10, 10);
+    dc.SetViewportExt(4, 8);
+    EXPECT_EQ(dc.SetWindowExt(0, 5), CSize(10, 10)); // refused
+    dc.SetViewportOrg(-2, 0);
+    CPoint p(20, 5);
+    dc.LPtoDP(&p);
+    EXPECT_EQ(p, CPoint(6, 4));
+    CSize s(25, -10);
+    dc.LPtoDP(&s);
+    EXPECT_EQ(s, CSize(10, -8));
+    dc.FillSolidRect(CRect(10, 10, 20, 20), RGB(0, 0, 255));
+    dc.SelectObject(oldBitmap);
+    EXPECT_EQ(bitmap.GetPixel(3, 9), RGB(0, 0, 255));
+    EXPECT_EQ(bitmap.GetPixel(5, 15), RGB(0, 0, 255));
+    EXPECT_EQ(bitmap.GetPixel(7, 9), RGB(255, 255, 255));
+    EXPECT_EQ(bitmap.GetPixel(3, 17), RGB(255, 255, 255));
+}
+
+TEST(UiScrollBarTest, PositionsStayInsideTheirRangesAndFramesTakeStatusMessages)
+{
+    ASSERT_TRUE(InitWidgetLayer());
+    CWnd wnd;
+    ASSERT_TRUE(wnd.Create(nullptr, "W", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100), nullptr, 0));
+    wnd.SetScrollRange(SB_VERT, 0, 50);
+    EXPECT_EQ(wnd.SetScrollPos(SB_VERT, 80), 0);
+    EXPECT_EQ(wnd.GetScrollPos(SB_VERT), 50);
+    wnd.SetScrollRange(SB_VERT, 0, 20);
+    EXPECT_EQ(wnd.GetScrollPos(SB_VERT), 20);
+    EXPECT_EQ(wnd.GetScrollPos(SB_HORZ), 0);
+    EXPECT_FALSE(wnd.IsScrollBarShown(SB_VERT));
+    wnd.EnableScrollBarCtrl(SB_VERT, TRUE);
+    EXPECT_TRUE(wnd.IsScrollBarShown(SB_VERT));
+    EXPECT_FALSE(wnd.IsScrollBarShown(7));
+
+    // The owner is known by handle: gone with its window.
+    auto owner = std::make_unique<CWnd>();
+    ASSERT_TRUE(owner->Create(nullptr, "O", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+    wnd.SetOwner(owner.get());
+    EXPECT_EQ(wnd.GetOwner(), owner.get());
+    owner->DestroyWindow();
+    EXPECT_EQ(wnd.GetOwner(), nullptr);
+
+    auto* frame = new CFrameWnd; // deletes itself with its window
+    ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100), nullptr, 0));
+    CStatusBar bar;
+    ASSERT_TRUE(bar.Create(frame));
+    const UINT panes[] = {ID_SEPARATOR};
+    bar.SetIndicators(panes, 1);
+    frame->SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>("Ready to draw"));
+    EXPECT_EQ(bar.GetPaneText(0), "Ready to draw");
+    frame->DestroyWindow();
+}
