@@ -10,6 +10,7 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/Resources.h"
+#include "platform/ui/ToolTip.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WinApp.h"
 #include "tests/support/FakeClock.h"
@@ -650,4 +651,53 @@ TEST(UiScrollBarTest, PositionsStayInsideTheirRangesAndFramesTakeStatusMessages)
     frame->SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>("Ready to draw"));
     EXPECT_EQ(bar.GetPaneText(0), "Ready to draw");
     frame->DestroyWindow();
+}
+
+TEST(UiToolTipTest, AToolShowsItsTextAfterTheWaitAndHidesAgain)
+{
+    ASSERT_TRUE(InitWidgetLayer());
+    FakeClock clock;
+    CWnd wnd;
+    ASSERT_TRUE(wnd.Create(nullptr, "W", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100), nullptr, 0));
+    CToolTipCtrl tip;
+    ASSERT_TRUE(tip.Create(&wnd));
+    const CRect area(10, 10, 50, 50);
+    ASSERT_TRUE(tip.AddTool(&wnd, "Left half", &area, 1));
+    tip.SetDelayTime(TTDT_INITIAL, 300);
+    tip.SetDelayTime(TTDT_AUTOPOP, 1000);
+    auto move = [&](int x, int y, UINT message = WM_MOUSEMOVE) {
+        MSG msg;
+        msg.hwnd = wnd.GetSafeHwnd();
+        msg.message = message;
+        msg.lParam = LPARAM((y << 16) | x);
+        tip.RelayEvent(&msg);
+    };
+    auto wait = [&](unsigned ms) {
+        clock.Advance(ms);
+        PumpWindowMessages();
+    };
+    move(70, 70); // outside the tool
+    wait(400);
+    EXPECT_FALSE(tip.IsTipShown());
+    move(20, 20);
+    wait(250);
+    EXPECT_FALSE(tip.IsTipShown());
+    move(25, 20); // still the same tool: the wait goes on
+    wait(60);
+    EXPECT_TRUE(tip.IsTipShown());
+    EXPECT_EQ(tip.GetTipText(), "Left half");
+    wait(1000);
+    EXPECT_FALSE(tip.IsTipShown());
+
+    // A press hides it; an inactive control shows nothing.
+    move(70, 70);
+    move(20, 20);
+    wait(300);
+    ASSERT_TRUE(tip.IsTipShown());
+    move(20, 20, WM_LBUTTONDOWN);
+    EXPECT_FALSE(tip.IsTipShown());
+    tip.Activate(FALSE);
+    move(30, 30);
+    wait(2000);
+    EXPECT_FALSE(tip.IsTipShown());
 }
