@@ -1,0 +1,174 @@
+// The program's bubble tip: its delayed appearance, placement, status-bar
+// messages to the owner, keys passed on and painting.
+#include "platform/ui/Gdi.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/ToolTip.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/WidgetTest.h"
+#include "ui/framework/CBubble.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The owner of a bubble or a data tip: records the status messages, the
+// keys passed on and the tip text requests, and answers them.
+class TipOwner : public CWnd {
+public:
+    std::vector<UINT> status;
+    std::vector<UINT> keys;
+    int textRequests = 0;
+    CString tipText = "Tag 17";
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_SETMESSAGESTRING) {
+            status.push_back(UINT(wParam));
+            return 0;
+        }
+        if (message == WM_KEYDOWN || message == WM_CHAR) {
+            keys.push_back(message);
+            return 0;
+        }
+        if (message == WM_NOTIFY) {
+            auto* info = reinterpret_cast<NMTTDISPINFO*>(lParam);
+            if (info->hdr.code == TTN_GETDISPINFO) {
+                ++textRequests;
+                info->text = tipText;
+                return 0;
+            }
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class BubbleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(owner_.Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, 0));
+        ASSERT_TRUE(bubble_.Create());
+        bubble_.SetOwner(&owner_);
+    }
+    void Wait(unsigned ms)
+    {
+        clock_.Advance(ms);
+        PumpWindowMessages();
+    }
+    CRect BubbleRect() const
+    {
+        CRect r;
+        bubble_.GetWindowRect(r);
+        return r;
+    }
+
+    FakeClock clock_;
+    TipOwner owner_;
+    CBubble bubble_;
+};
+
+TEST_F(BubbleTest, AppearsHalfASecondAfterTheFirstShowAndTellsItsOwner)
+{
+    EXPECT_EQ(bubble_.IsCreated(), 1);
+    EXPECT_GT(CBubble::GetLineHeight(), 6);
+    bubble_.Show(40, 50, "Motor speed", 301);
+    EXPECT_EQ(bubble_.GetTimerState(), 1);
+    Wait(300);
+    // A second request while the first waits moves and refills the bubble
+    // but does not restart the wait.
+    bubble_.Show(60, 70, "Pump pressure", 302);
+    EXPECT_FALSE(bubble_.IsWindowVisible());
+    EXPECT_TRUE(owner_.status.empty());
+    Wait(100);
+    EXPECT_TRUE(bubble_.IsWindowVisible());
+    EXPECT_EQ(bubble_.IsShown(), 1);
+    EXPECT_EQ(bubble_.GetTimerState(), -1);
+    EXPECT_EQ(owner_.status, std::vector<UINT>{302});
+    EXPECT_EQ(bubble_.GetWindowText(), "Pump pressure");
+    EXPECT_EQ(BubbleRect().left, 60);
+    EXPECT_EQ(BubbleRect().top, 70);
+    EXPECT_EQ(BubbleRect().Height(), CBubble::GetLineHeight());
+
+    // Shown again while visible: moved, refilled and told at once.
+    bubble_.Show(90, 20, "Valve", 303);
+    EXPECT_TRUE(bubble_.IsWindowVisible());
+    EXPECT_EQ(bubble_.GetTimerState(), -1);
+    EXPECT_EQ(owner_.status, (std::vector<UINT>{302, 303}));
+    EXPECT_EQ(BubbleRect().left, 90);
+    EXPECT_EQ(bubble_.GetWindowText(), "Valve");
+}
+
+TEST_F(BubbleTest, HideCancelsThePendingShowAndRestoresTheIdlePrompt)
+{
+    bubble_.Show(10, 10, "Level", 310);
+    bubble_.Hide();
+    EXPECT_EQ(owner_.status, std::vector<UINT>{CBubble::BUBBLE_IDLE_MESSAGE});
+    EXPECT_EQ(bubble_.GetTimerState(), -1);
+    Wait(1000);
+    EXPECT_FALSE(bubble_.IsWindowVisible());
+    EXPECT_EQ(bubble_.IsShown(), 0);
+
+    // After a hide the next show waits again.
+    bubble_.Show(10, 10, "Level", 310);
+    Wait(600);
+    EXPECT_EQ(bubble_.IsShown(), 1);
+    bubble_.Hide();
+    EXPECT_FALSE(bubble_.IsWindowVisible());
+    EXPECT_EQ(bubble_.IsShown(), 0);
+    EXPECT_EQ(owner_.status.back(), UINT(CBubble::BUBBLE_IDLE_MESSAGE));
+}
+
+TEST_F(BubbleTest, IsCentredOnANegativeXAndKeptOnTheScreen)
+{
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    bubble_.Show(-200, 30, "Centred text", 1);
+    CRect r = BubbleRect();
+    EXPECT_EQ(r.left, 200 - r.Width() / 2);
+    EXPECT_GT(r.Width(), 6);
+
+    struct Case {
+        int x, y;
+        int left, top;
+    };
+    const Case cases[] = {
+        {screenWidth - 5, 40, screenWidth - r.Width(), 40},
+        {20, screenHeight + 50, 20, screenHeight - r.Height()},
+        {-3, -7, 3 - r.Width() / 2 < 0 ? 0 : 3 - r.Width() / 2, 0},
+    };
+    for (const Case& c : cases) {
+        bubble_.Show(c.x, c.y, "Centred text", 1);
+        EXPECT_EQ(BubbleRect().left, c.left) << c.x << "," << c.y;
+        EXPECT_EQ(BubbleRect().top, c.top) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(BubbleTest, PassesKeysToItsOwnerAndPaintsItsTextOnLightYellow)
+{
+    bubble_.SendMessage(WM_KEYDOWN, 0x41);
+    bubble_.SendMessage(WM_CHAR, 'a');
+    EXPECT_EQ(owner_.keys, (std::vector<UINT>{WM_KEYDOWN, WM_CHAR}));
+
+    bubble_.Show(100, 100, "Temperature 21 C", 5);
+    Wait(600);
+    QImage shown = GrabWindow(&bubble_);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixel(2, shown.height() / 2), qRgb(255, 255, 208));
+    EXPECT_EQ(shown.pixel(0, 0), qRgb(0, 0, 0));
+    int dark = 0;
+    for (int x = 4; x < shown.width() - 4; ++x)
+        for (int y = 2; y < shown.height() - 2; ++y)
+            dark += qGray(shown.pixel(x, y)) < 100 ? 1 : 0;
+    EXPECT_GT(dark, 20);
+
+    bubble_.DestroyWindow();
+    EXPECT_EQ(bubble_.IsCreated(), 0);
+    EXPECT_FALSE(bubble_.IsWindow());
+}
+
+} // namespace
