@@ -1,11 +1,13 @@
-// The program's bubble tip: its delayed appearance, placement, status-bar
-// messages to the owner, keys passed on and painting.
+// The program's tool-tip windows: the bubble's delayed appearance,
+// placement and status-bar messages, and the data tip's switching by
+// option and wish.
 #include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/ToolTip.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/WidgetTest.h"
 #include "ui/framework/CBubble.h"
+#include "ui/framework/CDataTipCtrl.h"
 
 #include <QImage>
 
@@ -46,6 +48,8 @@ public:
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
+
+LPARAM toolTipsPoint(int x, int y) { return LPARAM((y << 16) | (x & 0xFFFF)); }
 
 class BubbleTest : public ::testing::Test {
 protected:
@@ -169,6 +173,98 @@ TEST_F(BubbleTest, PassesKeysToItsOwnerAndPaintsItsTextOnLightYellow)
     bubble_.DestroyWindow();
     EXPECT_EQ(bubble_.IsCreated(), 0);
     EXPECT_FALSE(bubble_.IsWindow());
+}
+
+class DataTipTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(view_.Create(nullptr, "View", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100), nullptr, 0));
+        ASSERT_TRUE(tip_.Create(&view_));
+    }
+    void Relay(UINT message, HWND hwnd = nullptr)
+    {
+        MSG msg;
+        msg.hwnd = hwnd ? hwnd : view_.GetSafeHwnd();
+        msg.message = message;
+        msg.lParam = toolTipsPoint(20, 20);
+        tip_.RelayEvent(&msg);
+    }
+    void Wait(unsigned ms)
+    {
+        clock_.Advance(ms);
+        PumpWindowMessages();
+    }
+
+    FakeClock clock_;
+    TipOwner view_;
+    CDataTipCtrl tip_;
+};
+
+TEST_F(DataTipTest, CreateMakesTheWholeViewOneCallbackTool)
+{
+    EXPECT_EQ(tip_.GetToolWindow(), &view_);
+    EXPECT_EQ(tip_.GetMaxTipWidth(), 0x7FFF);
+    EXPECT_EQ(tip_.GetDelayTime(TTDT_AUTOPOP), 0x7FFF);
+    EXPECT_EQ(tip_.GetDelayTime(TTDT_INITIAL), 200);
+    EXPECT_EQ(tip_.GetDelayTime(TTDT_RESHOW), 200);
+
+    CDataTipCtrl none;
+    EXPECT_FALSE(none.Create(nullptr));
+}
+
+TEST_F(DataTipTest, TheOptionAndTheViewsWishBothDecide)
+{
+    // Option off: the view's wish does not switch the tip on.
+    tip_.Activate(0);
+    tip_.SetTipWanted(1);
+    EXPECT_FALSE(tip_.IsActive());
+    // Option on while the view still wants it: on.
+    tip_.Activate(1);
+    EXPECT_TRUE(tip_.IsActive());
+    tip_.SetTipWanted(0);
+    EXPECT_FALSE(tip_.IsActive());
+    // Option on but the view no longer wants it: off.
+    tip_.Activate(0);
+    tip_.Activate(1);
+    EXPECT_FALSE(tip_.IsActive());
+    tip_.SetTipWanted(1);
+    EXPECT_TRUE(tip_.IsActive());
+}
+
+TEST_F(DataTipTest, MouseRestShowsTheViewsTextAndKeysMakeItUnwanted)
+{
+    tip_.Activate(1);
+    tip_.SetTipWanted(1);
+    Relay(WM_MOUSEMOVE);
+    Wait(150);
+    EXPECT_FALSE(tip_.IsTipShown());
+    Wait(60);
+    EXPECT_EQ(view_.textRequests, 1);
+    EXPECT_TRUE(tip_.IsTipShown());
+    EXPECT_EQ(tip_.GetTipText(), "Tag 17");
+    // A button press hides it.
+    Relay(WM_LBUTTONDOWN);
+    EXPECT_FALSE(tip_.IsTipShown());
+
+    // Messages of another window change nothing.
+    TipOwner other;
+    ASSERT_TRUE(other.Create(nullptr, "Other", WS_OVERLAPPEDWINDOW, CRect(0, 0, 50, 50), nullptr, 0));
+    for (UINT message : {UINT(WM_KEYDOWN), UINT(WM_CANCELMODE)})
+        Relay(message, other.GetSafeHwnd());
+    EXPECT_EQ(tip_.IsTipWanted(), 1);
+
+    for (UINT message : {UINT(WM_KEYDOWN), UINT(WM_KEYUP), UINT(WM_CHAR), UINT(WM_SYSKEYDOWN), UINT(WM_CANCELMODE)}) {
+        tip_.SetTipWanted(1);
+        Relay(message);
+        EXPECT_EQ(tip_.IsTipWanted(), 0) << message;
+        EXPECT_FALSE(tip_.IsActive()) << message;
+    }
+    // Inactive, a resting mouse shows nothing.
+    Relay(WM_MOUSEMOVE);
+    Wait(500);
+    EXPECT_FALSE(tip_.IsTipShown());
+    EXPECT_EQ(view_.textRequests, 1);
 }
 
 } // namespace
