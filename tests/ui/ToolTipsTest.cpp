@@ -1,15 +1,19 @@
-// The program's tool-tip windows: the bubble's delayed appearance,
-// placement and status-bar messages, and the data tip's switching by
-// option and wish.
+// The program's tool-tip windows and the zoomed scrolling view: the
+// bubble's delayed appearance, placement and status-bar messages, the
+// data tip's switching by option and wish, and the view's extents,
+// scroll ranges, scroll messages and mapping.
 #include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/ToolTip.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/WidgetTest.h"
+#include "ui/framework/CAnisotropicScrollView.h"
 #include "ui/framework/CBubble.h"
 #include "ui/framework/CDataTipCtrl.h"
 
 #include <QImage>
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +269,168 @@ TEST_F(DataTipTest, MouseRestShowsTheViewsTextAndKeysMakeItUnwanted)
     Wait(500);
     EXPECT_FALSE(tip_.IsTipShown());
     EXPECT_EQ(view_.textRequests, 1);
+}
+
+// A drawing of 36 units to the centimetre that paints a black square of
+// one centimetre at (36, 36).
+class GridView : public CAnisotropicScrollView {
+public:
+    GridView() { m_nUnitsPerCm = 36; }
+    void OnDraw(CDC* dc) override
+    {
+        dc->FillSolidRect(CRect(0, 0, m_nDocWidth, m_nDocHeight), RGB(255, 255, 255));
+        dc->FillSolidRect(CRect(36, 36, 72, 72), RGB(0, 0, 0));
+    }
+};
+
+class ZoomedViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(host_.Create(nullptr, "Host", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr, 0));
+        ASSERT_TRUE(view_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &host_, 1));
+    }
+    int Max(int bar) const
+    {
+        int lo = 0, hi = 0;
+        view_.GetScrollRange(bar, &lo, &hi);
+        return hi;
+    }
+
+    CWnd host_;
+    GridView view_;
+};
+
+TEST_F(ZoomedViewTest, ExtentsFollowTheZoomAndTheRangeCountsWholeCentimetres)
+{
+    view_.SetDocSize(36 * 30, -36 * 20);
+    EXPECT_EQ(view_.GetPageStep(), CSize(108, -72));
+    EXPECT_EQ(view_.GetLineStep(), CSize(10, -7));
+    view_.RecalcExtents();
+    CSize ppc = view_.GetPixelsPerCm();
+    ASSERT_GT(ppc.cx, 0);
+    ASSERT_GT(ppc.cy, 0);
+    EXPECT_EQ(view_.GetExtent(), CSize(30 * ppc.cx, 20 * ppc.cy));
+
+    view_.SetZoom(200, TRUE);
+    CSize extent = view_.GetExtent();
+    EXPECT_EQ(extent, CSize(60 * ppc.cx, 40 * ppc.cy));
+    ASSERT_TRUE(view_.IsScrollBarShown(SB_HORZ));
+    ASSERT_TRUE(view_.IsScrollBarShown(SB_VERT));
+    // Excess over the client (less the other bar), in whole centimetres at
+    // 200 %, a started one counting whole.
+    auto expectRange = [&](int client, int ext, int perCm) { return (ext - client + perCm - 1) / perCm * 36; };
+    EXPECT_EQ(Max(SB_HORZ), expectRange(400 - GetSystemMetrics(SM_CXVSCROLL), extent.cx, 2 * ppc.cx));
+    EXPECT_EQ(Max(SB_VERT), expectRange(300 - GetSystemMetrics(SM_CYHSCROLL), extent.cy, 2 * ppc.cy));
+}
+
+TEST_F(ZoomedViewTest, ASmallDrawingHasNoBarUnlessScrolledAway)
+{
+    view_.SetDocSize(72, 72);
+    view_.RecalcExtents();
+    EXPECT_FALSE(view_.IsScrollBarShown(SB_HORZ));
+    EXPECT_FALSE(view_.IsScrollBarShown(SB_VERT));
+    view_.SendMessage(WM_HSCROLL, SB_LINEDOWN);
+    EXPECT_EQ(view_.GetScrollPosition(), CPoint(0, 0));
+
+    // Scrolled, then the drawing shrinks: the bar stays for the position.
+    view_.SetDocSize(36 * 100, 72);
+    view_.RecalcExtents();
+    view_.ScrollTo(180, 0, TRUE, FALSE);
+    EXPECT_EQ(view_.GetScrollPosition(), CPoint(180, 0));
+    view_.SetDocSize(72, 72);
+    view_.RecalcExtents();
+    EXPECT_TRUE(view_.IsScrollBarShown(SB_HORZ));
+    EXPECT_FALSE(view_.IsScrollBarShown(SB_VERT));
+    EXPECT_EQ(Max(SB_HORZ), 180);
+}
+
+TEST_F(ZoomedViewTest, ExcessBelowOneCentimetreCanStillBeScrolled)
+{
+    view_.RecalcExtents();
+    CSize ppc = view_.GetPixelsPerCm();
+    // Wide enough to pass the client by a few pixels only.
+    int width = (400 + 3) * 36 / ppc.cx + 1;
+    view_.SetDocSize(width, 36);
+    view_.RecalcExtents();
+    ASSERT_GT(view_.GetExtent().cx, 400);
+    ASSERT_LT(view_.GetExtent().cx - 400, ppc.cx);
+    EXPECT_EQ(Max(SB_HORZ), 36);
+}
+
+TEST_F(ZoomedViewTest, ScrollMessagesMoveByTheStepsWithinTheRange)
+{
+    view_.SetDocSize(36 * 100, 36 * 100);
+    view_.RecalcExtents();
+    const int max = Max(SB_HORZ);
+    ASSERT_GT(max, 100);
+    struct Step {
+        UINT code;
+        int thumb;
+        int expected;
+    };
+    const Step steps[] = {
+        {SB_LINEDOWN, 0, 36}, {SB_PAGEDOWN, 0, 36 + 360}, {SB_LINEUP, 0, 360},          {SB_PAGEUP, 0, 0},
+        {SB_LINEUP, 0, 0},    {SB_THUMBTRACK, 100, 100},  {SB_THUMBPOSITION, 500, 100}, {SB_ENDSCROLL, 0, 100},
+        {SB_BOTTOM, 0, max},  {SB_LINEDOWN, 0, max},      {SB_THUMBTRACK, 65000, max},  {SB_TOP, 0, 0},
+    };
+    for (const Step& s : steps) {
+        view_.SendMessage(WM_HSCROLL, WPARAM(s.code | (UINT(s.thumb) << 16)));
+        EXPECT_EQ(view_.GetScrollPosition().x, s.expected) << s.code;
+        EXPECT_EQ(view_.GetScrollPosition().y, 0);
+    }
+    view_.SendMessage(WM_VSCROLL, SB_PAGEDOWN);
+    EXPECT_EQ(view_.GetScrollPosition(), CPoint(0, 360));
+
+    view_.ScrollTo(-50, 1000000, TRUE, TRUE);
+    EXPECT_EQ(view_.GetScrollPosition(), CPoint(0, Max(SB_VERT)));
+    view_.ScrollTo(72, 0, TRUE, FALSE);
+    EXPECT_EQ(view_.GetScrollPosition(), CPoint(72, Max(SB_VERT)));
+}
+
+TEST_F(ZoomedViewTest, TheDeviceContextMapsCentimetresAtTheZoomFromTheScrollPosition)
+{
+    view_.SetDocSize(36 * 100, 36 * 100);
+    view_.SetZoom(200, FALSE);
+    CSize ppc = view_.GetPixelsPerCm();
+    view_.ScrollTo(36, 72, TRUE, TRUE);
+    CClientDC dc(&view_);
+    view_.OnPrepareDC(&dc);
+    CPoint p(108, 108);
+    dc.LPtoDP(&p);
+    EXPECT_EQ(p, CPoint(2 * ppc.cx * 2, 2 * ppc.cy * 1));
+
+    // The painted square of one centimetre is two wide at 200 %.
+    view_.ScrollTo(0, 0, TRUE, TRUE);
+    QImage shown = GrabWindow(&view_);
+    ASSERT_FALSE(shown.isNull());
+    const int s = 2 * ppc.cx;
+    EXPECT_EQ(shown.pixel(s + 2, s + 2), qRgb(0, 0, 0));
+    EXPECT_EQ(shown.pixel(2 * s - 2, 2 * s - 2), qRgb(0, 0, 0));
+    EXPECT_EQ(shown.pixel(2 * s + 2, 2 * s + 2), qRgb(255, 255, 255));
+    EXPECT_EQ(shown.pixel(s - 2, s - 2), qRgb(255, 255, 255));
+
+    // A printer maps by its own resolution (300 dots per inch: about 118
+    // to the centimetre) and ignores the scroll position.
+    view_.ScrollTo(36, 36, TRUE, TRUE);
+    CDC printer;
+    std::filesystem::path pdf = std::filesystem::temp_directory_path() / "pnf-zoomed-view.pdf";
+    ASSERT_TRUE(printer.CreatePdfDC(pdf.string().c_str()));
+    view_.OnPrepareDC(&printer);
+    CPoint cm(36, 36);
+    printer.LPtoDP(&cm);
+    EXPECT_NEAR(cm.x, 2 * 118, 4);
+    EXPECT_NEAR(cm.y, 2 * 118, 4);
+    printer.AbortDoc();
+    std::filesystem::remove(pdf);
+
+    // Degenerate settings draw and scroll without failing.
+    view_.SetZoom(1, TRUE);
+    view_.SendMessage(WM_VSCROLL, SB_BOTTOM);
+    CAnisotropicScrollView unset;
+    unset.SetDocSize(100, 100);
+    unset.RecalcExtents();
+    EXPECT_EQ(unset.GetExtent(), CSize(0, 0));
 }
 
 } // namespace
