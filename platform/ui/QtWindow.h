@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QScrollBar>
 #include <QString>
 #include <QWidget>
 
@@ -80,6 +81,8 @@ struct WindowImpl {
         int max = 0;
         int pos = 0;
         bool shown = false;
+        // The bar the user works, over the window's right or bottom edge.
+        QPointer<QScrollBar> widget;
     };
     ScrollBar scroll[2];
 
@@ -149,3 +152,5 @@ QWidget* MakeUpDownControl(QWidget* parent);
 void SetUpDownBuddy(QWidget* upDown, QWidget* buddy);
 // Binds a window object that the layer made to its widget.
 void AttachWindowImpl(CWnd* wnd, std::unique_ptr<WindowImpl> impl);
+// Places the shown scroll bars of a window over its right and bottom edges.
+void PlaceWindowScrollBars(CWnd* wnd);

@@ -19,6 +19,9 @@
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
@@ -218,6 +221,7 @@ private:
             return true;
         case QEvent::Resize: {
             auto* r = static_cast<QResizeEvent*>(event);
+            PlaceWindowScrollBars(wnd);
             UINT kind = widget->isMaximized() ? SIZE_MAXIMIZED : widget->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
             wnd->WindowProc(WM_SIZE, kind, LPARAM((r->size().height() << 16) | (r->size().width() & 0xFFFF)));
             return false;
@@ -831,6 +835,23 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags)
     return TRUE;
 }
 
+void PlaceWindowScrollBars(CWnd* wnd)
+{
+    WindowImpl* impl = wnd->Impl();
+    QWidget* host = WidgetOf(wnd);
+    if (!impl || !host)
+        return;
+    const WindowImpl::ScrollBar& h = impl->scroll[SB_HORZ];
+    const WindowImpl::ScrollBar& v = impl->scroll[SB_VERT];
+    const int e = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int width = host->width();
+    const int height = host->height();
+    if (v.widget)
+        v.widget->setGeometry(width - e, 0, e, height - (h.shown ? e : 0));
+    if (h.widget)
+        h.widget->setGeometry(0, height - e, width - (v.shown ? e : 0), e);
+}
+
 namespace {
 WindowImpl::ScrollBar* windowScrollBar(const CWnd* wnd, int bar)
 {
@@ -847,6 +868,11 @@ void CWnd::SetScrollRange(int bar, int minPos, int maxPos, BOOL)
         b->min = minPos;
         b->max = std::max(minPos, maxPos);
         b->pos = std::clamp(b->pos, b->min, b->max);
+        if (b->widget) {
+            QSignalBlocker quiet(b->widget);
+            b->widget->setRange(b->min, b->max);
+            b->widget->setValue(b->pos);
+        }
     }
 }
 
@@ -866,6 +892,10 @@ int CWnd::SetScrollPos(int bar, int pos, BOOL)
         return 0;
     int was = b->pos;
     b->pos = std::clamp(pos, b->min, b->max);
+    if (b->widget) {
+        QSignalBlocker quiet(b->widget);
+        b->widget->setValue(b->pos);
+    }
     return was;
 }
 
@@ -875,10 +905,60 @@ int CWnd::GetScrollPos(int bar) const
     return b ? b->pos : 0;
 }
 
+namespace {
+// The scroll code of a user's action on a bar (-1 for none).
+int windowScrollCode(int action)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+        return SB_LINEUP;
+    case QAbstractSlider::SliderSingleStepAdd:
+        return SB_LINEDOWN;
+    case QAbstractSlider::SliderPageStepSub:
+        return SB_PAGEUP;
+    case QAbstractSlider::SliderPageStepAdd:
+        return SB_PAGEDOWN;
+    case QAbstractSlider::SliderToMinimum:
+        return SB_TOP;
+    case QAbstractSlider::SliderToMaximum:
+        return SB_BOTTOM;
+    case QAbstractSlider::SliderMove:
+        return SB_THUMBTRACK;
+    default:
+        return -1;
+    }
+}
+} // namespace
+
 void CWnd::EnableScrollBarCtrl(int bar, BOOL enable)
 {
-    if (WindowImpl::ScrollBar* b = windowScrollBar(this, bar))
-        b->shown = enable != FALSE;
+    WindowImpl::ScrollBar* b = windowScrollBar(this, bar);
+    QWidget* host = WidgetOf(this);
+    if (!b || !host)
+        return;
+    b->shown = enable != FALSE;
+    if (b->shown && !b->widget) {
+        auto* widget = new QScrollBar(bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, host);
+        widget->setRange(b->min, b->max);
+        widget->setValue(b->pos);
+        HWND hwnd = GetSafeHwnd();
+        // The user's action becomes a scroll message; the window then
+        // decides where the bar stands.
+        QObject::connect(widget, &QAbstractSlider::actionTriggered, widget, [hwnd, bar, widget](int action) {
+            CWnd* wnd = CWnd::FromHandle(hwnd);
+            int code = windowScrollCode(action);
+            if (!wnd || code < 0)
+                return;
+            UINT thumb = UINT(widget->sliderPosition()) & 0xFFFF;
+            wnd->SendMessage(bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL, WPARAM(UINT(code) | (thumb << 16)), 0);
+            if (CWnd::FromHandle(hwnd) == wnd)
+                widget->setSliderPosition(wnd->GetScrollPos(bar));
+        });
+        b->widget = widget;
+    }
+    if (b->widget)
+        b->widget->setVisible(b->shown);
+    PlaceWindowScrollBars(this);
 }
 
 bool CWnd::IsScrollBarShown(int bar) const
@@ -890,7 +970,7 @@ bool CWnd::IsScrollBarShown(int bar) const
 void CWnd::ScrollWindow(int dx, int dy)
 {
     if (QWidget* w = WidgetOf(this))
-        w->scroll(dx, dy);
+        w->scroll(dx, dy, w->rect()); // the scroll bars stay
 }
 
 void CWnd::BringWindowToTop()

@@ -9,6 +9,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
+#include "platform/ui/QtWindow.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/ToolTip.h"
 #include "platform/ui/WaitCursor.h"
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <string>
@@ -633,6 +635,35 @@ TEST(UiScrollBarTest, PositionsStayInsideTheirRangesAndFramesTakeStatusMessages)
     wnd.EnableScrollBarCtrl(SB_VERT, TRUE);
     EXPECT_TRUE(wnd.IsScrollBarShown(SB_VERT));
     EXPECT_FALSE(wnd.IsScrollBarShown(7));
+
+    // The user's bar stands at the right edge; its actions come to the
+    // window as scroll messages, and the window decides the position.
+    auto* vertical = WidgetOf(&wnd)->findChild<QScrollBar*>();
+    ASSERT_NE(vertical, nullptr);
+    EXPECT_TRUE(vertical->isVisibleTo(WidgetOf(&wnd)));
+    EXPECT_EQ(vertical->geometry().right(), 99);
+    EXPECT_EQ(vertical->value(), 20);
+    class ScrollRecorder : public CWnd {
+    public:
+        std::vector<WPARAM> seen;
+        void OnVScroll(UINT code, UINT pos, CWnd*) override
+        {
+            seen.push_back(code | (pos << 16));
+            SetScrollPos(SB_VERT, 5);
+        }
+    };
+    ScrollRecorder user;
+    ASSERT_TRUE(user.Create(nullptr, "U", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 80), nullptr, 0));
+    user.SetScrollRange(SB_VERT, 0, 40);
+    user.EnableScrollBarCtrl(SB_VERT, TRUE);
+    auto* userBar = WidgetOf(&user)->findChild<QScrollBar*>();
+    ASSERT_NE(userBar, nullptr);
+    userBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    userBar->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(user.seen, (std::vector<WPARAM>{SB_PAGEDOWN | (10u << 16), SB_TOP}));
+    EXPECT_EQ(userBar->value(), 5);
+    user.EnableScrollBarCtrl(SB_VERT, FALSE);
+    EXPECT_FALSE(userBar->isVisibleTo(WidgetOf(&user)));
 
     // The owner is known by handle: gone with its window.
     auto owner = std::make_unique<CWnd>();
