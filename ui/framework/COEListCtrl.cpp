@@ -211,6 +211,11 @@ void COEListCtrl::drawCell(CDC& dc, const CString& text, const CRect& cell)
     dc.ExtTextOut(cell.left + 2, cell.top + 1, ETO_OPAQUE | ETO_CLIPPED, cell, shown.c_str());
 }
 
+void COEListCtrl::DrawSubItem(CDC& dc, int row, int column, const CRect& cell)
+{
+    drawCell(dc, GetItemText(row, column), cell);
+}
+
 void COEListCtrl::DrawItem(DRAWITEMSTRUCT* item)
 {
     CDC* dc = item->pDC;
@@ -257,7 +262,7 @@ void COEListCtrl::DrawItem(DRAWITEMSTRUCT* item)
                 dc->SetBkColor(columnColor);
             else if (i == m_highlightColumn + 1)
                 dc->SetBkColor(background);
-            drawCell(*dc, GetItemText(row, i), CRect(left, rowRect.top, left + width, rowRect.bottom));
+            DrawSubItem(*dc, row, i, CRect(left, rowRect.top, left + width, rowRect.bottom));
             left += width;
         }
     }

@@ -61,6 +61,11 @@ public:
     BOOL OnNotifyReflect(NMHDR* header, LRESULT* result) override;
     BOOL OnMeasureItemReflect(MEASUREITEMSTRUCT* item) override;
 
+protected:
+    // Draws the text of sub-item column (>= 1) of a row into its cell, in
+    // the colours the row drawing has set: shortened to fit.
+    virtual void DrawSubItem(CDC& dc, int row, int column, const CRect& cell);
+
 private:
     // The program changes rows while one lives.
     class ProgramChange {
