@@ -95,7 +95,8 @@ int TOLogger::CheckName(const DLogger& logger)
         return 1043;
     if (name.IsEmpty())
         return 1040;
-    return DGrTrend::IsTrendNameUsed(&logger, &logger) ? 1058 : 0;
+    const DBase* stored = logger.GetStoredAs() ? static_cast<const DBase*>(logger.GetStoredAs()) : &logger;
+    return DGrTrend::IsTrendNameUsed(stored, &logger) ? 1058 : 0;
 }
 
 int TOLogger::CheckSampleCount(const DUnsigned& count)

@@ -89,10 +89,16 @@ int DLogger::IsSupportedByTerminal() const { return loggerEncoder() ? 1 : 0; }
 
 int DLogger::Verify(void*)
 {
+    const DDataField* offending = nullptr;
+    return VerifyNamingField(offending);
+}
+
+int DLogger::VerifyNamingField(const DDataField*& offending)
+{
+    offending = nullptr;
     TOLogger* e = loggerEncoder();
     if (!e)
         return 0;
-    const DDataField* offending = nullptr;
     return LogCheckResult(SetErrorCode(e->Verify(this, offending)));
 }
 

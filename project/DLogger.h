@@ -65,6 +65,14 @@ public:
 
     int IsSupportedByTerminal() const override;
     int Verify(void* context) override;
+    // An edited copy stands for the logger of the list it was copied from:
+    // the name check does not count that logger as another one. Copies of
+    // the fields leave this alone.
+    void SetStoredAs(const DLogger* stored) { m_storedAs = stored; }
+    const DLogger* GetStoredAs() const { return m_storedAs; }
+    // Verify, also naming the field the check refused (null when none or
+    // when every field passes).
+    int VerifyNamingField(const DDataField*& offending);
     int GetTypeId() const override { return KIND; }
     // 1 without a logger encoder (nothing is written or read).
     int Download(TransferMessage* message) override;
@@ -88,6 +96,9 @@ public:
     StoreAllField m_StoreAll;
     SampleFullLimitField m_SampleFullLimit;
     SampleFullIOField m_SampleFullIO;
+
+private:
+    const DLogger* m_storedAs = nullptr;
 };
 
 class DLoggerContainer : public DContainer {

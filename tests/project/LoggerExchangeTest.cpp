@@ -41,6 +41,28 @@ TEST(LoggerTest, ANewLoggerWritesItsChannelsFirstAndTheEncodersDefaults)
     EXPECT_EQ(written.substr(written.find("IO_0=")), expected);
 }
 
+TEST(LoggerTest, AnEditedCopyDoesNotClashWithTheLoggerItStandsFor)
+{
+    ListsProject project;
+    DLogger first;
+    first.m_Name.SetText("TANKS");
+    DLogger* stored = project->GetLoggerContainer()->AddLoggerCopy(&first);
+    ASSERT_NE(stored, nullptr);
+    DLogger copy(*stored);
+    const DDataField* offending = nullptr;
+    EXPECT_EQ(copy.VerifyNamingField(offending), 0) << "a loose copy meets the stored logger's name";
+    EXPECT_EQ(offending, &copy.m_Name);
+    copy.SetStoredAs(stored);
+    EXPECT_EQ(copy.VerifyNamingField(offending), 1);
+    EXPECT_EQ(offending, nullptr);
+    DLogger second;
+    second.m_Name.SetText("PUMPS");
+    ASSERT_NE(project->GetLoggerContainer()->AddLoggerCopy(&second), nullptr);
+    copy.m_Name.SetText("PUMPS");
+    EXPECT_EQ(copy.VerifyNamingField(offending), 0) << "another logger still counts";
+    EXPECT_EQ(GetErrorCode(), 1058);
+}
+
 TEST(LoggerTest, TheCheckReportsTheFirstFailingField)
 {
     ListsProject project;
