@@ -549,6 +549,18 @@ int CIOControls::UpdateData(int save)
         uint32_t datatype = 0;
         GetControlTexts(part, indexRegister, datatype, name);
         m_value->SetDriverSlot(m_slot);
+        // Without a data-type list the address keeps its own type, or
+        // takes the driver's: a type of 0 is no type to build with.
+        if (!m_typeCombo && !part.IsEmpty()) {
+            CString ownPart;
+            uint32_t ownType = 0;
+            m_value->SplitAddress(&ownPart, nullptr, &ownType, nullptr);
+            if (ownPart.CompareNoCase(part) == 0 && ownType)
+                datatype = ownType;
+            else if (PLCDriver* d = driver())
+                if (!ok(d->GetDefaultDatatype(part, datatype)))
+                    datatype = 0;
+        }
         if (part.IsEmpty())
             m_value->SetAddress("");
         else
