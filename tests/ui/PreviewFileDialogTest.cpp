@@ -223,10 +223,12 @@ TEST(PreviewIconTest, TheShellsBitmapIconIsPutBackAsItWasWhenTheDialogGoes)
         ASSERT_TRUE(classes.Create(HKEY_CLASSES_ROOT, ""));
         classes.RecurseDeleteKey("Paint.Picture");
         CRegKey key;
-        if (c.key)
+        if (c.key) {
             ASSERT_TRUE(key.Create(HKEY_CLASSES_ROOT, kIconKey));
-        if (c.value)
+        }
+        if (c.value) {
             ASSERT_TRUE(key.SetStringValue(nullptr, c.icon.c_str()));
+        }
         {
             CPreviewFileDialog dialog(TRUE);
             CString during;

@@ -235,8 +235,9 @@ TEST_F(SymbolNameDlgTest, NamesAreCheckedAgainstTheTerminalAndTheLibrary)
         Open(c.encoder);
         CSymbolNameDlg dlg("New symbol", "Name of the symbol:", "");
         EXPECT_EQ(Enter(dlg, c.typed, c.refusal), c.refusal ? IDCANCEL : IDOK);
-        if (c.name)
+        if (c.name) {
             EXPECT_EQ(dlg.GetName(), c.name);
+        }
     }
 }
 

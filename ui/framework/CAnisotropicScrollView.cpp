@@ -85,11 +85,11 @@ void CAnisotropicScrollView::UpdateScrollBars()
     EnableScrollBarCtrl(SB_VERT, needV);
     // The range counts whole centimetres of the excess; a part of one
     // makes a whole, so that the far edge of the drawing can be reached.
-    auto range = [this](int client, int extent, int position, int pixelsPerCm) {
-        if (client >= extent)
+    auto range = [this](int shown, int extent, int position, int pixelsPerCm) {
+        if (shown >= extent)
             return position;
         int perCm = ZoomedPixelsPerCm(pixelsPerCm);
-        return (extent - client + perCm - 1) / perCm * m_nUnitsPerCm;
+        return (extent - shown + perCm - 1) / perCm * m_nUnitsPerCm;
     };
     SetScrollRange(SB_HORZ, 0, needH ? range(width, m_nExtentWidth, pos.x, m_nPixelsPerCmX) : 0);
     SetScrollRange(SB_VERT, 0, needV ? range(height, m_nExtentHeight, pos.y, m_nPixelsPerCmY) : 0);
