@@ -215,6 +215,15 @@ TEST_F(IOControlsTest, ErrorsNameTheirCause)
     TypeInto(dialog_.get(), 301, "X9");
     dialog_->group.Enable(0);
     EXPECT_EQ(dialog_->group.Validate(0), 1);
+
+    // An unknown address typed over a known one is refused; the old address
+    // does not come back in its place.
+    dialog_->group.Enable(1);
+    Enter("M1");
+    ASSERT_EQ(text(301), "M1");
+    Enter("X9");
+    EXPECT_EQ(text(301), "X9");
+    EXPECT_EQ(dialog_->group.Validate(0), 0);
 }
 
 TEST_F(IOControlsTest, ASecondControllerWithoutItsDriverActsAsTheFirst)

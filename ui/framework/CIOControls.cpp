@@ -616,7 +616,11 @@ int CIOControls::ReParse()
                 result = parse(completed, indexRegister, datatype, name);
         }
     }
-    if (!address.IsEmpty() &&
+    // A taken address that the driver wrote otherwise gets the driver's
+    // own split and type. A refused one stays refused: the value still
+    // holds the address from before, which must not stand in for the
+    // text the user typed.
+    if (result && !address.IsEmpty() &&
         (changed() || m_value->GetAddress().Left(address.GetLength()).CompareNoCase(address) != 0))
         if (PLCDriver* d = driver()) {
             CString part;
