@@ -1,5 +1,6 @@
 #include "tests/support/WidgetTest.h"
 
+#include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
 
@@ -82,6 +83,13 @@ QImage GrabWindow(CWnd* wnd)
 {
     QWidget* w = WidgetOf(wnd);
     return w ? w->grab().toImage() : QImage();
+}
+
+CString WindowFontFace(CWnd& wnd)
+{
+    LOGFONT lf;
+    CFont* font = wnd.GetFont();
+    return font && font->GetLogFont(&lf) ? CString(lf.lfFaceName) : CString();
 }
 
 void InstallUnexpectedDialogFailure()

@@ -53,6 +53,8 @@ void PressKey(CWnd* wnd, int qtKey);
 void ClickWindow(CWnd* wnd);
 // The window painted into an image.
 QImage GrabWindow(CWnd* wnd);
+// The face name of the window's font (empty without a font).
+CString WindowFontFace(CWnd& wnd);
 // The test fails for any dialog that no script expects (TestMain installs
 // it before each test).
 void InstallUnexpectedDialogFailure();

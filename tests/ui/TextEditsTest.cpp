@@ -14,6 +14,7 @@
 #include "project/DSymbolContainer.h"
 #include "tests/support/GraphicTerminal.h"
 #include "tests/support/RecordingRendering.h"
+#include "tests/support/WidgetTest.h"
 #include "ui/framework/CharFilters.h"
 #include "ui/framework/ComboFill.h"
 #include "ui/framework/CTextStripEdit.h"
@@ -55,13 +56,6 @@ public:
     }
 };
 
-CString textEditsFace(CWnd& wnd)
-{
-    LOGFONT lf;
-    CFont* font = wnd.GetFont();
-    return font && font->GetLogFont(&lf) ? CString(lf.lfFaceName) : CString();
-}
-
 class TextEditsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -76,7 +70,7 @@ protected:
         CFont plain;
         plain.CreatePointFont(90, "DejaVu Sans");
         host_.SetFont(&plain);
-        hostFace_ = textEditsFace(host_);
+        hostFace_ = WindowFontFace(host_);
     }
     void TearDown() override
     {
@@ -98,7 +92,7 @@ TEST_F(TextEditsTest, OemEditInTerminalFontModeHoldsAndTakesOemText)
     SetUseOemFont(1);
     CVOXEditOem edit;
     ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 34), &host_, 101));
-    EXPECT_EQ(textEditsFace(edit), kTerminalFace);
+    EXPECT_EQ(WindowFontFace(edit), kTerminalFace);
     EXPECT_TRUE(edit.IsTerminalFontShown());
 
     // Typed as a message and by the keyboard: the OEM code of "Ä" (0x8E).
@@ -121,7 +115,7 @@ TEST_F(TextEditsTest, OemEditInTerminalFontModeHoldsAndTakesOemText)
     SetUseOemFont(0);
     EXPECT_EQ(edit.ApplyTerminalFont(), 1);
     EXPECT_FALSE(edit.IsTerminalFontShown());
-    EXPECT_EQ(textEditsFace(edit), hostFace_);
+    EXPECT_EQ(WindowFontFace(edit), hostFace_);
     edit.SetWindowText("");
     edit.SendMessage(WM_CHAR, 0xC4);
     QTest::keyClicks(WidgetOf(&edit), QString::fromUtf8("\xC3\x84"));
@@ -148,8 +142,8 @@ TEST_F(TextEditsTest, ModelWithoutTerminalFontLeavesTheFont)
     SetUseOemFont(1);
     EXPECT_EQ(edit.ApplyTerminalFont(), 0);
     EXPECT_EQ(combo.ApplyTerminalFont(), 0);
-    EXPECT_EQ(textEditsFace(edit), hostFace_);
-    EXPECT_EQ(textEditsFace(combo), hostFace_);
+    EXPECT_EQ(WindowFontFace(edit), hostFace_);
+    EXPECT_EQ(WindowFontFace(combo), hostFace_);
     // The text is terminal text all the same.
     edit.SendMessage(WM_CHAR, 0xC4);
     EXPECT_EQ(edit.GetWindowText(), "\x8E");
@@ -163,7 +157,7 @@ TEST_F(TextEditsTest, ComboBoxFollowsTerminalFontModeAndBack)
     SetUseOemFont(1);
     EXPECT_EQ(combo.ApplyTerminalFont(), 1);
     EXPECT_TRUE(combo.HasSavedFont());
-    EXPECT_EQ(textEditsFace(combo), kTerminalFace);
+    EXPECT_EQ(WindowFontFace(combo), kTerminalFace);
     EXPECT_TRUE(NeedsOemConversion(&host_));
     EXPECT_FALSE(NeedsOemConversion(&combo));
     combo.SendMessage(WM_CHAR, 0xD6); // Ö
@@ -172,7 +166,7 @@ TEST_F(TextEditsTest, ComboBoxFollowsTerminalFontModeAndBack)
     SetUseOemFont(0);
     EXPECT_EQ(combo.ApplyTerminalFont(), 1);
     EXPECT_FALSE(combo.HasSavedFont());
-    EXPECT_EQ(textEditsFace(combo), hostFace_);
+    EXPECT_EQ(WindowFontFace(combo), hostFace_);
     combo.SendMessage(WM_CHAR, 0xD6);
     EXPECT_EQ(combo.GetWindowText(), "\x99\xD6");
 }

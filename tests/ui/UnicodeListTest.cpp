@@ -33,13 +33,6 @@ CString unicodeListChooser()
     return "DejaVu Sans Mono";
 }
 
-CString unicodeListFace(CWnd& wnd)
-{
-    LOGFONT lf;
-    CFont* font = wnd.GetFont();
-    return font && font->GetLogFont(&lf) ? CString(lf.lfFaceName) : CString();
-}
-
 class UnicodeListTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -151,13 +144,13 @@ TEST_F(UnicodeListTest, ClearingForgetsColumnsAndMakesTheFontAnew)
     EXPECT_EQ(list_.GetUnicodeLogFont().lfHeight, 16);
     EXPECT_EQ(list_.GetUnicodeLogFont().lfWeight, 400);
     EXPECT_EQ(list_.GetUnicodeLogFont().lfCharSet, 1);
-    EXPECT_EQ(unicodeListFace(list_), "DejaVu Sans");
+    EXPECT_EQ(WindowFontFace(list_), "DejaVu Sans");
     list_.UserValue(19) = 7;
 
     // While the font is made, a new face waits for the next refill.
     WriteProfileString("General", "UnicodeFontFaceName", "DejaVu Serif");
     list_.MakeUnicodeFont();
-    EXPECT_EQ(unicodeListFace(list_), "DejaVu Sans");
+    EXPECT_EQ(WindowFontFace(list_), "DejaVu Sans");
 
     list_.InsertItem(0, "row");
     list_.SetItemTextW(0, 2, CStringW(u"kept"));
@@ -170,7 +163,7 @@ TEST_F(UnicodeListTest, ClearingForgetsColumnsAndMakesTheFontAnew)
 
     list_.SetColumnUnicode(0);
     EXPECT_EQ(list_.IsUnicodeFontMade(), 1);
-    EXPECT_EQ(unicodeListFace(list_), "DejaVu Serif");
+    EXPECT_EQ(WindowFontFace(list_), "DejaVu Serif");
 
     // Columns no flag is for.
     list_.SetColumnUnicode(-1);
