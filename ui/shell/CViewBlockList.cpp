@@ -8,8 +8,10 @@
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FormView.h"
+#include "platform/ui/Frame.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
+#include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DTextBlock.h"
 #include "strings/blocklist.h"
@@ -90,6 +92,29 @@ void CViewBlockList::InitControls()
     Refill();
     m_list.SelectSingle(0);
     UpdateButtons();
+}
+
+void CViewBlockList::OnInitialUpdate()
+{
+    CFormViewGeneral::OnInitialUpdate();
+    // The window is set up before its project is read from the file: each
+    // later initial update shows the blocks the project has now.
+    Refill();
+    if (m_list.GetSelectedCount() == 0)
+        m_list.SelectSingle(0);
+    UpdateButtons();
+}
+
+void CViewBlockList::actInOwnWindow()
+{
+    // A command of this list is one of its window: that window comes
+    // forward, so the current project, the views that hear of the change
+    // and the editors it opens are those of this list's project.
+    if (auto* frame = dynamic_cast<CMDIChildWnd*>(GetParentFrame()))
+        if (CMDIFrameWnd* main = frame->GetMDIFrame(); main && main->MDIGetActive() != frame)
+            main->MDIActivate(frame);
+    if (DProject* own = GetCurrentProject(); own && GetProject() != own)
+        SetCurrentProject(own);
 }
 
 void CViewBlockList::RegisterResizeControls()
@@ -192,6 +217,7 @@ void CViewBlockList::UpdateButtons()
 
 void CViewBlockList::OnNew()
 {
+    actInOwnWindow();
     DProject* project = GetCurrentProject();
     Terminal* terminal = project ? project->GetTerminal() : nullptr;
     if (!terminal)
@@ -208,6 +234,7 @@ void CViewBlockList::OnNew()
 
 void CViewBlockList::OnOpen()
 {
+    actInOwnWindow();
     std::vector<unsigned> numbers = selectedNumbers();
     DBlockContainer* blocks = blocksOf(GetCurrentProject());
     for (auto it = numbers.rbegin(); blocks && it != numbers.rend(); ++it) {
@@ -227,6 +254,7 @@ void CViewBlockList::OnOpen()
 
 void CViewBlockList::OnHeader()
 {
+    actInOwnWindow();
     std::vector<unsigned> numbers = selectedNumbers();
     if (numbers.size() != 1)
         return;
@@ -245,6 +273,7 @@ bool CViewBlockList::referenceViewsOpen()
 
 void CViewBlockList::OnDelete(bool ask)
 {
+    actInOwnWindow();
     if (ask && MessageBoxWithCaption(LoadResString(IDS_DELETE_BLOCKS_QUESTION), LoadResString(IDS_DELETE_CAPTION),
                                      MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
         return;
@@ -266,6 +295,7 @@ void CViewBlockList::OnDelete(bool ask)
 
 void CViewBlockList::OnCopy()
 {
+    actInOwnWindow();
     DBlockContainer* blocks = blocksOf(GetCurrentProject());
     std::vector<unsigned> numbers = selectedNumbers();
     if (!blocks || numbers.empty())
@@ -300,6 +330,7 @@ void CViewBlockList::OnCut()
 
 void CViewBlockList::OnPaste()
 {
+    actInOwnWindow();
     if (!ClipboardHasObject(this, kKindBlockContainer))
         return;
     std::unique_ptr<DContainer> pasted(PasteContainerFromClipboard(this, kKindBlockContainer));

@@ -59,6 +59,7 @@ public:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnSize(UINT type, int cx, int cy) override;
+    void OnInitialUpdate() override;
 
 private:
     // The selected rows' block numbers, first to last.
@@ -68,6 +69,8 @@ private:
     // Whether the I/O cross reference or the project test is open: they
     // hear of every block added, changed or deleted.
     static bool referenceViewsOpen();
+    // Makes this list's window the active one and its project current.
+    void actInOwnWindow();
 
     COEListCtrl m_list;
     CButton m_newButton;

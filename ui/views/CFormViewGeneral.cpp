@@ -112,6 +112,15 @@ CFormViewGeneral::~CFormViewGeneral() = default;
 
 CZPWinDoc* CFormViewGeneral::GetDocument() const { return dynamic_cast<CZPWinDoc*>(CFormView::GetDocument()); }
 
+DProject* CFormViewGeneral::GetCurrentProject() const
+{
+    // Another project may be the current one while this view works: a
+    // second project window, or a window opened before its file was read.
+    if (CZPWinDoc* doc = GetDocument(); doc && doc->GetProject())
+        return doc->GetProject();
+    return m_project;
+}
+
 CString CFormViewGeneral::GetViewTitle() const { return LoadResString(IDS_UNDEFINED_TITLE); }
 
 int CFormViewGeneral::OnCreate()

@@ -98,7 +98,9 @@ public:
     BOOL QueryCloseView() override { return CanClose() ? TRUE : FALSE; }
 
     CZPWinDoc* GetDocument() const;
-    DProject* GetCurrentProject() const { return m_project; }
+    // The project of the view's own document; before the view has one,
+    // the project that was current when the view was made.
+    DProject* GetCurrentProject() const;
     UIRubberBandDlgMgr* GetResizeManager() const { return m_resize.get(); }
 
     // ---- the text commands of the focused edit control (list views put

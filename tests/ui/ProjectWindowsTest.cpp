@@ -1,0 +1,186 @@
+// Project windows of projects opened from their files, one or two at a
+// time: each window lists and changes the blocks of its own project,
+// whichever project is the current one.
+#include "docmodel/EditionTexts.h"
+#include "platform/base/Profile.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/Frame.h"
+#include "project/DBlock.h"
+#include "project/DBlockContainer.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/ScriptedUser.h"
+#include "tests/support/TestProject.h"
+#include "tests/support/WidgetTest.h"
+#include "ui/dialogs/CDiaBlockHeader.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/CViewBlockList.h"
+#include "ui/shell/CZPWinDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ProjectWindowsBlock {
+    unsigned no;
+    const char* name;
+};
+
+class ProjectWindowsTest : public ::testing::Test {
+protected:
+    ProjectWindowsTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
+    void SetUp() override { ASSERT_TRUE(run_.Start()); }
+
+    // A project file with these text blocks, written by the program and
+    // closed again.
+    CString MakeFile(const char* name, std::vector<ProjectWindowsBlock> blocks)
+    {
+        run_.App().OnFileNewProject();
+        CZPWinDoc* doc = GetActiveChildDocument();
+        EXPECT_NE(doc, nullptr);
+        if (!doc)
+            return {};
+        for (const ProjectWindowsBlock& b : blocks)
+            doc->GetProject()->GetBlockContainer()->GetOrCreateBlock(b.no, 0)->m_Name.FromString(b.name);
+        CString path((run_.Folder() / (std::string(name) + ".zpa")).string().c_str());
+        EXPECT_TRUE(doc->DoSave(path, TRUE));
+        GetActiveChildFrame()->SendMessage(WM_CLOSE);
+        EXPECT_EQ(GetActiveChildDocument(), nullptr);
+        return path;
+    }
+    // File > Open with the file chosen in the dialog.
+    CZPWinDoc* OpenFile(const CString& path)
+    {
+        dialogs_.Expect(AFX_IDD_FILEOPEN, IDOK,
+                        [path](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(path); });
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        CZPWinDoc* doc = GetActiveChildDocument();
+        EXPECT_NE(doc, nullptr);
+        EXPECT_EQ(doc ? doc->GetPathName() : CString(), path);
+        return doc;
+    }
+    static CViewBlockList* ListOf(CZPWinDoc* doc)
+    {
+        for (CView* view : doc->GetViews())
+            if (auto* list = dynamic_cast<CViewBlockList*>(view))
+                return list;
+        return nullptr;
+    }
+    // The rows "number|name" of the ordinary blocks.
+    static std::vector<std::string> Rows(CViewBlockList* list)
+    {
+        std::vector<std::string> out;
+        COEListCtrl* rows = list->GetListCtrl();
+        for (int i = 0; i < rows->GetItemCount(); ++i)
+            if (rows->GetItemText(i, 1) != CString("System"))
+                out.push_back(std::string(rows->GetItemText(i, 0).c_str()) + "|" + rows->GetItemText(i, 3).c_str());
+        return out;
+    }
+    // The blocks "number|name" of the project, system blocks left out.
+    static std::vector<std::string> Blocks(CZPWinDoc* doc)
+    {
+        std::vector<std::string> out;
+        DBlockContainer* blocks = doc->GetProject()->GetBlockContainer();
+        POSITION p;
+        for (DBase* b = blocks->GetFirst(p); b; b = blocks->GetNext(p))
+            if (auto* block = static_cast<DBlock*>(b); !block->IsSystemBlock())
+                out.push_back(std::to_string(block->GetNo()) + "|" + block->m_Name.GetText().c_str());
+        return out;
+    }
+    // Selects the row of that block as the user clicks it.
+    static void Select(CViewBlockList* list, unsigned no)
+    {
+        COEListCtrl* rows = list->GetListCtrl();
+        rows->SelectItem(-1, false);
+        for (int i = 0; i < rows->GetItemCount(); ++i)
+            if (rows->GetItemData(i) == no)
+                rows->SelectItem(i, true);
+        list->UpdateButtons();
+    }
+
+    FakeClock clock_;
+    TestProjectEnvironment env_;
+    ProgramRun run_;
+    ScriptedUser user_;
+    ScriptedDialogs dialogs_;
+};
+
+TEST_F(ProjectWindowsTest, AProjectOpenedFromItsFileListsItsBlocksAndNewMakesOne)
+{
+    const CString path = MakeFile("plant", {{3, "Pumps"}, {4, "Fans"}});
+    CZPWinDoc* doc = OpenFile(path);
+    ASSERT_NE(doc, nullptr);
+    CViewBlockList* list = ListOf(doc);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Rows(list), (std::vector<std::string>{"0|Main", "3|Pumps", "4|Fans"}));
+    EXPECT_EQ(list->GetListCtrl()->GetNextItem(-1, LVNI_SELECTED), 0) << "the first row is selected";
+
+    dialogs_.Expect(CDiaBlockHeader::IDD, IDOK, [](CDialog& d) {
+        TypeInto(&d, CDiaBlockHeader::IDC_NUMBER, "7");
+        TypeInto(&d, CDiaBlockHeader::IDC_NAME, "Boiler");
+        d.PressButton(CDiaBlockHeader::IDC_TEXT);
+    });
+    list->PressButton(CViewBlockList::IDC_NEW);
+    EXPECT_EQ(dialogs_.Shown().size(), 2u) << "the file dialog, then the block header";
+    EXPECT_EQ(Blocks(doc), (std::vector<std::string>{"0|Main", "3|Pumps", "4|Fans", "7|Boiler"}));
+    EXPECT_EQ(Rows(list), Blocks(doc));
+}
+
+TEST_F(ProjectWindowsTest, TwoOpenProjectsEachListAndChangeTheirOwnBlocks)
+{
+    const CString first = MakeFile("first", {{3, "Pumps"}, {4, "Fans"}});
+    const CString second = MakeFile("second", {{3, "Boilers"}, {6, "Valves"}});
+    CZPWinDoc* a = OpenFile(first);
+    CZPWinDoc* b = OpenFile(second);
+    ASSERT_TRUE(a && b);
+    CViewBlockList* listA = ListOf(a);
+    CViewBlockList* listB = ListOf(b);
+    ASSERT_TRUE(listA && listB);
+    EXPECT_EQ(Rows(listA), (std::vector<std::string>{"0|Main", "3|Pumps", "4|Fans"}));
+    EXPECT_EQ(Rows(listB), (std::vector<std::string>{"0|Main", "3|Boilers", "6|Valves"}));
+
+    // Delete in the first window while the second is the active one.
+    ASSERT_EQ(GetProject(), b->GetProject());
+    Select(listA, 3);
+    user_.Answer(IDYES);
+    listA->PressButton(CViewBlockList::IDC_DELETE);
+    EXPECT_EQ(Blocks(a), (std::vector<std::string>{"0|Main", "4|Fans"}));
+    EXPECT_EQ(Blocks(b), (std::vector<std::string>{"0|Main", "3|Boilers", "6|Valves"}));
+    EXPECT_EQ(Rows(listA), Blocks(a));
+    EXPECT_EQ(Rows(listB), Blocks(b)) << "the other window keeps its own block 3";
+
+    // Header in the second window while the first project is current.
+    SetCurrentProject(a->GetProject());
+    Select(listB, 6);
+    dialogs_.Expect(CDiaBlockHeader::IDD, IDOK, [](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(CDiaBlockHeader::IDC_NAME), CString("Valves"));
+        TypeInto(&d, CDiaBlockHeader::IDC_NAME, "Heaters");
+    });
+    listB->PressButton(CViewBlockList::IDC_HEADER);
+    EXPECT_EQ(Blocks(b), (std::vector<std::string>{"0|Main", "3|Boilers", "6|Heaters"}));
+    EXPECT_EQ(Blocks(a), (std::vector<std::string>{"0|Main", "4|Fans"}));
+    EXPECT_EQ(Rows(listB), Blocks(b));
+    EXPECT_EQ(Rows(listA), Blocks(a));
+
+    // Both saved, closed and opened again: each file holds its own change.
+    for (CZPWinDoc* doc : {a, b}) {
+        doc->OnFileSave();
+        EXPECT_FALSE(doc->IsModified());
+    }
+    run_.App().GetFirstDocTemplate()->CloseAllDocuments(FALSE);
+    ASSERT_EQ(GetActiveChildDocument(), nullptr);
+    CZPWinDoc* again = OpenFile(first);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Blocks(again), (std::vector<std::string>{"0|Main", "4|Fans"}));
+    again = OpenFile(second);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Blocks(again), (std::vector<std::string>{"0|Main", "3|Boilers", "6|Heaters"}));
+}
+
+} // namespace
