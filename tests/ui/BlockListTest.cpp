@@ -13,6 +13,7 @@
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DTextBlock.h"
+#include "screenobjects/DGrShapes.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
@@ -351,6 +352,27 @@ TEST_F(BlockListTest, ASystemBlockReplacesItsOwnNumberWithoutAskingAndThreeBlock
     EXPECT_EQ(Blocks()->FindBlock(8)->m_Name.GetText(), CString("b"));
     EXPECT_EQ(Blocks()->FindBlock(4)->m_Name.GetText(), CString("old"));
     EXPECT_EQ(Blocks()->FindBlock(6)->m_Name.GetText(), CString("c"));
+}
+
+TEST_F(BlockListTest, APastedBlockLosesTheObjectsTheModelCannotShow)
+{
+    // Copied on this model, yet holding a line, which this model has no
+    // encoder for (as a copy from a model whose driver is missing here).
+    {
+        DBlockContainer payload(1);
+        payload.DeleteAll();
+        auto* block = dynamic_cast<DGraphicBlock*>(payload.GetOrCreateBlock(5, 1));
+        ASSERT_NE(block, nullptr);
+        block->m_Name.FromString("Lines");
+        block->AddTail(new DGrLine(0, 0, 10, 10));
+        ASSERT_EQ(CopyContainerToClipboard(list_, &payload, 1), 1);
+    }
+    list_->OnPaste();
+    auto* pasted = dynamic_cast<DGraphicBlock*>(Blocks()->FindBlock(5));
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->m_Name.GetText(), CString("Lines"));
+    EXPECT_EQ(pasted->GetCount(), 0);
+    EXPECT_FALSE(pasted->RemoveUnsupported(0));
 }
 
 TEST_F(BlockListTest, ADamagedOrInconsistentPayloadIsRefusedAndChangesNothing)

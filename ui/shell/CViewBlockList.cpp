@@ -339,7 +339,13 @@ void CViewBlockList::OnPaste()
     DProject* project = GetCurrentProject();
     DBlockContainer* blocks = blocksOf(project);
     Terminal* terminal = project ? project->GetTerminal() : nullptr;
-    if (!pasted || !blocks || !CheckProjectMemoryForObject(project, pasted.get()))
+    if (!pasted || !blocks)
+        return;
+    // What this model cannot show does not come in, whatever model the
+    // blocks were copied on.
+    pasted->RemoveUnsupported(1);
+    pasted->ComputeSize();
+    if (!CheckProjectMemoryForObject(project, pasted.get()))
         return;
     std::vector<DBase*> children;
     pasted->CollectChildren(children);
