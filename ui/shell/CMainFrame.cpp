@@ -9,11 +9,14 @@
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/Globals.h"
+#include "project/LanguageDialogs.h"
 #include "strings/commands.h"
 #include "strings/content.h"
 #include "strings/docmodel.h"
 #include "strings/project.h"
+#include "strings/setupsettings.h"
 #include "strings/shell.h"
+#include "strings/textgraphics.h"
 #include "terminals/Terminal.h"
 #include "ui/editors/Toolboxes.h"
 #include "ui/framework/COemCharComboBox.h"
@@ -93,6 +96,8 @@ enum : int {
     kMainFrameSetupMenu = 4,
     kMainFrameGraphicObjectMenu = 5,
     kMainFrameHelpMenu = 13,
+    // The language popup inside the Setup popup.
+    kMainFrameLanguagePopup = 2,
     // The popup inside the graphic Object popup that holds the OPC entry.
     kMainFrameOpcPopup = 20,
 };
@@ -118,6 +123,33 @@ bool mainFrameRemoveEntry(CMenu* menu, int popup, UINT command)
     CMenu* sub = menu ? menu->GetSubMenu(popup) : nullptr;
     return sub && sub->RemoveMenu(command, MF_BYCOMMAND);
 }
+
+// The language tool's menu builders fill a popup of the menu tree through
+// this; the popups they append belong to the menu they are appended to.
+class MainFrameLanguageMenu : public LanguageMenu {
+public:
+    explicit MainFrameLanguageMenu(CMenu* menu) : m_menu(menu) {}
+    void AppendItem(unsigned command, const CString& text, bool checked, bool grayed) override
+    {
+        m_menu->AppendMenu(MF_STRING | (checked ? MF_CHECKED : 0u) | (grayed ? MF_GRAYED : 0u), command, text);
+    }
+    void AppendSeparator() override { m_menu->AppendMenu(MF_SEPARATOR); }
+    LanguageMenu* AppendPopup(const CString& text, bool checked) override
+    {
+        CMenu popup;
+        if (!popup.CreatePopupMenu())
+            return nullptr;
+        HMENU handle = popup.Detach();
+        m_menu->AppendMenu(MF_POPUP | MF_STRING | (checked ? MF_CHECKED : 0u), reinterpret_cast<std::uintptr_t>(handle),
+                           text);
+        m_children.push_back(std::make_unique<MainFrameLanguageMenu>(CMenu::FromHandle(handle)));
+        return m_children.back().get();
+    }
+
+private:
+    CMenu* m_menu;
+    std::vector<std::unique_ptr<MainFrameLanguageMenu>> m_children;
+};
 
 // The embedded controls span the palette's columns, and are wide enough
 // for their texts.
@@ -623,6 +655,55 @@ void CMainFrame::OnRebuildMenu()
     // 12.
     m_menuViewKind = kind;
     OnUpdateFrameMenu(nullptr);
+    DrawMenuBar();
+}
+
+void CMainFrame::RebuildLanguageMenu()
+{
+    // 1. The language popup: the entry at position 2 of the Setup popup of
+    // the active child's menu.
+    auto* child = dynamic_cast<CZPMdiChildWnd*>(MDIGetActive());
+    CMenu* menu = child && IsMenu(child->m_hMenuShared) ? CMenu::FromHandle(child->m_hMenuShared) : GetMenu();
+    CMenu* setup = menu ? menu->GetSubMenu(kMainFrameSetupMenu) : nullptr;
+    CMenu* languages = setup ? setup->GetSubMenu(kMainFrameLanguagePopup) : nullptr;
+    if (!languages)
+        return;
+    DProject* project = ::GetProject();
+    CLangTool* tool = project ? project->GetLangTool() : nullptr;
+    // 2. Two or more user languages are set up in their own dialogs.
+    if (!tool || project->GetLanguageCount() >= 2) {
+        setup->EnableMenuItem(kMainFrameLanguagePopup, MF_BYPOSITION | MF_GRAYED);
+        DrawMenuBar();
+        return;
+    }
+    // 3. The language popup is filled anew.
+    setup->EnableMenuItem(kMainFrameLanguagePopup, MF_BYPOSITION | MF_ENABLED);
+    while (languages->GetMenuItemCount() > 0)
+        languages->DeleteMenu(0, MF_BYPOSITION);
+    CMenu characterSets;
+    CMenu systemLanguages;
+    characterSets.CreatePopupMenu();
+    systemLanguages.CreatePopupMenu();
+    {
+        MainFrameLanguageMenu sets(&characterSets);
+        tool->BuildCharacterSetMenu(nullptr, sets);
+        MainFrameLanguageMenu system(&systemLanguages);
+        int fontSizes = 0;
+        tool->BuildSystemLanguageMenu(nullptr, system, fontSizes);
+        if (fontSizes) {
+            CMenu sizes;
+            sizes.CreatePopupMenu();
+            MainFrameLanguageMenu sizeMenu(&sizes);
+            tool->BuildFontMenu(sizeMenu, nullptr);
+            systemLanguages.AppendMenu(MF_POPUP | MF_STRING, reinterpret_cast<std::uintptr_t>(sizes.Detach()),
+                                       LoadResString(IDS_GRDIG_FONT_SIZE));
+        }
+    }
+    // 4. Both popups go into the language popup, which owns them from now.
+    languages->AppendMenu(MF_POPUP | MF_STRING, reinterpret_cast<std::uintptr_t>(characterSets.Detach()),
+                          LoadResString(IDS_CHARACTER_SET));
+    languages->AppendMenu(MF_POPUP | MF_STRING, reinterpret_cast<std::uintptr_t>(systemLanguages.Detach()),
+                          LoadResString(IDS_SYSTEM_LANGUAGE));
     DrawMenuBar();
 }
 

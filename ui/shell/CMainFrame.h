@@ -95,6 +95,12 @@ public:
     // The MXChange link state; the status bar repaints only on a change.
     void SetMXChangeIcon(uint8_t state);
     int IsLanguageIndexShown() const { return m_languageIndexShown; }
+    // The language combo box fills itself again at its next update.
+    void ResetLanguageCombo() { m_languageComboProject = nullptr; }
+    // The language popup of the Setup menu is built anew from the current
+    // project's language tool (greyed while the project has two or more
+    // user languages).
+    void RebuildLanguageMenu();
 
     // The bars and controls (other parts of the program reach them).
     CIconStatusBar& GetStatusBar() { return m_wndStatusBar; }

@@ -1,6 +1,7 @@
 #include "ui/shell/CZPWinApp.h"
 
 #include "docmodel/EditionTexts.h"
+#include "docmodel/ErrorRecord.h"
 #include "drivers/DriverManager.h"
 #include "drivers/PLCDriver.h"
 #include "platform/base/Clock.h"
@@ -18,6 +19,7 @@
 #include "ui/shell/AppVersion.h"
 #include "ui/shell/CAboutDlg.h"
 #include "ui/shell/CMainFrame.h"
+#include "ui/shell/CShellServices.h"
 #include "ui/shell/CViewBlockList.h"
 #include "ui/shell/CZPDocTemplate.h"
 #include "ui/shell/CZPMdiChildWnd.h"
@@ -84,6 +86,7 @@ CZPWinApp::CZPWinApp() : m_splash(kSplashTime)
 
 CZPWinApp::~CZPWinApp()
 {
+    UninstallServices();
     if (m_splash.IsWindow())
         m_splash.DestroyWindow();
     m_glyphs.clear();
@@ -185,6 +188,7 @@ BOOL CZPWinApp::InitInstance()
     if (!m_pMain->IsValidObject())
         return FALSE;
     SetMain(m_pMain);
+    InstallServices();
 
     // 11. Recent files and the object clipboard's format.
     LoadStdProfileSettings(4);
@@ -327,7 +331,31 @@ void CZPWinApp::SaveTransferSettings()
 int CZPWinApp::ExitInstance()
 {
     SaveTransferSettings();
-    return CWinApp::ExitInstance();
+    int result = CWinApp::ExitInstance();
+    UninstallServices();
+    return result;
+}
+
+void CZPWinApp::InstallServices()
+{
+    // An edit anywhere in the program marks the project window it was made
+    // in, so that closing it asks to save.
+    SetDocModifiedHandler([](int flag) {
+        if (CZPWinDoc* doc = GetActiveChildDocument())
+            doc->SetModifiedFlag(flag ? TRUE : FALSE);
+    });
+    m_services = std::make_unique<CShellServices>();
+    SetShellServices(m_services.get());
+}
+
+void CZPWinApp::UninstallServices()
+{
+    if (!m_services)
+        return;
+    SetDocModifiedHandler(nullptr);
+    if (&GetShellServices() == m_services.get())
+        SetShellServices(nullptr);
+    m_services.reset();
 }
 
 BOOL CZPWinApp::OnIdle(long count)

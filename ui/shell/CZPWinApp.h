@@ -17,6 +17,7 @@
 
 class DMain;
 class CZPDocTemplate;
+class CShellServices;
 
 // The font caches of the terminal rendering; the application owns one of
 // each. Their contents arrive with the rendering subsystem.
@@ -120,7 +121,14 @@ public:
 private:
     void CloseSplash();
 
+    // Installs the document's modified flag and the shell services for the
+    // program's passes; UninstallServices takes
+    // them away again when they are this application's.
+    void InstallServices();
+    void UninstallServices();
+
     DMain* m_pMain = nullptr;
+    std::unique_ptr<CShellServices> m_services;
     HMENU m_sharedMenu = nullptr;
     CTextFontCache m_textFontCache;
     CFontCache m_fontCache;

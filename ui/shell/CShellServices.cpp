@@ -1,0 +1,63 @@
+#include "ui/shell/CShellServices.h"
+
+#include "docmodel/DBase.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/ResourceStrings.h"
+#include "platform/ui/WinApp.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/CDiaProgress.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/CZPMdiChildWnd.h"
+#include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ViewManager.h"
+
+int CShellServices::IsLanguageIndexShown()
+{
+    CMainFrame* frame = GetMainFrame();
+    return frame ? frame->IsLanguageIndexShown() : 0;
+}
+
+void CShellServices::RebuildLanguageMenu()
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->RebuildLanguageMenu();
+}
+
+void CShellServices::ResetLanguageCombo()
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->ResetLanguageCombo();
+}
+
+CString CShellServices::GetActiveDocumentPath()
+{
+    CZPWinDoc* doc = GetActiveChildDocument();
+    return doc ? doc->GetPathName() : CString();
+}
+
+void CShellServices::UpdateActiveDocViews(int hint) { ::UpdateActiveDocViews(nullptr, hint, nullptr); }
+
+void CShellServices::AnnounceToReferenceViews(int hint, DBase* object)
+{
+    // Only the cross-reference and test views keep references to objects.
+    if (FindView(VIEW_IO_XREF, 0) || FindView(VIEW_TEST_RESULTS, 0))
+        ::UpdateActiveDocViews(nullptr, hint, object);
+}
+
+void CShellServices::ReportFailedLoad(const char* path, const char* reason)
+{
+    // The file's path, the standard text of a failed open, the reason.
+    CString text = CString(path ? path : "") + "\n" + LoadResString(AFX_IDP_FAILED_TO_OPEN_DOC);
+    if (reason && *reason)
+        text += CString("\n") + reason;
+    AfxMessageBox(text, MB_ICONEXCLAMATION);
+}
+
+std::unique_ptr<ProgressReporter> CShellServices::OpenProgress(const char* title, uint64_t range)
+{
+    auto progress = std::make_unique<CDiaProgress>(FALSE);
+    if (title)
+        progress->SetWindowText(title);
+    progress->SetRange(range);
+    return progress;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// What the project's passes ask of the running program's windows: the main
+// frame's language switches and menu, the active document's path and views,
+// a progress dialog and the report of a file that failed to load. The
+// application installs it at start-up and takes it away at the end.
+
+#include "project/ShellServices.h"
+
+class CShellServices : public ShellServices {
+public:
+    int IsLanguageIndexShown() override;
+    void RebuildLanguageMenu() override;
+    void ResetLanguageCombo() override;
+    CString GetActiveDocumentPath() override;
+    void UpdateActiveDocViews(int hint) override;
+    void AnnounceToReferenceViews(int hint, DBase* object) override;
+    void ReportFailedLoad(const char* path, const char* reason) override;
+    std::unique_ptr<ProgressReporter> OpenProgress(const char* title, uint64_t range) override;
+};
