@@ -72,6 +72,11 @@ DllGetClassObjectFn LibraryExport(const CLSID& clsid)
     if (!server.Open(HKEY_CLASSES_ROOT, ("CLSID\\" + key + "\\InprocServer32").c_str()) ||
         !server.QueryStringValue(nullptr, path) || path.IsEmpty())
         return nullptr;
+    // Only a library named by its absolute path is loaded: a bare or
+    // relative name would be looked up in the library search path or the
+    // working folder.
+    if (path[0] != '/')
+        return nullptr;
     void* module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
     if (!module)
         return nullptr;

@@ -60,7 +60,30 @@ int syncFolder(const std::string& folder)
     return err;
 }
 
+FileFaultHook& fileFaultHook()
+{
+    static FileFaultHook hook;
+    return hook;
+}
+
+// The errno value a test's hook makes the step fail with; 0 to run it.
+int fileFault(FileStep step, const CString& path)
+{
+    const FileFaultHook& hook = fileFaultHook();
+    return hook ? hook(step, path.str()) : 0;
+}
+
+// The most one read or write call of CFile takes.
+constexpr uint64_t kFileMaxTransfer = 0xFFFFFFFFu;
+
 } // namespace
+
+FileFaultHook SetFileFaultHook(FileFaultHook hook)
+{
+    FileFaultHook old = std::move(fileFaultHook());
+    fileFaultHook() = std::move(hook);
+    return old;
+}
 
 CFile::CFile(const char* path, unsigned flags)
 {
@@ -131,6 +154,8 @@ bool CFile::Open(const char* path, unsigned flags, CFileException* error)
             mode &= S_IRUSR | S_IWUSR;
         // The new file keeps the old one's mode; when it cannot, it is not
         // written at all.
+        if (int err = fileFault(FileStep::chmod, path_))
+            return fail(err);
         if (::fchmod(fd_, mode) != 0)
             return fail(errno);
     } else {
@@ -170,6 +195,8 @@ unsigned CFile::Read(void* buffer, unsigned count)
     unsigned done = 0;
     auto* p = static_cast<char*>(buffer);
     while (done < count) {
+        if (int err = fileFault(FileStep::read, path_))
+            ThrowErrno(err);
         ssize_t n = ::read(fd_, p + done, count - done);
         if (n < 0) {
             if (errno == EINTR)
@@ -190,6 +217,8 @@ void CFile::Write(const void* buffer, unsigned count)
     const auto* p = static_cast<const char*>(buffer);
     unsigned done = 0;
     while (done < count) {
+        if (int err = fileFault(FileStep::write, path_))
+            ThrowErrno(err);
         ssize_t n = ::write(fd_, p + done, count - done);
         if (n < 0) {
             if (errno == EINTR)
@@ -235,7 +264,11 @@ void CFile::SetLength(uint64_t length)
 
 void CFile::Flush()
 {
-    if (IsOpen() && ::fsync(fd_) != 0 && errno != EINVAL)
+    if (!IsOpen())
+        return;
+    if (int err = fileFault(FileStep::sync, path_))
+        ThrowErrno(err);
+    if (::fsync(fd_) != 0 && errno != EINVAL)
         ThrowErrno(errno);
 }
 
@@ -248,11 +281,13 @@ void CFile::Close()
     std::string temp;
     temp.swap(tempPath_);
     if (!temp.empty()) {
-        int err = 0;
-        if (::fsync(fd) != 0 && errno != EINVAL)
+        int err = fileFault(FileStep::sync, path_);
+        if (err == 0 && ::fsync(fd) != 0 && errno != EINVAL)
             err = errno;
         if (::close(fd) != 0 && err == 0)
             err = errno;
+        if (err == 0)
+            err = fileFault(FileStep::close, path_);
         std::string target;
         target.swap(replaceTarget_);
         if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
@@ -265,8 +300,11 @@ void CFile::Close()
             ThrowErrno(folderErr);
         return;
     }
-    if (::close(fd) != 0)
-        ThrowErrno(errno);
+    int err = ::close(fd) != 0 ? errno : 0;
+    if (err == 0)
+        err = fileFault(FileStep::close, path_);
+    if (err != 0)
+        ThrowErrno(err);
 }
 
 void CFile::Abort()
@@ -290,6 +328,8 @@ std::vector<unsigned char> CFile::ReadAll(const char* path)
 {
     CFile f(path, modeRead | shareDenyWrite);
     uint64_t len = f.GetLength();
+    if (len > kFileMaxTransfer)
+        AfxThrowFileException(CFileException::OsErrorToCause(EFBIG), EFBIG, path);
     std::vector<unsigned char> data(static_cast<size_t>(len));
     size_t got = data.empty() ? 0 : f.Read(data.data(), static_cast<unsigned>(len));
     data.resize(got);
@@ -299,6 +339,8 @@ std::vector<unsigned char> CFile::ReadAll(const char* path)
 
 void CFile::WriteAll(const char* path, const void* data, size_t size)
 {
+    if (uint64_t(size) > kFileMaxTransfer)
+        AfxThrowFileException(CFileException::OsErrorToCause(EFBIG), EFBIG, path);
     CFile f(path, modeCreate | modeWrite);
     f.Write(data, static_cast<unsigned>(size));
     f.Close();

@@ -14,6 +14,8 @@
 #include "platform/base/Exceptions.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 class CFile {
@@ -68,9 +70,11 @@ public:
     CString GetFileName() const;
     virtual void SetFilePath(const char* path) { path_ = path; }
 
-    // Reads the whole file; throws CFileException on failure.
+    // Reads the whole file; throws CFileException on failure. A file larger
+    // than one read can take (4 GiB) is refused, not cut.
     static std::vector<unsigned char> ReadAll(const char* path);
-    // Writes the whole file through a temporary file and rename.
+    // Writes the whole file through a temporary file and rename; more bytes
+    // than one write can take (4 GiB) are refused and nothing is written.
     static void WriteAll(const char* path, const void* data, size_t size);
     static bool Exists(const char* path);
     static void Remove(const char* path);
@@ -85,6 +89,15 @@ protected:
     std::string tempPath_;      // set while a replacement is pending
     std::string replaceTarget_; // ... and the file it replaces (links followed)
 };
+
+// The steps of reading and writing a file that can fail on a real disk.
+enum class FileStep { read, write, sync, close, chmod };
+// A stand-in that tests put before those steps: it answers an errno value
+// to make the step fail with it, 0 to let the step run. The steps of the
+// files of CFile and its derived classes go through it.
+using FileFaultHook = std::function<int(FileStep step, const std::string& path)>;
+// Installs the hook (an empty one removes it); answers the one it replaces.
+FileFaultHook SetFileFaultHook(FileFaultHook hook);
 
 // A file in memory that grows as it is written.
 class CMemFile : public CFile {

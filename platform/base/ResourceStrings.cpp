@@ -49,6 +49,52 @@ bool isStringName(std::string_view name)
     return true;
 }
 
+// The arguments a text used as a format string takes: for each conversion
+// its '*' widths, length modifier and conversion letter, in order ("%%"
+// takes none). False for a '%' that begins no conversion.
+bool stringConversions(std::string_view text, std::string& out)
+{
+    out.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%')
+            continue;
+        if (++i < text.size() && text[i] == '%')
+            continue;
+        while (i < text.size() && std::strchr("-+ #0", text[i]))
+            ++i;
+        for (int part = 0; part < 2; ++part) { // width, then precision
+            if (part == 1) {
+                if (i >= text.size() || text[i] != '.')
+                    break;
+                ++i;
+            }
+            if (i < text.size() && text[i] == '*') {
+                out += '*';
+                ++i;
+            } else {
+                while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+                    ++i;
+            }
+        }
+        while (i < text.size() && std::strchr("hlLqjzt", text[i]))
+            out += text[i++];
+        if (i >= text.size() || !std::strchr("diouxXeEfFgGaAcspn", text[i]))
+            return false;
+        out += text[i];
+        out += ';';
+    }
+    return true;
+}
+
+// A translated text is taken only when it takes the arguments the program's
+// own text takes: the program passes its arguments to the text as to a
+// format string.
+bool sameConversions(std::string_view own, std::string_view translated)
+{
+    std::string a, b;
+    return stringConversions(own, a) && stringConversions(translated, b) && a == b;
+}
+
 } // namespace
 
 std::vector<std::pair<unsigned, std::string>> ParseStringTable(std::string_view text, std::vector<int>* badLines)
@@ -150,8 +196,12 @@ bool LoadTranslatedStringTable(const char* path)
     }
     Table t;
     t.utf8 = builtin().utf8;
-    for (auto& [id, text] : ParseStringTable(std::string_view(reinterpret_cast<const char*>(data.data()), data.size())))
-        t.utf8[id] = std::move(text);
+    for (auto& [id, text] :
+         ParseStringTable(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()))) {
+        auto own = t.utf8.find(id);
+        if (own == t.utf8.end() ? sameConversions("", text) : sameConversions(own->second, text))
+            t.utf8[id] = std::move(text);
+    }
     current() = std::move(t);
     return true;
 }

@@ -23,7 +23,9 @@ void LoadResStringBuf(char* buffer, unsigned id, int size);
 bool HasResString(unsigned id);
 
 // Replaces the current table with the translated table in the given file;
-// ids that the translation lacks keep the program's own text. Answers false
+// ids that the translation lacks keep the program's own text, and so does an
+// id whose translation has other '%' conversions than the program's own text
+// (the texts serve as format strings). Answers false
 // (and keeps the current table) when the file cannot be read.
 bool LoadTranslatedStringTable(const char* path);
 // Back to the program's own table.

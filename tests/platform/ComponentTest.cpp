@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -104,6 +106,35 @@ TEST(ComponentTest, AClassRegistryEntryWithoutAUsableLibraryCreatesNothing)
             << path;
         EXPECT_EQ(nullptr, object);
     }
+}
+
+TEST(ComponentTest, OnlyALibraryNamedByItsAbsolutePathIsLoaded)
+{
+    // The test component library lies beside this program.
+    const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    ASSERT_TRUE(std::filesystem::exists(folder / "testcomponent.so"));
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    struct Case {
+        std::string path;
+        HRESULT answer;
+    };
+    // The relative names come first: the library stays loaded once loaded.
+    for (const Case& c :
+         {Case{"testcomponent.so", REGDB_E_CLASSNOTREG}, Case{"./testcomponent.so", REGDB_E_CLASSNOTREG},
+          Case{"../tests/testcomponent.so", REGDB_E_CLASSNOTREG}, Case{(folder / "testcomponent.so").string(), S_OK}}) {
+        CRegKey key;
+        ASSERT_TRUE(
+            key.Create(HKEY_CLASSES_ROOT, ("CLSID\\" + std::string(kClass.ToString()) + "\\InprocServer32").c_str()));
+        ASSERT_TRUE(key.SetStringValue(nullptr, c.path.c_str()));
+        CComPtr<IThing> thing;
+        EXPECT_EQ(c.answer,
+                  CoCreateInstance(kClass, nullptr, CLSCTX_INPROC_SERVER, kThing, reinterpret_cast<void**>(&thing)))
+            << c.path;
+        if (c.answer == S_OK && thing)
+            EXPECT_EQ(thing->Value(), 42);
+    }
+    std::filesystem::current_path(before);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "platform/base/File.h"
+#include "tests/support/DiskFaults.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -165,4 +167,68 @@ TEST_F(FileTest, ReplacingThroughALinkKeepsTheLinkAndTheMode)
     CFileException error;
     EXPECT_FALSE(f.Open(path("loop1").c_str(), CFile::modeCreate | CFile::modeWrite, &error));
     EXPECT_EQ(error.m_lOsError, ELOOP);
+}
+
+TEST_F(FileTest, AFailedStepOfAReplacingWriteKeepsTheOldFile)
+{
+    const std::string p = path("project.zpa");
+    struct Case {
+        FileStep step;
+        int err;
+    };
+    for (const Case c : {Case{FileStep::write, ENOSPC}, Case{FileStep::sync, EIO}, Case{FileStep::close, EDQUOT},
+                         Case{FileStep::chmod, EPERM}}) {
+        CFile::WriteAll(p.c_str(), "old", 3);
+        FileFaultInjector fault(c.step, 1, c.err);
+        try {
+            CFile::WriteAll(p.c_str(), "new content", 11);
+            ADD_FAILURE() << "step " << int(c.step) << " failed unnoticed";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_lOsError, c.err);
+        }
+        EXPECT_TRUE(fault.Fired());
+        EXPECT_EQ(slurp(p), "old");
+        EXPECT_EQ(entries(), 1u);
+    }
+}
+
+TEST_F(FileTest, AFullDiskKeepsTheOldFile)
+{
+    const int answer = RunOnSmallDisk(64 * 1024, [](const std::string& folder) {
+        const std::string p = folder + "/project.zpa";
+        CFile::WriteAll(p.c_str(), "old", 3);
+        const std::string big(256 * 1024, 'x');
+        try {
+            CFile::WriteAll(p.c_str(), big.data(), big.size());
+            return 1;
+        } catch (const CFileException& e) {
+            if (e.m_cause != CFileException::diskFull)
+                return 2;
+        }
+        return CFile::ReadAll(p.c_str()) == std::vector<unsigned char>{'o', 'l', 'd'} ? 0 : 3;
+    });
+    if (answer == kNoSmallDisk)
+        GTEST_SKIP() << "no rights to mount a small disk";
+    EXPECT_EQ(answer, 0);
+}
+
+TEST_F(FileTest, WholeFilesBeyondOneTransferAreRefusedNotCut)
+{
+    // A sparse file of 4 GiB and three bytes: no read takes it whole.
+    const std::string huge = path("huge.bin");
+    {
+        std::ofstream f(huge, std::ios::binary);
+    }
+    fs::resize_file(huge, (uint64_t(1) << 32) + 3);
+    EXPECT_THROW(CFile::ReadAll(huge.c_str()), CFileException);
+
+    // Bytes that would be cut to three are not written at all.
+    const std::string p = path("project.zpa");
+    CFile::WriteAll(p.c_str(), "old", 3);
+    const size_t size = (size_t(1) << 32) + 3;
+    void* bytes = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(bytes, MAP_FAILED);
+    EXPECT_THROW(CFile::WriteAll(p.c_str(), bytes, size), CFileException);
+    ::munmap(bytes, size);
+    EXPECT_EQ(slurp(p), "old");
 }

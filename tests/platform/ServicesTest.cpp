@@ -186,4 +186,36 @@ TEST(ResourceStrings, TableFormAndTranslation)
     std::filesystem::remove(path);
 }
 
+TEST(ResourceStrings, ATranslationIsTakenOnlyWithTheOwnTextsConversions)
+{
+    // 14480: "Line %d: '%s' does not belong in text block %d; ..."
+    const CString own = LoadResString(14480);
+    ASSERT_NE(own.Find("%s"), -1);
+    struct Case {
+        const char* translated;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"Zeile %d: '%s' gehört nicht in Textblock %d.", true},
+        {"Zeile %5d: '%-10s' (100%%) Block %d", true},
+        {"Zeile %d: '%s' Block %d %s", false}, // one argument more
+        {"Zeile %d: Block %d", false},         // one fewer
+        {"Zeile %s: '%d' Block %d", false},    // in another order
+        {"Zeile %d: '%n' Block %d", false},
+        {"Zeile %ld: '%s' Block %d", false},
+        {"Zeile %*d: '%s' Block %d", false},
+        {"Zeile %d: '%s' Block %d 100%", false}, // a '%' that begins nothing
+    };
+    auto path = std::filesystem::temp_directory_path() / ("pnf-strings-format-" + std::to_string(::getpid()));
+    for (const Case& c : cases) {
+        std::ofstream(path) << "14480\t" << c.translated << "\n999998\tOhne %d\n";
+        ASSERT_TRUE(LoadTranslatedStringTable(path.c_str()));
+        EXPECT_EQ(LoadResString(14480) != own, c.taken) << c.translated;
+        // A text the program does not have takes no arguments.
+        EXPECT_EQ(LoadResString(999998), CString(""));
+        ResetStringTable();
+    }
+    std::filesystem::remove(path);
+}
+
 } // namespace
