@@ -427,6 +427,10 @@ void DBase::Serialize(CArchive& ar)
         DWORD hasDynamics;
         LONG size;
         ar >> hasDynamics >> size;
+        // The stored size stands for the object and all it holds; none is
+        // negative or larger than a size can be.
+        if (size < 0 || size > kMaxObjectSize)
+            AfxThrowArchiveException(CArchiveException::genericException);
         AddSize(int(size) - GetSize());
         const size_t mark = ar.GetLoadMark();
         CObject* parent = ar.ReadObject(nullptr);
@@ -448,7 +452,8 @@ void DBase::Serialize(CArchive& ar)
         if (hasDynamics == 1) {
             auto* dynamics = new DFuncContainer;
             SetDynamics(dynamics);
-            dynamics->Serialize(ar);
+            // Read in place, but one level deeper like any object read.
+            ar.SerializeNested(dynamics);
         }
     }
 }
@@ -489,7 +494,7 @@ void DBase::ComputeSize()
     m_size = encoder ? encoder->GetSize(this) : 0;
     if (m_dynamics) {
         m_dynamics->ComputeSize();
-        m_size += m_dynamics->GetSize();
+        m_size = ClampObjectSize(int64_t(m_size) + m_dynamics->GetSize());
     }
 }
 

@@ -26,6 +26,7 @@
 #include "platform/base/CString.h"
 #include "platform/base/Object.h"
 
+#include <climits>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -60,6 +61,11 @@ using FieldEnumerator = int (*)(DBase* object, int index, FieldRef& ref);
 
 // Fills ref with the index-th of the listed fields; 0 past the last.
 int PickField(FieldRef& ref, int index, std::initializer_list<DDataField*> fields);
+
+// Terminal sizes of objects lie in 0 .. kMaxObjectSize; a sum of sizes is
+// taken in 64 bits and clamped to that range.
+inline constexpr int kMaxObjectSize = INT_MAX;
+inline int ClampObjectSize(int64_t size) { return size < 0 ? 0 : size > kMaxObjectSize ? kMaxObjectSize : int(size); }
 
 class DBase : public CObject {
     DECLARE_DYNAMIC(DBase)

@@ -256,9 +256,7 @@ void DContainer::AddSize(int delta)
     if (!IsSizeAccounting())
         return;
     const int before = GetSize();
-    m_childrenSize += delta;
-    if (m_childrenSize < 0)
-        m_childrenSize = 0;
+    m_childrenSize = ClampObjectSize(int64_t(m_childrenSize) + delta);
     if (m_parent)
         m_parent->AddSize(GetSize() - before);
 }
@@ -266,14 +264,15 @@ void DContainer::AddSize(int delta)
 void DContainer::ComputeSize()
 {
     DBase::ComputeSize();
-    m_childrenSize = 0;
+    int64_t total = 0;
     for (POSITION p = m_list.GetHeadPosition(); p;) {
         auto* child = static_cast<DBase*>(m_list.GetNext(p));
         child->SetParent(nullptr);
         child->ComputeSize();
         child->SetParent(this);
-        m_childrenSize += child->GetSize();
+        total += child->GetSize();
     }
+    m_childrenSize = ClampObjectSize(total);
 }
 
 // ----- the project text file

@@ -52,7 +52,7 @@ public:
     // ----- document object operations
     void Serialize(CArchive& ar) override;
     void CopyFrom(const DBase* source) override;
-    int GetSize() const override { return m_size + m_childrenSize; }
+    int GetSize() const override { return ClampObjectSize(int64_t(m_size) + m_childrenSize); }
     void AddSize(int delta) override;
     int IsSupportedByTerminal() const override { return 1; }
     int Verify(void* context) override;

@@ -32,11 +32,13 @@ void DFuncContainer::ComputeSize()
     DocTerminal* terminal = GetCurrentDocTerminal();
     if (!terminal)
         return;
+    int64_t total = 0;
     for (POSITION p = m_list.GetHeadPosition(); p;) {
         auto* child = static_cast<DBase*>(m_list.GetNext(p));
         if (DocEncoder* encoder = terminal->GetObjectEncoder(child->GetTypeId()))
-            m_size += encoder->GetSize(child);
+            total += encoder->GetSize(child);
     }
+    m_size = ClampObjectSize(total);
 }
 
 int DFuncContainer::PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options)

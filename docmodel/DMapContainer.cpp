@@ -183,7 +183,7 @@ void DMapContainer::AddSize(int delta)
     if (!IsSizeAccounting())
         return;
     const int before = GetSize();
-    m_childrenSize = std::max(0, m_childrenSize + delta);
+    m_childrenSize = ClampObjectSize(int64_t(m_childrenSize) + delta);
     if (m_parent)
         m_parent->AddSize(GetSize() - before);
 }
@@ -191,14 +191,15 @@ void DMapContainer::AddSize(int delta)
 void DMapContainer::ComputeSize()
 {
     DBase::ComputeSize();
-    m_childrenSize = 0;
+    int64_t total = 0;
     for (int key : GetKeys()) {
         DBase* child = Lookup(key);
         child->SetParent(nullptr);
         child->ComputeSize();
         child->SetParent(this);
-        m_childrenSize += child->GetSize();
+        total += child->GetSize();
     }
+    m_childrenSize = ClampObjectSize(total);
 }
 
 int DMapContainer::WriteText(TextArchive& ar) { return DBase::WriteText(ar) && WriteChildren(ar); }
@@ -292,7 +293,7 @@ void DMapContainer::Serialize(CArchive& ar)
         std::unique_ptr<DBase> created = CreateObjectByTypeId(int(kind));
         if (!created) // the rest of the data cannot be found without it
             AfxThrowArchiveException(CArchiveException::badClass);
-        created->Serialize(ar);
+        ar.SerializeNested(created.get());
         DBase* child = created.release();
         if (DBase* old = Lookup(int(key))) { // a key stored twice
             old->SetParent(nullptr);

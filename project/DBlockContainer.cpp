@@ -256,10 +256,10 @@ void DBlockContainer::CopyFrom(const DBase* source)
 
 int DBlockContainer::GetSize() const
 {
-    int size = m_size;
+    int64_t size = m_size;
     for (POSITION p = m_list.GetHeadPosition(); p;)
         size += static_cast<DBase*>(m_list.GetNext(p))->GetSize();
-    return size;
+    return ClampObjectSize(size);
 }
 
 int DBlockContainer::ReadChildren(TextArchive& ar)

@@ -638,7 +638,7 @@ int DProject::GetSize() const
     // Without a setup the project has no size in the terminal.
     if (!m_pSetup)
         return 0;
-    int size = 0;
+    int64_t size = 0;
     for (const DBase* part :
          {static_cast<const DBase*>(m_pBlockContainer), static_cast<const DBase*>(m_pLEDContainer),
           static_cast<const DBase*>(m_pMacrosContainer), static_cast<const DBase*>(m_pAlarmContainer),
@@ -650,8 +650,8 @@ int DProject::GetSize() const
         if (part)
             size += part->GetSize();
     if (m_pUnicodeCharacters)
-        size += int(m_pUnicodeCharacters->GetSize());
-    return size;
+        size += m_pUnicodeCharacters->GetSize();
+    return ClampObjectSize(size);
 }
 
 // ----- terminal and driver slots

@@ -203,7 +203,10 @@ int DTextBlock::AcceptsType(int kind) const
     return (kind >= kKindTxAnaNumeric && kind <= kKindTxText) || kind == kKindTxLibText ? 1 : 0;
 }
 
-int DTextBlock::GetSize() const { return m_size + (g_settings.sizeWithChildren ? m_childrenSize : 0); }
+int DTextBlock::GetSize() const
+{
+    return ClampObjectSize(int64_t(m_size) + (g_settings.sizeWithChildren ? m_childrenSize : 0));
+}
 
 bool DTextBlock::IsMultiLanguage()
 {

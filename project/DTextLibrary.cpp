@@ -601,15 +601,16 @@ int DTextLibrary::IsEqual(const DBase* other)
 void DTextLibrary::ComputeSize()
 {
     DBase::ComputeSize();
-    m_childrenSize = 0;
+    int64_t total = 0;
     for (int i = 0; DTextLibraryTable* t = GetTableAt(i); ++i) {
         if (IsBuiltInSystemLanguage(t->GetNumber()))
             continue;
         t->SetParent(nullptr);
         t->ComputeSize();
         t->SetParent(this);
-        m_childrenSize += t->GetSize();
+        total += t->GetSize();
     }
+    m_childrenSize = ClampObjectSize(total);
 }
 
 int DTextLibrary::Download(TransferMessage* message)

@@ -269,11 +269,11 @@ void DGrGroup::RememberRect()
 
 int DGrGroup::GetSize() const
 {
-    int size = 0;
+    int64_t size = 0;
     POSITION p;
     for (DGrObject* m = GetFirstObject(p); m; m = GetNextObject(p))
         size += m->GetSize();
-    return size;
+    return ClampObjectSize(size);
 }
 
 // ----- member walks

@@ -407,6 +407,19 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested)
     return object;
 }
 
+void CArchive::SerializeNested(CObject* object)
+{
+    if (!loading_) {
+        object->Serialize(*this);
+        return;
+    }
+    if (inProgress_.size() >= kMaxNesting)
+        fail(CArchiveException::genericException);
+    inProgress_.push_back(object);
+    ScopeExit leave([this] { inProgress_.pop_back(); });
+    object->Serialize(*this);
+}
+
 bool CArchive::IsObjectBeingLoaded(const CObject* object) const
 {
     return object && std::find(inProgress_.begin(), inProgress_.end(), object) != inProgress_.end();

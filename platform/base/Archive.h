@@ -155,6 +155,12 @@ public:
     // read must be of that class or derived from it (else badClass).
     CObject* ReadObject(const CRuntimeClass* requested);
 
+    // An object that its owner's Serialize reads in place rather than
+    // through ReadObject (a member made by the owner): loading, it counts
+    // one level deeper against the nesting limit, as an object read would;
+    // storing, it is simply written.
+    void SerializeNested(CObject* object);
+
     // While an object's Serialize runs during loading: the schema that was
     // stored with its class.
     UINT GetObjectSchema() const { return schema_; }

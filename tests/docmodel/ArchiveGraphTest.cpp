@@ -1,14 +1,19 @@
 // Damaged object graphs in the binary archive: references that would make
-// an object its own parent, give an object still being read an owner, or
-// nest without end are refused with an archive exception, and what was read
-// is freed once (the sanitizer build sees leaks and double frees).
+// an object its own parent, give an object still being read an owner, nest
+// without end or store an impossible size are refused with an archive
+// exception, and what was read is freed once (the sanitizer build sees
+// leaks and double frees).
 
 #include "tests/docmodel/DocObjects.h"
 
+#include "docmodel/CommonServices.h"
 #include "docmodel/DFuncContainer.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,6 +87,41 @@ std::vector<unsigned char> nestedLists(size_t n)
     for (size_t i = 2; i < n; ++i)
         bytes.insert(bytes.end(), three.begin() + first, three.begin() + first + level);
     bytes.insert(bytes.end(), two.begin() + first, two.end());
+    return bytes;
+}
+
+// A dynamics container whose dynamics hold dynamics, n containers in all,
+// each stored without a parent reference. Dynamics are read in place by
+// their owner, not as objects of their own, so every level below the first
+// stores the same bytes: the container's own part with the dynamics flag
+// and, after the levels below it, its child count.
+std::vector<unsigned char> nestedDynamics(size_t n)
+{
+    auto withDynamics = [](DBase& owner) {
+        auto* dynamics = new DFuncContainer;
+        owner.SetDynamics(dynamics);
+        dynamics->SetParent(nullptr);
+    };
+    DFuncContainer innermost;
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        innermost.Serialize(ar);
+        ar.Close();
+    }
+    const std::vector<unsigned char> last = file.Detach();
+    DFuncContainer outer;
+    withDynamics(outer);
+    const std::vector<unsigned char> two = stored(&outer);
+    const size_t countBytes = 2; // a count below 0xFFFF
+    // two: the header, the outer level, the innermost one, the outer count.
+    const auto header = long(two.size() - 2 * last.size());
+    std::vector<unsigned char> bytes(two.begin(), two.begin() + header);
+    for (size_t i = 1; i < n; ++i)
+        bytes.insert(bytes.end(), two.begin() + header, two.begin() + header + long(last.size() - countBytes));
+    bytes.insert(bytes.end(), last.begin(), last.end());
+    for (size_t i = 1; i < n; ++i)
+        bytes.insert(bytes.end(), two.end() - long(countBytes), two.end());
     return bytes;
 }
 
@@ -166,6 +206,61 @@ TEST_F(DocObjectTest, ObjectsNestedBeyondAnyDocumentAreRefused)
     EXPECT_EQ(loadCause(nestedLists(CArchive::kMaxNesting)), -1);
     EXPECT_EQ(loadCause(nestedLists(CArchive::kMaxNesting + 1)), CArchiveException::genericException);
     EXPECT_EQ(loadCause(nestedLists(20000)), CArchiveException::genericException);
+}
+
+TEST_F(DocObjectTest, DynamicsNestedBeyondAnyDocumentAreRefused)
+{
+    // Each dynamics container counts one level, as an object read does;
+    // 20000 levels would exhaust the stack.
+    DFuncContainer two;
+    two.SetDynamics(new DFuncContainer);
+    two.GetDynamics()->SetParent(nullptr);
+    EXPECT_EQ(nestedDynamics(2), stored(&two));
+    EXPECT_EQ(loadCause(nestedDynamics(100)), -1);
+    EXPECT_EQ(loadCause(nestedDynamics(CArchive::kMaxNesting)), -1);
+    EXPECT_EQ(loadCause(nestedDynamics(CArchive::kMaxNesting + 1)), CArchiveException::genericException);
+    EXPECT_EQ(loadCause(nestedDynamics(20000)), CArchiveException::genericException);
+}
+
+TEST_F(DocObjectTest, AStoredSizeOutsideWhatASizeCanBeIsRefused)
+{
+    // A list whose stored size is a marker, replaced by each case's value.
+    const int32_t marker = 0x5A5A1234;
+    DThingList list;
+    list.AddSize(marker);
+    ASSERT_EQ(list.GetSize(), marker);
+    const std::vector<unsigned char> bytes = stored(&list);
+    unsigned char pattern[4];
+    std::memcpy(pattern, &marker, sizeof pattern);
+    const auto at = std::search(bytes.begin(), bytes.end(), pattern, pattern + 4);
+    ASSERT_NE(at, bytes.end());
+    const struct {
+        uint32_t size;
+        int cause;
+    } cases[] = {{0, -1},
+                 {0x7FFFFFFF, -1},
+                 {0x80000000, CArchiveException::genericException},
+                 {0xFFFFFFFF, CArchiveException::genericException}};
+    for (const auto& c : cases) {
+        std::vector<unsigned char> damaged = bytes;
+        std::memcpy(&damaged[size_t(at - bytes.begin())], &c.size, sizeof c.size);
+        EXPECT_EQ(loadCause(damaged), c.cause) << std::hex << c.size;
+    }
+}
+
+TEST_F(DocObjectTest, SizeSumsStopAtTheLargestSize)
+{
+    ASSERT_EQ(IsSizeAccounting(), 1);
+    DThingList outer;
+    auto* inner = new DThingList;
+    outer.AddTail(inner);
+    for (int i = 0; i < 2; ++i) {
+        auto* big = new DThingList;
+        big->AddSize(INT_MAX);
+        inner->AddTail(big);
+    }
+    EXPECT_EQ(inner->GetSize(), INT_MAX);
+    EXPECT_EQ(outer.GetSize(), INT_MAX);
 }
 
 TEST_F(DocObjectTest, AnObjectStoredWithItsParentLoadsWithoutIt)
