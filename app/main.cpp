@@ -29,7 +29,11 @@ int main(int argc, char** argv)
         if (app.m_pMainWnd)
             app.m_pMainWnd->DestroyWindow();
         app.ExitInstance();
-        return 1;
+        // A print batch ends here too: successfully when it printed.
+        const int batch = app.GetBatchPrintStatus();
+        if (batch > 0)
+            std::fprintf(stderr, "pnf: %s\n", app.GetBatchPrintError().c_str());
+        return batch == 0 ? 0 : 1;
     }
     return app.Run();
 }

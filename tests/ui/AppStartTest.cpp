@@ -10,6 +10,7 @@
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
 #include "tests/support/WidgetTest.h"
@@ -139,6 +140,42 @@ TEST_F(AppStartTest, AFileNamedByItsAbsolutePathIsAFileNotASwitch)
     CCommandLineInfo info;
     run.App().ParseCommandLine(info);
     EXPECT_EQ(info.m_strFileName, CString("/tmp/plant.zpa"));
+}
+
+TEST_F(AppStartTest, APrintBatchEndsSuccessfullyOnlyWhenItPrinted)
+{
+    // A project file the program wrote.
+    ScratchFolder folder("pnf-batch");
+    const fs::path project = folder.Path("plant.zpa");
+    {
+        ProgramRun writer;
+        ASSERT_TRUE(writer.Start());
+        writer.App().OnFileNewProject();
+        ASSERT_TRUE(GetActiveChildDocument()->DoSave(project.string().c_str(), TRUE));
+    }
+    const fs::path pdf = folder.Path("plant.pdf");
+    {
+        ProgramRun run({"/pt", project.string().c_str(), pdf.string().c_str()});
+        EXPECT_FALSE(run.Start()) << "the program ends after printing";
+        EXPECT_EQ(run.App().GetBatchPrintStatus(), 0);
+        EXPECT_TRUE(run.App().GetBatchPrintError().IsEmpty());
+        EXPECT_GT(fs::file_size(pdf), 0u);
+    }
+    // A file that cannot be written: the batch fails and says what.
+    const fs::path nowhere = folder.Path("missing") + "/plant.pdf";
+    {
+        ProgramRun run({"/pt", project.string().c_str(), nowhere.string().c_str()});
+        EXPECT_FALSE(run.Start());
+        EXPECT_EQ(run.App().GetBatchPrintStatus(), 1);
+        EXPECT_EQ(run.App().GetBatchPrintError(),
+                  CString((project.string() + " could not be printed to " + nowhere.string() + ".").c_str()));
+    }
+    // A program started without printing has no batch outcome.
+    {
+        ProgramRun run;
+        ASSERT_TRUE(run.Start());
+        EXPECT_EQ(run.App().GetBatchPrintStatus(), -1);
+    }
 }
 
 TEST_F(AppStartTest, TheSameDesktopRestoresTheWindow)

@@ -252,10 +252,18 @@ BOOL CZPWinApp::InitInstance()
         }
         if (cmdInfo.m_nShellCommand != CCommandLineInfo::FileNew && !cmdInfo.m_strFileName.IsEmpty()) {
             if (printing) {
+                // Failed unless the print command says it printed.
+                m_batchPrintStatus = 1;
                 if (OpenDocumentFile(cmdInfo.m_strFileName)) {
                     m_pCmdInfo = &cmdInfo;
                     frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
                     m_pCmdInfo = nullptr;
+                }
+                if (m_batchPrintStatus != 0) {
+                    m_batchPrintError = cmdInfo.m_strFileName + " could not be printed";
+                    if (cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo && !cmdInfo.m_strPrinterName.IsEmpty())
+                        m_batchPrintError += " to " + cmdInfo.m_strPrinterName;
+                    m_batchPrintError += ".";
                 }
                 endAfterPrint = true;
             } else {
@@ -441,6 +449,13 @@ void CZPWinApp::ReloadDocumentMenu()
         CMenu m;
         m.Attach(old);
     }
+}
+
+void CZPWinApp::SetDirectPrintResult(BOOL printed)
+{
+    // Only the print batch waits for the answer.
+    if (m_pCmdInfo && m_batchPrintStatus >= 0)
+        m_batchPrintStatus = printed ? 0 : 1;
 }
 
 void CZPWinApp::OnFileNewProject()

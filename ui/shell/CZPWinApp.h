@@ -86,6 +86,13 @@ public:
     // The path of the language pack in use; empty when the program's own
     // strings are used.
     const CString& GetLanguagePackPath() const { return m_languagePack; }
+    // The outcome of a print batch ("/p", "/pt"), after which the start
+    // answers false: 0 printed, 1 not printed, -1 no batch ran. The
+    // direct print command reports what it did; the error says which file
+    // was not printed.
+    int GetBatchPrintStatus() const { return m_batchPrintStatus; }
+    const CString& GetBatchPrintError() const { return m_batchPrintError; }
+    void SetDirectPrintResult(BOOL printed);
     CSplashWnd& GetSplash() { return m_splash; }
     bool IsStartupTipPending() const { return m_startupTipPending; }
     void SetStartupTipPending() { m_startupTipPending = true; }
@@ -143,6 +150,8 @@ private:
     CSplashWnd m_splash;
     CString m_languagePack;
     int m_showAllDrivers = 0;
+    int m_batchPrintStatus = -1;
+    CString m_batchPrintError;
 };
 
 // The application object (null before one exists).

@@ -19,6 +19,7 @@
 #include "ui/framework/PrintingWindows.h"
 #include "ui/framework/UIRubberBand.h"
 #include "ui/shell/CZPMdiChildWnd.h"
+#include "ui/shell/CZPWinApp.h"
 #include "ui/shell/CZPWinDoc.h"
 
 #include <cctype>
@@ -86,7 +87,11 @@ CFormViewGeneral::CFormViewGeneral(UINT templateId) : CFormView(templateId), m_p
     OnCommand(IDOK, [this] { OnOK(); });
     OnCommand(IDCANCEL, [this] { OnCancel(); });
     OnCommand(ID_FILE_PRINT, [this] { RunPrintCommand(this); });
-    OnCommand(ID_FILE_PRINT_DIRECT, [this] { RunDirectPrintCommand(this); });
+    OnCommand(ID_FILE_PRINT_DIRECT, [this] {
+        const BOOL printed = RunDirectPrintCommand(this);
+        if (CZPWinApp* app = GetApp())
+            app->SetDirectPrintResult(printed);
+    });
     OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnPrintPreview(); });
     OnCommand(ID_EDIT_CUT, [this] { OnEditCut(); });
     OnCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
