@@ -200,17 +200,20 @@ TEST_F(PrintDialogTest, APrintCommandClosedWithPreviewPrintsNothing)
     EXPECT_EQ(0, view.printed);
 }
 
-TEST_F(PrintDialogTest, WithoutPrinterOrFileTheDialogSaysSoAndCancels)
+TEST_F(PrintDialogTest, WithoutAPrinterTheDialogOpensWithThePdfFileChosen)
 {
     if (!GetPrinterNames().empty())
         GTEST_SKIP() << "this machine has a printer";
     ScriptedUser user;
-    user.Answer(IDOK);
     CDiaPrint dialog;
+    dialogs_.Expect(IDD_PRINT_PROJECT, IDCANCEL, [](CDialog& d) {
+        auto* printer = dynamic_cast<CComboBox*>(d.GetDlgItem(IDC_PRINT_PRINTER));
+        ASSERT_NE(printer, nullptr);
+        EXPECT_EQ(printer->GetLBText(printer->GetCurSel()), CString("PDF file"));
+    });
     EXPECT_EQ(IDCANCEL, dialog.DoModal());
-    ASSERT_EQ(1u, user.Shown().size());
-    EXPECT_EQ(std::string("No printer installed, add printer."), user.Shown()[0].text.c_str());
-    EXPECT_TRUE(dialogs_.Shown().empty());
+    EXPECT_TRUE(user.Shown().empty()) << "no word of a missing printer";
+    EXPECT_EQ(1u, dialogs_.Shown().size());
 }
 
 TEST(PrintingDialogTest, CancelMakesTheNextAbortCallStop)

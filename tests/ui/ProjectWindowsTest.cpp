@@ -3,8 +3,10 @@
 // whichever project is the current one.
 #include "docmodel/EditionTexts.h"
 #include "platform/base/Profile.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/Print.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DMain.h"
@@ -16,12 +18,14 @@
 #include "tests/support/WidgetTest.h"
 #include "ui/dialogs/CDiaBlockHeader.h"
 #include "ui/shell/Accessors.h"
+#include "ui/shell/CDiaPrint.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CViewBlockList.h"
 #include "ui/shell/CZPWinDoc.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -181,6 +185,26 @@ TEST_F(ProjectWindowsTest, TwoOpenProjectsEachListAndChangeTheirOwnBlocks)
     again = OpenFile(second);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(Blocks(again), (std::vector<std::string>{"0|Main", "3|Boilers", "6|Heaters"}));
+}
+
+TEST_F(ProjectWindowsTest, FilePrintWithoutAPrinterOffersAPdfFileForANewProject)
+{
+    if (!GetPrinterNames().empty())
+        GTEST_SKIP() << "this machine has a printer";
+    GetMain()->SetProjectFolder(run_.Folder().string().c_str());
+    run_.App().OnFileNewProject();
+    const std::filesystem::path pdf = run_.Folder() / "Project1.pdf";
+    dialogs_.Expect(IDD_PRINT_PROJECT, IDOK, [&pdf](CDialog& d) {
+        auto* printer = dynamic_cast<CComboBox*>(d.GetDlgItem(IDC_PRINT_PRINTER));
+        ASSERT_NE(printer, nullptr);
+        EXPECT_EQ(printer->GetLBText(printer->GetCurSel()), CString("PDF file"));
+        EXPECT_EQ(d.GetDlgItemText(IDC_PRINT_FILE), CString(pdf.string().c_str()));
+    });
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    EXPECT_TRUE(user_.Shown().empty()) << "no word of a missing printer";
+    EXPECT_EQ(dialogs_.Shown().size(), 1u);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_GT(std::filesystem::file_size(pdf), 0u);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/WinApp.h"
+#include "project/DMain.h"
 #include "strings/commands.h"
 #include "ui/shell/CDiaPrint.h"
 
@@ -19,16 +20,23 @@ namespace {
 
 int g_userAbort = 0;
 
-// The active document's file as a PDF file name; empty for an untitled
-// document.
+// The active document's file as a PDF file name; for an untitled document
+// its title in the project folder.
 CString DefaultPdfPath(CView* view)
 {
     CDocument* doc = view ? view->GetDocument() : nullptr;
-    if (!doc || doc->GetPathName().IsEmpty())
+    if (!doc)
         return {};
-    std::filesystem::path path(doc->GetPathName().c_str());
-    path.replace_extension(".pdf");
-    return path.string().c_str();
+    if (!doc->GetPathName().IsEmpty()) {
+        std::filesystem::path path(doc->GetPathName().c_str());
+        path.replace_extension(".pdf");
+        return path.string().c_str();
+    }
+    DMain* main = GetMain();
+    const CString title = doc->GetTitle();
+    if (!main || main->GetProjectFolder().IsEmpty() || title.IsEmpty() || title.FindOneOf("/\\") >= 0)
+        return {};
+    return (std::filesystem::path(main->GetProjectFolder().c_str()) / (title + ".pdf").c_str()).string().c_str();
 }
 
 void DeleteDialog(CPrintDialog* dialog) { delete dialog; }

@@ -89,15 +89,6 @@ CDiaPrint::CDiaPrint(CWnd* parent)
         m_options = &main->GetPrintOptions();
 }
 
-int CDiaPrint::DoModal()
-{
-    if (!HasDevice()) {
-        AfxMessageBox(LoadResString(IDS_NO_PRINTER), MB_ICONEXCLAMATION);
-        return IDCANCEL;
-    }
-    return CPrintDialog::DoModal();
-}
-
 bool CDiaPrint::IsSupported(int id) const
 {
     Terminal* t = GetTerminal();

@@ -65,9 +65,6 @@ class CDiaPrint : public CPrintDialog {
 public:
     explicit CDiaPrint(CWnd* parent = nullptr);
 
-    // Without a printer and without a PDF file: "No printer installed, add
-    // printer." and Cancel.
-    int DoModal() override;
     BOOL OnInitDialog() override;
     void OnOK() override;
     void DoDataExchange(CDataExchange* dx) override;
