@@ -23,6 +23,14 @@ namespace {
 // A cell of a resizable font whose size is not given.
 bool hasFreeCell(const DFFont& font) { return font.GetCellWidth() == 0 || font.GetCellWidth() == unsigned(-1); }
 
+// The largest extent a table answers: a record's coordinates carry no
+// more. Columns, rows and positions reach 65535 each, so the extents are
+// computed wide and a table larger than this is held at it; the check
+// refuses such a table, as it does every table wider than the display.
+constexpr long long kNumericTableLargestExtent = 32767;
+
+int numericTableExtent(long long pixels) { return int(std::clamp(pixels, 0LL, kNumericTableLargestExtent)); }
+
 } // namespace
 
 int TOGrNumericTable::Write(TransferMessage* message, DBase* object)
@@ -322,30 +330,30 @@ void TOGrNumericTable::SetDefaults(DGrNumericTable* o)
 
 int TOGrNumericTable::GetWidth(const DGrNumericTable* o)
 {
-    const int columns = o->m_Columns.GetValue(), n = o->GetCharCount();
-    const int frame = o->m_TableFrame.GetValue() != 0 ? 10 : 0;
+    const long long columns = o->m_Columns.GetValue(), n = o->GetCharCount();
+    const long long frame = o->m_TableFrame.GetValue() != 0 ? 10 : 0;
     if (o->m_Font.IsResizable()) {
         if (!hasFreeCell(o->m_Font))
-            return int(o->m_Font.GetCellWidth());
-        return columns * n * 8 + columns * 4 + (frame ? columns * 10 + 10 : 0);
+            return numericTableExtent(o->m_Font.GetCellWidth());
+        return numericTableExtent(columns * n * 8 + columns * 4 + (frame ? columns * 10 + 10 : 0));
     }
     int left, top, right, bottom;
-    GetCellBox(o->m_Font, n, o->m_ItemFrame.GetValue() != 0, left, top, right, bottom);
-    return columns * (right - left + 4) + left + frame;
+    GetCellBox(o->m_Font, int(n), o->m_ItemFrame.GetValue() != 0, left, top, right, bottom);
+    return numericTableExtent(columns * (right - left + 4LL) + left + frame);
 }
 
 int TOGrNumericTable::GetHeight(const DGrNumericTable* o)
 {
-    const int rows = o->m_Rows.GetValue();
-    const int frame = o->m_TableFrame.GetValue() != 0 ? 10 : 0;
+    const long long rows = o->m_Rows.GetValue();
+    const long long frame = o->m_TableFrame.GetValue() != 0 ? 10 : 0;
     if (o->m_Font.IsResizable()) {
         if (!hasFreeCell(o->m_Font))
-            return int(o->m_Font.GetCellHeight());
-        return rows * 8 + rows * 4 + (frame ? rows * 10 + 10 : 0);
+            return numericTableExtent(o->m_Font.GetCellHeight());
+        return numericTableExtent(rows * 8 + rows * 4 + (frame ? rows * 10 + 10 : 0));
     }
     int left, top, right, bottom;
     GetCellBox(o->m_Font, o->GetCharCount(), o->m_ItemFrame.GetValue() != 0, left, top, right, bottom);
-    return rows * (bottom - top + 4) + top + frame;
+    return numericTableExtent(rows * (bottom - top + 4LL) + top + frame);
 }
 
 void TOGrNumericTable::FitRect(DGrNumericTable* o, const DRect& r)
@@ -355,10 +363,10 @@ void TOGrNumericTable::FitRect(DGrNumericTable* o, const DRect& r)
     o->SetX(r.left);
     o->SetY(r.top);
     if (t && t->SupportsResizableFonts() && o->m_Font.IsResizable()) {
-        const int columns = o->m_Columns.GetValue(), rows = o->m_Rows.GetValue(), n = o->GetCharCount();
+        const long long columns = o->m_Columns.GetValue(), rows = o->m_Rows.GetValue(), n = o->GetCharCount();
         const bool framed = o->m_TableFrame.GetValue() != 0;
-        const int leastWidth = columns * n * 5 + columns * 4 + (framed ? columns * 10 + 10 : 0);
-        const int leastHeight = rows * 5 + rows * 4 + (framed ? rows * 10 + 10 : 0);
+        const int leastWidth = numericTableExtent(columns * n * 5 + columns * 4 + (framed ? columns * 10 + 10 : 0));
+        const int leastHeight = numericTableExtent(rows * 5 + rows * 4 + (framed ? rows * 10 + 10 : 0));
         const int width = std::max(std::min(r.Width(), W), leastWidth);
         const int height = std::max(std::min(r.Height(), H), leastHeight);
         o->m_Font.SetResizableSize(unsigned(width), unsigned(height));
@@ -393,7 +401,7 @@ int TOGrNumericTable_K600::GetWidth(const DGrNumericTable* o)
         return TOGrNumericTable::GetWidth(o);
     int right = 0, bottom = 0;
     MeasureCell(o, 1, 0, right, bottom);
-    return (right + 3) * int(o->m_Columns.GetValue()) + 1 + (o->m_TableFrame.GetValue() != 0 ? 10 : 0);
+    return numericTableExtent((right + 3LL) * o->m_Columns.GetValue() + 1 + (o->m_TableFrame.GetValue() != 0 ? 10 : 0));
 }
 
 int TOGrNumericTable_K600::GetHeight(const DGrNumericTable* o)
@@ -402,7 +410,7 @@ int TOGrNumericTable_K600::GetHeight(const DGrNumericTable* o)
         return TOGrNumericTable::GetHeight(o);
     int right = 0, bottom = 0;
     MeasureCell(o, 0, 1, right, bottom);
-    return (bottom + 3) * int(o->m_Rows.GetValue()) + 1 + (o->m_TableFrame.GetValue() != 0 ? 10 : 0);
+    return numericTableExtent((bottom + 3LL) * o->m_Rows.GetValue() + 1 + (o->m_TableFrame.GetValue() != 0 ? 10 : 0));
 }
 
 void TOGrNumericTable_K600::Draw(DGrNumericTable* o)

@@ -363,6 +363,55 @@ TEST(NumericTableEncoder, TheSizeCountsWhatDiffersAndTheTableDrawsItsCells)
                                     "\"," + size + ",5,0,0,0,-32768,32767,2.5,0,9,1,3,2,1,1,1)");
 }
 
+TEST(NumericTableEncoder, AHugeTableIsMeasuredWideAndRefused)
+{
+    // Columns, rows and positions at their field's limit: the extents are
+    // held at the largest coordinate, the size counts them as changed, and
+    // the check refuses the table as too large for the display.
+    struct Case {
+        const char* encoder;
+        bool resizable;
+        const char* tooLarge;
+    };
+    for (const Case& c :
+         {Case{"TOGrNumericTable", false, "Columns"}, Case{"TOGrNumericTable", true, "Rows"},
+          Case{"TOGrNumericTable_K600", false, "Columns"}, Case{"TOGrNumericTable_K600", true, "Rows"}}) {
+        ConsoleOptions options = realClasses();
+        options.numericTable = c.encoder;
+        options.resizableFonts = c.resizable;
+        ConsoleProject project(options);
+        Terminal* t = GetTerminal();
+        TObject* e = t->GetEncoder(kKindGrNumericTable);
+        DGrNumericTable table;
+        if (c.resizable) {
+            // A resizable font whose size is not set yet: the cells give it.
+            table.m_Font.SetSize(DFFont::ResizableText());
+            table.m_Font.SetResizableSize(unsigned(-1), unsigned(-1));
+        }
+        const int base = e->GetSize(&table);
+        const DGrNumericTable fresh;
+        const int sameExtents =
+            (table.GetWidth() == fresh.GetWidth() ? 1 : 0) + (table.GetHeight() == fresh.GetHeight() ? 1 : 0);
+        table.m_Columns.SetValue(65535);
+        table.m_Rows.SetValue(65535);
+        table.m_Positions.SetValue(65535);
+        EXPECT_EQ(table.GetWidth(), 32767) << c.encoder << " " << c.resizable;
+        EXPECT_EQ(table.GetHeight(), 32767) << c.encoder << " " << c.resizable;
+        // The positions, and the width and height where they were a new
+        // table's until now (counted twice where fonts are resizable).
+        const int extents = sameExtents * (t->GetCoordinateSize() + 1) * (c.resizable ? 2 : 1);
+        EXPECT_EQ(e->GetSize(&table), base + 2 + extents) << c.encoder << " " << c.resizable;
+        const DDataField* offending = nullptr;
+        EXPECT_EQ(GetCurrentNumericTableEncoder()->Verify(&table, offending), 1004) << c.encoder;
+        ASSERT_NE(offending, nullptr);
+        EXPECT_STREQ(offending->GetKeyword(), c.tooLarge) << c.encoder << " " << c.resizable;
+
+        // The placing keeps the least size of such a table within reach.
+        table.SetRect(DRect(0, 0, 10, 10));
+        EXPECT_LE(table.GetWidth(), 32767);
+    }
+}
+
 // ===== XY diagram
 
 namespace {
