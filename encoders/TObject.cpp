@@ -295,7 +295,9 @@ CString TextToIOAddress(const char* text)
     // Bound to controller 1 for good, whatever controller is current later.
     if (probe.GetDriverSlot(0) == 1)
         result = address + "@1";
-    if (probe.GetAddressBase() == 16 && IsOctalTranslationOn()) {
+    // Only the device form travels translated: a full-form address comes
+    // back as it was sent.
+    if (!TakesFullForm() && probe.GetAddressBase() == 16 && IsOctalTranslationOn()) {
         CString suffix = result.Mid(address.GetLength());
         result = TranslateNumber(address, 16, false) + suffix;
     }

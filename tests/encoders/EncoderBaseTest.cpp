@@ -149,14 +149,38 @@ TEST_F(EncoderBase, ReceivedAddressTexts)
     EXPECT_EQ(std::string(TextToIOAddress("D100@2")), "D100@1");
     project_.reset();
 
-    // The octal translation back applies whatever the model, behind the suffix.
+    // The octal translation back, behind the suffix, in the device form.
     Open(true);
     WriteProfileInt("Settings", "OctalTranslation", 1);
-    ProjectTestTerminal::ownIOForm = 1;
+    ProjectTestTerminal::ownIOForm = 0;
     EXPECT_EQ(std::string(TextToIOAddress("Mf")), "M17@1");
     EXPECT_EQ(std::string(TextToIOAddress("M1ff")), "M777@1");
     WriteProfileInt("Settings", "OctalTranslation", 0);
     EXPECT_EQ(std::string(TextToIOAddress("Mf")), "Mf@1");
+}
+
+TEST_F(EncoderBase, ASentAddressReadsBackAsItWasSent)
+{
+    // With the octal translation on and a driver counting in base 16, an
+    // address goes out and comes back unchanged in either form: the full
+    // form travels untranslated both ways.
+    struct Case {
+        int fullForm;
+        const char* address;
+        const char* sent;
+    } cases[] = {
+        {0, "M17", "Mf"}, {0, "D777", "D1ff"}, {1, "M17", "M17"}, {1, "D777", "D777"}, {1, "Mf", "Mf"},
+    };
+    Open(true);
+    WriteProfileInt("Settings", "OctalTranslation", 1);
+    for (const Case& c : cases) {
+        ProjectTestTerminal::ownIOForm = c.fullForm;
+        const CString sent = IOAddressToText(Address(c.address));
+        EXPECT_EQ(std::string(sent), c.sent) << c.address << " " << c.fullForm;
+        EXPECT_EQ(std::string(TextToIOAddress(sent)), std::string(c.address) + "@1") << c.address << " " << c.fullForm;
+    }
+    WriteProfileInt("Settings", "OctalTranslation", 0);
+    ProjectTestTerminal::ownIOForm = 0;
 }
 
 TEST_F(EncoderBase, IOChecks)
