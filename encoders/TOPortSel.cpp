@@ -88,50 +88,47 @@ int TOPortSel::Verify(DBase* object, DDataField*& offending)
     auto* s = dynamic_cast<DPortSel*>(object);
     if (!s)
         return 0;
-    const struct {
-        bool asked;
-        PortField* field;
-    } steps[] = {
-        {true, &s->m_PrinterPort},
-        {true, &s->m_NoProtPort},
-        {IsApplicable(DPortSel::HMITools) != 0, &s->m_HMIToolsPort},
-        {true, &s->m_PLCPort},
-        {IsApplicable(DPortSel::Controller2) != 0, &s->m_PLC2Port},
-        {true, &s->m_TranspModePort},
-        {IsApplicable(DPortSel::Network) != 0, &s->m_NetPort},
-        {IsApplicable(DPortSel::TCPIPConn1) != 0, &s->m_TCPIPConn1Port},
-        {IsApplicable(DPortSel::TCPIPConn2) != 0, &s->m_TCPIPConn2Port},
-        {IsApplicable(DPortSel::Modem) != 0, &s->m_ModemPort},
-        {IsApplicable(DPortSel::Keylane) != 0, &s->m_KeylanePort},
+    // A function the model hides has no port to check: whatever its field
+    // holds (a default of another model line, say) is neither checked nor
+    // set against the controllers.
+    const auto portOf = [this](const PortField& field) {
+        return IsApplicable(field.GetFunction()) ? field.GetPort() : int(DPortSel::None);
+    };
+    PortField* const steps[] = {
+        &s->m_PrinterPort,    &s->m_NoProtPort,     &s->m_HMIToolsPort, &s->m_PLCPort,
+        &s->m_PLC2Port,       &s->m_TranspModePort, &s->m_NetPort,      &s->m_TCPIPConn1Port,
+        &s->m_TCPIPConn2Port, &s->m_ModemPort,      &s->m_KeylanePort,
     };
     int result = 0;
-    for (const auto& step : steps) {
-        if (!step.asked)
+    for (PortField* field : steps) {
+        if (!IsApplicable(field->GetFunction()))
             continue;
-        if (const int code = CheckPortForFunction(step.field->GetFunction(), step.field->GetPort())) {
+        if (const int code = CheckPortForFunction(field->GetFunction(), field->GetPort())) {
             result = code;
-            offending = step.field;
+            offending = field;
             break;
         }
     }
 
     // A controller's port serves nothing else, but both controllers may
     // share one Ethernet card.
-    const auto conflicts = [s](int own, int other) {
-        return own != DPortSel::None && (own == s->m_PrinterPort.GetPort() || own == s->m_NoProtPort.GetPort() ||
-                                         own == s->m_TranspModePort.GetPort() || (own == other && !isEthernet(own)) ||
-                                         own == s->m_HMIToolsPort.GetPort());
+    const int printer = portOf(s->m_PrinterPort), noProt = portOf(s->m_NoProtPort);
+    const int transparent = portOf(s->m_TranspModePort), tools = portOf(s->m_HMIToolsPort);
+    const auto conflicts = [&](int own, int other) {
+        return own != DPortSel::None && (own == printer || own == noProt || own == transparent ||
+                                         (own == other && !isEthernet(own)) || own == tools);
     };
-    if (conflicts(s->m_PLCPort.GetPort(), s->m_PLC2Port.GetPort())) {
+    const int first = portOf(s->m_PLCPort), second = portOf(s->m_PLC2Port);
+    if (conflicts(first, second)) {
         result = 1059;
         offending = &s->m_PrinterPort;
     }
-    if (conflicts(s->m_PLC2Port.GetPort(), s->m_PLCPort.GetPort())) {
+    if (conflicts(second, first)) {
         result = 1059;
         offending = &s->m_PLC2Port;
     }
-    if (result == 0 && s->m_TCPIPConn1Port.GetPort() != DPortSel::None &&
-        s->m_TCPIPConn1Port.GetPort() == s->m_TCPIPConn2Port.GetPort()) {
+    if (result == 0 && portOf(s->m_TCPIPConn1Port) != DPortSel::None &&
+        portOf(s->m_TCPIPConn1Port) == portOf(s->m_TCPIPConn2Port)) {
         result = 1059;
         offending = &s->m_TCPIPConn2Port;
     }

@@ -273,6 +273,44 @@ TEST(PortSelectionEncoder, DefaultsOfTheModelLines)
     }
 }
 
+TEST(PortSelectionEncoder, ANewSelectionPassesOnEveryModelLine)
+{
+    // A port the model hides is neither checked nor set against the
+    // controllers: a new selection holds the model's defaults, which on
+    // VOX10, VOX12 and VOXK50_100 put the hidden printer and transparent
+    // mode on a connector, and it passes as it is (where the defaults need
+    // no card that is not fitted) and once its conflicts are resolved with
+    // the controller on either connector.
+    TestProjectEnvironment env;
+    const struct {
+        const char* name;
+        bool asMade;
+    } models[] = {
+        {"VOX50_230", true},   {"VOX90_100", true},   {"VOX10", true},          {"VOX12", true},
+        {"VOXK50_100", true},  {"VOXK100_400", true}, {"VOXK200_600", true},    {"VOXK300_510", true},
+        {"VOXK700_100", true}, {"VOXK700_400", true}, {"VOXK150ET_410", false}, {"VOXK410_620", false},
+    };
+    for (const auto& [name, asMade] : models) {
+        auto project = env.NewProject();
+        project->CreateContents(0);
+        delete project->SetTerminal(MakeModel(name).release(), 0);
+        auto* encoder = dynamic_cast<TOPortSel*>(project->GetTerminal()->GetPortSelEncoder());
+        ASSERT_NE(encoder, nullptr) << name;
+        DDataField* offending = nullptr;
+        DPortSel fresh;
+        if (asMade)
+            EXPECT_EQ(encoder->Verify(&fresh, offending), 0)
+                << name << ": " << (offending ? offending->GetKeyword() : "-");
+        for (int controller : {DPortSel::RS232, DPortSel::RS422}) {
+            DPortSel s;
+            s.AssignPort(&s.m_PLCPort, controller);
+            s.Normalize();
+            EXPECT_EQ(encoder->Verify(&s, offending), 0)
+                << name << " " << controller << ": " << (offending ? offending->GetKeyword() : "-");
+        }
+    }
+}
+
 // ----- connector configurations
 
 TEST(PortConfigEncoder, RatesAndConnectionsOfTheConnectors)
