@@ -5,6 +5,7 @@
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/DDataField.h"
+#include "docmodel/DocTerminal.h"
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
@@ -35,7 +36,8 @@ struct Place {
 // file, archive, copy, reset, compare, verify, adapt, I/O, print. The two
 // port configurations are reset through the controller port defaults, not
 // by a reset of their own; the print order leaves 19 to 21 to the driver
-// configurations.
+// configurations. The three serial ports are checked after the online
+// options, in the order the setup record carries them.
 const Place kPlaces[DSetup::MEMBER_COUNT] = {
     {85, {2, 2, 2, 2, 2, 2, 2, 1, 1}},           // system signals
     {87, {24, 3, 3, 3, 3, 3, 3, 2, 2}},          // transparent mode configuration
@@ -43,25 +45,25 @@ const Place kPlaces[DSetup::MEMBER_COUNT] = {
     {75, {4, 5, 5, 4, 5, 5, 5, 4, 4}},           // country
     {74, {3, 4, 4, 0, 4, 4, 4, 5, 5}},           // clock
     {82, {5, 6, 6, 5, 6, 6, 6, 6, 10}},          // online
-    {100, {9, 10, 10, 9, 0, 0, 0, 0, 0}},        // controller port
-    {101, {11, 12, 12, 11, 0, 0, 10, 7, 0}},     // printer, transparent and no-protocol port
-    {99, {10, 11, 11, 10, 0, 0, 0, 0, 8}},       // network port
-    {73, {6, 7, 7, 6, 7, 7, 7, 8, 12}},          // alarm
-    {88, {7, 8, 8, 7, 8, 8, 8, 9, 11}},          // terminal options
-    {83, {8, 9, 9, 8, 9, 9, 9, 10, 13}},         // printer
-    {76, {12, 13, 13, 12, 11, 10, 11, 11, 14}},  // data buffer
-    {77, {13, 14, 14, 13, 10, 11, 12, 12, 15}},  // disk
-    {89, {14, 15, 15, 14, 12, 12, 13, 13, 16}},  // expansion ports
-    {81, {15, 16, 16, 15, 13, 13, 14, 14, 17}},  // modem
-    {117, {16, 17, 17, 16, 14, 14, 15, 15, 18}}, // port selection
-    {115, {17, 18, 18, 0, 15, 15, 16, 16, 6}},   // RS-232C port configuration
-    {116, {18, 19, 19, 0, 16, 16, 17, 17, 7}},   // RS-422 port configuration
-    {95, {19, 20, 20, 18, 17, 17, 18, 18, 9}},   // no-protocol mode
-    {118, {20, 21, 21, 19, 18, 18, 19, 19, 22}}, // network services
-    {130, {21, 22, 22, 20, 19, 19, 20, 20, 23}}, // network connections
-    {132, {22, 23, 23, 21, 20, 20, 21, 21, 24}}, // network accounts
-    {142, {23, 24, 24, 23, 21, 21, 22, 22, 25}}, // multi-language setup
-    {14, {25, 25, 25, 0, 22, 22, 23, 23, 26}},   // key panels
+    {100, {9, 10, 10, 9, 0, 7, 0, 0, 0}},        // controller port
+    {101, {11, 12, 12, 11, 0, 8, 10, 7, 0}},     // printer, transparent and no-protocol port
+    {99, {10, 11, 11, 10, 0, 9, 0, 0, 8}},       // network port
+    {73, {6, 7, 7, 6, 7, 10, 7, 8, 12}},         // alarm
+    {88, {7, 8, 8, 7, 8, 11, 8, 9, 11}},         // terminal options
+    {83, {8, 9, 9, 8, 9, 12, 9, 10, 13}},        // printer
+    {76, {12, 13, 13, 12, 11, 13, 11, 11, 14}},  // data buffer
+    {77, {13, 14, 14, 13, 10, 14, 12, 12, 15}},  // disk
+    {89, {14, 15, 15, 14, 12, 15, 13, 13, 16}},  // expansion ports
+    {81, {15, 16, 16, 15, 13, 16, 14, 14, 17}},  // modem
+    {117, {16, 17, 17, 16, 14, 17, 15, 15, 18}}, // port selection
+    {115, {17, 18, 18, 0, 15, 18, 16, 16, 6}},   // RS-232C port configuration
+    {116, {18, 19, 19, 0, 16, 19, 17, 17, 7}},   // RS-422 port configuration
+    {95, {19, 20, 20, 18, 17, 20, 18, 18, 9}},   // no-protocol mode
+    {118, {20, 21, 21, 19, 18, 21, 19, 19, 22}}, // network services
+    {130, {21, 22, 22, 20, 19, 22, 20, 20, 23}}, // network connections
+    {132, {22, 23, 23, 21, 20, 23, 21, 21, 24}}, // network accounts
+    {142, {23, 24, 24, 23, 21, 24, 22, 22, 25}}, // multi-language setup
+    {14, {25, 25, 25, 0, 22, 25, 23, 23, 26}},   // key panels
 };
 
 // The print positions of the driver configurations of slots 1, 2 and 8.
@@ -225,10 +227,17 @@ int DSetup::IsEqual(const DBase* other)
 int DSetup::Verify(void* context)
 {
     const bool all = IsVerifying() != 0;
+    // The three serial ports carry the terminal's line settings only on a
+    // model without downloadable drivers (the check writes them from the
+    // port selection first); elsewhere the port configurations carry them.
+    DocTerminal* terminal = GetCurrentDocTerminal();
+    const bool linesInPorts = !terminal || !terminal->SupportsDriverDownload();
     int result = 1;
     for (Member m : GetWalk(VERIFY)) {
         if (!result && !all)
             break;
+        if (!linesInPorts && (m == CONTROLLER_PORT || m == PRINTER_PORT || m == NETWORK_PORT))
+            continue;
         DBase* member = GetMember(m);
         if (member && member->IsSupportedByTerminal() && !member->Verify(context))
             result = 0;

@@ -211,9 +211,10 @@ TEST_F(SetupRootTest, EveryWalkKeepsItsOwnOrder)
     EXPECT_EQ(kindsOf("Reset"), (std::vector<int>{78, 85, 87, 82, 100, 99, 101}));
     EXPECT_EQ(kindsOf("Copy"), (std::vector<int>{78, 85, 87, 74, 82, 100, 99, 101, 115, 116, 14}));
     EXPECT_EQ(kindsOf("Archive"), kindsOf("Copy"));
-    // The port objects are neither compared nor checked.
+    // The port objects are not compared, but they are checked, after the
+    // online options.
     EXPECT_EQ(kindsOf("Compare"), (std::vector<int>{78, 85, 87, 74, 82, 115, 116, 14}));
-    EXPECT_EQ(kindsOf("Verify"), kindsOf("Compare"));
+    EXPECT_EQ(kindsOf("Verify"), (std::vector<int>{78, 85, 87, 74, 82, 100, 101, 99, 115, 116, 14}));
     EXPECT_EQ(kindsOf("Adapt"), (std::vector<int>{78, 85, 87, 74, 82, 101, 115, 116, 14}));
     EXPECT_EQ(kindsOf("IO"), (std::vector<int>{85, 87, 78, 74, 82, 101, 115, 116, 14}));
 
@@ -318,7 +319,7 @@ TEST_F(SetupRootTest, CheckAndComparison)
     EXPECT_FALSE(setup.Verify(nullptr));
     EXPECT_EQ(GetVerifyErrorCount(), 2);
     SetVerifying(0, 0);
-    EXPECT_EQ(kindsOf("Verify"), (std::vector<int>{78, 87, 74, 82, 115, 116, 14}));
+    EXPECT_EQ(kindsOf("Verify"), (std::vector<int>{78, 87, 74, 82, 100, 101, 99, 115, 116, 14}));
 
     // Differences in the port objects do not count.
     RecordingMember::Invalid().clear();
