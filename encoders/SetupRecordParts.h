@@ -101,10 +101,10 @@ template <class Field>
 void numberOf(SetupRecordFields& f, Field* field, bool isUnsigned = false)
 {
     if (!field)
-        f.Missing();
-    else
-        f.Number(
-            int(field->GetValue()), [field](int value) { field->SetValue(value); }, isUnsigned);
+        return f.Missing();
+    f.Name(field);
+    f.Number(
+        int(field->GetValue()), [field](int value) { field->SetValue(value); }, isUnsigned);
 }
 
 template <class Object, class Owner, class Field>
@@ -165,6 +165,7 @@ void codeOf(SetupRecordFields& f, Field* field, int (*encode)(int), int (*decode
 {
     if (!field)
         return f.Missing();
+    f.Name(field);
     f.Number(
         encode(int(field->GetValue())), [&](int code) { field->SetValue(decode(code)); }, isUnsigned);
 }
@@ -175,6 +176,7 @@ inline void printerCodeOf(SetupRecordFields& f, TOSetupPrinter* encoder, DEnumer
 {
     if (!encoder || !field)
         return f.Missing();
+    f.Name(field);
     f.Number((encoder->*encode)(field->GetValue()), [&](int code) { (encoder->*decode)(code, *field); });
 }
 

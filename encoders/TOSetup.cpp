@@ -12,6 +12,7 @@
 #include "encoders/TOSetupUI.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/ResourceStrings.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DSetup.h"
@@ -24,10 +25,12 @@
 #include "project/DSetupSystemSignals.h"
 #include "project/DSetupUI.h"
 #include "project/Globals.h"
+#include "strings/project.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
 #include <cstring>
+#include <memory>
 
 using setuprec::characterSetOf;
 using setuprec::clockSourceOf;
@@ -88,11 +91,18 @@ int GrOrientationFromCode(int code) { return code + 1; }
 
 // ----- the fields of a record
 
-void SetupRecordFields::Put(const char* text)
+void SetupRecordFields::Appended(bool fitted)
 {
-    if (m_ok && !m_message->WriteString(text))
+    ++m_fields;
+    if (m_ok && !fitted) {
         m_ok = false;
+        m_leftOverAt = m_fields;
+        m_leftOverName = m_named ? m_named->GetKeyword() : "";
+    }
+    m_named = nullptr;
 }
+
+void SetupRecordFields::Put(const char* text) { Appended(!m_ok || m_message->WriteString(text)); }
 
 bool SetupRecordFields::Take(CString* text)
 {
@@ -127,6 +137,7 @@ void SetupRecordFields::YesNo(DBoolean* flag)
     if (!flag) {
         Missing();
     } else if (m_writing) {
+        Name(flag);
         Put(YesNoText(*flag));
     } else {
         CString text;
@@ -144,8 +155,7 @@ void SetupRecordFields::Number(int value, const std::function<void(int)>& store,
 bool SetupRecordFields::Value(int& number, bool isUnsigned)
 {
     if (m_writing) {
-        if (m_ok && !(isUnsigned ? m_message->WriteUInt(uint32_t(number)) : m_message->WriteInt(number)))
-            m_ok = false;
+        Appended(!m_ok || (isUnsigned ? m_message->WriteUInt(uint32_t(number)) : m_message->WriteInt(number)));
         return false;
     }
     uint32_t read = 0;
@@ -181,8 +191,8 @@ void SetupRecordFields::Real(DDouble* value)
     if (!value) {
         Missing();
     } else if (m_writing) {
-        if (m_ok && !m_message->WriteDouble(value->GetValue()))
-            m_ok = false;
+        Name(value);
+        Appended(!m_ok || m_message->WriteDouble(value->GetValue()));
     } else {
         double read = 0;
         if (m_message->ReadDouble(read) && !(m_keepEmpty && m_message->LastFieldEmpty()))
@@ -195,6 +205,7 @@ void SetupRecordFields::Baud(DUnsignedLong* rate)
     if (!rate) {
         Missing();
     } else if (m_writing) {
+        Name(rate);
         Put(BaudRateText(rate->GetValue()).c_str());
     } else {
         uint32_t number = 0;
@@ -208,8 +219,8 @@ void SetupRecordFields::Record(const std::function<int(TransferMessage*)>& write
 {
     if (!m_writing)
         read(m_message);
-    else if (m_ok && !write(m_message))
-        m_ok = false;
+    else
+        Appended(!m_ok || write(m_message));
 }
 
 void SetupRecordFields::IOAddress(DIOValue* io)
@@ -217,6 +228,7 @@ void SetupRecordFields::IOAddress(DIOValue* io)
     if (!io) {
         Missing();
     } else if (m_writing) {
+        Name(io);
         CString text;
         if (m_storedAddresses)
             io->GetText(text);
@@ -240,6 +252,7 @@ void SetupRecordFields::Text(DString* text, bool oem)
     if (!text) {
         Missing();
     } else if (m_writing) {
+        Name(text);
         Put(oem ? AnsiToOem(text->GetString().view()).c_str() : text->GetString().c_str());
     } else {
         CString read;
@@ -255,8 +268,7 @@ void SetupRecordFields::DriverCode(int offset)
         DriverSelection selection;
         if (DProject* project = GetProject())
             project->GetDriverSelection(terminalId, selection, 1);
-        if (m_ok && !m_message->WriteInt(DriverKind(selection) + offset))
-            m_ok = false;
+        Appended(!m_ok || m_message->WriteInt(DriverKind(selection) + offset));
         return;
     }
     uint32_t code = 0;
@@ -276,6 +288,7 @@ int TOSetup::Write(TransferMessage* message, DBase* object)
     // A record cut short would be taken by the terminal as the whole
     // setup: it is not sent at all.
     if (!EncodeFields(message, setup)) {
+        message->m_infoText = TooLongForOneFrame(setup);
         message->m_state = TS_ERROR;
         return 0;
     }
@@ -311,6 +324,40 @@ int TOSetup::EncodeFields(TransferMessage* message, DSetup* setup)
         fields.UseStoredAddressTexts();
     Fields(fields, setup);
     return fields.AllWritten() ? 1 : 0;
+}
+
+int TOSetup::FitsOneFrame(DSetup* setup, CString& keyword, int& position)
+{
+    keyword.Empty();
+    position = 0;
+    Terminal* terminal = GetTerminal();
+    std::unique_ptr<TransferMessage> message = terminal ? terminal->CreateTransferMessage() : nullptr;
+    if (!setup || !message)
+        return 1;
+    message->BeginMessage(GetMessageType());
+    SetupRecordFields fields(message.get(), true);
+    if (SendsStoredAddressTexts())
+        fields.UseStoredAddressTexts();
+    Fields(fields, setup);
+    if (fields.AllWritten())
+        return 1;
+    keyword = fields.FirstLeftOverName();
+    position = fields.FirstLeftOver();
+    return 0;
+}
+
+CString TOSetup::TooLongForOneFrame(DSetup* setup)
+{
+    CString keyword;
+    int position = 0;
+    if (FitsOneFrame(setup, keyword, position))
+        return CString();
+    CString field = keyword;
+    if (field.IsEmpty())
+        field.Format(LoadResString(IDS_SETUP_RECORD_FIELD).c_str(), position);
+    CString text;
+    text.Format(LoadResString(IDS_SETUP_TOO_LONG_FOR_FRAME).c_str(), field.c_str());
+    return text;
 }
 
 int TOSetup::DecodeFields(TransferMessage* message, DSetup* setup)

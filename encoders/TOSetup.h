@@ -21,6 +21,7 @@
 #include <functional>
 
 class DBoolean;
+class DDataField;
 class DDouble;
 class DIOValue;
 class DUnsignedLong;
@@ -51,6 +52,15 @@ public:
     // Writing: every field was appended. The first field that does not fit
     // ends the writing; nothing after it is appended.
     bool AllWritten() const { return m_ok; }
+    // The setting the next field carries, for naming the field that did not
+    // fit; the writers of a setting's own field name it themselves.
+    void Name(const DDataField* field) { m_named = field; }
+    // The first field that did not fit: its place in the record (1 for
+    // the first field) and the keyword of its setting ("" when the field
+    // carries a code of its own or the fields of another encoder); 0 while
+    // everything fitted.
+    int FirstLeftOver() const { return m_leftOverAt; }
+    const CString& FirstLeftOverName() const { return m_leftOverName; }
 
     // The K-series readers: a field that arrives empty keeps its setting.
     void KeepEmptyFields() { m_keepEmpty = true; }
@@ -103,10 +113,16 @@ private:
     bool Take(CString* text);
     // A number; an empty field reads 0.
     bool TakeNumber(uint32_t& value);
+    // Counts a written field; the first that did not fit ends the record.
+    void Appended(bool fitted);
 
     TransferMessage* m_message;
     bool m_writing;
     bool m_ok = true;
+    int m_fields = 0;
+    int m_leftOverAt = 0;
+    CString m_leftOverName;
+    const DDataField* m_named = nullptr;
     bool m_keepEmpty = false;
     bool m_storedAddresses = false;
 };
@@ -126,6 +142,15 @@ public:
 
     // Writes the record's fields: 1 only when every field was appended.
     virtual int EncodeFields(TransferMessage* message, DSetup* setup);
+    // Whether the record fits into one frame of the model's messages: the
+    // terminal takes the setup from one frame. When it does not, position
+    // is the place of the first field that did not fit (1 for the first)
+    // and keyword the keyword of its setting ("" for a code of the record's
+    // own or the fields of another encoder).
+    int FitsOneFrame(DSetup* setup, CString& keyword, int& position);
+    // The text that tells which setting overflows the frame; empty when the
+    // record fits.
+    CString TooLongForOneFrame(DSetup* setup);
     // Reads the record's fields into the setup; 1.
     virtual int DecodeFields(TransferMessage* message, DSetup* setup);
     // The VOX families send the record twice.

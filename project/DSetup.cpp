@@ -10,6 +10,7 @@
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "drivers/DDriverConfig.h"
+#include "encoders/TOSetup.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DMain.h"
@@ -241,6 +242,17 @@ int DSetup::Verify(void* context)
         DBase* member = GetMember(m);
         if (member && member->IsSupportedByTerminal() && !member->Verify(context))
             result = 0;
+    }
+    // The terminal takes the whole setup from one frame: a record that
+    // does not fit would fail the send, so the check names the setting
+    // where it overflows.
+    auto* record = dynamic_cast<TOSetup*>(GetSetupEncoder());
+    if ((result || all) && record) {
+        const CString tooLong = record->TooLongForOneFrame(this);
+        if (!tooLong.IsEmpty()) {
+            SetErrorText(tooLong);
+            result = LogCheckResult(0);
+        }
     }
     return result;
 }

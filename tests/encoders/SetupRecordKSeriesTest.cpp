@@ -385,6 +385,90 @@ TEST_F(KSetupRecordSend, ARecordThatDoesNotFitIsATransferError)
     }
 }
 
+// Every I/O address of the setup's settings set to text; the count set.
+int KSetupSetEveryAddress(DSetup& setup, const char* text)
+{
+    int count = 0;
+    for (int m = 0; m < DSetup::MEMBER_COUNT; ++m) {
+        DBase* member = setup.GetMember(DSetup::Member(m));
+        for (short level = 0; member; ++level) {
+            FieldEnumerator fields = member->GetFieldEnumerator(level);
+            if (!fields)
+                break;
+            FieldRef ref;
+            for (int i = 0; fields(member, i, ref); ++i, ref = FieldRef())
+                if (auto* io = dynamic_cast<DIOValue*>(ref.field)) {
+                    Assign(*io, text);
+                    ++count;
+                }
+        }
+    }
+    return count;
+}
+
+TEST_F(KSetupRecordSend, TheSettingThatOverflowsTheFrameIsNamedBeforeTheSend)
+{
+    // The K700 and K710 1.x take the setup from one frame of 256 bytes:
+    // with every address of the setup set the record does not fit, and
+    // both the check and the refused send name the setting where it
+    // overflows. A new setup fits.
+    // The setting named is the first that does not fit: on the K700 1.00
+    // in the daylight-saving rule, on the others (with their print
+    // graphics fields) at the graphics orientation.
+    const struct {
+        const char* model;
+        std::function<std::unique_ptr<Terminal>()> make;
+        const char* leftOver;
+    } cases[] = {
+        {"VOXK700_100", [] { return std::make_unique<VOXK700_100>(); }, "StartOrderWDay"},
+        {"VOXK700_110", [] { return std::make_unique<VOXK700_110>(); }, "GrOrientation"},
+        {"VOXK700_120", [] { return std::make_unique<VOXK700_120>(); }, "GrOrientation"},
+        {"VOXK700_120z", [] { return std::make_unique<VOXK700_120z>(); }, "GrOrientation"},
+        {"VOXK700_121p", [] { return std::make_unique<VOXK700_121p>(); }, "GrOrientation"},
+        {"VOXK710_110", [] { return std::make_unique<VOXK710_110>(); }, "GrOrientation"},
+        {"VOXK710_120", [] { return std::make_unique<VOXK710_120>(); }, "GrOrientation"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<Terminal> model = c.make();
+        Terminal* previous = SetCurrentTerminal(model.get());
+        TOSetup* encoder = SetupEncoderOf(model.get());
+        ASSERT_NE(encoder, nullptr) << c.model;
+        DSetup setup;
+        CString keyword;
+        int position = -1;
+        EXPECT_EQ(encoder->FitsOneFrame(&setup, keyword, position), 1) << c.model;
+        EXPECT_EQ(position, 0) << c.model;
+        EXPECT_TRUE(encoder->TooLongForOneFrame(&setup).IsEmpty()) << c.model;
+
+        EXPECT_GE(KSetupSetEveryAddress(setup, "D12345"), 37) << c.model;
+        ASSERT_EQ(encoder->FitsOneFrame(&setup, keyword, position), 0) << c.model;
+        EXPECT_EQ(std::string(keyword), c.leftOver) << c.model;
+        // Its place: the first field of the whole record that the model's
+        // own frame has no room for.
+        std::unique_ptr<TransferMessage> own = model->CreateTransferMessage();
+        own->BeginMessage(TC_SU);
+        const int room = own->GetAvailable();
+        const Fields all = Encode(encoder, setup);
+        int used = 0, first = 0;
+        while (first < int(all.size()) && used + int(all[size_t(first)].size()) + 1 <= room)
+            used += int(all[size_t(first++)].size()) + 1;
+        EXPECT_EQ(position, first + 1) << c.model;
+        EXPECT_EQ(encoder->EncodeFields(own.get(), &setup), 0) << c.model;
+        const CString text = encoder->TooLongForOneFrame(&setup);
+        EXPECT_NE(std::string(text).find(std::string(keyword)), std::string::npos) << text;
+
+        // The send refuses the record and says the same.
+        std::unique_ptr<TransferMessage> m = model->CreateTransferMessage();
+        Attach(*m);
+        peer->SetDefault(TerminalPeer::Ack());
+        EXPECT_EQ(encoder->Write(m.get(), &setup), 0) << c.model;
+        EXPECT_EQ(m->m_state, TS_ERROR) << c.model;
+        EXPECT_TRUE(peer->Frames().empty()) << c.model;
+        EXPECT_EQ(std::string(m->m_infoText), std::string(text)) << c.model;
+        SetCurrentTerminal(previous);
+    }
+}
+
 // ----- the "SN" record
 
 TEST(KSetupRecordCodes, AlarmFontAndEmail)

@@ -3,7 +3,9 @@
 // carries the model's line settings is checked with the rest.
 
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/DIOValue.h"
 #include "docmodel/ErrorRecord.h"
+#include "encoders/TOSetup.h"
 #include "project/DCommPort.h"
 #include "project/DPortSel.h"
 #include "project/DProject.h"
@@ -101,3 +103,39 @@ INSTANTIATE_TEST_SUITE_P(SetupCheckModelsTest, SetupCheckModelsEveryModel, ::tes
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Model" + std::to_string(info.param);
                          });
+
+TEST(SetupCheckModelsTest, ASetupTooLongForOneFrameNamesWhereItOverflows)
+{
+    // The K700 1.10 takes its setup from one frame of 256 bytes: with every
+    // address of the setup set, the check fails and names the setting
+    // where the record overflows; a setup that fits passes.
+    TestProjectEnvironment env;
+    ScriptedUser user;
+    auto project = env.NewProject();
+    ASSERT_TRUE(project);
+    project->CreateContents(0);
+    delete project->SetTerminal(new VOXK700_110, 0);
+    DSetup* setup = project->GetSetup();
+    setup->Reset();
+    if (auto* selection = setup->GetMemberAs<DPortSel>(DSetup::PORT_SELECTION))
+        selection->Normalize();
+    project->BindDrivers(0);
+    EXPECT_EQ(setupCheckModelsFindings(*setup, setup), "");
+    for (int m = 0; m < DSetup::MEMBER_COUNT; ++m) {
+        DBase* member = setup->GetMember(DSetup::Member(m));
+        for (short level = 0; member && member->GetFieldEnumerator(level); ++level) {
+            FieldRef ref;
+            for (int i = 0; member->GetFieldEnumerator(level)(member, i, ref); ++i, ref = FieldRef())
+                if (auto* io = dynamic_cast<DIOValue*>(ref.field)) {
+                    CString ignored;
+                    io->AssignText(ignored, "D12345");
+                }
+        }
+    }
+    // The finding is the setup's own, with the record encoder's text.
+    auto* record = dynamic_cast<TOSetup*>(project->GetTerminal()->GetSetupEncoder());
+    ASSERT_NE(record, nullptr);
+    const CString tooLong = record->TooLongForOneFrame(setup);
+    ASSERT_FALSE(tooLong.IsEmpty());
+    EXPECT_EQ(setupCheckModelsFindings(*setup, setup), "Setup - " + std::string(tooLong));
+}
