@@ -478,6 +478,63 @@ TEST_F(TransferDialogTest, ModeZeroOnlyReceivesAndAsksForTheLanguagesOnly)
     EXPECT_TRUE(dialog.IsDlgButtonChecked(IDC_TR_COMPLETE));
 }
 
+TEST_F(TransferDialogTest, AReceiveSaysWhatItLeftOut)
+{
+    // The terminal answers the request for the project with two records no
+    // part of the project reads, then the end of transmission.
+    peer_.SetResponder([this](const Bytes& frame, TerminalPeer::Reply& reply) {
+        const std::string command = CommandOf(frame);
+        if (command.empty())
+            return false;
+        commands_.push_back(command);
+        if (command == "VQ") {
+            reply = TerminalPeer::Raw(TerminalPeer::TextFrame("VQ", "V1.00\nK700\n"));
+        } else if (command == "MP") {
+            Bytes all = TerminalPeer::Ack().bytes;
+            for (const Bytes& more : {TerminalPeer::TextFrame("SC", "1\n"), TerminalPeer::TextFrame("EX", "2\n"),
+                                      TerminalPeer::Eot().bytes})
+                all.insert(all.end(), more.begin(), more.end());
+            reply = TerminalPeer::Raw(all);
+        } else {
+            reply = TerminalPeer::Ack();
+        }
+        return true;
+    });
+    CDiaTransfer dialog(1, &main_);
+    Open(dialog);
+    user_.Answer(IDYES); // receive the project
+    user_.Answer(IDOK);
+    dialog.PressButton(IDC_TR_RECEIVE);
+    EXPECT_EQ(dialog.GetMessage()->m_state, TS_READY);
+    ASSERT_EQ(user_.Shown().size(), 2u);
+    EXPECT_EQ(std::string(user_.Shown()[1].caption), "Receive");
+    EXPECT_EQ(std::string(user_.Shown()[1].text),
+              "Records from the terminal that could not be read and were left out: 2");
+
+    // A receive that leaves nothing out says nothing more.
+    peer_.SetResponder([](const Bytes& frame, TerminalPeer::Reply& reply) {
+        const std::string command = CommandOf(frame);
+        if (command.empty())
+            return false;
+        if (command == "VQ")
+            reply = TerminalPeer::Raw(TerminalPeer::TextFrame("VQ", "V1.00\nK700\n"));
+        else if (command == "MP")
+            reply = TerminalPeer::Raw([] {
+                Bytes both = TerminalPeer::Ack().bytes;
+                const Bytes end = TerminalPeer::Eot().bytes;
+                both.insert(both.end(), end.begin(), end.end());
+                return both;
+            }());
+        else
+            reply = TerminalPeer::Ack();
+        return true;
+    });
+    user_.Answer(IDYES);
+    dialog.PressButton(IDC_TR_RECEIVE);
+    EXPECT_EQ(dialog.GetMessage()->m_state, TS_READY);
+    EXPECT_EQ(user_.Shown().size(), 3u) << "only the question";
+}
+
 TEST_F(TransferDialogTest, ASilentTerminalEndsAVerifyWithItsStateInABox)
 {
     main_.GetTransferPort().m_Timeout.SetValue(100);

@@ -588,6 +588,25 @@ void CDiaTransfer::OnReceive()
             UpdateActiveDocViews(nullptr, hint, nullptr);
     }
     ShowFinalFigures();
+    if (connected && m_message->m_state == TS_READY)
+        ShowWhatTheReceiveLeftOut();
+}
+
+void CDiaTransfer::ShowWhatTheReceiveLeftOut()
+{
+    // The project arrived, but not all of it: say what was left out.
+    CString text;
+    const auto line = [&text](unsigned id, int count) {
+        if (count <= 0)
+            return;
+        CString one;
+        one.Format(LoadResString(id).c_str(), count);
+        text += text.IsEmpty() ? one : "\n" + one;
+    };
+    line(IDS_RECEIVE_RECORDS_SKIPPED, m_message->m_skippedRecords);
+    line(IDS_RECEIVE_UNKNOWN_GROUPS, m_message->m_unknownGroupRefs);
+    if (!text.IsEmpty())
+        MessageBoxWithCaption(text.c_str(), LoadResString(IDS_RECEIVE_TITLE).c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CDiaTransfer::OnVerify()

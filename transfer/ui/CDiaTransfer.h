@@ -72,6 +72,9 @@ public:
 
     void OnSend();
     void OnReceive();
+    // After a receive that succeeded: the records it skipped and the
+    // alarm-group references it could not resolve, when there were any.
+    void ShowWhatTheReceiveLeftOut();
     void OnVerify();
     void OnStop();
     void OnSettings();
