@@ -131,6 +131,24 @@ void DMultiLangString::ParseIndexText(const char* text)
     }
 }
 
+void DMultiLangString::SetDefaultText(const CString& given)
+{
+    const CString text(given);
+    DocumentContext* c = GetDocumentContext();
+    if (!libraryMode(c)) {
+        m_value.m_text = text;
+        return;
+    }
+    if (c->UseUnicodeTexts()) {
+        const CStringW wide = oemToWide(text);
+        m_value.m_libIndex = c->AddUserTextW(wide, 1);
+        m_value.m_wideText = wide;
+    } else {
+        m_value.m_libIndex = c->AddUserText(text, 1);
+    }
+    m_value.m_text = text;
+}
+
 void DMultiLangString::ClearText()
 {
     m_value.m_libIndex = 0;

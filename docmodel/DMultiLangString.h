@@ -79,6 +79,12 @@ public:
     // (C strings convert.)
     virtual void SetText(const CString& text, int keep);
     virtual void SetLibIndex(uint32_t index) { m_value.m_libIndex = index; }
+    // A default text that objects start with ("DEFAULT"): in text-library
+    // mode the value refers to the library's entry of an equal text in the
+    // current language (16-bit in a project of Unicode texts), which is
+    // added only when there is none, so that making objects leaves no
+    // stray entries; otherwise the own text becomes the text.
+    void SetDefaultText(const CString& text);
     // Reads the file form: the own text becomes the text; "" gives index
     // 0; "@" and digits alone refer to that entry ("@0": index 0, no text).
     virtual void ParseIndexText(const char* text);

@@ -71,7 +71,7 @@ void setDefaults(DAlarmGroup* g, bool colors, const GroupColors& values)
     g->m_IOActive.AssignText(ignored, "");
     g->m_IOUnAck.AssignText(ignored, "");
     g->m_IOGrpAck.AssignText(ignored, "");
-    g->m_GroupName.SetText("DEFAULT", 0);
+    g->m_GroupName.SetDefaultText("DEFAULT");
     for (const ColorSlot& slot : kColorOrder)
         (g->*slot.field).SetValue(colors ? values.*slot.value : kNoColor);
 }

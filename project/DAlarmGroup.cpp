@@ -50,14 +50,13 @@ bool unicodeTexts()
     return c && c->UseUnicodeTexts();
 }
 
-// A new group named "DEFAULT" (as 16-bit text in a Unicode project).
+// A new group named "DEFAULT" (as 16-bit text in a Unicode project). In
+// a project with languages the name is the library's "DEFAULT" text: every
+// list made (each load makes one) must not add another.
 std::unique_ptr<DAlarmGroup> newDefaultGroup()
 {
     auto group = std::make_unique<DAlarmGroup>();
-    if (unicodeTexts())
-        group->m_GroupName.SetWText(CStringW(u"DEFAULT"), 0);
-    else
-        group->m_GroupName.SetText(kDefaultName, 0);
+    group->m_GroupName.SetDefaultText(kDefaultName);
     return group;
 }
 

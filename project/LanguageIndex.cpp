@@ -11,6 +11,9 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/CLangTool.h"
+#include "project/DAlarm.h"
+#include "project/DAlarmContainer.h"
+#include "project/DAlarmGroup.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DSetup.h"
@@ -20,6 +23,7 @@
 #include "project/DTimeChannel.h"
 #include "project/ShellServices.h"
 #include "screenobjects/DKeyField.h"
+#include "screenobjects/DTxStatic.h"
 #include "strings/languages.h"
 #include "strings/project.h"
 #include "terminals/Hardware.h"
@@ -43,9 +47,20 @@ bool hasTexts(int kind)
     return std::find(std::begin(kTextKinds), std::end(kTextKinds), kind) != std::end(kTextKinds);
 }
 
-// Every multi-language field of an object, level by level.
+// Every multi-language field of an object, level by level. The static
+// character and string keep their text outside their field levels.
 void collectObjectFields(DBase* object, std::vector<DMultiLangString*>& fields, std::vector<DBase*>* owners)
 {
+    DMultiLangString* own = nullptr;
+    if (auto* string = dynamic_cast<DTxStaticString*>(object))
+        own = &string->m_Text;
+    else if (auto* character = dynamic_cast<DTxStaticChar*>(object))
+        own = &character->m_Text;
+    if (own) {
+        fields.push_back(own);
+        if (owners)
+            owners->push_back(object);
+    }
     for (short level = 0;; ++level) {
         FieldEnumerator e = object->GetFieldEnumerator(level);
         if (!e)
@@ -757,7 +772,24 @@ void DProject::CollectMultiLangFields(std::vector<DMultiLangString*>& fields, st
         for (DBase* block = m_pBlockContainer->GetFirst(p); block; block = m_pBlockContainer->GetNext(p))
             CollectBlockFields(block, fields, owners);
     }
-    // 2. The alarms' texts join here once the project holds alarms.
+    // 2. The alarms: the group name, then the texts of the alarm text.
+    if (m_pAlarmContainer) {
+        POSITION p;
+        for (DBase* child = m_pAlarmContainer->GetFirst(p); child; child = m_pAlarmContainer->GetNext(p)) {
+            auto* alarm = dynamic_cast<DAlarm*>(child);
+            if (!alarm)
+                continue;
+            fields.push_back(&alarm->m_GroupName);
+            if (owners)
+                owners->push_back(alarm);
+            POSITION q;
+            for (DBase* object = alarm->GetFirst(q); object; object = alarm->GetNext(q)) {
+                const int kind = object->GetTypeId();
+                if (kind == kKindTxDigText || kind == kKindTxStaticChar || kind == kKindTxStaticString)
+                    collectObjectFields(object, fields, owners);
+            }
+        }
+    }
     // 3. The texts of the message tables.
     if (m_pTextLibrary) {
         for (int i = 0; DTextLibraryTable* table = m_pTextLibrary->GetTableAt(i); ++i) {
@@ -773,7 +805,17 @@ void DProject::CollectMultiLangFields(std::vector<DMultiLangString*>& fields, st
             }
         }
     }
-    // 4. The alarm groups' names join here once the project holds them.
+    // 4. The alarm groups' names.
+    if (m_pAlarmGroupContainer) {
+        POSITION p;
+        for (DBase* child = m_pAlarmGroupContainer->GetFirst(p); child; child = m_pAlarmGroupContainer->GetNext(p)) {
+            if (auto* group = dynamic_cast<DAlarmGroup*>(child)) {
+                fields.push_back(&group->m_GroupName);
+                if (owners)
+                    owners->push_back(group);
+            }
+        }
+    }
     // 5. The time channels' texts.
     if (m_pTimeChContainer) {
         POSITION p;

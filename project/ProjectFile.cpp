@@ -19,6 +19,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/base/ScopeGuard.h"
+#include "project/CLangTool.h"
 #include "project/DAlarmContainer.h"
 #include "project/DAlarmGroup.h"
 #include "project/DBlockContainer.h"
@@ -241,7 +242,20 @@ int DProject::LoadFromFile(const char* path)
         return 0;
     ar.NextLine();
     ar.EnterLevel();
-    int result = ReadText(ar);
+    // The texts read keep their library entries, whatever copy mode the
+    // language tool is in: a copy that made new entries would grow the
+    // library at every load.
+    const int copyMode = m_pLangTool ? m_pLangTool->GetCopyMode() : 0;
+    if (m_pLangTool)
+        m_pLangTool->SetCopyMode(0);
+    int result = 0;
+    {
+        ScopeExit restoreCopyMode([&] {
+            if (m_pLangTool)
+                m_pLangTool->SetCopyMode(copyMode);
+        });
+        result = ReadText(ar);
+    }
     ar.LeaveLevel();
     if (!result)
         return 0;

@@ -7,6 +7,9 @@
 #include "docmodel/TextArchive.h"
 #include "platform/base/CodePage.h"
 #include "project/CLangTool.h"
+#include "project/DAlarm.h"
+#include "project/DAlarmContainer.h"
+#include "project/DAlarmGroup.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DMain.h"
@@ -15,6 +18,8 @@
 #include "project/DTextLibrary.h"
 #include "project/Globals.h"
 #include "project/ShellServices.h"
+#include "screenobjects/DTxStatic.h"
+#include "terminals/TerminalRegistry.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestTerminal.h"
 #include "tests/support/TextObjectProject.h"
@@ -22,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include <set>
 #include <string>
@@ -381,4 +388,123 @@ TEST_F(LanguageIndexTest, UserDefinedSystemLanguagesGoWithAnotherFirmware)
     EXPECT_EQ(nullptr, Table(1201));
     EXPECT_EQ(0, setup->m_SysLang[0].GetValue());
     EXPECT_EQ(0, setup->m_SysLang[1].GetValue());
+}
+
+namespace {
+
+// A new project on a real model with languages, alarms and alarm groups.
+class LanguagePassesTest : public ::testing::Test {
+protected:
+    LanguagePassesTest() : project_(TerminalRegistry::FindIdByName("VOXK700_600"), TestProjectEnvironment::Selection())
+    {
+        user_.TolerateMessages();
+        SetCurrentProject(&project_);
+        project_.CreateContents(0);
+        project_.BindDrivers(1);
+    }
+    ~LanguagePassesTest() override { SetCurrentProject(nullptr); }
+
+    DAlarmGroup* Group(const char* name) { return project_.GetAlarmGroupContainer()->FindGroup(name); }
+    DAlarm* Alarm() { return project_.GetAlarmContainer()->GetAlarmAt(0); }
+    DTxStaticString* AlarmText()
+    {
+        POSITION p = nullptr;
+        return Alarm() ? dynamic_cast<DTxStaticString*>(Alarm()->GetFirst(p)) : nullptr;
+    }
+    std::string Saved(const std::string& name = "language-passes.zpa") { return SavedFrom(project_, name); }
+    static std::string SavedFrom(DProject& project, const std::string& name)
+    {
+        const std::string path = ::testing::TempDir() + name;
+        EXPECT_EQ(PROJECT_SAVED, project.SaveToFile(path.c_str()));
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The file saved again after loading it into a new project.
+    static std::string Resaved(const std::string& from, const std::string& to)
+    {
+        DProject loaded(TestProjectEnvironment::kTerminalId, TestProjectEnvironment::Selection());
+        loaded.CreateContents(1);
+        EXPECT_TRUE(loaded.LoadFromFile((::testing::TempDir() + from).c_str()));
+        return SavedFrom(loaded, to);
+    }
+    static size_t LanguageTexts(const std::string& file)
+    {
+        size_t n = 0;
+        for (size_t at = file.find("[Text language library text]"); at != std::string::npos;
+             at = file.find("[Text language library text]", at + 1))
+            ++n;
+        return n;
+    }
+
+    ScriptedUser user_;
+    TestProjectEnvironment env_;
+    DProject project_;
+};
+
+} // namespace
+
+TEST_F(LanguagePassesTest, AlarmsAndAlarmGroupsKeepTheirTextsThroughLanguagesAndChecks)
+{
+    DAlarmGroup tanks;
+    tanks.m_GroupName.SetText("TANKS", 1);
+    ASSERT_NE(nullptr, project_.GetAlarmGroupContainer()->AddGroupCopy(&tanks));
+    DAlarm alarm;
+    alarm.m_GroupName.SetText("TANKS", 1);
+    ASSERT_NE(nullptr, alarm.InsertObject(new DTxStaticString("Tank high", 0, 0)));
+    ASSERT_NE(nullptr, project_.GetAlarmContainer()->AddAlarmCopy(&alarm));
+    ASSERT_NE(nullptr, AlarmText());
+
+    // The first language takes the alarms' and the groups' texts too.
+    ASSERT_EQ(0, project_.AddUserLanguage(nullptr, "English"));
+    const uint32_t name = Group("TANKS")->m_GroupName.GetLibIndex();
+    EXPECT_NE(0u, name);
+    EXPECT_EQ(name, Alarm()->m_GroupName.GetLibIndex()) << "one text, one index";
+    EXPECT_NE(0u, Group("DEFAULT")->m_GroupName.GetLibIndex());
+    EXPECT_NE(0u, AlarmText()->m_Text.GetLibIndex());
+    // A group named in the language: its name is a new library text.
+    DAlarmGroup unnamed;
+    unnamed.m_GroupName.ParseIndexText("");
+    ASSERT_NE(nullptr, project_.GetAlarmGroupContainer()->AddGroupCopy(&unnamed));
+    Group("")->m_GroupName.SetText("PUMPS", 0);
+    EXPECT_NE(0u, Group("PUMPS")->m_GroupName.GetLibIndex());
+    const std::string before = Saved();
+    EXPECT_NE(std::string::npos, before.find("GroupName=@" + std::to_string(name) + "\n"));
+
+    // The check (which every print-out runs) deletes none of them.
+    const std::vector<int> keys = project_.GetFirstLanguageTable()->GetKeys();
+    SetVerifying(1, 0);
+    project_.Verify(nullptr);
+    SetVerifying(0, 0);
+    EXPECT_EQ(keys, project_.GetFirstLanguageTable()->GetKeys());
+    EXPECT_EQ("TANKS", LanguageIndexStr(Group("TANKS")->m_GroupName.GetText()));
+    ASSERT_NE(nullptr, Group("PUMPS"));
+    EXPECT_EQ("PUMPS", LanguageIndexStr(Group("PUMPS")->m_GroupName.GetText()));
+    EXPECT_EQ("Tank high", LanguageIndexStr(AlarmText()->m_Text.GetText()));
+    EXPECT_EQ(before, Saved());
+
+    // The last language goes: the plain texts come back.
+    ASSERT_TRUE(project_.DeleteUserLanguage(0));
+    for (DMultiLangString* field :
+         std::vector<DMultiLangString*>{&Group("TANKS")->m_GroupName, &Alarm()->m_GroupName,
+                                        &Group("DEFAULT")->m_GroupName, &AlarmText()->m_Text}) {
+        EXPECT_EQ(0u, field->GetLibIndex());
+        EXPECT_NE('@', LanguageIndexStr(field->GetIndexText()).c_str()[0]);
+    }
+    EXPECT_EQ("TANKS", LanguageIndexStr(Alarm()->m_GroupName.GetIndexText()));
+    EXPECT_EQ("Tank high", LanguageIndexStr(AlarmText()->m_Text.GetIndexText()));
+}
+
+TEST_F(LanguagePassesTest, LoadingAndSavingALanguageProjectAddsNoTexts)
+{
+    ASSERT_EQ(0, project_.AddUserLanguage(nullptr, "English"));
+    ASSERT_EQ(1, project_.AddUserLanguage(nullptr, "German"));
+    const std::string first = Saved("languages-0.zpa");
+    const size_t texts = LanguageTexts(first);
+    EXPECT_EQ(2u * project_.GetFirstLanguageTable()->GetKeys().size(), texts);
+
+    const std::string second = Resaved("languages-0.zpa", "languages-1.zpa");
+    const std::string third = Resaved("languages-1.zpa", "languages-2.zpa");
+    EXPECT_EQ(texts, LanguageTexts(second));
+    EXPECT_EQ(texts, LanguageTexts(third));
+    EXPECT_TRUE(second == third) << "a load and a save change nothing";
 }
