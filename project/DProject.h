@@ -14,6 +14,7 @@
 #include "docmodel/KeptSections.h"
 #include "docmodel/ObjectKinds.h"
 #include "drivers/DriverSelection.h"
+#include "ProgramVersion.h"
 
 #include <cstdint>
 #include <map>
@@ -62,8 +63,8 @@ class DBlock;
 struct ProgramIdentity {
     CString company = "Ostrel";
     CString productName = "VOX Programmer";
-    CString productVersion = "1.0.0";
-    CString fileVersion = "1.0.0";
+    CString productVersion = PNF_VERSION_TEXT;
+    CString fileVersion = PNF_VERSION_TEXT;
     int showTerminalAround = 1;
     int reuseIndex = 0;
 };

@@ -13,9 +13,11 @@
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 IMPLEMENT_SERIAL(DGrLine, DGrPrimitive, 0)
 IMPLEMENT_SERIAL(DGrArc, DGrPrimitive, 0)
@@ -59,8 +61,29 @@ int extentOf(int from, int to) { return to > from ? to - from + 1 : to < from ? 
 
 int clampTo(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
 
-// Files of program versions up to "3.12" (a plain text comparison), never
-// this program's own, stored a line's negative extents 2 short.
+// The numbers of a version text ("3.12" gives 3 and 12), up to the first
+// character that is neither a digit nor a dot between numbers; none when
+// the text does not start with a digit.
+std::vector<unsigned long> shapesVersionNumbers(const char* text)
+{
+    std::vector<unsigned long> numbers;
+    const char* p = text;
+    while (*p >= '0' && *p <= '9') {
+        unsigned long n = 0;
+        for (; *p >= '0' && *p <= '9'; ++p)
+            n = n < 100000000ul ? n * 10 + unsigned(*p - '0') : n;
+        numbers.push_back(n);
+        if (p[0] != '.' || p[1] < '0' || p[1] > '9')
+            break;
+        ++p;
+    }
+    return numbers;
+}
+
+// Files of program versions up to 3.12, never this program's own, stored a
+// line's negative extents 2 short. Versions compare by their numbers (10.1
+// is newer than 3.12); a text that is no version number ("an older
+// version") compares as text, as it always did.
 bool isOldLineFile()
 {
     DProject* project = GetProject();
@@ -70,7 +93,11 @@ bool isOldLineFile()
     const ProgramIdentity& program = GetProgramIdentity();
     if (version == program.fileVersion || version == program.productVersion)
         return false;
-    return std::strcmp(version.c_str(), "3.12") <= 0;
+    const std::vector<unsigned long> numbers = shapesVersionNumbers(version.c_str());
+    if (numbers.empty())
+        return std::strcmp(version.c_str(), "3.12") <= 0;
+    const std::vector<unsigned long> lastOld = {3, 12};
+    return !std::lexicographical_compare(lastOld.begin(), lastOld.end(), numbers.begin(), numbers.end());
 }
 
 } // namespace

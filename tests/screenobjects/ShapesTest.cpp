@@ -151,7 +151,10 @@ TEST_F(ShapesTest, OlderFilesStoredNegativeLineExtentsShort)
         int xSize, ySize;
     };
     const std::string program = GetProgramIdentity().fileVersion.c_str();
-    for (const Case& c : {Case{"3.05", -14, 5}, Case{"3.12", -14, 5}, Case{"3.20", -12, 5},
+    // Versions compare by their numbers: 10.1 and 3.12.1 are newer than
+    // 3.12, 2.99 older.
+    for (const Case& c : {Case{"3.05", -14, 5}, Case{"3.12", -14, 5}, Case{"3", -14, 5}, Case{"2.99", -14, 5},
+                          Case{"3.20", -12, 5}, Case{"10.1", -12, 5}, Case{"12", -12, 5}, Case{"3.12.1", -12, 5},
                           Case{"an older version", -12, 5}, Case{program.c_str(), -12, 5}}) {
         project.Get()->m_ProductVersion.SetText(c.version);
         DGrLine line;

@@ -4,6 +4,7 @@
 #include "platform/base/Profile.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/MessageLoop.h"
+#include "ProgramVersion.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/Globals.h"
@@ -219,6 +220,22 @@ TEST_F(AppStartTest, ALanguagePackOfTheProgramsVersionTranslates)
     ASSERT_TRUE(run.Start());
     EXPECT_FALSE(run.App().GetLanguagePackPath().IsEmpty());
     EXPECT_EQ(CString(run.App().GetVersionText()).Left(8), CString("Fassung "));
+}
+
+// The build sets the version once: the program's version texts and numbers
+// and the version that saved project files carry are that one.
+TEST_F(AppStartTest, TheProgramCarriesTheVersionOfTheBuild)
+{
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    CZPWinApp& app = run.App();
+    EXPECT_EQ(CString(app.GetFileVersion()), CString(PNF_VERSION_TEXT));
+    EXPECT_EQ(CString(app.GetProductVersion()), CString(PNF_VERSION_TEXT));
+    EXPECT_EQ(GetProgramIdentity().fileVersion, CString(app.GetFileVersion()));
+    EXPECT_EQ(GetProgramIdentity().productVersion, CString(app.GetProductVersion()));
+    const FileVersion own = GetProgramVersion();
+    EXPECT_EQ(FormatString("%u.%u.%u", own.major, own.minor, own.build), CString(PNF_VERSION_TEXT));
+    EXPECT_EQ(CString(app.GetVersionText()), LoadResString(451) + " " + PNF_VERSION_TEXT);
 }
 
 TEST_F(AppStartTest, TheSplashClosesAfterItsTimeAtAnIdlePassThenTheTipIsDue)

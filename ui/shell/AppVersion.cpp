@@ -1,10 +1,12 @@
 #include "ui/shell/AppVersion.h"
 
+#include "ProgramVersion.h"
+
 #include <cstring>
 
 namespace {
 
-constexpr FileVersion kProgramVersion{1, 0, 0, 0};
+constexpr FileVersion kProgramVersion{PNF_VERSION_MAJOR, PNF_VERSION_MINOR, PNF_VERSION_PATCH, 0};
 
 struct VersionText {
     const char* key;
@@ -18,7 +20,7 @@ const VersionText kTexts[] = {
     {"OriginalFileName", "pnf"},
     {"LegalCopyright", "Copyright (C) 2026 Ostrel"},
     {"ProductName", "Panelforge"},
-    {"ProductVersion", "1.0"},
+    {"ProductVersion", PNF_VERSION_TEXT},
     {"DistrCompany", "Ostrel"},
 };
 
@@ -31,8 +33,7 @@ CString GetProgramVersionText(const char* key)
     if (!key)
         return CString();
     if (std::strcmp(key, "FileVersion") == 0)
-        return FormatString("%u.%u.%u.%u", kProgramVersion.major, kProgramVersion.minor, kProgramVersion.build,
-                            kProgramVersion.revision);
+        return PNF_VERSION_TEXT;
     for (const VersionText& t : kTexts)
         if (std::strcmp(t.key, key) == 0)
             return t.text;
