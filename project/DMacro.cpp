@@ -15,6 +15,8 @@
 #include "project/DProject.h"
 #include "transfer/TransferMessage.h"
 
+#include "strings/content.h"
+
 #include <cstring>
 #include <memory>
 
@@ -101,8 +103,13 @@ int DMacroKey::IsSupportedByTerminal() const { return GetMacroKeyEncoder() ? 1 :
 int DMacroKey::Verify(void*)
 {
     TOMacroKey* e = GetMacroKeyEncoder();
+    if (!e) {
+        // The check names the reason: the model runs no macros.
+        LoadErrorText(IDS_MACROS_NOT_SUPPORTED);
+        return LogCheckResult(SetErrorCode(1074));
+    }
     DDataField* offending = nullptr;
-    return LogCheckResult(e ? SetErrorCode(e->Verify(this, offending)) : 0);
+    return LogCheckResult(SetErrorCode(e->Verify(this, offending)));
 }
 
 void DMacroKey::GetTypeName(CString& text) const

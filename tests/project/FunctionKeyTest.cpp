@@ -553,6 +553,25 @@ TEST_F(FunctionKeyTest, AReceivedMacroNeedsAName)
     EXPECT_EQ(42, message.frames[1].first);
 }
 
+TEST_F(FunctionKeyTest, OnAModelWithoutMacroStepsTheCheckNamesTheReason)
+{
+    terminal_->SetEncoderClass(Terminal::ENC_MacroKey, nullptr);
+    ASSERT_EQ(nullptr, DMacroKey::GetMacroKeyEncoder());
+    DMacroEventContainer start;
+    start.m_Name.SetText("Start-up");
+    start.AddStepCopy(DMacroKey());
+    DMacrosContainer* macros = project()->GetMacrosContainer();
+    ASSERT_NE(nullptr, macros->AddCopy(start));
+
+    SetVerifying(1, 0);
+    EXPECT_EQ(0, macros->Verify(nullptr));
+    CString text;
+    DBase* object = nullptr;
+    ASSERT_TRUE(GetTestPoint(GetTestList(), 0, text, object));
+    EXPECT_EQ("Macro: Start-up - Macros are not supported by this terminal", FunctionKeyStr(text));
+    SetVerifying(0, 0);
+}
+
 // ===== descriptions and print-outs
 
 TEST_F(FunctionKeyTest, DescriptionsNameTheOwner)
