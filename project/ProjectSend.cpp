@@ -12,6 +12,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
+#include "platform/base/ScopeGuard.h"
 #include "project/DAlarmContainer.h"
 #include "project/DAlarmGroup.h"
 #include "project/DBlockContainer.h"
@@ -20,6 +21,7 @@
 #include "project/DLED.h"
 #include "project/DLogger.h"
 #include "project/DMacro.h"
+#include "project/DMain.h"
 #include "project/DPassword.h"
 #include "project/DSetup.h"
 #include "project/DSetupRecipeSignals.h"
@@ -278,6 +280,9 @@ int DProject::Send(TransferMessage* message, const TransferOptions& options)
 {
     if (!message || IsTransferRunning(message))
         return 0;
+    // The parts find their encoders through the current project: this one
+    // is current for the walk, whichever window is active.
+    CurrentScope current(SetCurrentProject, this);
     message->m_project = this;
     Terminal* terminal = m_pTerminal;
     const bool loadable = terminal && terminal->SupportsDriverDownload();

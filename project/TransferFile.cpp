@@ -7,6 +7,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
 #include "platform/base/ResourceStrings.h"
+#include "platform/base/ScopeGuard.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DZPPort.h"
@@ -135,6 +136,8 @@ int WriteTransferFile(DProject& project, const char* path, int* state)
 {
     if (state)
         *state = TS_IDLE;
+    // The drivers and the parts write through the current project.
+    CurrentScope current(SetCurrentProject, &project);
     Terminal* terminal = project.GetTerminal();
     PLCDriver* driver1 = project.GetDriver(1);
     const bool withDrivers = terminal && terminal->SupportsDriverDownload() && driver1;

@@ -1315,3 +1315,40 @@ TEST(NewProjectSend, TheModelsDefaultBlocksGoToTheTerminal)
         SetCurrentProject(nullptr);
     }
 }
+
+// The send walk makes its project current itself: sent from a window that
+// is not the active one, a project sends its own blocks, alarms and keys,
+// and the active project stays current.
+TEST(NewProjectSend, AProjectThatIsNotCurrentSendsItsOwnContents)
+{
+    FakeClock clock;
+    ScriptedUser user;
+    TestProjectEnvironment env;
+    TerminalRegistry::RegisterModelClass("VOXK700_100",
+                                         [] { return std::unique_ptr<Terminal>(std::make_unique<VOXK700_100>()); });
+    const int id = TerminalRegistry::FindIdByName("VOXK700_100");
+    DProject project(id, TestProjectEnvironment::Selection());
+    DProject other(id, TestProjectEnvironment::Selection());
+    for (DProject* p : {&project, &other}) {
+        SetCurrentProject(p);
+        p->CreateContents(0);
+        p->BindDrivers(1);
+        p->ComputeSize();
+    }
+    auto sent = [&](DProject* current) {
+        SetCurrentProject(current);
+        std::unique_ptr<TransferMessage> message = project.GetTerminal()->CreateTransferMessage();
+        project.InitTransfer(nullptr, message.get());
+        FakeTerminal terminal(*message);
+        TransferOptions options;
+        options.completeProject = 1;
+        EXPECT_EQ(project.Send(message.get(), options), 1);
+        EXPECT_EQ(current, GetProject());
+        return terminal.RecordsAfterProjectStart().size();
+    };
+    const size_t own = sent(&project);
+    EXPECT_GT(own, 0u);
+    EXPECT_EQ(own, sent(nullptr));
+    EXPECT_EQ(own, sent(&other));
+    SetCurrentProject(nullptr);
+}
