@@ -149,6 +149,18 @@ void DMultiLangString::SetDefaultText(const CString& given)
     m_value.m_text = text;
 }
 
+void DMultiLangString::SetPlainText(const CString& text)
+{
+    m_value.m_text = text;
+    m_value.m_libIndex = 0;
+}
+
+bool DMultiLangString::ReadsAsReference(const char* text, int length)
+{
+    uint32_t index = 0;
+    return text && length > 0 && isReference(std::string(text, size_t(length)).c_str(), index);
+}
+
 void DMultiLangString::ClearText()
 {
     m_value.m_libIndex = 0;

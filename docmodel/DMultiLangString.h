@@ -88,6 +88,12 @@ public:
     // Reads the file form: the own text becomes the text; "" gives index
     // 0; "@" and digits alone refer to that entry ("@0": index 0, no text).
     virtual void ParseIndexText(const char* text);
+    // A plain text read from a file where it was marked as such: the own
+    // text, with no library entry, whatever it looks like.
+    void SetPlainText(const CString& text);
+    // Whether the first length characters of a text read as a library
+    // reference: "@" and digits alone, within 32 bits.
+    static bool ReadsAsReference(const char* text, int length);
     // 0: no limit.
     virtual int GetMaxLength() const { return 0; }
     // The empty own text (8-bit and 16-bit), leaving any library entry; the

@@ -1,6 +1,7 @@
 #include "screenobjects/DTxStatic.h"
 
 #include "docmodel/DFuncContainer.h"
+#include "docmodel/DocumentContext.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
@@ -15,6 +16,7 @@
 #include "terminals/Terminal.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 IMPLEMENT_SERIAL(DTxStaticString, DTxStaticText, 0)
@@ -117,11 +119,18 @@ int DTxStaticString::WriteFields(TextArchive& ar)
 {
     if (!DTxObject::WriteFields(ar))
         return 0;
-    // The file form: the own text, or "@n" for a library entry.
+    // The file form: the own text, or "@n" for a library entry. An own
+    // text that would read back as a reference ("@12", "@0") starts with
+    // an escaped at sign, which marks it as plain text.
     const CString text = m_Text.GetIndexText();
     const int n = text.GetLength();
+    DocumentContext* c = GetDocumentContext();
+    const bool plain = !(c && c->IsTextLibraryMode()) && DMultiLangString::ReadsAsReference(text, std::min(48, n));
     for (int at = 0; at < n; at += 48) {
-        if (!ar.WriteValue("Text", quotedPiece(text.c_str() + at, std::min(48, n - at)).c_str()))
+        std::string piece = quotedPiece(text.c_str() + at, std::min(48, n - at));
+        if (at == 0 && plain)
+            piece.insert(1, "\\");
+        if (!ar.WriteValue("Text", piece.c_str()))
             return 0;
     }
     return 1;
@@ -134,7 +143,10 @@ int DTxStaticString::ReadField(TextArchive& ar)
     const CString value = ar.GetValueText();
     CString piece;
     if (DMultiLangString::UnescapeText(value, std::min(value.GetLength(), 99), true, piece)) {
-        if (m_Text.GetText().IsEmpty())
+        // An escaped at sign first: a plain text, never a reference.
+        if (m_Text.GetText().IsEmpty() && value.GetLength() >= 3 && std::strncmp(value.c_str(), "\"\\@", 3) == 0)
+            m_Text.SetPlainText(piece);
+        else if (m_Text.GetText().IsEmpty())
             m_Text.ParseIndexText(piece);
         else
             InsertText(int(GetLength()), piece, piece.GetLength());

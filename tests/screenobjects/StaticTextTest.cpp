@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -130,6 +131,38 @@ TEST(StaticTextTest, LineFeedsAreEscapedInTheFile)
     readBack(plainBack, fields(plain), "TxStaticString");
     EXPECT_EQ(staticTextText(plainBack), "@12 pumps");
     EXPECT_EQ(plainBack.m_Text.GetLibIndex(), 0u);
+}
+
+TEST(StaticTextTest, PlainTextsThatLookLikeReferencesComeBackUnchanged)
+{
+    // Outside the library "@0" and "@12" are the string's own texts: they
+    // are written with the at sign escaped, and read back as they were.
+    for (const char* text : {"@0", "@12", "@4294967295"}) {
+        DTxStaticString s(text, 0, 0);
+        const std::string written = fields(s);
+        EXPECT_NE(written.find(std::string("Text=\"\\@") + (text + 1) + "\"\n"), std::string::npos) << written;
+        DTxStaticString back;
+        readBack(back, written, "TxStaticString");
+        EXPECT_EQ(staticTextText(back), text);
+        EXPECT_EQ(back.m_Text.GetLibIndex(), 0u) << text;
+        EXPECT_EQ(fields(back), written) << text;
+    }
+    // Not every at sign: a text that does not read as a reference.
+    EXPECT_NE(fields(*std::make_unique<DTxStaticString>("@12 pumps", 0, 0)).find("Text=\"@12 pumps\""),
+              std::string::npos);
+
+    // A file that writes the reference form unescaped (as every file of
+    // the earlier program does) still names the library entry.
+    DTxStaticString earlier;
+    readBack(earlier, "Row=0\nCol=0\nText=\"@12\"\n", "TxStaticString");
+    EXPECT_EQ(earlier.m_Text.GetLibIndex(), 12u);
+
+    // In the library the reference is written as it stands.
+    TestTextIndex index;
+    index.Put(12, "Hello");
+    DTxStaticString entry;
+    entry.m_Text.SetLibIndex(12);
+    EXPECT_NE(fields(entry).find("Text=\"@12\"\n"), std::string::npos) << fields(entry);
 }
 
 TEST(StaticTextTest, LibraryEntriesInTheFileAndInEditing)
