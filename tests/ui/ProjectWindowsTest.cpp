@@ -205,6 +205,17 @@ TEST_F(ProjectWindowsTest, FilePrintWithoutAPrinterOffersAPdfFileForANewProject)
     EXPECT_EQ(dialogs_.Shown().size(), 1u);
     ASSERT_TRUE(std::filesystem::exists(pdf));
     EXPECT_GT(std::filesystem::file_size(pdf), 0u);
+
+    // Before there is a project folder: the working folder.
+    GetMain()->SetProjectFolder("");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(run_.Folder());
+    dialogs_.Expect(IDD_PRINT_PROJECT, IDCANCEL, [this](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_PRINT_FILE), CString((run_.Folder() / "Project1.pdf").string().c_str()));
+    });
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    std::filesystem::current_path(before);
+    EXPECT_EQ(dialogs_.Shown().size(), 2u);
 }
 
 } // namespace

@@ -21,7 +21,8 @@ namespace {
 int g_userAbort = 0;
 
 // The active document's file as a PDF file name; for an untitled document
-// its title in the project folder.
+// its title in the project folder (the working folder before there is
+// one).
 CString DefaultPdfPath(CView* view)
 {
     CDocument* doc = view ? view->GetDocument() : nullptr;
@@ -32,11 +33,19 @@ CString DefaultPdfPath(CView* view)
         path.replace_extension(".pdf");
         return path.string().c_str();
     }
-    DMain* main = GetMain();
     const CString title = doc->GetTitle();
-    if (!main || main->GetProjectFolder().IsEmpty() || title.IsEmpty() || title.FindOneOf("/\\") >= 0)
+    if (title.IsEmpty() || title.FindOneOf("/\\") >= 0)
         return {};
-    return (std::filesystem::path(main->GetProjectFolder().c_str()) / (title + ".pdf").c_str()).string().c_str();
+    std::filesystem::path folder;
+    if (DMain* main = GetMain(); main && !main->GetProjectFolder().IsEmpty())
+        folder = main->GetProjectFolder().c_str();
+    else {
+        std::error_code error;
+        folder = std::filesystem::current_path(error);
+        if (error)
+            return {};
+    }
+    return (folder / (title + ".pdf").c_str()).string().c_str();
 }
 
 void DeleteDialog(CPrintDialog* dialog) { delete dialog; }
