@@ -560,7 +560,10 @@ int PLCDriver::IOEntry(const char* address, CString& text)
     return result;
 }
 
-int PLCDriver::Configure(uint16_t a, uint32_t b, uint32_t c) { return f_.ld_Configure(handle_, a, b, c); }
+int PLCDriver::Configure(uint16_t count, const uint16_t* portIds, const char* const* portTexts)
+{
+    return f_.ld_Configure(handle_, count, portIds, portTexts);
+}
 
 int PLCDriver::IsResourceUsed(uint16_t resource) { return f_.ld_IsResourceUsed(handle_, resource); }
 

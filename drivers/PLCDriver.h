@@ -127,7 +127,9 @@ public:
     int GetCompoundValidationError(uint32_t index, int16_t& code, CString& address, CString& text, int32_t& valueA,
                                    int32_t& valueB);
     int IOEntry(const char* address, CString& text);
-    int Configure(uint16_t a, uint32_t b, uint32_t c);
+    // The driver's configuration dialog, offered count port kinds (ids and
+    // texts); the driver's answer (low word nonzero: confirmed).
+    int Configure(uint16_t count, const uint16_t* portIds, const char* const* portTexts);
     int IsResourceUsed(uint16_t resource);
     int CanRunWithResources(uint16_t count, const uint16_t* portKinds);
 

@@ -152,7 +152,7 @@ public:
     int16_t MaxLenAddress() override { return 16; }
 
     // The sheet shows the About page alone.
-    int16_t Configure(uint16_t, uint32_t, uint32_t) override { return LdRunAboutSheet(); }
+    int16_t Configure(uint16_t, const uint16_t*, const char* const*) override { return LdRunAboutSheet(); }
 };
 
 } // namespace

@@ -294,7 +294,7 @@ public:
     }
 
     // The sheet shows the About page alone.
-    int16_t Configure(uint16_t, uint32_t, uint32_t) override { return LdRunAboutSheet(); }
+    int16_t Configure(uint16_t, const uint16_t*, const char* const*) override { return LdRunAboutSheet(); }
 
     int16_t BWC_TerminalSupportsPreset(uint16_t flag) override
     {

@@ -110,7 +110,7 @@ enum : int32_t {
       (int32_t h, uint32_t index, int16_t * code, char* address, uint16_t addressLength, char* text,                   \
        uint16_t textLength, int32_t* valueA, int32_t* valueB))                                                         \
     X(int16_t, ld_IOEntry, (int32_t h, const char* address, char* buffer, uint16_t length, int32_t digital))           \
-    X(int16_t, ld_Configure, (int32_t h, uint16_t a, uint32_t b, uint32_t c))                                          \
+    X(int16_t, ld_Configure, (int32_t h, uint16_t count, const uint16_t* portIds, const char* const* portTexts))       \
     X(int16_t, ld_IsResourceUsed, (int32_t h, uint16_t resource))                                                      \
     X(int16_t, ld_CanRunWithResources, (int32_t h, uint16_t count, const uint16_t* portKinds))                         \
     X(int16_t, ld_SetDefaultConfiguration, (int32_t h))                                                                \

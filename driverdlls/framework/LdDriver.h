@@ -78,7 +78,9 @@ public:
         return Reject();
     }
     virtual int16_t IOEntry(const char*, char*, uint16_t, int32_t) { return Reject(); }
-    virtual int16_t Configure(uint16_t, uint32_t, uint32_t) { return Reject(); }
+    // The driver's configuration dialog, offered count port kinds (their
+    // ids and display texts).
+    virtual int16_t Configure(uint16_t, const uint16_t*, const char* const*) { return Reject(); }
     virtual int16_t IsResourceUsed(uint16_t) { return Reject(); }
     virtual int16_t CanRunWithResources(uint16_t, const uint16_t*) { return Reject(); }
     virtual int16_t SetDefaultConfiguration() { return Reject(); }

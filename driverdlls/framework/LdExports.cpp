@@ -369,9 +369,10 @@ LD_EXPORT int16_t ld_IOEntry(int32_t h, const char* address, char* buffer, uint1
     LD_FORWARD(IOEntry, address, buffer, length, digital);
 }
 
-LD_EXPORT int16_t ld_Configure(int32_t h, uint16_t a, uint32_t b, uint32_t c) noexcept
+LD_EXPORT int16_t ld_Configure(int32_t h, uint16_t count, const uint16_t* portIds,
+                               const char* const* portTexts) noexcept
 {
-    LD_FORWARD(Configure, a, b, c);
+    LD_FORWARD(Configure, count, portIds, portTexts);
 }
 
 LD_EXPORT int16_t ld_IsResourceUsed(int32_t h, uint16_t resource) noexcept { LD_FORWARD(IsResourceUsed, resource); }

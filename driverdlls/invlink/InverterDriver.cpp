@@ -330,7 +330,10 @@ public:
     int16_t AddressBase(const char*) override { return 10; }
     int16_t MaxLenAddress() override { return 18; }
 
-    int16_t Configure(uint16_t, uint32_t, uint32_t) override { return LdRunConfigSheet(*this, kSheet); }
+    int16_t Configure(uint16_t, const uint16_t*, const char* const*) override
+    {
+        return LdRunConfigSheet(*this, kSheet);
+    }
 
     int16_t GetDefaultSerialCommPar(uint16_t* portKind, uint32_t* baudRate, uint16_t* dataBits, uint16_t* stopBits,
                                     char* parity) override

@@ -272,7 +272,10 @@ public:
 
     int16_t MaxLenAddress() override { return 17; }
 
-    int16_t Configure(uint16_t, uint32_t, uint32_t) override { return LdRunConfigSheet(*this, kSheet); }
+    int16_t Configure(uint16_t, const uint16_t*, const char* const*) override
+    {
+        return LdRunConfigSheet(*this, kSheet);
+    }
 
     // The module is reached over the network (port kind 11): there are no
     // serial settings, so they come back as zeros.

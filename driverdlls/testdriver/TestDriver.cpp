@@ -352,16 +352,23 @@ public:
         return LdCopyToBuffer(buffer, length, format(a) + (digital ? " bit" : " word"));
     }
 
-    // The test driver has no port settings. Configure throws instead, so that
-    // tests see the library turn an exception into an error code: a = 1
-    // throws std::bad_alloc, a = 2 another exception.
-    int16_t Configure(uint16_t a, uint32_t, uint32_t) override
+    // The test driver's configuration "dialog": offered exactly the three
+    // port kinds 0 "None" (any text), 1 "RS232" and 2 "RS422", it confirms
+    // with "Variant" 1 (so a second run changes nothing); any other offer is
+    // refused. It throws for the counts 1 and 2 instead, so that tests see
+    // the library turn an exception into an error code: 1 throws
+    // std::bad_alloc, 2 another exception.
+    int16_t Configure(uint16_t count, const uint16_t* ids, const char* const* texts) override
     {
-        if (a == 1)
+        if (count == 1)
             throw std::bad_alloc();
-        if (a == 2)
+        if (count == 2)
             throw std::runtime_error("configuration refused");
-        return Reject();
+        if (count != 3 || !ids || !texts || ids[0] != 0 || ids[1] != 1 || ids[2] != 2 || !texts[0] || !texts[1] ||
+            !texts[2] || std::string(texts[1]) != "RS232" || std::string(texts[2]) != "RS422")
+            return Reject();
+        variant_ = 1;
+        return 1;
     }
 
     int16_t IsResourceUsed(uint16_t resource) override { return resource == 1 ? 1 : 0; }

@@ -245,7 +245,7 @@ void CFrameWnd::InstallAccelerators(UINT resourceId)
         auto* shortcut = new QShortcut(QKeySequence::fromString(ToQString(keys), QKeySequence::PortableText), w);
         shortcut->setContext(dynamic_cast<CMDIChildWnd*>(this) ? Qt::WidgetWithChildrenShortcut : Qt::WindowShortcut);
         UINT cmd = id;
-        QObject::connect(shortcut, &QShortcut::activated, shortcut, [hwnd, cmd] {
+        auto run = [hwnd, cmd] {
             auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(hwnd));
             if (!frame)
                 return;
@@ -256,7 +256,12 @@ void CFrameWnd::InstallAccelerators(UINT resourceId)
             ui.DoUpdate(top ? top : frame, true);
             if (ui.m_enabled)
                 (top ? top : frame)->SendMessage(WM_COMMAND, cmd, 0);
-        });
+        };
+        QObject::connect(shortcut, &QShortcut::activated, shortcut, run);
+        // A project window's table repeats keys of the main frame's (New,
+        // Open); both send their command on the same route, so a key that
+        // matches in both windows still runs it.
+        QObject::connect(shortcut, &QShortcut::activatedAmbiguously, shortcut, run);
     }
 }
 
@@ -378,7 +383,24 @@ void CFrameWnd::UpdateMenuCmdUI(CMenu* menu)
     int n = menu->GetMenuItemCount();
     for (int i = 0; i < n; ++i) {
         UINT id = menu->GetMenuItemID(i);
-        if (id == 0 || id == UINT(-1))
+        if (id == UINT(-1)) {
+            // A popup: the update of its first command may enable or
+            // disable the popup itself; without such a handler it stays.
+            CMenu* sub = menu->GetSubMenu(i);
+            UINT first = sub && sub->GetMenuItemCount() > 0 ? sub->GetMenuItemID(0) : 0;
+            if (first == 0 || first == UINT(-1))
+                continue;
+            CCmdUI popup;
+            popup.m_nID = first;
+            popup.m_nIndex = UINT(i);
+            popup.m_pMenu = menu;
+            popup.m_pSubMenu = sub;
+            popup.DoUpdate(this, false);
+            if (popup.m_enableChanged)
+                menu->EnableMenuItem(UINT(i), MF_BYPOSITION | (popup.m_enabled ? MF_ENABLED : MF_GRAYED));
+            continue;
+        }
+        if (id == 0)
             continue;
         CCmdUI ui;
         ui.m_nID = id;

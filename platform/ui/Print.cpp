@@ -5,6 +5,7 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
+#include "platform/ui/WinApp.h"
 
 #include <QAbstractScrollArea>
 #include <QPrinter>
@@ -40,8 +41,19 @@ CPrintDialog::CPrintDialog(BOOL printSetupOnly, DWORD flags, CWnd* parent) : CDi
 {
     m_pd.Flags = flags | (printSetupOnly ? DWORD(PD_PRINTSETUP) : DWORD(0));
     const std::vector<CString> printers = GetPrinterNames();
-    if (!printers.empty())
+    if (CWinApp* app = AfxGetApp(); app && app->HasPrintSetupChoice())
+        m_printerName = app->GetPrintSetupPrinter();
+    else if (!printers.empty())
         m_printerName = printers.front();
+}
+
+void CWinApp::OnFilePrintSetup()
+{
+    CPrintDialog setup(TRUE);
+    if (setup.DoModal() != IDOK)
+        return;
+    m_printSetupChosen = true;
+    m_printSetupPrinter = setup.GetDeviceName();
 }
 
 BOOL CPrintDialog::HasDevice() const

@@ -116,6 +116,14 @@ public:
     // opened (it is then dropped from the list).
     BOOL OpenRecentFile(int index);
 
+    // ---- printing ----
+    // Print Setup: the print dialog in setup mode; its choice (a printer, or
+    // the PDF file when empty) becomes the one the program's print dialogs
+    // start with.
+    void OnFilePrintSetup();
+    bool HasPrintSetupChoice() const { return m_printSetupChosen; }
+    const CString& GetPrintSetupPrinter() const { return m_printSetupPrinter; }
+
     // ---- settings: the profile key Software\<company>\<application name> ----
     void SetRegistryKey(const char* company);
     CString GetProfileString(const char* section, const char* entry, const char* defaultValue = nullptr);
@@ -146,6 +154,8 @@ private:
     int m_maxRecent = 0;
     std::vector<CString> m_args;
     CString m_programPath;
+    bool m_printSetupChosen = false;
+    CString m_printSetupPrinter;
 };
 
 CWinApp* AfxGetApp();

@@ -191,6 +191,9 @@ public:
     // Position of a menu item in its menu, or of a pane / button in its bar.
     UINT m_nIndex = 0;
     CMenu* m_pMenu = nullptr;
+    // Set when the update is asked for a popup of m_pMenu (at m_nIndex) on
+    // behalf of its first command: enabling then enables the popup.
+    CMenu* m_pSubMenu = nullptr;
     CCmdTarget* m_pOther = nullptr; // the bar of a button or pane
 
     virtual ~CCmdUI() = default;

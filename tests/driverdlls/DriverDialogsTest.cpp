@@ -22,7 +22,7 @@ namespace {
 // A sheet has no template of its own.
 constexpr UINT kSheet = 0;
 
-int16_t configure(const LoadedDriver& d) { return d.Fn<ld_Configure_fn>("ld_Configure")(d.h, 0, 0, 0); }
+int16_t configure(const LoadedDriver& d) { return d.Fn<ld_Configure_fn>("ld_Configure")(d.h, 0, nullptr, nullptr); }
 
 CPropertySheet& sheetOf(CDialog& dialog)
 {

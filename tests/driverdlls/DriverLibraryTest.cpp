@@ -426,13 +426,13 @@ TEST_F(DriverLibrary, AnExceptionInsideADriverCallBecomesAnErrorCode)
     // stays usable.
     int32_t h = init();
     auto configure = call<ld_Configure_fn>("ld_Configure");
-    EXPECT_EQ(configure(h, 1, 0, 0), 0);
+    EXPECT_EQ(configure(h, 1, nullptr, nullptr), 0);
     EXPECT_EQ(lastError(), LD_ERR_OUT_OF_MEMORY);
     EXPECT_EQ(lastErrorText(), "Memory allocation error");
-    EXPECT_EQ(configure(h, 2, 0, 0), 0);
+    EXPECT_EQ(configure(h, 2, nullptr, nullptr), 0);
     EXPECT_EQ(lastError(), LD_ERR_UNDEFINED);
     EXPECT_EQ(lastErrorText(), "Undefined error");
-    EXPECT_EQ(configure(h, 3, 0, 0), 0);
+    EXPECT_EQ(configure(h, 3, nullptr, nullptr), 0);
     EXPECT_EQ(lastError(), LD_ERR_NOT_SUPPORTED);
     EXPECT_EQ(call<ld_ValidateIO_fn>("ld_ValidateIO")(h, "D1"), 1);
 }
