@@ -121,16 +121,17 @@ void AddVerifyError(const char* text, DBase* object)
 
 int GetVerifyErrorCount() { return State().errorCount; }
 
-void ShowTestResults()
+int ShowTestResults()
 {
     TestResultsView* view = OpenTestView();
     CTestPointArray* list = State().testList;
     if (!view || !list)
-        return;
+        return 0;
     for (int i = 0; i < list->GetSize(); ++i)
         if (const CTestPoint* point = list->GetAt(i))
             view->AddRow(point->GetText(), point->GetObject());
     DeleteTestList();
+    return 1;
 }
 
 void CloseTestResults()

@@ -105,9 +105,9 @@ int IsVerifying();
 // "<text> - <current error text>".
 void AddVerifyError(const char* text, DBase* object);
 int GetVerifyErrorCount();
-// Hands every entry to an open test view, then deletes the current list.
-// Nothing happens without an open view.
-void ShowTestResults();
+// Hands every entry to an open test view, then deletes the current list,
+// and answers 1. Without an open view nothing happens and it answers 0.
+int ShowTestResults();
 // Closes an open test view and deletes the current list.
 void CloseTestResults();
 void DeleteTestList();

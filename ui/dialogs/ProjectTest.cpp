@@ -22,8 +22,19 @@ int TestProject(DBase* object, int show)
         CloseTestResults();
         MessageBoxWithCaption(LoadResString(IDS_PROJECT_IS_VALID).c_str(), LoadResString(IDS_TEST_RESULT).c_str(),
                               MB_OK);
-    } else {
-        ShowTestResults();
+    } else if (!ShowTestResults()) {
+        // Without a test view the findings are listed in a box, so that a
+        // failed test never passes unseen.
+        CString findings;
+        CTestPointArray* list = GetTestList();
+        for (int i = 0; i < GetTestPointCount(list); ++i) {
+            CString text;
+            DBase* at = nullptr;
+            if (GetTestPoint(list, i, text, at))
+                findings += (findings.IsEmpty() ? "" : "\n") + text;
+        }
+        DeleteTestList();
+        MessageBoxWithCaption(findings.c_str(), LoadResString(IDS_TEST_RESULT).c_str(), MB_OK | MB_ICONEXCLAMATION);
     }
     return valid;
 }

@@ -174,6 +174,7 @@ CMainFrame::CMainFrame()
     OnBarCommand(ID_VIEW_TOOLBAR, IDW_STANDARD_BAR);
     OnBarCommand(ID_VIEW_CONTROLLER_BAR, IDW_CONTROLLER_BAR);
     OnBarCommand(ID_VIEW_LANGUAGE_BAR, IDW_LANGUAGE_BAR);
+    InstallCommands();
 }
 
 CMainFrame::~CMainFrame() { DestroySavedPopups(); }
@@ -547,7 +548,18 @@ void CMainFrame::OnDestroy()
     CMDIFrameWnd::OnDestroy();
 }
 
-void CMainFrame::OnTimer(UINT id) { CMDIFrameWnd::OnTimer(id); }
+void CMainFrame::OnTimer(UINT id)
+{
+    PollNamingLinks();
+    CMDIFrameWnd::OnTimer(id);
+}
+
+void CMainFrameLanguageBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
+{
+    CZPToolBar::OnUpdateCmdUI(target, disableIfNoHandler);
+    if (auto* frame = dynamic_cast<CMainFrame*>(target))
+        frame->UpdateLanguageCombo();
+}
 
 void CMainFrame::OnSysCommand(UINT id, LPARAM lParam)
 {

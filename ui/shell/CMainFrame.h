@@ -61,6 +61,13 @@ enum : UINT {
 // The editor cursors, loaded at creation.
 enum : UINT { IDC_EDITOR_DRAW = 188, IDC_EDITOR_POINT = 92, IDC_EDITOR_TEXT = 93 };
 
+// The language tool bar: its combo box follows the current project at
+// every update of the bar.
+class CMainFrameLanguageBar : public CZPToolBar {
+public:
+    void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+};
+
 class CMainFrame : public CMDIFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
 public:
@@ -101,6 +108,19 @@ public:
     // project's language tool (greyed while the project has two or more
     // user languages).
     void RebuildLanguageMenu();
+    // The language combo box: refilled when the current project is not the
+    // one it was filled for; its selection made the project's language.
+    void UpdateLanguageCombo();
+    void OnLanguageComboChanged();
+    // One poll of the tag-server links of every open project (each made
+    // current in turn, the previous one current again afterwards).
+    void PollNamingLinks();
+    // The Unicode font choice: the face is stored under "General" /
+    // "UnicodeFontFaceName"; true on OK.
+    static bool ChooseUnicodeFont();
+    // Asks for the Unicode font (the Unicode texts need one) and answers
+    // the stored face, "Times New Roman" when there is still none.
+    static CString GetUnicodeFontFaceName();
 
     // The bars and controls (other parts of the program reach them).
     CIconStatusBar& GetStatusBar() { return m_wndStatusBar; }
@@ -136,6 +156,12 @@ public:
     int m_DisableSizeWarnings = 0;
 
 private:
+    // The message map of the frame's commands (CMainFrameCommands.cpp).
+    void InstallCommands();
+    static void ForwardLanguageCommand(UINT id);
+    // The pressed look and image of a language tool-bar button, changed
+    // only when its state changes.
+    void ShowLanguageButton(int index, bool set, int setImage, int clearImage);
     bool CreateStatusBar();
     bool CreatePalettes();
     bool CreatePalette(CPaletteBar& bar, UINT id, UINT titleId, UINT bitmapId, const UINT* buttons, int count,
@@ -157,7 +183,7 @@ private:
     CIconStatusBar m_wndStatusBar;
     CZPToolBar m_wndToolBar;
     CZPToolBar m_wndControllerBar;
-    CZPToolBar m_wndLanguageBar;
+    CMainFrameLanguageBar m_wndLanguageBar;
     CPaletteBar m_wndGraphicPalette;
     CPaletteBar m_wndRectPalette;
     CPaletteBar m_wndAlignPalette;
@@ -193,6 +219,9 @@ private:
     UINT m_timerId = 0;
     DProject* m_languageComboProject = nullptr;
     int m_languageIndexShown = 0;
+    // The last shown state of the index and reuse buttons (-1: none yet).
+    int m_languageIndexButtonState = -1;
+    int m_reuseButtonState = -1;
     // The text last shown in each of the terminal, driver and size panes.
     CString m_paneTexts[3];
 };

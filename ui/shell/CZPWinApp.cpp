@@ -15,6 +15,7 @@
 #include "strings/drivers.h"
 #include "strings/shell.h"
 #include "terminals/TerminalRegistry.h"
+#include "ui/framework/UnicodeTextFont.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/AppVersion.h"
 #include "ui/shell/CAboutDlg.h"
@@ -79,8 +80,8 @@ CZPWinApp::CZPWinApp() : m_splash(kSplashTime)
     OnCommand(ID_FILE_NEW, [this] { OnFileNewProject(); });
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
     OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, [this](UINT id) { OnOpenRecentFile(id); });
-    OnUpdateCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4,
-                         [this](CCmdUI& ui) { ui.Enable(ui.m_nID - ID_FILE_MRU_FILE1 < GetRecentFiles().size()); });
+    OnUpdateCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, [this](CCmdUI& ui) { UpdateRecentFileMenu(ui); });
+    OnCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
 }
 
@@ -354,6 +355,7 @@ void CZPWinApp::InstallServices()
     });
     m_services = std::make_unique<CShellServices>();
     SetShellServices(m_services.get());
+    SetUnicodeFontChooser(&CMainFrame::GetUnicodeFontFaceName);
 }
 
 void CZPWinApp::UninstallServices()
@@ -361,6 +363,7 @@ void CZPWinApp::UninstallServices()
     if (!m_services)
         return;
     SetDocModifiedHandler(nullptr);
+    SetUnicodeFontChooser(nullptr);
     if (&GetShellServices() == m_services.get())
         SetShellServices(nullptr);
     m_services.reset();
@@ -482,6 +485,34 @@ void CZPWinApp::OnOpenRecentFile(UINT id)
     OpenRecentFile(int(id - ID_FILE_MRU_FILE1));
     if (CZPWinDoc* doc = GetActiveChildDocument(); doc && m_pMain && !doc->GetPathName().IsEmpty())
         m_pMain->SetProjectFolder(FolderOfPath(doc->GetPathName()));
+}
+
+void CZPWinApp::UpdateRecentFileMenu(CCmdUI& ui)
+{
+    const std::vector<CString>& files = GetRecentFiles();
+    CMenu* menu = ui.m_pMenu;
+    if (!menu || ui.m_nID != ID_FILE_MRU_FILE1) {
+        ui.Enable(ui.m_nID - ID_FILE_MRU_FILE1 < files.size());
+        return;
+    }
+    // The first entry stands for the list: the stored files take its place,
+    // numbered; without any it stays "Recent File", greyed.
+    for (UINT id = ID_FILE_MRU_FILE1 + 1; id <= ID_FILE_MRU_FILE4; ++id)
+        menu->DeleteMenu(id, MF_BYCOMMAND);
+    if (files.empty()) {
+        menu->SetMenuItemText(ui.m_nIndex, MF_BYPOSITION, LoadResString(IDS_RECENT_FILE));
+        ui.Enable(FALSE);
+        return;
+    }
+    const size_t shown = std::min<size_t>(files.size(), ID_FILE_MRU_FILE4 - ID_FILE_MRU_FILE1 + 1);
+    for (size_t i = 0; i < shown; ++i) {
+        CString text = FormatString("&%d ", int(i + 1)) + files[i];
+        if (i == 0)
+            menu->SetMenuItemText(ui.m_nIndex, MF_BYPOSITION, text);
+        else
+            menu->InsertMenu(ui.m_nIndex + UINT(i), MF_BYPOSITION | MF_STRING, ID_FILE_MRU_FILE1 + UINT(i), text);
+    }
+    ui.Enable(TRUE);
 }
 
 void CZPWinApp::OnAppAbout()

@@ -123,6 +123,9 @@ public:
     void OnFileNewProject();
     void OnFileOpen();
     void OnOpenRecentFile(UINT id);
+    // The File menu's recent files: the entry of the first stands for the
+    // list and becomes one numbered entry per stored file.
+    void UpdateRecentFileMenu(CCmdUI& ui);
     void OnAppAbout();
 
 private:

@@ -63,6 +63,11 @@ CZPWinDoc::CZPWinDoc()
 {
     OnCommand(ID_FILE_SAVE, [this] { OnFileSave(); });
     OnCommand(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+    OnCommand(ID_FILE_CLOSE, [this] {
+        if (SaveModified())
+            OnCloseDocument();
+    });
+    InstallCommands();
 }
 
 CZPWinDoc::~CZPWinDoc()

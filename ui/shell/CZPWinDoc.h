@@ -6,6 +6,7 @@
 // unsaved project closes.
 
 #include "platform/ui/DocView.h"
+#include "ui/shell/ShellCommands.h"
 
 class DProject;
 
@@ -57,7 +58,20 @@ public:
 
     DProject* GetProject() const { return m_pProject; }
 
+    // The project transfer dialog; the transfer file export with the
+    // document's title as the proposed name.
+    void OnTransfer();
+    void OnExportTransferFile();
+    // Starts the bitmap editor of the settings ("Settings"/"GraphEditorFile",
+    // "MSPaint" when there is none); when neither starts, the file manager.
+    static void StartBitmapEditor();
+
 private:
+    // The message map of the commands (CZPWinDocCommands.cpp).
+    void InstallCommands();
+    // The MXChange pane: the link state of the current controller's names.
+    void UpdateMXChangePane(CCmdUI& ui);
+
     // Takes the project out of DMain (or deletes it when it is not there);
     // the previous current project stays current unless it was this one.
     static void ReleaseProject(DProject* project);

@@ -1,0 +1,282 @@
+// The main frame's own commands: the first view of a new project window,
+// the terminal font, the controller slot, the language switches, menu and
+// combo box, the Unicode font choice, the driver updates, the window
+// arrangement and the once-a-second poll of the tag-server links.
+#include "docmodel/ErrorRecord.h"
+#include "drivers/IONamingDrvInt.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/Profile.h"
+#include "platform/base/ResourceStrings.h"
+#include "platform/ui/FontDialog.h"
+#include "platform/ui/Gdi.h"
+#include "platform/ui/WinApp.h"
+#include "project/CLangTool.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "project/DSetup.h"
+#include "project/DSetupCountry.h"
+#include "project/Globals.h"
+#include "project/LanguageDialogs.h"
+#include "strings/shell.h"
+#include "ui/framework/OemText.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/CViewBlockList.h"
+#include "ui/shell/CZPDocTemplate.h"
+#include "ui/shell/CZPMdiChildWnd.h"
+#include "ui/shell/CZPWinApp.h"
+#include "ui/shell/ShellCommands.h"
+#include "ui/shell/ViewManager.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr const char* kMainFrameCommandsGeneral = "General";
+constexpr int kMainFrameCommandsNamingSlots[] = {1, 2, 8};
+
+// The language tool bar's buttons and their images.
+constexpr int kLanguageIndexButton = 1;
+constexpr int kReuseIndexButton = 2;
+
+// The language combo box as the language tool fills it.
+class MainFrameLanguageCombo : public LanguageCombo {
+public:
+    explicit MainFrameLanguageCombo(CComboBox& combo) : m_combo(combo) {}
+    void ResetContent() override { m_combo.ResetContent(); }
+    int AddString(const CString& text) override { return m_combo.AddString(text); }
+    void SetItemData(int position, uintptr_t data) override { m_combo.SetItemData(position, data); }
+    uintptr_t GetItemData(int position) const override { return m_combo.GetItemData(position); }
+    int GetCount() const override { return m_combo.GetCount(); }
+    void SetCurSel(int position) override { m_combo.SetCurSel(position); }
+    void EnableWindow(bool enable) override { m_combo.EnableWindow(enable); }
+
+private:
+    CComboBox& m_combo;
+};
+
+bool multiLanguageOpen()
+{
+    DProject* project = ::GetProject();
+    return project && project->IsMultiLanguageEnabled();
+}
+
+} // namespace
+
+void CMainFrame::InstallCommands()
+{
+    // ---- the first view of a new project window
+    OnCommand(ID_USE_BLOCK_LIST, [this] {
+        m_BlockListAsDefault = !m_BlockListAsDefault;
+        // Where the diagram view is not in the program the block list
+        // stands in for it.
+        const CRuntimeClass* diagram = CRuntimeClass::FromName("CViewBlockDiagram");
+        const bool blockList = m_BlockListAsDefault || !diagram;
+        if (CWinApp* app = AfxGetApp())
+            if (auto* t = dynamic_cast<CZPDocTemplate*>(app->GetFirstDocTemplate()))
+                t->SetViewClass(blockList ? RUNTIME_CLASS(CViewBlockList) : diagram);
+        SetPendingViewKind(blockList ? VIEW_BLOCK_LIST : VIEW_BLOCK_DIAGRAM);
+    });
+    OnUpdateCommand(ID_USE_BLOCK_LIST, [this](CCmdUI& ui) { ui.SetCheck(m_BlockListAsDefault ? 1 : 0); });
+    OnCommand(ID_USE_TERMINAL_FONT, [this] {
+        m_UseOemFont = !m_UseOemFont;
+        SetUseOemFont(m_UseOemFont);
+        UpdateActiveDocViews(nullptr, HINT_DISPLAY_FONTS, nullptr);
+    });
+    OnUpdateCommand(ID_USE_TERMINAL_FONT, [this](CCmdUI& ui) { ui.SetCheck(m_UseOemFont ? 1 : 0); });
+
+    // ---- the controller whose addresses are edited
+    for (int slot : {1, 2}) {
+        const UINT id = slot == 1 ? ID_CONTROLLER_1 : ID_CONTROLLER_2;
+        OnCommand(id, [slot] {
+            if (DProject* project = ::GetProject())
+                project->SetCurrentController(slot);
+        });
+        OnUpdateCommand(id, [slot](CCmdUI& ui) {
+            DProject* project = ::GetProject();
+            ui.Enable(project && project->GetDriver(slot));
+            ui.SetCheck(project && project->GetCurrentController() == slot ? 1 : 0);
+        });
+    }
+    OnUpdateCommand(ID_CONTROLLER_INTERNAL, [](CCmdUI& ui) {
+        DProject* project = ::GetProject();
+        ui.Enable(FALSE);
+        ui.SetCheck(project && project->GetCurrentController() == 8 ? 1 : 0);
+    });
+
+    // ---- language switches
+    OnCommand(ID_SHOW_LANGUAGE_INDEX, [this] {
+        m_languageIndexShown = !m_languageIndexShown;
+        OnLanguageComboChanged();
+    });
+    OnUpdateCommand(ID_SHOW_LANGUAGE_INDEX, [this](CCmdUI& ui) {
+        const bool open = multiLanguageOpen();
+        if (!open)
+            m_languageIndexShown = 0;
+        ui.Enable(open);
+        ui.SetCheck(m_languageIndexShown ? 1 : 0);
+        ShowLanguageButton(kLanguageIndexButton, m_languageIndexShown != 0, 7, 1);
+    });
+    OnCommand(ID_REUSE_INDEX, [] {
+        if (DProject* project = ::GetProject(); project && project->GetLangTool())
+            project->GetLangTool()->ToggleReuseIndex();
+        SetDocModified(1);
+    });
+    OnUpdateCommand(ID_REUSE_INDEX, [this](CCmdUI& ui) {
+        DProject* project = ::GetProject();
+        CLangTool* tool = project ? project->GetLangTool() : nullptr;
+        if (tool)
+            m_ReUseIndex = tool->ShouldReuseIndex() ? 1 : 0;
+        ui.Enable(multiLanguageOpen() && !m_languageIndexShown);
+        ui.SetCheck(m_ReUseIndex ? 1 : 0);
+        ShowLanguageButton(kReuseIndexButton, m_ReUseIndex != 0, 2, 8);
+    });
+    for (auto [first, last] : {std::pair<UINT, UINT>{ID_LANGUAGE_CHARACTER_SET_FIRST, ID_LANGUAGE_CHARACTER_SET_LAST},
+                               {ID_LANGUAGE_SYSTEM_FIRST, ID_LANGUAGE_SYSTEM_LAST},
+                               {ID_LANGUAGE_USER_DEFINED, ID_LANGUAGE_USER_DEFINED},
+                               {ID_LANGUAGE_SCRIPT_FIRST, ID_LANGUAGE_SCRIPT_LAST},
+                               {ID_LANGUAGE_FONT_FIRST, ID_LANGUAGE_FONT_LAST}})
+        OnCommandRange(first, last, [](UINT id) { ForwardLanguageCommand(id); });
+    OnNotify(ID_LANGUAGE_COMBO, CBN_SELCHANGE, [this] { OnLanguageComboChanged(); });
+
+    // ---- Unicode font, driver updates
+    OnCommand(ID_CHOOSE_UNICODE_FONT, [] { ChooseUnicodeFont(); });
+    for (UINT id : {ID_DRIVERS_FROM_INTERNET, ID_DRIVERS_FROM_DISK}) {
+        OnCommand(id, [] {
+            // Drivers are replaced only while no project uses them. The
+            // download dialog itself is not in the program yet, so the
+            // command is offered only where it can say this.
+            if (::GetProject() || GetActiveChildDocument())
+                AfxMessageBox(IDS_CLOSE_PROJECTS_FIRST, MB_ICONERROR);
+        });
+        OnUpdateCommand(id, [](CCmdUI& ui) { ui.Enable(::GetProject() != nullptr || GetActiveChildDocument()); });
+    }
+
+    // ---- windows
+    OnCommand(ID_WINDOW_NEW, [this] {
+        auto* child = dynamic_cast<CZPMdiChildWnd*>(MDIGetActive());
+        CView* view = child ? child->GetActiveView() : nullptr;
+        if (view)
+            OpenView(child->GetViewKind(), view->GetRuntimeClass());
+    });
+    OnUpdateCommand(ID_WINDOW_NEW, [this](CCmdUI& ui) { ui.Enable(MDIGetActive() != nullptr); });
+    OnCommand(ID_WINDOW_CASCADE, [this] { MDICascade(); });
+    OnCommand(ID_WINDOW_TILE_HORZ, [this] { MDITile(); });
+}
+
+void CMainFrame::ForwardLanguageCommand(UINT id)
+{
+    DProject* project = ::GetProject();
+    CLangTool* tool = project ? project->GetLangTool() : nullptr;
+    if (!tool)
+        return;
+    if (id <= ID_LANGUAGE_CHARACTER_SET_LAST)
+        tool->OnCharacterSetCommand(id, nullptr);
+    else if (id >= ID_LANGUAGE_SYSTEM_FIRST && id <= ID_LANGUAGE_SYSTEM_LAST)
+        tool->OnLanguageCommand(id, nullptr);
+    else if (id == ID_LANGUAGE_USER_DEFINED)
+        tool->OnUserDefinedSystemLanguage(nullptr);
+    else if (id >= ID_LANGUAGE_SCRIPT_FIRST && id <= ID_LANGUAGE_SCRIPT_LAST)
+        tool->OnUnicodeScriptCommand(id, nullptr);
+    else if (id >= ID_LANGUAGE_FONT_FIRST && id <= ID_LANGUAGE_FONT_LAST)
+        tool->OnFontCommand(id, nullptr);
+}
+
+void CMainFrame::ShowLanguageButton(int index, bool set, int setImage, int clearImage)
+{
+    int& last = index == kLanguageIndexButton ? m_languageIndexButtonState : m_reuseButtonState;
+    const int state = set ? 1 : 0;
+    if (last == state || index >= m_wndLanguageBar.GetCount())
+        return;
+    last = state;
+    UINT id = 0;
+    UINT style = 0;
+    int image = 0;
+    m_wndLanguageBar.GetButtonInfo(index, id, style, image);
+    style = set ? (style | TBBS_PRESSED) : (style & ~UINT(TBBS_PRESSED));
+    m_wndLanguageBar.SetButtonInfo(index, id, style, set ? setImage : clearImage);
+}
+
+void CMainFrame::UpdateLanguageCombo()
+{
+    if (!m_languageCombo.IsWindow())
+        return;
+    DProject* project = ::GetProject();
+    const bool open = multiLanguageOpen();
+    m_languageCombo.EnableWindow(open);
+    if (!open || project == m_languageComboProject)
+        return;
+    MainFrameLanguageCombo combo(m_languageCombo);
+    project->GetLangTool()->FillUserLanguageCombo(combo);
+    m_languageComboProject = project;
+    CString name;
+    if (project->GetCurrentUserLanguageName(name))
+        m_languageCombo.SelectString(-1, name);
+}
+
+void CMainFrame::OnLanguageComboChanged()
+{
+    const int selected = m_languageCombo.GetCurSel();
+    m_languageText = selected >= 0 ? m_languageCombo.GetLBText(selected) : CString();
+    const int at = m_languageCombo.FindStringExact(-1, m_languageText);
+    auto* table = at >= 0 ? reinterpret_cast<DTextLibraryTable*>(m_languageCombo.GetItemData(at)) : nullptr;
+    DProject* project = ::GetProject();
+    if (!table || !project)
+        return;
+    project->SelectUserLanguageTable(table, 1);
+    for (int hint : {HINT_REFRESH, HINT_ALARM_GROUPS_CHANGED, HINT_MESSAGE_TABLES})
+        UpdateActiveDocViews(nullptr, hint, nullptr);
+    CString system;
+    DSetup* setup = project->GetSetup();
+    auto* country = setup ? setup->GetMemberAs<DSetupCountry>(DSetup::COUNTRY) : nullptr;
+    if (country && project->GetCurrentSystemLanguageName(system))
+        country->m_Language.FromString(system);
+    UpdateActiveDocViews(nullptr, HINT_DISPLAY_FONTS, nullptr);
+}
+
+void CMainFrame::PollNamingLinks()
+{
+    DMain* main = ::GetMain();
+    if (!main)
+        return;
+    DProject* previous = ::GetProject();
+    POSITION p;
+    for (DBase* b = main->GetFirst(p); b; b = main->GetNext(p)) {
+        auto* project = dynamic_cast<DProject*>(b);
+        if (!project)
+            continue;
+        SetCurrentProject(project);
+        for (int slot : kMainFrameCommandsNamingSlots)
+            if (IONamingDrvInt* naming = project->GetIONaming(slot))
+                naming->PollChanges();
+    }
+    SetCurrentProject(previous);
+}
+
+bool CMainFrame::ChooseUnicodeFont()
+{
+    LOGFONT lf;
+    const CString face = GetProfileString(kMainFrameCommandsGeneral, "UnicodeFontFaceName", "");
+    std::strncpy(lf.lfFaceName, face.c_str(), sizeof lf.lfFaceName - 1);
+    CScreenDC screen;
+    lf.lfHeight = -int(std::lround(16.0 * screen.GetDeviceCaps(LOGPIXELSY) / 72.0));
+    CFontDialog dialog(&lf, CF_SCREENFONTS | CF_SCRIPTSONLY | CF_TTONLY | CF_INITTOLOGFONTSTRUCT | CF_LIMITSIZE);
+    dialog.m_nSizeMin = 16;
+    dialog.m_nSizeMax = 16;
+    if (dialog.DoModal() != IDOK)
+        return false;
+    WriteProfileString(kMainFrameCommandsGeneral, "UnicodeFontFaceName", dialog.GetFaceName());
+    UpdateActiveDocViews(nullptr, HINT_DISPLAY_FONTS, nullptr);
+    return true;
+}
+
+CString CMainFrame::GetUnicodeFontFaceName()
+{
+    AfxMessageBox(IDS_CHOOSE_UNICODE_FONT, MB_ICONINFORMATION);
+    ChooseUnicodeFont();
+    CString face = GetProfileString(kMainFrameCommandsGeneral, "UnicodeFontFaceName", "");
+    return face.IsEmpty() ? CString("Times New Roman") : face;
+}

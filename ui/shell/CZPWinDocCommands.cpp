@@ -1,0 +1,192 @@
+// The commands of a project window that the document carries out: the
+// transfer, the project test, the block header, the bitmap editor, the
+// display switches, the controller's I/O configuration and help, the
+// language texts and the status panes. A command whose dialog or view is
+// not in the program has no handler here, so menus and tool bars show it
+// disabled.
+#include "drivers/IONamingDrvInt.h"
+#include "drivers/PLCDriver.h"
+#include "platform/base/Profile.h"
+#include "platform/base/ResourceStrings.h"
+#include "platform/base/ShellExecute.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/WinApp.h"
+#include "project/CLangTool.h"
+#include "project/DBlock.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "project/Globals.h"
+#include "strings/shell.h"
+#include "terminals/Terminal.h"
+#include "transfer/ui/CDiaTransfer.h"
+#include "ui/dialogs/ProjectTest.h"
+#include "ui/editors/Toolboxes.h"
+#include "ui/setup/CDiaComParam.h"
+#include "ui/setup/DriverPortType.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ViewManager.h"
+
+namespace {
+
+// Keeps the editor toolboxes hidden while a dialog of the command runs.
+struct DocCommandToolboxes {
+    DocCommandToolboxes() { HideToolboxes(); }
+    ~DocCommandToolboxes() { RestoreToolboxes(); }
+    DocCommandToolboxes(const DocCommandToolboxes&) = delete;
+    DocCommandToolboxes& operator=(const DocCommandToolboxes&) = delete;
+};
+
+constexpr int kDocCommandNamingSlots[] = {1, 2, 8};
+
+} // namespace
+
+void CZPWinDoc::InstallCommands()
+{
+    // ---- transfer
+    OnCommand(ID_TRANSFER_PROJECT, [this] { OnTransfer(); });
+    OnUpdateCommand(ID_TRANSFER_PROJECT, [](CCmdUI& ui) { ui.Enable(::GetProject() != nullptr); });
+    OnCommand(ID_EXPORT_TRANSFER_FILE, [this] { OnExportTransferFile(); });
+    OnCommand(ID_COMM_SETTINGS, [] {
+        DocCommandToolboxes hidden;
+        RunCommParametersDialog();
+    });
+
+    // ---- views
+    OnCommand(ID_VIEW_BLOCK_LIST, [] { OpenBlockListView(); });
+
+    // ---- project test, block header, bitmap editor
+    OnCommand(ID_PROJECT_TEST, [this] {
+        CWaitCursor wait;
+        TestProject(m_pProject, 1);
+    });
+    OnCommand(ID_BLOCK_HEADER, [] {
+        if (DBlock* block = GetActiveViewBlock())
+            EditBlockHeader(block->GetNo());
+    });
+    OnUpdateCommand(ID_BLOCK_HEADER, [](CCmdUI& ui) { ui.Enable(GetActiveViewBlock() != nullptr); });
+    OnCommand(ID_BITMAP_EDITOR, [] { StartBitmapEditor(); });
+
+    // ---- display switches
+    OnCommand(ID_TOOL_TIPS, [this] {
+        if (CMainFrame* frame = GetMainFrame()) {
+            frame->m_ShowToolTips = !frame->m_ShowToolTips;
+            UpdateAllViews(nullptr, HINT_TOOL_TIPS, nullptr);
+        }
+    });
+    OnUpdateCommand(ID_TOOL_TIPS, [](CCmdUI& ui) {
+        CMainFrame* frame = GetMainFrame();
+        ui.Enable(TRUE);
+        ui.SetCheck(frame && frame->m_ShowToolTips ? 1 : 0);
+    });
+    OnCommand(ID_SHOW_TERMINAL, [this] {
+        if (!m_pProject)
+            return;
+        auto& field = m_pProject->m_ShowTerminalAround;
+        field.SetValue(field.GetValue() ? 0 : 1);
+        if (CMainFrame* frame = GetMainFrame())
+            frame->m_ShowTerminalAround = field.GetValue() ? 1 : 0;
+        UpdateAllViews(nullptr, HINT_SHOW_TERMINAL, nullptr);
+    });
+    OnUpdateCommand(ID_SHOW_TERMINAL, [this](CCmdUI& ui) {
+        Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
+        const bool panel = terminal && terminal->GetPainter();
+        ui.Enable(panel);
+        ui.SetCheck(panel && m_pProject->m_ShowTerminalAround.GetValue() ? 1 : 0);
+    });
+
+    // ---- the controllers' I/O configuration and help
+    struct PortTypeCommand {
+        UINT id;
+        int slot;
+        bool currentSlot;
+    };
+    for (PortTypeCommand c :
+         {PortTypeCommand{ID_IO_CONFIG_CONTROLLER1, 1, false}, PortTypeCommand{ID_IO_CONFIG_CONTROLLER2, 2, false},
+          PortTypeCommand{ID_IO_CONFIG_INTERNAL, 8, false}, PortTypeCommand{ID_IO_CONFIG_CURRENT, 1, true}}) {
+        OnCommand(c.id, [c] { SelectDriverPortType(c.slot); });
+        OnUpdateCommand(c.id, [this, c](CCmdUI& ui) {
+            const int slot = c.currentSlot && m_pProject ? m_pProject->GetCurrentController() : c.slot;
+            ui.Enable(m_pProject && m_pProject->GetDriver(slot));
+        });
+    }
+    OnCommand(ID_CONTROLLER_HELP, [this] {
+        // The driver shows its help topics itself (or says why it cannot).
+        if (PLCDriver* driver = m_pProject ? m_pProject->GetDriver(m_pProject->GetCurrentController()) : nullptr)
+            driver->ShowHelp(3, 0);
+    });
+    OnUpdateCommand(ID_CONTROLLER_HELP, [this](CCmdUI& ui) {
+        ui.Enable(m_pProject && m_pProject->GetDriver(m_pProject->GetCurrentController()));
+    });
+
+    // ---- language texts
+    auto languageTexts = [this](bool import) {
+        if (CWnd* main = AfxGetMainWnd())
+            main->SetFocus();
+        if (CLangTool* tool = m_pProject ? m_pProject->GetLangTool() : nullptr)
+            import ? tool->ImportTexts() : tool->ExportTexts();
+    };
+    OnCommand(ID_LANGUAGE_EXPORT, [languageTexts] { languageTexts(false); });
+    OnCommand(ID_LANGUAGE_IMPORT, [languageTexts] { languageTexts(true); });
+    for (UINT id : {ID_LANGUAGE_EXPORT, ID_LANGUAGE_IMPORT})
+        OnUpdateCommand(id, [this](CCmdUI& ui) { ui.Enable(m_pProject && m_pProject->IsMultiLanguageEnabled()); });
+
+    // ---- status panes
+    for (UINT id : {ID_INDICATOR_UNUSED1, ID_INDICATOR_UNUSED2})
+        OnUpdateCommand(id, [](CCmdUI& ui) {
+            ui.SetText("");
+            ui.Enable(FALSE);
+        });
+    OnUpdateCommand(ID_INDICATOR_MXCHANGE, [this](CCmdUI& ui) { UpdateMXChangePane(ui); });
+}
+
+void CZPWinDoc::OnTransfer()
+{
+    DocCommandToolboxes hidden;
+    CDiaTransfer transfer(1, GetMain());
+    transfer.DoModal();
+}
+
+void CZPWinDoc::OnExportTransferFile()
+{
+    CDiaTransfer transfer(1, GetMain());
+    transfer.ExportTransferFile(GetTitle());
+}
+
+void CZPWinDoc::StartBitmapEditor()
+{
+    const CString program =
+        AfxGetApp() ? AfxGetApp()->GetProfileString("Settings", "GraphEditorFile", "MSPaint") : CString("MSPaint");
+    if (ShellOpenProgram(program) > 32)
+        return;
+    if (ShellOpenProgram("MSPaint") > 32)
+        return;
+    ShellExploreFolder(nullptr);
+}
+
+void CZPWinDoc::UpdateMXChangePane(CCmdUI& ui)
+{
+    CMainFrame* frame = GetMainFrame();
+    DProject* project = m_pProject;
+    const int slot = project ? project->GetCurrentController() : 0;
+    bool known = false;
+    for (int s : kDocCommandNamingSlots)
+        known = known || s == slot;
+    IONamingDrvInt* naming = known ? project->GetIONaming(slot) : nullptr;
+    if (!naming || !naming->HasLink()) {
+        ui.SetText("");
+        ui.Enable(FALSE);
+        if (frame)
+            frame->SetPaneTipText(ID_INDICATOR_MXCHANGE, "");
+        return;
+    }
+    const bool online = naming->IsConnected() != 0;
+    const CString text = LoadResString(online ? IDS_MXCHANGE_ONLINE : IDS_MXCHANGE_OFFLINE);
+    ui.SetText(text);
+    ui.Enable(TRUE);
+    if (frame) {
+        frame->SetPaneTipText(ID_INDICATOR_MXCHANGE, text);
+        frame->SetMXChangeIcon(online ? 1 : 0);
+    }
+}
