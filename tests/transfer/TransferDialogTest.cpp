@@ -31,6 +31,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -438,6 +439,53 @@ TEST_F(TransferDialogTest, DuringATransferOnlyStopWorksAndEndsTheWalkAborted)
     // Once it is over, Escape closes the dialog.
     PressKey(&dialog, Qt::Key_Escape);
     EXPECT_TRUE(dialog.IsEnded());
+}
+
+TEST_F(TransferDialogTest, ABlockRangeThatIsNoNumberIsRefusedBeforeAnyWalk)
+{
+    CDiaTransfer dialog(1, &main_);
+    Open(dialog);
+    dialog.CheckDlgButton(IDC_TR_COMPLETE, 0);
+    dialog.CheckDlgButton(IDC_TR_BLOCKS_NONE, 0);
+    dialog.CheckDlgButton(IDC_TR_BLOCKS_ALL, 0);
+    dialog.CheckDlgButton(IDC_TR_BLOCKS_RANGE, 1);
+    dialog.SetDlgItemText(IDC_TR_FROM, "2");
+    dialog.SetDlgItemText(IDC_TR_TO, "1x");
+    user_.Answer(IDYES);
+    user_.Answer(IDOK);
+    dialog.PressButton(IDC_TR_SEND);
+    ASSERT_EQ(user_.Shown().size(), 2u);
+    EXPECT_EQ(std::string(user_.Shown()[1].text), "Please enter a positive integer.");
+    EXPECT_TRUE(commands_.empty()) << "nothing was sent";
+    EXPECT_FALSE(dialog.IsTransferRunning());
+    EXPECT_FALSE(::IsTransferRunning());
+    // Numbers pass, and the walk gets them.
+    dialog.SetDlgItemText(IDC_TR_TO, "12");
+    ASSERT_TRUE(dialog.UpdateData(TRUE));
+    EXPECT_EQ(dialog.BuildOptions().fromBlock, 2);
+    EXPECT_EQ(dialog.BuildOptions().toBlock, 12);
+}
+
+TEST_F(TransferDialogTest, AnExceptionOutOfTheWalkEndsTheTransferAndSaysWhy)
+{
+    CDiaTransfer dialog(1, &main_);
+    Open(dialog);
+    dialog.CheckDlgButton(IDC_TR_TEST_PROJECT, 0);
+    onCommand_ = [](const std::string& command) {
+        if (command == "VS")
+            throw std::runtime_error("the line broke");
+    };
+    user_.Answer(IDYES);
+    user_.Answer(IDOK);
+    dialog.PressButton(IDC_TR_SEND);
+    onCommand_ = nullptr;
+    ASSERT_EQ(user_.Shown().size(), 2u);
+    EXPECT_NE(std::string(user_.Shown()[1].text).find("the line broke"), std::string::npos);
+    EXPECT_EQ(dialog.GetMessage()->m_state, TS_ERROR);
+    EXPECT_FALSE(dialog.IsTransferRunning());
+    EXPECT_FALSE(dialog.IsBusy());
+    EXPECT_FALSE(::IsTransferRunning()) << "the program's idle work goes on";
+    EXPECT_TRUE(Enabled(dialog, IDC_TR_SEND));
 }
 
 TEST_F(TransferDialogTest, WithSwitchingTheTerminalGoesToTransferModeAndBackToRun)

@@ -4,6 +4,7 @@
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/EditionTexts.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/ObjectKinds.h"
 #include "drivers/DDriverConfig.h"
 #include "drivers/IONamingDrvInt.h"
 #include "platform/base/Profile.h"
@@ -21,6 +22,7 @@
 #include "project/DProject.h"
 #include "project/Globals.h"
 #include "project/ShellServices.h"
+#include "terminals/Terminal.h"
 #include "tests/support/AlarmProject.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeNamingComponents.h"
@@ -297,6 +299,26 @@ TEST_F(ShellCommandsTest, ControllerOneOfTheIOConfigurationRunsTheDriversDialogO
     EXPECT_FALSE(doc->IsModified());
     // No driver in slot 2: nothing to configure.
     EXPECT_FALSE(SelectDriverPortType(2));
+}
+
+TEST_F(ShellCommandsTest, TheNetworkPopupIsDisabledOnAModelWithoutNetworkEncoders)
+{
+    ASSERT_NE(NewProject(), nullptr);
+    Terminal* model = GetProject()->GetTerminal();
+    ASSERT_EQ(model->GetSetupNetServiceEncoder(), nullptr);
+    ASSERT_EQ(model->GetEncoder(kKindNetAccounts), nullptr);
+    ASSERT_EQ(model->GetEncoder(kKindNetConnections), nullptr);
+    CMenu* setup = CMenu::FromHandle(GetActiveChildFrame()->m_hMenuShared)->GetSubMenu(4);
+    GetMainFrame()->UpdateMenuCmdUI(setup);
+    int at = -1;
+    for (int i = 0; i < setup->GetMenuItemCount(); ++i) {
+        CString text;
+        setup->GetMenuString(UINT(i), text, MF_BYPOSITION);
+        if (text == "&Network")
+            at = i;
+    }
+    ASSERT_GE(at, 0);
+    EXPECT_NE(setup->GetMenuState(UINT(at), MF_BYPOSITION) & MF_GRAYED, 0u);
 }
 
 // ---- every menu item and tool-bar button

@@ -26,6 +26,8 @@
 #include "strings/transfer.h"
 
 #include <algorithm>
+#include <climits>
+#include <exception>
 
 IMPLEMENT_DYNAMIC(CDiaTransfer, CDialog)
 
@@ -50,6 +52,24 @@ char ParityLetter(int parity)
     if (parity == DFParity::Even)
         return 'E';
     return 'N';
+}
+
+// A block number of the range edits; 0 for anything that is not one (the
+// dialog refuses such a text before a walk).
+int transferBlockNumber(const CString& text)
+{
+    const char* p = text.c_str();
+    if (!*p)
+        return 0;
+    long long value = 0;
+    for (; *p; ++p) {
+        if (*p < '0' || *p > '9')
+            return 0;
+        value = value * 10 + (*p - '0');
+        if (value > INT_MAX)
+            return 0;
+    }
+    return int(value);
 }
 
 } // namespace
@@ -209,6 +229,13 @@ void CDiaTransfer::DoDataExchange(CDataExchange* dx)
     DDX_Radio(dx, IDC_TR_BLOCKS_NONE, m_blocks);
     DDX_Text(dx, IDC_TR_FROM, m_from);
     DDX_Text(dx, IDC_TR_TO, m_to);
+    // A block range is two block numbers: anything else is refused here,
+    // with the edit focused, before a walk could read it as block 0.
+    if (dx->m_bSaveAndValidate && m_blocks == BLOCKS_RANGE) {
+        unsigned number = 0;
+        DDX_Text(dx, IDC_TR_FROM, number);
+        DDX_Text(dx, IDC_TR_TO, number);
+    }
     DDX_Check(dx, IDC_TR_ALARMS, m_alarms);
     DDX_Check(dx, IDC_TR_LOGGERS, m_loggers);
     DDX_Check(dx, IDC_TR_SYMBOLS, m_symbols);
@@ -359,8 +386,8 @@ TransferOptions CDiaTransfer::BuildOptions() const
 {
     TransferOptions o;
     o.blocks = m_blocks < 0 ? BLOCKS_ALL : m_blocks;
-    o.fromBlock = std::atoi(m_from.c_str());
-    o.toBlock = std::atoi(m_to.c_str());
+    o.fromBlock = transferBlockNumber(m_from);
+    o.toBlock = transferBlockNumber(m_to);
     o.runTransferSwitching = m_switching;
     o.alarms = m_alarms;
     o.symbols = m_symbols;
@@ -417,6 +444,33 @@ void CDiaTransfer::SetTitleForOperation(UINT textId)
     title += " ";
     title += ActiveDocumentPath();
     SetWindowText(title.c_str());
+}
+
+bool CDiaTransfer::RunWalk(const std::function<void()>& walk)
+{
+    CString reason;
+    try {
+        walk();
+        return true;
+    } catch (const CException& e) {
+        reason = e.GetErrorMessage();
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    // The transfer ends here: the link is closed, the running flags are
+    // cleared (the program's idle work waits on them) and the reason shown.
+    m_message->m_state = TS_ERROR;
+    try {
+        FinishConnection();
+    } catch (...) {
+        m_message->m_state = TS_ERROR;
+    }
+    ShowFinalFigures();
+    CString text = FormatTransferStatus(TS_ERROR);
+    if (!reason.IsEmpty())
+        text += "\n" + reason;
+    MessageBoxWithCaption(text.c_str(), LoadResString(IDS_TRANSFER).c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return false;
 }
 
 void CDiaTransfer::FinishConnection()
@@ -501,7 +555,8 @@ void CDiaTransfer::OnSend()
         }
         if (connected) {
             m_busy = true;
-            project->Send(m_message.get(), BuildOptions());
+            if (!RunWalk([&] { project->Send(m_message.get(), BuildOptions()); }))
+                return;
             FinishConnection();
         }
     }
@@ -582,7 +637,8 @@ void CDiaTransfer::OnReceive()
     if (connected) {
         TransferOptions options = BuildOptions();
         options.languageOnly = m_mode == 0 ? 1 : 0;
-        project->Receive(m_message.get(), options, 0);
+        if (!RunWalk([&] { project->Receive(m_message.get(), options, 0); }))
+            return;
         FinishConnection();
         for (int hint : {HINT_TERMINAL_CHANGED, HINT_REFRESH, HINT_SYMBOLS_ADDED})
             UpdateActiveDocViews(nullptr, hint, nullptr);
@@ -655,8 +711,15 @@ void CDiaTransfer::OnVerify()
         m_busy = true;
         StartVerifyList();
         SetVerifyDiffReport(1);
-        const int same = project->VerifyAgainstTerminal(m_message.get(), BuildOptions());
+        int same = 0;
+        const bool walked = RunWalk([&] { same = project->VerifyAgainstTerminal(m_message.get(), BuildOptions()); });
         SetVerifyDiffReport(0);
+        if (!walked) {
+            EndVerifyList();
+            if (doc)
+                doc->SetModifiedFlag(modified);
+            return;
+        }
         RefreshProgress();
         FinishConnection();
         m_running = false;

@@ -16,6 +16,7 @@
 #include "transfer/ui/TransferControls.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class DMain;
@@ -117,6 +118,10 @@ private:
     // Takes the dialog values; false when a control refused its text.
     bool TakeValues();
     void StoreKeptOptions(bool withTest);
+    // Runs a send, receive or verify walk. An exception out of it ends the
+    // transfer (link closed, running flags cleared, the reason shown) and
+    // answers false.
+    bool RunWalk(const std::function<void()>& walk);
     // After the walk: the state kept across the switch back and the close.
     void FinishConnection();
     // Step 7 of every operation: the figures, the status and the sound.

@@ -4,6 +4,7 @@
 // language texts and the status panes. A command whose dialog or view is
 // not in the program has no handler here, so menus and tool bars show it
 // disabled.
+#include "docmodel/ObjectKinds.h"
 #include "drivers/IONamingDrvInt.h"
 #include "drivers/PLCDriver.h"
 #include "platform/base/Profile.h"
@@ -94,6 +95,19 @@ void CZPWinDoc::InstallCommands()
         const bool panel = terminal && terminal->GetPainter();
         ui.Enable(panel);
         ui.SetCheck(panel && m_pProject->m_ShowTerminalAround.GetValue() ? 1 : 0);
+    });
+
+    // ---- the Network popup: offered when the model has any of the network
+    // service, account or connection encoders. Its own dialogs are not in
+    // the program yet, so the entries themselves stay disabled.
+    OnUpdateCommand(ID_NETWORK_SERVICES, [this](CCmdUI& ui) {
+        Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
+        if (!ui.m_pSubMenu) {
+            ui.Enable(FALSE);
+            return;
+        }
+        ui.Enable(terminal && (terminal->GetSetupNetServiceEncoder() || terminal->GetEncoder(kKindNetAccounts) ||
+                               terminal->GetEncoder(kKindNetConnections)));
     });
 
     // ---- the controllers' I/O configuration and help
