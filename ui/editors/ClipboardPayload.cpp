@@ -63,28 +63,8 @@ int writePayload(DBase* object)
 {
     if (!object || !GetObjectClipboardFormat())
         return 0;
-    DProject* project = GetProject();
-    Terminal* terminal = project ? project->GetTerminal() : nullptr;
-    ControllerIdentity first = identityOf(project ? project->GetDriver(1) : nullptr);
-    ControllerIdentity second = identityOf(project ? project->GetDriver(2) : nullptr);
-    CMemFile file(4096);
-    try {
-        CArchive ar(&file, CArchive::store, 4096);
-        ar << WORD(object->GetTypeId());
-        ar << WORD(terminal ? terminal->GetModelId() : 0);
-        ar << first.driver << first.protocol << first.model;
-        ar << second.driver << second.protocol << second.model;
-        object->Serialize(ar);
-        ar.Close();
-    } catch (const CException& e) {
-        reportFailure(&e, true);
-        return 0;
-    }
-    std::vector<uint8_t> bytes(size_t(file.GetLength()));
-    file.SeekToBegin();
-    if (!bytes.empty() && file.Read(bytes.data(), unsigned(bytes.size())) != bytes.size())
-        return 0;
-    return SetClipboardBytes(GetObjectClipboardFormat(), bytes) ? 1 : 0;
+    const std::vector<uint8_t> bytes = MakeClipboardPayload(object);
+    return !bytes.empty() && SetClipboardBytes(GetObjectClipboardFormat(), bytes) ? 1 : 0;
 }
 
 // The project's own drivers and terminal while a payload of another
@@ -201,6 +181,31 @@ void collectDeep(DContainer* container, std::vector<DBase*>& out)
 
 } // namespace
 
+std::vector<uint8_t> MakeClipboardPayload(DBase* object)
+{
+    if (!object)
+        return {};
+    DProject* project = GetProject();
+    Terminal* terminal = project ? project->GetTerminal() : nullptr;
+    ControllerIdentity first = identityOf(project ? project->GetDriver(1) : nullptr);
+    ControllerIdentity second = identityOf(project ? project->GetDriver(2) : nullptr);
+    CMemFile file(4096);
+    try {
+        CArchive ar(&file, CArchive::store, 4096);
+        ar << WORD(object->GetTypeId());
+        ar << WORD(terminal ? terminal->GetModelId() : 0);
+        ar << first.driver << first.protocol << first.model;
+        ar << second.driver << second.protocol << second.model;
+        object->Serialize(ar);
+        ar.Close();
+    } catch (const CException& e) {
+        reportFailure(&e, true);
+        return {};
+    }
+    const BYTE* data = file.GetData();
+    return std::vector<uint8_t>(data, data + file.GetLength());
+}
+
 int WriteClipboardPayload(DBase* object) { return writePayload(object); }
 int WriteClipboardPayload(DTextLibraryTable* table) { return writePayload(table); }
 int WriteClipboardPayload(DContainer* container) { return writePayload(container); }
@@ -209,8 +214,12 @@ int ReadClipboardPayload(DContainer* container)
 {
     if (!container || !GetObjectClipboardFormat())
         return 0;
-    std::vector<uint8_t> bytes = GetClipboardBytes(GetObjectClipboardFormat());
-    if (bytes.empty())
+    return ReadClipboardPayload(container, GetClipboardBytes(GetObjectClipboardFormat()));
+}
+
+int ReadClipboardPayload(DContainer* container, const std::vector<uint8_t>& bytes)
+{
+    if (!container || bytes.empty())
         return 0;
     DProject* project = GetProject();
     if (!project)
