@@ -1,5 +1,5 @@
 // The language pack: a file of any bytes beside the program read as the
-// translated string table, its version line read, and every text it gave
+// translated string table, its version line read, and every text it names
 // looked up in an ANSI code page the first byte picks (the table converts
 // from UTF-8 on first use), whole and cut into a small buffer. The
 // program's own table comes back after each input.
@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (LoadLanguagePack(path.c_str()) == LanguagePackLoad::Unusable)
         std::abort(); // the file is there: it is read, damaged or not
     char buffer[8];
+    // A translation whose conversions differ from the program's text is
+    // passed over; every text is looked up all the same.
     for (const auto& [id, translated] : ParseStringTable(text)) {
-        if (!HasResString(id))
-            std::abort();
         LoadResString(id);
         LoadResStringBuf(buffer, id, int(sizeof buffer));
     }
