@@ -2,17 +2,18 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/base/ProcessState.h"
+#include "platform/base/SettingsFile.h"
 
-#include <QSettings>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
 #include <cctype>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,7 +21,7 @@ namespace {
 
 struct Store {
     std::recursive_mutex mutex;
-    std::map<std::string, std::unique_ptr<QSettings>> files; // by file path
+    std::map<std::string, std::unique_ptr<SettingsFile>> files; // by file path
 };
 
 Store& store()
@@ -43,29 +44,55 @@ std::string envOr(const char* name, const std::string& fallback)
     return (v && *v) ? std::string(v) : fallback;
 }
 
+// The account's home folder: $HOME, else the one the password database
+// gives the account; empty when neither does.
+std::string homeDir()
+{
+    if (const char* v = std::getenv("HOME"); v && *v)
+        return v;
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size_t(size > 0 ? size : 16384));
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return std::string();
+}
+
+// Empty when the account has no home: the per-user settings are then not
+// stored at all (never in a folder others can reach).
 std::string userDir()
 {
     if (const char* v = std::getenv("PNF_CONFIG_HOME"); v && *v)
         return v;
-    std::string home = envOr("HOME", "/tmp");
-    return envOr("XDG_CONFIG_HOME", home + "/.config") + "/pnf";
+    if (const char* v = std::getenv("XDG_CONFIG_HOME"); v && *v)
+        return std::string(v) + "/pnf";
+    const std::string home = homeDir();
+    return home.empty() ? std::string() : home + "/.config/pnf";
 }
 
 std::string machineDir() { return envOr("PNF_SYSTEM_CONFIG_DIR", "/etc/xdg/pnf"); }
 
-QSettings& fileOf(RegRoot root)
+// The file of a scope; null when the scope has no place. The per-user file
+// may hold passwords: it is written for its owner's eyes only.
+SettingsFile* fileOf(RegRoot root)
 {
-    std::string path = (root == HKEY_CURRENT_USER ? userDir() : machineDir()) + "/registry.ini";
+    const bool user = root == HKEY_CURRENT_USER;
+    const std::string dir = user ? userDir() : machineDir();
+    if (dir.empty())
+        return nullptr;
+    const std::string path = dir + "/registry.ini";
     auto& files = store().files;
     auto it = files.find(path);
     if (it == files.end())
-        it = files.emplace(path, std::make_unique<QSettings>(QString::fromStdString(path), QSettings::IniFormat)).first;
-    return *it->second;
+        it = files.emplace(path, std::make_unique<SettingsFile>(path, user)).first;
+    return it->second.get();
 }
 
 // ---- names ----
 //
-// A key level or value name is kept as one QSettings key component: its
+// A key level or value name is kept as one key level of the file: its
 // UTF-8 text with '%', '/', '\' and '@' written as %XX. The unnamed value is
 // "@", and "@key" marks a key that exists without values or subkeys;
 // neither can be the form of a real name.
@@ -143,13 +170,14 @@ std::vector<std::string> splitPath(const char* path)
     return out;
 }
 
+using Values = SettingsFile::Values;
+
 // The stored name of a child group or value of a group that equals the
 // name without regard to case; empty when there is none.
-QString findChild(QSettings& s, const QString& group, const std::string& name, bool groups)
+QString findChild(const Values& values, const QString& group, const std::string& name, bool groups)
 {
-    s.beginGroup(group);
-    const QStringList children = groups ? s.childGroups() : s.childKeys();
-    s.endGroup();
+    const QStringList children =
+        groups ? SettingsFile::ChildGroups(values, group) : SettingsFile::ChildKeys(values, group);
     for (const QString& c : children) {
         if (!groups && c == kKeyMark)
             continue;
@@ -159,31 +187,22 @@ QString findChild(QSettings& s, const QString& group, const std::string& name, b
     return QString();
 }
 
-bool groupExists(QSettings& s, const QString& group)
+bool groupExists(const Values& values, const QString& group)
 {
     if (group.isEmpty())
         return true;
-    s.beginGroup(group);
-    bool any = !s.childKeys().isEmpty() || !s.childGroups().isEmpty();
-    s.endGroup();
-    return any;
+    const QString prefix = group + QLatin1Char('/');
+    auto it = values.lower_bound(prefix);
+    return it != values.end() && it->first.startsWith(prefix);
 }
 
-// Writes the changes to the file. When that fails, the file's settings are
-// dropped from memory, so that the store goes on showing what the file holds.
-bool syncOk(QSettings& s)
+// Removes a key and everything below it.
+void removeTree(Values& values, const QString& key)
 {
-    s.sync();
-    if (s.status() == QSettings::NoError)
-        return true;
-    auto& files = store().files;
-    for (auto it = files.begin(); it != files.end(); ++it) {
-        if (it->second.get() == &s) {
-            files.erase(it);
-            break;
-        }
-    }
-    return false;
+    values.erase(key);
+    const QString prefix = key + QLatin1Char('/');
+    for (auto it = values.lower_bound(prefix); it != values.end() && it->first.startsWith(prefix);)
+        it = values.erase(it);
 }
 
 // ---- typed values ----
@@ -249,30 +268,39 @@ bool CRegKey::openOrCreate(RegRoot root, std::vector<std::string> base, const ch
 {
     std::lock_guard lock(store().mutex);
     open_ = false;
-    QSettings& s = fileOf(root);
-    // Resolve the base levels as stored, then each level of the path.
+    SettingsFile* file = fileOf(root);
+    if (!file)
+        return false;
     std::vector<std::string> levels = std::move(base);
     for (std::string& n : splitPath(path))
         levels.push_back(std::move(n));
 
+    // Each level as stored (the case of its creation); false when a level
+    // is missing and may not be created.
     std::vector<std::string> stored;
-    bool created = false;
-    for (const std::string& level : levels) {
-        QString found = findChild(s, groupOf(stored), level, true);
-        if (found.isEmpty()) {
-            if (!create)
-                return false;
-            stored.push_back(level);
-            created = true;
-        } else {
-            stored.push_back(decode(found));
+    auto resolve = [&](const Values& values, bool& missing) {
+        stored.clear();
+        missing = false;
+        for (const std::string& level : levels) {
+            QString found = findChild(values, groupOf(stored), level, true);
+            missing = missing || found.isEmpty();
+            stored.push_back(found.isEmpty() ? level : decode(found));
         }
-    }
-    if (!create && !groupExists(s, groupOf(stored)))
+        return !missing || create;
+    };
+    bool missing = false;
+    if (!resolve(file->Read(), missing) || (!create && !groupExists(file->Read(), groupOf(stored))))
         return false;
-    if (create && (created || !groupExists(s, groupOf(stored)))) {
-        s.setValue(groupOf(stored) + QLatin1Char('/') + kKeyMark, QString());
-        if (!syncOk(s))
+    if (create && (missing || !groupExists(file->Read(), groupOf(stored)))) {
+        // A key without values or subkeys is kept by its mark.
+        const bool written = file->Change([&](Values& values) {
+            resolve(values, missing);
+            if (!missing && groupExists(values, groupOf(stored)))
+                return false; // made meanwhile: nothing to write
+            values[groupOf(stored) + QLatin1Char('/') + kKeyMark] = QString();
+            return true;
+        });
+        if (!written && (missing || !groupExists(file->Read(), groupOf(stored))))
             return false;
     }
     root_ = root;
@@ -321,15 +349,15 @@ bool readValue(bool open, RegRoot root, const std::vector<std::string>& names, c
     if (!open)
         return false;
     std::lock_guard lock(store().mutex);
-    QSettings& s = fileOf(root);
-    QString group = groupOf(names);
-    QString key = findChild(s, group, toUtf8(name), false);
-    if (key.isEmpty())
+    SettingsFile* file = fileOf(root);
+    if (!file)
         return false;
-    QVariant raw = s.value(group + QLatin1Char('/') + key);
-    // A value edited by hand with unquoted commas reads as a list.
-    out = parseStored(raw.typeId() == QMetaType::QStringList ? raw.toStringList().join(QLatin1Char(','))
-                                                             : raw.toString());
+    const QString group = groupOf(names);
+    const QString key = findChild(file->Read(), group, toUtf8(name), false);
+    QString stored;
+    if (key.isEmpty() || !file->Value(group + QLatin1Char('/') + key, stored))
+        return false;
+    out = parseStored(stored);
     return true;
 }
 
@@ -338,15 +366,19 @@ bool writeValue(bool open, RegRoot root, const std::vector<std::string>& names, 
     if (!open)
         return false;
     std::lock_guard lock(store().mutex);
-    QSettings& s = fileOf(root);
-    QString group = groupOf(names);
-    std::string utf8 = toUtf8(name);
-    QString key = findChild(s, group, utf8, false);
-    if (key.isEmpty())
-        key = encode(utf8);
-    s.setValue(group + QLatin1Char('/') + key, stored);
-    s.remove(group + QLatin1Char('/') + kKeyMark); // the key has a value now
-    return syncOk(s);
+    SettingsFile* file = fileOf(root);
+    if (!file)
+        return false;
+    const QString group = groupOf(names);
+    const std::string utf8 = toUtf8(name);
+    return file->Change([&](Values& values) {
+        QString key = findChild(values, group, utf8, false);
+        if (key.isEmpty())
+            key = encode(utf8);
+        values[group + QLatin1Char('/') + key] = stored;
+        values.erase(group + QLatin1Char('/') + kKeyMark); // the key has a value now
+        return true;
+    });
 }
 
 } // namespace
@@ -405,16 +437,21 @@ bool CRegKey::DeleteValue(const char* name)
     if (!open_)
         return false;
     std::lock_guard lock(store().mutex);
-    QSettings& s = fileOf(root_);
-    QString group = groupOf(names_);
-    QString key = findChild(s, group, toUtf8(name), false);
-    if (key.isEmpty())
+    SettingsFile* file = fileOf(root_);
+    if (!file)
         return false;
-    s.remove(group + QLatin1Char('/') + key);
-    // The key itself stays, even when this was its last value.
-    if (!groupExists(s, group))
-        s.setValue(group + QLatin1Char('/') + kKeyMark, QString());
-    return syncOk(s);
+    const QString group = groupOf(names_);
+    const std::string utf8 = toUtf8(name);
+    return file->Change([&](Values& values) {
+        const QString key = findChild(values, group, utf8, false);
+        if (key.isEmpty())
+            return false;
+        values.erase(group + QLatin1Char('/') + key);
+        // The key itself stays, even when this was its last value.
+        if (!groupExists(values, group))
+            values[group + QLatin1Char('/') + kKeyMark] = QString();
+        return true;
+    });
 }
 
 bool CRegKey::RecurseDeleteKey(const char* path)
@@ -423,13 +460,17 @@ bool CRegKey::RecurseDeleteKey(const char* path)
     if (!open_ || !sub.Open(*this, path) || sub.names_.size() == names_.size())
         return false;
     std::lock_guard lock(store().mutex);
-    QSettings& s = fileOf(root_);
-    s.remove(groupOf(sub.names_));
-    // The parent keeps existing without the subkey.
-    std::vector<std::string> parent(sub.names_.begin(), sub.names_.end() - 1);
-    if (!groupExists(s, groupOf(parent)) && !parent.empty())
-        s.setValue(groupOf(parent) + QLatin1Char('/') + kKeyMark, QString());
-    return syncOk(s);
+    SettingsFile* file = fileOf(root_);
+    if (!file)
+        return false;
+    return file->Change([&](Values& values) {
+        removeTree(values, groupOf(sub.names_));
+        // The parent keeps existing without the subkey.
+        std::vector<std::string> parent(sub.names_.begin(), sub.names_.end() - 1);
+        if (!parent.empty() && !groupExists(values, groupOf(parent)))
+            values[groupOf(parent) + QLatin1Char('/') + kKeyMark] = QString();
+        return true;
+    });
 }
 
 std::vector<CString> CRegKey::EnumKeys() const
@@ -438,11 +479,10 @@ std::vector<CString> CRegKey::EnumKeys() const
     if (!open_)
         return out;
     std::lock_guard lock(store().mutex);
-    QSettings& s = fileOf(root_);
-    s.beginGroup(groupOf(names_));
-    const QStringList groups = s.childGroups();
-    s.endGroup();
-    for (const QString& g : groups)
+    SettingsFile* file = fileOf(root_);
+    if (!file)
+        return out;
+    for (const QString& g : SettingsFile::ChildGroups(file->Read(), groupOf(names_)))
         out.push_back(toAnsi(decode(g)));
     return out;
 }
@@ -453,11 +493,10 @@ std::vector<CString> CRegKey::EnumValues() const
     if (!open_)
         return out;
     std::lock_guard lock(store().mutex);
-    QSettings& s = fileOf(root_);
-    s.beginGroup(groupOf(names_));
-    const QStringList keys = s.childKeys();
-    s.endGroup();
-    for (const QString& k : keys)
+    SettingsFile* file = fileOf(root_);
+    if (!file)
+        return out;
+    for (const QString& k : SettingsFile::ChildKeys(file->Read(), groupOf(names_)))
         if (k != kKeyMark)
             out.push_back(toAnsi(decode(k)));
     return out;

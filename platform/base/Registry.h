@@ -3,7 +3,9 @@
 // files, one per scope.
 //
 //   per-user scope      $PNF_CONFIG_HOME, else $XDG_CONFIG_HOME/pnf,
-//                       else ~/.config/pnf
+//                       else ~/.config/pnf ($HOME, else the account's home
+//                       in the password database; without either the
+//                       per-user scope stores nothing)
 //   machine-wide scope  $PNF_SYSTEM_CONFIG_DIR, else /etc/xdg/pnf
 //
 // Each scope is one file "registry.ini" in its folder. Key paths are
@@ -12,7 +14,11 @@
 // they were created with; any text round-trips, backslashes in value names
 // included. The class root is the machine-wide key "Software\Classes".
 // Every change is written to its file at once (through a temporary file
-// and rename), and a change never loses the other values of the file.
+// and rename), and a change never loses the other values of the file: it
+// is refused when the file cannot be read whole, and reported as a failure
+// (the file and the store left as they were) when the new file cannot be
+// made durable. The per-user file may hold passwords: it is readable by its
+// owner alone.
 // Texts are 8-bit in the ANSI code page; the files hold UTF-8.
 
 #include "platform/base/CString.h"

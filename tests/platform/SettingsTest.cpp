@@ -2,6 +2,7 @@
 #include "platform/base/ProcessState.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Registry.h"
+#include "tests/support/DiskFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,9 @@
 #include <string>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -333,6 +336,178 @@ TEST(Registry, LineBreaksInNamesAndValuesAddNothing)
     CRegKey software;
     ASSERT_TRUE(software.Open(HKEY_CURRENT_USER, "Software"));
     EXPECT_TRUE(software.EnumValues().empty());
+}
+
+TEST(Registry, AChangeIsWrittenOnlyOverAFileReadWhole)
+{
+    CRegKey key;
+    ASSERT_TRUE(key.Create(HKEY_CURRENT_USER, "Software\\Keep"));
+    ASSERT_TRUE(key.SetStringValue("First", "1"));
+    ASSERT_TRUE(key.Create(HKEY_CURRENT_USER, "Software\\Other"));
+    ASSERT_TRUE(key.SetDWORDValue("Second", 2));
+    const fs::path file = fs::path(GetUserSettingsDir().c_str()) / "registry.ini";
+    const std::string before = slurp(file);
+    {
+        // Every read of the file fails half-way, for the reads the store
+        // kept and for those of a change.
+        FileFaultInjector fault(FileStep::read, 1, EIO, "registry.ini", true);
+        reload();
+        CRegKey created;
+        EXPECT_FALSE(created.Create(HKEY_CURRENT_USER, "Software\\New"));
+        EXPECT_FALSE(key.SetStringValue("Third", "3"));
+        EXPECT_FALSE(WriteProfileString("General", "Any", "value"));
+        EXPECT_TRUE(fault.Fired());
+    }
+    EXPECT_EQ(slurp(file), before);
+    reload();
+    DWORD second = 0;
+    ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, "Software\\Other"));
+    EXPECT_TRUE(key.QueryDWORDValue("Second", second));
+    EXPECT_EQ(second, 2u);
+}
+
+TEST(Registry, AChangeThatCannotBeMadeDurableIsAFailure)
+{
+    CRegKey key;
+    ASSERT_TRUE(key.Create(HKEY_CURRENT_USER, "Software\\Keep"));
+    ASSERT_TRUE(key.SetStringValue("First", "1"));
+    const fs::path file = fs::path(GetUserSettingsDir().c_str()) / "registry.ini";
+    const std::string before = slurp(file);
+    struct Case {
+        FileStep step;
+        int err;
+    };
+    for (const Case c : {Case{FileStep::write, ENOSPC}, Case{FileStep::sync, EIO}, Case{FileStep::close, EIO},
+                         Case{FileStep::chmod, EPERM}}) {
+        FileFaultInjector fault(c.step, 1, c.err, "registry.ini", true);
+        EXPECT_FALSE(key.SetStringValue("First", "changed")) << int(c.step);
+        // A key that could not be written is not opened, and leaves no mark
+        // behind that a later write would store.
+        CRegKey refused;
+        EXPECT_FALSE(refused.Create(HKEY_CURRENT_USER, "Software\\Refused")) << int(c.step);
+        EXPECT_FALSE(refused.IsOpen());
+        EXPECT_FALSE(refused.Open(HKEY_CURRENT_USER, "Software\\Refused"));
+        EXPECT_TRUE(fault.Fired());
+        // What the store shows is what the file holds.
+        CString first;
+        EXPECT_TRUE(key.QueryStringValue("First", first));
+        EXPECT_EQ(first, "1");
+        EXPECT_EQ(slurp(file), before);
+    }
+    ASSERT_TRUE(key.SetStringValue("Later", "2"));
+    CRegKey software;
+    ASSERT_TRUE(software.Open(HKEY_CURRENT_USER, "Software"));
+    EXPECT_EQ(software.EnumKeys(), (std::vector<CString>{"Keep"}));
+
+    // On a full disk too.
+    const int answer = RunOnSmallDisk(64 * 1024, [](const std::string& folder) {
+        EnvVar home("PNF_CONFIG_HOME", folder.c_str());
+        CRegKey kept;
+        if (!kept.Create(HKEY_CURRENT_USER, "Software\\Keep") || !kept.SetStringValue("First", "1"))
+            return 1;
+        const std::string written = slurp(fs::path(folder) / "registry.ini");
+        FillDisk(folder);
+        if (kept.SetStringValue("Big", std::string(64 * 1024, 'x').c_str()))
+            return 2;
+        return slurp(fs::path(folder) / "registry.ini") == written ? 0 : 3;
+    });
+    if (answer != kNoSmallDisk)
+        EXPECT_EQ(answer, 0);
+}
+
+TEST(Registry, TheUserFileIsReadableByItsOwnerOnly)
+{
+    const mode_t mask = ::umask(022);
+    CRegKey key;
+    ASSERT_TRUE(key.Create(HKEY_CURRENT_USER, "Software\\Secret"));
+    ASSERT_TRUE(key.SetStringValue("Password", "tag server"));
+    ASSERT_TRUE(key.Create(HKEY_LOCAL_MACHINE, "Software\\Shared"));
+    ASSERT_TRUE(key.SetStringValue("Dir", "/opt/drivers"));
+    const fs::path user = fs::path(GetUserSettingsDir().c_str()) / "registry.ini";
+    const fs::path machine = fs::path(GetMachineSettingsDir().c_str()) / "registry.ini";
+    EXPECT_EQ(fs::status(user).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    // The machine-wide settings are for every account to read.
+    EXPECT_EQ(fs::status(machine).permissions() & fs::perms::others_read, fs::perms::others_read);
+
+    // A file an earlier version left readable to all is made private by
+    // the next change.
+    fs::permissions(user,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, "Software\\Secret"));
+    ASSERT_TRUE(key.SetStringValue("Password", "changed"));
+    EXPECT_EQ(fs::status(user).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    ::umask(mask);
+}
+
+TEST(Registry, WithoutHomeTheUserScopeIsTheAccountsHome)
+{
+    EnvVar noOwn("PNF_CONFIG_HOME", nullptr);
+    EnvVar noXdg("XDG_CONFIG_HOME", nullptr);
+    EnvVar noHome("HOME", nullptr);
+    const struct passwd* account = ::getpwuid(::getuid());
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(fs::path(GetUserSettingsDir().c_str()), fs::path(account->pw_dir) / ".config" / "pnf");
+}
+
+TEST(Registry, FilesOfEarlierVersionsReadAsTheyWere)
+{
+    // As the store wrote them before: sections, escaped keys, quoted and
+    // escaped values, typed forms and comments.
+    const fs::path file = fs::path(GetUserSettingsDir().c_str()) / "registry.ini";
+    fs::create_directories(file.parent_path());
+    spit(file, "; comment\n"
+               "[Software]\n"
+               "Ostrels\\Shared%20Files\\Value=plain text\n"
+               "Ostrels\\Shared%20Files\\Quoted=\"a, b; c=d \"\n"
+               "Ostrels\\Shared%20Files\\Escaped=tab\\there\\nline \\\"q\\\" \\\\ \\x41\\0x\n"
+               "Ostrels\\Shared%20Files\\Number=dword:0000002a\n"
+               "Ostrels\\Shared%20Files\\At=@@at\n"
+               "Ostrels\\Shared%20Files\\List=one, two\n"
+               "Ostrels\\Shared%20Files\\Name%255Cwith%252Fslashes=x\n"
+               "Ostrels\\Shared%20Files\\%U00FC%UD83D%UDE00=wide \xC3\xBC\n"
+               "Ostrels\\Empty\\@key=\n");
+    reload();
+    CRegKey key;
+    ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, "Software\\Ostrels\\Shared Files"));
+    auto text = [&](const char* name) {
+        CString value;
+        EXPECT_TRUE(key.QueryStringValue(name, value)) << name;
+        return std::string(value.c_str(), size_t(value.GetLength()));
+    };
+    EXPECT_EQ(text("Value"), "plain text");
+    EXPECT_EQ(text("Quoted"), "a, b; c=d ");
+    EXPECT_EQ(text("Escaped"), std::string("tab\there\nline \"q\" \\ A\0x", 23));
+    EXPECT_EQ(text("At"), "@at");
+    EXPECT_EQ(text("List"), "one,two");
+    EXPECT_EQ(text("Name\\with/slashes"), "x");
+    DWORD number = 0;
+    EXPECT_TRUE(key.QueryDWORDValue("Number", number));
+    EXPECT_EQ(number, 42u);
+    EXPECT_EQ(key.EnumValues().size(), 8u);
+    CRegKey empty;
+    EXPECT_TRUE(empty.Open(HKEY_CURRENT_USER, "Software\\Ostrels\\Empty"));
+
+    // A change keeps every other value as it read.
+    std::vector<std::string> before;
+    for (const CString& name : key.EnumValues())
+        before.push_back(std::to_string(key.QueryValueType(name)) + name.c_str());
+    ASSERT_TRUE(key.SetStringValue("New", " spaced, @odd\t\x01"
+                                          "1 \\ \"; "));
+    reload();
+    ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, "Software\\Ostrels\\Shared Files"));
+    EXPECT_EQ(text("New"), " spaced, @odd\t\x01"
+                           "1 \\ \"; ");
+    EXPECT_EQ(text("Escaped"), std::string("tab\there\nline \"q\" \\ A\0x", 23));
+    EXPECT_EQ(text("Quoted"), "a, b; c=d ");
+    EXPECT_EQ(text("At"), "@at");
+    EXPECT_EQ(text("List"), "one,two");
+    EXPECT_EQ(text("Name\\with/slashes"), "x");
+    std::vector<std::string> after;
+    for (const CString& name : key.EnumValues())
+        if (name != "New")
+            after.push_back(std::to_string(key.QueryValueType(name)) + name.c_str());
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(empty.Open(HKEY_CURRENT_USER, "Software\\Ostrels\\Empty"));
 }
 
 TEST(Profile, SectionsLiveUnderTheCompanyAndProductKey)
