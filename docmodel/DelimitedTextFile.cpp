@@ -134,14 +134,7 @@ void delimitedCount(const std::basic_string<Ch>& line, int counts[4])
 
 } // namespace
 
-DelimitedTextFile::~DelimitedTextFile()
-{
-    try {
-        Close();
-    } catch (const CFileException&) {
-        Abort();
-    }
-}
+DelimitedTextFile::~DelimitedTextFile() { Abort(); }
 
 int DelimitedTextFile::Abort()
 {

@@ -22,7 +22,8 @@ class DocNameList;
 class DelimitedTextFile {
 public:
     DelimitedTextFile() = default;
-    // Closes; a file that cannot be completed is given up.
+    // Gives up a file still open: a file being written replaces the one
+    // before it only through an explicit Close.
     ~DelimitedTextFile();
     DelimitedTextFile(const DelimitedTextFile&) = delete;
     DelimitedTextFile& operator=(const DelimitedTextFile&) = delete;
@@ -33,7 +34,9 @@ public:
     // Opens for reading unless a file is open; a file that cannot be opened
     // is reported to the user ("Could not open file.") and answers 0.
     int OpenRead(const char* name);
-    // 1 when a file was open.
+    // 1 when a file was open. A file being written replaces the one before
+    // it here; when it cannot be completed, CFileException is thrown and
+    // the file before it stays as it was.
     int Close();
     // Gives the file up: one being written leaves the file it would have
     // replaced as it was. Answers 0.

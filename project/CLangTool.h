@@ -142,7 +142,8 @@ public:
     const std::vector<CString>& GetSystemLanguageList() const { return m_systemLanguages; }
 
     // ----- export and import of language texts
-    // 0 when the user cancelled the choice of group, else 1.
+    // 0 when the user cancelled the choice of group, else 1. A file that
+    // cannot be written whole is reported and replaces nothing.
     int ExportTexts();
     // 0 when the user cancelled the choice of group or the file's encoding
     // is not the chosen one, else 1.

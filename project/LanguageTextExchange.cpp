@@ -178,36 +178,43 @@ int CLangTool::ExportTexts()
         return 1;
     }
 
-    file.WriteField("Index");
-    for (const LangExchangeColumn& column : columns)
-        file.WriteQuotedField(AnsiToOem(column.name.view()));
-    file.WriteNewline();
-
-    const int ansi = GetAnsiCodePage();
-    for (int index : indexes) {
-        CString number;
-        number.Format("%d", index);
-        file.WriteField(number);
-        for (const LangExchangeColumn& column : columns) {
-            DTextLibraryTextLang* text = langExchangeText(column.table, uint32_t(index));
-            const bool wide = text && column.table->IsUnicode();
-            if (unicodeFile) {
-                CStringW cell;
-                if (text)
-                    cell = wide ? text->m_TextW.GetValue()
-                                : MultiByteToWide(ansi, OemToAnsi(text->m_Text.GetString().view()).view());
-                file.WriteQuotedFieldW(cell);
-            } else {
-                CString cell;
-                if (text)
-                    cell = wide ? AnsiToOem(WideToMultiByte(ansi, text->m_TextW.GetValue().view()).view())
-                                : text->m_Text.GetString();
-                file.WriteQuotedField(cell);
-            }
-        }
+    // A file that cannot be written whole is given up: the file it would
+    // have replaced stays as it was.
+    try {
+        file.WriteField("Index");
+        for (const LangExchangeColumn& column : columns)
+            file.WriteQuotedField(AnsiToOem(column.name.view()));
         file.WriteNewline();
+
+        const int ansi = GetAnsiCodePage();
+        for (int index : indexes) {
+            CString number;
+            number.Format("%d", index);
+            file.WriteField(number);
+            for (const LangExchangeColumn& column : columns) {
+                DTextLibraryTextLang* text = langExchangeText(column.table, uint32_t(index));
+                const bool wide = text && column.table->IsUnicode();
+                if (unicodeFile) {
+                    CStringW cell;
+                    if (text)
+                        cell = wide ? text->m_TextW.GetValue()
+                                    : MultiByteToWide(ansi, OemToAnsi(text->m_Text.GetString().view()).view());
+                    file.WriteQuotedFieldW(cell);
+                } else {
+                    CString cell;
+                    if (text)
+                        cell = wide ? AnsiToOem(WideToMultiByte(ansi, text->m_TextW.GetValue().view()).view())
+                                    : text->m_Text.GetString();
+                    file.WriteQuotedField(cell);
+                }
+            }
+            file.WriteNewline();
+        }
+        file.Close();
+    } catch (const CFileException&) {
+        file.Abort();
+        AfxMessageBox(IDS_TEXT_FILE_NOT_WRITTEN, MB_OK | MB_ICONEXCLAMATION);
     }
-    file.Close();
     return 1;
 }
 

@@ -2,12 +2,17 @@
 // import's questions, its checks of encoding and rows, and what a file that
 // cannot be carried or read leaves unchanged.
 
+#include "docmodel/DelimitedTextFile.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/ResourceStrings.h"
 #include "project/CLangTool.h"
 #include "project/DProject.h"
 #include "project/DTextLibrary.h"
 #include "project/LanguageDialogs.h"
+#include "strings/textfiles.h"
 #include "tests/project/LangToolSupport.h"
+#include "tests/support/DiskFaults.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TextObjectProject.h"
 
@@ -349,6 +354,54 @@ TEST_F(LanguageTextExchangeTest, CancelledChoicesEndTheCommands)
     dialogs_.separator = 0;
     EXPECT_EQ(1, Tool().ExportTexts());
     EXPECT_FALSE(fs::exists(Path()));
+}
+
+TEST_F(LanguageTextExchangeTest, AFileThatCannotBeCompletedLeavesThePreviousOne)
+{
+    user_.TolerateMessages();
+    struct Case {
+        FileStep step;
+        int count;
+        int err;
+    };
+    // A full disk at the first and at the third write, a failed sync, a
+    // failed close.
+    const Case cases[] = {{FileStep::write, 1, ENOSPC},
+                          {FileStep::write, 3, ENOSPC},
+                          {FileStep::sync, 1, EIO},
+                          {FileStep::close, 1, EIO}};
+    for (const Case& c : cases) {
+        Spit("the file before\r\n");
+        const size_t shown = user_.Shown().size();
+        {
+            FileFaultInjector fault(c.step, c.count, c.err, "texts.txt");
+            EXPECT_EQ(1, Tool().ExportTexts());
+            EXPECT_TRUE(fault.Fired());
+        }
+        EXPECT_EQ("the file before\r\n", Slurp());
+        EXPECT_EQ(1, std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+        ASSERT_EQ(shown + 1, user_.Shown().size());
+        EXPECT_EQ(LoadResString(IDS_TEXT_FILE_NOT_WRITTEN), user_.Shown().back().text);
+    }
+    // Given up, the file is not written later either.
+    {
+        DelimitedTextFile file;
+        ASSERT_TRUE(file.OpenWrite(Path().c_str()));
+        file.WriteField("half");
+    }
+    EXPECT_EQ("the file before\r\n", Slurp());
+
+    // On a disk that is full.
+    const int answer = RunOnSmallDisk(64 * 1024, [this](const std::string& folder) {
+        dialogs_.path = folder + "/texts.txt";
+        ScratchFolder::Spit(dialogs_.path, "the file before\r\n");
+        FillDisk(folder);
+        if (Tool().ExportTexts() != 1)
+            return 1;
+        return ScratchFolder::Slurp(dialogs_.path) == "the file before\r\n" ? 0 : 2;
+    });
+    if (answer != kNoSmallDisk)
+        EXPECT_EQ(0, answer);
 }
 
 } // namespace
