@@ -154,19 +154,30 @@ int TextArchive::WriteSection(const char* keyword)
 
 int TextArchive::WriteValue(const char* key, const char* text, int index)
 {
+    return writeValue(key, text ? std::string_view(text) : std::string_view(), index);
+}
+
+int TextArchive::WriteValue(const char* key, const CString& text, int index)
+{
+    return writeValue(key, text.view(), index);
+}
+
+int TextArchive::writeValue(const char* key, std::string_view text, int index)
+{
     indent(level_);
     std::string line = key ? key : "";
     if (index >= 0)
         line += CFormat("_%d", index);
     line += '=';
-    if (text)
-        line += text;
+    line += text;
     // The last guard of the line form: a line break inside a value would
     // end the line and start a line of the value's choosing.
     for (char& c : line)
         if (c == '\r' || c == '\n')
             c = ' ';
-    return WriteLine(line.c_str());
+    line += '\n';
+    put(line.data(), line.size());
+    return 1;
 }
 
 int TextArchive::WriteInt(const char* key, int value, int index)

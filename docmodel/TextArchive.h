@@ -58,6 +58,10 @@ public:
     int WriteSection(const char* keyword);
     int WriteValue(const char* key, const char* text, int index = -1);
     int WriteString(const char* key, const char* text, int index = -1) { return WriteValue(key, text, index); }
+    // The whole text, zero bytes included: a value read is written back as
+    // it was read.
+    int WriteValue(const char* key, const CString& text, int index = -1);
+    int WriteString(const char* key, const CString& text, int index = -1) { return WriteValue(key, text, index); }
     int WriteInt(const char* key, int value, int index = -1);
     int WriteUInt(const char* key, unsigned value, int index = -1);
     int WriteLong(const char* key, long value, int index = -1);
@@ -122,6 +126,7 @@ private:
         return hasKey_;
     }
     void put(const char* data, size_t n) { out_.append(data, n); }
+    int writeValue(const char* key, std::string_view text, int index);
     void indent(int count);
     void freeAll();
 

@@ -329,3 +329,21 @@ TEST(TextArchiveTest, RawLinesAreTheFileAsItStands)
     EXPECT_EQ(read, (std::vector<std::string>{"a", "b", "last"}));
     EXPECT_TRUE(ar.GetRawLine().empty());
 }
+
+TEST(TextArchiveTest, AValueIsWrittenAsItWasRead)
+{
+    // A zero byte is part of the value that holds it, in both directions.
+    const std::string file("Text=ab\0cd\nName=x\n", 18);
+    TextArchive in;
+    in.OpenText(file);
+    ASSERT_TRUE(in.NextLine());
+    CString text;
+    ASSERT_TRUE(in.ReadString(text));
+    EXPECT_EQ(text.GetLength(), 5);
+
+    TextArchive out;
+    out.OpenMemory();
+    out.WriteString("Text", text);
+    out.WriteString("Name", "x");
+    EXPECT_EQ(out.GetWrittenText(), file);
+}
