@@ -128,6 +128,9 @@ public:
         return 0;
     }
     virtual DDataField* Clone() const { return nullptr; }
+    // A field that holds a secret (a password): a file that carries one
+    // set is readable by its owner alone, and a print-out shows a mask.
+    virtual int IsSecret() const { return IsKind(FieldKind::Password); }
 
     // Sets the field from a text and answers the resulting text.
     CString Assign(const char* text)

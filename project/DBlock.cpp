@@ -15,6 +15,7 @@
 #include "project/DKey.h"
 #include "project/DKeyContainer.h"
 #include "project/DocPrintOptions.h"
+#include "project/DPassword.h"
 #include "project/Globals.h"
 #include "screenobjects/DKeyField.h"
 #include "strings/content.h"
@@ -451,7 +452,7 @@ int DBlock::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrint
         {IDS_COMPLETION_SIGNAL, &m_IOMailCompl, mailCompletion},
         {IDS_MAIL_TO, &m_MailTo, m_MailTo.GetText()},
         {IDS_MAIL_ATTACH, &m_MailAttach, m_MailAttach.GetText()},
-        {IDS_PASSWORD, &m_Password, m_Password.GetText()},
+        {IDS_PASSWORD, &m_Password, DPassword::kPrintedMask},
     };
     for (const Line& l : lines) {
         if (!l.field->IsSupportedByTerminal() || l.field->GetText().IsEmpty())

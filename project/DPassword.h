@@ -51,6 +51,7 @@ public:
     };
     struct PasswordRunProgField : DSetupTextField<PasswordRunProgField, DString, KIND, kHooks | SETUP_LENGTH> {
         const char* GetKeyword() const override { return "PasswordRunProg"; }
+        int IsSecret() const override { return 1; }
     };
     struct IOLoginLevelField : DSetupField<IOLoginLevelField, DIOValue, KIND, kHooks> {
         const char* GetKeyword() const override { return "IOLoginLevel"; }

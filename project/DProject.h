@@ -110,7 +110,12 @@ public:
     PNF_PROJECT_FIELD(ColorScheme, DString, "ColorScheme");
     PNF_PROJECT_FIELD(ShowTerminalAround, DBoolean, "ShowTerminalAround");
     PNF_PROJECT_FIELD(Uid, DString, "Uid");
-    PNF_PROJECT_FIELD(Pwd, DString, "Pwd");
+    // The transfer password.
+    struct PwdField : DString {
+        using DString::DString;
+        const char* GetKeyword() const override { return "Pwd"; }
+        int IsSecret() const override { return 1; }
+    };
     PNF_PROJECT_FIELD(TCPIPAdress, DString, "TCPIPAdress");
     PNF_PROJECT_FIELD(TCPIPTransferPort, DUnsigned, "TCPIPTransferPort");
     PNF_PROJECT_FIELD(TCPIPMACCtrlPort, DUnsigned, "TCPIPMACCtrlPort");
@@ -182,6 +187,11 @@ public:
     // exception) and leaves the previous file and the project's version
     // stamp as they were.
     int SaveToFile(const char* path);
+    // Whether a password is set anywhere in the project (the transfer
+    // password, the operator passwords, the network passwords, a block's
+    // password): its project and transfer files are then written readable
+    // by their owner alone.
+    bool HoldsSecret() const;
     // Reads a project file into this (freshly constructed) project; false
     // when the file cannot be opened, has no project section, names an
     // unknown terminal or a part fails to read. Sections it cannot read are

@@ -92,6 +92,7 @@ public:
     };
     struct Password : LimitedText<TOSetupNetConnection, &GetNetConnectionEncoder> {
         const char* GetKeyword() const override { return "Password"; }
+        int IsSecret() const override { return 1; }
     };
     PNF_FLAG(ModemEnabled, "ModemEnabled");
     PNF_NUMBER(ModemDisconnectIdle, "ModemDisconnectIdle");
@@ -222,6 +223,7 @@ public:
     };
     struct Password : LimitedText<TOSetupNetAccount, &GetNetAccountEncoder> {
         const char* GetKeyword() const override { return "Password"; }
+        int IsSecret() const override { return 1; }
     };
     // Access right 0 "SerialConnect", 1 "TerminalController", 2 "FTPWrite",
     // 3 "FTPRead"; the model says which it has.

@@ -90,6 +90,49 @@ private:
 
 } // namespace
 
+namespace {
+
+// Whether a field of the object, or of one of its direct children, holds a
+// secret that is set.
+bool projectPartHoldsSecret(DBase* part, bool withChildren)
+{
+    if (!part)
+        return false;
+    for (short level = 0;; ++level) {
+        const FieldEnumerator enumerator = part->GetFieldEnumerator(level);
+        if (!enumerator)
+            break;
+        FieldRef ref;
+        for (int i = 0; enumerator(part, i, ref); ++i)
+            if (ref.field->IsSecret() && !ref.field->GetText().IsEmpty())
+                return true;
+    }
+    if (auto* container = withChildren ? dynamic_cast<DContainer*>(part) : nullptr) {
+        std::vector<DBase*> children;
+        container->CollectChildren(children);
+        for (DBase* child : children)
+            if (projectPartHoldsSecret(child, false))
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool DProject::HoldsSecret() const
+{
+    // The passwords live in the project's own fields, the password object,
+    // the setup's members and their entries (network connections and
+    // accounts) and the blocks.
+    if (projectPartHoldsSecret(const_cast<DProject*>(this), false) || projectPartHoldsSecret(m_pPassword, true) ||
+        projectPartHoldsSecret(m_pBlockContainer, true))
+        return true;
+    for (int member = 0; m_pSetup && member < DSetup::MEMBER_COUNT; ++member)
+        if (projectPartHoldsSecret(m_pSetup->GetMember(DSetup::Member(member)), true))
+            return true;
+    return false;
+}
+
 int DProject::SaveToFile(const char* path)
 {
     CurrentScope current(SetCurrentProject, this);
@@ -117,8 +160,8 @@ int DProject::SaveToFile(const char* path)
         m_ProductVersion.SetText(previousVersion);
         m_ProductName.SetText(previousName);
     });
-    // A saved transfer password is for the owner's eyes only.
-    ar.Open(path, false, !m_Pwd.GetString().IsEmpty());
+    // Saved passwords are for the owner's eyes only.
+    ar.Open(path, false, HoldsSecret());
     ar.WriteLine(GetEditionText(12));
     ar.WriteLine("");
     // A part that cannot write itself fails the save: the previous file

@@ -153,7 +153,10 @@ int WriteTransferFile(DProject& project, const char* path, int* state)
     // that every failure leaves the target as it was.
     CFile file;
     CFileException error;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &error))
+    // The file carries the project's passwords: with one set it is for its
+    // owner's eyes only.
+    const unsigned ownerOnly = project.HoldsSecret() ? unsigned(CFile::modeOwnerOnly) : 0u;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary | ownerOnly, &error))
         throw error;
     WriteSection(file, "FILEVERSION", "1");
     WriteSection(file, "BREAKBAUDRATE", CFormat("%u", unsigned(terminal ? terminal->GetDefaultBaudRate() : 0)));

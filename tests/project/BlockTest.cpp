@@ -1,4 +1,5 @@
 #include "project/DBlock.h"
+#include "project/DPassword.h"
 
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/ErrorRecord.h"
@@ -11,6 +12,7 @@
 #include "screenobjects/DKeyField.h"
 #include "tests/support/ContentTerminal.h"
 #include "tests/support/LinePrinter.h"
+#include "tests/support/ModelsByName.h"
 
 #include <gtest/gtest.h>
 
@@ -291,4 +293,27 @@ TEST_F(BlockTest, ArchiveCarriesKeysAndKeyField)
     EXPECT_EQ(back.GetKeyField()->GetParent(), &back);
     EXPECT_EQ(std::string(back.GetKeyField()->m_Lower[2].GetString().c_str()), "OK");
     EXPECT_EQ(back.GetLocalKeys()->GetParent(), &back);
+}
+
+TEST_F(BlockTest, ThePrintOutMasksTheBlockPassword)
+{
+    PieceBlock block(4);
+    block.m_Password.SetText("4711");
+    int printed = 0;
+    for (const char* name : {"VOXK700_600", "VOXK600_600", "VOX90_100", "VOXK300_510", "VOXK200_600"}) {
+        std::unique_ptr<Terminal> model = MakeModel(name);
+        CurrentTerminalGuard current{model.get()};
+        if (!block.m_Password.IsSupportedByTerminal())
+            continue;
+        LinePrinter printer;
+        EXPECT_TRUE(block.PrintContents(&printer, nullptr, nullptr)) << name;
+        bool masked = false;
+        for (const std::string& line : printer.lines) {
+            EXPECT_EQ(line.find("4711"), std::string::npos) << name << ": " << line;
+            masked = masked || line.find(DPassword::kPrintedMask) != std::string::npos;
+        }
+        EXPECT_TRUE(masked) << name;
+        ++printed;
+    }
+    EXPECT_GT(printed, 0);
 }

@@ -9,12 +9,16 @@
 #include "drivers/PLCDriver.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/File.h"
+#include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DDocHeader.h"
 #include "project/DIONaming.h"
 #include "project/DMain.h"
 #include "project/DocPrintOptions.h"
+#include "project/DPassword.h"
 #include "project/DProject.h"
+#include "project/DSetup.h"
+#include "project/DSetupNetConnections.h"
 #include "project/DTextBlock.h"
 #include "project/DTextLibrary.h"
 #include "project/DZPPrinterSetup.h"
@@ -552,6 +556,61 @@ TEST_F(ProjectFileTest, AFailedWriteLeavesThePreviousFile)
     }
     EXPECT_EQ(1, files); // no temporary file left behind
     EXPECT_EQ(nullptr, GetProject());
+}
+
+TEST_F(ProjectFileTest, AFileHoldingAnyPasswordIsTheOwnersAlone)
+{
+    const mode_t mask = umask(022);
+    const fs::path path = File("secret.zpa");
+    auto othersRights = [&] { return fs::status(path).permissions() & (fs::perms::group_all | fs::perms::others_all); };
+    struct Case {
+        const char* what;
+        std::function<void(DProject&)> set;
+    };
+    auto member = [](DProject& p, DSetup::Member m) { return static_cast<DContainer*>(p.GetSetup()->GetMember(m)); };
+    const Case cases[] = {
+        {"transfer", [](DProject& p) { p.m_Pwd.SetText("secret"); }},
+        {"level", [](DProject& p) { p.GetPassword()->m_Password[3].SetText("1234"); }},
+        {"RUN/PROG", [](DProject& p) { p.GetPassword()->m_PasswordRunProg.SetText("1234"); }},
+        {"connection",
+         [&](DProject& p) {
+             auto* c = new DSetupNetConn;
+             c->m_Password.SetText("secret");
+             member(p, DSetup::NETWORK_CONNECTIONS)->AddTail(c);
+         }},
+        {"account",
+         [&](DProject& p) {
+             auto* a = new DSetupNetAccount;
+             a->m_Username.SetText("op");
+             a->m_Password.SetText("secret");
+             member(p, DSetup::NETWORK_ACCOUNTS)->AddTail(a);
+         }},
+        {"block",
+         [](DProject& p) {
+             DBlock* block = p.GetBlockContainer()->FindBlock(0);
+             ASSERT_NE(block, nullptr);
+             block->m_Password.SetText("4711");
+         }},
+    };
+    for (const Case& c : cases) {
+        auto project = env_.NewProject();
+        project->CreateContents(0);
+        ASSERT_NE(project->GetPassword(), nullptr);
+        SetCurrentProject(nullptr);
+        fs::remove(path);
+        // Without a password the file gets the usual rights.
+        ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(path.string().c_str())) << c.what;
+        EXPECT_EQ(othersRights(), fs::perms::group_read | fs::perms::others_read) << c.what;
+        // With one, the file (new or replaced) is readable by its owner only.
+        c.set(*project);
+        EXPECT_TRUE(project->HoldsSecret()) << c.what;
+        ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(path.string().c_str())) << c.what;
+        EXPECT_EQ(othersRights(), fs::perms::none) << c.what;
+        fs::remove(path);
+        ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(path.string().c_str())) << c.what;
+        EXPECT_EQ(othersRights(), fs::perms::none) << c.what;
+    }
+    umask(mask);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
+#include "project/DPassword.h"
 #include "project/DProject.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/FakeClock.h"
@@ -20,6 +21,7 @@
 #include "transfer/TransferOptions.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sys/resource.h>
 
@@ -474,4 +476,18 @@ TEST_F(TransferFileExport, AFailedExportLeavesTheEarlierFileAndNothingElse)
     fs::create_directory(folder / "sub.dat");
     EXPECT_THROW(WriteTransferFile(*project, (folder / "sub.dat").c_str()), CFileException);
     EXPECT_TRUE(fs::is_directory(folder / "sub.dat"));
+}
+
+TEST_F(TransferFileExport, AFileCarryingAPasswordIsTheOwnersAlone)
+{
+    const mode_t mask = umask(022);
+    auto othersRights = [&] {
+        return fs::status(target).permissions() & (fs::perms::group_all | fs::perms::others_all);
+    };
+    ASSERT_EQ(WriteTransferFile(*project, target.c_str()), 1);
+    EXPECT_EQ(othersRights(), fs::perms::group_read | fs::perms::others_read);
+    project->GetPassword()->m_Password[0].SetText("4711");
+    ASSERT_EQ(WriteTransferFile(*project, target.c_str()), 1);
+    EXPECT_EQ(othersRights(), fs::perms::none);
+    umask(mask);
 }
