@@ -301,7 +301,8 @@ void CFile::Close()
         return;
     }
     int err = ::close(fd) != 0 ? errno : 0;
-    if (err == 0)
+    const unsigned access = flags_ & 0x3;
+    if (err == 0 && (access == modeWrite || access == modeReadWrite))
         err = fileFault(FileStep::close, path_);
     if (err != 0)
         ThrowErrno(err);

@@ -94,7 +94,8 @@ protected:
 enum class FileStep { read, write, sync, close, chmod };
 // A stand-in that tests put before those steps: it answers an errno value
 // to make the step fail with it, 0 to let the step run. The steps of the
-// files of CFile and its derived classes go through it.
+// files of CFile and its derived classes go through it (the close of a
+// file opened for writing only).
 using FileFaultHook = std::function<int(FileStep step, const std::string& path)>;
 // Installs the hook (an empty one removes it); answers the one it replaces.
 FileFaultHook SetFileFaultHook(FileFaultHook hook);

@@ -327,7 +327,7 @@ std::string_view trimSettingsText(std::string_view s)
     return s;
 }
 
-bool sameLetters(std::string_view a, const char* b)
+bool settingsSameLetters(std::string_view a, const char* b)
 {
     const size_t n = std::strlen(b);
     if (a.size() != n)
@@ -338,7 +338,7 @@ bool sameLetters(std::string_view a, const char* b)
     return true;
 }
 
-QString firstLevel(const QString& key)
+QString settingsFirstLevel(const QString& key)
 {
     const qsizetype slash = key.indexOf(QLatin1Char('/'));
     return slash < 0 ? QString() : key.left(slash);
@@ -386,9 +386,9 @@ SettingsFile::Values SettingsFile::Parse(const std::string& text, std::map<QStri
             const size_t close = lineText.find(']');
             const std::string_view name = trimSettingsText(
                 lineText.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
-            if (sameLetters(name, "general"))
+            if (settingsSameLetters(name, "general"))
                 section.clear();
-            else if (sameLetters(name, "%general"))
+            else if (settingsSameLetters(name, "%general"))
                 section = QString::fromUtf8(name.data() + 1, qsizetype(name.size() - 1)) + QLatin1Char('/');
             else
                 section = unescapeSettingsKey(name) + QLatin1Char('/');
@@ -399,7 +399,7 @@ SettingsFile::Values SettingsFile::Parse(const std::string& text, std::map<QStri
         const QString key = section + unescapeSettingsKey(trimSettingsText(lineText.substr(0, equals - start)));
         values[key] = unescapeSettingsValue(lineText.substr(equals - start + 1));
         if (order)
-            order->emplace(firstLevel(key), line);
+            order->emplace(settingsFirstLevel(key), line);
     }
     return values;
 }
@@ -410,7 +410,7 @@ std::string SettingsFile::Format(const Values& values, const std::map<QString, i
     // after them, by name.
     std::map<QString, std::vector<const Values::value_type*>> sections;
     for (const auto& entry : values)
-        sections[firstLevel(entry.first)].push_back(&entry);
+        sections[settingsFirstLevel(entry.first)].push_back(&entry);
     std::vector<std::pair<int, QString>> order;
     for (const auto& [name, entries] : sections) {
         auto known = sectionOrder.find(name);
@@ -426,7 +426,7 @@ std::string SettingsFile::Format(const Values& values, const std::map<QString, i
         escapeSettingsKey(name, header);
         if (header.empty())
             header = "General";
-        else if (sameLetters(header, "general"))
+        else if (settingsSameLetters(header, "general"))
             header = '%' + header;
         out += '[' + header + "]\n";
         const qsizetype skip = name.isEmpty() ? 0 : name.size() + 1;
