@@ -40,19 +40,9 @@ EnumEntry g_anaBarIndicator[] = {
     {DGrAnaBar::Min, "Min", 11103},
 };
 
-// A check's answer as the validity of a value: 0 and 1001 pass; without
-// an encoder nothing does.
-template <class Check>
-int anaBarChecked(TOGrAnaBar* e, Check check)
-{
-    return e ? SetErrorCode(check(e)) : 0;
-}
+using grAnaBarAsk = EncoderAsks<&GetCurrentAnaBarEncoder>;
 
-int anaBarApplies(const DDataField* field)
-{
-    TOGrAnaBar* e = GetCurrentAnaBarEncoder();
-    return e && e->IsFieldApplicable(field);
-}
+using grAnaFillAsk = EncoderAsks<&GetCurrentAnaFillEncoder>;
 
 } // namespace
 
@@ -67,26 +57,24 @@ int DGrAnaBar::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_Frame, &o->m_BgColor, &o->m_ScaleColor, &o->m_FillColor});
 }
 
-int DGrAnaBar::IOField::IsSupportedByTerminal() const { return anaBarApplies(this); }
-
-int DGrAnaBar::IOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return anaBarChecked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckIO(candidate); });
-}
-
-int DGrAnaBar::MinValueField::IsSupportedByTerminal() const { return anaBarApplies(this); }
-
-int DGrAnaBar::MinValueField::IsInRange(double value) const
-{
-    return anaBarChecked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckMinValue(DFMinValue(value)); });
-}
-
-int DGrAnaBar::MaxValueField::IsSupportedByTerminal() const { return anaBarApplies(this); }
-
-int DGrAnaBar::MaxValueField::IsInRange(double value) const
-{
-    return anaBarChecked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckMaxValue(DFMaxValue(value)); });
-}
+const FieldAsk DGrAnaBar::kAsks[AskCount] = {
+    grAnaBarAsk::Listed<&TOGrAnaBar::CheckIO>(),                                           // IO
+    grAnaBarAsk::Listed<&TOGrAnaBar::CheckMinValue>(),                                     // MinValue
+    grAnaBarAsk::Listed<&TOGrAnaBar::CheckMaxValue>(),                                     // MaxValue
+    grAnaBarAsk::Listed<&TOGrAnaBar::CheckDirection>(),                                    // Direction
+    grAnaBarAsk::Listed<>(),                                                               // Scale
+    grAnaBarAsk::Listed<>(),                                                               // Box
+    grAnaBarAsk::Listed<&TOGrAnaBar::CheckIndicator>(),                                    // Indicator
+    grAnaBarAsk::Listed<grAnaBarAsk::Unchecked>(),                                         // ScaleDiv
+    grAnaBarAsk::Listed<grAnaBarAsk::Unchecked>(),                                         // ScaleTic
+    grAnaBarAsk::Row<&TOGrAnaBar::IsPatternApplicable, &TOGrAnaBar::CheckPattern>(),       // Pattern
+    grAnaBarAsk::Listed<&TOGrAnaBar::CheckOffset>(),                                       // Offset
+    grAnaBarAsk::Listed<&TOGrAnaBar::CheckGain>(),                                         // Gain
+    grAnaBarAsk::Listed<&TOGrAnaBar::CheckFrame>(),                                        // Frame
+    grAnaBarAsk::Row<&TOGrAnaBar::IsBgColorApplicable, &TOGrAnaBar::CheckBgColor>(),       // BgColor
+    grAnaBarAsk::Row<&TOGrAnaBar::IsScaleColorApplicable, &TOGrAnaBar::CheckScaleColor>(), // ScaleColor
+    grAnaBarAsk::Row<&TOGrAnaBar::IsFillColorApplicable, &TOGrAnaBar::CheckFillColor>(),   // FillColor
+};
 
 const EnumArray& DGrAnaBar::DirectionField::GetEnumArray() const
 {
@@ -94,118 +82,14 @@ const EnumArray& DGrAnaBar::DirectionField::GetEnumArray() const
     return PrepareEnumArray(a);
 }
 
-int DGrAnaBar::DirectionField::IsSupportedByTerminal() const { return anaBarApplies(this); }
-
-int DGrAnaBar::DirectionField::IsAllowed(int value) const
-{
-    DirectionField candidate;
-    candidate.m_value = value;
-    return anaBarChecked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckDirection(candidate); });
-}
-
-int DGrAnaBar::ScaleField::IsSupportedByTerminal() const { return anaBarApplies(this); }
-
-int DGrAnaBar::BoxField::IsSupportedByTerminal() const { return anaBarApplies(this); }
-
 const EnumArray& DGrAnaBar::IndicatorField::GetEnumArray() const
 {
     static const EnumArray a = makeArray(g_anaBarIndicator);
     return PrepareEnumArray(a);
 }
 
-int DGrAnaBar::IndicatorField::IsSupportedByTerminal() const { return anaBarApplies(this); }
-
-int DGrAnaBar::IndicatorField::IsAllowed(int value) const
-{
-    IndicatorField candidate;
-    candidate.m_value = value;
-    return anaBarChecked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckIndicator(candidate); });
-}
-
 // The scale fields accept every value alone; the object's check relates
 // them to the range.
-int DGrAnaBar::ScaleDivField::IsSupportedByTerminal() const { return anaBarApplies(this); }
-
-int DGrAnaBar::ScaleDivField::IsInRange(double) const
-{
-    return anaBarChecked(GetCurrentAnaBarEncoder(), [](TOGrAnaBar* e) { return e->DefaultFalseQuery(nullptr); });
-}
-
-int DGrAnaBar::ScaleTicField::IsSupportedByTerminal() const { return anaBarApplies(this); }
-
-int DGrAnaBar::ScaleTicField::IsInRange(double) const
-{
-    return anaBarChecked(GetCurrentAnaBarEncoder(), [](TOGrAnaBar* e) { return e->DefaultFalseQuery(nullptr); });
-}
-
-int DGrAnaBar::PatternField::IsSupportedByTerminal() const
-{
-    TOGrAnaBar* e = GetCurrentAnaBarEncoder();
-    return e && e->IsPatternApplicable(this);
-}
-
-int DGrAnaBar::PatternField::IsAllowed(int value) const
-{
-    DFPattern candidate;
-    candidate.SetValue(value);
-    return anaBarChecked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckPattern(candidate); });
-}
-
-int DGrAnaBar::OffsetField::IsSupportedByTerminal() const { return anaBarApplies(this); }
-
-int DGrAnaBar::OffsetField::IsInRange(double value) const
-{
-    return anaBarChecked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckOffset(DFOffset(value)); });
-}
-
-int DGrAnaBar::GainField::IsSupportedByTerminal() const { return anaBarApplies(this); }
-
-int DGrAnaBar::GainField::IsInRange(double value) const
-{
-    return anaBarChecked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckGain(DFGain(value)); });
-}
-
-int DGrAnaBar::FrameField::IsSupportedByTerminal() const { return anaBarApplies(this); }
-
-int DGrAnaBar::FrameField::IsAllowed(int value) const
-{
-    const DFFrame candidate(value);
-    return anaBarChecked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckFrame(candidate); });
-}
-
-int DGrAnaBar::BgColorField::IsSupportedByTerminal() const
-{
-    TOGrAnaBar* e = GetCurrentAnaBarEncoder();
-    return e && e->IsBgColorApplicable(this);
-}
-
-int DGrAnaBar::BgColorField::IsInRange(int value) const
-{
-    return anaBarChecked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckBgColor(DFBgColor(value)); });
-}
-
-int DGrAnaBar::ScaleColorField::IsSupportedByTerminal() const
-{
-    TOGrAnaBar* e = GetCurrentAnaBarEncoder();
-    return e && e->IsScaleColorApplicable(this);
-}
-
-int DGrAnaBar::ScaleColorField::IsInRange(int value) const
-{
-    return anaBarChecked(GetCurrentAnaBarEncoder(),
-                         [&](TOGrAnaBar* e) { return e->CheckScaleColor(DFScaleColor(value)); });
-}
-
-int DGrAnaBar::FillColorField::IsSupportedByTerminal() const
-{
-    TOGrAnaBar* e = GetCurrentAnaBarEncoder();
-    return e && e->IsFillColorApplicable(this);
-}
-
-int DGrAnaBar::FillColorField::IsInRange(int value) const
-{
-    return anaBarChecked(GetCurrentAnaBarEncoder(), [&](TOGrAnaBar* e) { return e->CheckFillColor(DFColor(value)); });
-}
 
 // ----- DGrAnaBar
 
@@ -345,17 +229,9 @@ int DGrAnaFill::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&static_cast<DGrAnaFill*>(object)->m_IO});
 }
 
-int DGrAnaFill::IOField::IsSupportedByTerminal() const
-{
-    TOGrAnaFill* e = GetCurrentAnaFillEncoder();
-    return e && e->IsFieldApplicable(this);
-}
-
-int DGrAnaFill::IOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    TOGrAnaFill* e = GetCurrentAnaFillEncoder();
-    return e ? SetErrorCode(e->ValidateIO(candidate)) : 0;
-}
+const FieldAsk DGrAnaFill::kAsks[AskCount] = {
+    grAnaFillAsk::Listed<&TOGrAnaFill::ValidateIO>(), // IO
+};
 
 DGrAnaFill::DGrAnaFill() { ApplyDefaults(); }
 

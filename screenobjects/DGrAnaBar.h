@@ -6,6 +6,7 @@
 // defaults, the fields they have on a model and every value check come
 // from the current terminal's encoder of their kind.
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/ObjectKinds.h"
@@ -19,85 +20,61 @@ public:
     enum : int { Up = 1, Down = 2, Right = 3, Left = 4 };
     enum : int { None = 1, MinMax = 2, Max = 3, Min = 4 };
 
+    // The fields that ask the model's encoder: rows of kAsks (DGrAnaBar.cpp).
+    enum AskRow : int {
+        AskIO,
+        AskMinValue,
+        AskMaxValue,
+        AskDirection,
+        AskScale,
+        AskBox,
+        AskIndicator,
+        AskScaleDiv,
+        AskScaleTic,
+        AskPattern,
+        AskOffset,
+        AskGain,
+        AskFrame,
+        AskBgColor,
+        AskScaleColor,
+        AskFillColor,
+        AskCount
+    };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrAnaBar, Row, Key, Final>;
+
     // The analog signal shown; printed with its datatype.
-    struct IOField : DIOValue {
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
+    struct IOField : Asked<DIOValue, AskIO> {
         int IsDisplayedValue() const override { return 1; }
         int ShowsDatatype() const override { return 1; }
     };
-    struct MinValueField : DFMinValue {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct MaxValueField : DFMaxValue {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct DirectionField : DFDirection {
+    using MinValueField = Asked<DFMinValue, AskMinValue>;
+    using MaxValueField = Asked<DFMaxValue, AskMaxValue>;
+    struct DirectionField : Asked<DFDirection, AskDirection, "", DirectionField> {
         int* GetValuePtr() const override { return &m_value; }
         const EnumArray& GetEnumArray() const override;
         int GetCount() const override { return 4; }
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
         mutable int m_value = Up;
     };
-    struct ScaleField : DBoolean {
-        const char* GetKeyword() const override { return "Scale"; }
-        int IsSupportedByTerminal() const override;
-    };
-    struct BoxField : DBoolean {
-        const char* GetKeyword() const override { return "Box"; }
-        int IsSupportedByTerminal() const override;
-    };
-    struct IndicatorField : DEnumerated {
-        const char* GetKeyword() const override { return "Indicator"; }
+    using ScaleField = Asked<DBoolean, AskScale, "Scale">;
+    using BoxField = Asked<DBoolean, AskBox, "Box">;
+    struct IndicatorField : Asked<DEnumerated, AskIndicator, "Indicator", IndicatorField> {
         int* GetValuePtr() const override { return &m_value; }
         const EnumArray& GetEnumArray() const override;
         int GetCount() const override { return 4; }
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
         mutable int m_value = MinMax;
     };
-    struct ScaleDivField : DFScaleDiv {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct ScaleTicField : DFScaleTic {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct PatternField : DFPattern {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
-    struct OffsetField : DFOffset {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct GainField : DFGain {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct FrameField : DFFrame {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
-    struct BgColorField : DFBgColor {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using ScaleDivField = Asked<DFScaleDiv, AskScaleDiv>;
+    using ScaleTicField = Asked<DFScaleTic, AskScaleTic>;
+    using PatternField = Asked<DFPattern, AskPattern>;
+    using OffsetField = Asked<DFOffset, AskOffset>;
+    using GainField = Asked<DFGain, AskGain>;
+    using FrameField = Asked<DFFrame, AskFrame>;
+    using BgColorField = Asked<DFBgColor, AskBgColor>;
     // Also the object's foreground colour.
-    struct ScaleColorField : DFScaleColor {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct FillColorField : DFColor {
-        const char* GetKeyword() const override { return "FillColor"; }
-        DDataField* Clone() const override { return new FillColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using ScaleColorField = Asked<DFScaleColor, AskScaleColor>;
+    using FillColorField = Asked<DFColor, AskFillColor, "FillColor">;
 
     DGrAnaBar();
     DGrAnaBar(int x, int y);
@@ -153,9 +130,13 @@ class DGrAnaFill : public DGrDynFixSize {
     DECLARE_SERIAL(DGrAnaFill)
     DECLARE_FIELD_LEVEL(DGrAnaFill, DGrDynFixSize)
 public:
-    struct IOField : DIOValue {
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
+    // The fields that ask the model's encoder: rows of kAsks (DGrAnaBar.cpp).
+    enum AskRow : int { AskIO, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrAnaFill, Row, Key, Final>;
+
+    struct IOField : Asked<DIOValue, AskIO> {
         int IsDisplayedValue() const override { return 1; }
         int ShowsDatatype() const override { return 1; }
     };

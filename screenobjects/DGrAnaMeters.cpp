@@ -26,53 +26,16 @@ EnumEntry g_anaMetersIndicator[] = {
     {DGrAnaSMeter::Both, "Both", 21323},
 };
 
-// A check's answer as the validity of a value: 0 and 1001 pass; without
-// an encoder nothing does.
-template <class Check>
-int meterChecked(Check check)
-{
-    TOGrAnaSMeter* e = GetCurrentAnaSMeterEncoder();
-    return e ? SetErrorCode(check(e)) : 0;
-}
-
-int meterApplies(const DDataField* field)
-{
-    TOGrAnaSMeter* e = GetCurrentAnaSMeterEncoder();
-    return e && e->IsFieldApplicable(field) ? 1 : 0;
-}
-
-// Whether the model's speedometer has a field it asks about by name.
-int meterHas(int (TOGrAnaSMeter::*query)(const DDataField*), const DDataField* field)
-{
-    TOGrAnaSMeter* e = GetCurrentAnaSMeterEncoder();
-    return e && (e->*query)(field) ? 1 : 0;
-}
-
-template <class Check>
-int vuChecked(Check check)
-{
-    TOGrAnaVU* e = GetCurrentAnaVUEncoder();
-    return e ? SetErrorCode(check(e)) : 0;
-}
-
-int vuApplies(const DDataField* field)
-{
-    TOGrAnaVU* e = GetCurrentAnaVUEncoder();
-    return e && e->IsFieldApplicable(field) ? 1 : 0;
-}
-
-int vuHas(int (TOGrAnaVU::*query)(const DDataField*), const DDataField* field)
-{
-    TOGrAnaVU* e = GetCurrentAnaVUEncoder();
-    return e && (e->*query)(field) ? 1 : 0;
-}
-
 // The settings text of the list form: "min - max scaling".
 CString rangeText(const DDouble& min, const DDouble& max, const DDouble& offset, const DDouble& gain)
 {
     return min.GetText() + " - " + max.GetText() + " " +
            DBlockObject::FormatOffsetGain(offset.GetValue(), gain.GetValue());
 }
+
+using grAnaSMeterAsk = EncoderAsks<&GetCurrentAnaSMeterEncoder>;
+
+using grAnaVUAsk = EncoderAsks<&GetCurrentAnaVUEncoder>;
 
 } // namespace
 
@@ -95,184 +58,33 @@ int DGrAnaSMeter::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_BarValue1, &o->m_BarValue2, &o->m_Indicator, &o->m_ShowBar});
 }
 
-int DGrAnaSMeter::IOField::IsSupportedByTerminal() const { return meterApplies(this); }
-
-int DGrAnaSMeter::IOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return meterChecked([&](TOGrAnaSMeter* e) { return e->CheckIO(candidate); });
-}
-
-int DGrAnaSMeter::MinValueField::IsSupportedByTerminal() const { return meterApplies(this); }
-
-int DGrAnaSMeter::MinValueField::IsInRange(double value) const
-{
-    return meterChecked([&](TOGrAnaSMeter* e) { return e->CheckMinValue(DFMinValue(value)); });
-}
-
-int DGrAnaSMeter::MaxValueField::IsSupportedByTerminal() const { return meterApplies(this); }
-
-int DGrAnaSMeter::MaxValueField::IsInRange(double value) const
-{
-    return meterChecked([&](TOGrAnaSMeter* e) { return e->CheckMaxValue(DFMaxValue(value)); });
-}
-
-int DGrAnaSMeter::ScaleDivField::IsSupportedByTerminal() const { return meterApplies(this); }
-
-int DGrAnaSMeter::ScaleDivField::IsInRange(double) const
-{
-    return meterChecked([](TOGrAnaSMeter* e) { return e->DefaultFalseQuery(nullptr); });
-}
-
-int DGrAnaSMeter::ScaleTicField::IsSupportedByTerminal() const { return meterApplies(this); }
-
-int DGrAnaSMeter::ScaleTicField::IsInRange(double) const
-{
-    return meterChecked([](TOGrAnaSMeter* e) { return e->DefaultFalseQuery(nullptr); });
-}
-
-int DGrAnaSMeter::AngleField::IsSupportedByTerminal() const { return meterApplies(this); }
-
-int DGrAnaSMeter::AngleField::IsInRange(int value) const
-{
-    return meterChecked([&](TOGrAnaSMeter* e) { return e->CheckAngle(value); });
-}
-
-int DGrAnaSMeter::OffsetField::IsSupportedByTerminal() const { return meterApplies(this); }
-
-int DGrAnaSMeter::OffsetField::IsInRange(double value) const
-{
-    return meterChecked([&](TOGrAnaSMeter* e) { return e->CheckOffset(DFOffset(value)); });
-}
-
-int DGrAnaSMeter::GainField::IsSupportedByTerminal() const { return meterApplies(this); }
-
-int DGrAnaSMeter::GainField::IsInRange(double value) const
-{
-    return meterChecked([&](TOGrAnaSMeter* e) { return e->CheckGain(DFGain(value)); });
-}
-
-int DGrAnaSMeter::FrameField::IsSupportedByTerminal() const { return meterApplies(this); }
-
-int DGrAnaSMeter::FrameField::IsAllowed(int value) const
-{
-    const DFFrame candidate(value);
-    return meterChecked([&](TOGrAnaSMeter* e) { return e->CheckFrame(candidate); });
-}
-
-int DGrAnaSMeter::BgColorField::IsSupportedByTerminal() const
-{
-    return meterHas(&TOGrAnaSMeter::IsBgColorSupported, this);
-}
-
-int DGrAnaSMeter::BgColorField::IsInRange(int value) const
-{
-    return meterChecked([&](TOGrAnaSMeter* e) { return e->CheckBgColor(DFBgColor(value)); });
-}
-
-int DGrAnaSMeter::ScaleColorField::IsSupportedByTerminal() const
-{
-    return meterHas(&TOGrAnaSMeter::IsScaleColorSupported, this);
-}
-
-int DGrAnaSMeter::ScaleColorField::IsInRange(int value) const
-{
-    return meterChecked([&](TOGrAnaSMeter* e) { return e->CheckScaleColor(DFScaleColor(value)); });
-}
-
-int DGrAnaSMeter::NeedleColorField::IsSupportedByTerminal() const
-{
-    return meterHas(&TOGrAnaSMeter::IsNeedleColorSupported, this);
-}
-
-int DGrAnaSMeter::NeedleColorField::IsInRange(int value) const
-{
-    return meterChecked([&](TOGrAnaSMeter* e) { return e->CheckNeedleColor(DFNeedleColor(value)); });
-}
-
-int DGrAnaSMeter::BarValue1Field::IsSupportedByTerminal() const
-{
-    return meterHas(&TOGrAnaSMeter::IsBarValue1Supported, this);
-}
-
-int DGrAnaSMeter::BarValue1Field::IsInRange(double value) const
-{
-    BarValue1Field candidate;
-    candidate.SetValue(value);
-    return meterChecked([&](TOGrAnaSMeter* e) { return e->CheckBarValue1(candidate); });
-}
-
-int DGrAnaSMeter::BarValue2Field::IsSupportedByTerminal() const
-{
-    return meterHas(&TOGrAnaSMeter::IsBarValue2Supported, this);
-}
-
-int DGrAnaSMeter::BarValue2Field::IsInRange(double value) const
-{
-    BarValue2Field candidate;
-    candidate.SetValue(value);
-    return meterChecked([&](TOGrAnaSMeter* e) { return e->CheckBarValue2(candidate); });
-}
+const FieldAsk DGrAnaSMeter::kAsks[AskCount] = {
+    grAnaSMeterAsk::Listed<&TOGrAnaSMeter::CheckIO>(),                                               // IO
+    grAnaSMeterAsk::Listed<&TOGrAnaSMeter::CheckMinValue>(),                                         // MinValue
+    grAnaSMeterAsk::Listed<&TOGrAnaSMeter::CheckMaxValue>(),                                         // MaxValue
+    grAnaSMeterAsk::Listed<grAnaSMeterAsk::Unchecked>(),                                             // ScaleDiv
+    grAnaSMeterAsk::Listed<grAnaSMeterAsk::Unchecked>(),                                             // ScaleTic
+    grAnaSMeterAsk::Listed<&TOGrAnaSMeter::CheckAngle>(),                                            // Angle
+    grAnaSMeterAsk::Listed<&TOGrAnaSMeter::CheckOffset>(),                                           // Offset
+    grAnaSMeterAsk::Listed<&TOGrAnaSMeter::CheckGain>(),                                             // Gain
+    grAnaSMeterAsk::Listed<&TOGrAnaSMeter::CheckFrame>(),                                            // Frame
+    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsBgColorSupported, &TOGrAnaSMeter::CheckBgColor>(),         // BgColor
+    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsScaleColorSupported, &TOGrAnaSMeter::CheckScaleColor>(),   // ScaleColor
+    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsNeedleColorSupported, &TOGrAnaSMeter::CheckNeedleColor>(), // NeedleColor
+    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsBarValue1Supported, &TOGrAnaSMeter::CheckBarValue1>(),     // BarValue1
+    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsBarValue2Supported, &TOGrAnaSMeter::CheckBarValue2>(),     // BarValue2
+    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsIndicatorSupported, &TOGrAnaSMeter::CheckIndicator>(),     // Indicator
+    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsShowBarSupported>(),                                       // ShowBar
+    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsBarColor1Supported, &TOGrAnaSMeter::CheckBarColor1>(),     // BarColor1
+    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsBarColor2Supported, &TOGrAnaSMeter::CheckBarColor2>(),     // BarColor2
+    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsBarColor3Supported, &TOGrAnaSMeter::CheckBarColor3>(),     // BarColor3
+};
 
 const EnumArray& DGrAnaSMeter::IndicatorField::GetEnumArray() const
 {
     static const EnumArray a(g_anaMetersIndicator, int(std::size(g_anaMetersIndicator)));
     return PrepareEnumArray(a);
 }
-
-int DGrAnaSMeter::IndicatorField::IsSupportedByTerminal() const
-{
-    return meterHas(&TOGrAnaSMeter::IsIndicatorSupported, this);
-}
-
-int DGrAnaSMeter::IndicatorField::IsAllowed(int value) const
-{
-    IndicatorField candidate;
-    candidate.m_value = value;
-    return meterChecked([&](TOGrAnaSMeter* e) { return e->CheckIndicator(candidate); });
-}
-
-int DGrAnaSMeter::ShowBarField::IsSupportedByTerminal() const
-{
-    return meterHas(&TOGrAnaSMeter::IsShowBarSupported, this);
-}
-
-template <>
-const char* DGrAnaSMeter::BarColorField<1>::GetKeyword() const
-{
-    return "BarColor1";
-}
-template <>
-const char* DGrAnaSMeter::BarColorField<2>::GetKeyword() const
-{
-    return "BarColor2";
-}
-template <>
-const char* DGrAnaSMeter::BarColorField<3>::GetKeyword() const
-{
-    return "BarColor3";
-}
-
-template <int N>
-int DGrAnaSMeter::BarColorField<N>::IsSupportedByTerminal() const
-{
-    constexpr auto query = N == 1   ? &TOGrAnaSMeter::IsBarColor1Supported
-                           : N == 2 ? &TOGrAnaSMeter::IsBarColor2Supported
-                                    : &TOGrAnaSMeter::IsBarColor3Supported;
-    return meterHas(query, this);
-}
-
-template <int N>
-int DGrAnaSMeter::BarColorField<N>::IsInRange(int value) const
-{
-    return meterChecked([&](TOGrAnaSMeter* e) {
-        const DFColor color(value);
-        return N == 1 ? e->CheckBarColor1(color) : N == 2 ? e->CheckBarColor2(color) : e->CheckBarColor3(color);
-    });
-}
-
-template struct DGrAnaSMeter::BarColorField<1>;
-template struct DGrAnaSMeter::BarColorField<2>;
-template struct DGrAnaSMeter::BarColorField<3>;
 
 // ----- the speedometer
 
@@ -392,95 +204,20 @@ int DGrAnaVU::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_Frame});
 }
 
-int DGrAnaVU::IOField::IsSupportedByTerminal() const { return vuApplies(this); }
-
-int DGrAnaVU::IOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return vuChecked([&](TOGrAnaVU* e) { return e->CheckIO(candidate); });
-}
-
-int DGrAnaVU::MinValueField::IsSupportedByTerminal() const { return vuApplies(this); }
-
-int DGrAnaVU::MinValueField::IsInRange(double value) const
-{
-    return vuChecked([&](TOGrAnaVU* e) { return e->CheckMinValue(DFMinValue(value)); });
-}
-
-int DGrAnaVU::MaxValueField::IsSupportedByTerminal() const { return vuApplies(this); }
-
-int DGrAnaVU::MaxValueField::IsInRange(double value) const
-{
-    return vuChecked([&](TOGrAnaVU* e) { return e->CheckMaxValue(DFMaxValue(value)); });
-}
-
-int DGrAnaVU::ScaleDivField::IsSupportedByTerminal() const { return vuApplies(this); }
-
-int DGrAnaVU::ScaleDivField::IsInRange(double) const
-{
-    return vuChecked([](TOGrAnaVU* e) { return e->DefaultFalseQuery(nullptr); });
-}
-
-int DGrAnaVU::ScaleTicField::IsSupportedByTerminal() const { return vuApplies(this); }
-
-int DGrAnaVU::ScaleTicField::IsInRange(double) const
-{
-    return vuChecked([](TOGrAnaVU* e) { return e->DefaultFalseQuery(nullptr); });
-}
-
-int DGrAnaVU::ValueFormField::IsSupportedByTerminal() const { return vuApplies(this); }
-
-int DGrAnaVU::ValueFormField::IsAllowed(int value) const
-{
-    DFValueForm candidate;
-    candidate.SetValue(value);
-    return vuChecked([&](TOGrAnaVU* e) { return e->CheckValueForm(candidate); });
-}
-
-int DGrAnaVU::OffsetField::IsSupportedByTerminal() const { return vuApplies(this); }
-
-int DGrAnaVU::OffsetField::IsInRange(double value) const
-{
-    return vuChecked([&](TOGrAnaVU* e) { return e->CheckOffset(DFOffset(value)); });
-}
-
-int DGrAnaVU::GainField::IsSupportedByTerminal() const { return vuApplies(this); }
-
-int DGrAnaVU::GainField::IsInRange(double value) const
-{
-    return vuChecked([&](TOGrAnaVU* e) { return e->CheckGain(DFGain(value)); });
-}
-
-int DGrAnaVU::FrameField::IsSupportedByTerminal() const { return vuApplies(this); }
-
-int DGrAnaVU::FrameField::IsAllowed(int value) const
-{
-    const DFFrame candidate(value);
-    return vuChecked([&](TOGrAnaVU* e) { return e->CheckFrame(candidate); });
-}
-
-int DGrAnaVU::BgColorField::IsSupportedByTerminal() const { return vuHas(&TOGrAnaVU::IsBgColorApplicable, this); }
-
-int DGrAnaVU::BgColorField::IsInRange(int value) const
-{
-    return vuChecked([&](TOGrAnaVU* e) { return e->CheckBgColor(DFBgColor(value)); });
-}
-
-int DGrAnaVU::ScaleColorField::IsSupportedByTerminal() const { return vuHas(&TOGrAnaVU::IsScaleColorApplicable, this); }
-
-int DGrAnaVU::ScaleColorField::IsInRange(int value) const
-{
-    return vuChecked([&](TOGrAnaVU* e) { return e->CheckScaleColor(DFScaleColor(value)); });
-}
-
-int DGrAnaVU::NeedleColorField::IsSupportedByTerminal() const
-{
-    return vuHas(&TOGrAnaVU::IsNeedleColorApplicable, this);
-}
-
-int DGrAnaVU::NeedleColorField::IsInRange(int value) const
-{
-    return vuChecked([&](TOGrAnaVU* e) { return e->CheckNeedleColor(DFNeedleColor(value)); });
-}
+const FieldAsk DGrAnaVU::kAsks[AskCount] = {
+    grAnaVUAsk::Listed<&TOGrAnaVU::CheckIO>(),                                            // IO
+    grAnaVUAsk::Listed<&TOGrAnaVU::CheckMinValue>(),                                      // MinValue
+    grAnaVUAsk::Listed<&TOGrAnaVU::CheckMaxValue>(),                                      // MaxValue
+    grAnaVUAsk::Listed<grAnaVUAsk::Unchecked>(),                                          // ScaleDiv
+    grAnaVUAsk::Listed<grAnaVUAsk::Unchecked>(),                                          // ScaleTic
+    grAnaVUAsk::Listed<&TOGrAnaVU::CheckValueForm>(),                                     // ValueForm
+    grAnaVUAsk::Listed<&TOGrAnaVU::CheckOffset>(),                                        // Offset
+    grAnaVUAsk::Listed<&TOGrAnaVU::CheckGain>(),                                          // Gain
+    grAnaVUAsk::Listed<&TOGrAnaVU::CheckFrame>(),                                         // Frame
+    grAnaVUAsk::Row<&TOGrAnaVU::IsBgColorApplicable, &TOGrAnaVU::CheckBgColor>(),         // BgColor
+    grAnaVUAsk::Row<&TOGrAnaVU::IsScaleColorApplicable, &TOGrAnaVU::CheckScaleColor>(),   // ScaleColor
+    grAnaVUAsk::Row<&TOGrAnaVU::IsNeedleColorApplicable, &TOGrAnaVU::CheckNeedleColor>(), // NeedleColor
+};
 
 // ----- the VU meter
 

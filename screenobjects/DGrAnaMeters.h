@@ -6,6 +6,7 @@
 // linear or logarithmic scale. Free-size objects whose defaults, fields on
 // a model, checks and fitting come from the current terminal's encoders.
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFKeywordTypes.h"
@@ -20,97 +21,67 @@ class DGrAnaSMeter : public DGrDynFontFreeSize {
 public:
     enum : int { Needle = 0, Bar = 1, Both = 2 };
 
+    // The fields that ask the model's encoder: rows of kAsks (DGrAnaMeters.cpp).
+    enum AskRow : int {
+        AskIO,
+        AskMinValue,
+        AskMaxValue,
+        AskScaleDiv,
+        AskScaleTic,
+        AskAngle,
+        AskOffset,
+        AskGain,
+        AskFrame,
+        AskBgColor,
+        AskScaleColor,
+        AskNeedleColor,
+        AskBarValue1,
+        AskBarValue2,
+        AskIndicator,
+        AskShowBar,
+        AskBarColor1,
+        AskBarColor2,
+        AskBarColor3,
+        AskCount
+    };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrAnaSMeter, Row, Key, Final>;
+
     // The analog signal; printed with its datatype.
-    struct IOField : DIOValue {
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
+    struct IOField : Asked<DIOValue, AskIO> {
         int IsDisplayedValue() const override { return 1; }
         int ShowsDatatype() const override { return 1; }
     };
-    struct MinValueField : DFMinValue {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct MaxValueField : DFMaxValue {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
+    using MinValueField = Asked<DFMinValue, AskMinValue>;
+    using MaxValueField = Asked<DFMaxValue, AskMaxValue>;
     // The scale steps take every value alone; the object's check relates
     // them to the range.
-    struct ScaleDivField : DFScaleDiv {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct ScaleTicField : DFScaleTic {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
+    using ScaleDivField = Asked<DFScaleDiv, AskScaleDiv>;
+    using ScaleTicField = Asked<DFScaleTic, AskScaleTic>;
     // The degrees the scale covers.
-    struct AngleField : DUnsigned {
-        const char* GetKeyword() const override { return "Angle"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct OffsetField : DFOffset {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct GainField : DFGain {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct FrameField : DFFrame {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
-    struct BgColorField : DFBgColor {
-        DDataField* Clone() const override { return new BgColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using AngleField = Asked<DUnsigned, AskAngle, "Angle">;
+    using OffsetField = Asked<DFOffset, AskOffset>;
+    using GainField = Asked<DFGain, AskGain>;
+    using FrameField = Asked<DFFrame, AskFrame>;
+    using BgColorField = Asked<DFBgColor, AskBgColor>;
     // Also the object's foreground colour.
-    struct ScaleColorField : DFScaleColor {
-        DDataField* Clone() const override { return new ScaleColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct NeedleColorField : DFNeedleColor {
-        DDataField* Clone() const override { return new NeedleColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using ScaleColorField = Asked<DFScaleColor, AskScaleColor>;
+    using NeedleColorField = Asked<DFNeedleColor, AskNeedleColor>;
     // Where the band's first and second colour zones end.
-    struct BarValue1Field : DDouble {
-        const char* GetKeyword() const override { return "BarValue1"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct BarValue2Field : DDouble {
-        const char* GetKeyword() const override { return "BarValue2"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct IndicatorField : DEnumerated {
-        const char* GetKeyword() const override { return "Indicator"; }
+    using BarValue1Field = Asked<DDouble, AskBarValue1, "BarValue1">;
+    using BarValue2Field = Asked<DDouble, AskBarValue2, "BarValue2">;
+    struct IndicatorField : Asked<DEnumerated, AskIndicator, "Indicator", IndicatorField> {
         int* GetValuePtr() const override { return &m_value; }
         const EnumArray& GetEnumArray() const override;
         int GetCount() const override { return 3; }
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
         mutable int m_value = Needle;
     };
-    struct ShowBarField : DBoolean {
-        const char* GetKeyword() const override { return "ShowBar"; }
-        int IsSupportedByTerminal() const override;
-    };
+    using ShowBarField = Asked<DBoolean, AskShowBar, "ShowBar">;
     // The band's three zones; in the field list only while ShowBar is set.
-    template <int N>
-    struct BarColorField : DFColor {
-        const char* GetKeyword() const override;
-        DDataField* Clone() const override { return new BarColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using BarColor1Field = Asked<DFColor, AskBarColor1, "BarColor1">;
+    using BarColor2Field = Asked<DFColor, AskBarColor2, "BarColor2">;
+    using BarColor3Field = Asked<DFColor, AskBarColor3, "BarColor3">;
 
     DGrAnaSMeter();
     DGrAnaSMeter(int x, int y);
@@ -154,9 +125,9 @@ public:
     BarValue2Field m_BarValue2;
     IndicatorField m_Indicator;
     ShowBarField m_ShowBar;
-    BarColorField<1> m_BarColor1;
-    BarColorField<2> m_BarColor2;
-    BarColorField<3> m_BarColor3;
+    BarColor1Field m_BarColor1;
+    BarColor2Field m_BarColor2;
+    BarColor3Field m_BarColor3;
 
 private:
     void ApplyDefaults();
@@ -166,60 +137,42 @@ class DGrAnaVU : public DGrDynFontFreeSize {
     DECLARE_SERIAL(DGrAnaVU)
     DECLARE_FIELD_LEVEL(DGrAnaVU, DGrDynFontFreeSize)
 public:
-    struct IOField : DIOValue {
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
+    // The fields that ask the model's encoder: rows of kAsks (DGrAnaMeters.cpp).
+    enum AskRow : int {
+        AskIO,
+        AskMinValue,
+        AskMaxValue,
+        AskScaleDiv,
+        AskScaleTic,
+        AskValueForm,
+        AskOffset,
+        AskGain,
+        AskFrame,
+        AskBgColor,
+        AskScaleColor,
+        AskNeedleColor,
+        AskCount
+    };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrAnaVU, Row, Key, Final>;
+
+    struct IOField : Asked<DIOValue, AskIO> {
         int IsDisplayedValue() const override { return 1; }
         int ShowsDatatype() const override { return 1; }
     };
-    struct MinValueField : DFMinValue {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct MaxValueField : DFMaxValue {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct ScaleDivField : DFScaleDiv {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct ScaleTicField : DFScaleTic {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct ValueFormField : DFValueForm {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
-    struct OffsetField : DFOffset {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct GainField : DFGain {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct FrameField : DFFrame {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
-    struct BgColorField : DFBgColor {
-        DDataField* Clone() const override { return new BgColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using MinValueField = Asked<DFMinValue, AskMinValue>;
+    using MaxValueField = Asked<DFMaxValue, AskMaxValue>;
+    using ScaleDivField = Asked<DFScaleDiv, AskScaleDiv>;
+    using ScaleTicField = Asked<DFScaleTic, AskScaleTic>;
+    using ValueFormField = Asked<DFValueForm, AskValueForm>;
+    using OffsetField = Asked<DFOffset, AskOffset>;
+    using GainField = Asked<DFGain, AskGain>;
+    using FrameField = Asked<DFFrame, AskFrame>;
+    using BgColorField = Asked<DFBgColor, AskBgColor>;
     // Also the object's foreground colour.
-    struct ScaleColorField : DFScaleColor {
-        DDataField* Clone() const override { return new ScaleColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct NeedleColorField : DFNeedleColor {
-        DDataField* Clone() const override { return new NeedleColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using ScaleColorField = Asked<DFScaleColor, AskScaleColor>;
+    using NeedleColorField = Asked<DFNeedleColor, AskNeedleColor>;
 
     DGrAnaVU();
     DGrAnaVU(int x, int y);

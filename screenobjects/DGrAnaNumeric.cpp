@@ -18,20 +18,7 @@ REGISTER_OBJECT_FACTORY(DGrAnaNumeric, kKindGrAnaNumeric);
 
 namespace {
 
-// A check's answer as the validity of a value: 0 and 1001 pass; without
-// an encoder nothing does.
-template <class Check>
-int anaNumericChecked(Check check)
-{
-    TOGrAnaNumeric* e = GetCurrentAnaNumericEncoder();
-    return e ? SetErrorCode(check(e)) : 0;
-}
-
-int anaNumericApplies(const DDataField* field)
-{
-    TOGrAnaNumeric* e = GetCurrentAnaNumericEncoder();
-    return e && e->IsFieldApplicable(field) ? 1 : 0;
-}
+using grAnaNumericAsk = EncoderAsks<&GetCurrentAnaNumericEncoder>;
 
 } // namespace
 
@@ -46,97 +33,21 @@ int DGrAnaNumeric::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_BgColor, &o->m_SecurityLevel, &o->m_Frame});
 }
 
-int DGrAnaNumeric::IOField::IsSupportedByTerminal() const { return anaNumericApplies(this); }
-
-int DGrAnaNumeric::IOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return anaNumericChecked([&](TOGrAnaNumeric* e) { return e->CheckIO(candidate); });
-}
-
-int DGrAnaNumeric::PositionField::IsSupportedByTerminal() const { return anaNumericApplies(this); }
-
-int DGrAnaNumeric::PositionField::IsInRange(int value) const
-{
-    return anaNumericChecked([&](TOGrAnaNumeric* e) { return e->CheckPositions(DFPosition(value)); });
-}
-
-int DGrAnaNumeric::MinValueField::IsSupportedByTerminal() const { return anaNumericApplies(this); }
-
-int DGrAnaNumeric::MinValueField::IsInRange(double value) const
-{
-    return anaNumericChecked([&](TOGrAnaNumeric* e) { return e->CheckMinValue(DFMinValue(value)); });
-}
-
-int DGrAnaNumeric::MaxValueField::IsSupportedByTerminal() const { return anaNumericApplies(this); }
-
-int DGrAnaNumeric::MaxValueField::IsInRange(double value) const
-{
-    return anaNumericChecked([&](TOGrAnaNumeric* e) { return e->CheckMaxValue(DFMaxValue(value)); });
-}
-
-int DGrAnaNumeric::OffsetField::IsSupportedByTerminal() const { return anaNumericApplies(this); }
-
-int DGrAnaNumeric::OffsetField::IsInRange(double value) const
-{
-    return anaNumericChecked([&](TOGrAnaNumeric* e) { return e->CheckOffset(DFOffset(value)); });
-}
-
-int DGrAnaNumeric::GainField::IsSupportedByTerminal() const { return anaNumericApplies(this); }
-
-int DGrAnaNumeric::GainField::IsInRange(double value) const
-{
-    return anaNumericChecked([&](TOGrAnaNumeric* e) { return e->CheckGain(DFGain(value)); });
-}
-
-int DGrAnaNumeric::DecimalField::IsSupportedByTerminal() const { return anaNumericApplies(this); }
-
-int DGrAnaNumeric::DecimalField::IsInRange(int value) const
-{
-    return anaNumericChecked([&](TOGrAnaNumeric* e) { return e->CheckDecimals(DFDecimal(value)); });
-}
-
-int DGrAnaNumeric::ManField::IsSupportedByTerminal() const { return anaNumericApplies(this); }
-
-int DGrAnaNumeric::AdjustField::IsSupportedByTerminal() const { return anaNumericApplies(this); }
-
-int DGrAnaNumeric::AdjustField::IsAllowed(int value) const
-{
-    DFTextAdjust candidate;
-    candidate.SetValue(value);
-    return anaNumericChecked([&](TOGrAnaNumeric* e) { return e->CheckAdjust(candidate); });
-}
-
-int DGrAnaNumeric::FrameField::IsSupportedByTerminal() const { return anaNumericApplies(this); }
-
-int DGrAnaNumeric::FrameField::IsAllowed(int value) const
-{
-    const DFFrame candidate(value);
-    return anaNumericChecked([&](TOGrAnaNumeric* e) { return e->CheckFrame(candidate); });
-}
-
-int DGrAnaNumeric::ZeroFillField::IsSupportedByTerminal() const { return anaNumericApplies(this); }
-
-int DGrAnaNumeric::TextColorField::IsSupportedByTerminal() const
-{
-    TOGrAnaNumeric* e = GetCurrentAnaNumericEncoder();
-    return e && e->IsTextColorApplicable(this) ? 1 : 0;
-}
-
-int DGrAnaNumeric::TextColorField::IsInRange(int value) const
-{
-    return anaNumericChecked([&](TOGrAnaNumeric* e) { return e->CheckTextColor(DFTextColor(value)); });
-}
-
-int DGrAnaNumeric::BgColorField::IsSupportedByTerminal() const
-{
-    TOGrAnaNumeric* e = GetCurrentAnaNumericEncoder();
-    return e && e->IsBgColorApplicable(this) ? 1 : 0;
-}
-
-int DGrAnaNumeric::BgColorField::IsInRange(int value) const
-{
-    return anaNumericChecked([&](TOGrAnaNumeric* e) { return e->CheckBgColor(DFBgColor(value)); });
-}
+const FieldAsk DGrAnaNumeric::kAsks[AskCount] = {
+    grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckIO>(),                                             // IO
+    grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckPositions>(),                                      // Position
+    grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckMinValue>(),                                       // MinValue
+    grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckMaxValue>(),                                       // MaxValue
+    grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckOffset>(),                                         // Offset
+    grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckGain>(),                                           // Gain
+    grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckDecimals>(),                                       // Decimal
+    grAnaNumericAsk::Listed<>(),                                                                     // Man
+    grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckAdjust>(),                                         // Adjust
+    grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckFrame>(),                                          // Frame
+    grAnaNumericAsk::Listed<>(),                                                                     // ZeroFill
+    grAnaNumericAsk::Row<&TOGrAnaNumeric::IsTextColorApplicable, &TOGrAnaNumeric::CheckTextColor>(), // TextColor
+    grAnaNumericAsk::Row<&TOGrAnaNumeric::IsBgColorApplicable, &TOGrAnaNumeric::CheckBgColor>(),     // BgColor
+};
 
 // ----- the analog numeric
 

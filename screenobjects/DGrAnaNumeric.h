@@ -6,6 +6,7 @@
 // fields a model has and every check come from the current terminal's
 // analog numeric encoder.
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFKeywordTypes.h"
@@ -19,63 +20,45 @@ class DGrAnaNumeric : public DGrDynText {
     DECLARE_SERIAL(DGrAnaNumeric)
     DECLARE_FIELD_LEVEL(DGrAnaNumeric, DGrDynText)
 public:
+    // The fields that ask the model's encoder: rows of kAsks (DGrAnaNumeric.cpp).
+    enum AskRow : int {
+        AskIO,
+        AskPosition,
+        AskMinValue,
+        AskMaxValue,
+        AskOffset,
+        AskGain,
+        AskDecimal,
+        AskMan,
+        AskAdjust,
+        AskFrame,
+        AskZeroFill,
+        AskTextColor,
+        AskBgColor,
+        AskCount
+    };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrAnaNumeric, Row, Key, Final>;
+
     // The analog signal shown; printed with its datatype.
-    struct IOField : DIOValue {
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
+    struct IOField : Asked<DIOValue, AskIO> {
         int IsDisplayedValue() const override { return 1; }
         int ShowsDatatype() const override { return 1; }
     };
-    struct PositionField : DFPosition {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct MinValueField : DFMinValue {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct MaxValueField : DFMaxValue {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct OffsetField : DFOffset {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct GainField : DFGain {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct DecimalField : DFDecimal {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct ManField : DFMan {
-        int IsSupportedByTerminal() const override;
-    };
-    struct AdjustField : DFTextAdjust {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
-    struct FrameField : DFFrame {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
-    struct ZeroFillField : DBoolean {
-        const char* GetKeyword() const override { return "ZeroFill"; }
-        int IsSupportedByTerminal() const override;
-    };
+    using PositionField = Asked<DFPosition, AskPosition>;
+    using MinValueField = Asked<DFMinValue, AskMinValue>;
+    using MaxValueField = Asked<DFMaxValue, AskMaxValue>;
+    using OffsetField = Asked<DFOffset, AskOffset>;
+    using GainField = Asked<DFGain, AskGain>;
+    using DecimalField = Asked<DFDecimal, AskDecimal>;
+    using ManField = Asked<DFMan, AskMan>;
+    using AdjustField = Asked<DFTextAdjust, AskAdjust>;
+    using FrameField = Asked<DFFrame, AskFrame>;
+    using ZeroFillField = Asked<DBoolean, AskZeroFill, "ZeroFill">;
     // Also the object's foreground colour.
-    struct TextColorField : DFTextColor {
-        DDataField* Clone() const override { return new TextColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct BgColorField : DFBgColor {
-        DDataField* Clone() const override { return new BgColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using TextColorField = Asked<DFTextColor, AskTextColor>;
+    using BgColorField = Asked<DFBgColor, AskBgColor>;
 
     DGrAnaNumeric();
     DGrAnaNumeric(int x, int y);

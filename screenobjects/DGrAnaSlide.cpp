@@ -22,20 +22,7 @@ EnumEntry g_anaSlideDirection[] = {
     {DGrAnaSlide::Right, "Right", 11151},
 };
 
-// A check's answer as the validity of a value: 0 and 1001 pass; without
-// an encoder nothing does.
-template <class Check>
-int anaSlideChecked(Check check)
-{
-    TOGrAnaSlide* e = GetCurrentAnaSlideEncoder();
-    return e ? SetErrorCode(check(e)) : 0;
-}
-
-int anaSlideApplies(const DDataField* field)
-{
-    TOGrAnaSlide* e = GetCurrentAnaSlideEncoder();
-    return e && e->IsFieldApplicable(field) ? 1 : 0;
-}
+using grAnaSlideAsk = EncoderAsks<&GetCurrentAnaSlideEncoder>;
 
 } // namespace
 
@@ -50,111 +37,26 @@ int DGrAnaSlide::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_ButtonColor, &o->m_SecurityLevel});
 }
 
-int DGrAnaSlide::IOField::IsSupportedByTerminal() const { return anaSlideApplies(this); }
-
-int DGrAnaSlide::IOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return anaSlideChecked([&](TOGrAnaSlide* e) { return e->CheckIO(candidate); });
-}
-
-int DGrAnaSlide::MinValueField::IsSupportedByTerminal() const { return anaSlideApplies(this); }
-
-int DGrAnaSlide::MinValueField::IsInRange(double value) const
-{
-    return anaSlideChecked([&](TOGrAnaSlide* e) { return e->CheckMinValue(DFMinValue(value)); });
-}
-
-int DGrAnaSlide::MaxValueField::IsSupportedByTerminal() const { return anaSlideApplies(this); }
-
-int DGrAnaSlide::MaxValueField::IsInRange(double value) const
-{
-    return anaSlideChecked([&](TOGrAnaSlide* e) { return e->CheckMaxValue(DFMaxValue(value)); });
-}
+const FieldAsk DGrAnaSlide::kAsks[AskCount] = {
+    grAnaSlideAsk::Listed<&TOGrAnaSlide::CheckIO>(),                                               // IO
+    grAnaSlideAsk::Listed<&TOGrAnaSlide::CheckMinValue>(),                                         // MinValue
+    grAnaSlideAsk::Listed<&TOGrAnaSlide::CheckMaxValue>(),                                         // MaxValue
+    grAnaSlideAsk::Listed<&TOGrAnaSlide::CheckDirection>(),                                        // Direction
+    grAnaSlideAsk::Listed<>(),                                                                     // Man
+    grAnaSlideAsk::Listed<grAnaSlideAsk::Unchecked>(),                                             // ScaleDiv
+    grAnaSlideAsk::Listed<grAnaSlideAsk::Unchecked>(),                                             // ScaleTic
+    grAnaSlideAsk::Listed<&TOGrAnaSlide::CheckOffset>(),                                           // Offset
+    grAnaSlideAsk::Listed<&TOGrAnaSlide::CheckGain>(),                                             // Gain
+    grAnaSlideAsk::Listed<&TOGrAnaSlide::CheckFrame>(),                                            // Frame
+    grAnaSlideAsk::Row<&TOGrAnaSlide::IsBgColorApplicable, &TOGrAnaSlide::CheckBgColor>(),         // BgColor
+    grAnaSlideAsk::Row<&TOGrAnaSlide::IsScaleColorApplicable, &TOGrAnaSlide::CheckScaleColor>(),   // ScaleColor
+    grAnaSlideAsk::Row<&TOGrAnaSlide::IsButtonColorApplicable, &TOGrAnaSlide::CheckButtonColor>(), // ButtonColor
+};
 
 const EnumArray& DGrAnaSlide::DirectionField::GetEnumArray() const
 {
     static const EnumArray a(g_anaSlideDirection, int(std::size(g_anaSlideDirection)));
     return PrepareEnumArray(a);
-}
-
-int DGrAnaSlide::DirectionField::IsSupportedByTerminal() const { return anaSlideApplies(this); }
-
-int DGrAnaSlide::DirectionField::IsAllowed(int value) const
-{
-    DirectionField candidate;
-    candidate.m_value = value;
-    return anaSlideChecked([&](TOGrAnaSlide* e) { return e->CheckDirection(candidate); });
-}
-
-int DGrAnaSlide::ManField::IsSupportedByTerminal() const { return anaSlideApplies(this); }
-
-int DGrAnaSlide::ScaleDivField::IsSupportedByTerminal() const { return anaSlideApplies(this); }
-
-int DGrAnaSlide::ScaleDivField::IsInRange(double) const
-{
-    return anaSlideChecked([](TOGrAnaSlide* e) { return e->DefaultFalseQuery(nullptr); });
-}
-
-int DGrAnaSlide::ScaleTicField::IsSupportedByTerminal() const { return anaSlideApplies(this); }
-
-int DGrAnaSlide::ScaleTicField::IsInRange(double) const
-{
-    return anaSlideChecked([](TOGrAnaSlide* e) { return e->DefaultFalseQuery(nullptr); });
-}
-
-int DGrAnaSlide::OffsetField::IsSupportedByTerminal() const { return anaSlideApplies(this); }
-
-int DGrAnaSlide::OffsetField::IsInRange(double value) const
-{
-    return anaSlideChecked([&](TOGrAnaSlide* e) { return e->CheckOffset(DFOffset(value)); });
-}
-
-int DGrAnaSlide::GainField::IsSupportedByTerminal() const { return anaSlideApplies(this); }
-
-int DGrAnaSlide::GainField::IsInRange(double value) const
-{
-    return anaSlideChecked([&](TOGrAnaSlide* e) { return e->CheckGain(DFGain(value)); });
-}
-
-int DGrAnaSlide::FrameField::IsSupportedByTerminal() const { return anaSlideApplies(this); }
-
-int DGrAnaSlide::FrameField::IsAllowed(int value) const
-{
-    const DFFrame candidate(value);
-    return anaSlideChecked([&](TOGrAnaSlide* e) { return e->CheckFrame(candidate); });
-}
-
-int DGrAnaSlide::BgColorField::IsSupportedByTerminal() const
-{
-    TOGrAnaSlide* e = GetCurrentAnaSlideEncoder();
-    return e && e->IsBgColorApplicable(this) ? 1 : 0;
-}
-
-int DGrAnaSlide::BgColorField::IsInRange(int value) const
-{
-    return anaSlideChecked([&](TOGrAnaSlide* e) { return e->CheckBgColor(DFBgColor(value)); });
-}
-
-int DGrAnaSlide::ScaleColorField::IsSupportedByTerminal() const
-{
-    TOGrAnaSlide* e = GetCurrentAnaSlideEncoder();
-    return e && e->IsScaleColorApplicable(this) ? 1 : 0;
-}
-
-int DGrAnaSlide::ScaleColorField::IsInRange(int value) const
-{
-    return anaSlideChecked([&](TOGrAnaSlide* e) { return e->CheckScaleColor(DFScaleColor(value)); });
-}
-
-int DGrAnaSlide::ButtonColorField::IsSupportedByTerminal() const
-{
-    TOGrAnaSlide* e = GetCurrentAnaSlideEncoder();
-    return e && e->IsButtonColorApplicable(this) ? 1 : 0;
-}
-
-int DGrAnaSlide::ButtonColorField::IsInRange(int value) const
-{
-    return anaSlideChecked([&](TOGrAnaSlide* e) { return e->CheckButtonColor(DFColor(value)); });
 }
 
 // ----- the slider

@@ -5,6 +5,7 @@
 // free-size object whose defaults, fields on a model, checks and smallest
 // size come from the current terminal's slider encoder.
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFKeywordTypes.h"
@@ -20,71 +21,52 @@ class DGrAnaSlide : public DGrDynFontFreeSize {
 public:
     enum : int { Up = 1, Right = 2 };
 
+    // The fields that ask the model's encoder: rows of kAsks (DGrAnaSlide.cpp).
+    enum AskRow : int {
+        AskIO,
+        AskMinValue,
+        AskMaxValue,
+        AskDirection,
+        AskMan,
+        AskScaleDiv,
+        AskScaleTic,
+        AskOffset,
+        AskGain,
+        AskFrame,
+        AskBgColor,
+        AskScaleColor,
+        AskButtonColor,
+        AskCount
+    };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrAnaSlide, Row, Key, Final>;
+
     // The analog signal; printed with its datatype.
-    struct IOField : DIOValue {
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
+    struct IOField : Asked<DIOValue, AskIO> {
         int IsDisplayedValue() const override { return 1; }
         int ShowsDatatype() const override { return 1; }
     };
-    struct MinValueField : DFMinValue {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct MaxValueField : DFMaxValue {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct DirectionField : DFDirection {
+    using MinValueField = Asked<DFMinValue, AskMinValue>;
+    using MaxValueField = Asked<DFMaxValue, AskMaxValue>;
+    struct DirectionField : Asked<DFDirection, AskDirection, "", DirectionField> {
         int* GetValuePtr() const override { return &m_value; }
         const EnumArray& GetEnumArray() const override;
         int GetCount() const override { return 2; }
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
         mutable int m_value = Up;
     };
-    struct ManField : DFMan {
-        int IsSupportedByTerminal() const override;
-    };
+    using ManField = Asked<DFMan, AskMan>;
     // The scale steps take every value alone; the object's check relates
     // them to the range.
-    struct ScaleDivField : DFScaleDiv {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct ScaleTicField : DFScaleTic {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct OffsetField : DFOffset {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct GainField : DFGain {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct FrameField : DFFrame {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
-    struct BgColorField : DFBgColor {
-        DDataField* Clone() const override { return new BgColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using ScaleDivField = Asked<DFScaleDiv, AskScaleDiv>;
+    using ScaleTicField = Asked<DFScaleTic, AskScaleTic>;
+    using OffsetField = Asked<DFOffset, AskOffset>;
+    using GainField = Asked<DFGain, AskGain>;
+    using FrameField = Asked<DFFrame, AskFrame>;
+    using BgColorField = Asked<DFBgColor, AskBgColor>;
     // Also the object's foreground colour.
-    struct ScaleColorField : DFScaleColor {
-        DDataField* Clone() const override { return new ScaleColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct ButtonColorField : DFColor {
-        const char* GetKeyword() const override { return "ButtonColor"; }
-        DDataField* Clone() const override { return new ButtonColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using ScaleColorField = Asked<DFScaleColor, AskScaleColor>;
+    using ButtonColorField = Asked<DFColor, AskButtonColor, "ButtonColor">;
 
     DGrAnaSlide();
     DGrAnaSlide(int x, int y);

@@ -19,19 +19,9 @@ REGISTER_OBJECT_FACTORY(DGrClockDigital, kKindGrClockDigital);
 
 namespace {
 
-// A check's answer as the validity of a value: 0 and 1001 pass; without
-// an encoder nothing does.
-template <class Encoder, class Check>
-int clocksChecked(Encoder* e, Check check)
-{
-    return e ? SetErrorCode(check(e)) : 0;
-}
+using grClockAnalogAsk = EncoderAsks<&GetCurrentClockAnalogEncoder>;
 
-template <class Encoder>
-int clocksApplies(Encoder* e, const DDataField* field)
-{
-    return e && e->IsFieldApplicable(field) ? 1 : 0;
-}
+using grClockDigitalAsk = EncoderAsks<&GetCurrentClockDigitalEncoder>;
 
 } // namespace
 
@@ -43,58 +33,14 @@ int DGrClockAnalog::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&o->m_Seconds, &o->m_Frame, &o->m_BgColor, &o->m_ScaleColor, &o->m_HandColor});
 }
 
-int DGrClockAnalog::SecondsField::IsSupportedByTerminal() const
-{
-    return clocksApplies(GetCurrentClockAnalogEncoder(), this);
-}
-
-int DGrClockAnalog::FrameField::IsSupportedByTerminal() const
-{
-    return clocksApplies(GetCurrentClockAnalogEncoder(), this);
-}
-
-int DGrClockAnalog::FrameField::IsAllowed(int value) const
-{
-    const DFFrame candidate(value);
-    return clocksChecked(GetCurrentClockAnalogEncoder(),
-                         [&](TOGrClockAnalog* e) { return e->ValidateFrame(candidate); });
-}
-
-int DGrClockAnalog::BgColorField::IsSupportedByTerminal() const
-{
-    TOGrClockAnalog* e = GetCurrentClockAnalogEncoder();
-    return e && e->IsBgColorSupported(this) ? 1 : 0;
-}
-
-int DGrClockAnalog::BgColorField::IsInRange(int value) const
-{
-    return clocksChecked(GetCurrentClockAnalogEncoder(),
-                         [&](TOGrClockAnalog* e) { return e->ValidateBgColor(DFBgColor(value)); });
-}
-
-int DGrClockAnalog::ScaleColorField::IsSupportedByTerminal() const
-{
-    TOGrClockAnalog* e = GetCurrentClockAnalogEncoder();
-    return e && e->IsScaleColorSupported(this) ? 1 : 0;
-}
-
-int DGrClockAnalog::ScaleColorField::IsInRange(int value) const
-{
-    return clocksChecked(GetCurrentClockAnalogEncoder(),
-                         [&](TOGrClockAnalog* e) { return e->ValidateScaleColor(DFScaleColor(value)); });
-}
-
-int DGrClockAnalog::HandColorField::IsSupportedByTerminal() const
-{
-    TOGrClockAnalog* e = GetCurrentClockAnalogEncoder();
-    return e && e->IsHandColorSupported(this) ? 1 : 0;
-}
-
-int DGrClockAnalog::HandColorField::IsInRange(int value) const
-{
-    return clocksChecked(GetCurrentClockAnalogEncoder(),
-                         [&](TOGrClockAnalog* e) { return e->ValidateHandColor(DFColor(value)); });
-}
+const FieldAsk DGrClockAnalog::kAsks[AskCount] = {
+    grClockAnalogAsk::Listed<>(),                                                                     // Seconds
+    grClockAnalogAsk::Listed<&TOGrClockAnalog::ValidateFrame>(),                                      // Frame
+    grClockAnalogAsk::Row<&TOGrClockAnalog::IsBgColorSupported, &TOGrClockAnalog::ValidateBgColor>(), // BgColor
+    grClockAnalogAsk::Row<&TOGrClockAnalog::IsScaleColorSupported,
+                          &TOGrClockAnalog::ValidateScaleColor>(),                                        // ScaleColor
+    grClockAnalogAsk::Row<&TOGrClockAnalog::IsHandColorSupported, &TOGrClockAnalog::ValidateHandColor>(), // HandColor
+};
 
 // ----- the analog clock
 
@@ -191,67 +137,17 @@ int DGrClockDigital::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_SecurityLevel, &o->m_AMPM});
 }
 
-int DGrClockDigital::WeekdayField::IsSupportedByTerminal() const
-{
-    return clocksApplies(GetCurrentClockDigitalEncoder(), this);
-}
-
-int DGrClockDigital::TimeField::IsSupportedByTerminal() const
-{
-    return clocksApplies(GetCurrentClockDigitalEncoder(), this);
-}
-
-int DGrClockDigital::DateField::IsSupportedByTerminal() const
-{
-    return clocksApplies(GetCurrentClockDigitalEncoder(), this);
-}
-
-int DGrClockDigital::ManField::IsSupportedByTerminal() const
-{
-    return clocksApplies(GetCurrentClockDigitalEncoder(), this);
-}
-
-int DGrClockDigital::FrameField::IsSupportedByTerminal() const
-{
-    return clocksApplies(GetCurrentClockDigitalEncoder(), this);
-}
-
-int DGrClockDigital::FrameField::IsAllowed(int value) const
-{
-    const DFFrame candidate(value);
-    return clocksChecked(GetCurrentClockDigitalEncoder(),
-                         [&](TOGrClockDigital* e) { return e->ValidateFrame(candidate); });
-}
-
-int DGrClockDigital::TextColorField::IsSupportedByTerminal() const
-{
-    TOGrClockDigital* e = GetCurrentClockDigitalEncoder();
-    return e && e->IsTextColorSupported(this) ? 1 : 0;
-}
-
-int DGrClockDigital::TextColorField::IsInRange(int value) const
-{
-    return clocksChecked(GetCurrentClockDigitalEncoder(),
-                         [&](TOGrClockDigital* e) { return e->ValidateTextColor(DFTextColor(value)); });
-}
-
-int DGrClockDigital::BgColorField::IsSupportedByTerminal() const
-{
-    TOGrClockDigital* e = GetCurrentClockDigitalEncoder();
-    return e && e->IsBgColorSupported(this) ? 1 : 0;
-}
-
-int DGrClockDigital::BgColorField::IsInRange(int value) const
-{
-    return clocksChecked(GetCurrentClockDigitalEncoder(),
-                         [&](TOGrClockDigital* e) { return e->ValidateBgColor(DFBgColor(value)); });
-}
-
-int DGrClockDigital::AMPMField::IsSupportedByTerminal() const
-{
-    TOGrClockDigital* e = GetCurrentClockDigitalEncoder();
-    return e && e->IsAMPMSupported(this) ? 1 : 0;
-}
+const FieldAsk DGrClockDigital::kAsks[AskCount] = {
+    grClockDigitalAsk::Listed<>(),                                 // Weekday
+    grClockDigitalAsk::Listed<>(),                                 // Time
+    grClockDigitalAsk::Listed<>(),                                 // Date
+    grClockDigitalAsk::Listed<>(),                                 // Man
+    grClockDigitalAsk::Listed<&TOGrClockDigital::ValidateFrame>(), // Frame
+    grClockDigitalAsk::Row<&TOGrClockDigital::IsTextColorSupported,
+                           &TOGrClockDigital::ValidateTextColor>(),                                      // TextColor
+    grClockDigitalAsk::Row<&TOGrClockDigital::IsBgColorSupported, &TOGrClockDigital::ValidateBgColor>(), // BgColor
+    grClockDigitalAsk::Row<&TOGrClockDigital::IsAMPMSupported>(),                                        // AMPM
+};
 
 // ----- the digital clock: the display length follows every change
 

@@ -7,6 +7,7 @@
 // the fields a model has, every check and the analog face's fitting come
 // from the current terminal's clock encoders.
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFKeywordTypes.h"
@@ -19,31 +20,18 @@ class DGrClockAnalog : public DGrSquareSize {
     DECLARE_SERIAL(DGrClockAnalog)
     DECLARE_FIELD_LEVEL(DGrClockAnalog, DGrSquareSize)
 public:
-    struct SecondsField : DBoolean {
-        const char* GetKeyword() const override { return "Seconds"; }
-        int IsSupportedByTerminal() const override;
-    };
-    struct FrameField : DFFrame {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
-    struct BgColorField : DFBgColor {
-        DDataField* Clone() const override { return new BgColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    // The fields that ask the model's encoder: rows of kAsks (DGrClocks.cpp).
+    enum AskRow : int { AskSeconds, AskFrame, AskBgColor, AskScaleColor, AskHandColor, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrClockAnalog, Row, Key, Final>;
+
+    using SecondsField = Asked<DBoolean, AskSeconds, "Seconds">;
+    using FrameField = Asked<DFFrame, AskFrame>;
+    using BgColorField = Asked<DFBgColor, AskBgColor>;
     // The face; also the object's foreground colour.
-    struct ScaleColorField : DFScaleColor {
-        DDataField* Clone() const override { return new ScaleColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct HandColorField : DFColor {
-        const char* GetKeyword() const override { return "HandColor"; }
-        DDataField* Clone() const override { return new HandColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using ScaleColorField = Asked<DFScaleColor, AskScaleColor>;
+    using HandColorField = Asked<DFColor, AskHandColor, "HandColor">;
 
     DGrClockAnalog();
     DGrClockAnalog(int x, int y);
@@ -84,38 +72,22 @@ class DGrClockDigital : public DGrDynText {
     DECLARE_SERIAL(DGrClockDigital)
     DECLARE_FIELD_LEVEL(DGrClockDigital, DGrDynText)
 public:
-    struct WeekdayField : DFWeekday {
-        int IsSupportedByTerminal() const override;
-    };
-    struct TimeField : DFTime {
-        int IsSupportedByTerminal() const override;
-    };
-    struct DateField : DFDate {
-        int IsSupportedByTerminal() const override;
-    };
-    struct ManField : DFMan {
-        int IsSupportedByTerminal() const override;
-    };
-    struct FrameField : DFFrame {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
+    // The fields that ask the model's encoder: rows of kAsks (DGrClocks.cpp).
+    enum AskRow : int { AskWeekday, AskTime, AskDate, AskMan, AskFrame, AskTextColor, AskBgColor, AskAMPM, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrClockDigital, Row, Key, Final>;
+
+    using WeekdayField = Asked<DFWeekday, AskWeekday>;
+    using TimeField = Asked<DFTime, AskTime>;
+    using DateField = Asked<DFDate, AskDate>;
+    using ManField = Asked<DFMan, AskMan>;
+    using FrameField = Asked<DFFrame, AskFrame>;
     // Also the object's foreground colour.
-    struct TextColorField : DFTextColor {
-        DDataField* Clone() const override { return new TextColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct BgColorField : DFBgColor {
-        DDataField* Clone() const override { return new BgColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using TextColorField = Asked<DFTextColor, AskTextColor>;
+    using BgColorField = Asked<DFBgColor, AskBgColor>;
     // A 12-hour clock.
-    struct AMPMField : DBoolean {
-        const char* GetKeyword() const override { return "AMPM"; }
-        int IsSupportedByTerminal() const override;
-    };
+    using AMPMField = Asked<DBoolean, AskAMPM, "AMPM">;
 
     DGrClockDigital();
     DGrClockDigital(int x, int y);

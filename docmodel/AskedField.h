@@ -1,0 +1,323 @@
+#pragma once
+// Fields that ask the terminal. Most fields of a screen object answer two
+// questions through the object's encoder on the current model: whether the
+// model has the field at all, and whether a value is valid for it. An object
+// kind lists these questions once, in a table of rows (one per field), and
+// declares each such field in one line:
+//
+//   // in the class (the header):
+//   enum AskRow : int { AskMinValue, AskAngle, AskCount };
+//   static const FieldAsk kAsks[AskCount];
+//   template <class Base, int Row, FieldKey Key = "", class Final = void>
+//   using Asked = AskedField<Base, DGrAnaSMeter, Row, Key, Final>;
+//   using MinValueField = Asked<DFMinValue, AskMinValue>;
+//   using AngleField = Asked<DUnsigned, AskAngle, "Angle">;
+//
+//   // in the source, with the encoder's header:
+//   using meterAsk = EncoderAsks<&GetCurrentAnaSMeterEncoder>;
+//   const FieldAsk DGrAnaSMeter::kAsks[AskCount] = {
+//       meterAsk::Listed<&TOGrAnaSMeter::CheckMinValue>(), // MinValue
+//       meterAsk::Row<&TOGrAnaSMeter::IsAngleSupported, &TOGrAnaSMeter::CheckAngle>(), // Angle
+//   };
+//
+// Listed fields are those the model has when its encoder's field table
+// lists them; Row names the encoder's own question. The rows follow the
+// order of AskRow.
+//
+// A value is checked on a candidate: a copy of the field that holds the
+// value, handed to the encoder's check as the field's own type. A row's
+// null question leaves the field's own answer.
+
+#include "docmodel/DDataField.h"
+#include "docmodel/DIOValue.h"
+#include "docmodel/ErrorRecord.h"
+
+#include <concepts>
+#include <cstddef>
+#include <type_traits>
+
+// One row of an object kind's questions.
+struct FieldAsk {
+    // Whether the current model has the field.
+    int (*supported)(const DDataField* field) = nullptr;
+    // Whether the candidate (the field holding the value asked about) is
+    // valid; sets the error code of the answer.
+    int (*valid)(const DDataField& candidate) = nullptr;
+    // The check takes the value alone: a 16-bit candidate then holds the
+    // value as asked, not brought within the 16 bits it stores.
+    bool byValue = false;
+};
+
+// A keyword given where a field is declared.
+template <size_t N>
+struct FieldKey {
+    constexpr FieldKey(const char (&text)[N])
+    {
+        for (size_t i = 0; i < N; ++i)
+            chars[i] = text[i];
+    }
+    char chars[N];
+};
+
+// Asks about a value on a candidate: a new field of the base type with the
+// value where the base type takes one, else a copy of the field (Self, the
+// final type) set to it.
+template <class Base, class Self, class V, class Valid, class Set>
+int AskedCandidate(const Base& self, V value, Valid valid, Set set)
+{
+    if constexpr (std::is_constructible_v<Base, V>) {
+        const Base candidate(value);
+        return valid(candidate);
+    } else {
+        Self candidate(static_cast<const Self&>(self));
+        set(candidate);
+        return valid(candidate);
+    }
+}
+
+// The keyword given where the field is declared; none keeps the base's.
+template <class Base, FieldKey Key>
+class AskedKeyword : public Base {
+public:
+    using Base::Base;
+};
+
+template <class Base, FieldKey Key>
+    requires(Key.chars[0] != 0)
+class AskedKeyword<Base, Key> : public Base {
+public:
+    using Base::Base;
+    const char* GetKeyword() const override { return Key.chars; }
+};
+
+// The value check of each kind of field.
+template <class Base, FieldKey Key, class Self>
+class AskedChecks : public AskedKeyword<Base, Key> {};
+
+template <class Base, FieldKey Key, class Self>
+    requires std::derived_from<Base, DUnsigned> || std::derived_from<Base, DInteger>
+class AskedChecks<Base, Key, Self> : public AskedKeyword<Base, Key> {
+public:
+    int IsInRange(int value) const override
+    {
+        auto valid = Self::Ask().valid;
+        if (!valid)
+            return Base::IsInRange(value);
+        return AskedCandidate<Base, Self>(*this, value, valid, [&](Self& c) {
+            if (Self::Ask().byValue)
+                c.m_value = value;
+            else
+                c.SetValue(value);
+        });
+    }
+};
+
+template <class Base, FieldKey Key, class Self>
+    requires std::derived_from<Base, DUnsignedLong>
+class AskedChecks<Base, Key, Self> : public AskedKeyword<Base, Key> {
+public:
+    int IsInRange(unsigned long value) const override
+    {
+        auto valid = Self::Ask().valid;
+        if (!valid)
+            return Base::IsInRange(value);
+        return AskedCandidate<Base, Self>(*this, value, valid, [&](Self& c) { c.SetValue(value); });
+    }
+};
+
+template <class Base, FieldKey Key, class Self>
+    requires std::derived_from<Base, DDouble>
+class AskedChecks<Base, Key, Self> : public AskedKeyword<Base, Key> {
+public:
+    int IsInRange(double value) const override
+    {
+        auto valid = Self::Ask().valid;
+        if (!valid)
+            return Base::IsInRange(value);
+        return AskedCandidate<Base, Self>(*this, value, valid, [&](Self& c) { c.SetValue(value); });
+    }
+};
+
+template <class Base, FieldKey Key, class Self>
+    requires std::derived_from<Base, DEnumerated>
+class AskedChecks<Base, Key, Self> : public AskedKeyword<Base, Key> {
+public:
+    int IsAllowed(int value) const override
+    {
+        auto valid = Self::Ask().valid;
+        if (!valid)
+            return Base::IsAllowed(value);
+        return AskedCandidate<Base, Self>(*this, value, valid, [&](Self& c) { c.Base::SetValue(value); });
+    }
+};
+
+// An address is its own candidate.
+template <class Base, FieldKey Key, class Self>
+    requires std::derived_from<Base, DIOValue>
+class AskedChecks<Base, Key, Self> : public AskedKeyword<Base, Key> {
+public:
+    int IsValidAddressText(const DIOValue& candidate) const override
+    {
+        auto valid = Self::Ask().valid;
+        return valid ? valid(candidate) : Base::IsValidAddressText(candidate);
+    }
+};
+
+// A field of the kind Owner that asks the questions of row Row of
+// Owner::kAsks, under the keyword Key (the base's keyword when empty). A
+// field class that adds to it (an enumeration's own value, say) names
+// itself as Final, the type of its candidates.
+template <class Base, class Owner, int Row, FieldKey Key = "", class Final = void>
+class AskedField
+    : public AskedChecks<Base, Key, std::conditional_t<std::is_void_v<Final>, AskedField<Base, Owner, Row, Key, Final>, Final>> {
+public:
+    static const FieldAsk& Ask() { return Owner::kAsks[Row]; }
+
+    int IsSupportedByTerminal() const override
+    {
+        auto supported = Ask().supported;
+        return supported ? supported(this) : Base::IsSupportedByTerminal();
+    }
+    DDataField* Clone() const override
+    {
+        if constexpr (std::is_void_v<Final>) {
+            // A base of fields that add their keyword (a family of flags)
+            // is not copied alone.
+            if constexpr (std::is_abstract_v<AskedField>)
+                return nullptr;
+            else
+                return new AskedField(*this);
+        }
+        else
+            return new Final(static_cast<const Final&>(*this));
+    }
+};
+
+// The questions to the encoder that Current answers (null on a model
+// without one), as rows of a kind's table.
+template <auto Current>
+struct EncoderAsks {
+    using Encoder = std::remove_pointer_t<decltype(Current())>;
+
+    // The model has the field when its encoder's field table lists it.
+    static int Applicable(const DDataField* field)
+    {
+        Encoder* e = Current();
+        return e && e->IsFieldApplicable(field) ? 1 : 0;
+    }
+    // The model has the field when the encoder's own question says so
+    // (a question of the field or of nothing).
+    template <auto Query>
+    static int Has(const DDataField* field)
+    {
+        Encoder* e = Current();
+        if constexpr (std::is_invocable_v<decltype(Query), Encoder*, const DDataField*>)
+            return e && (e->*Query)(field) ? 1 : 0;
+        else
+            return e && (e->*Query)() ? 1 : 0;
+    }
+    // A check's answer as the validity of a value: 0 and 1001 pass;
+    // without an encoder nothing does.
+    template <auto Check>
+    static int Checked(const DDataField& candidate)
+    {
+        Encoder* e = Current();
+        return e ? SetErrorCode(call<Check>(e, candidate)) : 0;
+    }
+
+    // The encoder's answer to a value it has no check of its own for.
+    static int Unchecked(const DDataField&)
+    {
+        Encoder* e = Current();
+        return e ? SetErrorCode(e->DefaultFalseQuery(nullptr)) : 0;
+    }
+
+    // A row: Supported is a function of the field or an encoder question,
+    // Check an encoder check or a function of the candidate; null for the
+    // field's own answer.
+    template <auto Supported, auto Check = nullptr>
+    static constexpr FieldAsk Row()
+    {
+        FieldAsk row;
+        if constexpr (!std::is_null_pointer_v<decltype(Supported)>)
+            row.supported = supported<Supported>;
+        if constexpr (std::is_invocable_r_v<int, decltype(Check), const DDataField&>)
+            row.valid = Check;
+        else if constexpr (!std::is_null_pointer_v<decltype(Check)>)
+        {
+            row.valid = &Checked<Check>;
+            row.byValue = takesValue<Check>();
+        }
+        return row;
+    }
+
+    // A row of a field the model has when its encoder's field table lists it.
+    template <auto Check = nullptr>
+    static constexpr FieldAsk Listed()
+    {
+        return Row<Applicable, Check>();
+    }
+
+private:
+    // A function of the field, or an encoder question.
+    template <auto Supported>
+    static int supported(const DDataField* field)
+    {
+        if constexpr (std::is_invocable_r_v<int, decltype(Supported), const DDataField*>)
+            return Supported(field);
+        else
+            return Has<Supported>(field);
+    }
+
+    template <auto Check>
+    static constexpr bool takesValue()
+    {
+        if constexpr (std::is_member_function_pointer_v<decltype(Check)>)
+            return std::is_arithmetic_v<std::remove_cvref_t<typename Parameter<decltype(Check)>::type>>;
+        else
+            return false;
+    }
+
+    template <class M>
+    struct Parameter;
+    template <class E, class P>
+    struct Parameter<int (E::*)(P)> {
+        using type = P;
+    };
+
+    // The check takes the candidate as its own field type, or its value.
+    template <auto Check>
+    static int call(Encoder* e, const DDataField& candidate)
+    {
+        using P = typename Parameter<decltype(Check)>::type;
+        using Plain = std::remove_cvref_t<P>;
+        if constexpr (std::is_integral_v<Plain>)
+            return (e->*Check)(Plain(integerOf(candidate)));
+        else if constexpr (std::is_floating_point_v<Plain>)
+            return (e->*Check)(Plain(realOf(candidate)));
+        else if constexpr (std::is_pointer_v<Plain>)
+            return (e->*Check)(&candidate);
+        else
+            return (e->*Check)(const_cast<Plain&>(static_cast<const Plain&>(candidate)));
+    }
+
+    // The value of a candidate, for checks that take the value alone.
+    static long long integerOf(const DDataField& f)
+    {
+        if (auto* u = dynamic_cast<const DUnsigned*>(&f))
+            return u->GetValue();
+        if (auto* i = dynamic_cast<const DInteger*>(&f))
+            return i->GetValue();
+        if (auto* l = dynamic_cast<const DUnsignedLong*>(&f))
+            return static_cast<long long>(l->GetValue());
+        if (auto* n = dynamic_cast<const DEnumerated*>(&f))
+            return n->GetValue();
+        return 0;
+    }
+    static double realOf(const DDataField& f)
+    {
+        if (auto* d = dynamic_cast<const DDouble*>(&f))
+            return d->GetValue();
+        return double(integerOf(f));
+    }
+};
