@@ -16,27 +16,7 @@ REGISTER_OBJECT_FACTORY(DGrAlarmBanner, kKindGrAlarmBanner);
 
 namespace {
 
-// Whether the current model's banner has the field.
-int has(int (TOGrAlarmBanner::*query)())
-{
-    TOGrAlarmBanner* e = GetCurrentAlarmBannerEncoder();
-    return e && (e->*query)() ? 1 : 0;
-}
-
-int alarmBannerApplies(const DDataField* field)
-{
-    TOGrAlarmBanner* e = GetCurrentAlarmBannerEncoder();
-    return e && e->IsFieldApplicable(field) ? 1 : 0;
-}
-
-// A check's answer as the validity of a value: 0 and 1001 pass; without
-// an encoder nothing does.
-template <class Check>
-int alarmBannerChecked(Check check)
-{
-    TOGrAlarmBanner* e = GetCurrentAlarmBannerEncoder();
-    return e ? SetErrorCode(check(e)) : 0;
-}
+using grAlarmBannerAsk = EncoderAsks<&GetCurrentAlarmBannerEncoder>;
 
 } // namespace
 
@@ -51,48 +31,18 @@ int DGrAlarmBanner::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_GroupName, &o->m_ShowActiveOnly, &o->m_ShowRepeatCount, &o->m_SortDescending});
 }
 
-int DGrAlarmBanner::ListLineNoField::IsSupportedByTerminal() const { return alarmBannerApplies(this); }
-int DGrAlarmBanner::ListLineNoField::IsInRange(int value) const
-{
-    return alarmBannerChecked([&](TOGrAlarmBanner* e) { return e->CheckListLineNo(unsigned(value)); });
-}
-int DGrAlarmBanner::IndexField::IsSupportedByTerminal() const { return alarmBannerApplies(this); }
-int DGrAlarmBanner::IndexField::IsInRange(int value) const
-{
-    return alarmBannerChecked([&](TOGrAlarmBanner* e) { return e->CheckIndex(unsigned(value)); });
-}
-int DGrAlarmBanner::PositionsField::IsSupportedByTerminal() const { return alarmBannerApplies(this); }
-int DGrAlarmBanner::PositionsField::IsInRange(int value) const
-{
-    return alarmBannerChecked([&](TOGrAlarmBanner* e) { return e->CheckPositions(unsigned(value)); });
-}
-int DGrAlarmBanner::FlagField::IsSupportedByTerminal() const { return alarmBannerApplies(this); }
-int DGrAlarmBanner::BgColorField::IsSupportedByTerminal() const { return has(&TOGrAlarmBanner::IsBgColorSupported); }
-int DGrAlarmBanner::BgColorField::IsInRange(int value) const
-{
-    return alarmBannerChecked([&](TOGrAlarmBanner* e) { return e->CheckBgColor(DFBgColor(value)); });
-}
-int DGrAlarmBanner::FrameField::IsSupportedByTerminal() const { return has(&TOGrAlarmBanner::IsFrameSupported); }
-int DGrAlarmBanner::FrameField::IsAllowed(int value) const
-{
-    return alarmBannerChecked([&](TOGrAlarmBanner* e) { return e->CheckFrame(DFFrame(value)); });
-}
-int DGrAlarmBanner::GroupNameField::IsSupportedByTerminal() const
-{
-    return has(&TOGrAlarmBanner::IsGroupNameSupported);
-}
-int DGrAlarmBanner::ShowActiveOnlyField::IsSupportedByTerminal() const
-{
-    return has(&TOGrAlarmBanner::IsShowActiveOnlySupported);
-}
-int DGrAlarmBanner::ShowRepeatCountField::IsSupportedByTerminal() const
-{
-    return has(&TOGrAlarmBanner::IsShowRepeatCountSupported);
-}
-int DGrAlarmBanner::SortDescendingField::IsSupportedByTerminal() const
-{
-    return has(&TOGrAlarmBanner::IsSortDescendingSupported);
-}
+const FieldAsk DGrAlarmBanner::kAsks[AskCount] = {
+    grAlarmBannerAsk::Listed<&TOGrAlarmBanner::CheckListLineNo>(),                                 // ListLineNo
+    grAlarmBannerAsk::Listed<&TOGrAlarmBanner::CheckIndex>(),                                      // Index
+    grAlarmBannerAsk::Listed<&TOGrAlarmBanner::CheckPositions>(),                                  // Positions
+    grAlarmBannerAsk::Listed<>(),                                                                  // Flag
+    grAlarmBannerAsk::Row<&TOGrAlarmBanner::IsBgColorSupported, &TOGrAlarmBanner::CheckBgColor>(), // BgColor
+    grAlarmBannerAsk::Row<&TOGrAlarmBanner::IsFrameSupported, &TOGrAlarmBanner::CheckFrame>(),     // Frame
+    grAlarmBannerAsk::Row<&TOGrAlarmBanner::IsGroupNameSupported>(),                               // GroupName
+    grAlarmBannerAsk::Row<&TOGrAlarmBanner::IsShowActiveOnlySupported>(),                          // ShowActiveOnly
+    grAlarmBannerAsk::Row<&TOGrAlarmBanner::IsShowRepeatCountSupported>(),                         // ShowRepeatCount
+    grAlarmBannerAsk::Row<&TOGrAlarmBanner::IsSortDescendingSupported>(),                          // SortDescending
+};
 
 // ----- the field level; a line read upper-cases the group name
 

@@ -7,6 +7,7 @@
 // a model has, their defaults and every check come from the current
 // terminal's alarm banner encoder.
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DFSecurityLevel.h"
@@ -21,27 +22,32 @@ class DGrAlarmBanner : public DGrDynText {
     DECLARE_SERIAL(DGrAlarmBanner)
     DECLARE_FIELD_LEVEL(DGrAlarmBanner, DGrDynText)
 public:
+    // The fields that ask the model's encoder: rows of kAsks (DGrAlarmBanner.cpp).
+    enum AskRow : int {
+        AskListLineNo,
+        AskIndex,
+        AskPositions,
+        AskFlag,
+        AskBgColor,
+        AskFrame,
+        AskGroupName,
+        AskShowActiveOnly,
+        AskShowRepeatCount,
+        AskSortDescending,
+        AskCount
+    };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrAlarmBanner, Row, Key, Final>;
+
     // The line of the alarm list shown.
-    struct ListLineNoField : DUnsigned {
-        const char* GetKeyword() const override { return "ListLineNo"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using ListLineNoField = Asked<DUnsigned, AskListLineNo, "ListLineNo">;
     // The index register: 0 none, n the terminal's register n.
-    struct IndexField : DUnsigned {
-        const char* GetKeyword() const override { return "Index"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using IndexField = Asked<DUnsigned, AskIndex, "Index">;
     // The number of characters shown.
-    struct PositionsField : DFPosition {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using PositionsField = Asked<DFPosition, AskPositions>;
     // A flag every model with the encoder has.
-    struct FlagField : DBoolean {
-        int IsSupportedByTerminal() const override;
-    };
+    using FlagField = Asked<DBoolean, AskFlag>;
     struct ShowSymbolField : FlagField {
         const char* GetKeyword() const override { return "ShowSymbol"; }
     };
@@ -58,31 +64,13 @@ public:
         const char* GetKeyword() const override { return "Ack"; }
     };
     // Also the object's background colour.
-    struct BgColorField : DFBgColor {
-        DDataField* Clone() const override { return new BgColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct FrameField : DFFrame {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
+    using BgColorField = Asked<DFBgColor, AskBgColor>;
+    using FrameField = Asked<DFFrame, AskFrame>;
     // Empty: all groups.
-    struct GroupNameField : DFGroupName {
-        int IsSupportedByTerminal() const override;
-    };
-    struct ShowActiveOnlyField : DBoolean {
-        const char* GetKeyword() const override { return "ShowActiveOnly"; }
-        int IsSupportedByTerminal() const override;
-    };
-    struct ShowRepeatCountField : DBoolean {
-        const char* GetKeyword() const override { return "ShowRepeatCount"; }
-        int IsSupportedByTerminal() const override;
-    };
-    struct SortDescendingField : DBoolean {
-        const char* GetKeyword() const override { return "SortDescending"; }
-        int IsSupportedByTerminal() const override;
-    };
+    using GroupNameField = Asked<DFGroupName, AskGroupName>;
+    using ShowActiveOnlyField = Asked<DBoolean, AskShowActiveOnly, "ShowActiveOnly">;
+    using ShowRepeatCountField = Asked<DBoolean, AskShowRepeatCount, "ShowRepeatCount">;
+    using SortDescendingField = Asked<DBoolean, AskSortDescending, "SortDescending">;
 
     DGrAlarmBanner();
     DGrAlarmBanner(int x, int y);

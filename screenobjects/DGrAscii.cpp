@@ -40,25 +40,9 @@ int asciiChecked(Check check)
     return asciiChecked(GetCurrentGrAsciiEncoder(), check);
 }
 
-template <class Check>
-int libChecked(Check check)
-{
-    return asciiChecked(GetCurrentGrLibTextEncoder(), check);
-}
+using grAsciiAsk = EncoderAsks<&GetCurrentGrAsciiEncoder>;
 
-template <class Question>
-int asciiAnswers(Question question)
-{
-    TOGrAscii* e = GetCurrentGrAsciiEncoder();
-    return e && question(e) ? 1 : 0;
-}
-
-template <class Question>
-int libAnswers(Question question)
-{
-    TOGrLibText* e = GetCurrentGrLibTextEncoder();
-    return e && question(e) ? 1 : 0;
-}
+using grLibTextAsk = EncoderAsks<&GetCurrentGrLibTextEncoder>;
 
 } // namespace
 
@@ -72,73 +56,15 @@ int DGrAscii::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_SecurityLevel});
 }
 
-int DGrAscii::IOField::IsSupportedByTerminal() const
-{
-    return asciiAnswers([&](TOGrAscii* e) { return e->IsFieldApplicable(this); });
-}
-
-int DGrAscii::IOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return asciiChecked([&](TOGrAscii* e) { return e->CheckIO(candidate); });
-}
-
-int DGrAscii::PositionField::IsSupportedByTerminal() const
-{
-    return asciiAnswers([&](TOGrAscii* e) { return e->IsFieldApplicable(this); });
-}
-
-int DGrAscii::PositionField::IsInRange(int value) const
-{
-    return asciiChecked([&](TOGrAscii* e) { return e->CheckPositions(DFPosition(value)); });
-}
-
-int DGrAscii::ManField::IsSupportedByTerminal() const
-{
-    return asciiAnswers([&](TOGrAscii* e) { return e->IsFieldApplicable(this); });
-}
-
-int DGrAscii::FrameField::IsSupportedByTerminal() const
-{
-    return asciiAnswers([&](TOGrAscii* e) { return e->IsFieldApplicable(this); });
-}
-
-int DGrAscii::FrameField::IsAllowed(int value) const
-{
-    const DFFrame candidate(value);
-    return asciiChecked([&](TOGrAscii* e) { return e->CheckFrame(candidate); });
-}
-
-int DGrAscii::AdjustField::IsSupportedByTerminal() const
-{
-    return asciiAnswers([&](TOGrAscii* e) { return e->IsFieldApplicable(this); });
-}
-
-int DGrAscii::AdjustField::IsAllowed(int value) const
-{
-    DFTextAdjust candidate;
-    candidate.SetValue(value);
-    return asciiChecked([&](TOGrAscii* e) { return e->CheckAdjust(candidate); });
-}
-
-int DGrAscii::TextColorField::IsSupportedByTerminal() const
-{
-    return asciiAnswers([&](TOGrAscii* e) { return e->IsTextColorSupported(); });
-}
-
-int DGrAscii::TextColorField::IsInRange(int value) const
-{
-    return asciiChecked([&](TOGrAscii* e) { return e->CheckTextColor(DFTextColor(value)); });
-}
-
-int DGrAscii::BgColorField::IsSupportedByTerminal() const
-{
-    return asciiAnswers([&](TOGrAscii* e) { return e->IsBgColorSupported(); });
-}
-
-int DGrAscii::BgColorField::IsInRange(int value) const
-{
-    return asciiChecked([&](TOGrAscii* e) { return e->CheckBgColor(DFBgColor(value)); });
-}
+const FieldAsk DGrAscii::kAsks[AskCount] = {
+    grAsciiAsk::Listed<&TOGrAscii::CheckIO>(),                                       // IO
+    grAsciiAsk::Listed<&TOGrAscii::CheckPositions>(),                                // Position
+    grAsciiAsk::Listed<>(),                                                          // Man
+    grAsciiAsk::Listed<&TOGrAscii::CheckFrame>(),                                    // Frame
+    grAsciiAsk::Listed<&TOGrAscii::CheckAdjust>(),                                   // Adjust
+    grAsciiAsk::Row<&TOGrAscii::IsTextColorSupported, &TOGrAscii::CheckTextColor>(), // TextColor
+    grAsciiAsk::Row<&TOGrAscii::IsBgColorSupported, &TOGrAscii::CheckBgColor>(),     // BgColor
+};
 
 DGrAscii::DGrAscii() { ApplyDefaults(); }
 
@@ -260,107 +186,18 @@ int DGrLibText::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_SecurityLevel, &o->m_StartIndex, &o->m_EndIndex});
 }
 
-int DGrLibText::IOField::IsSupportedByTerminal() const
-{
-    return libAnswers([&](TOGrLibText* e) { return e->IsFieldApplicable(this); });
-}
-
-int DGrLibText::IOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return libChecked([&](TOGrLibText* e) { return e->CheckIO(candidate); });
-}
-
-int DGrLibText::AdjustField::IsSupportedByTerminal() const
-{
-    return libAnswers([&](TOGrLibText* e) { return e->IsFieldApplicable(this); });
-}
-
-int DGrLibText::AdjustField::IsAllowed(int value) const
-{
-    DFTextAdjust candidate;
-    candidate.SetValue(value);
-    return libChecked([&](TOGrLibText* e) { return e->CheckAdjust(candidate); });
-}
-
-int DGrLibText::FrameField::IsSupportedByTerminal() const
-{
-    return libAnswers([&](TOGrLibText* e) { return e->IsFrameSupported(); });
-}
-
-int DGrLibText::FrameField::IsAllowed(int value) const
-{
-    const DFFrame candidate(value);
-    return libChecked([&](TOGrLibText* e) { return e->CheckFrame(candidate); });
-}
-
-int DGrLibText::TextColorField::IsSupportedByTerminal() const
-{
-    return libAnswers([&](TOGrLibText* e) { return e->IsTextColorSupported(); });
-}
-
-int DGrLibText::TextColorField::IsInRange(int value) const
-{
-    return libChecked([&](TOGrLibText* e) { return e->CheckTextColor(DFTextColor(value)); });
-}
-
-int DGrLibText::BgColorField::IsSupportedByTerminal() const
-{
-    return libAnswers([&](TOGrLibText* e) { return e->IsBgColorSupported(); });
-}
-
-int DGrLibText::BgColorField::IsInRange(int value) const
-{
-    return libChecked([&](TOGrLibText* e) { return e->CheckBgColor(DFBgColor(value)); });
-}
-
-int DGrLibText::NoField::IsSupportedByTerminal() const
-{
-    return libAnswers([&](TOGrLibText* e) { return e->IsFieldApplicable(this); });
-}
-
-int DGrLibText::NoField::IsInRange(int value) const
-{
-    return libChecked([&](TOGrLibText* e) { return e->CheckLibraryTable(DFNo(value)); });
-}
-
-int DGrLibText::PositionField::IsSupportedByTerminal() const
-{
-    return libAnswers([&](TOGrLibText* e) { return e->IsPositionsSupported(); });
-}
-
-int DGrLibText::PositionField::IsInRange(int value) const
-{
-    return libChecked([&](TOGrLibText* e) { return e->CheckPositions(DFPosition(value)); });
-}
-
-int DGrLibText::SecurityLevelField::IsSupportedByTerminal() const
-{
-    return libAnswers([&](TOGrLibText* e) { return e->IsSecurityLevelSupported(); });
-}
-
-int DGrLibText::StartIndexField::IsSupportedByTerminal() const
-{
-    return libAnswers([&](TOGrLibText* e) { return e->IsStartIndexSupported(); });
-}
-
-int DGrLibText::StartIndexField::IsInRange(int value) const
-{
-    StartIndexField candidate;
-    candidate.SetValue(value);
-    return libChecked([&](TOGrLibText* e) { return e->CheckStartIndex(candidate); });
-}
-
-int DGrLibText::EndIndexField::IsSupportedByTerminal() const
-{
-    return libAnswers([&](TOGrLibText* e) { return e->IsEndIndexSupported(); });
-}
-
-int DGrLibText::EndIndexField::IsInRange(int value) const
-{
-    EndIndexField candidate;
-    candidate.SetValue(value);
-    return libChecked([&](TOGrLibText* e) { return e->CheckEndIndex(candidate); });
-}
+const FieldAsk DGrLibText::kAsks[AskCount] = {
+    grLibTextAsk::Listed<&TOGrLibText::CheckIO>(),                                           // IO
+    grLibTextAsk::Listed<&TOGrLibText::CheckAdjust>(),                                       // Adjust
+    grLibTextAsk::Row<&TOGrLibText::IsFrameSupported, &TOGrLibText::CheckFrame>(),           // Frame
+    grLibTextAsk::Row<&TOGrLibText::IsTextColorSupported, &TOGrLibText::CheckTextColor>(),   // TextColor
+    grLibTextAsk::Row<&TOGrLibText::IsBgColorSupported, &TOGrLibText::CheckBgColor>(),       // BgColor
+    grLibTextAsk::Listed<&TOGrLibText::CheckLibraryTable>(),                                 // No
+    grLibTextAsk::Row<&TOGrLibText::IsPositionsSupported, &TOGrLibText::CheckPositions>(),   // Position
+    grLibTextAsk::Row<&TOGrLibText::IsSecurityLevelSupported>(),                             // SecurityLevel
+    grLibTextAsk::Row<&TOGrLibText::IsStartIndexSupported, &TOGrLibText::CheckStartIndex>(), // StartIndex
+    grLibTextAsk::Row<&TOGrLibText::IsEndIndexSupported, &TOGrLibText::CheckEndIndex>(),     // EndIndex
+};
 
 DGrLibText::DGrLibText() { ApplyDefaults(); }
 

@@ -7,6 +7,7 @@
 // character count; defaults, limits and checks come from the current
 // terminal's encoders.
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFKeywordTypes.h"
@@ -20,38 +21,23 @@ class DGrAscii : public DGrDynText {
     DECLARE_SERIAL(DGrAscii)
     DECLARE_FIELD_LEVEL(DGrAscii, DGrDynText)
 public:
+    // The fields that ask the model's encoder: rows of kAsks (DGrAscii.cpp).
+    enum AskRow : int { AskIO, AskPosition, AskMan, AskFrame, AskAdjust, AskTextColor, AskBgColor, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrAscii, Row, Key, Final>;
+
     // The first register of the string.
-    struct IOField : DIOValue {
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
+    struct IOField : Asked<DIOValue, AskIO> {
         int IsDisplayedValue() const override { return 1; }
     };
-    struct PositionField : DFPosition {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct ManField : DFMan {
-        int IsSupportedByTerminal() const override;
-    };
-    struct FrameField : DFFrame {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
-    struct AdjustField : DFTextAdjust {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
+    using PositionField = Asked<DFPosition, AskPosition>;
+    using ManField = Asked<DFMan, AskMan>;
+    using FrameField = Asked<DFFrame, AskFrame>;
+    using AdjustField = Asked<DFTextAdjust, AskAdjust>;
     // Also the object's foreground colour.
-    struct TextColorField : DFTextColor {
-        DDataField* Clone() const override { return new TextColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct BgColorField : DFBgColor {
-        DDataField* Clone() const override { return new BgColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using TextColorField = Asked<DFTextColor, AskTextColor>;
+    using BgColorField = Asked<DFBgColor, AskBgColor>;
 
     DGrAscii();
     DGrAscii(int x, int y);
@@ -105,55 +91,41 @@ class DGrLibText : public DGrDynText {
     DECLARE_SERIAL(DGrLibText)
     DECLARE_FIELD_LEVEL(DGrLibText, DGrDynText)
 public:
+    // The fields that ask the model's encoder: rows of kAsks (DGrAscii.cpp).
+    enum AskRow : int {
+        AskIO,
+        AskAdjust,
+        AskFrame,
+        AskTextColor,
+        AskBgColor,
+        AskNo,
+        AskPosition,
+        AskSecurityLevel,
+        AskStartIndex,
+        AskEndIndex,
+        AskCount
+    };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrLibText, Row, Key, Final>;
+
     // The register whose value picks the text.
-    struct IOField : DIOValueSystem {
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
+    struct IOField : Asked<DIOValueSystem, AskIO> {
         int IsDisplayedValue() const override { return 1; }
     };
-    struct AdjustField : DFTextAdjust {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
-    struct FrameField : DFFrame {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
+    using AdjustField = Asked<DFTextAdjust, AskAdjust>;
+    using FrameField = Asked<DFFrame, AskFrame>;
     // Also the object's foreground colour.
-    struct TextColorField : DFTextColor {
-        DDataField* Clone() const override { return new TextColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct BgColorField : DFBgColor {
-        DDataField* Clone() const override { return new BgColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using TextColorField = Asked<DFTextColor, AskTextColor>;
+    using BgColorField = Asked<DFBgColor, AskBgColor>;
     // The number of the library table.
-    struct NoField : DFNo {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using NoField = Asked<DFNo, AskNo>;
     // 0: as long as the table's longest text.
-    struct PositionField : DFPosition {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct SecurityLevelField : DFSecurityLevel {
-        int IsSupportedByTerminal() const override;
-    };
+    using PositionField = Asked<DFPosition, AskPosition>;
+    using SecurityLevelField = Asked<DFSecurityLevel, AskSecurityLevel>;
     // The range of text numbers the operator may choose from.
-    struct StartIndexField : DUnsigned {
-        const char* GetKeyword() const override { return "StartIndex"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct EndIndexField : DUnsigned {
-        const char* GetKeyword() const override { return "EndIndex"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using StartIndexField = Asked<DUnsigned, AskStartIndex, "StartIndex">;
+    using EndIndexField = Asked<DUnsigned, AskEndIndex, "EndIndex">;
 
     DGrLibText();
     DGrLibText(int x, int y);

@@ -55,6 +55,8 @@ int diagramChecked(Check check)
     return e ? SetErrorCode(check(e)) : 0;
 }
 
+using grDiagramAsk = EncoderAsks<&GetCurrentDiagramEncoder>;
+
 } // namespace
 
 int DGrDiagram::GetCurveCount()
@@ -98,28 +100,32 @@ int DGrDiagram::EnumFields(DBase* object, int index, FieldRef& ref)
     return 1;
 }
 
-int DGrDiagram::RegCountField::IsSupportedByTerminal() const { return diagramApplies(this); }
-
-int DGrDiagram::RegCountField::IsInRange(int value) const
-{
-    RegCountField candidate;
-    candidate.SetValue(value);
-    return diagramChecked([&](TOGrDiagram* e) { return e->CheckRegCount(candidate); });
-}
-
-int DGrDiagram::YIOField::IsSupportedByTerminal() const { return diagramApplies(this); }
-
-int DGrDiagram::YIOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return diagramChecked([&](TOGrDiagram* e) { return e->CheckYIO(candidate); });
-}
-
-int DGrDiagram::XIOField::IsSupportedByTerminal() const { return diagramApplies(this); }
-
-int DGrDiagram::XIOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return diagramChecked([&](TOGrDiagram* e) { return e->CheckXIO(candidate); });
-}
+const FieldAsk DGrDiagram::kAsks[AskCount] = {
+    grDiagramAsk::Listed<&TOGrDiagram::CheckRegCount>(),                                             // RegCount
+    grDiagramAsk::Listed<&TOGrDiagram::CheckYIO>(),                                                  // YIO
+    grDiagramAsk::Listed<&TOGrDiagram::CheckXIO>(),                                                  // XIO
+    grDiagramAsk::Row<&TOGrDiagram::IsCurveColorSupported, &TOGrDiagram::CheckCurveColor>(),         // CurveColor
+    grDiagramAsk::Row<&TOGrDiagram::IsManSupported>(),                                               // Man
+    grDiagramAsk::Listed<&TOGrDiagram::CheckYMinValue>(),                                            // YMinValue
+    grDiagramAsk::Listed<&TOGrDiagram::CheckYMaxValue>(),                                            // YMaxValue
+    grDiagramAsk::Listed<&TOGrDiagram::CheckYScaleDiv>(),                                            // YScaleDiv
+    grDiagramAsk::Listed<&TOGrDiagram::CheckYScaleTic>(),                                            // YScaleTic
+    grDiagramAsk::Listed<&TOGrDiagram::CheckXMinValue>(),                                            // XMinValue
+    grDiagramAsk::Listed<&TOGrDiagram::CheckXMaxValue>(),                                            // XMaxValue
+    grDiagramAsk::Listed<&TOGrDiagram::CheckXScaleDiv>(),                                            // XScaleDiv
+    grDiagramAsk::Listed<&TOGrDiagram::CheckXScaleTic>(),                                            // XScaleTic
+    grDiagramAsk::Row<&TOGrDiagram::IsBgColorSupported, &TOGrDiagram::CheckBgColor>(),               // BgColor
+    grDiagramAsk::Row<&TOGrDiagram::IsScaleColorSupported, &TOGrDiagram::CheckScaleColor>(),         // ScaleColor
+    grDiagramAsk::Row<&TOGrDiagram::IsFrameSupported, &TOGrDiagram::CheckFrame>(),                   // Frame
+    grDiagramAsk::Row<&TOGrDiagram::IsGridSupported>(),                                              // Grid
+    grDiagramAsk::Row<&TOGrDiagram::IsGridColorSupported, &TOGrDiagram::CheckGridColor>(),           // GridColor
+    grDiagramAsk::Row<&TOGrDiagram::IsCurveThicknessSupported, &TOGrDiagram::CheckCurveThickness>(), // CurveThickness
+    grDiagramAsk::Row<&TOGrDiagram::IsCurrentCursorIOSupported,
+                      &TOGrDiagram::CheckCurrentCursorIO>(),                                         // CurrentCursorIO
+    grDiagramAsk::Row<&TOGrDiagram::IsCurrentCurveIOSupported, &TOGrDiagram::CheckCurrentCurveIO>(), // CurrentCurveIO
+    grDiagramAsk::Row<&TOGrDiagram::IsXEditStepSupported, &TOGrDiagram::CheckXEditStep>(),           // XEditStep
+    grDiagramAsk::Row<&TOGrDiagram::IsYEditStepSupported, &TOGrDiagram::CheckXEditStep>(),           // YEditStep
+};
 
 const EnumArray& DGrDiagram::ValueFormField::GetTable() const
 {
@@ -135,18 +141,6 @@ int DGrDiagram::ValueFormField::IsAllowed(int value) const
     candidate.SetValue(value);
     return diagramChecked([&](TOGrDiagram* e) { return e->CheckValueForm(candidate); });
 }
-
-int DGrDiagram::CurveColorField::IsSupportedByTerminal() const
-{
-    return diagramHas(&TOGrDiagram::IsCurveColorSupported);
-}
-
-int DGrDiagram::CurveColorField::IsInRange(int value) const
-{
-    return diagramChecked([&](TOGrDiagram* e) { return e->CheckCurveColor(DFColor(value)); });
-}
-
-int DGrDiagram::ManField::IsSupportedByTerminal() const { return diagramHas(&TOGrDiagram::IsManSupported); }
 
 int DGrDiagram::GraphNameField::GetMaxLength() const
 {
@@ -165,150 +159,10 @@ int DGrDiagram::GraphNameField::IsValidText(const char* text) const
     return diagramChecked([&](TOGrDiagram* e) { return e->CheckGraphName(candidate); });
 }
 
-int DGrDiagram::YMinValueField::IsSupportedByTerminal() const { return diagramApplies(this); }
-
-int DGrDiagram::YMinValueField::IsInRange(double value) const
-{
-    return diagramChecked([&](TOGrDiagram* e) { return e->CheckYMinValue(DFMinValue(value)); });
-}
-
-int DGrDiagram::YMaxValueField::IsSupportedByTerminal() const { return diagramApplies(this); }
-
-int DGrDiagram::YMaxValueField::IsInRange(double value) const
-{
-    return diagramChecked([&](TOGrDiagram* e) { return e->CheckYMaxValue(DFMaxValue(value)); });
-}
-
-int DGrDiagram::YScaleDivField::IsSupportedByTerminal() const { return diagramApplies(this); }
-
-int DGrDiagram::YScaleDivField::IsInRange(double value) const
-{
-    return diagramChecked([&](TOGrDiagram* e) { return e->CheckYScaleDiv(DFScaleDiv(value)); });
-}
-
-int DGrDiagram::YScaleTicField::IsSupportedByTerminal() const { return diagramApplies(this); }
-
-int DGrDiagram::YScaleTicField::IsInRange(double value) const
-{
-    return diagramChecked([&](TOGrDiagram* e) { return e->CheckYScaleTic(DFScaleTic(value)); });
-}
-
-int DGrDiagram::XMinValueField::IsSupportedByTerminal() const { return diagramApplies(this); }
-
-int DGrDiagram::XMinValueField::IsInRange(double value) const
-{
-    return diagramChecked([&](TOGrDiagram* e) { return e->CheckXMinValue(DFMinValue(value)); });
-}
-
-int DGrDiagram::XMaxValueField::IsSupportedByTerminal() const { return diagramApplies(this); }
-
-int DGrDiagram::XMaxValueField::IsInRange(double value) const
-{
-    return diagramChecked([&](TOGrDiagram* e) { return e->CheckXMaxValue(DFMaxValue(value)); });
-}
-
-int DGrDiagram::XScaleDivField::IsSupportedByTerminal() const { return diagramApplies(this); }
-
-int DGrDiagram::XScaleDivField::IsInRange(double value) const
-{
-    return diagramChecked([&](TOGrDiagram* e) { return e->CheckXScaleDiv(DFScaleDiv(value)); });
-}
-
-int DGrDiagram::XScaleTicField::IsSupportedByTerminal() const { return diagramApplies(this); }
-
-int DGrDiagram::XScaleTicField::IsInRange(double value) const
-{
-    return diagramChecked([&](TOGrDiagram* e) { return e->CheckXScaleTic(DFScaleTic(value)); });
-}
-
-int DGrDiagram::BgColorField::IsSupportedByTerminal() const { return diagramHas(&TOGrDiagram::IsBgColorSupported); }
-
-int DGrDiagram::BgColorField::IsInRange(int value) const
-{
-    return diagramChecked([&](TOGrDiagram* e) { return e->CheckBgColor(DFBgColor(value)); });
-}
-
-int DGrDiagram::ScaleColorField::IsSupportedByTerminal() const
-{
-    return diagramHas(&TOGrDiagram::IsScaleColorSupported);
-}
-
-int DGrDiagram::ScaleColorField::IsInRange(int value) const
-{
-    return diagramChecked([&](TOGrDiagram* e) { return e->CheckScaleColor(DFScaleColor(value)); });
-}
-
-int DGrDiagram::FrameField::IsSupportedByTerminal() const { return diagramHas(&TOGrDiagram::IsFrameSupported); }
-
-int DGrDiagram::FrameField::IsAllowed(int value) const
-{
-    const DFFrame candidate(value);
-    return diagramChecked([&](TOGrDiagram* e) { return e->CheckFrame(candidate); });
-}
-
-int DGrDiagram::GridField::IsSupportedByTerminal() const { return diagramHas(&TOGrDiagram::IsGridSupported); }
-
-int DGrDiagram::GridColorField::IsSupportedByTerminal() const { return diagramHas(&TOGrDiagram::IsGridColorSupported); }
-
-int DGrDiagram::GridColorField::IsInRange(int value) const
-{
-    return diagramChecked([&](TOGrDiagram* e) { return e->CheckGridColor(DFGridColor(value)); });
-}
-
 const EnumArray& DGrDiagram::CurveThicknessField::GetEnumArray() const
 {
     static const EnumArray a(g_thickness, int(std::size(g_thickness)));
     return PrepareEnumArray(a);
-}
-
-int DGrDiagram::CurveThicknessField::IsSupportedByTerminal() const
-{
-    return diagramHas(&TOGrDiagram::IsCurveThicknessSupported);
-}
-
-int DGrDiagram::CurveThicknessField::IsAllowed(int value) const
-{
-    CurveThicknessField candidate;
-    candidate.m_value = value;
-    return diagramChecked([&](TOGrDiagram* e) { return e->CheckCurveThickness(candidate); });
-}
-
-int DGrDiagram::CurrentCursorIOField::IsSupportedByTerminal() const
-{
-    return diagramHas(&TOGrDiagram::IsCurrentCursorIOSupported);
-}
-
-int DGrDiagram::CurrentCursorIOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return diagramChecked([&](TOGrDiagram* e) { return e->CheckCurrentCursorIO(candidate); });
-}
-
-int DGrDiagram::CurrentCurveIOField::IsSupportedByTerminal() const
-{
-    return diagramHas(&TOGrDiagram::IsCurrentCurveIOSupported);
-}
-
-int DGrDiagram::CurrentCurveIOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return diagramChecked([&](TOGrDiagram* e) { return e->CheckCurrentCurveIO(candidate); });
-}
-
-int DGrDiagram::XEditStepField::IsSupportedByTerminal() const { return diagramHas(&TOGrDiagram::IsXEditStepSupported); }
-
-int DGrDiagram::XEditStepField::IsInRange(int value) const
-{
-    XEditStepField candidate;
-    candidate.SetValue(value);
-    return diagramChecked([&](TOGrDiagram* e) { return e->CheckXEditStep(candidate); });
-}
-
-int DGrDiagram::YEditStepField::IsSupportedByTerminal() const { return diagramHas(&TOGrDiagram::IsYEditStepSupported); }
-
-int DGrDiagram::YEditStepField::IsInRange(int value) const
-{
-    YEditStepField candidate;
-    candidate.SetValue(value);
-    return diagramChecked([&](TOGrDiagram* e) { return e->CheckXEditStep(candidate); });
 }
 
 // ----- the diagram

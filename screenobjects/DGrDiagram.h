@@ -9,6 +9,7 @@
 // from the current terminal's diagram encoder; the second curve's fields
 // exist in the file only on models with two curves.
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFKeywordTypes.h"
@@ -25,41 +26,53 @@ public:
     enum : int { Line = 1, Bar = 2 };
     enum : int { Thin = 1, Thick = 2 };
 
+    // The fields that ask the model's encoder: rows of kAsks (DGrDiagram.cpp).
+    enum AskRow : int {
+        AskRegCount,
+        AskYIO,
+        AskXIO,
+        AskCurveColor,
+        AskMan,
+        AskYMinValue,
+        AskYMaxValue,
+        AskYScaleDiv,
+        AskYScaleTic,
+        AskXMinValue,
+        AskXMaxValue,
+        AskXScaleDiv,
+        AskXScaleTic,
+        AskBgColor,
+        AskScaleColor,
+        AskFrame,
+        AskGrid,
+        AskGridColor,
+        AskCurveThickness,
+        AskCurrentCursorIO,
+        AskCurrentCurveIO,
+        AskXEditStep,
+        AskYEditStep,
+        AskCount
+    };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrDiagram, Row, Key, Final>;
+
     // ----- one element per curve ("Key_n" in the file, a plain key is
     // curve 1)
     // The number of register pairs.
-    struct RegCountField : DUnsigned {
-        const char* GetKeyword() const override { return "RegCount"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using RegCountField = Asked<DUnsigned, AskRegCount, "RegCount">;
     // The first register of the Y values.
-    struct YIOField : DIOValue {
-        const char* GetKeyword() const override { return "YIO"; }
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
-    };
+    using YIOField = Asked<DIOValue, AskYIO, "YIO">;
     // The first register of the X values.
-    struct XIOField : DIOValue {
-        const char* GetKeyword() const override { return "XIO"; }
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
-    };
+    using XIOField = Asked<DIOValue, AskXIO, "XIO">;
     struct ValueFormField : DFValueForm {
         int IsSupportedByTerminal() const override;
         int IsAllowed(int value) const override;
         const EnumArray& GetTable() const override;
     };
-    struct CurveColorField : DFColor {
-        const char* GetKeyword() const override { return "CurveColor"; }
-        DDataField* Clone() const override { return new CurveColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using CurveColorField = Asked<DFColor, AskCurveColor, "CurveColor">;
     // The operator may edit the curve.
-    struct ManField : DFMan {
-        int IsSupportedByTerminal() const override;
-    };
+    using ManField = Asked<DFMan, AskMan>;
     struct GraphNameField : DString {
         const char* GetKeyword() const override { return "GraphName"; }
         int GetMaxLength() const override;
@@ -68,110 +81,50 @@ public:
     };
 
     // ----- the axes; older files wrote them without the axis letter
-    struct YMinValueField : DFMinValue {
-        const char* GetKeyword() const override { return "YMinValue"; }
+    struct YMinValueField : Asked<DFMinValue, AskYMinValue, "YMinValue"> {
         const char* GetOldKeyword() const override { return "MinValue"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
     };
-    struct YMaxValueField : DFMaxValue {
-        const char* GetKeyword() const override { return "YMaxValue"; }
+    struct YMaxValueField : Asked<DFMaxValue, AskYMaxValue, "YMaxValue"> {
         const char* GetOldKeyword() const override { return "MaxValue"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
     };
-    struct YScaleDivField : DFScaleDiv {
-        const char* GetKeyword() const override { return "YScaleDiv"; }
+    struct YScaleDivField : Asked<DFScaleDiv, AskYScaleDiv, "YScaleDiv"> {
         const char* GetOldKeyword() const override { return "ScaleDiv"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
     };
-    struct YScaleTicField : DFScaleTic {
-        const char* GetKeyword() const override { return "YScaleTic"; }
+    struct YScaleTicField : Asked<DFScaleTic, AskYScaleTic, "YScaleTic"> {
         const char* GetOldKeyword() const override { return "ScaleTic"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
     };
-    struct XMinValueField : DFMinValue {
-        const char* GetKeyword() const override { return "XMinValue"; }
+    struct XMinValueField : Asked<DFMinValue, AskXMinValue, "XMinValue"> {
         const char* GetOldKeyword() const override { return "MinValue"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
     };
-    struct XMaxValueField : DFMaxValue {
-        const char* GetKeyword() const override { return "XMaxValue"; }
+    struct XMaxValueField : Asked<DFMaxValue, AskXMaxValue, "XMaxValue"> {
         const char* GetOldKeyword() const override { return "MaxValue"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
     };
-    struct XScaleDivField : DFScaleDiv {
-        const char* GetKeyword() const override { return "XScaleDiv"; }
+    struct XScaleDivField : Asked<DFScaleDiv, AskXScaleDiv, "XScaleDiv"> {
         const char* GetOldKeyword() const override { return "ScaleDiv"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
     };
-    struct XScaleTicField : DFScaleTic {
-        const char* GetKeyword() const override { return "XScaleTic"; }
+    struct XScaleTicField : Asked<DFScaleTic, AskXScaleTic, "XScaleTic"> {
         const char* GetOldKeyword() const override { return "ScaleTic"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
     };
 
     // ----- the look and the operator side
-    struct BgColorField : DFBgColor {
-        DDataField* Clone() const override { return new BgColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using BgColorField = Asked<DFBgColor, AskBgColor>;
     // Also the object's foreground colour.
-    struct ScaleColorField : DFScaleColor {
-        DDataField* Clone() const override { return new ScaleColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct FrameField : DFFrame {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
-    struct GridField : DFGrid {
-        int IsSupportedByTerminal() const override;
-    };
-    struct GridColorField : DFGridColor {
-        DDataField* Clone() const override { return new GridColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct CurveThicknessField : DEnumerated {
-        const char* GetKeyword() const override { return "CurveThickness"; }
+    using ScaleColorField = Asked<DFScaleColor, AskScaleColor>;
+    using FrameField = Asked<DFFrame, AskFrame>;
+    using GridField = Asked<DFGrid, AskGrid>;
+    using GridColorField = Asked<DFGridColor, AskGridColor>;
+    struct CurveThicknessField : Asked<DEnumerated, AskCurveThickness, "CurveThickness", CurveThicknessField> {
         int* GetValuePtr() const override { return &m_value; }
         const EnumArray& GetEnumArray() const override;
         int GetCount() const override { return 2; }
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
         mutable int m_value = Thin;
     };
     // The register of the cursor position.
-    struct CurrentCursorIOField : DIOValue {
-        const char* GetKeyword() const override { return "CurrentCursorIO"; }
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
-    };
+    using CurrentCursorIOField = Asked<DIOValue, AskCurrentCursorIO, "CurrentCursorIO">;
     // The register of the current curve.
-    struct CurrentCurveIOField : DIOValue {
-        const char* GetKeyword() const override { return "CurrentCurveIO"; }
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
-    };
-    struct XEditStepField : DUnsigned {
-        const char* GetKeyword() const override { return "XEditStep"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct YEditStepField : DUnsigned {
-        const char* GetKeyword() const override { return "YEditStep"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using CurrentCurveIOField = Asked<DIOValue, AskCurrentCurveIO, "CurrentCurveIO">;
+    using XEditStepField = Asked<DUnsigned, AskXEditStep, "XEditStep">;
+    using YEditStepField = Asked<DUnsigned, AskYEditStep, "YEditStep">;
 
     DGrDiagram();
 

@@ -17,14 +17,7 @@ REGISTER_OBJECT_FACTORY(DGrDigFill, kKindGrDigFill);
 
 namespace {
 
-// A check's answer as the validity of a value: 0 and 1001 pass; without
-// an encoder nothing does.
-template <class Check>
-int digFillChecked(Check check)
-{
-    TOGrDigFill* e = GetCurrentDigFillEncoder();
-    return e ? SetErrorCode(check(e)) : 0;
-}
+using grDigFillAsk = EncoderAsks<&GetCurrentDigFillEncoder>;
 
 } // namespace
 
@@ -37,57 +30,13 @@ int DGrDigFill::EnumFields(DBase* object, int index, FieldRef& ref)
                      {&o->m_IO, &o->m_Pattern, &o->m_Man, &o->m_OffColor, &o->m_OnColor, &o->m_SecurityLevel});
 }
 
-int DGrDigFill::IOField::IsSupportedByTerminal() const
-{
-    TOGrDigFill* e = GetCurrentDigFillEncoder();
-    return e && e->IsFieldApplicable(this) ? 1 : 0;
-}
-
-int DGrDigFill::IOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return digFillChecked([&](TOGrDigFill* e) { return e->ValidateIO(candidate); });
-}
-
-int DGrDigFill::PatternField::IsSupportedByTerminal() const
-{
-    TOGrDigFill* e = GetCurrentDigFillEncoder();
-    return e && e->IsPatternSupported(this) ? 1 : 0;
-}
-
-int DGrDigFill::PatternField::IsAllowed(int value) const
-{
-    DFPattern candidate;
-    candidate.SetValue(value);
-    return digFillChecked([&](TOGrDigFill* e) { return e->ValidatePattern(candidate); });
-}
-
-int DGrDigFill::ManField::IsSupportedByTerminal() const
-{
-    TOGrDigFill* e = GetCurrentDigFillEncoder();
-    return e && e->IsFieldApplicable(this) ? 1 : 0;
-}
-
-int DGrDigFill::OffColorField::IsSupportedByTerminal() const
-{
-    TOGrDigFill* e = GetCurrentDigFillEncoder();
-    return e && e->IsOffColorSupported(this) ? 1 : 0;
-}
-
-int DGrDigFill::OffColorField::IsInRange(int value) const
-{
-    return digFillChecked([&](TOGrDigFill* e) { return e->ValidateOffColor(DFColor(value)); });
-}
-
-int DGrDigFill::OnColorField::IsSupportedByTerminal() const
-{
-    TOGrDigFill* e = GetCurrentDigFillEncoder();
-    return e && e->IsOnColorSupported(this) ? 1 : 0;
-}
-
-int DGrDigFill::OnColorField::IsInRange(int value) const
-{
-    return digFillChecked([&](TOGrDigFill* e) { return e->ValidateOnColor(DFColor(value)); });
-}
+const FieldAsk DGrDigFill::kAsks[AskCount] = {
+    grDigFillAsk::Listed<&TOGrDigFill::ValidateIO>(),                                       // IO
+    grDigFillAsk::Row<&TOGrDigFill::IsPatternSupported, &TOGrDigFill::ValidatePattern>(),   // Pattern
+    grDigFillAsk::Listed<>(),                                                               // Man
+    grDigFillAsk::Row<&TOGrDigFill::IsOffColorSupported, &TOGrDigFill::ValidateOffColor>(), // OffColor
+    grDigFillAsk::Row<&TOGrDigFill::IsOnColorSupported, &TOGrDigFill::ValidateOnColor>(),   // OnColor
+};
 
 // ----- the digital fill
 

@@ -4,6 +4,7 @@
 // its bit is 0 and the on colour while it is 1. Its encoder gives its
 // defaults, checks its fields and draws its marker.
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFKeywordTypes.h"
@@ -17,30 +18,19 @@ class DGrDigFill : public DGrDynFixSize {
     DECLARE_SERIAL(DGrDigFill)
     DECLARE_FIELD_LEVEL(DGrDigFill, DGrDynFixSize)
 public:
-    struct IOField : DIOValue {
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
+    // The fields that ask the model's encoder: rows of kAsks (DGrDigFill.cpp).
+    enum AskRow : int { AskIO, AskPattern, AskMan, AskOffColor, AskOnColor, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrDigFill, Row, Key, Final>;
+
+    struct IOField : Asked<DIOValue, AskIO> {
         int IsDisplayedValue() const override { return 1; }
     };
-    struct PatternField : DFPattern {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
-    struct ManField : DFMan {
-        int IsSupportedByTerminal() const override;
-    };
-    struct OffColorField : DFColor {
-        const char* GetKeyword() const override { return "OffColor"; }
-        DDataField* Clone() const override { return new OffColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct OnColorField : DFColor {
-        const char* GetKeyword() const override { return "OnColor"; }
-        DDataField* Clone() const override { return new OnColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using PatternField = Asked<DFPattern, AskPattern>;
+    using ManField = Asked<DFMan, AskMan>;
+    using OffColorField = Asked<DFColor, AskOffColor, "OffColor">;
+    using OnColorField = Asked<DFColor, AskOnColor, "OnColor">;
 
     DGrDigFill();
     DGrDigFill(int x, int y);

@@ -42,6 +42,8 @@ int maxTextLength()
     return e ? e->GetMaxTextLength() : 0;
 }
 
+using grDigTextAsk = EncoderAsks<&GetCurrentGrDigTextEncoder>;
+
 } // namespace
 
 // ----- fields
@@ -54,15 +56,14 @@ int DGrDigText::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_BgColor, &o->m_SecurityLevel, &o->m_Frame});
 }
 
-int DGrDigText::IOField::IsSupportedByTerminal() const
-{
-    return digTextAnswers([&](TOGrDigText* e) { return e->IsFieldApplicable(this); });
-}
-
-int DGrDigText::IOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return digTextChecked([&](TOGrDigText* e) { return e->CheckIO(candidate); });
-}
+const FieldAsk DGrDigText::kAsks[AskCount] = {
+    grDigTextAsk::Listed<&TOGrDigText::CheckIO>(),                                         // IO
+    grDigTextAsk::Listed<>(),                                                              // Man
+    grDigTextAsk::Listed<&TOGrDigText::CheckFrame>(),                                      // Frame
+    grDigTextAsk::Listed<&TOGrDigText::CheckAdjust>(),                                     // Adjust
+    grDigTextAsk::Row<&TOGrDigText::IsTextColorSupported, &TOGrDigText::CheckTextColor>(), // TextColor
+    grDigTextAsk::Row<&TOGrDigText::IsBgColorSupported, &TOGrDigText::CheckBgColor>(),     // BgColor
+};
 
 int DGrDigText::TextOffField::IsSupportedByTerminal() const
 {
@@ -91,54 +92,6 @@ int DGrDigText::TextOnField::IsValidText(const char* text) const
     DFMultiTextOn candidate;
     candidate.ParseIndexText(text);
     return digTextChecked([&](TOGrDigText* e) { return e->CheckTextOn(candidate); });
-}
-
-int DGrDigText::ManField::IsSupportedByTerminal() const
-{
-    return digTextAnswers([&](TOGrDigText* e) { return e->IsFieldApplicable(this); });
-}
-
-int DGrDigText::FrameField::IsSupportedByTerminal() const
-{
-    return digTextAnswers([&](TOGrDigText* e) { return e->IsFieldApplicable(this); });
-}
-
-int DGrDigText::FrameField::IsAllowed(int value) const
-{
-    const DFFrame candidate(value);
-    return digTextChecked([&](TOGrDigText* e) { return e->CheckFrame(candidate); });
-}
-
-int DGrDigText::AdjustField::IsSupportedByTerminal() const
-{
-    return digTextAnswers([&](TOGrDigText* e) { return e->IsFieldApplicable(this); });
-}
-
-int DGrDigText::AdjustField::IsAllowed(int value) const
-{
-    DFTextAdjust candidate;
-    candidate.SetValue(value);
-    return digTextChecked([&](TOGrDigText* e) { return e->CheckAdjust(candidate); });
-}
-
-int DGrDigText::TextColorField::IsSupportedByTerminal() const
-{
-    return digTextAnswers([&](TOGrDigText* e) { return e->IsTextColorSupported(); });
-}
-
-int DGrDigText::TextColorField::IsInRange(int value) const
-{
-    return digTextChecked([&](TOGrDigText* e) { return e->CheckTextColor(DFTextColor(value)); });
-}
-
-int DGrDigText::BgColorField::IsSupportedByTerminal() const
-{
-    return digTextAnswers([&](TOGrDigText* e) { return e->IsBgColorSupported(); });
-}
-
-int DGrDigText::BgColorField::IsInRange(int value) const
-{
-    return digTextChecked([&](TOGrDigText* e) { return e->CheckBgColor(DFBgColor(value)); });
 }
 
 // ----- the digital text

@@ -5,6 +5,7 @@
 // from the font, the longer text and the frame; defaults, limits and checks
 // come from the current terminal's digital text encoder.
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFKeywordTypes.h"
@@ -19,9 +20,13 @@ class DGrDigText : public DGrDynText {
     DECLARE_SERIAL(DGrDigText)
     DECLARE_FIELD_LEVEL(DGrDigText, DGrDynText)
 public:
-    struct IOField : DIOValue {
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
+    // The fields that ask the model's encoder: rows of kAsks (DGrDigText.cpp).
+    enum AskRow : int { AskIO, AskMan, AskFrame, AskAdjust, AskTextColor, AskBgColor, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrDigText, Row, Key, Final>;
+
+    struct IOField : Asked<DIOValue, AskIO> {
         int IsDisplayedValue() const override { return 1; }
     };
     struct TextOffField : DFMultiTextOff {
@@ -36,28 +41,12 @@ public:
         int IsValidText(const char* text) const override;
         int IsValid() const override { return IsValidText(GetText()); }
     };
-    struct ManField : DFMan {
-        int IsSupportedByTerminal() const override;
-    };
-    struct FrameField : DFFrame {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
-    struct AdjustField : DFTextAdjust {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
+    using ManField = Asked<DFMan, AskMan>;
+    using FrameField = Asked<DFFrame, AskFrame>;
+    using AdjustField = Asked<DFTextAdjust, AskAdjust>;
     // Also the object's foreground colour.
-    struct TextColorField : DFTextColor {
-        DDataField* Clone() const override { return new TextColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct BgColorField : DFBgColor {
-        DDataField* Clone() const override { return new BgColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using TextColorField = Asked<DFTextColor, AskTextColor>;
+    using BgColorField = Asked<DFBgColor, AskBgColor>;
 
     DGrDigText();
     DGrDigText(int x, int y);

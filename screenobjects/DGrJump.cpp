@@ -20,20 +20,13 @@ REGISTER_OBJECT_FACTORY(DGrJump, kKindGrJump);
 
 namespace {
 
-// A check's answer as the validity of a value: 0 and 1001 pass; without
-// an encoder nothing does.
-template <class Check>
-int jumpChecked(Check check)
-{
-    TOGrJump* e = GetCurrentGrJumpEncoder();
-    return e ? SetErrorCode(check(e)) : 0;
-}
-
 int jumpApplies(const DDataField* field)
 {
     TOGrJump* e = GetCurrentGrJumpEncoder();
     return e && e->IsFieldApplicable(field) ? 1 : 0;
 }
+
+using grJumpAsk = EncoderAsks<&GetCurrentGrJumpEncoder>;
 
 } // namespace
 
@@ -47,36 +40,14 @@ int DGrJump::EnumFields(DBase* object, int index, FieldRef& ref)
         {&o->m_BlockNo, &o->m_Positions, &o->m_Adjust, &o->m_Frame, &o->m_Text, &o->m_TextColor, &o->m_BgColor});
 }
 
-int DGrJump::BlockNoField::IsSupportedByTerminal() const { return jumpApplies(this); }
-
-int DGrJump::BlockNoField::IsInRange(int) const
-{
-    return jumpChecked([](TOGrJump* e) { return e->DefaultFalseQuery(nullptr); });
-}
-
-int DGrJump::PositionField::IsSupportedByTerminal() const { return jumpApplies(this); }
-
-int DGrJump::PositionField::IsInRange(int value) const
-{
-    return jumpChecked([&](TOGrJump* e) { return e->CheckPositions(DFPosition(value)); });
-}
-
-int DGrJump::AdjustField::IsSupportedByTerminal() const { return jumpApplies(this); }
-
-int DGrJump::AdjustField::IsAllowed(int value) const
-{
-    DFTextAdjust candidate;
-    candidate.SetValue(value);
-    return jumpChecked([&](TOGrJump* e) { return e->CheckAdjust(candidate); });
-}
-
-int DGrJump::FrameField::IsSupportedByTerminal() const { return jumpApplies(this); }
-
-int DGrJump::FrameField::IsAllowed(int value) const
-{
-    const DFFrame candidate(value);
-    return jumpChecked([&](TOGrJump* e) { return e->CheckFrame(candidate); });
-}
+const FieldAsk DGrJump::kAsks[AskCount] = {
+    grJumpAsk::Listed<grJumpAsk::Unchecked>(),                                    // BlockNo
+    grJumpAsk::Listed<&TOGrJump::CheckPositions>(),                               // Position
+    grJumpAsk::Listed<&TOGrJump::CheckAdjust>(),                                  // Adjust
+    grJumpAsk::Listed<&TOGrJump::CheckFrame>(),                                   // Frame
+    grJumpAsk::Row<&TOGrJump::IsTextColorSupported, &TOGrJump::CheckTextColor>(), // TextColor
+    grJumpAsk::Row<&TOGrJump::IsBgColorSupported, &TOGrJump::CheckBgColor>(),     // BgColor
+};
 
 int DGrJump::TextField::IsSupportedByTerminal() const { return jumpApplies(this); }
 
@@ -84,28 +55,6 @@ int DGrJump::TextField::GetMaxLength() const
 {
     TOGrJump* e = GetCurrentGrJumpEncoder();
     return e ? e->GetMaxPositions() : 0;
-}
-
-int DGrJump::TextColorField::IsSupportedByTerminal() const
-{
-    TOGrJump* e = GetCurrentGrJumpEncoder();
-    return e && e->IsTextColorSupported() ? 1 : 0;
-}
-
-int DGrJump::TextColorField::IsInRange(int value) const
-{
-    return jumpChecked([&](TOGrJump* e) { return e->CheckTextColor(DFTextColor(value)); });
-}
-
-int DGrJump::BgColorField::IsSupportedByTerminal() const
-{
-    TOGrJump* e = GetCurrentGrJumpEncoder();
-    return e && e->IsBgColorSupported() ? 1 : 0;
-}
-
-int DGrJump::BgColorField::IsInRange(int value) const
-{
-    return jumpChecked([&](TOGrJump* e) { return e->CheckBgColor(DFBgColor(value)); });
 }
 
 // ----- the jump

@@ -5,6 +5,7 @@
 // follows from the font, the character count and the frame; defaults,
 // limits and checks come from the current terminal's jump encoder.
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFKeywordTypes.h"
@@ -17,40 +18,26 @@ class DGrJump : public DGrDynText {
     DECLARE_SERIAL(DGrJump)
     DECLARE_FIELD_LEVEL(DGrJump, DGrDynText)
 public:
+    // The fields that ask the model's encoder: rows of kAsks (DGrJump.cpp).
+    enum AskRow : int { AskBlockNo, AskPosition, AskAdjust, AskFrame, AskTextColor, AskBgColor, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrJump, Row, Key, Final>;
+
     // The target block; every number is accepted, an absent block too.
-    struct BlockNoField : DFBlockNo {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using BlockNoField = Asked<DFBlockNo, AskBlockNo>;
     // The fewest character positions of the button.
-    struct PositionField : DFPosition {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct AdjustField : DFTextAdjust {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
-    struct FrameField : DFFrame {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
+    using PositionField = Asked<DFPosition, AskPosition>;
+    using AdjustField = Asked<DFTextAdjust, AskAdjust>;
+    using FrameField = Asked<DFFrame, AskFrame>;
     // Its length is checked by the object's verification.
     struct TextField : DFMultiLangText {
         int IsSupportedByTerminal() const override;
         int GetMaxLength() const override;
     };
     // Also the object's foreground colour.
-    struct TextColorField : DFTextColor {
-        DDataField* Clone() const override { return new TextColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct BgColorField : DFBgColor {
-        DDataField* Clone() const override { return new BgColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using TextColorField = Asked<DFTextColor, AskTextColor>;
+    using BgColorField = Asked<DFBgColor, AskBgColor>;
 
     DGrJump();
     DGrJump(int x, int y);

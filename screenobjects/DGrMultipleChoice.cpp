@@ -37,6 +37,8 @@ int multipleChoiceAnswers(Question question)
     return e && question(e) ? 1 : 0;
 }
 
+using grMultipleChoiceAsk = EncoderAsks<&GetCurrentGrMultipleChoiceEncoder>;
+
 } // namespace
 
 // ----- fields
@@ -58,58 +60,15 @@ int DGrMultipleChoice::EnumFields(DBase* object, int index, FieldRef& ref)
     return 1;
 }
 
-int DGrMultipleChoice::IOField::IsSupportedByTerminal() const
-{
-    return multipleChoiceAnswers([&](TOGrMultipleChoice* e) { return e->IsFieldApplicable(this); });
-}
-
-int DGrMultipleChoice::IOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return multipleChoiceChecked([&](TOGrMultipleChoice* e) { return e->CheckIO(candidate); });
-}
-
-int DGrMultipleChoice::AdjustField::IsSupportedByTerminal() const
-{
-    return multipleChoiceAnswers([&](TOGrMultipleChoice* e) { return e->IsFieldApplicable(this); });
-}
-
-int DGrMultipleChoice::AdjustField::IsAllowed(int value) const
-{
-    DFTextAdjust candidate;
-    candidate.SetValue(value);
-    return multipleChoiceChecked([&](TOGrMultipleChoice* e) { return e->CheckAdjust(candidate); });
-}
-
-int DGrMultipleChoice::FrameField::IsSupportedByTerminal() const
-{
-    return multipleChoiceAnswers([&](TOGrMultipleChoice* e) { return e->IsFrameSupported(); });
-}
-
-int DGrMultipleChoice::FrameField::IsAllowed(int value) const
-{
-    const DFFrame candidate(value);
-    return multipleChoiceChecked([&](TOGrMultipleChoice* e) { return e->CheckFrame(candidate); });
-}
-
-int DGrMultipleChoice::TextColorField::IsSupportedByTerminal() const
-{
-    return multipleChoiceAnswers([&](TOGrMultipleChoice* e) { return e->IsTextColorSupported(); });
-}
-
-int DGrMultipleChoice::TextColorField::IsInRange(int value) const
-{
-    return multipleChoiceChecked([&](TOGrMultipleChoice* e) { return e->CheckTextColor(DFTextColor(value)); });
-}
-
-int DGrMultipleChoice::BgColorField::IsSupportedByTerminal() const
-{
-    return multipleChoiceAnswers([&](TOGrMultipleChoice* e) { return e->IsBgColorSupported(); });
-}
-
-int DGrMultipleChoice::BgColorField::IsInRange(int value) const
-{
-    return multipleChoiceChecked([&](TOGrMultipleChoice* e) { return e->CheckBgColor(DFBgColor(value)); });
-}
+const FieldAsk DGrMultipleChoice::kAsks[AskCount] = {
+    grMultipleChoiceAsk::Listed<&TOGrMultipleChoice::CheckIO>(),                                        // IO
+    grMultipleChoiceAsk::Listed<&TOGrMultipleChoice::CheckAdjust>(),                                    // Adjust
+    grMultipleChoiceAsk::Row<&TOGrMultipleChoice::IsFrameSupported, &TOGrMultipleChoice::CheckFrame>(), // Frame
+    grMultipleChoiceAsk::Row<&TOGrMultipleChoice::IsTextColorSupported,
+                             &TOGrMultipleChoice::CheckTextColor>(),                                        // TextColor
+    grMultipleChoiceAsk::Row<&TOGrMultipleChoice::IsBgColorSupported, &TOGrMultipleChoice::CheckBgColor>(), // BgColor
+    grMultipleChoiceAsk::Listed<>(),                                                                        // Man
+};
 
 int DGrMultipleChoice::TextField::IsSupportedByTerminal() const
 {
@@ -128,11 +87,6 @@ int DGrMultipleChoice::TextField::IsValidText(const char* text) const
     DFMultiLangText candidate;
     candidate.ParseIndexText(text);
     return multipleChoiceChecked([&](TOGrMultipleChoice* e) { return e->CheckChoiceText(candidate); });
-}
-
-int DGrMultipleChoice::ManField::IsSupportedByTerminal() const
-{
-    return multipleChoiceAnswers([&](TOGrMultipleChoice* e) { return e->IsFieldApplicable(this); });
 }
 
 // ----- the multiple choice

@@ -5,6 +5,7 @@
 // follows from the font, the longest text and the frame; defaults, limits
 // and checks come from the current terminal's multiple choice encoder.
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFKeywordTypes.h"
@@ -21,40 +22,28 @@ class DGrMultipleChoice : public DGrDynText {
 public:
     static constexpr int kChoices = 8;
 
+    // The fields that ask the model's encoder: rows of kAsks (DGrMultipleChoice.cpp).
+    enum AskRow : int { AskIO, AskAdjust, AskFrame, AskTextColor, AskBgColor, AskMan, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrMultipleChoice, Row, Key, Final>;
+
     // The register whose value selects the text.
-    struct IOField : DIOValueSystem {
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
+    struct IOField : Asked<DIOValueSystem, AskIO> {
         int IsDisplayedValue() const override { return 1; }
     };
-    struct AdjustField : DFTextAdjust {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
-    struct FrameField : DFFrame {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
+    using AdjustField = Asked<DFTextAdjust, AskAdjust>;
+    using FrameField = Asked<DFFrame, AskFrame>;
     // Also the object's foreground colour.
-    struct TextColorField : DFTextColor {
-        DDataField* Clone() const override { return new TextColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct BgColorField : DFBgColor {
-        DDataField* Clone() const override { return new BgColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using TextColorField = Asked<DFTextColor, AskTextColor>;
+    using BgColorField = Asked<DFBgColor, AskBgColor>;
     struct TextField : DFMultiLangText {
         int IsSupportedByTerminal() const override;
         int GetMaxLength() const override;
         int IsValidText(const char* text) const override;
         int IsValid() const override { return IsValidText(GetText()); }
     };
-    struct ManField : DFMan {
-        int IsSupportedByTerminal() const override;
-    };
+    using ManField = Asked<DFMan, AskMan>;
 
     DGrMultipleChoice();
     DGrMultipleChoice(int x, int y);

@@ -23,20 +23,13 @@ EnumEntry g_numericTableDirection[] = {
     {DGrNumericTable::Horizontal, "Horizontal", 15482},
 };
 
-// A check's answer as the validity of a value: 0 and 1001 pass; without
-// an encoder nothing does.
-template <class Check>
-int numericTableChecked(Check check)
-{
-    TOGrNumericTable* e = GetCurrentNumericTableEncoder();
-    return e ? SetErrorCode(check(e)) : 0;
-}
-
 int numericTableApplies(const DDataField* field)
 {
     TOGrNumericTable* e = GetCurrentNumericTableEncoder();
     return e && e->IsFieldApplicable(field) ? 1 : 0;
 }
+
+using grNumericTableAsk = EncoderAsks<&GetCurrentNumericTableEncoder>;
 
 } // namespace
 
@@ -51,137 +44,38 @@ int DGrNumericTable::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_TextColor, &o->m_BgColor, &o->m_SecurityLevel, &o->m_Columns, &o->m_Rows, &o->m_Direction});
 }
 
-int DGrNumericTable::StartIOField::IsSupportedByTerminal() const { return numericTableApplies(this); }
-
-int DGrNumericTable::StartIOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckStartIO(candidate); });
-}
-
-int DGrNumericTable::PositionField::IsSupportedByTerminal() const { return numericTableApplies(this); }
-
-int DGrNumericTable::PositionField::IsInRange(int value) const
-{
-    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckPositions(DFPosition(value)); });
-}
-
-int DGrNumericTable::MinValueField::IsSupportedByTerminal() const { return numericTableApplies(this); }
-
-int DGrNumericTable::MinValueField::IsInRange(double value) const
-{
-    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckMinValue(DFMinValue(value)); });
-}
-
-int DGrNumericTable::MaxValueField::IsSupportedByTerminal() const { return numericTableApplies(this); }
-
-int DGrNumericTable::MaxValueField::IsInRange(double value) const
-{
-    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckMaxValue(DFMaxValue(value)); });
-}
-
-int DGrNumericTable::OffsetField::IsSupportedByTerminal() const { return numericTableApplies(this); }
-
-int DGrNumericTable::OffsetField::IsInRange(double value) const
-{
-    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckOffset(DFOffset(value)); });
-}
-
-int DGrNumericTable::GainField::IsSupportedByTerminal() const { return numericTableApplies(this); }
-
-int DGrNumericTable::GainField::IsInRange(double value) const
-{
-    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckGain(DFGain(value)); });
-}
-
-int DGrNumericTable::DecimalField::IsSupportedByTerminal() const { return numericTableApplies(this); }
-
-int DGrNumericTable::DecimalField::IsInRange(int value) const
-{
-    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckDecimals(DFDecimal(value)); });
-}
-
-int DGrNumericTable::ManField::IsSupportedByTerminal() const { return numericTableApplies(this); }
+const FieldAsk DGrNumericTable::kAsks[AskCount] = {
+    grNumericTableAsk::Listed<&TOGrNumericTable::CheckStartIO>(),                                         // StartIO
+    grNumericTableAsk::Listed<&TOGrNumericTable::CheckPositions>(),                                       // Position
+    grNumericTableAsk::Listed<&TOGrNumericTable::CheckMinValue>(),                                        // MinValue
+    grNumericTableAsk::Listed<&TOGrNumericTable::CheckMaxValue>(),                                        // MaxValue
+    grNumericTableAsk::Listed<&TOGrNumericTable::CheckOffset>(),                                          // Offset
+    grNumericTableAsk::Listed<&TOGrNumericTable::CheckGain>(),                                            // Gain
+    grNumericTableAsk::Listed<&TOGrNumericTable::CheckDecimals>(),                                        // Decimal
+    grNumericTableAsk::Listed<>(),                                                                        // Man
+    grNumericTableAsk::Listed<&TOGrNumericTable::CheckTableFrame>(),                                      // TableFrame
+    grNumericTableAsk::Listed<&TOGrNumericTable::CheckItemFrame>(),                                       // ItemFrame
+    grNumericTableAsk::Listed<>(),                                                                        // ZeroFill
+    grNumericTableAsk::Row<&TOGrNumericTable::IsTextColorSupported, &TOGrNumericTable::CheckTextColor>(), // TextColor
+    grNumericTableAsk::Row<&TOGrNumericTable::IsBgColorSupported, &TOGrNumericTable::CheckBgColor>(),     // BgColor
+    grNumericTableAsk::Listed<&TOGrNumericTable::CheckColumns>(),                                         // Columns
+    grNumericTableAsk::Listed<&TOGrNumericTable::CheckRows>(),                                            // Rows
+    grNumericTableAsk::Listed<&TOGrNumericTable::CheckDirection>(),                                       // Direction
+};
 
 int DGrNumericTable::AdjustField::IsSupportedByTerminal() const { return numericTableApplies(this); }
 
 int DGrNumericTable::AdjustField::IsAllowed(int) const { return GetCurrentNumericTableEncoder() ? 1 : 0; }
-
-int DGrNumericTable::TableFrameField::IsSupportedByTerminal() const { return numericTableApplies(this); }
-
-int DGrNumericTable::TableFrameField::IsAllowed(int value) const
-{
-    const DFFrame candidate(value);
-    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckTableFrame(candidate); });
-}
-
-int DGrNumericTable::ItemFrameField::IsSupportedByTerminal() const { return numericTableApplies(this); }
-
-int DGrNumericTable::ItemFrameField::IsAllowed(int value) const
-{
-    const DFFrame candidate(value);
-    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckItemFrame(candidate); });
-}
-
-int DGrNumericTable::ZeroFillField::IsSupportedByTerminal() const { return numericTableApplies(this); }
-
-int DGrNumericTable::TextColorField::IsSupportedByTerminal() const
-{
-    TOGrNumericTable* e = GetCurrentNumericTableEncoder();
-    return e && e->IsTextColorSupported() ? 1 : 0;
-}
-
-int DGrNumericTable::TextColorField::IsInRange(int value) const
-{
-    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckTextColor(DFTextColor(value)); });
-}
-
-int DGrNumericTable::BgColorField::IsSupportedByTerminal() const
-{
-    TOGrNumericTable* e = GetCurrentNumericTableEncoder();
-    return e && e->IsBgColorSupported() ? 1 : 0;
-}
-
-int DGrNumericTable::BgColorField::IsInRange(int value) const
-{
-    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckBgColor(DFBgColor(value)); });
-}
 
 int DGrNumericTable::SecurityLevelField::IsSupportedByTerminal() const
 {
     return GetCurrentNumericTableEncoder() && DFSecurityLevel::IsSupportedByTerminal() ? 1 : 0;
 }
 
-int DGrNumericTable::ColumnsField::IsSupportedByTerminal() const { return numericTableApplies(this); }
-
-int DGrNumericTable::ColumnsField::IsInRange(int value) const
-{
-    ColumnsField candidate;
-    candidate.SetValue(value);
-    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckColumns(candidate); });
-}
-
-int DGrNumericTable::RowsField::IsSupportedByTerminal() const { return numericTableApplies(this); }
-
-int DGrNumericTable::RowsField::IsInRange(int value) const
-{
-    RowsField candidate;
-    candidate.SetValue(value);
-    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckRows(candidate); });
-}
-
 const EnumArray& DGrNumericTable::DirectionField::GetEnumArray() const
 {
     static const EnumArray a(g_numericTableDirection, int(std::size(g_numericTableDirection)));
     return PrepareEnumArray(a);
-}
-
-int DGrNumericTable::DirectionField::IsSupportedByTerminal() const { return numericTableApplies(this); }
-
-int DGrNumericTable::DirectionField::IsAllowed(int value) const
-{
-    DirectionField candidate;
-    candidate.m_value = value;
-    return numericTableChecked([&](TOGrNumericTable* e) { return e->CheckDirection(candidate); });
 }
 
 // ----- the numeric table

@@ -8,6 +8,7 @@
 // the positions and the cell counts. Defaults, the fields a model has and
 // every check come from the current terminal's numeric table encoder.
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFKeywordTypes.h"
@@ -23,95 +24,67 @@ class DGrNumericTable : public DGrDynText {
 public:
     enum : int { Vertical = 1, Horizontal = 2 };
 
+    // The fields that ask the model's encoder: rows of kAsks (DGrNumericTable.cpp).
+    enum AskRow : int {
+        AskStartIO,
+        AskPosition,
+        AskMinValue,
+        AskMaxValue,
+        AskOffset,
+        AskGain,
+        AskDecimal,
+        AskMan,
+        AskTableFrame,
+        AskItemFrame,
+        AskZeroFill,
+        AskTextColor,
+        AskBgColor,
+        AskColumns,
+        AskRows,
+        AskDirection,
+        AskCount
+    };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrNumericTable, Row, Key, Final>;
+
     // The first register; printed with its datatype.
-    struct StartIOField : DIOValueNumTable {
-        const char* GetKeyword() const override { return "StartIO"; }
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
+    struct StartIOField : Asked<DIOValueNumTable, AskStartIO, "StartIO"> {
         int IsDisplayedValue() const override { return 1; }
         int ShowsDatatype() const override { return 1; }
     };
-    struct PositionField : DFPosition {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct MinValueField : DFMinValue {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct MaxValueField : DFMaxValue {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct OffsetField : DFOffset {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct GainField : DFGain {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct DecimalField : DFDecimal {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct ManField : DFMan {
-        int IsSupportedByTerminal() const override;
-    };
+    using PositionField = Asked<DFPosition, AskPosition>;
+    using MinValueField = Asked<DFMinValue, AskMinValue>;
+    using MaxValueField = Asked<DFMaxValue, AskMaxValue>;
+    using OffsetField = Asked<DFOffset, AskOffset>;
+    using GainField = Asked<DFGain, AskGain>;
+    using DecimalField = Asked<DFDecimal, AskDecimal>;
+    using ManField = Asked<DFMan, AskMan>;
     // Every alignment is valid.
     struct AdjustField : DFTextAdjust {
         int IsSupportedByTerminal() const override;
         int IsAllowed(int value) const override;
     };
     // The frame round the table: the object's frame.
-    struct TableFrameField : DFFrame {
-        const char* GetKeyword() const override { return "TableFrame"; }
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
+    using TableFrameField = Asked<DFFrame, AskTableFrame, "TableFrame">;
     // The frame of every cell.
-    struct ItemFrameField : DFFrame {
-        const char* GetKeyword() const override { return "ItemFrame"; }
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
-    struct ZeroFillField : DBoolean {
-        const char* GetKeyword() const override { return "ZeroFill"; }
-        int IsSupportedByTerminal() const override;
-    };
+    using ItemFrameField = Asked<DFFrame, AskItemFrame, "ItemFrame">;
+    using ZeroFillField = Asked<DBoolean, AskZeroFill, "ZeroFill">;
     // Also the object's foreground colour.
-    struct TextColorField : DFTextColor {
-        DDataField* Clone() const override { return new TextColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct BgColorField : DFBgColor {
-        DDataField* Clone() const override { return new BgColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using TextColorField = Asked<DFTextColor, AskTextColor>;
+    using BgColorField = Asked<DFBgColor, AskBgColor>;
     // Where the model has the table and security levels.
     struct SecurityLevelField : DFSecurityLevel {
         int IsSupportedByTerminal() const override;
     };
-    struct ColumnsField : DUnsigned {
-        const char* GetKeyword() const override { return "Columns"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct RowsField : DUnsigned {
-        const char* GetKeyword() const override { return "Rows"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using ColumnsField = Asked<DUnsigned, AskColumns, "Columns">;
+    using RowsField = Asked<DUnsigned, AskRows, "Rows">;
     // The order in which the registers fill the cells; every order is
     // valid.
-    struct DirectionField : DFDirection {
+    struct DirectionField : Asked<DFDirection, AskDirection, "", DirectionField> {
         int* GetValuePtr() const override { return &m_value; }
         const EnumArray& GetEnumArray() const override;
         int GetCount() const override { return 2; }
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
         mutable int m_value = Vertical;
     };
 

@@ -45,6 +45,8 @@ bool opcScalesSymbols()
     return t && t->SupportsResizableSymbols();
 }
 
+using grOPCAsk = EncoderAsks<&GetCurrentGrOPCEncoder>;
+
 } // namespace
 
 int DGrOPC::EnumFields(DBase* object, int index, FieldRef& ref)
@@ -55,12 +57,9 @@ int DGrOPC::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_CommandIO, &o->m_CodeOff, &o->m_CodeOn});
 }
 
-int DGrOPC::IOField::IsSupportedByTerminal() const { return opcApplies(this); }
-
-int DGrOPC::IOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return opcChecked([&](TOGrOPC* e) { return e->ValidateStatusIO(candidate); });
-}
+const FieldAsk DGrOPC::kAsks[AskCount] = {
+    grOPCAsk::Listed<&TOGrOPC::ValidateStatusIO>(), // IO
+};
 
 int DGrOPC::MaskField::IsValidText(const char* text) const
 {

@@ -7,6 +7,7 @@
 // Defaults and checks come from the current terminal's command-button
 // encoder.
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DIOValue.h"
@@ -19,11 +20,14 @@ class DGrOPC : public DGrDynResize {
     DECLARE_SERIAL(DGrOPC)
     DECLARE_FIELD_LEVEL(DGrOPC, DGrDynResize)
 public:
+    // The fields that ask the model's encoder: rows of kAsks (DGrOPC.cpp).
+    enum AskRow : int { AskIO, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrOPC, Row, Key, Final>;
+
     // The signal: a word address.
-    struct IOField : DIOValue {
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
-    };
+    using IOField = Asked<DIOValue, AskIO>;
     // Four hexadecimal digits, in either case.
     struct MaskField : DString {
         const char* GetKeyword() const override { return "Mask"; }

@@ -100,6 +100,8 @@ bool isOldLineFile()
     return !std::lexicographical_compare(lastOld.begin(), lastOld.end(), numbers.begin(), numbers.end());
 }
 
+using grRectangleAsk = EncoderAsks<&GetCurrentRectangleEncoder>;
+
 } // namespace
 
 // ----- DGrLine
@@ -423,17 +425,9 @@ int DGrRectangle::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&static_cast<DGrRectangle*>(object)->m_Frame});
 }
 
-int DGrRectangle::FrameField::IsSupportedByTerminal() const
-{
-    TOGrRectangle* e = GetCurrentRectangleEncoder();
-    return e && e->IsFrameSupported(this);
-}
-
-int DGrRectangle::FrameField::IsAllowed(int value) const
-{
-    const DFFrame candidate(value);
-    return shapesChecked(GetCurrentRectangleEncoder(), [&](TOGrRectangle* e) { return e->ValidateFrame(candidate); });
-}
+const FieldAsk DGrRectangle::kAsks[AskCount] = {
+    grRectangleAsk::Row<&TOGrRectangle::IsFrameSupported, &TOGrRectangle::ValidateFrame>(), // Frame
+};
 
 DGrRectangle::DGrRectangle()
 {

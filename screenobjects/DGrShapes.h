@@ -9,6 +9,7 @@
 // right gives d + 1, d pixels to the left -(d + 1), the same column 0. The
 // other shapes use the extents as width and height.
 
+#include "docmodel/AskedField.h"
 #include "docmodel/ObjectKinds.h"
 #include "screenobjects/DGrBases.h"
 #include "strings/shapesandgroups.h"
@@ -108,10 +109,13 @@ class DGrRectangle : public DGrShape {
     DECLARE_SERIAL(DGrRectangle)
     DECLARE_FIELD_LEVEL(DGrRectangle, DGrShape)
 public:
-    struct FrameField : DFFrame {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
+    // The fields that ask the model's encoder: rows of kAsks (DGrShapes.cpp).
+    enum AskRow : int { AskFrame, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrRectangle, Row, Key, Final>;
+
+    using FrameField = Asked<DFFrame, AskFrame>;
 
     DGrRectangle();
     DGrRectangle(int x, int y, int width, int height);

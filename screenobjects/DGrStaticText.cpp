@@ -75,6 +75,8 @@ bool readNumber(const CString& text, int64_t& value)
     return value >= INT32_MIN && value <= INT32_MAX;
 }
 
+using grStaticTextAsk = EncoderAsks<&GetCurrentStaticTextEncoder>;
+
 } // namespace
 
 // ----- fields
@@ -105,50 +107,14 @@ int DGrStaticText::TextField::IsValidText(const char* text) const
     return staticTextChecked([&](TOGrStaticText* e) { return e->CheckText(candidate); });
 }
 
-int DGrStaticText::TextColorField::IsSupportedByTerminal() const
-{
-    TOGrStaticText* e = GetCurrentStaticTextEncoder();
-    return e && e->IsTextColorSupported();
-}
-
-int DGrStaticText::TextColorField::IsInRange(int value) const
-{
-    return staticTextChecked([&](TOGrStaticText* e) { return e->CheckTextColor(DFTextColor(value)); });
-}
-
-int DGrStaticText::AdjustField::IsSupportedByTerminal() const
-{
-    TOGrStaticText* e = GetCurrentStaticTextEncoder();
-    return e && e->IsAdjustSupported();
-}
+const FieldAsk DGrStaticText::kAsks[AskCount] = {
+    grStaticTextAsk::Row<&TOGrStaticText::IsTextColorSupported, &TOGrStaticText::CheckTextColor>(), // TextColor
+    grStaticTextAsk::Row<&TOGrStaticText::IsAdjustSupported, grStaticTextAsk::Unchecked>(),         // Adjust
+    grStaticTextAsk::Row<&TOGrStaticText::IsFrameSupported, &TOGrStaticText::CheckFrame>(),         // Frame
+    grStaticTextAsk::Row<&TOGrStaticText::IsBgColorSupported, &TOGrStaticText::CheckBgColor>(),     // BgColor
+};
 
 // Every alignment is accepted where the model has the encoder.
-int DGrStaticText::AdjustField::IsAllowed(int) const
-{
-    return staticTextChecked([](TOGrStaticText* e) { return e->DefaultFalseQuery(nullptr); });
-}
-
-int DGrStaticText::FrameField::IsSupportedByTerminal() const
-{
-    TOGrStaticText* e = GetCurrentStaticTextEncoder();
-    return e && e->IsFrameSupported();
-}
-
-int DGrStaticText::FrameField::IsAllowed(int value) const
-{
-    return staticTextChecked([&](TOGrStaticText* e) { return e->CheckFrame(DFFrame(value)); });
-}
-
-int DGrStaticText::BgColorField::IsSupportedByTerminal() const
-{
-    TOGrStaticText* e = GetCurrentStaticTextEncoder();
-    return e && e->IsBgColorSupported();
-}
-
-int DGrStaticText::BgColorField::IsInRange(int value) const
-{
-    return staticTextChecked([&](TOGrStaticText* e) { return e->CheckBgColor(DFBgColor(value)); });
-}
 
 // ----- object
 

@@ -6,6 +6,7 @@
 // "TEXT" property can show. The editor repeats a static text as a numbered
 // series by counting on the number at the end of its text.
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DMultiLangString.h"
@@ -23,22 +24,16 @@ public:
         int IsValidText(const char* text) const override;
         int IsValid() const override { return IsValidText(GetText()); }
     };
-    struct TextColorField : DFTextColor {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct AdjustField : DFTextAdjust {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
-    struct FrameField : DFFrame {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
-    struct BgColorField : DFBgColor {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    // The fields that ask the model's encoder: rows of kAsks (DGrStaticText.cpp).
+    enum AskRow : int { AskTextColor, AskAdjust, AskFrame, AskBgColor, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrStaticText, Row, Key, Final>;
+
+    using TextColorField = Asked<DFTextColor, AskTextColor>;
+    using AdjustField = Asked<DFTextAdjust, AskAdjust>;
+    using FrameField = Asked<DFFrame, AskFrame>;
+    using BgColorField = Asked<DFBgColor, AskBgColor>;
 
     DGrStaticText();
 

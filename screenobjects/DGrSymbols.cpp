@@ -99,6 +99,10 @@ int appliesBy(Encoder* e, const DDataField* field)
     return e && e->IsFieldApplicable(field) ? 1 : 0;
 }
 
+using grDigSymbolAsk = EncoderAsks<&GetCurrentGrDigSymbolEncoder>;
+
+using grMultiSymbolAsk = EncoderAsks<&GetCurrentGrMultiSymbolEncoder>;
+
 } // namespace
 
 // ===== shared size
@@ -270,12 +274,10 @@ int DGrDigSymbol::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&o->m_IO, &o->m_SymbolOff, &o->m_SymbolOn, &o->m_Man, &o->m_SecurityLevel});
 }
 
-int DGrDigSymbol::IOField::IsSupportedByTerminal() const { return appliesBy(GetCurrentGrDigSymbolEncoder(), this); }
-
-int DGrDigSymbol::IOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return checkedBy(GetCurrentGrDigSymbolEncoder(), [&](TOGrDigSymbol* e) { return e->CheckIO(candidate); });
-}
+const FieldAsk DGrDigSymbol::kAsks[AskCount] = {
+    grDigSymbolAsk::Listed<&TOGrDigSymbol::CheckIO>(), // IO
+    grDigSymbolAsk::Listed<>(),                        // Man
+};
 
 int DGrDigSymbol::SymbolOffField::IsSupportedByTerminal() const
 {
@@ -298,8 +300,6 @@ int DGrDigSymbol::SymbolOnField::IsValidText(const char* text) const
     return DFSymbolOn::IsValidText(text) &&
            checkedBy(GetCurrentGrDigSymbolEncoder(), [&](TOGrDigSymbol* e) { return e->CheckSymbolOn(text); });
 }
-
-int DGrDigSymbol::ManField::IsSupportedByTerminal() const { return appliesBy(GetCurrentGrDigSymbolEncoder(), this); }
 
 DGrDigSymbol::DGrDigSymbol()
 {
@@ -394,33 +394,11 @@ int DGrMultiSymbol::EnumFields(DBase* object, int index, FieldRef& ref)
     return 1;
 }
 
-int DGrMultiSymbol::IOField::IsSupportedByTerminal() const { return appliesBy(GetCurrentGrMultiSymbolEncoder(), this); }
-
-int DGrMultiSymbol::IOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return checkedBy(GetCurrentGrMultiSymbolEncoder(), [&](TOGrMultiSymbol* e) { return e->CheckIO(candidate); });
-}
-
-int DGrMultiSymbol::IOMoveField::IsSupportedByTerminal() const
-{
-    return appliesBy(GetCurrentGrMultiSymbolEncoder(), this);
-}
-
-int DGrMultiSymbol::IOMoveField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return checkedBy(GetCurrentGrMultiSymbolEncoder(), [&](TOGrMultiSymbol* e) { return e->CheckIOMove(candidate); });
-}
-
-int DGrMultiSymbol::IOMoveYField::IsSupportedByTerminal() const
-{
-    TOGrMultiSymbol* e = GetCurrentGrMultiSymbolEncoder();
-    return e && e->HasIOMoveY() ? 1 : 0;
-}
-
-int DGrMultiSymbol::IOMoveYField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return checkedBy(GetCurrentGrMultiSymbolEncoder(), [&](TOGrMultiSymbol* e) { return e->CheckIOMoveY(candidate); });
-}
+const FieldAsk DGrMultiSymbol::kAsks[AskCount] = {
+    grMultiSymbolAsk::Listed<&TOGrMultiSymbol::CheckIO>(),                                 // IO
+    grMultiSymbolAsk::Listed<&TOGrMultiSymbol::CheckIOMove>(),                             // IOMove
+    grMultiSymbolAsk::Row<&TOGrMultiSymbol::HasIOMoveY, &TOGrMultiSymbol::CheckIOMoveY>(), // IOMoveY
+};
 
 int DGrMultiSymbol::SymbolField::IsSupportedByTerminal() const
 {

@@ -9,6 +9,7 @@
 // boxes) is the older form of a key box and turns into one on a terminal
 // change; a multiple symbol's move registers turn into a move function.
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DIOValue.h"
@@ -113,10 +114,14 @@ class DGrDigSymbol : public DGrSymbolObject {
     DECLARE_SERIAL(DGrDigSymbol)
     DECLARE_FIELD_LEVEL(DGrDigSymbol, DGrSymbolObject)
 public:
+    // The fields that ask the model's encoder: rows of kAsks (DGrSymbols.cpp).
+    enum AskRow : int { AskIO, AskMan, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrDigSymbol, Row, Key, Final>;
+
     // The bit that chooses the symbol.
-    struct IOField : DIOValue {
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
+    struct IOField : Asked<DIOValue, AskIO> {
         int IsDisplayedValue() const override { return 1; }
     };
     struct SymbolOffField : CasedSymbolName<DFSymbolOff> {
@@ -127,9 +132,7 @@ public:
         int IsSupportedByTerminal() const override;
         int IsValidText(const char* text) const override;
     };
-    struct ManField : DFMan {
-        int IsSupportedByTerminal() const override;
-    };
+    using ManField = Asked<DFMan, AskMan>;
 
     DGrDigSymbol();
     DGrDigSymbol(int x, int y);
@@ -170,24 +173,20 @@ class DGrMultiSymbol : public DGrSymbolObject {
 public:
     static constexpr int kSymbols = 16;
 
+    // The fields that ask the model's encoder: rows of kAsks (DGrSymbols.cpp).
+    enum AskRow : int { AskIO, AskIOMove, AskIOMoveY, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrMultiSymbol, Row, Key, Final>;
+
     // The register that chooses the symbol.
-    struct IOField : DIOValueSystem {
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
+    struct IOField : Asked<DIOValueSystem, AskIO> {
         int IsDisplayedValue() const override { return 1; }
     };
     // The registers that move the object (the older form of a move
     // function).
-    struct IOMoveField : DIOValueSystem {
-        const char* GetKeyword() const override { return "IOMove"; }
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
-    };
-    struct IOMoveYField : DIOValueSystem {
-        const char* GetKeyword() const override { return "IOMoveY"; }
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
-    };
+    using IOMoveField = Asked<DIOValueSystem, AskIOMove, "IOMove">;
+    using IOMoveYField = Asked<DIOValueSystem, AskIOMoveY, "IOMoveY">;
     struct SymbolField : CasedSymbolName<DFSymbol> {
         int IsSupportedByTerminal() const override;
         int IsValidText(const char* text) const override;

@@ -12,20 +12,7 @@ REGISTER_OBJECT_FACTORY(DGrSysMonitor, kKindGrSysMonitor);
 
 namespace {
 
-// A check's answer as the validity of a value: 0 and 1001 pass; without
-// an encoder nothing does.
-template <class Check>
-int sysMonitorChecked(Check check)
-{
-    TOGrSysMonitor* e = GetCurrentSysMonitorEncoder();
-    return e ? SetErrorCode(check(e)) : 0;
-}
-
-int sysMonitorApplies(const DDataField* field)
-{
-    TOGrSysMonitor* e = GetCurrentSysMonitorEncoder();
-    return e && e->IsFieldApplicable(field) ? 1 : 0;
-}
+using grSysMonitorAsk = EncoderAsks<&GetCurrentSysMonitorEncoder>;
 
 } // namespace
 
@@ -35,19 +22,10 @@ int DGrSysMonitor::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&o->m_BgColor, &o->m_TextColor});
 }
 
-int DGrSysMonitor::BgColorField::IsSupportedByTerminal() const { return sysMonitorApplies(this); }
-
-int DGrSysMonitor::BgColorField::IsInRange(int value) const
-{
-    return sysMonitorChecked([&](TOGrSysMonitor* e) { return e->CheckBgColor(DFBgColor(value)); });
-}
-
-int DGrSysMonitor::TextColorField::IsSupportedByTerminal() const { return sysMonitorApplies(this); }
-
-int DGrSysMonitor::TextColorField::IsInRange(int value) const
-{
-    return sysMonitorChecked([&](TOGrSysMonitor* e) { return e->CheckTextColor(DFTextColor(value)); });
-}
+const FieldAsk DGrSysMonitor::kAsks[AskCount] = {
+    grSysMonitorAsk::Listed<&TOGrSysMonitor::CheckBgColor>(),   // BgColor
+    grSysMonitorAsk::Listed<&TOGrSysMonitor::CheckTextColor>(), // TextColor
+};
 
 DGrSysMonitor::DGrSysMonitor()
 {

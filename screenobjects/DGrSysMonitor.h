@@ -5,6 +5,7 @@
 // terminal's system monitor encoder, and only its two colours are set by
 // the user. It has no I/O and no dynamics.
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/ObjectKinds.h"
@@ -15,17 +16,15 @@ class DGrSysMonitor : public DGrDynFixSize {
     DECLARE_SERIAL(DGrSysMonitor)
     DECLARE_FIELD_LEVEL(DGrSysMonitor, DGrDynFixSize)
 public:
-    struct BgColorField : DFBgColor {
-        DDataField* Clone() const override { return new BgColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    // The fields that ask the model's encoder: rows of kAsks (DGrSysMonitor.cpp).
+    enum AskRow : int { AskBgColor, AskTextColor, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrSysMonitor, Row, Key, Final>;
+
+    using BgColorField = Asked<DFBgColor, AskBgColor>;
     // Also the object's foreground colour.
-    struct TextColorField : DFTextColor {
-        DDataField* Clone() const override { return new TextColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using TextColorField = Asked<DFTextColor, AskTextColor>;
 
     DGrSysMonitor();
 

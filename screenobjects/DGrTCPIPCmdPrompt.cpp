@@ -27,6 +27,8 @@ int tcpipCmdPromptApplies(const DDataField* field)
     return e && e->IsFieldApplicable(field) ? 1 : 0;
 }
 
+using grTCPIPCmdPromptAsk = EncoderAsks<&GetCurrentTCPIPCmdPromptEncoder>;
+
 } // namespace
 
 // ----- fields
@@ -50,55 +52,15 @@ int DGrTCPIPCmdPrompt::EnumFields(DBase* object, int index, FieldRef& ref)
     return 1;
 }
 
-int DGrTCPIPCmdPrompt::TextColorField::IsSupportedByTerminal() const
-{
-    TOGrTCPIPCmdPrompt* e = GetCurrentTCPIPCmdPromptEncoder();
-    return e && e->IsTextColorSupported() ? 1 : 0;
-}
-
-int DGrTCPIPCmdPrompt::TextColorField::IsInRange(int value) const
-{
-    return tcpipCmdPromptChecked([&](TOGrTCPIPCmdPrompt* e) { return e->CheckTextColor(DFTextColor(value)); });
-}
-
-int DGrTCPIPCmdPrompt::BgColorField::IsSupportedByTerminal() const
-{
-    TOGrTCPIPCmdPrompt* e = GetCurrentTCPIPCmdPromptEncoder();
-    return e && e->IsBgColorSupported() ? 1 : 0;
-}
-
-int DGrTCPIPCmdPrompt::BgColorField::IsInRange(int value) const
-{
-    return tcpipCmdPromptChecked([&](TOGrTCPIPCmdPrompt* e) { return e->CheckBgColor(DFBgColor(value)); });
-}
-
-int DGrTCPIPCmdPrompt::RowsField::IsSupportedByTerminal() const { return tcpipCmdPromptApplies(this); }
-
-int DGrTCPIPCmdPrompt::RowsField::IsInRange(int value) const
-{
-    RowsField candidate;
-    candidate.SetValue(value);
-    return tcpipCmdPromptChecked([&](TOGrTCPIPCmdPrompt* e) { return e->CheckRows(candidate); });
-}
-
-int DGrTCPIPCmdPrompt::ColumnsField::IsSupportedByTerminal() const { return tcpipCmdPromptApplies(this); }
-
-int DGrTCPIPCmdPrompt::ColumnsField::IsInRange(int value) const
-{
-    ColumnsField candidate;
-    candidate.SetValue(value);
-    return tcpipCmdPromptChecked([&](TOGrTCPIPCmdPrompt* e) { return e->CheckColumns(candidate); });
-}
-
-int DGrTCPIPCmdPrompt::FrameField::IsSupportedByTerminal() const { return tcpipCmdPromptApplies(this); }
-
-int DGrTCPIPCmdPrompt::FrameField::IsAllowed(int value) const
-{
-    const DFFrame candidate(value);
-    return tcpipCmdPromptChecked([&](TOGrTCPIPCmdPrompt* e) { return e->CheckFrame(candidate); });
-}
-
-int DGrTCPIPCmdPrompt::EnableAccKeysField::IsSupportedByTerminal() const { return tcpipCmdPromptApplies(this); }
+const FieldAsk DGrTCPIPCmdPrompt::kAsks[AskCount] = {
+    grTCPIPCmdPromptAsk::Row<&TOGrTCPIPCmdPrompt::IsTextColorSupported,
+                             &TOGrTCPIPCmdPrompt::CheckTextColor>(),                                        // TextColor
+    grTCPIPCmdPromptAsk::Row<&TOGrTCPIPCmdPrompt::IsBgColorSupported, &TOGrTCPIPCmdPrompt::CheckBgColor>(), // BgColor
+    grTCPIPCmdPromptAsk::Listed<&TOGrTCPIPCmdPrompt::CheckRows>(),                                          // Rows
+    grTCPIPCmdPromptAsk::Listed<&TOGrTCPIPCmdPrompt::CheckColumns>(),                                       // Columns
+    grTCPIPCmdPromptAsk::Listed<&TOGrTCPIPCmdPrompt::CheckFrame>(),                                         // Frame
+    grTCPIPCmdPromptAsk::Listed<>(), // EnableAccKeys
+};
 
 int DGrTCPIPCmdPrompt::AccTextField::IsSupportedByTerminal() const { return tcpipCmdPromptApplies(this); }
 

@@ -8,6 +8,7 @@
 // fields a model has and every check come from the current terminal's
 // prompt encoder. It has no I/O of its own.
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFKeywordTypes.h"
@@ -21,35 +22,19 @@ class DGrTCPIPCmdPrompt : public DGrDynTextFixedFont {
 public:
     static constexpr int kAccKeys = 4;
 
+    // The fields that ask the model's encoder: rows of kAsks (DGrTCPIPCmdPrompt.cpp).
+    enum AskRow : int { AskTextColor, AskBgColor, AskRows, AskColumns, AskFrame, AskEnableAccKeys, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrTCPIPCmdPrompt, Row, Key, Final>;
+
     // Also the object's foreground colour.
-    struct TextColorField : DFTextColor {
-        DDataField* Clone() const override { return new TextColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct BgColorField : DFBgColor {
-        DDataField* Clone() const override { return new BgColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct RowsField : DUnsigned {
-        const char* GetKeyword() const override { return "Rows"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct ColumnsField : DUnsigned {
-        const char* GetKeyword() const override { return "Columns"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct FrameField : DFFrame {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
-    struct EnableAccKeysField : DBoolean {
-        const char* GetKeyword() const override { return "EnableAccKeys"; }
-        int IsSupportedByTerminal() const override;
-    };
+    using TextColorField = Asked<DFTextColor, AskTextColor>;
+    using BgColorField = Asked<DFBgColor, AskBgColor>;
+    using RowsField = Asked<DUnsigned, AskRows, "Rows">;
+    using ColumnsField = Asked<DUnsigned, AskColumns, "Columns">;
+    using FrameField = Asked<DFFrame, AskFrame>;
+    using EnableAccKeysField = Asked<DBoolean, AskEnableAccKeys, "EnableAccKeys">;
     // The text of one accelerator key; "AccTextField_n" in the file.
     struct AccTextField : DString {
         const char* GetKeyword() const override { return "AccTextField"; }

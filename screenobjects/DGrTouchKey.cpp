@@ -112,6 +112,8 @@ int touchKeyApplies(const DDataField* field)
     return touchKeyAnswers([&](TOGrTouchKey* e) { return e->IsFieldApplicable(field); });
 }
 
+using grTouchKeyAsk = EncoderAsks<&GetCurrentGrTouchKeyEncoder>;
+
 } // namespace
 
 const EnumArray& TouchKeyAction::GetArray() { return PrepareEnumArray(g_actionArray); }
@@ -162,12 +164,15 @@ int DGrTouchKey::TypeField::IsAllowed(int value) const
     return value != 0 && touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateType(value); });
 }
 
-int DGrTouchKey::BgColorField::IsSupportedByTerminal() const { return touchKeyApplies(this); }
-
-int DGrTouchKey::BgColorField::IsInRange(int value) const
-{
-    return touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateBgColor(DFBgColor(value)); });
-}
+const FieldAsk DGrTouchKey::kAsks[AskCount] = {
+    grTouchKeyAsk::Listed<&TOGrTouchKey::ValidateBgColor>(),     // BgColor
+    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsSymbolPosition>(), // SymbolPosition
+    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsTextPosition>(),   // TextPosition
+    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsTextColor>(),      // TextColor
+    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsAdjust>(),         // Adjust
+    grTouchKeyAsk::Listed<&TOGrTouchKey::ValidateIO>(),          // IO
+    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsEventValue>(),     // EventValue
+};
 
 const EnumArray& DGrTouchKey::ButtonTypeField::GetEnumArray() const { return PrepareEnumArray(g_buttonArray); }
 
@@ -195,39 +200,12 @@ int DGrTouchKey::SymbolField::IsValidText(const char* text) const
     return DFSymbol::IsValidText(text) && touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateSymbol(text); });
 }
 
-int DGrTouchKey::SymbolPositionField::IsSupportedByTerminal() const
-{
-    return touchKeyAnswers([](TOGrTouchKey* e) { return e->SupportsSymbolPosition(); });
-}
-
-int DGrTouchKey::TextPositionField::IsSupportedByTerminal() const
-{
-    return touchKeyAnswers([](TOGrTouchKey* e) { return e->SupportsTextPosition(); });
-}
-
-int DGrTouchKey::TextColorField::IsSupportedByTerminal() const
-{
-    return touchKeyAnswers([](TOGrTouchKey* e) { return e->SupportsTextColor(); });
-}
-
-int DGrTouchKey::AdjustField::IsSupportedByTerminal() const
-{
-    return touchKeyAnswers([](TOGrTouchKey* e) { return e->SupportsAdjust(); });
-}
-
 int DGrTouchKey::FontField::IsSupportedByTerminal() const { return touchKeyApplies(this); }
 
 int DGrTouchKey::FontField::IsValid() const
 {
     Terminal* t = GetTerminal();
     return t && GetCurrentGrTouchKeyEncoder() ? SetErrorCode(t->ValidateFont(*this)) : 0;
-}
-
-int DGrTouchKey::IOField::IsSupportedByTerminal() const { return touchKeyApplies(this); }
-
-int DGrTouchKey::IOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateIO(candidate); });
 }
 
 int DGrTouchKey::BlockNoField::IsSupportedByTerminal() const { return touchKeyApplies(this); }
@@ -245,11 +223,6 @@ int DGrTouchKey::ValueField::IsSupportedByTerminal() const
 int DGrTouchKey::ValueField::IsInRange(int value) const
 {
     return DUnsigned::IsInRange(value) && touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateValue(value); });
-}
-
-int DGrTouchKey::EventValueField::IsSupportedByTerminal() const
-{
-    return touchKeyAnswers([](TOGrTouchKey* e) { return e->SupportsEventValue(); });
 }
 
 int DGrTouchKey::MinValueField::IsSupportedByTerminal() const

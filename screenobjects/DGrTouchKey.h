@@ -8,6 +8,7 @@
 // Defaults, the fields the model has and the checks come from the current
 // terminal's touch-key encoder.
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFFont.h"
@@ -93,11 +94,22 @@ public:
     private:
         mutable int m_value = TouchKeyAction::IO;
     };
-    struct BgColorField : DFBgColor {
-        DDataField* Clone() const override { return new BgColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
+    // The fields that ask the model's encoder: rows of kAsks (DGrTouchKey.cpp).
+    enum AskRow : int {
+        AskBgColor,
+        AskSymbolPosition,
+        AskTextPosition,
+        AskTextColor,
+        AskAdjust,
+        AskIO,
+        AskEventValue,
+        AskCount
     };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrTouchKey, Row, Key, Final>;
+
+    using BgColorField = Asked<DFBgColor, AskBgColor>;
     struct ButtonTypeField : DEnumerated {
         const char* GetKeyword() const override { return "ButtonType"; }
         int* GetValuePtr() const override { return &m_value; }
@@ -124,29 +136,15 @@ public:
         int IsSupportedByTerminal() const override;
         int IsValidText(const char* text) const override;
     };
-    struct SymbolPositionField : DFPlacement {
-        const char* GetKeyword() const override { return "SymbolPosition"; }
-        int IsSupportedByTerminal() const override;
-    };
-    struct TextPositionField : DFPlacement {
-        const char* GetKeyword() const override { return "TextPosition"; }
-        int IsSupportedByTerminal() const override;
-    };
-    struct TextColorField : DFTextColor {
-        DDataField* Clone() const override { return new TextColorField(*this); }
-        int IsSupportedByTerminal() const override;
-    };
-    struct AdjustField : DFTextAdjust {
-        int IsSupportedByTerminal() const override;
-    };
+    using SymbolPositionField = Asked<DFPlacement, AskSymbolPosition, "SymbolPosition">;
+    using TextPositionField = Asked<DFPlacement, AskTextPosition, "TextPosition">;
+    using TextColorField = Asked<DFTextColor, AskTextColor>;
+    using AdjustField = Asked<DFTextAdjust, AskAdjust>;
     struct FontField : DFFont {
         int IsSupportedByTerminal() const override;
         int IsValid() const override;
     };
-    struct IOField : DIOValue {
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
-    };
+    using IOField = Asked<DIOValue, AskIO>;
     struct BlockNoField : DFBlockNo {
         int IsSupportedByTerminal() const override;
         int IsInRange(int value) const override;
@@ -157,10 +155,7 @@ public:
         int IsSupportedByTerminal() const override;
         int IsInRange(int value) const override;
     };
-    struct EventValueField : DString {
-        const char* GetKeyword() const override { return "EventValue"; }
-        int IsSupportedByTerminal() const override;
-    };
+    using EventValueField = Asked<DString, AskEventValue, "EventValue">;
     struct MinValueField : DFMinValue {
         int IsSupportedByTerminal() const override;
         int IsValid() const override;

@@ -46,13 +46,6 @@ int trendHas(int (TOGrTrend::*query)())
     return e && (e->*query)() ? 1 : 0;
 }
 
-// The generic question, for the fields the encoder has no query of its own.
-int trendApplies(const DDataField* field)
-{
-    TOGrTrend* e = GetCurrentTrendEncoder();
-    return e && e->IsFieldApplicable(field) ? 1 : 0;
-}
-
 // A check's answer as the validity of a value: 0 and 1001 pass; without
 // an encoder nothing does.
 template <class Check>
@@ -84,6 +77,8 @@ DGrTrend::LoggerNameLookup& loggerLookup()
     static DGrTrend::LoggerNameLookup lookup;
     return lookup;
 }
+
+using grTrendAsk = EncoderAsks<&GetCurrentTrendEncoder>;
 
 } // namespace
 
@@ -155,12 +150,28 @@ int DGrTrend::EnumFields(DBase* object, int index, FieldRef& ref)
     return 1;
 }
 
-int DGrTrend::CurveIOField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsChannelIOSupported); }
-
-int DGrTrend::CurveIOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return trendChecked([&](TOGrTrend* e) { return e->CheckChannelIO(candidate); });
-}
+const FieldAsk DGrTrend::kAsks[AskCount] = {
+    grTrendAsk::Row<&TOGrTrend::IsChannelIOSupported, &TOGrTrend::CheckChannelIO>(),               // CurveIO
+    grTrendAsk::Row<&TOGrTrend::IsYMinValueIOSupported, &TOGrTrend::CheckYMinValueIO>(),           // YMinValueIO
+    grTrendAsk::Row<&TOGrTrend::IsYMaxValueIOSupported, &TOGrTrend::CheckYMaxValueIO>(),           // YMaxValueIO
+    grTrendAsk::Row<&TOGrTrend::IsEnableIOSupported, &TOGrTrend::CheckEnableIO>(),                 // EnableIO
+    grTrendAsk::Row<&TOGrTrend::IsSampleFullIOSupported, &TOGrTrend::CheckSampleFullIO>(),         // SampleFullIO
+    grTrendAsk::Row<&TOGrTrend::IsEraseTrendDataIOSupported, &TOGrTrend::CheckEraseTrendDataIO>(), // EraseTrendDataIO
+    grTrendAsk::Listed<grTrendAsk::Unchecked>(),                                                   // MinValue
+    grTrendAsk::Listed<grTrendAsk::Unchecked>(),                                                   // MaxValue
+    grTrendAsk::Listed<grTrendAsk::Unchecked>(),                                                   // ScaleDiv
+    grTrendAsk::Listed<grTrendAsk::Unchecked>(),                                                   // ScaleTic
+    grTrendAsk::Row<&TOGrTrend::IsValueFormSupported, &TOGrTrend::CheckValueForm>(),               // ValueForm
+    grTrendAsk::Row<&TOGrTrend::IsYScaleSupported, &TOGrTrend::CheckYScale>(),                     // YScale
+    grTrendAsk::Row<&TOGrTrend::IsFrameSupported, &TOGrTrend::CheckFrame>(),                       // Frame
+    grTrendAsk::Row<&TOGrTrend::IsBgColorSupported, &TOGrTrend::CheckBgColor>(),                   // BgColor
+    grTrendAsk::Row<&TOGrTrend::IsScaleColorSupported, &TOGrTrend::CheckScaleColor>(),             // ScaleColor
+    grTrendAsk::Row<&TOGrTrend::IsPlotColorSupported, &TOGrTrend::CheckPlotColor>(),               // PlotColor
+    grTrendAsk::Row<&TOGrTrend::IsGainSupported, &TOGrTrend::CheckGain>(),                         // Gain
+    grTrendAsk::Row<&TOGrTrend::IsOffsetSupported, &TOGrTrend::CheckOffset>(),                     // Offset
+    grTrendAsk::Row<&TOGrTrend::IsGridSupported>(),                                                // Grid
+    grTrendAsk::Row<&TOGrTrend::IsGridColorSupported, &TOGrTrend::CheckGridColor>(),               // GridColor
+};
 
 int DGrTrend::CurveIOField::IsDatatypeSupported(uint32_t datatype) const
 {
@@ -168,23 +179,9 @@ int DGrTrend::CurveIOField::IsDatatypeSupported(uint32_t datatype) const
     return e && DIOValue::IsDatatypeSupported(datatype) && e->IsDatatypeAllowed(datatype) ? 1 : 0;
 }
 
-int DGrTrend::YMinValueIOField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsYMinValueIOSupported); }
-
-int DGrTrend::YMinValueIOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return trendChecked([&](TOGrTrend* e) { return e->CheckYMinValueIO(candidate); });
-}
-
 int DGrTrend::YMinValueIOField::IsDatatypeSupported(uint32_t datatype) const
 {
     return isYRangeDatatype(datatype) && DIOValue::IsDatatypeSupported(datatype) ? 1 : 0;
-}
-
-int DGrTrend::YMaxValueIOField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsYMaxValueIOSupported); }
-
-int DGrTrend::YMaxValueIOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return trendChecked([&](TOGrTrend* e) { return e->CheckYMaxValueIO(candidate); });
 }
 
 int DGrTrend::YMaxValueIOField::IsDatatypeSupported(uint32_t datatype) const
@@ -192,75 +189,13 @@ int DGrTrend::YMaxValueIOField::IsDatatypeSupported(uint32_t datatype) const
     return isYRangeDatatype(datatype) && DIOValue::IsDatatypeSupported(datatype) ? 1 : 0;
 }
 
-int DGrTrend::EnableIOField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsEnableIOSupported); }
-
-int DGrTrend::EnableIOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return trendChecked([&](TOGrTrend* e) { return e->CheckEnableIO(candidate); });
-}
-
-int DGrTrend::SampleFullIOField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsSampleFullIOSupported); }
-
-int DGrTrend::SampleFullIOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return trendChecked([&](TOGrTrend* e) { return e->CheckSampleFullIO(candidate); });
-}
-
-int DGrTrend::EraseTrendDataIOField::IsSupportedByTerminal() const
-{
-    return trendHas(&TOGrTrend::IsEraseTrendDataIOSupported);
-}
-
-int DGrTrend::EraseTrendDataIOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return trendChecked([&](TOGrTrend* e) { return e->CheckEraseTrendDataIO(candidate); });
-}
-
 // The Y range and scale accept every value alone; the trend's check
 // relates them.
-int DGrTrend::MinValueField::IsSupportedByTerminal() const { return trendApplies(this); }
-int DGrTrend::MinValueField::IsInRange(double) const
-{
-    return trendChecked([](TOGrTrend* e) { return e->DefaultFalseQuery(nullptr); });
-}
-int DGrTrend::MaxValueField::IsSupportedByTerminal() const { return trendApplies(this); }
-int DGrTrend::MaxValueField::IsInRange(double) const
-{
-    return trendChecked([](TOGrTrend* e) { return e->DefaultFalseQuery(nullptr); });
-}
-int DGrTrend::ScaleDivField::IsSupportedByTerminal() const { return trendApplies(this); }
-int DGrTrend::ScaleDivField::IsInRange(double) const
-{
-    return trendChecked([](TOGrTrend* e) { return e->DefaultFalseQuery(nullptr); });
-}
-int DGrTrend::ScaleTicField::IsSupportedByTerminal() const { return trendApplies(this); }
-int DGrTrend::ScaleTicField::IsInRange(double) const
-{
-    return trendChecked([](TOGrTrend* e) { return e->DefaultFalseQuery(nullptr); });
-}
-
-int DGrTrend::ValueFormField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsValueFormSupported); }
-
-int DGrTrend::ValueFormField::IsAllowed(int value) const
-{
-    DFValueForm candidate;
-    candidate.SetValue(value);
-    return trendChecked([&](TOGrTrend* e) { return e->CheckValueForm(candidate); });
-}
 
 const EnumArray& DGrTrend::YScaleField::GetEnumArray() const
 {
     static const EnumArray a(g_yScale, int(std::size(g_yScale)));
     return PrepareEnumArray(a);
-}
-
-int DGrTrend::YScaleField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsYScaleSupported); }
-
-int DGrTrend::YScaleField::IsAllowed(int value) const
-{
-    YScaleField candidate;
-    candidate.m_value = value;
-    return trendChecked([&](TOGrTrend* e) { return e->CheckYScale(candidate); });
 }
 
 int DGrTrend::SampleIntField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsSampleIntervalSupported); }
@@ -347,58 +282,6 @@ int DGrTrend::NameField::IsValidText(const char* text) const
     DFName candidate;
     candidate.SetText(text);
     return trendChecked([&](TOGrTrend* e) { return e->CheckName(candidate); });
-}
-
-int DGrTrend::FrameField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsFrameSupported); }
-
-int DGrTrend::FrameField::IsAllowed(int value) const
-{
-    const DFFrame candidate(value);
-    return trendChecked([&](TOGrTrend* e) { return e->CheckFrame(candidate); });
-}
-
-int DGrTrend::BgColorField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsBgColorSupported); }
-
-int DGrTrend::BgColorField::IsInRange(int value) const
-{
-    return trendChecked([&](TOGrTrend* e) { return e->CheckBgColor(DFBgColor(value)); });
-}
-
-int DGrTrend::ScaleColorField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsScaleColorSupported); }
-
-int DGrTrend::ScaleColorField::IsInRange(int value) const
-{
-    return trendChecked([&](TOGrTrend* e) { return e->CheckScaleColor(DFScaleColor(value)); });
-}
-
-int DGrTrend::PlotColorField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsPlotColorSupported); }
-
-int DGrTrend::PlotColorField::IsInRange(int value) const
-{
-    return trendChecked([&](TOGrTrend* e) { return e->CheckPlotColor(DFColor(value)); });
-}
-
-int DGrTrend::GainField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsGainSupported); }
-
-int DGrTrend::GainField::IsInRange(double value) const
-{
-    return trendChecked([&](TOGrTrend* e) { return e->CheckGain(DFGain(value)); });
-}
-
-int DGrTrend::OffsetField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsOffsetSupported); }
-
-int DGrTrend::OffsetField::IsInRange(double value) const
-{
-    return trendChecked([&](TOGrTrend* e) { return e->CheckOffset(DFOffset(value)); });
-}
-
-int DGrTrend::GridField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsGridSupported); }
-
-int DGrTrend::GridColorField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsGridColorSupported); }
-
-int DGrTrend::GridColorField::IsInRange(int value) const
-{
-    return trendChecked([&](TOGrTrend* e) { return e->CheckGridColor(DFGridColor(value)); });
 }
 
 // ----- the trend

@@ -7,6 +7,7 @@
 // fields a model has, their defaults and every check come from the current
 // terminal's trend encoder.
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DFTimeHMS.h"
@@ -24,74 +25,68 @@ public:
     static constexpr int kCurves = 6;
     enum : int { ScaleOff = 1, ScaleLeft = 2, ScaleRight = 3, ScaleBoth = 4 };
 
+    // The fields that ask the model's encoder: rows of kAsks (DGrTrend.cpp).
+    enum AskRow : int {
+        AskCurveIO,
+        AskYMinValueIO,
+        AskYMaxValueIO,
+        AskEnableIO,
+        AskSampleFullIO,
+        AskEraseTrendDataIO,
+        AskMinValue,
+        AskMaxValue,
+        AskScaleDiv,
+        AskScaleTic,
+        AskValueForm,
+        AskYScale,
+        AskFrame,
+        AskBgColor,
+        AskScaleColor,
+        AskPlotColor,
+        AskGain,
+        AskOffset,
+        AskGrid,
+        AskGridColor,
+        AskCount
+    };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrTrend, Row, Key, Final>;
+
     // The signal of one curve; "IO_n" in the file, a plain "IO" is curve 1.
-    struct CurveIOField : DIOValue {
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
+    struct CurveIOField : Asked<DIOValue, AskCurveIO> {
         int IsDatatypeSupported(uint32_t datatype) const override;
         int IsDisplayedValue() const override { return 1; }
         int ShowsDatatype() const override { return 1; }
     };
     // The registers of the Y range: signed or BCD 16-bit only.
-    struct YMinValueIOField : DIOValue {
-        const char* GetKeyword() const override { return "YMinValueIO"; }
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
+    struct YMinValueIOField : Asked<DIOValue, AskYMinValueIO, "YMinValueIO"> {
         int IsDatatypeSupported(uint32_t datatype) const override;
     };
-    struct YMaxValueIOField : DIOValue {
-        const char* GetKeyword() const override { return "YMaxValueIO"; }
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
+    struct YMaxValueIOField : Asked<DIOValue, AskYMaxValueIO, "YMaxValueIO"> {
         int IsDatatypeSupported(uint32_t datatype) const override;
     };
-    struct EnableIOField : DIOValue {
-        const char* GetKeyword() const override { return "EnableIO"; }
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
-    };
-    struct SampleFullIOField : DIOValue {
-        const char* GetKeyword() const override { return "SampleFullIO"; }
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
-    };
-    struct EraseTrendDataIOField : DIOValue {
-        const char* GetKeyword() const override { return "EraseTrendDataIO"; }
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
-    };
+    using EnableIOField = Asked<DIOValue, AskEnableIO, "EnableIO">;
+    using SampleFullIOField = Asked<DIOValue, AskSampleFullIO, "SampleFullIO">;
+    using EraseTrendDataIOField = Asked<DIOValue, AskEraseTrendDataIO, "EraseTrendDataIO">;
     // The Y range and scale; older files wrote them with a "Y" in front.
-    struct MinValueField : DFMinValue {
+    struct MinValueField : Asked<DFMinValue, AskMinValue> {
         const char* GetOldKeyword() const override { return "YMinValue"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
     };
-    struct MaxValueField : DFMaxValue {
+    struct MaxValueField : Asked<DFMaxValue, AskMaxValue> {
         const char* GetOldKeyword() const override { return "YMaxValue"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
     };
-    struct ScaleDivField : DFScaleDiv {
+    struct ScaleDivField : Asked<DFScaleDiv, AskScaleDiv> {
         const char* GetOldKeyword() const override { return "YScaleDiv"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
     };
-    struct ScaleTicField : DFScaleTic {
+    struct ScaleTicField : Asked<DFScaleTic, AskScaleTic> {
         const char* GetOldKeyword() const override { return "YScaleTic"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
     };
-    struct ValueFormField : DFValueForm {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
-    struct YScaleField : DEnumerated {
-        const char* GetKeyword() const override { return "YScale"; }
+    using ValueFormField = Asked<DFValueForm, AskValueForm>;
+    struct YScaleField : Asked<DEnumerated, AskYScale, "YScale", YScaleField> {
         int* GetValuePtr() const override { return &m_value; }
         const EnumArray& GetEnumArray() const override;
         int GetCount() const override { return 4; }
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
         mutable int m_value = ScaleRight;
     };
     // The four times of the trend, "hh:mm:ss".
@@ -132,41 +127,15 @@ public:
         int IsSupportedByTerminal() const override;
         int IsValidText(const char* text) const override;
     };
-    struct FrameField : DFFrame {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
-    struct BgColorField : DFBgColor {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using FrameField = Asked<DFFrame, AskFrame>;
+    using BgColorField = Asked<DFBgColor, AskBgColor>;
     // Also the object's foreground colour.
-    struct ScaleColorField : DFScaleColor {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct PlotColorField : DFColor {
-        const char* GetKeyword() const override { return "PlotColor"; }
-        DDataField* Clone() const override { return new PlotColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct GainField : DFGain {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct OffsetField : DFOffset {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct GridField : DFGrid {
-        int IsSupportedByTerminal() const override;
-    };
-    struct GridColorField : DFGridColor {
-        DDataField* Clone() const override { return new GridColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using ScaleColorField = Asked<DFScaleColor, AskScaleColor>;
+    using PlotColorField = Asked<DFColor, AskPlotColor, "PlotColor">;
+    using GainField = Asked<DFGain, AskGain>;
+    using OffsetField = Asked<DFOffset, AskOffset>;
+    using GridField = Asked<DFGrid, AskGrid>;
+    using GridColorField = Asked<DFGridColor, AskGridColor>;
 
     DGrTrend();
     DGrTrend(int x, int y);
