@@ -48,6 +48,10 @@ void takeAddressKey(int id, DIOValue& io, const TextLineStream& in)
     }
 }
 
+using txAnaNumericAsk = EncoderAsks<&GetCurrentTxAnaNumericEncoder>;
+
+using txAnaBarAsk = EncoderAsks<&GetCurrentTxAnaBarEncoder>;
+
 } // namespace
 
 // ===== analog numeric
@@ -60,81 +64,18 @@ int DTxAnaNumeric::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_Decimals, &o->m_Man, &o->m_SecurityLevel, &o->m_ZeroFill});
 }
 
-int DTxAnaNumeric::IOField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxAnaNumeric::SupportsIO); }
-
-int DTxAnaNumeric::IOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return EncoderAccepts<TOTxAnaNumeric, DIOValue>(&TOTxAnaNumeric::ValidateWordIO, candidate);
-}
-
-int DTxAnaNumeric::PositionField::IsSupportedByTerminal() const
-{
-    return EncoderApplies(&TOTxAnaNumeric::SupportsPositions);
-}
-
-int DTxAnaNumeric::PositionField::IsInRange(int value) const
-{
-    return EncoderAccepts(&TOTxAnaNumeric::ValidatePositions, DFPosition(value));
-}
-
-int DTxAnaNumeric::MinValueField::IsSupportedByTerminal() const
-{
-    return EncoderApplies(&TOTxAnaNumeric::SupportsMinValue);
-}
-
-int DTxAnaNumeric::MinValueField::IsInRange(double value) const
-{
-    return EncoderAccepts(&TOTxAnaNumeric::ValidateMinValue, DFMinValue(value));
-}
-
-int DTxAnaNumeric::MaxValueField::IsSupportedByTerminal() const
-{
-    return EncoderApplies(&TOTxAnaNumeric::SupportsMaxValue);
-}
-
-int DTxAnaNumeric::MaxValueField::IsInRange(double value) const
-{
-    return EncoderAccepts(&TOTxAnaNumeric::ValidateMaxValue, DFMaxValue(value));
-}
-
-int DTxAnaNumeric::OffsetField::IsSupportedByTerminal() const
-{
-    return EncoderApplies(&TOTxAnaNumeric::SupportsOffset);
-}
-
-int DTxAnaNumeric::OffsetField::IsInRange(double value) const
-{
-    return EncoderAccepts(&TOTxAnaNumeric::ValidateOffset, DFOffset(value));
-}
-
-int DTxAnaNumeric::GainField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxAnaNumeric::SupportsGain); }
-
-int DTxAnaNumeric::GainField::IsInRange(double value) const
-{
-    return EncoderAccepts(&TOTxAnaNumeric::ValidateGain, DFGain(value));
-}
-
-int DTxAnaNumeric::DecimalField::IsSupportedByTerminal() const
-{
-    return EncoderApplies(&TOTxAnaNumeric::SupportsDecimals);
-}
-
-int DTxAnaNumeric::DecimalField::IsInRange(int value) const
-{
-    return EncoderAccepts(&TOTxAnaNumeric::ValidateDecimals, DFDecimal(value));
-}
-
-int DTxAnaNumeric::ManField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxAnaNumeric::SupportsMan); }
-
-int DTxAnaNumeric::SecurityLevelField::IsSupportedByTerminal() const
-{
-    return EncoderApplies(&TOTxAnaNumeric::SupportsSecurityLevel);
-}
-
-int DTxAnaNumeric::ZeroFillField::IsSupportedByTerminal() const
-{
-    return EncoderApplies(&TOTxAnaNumeric::SupportsZeroFill);
-}
+const FieldAsk DTxAnaNumeric::kAsks[AskCount] = {
+    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsIO, &TOTxAnaNumeric::ValidateWordIO>(),           // IO
+    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsPositions, &TOTxAnaNumeric::ValidatePositions>(), // Position
+    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsMinValue, &TOTxAnaNumeric::ValidateMinValue>(),   // MinValue
+    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsMaxValue, &TOTxAnaNumeric::ValidateMaxValue>(),   // MaxValue
+    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsOffset, &TOTxAnaNumeric::ValidateOffset>(),       // Offset
+    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsGain, &TOTxAnaNumeric::ValidateGain>(),           // Gain
+    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsDecimals, &TOTxAnaNumeric::ValidateDecimals>(),   // Decimal
+    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsMan>(),                                           // Man
+    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsSecurityLevel>(),                                 // SecurityLevel
+    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsZeroFill>(),                                      // ZeroFill
+};
 
 DTxAnaNumeric::DTxAnaNumeric() { ApplyDefaults(); }
 
@@ -265,74 +206,21 @@ int DTxAnaBar::EnumFields(DBase* object, int index, FieldRef& ref)
         {&o->m_IO, &o->m_Positions, &o->m_MinValue, &o->m_MaxValue, &o->m_Offset, &o->m_Gain, &o->m_Direction});
 }
 
-int DTxAnaBar::IOField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxAnaBar::IsIOApplicable); }
-
-int DTxAnaBar::IOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return EncoderAccepts(&TOTxAnaBar::CheckIO, candidate);
-}
-
-int DTxAnaBar::PositionField::IsSupportedByTerminal() const
-{
-    return EncoderApplies(&TOTxAnaBar::IsPositionsApplicable);
-}
-
-int DTxAnaBar::PositionField::IsInRange(int value) const
-{
-    return EncoderAccepts(&TOTxAnaBar::CheckPositions, DFPosition(value));
-}
-
-int DTxAnaBar::MinValueField::IsSupportedByTerminal() const
-{
-    return EncoderApplies(&TOTxAnaBar::IsMinValueApplicable);
-}
-
-int DTxAnaBar::MinValueField::IsInRange(double value) const
-{
-    return EncoderAccepts(&TOTxAnaBar::CheckMinValue, DFMinValue(value));
-}
-
-int DTxAnaBar::MaxValueField::IsSupportedByTerminal() const
-{
-    return EncoderApplies(&TOTxAnaBar::IsMaxValueApplicable);
-}
-
-int DTxAnaBar::MaxValueField::IsInRange(double value) const
-{
-    return EncoderAccepts(&TOTxAnaBar::CheckMaxValue, DFMaxValue(value));
-}
-
-int DTxAnaBar::OffsetField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxAnaBar::IsOffsetApplicable); }
-
-int DTxAnaBar::OffsetField::IsInRange(double value) const
-{
-    return EncoderAccepts(&TOTxAnaBar::CheckOffset, DFOffset(value));
-}
-
-int DTxAnaBar::GainField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxAnaBar::IsGainApplicable); }
-
-int DTxAnaBar::GainField::IsInRange(double value) const
-{
-    return EncoderAccepts(&TOTxAnaBar::CheckGain, DFGain(value));
-}
+const FieldAsk DTxAnaBar::kAsks[AskCount] = {
+    txAnaBarAsk::Row<&TOTxAnaBar::IsIOApplicable, &TOTxAnaBar::CheckIO>(),               // IO
+    txAnaBarAsk::Row<&TOTxAnaBar::IsPositionsApplicable, &TOTxAnaBar::CheckPositions>(), // Position
+    txAnaBarAsk::Row<&TOTxAnaBar::IsMinValueApplicable, &TOTxAnaBar::CheckMinValue>(),   // MinValue
+    txAnaBarAsk::Row<&TOTxAnaBar::IsMaxValueApplicable, &TOTxAnaBar::CheckMaxValue>(),   // MaxValue
+    txAnaBarAsk::Row<&TOTxAnaBar::IsOffsetApplicable, &TOTxAnaBar::CheckOffset>(),       // Offset
+    txAnaBarAsk::Row<&TOTxAnaBar::IsGainApplicable, &TOTxAnaBar::CheckGain>(),           // Gain
+    txAnaBarAsk::Row<&TOTxAnaBar::IsDirectionApplicable, &TOTxAnaBar::CheckDirection>(), // Direction
+};
 
 const EnumArray& DTxAnaBar::DirectionField::GetEnumArray() const
 {
     static EnumEntry entries[] = {{Left, "Left", 11850}, {Right, "Right", 11851}};
     static const EnumArray table(entries, 2);
     return PrepareEnumArray(table);
-}
-
-int DTxAnaBar::DirectionField::IsSupportedByTerminal() const
-{
-    return EncoderApplies(&TOTxAnaBar::IsDirectionApplicable);
-}
-
-int DTxAnaBar::DirectionField::IsAllowed(int value) const
-{
-    DirectionField candidate;
-    candidate.m_value = value;
-    return AcceptedBy(GetCurrentTxAnaBarEncoder(), [&](TOTxAnaBar* e) { return e->CheckDirection(candidate); });
 }
 
 DTxAnaBar::DTxAnaBar() { ApplyDefaults(); }

@@ -5,6 +5,7 @@
 // and MaxValue. Defaults, which fields apply and the checks come from the
 // terminal's encoder of the kind.
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DFSecurityLevel.h"
@@ -18,46 +19,37 @@ class DTxAnaNumeric : public DTxDynamic {
     DECLARE_SERIAL(DTxAnaNumeric)
     DECLARE_FIELD_LEVEL(DTxAnaNumeric, DTxDynamic)
 public:
-    struct IOField : DIOValue {
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
+    // The fields that ask the model's encoder: rows of kAsks (DTxAnalog.cpp).
+    enum AskRow : int {
+        AskIO,
+        AskPosition,
+        AskMinValue,
+        AskMaxValue,
+        AskOffset,
+        AskGain,
+        AskDecimal,
+        AskMan,
+        AskSecurityLevel,
+        AskZeroFill,
+        AskCount
+    };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DTxAnaNumeric, Row, Key, Final>;
+
+    struct IOField : Asked<DIOValue, AskIO> {
         int IsDisplayedValue() const override { return 1; }
         int ShowsDatatype() const override { return 1; }
     };
-    struct PositionField : DFPosition {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct MinValueField : DFMinValue {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct MaxValueField : DFMaxValue {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct OffsetField : DFOffset {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct GainField : DFGain {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct DecimalField : DFDecimal {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct ManField : DFMan {
-        int IsSupportedByTerminal() const override;
-    };
-    struct SecurityLevelField : DFSecurityLevel {
-        int IsSupportedByTerminal() const override;
-    };
-    struct ZeroFillField : DBoolean {
-        const char* GetKeyword() const override { return "ZeroFill"; }
-        int IsSupportedByTerminal() const override;
-    };
+    using PositionField = Asked<DFPosition, AskPosition>;
+    using MinValueField = Asked<DFMinValue, AskMinValue>;
+    using MaxValueField = Asked<DFMaxValue, AskMaxValue>;
+    using OffsetField = Asked<DFOffset, AskOffset>;
+    using GainField = Asked<DFGain, AskGain>;
+    using DecimalField = Asked<DFDecimal, AskDecimal>;
+    using ManField = Asked<DFMan, AskMan>;
+    using SecurityLevelField = Asked<DFSecurityLevel, AskSecurityLevel>;
+    using ZeroFillField = Asked<DBoolean, AskZeroFill, "ZeroFill">;
 
     DTxAnaNumeric();
 
@@ -102,39 +94,26 @@ class DTxAnaBar : public DTxDynamic {
 public:
     enum Direction : int { Left = 1, Right = 2 };
 
-    struct IOField : DIOValue {
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
+    // The fields that ask the model's encoder: rows of kAsks (DTxAnalog.cpp).
+    enum AskRow : int { AskIO, AskPosition, AskMinValue, AskMaxValue, AskOffset, AskGain, AskDirection, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DTxAnaBar, Row, Key, Final>;
+
+    struct IOField : Asked<DIOValue, AskIO> {
         int IsDisplayedValue() const override { return 1; }
         int ShowsDatatype() const override { return 1; }
     };
-    struct PositionField : DFPosition {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct MinValueField : DFMinValue {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct MaxValueField : DFMaxValue {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct OffsetField : DFOffset {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct GainField : DFGain {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(double value) const override;
-    };
-    struct DirectionField : DFDirection {
+    using PositionField = Asked<DFPosition, AskPosition>;
+    using MinValueField = Asked<DFMinValue, AskMinValue>;
+    using MaxValueField = Asked<DFMaxValue, AskMaxValue>;
+    using OffsetField = Asked<DFOffset, AskOffset>;
+    using GainField = Asked<DFGain, AskGain>;
+    struct DirectionField : Asked<DFDirection, AskDirection, "", DirectionField> {
         int* GetValuePtr() const override { return &m_value; }
         const EnumArray& GetEnumArray() const override;
         int GetCount() const override { return 2; }
         int GetExcludedValue() const override { return -1; }
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
         mutable int m_value = Left;
     };
 

@@ -22,13 +22,9 @@ REGISTER_OBJECT_FACTORY(DTxText, kKindTxText);
 
 namespace {
 
-// The generic question of the encoder about a field of the date/time
-// object.
-int dateTimeApplies(const DDataField* field)
-{
-    TOTxDateTime* e = GetCurrentTxDateTimeEncoder();
-    return e && e->IsFieldApplicable(field);
-}
+using txDateTimeAsk = EncoderAsks<&GetCurrentTxDateTimeEncoder>;
+
+using txTextAsk = EncoderAsks<&GetCurrentTxTextEncoder>;
 
 } // namespace
 
@@ -40,18 +36,13 @@ int DTxDateTime::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&o->m_Weekday, &o->m_Time, &o->m_Date, &o->m_Man, &o->m_SecurityLevel});
 }
 
-int DTxDateTime::WeekdayField::IsSupportedByTerminal() const { return dateTimeApplies(this); }
-
-int DTxDateTime::TimeField::IsSupportedByTerminal() const { return dateTimeApplies(this); }
-
-int DTxDateTime::DateField::IsSupportedByTerminal() const { return dateTimeApplies(this); }
-
-int DTxDateTime::ManField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxDateTime::IsManApplicable); }
-
-int DTxDateTime::SecurityLevelField::IsSupportedByTerminal() const
-{
-    return EncoderApplies(&TOTxDateTime::IsSecurityLevelApplicable);
-}
+const FieldAsk DTxDateTime::kAsks[AskCount] = {
+    txDateTimeAsk::Listed<>(),                                      // Weekday
+    txDateTimeAsk::Listed<>(),                                      // Time
+    txDateTimeAsk::Listed<>(),                                      // Date
+    txDateTimeAsk::Row<&TOTxDateTime::IsManApplicable>(),           // Man
+    txDateTimeAsk::Row<&TOTxDateTime::IsSecurityLevelApplicable>(), // SecurityLevel
+};
 
 DTxDateTime::DTxDateTime()
 {
@@ -210,26 +201,12 @@ int DTxText::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&o->m_IO, &o->m_Positions, &o->m_Man, &o->m_SecurityLevel});
 }
 
-int DTxText::IOField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxText::IsIOApplicable); }
-
-int DTxText::IOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return EncoderAccepts(&TOTxText::CheckIO, candidate);
-}
-
-int DTxText::PositionField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxText::IsPositionsApplicable); }
-
-int DTxText::PositionField::IsInRange(int value) const
-{
-    return EncoderAccepts(&TOTxText::CheckPositions, DFPosition(value));
-}
-
-int DTxText::ManField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxText::IsManApplicable); }
-
-int DTxText::SecurityLevelField::IsSupportedByTerminal() const
-{
-    return EncoderApplies(&TOTxText::IsSecurityLevelApplicable);
-}
+const FieldAsk DTxText::kAsks[AskCount] = {
+    txTextAsk::Row<&TOTxText::IsIOApplicable, &TOTxText::CheckIO>(),               // IO
+    txTextAsk::Row<&TOTxText::IsPositionsApplicable, &TOTxText::CheckPositions>(), // Position
+    txTextAsk::Row<&TOTxText::IsManApplicable>(),                                  // Man
+    txTextAsk::Row<&TOTxText::IsSecurityLevelApplicable>(),                        // SecurityLevel
+};
 
 DTxText::DTxText() { ApplyDefaults(); }
 

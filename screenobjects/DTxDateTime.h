@@ -4,6 +4,7 @@
 // character string read from controller registers over a fixed number of
 // cells).
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DIOValue.h"
@@ -16,21 +17,17 @@ class DTxDateTime : public DTxDynamic {
     DECLARE_SERIAL(DTxDateTime)
     DECLARE_FIELD_LEVEL(DTxDateTime, DTxDynamic)
 public:
-    struct WeekdayField : DFWeekday {
-        int IsSupportedByTerminal() const override;
-    };
-    struct TimeField : DFTime {
-        int IsSupportedByTerminal() const override;
-    };
-    struct DateField : DFDate {
-        int IsSupportedByTerminal() const override;
-    };
-    struct ManField : DFMan {
-        int IsSupportedByTerminal() const override;
-    };
-    struct SecurityLevelField : DFSecurityLevel {
-        int IsSupportedByTerminal() const override;
-    };
+    // The fields that ask the model's encoder: rows of kAsks (DTxDateTime.cpp).
+    enum AskRow : int { AskWeekday, AskTime, AskDate, AskMan, AskSecurityLevel, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DTxDateTime, Row, Key, Final>;
+
+    using WeekdayField = Asked<DFWeekday, AskWeekday>;
+    using TimeField = Asked<DFTime, AskTime>;
+    using DateField = Asked<DFDate, AskDate>;
+    using ManField = Asked<DFMan, AskMan>;
+    using SecurityLevelField = Asked<DFSecurityLevel, AskSecurityLevel>;
 
     DTxDateTime();
 
@@ -69,21 +66,18 @@ class DTxText : public DTxDynamic {
     DECLARE_SERIAL(DTxText)
     DECLARE_FIELD_LEVEL(DTxText, DTxDynamic)
 public:
-    struct IOField : DIOValue {
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
+    // The fields that ask the model's encoder: rows of kAsks (DTxDateTime.cpp).
+    enum AskRow : int { AskIO, AskPosition, AskMan, AskSecurityLevel, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DTxText, Row, Key, Final>;
+
+    struct IOField : Asked<DIOValue, AskIO> {
         int IsDisplayedValue() const override { return 1; }
     };
-    struct PositionField : DFPosition {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct ManField : DFMan {
-        int IsSupportedByTerminal() const override;
-    };
-    struct SecurityLevelField : DFSecurityLevel {
-        int IsSupportedByTerminal() const override;
-    };
+    using PositionField = Asked<DFPosition, AskPosition>;
+    using ManField = Asked<DFMan, AskMan>;
+    using SecurityLevelField = Asked<DFSecurityLevel, AskSecurityLevel>;
 
     DTxText();
 

@@ -43,6 +43,10 @@ int compareTexts(const CString& a, const CString& b)
 
 int compareFlags(int a, int b) { return a < b ? -1 : a > b ? 1 : 0; }
 
+using txDigTextAsk = EncoderAsks<&GetCurrentTxDigTextEncoder>;
+
+using txMultipleChoiceAsk = EncoderAsks<&GetCurrentTxMultipleChoiceEncoder>;
+
 } // namespace
 
 // ===== digital text
@@ -53,12 +57,11 @@ int DTxDigText::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&o->m_IO, &o->m_TextOn, &o->m_TextOff, &o->m_Man, &o->m_SecurityLevel});
 }
 
-int DTxDigText::IOField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxDigText::IsIOApplicable); }
-
-int DTxDigText::IOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return EncoderAccepts(&TOTxDigText::CheckIO, candidate);
-}
+const FieldAsk DTxDigText::kAsks[AskCount] = {
+    txDigTextAsk::Row<&TOTxDigText::IsIOApplicable, &TOTxDigText::CheckIO>(), // IO
+    txDigTextAsk::Row<&TOTxDigText::IsManApplicable>(),                       // Man
+    txDigTextAsk::Row<&TOTxDigText::IsSecurityLevelApplicable>(),             // SecurityLevel
+};
 
 int DTxDigText::TextOnField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxDigText::IsTextOnApplicable); }
 
@@ -82,13 +85,6 @@ int DTxDigText::TextOffField::GetMaxLength() const
 }
 
 int DTxDigText::TextOffField::IsValid() const { return EncoderAccepts(&TOTxDigText::CheckTextOff, *this); }
-
-int DTxDigText::ManField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxDigText::IsManApplicable); }
-
-int DTxDigText::SecurityLevelField::IsSupportedByTerminal() const
-{
-    return EncoderApplies(&TOTxDigText::IsSecurityLevelApplicable);
-}
 
 DTxDigText::DTxDigText() { ApplyDefaults(); }
 
@@ -208,20 +204,11 @@ int DTxMultipleChoice::EnumFields(DBase* object, int index, FieldRef& ref)
     return 1;
 }
 
-int DTxMultipleChoice::SecurityLevelField::IsSupportedByTerminal() const
-{
-    return EncoderApplies(&TOTxMultipleChoice::IsSecurityLevelApplicable);
-}
-
-int DTxMultipleChoice::IOField::IsSupportedByTerminal() const
-{
-    return EncoderApplies(&TOTxMultipleChoice::IsIOApplicable);
-}
-
-int DTxMultipleChoice::IOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return EncoderAccepts(&TOTxMultipleChoice::CheckIO, candidate);
-}
+const FieldAsk DTxMultipleChoice::kAsks[AskCount] = {
+    txMultipleChoiceAsk::Row<&TOTxMultipleChoice::IsSecurityLevelApplicable>(),                    // SecurityLevel
+    txMultipleChoiceAsk::Row<&TOTxMultipleChoice::IsIOApplicable, &TOTxMultipleChoice::CheckIO>(), // IO
+    txMultipleChoiceAsk::Row<&TOTxMultipleChoice::IsManApplicable>(),                              // Man
+};
 
 int DTxMultipleChoice::TextField::IsSupportedByTerminal() const
 {
@@ -235,11 +222,6 @@ int DTxMultipleChoice::TextField::GetMaxLength() const
 }
 
 int DTxMultipleChoice::TextField::IsValid() const { return EncoderAccepts(&TOTxMultipleChoice::CheckText, *this); }
-
-int DTxMultipleChoice::ManField::IsSupportedByTerminal() const
-{
-    return EncoderApplies(&TOTxMultipleChoice::IsManApplicable);
-}
 
 DTxMultipleChoice::DTxMultipleChoice() { ApplyDefaults(); }
 

@@ -5,6 +5,7 @@
 // by one value where the model uses an analog signal for it). Both take as
 // many cells as their longest text.
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DIOValue.h"
@@ -18,9 +19,13 @@ class DTxDigText : public DTxDynamic {
     DECLARE_SERIAL(DTxDigText)
     DECLARE_FIELD_LEVEL(DTxDigText, DTxDynamic)
 public:
-    struct IOField : DIOValue {
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
+    // The fields that ask the model's encoder: rows of kAsks (DTxDigital.cpp).
+    enum AskRow : int { AskIO, AskMan, AskSecurityLevel, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DTxDigText, Row, Key, Final>;
+
+    struct IOField : Asked<DIOValue, AskIO> {
         int IsDisplayedValue() const override { return 1; }
     };
     struct TextOnField : DFMultiTextOn {
@@ -33,12 +38,8 @@ public:
         int GetMaxLength() const override;
         int IsValid() const override;
     };
-    struct ManField : DFMan {
-        int IsSupportedByTerminal() const override;
-    };
-    struct SecurityLevelField : DFSecurityLevel {
-        int IsSupportedByTerminal() const override;
-    };
+    using ManField = Asked<DFMan, AskMan>;
+    using SecurityLevelField = Asked<DFSecurityLevel, AskSecurityLevel>;
 
     DTxDigText();
 
@@ -77,12 +78,14 @@ public:
     static constexpr int kSignals = 3;
     static constexpr int kChoices = 8;
 
-    struct SecurityLevelField : DFSecurityLevel {
-        int IsSupportedByTerminal() const override;
-    };
-    struct IOField : DIOValueSystem {
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
+    // The fields that ask the model's encoder: rows of kAsks (DTxDigital.cpp).
+    enum AskRow : int { AskSecurityLevel, AskIO, AskMan, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DTxMultipleChoice, Row, Key, Final>;
+
+    using SecurityLevelField = Asked<DFSecurityLevel, AskSecurityLevel>;
+    struct IOField : Asked<DIOValueSystem, AskIO> {
         int IsDisplayedValue() const override { return 1; }
     };
     struct TextField : DFMultiLangText {
@@ -90,9 +93,7 @@ public:
         int GetMaxLength() const override;
         int IsValid() const override;
     };
-    struct ManField : DFMan {
-        int IsSupportedByTerminal() const override;
-    };
+    using ManField = Asked<DFMan, AskMan>;
 
     DTxMultipleChoice();
 

@@ -32,6 +32,10 @@ DTextLibraryTable* findTable(int number)
     return library ? library->GetTableAt(library->IndexOfTable(uint32_t(number))) : nullptr;
 }
 
+using txJumpAsk = EncoderAsks<&GetCurrentTxJumpEncoder>;
+
+using txLibTextAsk = EncoderAsks<&GetCurrentTxLibTextEncoder>;
+
 } // namespace
 
 // ===== jump
@@ -41,12 +45,9 @@ int DTxJump::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&static_cast<DTxJump*>(object)->m_BlockNo});
 }
 
-int DTxJump::BlockNoField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxJump::IsBlockNoApplicable); }
-
-int DTxJump::BlockNoField::IsInRange(int value) const
-{
-    return EncoderAccepts(&TOTxJump::CheckBlockNo, DFBlockNo(value));
-}
+const FieldAsk DTxJump::kAsks[AskCount] = {
+    txJumpAsk::Row<&TOTxJump::IsBlockNoApplicable, &TOTxJump::CheckBlockNo>(), // BlockNo
+};
 
 DTxJump::DTxJump() { ApplyDefaults(); }
 
@@ -121,49 +122,14 @@ int DTxLibText::EnumFields(DBase* object, int index, FieldRef& ref)
                      {&o->m_IO, &o->m_No, &o->m_Positions, &o->m_SecurityLevel, &o->m_StartIndex, &o->m_EndIndex});
 }
 
-int DTxLibText::IOField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxLibText::SupportsIO); }
-
-int DTxLibText::IOField::IsValidAddressText(const DIOValue& candidate) const
-{
-    return EncoderAccepts<TOTxLibText, DIOValue>(&TOTxLibText::ValidateWordIO, candidate);
-}
-
-int DTxLibText::NoField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxLibText::SupportsNo); }
-
-int DTxLibText::NoField::IsInRange(int value) const { return EncoderAccepts(&TOTxLibText::ValidateNo, DFNo(value)); }
-
-int DTxLibText::PositionField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxLibText::SupportsPositions); }
-
-int DTxLibText::PositionField::IsInRange(int value) const
-{
-    return EncoderAccepts(&TOTxLibText::ValidatePositions, DFPosition(value));
-}
-
-int DTxLibText::SecurityLevelField::IsSupportedByTerminal() const
-{
-    return EncoderApplies(&TOTxLibText::SupportsSecurityLevel);
-}
-
-int DTxLibText::StartIndexField::IsSupportedByTerminal() const
-{
-    return EncoderApplies(&TOTxLibText::SupportsStartIndex);
-}
-
-int DTxLibText::StartIndexField::IsInRange(int value) const
-{
-    StartIndexField candidate;
-    candidate.SetValue(value);
-    return AcceptedBy(GetCurrentTxLibTextEncoder(), [&](TOTxLibText* e) { return e->ValidateStartIndex(candidate); });
-}
-
-int DTxLibText::EndIndexField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxLibText::SupportsEndIndex); }
-
-int DTxLibText::EndIndexField::IsInRange(int value) const
-{
-    EndIndexField candidate;
-    candidate.SetValue(value);
-    return AcceptedBy(GetCurrentTxLibTextEncoder(), [&](TOTxLibText* e) { return e->ValidateEndIndex(candidate); });
-}
+const FieldAsk DTxLibText::kAsks[AskCount] = {
+    txLibTextAsk::Row<&TOTxLibText::SupportsIO, &TOTxLibText::ValidateWordIO>(),             // IO
+    txLibTextAsk::Row<&TOTxLibText::SupportsNo, &TOTxLibText::ValidateNo>(),                 // No
+    txLibTextAsk::Row<&TOTxLibText::SupportsPositions, &TOTxLibText::ValidatePositions>(),   // Position
+    txLibTextAsk::Row<&TOTxLibText::SupportsSecurityLevel>(),                                // SecurityLevel
+    txLibTextAsk::Row<&TOTxLibText::SupportsStartIndex, &TOTxLibText::ValidateStartIndex>(), // StartIndex
+    txLibTextAsk::Row<&TOTxLibText::SupportsEndIndex, &TOTxLibText::ValidateEndIndex>(),     // EndIndex
+};
 
 DTxLibText::DTxLibText()
 {

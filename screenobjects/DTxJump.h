@@ -4,6 +4,7 @@
 // library: the library number selects the table, the value at the I/O
 // address the text).
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DIOValue.h"
@@ -16,10 +17,13 @@ class DTxJump : public DTxDynamic {
     DECLARE_SERIAL(DTxJump)
     DECLARE_FIELD_LEVEL(DTxJump, DTxDynamic)
 public:
-    struct BlockNoField : DFBlockNo {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    // The fields that ask the model's encoder: rows of kAsks (DTxJump.cpp).
+    enum AskRow : int { AskBlockNo, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DTxJump, Row, Key, Final>;
+
+    using BlockNoField = Asked<DFBlockNo, AskBlockNo>;
 
     DTxJump();
 
@@ -55,32 +59,20 @@ class DTxLibText : public DTxDynamic {
     DECLARE_SERIAL(DTxLibText)
     DECLARE_FIELD_LEVEL(DTxLibText, DTxDynamic)
 public:
-    struct IOField : DIOValueSystem {
-        int IsSupportedByTerminal() const override;
-        int IsValidAddressText(const DIOValue& candidate) const override;
+    // The fields that ask the model's encoder: rows of kAsks (DTxJump.cpp).
+    enum AskRow : int { AskIO, AskNo, AskPosition, AskSecurityLevel, AskStartIndex, AskEndIndex, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DTxLibText, Row, Key, Final>;
+
+    struct IOField : Asked<DIOValueSystem, AskIO> {
         int IsDisplayedValue() const override { return 1; }
     };
-    struct NoField : DFNo {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct PositionField : DFPosition {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct SecurityLevelField : DFSecurityLevel {
-        int IsSupportedByTerminal() const override;
-    };
-    struct StartIndexField : DUnsigned {
-        const char* GetKeyword() const override { return "StartIndex"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct EndIndexField : DUnsigned {
-        const char* GetKeyword() const override { return "EndIndex"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using NoField = Asked<DFNo, AskNo>;
+    using PositionField = Asked<DFPosition, AskPosition>;
+    using SecurityLevelField = Asked<DFSecurityLevel, AskSecurityLevel>;
+    using StartIndexField = Asked<DUnsigned, AskStartIndex, "StartIndex">;
+    using EndIndexField = Asked<DUnsigned, AskEndIndex, "EndIndex">;
 
     DTxLibText();
 
