@@ -4,11 +4,11 @@
 
 #include "bench/BenchProject.h"
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/DocPrintOptions.h"
 #include "platform/base/PrintInfo.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
 #include "project/DMain.h"
-#include "project/DocPrintOptions.h"
 #include "project/DProject.h"
 #include "project/ShellServices.h"
 #include "ui/dialogs/DocumentPrinting.h"

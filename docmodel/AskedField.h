@@ -83,8 +83,7 @@ public:
 };
 
 template <class Base, FieldKey Key>
-    requires(Key.chars[0] != 0)
-class AskedKeyword<Base, Key> : public Base {
+requires(Key.chars[0] != 0) class AskedKeyword<Base, Key> : public Base {
 public:
     using Base::Base;
     const char* GetKeyword() const override { return Key.chars; }
@@ -92,10 +91,11 @@ public:
 
 // The value check of each kind of field.
 template <class Base, FieldKey Key, class Self>
-class AskedChecks : public AskedKeyword<Base, Key> {};
+class AskedChecks : public AskedKeyword<Base, Key> {
+};
 
 template <class Base, FieldKey Key, class Self>
-    requires std::derived_from<Base, DUnsigned> || std::derived_from<Base, DInteger>
+requires std::derived_from<Base, DUnsigned> || std::derived_from<Base, DInteger>
 class AskedChecks<Base, Key, Self> : public AskedKeyword<Base, Key> {
 public:
     int IsInRange(int value) const override
@@ -113,7 +113,7 @@ public:
 };
 
 template <class Base, FieldKey Key, class Self>
-    requires std::derived_from<Base, DUnsignedLong>
+requires std::derived_from<Base, DUnsignedLong>
 class AskedChecks<Base, Key, Self> : public AskedKeyword<Base, Key> {
 public:
     int IsInRange(unsigned long value) const override
@@ -126,7 +126,7 @@ public:
 };
 
 template <class Base, FieldKey Key, class Self>
-    requires std::derived_from<Base, DDouble>
+requires std::derived_from<Base, DDouble>
 class AskedChecks<Base, Key, Self> : public AskedKeyword<Base, Key> {
 public:
     int IsInRange(double value) const override
@@ -139,7 +139,7 @@ public:
 };
 
 template <class Base, FieldKey Key, class Self>
-    requires std::derived_from<Base, DEnumerated>
+requires std::derived_from<Base, DEnumerated>
 class AskedChecks<Base, Key, Self> : public AskedKeyword<Base, Key> {
 public:
     int IsAllowed(int value) const override
@@ -153,7 +153,7 @@ public:
 
 // An address is its own candidate.
 template <class Base, FieldKey Key, class Self>
-    requires std::derived_from<Base, DIOValue>
+requires std::derived_from<Base, DIOValue>
 class AskedChecks<Base, Key, Self> : public AskedKeyword<Base, Key> {
 public:
     int IsValidAddressText(const DIOValue& candidate) const override
@@ -169,7 +169,8 @@ public:
 // itself as Final, the type of its candidates.
 template <class Base, class Owner, int Row, FieldKey Key = "", class Final = void>
 class AskedField
-    : public AskedChecks<Base, Key, std::conditional_t<std::is_void_v<Final>, AskedField<Base, Owner, Row, Key, Final>, Final>> {
+    : public AskedChecks<Base, Key,
+                         std::conditional_t<std::is_void_v<Final>, AskedField<Base, Owner, Row, Key, Final>, Final>> {
 public:
     static const FieldAsk& Ask() { return Owner::kAsks[Row]; }
 
@@ -187,8 +188,7 @@ public:
                 return nullptr;
             else
                 return new AskedField(*this);
-        }
-        else
+        } else
             return new Final(static_cast<const Final&>(*this));
     }
 };
@@ -243,8 +243,7 @@ struct EncoderAsks {
             row.supported = supported<Supported>;
         if constexpr (std::is_invocable_r_v<int, decltype(Check), const DDataField&>)
             row.valid = Check;
-        else if constexpr (!std::is_null_pointer_v<decltype(Check)>)
-        {
+        else if constexpr (!std::is_null_pointer_v<decltype(Check)>) {
             row.valid = &Checked<Check>;
             row.byValue = takesValue<Check>();
         }

@@ -11,9 +11,11 @@
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "drivers/DDriverConfig.h"
+#include "drivers/DIONaming.h"
 #include "drivers/DIONamingContainer.h"
 #include "drivers/IZPIONProvider.h"
 #include "drivers/PLCDriver.h"
+#include "drivers/ZPMXChange.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Clock.h"
 #include "platform/base/CodePage.h"
@@ -22,9 +24,7 @@
 #include "platform/base/ProcessState.h"
 #include "platform/base/Profile.h"
 #include "platform/base/ResourceStrings.h"
-#include "project/DIONaming.h"
 #include "strings/drivers.h"
-#include "xchlink/ZPMXChange.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,13 +1,13 @@
 #include "drivers/NameFileCommands.h"
 
 #include "docmodel/DelimitedTextFile.h"
+#include "drivers/DIONaming.h"
 #include "drivers/DIONamingContainer.h"
 #include "drivers/IONamingDrvInt.h"
 #include "drivers/PLCDriver.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
-#include "project/DIONaming.h"
 #include "strings/drivers.h"
 #include "strings/textfiles.h"
 

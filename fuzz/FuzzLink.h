@@ -4,8 +4,8 @@
 // them again) instead of keeping them unread. It keeps the records it is
 // given and answers them back; it never connects.
 
+#include "drivers/ZPMXChange.h"
 #include "platform/base/Component.h"
-#include "xchlink/ZPMXChange.h"
 
 #include <deque>
 #include <map>

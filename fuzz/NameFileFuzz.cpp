@@ -6,10 +6,10 @@
 // comment columns and the OEM conversion; the rest is the file.
 
 #include "docmodel/DelimitedTextFile.h"
+#include "drivers/DIONaming.h"
 #include "drivers/DIONamingContainer.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/base/Exceptions.h"
-#include "project/DIONaming.h"
 
 #include <cstdlib>
 #include <string>

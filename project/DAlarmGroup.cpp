@@ -1,6 +1,7 @@
 #include "project/DAlarmGroup.h"
 
 #include "docmodel/CPrintFormatter.h"
+#include "docmodel/DocPrintOptions.h"
 #include "docmodel/DocumentContext.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectKinds.h"
@@ -16,7 +17,6 @@
 #include "project/DBlockContainer.h"
 #include "project/DGraphicBlock.h"
 #include "project/DMain.h"
-#include "project/DocPrintOptions.h"
 #include "project/DProject.h"
 #include "project/Globals.h"
 #include "screenobjects/DGrAlarmBanner.h"

@@ -2,6 +2,7 @@
 
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/DocPrintOptions.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
@@ -14,7 +15,6 @@
 #include "platform/base/ScopeGuard.h"
 #include "project/DKey.h"
 #include "project/DKeyContainer.h"
-#include "project/DocPrintOptions.h"
 #include "project/DPassword.h"
 #include "project/Globals.h"
 #include "screenobjects/DKeyField.h"

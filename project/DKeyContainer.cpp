@@ -2,6 +2,7 @@
 
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/DocPrintOptions.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
@@ -11,7 +12,6 @@
 #include "project/DBlockContainer.h"
 #include "project/DKey.h"
 #include "project/DMain.h"
-#include "project/DocPrintOptions.h"
 #include "project/DProject.h"
 #include "project/Globals.h"
 #include "terminals/Hardware.h"

@@ -2,6 +2,7 @@
 
 #include "docmodel/ChildSections.h"
 #include "docmodel/CPrintFormatter.h"
+#include "docmodel/DocPrintOptions.h"
 #include "docmodel/EditionTexts.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
@@ -10,7 +11,6 @@
 #include "platform/base/CLocale.h"
 #include "project/DKeyContainer.h"
 #include "project/DLED.h"
-#include "project/DocPrintOptions.h"
 #include "project/DTextStrip.h"
 #include "project/DTextStripContainer.h"
 #include "project/Globals.h"

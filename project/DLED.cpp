@@ -2,6 +2,7 @@
 
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/DocPrintOptions.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextLineStream.h"
@@ -12,7 +13,6 @@
 #include "platform/base/CLocale.h"
 #include "platform/base/CodePage.h"
 #include "project/DKey.h"
-#include "project/DocPrintOptions.h"
 #include "project/Globals.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"

@@ -1,12 +1,12 @@
 #include "project/DLogger.h"
 
 #include "docmodel/CPrintFormatter.h"
+#include "docmodel/DocPrintOptions.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOLogger.h"
 #include "encoders/TOTxObject.h"
 #include "platform/base/Archive.h"
 #include "project/DMain.h"
-#include "project/DocPrintOptions.h"
 #include "project/DProject.h"
 #include "screenobjects/DGrTrend.h"
 #include "transfer/TransferMessage.h"

@@ -1,6 +1,7 @@
 #include "project/DMacro.h"
 
 #include "docmodel/CPrintFormatter.h"
+#include "docmodel/DocPrintOptions.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOMacro.h"
@@ -11,7 +12,6 @@
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DMain.h"
-#include "project/DocPrintOptions.h"
 #include "project/DProject.h"
 #include "transfer/TransferMessage.h"
 

@@ -4,8 +4,8 @@
 // anything: a missing project or part gives null (the display sizes give 1).
 
 #include "docmodel/DContainer.h"
+#include "docmodel/DocPrintOptions.h"
 #include "docmodel/ObjectKinds.h"
-#include "project/DocPrintOptions.h"
 #include "project/DZPPort.h"
 
 class DBlockContainer;

@@ -1,12 +1,12 @@
 #include "project/DPassword.h"
 
 #include "docmodel/CPrintFormatter.h"
+#include "docmodel/DocPrintOptions.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOPassword.h"
 #include "platform/base/Archive.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/ResourceStrings.h"
-#include "project/DocPrintOptions.h"
 #include "strings/passwords.h"
 
 #include <memory>

@@ -1,6 +1,7 @@
 #include "project/DSetupNetConnections.h"
 
 #include "docmodel/CPrintFormatter.h"
+#include "docmodel/DocPrintOptions.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "platform/base/Archive.h"
@@ -8,7 +9,6 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DMain.h"
-#include "project/DocPrintOptions.h"
 #include "project/DSetup.h"
 #include "project/DSetupObject.h"
 #include "project/Globals.h"

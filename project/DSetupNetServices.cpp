@@ -2,6 +2,7 @@
 
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/DocPrintOptions.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "drivers/TSNPStation.h"
@@ -11,7 +12,6 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DMain.h"
-#include "project/DocPrintOptions.h"
 #include "project/DPortSel.h"
 #include "project/DProject.h"
 #include "project/DSetup.h"

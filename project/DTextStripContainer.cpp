@@ -1,11 +1,11 @@
 #include "project/DTextStripContainer.h"
 
 #include "docmodel/CPrintFormatter.h"
+#include "docmodel/DocPrintOptions.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DKkey.h"
-#include "project/DocPrintOptions.h"
 #include "project/DTextStrip.h"
 #include "project/Globals.h"
 #include "strings/documentation.h"

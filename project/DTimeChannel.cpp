@@ -1,6 +1,7 @@
 #include "project/DTimeChannel.h"
 
 #include "docmodel/CPrintFormatter.h"
+#include "docmodel/DocPrintOptions.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
@@ -9,7 +10,6 @@
 #include "encoders/TOTxObject.h"
 #include "platform/base/Archive.h"
 #include "platform/base/CodePage.h"
-#include "project/DocPrintOptions.h"
 #include "transfer/TransferMessage.h"
 
 #include <cctype>

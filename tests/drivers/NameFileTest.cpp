@@ -3,11 +3,11 @@
 
 #include "docmodel/DelimitedTextFile.h"
 #include "docmodel/DocumentContext.h"
+#include "drivers/DIONaming.h"
 #include "drivers/DIONamingContainer.h"
 #include "drivers/IONamingDrvInt.h"
 #include "drivers/NameFileCommands.h"
 #include "platform/base/CodePage.h"
-#include "project/DIONaming.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/SlotProject.h"

@@ -1,11 +1,11 @@
 #include "project/DBlockContainer.h"
 
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/DocPrintOptions.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/TextArchive.h"
 #include "platform/base/CLocale.h"
 #include "project/DGraphicBlock.h"
-#include "project/DocPrintOptions.h"
 #include "project/DTextBlock.h"
 #include "screenobjects/DGrBases.h"
 #include "tests/support/LinePrinter.h"

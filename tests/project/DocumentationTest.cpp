@@ -3,10 +3,10 @@
 
 #include "docmodel/CPageData.h"
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/DocPrintOptions.h"
 #include "platform/base/Profile.h"
 #include "project/DDocHeader.h"
 #include "project/DMain.h"
-#include "project/DocPrintOptions.h"
 #include "project/DProject.h"
 #include "project/DTextLibrary.h"
 #include "project/DZPPrinterSetup.h"

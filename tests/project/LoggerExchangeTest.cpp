@@ -3,9 +3,9 @@
 
 #include "docmodel/CPageData.h"
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/DocPrintOptions.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/TextArchive.h"
-#include "project/DocPrintOptions.h"
 #include "tests/project/ListsProject.h"
 #include "tests/support/DocumentText.h"
 #include "tests/support/LinePrinter.h"

@@ -7,6 +7,7 @@
 
 #include "docmodel/CPageData.h"
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/DocPrintOptions.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
@@ -19,7 +20,6 @@
 #include "platform/base/File.h"
 #include "project/DGraphicBlock.h"
 #include "project/DMain.h"
-#include "project/DocPrintOptions.h"
 #include "project/DPortSel.h"
 #include "project/DProject.h"
 #include "project/DSetup.h"

@@ -1,9 +1,9 @@
 // The terminal's password protection: the fields a model has, their checks,
 // the confirmation texts of older files, comparison and the print-out.
 
+#include "docmodel/DocPrintOptions.h"
 #include "docmodel/ErrorRecord.h"
 #include "encoders/TOPassword.h"
-#include "project/DocPrintOptions.h"
 #include "project/DPassword.h"
 #include "project/Globals.h"
 #include "terminals/EncoderFactory.h"

@@ -3,6 +3,7 @@
 // without leaving a half-read project behind.
 
 #include "drivers/DDriverConfig.h"
+#include "drivers/DIONaming.h"
 #include "drivers/DIONamingContainer.h"
 #include "drivers/IONamingDrvInt.h"
 #include "drivers/PLCDriver.h"
@@ -11,7 +12,6 @@
 #include "platform/base/File.h"
 #include "platform/base/GdiTypes.h"
 #include "project/DBlockDiagramSettings.h"
-#include "project/DIONaming.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/Globals.h"

@@ -1,9 +1,11 @@
 // Saving and loading project files.
 
+#include "docmodel/DocPrintOptions.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/ProgressReporter.h"
 #include "docmodel/TextArchive.h"
 #include "drivers/DDriverConfig.h"
+#include "drivers/DIONaming.h"
 #include "drivers/DIONamingContainer.h"
 #include "drivers/IONamingDrvInt.h"
 #include "drivers/PLCDriver.h"
@@ -12,9 +14,7 @@
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DDocHeader.h"
-#include "project/DIONaming.h"
 #include "project/DMain.h"
-#include "project/DocPrintOptions.h"
 #include "project/DPassword.h"
 #include "project/DProject.h"
 #include "project/DSetup.h"

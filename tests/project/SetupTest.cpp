@@ -3,11 +3,11 @@
 #include "project/DSetup.h"
 
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/DocPrintOptions.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/TextArchive.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
-#include "project/DocPrintOptions.h"
 #include "project/Globals.h"
 #include "tests/support/LinePrinter.h"
 #include "tests/support/SectionText.h"

@@ -1,8 +1,8 @@
 // The text strips of the front panel and of the key panels: kept in number
 // order, empty strips not kept, and their print-out headings.
 
+#include "docmodel/DocPrintOptions.h"
 #include "project/DKkey.h"
-#include "project/DocPrintOptions.h"
 #include "project/DTextStrip.h"
 #include "project/DTextStripContainer.h"
 #include "tests/support/LinePrinter.h"

@@ -2,10 +2,10 @@
 // list operations and the print-out.
 
 #include "docmodel/CPageData.h"
+#include "docmodel/DocPrintOptions.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/TextArchive.h"
 #include "docmodel/TextLineStream.h"
-#include "project/DocPrintOptions.h"
 #include "project/DTimeChannel.h"
 #include "tests/project/ListsProject.h"
 #include "tests/support/DocumentText.h"

@@ -5,8 +5,8 @@
 // back. Register them with RegisteredComponent for the length of a test.
 
 #include "drivers/IZPIONProvider.h"
+#include "drivers/ZPMXChange.h"
 #include "platform/base/Component.h"
-#include "xchlink/ZPMXChange.h"
 
 #include <deque>
 #include <functional>

@@ -1,11 +1,11 @@
 // The print options dialog of the documentation, the printing dialog's
 // Cancel and the preview's scroll bar.
+#include "docmodel/DocPrintOptions.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DocView.h"
 #include "platform/ui/MessageLoop.h"
 #include "project/DMain.h"
-#include "project/DocPrintOptions.h"
 #include "project/DProject.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestEncoder.h"

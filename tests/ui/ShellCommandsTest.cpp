@@ -7,6 +7,7 @@
 #include "docmodel/ObjectKinds.h"
 #include "drivers/DDriverConfig.h"
 #include "drivers/IONamingDrvInt.h"
+#include "drivers/ZPMXChange.h"
 #include "platform/base/Profile.h"
 #include "platform/base/ShellExecute.h"
 #include "platform/ui/Bars.h"
@@ -43,7 +44,6 @@
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/ViewManager.h"
-#include "xchlink/ZPMXChange.h"
 
 #include <gtest/gtest.h>
 

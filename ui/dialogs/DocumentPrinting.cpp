@@ -2,12 +2,12 @@
 
 #include "docmodel/CPageData.h"
 #include "docmodel/CPrintFormatter.h"
+#include "docmodel/DocPrintOptions.h"
 #include "platform/base/PrintInfo.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/WaitCursor.h"
 #include "project/DDocHeader.h"
 #include "project/DMain.h"
-#include "project/DocPrintOptions.h"
 #include "project/DProject.h"
 #include "project/DZPPrinterSetup.h"
 #include "ui/shell/CPrintDeviceDC.h"

@@ -1,5 +1,6 @@
 #include "ui/shell/CDiaPrint.h"
 
+#include "docmodel/DocPrintOptions.h"
 #include "drivers/IONamingDrvInt.h"
 #include "drivers/PLCDriver.h"
 #include "platform/base/MessageBox.h"
@@ -7,7 +8,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataExchange.h"
 #include "project/DMain.h"
-#include "project/DocPrintOptions.h"
 #include "project/Globals.h"
 #include "strings/shell.h"
 #include "terminals/Terminal.h"

@@ -1,4 +1,4 @@
-#include "project/DIONaming.h"
+#include "drivers/DIONaming.h"
 
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/DIOValue.h"

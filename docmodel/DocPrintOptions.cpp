@@ -1,16 +1,16 @@
-#include "project/DocPrintOptions.h"
+#include "docmodel/DocPrintOptions.h"
 
 #include "platform/base/Profile.h"
 
 namespace {
 
-struct Stored {
+struct DocPrintOptionStored {
     const char* key;
     int DocPrintOptions::*member;
     int defaultValue;
 };
 
-const Stored kStored[] = {
+const DocPrintOptionStored kDocPrintOptionsStored[] = {
     {"PrintAll", &DocPrintOptions::PrintAll, 0},
     {"PrintFrom", &DocPrintOptions::PrintFrom, 0},
     {"PrintTo", &DocPrintOptions::PrintTo, 999},
@@ -49,7 +49,7 @@ const Stored kStored[] = {
 
 void DocPrintOptions::Clear()
 {
-    for (const Stored& s : kStored)
+    for (const DocPrintOptionStored& s : kDocPrintOptionsStored)
         this->*s.member = 0;
     viewXRef = nullptr;
     viewDiagram = nullptr;
@@ -58,12 +58,12 @@ void DocPrintOptions::Clear()
 
 void DocPrintOptions::LoadFromRegistry()
 {
-    for (const Stored& s : kStored)
+    for (const DocPrintOptionStored& s : kDocPrintOptionsStored)
         this->*s.member = GetProfileInt("Settings", s.key, s.defaultValue);
 }
 
 void DocPrintOptions::SaveToRegistry() const
 {
-    for (const Stored& s : kStored)
+    for (const DocPrintOptionStored& s : kDocPrintOptionsStored)
         WriteProfileInt("Settings", s.key, this->*s.member);
 }
