@@ -157,15 +157,18 @@ DBlock* DBlockContainer::GetOrCreateBlock(unsigned no, int graphic)
             return nullptr;
         block = new DTextBlock(no);
     }
-    block->SetModified(1);
+    // The system blocks a new list starts with are no change to it.
+    if (!m_constructing)
+        block->SetModified(1);
     const int inserted = p ? InsertBefore(p, block) : AddTail(block);
     if (!inserted) {
         delete block;
         return nullptr;
     }
-    SetModified(1);
-    if (!m_constructing)
+    if (!m_constructing) {
+        SetModified(1);
         SetDocModified(1);
+    }
     block->ComputeSize();
     return block;
 }

@@ -562,9 +562,9 @@ private:
     void RefreshDriverFields();
     int ReadChildren(TextArchive& ar);
     // Does the project take a child section of the kind into a part of its
-    // own? Adopt copies a child read from the file into that part.
+    // own? Adopt makes a child read from the file that part.
     int AdoptsKind(int kind) const;
-    void Adopt(int kind, DBase* child);
+    void Adopt(std::unique_ptr<DBase> child);
     int BindDriversFromFields();
 
 public:

@@ -394,53 +394,63 @@ int DProject::AdoptsKind(int kind) const
            (kind == DTextStripContainer::KIND && m_pTextStripContainer);
 }
 
-void DProject::Adopt(int kind, DBase* child)
+namespace {
+
+// The part read from the file takes the place of the project's own part of
+// its class: the object read is kept as it is, never copied.
+template <class Part>
+bool projectFileTakePart(Part*& part, std::unique_ptr<DBase>& read, DBase* owner)
 {
-    if (kind == DSetup::KIND && m_pSetup) {
-        m_pSetup->Assign(*static_cast<DSetup*>(child));
+    auto* typed = dynamic_cast<Part*>(read.get());
+    if (!part || !typed)
+        return false;
+    read.release();
+    delete part;
+    part = typed;
+    part->SetParent(owner);
+    return true;
+}
+
+} // namespace
+
+void DProject::Adopt(std::unique_ptr<DBase> child)
+{
+    const int kind = child->GetTypeId();
+    if (kind == DSetup::KIND && projectFileTakePart(m_pSetup, child, this)) {
         // A selection from the file may conflict on this model.
         if (auto* selection = m_pSetup->GetMemberAs<DPortSel>(DSetup::PORT_SELECTION))
             if (selection->GetSetupEncoder())
                 selection->AssignPort(nullptr, 0);
+        return;
     }
-    if (kind == kKindTextLibrary && m_pTextLibrary) {
-        m_pTextLibrary->CopyFrom(child);
+    if (kind == kKindTextLibrary && projectFileTakePart(m_pTextLibrary, child, this)) {
         m_mapsBuilt = 0;
+        return;
     }
-    if (kind == kKindBlockContainer && m_pBlockContainer)
-        m_pBlockContainer->CopyFrom(child);
-    if (kind == kKindSymbolContainer && m_pSymbolContainer)
-        m_pSymbolContainer->CopyFrom(child);
-    if (kind == kKindAlarmContainer && m_pAlarmContainer)
-        m_pAlarmContainer->CopyFrom(child);
-    if (kind == kKindAlarmGroupContainer && m_pAlarmGroupContainer)
-        m_pAlarmGroupContainer->CopyFrom(child);
-    if (kind == kKindKeyContainer && m_pKeyContainer)
-        m_pKeyContainer->CopyFrom(child);
-    if (kind == kKindLEDContainer && m_pLEDContainer)
-        m_pLEDContainer->CopyFrom(child);
-    if (kind == kKindMacrosContainer && m_pMacrosContainer)
-        m_pMacrosContainer->CopyFrom(child);
-    if (kind == DDocHeader::KIND && m_pDocHeader)
-        m_pDocHeader->CopyFrom(child);
-    if (kind == DZPPrinterSetup::KIND && m_pPrinterSetup)
-        m_pPrinterSetup->CopyFrom(child);
-    if (kind == DBlockDiagramSettings::KIND && m_pBlockDiagramSettings)
-        m_pBlockDiagramSettings->CopyFrom(child);
-    if (kind == DSetupRecipeSignals::KIND && m_pRecipeSignals)
-        m_pRecipeSignals->CopyFrom(child);
-    if (kind == DTimeChContainer::KIND && m_pTimeChContainer)
-        m_pTimeChContainer->CopyFrom(child);
-    if (kind == DDDXContainer::KIND && m_pDDXContainer)
-        m_pDDXContainer->CopyFrom(child);
-    if (kind == DLoggerContainer::KIND && m_pLoggerContainer)
-        m_pLoggerContainer->CopyFrom(child);
-    if (kind == DPassword::KIND && m_pPassword)
-        m_pPassword->CopyFrom(child);
-    if (kind == DTextStripContainer::KIND && m_pTextStripContainer)
-        m_pTextStripContainer->CopyFrom(child);
+    if (kind == kKindBlockContainer && projectFileTakePart(m_pBlockContainer, child, this)) {
+        m_pBlockContainer->EnsureSystemBlocks();
+        return;
+    }
+    if ((kind == kKindSymbolContainer && projectFileTakePart(m_pSymbolContainer, child, this)) ||
+        (kind == kKindAlarmContainer && projectFileTakePart(m_pAlarmContainer, child, this)) ||
+        (kind == kKindAlarmGroupContainer && projectFileTakePart(m_pAlarmGroupContainer, child, this)) ||
+        (kind == kKindKeyContainer && projectFileTakePart(m_pKeyContainer, child, this)) ||
+        (kind == kKindLEDContainer && projectFileTakePart(m_pLEDContainer, child, this)) ||
+        (kind == kKindMacrosContainer && projectFileTakePart(m_pMacrosContainer, child, this)) ||
+        (kind == DDocHeader::KIND && projectFileTakePart(m_pDocHeader, child, this)) ||
+        (kind == DZPPrinterSetup::KIND && projectFileTakePart(m_pPrinterSetup, child, this)) ||
+        (kind == DBlockDiagramSettings::KIND && projectFileTakePart(m_pBlockDiagramSettings, child, this)) ||
+        (kind == DSetupRecipeSignals::KIND && projectFileTakePart(m_pRecipeSignals, child, this)) ||
+        (kind == DTimeChContainer::KIND && projectFileTakePart(m_pTimeChContainer, child, this)) ||
+        (kind == DDDXContainer::KIND && projectFileTakePart(m_pDDXContainer, child, this)) ||
+        (kind == DLoggerContainer::KIND && projectFileTakePart(m_pLoggerContainer, child, this)) ||
+        (kind == DPassword::KIND && projectFileTakePart(m_pPassword, child, this)) ||
+        (kind == DTextStripContainer::KIND && projectFileTakePart(m_pTextStripContainer, child, this)))
+        return;
+    // The name lists belong to the slots' naming objects, and a driver
+    // configuration to its slot: the slot is known once the section is read.
     if (kind == kKindIONamingContainer) {
-        auto* list = static_cast<DIONamingContainer*>(child);
+        auto* list = static_cast<DIONamingContainer*>(child.get());
         const int slot = list->GetDriverIndex();
         if (DIONamingContainer* own =
                 (slot == 1 || slot == 2 || slot == 8) ? GetNameListOf(GetIONaming(slot)) : nullptr) {
@@ -449,7 +459,7 @@ void DProject::Adopt(int kind, DBase* child)
         }
     }
     if (kind == kKindDriver) {
-        auto* config = static_cast<DDriverConfig*>(child);
+        auto* config = static_cast<DDriverConfig*>(child.get());
         int slot = config->GetDriverIndex();
         DDriverConfig* own = (slot == 1 || slot == 2 || slot == 8) ? GetDriverConfig(slot) : nullptr;
         if (!own)
@@ -486,7 +496,7 @@ int DProject::ReadChildren(TextArchive& ar)
             return target;
         },
         [this](std::unique_ptr<DBase> child) {
-            Adopt(child->GetTypeId(), child.get());
+            Adopt(std::move(child));
             return 1;
         });
 }

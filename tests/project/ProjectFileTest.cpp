@@ -1,5 +1,6 @@
 // Saving and loading project files.
 
+#include "docmodel/DContainer.h"
 #include "docmodel/DocPrintOptions.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/ProgressReporter.h"
@@ -11,6 +12,7 @@
 #include "drivers/PLCDriver.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/File.h"
+#include "project/DAlarmContainer.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DDocHeader.h"
@@ -38,6 +40,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -187,6 +190,37 @@ TEST_F(ProjectFileTest, BlocksLoadAndSaveToTheSameBytes)
     for (const char* line : {"Block list", "\t  0\tText\tMain", "\t  5\tText\tLines", "\t  7\tGraphic\tPumps",
                              "\t999\tSystem\tFunction keys"})
         EXPECT_TRUE(printer.Has(line)) << line;
+}
+
+// The objects of a part and their descendants that are marked modified.
+int ProjectFileModifiedObjects(DBase* object)
+{
+    if (!object)
+        return 0;
+    int count = object->IsModified();
+    std::vector<DBase*> children;
+    if (auto* container = dynamic_cast<DContainer*>(object))
+        container->CollectChildren(children);
+    for (DBase* child : children)
+        count += ProjectFileModifiedObjects(child);
+    return count;
+}
+
+// A load changes nothing the file holds: the project keeps the file's
+// ModTime, and neither it nor any block or object is marked modified.
+TEST_F(ProjectFileTest, ALoadKeepsTheFilesModTimeAndLeavesTheProjectUnmodified)
+{
+    for (const char* fixture : {"basic.zpa", "blocks.zpa", "all_kinds.zpa"}) {
+        SCOPED_TRACE(fixture);
+        const std::string text = ReadText(fs::path(PNF_FIXTURE_DIR) / "project" / fixture);
+        WriteText(File("in.zpa"), text);
+        user_.TolerateMessages();
+        auto project = Load(File("in.zpa"));
+        EXPECT_EQ("20240312", ProjectFileStr(project->m_ModTime.GetText()));
+        EXPECT_EQ(0, project->IsModified());
+        EXPECT_EQ(0, ProjectFileModifiedObjects(project->GetBlockContainer()));
+        EXPECT_EQ(0, ProjectFileModifiedObjects(project->GetAlarmContainer()));
+    }
 }
 
 TEST_F(ProjectFileTest, SaveLoadSaveIsByteIdentical)
