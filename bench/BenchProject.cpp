@@ -18,7 +18,9 @@
 #include "screenobjects/DGrStaticText.h"
 #include "screenobjects/DTxObject.h"
 #include "terminals/Terminal.h"
+#include "terminals/TerminalRegistry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -107,7 +109,7 @@ void benchProjectAddAlarm(DProject& project, int number)
 
 } // namespace
 
-std::unique_ptr<DProject> MakeBenchProject(int blocks)
+std::unique_ptr<DProject> MakeBenchProject(int blocks, int copies)
 {
     BenchSetUp();
     auto project = std::make_unique<DProject>(kBenchModelId, DriverSelection("testdrv", "Test Serial", "TS-1"));
@@ -119,8 +121,9 @@ std::unique_ptr<DProject> MakeBenchProject(int blocks)
 
     std::vector<std::unique_ptr<DBase>> graphic, text;
     int alarms = 0;
-    unsigned no = 1;
-    for (int made = 0; made < 2 * blocks; ++no) {
+    // Only the model's own block numbers: a load drops the others.
+    const unsigned last = unsigned(std::max(terminal->GetMaxUserBlockNo(), 0));
+    for (unsigned no = 1, made = 0; made < unsigned(2 * blocks) && no <= last; ++no) {
         if (terminal->IsSystemBlockNo(int(no)) || container->FindBlock(no))
             continue;
         const bool isGraphic = made % 2 == 0;
@@ -133,17 +136,19 @@ std::unique_ptr<DProject> MakeBenchProject(int blocks)
         if (prototypes.empty())
             prototypes = benchProjectPrototypes(block, terminal);
         unsigned row = 0;
-        for (const auto& prototype : prototypes) {
-            DBase* copy = prototype->CreateSameType();
-            copy->CopyFrom(prototype.get());
-            if (auto* textBlock = dynamic_cast<DTextBlock*>(block)) {
-                unsigned r = row, c = 0;
-                textBlock->InsertStaticString(r, c, "Value: ");
-                if (!textBlock->InsertObjectAt(r, c, static_cast<DTxObject*>(copy)))
-                    delete copy;
-                ++row;
-            } else {
-                block->AddTail(copy);
+        for (int copy = 0; copy < copies; ++copy) {
+            for (const auto& prototype : prototypes) {
+                DBase* object = prototype->CreateSameType();
+                object->CopyFrom(prototype.get());
+                if (auto* textBlock = dynamic_cast<DTextBlock*>(block)) {
+                    unsigned r = row, c = 0;
+                    textBlock->InsertStaticString(r, c, "Value: ");
+                    if (!textBlock->InsertObjectAt(r, c, static_cast<DTxObject*>(object)))
+                        delete object;
+                    ++row;
+                } else {
+                    block->AddTail(object);
+                }
             }
         }
         benchProjectAddAlarm(*project, ++alarms);
@@ -151,6 +156,17 @@ std::unique_ptr<DProject> MakeBenchProject(int blocks)
     }
     project->ComputeSize();
     return project;
+}
+
+int BenchMaxBlocks()
+{
+    std::unique_ptr<Terminal> terminal(TerminalRegistry::CreateTerminal(kBenchModelId));
+    if (!terminal)
+        return 0;
+    int free = 0;
+    for (int no = 1; no <= terminal->GetMaxUserBlockNo(); ++no)
+        free += terminal->IsSystemBlockNo(no) ? 0 : 1;
+    return free / 2;
 }
 
 std::vector<int> BenchObjectKinds(DProject& project)

@@ -23,13 +23,17 @@ const std::string& BenchFolder();
 constexpr int kBenchModelId = 27;
 
 // A new project on the bench model with `blocks` graphic and as many text
-// blocks. Each graphic block holds one default object of every kind a
-// graphic block accepts on the model, each text block one of every text
-// object kind the model encodes, each on a line of its own after a label;
-// every block adds two alarms. The kinds come from the object type table,
-// so a kind whose class registers its factory joins by itself. The project
-// is the current one.
-std::unique_ptr<DProject> MakeBenchProject(int blocks);
+// blocks, numbered inside the model's user block numbers (no more than
+// BenchMaxBlocks() of each). Each graphic block holds `copies` default
+// objects of every kind a graphic block accepts on the model, each text
+// block as many of every text object kind the model encodes, each on a line
+// of its own after a label; every block adds two alarms. The kinds come from
+// the object type table, so a kind whose class registers its factory joins
+// by itself. The project is the current one.
+std::unique_ptr<DProject> MakeBenchProject(int blocks, int copies = 1);
+
+// The most blocks of each kind (graphic, text) the bench model numbers.
+int BenchMaxBlocks();
 
 // The object kinds the generator put into the project's blocks.
 std::vector<int> BenchObjectKinds(DProject& project);

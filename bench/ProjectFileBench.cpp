@@ -1,67 +1,119 @@
 // The project file of a large project read and written through the text
 // archive and the project objects, against a plain INI tokenizer over the
 // same bytes (it only splits lines into sections and key/value pairs): the
-// floor no reader of this format can go below. The load also reports its
-// peak resident memory as a multiple of the file size.
+// floor no reader of this format can go below. Loads of 1x, 4x and 16x of
+// the generated project (16x about 50 MB) show how the cost grows; the
+// load also reports its peak resident memory as a multiple of the file
+// size. Times are the thread's CPU time.
 
 #include "bench/BenchProject.h"
+#include "project/DBlockContainer.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 
 #include <benchmark/benchmark.h>
 #include <ini.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
 namespace {
 
-// About 50 MB of project text.
+// About 50 MB of project text at the largest scale (16x); the 1x and 4x
+// files hold a sixteenth and a quarter of its blocks.
 constexpr double kTargetBytes = 50e6;
+constexpr int kLargestScale = 16;
 
-struct LargeFile {
+struct GeneratedFile {
     std::string path;
     double bytes = 0;
-    int blocks = 0;
+    int blocks = 0; // blocks the settled file holds, system blocks included
     size_t kinds = 0;
 };
 
-// Generated once: a small project tells the bytes per block, the large one
-// is scaled to the target.
-const LargeFile& largeFile()
+double fileBytes(const std::string& path) { return double(std::filesystem::file_size(path)); }
+
+// The shape of the largest file: so many blocks of each kind, with so many
+// copies of every object kind each. A small project tells the bytes per
+// block; the copies are raised until the model's block numbers hold the
+// target.
+struct FileShape {
+    int blocks = 0;
+    int copies = 1;
+};
+
+const FileShape& largestShape()
 {
-    static const LargeFile file = [] {
-        LargeFile f;
-        f.path = BenchFolder() + "/large.zpa";
+    static const FileShape shape = [] {
+        // Two small projects tell the bytes a pair of blocks takes: a part
+        // that grows with the copies and a part that does not.
+        const std::string probePath = BenchFolder() + "/probe.zpa";
         const int probeBlocks = 10;
-        {
-            std::unique_ptr<DProject> probe = MakeBenchProject(probeBlocks);
-            probe->SaveToFile(f.path.c_str());
+        auto probe = [&](int copies) {
+            std::unique_ptr<DProject> project = MakeBenchProject(probeBlocks, copies);
+            project->SaveToFile(probePath.c_str());
             SetCurrentProject(nullptr);
-        }
-        const double probeBytes = double(std::filesystem::file_size(f.path));
-        f.blocks = int(kTargetBytes / probeBytes * probeBlocks) + 1;
-        {
-            std::unique_ptr<DProject> project = MakeBenchProject(f.blocks);
-            f.kinds = BenchObjectKinds(*project).size();
-            project->SaveToFile(f.path.c_str());
-            SetCurrentProject(nullptr);
-        }
-        // Read once and written again: the load settles what a generated
-        // project leaves open (the controller port the driver takes), so
-        // that every later save writes the same bytes.
-        auto settled = std::make_unique<DProject>();
-        settled->CreateContents(0);
-        settled->LoadFromFile(f.path.c_str());
-        settled->SaveToFile(f.path.c_str());
-        SetCurrentProject(nullptr);
-        f.bytes = double(std::filesystem::file_size(f.path));
-        return f;
+            return fileBytes(probePath) / probeBlocks;
+        };
+        const double one = probe(1), two = probe(2);
+        std::filesystem::remove(probePath);
+        auto perPair = [&](int copies) { return one + (two - one) * (copies - 1); };
+        FileShape s;
+        const int room = BenchMaxBlocks();
+        while (s.copies < 64 && perPair(s.copies) * room < kTargetBytes)
+            ++s.copies;
+        s.blocks = std::min(room, int(kTargetBytes / perPair(s.copies)) + 1);
+        return s;
     }();
-    return file;
+    return shape;
+}
+
+// The generated file of a scale (1, 4 or 16), made once per run.
+const GeneratedFile& generatedFile(int scale)
+{
+    static std::map<int, GeneratedFile> files;
+    GeneratedFile& f = files[scale];
+    if (!f.path.empty())
+        return f;
+    // PNF_BENCH_FILES names a folder that keeps the generated files from
+    // run to run (for profiling a load without the generation).
+    const char* kept = std::getenv("PNF_BENCH_FILES");
+    f.path = std::string(kept && *kept ? kept : BenchFolder().c_str()) + "/large-" + std::to_string(scale) + "x.zpa";
+    if (kept && *kept && std::filesystem::exists(f.path)) {
+        auto project = std::make_unique<DProject>();
+        project->CreateContents(0);
+        project->LoadFromFile(f.path.c_str());
+        f.blocks = project->GetBlockContainer() ? project->GetBlockContainer()->GetCount() : 0;
+        f.kinds = BenchObjectKinds(*project).size();
+        SetCurrentProject(nullptr);
+        f.bytes = fileBytes(f.path);
+        return f;
+    }
+    const FileShape& shape = largestShape();
+    {
+        std::unique_ptr<DProject> project =
+            MakeBenchProject(std::max(1, shape.blocks * scale / kLargestScale), shape.copies);
+        f.kinds = BenchObjectKinds(*project).size();
+        project->SaveToFile(f.path.c_str());
+        SetCurrentProject(nullptr);
+    }
+    // Read once and written again: the load settles what a generated
+    // project leaves open (the controller port the driver takes), so that
+    // every later save writes the same bytes.
+    auto settled = std::make_unique<DProject>();
+    settled->CreateContents(0);
+    settled->LoadFromFile(f.path.c_str());
+    settled->SaveToFile(f.path.c_str());
+    f.blocks = settled->GetBlockContainer() ? settled->GetBlockContainer()->GetCount() : 0;
+    SetCurrentProject(nullptr);
+    f.bytes = fileBytes(f.path);
+    return f;
 }
 
 int countPairs(void* user, const char*, const char*, const char*)
@@ -70,41 +122,53 @@ int countPairs(void* user, const char*, const char*, const char*)
     return 1;
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start)
+// The CPU time of the calling thread: on this shared machine the wall time
+// also counts the moments the thread waits for a CPU. Page faults and the
+// kernel's file reads are the thread's own time and count.
+double threadSeconds()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-void setRatio(benchmark::State& state, double seconds, double passes)
+std::string floorKey(int scale) { return "ini " + std::to_string(scale) + "x"; }
+std::string loadKey(int scale) { return "load " + std::to_string(scale) + "x"; }
+
+void setFloorRatio(benchmark::State& state, int scale, double seconds)
 {
-    const double floor = GetReferenceSeconds("ini");
-    if (floor > 0 && passes > 0)
-        state.counters["x_floor"] = (seconds / passes) / floor;
+    const double floor = GetReferenceSeconds(floorKey(scale).c_str());
+    if (floor > 0 && state.iterations() > 0)
+        state.counters["x_floor"] = (seconds / double(state.iterations())) / floor;
 }
 
 void BM_IniTokenizerFloor(benchmark::State& state)
 {
-    const LargeFile& f = largeFile();
+    BenchSetUp();
+    const int scale = int(state.range(0));
+    const GeneratedFile& f = generatedFile(scale);
     long pairs = 0;
     double seconds = 0;
     for (auto _ : state) {
         pairs = 0;
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadSeconds();
         if (ini_parse(f.path.c_str(), countPairs, &pairs) < 0)
             state.SkipWithError("the file did not open");
-        seconds += secondsSince(start);
+        seconds += threadSeconds() - start;
         benchmark::DoNotOptimize(pairs);
     }
-    SetReferenceSeconds("ini", seconds / double(state.iterations()));
+    SetReferenceSeconds(floorKey(scale).c_str(), seconds / double(state.iterations()));
     state.SetBytesProcessed(int64_t(f.bytes) * int64_t(state.iterations()));
     state.counters["MB"] = f.bytes / 1e6;
     state.counters["pairs"] = double(pairs);
+    state.counters["cpu_ms"] = 1e3 * seconds / double(state.iterations());
 }
 
 void BM_ProjectLoad(benchmark::State& state)
 {
     BenchSetUp();
-    const LargeFile& f = largeFile();
+    const int scale = int(state.range(0));
+    const GeneratedFile& f = generatedFile(scale);
     double seconds = 0;
     double peak = 0;
     for (auto _ : state) {
@@ -112,27 +176,35 @@ void BM_ProjectLoad(benchmark::State& state)
         project->CreateContents(0);
         ResetPeakRss();
         const size_t before = CurrentRss();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadSeconds();
         if (project->LoadFromFile(f.path.c_str()) != 1)
             state.SkipWithError("the project did not load");
-        seconds += secondsSince(start);
+        seconds += threadSeconds() - start;
         peak = std::max(peak, double(PeakRss()) - double(before));
         SetCurrentProject(nullptr);
         state.PauseTiming();
         project.reset();
         state.ResumeTiming();
     }
+    const double perPass = seconds / double(state.iterations());
     state.SetBytesProcessed(int64_t(f.bytes) * int64_t(state.iterations()));
-    setRatio(state, seconds, double(state.iterations()));
+    setFloorRatio(state, scale, seconds);
+    if (scale == 1)
+        SetReferenceSeconds(loadKey(1).c_str(), perPass);
+    if (const double one = GetReferenceSeconds(loadKey(1).c_str()); one > 0)
+        state.counters["x_1x"] = perPass / one;
+    state.counters["MB"] = f.bytes / 1e6;
+    state.counters["cpu_ms"] = 1e3 * perPass;
     state.counters["peak_x_file"] = peak / f.bytes;
-    state.counters["blocks"] = 2.0 * f.blocks;
+    state.counters["blocks"] = double(f.blocks);
     state.counters["kinds"] = double(f.kinds);
 }
 
 void BM_ProjectSave(benchmark::State& state)
 {
     BenchSetUp();
-    const LargeFile& f = largeFile();
+    const int scale = int(state.range(0));
+    const GeneratedFile& f = generatedFile(scale);
     auto project = std::make_unique<DProject>();
     project->CreateContents(0);
     if (project->LoadFromFile(f.path.c_str()) != 1) {
@@ -142,20 +214,22 @@ void BM_ProjectSave(benchmark::State& state)
     const std::string out = BenchFolder() + "/saved.zpa";
     double seconds = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadSeconds();
         if (project->SaveToFile(out.c_str()) != 1)
             state.SkipWithError("the project was not saved");
-        seconds += secondsSince(start);
+        seconds += threadSeconds() - start;
     }
     state.SetBytesProcessed(int64_t(f.bytes) * int64_t(state.iterations()));
-    setRatio(state, seconds, double(state.iterations()));
-    state.counters["same_size"] = std::filesystem::file_size(out) == std::filesystem::file_size(f.path) ? 1 : 0;
+    setFloorRatio(state, scale, seconds);
+    state.counters["MB"] = f.bytes / 1e6;
+    state.counters["cpu_ms"] = 1e3 * seconds / double(state.iterations());
+    state.counters["same_bytes"] = ReadWholeFile(out) == ReadWholeFile(f.path) ? 1 : 0;
     SetCurrentProject(nullptr);
 }
 
 } // namespace
 
-// The floor first: the subjects' ratios are taken against it.
-BENCHMARK(BM_IniTokenizerFloor)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_ProjectLoad)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond)->MinTime(2);
+// The floors first: the subjects' ratios are taken against them.
+BENCHMARK(BM_IniTokenizerFloor)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_ProjectLoad)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ProjectSave)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(2);
