@@ -302,7 +302,10 @@ int DContainer::ReadChildren(TextArchive& ar)
     return ReadChildSections(
         ar, m_kept, [this](int kind, const CString&) { return GetChildTarget(kind); },
         [this](std::unique_ptr<DBase> child) {
-            child->ComputeSize();
+            // While the size bookkeeping is off (a project load) the whole
+            // project is sized once at the end.
+            if (IsSizeAccounting())
+                child->ComputeSize();
             return AddTail(child.release());
         });
 }

@@ -230,7 +230,8 @@ int DMapContainer::ReadChildren(TextArchive& ar)
             return target;
         },
         [this](std::unique_ptr<DBase> child) {
-            child->ComputeSize();
+            if (IsSizeAccounting())
+                child->ComputeSize();
             Add(child.release());
             return 1;
         });

@@ -273,7 +273,8 @@ int DBlockContainer::ReadChildren(TextArchive& ar)
             auto* block = dynamic_cast<DBlock*>(child.get());
             if (!block)
                 return 0;
-            child->ComputeSize();
+            if (IsSizeAccounting())
+                child->ComputeSize();
             child.release();
             return InsertSorted(block);
         });

@@ -374,7 +374,7 @@ int DProject::ReadText(TextArchive& ar)
         naming->ConnectNameProvider(m_IONaming2.GetString());
     if (IONamingDrvInt* naming = GetIONaming(8))
         naming->ConnectNameProvider(m_internalNaming.GetString());
-    ComputeSize();
+    // The load sizes the project once it is adapted to its model.
     return result;
 }
 
