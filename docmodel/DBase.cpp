@@ -24,16 +24,92 @@
 #include "strings/docmodel.h"
 
 #include <cstring>
-#include <unordered_set>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(DBase, CObject)
 
 namespace {
 
-// Live document objects, for holders of stored pointers.
-std::unordered_set<const DBase*>& liveObjects()
+// The live document objects, for holders of stored pointers: an
+// open-addressing set of pointers. A load creates hundreds of thousands of
+// objects and closing the project deletes them again; a set with a node per
+// object paid an allocation and a free for each.
+class LiveObjectSet {
+public:
+    void Insert(const DBase* object)
+    {
+        if ((m_used + 1) * 2 > m_slots.size())
+            rebuild();
+        size_t free = kNone;
+        size_t i = slotOf(object);
+        for (;; i = (i + 1) & (m_slots.size() - 1)) {
+            const DBase* held = m_slots[i];
+            if (held == object)
+                return;
+            if (!held)
+                break;
+            if (held == tombstone() && free == kNone)
+                free = i;
+        }
+        if (free == kNone) {
+            free = i;
+            ++m_used;
+        }
+        m_slots[free] = object;
+        ++m_count;
+    }
+    void Erase(const DBase* object)
+    {
+        if (const size_t i = find(object); i != kNone) {
+            m_slots[i] = tombstone();
+            --m_count;
+        }
+    }
+    bool Contains(const DBase* object) const { return object && object != tombstone() && find(object) != kNone; }
+
+private:
+    static constexpr size_t kNone = ~size_t(0);
+    // A slot whose object was erased: a probe walks on past it.
+    static const DBase* tombstone() { return reinterpret_cast<const DBase*>(uintptr_t(1)); }
+    size_t slotOf(const DBase* object) const
+    {
+        return size_t((uint64_t(uintptr_t(object)) >> 4) * 0x9E3779B97F4A7C15ull >> (64 - m_bits));
+    }
+    size_t find(const DBase* object) const
+    {
+        if (m_slots.empty())
+            return kNone;
+        for (size_t i = slotOf(object);; i = (i + 1) & (m_slots.size() - 1)) {
+            if (m_slots[i] == object)
+                return i;
+            if (!m_slots[i])
+                return kNone;
+        }
+    }
+    // Room for twice the live objects, without the tombstones.
+    void rebuild()
+    {
+        int bits = 6;
+        while ((size_t(1) << bits) < (m_count + 1) * 4)
+            ++bits;
+        std::vector<const DBase*> old(size_t(1) << bits, nullptr);
+        old.swap(m_slots);
+        m_bits = bits;
+        m_used = m_count = 0;
+        for (const DBase* held : old)
+            if (held && held != tombstone())
+                Insert(held);
+    }
+
+    std::vector<const DBase*> m_slots;
+    int m_bits = 0;
+    size_t m_used = 0;  // slots that are not empty: objects and tombstones
+    size_t m_count = 0; // objects
+};
+
+LiveObjectSet& liveObjects()
 {
-    static std::unordered_set<const DBase*> s;
+    static LiveObjectSet s;
     return s;
 }
 
@@ -78,7 +154,7 @@ ProgressReporter* SetCurrentProgress(ProgressReporter* progress)
 
 int IsVerifyDiffReportOn() { return IsVerifyDiffReport(); }
 
-bool IsLiveObject(const DBase* object) { return object && liveObjects().count(object) != 0; }
+bool IsLiveObject(const DBase* object) { return liveObjects().Contains(object); }
 
 int PickField(FieldRef& ref, int index, std::initializer_list<DDataField*> fields)
 {
@@ -94,19 +170,19 @@ int PickField(FieldRef& ref, int index, std::initializer_list<DDataField*> field
 DBase::DBase()
 {
     DBase::Reset();
-    liveObjects().insert(this);
+    liveObjects().Insert(this);
 }
 
 DBase::DBase(const DBase& other) : CObject(other)
 {
     DBase::Reset();
-    liveObjects().insert(this);
+    liveObjects().Insert(this);
 }
 
 DBase::~DBase()
 {
     m_magic = MAGIC_DESTROYED;
-    liveObjects().erase(this);
+    liveObjects().Erase(this);
     delete m_dynamics;
     m_dynamics = nullptr;
 }

@@ -614,10 +614,18 @@ CString DFMultiString::GetLine(int n) const
 
 CString DFTimeStamp::Today()
 {
-    std::time_t now = GetClock().Now();
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    return CString(CFormat("%04d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday));
+    // Every new object stamps two fields: the date is formatted once a day.
+    thread_local std::time_t formattedDay = 0;
+    thread_local CString formatted;
+    const std::time_t now = GetClock().Now();
+    const std::time_t day = now / 86400 - (now % 86400 < 0 ? 1 : 0);
+    if (formatted.IsEmpty() || day != formattedDay) {
+        std::tm tm{};
+        gmtime_r(&now, &tm);
+        formatted = CString(CFormat("%04d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday));
+        formattedDay = day;
+    }
+    return formatted;
 }
 
 void DFTimeStamp::Touch() { m_text = Today(); }
