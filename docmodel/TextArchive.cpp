@@ -33,8 +33,9 @@ int TextArchive::Open(const char* path, bool forReading, bool ownerOnly)
     kept_ = 0;
     rawBegin_ = rawEnd_ = 0;
     if (forReading) {
-        const std::vector<unsigned char> data = CFile::ReadAll(path_);
-        in_.assign(reinterpret_cast<const char*>(data.data()), data.size());
+        source_ = std::make_unique<CFile>(path_, CFile::modeRead | CFile::shareDenyWrite);
+        in_.clear();
+        inStart_ = 0;
         cursor_ = 0;
         mode_ = Mode::reading;
     } else {
@@ -60,6 +61,7 @@ int TextArchive::OpenText(std::string text)
     freeAll();
     path_.Empty();
     in_ = std::move(text);
+    inStart_ = 0;
     cursor_ = 0;
     rawBegin_ = rawEnd_ = 0;
     kept_ = 0;
@@ -110,6 +112,7 @@ void TextArchive::Abort()
 void TextArchive::freeAll()
 {
     file_.reset();
+    source_.reset();
     in_.clear();
     in_.shrink_to_fit();
     cursor_ = 0;
@@ -216,12 +219,49 @@ int TextArchive::WriteWideString(const char* key, const CStringW& text, int inde
 
 // ----- reading
 
+namespace {
+
+// The piece of the file a read appends to the buffer.
+constexpr size_t kTextArchivePiece = 256 * 1024;
+
+} // namespace
+
+bool TextArchive::fill()
+{
+    if (!source_)
+        return false;
+    in_.erase(0, cursor_);
+    inStart_ += cursor_;
+    cursor_ = 0;
+    const size_t held = in_.size();
+    in_.resize(held + kTextArchivePiece);
+    const unsigned got = source_->Read(in_.data() + held, unsigned(kTextArchivePiece));
+    in_.resize(held + got);
+    if (got == 0)
+        source_.reset();
+    return got > 0;
+}
+
 int TextArchive::NextLine()
 {
     parsed_ = false;
     line_.clear();
     rawBegin_ = rawEnd_ = 0;
-    if (mode_ != Mode::reading || cursor_ >= in_.size()) {
+    if (mode_ != Mode::reading) {
+        eof_ = true;
+        return 0;
+    }
+    // The line is whole once its line feed is in the buffer (or the file
+    // has ended).
+    size_t lf = in_.find('\n', cursor_);
+    while (lf == std::string::npos) {
+        // Only the piece appended is searched again.
+        const size_t searched = in_.size() - cursor_;
+        if (!fill())
+            break;
+        lf = in_.find('\n', searched);
+    }
+    if (cursor_ >= in_.size()) {
         eof_ = true;
         return 0;
     }
@@ -230,7 +270,6 @@ int TextArchive::NextLine()
         end = in_.size();
     line_.assign(in_, cursor_, end - cursor_);
     // Move on past the next line feed: a CR LF pair ends one line.
-    size_t lf = in_.find('\n', end);
     rawBegin_ = cursor_;
     rawEnd_ = lf == std::string::npos ? in_.size() : lf;
     if (rawEnd_ > rawBegin_ && in_[rawEnd_ - 1] == '\r')
@@ -238,7 +277,7 @@ int TextArchive::NextLine()
     cursor_ = lf == std::string::npos ? in_.size() : lf + 1;
     // A cancelled load ends here with a file exception.
     if (ProgressReporter* progress = GetCurrentProgress())
-        progress->SetPosCheckCancel(cursor_);
+        progress->SetPosCheckCancel(inStart_ + cursor_);
     return 1;
 }
 

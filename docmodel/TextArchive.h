@@ -4,9 +4,9 @@
 //
 // Writing collects all output in memory; Close writes it to a temporary file
 // beside the target and only then replaces the target, so a failed or
-// aborted save leaves the previous file as it was. Reading takes the whole
-// file into memory and splits each line on the first question asked about
-// it. Lines of any length are written and read whole.
+// aborted save leaves the previous file as it was. Reading streams the file
+// through a buffer of a few hundred kilobytes (a line longer than that
+// grows it) and splits each line on the first question asked about it. Lines of any length are written and read whole.
 //
 // A value never breaks the line form: the writer puts a blank in place of
 // every carriage return and line feed of a key or value, so no value can cut
@@ -29,9 +29,9 @@ public:
     TextArchive(const TextArchive&) = delete;
     TextArchive& operator=(const TextArchive&) = delete;
 
-    // Opens the file for reading (the whole content is read at once) or for
-    // writing. A failure throws CFileException with its cause. Returns 1.
-    // A file written with ownerOnly is readable by its owner alone.
+    // Opens the file for reading (read piece by piece as the lines are
+    // asked for; the file stays open until Close) or for writing. A failure throws CFileException with its cause.
+    // Returns 1. A file written with ownerOnly is readable by its owner alone.
     int Open(const char* path, bool forReading, bool ownerOnly = false);
     // Reading from a text in memory (object clipboard, tests).
     int OpenText(std::string text);
@@ -129,12 +129,17 @@ private:
     int writeValue(const char* key, std::string_view text, int index);
     void indent(int count);
     void freeAll();
+    // Reading: moves the unread rest to the front of the buffer and appends
+    // the file's next piece; false at the end of the file.
+    bool fill();
 
     Mode mode_ = Mode::closed;
     CString path_;
     std::unique_ptr<CFile> file_;
-    std::string out_; // writing: everything written so far
-    std::string in_;  // reading: the whole file
+    std::string out_;               // writing: everything written so far
+    std::unique_ptr<CFile> source_; // reading a file
+    std::string in_;                // reading: the file's piece at hand, or the whole text
+    size_t inStart_ = 0;            // the file position of in_'s first character
     size_t cursor_ = 0;
     size_t rawBegin_ = 0, rawEnd_ = 0; // the current line in in_
     int kept_ = 0;

@@ -115,6 +115,34 @@ TEST_F(TextArchiveFileTest, WrittenTreeReadsBackWithCrLfAndLongLines)
     EXPECT_EQ(tokens(r2), expected);
 }
 
+// A file is read piece by piece: lines that a piece's end cuts (also
+// between a carriage return and its line feed) and a line longer than a
+// piece read as the whole text does.
+TEST_F(TextArchiveFileTest, AFileReadsPieceByPieceAsTheWholeText)
+{
+    auto lines = [](TextArchive& ar) {
+        std::vector<std::string> out;
+        while (ar.NextLine())
+            out.emplace_back(ar.GetRawLine());
+        return out;
+    };
+    const size_t piece = 256 * 1024;
+    for (size_t shift : {0, 1, 2, 3, 7}) {
+        SCOPED_TRACE(shift);
+        std::string text = "[Project]\r\n";
+        while (text.size() + 40 < piece - shift)
+            text += "    Key=" + std::to_string(text.size()) + "\r\n";
+        text += std::string(piece - shift - text.size(), 'v') + "\r\nNext=1\n";
+        text += "Long=" + std::string(piece * 2 + 5, 'w') + "\r\nLast=2";
+        spit(path("pieces.zpa"), text);
+        TextArchive file, whole;
+        file.Open(path("pieces.zpa").c_str(), true);
+        whole.OpenText(text);
+        EXPECT_EQ(lines(file), lines(whole));
+        EXPECT_TRUE(file.IsEof());
+    }
+}
+
 TEST_F(TextArchiveFileTest, FailedOrAbortedSaveKeepsThePreviousFile)
 {
     const std::string target = path("keep.zpa");
