@@ -25,9 +25,10 @@
 
 namespace {
 
-// About 50 MB of project text at the largest scale (16x); the 1x and 4x
+// About 50 MB of project text at the largest scale (16x; the load that
+// settles the generated file takes a few per cent away); the 1x and 4x
 // files hold a sixteenth and a quarter of its blocks.
-constexpr double kTargetBytes = 50e6;
+constexpr double kTargetBytes = 52e6;
 constexpr int kLargestScale = 16;
 
 struct GeneratedFile {
