@@ -7,6 +7,7 @@
 #include "platform/base/ScopeGuard.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstring>
 
 TextArchive::TextArchive() = default;
@@ -50,7 +51,7 @@ int TextArchive::Open(const char* path, bool forReading, bool ownerOnly)
         }
         file_ = std::move(file);
         out_.clear();
-        out_.reserve(409600);
+        out_.reserve(kWritePiece + 64 * 1024);
         mode_ = Mode::writing;
     }
     return 1;
@@ -91,7 +92,7 @@ void TextArchive::Close()
             out_.clear();
             freeAll();
         });
-        file_->Write(out_.data(), static_cast<unsigned>(out_.size()));
+        flushOutput();
         file_->Close();
         out_.clear();
         out_.shrink_to_fit();
@@ -120,6 +121,14 @@ void TextArchive::freeAll()
 }
 
 // ----- writing
+
+void TextArchive::flushOutput()
+{
+    if (!file_ || out_.empty())
+        return;
+    file_->Write(out_.data(), static_cast<unsigned>(out_.size()));
+    out_.clear();
+}
 
 void TextArchive::indent(int count)
 {
@@ -155,6 +164,19 @@ int TextArchive::WriteSection(const char* keyword)
     return WriteIndentedLine(level_, header.c_str());
 }
 
+namespace {
+
+// The decimal form of an integer ("%d", "%u", "%ld", "%lu" alike), ended
+// by a zero.
+template <class Integer>
+const char* textArchiveDecimal(char (&buffer)[24], Integer value)
+{
+    *std::to_chars(buffer, buffer + sizeof buffer - 1, value).ptr = 0;
+    return buffer;
+}
+
+} // namespace
+
 int TextArchive::WriteValue(const char* key, const char* text, int index)
 {
     return writeValue(key, text ? std::string_view(text) : std::string_view(), index);
@@ -168,39 +190,48 @@ int TextArchive::WriteValue(const char* key, const CString& text, int index)
 int TextArchive::writeValue(const char* key, std::string_view text, int index)
 {
     indent(level_);
-    std::string line = key ? key : "";
-    if (index >= 0)
-        line += CFormat("_%d", index);
-    line += '=';
-    line += text;
+    // The line is built in place at the end of the output.
+    const size_t start = out_.size();
+    if (key)
+        out_ += key;
+    if (index >= 0) {
+        char digits[24];
+        out_ += '_';
+        out_ += textArchiveDecimal(digits, index);
+    }
+    out_ += '=';
+    out_ += text;
     // The last guard of the line form: a line break inside a value would
     // end the line and start a line of the value's choosing.
-    for (char& c : line)
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    line += '\n';
-    put(line.data(), line.size());
+    for (size_t i = start; i < out_.size(); ++i)
+        if (out_[i] == '\r' || out_[i] == '\n')
+            out_[i] = ' ';
+    put("\n", 1);
     return 1;
 }
 
 int TextArchive::WriteInt(const char* key, int value, int index)
 {
-    return WriteValue(key, CFormat("%d", value).c_str(), index);
+    char digits[24];
+    return WriteValue(key, textArchiveDecimal(digits, value), index);
 }
 
 int TextArchive::WriteUInt(const char* key, unsigned value, int index)
 {
-    return WriteValue(key, CFormat("%u", value).c_str(), index);
+    char digits[24];
+    return WriteValue(key, textArchiveDecimal(digits, value), index);
 }
 
 int TextArchive::WriteLong(const char* key, long value, int index)
 {
-    return WriteValue(key, CFormat("%ld", value).c_str(), index);
+    char digits[24];
+    return WriteValue(key, textArchiveDecimal(digits, value), index);
 }
 
 int TextArchive::WriteULong(const char* key, unsigned long value, int index)
 {
-    return WriteValue(key, CFormat("%lu", value).c_str(), index);
+    char digits[24];
+    return WriteValue(key, textArchiveDecimal(digits, value), index);
 }
 
 int TextArchive::WriteDouble(const char* key, double value, int index)

@@ -2,11 +2,13 @@
 // The one reader and writer of the project text file: nested sections
 // ("[Keyword]", "    [[Child]]" ...) of key lines ("Key=Value").
 //
-// Writing collects all output in memory; Close writes it to a temporary file
-// beside the target and only then replaces the target, so a failed or
-// aborted save leaves the previous file as it was. Reading streams the file
-// through a buffer of a few hundred kilobytes (a line longer than that
-// grows it) and splits each line on the first question asked about it. Lines of any length are written and read whole.
+// Writing goes to a temporary file beside the target, a megabyte at a time,
+// and Close only then replaces the target with it, so a failed or aborted
+// save leaves the previous file as it was (OpenMemory keeps all output in
+// memory). Reading streams the file through a buffer of a few hundred
+// kilobytes (a line longer than that grows it) and splits each line on the
+// first question asked about it. Lines of any length are written and read
+// whole.
 //
 // A value never breaks the line form: the writer puts a blank in place of
 // every carriage return and line feed of a key or value, so no value can cut
@@ -125,7 +127,15 @@ private:
         parse();
         return hasKey_;
     }
-    void put(const char* data, size_t n) { out_.append(data, n); }
+    // Appends to the output; a file takes each full megabyte of it.
+    void put(const char* data, size_t n)
+    {
+        out_.append(data, n);
+        if (file_ && out_.size() >= kWritePiece)
+            flushOutput();
+    }
+    void flushOutput();
+    static constexpr size_t kWritePiece = size_t(1) << 20;
     int writeValue(const char* key, std::string_view text, int index);
     void indent(int count);
     void freeAll();
@@ -136,7 +146,7 @@ private:
     Mode mode_ = Mode::closed;
     CString path_;
     std::unique_ptr<CFile> file_;
-    std::string out_;               // writing: everything written so far
+    std::string out_;               // writing: what the file has not taken yet
     std::unique_ptr<CFile> source_; // reading a file
     std::string in_;                // reading: the file's piece at hand, or the whole text
     size_t inStart_ = 0;            // the file position of in_'s first character

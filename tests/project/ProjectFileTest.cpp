@@ -559,37 +559,46 @@ TEST_F(ProjectFileTest, AFileWithASavedTransferPasswordIsTheOwnersAlone)
 
 TEST_F(ProjectFileTest, AFailedWriteLeavesThePreviousFile)
 {
-    fs::path path = File("keep.zpa");
-    WriteText(path, Golden());
-    auto project = env_.NewProject();
-    SetCurrentProject(nullptr);
-    project->m_Doc.SetText(std::string(4096, 'x').c_str());
+    // The write fails at the end of a small file, and in the middle of a
+    // large one, whose first megabytes the temporary file already took.
+    struct Case {
+        size_t doc;
+        rlim_t limit;
+    };
+    for (const Case& c : {Case{4096, 512}, Case{3u << 20, 3u << 19}}) {
+        SCOPED_TRACE(c.doc);
+        fs::path path = File("keep.zpa");
+        WriteText(path, Golden());
+        auto project = env_.NewProject();
+        SetCurrentProject(nullptr);
+        project->m_Doc.SetText(std::string(c.doc, 'x').c_str());
 
-    // Writes beyond 512 bytes fail (the platform's file-size limit).
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 512;
-    setrlimit(RLIMIT_FSIZE, &small);
-    bool thrown = false;
-    try {
-        project->SaveToFile(path.string().c_str());
-    } catch (CFileException&) {
-        thrown = true;
-    }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+        // Writes beyond the limit fail (the platform's file-size limit).
+        struct rlimit old {};
+        getrlimit(RLIMIT_FSIZE, &old);
+        auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = c.limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+        bool thrown = false;
+        try {
+            project->SaveToFile(path.string().c_str());
+        } catch (CFileException&) {
+            thrown = true;
+        }
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_TRUE(thrown);
-    EXPECT_EQ(Golden(), ReadText(path));
-    int files = 0;
-    for (auto& entry : fs::directory_iterator(dir_)) {
-        (void)entry;
-        ++files;
+        EXPECT_TRUE(thrown);
+        EXPECT_EQ(Golden(), ReadText(path));
+        int files = 0;
+        for (auto& entry : fs::directory_iterator(dir_)) {
+            (void)entry;
+            ++files;
+        }
+        EXPECT_EQ(1, files); // no temporary file left behind
+        EXPECT_EQ(nullptr, GetProject());
     }
-    EXPECT_EQ(1, files); // no temporary file left behind
-    EXPECT_EQ(nullptr, GetProject());
 }
 
 TEST_F(ProjectFileTest, AFileHoldingAnyPasswordIsTheOwnersAlone)
