@@ -94,8 +94,6 @@ DProject* SetCurrentProject(DProject* project)
         SetExpansionCardSource(&ReadProjectExpansionCards);
         SetCurrentTerminal(project->GetTerminal());
         SetCurrentTerminalLookup([] { return GetTerminal(); });
-        // Bitmaps drawn for the terminal follow its display.
-        SetMonochromeDisplayQuery(&GetDisplayGrayFlag);
     } else if (previous)
         SetCurrentTerminal(nullptr);
     return previous;

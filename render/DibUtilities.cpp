@@ -1,9 +1,10 @@
 #include "render/DibUtilities.h"
 
+#include "render/RenderModel.h"
+
 #include "platform/base/Exceptions.h"
 #include "platform/base/File.h"
 #include "platform/base/MessageBox.h"
-#include "platform/base/ProcessState.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/WaitCursor.h"
@@ -52,15 +53,13 @@ void Put32(std::vector<uint8_t>& out, uint32_t v)
         out.push_back(uint8_t(v >> (8 * i)));
 }
 
-MonochromeDisplayQuery g_monochromeDisplayQuery = nullptr;
-
-REGISTER_STATE_RESET("render.MonochromeDisplay", [] { g_monochromeDisplayQuery = nullptr; });
-
 } // namespace
 
-void SetMonochromeDisplayQuery(MonochromeDisplayQuery query) { g_monochromeDisplayQuery = query; }
-
-int IsMonochromeDisplay() { return g_monochromeDisplayQuery && g_monochromeDisplayQuery() ? 1 : 0; }
+int IsMonochromeDisplay()
+{
+    RenderModel* model = GetCurrentRenderModel();
+    return model && model->IsMonochromeDisplay() ? 1 : 0;
+}
 
 Dib CreateDib(int width, int height, int bits) { return Dib::Create(width, height, RoundBitCount(bits)); }
 

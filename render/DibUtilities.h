@@ -26,10 +26,8 @@ class CWnd;
 
 // Whether the current terminal's display is monochrome: grey (colour 7)
 // shows as a checkerboard of black and white, and drawn colours other than
-// black and white become grey. The project installs the question for its
-// current terminal; without one the answer is false.
-using MonochromeDisplayQuery = int (*)();
-void SetMonochromeDisplayQuery(MonochromeDisplayQuery query);
+// black and white become grey. Asked of the installed RenderModel; false
+// without one or while no model is current.
 int IsMonochromeDisplay();
 
 // A zero-filled bitmap with an information header; the bit count is

@@ -1,6 +1,7 @@
 #include "render/DibUtilities.h"
 
 #include "platform/base/File.h"
+#include "tests/support/FakeRenderModel.h"
 
 #include <gtest/gtest.h>
 #include <QImage>
@@ -279,12 +280,9 @@ TEST(DibUtilitiesTest, ACoreHeaderBitmapIsNotSavedAndSaysSo)
 
 namespace {
 
-int DibUtilitiesTestMonochrome() { return 1; }
-
-// The query of a monochrome display for the test's lifetime.
-struct MonochromeDisplay {
-    MonochromeDisplay() { SetMonochromeDisplayQuery(&DibUtilitiesTestMonochrome); }
-    ~MonochromeDisplay() { SetMonochromeDisplayQuery(nullptr); }
+// A monochrome display for the test's lifetime.
+struct MonochromeDisplay : FakeRenderModel {
+    MonochromeDisplay() : FakeRenderModel(320, 240, 16) { monochrome = true; }
 };
 
 } // namespace

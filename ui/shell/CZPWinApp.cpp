@@ -26,6 +26,7 @@
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/LanguagePack.h"
+#include "ui/shell/ShellRenderModel.h"
 #include "ui/shell/ViewManager.h"
 
 #include <cstdio>
@@ -356,10 +357,16 @@ void CZPWinApp::InstallServices()
     m_services = std::make_unique<CShellServices>();
     SetShellServices(m_services.get());
     SetUnicodeFontChooser(&CMainFrame::GetUnicodeFontFaceName);
+    // Terminal screens take the current terminal's display.
+    m_renderModel = std::make_unique<ShellRenderModel>();
+    SetRenderModel(m_renderModel.get());
 }
 
 void CZPWinApp::UninstallServices()
 {
+    if (m_renderModel && GetRenderModel() == m_renderModel.get())
+        SetRenderModel(nullptr);
+    m_renderModel.reset();
     if (!m_services)
         return;
     SetDocModifiedHandler(nullptr);

@@ -9,6 +9,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/WinApp.h"
 #include "ui/shell/CSplashWnd.h"
+#include "ui/shell/ShellRenderModel.h"
 
 #include <cstdint>
 #include <functional>
@@ -139,6 +140,7 @@ private:
 
     DMain* m_pMain = nullptr;
     std::unique_ptr<CShellServices> m_services;
+    std::unique_ptr<ShellRenderModel> m_renderModel;
     HMENU m_sharedMenu = nullptr;
     CTextFontCache m_textFontCache;
     CFontCache m_fontCache;

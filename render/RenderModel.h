@@ -1,0 +1,38 @@
+#pragma once
+// What the terminal-look drawing asks of the current terminal model and
+// project: the display's size and palette, its monochrome flag, the
+// project's Reverse setting and the model's screen-background mapping. The
+// program installs one answer at start-up; without one (or while no model
+// is current) the screens draw with a blank palette and no dithering.
+
+#include "platform/base/Dib.h"
+
+#include <vector>
+
+class RenderModel {
+public:
+    virtual ~RenderModel() = default;
+
+    // Whether a terminal model is current; the other answers are only
+    // asked while one is.
+    virtual bool HasModel() = 0;
+    virtual int GetDisplayWidth() = 0;
+    virtual int GetDisplayHeight() = 0;
+    // 2, 16 or 256.
+    virtual int GetDisplayColorCount() = 0;
+    // The display's colour table, one entry per colour, in palette order.
+    virtual std::vector<RGBQUAD> GetDisplayColors() = 0;
+    // Grey shows as a checkerboard of black (0) and white (15).
+    virtual bool IsMonochromeDisplay() = 0;
+    // The project's Reverse setting: ink and paper swap on a display of at
+    // most two colours.
+    virtual bool IsReverse() = 0;
+    // The palette index a screen of the given background colour shows.
+    virtual int MapBackgroundColor(int index) = 0;
+};
+
+// The installed answer, or null. The caller keeps ownership.
+void SetRenderModel(RenderModel* model);
+RenderModel* GetRenderModel();
+// The installed answer when a model is current, else null.
+RenderModel* GetCurrentRenderModel();
