@@ -4,6 +4,7 @@
 // and the TCP/IP control records of the login exchange.
 
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzTerminal.h"
 #include "platform/base/CString.h"
 #include "transfer/BaseIO.h"
 #include "transfer/TCPTransfer.h"
@@ -30,43 +31,6 @@ private:
     const uint8_t* data_;
     size_t size_;
     size_t next_ = 0;
-};
-
-// The terminal's side: serves the input's bytes and takes whatever is sent.
-class StreamLink : public BaseIO {
-public:
-    explicit StreamLink(std::string bytes) : bytes_(std::move(bytes)) {}
-
-    int OnIdle() override { return 0; }
-    void SetBreak() override {}
-    void ClearBreak() override {}
-    void PurgeRx() override {}
-    void PurgeTx() override {}
-    bool Write(const uint8_t*, int) override { return true; }
-    int Read(uint8_t* buffer, int count, uint32_t) override
-    {
-        int n = 0;
-        while (n < count && pos_ < bytes_.size())
-            buffer[n++] = static_cast<uint8_t>(bytes_[pos_++]);
-        return n;
-    }
-    int ReadUntil(uint8_t* buffer, int count, uint8_t stop, uint32_t) override
-    {
-        int n = 0;
-        while (n < count && pos_ < bytes_.size()) {
-            const uint8_t b = static_cast<uint8_t>(bytes_[pos_++]);
-            buffer[n++] = b;
-            if (b == stop)
-                break;
-        }
-        return n;
-    }
-    int OutQueueCount() override { return 0; }
-    int InQueueCount() override { return static_cast<int>(bytes_.size() - pos_); }
-
-private:
-    std::string bytes_;
-    size_t pos_ = 0;
 };
 
 std::unique_ptr<TransferMessage> messageOfVariant(uint8_t variant)
@@ -157,7 +121,7 @@ void readFields(TransferMessage& msg, Script& script)
 void frames(Script& script, std::string stream)
 {
     std::unique_ptr<TransferMessage> msg = messageOfVariant(script.Byte());
-    msg->SetLink(std::make_unique<StreamLink>(std::move(stream)));
+    msg->SetLink(std::make_unique<FuzzTerminalLine>(std::move(stream)));
     msg->SetTimeout(100);
     msg->SetRetries(1);
     const uint8_t payload[] = {0x02, 0x03, 0x10, 0xFF};
