@@ -259,6 +259,15 @@ std::string CommandOf(const Bytes& frame)
     return std::string(frame.begin() + 5, frame.begin() + 7);
 }
 
+// An acknowledgement and the end of the records in one answer.
+TerminalPeer::Reply transferDialogAckThenEot()
+{
+    Bytes both = TerminalPeer::Ack().bytes;
+    const Bytes end = TerminalPeer::Eot().bytes;
+    both.insert(both.end(), end.begin(), end.end());
+    return TerminalPeer::Raw(both);
+}
+
 class TransferDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -291,12 +300,7 @@ protected:
             if (command == "VQ")
                 reply = TerminalPeer::Raw(TerminalPeer::TextFrame("VQ", "V1.00\nK700\n"));
             else if (command == "ML")
-                reply = TerminalPeer::Raw([] {
-                    Bytes both = TerminalPeer::Ack().bytes;
-                    const Bytes end = TerminalPeer::Eot().bytes;
-                    both.insert(both.end(), end.begin(), end.end());
-                    return both;
-                }());
+                reply = transferDialogAckThenEot();
             else
                 reply = TerminalPeer::Ack();
             return true;
@@ -567,12 +571,7 @@ TEST_F(TransferDialogTest, AReceiveSaysWhatItLeftOut)
         if (command == "VQ")
             reply = TerminalPeer::Raw(TerminalPeer::TextFrame("VQ", "V1.00\nK700\n"));
         else if (command == "MP")
-            reply = TerminalPeer::Raw([] {
-                Bytes both = TerminalPeer::Ack().bytes;
-                const Bytes end = TerminalPeer::Eot().bytes;
-                both.insert(both.end(), end.begin(), end.end());
-                return both;
-            }());
+            reply = transferDialogAckThenEot();
         else
             reply = TerminalPeer::Ack();
         return true;
