@@ -1,42 +1,14 @@
 #include "render/DrawLibBGeometry.h"
 
 #include "platform/base/CLocale.h"
+#include "render/RasterGeometry.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <iterator>
 #include <string>
 
-namespace {
-
-// Entry i is floor(32768 x sin(i x 90 / 271 degrees)), i from 0 to 270.
-const std::array<int, 271>& sineTable()
-{
-    static const std::array<int, 271> table = [] {
-        std::array<int, 271> t{};
-        const long double pi = 3.14159265358979323846264338327950288L;
-        for (int i = 0; i < 271; ++i)
-            t[size_t(i)] = int(std::floor(32768.0L * std::sin(pi * (i * 90.0L / 271.0L) / 180.0L)));
-        return t;
-    }();
-    return table;
-}
-
-} // namespace
-
-int SinB(int a)
-{
-    if (a < 0)
-        a += 1080 * ((1079 - a) / 1080);
-    if (a > 1080)
-        a = ((a - 1) % 1080) + 1;
-    int s = a <= 540 ? a : a - 540;
-    if (s > 270)
-        s = 540 - s;
-    const int value = sineTable()[size_t(s)];
-    return a > 540 ? -value : value;
-}
+int SinB(int a) { return TableSine(a); }
 
 int SinDegB(int degrees) { return SinB(3 * degrees); }
 

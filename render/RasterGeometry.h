@@ -5,10 +5,20 @@
 // built-in terminal fonts (render/TextBoxGeometry.h), the font size class of an extent and the width
 // of a linear scale's widest label.
 
+// The sine of a table angle (any angle: it is taken round the turn), as a
+// signed value of magnitude up to 32767. Both drawing libraries use this
+// one table.
+int TableSine(int angle);
+// The sine and cosine of whole degrees.
+int SinDeg(int degrees);
+int CosDeg(int degrees);
+
 // r times the sine (cosine) of a table angle, divided by 32767 and
 // truncated toward zero.
 int ScaleBySin(int r, int angle);
 int ScaleByCos(int r, int angle);
+int ScaleBySinDeg(int r, int degrees);
+int ScaleByCosDeg(int r, int degrees);
 
 // The cell sizes of the built-in fonts: GetFontCellSize.
 #include "render/TextBoxGeometry.h"
