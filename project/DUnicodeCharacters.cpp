@@ -92,8 +92,8 @@ bool DUnicodeCharacters::ReadGlyphFile(const std::string& path)
     std::fseek(file.get(), 0, SEEK_END);
     const long length = std::ftell(file.get());
     std::fseek(file.get(), 0, SEEK_SET);
-    std::unique_ptr<ProgressReporter> progress =
-        GetShellServices().OpenProgress((LoadResString(IDS_READING) + "...").c_str(), uint64_t(std::max(0L, length)));
+    std::unique_ptr<ProgressReporter> progress = GetShellServices().OpenProgress(
+        (LoadResString(IDS_READING) + "...").c_str(), uint64_t(std::max(0L, length)), false);
     if (g_glyphs.empty())
         g_glyphs.reserve(kBuckets);
     long read = 0;

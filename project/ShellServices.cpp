@@ -35,8 +35,8 @@ ShellServices* SetShellServices(ShellServices* services)
     return previous;
 }
 
-ShellProgress::ShellProgress(const char* title, uint64_t range)
-    : m_dialog(GetShellServices().OpenProgress(title, range))
+ShellProgress::ShellProgress(const char* title, uint64_t range, bool cancellable)
+    : m_dialog(GetShellServices().OpenProgress(title, range, cancellable))
 {
     if (m_dialog)
         m_previous = SetCurrentProgress(m_dialog.get());

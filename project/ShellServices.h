@@ -69,10 +69,11 @@ public:
     virtual CString GetProgramFolder();
     // ----- progress
     // A progress dialog with the title and the range, current while it
-    // lives; null when the shell shows none.
-    virtual std::unique_ptr<ProgressReporter> OpenProgress(const char* title, uint64_t range)
+    // lives, its Cancel button offered when the pass can be cancelled;
+    // null when the shell shows none.
+    virtual std::unique_ptr<ProgressReporter> OpenProgress(const char* title, uint64_t range, bool cancellable)
     {
-        (void)title, (void)range;
+        (void)title, (void)range, (void)cancellable;
         return nullptr;
     }
 };
@@ -85,9 +86,11 @@ ShellServices* SetShellServices(ShellServices* services);
 
 // A progress dialog opened through the shell for the duration of a pass,
 // made the current progress while it lives (the previous one afterwards).
+// A cancellable pass offers Cancel: the user's cancel makes the pass's next
+// checked position throw.
 class ShellProgress {
 public:
-    ShellProgress(const char* title, uint64_t range);
+    ShellProgress(const char* title, uint64_t range, bool cancellable = false);
     ~ShellProgress();
     ShellProgress(const ShellProgress&) = delete;
     ShellProgress& operator=(const ShellProgress&) = delete;

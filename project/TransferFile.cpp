@@ -147,7 +147,7 @@ int WriteTransferFile(DProject& project, const char* path, int* state)
     for (PLCDriver* driver : {driver1, driver2})
         if (withDrivers && driver)
             expected += uint64_t(std::max(0, int(driver->GetDriverBinarySize())));
-    ShellProgress progress(LoadResString(IDS_EXPORTING_TRANSFER_FILE).c_str(), expected);
+    ShellProgress progress(LoadResString(IDS_EXPORTING_TRANSFER_FILE).c_str(), expected, true);
 
     // The file replaces the target when it is closed, and only then; until
     // that every failure leaves the target as it was.

@@ -89,7 +89,7 @@ int modelFileCountKind(DBlock* block, int kind)
 // The shell's progress dialogs, by title.
 struct ModelFileShell : ShellServices {
     std::vector<std::string> titles;
-    std::unique_ptr<ProgressReporter> OpenProgress(const char* title, uint64_t) override
+    std::unique_ptr<ProgressReporter> OpenProgress(const char* title, uint64_t, bool) override
     {
         titles.push_back(title);
         return nullptr;

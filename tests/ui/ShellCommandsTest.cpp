@@ -301,26 +301,6 @@ TEST_F(ShellCommandsTest, ControllerOneOfTheIOConfigurationRunsTheDriversDialogO
     EXPECT_FALSE(SelectDriverPortType(2));
 }
 
-TEST_F(ShellCommandsTest, TheNetworkPopupIsDisabledOnAModelWithoutNetworkEncoders)
-{
-    ASSERT_NE(NewProject(), nullptr);
-    Terminal* model = GetProject()->GetTerminal();
-    ASSERT_EQ(model->GetSetupNetServiceEncoder(), nullptr);
-    ASSERT_EQ(model->GetEncoder(kKindNetAccounts), nullptr);
-    ASSERT_EQ(model->GetEncoder(kKindNetConnections), nullptr);
-    CMenu* setup = CMenu::FromHandle(GetActiveChildFrame()->m_hMenuShared)->GetSubMenu(4);
-    GetMainFrame()->UpdateMenuCmdUI(setup);
-    int at = -1;
-    for (int i = 0; i < setup->GetMenuItemCount(); ++i) {
-        CString text;
-        setup->GetMenuString(UINT(i), text, MF_BYPOSITION);
-        if (text == "&Network")
-            at = i;
-    }
-    ASSERT_GE(at, 0);
-    EXPECT_NE(setup->GetMenuState(UINT(at), MF_BYPOSITION) & MF_GRAYED, 0u);
-}
-
 // ---- every menu item and tool-bar button
 
 // What an enabled command does when run, or why it is disabled.

@@ -53,11 +53,12 @@ void CShellServices::ReportFailedLoad(const char* path, const char* reason)
     AfxMessageBox(text, MB_ICONEXCLAMATION);
 }
 
-std::unique_ptr<ProgressReporter> CShellServices::OpenProgress(const char* title, uint64_t range)
+std::unique_ptr<ProgressReporter> CShellServices::OpenProgress(const char* title, uint64_t range, bool cancellable)
 {
     auto progress = std::make_unique<CDiaProgress>(FALSE);
     if (title)
         progress->SetWindowText(title);
     progress->SetRange(range);
+    progress->EnableCancel(cancellable ? TRUE : FALSE);
     return progress;
 }

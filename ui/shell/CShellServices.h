@@ -15,5 +15,5 @@ public:
     void UpdateActiveDocViews(int hint) override;
     void AnnounceToReferenceViews(int hint, DBase* object) override;
     void ReportFailedLoad(const char* path, const char* reason) override;
-    std::unique_ptr<ProgressReporter> OpenProgress(const char* title, uint64_t range) override;
+    std::unique_ptr<ProgressReporter> OpenProgress(const char* title, uint64_t range, bool cancellable) override;
 };

@@ -1,0 +1,331 @@
+// The transfer commands of a project window as the user reaches them in the
+// running program: a new project on a model with TCP/IP transfer, the
+// communication settings turned to TCP/IP and a send over loopback to the
+// test terminal; the transfer-file export with its progress and its
+// cancel; the Network popup of the Setup menu.
+#include "docmodel/EditionTexts.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Profile.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MessageLoop.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "project/DSetup.h"
+#include "project/DSetupNetConnections.h"
+#include "project/DZPPort.h"
+#include "terminals/TerminalRegistry.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/ScriptedUser.h"
+#include "tests/support/TcpTerminalPeer.h"
+#include "tests/support/TerminalPeer.h"
+#include "tests/support/TestProject.h"
+#include "tests/support/WidgetTest.h"
+#include "transfer/TransferMessage.h"
+#include "transfer/ui/CDiaTransfer.h"
+#include "transfer/ui/TransferControls.h"
+#include "ui/setup/CDiaComParam.h"
+#include "ui/setup/CDiaTCPIPTransfer.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/CDiaProgress.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/CZPWinDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = TerminalPeer::Bytes;
+
+// The test model with the network encoders each case asks for: the
+// services and connections make it a model with TCP/IP transfer.
+class ShellTransferTerminal : public ProjectTestTerminal {
+public:
+    static inline bool services = true;
+    static inline bool connections = true;
+    static inline bool accounts = true;
+    explicit ShellTransferTerminal(int id) : ProjectTestTerminal(id)
+    {
+        SetEncoderClass(ENC_ZPPort, "TOZPPort");
+        if (services)
+            SetEncoderClass(ENC_SetupNetService, "TOSetupNetService");
+        if (connections)
+            SetEncoderClass(ENC_SetupNetConnection, "TOSetupNetConnection");
+        if (accounts)
+            SetEncoderClass(ENC_SetupNetAccount, "TOSetupNetAccount");
+    }
+};
+
+// The window as painted, into PNF_SHOT_DIR when a run asks for pictures.
+void shellTransferShot(CWnd* wnd, const char* name)
+{
+    if (const char* dir = std::getenv("PNF_SHOT_DIR"))
+        GrabWindow(wnd).save(QString::fromUtf8(dir) + "/" + name);
+}
+
+class ShellTransferTest : public ::testing::Test {
+protected:
+    ShellTransferTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
+    void SetUp() override
+    {
+        ShellTransferTerminal::services = ShellTransferTerminal::connections = ShellTransferTerminal::accounts = true;
+        ProjectTestTerminal::driverDownload = 0;
+        TerminalRegistry::RegisterModelClass(
+            TerminalRegistry::GetClassNameById(TestProjectEnvironment::kTerminalId), []() -> std::unique_ptr<Terminal> {
+                return std::make_unique<ShellTransferTerminal>(TestProjectEnvironment::kTerminalId);
+            });
+        // File > New takes the catalogue's first model.
+        TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(9), []() -> std::unique_ptr<Terminal> {
+            return std::make_unique<ShellTransferTerminal>(9);
+        });
+        ASSERT_TRUE(run_.Start());
+        GetMainFrame()->ShowWindow(SW_SHOW);
+    }
+    void TearDown() override { SetMessagePumpHook(nullptr); }
+
+    // The command of a menu entry reached by its texts from the project
+    // window's menu bar, run as the user picks it: every popup on the way
+    // and the entry must be enabled once their update handlers ran.
+    void Pick(std::vector<std::string> texts)
+    {
+        CMainFrame* frame = GetMainFrame();
+        ASSERT_NE(GetActiveChildFrame(), nullptr);
+        CMenu* menu = CMenu::FromHandle(GetActiveChildFrame()->m_hMenuShared);
+        for (size_t level = 0; level < texts.size(); ++level) {
+            frame->UpdateMenuCmdUI(menu);
+            int at = -1;
+            for (int i = 0; i < menu->GetMenuItemCount() && at < 0; ++i) {
+                CString text;
+                menu->GetMenuString(UINT(i), text, MF_BYPOSITION);
+                if (text == texts[level].c_str())
+                    at = i;
+            }
+            ASSERT_GE(at, 0) << "no entry " << texts[level];
+            ASSERT_FALSE(menu->GetMenuState(UINT(at), MF_BYPOSITION) & MF_GRAYED) << texts[level] << " is disabled";
+            if (level + 1 < texts.size()) {
+                menu = menu->GetSubMenu(at);
+                ASSERT_NE(menu, nullptr) << texts[level];
+            } else {
+                frame->SendMessage(WM_COMMAND, menu->GetMenuItemID(at));
+            }
+        }
+    }
+    CZPWinDoc* NewProject()
+    {
+        CMainFrame* frame = GetMainFrame();
+        frame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+        return GetActiveChildDocument();
+    }
+
+    TestProjectEnvironment env_;
+    ScriptedUser user_;
+    ScriptedDialogs dialogs_;
+    ProgramRun run_;
+};
+
+// The frames of the program as the terminal reads them.
+std::string shellTransferCommand(const Bytes& frame)
+{
+    if (frame.size() < 8 || frame[0] != 0x02)
+        return std::string();
+    return std::string(frame.begin() + 5, frame.begin() + 7);
+}
+
+TEST_F(ShellTransferTest, ANewProjectGoesOverTcpIpToTheTerminalFromTheMenus)
+{
+    CZPWinDoc* doc = NewProject();
+    ASSERT_NE(doc, nullptr);
+    DProject* project = doc->GetProject();
+    ASSERT_NE(project->GetTerminal()->GetSetupNetConnectionEncoder(), nullptr);
+    // An address of its own, to find it at the terminal.
+    auto* connections =
+        dynamic_cast<DSetupNetConnections*>(project->GetSetup()->GetMember(DSetup::NETWORK_CONNECTIONS));
+    ASSERT_NE(connections, nullptr);
+    ASSERT_NE(connections->FindConnection(1), nullptr);
+    connections->FindConnection(1)->m_TerminalAddress.SetText("10.20.30.40");
+
+    // The terminal: its control and transfer ports on loopback, the
+    // version query answered with the version, every other frame acked.
+    TcpTerminalPeer peer;
+    ASSERT_TRUE(peer.Ready());
+    TerminalPeer terminal;
+    std::vector<std::string> commands;
+    terminal.SetResponder([&commands](const Bytes& frame, TerminalPeer::Reply& reply) {
+        const std::string command = shellTransferCommand(frame);
+        if (command.empty())
+            return false;
+        commands.push_back(command);
+        if (command == "VQ")
+            reply = TerminalPeer::Raw(TerminalPeer::TextFrame("VQ", "V1.00\nK700\n"));
+        else
+            reply = TerminalPeer::Ack();
+        return true;
+    });
+    peer.SetTransferServer([&terminal](int fd) { terminal.ServeFd(fd); });
+    SetMessagePumpHook([&peer] {
+        PumpWindowMessages();
+        peer.Step();
+    });
+
+    // Transfer > Comm settings: TCP/IP.
+    dialogs_.Expect(CDiaComParam::IDD, IDOK, [](CDialog& d) {
+        EXPECT_TRUE(d.GetDlgItem(CDiaComParam::IDC_USE_TCPIP)->IsWindowEnabled()) << "the model offers TCP/IP";
+        d.CheckDlgButton(CDiaComParam::IDC_USE_SERIAL, 0);
+        d.CheckDlgButton(CDiaComParam::IDC_USE_TCPIP, 1);
+        d.PressButton(CDiaComParam::IDC_USE_TCPIP);
+        shellTransferShot(&d, "comm-settings.png");
+    });
+    Pick({"&Transfer", "&Comm settings..."});
+    ASSERT_EQ(GetMain()->GetTransferPort().GetProtocol(), DZPPort::ProtocolTCPIP);
+
+    // Transfer > Project > Send, the login answered with the peer's ports.
+    int endState = -1;
+    CString endStatus;
+    dialogs_.Expect(CDiaTransfer::IDD, IDOK, [&](CDialog& d) {
+        auto& transfer = static_cast<CDiaTransfer&>(d);
+        transfer.CheckDlgButton(IDC_TR_TEST_PROJECT, 0);
+        d.PressButton(IDC_TR_SEND);
+        endState = transfer.GetMessage() ? transfer.GetMessage()->m_state : -1;
+        endStatus = transfer.GetStatusText();
+        shellTransferShot(&d, "tcp-transfer-ready.png");
+    });
+    dialogs_.Expect(CDiaTCPIPTransfer::IDD, IDOK, [&peer](CDialog& d) {
+        EXPECT_EQ(d.GetWindowText(), CString("TCP/IP Transfer"));
+        TypeInto(&d, CDiaTCPIPTransfer::IDC_HOST, peer.Host());
+        TypeInto(&d, CDiaTCPIPTransfer::IDC_CONTROL_PORT, std::to_string(peer.ControlPort()).c_str());
+        TypeInto(&d, CDiaTCPIPTransfer::IDC_TRANSFER_PORT, std::to_string(peer.TransferPort()).c_str());
+        TypeInto(&d, CDiaTCPIPTransfer::IDC_USER, "user");
+        TypeInto(&d, CDiaTCPIPTransfer::IDC_PASSWORD, "secret");
+        shellTransferShot(&d, "tcp-login.png");
+    });
+    Pick({"&Transfer", "&Project..."});
+    EXPECT_TRUE(user_.Shown().empty()) << (user_.Shown().empty() ? "" : user_.Shown()[0].text.c_str());
+    EXPECT_EQ(endState, TS_READY);
+    EXPECT_EQ(endStatus, CString("Ready"));
+
+    // The terminal holds the project: the complete-project frame, the
+    // network connections with the address set above, the end of
+    // transmission.
+    EXPECT_EQ(peer.TransferConnections(), 1);
+    EXPECT_TRUE(peer.Logins().empty()) << "no RUN/TRANSFER switching asked";
+    ASSERT_GE(commands.size(), 3u);
+    EXPECT_EQ(commands[0], "VQ");
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "PM"), commands.end());
+    bool sentAddress = false;
+    for (const Bytes& frame : terminal.Frames())
+        sentAddress = sentAddress || (shellTransferCommand(frame) == "NC" &&
+                                      std::string(frame.begin(), frame.end()).find("10.20.30.40") != std::string::npos);
+    EXPECT_TRUE(sentAddress) << "connection 1's address reached the terminal";
+    ASSERT_FALSE(terminal.Frames().empty());
+    EXPECT_EQ(terminal.Frames().back()[0], 0x04);
+    EXPECT_EQ(project->m_TCPIPAdress.GetString(), CString("127.0.0.1")) << "the login is kept in the project";
+    EXPECT_EQ(project->m_TCPIPTransferPort.GetValue(), peer.TransferPort());
+}
+
+TEST_F(ShellTransferTest, TheExportWritesTheFileItProposesAndACancelLeavesNone)
+{
+    CZPWinDoc* doc = NewProject();
+    ASSERT_NE(doc, nullptr);
+    const std::filesystem::path folder = run_.Folder();
+    ASSERT_TRUE(doc->DoSave((folder / "plant.zpa").string().c_str(), TRUE));
+    ASSERT_EQ(doc->GetTitle(), CString("plant.zpa"));
+    const std::filesystem::path target = folder / "plant.dat";
+
+    // The progress of the export, as the user sees it, and its Cancel
+    // pressed once bytes went out (when asked to).
+    std::vector<std::string> captions;
+    bool cancel = false;
+    SetMessagePumpHook([&] {
+        PumpWindowMessages();
+        CDiaProgress* progress = GetCurrentProgressDialog();
+        if (!progress)
+            return;
+        const std::string caption = progress->GetWindowText().c_str();
+        if (captions.empty() || captions.back() != caption)
+            captions.push_back(caption);
+        if (cancel && progress->GetPosition() > 0 && !progress->IsCancelled()) {
+            shellTransferShot(progress, "export-progress.png");
+            // Clicked as the user does: a disabled button takes no click.
+            if (QWidget* button = FindControl(progress, IDCANCEL))
+                QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+
+    std::string proposed;
+    dialogs_.Expect(AFX_IDD_FILESAVE, IDOK, [&](CDialog& d) {
+        auto& save = static_cast<CFileDialog&>(d);
+        proposed = save.GetFileNameText().c_str();
+        EXPECT_EQ(std::string(save.m_ofn.lpstrTitle), "Export Transfer File");
+        save.SetFileNameText(target.string().c_str());
+    });
+    Pick({"&Transfer", "Export project transfer &file..."});
+    EXPECT_EQ(proposed, "plant.dat") << "the title with the extension dat";
+    EXPECT_EQ(captions, std::vector<std::string>{"Exporting Transfer File"});
+    ASSERT_TRUE(std::filesystem::exists(target));
+    {
+        std::ifstream in(target, std::ios::binary);
+        std::string head(16, '\0');
+        in.read(head.data(), std::streamsize(head.size()));
+        EXPECT_EQ(head, std::string("\x02[FILEVERSION]1\x03", 16)) << "the first section";
+    }
+    EXPECT_TRUE(user_.Shown().empty());
+
+    // A second export to a new name, cancelled in its progress: the failed
+    // save is told and no file is left.
+    const std::filesystem::path cancelled = folder / "cancelled.dat";
+    cancel = true;
+    captions.clear();
+    dialogs_.Expect(AFX_IDD_FILESAVE, IDOK,
+                    [&](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(cancelled.string().c_str()); });
+    user_.Answer(IDOK);
+    Pick({"&Transfer", "Export project transfer &file..."});
+    EXPECT_EQ(captions, std::vector<std::string>{"Exporting Transfer File"});
+    EXPECT_EQ(user_.Shown().size(), 1u) << "the failed save is reported";
+    EXPECT_FALSE(std::filesystem::exists(cancelled));
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().string().find("cancelled"), std::string::npos) << entry.path();
+    EXPECT_EQ(GetCurrentProgressDialog(), nullptr) << "the progress is gone";
+}
+
+TEST_F(ShellTransferTest, TheNetworkPopupFollowsTheModelsNetworkEncoders)
+{
+    struct Case {
+        bool services, connections, accounts, enabled;
+    } cases[] = {
+        {false, false, false, false},
+        {true, false, false, true},
+        {false, true, false, true},
+        {false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        ShellTransferTerminal::services = c.services;
+        ShellTransferTerminal::connections = c.connections;
+        ShellTransferTerminal::accounts = c.accounts;
+        ASSERT_NE(NewProject(), nullptr);
+        CMenu* setup = CMenu::FromHandle(GetActiveChildFrame()->m_hMenuShared)->GetSubMenu(4);
+        GetMainFrame()->UpdateMenuCmdUI(setup);
+        int at = -1;
+        for (int i = 0; i < setup->GetMenuItemCount(); ++i) {
+            CString text;
+            setup->GetMenuString(UINT(i), text, MF_BYPOSITION);
+            if (text == "&Network")
+                at = i;
+        }
+        ASSERT_GE(at, 0);
+        EXPECT_EQ((setup->GetMenuState(UINT(at), MF_BYPOSITION) & MF_GRAYED) == 0, c.enabled)
+            << c.services << c.connections << c.accounts;
+        GetActiveChildDocument()->SetModifiedFlag(FALSE);
+        GetActiveChildFrame()->SendMessage(WM_CLOSE);
+    }
+}
+
+} // namespace
