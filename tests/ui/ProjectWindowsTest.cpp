@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -216,6 +217,55 @@ TEST_F(ProjectWindowsTest, FilePrintWithoutAPrinterOffersAPdfFileForANewProject)
     GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     std::filesystem::current_path(before);
     EXPECT_EQ(dialogs_.Shown().size(), 2u);
+}
+
+// The text of each page of a PDF file, as pdftotext reads it.
+std::vector<std::string> projectWindowsPdfPages(const std::filesystem::path& pdf)
+{
+    std::string text;
+    if (FILE* pipe = popen(("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            text.append(buffer, n);
+        pclose(pipe);
+    }
+    std::vector<std::string> pages;
+    size_t start = 0;
+    for (size_t ff; (ff = text.find('\f', start)) != std::string::npos; start = ff + 1)
+        pages.push_back(text.substr(start, ff - start));
+    return pages;
+}
+
+TEST_F(ProjectWindowsTest, ThePrintedCoverNamesTheProjectAndEveryHeaderItsFile)
+{
+    run_.App().OnFileNewProject();
+    CZPWinDoc* doc = GetActiveChildDocument();
+    ASSERT_NE(doc, nullptr);
+    const std::filesystem::path file = run_.Folder() / "dryer.zpa";
+    ASSERT_TRUE(doc->DoSave(file.string().c_str(), TRUE));
+    const std::filesystem::path pdf = run_.Folder() / "dryer-documentation.pdf";
+    dialogs_.Expect(IDD_PRINT_PROJECT, IDOK, [&pdf](CDialog& d) {
+        auto* printer = dynamic_cast<CComboBox*>(d.GetDlgItem(IDC_PRINT_PRINTER));
+        ASSERT_NE(printer, nullptr);
+        printer->SetCurSel(printer->FindStringExact(-1, "PDF file"));
+        d.SetDlgItemText(IDC_PRINT_FILE, pdf.string().c_str());
+        d.PressButton(IDC_PRINT_MARK_NONE);
+        d.CheckDlgButton(IDC_PRINT_COVER, 1);
+        d.CheckDlgButton(IDC_PRINT_CONTENTS, 1);
+    });
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::vector<std::string> pages = projectWindowsPdfPages(pdf);
+    ASSERT_GE(pages.size(), 2u) << "the cover and the contents";
+    EXPECT_NE(pages[0].find("DRYER"), std::string::npos) << "the cover names the project\n" << pages[0];
+    // The first page's large header holds the whole path; the one-line
+    // header of the others the beginning that fits its column.
+    EXPECT_NE(pages[0].find("Project: " + file.string()), std::string::npos) << pages[0];
+    for (size_t page = 1; page < pages.size(); ++page)
+        EXPECT_NE(pages[page].find("Project: " + file.string().substr(0, 12)), std::string::npos)
+            << "page " << page + 1 << "\n"
+            << pages[page];
 }
 
 } // namespace
