@@ -43,6 +43,9 @@ struct FieldAsk {
     // Whether the candidate (the field holding the value asked about) is
     // valid; sets the error code of the answer.
     int (*valid)(const DDataField& candidate) = nullptr;
+    // Whether the field's own value is valid (a check of the whole field
+    // rather than of a value asked about).
+    int (*whole)(const DDataField& field) = nullptr;
     // The check takes the value alone: a 16-bit candidate then holds the
     // value as asked, not brought within the 16 bits it stores.
     bool byValue = false;
@@ -179,6 +182,11 @@ public:
         auto supported = Ask().supported;
         return supported ? supported(this) : Base::IsSupportedByTerminal();
     }
+    int IsValid() const override
+    {
+        auto whole = Ask().whole;
+        return whole ? whole(*this) : Base::IsValid();
+    }
     DDataField* Clone() const override
     {
         if constexpr (std::is_void_v<Final>) {
@@ -233,12 +241,16 @@ struct EncoderAsks {
     }
 
     // A row: Supported is a function of the field or an encoder question,
-    // Check an encoder check or a function of the candidate; null for the
-    // field's own answer.
-    template <auto Supported, auto Check = nullptr>
+    // Check an encoder check or a function of the candidate, Whole the
+    // check of the field's own value; null for the field's own answer.
+    template <auto Supported, auto Check = nullptr, auto Whole = nullptr>
     static constexpr FieldAsk Row()
     {
         FieldAsk row;
+        if constexpr (std::is_invocable_r_v<int, decltype(Whole), const DDataField&>)
+            row.whole = Whole;
+        else if constexpr (!std::is_null_pointer_v<decltype(Whole)>)
+            row.whole = &Checked<Whole>;
         if constexpr (!std::is_null_pointer_v<decltype(Supported)>)
             row.supported = supported<Supported>;
         if constexpr (std::is_invocable_r_v<int, decltype(Check), const DDataField&>)

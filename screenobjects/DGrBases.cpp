@@ -73,6 +73,8 @@ void takeProjectValue(Field& field, ProjectField DProject::*member)
         field.CopyFrom(p->*member);
 }
 
+using grPrimitiveAsk = EncoderAsks<&GetCurrentPrimitiveEncoder>;
+
 } // namespace
 
 // ----- DGrDynText
@@ -359,29 +361,10 @@ int DGrPrimitive::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&o->m_xSize, &o->m_ySize, &o->m_LineWidth, &o->m_Pattern, &o->m_FgColor});
 }
 
-int DGrPrimitive::PatternField::IsSupportedByTerminal() const
-{
-    TOGrPrimitive* e = GetCurrentPrimitiveEncoder();
-    return e && e->IsPatternSupported(this);
-}
-
-int DGrPrimitive::PatternField::IsValid() const
-{
-    TOGrPrimitive* e = GetCurrentPrimitiveEncoder();
-    return e ? SetErrorCode(e->ValidatePattern(*this)) : 0;
-}
-
-int DGrPrimitive::FgColorField::IsSupportedByTerminal() const
-{
-    TOGrPrimitive* e = GetCurrentPrimitiveEncoder();
-    return e && e->IsFgColorSupported(this);
-}
-
-int DGrPrimitive::FgColorField::IsValid() const
-{
-    TOGrPrimitive* e = GetCurrentPrimitiveEncoder();
-    return e ? SetErrorCode(e->ValidateFgColor(*this)) : 0;
-}
+const FieldAsk DGrPrimitive::kAsks[AskCount] = {
+    grPrimitiveAsk::Row<&TOGrPrimitive::IsPatternSupported, nullptr, &TOGrPrimitive::ValidatePattern>(), // Pattern
+    grPrimitiveAsk::Row<&TOGrPrimitive::IsFgColorSupported, nullptr, &TOGrPrimitive::ValidateFgColor>(), // FgColor
+};
 
 DGrPrimitive::DGrPrimitive()
 {

@@ -4,6 +4,7 @@
 // stored freely, stored but fixed, an optional symbol scaling, square, or
 // the signed extent of a primitive shape) and which shared fields it has.
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFFixedFont.h"
@@ -190,14 +191,14 @@ class DGrPrimitive : public DGrObject {
     DECLARE_DYNAMIC(DGrPrimitive)
     DECLARE_FIELD_LEVEL(DGrPrimitive, DGrObject)
 public:
-    struct PatternField : DFPattern {
-        int IsSupportedByTerminal() const override;
-        int IsValid() const override;
-    };
-    struct FgColorField : DFFgColor {
-        int IsSupportedByTerminal() const override;
-        int IsValid() const override;
-    };
+    // The fields that ask the model's encoder: rows of kAsks (DGrBases.cpp).
+    enum AskRow : int { AskPattern, AskFgColor, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrPrimitive, Row, Key, Final>;
+
+    using PatternField = Asked<DFPattern, AskPattern>;
+    using FgColorField = Asked<DFFgColor, AskFgColor>;
 
     DGrPrimitive();
     DGrPrimitive(int x, int y, int xSize, int ySize);

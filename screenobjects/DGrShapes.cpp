@@ -32,14 +32,6 @@ REGISTER_OBJECT_FACTORY(DGrEllipse, kKindGrEllipse);
 
 namespace {
 
-// The encoder's code of a check as the validity of a field: 0 and 1001
-// pass; without an encoder nothing does.
-template <class Encoder, class Check>
-int shapesChecked(Encoder* e, Check check)
-{
-    return e ? SetErrorCode(check(e)) : 0;
-}
-
 // The whole-object check: the encoder's code through the error record,
 // then into the project check.
 template <class Encoder, class Object>
@@ -99,6 +91,8 @@ bool isOldLineFile()
     const std::vector<unsigned long> lastOld = {3, 12};
     return !std::lexicographical_compare(lastOld.begin(), lastOld.end(), numbers.begin(), numbers.end());
 }
+
+using grArcAsk = EncoderAsks<&GetCurrentArcEncoder>;
 
 using grRectangleAsk = EncoderAsks<&GetCurrentRectangleEncoder>;
 
@@ -345,27 +339,10 @@ int DGrArc::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&a->m_StartAngle, &a->m_EndAngle});
 }
 
-int DGrArc::StartAngleField::IsSupportedByTerminal() const
-{
-    TOGrArc* e = GetCurrentArcEncoder();
-    return e && e->IsStartAngleSupported(this);
-}
-
-int DGrArc::StartAngleField::IsValid() const
-{
-    return shapesChecked(GetCurrentArcEncoder(), [](TOGrArc* e) { return e->DefaultFalseQuery(nullptr); });
-}
-
-int DGrArc::EndAngleField::IsSupportedByTerminal() const
-{
-    TOGrArc* e = GetCurrentArcEncoder();
-    return e && e->IsEndAngleSupported(this);
-}
-
-int DGrArc::EndAngleField::IsValid() const
-{
-    return shapesChecked(GetCurrentArcEncoder(), [](TOGrArc* e) { return e->DefaultFalseQuery(nullptr); });
-}
+const FieldAsk DGrArc::kAsks[AskCount] = {
+    grArcAsk::Row<&TOGrArc::IsStartAngleSupported, nullptr, grArcAsk::Unchecked>(), // StartAngle
+    grArcAsk::Row<&TOGrArc::IsEndAngleSupported, nullptr, grArcAsk::Unchecked>(),   // EndAngle
+};
 
 DGrArc::DGrArc()
 {

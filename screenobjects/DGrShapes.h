@@ -69,17 +69,15 @@ class DGrArc : public DGrPrimitive {
     DECLARE_SERIAL(DGrArc)
     DECLARE_FIELD_LEVEL(DGrArc, DGrPrimitive)
 public:
+    // The fields that ask the model's encoder: rows of kAsks (DGrShapes.cpp).
+    enum AskRow : int { AskStartAngle, AskEndAngle, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrArc, Row, Key, Final>;
+
     // Degrees; 0 points to the right.
-    struct StartAngleField : DUnsigned {
-        const char* GetKeyword() const override { return "StartAngle"; }
-        int IsSupportedByTerminal() const override;
-        int IsValid() const override;
-    };
-    struct EndAngleField : DUnsigned {
-        const char* GetKeyword() const override { return "EndAngle"; }
-        int IsSupportedByTerminal() const override;
-        int IsValid() const override;
-    };
+    using StartAngleField = Asked<DUnsigned, AskStartAngle, "StartAngle">;
+    using EndAngleField = Asked<DUnsigned, AskEndAngle, "EndAngle">;
 
     DGrArc();
     DGrArc(int x, int y, int width, int height);

@@ -165,13 +165,17 @@ int DGrTouchKey::TypeField::IsAllowed(int value) const
 }
 
 const FieldAsk DGrTouchKey::kAsks[AskCount] = {
-    grTouchKeyAsk::Listed<&TOGrTouchKey::ValidateBgColor>(),     // BgColor
-    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsSymbolPosition>(), // SymbolPosition
-    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsTextPosition>(),   // TextPosition
-    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsTextColor>(),      // TextColor
-    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsAdjust>(),         // Adjust
-    grTouchKeyAsk::Listed<&TOGrTouchKey::ValidateIO>(),          // IO
-    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsEventValue>(),     // EventValue
+    grTouchKeyAsk::Listed<&TOGrTouchKey::ValidateBgColor>(),                                         // BgColor
+    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsSymbolPosition>(),                                     // SymbolPosition
+    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsTextPosition>(),                                       // TextPosition
+    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsTextColor>(),                                          // TextColor
+    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsAdjust>(),                                             // Adjust
+    grTouchKeyAsk::Listed<&TOGrTouchKey::ValidateIO>(),                                              // IO
+    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsEventValue>(),                                         // EventValue
+    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsMinValue, nullptr, &TOGrTouchKey::ValidateMinValue>(), // MinValue
+    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsMaxValue, nullptr, &TOGrTouchKey::ValidateMaxValue>(), // MaxValue
+    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsOffset, nullptr, &TOGrTouchKey::ValidateOffset>(),     // Offset
+    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsGain, nullptr, &TOGrTouchKey::ValidateGain>(),         // Gain
 };
 
 const EnumArray& DGrTouchKey::ButtonTypeField::GetEnumArray() const { return PrepareEnumArray(g_buttonArray); }
@@ -223,46 +227,6 @@ int DGrTouchKey::ValueField::IsSupportedByTerminal() const
 int DGrTouchKey::ValueField::IsInRange(int value) const
 {
     return DUnsigned::IsInRange(value) && touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateValue(value); });
-}
-
-int DGrTouchKey::MinValueField::IsSupportedByTerminal() const
-{
-    return touchKeyAnswers([](TOGrTouchKey* e) { return e->SupportsMinValue(); });
-}
-
-int DGrTouchKey::MinValueField::IsValid() const
-{
-    return touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateMinValue(*this); });
-}
-
-int DGrTouchKey::MaxValueField::IsSupportedByTerminal() const
-{
-    return touchKeyAnswers([](TOGrTouchKey* e) { return e->SupportsMaxValue(); });
-}
-
-int DGrTouchKey::MaxValueField::IsValid() const
-{
-    return touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateMaxValue(*this); });
-}
-
-int DGrTouchKey::OffsetField::IsSupportedByTerminal() const
-{
-    return touchKeyAnswers([](TOGrTouchKey* e) { return e->SupportsOffset(); });
-}
-
-int DGrTouchKey::OffsetField::IsValid() const
-{
-    return touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateOffset(*this); });
-}
-
-int DGrTouchKey::GainField::IsSupportedByTerminal() const
-{
-    return touchKeyAnswers([](TOGrTouchKey* e) { return e->SupportsGain(); });
-}
-
-int DGrTouchKey::GainField::IsValid() const
-{
-    return touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateGain(*this); });
 }
 
 // ===== the touch key

@@ -103,6 +103,10 @@ public:
         AskAdjust,
         AskIO,
         AskEventValue,
+        AskMinValue,
+        AskMaxValue,
+        AskOffset,
+        AskGain,
         AskCount
     };
     static const FieldAsk kAsks[AskCount];
@@ -156,22 +160,10 @@ public:
         int IsInRange(int value) const override;
     };
     using EventValueField = Asked<DString, AskEventValue, "EventValue">;
-    struct MinValueField : DFMinValue {
-        int IsSupportedByTerminal() const override;
-        int IsValid() const override;
-    };
-    struct MaxValueField : DFMaxValue {
-        int IsSupportedByTerminal() const override;
-        int IsValid() const override;
-    };
-    struct OffsetField : DFOffset {
-        int IsSupportedByTerminal() const override;
-        int IsValid() const override;
-    };
-    struct GainField : DFGain {
-        int IsSupportedByTerminal() const override;
-        int IsValid() const override;
-    };
+    using MinValueField = Asked<DFMinValue, AskMinValue>;
+    using MaxValueField = Asked<DFMaxValue, AskMaxValue>;
+    using OffsetField = Asked<DFOffset, AskOffset>;
+    using GainField = Asked<DFGain, AskGain>;
 
     DGrTouchKey();
 
