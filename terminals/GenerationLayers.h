@@ -20,6 +20,7 @@
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
+#include <cstddef>
 #include <memory>
 #include <span>
 
@@ -263,4 +264,24 @@ protected:
         static const EncoderTable table(Base::GetEncoderTable(), Line::Rows610());
         return table;
     }
+};
+
+// A version text given where a model is declared.
+template <size_t N>
+struct ModelVersionText {
+    constexpr ModelVersionText(const char (&text)[N])
+    {
+        for (size_t i = 0; i < N; ++i)
+            chars[i] = text[i];
+    }
+    char chars[N];
+};
+
+// A model that differs from its base class only in its id and version text:
+//   class VOXK300_600 : public ModelVersion<Generation600<VOXK300_510, K300Line>, 54, "K300 V6.00"> {};
+template <class Base, int Id, ModelVersionText Version>
+class ModelVersion : public Base {
+public:
+    int GetModelId() const override { return Id; }
+    CString GetVersionText() const override { return Version.chars; }
 };

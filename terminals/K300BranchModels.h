@@ -150,11 +150,7 @@ protected:
     const EncoderTable& GetEncoderTable() const override;
 };
 
-class VOXK300_500 : public Generation500<VOXK300_400, K300Line> {
-public:
-    int GetModelId() const override { return 43; }
-    CString GetVersionText() const override { return "K300 V5.00"; }
-};
+class VOXK300_500 : public ModelVersion<Generation500<VOXK300_400, K300Line>, 43, "K300 V5.00"> {};
 
 // The trend and alarm-banner encoders follow two program settings, read at
 // their first request.
@@ -167,17 +163,9 @@ protected:
     const EncoderTable& GetEncoderTable() const override;
 };
 
-class VOXK300_600 : public Generation600<VOXK300_510, K300Line> {
-public:
-    int GetModelId() const override { return 54; }
-    CString GetVersionText() const override { return "K300 V6.00"; }
-};
+class VOXK300_600 : public ModelVersion<Generation600<VOXK300_510, K300Line>, 54, "K300 V6.00"> {};
 
-class VOXK300_610 : public Generation610<VOXK300_600, K300Line> {
-public:
-    int GetModelId() const override { return 62; }
-    CString GetVersionText() const override { return "K300 V6.10"; }
-};
+class VOXK300_610 : public ModelVersion<Generation610<VOXK300_600, K300Line>, 62, "K300 V6.10"> {};
 
 // ---- K600 ----
 
@@ -235,17 +223,9 @@ public:
     int GetMinExpansionKeys() const override { return 24; }
 };
 
-class VOXK600T_610 : public Generation610<VOXK600T_600, K300Line> {
-public:
-    int GetModelId() const override { return 64; }
-    CString GetVersionText() const override { return "K600T V6.10"; }
-};
+class VOXK600T_610 : public ModelVersion<Generation610<VOXK600T_600, K300Line>, 64, "K600T V6.10"> {};
 
-class VOXK600_610 : public Generation610<VOXK600_600, K300Line> {
-public:
-    int GetModelId() const override { return 63; }
-    CString GetVersionText() const override { return "K600 V6.10"; }
-};
+class VOXK600_610 : public ModelVersion<Generation610<VOXK600_600, K300Line>, 63, "K600 V6.10"> {};
 
 // ---- K200 ----
 
@@ -376,11 +356,7 @@ protected:
     const EncoderTable& GetEncoderTable() const override;
 };
 
-class VOXK100_600 : public SmallGeneration600<VOXK100_400> {
-public:
-    int GetModelId() const override { return 51; }
-    CString GetVersionText() const override { return "K100 V6.00"; }
-};
+class VOXK100_600 : public ModelVersion<SmallGeneration600<VOXK100_400>, 51, "K100 V6.00"> {};
 
 // Six function keys; alarms always.
 class VOXK150_400 : public VOXK100_400 {
@@ -425,11 +401,7 @@ protected:
     const EncoderTable& GetEncoderTable() const override;
 };
 
-class VOXK150ET_600 : public SmallGeneration600<VOXK150ET_410> {
-public:
-    int GetModelId() const override { return 52; }
-    CString GetVersionText() const override { return "K150 ET V6.00"; }
-};
+class VOXK150ET_600 : public ModelVersion<SmallGeneration600<VOXK150ET_410>, 52, "K150 ET V6.00"> {};
 
 // Alarms only while "General"/"K150 Support Alarm" reads exactly "YES".
 class VOXK150_600 : public SmallGeneration600<VOXK150_400> {

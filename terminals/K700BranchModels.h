@@ -42,11 +42,7 @@ protected:
     const EncoderTable& GetEncoderTable() const override;
 };
 
-class VOXK700_500 : public Generation500<VOXK700_400, K700Line> {
-public:
-    int GetModelId() const override { return 45; }
-    CString GetVersionText() const override { return "K700 V5.00"; }
-};
+class VOXK700_500 : public ModelVersion<Generation500<VOXK700_400, K700Line>, 45, "K700 V5.00"> {};
 
 class VOXK700_600 : public Generation600<VOXK700_500, K700Line> {
 public:
@@ -57,11 +53,7 @@ protected:
     const EncoderTable& GetEncoderTable() const override;
 };
 
-class VOXK700_610 : public Generation610<VOXK700_600, K700Line> {
-public:
-    int GetModelId() const override { return 69; }
-    CString GetVersionText() const override { return "K700 V6.10"; }
-};
+class VOXK700_610 : public ModelVersion<Generation610<VOXK700_600, K700Line>, 69, "K700 V6.10"> {};
 
 // ---- K710 ----
 
@@ -163,17 +155,9 @@ public:
     int IsPortrait() const override { return 1; }
 };
 
-class VOXK610PORTRAIT_610 : public Generation610<VOXK610PORTRAIT_600, K700Line> {
-public:
-    int GetModelId() const override { return 66; }
-    CString GetVersionText() const override { return "K610 V6.10"; }
-};
+class VOXK610PORTRAIT_610 : public ModelVersion<Generation610<VOXK610PORTRAIT_600, K700Line>, 66, "K610 V6.10"> {};
 
-class VOXK610_610 : public Generation610<VOXK610_600, K700Line> {
-public:
-    int GetModelId() const override { return 65; }
-    CString GetVersionText() const override { return "K610 V6.10"; }
-};
+class VOXK610_610 : public ModelVersion<Generation610<VOXK610_600, K700Line>, 65, "K610 V6.10"> {};
 
 // The K610 with 256 colours.
 class VOXK615_600 : public VOXK610_600 {
@@ -194,17 +178,9 @@ public:
     int IsPortrait() const override { return 1; }
 };
 
-class VOXK615PORTRAIT_610 : public Generation610<VOXK615PORTRAIT_600, K700Line> {
-public:
-    int GetModelId() const override { return 68; }
-    CString GetVersionText() const override { return "K615 V6.10"; }
-};
+class VOXK615PORTRAIT_610 : public ModelVersion<Generation610<VOXK615PORTRAIT_600, K700Line>, 68, "K615 V6.10"> {};
 
-class VOXK615_610 : public Generation610<VOXK615_600, K700Line> {
-public:
-    int GetModelId() const override { return 67; }
-    CString GetVersionText() const override { return "K615 V6.10"; }
-};
+class VOXK615_610 : public ModelVersion<Generation610<VOXK615_600, K700Line>, 67, "K615 V6.10"> {};
 
 // Generation 6.20 of the K615 line; nothing of its own: it stands in the
 // chain as the base of the K410 models.
@@ -323,11 +299,7 @@ protected:
     const EncoderTable& GetEncoderTable() const override;
 };
 
-class VOXK900_610 : public Generation610<VOXK900_600, K700Line> {
-public:
-    int GetModelId() const override { return 71; }
-    CString GetVersionText() const override { return "K900 V6.10"; }
-};
+class VOXK900_610 : public ModelVersion<Generation610<VOXK900_600, K700Line>, 71, "K900 V6.10"> {};
 
 // The K900 with its own front panel and expansion ports.
 class VOXK900_VT : public VOXK900_400 {
@@ -359,11 +331,7 @@ protected:
     const EncoderTable& GetEncoderTable() const override;
 };
 
-class VOXK900_VT_610 : public Generation610<VOXK900_VT_600, K700Line> {
-public:
-    int GetModelId() const override { return 73; }
-    CString GetVersionText() const override { return "K900VT V6.10"; }
-};
+class VOXK900_VT_610 : public ModelVersion<Generation610<VOXK900_VT_600, K700Line>, 73, "K900VT V6.10"> {};
 
 // The touch K900: no function keys, no LEDs.
 class VOXK910_400 : public VOXK900_400 {
@@ -426,14 +394,6 @@ protected:
     const EncoderTable& GetEncoderTable() const override;
 };
 
-class VOXK910WEMO_610 : public Generation610<VOXK910WEMO_600, K700Line> {
-public:
-    int GetModelId() const override { return 74; }
-    CString GetVersionText() const override { return "K910WEMO V6.10"; }
-};
+class VOXK910WEMO_610 : public ModelVersion<Generation610<VOXK910WEMO_600, K700Line>, 74, "K910WEMO V6.10"> {};
 
-class VOXK910_610 : public Generation610<VOXK910_600, K700Line> {
-public:
-    int GetModelId() const override { return 72; }
-    CString GetVersionText() const override { return "K910 V6.10"; }
-};
+class VOXK910_610 : public ModelVersion<Generation610<VOXK910_600, K700Line>, 72, "K910 V6.10"> {};
