@@ -8,7 +8,7 @@
 //   // in the class (the header):
 //   enum AskRow : int { AskMinValue, AskAngle, AskCount };
 //   static const FieldAsk kAsks[AskCount];
-//   template <class Base, int Row, FieldKey Key = "", class Final = void>
+//   template <class Base, int Row, TextLiteral Key = "", class Final = void>
 //   using Asked = AskedField<Base, DGrAnaSMeter, Row, Key, Final>;
 //   using MinValueField = Asked<DFMinValue, AskMinValue>;
 //   using AngleField = Asked<DUnsigned, AskAngle, "Angle">;
@@ -31,6 +31,7 @@
 #include "docmodel/DDataField.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/TextLiteral.h"
 
 #include <concepts>
 #include <cstddef>
@@ -51,17 +52,6 @@ struct FieldAsk {
     bool byValue = false;
 };
 
-// A keyword given where a field is declared.
-template <size_t N>
-struct FieldKey {
-    constexpr FieldKey(const char (&text)[N])
-    {
-        for (size_t i = 0; i < N; ++i)
-            chars[i] = text[i];
-    }
-    char chars[N];
-};
-
 // Asks about a value on a candidate: a new field of the base type with the
 // value where the base type takes one, else a copy of the field (Self, the
 // final type) set to it.
@@ -79,13 +69,13 @@ int AskedCandidate(const Base& self, V value, Valid valid, Set set)
 }
 
 // The keyword given where the field is declared; none keeps the base's.
-template <class Base, FieldKey Key>
+template <class Base, TextLiteral Key>
 class AskedKeyword : public Base {
 public:
     using Base::Base;
 };
 
-template <class Base, FieldKey Key>
+template <class Base, TextLiteral Key>
 requires(Key.chars[0] != 0) class AskedKeyword<Base, Key> : public Base {
 public:
     using Base::Base;
@@ -93,11 +83,11 @@ public:
 };
 
 // The value check of each kind of field.
-template <class Base, FieldKey Key, class Self>
+template <class Base, TextLiteral Key, class Self>
 class AskedChecks : public AskedKeyword<Base, Key> {
 };
 
-template <class Base, FieldKey Key, class Self>
+template <class Base, TextLiteral Key, class Self>
 requires std::derived_from<Base, DUnsigned> || std::derived_from<Base, DInteger>
 class AskedChecks<Base, Key, Self> : public AskedKeyword<Base, Key> {
 public:
@@ -115,7 +105,7 @@ public:
     }
 };
 
-template <class Base, FieldKey Key, class Self>
+template <class Base, TextLiteral Key, class Self>
 requires std::derived_from<Base, DUnsignedLong>
 class AskedChecks<Base, Key, Self> : public AskedKeyword<Base, Key> {
 public:
@@ -128,7 +118,7 @@ public:
     }
 };
 
-template <class Base, FieldKey Key, class Self>
+template <class Base, TextLiteral Key, class Self>
 requires std::derived_from<Base, DDouble>
 class AskedChecks<Base, Key, Self> : public AskedKeyword<Base, Key> {
 public:
@@ -141,7 +131,7 @@ public:
     }
 };
 
-template <class Base, FieldKey Key, class Self>
+template <class Base, TextLiteral Key, class Self>
 requires std::derived_from<Base, DEnumerated>
 class AskedChecks<Base, Key, Self> : public AskedKeyword<Base, Key> {
 public:
@@ -155,7 +145,7 @@ public:
 };
 
 // An address is its own candidate.
-template <class Base, FieldKey Key, class Self>
+template <class Base, TextLiteral Key, class Self>
 requires std::derived_from<Base, DIOValue>
 class AskedChecks<Base, Key, Self> : public AskedKeyword<Base, Key> {
 public:
@@ -170,7 +160,7 @@ public:
 // Owner::kAsks, under the keyword Key (the base's keyword when empty). A
 // field class that adds to it (an enumeration's own value, say) names
 // itself as Final, the type of its candidates.
-template <class Base, class Owner, int Row, FieldKey Key = "", class Final = void>
+template <class Base, class Owner, int Row, TextLiteral Key = "", class Final = void>
 class AskedField
     : public AskedChecks<Base, Key,
                          std::conditional_t<std::is_void_v<Final>, AskedField<Base, Owner, Row, Key, Final>, Final>> {

@@ -41,7 +41,7 @@ public:
         AskCount
     };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrAnaBar, Row, Key, Final>;
 
     // The analog signal shown; printed with its datatype.
@@ -133,7 +133,7 @@ public:
     // The fields that ask the model's encoder: rows of kAsks (DGrAnaBar.cpp).
     enum AskRow : int { AskIO, AskCount };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrAnaFill, Row, Key, Final>;
 
     struct IOField : Asked<DIOValue, AskIO> {

@@ -45,7 +45,7 @@ public:
         AskCount
     };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrAnaSMeter, Row, Key, Final>;
 
     // The analog signal; printed with its datatype.
@@ -154,7 +154,7 @@ public:
         AskCount
     };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrAnaVU, Row, Key, Final>;
 
     struct IOField : Asked<DIOValue, AskIO> {

@@ -38,7 +38,7 @@ public:
         AskCount
     };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrAnaNumeric, Row, Key, Final>;
 
     // The analog signal shown; printed with its datatype.

@@ -24,7 +24,7 @@ public:
     // The fields that ask the model's encoder: rows of kAsks (DGrAscii.cpp).
     enum AskRow : int { AskIO, AskPosition, AskMan, AskFrame, AskAdjust, AskTextColor, AskBgColor, AskCount };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrAscii, Row, Key, Final>;
 
     // The first register of the string.
@@ -106,7 +106,7 @@ public:
         AskCount
     };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrLibText, Row, Key, Final>;
 
     // The register whose value picks the text.

@@ -194,7 +194,7 @@ public:
     // The fields that ask the model's encoder: rows of kAsks (DGrBases.cpp).
     enum AskRow : int { AskPattern, AskFgColor, AskCount };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrPrimitive, Row, Key, Final>;
 
     using PatternField = Asked<DFPattern, AskPattern>;

@@ -23,7 +23,7 @@ public:
     // The fields that ask the model's encoder: rows of kAsks (DGrClocks.cpp).
     enum AskRow : int { AskSeconds, AskFrame, AskBgColor, AskScaleColor, AskHandColor, AskCount };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrClockAnalog, Row, Key, Final>;
 
     using SecondsField = Asked<DBoolean, AskSeconds, "Seconds">;
@@ -75,7 +75,7 @@ public:
     // The fields that ask the model's encoder: rows of kAsks (DGrClocks.cpp).
     enum AskRow : int { AskWeekday, AskTime, AskDate, AskMan, AskFrame, AskTextColor, AskBgColor, AskAMPM, AskCount };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrClockDigital, Row, Key, Final>;
 
     using WeekdayField = Asked<DFWeekday, AskWeekday>;

@@ -54,7 +54,7 @@ public:
         AskCount
     };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrDiagram, Row, Key, Final>;
 
     // ----- one element per curve ("Key_n" in the file, a plain key is

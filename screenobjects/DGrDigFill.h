@@ -21,7 +21,7 @@ public:
     // The fields that ask the model's encoder: rows of kAsks (DGrDigFill.cpp).
     enum AskRow : int { AskIO, AskPattern, AskMan, AskOffColor, AskOnColor, AskCount };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrDigFill, Row, Key, Final>;
 
     struct IOField : Asked<DIOValue, AskIO> {

@@ -21,7 +21,7 @@ public:
     // The fields that ask the model's encoder: rows of kAsks (DGrJump.cpp).
     enum AskRow : int { AskBlockNo, AskPosition, AskAdjust, AskFrame, AskTextColor, AskBgColor, AskCount };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrJump, Row, Key, Final>;
 
     // The target block; every number is accepted, an absent block too.

@@ -25,7 +25,7 @@ public:
     // The fields that ask the model's encoder: rows of kAsks (DGrMultipleChoice.cpp).
     enum AskRow : int { AskIO, AskAdjust, AskFrame, AskTextColor, AskBgColor, AskMan, AskCount };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrMultipleChoice, Row, Key, Final>;
 
     // The register whose value selects the text.

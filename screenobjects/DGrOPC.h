@@ -23,7 +23,7 @@ public:
     // The fields that ask the model's encoder: rows of kAsks (DGrOPC.cpp).
     enum AskRow : int { AskIO, AskCount };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrOPC, Row, Key, Final>;
 
     // The signal: a word address.

@@ -72,7 +72,7 @@ public:
     // The fields that ask the model's encoder: rows of kAsks (DGrShapes.cpp).
     enum AskRow : int { AskStartAngle, AskEndAngle, AskCount };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrArc, Row, Key, Final>;
 
     // Degrees; 0 points to the right.
@@ -110,7 +110,7 @@ public:
     // The fields that ask the model's encoder: rows of kAsks (DGrShapes.cpp).
     enum AskRow : int { AskFrame, AskCount };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrRectangle, Row, Key, Final>;
 
     using FrameField = Asked<DFFrame, AskFrame>;

@@ -27,7 +27,7 @@ public:
     // The fields that ask the model's encoder: rows of kAsks (DGrStaticText.cpp).
     enum AskRow : int { AskTextColor, AskAdjust, AskFrame, AskBgColor, AskCount };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrStaticText, Row, Key, Final>;
 
     using TextColorField = Asked<DFTextColor, AskTextColor>;

@@ -117,7 +117,7 @@ public:
     // The fields that ask the model's encoder: rows of kAsks (DGrSymbols.cpp).
     enum AskRow : int { AskIO, AskMan, AskCount };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrDigSymbol, Row, Key, Final>;
 
     // The bit that chooses the symbol.
@@ -176,7 +176,7 @@ public:
     // The fields that ask the model's encoder: rows of kAsks (DGrSymbols.cpp).
     enum AskRow : int { AskIO, AskIOMove, AskIOMoveY, AskCount };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrMultiSymbol, Row, Key, Final>;
 
     // The register that chooses the symbol.

@@ -19,7 +19,7 @@ public:
     // The fields that ask the model's encoder: rows of kAsks (DGrSysMonitor.cpp).
     enum AskRow : int { AskBgColor, AskTextColor, AskCount };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrSysMonitor, Row, Key, Final>;
 
     using BgColorField = Asked<DFBgColor, AskBgColor>;

@@ -25,7 +25,7 @@ public:
     // The fields that ask the model's encoder: rows of kAsks (DGrTCPIPCmdPrompt.cpp).
     enum AskRow : int { AskTextColor, AskBgColor, AskRows, AskColumns, AskFrame, AskEnableAccKeys, AskCount };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrTCPIPCmdPrompt, Row, Key, Final>;
 
     // Also the object's foreground colour.

@@ -110,7 +110,7 @@ public:
         AskCount
     };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrTouchKey, Row, Key, Final>;
 
     using BgColorField = Asked<DFBgColor, AskBgColor>;

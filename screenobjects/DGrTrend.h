@@ -50,7 +50,7 @@ public:
         AskCount
     };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrTrend, Row, Key, Final>;
 
     // The signal of one curve; "IO_n" in the file, a plain "IO" is curve 1.

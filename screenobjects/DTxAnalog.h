@@ -34,7 +34,7 @@ public:
         AskCount
     };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DTxAnaNumeric, Row, Key, Final>;
 
     struct IOField : Asked<DIOValue, AskIO> {
@@ -97,7 +97,7 @@ public:
     // The fields that ask the model's encoder: rows of kAsks (DTxAnalog.cpp).
     enum AskRow : int { AskIO, AskPosition, AskMinValue, AskMaxValue, AskOffset, AskGain, AskDirection, AskCount };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DTxAnaBar, Row, Key, Final>;
 
     struct IOField : Asked<DIOValue, AskIO> {

@@ -20,7 +20,7 @@ public:
     // The fields that ask the model's encoder: rows of kAsks (DTxDateTime.cpp).
     enum AskRow : int { AskWeekday, AskTime, AskDate, AskMan, AskSecurityLevel, AskCount };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DTxDateTime, Row, Key, Final>;
 
     using WeekdayField = Asked<DFWeekday, AskWeekday>;
@@ -69,7 +69,7 @@ public:
     // The fields that ask the model's encoder: rows of kAsks (DTxDateTime.cpp).
     enum AskRow : int { AskIO, AskPosition, AskMan, AskSecurityLevel, AskCount };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DTxText, Row, Key, Final>;
 
     struct IOField : Asked<DIOValue, AskIO> {

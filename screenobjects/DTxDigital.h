@@ -22,7 +22,7 @@ public:
     // The fields that ask the model's encoder: rows of kAsks (DTxDigital.cpp).
     enum AskRow : int { AskIO, AskMan, AskSecurityLevel, AskCount };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DTxDigText, Row, Key, Final>;
 
     struct IOField : Asked<DIOValue, AskIO> {
@@ -81,7 +81,7 @@ public:
     // The fields that ask the model's encoder: rows of kAsks (DTxDigital.cpp).
     enum AskRow : int { AskSecurityLevel, AskIO, AskMan, AskCount };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DTxMultipleChoice, Row, Key, Final>;
 
     using SecurityLevelField = Asked<DFSecurityLevel, AskSecurityLevel>;

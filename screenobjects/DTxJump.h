@@ -20,7 +20,7 @@ public:
     // The fields that ask the model's encoder: rows of kAsks (DTxJump.cpp).
     enum AskRow : int { AskBlockNo, AskCount };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DTxJump, Row, Key, Final>;
 
     using BlockNoField = Asked<DFBlockNo, AskBlockNo>;
@@ -62,7 +62,7 @@ public:
     // The fields that ask the model's encoder: rows of kAsks (DTxJump.cpp).
     enum AskRow : int { AskIO, AskNo, AskPosition, AskSecurityLevel, AskStartIndex, AskEndIndex, AskCount };
     static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, FieldKey Key = "", class Final = void>
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DTxLibText, Row, Key, Final>;
 
     struct IOField : Asked<DIOValueSystem, AskIO> {

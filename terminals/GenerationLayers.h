@@ -14,13 +14,13 @@
 // K200 have a generation 6.00 of their own.
 
 #include "docmodel/DFFont.h"
+#include "docmodel/TextLiteral.h"
 #include "terminals/EncoderTable.h"
 #include "terminals/ModelRules.h"
 #include "terminals/PortRules.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
-#include <cstddef>
 #include <memory>
 #include <span>
 
@@ -266,20 +266,9 @@ protected:
     }
 };
 
-// A version text given where a model is declared.
-template <size_t N>
-struct ModelVersionText {
-    constexpr ModelVersionText(const char (&text)[N])
-    {
-        for (size_t i = 0; i < N; ++i)
-            chars[i] = text[i];
-    }
-    char chars[N];
-};
-
 // A model that differs from its base class only in its id and version text:
 //   class VOXK300_600 : public ModelVersion<Generation600<VOXK300_510, K300Line>, 54, "K300 V6.00"> {};
-template <class Base, int Id, ModelVersionText Version>
+template <class Base, int Id, TextLiteral Version>
 class ModelVersion : public Base {
 public:
     int GetModelId() const override { return Id; }
