@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class BuiltinSymbol;
+
 class RenderModel {
 public:
     virtual ~RenderModel() = default;
@@ -29,6 +31,22 @@ public:
     virtual bool IsReverse() = 0;
     // The palette index a screen of the given background colour shows.
     virtual int MapBackgroundColor(int index) = 0;
+
+    // ----- symbols
+    // The model's built-in symbol of that name (names compared as the
+    // model's symbol encoder compares them). The record belongs to the
+    // model and lives as long as the program; null when the model has no
+    // such symbol.
+    virtual BuiltinSymbol* FindBuiltinSymbol(const char* name) = 0;
+    // The project library's symbol of that name: its bitmap (kept by the
+    // library), its size and its mask colour (-1 for none). Null when there
+    // is no such symbol or it has no bitmap.
+    virtual const Dib* FindLibrarySymbol(const char* name, int& width, int& height, int& maskColor) = 0;
+    // A picture made fit for the display the way a library symbol stores
+    // it: its top-left part cut to the display's size and mapped to the
+    // display's palette at eight bits per pixel, with its size. Null when
+    // it cannot be converted.
+    virtual Dib ConvertSymbolPicture(const Dib& picture, int& width, int& height) = 0;
 };
 
 // The installed answer, or null. The caller keeps ownership.
