@@ -14,6 +14,7 @@
 #include "project/DProject.h"
 #include "project/DSymbol.h"
 #include "project/Globals.h"
+#include "render/BuiltinSymbol.h"
 #include "strings/symbols.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
@@ -76,13 +77,23 @@ bool SymbolExists(const char* name)
 int GetSymbolSize(const char* name, int& width, int& height)
 {
     width = height = 10;
+    if (!name || !*name)
+        return 1;
+    // A built-in symbol of the model has the size of its picture (its
+    // library namesake does not count); one whose picture cannot be loaded
+    // keeps the size of an unknown name.
     TBuiltInSymbol builtIn;
     Terminal* terminal = GetTerminal();
-    // The program holds no pictures of the models' built-in symbols yet, so
-    // their size is not known here: they keep the size of an unknown name
-    // rather than that of a library symbol that happens to share the name.
-    if (!name || !*name || (terminal && terminal->FindBuiltInSymbol(name, builtIn)))
+    if (terminal && terminal->FindBuiltInSymbol(name, builtIn)) {
+        if (BuiltinSymbol* symbol = FindBuiltinSymbol(name)) {
+            const int w = symbol->GetWidth(), h = symbol->GetHeight();
+            if (w > 0 && h > 0) {
+                width = w;
+                height = h;
+            }
+        }
         return 1;
+    }
     DSymbolContainer* library = GetSymbolContainer();
     if (DSymbol* symbol = library ? library->FindSymbol(name) : nullptr) {
         width = symbol->m_XSize.GetValue();

@@ -89,8 +89,8 @@ DSymbolContainer* GetSymbolContainer();
 // symbol of the current project's library.
 bool SymbolExists(const char* name);
 
-// The size at which a named symbol is shown by its own size: a symbol of
-// the project's library has its XSize and YSize; an empty or unknown name
-// (and, until the program holds their pictures, a built-in symbol of the
-// model) counts as 10 x 10 pixels. Always 1.
+// The size at which a named symbol is shown by its own size: a built-in
+// symbol of the model has its picture's size (loaded once), a symbol of
+// the project's library its XSize and YSize; an empty or unknown name
+// counts as 10 x 10 pixels. Always 1.
 int GetSymbolSize(const char* name, int& width, int& height);

@@ -360,6 +360,9 @@ void CZPWinApp::InstallServices()
     // Terminal screens take the current terminal's display.
     m_renderModel = std::make_unique<ShellRenderModel>();
     SetRenderModel(m_renderModel.get());
+    // Object previews draw onto the display context's screen.
+    m_drawing = std::make_unique<ScreenDrawing>();
+    SetTerminalDrawing(m_drawing.get());
 }
 
 void CZPWinApp::UninstallServices()
@@ -367,6 +370,9 @@ void CZPWinApp::UninstallServices()
     if (m_renderModel && GetRenderModel() == m_renderModel.get())
         SetRenderModel(nullptr);
     m_renderModel.reset();
+    if (m_drawing && GetTerminalDrawing() == m_drawing.get())
+        SetTerminalDrawing(nullptr);
+    m_drawing.reset();
     if (!m_services)
         return;
     SetDocModifiedHandler(nullptr);

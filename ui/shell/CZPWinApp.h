@@ -8,6 +8,7 @@
 #include "platform/base/VersionRecord.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/WinApp.h"
+#include "render/ScreenDrawing.h"
 #include "ui/shell/CSplashWnd.h"
 #include "ui/shell/ShellRenderModel.h"
 
@@ -141,6 +142,7 @@ private:
     DMain* m_pMain = nullptr;
     std::unique_ptr<CShellServices> m_services;
     std::unique_ptr<ShellRenderModel> m_renderModel;
+    std::unique_ptr<ScreenDrawing> m_drawing;
     HMENU m_sharedMenu = nullptr;
     CTextFontCache m_textFontCache;
     CFontCache m_fontCache;

@@ -2,6 +2,8 @@
 
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "project/DSymbol.h"
+#include "project/DSymbolContainer.h"
 #include "project/Globals.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
@@ -53,4 +55,38 @@ int ShellRenderModel::MapBackgroundColor(int index)
 {
     Terminal* terminal = GetTerminal();
     return terminal ? terminal->MapBackgroundColor(index) : index;
+}
+
+BuiltinSymbol* ShellRenderModel::FindBuiltinSymbol(const char* name)
+{
+    Terminal* terminal = GetTerminal();
+    TBuiltInSymbol entry;
+    if (!terminal || !terminal->FindBuiltInSymbol(name, entry))
+        return nullptr;
+    std::unique_ptr<BuiltinSymbol>& record = m_symbols[{std::string(terminal->GetModelName().c_str()), entry.number}];
+    if (!record)
+        record = std::make_unique<BuiltinSymbol>(entry.name, entry.number, entry.extra);
+    return record.get();
+}
+
+const Dib* ShellRenderModel::FindLibrarySymbol(const char* name, int& width, int& height, int& maskColor)
+{
+    DSymbolContainer* library = GetSymbolContainer();
+    DSymbol* symbol = library ? library->FindSymbol(name) : nullptr;
+    if (!symbol || !symbol->HasBitmap())
+        return nullptr;
+    width = symbol->m_XSize.GetValue();
+    height = symbol->m_YSize.GetValue();
+    maskColor = symbol->GetMaskColor();
+    return &symbol->GetBitmap();
+}
+
+Dib ShellRenderModel::ConvertSymbolPicture(const Dib& picture, int& width, int& height)
+{
+    DSymbol symbol;
+    if (!symbol.SetBitmap(picture) || !symbol.HasBitmap())
+        return Dib();
+    width = symbol.m_XSize.GetValue();
+    height = symbol.m_YSize.GetValue();
+    return symbol.GetBitmap().Copy();
 }
