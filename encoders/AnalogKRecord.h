@@ -1,10 +1,15 @@
 #pragma once
-// The heads the analog records (bar graph, VU meter, slider) start with.
+// The heads the analog records (bar graph, VU meter, slider) start with,
+// and the colours the K-series forms send.
 
 #include "docmodel/DDataField.h"
+#include "docmodel/DFColor.h"
 #include "encoders/TObject.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
+
+#include <cstdint>
+#include <initializer_list>
 
 // The first models' head: rectangle, the four numbers of the drawn part
 // (which follows from the rectangle), address with its type, and the six
@@ -64,4 +69,31 @@ void ReadAnalogKHead(KeepingReader& r, const Encoder* e, Object* o)
         if (r.Real(value))
             real->SetValue(value);
     }
+}
+
+// The K-series head sent: rectangle and font number; the encoder's values
+// follow.
+template <class Encoder, class Object>
+bool WriteAnalogKHead(TransferMessage* m, const Encoder* e, const Object* o)
+{
+    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->GetRight()) &&
+           m->WriteInt(o->GetBottom()) && m->WriteInt(e->GetFontNumber(o->m_Font));
+}
+
+// Colours one after the other, as the K-series colour forms send them.
+inline bool WriteKColors(TransferMessage* m, std::initializer_list<const DFColor*> colors)
+{
+    for (const DFColor* color : colors)
+        if (!m->WriteUInt(uint32_t(color->GetValue())))
+            return false;
+    return true;
+}
+
+// The same colours read back; one that arrived empty keeps its value.
+inline void ReadKColors(KeepingReader& r, std::initializer_list<DFColor*> colors)
+{
+    int v = 0;
+    for (DFColor* color : colors)
+        if (r.Number(v))
+            color->SetValue(v);
 }

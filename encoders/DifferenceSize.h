@@ -39,6 +39,29 @@ public:
     {
         return Add(applies && mine != fresh, m_terminal->GetColorValueSize() + 1);
     }
+    // The four edges of the object's rectangle.
+    template <class Object>
+    DifferenceSize& Edges(const Object& mine, const Object& fresh)
+    {
+        return Coordinate(mine.GetX(), fresh.GetX())
+            .Coordinate(mine.GetY(), fresh.GetY())
+            .Coordinate(mine.GetRight(), fresh.GetRight())
+            .Coordinate(mine.GetBottom(), fresh.GetBottom());
+    }
+    // What an instrument's K-series record sends after its geometry: the
+    // scale font, the address and the six scale reals.
+    template <class Object>
+    DifferenceSize& Scale(const Object& mine, const Object& fresh)
+    {
+        return Add(mine.m_Font.GetText() != fresh.m_Font.GetText(), 2)
+            .Address(mine.m_IO, fresh.m_IO)
+            .Real(mine.m_MinValue.GetValue(), fresh.m_MinValue.GetValue())
+            .Real(mine.m_MaxValue.GetValue(), fresh.m_MaxValue.GetValue())
+            .Real(mine.m_Offset.GetValue(), fresh.m_Offset.GetValue())
+            .Real(mine.m_Gain.GetValue(), fresh.m_Gain.GetValue())
+            .Real(mine.m_ScaleDiv.GetValue(), fresh.m_ScaleDiv.GetValue())
+            .Real(mine.m_ScaleTic.GetValue(), fresh.m_ScaleTic.GetValue());
+    }
     // 3 when the model has digital properties and the object owns at least
     // one function.
     DifferenceSize& Dynamics(const DBase& object)

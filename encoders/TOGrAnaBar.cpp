@@ -166,14 +166,7 @@ void TOGrAnaBar::SetDefaultSize(DBase* object)
 
 void TOGrAnaBar::SetDefaults(DGrAnaBar* o)
 {
-    CString ignored;
-    o->m_IO.AssignText(ignored, "");
-    o->m_MinValue.SetValue(0);
-    o->m_MaxValue.SetValue(100);
-    o->m_Offset.SetValue(0);
-    o->m_Gain.SetValue(1);
-    o->m_ScaleDiv.SetValue(20);
-    o->m_ScaleTic.SetValue(10);
+    SetScaleDefaults(o);
     o->m_Scale.SetValue(1);
     o->m_Box.SetValue(1);
     o->m_Direction.SetValue(DGrAnaBar::Up);
@@ -188,17 +181,6 @@ int TOGrAnaBar::CheckFrame(const DEnumerated& frame)
     return t ? t->ValidateFrameType(frame) : 1036;
 }
 
-int TOGrAnaBar::CheckMaxValue(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
-
-int TOGrAnaBar::CheckMinValue(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
-
-int TOGrAnaBar::CheckGain(const DDouble& value)
-{
-    return value.GetValue() == 0.0 ? 1003 : CheckDoubleRange(value.GetValue());
-}
-
-int TOGrAnaBar::CheckOffset(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
-
 int TOGrAnaBar::CheckIndicator(const DEnumerated& indicator)
 {
     return indicator.GetValue() >= 1 && indicator.GetValue() <= 4 ? 0 : 1005;
@@ -208,8 +190,6 @@ int TOGrAnaBar::CheckDirection(const DEnumerated& direction)
 {
     return direction.GetValue() >= 1 && direction.GetValue() <= 4 ? 0 : 1005;
 }
-
-int TOGrAnaBar::CheckIO(const DIOValue& io) { return ValidateWordIO(io); }
 
 int TOGrAnaBar::Validate(DGrAnaBar* o, const DDataField*& offending)
 {
@@ -399,18 +379,8 @@ int TOGrAnaBar_K700::GetSize(const DBase* object)
         return size.Total();
     // Compared with a bar graph as this terminal makes a new one.
     const DGrAnaBar fresh;
-    size.Coordinate(o->GetX(), fresh.GetX())
-        .Coordinate(o->GetY(), fresh.GetY())
-        .Coordinate(o->GetRight(), fresh.GetRight())
-        .Coordinate(o->GetBottom(), fresh.GetBottom())
-        .Add(o->m_Font.GetText() != fresh.m_Font.GetText(), 2)
-        .Address(o->m_IO, fresh.m_IO)
-        .Real(o->m_MinValue.GetValue(), fresh.m_MinValue.GetValue())
-        .Real(o->m_MaxValue.GetValue(), fresh.m_MaxValue.GetValue())
-        .Real(o->m_Offset.GetValue(), fresh.m_Offset.GetValue())
-        .Real(o->m_Gain.GetValue(), fresh.m_Gain.GetValue())
-        .Real(o->m_ScaleDiv.GetValue(), fresh.m_ScaleDiv.GetValue())
-        .Real(o->m_ScaleTic.GetValue(), fresh.m_ScaleTic.GetValue())
+    size.Edges(*o, fresh)
+        .Scale(*o, fresh)
         .Value(o->m_Direction.GetValue(), fresh.m_Direction.GetValue())
         .Value(o->m_Scale.GetValue(), fresh.m_Scale.GetValue())
         .Value(o->m_Box.GetValue(), fresh.m_Box.GetValue())
@@ -426,11 +396,9 @@ int TOGrAnaBar_K700::GetSize(const DBase* object)
 
 int TOGrAnaBar_K700::WriteRecord(TransferMessage* m, DGrAnaBar* o)
 {
-    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->GetRight()) &&
-                   m->WriteInt(o->GetBottom()) && m->WriteInt(GetFontNumber(o->m_Font)) && WriteValues(m, o) &&
-                   m->WriteInt(o->m_Frame.GetValue()) && m->WriteUInt(uint32_t(o->m_BgColor.GetValue())) &&
-                   m->WriteUInt(uint32_t(o->m_ScaleColor.GetValue())) &&
-                   m->WriteUInt(uint32_t(o->m_FillColor.GetValue())) && m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+    return WriteAnalogKHead(m, this, o) && WriteValues(m, o) && m->WriteInt(o->m_Frame.GetValue()) &&
+                   WriteKColors(m, {&o->m_BgColor, &o->m_ScaleColor, &o->m_FillColor}) &&
+                   m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
                ? 1
                : 0;
 }
@@ -456,12 +424,8 @@ void readKSeries(TOGrAnaBar* e, TransferMessage* m, DGrAnaBar* o, bool colors, b
         CodeToPattern(v, o->m_Pattern);
     if (r.Number(v))
         o->m_Frame.SetValue(v);
-    if (colors) {
-        for (DFColor* color : {static_cast<DFColor*>(&o->m_BgColor), static_cast<DFColor*>(&o->m_ScaleColor),
-                               static_cast<DFColor*>(&o->m_FillColor)})
-            if (r.Number(v))
-                color->SetValue(v);
-    }
+    if (colors)
+        ReadKColors(r, {&o->m_BgColor, &o->m_ScaleColor, &o->m_FillColor});
     if (r.Number(v))
         o->m_ObjectId.SetValue(v);
 }
@@ -485,10 +449,8 @@ void TOGrAnaBar_K300::SetDefaults(DGrAnaBar* o)
 
 int TOGrAnaBar_K300::WriteRecord(TransferMessage* m, DGrAnaBar* o)
 {
-    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->GetRight()) &&
-                   m->WriteInt(o->GetBottom()) && m->WriteInt(GetFontNumber(o->m_Font)) && WriteValues(m, o) &&
-                   m->WriteInt(PatternToCode(o->m_Pattern.GetValue())) && m->WriteInt(o->m_Frame.GetValue()) &&
-                   m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+    return WriteAnalogKHead(m, this, o) && WriteValues(m, o) && m->WriteInt(PatternToCode(o->m_Pattern.GetValue())) &&
+                   m->WriteInt(o->m_Frame.GetValue()) && m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
                ? 1
                : 0;
 }

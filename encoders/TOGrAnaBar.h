@@ -6,7 +6,7 @@
 // terminal memory, fit its rectangle to the bar's layout and the
 // indicator's free pixel at the display's edge, and draw the preview.
 
-#include "encoders/TOGrObject.h"
+#include "encoders/TOGrInstrument.h"
 
 class DDataField;
 class DDouble;
@@ -16,9 +16,9 @@ class DGrAnaBar;
 class DIOValue;
 struct DRect;
 
-class TOGrAnaBar : public TOGrObject {
+class TOGrAnaBar : public TOGrInstrument {
 public:
-    using TOGrObject::TOGrObject;
+    using TOGrInstrument::TOGrInstrument;
 
     int Write(TransferMessage* message, DBase* object) override;
     int Read(TransferMessage* message, DBase* object) override;
@@ -38,20 +38,13 @@ public:
     // (1006, 1049 on MinValue), then the scale divisions and tics.
     virtual int Validate(DGrAnaBar* object, const DDataField*& offending);
     virtual int CheckPattern(const DEnumerated&) { return 0; }
-    virtual int CheckFrame(const DEnumerated& frame);
+    int CheckFrame(const DEnumerated& frame) override;
     virtual int CheckFillColor(const DFColor&) { return 1001; }
     virtual int CheckScaleColor(const DFColor&) { return 1001; }
     virtual int CheckBgColor(const DFColor&) { return 1001; }
-    virtual int CheckMaxValue(const DDouble& value);
-    virtual int CheckMinValue(const DDouble& value);
-    // 1003 for 0.
-    virtual int CheckGain(const DDouble& value);
-    virtual int CheckOffset(const DDouble& value);
     // 1005 outside 1..4.
     virtual int CheckIndicator(const DEnumerated& indicator);
     virtual int CheckDirection(const DEnumerated& direction);
-    // The driver's check, then 1012 for a set address that is not analog.
-    virtual int CheckIO(const DIOValue& io);
 
     // ----- defaults and record
     virtual void SetDefaults(DGrAnaBar* object);

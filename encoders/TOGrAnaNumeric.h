@@ -5,7 +5,7 @@
 // which fields the model has, check them, write and read the "NU" record,
 // size it in terminal memory and draw the preview.
 
-#include "encoders/TOGrObject.h"
+#include "encoders/TOGrInstrument.h"
 
 class DDataField;
 class DDouble;
@@ -15,9 +15,9 @@ class DGrAnaNumeric;
 class DIOValue;
 class DUnsigned;
 
-class TOGrAnaNumeric : public TOGrObject {
+class TOGrAnaNumeric : public TOGrInstrument {
 public:
-    using TOGrObject::TOGrObject;
+    using TOGrInstrument::TOGrInstrument;
 
     int Write(TransferMessage* message, DBase* object) override;
     int Read(TransferMessage* message, DBase* object) override;
@@ -33,20 +33,12 @@ public:
     // the security level, the first failure with its field; then a maximum
     // below the minimum (1006 on MinValue).
     virtual int Validate(DGrAnaNumeric* object, const DDataField*& offending);
-    virtual int CheckFrame(const DEnumerated& frame);
     virtual int CheckBgColor(const DFColor&) { return 1001; }
     virtual int CheckTextColor(const DFColor&) { return 1001; }
-    virtual int CheckMaxValue(const DDouble& value);
-    virtual int CheckMinValue(const DDouble& value);
-    // 1003 for 0.
-    virtual int CheckGain(const DDouble& value);
-    virtual int CheckOffset(const DDouble& value);
     // Up to the display's character columns, at most 20 (1004 above).
     virtual int CheckDecimals(const DUnsigned& decimals);
     // 1 up to the same limit (1003 below, 1004 above).
     virtual int CheckPositions(const DUnsigned& positions);
-    // The driver's check, then 1012 for a set address that is not analog.
-    virtual int CheckIO(const DIOValue& io);
     // The alignment takes every value.
     int CheckAdjust(const DEnumerated&) { return DefaultFalseQuery(nullptr); }
 

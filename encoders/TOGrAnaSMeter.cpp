@@ -32,12 +32,8 @@ void TOGrAnaSMeter::SetDefaultSize(DBase* object)
 int TOGrAnaSMeter::Verify(DGrAnaSMeter* o, const DDataField*& offending)
 {
     InstrumentCheck check(GetTerminal(), offending);
-    check.Step(o->m_IO, IsFieldApplicable(&o->m_IO), [&] { return CheckIO(o->m_IO); })
-        .Step(o->m_Offset, IsFieldApplicable(&o->m_Offset), [&] { return CheckOffset(o->m_Offset); })
-        .Step(o->m_Gain, IsFieldApplicable(&o->m_Gain), [&] { return CheckGain(o->m_Gain); })
-        .Step(o->m_MinValue, IsFieldApplicable(&o->m_MinValue), [&] { return CheckMinValue(o->m_MinValue); })
-        .Step(o->m_MaxValue, IsFieldApplicable(&o->m_MaxValue), [&] { return CheckMaxValue(o->m_MaxValue); })
-        .Step(o->m_Frame, IsFieldApplicable(&o->m_Frame), [&] { return CheckFrame(o->m_Frame); })
+    check.Step(o->m_IO, IsFieldApplicable(&o->m_IO), [&] { return CheckIO(o->m_IO); });
+    StepScaleFields(check, o)
         .Step(o->m_BgColor, IsBgColorSupported(&o->m_BgColor), [&] { return CheckBgColor(o->m_BgColor); })
         .Step(o->m_ScaleColor, IsScaleColorSupported(&o->m_ScaleColor),
               [&] { return CheckScaleColor(o->m_ScaleColor); })
@@ -59,36 +55,17 @@ int TOGrAnaSMeter::CheckBarValue1(const DDouble& value) { return CheckDoubleRang
 int TOGrAnaSMeter::CheckBarColor3(const DFColor& color) { return modelColor(GetTerminal(), color); }
 int TOGrAnaSMeter::CheckBarColor2(const DFColor& color) { return modelColor(GetTerminal(), color); }
 int TOGrAnaSMeter::CheckBarColor1(const DFColor& color) { return modelColor(GetTerminal(), color); }
-int TOGrAnaSMeter::CheckFrame(const DEnumerated& frame) { return CheckModelFrame(GetTerminal(), frame); }
 int TOGrAnaSMeter::CheckNeedleColor(const DFColor& color) { return modelColor(GetTerminal(), color); }
 int TOGrAnaSMeter::CheckScaleColor(const DFColor& color) { return modelColor(GetTerminal(), color); }
 int TOGrAnaSMeter::CheckBgColor(const DFColor& color) { return modelColor(GetTerminal(), color); }
 
 int TOGrAnaSMeter::CheckAngle(int degrees) { return degrees < 1 ? 1005 : degrees > 360 ? 1004 : 0; }
 
-int TOGrAnaSMeter::CheckMaxValue(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
-int TOGrAnaSMeter::CheckMinValue(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
-int TOGrAnaSMeter::CheckOffset(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
-
-int TOGrAnaSMeter::CheckGain(const DDouble& value)
-{
-    return value.GetValue() == 0.0 ? 1003 : CheckDoubleRange(value.GetValue());
-}
-
 int TOGrAnaSMeter::CheckIndicator(const DEnumerated& indicator) { return CheckDoubleRange(indicator.GetValue()); }
-
-int TOGrAnaSMeter::CheckIO(const DIOValue& io) { return ValidateWordIO(io); }
 
 void TOGrAnaSMeter::SetDefaults(DGrAnaSMeter* o)
 {
-    CString ignored;
-    o->m_IO.AssignText(ignored, "");
-    o->m_MinValue.SetValue(0);
-    o->m_MaxValue.SetValue(100);
-    o->m_Offset.SetValue(0);
-    o->m_Gain.SetValue(1);
-    o->m_ScaleDiv.SetValue(20);
-    o->m_ScaleTic.SetValue(10);
+    SetScaleDefaults(o);
     o->m_Angle.SetValue(300);
     o->m_Frame.SetValue(DFFrame::NoFrame);
     o->m_ShowBar.SetValue(0);
@@ -455,14 +432,7 @@ int TOGrAnaSMeter_K700::GetSize(const DBase* object)
         .Coordinate(o->GetY(), fresh.GetY())
         .Coordinate(o->GetRight(), fresh.GetRight())
         .Coordinate(o->GetWidth(), fresh.GetWidth())
-        .Add(o->m_Font.GetText() != fresh.m_Font.GetText(), 2)
-        .Address(o->m_IO, fresh.m_IO)
-        .Real(o->m_MinValue.GetValue(), fresh.m_MinValue.GetValue())
-        .Real(o->m_MaxValue.GetValue(), fresh.m_MaxValue.GetValue())
-        .Real(o->m_Offset.GetValue(), fresh.m_Offset.GetValue())
-        .Real(o->m_Gain.GetValue(), fresh.m_Gain.GetValue())
-        .Real(o->m_ScaleDiv.GetValue(), fresh.m_ScaleDiv.GetValue())
-        .Real(o->m_ScaleTic.GetValue(), fresh.m_ScaleTic.GetValue())
+        .Scale(*o, fresh)
         .Value(o->m_Frame.GetValue(), fresh.m_Frame.GetValue())
         .Add(o->m_Angle.GetValue() != fresh.m_Angle.GetValue(), 3)
         .Color(IsBgColorSupported(&o->m_BgColor), o->m_BgColor.GetValue(), fresh.m_BgColor.GetValue())

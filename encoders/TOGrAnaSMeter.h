@@ -7,7 +7,7 @@
 // record and the preview. The terminal gets the dial's centre and radius
 // and the rectangle dial and labels cover, not the object's rectangle.
 
-#include "encoders/TOGrObject.h"
+#include "encoders/TOGrInstrument.h"
 
 class DDataField;
 class DDouble;
@@ -19,9 +19,9 @@ class KeepingReader;
 struct DPoint;
 struct DRect;
 
-class TOGrAnaSMeter : public TOGrObject {
+class TOGrAnaSMeter : public TOGrInstrument {
 public:
-    using TOGrObject::TOGrObject;
+    using TOGrInstrument::TOGrInstrument;
 
     int Write(TransferMessage* message, DBase* object) override;
     int Read(TransferMessage* message, DBase* object) override;
@@ -53,21 +53,13 @@ public:
     virtual int CheckBarColor3(const DFColor& color);
     virtual int CheckBarColor2(const DFColor& color);
     virtual int CheckBarColor1(const DFColor& color);
-    virtual int CheckFrame(const DEnumerated& frame);
     virtual int CheckNeedleColor(const DFColor& color);
     virtual int CheckScaleColor(const DFColor& color);
     virtual int CheckBgColor(const DFColor& color);
     // 1 to 360 degrees: 0 gives 1005, above 360 1004.
     virtual int CheckAngle(int degrees);
-    virtual int CheckMaxValue(const DDouble& value);
-    virtual int CheckMinValue(const DDouble& value);
-    // 1003 for 0.
-    virtual int CheckGain(const DDouble& value);
-    virtual int CheckOffset(const DDouble& value);
     // The indicator's code taken as a real.
     virtual int CheckIndicator(const DEnumerated& indicator);
-    // The driver's check, then 1012 for a set address that is not analog.
-    virtual int CheckIO(const DIOValue& io);
 
     virtual void SetDefaults(DGrAnaSMeter* object);
 

@@ -35,12 +35,8 @@ int TOGrAnaSlide::Validate(DGrAnaSlide* o, const DDataField*& offending)
 {
     InstrumentCheck check(GetTerminal(), offending);
     check.Step(o->m_IO, IsFieldApplicable(&o->m_IO), [&] { return CheckIO(o->m_IO); })
-        .Step(o->m_Direction, IsFieldApplicable(&o->m_Direction), [&] { return CheckDirection(o->m_Direction); })
-        .Step(o->m_Offset, IsFieldApplicable(&o->m_Offset), [&] { return CheckOffset(o->m_Offset); })
-        .Step(o->m_Gain, IsFieldApplicable(&o->m_Gain), [&] { return CheckGain(o->m_Gain); })
-        .Step(o->m_MinValue, IsFieldApplicable(&o->m_MinValue), [&] { return CheckMinValue(o->m_MinValue); })
-        .Step(o->m_MaxValue, IsFieldApplicable(&o->m_MaxValue), [&] { return CheckMaxValue(o->m_MaxValue); })
-        .Step(o->m_Frame, IsFieldApplicable(&o->m_Frame), [&] { return CheckFrame(o->m_Frame); })
+        .Step(o->m_Direction, IsFieldApplicable(&o->m_Direction), [&] { return CheckDirection(o->m_Direction); });
+    StepScaleFields(check, o)
         .Step(o->m_BgColor, IsBgColorApplicable(&o->m_BgColor), [&] { return CheckBgColor(o->m_BgColor); })
         .Step(o->m_ScaleColor, IsScaleColorApplicable(&o->m_ScaleColor),
               [&] { return CheckScaleColor(o->m_ScaleColor); })
@@ -52,34 +48,15 @@ int TOGrAnaSlide::Validate(DGrAnaSlide* o, const DDataField*& offending)
     return check.Code();
 }
 
-int TOGrAnaSlide::CheckFrame(const DEnumerated& frame) { return CheckModelFrame(GetTerminal(), frame); }
-int TOGrAnaSlide::CheckMaxValue(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
-int TOGrAnaSlide::CheckMinValue(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
-int TOGrAnaSlide::CheckOffset(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
-
-int TOGrAnaSlide::CheckGain(const DDouble& value)
-{
-    return value.GetValue() == 0.0 ? 1003 : CheckDoubleRange(value.GetValue());
-}
-
 int TOGrAnaSlide::CheckDirection(const DEnumerated& direction)
 {
     const int d = direction.GetValue();
     return d == DGrAnaSlide::Up || d == DGrAnaSlide::Right ? 0 : 1005;
 }
 
-int TOGrAnaSlide::CheckIO(const DIOValue& io) { return ValidateWordIO(io); }
-
 void TOGrAnaSlide::SetDefaults(DGrAnaSlide* o)
 {
-    CString ignored;
-    o->m_IO.AssignText(ignored, "");
-    o->m_MinValue.SetValue(0);
-    o->m_MaxValue.SetValue(100);
-    o->m_Offset.SetValue(0);
-    o->m_Gain.SetValue(1);
-    o->m_ScaleDiv.SetValue(20);
-    o->m_ScaleTic.SetValue(10);
+    SetScaleDefaults(o);
     o->m_Man.SetValue(0);
     o->m_Direction.SetValue(DGrAnaSlide::Up);
     o->m_Frame.SetValue(DFFrame::Raised);
@@ -292,18 +269,8 @@ int TOGrAnaSlide_K700::GetSize(const DBase* object)
     if (!o)
         return size.Total();
     const DGrAnaSlide fresh;
-    size.Coordinate(o->GetX(), fresh.GetX())
-        .Coordinate(o->GetY(), fresh.GetY())
-        .Coordinate(o->GetRight(), fresh.GetRight())
-        .Coordinate(o->GetBottom(), fresh.GetBottom())
-        .Add(o->m_Font.GetText() != fresh.m_Font.GetText(), 2)
-        .Address(o->m_IO, fresh.m_IO)
-        .Real(o->m_MinValue.GetValue(), fresh.m_MinValue.GetValue())
-        .Real(o->m_MaxValue.GetValue(), fresh.m_MaxValue.GetValue())
-        .Real(o->m_Offset.GetValue(), fresh.m_Offset.GetValue())
-        .Real(o->m_Gain.GetValue(), fresh.m_Gain.GetValue())
-        .Real(o->m_ScaleDiv.GetValue(), fresh.m_ScaleDiv.GetValue())
-        .Real(o->m_ScaleTic.GetValue(), fresh.m_ScaleTic.GetValue())
+    size.Edges(*o, fresh)
+        .Scale(*o, fresh)
         .Value(o->m_Frame.GetValue(), fresh.m_Frame.GetValue())
         .Value(o->m_Man.GetValue(), fresh.m_Man.GetValue())
         .Value(o->m_Direction.GetValue(), fresh.m_Direction.GetValue())
@@ -317,22 +284,19 @@ int TOGrAnaSlide_K700::GetSize(const DBase* object)
     return size.Total();
 }
 
-int TOGrAnaSlide_K700::WriteKRecord(TransferMessage* m, DGrAnaSlide* o, bool colors)
+int TOGrAnaSlide_K700::WriteRecord(TransferMessage* m, DGrAnaSlide* o)
 {
-    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->GetRight()) &&
-                   m->WriteInt(o->GetBottom()) && m->WriteInt(GetFontNumber(o->m_Font)) && WriteValues(m, o) &&
+    return WriteAnalogKHead(m, this, o) && WriteValues(m, o) &&
                    m->WriteInt(DirectionToCode(o->m_Direction.GetValue())) &&
                    m->WriteInt(o->m_Man.GetValue() ? 1 : 0) && m->WriteInt(o->m_Frame.GetValue()) &&
-                   (!colors || (m->WriteUInt(uint32_t(o->m_BgColor.GetValue())) &&
-                                m->WriteUInt(uint32_t(o->m_ScaleColor.GetValue())) &&
-                                m->WriteUInt(uint32_t(o->m_ButtonColor.GetValue())))) &&
+                   (!SendsColors() || WriteKColors(m, {&o->m_BgColor, &o->m_ScaleColor, &o->m_ButtonColor})) &&
                    m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue())) &&
                    m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
                ? 1
                : 0;
 }
 
-void TOGrAnaSlide_K700::ReadKRecord(TransferMessage* m, DGrAnaSlide* o, bool colors)
+int TOGrAnaSlide_K700::ReadRecord(TransferMessage* m, DGrAnaSlide* o)
 {
     SetDefaults(o);
     KeepingReader r(m);
@@ -344,30 +308,12 @@ void TOGrAnaSlide_K700::ReadKRecord(TransferMessage* m, DGrAnaSlide* o, bool col
         o->m_Man.SetValue(v != 0);
     if (r.Number(v))
         o->m_Frame.SetValue(v);
-    if (colors)
-        for (DFColor* color : {static_cast<DFColor*>(&o->m_BgColor), static_cast<DFColor*>(&o->m_ScaleColor),
-                               static_cast<DFColor*>(&o->m_ButtonColor)})
-            if (r.Number(v))
-                color->SetValue(v);
+    if (SendsColors())
+        ReadKColors(r, {&o->m_BgColor, &o->m_ScaleColor, &o->m_ButtonColor});
     if (r.Number(v))
         o->m_SecurityLevel.SetValue(v);
     if (r.Number(v))
         o->m_ObjectId.SetValue(v);
-}
-
-int TOGrAnaSlide_K700::WriteRecord(TransferMessage* m, DGrAnaSlide* o) { return WriteKRecord(m, o, true); }
-
-int TOGrAnaSlide_K700::ReadRecord(TransferMessage* m, DGrAnaSlide* o)
-{
-    ReadKRecord(m, o, true);
-    return 1;
-}
-
-int TOGrAnaSlide_K300::WriteRecord(TransferMessage* m, DGrAnaSlide* o) { return WriteKRecord(m, o, false); }
-
-int TOGrAnaSlide_K300::ReadRecord(TransferMessage* m, DGrAnaSlide* o)
-{
-    ReadKRecord(m, o, false);
     return 1;
 }
 

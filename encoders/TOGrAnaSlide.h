@@ -5,7 +5,7 @@
 // rectangle and the preview. The VOX90 models send the groove area; the
 // K-series models a scale font, colours and the security level.
 
-#include "encoders/TOGrObject.h"
+#include "encoders/TOGrInstrument.h"
 
 class DDataField;
 class DDouble;
@@ -15,9 +15,9 @@ class DGrAnaSlide;
 class DIOValue;
 struct DRect;
 
-class TOGrAnaSlide : public TOGrObject {
+class TOGrAnaSlide : public TOGrInstrument {
 public:
-    using TOGrObject::TOGrObject;
+    using TOGrInstrument::TOGrInstrument;
 
     int Write(TransferMessage* message, DBase* object) override;
     int Read(TransferMessage* message, DBase* object) override;
@@ -37,19 +37,11 @@ public:
     // and the security level, the first failure with its field; then the
     // range (1006, 1049 on MinValue) and the scale steps.
     virtual int Validate(DGrAnaSlide* object, const DDataField*& offending);
-    virtual int CheckFrame(const DEnumerated& frame);
     virtual int CheckButtonColor(const DFColor&) { return 1001; }
     virtual int CheckScaleColor(const DFColor&) { return 1001; }
     virtual int CheckBgColor(const DFColor&) { return 1001; }
-    virtual int CheckMaxValue(const DDouble& value);
-    virtual int CheckMinValue(const DDouble& value);
-    // 1003 for 0.
-    virtual int CheckGain(const DDouble& value);
-    virtual int CheckOffset(const DDouble& value);
     // Up and Right only (1005 otherwise).
     virtual int CheckDirection(const DEnumerated& direction);
-    // The driver's check, then 1012 for a set address that is not analog.
-    virtual int CheckIO(const DIOValue& io);
 
     virtual void SetDefaults(DGrAnaSlide* object);
 
@@ -111,8 +103,8 @@ public:
     void SetRect(DGrAnaSlide* object, const DRect& r) override;
 
 protected:
-    int WriteKRecord(TransferMessage* message, DGrAnaSlide* object, bool colors);
-    void ReadKRecord(TransferMessage* message, DGrAnaSlide* object, bool colors);
+    // The colour form of the record; the monochrome models send none.
+    virtual bool SendsColors() const { return true; }
 };
 
 // The monochrome K-series models: sliders to the right, no colours.
@@ -121,8 +113,7 @@ public:
     using TOGrAnaSlide_K700::TOGrAnaSlide_K700;
 
     void SetDefaults(DGrAnaSlide* object) override;
-    int WriteRecord(TransferMessage* message, DGrAnaSlide* object) override;
-    int ReadRecord(TransferMessage* message, DGrAnaSlide* object) override;
+    bool SendsColors() const override { return false; }
     void Draw(DGrAnaSlide* object) override;
 };
 

@@ -33,12 +33,8 @@ int TOGrAnaVU::Validate(DGrAnaVU* o, const DDataField*& offending)
 {
     InstrumentCheck check(GetTerminal(), offending);
     check.Step(o->m_IO, IsFieldApplicable(&o->m_IO), [&] { return CheckIO(o->m_IO); })
-        .Step(o->m_ValueForm, IsFieldApplicable(&o->m_ValueForm), [&] { return CheckValueForm(o->m_ValueForm); })
-        .Step(o->m_Offset, IsFieldApplicable(&o->m_Offset), [&] { return CheckOffset(o->m_Offset); })
-        .Step(o->m_Gain, IsFieldApplicable(&o->m_Gain), [&] { return CheckGain(o->m_Gain); })
-        .Step(o->m_MinValue, IsFieldApplicable(&o->m_MinValue), [&] { return CheckMinValue(o->m_MinValue); })
-        .Step(o->m_MaxValue, IsFieldApplicable(&o->m_MaxValue), [&] { return CheckMaxValue(o->m_MaxValue); })
-        .Step(o->m_Frame, IsFieldApplicable(&o->m_Frame), [&] { return CheckFrame(o->m_Frame); })
+        .Step(o->m_ValueForm, IsFieldApplicable(&o->m_ValueForm), [&] { return CheckValueForm(o->m_ValueForm); });
+    StepScaleFields(check, o)
         .Step(o->m_BgColor, IsBgColorApplicable(&o->m_BgColor), [&] { return CheckBgColor(o->m_BgColor); })
         .Step(o->m_ScaleColor, IsScaleColorApplicable(&o->m_ScaleColor),
               [&] { return CheckScaleColor(o->m_ScaleColor); })
@@ -47,16 +43,6 @@ int TOGrAnaVU::Validate(DGrAnaVU* o, const DDataField*& offending)
         .Range(o->m_MinValue, o->m_MaxValue, true)
         .Scale(o->m_ScaleDiv, o->m_ScaleTic, o->m_MinValue, o->m_MaxValue);
     return check.Code();
-}
-
-int TOGrAnaVU::CheckFrame(const DEnumerated& frame) { return CheckModelFrame(GetTerminal(), frame); }
-int TOGrAnaVU::CheckMaxValue(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
-int TOGrAnaVU::CheckMinValue(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
-int TOGrAnaVU::CheckOffset(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
-
-int TOGrAnaVU::CheckGain(const DDouble& value)
-{
-    return value.GetValue() == 0.0 ? 1003 : CheckDoubleRange(value.GetValue());
 }
 
 int TOGrAnaVU::CheckValueForm(const DEnumerated& form)
@@ -71,18 +57,9 @@ int TOGrAnaVU::CheckValueForm(const DEnumerated& form)
     }
 }
 
-int TOGrAnaVU::CheckIO(const DIOValue& io) { return ValidateWordIO(io); }
-
 void TOGrAnaVU::SetDefaults(DGrAnaVU* o)
 {
-    CString ignored;
-    o->m_IO.AssignText(ignored, "");
-    o->m_MinValue.SetValue(0);
-    o->m_MaxValue.SetValue(100);
-    o->m_Offset.SetValue(0);
-    o->m_Gain.SetValue(1);
-    o->m_ScaleDiv.SetValue(20);
-    o->m_ScaleTic.SetValue(10);
+    SetScaleDefaults(o);
     o->m_ValueForm.SetValue(DFValueForm::Linear);
     o->m_Frame.SetValue(DFFrame::Raised);
 }
@@ -242,18 +219,8 @@ int TOGrAnaVU_K700::GetSize(const DBase* object)
     if (!o)
         return size.Total();
     const DGrAnaVU fresh;
-    size.Coordinate(o->GetX(), fresh.GetX())
-        .Coordinate(o->GetY(), fresh.GetY())
-        .Coordinate(o->GetRight(), fresh.GetRight())
-        .Coordinate(o->GetBottom(), fresh.GetBottom())
-        .Add(o->m_Font.GetText() != fresh.m_Font.GetText(), 2)
-        .Address(o->m_IO, fresh.m_IO)
-        .Real(o->m_MinValue.GetValue(), fresh.m_MinValue.GetValue())
-        .Real(o->m_MaxValue.GetValue(), fresh.m_MaxValue.GetValue())
-        .Real(o->m_Offset.GetValue(), fresh.m_Offset.GetValue())
-        .Real(o->m_Gain.GetValue(), fresh.m_Gain.GetValue())
-        .Real(o->m_ScaleDiv.GetValue(), fresh.m_ScaleDiv.GetValue())
-        .Real(o->m_ScaleTic.GetValue(), fresh.m_ScaleTic.GetValue())
+    size.Edges(*o, fresh)
+        .Scale(*o, fresh)
         .Value(o->m_Frame.GetValue(), fresh.m_Frame.GetValue())
         .Add(IsFieldApplicable(&o->m_ValueForm) && o->m_ValueForm.GetValue() != fresh.m_ValueForm.GetValue(), 2)
         .Color(IsBgColorApplicable(&o->m_BgColor), o->m_BgColor.GetValue(), fresh.m_BgColor.GetValue())
@@ -263,20 +230,16 @@ int TOGrAnaVU_K700::GetSize(const DBase* object)
     return size.Total();
 }
 
-int TOGrAnaVU_K700::WriteKRecord(TransferMessage* m, DGrAnaVU* o, bool colors)
+int TOGrAnaVU_K700::WriteRecord(TransferMessage* m, DGrAnaVU* o)
 {
-    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->GetRight()) &&
-                   m->WriteInt(o->GetBottom()) && m->WriteInt(GetFontNumber(o->m_Font)) && WriteValues(m, o) &&
-                   m->WriteInt(o->m_Frame.GetValue()) &&
-                   (!colors || (m->WriteUInt(uint32_t(o->m_BgColor.GetValue())) &&
-                                m->WriteUInt(uint32_t(o->m_ScaleColor.GetValue())) &&
-                                m->WriteUInt(uint32_t(o->m_NeedleColor.GetValue())))) &&
+    return WriteAnalogKHead(m, this, o) && WriteValues(m, o) && m->WriteInt(o->m_Frame.GetValue()) &&
+                   (!SendsColors() || WriteKColors(m, {&o->m_BgColor, &o->m_ScaleColor, &o->m_NeedleColor})) &&
                    m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
                ? 1
                : 0;
 }
 
-void TOGrAnaVU_K700::ReadKRecord(TransferMessage* m, DGrAnaVU* o, bool colors)
+int TOGrAnaVU_K700::ReadRecord(TransferMessage* m, DGrAnaVU* o)
 {
     SetDefaults(o);
     KeepingReader r(m);
@@ -284,28 +247,10 @@ void TOGrAnaVU_K700::ReadKRecord(TransferMessage* m, DGrAnaVU* o, bool colors)
     int v = 0;
     if (r.Number(v))
         o->m_Frame.SetValue(v);
-    if (colors)
-        for (DFColor* color : {static_cast<DFColor*>(&o->m_BgColor), static_cast<DFColor*>(&o->m_ScaleColor),
-                               static_cast<DFColor*>(&o->m_NeedleColor)})
-            if (r.Number(v))
-                color->SetValue(v);
+    if (SendsColors())
+        ReadKColors(r, {&o->m_BgColor, &o->m_ScaleColor, &o->m_NeedleColor});
     if (r.Number(v))
         o->m_ObjectId.SetValue(v);
-}
-
-int TOGrAnaVU_K700::WriteRecord(TransferMessage* m, DGrAnaVU* o) { return WriteKRecord(m, o, true); }
-
-int TOGrAnaVU_K700::ReadRecord(TransferMessage* m, DGrAnaVU* o)
-{
-    ReadKRecord(m, o, true);
-    return 1;
-}
-
-int TOGrAnaVU_K300::WriteRecord(TransferMessage* m, DGrAnaVU* o) { return WriteKRecord(m, o, false); }
-
-int TOGrAnaVU_K300::ReadRecord(TransferMessage* m, DGrAnaVU* o)
-{
-    ReadKRecord(m, o, false);
     return 1;
 }
 

@@ -6,7 +6,7 @@
 // rectangle and the value form; the K-series models a scale font and
 // colours.
 
-#include "encoders/TOGrObject.h"
+#include "encoders/TOGrInstrument.h"
 
 class DDataField;
 class DDouble;
@@ -16,9 +16,9 @@ class DGrAnaVU;
 class DIOValue;
 struct DRect;
 
-class TOGrAnaVU : public TOGrObject {
+class TOGrAnaVU : public TOGrInstrument {
 public:
-    using TOGrObject::TOGrObject;
+    using TOGrInstrument::TOGrInstrument;
 
     int Write(TransferMessage* message, DBase* object) override;
     int Read(TransferMessage* message, DBase* object) override;
@@ -38,19 +38,11 @@ public:
     // colours, the first failure with its field; then the range (1006,
     // 1049 on MinValue) and the scale steps.
     virtual int Validate(DGrAnaVU* object, const DDataField*& offending);
-    virtual int CheckFrame(const DEnumerated& frame);
     virtual int CheckNeedleColor(const DFColor&) { return 1001; }
     virtual int CheckScaleColor(const DFColor&) { return 1001; }
     virtual int CheckBgColor(const DFColor&) { return 1001; }
-    virtual int CheckMaxValue(const DDouble& value);
-    virtual int CheckMinValue(const DDouble& value);
-    // 1003 for 0.
-    virtual int CheckGain(const DDouble& value);
-    virtual int CheckOffset(const DDouble& value);
     // Linear 0, Logaritm 1001 (valid, nothing to check), else 1005.
     virtual int CheckValueForm(const DEnumerated& form);
-    // The driver's check, then 1012 for a set address that is not analog.
-    virtual int CheckIO(const DIOValue& io);
 
     virtual void SetDefaults(DGrAnaVU* object);
 
@@ -106,9 +98,8 @@ protected:
     // The colour layout of the dial and its scale font; false without a
     // drawing library.
     virtual bool LayOutDial(DGrAnaVU* object, const DRect& r, DRect& dial, int& font);
-    // The fields of the K-series record; colours only in the colour form.
-    int WriteKRecord(TransferMessage* message, DGrAnaVU* object, bool colors);
-    void ReadKRecord(TransferMessage* message, DGrAnaVU* object, bool colors);
+    // The colour form of the record; the monochrome models send none.
+    virtual bool SendsColors() const { return true; }
 };
 
 // The monochrome K-series models: no colours in the record or the preview.
@@ -116,8 +107,7 @@ class TOGrAnaVU_K300 : public TOGrAnaVU_K700 {
 public:
     using TOGrAnaVU_K700::TOGrAnaVU_K700;
 
-    int WriteRecord(TransferMessage* message, DGrAnaVU* object) override;
-    int ReadRecord(TransferMessage* message, DGrAnaVU* object) override;
+    bool SendsColors() const override { return false; }
     void Draw(DGrAnaVU* object) override;
 };
 
