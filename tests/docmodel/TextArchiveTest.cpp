@@ -1,13 +1,16 @@
 #include "docmodel/TextArchive.h"
 
+#include "docmodel/ProgressReporter.h"
 #include "platform/base/Exceptions.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -117,14 +120,24 @@ TEST_F(TextArchiveFileTest, WrittenTreeReadsBackWithCrLfAndLongLines)
 
 // A file is read piece by piece: lines that a piece's end cuts (also
 // between a carriage return and its line feed) and a line longer than a
-// piece read as the whole text does.
+// piece read as the whole text does, and the progress (the position in
+// the file after each line) is the same.
 TEST_F(TextArchiveFileTest, AFileReadsPieceByPieceAsTheWholeText)
 {
+    struct Positions : ProgressReporter {
+        std::vector<uint64_t> seen;
+        void SetPos(uint64_t) override {}
+        void SetPosCheckCancel(uint64_t position) override { seen.push_back(position); }
+        void Advance(int) override {}
+    };
     auto lines = [](TextArchive& ar) {
+        Positions progress;
+        ProgressReporter* before = SetCurrentProgress(&progress);
         std::vector<std::string> out;
         while (ar.NextLine())
             out.emplace_back(ar.GetRawLine());
-        return out;
+        SetCurrentProgress(before);
+        return std::make_pair(out, progress.seen);
     };
     const size_t piece = 256 * 1024;
     for (size_t shift : {0, 1, 2, 3, 7}) {
