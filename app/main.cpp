@@ -1,4 +1,5 @@
 // The design tool's program: the application object runs it.
+#include "platform/base/Memory.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageLoop.h"
 #include "ui/shell/CZPWinApp.h"
@@ -9,6 +10,8 @@
 
 int main(int argc, char** argv)
 {
+    // Before anything is made: this may start the program again.
+    UseHugePageHeap(argv);
     if (!WidgetDisplayAvailable()) {
         std::fprintf(stderr, "pnf: no display to show the program on. Start it from a desktop session, or set "
                              "DISPLAY (for instance run it under xvfb-run).\n");
