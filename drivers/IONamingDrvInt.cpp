@@ -328,6 +328,23 @@ IZPMXChange* IONamingDrvInt::CreateLink() const
     return static_cast<IZPMXChange*>(link);
 }
 
+IZPMXChange_AlarmImport* IONamingDrvInt::QueryAlarmImport() const
+{
+    void* alarmImport = nullptr;
+    if (!m_link || m_link->QueryInterface(IID_IZPMXChange_AlarmImport, &alarmImport) != S_OK)
+        return nullptr;
+    return static_cast<IZPMXChange_AlarmImport*>(alarmImport);
+}
+
+int IONamingDrvInt::OffersAlarmImport() const
+{
+    IZPMXChange_AlarmImport* alarmImport = QueryAlarmImport();
+    if (!alarmImport)
+        return 0;
+    alarmImport->Release();
+    return 1;
+}
+
 void IONamingDrvInt::ReleaseLink()
 {
     m_connected = 0;
@@ -542,7 +559,7 @@ void IONamingDrvInt::putLinkRecord(int type, const CString& oemText)
     m_link->PutString(type, AnsiToWide(ansi));
 }
 
-void IONamingDrvInt::createAlarmSettings()
+void IONamingDrvInt::CreateAlarmSettings()
 {
     if (!m_alarmImportProjects)
         m_alarmImportProjects = CreateObjectByTypeId(kKindAlarmImportProjectContainer);
@@ -562,7 +579,7 @@ int IONamingDrvInt::WriteText(TextArchive& ar)
         for (const CString& record : linkRecords(type))
             result = result && ar.WriteValue(keyword, record, n++);
     }
-    createAlarmSettings();
+    CreateAlarmSettings();
     ar.EnterLevel();
     for (DBase* part : {m_templateAlarm.get(), m_alarmImportProjects.get()})
         if (part)
@@ -599,7 +616,7 @@ int IONamingDrvInt::ReadText(TextArchive& ar)
             if (ar.GetSectionDepth() <= level)
                 break;
             const int kind = GetTypeIdFromKeyword(ar.GetSectionName());
-            createAlarmSettings();
+            CreateAlarmSettings();
             DBase* part = !m_link                                    ? nullptr
                           : kind == kKindAlarm                       ? m_templateAlarm.get()
                           : kind == kKindAlarmImportProjectContainer ? m_alarmImportProjects.get()
@@ -641,7 +658,7 @@ int IONamingDrvInt::ReadText(TextArchive& ar)
 void IONamingDrvInt::SerializeLink(CArchive& ar)
 {
     static const int kTypes[] = {MXC_RECORD_CONFIG, MXC_RECORD_PROJECT, MXC_RECORD_AUDIT};
-    createAlarmSettings();
+    CreateAlarmSettings();
     if (!m_alarmImportProjects || !m_templateAlarm)
         AfxThrowArchiveException(CArchiveException::genericException);
     if (ar.IsStoring()) {

@@ -32,6 +32,7 @@ class DProject;
 class IZPIONProvider;
 class IZPMXChange;
 class IZPMXChange_Tag;
+class IZPMXChange_AlarmImport;
 class PLCDriver;
 class TextArchive;
 
@@ -126,6 +127,11 @@ public:
     // registered.
     IZPMXChange* CreateLink() const;
     void ReleaseLink();
+    // The link's alarm-import interface (the caller's reference); null
+    // without a link or when the link offers none.
+    IZPMXChange_AlarmImport* QueryAlarmImport() const;
+    // Whether the link offers the alarm import.
+    int OffersAlarmImport() const;
     int IsConnected() const { return m_connected; }
     // Remembers the driver and the terminal model name, and tells them to
     // the link when there is one.
@@ -147,7 +153,9 @@ public:
     int Commit();
     int Rollback();
     int ShowTagEditor(const char* text);
-    // The alarm synchronisation settings kept with the link.
+    // The alarm synchronisation settings kept with the link (null until
+    // made, when the link's section is read or written, or here).
+    void CreateAlarmSettings();
     DBase* GetAlarmImportProjects() const { return m_alarmImportProjects.get(); }
     DBase* GetTemplateAlarm() const { return m_templateAlarm.get(); }
 
@@ -167,7 +175,6 @@ private:
     std::vector<CString> linkRecords(int type) const;
     void putLinkRecord(int type, const CString& oemText);
     void readAlarmSettings(TextArchive& ar);
-    void createAlarmSettings();
 
     DProject* m_project;
     int m_slot;

@@ -13,6 +13,7 @@
 inline const CLSID CLSID_ZPMXChange = GuidFromString("{7EB23ACE-B1CC-11D2-BB05-006097650FEB}");
 inline const IID IID_IZPMXChange = GuidFromString("{7EB23ACD-B1CC-11D2-BB05-006097650FEB}");
 inline const IID IID_IZPMXChange_Tag = GuidFromString("{B7946AD0-DADE-11D3-BAAF-006008D0085F}");
+inline const IID IID_IZPMXChange_AlarmImport = GuidFromString("{43A5EE60-D309-11D3-BAA7-006008D0085F}");
 
 // Bits of the status word.
 enum : int32_t {
@@ -80,4 +81,60 @@ public:
 
 protected:
     ~IZPMXChange_Tag() = default;
+};
+
+// The attributes an alarm takes from the alarm synchronisation (and the
+// defaults it gives imported alarms): alarm when the signal is on, the
+// acknowledge notification and remote acknowledge signals, reset on
+// acknowledge, group, information block, acknowledge required, history,
+// to printer.
+struct MXCAlarmAttributes {
+    int16_t alarmWhenOn = 1;
+    CStringW ioAckNotify;
+    int16_t reset = 0;
+    CStringW ioRemoteAck;
+    CStringW group;
+    int16_t infoBlock = 0;
+    int16_t ackRequired = 0;
+    int16_t history = 0;
+    int16_t toPrinter = 0;
+};
+
+// One synchronised alarm: its tag id, signal and text with the attributes.
+struct MXCAlarm : MXCAlarmAttributes {
+    int32_t tagId = 0;
+    CStringW io;
+    CStringW text;
+};
+
+// The alarm synchronisation of the link. The designer hands over its
+// TSNP server stations, blocks, alarm-import projects, synchronised alarms,
+// default attributes and alarm-stack setting, lets the link run the
+// synchronisation, and reads the projects, defaults and alarms back. S_OK
+// is success; S_FALSE ends a Get...First/Next walk.
+class IZPMXChange_AlarmImport : public IUnknown {
+public:
+    virtual HRESULT ClearProjectList() = 0;
+    virtual HRESULT AddProject(const CStringW& name, int16_t autoImport, int16_t stationNo, int16_t tsnpServer) = 0;
+    virtual HRESULT GetFirstProject(CStringW& name, int16_t& autoImport, int16_t& stationNo, int16_t& tsnpServer) = 0;
+    virtual HRESULT GetNextProject(CStringW& name, int16_t& autoImport, int16_t& stationNo, int16_t& tsnpServer) = 0;
+    virtual HRESULT ClearBlockList() = 0;
+    virtual HRESULT AddBlock(int16_t blockNo, const CStringW& name) = 0;
+    virtual HRESULT ClearTSNPServerList() = 0;
+    virtual HRESULT AddTSNPServer(int16_t server) = 0;
+    virtual HRESULT ClearAlarmList() = 0;
+    // An alarm of the same tag id is replaced.
+    virtual HRESULT AddAlarm(const MXCAlarm& alarm) = 0;
+    virtual HRESULT GetFirstAlarm(MXCAlarm& alarm) = 0;
+    virtual HRESULT GetNextAlarm(MXCAlarm& alarm) = 0;
+    virtual HRESULT SetDefaultAlarmAttributes(const MXCAlarmAttributes& attributes) = 0;
+    virtual HRESULT GetDefaultAlarmAttributes(MXCAlarmAttributes& attributes) = 0;
+    virtual HRESULT SetAlarmImportConfiguration(int16_t useAlarmStack) = 0;
+    virtual HRESULT GetAlarmImportConfiguration(int16_t& useAlarmStack) = 0;
+    // Runs the synchronisation (in the link's dialog when interactive);
+    // S_OK when it was carried out.
+    virtual HRESULT DoAlarmImport(int16_t interactive) = 0;
+
+protected:
+    ~IZPMXChange_AlarmImport() = default;
 };

@@ -126,6 +126,11 @@ HRESULT FakeLink::QueryInterface(const IID& iid, void** object)
         *object = static_cast<IZPMXChange*>(this);
     else if (iid == IID_IZPMXChange_Tag && offersTag)
         *object = static_cast<IZPMXChange_Tag*>(this);
+    if (iid == IID_IZPMXChange_AlarmImport && alarmImport) {
+        alarmImport->AddRef();
+        *object = alarmImport;
+        return S_OK;
+    }
     if (!*object)
         return E_NOINTERFACE;
     AddRef();

@@ -79,6 +79,8 @@ public:
     };
     // Whether the link offers the tag-id interface.
     bool offersTag = true;
+    // The alarm-import interface it answers with (none when null).
+    IZPMXChange_AlarmImport* alarmImport = nullptr;
     int32_t status = 0;
     std::deque<Notification> notifications;
     // Records by type (1 audit, 2 project, 3 configuration).

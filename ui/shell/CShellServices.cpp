@@ -8,8 +8,10 @@
 #include "ui/shell/CDiaProgress.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPMdiChildWnd.h"
+#include "ui/shell/CZPWinApp.h"
 #include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/ViewManager.h"
+#include "ui/views/AlarmSync.h"
 
 int CShellServices::IsLanguageIndexShown()
 {
@@ -62,3 +64,11 @@ std::unique_ptr<ProgressReporter> CShellServices::OpenProgress(const char* title
     progress->EnableCancel(cancellable ? TRUE : FALSE);
     return progress;
 }
+
+int CShellNamingServices::IsAlarmSyncManual()
+{
+    CZPWinApp* app = GetApp();
+    return app ? app->IsAlarmSyncManual() : 0;
+}
+
+void CShellNamingServices::ImportAlarmsFromController() { ::ImportAlarmsFromController(0, 0); }

@@ -4,6 +4,7 @@
 // a progress dialog and the report of a file that failed to load. The
 // application installs it at start-up and takes it away at the end.
 
+#include "drivers/IONamingDrvInt.h"
 #include "project/ShellServices.h"
 
 class CShellServices : public ShellServices {
@@ -16,4 +17,13 @@ public:
     void AnnounceToReferenceViews(int hint, DBase* object) override;
     void ReportFailedLoad(const char* path, const char* reason) override;
     std::unique_ptr<ProgressReporter> OpenProgress(const char* title, uint64_t range, bool cancellable) override;
+};
+
+// What the controllers' I/O naming asks of the program: whether alarms are
+// synchronised by hand only ("-syncalarmsman"), and the automatic alarm
+// synchronisation the tag-server poll starts.
+class CShellNamingServices : public IONamingServices {
+public:
+    int IsAlarmSyncManual() override;
+    void ImportAlarmsFromController() override;
 };

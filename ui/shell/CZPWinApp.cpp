@@ -356,6 +356,8 @@ void CZPWinApp::InstallServices()
     });
     m_services = std::make_unique<CShellServices>();
     SetShellServices(m_services.get());
+    m_namingServices = std::make_unique<CShellNamingServices>();
+    SetIONamingServices(m_namingServices.get());
     SetUnicodeFontChooser(&CMainFrame::GetUnicodeFontFaceName);
     // Terminal screens take the current terminal's display.
     m_renderModel = std::make_unique<ShellRenderModel>();
@@ -380,6 +382,9 @@ void CZPWinApp::UninstallServices()
     if (&GetShellServices() == m_services.get())
         SetShellServices(nullptr);
     m_services.reset();
+    if (&GetIONamingServices() == m_namingServices.get())
+        SetIONamingServices(nullptr);
+    m_namingServices.reset();
 }
 
 BOOL CZPWinApp::OnIdle(long count)

@@ -19,6 +19,7 @@
 
 class DMain;
 class CZPDocTemplate;
+class CShellNamingServices;
 class CShellServices;
 
 // The font caches of the terminal rendering; the application owns one of
@@ -141,6 +142,7 @@ private:
 
     DMain* m_pMain = nullptr;
     std::unique_ptr<CShellServices> m_services;
+    std::unique_ptr<CShellNamingServices> m_namingServices;
     std::unique_ptr<ShellRenderModel> m_renderModel;
     std::unique_ptr<ScreenDrawing> m_drawing;
     HMENU m_sharedMenu = nullptr;

@@ -26,8 +26,10 @@
 #include "ui/setup/DriverPortType.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
+#include "ui/shell/CZPWinApp.h"
 #include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/ViewManager.h"
+#include "ui/views/AlarmSync.h"
 
 namespace {
 
@@ -158,6 +160,13 @@ void CZPWinDoc::InstallCommands()
 void CZPWinDoc::OnTransfer()
 {
     DocCommandToolboxes hidden;
+    // Started for synchronising alarms by hand: offered before the transfer
+    // when the current controller's tag-server link can import alarms.
+    CZPWinApp* app = GetApp();
+    IONamingDrvInt* naming = m_pProject ? m_pProject->GetIONaming(m_pProject->GetCurrentController()) : nullptr;
+    if (app && app->IsAlarmSyncManual() && naming && naming->OffersAlarmImport() &&
+        AfxMessageBox(LoadResString(IDS_SYNCHRONIZE_ALARMS).c_str(), MB_YESNO | MB_ICONINFORMATION) == IDYES)
+        ImportAlarmsFromController(0, 1);
     CDiaTransfer transfer(1, GetMain());
     transfer.DoModal();
 }
