@@ -154,8 +154,10 @@ TEST_F(ProjectWindowsTest, TwoOpenProjectsEachListAndChangeTheirOwnBlocks)
     ASSERT_EQ(GetProject(), b->GetProject());
     Select(listA, 3);
     user_.Answer(IDYES);
+    EXPECT_FALSE(a->IsModified());
     listA->PressButton(CViewBlockList::IDC_DELETE);
     EXPECT_EQ(Blocks(a), (std::vector<std::string>{"0|Main", "4|Fans"}));
+    EXPECT_TRUE(a->IsModified()) << "the delete marks its own project window";
     EXPECT_EQ(Blocks(b), (std::vector<std::string>{"0|Main", "3|Boilers", "6|Valves"}));
     EXPECT_EQ(Rows(listA), Blocks(a));
     EXPECT_EQ(Rows(listB), Blocks(b)) << "the other window keeps its own block 3";
