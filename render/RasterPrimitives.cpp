@@ -3,8 +3,12 @@
 #include "platform/base/ProcessState.h"
 #include "render/RenderModel.h"
 #include "render/ScreenFacade.h"
+#include "render/TerminalFonts.h"
+#include "render/TerminalText.h"
+#include "render/TextBoxGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -207,6 +211,115 @@ void Draw3DButton(int x1, int y1, int x2, int y2, int color, int style)
 {
     Draw3DFrame(x1, y1, x2, y2, color, 1, 2, style == 1);
     Draw3DFrame(x1 + 3, y1 + 3, x2 - 3, y2 - 3, color, 1, 1, style == 2);
+}
+
+namespace {
+
+// The ticks of one step of a scale: how many steps the range holds. A
+// degenerate step (none, more steps than a count of 8 bits holds, less
+// than one step, a range that is no number) draws nothing.
+bool RasterPrimitivesSteps(const ScaleRecord& s, float step, float& n)
+{
+    if (step == 0)
+        return false;
+    n = (s.max - s.min) / step;
+    return std::isfinite(n) && n >= 1 && n < 256;
+}
+
+// A tick's place on the axis, `offset` pixels from the end it counts from.
+int RasterPrimitivesTickAt(const ScaleRecord& s, int offset)
+{
+    const bool vertical = s.direction <= 1;
+    const bool fromFarEnd = s.direction == 0 || s.direction == 3;
+    const int start = vertical ? s.y1 : s.x1, end = vertical ? s.y2 : s.x2;
+    return fromFarEnd ? end - offset : start + offset;
+}
+
+// `count` pixels of a tick next to the axis at position p.
+void RasterPrimitivesTick(const ScaleRecord& s, int p, int count)
+{
+    for (int k = 1; k <= count; ++k) {
+        switch (s.direction) {
+        case 2:
+        case 3:
+            ScrPutPixel(p, s.y1 - k, s.color);
+            break;
+        case 4:
+            ScrPutPixel(p, s.y1 + k, s.color);
+            break;
+        default:
+            if (s.rightSide)
+                ScrPutPixel(s.x2 + k, p, s.color);
+            else
+                ScrPutPixel(s.x1 - k, p, s.color);
+            break;
+        }
+    }
+}
+
+} // namespace
+
+int DrawScale(const ScaleRecord& s)
+{
+    if (s.direction > 4)
+        return 0;
+    const bool vertical = s.direction <= 1;
+    const int length = vertical ? s.y2 - s.y1 : s.x2 - s.x1;
+    float minorSpacing = 0;
+    float n = 0;
+    if (RasterPrimitivesSteps(s, s.minorStep, n)) {
+        minorSpacing = float(length) / n;
+        for (int i = 0; float(i) <= n; ++i) {
+            const int offset = float(i) == n ? length : int(float(i) * minorSpacing + 0.5f);
+            RasterPrimitivesTick(s, RasterPrimitivesTickAt(s, offset), 2);
+        }
+    }
+    int widest = 0;
+    if (!RasterPrimitivesSteps(s, s.majorStep, n))
+        return widest;
+    int k = 0;
+    bool aligned = false;
+    if (s.minorStep != 0 && minorSpacing != 0) {
+        k = int(s.majorStep / s.minorStep);
+        aligned = float(k) * s.minorStep == s.majorStep;
+    }
+    const float spacing = float(length) / n;
+    int width = 1, height = 1;
+    GetFontCellSize(s.font, width, height);
+    for (int i = s.skipFirst ? 1 : 0; float(i) <= n; ++i) {
+        int offset = length;
+        if (float(i) != n)
+            offset = aligned ? int(float(i * k) * minorSpacing + 0.5f) : int(float(i) * spacing + 0.5f);
+        const int p = RasterPrimitivesTickAt(s, offset);
+        RasterPrimitivesTick(s, p, 3);
+
+        char label[32];
+        if (vertical && float(i) * s.majorStep == -s.min)
+            std::snprintf(label, sizeof label, "0");
+        else
+            std::snprintf(label, sizeof label, "%g", double(s.min + float(i) * s.majorStep));
+        const int len = int(std::strlen(label));
+        widest = std::max(widest, len);
+        uint16_t wide[kTextToWideMax + 1];
+        const bool unicodeAware = s.font > 1;
+        if (unicodeAware)
+            TextToWide(wide, label);
+        if (!vertical) {
+            const int y = s.direction == 4 ? s.y1 + height / 2 + 5 : s.y1 - height / 2 - 5;
+            if (unicodeAware)
+                DrawTextCentred(p, y, wide, s.font, 254, s.color);
+            else
+                DrawOemTextCentred(p, y, label, s.font, 254, s.color);
+            continue;
+        }
+        const int x = s.rightSide ? s.x2 + 5 : s.x1 - len * width - 4;
+        const int y = p - height / 2 + 1;
+        if (unicodeAware)
+            DrawText(x, y, wide, s.font, 254, s.color);
+        else
+            DrawOemText(x, y, label, s.font, 254, s.color);
+    }
+    return widest;
 }
 
 void FormatUnsigned(int value, char* text) { std::snprintf(text, 6, "%u", unsigned(uint16_t(value))); }

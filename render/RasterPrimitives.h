@@ -39,6 +39,26 @@ void Draw3DFrame(int x1, int y1, int x2, int y2, int color, int fill, int depth,
 void Draw3DButton(int x1, int y1, int x2, int y2, int color, int style);
 
 // ----- scales and numbers
+struct ScaleRecord {
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    float min = 0, max = 0, minorStep = 0, majorStep = 0;
+    // 0 and 1 vertical (0 counting from the bottom), 2 to 4 horizontal (3
+    // from the right; 4 below the axis); any other draws nothing.
+    uint8_t direction = 0;
+    // A vertical scale's ticks and labels on the right of x2.
+    uint8_t rightSide = 0;
+    // No major tick or label at the start.
+    uint8_t skipFirst = 0;
+    // A built-in font (render/TerminalFonts.h).
+    uint8_t font = 0;
+    int color = 0;
+};
+
+// Draws the scale; answers the length in characters of its longest label.
+// A degenerate scale (max = min, a step of more ticks than fit a number or
+// none at all) draws nothing of that step.
+int DrawScale(const ScaleRecord& scale);
+
 // The decimal digits of value read as an unsigned 16-bit number, no
 // leading zeros; text needs room for 6 characters.
 void FormatUnsigned(int value, char* text);

@@ -20,6 +20,17 @@ public:
     virtual bool HasModel() = 0;
     virtual int GetDisplayWidth() = 0;
     virtual int GetDisplayHeight() = 0;
+    // Whether the project's texts are 16-bit Unicode; false unless told.
+    virtual bool UsesUnicode() { return false; }
+    // The 16 x 16 glyph of a Unicode character (32 bytes, two a row from
+    // the top, the first byte's bit 7 leftmost); false when the project's
+    // glyph set has none.
+    virtual bool GetUnicodeGlyph(unsigned code, unsigned char glyph[32])
+    {
+        (void)code;
+        (void)glyph;
+        return false;
+    }
     // 2, 16 or 256.
     virtual int GetDisplayColorCount() = 0;
     // The display's colour table, one entry per colour, in palette order.

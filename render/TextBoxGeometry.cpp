@@ -1,6 +1,7 @@
 #include "render/TextBoxGeometry.h"
 
 #include "platform/base/ProcessState.h"
+#include "render/TerminalFonts.h"
 
 #include <iterator>
 
@@ -44,6 +45,9 @@ void GetFontCellSize(int font, int& width, int& lineHeight)
     const FontCell c = cellOf(font);
     width = c.width;
     lineHeight = c.lineHeight;
+    // The current text style's blank rows above and below the glyphs.
+    if (font >= 0 && font < int(std::size(kCells)))
+        lineHeight += GetTextStyleExtraRows();
 }
 
 void GetFontCellGap(int font, int& gapX, int& gapY)
@@ -95,7 +99,10 @@ const bool registered = RegisterStateReset("render.textBoxMeasure", [] { g_measu
 
 void GetTextBoxRectInner(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed)
 {
-    innerBox(cellOf(font), x1, y1, x2, y2, font, 6, columns, rows, framed);
+    FontCell c = cellOf(font);
+    int width = 0;
+    GetFontCellSize(font, width, c.lineHeight);
+    innerBox(c, x1, y1, x2, y2, font, 6, columns, rows, framed);
 }
 
 void GetTextBoxRect(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed)

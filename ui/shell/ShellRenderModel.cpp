@@ -4,6 +4,7 @@
 #include "project/DProject.h"
 #include "project/DSymbol.h"
 #include "project/DSymbolContainer.h"
+#include "project/DUnicodeCharacters.h"
 #include "project/Globals.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
@@ -23,6 +24,19 @@ bool ShellRenderModel::HasModel() { return ShellRenderModelDisplay() != nullptr;
 int ShellRenderModel::GetDisplayWidth() { return ::GetDisplayWidth(); }
 
 int ShellRenderModel::GetDisplayHeight() { return ::GetDisplayHeight(); }
+
+bool ShellRenderModel::UsesUnicode()
+{
+    DProject* project = GetProject();
+    return project && project->UseUnicodeTexts();
+}
+
+bool ShellRenderModel::GetUnicodeGlyph(unsigned code, unsigned char glyph[32])
+{
+    if (code > 0xFFFF || !DUnicodeCharacters::HasGlyph(uint16_t(code)))
+        return false;
+    return DUnicodeCharacters::GetGlyph(uint16_t(code), glyph) != 0;
+}
 
 int ShellRenderModel::GetDisplayColorCount()
 {

@@ -16,6 +16,8 @@ public:
     bool HasModel() override;
     int GetDisplayWidth() override;
     int GetDisplayHeight() override;
+    bool UsesUnicode() override;
+    bool GetUnicodeGlyph(unsigned code, unsigned char glyph[32]) override;
     int GetDisplayColorCount() override;
     std::vector<RGBQUAD> GetDisplayColors() override;
     bool IsMonochromeDisplay() override;
