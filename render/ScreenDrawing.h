@@ -4,8 +4,8 @@
 // onto the current display context's screen. Without an open drawing pass
 // (no current screen) every routine draws nothing.
 //
-// The pixels, lines, boxes, the colour clip and the symbols draw here. The
-// raster lines, frames, scales and texts and the routines of the two
+// The pixels, lines, boxes, the colour clip, the symbols, the raster
+// lines, frames, scales and texts draw here. The routines of the two
 // drawing libraries draw nothing yet (and lay nothing out): they are
 // filled in as those parts of the rendering arrive.
 
@@ -21,6 +21,17 @@ public:
     void ScrSetColorClip(int left, int top, int right, int bottom) override;
     void ScrClearColorClip() override;
     void DrawSymbol(const char* name, int x, int y, int right, int bottom) override;
+    int GetLineWidth() override;
+    void SetLineWidth(int width) override;
+    void DrawLine(int x1, int y1, int x2, int y2, int color) override;
+    void DrawRectOutline(int x1, int y1, int x2, int y2, int color) override;
+    void Draw3DFrame(int x1, int y1, int x2, int y2, int color, int fill, int depth, int raised) override;
+    void DrawScale(int left, int top, int right, int bottom, float min, float max, float tic, float division,
+                   int orientation, int side, int skipFirst, int font, int color) override;
+    // The 8-bit texts of the previews, widened in a Unicode project.
+    void DrawColorTextC(int x, int y, const char* text, int font, int bgColor, int textColor) override;
+    // In the current style's font, without a background.
+    void DrawScreenText(int x, int y, const char* text, int color) override;
 
     // ----- not drawn yet
     int GetLinePatternB() override { return 0; }
@@ -48,7 +59,6 @@ public:
     int LayoutSpeedometerB(int, int, int, int, int, int&, int&, int&, int&) override { return 0; }
     void PolarPointB(int, int, int, int, int&, int&, int) override {}
     void DrawSpeedometerB(int, int, int, int, int, int, int, int, double, double, double, double, int) override {}
-    void DrawColorTextC(int, int, const char*, int, int, int) override {}
     void DrawFontTextA(int, int, const char*, int) override {}
     void DrawTextBoxAC(int, int, int, int, int, const char*, int, int, int, int, int, int, int) override {}
     void DrawTextBoxA(int, int, int, int, int, const char*, int, int, int, int, int) override {}
@@ -191,11 +201,4 @@ public:
     void DrawEllipseAC(int, int, int, int, float) override {}
     void FillEllipseAC(int, int, int, int, float) override {}
     void DrawArcAC(int, int, int, int, int, int, float) override {}
-    int GetLineWidth() override { return 0; }
-    void SetLineWidth(int) override {}
-    void DrawLine(int, int, int, int, int) override {}
-    void DrawRectOutline(int, int, int, int, int) override {}
-    void Draw3DFrame(int, int, int, int, int, int, int, int) override {}
-    void DrawScale(int, int, int, int, float, float, float, float, int, int, int, int, int) override {}
-    void DrawScreenText(int, int, const char*, int) override {}
 };

@@ -3,6 +3,7 @@
 #include "docmodel/DFFont.h"
 #include "docmodel/DIOValue.h"
 #include "drivers/DriverSelection.h"
+#include "render/TerminalFonts.h"
 #include "terminals/EncoderTable.h"
 #include "terminals/Hardware.h"
 #include "terminals/ModelRules.h"
@@ -238,6 +239,8 @@ int VOX90_100::GetFontCode(const DFFont& font)
             return code;
     return 1;
 }
+
+void VOX90_100::SelectCodePage(int codePage) { ::SelectCodePage(codePage); }
 
 int VOX90_100::GetFontSizeText(int code, CString& text)
 {

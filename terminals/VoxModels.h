@@ -138,6 +138,9 @@ public:
     // 16x16 4, 32x32 5; any other size 1.
     int GetFontCode(const DFFont& font) override;
     int GetFontSizeText(int code, CString& text) override;
+    // The code page of the terminal fonts that draw its objects: this
+    // model and every later one.
+    void SelectCodePage(int codePage) override;
 
     TDisplay* GetDisplay() override;
     TFKey* GetFunctionKeys() override;

@@ -2,11 +2,13 @@
 
 #include "render/DibUtilities.h"
 #include "render/RasterPrimitives.h"
+#include "render/ScreenDrawing.h"
 #include "render/ScreenFacade.h"
 #include "render/TerminalScreen.h"
 #include "render/TerminalText.h"
 #include "render/TextBoxGeometry.h"
 #include "tests/support/FakeRenderModel.h"
+#include "tests/support/ModelsByName.h"
 
 #include <gtest/gtest.h>
 
@@ -539,4 +541,46 @@ TEST_F(TerminalFontsTest, AVerticalScaleWritesZeroForTheSumThatCancels)
     scale.max = 0.3f;
     scale.majorStep = 0.1f;
     EXPECT_EQ(DrawScale(scale), 4);
+}
+
+// The installed drawing reaches the primitives and the fonts; the 8-bit
+// preview texts are widened in a Unicode project.
+TEST_F(TerminalFontsTest, TheScreenDrawingDrawsRasterAndText)
+{
+    ScreenDrawing drawing;
+    drawing.SetLineWidth(3);
+    EXPECT_EQ(GetLineWidth(), 3);
+    drawing.DrawLine(10, 10, 20, 10, 9);
+    EXPECT_EQ(Extent(9), (std::array<int, 4>{10, 9, 20, 11}));
+    drawing.SetLineWidth(1);
+    screen.Clear();
+    drawing.DrawScale(10, 60, 110, 60, 0, 100, 0, 50, 4, 0, 0, 1, 9);
+    EXPECT_EQ(screen.GetPixel(60, 63), 9);
+    EXPECT_GT(Count(9), 9);
+
+    screen.Clear();
+    model.unicode = true;
+    std::array<unsigned char, 32> full{};
+    full.fill(0xFF);
+    model.glyphs[0xC4] = full;
+    drawing.DrawColorTextC(10, 10, "\x8E\x8E", 5, 254, 9);
+    EXPECT_EQ(Count(9), 2 * 256);
+    screen.Clear();
+    model.unicode = false;
+    drawing.DrawScreenText(10, 10, "\xDB", 9);
+    EXPECT_EQ(Extent(9)[0], 10);
+}
+
+// The models from the 90 on select the fonts' code page; older ones keep
+// the selection.
+TEST_F(TerminalFontsTest, ModelsSelectTheCodePageOfTheirFonts)
+{
+    SelectCodePage(437);
+    MakeModel("VOX50_230")->SelectCodePage(866);
+    EXPECT_EQ(GetSelectedCodePage(), 437);
+    for (const char* name : {"VOX90_100", "VOXK700_100", "VOXK300_100"}) {
+        SelectCodePage(437);
+        MakeModel(name)->SelectCodePage(852);
+        EXPECT_EQ(GetSelectedCodePage(), 852) << name;
+    }
 }
