@@ -5,6 +5,7 @@
 
 #include <QCursor>
 #include <QLabel>
+#include <QPalette>
 #include <QToolTip>
 
 namespace {
@@ -177,6 +178,27 @@ void CToolTipCtrl::ShowTip(const Tool& tool)
     label->show();
     label->raise();
     SetTimer(kToolTipHideTimer, UINT(m_autoPop));
+}
+
+void CToolTipCtrl::SetTipBkColor(COLORREF color)
+{
+    QWidget* w = WidgetOf(this);
+    if (!w)
+        return;
+    QPalette palette = w->palette();
+    const QColor c(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+    palette.setColor(QPalette::Window, c);
+    palette.setColor(QPalette::ToolTipBase, c);
+    w->setPalette(palette);
+}
+
+COLORREF CToolTipCtrl::GetTipBkColor() const
+{
+    QWidget* w = WidgetOf(this);
+    if (!w)
+        return 0;
+    const QColor c = w->palette().color(QPalette::Window);
+    return RGB(BYTE(c.red()), BYTE(c.green()), BYTE(c.blue()));
 }
 
 bool CToolTipCtrl::IsTipShown() const

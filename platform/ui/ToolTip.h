@@ -52,6 +52,9 @@ public:
     CString GetTipText() const;
     // Hides a shown tip.
     void Pop();
+    // The tip's background colour.
+    void SetTipBkColor(COLORREF color);
+    COLORREF GetTipBkColor() const;
 
     void OnTimer(UINT id) override;
 

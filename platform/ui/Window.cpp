@@ -488,6 +488,12 @@ BOOL CWnd::DestroyWindow()
     return TRUE;
 }
 
+void CWnd::SetRedraw(BOOL redraw)
+{
+    if (QWidget* w = WidgetOf(this))
+        w->setUpdatesEnabled(redraw != FALSE);
+}
+
 CWnd* CWnd::GetParent() const
 {
     QWidget* w = WidgetOf(this);

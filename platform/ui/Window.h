@@ -314,6 +314,9 @@ public:
     BOOL IsZoomed() const;
     BOOL EnableWindow(BOOL enable = TRUE);
     BOOL IsWindowEnabled() const;
+    // Redrawing switched off while many changes are made, then on again
+    // (which repaints once).
+    void SetRedraw(BOOL redraw = TRUE);
     void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
     void MoveWindow(const CRect& rect, BOOL repaint = TRUE)
     {
