@@ -10,7 +10,9 @@
 #include "encoders/TOBlock.h"
 #include "platform/base/Archive.h"
 #include "platform/base/CLocale.h"
+#include "platform/base/ProcessState.h"
 #include "platform/base/ResourceStrings.h"
+#include "project/DMain.h"
 #include "project/Globals.h"
 #include "screenobjects/DGrBases.h"
 #include "screenobjects/DGrGroup.h"
@@ -256,12 +258,17 @@ void DGraphicBlock::ReapplyGroupFonts(DGrGroup* group)
     group->RememberRect();
 }
 
-void* DGraphicBlock::RenderBitmap(void*)
-{
-    // The off-screen screen of the block editors draws the picture; until
-    // it exists there is no picture and the print-out goes on without it.
-    return nullptr;
-}
+namespace {
+
+BlockPictureRenderer g_blockPictureRenderer = nullptr;
+
+REGISTER_STATE_RESET("project.BlockPictureRenderer", [] { g_blockPictureRenderer = nullptr; });
+
+} // namespace
+
+void SetBlockPictureRenderer(BlockPictureRenderer renderer) { g_blockPictureRenderer = renderer; }
+
+Dib DGraphicBlock::RenderBitmap() { return g_blockPictureRenderer ? g_blockPictureRenderer(this) : Dib(); }
 
 // ----- comparison
 
@@ -528,6 +535,27 @@ int DGraphicBlock::RemoveUnsupported(int remove)
 
 // ----- documentation
 
+int DGraphicBlock::PrintPicture(CPrintFormatter* formatter, const DocPrintOptions* options)
+{
+    Dib picture = RenderBitmap();
+    if (picture.IsNull())
+        return 1;
+    const int width = GetDisplayWidth(), height = GetDisplayHeight();
+    if (!options || !options->DrawTerminal)
+        return formatter->PrintBitmap(0, 0, 0, width, height, picture) ? 1 : 0;
+    // With the terminal drawn the picture stands at the display area of the
+    // terminal's front, at its scale; without a front picture at the page's
+    // origin, unscaled.
+    const int scale = 1, x = 0, y = 0;
+    if (formatter->IsCountingPages())
+        return 1;
+    if (formatter->GetPageNo() == formatter->GetRequestedPage())
+        formatter->PutPicture(picture, CPrintRect{x, y, x + width * scale, y + height * scale});
+    else if (formatter->GetPageNo() > formatter->GetRequestedPage())
+        return 0;
+    return 1;
+}
+
 int DGraphicBlock::PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options)
 {
     if (!formatter)
@@ -536,8 +564,8 @@ int DGraphicBlock::PrintContents(CPrintFormatter* formatter, CPageData* page, co
         return 0;
     if (!formatter->PrintSeparator() || !formatter->PrintSeparator())
         return 0;
-    // The picture of the screen follows here when one can be made.
-    RenderBitmap(nullptr);
+    if (!PrintPicture(formatter, options))
+        return 0;
     if (!formatter->PrintSeparator())
         return 0;
 

@@ -6,11 +6,17 @@
 // size, follows a change of terminal model and prints itself.
 
 #include "docmodel/ObjectKinds.h"
+#include "platform/base/Dib.h"
 #include "project/DBlock.h"
 #include "screenobjects/DGeometry.h"
 
 class DGrGroup;
 class DGrObject;
+
+// Draws a block's picture as the terminal shows it: the block editors'
+// display context, which the application installs at start-up.
+using BlockPictureRenderer = Dib (*)(DBlock* block);
+void SetBlockPictureRenderer(BlockPictureRenderer renderer);
 
 class DGraphicBlock : public DBlock {
     DECLARE_SERIAL(DGraphicBlock)
@@ -53,9 +59,13 @@ public:
     // corners and its own rectangle as they are.
     void ReapplyGroupFonts(DGrGroup* group);
 
-    // The block as the terminal shows it, for the documentation; null when
-    // no picture can be made. Drawn by the block editors' screen context.
-    void* RenderBitmap(void* deviceContext);
+    // The block as the terminal shows it, for the documentation: a bitmap
+    // of the display's size, or null when no picture can be made (or no
+    // renderer is installed).
+    Dib RenderBitmap();
+    // The picture in the print-out: in the flow, or over the terminal's
+    // front with "DrawTerminal"; 0 when the print-out must end.
+    int PrintPicture(CPrintFormatter* formatter, const DocPrintOptions* options);
 
 protected:
     TOBlock* GetHeaderEncoder() const override;

@@ -11,10 +11,12 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageLoop.h"
+#include "project/DGraphicBlock.h"
 #include "project/DMain.h"
 #include "strings/drivers.h"
 #include "strings/shell.h"
 #include "terminals/TerminalRegistry.h"
+#include "ui/editors/CScreenContext.h"
 #include "ui/framework/UnicodeTextFont.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/AppVersion.h"
@@ -365,6 +367,8 @@ void CZPWinApp::InstallServices()
     // Object previews draw onto the display context's screen.
     m_drawing = std::make_unique<ScreenDrawing>();
     SetTerminalDrawing(m_drawing.get());
+    // Graphic blocks print their picture through the block display context.
+    SetBlockPictureRenderer(&CScreenContext::RenderBlock);
 }
 
 void CZPWinApp::UninstallServices()
@@ -375,6 +379,7 @@ void CZPWinApp::UninstallServices()
     if (m_drawing && GetTerminalDrawing() == m_drawing.get())
         SetTerminalDrawing(nullptr);
     m_drawing.reset();
+    SetBlockPictureRenderer(nullptr);
     if (!m_services)
         return;
     SetDocModifiedHandler(nullptr);
