@@ -1,6 +1,11 @@
 #include "ui/editors/Toolboxes.h"
 
+#include "docmodel/DFFont.h"
 #include "platform/base/ProcessState.h"
+#include "project/Globals.h"
+#include "terminals/Hardware.h"
+#include "terminals/Terminal.h"
+#include "ui/framework/ComboFill.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPMdiChildWnd.h"
@@ -26,6 +31,16 @@ int activeViewKind()
     return child ? child->GetViewKind() : VIEW_NONE;
 }
 
+// The bars of the active view's kind shown, the others hidden.
+void showForActiveView()
+{
+    const int kind = activeViewKind();
+    ShowTextToolbox(kind == VIEW_ALARMS || kind == VIEW_TEXT_EDITOR);
+    ShowGraphicToolboxes(kind == VIEW_GRAPHIC_EDITOR);
+    ShowBlockManagerToolbox(kind == VIEW_BLOCK_DIAGRAM);
+    ShowSymbolToolbox(kind == VIEW_SYMBOL_EDITOR);
+}
+
 } // namespace
 
 void ResetToolboxes() { g_hidden = 0; }
@@ -48,12 +63,22 @@ int RestoreToolboxes()
     if (g_hidden == 0)
         return 0;
     --g_hidden;
-    int kind = activeViewKind();
-    ShowTextToolbox(kind == VIEW_ALARMS || kind == VIEW_TEXT_EDITOR);
-    ShowGraphicToolboxes(kind == VIEW_GRAPHIC_EDITOR);
-    ShowBlockManagerToolbox(kind == VIEW_BLOCK_DIAGRAM);
-    ShowSymbolToolbox(kind == VIEW_SYMBOL_EDITOR);
+    showForActiveView();
     return 1;
+}
+
+void UpdateToolboxes()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (g_hidden > 0 || !frame)
+        return;
+    CComboBox& fonts = frame->GetFontCombo();
+    fonts.SetRedraw(FALSE);
+    fonts.ResetContent();
+    DFFont font;
+    FillComboWithEnumTexts(&fonts, font);
+    fonts.SetRedraw(TRUE);
+    showForActiveView();
 }
 
 void ShowGraphicToolboxes(int show)
@@ -62,6 +87,12 @@ void ShowGraphicToolboxes(int show)
     if (g_hidden > 0 || !frame)
         return;
     showBar(*frame, frame->GetGraphicPalette(), show, frame->m_ShowGraphicBlockPalette);
+    // The style (pattern) combo box serves displays of fewer than 3 colours.
+    if (frame->GetGraphicPalette().IsVisible()) {
+        Terminal* terminal = GetTerminal();
+        TDisplay* display = terminal ? terminal->GetDisplay() : nullptr;
+        frame->GetPatternCombo().EnableWindow(display && display->GetColorCount() < 3 ? TRUE : FALSE);
+    }
     showBar(*frame, frame->GetAlignPalette(), show, frame->m_ShowAlignPalette);
 }
 

@@ -21,5 +21,20 @@ void ShowBlockManagerToolbox(int show);
 void ShowSymbolToolbox(int show);
 void ShowRectToolbox(int show);
 
+// When nothing is hidden: refills the main frame's font combo box with the
+// font sizes (redrawing it once), then shows or hides each toolbox for the
+// active view's kind.
+void UpdateToolboxes();
+
+// Hides the toolboxes for its lifetime: one restore for its one hide,
+// whichever way the scope is left.
+class ToolboxHideGuard {
+public:
+    ToolboxHideGuard() { HideToolboxes(); }
+    ~ToolboxHideGuard() { RestoreToolboxes(); }
+    ToolboxHideGuard(const ToolboxHideGuard&) = delete;
+    ToolboxHideGuard& operator=(const ToolboxHideGuard&) = delete;
+};
+
 // Sets the hide counter back to 0 (process state).
 void ResetToolboxes();

@@ -548,6 +548,14 @@ void CMainFrame::OnDestroy()
     CMDIFrameWnd::OnDestroy();
 }
 
+void CMainFrame::OnIdleUpdateCmdUI()
+{
+    CMDIFrameWnd::OnIdleUpdateCmdUI();
+    for (CMDIChildWnd* child : GetMDIChildren())
+        if (CView* view = child ? child->GetActiveView() : nullptr)
+            view->SendMessage(WM_IDLEUPDATECMDUI, 1, 0);
+}
+
 void CMainFrame::OnTimer(UINT id)
 {
     PollNamingLinks();

@@ -78,6 +78,8 @@ public:
     void OnClose() override;
     void OnDestroy() override;
     void OnTimer(UINT id) override;
+    // The idle pass of the bars, then of the project windows' views.
+    void OnIdleUpdateCmdUI() override;
     void OnSysCommand(UINT id, LPARAM lParam) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnUpdateFrameTitle(BOOL addToTitle) override { CMDIFrameWnd::OnUpdateFrameTitle(addToTitle); }

@@ -16,6 +16,7 @@
 #include "ui/editors/Toolboxes.h"
 #include "ui/framework/CDiaGeneral.h"
 #include "ui/framework/COEListCtrl.h"
+#include "ui/framework/FramePlacement.h"
 #include "ui/framework/PrintingWindows.h"
 #include "ui/framework/UIRubberBand.h"
 #include "ui/shell/CZPMdiChildWnd.h"
@@ -213,16 +214,8 @@ void CFormViewGeneral::storePlacement()
     CFrameWnd* frame = GetParentFrame();
     if (!frame || !frame->IsWindow() || !m_initialized)
         return;
-    WINDOWPLACEMENT placement;
-    if (!frame->GetWindowPlacement(&placement))
-        return;
     const CString key = frame->GetWindowText();
-    const CRect& r = placement.rcNormalPosition;
-    // The minimised and maximised positions are the system's own here.
-    char value[128];
-    std::snprintf(value, sizeof value, "%d,%d,%d,%d,%d,%d,%d,%d,%d", int(placement.showCmd), -1, -1, -1, -1, r.left,
-                  r.top, r.right, r.bottom);
-    WriteProfileString(kPositionSection, key.c_str(), value);
+    WriteFramePlacement(frame);
     if (COEListCtrl* list = GetListCtrl())
         WriteProfileString(kPositionSection, (key + kListKeySuffix).c_str(), columnWidths(*list).c_str());
 }
