@@ -75,6 +75,34 @@ TEST_F(ProgressDialogTest, PositionsScaleToTheRangeAndAnEqualPositionNeitherRedr
     EXPECT_EQ(progress.GetBar().GetPos(), 100u);
 }
 
+// A reader sets a position for every line of a large file: positions that
+// leave the bar where it is pump only once the pump interval has passed,
+// and a Cancel pressed meanwhile still stops the next checked position.
+TEST_F(ProgressDialogTest, PositionsWithinAPercentPumpOnlyAfterThePumpInterval)
+{
+    CDiaProgress progress(TRUE, &owner_);
+    progress.SetRange(1000000);
+    progress.EnableCancel(TRUE);
+    progress.SetPos(1);
+    const int pumps = clock_.PumpCount();
+    for (uint64_t line = 2; line < 500; ++line)
+        progress.SetPosCheckCancel(line);
+    EXPECT_EQ(clock_.PumpCount(), pumps) << "the bar stayed at 0 % and no time passed";
+
+    owner_.PostMessage(WM_USER + 77);
+    clock_.Advance(CDiaProgress::kPumpInterval);
+    progress.SetPosCheckCancel(500);
+    EXPECT_GT(clock_.PumpCount(), pumps);
+    EXPECT_EQ(owner_.received, 1);
+
+    owner_.PostMessage(WM_USER + 77);
+    progress.SetPos(10000); // 1 %: the bar moved
+    EXPECT_EQ(owner_.received, 2);
+
+    progress.PressButton(IDCANCEL);
+    EXPECT_THROW(progress.SetPosCheckCancel(10001), CFileException);
+}
+
 TEST_F(ProgressDialogTest, CancelMakesTheNextCheckedPositionThrowAndTheDialogStaysUntilItsOwnerEndsIt)
 {
     {

@@ -81,8 +81,17 @@ void CDiaProgress::SetPos(uint64_t position)
         return;
     m_position = position;
     uint64_t range = m_range ? m_range : 1;
+    const UINT percent = UINT(std::min<uint64_t>(position * 100 / range, 100));
     if (m_bar.IsWindow())
-        m_bar.SetPos(UINT(std::min<uint64_t>(position * 100 / range, 100)));
+        m_bar.SetPos(percent);
+    // The project reader sets a position for every line: the messages wait
+    // until the bar moves or a little time has passed, so millions of
+    // lines do not each pay a pass through the window system.
+    const uint64_t now = GetTickCount64();
+    if (percent == m_pumpedPercent && now - m_pumpedAt < kPumpInterval)
+        return;
+    m_pumpedPercent = percent;
+    m_pumpedAt = now;
     PumpMessages(0);
 }
 

@@ -16,6 +16,8 @@ class CDiaProgress : public CDialog, public ProgressReporter {
     DECLARE_DYNAMIC(CDiaProgress)
 public:
     enum : UINT { IDD = 397, IDC_PROGRESS_BAR = 442, PUMP_TIMER = 1 };
+    // The longest a position waits for its messages to be pumped.
+    static constexpr uint64_t kPumpInterval = 20;
 
     // Creates and shows the window at once, its owner disabled (the main
     // window without a parent). With makeCurrent it becomes the current
@@ -29,8 +31,9 @@ public:
     uint64_t GetRange() const { return m_range; }
     uint64_t GetPosition() const { return m_position; }
 
-    // Shows a position and pumps the waiting messages; nothing at all when
-    // it equals the last one.
+    // Shows a position and pumps the waiting messages when the bar moved or
+    // kPumpInterval milliseconds passed since the last pump; nothing at all
+    // when it equals the last position.
     void SetPos(uint64_t position) override;
     // As SetPos, but throws CFileException (cause none) once cancelled.
     void SetPosCheckCancel(uint64_t position) override;
@@ -59,6 +62,8 @@ private:
     BOOL m_cancelled = FALSE;
     uint64_t m_range = 100;
     uint64_t m_position = 0;
+    UINT m_pumpedPercent = 0; // the bar at the last pump, and its time
+    uint64_t m_pumpedAt = 0;
     bool m_pumping = false;
     CWnd* m_disabledOwner = nullptr;
     CProgressBar m_bar;
