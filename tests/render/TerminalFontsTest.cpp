@@ -141,6 +141,15 @@ TEST_F(TerminalFontsTest, EachCodePageHoldsItsOwnCharacters)
         for (int r = 0; r < 5; ++r)
             EXPECT_EQ(GetFamilyGlyph(kGlyph5x5, c.byte)[r] & 0xF0, 0) << c.codePage;
     }
+    // The 8 x 8 Cyrillic capitals Ge and Ef of code page 866 are their own
+    // letters, not box-drawing pieces: Ge has a full top bar and a bare
+    // stem, Ef a stem through its middle.
+    SelectCodePage(866);
+    const uint8_t* ge = GetFamilyGlyph(kGlyph8x8, 0x83);
+    EXPECT_GE(__builtin_popcount(ge[0]), 5);
+    EXPECT_EQ(ge[3] & 0x0F, 0);
+    const uint8_t* ef = GetFamilyGlyph(kGlyph8x8, 0x94);
+    EXPECT_NE(ef[0], 0);
     // Other pages show other characters at the same byte.
     SelectCodePage(866);
     const uint8_t* cyrillic = GetFamilyGlyph(kGlyph8x16, 0x80);

@@ -7,8 +7,10 @@
 //
 //   8 x 16  GNU Unifont's 8 x 16 glyphs (a 16-wide glyph with its columns
 //           ORed in pairs);
-//   8 x 8   the VGA8 console fonts (PSF with Unicode tables), in the order
-//           of their file names; a character none of them has takes the
+//   8 x 8   the VGA8 console fonts (PSF with Unicode tables): the full
+//           Cyrillic and Greek sets first, then the Latin ones, then the
+//           rest by name (some of the smaller sets list characters their
+//           bitmaps do not show); a character none of them has takes the
 //           Unifont glyph with its rows ORed in pairs;
 //   6 x 8   misc-fixed 5x7, 5 pixels in the 6-pixel cell (bits 5..1);
 //   5 x 5   misc-fixed 4x6, its top 5 rows, 4 pixels (bits 3..0).
@@ -430,7 +432,18 @@ int main(int argc, char** argv)
     }
     if (consoleFonts.empty())
         fail(std::string("cannot read ") + argv[2] + "/*-VGA8.psf.gz (scripts/install-deps installs the fonts)");
-    std::sort(consoleFonts.begin(), consoleFonts.end());
+    // The sets whose bitmaps match their Unicode tables come first.
+    const std::vector<std::string> preferred = {"FullCyrSlav", "FullGreek", "Lat15", "Lat2", "Lat38", "Lat7"};
+    auto rank = [&](const std::string& path) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        for (size_t i = 0; i < preferred.size(); ++i)
+            if (name == preferred[i] + "-VGA8.psf.gz")
+                return i;
+        return preferred.size();
+    };
+    std::sort(consoleFonts.begin(), consoleFonts.end(), [&](const std::string& a, const std::string& b) {
+        return rank(a) != rank(b) ? rank(a) < rank(b) : a < b;
+    });
     for (const std::string& path : consoleFonts)
         readPsf(path, s.console);
     s.fixed5x7 = readPcf(argv[3]);
