@@ -15,6 +15,7 @@
 #include "tests/support/FakeRenderModel.h"
 #include "tests/support/GraphicTerminal.h"
 #include "ui/editors/CScreenContext.h"
+#include "ui/editors/CViewBlockEditor.h"
 #include "ui/editors/CZPObjectIterator.h"
 #include "ui/editors/EditorGridSettings.h"
 
@@ -187,6 +188,24 @@ TEST_F(ScreenContextTest, ObjectsAreRedrawnStaticFirstWithThePreloadBlockBeforeT
     block->m_PreloadBlockNo.SetValue(77);
     context.RedrawRect(CRect(0, 0, 319, 239), 0);
     EXPECT_EQ(g_screenContextTestLog, (std::vector<std::string>{"own static", "own dynamic"}));
+}
+
+TEST_F(ScreenContextTest, AViewWithTheBackgroundSwitchOffShowsOnlyTheBlocksOwnObjects)
+{
+    struct NoBackgroundView : CViewBlockEditor {
+        int ShowsBackgroundBlock() const override { return 0; }
+    } view;
+    DGraphicBlock* background = Block(2);
+    background->AddTail(new ScreenContextTestProbe("preload", true));
+    DGraphicBlock* block = Block(3);
+    block->AddTail(new ScreenContextTestProbe("own", true));
+    block->m_PreloadBlockNo.SetValue(2);
+    block->m_PreloadBlock.SetValue(1);
+
+    CScreenContext context;
+    context.Attach(&view, project.Get(), block, nullptr);
+    context.RedrawRect(CRect(0, 0, 319, 239), 0);
+    EXPECT_EQ(g_screenContextTestLog, std::vector<std::string>{"own static"});
 }
 
 TEST_F(ScreenContextTest, ABlocksPictureHasTheDisplaysSizeAndItsObjects)
