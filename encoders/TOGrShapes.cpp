@@ -571,7 +571,9 @@ void TOGrRectangle_K700::InitDefaults(DGrRectangle* o)
 int TOGrRectangle_K700::WriteRecord(TransferMessage* m, DGrRectangle* o)
 {
     return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->GetRight()) &&
-                   m->WriteInt(o->GetBottom()) && writeKTail(m, o, {false, &o->m_Filled, &o->m_Frame})
+                   m->WriteInt(o->GetBottom()) &&
+                   writeKTail(m, o,
+                              {SendsPattern(), &o->m_Filled, IsFrameSupported(&o->m_Frame) ? &o->m_Frame : nullptr})
                ? 1
                : 0;
 }
@@ -600,7 +602,7 @@ int TOGrRectangle_K700::ReadRecord(TransferMessage* m, DGrRectangle* o)
     InitDefaults(o);
     KeepingReader r(m);
     readKCorners(r, o);
-    readKTail(r, o, {false, &o->m_Filled, &o->m_Frame});
+    readKTail(r, o, {SendsPattern(), &o->m_Filled, IsFrameSupported(&o->m_Frame) ? &o->m_Frame : nullptr});
     return 1;
 }
 
@@ -640,23 +642,6 @@ void TOGrRectangle_K700::GetDrawRect(const DGrRectangle* o, DRect& out)
         TOGrRectangle::GetDrawRect(o, out);
 }
 
-int TOGrRectangle_K300::WriteRecord(TransferMessage* m, DGrRectangle* o)
-{
-    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->GetRight()) &&
-                   m->WriteInt(o->GetBottom()) && writeKTail(m, o, {true, &o->m_Filled, nullptr})
-               ? 1
-               : 0;
-}
-
-int TOGrRectangle_K300::ReadRecord(TransferMessage* m, DGrRectangle* o)
-{
-    InitDefaults(o);
-    KeepingReader r(m);
-    readKCorners(r, o);
-    readKTail(r, o, {true, &o->m_Filled, nullptr});
-    return 1;
-}
-
 void TOGrRectangle_K300::Draw(const DGrRectangle* o)
 {
     TerminalDrawing* d = GetTerminalDrawing();
@@ -686,7 +671,7 @@ int TOGrLine_K700::WriteRecord(TransferMessage* m, DGrLine* o)
     DPoint a, b;
     o->GetCorners(a, b);
     return m->WriteInt(a.x) && m->WriteInt(a.y) && m->WriteInt(b.x) && m->WriteInt(b.y) &&
-                   writeKTail(m, o, {false, nullptr, nullptr})
+                   writeKTail(m, o, {SendsPattern(), nullptr, nullptr})
                ? 1
                : 0;
 }
@@ -711,7 +696,7 @@ int TOGrLine_K700::ReadRecord(TransferMessage* m, DGrLine* o)
     InitDefaults(o);
     KeepingReader r(m);
     readKEnds(r, o);
-    readKTail(r, o, {false, nullptr, nullptr});
+    readKTail(r, o, {SendsPattern(), nullptr, nullptr});
     return 1;
 }
 
@@ -727,25 +712,6 @@ void TOGrLine_K700::Draw(const DGrLine* o)
 }
 
 void TOGrLine_K300::InitDefaults(DGrLine* o) { o->m_LineWidth.SetValue(1); }
-
-int TOGrLine_K300::WriteRecord(TransferMessage* m, DGrLine* o)
-{
-    DPoint a, b;
-    o->GetCorners(a, b);
-    return m->WriteInt(a.x) && m->WriteInt(a.y) && m->WriteInt(b.x) && m->WriteInt(b.y) &&
-                   writeKTail(m, o, {true, nullptr, nullptr})
-               ? 1
-               : 0;
-}
-
-int TOGrLine_K300::ReadRecord(TransferMessage* m, DGrLine* o)
-{
-    InitDefaults(o);
-    KeepingReader r(m);
-    readKEnds(r, o);
-    readKTail(r, o, {true, nullptr, nullptr});
-    return 1;
-}
 
 void TOGrLine_K300::Draw(const DGrLine* o)
 {
@@ -776,8 +742,10 @@ void TOGrEllipse_K700::InitDefaults(DGrEllipse* o)
 
 int TOGrEllipse_K700::WriteRecord(TransferMessage* m, DGrEllipse* o)
 {
-    return writeCurveHead(m, o->GetX(), o->GetY(), curveOf(o)) && writeKTail(m, o, {false, &o->m_Filled, nullptr}) ? 1
-                                                                                                                   : 0;
+    return writeCurveHead(m, o->GetX(), o->GetY(), curveOf(o)) &&
+                   writeKTail(m, o, {SendsPattern(), &o->m_Filled, nullptr})
+               ? 1
+               : 0;
 }
 
 namespace {
@@ -803,7 +771,7 @@ int TOGrEllipse_K700::ReadRecord(TransferMessage* m, DGrEllipse* o)
     InitDefaults(o);
     KeepingReader r(m);
     readKEllipseHead(r, o);
-    readKTail(r, o, {false, &o->m_Filled, nullptr});
+    readKTail(r, o, {SendsPattern(), &o->m_Filled, nullptr});
     return 1;
 }
 
@@ -826,21 +794,6 @@ void TOGrEllipse_K700::GetDrawRect(const DGrEllipse* o, DRect& out)
     TOGrEllipse::GetDrawRect(o, out);
     if (o->m_Filled.GetValue())
         out.bottom += 1;
-}
-
-int TOGrEllipse_K300::WriteRecord(TransferMessage* m, DGrEllipse* o)
-{
-    return writeCurveHead(m, o->GetX(), o->GetY(), curveOf(o)) && writeKTail(m, o, {true, &o->m_Filled, nullptr}) ? 1
-                                                                                                                  : 0;
-}
-
-int TOGrEllipse_K300::ReadRecord(TransferMessage* m, DGrEllipse* o)
-{
-    InitDefaults(o);
-    KeepingReader r(m);
-    readKEllipseHead(r, o);
-    readKTail(r, o, {true, &o->m_Filled, nullptr});
-    return 1;
 }
 
 void TOGrEllipse_K300::Draw(const DGrEllipse* o)
@@ -905,7 +858,7 @@ void readArcHead(KeepingReader& r, DGrArc* o)
 
 int TOGrArc_K700::WriteRecord(TransferMessage* m, DGrArc* o)
 {
-    return writeArcHead(m, o) && writeKTail(m, o, {false, nullptr, nullptr}) ? 1 : 0;
+    return writeArcHead(m, o) && writeKTail(m, o, {SendsPattern(), nullptr, nullptr}) ? 1 : 0;
 }
 
 int TOGrArc_K700::ReadRecord(TransferMessage* m, DGrArc* o)
@@ -913,7 +866,7 @@ int TOGrArc_K700::ReadRecord(TransferMessage* m, DGrArc* o)
     InitDefaults(o);
     KeepingReader r(m);
     readArcHead(r, o);
-    readKTail(r, o, {false, nullptr, nullptr});
+    readKTail(r, o, {SendsPattern(), nullptr, nullptr});
     return 1;
 }
 
@@ -927,20 +880,6 @@ void TOGrArc_K700::Draw(const DGrArc* o)
     withRaster(*d, PreviewWidth(o->m_LineWidth), [&] {
         d->DrawArcAC(c.cx, c.cy, c.ry, int(o->m_StartAngle.GetValue()), int(o->m_EndAngle.GetValue()), color, c.aspect);
     });
-}
-
-int TOGrArc_K300::WriteRecord(TransferMessage* m, DGrArc* o)
-{
-    return writeArcHead(m, o) && writeKTail(m, o, {true, nullptr, nullptr}) ? 1 : 0;
-}
-
-int TOGrArc_K300::ReadRecord(TransferMessage* m, DGrArc* o)
-{
-    InitDefaults(o);
-    KeepingReader r(m);
-    readArcHead(r, o);
-    readKTail(r, o, {true, nullptr, nullptr});
-    return 1;
 }
 
 void TOGrArc_K300::Draw(const DGrArc* o)

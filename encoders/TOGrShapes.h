@@ -38,6 +38,9 @@ public:
     virtual int ValidateFgColor(const DFColor&) { return 1001; }
     // 1032 outside 1 to 10.
     virtual int ValidateLineWidth(const DFLineWidth& width);
+    // The K records of the monochrome models send the pattern code and the
+    // width where the colour models send the width and the colour.
+    virtual bool SendsPattern() const { return false; }
 
 protected:
     // The K sizes: four coordinates, the fixed bytes, the colour when
@@ -143,8 +146,7 @@ public:
 
     int IsPatternSupported(const DDataField*) override { return 1; }
     int IsFrameSupported(const DDataField*) override { return 0; }
-    int WriteRecord(TransferMessage* message, DGrRectangle* object) override;
-    int ReadRecord(TransferMessage* message, DGrRectangle* object) override;
+    bool SendsPattern() const override { return true; }
     void Draw(const DGrRectangle* object) override;
 };
 
@@ -190,8 +192,7 @@ public:
     int ValidatePattern(const DEnumerated&) override { return 0; }
     // Line width 1.
     void InitDefaults(DGrLine* object) override;
-    int WriteRecord(TransferMessage* message, DGrLine* object) override;
-    int ReadRecord(TransferMessage* message, DGrLine* object) override;
+    bool SendsPattern() const override { return true; }
     void Draw(const DGrLine* object) override;
 };
 
@@ -249,8 +250,7 @@ class TOGrEllipse_K300 : public TOGrEllipse_K700 {
 public:
     using TOGrEllipse_K700::TOGrEllipse_K700;
 
-    int WriteRecord(TransferMessage* message, DGrEllipse* object) override;
-    int ReadRecord(TransferMessage* message, DGrEllipse* object) override;
+    bool SendsPattern() const override { return true; }
     void Draw(const DGrEllipse* object) override;
 };
 
@@ -305,8 +305,7 @@ public:
 
     int IsPatternSupported(const DDataField*) override { return 1; }
     int ValidatePattern(const DEnumerated&) override { return 0; }
-    int WriteRecord(TransferMessage* message, DGrArc* object) override;
-    int ReadRecord(TransferMessage* message, DGrArc* object) override;
+    bool SendsPattern() const override { return true; }
     void Draw(const DGrArc* object) override;
 };
 
