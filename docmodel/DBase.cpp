@@ -721,6 +721,12 @@ int DBase::PrintFields(CPrintFormatter* formatter)
     return 1;
 }
 
+int DBase::VerifyWithAddress(int result, const DIOValue& field)
+{
+    result = LogCheckResult(result);
+    return VerifyIOSet(field) && result ? 1 : 0;
+}
+
 int DBase::VerifyIOSet(const DIOValue& field)
 {
     if (!IsVerifying() || !field.GetAddress().IsEmpty())

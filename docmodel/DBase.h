@@ -206,6 +206,9 @@ public:
     // During a verification run an empty address is a finding: error 1031
     // and the object's kind name go to the test list; answers 0 then.
     int VerifyIOSet(const DIOValue& field);
+    // The check result logged, then the address checked as VerifyIOSet
+    // does: 1 when both pass.
+    int VerifyWithAddress(int result, const DIOValue& field);
     // "\t<label>\t<address, index register, datatype, name>" as one body
     // line; 1 without output when the terminal lacks the field or its
     // address is empty.

@@ -10,6 +10,7 @@
 #include "project/DFunc.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "screenobjects/EncoderCheck.h"
 #include "strings/graphicobjects.h"
 
 IMPLEMENT_SERIAL(DGrAnaBar, DGrDynFontFreeSize, 0)
@@ -122,13 +123,7 @@ int DGrAnaBar::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141
 
 int DGrAnaBar::Verify(void*)
 {
-    int result = 0;
-    if (TOGrAnaBar* e = GetCurrentAnaBarEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Validate(this, offending));
-    }
-    result = LogCheckResult(result);
-    return VerifyIOSet(m_IO) && result ? 1 : 0;
+    return VerifyWithAddress(CheckedByEncoder<&GetCurrentAnaBarEncoder, &TOGrAnaBar::Validate>(this), m_IO);
 }
 
 int DGrAnaBar::RemoveUnsupported(int apply)
@@ -254,13 +249,7 @@ int DGrAnaFill::IsSupportedByTerminal() const { return GetCurrentAnaFillEncoder(
 
 int DGrAnaFill::Verify(void*)
 {
-    int result = 0;
-    if (TOGrAnaFill* e = GetCurrentAnaFillEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Validate(this, offending));
-    }
-    result = LogCheckResult(result);
-    return VerifyIOSet(m_IO) && result ? 1 : 0;
+    return VerifyWithAddress(CheckedByEncoder<&GetCurrentAnaFillEncoder, &TOGrAnaFill::Validate>(this), m_IO);
 }
 
 int DGrAnaFill::RemoveUnsupported(int apply)

@@ -9,6 +9,7 @@
 #include "platform/base/Archive.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DFunc.h"
+#include "screenobjects/EncoderCheck.h"
 #include "strings/instruments.h"
 
 IMPLEMENT_SERIAL(DGrAnaSMeter, DGrDynFontFreeSize, 0)
@@ -118,13 +119,7 @@ int DGrAnaSMeter::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(
 
 int DGrAnaSMeter::Verify(void*)
 {
-    int result = 0;
-    if (TOGrAnaSMeter* e = GetCurrentAnaSMeterEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Verify(this, offending));
-    }
-    result = LogCheckResult(result);
-    return VerifyIOSet(m_IO) && result ? 1 : 0;
+    return VerifyWithAddress(CheckedByEncoder<&GetCurrentAnaSMeterEncoder, &TOGrAnaSMeter::Verify>(this), m_IO);
 }
 
 int DGrAnaSMeter::RemoveUnsupported(int apply)
@@ -243,13 +238,7 @@ int DGrAnaVU::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141)
 
 int DGrAnaVU::Verify(void*)
 {
-    int result = 0;
-    if (TOGrAnaVU* e = GetCurrentAnaVUEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Validate(this, offending));
-    }
-    result = LogCheckResult(result);
-    return VerifyIOSet(m_IO) && result ? 1 : 0;
+    return VerifyWithAddress(CheckedByEncoder<&GetCurrentAnaVUEncoder, &TOGrAnaVU::Validate>(this), m_IO);
 }
 
 int DGrAnaVU::RemoveUnsupported(int apply)

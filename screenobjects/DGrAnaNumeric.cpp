@@ -8,6 +8,7 @@
 #include "platform/base/Archive.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DFunc.h"
+#include "screenobjects/EncoderCheck.h"
 #include "strings/alarmlists.h"
 #include "strings/content.h"
 #include "strings/instruments.h"
@@ -74,13 +75,7 @@ int DGrAnaNumeric::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind
 
 int DGrAnaNumeric::Verify(void*)
 {
-    int result = 0;
-    if (TOGrAnaNumeric* e = GetCurrentAnaNumericEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Validate(this, offending));
-    }
-    result = LogCheckResult(result);
-    return VerifyIOSet(m_IO) && result ? 1 : 0;
+    return VerifyWithAddress(CheckedByEncoder<&GetCurrentAnaNumericEncoder, &TOGrAnaNumeric::Validate>(this), m_IO);
 }
 
 int DGrAnaNumeric::RemoveUnsupported(int apply)

@@ -8,6 +8,7 @@
 #include "platform/base/Archive.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DFunc.h"
+#include "screenobjects/EncoderCheck.h"
 #include "strings/content.h"
 #include "strings/instruments.h"
 
@@ -84,13 +85,7 @@ int DGrAnaSlide::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(1
 
 int DGrAnaSlide::Verify(void*)
 {
-    int result = 0;
-    if (TOGrAnaSlide* e = GetCurrentAnaSlideEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Validate(this, offending));
-    }
-    result = LogCheckResult(result);
-    return VerifyIOSet(m_IO) && result ? 1 : 0;
+    return VerifyWithAddress(CheckedByEncoder<&GetCurrentAnaSlideEncoder, &TOGrAnaSlide::Validate>(this), m_IO);
 }
 
 int DGrAnaSlide::RemoveUnsupported(int apply)

@@ -12,6 +12,7 @@
 #include "project/DFunc.h"
 #include "project/DMain.h"
 #include "project/DTextLibrary.h"
+#include "screenobjects/EncoderCheck.h"
 #include "strings/content.h"
 #include "strings/textobjects.h"
 
@@ -89,13 +90,7 @@ int DGrAscii::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141)
 
 int DGrAscii::Verify(void*)
 {
-    int result = 0;
-    if (TOGrAscii* e = GetCurrentGrAsciiEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Verify(this, offending));
-    }
-    result = LogCheckResult(result);
-    return VerifyIOSet(m_IO) && result ? 1 : 0;
+    return VerifyWithAddress(CheckedByEncoder<&GetCurrentGrAsciiEncoder, &TOGrAscii::Verify>(this), m_IO);
 }
 
 int DGrAscii::RemoveUnsupported(int apply)
@@ -222,13 +217,7 @@ int DGrLibText::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(14
 
 int DGrLibText::Verify(void*)
 {
-    int result = 0;
-    if (TOGrLibText* e = GetCurrentGrLibTextEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Verify(this, offending));
-    }
-    result = LogCheckResult(result);
-    return VerifyIOSet(m_IO) && result ? 1 : 0;
+    return VerifyWithAddress(CheckedByEncoder<&GetCurrentGrLibTextEncoder, &TOGrLibText::Verify>(this), m_IO);
 }
 
 int DGrLibText::RemoveUnsupported(int apply)

@@ -8,6 +8,7 @@
 #include "platform/base/Archive.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DFunc.h"
+#include "screenobjects/EncoderCheck.h"
 #include "strings/content.h"
 #include "strings/instruments.h"
 
@@ -62,12 +63,7 @@ int DGrClockAnalog::CanHaveMoveFunc() const { return TerminalSupportsFunctionKin
 
 int DGrClockAnalog::Verify(void*)
 {
-    int result = 0;
-    if (TOGrClockAnalog* e = GetCurrentClockAnalogEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Validate(this, offending));
-    }
-    return LogCheckResult(result) ? 1 : 0;
+    return LogCheckResult(CheckedByEncoder<&GetCurrentClockAnalogEncoder, &TOGrClockAnalog::Validate>(this)) ? 1 : 0;
 }
 
 int DGrClockAnalog::RemoveUnsupported(int apply)
@@ -225,12 +221,7 @@ int DGrClockDigital::CanHaveMoveFunc() const { return TerminalSupportsFunctionKi
 
 int DGrClockDigital::Verify(void*)
 {
-    int result = 0;
-    if (TOGrClockDigital* e = GetCurrentClockDigitalEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Validate(this, offending));
-    }
-    return LogCheckResult(result) ? 1 : 0;
+    return LogCheckResult(CheckedByEncoder<&GetCurrentClockDigitalEncoder, &TOGrClockDigital::Validate>(this)) ? 1 : 0;
 }
 
 int DGrClockDigital::RemoveUnsupported(int apply)

@@ -9,6 +9,7 @@
 #include "project/DFunc.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "screenobjects/EncoderCheck.h"
 #include "strings/content.h"
 
 IMPLEMENT_SERIAL(DGrDigFill, DGrDynFixSize, 0)
@@ -62,13 +63,7 @@ int DGrDigFill::CanHaveAnalogProperty() const { return TerminalSupportsFunctionK
 
 int DGrDigFill::Verify(void*)
 {
-    int result = 0;
-    if (TOGrDigFill* e = GetCurrentDigFillEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Validate(this, offending));
-    }
-    result = LogCheckResult(result);
-    return VerifyIOSet(m_IO) && result ? 1 : 0;
+    return VerifyWithAddress(CheckedByEncoder<&GetCurrentDigFillEncoder, &TOGrDigFill::Validate>(this), m_IO);
 }
 
 int DGrDigFill::RemoveUnsupported(int apply)

@@ -7,6 +7,7 @@
 #include "platform/base/Archive.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DFunc.h"
+#include "screenobjects/EncoderCheck.h"
 #include "strings/content.h"
 
 #include <algorithm>
@@ -119,13 +120,7 @@ int DGrDigText::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(14
 
 int DGrDigText::Verify(void*)
 {
-    int result = 0;
-    if (TOGrDigText* e = GetCurrentGrDigTextEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Verify(this, offending));
-    }
-    result = LogCheckResult(result);
-    return VerifyIOSet(m_IO) && result ? 1 : 0;
+    return VerifyWithAddress(CheckedByEncoder<&GetCurrentGrDigTextEncoder, &TOGrDigText::Verify>(this), m_IO);
 }
 
 int DGrDigText::RemoveUnsupported(int apply)

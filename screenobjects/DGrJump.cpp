@@ -10,6 +10,7 @@
 #include "project/DFunc.h"
 #include "project/DGraphicBlock.h"
 #include "project/DMain.h"
+#include "screenobjects/EncoderCheck.h"
 #include "strings/alarms.h"
 
 #include <algorithm>
@@ -82,12 +83,7 @@ int DGrJump::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141);
 
 int DGrJump::Verify(void*)
 {
-    int result = 0;
-    if (TOGrJump* e = GetCurrentGrJumpEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Verify(this, offending));
-    }
-    return LogCheckResult(result) ? 1 : 0;
+    return LogCheckResult(CheckedByEncoder<&GetCurrentGrJumpEncoder, &TOGrJump::Verify>(this)) ? 1 : 0;
 }
 
 int DGrJump::RemoveUnsupported(int apply)

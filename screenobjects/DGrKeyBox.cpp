@@ -8,6 +8,7 @@
 #include "project/Globals.h"
 #include "screenobjects/DGrGroup.h"
 #include "screenobjects/DGrTouchKey.h"
+#include "screenobjects/EncoderCheck.h"
 #include "terminals/Terminal.h"
 
 IMPLEMENT_SERIAL(DGrKeyBox, DGrDynFreeSize, 0)
@@ -58,12 +59,7 @@ int DGrKeyBox::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141
 
 int DGrKeyBox::Verify(void*)
 {
-    int result = 0;
-    if (TOGrKeyBox* e = GetCurrentGrKeyBoxEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Verify(this, offending));
-    }
-    return LogCheckResult(result) ? 1 : 0;
+    return LogCheckResult(CheckedByEncoder<&GetCurrentGrKeyBoxEncoder, &TOGrKeyBox::Verify>(this)) ? 1 : 0;
 }
 
 int DGrKeyBox::RemoveUnsupported(int apply)

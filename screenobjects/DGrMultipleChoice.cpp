@@ -8,6 +8,7 @@
 #include "platform/base/CLocale.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DFunc.h"
+#include "screenobjects/EncoderCheck.h"
 #include "strings/content.h"
 
 #include <algorithm>
@@ -114,13 +115,8 @@ int DGrMultipleChoice::CanHaveMoveFunc() const { return TerminalSupportsFunction
 
 int DGrMultipleChoice::Verify(void*)
 {
-    int result = 0;
-    if (TOGrMultipleChoice* e = GetCurrentGrMultipleChoiceEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Verify(this, offending));
-    }
-    result = LogCheckResult(result);
-    return VerifyIOSet(m_IO) && result ? 1 : 0;
+    return VerifyWithAddress(CheckedByEncoder<&GetCurrentGrMultipleChoiceEncoder, &TOGrMultipleChoice::Verify>(this),
+                             m_IO);
 }
 
 int DGrMultipleChoice::RemoveUnsupported(int apply)

@@ -7,6 +7,7 @@
 #include "platform/base/Archive.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DFunc.h"
+#include "screenobjects/EncoderCheck.h"
 #include "screenobjects/RegisterSpan.h"
 #include "strings/alarmlists.h"
 #include "strings/content.h"
@@ -100,13 +101,8 @@ int DGrNumericTable::CanHaveMoveFunc() const { return TerminalSupportsFunctionKi
 
 int DGrNumericTable::Verify(void*)
 {
-    int result = 0;
-    if (TOGrNumericTable* e = GetCurrentNumericTableEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Verify(this, offending));
-    }
-    result = LogCheckResult(result);
-    return VerifyIOSet(m_StartIO) && result ? 1 : 0;
+    return VerifyWithAddress(CheckedByEncoder<&GetCurrentNumericTableEncoder, &TOGrNumericTable::Verify>(this),
+                             m_StartIO);
 }
 
 int DGrNumericTable::RemoveUnsupported(int apply)

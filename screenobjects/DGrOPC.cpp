@@ -13,6 +13,7 @@
 #include "project/Globals.h"
 #include "render/TerminalDrawing.h"
 #include "screenobjects/DGrSymbols.h"
+#include "screenobjects/EncoderCheck.h"
 #include "strings/content.h"
 #include "terminals/Terminal.h"
 
@@ -115,13 +116,7 @@ int DGrOPC::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); 
 
 int DGrOPC::Verify(void*)
 {
-    int result = 0;
-    if (TOGrOPC* e = GetCurrentGrOPCEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Validate(this, offending));
-    }
-    result = LogCheckResult(result);
-    return VerifyIOSet(m_IO) && result ? 1 : 0;
+    return VerifyWithAddress(CheckedByEncoder<&GetCurrentGrOPCEncoder, &TOGrOPC::Validate>(this), m_IO);
 }
 
 int DGrOPC::RemoveUnsupported(int apply)

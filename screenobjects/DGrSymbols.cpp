@@ -19,6 +19,7 @@
 #include "project/Globals.h"
 #include "render/TerminalDrawing.h"
 #include "screenobjects/DGrKeyBox.h"
+#include "screenobjects/EncoderCheck.h"
 #include "strings/content.h"
 #include "terminals/Terminal.h"
 
@@ -189,12 +190,8 @@ int DGrStaticSymbol::CanHaveMoveFunc() const { return TerminalSupportsFunctionKi
 
 int DGrStaticSymbol::Verify(void*)
 {
-    int result = 0;
-    if (TOGrStaticSymbol* e = GetCurrentGrStaticSymbolEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Validate(this, offending));
-    }
-    return LogCheckResult(result) ? 1 : 0;
+    return LogCheckResult(CheckedByEncoder<&GetCurrentGrStaticSymbolEncoder, &TOGrStaticSymbol::Validate>(this)) ? 1
+                                                                                                                 : 0;
 }
 
 int DGrStaticSymbol::RemoveUnsupported(int apply)
@@ -327,13 +324,7 @@ int DGrDigSymbol::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(
 
 int DGrDigSymbol::Verify(void*)
 {
-    int result = 0;
-    if (TOGrDigSymbol* e = GetCurrentGrDigSymbolEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Validate(this, offending));
-    }
-    result = LogCheckResult(result);
-    return VerifyIOSet(m_IO) && result ? 1 : 0;
+    return VerifyWithAddress(CheckedByEncoder<&GetCurrentGrDigSymbolEncoder, &TOGrDigSymbol::Validate>(this), m_IO);
 }
 
 int DGrDigSymbol::RemoveUnsupported(int apply)
@@ -431,13 +422,7 @@ int DGrMultiSymbol::CanHaveMoveFunc() const { return TerminalSupportsFunctionKin
 
 int DGrMultiSymbol::Verify(void*)
 {
-    int result = 0;
-    if (TOGrMultiSymbol* e = GetCurrentGrMultiSymbolEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Validate(this, offending));
-    }
-    result = LogCheckResult(result);
-    return VerifyIOSet(m_IO) && result ? 1 : 0;
+    return VerifyWithAddress(CheckedByEncoder<&GetCurrentGrMultiSymbolEncoder, &TOGrMultiSymbol::Validate>(this), m_IO);
 }
 
 int DGrMultiSymbol::RemoveUnsupported(int apply)

@@ -15,6 +15,7 @@
 #include "project/DProject.h"
 #include "project/Globals.h"
 #include "screenobjects/DGrKeyBox.h"
+#include "screenobjects/EncoderCheck.h"
 #include "terminals/Terminal.h"
 
 #include <algorithm>
@@ -253,12 +254,7 @@ int DGrTouchKey::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(1
 
 int DGrTouchKey::Verify(void*)
 {
-    int result = 0;
-    if (TOGrTouchKey* e = GetCurrentGrTouchKeyEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Verify(this, offending));
-    }
-    return LogCheckResult(result) ? 1 : 0;
+    return LogCheckResult(CheckedByEncoder<&GetCurrentGrTouchKeyEncoder, &TOGrTouchKey::Verify>(this)) ? 1 : 0;
 }
 
 int DGrTouchKey::IsUnjudgedByTerminal() const

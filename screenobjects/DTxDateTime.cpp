@@ -228,11 +228,7 @@ unsigned DTxText::GetLength() const
     return positions > 1 ? unsigned(positions) : 1;
 }
 
-int DTxText::Verify(void*)
-{
-    const int result = LogCheckResult(EncoderVerifies<TOTxText>(this));
-    return VerifyIOSet(m_IO) && result ? 1 : 0;
-}
+int DTxText::Verify(void*) { return VerifyWithAddress(EncoderVerifies<TOTxText>(this), m_IO); }
 
 int DTxText::RemoveUnsupported(int remove)
 {

@@ -106,11 +106,7 @@ unsigned DTxDigText::GetLength() const
     return longer > 0 ? unsigned(longer) : 1;
 }
 
-int DTxDigText::Verify(void*)
-{
-    const int result = LogCheckResult(EncoderVerifies<TOTxDigText>(this));
-    return VerifyIOSet(m_IO) && result ? 1 : 0;
-}
+int DTxDigText::Verify(void*) { return VerifyWithAddress(EncoderVerifies<TOTxDigText>(this), m_IO); }
 
 int DTxDigText::RemoveUnsupported(int remove)
 {

@@ -201,11 +201,7 @@ void DTxLibText::Serialize(CArchive& ar)
         UpdateSize();
 }
 
-int DTxLibText::Verify(void*)
-{
-    const int result = LogCheckResult(EncoderVerifies<TOTxLibText>(this));
-    return VerifyIOSet(m_IO) && result ? 1 : 0;
-}
+int DTxLibText::Verify(void*) { return VerifyWithAddress(EncoderVerifies<TOTxLibText>(this), m_IO); }
 
 int DTxLibText::EditProperties(int page)
 {
