@@ -15,6 +15,8 @@ public:
     };
 
     KeywordTable(std::initializer_list<Entry> entries) : m_entries(entries) {}
+    // Adds entries after those there are.
+    void Add(std::initializer_list<Entry> entries) { m_entries.insert(m_entries.end(), entries); }
 
     // The id of the keyword, compared without regard to case; -1 after a
     // whole pass without a hit.

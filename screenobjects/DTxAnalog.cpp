@@ -31,20 +31,75 @@ int compareValues(const Field& a, const Field& b)
     return a.GetValue() < b.GetValue() ? -1 : b.GetValue() < a.GetValue() ? 1 : 0;
 }
 
-// The address of an older-format section: its text, its index register,
-// its older I/O application code.
-enum { KEY_IO = 100, KEY_IOINDEX, KEY_IOAPP };
+// The keys of an older-format section that both analog objects read: the
+// handle, the address (its text, its index register, its older I/O
+// application code), the positions and the scale. A kind's own keys number
+// from KEY_OWN.
+enum {
+    KEY_HANDLE = 100,
+    KEY_IO,
+    KEY_IOINDEX,
+    KEY_IOAPP,
+    KEY_POSITIONS,
+    KEY_MIN,
+    KEY_MAX,
+    KEY_OFFSET,
+    KEY_GAIN,
+    KEY_OWN
+};
 
-void takeAddressKey(int id, DIOValue& io, const TextLineStream& in)
+KeywordTable analogKeys(std::initializer_list<KeywordTable::Entry> own)
 {
-    if (id == KEY_IO) {
+    KeywordTable keys{{"Handle", KEY_HANDLE},
+                      {"IO", KEY_IO},
+                      {"IOIndex", KEY_IOINDEX},
+                      {"IOApp", KEY_IOAPP},
+                      {"Positions", KEY_POSITIONS},
+                      {"MinValue", KEY_MIN},
+                      {"MaxValue", KEY_MAX},
+                      {"Offset", KEY_OFFSET},
+                      {"Gain", KEY_GAIN}};
+    keys.Add(own);
+    return keys;
+}
+
+// Takes the value of a shared key into the object (the handle into handle).
+template <class Object>
+void takeAnalogKey(int id, const TextLineStream& in, Object& o, int& handle)
+{
+    switch (id) {
+    case KEY_HANDLE:
+        handle = in.GetValueBool();
+        break;
+    case KEY_IO: {
         CString ignored;
-        io.AssignText(ignored, in.GetValue());
-    } else if (id == KEY_IOINDEX) {
-        io.SetIndexRegister(int16_t(in.GetValueBool()));
-    } else if (id == KEY_IOAPP) {
+        o.m_IO.AssignText(ignored, in.GetValue());
+        break;
+    }
+    case KEY_IOINDEX:
+        o.m_IO.SetIndexRegister(int16_t(in.GetValueBool()));
+        break;
+    case KEY_IOAPP:
         if (Terminal* t = GetTerminal())
-            t->SetIOType(io, in.GetValueBool());
+            t->SetIOType(o.m_IO, in.GetValueBool());
+        break;
+    case KEY_POSITIONS:
+        o.m_Positions.SetValue(in.GetValueBool());
+        break;
+    case KEY_MIN:
+        o.m_MinValue.SetValue(RtAtof(in.GetValue()));
+        break;
+    case KEY_MAX:
+        o.m_MaxValue.SetValue(RtAtof(in.GetValue()));
+        break;
+    case KEY_OFFSET:
+        o.m_Offset.SetValue(RtAtof(in.GetValue()));
+        break;
+    case KEY_GAIN:
+        o.m_Gain.SetValue(RtAtof(in.GetValue()));
+        break;
+    default:
+        break;
     }
 }
 
@@ -91,11 +146,7 @@ void DTxAnaNumeric::Reset()
     ApplyDefaults();
 }
 
-int DTxAnaNumeric::Verify(void*)
-{
-    const int result = LogCheckResult(EncoderVerifies<TOTxAnaNumeric>(this));
-    return VerifyIOSet(m_IO) && result ? 1 : 0;
-}
+int DTxAnaNumeric::Verify(void*) { return VerifyWithAddress(EncoderVerifies<TOTxAnaNumeric>(this), m_IO); }
 
 int DTxAnaNumeric::RemoveUnsupported(int remove)
 {
@@ -129,47 +180,15 @@ bool DTxAnaNumeric::IsGreater(const DTxAnaNumeric& other) const { return other.I
 
 bool DTxAnaNumeric::ReadBlockImport(TextLineStream& in, int& handle)
 {
-    enum { HANDLE, POSITIONS, DECIMALS, MAN, MIN, MAX, OFFSET, GAIN };
-    KeywordTable keys{{"Handle", HANDLE},
-                      {"IO", KEY_IO},
-                      {"IOIndex", KEY_IOINDEX},
-                      {"IOApp", KEY_IOAPP},
-                      {"Positions", POSITIONS},
-                      {"Decimals", DECIMALS},
-                      {"Man", MAN},
-                      {"MinValue", MIN},
-                      {"MaxValue", MAX},
-                      {"Offset", OFFSET},
-                      {"Gain", GAIN}};
+    enum { DECIMALS = KEY_OWN, MAN };
+    KeywordTable keys = analogKeys({{"Decimals", DECIMALS}, {"Man", MAN}});
     return ReadImportKeys(in, keys, [&](int id) {
-        switch (id) {
-        case HANDLE:
-            handle = in.GetValueBool();
-            break;
-        case POSITIONS:
-            m_Positions.SetValue(in.GetValueBool());
-            break;
-        case DECIMALS:
+        if (id == DECIMALS)
             m_Decimals.SetValue(in.GetValueBool());
-            break;
-        case MAN:
+        else if (id == MAN)
             m_Man.SetValue(in.GetValueBool());
-            break;
-        case MIN:
-            m_MinValue.SetValue(RtAtof(in.GetValue()));
-            break;
-        case MAX:
-            m_MaxValue.SetValue(RtAtof(in.GetValue()));
-            break;
-        case OFFSET:
-            m_Offset.SetValue(RtAtof(in.GetValue()));
-            break;
-        case GAIN:
-            m_Gain.SetValue(RtAtof(in.GetValue()));
-            break;
-        default:
-            takeAddressKey(id, m_IO, in);
-        }
+        else
+            takeAnalogKey(id, in, *this, handle);
     });
 }
 
@@ -237,11 +256,7 @@ void DTxAnaBar::Reset()
     ApplyDefaults();
 }
 
-int DTxAnaBar::Verify(void*)
-{
-    const int result = LogCheckResult(EncoderVerifies<TOTxAnaBar>(this));
-    return VerifyIOSet(m_IO) && result ? 1 : 0;
-}
+int DTxAnaBar::Verify(void*) { return VerifyWithAddress(EncoderVerifies<TOTxAnaBar>(this), m_IO); }
 
 int DTxAnaBar::RemoveUnsupported(int remove)
 {
@@ -251,37 +266,14 @@ int DTxAnaBar::RemoveUnsupported(int remove)
 
 bool DTxAnaBar::ReadBlockImport(TextLineStream& in, int& handle)
 {
-    enum { HANDLE, POSITIONS, MIN, MAX, OFFSET, GAIN, DIRECTION };
-    KeywordTable keys{{"Handle", HANDLE},       {"IO", KEY_IO},          {"IOIndex", KEY_IOINDEX}, {"IOApp", KEY_IOAPP},
-                      {"Positions", POSITIONS}, {"MinValue", MIN},       {"MaxValue", MAX},        {"Offset", OFFSET},
-                      {"Gain", GAIN},           {"Direction", DIRECTION}};
+    enum { DIRECTION = KEY_OWN };
+    KeywordTable keys = analogKeys({{"Direction", DIRECTION}});
     return ReadImportKeys(in, keys, [&](int id) {
-        switch (id) {
-        case HANDLE:
-            handle = in.GetValueBool();
-            break;
-        case POSITIONS:
-            m_Positions.SetValue(in.GetValueBool());
-            break;
-        case MIN:
-            m_MinValue.SetValue(RtAtof(in.GetValue()));
-            break;
-        case MAX:
-            m_MaxValue.SetValue(RtAtof(in.GetValue()));
-            break;
-        case OFFSET:
-            m_Offset.SetValue(RtAtof(in.GetValue()));
-            break;
-        case GAIN:
-            m_Gain.SetValue(RtAtof(in.GetValue()));
-            break;
-        case DIRECTION:
-            // The older format counted 0 for a bar growing to the right.
+        // The older format counted 0 for a bar growing to the right.
+        if (id == DIRECTION)
             m_Direction.SetValue(in.GetValueBool() == 0 ? Right : Left);
-            break;
-        default:
-            takeAddressKey(id, m_IO, in);
-        }
+        else
+            takeAnalogKey(id, in, *this, handle);
     });
 }
 
