@@ -82,6 +82,14 @@ public:
     const char* GetKeyword() const override { return Key.chars; }
 };
 
+// A field that older files wrote under another keyword.
+template <class Base, TextLiteral Old>
+class OldKeyword : public Base {
+public:
+    using Base::Base;
+    const char* GetOldKeyword() const override { return Old.chars; }
+};
+
 // The value check of each kind of field.
 template <class Base, TextLiteral Key, class Self>
 class AskedChecks : public AskedKeyword<Base, Key> {

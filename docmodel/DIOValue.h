@@ -190,3 +190,13 @@ public:
     const char* GetKeyword() const override { return "IOUnAck"; }
     int IsKind(int kind) const override { return kind == FieldKind::IOUnAck || DIOValue::IsKind(kind); }
 };
+
+// An address whose value the object shows; with Datatype, printed with its
+// datatype as well.
+template <class Base, bool Datatype = false>
+class DisplayedAddress : public Base {
+public:
+    using Base::Base;
+    int IsDisplayedValue() const override { return 1; }
+    int ShowsDatatype() const override { return Datatype ? 1 : Base::ShowsDatatype(); }
+};

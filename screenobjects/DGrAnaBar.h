@@ -45,10 +45,7 @@ public:
     using Asked = AskedField<Base, DGrAnaBar, Row, Key, Final>;
 
     // The analog signal shown; printed with its datatype.
-    struct IOField : Asked<DIOValue, AskIO> {
-        int IsDisplayedValue() const override { return 1; }
-        int ShowsDatatype() const override { return 1; }
-    };
+    using IOField = Asked<DisplayedAddress<DIOValue, true>, AskIO>;
     using MinValueField = Asked<DFMinValue, AskMinValue>;
     using MaxValueField = Asked<DFMaxValue, AskMaxValue>;
     struct DirectionField : Asked<DFDirection, AskDirection, "", DirectionField> {
@@ -136,10 +133,7 @@ public:
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrAnaFill, Row, Key, Final>;
 
-    struct IOField : Asked<DIOValue, AskIO> {
-        int IsDisplayedValue() const override { return 1; }
-        int ShowsDatatype() const override { return 1; }
-    };
+    using IOField = Asked<DisplayedAddress<DIOValue, true>, AskIO>;
 
     DGrAnaFill();
     DGrAnaFill(int x, int y);

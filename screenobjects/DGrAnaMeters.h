@@ -49,10 +49,7 @@ public:
     using Asked = AskedField<Base, DGrAnaSMeter, Row, Key, Final>;
 
     // The analog signal; printed with its datatype.
-    struct IOField : Asked<DIOValue, AskIO> {
-        int IsDisplayedValue() const override { return 1; }
-        int ShowsDatatype() const override { return 1; }
-    };
+    using IOField = Asked<DisplayedAddress<DIOValue, true>, AskIO>;
     using MinValueField = Asked<DFMinValue, AskMinValue>;
     using MaxValueField = Asked<DFMaxValue, AskMaxValue>;
     // The scale steps take every value alone; the object's check relates
@@ -157,10 +154,7 @@ public:
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrAnaVU, Row, Key, Final>;
 
-    struct IOField : Asked<DIOValue, AskIO> {
-        int IsDisplayedValue() const override { return 1; }
-        int ShowsDatatype() const override { return 1; }
-    };
+    using IOField = Asked<DisplayedAddress<DIOValue, true>, AskIO>;
     using MinValueField = Asked<DFMinValue, AskMinValue>;
     using MaxValueField = Asked<DFMaxValue, AskMaxValue>;
     using ScaleDivField = Asked<DFScaleDiv, AskScaleDiv>;

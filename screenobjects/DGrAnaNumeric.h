@@ -42,10 +42,7 @@ public:
     using Asked = AskedField<Base, DGrAnaNumeric, Row, Key, Final>;
 
     // The analog signal shown; printed with its datatype.
-    struct IOField : Asked<DIOValue, AskIO> {
-        int IsDisplayedValue() const override { return 1; }
-        int ShowsDatatype() const override { return 1; }
-    };
+    using IOField = Asked<DisplayedAddress<DIOValue, true>, AskIO>;
     using PositionField = Asked<DFPosition, AskPosition>;
     using MinValueField = Asked<DFMinValue, AskMinValue>;
     using MaxValueField = Asked<DFMaxValue, AskMaxValue>;

@@ -43,10 +43,7 @@ public:
     using Asked = AskedField<Base, DGrAnaSlide, Row, Key, Final>;
 
     // The analog signal; printed with its datatype.
-    struct IOField : Asked<DIOValue, AskIO> {
-        int IsDisplayedValue() const override { return 1; }
-        int ShowsDatatype() const override { return 1; }
-    };
+    using IOField = Asked<DisplayedAddress<DIOValue, true>, AskIO>;
     using MinValueField = Asked<DFMinValue, AskMinValue>;
     using MaxValueField = Asked<DFMaxValue, AskMaxValue>;
     struct DirectionField : Asked<DFDirection, AskDirection, "", DirectionField> {

@@ -28,9 +28,7 @@ public:
     using Asked = AskedField<Base, DGrAscii, Row, Key, Final>;
 
     // The first register of the string.
-    struct IOField : Asked<DIOValue, AskIO> {
-        int IsDisplayedValue() const override { return 1; }
-    };
+    using IOField = Asked<DisplayedAddress<DIOValue>, AskIO>;
     using PositionField = Asked<DFPosition, AskPosition>;
     using ManField = Asked<DFMan, AskMan>;
     using FrameField = Asked<DFFrame, AskFrame>;
@@ -110,9 +108,7 @@ public:
     using Asked = AskedField<Base, DGrLibText, Row, Key, Final>;
 
     // The register whose value picks the text.
-    struct IOField : Asked<DIOValueSystem, AskIO> {
-        int IsDisplayedValue() const override { return 1; }
-    };
+    using IOField = Asked<DisplayedAddress<DIOValueSystem>, AskIO>;
     using AdjustField = Asked<DFTextAdjust, AskAdjust>;
     using FrameField = Asked<DFFrame, AskFrame>;
     // Also the object's foreground colour.

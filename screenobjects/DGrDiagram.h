@@ -81,30 +81,14 @@ public:
     };
 
     // ----- the axes; older files wrote them without the axis letter
-    struct YMinValueField : Asked<DFMinValue, AskYMinValue, "YMinValue"> {
-        const char* GetOldKeyword() const override { return "MinValue"; }
-    };
-    struct YMaxValueField : Asked<DFMaxValue, AskYMaxValue, "YMaxValue"> {
-        const char* GetOldKeyword() const override { return "MaxValue"; }
-    };
-    struct YScaleDivField : Asked<DFScaleDiv, AskYScaleDiv, "YScaleDiv"> {
-        const char* GetOldKeyword() const override { return "ScaleDiv"; }
-    };
-    struct YScaleTicField : Asked<DFScaleTic, AskYScaleTic, "YScaleTic"> {
-        const char* GetOldKeyword() const override { return "ScaleTic"; }
-    };
-    struct XMinValueField : Asked<DFMinValue, AskXMinValue, "XMinValue"> {
-        const char* GetOldKeyword() const override { return "MinValue"; }
-    };
-    struct XMaxValueField : Asked<DFMaxValue, AskXMaxValue, "XMaxValue"> {
-        const char* GetOldKeyword() const override { return "MaxValue"; }
-    };
-    struct XScaleDivField : Asked<DFScaleDiv, AskXScaleDiv, "XScaleDiv"> {
-        const char* GetOldKeyword() const override { return "ScaleDiv"; }
-    };
-    struct XScaleTicField : Asked<DFScaleTic, AskXScaleTic, "XScaleTic"> {
-        const char* GetOldKeyword() const override { return "ScaleTic"; }
-    };
+    using YMinValueField = Asked<OldKeyword<DFMinValue, "MinValue">, AskYMinValue, "YMinValue">;
+    using YMaxValueField = Asked<OldKeyword<DFMaxValue, "MaxValue">, AskYMaxValue, "YMaxValue">;
+    using YScaleDivField = Asked<OldKeyword<DFScaleDiv, "ScaleDiv">, AskYScaleDiv, "YScaleDiv">;
+    using YScaleTicField = Asked<OldKeyword<DFScaleTic, "ScaleTic">, AskYScaleTic, "YScaleTic">;
+    using XMinValueField = Asked<OldKeyword<DFMinValue, "MinValue">, AskXMinValue, "XMinValue">;
+    using XMaxValueField = Asked<OldKeyword<DFMaxValue, "MaxValue">, AskXMaxValue, "XMaxValue">;
+    using XScaleDivField = Asked<OldKeyword<DFScaleDiv, "ScaleDiv">, AskXScaleDiv, "XScaleDiv">;
+    using XScaleTicField = Asked<OldKeyword<DFScaleTic, "ScaleTic">, AskXScaleTic, "XScaleTic">;
 
     // ----- the look and the operator side
     using BgColorField = Asked<DFBgColor, AskBgColor>;

@@ -24,9 +24,7 @@ public:
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrDigFill, Row, Key, Final>;
 
-    struct IOField : Asked<DIOValue, AskIO> {
-        int IsDisplayedValue() const override { return 1; }
-    };
+    using IOField = Asked<DisplayedAddress<DIOValue>, AskIO>;
     using PatternField = Asked<DFPattern, AskPattern>;
     using ManField = Asked<DFMan, AskMan>;
     using OffColorField = Asked<DFColor, AskOffColor, "OffColor">;

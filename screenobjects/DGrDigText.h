@@ -26,9 +26,7 @@ public:
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrDigText, Row, Key, Final>;
 
-    struct IOField : Asked<DIOValue, AskIO> {
-        int IsDisplayedValue() const override { return 1; }
-    };
+    using IOField = Asked<DisplayedAddress<DIOValue>, AskIO>;
     struct TextOffField : DFMultiTextOff {
         int IsSupportedByTerminal() const override;
         int GetMaxLength() const override;

@@ -29,9 +29,7 @@ public:
     using Asked = AskedField<Base, DGrMultipleChoice, Row, Key, Final>;
 
     // The register whose value selects the text.
-    struct IOField : Asked<DIOValueSystem, AskIO> {
-        int IsDisplayedValue() const override { return 1; }
-    };
+    using IOField = Asked<DisplayedAddress<DIOValueSystem>, AskIO>;
     using AdjustField = Asked<DFTextAdjust, AskAdjust>;
     using FrameField = Asked<DFFrame, AskFrame>;
     // Also the object's foreground colour.

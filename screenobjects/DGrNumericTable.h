@@ -49,10 +49,7 @@ public:
     using Asked = AskedField<Base, DGrNumericTable, Row, Key, Final>;
 
     // The first register; printed with its datatype.
-    struct StartIOField : Asked<DIOValueNumTable, AskStartIO, "StartIO"> {
-        int IsDisplayedValue() const override { return 1; }
-        int ShowsDatatype() const override { return 1; }
-    };
+    using StartIOField = Asked<DisplayedAddress<DIOValueNumTable, true>, AskStartIO, "StartIO">;
     using PositionField = Asked<DFPosition, AskPosition>;
     using MinValueField = Asked<DFMinValue, AskMinValue>;
     using MaxValueField = Asked<DFMaxValue, AskMaxValue>;

@@ -121,9 +121,7 @@ public:
     using Asked = AskedField<Base, DGrDigSymbol, Row, Key, Final>;
 
     // The bit that chooses the symbol.
-    struct IOField : Asked<DIOValue, AskIO> {
-        int IsDisplayedValue() const override { return 1; }
-    };
+    using IOField = Asked<DisplayedAddress<DIOValue>, AskIO>;
     struct SymbolOffField : CasedSymbolName<DFSymbolOff> {
         int IsSupportedByTerminal() const override;
         int IsValidText(const char* text) const override;
@@ -180,9 +178,7 @@ public:
     using Asked = AskedField<Base, DGrMultiSymbol, Row, Key, Final>;
 
     // The register that chooses the symbol.
-    struct IOField : Asked<DIOValueSystem, AskIO> {
-        int IsDisplayedValue() const override { return 1; }
-    };
+    using IOField = Asked<DisplayedAddress<DIOValueSystem>, AskIO>;
     // The registers that move the object (the older form of a move
     // function).
     using IOMoveField = Asked<DIOValueSystem, AskIOMove, "IOMove">;

@@ -70,18 +70,10 @@ public:
     using SampleFullIOField = Asked<DIOValue, AskSampleFullIO, "SampleFullIO">;
     using EraseTrendDataIOField = Asked<DIOValue, AskEraseTrendDataIO, "EraseTrendDataIO">;
     // The Y range and scale; older files wrote them with a "Y" in front.
-    struct MinValueField : Asked<DFMinValue, AskMinValue> {
-        const char* GetOldKeyword() const override { return "YMinValue"; }
-    };
-    struct MaxValueField : Asked<DFMaxValue, AskMaxValue> {
-        const char* GetOldKeyword() const override { return "YMaxValue"; }
-    };
-    struct ScaleDivField : Asked<DFScaleDiv, AskScaleDiv> {
-        const char* GetOldKeyword() const override { return "YScaleDiv"; }
-    };
-    struct ScaleTicField : Asked<DFScaleTic, AskScaleTic> {
-        const char* GetOldKeyword() const override { return "YScaleTic"; }
-    };
+    using MinValueField = Asked<OldKeyword<DFMinValue, "YMinValue">, AskMinValue>;
+    using MaxValueField = Asked<OldKeyword<DFMaxValue, "YMaxValue">, AskMaxValue>;
+    using ScaleDivField = Asked<OldKeyword<DFScaleDiv, "YScaleDiv">, AskScaleDiv>;
+    using ScaleTicField = Asked<OldKeyword<DFScaleTic, "YScaleTic">, AskScaleTic>;
     using ValueFormField = Asked<DFValueForm, AskValueForm>;
     struct YScaleField : Asked<DEnumerated, AskYScale, "YScale", YScaleField> {
         int* GetValuePtr() const override { return &m_value; }

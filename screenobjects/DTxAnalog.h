@@ -37,10 +37,7 @@ public:
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DTxAnaNumeric, Row, Key, Final>;
 
-    struct IOField : Asked<DIOValue, AskIO> {
-        int IsDisplayedValue() const override { return 1; }
-        int ShowsDatatype() const override { return 1; }
-    };
+    using IOField = Asked<DisplayedAddress<DIOValue, true>, AskIO>;
     using PositionField = Asked<DFPosition, AskPosition>;
     using MinValueField = Asked<DFMinValue, AskMinValue>;
     using MaxValueField = Asked<DFMaxValue, AskMaxValue>;
@@ -100,10 +97,7 @@ public:
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DTxAnaBar, Row, Key, Final>;
 
-    struct IOField : Asked<DIOValue, AskIO> {
-        int IsDisplayedValue() const override { return 1; }
-        int ShowsDatatype() const override { return 1; }
-    };
+    using IOField = Asked<DisplayedAddress<DIOValue, true>, AskIO>;
     using PositionField = Asked<DFPosition, AskPosition>;
     using MinValueField = Asked<DFMinValue, AskMinValue>;
     using MaxValueField = Asked<DFMaxValue, AskMaxValue>;

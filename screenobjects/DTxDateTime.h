@@ -72,9 +72,7 @@ public:
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DTxText, Row, Key, Final>;
 
-    struct IOField : Asked<DIOValue, AskIO> {
-        int IsDisplayedValue() const override { return 1; }
-    };
+    using IOField = Asked<DisplayedAddress<DIOValue>, AskIO>;
     using PositionField = Asked<DFPosition, AskPosition>;
     using ManField = Asked<DFMan, AskMan>;
     using SecurityLevelField = Asked<DFSecurityLevel, AskSecurityLevel>;

@@ -25,9 +25,7 @@ public:
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DTxDigText, Row, Key, Final>;
 
-    struct IOField : Asked<DIOValue, AskIO> {
-        int IsDisplayedValue() const override { return 1; }
-    };
+    using IOField = Asked<DisplayedAddress<DIOValue>, AskIO>;
     struct TextOnField : DFMultiTextOn {
         int IsSupportedByTerminal() const override;
         int GetMaxLength() const override;
@@ -85,9 +83,7 @@ public:
     using Asked = AskedField<Base, DTxMultipleChoice, Row, Key, Final>;
 
     using SecurityLevelField = Asked<DFSecurityLevel, AskSecurityLevel>;
-    struct IOField : Asked<DIOValueSystem, AskIO> {
-        int IsDisplayedValue() const override { return 1; }
-    };
+    using IOField = Asked<DisplayedAddress<DIOValueSystem>, AskIO>;
     struct TextField : DFMultiLangText {
         int IsSupportedByTerminal() const override;
         int GetMaxLength() const override;

@@ -65,9 +65,7 @@ public:
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DTxLibText, Row, Key, Final>;
 
-    struct IOField : Asked<DIOValueSystem, AskIO> {
-        int IsDisplayedValue() const override { return 1; }
-    };
+    using IOField = Asked<DisplayedAddress<DIOValueSystem>, AskIO>;
     using NoField = Asked<DFNo, AskNo>;
     using PositionField = Asked<DFPosition, AskPosition>;
     using SecurityLevelField = Asked<DFSecurityLevel, AskSecurityLevel>;
