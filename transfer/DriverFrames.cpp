@@ -29,7 +29,7 @@ uint16_t TransferMessage::Crc16(uint16_t crc, const uint8_t* bytes, int count)
 int TransferMessage::WriteBinaryFrame(uint32_t address, int length, const uint8_t* data, uint32_t timeoutMs)
 {
     // A frame that does not fit the send buffer is never built.
-    if (length < 0 || length > 255 || length + 8 > GetBufferSize() || (length > 0 && !data))
+    if (length < 0 || length > 255 || length + 8 > GetSendCapacity() || (length > 0 && !data))
         return m_lastResult = TR_WRITE_FAILED;
     uint8_t* b = m_send.buffer;
     b[0] = GetStartChar();

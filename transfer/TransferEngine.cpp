@@ -110,7 +110,7 @@ int TransferMessage::GetPercent() const
 
 bool TransferMessage::WriteSendFrame(int length)
 {
-    if (!m_link || length <= 0 || length > GetBufferSize())
+    if (!m_link || length <= 0 || length > GetSendCapacity())
         return false;
     return m_link->Write(m_send.buffer, length);
 }

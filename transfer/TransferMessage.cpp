@@ -3,6 +3,7 @@
 #include "docmodel/DocTerminal.h"
 #include "platform/base/CLocale.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -82,7 +83,7 @@ K50_TransferMessage::K50_TransferMessage() : VOX90_TransferMessage(100) {}
 void TransferMessage::AllocateBuffers()
 {
     const size_t n = static_cast<size_t>(GetBufferSize()) + 1;
-    m_sendBuf.assign(n, 0);
+    m_sendBuf.assign(std::max(n, static_cast<size_t>(kDriverFrameBytes) + 1), 0);
     m_recvBuf.assign(n, 0);
     m_scratch.assign(n, 0);
     m_send.buffer = m_sendBuf.data();

@@ -326,8 +326,13 @@ public:
 protected:
     // A message of a variant's frame format.
     explicit TransferMessage(const TransferFrameFormat& format);
-    // Allocates the three buffers for the frame format.
+    // Allocates the three buffers for the frame format. The send buffer
+    // also holds a whole driver frame (a 248-byte chunk and its 8 bytes of
+    // frame), also where text frames are shorter.
     void AllocateBuffers();
+    // The longest frame the send buffer holds.
+    int GetSendCapacity() const { return int(m_sendBuf.size()) - 1; }
+    static constexpr int kDriverFrameBytes = 256;
     // Writes the built send frame to the link; false when the write failed.
     bool WriteSendFrame(int length);
     // Waits until the output queue is empty and input waits or the time-out

@@ -85,6 +85,22 @@ TEST_F(DriverFrameTest, FramesLargerThanTheBufferAreNeverBuilt)
     EXPECT_EQ(big4k.WriteBinaryFrame(0, 255, big.data(), 1000), TR_ACK);
 }
 
+TEST_F(DriverFrameTest, AModelWithShortTextFramesStillTakesWholeDriverChunks)
+{
+    // 100-byte text frames; a driver chunk of 248 bytes is a 256-byte frame.
+    K50_TransferMessage k50;
+    auto link = std::make_unique<TerminalPeer>(&k50);
+    TerminalPeer* k50peer = link.get();
+    k50peer->SetDefault(TerminalPeer::Byte(0x06));
+    k50.SetLink(std::move(link));
+    const Bytes chunk(248, 0x5A);
+    EXPECT_EQ(k50.WriteBinaryFrame(0x070000, 248, chunk.data(), 1000), TR_ACK);
+    ASSERT_EQ(k50peer->Frames().size(), 1u);
+    EXPECT_EQ(k50peer->Frames()[0].size(), 256u);
+    EXPECT_EQ(k50.WriteBinaryFrame(0x070000, 249, chunk.data(), 1000), TR_WRITE_FAILED);
+    EXPECT_EQ(k50.WriteRawFrame(0, 97, chunk.data(), 1000), TR_WRITE_FAILED) << "text-sized frames keep their limit";
+}
+
 TEST_F(DriverFrameTest, RawFrameWrapsOneLine)
 {
     peer->Script({TerminalPeer::Nak(), TerminalPeer::Ack()});
