@@ -202,6 +202,9 @@ int CFileDialog::DoModal()
         }
         if (!m_ofn.lpstrTitle.IsEmpty())
             box.setWindowTitle(ToQString(m_ofn.lpstrTitle));
+        // Asked before overwriting, the name is the one with the extension.
+        if (!m_ofn.lpstrDefExt.IsEmpty())
+            box.setDefaultSuffix(ToQString(m_ofn.lpstrDefExt));
         if (!m_ofn.lpstrInitialDir.IsEmpty())
             box.setDirectory(ToQString(m_ofn.lpstrInitialDir));
         if (!m_ofn.lpstrFile.IsEmpty())
@@ -286,8 +289,11 @@ bool CFileDialog::ConfirmChoice()
     CString name = m_ofn.lpstrFile;
     if (name.IsEmpty())
         return false;
-    // A bare name is in the initial folder.
+    // A bare name is in the initial folder; a name without an extension
+    // takes the default one.
     m_ofn.lpstrFile = GetSelectedPath();
+    if (!m_ofn.lpstrDefExt.IsEmpty() && !std::filesystem::path(m_ofn.lpstrFile.c_str()).has_extension())
+        m_ofn.lpstrFile += CString(".") + m_ofn.lpstrDefExt;
     if ((m_ofn.Flags & OFN_FILEMUSTEXIST) && !std::filesystem::exists(m_ofn.lpstrFile.c_str())) {
         m_ofn.lpstrFile = name;
         return false;

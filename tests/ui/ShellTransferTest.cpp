@@ -265,7 +265,8 @@ TEST_F(ShellTransferTest, TheExportWritesTheFileItProposesAndACancelLeavesNone)
         auto& save = static_cast<CFileDialog&>(d);
         proposed = save.GetFileNameText().c_str();
         EXPECT_EQ(std::string(save.m_ofn.lpstrTitle), "Export Transfer File");
-        save.SetFileNameText(target.string().c_str());
+        // Typed without its extension: the default one is added.
+        save.SetFileNameText((folder / "plant").string().c_str());
     });
     Pick({"&Transfer", "Export project transfer &file..."});
     EXPECT_EQ(proposed, "plant.dat") << "the title with the extension dat";
