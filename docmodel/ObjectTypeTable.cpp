@@ -6,7 +6,8 @@
 #include "platform/base/ResourceStrings.h"
 
 #include <cstring>
-#include <strings.h>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -160,6 +161,17 @@ ObjectFactory* factories()
     return f;
 }
 
+// A keyword with its ASCII letters in lower case (keywords compare
+// without regard to case).
+std::string objectTypeLowerKeyword(const char* keyword)
+{
+    std::string lower(keyword);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return lower;
+}
+
 int rowOf(int kind)
 {
     for (int i = 0; i < kRowCount; ++i)
@@ -181,10 +193,16 @@ int GetTypeIdFromKeyword(const char* keyword)
 {
     if (!keyword)
         return 0;
-    for (const ObjectTypeRow& r : kRows)
-        if (strcasecmp(r.keyword, keyword) == 0)
-            return r.kind;
-    return 0;
+    // Every section a load reads asks this: a table by the keyword's
+    // letters in lower case, where the first row of a keyword answers.
+    static const std::unordered_map<std::string, int> byKeyword = [] {
+        std::unordered_map<std::string, int> table;
+        for (const ObjectTypeRow& r : kRows)
+            table.emplace(objectTypeLowerKeyword(r.keyword), r.kind);
+        return table;
+    }();
+    const auto found = byKeyword.find(objectTypeLowerKeyword(keyword));
+    return found == byKeyword.end() ? 0 : found->second;
 }
 
 const char* GetKeywordOfType(int kind)

@@ -435,7 +435,11 @@ int TextArchive::IsKey(const char* name, int index)
         return 1;
     if (key.size() <= nm.size() + 1 || key.substr(0, nm.size()) != nm || key[nm.size()] != '_')
         return 0;
-    return key.substr(nm.size() + 1) == CFormat("%d", index) ? 1 : 0;
+    // The index's decimal digits, written without printf: this runs for
+    // most key lines of a load.
+    char digits[16];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, index);
+    return error == std::errc() && key.substr(nm.size() + 1) == std::string_view(digits, size_t(end - digits)) ? 1 : 0;
 }
 
 int TextArchive::ReadInt(int& value)
