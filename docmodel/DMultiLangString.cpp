@@ -333,18 +333,23 @@ int DMultiLangString::IsValid() const
 
 // ----- conversions
 
-void DMultiLangString::MakeUpper()
-{
-    CString text = OemToAnsi(GetText().view());
-    text.MakeUpper();
-    SetText(AnsiToOem(text.view()), 1);
-}
+void DMultiLangString::MakeUpper() { ChangeCase(true); }
 
-void DMultiLangString::MakeLower()
+void DMultiLangString::MakeLower() { ChangeCase(false); }
+
+void DMultiLangString::ChangeCase(bool upper)
 {
-    CString text = OemToAnsi(GetText().view());
-    text.MakeLower();
-    SetText(AnsiToOem(text.view()), 1);
+    const CString before = GetText();
+    CString text = OemToAnsi(before.view());
+    if (upper)
+        text.MakeUpper();
+    else
+        text.MakeLower();
+    // A text already in that case is left alone, and so is its library
+    // entry (a read of an upper-case name changes nothing).
+    const CString after = AnsiToOem(text.view());
+    if (after != before)
+        SetText(after, 1);
 }
 
 void DMultiLangString::ConvertOemToAnsi() { SetText(OemToAnsi(GetText().view()), 1); }

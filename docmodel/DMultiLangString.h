@@ -132,6 +132,7 @@ public:
 private:
     // Looks entry n up, refreshing the own texts; 0 when it is gone.
     int LookUp(DocumentContext* context) const;
+    void ChangeCase(bool upper);
 
     mutable DMultiLangValue m_value;
 };

@@ -41,40 +41,20 @@ int TOAlarmGroup::ValidateGroupName(const DMultiLangString& name)
 
 namespace {
 
-// A group's colours: active, acknowledged, inactive and normal alarms,
-// background and foreground each.
-struct GroupColors {
-    int activeBg, activeFg, ackBg, ackFg, inactiveBg, inactiveFg, normalBg, normalFg;
-};
-
-// The colour fields in their message order, with their default values.
+// The colour fields in their message order, each with the place of its
+// default in GetDefaultColors (background and foreground of active,
+// acknowledged, inactive and normal alarms).
 struct ColorSlot {
     DAlarmGroup::ColorField DAlarmGroup::*field;
-    int GroupColors::*value;
+    size_t value;
 };
 constexpr ColorSlot kColorOrder[] = {
-    {&DAlarmGroup::m_ActiveFgColor, &GroupColors::activeFg},
-    {&DAlarmGroup::m_ActiveBgColor, &GroupColors::activeBg},
-    {&DAlarmGroup::m_AckFgColor, &GroupColors::ackFg},
-    {&DAlarmGroup::m_AckBgColor, &GroupColors::ackBg},
-    {&DAlarmGroup::m_InactiveFgColor, &GroupColors::inactiveFg},
-    {&DAlarmGroup::m_InactiveBgColor, &GroupColors::inactiveBg},
-    {&DAlarmGroup::m_NormalFgColor, &GroupColors::normalFg},
-    {&DAlarmGroup::m_NormalBgColor, &GroupColors::normalBg},
+    {&DAlarmGroup::m_ActiveFgColor, 1}, {&DAlarmGroup::m_ActiveBgColor, 0},   {&DAlarmGroup::m_AckFgColor, 3},
+    {&DAlarmGroup::m_AckBgColor, 2},    {&DAlarmGroup::m_InactiveFgColor, 5}, {&DAlarmGroup::m_InactiveBgColor, 4},
+    {&DAlarmGroup::m_NormalFgColor, 7}, {&DAlarmGroup::m_NormalBgColor, 6},
 };
 
 constexpr int kNoColor = 0xFFFF;
-
-void setDefaults(DAlarmGroup* g, bool colors, const GroupColors& values)
-{
-    CString ignored;
-    g->m_IOActive.AssignText(ignored, "");
-    g->m_IOUnAck.AssignText(ignored, "");
-    g->m_IOGrpAck.AssignText(ignored, "");
-    g->m_GroupName.SetDefaultText("DEFAULT");
-    for (const ColorSlot& slot : kColorOrder)
-        (g->*slot.field).SetValue(colors ? values.*slot.value : kNoColor);
-}
 
 void alarmGroupSetAddress(DIOValue& io, const CString& text)
 {
@@ -84,11 +64,17 @@ void alarmGroupSetAddress(DIOValue& io, const CString& text)
 
 } // namespace
 
-void TOAlarmGroup::SetDefaults(DAlarmGroup* g) { setDefaults(g, HasColors() != 0, {4, 15, 4, 14, 7, 14, 7, 0}); }
-
-void TOAlarmGroup_TALVEN41_420::SetDefaults(DAlarmGroup* g)
+void TOAlarmGroup::SetDefaults(DAlarmGroup* g)
 {
-    setDefaults(g, HasColors() != 0, {0, 15, 7, 15, 15, 0, 15, 7});
+    CString ignored;
+    g->m_IOActive.AssignText(ignored, "");
+    g->m_IOUnAck.AssignText(ignored, "");
+    g->m_IOGrpAck.AssignText(ignored, "");
+    g->m_GroupName.SetDefaultText("DEFAULT");
+    const bool colors = HasColors() != 0;
+    const std::array<int, 8> values = GetDefaultColors();
+    for (const ColorSlot& slot : kColorOrder)
+        (g->*slot.field).SetValue(colors ? values[slot.value] : kNoColor);
 }
 
 int TOAlarmGroup_K710::GetMaxGroups()
@@ -229,11 +215,13 @@ int TOAlarmGroup::GetSize(const DBase* object)
           static_cast<const DIOValue*>(&g->m_IOGrpAck)})
         if (!io->IsEmpty())
             n += t->GetIORefSize() + 1;
+    // A colour other than its default costs its value (compared with the
+    // defaults themselves: a group made to compare with would take a
+    // library text for its name).
     if (HasColors()) {
-        DAlarmGroup fresh;
-        SetDefaults(&fresh);
+        const std::array<int, 8> defaults = GetDefaultColors();
         for (const ColorSlot& slot : kColorOrder)
-            if ((g->*slot.field).GetValue() != (fresh.*slot.field).GetValue())
+            if ((g->*slot.field).GetValue() != DFColor(defaults[slot.value]).GetValue())
                 n += t->GetColorValueSize() + 1;
     }
     return n + t->GetObjectOverheadA() + t->GetObjectOverheadB() + 1;

@@ -12,6 +12,8 @@
 #include "docmodel/ObjectKinds.h"
 #include "encoders/TObject.h"
 
+#include <array>
+
 class CString;
 class DAlarmGroup;
 class DDataField;
@@ -59,10 +61,12 @@ public:
     virtual int ValidateIOUnAck(const DIOValue& io) { return ValidateBitIO(io); }
     virtual int ValidateIOGrpAck(const DIOValue& io) { return ValidateBitIO(io); }
 
-    // No signals and the name "DEFAULT"; the colours of active,
-    // acknowledged, inactive and normal alarms (background/foreground
-    // 4/15, 4/14, 7/14, 7/0), or 65535 each without colours.
+    // No signals and the name "DEFAULT"; the model's default colours, or
+    // 65535 each without colours.
     virtual void SetDefaults(DAlarmGroup* group);
+    // The default colours: background and foreground of active,
+    // acknowledged, inactive and normal alarms (4/15, 4/14, 7/14, 7/0).
+    virtual std::array<int, 8> GetDefaultColors() { return {4, 15, 4, 14, 7, 14, 7, 0}; }
     virtual int GetMaxNameLength() { return 8; }
     virtual int GetMaxGroups() { return 16; }
 
@@ -83,7 +87,7 @@ public:
     using TOAlarmGroup_K710::TOAlarmGroup_K710;
     // Background/foreground of active 0/15, acknowledged 7/15, inactive
     // 15/0 and normal alarms 15/7.
-    void SetDefaults(DAlarmGroup* group) override;
+    std::array<int, 8> GetDefaultColors() override { return {0, 15, 7, 15, 15, 0, 15, 7}; }
 };
 
 class TOAlarmGroup_K300 : public TOAlarmGroup {

@@ -668,6 +668,9 @@ private:
     DTextLibraryTable* m_currentSystem = nullptr;
     uint32_t m_lastIndex = 0;
     int m_converting = 0;
+    // Set while a project file is read: the objects made to read into take
+    // the library's texts for their defaults and add none.
+    int m_readingFile = 0;
     // The project's identity within the program run (a pasted value keeps
     // its index only inside the same project).
     uint32_t m_runIdentity = 0;

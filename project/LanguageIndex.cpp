@@ -487,7 +487,9 @@ uint32_t DProject::AddUserTextW(const CStringW& text, int reuse)
 
 uint32_t DProject::AddUserTextForms(const CString& oem, const CStringW& wide, bool byWide, bool empty, int reuse)
 {
-    if (!empty && m_pLangChange)
+    // What a file read brings replaces the default texts of the objects
+    // made to read into: they change nothing and lay nothing out anew.
+    if (!empty && m_pLangChange && !m_readingFile)
         m_pLangChange->Set(CLangChange::TEXTS);
     DTextLibraryTable* current = GetFirstLanguageTable();
     if (!current)
@@ -499,6 +501,8 @@ uint32_t DProject::AddUserTextForms(const CString& oem, const CStringW& wide, bo
                 return held->GetIndex();
         }
     }
+    if (m_readingFile)
+        return 0;
     const uint32_t index = NextFreeTextIndex();
     m_lastIndex = index;
     for (DTextLibraryTable* table : UserLanguageTables()) {

@@ -293,7 +293,9 @@ int DProject::LoadFromFile(const char* path)
         m_pLangTool->SetCopyMode(0);
     int result = 0;
     {
+        m_readingFile = 1;
         ScopeExit restoreCopyMode([&] {
+            m_readingFile = 0;
             if (m_pLangTool)
                 m_pLangTool->SetCopyMode(copyMode);
         });

@@ -12,12 +12,14 @@
 #include "project/DAlarmGroup.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
+#include "project/DGraphicBlock.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DSetupMultiLanguage.h"
 #include "project/DTextLibrary.h"
 #include "project/Globals.h"
 #include "project/ShellServices.h"
+#include "screenobjects/DGrStaticText.h"
 #include "screenobjects/DTxStatic.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/ScriptedUser.h"
@@ -29,6 +31,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 #include <set>
 #include <string>
@@ -507,4 +510,59 @@ TEST_F(LanguagePassesTest, LoadingAndSavingALanguageProjectAddsNoTexts)
     EXPECT_EQ(texts, LanguageTexts(second));
     EXPECT_EQ(texts, LanguageTexts(third));
     EXPECT_TRUE(second == third) << "a load and a save change nothing";
+}
+
+// The section of a file that begins with the header, up to its blank line.
+std::string LanguageIndexSection(const std::string& file, const std::string& header)
+{
+    const size_t at = file.find(header);
+    return at == std::string::npos ? std::string() : file.substr(at, file.find("\n\n", at) - at);
+}
+
+// A load changes nothing the file holds: the dates of every object stay,
+// and the project is left unmodified. A language project with an alarm
+// group was the hard case: reading the group's name upper-cased it through
+// the library, which rewrote its entry with today's dates and set every
+// graphic text to be fitted again. A name that really changes case still
+// has the texts fitted again, and they keep their dates.
+TEST_F(LanguagePassesTest, ALoadOfALanguageProjectKeepsTheDatesOfTheFile)
+{
+    ASSERT_EQ(0, project_.AddUserLanguage(nullptr, "English"));
+    auto* block = dynamic_cast<DGraphicBlock*>(project_.GetBlockContainer()->GetOrCreateBlock(5, 1));
+    ASSERT_NE(nullptr, block);
+    auto* text = new DGrStaticText;
+    text->m_Text.SetText("Pump 1", 1);
+    block->AddTail(text);
+    Saved("dates-0.zpa");
+    // Once through a load, so that the file holds every part a loaded
+    // project has; then every date set back.
+    Resaved("dates-0.zpa", "dates-1.zpa");
+    std::ifstream in(::testing::TempDir() + "dates-1.zpa", std::ios::binary);
+    std::string file((std::istreambuf_iterator<char>(in)), {});
+    file = std::regex_replace(file, std::regex("ModTime=[0-9]+"), "ModTime=20200101");
+    file = std::regex_replace(file, std::regex("CreateTime=[0-9]+"), "CreateTime=20190101");
+    const std::string textObject = LanguageIndexSection(file, "[[[[GrStaticText]]]]");
+    ASSERT_NE(std::string::npos, textObject.find("ModTime=20200101"));
+
+    for (const bool lowerCaseGroup : {false, true}) {
+        SCOPED_TRACE(lowerCaseGroup ? "a group name in lower case" : "as saved");
+        std::string given = file;
+        if (lowerCaseGroup) {
+            const size_t at = given.find("Text=DEFAULT\n");
+            ASSERT_NE(std::string::npos, at);
+            given.replace(at, 12, "Text=default");
+        }
+        std::ofstream(::testing::TempDir() + "dates-2.zpa", std::ios::binary) << given;
+        DProject loaded(TerminalRegistry::FindIdByName("VOXK700_600"), TestProjectEnvironment::Selection());
+        loaded.CreateContents(1);
+        ASSERT_TRUE(loaded.LoadFromFile((::testing::TempDir() + "dates-2.zpa").c_str()));
+        EXPECT_EQ(0, loaded.IsModified());
+        EXPECT_EQ("20200101", LanguageIndexStr(loaded.m_ModTime.GetText()));
+        const std::string again = SavedFrom(loaded, "dates-3.zpa");
+        EXPECT_EQ(textObject, LanguageIndexSection(again, "[[[[GrStaticText]]]]"));
+        if (lowerCaseGroup)
+            EXPECT_NE(std::string::npos, again.find("Text=DEFAULT\n")) << "the name is read in upper case";
+        else
+            EXPECT_TRUE(file == again) << "a load and a save change nothing";
+    }
 }

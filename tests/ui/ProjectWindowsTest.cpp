@@ -27,10 +27,23 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
+
+std::string ProjectWindowsRead(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void ProjectWindowsWrite(const char* path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
 
 struct ProjectWindowsBlock {
     unsigned no;
@@ -268,6 +281,41 @@ TEST_F(ProjectWindowsTest, ThePrintedCoverNamesTheProjectAndEveryHeaderItsFile)
         EXPECT_NE(pages[page].find("Project: " + file.string().substr(0, 12)), std::string::npos)
             << "page " << page + 1 << "\n"
             << pages[page];
+}
+
+// A language project opened and closed again changes nothing: it is not
+// marked modified, closing asks nothing, and its dates stay. Its alarm
+// group was renamed, so its library holds no "DEFAULT" text: the load made
+// one for every group it read into, which marked the window modified.
+TEST_F(ProjectWindowsTest, OpeningAndClosingALanguageProjectChangesNothing)
+{
+    // A model with alarm groups and languages, with the test driver.
+    ASSERT_TRUE(WriteProfileString("General", "Terminal", "VOXK700_600"));
+    TestProjectEnvironment::Selection().WriteDefault();
+    run_.App().OnFileNewProject();
+    CZPWinDoc* made = GetActiveChildDocument();
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(0, made->GetProject()->AddUserLanguage(nullptr, "English"));
+    const CString path((run_.Folder() / "languages.zpa").string().c_str());
+    ASSERT_TRUE(made->DoSave(path, TRUE));
+    GetActiveChildFrame()->SendMessage(WM_CLOSE);
+    ASSERT_EQ(GetActiveChildDocument(), nullptr);
+    std::string file = ProjectWindowsRead(path.c_str());
+    const size_t name = file.find("Text=DEFAULT\n");
+    ASSERT_NE(name, std::string::npos) << "the group's name is a library text";
+    file.replace(name, 12, "Text=TANKS");
+    for (size_t at = file.find("ModTime="); at != std::string::npos; at = file.find("ModTime=", at + 1))
+        file.replace(at + 8, 8, "20200101");
+    ProjectWindowsWrite(path.c_str(), file);
+
+    CZPWinDoc* doc = OpenFile(path);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetProject()->m_ModTime.GetText(), CString("20200101"));
+    GetActiveChildFrame()->SendMessage(WM_CLOSE);
+    EXPECT_EQ(GetActiveChildDocument(), nullptr);
+    EXPECT_TRUE(user_.Shown().empty()) << "closing asks nothing";
+    EXPECT_TRUE(ProjectWindowsRead(path.c_str()) == file);
 }
 
 } // namespace
