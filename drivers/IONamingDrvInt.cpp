@@ -86,13 +86,15 @@ CString WithoutPassword(const CString& oemRecord)
     return record;
 }
 
-CString WithStoredPassword(const CString& ansiRecord)
+// stored: the password section, read once for all the records of a link
+// section (a file may hold thousands of them).
+CString WithStoredPassword(const CString& ansiRecord, const ProfileSection& stored)
 {
     // A record that names its password (a file written in clear) keeps it.
     const char* absent = "\x01";
     if (GetConfigText(ansiRecord, "PASSWORD", absent) != absent)
         return ansiRecord;
-    const CString password = GetProfileString(IONamingDrvInt::PasswordSection(), PasswordEntry(ansiRecord), "");
+    const CString password = stored.GetString(PasswordEntry(ansiRecord), "");
     if (password.IsEmpty())
         return ansiRecord;
     CString record = ansiRecord;
@@ -549,13 +551,13 @@ std::vector<CString> IONamingDrvInt::linkRecords(int type) const
     return records;
 }
 
-void IONamingDrvInt::putLinkRecord(int type, const CString& oemText)
+void IONamingDrvInt::putLinkRecord(int type, const CString& oemText, const ProfileSection& passwords)
 {
     if (!m_link)
         return;
     CString ansi = OemToAnsi(oemText.view());
     if (type == MXC_RECORD_CONFIG)
-        ansi = WithStoredPassword(ansi);
+        ansi = WithStoredPassword(ansi, passwords);
     m_link->PutString(type, AnsiToWide(ansi));
 }
 
@@ -650,8 +652,9 @@ int IONamingDrvInt::ReadText(TextArchive& ar)
     std::stable_sort(records.begin(), records.end(), [](const Indexed& a, const Indexed& b) {
         return a.type != b.type ? a.type > b.type : a.index < b.index;
     });
+    const ProfileSection passwords(PasswordSection());
     for (const Indexed& r : records)
-        putLinkRecord(r.type, r.text);
+        putLinkRecord(r.type, r.text, passwords);
     return 1;
 }
 
@@ -682,13 +685,14 @@ void IONamingDrvInt::SerializeLink(CArchive& ar)
     // Without support or without a registered link the data is still read
     // through, so that the rest of the archive stays readable.
     PrepareLinkSection();
+    const ProfileSection passwords(PasswordSection());
     for (int type : kTypes) {
         WORD count = 0;
         ar >> count;
         for (WORD i = 0; i < count; ++i) {
             CString record;
             ar >> record;
-            putLinkRecord(type, record);
+            putLinkRecord(type, record, passwords);
         }
     }
     m_alarmImportProjects->Serialize(ar);

@@ -34,6 +34,7 @@ class IZPMXChange;
 class IZPMXChange_Tag;
 class IZPMXChange_AlarmImport;
 class PLCDriver;
+class ProfileSection;
 class TextArchive;
 
 // What the naming objects ask of the application and its dialogs; the
@@ -173,7 +174,8 @@ private:
     void runAlarmImport();
     // The link's records of a type, OEM, in index order.
     std::vector<CString> linkRecords(int type) const;
-    void putLinkRecord(int type, const CString& oemText);
+    // passwords: the stored passwords, for the configuration records.
+    void putLinkRecord(int type, const CString& oemText, const ProfileSection& passwords);
     void readAlarmSettings(TextArchive& ar);
 
     DProject* m_project;

@@ -101,6 +101,25 @@ CString GetProfileString(const char* section, const char* entry, const char* def
     return CString(defaultValue ? defaultValue : "");
 }
 
+ProfileSection::ProfileSection(const char* section)
+{
+    CRegKey key;
+    if (!openSection(section, key, false))
+        return;
+    for (const CString& entry : key.EnumValues())
+        if (CString value; key.QueryStringValue(entry, value))
+            entries_.emplace_back(entry, value);
+}
+
+CString ProfileSection::GetString(const char* entry, const char* defaultValue) const
+{
+    if (entry)
+        for (const auto& [name, value] : entries_)
+            if (IsSameRegistryName(name, entry))
+                return value;
+    return CString(defaultValue ? defaultValue : "");
+}
+
 int GetProfileInt(const char* section, const char* entry, int defaultValue)
 {
     CRegKey key;

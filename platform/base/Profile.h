@@ -7,6 +7,9 @@
 
 #include "platform/base/CString.h"
 
+#include <utility>
+#include <vector>
+
 // The company and product words of the profile key; set once at start-up.
 // Until then (and after a process-state reset) they are "" and "pnf"; an
 // empty company word leaves its level out.
@@ -25,6 +28,18 @@ int GetProfileInt(const char* section, const char* entry, int defaultValue);
 // False when the store cannot be written.
 bool WriteProfileString(const char* section, const char* entry, const char* value);
 bool WriteProfileInt(const char* section, const char* entry, int value);
+
+// The text entries of one section, read from the store once: a reader of
+// many entries asks it instead of the store. It answers as
+// GetProfileString did when it was made.
+class ProfileSection {
+public:
+    explicit ProfileSection(const char* section);
+    CString GetString(const char* entry, const char* defaultValue = nullptr) const;
+
+private:
+    std::vector<std::pair<CString, CString>> entries_;
+};
 
 // The "Yes"/"No" convention of the settings: only the exact text "Yes"
 // (case counts) is yes.

@@ -264,6 +264,8 @@ CString GetUserSettingsDir() { return CString(userDir()); }
 
 CString GetMachineSettingsDir() { return CString(machineDir()); }
 
+bool IsSameRegistryName(const char* a, const char* b) { return sameName(toUtf8(a), toUtf8(b)); }
+
 bool CRegKey::openOrCreate(RegRoot root, std::vector<std::string> base, const char* path, bool create)
 {
     std::lock_guard lock(store().mutex);

@@ -34,6 +34,8 @@ enum RegValueType { REG_NONE = 0, REG_SZ = 1, REG_BINARY = 3, REG_DWORD = 4 };
 // The folders of the two scopes, as the environment gives them now.
 CString GetUserSettingsDir();
 CString GetMachineSettingsDir();
+// Whether the store takes two key or value names for the same name.
+bool IsSameRegistryName(const char* a, const char* b);
 
 // An open key of the store. It names a place in the store; it holds no
 // file open and needs no closing.

@@ -382,6 +382,34 @@ TEST_F(PollTest, SectionIsWrittenIndexedWithoutThePasswordAndReadInIndexOrder)
     reader.ReleaseLink();
 }
 
+// Each configuration record read gets the password stored for its server
+// and user (names without regard to case); a record naming its own
+// password keeps it, one without a stored password stays as it is.
+TEST_F(PollTest, ReadConfigurationRecordsTakeTheirStoredPasswords)
+{
+    ASSERT_TRUE(WriteProfileString(IONamingDrvInt::PasswordSection(), "srv|op", "secret"));
+    ASSERT_TRUE(WriteProfileString(IONamingDrvInt::PasswordSection(), "Other|Op", "other"));
+    FakeLink fresh;
+    RegisteredComponent component(CLSID_ZPMXChange, static_cast<IZPMXChange*>(&fresh));
+    IONamingDrvInt reader(nullptr, 2);
+    reader.SendProjectInfo(driver.get(), "K700");
+    reader.SetDriver(driver.get());
+    TextArchive in;
+    in.OpenText("Config_1=SERVER=srv\x05USERNAME=op\x05\nConfig_2=SERVER=OTHER\x05USERNAME=op\x05\n"
+                "Config_3=SERVER=srv\x05USERNAME=op\x05PASSWORD=own\x05\nConfig_4=SERVER=new\x05USERNAME=op\x05\n"
+                "Config_5=SERVER=srv\x05USERNAME=op\x05\n");
+    in.NextLine();
+    in.EnterLevel();
+    ASSERT_TRUE(reader.ReadText(in));
+    EXPECT_EQ(
+        (std::vector<std::string>{"3:SERVER=srv\x05USERNAME=op\x05PASSWORD=secret\x05",
+                                  "3:SERVER=OTHER\x05USERNAME=op\x05PASSWORD=other\x05",
+                                  "3:SERVER=srv\x05USERNAME=op\x05PASSWORD=own\x05", "3:SERVER=new\x05USERNAME=op\x05",
+                                  "3:SERVER=srv\x05USERNAME=op\x05PASSWORD=secret\x05"}),
+        fresh.put);
+    reader.ReleaseLink();
+}
+
 TEST_F(PollTest, BinaryFormRoundTripsAndIsReadThroughWithoutSupport)
 {
     link.records[MXC_RECORD_CONFIG] = {u"A=1\x05"};

@@ -551,6 +551,32 @@ TEST(Profile, SectionsLiveUnderTheCompanyAndProductKey)
     EXPECT_EQ(GetProfileString("Transfer communication", "Port"), "");
 }
 
+// A section read once answers as the store did then: names without regard
+// to case, text values only, the default for what it does not hold; what
+// the store gains later is not in it.
+TEST(Profile, ASectionReadOnceAnswersAsTheStoreDid)
+{
+    ASSERT_TRUE(WriteProfileString("Passwords", "srv|op", "secret"));
+    ASSERT_TRUE(WriteProfileString("Passwords", "Other|Op", "other"));
+    ASSERT_TRUE(WriteProfileInt("Passwords", "number", 5));
+    const ProfileSection section("Passwords");
+    const ProfileSection missing("No such section");
+    ASSERT_TRUE(WriteProfileString("Passwords", "later", "new"));
+    struct Case {
+        const char* entry;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"srv|op", "secret"}, Case{"SRV|OP", "secret"}, Case{"other|op", "other"},
+                          Case{"number", "none"}, Case{"srv", "none"}, Case{"later", "none"}, Case{nullptr, "none"}}) {
+        const char* entry = c.entry ? c.entry : "(null)";
+        EXPECT_EQ(section.GetString(c.entry, "none"), c.expected) << entry;
+        if (c.entry && std::string(c.entry) != "later")
+            EXPECT_EQ(GetProfileString("Passwords", c.entry, "none"), c.expected) << entry << ", from the store";
+        EXPECT_EQ(missing.GetString(c.entry, "none"), "none") << entry;
+    }
+    EXPECT_EQ(section.GetString("srv"), "");
+}
+
 TEST(Profile, YesNoConvention)
 {
     ASSERT_TRUE(WriteProfileYesNo("Settings", "UseDirectInternetConnection", true));
