@@ -432,6 +432,10 @@ std::string SettingsFile::Format(const Values& values, const std::map<QString, i
         const qsizetype skip = name.isEmpty() ? 0 : name.size() + 1;
         for (const Values::value_type* entry : sections[name]) {
             escapeSettingsKey(entry->first.mid(skip), out);
+            // A key whose last level is empty ends in a backslash, which
+            // would escape the "=": a blank between them is read as before.
+            if (!out.empty() && out.back() == '\\')
+                out += ' ';
             out += '=';
             const QString& value = entry->second;
             escapeSettingsValue(value.startsWith(QLatin1Char('@')) ? QLatin1Char('@') + value : value, out);

@@ -510,6 +510,36 @@ TEST(Registry, FilesOfEarlierVersionsReadAsTheyWere)
     EXPECT_TRUE(empty.Open(HKEY_CURRENT_USER, "Software\\Ostrels\\Empty"));
 }
 
+// Keys a hand-edited file can hold that the store never writes itself: a
+// change elsewhere keeps each of them as the store read it.
+TEST(Registry, OddKeysOfAFileSurviveAChangeElsewhere)
+{
+    const fs::path file = fs::path(GetUserSettingsDir().c_str()) / "registry.ini";
+    fs::create_directories(file.parent_path());
+    spit(file, "[Gelerl]\r\nLanguag\\ = \"English\"\r\nPlain=1\r\n");
+    reload();
+    auto seen = [] {
+        std::vector<std::string> out;
+        CRegKey key;
+        for (const char* path : {"Gelerl", "Gelerl\\Languag"})
+            if (key.Open(HKEY_CURRENT_USER, path))
+                for (const CString& name : key.EnumValues()) {
+                    CString text;
+                    key.QueryStringValue(name, text);
+                    out.push_back(std::string(path) + "|" + name.c_str() + "|" +
+                                  std::to_string(key.QueryValueType(name)) + "|" + text.c_str());
+                }
+        return out;
+    };
+    const std::vector<std::string> before = seen();
+    EXPECT_EQ(before.size(), 2u);
+    CRegKey own;
+    ASSERT_TRUE(own.Create(HKEY_CURRENT_USER, "Software\\FuzzOwn"));
+    ASSERT_TRUE(own.SetStringValue("k", "v"));
+    reload();
+    EXPECT_EQ(seen(), before) << slurp(file);
+}
+
 TEST(Profile, SectionsLiveUnderTheCompanyAndProductKey)
 {
     SetProfileKey("Test Company", "Test Product");
