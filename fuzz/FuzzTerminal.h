@@ -18,10 +18,12 @@
 
 // The models the test driver serves: the K50 to K200 branch, the K300
 // branch, the K600 and K700 branch and the K900 branch, each with the
-// message variant of its frames.
+// message variant of its frames, and the VOX12, the one text terminal of
+// the older line the registry makes (behind its switch). The registry
+// makes no other older text terminal and no TALVEN panel.
 inline const char* const kFuzzTerminalModels[] = {
     "VOXK50_100",  "VOXK200_400", "VOXK300_100", "VOXK300_600", "VOXK600_400",
-    "VOXK700_100", "VOXK700_610", "VOXK900_400", "VOXK910_600",
+    "VOXK700_100", "VOXK700_610", "VOXK900_400", "VOXK910_600", "VOX12",
 };
 constexpr size_t kFuzzTerminalModelCount = sizeof kFuzzTerminalModels / sizeof *kFuzzTerminalModels;
 
@@ -29,6 +31,9 @@ constexpr size_t kFuzzTerminalModelCount = sizeof kFuzzTerminalModels / sizeof *
 // made current; null when the model makes no project with it.
 inline std::unique_ptr<DProject> MakeFuzzProject(size_t model)
 {
+    // The switch of the VOX12 (the registry neither finds nor makes it
+    // without).
+    TerminalRegistry::SetEnableFlag(5, 1);
     const int id = TerminalRegistry::FindIdByName(kFuzzTerminalModels[model % kFuzzTerminalModelCount]);
     auto project = std::make_unique<DProject>(id, DriverSelection("testdrv", "Test Serial", "TS-2"));
     if (!project->GetTerminal() || project->GetTerminal()->GetModelId() != id || !project->GetDriver(1) ||
