@@ -14,6 +14,7 @@
 #include "project/DProject.h"
 #include "tests/support/TestProject.h"
 #include "tests/support/WidgetTest.h"
+#include "ui/framework/BindingWalks.h"
 #include "ui/framework/CharFilters.h"
 #include "ui/framework/DiaCtrlBinding.h"
 #include "ui/framework/OemText.h"
@@ -433,6 +434,45 @@ TEST_F(BindingWindowTest, UnsupportedFieldDisablesControlAndDependentsAndNeverBl
     EXPECT_TRUE(dialog_.GetDlgItem(101)->IsWindowEnabled());
     EXPECT_TRUE(dialog_.GetDlgItem(102)->IsWindowEnabled());
     EXPECT_EQ(edit(101)->maxLength(), 5);
+}
+
+TEST_F(BindingWindowTest, NumberEditsAndCombosAreLimitedByMemberKind)
+{
+    struct Case {
+        int kind;
+        int limit;
+        const char* widest;
+    };
+    const Case cases[] = {{3, 6, "-32768"},      {4, 5, "65535"},  {5, 11, "-2147483648"},
+                          {6, 10, "4294967295"}, {7, 20, nullptr}, {8, 25, nullptr}};
+    auto* combo = qobject_cast<QComboBox*>(FindControl(&dialog_, 106));
+    ASSERT_TRUE(combo && combo->lineEdit());
+    for (const Case& c : cases) {
+        Members m;
+        DiaCtrlBinding inEdit, inCombo, inLabel;
+        m.Bind(inEdit, c.kind);
+        inEdit.SetControl(dialog_.GetDlgItem(101));
+        m.Bind(inCombo, c.kind);
+        inCombo.SetControl(dialog_.GetDlgItem(106));
+        m.Bind(inLabel, c.kind);
+        inLabel.SetControl(dialog_.GetDlgItem(100)); // neither edit nor combo box: untouched
+        const DiaCtrlBinding* list[] = {&inEdit, &inCombo, &inLabel};
+        InitBindingControls(
+            [&](int i, DiaCtrlBinding& b) {
+                if (i >= 3)
+                    return 0;
+                b = *list[i];
+                return 1;
+            },
+            nullptr);
+        EXPECT_EQ(edit(101)->maxLength(), c.limit) << "member kind " << c.kind;
+        EXPECT_EQ(combo->lineEdit()->maxLength(), c.limit) << "member kind " << c.kind;
+        if (c.widest) {
+            edit(101)->clear();
+            TypeInto(&dialog_, 101, (std::string(c.widest) + "9").c_str());
+            EXPECT_EQ(edit(101)->text().toStdString(), c.widest) << "member kind " << c.kind;
+        }
+    }
 }
 
 TEST_F(BindingWindowTest, EnumerationBindingEnablesTheIdsOfAllowedValues)

@@ -131,8 +131,9 @@ public:
     // The default text limit of a member kind's edit (0: none).
     static int GetTextLimitShort() { return 6; }
     static int GetTextLimitUShort() { return 5; }
-    static int GetTextLimitLong() { return 10; }
-    static int GetTextLimitULong() { return 11; }
+    // "-2147483648" and "4294967295".
+    static int GetTextLimitLong() { return 11; }
+    static int GetTextLimitULong() { return 10; }
     static int GetTextLimitFloat() { return 20; }
     static int GetTextLimitDouble() { return 25; }
     static int GetMemberTextLimit(int memberKind);
