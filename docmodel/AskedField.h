@@ -31,6 +31,7 @@
 #include "docmodel/DDataField.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/KeywordField.h"
 #include "docmodel/TextLiteral.h"
 
 #include <concepts>
@@ -68,20 +69,6 @@ int AskedCandidate(const Base& self, V value, Valid valid, Set set)
     }
 }
 
-// The keyword given where the field is declared; none keeps the base's.
-template <class Base, TextLiteral Key>
-class AskedKeyword : public Base {
-public:
-    using Base::Base;
-};
-
-template <class Base, TextLiteral Key>
-requires(Key.chars[0] != 0) class AskedKeyword<Base, Key> : public Base {
-public:
-    using Base::Base;
-    const char* GetKeyword() const override { return Key.chars; }
-};
-
 // A field that older files wrote under another keyword.
 template <class Base, TextLiteral Old>
 class OldKeyword : public Base {
@@ -92,12 +79,12 @@ public:
 
 // The value check of each kind of field.
 template <class Base, TextLiteral Key, class Self>
-class AskedChecks : public AskedKeyword<Base, Key> {
+class AskedChecks : public KeywordField<Base, Key> {
 };
 
 template <class Base, TextLiteral Key, class Self>
 requires std::derived_from<Base, DUnsigned> || std::derived_from<Base, DInteger>
-class AskedChecks<Base, Key, Self> : public AskedKeyword<Base, Key> {
+class AskedChecks<Base, Key, Self> : public KeywordField<Base, Key> {
 public:
     int IsInRange(int value) const override
     {
@@ -115,7 +102,7 @@ public:
 
 template <class Base, TextLiteral Key, class Self>
 requires std::derived_from<Base, DUnsignedLong>
-class AskedChecks<Base, Key, Self> : public AskedKeyword<Base, Key> {
+class AskedChecks<Base, Key, Self> : public KeywordField<Base, Key> {
 public:
     int IsInRange(unsigned long value) const override
     {
@@ -128,7 +115,7 @@ public:
 
 template <class Base, TextLiteral Key, class Self>
 requires std::derived_from<Base, DDouble>
-class AskedChecks<Base, Key, Self> : public AskedKeyword<Base, Key> {
+class AskedChecks<Base, Key, Self> : public KeywordField<Base, Key> {
 public:
     int IsInRange(double value) const override
     {
@@ -141,7 +128,7 @@ public:
 
 template <class Base, TextLiteral Key, class Self>
 requires std::derived_from<Base, DEnumerated>
-class AskedChecks<Base, Key, Self> : public AskedKeyword<Base, Key> {
+class AskedChecks<Base, Key, Self> : public KeywordField<Base, Key> {
 public:
     int IsAllowed(int value) const override
     {
@@ -155,7 +142,7 @@ public:
 // An address is its own candidate.
 template <class Base, TextLiteral Key, class Self>
 requires std::derived_from<Base, DIOValue>
-class AskedChecks<Base, Key, Self> : public AskedKeyword<Base, Key> {
+class AskedChecks<Base, Key, Self> : public KeywordField<Base, Key> {
 public:
     int IsValidAddressText(const DIOValue& candidate) const override
     {

@@ -48,21 +48,11 @@ public:
     using PositionsField = Asked<DFPosition, AskPositions>;
     // A flag every model with the encoder has.
     using FlagField = Asked<DBoolean, AskFlag>;
-    struct ShowSymbolField : FlagField {
-        const char* GetKeyword() const override { return "ShowSymbol"; }
-    };
-    struct ShowDayOfWeekField : FlagField {
-        const char* GetKeyword() const override { return "ShowDayOfWeek"; }
-    };
-    struct ShowDateField : FlagField {
-        const char* GetKeyword() const override { return "ShowDate"; }
-    };
-    struct ShowTimeField : FlagField {
-        const char* GetKeyword() const override { return "ShowTime"; }
-    };
-    struct AckField : FlagField {
-        const char* GetKeyword() const override { return "Ack"; }
-    };
+    using ShowSymbolField = KeywordField<FlagField, "ShowSymbol">;
+    using ShowDayOfWeekField = KeywordField<FlagField, "ShowDayOfWeek">;
+    using ShowDateField = KeywordField<FlagField, "ShowDate">;
+    using ShowTimeField = KeywordField<FlagField, "ShowTime">;
+    using AckField = KeywordField<FlagField, "Ack">;
     // Also the object's background colour.
     using BgColorField = Asked<DFBgColor, AskBgColor>;
     using FrameField = Asked<DFFrame, AskFrame>;

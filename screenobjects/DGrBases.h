@@ -235,9 +235,7 @@ class DGrShape : public DGrPrimitive {
     DECLARE_DYNAMIC(DGrShape)
     DECLARE_FIELD_LEVEL(DGrShape, DGrPrimitive)
 public:
-    struct FilledField : DBoolean {
-        const char* GetKeyword() const override { return "Filled"; }
-    };
+    using FilledField = KeywordField<DBoolean, "Filled">;
 
     DGrShape();
     DGrShape(int x, int y, int xSize, int ySize);

@@ -13,6 +13,7 @@
 // its member one level below the entry.
 
 #include "docmodel/KeptSections.h"
+#include "docmodel/KeywordField.h"
 #include "docmodel/ObjectKinds.h"
 #include "platform/base/Collections.h"
 #include "screenobjects/DGrBases.h"
@@ -26,18 +27,10 @@ class DGrGroupObject : public DBase {
     DECLARE_SERIAL(DGrGroupObject)
 public:
     // The member's corners when the group was formed.
-    struct GrpXOrgTLField : DInteger {
-        const char* GetKeyword() const override { return "xOrgTL"; }
-    };
-    struct GrpYOrgTLField : DInteger {
-        const char* GetKeyword() const override { return "yOrgTL"; }
-    };
-    struct GrpXOrgBRField : DInteger {
-        const char* GetKeyword() const override { return "xOrgBR"; }
-    };
-    struct GrpYOrgBRField : DInteger {
-        const char* GetKeyword() const override { return "yOrgBR"; }
-    };
+    using GrpXOrgTLField = KeywordField<DInteger, "xOrgTL">;
+    using GrpYOrgTLField = KeywordField<DInteger, "yOrgTL">;
+    using GrpXOrgBRField = KeywordField<DInteger, "xOrgBR">;
+    using GrpYOrgBRField = KeywordField<DInteger, "yOrgBR">;
 
     DGrGroupObject() = default;
     // Takes the member and records its present corners.
@@ -91,18 +84,10 @@ class DGrGroup : public DGrDynFreeSize {
     DECLARE_SERIAL(DGrGroup)
 public:
     // The group's rectangle when it was formed.
-    struct GrpXOrgPosField : DInteger {
-        const char* GetKeyword() const override { return "xOrg"; }
-    };
-    struct GrpYOrgPosField : DInteger {
-        const char* GetKeyword() const override { return "yOrg"; }
-    };
-    struct GrpXOrgSizeField : DInteger {
-        const char* GetKeyword() const override { return "xOrgSize"; }
-    };
-    struct GrpYOrgSizeField : DInteger {
-        const char* GetKeyword() const override { return "yOrgSize"; }
-    };
+    using GrpXOrgPosField = KeywordField<DInteger, "xOrg">;
+    using GrpYOrgPosField = KeywordField<DInteger, "yOrg">;
+    using GrpXOrgSizeField = KeywordField<DInteger, "xOrgSize">;
+    using GrpYOrgSizeField = KeywordField<DInteger, "yOrgSize">;
     struct NameField : DFName {};
 
     // Everything 0, no name, no members.

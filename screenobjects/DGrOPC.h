@@ -45,15 +45,9 @@ public:
         int IsSupportedByTerminal() const override;
         int IsValidText(const char* text) const override;
     };
-    struct CommandIOField : IOField {
-        const char* GetKeyword() const override { return "CommandIO"; }
-    };
-    struct CodeOffField : DUnsigned {
-        const char* GetKeyword() const override { return "CodeOff"; }
-    };
-    struct CodeOnField : DUnsigned {
-        const char* GetKeyword() const override { return "CodeOn"; }
-    };
+    using CommandIOField = KeywordField<IOField, "CommandIO">;
+    using CodeOffField = KeywordField<DUnsigned, "CodeOff">;
+    using CodeOnField = KeywordField<DUnsigned, "CodeOn">;
 
     DGrOPC();
     DGrOPC(int x, int y);

@@ -8,6 +8,7 @@
 
 #include "docmodel/DDataField.h"
 #include "docmodel/DReplacement.h"
+#include "docmodel/KeywordField.h"
 #include "screenobjects/DBlockObject.h"
 #include "screenobjects/DGeometry.h"
 #include "strings/content.h"
@@ -25,21 +26,11 @@ class DGrObject : public DBlockObject {
     DECLARE_DYNAMIC(DGrObject)
     DECLARE_FIELD_LEVEL(DGrObject, DBlockObject)
 public:
-    struct XPosField : DInteger {
-        const char* GetKeyword() const override { return "x"; }
-    };
-    struct YPosField : DInteger {
-        const char* GetKeyword() const override { return "y"; }
-    };
+    using XPosField = KeywordField<DInteger, "x">;
+    using YPosField = KeywordField<DInteger, "y">;
     // Size fields of the sized bases and the primitives.
-    struct XSizeField : DInteger {
-        using DInteger::DInteger;
-        const char* GetKeyword() const override { return "xSize"; }
-    };
-    struct YSizeField : DInteger {
-        using DInteger::DInteger;
-        const char* GetKeyword() const override { return "ySize"; }
-    };
+    using XSizeField = KeywordField<DInteger, "xSize">;
+    using YSizeField = KeywordField<DInteger, "ySize">;
 
     DGrObject() = default;
     DGrObject(int x, int y);

@@ -4,6 +4,7 @@
 // how many cells it takes, where it ends, whether a cell lies before, in or
 // after it, and which characters it puts into a row of text.
 
+#include "docmodel/KeywordField.h"
 #include "screenobjects/DBlockObject.h"
 
 #include <algorithm>
@@ -18,12 +19,8 @@ class DTxObject : public DBlockObject {
     DECLARE_DYNAMIC(DTxObject)
     DECLARE_FIELD_LEVEL(DTxObject, DBlockObject)
 public:
-    struct TxRowField : DUnsigned {
-        const char* GetKeyword() const override { return "Row"; }
-    };
-    struct TxColField : DUnsigned {
-        const char* GetKeyword() const override { return "Col"; }
-    };
+    using TxRowField = KeywordField<DUnsigned, "Row">;
+    using TxColField = KeywordField<DUnsigned, "Col">;
 
     DTxObject() = default;
     DTxObject(unsigned row, unsigned col);
