@@ -314,9 +314,14 @@ BOOL CDialog::CreateFromTemplate(bool modal)
     Qt::WindowFlags flags = Qt::Dialog;
     if (t->HasFlag("popup"))
         flags = Qt::Window | Qt::FramelessWindowHint;
+    bool child = !t->HasFlag("popup") && t->HasFlag("child") && m_pParentWnd;
     if (t->HasFlag("topmost"))
         flags |= Qt::WindowStaysOnTopHint;
     auto* d = new DialogHost(parent, flags);
+    // The toolkit makes every dialog a window of its own: a child gives
+    // that up.
+    if (child)
+        d->setWindowFlags(Qt::Widget);
     d->setObjectName(ControlObjectName(int(m_templateId)));
     d->setWindowTitle(ToQString(ResolveResourceText(t->caption)));
     if (modal)

@@ -17,11 +17,13 @@
 //     57600 "Ctrl+N"
 //   END
 //
-//   DIALOG 100 "@623" [popup] [topmost] [size=W,H]
+//   DIALOG 100 "@623" [popup | child] [topmost] [size=W,H]
 //     <kind> <id> "<text>" [at=row,col[,rows,cols]] [flag ...]
 //   END
 //
 // A dialog may carry a name in place of its number (DIALOG FILEOPEN_TEMPLATE).
+// A "child" dialog made with a parent is a window inside that parent (the
+// page of a tab control), not a window of its own.
 // A control with "pos=x,y,width,height" stands at that place in pixels of
 // its dialog, outside the layout (a marker whose place code reads).
 //

@@ -16,12 +16,16 @@ TabBarWidget::TabBarWidget(QWidget* parent) : QTabBar(parent)
     QObject::connect(this, &QTabBar::currentChanged, this, [this] {
         if (m_quiet)
             return;
+        // The tab control may handle its own change (and keep it from its
+        // parent).
+        CWnd* self = WindowFromWidget(this);
+        if (self && self->OnChildNotify(UINT(TCN_SELCHANGE)))
+            return;
         CWnd* parentWindow = nullptr;
         for (QWidget* p = parentWidget(); p && !parentWindow; p = p->parentWidget())
             parentWindow = WindowFromWidget(p);
         if (!parentWindow)
             return;
-        CWnd* self = WindowFromWidget(this);
         NMHDR header;
         header.hwndFrom = self ? self->GetSafeHwnd() : nullptr;
         header.idFrom = std::uintptr_t(objectName().toInt());

@@ -67,11 +67,12 @@ public:
             }
         msg.time = GetTickCount();
         // Qt passes an unhandled event on to the parents of its receiver:
-        // only the first receiver asks.
+        // only the first receiver asks. A second event to the same widget
+        // (one event object may be used again) is a new one.
         auto* receiver = static_cast<QWidget*>(obj);
         auto stamp = static_cast<QInputEvent*>(event)->timestamp();
-        bool propagated =
-            event == m_last && stamp == m_lastStamp && m_lastReceiver && receiver->isAncestorOf(m_lastReceiver);
+        bool propagated = event == m_last && stamp == m_lastStamp && m_lastReceiver && receiver != m_lastReceiver &&
+                          receiver->isAncestorOf(m_lastReceiver);
         m_last = event;
         m_lastStamp = stamp;
         m_lastReceiver = receiver;

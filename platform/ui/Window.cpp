@@ -1129,9 +1129,20 @@ CWnd* AfxGetMainWnd()
 
 CWnd* GetFocusWindow()
 {
-    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-        if (CWnd* wnd = WindowFromWidget(w))
+    QWidget* focus = QApplication::focusWidget();
+    for (QWidget* w = focus; w; w = w->parentWidget())
+        if (CWnd* wnd = WindowFromWidget(w)) {
+            // A control of a template that no object owns yet: its
+            // wrapper, made by the window it is in.
+            if (w != focus && focus->parentWidget() == w) {
+                bool numbered = false;
+                int id = focus->objectName().toInt(&numbered);
+                CWnd* wrapper = numbered ? wnd->GetDlgItem(id) : nullptr;
+                if (wrapper && WidgetOf(wrapper) == focus)
+                    return wrapper;
+            }
             return wnd;
+        }
     return nullptr;
 }
 
@@ -1143,7 +1154,10 @@ void SetInputModifiers(int modifiers) { g_inputModifiers = modifiers; }
 
 short GetKeyState(int key)
 {
-    int mask = key == VK_SHIFT ? int(Qt::ShiftModifier) : key == VK_CONTROL ? int(Qt::ControlModifier) : 0;
+    int mask = key == VK_SHIFT     ? int(Qt::ShiftModifier)
+               : key == VK_CONTROL ? int(Qt::ControlModifier)
+               : key == VK_MENU    ? int(Qt::AltModifier)
+                                   : 0;
     return (g_inputModifiers & mask) ? short(-128) : short(0);
 }
 

@@ -453,7 +453,7 @@ private:
 };
 
 // Virtual keys of GetKeyState.
-enum : int { VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11 };
+enum : int { VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12 };
 // The state of a modifier key as the input message being handled saw it:
 // negative while held.
 short GetKeyState(int key);
@@ -463,7 +463,8 @@ CWnd* AfxGetMainWnd();
 // The window class name of a window: "Edit", "ComboBox", "Button",
 // "ListBox", "Static" for the controls, "#32770" for a dialog.
 CString GetWindowClassName(const CWnd* wnd);
-// The window that has the keyboard focus, or null.
+// The window that has the keyboard focus (a template control no object
+// owns: its wrapper), or null.
 CWnd* GetFocusWindow();
 // The active top-level window, or null.
 CWnd* GetActiveWindow();
