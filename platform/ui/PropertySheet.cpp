@@ -162,6 +162,18 @@ BOOL CPropertySheet::SetActivePage(int index)
     return TRUE;
 }
 
+BOOL CPropertySheet::PreTranslateMessage(MSG* msg)
+{
+    int count = GetPageCount();
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0 && count > 1 &&
+        m_active >= 0) {
+        int step = GetKeyState(VK_SHIFT) < 0 ? count - 1 : 1;
+        SetActivePage((m_active + step) % count);
+        return TRUE;
+    }
+    return CDialog::PreTranslateMessage(msg);
+}
+
 void CPropertySheet::onTabChosen(int index)
 {
     if (m_switching)

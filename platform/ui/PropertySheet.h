@@ -88,6 +88,9 @@ public:
     // The Apply button.
     virtual void OnApplyNow();
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Ctrl+Tab activates the next page, Ctrl+Shift+Tab the previous one
+    // (wrapping around).
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     // Enables Apply exactly while a page is modified.
     void UpdateApplyButton();

@@ -66,6 +66,14 @@ void LoadBindingMembers(const BindingSource& source, const CWnd* page)
             b.LoadFromField(0);
 }
 
+void StoreBindingMembers(const BindingSource& source, const CWnd* page)
+{
+    DiaCtrlBinding b;
+    for (int i = 0; source(i, b); ++i)
+        if (takes(b, page))
+            b.StoreToField(1);
+}
+
 int IsSharedLibraryTextIn(const BindingSource& source, int index, DiaCtrlBinding& binding)
 {
     DProject* project = GetProject();

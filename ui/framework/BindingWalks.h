@@ -23,6 +23,8 @@ void StoreChangedBindings(const BindingSource& source, const CWnd* page,
                           const std::function<int(int index, DiaCtrlBinding& binding)>& isSharedLibraryText);
 // Takes the fields into the members.
 void LoadBindingMembers(const BindingSource& source, const CWnd* page);
+// Stores every member into its field, changed or not (validate first).
+void StoreBindingMembers(const BindingSource& source, const CWnd* page);
 // Whether another binding of the list shows the same message-library entry
 // as binding number index (only while the project is multi-language and
 // language editing is off).
