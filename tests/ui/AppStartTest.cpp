@@ -179,6 +179,40 @@ TEST_F(AppStartTest, APrintBatchEndsSuccessfullyOnlyWhenItPrinted)
     }
 }
 
+TEST_F(AppStartTest, APrintBatchAsksNobody)
+{
+    // The project names a driver this machine lacks: the open says so and
+    // picks another, which in a print batch must not wait for an answer.
+    ScratchFolder folder("pnf-batch-ask");
+    const fs::path project = folder.Path("plant.zpa");
+    {
+        ProgramRun writer;
+        ASSERT_TRUE(writer.Start());
+        writer.App().OnFileNewProject();
+        ASSERT_TRUE(GetActiveChildDocument()->DoSave(project.string().c_str(), TRUE));
+    }
+    std::string text;
+    {
+        std::ifstream in(project, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t driver = text.find("PLCDriver=");
+    ASSERT_NE(driver, std::string::npos);
+    text.replace(driver, text.find('\n', driver) - driver, "PLCDriver=nosuchdriver");
+    std::ofstream(project, std::ios::binary | std::ios::trunc) << text;
+
+    const std::string pdf = folder.Path("plant.pdf");
+    ScriptedUser user; // fails the test on any box it is not told of
+    testing::internal::CaptureStderr();
+    {
+        ProgramRun run({"/pt", project.string().c_str(), pdf.c_str()});
+        EXPECT_FALSE(run.Start()) << "the program ends after the batch";
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(user.Shown().empty());
+    EXPECT_NE(said.find("nosuchdriver"), std::string::npos) << said;
+}
+
 TEST_F(AppStartTest, TheSameDesktopRestoresTheWindow)
 {
     CRect desktop = GetDesktopRect();

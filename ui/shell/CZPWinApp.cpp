@@ -166,6 +166,11 @@ BOOL CZPWinApp::InitInstance()
     ParseCommandLine(cmdInfo);
     bool printing = cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrint ||
                     cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo;
+    // A print batch runs with its window hidden and nobody to answer: its
+    // messages go to standard error and take their default answer.
+    MessageBoxHandler interactiveBoxes;
+    if (printing)
+        interactiveBoxes = SetMessageBoxHandler({});
 
     // 8. Splash.
     if (!printing) {
@@ -292,6 +297,8 @@ BOOL CZPWinApp::InitInstance()
         AfxMessageBox(IDS_NO_DRIVERS);
         return FALSE;
     }
+    if (printing && !endAfterPrint)
+        SetMessageBoxHandler(std::move(interactiveBoxes));
     return endAfterPrint ? FALSE : TRUE;
 }
 
