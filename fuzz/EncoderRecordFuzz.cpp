@@ -25,28 +25,12 @@ public:
     bool Write(const uint8_t* bytes, int count) override
     {
         if (count > 0 && bytes[count - 1] == 0x03)
-            pending_ += ack_;
+            Answer(ack_);
         return true;
     }
-    int Read(uint8_t* buffer, int count, uint32_t) override { return take(buffer, count, -1); }
-    int ReadUntil(uint8_t* buffer, int count, uint8_t stop, uint32_t) override { return take(buffer, count, stop); }
-    int InQueueCount() override { return int(pending_.size()); }
 
 private:
-    int take(uint8_t* buffer, int count, int stop)
-    {
-        int n = 0;
-        while (n < count && !pending_.empty()) {
-            const auto b = uint8_t(pending_[0]);
-            pending_.erase(0, 1);
-            buffer[n++] = b;
-            if (b == stop)
-                break;
-        }
-        return n;
-    }
     std::string ack_;
-    std::string pending_;
 };
 
 std::string encoderRecordAck(TransferMessage& message)

@@ -86,6 +86,10 @@ public:
     int OutQueueCount() override { return 0; }
     int InQueueCount() override { return static_cast<int>(bytes_.size() - pos_); }
 
+protected:
+    // An answer the terminal sends after the bytes served so far.
+    void Answer(const std::string& bytes) { bytes_ += bytes; }
+
 private:
     std::string bytes_;
     size_t pos_ = 0;

@@ -216,29 +216,20 @@ namespace {
 // The terminal's end of a send: keeps the frames the program sends and
 // answers a version query with the model's version, every other frame with
 // an acknowledgement.
-class SeedTerminalLine : public BaseIO {
+class SeedTerminalLine : public FuzzTerminalLine {
 public:
     SeedTerminalLine(int width, std::string version, std::string ack)
-        : width_(width), version_(std::move(version)), ack_(std::move(ack))
+        : FuzzTerminalLine(std::string()), width_(width), version_(std::move(version)), ack_(std::move(ack))
     {
     }
-    int OnIdle() override { return 0; }
-    void SetBreak() override {}
-    void ClearBreak() override {}
-    void PurgeRx() override {}
-    void PurgeTx() override {}
     bool Write(const uint8_t* bytes, int count) override
     {
         const std::string frame(reinterpret_cast<const char*>(bytes), size_t(count));
         frames.push_back(frame);
         if (count > 0 && (bytes[0] == 0x02 || bytes[0] == TransferMessage::GetEotChar()))
-            pending_ += letters(frame) == "VQ" ? version_ : ack_;
+            Answer(letters(frame) == "VQ" ? version_ : ack_);
         return true;
     }
-    int Read(uint8_t* buffer, int count, uint32_t) override { return take(buffer, count, -1); }
-    int ReadUntil(uint8_t* buffer, int count, uint8_t stop, uint32_t) override { return take(buffer, count, stop); }
-    int OutQueueCount() override { return 0; }
-    int InQueueCount() override { return int(pending_.size()); }
 
     // The command letters of a data frame; empty for a short one.
     std::string letters(const std::string& frame) const
@@ -249,22 +240,9 @@ public:
     std::vector<std::string> frames;
 
 private:
-    int take(uint8_t* buffer, int count, int stop)
-    {
-        int n = 0;
-        while (n < count && !pending_.empty()) {
-            const auto b = uint8_t(pending_[0]);
-            pending_.erase(0, 1);
-            buffer[n++] = b;
-            if (b == stop)
-                break;
-        }
-        return n;
-    }
     int width_;
     std::string version_;
     std::string ack_;
-    std::string pending_;
 };
 
 std::string shortFrame(TransferMessage& msg, int type)
