@@ -12,6 +12,7 @@
 #include "encoders/TOSymbol.h"
 #include "platform/base/Archive.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/HexDigit.h"
 #include "platform/base/Imaging.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/PictureFile.h"
@@ -103,17 +104,6 @@ CString HexLine(const uint8_t* bytes, size_t count)
     return CString(text.c_str());
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // The bytes of a hexadecimal value (of at most limit characters), up to the
 // first pair that is not one.
 std::vector<uint8_t> HexBytes(const char* value, size_t limit)
@@ -121,7 +111,7 @@ std::vector<uint8_t> HexBytes(const char* value, size_t limit)
     std::vector<uint8_t> bytes;
     const size_t length = std::min(std::strlen(value), limit);
     for (size_t i = 0; i + 1 < length; i += 2) {
-        const int high = HexDigit(value[i]), low = HexDigit(value[i + 1]);
+        const int high = HexDigitValue(value[i]), low = HexDigitValue(value[i + 1]);
         if (high < 0 || low < 0)
             break;
         bytes.push_back(uint8_t(high << 4 | low));

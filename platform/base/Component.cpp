@@ -1,5 +1,6 @@
 #include "platform/base/Component.h"
 
+#include "platform/base/HexDigit.h"
 #include "platform/base/ProcessState.h"
 #include "platform/base/Registry.h"
 
@@ -14,17 +15,6 @@ const IID IID_IUnknown = GuidFromString("{00000000-0000-0000-C000-000000000046}"
 const IID IID_IClassFactory = GuidFromString("{00000001-0000-0000-C000-000000000046}");
 
 namespace {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 struct ClassTable {
     std::mutex lock;
@@ -115,7 +105,7 @@ GUID GuidFromString(const char* text)
     for (size_t i = 0; i < 36; ++i) {
         const char c = s[begin + i];
         const bool dash = i == dashes[0] || i == dashes[1] || i == dashes[2] || i == dashes[3];
-        if (dash ? c != '-' : HexDigit(c) < 0)
+        if (dash ? c != '-' : HexDigitValue(c) < 0)
             return GUID();
         if (!dash)
             digits += c;
@@ -123,7 +113,7 @@ GUID GuidFromString(const char* text)
     auto value = [&](size_t at, size_t count) {
         uint32_t v = 0;
         for (size_t i = 0; i < count; ++i)
-            v = v * 16 + uint32_t(HexDigit(digits[at + i]));
+            v = v * 16 + uint32_t(HexDigitValue(digits[at + i]));
         return v;
     };
     GUID g;

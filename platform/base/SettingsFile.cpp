@@ -1,6 +1,7 @@
 #include "platform/base/SettingsFile.h"
 
 #include "platform/base/File.h"
+#include "platform/base/HexDigit.h"
 
 #include <QStringDecoder>
 
@@ -47,17 +48,6 @@ void escapeSettingsKey(const QString& key, std::string& out)
     }
 }
 
-int settingsHexValue(char16_t c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 QString unescapeSettingsKey(std::string_view raw)
 {
     const QString text = QString::fromUtf8(raw.data(), qsizetype(raw.size()));
@@ -76,7 +66,7 @@ QString unescapeSettingsKey(std::string_view raw)
             unsigned value = 0;
             bool ok = first + digits <= text.size();
             for (int d = 0; ok && d < digits; ++d) {
-                const int h = settingsHexValue(text[first + d].unicode());
+                const int h = HexDigitValue(text[first + d].unicode());
                 ok = h >= 0;
                 value = value * 16 + unsigned(h);
             }
@@ -103,7 +93,7 @@ void escapeSettingsValue(const QString& value, std::string& out)
         const char16_t c = value[i].unicode();
         if (c == ';' || c == ',' || c == '=')
             quote = true;
-        if (escapeNextDigit && settingsHexValue(c) >= 0) {
+        if (escapeNextDigit && HexDigitValue(c) >= 0) {
             out += "\\x" + QByteArray::number(unsigned(c), 16).toStdString();
             continue;
         }
@@ -199,7 +189,7 @@ QString unescapeSettingsValue(std::string_view raw)
                 char16_t unit = e == 'x' ? 0 : char16_t(e - '0');
                 bool any = e != 'x';
                 for (; i < raw.size(); ++i) {
-                    const int d = settingsHexValue(char16_t(static_cast<unsigned char>(raw[i])));
+                    const int d = HexDigitValue(char16_t(static_cast<unsigned char>(raw[i])));
                     if (d < 0 || d >= base)
                         break;
                     unit = char16_t(unit * base + d);
