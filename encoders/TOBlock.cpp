@@ -533,6 +533,17 @@ int TOBlock::WriteObjectRecord(TransferMessage* message, DBase* object, int lead
 {
     if (!message || !object)
         return 0;
+    // An object the model has no record for fails here, before any frame
+    // of it goes out.
+    Terminal* terminal = GetTerminal();
+    const char* code = terminal ? terminal->GetObjectRecordCode(object) : nullptr;
+    if (!code || !*code) {
+        message->m_state = TS_ERROR;
+        message->m_infoText = CString(CFormat("The terminal model has no record for the object %s (kind %d)",
+                                              object->GetTypeName().c_str(), object->GetTypeId())
+                                          .c_str());
+        return 0;
+    }
     for (;;) {
         const uint32_t mark = message->GetDataLength();
         if ((!leadingEnd || message->WriteRecordEnd()) && message->WriteRecordCode(object) &&
@@ -541,9 +552,8 @@ int TOBlock::WriteObjectRecord(TransferMessage* message, DBase* object, int lead
         message->TruncateData(mark);
         if (mark == 0) {
             message->m_state = TS_ERROR;
-            message->m_infoText = CString(CFormat("An object record does not fit into one frame (record %s)",
-                                                  GetTerminal() ? GetTerminal()->GetObjectRecordCode(object) : "??")
-                                              .c_str());
+            message->m_infoText =
+                CString(CFormat("An object record does not fit into one frame (record %s)", code).c_str());
             return 0;
         }
         if (!message->Flush(0, true))

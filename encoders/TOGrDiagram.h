@@ -231,5 +231,25 @@ public:
     int ReadOperatorFields(TransferMessage* message, DGrDiagram* object);
 };
 
+// The two-curve diagram of the K700, K710, K610, K615 and K410 models of
+// the 400 line on: the K900 record and checks, without the operator's edit
+// steps, cursor and curve registers and Man flags.
+class TOGrDiagram_K700_400 : public TOGrDiagram_K900 {
+public:
+    using TOGrDiagram_K900::TOGrDiagram_K900;
+
+    int IsYEditStepSupported() override { return 0; }
+    int IsXEditStepSupported() override { return 0; }
+    int IsCurrentCurveIOSupported() override { return 0; }
+    int IsCurrentCursorIOSupported() override { return 0; }
+    int IsManSupported() override { return 0; }
+};
+
+// The diagram of the K910 models of the 400 line on: as the K700 one.
+class TOGrDiagram_K910_400 : public TOGrDiagram_K700_400 {
+public:
+    using TOGrDiagram_K700_400::TOGrDiagram_K700_400;
+};
+
 // The diagram encoder of the current terminal; null without one.
 TOGrDiagram* GetCurrentDiagramEncoder();

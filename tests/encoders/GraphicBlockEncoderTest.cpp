@@ -65,6 +65,8 @@ void GraphicBlockEncoderRegisterTestEncoders()
     RegisterEncoderFactory("TestKeys", [](Terminal* t) -> TObject* { return new RecordingKeys(t); });
     RegisterEncoderFactory("TestLines", [](Terminal* t) -> TObject* { return new ObjectRecords<TOGrLine>(t, "LI"); });
     RegisterEncoderFactory("TestFills", [](Terminal* t) -> TObject* { return new ObjectRecords<TObject>(t, "DF"); });
+    RegisterEncoderFactory("TestUncodedLines",
+                           [](Terminal* t) -> TObject* { return new ObjectRecords<TOGrLine>(t, nullptr); });
 }
 
 // A colour K700 of generation 120 with eight block keys, without touch
@@ -430,6 +432,22 @@ TEST_F(BlockMessage, ARecordLargerThanAFrameFailsTheBlock)
     // The header went; nothing after the record that cannot fit.
     EXPECT_EQ(peer->Frames().size(), 1u);
     g_recordWidth = 4;
+}
+
+TEST_F(BlockMessage, AnObjectWithoutARecordCodeFailsTheBlockBeforeAnyFrameGoes)
+{
+    terminal.SetEncoderClass(Terminal::ENC_GrLine, "TestUncodedLines");
+    DGraphicBlock block(5);
+    block.AddTail(new DGrLine);
+    TransferMessage m;
+    Attach(m);
+    EXPECT_EQ(GraphicEncoder()->Write(&m, &block), 0);
+    EXPECT_EQ(m.m_state, TS_ERROR);
+    EXPECT_TRUE(peer->Frames().empty()) << "not even the header";
+    const std::string info = m.m_infoText.c_str();
+    EXPECT_EQ(info.find("(null)"), std::string::npos) << info;
+    EXPECT_NE(info.find("Line"), std::string::npos) << info;
+    EXPECT_NE(info.find("kind 50"), std::string::npos) << info;
 }
 
 TEST_F(BlockMessage, AFailedSendFailsTheBlock)

@@ -6,6 +6,7 @@
 #include "encoders/TOGrDiagram.h"
 
 #include "screenobjects/DGrDiagram.h"
+#include "terminals/EncoderFactory.h"
 #include "terminals/Hardware.h"
 #include "tests/support/EncoderFields.h"
 #include "tests/support/RecordingDrawing.h"
@@ -228,4 +229,75 @@ TEST(KSeriesDiagram, TheK900RecordIsTheK700OneWithTheOperatorFields)
     EXPECT_EQ(Fields(m.fields.begin(), m.fields.begin() + 23), k700m.fields);
     EXPECT_EQ(m.fields[36], "Flow");
     EXPECT_EQ(m.fields[37], "12");
+}
+
+TEST(KSeriesDiagram, EveryModelThatNamesADiagramEncoderGetsIt)
+{
+    TextObjectProject project;
+    // Classes the factory lacks come out as test encoders.
+    MakeUnknownEncodersAsTestEncoders();
+    int named = 0;
+    for (int id : kCreatedIds) {
+        auto t = ModelOfId(id);
+        ASSERT_NE(t, nullptr) << id;
+        TObject* encoder = t->GetGrDiagramEncoder();
+        if (!encoder)
+            continue;
+        ++named;
+        EXPECT_NE(dynamic_cast<TOGrDiagram*>(encoder), nullptr)
+            << ModelClassOf(*t) << " names " << EncoderClassOf(encoder) << ", which the factory lacks";
+    }
+    SetFallbackEncoderFactory(nullptr);
+    EXPECT_GT(named, 34);
+}
+
+TEST(KSeriesDiagram, TheFourHundredLineHasTwoNamedCurvesWithoutTheOperatorFields)
+{
+    TextObjectProject project;
+    for (const char* model : {"VOXK700_400", "VOXK910_400", "VOXK900_100"}) {
+        CurrentModel current(model);
+        TOGrDiagram* e = GetCurrentDiagramEncoder();
+        ASSERT_NE(e, nullptr) << model;
+        const int operatorFields = std::string(model) == "VOXK900_100";
+        EXPECT_EQ(e->IsYEditStepSupported(), operatorFields) << model;
+        EXPECT_EQ(e->IsXEditStepSupported(), operatorFields) << model;
+        EXPECT_EQ(e->IsCurrentCurveIOSupported(), operatorFields) << model;
+        EXPECT_EQ(e->IsCurrentCursorIOSupported(), operatorFields) << model;
+        EXPECT_EQ(e->IsManSupported(), operatorFields) << model;
+        EXPECT_EQ(e->IsGraphNameSupported(), 1) << model;
+        EXPECT_EQ(e->IsCurveThicknessSupported(), 1) << model;
+        EXPECT_EQ(e->GetCurveCount(), 2) << model;
+
+        DGrDiagram diagram;
+        EXPECT_EQ(diagram.m_Man[0].IsSupportedByTerminal(), operatorFields != 0) << model;
+        EXPECT_TRUE(diagram.m_GraphName[1].IsSupportedByTerminal()) << model;
+        for (int curve : {0, 1}) {
+            kDiagramSetAddress(diagram.m_XIO[curve], "D10");
+            kDiagramSetAddress(diagram.m_YIO[curve], "D20");
+        }
+        diagram.m_RegCount[1].SetValue(5);
+        const DDataField* field = nullptr;
+        EXPECT_EQ(e->Verify(&diagram, field), 0) << model;
+        // The second curve is checked too; the edit step only where the
+        // operator fields are.
+        diagram.m_XEditStep.SetValue(0);
+        EXPECT_EQ(e->Verify(&diagram, field), operatorFields ? 1003 : 0) << model;
+        diagram.m_XEditStep.SetValue(10);
+        diagram.m_RegCount[1].SetValue(0);
+        EXPECT_EQ(e->Verify(&diagram, field), 1003) << model;
+        EXPECT_EQ(field, &diagram.m_RegCount[1]) << model;
+        diagram.m_RegCount[1].SetValue(5);
+        diagram.m_GraphName[0].SetText(std::string(41, 'n').c_str());
+        EXPECT_EQ(e->Verify(&diagram, field), 1015) << model;
+        EXPECT_EQ(field, &diagram.m_GraphName[0]) << model;
+        diagram.m_GraphName[0].SetText("Flow");
+
+        // The K700 record with the fifteen operator fields behind it.
+        RecordingTransferMessage m;
+        m.BeginMessage(TC_SU);
+        ASSERT_EQ(e->Write(&m, &diagram), 1) << model;
+        EXPECT_EQ(m.fields.size(), 23u + 15u) << model;
+        EXPECT_EQ(m.fields[36], "");
+        EXPECT_EQ(m.fields[35], "Flow");
+    }
 }
