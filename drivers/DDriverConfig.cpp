@@ -213,7 +213,11 @@ void AppendConfigText(CString& record, const char* key, const char* text)
 {
     record += key ? key : "";
     record += '=';
-    record += text ? text : "";
+    // The item end inside a value would end the item there and make the
+    // rest of the value an item of its own.
+    for (const char* c = text ? text : ""; *c; ++c)
+        if (*c != kConfigItemEnd)
+            record += *c;
     record += kConfigItemEnd;
 }
 

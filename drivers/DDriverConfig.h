@@ -95,6 +95,7 @@ private:
 inline constexpr char kConfigItemEnd = 0x05;
 void AppendConfigInt(CString& record, const char* key, int value);
 void AppendConfigLong(CString& record, const char* key, long value);
+// A value loses its 0x05 bytes.
 void AppendConfigText(CString& record, const char* key, const char* text);
 // The value of the first item of the key: a key matches only a whole item
 // key (at the record's start or after 0x05), so "ID" does not find

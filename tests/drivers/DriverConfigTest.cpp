@@ -181,4 +181,18 @@ TEST(ConfigRecord, AppendAndReadItems)
     EXPECT_EQ(std::string("A=1\x05"), std::string(last));
 }
 
+TEST(ConfigRecord, ValueWithItemEndStaysOneItem)
+{
+    // A value holding the item end would split its item: the second half
+    // would read as an item "B" of its own.
+    CString record;
+    AppendConfigText(record, "DESCR",
+                     "left\x05"
+                     "B=1");
+    AppendConfigInt(record, "N", 2);
+    EXPECT_EQ(std::string("DESCR=leftB=1\x05N=2\x05"), std::string(record));
+    EXPECT_EQ(-1, GetConfigInt(record, "B", -1));
+    EXPECT_EQ(2, GetConfigInt(record, "N", 0));
+}
+
 } // namespace
