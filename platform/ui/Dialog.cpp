@@ -73,6 +73,8 @@ QWidget* makeControl(const ControlTemplate& c, QWidget* parent, QButtonGroup*& r
                                         : Qt::AlignLeft) |
                         Qt::AlignVCenter);
         l->setWordWrap(c.HasFlag("wrap"));
+        if (c.HasFlag("frame"))
+            l->setFrameShape(QFrame::Box);
         w = l;
     } else if (k == "EDITTEXT") {
         if (c.HasFlag("multiline")) {

@@ -24,6 +24,7 @@
 // A dialog may carry a name in place of its number (DIALOG FILEOPEN_TEMPLATE).
 // A "child" dialog made with a parent is a window inside that parent (the
 // page of a tab control), not a window of its own.
+// A static text with the flag "frame" is drawn as a plain box.
 // A control with "pos=x,y,width,height" stands at that place in pixels of
 // its dialog, outside the layout (a marker whose place code reads).
 //
