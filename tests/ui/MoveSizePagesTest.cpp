@@ -1,0 +1,402 @@
+// The move and size tabs of a graphic object's dynamics, on a project of a
+// model with move and size functions: the defaults of a new function, the
+// function made and removed by its signals, the refused entries with
+// their messages, the origin locked while the object moves, the sheet's
+// modified mark, the keys, and a move function typed by the user that
+// survives saving and opening the project.
+#include "docmodel/DFuncContainer.h"
+#include "docmodel/EditionTexts.h"
+#include "platform/base/File.h"
+#include "platform/base/Profile.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/QtWindow.h"
+#include "project/DBlock.h"
+#include "project/DBlockContainer.h"
+#include "project/DProject.h"
+#include "project/DSizeMoveFunc.h"
+#include "project/Globals.h"
+#include "screenobjects/DGrAnaBar.h"
+#include "screenobjects/DGrStaticText.h"
+#include "terminals/Hardware.h"
+#include "terminals/Terminal.h"
+#include "tests/support/DynamicsSheet.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/ScriptedUser.h"
+#include "tests/support/TestProject.h"
+#include "tests/support/WidgetTest.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/CZPWinDoc.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using MovePg = CMoveFuncPage;
+using SizePg = CSizeFuncPage;
+
+class MoveSizePagesTest : public ::testing::Test {
+protected:
+    MoveSizePagesTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(run_.Start());
+        ASSERT_TRUE(WriteProfileString("General", "Terminal", "VOXK700_600"));
+        TestProjectEnvironment::Selection().WriteDefault();
+        run_.App().OnFileNewProject();
+        doc_ = GetActiveChildDocument();
+        ASSERT_NE(doc_, nullptr);
+        DBlock* block = doc_->GetProject()->GetBlockContainer()->GetOrCreateBlock(1, 1);
+        ASSERT_NE(block, nullptr);
+        text_ = new DGrStaticText;
+        text_->SetX(10);
+        text_->SetY(20);
+        text_->m_Text.SetText(CString("Tank"), 0);
+        block->AddTail(text_);
+        AddDynamicsSheetTemplates();
+    }
+    void TearDown() override
+    {
+        sheet_.reset();
+        FlushDeferredDeletes();
+    }
+
+    // The object's sheet, shown, on its dynamics page.
+    void Open(DBase* object)
+    {
+        sheet_ = std::make_unique<DynamicsTestSheet>(object);
+        ASSERT_TRUE(sheet_->Create());
+        QWidget* w = WidgetOf(sheet_.get());
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(sheet_->SetActivePage(1));
+    }
+    DynamicsTestPage& Dynamics() { return *sheet_->dynamics; }
+    MovePg& MovePage() { return *Dynamics().move; }
+    SizePg& SizePage() { return *Dynamics().size; }
+    // The user clicks the tab.
+    void ClickTab(int index)
+    {
+        auto* bar = qobject_cast<QTabBar*>(WidgetOf(&Dynamics().tabs));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(Dynamics().tabs.GetCurSel(), index);
+    }
+    void ClickMove() { ClickTab(Dynamics().moveTab); }
+    void ClickSize() { ClickTab(Dynamics().sizeTab); }
+    static std::string Text(CWnd* page, int id) { return std::string(page->GetDlgItem(id)->GetWindowText().c_str()); }
+    static bool Enabled(CWnd* page, int id) { return FindControl(page, id)->isEnabled(); }
+    static bool Checked(CWnd* page, int id) { return qobject_cast<QRadioButton*>(FindControl(page, id))->isChecked(); }
+    // The first function of that kind the document's or the sheet's object
+    // holds.
+    template <class F>
+    static F* FunctionOf(DBase* object)
+    {
+        DFuncContainer* functions = object->GetDynamics();
+        POSITION p;
+        for (DBase* f = functions ? functions->GetFirst(p) : nullptr; f; f = functions->GetNext(p))
+            if (auto* found = dynamic_cast<F*>(f))
+                return found;
+        return nullptr;
+    }
+    DBase* Edited() { return sheet_->GetEditedObject(); }
+
+    FakeClock clock_;
+    TestProjectEnvironment env_;
+    ProgramRun run_;
+    ScriptedUser user_;
+    CZPWinDoc* doc_ = nullptr;
+    DGrStaticText* text_ = nullptr;
+    std::unique_ptr<DynamicsTestSheet> sheet_;
+};
+
+} // namespace
+
+TEST_F(MoveSizePagesTest, NewFunctionsStartAtTheObjectWithHalfTheDisplayAndItsSize)
+{
+    TDisplay* display = GetTerminal()->GetDisplay();
+    ASSERT_EQ(display->GetWidth(), 320);
+    ASSERT_EQ(display->GetHeight(), 240);
+    Open(text_);
+    ASSERT_TRUE(Dynamics().move && Dynamics().size) << "the model has move and size functions";
+    EXPECT_LT(Dynamics().sizeTab, Dynamics().moveTab) << "Size before Move";
+    ClickMove();
+    const struct {
+        int id;
+        const char* text;
+    } moveDefaults[] = {{MovePg::IDC_X1, "10"},       {MovePg::IDC_Y1, "20"},          {MovePg::IDC_X2, "170"},
+                        {MovePg::IDC_Y2, "140"},      {MovePg::IDC_VAL_LOW_X, "0"},    {MovePg::IDC_VAL_HIGH_X, "100"},
+                        {MovePg::IDC_VAL_LOW_Y, "0"}, {MovePg::IDC_VAL_HIGH_Y, "100"}, {MovePg::IDC_X_ADDRESS, ""}};
+    for (const auto& c : moveDefaults)
+        EXPECT_EQ(Text(&MovePage(), c.id), c.text) << "control " << c.id;
+    EXPECT_EQ(MovePage().GetFunction(), nullptr) << "no signal, no function";
+
+    // A free-size object 60 x 30 grows from nothing to its size.
+    auto* bar = new DGrAnaBar(40, 40);
+    bar->SetWidth(60);
+    bar->SetHeight(30);
+    static_cast<DBlock*>(text_->GetParent())->AddTail(bar);
+    sheet_.reset();
+    Open(bar);
+    ClickSize();
+    const struct {
+        int id;
+        const char* text;
+    } sizeDefaults[] = {{SizePg::IDC_MIN_X, "0"},     {SizePg::IDC_MIN_Y, "0"},       {SizePg::IDC_MAX_X, "60"},
+                        {SizePg::IDC_MAX_Y, "30"},    {SizePg::IDC_VAL_LOW_X, "0"},   {SizePg::IDC_VAL_HIGH_X, "100"},
+                        {SizePg::IDC_VAL_LOW_Y, "0"}, {SizePg::IDC_VAL_HIGH_Y, "100"}};
+    for (const auto& c : sizeDefaults)
+        EXPECT_EQ(Text(&SizePage(), c.id), c.text) << "control " << c.id;
+    EXPECT_TRUE(Checked(&SizePage(), SizePg::IDC_ORIGIN_LOWER_LEFT));
+    for (int id : {SizePg::IDC_ORIGIN_UPPER_LEFT, SizePg::IDC_ORIGIN_UPPER_RIGHT, SizePg::IDC_ORIGIN_LOWER_RIGHT})
+        EXPECT_FALSE(Checked(&SizePage(), id));
+}
+
+TEST_F(MoveSizePagesTest, ASignalMakesTheFunctionAndClearingBothRemovesIt)
+{
+    Open(text_);
+    ClickMove();
+    TypeInto(&MovePage(), MovePg::IDC_Y_ADDRESS, "D1");
+    ClickSize();
+    auto* move = FunctionOf<DMoveFunc>(Edited());
+    ASSERT_NE(move, nullptr) << "leaving the tab commits the vertical signal";
+    EXPECT_TRUE(move->m_IO_X.IsEmpty());
+    EXPECT_EQ(std::string(move->m_IO_Y.GetAddress().c_str()), "D1");
+    EXPECT_EQ(move->m_X2.GetValue(), 170);
+    EXPECT_EQ(FunctionOf<DMoveFunc>(text_), nullptr) << "the document's object waits for OK";
+
+    ClickMove();
+    TypeInto(&MovePage(), MovePg::IDC_Y_ADDRESS, "");
+    ClickSize();
+    EXPECT_EQ(FunctionOf<DMoveFunc>(Edited()), nullptr);
+    EXPECT_EQ(MovePage().GetFunction(), nullptr);
+}
+
+TEST_F(MoveSizePagesTest, RefusedEntriesNameTheirControlAndTheSheetShowsTheTab)
+{
+    struct Case {
+        const char* name;
+        int edit;
+        const char* text;
+        const char* xSignal;
+        int failing;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"X1 equal to X2, only the vertical signal", MovePg::IDC_X1, "170", "", MovePg::IDC_X1,
+         "From value must be smaller than To value"},
+        {"a bit signal", MovePg::IDC_X1, "10", "M0", MovePg::IDC_X_ADDRESS, "I/O must be of word type"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(text_);
+        ClickMove();
+        TypeInto(&MovePage(), MovePg::IDC_Y_ADDRESS, "D1");
+        TypeInto(&MovePage(), MovePg::IDC_X_ADDRESS, c.xSignal);
+        TypeInto(&MovePage(), c.edit, c.text);
+        PageValidationResult result;
+        EXPECT_EQ(MovePage().CheckFunction(result), 0);
+        EXPECT_EQ(result.GetControl(), MovePage().GetDlgItem(c.failing));
+
+        // OK from the general page: the sheet stays, the Move tab selected.
+        ClickSize();
+        ASSERT_TRUE(sheet_->SetActivePage(0));
+        user_.Answer(IDOK);
+        sheet_->PressButton(IDOK);
+        EXPECT_FALSE(sheet_->IsEnded());
+        ASSERT_FALSE(user_.Shown().empty());
+        EXPECT_EQ(std::string(user_.Shown().back().text.c_str()), c.message);
+        EXPECT_EQ(std::string(user_.Shown().back().caption.c_str()), "Entry is not valid");
+        EXPECT_EQ(sheet_->GetActiveIndex(), 1);
+        EXPECT_EQ(Dynamics().tabs.GetCurSel(), Dynamics().moveTab);
+        EXPECT_EQ(FunctionOf<DMoveFunc>(text_), nullptr) << "nothing reached the document";
+        sheet_.reset();
+    }
+}
+
+TEST_F(MoveSizePagesTest, ASignalValueOutOfRangeStopsTheCheckWithTheRangeMessage)
+{
+    Open(text_);
+    ClickMove();
+    TypeInto(&MovePage(), MovePg::IDC_X_ADDRESS, "D0");
+    TypeInto(&MovePage(), MovePg::IDC_VAL_HIGH_X, "70000");
+    user_.Answer(IDOK);
+    PageValidationResult result;
+    EXPECT_EQ(MovePage().CheckFunction(result), 0);
+    ASSERT_EQ(user_.Shown().size(), 1u);
+    EXPECT_EQ(std::string(user_.Shown()[0].text.c_str()), "Please enter an integer between 0 and 65535.");
+    EXPECT_EQ(result.GetControl(), MovePage().GetDlgItem(MovePg::IDC_VAL_HIGH_X));
+    EXPECT_EQ(MovePage().GetFunction(), nullptr) << "stopped before the function was made";
+    // The positions have no range of their own.
+    TypeInto(&MovePage(), MovePg::IDC_VAL_HIGH_X, "65535");
+    TypeInto(&MovePage(), MovePg::IDC_X2, "70000");
+    EXPECT_EQ(MovePage().CheckFunction(result), 1);
+    EXPECT_EQ(MovePage().GetFunction()->GetTypeId(), DMoveFunc().GetTypeId());
+}
+
+TEST_F(MoveSizePagesTest, WhileTheObjectMovesTheSizeOriginIsUpperLeft)
+{
+    // A size function growing from the lower right corner.
+    auto* functions = new DFuncContainer;
+    auto* size = new DSizeFunc;
+    size->m_IO_X.SetAddress("D5");
+    size->m_Origin.SetValue(DSizeFunc::LowerRight);
+    functions->AddTail(size);
+    text_->SetDynamics(functions);
+    Open(text_);
+    EXPECT_TRUE(Checked(&SizePage(), SizePg::IDC_ORIGIN_LOWER_RIGHT));
+    EXPECT_TRUE(Enabled(&SizePage(), SizePg::IDC_ORIGIN_LOWER_LEFT));
+
+    // The move signals typed, then straight to the size tab.
+    ClickMove();
+    TypeInto(&MovePage(), MovePg::IDC_X_ADDRESS, "D0");
+    ClickSize();
+    EXPECT_TRUE(Checked(&SizePage(), SizePg::IDC_ORIGIN_UPPER_LEFT));
+    EXPECT_FALSE(Checked(&SizePage(), SizePg::IDC_ORIGIN_LOWER_RIGHT));
+    for (int id : {SizePg::IDC_ORIGIN_LOWER_LEFT, SizePg::IDC_ORIGIN_UPPER_RIGHT, SizePg::IDC_ORIGIN_LOWER_RIGHT})
+        EXPECT_FALSE(Enabled(&SizePage(), id)) << id;
+    EXPECT_TRUE(Enabled(&SizePage(), SizePg::IDC_ORIGIN_UPPER_LEFT));
+
+    // Without the move signals the corners are free again.
+    ClickMove();
+    TypeInto(&MovePage(), MovePg::IDC_X_ADDRESS, "");
+    ClickSize();
+    for (int id : {SizePg::IDC_ORIGIN_LOWER_LEFT, SizePg::IDC_ORIGIN_UPPER_RIGHT, SizePg::IDC_ORIGIN_LOWER_RIGHT})
+        EXPECT_TRUE(Enabled(&SizePage(), id)) << id;
+
+    // A new size function on an object that moves is forced too.
+    ClickMove();
+    TypeInto(&MovePage(), MovePg::IDC_Y_ADDRESS, "D1");
+    ClickSize();
+    TypeInto(&SizePage(), SizePg::IDC_X_ADDRESS, "");
+    PageValidationResult result;
+    ASSERT_EQ(SizePage().CheckFunction(result), 1);
+    EXPECT_EQ(SizePage().GetFunction(), nullptr) << "both size signals cleared";
+    ClickMove();
+    ClickSize();
+    EXPECT_TRUE(Checked(&SizePage(), SizePg::IDC_ORIGIN_UPPER_LEFT));
+    EXPECT_FALSE(Enabled(&SizePage(), SizePg::IDC_ORIGIN_LOWER_LEFT));
+}
+
+TEST_F(MoveSizePagesTest, ChangesMarkTheSheetOnlyWhereASignalIsSet)
+{
+    Open(text_);
+    ClickMove();
+    CWnd* apply = sheet_->GetDlgItem(ID_APPLY_NOW);
+    TypeInto(&MovePage(), MovePg::IDC_X1, "12");
+    EXPECT_FALSE(sheet_->IsDirty()) << "an X number without an X signal";
+    EXPECT_FALSE(apply->IsWindowEnabled());
+
+    TypeInto(&MovePage(), MovePg::IDC_Y_ADDRESS, "D1");
+    EXPECT_TRUE(sheet_->IsDirty());
+    EXPECT_EQ(std::string(sheet_->GetWindowText().c_str()), "Static text *");
+    EXPECT_TRUE(apply->IsWindowEnabled());
+
+    // Apply: the document's object has the function, the sheet is clean.
+    sheet_->PressButton(ID_APPLY_NOW);
+    ASSERT_NE(FunctionOf<DMoveFunc>(text_), nullptr);
+    EXPECT_FALSE(sheet_->IsDirty());
+    EXPECT_FALSE(apply->IsWindowEnabled());
+    EXPECT_EQ(Text(&MovePage(), MovePg::IDC_Y_ADDRESS), "D1") << "reloaded from the applied function";
+    TypeInto(&MovePage(), MovePg::IDC_X2, "200");
+    EXPECT_FALSE(sheet_->IsDirty()) << "still no X signal";
+    TypeInto(&MovePage(), MovePg::IDC_Y2, "200");
+    EXPECT_TRUE(sheet_->IsDirty()) << "a Y number with the Y signal";
+}
+
+TEST_F(MoveSizePagesTest, TabLeavesForOkAndEscapeCancelsWithTheFunctionsKept)
+{
+    auto* functions = new DFuncContainer;
+    auto* move = new DMoveFunc;
+    move->m_IO_X.SetAddress("D7");
+    move->m_X2.SetValue(100);
+    move->m_Y2.SetValue(100);
+    move->m_ValHigh_X.SetValue(10);
+    move->m_ValHigh_Y.SetValue(10);
+    functions->AddTail(move);
+    text_->SetDynamics(functions);
+    Open(text_);
+    ClickMove();
+    EXPECT_EQ(Text(&MovePage(), MovePg::IDC_X_ADDRESS), "D7");
+
+    CWnd* last = MovePage().GetDlgItem(MovePg::IDC_VAL_HIGH_Y);
+    last->SetFocus();
+    QTest::keyClick(FindControl(&MovePage(), MovePg::IDC_VAL_HIGH_Y), Qt::Key_Tab);
+    EXPECT_EQ(GetFocusWindow(), sheet_->GetDlgItem(IDOK));
+
+    TypeInto(&MovePage(), MovePg::IDC_X_ADDRESS, "");
+    TypeInto(&MovePage(), MovePg::IDC_Y_ADDRESS, "D9");
+    ClickSize();
+    ClickMove();
+    QTest::keyClick(FindControl(&MovePage(), MovePg::IDC_X1), Qt::Key_Escape);
+    EXPECT_TRUE(sheet_->IsEnded());
+    EXPECT_EQ(sheet_->GetResult(), IDCANCEL);
+    DMoveFunc* kept = FunctionOf<DMoveFunc>(text_);
+    ASSERT_EQ(kept, move) << "the object keeps the function it had";
+    EXPECT_EQ(std::string(kept->m_IO_X.GetAddress().c_str()), "D7");
+    EXPECT_TRUE(kept->m_IO_Y.IsEmpty());
+}
+
+// The user opens the static text's sheet (as the graphic block view does
+// on a double-click), types the move signals, applies, looks at the size
+// tab, ends with OK, saves, closes and opens the project again.
+TEST_F(MoveSizePagesTest, ATypedMoveFunctionSurvivesSaveAndOpen)
+{
+    DynamicsSheetRunner runner;
+    bool forced = false;
+    ModalDialogHandler previous = SetModalDialogHandler([&](CDialog& dialog) {
+        auto& sheet = static_cast<DynamicsTestSheet&>(dialog);
+        QWidget* w = WidgetOf(&sheet);
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        sheet.SetActivePage(1);
+        DynamicsTestPage& dynamics = *sheet.dynamics;
+        auto* bar = qobject_cast<QTabBar*>(WidgetOf(&dynamics.tabs));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(dynamics.moveTab).center());
+        TypeInto(dynamics.move.get(), MovePg::IDC_X_ADDRESS, "D0");
+        TypeInto(dynamics.move.get(), MovePg::IDC_Y_ADDRESS, "D1");
+        TypeInto(dynamics.move.get(), MovePg::IDC_X2, "300");
+        sheet.PressButton(ID_APPLY_NOW);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(dynamics.sizeTab).center());
+        forced = Checked(dynamics.size.get(), SizePg::IDC_ORIGIN_UPPER_LEFT) &&
+                 !Enabled(dynamics.size.get(), SizePg::IDC_ORIGIN_LOWER_LEFT);
+        return int(IDOK);
+    });
+    EXPECT_EQ(text_->EditProperties(0), 1);
+    SetModalDialogHandler(std::move(previous));
+    EXPECT_TRUE(forced) << "the size tab showed UpperLeft forced";
+    EXPECT_TRUE(doc_->IsModified());
+
+    const CString path((run_.Folder() / "moving.zpa").string().c_str());
+    ASSERT_TRUE(doc_->DoSave(path, TRUE));
+    GetActiveChildFrame()->SendMessage(WM_CLOSE);
+    ASSERT_EQ(GetActiveChildDocument(), nullptr);
+    ScriptedDialogs dialogs;
+    dialogs.Expect(AFX_IDD_FILEOPEN, IDOK, [path](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(path); });
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+    CZPWinDoc* opened = GetActiveChildDocument();
+    ASSERT_NE(opened, nullptr);
+    DBlock* block = opened->GetProject()->GetBlockContainer()->GetOrCreateBlock(1, 1);
+    POSITION p;
+    DBase* object = block->GetFirst(p);
+    ASSERT_NE(object, nullptr);
+    auto* moved = FunctionOf<DMoveFunc>(object);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(std::string(moved->m_IO_X.GetAddress().c_str()), "D0");
+    EXPECT_EQ(std::string(moved->m_IO_Y.GetAddress().c_str()), "D1");
+    const int expected[] = {10, 20, 300, 140, 0, 100, 0, 100};
+    DUnsigned* fields[] = {&moved->m_X1,       &moved->m_Y1,        &moved->m_X2,       &moved->m_Y2,
+                           &moved->m_ValLow_X, &moved->m_ValHigh_X, &moved->m_ValLow_Y, &moved->m_ValHigh_Y};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(fields[i]->GetValue(), expected[i]) << fields[i]->GetKeyword();
+}
