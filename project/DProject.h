@@ -235,6 +235,9 @@ public:
     int PrintXRef(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options);
     // The findings of the project check run for the print-out.
     int PrintTestList(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options);
+    // The block manager's diagram: the open view's, or one made for the
+    // print-out in the counting pass.
+    int PrintBlockDiagram(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options);
 
     // ----- owned parts (null before CreateContents)
     DSetup* GetSetup() const { return m_pSetup; }
@@ -623,6 +626,8 @@ private:
     IORefRange* m_pRefRange = nullptr;
     // The findings of the last project check run for the print-out.
     std::unique_ptr<CTestPointArray> m_printTests;
+    // The block diagram made for the last print-out.
+    std::shared_ptr<BlockDiagram> m_printDiagram;
     // While the sections print: the page node and the sections.
     CPageData* m_printRoot = nullptr;
     const std::vector<DocSection>* m_printSections = nullptr;

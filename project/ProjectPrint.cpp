@@ -12,6 +12,7 @@
 #include "drivers/DIONamingContainer.h"
 #include "drivers/IONamingDrvInt.h"
 #include "platform/base/ResourceStrings.h"
+#include "project/BlockDiagramPrinting.h"
 #include "project/DAlarmContainer.h"
 #include "project/DAlarmGroup.h"
 #include "project/DBlockContainer.h"
@@ -115,7 +116,10 @@ void DProject::PlanDocSections(const DocPrintOptions* o, std::vector<DocSection>
     if (o->PrintXRef && (viewRange || (m_pRefRange && m_pRefRange->GetEntryCount() > 0)))
         sections.push_back({LoadResString(IDS_IO_CROSS_REFERENCE),
                             [this, o](CPrintFormatter* f, CPageData* n) { return PrintXRef(f, n, o); }});
-    // The block manager's diagram joins here with the block manager.
+    const BlockDiagramPrinting& diagrams = GetBlockDiagramPrinting();
+    if (o->PrintBlockDiagram && diagrams.print && (diagrams.make || (o->PrintBDiaAsView && o->viewDiagram)))
+        sections.push_back({LoadResString(IDS_BLOCK_MANAGER),
+                            [this, o](CPrintFormatter* f, CPageData* n) { return PrintBlockDiagram(f, n, o); }});
     if (o->PrintTestList && m_printTests && GetTestPointCount(m_printTests.get()) > 0)
         sections.push_back({LoadResString(IDS_PROJECT_TEST),
                             [this, o](CPrintFormatter* f, CPageData* n) { return PrintTestList(f, n, o); }});
@@ -211,6 +215,22 @@ int DProject::PrintXRef(CPrintFormatter* f, CPageData* node, const DocPrintOptio
         return 1;
     IORefRange* range = o->PrintXRefAsView && o->viewXRef ? o->viewXRef : m_pRefRange;
     return range ? range->PrintSection(f, node, o) : 1;
+}
+
+int DProject::PrintBlockDiagram(CPrintFormatter* f, CPageData* node, const DocPrintOptions* o)
+{
+    const BlockDiagramPrinting& routines = GetBlockDiagramPrinting();
+    if (!f || !node || !o || !o->PrintBlockDiagram || !routines.print)
+        return 1;
+    if (!node->NeedsOutput(f))
+        return node->KeepPrinting(f) ? 1 : 0;
+    BlockDiagram* diagram = o->PrintBDiaAsView ? o->viewDiagram : nullptr;
+    if (!diagram) {
+        if (f->IsCountingPages() && routines.make)
+            m_printDiagram = routines.make(this, f);
+        diagram = m_printDiagram.get();
+    }
+    return diagram ? routines.print(diagram, f, node, o) : 1;
 }
 
 int DProject::PrintTestList(CPrintFormatter* f, CPageData* node, const DocPrintOptions*)

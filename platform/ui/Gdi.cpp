@@ -16,6 +16,7 @@
 #include <QPalette>
 #include <QPdfWriter>
 #include <QPixmap>
+#include <QPolygon>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -109,6 +111,25 @@ struct DCImpl {
     CSize windowExt{1, 1};
     CSize viewportExt{1, 1};
     CPoint viewportOrg;
+    CPoint windowOrg;
+    // The clip area in device pixels (none: the whole device) and the mix.
+    std::optional<QRect> clip;
+    int rop2 = R2_COPYPEN;
+    // What SaveDC kept.
+    struct Kept {
+        int mapMode;
+        CSize windowExt, viewportExt;
+        CPoint viewportOrg, windowOrg;
+        std::optional<QRect> clip;
+        int rop2;
+        CFont* font;
+        CPen* pen;
+        CBrush* brush;
+        COLORREF text, back;
+        int bkMode;
+        UINT align;
+    };
+    std::vector<Kept> kept;
     // The DC measures the screen (CScreenDC).
     bool screen = false;
 
@@ -118,6 +139,7 @@ struct DCImpl {
         t.translate(viewportOrg.x, viewportOrg.y);
         if (mapMode == MM_ANISOTROPIC)
             t.scale(double(viewportExt.cx) / windowExt.cx, double(viewportExt.cy) / windowExt.cy);
+        t.translate(-windowOrg.x, -windowOrg.y);
         return t;
     }
 
@@ -148,6 +170,13 @@ struct DCImpl {
     {
         if (!painter)
             return;
+        painter->resetTransform();
+        if (clip)
+            painter->setClipRect(*clip);
+        else
+            painter->setClipping(false);
+        painter->setCompositionMode(rop2 == R2_NOTXORPEN ? QPainter::RasterOp_NotSourceXorDestination
+                                                         : QPainter::CompositionMode_SourceOver);
         painter->setWorldTransform(mapping());
         painter->setFont(qfont());
         if (pen && pen->m_valid && pen->m_style != PS_NULL) {
@@ -480,7 +509,7 @@ void gdiExtTextOutQ(DCImpl& dc, int x, int y, UINT options, const CRect& rect, c
     p.save();
     QRect r(rect.left, rect.top, rect.Width(), rect.Height());
     if (options & ETO_CLIPPED)
-        p.setClipRect(r);
+        p.setClipRect(r, dc.clip ? Qt::IntersectClip : Qt::ReplaceClip);
     if (options & ETO_OPAQUE)
         p.fillRect(r, toQ(dc.back));
     int mode = std::exchange(dc.bkMode, TRANSPARENT);
@@ -596,6 +625,17 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom)
 BOOL CDC::Ellipse(int left, int top, int right, int bottom)
 {
     m_impl->p().drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+    return TRUE;
+}
+
+BOOL CDC::Polygon(const CPoint* points, int count)
+{
+    if (!points || count < 2)
+        return FALSE;
+    QPolygon polygon;
+    for (int i = 0; i < count; ++i)
+        polygon << QPoint(points[i].x, points[i].y);
+    m_impl->p().drawPolygon(polygon);
     return TRUE;
 }
 
@@ -738,6 +778,67 @@ CPoint CDC::SetViewportOrg(int x, int y)
 }
 
 CPoint CDC::GetViewportOrg() const { return m_impl->viewportOrg; }
+
+CPoint CDC::SetWindowOrg(int x, int y)
+{
+    CPoint was = m_impl->windowOrg;
+    m_impl->windowOrg = CPoint(x, y);
+    m_impl->apply();
+    return was;
+}
+
+CPoint CDC::GetWindowOrg() const { return m_impl->windowOrg; }
+
+int CDC::IntersectClipRect(int left, int top, int right, int bottom)
+{
+    const QRect device = m_impl->mapping().mapRect(QRectF(left, top, right - left, bottom - top)).toAlignedRect();
+    m_impl->clip = m_impl->clip ? m_impl->clip->intersected(device) : device;
+    m_impl->apply();
+    return m_impl->clip->isEmpty() ? 0 : 1;
+}
+
+int CDC::SetROP2(int mode)
+{
+    int was = m_impl->rop2;
+    m_impl->rop2 = mode;
+    m_impl->apply();
+    return was;
+}
+
+int CDC::SaveDC()
+{
+    DCImpl& d = *m_impl;
+    d.kept.push_back({d.mapMode, d.windowExt, d.viewportExt, d.viewportOrg, d.windowOrg, d.clip, d.rop2, d.font, d.pen,
+                      d.brush, d.text, d.back, d.bkMode, d.align});
+    return int(d.kept.size());
+}
+
+BOOL CDC::RestoreDC(int level)
+{
+    DCImpl& d = *m_impl;
+    const int count = int(d.kept.size());
+    const int index = level < 0 ? count + level : level - 1;
+    if (index < 0 || index >= count)
+        return FALSE;
+    const DCImpl::Kept k = d.kept[size_t(index)];
+    d.kept.resize(size_t(index));
+    d.mapMode = k.mapMode;
+    d.windowExt = k.windowExt;
+    d.viewportExt = k.viewportExt;
+    d.viewportOrg = k.viewportOrg;
+    d.windowOrg = k.windowOrg;
+    d.clip = k.clip;
+    d.rop2 = k.rop2;
+    d.font = k.font;
+    d.pen = k.pen;
+    d.brush = k.brush;
+    d.text = k.text;
+    d.back = k.back;
+    d.bkMode = k.bkMode;
+    d.align = k.align;
+    d.apply();
+    return TRUE;
+}
 
 void CDC::LPtoDP(CPoint* points, int count) const
 {

@@ -47,6 +47,9 @@ enum : int { HORZSIZE = 4, VERTSIZE = 6, RASTERCAPS = 38 };
 enum : int { MM_TEXT = 1, MM_ANISOTROPIC = 8 };
 // Raster capability: the device copies bitmaps.
 enum : int { RC_BITBLT = 1 };
+// Mixes of the pen and brush with what lies below: R2_NOTXORPEN inverts it
+// where black is drawn (so drawing twice restores it); raster devices only.
+enum : int { R2_NOTXORPEN = 10, R2_COPYPEN = 13 };
 enum : DWORD { SRCCOPY = 0x00CC0020, BLACKNESS = 0x00000042, WHITENESS = 0x00FF0062 };
 // Results of the page calls of a print job.
 enum : int { SP_ERROR = -1, SP_APPABORT = -2 };
@@ -195,6 +198,8 @@ public:
     BOOL ExtTextOutW(int x, int y, UINT options, const CRect& rect, const CStringW& text);
     BOOL Rectangle(int left, int top, int right, int bottom);
     BOOL Ellipse(int left, int top, int right, int bottom);
+    // A closed polygon outlined with the pen and filled with the brush.
+    BOOL Polygon(const CPoint* points, int count);
     CPoint MoveTo(int x, int y);
     BOOL LineTo(int x, int y);
     COLORREF SetPixel(int x, int y, COLORREF color);
@@ -222,6 +227,18 @@ public:
     CSize SetViewportExt(int cx, int cy);
     CPoint SetViewportOrg(int x, int y);
     CPoint GetViewportOrg() const;
+    // The logical point that lands on the viewport origin.
+    CPoint SetWindowOrg(int x, int y);
+    CPoint GetWindowOrg() const;
+    // Narrows the clip area to a logical rectangle (taken in device pixels
+    // with the current mapping); answers 0 when nothing is left to draw.
+    int IntersectClipRect(int left, int top, int right, int bottom);
+    // The mix of later drawing (R2_*); answers the previous one.
+    int SetROP2(int mode);
+    // Keeps the mapping, clip area, mix and selected objects; RestoreDC(-1)
+    // takes back the last one kept. SaveDC answers its level (from 1).
+    int SaveDC();
+    BOOL RestoreDC(int level);
     // Logical points and sizes to device pixels with the current mapping.
     void LPtoDP(CPoint* points, int count = 1) const;
     void LPtoDP(CSize* size) const;

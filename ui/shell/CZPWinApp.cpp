@@ -16,6 +16,7 @@
 #include "strings/drivers.h"
 #include "strings/shell.h"
 #include "terminals/TerminalRegistry.h"
+#include "ui/editors/BlockDiagram.h"
 #include "ui/editors/CScreenContext.h"
 #include "ui/framework/UnicodeTextFont.h"
 #include "ui/shell/Accessors.h"
@@ -376,6 +377,9 @@ void CZPWinApp::InstallServices()
     SetTerminalDrawing(m_drawing.get());
     // Graphic blocks print their picture through the block display context.
     SetBlockPictureRenderer(&CScreenContext::RenderBlock);
+    // The block manager's diagram collects the projects' block references
+    // and prints itself in the documentation.
+    InstallBlockDiagramServices();
 }
 
 void CZPWinApp::UninstallServices()
@@ -387,6 +391,7 @@ void CZPWinApp::UninstallServices()
         SetTerminalDrawing(nullptr);
     m_drawing.reset();
     SetBlockPictureRenderer(nullptr);
+    UninstallBlockDiagramServices();
     if (!m_services)
         return;
     SetDocModifiedHandler(nullptr);
