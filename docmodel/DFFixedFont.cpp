@@ -22,6 +22,22 @@ CString TakePart(const char*& p)
     return part;
 }
 
+// "WxH" in plain digits (up to nine each), the form files and dialogs
+// hold: read without the C library's scanner, which a load would run for
+// every font it copies or fits. Any other text answers false.
+bool ReadPlainFixedFontSize(const char* text, unsigned& width, unsigned& height)
+{
+    auto number = [](const char*& p, unsigned& value) {
+        const char* start = p;
+        value = 0;
+        while (*p >= '0' && *p <= '9' && p - start < 9)
+            value = value * 10 + unsigned(*p++ - '0');
+        return p > start && !(*p >= '0' && *p <= '9');
+    };
+    const char* p = text;
+    return number(p, width) && *p++ == 'x' && number(p, height);
+}
+
 } // namespace
 
 void DFFixedFont::ToString(CString& text) const { text = m_face + "," + m_size; }
@@ -59,7 +75,7 @@ void DFFixedFont::SetSize(const char* text)
 {
     m_size = text ? text : "";
     unsigned w = 0, h = 0;
-    if (CSScanF(m_size, "%ux%u", &w, &h) == 2) {
+    if (ReadPlainFixedFontSize(m_size, w, h) || CSScanF(m_size, "%ux%u", &w, &h) == 2) {
         m_width = w;
         m_height = h;
     }

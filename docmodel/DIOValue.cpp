@@ -169,8 +169,8 @@ int DIOValue::ReadText(TextArchive& ar, int arrayIndex)
         }
         return 1;
     }
-    CString nameKey = CString(GetKeyword()) + "_Name";
-    if (ar.IsKey(nameKey, arrayIndex)) {
+    const char* keyword = GetKeyword();
+    if (ar.IsKey(keyword ? keyword : "", "_Name", arrayIndex)) {
         CString value;
         ar.ReadString(value);
         m_name = value;

@@ -435,11 +435,34 @@ int TextArchive::IsKey(const char* name, int index)
         return 1;
     if (key.size() <= nm.size() + 1 || key.substr(0, nm.size()) != nm || key[nm.size()] != '_')
         return 0;
-    // The index's decimal digits, written without printf: this runs for
-    // most key lines of a load.
+    return isIndexSuffix(key.substr(nm.size() + 1), index) ? 1 : 0;
+}
+
+int TextArchive::IsKey(std::string_view name, std::string_view suffix, int index)
+{
+    if (!hasValue())
+        return 0;
+    std::string_view key(line_.data() + keyBegin_, keyEnd_ - keyBegin_);
+    // The lengths first: most keys a field is asked about are not its own.
+    const size_t stem = name.size() + suffix.size();
+    if (key.size() == stem) {
+        if (index > 0)
+            return 0;
+    } else if (index < 0 || key.size() < stem + 2 || key[stem] != '_') {
+        return 0;
+    }
+    if (key.substr(0, name.size()) != name || key.substr(name.size(), suffix.size()) != suffix)
+        return 0;
+    return key.size() == stem || isIndexSuffix(key.substr(stem + 1), index) ? 1 : 0;
+}
+
+// The text is the index in decimal digits, written without printf: this
+// runs for most key lines of a load.
+bool TextArchive::isIndexSuffix(std::string_view text, int index)
+{
     char digits[16];
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits, index);
-    return error == std::errc() && key.substr(nm.size() + 1) == std::string_view(digits, size_t(end - digits)) ? 1 : 0;
+    return error == std::errc() && text == std::string_view(digits, size_t(end - digits));
 }
 
 int TextArchive::ReadInt(int& value)

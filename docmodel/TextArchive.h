@@ -97,6 +97,9 @@ public:
     // The key equals name (index -1), name + "_" + index, or for index 0
     // also the bare name. Exact letter case.
     int IsKey(const char* name, int index = -1);
+    // The same for the key name + suffix ("IO" and "_Name"), without
+    // building that text.
+    int IsKey(std::string_view name, std::string_view suffix, int index);
     const std::string& GetLine() const { return line_; }
     // The current line as the file holds it: everything up to its line
     // feed, without a carriage return directly before that line feed (a
@@ -122,6 +125,7 @@ public:
 private:
     enum class Mode { closed, reading, writing };
     void parse();
+    static bool isIndexSuffix(std::string_view text, int index);
     bool hasValue()
     {
         parse();

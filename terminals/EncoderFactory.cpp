@@ -71,6 +71,8 @@
 
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -575,7 +577,7 @@ const FieldEntry kBuiltInFields[] = {
 
 template <class Product>
 struct Factories {
-    std::map<std::string, std::function<Product*(Terminal*)>> added;
+    std::map<std::string, std::function<Product*(Terminal*)>, std::less<>> added;
 };
 
 Factories<TObject>& Encoders()
@@ -596,20 +598,42 @@ Factories<TField>& Fields()
     return f;
 }
 
-// The factory of a class: one added at run time first, else the built-in one.
+// The factory found for a class name: one added at run time, else a
+// built-in one, else none.
+template <class Product>
+struct FoundFactory {
+    const std::function<Product*(Terminal*)>* added = nullptr;
+    Product* (*builtIn)(Terminal*) = nullptr;
+
+    explicit operator bool() const { return added || builtIn; }
+    Product* operator()(Terminal* terminal) const { return added ? (*added)(terminal) : builtIn(terminal); }
+};
+
+// The factory of a class: one added at run time first, else the built-in
+// one. A terminal asks for the factory of a class it lacks on every
+// object it checks, so neither lookup builds a text, and the built-in
+// table is looked up through an index made once.
 template <class Product, class Entry, size_t N>
-std::function<Product*(Terminal*)> Find(const Factories<Product>& factories, const Entry (&builtIn)[N],
-                                        const char* className)
+FoundFactory<Product> Find(const Factories<Product>& factories, const Entry (&builtIn)[N], const char* className)
 {
+    FoundFactory<Product> found;
     if (!className)
-        return {};
-    auto it = factories.added.find(className);
-    if (it != factories.added.end())
-        return it->second;
-    for (const Entry& e : builtIn)
-        if (e.className && std::string(e.className) == className)
-            return e.create;
-    return {};
+        return found;
+    const std::string_view name(className);
+    if (auto it = factories.added.find(name); it != factories.added.end()) {
+        found.added = &it->second;
+        return found;
+    }
+    static const std::unordered_map<std::string_view, const Entry*> index = [&] {
+        std::unordered_map<std::string_view, const Entry*> byName;
+        for (const Entry& e : builtIn)
+            if (e.className)
+                byName.emplace(e.className, &e); // the first of a name, as a scan finds it
+        return byName;
+    }();
+    if (auto it = index.find(name); it != index.end())
+        found.builtIn = it->second->create;
+    return found;
 }
 
 REGISTER_STATE_RESET("terminals.encoderFactories", [] {

@@ -102,6 +102,38 @@ TEST_F(FontFields, FixedFontTextAndSizes)
     EXPECT_EQ(Written(other), "Font=Standard,5x5");
 }
 
+// The cell of a size text: plain "WxH" and the forms only a full scan
+// reads (blanks, signs, long numbers) give the same cell; a text that
+// does not scan keeps the cell before it (12x16).
+TEST_F(FontFields, FixedFontSizeTextsGiveTheCell)
+{
+    struct Case {
+        const char* size;
+        unsigned width, height;
+    };
+    const Case cases[] = {
+        {"5x5", 5, 5},
+        {"32x16", 32, 16},
+        {"8x8pt", 8, 8},
+        {" 8x 16", 8, 16},
+        {"+6x8", 6, 8},
+        {"0012x0016", 12, 16},
+        {"1234567890x2", 1234567890u, 2},
+        {"8X8", 12, 16},
+        {"8x", 12, 16},
+        {"x8", 12, 16},
+        {"8 x8", 12, 16},
+    };
+    for (const Case& c : cases) {
+        DFFixedFont font;
+        font.SetSize("12x16");
+        font.SetSize(c.size);
+        EXPECT_EQ(font.GetCellWidth(), c.width) << c.size;
+        EXPECT_EQ(font.GetCellHeight(), c.height) << c.size;
+        EXPECT_EQ(font.GetSizeText(), CString(c.size));
+    }
+}
+
 TEST_F(FontFields, TerminalDecidesWhichFontsAreValid)
 {
     DFFixedFont font;

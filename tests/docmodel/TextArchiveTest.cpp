@@ -240,6 +240,29 @@ TEST(TextArchiveTest, SectionHeadersAndLevels)
     EXPECT_EQ(ar.GetLevel(), 0);
 }
 
+// A key matched as name + suffix ("IO" and "_Name") without the joined text:
+// the suffix must follow the name whole, and the index the suffix.
+TEST(TextArchiveTest, KeyWithSuffixMatching)
+{
+    TextArchive ar;
+    ar.OpenText("IO_Name=a\nIO_Name_2=b\nIO_Names=c\nIO_2_Name=d\nIO=e\n");
+    struct Case {
+        int index;
+        bool matches[5]; // lines IO_Name, IO_Name_2, IO_Names, IO_2_Name, IO
+    };
+    const Case cases[] = {
+        {-1, {true, false, false, false, false}},
+        {0, {true, false, false, false, false}},
+        {2, {false, true, false, false, false}},
+    };
+    for (int line = 0; line < 5; ++line) {
+        ASSERT_TRUE(ar.NextLine());
+        for (const Case& c : cases)
+            EXPECT_EQ(bool(ar.IsKey("IO", "_Name", c.index)), c.matches[line])
+                << "line " << line << " index " << c.index;
+    }
+}
+
 TEST(TextArchiveTest, KeySplittingAndMatching)
 {
     TextArchive ar;
