@@ -1,0 +1,70 @@
+#pragma once
+// The tag stores the link's tests run on: the local SQLite file in a
+// scratch data folder, and a PostgreSQL server of the test program's own
+// on 127.0.0.1 (started at first use, stopped when the program ends) with
+// two designer accounts that share one team role.
+
+#include "xchlink/CDEInterface.h"
+#include "xchlink/MXCRecords.h"
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct TagServerAccount {
+    std::string user;
+    std::string password;
+};
+
+// One store for a test: where it is and who may log in.
+struct TagServerBackend {
+    std::string kind; // "sqlite" or "postgres"
+    std::string server;
+    std::string database;
+    TagServerAccount first;
+    TagServerAccount second;
+};
+
+// The test's SQLite store: a data folder of its own (XDG_DATA_HOME).
+TagServerBackend LocalTagServer(const std::string& dataFolder);
+// A fresh database on the test program's server; fails the test (naming
+// what is missing) when the server cannot be started.
+TagServerBackend SharedTagServer();
+// Ends the connections of a user on the shared server (the server goes
+// away under them).
+void DropTagServerConnections(const std::string& user);
+// A port on 127.0.0.1 where nothing listens.
+int UnusedTagServerPort();
+
+// A client of the store that records the change notices it receives.
+class TagServerClient : public CCDEinterface {
+public:
+    ~TagServerClient() override { StopChangeNotices(); }
+
+    int OnChangeNotify(const tCDEChange* changes) override;
+    int OnAsyncComplete(long, tCDEErrCode) override { return 0; }
+
+    tCDEErrCode Connect(const TagServerBackend& backend, const TagServerAccount& account, int package,
+                        const std::string& project);
+    // Waits (10 s at most) for a notice of the kind and node.
+    bool WaitForNotice(int type, int32_t node);
+    std::vector<std::pair<int, int32_t>> Notices();
+    // An enumeration in its two passes: the nodes, or the failing code.
+    tCDEErrCode Nodes(const std::function<tCDEErrCode(int, tBufferFetch*, tBufferFetch*)>& call,
+                      std::vector<CMXCNode>& nodes);
+    tCDEErrCode NodesWhere(const std::string& condition, std::vector<CMXCNode>& nodes);
+    // The root node's id.
+    int32_t Root();
+    // Adds one node below the parent; its id (0 on failure, code in result).
+    int32_t Add(long parent, const std::string& name, int level, int32_t classId, const std::string& data,
+                tCDEErrCode* result = nullptr);
+    // A designer project with one controller link: the project and link ids.
+    std::pair<int32_t, int32_t> MakeProject(const std::string& name, int32_t controllerId);
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::pair<int, int32_t>> m_notices;
+};

@@ -1,0 +1,716 @@
+#include "xchlink/CDEInterface.h"
+
+#include "xchlink/CDEBytes.h"
+#include "xchlink/TagStore.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+std::vector<int32_t> CDEIdList(const int32_t* ids)
+{
+    std::vector<int32_t> out;
+    for (; ids && *ids; ++ids)
+        out.push_back(*ids);
+    return out;
+}
+
+// "Parent=<id>" or "CLASSID = <class>": the column and the value, bound
+// to the query, never pasted into it.
+std::optional<std::pair<const char*, int64_t>> CDECondition(const std::string& condition)
+{
+    const char* p = condition.c_str();
+    auto skip = [&p] {
+        while (*p == ' ' || *p == '\t')
+            ++p;
+    };
+    skip();
+    const char* column = nullptr;
+    for (const char* word : {"PARENT", "CLASSID"}) {
+        const size_t n = std::strlen(word);
+        if (strncasecmp(p, word, n) == 0) {
+            column = word;
+            p += n;
+            break;
+        }
+    }
+    if (!column)
+        return std::nullopt;
+    skip();
+    if (*p++ != '=')
+        return std::nullopt;
+    skip();
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(p, &end, 10);
+    if (end == p || errno != 0)
+        return std::nullopt;
+    p = end;
+    skip();
+    if (*p)
+        return std::nullopt;
+    return std::make_pair(column[0] == 'P' ? "parent" : "classid", int64_t(value));
+}
+
+void CDEWriteHeader(unsigned char* at, const StoreNode& node)
+{
+    std::memset(at, 0, CDE_NODE_HEADER_SIZE);
+    CDEWriteText(at, kCDENodeName, kCDENodeNameSize, node.name);
+    CDEWriteInt16(at + kCDENodeLevel, node.level);
+    CDEWriteInt32(at + kCDENodeId, node.id);
+    CDEWriteInt32(at + kCDENodeClass, node.classId);
+    CDEWriteInt32(at + kCDENodeValue80, node.value80);
+    CDEWriteInt32(at + kCDENodeValue84, node.value84);
+    CDEWriteInt16(at + kCDENodeDeleted, node.deleted);
+}
+
+StoreNode CDEReadHeader(const unsigned char* at)
+{
+    StoreNode node;
+    node.name = std::string(CDEReadText(at, kCDENodeName, kCDENodeNameSize));
+    node.level = CDEReadInt16(at + kCDENodeLevel);
+    node.id = CDEReadInt32(at + kCDENodeId);
+    node.classId = CDEReadInt32(at + kCDENodeClass);
+    node.value80 = CDEReadInt32(at + kCDENodeValue80);
+    node.value84 = CDEReadInt32(at + kCDENodeValue84);
+    node.deleted = CDEReadInt16(at + kCDENodeDeleted);
+    return node;
+}
+
+bool CDEHeaderIsEnd(const unsigned char* at)
+{
+    for (int i = 0; i < CDE_NODE_HEADER_SIZE; ++i)
+        if (at[i])
+            return false;
+    return true;
+}
+
+// A data block: its 32-bit length and the bytes; the length of a block
+// cannot be negative or beyond what a node may hold.
+constexpr int32_t kCDEMaxBlock = 1 << 20;
+
+} // namespace
+
+CCDEinterface::CCDEinterface() = default;
+
+void CCDEinterface::SetFaults(std::function<tCDEErrCode(const char*)> faults)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_faults = std::move(faults);
+}
+
+tCDEErrCode CCDEinterface::Injected(const char* call)
+{
+    const tCDEErrCode code = m_faults ? m_faults(call) : CDE_OK;
+    if (code != CDE_OK)
+        m_lastError.clear();
+    return code;
+}
+
+CCDEinterface::~CCDEinterface() { Close(); }
+
+CCDEinterface::operator int() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_open || (m_store && m_store->Db().IsDown()))
+        return CDE_LINK_DOWN;
+    return CDE_OK;
+}
+
+void CCDEinterface::SetDatabaseName(const char* name)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_database = name ? name : "";
+}
+
+tCDEErrCode CCDEinterface::Fail(tCDEErrCode code, std::string text)
+{
+    m_lastError = std::move(text);
+    return code;
+}
+
+tCDEErrCode CCDEinterface::StoreFailed()
+{
+    StoreDb& db = m_store->Db();
+    switch (db.Failure()) {
+    case StoreFailure::Busy:
+        return Fail(CDE_NODES_LOCKED, "The nodes are in use by another user: " + db.ErrorText());
+    case StoreFailure::LinkDown:
+        return Fail(CDE_LINK_DOWN, db.ErrorText());
+    case StoreFailure::Refused:
+        return Fail(CDE_NOT_LOGGED_IN, db.ErrorText());
+    default:
+        return Fail(db.IsDown() ? CDE_LINK_DOWN : CDE_FAILURE, db.ErrorText());
+    }
+}
+
+tCDEErrCode CCDEinterface::NeedLogin()
+{
+    if (!m_open)
+        return Fail(CDE_LINK_DOWN, "The connection is not open");
+    if (!m_loggedIn || !m_store)
+        return Fail(CDE_NOT_LOGGED_IN, "Not logged in");
+    if (m_store->Db().IsDown())
+        return Fail(CDE_LINK_DOWN, "The connection to the server was lost");
+    m_lastError.clear();
+    return CDE_OK;
+}
+
+void CCDEinterface::Close()
+{
+    std::unique_ptr<TagStore> store;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        store = std::move(m_store);
+        m_open = false;
+        m_loggedIn = false;
+        m_projectId = 0;
+        m_pending = Pending::None;
+        m_delivery.clear();
+    }
+    // Outside the lock: the store's thread may be calling back.
+    store.reset();
+}
+
+void CCDEinterface::StopChangeNotices() { Close(); }
+
+tCDEErrCode CCDEinterface::OpenConnection(int, long*, const char* server, int package, const char* project, int)
+{
+    Close();
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (const tCDEErrCode code = Injected("OpenConnection"))
+        return code;
+    m_server = server ? server : "";
+    m_project = project ? project : "";
+    m_package = package;
+    if (m_server.empty())
+        return Fail(CDE_FAILURE, "No server address");
+    const StoreAddress address = ParseStoreAddress(m_server, m_database, CDE_DEFAULT_PORT);
+    m_local = address.local;
+    std::string error;
+    if (m_local) {
+        std::unique_ptr<StoreDb> db = OpenSqliteStore(address, &error);
+        if (!db)
+            return Fail(CDE_FAILURE, error);
+        if (!db->MakeSchema())
+            return Fail(CDE_FAILURE, db->ErrorText());
+        m_store = std::make_unique<TagStore>(std::move(db), [address] {
+            std::string ignored;
+            return OpenSqliteStore(address, &ignored);
+        });
+        if (package == CDE_PACKAGE_PROJECT) {
+            m_projectId = m_store->FindProject(m_project);
+            if (m_projectId == 0) {
+                m_store.reset();
+                return Fail(CDE_NOT_FOUND, "Project " + m_project + " not found");
+            }
+        }
+    } else if (!PingPostgresStore(address, &error)) {
+        return Fail(CDE_LINK_DOWN, error);
+    }
+    m_open = true;
+    m_lastError.clear();
+    return CDE_OK;
+}
+
+long CCDEinterface::GetMyProjID() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_projectId;
+}
+
+tCDEErrCode CCDEinterface::Login(int, long*, const char* user, const char* password)
+{
+    std::unique_lock<std::recursive_mutex> lock(m_mutex);
+    if (!m_open)
+        return Fail(CDE_LINK_DOWN, "The connection is not open");
+    if (const tCDEErrCode code = Injected("Login"))
+        return code;
+    const std::string name = user ? user : "";
+    if (!m_local) {
+        const StoreAddress address = ParseStoreAddress(m_server, m_database, CDE_DEFAULT_PORT);
+        const std::string secret = password ? password : "";
+        StoreFailure failure = StoreFailure::None;
+        std::string error;
+        std::unique_ptr<StoreDb> db = OpenPostgresStore(address, name, secret, &failure, &error);
+        if (!db)
+            return Fail(failure == StoreFailure::Refused ? CDE_NOT_LOGGED_IN : CDE_LINK_DOWN, error);
+        if (!db->MakeSchema())
+            return Fail(db->Failure() == StoreFailure::Refused ? CDE_NOT_LOGGED_IN : CDE_FAILURE, db->ErrorText());
+        m_store = std::make_unique<TagStore>(std::move(db), [address, name, secret] {
+            StoreFailure ignored;
+            std::string text;
+            return OpenPostgresStore(address, name, secret, &ignored, &text);
+        });
+        if (m_package == CDE_PACKAGE_PROJECT) {
+            m_projectId = m_store->FindProject(m_project);
+            if (m_projectId == 0) {
+                m_store.reset();
+                m_open = false;
+                return Fail(CDE_NOT_FOUND, "Project " + m_project + " not found");
+            }
+        }
+    }
+    if (!m_store)
+        return Fail(CDE_LINK_DOWN, "The connection is not open");
+    // Any user may work on this computer's own file.
+    const bool subscribed = m_store->Subscribe(int32_t(m_projectId), name, [this](const auto& changes) {
+        std::vector<tCDEChange> records;
+        for (const auto& [kind, id] : changes)
+            records.push_back({int16_t(kind), id});
+        records.push_back({0, 0});
+        OnChangeNotify(records.data());
+    });
+    if (!subscribed)
+        return StoreFailed();
+    m_loggedIn = true;
+    m_lastError.clear();
+    return CDE_OK;
+}
+
+tCDEErrCode CCDEinterface::CloseConnection(int, long*)
+{
+    Close();
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_lastError.clear();
+    return CDE_OK;
+}
+
+void CCDEinterface::GetLastErrorText(char* buffer, int size, int)
+{
+    if (!buffer || size <= 0)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const size_t n = std::min(m_lastError.size(), size_t(size - 1));
+    std::memcpy(buffer, m_lastError.data(), n);
+    buffer[n] = 0;
+}
+
+bool CCDEinterface::Collect(Pending kind, const std::string& condition, const int32_t* ids,
+                            std::vector<StoreNode>& nodes)
+{
+    switch (kind) {
+    case Pending::Sql: {
+        const auto where = CDECondition(condition);
+        if (!where) {
+            Fail(CDE_FAILURE, "Unsupported condition: " + condition);
+            return false;
+        }
+        return m_store->NodesWhere(where->first, where->second, nodes);
+    }
+    case Pending::Added:
+        return m_store->FlaggedNodes(kStoreAdded, nodes);
+    case Pending::Deleted:
+        return m_store->FlaggedNodes(kStoreDeleted, nodes);
+    case Pending::Changed:
+        return m_store->FlaggedNodes(kStoreChanged, nodes);
+    case Pending::Fetch:
+        return m_store->NodesByIds(CDEIdList(ids), nodes);
+    case Pending::None:
+        break;
+    }
+    return false;
+}
+
+tCDEErrCode CCDEinterface::Enumerate(Pending kind, int type, const std::string& condition, const int32_t* ids,
+                                     tBufferFetch* headers, tBufferFetch* data)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (type == CDE_CLOSE_ENUMERATION) {
+        m_pending = Pending::None;
+        m_delivery.clear();
+        return CDE_OK;
+    }
+    if (const tCDEErrCode code = NeedLogin())
+        return code;
+    if (const tCDEErrCode code = Injected("Enumerate"))
+        return code;
+    if (!headers || !data)
+        return Fail(CDE_FAILURE, "No buffer records");
+    const bool firstPass = !headers->pBuffer || !data->pBuffer || m_pending != kind;
+    if (firstPass) {
+        m_pending = Pending::None;
+        m_delivery.clear();
+        m_delivered = 0;
+        if (!Collect(kind, condition, ids, m_delivery)) {
+            m_delivery.clear();
+            return m_lastError.empty() ? StoreFailed() : CDE_FAILURE;
+        }
+        if (m_delivery.empty())
+            return CDE_OK;
+        m_pending = kind;
+    }
+    // What is still to be delivered needs this much room.
+    int64_t headerBytes = CDE_NODE_HEADER_SIZE;
+    int64_t dataBytes = 0;
+    for (size_t i = m_delivered; i < m_delivery.size(); ++i) {
+        headerBytes += CDE_NODE_HEADER_SIZE;
+        dataBytes += 4 + int64_t(m_delivery[i].data.size());
+    }
+    headers->lNeeded = int32_t(headerBytes);
+    data->lNeeded = int32_t(dataBytes);
+    if (firstPass && (!headers->pBuffer || !data->pBuffer))
+        return CDE_MORE_DATA;
+    // As many nodes as the buffers take; an all-zero header after them.
+    int64_t headerAt = 0;
+    int64_t dataAt = 0;
+    while (m_delivered < m_delivery.size()) {
+        const StoreNode& node = m_delivery[m_delivered];
+        const int64_t blockSize = 4 + int64_t(node.data.size());
+        if (headerAt + 2 * CDE_NODE_HEADER_SIZE > headers->lBufferSize || dataAt + blockSize > data->lBufferSize)
+            break;
+        CDEWriteHeader(headers->pBuffer + headerAt, node);
+        CDEWriteInt32(data->pBuffer + dataAt, int32_t(node.data.size()));
+        std::memcpy(data->pBuffer + dataAt + 4, node.data.data(), node.data.size());
+        headerAt += CDE_NODE_HEADER_SIZE;
+        dataAt += blockSize;
+        ++m_delivered;
+    }
+    if (headerAt + CDE_NODE_HEADER_SIZE <= headers->lBufferSize)
+        std::memset(headers->pBuffer + headerAt, 0, CDE_NODE_HEADER_SIZE);
+    if (m_delivered < m_delivery.size()) {
+        if (headerAt == 0)
+            return Fail(CDE_FAILURE, "The buffers are too small for a node");
+        return CDE_MORE_DATA;
+    }
+    return CDE_OK;
+}
+
+tCDEErrCode CCDEinterface::EnumerateSQLNodes(int type, long*, const char* condition, tBufferFetch* headers,
+                                             tBufferFetch* data)
+{
+    return Enumerate(Pending::Sql, type, condition ? condition : "", nullptr, headers, data);
+}
+
+tCDEErrCode CCDEinterface::EnumerateAddedNodes(int type, long*, tBufferFetch* headers, tBufferFetch* data)
+{
+    return Enumerate(Pending::Added, type, "", nullptr, headers, data);
+}
+
+tCDEErrCode CCDEinterface::EnumerateDeletedNodes(int type, long*, tBufferFetch* headers, tBufferFetch* data)
+{
+    return Enumerate(Pending::Deleted, type, "", nullptr, headers, data);
+}
+
+tCDEErrCode CCDEinterface::EnumerateChangedNodes(int type, long*, tBufferFetch* headers, tBufferFetch* data)
+{
+    return Enumerate(Pending::Changed, type, "", nullptr, headers, data);
+}
+
+tCDEErrCode CCDEinterface::FetchNodesList(int type, long*, const int32_t* ids, tBufferFetch* headers,
+                                          tBufferFetch* data)
+{
+    return Enumerate(Pending::Fetch, type, "", ids, headers, data);
+}
+
+tCDEErrCode CCDEinterface::ClearFlags(int kind, int mode, const int32_t* ids)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (const tCDEErrCode code = NeedLogin())
+        return code;
+    if (mode != 0 && mode != 1)
+        return Fail(CDE_FAILURE, "Unknown clearing mode");
+    return m_store->ClearFlags(kind, mode, CDEIdList(ids)) ? CDE_OK : StoreFailed();
+}
+
+tCDEErrCode CCDEinterface::ClearAddedFlags(int, long*, int mode, const int32_t* ids, void*)
+{
+    return ClearFlags(kStoreAdded, mode, ids);
+}
+
+tCDEErrCode CCDEinterface::ClearDeleteFlags(int, long*, int mode, const int32_t* ids, void*)
+{
+    return ClearFlags(kStoreDeleted, mode, ids);
+}
+
+tCDEErrCode CCDEinterface::ClearChangeFlags(int, long*, int mode, const int32_t* ids, void*)
+{
+    return ClearFlags(kStoreChanged, mode, ids);
+}
+
+tCDEErrCode CCDEinterface::LockNodes(int, long*, const int32_t* ids, void*)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (const tCDEErrCode code = NeedLogin())
+        return code;
+    if (const tCDEErrCode code = Injected("LockNodes"))
+        return code;
+    const std::vector<int32_t> list = CDEIdList(ids);
+    if (list.empty())
+        return Fail(CDE_FAILURE, "No nodes to lock");
+    if (m_store->Lock(list))
+        return CDE_OK;
+    if (m_store->Db().Failure() == StoreFailure::Other && !m_store->Db().IsDown())
+        return Fail(CDE_NOT_FOUND, m_store->Db().ErrorText());
+    return StoreFailed();
+}
+
+tCDEErrCode CCDEinterface::UnlockNodes(int, long*, const int32_t*, void*)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (const tCDEErrCode code = NeedLogin())
+        return code;
+    return m_store->Unlock() ? CDE_OK : StoreFailed();
+}
+
+tCDEErrCode CCDEinterface::ModifyNodes(int, long*, const unsigned char* header, const unsigned char* data, void*)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (const tCDEErrCode code = NeedLogin())
+        return code;
+    if (!header || !data)
+        return Fail(CDE_FAILURE, "No node");
+    StoreNode node = CDEReadHeader(header);
+    const int32_t length = CDEReadInt32(data);
+    if (length < 0 || length > kCDEMaxBlock)
+        return Fail(CDE_FAILURE, "Bad data block length");
+    node.data.assign(reinterpret_cast<const char*>(data + 4), size_t(length));
+    return m_store->ModifyNode(node) ? CDE_OK : StoreFailed();
+}
+
+tCDEErrCode CCDEinterface::AddNodes(int, long*, long parent, const unsigned char* headers, const unsigned char* data,
+                                    int32_t* ids)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (const tCDEErrCode code = NeedLogin())
+        return code;
+    if (!headers || !data)
+        return Fail(CDE_FAILURE, "No nodes");
+    std::vector<StoreNode> nodes;
+    for (; !CDEHeaderIsEnd(headers); headers += CDE_NODE_HEADER_SIZE) {
+        StoreNode node = CDEReadHeader(headers);
+        const int32_t length = CDEReadInt32(data);
+        if (length < 0 || length > kCDEMaxBlock)
+            return Fail(CDE_FAILURE, "Bad data block length");
+        node.data.assign(reinterpret_cast<const char*>(data + 4), size_t(length));
+        data += 4 + length;
+        nodes.push_back(std::move(node));
+    }
+    std::vector<int32_t> made;
+    if (!m_store->AddNodes(int32_t(parent), nodes, made))
+        return m_store->Db().Failure() == StoreFailure::None ? Fail(CDE_NOT_FOUND, "Parent node not found")
+                                                             : StoreFailed();
+    if (ids)
+        std::copy(made.begin(), made.end(), ids);
+    return CDE_OK;
+}
+
+// ===== tags
+
+bool CCDEinterface::GlobalTag(const std::string& name, int32_t controllerId, StoreNode* found)
+{
+    std::vector<StoreNode> tags;
+    if (!m_store->NodesWhere("classid", CDE_CLASS_GLOBAL_TAG, tags))
+        return false;
+    found->id = 0;
+    for (StoreNode& tag : tags) {
+        if (tag.deleted || tag.data.size() < size_t(kCDEGlobalTagSize))
+            continue;
+        const auto* block = reinterpret_cast<const unsigned char*>(tag.data.data());
+        if (std::string(CDEReadText(block, kCDEGlobalTagName, kCDEGlobalTagDescription)) == name &&
+            (controllerId == -1 || CDEReadInt32(block + kCDEGlobalTagControllerId) == controllerId)) {
+            *found = std::move(tag);
+            break;
+        }
+    }
+    return true;
+}
+
+bool CCDEinterface::ControllerLinks(int32_t project, int32_t controllerId, std::vector<StoreNode>& links)
+{
+    std::vector<StoreNode> children;
+    if (!m_store->NodesWhere("parent", project, children))
+        return false;
+    for (StoreNode& child : children)
+        if (child.classId == CDE_CLASS_CONTROLLER_LINK && child.data.size() >= 6 &&
+            CDEReadInt32(reinterpret_cast<const unsigned char*>(child.data.data()) + 2) == controllerId)
+            links.push_back(std::move(child));
+    return true;
+}
+
+tCDEErrCode CCDEinterface::AddCDEtags(int, long*, const unsigned char* records, const int32_t* projects, void*,
+                                      int32_t*)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (const tCDEErrCode code = NeedLogin())
+        return code;
+    if (!records)
+        return Fail(CDE_FAILURE, "No tags");
+    std::vector<StoreNode> roots;
+    if (!m_store->NodesWhere("parent", -1, roots))
+        return StoreFailed();
+    int32_t root = 0;
+    for (const StoreNode& node : roots)
+        if (node.classId == CDE_CLASS_ROOT)
+            root = node.id;
+    const std::vector<int32_t> projectIds = CDEIdList(projects);
+    tCDEErrCode refused = CDE_OK;
+    std::string reason;
+    const bool written = m_store->Write([&] {
+        for (const unsigned char* r = records; CDEReadInt32(r) != 0; r += CDE_TAG_RECORD_SIZE) {
+            const std::string name(CDEReadText(r, kCDETagName, 70));
+            const int32_t controller = CDEReadInt32(r + kCDETagControllerId);
+            StoreNode existing;
+            if (!GlobalTag(name, controller, &existing))
+                return false;
+            if (existing.id != 0) {
+                refused = CDE_TAG_EXISTS;
+                reason = "A tag named " + name + " exists";
+                return false;
+            }
+            StoreNode global;
+            global.name = name;
+            global.level = 1;
+            global.classId = CDE_CLASS_GLOBAL_TAG;
+            global.data.assign(size_t(kCDEGlobalTagSize), '\0');
+            auto* g = reinterpret_cast<unsigned char*>(global.data.data());
+            CDEWriteText(g, kCDEGlobalTagName, kCDEGlobalTagDescription, name);
+            CDEWriteText(g, kCDEGlobalTagDescription, kCDEGlobalTagControllerId - kCDEGlobalTagDescription,
+                         CDEReadText(r, kCDETagDescription, 268).view());
+            CDEWriteInt32(g + kCDEGlobalTagControllerId, controller);
+            std::memcpy(g + kCDEGlobalTagTypeCode, r + kCDETagTypeCode, 2);
+            CDEWriteText(g, kCDEGlobalTagDevice, 8, CDEReadText(r, kCDETagDevice, 8).view());
+            std::memcpy(g + kCDEGlobalTagAddress, r + kCDETagAddress, 4);
+            std::memcpy(g + kCDEGlobalTagBit, r + kCDETagBit, 2);
+            std::memcpy(g + kCDEGlobalTagSizeCode, r + kCDETagSizeCode, 2);
+            std::vector<int32_t> made;
+            if (root == 0 || !m_store->InsertNodes(root, {global}, made))
+                return false;
+            for (int32_t project : projectIds) {
+                std::vector<StoreNode> links;
+                if (!ControllerLinks(project, controller, links))
+                    return false;
+                if (links.empty()) {
+                    refused = CDE_NO_CONTROLLER_LINK;
+                    reason = "The project has no link to the controller of " + name;
+                    return false;
+                }
+                StoreNode tag;
+                tag.name = name;
+                tag.level = int16_t(links[0].level + 1);
+                tag.classId = CDE_CLASS_PROJECT_TAG;
+                tag.data.assign(size_t(kCDEProjectTagSize), '\0');
+                auto* t = reinterpret_cast<unsigned char*>(tag.data.data());
+                CDEWriteText(t, kCDEProjectTagName, kCDEProjectTagValue, name);
+                CDEWriteInt32(t + kCDEProjectTagId, made[0]);
+                CDEWriteText(t, kCDEProjectTagDescription, kCDEProjectTagControllerId - kCDEProjectTagDescription,
+                             CDEReadText(r, kCDETagDescription, 268).view());
+                CDEWriteInt32(t + kCDEProjectTagControllerId, controller);
+                CDEWriteText(t, kCDEProjectTagDevice, 8, CDEReadText(r, kCDETagDevice, 8).view());
+                std::memcpy(t + kCDEProjectTagAddress, r + kCDETagAddress, 4);
+                std::memcpy(t + kCDEProjectTagBit, r + kCDETagBit, 2);
+                std::vector<int32_t> tagIds;
+                if (!m_store->InsertNodes(links[0].id, {tag}, tagIds))
+                    return false;
+            }
+        }
+        return true;
+    });
+    if (written)
+        return CDE_OK;
+    return refused != CDE_OK ? Fail(refused, reason) : StoreFailed();
+}
+
+tCDEErrCode CCDEinterface::LookUpCdeTags(int, long*, unsigned char* records, void*, int)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (const tCDEErrCode code = NeedLogin())
+        return code;
+    if (!records)
+        return Fail(CDE_FAILURE, "No tags");
+    tCDEErrCode result = CDE_OK;
+    for (unsigned char* r = records; CDEReadInt32(r) != 0; r += CDE_TAG_RECORD_SIZE) {
+        const std::string name(CDEReadText(r, kCDETagName, 70));
+        StoreNode tag;
+        if (!GlobalTag(name, CDEReadInt32(r + kCDETagControllerId), &tag))
+            return StoreFailed();
+        if (tag.id == 0) {
+            result = Fail(CDE_NOT_FOUND, "Tag " + name + " not found");
+            continue;
+        }
+        const auto* g = reinterpret_cast<const unsigned char*>(tag.data.data());
+        CDEWriteInt32(r + kCDETagId, tag.id);
+        CDEWriteInt32(r + kCDETagControllerId, CDEReadInt32(g + kCDEGlobalTagControllerId));
+        std::memcpy(r + kCDETagTypeCode, g + kCDEGlobalTagTypeCode, 2);
+        std::memset(r + kCDETagDevice, 0, 8);
+        CDEWriteText(r, kCDETagDevice, 8, CDEReadText(g, kCDEGlobalTagDevice, 8).view());
+        std::memcpy(r + kCDETagAddress, g + kCDEGlobalTagAddress, 4);
+        std::memset(r + kCDETagDescription, 0, 268);
+        CDEWriteText(
+            r, kCDETagDescription, 268,
+            CDEReadText(g, kCDEGlobalTagDescription, kCDEGlobalTagControllerId - kCDEGlobalTagDescription).view());
+    }
+    return result;
+}
+
+tCDEErrCode CCDEinterface::DeleteCDEtag(int, long*, const char* name, int32_t, int32_t controllerId,
+                                        const int32_t* projects, int)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (const tCDEErrCode code = NeedLogin())
+        return code;
+    const std::string tagName = name ? name : "";
+    bool missing = false;
+    const bool written = m_store->Write([&] {
+        for (int32_t project : CDEIdList(projects)) {
+            std::vector<StoreNode> links;
+            if (!ControllerLinks(project, controllerId, links))
+                return false;
+            bool found = false;
+            for (const StoreNode& link : links) {
+                std::vector<StoreNode> tags;
+                if (!m_store->NodesWhere("parent", link.id, tags))
+                    return false;
+                for (const StoreNode& tag : tags) {
+                    if (tag.classId != CDE_CLASS_PROJECT_TAG || tag.deleted ||
+                        std::string(
+                            CDEReadText(reinterpret_cast<const unsigned char*>(tag.data.data()), kCDEProjectTagName,
+                                        int(std::min<size_t>(tag.data.size(), kCDEProjectTagValue)))) != tagName)
+                        continue;
+                    if (!m_store->MarkDeleted(tag.id))
+                        return false;
+                    found = true;
+                }
+            }
+            missing = missing || !found;
+        }
+        return true;
+    });
+    if (!written)
+        return StoreFailed();
+    return missing ? Fail(CDE_NOT_FOUND, "Tag " + tagName + " was not found in every project") : CDE_OK;
+}
+
+tCDEErrCode CCDEinterface::EnumerateCDEservers(int, long*, int, tBufferFetch* buffer)
+{
+    if (!buffer)
+        return Fail(CDE_FAILURE, "No buffer record");
+    // This computer's store and the databases in its data folder.
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    std::vector<std::string> databases;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(StoreDataFolder(), ec))
+        if (entry.path().extension() == ".sqlite")
+            databases.push_back(entry.path().stem().string());
+    std::sort(databases.begin(), databases.end());
+    const int32_t entrySize = CDE_SERVER_NAMES_AT + CDE_SERVER_TEXT_SIZE * int32_t(databases.size());
+    buffer->lNeeded = entrySize + CDE_SERVER_NAMES_AT;
+    if (!buffer->pBuffer || buffer->lBufferSize < buffer->lNeeded)
+        return CDE_MORE_DATA;
+    unsigned char* p = buffer->pBuffer;
+    std::memset(p, 0, size_t(buffer->lNeeded));
+    CDEWriteText(p, 0, CDE_SERVER_TEXT_SIZE, host);
+    CDEWriteText(p, CDE_SERVER_TEXT_SIZE, CDE_SERVER_TEXT_SIZE, "local tag store");
+    CDEWriteText(p, 2 * CDE_SERVER_TEXT_SIZE, CDE_SERVER_TEXT_SIZE, databases.empty() ? "tags" : databases[0]);
+    CDEWriteInt32(p + CDE_SERVER_COUNT_AT, int32_t(databases.size()));
+    for (size_t i = 0; i < databases.size(); ++i)
+        CDEWriteText(p, CDE_SERVER_NAMES_AT + CDE_SERVER_TEXT_SIZE * int(i), CDE_SERVER_TEXT_SIZE, databases[i]);
+    return CDE_OK;
+}

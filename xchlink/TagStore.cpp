@@ -1,0 +1,337 @@
+#include "xchlink/TagStore.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kTagStoreNodeColumns =
+    "SELECT id, parent, name, level, classid, value80, value84, deleted, data FROM nodes";
+
+StoreNode TagStoreNodeOf(const StoreRow& row)
+{
+    StoreNode node;
+    node.id = int32_t(row[0].number);
+    node.parent = int32_t(row[1].number);
+    node.name = row[2].bytes;
+    node.level = int16_t(row[3].number);
+    node.classId = int32_t(row[4].number);
+    node.value80 = int32_t(row[5].number);
+    node.value84 = int32_t(row[6].number);
+    node.deleted = int16_t(row[7].number);
+    node.data = row[8].bytes;
+    return node;
+}
+
+bool TagStoreIsThisComputer(const std::string& host)
+{
+    std::string lower = host;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (lower == "localhost" || lower == "127.0.0.1")
+        return true;
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0)
+        return false;
+    std::string own = name;
+    std::transform(own.begin(), own.end(), own.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return lower == own;
+}
+
+} // namespace
+
+StoreTimings& GetStoreTimings()
+{
+    static StoreTimings timings;
+    return timings;
+}
+
+StoreAddress ParseStoreAddress(std::string_view server, std::string_view database, int defaultPort)
+{
+    StoreAddress address;
+    address.database = std::string(database);
+    const size_t colon = server.rfind(':');
+    address.host = std::string(server.substr(0, colon));
+    if (colon != std::string_view::npos)
+        address.port = std::atoi(std::string(server.substr(colon + 1)).c_str());
+    address.local = TagStoreIsThisComputer(address.host) && (address.port == 0 || address.port == defaultPort);
+    return address;
+}
+
+std::string StoreDataFolder()
+{
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
+        return std::string(data) + "/pnf/tags";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : "/tmp") + "/.local/share/pnf/tags";
+}
+
+// ===== TagStore
+
+TagStore::TagStore(std::unique_ptr<StoreDb> db, std::function<std::unique_ptr<StoreDb>()> openWatcher)
+    : m_db(std::move(db)), m_openWatcher(std::move(openWatcher))
+{
+}
+
+TagStore::~TagStore()
+{
+    StopWatcher();
+    // A connection that goes leaves its nodes: the transaction of a lock
+    // ends unfinished.
+    if (m_locked)
+        m_db->Rollback();
+}
+
+int32_t TagStore::FindProject(const std::string& name)
+{
+    std::vector<StoreRow> rows;
+    if (!m_db->Exec("SELECT id FROM nodes WHERE classid = ?1 AND name = ?2 ORDER BY id",
+                    {kStoreProjectClass, std::string_view(name)}, &rows) ||
+        rows.empty())
+        return 0;
+    return int32_t(rows[0][0].number);
+}
+
+bool TagStore::Subscribe(int32_t project, const std::string& user, Notify notify)
+{
+    // A second login on the connection (another user) starts the notices
+    // anew.
+    if (m_watcher.joinable()) {
+        StopWatcher();
+        m_stopWatch = false;
+    }
+    m_project = project;
+    if (project == 0)
+        return true;
+    std::vector<StoreRow> rows;
+    const bool ok = Write([&] {
+        return m_db->Exec("INSERT INTO subscribers(project, username) VALUES (?1, ?2) "
+                          "ON CONFLICT(project, username) DO NOTHING",
+                          {project, std::string_view(user)}) &&
+               m_db->Exec("SELECT id FROM subscribers WHERE project = ?1 AND username = ?2",
+                          {project, std::string_view(user)}, &rows) &&
+               !rows.empty();
+    });
+    if (!ok)
+        return false;
+    m_subscriber = rows[0][0].number;
+    rows.clear();
+    if (!m_db->Exec("SELECT COALESCE(MAX(seq), 0) FROM flags WHERE subscriber = ?1", {m_subscriber}, &rows))
+        return false;
+    m_seenSeq = rows.empty() ? 0 : rows[0][0].number;
+    m_notify = std::move(notify);
+    if (m_notify && m_openWatcher)
+        m_watcher = std::thread([this] { Watch(); });
+    return true;
+}
+
+bool TagStore::NodesWhere(const char* column, int64_t value, std::vector<StoreNode>& nodes)
+{
+    std::vector<StoreRow> rows;
+    if (!m_db->Exec(std::string(kTagStoreNodeColumns) + " WHERE " + column + " = ?1 ORDER BY id", {value}, &rows))
+        return false;
+    for (const StoreRow& row : rows)
+        nodes.push_back(TagStoreNodeOf(row));
+    return true;
+}
+
+bool TagStore::NodesByIds(const std::vector<int32_t>& ids, std::vector<StoreNode>& nodes)
+{
+    for (int32_t id : ids)
+        if (!NodesWhere("id", id, nodes))
+            return false;
+    return true;
+}
+
+bool TagStore::FlaggedNodes(int kind, std::vector<StoreNode>& nodes)
+{
+    if (m_subscriber == 0)
+        return true;
+    std::vector<StoreRow> rows;
+    if (!m_db->Exec(std::string(kTagStoreNodeColumns) +
+                        " WHERE id IN (SELECT node FROM flags WHERE subscriber = ?1 AND kind = ?2) ORDER BY id",
+                    {m_subscriber, kind}, &rows))
+        return false;
+    for (const StoreRow& row : rows) {
+        StoreNode node = TagStoreNodeOf(row);
+        if (!m_hidden.count({kind, node.id}))
+            nodes.push_back(std::move(node));
+    }
+    return true;
+}
+
+bool TagStore::ClearFlags(int kind, int mode, const std::vector<int32_t>& ids)
+{
+    if (mode == 0) {
+        for (int32_t id : ids)
+            m_hidden.insert({kind, id});
+        return true;
+    }
+    return Write([&] {
+        for (int32_t id : ids) {
+            if (!m_db->Exec("DELETE FROM flags WHERE subscriber = ?1 AND node = ?2 AND kind = ?3",
+                            {m_subscriber, id, kind}))
+                return false;
+            m_hidden.erase({kind, id});
+        }
+        return true;
+    });
+}
+
+bool TagStore::Raise(int32_t node, int32_t project, int kind)
+{
+    if (project == 0)
+        return true;
+    std::vector<StoreRow> rows;
+    return m_db->Exec("UPDATE counter SET value = value + 1 RETURNING value", {}, &rows) && !rows.empty() &&
+           m_db->Exec("INSERT INTO flags(subscriber, node, kind, seq) "
+                      "SELECT id, CAST(?1 AS INTEGER), CAST(?2 AS INTEGER), CAST(?3 AS BIGINT) FROM subscribers "
+                      "WHERE project = ?4 AND id <> ?5 "
+                      "ON CONFLICT(subscriber, node, kind) DO UPDATE SET seq = excluded.seq",
+                      {node, kind, rows[0][0].number, project, m_subscriber}) &&
+           m_db->Announce();
+}
+
+bool TagStore::AddNodes(int32_t parent, const std::vector<StoreNode>& nodes, std::vector<int32_t>& ids)
+{
+    return Write([&] { return InsertNodes(parent, nodes, ids); });
+}
+
+bool TagStore::MarkDeleted(int32_t node)
+{
+    std::vector<StoreRow> rows;
+    return m_db->Exec("UPDATE nodes SET deleted = 1 WHERE id = ?1 RETURNING project", {node}, &rows) && !rows.empty() &&
+           Raise(node, int32_t(rows[0][0].number), kStoreDeleted);
+}
+
+bool TagStore::InsertNodes(int32_t parent, const std::vector<StoreNode>& nodes, std::vector<int32_t>& ids)
+{
+    std::vector<StoreRow> rows;
+    if (!m_db->Exec("SELECT level, project FROM nodes WHERE id = ?1", {parent}, &rows) || rows.empty())
+        return false;
+    // The open levels: a node is the child of the last one above its
+    // level.
+    struct Open {
+        int level;
+        int32_t id;
+        int32_t project;
+    };
+    std::vector<Open> open{{int(rows[0][0].number), parent, int32_t(rows[0][1].number)}};
+    for (const StoreNode& node : nodes) {
+        while (!open.empty() && open.back().level >= node.level)
+            open.pop_back();
+        if (open.empty())
+            return false;
+        rows.clear();
+        if (!m_db->Exec("INSERT INTO nodes(parent, name, level, classid, value80, value84, deleted, data, project) "
+                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) RETURNING id",
+                        {open.back().id, std::string_view(node.name), int(node.level), node.classId, node.value80,
+                         node.value84, int(node.deleted), std::string_view(node.data), open.back().project},
+                        &rows) ||
+            rows.empty())
+            return false;
+        const auto id = int32_t(rows[0][0].number);
+        int32_t project = open.back().project;
+        if (node.classId == kStoreProjectClass) {
+            project = id;
+            if (!m_db->Exec("UPDATE nodes SET project = ?1 WHERE id = ?1", {id}))
+                return false;
+        }
+        if (!Raise(id, project, kStoreAdded))
+            return false;
+        ids.push_back(id);
+        open.push_back({node.level, id, project});
+    }
+    return true;
+}
+
+bool TagStore::ModifyNode(const StoreNode& node)
+{
+    return Write([&] {
+        std::vector<StoreRow> rows;
+        if (!m_db->Exec("UPDATE nodes SET name = ?2, data = ?3 WHERE id = ?1 RETURNING project",
+                        {node.id, std::string_view(node.name), std::string_view(node.data)}, &rows) ||
+            rows.empty())
+            return false;
+        return Raise(node.id, int32_t(rows[0][0].number), kStoreChanged);
+    });
+}
+
+bool TagStore::Write(const std::function<bool()>& work)
+{
+    if (m_locked)
+        return work();
+    if (!m_db->Begin())
+        return false;
+    if (work() && m_db->Commit())
+        return true;
+    m_db->Rollback();
+    return false;
+}
+
+bool TagStore::Lock(const std::vector<int32_t>& ids)
+{
+    if (!m_locked && !m_db->Begin())
+        return false;
+    if (!m_db->TakeRows(ids)) {
+        m_db->Rollback();
+        m_locked = false;
+        return false;
+    }
+    m_locked = true;
+    return true;
+}
+
+bool TagStore::Unlock()
+{
+    if (!m_locked)
+        return true;
+    m_locked = false;
+    if (m_db->Commit())
+        return true;
+    m_db->Rollback();
+    return false;
+}
+
+void TagStore::StopWatcher()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_watchMutex);
+        m_stopWatch = true;
+    }
+    m_watchWake.notify_all();
+    if (m_watcher.joinable())
+        m_watcher.join();
+}
+
+void TagStore::Watch()
+{
+    std::unique_ptr<StoreDb> db = m_openWatcher();
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(m_watchMutex);
+            if (m_stopWatch)
+                return;
+            if (!db) {
+                // No connection of its own: the link is gone for notices;
+                // wait for the stop.
+                m_watchWake.wait(lock, [this] { return m_stopWatch; });
+                return;
+            }
+        }
+        if (!db->WaitForChange(GetStoreTimings().pollIntervalMs))
+            continue;
+        std::vector<StoreRow> rows;
+        if (!db->Exec("SELECT kind, node, seq FROM flags WHERE subscriber = ?1 AND seq > ?2 ORDER BY seq",
+                      {m_subscriber, m_seenSeq}, &rows) ||
+            rows.empty())
+            continue;
+        std::vector<std::pair<int, int32_t>> changes;
+        for (const StoreRow& row : rows) {
+            changes.emplace_back(int(row[0].number), int32_t(row[1].number));
+            m_seenSeq = std::max(m_seenSeq, row[2].number);
+        }
+        m_notify(changes);
+    }
+}

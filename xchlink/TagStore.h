@@ -1,0 +1,200 @@
+#pragma once
+// The tag store behind the client seam: the server's node tree, the
+// subscribers of each designer project and their added, changed and deleted
+// flags, kept in an SQLite file (one designer) or in a PostgreSQL database
+// (a team). StoreDb is one connection to either; TagStore holds the node
+// logic once for both.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+// A parameter or a result column: a number or bytes.
+struct StoreValue {
+    bool isBytes = false;
+    bool isNull = false;
+    int64_t number = 0;
+    std::string bytes;
+
+    StoreValue() : isNull(true) {}
+    StoreValue(int64_t n) : number(n) {}                        // NOLINT: parameters read as plain values
+    StoreValue(int n) : number(n) {}                            // NOLINT
+    StoreValue(std::string_view b) : isBytes(true), bytes(b) {} // NOLINT
+};
+using StoreRow = std::vector<StoreValue>;
+
+enum class StoreFailure {
+    None,
+    Busy,     // a lock held elsewhere: try again later
+    LinkDown, // the connection is gone
+    Refused,  // user or password refused
+    Other,
+};
+
+// Where the tags are kept: an SQLite file, or a PostgreSQL server.
+struct StoreAddress {
+    bool local = true;
+    std::string host;
+    int port = 0;
+    std::string database;
+};
+
+// Reads "host:port" (or "host"): this computer, "localhost" or "127.0.0.1"
+// on the default port (or none) is the local file, anything else a server.
+StoreAddress ParseStoreAddress(std::string_view server, std::string_view database, int defaultPort);
+
+// Settings of the stores; tests shorten them.
+struct StoreTimings {
+    int busyTimeoutMs = 2000; // a write waits this long for another's lock
+    int pollIntervalMs = 200; // the local store looks for others' commits this often
+    int connectTimeoutS = 5;  // a server that does not answer
+};
+StoreTimings& GetStoreTimings();
+
+// One connection to a store. SQL is written with ?1, ?2 ... for the
+// parameters; numbers come back as numbers, bytes as bytes.
+class StoreDb {
+public:
+    virtual ~StoreDb() = default;
+    virtual bool Exec(std::string_view sql, const std::vector<StoreValue>& params = {},
+                      std::vector<StoreRow>* rows = nullptr) = 0;
+    // A transaction; forWrite takes the local file's write lock at once.
+    virtual bool Begin() = 0;
+    bool Commit() { return Exec("COMMIT"); }
+    // Keeps the failure that made the caller roll back.
+    void Rollback()
+    {
+        const StoreFailure failure = m_failure;
+        std::string error = m_error;
+        Exec("ROLLBACK");
+        m_failure = failure;
+        m_error = std::move(error);
+    }
+    // Inside a transaction: takes the nodes' rows, refusing at once (Busy)
+    // when another holds one of them. False with Other when one is missing.
+    virtual bool TakeRows(const std::vector<int32_t>& ids) = 0;
+    // Tells the other connections that flags were raised (at commit).
+    virtual bool Announce() = 0;
+    // Waits up to the time for another connection's commit; true when one
+    // may have come.
+    virtual bool WaitForChange(int timeoutMs) = 0;
+    // Makes the tables and the root node, once.
+    virtual bool MakeSchema() = 0;
+    virtual bool IsDown() = 0;
+
+    StoreFailure Failure() const { return m_failure; }
+    const std::string& ErrorText() const { return m_error; }
+
+protected:
+    void Fail(StoreFailure failure, std::string text)
+    {
+        m_failure = failure;
+        m_error = std::move(text);
+    }
+    void Succeed() { m_failure = StoreFailure::None; }
+
+private:
+    StoreFailure m_failure = StoreFailure::None;
+    std::string m_error;
+};
+
+// The local file: <data folder>/pnf/tags/<database>.sqlite, mode 0600.
+std::unique_ptr<StoreDb> OpenSqliteStore(const StoreAddress& address, std::string* error);
+// Whether the server answers at all (no user needed).
+bool PingPostgresStore(const StoreAddress& address, std::string* error);
+std::unique_ptr<StoreDb> OpenPostgresStore(const StoreAddress& address, const std::string& user,
+                                           const std::string& password, StoreFailure* failure, std::string* error);
+std::string StoreDataFolder();
+
+// One node as the store keeps it.
+struct StoreNode {
+    int32_t id = 0;
+    int32_t parent = 0;
+    std::string name;
+    int16_t level = 0;
+    int32_t classId = 0;
+    int32_t value80 = 0;
+    int32_t value84 = 0;
+    int16_t deleted = 0;
+    std::string data;
+};
+
+// Change kinds of flags and change notices.
+enum : int {
+    kStoreAdded = 10,
+    kStoreChanged = 20,
+    kStoreDeleted = 30,
+};
+inline constexpr int32_t kStoreProjectClass = 500;
+inline constexpr int32_t kStoreRootClass = 1;
+
+// The node logic of one client connection over its store.
+class TagStore {
+public:
+    // The change notices of this subscriber: kind and node id pairs.
+    using Notify = std::function<void(const std::vector<std::pair<int, int32_t>>&)>;
+
+    TagStore(std::unique_ptr<StoreDb> db, std::function<std::unique_ptr<StoreDb>()> openWatcher);
+    ~TagStore();
+    TagStore(const TagStore&) = delete;
+    TagStore& operator=(const TagStore&) = delete;
+
+    StoreDb& Db() { return *m_db; }
+
+    // The designer project's node of that name (0 when none).
+    int32_t FindProject(const std::string& name);
+    // Makes the user a subscriber of the project and starts the notices.
+    bool Subscribe(int32_t project, const std::string& user, Notify notify);
+    int32_t Project() const { return m_project; }
+
+    bool NodesWhere(const char* column, int64_t value, std::vector<StoreNode>& nodes);
+    bool NodesByIds(const std::vector<int32_t>& ids, std::vector<StoreNode>& nodes);
+    // Nodes of this subscriber with a raised flag of the kind, less those
+    // hidden for this connection.
+    bool FlaggedNodes(int kind, std::vector<StoreNode>& nodes);
+    // mode 0 hides the flags for this connection, 1 clears them for good.
+    bool ClearFlags(int kind, int mode, const std::vector<int32_t>& ids);
+
+    // Adds the nodes below the parent (levels nest them); their ids.
+    bool AddNodes(int32_t parent, const std::vector<StoreNode>& nodes, std::vector<int32_t>& ids);
+    bool ModifyNode(const StoreNode& node);
+    // The same inside a transaction of the caller's (Write).
+    bool InsertNodes(int32_t parent, const std::vector<StoreNode>& nodes, std::vector<int32_t>& ids);
+    // Marks the node deleted and tells the other subscribers.
+    bool MarkDeleted(int32_t node);
+    // Runs a write in a transaction of its own unless the nodes are locked
+    // (then the write is part of the lock's transaction).
+    bool Write(const std::function<bool()>& work);
+
+    bool Lock(const std::vector<int32_t>& ids);
+    bool Unlock();
+    bool IsLocked() const { return m_locked; }
+
+private:
+    bool Raise(int32_t node, int32_t project, int kind);
+    void Watch();
+    void StopWatcher();
+
+    std::unique_ptr<StoreDb> m_db;
+    std::function<std::unique_ptr<StoreDb>()> m_openWatcher;
+    int32_t m_project = 0;
+    int64_t m_subscriber = 0;
+    bool m_locked = false;
+    std::set<std::pair<int, int32_t>> m_hidden;
+
+    Notify m_notify;
+    std::thread m_watcher;
+    std::mutex m_watchMutex;
+    std::condition_variable m_watchWake;
+    bool m_stopWatch = false;
+    int64_t m_seenSeq = 0;
+};
