@@ -1,0 +1,395 @@
+#include "xchlink/ZPCDEInterface.h"
+
+#include "tests/support/ScratchFolder.h"
+#include "tests/xchlink/TagServer.h"
+#include "xchlink/TagStore.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// Waits (10 s at most, in real time) for the condition.
+bool ZPCDEEventually(const std::function<bool()>& condition)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+std::vector<std::string> ZPCDEErrors(ZPCDEInterface& link)
+{
+    std::vector<std::string> errors;
+    CString text;
+    while (link.TakeNextError(text))
+        errors.emplace_back(text);
+    return errors;
+}
+
+void ZPCDESettings(ZPCDEInterface& link, const TagServerBackend& backend, const TagServerAccount& account,
+                   const char* project)
+{
+    link.EnterLock("test");
+    link.m_strServer = backend.server.c_str();
+    link.m_strDatabaseName = backend.database.c_str();
+    link.m_strUserName = account.user.c_str();
+    link.m_strPassword = account.password.c_str();
+    link.m_strZPProject = project;
+    link.m_bShouldBeConnected = 1;
+    link.LeaveLock("test");
+}
+
+TEST(ZPCDEInterface, ANewObjectIsAliveOfflineAndItsWorkerRuns)
+{
+    ZPCDEInterface link;
+    EXPECT_EQ(MXC_STATUS_ALIVE, link.MXC_GetStatus());
+    EXPECT_EQ("127.0.0.1", std::string(link.m_strHostName));
+    EXPECT_EQ(1, link.GetCommitResult());
+    EXPECT_TRUE(ZPCDEEventually([&] { return link.IsWorkerRunning(); }));
+
+    link.EnterLock("test");
+    link.m_bEvent = 1;
+    link.LeaveLock("test");
+    EXPECT_EQ(MXC_STATUS_ALIVE | MXC_STATUS_ONE_SHOT, link.MXC_GetStatus());
+    EXPECT_EQ(MXC_STATUS_ALIVE, link.MXC_GetStatus());
+}
+
+TEST(ZPCDEInterface, ChangeNoticesRaiseTheirFlags)
+{
+    ZPCDEInterface link;
+    const tCDEChange changedAndAdded[] = {{20, 5}, {10, 6}, {0, 0}};
+    link.OnChangeNotify(changedAndAdded);
+    EXPECT_EQ(1, link.m_bChangedNotice.load());
+    EXPECT_EQ(1, link.m_bAddedNotice.load());
+    EXPECT_EQ(0, link.m_bDeletedNotice.load());
+
+    ZPCDEInterface quiet;
+    const tCDEChange none[] = {{0, 0}, {30, 1}};
+    quiet.OnChangeNotify(none);
+    EXPECT_EQ(0, quiet.m_bChangedNotice.load() + quiet.m_bAddedNotice.load() + quiet.m_bDeletedNotice.load());
+}
+
+TEST(ZPCDEInterface, CheckErrorMessageTurnsCodesIntoStateAndTexts)
+{
+    ZPCDEInterface link;
+    EXPECT_TRUE(link.CheckErrorMessage(0));
+    EXPECT_FALSE(link.CheckErrorMessage(40));
+    EXPECT_TRUE(ZPCDEErrors(link).empty());
+
+    link.PutIsConnected(1);
+    EXPECT_TRUE(link.CheckErrorMessage(130));
+    EXPECT_EQ(0, link.GetIsConnected());
+    EXPECT_EQ(0, link.MXC_GetStatus() & MXC_STATUS_LOGIN_FAILED);
+    link.PutIsConnected(1);
+    EXPECT_TRUE(link.CheckErrorMessage(100));
+    EXPECT_EQ(0, link.GetIsConnected());
+    EXPECT_EQ(MXC_STATUS_ALIVE | MXC_STATUS_LOGIN_FAILED, link.MXC_GetStatus());
+
+    // Without a text of the library, the code.
+    EXPECT_FALSE(link.CheckErrorMessage(1005));
+    EXPECT_EQ(MXC_STATUS_ERRORS, link.MXC_GetStatus() & MXC_STATUS_ERRORS);
+    EXPECT_EQ(std::vector<std::string>{"MXChange Server ErrorCode :1005"}, ZPCDEErrors(link));
+    // With one, its text.
+    tBufferFetch h;
+    tBufferFetch d;
+    ASSERT_EQ(CDE_LINK_DOWN, link.EnumerateSQLNodes(CDE_SYNCHRONOUS, nullptr, "Parent=-1", &h, &d));
+    EXPECT_FALSE(link.CheckErrorMessage(1004));
+    EXPECT_EQ(std::vector<std::string>{"The connection is not open"}, ZPCDEErrors(link));
+}
+
+TEST(ZPCDEInterface, AnOfflineCommitKeepsTheRequestsAsAuditRecords)
+{
+    ZPCDEInterface link;
+    link.EnterLock("test");
+    for (const char* name : {"C", "B", "A"}) {
+        auto* tag = new CMXCTag;
+        tag->m_strMXCName = name;
+        link.m_listTagRequest.AddHead(tag);
+    }
+    link.LeaveLock("test");
+
+    EXPECT_TRUE(link.MXC_Commit());
+    EXPECT_EQ(std::vector<std::string>{"There is no online connection"}, ZPCDEErrors(link));
+    std::string order;
+    link.EnterLock("test");
+    for (POSITION pos = link.m_listTagRequest.GetHeadPosition(); pos;) {
+        const CMXCTag* tag = link.m_listTagRequest.At(pos);
+        order += std::string(tag->m_strMXCName);
+        EXPECT_EQ(1, tag->m_lAudit);
+    }
+    link.LeaveLock("test");
+    EXPECT_EQ("ABC", order);
+}
+
+// A fault that holds the worker inside a server call until released.
+class ZPCDEStuckCall {
+public:
+    tCDEErrCode Enter()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_inside = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_released; });
+        m_finished = true;
+        return CDE_LINK_DOWN;
+    }
+    void WaitInside()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        ASSERT_TRUE(m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_inside; }));
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+    bool Finished()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_finished;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_inside = false;
+    bool m_released = false;
+    bool m_finished = false;
+};
+
+TEST(ZPCDEInterface, ACommitThatTheWorkerCannotAnswerTimesOut)
+{
+    ZPCDEStuckCall stuck;
+    std::thread releaser;
+    {
+        ZPCDEInterface link;
+        link.SetFaults([&](const char* call) { return std::string(call) == "OpenConnection" ? stuck.Enter() : 0; });
+        link.SetCommitTimeout(300);
+        ZPCDESettings(link, {"", "127.0.0.1:3294", "tags", {}, {}}, {"u", ""}, "Line");
+        stuck.WaitInside();
+
+        EXPECT_FALSE(link.MXC_Commit());
+        EXPECT_EQ((std::vector<std::string>{"There is no online connection", "Commit timed out"}), ZPCDEErrors(link));
+        // Destruction waits for the attempt under way.
+        releaser = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            stuck.Release();
+        });
+    }
+    EXPECT_TRUE(stuck.Finished());
+    releaser.join();
+}
+
+TEST(ZPCDEInterface, ARefusedSilentLoginBacksOffAndRaisesOnlyTheBit)
+{
+    // The store itself would let the user in: the refusal is injected.
+    ScratchFolder scratch("zpcderefused");
+    std::atomic<uint64_t> now{1000};
+    std::atomic<int> logins{0};
+    ZPCDEInterface link;
+    link.SetTickSource([&] { return now.load(); });
+    const TagServerBackend backend = LocalTagServer(scratch.Path("data"));
+    {
+        TagServerClient admin;
+        ASSERT_EQ(CDE_OK, admin.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host"));
+        admin.MakeProject("Line", 201);
+    }
+    link.SetFaults([&](const char* call) {
+        if (std::string(call) != "Login")
+            return CDE_OK;
+        ++logins;
+        return CDE_NOT_LOGGED_IN;
+    });
+    ZPCDESettings(link, backend, backend.first, "Line");
+    ASSERT_TRUE(ZPCDEEventually([&] { return logins == 1; }));
+    EXPECT_TRUE(ZPCDEEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_LOGIN_FAILED) != 0; }));
+    // No text, and no second try within the first second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(1, logins.load());
+    EXPECT_EQ(MXC_STATUS_ALIVE | MXC_STATUS_LOGIN_FAILED, link.MXC_GetStatus());
+    now += 1000;
+    ASSERT_TRUE(ZPCDEEventually([&] { return logins == 2; }));
+    // Then two seconds, four ...
+    now += 1000;
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(2, logins.load());
+    now += 1000;
+    ASSERT_TRUE(ZPCDEEventually([&] { return logins == 3; }));
+    now += 4000;
+    ASSERT_TRUE(ZPCDEEventually([&] { return logins == 4; }));
+    now += 8000;
+    ASSERT_TRUE(ZPCDEEventually([&] { return logins == 5; }));
+    now += 16000;
+    ASSERT_TRUE(ZPCDEEventually([&] { return logins == 6; }));
+    // ... and never longer than 30 s.
+    now += 29999;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(6, logins.load());
+    now += 1;
+    ASSERT_TRUE(ZPCDEEventually([&] { return logins == 7; }));
+    EXPECT_NE(0, link.MXC_GetStatus() & MXC_STATUS_LOGIN_FAILED);
+
+    // Let in, the bit goes.
+    link.SetFaults(nullptr);
+    now += 30000;
+    EXPECT_TRUE(ZPCDEEventually([&] { return link.MXC_GetStatus() == (MXC_STATUS_ALIVE | MXC_STATUS_IS_CONNECTED); }));
+}
+
+TEST(ZPCDEInterface, ALinkDownIsNoRefusedLogin)
+{
+    std::atomic<int> opens{0};
+    ZPCDEInterface link;
+    link.SetFaults([&](const char* call) {
+        if (std::string(call) == "OpenConnection")
+            ++opens;
+        return std::string(call) == "OpenConnection" ? CDE_LINK_DOWN : CDE_OK;
+    });
+    ZPCDESettings(link, {"", "127.0.0.1:3294", "tags", {}, {}}, {"u", ""}, "Line");
+    ASSERT_TRUE(ZPCDEEventually([&] { return opens >= 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(MXC_STATUS_ALIVE, link.MXC_GetStatus());
+    EXPECT_EQ(1, link.GetShouldBeConnected());
+}
+
+class ZPCDEStoreTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        GetStoreTimings().pollIntervalMs = 50;
+        backend = std::string(GetParam()) == "sqlite" ? LocalTagServer(scratch.Path("data")) : SharedTagServer();
+        ASSERT_FALSE(backend.server.empty());
+        TagServerClient admin;
+        ASSERT_EQ(CDE_OK, admin.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host"));
+        project = admin.MakeProject("Line", 201);
+    }
+    void TearDown() override { GetStoreTimings() = StoreTimings(); }
+
+    ScratchFolder scratch{"zpcdestore"};
+    TagServerBackend backend;
+    std::pair<int32_t, int32_t> project;
+};
+
+TEST_P(ZPCDEStoreTest, TheWorkerConnectsSilentlyAndAgainWhenWanted)
+{
+    ZPCDEInterface link;
+    ZPCDESettings(link, backend, backend.second, "Line");
+    ASSERT_TRUE(ZPCDEEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) != 0; }));
+    link.EnterLock("test");
+    EXPECT_EQ(project.first, link.m_lMyProjID);
+    link.LeaveLock("test");
+
+    // A wanted link that is closed comes back by itself.
+    link.PutShouldBeConnected(0);
+    ASSERT_TRUE(ZPCDEEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) == 0; }));
+    EXPECT_EQ(CDE_LINK_DOWN, int(link));
+    link.PutShouldBeConnected(1);
+    EXPECT_TRUE(ZPCDEEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) != 0; }));
+    EXPECT_TRUE(link.MXC_Commit());
+    EXPECT_TRUE(ZPCDEErrors(link).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, ZPCDEStoreTest, ::testing::Values("sqlite", "postgres"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST(ZPCDESharedStore, ADroppedLinkIsReconnected)
+{
+    const TagServerBackend backend = SharedTagServer();
+    ASSERT_FALSE(backend.server.empty());
+    {
+        TagServerClient admin;
+        ASSERT_EQ(CDE_OK, admin.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host"));
+        admin.MakeProject("Line", 201);
+    }
+    ZPCDEInterface link;
+    ZPCDESettings(link, backend, backend.second, "Line");
+    ASSERT_TRUE(ZPCDEEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) != 0; }));
+    DropTagServerConnections(backend.second.user);
+    ASSERT_TRUE(ZPCDEEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) == 0; }));
+    EXPECT_TRUE(ZPCDEEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) != 0; }));
+    EXPECT_EQ(0, link.MXC_GetStatus() & MXC_STATUS_LOGIN_FAILED);
+}
+
+// The dialogs of an interactive connect, scripted.
+class ZPCDEScriptedDialogs : public ZPCDEDialogs {
+public:
+    bool SelectProject(ZPCDEInterface&, CString& project) override
+    {
+        ++selections;
+        project = chosen.c_str();
+        return !chosen.empty();
+    }
+    bool LoginAgain(ZPCDEInterface&, CString& user, CString& password) override
+    {
+        ++retries;
+        user = retryUser.c_str();
+        password = retryPassword.c_str();
+        return !retryUser.empty();
+    }
+
+    std::string chosen;
+    std::string retryUser;
+    std::string retryPassword;
+    int selections = 0;
+    int retries = 0;
+};
+
+TEST(ZPCDESharedStore, AnInteractiveConnectRetriesTheLoginOnceAndOpensTheChosenProject)
+{
+    const TagServerBackend backend = SharedTagServer();
+    ASSERT_FALSE(backend.server.empty());
+    {
+        TagServerClient admin;
+        ASSERT_EQ(CDE_OK, admin.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host"));
+        admin.MakeProject("Line", 201);
+    }
+    ZPCDEScriptedDialogs dialogs;
+    dialogs.chosen = "Line";
+    dialogs.retryUser = backend.first.user;
+    dialogs.retryPassword = backend.first.password;
+    ZPCDEInterface link;
+    link.SetDialogs(&dialogs);
+    link.EnterLock("test");
+    link.m_strDatabaseName = backend.database.c_str();
+    link.m_strUserName = "designer1";
+    link.m_strPassword = "wrong";
+    link.LeaveLock("test");
+    CString server = backend.server.c_str();
+    CString user;
+    CString password;
+    CString projectName;
+    EXPECT_EQ(CDE_OK, link.NewConnect(server, user, password, projectName));
+    EXPECT_EQ(1, dialogs.retries);
+    EXPECT_EQ(1, dialogs.selections);
+    EXPECT_EQ("Line", std::string(projectName));
+    EXPECT_EQ(backend.first.password, std::string(password));
+    EXPECT_EQ(MXC_STATUS_ALIVE | MXC_STATUS_IS_CONNECTED, link.MXC_GetStatus());
+    EXPECT_EQ(1, link.GetShouldBeConnected());
+
+    // Cancelling the retry leaves the refusal and a text.
+    ZPCDEScriptedDialogs cancel;
+    ZPCDEInterface refused;
+    refused.SetDialogs(&cancel);
+    refused.EnterLock("test");
+    refused.m_strDatabaseName = backend.database.c_str();
+    refused.m_strUserName = "designer1";
+    refused.m_strPassword = "wrong";
+    refused.LeaveLock("test");
+    server = backend.server.c_str();
+    EXPECT_EQ(CDE_NOT_LOGGED_IN, refused.NewConnect(server, user, password, projectName));
+    EXPECT_EQ(1, cancel.retries);
+    EXPECT_EQ(0, cancel.selections);
+    EXPECT_EQ(std::vector<std::string>{"Could not open a connection to server. Check if server is online."},
+              ZPCDEErrors(refused));
+}
+
+} // namespace
