@@ -7,6 +7,7 @@
 // automatic-hiding time or at the next button press.
 
 #include "platform/base/CString.h"
+#include "platform/base/GdiTypes.h"
 #include "platform/ui/Window.h"
 
 #include <vector>

@@ -8,6 +8,7 @@
 #include "platform/ui/ToolTip.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
+#include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/Globals.h"
 #include "tests/support/FakeClock.h"
