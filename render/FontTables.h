@@ -5,7 +5,8 @@
 // leftmost), 6 x 8 has 6 (bit 5 leftmost), 8 x 8 and 8 x 16 have 8 (bit 7
 // leftmost). The base tables hold characters 32 to 127; each code page's
 // table characters 128 to 254, the code pages in the order 437, 850, 852,
-// 866, 869.
+// 866, 869. The arrows table holds the 8 x 8 glyphs of U+25B2 and U+25BC,
+// which the older terminals' fonts keep at codes 30 and 31.
 
 #include <cstdint>
 
@@ -17,3 +18,4 @@ extern const uint8_t kFontTable5x5Pages[5][127][5];
 extern const uint8_t kFontTable6x8Pages[5][127][8];
 extern const uint8_t kFontTable8x8Pages[5][127][8];
 extern const uint8_t kFontTable8x16Pages[5][127][16];
+extern const uint8_t kFontTable8x8Arrows[2][8];

@@ -5,6 +5,7 @@
 // program installs one answer at start-up; without one (or while no model
 // is current) the screens draw with a blank palette and no dithering.
 
+#include "platform/base/CString.h"
 #include "platform/base/Dib.h"
 
 #include <vector>
@@ -29,6 +30,14 @@ public:
     {
         (void)code;
         (void)glyph;
+        return false;
+    }
+    // The project's date and time format texts (its clock settings); false
+    // when the project has none.
+    virtual bool GetDateTimeFormats(CString& dateFormat, CString& timeFormat)
+    {
+        (void)dateFormat;
+        (void)timeFormat;
         return false;
     }
     // 2, 16 or 256.

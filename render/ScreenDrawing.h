@@ -5,9 +5,9 @@
 // (no current screen) every routine draws nothing.
 //
 // The pixels, lines, boxes, the colour clip, the symbols, the raster
-// lines, frames, scales and texts draw here. The routines of the two
-// drawing libraries draw nothing yet (and lay nothing out): they are
-// filled in as those parts of the rendering arrive.
+// lines, frames, scales and texts draw here, and drawing library B. The
+// routines of drawing library A draw nothing yet (and lay nothing out):
+// they are filled in as that part of the rendering arrives.
 
 #include "render/TerminalDrawing.h"
 
@@ -33,32 +33,66 @@ public:
     // In the current style's font, without a background.
     void DrawScreenText(int x, int y, const char* text, int color) override;
 
+    // ----- drawing library B (render/DrawLibB.h)
+    int GetLinePatternB() override;
+    void SetLinePatternB(int pattern) override;
+    int GetLineWidthB() override;
+    void SetLineWidthB(int width) override;
+    void DrawLineB(int x1, int y1, int x2, int y2) override;
+    void DrawRectangleB(int x1, int y1, int x2, int y2) override;
+    void FillBoxB(int x1, int y1, int x2, int y2) override;
+    void DrawEllipseB(int cx, int cy, int r, float aspect) override;
+    void FillEllipseB(int cx, int cy, int r, float aspect) override;
+    void DrawArcB(int cx, int cy, int r, int startDegrees, int endDegrees, float aspect) override;
+    void DrawFontTextB(int x, int y, const char* text, int font) override;
+    void DrawDigTextB(int x, int y, const char* offText, const char* onText, int font, int centre, int frame) override;
+    void DrawJumpB(int x, int y, int font, int positions, int centre, const char* text, int frame) override;
+    void DrawMultipleChoiceB(int x, int y, const char* const texts[8], int font, int adjust, int frame) override;
+    void DrawAsciiB(int x, int y, int font, int positions, int centre, int frame) override;
+    void DrawAlarmBannerB(int x, int y, int font, int length) override;
+    int LayoutTrendB(int minValue, int maxValue, int axes, int x1, int y1, int x2, int y2, int shortLabels, int& left,
+                     int& top, int& right, int& bottom) override;
+    void DrawTrendB(int minValue, int maxValue, int axes, int x1, int y1, int x2, int y2, int plotLeft, int plotTop,
+                    int plotRight, int plotBottom, long timeRange, long timeDivision, long timeTic, int scaleDivision,
+                    int scaleTic, int shortLabels) override;
+    int LayoutSpeedometerB(int cx, int cy, int r, int sweep, int frame, int& left, int& top, int& right,
+                           int& bottom) override;
+    void PolarPointB(int cx, int cy, int r, int a, int& x, int& y, int draw) override;
+    void DrawSpeedometerB(int cx, int cy, int r, int left, int top, int right, int bottom, int sweep, double minValue,
+                          double maxValue, double scaleDivision, double scaleTic, int frame) override;
+    void DrawAnalogClockB(int cx, int cy, int r, int frame) override;
+    void DrawDigitalClockB(int x, int y, int weekday, int date, int time, int font, int frame) override;
+    void DrawAnaNumericB(int x, int y, int font, int positions, int decimals, int zeroFill, int centre, float offset,
+                         float gain, int frame) override;
+    void DrawBarGraphB(int x, int y, int right, int bottom, int box, int scale, int frame, float min, float max,
+                       float tic, float division, int direction, int indicator, int realScale) override;
+    void DrawScaleB(int left, int top, int right, int bottom, int orientation, int min, int max, int tic,
+                    int division) override;
+    void DrawScaleFloatB(int left, int top, int right, int bottom, int orientation, float min, float max, float tic,
+                         float division) override;
+    void DrawSliderKnobB(int left, int top, int right, int bottom, int vertical) override;
+    void DrawFrame3DB(int left, int top, int right, int bottom) override;
+    void LayoutVUMeterB(int x, int y, int right, int bottom, int& dialLeft, int& dialTop, int& dialRight,
+                        int& dialBottom, int frame, float min, float max) override;
+    void DrawVUMeterB(int x, int y, int right, int bottom, int dialLeft, int dialTop, int dialRight, int dialBottom,
+                      int frame, float min, float max, float tic, float division, int logarithmic, int needle,
+                      int realScale) override;
+    void LayoutSliderB(int x, int y, int right, int bottom, int frame, int direction, float min, float max,
+                       float division, int& left, int& top, int& grooveRight, int& grooveBottom) override;
+    void DrawSliderB(int x, int y, int right, int bottom, int left, int top, int grooveRight, int grooveBottom,
+                     float min, float max, float tic, float division, int direction, int frame, int knob,
+                     int realScale) override;
+    bool LayoutDiagramB(int x1, int y1, int x2, int y2, int yMin, int yMax, int xMin, int xMax, int& left, int& top,
+                        int& right, int& bottom) override;
+    void DrawDiagramB(int x1, int y1, int x2, int y2, int left, int top, int right, int bottom, int points, double yMin,
+                      double yMax, double yDivision, double yTic, double xMin, double xMax, double xDivision,
+                      double xTic) override;
+
     // ----- not drawn yet
-    int GetLinePatternB() override { return 0; }
-    void SetLinePatternB(int) override {}
-    int GetLineWidthB() override { return 0; }
-    void SetLineWidthB(int) override {}
-    void DrawLineB(int, int, int, int) override {}
-    void DrawRectangleB(int, int, int, int) override {}
-    void FillBoxB(int, int, int, int) override {}
-    void DrawEllipseB(int, int, int, float) override {}
-    void FillEllipseB(int, int, int, float) override {}
-    void DrawArcB(int, int, int, int, int, float) override {}
-    void DrawFontTextB(int, int, const char*, int) override {}
-    void DrawDigTextB(int, int, const char*, const char*, int, int, int) override {}
-    void DrawJumpB(int, int, int, int, int, const char*, int) override {}
-    void DrawMultipleChoiceB(int, int, const char* const[], int, int, int) override {}
-    void DrawAsciiB(int, int, int, int, int, int) override {}
     void DrawLibTextA(int, int, int, int, int, const char*, int, int, int, int) override {}
     void DrawLibTextAC(int, int, int, int, int, int, int, int, int, int, int, int) override {}
-    void DrawAlarmBannerB(int, int, int, int) override {}
     void DrawAlarmBannerAC(int, int, int, int, int, int, int, int, int) override {}
     void DrawAlarmBannerA(int, int, int, int, int, int, int, int) override {}
-    int LayoutTrendB(int, int, int, int, int, int, int, int, int&, int&, int&, int&) override { return 0; }
-    void DrawTrendB(int, int, int, int, int, int, int, int, int, int, int, long, long, long, int, int, int) override {}
-    int LayoutSpeedometerB(int, int, int, int, int, int&, int&, int&, int&) override { return 0; }
-    void PolarPointB(int, int, int, int, int&, int&, int) override {}
-    void DrawSpeedometerB(int, int, int, int, int, int, int, int, double, double, double, double, int) override {}
     void DrawFontTextA(int, int, const char*, int) override {}
     void DrawTextBoxAC(int, int, int, int, int, const char*, int, int, int, int, int, int, int) override {}
     void DrawTextBoxA(int, int, int, int, int, const char*, int, int, int, int, int) override {}
@@ -70,19 +104,15 @@ public:
     void DrawMultipleChoiceA(int, int, const char* const[], int, int, int, int, int, int, int) override {}
     void DrawAsciiAC(int, int, int, int, int, int, int, int, int, int, int) override {}
     void DrawAsciiA(int, int, int, int, int, int, int, int, int) override {}
-    void DrawAnalogClockB(int, int, int, int) override {}
     void DrawAnalogClockAC(int, int, int, int, int, int, int, int, int) override {}
     void DrawClockDialA(int, int, int, int, int, int) override {}
     void DrawClockHandsA(int, int, int, int, int, int, int, int, int, int) override {}
-    void DrawDigitalClockB(int, int, int, int, int, int, int) override {}
     void DrawDigitalClockAC(int, int, int, int, int, int, int, int, int, int, int, int, int) override {}
     void DrawDigitalClockA(int, int, int, int, int, int, int, int, int, int, int) override {}
-    void DrawAnaNumericB(int, int, int, int, int, int, int, float, float, int) override {}
     void DrawAnaNumericAC(int, int, int, int, int, int, int, float, float, int, int, int, int, int, int, int) override
     {
     }
     void DrawAnaNumericA(int, int, int, int, int, int, int, float, float, int, int, int, int, int) override {}
-    void DrawBarGraphB(int, int, int, int, int, int, int, float, float, float, float, int, int, int) override {}
     int LayoutBarGraphAC(int, int, int, int, int, int, float, float, float, int, int, int&, int&, int&, int&,
                          int&) override
     {
@@ -101,14 +131,6 @@ public:
                        int) override
     {
     }
-    void DrawScaleB(int, int, int, int, int, int, int, int, int) override {}
-    void DrawScaleFloatB(int, int, int, int, int, float, float, float, float) override {}
-    void DrawSliderKnobB(int, int, int, int, int) override {}
-    void DrawFrame3DB(int, int, int, int) override {}
-    void LayoutVUMeterB(int, int, int, int, int&, int&, int&, int&, int, float, float) override {}
-    void DrawVUMeterB(int, int, int, int, int, int, int, int, int, float, float, float, float, int, int, int) override
-    {
-    }
     void LayoutVUMeterAC(int, int, int, int, int&, int&, int&, int&, int, float, float, float, int&) override {}
     void LayoutVUMeterA(int, int, int, int, int&, int&, int&, int&, int, float, float, float, int&) override {}
     void DrawVUMeterAC(int, int, int, int, int, int, int, int, int, float, float, float, float, int, int, int, int, int,
@@ -118,8 +140,6 @@ public:
     void DrawVUMeterA(int, int, int, int, int, int, int, int, int, float, float, float, float, int, int, int) override
     {
     }
-    void LayoutSliderB(int, int, int, int, int, int, float, float, float, int&, int&, int&, int&) override {}
-    void DrawSliderB(int, int, int, int, int, int, int, int, float, float, float, float, int, int, int, int) override {}
     void LayoutSliderAC(int, int, int, int, int&, int&, int&, int&, int&, float, float, int, float, int) override {}
     void LayoutSliderA(int, int, int, int, int&, int&, int&, int&, int&, float, float, int, float, int) override {}
     void DrawSliderAC(int, int, int, int, int, int, int, int, int, float, float, float, float, int, int, int, int, int,
@@ -148,11 +168,6 @@ public:
     }
     void DrawTrendA(int, int, int, int, int, int, int, int, float, float, float, float, int, long, long, long, int, int,
                     int) override
-    {
-    }
-    bool LayoutDiagramB(int, int, int, int, int, int, int, int, int&, int&, int&, int&) override { return false; }
-    void DrawDiagramB(int, int, int, int, int, int, int, int, int, double, double, double, double, double, double,
-                      double, double) override
     {
     }
     bool LayoutDiagramAC(float, float, float, float, float, float, int, int, int, int, int&, int&, int&, int&, int,

@@ -3,6 +3,7 @@
 #include "docmodel/DFFont.h"
 #include "docmodel/DIOValue.h"
 #include "drivers/DriverSelection.h"
+#include "render/DrawLibB.h"
 #include "render/TerminalFonts.h"
 #include "terminals/EncoderTable.h"
 #include "terminals/Hardware.h"
@@ -240,7 +241,12 @@ int VOX90_100::GetFontCode(const DFFont& font)
     return 1;
 }
 
-void VOX90_100::SelectCodePage(int codePage) { ::SelectCodePage(codePage); }
+void VOX90_100::SelectCodePage(int codePage)
+{
+    ::SelectCodePage(codePage);
+    // The family draws its objects with drawing library B's fonts.
+    ::SelectCodePageB(codePage);
+}
 
 int VOX90_100::GetFontSizeText(int code, CString& text)
 {

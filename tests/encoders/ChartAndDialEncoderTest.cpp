@@ -10,8 +10,11 @@
 #include "encoders/TOGrAnaSMeter.h"
 #include "encoders/TOGrTrend.h"
 #include "project/Globals.h"
+#include "render/DrawLibB.h"
+#include "render/ScreenDrawing.h"
 #include "screenobjects/DGrAlarmBanner.h"
 #include "screenobjects/DGrAnaMeters.h"
+#include "screenobjects/DGrDiagram.h"
 #include "screenobjects/DGrTrend.h"
 #include "terminals/EncoderFactory.h"
 #include "tests/support/AlarmProject.h"
@@ -467,4 +470,41 @@ TEST(ChartAndDialFiles, TheNamedModelJudgesTheFieldsAndKeepsWhatItHas)
         object->RemoveUnsupported(1);
         EXPECT_EQ(WrittenFields(*object), expected) << s.keyword;
     }
+}
+
+// ===== with drawing library B installed
+
+TEST(ChartAndDialLibraryB, TheMeterAndDiagramRecordsCarryTheLibrarysLayouts)
+{
+    TextObjectProject project;
+    CurrentModel model("VOX90_110");
+    ScreenDrawing library;
+    TerminalDrawing* previous = GetTerminalDrawing();
+    SetTerminalDrawing(&library);
+
+    DGrAnaSMeter meter;
+    const Fields sent = fieldsOf(meter);
+    ASSERT_EQ(sent.size(), 17u);
+    const int cx = std::stoi(sent[0]), cy = std::stoi(sent[1]), radius = std::stoi(sent[15]);
+    EXPECT_GT(radius, 0);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_EQ(LayoutSpeedometerB(cx, cy, radius, meter.m_Angle.GetValue(), meter.m_Frame.GetValue(), left, top, right,
+                                 bottom),
+              1);
+    EXPECT_EQ(Fields(sent.begin() + 2, sent.begin() + 6),
+              (Fields{std::to_string(left), std::to_string(top), std::to_string(right), std::to_string(bottom)}));
+    EXPECT_NE(Fields(sent.begin(), sent.begin() + 6), (Fields{"0", "0", "0", "0", "0", "0"}));
+
+    DGrDiagram diagram;
+    const Fields record = fieldsOf(diagram);
+    ASSERT_GE(record.size(), 8u);
+    ASSERT_EQ(LayoutDiagramB(diagram.GetX(), diagram.GetY(), diagram.GetRight(), diagram.GetBottom(),
+                             int(diagram.m_YMinValue.GetValue()), int(diagram.m_YMaxValue.GetValue()),
+                             int(diagram.m_XMinValue.GetValue()), int(diagram.m_XMaxValue.GetValue()), left, top, right,
+                             bottom),
+              1);
+    EXPECT_EQ(Fields(record.begin() + 4, record.begin() + 8),
+              (Fields{std::to_string(left), std::to_string(top), std::to_string(right), std::to_string(bottom)}));
+    EXPECT_NE(record[4], record[0]) << "the plot area, not the rectangle";
+    SetTerminalDrawing(previous);
 }

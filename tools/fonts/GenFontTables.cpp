@@ -1,9 +1,9 @@
 // Makes the glyph tables of the terminal's built-in fonts as compiled data:
 // the four base tables (characters 32 to 127) and, for each of the OEM code
 // pages 437, 850, 852, 866 and 869, its four tables of characters 128 to
-// 254. Each byte of a code page is turned into its Unicode character by the
-// C library's iconv conversion of that code page, and the glyph is taken
-// from freely licensed fonts of the distribution:
+// 254; and the two 8 x 8 triangles of codes 30 and 31. Each byte of a code page is turned into its Unicode character by
+// the C library's iconv conversion of that code page, and the glyph is taken from freely licensed fonts of the
+// distribution:
 //
 //   8 x 16  GNU Unifont's 8 x 16 glyphs (a 16-wide glyph with its columns
 //           ORed in pairs);
@@ -481,6 +481,10 @@ int main(int argc, char** argv)
         }
         out << "};\n\n";
     }
+    // The 8 x 8 triangles that some terminal fonts keep at codes 30 and 31.
+    out << "const uint8_t kFontTable8x8Arrows[2][8] = {\n";
+    writeTable(out, {glyphOf(s, 2, 0x25B2), glyphOf(s, 2, 0x25BC)}, "U+25B2 and U+25BC (codes 30 and 31)");
+    out << "};\n";
     const std::string temporary = std::string(argv[5]) + ".part";
     {
         std::ofstream file(temporary, std::ios::binary);

@@ -6,6 +6,7 @@
 #include "project/DSymbolContainer.h"
 #include "project/DUnicodeCharacters.h"
 #include "project/Globals.h"
+#include "project/SetupLookups.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 
@@ -36,6 +37,11 @@ bool ShellRenderModel::GetUnicodeGlyph(unsigned code, unsigned char glyph[32])
     if (code > 0xFFFF || !DUnicodeCharacters::HasGlyph(uint16_t(code)))
         return false;
     return DUnicodeCharacters::GetGlyph(uint16_t(code), glyph) != 0;
+}
+
+bool ShellRenderModel::GetDateTimeFormats(CString& dateFormat, CString& timeFormat)
+{
+    return ::GetDateTimeFormats(dateFormat, timeFormat);
 }
 
 int ShellRenderModel::GetDisplayColorCount()

@@ -18,6 +18,7 @@ public:
     int GetDisplayHeight() override;
     bool UsesUnicode() override;
     bool GetUnicodeGlyph(unsigned code, unsigned char glyph[32]) override;
+    bool GetDateTimeFormats(CString& dateFormat, CString& timeFormat) override;
     int GetDisplayColorCount() override;
     std::vector<RGBQUAD> GetDisplayColors() override;
     bool IsMonochromeDisplay() override;
