@@ -4,12 +4,15 @@
 // terminal's answer to "MP".
 
 #include "docmodel/CommonServices.h"
+#include "docmodel/CVerifyPoint.h"
 #include "docmodel/DFuncContainer.h"
+#include "docmodel/ErrorRecord.h"
 #include "drivers/DDriverConfig.h"
 #include "drivers/PLCDriver.h"
 #include "encoders/TOTxObject.h"
 #include "encoders/UnicodeTableQuery.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/ResourceStrings.h"
 #include "project/DAlarm.h"
 #include "project/DAlarmContainer.h"
 #include "project/DAlarmGroup.h"
@@ -28,6 +31,7 @@
 #include "project/DTextLibrary.h"
 #include "project/DTextStrip.h"
 #include "project/DTextStripContainer.h"
+#include "screenobjects/DGrDiagram.h"
 #include "screenobjects/DGrShapes.h"
 #include "screenobjects/DTxAnalog.h"
 #include "screenobjects/DTxStatic.h"
@@ -1350,5 +1354,71 @@ TEST(NewProjectSend, AProjectThatIsNotCurrentSendsItsOwnContents)
     EXPECT_GT(own, 0u);
     EXPECT_EQ(own, sent(nullptr));
     EXPECT_EQ(own, sent(&other));
+    SetCurrentProject(nullptr);
+}
+
+// ----- a two-curve diagram of the 400 line
+
+namespace {
+
+class K700_400WithoutAlarmObjects : public VOXK700_400 {
+public:
+    int FillAlarmBlockDefaults(DBlock*) override { return 0; }
+};
+
+} // namespace
+
+TEST(DiagramTransfer, AK700_400DiagramIsCheckedAndGoesToTheTerminalAsADGRecord)
+{
+    FakeClock clock;
+    ScriptedUser user;
+    TestProjectEnvironment env;
+    const int id = TerminalRegistry::FindIdByName("VOXK700_400");
+    ASSERT_GT(id, 0);
+    TerminalRegistry::RegisterModelClass(
+        "VOXK700_400", []() -> std::unique_ptr<Terminal> { return std::make_unique<K700_400WithoutAlarmObjects>(); });
+    auto project = std::make_unique<DProject>(id, TestProjectEnvironment::Selection());
+    SetCurrentProject(project.get());
+    project->CreateContents(0);
+    auto* graphic = dynamic_cast<DGraphicBlock*>(project->GetBlockContainer()->GetOrCreateBlock(6, 1));
+    ASSERT_NE(graphic, nullptr);
+    auto* diagram = new DGrDiagram;
+    graphic->AddTail(diagram);
+    CString ignored;
+    for (int curve : {0, 1}) {
+        ASSERT_TRUE(diagram->m_XIO[curve].AssignText(ignored, "D10"));
+        ASSERT_TRUE(diagram->m_YIO[curve].AssignText(ignored, "D20"));
+    }
+    diagram->m_RegCount[1].SetValue(4);
+    project->ComputeSize();
+
+    // The project check finds the diagram without points.
+    diagram->m_RegCount[0].SetValue(0);
+    SetVerifying(1, 0);
+    EXPECT_FALSE(project->Verify(nullptr));
+    std::vector<std::string> findings;
+    CString text;
+    DBase* where = nullptr;
+    for (int i = 0; GetTestPoint(GetTestList(), i, text, where); ++i)
+        findings.emplace_back(text.c_str());
+    SetVerifying(0, 0);
+    ASSERT_EQ(findings.size(), 1u);
+    const std::string tooSmall = LoadResString(GetErrorStringId(1003)).c_str();
+    ASSERT_EQ(tooSmall, "Value is too small");
+    EXPECT_NE(findings[0].find(tooSmall), std::string::npos) << findings[0];
+    diagram->m_RegCount[0].SetValue(10);
+    EXPECT_TRUE(project->Verify(nullptr));
+
+    std::unique_ptr<TransferMessage> message = project->GetTerminal()->CreateTransferMessage();
+    project->InitTransfer(nullptr, message.get());
+    FakeTerminal terminal(*message);
+    TransferOptions options;
+    options.completeProject = 1;
+    ASSERT_EQ(project->Send(message.get(), options), 1) << message->m_infoText.c_str();
+    EXPECT_EQ(message->m_state, TS_READY);
+    bool diagramSent = false;
+    for (const auto& f : terminal.frames)
+        diagramSent = diagramSent || (f.command == "TX" && f.data.find("DG\n") != std::string::npos);
+    EXPECT_TRUE(diagramSent);
     SetCurrentProject(nullptr);
 }
