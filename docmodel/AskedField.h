@@ -30,6 +30,7 @@
 
 #include "docmodel/DDataField.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/DMultiLangString.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/KeywordField.h"
 #include "docmodel/TextLiteral.h"
@@ -51,7 +52,43 @@ struct FieldAsk {
     // The check takes the value alone: a 16-bit candidate then holds the
     // value as asked, not brought within the 16 bits it stores.
     bool byValue = false;
+    // The field's own answers stand too: the model has the field when the
+    // field says so as well, and a value the field refuses is not asked
+    // about (with the error code refused, where one is named).
+    bool ownToo = false;
+    int refused = 0;
+    // The longest text the model takes (a text field); null for the
+    // field's own limit.
+    int (*maxLength)() = nullptr;
+    // Whether the model takes a datatype for the address (an address
+    // field); null for the address's own answer.
+    int (*datatype)(uint32_t datatype) = nullptr;
+
+    constexpr FieldAsk AndOwn(int refusedCode = 0) const
+    {
+        FieldAsk row = *this;
+        row.ownToo = true;
+        row.refused = refusedCode;
+        return row;
+    }
+    constexpr FieldAsk Datatypes(int (*takes)(uint32_t)) const
+    {
+        FieldAsk row = *this;
+        row.datatype = takes;
+        return row;
+    }
+    // The answer to a value the field itself refuses.
+    int Refused() const { return refused ? SetErrorCode(refused) : 0; }
+    constexpr FieldAsk Longest(int (*longest)()) const
+    {
+        FieldAsk row = *this;
+        row.maxLength = longest;
+        return row;
+    }
 };
+
+// A field whose whole value is valid when its text is.
+inline int ValidAsText(const DDataField& field) { return field.IsValidText(field.GetText()); }
 
 // Asks about a value on a candidate: a new field of the base type with the
 // value where the base type takes one, else a copy of the field (Self, the
@@ -91,6 +128,8 @@ public:
         auto valid = Self::Ask().valid;
         if (!valid)
             return Base::IsInRange(value);
+        if (Self::Ask().ownToo && !Base::IsInRange(value))
+            return Self::Ask().Refused();
         return AskedCandidate<Base, Self>(*this, value, valid, [&](Self& c) {
             if (Self::Ask().byValue)
                 c.m_value = value;
@@ -109,6 +148,8 @@ public:
         auto valid = Self::Ask().valid;
         if (!valid)
             return Base::IsInRange(value);
+        if (Self::Ask().ownToo && !Base::IsInRange(value))
+            return Self::Ask().Refused();
         return AskedCandidate<Base, Self>(*this, value, valid, [&](Self& c) { c.SetValue(value); });
     }
 };
@@ -122,6 +163,8 @@ public:
         auto valid = Self::Ask().valid;
         if (!valid)
             return Base::IsInRange(value);
+        if (Self::Ask().ownToo && !Base::IsInRange(value))
+            return Self::Ask().Refused();
         return AskedCandidate<Base, Self>(*this, value, valid, [&](Self& c) { c.SetValue(value); });
     }
 };
@@ -135,6 +178,8 @@ public:
         auto valid = Self::Ask().valid;
         if (!valid)
             return Base::IsAllowed(value);
+        if (Self::Ask().ownToo && !Base::IsAllowed(value))
+            return Self::Ask().Refused();
         return AskedCandidate<Base, Self>(*this, value, valid, [&](Self& c) { c.Base::SetValue(value); });
     }
 };
@@ -148,6 +193,68 @@ public:
     {
         auto valid = Self::Ask().valid;
         return valid ? valid(candidate) : Base::IsValidAddressText(candidate);
+    }
+    // The address's own datatypes that the model takes as well.
+    int IsDatatypeSupported(uint32_t datatype) const override
+    {
+        auto takes = Self::Ask().datatype;
+        if (!takes)
+            return Base::IsDatatypeSupported(datatype);
+        return takes(datatype) && Base::IsDatatypeSupported(datatype) ? 1 : 0;
+    }
+};
+
+// A text is asked about on a new field of the base type holding it.
+template <class Base, TextLiteral Key, class Self>
+requires std::derived_from<Base, DString>
+class AskedChecks<Base, Key, Self> : public KeywordField<Base, Key> {
+public:
+    int GetMaxLength() const override
+    {
+        auto longest = Self::Ask().maxLength;
+        return longest ? longest() : Base::GetMaxLength();
+    }
+    int IsValidText(const char* text) const override
+    {
+        auto valid = Self::Ask().valid;
+        if (!valid)
+            return Base::IsValidText(text);
+        if (Self::Ask().ownToo && !Base::IsValidText(text))
+            return Self::Ask().Refused();
+        // A base that names no keyword of its own is asked through a copy.
+        if constexpr (std::is_abstract_v<Base>) {
+            Self candidate(static_cast<const Self&>(*this));
+            candidate.SetText(text);
+            return valid(candidate);
+        } else {
+            Base candidate;
+            candidate.SetText(text);
+            return valid(candidate);
+        }
+    }
+};
+
+// A text of several languages is taken as the file form takes it, so that
+// asking makes no library entry.
+template <class Base, TextLiteral Key, class Self>
+requires std::derived_from<Base, DMultiLangString>
+class AskedChecks<Base, Key, Self> : public KeywordField<Base, Key> {
+public:
+    int GetMaxLength() const override
+    {
+        auto longest = Self::Ask().maxLength;
+        return longest ? longest() : Base::GetMaxLength();
+    }
+    int IsValidText(const char* text) const override
+    {
+        auto valid = Self::Ask().valid;
+        if (!valid)
+            return Base::IsValidText(text);
+        if (Self::Ask().ownToo && !Base::IsValidText(text))
+            return Self::Ask().Refused();
+        Base candidate;
+        candidate.ParseIndexText(text);
+        return valid(candidate);
     }
 };
 
@@ -165,12 +272,20 @@ public:
     int IsSupportedByTerminal() const override
     {
         auto supported = Ask().supported;
-        return supported ? supported(this) : Base::IsSupportedByTerminal();
+        if (!supported)
+            return Base::IsSupportedByTerminal();
+        if (Ask().ownToo)
+            return supported(this) && Base::IsSupportedByTerminal() ? 1 : 0;
+        return supported(this);
     }
     int IsValid() const override
     {
         auto whole = Ask().whole;
-        return whole ? whole(*this) : Base::IsValid();
+        if (!whole)
+            return Base::IsValid();
+        if (Ask().ownToo)
+            return Base::IsValid() && whole(*this) ? 1 : 0;
+        return whole(*this);
     }
     DDataField* Clone() const override
     {
@@ -218,6 +333,27 @@ struct EncoderAsks {
         return e ? SetErrorCode(call<Check>(e, candidate)) : 0;
     }
 
+    // The model has the field wherever it has the encoder.
+    static int HasEncoder(const DDataField*) { return Current() ? 1 : 0; }
+    // Every value is valid wherever the model has the encoder.
+    static int AnyValue(const DDataField&) { return Current() ? 1 : 0; }
+    // The encoder's answer to a question of a number (a text's longest
+    // length); 0 without the encoder.
+    template <auto Query>
+    static int Number()
+    {
+        Encoder* e = Current();
+        return e ? (e->*Query)() : 0;
+    }
+
+    // The encoder's answer to a question of a datatype.
+    template <auto Query>
+    static int Takes(uint32_t datatype)
+    {
+        Encoder* e = Current();
+        return e && (e->*Query)(datatype) ? 1 : 0;
+    }
+
     // The encoder's answer to a value it has no check of its own for.
     static int Unchecked(const DDataField&)
     {
@@ -248,10 +384,10 @@ struct EncoderAsks {
     }
 
     // A row of a field the model has when its encoder's field table lists it.
-    template <auto Check = nullptr>
+    template <auto Check = nullptr, auto Whole = nullptr>
     static constexpr FieldAsk Listed()
     {
-        return Row<Applicable, Check>();
+        return Row<Applicable, Check, Whole>();
     }
 
 private:
@@ -291,6 +427,8 @@ private:
             return (e->*Check)(Plain(integerOf(candidate)));
         else if constexpr (std::is_floating_point_v<Plain>)
             return (e->*Check)(Plain(realOf(candidate)));
+        else if constexpr (std::is_same_v<Plain, const char*>)
+            return (e->*Check)(textOf(candidate).c_str());
         else if constexpr (std::is_pointer_v<Plain>)
             return (e->*Check)(&candidate);
         else
@@ -309,6 +447,11 @@ private:
         if (auto* n = dynamic_cast<const DEnumerated*>(&f))
             return n->GetValue();
         return 0;
+    }
+    static CString textOf(const DDataField& f)
+    {
+        auto* s = dynamic_cast<const DString*>(&f);
+        return s ? s->GetString() : CString();
     }
     static double realOf(const DDataField& f)
     {

@@ -73,7 +73,21 @@ void takeProjectValue(Field& field, ProjectField DProject::*member)
         field.CopyFrom(p->*member);
 }
 
+// The encoder's check of a font: 0 and 1001 pass and the error record is
+// left alone. Without the encoder the font's own check answers, or every
+// font passes (anyWithout).
+template <class Font, auto Current, auto Check, bool anyWithout = false>
+int fontAccepted(const DDataField& field)
+{
+    const auto& font = static_cast<const Font&>(field);
+    if (auto* e = Current())
+        return basesAccepted((e->*Check)(font));
+    return anyWithout ? 1 : font.DFFixedFont::IsValid();
+}
+
 using grPrimitiveAsk = EncoderAsks<&GetCurrentPrimitiveEncoder>;
+using grDynTextAsk = EncoderAsks<&GetCurrentDynTextEncoder>;
+using grDynFontFreeSizeAsk = EncoderAsks<&GetCurrentDynFontFreeSizeEncoder>;
 
 } // namespace
 
@@ -84,13 +98,10 @@ int DGrDynText::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&static_cast<DGrDynText*>(object)->m_Font});
 }
 
-int DGrDynText::FontField::IsSupportedByTerminal() const { return textFontSupported(this); }
-
-int DGrDynText::FontField::IsValid() const
-{
-    TOGrDynText* e = GetCurrentDynTextEncoder();
-    return e ? basesAccepted(e->CheckFont(*this)) : DFFont::IsValid();
-}
+const FieldAsk DGrDynText::kAsks[AskCount] = {
+    grDynTextAsk::Row<&textFontSupported, nullptr,
+                      &fontAccepted<DFFont, &GetCurrentDynTextEncoder, &TOGrDynText::CheckFont>>(), // Font
+};
 
 DGrDynText::DGrDynText() { takeProjectValue(m_Font, &DProject::m_Font); }
 
@@ -214,17 +225,11 @@ int DGrDynFontFreeSize::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&static_cast<DGrDynFontFreeSize*>(object)->m_Font});
 }
 
-int DGrDynFontFreeSize::FontField::IsSupportedByTerminal() const
-{
-    TOGrDynFontFreeSize* e = GetCurrentDynFontFreeSizeEncoder();
-    return e && e->IsFontApplicable(this);
-}
-
-int DGrDynFontFreeSize::FontField::IsValid() const
-{
-    TOGrDynFontFreeSize* e = GetCurrentDynFontFreeSizeEncoder();
-    return e ? basesAccepted(e->CheckFont(*this)) : 1;
-}
+const FieldAsk DGrDynFontFreeSize::kAsks[AskCount] = {
+    grDynFontFreeSizeAsk::Row<
+        &TOGrDynFontFreeSize::IsFontApplicable, nullptr,
+        &fontAccepted<DFFont, &GetCurrentDynFontFreeSizeEncoder, &TOGrDynFontFreeSize::CheckFont, true>>(), // Font
+};
 
 void DGrSquareSize::SetWidth(int w)
 {
@@ -280,13 +285,10 @@ int DGrDynTextFixedFont::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&static_cast<DGrDynTextFixedFont*>(object)->m_Font});
 }
 
-int DGrDynTextFixedFont::FontField::IsSupportedByTerminal() const { return textFontSupported(this); }
-
-int DGrDynTextFixedFont::FontField::IsValid() const
-{
-    TOGrDynText* e = GetCurrentDynTextEncoder();
-    return e ? basesAccepted(e->CheckFixedFont(*this)) : DFFixedFont::IsValid();
-}
+const FieldAsk DGrDynTextFixedFont::kAsks[AskCount] = {
+    grDynTextAsk::Row<&textFontSupported, nullptr,
+                      &fontAccepted<DFFixedFont, &GetCurrentDynTextEncoder, &TOGrDynText::CheckFixedFont>>(), // Font
+};
 
 DGrDynTextFixedFont::DGrDynTextFixedFont() { takeProjectValue(m_Font, &DProject::m_Font); }
 

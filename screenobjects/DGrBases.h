@@ -27,10 +27,10 @@ class DGrDynText : public DGrDynamic {
     DECLARE_DYNAMIC(DGrDynText)
     DECLARE_FIELD_LEVEL(DGrDynText, DGrDynamic)
 public:
-    struct FontField : DFFont {
-        int IsSupportedByTerminal() const override;
-        int IsValid() const override;
-    };
+    // The font asks the model's encoder: the row of kAsks (DGrBases.cpp).
+    enum AskRow : int { AskFont, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    using FontField = AskedField<DFFont, DGrDynText, AskFont>;
 
     DGrDynText();
     DGrDynText(int x, int y);
@@ -89,10 +89,10 @@ class DGrDynFontFreeSize : public DGrDynFreeSize {
     DECLARE_DYNAMIC(DGrDynFontFreeSize)
     DECLARE_FIELD_LEVEL(DGrDynFontFreeSize, DGrDynFreeSize)
 public:
-    struct FontField : DFFont {
-        int IsSupportedByTerminal() const override;
-        int IsValid() const override;
-    };
+    // The font asks the model's encoder: the row of kAsks (DGrBases.cpp).
+    enum AskRow : int { AskFont, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    using FontField = AskedField<DFFont, DGrDynFontFreeSize, AskFont>;
 
     DGrDynFontFreeSize() = default;
     DGrDynFontFreeSize(int x, int y) : DGrDynFreeSize(x, y) {}
@@ -162,10 +162,10 @@ class DGrDynTextFixedFont : public DGrDynamic {
     DECLARE_DYNAMIC(DGrDynTextFixedFont)
     DECLARE_FIELD_LEVEL(DGrDynTextFixedFont, DGrDynamic)
 public:
-    struct FontField : DFFixedFont {
-        int IsSupportedByTerminal() const override;
-        int IsValid() const override;
-    };
+    // The font asks the model's encoder: the row of kAsks (DGrBases.cpp).
+    enum AskRow : int { AskFont, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    using FontField = AskedField<DFFixedFont, DGrDynTextFixedFont, AskFont>;
 
     DGrDynTextFixedFont();
     DGrDynTextFixedFont(int x, int y);

@@ -32,29 +32,6 @@ EnumEntry g_thickness[] = {
     {DGrDiagram::Thick, "Thick", 10227},
 };
 
-// The generic question, for the fields the encoder has no query of its own.
-int diagramApplies(const DDataField* field)
-{
-    TOGrDiagram* e = GetCurrentDiagramEncoder();
-    return e && e->IsFieldApplicable(field) ? 1 : 0;
-}
-
-// Whether the current model's diagram has the field.
-int diagramHas(int (TOGrDiagram::*query)())
-{
-    TOGrDiagram* e = GetCurrentDiagramEncoder();
-    return e && (e->*query)() ? 1 : 0;
-}
-
-// A check's answer as the validity of a value: 0 and 1001 pass; without
-// an encoder nothing does.
-template <class Check>
-int diagramChecked(Check check)
-{
-    TOGrDiagram* e = GetCurrentDiagramEncoder();
-    return e ? SetErrorCode(check(e)) : 0;
-}
-
 using grDiagramAsk = EncoderAsks<&GetCurrentDiagramEncoder>;
 
 } // namespace
@@ -101,11 +78,14 @@ int DGrDiagram::EnumFields(DBase* object, int index, FieldRef& ref)
 }
 
 const FieldAsk DGrDiagram::kAsks[AskCount] = {
-    grDiagramAsk::Listed<&TOGrDiagram::CheckRegCount>(),                                             // RegCount
-    grDiagramAsk::Listed<&TOGrDiagram::CheckYIO>(),                                                  // YIO
-    grDiagramAsk::Listed<&TOGrDiagram::CheckXIO>(),                                                  // XIO
-    grDiagramAsk::Row<&TOGrDiagram::IsCurveColorSupported, &TOGrDiagram::CheckCurveColor>(),         // CurveColor
-    grDiagramAsk::Row<&TOGrDiagram::IsManSupported>(),                                               // Man
+    grDiagramAsk::Listed<&TOGrDiagram::CheckRegCount>(),                                     // RegCount
+    grDiagramAsk::Listed<&TOGrDiagram::CheckYIO>(),                                          // YIO
+    grDiagramAsk::Listed<&TOGrDiagram::CheckXIO>(),                                          // XIO
+    grDiagramAsk::Listed<&TOGrDiagram::CheckValueForm>(),                                    // ValueForm
+    grDiagramAsk::Row<&TOGrDiagram::IsCurveColorSupported, &TOGrDiagram::CheckCurveColor>(), // CurveColor
+    grDiagramAsk::Row<&TOGrDiagram::IsManSupported>(),                                       // Man
+    grDiagramAsk::Row<&TOGrDiagram::IsGraphNameSupported, &TOGrDiagram::CheckGraphName>().AndOwn().Longest(
+        &grDiagramAsk::Number<&TOGrDiagram::GetGraphNameLength>),                                    // GraphName
     grDiagramAsk::Listed<&TOGrDiagram::CheckYMinValue>(),                                            // YMinValue
     grDiagramAsk::Listed<&TOGrDiagram::CheckYMaxValue>(),                                            // YMaxValue
     grDiagramAsk::Listed<&TOGrDiagram::CheckYScaleDiv>(),                                            // YScaleDiv
@@ -131,32 +111,6 @@ const EnumArray& DGrDiagram::ValueFormField::GetTable() const
 {
     static const EnumArray a(g_valueForm, int(std::size(g_valueForm)));
     return a;
-}
-
-int DGrDiagram::ValueFormField::IsSupportedByTerminal() const { return diagramApplies(this); }
-
-int DGrDiagram::ValueFormField::IsAllowed(int value) const
-{
-    ValueFormField candidate;
-    candidate.SetValue(value);
-    return diagramChecked([&](TOGrDiagram* e) { return e->CheckValueForm(candidate); });
-}
-
-int DGrDiagram::GraphNameField::GetMaxLength() const
-{
-    TOGrDiagram* e = GetCurrentDiagramEncoder();
-    return e ? e->GetGraphNameLength() : DString::GetMaxLength();
-}
-
-int DGrDiagram::GraphNameField::IsSupportedByTerminal() const { return diagramHas(&TOGrDiagram::IsGraphNameSupported); }
-
-int DGrDiagram::GraphNameField::IsValidText(const char* text) const
-{
-    if (!DString::IsValidText(text))
-        return 0;
-    GraphNameField candidate;
-    candidate.SetText(text);
-    return diagramChecked([&](TOGrDiagram* e) { return e->CheckGraphName(candidate); });
 }
 
 const EnumArray& DGrDiagram::CurveThicknessField::GetEnumArray() const

@@ -31,8 +31,10 @@ public:
         AskRegCount,
         AskYIO,
         AskXIO,
+        AskValueForm,
         AskCurveColor,
         AskMan,
+        AskGraphName,
         AskYMinValue,
         AskYMaxValue,
         AskYScaleDiv,
@@ -65,20 +67,14 @@ public:
     using YIOField = Asked<DIOValue, AskYIO, "YIO">;
     // The first register of the X values.
     using XIOField = Asked<DIOValue, AskXIO, "XIO">;
-    struct ValueFormField : DFValueForm {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
+    // Line or bar, the diagram's own choices.
+    struct ValueFormField : Asked<DFValueForm, AskValueForm, "", ValueFormField> {
         const EnumArray& GetTable() const override;
     };
     using CurveColorField = Asked<DFColor, AskCurveColor, "CurveColor">;
     // The operator may edit the curve.
     using ManField = Asked<DFMan, AskMan>;
-    struct GraphNameField : DString {
-        const char* GetKeyword() const override { return "GraphName"; }
-        int GetMaxLength() const override;
-        int IsSupportedByTerminal() const override;
-        int IsValidText(const char* text) const override;
-    };
+    using GraphNameField = Asked<DString, AskGraphName, "GraphName">;
 
     // ----- the axes; older files wrote them without the axis letter
     using YMinValueField = Asked<OldKeyword<DFMinValue, "MinValue">, AskYMinValue, "YMinValue">;

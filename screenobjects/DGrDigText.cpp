@@ -21,28 +21,6 @@ namespace {
 // The width of the placeholder a digital text without texts shows.
 constexpr int kDigTextPlaceholderLength = 5;
 
-// A check's answer as the validity of a value: 0 and 1001 pass; without
-// an encoder nothing does.
-template <class Check>
-int digTextChecked(Check check)
-{
-    TOGrDigText* e = GetCurrentGrDigTextEncoder();
-    return e ? SetErrorCode(check(e)) : 0;
-}
-
-template <class Question>
-int digTextAnswers(Question question)
-{
-    TOGrDigText* e = GetCurrentGrDigTextEncoder();
-    return e && question(e) ? 1 : 0;
-}
-
-int maxTextLength()
-{
-    TOGrDigText* e = GetCurrentGrDigTextEncoder();
-    return e ? e->GetMaxTextLength() : 0;
-}
-
 using grDigTextAsk = EncoderAsks<&GetCurrentGrDigTextEncoder>;
 
 } // namespace
@@ -64,36 +42,11 @@ const FieldAsk DGrDigText::kAsks[AskCount] = {
     grDigTextAsk::Listed<&TOGrDigText::CheckAdjust>(),                                     // Adjust
     grDigTextAsk::Row<&TOGrDigText::IsTextColorSupported, &TOGrDigText::CheckTextColor>(), // TextColor
     grDigTextAsk::Row<&TOGrDigText::IsBgColorSupported, &TOGrDigText::CheckBgColor>(),     // BgColor
+    grDigTextAsk::Listed<&TOGrDigText::CheckTextOff, &ValidAsText>().Longest(
+        &grDigTextAsk::Number<&TOGrDigText::GetMaxTextLength>), // TextOff
+    grDigTextAsk::Listed<&TOGrDigText::CheckTextOn, &ValidAsText>().Longest(
+        &grDigTextAsk::Number<&TOGrDigText::GetMaxTextLength>), // TextOn
 };
-
-int DGrDigText::TextOffField::IsSupportedByTerminal() const
-{
-    return digTextAnswers([&](TOGrDigText* e) { return e->IsFieldApplicable(this); });
-}
-
-int DGrDigText::TextOffField::GetMaxLength() const { return maxTextLength(); }
-
-int DGrDigText::TextOffField::IsValidText(const char* text) const
-{
-    // Taken as the file form takes it, so asking makes no library entry.
-    DFMultiTextOff candidate;
-    candidate.ParseIndexText(text);
-    return digTextChecked([&](TOGrDigText* e) { return e->CheckTextOff(candidate); });
-}
-
-int DGrDigText::TextOnField::IsSupportedByTerminal() const
-{
-    return digTextAnswers([&](TOGrDigText* e) { return e->IsFieldApplicable(this); });
-}
-
-int DGrDigText::TextOnField::GetMaxLength() const { return maxTextLength(); }
-
-int DGrDigText::TextOnField::IsValidText(const char* text) const
-{
-    DFMultiTextOn candidate;
-    candidate.ParseIndexText(text);
-    return digTextChecked([&](TOGrDigText* e) { return e->CheckTextOn(candidate); });
-}
 
 // ----- the digital text
 

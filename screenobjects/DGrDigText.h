@@ -21,24 +21,14 @@ class DGrDigText : public DGrDynText {
     DECLARE_FIELD_LEVEL(DGrDigText, DGrDynText)
 public:
     // The fields that ask the model's encoder: rows of kAsks (DGrDigText.cpp).
-    enum AskRow : int { AskIO, AskMan, AskFrame, AskAdjust, AskTextColor, AskBgColor, AskCount };
+    enum AskRow : int { AskIO, AskMan, AskFrame, AskAdjust, AskTextColor, AskBgColor, AskTextOff, AskTextOn, AskCount };
     static const FieldAsk kAsks[AskCount];
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrDigText, Row, Key, Final>;
 
     using IOField = Asked<DisplayedAddress<DIOValue>, AskIO>;
-    struct TextOffField : DFMultiTextOff {
-        int IsSupportedByTerminal() const override;
-        int GetMaxLength() const override;
-        int IsValidText(const char* text) const override;
-        int IsValid() const override { return IsValidText(GetText()); }
-    };
-    struct TextOnField : DFMultiTextOn {
-        int IsSupportedByTerminal() const override;
-        int GetMaxLength() const override;
-        int IsValidText(const char* text) const override;
-        int IsValid() const override { return IsValidText(GetText()); }
-    };
+    using TextOffField = Asked<DFMultiTextOff, AskTextOff>;
+    using TextOnField = Asked<DFMultiTextOn, AskTextOn>;
     using ManField = Asked<DFMan, AskMan>;
     using FrameField = Asked<DFFrame, AskFrame>;
     using AdjustField = Asked<DFTextAdjust, AskAdjust>;

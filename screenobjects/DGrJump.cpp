@@ -21,12 +21,6 @@ REGISTER_OBJECT_FACTORY(DGrJump, kKindGrJump);
 
 namespace {
 
-int jumpApplies(const DDataField* field)
-{
-    TOGrJump* e = GetCurrentGrJumpEncoder();
-    return e && e->IsFieldApplicable(field) ? 1 : 0;
-}
-
 using grJumpAsk = EncoderAsks<&GetCurrentGrJumpEncoder>;
 
 } // namespace
@@ -42,21 +36,14 @@ int DGrJump::EnumFields(DBase* object, int index, FieldRef& ref)
 }
 
 const FieldAsk DGrJump::kAsks[AskCount] = {
-    grJumpAsk::Listed<grJumpAsk::Unchecked>(),                                    // BlockNo
-    grJumpAsk::Listed<&TOGrJump::CheckPositions>(),                               // Position
-    grJumpAsk::Listed<&TOGrJump::CheckAdjust>(),                                  // Adjust
-    grJumpAsk::Listed<&TOGrJump::CheckFrame>(),                                   // Frame
-    grJumpAsk::Row<&TOGrJump::IsTextColorSupported, &TOGrJump::CheckTextColor>(), // TextColor
-    grJumpAsk::Row<&TOGrJump::IsBgColorSupported, &TOGrJump::CheckBgColor>(),     // BgColor
+    grJumpAsk::Listed<grJumpAsk::Unchecked>(),                                     // BlockNo
+    grJumpAsk::Listed<&TOGrJump::CheckPositions>(),                                // Position
+    grJumpAsk::Listed<&TOGrJump::CheckAdjust>(),                                   // Adjust
+    grJumpAsk::Listed<&TOGrJump::CheckFrame>(),                                    // Frame
+    grJumpAsk::Row<&TOGrJump::IsTextColorSupported, &TOGrJump::CheckTextColor>(),  // TextColor
+    grJumpAsk::Row<&TOGrJump::IsBgColorSupported, &TOGrJump::CheckBgColor>(),      // BgColor
+    grJumpAsk::Listed<>().Longest(&grJumpAsk::Number<&TOGrJump::GetMaxPositions>), // Text
 };
-
-int DGrJump::TextField::IsSupportedByTerminal() const { return jumpApplies(this); }
-
-int DGrJump::TextField::GetMaxLength() const
-{
-    TOGrJump* e = GetCurrentGrJumpEncoder();
-    return e ? e->GetMaxPositions() : 0;
-}
 
 // ----- the jump
 

@@ -19,7 +19,7 @@ class DGrJump : public DGrDynText {
     DECLARE_FIELD_LEVEL(DGrJump, DGrDynText)
 public:
     // The fields that ask the model's encoder: rows of kAsks (DGrJump.cpp).
-    enum AskRow : int { AskBlockNo, AskPosition, AskAdjust, AskFrame, AskTextColor, AskBgColor, AskCount };
+    enum AskRow : int { AskBlockNo, AskPosition, AskAdjust, AskFrame, AskTextColor, AskBgColor, AskText, AskCount };
     static const FieldAsk kAsks[AskCount];
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrJump, Row, Key, Final>;
@@ -31,10 +31,7 @@ public:
     using AdjustField = Asked<DFTextAdjust, AskAdjust>;
     using FrameField = Asked<DFFrame, AskFrame>;
     // Its length is checked by the object's verification.
-    struct TextField : DFMultiLangText {
-        int IsSupportedByTerminal() const override;
-        int GetMaxLength() const override;
-    };
+    using TextField = Asked<DFMultiLangText, AskText>;
     // Also the object's foreground colour.
     using TextColorField = Asked<DFTextColor, AskTextColor>;
     using BgColorField = Asked<DFBgColor, AskBgColor>;

@@ -21,29 +21,23 @@ int DGrKeyBox::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&o->m_BgColor, &o->m_Positions});
 }
 
-int DGrKeyBox::BgColorField::IsSupportedByTerminal() const
+namespace {
+
+using grKeyBoxAsk = EncoderAsks<&GetCurrentGrKeyBoxEncoder>;
+
+// A key box has a background colour on a colour display.
+int keyBoxColorSupported(const DDataField*)
 {
     Terminal* t = GetTerminal();
     return t && GetCurrentGrKeyBoxEncoder() && t->IsColor() ? 1 : 0;
 }
 
-int DGrKeyBox::BgColorField::IsInRange(int value) const
-{
-    TOGrKeyBox* e = GetCurrentGrKeyBoxEncoder();
-    return e ? SetErrorCode(e->ValidateBgColor(DFBgColor(value))) : 0;
-}
+} // namespace
 
-int DGrKeyBox::PositionsField::IsSupportedByTerminal() const
-{
-    TOGrKeyBox* e = GetCurrentGrKeyBoxEncoder();
-    return e && e->IsFieldApplicable(this) ? 1 : 0;
-}
-
-int DGrKeyBox::PositionsField::IsInRange(int value) const
-{
-    TOGrKeyBox* e = GetCurrentGrKeyBoxEncoder();
-    return e && DFPosition::IsInRange(value) ? SetErrorCode(e->ValidatePositions(value)) : 0;
-}
+const FieldAsk DGrKeyBox::kAsks[AskCount] = {
+    grKeyBoxAsk::Row<&keyBoxColorSupported, &TOGrKeyBox::ValidateBgColor>(), // BgColor
+    grKeyBoxAsk::Listed<&TOGrKeyBox::ValidatePositions>().AndOwn(),          // Positions
+};
 
 DGrKeyBox::DGrKeyBox()
 {

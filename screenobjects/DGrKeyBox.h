@@ -6,6 +6,7 @@
 // column of touch keys. Defaults, limits, the rectangle rule and checks
 // come from the current terminal's key-box encoder.
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/ObjectKinds.h"
@@ -16,17 +17,16 @@ class DGrKeyBox : public DGrDynFreeSize {
     DECLARE_SERIAL(DGrKeyBox)
     DECLARE_FIELD_LEVEL(DGrKeyBox, DGrDynFreeSize)
 public:
+    // The fields that ask the model's encoder: rows of kAsks (DGrKeyBox.cpp).
+    enum AskRow : int { AskBgColor, AskPositions, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrKeyBox, Row, Key, Final>;
+
     // Where the model has key boxes and a colour display.
-    struct BgColorField : DFBgColor {
-        DDataField* Clone() const override { return new BgColorField(*this); }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using BgColorField = Asked<DFBgColor, AskBgColor>;
     // The number of key positions.
-    struct PositionsField : DFPosition {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using PositionsField = Asked<DFPosition, AskPositions>;
 
     DGrKeyBox();
 

@@ -22,22 +22,6 @@ namespace {
 // The width of the placeholder a multiple choice without texts shows.
 constexpr int kMultipleChoicePlaceholderLength = 5;
 
-// A check's answer as the validity of a value: 0 and 1001 pass; without
-// an encoder nothing does.
-template <class Check>
-int multipleChoiceChecked(Check check)
-{
-    TOGrMultipleChoice* e = GetCurrentGrMultipleChoiceEncoder();
-    return e ? SetErrorCode(check(e)) : 0;
-}
-
-template <class Question>
-int multipleChoiceAnswers(Question question)
-{
-    TOGrMultipleChoice* e = GetCurrentGrMultipleChoiceEncoder();
-    return e && question(e) ? 1 : 0;
-}
-
 using grMultipleChoiceAsk = EncoderAsks<&GetCurrentGrMultipleChoiceEncoder>;
 
 } // namespace
@@ -69,26 +53,9 @@ const FieldAsk DGrMultipleChoice::kAsks[AskCount] = {
                              &TOGrMultipleChoice::CheckTextColor>(),                                        // TextColor
     grMultipleChoiceAsk::Row<&TOGrMultipleChoice::IsBgColorSupported, &TOGrMultipleChoice::CheckBgColor>(), // BgColor
     grMultipleChoiceAsk::Listed<>(),                                                                        // Man
+    grMultipleChoiceAsk::Listed<&TOGrMultipleChoice::CheckChoiceText, &ValidAsText>().Longest(
+        &grMultipleChoiceAsk::Number<&TOGrMultipleChoice::GetMaxTextLength>), // Text
 };
-
-int DGrMultipleChoice::TextField::IsSupportedByTerminal() const
-{
-    return multipleChoiceAnswers([&](TOGrMultipleChoice* e) { return e->IsFieldApplicable(this); });
-}
-
-int DGrMultipleChoice::TextField::GetMaxLength() const
-{
-    TOGrMultipleChoice* e = GetCurrentGrMultipleChoiceEncoder();
-    return e ? e->GetMaxTextLength() : 0;
-}
-
-int DGrMultipleChoice::TextField::IsValidText(const char* text) const
-{
-    // Taken as the file form takes it, so asking makes no library entry.
-    DFMultiLangText candidate;
-    candidate.ParseIndexText(text);
-    return multipleChoiceChecked([&](TOGrMultipleChoice* e) { return e->CheckChoiceText(candidate); });
-}
 
 // ----- the multiple choice
 

@@ -23,7 +23,7 @@ public:
     static constexpr int kChoices = 8;
 
     // The fields that ask the model's encoder: rows of kAsks (DGrMultipleChoice.cpp).
-    enum AskRow : int { AskIO, AskAdjust, AskFrame, AskTextColor, AskBgColor, AskMan, AskCount };
+    enum AskRow : int { AskIO, AskAdjust, AskFrame, AskTextColor, AskBgColor, AskMan, AskText, AskCount };
     static const FieldAsk kAsks[AskCount];
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrMultipleChoice, Row, Key, Final>;
@@ -35,12 +35,7 @@ public:
     // Also the object's foreground colour.
     using TextColorField = Asked<DFTextColor, AskTextColor>;
     using BgColorField = Asked<DFBgColor, AskBgColor>;
-    struct TextField : DFMultiLangText {
-        int IsSupportedByTerminal() const override;
-        int GetMaxLength() const override;
-        int IsValidText(const char* text) const override;
-        int IsValid() const override { return IsValidText(GetText()); }
-    };
+    using TextField = Asked<DFMultiLangText, AskText>;
     using ManField = Asked<DFMan, AskMan>;
 
     DGrMultipleChoice();

@@ -24,12 +24,6 @@ EnumEntry g_numericTableDirection[] = {
     {DGrNumericTable::Horizontal, "Horizontal", 15482},
 };
 
-int numericTableApplies(const DDataField* field)
-{
-    TOGrNumericTable* e = GetCurrentNumericTableEncoder();
-    return e && e->IsFieldApplicable(field) ? 1 : 0;
-}
-
 using grNumericTableAsk = EncoderAsks<&GetCurrentNumericTableEncoder>;
 
 } // namespace
@@ -54,24 +48,17 @@ const FieldAsk DGrNumericTable::kAsks[AskCount] = {
     grNumericTableAsk::Listed<&TOGrNumericTable::CheckGain>(),                                            // Gain
     grNumericTableAsk::Listed<&TOGrNumericTable::CheckDecimals>(),                                        // Decimal
     grNumericTableAsk::Listed<>(),                                                                        // Man
+    grNumericTableAsk::Listed<&grNumericTableAsk::AnyValue>(),                                            // Adjust
     grNumericTableAsk::Listed<&TOGrNumericTable::CheckTableFrame>(),                                      // TableFrame
     grNumericTableAsk::Listed<&TOGrNumericTable::CheckItemFrame>(),                                       // ItemFrame
     grNumericTableAsk::Listed<>(),                                                                        // ZeroFill
     grNumericTableAsk::Row<&TOGrNumericTable::IsTextColorSupported, &TOGrNumericTable::CheckTextColor>(), // TextColor
     grNumericTableAsk::Row<&TOGrNumericTable::IsBgColorSupported, &TOGrNumericTable::CheckBgColor>(),     // BgColor
-    grNumericTableAsk::Listed<&TOGrNumericTable::CheckColumns>(),                                         // Columns
-    grNumericTableAsk::Listed<&TOGrNumericTable::CheckRows>(),                                            // Rows
-    grNumericTableAsk::Listed<&TOGrNumericTable::CheckDirection>(),                                       // Direction
+    grNumericTableAsk::Row<&grNumericTableAsk::HasEncoder>().AndOwn(), // SecurityLevel
+    grNumericTableAsk::Listed<&TOGrNumericTable::CheckColumns>(),      // Columns
+    grNumericTableAsk::Listed<&TOGrNumericTable::CheckRows>(),         // Rows
+    grNumericTableAsk::Listed<&TOGrNumericTable::CheckDirection>(),    // Direction
 };
-
-int DGrNumericTable::AdjustField::IsSupportedByTerminal() const { return numericTableApplies(this); }
-
-int DGrNumericTable::AdjustField::IsAllowed(int) const { return GetCurrentNumericTableEncoder() ? 1 : 0; }
-
-int DGrNumericTable::SecurityLevelField::IsSupportedByTerminal() const
-{
-    return GetCurrentNumericTableEncoder() && DFSecurityLevel::IsSupportedByTerminal() ? 1 : 0;
-}
 
 const EnumArray& DGrNumericTable::DirectionField::GetEnumArray() const
 {

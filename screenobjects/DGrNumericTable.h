@@ -34,11 +34,13 @@ public:
         AskGain,
         AskDecimal,
         AskMan,
+        AskAdjust,
         AskTableFrame,
         AskItemFrame,
         AskZeroFill,
         AskTextColor,
         AskBgColor,
+        AskSecurityLevel,
         AskColumns,
         AskRows,
         AskDirection,
@@ -58,10 +60,7 @@ public:
     using DecimalField = Asked<DFDecimal, AskDecimal>;
     using ManField = Asked<DFMan, AskMan>;
     // Every alignment is valid.
-    struct AdjustField : DFTextAdjust {
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-    };
+    using AdjustField = Asked<DFTextAdjust, AskAdjust>;
     // The frame round the table: the object's frame.
     using TableFrameField = Asked<DFFrame, AskTableFrame, "TableFrame">;
     // The frame of every cell.
@@ -71,9 +70,7 @@ public:
     using TextColorField = Asked<DFTextColor, AskTextColor>;
     using BgColorField = Asked<DFBgColor, AskBgColor>;
     // Where the model has the table and security levels.
-    struct SecurityLevelField : DFSecurityLevel {
-        int IsSupportedByTerminal() const override;
-    };
+    using SecurityLevelField = Asked<DFSecurityLevel, AskSecurityLevel>;
     using ColumnsField = Asked<DUnsigned, AskColumns, "Columns">;
     using RowsField = Asked<DUnsigned, AskRows, "Rows">;
     // The order in which the registers fill the cells; every order is

@@ -25,21 +25,6 @@ REGISTER_OBJECT_FACTORY(DGrOPC, kKindGrOPC);
 
 namespace {
 
-// A check's answer as the validity of a value: 0 and 1001 pass; without
-// an encoder nothing does.
-template <class Check>
-int opcChecked(Check check)
-{
-    TOGrOPC* e = GetCurrentGrOPCEncoder();
-    return e ? SetErrorCode(check(e)) : 0;
-}
-
-int opcApplies(const DDataField* field)
-{
-    TOGrOPC* e = GetCurrentGrOPCEncoder();
-    return e && e->IsFieldApplicable(field) ? 1 : 0;
-}
-
 bool opcScalesSymbols()
 {
     Terminal* t = GetTerminal();
@@ -59,13 +44,11 @@ int DGrOPC::EnumFields(DBase* object, int index, FieldRef& ref)
 }
 
 const FieldAsk DGrOPC::kAsks[AskCount] = {
-    grOPCAsk::Listed<&TOGrOPC::ValidateStatusIO>(), // IO
+    grOPCAsk::Listed<&TOGrOPC::ValidateStatusIO>(),            // IO
+    grOPCAsk::Row<nullptr, &TOGrOPC::ValidateMask>().AndOwn(), // Mask
+    grOPCAsk::Listed<&TOGrOPC::ValidateSymbolOff>().AndOwn(),  // SymbolOff
+    grOPCAsk::Listed<&TOGrOPC::ValidateSymbolOn>().AndOwn(),   // SymbolOn
 };
-
-int DGrOPC::MaskField::IsValidText(const char* text) const
-{
-    return DString::IsValidText(text) && opcChecked([&](TOGrOPC* e) { return e->ValidateMask(text); });
-}
 
 unsigned DGrOPC::MaskField::GetNumber() const
 {
@@ -81,20 +64,6 @@ unsigned DGrOPC::MaskField::GetNumber() const
 }
 
 void DGrOPC::MaskField::SetNumber(unsigned value) { SetText(CFormat("%04X", value & 0xFFFF).c_str()); }
-
-int DGrOPC::SymbolOffField::IsSupportedByTerminal() const { return opcApplies(this); }
-
-int DGrOPC::SymbolOffField::IsValidText(const char* text) const
-{
-    return DFSymbolOff::IsValidText(text) && opcChecked([&](TOGrOPC* e) { return e->ValidateSymbolOff(text); });
-}
-
-int DGrOPC::SymbolOnField::IsSupportedByTerminal() const { return opcApplies(this); }
-
-int DGrOPC::SymbolOnField::IsValidText(const char* text) const
-{
-    return DFSymbolOn::IsValidText(text) && opcChecked([&](TOGrOPC* e) { return e->ValidateSymbolOn(text); });
-}
 
 DGrOPC::DGrOPC() { ApplyDefaults(); }
 

@@ -21,7 +21,7 @@ class DGrOPC : public DGrDynResize {
     DECLARE_FIELD_LEVEL(DGrOPC, DGrDynResize)
 public:
     // The fields that ask the model's encoder: rows of kAsks (DGrOPC.cpp).
-    enum AskRow : int { AskIO, AskCount };
+    enum AskRow : int { AskIO, AskMask, AskSymbolOff, AskSymbolOn, AskCount };
     static const FieldAsk kAsks[AskCount];
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrOPC, Row, Key, Final>;
@@ -29,22 +29,14 @@ public:
     // The signal: a word address.
     using IOField = Asked<DIOValue, AskIO>;
     // Four hexadecimal digits, in either case.
-    struct MaskField : DString {
-        const char* GetKeyword() const override { return "Mask"; }
-        int IsValidText(const char* text) const override;
+    struct MaskField : Asked<DString, AskMask, "Mask", MaskField> {
         // The first four characters read as hexadecimal digits.
         unsigned GetNumber() const;
         // Four upper-case hexadecimal digits ("0000" for 0).
         void SetNumber(unsigned value);
     };
-    struct SymbolOffField : CasedSymbolName<DFSymbolOff> {
-        int IsSupportedByTerminal() const override;
-        int IsValidText(const char* text) const override;
-    };
-    struct SymbolOnField : CasedSymbolName<DFSymbolOn> {
-        int IsSupportedByTerminal() const override;
-        int IsValidText(const char* text) const override;
-    };
+    using SymbolOffField = Asked<CasedSymbolName<DFSymbolOff>, AskSymbolOff>;
+    using SymbolOnField = Asked<CasedSymbolName<DFSymbolOn>, AskSymbolOn>;
     using CommandIOField = KeywordField<IOField, "CommandIO">;
     using CodeOffField = KeywordField<DUnsigned, "CodeOff">;
     using CodeOnField = KeywordField<DUnsigned, "CodeOn">;

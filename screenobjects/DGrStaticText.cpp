@@ -27,13 +27,6 @@ REGISTER_OBJECT_FACTORY(DGrStaticText, kKindGrStaticText);
 
 namespace {
 
-template <class Check>
-int staticTextChecked(Check check)
-{
-    TOGrStaticText* e = GetCurrentStaticTextEncoder();
-    return e ? SetErrorCode(check(e)) : 0;
-}
-
 int displayWidth()
 {
     Terminal* t = GetTerminal();
@@ -87,31 +80,13 @@ int DGrStaticText::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&o->m_Text, &o->m_TextColor, &o->m_Adjust, &o->m_Frame, &o->m_BgColor});
 }
 
-int DGrStaticText::TextField::IsSupportedByTerminal() const
-{
-    TOGrStaticText* e = GetCurrentStaticTextEncoder();
-    return e && e->IsFieldApplicable(this);
-}
-
-int DGrStaticText::TextField::GetMaxLength() const
-{
-    TOGrStaticText* e = GetCurrentStaticTextEncoder();
-    return e ? e->GetMaxTextLength() : 0;
-}
-
-int DGrStaticText::TextField::IsValidText(const char* text) const
-{
-    // Taken as the file form takes it, so asking makes no library entry.
-    DFMultiLangText candidate;
-    candidate.ParseIndexText(text);
-    return staticTextChecked([&](TOGrStaticText* e) { return e->CheckText(candidate); });
-}
-
 const FieldAsk DGrStaticText::kAsks[AskCount] = {
     grStaticTextAsk::Row<&TOGrStaticText::IsTextColorSupported, &TOGrStaticText::CheckTextColor>(), // TextColor
     grStaticTextAsk::Row<&TOGrStaticText::IsAdjustSupported, grStaticTextAsk::Unchecked>(),         // Adjust
     grStaticTextAsk::Row<&TOGrStaticText::IsFrameSupported, &TOGrStaticText::CheckFrame>(),         // Frame
     grStaticTextAsk::Row<&TOGrStaticText::IsBgColorSupported, &TOGrStaticText::CheckBgColor>(),     // BgColor
+    grStaticTextAsk::Listed<&TOGrStaticText::CheckText, &ValidAsText>().Longest(
+        &grStaticTextAsk::Number<&TOGrStaticText::GetMaxTextLength>), // Text
 };
 
 // Every alignment is accepted where the model has the encoder.

@@ -18,14 +18,8 @@ class DGrStaticText : public DGrDynText {
     DECLARE_SERIAL(DGrStaticText)
     DECLARE_FIELD_LEVEL(DGrStaticText, DGrDynText)
 public:
-    struct TextField : DFMultiLangText {
-        int IsSupportedByTerminal() const override;
-        int GetMaxLength() const override;
-        int IsValidText(const char* text) const override;
-        int IsValid() const override { return IsValidText(GetText()); }
-    };
     // The fields that ask the model's encoder: rows of kAsks (DGrStaticText.cpp).
-    enum AskRow : int { AskTextColor, AskAdjust, AskFrame, AskBgColor, AskCount };
+    enum AskRow : int { AskTextColor, AskAdjust, AskFrame, AskBgColor, AskText, AskCount };
     static const FieldAsk kAsks[AskCount];
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrStaticText, Row, Key, Final>;
@@ -34,6 +28,7 @@ public:
     using AdjustField = Asked<DFTextAdjust, AskAdjust>;
     using FrameField = Asked<DFFrame, AskFrame>;
     using BgColorField = Asked<DFBgColor, AskBgColor>;
+    using TextField = Asked<DFMultiLangText, AskText>;
 
     DGrStaticText();
 

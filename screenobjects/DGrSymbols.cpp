@@ -86,19 +86,7 @@ bool symbolsScalesSymbols()
     return t && t->SupportsResizableSymbols();
 }
 
-// A check's answer as the validity of a value: 0 and 1001 pass; without
-// an encoder nothing does.
-template <class Encoder, class Check>
-int checkedBy(Encoder* e, Check check)
-{
-    return e ? SetErrorCode(check(e)) : 0;
-}
-
-template <class Encoder>
-int appliesBy(Encoder* e, const DDataField* field)
-{
-    return e && e->IsFieldApplicable(field) ? 1 : 0;
-}
+using grStaticSymbolAsk = EncoderAsks<&GetCurrentGrStaticSymbolEncoder>;
 
 using grDigSymbolAsk = EncoderAsks<&GetCurrentGrDigSymbolEncoder>;
 
@@ -159,16 +147,9 @@ int DGrStaticSymbol::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&static_cast<DGrStaticSymbol*>(object)->m_Symbol});
 }
 
-int DGrStaticSymbol::SymbolField::IsSupportedByTerminal() const
-{
-    return appliesBy(GetCurrentGrStaticSymbolEncoder(), this);
-}
-
-int DGrStaticSymbol::SymbolField::IsValidText(const char* text) const
-{
-    return DFSymbol::IsValidText(text) &&
-           checkedBy(GetCurrentGrStaticSymbolEncoder(), [&](TOGrStaticSymbol* e) { return e->CheckSymbol(text); });
-}
+const FieldAsk DGrStaticSymbol::kAsks[AskCount] = {
+    grStaticSymbolAsk::Listed<&TOGrStaticSymbol::CheckSymbol>().AndOwn(), // Symbol
+};
 
 DGrStaticSymbol::DGrStaticSymbol()
 {
@@ -272,31 +253,11 @@ int DGrDigSymbol::EnumFields(DBase* object, int index, FieldRef& ref)
 }
 
 const FieldAsk DGrDigSymbol::kAsks[AskCount] = {
-    grDigSymbolAsk::Listed<&TOGrDigSymbol::CheckIO>(), // IO
-    grDigSymbolAsk::Listed<>(),                        // Man
+    grDigSymbolAsk::Listed<&TOGrDigSymbol::CheckIO>(),                 // IO
+    grDigSymbolAsk::Listed<>(),                                        // Man
+    grDigSymbolAsk::Listed<&TOGrDigSymbol::CheckSymbolOff>().AndOwn(), // SymbolOff
+    grDigSymbolAsk::Listed<&TOGrDigSymbol::CheckSymbolOn>().AndOwn(),  // SymbolOn
 };
-
-int DGrDigSymbol::SymbolOffField::IsSupportedByTerminal() const
-{
-    return appliesBy(GetCurrentGrDigSymbolEncoder(), this);
-}
-
-int DGrDigSymbol::SymbolOffField::IsValidText(const char* text) const
-{
-    return DFSymbolOff::IsValidText(text) &&
-           checkedBy(GetCurrentGrDigSymbolEncoder(), [&](TOGrDigSymbol* e) { return e->CheckSymbolOff(text); });
-}
-
-int DGrDigSymbol::SymbolOnField::IsSupportedByTerminal() const
-{
-    return appliesBy(GetCurrentGrDigSymbolEncoder(), this);
-}
-
-int DGrDigSymbol::SymbolOnField::IsValidText(const char* text) const
-{
-    return DFSymbolOn::IsValidText(text) &&
-           checkedBy(GetCurrentGrDigSymbolEncoder(), [&](TOGrDigSymbol* e) { return e->CheckSymbolOn(text); });
-}
 
 DGrDigSymbol::DGrDigSymbol()
 {
@@ -389,18 +350,8 @@ const FieldAsk DGrMultiSymbol::kAsks[AskCount] = {
     grMultiSymbolAsk::Listed<&TOGrMultiSymbol::CheckIO>(),                                 // IO
     grMultiSymbolAsk::Listed<&TOGrMultiSymbol::CheckIOMove>(),                             // IOMove
     grMultiSymbolAsk::Row<&TOGrMultiSymbol::HasIOMoveY, &TOGrMultiSymbol::CheckIOMoveY>(), // IOMoveY
+    grMultiSymbolAsk::Listed<&TOGrMultiSymbol::CheckSymbol>().AndOwn(),                    // Symbol
 };
-
-int DGrMultiSymbol::SymbolField::IsSupportedByTerminal() const
-{
-    return appliesBy(GetCurrentGrMultiSymbolEncoder(), this);
-}
-
-int DGrMultiSymbol::SymbolField::IsValidText(const char* text) const
-{
-    return DFSymbol::IsValidText(text) &&
-           checkedBy(GetCurrentGrMultiSymbolEncoder(), [&](TOGrMultiSymbol* e) { return e->CheckSymbol(text); });
-}
 
 DGrMultiSymbol::DGrMultiSymbol()
 {

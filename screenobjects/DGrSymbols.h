@@ -73,10 +73,13 @@ class DGrStaticSymbol : public DGrSymbolObject {
     DECLARE_SERIAL(DGrStaticSymbol)
     DECLARE_FIELD_LEVEL(DGrStaticSymbol, DGrSymbolObject)
 public:
-    struct SymbolField : CasedSymbolName<DFSymbol> {
-        int IsSupportedByTerminal() const override;
-        int IsValidText(const char* text) const override;
-    };
+    // The fields that ask the model's encoder: rows of kAsks (DGrSymbols.cpp).
+    enum AskRow : int { AskSymbol, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
+    using Asked = AskedField<Base, DGrStaticSymbol, Row, Key, Final>;
+
+    using SymbolField = Asked<CasedSymbolName<DFSymbol>, AskSymbol>;
 
     DGrStaticSymbol();
     DGrStaticSymbol(int x, int y);
@@ -115,21 +118,15 @@ class DGrDigSymbol : public DGrSymbolObject {
     DECLARE_FIELD_LEVEL(DGrDigSymbol, DGrSymbolObject)
 public:
     // The fields that ask the model's encoder: rows of kAsks (DGrSymbols.cpp).
-    enum AskRow : int { AskIO, AskMan, AskCount };
+    enum AskRow : int { AskIO, AskMan, AskSymbolOff, AskSymbolOn, AskCount };
     static const FieldAsk kAsks[AskCount];
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrDigSymbol, Row, Key, Final>;
 
     // The bit that chooses the symbol.
     using IOField = Asked<DisplayedAddress<DIOValue>, AskIO>;
-    struct SymbolOffField : CasedSymbolName<DFSymbolOff> {
-        int IsSupportedByTerminal() const override;
-        int IsValidText(const char* text) const override;
-    };
-    struct SymbolOnField : CasedSymbolName<DFSymbolOn> {
-        int IsSupportedByTerminal() const override;
-        int IsValidText(const char* text) const override;
-    };
+    using SymbolOffField = Asked<CasedSymbolName<DFSymbolOff>, AskSymbolOff>;
+    using SymbolOnField = Asked<CasedSymbolName<DFSymbolOn>, AskSymbolOn>;
     using ManField = Asked<DFMan, AskMan>;
 
     DGrDigSymbol();
@@ -172,7 +169,7 @@ public:
     static constexpr int kSymbols = 16;
 
     // The fields that ask the model's encoder: rows of kAsks (DGrSymbols.cpp).
-    enum AskRow : int { AskIO, AskIOMove, AskIOMoveY, AskCount };
+    enum AskRow : int { AskIO, AskIOMove, AskIOMoveY, AskSymbol, AskCount };
     static const FieldAsk kAsks[AskCount];
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrMultiSymbol, Row, Key, Final>;
@@ -183,10 +180,7 @@ public:
     // function).
     using IOMoveField = Asked<DIOValueSystem, AskIOMove, "IOMove">;
     using IOMoveYField = Asked<DIOValueSystem, AskIOMoveY, "IOMoveY">;
-    struct SymbolField : CasedSymbolName<DFSymbol> {
-        int IsSupportedByTerminal() const override;
-        int IsValidText(const char* text) const override;
-    };
+    using SymbolField = Asked<CasedSymbolName<DFSymbol>, AskSymbol>;
 
     DGrMultiSymbol();
     DGrMultiSymbol(int x, int y);

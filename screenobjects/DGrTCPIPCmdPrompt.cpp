@@ -12,21 +12,6 @@ REGISTER_OBJECT_FACTORY(DGrTCPIPCmdPrompt, kKindGrTCPIPCmdPrompt);
 
 namespace {
 
-// A check's answer as the validity of a value: 0 and 1001 pass; without
-// an encoder nothing does.
-template <class Check>
-int tcpipCmdPromptChecked(Check check)
-{
-    TOGrTCPIPCmdPrompt* e = GetCurrentTCPIPCmdPromptEncoder();
-    return e ? SetErrorCode(check(e)) : 0;
-}
-
-int tcpipCmdPromptApplies(const DDataField* field)
-{
-    TOGrTCPIPCmdPrompt* e = GetCurrentTCPIPCmdPromptEncoder();
-    return e && e->IsFieldApplicable(field) ? 1 : 0;
-}
-
 using grTCPIPCmdPromptAsk = EncoderAsks<&GetCurrentTCPIPCmdPromptEncoder>;
 
 } // namespace
@@ -59,19 +44,9 @@ const FieldAsk DGrTCPIPCmdPrompt::kAsks[AskCount] = {
     grTCPIPCmdPromptAsk::Listed<&TOGrTCPIPCmdPrompt::CheckRows>(),                                          // Rows
     grTCPIPCmdPromptAsk::Listed<&TOGrTCPIPCmdPrompt::CheckColumns>(),                                       // Columns
     grTCPIPCmdPromptAsk::Listed<&TOGrTCPIPCmdPrompt::CheckFrame>(),                                         // Frame
-    grTCPIPCmdPromptAsk::Listed<>(), // EnableAccKeys
+    grTCPIPCmdPromptAsk::Listed<>(),                                           // EnableAccKeys
+    grTCPIPCmdPromptAsk::Listed<&TOGrTCPIPCmdPrompt::CheckAccText>().AndOwn(), // AccText
 };
-
-int DGrTCPIPCmdPrompt::AccTextField::IsSupportedByTerminal() const { return tcpipCmdPromptApplies(this); }
-
-int DGrTCPIPCmdPrompt::AccTextField::IsValidText(const char* text) const
-{
-    if (!DString::IsValidText(text))
-        return 0;
-    AccTextField candidate;
-    candidate.SetText(text);
-    return tcpipCmdPromptChecked([&](TOGrTCPIPCmdPrompt* e) { return e->CheckAccText(candidate); });
-}
 
 // ----- the prompt
 

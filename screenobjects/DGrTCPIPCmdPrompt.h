@@ -23,7 +23,16 @@ public:
     static constexpr int kAccKeys = 4;
 
     // The fields that ask the model's encoder: rows of kAsks (DGrTCPIPCmdPrompt.cpp).
-    enum AskRow : int { AskTextColor, AskBgColor, AskRows, AskColumns, AskFrame, AskEnableAccKeys, AskCount };
+    enum AskRow : int {
+        AskTextColor,
+        AskBgColor,
+        AskRows,
+        AskColumns,
+        AskFrame,
+        AskEnableAccKeys,
+        AskAccText,
+        AskCount
+    };
     static const FieldAsk kAsks[AskCount];
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrTCPIPCmdPrompt, Row, Key, Final>;
@@ -36,11 +45,7 @@ public:
     using FrameField = Asked<DFFrame, AskFrame>;
     using EnableAccKeysField = Asked<DBoolean, AskEnableAccKeys, "EnableAccKeys">;
     // The text of one accelerator key; "AccTextField_n" in the file.
-    struct AccTextField : DString {
-        const char* GetKeyword() const override { return "AccTextField"; }
-        int IsSupportedByTerminal() const override;
-        int IsValidText(const char* text) const override;
-    };
+    using AccTextField = Asked<DString, AskAccText, "AccTextField">;
 
     DGrTCPIPCmdPrompt();
 

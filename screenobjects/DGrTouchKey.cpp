@@ -92,28 +92,17 @@ EnumEntry g_buttons[] = {
 };
 const EnumArray g_buttonArray(g_buttons, int(sizeof g_buttons / sizeof g_buttons[0]));
 
-// A check's answer as the validity of a value: 0 and 1001 pass; without
-// an encoder nothing does.
-template <class Check>
-int touchKeyChecked(Check check)
-{
-    TOGrTouchKey* e = GetCurrentGrTouchKeyEncoder();
-    return e ? SetErrorCode(check(e)) : 0;
-}
-
-template <class Test>
-int touchKeyAnswers(Test test)
-{
-    TOGrTouchKey* e = GetCurrentGrTouchKeyEncoder();
-    return e && test(e) ? 1 : 0;
-}
-
-int touchKeyApplies(const DDataField* field)
-{
-    return touchKeyAnswers([&](TOGrTouchKey* e) { return e->IsFieldApplicable(field); });
-}
-
 using grTouchKeyAsk = EncoderAsks<&GetCurrentGrTouchKeyEncoder>;
+
+// A label line holds up to 40 characters on every model.
+int touchKeyLabelLength() { return 40; }
+
+// The font is the terminal's to check.
+int touchKeyFontValid(const DDataField& font)
+{
+    Terminal* t = GetTerminal();
+    return t && GetCurrentGrTouchKeyEncoder() ? SetErrorCode(t->ValidateFont(static_cast<const DFFont&>(font))) : 0;
+}
 
 } // namespace
 
@@ -153,18 +142,6 @@ int DGrTouchKey::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&o->m_IO});
 }
 
-int DGrTouchKey::TextField::IsSupportedByTerminal() const
-{
-    return touchKeyAnswers([](TOGrTouchKey* e) { return e->SupportsText(); });
-}
-
-int DGrTouchKey::TypeField::IsSupportedByTerminal() const { return touchKeyApplies(this); }
-
-int DGrTouchKey::TypeField::IsAllowed(int value) const
-{
-    return value != 0 && touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateType(value); });
-}
-
 const FieldAsk DGrTouchKey::kAsks[AskCount] = {
     grTouchKeyAsk::Listed<&TOGrTouchKey::ValidateBgColor>(),                                         // BgColor
     grTouchKeyAsk::Row<&TOGrTouchKey::SupportsSymbolPosition>(),                                     // SymbolPosition
@@ -177,58 +154,17 @@ const FieldAsk DGrTouchKey::kAsks[AskCount] = {
     grTouchKeyAsk::Row<&TOGrTouchKey::SupportsMaxValue, nullptr, &TOGrTouchKey::ValidateMaxValue>(), // MaxValue
     grTouchKeyAsk::Row<&TOGrTouchKey::SupportsOffset, nullptr, &TOGrTouchKey::ValidateOffset>(),     // Offset
     grTouchKeyAsk::Row<&TOGrTouchKey::SupportsGain, nullptr, &TOGrTouchKey::ValidateGain>(),         // Gain
+    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsText>().Longest(&touchKeyLabelLength),                 // Text
+    grTouchKeyAsk::Listed<&TOGrTouchKey::ValidateType>().AndOwn(),                                   // Type
+    grTouchKeyAsk::Listed<&TOGrTouchKey::ValidateButtonType>(),                                      // ButtonType
+    grTouchKeyAsk::Listed<&TOGrTouchKey::ValidateIOEvent>().AndOwn(),                                // IOEventType
+    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsSymbol, &TOGrTouchKey::ValidateSymbol>().AndOwn(),     // Symbol
+    grTouchKeyAsk::Listed<nullptr, &touchKeyFontValid>(),                                            // Font
+    grTouchKeyAsk::Listed<&TOGrTouchKey::ValidateBlockNo>().AndOwn(),                                // BlockNo
+    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsValue, &TOGrTouchKey::ValidateValue>().AndOwn(),       // Value
 };
 
 const EnumArray& DGrTouchKey::ButtonTypeField::GetEnumArray() const { return PrepareEnumArray(g_buttonArray); }
-
-int DGrTouchKey::ButtonTypeField::IsSupportedByTerminal() const { return touchKeyApplies(this); }
-
-int DGrTouchKey::ButtonTypeField::IsAllowed(int value) const
-{
-    return touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateButtonType(value); });
-}
-
-int DGrTouchKey::IOEventTypeField::IsSupportedByTerminal() const { return touchKeyApplies(this); }
-
-int DGrTouchKey::IOEventTypeField::IsAllowed(int value) const
-{
-    return value != 0 && touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateIOEvent(value); });
-}
-
-int DGrTouchKey::SymbolField::IsSupportedByTerminal() const
-{
-    return touchKeyAnswers([](TOGrTouchKey* e) { return e->SupportsSymbol(); });
-}
-
-int DGrTouchKey::SymbolField::IsValidText(const char* text) const
-{
-    return DFSymbol::IsValidText(text) && touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateSymbol(text); });
-}
-
-int DGrTouchKey::FontField::IsSupportedByTerminal() const { return touchKeyApplies(this); }
-
-int DGrTouchKey::FontField::IsValid() const
-{
-    Terminal* t = GetTerminal();
-    return t && GetCurrentGrTouchKeyEncoder() ? SetErrorCode(t->ValidateFont(*this)) : 0;
-}
-
-int DGrTouchKey::BlockNoField::IsSupportedByTerminal() const { return touchKeyApplies(this); }
-
-int DGrTouchKey::BlockNoField::IsInRange(int value) const
-{
-    return DFBlockNo::IsInRange(value) && touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateBlockNo(value); });
-}
-
-int DGrTouchKey::ValueField::IsSupportedByTerminal() const
-{
-    return touchKeyAnswers([](TOGrTouchKey* e) { return e->SupportsValue(); });
-}
-
-int DGrTouchKey::ValueField::IsInRange(int value) const
-{
-    return DUnsigned::IsInRange(value) && touchKeyChecked([&](TOGrTouchKey* e) { return e->ValidateValue(value); });
-}
 
 // ===== the touch key
 

@@ -80,20 +80,6 @@ public:
     static constexpr int kTextLines = 5;
     enum ButtonType : int { Circular = 1, Rectangular = 2, Invisible = 3 };
 
-    struct TextField : DFMultiLangText {
-        int IsSupportedByTerminal() const override;
-        int GetMaxLength() const override { return 40; }
-    };
-    struct TypeField : DFType {
-        int* GetValuePtr() const override { return &m_value; }
-        const EnumArray& GetEnumArray() const override { return TouchKeyAction::GetArray(); }
-        int GetCount() const override { return TouchKeyAction::GetArray().GetCount(); }
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
-
-    private:
-        mutable int m_value = TouchKeyAction::IO;
-    };
     // The fields that ask the model's encoder: rows of kAsks (DGrTouchKey.cpp).
     enum AskRow : int {
         AskBgColor,
@@ -107,58 +93,58 @@ public:
         AskMaxValue,
         AskOffset,
         AskGain,
+        AskText,
+        AskType,
+        AskButtonType,
+        AskIOEventType,
+        AskSymbol,
+        AskFont,
+        AskBlockNo,
+        AskValue,
         AskCount
     };
     static const FieldAsk kAsks[AskCount];
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrTouchKey, Row, Key, Final>;
 
+    // A line of the label.
+    using TextField = Asked<DFMultiLangText, AskText>;
+    // The action, of the key's own choices.
+    struct TypeField : Asked<DFType, AskType, "", TypeField> {
+        int* GetValuePtr() const override { return &m_value; }
+        const EnumArray& GetEnumArray() const override { return TouchKeyAction::GetArray(); }
+        int GetCount() const override { return TouchKeyAction::GetArray().GetCount(); }
+
+    private:
+        mutable int m_value = TouchKeyAction::IO;
+    };
     using BgColorField = Asked<DFBgColor, AskBgColor>;
-    struct ButtonTypeField : DEnumerated {
-        const char* GetKeyword() const override { return "ButtonType"; }
+    struct ButtonTypeField : Asked<DEnumerated, AskButtonType, "ButtonType", ButtonTypeField> {
         int* GetValuePtr() const override { return &m_value; }
         const EnumArray& GetEnumArray() const override;
         int GetCount() const override { return GetEnumArray().GetCount(); }
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
 
     private:
         mutable int m_value = Rectangular;
     };
-    struct IOEventTypeField : DEnumerated {
-        const char* GetKeyword() const override { return "IOEvent"; }
+    struct IOEventTypeField : Asked<DEnumerated, AskIOEventType, "IOEvent", IOEventTypeField> {
         int* GetValuePtr() const override { return &m_value; }
         const EnumArray& GetEnumArray() const override { return TouchKeyType::GetArray(); }
         int GetCount() const override { return TouchKeyType::GetArray().GetCount(); }
-        int IsSupportedByTerminal() const override;
-        int IsAllowed(int value) const override;
 
     private:
         mutable int m_value = TouchKeyType::Momentary;
     };
-    struct SymbolField : DFSymbol {
-        int IsSupportedByTerminal() const override;
-        int IsValidText(const char* text) const override;
-    };
+    using SymbolField = Asked<DFSymbol, AskSymbol>;
     using SymbolPositionField = Asked<DFPlacement, AskSymbolPosition, "SymbolPosition">;
     using TextPositionField = Asked<DFPlacement, AskTextPosition, "TextPosition">;
     using TextColorField = Asked<DFTextColor, AskTextColor>;
     using AdjustField = Asked<DFTextAdjust, AskAdjust>;
-    struct FontField : DFFont {
-        int IsSupportedByTerminal() const override;
-        int IsValid() const override;
-    };
+    using FontField = Asked<DFFont, AskFont>;
     using IOField = Asked<DIOValue, AskIO>;
-    struct BlockNoField : DFBlockNo {
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using BlockNoField = Asked<DFBlockNo, AskBlockNo>;
     // The macro number of the Macro action.
-    struct ValueField : DUnsigned {
-        const char* GetKeyword() const override { return "Value"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
+    using ValueField = Asked<DUnsigned, AskValue, "Value">;
     using EventValueField = Asked<DString, AskEventValue, "EventValue">;
     using MinValueField = Asked<DFMinValue, AskMinValue>;
     using MaxValueField = Asked<DFMaxValue, AskMaxValue>;

@@ -39,38 +39,17 @@ EnumEntry g_yScale[] = {
     {DGrTrend::ScaleBoth, "Both", 11205},
 };
 
-// Whether the current model's trend has the field.
-int trendHas(int (TOGrTrend::*query)())
-{
-    TOGrTrend* e = GetCurrentTrendEncoder();
-    return e && (e->*query)() ? 1 : 0;
-}
-
-// A check's answer as the validity of a value: 0 and 1001 pass; without
-// an encoder nothing does.
-template <class Check>
-int trendChecked(Check check)
-{
-    TOGrTrend* e = GetCurrentTrendEncoder();
-    return e ? SetErrorCode(check(e)) : 0;
-}
-
-// A time text as its check sees it; the check may rewrite the copy only.
-template <class Field, class Check>
-int checkedTime(const char* text, Check check)
-{
-    Field candidate;
-    candidate.SetText(text);
-    return trendChecked([&](TOGrTrend* e) { return check(e, candidate); });
-}
-
 int modelCurves()
 {
     TOGrTrend* e = GetCurrentTrendEncoder();
     return e ? std::clamp(e->GetChannelCount(), 0, DGrTrend::kCurves) : 0;
 }
 
-bool isYRangeDatatype(uint32_t datatype) { return datatype == IODatatype::Signed16 || datatype == IODatatype::Bcd16; }
+// The Y range is read from signed or BCD 16-bit registers only.
+int yRangeDatatype(uint32_t datatype)
+{
+    return datatype == IODatatype::Signed16 || datatype == IODatatype::Bcd16 ? 1 : 0;
+}
 
 DGrTrend::LoggerNameLookup& loggerLookup()
 {
@@ -151,9 +130,12 @@ int DGrTrend::EnumFields(DBase* object, int index, FieldRef& ref)
 }
 
 const FieldAsk DGrTrend::kAsks[AskCount] = {
-    grTrendAsk::Row<&TOGrTrend::IsChannelIOSupported, &TOGrTrend::CheckChannelIO>(),               // CurveIO
-    grTrendAsk::Row<&TOGrTrend::IsYMinValueIOSupported, &TOGrTrend::CheckYMinValueIO>(),           // YMinValueIO
-    grTrendAsk::Row<&TOGrTrend::IsYMaxValueIOSupported, &TOGrTrend::CheckYMaxValueIO>(),           // YMaxValueIO
+    grTrendAsk::Row<&TOGrTrend::IsChannelIOSupported, &TOGrTrend::CheckChannelIO>().Datatypes(
+        &grTrendAsk::Takes<&TOGrTrend::IsDatatypeAllowed>), // CurveIO
+    grTrendAsk::Row<&TOGrTrend::IsYMinValueIOSupported, &TOGrTrend::CheckYMinValueIO>().Datatypes(
+        &yRangeDatatype), // YMinValueIO
+    grTrendAsk::Row<&TOGrTrend::IsYMaxValueIOSupported, &TOGrTrend::CheckYMaxValueIO>().Datatypes(
+        &yRangeDatatype),                                                                          // YMaxValueIO
     grTrendAsk::Row<&TOGrTrend::IsEnableIOSupported, &TOGrTrend::CheckEnableIO>(),                 // EnableIO
     grTrendAsk::Row<&TOGrTrend::IsSampleFullIOSupported, &TOGrTrend::CheckSampleFullIO>(),         // SampleFullIO
     grTrendAsk::Row<&TOGrTrend::IsEraseTrendDataIOSupported, &TOGrTrend::CheckEraseTrendDataIO>(), // EraseTrendDataIO
@@ -171,23 +153,18 @@ const FieldAsk DGrTrend::kAsks[AskCount] = {
     grTrendAsk::Row<&TOGrTrend::IsOffsetSupported, &TOGrTrend::CheckOffset>(),                     // Offset
     grTrendAsk::Row<&TOGrTrend::IsGridSupported>(),                                                // Grid
     grTrendAsk::Row<&TOGrTrend::IsGridColorSupported, &TOGrTrend::CheckGridColor>(),               // GridColor
+    grTrendAsk::Row<&TOGrTrend::IsSampleIntervalSupported, &TOGrTrend::CheckSampleInterval>(),     // SampleInt
+    grTrendAsk::Row<&TOGrTrend::IsTimeRangeSupported, &TOGrTrend::CheckTimeRange>(),               // TimeRange
+    grTrendAsk::Row<&TOGrTrend::IsTimeScaleDivSupported, &TOGrTrend::CheckTimeScaleDiv>().Longest(
+        &grTrendAsk::Number<&TOGrTrend::GetMaxNameLength>), // TimeScaleDiv
+    grTrendAsk::Row<&TOGrTrend::IsTimeScaleTicSupported, &TOGrTrend::CheckTimeScaleTic>().Longest(
+        &grTrendAsk::Number<&TOGrTrend::GetMaxNameLength>),                                           // TimeScaleTic
+    grTrendAsk::Row<&TOGrTrend::IsSampleCountSupported, &TOGrTrend::CheckSampleCount>().AndOwn(1004), // SampleCount
+    grTrendAsk::Row<&TOGrTrend::IsSampleFullLimitSupported, &TOGrTrend::CheckSampleFullLimit>().AndOwn(
+        1004), // SampleFullLimit
+    grTrendAsk::Row<&TOGrTrend::IsNameSupported, &TOGrTrend::CheckName>().AndOwn().Longest(
+        &grTrendAsk::Number<&TOGrTrend::GetMaxNameLength>), // Name
 };
-
-int DGrTrend::CurveIOField::IsDatatypeSupported(uint32_t datatype) const
-{
-    TOGrTrend* e = GetCurrentTrendEncoder();
-    return e && DIOValue::IsDatatypeSupported(datatype) && e->IsDatatypeAllowed(datatype) ? 1 : 0;
-}
-
-int DGrTrend::YMinValueIOField::IsDatatypeSupported(uint32_t datatype) const
-{
-    return isYRangeDatatype(datatype) && DIOValue::IsDatatypeSupported(datatype) ? 1 : 0;
-}
-
-int DGrTrend::YMaxValueIOField::IsDatatypeSupported(uint32_t datatype) const
-{
-    return isYRangeDatatype(datatype) && DIOValue::IsDatatypeSupported(datatype) ? 1 : 0;
-}
 
 // The Y range and scale accept every value alone; the trend's check
 // relates them.
@@ -196,92 +173,6 @@ const EnumArray& DGrTrend::YScaleField::GetEnumArray() const
 {
     static const EnumArray a(g_yScale, int(std::size(g_yScale)));
     return PrepareEnumArray(a);
-}
-
-int DGrTrend::SampleIntField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsSampleIntervalSupported); }
-
-int DGrTrend::SampleIntField::IsValidText(const char* text) const
-{
-    return checkedTime<SampleIntField>(text, [](TOGrTrend* e, DFTimeHMS& t) { return e->CheckSampleInterval(t); });
-}
-
-int DGrTrend::TimeRangeField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsTimeRangeSupported); }
-
-int DGrTrend::TimeRangeField::IsValidText(const char* text) const
-{
-    return checkedTime<TimeRangeField>(text, [](TOGrTrend* e, DFTimeHMS& t) { return e->CheckTimeRange(t); });
-}
-
-int DGrTrend::TimeScaleDivField::GetMaxLength() const
-{
-    TOGrTrend* e = GetCurrentTrendEncoder();
-    return e ? e->GetMaxNameLength() : 0;
-}
-
-int DGrTrend::TimeScaleDivField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsTimeScaleDivSupported); }
-
-int DGrTrend::TimeScaleDivField::IsValidText(const char* text) const
-{
-    if (!IsShortEnough(text))
-        return 0;
-    return checkedTime<TimeScaleDivField>(text, [](TOGrTrend* e, DFTimeHMS& t) { return e->CheckTimeScaleDiv(t); });
-}
-
-int DGrTrend::TimeScaleTicField::GetMaxLength() const
-{
-    TOGrTrend* e = GetCurrentTrendEncoder();
-    return e ? e->GetMaxNameLength() : 0;
-}
-
-int DGrTrend::TimeScaleTicField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsTimeScaleTicSupported); }
-
-int DGrTrend::TimeScaleTicField::IsValidText(const char* text) const
-{
-    if (!IsShortEnough(text))
-        return 0;
-    return checkedTime<TimeScaleTicField>(text, [](TOGrTrend* e, DFTimeHMS& t) { return e->CheckTimeScaleTic(t); });
-}
-
-int DGrTrend::SampleCountField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsSampleCountSupported); }
-
-int DGrTrend::SampleCountField::IsInRange(int value) const
-{
-    if (value < 0 || value > 65535)
-        return SetErrorCode(1004);
-    SampleCountField count;
-    count.SetValue(value);
-    return trendChecked([&](TOGrTrend* e) { return e->CheckSampleCount(count); });
-}
-
-int DGrTrend::SampleFullLimitField::IsSupportedByTerminal() const
-{
-    return trendHas(&TOGrTrend::IsSampleFullLimitSupported);
-}
-
-int DGrTrend::SampleFullLimitField::IsInRange(int value) const
-{
-    if (value < 0 || value > 65535)
-        return SetErrorCode(1004);
-    SampleFullLimitField limit;
-    limit.SetValue(value);
-    return trendChecked([&](TOGrTrend* e) { return e->CheckSampleFullLimit(limit); });
-}
-
-int DGrTrend::NameField::GetMaxLength() const
-{
-    TOGrTrend* e = GetCurrentTrendEncoder();
-    return e ? e->GetMaxNameLength() : 0;
-}
-
-int DGrTrend::NameField::IsSupportedByTerminal() const { return trendHas(&TOGrTrend::IsNameSupported); }
-
-int DGrTrend::NameField::IsValidText(const char* text) const
-{
-    if (!DFName::IsValidText(text))
-        return 0;
-    DFName candidate;
-    candidate.SetText(text);
-    return trendChecked([&](TOGrTrend* e) { return e->CheckName(candidate); });
 }
 
 // ----- the trend

@@ -47,6 +47,13 @@ public:
         AskOffset,
         AskGrid,
         AskGridColor,
+        AskSampleInt,
+        AskTimeRange,
+        AskTimeScaleDiv,
+        AskTimeScaleTic,
+        AskSampleCount,
+        AskSampleFullLimit,
+        AskName,
         AskCount
     };
     static const FieldAsk kAsks[AskCount];
@@ -54,18 +61,10 @@ public:
     using Asked = AskedField<Base, DGrTrend, Row, Key, Final>;
 
     // The signal of one curve; "IO_n" in the file, a plain "IO" is curve 1.
-    struct CurveIOField : Asked<DIOValue, AskCurveIO> {
-        int IsDatatypeSupported(uint32_t datatype) const override;
-        int IsDisplayedValue() const override { return 1; }
-        int ShowsDatatype() const override { return 1; }
-    };
+    using CurveIOField = Asked<DisplayedAddress<DIOValue, true>, AskCurveIO>;
     // The registers of the Y range: signed or BCD 16-bit only.
-    struct YMinValueIOField : Asked<DIOValue, AskYMinValueIO, "YMinValueIO"> {
-        int IsDatatypeSupported(uint32_t datatype) const override;
-    };
-    struct YMaxValueIOField : Asked<DIOValue, AskYMaxValueIO, "YMaxValueIO"> {
-        int IsDatatypeSupported(uint32_t datatype) const override;
-    };
+    using YMinValueIOField = Asked<DIOValue, AskYMinValueIO, "YMinValueIO">;
+    using YMaxValueIOField = Asked<DIOValue, AskYMaxValueIO, "YMaxValueIO">;
     using EnableIOField = Asked<DIOValue, AskEnableIO, "EnableIO">;
     using SampleFullIOField = Asked<DIOValue, AskSampleFullIO, "SampleFullIO">;
     using EraseTrendDataIOField = Asked<DIOValue, AskEraseTrendDataIO, "EraseTrendDataIO">;
@@ -82,43 +81,21 @@ public:
         mutable int m_value = ScaleRight;
     };
     // The four times of the trend, "hh:mm:ss".
-    struct SampleIntField : DFTimeHMS {
-        const char* GetKeyword() const override { return "XSampleInt"; }
-        int IsSupportedByTerminal() const override;
-        int IsValidText(const char* text) const override;
+    using SampleIntField = Asked<DFTimeHMS, AskSampleInt, "XSampleInt">;
+    using TimeRangeField = Asked<DFTimeHMS, AskTimeRange, "XTimeRange">;
+    // A time of the scale, first held to the length of the model's names.
+    template <int Row, TextLiteral Key>
+    struct ScaleTimeField : Asked<DFTimeHMS, Row, Key, ScaleTimeField<Row, Key>> {
+        int IsValidText(const char* text) const override
+        {
+            return this->IsShortEnough(text) ? Asked<DFTimeHMS, Row, Key, ScaleTimeField>::IsValidText(text) : 0;
+        }
     };
-    struct TimeRangeField : DFTimeHMS {
-        const char* GetKeyword() const override { return "XTimeRange"; }
-        int IsSupportedByTerminal() const override;
-        int IsValidText(const char* text) const override;
-    };
-    struct TimeScaleDivField : DFTimeHMS {
-        const char* GetKeyword() const override { return "TimeScaleDiv"; }
-        int GetMaxLength() const override;
-        int IsSupportedByTerminal() const override;
-        int IsValidText(const char* text) const override;
-    };
-    struct TimeScaleTicField : DFTimeHMS {
-        const char* GetKeyword() const override { return "TimeScaleTic"; }
-        int GetMaxLength() const override;
-        int IsSupportedByTerminal() const override;
-        int IsValidText(const char* text) const override;
-    };
-    struct SampleCountField : DUnsigned {
-        const char* GetKeyword() const override { return "XSampleCount"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct SampleFullLimitField : DUnsigned {
-        const char* GetKeyword() const override { return "SampleFullLimit"; }
-        int IsSupportedByTerminal() const override;
-        int IsInRange(int value) const override;
-    };
-    struct NameField : DFName {
-        int GetMaxLength() const override;
-        int IsSupportedByTerminal() const override;
-        int IsValidText(const char* text) const override;
-    };
+    using TimeScaleDivField = ScaleTimeField<AskTimeScaleDiv, "TimeScaleDiv">;
+    using TimeScaleTicField = ScaleTimeField<AskTimeScaleTic, "TimeScaleTic">;
+    using SampleCountField = Asked<DUnsigned, AskSampleCount, "XSampleCount">;
+    using SampleFullLimitField = Asked<DUnsigned, AskSampleFullLimit, "SampleFullLimit">;
+    using NameField = Asked<DFName, AskName>;
     using FrameField = Asked<DFFrame, AskFrame>;
     using BgColorField = Asked<DFBgColor, AskBgColor>;
     // Also the object's foreground colour.

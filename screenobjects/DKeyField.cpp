@@ -21,6 +21,17 @@ namespace {
 
 int keyFieldAccepted(int code) { return code == 0 || code == 1001; }
 
+// The encoder's check of a field's own value: 0 and 1001 pass, and every
+// value passes without the encoder; the error record is left alone.
+template <auto Check>
+int keyFieldAccepts(const DDataField& field)
+{
+    TOKeyField* e = GetCurrentKeyFieldEncoder();
+    return !e || keyFieldAccepted((e->*Check)(field)) ? 1 : 0;
+}
+
+using keyFieldAsk = EncoderAsks<&GetCurrentKeyFieldEncoder>;
+
 } // namespace
 
 int DKeyField::EnumFields(DBase* object, int index, FieldRef& ref)
@@ -46,55 +57,16 @@ int DKeyField::EnumFields(DBase* object, int index, FieldRef& ref)
 
 // ----- fields
 
-int DKeyField::SizeField::IsSupportedByTerminal() const
-{
-    TOKeyField* e = GetCurrentKeyFieldEncoder();
-    return e && e->SupportsSize();
-}
-
-int DKeyField::SizeField::IsValid() const
-{
-    TOKeyField* e = GetCurrentKeyFieldEncoder();
-    return e ? keyFieldAccepted(e->ValidateSize(*this)) : 1;
-}
-
-int DKeyField::ShowEmptyField::IsSupportedByTerminal() const
-{
-    TOKeyField* e = GetCurrentKeyFieldEncoder();
-    return e && e->SupportsShowEmpty();
-}
-
-int DKeyField::ShowEmptyField::IsValid() const { return 1; }
-
-int DKeyField::LabelField::GetMaxLength() const
-{
-    TOKeyField* e = GetCurrentKeyFieldEncoder();
-    return e ? e->GetTextCost() : 0;
-}
-
-int DKeyField::UpperField::IsSupportedByTerminal() const
-{
-    TOKeyField* e = GetCurrentKeyFieldEncoder();
-    return e && e->SupportsUpper();
-}
-
-int DKeyField::UpperField::IsValid() const
-{
-    TOKeyField* e = GetCurrentKeyFieldEncoder();
-    return LabelField::IsValid() && (!e || keyFieldAccepted(e->ValidateUpper(*this)));
-}
-
-int DKeyField::LowerField::IsSupportedByTerminal() const
-{
-    TOKeyField* e = GetCurrentKeyFieldEncoder();
-    return e && e->SupportsLower();
-}
-
-int DKeyField::LowerField::IsValid() const
-{
-    TOKeyField* e = GetCurrentKeyFieldEncoder();
-    return LabelField::IsValid() && (!e || keyFieldAccepted(e->ValidateLower(*this)));
-}
+const FieldAsk DKeyField::kAsks[AskCount] = {
+    keyFieldAsk::Row<&TOKeyField::SupportsSize, nullptr, &keyFieldAccepts<&TOKeyField::ValidateSize>>(), // Size
+    keyFieldAsk::Row<&TOKeyField::SupportsShowEmpty>(),                                                  // ShowEmpty
+    keyFieldAsk::Row<&TOKeyField::SupportsUpper, nullptr, &keyFieldAccepts<&TOKeyField::ValidateUpper>>()
+        .AndOwn()
+        .Longest(&keyFieldAsk::Number<&TOKeyField::GetTextCost>), // Upper
+    keyFieldAsk::Row<&TOKeyField::SupportsLower, nullptr, &keyFieldAccepts<&TOKeyField::ValidateLower>>()
+        .AndOwn()
+        .Longest(&keyFieldAsk::Number<&TOKeyField::GetTextCost>), // Lower
+};
 
 // ----- object
 

@@ -4,6 +4,7 @@
 // screen. What applies, the defaults and checks come from the terminal's
 // key-field encoder; a terminal without one does not support key fields.
 
+#include "docmodel/AskedField.h"
 #include "docmodel/DBase.h"
 #include "docmodel/DMultiLangString.h"
 #include "docmodel/ObjectKinds.h"
@@ -16,32 +17,22 @@ class DKeyField : public DBase {
 public:
     static constexpr int kLabels = 10;
 
-    struct SizeField : DUnsigned {
-        const char* GetKeyword() const override { return "Size"; }
-        int IsSupportedByTerminal() const override;
-        int IsValid() const override;
+    // The fields that ask the terminal's encoder: rows of kAsks (DKeyField.cpp).
+    enum AskRow : int { AskSize, AskShowEmpty, AskUpper, AskLower, AskCount };
+    static const FieldAsk kAsks[AskCount];
+    template <class Base, int Row, TextLiteral Key = "", class Final = void>
+    using Asked = AskedField<Base, DKeyField, Row, Key, Final>;
+
+    using SizeField = Asked<DUnsigned, AskSize, "Size">;
+    using ShowEmptyField = Asked<DBoolean, AskShowEmpty, "ShowEmpty">;
+    // One label, a multi-language text; the encoder limits its length. It
+    // takes a text as it is assigned.
+    template <int Row, TextLiteral Key>
+    struct LabelField : Asked<DFMultiLangText, Row, Key, LabelField<Row, Key>> {
+        CString operator=(const char* text) { return this->Assign(text); }
     };
-    struct ShowEmptyField : DBoolean {
-        const char* GetKeyword() const override { return "ShowEmpty"; }
-        int IsSupportedByTerminal() const override;
-        int IsValid() const override;
-    };
-    // One label, a multi-language text; the encoder limits its length.
-    struct LabelField : DFMultiLangText {
-        int GetMaxLength() const override;
-    };
-    struct UpperField : LabelField {
-        const char* GetKeyword() const override { return "Upper"; }
-        int IsSupportedByTerminal() const override;
-        int IsValid() const override;
-        CString operator=(const char* text) { return Assign(text); }
-    };
-    struct LowerField : LabelField {
-        const char* GetKeyword() const override { return "Lower"; }
-        int IsSupportedByTerminal() const override;
-        int IsValid() const override;
-        CString operator=(const char* text) { return Assign(text); }
-    };
+    using UpperField = LabelField<AskUpper, "Upper">;
+    using LowerField = LabelField<AskLower, "Lower">;
 
     DKeyField();
 

@@ -61,30 +61,11 @@ const FieldAsk DTxDigText::kAsks[AskCount] = {
     txDigTextAsk::Row<&TOTxDigText::IsIOApplicable, &TOTxDigText::CheckIO>(), // IO
     txDigTextAsk::Row<&TOTxDigText::IsManApplicable>(),                       // Man
     txDigTextAsk::Row<&TOTxDigText::IsSecurityLevelApplicable>(),             // SecurityLevel
+    txDigTextAsk::Row<&TOTxDigText::IsTextOnApplicable, nullptr, &TOTxDigText::CheckTextOn>().Longest(
+        &txDigTextAsk::Number<&TOTxDigText::GetMaxTextLength>), // TextOn
+    txDigTextAsk::Row<&TOTxDigText::IsTextOffApplicable, nullptr, &TOTxDigText::CheckTextOff>().Longest(
+        &txDigTextAsk::Number<&TOTxDigText::GetMaxTextLength>), // TextOff
 };
-
-int DTxDigText::TextOnField::IsSupportedByTerminal() const { return EncoderApplies(&TOTxDigText::IsTextOnApplicable); }
-
-int DTxDigText::TextOnField::GetMaxLength() const
-{
-    TOTxDigText* e = GetCurrentTxDigTextEncoder();
-    return e ? e->GetMaxTextLength() : 0;
-}
-
-int DTxDigText::TextOnField::IsValid() const { return EncoderAccepts(&TOTxDigText::CheckTextOn, *this); }
-
-int DTxDigText::TextOffField::IsSupportedByTerminal() const
-{
-    return EncoderApplies(&TOTxDigText::IsTextOffApplicable);
-}
-
-int DTxDigText::TextOffField::GetMaxLength() const
-{
-    TOTxDigText* e = GetCurrentTxDigTextEncoder();
-    return e ? e->GetMaxTextLength() : 0;
-}
-
-int DTxDigText::TextOffField::IsValid() const { return EncoderAccepts(&TOTxDigText::CheckTextOff, *this); }
 
 DTxDigText::DTxDigText() { ApplyDefaults(); }
 
@@ -204,20 +185,9 @@ const FieldAsk DTxMultipleChoice::kAsks[AskCount] = {
     txMultipleChoiceAsk::Row<&TOTxMultipleChoice::IsSecurityLevelApplicable>(),                    // SecurityLevel
     txMultipleChoiceAsk::Row<&TOTxMultipleChoice::IsIOApplicable, &TOTxMultipleChoice::CheckIO>(), // IO
     txMultipleChoiceAsk::Row<&TOTxMultipleChoice::IsManApplicable>(),                              // Man
+    txMultipleChoiceAsk::Row<&TOTxMultipleChoice::IsTextApplicable, nullptr, &TOTxMultipleChoice::CheckText>().Longest(
+        &txMultipleChoiceAsk::Number<&TOTxMultipleChoice::GetMaxTextLength>), // Text
 };
-
-int DTxMultipleChoice::TextField::IsSupportedByTerminal() const
-{
-    return EncoderApplies(&TOTxMultipleChoice::IsTextApplicable);
-}
-
-int DTxMultipleChoice::TextField::GetMaxLength() const
-{
-    TOTxMultipleChoice* e = GetCurrentTxMultipleChoiceEncoder();
-    return e ? e->GetMaxTextLength() : 0;
-}
-
-int DTxMultipleChoice::TextField::IsValid() const { return EncoderAccepts(&TOTxMultipleChoice::CheckText, *this); }
 
 DTxMultipleChoice::DTxMultipleChoice() { ApplyDefaults(); }
 

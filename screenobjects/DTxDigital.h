@@ -20,22 +20,14 @@ class DTxDigText : public DTxDynamic {
     DECLARE_FIELD_LEVEL(DTxDigText, DTxDynamic)
 public:
     // The fields that ask the model's encoder: rows of kAsks (DTxDigital.cpp).
-    enum AskRow : int { AskIO, AskMan, AskSecurityLevel, AskCount };
+    enum AskRow : int { AskIO, AskMan, AskSecurityLevel, AskTextOn, AskTextOff, AskCount };
     static const FieldAsk kAsks[AskCount];
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DTxDigText, Row, Key, Final>;
 
     using IOField = Asked<DisplayedAddress<DIOValue>, AskIO>;
-    struct TextOnField : DFMultiTextOn {
-        int IsSupportedByTerminal() const override;
-        int GetMaxLength() const override;
-        int IsValid() const override;
-    };
-    struct TextOffField : DFMultiTextOff {
-        int IsSupportedByTerminal() const override;
-        int GetMaxLength() const override;
-        int IsValid() const override;
-    };
+    using TextOnField = Asked<DFMultiTextOn, AskTextOn>;
+    using TextOffField = Asked<DFMultiTextOff, AskTextOff>;
     using ManField = Asked<DFMan, AskMan>;
     using SecurityLevelField = Asked<DFSecurityLevel, AskSecurityLevel>;
 
@@ -77,18 +69,14 @@ public:
     static constexpr int kChoices = 8;
 
     // The fields that ask the model's encoder: rows of kAsks (DTxDigital.cpp).
-    enum AskRow : int { AskSecurityLevel, AskIO, AskMan, AskCount };
+    enum AskRow : int { AskSecurityLevel, AskIO, AskMan, AskText, AskCount };
     static const FieldAsk kAsks[AskCount];
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DTxMultipleChoice, Row, Key, Final>;
 
     using SecurityLevelField = Asked<DFSecurityLevel, AskSecurityLevel>;
     using IOField = Asked<DisplayedAddress<DIOValueSystem>, AskIO>;
-    struct TextField : DFMultiLangText {
-        int IsSupportedByTerminal() const override;
-        int GetMaxLength() const override;
-        int IsValid() const override;
-    };
+    using TextField = Asked<DFMultiLangText, AskText>;
     using ManField = Asked<DFMan, AskMan>;
 
     DTxMultipleChoice();
