@@ -152,18 +152,6 @@ int DGrAlarmBanner::RemoveUnsupported(int apply)
     return ResetUnsupportedFields(apply, this, &DGrAlarmBanner::EnumFields) || changed ? 1 : 0;
 }
 
-int DGrAlarmBanner::GetBgColor(DFColor& out) const
-{
-    out.SetValue(m_BgColor.GetValue());
-    return 1;
-}
-
-int DGrAlarmBanner::SetBgColor(const DFColor& color)
-{
-    m_BgColor.SetValue(color.GetValue());
-    return 1;
-}
-
 int DGrAlarmBanner::GetCharCount() const
 {
     const int positions = m_Positions.GetValue();

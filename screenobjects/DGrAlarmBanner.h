@@ -83,8 +83,7 @@ public:
 
     // ----- graphic object operations
     void Draw() override;
-    int GetBgColor(DFColor& out) const override;
-    int SetBgColor(const DFColor& color) override;
+    const DFColor* GetBgColorField() const override { return &m_BgColor; }
     int GetNameId() const override { return IDS_ALARM_BANNER; }
 
     // After a receive: the group the received number counts (1 the first

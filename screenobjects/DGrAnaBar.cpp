@@ -160,34 +160,10 @@ int DGrAnaBar::GetPattern(DFPattern& out) const
     return 1;
 }
 
-int DGrAnaBar::GetBgColor(DFColor& out) const
-{
-    out.SetValue(m_BgColor.GetValue());
-    return 1;
-}
-
-int DGrAnaBar::GetFgColor(DFColor& out) const
-{
-    out.SetValue(m_ScaleColor.GetValue());
-    return 1;
-}
-
 int DGrAnaBar::SetPattern(const DFPattern& pattern)
 {
     m_Pattern.SetValue(pattern.GetValue());
     SetModified(1);
-    return 1;
-}
-
-int DGrAnaBar::SetBgColor(const DFColor& color)
-{
-    m_BgColor.SetValue(color.GetValue());
-    return 1;
-}
-
-int DGrAnaBar::SetFgColor(const DFColor& color)
-{
-    m_ScaleColor.SetValue(color.GetValue());
     return 1;
 }
 

@@ -95,11 +95,9 @@ public:
     void GetDrawRect(DRect& out) const override;
     void Draw() override;
     int GetPattern(DFPattern& out) const override;
-    int GetBgColor(DFColor& out) const override;
-    int GetFgColor(DFColor& out) const override;
+    const DFColor* GetBgColorField() const override { return &m_BgColor; }
+    const DFColor* GetFgColorField() const override { return &m_ScaleColor; }
     int SetPattern(const DFPattern& pattern) override;
-    int SetBgColor(const DFColor& color) override;
-    int SetFgColor(const DFColor& color) override;
     int GetNameId() const override { return IDS_BARGRAPH; }
 
     IOField m_IO;

@@ -142,30 +142,6 @@ void DGrAnaSMeter::Draw()
         e->Draw(this);
 }
 
-int DGrAnaSMeter::GetBgColor(DFColor& out) const
-{
-    out.SetValue(m_BgColor.GetValue());
-    return 1;
-}
-
-int DGrAnaSMeter::GetFgColor(DFColor& out) const
-{
-    out.SetValue(m_ScaleColor.GetValue());
-    return 1;
-}
-
-int DGrAnaSMeter::SetBgColor(const DFColor& color)
-{
-    m_BgColor.SetValue(color.GetValue());
-    return 1;
-}
-
-int DGrAnaSMeter::SetFgColor(const DFColor& color)
-{
-    m_ScaleColor.SetValue(color.GetValue());
-    return 1;
-}
-
 int DGrAnaSMeter::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {
     if (!formatter)
@@ -259,30 +235,6 @@ void DGrAnaVU::Draw()
 {
     if (TOGrAnaVU* e = GetCurrentAnaVUEncoder())
         e->Draw(this);
-}
-
-int DGrAnaVU::GetBgColor(DFColor& out) const
-{
-    out.SetValue(m_BgColor.GetValue());
-    return 1;
-}
-
-int DGrAnaVU::GetFgColor(DFColor& out) const
-{
-    out.SetValue(m_ScaleColor.GetValue());
-    return 1;
-}
-
-int DGrAnaVU::SetBgColor(const DFColor& color)
-{
-    m_BgColor.SetValue(color.GetValue());
-    return 1;
-}
-
-int DGrAnaVU::SetFgColor(const DFColor& color)
-{
-    m_ScaleColor.SetValue(color.GetValue());
-    return 1;
 }
 
 int DGrAnaVU::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)

@@ -100,10 +100,8 @@ public:
     // The encoder fits the rectangle to the dial.
     void SetRect(const DRect& r) override;
     void Draw() override;
-    int GetBgColor(DFColor& out) const override;
-    int GetFgColor(DFColor& out) const override;
-    int SetBgColor(const DFColor& color) override;
-    int SetFgColor(const DFColor& color) override;
+    const DFColor* GetBgColorField() const override { return &m_BgColor; }
+    const DFColor* GetFgColorField() const override { return &m_ScaleColor; }
     int GetNameId() const override { return IDS_SPEEDOMETER; }
 
     IOField m_IO;
@@ -189,10 +187,8 @@ public:
     void SetRect(const DRect& r) override;
     // The encoder draws the preview.
     void Draw() override;
-    int GetBgColor(DFColor& out) const override;
-    int GetFgColor(DFColor& out) const override;
-    int SetBgColor(const DFColor& color) override;
-    int SetFgColor(const DFColor& color) override;
+    const DFColor* GetBgColorField() const override { return &m_BgColor; }
+    const DFColor* GetFgColorField() const override { return &m_ScaleColor; }
     int GetNameId() const override { return IDS_VU_METER; }
 
     IOField m_IO;

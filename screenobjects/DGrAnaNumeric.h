@@ -77,10 +77,8 @@ public:
 
     // ----- graphic object operations
     void Draw() override;
-    int GetBgColor(DFColor& out) const override;
-    int GetFgColor(DFColor& out) const override;
-    int SetBgColor(const DFColor& color) override;
-    int SetFgColor(const DFColor& color) override;
+    const DFColor* GetBgColorField() const override { return &m_BgColor; }
+    const DFColor* GetFgColorField() const override { return &m_TextColor; }
     int GetNameId() const override { return IDS_GRAPHIC_ANALOG_NUMERIC; }
 
     // ----- text geometry: the positions, at least one

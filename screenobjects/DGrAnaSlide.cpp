@@ -108,30 +108,6 @@ void DGrAnaSlide::Draw()
         e->Draw(this);
 }
 
-int DGrAnaSlide::GetBgColor(DFColor& out) const
-{
-    out.SetValue(m_BgColor.GetValue());
-    return 1;
-}
-
-int DGrAnaSlide::GetFgColor(DFColor& out) const
-{
-    out.SetValue(m_ScaleColor.GetValue());
-    return 1;
-}
-
-int DGrAnaSlide::SetBgColor(const DFColor& color)
-{
-    m_BgColor.SetValue(color.GetValue());
-    return 1;
-}
-
-int DGrAnaSlide::SetFgColor(const DFColor& color)
-{
-    m_ScaleColor.SetValue(color.GetValue());
-    return 1;
-}
-
 int DGrAnaSlide::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {
     if (!formatter)

@@ -87,10 +87,8 @@ public:
     void SetRect(const DRect& r) override;
     // The encoder draws the preview.
     void Draw() override;
-    int GetBgColor(DFColor& out) const override;
-    int GetFgColor(DFColor& out) const override;
-    int SetBgColor(const DFColor& color) override;
-    int SetFgColor(const DFColor& color) override;
+    const DFColor* GetBgColorField() const override { return &m_BgColor; }
+    const DFColor* GetFgColorField() const override { return &m_ScaleColor; }
     int GetNameId() const override { return IDS_SLIDE; }
 
     IOField m_IO;

@@ -123,30 +123,6 @@ int DGrAscii::AddIOReferences(IORefRange* range)
 
 int DGrAscii::GetCharCount() const { return m_Positions.GetValue() >= 2 ? m_Positions.GetValue() : 1; }
 
-int DGrAscii::GetBgColor(DFColor& out) const
-{
-    out.SetValue(m_BgColor.GetValue());
-    return 1;
-}
-
-int DGrAscii::GetFgColor(DFColor& out) const
-{
-    out.SetValue(m_TextColor.GetValue());
-    return 1;
-}
-
-int DGrAscii::SetBgColor(const DFColor& color)
-{
-    m_BgColor.SetValue(color.GetValue());
-    return 1;
-}
-
-int DGrAscii::SetFgColor(const DFColor& color)
-{
-    m_TextColor.SetValue(color.GetValue());
-    return 1;
-}
-
 void DGrAscii::Draw()
 {
     if (auto* e = GetCurrentGrAsciiEncoder())
@@ -235,30 +211,6 @@ int DGrLibText::GetCharCount() const
         library ? library->GetTableAt(library->IndexOfTable(uint32_t(m_No.GetValue()))) : nullptr;
     const int longest = table ? table->GetMaxTextLength() : 0;
     return longest > 0 ? longest : 1;
-}
-
-int DGrLibText::GetBgColor(DFColor& out) const
-{
-    out.SetValue(m_BgColor.GetValue());
-    return 1;
-}
-
-int DGrLibText::GetFgColor(DFColor& out) const
-{
-    out.SetValue(m_TextColor.GetValue());
-    return 1;
-}
-
-int DGrLibText::SetBgColor(const DFColor& color)
-{
-    m_BgColor.SetValue(color.GetValue());
-    return 1;
-}
-
-int DGrLibText::SetFgColor(const DFColor& color)
-{
-    m_TextColor.SetValue(color.GetValue());
-    return 1;
 }
 
 void DGrLibText::Draw()

@@ -86,30 +86,6 @@ void DGrClockAnalog::Draw()
         e->Draw(this);
 }
 
-int DGrClockAnalog::GetBgColor(DFColor& out) const
-{
-    out.SetValue(m_BgColor.GetValue());
-    return 1;
-}
-
-int DGrClockAnalog::GetFgColor(DFColor& out) const
-{
-    out.SetValue(m_ScaleColor.GetValue());
-    return 1;
-}
-
-int DGrClockAnalog::SetBgColor(const DFColor& color)
-{
-    m_BgColor.SetValue(color.GetValue());
-    return 1;
-}
-
-int DGrClockAnalog::SetFgColor(const DFColor& color)
-{
-    m_ScaleColor.SetValue(color.GetValue());
-    return 1;
-}
-
 int DGrClockAnalog::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {
     if (!formatter)
@@ -240,30 +216,6 @@ void DGrClockDigital::Draw()
 {
     if (TOGrClockDigital* e = GetCurrentClockDigitalEncoder())
         e->Draw(this);
-}
-
-int DGrClockDigital::GetBgColor(DFColor& out) const
-{
-    out.SetValue(m_BgColor.GetValue());
-    return 1;
-}
-
-int DGrClockDigital::GetFgColor(DFColor& out) const
-{
-    out.SetValue(m_TextColor.GetValue());
-    return 1;
-}
-
-int DGrClockDigital::SetBgColor(const DFColor& color)
-{
-    m_BgColor.SetValue(color.GetValue());
-    return 1;
-}
-
-int DGrClockDigital::SetFgColor(const DFColor& color)
-{
-    m_TextColor.SetValue(color.GetValue());
-    return 1;
 }
 
 int DGrClockDigital::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)

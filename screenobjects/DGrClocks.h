@@ -52,10 +52,8 @@ public:
     // ----- graphic object operations
     void SetRect(const DRect& r) override;
     void Draw() override;
-    int GetBgColor(DFColor& out) const override;
-    int GetFgColor(DFColor& out) const override;
-    int SetBgColor(const DFColor& color) override;
-    int SetFgColor(const DFColor& color) override;
+    const DFColor* GetBgColorField() const override { return &m_BgColor; }
+    const DFColor* GetFgColorField() const override { return &m_ScaleColor; }
     int GetNameId() const override { return IDS_ANALOG_CLOCK; }
 
     SecondsField m_Seconds;
@@ -113,10 +111,8 @@ public:
 
     // ----- graphic object operations
     void Draw() override;
-    int GetBgColor(DFColor& out) const override;
-    int GetFgColor(DFColor& out) const override;
-    int SetBgColor(const DFColor& color) override;
-    int SetFgColor(const DFColor& color) override;
+    const DFColor* GetBgColorField() const override { return &m_BgColor; }
+    const DFColor* GetFgColorField() const override { return &m_TextColor; }
     int GetNameId() const override { return IDS_DIGITAL_CLOCK; }
 
     // ----- text geometry: the encoder's clock text width

@@ -177,30 +177,6 @@ int DGrDiagram::AddIOReferences(IORefRange* range)
     return 1;
 }
 
-int DGrDiagram::GetBgColor(DFColor& out) const
-{
-    out.SetValue(m_BgColor.GetValue());
-    return 1;
-}
-
-int DGrDiagram::GetFgColor(DFColor& out) const
-{
-    out.SetValue(m_ScaleColor.GetValue());
-    return 1;
-}
-
-int DGrDiagram::SetBgColor(const DFColor& color)
-{
-    m_BgColor.SetValue(color.GetValue());
-    return 1;
-}
-
-int DGrDiagram::SetFgColor(const DFColor& color)
-{
-    m_ScaleColor.SetValue(color.GetValue());
-    return 1;
-}
-
 int DGrDiagram::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {
     if (!formatter)

@@ -132,10 +132,8 @@ public:
     // Placed through the model's encoder, which keeps room for the plot
     // area.
     void SetRect(const DRect& r) override;
-    int GetBgColor(DFColor& out) const override;
-    int GetFgColor(DFColor& out) const override;
-    int SetBgColor(const DFColor& color) override;
-    int SetFgColor(const DFColor& color) override;
+    const DFColor* GetBgColorField() const override { return &m_BgColor; }
+    const DFColor* GetFgColorField() const override { return &m_ScaleColor; }
     int GetNameId() const override { return IDS_DIAGRAM; }
 
     // The curves of the current model; 0 without a diagram encoder.

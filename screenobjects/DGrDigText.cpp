@@ -97,30 +97,6 @@ int DGrDigText::GetTransferCharCount() const
     return e && e->SupportsTextWidth() ? GetCharCount() : 0;
 }
 
-int DGrDigText::GetBgColor(DFColor& out) const
-{
-    out.SetValue(m_BgColor.GetValue());
-    return 1;
-}
-
-int DGrDigText::GetFgColor(DFColor& out) const
-{
-    out.SetValue(m_TextColor.GetValue());
-    return 1;
-}
-
-int DGrDigText::SetBgColor(const DFColor& color)
-{
-    m_BgColor.SetValue(color.GetValue());
-    return 1;
-}
-
-int DGrDigText::SetFgColor(const DFColor& color)
-{
-    m_TextColor.SetValue(color.GetValue());
-    return 1;
-}
-
 void DGrDigText::Draw()
 {
     if (auto* e = GetCurrentGrDigTextEncoder())

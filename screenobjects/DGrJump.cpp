@@ -108,30 +108,6 @@ int DGrJump::GetMaxBlockNoLength() const
     return e ? e->GetBlockNoLength() : 0;
 }
 
-int DGrJump::GetBgColor(DFColor& out) const
-{
-    out.SetValue(m_BgColor.GetValue());
-    return 1;
-}
-
-int DGrJump::GetFgColor(DFColor& out) const
-{
-    out.SetValue(m_TextColor.GetValue());
-    return 1;
-}
-
-int DGrJump::SetBgColor(const DFColor& color)
-{
-    m_BgColor.SetValue(color.GetValue());
-    return 1;
-}
-
-int DGrJump::SetFgColor(const DFColor& color)
-{
-    m_TextColor.SetValue(color.GetValue());
-    return 1;
-}
-
 void DGrJump::Draw()
 {
     if (auto* e = GetCurrentGrJumpEncoder())

@@ -115,18 +115,6 @@ void DGrKeyBox::SetRect(const DRect& r)
         StoreRect(r);
 }
 
-int DGrKeyBox::GetBgColor(DFColor& out) const
-{
-    out.SetValue(m_BgColor.GetValue());
-    return 1;
-}
-
-int DGrKeyBox::SetBgColor(const DFColor& color)
-{
-    m_BgColor.SetValue(color.GetValue());
-    return 1;
-}
-
 int DGrKeyBox::GetPositionHeight() const
 {
     TOGrKeyBox* e = GetCurrentGrKeyBoxEncoder();

@@ -53,8 +53,7 @@ public:
     // Whole positions, at least 10 pixels wide (the encoder's rule).
     void SetRect(const DRect& r) override;
     int IsStatic() const override { return 1; }
-    int GetBgColor(DFColor& out) const override;
-    int SetBgColor(const DFColor& color) override;
+    const DFColor* GetBgColorField() const override { return &m_BgColor; }
     int GetNameId() const override { return IDS_KEY_BOX; }
 
     // ----- key positions

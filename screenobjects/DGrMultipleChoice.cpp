@@ -111,30 +111,6 @@ int DGrMultipleChoice::GetTransferCharCount() const
     return e && e->SupportsTextWidth() ? GetCharCount() : 0;
 }
 
-int DGrMultipleChoice::GetBgColor(DFColor& out) const
-{
-    out.SetValue(m_BgColor.GetValue());
-    return 1;
-}
-
-int DGrMultipleChoice::GetFgColor(DFColor& out) const
-{
-    out.SetValue(m_TextColor.GetValue());
-    return 1;
-}
-
-int DGrMultipleChoice::SetBgColor(const DFColor& color)
-{
-    m_BgColor.SetValue(color.GetValue());
-    return 1;
-}
-
-int DGrMultipleChoice::SetFgColor(const DFColor& color)
-{
-    m_TextColor.SetValue(color.GetValue());
-    return 1;
-}
-
 void DGrMultipleChoice::Draw()
 {
     if (auto* e = GetCurrentGrMultipleChoiceEncoder())

@@ -105,10 +105,8 @@ public:
     int GetWidth() const override;
     int GetHeight() const override;
     void SetRect(const DRect& r) override;
-    int GetBgColor(DFColor& out) const override;
-    int GetFgColor(DFColor& out) const override;
-    int SetBgColor(const DFColor& color) override;
-    int SetFgColor(const DFColor& color) override;
+    const DFColor* GetBgColorField() const override { return &m_BgColor; }
+    const DFColor* GetFgColorField() const override { return &m_TextColor; }
     int GetNameId() const override { return IDS_NUMERIC_TABLE; }
 
     // ----- text geometry: the positions of a cell, at least one

@@ -36,6 +36,32 @@ DGrObject::DGrObject(int x, int y)
     m_y.SetValue(y);
 }
 
+namespace {
+
+int grObjectReadColor(const DFColor* field, DFColor& out)
+{
+    if (!field)
+        return 0;
+    out.SetValue(field->GetValue());
+    return 1;
+}
+
+// The field is the object's own, which the caller may change.
+int grObjectWriteColor(const DFColor* field, const DFColor& color)
+{
+    if (!field)
+        return 0;
+    const_cast<DFColor*>(field)->SetValue(color.GetValue());
+    return 1;
+}
+
+} // namespace
+
+int DGrObject::GetBgColor(DFColor& out) const { return grObjectReadColor(GetBgColorField(), out); }
+int DGrObject::GetFgColor(DFColor& out) const { return grObjectReadColor(GetFgColorField(), out); }
+int DGrObject::SetBgColor(const DFColor& color) { return grObjectWriteColor(GetBgColorField(), color); }
+int DGrObject::SetFgColor(const DFColor& color) { return grObjectWriteColor(GetFgColorField(), color); }
+
 void DGrObject::GetDisplaySize(int& width, int& height)
 {
     width = height = 0;

@@ -87,15 +87,20 @@ public:
     virtual int GetPattern(DFPattern&) const { return 0; }
     virtual int GetLineWidth(DFLineWidth&) const { return 0; }
     virtual int GetFont(DFFont&) const { return 0; }
-    virtual int GetBgColor(DFColor&) const { return 0; }
-    virtual int GetFgColor(DFColor&) const { return 0; }
+    // The colours of the fields below; 0 for a colour the object has not.
+    virtual int GetBgColor(DFColor& out) const;
+    virtual int GetFgColor(DFColor& out) const;
     virtual int SetPattern(const DFPattern&) { return 0; }
     virtual int SetLineWidth(const DFLineWidth&) { return 0; }
     virtual int SetFont(const DFFont&) { return 0; }
     virtual int SetFontNoRefit(const DFFont&) { return 0; }
     virtual int RefitRect() { return 0; }
-    virtual int SetBgColor(const DFColor&) { return 0; }
-    virtual int SetFgColor(const DFColor&) { return 0; }
+    virtual int SetBgColor(const DFColor& color);
+    virtual int SetFgColor(const DFColor& color);
+    // The fields that hold the object's background and foreground colours;
+    // null for a colour the object has not.
+    virtual const DFColor* GetBgColorField() const { return nullptr; }
+    virtual const DFColor* GetFgColorField() const { return nullptr; }
     // The rectangle the drawing covers; kinds that draw beyond the position
     // rectangle (frames, scales) make it larger.
     virtual void GetDrawRect(DRect& out) const { GetRect(out); }

@@ -122,30 +122,6 @@ int DGrStaticText::RemoveUnsupported(int apply)
     return ResetUnsupportedFields(apply, this, &DGrStaticText::EnumFields) || changed ? 1 : 0;
 }
 
-int DGrStaticText::GetBgColor(DFColor& out) const
-{
-    out.SetValue(m_BgColor.GetValue());
-    return 1;
-}
-
-int DGrStaticText::GetFgColor(DFColor& out) const
-{
-    out.SetValue(m_TextColor.GetValue());
-    return 1;
-}
-
-int DGrStaticText::SetBgColor(const DFColor& color)
-{
-    m_BgColor.SetValue(color.GetValue());
-    return 1;
-}
-
-int DGrStaticText::SetFgColor(const DFColor& color)
-{
-    m_TextColor.SetValue(color.GetValue());
-    return 1;
-}
-
 void DGrStaticText::Draw()
 {
     if (auto* e = GetCurrentStaticTextEncoder())

@@ -48,10 +48,8 @@ public:
 
     // ----- graphic object operations
     int IsStatic() const override { return 1; }
-    int GetBgColor(DFColor& out) const override;
-    int GetFgColor(DFColor& out) const override;
-    int SetBgColor(const DFColor& color) override;
-    int SetFgColor(const DFColor& color) override;
+    const DFColor* GetBgColorField() const override { return &m_BgColor; }
+    const DFColor* GetFgColorField() const override { return &m_TextColor; }
     // The preview through the terminal's drawing, by the model's encoder.
     void Draw() override;
     int GetNameId() const override { return IDS_STATIC_TEXT; }

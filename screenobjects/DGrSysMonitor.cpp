@@ -51,30 +51,6 @@ int DGrSysMonitor::RemoveUnsupported(int apply)
     return ResetUnsupportedFields(apply, this, &DGrSysMonitor::EnumFields) || changed ? 1 : 0;
 }
 
-int DGrSysMonitor::GetBgColor(DFColor& out) const
-{
-    out.SetValue(m_BgColor.GetValue());
-    return 1;
-}
-
-int DGrSysMonitor::GetFgColor(DFColor& out) const
-{
-    out.SetValue(m_TextColor.GetValue());
-    return 1;
-}
-
-int DGrSysMonitor::SetBgColor(const DFColor& color)
-{
-    m_BgColor.SetValue(color.GetValue());
-    return 1;
-}
-
-int DGrSysMonitor::SetFgColor(const DFColor& color)
-{
-    m_TextColor.SetValue(color.GetValue());
-    return 1;
-}
-
 int DGrSysMonitor::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {
     if (!formatter)

@@ -40,10 +40,8 @@ public:
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 
     // ----- graphic object operations
-    int GetBgColor(DFColor& out) const override;
-    int GetFgColor(DFColor& out) const override;
-    int SetBgColor(const DFColor& color) override;
-    int SetFgColor(const DFColor& color) override;
+    const DFColor* GetBgColorField() const override { return &m_BgColor; }
+    const DFColor* GetFgColorField() const override { return &m_TextColor; }
     int GetNameId() const override { return IDS_SYSTEM_MONITOR; }
 
     BgColorField m_BgColor;

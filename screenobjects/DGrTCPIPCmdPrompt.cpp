@@ -95,27 +95,3 @@ void DGrTCPIPCmdPrompt::SetRect(const DRect& r)
     if (TOGrTCPIPCmdPrompt* e = GetCurrentTCPIPCmdPromptEncoder())
         e->FitRect(this, r);
 }
-
-int DGrTCPIPCmdPrompt::GetBgColor(DFColor& out) const
-{
-    out.SetValue(m_BgColor.GetValue());
-    return 1;
-}
-
-int DGrTCPIPCmdPrompt::GetFgColor(DFColor& out) const
-{
-    out.SetValue(m_TextColor.GetValue());
-    return 1;
-}
-
-int DGrTCPIPCmdPrompt::SetBgColor(const DFColor& color)
-{
-    m_BgColor.SetValue(color.GetValue());
-    return 1;
-}
-
-int DGrTCPIPCmdPrompt::SetFgColor(const DFColor& color)
-{
-    m_TextColor.SetValue(color.GetValue());
-    return 1;
-}

@@ -67,10 +67,8 @@ public:
     int GetWidth() const override;
     int GetHeight() const override;
     void SetRect(const DRect& r) override;
-    int GetBgColor(DFColor& out) const override;
-    int GetFgColor(DFColor& out) const override;
-    int SetBgColor(const DFColor& color) override;
-    int SetFgColor(const DFColor& color) override;
+    const DFColor* GetBgColorField() const override { return &m_BgColor; }
+    const DFColor* GetFgColorField() const override { return &m_TextColor; }
     int GetNameId() const override { return IDS_TCPIP_CMD_PROMPT; }
     int GetFrame() const override { return m_Frame.GetValue(); }
 

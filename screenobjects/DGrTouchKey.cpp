@@ -294,18 +294,6 @@ void DGrTouchKey::SetRect(const DRect& r)
         StoreRect(r);
 }
 
-int DGrTouchKey::GetBgColor(DFColor& out) const
-{
-    out.SetValue(m_BgColor.GetValue());
-    return 1;
-}
-
-int DGrTouchKey::SetBgColor(const DFColor& color)
-{
-    m_BgColor.SetValue(color.GetValue());
-    return 1;
-}
-
 int DGrTouchKey::GetTextLineCount() const
 {
     for (int i = kTextLines; i > 0; --i)

@@ -182,8 +182,7 @@ public:
     // Room for the texts and the symbol (the encoder's rule).
     void SetRect(const DRect& r) override;
     int IsStatic() const override { return 1; }
-    int GetBgColor(DFColor& out) const override;
-    int SetBgColor(const DFColor& color) override;
+    const DFColor* GetBgColorField() const override { return &m_BgColor; }
     int GetNameId() const override { return IDS_TOUCH_KEY; }
 
     // The number (1 to 5) of the last text line that is not empty; 0 when

@@ -281,30 +281,6 @@ void DGrTrend::Draw()
         e->Draw(this);
 }
 
-int DGrTrend::GetBgColor(DFColor& out) const
-{
-    out.SetValue(m_BgColor.GetValue());
-    return 1;
-}
-
-int DGrTrend::GetFgColor(DFColor& out) const
-{
-    out.SetValue(m_ScaleColor.GetValue());
-    return 1;
-}
-
-int DGrTrend::SetBgColor(const DFColor& color)
-{
-    m_BgColor.SetValue(color.GetValue());
-    return 1;
-}
-
-int DGrTrend::SetFgColor(const DFColor& color)
-{
-    m_ScaleColor.SetValue(color.GetValue());
-    return 1;
-}
-
 int DGrTrend::GetPageVariant() const
 {
     TOGrTrend* e = GetCurrentTrendEncoder();

@@ -133,10 +133,8 @@ public:
     // The encoder fits the rectangle to a plot area with room.
     void SetRect(const DRect& r) override;
     void Draw() override;
-    int GetBgColor(DFColor& out) const override;
-    int GetFgColor(DFColor& out) const override;
-    int SetBgColor(const DFColor& color) override;
-    int SetFgColor(const DFColor& color) override;
+    const DFColor* GetBgColorField() const override { return &m_BgColor; }
+    const DFColor* GetFgColorField() const override { return &m_ScaleColor; }
     int GetNameId() const override { return IDS_TREND; }
 
     // Whether the name of the edited trend or data logger is already taken
