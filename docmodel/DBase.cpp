@@ -1,5 +1,6 @@
 #include "docmodel/DBase.h"
 
+#include "docmodel/BlockReferences.h"
 #include "docmodel/CPageData.h"
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
@@ -23,6 +24,7 @@
 #include "platform/base/ScopeGuard.h"
 #include "strings/docmodel.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -621,7 +623,29 @@ int DBase::AddIOReferences(IORefRange* range)
 
 int DBase::CollectBlockRefs(BlockDiagram* diagram)
 {
-    (void)diagram;
+    // An event function that runs a macro leads where the macro's jump
+    // steps lead, from the graphic block that holds the object.
+    DocProject* project = GetCurrentDocProject();
+    if (!m_dynamics || !project)
+        return 0;
+    DBase* block = GetParent();
+    while (block && block->GetTypeId() != kKindGraphicBlock && block->GetTypeId() != kKindProject)
+        block = block->GetParent();
+    DDataField* number = block && block->GetTypeId() == kKindGraphicBlock ? block->FindField("No") : nullptr;
+    if (!number)
+        return 0;
+    const unsigned from = unsigned(std::strtoul(number->GetText().c_str(), nullptr, 10));
+    POSITION p;
+    for (DBase* f = m_dynamics->GetFirst(p); f; f = m_dynamics->GetNext(p)) {
+        if (f->GetTypeId() != kKindEvent)
+            continue;
+        DDataField* action = f->FindField("Action");
+        DDataField* macro = f->FindField("Parameter2");
+        if (!action || !macro || action->GetText() != "RUNMACRO")
+            continue;
+        for (unsigned to : project->GetMacroJumpTargets(std::atoi(macro->GetText().c_str())))
+            AddBlockReference(diagram, from, to, 6, this);
+    }
     return 0;
 }
 

@@ -9,6 +9,7 @@
 // project.
 
 #include <cstdint>
+#include <vector>
 
 class CString;
 class CStringW;
@@ -31,6 +32,13 @@ public:
     // The project's own terminal model; null before it has one.
     virtual DocTerminal* GetProjectTerminal() const = 0;
     virtual int GetProjectSize() const = 0;
+    // The blocks that the jump steps of macro `number` lead to, in step
+    // order; none without such a macro.
+    virtual std::vector<unsigned> GetMacroJumpTargets(int number) const
+    {
+        (void)number;
+        return {};
+    }
 };
 
 // The current project; null when there is none. The setter answers the

@@ -512,6 +512,7 @@ public:
     IONaming* GetSlotNaming(int slot) const override;
     DocTerminal* GetProjectTerminal() const override;
     int GetProjectSize() const override { return GetSize(); }
+    std::vector<unsigned> GetMacroJumpTargets(int number) const override;
 
     void ResetDynamicsCounter() { m_dynamicsCounter = 0; }
     int GetIONotice() const { return m_ioNotice; }

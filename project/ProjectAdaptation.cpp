@@ -299,6 +299,19 @@ int DProject::CollectBlockRefs(BlockDiagram* diagram)
     return result;
 }
 
+std::vector<unsigned> DProject::GetMacroJumpTargets(int number) const
+{
+    std::vector<unsigned> targets;
+    DMacroEventContainer* macro = m_pMacrosContainer ? m_pMacrosContainer->FindByNo(number) : nullptr;
+    POSITION p;
+    for (DBase* s = macro ? macro->GetFirst(p) : nullptr; s; s = macro->GetNext(p)) {
+        auto* step = dynamic_cast<DMacroKey*>(s);
+        if (step && step->m_Type.GetValue() == KeyAction::BlockJump && unsigned(step->m_BlockNo.GetValue()) != 0xFFFF)
+            targets.push_back(unsigned(step->m_BlockNo.GetValue()));
+    }
+    return targets;
+}
+
 int DProject::AddSelectionIOReferences(IORefRange* range)
 {
     const int answer = GetShellServices().AddSelectionIOReferences(range);

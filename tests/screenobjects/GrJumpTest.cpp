@@ -7,10 +7,14 @@
 #include "docmodel/TextArchive.h"
 #include "encoders/TOGrJump.h"
 #include "project/DBlockContainer.h"
+#include "project/DFunc.h"
 #include "project/DGraphicBlock.h"
+#include "project/DMacro.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DProp.h"
+#include "screenobjects/DGrGroup.h"
+#include "screenobjects/DGrOPC.h"
 #include "tests/support/DocumentText.h"
 #include "tests/support/GraphicTerminal.h"
 #include "tests/support/LinePrinter.h"
@@ -191,4 +195,48 @@ TEST(GrJumpTest, TheTargetIsReferencedFromTheHoldingBlockAndPrintedByName)
     LinePrinter namedRow(1);
     ASSERT_TRUE(jump->PrintContents(&namedRow, nullptr, nullptr));
     EXPECT_NE(namedRow.lines[0].find("\tPump station\t->5"), std::string::npos) << namedRow.lines[0];
+}
+
+TEST(GrJumpTest, AnEventThatRunsAMacroJumpsFromTheHoldingGraphicBlock)
+{
+    GraphicProject project;
+    ASSERT_TRUE(project.Get()->CreateContents(1));
+    DMacrosContainer* macros = project.Get()->GetMacrosContainer();
+    ASSERT_TRUE(macros);
+    auto* macro = new DMacroEventContainer;
+    macro->m_No.SetValue(7);
+    for (auto [action, block] : {std::pair{KeyAction::BlockJump, 4}, std::pair{KeyAction::Main, 9},
+                                 std::pair{KeyAction::BlockJump, 0xFFFF}, std::pair{KeyAction::BlockJump, 6}}) {
+        DMacroKey step;
+        step.m_Type.SetValue(action);
+        step.m_BlockNo.SetValue(block);
+        macro->AddStepCopy(step);
+    }
+    macros->AddTail(macro);
+    // Buttons whose press runs macro 7, or macro 8 that does not exist.
+    auto button = [](const char* macroNumber) {
+        auto* b = new DGrOPC(0, 0);
+        auto* dynamics = new DFuncContainer;
+        auto* event = new DEvent;
+        event->SetMacroAction();
+        event->m_Parameter2.SetText(macroNumber);
+        dynamics->AddTail(event);
+        b->SetDynamics(dynamics);
+        return b;
+    };
+    DGraphicBlock block(3);
+    block.AddTail(button("7"));
+    block.AddTail(button("8"));
+    auto* group = new DGrGroup;
+    group->AddMember(button("7"));
+    block.AddTail(group);
+    grJumpReferences().clear();
+    BlockReferenceAdder previous = SetBlockReferenceAdder(&grJumpRecord);
+    block.CollectBlockRefs(reinterpret_cast<BlockDiagram*>(&block));
+    // Outside a graphic block a button leads nowhere.
+    std::unique_ptr<DGrOPC> loose(button("7"));
+    loose->CollectBlockRefs(reinterpret_cast<BlockDiagram*>(&block));
+    SetBlockReferenceAdder(previous);
+    EXPECT_EQ(grJumpReferences(),
+              (std::vector<std::string>{"3->4 kind 6", "3->6 kind 6", "3->4 kind 6", "3->6 kind 6"}));
 }
