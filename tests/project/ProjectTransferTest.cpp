@@ -31,6 +31,7 @@
 #include "project/DTextLibrary.h"
 #include "project/DTextStrip.h"
 #include "project/DTextStripContainer.h"
+#include "project/TransferFile.h"
 #include "screenobjects/DGrDiagram.h"
 #include "screenobjects/DGrShapes.h"
 #include "screenobjects/DTxAnalog.h"
@@ -50,10 +51,14 @@
 #include "transfer/TransferOptions.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -1420,5 +1425,17 @@ TEST(DiagramTransfer, AK700_400DiagramIsCheckedAndGoesToTheTerminalAsADGRecord)
     for (const auto& f : terminal.frames)
         diagramSent = diagramSent || (f.command == "TX" && f.data.find("DG\n") != std::string::npos);
     EXPECT_TRUE(diagramSent);
+
+    // The transfer file that Transfer > Export writes holds the record too.
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("pnf-diagram-" + std::to_string(::getpid()) + ".dat");
+    int state = -1;
+    ASSERT_EQ(WriteTransferFile(*project, file.string().c_str(), &state), 1);
+    EXPECT_EQ(state, TS_READY);
+    std::ifstream in(file, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(written.find("DG\n"), std::string::npos);
+    in.close();
+    std::filesystem::remove(file);
     SetCurrentProject(nullptr);
 }
