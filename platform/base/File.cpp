@@ -528,3 +528,19 @@ void CStdioFile::WriteString(const char* text)
     if (text)
         Write(text, static_cast<unsigned>(std::strlen(text)));
 }
+
+bool GetFileCreationTime(const char* path, time_t& time)
+{
+    if (!path)
+        return false;
+    struct statx sx;
+    if (statx(AT_FDCWD, path, 0, STATX_BTIME | STATX_MTIME, &sx) == 0) {
+        time = (sx.stx_mask & STATX_BTIME) ? time_t(sx.stx_btime.tv_sec) : time_t(sx.stx_mtime.tv_sec);
+        return true;
+    }
+    struct stat st;
+    if (::stat(path, &st) != 0)
+        return false;
+    time = st.st_mtime;
+    return true;
+}

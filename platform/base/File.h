@@ -14,6 +14,7 @@
 #include "platform/base/Exceptions.h"
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -99,6 +100,10 @@ enum class FileStep { read, write, sync, close, chmod };
 using FileFaultHook = std::function<int(FileStep step, const std::string& path)>;
 // Installs the hook (an empty one removes it); answers the one it replaces.
 FileFaultHook SetFileFaultHook(FileFaultHook hook);
+
+// When the file was made: its birth time where the file system keeps one,
+// else the time of its last change. False when the file cannot be reached.
+bool GetFileCreationTime(const char* path, time_t& time);
 
 // A file in memory that grows as it is written.
 class CMemFile : public CFile {

@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -1365,4 +1366,26 @@ int CProgressCtrl::GetPos() const
 {
     auto* p = as<QProgressBar>(this);
     return p ? p->value() : 0;
+}
+
+void SetControlBackground(CWnd* control, COLORREF color)
+{
+    QWidget* w = WidgetOf(control);
+    if (!w)
+        return;
+    QPalette palette = w->palette();
+    const QColor c(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+    palette.setColor(QPalette::Window, c);
+    palette.setColor(QPalette::Base, c);
+    w->setPalette(palette);
+    w->setAutoFillBackground(true);
+}
+
+COLORREF GetControlBackground(const CWnd* control)
+{
+    QWidget* w = WidgetOf(control);
+    if (!w)
+        return 0;
+    const QColor c = w->palette().color(QPalette::Window);
+    return RGB(BYTE(c.red()), BYTE(c.green()), BYTE(c.blue()));
 }

@@ -4,6 +4,7 @@
 // GetDlgItem (its wrapper is of the class that fits its kind) or attached
 // with SubclassDlgItem; a control made by code is made with Create.
 
+#include "platform/base/GdiTypes.h"
 #include "platform/ui/Window.h"
 
 #include <cstdint>
@@ -93,6 +94,12 @@ public:
 // when the window is neither an edit nor a combo box with an edit field.
 bool SetCharFilter(CWnd* control, std::shared_ptr<CharFilter> filter);
 CharFilter* GetCharFilter(const CWnd* control);
+
+// Paints the control on a solid background of that colour (what answering
+// the control-colour message with a brush of it does).
+void SetControlBackground(CWnd* control, COLORREF color);
+// The background colour the control is painted on.
+COLORREF GetControlBackground(const CWnd* control);
 
 class CDC;
 

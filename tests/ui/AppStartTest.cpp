@@ -302,6 +302,32 @@ TEST_F(AppStartTest, AKeyPressClosesTheSplashAtOnce)
     EXPECT_TRUE(run.App().IsStartupTipPending());
 }
 
+TEST_F(AppStartTest, TheStartUpTipShowsOnceAtTheIdlePassAfterTheSplash)
+{
+    CString shown;
+    {
+        ProgramRun run;
+        std::ofstream(run.Folder() / "tips.txt") << "; tips\nStart-up tip.\n";
+        ASSERT_TRUE(run.Start());
+        PressKey(GetMainFrame(), Qt::Key_A);
+        ScriptedDialogs dialogs;
+        dialogs.Expect(542, IDOK, [&](CDialog& d) {
+            shown = d.GetDlgItemText(21027);
+            d.CheckDlgButton(21025, 0);
+        });
+        run.App().OnIdle(0);
+        run.App().OnIdle(0);
+    }
+    EXPECT_EQ(shown, CString("Start-up tip.\n"));
+    // Turned off in the box: the next start shows none (any dialog would
+    // fail the test).
+    ProgramRun second;
+    ASSERT_TRUE(second.Start());
+    PressKey(GetMainFrame(), Qt::Key_A);
+    second.App().OnIdle(0);
+    EXPECT_FALSE(second.App().IsStartupTipPending());
+}
+
 TEST_F(AppStartTest, NoSplashSettingShowsNone)
 {
     WriteProfileString("Settings", "NoSplash", "Yes");

@@ -416,9 +416,9 @@ const std::map<UINT, Expected>& projectWindowCommands()
         {57650, {Reach::Skip}}, // arrangement only
         {57651, {Reach::Skip}},
         // Help
-        {30170, {Reach::Missing}}, // the tip of the day
-        {30167, {Reach::Message}}, // the driver's help: no help system here
-        {30165, {Reach::Message}}, // refused while a project is open
+        {30170, {Reach::Dialog, 542}}, // the tip of the day
+        {30167, {Reach::Message}},     // the driver's help: no help system here
+        {30165, {Reach::Message}},     // refused while a project is open
         {30166, {Reach::Message}},
         {57664, {Reach::Dialog, 100}},
         // tool bars
@@ -448,7 +448,7 @@ const std::map<UINT, Expected>& frameCommands()
         {30197, {Reach::Dialog, IDD_FONT_PLATFORM}},
         {30069, {Reach::Missing}},
         {30168, {Reach::Missing}},
-        {30170, {Reach::Missing}},
+        {30170, {Reach::Dialog, 542}},
         {30165, {Reach::Missing}}, // the driver download dialog
         {30166, {Reach::Missing}},
         {57664, {Reach::Dialog, 100}},

@@ -24,6 +24,7 @@
 #include "ui/shell/CAboutDlg.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CShellServices.h"
+#include "ui/shell/CTipDlg.h"
 #include "ui/shell/CViewBlockList.h"
 #include "ui/shell/CZPDocTemplate.h"
 #include "ui/shell/CZPMdiChildWnd.h"
@@ -87,6 +88,7 @@ CZPWinApp::CZPWinApp() : m_splash(kSplashTime)
     OnUpdateCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, [this](CCmdUI& ui) { UpdateRecentFileMenu(ui); });
     OnCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    OnCommand(ID_TIP_OF_THE_DAY, [this] { OnTipOfTheDay(); });
 }
 
 CZPWinApp::~CZPWinApp()
@@ -172,6 +174,13 @@ BOOL CZPWinApp::InitInstance()
     MessageBoxHandler interactiveBoxes;
     if (printing)
         interactiveBoxes = SetMessageBoxHandler({});
+
+    // The tip of the day shows at start when its box says so.
+    SetStartupTipHandler([] {
+        CTipDlg tip;
+        if (tip.m_bStartup)
+            tip.DoModal();
+    });
 
     // 8. Splash.
     if (!printing) {
@@ -548,6 +557,12 @@ void CZPWinApp::UpdateRecentFileMenu(CCmdUI& ui)
             menu->InsertMenu(ui.m_nIndex + UINT(i), MF_BYPOSITION | MF_STRING, ID_FILE_MRU_FILE1 + UINT(i), text);
     }
     ui.Enable(TRUE);
+}
+
+void CZPWinApp::OnTipOfTheDay()
+{
+    CTipDlg tip;
+    tip.DoModal();
 }
 
 void CZPWinApp::OnAppAbout()

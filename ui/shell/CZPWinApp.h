@@ -115,7 +115,8 @@ public:
     // Shows the tip of the day when the command line would show a splash
     // and its start-up setting is on.
     void ShowStartupTip();
-    // The tip of the day's start-up run (the tip dialog installs it).
+    // The tip of the day's start-up run (the start installs the tip
+    // dialog's).
     static void SetStartupTipHandler(std::function<void()> handler);
     // Reads and writes DMain's transfer-port settings and project folder.
     void LoadTransferSettings();
@@ -130,6 +131,7 @@ public:
     // list and becomes one numbered entry per stored file.
     void UpdateRecentFileMenu(CCmdUI& ui);
     void OnAppAbout();
+    void OnTipOfTheDay();
 
 private:
     void CloseSplash();
