@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <sys/select.h>
+#include <poll.h>
 
 namespace {
 
@@ -170,21 +170,16 @@ public:
             if (m_listening)
                 return true;
         }
-        const int fd = PQsocket(m_conn);
-        timeval tv{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-        if (fd < 0) {
-            select(0, nullptr, nullptr, nullptr, &tv);
+        pollfd socket{PQsocket(m_conn), POLLIN, 0};
+        if (socket.fd < 0) {
+            poll(nullptr, 0, timeoutMs);
             return false;
         }
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(fd, &set);
-        if (select(fd + 1, &set, nullptr, nullptr, &tv) <= 0)
+        if (poll(&socket, 1, timeoutMs) <= 0)
             return false;
         if (!PQconsumeInput(m_conn)) {
             // The server went away: no busy loop on a dead socket.
-            timeval pause{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-            select(0, nullptr, nullptr, nullptr, &pause);
+            poll(nullptr, 0, timeoutMs);
             return false;
         }
         bool any = false;
@@ -239,12 +234,8 @@ public:
             return true;
         // A server that ended the connection has said so on the socket
         // (or closed it); reading that marks the connection bad.
-        const int fd = PQsocket(m_conn);
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(fd, &set);
-        timeval now{0, 0};
-        if (fd >= 0 && select(fd + 1, &set, nullptr, nullptr, &now) > 0)
+        pollfd socket{PQsocket(m_conn), POLLIN, 0};
+        if (socket.fd >= 0 && poll(&socket, 1, 0) > 0)
             PQconsumeInput(m_conn);
         return PQstatus(m_conn) != CONNECTION_OK;
     }

@@ -1,5 +1,6 @@
 #include "tests/xchlink/TagServer.h"
 
+#include "xchlink/CDEAdmin.h"
 #include "xchlink/CDEBytes.h"
 #include "xchlink/TagStore.h"
 
@@ -244,70 +245,35 @@ std::vector<std::pair<int, int32_t>> TagServerClient::Notices()
 tCDEErrCode TagServerClient::Nodes(const std::function<tCDEErrCode(int, tBufferFetch*, tBufferFetch*)>& call,
                                    std::vector<CMXCNode>& nodes)
 {
-    tBufferFetch headers;
-    tBufferFetch data;
-    tCDEErrCode result = call(CDE_SYNCHRONOUS, &headers, &data);
-    if (result != CDE_MORE_DATA)
-        return result;
-    std::vector<unsigned char> headerBuffer(size_t(headers.lNeeded));
-    std::vector<unsigned char> dataBuffer(size_t(data.lNeeded));
-    headers = {0, headerBuffer.data(), headers.lNeeded, 0, 0};
-    data = {0, dataBuffer.data(), data.lNeeded, 0, 0};
-    result = call(CDE_SYNCHRONOUS, &headers, &data);
-    if (result == CDE_OK) {
-        const unsigned char* block = dataBuffer.data();
-        for (const unsigned char* h = headerBuffer.data(); CDEReadInt32(h) != 0; h += CDE_NODE_HEADER_SIZE) {
-            const int32_t length = CDEReadInt32(block);
-            nodes.emplace_back(h, 0, block + 4, length);
-            block += 4 + length;
-        }
-    }
-    const tCDEErrCode closing = call(CDE_CLOSE_ENUMERATION, &headers, &data);
-    return result != CDE_OK ? result : closing;
+    return CDEReadNodes(call, nodes);
 }
 
 tCDEErrCode TagServerClient::NodesWhere(const std::string& condition, std::vector<CMXCNode>& nodes)
 {
-    return Nodes([&](int type, tBufferFetch* h,
-                     tBufferFetch* d) { return EnumerateSQLNodes(type, nullptr, condition.c_str(), h, d); },
-                 nodes);
+    return CDENodesWhere(*this, condition, nodes);
 }
 
 int32_t TagServerClient::Root()
 {
-    std::vector<CMXCNode> nodes;
-    EXPECT_EQ(CDE_OK, NodesWhere("Parent=-1", nodes));
-    for (const CMXCNode& node : nodes)
-        if (node.GetClassID() == 1)
-            return node.GetID();
-    ADD_FAILURE() << "no root node";
-    return 0;
+    const int32_t root = CDERootNode(*this);
+    EXPECT_NE(0, root) << "no root node";
+    return root;
 }
 
 int32_t TagServerClient::Add(long parent, const std::string& name, int level, int32_t classId, const std::string& data,
                              tCDEErrCode* result)
 {
-    unsigned char headers[2 * CDE_NODE_HEADER_SIZE] = {};
-    CDEWriteText(headers, kCDENodeName, kCDENodeNameSize, name);
-    CDEWriteInt16(headers + kCDENodeLevel, int16_t(level));
-    CDEWriteInt32(headers + kCDENodeClass, classId);
-    std::vector<unsigned char> block(4 + data.size());
-    CDEWriteInt32(block.data(), int32_t(data.size()));
-    std::memcpy(block.data() + 4, data.data(), data.size());
     int32_t id = 0;
-    const tCDEErrCode code = AddNodes(CDE_SYNCHRONOUS, nullptr, parent, headers, block.data(), &id);
+    const tCDEErrCode code = CDEAddNode(*this, parent, name, level, classId, data, &id);
     if (result)
         *result = code;
-    return code == CDE_OK ? id : 0;
+    return id;
 }
 
 std::pair<int32_t, int32_t> TagServerClient::MakeProject(const std::string& name, int32_t controllerId)
 {
-    std::string projectBlock(580, '\0');
-    projectBlock.replace(0, name.size(), name);
-    const int32_t project = Add(Root(), name, 1, 500, projectBlock);
-    std::string linkBlock(6, '\0');
-    CDEWriteInt32(reinterpret_cast<unsigned char*>(linkBlock.data()) + 2, controllerId);
-    const int32_t link = Add(project, "PLC connection", 2, 5005, linkBlock);
+    int32_t project = 0;
+    int32_t link = 0;
+    EXPECT_EQ(CDE_OK, CDEAddProject(*this, name, "", controllerId, &project, &link));
     return {project, link};
 }

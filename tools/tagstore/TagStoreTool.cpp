@@ -1,0 +1,130 @@
+// pnf-tagstore: administers a tag store of the tag-server link from the
+// command line: lists nodes and adds controllers, designer projects,
+// global tags and alarm tags at the database level.
+//
+//   pnf-tagstore [--server HOST[:PORT]] [--database NAME] [--user NAME]
+//                [--password-stdin] COMMAND ARGUMENTS...
+//
+// The password of a server store is read from the first line of standard
+// input (--password-stdin), never from the command line.
+
+#include "xchlink/CDEAdmin.h"
+#include "xchlink/CDEBytes.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TagStoreToolLink : public CCDEinterface {
+public:
+    ~TagStoreToolLink() override { StopChangeNotices(); }
+    int OnChangeNotify(const tCDEChange*) override { return 0; }
+    int OnAsyncComplete(long, tCDEErrCode) override { return 0; }
+};
+
+int TagStoreToolUsage()
+{
+    std::cerr << "usage: pnf-tagstore [--server HOST[:PORT]] [--database NAME] [--user NAME] [--password-stdin]\n"
+                 "                    COMMAND ARGUMENTS...\n"
+                 "commands:\n"
+                 "  list CONDITION                          (Parent=<id> or CLASSID = <class>)\n"
+                 "  controller NAME [CLASS]                 (class 200 to 449, default 200)\n"
+                 "  project NAME CONTROLLER-ID [PATH]\n"
+                 "  tag NAME CONTROLLER-ID DEVICE ADDRESS TYPE-CODE [DESCRIPTION]\n"
+                 "  alarm NAME TAG-ID SELECTOR\n";
+    return 2;
+}
+
+int TagStoreToolFailed(TagStoreToolLink& link, tCDEErrCode code)
+{
+    char text[CDE_ERROR_TEXT_SIZE] = {};
+    link.GetLastErrorText(text, sizeof text, 1);
+    std::cerr << "pnf-tagstore: failed with code " << code << (text[0] ? ": " : "") << text << "\n";
+    return 1;
+}
+
+bool TagStoreToolNumber(const std::string& text, long* value)
+{
+    char* end = nullptr;
+    *value = std::strtol(text.c_str(), &end, 10);
+    return !text.empty() && *end == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string server = "localhost";
+    std::string database;
+    std::string user = "admin";
+    std::string password;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--server" || arg == "--database" || arg == "--user") && i + 1 < argc)
+            (arg == "--server" ? server : arg == "--database" ? database : user) = argv[++i];
+        else if (arg == "--password-stdin")
+            std::getline(std::cin, password);
+        else if (arg.rfind("--", 0) == 0)
+            return TagStoreToolUsage();
+        else
+            args.push_back(arg);
+    }
+    if (args.empty())
+        return TagStoreToolUsage();
+
+    TagStoreToolLink link;
+    link.SetDatabaseName(database.c_str());
+    tCDEErrCode result =
+        link.OpenConnection(CDE_SYNCHRONOUS, nullptr, server.c_str(), CDE_PACKAGE_DATABASE, "admin", CDE_PROTOCOL);
+    if (result == CDE_OK)
+        result = link.Login(CDE_SYNCHRONOUS, nullptr, user.c_str(), password.c_str());
+    std::fill(password.begin(), password.end(), '\0');
+    if (result != CDE_OK)
+        return TagStoreToolFailed(link, result);
+
+    const std::string& command = args[0];
+    long a = 0;
+    long b = 0;
+    long c = 0;
+    int32_t id = 0;
+    if (command == "list" && args.size() == 2) {
+        std::vector<CMXCNode> nodes;
+        result = CDENodesWhere(link, args[1], nodes);
+        for (const CMXCNode& node : nodes)
+            std::printf("%d\t%d\t%d\t%s%s\n", int(node.GetID()), int(node.GetClassID()), int(node.GetLevel()),
+                        node.GetName().c_str(), node.IsDeleted() ? "\t(deleted)" : "");
+    } else if (command == "controller" && (args.size() == 2 || args.size() == 3)) {
+        if (args.size() == 3 && !TagStoreToolNumber(args[2], &a))
+            return TagStoreToolUsage();
+        result = CDEAddController(link, args[1], args.size() == 3 ? int32_t(a) : 200, &id);
+    } else if (command == "project" && (args.size() == 3 || args.size() == 4) && TagStoreToolNumber(args[2], &a)) {
+        int32_t controllerLink = 0;
+        result = CDEAddProject(link, args[1], args.size() == 4 ? args[3] : "", int32_t(a), &id, &controllerLink);
+    } else if (command == "tag" && (args.size() == 6 || args.size() == 7) && TagStoreToolNumber(args[2], &a) &&
+               TagStoreToolNumber(args[4], &b) && TagStoreToolNumber(args[5], &c)) {
+        CDEGlobalTag tag;
+        tag.name = args[1];
+        tag.controllerId = int32_t(a);
+        tag.device = args[3];
+        tag.address = int32_t(b);
+        tag.typeCode = int16_t(c);
+        tag.description = args.size() == 7 ? args[6] : "";
+        result = CDEAddGlobalTag(link, tag, &id);
+    } else if (command == "alarm" && args.size() == 4 && TagStoreToolNumber(args[2], &a) &&
+               TagStoreToolNumber(args[3], &b)) {
+        result = CDEAddAlarmTag(link, args[1], int32_t(a), int16_t(b), &id);
+    } else {
+        return TagStoreToolUsage();
+    }
+    if (result != CDE_OK)
+        return TagStoreToolFailed(link, result);
+    if (id)
+        std::printf("%d\n", int(id));
+    return 0;
+}
