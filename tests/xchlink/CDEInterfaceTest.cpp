@@ -178,8 +178,7 @@ TEST_P(CDEStoreTest, CallsBeforeOpeningAndAMissingProjectFail)
     EXPECT_EQ(CDE_LINK_DOWN, int(client));
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, CDEStoreTest, ::testing::Values("sqlite", "postgres"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Stores, CDEStoreTest, ::testing::Values("sqlite", "postgres"), TagServerName);
 
 TEST(CDELocalStore, TheFileIsTheUsersAlone)
 {

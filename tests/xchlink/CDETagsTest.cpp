@@ -132,8 +132,7 @@ TEST_P(CDETagsTest, ADeletedTagIsADeleteNoticeForTheProjectsDesigners)
     EXPECT_TRUE(deleted[0].IsDeleted());
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, CDETagsTest, ::testing::Values("sqlite", "postgres"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Stores, CDETagsTest, ::testing::Values("sqlite", "postgres"), TagServerName);
 
 TEST(CDEServers, TheLocalStoreListsItsDatabases)
 {

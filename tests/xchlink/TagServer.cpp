@@ -169,6 +169,8 @@ int UnusedTagServerPort()
     return port;
 }
 
+std::string TagServerName(const ::testing::TestParamInfo<const char*>& store) { return store.param; }
+
 TagServerBackend LocalTagServer(const std::string& dataFolder)
 {
     setenv("XDG_DATA_HOME", dataFolder.c_str(), 1);

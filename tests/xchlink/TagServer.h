@@ -7,6 +7,8 @@
 #include "xchlink/CDEInterface.h"
 #include "xchlink/MXCRecords.h"
 
+#include <gtest/gtest.h>
+
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -26,6 +28,9 @@ struct TagServerBackend {
     TagServerAccount first;
     TagServerAccount second;
 };
+
+// The names of the two stores in a parameterised test's name.
+std::string TagServerName(const ::testing::TestParamInfo<const char*>& store);
 
 // The test's SQLite store: a data folder of its own (XDG_DATA_HOME).
 TagServerBackend LocalTagServer(const std::string& dataFolder);

@@ -298,8 +298,7 @@ TEST_P(ZPCDEStoreTest, TheWorkerConnectsSilentlyAndAgainWhenWanted)
     EXPECT_TRUE(ZPCDEErrors(link).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, ZPCDEStoreTest, ::testing::Values("sqlite", "postgres"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Stores, ZPCDEStoreTest, ::testing::Values("sqlite", "postgres"), TagServerName);
 
 TEST(ZPCDESharedStore, ADroppedLinkIsReconnected)
 {
