@@ -6,6 +6,7 @@
 #include "platform/base/CLocale.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -67,8 +68,24 @@ int DFFixedFont::IsEqual(const DDataField& other) const
 
 void DFFixedFont::CopyFrom(const DDataField& other)
 {
-    if (auto* o = dynamic_cast<const DFFixedFont*>(&other))
-        FromString(o->GetText());
+    auto* o = dynamic_cast<const DFFixedFont*>(&other);
+    if (!o)
+        return;
+    // What reading the other's text does, without joining and splitting
+    // it, when both parts come back whole: no comma or zero in them and
+    // within the part length. A load copies fonts while it fits texts.
+    auto whole = [](const CString& part) {
+        return part.GetLength() <= kMaxPart &&
+               part.view().find_first_of(std::string_view(",\0", 2)) == std::string_view::npos;
+    };
+    if (!o->m_face.IsEmpty() && whole(o->m_face) && whole(o->m_size)) {
+        const CString size = o->m_size;
+        m_face = o->m_face;
+        if (!size.IsEmpty())
+            SetSize(size);
+        return;
+    }
+    FromString(o->GetText());
 }
 
 void DFFixedFont::SetSize(const char* text)

@@ -3,6 +3,7 @@
 #include "platform/base/CLocale.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -51,7 +52,23 @@ int ParseTimeTriplet(const char* text, int& a, int& b, int& c, char separator)
 
 CString FormatTimeTriplet(int a, int b, int c, char separator)
 {
-    return CFormat("%02d%c%02d%c%02d", a, separator, b, separator, c).c_str();
+    // Each part as "%02d" would write it, without printf: the sizes of
+    // trend objects take this for every object a load reads.
+    char text[3 * 12 + 3];
+    char* p = text;
+    char* const end = text + sizeof text - 1;
+    auto part = [&](int v) {
+        if (v >= 0 && v < 10)
+            *p++ = '0';
+        p = std::to_chars(p, end, v).ptr;
+    };
+    part(a);
+    *p++ = separator;
+    part(b);
+    *p++ = separator;
+    part(c);
+    *p = '\0';
+    return CString(text); // up to a zero separator, as the formatted text was taken
 }
 
 int DFTimeHMS::GetSeconds() const

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -53,7 +54,12 @@ int GetSizeClass(int extent) { return extent < 70 ? 0 : extent < 130 ? 1 : exten
 
 int GetScaleLabelChars(float minimum, float maximum, float step)
 {
-    auto length = [](float v) { return int(CFormat("%g", double(v)).size()); };
+    // The length of the "%g" text, without printf (std::to_chars writes
+    // what printf writes for the same precision, in any locale).
+    auto length = [](float v) {
+        char text[64];
+        return int(std::to_chars(text, text + sizeof text, double(v), std::chars_format::general, 6).ptr - text);
+    };
     const int minLength = length(minimum);
     int stepLength = length(step);
     if (minimum < 0 && stepLength >= minLength)

@@ -134,6 +134,35 @@ TEST_F(FontFields, FixedFontSizeTextsGiveTheCell)
     }
 }
 
+// A copy sets what reading the source's text sets, for plain fonts and
+// for the parts that do not come back whole from a text.
+TEST_F(FontFields, FixedFontCopyIsReadingTheSourceText)
+{
+    struct Case {
+        const char* face;
+        const char* size;
+    };
+    const std::string longFace(100, 'F');
+    const Case cases[] = {
+        {"Bold", "16x8"},           {"", "16x8"},     {"Bold", ""}, {"A,B", "16x8"}, {"Bold", "16x8,x"},
+        {longFace.c_str(), "16x8"}, {"Bold", "huge"},
+    };
+    for (const Case& c : cases) {
+        DFFixedFont source;
+        source.SetName(c.face);
+        source.SetSize(c.size);
+        DFFixedFont copied, read;
+        copied.FromString("Narrow,12x16");
+        read.FromString("Narrow,12x16");
+        copied.CopyFrom(source);
+        read.FromString(source.GetText());
+        EXPECT_EQ(copied.GetName(), read.GetName()) << c.face << "," << c.size;
+        EXPECT_EQ(copied.GetSizeText(), read.GetSizeText()) << c.face << "," << c.size;
+        EXPECT_EQ(copied.GetCellWidth(), read.GetCellWidth()) << c.face << "," << c.size;
+        EXPECT_EQ(copied.GetCellHeight(), read.GetCellHeight()) << c.face << "," << c.size;
+    }
+}
+
 TEST_F(FontFields, TerminalDecidesWhichFontsAreValid)
 {
     DFFixedFont font;

@@ -92,6 +92,9 @@ TEST(DFTimeHMS, ParseTimeTriplet)
     EXPECT_EQ(c, 9);
     EXPECT_EQ(FormatTimeTriplet(7, 8, 9, '.'), CString("07.08.09"));
     EXPECT_EQ(FormatTimeTriplet(100, 0, 5, ':'), CString("100:00:05"));
+    EXPECT_EQ(FormatTimeTriplet(-5, 10, -123, ':'), CString("-5:10:-123")) << "a sign takes the padding's place";
+    EXPECT_EQ(FormatTimeTriplet(-2147483647 - 1, 0, 2147483647, '/'), CString("-2147483648/00/2147483647"));
+    EXPECT_EQ(FormatTimeTriplet(1, 2, 3, '\0'), CString("01")) << "a zero separator ends the text";
 }
 
 TEST(DFTimeHMS, NormalizeAndSeconds)
