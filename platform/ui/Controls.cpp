@@ -1202,6 +1202,74 @@ QComboBox* MakeComboWidget(QWidget* parent)
     return c;
 }
 
+namespace {
+
+const char* const kListItemHeight = "pnfItemHeight";
+const char* const kListExtent = "pnfHorizontalExtent";
+
+int listItemHeight(const QListWidget* l)
+{
+    QVariant h = l->property(kListItemHeight);
+    return h.isValid() ? h.toInt() : l->fontMetrics().height() + 2;
+}
+
+// The items of an owner-drawn list box, each drawn by its object into a
+// bitmap of the item's size, one fixed height for all.
+class OwnerDrawListDelegate : public QStyledItemDelegate {
+public:
+    explicit OwnerDrawListDelegate(QListWidget* list) : QStyledItemDelegate(list), m_list(list) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        auto* box = dynamic_cast<CListBox*>(WindowFromWidget(m_list));
+        const QRect& rect = option.rect;
+        if (!box || rect.width() <= 0 || rect.height() <= 0)
+            return;
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(nullptr, rect.width(), rect.height());
+        bitmap.Impl()->image.fill(Qt::white);
+        {
+            CDC dc;
+            dc.CreateCompatibleDC(nullptr);
+            dc.SelectObject(&bitmap);
+            DRAWITEMSTRUCT d;
+            d.CtlType = ODT_LISTBOX;
+            d.CtlID = UINT(box->GetDlgCtrlID());
+            d.itemID = index.row();
+            d.itemAction = ODA_DRAWENTIRE;
+            d.itemState = ((option.state & QStyle::State_Selected) ? UINT(ODS_SELECTED) : 0u) |
+                          ((option.state & QStyle::State_HasFocus) ? UINT(ODS_FOCUS) : 0u);
+            d.pDC = &dc;
+            d.rcItem = CRect(0, 0, rect.width(), rect.height());
+            d.itemData = box->GetItemData(index.row());
+            box->DrawItem(&d);
+        }
+        painter->drawImage(rect.topLeft(), bitmap.Impl()->image);
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        QVariant extent = m_list->property(kListExtent);
+        int width = std::max(extent.isValid() ? extent.toInt() : 0, m_list->viewport()->width());
+        return QSize(width, listItemHeight(m_list));
+    }
+
+private:
+    QListWidget* m_list;
+};
+
+} // namespace
+
+QListWidget* MakeListWidget(QWidget* parent, bool ownerDraw, bool extendedSelection)
+{
+    auto* l = new QListWidget(parent);
+    if (ownerDraw) {
+        l->setUniformItemSizes(true);
+        l->setItemDelegate(new OwnerDrawListDelegate(l));
+    }
+    if (extendedSelection)
+        l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    return l;
+}
+
 // ---- the 16-bit edit ----
 
 IMPLEMENT_DYNAMIC(CUniEdit, CEdit)
@@ -1257,19 +1325,105 @@ int CListBox::InsertString(int index, const char* text)
     return index;
 }
 
+namespace {
+
+void tellItemDeleted(CListBox* box, int index)
+{
+    DELETEITEMSTRUCT d;
+    d.CtlType = ODT_LISTBOX;
+    d.CtlID = UINT(box->GetDlgCtrlID());
+    d.itemID = index;
+    d.itemData = box->GetItemData(index);
+    box->DeleteItem(&d);
+}
+
+} // namespace
+
 int CListBox::DeleteString(int index)
 {
     auto* l = as<QListWidget>(this);
     if (!l || index < 0 || index >= l->count())
         return LB_ERR;
+    tellItemDeleted(this, index);
     delete l->takeItem(index);
     return l->count();
 }
 
 void CListBox::ResetContent()
 {
-    if (auto* l = as<QListWidget>(this))
-        l->clear();
+    auto* l = as<QListWidget>(this);
+    if (!l)
+        return;
+    for (int i = 0; i < l->count(); ++i)
+        tellItemDeleted(this, i);
+    l->clear();
+}
+
+int CListBox::SetItemHeight(int, UINT height)
+{
+    auto* l = as<QListWidget>(this);
+    if (!l || height == 0 || height > 255)
+        return LB_ERR;
+    l->setProperty(kListItemHeight, int(height));
+    l->doItemsLayout();
+    return 0;
+}
+
+int CListBox::GetItemHeight(int) const
+{
+    auto* l = as<QListWidget>(this);
+    return l ? listItemHeight(l) : LB_ERR;
+}
+
+void CListBox::SetHorizontalExtent(int extent)
+{
+    if (auto* l = as<QListWidget>(this)) {
+        l->setProperty(kListExtent, std::max(extent, 0));
+        l->doItemsLayout();
+    }
+}
+
+int CListBox::GetHorizontalExtent() const
+{
+    auto* l = as<QListWidget>(this);
+    QVariant extent = l ? l->property(kListExtent) : QVariant();
+    return extent.isValid() ? extent.toInt() : 0;
+}
+
+int CListBox::GetSel(int index) const
+{
+    auto* l = as<QListWidget>(this);
+    if (!l || index < 0 || index >= l->count())
+        return LB_ERR;
+    return l->item(index)->isSelected() ? 1 : 0;
+}
+
+int CListBox::SetSel(int index, BOOL select)
+{
+    auto* l = as<QListWidget>(this);
+    if (!l || index < -1 || index >= l->count())
+        return LB_ERR;
+    for (int i = index < 0 ? 0 : index; i < (index < 0 ? l->count() : index + 1); ++i)
+        l->item(i)->setSelected(select != FALSE);
+    return 0;
+}
+
+int CListBox::GetSelCount() const
+{
+    auto* l = as<QListWidget>(this);
+    return l ? int(l->selectedItems().size()) : LB_ERR;
+}
+
+int CListBox::GetSelItems(int maxItems, int* items) const
+{
+    auto* l = as<QListWidget>(this);
+    if (!l || !items)
+        return LB_ERR;
+    int n = 0;
+    for (int i = 0; i < l->count() && n < maxItems; ++i)
+        if (l->item(i)->isSelected())
+            items[n++] = i;
+    return n;
 }
 
 int CListBox::GetCount() const

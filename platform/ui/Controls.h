@@ -105,7 +105,7 @@ class CDC;
 
 // What an owner-drawn item is to draw: the item (-1 for none), why (one of
 // ODA_*) and its state (ODS_*), into the rectangle of the DC.
-enum : UINT { ODT_COMBOBOX = 3, ODA_DRAWENTIRE = 1, ODA_SELECT = 2, ODA_FOCUS = 4 };
+enum : UINT { ODT_LISTBOX = 2, ODT_COMBOBOX = 3, ODA_DRAWENTIRE = 1, ODA_SELECT = 2, ODA_FOCUS = 4 };
 enum : UINT { ODS_SELECTED = 0x0001, ODS_DISABLED = 0x0004, ODS_FOCUS = 0x0010, ODS_COMBOBOXEDIT = 0x1000 };
 struct DRAWITEMSTRUCT {
     UINT CtlType = 0;
@@ -115,6 +115,13 @@ struct DRAWITEMSTRUCT {
     UINT itemState = 0;
     CDC* pDC = nullptr;
     CRect rcItem;
+    std::uintptr_t itemData = 0;
+};
+// An item an owner-drawn list box removes.
+struct DELETEITEMSTRUCT {
+    UINT CtlType = 0;
+    UINT CtlID = 0;
+    int itemID = -1;
     std::uintptr_t itemData = 0;
 };
 struct MEASUREITEMSTRUCT {
@@ -217,9 +224,29 @@ public:
     void DrawItemInto(class CBitmap& bitmap, int index, UINT state);
 };
 
+// A list box. One made owner-drawn (the template flag "ownerdraw") keeps
+// its strings, has items of one fixed height and lets its object draw
+// every item (DrawItem); removing items (DeleteString, ResetContent)
+// tells the object of each (DeleteItem). The flag "extendedsel" lets the
+// user select several items.
 class CListBox : public CWnd {
     DECLARE_DYNAMIC(CListBox)
 public:
+    virtual void DrawItem(DRAWITEMSTRUCT* item) { (void)item; }
+    virtual void DeleteItem(DELETEITEMSTRUCT* item) { (void)item; }
+
+    int SetItemHeight(int index, UINT height);
+    int GetItemHeight(int index) const;
+    // The width the list scrolls over horizontally (0: none).
+    void SetHorizontalExtent(int extent);
+    int GetHorizontalExtent() const;
+    // Selection of several items: whether an item is selected, selecting
+    // one (index -1: all), the count and the indexes of the selected ones.
+    int GetSel(int index) const;
+    int SetSel(int index, BOOL select = TRUE);
+    int GetSelCount() const;
+    int GetSelItems(int maxItems, int* items) const;
+
     int AddString(const char* text);
     int InsertString(int index, const char* text);
     int DeleteString(int index);

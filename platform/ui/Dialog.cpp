@@ -112,7 +112,7 @@ QWidget* makeControl(const ControlTemplate& c, QWidget* parent, QButtonGroup*& r
         cb->setEditable(c.HasFlag("dropdown"));
         w = cb;
     } else if (k == "LISTBOX") {
-        w = new QListWidget(parent);
+        w = MakeListWidget(parent, c.HasFlag("ownerdraw"), c.HasFlag("extendedsel"));
     } else if (k == "PROGRESS") {
         w = new QProgressBar(parent);
     } else if (k == "LISTCTRL") {

@@ -478,6 +478,10 @@ COLORREF CDC::SetTextColor(COLORREF color) { return std::exchange(m_impl->text, 
 
 COLORREF CDC::SetBkColor(COLORREF color) { return std::exchange(m_impl->back, color); }
 
+COLORREF CDC::GetTextColor() const { return m_impl->text; }
+
+COLORREF CDC::GetBkColor() const { return m_impl->back; }
+
 int CDC::SetBkMode(int mode) { return std::exchange(m_impl->bkMode, mode); }
 
 UINT CDC::SetTextAlign(UINT align) { return std::exchange(m_impl->align, align); }
@@ -535,6 +539,8 @@ int CDC::DrawText(const char* text, CRect& rect, UINT format)
     flags |= (format & DT_VCENTER) ? Qt::AlignVCenter : (format & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop;
     if (format & DT_WORDBREAK)
         flags |= Qt::TextWordWrap;
+    if (format & DT_NOCLIP)
+        flags |= Qt::TextDontClip;
     if (!(format & DT_NOPREFIX))
         flags |= Qt::TextShowMnemonic;
     QRect r(rect.left, rect.top, rect.Width(), rect.Height());

@@ -33,6 +33,7 @@ enum : UINT {
     DT_BOTTOM = 0x8,
     DT_WORDBREAK = 0x10,
     DT_SINGLELINE = 0x20,
+    DT_NOCLIP = 0x100,
     DT_NOPREFIX = 0x800,
     DT_CALCRECT = 0x400,
 };
@@ -176,6 +177,8 @@ public:
 
     COLORREF SetTextColor(COLORREF color);
     COLORREF SetBkColor(COLORREF color);
+    COLORREF GetTextColor() const;
+    COLORREF GetBkColor() const;
     int SetBkMode(int mode);
     UINT SetTextAlign(UINT align);
 

@@ -133,6 +133,9 @@ int ComboDroppedListHeight(QComboBox* combo);
 // A combo box widget that tells its window of the list opening
 // (CBN_DROPDOWN), as every combo box of the layer does.
 QComboBox* MakeComboWidget(QWidget* parent);
+// A list box widget; owner-drawn ones draw through their CListBox.
+class QListWidget;
+QListWidget* MakeListWidget(QWidget* parent, bool ownerDraw, bool extendedSelection);
 // Makes a control widget report to its parent window: clicks, selection
 // and text changes become WM_COMMAND with the control's id and code.
 void ConnectControlNotifications(QWidget* control);
