@@ -280,10 +280,7 @@ int TOGrAlarmBanner_K700::ReadK(TransferMessage* m, DGrAlarmBanner* o, bool mono
         o->m_SecurityLevel.SetValue(v);
     if (mono && IsShowActiveOnlySupported())
         ReadValue(r, o->m_ShowActiveOnly);
-    if (GetTerminal()->SupportsResizableFonts())
-        ReadTextEdges(r, *o, false);
-    if (r.Number(v))
-        o->m_ObjectId.SetValue(v);
+    ReadTextRecordEnd(r, *o);
     if (!mono && IsShowActiveOnlySupported())
         ReadValue(r, o->m_ShowActiveOnly);
     if (IsShowRepeatCountSupported())

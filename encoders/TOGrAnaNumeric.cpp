@@ -252,18 +252,10 @@ int TOGrAnaNumeric_K700::ReadK(TransferMessage* m, DGrAnaNumeric* o, bool colors
         SetFontNumber(o->m_Font, v);
     if (r.Number(v))
         o->m_Frame.SetValue(v);
-    if (colors) {
-        if (r.Number(v))
-            o->m_BgColor.SetValue(v);
-        if (r.Number(v))
-            o->m_TextColor.SetValue(v);
-    }
+    ReadTextColors(r, o->m_BgColor, o->m_TextColor, colors);
     if (r.Number(v))
         o->m_SecurityLevel.SetValue(v);
-    if (GetTerminal()->SupportsResizableFonts())
-        ReadTextEdges(r, *o, false);
-    if (r.Number(v))
-        o->m_ObjectId.SetValue(v);
+    ReadTextRecordEnd(r, *o);
     return 1;
 }
 

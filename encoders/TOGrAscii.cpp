@@ -178,14 +178,11 @@ int TOGrAscii_K700::Encode(TransferMessage* m, DGrAscii* o)
           WriteValue(m, o->m_Man) && WriteAdjust(m, o->m_Adjust) && WriteFont(m, o->m_Font) &&
           WriteValue(m, o->m_Frame)))
         return 0;
-    if (HasColorFields() &&
-        !(m->WriteUInt(uint32_t(o->m_BgColor.GetValue())) && m->WriteUInt(uint32_t(o->m_TextColor.GetValue()))))
+    if (!WriteTextColors(m, o->m_BgColor, o->m_TextColor, HasColorFields()))
         return 0;
     if (!m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue())))
         return 0;
-    if (GetTerminal()->SupportsResizableFonts() && !WriteTextEdges(m, *o))
-        return 0;
-    return m->WriteUInt(uint32_t(o->m_ObjectId.GetValue())) ? 1 : 0;
+    return WriteTextRecordEnd(m, *o);
 }
 
 int TOGrAscii_K700::Decode(TransferMessage* m, DGrAscii* o)
@@ -200,18 +197,10 @@ int TOGrAscii_K700::Decode(TransferMessage* m, DGrAscii* o)
     ReadAdjust(r, o->m_Adjust);
     ReadFont(r, o->m_Font);
     ReadValue(r, o->m_Frame);
-    if (HasColorFields()) {
-        if (r.Number(v))
-            o->m_BgColor.SetValue(v);
-        if (r.Number(v))
-            o->m_TextColor.SetValue(v);
-    }
+    ReadTextColors(r, o->m_BgColor, o->m_TextColor, HasColorFields());
     if (r.Number(v))
         o->m_SecurityLevel.SetValue(v);
-    if (GetTerminal()->SupportsResizableFonts())
-        ReadTextEdges(r, *o, false);
-    if (r.Number(v))
-        o->m_ObjectId.SetValue(v);
+    ReadTextRecordEnd(r, *o);
     return 1;
 }
 

@@ -248,6 +248,41 @@ void ReadTextEdges(KeepingReader& read, DGrDynText& o, bool skipOne)
         o.m_Font.SetStyleByte(v);
 }
 
+int WriteTextColors(TransferMessage* m, const DFColor& background, const DFColor& text, bool colors)
+{
+    return !colors || (m->WriteUInt(uint32_t(background.GetValue())) && m->WriteUInt(uint32_t(text.GetValue()))) ? 1
+                                                                                                                 : 0;
+}
+
+void ReadTextColors(KeepingReader& read, DFColor& background, DFColor& text, bool colors)
+{
+    int v = 0;
+    if (!colors)
+        return;
+    if (read.Number(v))
+        background.SetValue(v);
+    if (read.Number(v))
+        text.SetValue(v);
+}
+
+int WriteTextRecordEnd(TransferMessage* m, const DGrDynText& o)
+{
+    Terminal* t = GetTerminal();
+    if (t && t->SupportsResizableFonts() && !WriteTextEdges(m, o))
+        return 0;
+    return m->WriteUInt(uint32_t(o.m_ObjectId.GetValue())) ? 1 : 0;
+}
+
+void ReadTextRecordEnd(KeepingReader& read, DGrDynText& o)
+{
+    Terminal* t = GetTerminal();
+    if (t && t->SupportsResizableFonts())
+        ReadTextEdges(read, o, false);
+    int v = 0;
+    if (read.Number(v))
+        o.m_ObjectId.SetValue(v);
+}
+
 CString PreviewText(const DMultiLangString& text, int longest) { return text.GetText().Left(longest); }
 
 bool ShowsPlaceholder(int frame)

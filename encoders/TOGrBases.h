@@ -97,6 +97,15 @@ int WriteTextEdges(TransferMessage* message, const DGrDynText& object);
 // read and dropped.
 void ReadTextEdges(KeepingReader& read, DGrDynText& object, bool skipOne);
 
+// The background and text colours of a text record, where the model has
+// colour fields (colors).
+int WriteTextColors(TransferMessage* message, const DFColor& background, const DFColor& text, bool colors);
+void ReadTextColors(KeepingReader& read, DFColor& background, DFColor& text, bool colors);
+// The group that ends a text record: the edges where the model's fonts
+// are resizable, then the object id.
+int WriteTextRecordEnd(TransferMessage* message, const DGrDynText& object);
+void ReadTextRecordEnd(KeepingReader& read, DGrDynText& object);
+
 // The text a K-series preview shows of a field, cut to the drawing
 // library's longest line (101 in the colour library, 48 in the other).
 CString PreviewText(const DMultiLangString& text, int longest);

@@ -130,14 +130,11 @@ int TOGrDigText_K700::Encode(TransferMessage* m, DGrDigText* o)
           WriteFont(m, o->m_Font) && WriteAdjust(m, o->m_Adjust) && WriteValue(m, o->m_Man) &&
           WriteValue(m, o->m_Frame)))
         return 0;
-    if (HasColorFields() &&
-        !(m->WriteUInt(uint32_t(o->m_BgColor.GetValue())) && m->WriteUInt(uint32_t(o->m_TextColor.GetValue()))))
+    if (!WriteTextColors(m, o->m_BgColor, o->m_TextColor, HasColorFields()))
         return 0;
     if (!m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue())))
         return 0;
-    if (GetTerminal()->SupportsResizableFonts() && !WriteTextEdges(m, *o))
-        return 0;
-    return m->WriteUInt(uint32_t(o->m_ObjectId.GetValue())) && m->WriteInt(o->GetTransferCharCount()) ? 1 : 0;
+    return WriteTextRecordEnd(m, *o) && m->WriteInt(o->GetTransferCharCount()) ? 1 : 0;
 }
 
 int TOGrDigText_K700::Decode(TransferMessage* m, DGrDigText* o)
@@ -153,18 +150,10 @@ int TOGrDigText_K700::Decode(TransferMessage* m, DGrDigText* o)
     ReadValue(r, o->m_Man);
     ReadValue(r, o->m_Frame);
     int v = 0;
-    if (HasColorFields()) {
-        if (r.Number(v))
-            o->m_BgColor.SetValue(v);
-        if (r.Number(v))
-            o->m_TextColor.SetValue(v);
-    }
+    ReadTextColors(r, o->m_BgColor, o->m_TextColor, HasColorFields());
     if (r.Number(v))
         o->m_SecurityLevel.SetValue(v);
-    if (GetTerminal()->SupportsResizableFonts())
-        ReadTextEdges(r, *o, false);
-    if (r.Number(v))
-        o->m_ObjectId.SetValue(v);
+    ReadTextRecordEnd(r, *o);
     r.Number(v); // the text cells follow from the texts
     return 1;
 }

@@ -107,12 +107,9 @@ int TOGrJump_K700::Encode(TransferMessage* m, DGrJump* o)
           m->WriteInt(o->m_Positions.GetValue()) && WriteAdjust(m, o->m_Adjust) && WriteText(m, o->m_Text) &&
           WriteValue(m, o->m_Frame)))
         return 0;
-    if (HasColorFields() &&
-        !(m->WriteUInt(uint32_t(o->m_BgColor.GetValue())) && m->WriteUInt(uint32_t(o->m_TextColor.GetValue()))))
+    if (!WriteTextColors(m, o->m_BgColor, o->m_TextColor, HasColorFields()))
         return 0;
-    if (GetTerminal()->SupportsResizableFonts() && !WriteTextEdges(m, *o))
-        return 0;
-    return m->WriteUInt(uint32_t(o->m_ObjectId.GetValue())) && m->WriteInt(o->GetTransferCharCount()) ? 1 : 0;
+    return WriteTextRecordEnd(m, *o) && m->WriteInt(o->GetTransferCharCount()) ? 1 : 0;
 }
 
 int TOGrJump_K700::Decode(TransferMessage* m, DGrJump* o)
@@ -128,16 +125,8 @@ int TOGrJump_K700::Decode(TransferMessage* m, DGrJump* o)
     ReadAdjust(r, o->m_Adjust);
     ReadText(r, o->m_Text);
     ReadValue(r, o->m_Frame);
-    if (HasColorFields()) {
-        if (r.Number(v))
-            o->m_BgColor.SetValue(v);
-        if (r.Number(v))
-            o->m_TextColor.SetValue(v);
-    }
-    if (GetTerminal()->SupportsResizableFonts())
-        ReadTextEdges(r, *o, false);
-    if (r.Number(v))
-        o->m_ObjectId.SetValue(v);
+    ReadTextColors(r, o->m_BgColor, o->m_TextColor, HasColorFields());
+    ReadTextRecordEnd(r, *o);
     r.Number(v); // the text cells follow from the text
     return 1;
 }

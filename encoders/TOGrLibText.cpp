@@ -142,8 +142,7 @@ int TOGrLibText::Encode(TransferMessage* m, DGrLibText* o)
         !m->WriteInt(o->m_Positions.GetValue()) || !WriteFont(m, o->m_Font) || !WriteAdjust(m, o->m_Adjust) ||
         !WriteValue(m, o->m_Frame))
         return 0;
-    if (t->IsColor() &&
-        !(m->WriteUInt(uint32_t(o->m_BgColor.GetValue())) && m->WriteUInt(uint32_t(o->m_TextColor.GetValue()))))
+    if (!WriteTextColors(m, o->m_BgColor, o->m_TextColor, t->IsColor()))
         return 0;
     if (IsSecurityLevelSupported() && !m->WriteInt(o->m_SecurityLevel.GetValue()))
         return 0;
@@ -172,22 +171,14 @@ int TOGrLibText::Decode(TransferMessage* m, DGrLibText* o)
     ReadFont(r, o->m_Font);
     ReadAdjust(r, o->m_Adjust);
     ReadValue(r, o->m_Frame);
-    if (t && t->IsColor()) {
-        if (r.Number(v))
-            o->m_BgColor.SetValue(v);
-        if (r.Number(v))
-            o->m_TextColor.SetValue(v);
-    }
+    ReadTextColors(r, o->m_BgColor, o->m_TextColor, t && t->IsColor());
     if (IsSecurityLevelSupported() && r.Number(v))
         o->m_SecurityLevel.SetValue(v);
     if (IsStartIndexSupported() && r.Number(v))
         o->m_StartIndex.SetValue(v);
     if (IsEndIndexSupported() && r.Number(v))
         o->m_EndIndex.SetValue(v);
-    if (t && t->SupportsResizableFonts())
-        ReadTextEdges(r, *o, false);
-    if (r.Number(v))
-        o->m_ObjectId.SetValue(v);
+    ReadTextRecordEnd(r, *o);
     return 1;
 }
 

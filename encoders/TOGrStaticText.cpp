@@ -196,12 +196,7 @@ int TOGrStaticText_K700::DecodeWith(TransferMessage* m, DGrStaticText* o, bool c
     ReadText(r, o->m_Text);
     ReadFont(r, o->m_Font);
     int v = 0;
-    if (colors) {
-        if (r.Number(v))
-            o->m_BgColor.SetValue(v);
-        if (r.Number(v))
-            o->m_TextColor.SetValue(v);
-    }
+    ReadTextColors(r, o->m_BgColor, o->m_TextColor, colors);
     if (r.Number(v))
         o->m_ObjectId.SetValue(v);
     if (GetTerminal()->SupportsResizableFonts())
