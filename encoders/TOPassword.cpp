@@ -1,5 +1,6 @@
 #include "encoders/TOPassword.h"
 
+#include "encoders/AcknowledgedRecord.h"
 #include "project/DPassword.h"
 #include "transfer/TransferMessage.h"
 
@@ -298,18 +299,8 @@ int TOPassword::Write(TransferMessage* message, DBase* object)
     auto* settings = dynamic_cast<DPassword*>(object);
     if (!message || !settings)
         return 0;
-    message->m_state = kPasswordsState;
-    message->BeginMessage(kPasswordCommand);
-    // A record cut short would leave the terminal with levels it never got.
-    if (!WriteFields(message, *settings)) {
-        message->m_state = TS_ERROR;
+    if (!SendWholeRecord(message, kPasswordsState, kPasswordCommand, [&] { return WriteFields(message, *settings); }))
         return 0;
-    }
-    message->BuildFrame();
-    if (message->SendAndWait() != TR_ACK || message->ReceivedFrame().GetCommand() != TC_ACK) {
-        message->m_state = message->m_stopRequested ? TS_ABORTED : TS_ERROR;
-        return 0;
-    }
     message->m_bytesSent += uint32_t(GetSize(settings));
     return 1;
 }

@@ -5,6 +5,7 @@
 #include "drivers/DriverManager.h"
 #include "drivers/DriverSelection.h"
 #include "drivers/PLCDriver.h"
+#include "encoders/AcknowledgedRecord.h"
 #include "encoders/SetupRecordParts.h"
 #include "encoders/TOSetupAlarm.h"
 #include "encoders/TOSetupClock.h"
@@ -283,20 +284,14 @@ int TOSetup::Write(TransferMessage* message, DBase* object)
     auto* setup = dynamic_cast<DSetup*>(object);
     if (!message || !setup)
         return 0;
-    message->m_state = kSetupTransferState;
-    message->BeginMessage(GetMessageType());
-    // A record cut short would be taken by the terminal as the whole
-    // setup: it is not sent at all.
-    if (!EncodeFields(message, setup)) {
+    const auto whole = [&] {
+        if (EncodeFields(message, setup))
+            return true;
         message->m_infoText = TooLongForOneFrame(setup);
-        message->m_state = TS_ERROR;
+        return false;
+    };
+    if (!SendWholeRecord(message, kSetupTransferState, GetMessageType(), whole))
         return 0;
-    }
-    message->BuildFrame();
-    if (message->SendAndWait() != TR_ACK || message->ReceivedFrame().GetCommand() != TC_ACK) {
-        message->m_state = message->m_stopRequested ? TS_ABORTED : TS_ERROR;
-        return 0;
-    }
     // The second copy is a courtesy to the terminal; its outcome does not
     // matter.
     if (!SendsOnce())

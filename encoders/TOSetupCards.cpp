@@ -2,6 +2,7 @@
 
 #include "docmodel/EditionTexts.h"
 #include "drivers/DriverSelection.h"
+#include "encoders/AcknowledgedRecord.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DSetup.h"
@@ -239,22 +240,13 @@ int TOSetupExpansionPorts::Encode(TransferMessage* message, DBase* object)
     const int slots = GetCardSlotCount();
     for (int slot = 0; slot < slots && slot < 2; ++slot) {
         const DFCardType& type = slot == 0 ? static_cast<const DFCardType&>(ports->m_Card1Type) : ports->m_Card2Type;
-        message->m_state = kExpansionPortsState;
-        message->BeginMessage(kExpansionPortsMessage);
-        // A card record cut short would set the card up wrongly: it is not
-        // sent at all.
-        const bool whole = message->WriteUInt(uint32_t(slot)) && message->WriteInt(EncodeCardType(type)) &&
-                           message->WriteStartMark() && WriteCard(message, *ports, slot, type.GetValue()) &&
-                           message->WriteEndMark();
-        if (!whole) {
-            message->m_state = TS_ERROR;
+        const auto card = [&] {
+            return message->WriteUInt(uint32_t(slot)) && message->WriteInt(EncodeCardType(type)) &&
+                   message->WriteStartMark() && WriteCard(message, *ports, slot, type.GetValue()) &&
+                   message->WriteEndMark();
+        };
+        if (!SendWholeRecord(message, kExpansionPortsState, kExpansionPortsMessage, card))
             return 0;
-        }
-        message->BuildFrame();
-        if (message->SendAndWait() != TR_ACK || message->ReceivedFrame().GetCommand() != TC_ACK) {
-            message->m_state = message->m_stopRequested ? TS_ABORTED : TS_ERROR;
-            return 0;
-        }
         if (!message->KeepGoing())
             return 0;
     }

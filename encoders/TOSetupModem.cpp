@@ -2,6 +2,7 @@
 
 #include "docmodel/DIOValue.h"
 #include "drivers/PLCDriver.h"
+#include "encoders/AcknowledgedRecord.h"
 #include "project/DMain.h"
 #include "project/DSetupSerialServices.h"
 #include "terminals/Terminal.h"
@@ -24,18 +25,8 @@ int TOSetupModem::Write(TransferMessage* message, DBase* object)
     auto* modem = dynamic_cast<DSetupModem*>(object);
     if (!message || !modem)
         return 0;
-    message->m_state = kModemState;
-    message->BeginMessage(kModemMessage);
-    // A record cut short would change settings the terminal never got.
-    if (!WriteRecord(message, *modem)) {
-        message->m_state = TS_ERROR;
+    if (!SendWholeRecord(message, kModemState, kModemMessage, [&] { return WriteRecord(message, *modem); }))
         return 0;
-    }
-    message->BuildFrame();
-    if (message->SendAndWait() != TR_ACK || message->ReceivedFrame().GetCommand() != TC_ACK) {
-        message->m_state = message->m_stopRequested ? TS_ABORTED : TS_ERROR;
-        return 0;
-    }
     message->m_bytesSent += uint32_t(GetSize(modem));
     return 1;
 }

@@ -1,6 +1,7 @@
 #include "encoders/TOSetupStorage.h"
 
 #include "docmodel/DIOValue.h"
+#include "encoders/AcknowledgedRecord.h"
 #include "project/DSetupDisk.h"
 #include "project/DSetupRecipeSignals.h"
 #include "project/DSetupSerialServices.h"
@@ -128,10 +129,7 @@ int TOSetupDataBuffert::Write(TransferMessage* message, DBase* object)
     buffer->m_IOControl.GetText(control);
     if (!message->WriteString(control.c_str()) || !message->WriteUInt(uint32_t(buffer->m_Size.GetValue())))
         return setupStorageFailed();
-    message->BuildFrame();
-    if (message->SendAndWait() != TR_ACK || message->ReceivedFrame().GetCommand() != TC_ACK)
-        return setupStorageFailed();
-    return 1;
+    return SendAcknowledged(message);
 }
 
 int TOSetupDataBuffert::Read(TransferMessage* message, DBase* object)
