@@ -39,7 +39,13 @@ public:
         // its owner only: it holds a secret.
         modeOwnerOnly = 0x10000,
     };
+    // Qt declares begin() and end() of its iterators in the global
+    // namespace; a source that sees them first must not take these names
+    // for shadows.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
     enum SeekPosition { begin = 0, current = 1, end = 2 };
+#pragma GCC diagnostic pop
 
     CFile() = default;
     // Opens at once; a failure throws CFileException.

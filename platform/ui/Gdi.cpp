@@ -1016,9 +1016,32 @@ QImage PaintKeyedImage(int width, int height, BitmapPainter paint)
 HCURSOR LoadStandardCursor(int which)
 {
     InitWidgetLayer();
-    Qt::CursorShape shape = which == IDC_CROSS   ? Qt::CrossCursor
-                            : which == IDC_IBEAM ? Qt::IBeamCursor
-                                                 : Qt::ArrowCursor;
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    switch (which) {
+    case IDC_CROSS:
+        shape = Qt::CrossCursor;
+        break;
+    case IDC_IBEAM:
+        shape = Qt::IBeamCursor;
+        break;
+    case IDC_SIZENWSE:
+        shape = Qt::SizeFDiagCursor;
+        break;
+    case IDC_SIZENESW:
+        shape = Qt::SizeBDiagCursor;
+        break;
+    case IDC_SIZEWE:
+        shape = Qt::SizeHorCursor;
+        break;
+    case IDC_SIZENS:
+        shape = Qt::SizeVerCursor;
+        break;
+    case IDC_SIZEALL:
+        shape = Qt::SizeAllCursor;
+        break;
+    default:
+        break;
+    }
     auto* c = new HCURSOR__{QCursor(shape)};
     c->standard = which;
     return c;
@@ -1031,6 +1054,17 @@ BOOL DestroyCursor(HCURSOR cursor)
 }
 
 int StandardCursorOf(HCURSOR cursor) { return cursor ? cursor->standard : 0; }
+
+void CWnd::SetWindowCursor(HCURSOR cursor)
+{
+    QWidget* widget = WidgetOf(this);
+    if (!widget)
+        return;
+    if (cursor)
+        widget->setCursor(cursor->cursor);
+    else
+        widget->unsetCursor();
+}
 
 DWORD GetLastError() { return g_lastError; }
 
@@ -1115,6 +1149,14 @@ QImage QImageFromDib(const Dib& dib)
 
 BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop)
 {
+    if (rop == DSTINVERT) {
+        QPainter& p = m_impl->p();
+        const QPainter::CompositionMode mode = p.compositionMode();
+        p.setCompositionMode(QPainter::RasterOp_NotDestination);
+        p.fillRect(QRect(x, y, width, height), QColor(0, 0, 0));
+        p.setCompositionMode(mode);
+        return TRUE;
+    }
     const QColor colour = rop == BLACKNESS ? QColor(0, 0, 0) : QColor(255, 255, 255);
     if (rop != BLACKNESS && rop != WHITENESS)
         return FALSE;

@@ -51,7 +51,7 @@ enum : int { RC_BITBLT = 1 };
 // Mixes of the pen and brush with what lies below: R2_NOTXORPEN inverts it
 // where black is drawn (so drawing twice restores it); raster devices only.
 enum : int { R2_NOTXORPEN = 10, R2_COPYPEN = 13 };
-enum : DWORD { SRCCOPY = 0x00CC0020, BLACKNESS = 0x00000042, WHITENESS = 0x00FF0062 };
+enum : DWORD { SRCCOPY = 0x00CC0020, BLACKNESS = 0x00000042, WHITENESS = 0x00FF0062, DSTINVERT = 0x00550009 };
 // Results of the page calls of a print job.
 enum : int { SP_ERROR = -1, SP_APPABORT = -2 };
 
@@ -246,7 +246,8 @@ public:
     void LPtoDP(CPoint* points, int count = 1) const;
     void LPtoDP(CSize* size) const;
 
-    // Paints the rectangle with the raster operation (WHITENESS, BLACKNESS).
+    // Paints the rectangle with the raster operation (WHITENESS, BLACKNESS)
+    // or inverts what it covers (DSTINVERT).
     BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
     // Stretches the source rectangle of a bitmap (x and y from its top-left
     // corner) over the destination rectangle, with the bitmap's own
@@ -358,7 +359,16 @@ private:
 
 // Cursors: drawn by the program and registered by resource id (pixels of
 // RGB(255, 0, 255) are transparent), or the system's standard ones.
-enum : int { IDC_ARROW = 32512, IDC_IBEAM = 32513, IDC_CROSS = 32515 };
+enum : int {
+    IDC_ARROW = 32512,
+    IDC_IBEAM = 32513,
+    IDC_CROSS = 32515,
+    IDC_SIZENWSE = 32642,
+    IDC_SIZENESW = 32643,
+    IDC_SIZEWE = 32644,
+    IDC_SIZENS = 32645,
+    IDC_SIZEALL = 32646
+};
 void RegisterCursorResource(UINT id, int width, int height, int hotX, int hotY, BitmapPainter paint);
 // Null (and the last error ERROR_RESOURCE_NAME_NOT_FOUND) when the
 // program has no such cursor.

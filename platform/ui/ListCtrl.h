@@ -43,8 +43,6 @@ enum : int { LVSIL_NORMAL = 0, LVSIL_SMALL = 1 };
 enum : int { LVCFMT_LEFT = 0, LVCFMT_RIGHT = 1, LVCFMT_CENTER = 2 };
 // Owner-drawn items of a list view.
 enum : UINT { ODT_LISTVIEW = 102 };
-// Mouse-message key flags.
-enum : UINT { MK_SHIFT = 0x4, MK_CONTROL = 0x8 };
 
 // The list-view messages (the 8-bit text variants).
 enum : UINT {

@@ -195,6 +195,23 @@ std::uintptr_t g_nextHandle = 0x100;
 int g_eventDepth = 0;
 QWidget* g_paintWidget = nullptr;
 
+// The MK_* flags of a mouse event: the buttons held and the modifiers.
+WPARAM MouseFlagsOf(const QMouseEvent* m)
+{
+    WPARAM flags = 0;
+    if (m->buttons() & Qt::LeftButton)
+        flags |= MK_LBUTTON;
+    if (m->buttons() & Qt::RightButton)
+        flags |= MK_RBUTTON;
+    if (m->modifiers() & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (m->modifiers() & Qt::ControlModifier)
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+CWnd* g_captureWindow = nullptr;
+
 // Turns the events of a bound widget into messages of its window object.
 class WindowEventFilter : public QObject {
 public:
@@ -240,25 +257,47 @@ private:
             return false;
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(event);
+            SetInputModifiers(int(k->modifiers()));
             wnd->WindowProc(WM_KEYDOWN, VirtualKeyOf(k->key()), 1);
+            // A printable character follows its key, in the ANSI code page,
+            // to the windows that paint themselves (controls take their
+            // characters as the toolkit types them).
+            const CString typed = FromQString(k->text());
+            if (dynamic_cast<HostWidget*>(widget) && typed.GetLength() == 1 &&
+                static_cast<unsigned char>(typed[0]) >= 0x20)
+                wnd->WindowProc(WM_CHAR, static_cast<unsigned char>(typed[0]), 1);
             return false;
         }
-        case QEvent::MouseButtonDblClick: {
+        case QEvent::KeyRelease: {
+            auto* k = static_cast<QKeyEvent*>(event);
+            SetInputModifiers(int(k->modifiers()));
+            wnd->WindowProc(WM_KEYUP, VirtualKeyOf(k->key()), 1);
+            return false;
+        }
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove: {
             auto* m = static_cast<QMouseEvent*>(event);
-            if (m->button() == Qt::LeftButton) {
-                QPoint p = m->position().toPoint();
-                wnd->WindowProc(WM_LBUTTONDBLCLK, 0, LPARAM((p.y() << 16) | (p.x() & 0xFFFF)));
-            }
+            SetInputModifiers(int(m->modifiers()));
+            const QPoint p = m->position().toPoint();
+            const LPARAM at = LPARAM(((p.y() & 0xFFFF) << 16) | (p.x() & 0xFFFF));
+            const WPARAM flags = MouseFlagsOf(m);
+            if (event->type() == QEvent::MouseMove)
+                wnd->WindowProc(WM_MOUSEMOVE, flags, at);
+            else if (m->button() != Qt::LeftButton)
+                return false;
+            else if (event->type() == QEvent::MouseButtonPress)
+                wnd->WindowProc(WM_LBUTTONDOWN, flags, at);
+            else if (event->type() == QEvent::MouseButtonRelease)
+                wnd->WindowProc(WM_LBUTTONUP, flags, at);
+            else
+                wnd->WindowProc(WM_LBUTTONDBLCLK, flags, at);
             return false;
         }
-        case QEvent::MouseButtonPress: {
-            auto* m = static_cast<QMouseEvent*>(event);
-            if (m->button() == Qt::LeftButton) {
-                QPoint p = m->position().toPoint();
-                wnd->WindowProc(WM_LBUTTONDOWN, 0, LPARAM((p.y() << 16) | (p.x() & 0xFFFF)));
-            }
+        case QEvent::Leave:
+            wnd->WindowProc(WM_MOUSELEAVE, 0, 0);
             return false;
-        }
         default:
             return false;
         }
@@ -345,6 +384,8 @@ UINT VirtualKeyOf(int key)
         return 0x08;
     case Qt::Key_Delete:
         return 0x2E;
+    case Qt::Key_Insert:
+        return 0x2D;
     case Qt::Key_PageUp:
         return 0x21;
     case Qt::Key_PageDown:
@@ -451,6 +492,8 @@ void CWnd::HandleDestroyed()
         return;
     liveWindows().erase(m_impl->handle);
     RemoveWindowTimers(m_impl->handle);
+    if (g_captureWindow == this)
+        g_captureWindow = nullptr;
     if (QWidget* w = m_impl->widget.data())
         widgetOwners().erase(w);
 }
@@ -1044,6 +1087,15 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK:
         OnLButtonDblClk(UINT(wParam), CPoint(int(short(lParam & 0xFFFF)), int(short((lParam >> 16) & 0xFFFF))));
         return 0;
+    case WM_LBUTTONUP:
+        OnLButtonUp(UINT(wParam), CPoint(int(short(lParam & 0xFFFF)), int(short((lParam >> 16) & 0xFFFF))));
+        return 0;
+    case WM_KEYUP:
+        OnKeyUp(UINT(wParam), UINT(lParam & 0xFFFF), UINT(lParam >> 16));
+        return 0;
+    case WM_CHAR:
+        OnChar(UINT(wParam), UINT(lParam & 0xFFFF), UINT(lParam >> 16));
+        return 0;
     case WM_SIZE:
         OnSize(UINT(wParam), int(lParam & 0xFFFF), int((lParam >> 16) & 0xFFFF));
         return 0;
@@ -1068,7 +1120,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnKeyDown(UINT(wParam), UINT(lParam & 0xFFFF), UINT(lParam >> 16));
         return 0;
     case WM_LBUTTONDOWN:
-        OnLButtonDown(UINT(wParam), CPoint(int(lParam & 0xFFFF), int((lParam >> 16) & 0xFFFF)));
+        OnLButtonDown(UINT(wParam), CPoint(int(short(lParam & 0xFFFF)), int(short((lParam >> 16) & 0xFFFF))));
         return 0;
     case WM_SHOWWINDOW:
         OnShowWindow(BOOL(wParam), UINT(lParam));
@@ -1107,6 +1159,21 @@ void CWnd::OnPaint()
 BOOL CWnd::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CWnd::OnSize(UINT, int, int) {}
+
+void CWnd::OnLButtonUp(UINT flags, CPoint point)
+{
+    DefWindowProc(WM_LBUTTONUP, flags, LPARAM(((point.y & 0xFFFF) << 16) | (point.x & 0xFFFF)));
+}
+
+void CWnd::OnKeyUp(UINT key, UINT repeat, UINT flags)
+{
+    DefWindowProc(WM_KEYUP, key, LPARAM((LPARAM(flags) << 16) | (repeat & 0xFFFF)));
+}
+
+void CWnd::OnChar(UINT ch, UINT repeat, UINT flags)
+{
+    DefWindowProc(WM_CHAR, ch, LPARAM((LPARAM(flags) << 16) | (repeat & 0xFFFF)));
+}
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM)
 {
@@ -1149,6 +1216,27 @@ CWnd* GetFocusWindow()
 namespace {
 int g_inputModifiers = 0;
 }
+
+void CWnd::TrackMouseMoves(BOOL on)
+{
+    if (QWidget* widget = WidgetOf(this))
+        widget->setMouseTracking(on != FALSE);
+}
+
+CWnd* CWnd::SetCapture()
+{
+    CWnd* previous = g_captureWindow;
+    g_captureWindow = this;
+    return previous;
+}
+
+BOOL CWnd::ReleaseCapture()
+{
+    g_captureWindow = nullptr;
+    return TRUE;
+}
+
+CWnd* CWnd::GetCapture() { return g_captureWindow; }
 
 void SetInputModifiers(int modifiers) { g_inputModifiers = modifiers; }
 

@@ -60,6 +60,7 @@ enum : UINT {
     WM_SIZE = 0x0005,
     WM_ACTIVATE = 0x0006,
     WM_SETFOCUS = 0x0007,
+    WM_KILLFOCUS = 0x0008,
     WM_PAINT = 0x000F,
     WM_CLOSE = 0x0010,
     WM_QUIT = 0x0012,
@@ -94,6 +95,7 @@ enum : UINT {
     WM_MBUTTONDOWN = 0x0207,
     WM_MBUTTONUP = 0x0208,
     WM_MDIACTIVATE = 0x0222,
+    WM_MOUSELEAVE = 0x02A3,
     // A frame's status-bar message: a string id in wParam, or with wParam
     // 0 the text that lParam points to.
     WM_SETMESSAGESTRING = 0x0362,
@@ -361,6 +363,19 @@ public:
     // painted again.
     void ScrollWindow(int dx, int dy);
     BOOL IsChild(const CWnd* other) const;
+
+    // ---- the mouse ----
+    // Moves without a button held reach WM_MOUSEMOVE too, and leaving the
+    // window sends WM_MOUSELEAVE.
+    void TrackMouseMoves(BOOL on = TRUE);
+    // The window that holds the mouse while a button is down (the toolkit
+    // keeps sending the moves to the window pressed on); bookkeeping for
+    // GetCapture.
+    CWnd* SetCapture();
+    static BOOL ReleaseCapture();
+    static CWnd* GetCapture();
+    // The cursor shown over the window (null: the default arrow).
+    void SetWindowCursor(struct HCURSOR__* cursor);
     // The window's styles as the layer knows them: WS_VISIBLE, WS_DISABLED,
     // WS_TABSTOP and, for controls, their kind (BS_*, ES_READONLY, CBS_*).
     DWORD GetStyle() const;
@@ -409,6 +424,11 @@ public:
     virtual void OnKeyDown(UINT key, UINT repeat, UINT flags) { (void)key, (void)repeat, (void)flags; }
     virtual void OnLButtonDown(UINT flags, CPoint point) { (void)flags, (void)point; }
     virtual void OnLButtonDblClk(UINT flags, CPoint point) { (void)flags, (void)point; }
+    // These three pass the message on to DefWindowProc unless overridden.
+    virtual void OnLButtonUp(UINT flags, CPoint point);
+    virtual void OnKeyUp(UINT key, UINT repeat, UINT flags);
+    // A typed character in the ANSI code page.
+    virtual void OnChar(UINT ch, UINT repeat, UINT flags);
     virtual void OnHScroll(UINT code, UINT pos, CWnd* scrollBar) { (void)code, (void)pos, (void)scrollBar; }
     virtual void OnVScroll(UINT code, UINT pos, CWnd* scrollBar) { (void)code, (void)pos, (void)scrollBar; }
     virtual void OnShowWindow(BOOL show, UINT status) { (void)show, (void)status; }
@@ -451,6 +471,9 @@ private:
     friend void AttachWindowImpl(CWnd* wnd, std::unique_ptr<WindowImpl> impl);
     std::unique_ptr<WindowImpl> m_impl;
 };
+
+// The keys and buttons held during a mouse message (its wParam).
+enum : UINT { MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_SHIFT = 0x0004, MK_CONTROL = 0x0008 };
 
 // Virtual keys of GetKeyState.
 enum : int { VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12 };
