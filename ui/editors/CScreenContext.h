@@ -105,6 +105,8 @@ public:
     int GetZoomX() const { return m_zoomX; }
     int GetZoomY() const { return m_zoomY; }
     void SetMargins(int left, int top, int right, int bottom);
+    int GetMarginLeft() const { return m_marginLeft; }
+    int GetMarginTop() const { return m_marginTop; }
     int GetMarginRight() const { return m_marginRight; }
     int GetMarginBottom() const { return m_marginBottom; }
     void SetScroll(int x, int y);

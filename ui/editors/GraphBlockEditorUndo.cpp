@@ -1,0 +1,155 @@
+// The graphic editing engine's undo snapshots of the whole block and its
+// check of the block's size before anything is added.
+#include "docmodel/CommonServices.h"
+#include "encoders/TOBlock.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/ResourceStrings.h"
+#include "project/DGraphicBlock.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "project/Globals.h"
+#include "screenobjects/DGrObject.h"
+#include "strings/editors.h"
+#include "strings/services.h"
+#include "terminals/Terminal.h"
+#include "ui/editors/GraphBlockEditor.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+// One snapshot: a full copy of the block, the selection by list index and
+// the tool settings.
+class UndoInfo {
+public:
+    explicit UndoInfo(const GraphBlockEditor& editor) : m_copy(std::make_unique<DGraphicBlock>())
+    {
+        DGraphicBlock* block = editor.GetBlock();
+        m_copy->CopyFrom(block);
+        m_tool = editor.GetTool();
+        m_kind = editor.GetKind();
+        m_filled = editor.GetFilled();
+        m_frame = editor.GetFrameStyle();
+        for (int i = 0; i < editor.GetSelectionCount(); ++i) {
+            POSITION p;
+            const int index = block->IndexOf(editor.GetSelectedAt(i), p);
+            if (index >= 0)
+                m_selection.push_back(index);
+        }
+    }
+
+    void Restore(GraphBlockEditor& editor)
+    {
+        DGraphicBlock* block = editor.GetBlock();
+        editor.ClearSelection();
+        block->CopyFrom(m_copy.get());
+        editor.SetTool(m_tool, m_kind);
+        editor.SetFilled(m_filled);
+        editor.SetFrameStyle(m_frame);
+        for (int index : m_selection) {
+            POSITION p;
+            editor.AddToSelection(dynamic_cast<DGrObject*>(block->GetAtIndex(index, p)));
+        }
+        block->ComputeSize();
+    }
+
+private:
+    std::unique_ptr<DGraphicBlock> m_copy;
+    std::vector<int> m_selection;
+    int m_tool = 1, m_kind = 0, m_filled = 0, m_frame = 0;
+};
+
+GraphBlockEditor::GraphBlockEditor(GraphEditorWindow* window, CScreenContext* context, DGraphicBlock* block)
+    : m_window(window), m_visibleWidth(GetDisplayWidth()), m_visibleHeight(GetDisplayHeight()), m_block(block),
+      m_context(context)
+{
+}
+
+GraphBlockEditor::~GraphBlockEditor()
+{
+    m_selection.RemoveAll();
+    ClearUndo();
+}
+
+int GraphBlockEditor::PushUndo()
+{
+    if (!m_block)
+        return 1;
+    m_undo.push_back(std::make_unique<UndoInfo>(*this));
+    while (m_undo.size() > kMaxUndo)
+        m_undo.erase(m_undo.begin());
+    return 1;
+}
+
+int GraphBlockEditor::DropLastUndo()
+{
+    if (m_undo.empty())
+        return 0;
+    m_undo.pop_back();
+    return 1;
+}
+
+int GraphBlockEditor::Undo()
+{
+    if (m_undo.empty() || !m_block)
+        return 0;
+    std::unique_ptr<UndoInfo> last = std::move(m_undo.back());
+    m_undo.pop_back();
+    // Typing is abandoned: its text is part of the restored block or gone.
+    if (m_state == STATE_TYPING && m_window)
+        m_window->HideCaret();
+    m_state = STATE_IDLE;
+    m_work = nullptr;
+    last->Restore(*this);
+    InvalidateAll();
+    return 1;
+}
+
+void GraphBlockEditor::ClearUndo() { m_undo.clear(); }
+
+namespace {
+
+// A number as the question shows it: above 10240 in kbytes, rounded up.
+CString GraphUndoNumber(long value, bool& inK)
+{
+    inK = value > 10240;
+    char text[32];
+    std::snprintf(text, sizeof text, " %ld ", inK ? (value + 1023) / 1024 : value);
+    return text;
+}
+
+} // namespace
+
+int GraphBlockEditor::CheckBlockMemory(long bytes)
+{
+    if (!CheckProjectMemory(GetProject(), bytes))
+        return 0;
+    if (AreSizeWarningsDisabled() || !m_block)
+        return 1;
+    Terminal* terminal = GetTerminal();
+    auto* encoder = terminal ? dynamic_cast<TOBlock*>(terminal->GetGraphicBlockEncoder()) : nullptr;
+    if (!encoder)
+        return 1;
+    const unsigned long maximum = unsigned(encoder->GetMaxBlockSize());
+    const long size = m_block->GetSize() + bytes;
+    if (static_cast<unsigned long>(size) <= maximum)
+        return 1;
+    bool inK = false;
+    CString text = LoadResString(IDS_ABOUT_TO_ADD) + GraphUndoNumber(bytes, inK);
+    if (inK)
+        text += "k";
+    text += LoadResString(IDS_BYTES_TO_THE_BLOCK);
+    text += " " + LoadResString(IDS_WOULD_MAKE_BLOCK_SIZE) + GraphUndoNumber(size, inK);
+    if (inK)
+        text += LoadResString(IDS_KBYTES);
+    text += ".";
+    text += " " + LoadResString(IDS_MAX_GRAPHIC_BLOCK_SIZE) + GraphUndoNumber(long(maximum), inK);
+    if (inK)
+        text += LoadResString(IDS_KBYTES);
+    text += ".";
+    text += " " + LoadResString(IDS_ADD_BYTES);
+    return MessageBoxWithCaption(text, LoadResString(IDS_BLOCK_SIZE_REACHED),
+                                 MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES
+               ? 1
+               : 0;
+}
