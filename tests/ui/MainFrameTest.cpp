@@ -448,14 +448,11 @@ TEST_F(MainFrameTest, OfferedEntriesFollowTheSettingsAndTheFirstRebuildRestoresT
         CMainFrame* frame = GetMainFrame();
         run.App().OnFileNewProject();
         CMenu* menu = frame->GetMenu();
+        // The OPC entry waits in the popup at place 20 of the Object popup.
         CMenu* object = menu->GetSubMenu(5);
-        for (int i = 0; i < 20; ++i)
-            object->AppendMenu(MF_STRING, UINT(31000 + i), "entry");
-        CMenu opc;
-        opc.CreatePopupMenu();
-        opc.AppendMenu(MF_STRING, 30086, "OPC");
-        HMENU opcPopup = opc.Detach();
-        object->AppendMenu(MF_POPUP, reinterpret_cast<std::uintptr_t>(opcPopup), "OPC");
+        CMenu* opcHolder = object ? object->GetSubMenu(20) : nullptr;
+        ASSERT_NE(opcHolder, nullptr);
+        HMENU opcPopup = opcHolder->m_hMenu;
         menu->GetSubMenu(3)->AppendMenu(MF_STRING, 30289, "Data logger");
         ASSERT_NE(frame->OpenView(VIEW_GRAPHIC_EDITOR, RUNTIME_CLASS(CViewBlockList)), nullptr);
         PumpWindowMessages();

@@ -320,11 +320,30 @@ struct Expected {
     UINT value = 0;
 };
 
+std::map<UINT, Expected> projectWindowCommandList();
+
 // The outcome of each command with a project window on the block list of a
 // new test project (one driver, no multi-language texts, no panel picture).
 const std::map<UINT, Expected>& projectWindowCommands()
 {
-    static const std::map<UINT, Expected> table = {
+    static const std::map<UINT, Expected> table = [] {
+        std::map<UINT, Expected> t = projectWindowCommandList();
+        // The Object and Layout popups of the graphic block editor wait in
+        // the window's menu, disabled on the block list.
+        for (UINT id :
+             {30027, 30028, 30029, 30030, 30124, 30031, 30065, 30032, 30066, 30082, 30076, 30083, 30077, 30033, 30034,
+              30035, 30057, 30084, 30085, 30036, 30037, 30038, 30039, 30040, 30041, 30042, 30043, 30044, 30070, 30075,
+              30148, 30045, 30046, 30047, 30048, 30049, 30086, 30071, 30109, 30185, 30088, 30089, 30090, 30091, 30092,
+              30093, 30095, 30096, 30097, 30098, 30099, 30102, 30103, 30100, 30101, 30104, 30105, 30123})
+            t.emplace(id, Expected{Reach::Rule});
+        return t;
+    }();
+    return table;
+}
+
+std::map<UINT, Expected> projectWindowCommandList()
+{
+    return {
         // File
         {57600, {Reach::Skip}}, // New: its own test
         {57601, {Reach::Dialog, AFX_IDD_FILEOPEN}},
@@ -342,6 +361,15 @@ const std::map<UINT, Expected>& projectWindowCommands()
         {57635, {Reach::Skip}},
         {57634, {Reach::Skip}},
         {57637, {Reach::Skip}},
+        // the graphic block editor's commands, disabled on the block list
+        {30151, {Reach::Rule}},
+        {30061, {Reach::Rule}},
+        {30062, {Reach::Rule}},
+        {30074, {Reach::Rule}},
+        {30147, {Reach::Rule}},
+        {30068, {Reach::Rule}},
+        {30106, {Reach::Rule}},
+        {30072, {Reach::Missing}}, // the grid settings dialog
         // View
         {30020, {Reach::View, VIEW_BLOCK_LIST}},
         {30107, {Reach::Missing}},
@@ -429,7 +457,6 @@ const std::map<UINT, Expected>& projectWindowCommands()
         {30176, {Reach::Rule}},
         {30290, {Reach::Rule}}, // always disabled
     };
-    return table;
 }
 
 // The same without a project window (the main frame's own menu).

@@ -18,6 +18,8 @@
 #include "terminals/TerminalRegistry.h"
 #include "ui/editors/BlockDiagram.h"
 #include "ui/editors/CScreenContext.h"
+#include "ui/editors/CViewGraph.h"
+#include "ui/framework/CPropertySheetGeneral.h"
 #include "ui/framework/UnicodeTextFont.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/AppVersion.h"
@@ -389,6 +391,10 @@ void CZPWinApp::InstallServices()
     // The block manager's diagram collects the projects' block references
     // and prints itself in the documentation.
     InstallBlockDiagramServices();
+    // A graphic block opens in its editor, and an Apply in the sheet of an
+    // object that editor edits reaches its engine.
+    SetBlockEditorViewClass(VIEW_GRAPHIC_EDITOR, RUNTIME_CLASS(CViewGraph));
+    CPropertySheetGeneral::SetEditorApply(&GraphBlockEditor::ApplyFromSheetHook, nullptr);
 }
 
 void CZPWinApp::UninstallServices()

@@ -1,0 +1,1020 @@
+#include "ui/editors/CViewGraph.h"
+
+#include "docmodel/ObjectKinds.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/Profile.h"
+#include "platform/base/ResourceStrings.h"
+#include "platform/ui/Bars.h"
+#include "platform/ui/Frame.h"
+#include "project/DBlockContainer.h"
+#include "project/DGraphicBlock.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "project/Globals.h"
+#include "render/DibUtilities.h"
+#include "render/ScreenFacade.h"
+#include "render/TerminalScreen.h"
+#include "screenobjects/DGrObject.h"
+#include "strings/editors.h"
+#include "terminals/Hardware.h"
+#include "terminals/Terminal.h"
+#include "ui/editors/EditorGridSettings.h"
+#include "ui/editors/Toolboxes.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/CZPMdiChildWnd.h"
+#include "ui/shell/ViewManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+IMPLEMENT_DYNCREATE(CViewGraph, CViewBlockEditor)
+
+namespace {
+
+enum : UINT {
+    ID_GRAPH_POINTER = 30027,
+    ID_GRAPH_BLOCK_SELECT = 30028,
+    ID_GRAPH_CREATE_SYMBOL = 30029,
+    ID_GRAPH_LINE = 30030,
+    ID_GRAPH_POLYLINE = 30124,
+    ID_GRAPH_RECT_WIZARD = 30052,
+    ID_GRAPH_STYLES = 30050,
+    ID_GRAPH_ZOOM_IN = 30061,
+    ID_GRAPH_ZOOM_OUT = 30062,
+    ID_GRAPH_TOOLBOX = 30068,
+    ID_GRAPH_GRID = 30074,
+    ID_GRAPH_ALIGN_TOOLBOX = 30106,
+    ID_GRAPH_SHOW_BACKGROUND = 30147,
+    ID_GRAPH_SELECT_ALL = 30151,
+    ID_GRAPH_UNDO = 57643,
+    ID_GRAPH_DELETE = 57632,
+};
+
+constexpr UINT kGraphHelpContext = 5;
+constexpr int kGraphHintBlockCreated = 1;
+constexpr int kGraphHintBlockDeleting = 3;
+constexpr int kGraphHintTerminalChanged = 10;
+constexpr int kGraphHintShowObject = 12;
+constexpr int kGraphHintProjectSettings = 14;
+constexpr int kGraphHintDisplay = 21;
+constexpr int kGraphHintObjectsChanged = 22;
+constexpr int kGraphHintClearSelection = 29;
+constexpr int kGraphHintFonts = 30;
+// Virtual keys the view reads.
+enum : UINT {
+    kGraphKeyBack = 0x08,
+    kGraphKeyReturn = 0x0D,
+    kGraphKeyEscape = 0x1B,
+    kGraphKeySpace = 0x20,
+    kGraphKeyEnd = 0x23,
+    kGraphKeyHome = 0x24,
+    kGraphKeyLeft = 0x25,
+    kGraphKeyUp = 0x26,
+    kGraphKeyRight = 0x27,
+    kGraphKeyDown = 0x28,
+    kGraphKeyInsert = 0x2D,
+    kGraphKeyDelete = 0x2E,
+};
+// The keyboard moves the cursor by this many terminal pixels (1 with
+// Shift).
+constexpr int kGraphKeyStep = 10;
+constexpr COLORREF kGraphGrey = RGB(128, 128, 128);
+constexpr COLORREF kGraphMarginColour = RGB(192, 192, 192);
+
+// Makes the view's project current for a handler and puts the previous
+// one back.
+class GraphProjectScope {
+public:
+    explicit GraphProjectScope(DProject* project) : m_previous(GetProject())
+    {
+        if (project && project != m_previous)
+            SetCurrentProject(project);
+        m_changed = project && project != m_previous;
+    }
+    ~GraphProjectScope()
+    {
+        if (m_changed)
+            SetCurrentProject(m_previous);
+    }
+    GraphProjectScope(const GraphProjectScope&) = delete;
+    GraphProjectScope& operator=(const GraphProjectScope&) = delete;
+
+private:
+    DProject* m_previous;
+    bool m_changed = false;
+};
+
+int GraphFurtherFlag() { return GetDisplayGrayFlag(); }
+
+HCURSOR GraphStandardCursor(int which)
+{
+    // One handle per kind for the life of the program.
+    static std::map<int, HCURSOR> cursors;
+    HCURSOR& c = cursors[which];
+    if (!c)
+        c = LoadStandardCursor(which);
+    return c;
+}
+
+} // namespace
+
+CViewGraph::CViewGraph() : m_engine(std::make_unique<GraphBlockEditor>(this, &m_context, nullptr))
+{
+    m_context.SetZoom(kInitialZoom, kInitialZoom);
+    setMargins();
+    OpenBlock(unsigned(GetPendingViewTarget()), 1);
+    registerCommands();
+}
+
+CViewGraph::~CViewGraph()
+{
+    // The engine goes first: it lets go of the selection and snapshots.
+    m_engine.reset();
+}
+
+// ----- the block
+
+CString CViewGraph::GetTitleText() const
+{
+    if (!m_block)
+        return LoadResString(IDS_GRAPHIC_REFRESH_TITLE);
+    char text[512];
+    std::snprintf(text, sizeof text, LoadResString(IDS_GRAPHIC_BLOCK_TITLE).c_str(), int(m_block->GetNo()),
+                  OemToAnsi(m_block->m_Name.GetString().c_str()).c_str());
+    return text;
+}
+
+void CViewGraph::SetBlock(DBlock* block)
+{
+    m_block = dynamic_cast<DGraphicBlock*>(block);
+    m_engine->SetBlock(m_block);
+    m_context.Attach(this, GetViewProject(), m_block, m_engine.get());
+}
+
+DBlock* CViewGraph::GetBlock() const { return m_block; }
+
+int CViewGraph::AddSelectionIOReferences(IORefRange* range) { return m_engine->CollectSelectionIO(range); }
+
+int CViewGraph::GetToolTipText(CPoint point, CRect& tool, CString& text, int& objectId)
+{
+    if (!m_block)
+        return 0;
+    const DPoint p(m_context.WindowToTerminalX(point.x), m_context.WindowToTerminalY(point.y));
+    POSITION pos;
+    for (DGrObject* object = m_block->FindFirstAt(p, pos, true); object; object = m_block->FindNextAt(p, pos, true)) {
+        if (object->IsPrimitive())
+            continue;
+        text = object->GetToolTipText();
+        if (text.IsEmpty())
+            continue;
+        DRect r;
+        object->GetRect(r);
+        tool = m_context.TerminalToWindowRect(CRect(r.left, r.top, r.right, r.bottom));
+        objectId = int(object->m_ObjectId.GetValue());
+        return 1;
+    }
+    return 0;
+}
+
+// ----- zoom, margins and the frame
+
+void CViewGraph::setMargins() { m_context.SetMargins(kMargin, kMargin, kMargin, kMargin); }
+
+void CViewGraph::ApplyZoom(int zoom)
+{
+    zoom = std::clamp(zoom, int(kMinZoom), int(kMaxZoom));
+    m_context.SetZoom(zoom, zoom);
+    setMargins();
+    CRect client;
+    GetClientRect(client);
+    if (client.Width() > 0)
+        m_engine->SetVisibleSize(client.Width() / zoom, client.Height() / zoom);
+    fitFrame(0);
+    // The selection, or else the old centre, in the middle.
+    const int width = GetDisplayWidth(), height = GetDisplayHeight();
+    const int visibleWidth = m_engine->GetVisibleWidth(), visibleHeight = m_engine->GetVisibleHeight();
+    int cx = m_engine->GetScrollX() + visibleWidth / 2, cy = m_engine->GetScrollY() + visibleHeight / 2;
+    DRect bounds;
+    if (m_engine->GetSelectionBounds(bounds)) {
+        cx = (bounds.left + bounds.right) / 2;
+        cy = (bounds.top + bounds.bottom) / 2;
+    }
+    const int x = width > visibleWidth ? std::clamp(cx - visibleWidth / 2, 0, width - visibleWidth) : 0;
+    const int y = height > visibleHeight ? std::clamp(cy - visibleHeight / 2, 0, height - visibleHeight) : 0;
+    m_engine->ScrollTo(x, y);
+    m_engine->UpdateScrollBars();
+    Invalidate(FALSE);
+}
+
+void CViewGraph::fitFrame(int shrink)
+{
+    CFrameWnd* frame = GetParentFrame();
+    CMainFrame* main = GetMainFrame();
+    if (!frame || !main || frame->IsZoomed() || frame->IsIconic())
+        return;
+    CRect frameRect, clientRect;
+    frame->GetWindowRect(frameRect);
+    GetClientRect(clientRect);
+    main->ScreenToClient(frameRect);
+    const CRect area = main->GetMDIClientRect();
+    CSize bars;
+    GetScrollBarSizes(bars);
+    // What the frame adds around the view.
+    const int extraWidth = frameRect.Width() - clientRect.Width();
+    const int extraHeight = frameRect.Height() - clientRect.Height();
+    for (;;) {
+        const int zoom = GetZoom();
+        int width = GetDisplayWidth() * zoom + 2 * kMargin + bars.cx + extraWidth;
+        int height = GetDisplayHeight() * zoom + 2 * kMargin + bars.cy + extraHeight;
+        const bool fits = width <= area.Width() && height <= area.Height();
+        if (!fits && shrink && zoom > kMinZoom) {
+            m_context.SetZoom(zoom - 1, zoom - 1);
+            setMargins();
+            continue;
+        }
+        width = std::min(width, area.Width());
+        height = std::min(height, area.Height());
+        int left = std::max(0, std::min(frameRect.left, area.Width() - width));
+        int top = std::max(0, std::min(frameRect.top, area.Height() - height));
+        if (left != frameRect.left || top != frameRect.top || width != frameRect.Width() ||
+            height != frameRect.Height())
+            frame->MoveWindow(left, top, width, height);
+        break;
+    }
+}
+
+void CViewGraph::OnInitialUpdate()
+{
+    m_context.SetZoom(kInitialZoom, kInitialZoom);
+    setMargins();
+    CViewBlockEditor::OnInitialUpdate();
+    if (CMainFrame* main = GetMainFrame())
+        m_showBackground = main->m_ShowBackgroundBlock ? 1 : 0;
+    fitFrame(1);
+    CRect client;
+    GetClientRect(client);
+    if (client.Width() > 0)
+        m_engine->SetVisibleSize(client.Width() / GetZoom(), client.Height() / GetZoom());
+    m_engine->UpdateScrollBars();
+    if (auto* child = dynamic_cast<CZPMdiChildWnd*>(GetParentFrame()))
+        child->SetHelpId(kGraphHelpContext);
+    TrackMouseMoves(TRUE);
+    m_cursor = CPoint(m_context.TerminalToWindowX(0), m_context.TerminalToWindowY(0));
+}
+
+void CViewGraph::OnSize(UINT type, int cx, int cy)
+{
+    CViewBlockEditor::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || m_sizeNesting > 3)
+        return;
+    ++m_sizeNesting;
+    m_engine->SetVisibleSize(cx / GetZoom(), cy / GetZoom());
+    --m_sizeNesting;
+}
+
+// ----- painting
+
+void CViewGraph::drawFrame(CDC* dc)
+{
+    CRect client;
+    GetClientRect(client);
+    const int width = GetDisplayWidth(), height = GetDisplayHeight();
+    const CRect display = m_context.TerminalToWindowRect(CRect(0, 0, width - 1, height - 1));
+    // The margins around the display, then a black line one pixel outside
+    // it.
+    dc->FillSolidRect(CRect(client.left, client.top, client.right, display.top - 1), kGraphMarginColour);
+    dc->FillSolidRect(CRect(client.left, display.bottom + 2, client.right, client.bottom), kGraphMarginColour);
+    dc->FillSolidRect(CRect(client.left, display.top - 1, display.left - 1, display.bottom + 2), kGraphMarginColour);
+    dc->FillSolidRect(CRect(display.right + 2, display.top - 1, client.right, display.bottom + 2), kGraphMarginColour);
+    CBrush black(RGB(0, 0, 0));
+    dc->FrameRect(CRect(display.left - 1, display.top - 1, display.right + 2, display.bottom + 2), &black);
+    // Marks beside the display where the terminal's soft keys are.
+    const int zoom = GetZoom();
+    auto mark = [&](int x1, int y1, int x2, int y2) { dc->FillSolidRect(CRect(x1, y1, x2, y2), RGB(0, 0, 0)); };
+    const int drawnHeight = display.Height(), drawnWidth = display.Width();
+    if (height == 128) {
+        for (int row : {21, 49, 77, 105}) {
+            const int y = display.top + row * drawnHeight / 128;
+            mark(display.right + 2, y, display.right + 2 + kMargin, y + 1);
+        }
+    } else if (height == 240) {
+        for (int row : {60, 120, 180}) {
+            const int y = display.top + row * drawnHeight / 240;
+            mark(display.left - 1 - kMargin, y, display.left - 1, y + 1);
+            mark(display.right + 2, y, display.right + 2 + kMargin, y + 1);
+        }
+    } else if (height == 64) {
+        for (int column : {40, 80, 120, 160, 200}) {
+            const int x = display.left + column * drawnWidth / 240;
+            mark(x, display.bottom + 2, x + 1, display.bottom + 2 + kMargin);
+        }
+    }
+    (void)zoom;
+}
+
+void CViewGraph::drawGrid(CDC* dc)
+{
+    const EditorGridSettings& grid = GetEditorGrid();
+    if (!grid.IsOn() || grid.IsInvisible())
+        return;
+    const int zoom = GetZoom();
+    for (int y = grid.GetStepY(); y < GetDisplayHeight(); y += grid.GetStepY())
+        for (int x = grid.GetStepX(); x < GetDisplayWidth(); x += grid.GetStepX())
+            dc->PatBlt(m_context.TerminalToWindowX(x), m_context.TerminalToWindowY(y), zoom, zoom, DSTINVERT);
+}
+
+void CViewGraph::drawFeedback(CDC* dc)
+{
+    const bool grey = GraphFurtherFlag() != 0;
+    const COLORREF ink = grey ? kGraphGrey : RGB(0, 0, 0);
+    CBrush inkBrush(ink), white(RGB(255, 255, 255));
+    if (m_engine->AreHandlesShown() && !m_engine->IsButtonDown())
+        for (const GraphHandleSquare& s : m_engine->GetHandleSquares()) {
+            dc->FillRect(s.rect, s.reference ? &inkBrush : &white);
+            dc->FrameRect(s.rect, &inkBrush);
+        }
+    CRect band;
+    if (m_engine->GetBandRect(band))
+        dc->FrameRect(band, &inkBrush);
+    const int state = m_engine->GetState();
+    if (m_dragShown && (state == GraphBlockEditor::STATE_RESIZING || state == GraphBlockEditor::STATE_CREATING)) {
+        DGrObject* work = m_engine->GetWorkObject();
+        DPoint a = m_dragPress, b = m_dragCurrent;
+        if (work && state == GraphBlockEditor::STATE_RESIZING) {
+            DRect r;
+            work->GetRect(r);
+            r.Normalize();
+            const int kind = m_engine->GetHandleKind();
+            const int dx = m_dragCurrent.x - m_dragPress.x, dy = m_dragCurrent.y - m_dragPress.y;
+            const bool movesLeft = kind == 6 || kind == 7 || kind == 9;
+            const bool movesRight = kind == 5 || kind == 8 || kind == 10;
+            const bool movesTop = kind == 3 || kind == 7 || kind == 8;
+            const bool movesBottom = kind == 4 || kind == 9 || kind == 10;
+            if (movesLeft)
+                r.left = m_engine->SnapX(r.left + dx);
+            if (movesRight)
+                r.right = m_engine->SnapX(r.right + dx);
+            if (movesTop)
+                r.top = m_engine->SnapY(r.top + dy);
+            if (movesBottom)
+                r.bottom = m_engine->SnapY(r.bottom + dy);
+            a = r.TopLeft();
+            b = r.BottomRight();
+        } else if (state == GraphBlockEditor::STATE_CREATING) {
+            b = m_engine->SnapPoint(m_dragCurrent);
+        }
+        CPen pen(PS_SOLID, 1, ink);
+        CPen* old = dc->SelectObject(&pen);
+        const int zoom = GetZoom();
+        if (work && work->GetTypeId() == kKindGrLine) {
+            dc->MoveTo(m_context.TerminalToWindowX(a.x) + zoom / 2, m_context.TerminalToWindowY(a.y) + zoom / 2);
+            dc->LineTo(m_context.TerminalToWindowX(b.x) + zoom / 2, m_context.TerminalToWindowY(b.y) + zoom / 2);
+        } else {
+            DRect r(a, b);
+            r.Normalize();
+            const CRect w = m_context.TerminalToWindowRect(CRect(r.left, r.top, r.right, r.bottom));
+            dc->FrameRect(CRect(w.left, w.top, w.right + 1, w.bottom + 1), &inkBrush);
+        }
+        dc->SelectObject(old);
+    }
+    if (m_caretShown)
+        dc->PatBlt(m_caret.left, m_caret.top, m_caret.Width(), m_caret.Height(), DSTINVERT);
+}
+
+void CViewGraph::OnDraw(CDC* dc)
+{
+    GraphProjectScope scope(GetViewProject());
+    if (!m_block)
+        return;
+    if (!m_engine->IsButtonDown())
+        m_engine->UpdateScrollBars();
+    m_context.SetDC(dc);
+    void* token = nullptr;
+    if (!m_context.Begin(token, 1)) {
+        m_context.SetDC(nullptr);
+        return;
+    }
+    drawFrame(dc);
+    m_context.RedrawRect(CRect(0, 0, GetDisplayWidth() - 1, GetDisplayHeight() - 1), 0);
+    if (m_dragShown && m_engine->GetState() == GraphBlockEditor::STATE_MOVING && !m_movingImage.IsNull()) {
+        const int dx = m_dragCurrent.x - m_dragPress.x, dy = m_dragCurrent.y - m_dragPress.y;
+        m_context.DrawBitmapTransparent(m_movingBounds.left + dx, m_movingBounds.top + dy, m_movingBounds.Width(),
+                                        m_movingBounds.Height(), m_movingImage, m_movingTransparent);
+    }
+    m_context.End(token, 1);
+    m_context.SetDC(nullptr);
+    drawGrid(dc);
+    drawFeedback(dc);
+}
+
+// ----- what the engine asks of the window
+
+void CViewGraph::InvalidateWindowRect(const CRect* rect) { InvalidateRect(rect, FALSE); }
+
+void CViewGraph::UpdateWindowNow() { UpdateWindow(); }
+
+void CViewGraph::ScrollWindowBy(int dx, int dy)
+{
+    (void)dx, (void)dy;
+    // The window is painted whole: the new origin shows at the next paint.
+    Invalidate(FALSE);
+}
+
+void CViewGraph::SetScrollBar(int bar, int show, int max, int pos)
+{
+    if (!IsWindow())
+        return;
+    if (show) {
+        SetScrollRange(bar, 0, max, FALSE);
+        SetScrollPos(bar, pos, TRUE);
+    }
+    if (IsScrollBarShown(bar) != (show != 0))
+        EnableScrollBarCtrl(bar, show ? TRUE : FALSE);
+}
+
+void CViewGraph::ShowCaretAt(const CRect& rect)
+{
+    if (m_caretShown)
+        InvalidateRect(&m_caret, FALSE);
+    m_caret = rect;
+    m_caretShown = 1;
+    InvalidateRect(&m_caret, FALSE);
+}
+
+void CViewGraph::HideCaret()
+{
+    if (m_caretShown)
+        InvalidateRect(&m_caret, FALSE);
+    m_caretShown = 0;
+}
+
+void CViewGraph::PrepareDragImages(int state)
+{
+    m_dragging = 1;
+    m_dragShown = 0;
+    m_movingImage = Dib();
+    if (state != GraphBlockEditor::STATE_MOVING)
+        return;
+    // The moving objects drawn alone on a screen of the transparent
+    // colour, cut to the rectangle they cover.
+    std::vector<DGrObject*> moving;
+    for (DGrObject* o : m_engine->GetMovingObjects())
+        if (o->IsEditable())
+            moving.push_back(o);
+    if (moving.empty())
+        return;
+    DRect bounds;
+    moving.front()->GetDrawRect(bounds);
+    bounds.Normalize();
+    for (DGrObject* o : moving) {
+        DRect r;
+        o->GetDrawRect(r);
+        r.Normalize();
+        bounds = DRect(std::min(bounds.left, r.left), std::min(bounds.top, r.top), std::max(bounds.right, r.right),
+                       std::max(bounds.bottom, r.bottom));
+    }
+    const int width = GetDisplayWidth(), height = GetDisplayHeight();
+    bounds.left = std::max(0, bounds.left);
+    bounds.top = std::max(0, bounds.top);
+    bounds.right = std::min(width - 1, bounds.right);
+    bounds.bottom = std::min(height - 1, bounds.bottom);
+    if (bounds.right < bounds.left || bounds.bottom < bounds.top)
+        return;
+    GraphProjectScope scope(GetViewProject());
+    Terminal* terminal = GetTerminal();
+    TDisplay* display = terminal ? terminal->GetDisplay() : nullptr;
+    const int colours = display ? display->GetColorCount() : 2;
+    const int background = colours > 2 ? colours - 1 : 0;
+    ColorScreen screen(width, height, background);
+    if (screen.GetBitmap().IsNull())
+        return;
+    ColorScreen* previous = ScrGetColorScreen();
+    ScrSetColorScreen(&screen);
+    m_movingTransparent = screen.GetPixel(0, 0);
+    for (DGrObject* o : moving)
+        o->RedrawStatic(0, 0);
+    for (DGrObject* o : moving)
+        o->RedrawDynamic(0, 0);
+    ScrSetColorScreen(previous);
+    m_movingImage = CropDib(screen.GetBitmap(), bounds.left, bounds.top, bounds.right, bounds.bottom);
+    m_movingBounds = bounds;
+}
+
+void CViewGraph::FreeDragImages()
+{
+    m_movingImage = Dib();
+    m_dragging = 0;
+    if (m_dragShown)
+        Invalidate(FALSE);
+    m_dragShown = 0;
+}
+
+void CViewGraph::DrawDragImage(DPoint press, DPoint current)
+{
+    m_dragPress = press;
+    m_dragCurrent = current;
+    m_dragShown = 1;
+    Invalidate(FALSE);
+}
+
+void CViewGraph::ReleaseMouseCapture() { ReleaseCapture(); }
+
+int CViewGraph::IsShiftDown() { return (m_mouseFlags & MK_SHIFT) || GetKeyState(VK_SHIFT) < 0 ? 1 : 0; }
+
+int CViewGraph::IsCtrlDown() { return (m_mouseFlags & MK_CONTROL) || GetKeyState(VK_CONTROL) < 0 ? 1 : 0; }
+
+void CViewGraph::RefreshStyleBar() { UpdateToolboxes(); }
+
+// ----- the mouse
+
+void CViewGraph::OnLButtonDown(UINT flags, CPoint point)
+{
+    GraphProjectScope scope(GetViewProject());
+    m_mouseFlags = flags;
+    m_cursor = point;
+    SetFocus();
+    SetCapture();
+    m_dragging = 1;
+    m_engine->OnLButtonDown(point);
+    m_mouseFlags = 0;
+}
+
+void CViewGraph::OnLButtonUp(UINT flags, CPoint point)
+{
+    if (m_engine->IsPolylineRunning())
+        return;
+    GraphProjectScope scope(GetViewProject());
+    m_mouseFlags = flags;
+    m_cursor = point;
+    ReleaseCapture();
+    m_dragging = 0;
+    m_engine->OnLButtonUp(point);
+    m_mouseFlags = 0;
+}
+
+void CViewGraph::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    GraphProjectScope scope(GetViewProject());
+    m_mouseFlags = flags;
+    m_engine->OnLButtonDblClk(point);
+    m_mouseFlags = 0;
+}
+
+CString CViewGraph::GetCoordinatesText(CPoint point) const
+{
+    int x = m_context.WindowToTerminalX(point.x), y = m_context.WindowToTerminalY(point.y);
+    const int width = GetDisplayWidth(), height = GetDisplayHeight();
+    DRect bounds;
+    if (m_engine->IsButtonDown() && m_engine->GetState() == GraphBlockEditor::STATE_MOVING &&
+        m_engine->GetSelectionBounds(bounds)) {
+        // Where the selection's top-left corner would go.
+        const DPoint press = m_engine->GetPressPoint();
+        x = bounds.left + x - press.x;
+        y = bounds.top + y - press.y;
+        if (x + bounds.Width() > width)
+            x = width - bounds.Width();
+        if (y + bounds.Height() > height)
+            y = height - bounds.Height();
+    }
+    x = std::clamp(x, 0, width - 1);
+    y = std::clamp(y, 0, height - 1);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d, %d", x, y);
+    return text;
+}
+
+int CViewGraph::GetCursorKindAt(CPoint point)
+{
+    const DPoint p(m_context.WindowToTerminalX(point.x), m_context.WindowToTerminalY(point.y));
+    if (p.x < 0 || p.y < 0 || p.x >= GetDisplayWidth() || p.y >= GetDisplayHeight() || !m_block)
+        return IDC_ARROW;
+    if (m_engine->GetTool() == GraphBlockEditor::TOOL_CREATE)
+        return m_engine->GetKind() == kKindGrStaticText ? 2 : 1;
+    int kind = 0;
+    if (DGrObject* object = m_engine->HitTestHandles(point, kind)) {
+        if (object->IsFixedSize())
+            return 1;
+        switch (kind) {
+        case 3:
+        case 4:
+            return IDC_SIZENS;
+        case 5:
+        case 6:
+            return IDC_SIZEWE;
+        case 7:
+        case 10:
+            return IDC_SIZENWSE;
+        default:
+            return kind >= 1 && kind <= 10 ? int(IDC_SIZENESW) : int(IDC_SIZEALL);
+        }
+    }
+    POSITION pos;
+    if (m_engine->FindSelectedAt(p) ||
+        (m_engine->GetTool() == GraphBlockEditor::TOOL_POINTER && m_block->FindFirstAt(p, pos, true)))
+        return IDC_SIZEALL;
+    return 1;
+}
+
+void CViewGraph::onMouseMove(UINT flags, CPoint point)
+{
+    GraphProjectScope scope(GetViewProject());
+    m_mouseFlags = flags;
+    m_cursor = point;
+    m_engine->OnMouseMove(point);
+    m_mouseFlags = 0;
+    if (CMainFrame* main = GetMainFrame())
+        main->SetMessageText(GetCoordinatesText(point));
+    const int cursor = GetCursorKindAt(point);
+    if (cursor != m_lastCursor) {
+        m_lastCursor = cursor;
+        HCURSOR handle = nullptr;
+        CMainFrame* main = GetMainFrame();
+        const int further = GraphFurtherFlag();
+        if (cursor == 1)
+            handle = main ? main->GetCursor(further ? 0 : 1) : nullptr;
+        else if (cursor == 2)
+            handle = further && main ? main->GetCursor(2) : GraphStandardCursor(IDC_IBEAM);
+        if (!handle)
+            handle = GraphStandardCursor(cursor <= 2 ? int(IDC_CROSS) : cursor);
+        SetWindowCursor(handle);
+    }
+}
+
+LRESULT CViewGraph::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_MOUSELEAVE) {
+        if (CMainFrame* main = GetMainFrame())
+            main->SetMessageText(AFX_IDS_IDLEMESSAGE);
+        return 0;
+    }
+    const LRESULT result = CViewBlockEditor::WindowProc(message, wParam, lParam);
+    if (message == WM_MOUSEMOVE)
+        onMouseMove(UINT(wParam), CPoint(int(short(lParam & 0xFFFF)), int(short((lParam >> 16) & 0xFFFF))));
+    return result;
+}
+
+// ----- keys
+
+void CViewGraph::moveKeyboardCursor(int dx, int dy)
+{
+    m_cursor.x += dx;
+    m_cursor.y += dy;
+    onMouseMove(m_engine->IsButtonDown() ? MK_LBUTTON : 0, m_cursor);
+}
+
+void CViewGraph::OnKeyDown(UINT key, UINT, UINT)
+{
+    GraphProjectScope scope(GetViewProject());
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
+    const bool typing = m_engine->GetState() == GraphBlockEditor::STATE_TYPING;
+    const int zoom = GetZoom();
+    switch (key) {
+    case kGraphKeyBack:
+        m_engine->Backspace();
+        break;
+    case kGraphKeyReturn:
+        m_engine->EditFirstSelected();
+        break;
+    case kGraphKeySpace:
+        if (!typing && (!m_engine->IsButtonDown() || (!ctrl && m_engine->IsPolylineRunning()))) {
+            SetCapture();
+            m_engine->OnLButtonDown(m_cursor);
+        }
+        break;
+    case kGraphKeyHome:
+    case kGraphKeyEnd:
+        if (typing && !ctrl) {
+            key == kGraphKeyHome ? m_engine->CaretHome() : m_engine->CaretEnd();
+        } else {
+            const int x = key == kGraphKeyHome ? 0 : GetDisplayWidth() - 1;
+            int y = m_context.WindowToTerminalY(m_cursor.y);
+            if (ctrl)
+                y = key == kGraphKeyHome ? 0 : GetDisplayHeight() - 1;
+            y = std::clamp(y, 0, GetDisplayHeight() - 1);
+            m_cursor = CPoint(m_context.TerminalToWindowX(x), m_context.TerminalToWindowY(y));
+            moveKeyboardCursor(0, 0);
+        }
+        break;
+    case kGraphKeyLeft:
+    case kGraphKeyRight:
+    case kGraphKeyUp:
+    case kGraphKeyDown: {
+        if (typing && !ctrl) {
+            if (key == kGraphKeyLeft)
+                m_engine->CaretLeft();
+            else if (key == kGraphKeyRight)
+                m_engine->CaretRight();
+            break;
+        }
+        const int step = (shift && !ctrl ? 1 : kGraphKeyStep) * zoom;
+        const int dx = key == kGraphKeyLeft ? -step : key == kGraphKeyRight ? step : 0;
+        const int dy = key == kGraphKeyUp ? -step : key == kGraphKeyDown ? step : 0;
+        moveKeyboardCursor(dx, dy);
+        break;
+    }
+    case kGraphKeyInsert:
+        m_engine->ToggleOverwrite();
+        break;
+    case kGraphKeyDelete:
+        if (canEdit())
+            m_engine->DeleteSelection();
+        break;
+    case kGraphKeyEscape:
+    default:
+        break;
+    }
+}
+
+void CViewGraph::OnKeyUp(UINT key, UINT, UINT)
+{
+    if (key != kGraphKeySpace || !m_engine->IsButtonDown() || m_engine->GetState() == GraphBlockEditor::STATE_TYPING)
+        return;
+    GraphProjectScope scope(GetViewProject());
+    ReleaseCapture();
+    m_engine->OnLButtonUp(m_cursor);
+}
+
+void CViewGraph::OnChar(UINT ch, UINT, UINT)
+{
+    if (ch == kGraphKeyBack || ch == '\n' || ch == kGraphKeyEscape || ch == '\r')
+        return;
+    GraphProjectScope scope(GetViewProject());
+    char c = char(ch);
+    CharToOemBuff(&c, &c, 1);
+    m_engine->TypeChar(c);
+}
+
+// ----- scrolling
+
+void CViewGraph::OnHScroll(UINT code, UINT pos, CWnd*)
+{
+    m_engine->EnterScrollMessage(0);
+    m_engine->Scroll(0, int(code), int(pos));
+    m_engine->LeaveScrollMessage(0);
+}
+
+void CViewGraph::OnVScroll(UINT code, UINT pos, CWnd*)
+{
+    m_engine->EnterScrollMessage(1);
+    m_engine->Scroll(1, int(code), int(pos));
+    m_engine->LeaveScrollMessage(1);
+}
+
+// ----- commands
+
+int CViewGraph::canEdit() const { return m_block && m_block->CanEdit() ? 1 : 0; }
+
+int CViewGraph::terminalHasKind(int kind) const
+{
+    Terminal* terminal = GetTerminal();
+    return terminal && terminal->GetEncoder(kind) ? 1 : 0;
+}
+
+int CViewGraph::displayColors() const
+{
+    Terminal* terminal = GetTerminal();
+    TDisplay* display = terminal ? terminal->GetDisplay() : nullptr;
+    return display ? display->GetColorCount() : 2;
+}
+
+void CViewGraph::addTool(UINT id, int tool, int kind, int filled, int frame, int needsKind, int needsColors)
+{
+    OnCommand(id, [this, tool, kind, filled, frame] {
+        m_engine->SetTool(tool, kind);
+        if (filled >= 0)
+            m_engine->SetFilled(filled);
+        if (frame >= 0)
+            m_engine->SetFrameStyle(frame);
+    });
+    OnUpdateCommand(id, [this, tool, kind, filled, frame, needsKind, needsColors](CCmdUI& ui) {
+        GraphProjectScope scope(GetViewProject());
+        bool enable = tool == GraphBlockEditor::TOOL_POINTER || canEdit();
+        if (needsKind && !terminalHasKind(kind))
+            enable = false;
+        if (needsColors && displayColors() < 3)
+            enable = false;
+        ui.Enable(enable ? TRUE : FALSE);
+        bool ticked =
+            m_engine->GetTool() == tool && (tool != GraphBlockEditor::TOOL_CREATE || m_engine->GetKind() == kind);
+        if (ticked && filled >= 0)
+            ticked = m_engine->GetFilled() == filled;
+        if (ticked && frame >= 0)
+            ticked = m_engine->GetFrameStyle() == frame;
+        ui.SetCheck(ticked ? 1 : 0);
+    });
+}
+
+void CViewGraph::registerCommands()
+{
+    using E = GraphBlockEditor;
+    addTool(ID_GRAPH_POINTER, E::TOOL_POINTER, 0, -1, -1, 0, 0);
+    addTool(ID_GRAPH_BLOCK_SELECT, E::TOOL_BLOCK_SELECT, 0, -1, -1, 0, 0);
+    struct Tool {
+        UINT id;
+        int kind, filled, frame, needsKind, needsColors;
+    };
+    static constexpr Tool kTools[] = {
+        {30031, kKindGrEllipse, 0, -1, 0, 0},
+        {30065, kKindGrEllipse, 1, -1, 0, 0},
+        {30032, kKindGrRectangle, 0, 0, 0, 0},
+        {30066, kKindGrRectangle, 1, 0, 0, 0},
+        {30082, kKindGrRectangle, 0, 1, 0, 1},
+        {30076, kKindGrRectangle, 0, 2, 0, 1},
+        {30083, kKindGrRectangle, 1, 1, 0, 1},
+        {30077, kKindGrRectangle, 1, 2, 0, 1},
+        {30033, kKindGrArc, -1, -1, 0, 0},
+        {30034, kKindGrStaticSymbol, -1, -1, 0, 0},
+        {30035, kKindGrStaticText, -1, -1, 0, 0},
+        {30057, kKindGrJump, -1, -1, 0, 0},
+        {30084, kKindGrKeyBox, -1, -1, 1, 0},
+        {30085, kKindGrTouchKey, -1, -1, 1, 0},
+        {30036, kKindGrDigText, -1, -1, 0, 0},
+        {30037, kKindGrDigSymbol, -1, -1, 0, 0},
+        {30038, kKindGrDigFill, -1, -1, 0, 0},
+        {30086, kKindGrOPC, -1, -1, 1, 0},
+        {30039, kKindGrAnaNumeric, -1, -1, 0, 0},
+        {30040, kKindGrAnaBar, -1, -1, 0, 0},
+        {30041, kKindGrAnaVU, -1, -1, 0, 0},
+        {30042, kKindGrTrend, -1, -1, 1, 0},
+        {30043, kKindGrAnaSlide, -1, -1, 0, 0},
+        {30044, kKindGrAnaSMeter, -1, -1, 0, 0},
+        {30045, kKindGrMultiSymbol, -1, -1, 0, 0},
+        {30046, kKindGrMultipleChoice, -1, -1, 0, 0},
+        {30047, kKindGrAscii, -1, -1, 0, 0},
+        {30070, kKindGrDiagram, -1, -1, 1, 0},
+        {30075, kKindGrAnaFill, -1, -1, 1, 0},
+        {30148, kKindGrNumericTable, -1, -1, 1, 0},
+        {30048, kKindGrClockAnalog, -1, -1, 0, 0},
+        {30049, kKindGrClockDigital, -1, -1, 0, 0},
+        {30071, kKindGrAlarmBanner, -1, -1, 1, 0},
+        {30109, kKindGrLibText, -1, -1, 1, 0},
+        {30185, kKindGrTCPIPCmdPrompt, -1, -1, 1, 0},
+    };
+    for (const Tool& t : kTools)
+        addTool(t.id, E::TOOL_CREATE, t.kind, t.filled, t.frame, t.needsKind, t.needsColors);
+
+    // Lines: a single line is ticked unless a poly-line is asked for.
+    OnCommand(ID_GRAPH_LINE, [this] { m_engine->SetTool(E::TOOL_CREATE, kKindGrLine); });
+    OnUpdateCommand(ID_GRAPH_LINE, [this](CCmdUI& ui) {
+        ui.Enable(canEdit());
+        ui.SetCheck(m_engine->GetTool() == E::TOOL_CREATE && m_engine->GetKind() == kKindGrLine &&
+                            !m_engine->IsPolylineRequested()
+                        ? 1
+                        : 0);
+    });
+    OnCommand(ID_GRAPH_POLYLINE, [this] { m_engine->StartPolyline(); });
+    OnUpdateCommand(ID_GRAPH_POLYLINE, [this](CCmdUI& ui) {
+        ui.Enable(canEdit());
+        ui.SetCheck(m_engine->IsPolylineRequested() ? 1 : 0);
+    });
+    // The rectangle toolbox: a raised rectangle and the bar shown.
+    OnCommand(ID_GRAPH_RECT_WIZARD, [this] {
+        m_engine->SetTool(E::TOOL_CREATE, kKindGrRectangle);
+        m_engine->SetFilled(0);
+        m_engine->SetFrameStyle(1);
+        ShowRectToolbox(1);
+    });
+    OnUpdateCommand(ID_GRAPH_RECT_WIZARD, [this](CCmdUI& ui) {
+        ui.Enable(canEdit() && displayColors() >= 3);
+        ui.SetCheck(m_engine->GetKind() == kKindGrRectangle && m_engine->GetFrameStyle() != 0 ? 1 : 0);
+    });
+    OnCommand(ID_GRAPH_STYLES, [] {});
+
+    OnCommand(ID_GRAPH_ZOOM_IN, [this] { ApplyZoom(GetZoom() + 1); });
+    OnUpdateCommand(ID_GRAPH_ZOOM_IN, [this](CCmdUI& ui) { ui.Enable(GetZoom() < kMaxZoom); });
+    OnCommand(ID_GRAPH_ZOOM_OUT, [this] { ApplyZoom(GetZoom() - 1); });
+    OnUpdateCommand(ID_GRAPH_ZOOM_OUT, [this](CCmdUI& ui) { ui.Enable(GetZoom() > kMinZoom); });
+
+    OnCommand(ID_GRAPH_GRID, [] {
+        EditorGridSettings& grid = GetEditorGrid();
+        grid.SetBySpacing(grid.IsOn() ? 0 : 1, grid.GetStepX(), grid.GetStepY(), grid.IsInvisible());
+        WriteProfileInt("GridSettings", "SnapToGrid", grid.IsOn());
+        UpdateActiveDocViews(nullptr, kGraphHintObjectsChanged, nullptr);
+    });
+    OnUpdateCommand(ID_GRAPH_GRID, [](CCmdUI& ui) {
+        ui.Enable(TRUE);
+        ui.SetCheck(GetEditorGrid().IsOn() ? 1 : 0);
+    });
+
+    OnCommand(ID_GRAPH_SELECT_ALL, [this] {
+        GraphProjectScope scope(GetViewProject());
+        m_engine->SelectAll();
+    });
+    OnUpdateCommand(ID_GRAPH_SELECT_ALL, [](CCmdUI& ui) { ui.Enable(TRUE); });
+    OnCommand(ID_GRAPH_UNDO, [this] {
+        GraphProjectScope scope(GetViewProject());
+        m_engine->Undo();
+        RefreshStyleBar();
+        Invalidate(TRUE);
+    });
+    OnUpdateCommand(ID_GRAPH_UNDO, [this](CCmdUI& ui) { ui.Enable(m_engine->CanUndo()); });
+    OnCommand(ID_GRAPH_DELETE, [this] {
+        GraphProjectScope scope(GetViewProject());
+        m_engine->DeleteSelection();
+    });
+    OnUpdateCommand(ID_GRAPH_DELETE, [this](CCmdUI& ui) { ui.Enable(canEdit() && m_engine->GetSelectionCount() > 0); });
+
+    OnCommand(ID_GRAPH_SHOW_BACKGROUND, [this] {
+        m_showBackground = m_showBackground ? 0 : 1;
+        if (CMainFrame* main = GetMainFrame())
+            main->m_ShowBackgroundBlock = m_showBackground;
+        Invalidate(FALSE);
+    });
+    OnUpdateCommand(ID_GRAPH_SHOW_BACKGROUND, [this](CCmdUI& ui) {
+        GraphProjectScope scope(GetViewProject());
+        ui.Enable(m_block && m_block->m_PreloadBlock.IsSupportedByTerminal() ? TRUE : FALSE);
+        ui.SetCheck(m_showBackground);
+    });
+
+    OnCommand(ID_GRAPH_TOOLBOX, [this] { toggleToolbox(0); });
+    OnUpdateCommand(ID_GRAPH_TOOLBOX, [](CCmdUI& ui) {
+        CMainFrame* main = GetMainFrame();
+        ui.Enable(TRUE);
+        ui.SetCheck(main && main->GetGraphicPalette().IsVisible() ? 1 : 0);
+    });
+    OnCommand(ID_GRAPH_ALIGN_TOOLBOX, [this] { toggleToolbox(1); });
+    OnUpdateCommand(ID_GRAPH_ALIGN_TOOLBOX, [](CCmdUI& ui) {
+        CMainFrame* main = GetMainFrame();
+        ui.Enable(TRUE);
+        ui.SetCheck(main && main->GetAlignPalette().IsVisible() ? 1 : 0);
+    });
+}
+
+void CViewGraph::toggleToolbox(int align)
+{
+    CMainFrame* main = GetMainFrame();
+    if (!main)
+        return;
+    if (align) {
+        main->m_ShowAlignPalette = main->GetAlignPalette().IsVisible() ? 0 : 1;
+    } else {
+        const bool wasVisible = main->GetGraphicPalette().IsVisible();
+        main->m_ShowGraphicBlockPalette = wasVisible ? 0 : 1;
+        // Clears hides left pending; every hide of this view goes through
+        // a guard, so none of its own can be lost here.
+        if (!wasVisible)
+            for (int i = 0; i < 10; ++i)
+                RestoreToolboxes();
+    }
+    RefreshStyleBar();
+}
+
+// ----- update hints
+
+void CViewGraph::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject)
+{
+    GraphProjectScope scope(GetViewProject());
+    switch (int(hint)) {
+    case kGraphHintBlockCreated:
+    case 2:
+    case kGraphHintBlockDeleting:
+        if (sender != this)
+            Invalidate(FALSE);
+        if (CFrameWnd* frame = GetParentFrame())
+            frame->OnUpdateFrameTitle(TRUE);
+        CViewBlockEditor::OnUpdate(sender, hint, hintObject);
+        return;
+    case kGraphHintTerminalChanged:
+        m_engine->ClearUndo();
+        m_engine->ClearSelection();
+        Invalidate(FALSE);
+        return;
+    case kGraphHintClearSelection:
+        m_engine->ClearSelection();
+        return;
+    case kGraphHintShowObject: {
+        auto* object = dynamic_cast<DGrObject*>(hintObject);
+        if (object && m_block && m_block->Find(object)) {
+            m_engine->ClearSelection();
+            m_engine->AddToSelection(object);
+            m_engine->EditFirstSelected();
+        }
+        return;
+    }
+    case kGraphHintProjectSettings:
+    case kGraphHintDisplay:
+        ApplyZoom(GetZoom());
+        CViewBlockEditor::OnUpdate(sender, hint, hintObject);
+        return;
+    case kGraphHintObjectsChanged:
+        if (sender != this)
+            Invalidate(FALSE);
+        return;
+    case kGraphHintFonts:
+        Invalidate(FALSE);
+        return;
+    default:
+        RefreshStyleBar();
+        CViewBlockEditor::OnUpdate(sender, hint, hintObject);
+        return;
+    }
+}
+
+void CViewGraph::OnDestroy()
+{
+    m_engine->ClearSelection();
+    m_engine->ClearUndo();
+    CViewBlockEditor::OnDestroy();
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The window in which one graphic block is edited: it shows the block at a
+// zoom of 1 to 16 as the terminal shows it, inside margins, holds the
+// editing engine and the display context, hands the engine the mouse, the
+// keys and the scroll bars, paints the engine's feedback (handles, band,
+// drag images, caret) over the block, runs the editor's commands and
+// follows the document's update hints.
+
+#include "platform/base/Dib.h"
+#include "ui/editors/CScreenContext.h"
+#include "ui/editors/CViewBlockEditor.h"
+#include "ui/editors/GraphBlockEditor.h"
+
+#include <memory>
+
+class DGraphicBlock;
+
+class CViewGraph : public CViewBlockEditor, public GraphEditorWindow {
+    DECLARE_DYNCREATE(CViewGraph)
+public:
+    enum { kMinZoom = 1, kMaxZoom = 16, kInitialZoom = 2, kMargin = 10 };
+
+    CViewGraph();
+    ~CViewGraph() override;
+
+    GraphBlockEditor& GetEngine() { return *m_engine; }
+    CScreenContext& GetContext() { return m_context; }
+    int GetZoom() const { return m_context.GetZoomX(); }
+    // Sets the zoom (limited to 1 .. 16) with its margins, fits the frame
+    // and keeps the selection (or the old centre) in the middle.
+    void ApplyZoom(int zoom);
+    // The status bar text of a window point ("x, y"), as a move shows it.
+    CString GetCoordinatesText(CPoint point) const;
+    // The cursor over a window point: an IDC_* value, or 1 for the
+    // program's cross and 2 for its text cursor.
+    int GetCursorKindAt(CPoint point);
+    // The point that the keyboard moves and presses at (window pixels).
+    CPoint GetKeyboardCursor() const { return m_cursor; }
+    void RefreshStyleBar() override;
+
+    // CViewBlockEditor
+    CString GetTitleText() const override;
+    void SetBlock(DBlock* block) override;
+    DBlock* GetBlock() const override;
+    int AddSelectionIOReferences(IORefRange* range) override;
+    int GetToolTipText(CPoint point, CRect& tool, CString& text, int& objectId) override;
+    int ShowsBackgroundBlock() const override { return m_showBackground; }
+
+    void OnInitialUpdate() override;
+    void OnDraw(CDC* dc) override;
+    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
+    void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    void OnKeyUp(UINT key, UINT repeat, UINT flags) override;
+    void OnChar(UINT ch, UINT repeat, UINT flags) override;
+    void OnHScroll(UINT code, UINT pos, CWnd* scrollBar) override;
+    void OnVScroll(UINT code, UINT pos, CWnd* scrollBar) override;
+    BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
+    void OnDestroy() override;
+
+private:
+    // GraphEditorWindow
+    void InvalidateWindowRect(const CRect* rect) override;
+    void UpdateWindowNow() override;
+    void ScrollWindowBy(int dx, int dy) override;
+    void SetScrollBar(int bar, int show, int max, int pos) override;
+    void ShowCaretAt(const CRect& rect) override;
+    void HideCaret() override;
+    void PrepareDragImages(int state) override;
+    void FreeDragImages() override;
+    void DrawDragImage(DPoint press, DPoint current) override;
+    void ReleaseMouseCapture() override;
+    int IsShiftDown() override;
+    int IsCtrlDown() override;
+    CView* GetSenderView() override { return this; }
+    int ShowsBackgroundBlock() override { return m_showBackground; }
+
+    void onMouseMove(UINT flags, CPoint point);
+    void setMargins();
+    void fitFrame(int shrink);
+    void registerCommands();
+    void addTool(UINT id, int tool, int kind, int filled, int frame, int needsKind, int needsColors);
+    int canEdit() const;
+    int terminalHasKind(int kind) const;
+    int displayColors() const;
+    void drawFrame(CDC* dc);
+    void drawGrid(CDC* dc);
+    void drawFeedback(CDC* dc);
+    void moveKeyboardCursor(int dx, int dy);
+    void toggleToolbox(int align);
+
+    CScreenContext m_context;
+    std::unique_ptr<GraphBlockEditor> m_engine;
+    DGraphicBlock* m_block = nullptr;
+    // The moving objects drawn alone while they are dragged, with the
+    // terminal rectangle they covered.
+    Dib m_movingImage;
+    DRect m_movingBounds;
+    int m_movingTransparent = 0;
+    int m_dragging = 0;
+    int m_dragShown = 0;
+    DPoint m_dragPress, m_dragCurrent;
+    int m_showBackground = 1;
+    UINT m_mouseFlags = 0;
+    CPoint m_cursor;
+    CRect m_caret;
+    int m_caretShown = 0;
+    int m_sizeNesting = 0;
+    int m_lastCursor = 0;
+};
