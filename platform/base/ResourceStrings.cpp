@@ -174,6 +174,13 @@ CString LoadResString(unsigned id)
     return s;
 }
 
+CString LoadBuiltinResString(unsigned id)
+{
+    const Table& t = builtin();
+    auto it = t.utf8.find(id);
+    return it == t.utf8.end() ? CString() : Utf8ToAnsi(it->second);
+}
+
 void LoadResStringBuf(char* buffer, unsigned id, int size)
 {
     if (!buffer || size <= 0)

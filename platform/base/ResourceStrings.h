@@ -18,6 +18,8 @@
 
 // Entry id of the current table; the empty text when there is none.
 CString LoadResString(unsigned id);
+// Entry id of the program's own table, whatever table is in force.
+CString LoadBuiltinResString(unsigned id);
 // The same, cut to size - 1 characters and always terminated.
 void LoadResStringBuf(char* buffer, unsigned id, int size);
 bool HasResString(unsigned id);

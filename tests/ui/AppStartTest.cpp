@@ -8,6 +8,7 @@
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/Globals.h"
+#include "render/DibUtilities.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ProgramRun.h"
@@ -29,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -228,10 +230,10 @@ TEST_F(AppStartTest, TheSameDesktopRestoresTheWindow)
 
 TEST_F(AppStartTest, ALanguagePackOfAnotherVersionIsRefused)
 {
-    WriteProfileString("General", "Language_DLL", "lang_de.txt");
+    WriteProfileString("General", "Language_DLL", "lang_de.lng");
     FileVersion own = GetProgramVersion();
     ProgramRun run;
-    fs::path pack = run.Folder() / "lang_de.txt";
+    fs::path pack = run.Folder() / "lang_de.lng";
     std::ofstream(pack) << "#version " << own.major << "." << own.minor << "." << own.build + 1 << "." << own.revision
                         << "\n57344\tPaneelschmiede\n";
     ScriptedUser user;
@@ -245,11 +247,11 @@ TEST_F(AppStartTest, ALanguagePackOfAnotherVersionIsRefused)
 
 TEST_F(AppStartTest, ALanguagePackOfTheProgramsVersionTranslates)
 {
-    WriteProfileString("General", "Language_DLL", "lang_de.txt");
+    WriteProfileString("General", "Language_DLL", "lang_de.lng");
     FileVersion own = GetProgramVersion();
     ProgramRun run;
     // Only the second number counts: the first may differ.
-    std::ofstream(run.Folder() / "lang_de.txt") << "#version " << own.major + 3 << "." << own.minor << "." << own.build
+    std::ofstream(run.Folder() / "lang_de.lng") << "#version " << own.major + 3 << "." << own.minor << "." << own.build
                                                 << "." << own.revision << "\n451\tFassung\n";
     ASSERT_TRUE(run.Start());
     EXPECT_FALSE(run.App().GetLanguagePackPath().IsEmpty());
@@ -326,6 +328,33 @@ TEST_F(AppStartTest, TheStartUpTipShowsOnceAtTheIdlePassAfterTheSplash)
     PressKey(GetMainFrame(), Qt::Key_A);
     second.App().OnIdle(0);
     EXPECT_FALSE(second.App().IsStartupTipPending());
+}
+
+TEST_F(AppStartTest, SaveSplashWritesThePictureInSixteenColours)
+{
+    ScratchFolder folder("pnf-savesplash");
+    const fs::path before = fs::current_path();
+    fs::current_path(folder.Path(""));
+    {
+        ProgramRun run({"-savesplash"});
+        EXPECT_TRUE(run.Start());
+    }
+    fs::current_path(before);
+    Dib image = LoadDibFile(folder.Path("SETUP.BMP").c_str());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image.GetBitCount(), 4);
+    EXPECT_EQ(image.GetColorCount(), 16u);
+    EXPECT_EQ(GetDibWidth(image), 480);
+    // The light picture and its dark band at the foot keep their colours.
+    auto colorAt = [&](int y) {
+        RGBQUAD q = image.GetColor(uint32_t(GetDibPixel(image, 5, y)));
+        return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
+    };
+    const COLORREF light = RGB(0xE8, 0xEE, 0xF6);
+    const COLORREF band = RGB(0x1F, 0x3A, 0x5F);
+    const std::set<COLORREF> ends = {colorAt(5), colorAt(GetDibHeight(image) - 6)};
+    EXPECT_EQ(ends, (std::set<COLORREF>{light, band}));
+    DestroyDib(image);
 }
 
 TEST_F(AppStartTest, NoSplashSettingShowsNone)

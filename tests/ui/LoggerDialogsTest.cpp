@@ -1,6 +1,7 @@
 // The data logger dialog and the I/O address dialog on a project with a
 // logger encoder and the test driver ("D" registers are words, "M" bits).
 #include "docmodel/ErrorRecord.h"
+#include "platform/base/File.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
 #include "tests/project/ListsProject.h"

@@ -474,7 +474,7 @@ const std::map<UINT, Expected>& frameCommands()
         {30182, {Reach::Check}},
         {30197, {Reach::Dialog, IDD_FONT_PLATFORM}},
         {30069, {Reach::Missing}},
-        {30168, {Reach::Missing}},
+        {30168, {Reach::Dialog, 546}},
         {30170, {Reach::Dialog, 542}},
         {30165, {Reach::Missing}}, // the driver download dialog
         {30166, {Reach::Missing}},

@@ -2,6 +2,7 @@
 
 #include "platform/base/ResourceStrings.h"
 #include "strings/shell.h"
+#include "ui/shell/CLicense.h"
 #include "ui/shell/CZPWinApp.h"
 
 namespace {
@@ -33,7 +34,13 @@ CString EscapeAmpersands(const char* text)
     return out;
 }
 
-CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
+CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX)
+{
+    CCmdTarget::OnCommand(IDC_LICENCE, [this] {
+        CLicense licence(this);
+        licence.DoModal();
+    });
+}
 
 BOOL CAboutDlg::OnInitDialog()
 {

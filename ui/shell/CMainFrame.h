@@ -117,6 +117,9 @@ public:
     // One poll of the tag-server links of every open project (each made
     // current in turn, the previous one current again afterwards).
     void PollNamingLinks();
+    // The menu language (command 30168): the chosen language's texts on
+    // the bars, their buttons and the menus at once.
+    void OnMenuLanguage();
     // The Unicode font choice: the face is stored under "General" /
     // "UnicodeFontFaceName"; true on OK.
     static bool ChooseUnicodeFont();

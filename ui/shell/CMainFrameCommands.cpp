@@ -17,9 +17,13 @@
 #include "project/DSetupCountry.h"
 #include "project/Globals.h"
 #include "project/LanguageDialogs.h"
+#include "strings/content.h"
+#include "strings/docmodel.h"
+#include "strings/project.h"
 #include "strings/shell.h"
 #include "ui/framework/OemText.h"
 #include "ui/shell/Accessors.h"
+#include "ui/shell/CChooseLanguage.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CViewBlockList.h"
 #include "ui/shell/CZPDocTemplate.h"
@@ -36,6 +40,9 @@
 namespace {
 
 constexpr const char* kMainFrameCommandsGeneral = "General";
+// The frame's own menu and its Help popup.
+constexpr UINT kMainFrameCommandsMenu = 2;
+constexpr int kMainFrameCommandsHelpPopup = 3;
 constexpr int kMainFrameCommandsNamingSlots[] = {1, 2, 8};
 
 // The language tool bar's buttons and their images.
@@ -68,6 +75,8 @@ bool multiLanguageOpen()
 
 void CMainFrame::InstallCommands()
 {
+    OnCommand(ID_MENU_LANGUAGE, [this] { OnMenuLanguage(); });
+
     // ---- the first view of a new project window
     OnCommand(ID_USE_BLOCK_LIST, [this] {
         m_BlockListAsDefault = !m_BlockListAsDefault;
@@ -279,4 +288,65 @@ CString CMainFrame::GetUnicodeFontFaceName()
     ChooseUnicodeFont();
     CString face = GetProfileString(kMainFrameCommandsGeneral, "UnicodeFontFaceName", "");
     return face.IsEmpty() ? CString("Times New Roman") : face;
+}
+
+void CMainFrame::OnMenuLanguage()
+{
+    CChooseLanguage choose(this);
+    if (choose.DoModal() != IDOK)
+        return;
+
+    // 1. The bars' titles (a floating bar's window takes its bar's).
+    const std::pair<CWnd*, UINT> titles[] = {
+        {&m_wndToolBar, IDS_STANDARD_BAR},         {&m_wndControllerBar, IDS_CONTROLLER},
+        {&m_wndLanguageBar, IDS_LANGUAGE_BAR},     {&m_wndGraphicPalette, IDS_GRAPHIC_PALETTE},
+        {&m_wndRectPalette, IDS_RECT_PALETTE},     {&m_wndAlignPalette, IDS_ALIGN_PALETTE},
+        {&m_wndBlockPalette, IDS_BLOCK_PALETTE},   {&m_wndTextPalette, IDS_TEXT_PALETTE},
+        {&m_wndSymbolPalette, IDS_SYMBOL_PALETTE},
+    };
+    // 2. The captions of the buttons inside the palettes.
+    const std::pair<CWnd*, UINT> captions[] = {
+        {&m_libraryButton, IDS_LIBRARY},  {&m_fgButton, IDS_FG},       {&m_bgButton, IDS_BG},
+        {&m_blockColorButton, IDS_BLOCK}, {&m_textFgButton, IDS_FG},   {&m_textBgButton, IDS_BG},
+        {&m_updateButton, IDS_UPDATE},    {&m_symbolFgButton, IDS_FG}, {&m_symbolBgButton, IDS_BG},
+    };
+    for (const auto& [wnd, id] : titles)
+        if (wnd->IsWindow())
+            wnd->SetWindowText(LoadResString(id));
+    for (const auto& [wnd, id] : captions)
+        if (wnd->IsWindow())
+            wnd->SetWindowText(LoadResString(id));
+
+    // 3. The program has no Find window yet that would keep old texts.
+
+    // 4. The frame's own menu in the new language; the popups kept aside
+    // for other view kinds belong to the old document menu and go with it.
+    CMenu fresh;
+    if (fresh.LoadMenu(kMainFrameCommandsMenu)) {
+        SaveBarState("BarState4");
+        DestroySavedPopups();
+        HMENU old = m_hMenuDefault;
+        m_hMenuDefault = fresh.Detach();
+        if (CZPWinApp* app = GetApp())
+            if (CMenu* help = CMenu::FromHandle(m_hMenuDefault)->GetSubMenu(kMainFrameCommandsHelpPopup))
+                help->ModifyMenu(ID_APP_ABOUT, MF_BYCOMMAND | MF_STRING, ID_APP_ABOUT,
+                                 LoadResString(IDS_ABOUT) + " " + app->GetFileDescription());
+        SetMenu(CMenu::FromHandle(m_hMenuDefault));
+        if (IsMenu(old) && old != m_hMenuDefault) {
+            CMenu gone;
+            gone.Attach(old);
+        }
+    }
+
+    // 5. The document menu in the new language, for the project windows
+    // that are open too; then rebuilt for the active one.
+    if (CZPWinApp* app = GetApp()) {
+        app->ReloadDocumentMenu();
+        for (CMDIChildWnd* child : GetMDIChildren())
+            child->m_hMenuShared = app->GetSharedDocumentMenu();
+    }
+    OnUpdateFrameMenu(nullptr);
+    SendMessage(WM_REBUILD_MENU);
+    RebuildLanguageMenu();
+    DrawMenuBar();
 }

@@ -2,9 +2,13 @@
 
 #include "docmodel/EditionTexts.h"
 #include "platform/base/Clock.h"
+#include "render/DibUtilities.h"
 #include "ui/shell/CZPWinApp.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -38,6 +42,31 @@ void paintSplashPicture(CDC& dc, int width, int height)
     RegisterBitmapResource(IDB_SPLASH, kSplashWidth, kSplashHeight, paintSplashPicture);
     return true;
 }();
+
+// The colours a picture uses most, most used first, at most count of them.
+std::vector<RGBQUAD> splashMostUsedColors(const CBitmap& bitmap, int count)
+{
+    BITMAP info{};
+    std::vector<RGBQUAD> colors;
+    if (!bitmap.GetBitmap(&info))
+        return colors;
+    std::map<COLORREF, long> uses;
+    for (int y = 0; y < info.bmHeight; ++y)
+        for (int x = 0; x < info.bmWidth; ++x)
+            ++uses[bitmap.GetPixel(x, y)];
+    std::vector<std::pair<long, COLORREF>> ranked;
+    for (const auto& [color, n] : uses)
+        ranked.emplace_back(-n, color);
+    std::sort(ranked.begin(), ranked.end());
+    for (size_t i = 0; i < ranked.size() && int(i) < count; ++i) {
+        RGBQUAD q;
+        q.rgbRed = BYTE(ranked[i].second & 0xFF);
+        q.rgbGreen = BYTE((ranked[i].second >> 8) & 0xFF);
+        q.rgbBlue = BYTE((ranked[i].second >> 16) & 0xFF);
+        colors.push_back(q);
+    }
+    return colors;
+}
 
 void setFace(LOGFONT& lf, const char* face)
 {
@@ -139,4 +168,18 @@ void CSplashWnd::OnDestroy()
 
 void CSplashWnd::PostNcDestroy() {}
 
-BOOL CSplashWnd::SaveImage() { return m_bitmap.Save("SETUP.BMP"); }
+BOOL CSplashWnd::SaveImage()
+{
+    // Sixteen colours: the picture's most used ones, each pixel the nearest
+    // of them.
+    std::vector<RGBQUAD> colors = splashMostUsedColors(m_bitmap, 16);
+    if (colors.empty())
+        return FALSE;
+    colors.resize(16, colors.back());
+    Dib image = GetDIBits(m_bitmap, 4, colors.data(), int(colors.size()));
+    if (!image)
+        return FALSE;
+    const int result = SaveDibFile(image, "SETUP.BMP");
+    DestroyDib(image);
+    return result == 0;
+}

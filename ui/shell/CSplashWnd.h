@@ -22,7 +22,8 @@ public:
     UINT GetDisplayTime() const { return m_displayTime; }
     // The painted picture (the splash bitmap with its texts).
     const CBitmap& GetImage() const { return m_bitmap; }
-    // Writes the painted picture as "SETUP.BMP" in the current folder.
+    // Writes the painted picture as "SETUP.BMP" in the current folder, a
+    // bitmap of 4 bits per pixel.
     BOOL SaveImage();
 
 private:

@@ -139,19 +139,8 @@ BOOL CZPWinApp::InitInstance()
         bool readable = ReadLanguagePackVersion(path, pack);
         if (readable && pack.Low() != m_fileVersionLow) {
             AfxMessageBox("Language file: " + path + " has wrong file version!", MB_ICONEXCLAMATION);
-        } else if (readable) {
-            LanguagePackLoad load = LoadLanguagePack(path);
-            if (load != LanguagePackLoad::Unusable) {
-                m_languagePack = path;
-                if (load == LanguagePackLoad::Damaged) {
-                    AfxMessageBox("Couldn't use the language file: " + path, MB_ICONEXCLAMATION);
-                } else {
-                    CString help = path.Left(path.GetLength() - 3) + "hlp";
-                    if (!std::filesystem::exists(help.c_str()))
-                        help = GetProgramPath().Left(GetProgramPath().GetLength() - 3) + "hlp";
-                    m_pszHelpFilePath = help;
-                }
-            }
+        } else if (readable && UseLanguagePack(path) == LanguagePackLoad::Damaged) {
+            AfxMessageBox("Couldn't use the language file: " + path, MB_ICONEXCLAMATION);
         }
     }
 
@@ -485,6 +474,28 @@ BOOL CZPWinApp::PromptProjectFileName(CString& path, UINT titleId, DWORD flags, 
     if (!openFileDialog && fileType)
         *fileType = dialog.GetFileType();
     return TRUE;
+}
+
+void CZPWinApp::UseProgramLanguage()
+{
+    ResetStringTable();
+    m_languagePack.Empty();
+    m_pszHelpFilePath = GetProgramPath().Left(GetProgramPath().GetLength() - 3) + "hlp";
+}
+
+LanguagePackLoad CZPWinApp::UseLanguagePack(const CString& path)
+{
+    LanguagePackLoad load = LoadLanguagePack(path);
+    if (load == LanguagePackLoad::Unusable)
+        return load;
+    m_languagePack = path;
+    if (load == LanguagePackLoad::Loaded) {
+        CString help = path.Left(path.GetLength() - 3) + "hlp";
+        if (!std::filesystem::exists(help.c_str()))
+            help = GetProgramPath().Left(GetProgramPath().GetLength() - 3) + "hlp";
+        m_pszHelpFilePath = help;
+    }
+    return load;
 }
 
 void CZPWinApp::ReloadDocumentMenu()

@@ -10,6 +10,7 @@
 #include "platform/ui/WinApp.h"
 #include "render/ScreenDrawing.h"
 #include "ui/shell/CSplashWnd.h"
+#include "ui/shell/LanguagePack.h"
 #include "ui/shell/ShellRenderModel.h"
 
 #include <cstdint>
@@ -110,6 +111,13 @@ public:
     // The project file dialog; true on OK, with the chosen path (and in
     // save mode the dialog's file type) stored in the caller's variables.
     BOOL PromptProjectFileName(CString& path, UINT titleId, DWORD flags, BOOL openFileDialog, int* fileType);
+    // The program's own strings in force from now on, with the program's
+    // help file.
+    void UseProgramLanguage();
+    // The language pack at that path in force from now on (unless it is
+    // unusable); a pack read whole also brings its help file when there is
+    // one beside it, else the program's.
+    LanguagePackLoad UseLanguagePack(const CString& path);
     // Loads the document menu anew and gives it to the document templates.
     void ReloadDocumentMenu();
     // Shows the tip of the day when the command line would show a splash

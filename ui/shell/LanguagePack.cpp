@@ -1,8 +1,11 @@
 #include "ui/shell/LanguagePack.h"
 
+#include "platform/base/CodePage.h"
 #include "platform/base/ResourceStrings.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -35,4 +38,32 @@ LanguagePackLoad LoadLanguagePack(const char* path)
     if (!LoadTranslatedStringTable(path))
         return LanguagePackLoad::Unusable;
     return bad.empty() ? LanguagePackLoad::Loaded : LanguagePackLoad::Damaged;
+}
+
+bool IsLanguagePackName(const char* fileName)
+{
+    if (!fileName || std::strncmp(fileName, "lang", 4) != 0)
+        return false;
+    const char* dot = std::strrchr(fileName, '.');
+    if (!dot)
+        return true;
+    std::string extension(dot);
+    for (char& c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return extension != ".txt";
+}
+
+bool ReadLanguagePackString(const char* path, unsigned id, CString& text)
+{
+    std::ifstream in(path ? path : "", std::ios::binary);
+    if (!in)
+        return false;
+    std::stringstream data;
+    data << in.rdbuf();
+    for (auto& [number, value] : ParseStringTable(data.str()))
+        if (number == id) {
+            text = Utf8ToAnsi(value);
+            return true;
+        }
+    return false;
 }

@@ -15,6 +15,15 @@
 // version line.
 bool ReadLanguagePackVersion(const char* path, FileVersion& version);
 
+// Whether a file of that name beside the program is a language pack: its
+// name begins with "lang" and it is no text file (a pack's tips file is the
+// pack's name with ".txt").
+bool IsLanguagePackName(const char* fileName);
+
+// String id of the pack, read from the file without putting the pack in
+// force; false when the file cannot be read or lacks the string.
+bool ReadLanguagePackString(const char* path, unsigned id, CString& text);
+
 enum class LanguagePackLoad {
     Loaded,   // every line read
     Damaged,  // in use, but some lines could not be read

@@ -38,6 +38,7 @@ enum : UINT {
     ID_CHOOSE_UNICODE_FONT = 30197,
     ID_DRIVERS_FROM_INTERNET = 30165,
     ID_DRIVERS_FROM_DISK = 30166,
+    ID_MENU_LANGUAGE = 30168,
     // The language menu's commands, forwarded to the project's language
     // tool: character sets, system languages, the user-defined system
     // language, Unicode scripts and font sizes.
