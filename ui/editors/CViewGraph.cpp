@@ -388,8 +388,6 @@ void CViewGraph::OnDraw(CDC* dc)
     GraphProjectScope scope(GetViewProject());
     if (!m_block)
         return;
-    if (!m_engine->IsButtonDown())
-        m_engine->UpdateScrollBars();
     m_context.SetDC(dc);
     void* token = nullptr;
     if (!m_context.Begin(token, 1)) {

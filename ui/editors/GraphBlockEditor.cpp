@@ -15,6 +15,7 @@
 #include "terminals/Terminal.h"
 #include "ui/editors/CDiaSelectObject.h"
 #include "ui/editors/EditorGridSettings.h"
+#include "ui/editors/Toolboxes.h"
 #include "ui/shell/ViewManager.h"
 
 #include <algorithm>
@@ -60,6 +61,8 @@ int GraphEditorIsSnappingHandle(int kind) { return kind == 4 || kind == 5 || kin
 
 DGrObject* GraphEditorWindow::ChooseObject(const std::vector<DGrObject*>& objects)
 {
+    // No toolbox over the dialog, and the hide undone however it ends.
+    ToolboxHideGuard hidden;
     CDiaSelectObject dialog(objects);
     return dialog.DoModal() == IDOK ? dialog.GetChosen() : nullptr;
 }

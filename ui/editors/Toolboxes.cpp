@@ -5,6 +5,7 @@
 #include "project/Globals.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
+#include "ui/editors/CViewGraph.h"
 #include "ui/framework/ComboFill.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
@@ -93,7 +94,12 @@ void ShowGraphicToolboxes(int show)
         TDisplay* display = terminal ? terminal->GetDisplay() : nullptr;
         frame->GetPatternCombo().EnableWindow(display && display->GetColorCount() < 3 ? TRUE : FALSE);
     }
-    showBar(*frame, frame->GetAlignPalette(), show, frame->m_ShowAlignPalette);
+    // The align toolbox serves two or more selected objects, and not while
+    // a poly-line is drawn.
+    auto* child = dynamic_cast<CZPMdiChildWnd*>(GetActiveChildFrame());
+    auto* view = child ? dynamic_cast<CViewGraph*>(child->GetActiveView()) : nullptr;
+    const bool aligning = view && view->GetEngine().GetSelectionCount() >= 2 && !view->GetEngine().IsPolylineRunning();
+    showBar(*frame, frame->GetAlignPalette(), show && aligning, frame->m_ShowAlignPalette);
 }
 
 void ShowTextToolbox(int show)
