@@ -1,6 +1,7 @@
 // The offset and gain calculator: the scaling from two ranges as the user
 // types them, the controller range it starts from, the caller's windows,
 // reals or integers written back on OK and left alone on Cancel.
+#include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/WinApp.h"

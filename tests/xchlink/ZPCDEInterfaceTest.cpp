@@ -290,8 +290,9 @@ TEST_P(ZPCDEStoreTest, TheWorkerConnectsSilentlyAndAgainWhenWanted)
 
     // A wanted link that is closed comes back by itself.
     link.PutShouldBeConnected(0);
+    // The worker drops the flag before it closes the link: wait for both.
     ASSERT_TRUE(ZPCDEEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) == 0; }));
-    EXPECT_EQ(CDE_LINK_DOWN, int(link));
+    EXPECT_TRUE(ZPCDEEventually([&] { return int(link) == CDE_LINK_DOWN; }));
     link.PutShouldBeConnected(1);
     EXPECT_TRUE(ZPCDEEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) != 0; }));
     EXPECT_TRUE(link.MXC_Commit());
