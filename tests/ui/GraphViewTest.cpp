@@ -1,0 +1,267 @@
+// The graphic block view as the user reaches it: a graphic block opened
+// from the block list, objects drawn, typed, moved and resized with the
+// mouse and keys through the view's window, undone, saved and opened again;
+// the zoom, the title, the status bar, the cursors and the grid as the
+// window shows them.
+#include "docmodel/EditionTexts.h"
+#include "docmodel/ObjectKinds.h"
+#include "platform/base/Profile.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/QtWindow.h"
+#include "platform/ui/WinApp.h"
+#include "project/DBlockContainer.h"
+#include "project/DGraphicBlock.h"
+#include "project/DProject.h"
+#include "screenobjects/DGrShapes.h"
+#include "screenobjects/DGrStaticText.h"
+#include "terminals/TerminalRegistry.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/GraphicTerminal.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/ScriptedUser.h"
+#include "tests/support/TestProject.h"
+#include "tests/support/WidgetTest.h"
+#include "ui/editors/CViewGraph.h"
+#include "ui/editors/EditorGridSettings.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/CViewBlockList.h"
+#include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ViewManager.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GraphViewTest : public ::testing::Test {
+protected:
+    GraphViewTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
+    void SetUp() override
+    {
+        // A model with the program's own graphic encoders, so that what
+        // the user draws is written and read back whole.
+        GraphicTerminal::options = GraphicTerminal::Options();
+        ProjectTestTerminal::graphicDisplay = 1;
+        for (int id : {int(TestProjectEnvironment::kTerminalId), 9})
+            TerminalRegistry::RegisterModelClass(
+                TerminalRegistry::GetClassNameById(id),
+                []() -> std::unique_ptr<Terminal> { return std::make_unique<GraphicTerminal>(); });
+        ASSERT_TRUE(run_.Start());
+        SetPendingViewKind(VIEW_BLOCK_LIST);
+        run_.App().OnFileNewProject();
+        doc_ = GetActiveChildDocument();
+        ASSERT_NE(doc_, nullptr);
+        DBlock* block = doc_->GetProject()->GetBlockContainer()->GetOrCreateBlock(7, 1);
+        block->m_Name.FromString("Pumps");
+    }
+    void TearDown() override { ProjectTestTerminal::graphicDisplay = 0; }
+
+    // Block list > Open on the block.
+    CViewGraph* OpenFromBlockList(unsigned no)
+    {
+        auto* list = dynamic_cast<CViewBlockList*>(FindView(VIEW_BLOCK_LIST, 0));
+        EXPECT_NE(list, nullptr);
+        if (!list)
+            return nullptr;
+        list->Refill();
+        COEListCtrl* rows = list->GetListCtrl();
+        rows->SelectItem(-1, false);
+        for (int i = 0; i < rows->GetItemCount(); ++i)
+            if (rows->GetItemData(i) == no)
+                rows->SelectItem(i, true);
+        list->UpdateButtons();
+        list->SendMessage(WM_COMMAND, CViewBlockList::IDC_OPEN);
+        PumpWindowMessages();
+        return dynamic_cast<CViewGraph*>(FindView(VIEW_GRAPHIC_EDITOR, int(no)));
+    }
+    // The window point of a terminal pixel of the view.
+    QPoint At(CViewGraph* view, int x, int y)
+    {
+        const int zoom = view->GetZoom();
+        return QPoint(view->GetContext().TerminalToWindowX(x) + zoom / 2,
+                      view->GetContext().TerminalToWindowY(y) + zoom / 2);
+    }
+    static CPoint Pt(QPoint p) { return CPoint(p.x(), p.y()); }
+    void Mouse(CViewGraph* view, QEvent::Type type, QPoint p, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* w = WidgetOf(view);
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), button, held, modifiers);
+        QApplication::sendEvent(w, &e);
+    }
+    void Drag(CViewGraph* view, QPoint from, QPoint to)
+    {
+        Mouse(view, QEvent::MouseButtonPress, from);
+        Mouse(view, QEvent::MouseMove, (from + to) / 2);
+        Mouse(view, QEvent::MouseMove, to);
+        Mouse(view, QEvent::MouseButtonRelease, to);
+    }
+    void Command(UINT id)
+    {
+        GetMainFrame()->SendMessage(WM_COMMAND, id);
+        PumpWindowMessages();
+    }
+    bool Enabled(CViewGraph* view, UINT id)
+    {
+        CCmdUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(view, true);
+        return ui.m_enabled;
+    }
+    DGrObject* FirstOfKind(DBlock* block, int kind)
+    {
+        POSITION p;
+        for (DBase* child = block->GetFirst(p); child; child = block->GetNext(p))
+            if (child->GetTypeId() == kind)
+                return static_cast<DGrObject*>(child);
+        return nullptr;
+    }
+    DRect RectOf(const DGrObject* object)
+    {
+        DRect r;
+        object->GetRect(r);
+        return r;
+    }
+
+    FakeClock clock_;
+    TestProjectEnvironment env_;
+    ProgramRun run_;
+    ScriptedUser user_;
+    CZPWinDoc* doc_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(GraphViewTest, AUserDrawsTypesMovesResizesUndoesAndSavesABlock)
+{
+    CViewGraph* view = OpenFromBlockList(7);
+    ASSERT_NE(view, nullptr);
+    DBlock* block = view->GetBlock();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->GetNo(), 7u);
+    EXPECT_EQ(view->GetTitleText(), CString("Graphic 7 - Pumps"));
+
+    // The rectangle tool dragged.
+    Command(30032);
+    Drag(view, At(view, 20, 20), At(view, 60, 50));
+    DGrObject* rect = FirstOfKind(block, kKindGrRectangle);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(RectOf(rect), DRect(20, 20, 60, 50));
+
+    // The static-text tool clicked and "PUMP" typed.
+    Command(30035);
+    Mouse(view, QEvent::MouseButtonPress, At(view, 100, 100));
+    Mouse(view, QEvent::MouseButtonRelease, At(view, 100, 100));
+    QTest::keyClicks(WidgetOf(view), "PUMP");
+    Command(30027);
+    auto* text = dynamic_cast<DGrStaticText*>(FirstOfKind(block, kKindGrStaticText));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_Text.GetText(), CString("PUMP"));
+
+    // The rectangle moved by a drag, then resized by its bottom-right
+    // handle; Undo takes the resize back.
+    Drag(view, At(view, 25, 25), At(view, 35, 45));
+    EXPECT_EQ(RectOf(rect), DRect(30, 40, 70, 70));
+    ASSERT_TRUE(view->GetEngine().IsSelected(rect));
+    const CRect square = view->GetEngine().GetHandleRect(10, DPoint(70, 70));
+    const QPoint handle((square.left + square.right) / 2, (square.top + square.bottom) / 2);
+    Drag(view, handle, handle + QPoint(10 * view->GetZoom(), 0));
+    EXPECT_EQ(RectOf(rect).right, 80);
+    Command(57643);
+    rect = FirstOfKind(block, kKindGrRectangle);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(RectOf(rect), DRect(30, 40, 70, 70));
+
+    // File > Save, closed and opened again.
+    const std::string path = (run_.Folder() / "pumps.zpa").string();
+    ScriptedDialogs dialogs;
+    dialogs.Expect(AFX_IDD_FILESAVE, IDOK,
+                   [&](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(path.c_str()); });
+    Command(ID_FILE_SAVE);
+    std::ifstream saved(path);
+    const std::string contents((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(contents.find("[[[[GrRectangle]]]]"), std::string::npos);
+    EXPECT_NE(contents.find("Text=PUMP"), std::string::npos);
+    doc_->OnCloseDocument();
+    PumpWindowMessages();
+    auto* again = dynamic_cast<CZPWinDoc*>(run_.App().OpenDocumentFile(path.c_str()));
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(OpenGraphicBlockView(7));
+    auto* reopened = dynamic_cast<CViewGraph*>(FindView(VIEW_GRAPHIC_EDITOR, 7));
+    ASSERT_NE(reopened, nullptr);
+    DGrObject* loaded = FirstOfKind(reopened->GetBlock(), kKindGrRectangle);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(RectOf(loaded), DRect(30, 40, 70, 70));
+    ASSERT_NE(FirstOfKind(reopened->GetBlock(), kKindGrStaticText), nullptr);
+}
+
+TEST_F(GraphViewTest, ZoomTitleStatusCursorsKeysAndGridAsTheWindowShowsThem)
+{
+    CViewGraph* view = OpenFromBlockList(7);
+    ASSERT_NE(view, nullptr);
+    DBlock* block = view->GetBlock();
+    auto* rect = new DGrRectangle(40, 40, 20, 20);
+    block->AddTail(rect);
+
+    // Zoom: In stops at 16, Out at 1; the margins stay 10.
+    view->ApplyZoom(16);
+    EXPECT_FALSE(Enabled(view, 30061));
+    EXPECT_TRUE(Enabled(view, 30062));
+    view->ApplyZoom(1);
+    EXPECT_FALSE(Enabled(view, 30062));
+    EXPECT_EQ(view->GetContext().TerminalToWindowX(0), 10);
+    view->ApplyZoom(2);
+
+    // A move shows the terminal point in the status bar; the cursor follows
+    // what lies under it.
+    Mouse(view, QEvent::MouseMove, At(view, 45, 47));
+    EXPECT_EQ(view->GetCoordinatesText(Pt(At(view, 45, 47))), CString("45, 47"));
+    EXPECT_EQ(view->GetCursorKindAt(Pt(At(view, 45, 47))), int(IDC_SIZEALL));
+    EXPECT_EQ(view->GetCursorKindAt(Pt(At(view, 150, 150))), 1);
+    EXPECT_EQ(view->GetCursorKindAt(Pt(QPoint(1, 1))), int(IDC_ARROW));
+    view->GetEngine().AddToSelection(rect);
+    struct Case {
+        int kind;
+        int cursor;
+    };
+    for (const Case c : {Case{3, IDC_SIZENS}, Case{5, IDC_SIZEWE}, Case{7, IDC_SIZENWSE}, Case{8, IDC_SIZENESW}}) {
+        int index = 0, kind = 0;
+        DPoint anchor;
+        while (rect->GetHandle(index, kind, anchor) && kind != c.kind)
+            ++index;
+        const CRect square = view->GetEngine().GetHandleRect(kind, anchor);
+        EXPECT_EQ(view->GetCursorKindAt(CPoint(square.left + 1, square.top + 1)), c.cursor) << c.kind;
+    }
+
+    // Space, Right, Space moves the selection 10 terminal pixels.
+    Mouse(view, QEvent::MouseMove, At(view, 45, 47));
+    QWidget* w = WidgetOf(view);
+    QTest::keyPress(w, Qt::Key_Space);
+    QTest::keyClick(w, Qt::Key_Right);
+    QTest::keyRelease(w, Qt::Key_Space);
+    EXPECT_EQ(RectOf(rect), DRect(50, 40, 69, 59));
+
+    // The grid at 8 x 8: a point inverted at (8, 8), none on row 0.
+    GetEditorGrid().SetBySpacing(1, 8, 8, 0);
+    view->GetEngine().ClearSelection();
+    const QImage image = GrabWindow(view);
+    auto pixel = [&](int x, int y) { return image.pixel(At(view, x, y)); };
+    EXPECT_NE(pixel(8, 8), pixel(9, 9));
+    EXPECT_EQ(pixel(8, 0), pixel(9, 0));
+    EXPECT_EQ(pixel(0, 8), pixel(0, 9));
+    GetEditorGrid().SetBySpacing(0, 8, 8, 0);
+}
