@@ -108,16 +108,6 @@ private:
 
 int GraphFurtherFlag() { return GetDisplayGrayFlag(); }
 
-HCURSOR GraphStandardCursor(int which)
-{
-    // One handle per kind for the life of the program.
-    static std::map<int, HCURSOR> cursors;
-    HCURSOR& c = cursors[which];
-    if (!c)
-        c = LoadStandardCursor(which);
-    return c;
-}
-
 } // namespace
 
 CViewGraph::CViewGraph() : m_engine(std::make_unique<GraphBlockEditor>(this, &m_context, nullptr))
@@ -132,6 +122,17 @@ CViewGraph::~CViewGraph()
 {
     // The engine goes first: it lets go of the selection and snapshots.
     m_engine.reset();
+    // The window keeps its own copy of the cursor it shows.
+    for (const auto& [which, cursor] : m_cursors)
+        DestroyCursor(cursor);
+}
+
+HCURSOR CViewGraph::standardCursor(int which)
+{
+    HCURSOR& c = m_cursors[which];
+    if (!c)
+        c = LoadStandardCursor(which);
+    return c;
 }
 
 // ----- the block
@@ -633,9 +634,9 @@ void CViewGraph::onMouseMove(UINT flags, CPoint point)
         if (cursor == 1)
             handle = main ? main->GetCursor(further ? 0 : 1) : nullptr;
         else if (cursor == 2)
-            handle = further && main ? main->GetCursor(2) : GraphStandardCursor(IDC_IBEAM);
+            handle = further && main ? main->GetCursor(2) : standardCursor(IDC_IBEAM);
         if (!handle)
-            handle = GraphStandardCursor(cursor <= 2 ? int(IDC_CROSS) : cursor);
+            handle = standardCursor(cursor <= 2 ? int(IDC_CROSS) : cursor);
         SetWindowCursor(handle);
     }
 }

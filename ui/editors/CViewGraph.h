@@ -11,6 +11,7 @@
 #include "ui/editors/CViewBlockEditor.h"
 #include "ui/editors/GraphBlockEditor.h"
 
+#include <map>
 #include <memory>
 
 class DGraphicBlock;
@@ -92,9 +93,12 @@ private:
     void drawFeedback(CDC* dc);
     void moveKeyboardCursor(int dx, int dy);
     void toggleToolbox(int align);
+    // One handle per standard cursor kind for the life of the view.
+    HCURSOR standardCursor(int which);
 
     CScreenContext m_context;
     std::unique_ptr<GraphBlockEditor> m_engine;
+    std::map<int, HCURSOR> m_cursors;
     DGraphicBlock* m_block = nullptr;
     // The moving objects drawn alone while they are dragged, with the
     // terminal rectangle they covered.
