@@ -397,30 +397,19 @@ DPoint GraphBlockEditor::SnapPoint(DPoint point) const
     return p;
 }
 
-int GraphBlockEditor::SnapX(int x) const
-{
-    const EditorGridSettings& grid = GetEditorGrid();
-    if (!grid.IsOn() || isShift())
-        return x;
-    const int step = grid.GetStepX();
-    x += step / 2;
-    x -= x % step;
-    if (m_state == STATE_RESIZING && GraphEditorIsSnappingHandle(m_handle))
-        --x;
-    return x;
-}
+int GraphBlockEditor::SnapX(int x) const { return snapAxis(x, GetEditorGrid().GetStepX()); }
 
-int GraphBlockEditor::SnapY(int y) const
+int GraphBlockEditor::SnapY(int y) const { return snapAxis(y, GetEditorGrid().GetStepY()); }
+
+int GraphBlockEditor::snapAxis(int value, int step) const
 {
-    const EditorGridSettings& grid = GetEditorGrid();
-    if (!grid.IsOn() || isShift())
-        return y;
-    const int step = grid.GetStepY();
-    y += step / 2;
-    y -= y % step;
+    if (!GetEditorGrid().IsOn() || isShift())
+        return value;
+    value += step / 2;
+    value -= value % step;
     if (m_state == STATE_RESIZING && GraphEditorIsSnappingHandle(m_handle))
-        --y;
-    return y;
+        --value;
+    return value;
 }
 
 std::vector<DGrObject*> GraphBlockEditor::GetMovingObjects() const

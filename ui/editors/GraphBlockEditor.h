@@ -245,6 +245,8 @@ private:
     int displayWidth() const;
     int displayHeight() const;
     int isShift() const;
+    // A value on one axis moved to the nearest grid line of that step.
+    int snapAxis(int value, int step) const;
     int isCtrl() const;
     void updateViews(CObject* object = nullptr);
     void returnToIdle();
