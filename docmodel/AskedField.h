@@ -204,9 +204,11 @@ public:
     }
 };
 
-// A text is asked about on a new field of the base type holding it.
+// A text is asked about on a new field of the base type holding it; a
+// text of several languages is taken as the file form takes it, so that
+// asking makes no library entry.
 template <class Base, TextLiteral Key, class Self>
-requires std::derived_from<Base, DString>
+requires std::derived_from<Base, DString> || std::derived_from<Base, DMultiLangString>
 class AskedChecks<Base, Key, Self> : public KeywordField<Base, Key> {
 public:
     int GetMaxLength() const override
@@ -221,8 +223,12 @@ public:
             return Base::IsValidText(text);
         if (Self::Ask().ownToo && !Base::IsValidText(text))
             return Self::Ask().Refused();
-        // A base that names no keyword of its own is asked through a copy.
-        if constexpr (std::is_abstract_v<Base>) {
+        if constexpr (std::derived_from<Base, DMultiLangString>) {
+            Base candidate;
+            candidate.ParseIndexText(text);
+            return valid(candidate);
+        } else if constexpr (std::is_abstract_v<Base>) {
+            // A base that names no keyword of its own is asked through a copy.
             Self candidate(static_cast<const Self&>(*this));
             candidate.SetText(text);
             return valid(candidate);
@@ -234,34 +240,6 @@ public:
     }
 };
 
-// A text of several languages is taken as the file form takes it, so that
-// asking makes no library entry.
-template <class Base, TextLiteral Key, class Self>
-requires std::derived_from<Base, DMultiLangString>
-class AskedChecks<Base, Key, Self> : public KeywordField<Base, Key> {
-public:
-    int GetMaxLength() const override
-    {
-        auto longest = Self::Ask().maxLength;
-        return longest ? longest() : Base::GetMaxLength();
-    }
-    int IsValidText(const char* text) const override
-    {
-        auto valid = Self::Ask().valid;
-        if (!valid)
-            return Base::IsValidText(text);
-        if (Self::Ask().ownToo && !Base::IsValidText(text))
-            return Self::Ask().Refused();
-        Base candidate;
-        candidate.ParseIndexText(text);
-        return valid(candidate);
-    }
-};
-
-// A field of the kind Owner that asks the questions of row Row of
-// Owner::kAsks, under the keyword Key (the base's keyword when empty). A
-// field class that adds to it (an enumeration's own value, say) names
-// itself as Final, the type of its candidates.
 template <class Base, class Owner, int Row, TextLiteral Key = "", class Final = void>
 class AskedField
     : public AskedChecks<Base, Key,
