@@ -214,6 +214,9 @@ DFuncContainer* DBase::DetachDynamics()
 {
     DFuncContainer* d = m_dynamics;
     m_dynamics = nullptr;
+    // The container may outlive the object now: it names no owner.
+    if (d)
+        d->SetParent(nullptr);
     return d;
 }
 

@@ -286,6 +286,21 @@ TEST_F(DocObjectTest, CopyTakesFieldsAndDynamics)
     EXPECT_TRUE(c->IsEqual(&source));
 }
 
+TEST_F(DocObjectTest, DetachedDynamicsOutliveTheirObject)
+{
+    auto thing = std::make_unique<DThing>();
+    auto* dyn = new DFuncContainer;
+    dyn->AddTail(new DEventThing);
+    thing->SetDynamics(dyn);
+    std::unique_ptr<DFuncContainer> kept(thing->DetachDynamics());
+    EXPECT_EQ(thing->GetDynamics(), nullptr);
+    thing.reset();
+    EXPECT_EQ(kept->GetParent(), nullptr);
+    // A change marks the owners up the chain: the object is gone.
+    kept->SetModified(1);
+    EXPECT_TRUE(kept->IsModified());
+}
+
 TEST_F(DocObjectTest, BinaryFormRoundTrip)
 {
     DThingList list;

@@ -37,7 +37,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -81,18 +83,18 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         ASSERT_TRUE(sheet_->SetActivePage(1));
     }
-    DynamicsTestPage& Dynamics() { return *sheet_->dynamics; }
-    MovePg& MovePage() { return *Dynamics().move; }
-    SizePg& SizePage() { return *Dynamics().size; }
+    DiaDynamics& Dynamics() { return *sheet_->dynamics; }
+    MovePg& MovePage() { return *Dynamics().GetMovePage(); }
+    SizePg& SizePage() { return *Dynamics().GetSizePage(); }
     // The user clicks the tab.
     void ClickTab(int index)
     {
-        auto* bar = qobject_cast<QTabBar*>(WidgetOf(&Dynamics().tabs));
+        auto* bar = qobject_cast<QTabBar*>(WidgetOf(&Dynamics().GetTabCtrl()));
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-        ASSERT_EQ(Dynamics().tabs.GetCurSel(), index);
+        ASSERT_EQ(Dynamics().GetTabCtrl().GetCurSel(), index);
     }
-    void ClickMove() { ClickTab(Dynamics().moveTab); }
-    void ClickSize() { ClickTab(Dynamics().sizeTab); }
+    void ClickMove() { ClickTab(Dynamics().GetTabOf(Dynamics().GetMovePage())); }
+    void ClickSize() { ClickTab(Dynamics().GetTabOf(Dynamics().GetSizePage())); }
     static std::string Text(CWnd* page, int id) { return std::string(page->GetDlgItem(id)->GetWindowText().c_str()); }
     static bool Enabled(CWnd* page, int id) { return FindControl(page, id)->isEnabled(); }
     static bool Checked(CWnd* page, int id) { return qobject_cast<QRadioButton*>(FindControl(page, id))->isChecked(); }
@@ -121,14 +123,105 @@ protected:
 
 } // namespace
 
+// A static text whose answers to the dynamics questions the test sets:
+// digital property, analog property, size, move, event.
+class MoveSizePagesCapableText : public DGrStaticText {
+public:
+    int CanHaveDigitalProperty() const override { return answers[0]; }
+    int CanHaveAnalogProperty() const override { return answers[1]; }
+    int CanHaveSizeFunc() const override { return answers[2]; }
+    int CanHaveMoveFunc() const override { return answers[3]; }
+    int CanHaveEvent() const override { return answers[4]; }
+    DBase* CreateSameType() const override
+    {
+        auto* same = new MoveSizePagesCapableText;
+        std::copy(std::begin(answers), std::end(answers), std::begin(same->answers));
+        return same;
+    }
+    int answers[5] = {};
+};
+
+TEST_F(MoveSizePagesTest, TheDynamicsPageOffersATabPerPossibleFunctionInItsOrder)
+{
+    struct Case {
+        int answers[5];
+        std::vector<std::string> tabs;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0, 0}, {}},
+        {{0, 0, 1, 1, 0}, {"Size", "Move"}},
+        {{0, 0, 0, 1, 0}, {"Move"}},
+        {{0, 0, 1, 0, 0}, {"Size"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.tabs));
+        MoveSizePagesCapableText object;
+        std::copy(std::begin(c.answers), std::end(c.answers), std::begin(object.answers));
+        Open(&object);
+        CTabCtrlGeneral& tabs = Dynamics().GetTabCtrl();
+        auto* bar = qobject_cast<QTabBar*>(WidgetOf(&tabs));
+        ASSERT_NE(bar, nullptr);
+        std::vector<std::string> shown;
+        for (int i = 0; i < bar->count(); ++i)
+            shown.push_back(bar->tabText(i).toStdString());
+        EXPECT_EQ(tabs.GetItemCount(), int(c.tabs.size()));
+        EXPECT_EQ(shown, c.tabs);
+        if (!c.tabs.empty()) {
+            EXPECT_EQ(tabs.GetCurSel(), 0);
+            EXPECT_TRUE(tabs.GetTabPage(0)->IsWindowVisible()) << "the first tab's page shows at once";
+        }
+        sheet_.reset();
+    }
+}
+
+TEST_F(MoveSizePagesTest, CancelAfterApplyReturnsToTheAppliedFunctions)
+{
+    Open(text_);
+    ClickMove();
+    DFuncContainer* before = Edited()->GetDynamics();
+    TypeInto(&MovePage(), MovePg::IDC_X_ADDRESS, "D0");
+    sheet_->PressButton(ID_APPLY_NOW);
+    ASSERT_NE(FunctionOf<DMoveFunc>(text_), nullptr);
+    DFuncContainer* saved = Dynamics().GetSavedContainer();
+    ASSERT_NE(saved, nullptr) << "the applied container is the one Cancel returns to";
+    EXPECT_NE(Edited()->GetDynamics(), saved) << "a fresh working copy is edited";
+    EXPECT_NE(Edited()->GetDynamics(), before);
+
+    // Changed after Apply, then cancelled: the copy holds what was applied.
+    TypeInto(&MovePage(), MovePg::IDC_X_ADDRESS, "D4");
+    ClickSize();
+    sheet_->PressButton(IDCANCEL);
+    ASSERT_TRUE(sheet_->IsEnded());
+    EXPECT_EQ(Edited()->GetDynamics(), saved);
+    auto* move = FunctionOf<DMoveFunc>(Edited());
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(std::string(move->m_IO_X.GetAddress().c_str()), "D0");
+    EXPECT_EQ(saved->GetParent(), Edited());
+}
+
+TEST_F(MoveSizePagesTest, OkFromAnotherPageCommitsTheTabsAndDropsTheSavedContainer)
+{
+    Open(text_);
+    ClickMove();
+    TypeInto(&MovePage(), MovePg::IDC_Y_ADDRESS, "D1");
+    ASSERT_TRUE(sheet_->SetActivePage(0));
+    sheet_->PressButton(IDOK);
+    ASSERT_TRUE(sheet_->IsEnded());
+    EXPECT_EQ(Dynamics().GetSavedContainer(), nullptr);
+    auto* move = FunctionOf<DMoveFunc>(text_);
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(std::string(move->m_IO_Y.GetAddress().c_str()), "D1");
+}
+
 TEST_F(MoveSizePagesTest, NewFunctionsStartAtTheObjectWithHalfTheDisplayAndItsSize)
 {
     TDisplay* display = GetTerminal()->GetDisplay();
     ASSERT_EQ(display->GetWidth(), 320);
     ASSERT_EQ(display->GetHeight(), 240);
     Open(text_);
-    ASSERT_TRUE(Dynamics().move && Dynamics().size) << "the model has move and size functions";
-    EXPECT_LT(Dynamics().sizeTab, Dynamics().moveTab) << "Size before Move";
+    ASSERT_TRUE(Dynamics().GetMovePage() && Dynamics().GetSizePage()) << "the model has move and size functions";
+    EXPECT_LT(Dynamics().GetTabOf(Dynamics().GetSizePage()), Dynamics().GetTabOf(Dynamics().GetMovePage()))
+        << "Size before Move";
     ClickMove();
     const struct {
         int id;
@@ -217,7 +310,7 @@ TEST_F(MoveSizePagesTest, RefusedEntriesNameTheirControlAndTheSheetShowsTheTab)
         EXPECT_EQ(std::string(user_.Shown().back().text.c_str()), c.message);
         EXPECT_EQ(std::string(user_.Shown().back().caption.c_str()), "Entry is not valid");
         EXPECT_EQ(sheet_->GetActiveIndex(), 1);
-        EXPECT_EQ(Dynamics().tabs.GetCurSel(), Dynamics().moveTab);
+        EXPECT_EQ(Dynamics().GetTabCtrl().GetCurSel(), Dynamics().GetTabOf(Dynamics().GetMovePage()));
         EXPECT_EQ(FunctionOf<DMoveFunc>(text_), nullptr) << "nothing reached the document";
         sheet_.reset();
     }
@@ -360,16 +453,16 @@ TEST_F(MoveSizePagesTest, ATypedMoveFunctionSurvivesSaveAndOpen)
         w->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         sheet.SetActivePage(1);
-        DynamicsTestPage& dynamics = *sheet.dynamics;
-        auto* bar = qobject_cast<QTabBar*>(WidgetOf(&dynamics.tabs));
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(dynamics.moveTab).center());
-        TypeInto(dynamics.move.get(), MovePg::IDC_X_ADDRESS, "D0");
-        TypeInto(dynamics.move.get(), MovePg::IDC_Y_ADDRESS, "D1");
-        TypeInto(dynamics.move.get(), MovePg::IDC_X2, "300");
+        DiaDynamics& dynamics = *sheet.dynamics;
+        auto* bar = qobject_cast<QTabBar*>(WidgetOf(&dynamics.GetTabCtrl()));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(dynamics.GetTabOf(dynamics.GetMovePage())).center());
+        TypeInto(dynamics.GetMovePage(), MovePg::IDC_X_ADDRESS, "D0");
+        TypeInto(dynamics.GetMovePage(), MovePg::IDC_Y_ADDRESS, "D1");
+        TypeInto(dynamics.GetMovePage(), MovePg::IDC_X2, "300");
         sheet.PressButton(ID_APPLY_NOW);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(dynamics.sizeTab).center());
-        forced = Checked(dynamics.size.get(), SizePg::IDC_ORIGIN_UPPER_LEFT) &&
-                 !Enabled(dynamics.size.get(), SizePg::IDC_ORIGIN_LOWER_LEFT);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(dynamics.GetTabOf(dynamics.GetSizePage())).center());
+        forced = Checked(dynamics.GetSizePage(), SizePg::IDC_ORIGIN_UPPER_LEFT) &&
+                 !Enabled(dynamics.GetSizePage(), SizePg::IDC_ORIGIN_LOWER_LEFT);
         return int(IDOK);
     });
     EXPECT_EQ(text_->EditProperties(0), 1);

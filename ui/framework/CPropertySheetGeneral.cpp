@@ -416,15 +416,29 @@ int CPropertySheetGeneral::ApplyNow()
     return 1;
 }
 
-int CPropertySheetGeneral::commit()
+int CPropertySheetGeneral::commit(bool keepOpen)
 {
-    if (CPropertyPage* active = GetActivePage(); active && active->IsWindow()) {
-        active->OnOK();
-        if (!active->OnKillActive())
-            return 0;
-    }
+    // The active page's values taken; its commit waits for the check, so a
+    // page that commits (the dynamics tabs) neither commits a refused value
+    // nor reports it twice.
+    CPropertyPage* active = GetActivePage();
+    if (active && active->IsWindow() && !active->OnKillActive())
+        return 0;
     if (!ValidateAll())
         return 0;
+    // Every page that was shown commits into the copy: OK ends its
+    // editing, Apply lets it go on.
+    for (int i = 0; i < GetPageCount(); ++i) {
+        CPropertyPage* page = GetPage(i);
+        if (!page->IsWindow())
+            continue;
+        if (!keepOpen) {
+            page->OnOK();
+        } else if (!page->OnApply()) {
+            SetActivePage(i);
+            return 0;
+        }
+    }
     for (int i = 0; i < GetPageCount(); ++i)
         if (GetPage(i)->IsWindow())
             GetPage(i)->SetModified(FALSE);
@@ -433,7 +447,7 @@ int CPropertySheetGeneral::commit()
 
 void CPropertySheetGeneral::OnOK()
 {
-    if (!commit())
+    if (!commit(false))
         return;
     Apply(1);
     EndDialog(IDOK);
@@ -441,7 +455,7 @@ void CPropertySheetGeneral::OnOK()
 
 void CPropertySheetGeneral::OnApplyNow()
 {
-    if (commit())
+    if (commit(true))
         ApplyNow();
 }
 

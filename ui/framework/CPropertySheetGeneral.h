@@ -181,8 +181,9 @@ public:
 private:
     enum : unsigned { kDirty = 1 };
     // The first steps of OK and Apply: the active page's values taken,
-    // the sheet validated, every page clean.
-    int commit();
+    // the sheet validated, every shown page committed (OnOK, or OnApply
+    // when the sheet stays open) and clean.
+    int commit(bool keepOpen);
     void activateBindingPage(const DiaCtrlBinding& binding);
 
     DRect m_savedDrawRect;
