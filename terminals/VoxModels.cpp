@@ -2,12 +2,16 @@
 
 #include "docmodel/DFFont.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/ObjectKinds.h"
 #include "drivers/DriverSelection.h"
+#include "platform/base/CRect.h"
 #include "render/DrawLibB.h"
 #include "render/TerminalFonts.h"
+#include "screenobjects/DGrBases.h"
 #include "terminals/EncoderTable.h"
 #include "terminals/Hardware.h"
 #include "terminals/ModelRules.h"
+#include "terminals/TerminalRendering.h"
 #include "transfer/TransferMessage.h"
 
 #include <cstring>
@@ -103,6 +107,34 @@ TFKey* VOX50_230::GetFunctionKeys2() { return CreateOnce(m_pFunctionKeys2, 0, 0,
 TFKey* VOX50_230::GetFunctionKeys3() { return CreateOnce(m_pFunctionKeys3, 100, 128, 0, 0); }
 TTimeChFunction* VOX50_230::GetTimeChannelFunction() { return CreateOnce(m_pTimeChannelFunction); }
 
+namespace {
+
+// The 8 x 6 glyph strip of a text-font resource.
+CTextFont* VoxTextFont(int key)
+{
+    TerminalRendering* r = GetTerminalRendering();
+    return r ? r->GetTextFont(8, 6, 0, 0, 0, 255, key, 1) : nullptr;
+}
+
+bool IsVox50CyrillicOrCentralSet(int charset) { return charset >= 7 && charset <= 10; }
+
+} // namespace
+
+CTextFont* VOX50_230::GetSystemFont(int, int, int charset)
+{
+    return VoxTextFont(IsVox50CyrillicOrCentralSet(charset) ? 449 : 450);
+}
+
+CFont* VOX50_230::GetFixedFont(int charset)
+{
+    TerminalRendering* r = GetTerminalRendering();
+    if (!r)
+        return nullptr;
+    if (IsVox50CyrillicOrCentralSet(charset))
+        return r->GetFont("V50MV_6X8.fnt", "Ostrel Terminal V50MV_6X8", 255);
+    return r->GetFont("V50MV_6X8_INT.fnt", "Ostrel Terminal V50MV_6X8_INT", 255);
+}
+
 // ---- VOX10 ----
 
 int VOX10::IsSystemBlockNo(int number) const { return number == 991; }
@@ -149,6 +181,21 @@ TDisplay* VOX10::GetDisplay() { return CreateOnce(m_pDisplay, 1, 16, 1, 100, 96,
 TFKey* VOX10::GetFunctionKeys() { return CreateOnce(m_pFunctionKeys, 0, 0, 0, 0); }
 TFKey* VOX10::GetFunctionKeys3() { return CreateOnce(m_pFunctionKeys3, 0, 0, 0, 0); }
 
+CTextFont* VOX10::GetSystemFont(int, int, int charset)
+{
+    switch (charset) {
+    case 3:
+    case 4:
+        return VoxTextFont(452);
+    case 6:
+        return VoxTextFont(451);
+    default:
+        return VoxTextFont(453);
+    }
+}
+
+CFont* VOX10::GetFixedFont(int charset) { return Terminal::GetFixedFont(charset == 12 ? 0 : charset); }
+
 // ---- VOX12 ----
 
 TDisplay* VOX12::GetDisplay() { return CreateOnce(m_pDisplay, 1, 16, 2, 100, 96, 16, 2, 0, 0); }
@@ -193,6 +240,11 @@ void VOX50_300::SetIOType(DIOValue& io, int typeCode)
     VOX50_230::SetIOType(io, typeCode);
 }
 
+int VOX50_300::SendProgramIdentity(TransferMessage* message, const char*, const char* programText)
+{
+    return Terminal::SendProgramIdentity(message, "340", programText);
+}
+
 TFKey* VOX50_300::GetFunctionKeys2() { return CreateOnce(m_pFunctionKeys2, 1, 6, 0, 0); }
 TIndexFunction* VOX50_300::GetIndexFunction() { return CreateOnce(m_pIndexFunction, 3); }
 TTimeChFunction* VOX50_300::GetTimeChannelFunction() { return CreateOnce(m_pTimeChannelFunction, 4); }
@@ -216,6 +268,81 @@ int VOX90_100::GetKindOfRecordCode(const char* code)
         return 0;
     return FindRecordCodeKind(codes, code, false);
 }
+
+namespace {
+
+// A rectangle or an ellipse with its fill flag set.
+bool VoxIsFilledShape(const DBase* object)
+{
+    const int kind = object->GetTypeId();
+    if (kind != kKindGrRectangle && kind != kKindGrEllipse)
+        return false;
+    const auto* shape = dynamic_cast<const DGrShape*>(object);
+    return shape && shape->m_Filled.GetValue();
+}
+
+const BuiltInSymbolEntry kVox90Symbols[] = {
+    {"rocker0", 171, -1}, {"rocker1", 172, -1}, {"toglsw0", 175, -1}, {"toglsw1", 176, -1}, {"rot0", 173, -1},
+    {"rot1", 174, -1},    {"lamp0", 205, -1},   {"lamp1", 206, -1},   {"keyfld", 167, -1},  {"onekey", 170, -1},
+    {"stop", 204, -1},    {"watch", 203, -1},   {"hourgla", 190, -1}, {"a_up", 197, -1},    {"a_down", 198, -1},
+    {"a_left", 196, -1},  {"a_right", 195, -1}, {"a_up2", 192, -1},   {"a_down2", 191, -1}, {"a_left2", 193, -1},
+    {"a_rght2", 194, -1}, {"h_up", 202, -1},    {"h_down", 200, -1},  {"h_left", 199, -1},  {"h_right", 201, -1},
+    {"ostrels", 166, -1}, {"mitsu", 169, -1},
+};
+
+// The last row of each of the five label areas on the right edge.
+const int kVox90LabelBottoms[] = {20, 48, 76, 104, 127};
+
+} // namespace
+
+const char* VOX90_100::GetObjectRecordCode(const DBase* object)
+{
+    if (!object || object->GetTypeId() == 0)
+        return nullptr;
+    if (VoxIsFilledShape(object))
+        return object->GetTypeId() == kKindGrRectangle ? "FS" : "FC";
+    return GetKindRecordCode(object->GetTypeId());
+}
+
+std::unique_ptr<DBase> VOX90_100::CreateObjectForRecordCode(const char* code)
+{
+    std::unique_ptr<DBase> object = VOX50_300::CreateObjectForRecordCode(code);
+    if (object && code[0] == 'F') {
+        const int kind = object->GetTypeId();
+        if (kind == kKindGrRectangle || kind == kKindGrEllipse)
+            if (auto* shape = dynamic_cast<DGrShape*>(object.get()))
+                shape->m_Filled.SetValue(1);
+    }
+    return object;
+}
+
+int VOX90_100::GetBuiltInSymbol(int index, TBuiltInSymbol& out) { return GetTableSymbol(kVox90Symbols, index, out); }
+
+int VOX90_100::GetFunctionKeyLabelArea(int key, CRect& area, int& placement)
+{
+    if (key < 1 || key > int(std::size(kVox90LabelBottoms)))
+        return 0;
+    TDisplay* display = GetDisplay();
+    const int x = display ? display->GetWidth() - 1 : 0;
+    const int top = key == 1 ? 0 : kVox90LabelBottoms[key - 2] + 1;
+    area.SetRect(x, top, x, kVox90LabelBottoms[key - 1]);
+    placement = 2;
+    return 1;
+}
+
+int VOX90_100::SendProgramIdentity(TransferMessage* message, const char* productText, const char* programText)
+{
+    return Terminal::SendProgramIdentity(message, productText, programText);
+}
+
+CTextFont* VOX90_100::GetSystemFont(int screenSize, int unused, int charset)
+{
+    return Terminal::GetSystemFont(screenSize, unused, charset);
+}
+
+CFont* VOX90_100::GetFixedFont(int charset) { return Terminal::GetFixedFont(charset); }
+
+void VOX90_100::OnTerminalInstalled() { ::SetLinePatternB(0); }
 
 std::unique_ptr<TransferMessage> VOX90_100::CreateTransferMessage()
 {

@@ -40,6 +40,11 @@ public:
     TFKey* GetFunctionKeys3() override;
     TTimeChFunction* GetTimeChannelFunction() override;
 
+    // The 8 x 6 VOX50 fonts: Cyrillic and Central European sets (7 to 10)
+    // and the international one.
+    CTextFont* GetSystemFont(int screenSize, int unused, int charset) override;
+    CFont* GetFixedFont(int charset) override;
+
 protected:
     // The data-type rule shared by the text terminals and the K-series.
     static int DatatypeCode(unsigned long mask);
@@ -70,6 +75,11 @@ public:
     TDisplay* GetDisplay() override;
     TFKey* GetFunctionKeys() override;
     TFKey* GetFunctionKeys3() override;
+
+    // The 8 x 6 VOX10 fonts; the fixed font as the base rule, except that
+    // the Greek set (no font of its own) gets the 850 font.
+    CTextFont* GetSystemFont(int screenSize, int unused, int charset) override;
+    CFont* GetFixedFont(int charset) override;
 
 protected:
     const EncoderTable& GetEncoderTable() const override;
@@ -111,6 +121,8 @@ public:
     void SetIOType(DIOValue& io, int typeCode) override;
     // Adds the network (on None and the available kinds).
     int GetPortFunctionFlags(int function, int portKind) override;
+    // This firmware identifies itself as "340", whatever the edition.
+    int SendProgramIdentity(TransferMessage* message, const char* productText, const char* programText) override;
 
     TFKey* GetFunctionKeys2() override;
     TIndexFunction* GetIndexFunction() override;
@@ -131,8 +143,20 @@ public:
 
     int IsSystemBlockNo(int number) const override;
     int AllowsBlockOption() const override { return 0; }
+    // A filled rectangle is sent as "FS", a filled ellipse as "FC";
+    // everything else with its encoder's code.
+    const char* GetObjectRecordCode(const DBase* object) override;
     // Two-letter codes; any other text is unknown (0).
     int GetKindOfRecordCode(const char* code) override;
+    // As the base; "FS" and "FC" make filled shapes.
+    std::unique_ptr<DBase> CreateObjectForRecordCode(const char* code) override;
+    int GetBuiltInSymbol(int index, TBuiltInSymbol& out) override;
+    // Keys 1 to 5 are labelled along the right edge of the display.
+    int GetFunctionKeyLabelArea(int key, CRect& area, int& placement) override;
+    int SendProgramIdentity(TransferMessage* message, const char* productText, const char* programText) override;
+    // Back to the base fonts of the graphic terminals.
+    CTextFont* GetSystemFont(int screenSize, int unused, int charset) override;
+    CFont* GetFixedFont(int charset) override;
     std::unique_ptr<TransferMessage> CreateTransferMessage() override;
     // Its own font numbers: any font 5 wide 0, then 8x8 1, 8x16 2, 16x8 3,
     // 16x16 4, 32x32 5; any other size 1.
@@ -141,6 +165,8 @@ public:
     // The code page of the terminal fonts that draw its objects: this
     // model and every later one.
     void SelectCodePage(int codePage) override;
+    // Drawing library B starts with solid lines.
+    void OnTerminalInstalled() override;
 
     TDisplay* GetDisplay() override;
     TFKey* GetFunctionKeys() override;

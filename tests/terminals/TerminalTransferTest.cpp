@@ -1,5 +1,6 @@
 #include "terminals/Terminal.h"
 
+#include "terminals/VoxModels.h"
 #include "tests/support/TestTerminal.h"
 #include "transfer/BaseIO.h"
 #include "transfer/TransferMessage.h"
@@ -79,6 +80,24 @@ TEST(TerminalTransfer, ProgramIdentityFailsWithoutAcknowledgement)
     message->SetLink(std::make_unique<AnsweringLink>(kNak));
     EXPECT_EQ(t.SendProgramIdentity(message.get(), "ZPWin", "1.2.3"), 0);
     EXPECT_EQ(t.SendProgramIdentity(nullptr, "ZPWin", "1.2.3"), 0);
+}
+
+TEST(TerminalTransfer, TheVox50FirmwareThreeNamesItselfWhateverTheEdition)
+{
+    VOX50_300 vox50;
+    VOX90_100 vox90; // below VOX50_300, but with the caller's product text again
+    struct Case {
+        Terminal* model;
+        const char* sent;
+    } cases[] = {{&vox50, "1.2.3\n340\n"}, {&vox90, "1.2.3\nZPWin\n"}};
+    for (const Case& c : cases) {
+        TransferMessage message;
+        auto link = std::make_unique<AnsweringLink>(kAck);
+        AnsweringLink* raw = link.get();
+        message.SetLink(std::move(link));
+        EXPECT_EQ(c.model->SendProgramIdentity(&message, "ZPWin", "1.2.3"), 1) << c.sent;
+        EXPECT_NE(raw->written.find(c.sent), std::string::npos) << raw->written;
+    }
 }
 
 } // namespace
