@@ -440,6 +440,11 @@ int Terminal::GetDefaultDriver(CString& file, CString& title, CString& family) c
 
 int Terminal::AcceptsStoredDriver(const DriverSelection&) const { return 0; }
 int Terminal::SupportsDriverDownload() const { return 0; }
+
+void Terminal::GetDriverInterfaceVersions(uint16_t& min1, uint16_t& max1, uint16_t& min2, uint16_t& max2) const
+{
+    min1 = max1 = min2 = max2 = 1;
+}
 int Terminal::GetDriverImageFormat() const { return 0; }
 int Terminal::AnswersEndFrame() const { return 0; }
 int Terminal::WantsEraseCommands() const { return 0; }

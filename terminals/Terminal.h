@@ -19,6 +19,7 @@
 #include "docmodel/DocTerminal.h"
 #include "platform/base/CString.h"
 
+#include <cstdint>
 #include <memory>
 
 class CFont;
@@ -422,6 +423,9 @@ public:
     virtual int GetDefaultDriver(CString& file, CString& title, CString& family) const;
     virtual int AcceptsStoredDriver(const DriverSelection& selection) const;
     int SupportsDriverDownload() const override;
+    // The ranges of the two driver interfaces that a loadable driver must
+    // meet on this terminal: 1 to 1 for both unless a model says more.
+    virtual void GetDriverInterfaceVersions(uint16_t& min1, uint16_t& max1, uint16_t& min2, uint16_t& max2) const;
     // Whether the terminal takes a driver for each of its two controllers:
     // the models that have the second controller's slot.
     int TakesTwoLoadableDrivers() const { return Is600Generation(); }

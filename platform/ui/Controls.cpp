@@ -49,6 +49,23 @@ IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
 
 namespace {
 
+const char* const kControlsSorted = "pnfSorted";
+
+bool isSortedControl(const QWidget* control) { return control->property(kControlsSorted).toBool(); }
+
+// Where a sorted box puts a new text: after every item that does not come
+// later in case-insensitive order (an unsorted box appends).
+template <class TextAt>
+int sortedInsertIndex(const QWidget* control, const QString& text, int count, TextAt textAt)
+{
+    if (!isSortedControl(control))
+        return count;
+    int index = count;
+    while (index > 0 && QString::compare(textAt(index - 1), text, Qt::CaseInsensitive) > 0)
+        --index;
+    return index;
+}
+
 // Sends a control's notification to the window it belongs to.
 void notify(QWidget* control, UINT code)
 {
@@ -407,6 +424,8 @@ DWORD CWnd::GetStyle() const
         style |= ES_MULTILINE | (p->isReadOnly() ? DWORD(ES_READONLY) : 0);
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         style |= c->isEditable() ? DWORD(CBS_DROPDOWN) : DWORD(CBS_DROPDOWNLIST);
+        if (isSortedControl(w))
+            style |= CBS_SORT;
     } else if (Impl() && Impl()->ownPaint && qobject_cast<QAbstractButton*>(w)) {
         style |= BS_OWNERDRAW;
     } else if (auto* cb = qobject_cast<QCheckBox*>(w)) {
@@ -419,6 +438,8 @@ DWORD CWnd::GetStyle() const
         style |= BS_GROUPBOX;
     } else if (auto* l = dynamic_cast<ReportListWidget*>(w)) {
         style |= l->style();
+    } else if (qobject_cast<QListWidget*>(w) && isSortedControl(w)) {
+        style |= LBS_SORT;
     }
     return style;
 }
@@ -1018,6 +1039,7 @@ BOOL CComboBox::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id)
     bool owner = (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
     QComboBox* c = owner ? new OwnerDrawComboBox : new NotifyingComboBox;
     c->setEditable((style & 0x3) == CBS_DROPDOWN);
+    SetSortedControl(c, (style & CBS_SORT) != 0);
     if (owner)
         c->setItemDelegate(new OwnerDrawDelegate(c));
     return place(this, c, rect, parent, id, style);
@@ -1036,8 +1058,10 @@ int CComboBox::AddString(const char* text)
     auto* c = as<QComboBox>(this);
     if (!c)
         return CB_ERR;
-    c->addItem(ToQString(text));
-    return c->count() - 1;
+    const QString item = ToQString(text);
+    const int index = sortedInsertIndex(c, item, c->count(), [c](int i) { return c->itemText(i); });
+    c->insertItem(index, item);
+    return index;
 }
 
 int CComboBox::InsertString(int index, const char* text)
@@ -1195,6 +1219,8 @@ void CComboBox::ShowDropDown(BOOL show)
         c->hidePopup();
 }
 
+void SetSortedControl(QWidget* control, bool sorted) { control->setProperty(kControlsSorted, sorted); }
+
 QComboBox* MakeComboWidget(QWidget* parent)
 {
     auto* c = new NotifyingComboBox;
@@ -1310,8 +1336,10 @@ int CListBox::AddString(const char* text)
     auto* l = as<QListWidget>(this);
     if (!l)
         return LB_ERR;
-    l->addItem(ToQString(text));
-    return l->count() - 1;
+    const QString item = ToQString(text);
+    const int index = sortedInsertIndex(l, item, l->count(), [l](int i) { return l->item(i)->text(); });
+    l->insertItem(index, item);
+    return index;
 }
 
 int CListBox::InsertString(int index, const char* text)

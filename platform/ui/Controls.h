@@ -27,6 +27,7 @@ enum : DWORD {
     CBS_OWNERDRAWFIXED = 0x10,
     CBS_OWNERDRAWVARIABLE = 0x20,
     CBS_SORT = 0x100,
+    LBS_SORT = 0x2,
     CBS_HASSTRINGS = 0x200,
     WS_TABSTOP = 0x00010000,
     WS_VSCROLL = 0x00200000,
@@ -181,6 +182,8 @@ public:
     void DeleteSelection();
 };
 
+// A combo box. One made sorted (CBS_SORT, or the template flag "sort")
+// places each added text in case-insensitive order and answers its index.
 class CComboBox : public CWnd {
     DECLARE_DYNAMIC(CComboBox)
 public:
@@ -228,7 +231,8 @@ public:
 // its strings, has items of one fixed height and lets its object draw
 // every item (DrawItem); removing items (DeleteString, ResetContent)
 // tells the object of each (DeleteItem). The flag "extendedsel" lets the
-// user select several items.
+// user select several items; the flag "sort" (LBS_SORT) places each added
+// text in case-insensitive order.
 class CListBox : public CWnd {
     DECLARE_DYNAMIC(CListBox)
 public:

@@ -136,6 +136,8 @@ QWidget* makeControl(const ControlTemplate& c, QWidget* parent, QButtonGroup*& r
         w->setEnabled(false);
     if (c.HasFlag("hidden"))
         w->setVisible(false);
+    if (c.HasFlag("sort"))
+        SetSortedControl(w, true);
     ConnectControlNotifications(w);
     return w;
 }

@@ -136,6 +136,9 @@ QComboBox* MakeComboWidget(QWidget* parent);
 // A list box widget; owner-drawn ones draw through their CListBox.
 class QListWidget;
 QListWidget* MakeListWidget(QWidget* parent, bool ownerDraw, bool extendedSelection);
+// Marks a combo or list box as sorted: AddString then places each text in
+// case-insensitive order (CBS_SORT, LBS_SORT).
+void SetSortedControl(QWidget* control, bool sorted);
 // Makes a control widget report to its parent window: clicks, selection
 // and text changes become WM_COMMAND with the control's id and code.
 void ConnectControlNotifications(QWidget* control);

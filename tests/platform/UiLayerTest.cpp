@@ -506,6 +506,46 @@ TEST(UiControlsTest, AnUpDownControlStepsItsBuddyWithinItsRange)
     dialog.DestroyWindow();
 }
 
+TEST(UiControlsTest, SortedBoxesPlaceTextsWithoutRegardToCaseAndAnswerTheIndex)
+{
+    AddResourceText("DIALOG 64203 \"Sorted\"\n  COMBOBOX 10 \"\" sort\n  LISTBOX 11 \"\" sort\n"
+                    "  LISTBOX 12 \"\"\nEND\n");
+    CDialog dialog;
+    ASSERT_TRUE(dialog.Create(64203));
+    CComboBox made;
+    ASSERT_TRUE(made.Create(CBS_DROPDOWNLIST | CBS_SORT, CRect(0, 0, 80, 20), &dialog, 13));
+    auto* combo = static_cast<CComboBox*>(dialog.GetDlgItem(10));
+    auto* list = static_cast<CListBox*>(dialog.GetDlgItem(11));
+    auto* plain = static_cast<CListBox*>(dialog.GetDlgItem(12));
+    EXPECT_TRUE(combo->GetStyle() & CBS_SORT);
+    EXPECT_TRUE(made.GetStyle() & CBS_SORT);
+    EXPECT_TRUE(list->GetStyle() & LBS_SORT);
+    EXPECT_FALSE(plain->GetStyle() & LBS_SORT);
+    // Each text, the index a sorted box answers, and the order afterwards.
+    const std::vector<std::pair<const char*, int>> added = {
+        {"beta", 0}, {"Alpha", 0}, {"<None>", 0}, {"gamma", 3}, {"ALPHA", 2}};
+    const std::vector<CString> sorted = {"<None>", "Alpha", "ALPHA", "beta", "gamma"};
+    for (auto [text, index] : added) {
+        EXPECT_EQ(combo->AddString(text), index) << text;
+        EXPECT_EQ(made.AddString(text), index) << text;
+        const int at = list->AddString(text);
+        EXPECT_EQ(at, index) << text;
+        list->SetItemData(at, std::uintptr_t(index + 100));
+        plain->AddString(text);
+    }
+    for (int i = 0; i < 5; ++i) {
+        CString text;
+        list->GetText(i, text);
+        EXPECT_EQ(text, sorted[size_t(i)]);
+        EXPECT_EQ(combo->GetLBText(i), sorted[size_t(i)]);
+        EXPECT_EQ(made.GetLBText(i), sorted[size_t(i)]);
+        plain->GetText(i, text);
+        EXPECT_EQ(text, CString(added[size_t(i)].first)) << "an unsorted box appends";
+    }
+    EXPECT_EQ(list->GetItemData(4), std::uintptr_t(103)) << "the data stays with its text";
+    dialog.DestroyWindow();
+}
+
 TEST(UiMenuTest, ARemovedPopupLivesOnAndGoesBackWhereItWas)
 {
     AddResourceText("MENU 902\n"

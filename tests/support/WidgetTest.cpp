@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -77,6 +78,29 @@ void ClickWindow(CWnd* wnd)
     QMouseEvent press(QEvent::MouseButtonPress, centre, w->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(w, &press);
+}
+
+void ClickListItem(CWnd* parent, int id, int index, bool doubleClick)
+{
+    auto* list = qobject_cast<QListWidget*>(FindControl(parent, id));
+    ASSERT_NE(list, nullptr) << "no list box " << id;
+    ASSERT_TRUE(index >= 0 && index < list->count()) << "no item " << index << " in list box " << id;
+    list->window()->show();
+    list->scrollToItem(list->item(index));
+    QWidget* viewport = list->viewport();
+    const QPoint at = list->visualItemRect(list->item(index)).center();
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    if (doubleClick)
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+std::vector<CString> ListTexts(CWnd* parent, int id)
+{
+    std::vector<CString> texts;
+    if (auto* list = qobject_cast<QListWidget*>(FindControl(parent, id)))
+        for (int i = 0; i < list->count(); ++i)
+            texts.push_back(FromQString(list->item(i)->text()));
+    return texts;
 }
 
 QImage GrabWindow(CWnd* wnd)

@@ -51,6 +51,11 @@ void TypeInto(CWnd* parent, int id, const char* text);
 void PressKey(CWnd* wnd, int qtKey);
 // A mouse click in the middle of the window.
 void ClickWindow(CWnd* wnd);
+// A click (or a double click) on an item of a list box, as the user's mouse
+// would (the dialog is shown first so that its items have their places).
+void ClickListItem(CWnd* parent, int id, int index, bool doubleClick = false);
+// The item texts of a list box, in their order.
+std::vector<CString> ListTexts(CWnd* parent, int id);
 // The window painted into an image.
 QImage GrabWindow(CWnd* wnd);
 // The face name of the window's font (empty without a font).
