@@ -3,6 +3,7 @@
 #include "platform/base/ProcessState.h"
 #include "render/FontTables.h"
 #include "render/RasterPrimitives.h"
+#include "render/RasterWalks.h"
 #include "render/ScreenFacade.h"
 
 #include <algorithm>
@@ -27,57 +28,13 @@ DrawLibBState g_drawLibB;
 
 REGISTER_STATE_RESET("render.DrawLibB", [] { g_drawLibB = DrawLibBState{}; });
 
-// Radii beyond this draw nothing: no display is that large, and the walk's
-// products stay far inside 64 bits.
-constexpr int kDrawLibBMaxRadius = 4096;
-
-// ----- the ellipse walk
-
-// Walks one outline of vertical radius r and ratio q (vertical over
-// horizontal radius) in its two regions; plot(x, y, k) gets the offsets of
-// every step from the centre with the step count.
-template <class Plot>
-void drawLibBWalk(int r, float q, Plot plot)
-{
-    if (r < 0 || r > kDrawLibBMaxRadius || !(q > 0.0f) || !std::isfinite(q))
-        return;
-    const int64_t g = int64_t(r) * r;
-    const float qq = q * q;
-    const double horizontal = double(g) / double(qq);
-    if (!(horizontal <= double(kDrawLibBMaxRadius) * kDrawLibBMaxRadius))
-        return;
-    const int64_t a = int64_t(float(g) / qq);
-    int64_t x = 0, y = r;
-    int64_t d = 2 * g + a * (1 - 2 * int64_t(r));
-    int k = 0;
-    while (g * x < a * y) {
-        plot(int(x), int(y), k++);
-        if (d >= 0) {
-            --y;
-            d -= 4 * a * y;
-        }
-        d += 2 * g * (2 * x + 3);
-        ++x;
-    }
-    d = 2 * a * (y - 1) * (y - 1) + 2 * g * x * (x + 1) + g * (1 - 2 * a);
-    while (y >= 0) {
-        plot(int(x), int(y), k++);
-        if (d <= 0) {
-            ++x;
-            d += 4 * g * x;
-        }
-        --y;
-        d += 2 * a * (3 - 2 * y);
-    }
-}
-
 // The rings of an outline of the line width: r - w / 2 outwards.
 template <class Plot>
 void drawLibBRings(int r, float q, Plot plot)
 {
     const int w = g_drawLibB.lineWidth;
     for (int i = 0; i < w; ++i)
-        drawLibBWalk(r - w / 2 + i, q, plot);
+        WalkEllipse(r - w / 2 + i, q, [&](int x, int y, int k, int) { plot(x, y, k); });
 }
 
 // The clockwise screen angle of an offset from the centre, 0 to 360.
@@ -260,38 +217,18 @@ void DrawLineB(int x1, int y1, int x2, int y2)
         return;
     if (x1 == x2 || y1 == y2)
         return; // no screen to draw on
-    // Bresenham in the firmware's 8-bit arithmetic: the point wraps at 256
-    // and a delta is its low byte.
-    uint8_t x = uint8_t(x1), y = uint8_t(y1);
-    const int sx = x2 > x1 ? 1 : -1, sy = y2 > y1 ? 1 : -1;
-    const uint8_t dx = uint8_t(std::abs(x2 - x1)), dy = uint8_t(std::abs(y2 - y1));
-    const bool alongX = dx >= dy;
-    const int major = alongX ? dx : dy, minor = alongX ? dy : dx;
     const int w = g_drawLibB.lineWidth;
     const int half = w < 2 ? 0 : w / 2;
-    int error = major / 2;
-    for (int k = 0; k <= major; ++k) {
-        if (g_drawLibB.dash[k % 8])
-            for (int o = -half; o <= half; ++o) {
-                if (alongX)
-                    ScrSetPixel(x, y + o);
-                else
-                    ScrSetPixel(x + o, y);
-            }
-        error += minor;
-        const bool step = error > major;
-        if (step)
-            error -= major;
-        if (alongX) {
-            x = uint8_t(x + sx);
-            if (step)
-                y = uint8_t(y + sy);
-        } else {
-            y = uint8_t(y + sy);
-            if (step)
-                x = uint8_t(x + sx);
+    WalkLine8Bit(x1, y1, x2, y2, [half](int x, int y, int k, bool alongX) {
+        if (!g_drawLibB.dash[k % 8])
+            return;
+        for (int o = -half; o <= half; ++o) {
+            if (alongX)
+                ScrSetPixel(x, y + o);
+            else
+                ScrSetPixel(x + o, y);
         }
-    }
+    });
 }
 
 void DrawRectangleB(int x1, int y1, int x2, int y2)
@@ -349,7 +286,7 @@ void DrawEllipseB(int cx, int cy, int r, float aspect)
 void FillEllipseB(int cx, int cy, int r, float aspect)
 {
     const int grey = g_drawLibB.pattern != 0 ? 1 : 0;
-    drawLibBWalk(r, aspect, [&](int x, int y, int) {
+    WalkEllipse(r, aspect, [&](int x, int y, int, int) {
         ScrLineOfWidth(cx + x, cy - y, cx + x, cy + y, 1, grey);
         ScrLineOfWidth(cx - x, cy - y, cx - x, cy + y, 1, grey);
     });

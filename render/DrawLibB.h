@@ -96,12 +96,24 @@ int BcdToBinaryB(uint32_t value);
 CString FormatAnalogValueB(int width, int decimals, int type, float offset, float scale, uint32_t value, unsigned flags,
                            char fill);
 
+// The value text of FormatAnalogValueB from a value already converted from
+// its type (raw is the value's bits for the raw integer forms, whose
+// signed field takes the full 32 bits when signedWide is set); general
+// writes "%g".
+CString FormatConvertedValueB(double v, uint32_t raw, int width, int decimals, bool general, bool signedWide,
+                              float offset, float scale, unsigned flags, char fill);
+// A single-precision real by its bits; denormals, zero and patterns from
+// negative infinity on give 0.
+double FloatFromBitsB(uint32_t value);
+
 struct DateTimeB {
     unsigned year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0, weekday = 4; // 0 Sunday
 };
 // A count of seconds since 1970-01-01 00:00:00 split into its date and
 // time of day.
 DateTimeB SecondsToDateB(int64_t seconds);
+// The PC's local time now.
+DateTimeB LocalNowB();
 // The project's date and time patterns; defaults when there is no project.
 void GetDateTimePatternsB(CString& date, CString& time);
 // The time of day of a seconds count in the project's time pattern.

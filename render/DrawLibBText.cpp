@@ -64,51 +64,69 @@ int BcdToBinaryB(uint32_t value)
     return int((value >> 12 & 15) * 1000 + (value >> 8 & 15) * 100 + (value >> 4 & 15) * 10 + (value & 15));
 }
 
-CString FormatAnalogValueB(int width, int decimals, int type, float offset, float scale, uint32_t value, unsigned flags,
-                           char fill)
+CString FormatConvertedValueB(double v, uint32_t raw, int width, int decimals, bool general, bool signedWide,
+                              float offset, float scale, unsigned flags, char fill)
 {
     width = std::clamp(width, 0, 64);
     std::string text;
-    const bool raw = flags & 4;
-    if (raw && (flags & 0x33)) {
-        if (flags & 2)
-            text = FormatNumberFieldB(int(value), width, 1, ' ').c_str();
-        else if (flags & 1)
-            text = FormatNumberFieldB(int(value), width, 0, ' ').c_str();
-        else if (flags & 0x20)
-            text = CFormat(drawLibBTextFormat("%c%dlu", width, 0).c_str(), static_cast<unsigned long>(value));
-        else
-            text = CFormat(drawLibBTextFormat("%c%dld", width, 0).c_str(), static_cast<long>(int32_t(value)));
-    } else {
-        double v = 0;
-        switch (type) {
-        case 1:
-            v = uint16_t(value);
-            break;
-        case 3:
-            v = value;
-            break;
-        case 7:
-            v = BcdToBinaryB(value);
-            break;
-        case 8:
-            // Denormals, zero and negative infinity or beyond show as 0.
-            v = value < 0x800000u || value > 0xFF7FFFFFu ? 0.0 : double(std::bit_cast<float>(value));
-            break;
-        default: // 0 and 2 (and anything else) signed 32-bit
-            v = int32_t(value);
-            break;
+    const bool rawForm = flags & 4;
+    if (rawForm && (flags & 0x33)) {
+        if (flags & 2) {
+            text = FormatNumberFieldB(int(raw), width, 1, ' ').c_str();
+        } else if (flags & 1) {
+            if (signedWide) {
+                const std::string digits = std::to_string(int32_t(raw));
+                text = digits.size() < size_t(width) ? std::string(size_t(width) - digits.size(), ' ') + digits
+                                                     : digits.substr(0, size_t(width));
+            } else {
+                text = FormatNumberFieldB(int(raw), width, 0, ' ').c_str();
+            }
+        } else if (flags & 0x20) {
+            text = CFormat(drawLibBTextFormat("%c%dlu", width, 0).c_str(), static_cast<unsigned long>(raw));
+        } else {
+            text = CFormat(drawLibBTextFormat("%c%dld", width, 0).c_str(), static_cast<long>(int32_t(raw)));
         }
-        if (!raw)
+    } else {
+        if (!rawForm)
             v = v * double(scale) + double(offset);
-        text = type == 8 ? CFormat(drawLibBTextFormat("%c%dg", width, 0).c_str(), v)
-                         : CFormat(drawLibBTextFormat("%c%d.%df", width, decimals).c_str(), v);
+        text = general ? CFormat(drawLibBTextFormat("%c%dg", width, 0).c_str(), v)
+                       : CFormat(drawLibBTextFormat("%c%d.%df", width, decimals).c_str(), v);
     }
     for (size_t i = 0; i < text.size() && int(i) < width && text[i] == ' '; ++i)
         text[i] = fill;
     if (width > 0 && int(text.size()) > width)
         text.resize(size_t(width));
     return CString(text.c_str());
+}
+
+double FloatFromBitsB(uint32_t value)
+{
+    // Denormals, zero and negative infinity or beyond show as 0.
+    return value < 0x800000u || value > 0xFF7FFFFFu ? 0.0 : double(std::bit_cast<float>(value));
+}
+
+CString FormatAnalogValueB(int width, int decimals, int type, float offset, float scale, uint32_t value, unsigned flags,
+                           char fill)
+{
+    double v = 0;
+    switch (type) {
+    case 1:
+        v = uint16_t(value);
+        break;
+    case 3:
+        v = value;
+        break;
+    case 7:
+        v = BcdToBinaryB(value);
+        break;
+    case 8:
+        v = FloatFromBitsB(value);
+        break;
+    default: // 0 and 2 (and anything else) signed 32-bit
+        v = int32_t(value);
+        break;
+    }
+    return FormatConvertedValueB(v, value, width, decimals, type == 8, false, offset, scale, flags, fill);
 }
 
 DateTimeB SecondsToDateB(int64_t seconds)
@@ -168,23 +186,25 @@ void FillDateTimePatternsB(const DateTimeB& when, const CString& datePattern, co
     FormatDateTimeB(time, when.hour, when.minute, when.second, 0, timePattern);
 }
 
+DateTimeB LocalNowB()
+{
+    const std::time_t clock = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&clock, &local);
+    DateTimeB now;
+    now.year = unsigned(local.tm_year + 1900);
+    now.month = unsigned(local.tm_mon + 1);
+    now.day = unsigned(local.tm_mday);
+    now.hour = unsigned(local.tm_hour);
+    now.minute = unsigned(local.tm_min);
+    now.second = unsigned(local.tm_sec);
+    now.weekday = unsigned(local.tm_wday);
+    return now;
+}
+
 CString FormatClockTextB(int weekday, int date, int time, const DateTimeB* when)
 {
-    DateTimeB now;
-    if (when) {
-        now = *when;
-    } else {
-        const std::time_t clock = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&clock, &local);
-        now.year = unsigned(local.tm_year + 1900);
-        now.month = unsigned(local.tm_mon + 1);
-        now.day = unsigned(local.tm_mday);
-        now.hour = unsigned(local.tm_hour);
-        now.minute = unsigned(local.tm_min);
-        now.second = unsigned(local.tm_sec);
-        now.weekday = unsigned(local.tm_wday);
-    }
+    const DateTimeB now = when ? *when : LocalNowB();
     static const char* const kDays[] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
     CString datePattern, timePattern, dateText, timeText;
     GetDateTimePatternsB(datePattern, timePattern);

@@ -236,30 +236,68 @@ int RasterPrimitivesTickAt(const ScaleRecord& s, int offset)
 }
 
 // `count` pixels of a tick next to the axis at position p.
-void RasterPrimitivesTick(const ScaleRecord& s, int p, int count)
+void RasterPrimitivesTick(const ScaleRecord& s, ScalePainter& painter, int p, int count)
 {
     for (int k = 1; k <= count; ++k) {
         switch (s.direction) {
         case 2:
         case 3:
-            ScrPutPixel(p, s.y1 - k, s.color);
+            painter.Tick(p, s.y1 - k);
             break;
         case 4:
-            ScrPutPixel(p, s.y1 + k, s.color);
+            painter.Tick(p, s.y1 + k);
             break;
         default:
             if (s.rightSide)
-                ScrPutPixel(s.x2 + k, p, s.color);
+                painter.Tick(s.x2 + k, p);
             else
-                ScrPutPixel(s.x1 - k, p, s.color);
+                painter.Tick(s.x1 - k, p);
             break;
         }
     }
 }
 
+// The colour primitives' ticks and the built-in fonts' labels.
+class RasterPrimitivesScalePainter : public ScalePainter {
+public:
+    explicit RasterPrimitivesScalePainter(const ScaleRecord& s) : m_s(s) {}
+    void Tick(int x, int y) override { ScrPutPixel(x, y, m_s.color); }
+    // The larger fonts write scale labels in Unicode in a Unicode project.
+    void LabelCentred(int x, int y, const char* label) override
+    {
+        if (m_s.font > 1)
+            DrawTextCentred(x, y, Wide(label), m_s.font, 254, m_s.color);
+        else
+            DrawOemTextCentred(x, y, label, m_s.font, 254, m_s.color);
+    }
+    void Label(int x, int y, const char* label) override
+    {
+        if (m_s.font > 1)
+            DrawText(x, y, Wide(label), m_s.font, 254, m_s.color);
+        else
+            DrawOemText(x, y, label, m_s.font, 254, m_s.color);
+    }
+    void CellSize(int& width, int& height) override { GetFontCellSize(m_s.font, width, height); }
+
+private:
+    const uint16_t* Wide(const char* label)
+    {
+        TextToWide(m_wide, label);
+        return m_wide;
+    }
+    const ScaleRecord& m_s;
+    uint16_t m_wide[kTextToWideMax + 1] = {};
+};
+
 } // namespace
 
 int DrawScale(const ScaleRecord& s)
+{
+    RasterPrimitivesScalePainter painter(s);
+    return DrawScaleWith(s, painter);
+}
+
+int DrawScaleWith(const ScaleRecord& s, ScalePainter& painter)
 {
     if (s.direction > 4)
         return 0;
@@ -271,7 +309,7 @@ int DrawScale(const ScaleRecord& s)
         minorSpacing = float(length) / n;
         for (int i = 0; float(i) <= n; ++i) {
             const int offset = float(i) == n ? length : int(float(i) * minorSpacing + 0.5f);
-            RasterPrimitivesTick(s, RasterPrimitivesTickAt(s, offset), 2);
+            RasterPrimitivesTick(s, painter, RasterPrimitivesTickAt(s, offset), 2);
         }
     }
     int widest = 0;
@@ -285,13 +323,13 @@ int DrawScale(const ScaleRecord& s)
     }
     const float spacing = float(length) / n;
     int width = 1, height = 1;
-    GetFontCellSize(s.font, width, height);
+    painter.CellSize(width, height);
     for (int i = s.skipFirst ? 1 : 0; float(i) <= n; ++i) {
         int offset = length;
         if (float(i) != n)
             offset = aligned ? int(float(i * k) * minorSpacing + 0.5f) : int(float(i) * spacing + 0.5f);
         const int p = RasterPrimitivesTickAt(s, offset);
-        RasterPrimitivesTick(s, p, 3);
+        RasterPrimitivesTick(s, painter, p, 3);
 
         char label[32];
         if (vertical && float(i) * s.majorStep == -s.min)
@@ -300,24 +338,11 @@ int DrawScale(const ScaleRecord& s)
             std::snprintf(label, sizeof label, "%g", double(s.min + float(i) * s.majorStep));
         const int len = int(std::strlen(label));
         widest = std::max(widest, len);
-        uint16_t wide[kTextToWideMax + 1];
-        const bool unicodeAware = s.font > 1;
-        if (unicodeAware)
-            TextToWide(wide, label);
         if (!vertical) {
-            const int y = s.direction == 4 ? s.y1 + height / 2 + 5 : s.y1 - height / 2 - 5;
-            if (unicodeAware)
-                DrawTextCentred(p, y, wide, s.font, 254, s.color);
-            else
-                DrawOemTextCentred(p, y, label, s.font, 254, s.color);
+            painter.LabelCentred(p, s.direction == 4 ? s.y1 + height / 2 + 5 : s.y1 - height / 2 - 5, label);
             continue;
         }
-        const int x = s.rightSide ? s.x2 + 5 : s.x1 - len * width - 4;
-        const int y = p - height / 2 + 1;
-        if (unicodeAware)
-            DrawText(x, y, wide, s.font, 254, s.color);
-        else
-            DrawOemText(x, y, label, s.font, 254, s.color);
+        painter.Label(s.rightSide ? s.x2 + 5 : s.x1 - len * width - 4, p - height / 2 + 1, label);
     }
     return widest;
 }

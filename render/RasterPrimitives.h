@@ -59,6 +59,20 @@ struct ScaleRecord {
 // none at all) draws nothing of that step.
 int DrawScale(const ScaleRecord& scale);
 
+// How a scale reaches the screen: its tick pixels, its labels (centred on
+// a point both ways, or from their top-left corner) and the cell of its
+// font. DrawScale paints with the colour primitives and the built-in fonts.
+class ScalePainter {
+public:
+    virtual ~ScalePainter() = default;
+    virtual void Tick(int x, int y) = 0;
+    virtual void LabelCentred(int x, int y, const char* label) = 0;
+    virtual void Label(int x, int y, const char* label) = 0;
+    virtual void CellSize(int& width, int& height) = 0;
+};
+// The scale of DrawScale's rules through another painter.
+int DrawScaleWith(const ScaleRecord& scale, ScalePainter& painter);
+
 // The decimal digits of value read as an unsigned 16-bit number, no
 // leading zeros; text needs room for 6 characters.
 void FormatUnsigned(int value, char* text);

@@ -5,9 +5,10 @@
 // (no current screen) every routine draws nothing.
 //
 // The pixels, lines, boxes, the colour clip, the symbols, the raster
-// lines, frames, scales and texts draw here, and drawing library B. The
-// routines of drawing library A draw nothing yet (and lay nothing out):
-// they are filled in as that part of the rendering arrives.
+// lines, frames, scales and texts draw here, drawing library B and the
+// shared machinery of drawing library A. Library A's remaining objects
+// draw nothing yet (and lay nothing out): they are filled in as that part
+// of the rendering arrives.
 
 #include "render/TerminalDrawing.h"
 
@@ -88,12 +89,26 @@ public:
                       double yMax, double yDivision, double yTic, double xMin, double xMax, double xDivision,
                       double xTic) override;
 
+    // ----- drawing library A (render/DrawLibA.h)
+    int GetLineWidthA() override;
+    void SetLineWidthA(int width) override;
+    void DrawLineA(int x1, int y1, int x2, int y2, int grey) override;
+    void DrawRectangleA(int x1, int y1, int x2, int y2, int grey) override;
+    void FillBoxA(int x1, int y1, int x2, int y2, int grey) override;
+    void DrawEllipseA(int cx, int cy, int r, float ratio, int grey) override;
+    void FillEllipseA(int cx, int cy, int r, float ratio, int grey) override;
+    void DrawArcA(int cx, int cy, int r, int startDegrees, int endDegrees, float ratio, int grey) override;
+    void DrawEllipseAC(int cx, int cy, int r, int color, float ratio) override;
+    void FillEllipseAC(int cx, int cy, int r, int color, float ratio) override;
+    void DrawArcAC(int cx, int cy, int r, int startDegrees, int endDegrees, int color, float ratio) override;
+    // The 8-bit text in library A's font, widened in a Unicode project.
+    void DrawFontTextA(int x, int y, const char* text, int font) override;
+
     // ----- not drawn yet
     void DrawLibTextA(int, int, int, int, int, const char*, int, int, int, int) override {}
     void DrawLibTextAC(int, int, int, int, int, int, int, int, int, int, int, int) override {}
     void DrawAlarmBannerAC(int, int, int, int, int, int, int, int, int) override {}
     void DrawAlarmBannerA(int, int, int, int, int, int, int, int) override {}
-    void DrawFontTextA(int, int, const char*, int) override {}
     void DrawTextBoxAC(int, int, int, int, int, const char*, int, int, int, int, int, int, int) override {}
     void DrawTextBoxA(int, int, int, int, int, const char*, int, int, int, int, int) override {}
     void DrawDigTextAC(int, int, const char*, const char*, int, int, int, int, int, int, int, int, int) override {}
@@ -205,15 +220,4 @@ public:
     {
     }
     void DrawKeyFieldA(int, int, const char*, int) override {}
-    int GetLineWidthA() override { return 0; }
-    void SetLineWidthA(int) override {}
-    void DrawLineA(int, int, int, int, int) override {}
-    void DrawRectangleA(int, int, int, int, int) override {}
-    void FillBoxA(int, int, int, int, int) override {}
-    void DrawEllipseA(int, int, int, float, int) override {}
-    void FillEllipseA(int, int, int, float, int) override {}
-    void DrawArcA(int, int, int, int, int, float, int) override {}
-    void DrawEllipseAC(int, int, int, int, float) override {}
-    void FillEllipseAC(int, int, int, int, float) override {}
-    void DrawArcAC(int, int, int, int, int, int, float) override {}
 };

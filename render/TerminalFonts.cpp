@@ -142,7 +142,9 @@ TerminalFontsReduction TerminalFontsEvery(int step)
     return r;
 }
 
-bool TerminalFontsInk(const uint8_t glyph[32], uint16_t rows, uint16_t columns)
+} // namespace
+
+bool UnicodeGlyphInk(const uint8_t glyph[32], uint16_t rows, uint16_t columns)
 {
     for (int y = 0; y < 16; ++y) {
         if (!(rows & (1u << y)))
@@ -154,8 +156,6 @@ bool TerminalFontsInk(const uint8_t glyph[32], uint16_t rows, uint16_t columns)
     }
     return false;
 }
-
-} // namespace
 
 // ----- glyphs and code pages
 
@@ -296,7 +296,7 @@ void DrawUnicodeChar(int x, int y, unsigned code, int font, int, int fg)
     if (font == 6) {
         for (int row = 0; row < 16; ++row)
             for (int c = 0; c < 16; ++c)
-                if (TerminalFontsInk(glyph, uint16_t(1u << row), uint16_t(1u << c)))
+                if (UnicodeGlyphInk(glyph, uint16_t(1u << row), uint16_t(1u << c)))
                     ScrFillBox(x + 2 * c, top + 2 * row, x + 2 * c + 1, top + 2 * row + 1, fg);
         return;
     }
@@ -333,7 +333,7 @@ void DrawUnicodeChar(int x, int y, unsigned code, int font, int, int fg)
     }
     for (int row = 0; row < rows.count; ++row)
         for (int c = 0; c < columns.count; ++c)
-            if (TerminalFontsInk(glyph, rows.masks[row], columns.masks[c]))
+            if (UnicodeGlyphInk(glyph, rows.masks[row], columns.masks[c]))
                 ScrPutPixel(x + c, top + row, fg);
 }
 
@@ -486,7 +486,7 @@ struct TerminalFontsSource {
 
 // One copy of the text in its rectangle, in one colour.
 void TerminalFontsScaledCopy(const TerminalFontsSource& source, const void* text, int len, int x1, int y1, int x2,
-                             int y2, bool cellFromSource, int spacing, bool underline, bool italic, int color)
+                             int y2, bool cellFromSource, int spacing, bool underline, bool italic, ScaledTextPen& pen)
 {
     if (italic)
         x2 -= (y2 - y1 + 1) / 2;
@@ -532,7 +532,7 @@ void TerminalFontsScaledCopy(const TerminalFontsSource& source, const void* text
                         const uint16_t columnMask =
                             tW < 16 ? TerminalFontsSpan(j * 16 / tW, std::max(j * 16 / tW, (j + 1) * 16 / tW - 1))
                                     : uint16_t(1u << (j * sw / tW));
-                        ink = TerminalFontsInk(unicodeGlyph, rowMask, columnMask);
+                        ink = UnicodeGlyphInk(unicodeGlyph, rowMask, columnMask);
                     } else {
                         const int c = j * sw / tW;
                         ink = (glyph[i * sh / tH] & (leftBit >> c)) != 0;
@@ -540,13 +540,13 @@ void TerminalFontsScaledCopy(const TerminalFontsSource& source, const void* text
                 }
                 if (!runs) {
                     if (ink)
-                        ScrPutPixel(x + shift + j, y1 + i, color);
+                        pen.Pixel(x + shift + j, y1 + i);
                     continue;
                 }
                 if (ink && runStart < 0)
                     runStart = j;
                 if (!ink && runStart >= 0) {
-                    ScrHLine(x + shift + runStart, y1 + i, x + shift + j - 1, color);
+                    pen.Run(x + shift + runStart, y1 + i, x + shift + j - 1);
                     runStart = -1;
                 }
             }
@@ -555,12 +555,51 @@ void TerminalFontsScaledCopy(const TerminalFontsSource& source, const void* text
         for (int u = 0; u < n && underline; ++u) {
             const int row = tH - n - 1 + u;
             const int shift = italic ? (tH - row) / 2 : 0;
-            DrawLine(x, y1 + row, x + spacing + shift + tW - 1, y1 + row, color);
+            pen.Underline(x, y1 + row, x + spacing + shift + tW - 1);
         }
     }
 }
 
+// The colour pen of the built-in fonts' scaled text.
+class TerminalFontsColorPen : public ScaledTextPen {
+public:
+    explicit TerminalFontsColorPen(int color) : m_color(color) {}
+    void Pixel(int x, int y) override { ScrPutPixel(x, y, m_color); }
+    void Run(int x1, int y, int x2) override { ScrHLine(x1, y, x2, m_color); }
+    void Underline(int x1, int y, int x2) override { DrawLine(x1, y, x2, y, m_color); }
+
+private:
+    int m_color;
+};
+
+// The source family and cell of a target cell K wide in a rectangle M high.
+TerminalFontsSource TerminalFontsSourceOf(int K, int M)
+{
+    TerminalFontsSource source{};
+    source.font = K < 6 || M < 8 ? 0 : K < 8 || M < 16 ? 1 : 3;
+    source.unicode = TextIsUnicode();
+    if (source.unicode) {
+        source.sw = source.sh = 16;
+    } else {
+        static const int widths[] = {5, 6, 8, 8};
+        static const int heights[] = {5, 8, 8, 16};
+        source.sw = widths[source.font];
+        source.sh = heights[source.font];
+    }
+    return source;
+}
+
 } // namespace
+
+void DrawTextScaledWith(int x1, int y1, const void* text, int x2, int y2, int spacing, int flags, ScaledTextPen& pen)
+{
+    const int len = text ? TextLength(text) : 0;
+    if (len == 0)
+        return;
+    const TerminalFontsSource source = TerminalFontsSourceOf(uint8_t((x2 - x1 + 1) / len), uint8_t(y2 - y1 + 1));
+    TerminalFontsScaledCopy(source, text, len, x1, y1, x2, y2, x2 == 0 || y2 == 0, spacing, (flags & 0x40) != 0,
+                            (flags & 0x80) != 0, pen);
+}
 
 void DrawTextScaled(int x1, int y1, const void* text, int bg, int fg, int x2, int y2, int spacing, int flags)
 {
@@ -578,20 +617,11 @@ void DrawTextScaled(int x1, int y1, const void* text, int bg, int fg, int x2, in
     const int less = style == 1 || style == 2 ? 3 : style == 3 || style == 6 ? 2 : style ? 5 : 0;
     K -= less;
     M -= less;
-    TerminalFontsSource source{};
-    source.font = K < 6 || M < 8 ? 0 : K < 8 || M < 16 ? 1 : 3;
-    source.unicode = TextIsUnicode();
-    if (source.unicode) {
-        source.sw = source.sh = 16;
-    } else {
-        static const int widths[] = {5, 6, 8, 8};
-        static const int heights[] = {5, 8, 8, 16};
-        source.sw = widths[source.font];
-        source.sh = heights[source.font];
-    }
+    const TerminalFontsSource source = TerminalFontsSourceOf(K, M);
     const bool cellFromSource = x2 == 0 || y2 == 0;
     auto copy = [&](int color, int a, int b, int c, int d) {
-        TerminalFontsScaledCopy(source, text, len, a, b, c, d, cellFromSource, spacing, underline, italic, color);
+        TerminalFontsColorPen pen(color);
+        TerminalFontsScaledCopy(source, text, len, a, b, c, d, cellFromSource, spacing, underline, italic, pen);
     };
 
     int light = 0, dark = 0;

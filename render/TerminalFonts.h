@@ -65,6 +65,9 @@ int GetTextStyleExtraRows();
 bool TextIsUnicode();
 void DrawChar(int x, int y, unsigned ch, int font, int bg, int fg);
 void DrawOemChar(int x, int y, unsigned ch, int font, int bg, int fg);
+// Whether any of the rows and columns (bit i for row or column i) of a 16
+// x 16 glyph (two bytes a row, the leftmost pixel in bit 7) carries ink.
+bool UnicodeGlyphInk(const uint8_t glyph[32], uint16_t rows, uint16_t columns);
 // The 16 x 16 glyph reduced to the font; never draws a background.
 void DrawUnicodeChar(int x, int y, unsigned code, int font, int bg, int fg);
 void FillTextBackground(int x, int y, int font, int count, int color);
@@ -91,3 +94,17 @@ void DrawTextFitted(int x1, int y1, const void* text, int font, int bg, int fg, 
 // none, 1-8), bit 6 underline, bit 7 italic. An empty text draws only the
 // background.
 void DrawTextScaled(int x1, int y1, const void* text, int bg, int fg, int x2, int y2, int spacing, int flags);
+
+// How a scaled text reaches the screen: single pixels, runs of a row and
+// the underline's rows.
+class ScaledTextPen {
+public:
+    virtual ~ScaledTextPen() = default;
+    virtual void Pixel(int x, int y) = 0;
+    virtual void Run(int x1, int y, int x2) = 0;
+    virtual void Underline(int x1, int y, int x2) = 0;
+};
+// The scaled text of DrawTextScaled without background or 3-D styles (flags
+// bit 6 underline, bit 7 italic), the source family chosen from the target
+// cell alone, through another pen.
+void DrawTextScaledWith(int x1, int y1, const void* text, int x2, int y2, int spacing, int flags, ScaledTextPen& pen);

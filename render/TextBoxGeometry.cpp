@@ -80,11 +80,13 @@ void innerBox(const FontCell& c, int& x1, int& y1, int& x2, int& y2, int font, i
         y2 -= 1;
 }
 
-void framedBox(int& x2, int& y2, int font, int framed)
+// extraRowFont5: the fixed measure also gives the 12 x 16 font its framed
+// extra row.
+void framedBox(int& x2, int& y2, int font, int framed, bool extraRowFont5 = false)
 {
     if (!framed)
         return;
-    if (hasBlankLastRow(font))
+    if (hasBlankLastRow(font) || (extraRowFont5 && font == 5))
         y2 += 1;
     x2 += 10;
     y2 += 10;
@@ -120,6 +122,17 @@ void MeasureTextA(int& x1, int& y1, int& x2, int& y2, int font, int columns, int
 {
     GetTextBoxRectInnerA(x1, y1, x2, y2, font, columns, rows, 0);
     framedBox(x2, y2, font, framed);
+}
+
+void MeasureFixedTextInnerA(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed)
+{
+    GetTextBoxRectInnerA(x1, y1, x2, y2, font, columns, rows, framed);
+}
+
+void MeasureFixedTextA(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed)
+{
+    GetTextBoxRectInnerA(x1, y1, x2, y2, font, columns, rows, 0);
+    framedBox(x2, y2, font, framed, true);
 }
 
 void TextBoxMeasure::MeasureTextC(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed)

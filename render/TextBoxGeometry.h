@@ -23,6 +23,10 @@ void GetTextBoxRect(int& x1, int& y1, int& x2, int& y2, int font, int columns, i
 // 7, which takes the two extra pixels at the right), by the same rules.
 void GetTextBoxRectInnerA(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed);
 void MeasureTextA(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed);
+// The fixed-size texts' measure: the same, with the framed extra row for
+// the 12 x 16 font too.
+void MeasureFixedTextInnerA(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed);
+void MeasureFixedTextA(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed);
 
 // The measure that the text objects take their size from: library C's box
 // (MeasureTextC, the colour models) and library A's (MeasureTextA). The

@@ -15,7 +15,8 @@
 //   6 x 8   misc-fixed 5x7, 5 pixels in the 6-pixel cell (bits 5..1);
 //   5 x 5   misc-fixed 4x6, its top 5 rows, 4 pixels (bits 3..0).
 //
-// Character 127 is the code pages' house sign, and the soft hyphen shows
+// Character 127 is the code pages' house sign, the 8 x 8 zero loses the
+// console font's dot, and the soft hyphen shows
 // as a hyphen (the fonts draw it as a picture of its name). A character that no font
 // has (a byte a code page leaves undefined, say) is blank.
 //
@@ -467,6 +468,12 @@ int main(int argc, char** argv)
         std::vector<std::vector<uint8_t>> base;
         for (int c = 32; c < 128; ++c)
             base.push_back(glyphOf(s, family, unicodeOf(437, c)));
+        // The built-in fonts' zero is plain (the newer terminals' own fonts
+        // add a dot): the console font's dotted middle row takes the rows
+        // around it.
+        std::vector<uint8_t>& zero = base['0' - 32];
+        if (family == 2 && zero[2] == zero[4] && zero[3] != zero[2])
+            zero[3] = zero[2];
         out << "const uint8_t " << arrays[family] << "Base[96][" << rows << "] = {\n";
         writeTable(out, base, "characters 32 to 127");
         out << "};\n\n";
