@@ -10,6 +10,10 @@
 // being drawn are feedback that the view paints over the block from the
 // geometry the engine gives; the engine invalidates what changes.
 
+#include "docmodel/DFColor.h"
+#include "docmodel/DFEnumTypes.h"
+#include "docmodel/DFFont.h"
+#include "docmodel/DFKeywordTypes.h"
 #include "platform/base/Collections.h"
 #include "platform/ui/Gdi.h"
 #include "screenobjects/DGeometry.h"
@@ -64,6 +68,21 @@ public:
     // Lets the user pick one of several objects ("Select object to edit");
     // null on Cancel.
     virtual DGrObject* ChooseObject(const std::vector<DGrObject*>& objects);
+};
+
+// The common style of the selection for the style bar: each value with a
+// flag set when the objects that have the property disagree.
+struct GraphSelectionStyle {
+    DFFont font;
+    DFPattern pattern;
+    DFLineWidth lineWidth;
+    DFColor bgColor;
+    DFColor fgColor;
+    int fontMixed = 0;
+    int patternMixed = 0;
+    int lineWidthMixed = 0;
+    int bgColorMixed = 0;
+    int fgColorMixed = 0;
 };
 
 // One handle square of a selected object, in window pixels (right and
@@ -184,6 +203,52 @@ public:
     static int ApplyFromSheetHook(GraphBlockEditor* editor, DGrObject* object, const DRect& savedRect);
     // Combines the selection into a group in front; the group or null.
     DGrObject* Group();
+    // The first selected object, when it is a group, gives way to its
+    // members, which come to the front selected.
+    void Ungroup();
+    // The member's group takes its members again at their present places.
+    void RecomputeGroup(DGrObject* member);
+
+    // ----- layout: the reference is the last selected object, which
+    // never moves; nothing happens below two selected objects
+    void AlignLeft();
+    void AlignRight();
+    void AlignTop();
+    void AlignBottom();
+    void AlignVerticalCenter();
+    void AlignHorizontalCenter();
+    void MakeSameWidth();
+    void MakeSameHeight();
+    void MakeSameSize();
+    // These two need three selected objects or more.
+    void SpaceEvenlyVertical();
+    void SpaceEvenlyHorizontal();
+    void TileVertical();
+    void TileHorizontal();
+    void MoveToFront();
+    void MoveToBack();
+
+    // ----- style of the selection (groups by their members) and the
+    // project's defaults for new objects
+    void SetPattern(const DFPattern& pattern);
+    void SetLineWidth(const DFLineWidth& width);
+    void SetFont(const DFFont& font);
+    void SetFgColor(const DFColor& color);
+    void SetBgColor(const DFColor& color);
+    GraphSelectionStyle GetSelectionStyle() const;
+
+    // ----- series of objects from pairs of like objects
+    enum SeriesOrientation : int { SERIES_ROWS = 0, SERIES_COLUMNS = 1 };
+    enum SeriesDirection : int { SERIES_FORWARD = 0, SERIES_BACKWARD = 1 };
+    // Asks for the series and builds it.
+    void CreateSeries();
+    // The selection as pairs (first, second, first, second ...) and the
+    // objects left without a partner; 1 when a pair was found.
+    int FindSeriesPairs(int orientation, std::vector<DGrObject*>& pairs, std::vector<DGrObject*>& unpaired) const;
+    // Count new objects beyond each pair; the pairs and the new objects
+    // become the selection, and the user hears of limited positions, empty
+    // I/O values and invalid objects.
+    void BuildSeries(int orientation, int direction, int count, const std::vector<DGrObject*>& pairs);
 
     // ----- undo and block size
     int PushUndo();
@@ -267,6 +332,21 @@ private:
     int hasSelectedAt(DPoint point) const;
     void invalidateHandles();
     void recomputeGroup(DGrGroup* group);
+    // The layout frame: every selected object but the reference, from the
+    // one selected before it backwards, placed by the rule (own ordered
+    // rectangle, reference's) that answers its new rectangle.
+    template <class Rule>
+    void placeOthers(Rule rule);
+    // Gives an object a new ordered rectangle through its corners (when it
+    // may be edited), notifies and widens the area to invalidate.
+    void placeObject(DGrObject* object, const DRect& to, DRect& area, int& anyArea);
+    void spaceEvenly(int vertical);
+    void moveInOrder(int toFront);
+    // The selected objects with groups given as their members.
+    std::vector<DGrObject*> styleObjects() const;
+    // Runs the setter on every style object; 1 when one took the value.
+    template <class Setter>
+    int applyStyle(Setter setter);
     DGrStaticText* typedText() const;
     void deleteTypedChar();
     int cellWidth() const;
