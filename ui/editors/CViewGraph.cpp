@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 IMPLEMENT_DYNCREATE(CViewGraph, CViewBlockEditor)
@@ -50,6 +51,11 @@ enum : UINT {
     ID_GRAPH_SELECT_ALL = 30151,
     ID_GRAPH_UNDO = 57643,
     ID_GRAPH_DELETE = 57632,
+    ID_GRAPH_MOVE_TO_FRONT = 30100,
+    ID_GRAPH_MOVE_TO_BACK = 30101,
+    ID_GRAPH_GROUP = 30104,
+    ID_GRAPH_UNGROUP = 30105,
+    ID_GRAPH_CREATE_SERIES = 30123,
 };
 
 constexpr UINT kGraphHelpContext = 5;
@@ -524,7 +530,89 @@ int CViewGraph::IsShiftDown() { return (m_mouseFlags & MK_SHIFT) || GetKeyState(
 
 int CViewGraph::IsCtrlDown() { return (m_mouseFlags & MK_CONTROL) || GetKeyState(VK_CONTROL) < 0 ? 1 : 0; }
 
-void CViewGraph::RefreshStyleBar() { UpdateToolboxes(); }
+void CViewGraph::RefreshStyleBar()
+{
+    UpdateToolboxes();
+    // The controls show the style of the active view's selection.
+    CMainFrame* main = GetMainFrame();
+    auto* child = dynamic_cast<CZPMdiChildWnd*>(GetActiveChildFrame());
+    if (!main || AreToolboxesHidden() || !child || child->GetActiveView() != this)
+        return;
+    GraphProjectScope scope(GetViewProject());
+    const GraphSelectionStyle style = m_engine->GetSelectionStyle();
+    CComboBox& fonts = main->GetFontCombo();
+    fonts.SetCurSel(style.fontMixed ? -1 : fonts.FindStringExact(-1, style.font.GetSizeText().c_str()));
+    main->GetPatternCombo().SetCurSel(style.patternMixed ? -1 : int(style.pattern.GetValue()) - 1);
+    main->GetLineWidthCombo().SetCurSel(style.lineWidthMixed ? -1 : int(style.lineWidth.GetValue()) - 1);
+    main->GetFgButton().SetColor(style.fgColorMixed ? DFColor(0xFFFF) : style.fgColor);
+    main->GetBgButton().SetColor(style.bgColorMixed ? DFColor(0xFFFF) : style.bgColor);
+    if (m_block)
+        main->GetBlockColorButton().SetColor(m_block->m_BgColor);
+    const BOOL colours = displayColors() > 2 ? TRUE : FALSE;
+    for (CButton* button : {static_cast<CButton*>(&main->GetFgButton()), static_cast<CButton*>(&main->GetBgButton()),
+                            static_cast<CButton*>(&main->GetBlockColorButton())})
+        button->EnableWindow(colours);
+}
+
+void CViewGraph::OnStyleCommand(UINT id)
+{
+    CMainFrame* main = GetMainFrame();
+    if (!main)
+        return;
+    GraphProjectScope scope(GetViewProject());
+    auto selected = [](CComboBox& combo, CString& text) {
+        const int line = combo.GetCurSel();
+        if (line < 0)
+            return false;
+        text = combo.GetLBText(line);
+        return true;
+    };
+    CString text;
+    switch (id) {
+    case ID_PATTERN_COMBO:
+        if (main->GetPatternCombo().GetCurSel() >= 0) {
+            // The items stand in the order of the pattern values.
+            DFPattern pattern;
+            pattern.SetValue(main->GetPatternCombo().GetCurSel() + 1);
+            m_engine->SetPattern(pattern);
+        }
+        break;
+    case ID_LINEWIDTH_COMBO:
+        if (selected(main->GetLineWidthCombo(), text)) {
+            DFLineWidth width;
+            width.SetValue(std::atoi(text.c_str()));
+            m_engine->SetLineWidth(width);
+        }
+        break;
+    case ID_FONT_COMBO:
+        if (DProject* project = GetProject(); project && selected(main->GetFontCombo(), text)) {
+            project->m_Font.SetSize(text.c_str());
+            DFFont font;
+            font.CopyFrom(project->m_Font);
+            m_engine->SetFont(font);
+        }
+        break;
+    case ID_FG_COLOR:
+        if (main->GetFgButton().GetColor().GetValue() != 0xFFFF)
+            m_engine->SetFgColor(main->GetFgButton().GetColor());
+        break;
+    case ID_BG_COLOR:
+        if (main->GetBgButton().GetColor().GetValue() != 0xFFFF)
+            m_engine->SetBgColor(main->GetBgButton().GetColor());
+        break;
+    case ID_BLOCK_COLOR:
+        if (m_block) {
+            m_block->m_BgColor.SetValue(main->GetBlockColorButton().GetColor().GetValue());
+            m_block->ComputeSize();
+            // The colour is saved with the block.
+            m_engine->MarkModified(nullptr);
+            Invalidate(FALSE);
+        }
+        break;
+    default:
+        break;
+    }
+}
 
 // ----- the mouse
 
@@ -927,6 +1015,8 @@ void CViewGraph::registerCommands()
         ui.SetCheck(m_showBackground);
     });
 
+    registerLayoutCommands();
+
     OnCommand(ID_GRAPH_TOOLBOX, [this] { toggleToolbox(0); });
     OnUpdateCommand(ID_GRAPH_TOOLBOX, [](CCmdUI& ui) {
         CMainFrame* main = GetMainFrame();
@@ -938,6 +1028,65 @@ void CViewGraph::registerCommands()
         CMainFrame* main = GetMainFrame();
         ui.Enable(TRUE);
         ui.SetCheck(main && main->GetAlignPalette().IsVisible() ? 1 : 0);
+    });
+}
+
+void CViewGraph::registerLayoutCommands()
+{
+    using E = GraphBlockEditor;
+    // The Layout menu and the align toolbox: each needs the block to be
+    // editable and this many selected objects.
+    struct Layout {
+        UINT id;
+        void (E::*run)();
+        int needs;
+    };
+    static constexpr Layout kLayout[] = {
+        {30088, &E::AlignLeft, 2},
+        {30089, &E::AlignRight, 2},
+        {30090, &E::AlignTop, 2},
+        {30091, &E::AlignBottom, 2},
+        {30092, &E::AlignVerticalCenter, 2},
+        {30093, &E::AlignHorizontalCenter, 2},
+        {30095, &E::MakeSameWidth, 2},
+        {30096, &E::MakeSameHeight, 2},
+        {30097, &E::MakeSameSize, 2},
+        {30098, &E::SpaceEvenlyVertical, 3},
+        {30099, &E::SpaceEvenlyHorizontal, 3},
+        {30102, &E::TileVertical, 2},
+        {30103, &E::TileHorizontal, 2},
+        {ID_GRAPH_MOVE_TO_FRONT, &E::MoveToFront, 0},
+        {ID_GRAPH_MOVE_TO_BACK, &E::MoveToBack, 0},
+        {ID_GRAPH_CREATE_SERIES, &E::CreateSeries, 2},
+    };
+    for (const Layout& command : kLayout) {
+        OnCommand(command.id, [this, run = command.run] {
+            GraphProjectScope scope(GetViewProject());
+            ((*m_engine).*run)();
+        });
+        OnUpdateCommand(command.id, [this, needs = command.needs](CCmdUI& ui) {
+            GraphProjectScope scope(GetViewProject());
+            ui.Enable(canEdit() && m_engine->GetSelectionCount() >= needs ? TRUE : FALSE);
+        });
+    }
+    OnCommand(ID_GRAPH_GROUP, [this] {
+        GraphProjectScope scope(GetViewProject());
+        m_engine->Group();
+        RefreshStyleBar();
+    });
+    OnUpdateCommand(ID_GRAPH_GROUP, [this](CCmdUI& ui) {
+        GraphProjectScope scope(GetViewProject());
+        ui.Enable(canEdit() && m_engine->GetSelectionCount() >= 2 ? TRUE : FALSE);
+    });
+    OnCommand(ID_GRAPH_UNGROUP, [this] {
+        GraphProjectScope scope(GetViewProject());
+        m_engine->Ungroup();
+        RefreshStyleBar();
+    });
+    OnUpdateCommand(ID_GRAPH_UNGROUP, [this](CCmdUI& ui) {
+        GraphProjectScope scope(GetViewProject());
+        const DGrObject* first = m_engine->GetFirstSelected();
+        ui.Enable(canEdit() && m_engine->GetSelectionCount() == 1 && first->IsGroup() ? TRUE : FALSE);
     });
 }
 

@@ -38,6 +38,11 @@ public:
     // The point that the keyboard moves and presses at (window pixels).
     CPoint GetKeyboardCursor() const { return m_cursor; }
     void RefreshStyleBar() override;
+    // A command of the main frame's style bar (pattern, line width and font
+    // combo boxes 20012 to 20014, block, foreground and background colour
+    // buttons 20020 to 20022), which the frame forwards when this view is
+    // active; the value is the one the control shows.
+    void OnStyleCommand(UINT id);
 
     // CViewBlockEditor
     CString GetTitleText() const override;
@@ -93,6 +98,7 @@ private:
     void drawFeedback(CDC* dc);
     void moveKeyboardCursor(int dx, int dy);
     void toggleToolbox(int align);
+    void registerLayoutCommands();
     // One handle per standard cursor kind for the life of the view.
     HCURSOR standardCursor(int which);
 

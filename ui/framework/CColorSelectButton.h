@@ -49,6 +49,12 @@ class CColorSelectButtonModeLess : public CColorSelectButton {
     DECLARE_DYNAMIC(CColorSelectButtonModeLess)
 public:
     void ChooseColor() override;
+    // The chooser on the button's colour; true when a colour was taken.
+    bool OpenChooser()
+    {
+        bool dirty = false;
+        return RunChooser(dirty);
+    }
 };
 
 // A dialog that shows a preview of a colour scheme.

@@ -143,6 +143,9 @@ public:
     CComboBox& GetFontCombo() { return m_fontCombo; }
     CComboBox& GetLanguageCombo() { return m_languageCombo; }
     CComboBox& GetSymbolLineWidthCombo() { return m_symbolLineWidthCombo; }
+    CColorSelectButtonModeLess& GetFgButton() { return m_fgButton; }
+    CColorSelectButtonModeLess& GetBgButton() { return m_bgButton; }
+    CColorSelectButtonModeLess& GetBlockColorButton() { return m_blockColorButton; }
     HCURSOR GetCursor(int index) const { return index >= 0 && index < 3 ? m_cursors[index] : nullptr; }
 
     // ---- options of "General" ----
@@ -164,6 +167,9 @@ private:
     // The message map of the frame's commands (CMainFrameCommands.cpp).
     void InstallCommands();
     static void ForwardLanguageCommand(UINT id);
+    // A style-bar control of the graphic block editor to its active view;
+    // a colour button first lets the user pick the colour.
+    void ForwardStyleCommand(UINT id);
     // The pressed look and image of a language tool-bar button, changed
     // only when its state changes.
     void ShowLanguageButton(int index, bool set, int setImage, int clearImage);

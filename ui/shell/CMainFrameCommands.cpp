@@ -21,6 +21,7 @@
 #include "strings/docmodel.h"
 #include "strings/project.h"
 #include "strings/shell.h"
+#include "ui/editors/CViewGraph.h"
 #include "ui/framework/OemText.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CChooseLanguage.h"
@@ -151,6 +152,12 @@ void CMainFrame::InstallCommands()
         OnCommandRange(first, last, [](UINT id) { ForwardLanguageCommand(id); });
     OnNotify(ID_LANGUAGE_COMBO, CBN_SELCHANGE, [this] { OnLanguageComboChanged(); });
 
+    // ---- the graphic block editor's style bar
+    for (UINT id : {ID_PATTERN_COMBO, ID_LINEWIDTH_COMBO, ID_FONT_COMBO})
+        OnNotify(id, CBN_SELCHANGE, [this, id] { ForwardStyleCommand(id); });
+    for (UINT id : {ID_BLOCK_COLOR, ID_FG_COLOR, ID_BG_COLOR})
+        OnCommand(id, [this, id] { ForwardStyleCommand(id); });
+
     // ---- Unicode font, driver updates
     OnCommand(ID_CHOOSE_UNICODE_FONT, [] { ChooseUnicodeFont(); });
     for (UINT id : {ID_DRIVERS_FROM_INTERNET, ID_DRIVERS_FROM_DISK}) {
@@ -174,6 +181,25 @@ void CMainFrame::InstallCommands()
     OnUpdateCommand(ID_WINDOW_NEW, [this](CCmdUI& ui) { ui.Enable(MDIGetActive() != nullptr); });
     OnCommand(ID_WINDOW_CASCADE, [this] { MDICascade(); });
     OnCommand(ID_WINDOW_TILE_HORZ, [this] { MDITile(); });
+}
+
+void CMainFrame::ForwardStyleCommand(UINT id)
+{
+    auto* child = dynamic_cast<CZPMdiChildWnd*>(MDIGetActive());
+    auto* view = child && child->GetViewKind() == VIEW_GRAPHIC_EDITOR
+                     ? dynamic_cast<CViewGraph*>(child->GetActiveView())
+                     : nullptr;
+    if (!view)
+        return;
+    if (id == ID_BLOCK_COLOR || id == ID_FG_COLOR || id == ID_BG_COLOR) {
+        ActivateFrame();
+        CColorSelectButtonModeLess& button = id == ID_BLOCK_COLOR ? m_blockColorButton
+                                             : id == ID_FG_COLOR  ? m_fgButton
+                                                                  : m_bgButton;
+        if (!button.OpenChooser())
+            return;
+    }
+    view->OnStyleCommand(id);
 }
 
 void CMainFrame::ForwardLanguageCommand(UINT id)
