@@ -10,6 +10,7 @@
 #include "docmodel/DocumentContext.h"
 #include "docmodel/DReplacement.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/FieldKeyTable.h"
 #include "docmodel/IORefRange.h"
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
@@ -333,7 +334,19 @@ int DBase::ReadFieldWith(TextArchive& ar, DBase* object, FieldEnumerator enumera
         g_readCache[1] = g_readCache[0];
         g_readCache[0].enumerator = enumerator;
     }
-    // 3. A plain scan.
+    // 3. The fields that read the line's key, from the level's key table.
+    // A level whose list varies, and every level while a difference report
+    // runs (some lists are shorter then), is scanned.
+    const FieldKeyTable* table = IsVerifyDiffReport() ? nullptr : FieldKeyTable::Of(enumerator, object);
+    if (table) {
+        const TextArchive::KeyParts* key = ar.GetKeyParts();
+        return key && table->ForEachCandidate(*key, [&](int i) {
+            if (!enumerator(object, i, ref) || !ref.inText || !ref.field->ReadText(ar, ref.arrayIndex))
+                return false;
+            g_readCache[0].next = i + 1;
+            return true;
+        });
+    }
     for (int i = 0; enumerator(object, i, ref); ++i) {
         if (ref.inText && ref.field->ReadText(ar, ref.arrayIndex)) {
             g_readCache[0].next = i + 1;

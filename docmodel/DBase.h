@@ -52,6 +52,10 @@ struct FieldRef {
     int inArchive = 1;   // in the binary form
     int inCompare = 1;   // compared, and adapted to another terminal
     int arrayIndex = -1; // -1: a plain key; else the element index ("Key_3")
+    // The enumerator's list depends on the object's values (which fields,
+    // or which field at an index): the text reader then scans the level
+    // instead of using its key table (FieldKeyTable.h).
+    int varies = 0;
 
     void Reset() { *this = FieldRef(); }
 };
@@ -61,6 +65,13 @@ using FieldEnumerator = int (*)(DBase* object, int index, FieldRef& ref);
 
 // Fills ref with the index-th of the listed fields; 0 past the last.
 int PickField(FieldRef& ref, int index, std::initializer_list<DDataField*> fields);
+// What an enumerator whose list depends on the object's values answers for
+// every index: the found result, with the ref marked as varying.
+inline int VaryingField(FieldRef& ref, int found)
+{
+    ref.varies = 1;
+    return found;
+}
 
 // Terminal sizes of objects lie in 0 .. kMaxObjectSize; a sum of sizes is
 // taken in 64 bits and clamped to that range.

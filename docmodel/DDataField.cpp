@@ -20,6 +20,14 @@ int DDataField::IsMyLine(TextArchive& ar, int arrayIndex) const
     return old && ar.IsKey(old, arrayIndex) ? 1 : 0;
 }
 
+void DDataField::ListReadKeys(std::vector<std::string>& keys) const
+{
+    if (const char* key = GetKeyword())
+        keys.emplace_back(key);
+    if (const char* old = GetOldKeyword())
+        keys.emplace_back(old);
+}
+
 // ----- DUnsigned
 
 int DUnsigned::IsEqual(const DDataField& other) const

@@ -11,6 +11,8 @@
 #include "platform/base/CString.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class CArchive;
 class TextArchive;
@@ -116,6 +118,11 @@ public:
     virtual int WriteText(TextArchive& ar, int arrayIndex) const = 0;
     // 1 when the current line was taken.
     virtual int ReadText(TextArchive& ar, int arrayIndex) = 0;
+    // The keys of the lines ReadText takes, without an index suffix: the
+    // key and the old key. A field that also takes lines of other keys
+    // lists them too (the reader offers a line only to the fields that
+    // list its key).
+    virtual void ListReadKeys(std::vector<std::string>& keys) const;
     virtual const char* GetItemText(int index) const
     {
         (void)index;

@@ -179,6 +179,12 @@ int DIOValue::ReadText(TextArchive& ar, int arrayIndex)
     return 0;
 }
 
+void DIOValue::ListReadKeys(std::vector<std::string>& keys) const
+{
+    DDataField::ListReadKeys(keys);
+    keys.push_back(std::string(GetKeyword() ? GetKeyword() : "") + "_Name");
+}
+
 void DIOValue::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {

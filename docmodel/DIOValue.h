@@ -59,6 +59,8 @@ public:
     int IsValid() const override { return IsValidText(m_address); }
     int WriteText(TextArchive& ar, int arrayIndex) const override;
     int ReadText(TextArchive& ar, int arrayIndex) override;
+    // The address's key and its name line's ("IO_Name").
+    void ListReadKeys(std::vector<std::string>& keys) const override;
     int IsKind(int kind) const override { return kind == FieldKind::IOValue || DDataField::IsKind(kind); }
 
     // ----- operations of the I/O fields

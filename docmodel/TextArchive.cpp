@@ -348,6 +348,27 @@ void TextArchive::parse()
         ++j;
     valueBegin_ = j;
     hasKey_ = true;
+    const std::string_view key(s.data() + keyBegin_, keyEnd_ - keyBegin_);
+    keyParts_.key = key;
+    keyParts_.keyHash = HashKey(key);
+    keyParts_.stem = {};
+    keyParts_.stemHash = 0;
+    size_t digits = key.size();
+    while (digits > 0 && key[digits - 1] >= '0' && key[digits - 1] <= '9')
+        --digits;
+    if (digits < key.size() && digits > 1 && key[digits - 1] == '_') {
+        keyParts_.stem = key.substr(0, digits - 1);
+        keyParts_.stemHash = HashKey(keyParts_.stem);
+    }
+}
+
+uint32_t TextArchive::HashKey(std::string_view key)
+{
+    // FNV-1a: keys are short, and this runs for every key line.
+    uint32_t h = 2166136261u;
+    for (char c : key)
+        h = (h ^ uint8_t(c)) * 16777619u;
+    return h;
 }
 
 std::string_view TextArchive::GetRawLine() const

@@ -18,6 +18,7 @@
 #include "platform/base/CString.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -101,6 +102,20 @@ public:
     // building that text.
     int IsKey(std::string_view name, std::string_view suffix, int index);
     const std::string& GetLine() const { return line_; }
+    // The key of a key line split for a table lookup: the whole key and,
+    // when it ends in an index suffix ("_<digits>"), the part before it
+    // (empty otherwise), each with its hash (HashKey). Null for a line
+    // without a key. Made once per line.
+    struct KeyParts {
+        std::string_view key, stem;
+        uint32_t keyHash = 0, stemHash = 0;
+    };
+    const KeyParts* GetKeyParts()
+    {
+        parse();
+        return hasKey_ ? &keyParts_ : nullptr;
+    }
+    static uint32_t HashKey(std::string_view key);
     // The current line as the file holds it: everything up to its line
     // feed, without a carriage return directly before that line feed (a
     // lone carriage return inside the line stays, where GetLine ends).
@@ -167,4 +182,5 @@ private:
     size_t nameBegin_ = 0, nameEnd_ = 0;
     bool hasKey_ = false;
     size_t keyBegin_ = 0, keyEnd_ = 0, valueBegin_ = 0;
+    KeyParts keyParts_;
 };

@@ -118,7 +118,8 @@ int DEvent::EnumFields(DBase* object, int index, FieldRef& ref)
 {
     auto* e = static_cast<DEvent*>(object);
     DDataField* fourth = e->IsIOAction() ? static_cast<DDataField*>(&e->m_IO) : &e->m_Parameter;
-    return PickField(ref, index, {&e->m_EventName, &e->m_ConditionValue, &e->m_Action, fourth, &e->m_Parameter2});
+    return VaryingField(
+        ref, PickField(ref, index, {&e->m_EventName, &e->m_ConditionValue, &e->m_Action, fourth, &e->m_Parameter2}));
 }
 
 bool DEvent::IsIOAction() const

@@ -143,8 +143,9 @@ struct KeyFields {
 template <class Key>
 int PickKeyField(Key* k, int index, FieldRef& ref, bool (*valueFor)(int action))
 {
+    // The tail follows the action and the event type.
     if (index < 4)
-        return PickField(ref, index, {&k->m_No, &k->m_Type, &k->m_SecurityLevel, &k->m_IOEventType});
+        return VaryingField(ref, PickField(ref, index, {&k->m_No, &k->m_Type, &k->m_SecurityLevel, &k->m_IOEventType}));
     ref.Reset();
     const int action = k->m_Type.GetValue();
     if (index == 4)
@@ -154,7 +155,7 @@ int PickKeyField(Key* k, int index, FieldRef& ref, bool (*valueFor)(int action))
                                                      : nullptr;
     else if (index == 5 && action == KeyAction::IO && KeyType::TakesEventValue(k->m_IOEventType.GetValue()))
         ref.field = &k->m_EventValue;
-    return ref.field ? 1 : 0;
+    return VaryingField(ref, ref.field ? 1 : 0);
 }
 // The key equality of two keys or steps: the same action, block (jumps),
 // address (I/O, Increment, Decrement) and security level.

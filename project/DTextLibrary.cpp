@@ -261,7 +261,7 @@ int DTextLibraryTextLang::EnumFields(DBase* object, int index, FieldRef& ref)
     // The third field follows the text's encoding at every use.
     auto* t = static_cast<DTextLibraryTextLang*>(object);
     DDataField* text = t->IsUnicode() ? static_cast<DDataField*>(&t->m_TextW) : &t->m_Text;
-    return PickField(ref, index, {&t->m_No, &t->m_UniCode, text});
+    return VaryingField(ref, PickField(ref, index, {&t->m_No, &t->m_UniCode, text}));
 }
 
 FieldEnumerator DTextLibraryTextLang::GetFieldEnumerator(short level) const

@@ -215,6 +215,14 @@ int DTimeChannel::IntervalField::ReadText(TextArchive& ar, int arrayIndex)
                : 0;
 }
 
+void DTimeChannel::IntervalField::ListReadKeys(std::vector<std::string>& keys) const
+{
+    m_StartDay.ListReadKeys(keys);
+    m_EndDay.ListReadKeys(keys);
+    m_StartTime.ListReadKeys(keys);
+    m_EndTime.ListReadKeys(keys);
+}
+
 void DTimeChannel::IntervalField::Clear()
 {
     m_StartDay.SetValue(TimeChDayField::None);

@@ -95,6 +95,8 @@ public:
         int IsValid() const override;
         int WriteText(TextArchive& ar, int arrayIndex) const override;
         int ReadText(TextArchive& ar, int arrayIndex) override;
+        // The four parts' keys.
+        void ListReadKeys(std::vector<std::string>& keys) const override;
 
         void Clear();
         int IsEmpty() const;

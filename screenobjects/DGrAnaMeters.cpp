@@ -48,15 +48,17 @@ int DGrAnaSMeter::EnumFields(DBase* object, int index, FieldRef& ref)
     // The list ends after ShowBar while the band is off, so the bar colours
     // are then neither written nor read, archived or compared.
     if (o->m_ShowBar.GetValue())
-        return PickField(ref, index,
-                         {&o->m_IO, &o->m_MinValue, &o->m_MaxValue, &o->m_ScaleDiv, &o->m_ScaleTic, &o->m_Angle,
-                          &o->m_Offset, &o->m_Gain, &o->m_Frame, &o->m_BgColor, &o->m_ScaleColor, &o->m_NeedleColor,
-                          &o->m_BarValue1, &o->m_BarValue2, &o->m_Indicator, &o->m_ShowBar, &o->m_BarColor1,
-                          &o->m_BarColor2, &o->m_BarColor3});
-    return PickField(ref, index,
-                     {&o->m_IO, &o->m_MinValue, &o->m_MaxValue, &o->m_ScaleDiv, &o->m_ScaleTic, &o->m_Angle,
-                      &o->m_Offset, &o->m_Gain, &o->m_Frame, &o->m_BgColor, &o->m_ScaleColor, &o->m_NeedleColor,
-                      &o->m_BarValue1, &o->m_BarValue2, &o->m_Indicator, &o->m_ShowBar});
+        return VaryingField(
+            ref, PickField(ref, index,
+                           {&o->m_IO, &o->m_MinValue, &o->m_MaxValue, &o->m_ScaleDiv, &o->m_ScaleTic, &o->m_Angle,
+                            &o->m_Offset, &o->m_Gain, &o->m_Frame, &o->m_BgColor, &o->m_ScaleColor, &o->m_NeedleColor,
+                            &o->m_BarValue1, &o->m_BarValue2, &o->m_Indicator, &o->m_ShowBar, &o->m_BarColor1,
+                            &o->m_BarColor2, &o->m_BarColor3}));
+    return VaryingField(
+        ref, PickField(ref, index,
+                       {&o->m_IO, &o->m_MinValue, &o->m_MaxValue, &o->m_ScaleDiv, &o->m_ScaleTic, &o->m_Angle,
+                        &o->m_Offset, &o->m_Gain, &o->m_Frame, &o->m_BgColor, &o->m_ScaleColor, &o->m_NeedleColor,
+                        &o->m_BarValue1, &o->m_BarValue2, &o->m_Indicator, &o->m_ShowBar}));
 }
 
 const FieldAsk DGrAnaSMeter::kAsks[AskCount] = {

@@ -74,7 +74,8 @@ int DGrDiagram::EnumFields(DBase* object, int index, FieldRef& ref)
         return 0;
     ref.field = slots[index].field;
     ref.arrayIndex = slots[index].element;
-    return 1;
+    // The model decides whether the second curve's fields are listed.
+    return VaryingField(ref, 1);
 }
 
 const FieldAsk DGrDiagram::kAsks[AskCount] = {

@@ -111,16 +111,17 @@ const EnumArray& TouchKeyType::GetArray() { return PrepareEnumArray(g_typeArray)
 
 // ===== fields
 
-int DGrTouchKey::EnumFields(DBase* object, int index, FieldRef& ref)
+namespace {
+
+int touchKeyFields(DGrTouchKey* o, int index, FieldRef& ref)
 {
-    auto* o = static_cast<DGrTouchKey*>(object);
     ref.Reset();
-    if (index < kTextLines) {
+    if (index < DGrTouchKey::kTextLines) {
         ref.field = &o->m_Text[index];
         ref.arrayIndex = index;
         return 1;
     }
-    index -= kTextLines;
+    index -= DGrTouchKey::kTextLines;
     if (index < 11)
         return PickField(ref, index,
                          {&o->m_Type, &o->m_SecurityLevel, &o->m_BgColor, &o->m_ButtonType, &o->m_IOEvent, &o->m_Symbol,
@@ -140,6 +141,14 @@ int DGrTouchKey::EnumFields(DBase* object, int index, FieldRef& ref)
     if (keyType == TouchKeyType::InpAnalog)
         return PickField(ref, index, {&o->m_IO, &o->m_MinValue, &o->m_MaxValue, &o->m_Offset, &o->m_Gain});
     return PickField(ref, index, {&o->m_IO});
+}
+
+} // namespace
+
+int DGrTouchKey::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    // The tail follows the action and the key type.
+    return VaryingField(ref, touchKeyFields(static_cast<DGrTouchKey*>(object), index, ref));
 }
 
 const FieldAsk DGrTouchKey::kAsks[AskCount] = {

@@ -4,6 +4,7 @@
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/DFuncContainer.h"
+#include "docmodel/DIOValue.h"
 #include "docmodel/DocumentContext.h"
 #include "docmodel/TextArchive.h"
 #include "platform/base/Archive.h"
@@ -500,6 +501,46 @@ int DPairThing::EnumFields(DBase* o, int i, FieldRef& r)
     return PickField(r, i, {&s->m_First, &s->m_Second});
 }
 
+// A level with an address field, which also reads its name line, under a
+// level whose switch puts a field in front of it.
+class DNamedThing : public DBase {
+    DECLARE_FIELD_LEVEL(DNamedThing, DBase)
+public:
+    struct OtherField : DUnsigned {
+        const char* GetKeyword() const override { return "Other"; }
+    };
+    int GetTypeId() const override { return 6; }
+    DIOValue m_IO;
+    OtherField m_Other;
+};
+IMPLEMENT_FIELD_LEVEL(DNamedThing, DBase)
+int DNamedThing::EnumFields(DBase* o, int i, FieldRef& r)
+{
+    auto* s = static_cast<DNamedThing*>(o);
+    return PickField(r, i, {&s->m_IO, &s->m_Other});
+}
+
+class DSwitchThing : public DNamedThing {
+    DECLARE_FIELD_LEVEL(DSwitchThing, DNamedThing)
+public:
+    struct SwitchField : DBoolean {
+        const char* GetKeyword() const override { return "Switch"; }
+    };
+    struct ExtraField : DUnsigned {
+        const char* GetKeyword() const override { return "Extra"; }
+    };
+    SwitchField m_Switch;
+    ExtraField m_Extra;
+};
+IMPLEMENT_FIELD_LEVEL(DSwitchThing, DNamedThing)
+int DSwitchThing::EnumFields(DBase* o, int i, FieldRef& r)
+{
+    auto* s = static_cast<DSwitchThing*>(o);
+    if (s->m_Switch.GetValue())
+        return VaryingField(r, PickField(r, i, {&s->m_Extra, &s->m_Switch}));
+    return VaryingField(r, PickField(r, i, {&s->m_Switch}));
+}
+
 // Prints a number of lines; kept on one page when asked to.
 struct Block : DThing {
     int lines = 0;
@@ -525,6 +566,24 @@ TEST_F(DocObjectTest, RepeatedKeysGoToTheFieldsInOrder)
         EXPECT_EQ(pair.m_Second.GetValue(), 2);
         EXPECT_EQ(pair.m_ObjectId.GetValue(), 3);
     }
+}
+
+TEST_F(DocObjectTest, EveryLineReachesTheFieldThatReadsItsKey)
+{
+    // The first object read has the switch off: the field it leaves out is
+    // still read once a later object turns the switch on.
+    DSwitchThing off, on;
+    dBaseReadSection(off, "[Alarm]\nSwitch=0\nExtra=5\nOther=1\nIO_Name=pump\nObjectId=1\n");
+    dBaseReadSection(on, "[Alarm]\nSwitch=1\nExtra=5\nOther=2\nIO_Name=valve\nDoc=d\n");
+    EXPECT_EQ(off.m_Extra.GetValue(), 0);
+    EXPECT_EQ(on.m_Extra.GetValue(), 5);
+    EXPECT_EQ(off.m_Other.GetValue(), 1);
+    EXPECT_EQ(on.m_Other.GetValue(), 2);
+    // The name line of an address belongs to the address field.
+    EXPECT_EQ(off.m_IO.GetName(), "pump");
+    EXPECT_EQ(on.m_IO.GetName(), "valve");
+    EXPECT_EQ(off.m_ObjectId.GetValue(), 1);
+    EXPECT_EQ(on.m_Doc.GetString(), "d");
 }
 
 TEST_F(DocObjectTest, KeptTogetherObjectMovesToTheNextPageInTheCountingPass)

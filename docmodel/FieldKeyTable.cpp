@@ -1,0 +1,97 @@
+#include "docmodel/FieldKeyTable.h"
+
+#include <memory>
+#include <unordered_map>
+
+namespace {
+
+struct FieldKeyTableEntry {
+    bool varies = false;
+    std::unique_ptr<FieldKeyTable> table;
+};
+
+std::unordered_map<FieldEnumerator, FieldKeyTableEntry>& fieldKeyTables()
+{
+    static std::unordered_map<FieldEnumerator, FieldKeyTableEntry> tables;
+    return tables;
+}
+
+} // namespace
+
+const FieldKeyTable* FieldKeyTable::Of(FieldEnumerator enumerator, DBase* object)
+{
+    if (!enumerator || !object)
+        return nullptr;
+    // The last enumerator asked is asked again for most lines of an object.
+    static FieldEnumerator lastEnumerator = nullptr;
+    static const FieldKeyTable* lastTable = nullptr;
+    if (enumerator == lastEnumerator)
+        return lastTable;
+    auto [it, made] = fieldKeyTables().try_emplace(enumerator);
+    FieldKeyTableEntry& entry = it->second;
+    if (made) {
+        auto table = std::make_unique<FieldKeyTable>();
+        std::vector<std::string> keys;
+        FieldRef ref;
+        for (int i = 0; enumerator(object, i, ref); ++i) {
+            if (ref.varies) {
+                entry.varies = true;
+                break;
+            }
+            keys.clear();
+            ref.field->ListReadKeys(keys);
+            for (const std::string& key : keys)
+                table->add(key, i);
+        }
+        if (!entry.varies)
+            entry.table = std::move(table);
+    }
+    lastEnumerator = enumerator;
+    lastTable = entry.table.get();
+    return lastTable;
+}
+
+void FieldKeyTable::add(const std::string& key, int index)
+{
+    if (key.empty())
+        return;
+    if ((m_used + 1) * 2 > m_slots.size()) {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(old.empty() ? 16 : old.size() * 2, Slot());
+        m_used = 0;
+        for (Slot& s : old)
+            if (!s.indexes.empty()) {
+                size_t i = s.hash & (m_slots.size() - 1);
+                while (!m_slots[i].indexes.empty())
+                    i = (i + 1) & (m_slots.size() - 1);
+                m_slots[i] = std::move(s);
+                ++m_used;
+            }
+    }
+    const uint32_t hash = TextArchive::HashKey(key);
+    size_t i = hash & (m_slots.size() - 1);
+    while (!m_slots[i].indexes.empty()) {
+        Slot& s = m_slots[i];
+        if (s.hash == hash && s.key == key) {
+            // A key listed twice by one field (key and old key alike).
+            if (s.indexes.back() != index)
+                s.indexes.push_back(index);
+            return;
+        }
+        i = (i + 1) & (m_slots.size() - 1);
+    }
+    m_slots[i].key = key;
+    m_slots[i].hash = hash;
+    m_slots[i].indexes.push_back(index);
+    ++m_used;
+}
+
+const std::vector<int>* FieldKeyTable::find(std::string_view key, uint32_t hash) const
+{
+    if (m_slots.empty())
+        return nullptr;
+    for (size_t i = hash & (m_slots.size() - 1); !m_slots[i].indexes.empty(); i = (i + 1) & (m_slots.size() - 1))
+        if (m_slots[i].hash == hash && m_slots[i].key == key)
+            return &m_slots[i].indexes;
+    return nullptr;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The key table of a class level: which of the fields its enumerator lists
+// read a key line. The text reader asks the table for the few fields that
+// may take a line instead of offering the line to every field of the level
+// (and of every level above the one the line belongs to).
+//
+// A table is made once per enumerator, from the fields it lists for the
+// first object read (each field names the keys it reads: ListReadKeys). An
+// enumerator whose list depends on the object's values says so
+// (FieldRef::varies); its level has no table and the reader scans it.
+
+#include "docmodel/DBase.h"
+#include "docmodel/TextArchive.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class FieldKeyTable {
+public:
+    // The table of the enumerator, made from the object's fields on the
+    // first call; null where the enumerator's list varies.
+    static const FieldKeyTable* Of(FieldEnumerator enumerator, DBase* object);
+
+    // Calls take(index) for every field that reads the line's key (the key
+    // itself, or the key without its index suffix), in the enumerator's
+    // order, until take answers true; answers whether one did.
+    template <class Take>
+    bool ForEachCandidate(const TextArchive::KeyParts& key, Take&& take) const
+    {
+        const std::vector<int>* whole = find(key.key, key.keyHash);
+        const std::vector<int>* stem = key.stem.empty() ? nullptr : find(key.stem, key.stemHash);
+        static const std::vector<int> none;
+        const std::vector<int>& a = whole ? *whole : none;
+        const std::vector<int>& b = stem ? *stem : none;
+        size_t i = 0, j = 0;
+        while (i < a.size() || j < b.size()) {
+            int next;
+            if (j == b.size() || (i < a.size() && a[i] < b[j]))
+                next = a[i++];
+            else if (i == a.size() || b[j] < a[i])
+                next = b[j++];
+            else
+                next = (++j, a[i++]);
+            if (take(next))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    struct Slot {
+        std::string key;
+        uint32_t hash = 0;
+        std::vector<int> indexes; // ascending
+    };
+    void add(const std::string& key, int index);
+    const std::vector<int>* find(std::string_view key, uint32_t hash) const;
+
+    std::vector<Slot> m_slots; // open addressing; a slot with no indexes is free
+    size_t m_used = 0;
+};
