@@ -5,10 +5,10 @@
 // (no current screen) every routine draws nothing.
 //
 // The pixels, lines, boxes, the colour clip, the symbols, the raster
-// lines, frames, scales and texts draw here, drawing library B and the
-// shared machinery of drawing library A. Library A's remaining objects
-// draw nothing yet (and lay nothing out): they are filled in as that part
-// of the rendering arrives.
+// lines, frames, scales and texts draw here, drawing library B, and
+// drawing library A's shared machinery, gauges, charts, dials and clocks.
+// Library A's text-like objects draw nothing yet: they are filled in as
+// that part of the rendering arrives.
 
 #include "render/TerminalDrawing.h"
 
@@ -104,6 +104,83 @@ public:
     // The 8-bit text in library A's font, widened in a Unicode project.
     void DrawFontTextA(int x, int y, const char* text, int font) override;
 
+    // ----- drawing library A's gauges, charts and dials (render/ScreenDrawingACharts.cpp)
+    int LayoutBarGraphAC(int x, int y, int right, int bottom, int scale, int frame, float min, float max,
+                         float division, int direction, int indicator, int& barLeft, int& barTop, int& barRight,
+                         int& barBottom, int& font) override;
+    int LayoutBarGraphA(int x, int y, int right, int bottom, int scale, int frame, float min, float max, float division,
+                        int direction, int indicator, int& barLeft, int& barTop, int& barRight, int& barBottom,
+                        int& font) override;
+    void DrawBarGraphAC(int x, int y, int right, int bottom, int box, int scale, int frame, float min, float max,
+                        float tic, float division, int direction, int barLeft, int barTop, int barRight, int barBottom,
+                        int font, int bgColor, int scaleColor) override;
+    void DrawBarGraphA(int x, int y, int right, int bottom, int box, int scale, int frame, float min, float max,
+                       float tic, float division, int direction, int barLeft, int barTop, int barRight, int barBottom,
+                       int font) override;
+    void LayoutSliderAC(int x, int y, int right, int bottom, int& left, int& top, int& grooveRight, int& grooveBottom,
+                        int& font, float min, float max, int direction, float division, int frame) override;
+    void LayoutSliderA(int x, int y, int right, int bottom, int& left, int& top, int& grooveRight, int& grooveBottom,
+                       int& font, float min, float max, int direction, float division, int frame) override;
+    void DrawSliderAC(int x, int y, int right, int bottom, int left, int top, int grooveRight, int grooveBottom,
+                      int font, float min, float max, float tic, float division, int direction, int frame, int knob,
+                      int bgColor, int scaleColor, int buttonColor) override;
+    void DrawSliderA(int x, int y, int right, int bottom, int left, int top, int grooveRight, int grooveBottom,
+                     int font, float min, float max, float tic, float division, int direction, int frame,
+                     int knob) override;
+    // The touch flag of the colour trend is its alarm strip.
+    void LayoutTrendAC(float yMin, float yMax, int scale, int top, int left, int bottom, int right, int& areaTop,
+                       int& areaLeft, int& areaBottom, int& areaRight, int shortTime, int frame, float step, int& font,
+                       int touch, long timeRange) override;
+    void LayoutTrendA(float yMin, float yMax, int scale, int top, int left, int bottom, int right, int& areaTop,
+                      int& areaLeft, int& areaBottom, int& areaRight, int shortTime, int frame, float step,
+                      int& font) override;
+    void DrawTrendAC(int x, int y, int right, int bottom, int areaLeft, int areaTop, int areaRight, int areaBottom,
+                     float yMin, float yMax, float yTic, float yDivision, int scale, long timeRange, long timeDivision,
+                     long timeTic, int timeAxis, int frame, int grid, int font, int bgColor, int scaleColor,
+                     int gridColor, const unsigned char plotColors[6], int touch) override;
+    void DrawTrendA(int x, int y, int right, int bottom, int areaLeft, int areaTop, int areaRight, int areaBottom,
+                    float yMin, float yMax, float yTic, float yDivision, int scale, long timeRange, long timeDivision,
+                    long timeTic, int timeAxis, int frame, int font) override;
+    bool LayoutDiagramAC(float yMin, float yMax, float yDivision, float xMin, float xMax, float xDivision, int top,
+                         int left, int bottom, int right, int& areaTop, int& areaLeft, int& areaBottom, int& areaRight,
+                         int frame, int& font) override;
+    bool LayoutDiagramA(float yMin, float yMax, float yDivision, float xMin, float xMax, float xDivision, int top,
+                        int left, int bottom, int right, int& areaTop, int& areaLeft, int& areaBottom, int& areaRight,
+                        int frame, int& font) override;
+    void DrawDiagramAC(int x1, int y1, int x2, int y2, int left, int top, int right, int bottom, float yMin, float yMax,
+                       float yDivision, float yTic, float xMin, float xMax, float xDivision, float xTic, int frame,
+                       int bgColor, int scaleColor, int font, int grid, int gridColor) override;
+    void DrawDiagramA(int x1, int y1, int x2, int y2, int left, int top, int right, int bottom, float yMin, float yMax,
+                      float yDivision, float yTic, float xMin, float xMax, float xDivision, float xTic, int frame,
+                      int font) override;
+    // The needle flag asks the colour layout for the display check.
+    int LayoutSpeedometerAC(int left, int top, int r, int angle, int frame, int& boxLeft, int& boxTop, int& boxRight,
+                            int& boxBottom, int& font, int needle) override;
+    int LayoutSpeedometerA(int left, int top, int r, int angle, int frame, int& boxLeft, int& boxTop, int& boxRight,
+                           int& boxBottom, int& font) override;
+    void DrawSpeedometerAC(int cx, int cy, int boxLeft, int boxTop, int boxRight, int boxBottom, int r, int angle,
+                           float min, float max, float division, float tic, int frame, int needle, int one2, int font,
+                           int bgColor, int scaleColor, int needleColor, int barColor1, int barColor2, int barColor3,
+                           float barValue1, float barValue2, int indicator) override;
+    void DrawSpeedometerA(int cx, int cy, int boxLeft, int boxTop, int boxRight, int boxBottom, int r, int angle,
+                          float min, float max, float division, float tic, int frame, int needle, int one2,
+                          int font) override;
+    void LayoutVUMeterAC(int x, int y, int right, int bottom, int& dialLeft, int& dialTop, int& dialRight,
+                         int& dialBottom, int frame, float min, float max, float division, int& font) override;
+    void LayoutVUMeterA(int x, int y, int right, int bottom, int& dialLeft, int& dialTop, int& dialRight,
+                        int& dialBottom, int frame, float min, float max, float division, int& font) override;
+    void DrawVUMeterAC(int x, int y, int right, int bottom, int dialLeft, int dialTop, int dialRight, int dialBottom,
+                       int frame, float min, float max, float tic, float division, int needle, int realScale, int font,
+                       int bgColor, int scaleColor, int needleColor) override;
+    void DrawVUMeterA(int x, int y, int right, int bottom, int dialLeft, int dialTop, int dialRight, int dialBottom,
+                      int frame, float min, float max, float tic, float division, int needle, int realScale,
+                      int font) override;
+    void DrawAnalogClockAC(int cx, int cy, int r, int seconds, int frame, int bgColor, int scaleColor, int handColor,
+                           int force) override;
+    void DrawClockDialA(int cx, int cy, int r, int seconds, int frame, int mode) override;
+    void DrawClockHandsA(int x, int y, int r, int seconds, int hour, int minute, int second, int state, int force,
+                         int frame) override;
+
     // ----- not drawn yet
     void DrawLibTextA(int, int, int, int, int, const char*, int, int, int, int) override {}
     void DrawLibTextAC(int, int, int, int, int, int, int, int, int, int, int, int) override {}
@@ -119,90 +196,12 @@ public:
     void DrawMultipleChoiceA(int, int, const char* const[], int, int, int, int, int, int, int) override {}
     void DrawAsciiAC(int, int, int, int, int, int, int, int, int, int, int) override {}
     void DrawAsciiA(int, int, int, int, int, int, int, int, int) override {}
-    void DrawAnalogClockAC(int, int, int, int, int, int, int, int, int) override {}
-    void DrawClockDialA(int, int, int, int, int, int) override {}
-    void DrawClockHandsA(int, int, int, int, int, int, int, int, int, int) override {}
     void DrawDigitalClockAC(int, int, int, int, int, int, int, int, int, int, int, int, int) override {}
     void DrawDigitalClockA(int, int, int, int, int, int, int, int, int, int, int) override {}
     void DrawAnaNumericAC(int, int, int, int, int, int, int, float, float, int, int, int, int, int, int, int) override
     {
     }
     void DrawAnaNumericA(int, int, int, int, int, int, int, float, float, int, int, int, int, int) override {}
-    int LayoutBarGraphAC(int, int, int, int, int, int, float, float, float, int, int, int&, int&, int&, int&,
-                         int&) override
-    {
-        return 0;
-    }
-    int LayoutBarGraphA(int, int, int, int, int, int, float, float, float, int, int, int&, int&, int&, int&,
-                        int&) override
-    {
-        return 0;
-    }
-    void DrawBarGraphAC(int, int, int, int, int, int, int, float, float, float, float, int, int, int, int, int, int,
-                        int, int) override
-    {
-    }
-    void DrawBarGraphA(int, int, int, int, int, int, int, float, float, float, float, int, int, int, int, int,
-                       int) override
-    {
-    }
-    void LayoutVUMeterAC(int, int, int, int, int&, int&, int&, int&, int, float, float, float, int&) override {}
-    void LayoutVUMeterA(int, int, int, int, int&, int&, int&, int&, int, float, float, float, int&) override {}
-    void DrawVUMeterAC(int, int, int, int, int, int, int, int, int, float, float, float, float, int, int, int, int, int,
-                       int) override
-    {
-    }
-    void DrawVUMeterA(int, int, int, int, int, int, int, int, int, float, float, float, float, int, int, int) override
-    {
-    }
-    void LayoutSliderAC(int, int, int, int, int&, int&, int&, int&, int&, float, float, int, float, int) override {}
-    void LayoutSliderA(int, int, int, int, int&, int&, int&, int&, int&, float, float, int, float, int) override {}
-    void DrawSliderAC(int, int, int, int, int, int, int, int, int, float, float, float, float, int, int, int, int, int,
-                      int) override
-    {
-    }
-    void DrawSliderA(int, int, int, int, int, int, int, int, int, float, float, float, float, int, int, int) override {}
-    int LayoutSpeedometerAC(int, int, int, int, int, int&, int&, int&, int&, int&, int) override { return 0; }
-    int LayoutSpeedometerA(int, int, int, int, int, int&, int&, int&, int&, int&) override { return 0; }
-    void DrawSpeedometerAC(int, int, int, int, int, int, int, int, float, float, float, float, int, int, int, int, int,
-                           int, int, int, int, int, float, float, int) override
-    {
-    }
-    void DrawSpeedometerA(int, int, int, int, int, int, int, int, float, float, float, float, int, int, int,
-                          int) override
-    {
-    }
-    void LayoutTrendAC(float, float, int, int, int, int, int, int&, int&, int&, int&, int, int, float, int&, int,
-                       long) override
-    {
-    }
-    void LayoutTrendA(float, float, int, int, int, int, int, int&, int&, int&, int&, int, int, float, int&) override {}
-    void DrawTrendAC(int, int, int, int, int, int, int, int, float, float, float, float, int, long, long, long, int,
-                     int, int, int, int, int, int, const unsigned char[], int) override
-    {
-    }
-    void DrawTrendA(int, int, int, int, int, int, int, int, float, float, float, float, int, long, long, long, int, int,
-                    int) override
-    {
-    }
-    bool LayoutDiagramAC(float, float, float, float, float, float, int, int, int, int, int&, int&, int&, int&, int,
-                         int&) override
-    {
-        return false;
-    }
-    void DrawDiagramAC(int, int, int, int, int, int, int, int, float, float, float, float, float, float, float, float,
-                       int, int, int, int, int, int) override
-    {
-    }
-    bool LayoutDiagramA(float, float, float, float, float, float, int, int, int, int, int&, int&, int&, int&, int,
-                        int&) override
-    {
-        return false;
-    }
-    void DrawDiagramA(int, int, int, int, int, int, int, int, float, float, float, float, float, float, float, float,
-                      int, int) override
-    {
-    }
     void DrawNumericTableAC(int, int, int, const char*, int, int, int, int, int, int, float, float, double, double, int,
                             int, int, int, int, int, int) override
     {

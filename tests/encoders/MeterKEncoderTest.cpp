@@ -6,7 +6,9 @@
 #include "encoders/TOGrAnaSlide.h"
 #include "encoders/TOGrAnaSMeter.h"
 #include "encoders/TOGrAnaVU.h"
+#include "render/DrawLibADials.h"
 #include "render/RasterGeometry.h"
+#include "render/ScreenDrawing.h"
 #include "screenobjects/DGeometry.h"
 #include "screenobjects/DGrAnaMeters.h"
 #include "screenobjects/DGrAnaSlide.h"
@@ -345,4 +347,33 @@ TEST(KMeterDial, RecordsPerFamilyAndTheBarReadBack)
     Fields empty = f;
     empty[12] = "";
     EXPECT_EQ(radiusRead(empty), 0);
+}
+
+TEST(KMeterDial, TheResizableModelsPlaceTheDialFromTheColourLayoutsBox)
+{
+    // A 90-degree dial: its box starts at the start ray's end, left of the
+    // rectangle's left edge by the layout; the record's position moves by
+    // that much once the installed drawing lays the dial out.
+    CurrentModel model("VOXK700_600");
+    DGrAnaSMeter meter;
+    meter.m_Angle.SetValue(90);
+    meter.SetRect(DRect(10, 10, 110, 60));
+    TerminalDrawing* previous = GetTerminalDrawing();
+    SetTerminalDrawing(nullptr);
+    const Fields plain = fieldsOf(meter);
+    ScreenDrawing drawing;
+    SetTerminalDrawing(&drawing);
+    const Fields placed = fieldsOf(meter);
+    SetTerminalDrawing(previous);
+
+    DRect r;
+    meter.GetRect(r);
+    const int radius = r.bottom - r.top - 10;
+    const int cx = (r.left + r.right) / 2, cy = r.top + radius;
+    ChartRectA box;
+    int font = 0;
+    ASSERT_EQ(LayoutSpeedometerAC(cx - radius, cy - radius, radius, 90, box, font, 1), 1);
+    ASSERT_NE(box.x1, r.left);
+    EXPECT_EQ(std::stoi(placed[0]) - std::stoi(plain[0]), r.left - box.x1);
+    EXPECT_EQ(std::stoi(placed[1]) - std::stoi(plain[1]), r.top - box.y1);
 }
