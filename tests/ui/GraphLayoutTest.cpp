@@ -441,6 +441,68 @@ TEST_F(GraphLayoutTest, TheCommonStyleMarksWhatTheSelectionDisagreesOn)
     EXPECT_EQ(style.lineWidth.GetValue(), 1u);
 }
 
+namespace {
+
+// A text-like object whose font choice refits its width, as texts do.
+class GraphLayoutFontBox : public DGrRectangle {
+public:
+    GraphLayoutFontBox() : DGrRectangle(10, 10, 40, 20) {}
+    int GetFont(DFFont& out) const override
+    {
+        out.CopyFrom(font);
+        return 1;
+    }
+    int SetFont(const DFFont& f) override
+    {
+        font.CopyFrom(f);
+        SetWidth(90);
+        return 1;
+    }
+    DFFont font;
+};
+
+} // namespace
+
+TEST(GraphLayoutFontTest, AResizableFontKeepsTheDrawnPlaceAndRenewsTheGroup)
+{
+    GraphicTerminal::Options options;
+    options.resizableFonts = true;
+    GraphicProject project(options);
+    if (!project.Get()->GetBlockContainer())
+        project.Get()->CreateContents(0);
+    auto* block = dynamic_cast<DGraphicBlock*>(project.Get()->GetBlockContainer()->GetOrCreateBlock(7, 1));
+    CScreenContext context;
+    context.Attach(nullptr, project.Get(), block, nullptr);
+    GraphLayoutWindow window;
+    GraphBlockEditor editor(&window, &context, block);
+    auto* loose = new GraphLayoutFontBox;
+    auto* member = new GraphLayoutFontBox;
+    member->SetY(50);
+    auto* group = new DGrGroup(10, 50, 40, 20);
+    group->AddMember(member);
+    block->AddTail(loose);
+    block->AddTail(group);
+    editor.AddToSelection(loose);
+    editor.AddToSelection(group);
+
+    DFFont fixed;
+    fixed.FromString("Standard,8x16");
+    editor.SetFont(fixed);
+    EXPECT_EQ(GraphLayoutTestRect(loose), DRect(10, 10, 99, 29));
+    // The group takes its grown member in.
+    EXPECT_EQ(GraphLayoutTestRect(group), DRect(10, 50, 99, 69));
+    EXPECT_TRUE(project.Get()->m_Font.IsEqual(fixed));
+
+    DFFont resizable;
+    resizable.FromString("Standard,Resizable");
+    ASSERT_TRUE(resizable.IsResizable());
+    loose->SetWidth(40);
+    editor.SetFont(resizable);
+    EXPECT_EQ(GraphLayoutTestRect(loose), DRect(10, 10, 49, 29));
+    EXPECT_TRUE(loose->font.IsResizable());
+    EXPECT_TRUE(project.Get()->m_Font.IsResizable());
+}
+
 // ----- series
 
 TEST_F(GraphLayoutTest, ASeriesStepsPositionsAndAddressesFromThePair)

@@ -24,6 +24,7 @@
 #include "tests/support/WidgetTest.h"
 #include "ui/editors/CViewGraph.h"
 #include "ui/editors/EditorGridSettings.h"
+#include "ui/framework/CColorSelectButton.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CViewBlockList.h"
@@ -41,6 +42,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -265,4 +267,100 @@ TEST_F(GraphViewTest, ZoomTitleStatusCursorsKeysAndGridAsTheWindowShowsThem)
     EXPECT_EQ(pixel(8, 0), pixel(9, 0));
     EXPECT_EQ(pixel(0, 8), pixel(0, 9));
     GetEditorGrid().SetBySpacing(0, 8, 8, 0);
+}
+
+TEST_F(GraphViewTest, TheLayoutMenuStyleBarAndSeriesReachTheSelection)
+{
+    CViewGraph* view = OpenFromBlockList(7);
+    ASSERT_NE(view, nullptr);
+    DBlock* block = view->GetBlock();
+    auto* a = new DGrRectangle(10, 10, 20, 10);
+    auto* b = new DGrRectangle(40, 60, 20, 10);
+    block->AddTail(a);
+    block->AddTail(b);
+    CMainFrame* main = GetMainFrame();
+
+    // Nothing selected: no layout command; one object: still none.
+    EXPECT_FALSE(Enabled(view, 30088));
+    EXPECT_TRUE(Enabled(view, 30100));
+    Mouse(view, QEvent::MouseButtonPress, At(view, 15, 15));
+    Mouse(view, QEvent::MouseButtonRelease, At(view, 15, 15));
+    EXPECT_FALSE(Enabled(view, 30088));
+    EXPECT_FALSE(main->GetAlignPalette().IsVisible());
+    // Shift+click adds the reference: the align toolbox comes up.
+    Mouse(view, QEvent::MouseButtonPress, At(view, 45, 65), Qt::ShiftModifier);
+    Mouse(view, QEvent::MouseButtonRelease, At(view, 45, 65), Qt::ShiftModifier);
+    ASSERT_EQ(view->GetEngine().GetSelectionCount(), 2);
+    EXPECT_TRUE(main->GetAlignPalette().IsVisible());
+    EXPECT_TRUE(Enabled(view, 30088));
+    EXPECT_FALSE(Enabled(view, 30098)); // three needed
+    EXPECT_FALSE(Enabled(view, 30105)); // no group
+
+    // Layout > Align > Left and Top move the first to the reference.
+    Command(30088);
+    Command(30090);
+    EXPECT_EQ(RectOf(a), DRect(40, 60, 59, 69));
+    EXPECT_EQ(RectOf(b), DRect(40, 60, 59, 69));
+    Command(57643);
+    EXPECT_EQ(RectOf(FirstOfKind(block, kKindGrRectangle)).TopLeft(), DPoint(40, 10));
+    a = static_cast<DGrRectangle*>(FirstOfKind(block, kKindGrRectangle));
+
+    // Group, then Ungroup (enabled for the one group).
+    view->GetEngine().SelectAll();
+    Command(30104);
+    ASSERT_EQ(view->GetEngine().GetSelectionCount(), 1);
+    EXPECT_TRUE(view->GetEngine().GetFirstSelected()->IsGroup());
+    EXPECT_TRUE(Enabled(view, 30105));
+    Command(30105);
+    EXPECT_EQ(view->GetEngine().GetSelectionCount(), 2);
+    EXPECT_EQ(block->GetCount(), 2);
+
+    // The style bar: a line width chosen, a foreground colour picked; the
+    // bar shows the common style again.
+    main->GetLineWidthCombo().SelectAsUser(2);
+    PumpWindowMessages();
+    for (int i = 0; i < 2; ++i) {
+        DFLineWidth width;
+        ASSERT_TRUE(view->GetEngine().GetSelectedAt(i)->GetLineWidth(width));
+        EXPECT_EQ(width.GetValue(), 3u);
+    }
+    EXPECT_EQ(main->GetLineWidthCombo().GetCurSel(), 2);
+    CColorSelectButton::SetChooser([](DFColor& color, CWnd*, bool& dirty) {
+        color.SetValue(4);
+        dirty = true;
+        return true;
+    });
+    QTest::mouseClick(WidgetOf(&main->GetFgButton()), Qt::LeftButton);
+    PumpWindowMessages();
+    CColorSelectButton::SetChooser(nullptr);
+    DFColor fg;
+    ASSERT_TRUE(view->GetEngine().GetSelectedAt(0)->GetFgColor(fg));
+    EXPECT_EQ(fg.GetValue(), 4u);
+    EXPECT_EQ(main->GetFgButton().GetColor().GetValue(), 4u);
+
+    // Layout > Create series: columns, 3 more, OK.
+    auto* first = new DGrRectangle(10, 100, 10, 10);
+    auto* second = new DGrRectangle(30, 100, 10, 10);
+    block->AddTail(first);
+    block->AddTail(second);
+    view->GetEngine().ClearSelection();
+    view->GetEngine().AddToSelection(first);
+    view->GetEngine().AddToSelection(second);
+    ASSERT_TRUE(Enabled(view, 30123));
+    ScriptedDialogs dialogs;
+    dialogs.Expect(366, IDCANCEL);
+    dialogs.Expect(366, IDOK, [](CDialog& d) {
+        QTest::mouseClick(FindControl(&d, 703), Qt::LeftButton);
+        EXPECT_EQ(d.GetDlgItemText(859), CString("Number of new columns:"));
+        TypeInto(&d, 528, "3");
+    });
+    Command(30123);
+    EXPECT_EQ(block->GetCount(), 4);
+    Command(30123);
+    ASSERT_EQ(block->GetCount(), 7);
+    std::vector<int> xs;
+    for (int i = 2; i < view->GetEngine().GetSelectionCount(); ++i)
+        xs.push_back(view->GetEngine().GetSelectedAt(i)->GetX());
+    EXPECT_EQ(xs, (std::vector<int>{50, 70, 90}));
+    EXPECT_EQ(view->GetEngine().GetSelectionCount(), 5);
 }
