@@ -94,6 +94,21 @@ void ClickListItem(CWnd* parent, int id, int index, bool doubleClick)
         QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
 }
 
+void ActivateDialog(CWnd* dialog)
+{
+    QWidget* w = WidgetOf(dialog);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+int FocusedControlId()
+{
+    CWnd* focus = GetFocusWindow();
+    return focus ? focus->GetDlgCtrlID() : 0;
+}
+
 std::vector<CString> ListTexts(CWnd* parent, int id)
 {
     std::vector<CString> texts;

@@ -54,6 +54,11 @@ void ClickWindow(CWnd* wnd);
 // A click (or a double click) on an item of a list box, as the user's mouse
 // would (the dialog is shown first so that its items have their places).
 void ClickListItem(CWnd* parent, int id, int index, bool doubleClick = false);
+// Shows a dialog and makes it the active window, so that the focus moves
+// as the dialog sets it.
+void ActivateDialog(CWnd* dialog);
+// The control id of the window that has the focus (0: none).
+int FocusedControlId();
 // The item texts of a list box, in their order.
 std::vector<CString> ListTexts(CWnd* parent, int id);
 // The window painted into an image.

@@ -70,6 +70,20 @@ int FillAndSelectComboText(CComboBox* combo, const DDataField& field, const char
     return comboFillSelect(combo, text);
 }
 
+int SelectComboByFieldText(CComboBox* combo, const DDataField& field)
+{
+    if (comboFillSelect(combo, field.GetText().c_str()))
+        return 1;
+    combo->SetCurSel(-1);
+    return 0;
+}
+
+int FillAndSelectEnumCombo(CComboBox* combo, const DDataField& field)
+{
+    FillComboFromEnum(combo, field);
+    return SelectComboByFieldText(combo, field);
+}
+
 void FillSymbolNameCombo(CVOXComboBox* combo, const DDataField& field)
 {
     (void)field;

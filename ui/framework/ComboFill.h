@@ -20,6 +20,11 @@ int SelectFixedFontSize(CComboBox* combo, const DFFixedFont& font);
 // Every item text the field accepts.
 void FillComboFromEnum(CComboBox* combo, const DDataField& field);
 int FillAndSelectComboText(CComboBox* combo, const DDataField& field, const char* text);
+// Selects the entry that equals the field's text exactly; 0 (and no
+// selection) when there is none.
+int SelectComboByFieldText(CComboBox* combo, const DDataField& field);
+// The item texts the field accepts, its own text selected.
+int FillAndSelectEnumCombo(CComboBox* combo, const DDataField& field);
 
 // The names of the project's symbols, then the model's built-in symbol
 // names; in the window code page unless the box's font is an OEM font.
