@@ -1,0 +1,457 @@
+#include "ui/setup/CDiaSetupPort.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataExchange.h"
+#include "project/DCommPort.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "project/DSetup.h"
+#include "project/DSetupOnline.h"
+#include "project/DSetupUI.h"
+#include "project/Globals.h"
+#include "terminals/Terminal.h"
+#include "ui/framework/CharFilters.h"
+#include "ui/framework/ComboFill.h"
+#include "ui/setup/CDiaSetupPortParam.h"
+
+IMPLEMENT_DYNAMIC(CDiaSetupPort, CDiaGeneral)
+IMPLEMENT_DYNAMIC(CDiaSetupOnline, CDiaGeneral)
+IMPLEMENT_DYNAMIC(CDiaSetupTerminal, CDiaGeneral)
+
+namespace {
+
+constexpr int kSetupPortStationLength = 5;
+const char* const kSetupPortCaption[] = {"Controller communication", "Network", "Printer/Transp/NoProt"};
+
+DSetup* SetupPortSetup()
+{
+    DProject* project = GetProject();
+    return project ? project->GetSetup() : nullptr;
+}
+
+int SetupPortIsDigit(unsigned char c) { return c >= '0' && c <= '9' ? 1 : 0; }
+
+void SetupPortEnable(CWnd* dialog, std::initializer_list<int> ids, bool on)
+{
+    for (int id : ids)
+        if (CWnd* control = dialog->GetDlgItem(id))
+            control->EnableWindow(on ? TRUE : FALSE);
+}
+
+void SetupPortShow(CWnd* dialog, std::initializer_list<int> ids, bool on)
+{
+    for (int id : ids)
+        if (CWnd* control = dialog->GetDlgItem(id))
+            control->ShowWindow(on ? SW_SHOW : SW_HIDE);
+}
+
+int SetupPortFail(CWnd* dialog, int id)
+{
+    if (CWnd* control = dialog->GetDlgItem(id))
+        control->SetFocus();
+    return 0;
+}
+
+int SetupPortRadioIndex(unsigned long value, int first)
+{
+    const long index = long(value) - first;
+    return index == 0 || index == 1 ? int(index) : -1;
+}
+
+CString SetupPortNumber(unsigned long value) { return FormatString("%lu", value); }
+
+} // namespace
+
+// ---- Controller Communications
+
+CDiaSetupPort::CDiaSetupPort(int variant, CWnd* parent) : CDiaSetupPort(variant, 0, parent) {}
+
+CDiaSetupPort::CDiaSetupPort(int variant, int cardType, CWnd* parent)
+    : CDiaGeneral(IDD, parent), m_variant(variant == kNetwork || variant == kPrinter ? variant : kController),
+      m_cardType(cardType)
+{
+    if (DSetup* setup = SetupPortSetup()) {
+        m_plc = setup->GetMemberAs<DPLCPort>(DSetup::CONTROLLER_PORT);
+        m_net = setup->GetMemberAs<DNetPort>(DSetup::NETWORK_PORT);
+        m_ptn = setup->GetMemberAs<DPTNPort>(DSetup::PRINTER_PORT);
+    }
+    m_port = m_variant == kNetwork   ? static_cast<DCommPort*>(m_net)
+             : m_variant == kPrinter ? static_cast<DCommPort*>(m_ptn)
+                                     : static_cast<DCommPort*>(m_plc);
+    CWnd::OnCommand(IDC_USE_C24, [this] { OnUseC24(); });
+}
+
+bool CDiaSetupPort::EditsPort() const
+{
+    return m_port && m_port->m_Port.IsSupportedByTerminal() && !(m_variant == kNetwork && m_cardType == kCardType3);
+}
+
+void CDiaSetupPort::DoDataExchange(CDataExchange* dx)
+{
+    DDX_CBString(dx, IDC_PORT, m_portText);
+    DDX_CBString(dx, IDC_BAUD, m_baudText);
+    DDX_CBString(dx, IDC_STATION_COMBO, m_stationText);
+    DDX_Text(dx, IDC_STATION, m_station);
+    DDX_Text(dx, IDC_THIS_NODE, m_thisNode);
+    DDX_Check(dx, IDC_USE_C24, m_useC24);
+    DDX_Radio(dx, IDC_PARITY_NONE, m_parity);
+    DDX_Radio(dx, IDC_DATABITS_7, m_dataBits);
+    DDX_Radio(dx, IDC_STOPBITS_1, m_stopBits);
+}
+
+void CDiaSetupPort::LoadLine(const DCommPort& port)
+{
+    if (port.m_Port.IsSupportedByTerminal())
+        m_portText = port.m_Port.GetText();
+    if (port.m_Baudrate.IsSupportedByTerminal())
+        m_baudText = port.m_Baudrate.GetText();
+    m_parity = ParityValueToIndex(port.m_Parity.GetValue());
+    m_dataBits = SetupPortRadioIndex(port.m_DataBits.GetValue(), 7);
+    m_stopBits = SetupPortRadioIndex(port.m_StopBits.GetValue(), 1);
+}
+
+void CDiaSetupPort::PreInitDialog()
+{
+    CDiaGeneral::PreInitDialog();
+    if (!m_port)
+        return;
+    if (m_variant == kController) {
+        if (m_plc->m_Station.IsSupportedByTerminal())
+            m_station = SetupPortNumber(m_plc->m_Station.GetValue());
+        if (m_plc->m_ThisNode.IsSupportedByTerminal())
+            m_thisNode = SetupPortNumber(m_plc->m_ThisNode.GetValue());
+        if (m_plc->m_UseAJ71.IsSupportedByTerminal())
+            m_useC24 = m_plc->m_UseAJ71.GetValue() ? 1 : 0;
+    } else if (m_variant == kNetwork) {
+        if (m_net->m_Station.IsSupportedByTerminal())
+            m_stationText = m_net->m_Station.GetText();
+    } else if (m_ptn->m_Station.IsSupportedByTerminal()) {
+        m_station = SetupPortNumber(m_ptn->m_Station.GetValue());
+    }
+    LoadLine(*m_port);
+}
+
+void CDiaSetupPort::InitControls()
+{
+    CDiaGeneral::InitControls();
+    if (CWnd* station = GetDlgItem(IDC_STATION))
+        station->SendMessage(EM_LIMITTEXT, kSetupPortStationLength);
+    if (!m_port)
+        return;
+    SetWindowText(kSetupPortCaption[m_variant]);
+    auto* port = static_cast<CComboBox*>(GetDlgItem(IDC_PORT));
+    if (EditsPort()) {
+        port->ResetContent();
+        FillAndSelectEnumCombo(port, m_port->m_Port);
+    } else {
+        SetupPortEnable(this, {IDC_PORT, IDC_PORT_LABEL}, false);
+    }
+    switch (m_variant) {
+    case kController: {
+        const bool thisNode = m_plc->m_ThisNode.IsSupportedByTerminal() != 0;
+        const bool station = m_plc->m_Station.IsSupportedByTerminal() != 0;
+        SetupPortEnable(this, {IDC_THIS_NODE, IDC_THIS_NODE_LABEL}, thisNode);
+        SetupPortEnable(this, {IDC_STATION, IDC_STATION_LABEL}, station);
+        if (thisNode)
+            SetDlgItemText(IDC_STATION_LABEL, "Remote node:");
+        SetupPortEnable(this, {IDC_USE_C24}, m_plc->m_UseAJ71.IsSupportedByTerminal() != 0);
+        SetupPortShow(this, {IDC_STATION_COMBO}, false);
+        SetupPortShow(this, {IDC_STATION, IDC_USE_C24, IDC_STATION_LABEL}, true);
+        break;
+    }
+    case kNetwork: {
+        if (m_cardType == kCardType3)
+            SetupPortEnable(this, {IDC_DATABITS_7}, false);
+        const bool station = m_net->m_Station.IsSupportedByTerminal() != 0;
+        SetupPortEnable(this, {IDC_STATION_COMBO, IDC_STATION_LABEL}, station);
+        if (station) {
+            auto* combo = static_cast<CComboBox*>(GetDlgItem(IDC_STATION_COMBO));
+            combo->ResetContent();
+            FillAndSelectEnumCombo(combo, m_net->m_Station);
+        }
+        SetupPortShow(this, {IDC_STATION, IDC_USE_C24, IDC_THIS_NODE, IDC_THIS_NODE_LABEL}, false);
+        break;
+    }
+    default:
+        SetupPortShow(this, {IDC_THIS_NODE, IDC_THIS_NODE_LABEL, IDC_STATION_COMBO, IDC_USE_C24}, false);
+        SetupPortEnable(this, {IDC_STATION, IDC_STATION_LABEL}, m_ptn->m_Station.IsSupportedByTerminal() != 0);
+        break;
+    }
+    auto* baud = static_cast<CComboBox*>(GetDlgItem(IDC_BAUD));
+    if (m_port->m_Baudrate.IsSupportedByTerminal()) {
+        baud->ResetContent();
+        FillAndSelectEnumCombo(baud, m_port->m_Baudrate);
+    } else {
+        SetupPortEnable(this, {IDC_BAUD, IDC_BAUD_LABEL}, false);
+    }
+    if (!m_port->m_Parity.IsSupportedByTerminal())
+        SetupPortEnable(this, {IDC_PARITY_FRAME, IDC_PARITY_NONE, IDC_PARITY_EVEN, IDC_PARITY_ODD}, false);
+    if (!m_port->m_DataBits.IsSupportedByTerminal())
+        SetupPortEnable(this, {IDC_DATABITS_FRAME, IDC_DATABITS_7, IDC_DATABITS_8}, false);
+    if (!m_port->m_StopBits.IsSupportedByTerminal())
+        SetupPortEnable(this, {IDC_STOPBITS_FRAME, IDC_STOPBITS_1, IDC_STOPBITS_2}, false);
+}
+
+void CDiaSetupPort::OnUseC24()
+{
+    if (!m_plc)
+        return;
+    UpdateData(TRUE);
+    // The terminal's defaults for the chosen connection go into the
+    // controls only; the project's port changes on OK.
+    DPLCPort defaults;
+    defaults.CopyFrom(m_plc);
+    defaults.m_UseAJ71.SetValue(m_useC24);
+    defaults.ApplyDefaultsKeepingUseAJ71();
+    if (defaults.m_Station.IsSupportedByTerminal())
+        m_station = SetupPortNumber(defaults.m_Station.GetValue());
+    if (defaults.m_UseAJ71.IsSupportedByTerminal())
+        m_useC24 = defaults.m_UseAJ71.GetValue() ? 1 : 0;
+    LoadLine(defaults);
+    UpdateData(FALSE);
+    SetupPortEnable(this, {IDC_STATION, IDC_STATION_LABEL}, m_useC24 != 0);
+}
+
+int CDiaSetupPort::Validate()
+{
+    if (!CDiaGeneral::Validate() || !m_port)
+        return 0;
+    switch (m_variant) {
+    case kController:
+        if (m_plc->m_Station.IsSupportedByTerminal() && !m_plc->m_Station.IsValidText(m_station))
+            return SetupPortFail(this, IDC_STATION);
+        if (m_plc->m_UseAJ71.IsSupportedByTerminal() && !m_plc->m_UseAJ71.IsValidValue(m_useC24))
+            return SetupPortFail(this, IDC_USE_C24);
+        break;
+    case kNetwork:
+        if (m_net->m_Station.IsSupportedByTerminal() && !m_net->m_Station.IsValidText(m_stationText))
+            return SetupPortFail(this, IDC_STATION_COMBO);
+        break;
+    default:
+        if (m_ptn->m_Station.IsSupportedByTerminal() && !m_ptn->m_Station.IsValidText(m_station))
+            return SetupPortFail(this, IDC_STATION);
+        break;
+    }
+    if (EditsPort() && !m_port->m_Port.IsValidText(m_portText))
+        return SetupPortFail(this, IDC_PORT);
+    if (m_port->m_Baudrate.IsSupportedByTerminal() && !m_port->m_Baudrate.IsValidText(m_baudText))
+        return SetupPortFail(this, IDC_BAUD);
+    const int parity = ParityIndexToValue(m_parity);
+    if (m_port->m_Parity.IsSupportedByTerminal() && (parity == 0 || !m_port->m_Parity.IsAllowed(parity)))
+        return SetupPortFail(this, IDC_PARITY_FRAME);
+    if (m_port->m_DataBits.IsSupportedByTerminal() &&
+        (m_dataBits < 0 || !m_port->m_DataBits.IsValidText(FormatString("%d", m_dataBits + 7))))
+        return SetupPortFail(this, IDC_DATABITS_FRAME);
+    if (m_stopBits < -1 || m_stopBits > 1)
+        return SetupPortFail(this, IDC_STOPBITS_FRAME);
+    return 1;
+}
+
+void CDiaSetupPort::Apply()
+{
+    CDiaGeneral::Apply();
+    if (!m_port)
+        return;
+    switch (m_variant) {
+    case kController:
+        if (m_plc->m_Station.IsSupportedByTerminal())
+            m_plc->m_Station.FromString(m_station);
+        if (m_plc->m_ThisNode.IsSupportedByTerminal() && m_plc->m_ThisNode.IsValidText(m_thisNode))
+            m_plc->m_ThisNode.FromString(m_thisNode);
+        if (m_plc->m_UseAJ71.IsSupportedByTerminal())
+            m_plc->m_UseAJ71.SetValue(m_useC24);
+        if (EditsPort()) {
+            m_plc->m_Port.FromString(m_portText);
+            // The printer/transparent/no-protocol port goes to the other
+            // built-in port.
+            if (m_ptn && m_ptn->m_Port.GetValue() == m_plc->m_Port.GetValue()) {
+                if (m_plc->m_Port.GetValue() == DCommPort::PortRS232)
+                    m_ptn->m_Port.SetValue(DCommPort::PortRS422);
+                else if (m_plc->m_Port.GetValue() == DCommPort::PortRS422)
+                    m_ptn->m_Port.SetValue(DCommPort::PortRS232);
+            }
+        }
+        break;
+    case kNetwork:
+        if (m_net->m_Station.IsSupportedByTerminal())
+            m_net->m_Station.FromString(m_stationText);
+        if (EditsPort())
+            m_net->m_Port.FromString(m_portText);
+        break;
+    default:
+        if (m_ptn->m_Station.IsSupportedByTerminal())
+            m_ptn->m_Station.FromString(m_station);
+        if (EditsPort())
+            m_ptn->m_Port.FromString(m_portText);
+        break;
+    }
+    if (m_port->m_Baudrate.IsSupportedByTerminal())
+        m_port->m_Baudrate.FromString(m_baudText);
+    if (m_port->m_Parity.IsSupportedByTerminal())
+        m_port->m_Parity.SetValue(ParityIndexToValue(m_parity));
+    if (m_port->m_DataBits.IsSupportedByTerminal())
+        m_port->m_DataBits.SetValue(unsigned(m_dataBits + 7));
+    if (m_port->m_StopBits.IsSupportedByTerminal())
+        m_port->m_StopBits.SetValue(unsigned(m_stopBits + 1));
+}
+
+// ---- Online Settings
+
+CDiaSetupOnline::CDiaSetupOnline(CWnd* parent) : CDiaGeneral(IDD, parent), m_online(GetSetupOnline()) {}
+
+int CDiaSetupOnline::GetBinding(int index, DiaCtrlBinding& binding)
+{
+    binding.Init();
+    binding.SetPage(this);
+    if (index != 0 || !m_online)
+        return 0;
+    binding.SetFieldKind4(&m_online->m_OnlineTimeCh);
+    binding.SetMemberLong(&m_timeChannels);
+    binding.SetControl(GetDlgItem(IDC_TIME_CHANNELS));
+    return 1;
+}
+
+void CDiaSetupOnline::DoDataExchange(CDataExchange* dx) { DDX_Check(dx, IDC_TIME_CHANNELS, m_timeChannels); }
+
+// ---- Terminal Options
+
+CDiaSetupTerminal::CDiaSetupTerminal(CWnd* parent) : CDiaGeneral(IDD, parent), m_ui(GetSetupUI()) {}
+
+namespace {
+
+int SetupTerminalIndexToValue(unsigned index) { return int(index) + 1; }
+int SetupTerminalValueToIndex(unsigned value) { return int(value) - 1; }
+
+} // namespace
+
+int CDiaSetupTerminal::GetBinding(int index, DiaCtrlBinding& binding)
+{
+    binding.Init();
+    binding.SetPage(this);
+    if (!m_ui)
+        return 0;
+    DSetupUI& ui = *m_ui;
+    switch (index) {
+    case 0:
+        binding.SetUnsignedField(&ui.m_ScreenSaveTime);
+        binding.SetMemberUShort(&m_screenSave);
+        binding.SetControl(GetDlgItem(IDC_SCREEN_SAVE));
+        binding.AddDependentId(IDC_SCREEN_SAVE_LABEL);
+        return 1;
+    case 1:
+        binding.SetFieldKind4(&ui.m_Beep);
+        binding.SetMemberLong(&m_beep);
+        binding.SetControl(GetDlgItem(IDC_BEEP));
+        return 1;
+    case 2:
+        binding.SetFieldKind4(&ui.m_Repeat);
+        binding.SetMemberLong(&m_repeat);
+        binding.SetControl(GetDlgItem(IDC_REPEAT));
+        return 1;
+    case 3:
+    case 4:
+    case 5: {
+        DFColor* fields[] = {&ui.m_WindowColor, &ui.m_FgColor, &ui.m_BgColor};
+        DFColor* members[] = {&m_windowColor, &m_fgColor, &m_bgColor};
+        const UINT ids[] = {IDC_WINDOW_COLOR, IDC_FG_COLOR, IDC_BG_COLOR};
+        binding.SetColorField(fields[index - 3]);
+        binding.SetMemberColor(members[index - 3]);
+        binding.SetControl(GetDlgItem(int(ids[index - 3])));
+        return 1;
+    }
+    case 6:
+        binding.SetUnsignedField(&ui.m_KeyDelayTime);
+        binding.SetMemberUShort(&m_keyDelay);
+        binding.SetControl(GetDlgItem(IDC_KEY_DELAY));
+        binding.AddDependentId(IDC_KEY_DELAY_LABEL);
+        return 1;
+    case 7:
+        binding.SetEnumField(&ui.m_TrendStorage);
+        binding.SetMemberLong(&m_trend);
+        binding.SetControl(GetDlgItem(IDC_TREND_FRAME));
+        binding.SetIndexToValue(SetupTerminalIndexToValue);
+        binding.SetValueToIndex(SetupTerminalValueToIndex);
+        binding.AddDependentId(IDC_TREND_CHANGED);
+        binding.AddDependentId(IDC_TREND_ALL);
+        return 1;
+    case 8:
+        binding.SetEnumField(&ui.m_Delimiter);
+        binding.SetMemberLong(&m_delimiter);
+        binding.SetControl(GetDlgItem(IDC_DELIMITER_FRAME));
+        binding.SetIndexToValue(SetupTerminalIndexToValue);
+        binding.SetValueToIndex(SetupTerminalValueToIndex);
+        binding.AddDependentId(IDC_DELIMITER_TAB);
+        binding.AddDependentId(IDC_DELIMITER_SEMICOLON);
+        binding.AddDependentId(IDC_DELIMITER_COMMA);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void CDiaSetupTerminal::PreInitDialog()
+{
+    m_windowButton.SubclassDlgItem(IDC_WINDOW_COLOR, this);
+    m_fgButton.SubclassDlgItem(IDC_FG_COLOR, this);
+    m_bgButton.SubclassDlgItem(IDC_BG_COLOR, this);
+    CDiaGeneral::PreInitDialog();
+}
+
+void CDiaSetupTerminal::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Text(dx, IDC_SCREEN_SAVE, m_screenSave);
+    DDX_Check(dx, IDC_BEEP, m_beep);
+    DDX_Check(dx, IDC_REPEAT, m_repeat);
+    DDX_Text(dx, IDC_KEY_DELAY, m_keyDelay);
+    DDX_Radio(dx, IDC_TREND_CHANGED, m_trend);
+    DDX_Radio(dx, IDC_DELIMITER_TAB, m_delimiter);
+    struct Pair {
+        CColorSelectButton* button;
+        DFColor* member;
+    };
+    for (Pair p : {Pair{&m_windowButton, &m_windowColor}, Pair{&m_fgButton, &m_fgColor}, Pair{&m_bgButton, &m_bgColor}})
+        if (dx->m_bSaveAndValidate)
+            p.member->SetValue(p.button->GetColor().GetValue());
+        else
+            p.button->SetColor(*p.member);
+}
+
+void CDiaSetupTerminal::InitControls()
+{
+    CDiaGeneral::InitControls();
+    for (int id : {IDC_SCREEN_SAVE, IDC_KEY_DELAY})
+        if (CWnd* edit = GetDlgItem(id))
+            SubclassEditProc(edit, SetupPortIsDigit, false);
+    Terminal* terminal = GetTerminal();
+    if (terminal && terminal->HasTouchScreen())
+        SetupPortEnable(this, {IDC_KEY_DELAY, IDC_KEY_DELAY_LABEL, IDC_REPEAT}, false);
+}
+
+// ---- launchers
+
+namespace {
+
+template <class Dialog, class... Args>
+bool SetupPortRun(Args... args)
+{
+    if (!SetupPortSetup())
+        return false;
+    Dialog dialog(args...);
+    return dialog.DoModal() == IDOK;
+}
+
+} // namespace
+
+bool RunControllerPortDialog() { return SetupPortRun<CDiaSetupPort>(int(CDiaSetupPort::kController)); }
+bool RunPrinterPortDialog() { return SetupPortRun<CDiaSetupPort>(int(CDiaSetupPort::kPrinter)); }
+
+bool RunNetworkPortDialog()
+{
+    Terminal* terminal = GetTerminal();
+    if (!terminal || !terminal->GetNetPortEncoder() || terminal->SupportsDriverDownload())
+        return false;
+    return SetupPortRun<CDiaSetupPort>(int(CDiaSetupPort::kNetwork));
+}
+
+bool RunOnlineSettingsDialog() { return SetupPortRun<CDiaSetupOnline>(); }
+bool RunTerminalOptionsDialog() { return SetupPortRun<CDiaSetupTerminal>(); }
