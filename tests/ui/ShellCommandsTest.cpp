@@ -36,6 +36,7 @@
 #include "ui/dialogs/ProjectTest.h"
 #include "ui/framework/UnicodeTextFont.h"
 #include "ui/setup/CDiaComParam.h"
+#include "ui/setup/CDiaSetupPortParam.h"
 #include "ui/setup/DriverPortType.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CAboutDlg.h"
@@ -410,23 +411,26 @@ std::map<UINT, Expected> projectWindowCommandList()
         {30284, {Reach::Rule}},
         // Setup
         {30058, {Reach::Missing}},
-        {30001, {Reach::Missing}},
-        {30004, {Reach::Missing}},
-        {30003, {Reach::Missing}},
+        {30001, {Reach::Rule}}, // the test model has no encoder of its settings
+        {30004, {Reach::Rule}},
+        {30003, {Reach::Rule}},
         {30011, {Reach::Missing}},
-        {30000, {Reach::Missing}},
-        {30002, {Reach::Missing}},
+        {30000, {Reach::Rule}},
+        {30002, {Reach::Rule}},
         {30005, {Reach::Missing}},
         {30079, {Reach::Missing}},
         {30173, {Reach::Missing}},
         {30059, {Reach::Missing}},
         {30073, {Reach::Missing}},
         {30155, {Reach::Missing}},
-        {30006, {Reach::Missing}},
-        {30007, {Reach::Missing}},
-        {30009, {Reach::Missing}},
+        {30006, {Reach::Rule}},
+        {30007, {Reach::Rule}},
+        {30009, {Reach::Rule}},
         {30008, {Reach::Missing}},
-        {30018, {Reach::Missing}},
+        {30018, {Reach::Rule}},
+        {30158, {Reach::Dialog, CDiaSetupPortParam::IDD}},
+        {30159, {Reach::Dialog, CDiaSetupPortParam::IDD}},
+        {30160, {Reach::Dialog, CDiaSetupPortSelection::IDD}},
         {30087, {Reach::Missing}},
         {30161, {Reach::Missing}},
         {30180, {Reach::Missing}},

@@ -69,6 +69,7 @@ public:
 private:
     // The message map of the commands (CZPWinDocCommands.cpp).
     void InstallCommands();
+    void InstallSetupCommands();
     // The MXChange pane: the link state of the current controller's names.
     void UpdateMXChangePane(CCmdUI& ui);
 

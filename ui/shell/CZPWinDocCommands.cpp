@@ -23,6 +23,9 @@
 #include "ui/dialogs/ProjectTest.h"
 #include "ui/editors/Toolboxes.h"
 #include "ui/setup/CDiaComParam.h"
+#include "ui/setup/CDiaSetupPort.h"
+#include "ui/setup/CDiaSetupPortParam.h"
+#include "ui/setup/CDiaSetupSystemSignals.h"
 #include "ui/setup/DriverPortType.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
@@ -55,6 +58,9 @@ void CZPWinDoc::InstallCommands()
         DocCommandToolboxes hidden;
         RunCommParametersDialog();
     });
+
+    // ---- setup dialogs, each offered where the model has its settings
+    InstallSetupCommands();
 
     // ---- views
     OnCommand(ID_VIEW_BLOCK_LIST, [] { OpenBlockListView(); });
@@ -155,6 +161,44 @@ void CZPWinDoc::InstallCommands()
             ui.Enable(FALSE);
         });
     OnUpdateCommand(ID_INDICATOR_MXCHANGE, [this](CCmdUI& ui) { UpdateMXChangePane(ui); });
+}
+
+void CZPWinDoc::InstallSetupCommands()
+{
+    struct SetupCommand {
+        UINT id;
+        bool (*run)();
+        int kind; // the settings kind the model must have an encoder for (0: always)
+    };
+    const SetupCommand commands[] = {
+        {ID_SETUP_SYSTEM_SIGNALS, RunSystemSignalsDialog, kKindSetupSystemSignals},
+        {ID_SETUP_INDEX, RunIndexRegistersDialog, kKindSetupIndex},
+        {ID_SETUP_COUNTRY, RunCountrySettingsDialog, kKindSetupCountry},
+        {ID_SETUP_CONTROLLER_PORT, RunControllerPortDialog, kKindPLCPort},
+        {ID_SETUP_PRINTER_PORT, RunPrinterPortDialog, kKindPTNPort},
+        {ID_SETUP_NETWORK_PORT, RunNetworkPortDialog, kKindNetPort},
+        {ID_SETUP_ONLINE, RunOnlineSettingsDialog, kKindSetupOnline},
+        {ID_SETUP_TERMINAL, RunTerminalOptionsDialog, kKindSetupUI},
+        {ID_SETUP_PORT1, RunPortParameters1Dialog, 0},
+        {ID_SETUP_PORT2, RunPortParameters2Dialog, 0},
+        {ID_SETUP_PORT_SELECTION, RunPortSelectionDialog, 0},
+    };
+    for (const SetupCommand& c : commands) {
+        OnCommand(c.id, [c] { c.run(); });
+        OnUpdateCommand(c.id, [this, c](CCmdUI& ui) {
+            Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
+            bool on = c.kind == 0 || (terminal && terminal->GetEncoder(c.kind));
+            // The network port belongs to terminals without loadable drivers.
+            if (c.id == ID_SETUP_NETWORK_PORT)
+                on = on && terminal && !terminal->SupportsDriverDownload();
+            ui.Enable(on);
+        });
+    }
+    OnCommand(ID_SETUP_NO_PROTOCOL, [] { RunNoProtocolModeDialog(); });
+    OnUpdateCommand(ID_SETUP_NO_PROTOCOL, [this](CCmdUI& ui) {
+        Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
+        ui.Enable(terminal && terminal->GetSetupNoProtEncoder());
+    });
 }
 
 void CZPWinDoc::OnTransfer()
