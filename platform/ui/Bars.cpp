@@ -401,6 +401,14 @@ void CControlBar::SetBorders(int left, int top, int right, int bottom)
 
 BOOL CControlBar::IsFloating() const { return m_bar && m_bar->dock && m_bar->dock->isFloating(); }
 
+BOOL CControlBar::FloatingWindowHasFocus() const
+{
+    if (!IsFloating() || !m_bar->dock->isActiveWindow())
+        return FALSE;
+    QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == m_bar->dock || m_bar->dock->isAncestorOf(focus));
+}
+
 BOOL CControlBar::IsVisible() const
 {
     if (!m_bar || !m_bar->widget)
@@ -420,6 +428,12 @@ BOOL CControlBar::DestroyWindow()
     if (dock)
         dock->deleteLater();
     return done;
+}
+
+void CControlBar::OnIdleUpdateCmdUI()
+{
+    if (CFrameWnd* frame = GetDockingFrame())
+        OnUpdateCmdUI(frame, TRUE);
 }
 
 BOOL CControlBar::OnCommand(WPARAM wParam, LPARAM lParam)

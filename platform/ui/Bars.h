@@ -100,6 +100,8 @@ public:
     CRect GetBorders() const { return m_borders; }
     // Whether it stands in a floating window of its own.
     BOOL IsFloating() const;
+    // Whether that floating window is the active window and holds the focus.
+    BOOL FloatingWindowHasFocus() const;
     // Shown: the bar and the window that holds it.
     BOOL IsVisible() const;
     // The frame the bar belongs to.
@@ -111,6 +113,9 @@ public:
     virtual CSize CalcFixedLayout() const = 0;
 
     BOOL DestroyWindow() override;
+    // The idle command update sent to a floating bar runs its elements'
+    // update handlers against its frame.
+    void OnIdleUpdateCmdUI() override;
     // Commands of the bar's buttons and embedded controls go to its frame.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BarImpl* Bar() const { return m_bar.get(); }

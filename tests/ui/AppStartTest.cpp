@@ -3,7 +3,9 @@
 #include "docmodel/EditionTexts.h"
 #include "platform/base/Profile.h"
 #include "platform/base/ResourceStrings.h"
+#include "platform/ui/Bars.h"
 #include "platform/ui/MessageLoop.h"
+#include "platform/ui/QtWindow.h"
 #include "ProgramVersion.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QKeyEvent>
 
 #include <filesystem>
@@ -292,6 +295,46 @@ TEST_F(AppStartTest, TheSplashClosesAfterItsTimeAtAnIdlePassThenTheTipIsDue)
     app.OnIdle(0);
     CZPWinApp::SetStartupTipHandler(nullptr);
     EXPECT_EQ(tips, 1);
+}
+
+// A floating tool window that took the activation gives it back to the
+// frame at the next idle pass, unless a window holds the mouse.
+TEST_F(AppStartTest, AFocusedFloatingBarGivesTheActivationBackToTheFrame)
+{
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    PressKey(GetMainFrame(), Qt::Key_A);
+    CZPWinApp::SetStartupTipHandler([] {});
+    CMainFrame* frame = GetMainFrame();
+    CControlBar* bar = nullptr;
+    for (CControlBar* each : frame->GetControlBars())
+        if (!bar && each->GetEnabledDocking())
+            bar = each;
+    ASSERT_NE(bar, nullptr);
+    frame->FloatControlBar(bar, CPoint(400, 300));
+    ASSERT_TRUE(bar->IsFloating());
+    QWidget* barWidget = WidgetOf(bar);
+    barWidget->setFocusPolicy(Qt::StrongFocus);
+    auto focusTheBar = [&] {
+        barWidget->window()->show();
+        QApplication::setActiveWindow(barWidget->window());
+        barWidget->setFocus();
+        return bar->FloatingWindowHasFocus();
+    };
+
+    ASSERT_TRUE(focusTheBar());
+    frame->SetCapture();
+    run.App().OnIdle(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(bar->FloatingWindowHasFocus()); // a drag is running
+    CWnd::ReleaseCapture();
+
+    ASSERT_TRUE(focusTheBar());
+    run.App().OnIdle(0);
+    QApplication::processEvents();
+    EXPECT_FALSE(bar->FloatingWindowHasFocus());
+    EXPECT_EQ(QApplication::activeWindow(), WidgetOf(frame));
+    CZPWinApp::SetStartupTipHandler(nullptr);
 }
 
 TEST_F(AppStartTest, AKeyPressClosesTheSplashAtOnce)

@@ -8,6 +8,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
 #include "platform/base/ResourceStrings.h"
+#include "platform/ui/Bars.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageLoop.h"
@@ -413,6 +414,8 @@ BOOL CZPWinApp::OnIdle(long count)
     // No idle work at all while a transfer runs.
     if (IsTransferRunning())
         return FALSE;
+    if (count == 0)
+        UpdateFloatingBars();
     BOOL more = CWinApp::OnIdle(count);
     if (m_splash.IsWindow()) {
         if (GetTickCount() - m_splashTick <= uint32_t(kSplashTime))
@@ -423,6 +426,23 @@ BOOL CZPWinApp::OnIdle(long count)
         ShowStartupTip();
     }
     return more;
+}
+
+void CZPWinApp::UpdateFloatingBars()
+{
+    auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+    if (!frame || !frame->IsWindow())
+        return;
+    const std::vector<CControlBar*> bars = frame->GetControlBars();
+    for (CControlBar* bar : bars) {
+        if (!bar->IsFloating())
+            continue;
+        // A floating tool window keeps neither the activation nor the
+        // keyboard: the frame takes them back unless a drag holds the mouse.
+        if (bar->FloatingWindowHasFocus() && !CWnd::GetCapture())
+            frame->SetActiveWindow();
+        bar->SendMessage(WM_IDLEUPDATECMDUI, 1, 0);
+    }
 }
 
 void CZPWinApp::CloseSplash()

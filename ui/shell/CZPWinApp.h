@@ -143,6 +143,8 @@ public:
 
 private:
     void CloseSplash();
+    // Floating bars give the activation back to the frame and refresh.
+    void UpdateFloatingBars();
 
     // Installs the document's modified flag and the shell services for the
     // program's passes; UninstallServices takes
