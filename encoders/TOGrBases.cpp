@@ -160,29 +160,34 @@ void TOGrDynText_K300::MeasureBox(int font, int cells, int& width, int& height)
     GetTextBoxMeasure().MeasureTextA(x1, y1, width, height, font, cells, 1, 1);
 }
 
-int TOGrDynText_K700::GetWidth(const DGrDynText* o)
+void TOGrDynText_K700::MeasureObject(const DGrDynText* o, int cells, int rows, int& width, int& height)
 {
-    int width = 0;
+    width = height = 0;
     if (o->m_Font.IsResizable()) {
         width = resizableWidth(o->m_Font) + kFrameMargin;
+        height = int(o->m_Font.GetCellHeight()) + kFrameMargin;
     } else {
-        int height = 0;
-        MeasureBox(GetFontNumber(o->m_Font), o->GetCharCount(), width, height);
+        MeasureBox(GetFontNumber(o->m_Font), cells, width, height);
     }
-    return o->GetFrame() != 0 ? width : width - kFrameMargin;
+    height *= rows;
+    if (o->GetFrame() == 0) {
+        width -= kFrameMargin;
+        height -= kFrameMargin;
+    }
+}
+
+int TOGrDynText_K700::GetWidth(const DGrDynText* o)
+{
+    int width, height;
+    MeasureObject(o, o->GetCharCount(), 1, width, height);
+    return width;
 }
 
 int TOGrDynText_K700::GetHeight(const DGrDynText* o)
 {
-    int height = 0;
-    if (o->m_Font.IsResizable()) {
-        height = int(o->m_Font.GetCellHeight()) + kFrameMargin;
-    } else {
-        int width = 0;
-        MeasureBox(GetFontNumber(o->m_Font), o->GetCharCount(), width, height);
-    }
-    height *= o->GetRowCount();
-    return o->GetFrame() != 0 ? height : height - kFrameMargin;
+    int width, height;
+    MeasureObject(o, o->GetCharCount(), o->GetRowCount(), width, height);
+    return height;
 }
 
 int TOGrDynText_K700::GetTextOffsetX(const DGrDynText* o) { return o->GetFrame() != 0 ? 5 : 0; }
@@ -209,15 +214,18 @@ void TOGrDynText_K700::FitRect(DGrDynText* o, const DRect& r)
         font.SetResizableSize(unsigned(width), unsigned(height));
     } else {
         // Each valid size is tried on the object itself, so that it ends on
-        // the smallest valid one when none fits.
+        // the smallest valid one when none fits. The text's length and rows
+        // do not change with the size: they are counted once.
         const int W = GetDisplayWidth();
+        const int cells = o->GetCharCount(), rows = o->GetRowCount();
         for (int n = 7; n >= 0; --n) {
             DFFont candidate = font;
             candidate.SetSize(font.GetSizeName(n));
             if (CheckFont(candidate) != 0)
                 continue;
             font.CopyFrom(candidate);
-            const int w = GetWidth(o), h = GetHeight(o);
+            int w, h;
+            MeasureObject(o, cells, rows, w, h);
             if (r.Width() > 0 && r.Height() > 0 && w <= r.Width() && h <= r.Height() && w <= W)
                 break;
         }

@@ -66,6 +66,9 @@ protected:
     // The box of one line of cells in the model's font number, measured
     // from pixel (1, 1) with the frame margin: x2 and y2 are its size.
     virtual void MeasureBox(int font, int cells, int& width, int& height);
+    // The object's width and height in its font for cells characters on
+    // rows lines (GetWidth: one row).
+    void MeasureObject(const DGrDynText* object, int cells, int rows, int& width, int& height);
 };
 
 // Measured with drawing library A.
