@@ -10,6 +10,14 @@
 #include <charconv>
 #include <cstring>
 
+namespace {
+
+// FNV-1a: keys are short, and every key line is hashed.
+constexpr uint32_t kTextArchiveHashSeed = 2166136261u;
+constexpr uint32_t textArchiveHashStep(uint32_t hash, char c) { return (hash ^ uint8_t(c)) * 16777619u; }
+
+} // namespace
+
 TextArchive::TextArchive() = default;
 
 TextArchive::~TextArchive()
@@ -296,9 +304,10 @@ int TextArchive::NextLine()
         eof_ = true;
         return 0;
     }
-    size_t end = in_.find_first_of("\r\n", cursor_);
-    if (end == std::string::npos)
-        end = in_.size();
+    // The line ends at its line feed, or at a carriage return before it.
+    const size_t stop = lf == std::string::npos ? in_.size() : lf;
+    const void* cr = std::memchr(in_.data() + cursor_, '\r', stop - cursor_);
+    const size_t end = cr ? size_t(static_cast<const char*>(cr) - in_.data()) : stop;
     line_.assign(in_, cursor_, end - cursor_);
     // Move on past the next line feed: a CR LF pair ends one line.
     rawBegin_ = cursor_;
@@ -322,9 +331,15 @@ void TextArchive::parse()
     depth_ = 0;
     nameBegin_ = nameEnd_ = keyBegin_ = keyEnd_ = valueBegin_ = 0;
 
+    // Plain loops: this runs for every line of a load.
     const std::string& s = line_;
-    size_t i = s.find_first_not_of(" \t");
-    if (i == std::string::npos)
+    const char* const p = s.data();
+    const size_t n = s.size();
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    size_t i = 0;
+    while (i < n && blank(p[i]))
+        ++i;
+    if (i == n)
         return;
     if (s[i] == '[') {
         isSection_ = true;
@@ -338,36 +353,52 @@ void TextArchive::parse()
         return;
     }
     keyBegin_ = i;
-    size_t k = s.find_first_of(" \t=", i);
-    keyEnd_ = k == std::string::npos ? s.size() : k;
-    size_t j = s.find_first_not_of(" \t", keyEnd_);
-    if (j == std::string::npos || s[j] != '=')
+    // The key's hash as HashKey makes it, and that of the part before its
+    // last underscore, taken on the way.
+    uint32_t hash = kTextArchiveHashSeed, beforeUnderscore = 0;
+    size_t underscore = 0;
+    size_t k = i;
+    for (; k < n && !blank(p[k]) && p[k] != '='; ++k) {
+        if (p[k] == '_') {
+            underscore = k;
+            beforeUnderscore = hash;
+        }
+        hash = textArchiveHashStep(hash, p[k]);
+    }
+    keyEnd_ = k;
+    size_t j = k;
+    while (j < n && blank(p[j]))
+        ++j;
+    if (j == n || p[j] != '=')
         return;
     ++j;
-    while (j < s.size() && s[j] == '\t')
+    while (j < n && p[j] == '\t')
         ++j;
     valueBegin_ = j;
     hasKey_ = true;
-    const std::string_view key(s.data() + keyBegin_, keyEnd_ - keyBegin_);
+    const std::string_view key(p + keyBegin_, keyEnd_ - keyBegin_);
     keyParts_.key = key;
-    keyParts_.keyHash = HashKey(key);
+    keyParts_.keyHash = hash;
     keyParts_.stem = {};
     keyParts_.stemHash = 0;
-    size_t digits = key.size();
-    while (digits > 0 && key[digits - 1] >= '0' && key[digits - 1] <= '9')
-        --digits;
-    if (digits < key.size() && digits > 1 && key[digits - 1] == '_') {
-        keyParts_.stem = key.substr(0, digits - 1);
-        keyParts_.stemHash = HashKey(keyParts_.stem);
+    // An index suffix: digits after the last underscore, with a key part
+    // before it.
+    if (underscore > keyBegin_ && underscore + 1 < keyEnd_) {
+        bool digits = true;
+        for (size_t d = underscore + 1; d < keyEnd_ && digits; ++d)
+            digits = p[d] >= '0' && p[d] <= '9';
+        if (digits) {
+            keyParts_.stem = std::string_view(p + keyBegin_, underscore - keyBegin_);
+            keyParts_.stemHash = beforeUnderscore;
+        }
     }
 }
 
 uint32_t TextArchive::HashKey(std::string_view key)
 {
-    // FNV-1a: keys are short, and this runs for every key line.
-    uint32_t h = 2166136261u;
+    uint32_t h = kTextArchiveHashSeed;
     for (char c : key)
-        h = (h ^ uint8_t(c)) * 16777619u;
+        h = textArchiveHashStep(h, c);
     return h;
 }
 

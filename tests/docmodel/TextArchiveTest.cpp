@@ -301,6 +301,49 @@ TEST(TextArchiveTest, KeySplittingAndMatching)
     EXPECT_EQ(v, "");
 }
 
+TEST(TextArchiveTest, KeyPartsSplitOffTheIndexSuffix)
+{
+    // Each line's key, and the part a field's key table finds it under
+    // when it ends in an index suffix ("" when it does not).
+    struct Case {
+        const char* line;
+        const char* key;
+        const char* stem;
+    };
+    const Case cases[] = {
+        {"Arr_1=3", "Arr_1", "Arr"},
+        {"  Arr_12 = 3", "Arr_12", "Arr"},
+        {"IO_Name=x", "IO_Name", ""},
+        {"A_1_2=", "A_1_2", "A_1"},
+        {"A__3=", "A__3", "A_"},
+        {"_3=", "_3", ""},
+        {"A_=", "A_", ""},
+        {"A_1x=", "A_1x", ""},
+        {"Plain=1", "Plain", ""},
+        {"\tTab_0\t=\t1", "Tab_0", "Tab"},
+    };
+    std::string text;
+    for (const Case& c : cases)
+        text += std::string(c.line) + "\n";
+    text += "NoValue\n[Section]\n";
+    TextArchive ar;
+    ar.OpenText(text);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(ar.NextLine());
+        const TextArchive::KeyParts* parts = ar.GetKeyParts();
+        ASSERT_NE(parts, nullptr) << c.line;
+        EXPECT_EQ(parts->key, c.key) << c.line;
+        EXPECT_EQ(parts->stem, c.stem) << c.line;
+        EXPECT_EQ(parts->keyHash, TextArchive::HashKey(c.key)) << c.line;
+        if (*c.stem)
+            EXPECT_EQ(parts->stemHash, TextArchive::HashKey(c.stem)) << c.line;
+    }
+    for (int line = 0; line < 2; ++line) { // no key on these lines
+        ASSERT_TRUE(ar.NextLine());
+        EXPECT_EQ(ar.GetKeyParts(), nullptr);
+    }
+}
+
 TEST(TextArchiveTest, SkipSectionPassesNestedSections)
 {
     TextArchive ar;
