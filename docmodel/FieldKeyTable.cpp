@@ -1,5 +1,7 @@
 #include "docmodel/FieldKeyTable.h"
 
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 
@@ -22,11 +24,16 @@ const FieldKeyTable* FieldKeyTable::Of(FieldEnumerator enumerator, DBase* object
 {
     if (!enumerator || !object)
         return nullptr;
-    // The last enumerator asked is asked again for most lines of an object.
-    static FieldEnumerator lastEnumerator = nullptr;
-    static const FieldKeyTable* lastTable = nullptr;
-    if (enumerator == lastEnumerator)
-        return lastTable;
+    // Every line asks each level of its object: a small cache by the
+    // enumerator's address answers most of them.
+    struct Recent {
+        FieldEnumerator enumerator = nullptr;
+        const FieldKeyTable* table = nullptr;
+    };
+    static Recent recent[64];
+    Recent& slot = recent[(reinterpret_cast<uintptr_t>(enumerator) >> 4) % std::size(recent)];
+    if (slot.enumerator == enumerator)
+        return slot.table;
     auto [it, made] = fieldKeyTables().try_emplace(enumerator);
     FieldKeyTableEntry& entry = it->second;
     if (made) {
@@ -46,9 +53,9 @@ const FieldKeyTable* FieldKeyTable::Of(FieldEnumerator enumerator, DBase* object
         if (!entry.varies)
             entry.table = std::move(table);
     }
-    lastEnumerator = enumerator;
-    lastTable = entry.table.get();
-    return lastTable;
+    slot.enumerator = enumerator;
+    slot.table = entry.table.get();
+    return slot.table;
 }
 
 void FieldKeyTable::add(const std::string& key, int index)
