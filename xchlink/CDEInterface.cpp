@@ -540,6 +540,8 @@ tCDEErrCode CCDEinterface::AddCDEtags(int, long*, const unsigned char* records, 
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (const tCDEErrCode code = NeedLogin())
         return code;
+    if (const tCDEErrCode code = Injected("AddCDEtags"))
+        return code;
     if (!records)
         return Fail(CDE_FAILURE, "No tags");
     std::vector<StoreNode> roots;
@@ -552,62 +554,86 @@ tCDEErrCode CCDEinterface::AddCDEtags(int, long*, const unsigned char* records, 
     const std::vector<int32_t> projectIds = CDEIdList(projects);
     tCDEErrCode refused = CDE_OK;
     std::string reason;
+    // The project's tag of a global tag, below the project's link to its
+    // controller; false with refused set when the project has no link.
+    auto addToProject = [&](int32_t project, const StoreNode& global, const std::string& name, bool* added) {
+        const auto* g = reinterpret_cast<const unsigned char*>(global.data.data());
+        const int32_t controller = CDEReadInt32(g + kCDEGlobalTagControllerId);
+        std::vector<StoreNode> links;
+        if (!ControllerLinks(project, controller, links))
+            return false;
+        if (links.empty()) {
+            refused = CDE_NO_CONTROLLER_LINK;
+            reason = "The project has no link to the controller of " + name;
+            return false;
+        }
+        std::vector<StoreNode> present;
+        if (!m_store->NodesWhere("parent", links[0].id, present))
+            return false;
+        for (const StoreNode& tag : present)
+            if (tag.classId == CDE_CLASS_PROJECT_TAG && !tag.deleted && tag.data.size() >= 4 &&
+                std::string(CDEReadText(reinterpret_cast<const unsigned char*>(tag.data.data()), kCDEProjectTagName,
+                                        int(std::min<size_t>(tag.data.size(), kCDEProjectTagValue)))) == name)
+                return true;
+        StoreNode tag;
+        tag.name = name;
+        tag.level = int16_t(links[0].level + 1);
+        tag.classId = CDE_CLASS_PROJECT_TAG;
+        tag.data.assign(size_t(kCDEProjectTagSize), '\0');
+        auto* t = reinterpret_cast<unsigned char*>(tag.data.data());
+        CDEWriteText(t, kCDEProjectTagName, kCDEProjectTagValue, name);
+        CDEWriteInt32(t + kCDEProjectTagId, global.id);
+        CDEWriteText(
+            t, kCDEProjectTagDescription, kCDEProjectTagControllerId - kCDEProjectTagDescription,
+            CDEReadText(g, kCDEGlobalTagDescription, kCDEGlobalTagControllerId - kCDEGlobalTagDescription).view());
+        CDEWriteInt32(t + kCDEProjectTagControllerId, controller);
+        CDEWriteText(t, kCDEProjectTagDevice, 8, CDEReadText(g, kCDEGlobalTagDevice, 8).view());
+        std::memcpy(t + kCDEProjectTagAddress, g + kCDEGlobalTagAddress, 4);
+        std::memcpy(t + kCDEProjectTagBit, g + kCDEGlobalTagBit, 2);
+        std::vector<int32_t> tagIds;
+        if (!m_store->InsertNodes(links[0].id, {tag}, tagIds))
+            return false;
+        *added = true;
+        return true;
+    };
     const bool written = m_store->Write([&] {
         for (const unsigned char* r = records; CDEReadInt32(r) != 0; r += CDE_TAG_RECORD_SIZE) {
             const std::string name(CDEReadText(r, kCDETagName, 70));
             const int32_t controller = CDEReadInt32(r + kCDETagControllerId);
-            StoreNode existing;
-            if (!GlobalTag(name, controller, &existing))
+            StoreNode global;
+            if (!GlobalTag(name, controller, &global))
                 return false;
-            if (existing.id != 0) {
+            bool added = false;
+            if (global.id == 0) {
+                global.name = name;
+                global.level = 1;
+                global.classId = CDE_CLASS_GLOBAL_TAG;
+                global.data.assign(size_t(kCDEGlobalTagSize), '\0');
+                auto* g = reinterpret_cast<unsigned char*>(global.data.data());
+                CDEWriteText(g, kCDEGlobalTagName, kCDEGlobalTagDescription, name);
+                CDEWriteText(g, kCDEGlobalTagDescription, kCDEGlobalTagControllerId - kCDEGlobalTagDescription,
+                             CDEReadText(r, kCDETagDescription, 268).view());
+                CDEWriteInt32(g + kCDEGlobalTagControllerId, controller);
+                std::memcpy(g + kCDEGlobalTagTypeCode, r + kCDETagTypeCode, 2);
+                CDEWriteText(g, kCDEGlobalTagDevice, 8, CDEReadText(r, kCDETagDevice, 8).view());
+                std::memcpy(g + kCDEGlobalTagAddress, r + kCDETagAddress, 4);
+                std::memcpy(g + kCDEGlobalTagBit, r + kCDETagBit, 2);
+                std::memcpy(g + kCDEGlobalTagSizeCode, r + kCDETagSizeCode, 2);
+                std::vector<int32_t> made;
+                if (root == 0 || !m_store->InsertNodes(root, {global}, made))
+                    return false;
+                global.id = made[0];
+                added = true;
+            }
+            // A tag of that name goes, as the server keeps it, to the
+            // projects that lack it; one that every project has is refused.
+            for (int32_t project : projectIds)
+                if (!addToProject(project, global, name, &added))
+                    return false;
+            if (!added) {
                 refused = CDE_TAG_EXISTS;
                 reason = "A tag named " + name + " exists";
                 return false;
-            }
-            StoreNode global;
-            global.name = name;
-            global.level = 1;
-            global.classId = CDE_CLASS_GLOBAL_TAG;
-            global.data.assign(size_t(kCDEGlobalTagSize), '\0');
-            auto* g = reinterpret_cast<unsigned char*>(global.data.data());
-            CDEWriteText(g, kCDEGlobalTagName, kCDEGlobalTagDescription, name);
-            CDEWriteText(g, kCDEGlobalTagDescription, kCDEGlobalTagControllerId - kCDEGlobalTagDescription,
-                         CDEReadText(r, kCDETagDescription, 268).view());
-            CDEWriteInt32(g + kCDEGlobalTagControllerId, controller);
-            std::memcpy(g + kCDEGlobalTagTypeCode, r + kCDETagTypeCode, 2);
-            CDEWriteText(g, kCDEGlobalTagDevice, 8, CDEReadText(r, kCDETagDevice, 8).view());
-            std::memcpy(g + kCDEGlobalTagAddress, r + kCDETagAddress, 4);
-            std::memcpy(g + kCDEGlobalTagBit, r + kCDETagBit, 2);
-            std::memcpy(g + kCDEGlobalTagSizeCode, r + kCDETagSizeCode, 2);
-            std::vector<int32_t> made;
-            if (root == 0 || !m_store->InsertNodes(root, {global}, made))
-                return false;
-            for (int32_t project : projectIds) {
-                std::vector<StoreNode> links;
-                if (!ControllerLinks(project, controller, links))
-                    return false;
-                if (links.empty()) {
-                    refused = CDE_NO_CONTROLLER_LINK;
-                    reason = "The project has no link to the controller of " + name;
-                    return false;
-                }
-                StoreNode tag;
-                tag.name = name;
-                tag.level = int16_t(links[0].level + 1);
-                tag.classId = CDE_CLASS_PROJECT_TAG;
-                tag.data.assign(size_t(kCDEProjectTagSize), '\0');
-                auto* t = reinterpret_cast<unsigned char*>(tag.data.data());
-                CDEWriteText(t, kCDEProjectTagName, kCDEProjectTagValue, name);
-                CDEWriteInt32(t + kCDEProjectTagId, made[0]);
-                CDEWriteText(t, kCDEProjectTagDescription, kCDEProjectTagControllerId - kCDEProjectTagDescription,
-                             CDEReadText(r, kCDETagDescription, 268).view());
-                CDEWriteInt32(t + kCDEProjectTagControllerId, controller);
-                CDEWriteText(t, kCDEProjectTagDevice, 8, CDEReadText(r, kCDETagDevice, 8).view());
-                std::memcpy(t + kCDEProjectTagAddress, r + kCDETagAddress, 4);
-                std::memcpy(t + kCDEProjectTagBit, r + kCDETagBit, 2);
-                std::vector<int32_t> tagIds;
-                if (!m_store->InsertNodes(links[0].id, {tag}, tagIds))
-                    return false;
             }
         }
         return true;

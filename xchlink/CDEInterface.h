@@ -173,7 +173,8 @@ public:
 
     // Adds each record's tag as a global tag of its controller and as a tag
     // of each project of the zero-ended list (below the project's link to
-    // that controller).
+    // that controller). A tag whose name the controller has goes, with the
+    // server's data, to the projects that lack it (1010 when none does).
     tCDEErrCode AddCDEtags(int sync, long* serial, const unsigned char* records, const int32_t* projects, void* results,
                            int32_t* count);
     // Deletes the projects' tags of the name and controller; 1004 when one
@@ -189,7 +190,7 @@ public:
 
     // Tests: a fault to answer in place of the store, asked before each
     // call with the call's name ("OpenConnection", "Login", "Enumerate",
-    // "LockNodes"); 0 lets the call through.
+    // "LockNodes", "AddCDEtags"); 0 lets the call through.
     void SetFaults(std::function<tCDEErrCode(const char* call)> faults);
 
 protected:

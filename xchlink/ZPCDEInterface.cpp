@@ -24,18 +24,6 @@ uint64_t ZPCDESteadyTicks()
             .count());
 }
 
-// The lock for the scope, as the link's own EnterLock and LeaveLock.
-class ZPCDELockScope {
-public:
-    explicit ZPCDELockScope(ZPCDEInterface& link) : m_link(link) { m_link.EnterLock("scope"); }
-    ~ZPCDELockScope() { m_link.LeaveLock("scope"); }
-    ZPCDELockScope(const ZPCDELockScope&) = delete;
-    ZPCDELockScope& operator=(const ZPCDELockScope&) = delete;
-
-private:
-    ZPCDEInterface& m_link;
-};
-
 } // namespace
 
 ZPCDEInterface::ZPCDEInterface() : m_ticks(ZPCDESteadyTicks)
@@ -236,9 +224,28 @@ tCDEErrCode ZPCDEInterface::ConnectSilent()
         m_bLoginFailed = 0;
         m_nextSilentConnect = 0;
         m_silentConnectDelay = kZPCDEFirstRetryMs;
-        EmptyTagList(m_listTagNotify);
+        CMXCNodeMap scratch;
+        GetCDEProjectList(scratch, 4);
+        GetCDEPLCType(scratch, 4);
+    }
+    // Audit records left from before: committed by themselves when the
+    // projects are the same as then, else the designer shows them.
+    if (CheckListForAudits()) {
+        if (CompOldProjlistWithNewProjlist())
+            PutCommitAuditsRequested(1);
+        else
+            PutDisplayAudits(1);
+    }
+    EmptyTagList(m_listTagNotify);
+    if (!GetCommitAuditRequested()) {
+        ZPCDELockScope lock(*this);
         m_lParentID = -1;
         FillTagList(m_listTagNotify, 4, 0);
+        for (int kind : {2, 3, 1}) {
+            CMXCTagList notices;
+            FillTagList(notices, kind, 0);
+            CopyListAndClearFlags(notices, kind);
+        }
     }
     PutShouldBeConnected(1);
     return CDE_OK;
@@ -415,23 +422,6 @@ void ZPCDEInterface::EmptyTagList(CMXCTagList& list)
     list.DeleteAll();
 }
 
-int ZPCDEInterface::FillTagList(CMXCTagList&, int, int)
-{
-    // Reading the server's tags comes with the tag synchronisation.
-    return CDE_OK;
-}
-
-int ZPCDEInterface::ThreadCommit(bool auditOnly)
-{
-    // Writing the requests comes with the tag synchronisation; a requested
-    // commit is answered.
-    if (!auditOnly) {
-        PutCommitReady(1);
-        m_wake.notify_all();
-    }
-    return 0;
-}
-
 void ZPCDEInterface::Thread()
 {
     while (!m_bStopThread) {
@@ -499,10 +489,10 @@ void ZPCDEInterface::Cycle()
             ZPCDELockScope lock(*this);
             CMXCTagList notices;
             const int result = FillTagList(notices, kind, 0);
-            if (result != CDE_OK)
+            if (result == CDE_OK)
+                CopyListAndClearFlags(notices, kind);
+            else
                 CheckErrorMessage(result);
-            while (!notices.IsEmpty())
-                m_listTagNotify.AddTail(notices.RemoveHead());
         }
     } else if (!GetShouldBeConnected() && GetIsConnected()) {
         PutIsConnected(0);

@@ -16,12 +16,26 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 class PLCDriver;
 class ZPCDEInterface;
+
+// The nodes an enumeration delivered, by node id (an alarm tag with a data
+// block by its tag id), in ascending order.
+using CMXCNodeMap = std::map<int32_t, std::unique_ptr<CMXCNode>>;
+
+// Kinds of the notices the designer gets besides added, deleted and
+// changed tags: tags the server refused to add, found in not every project,
+// or refused to change.
+enum : int32_t {
+    MXC_TAG_ADD_REFUSED = 11,
+    MXC_TAG_DEL_NOT_FOUND = 12,
+    MXC_TAG_UPD_REFUSED = 13,
+};
 
 // The dialogs a connect shows, supplied by the link's dialogs (tests script
 // them). Both answer false on Cancel.
@@ -87,13 +101,81 @@ public:
     // the commit time-out.
     bool MXC_Commit();
 
-    // The tag list of the designer project (kind 4) or the notices of a
-    // kind (1 added, 2 deleted, 3 changed), and the commit of the queued
-    // requests: they come with the tag synchronisation.
+    // ---- the server's node tree
+    // Nodes of a kind: 1 added, 2 deleted, 3 changed, 4 children of the
+    // parent. A result code (40 for a delivery that does not add up).
+    int BuildEnumList(long parent, CMXCNodeMap& map, int kind);
+    // The nodes of a zero-ended id list.
+    int FetchTagNodes(int count, CMXCNodeMap& map, const int32_t* ids);
+    // Global tags of the controller (-1: any) with the type code.
+    int BuildCDEtagList(CMXCNodeMap& map, long plcId, int typeCode);
+    // Alarm tags with the selector.
+    int BuildCDEtagList(CMXCNodeMap& map, int key);
+    // Refresh m_listProjects and m_listPLCTypes: 1 when the root was found.
+    int GetCDEProjectList(CMXCNodeMap& map, int kind);
+    int GetCDEPLCType(CMXCNodeMap& map, int kind);
+    // The own controller's tags (kind 4, every controller with all) or the
+    // notices of a kind (1 added, 2 deleted, 3 changed) into the list.
     int FillTagList(CMXCTagList& list, int kind, int all);
+    int GetCDEServerList(CMXCServerList& list);
+    // The entries of a server buffer, each checked against the buffer's
+    // size and its stated database count.
+    static void ReadServerEntries(const unsigned char* buffer, size_t size, CMXCServerList& list);
+    // A two-pass enumeration of one of the calls above into the map,
+    // keeping the nodes the filter passes.
+    int Enumerate(const std::function<tCDEErrCode(int, tBufferFetch*, tBufferFetch*)>& call, CMXCNodeMap& map,
+                  const std::function<bool(const CMXCNode&)>& filter = nullptr);
+    tCDEErrCode CreateCDEProject(const char* name, const char* path, long plcId, int onlineChanges);
+
+    // ---- notices for the designer
+    // The oldest notice, its address in the driver's notation; 1 when one
+    // was taken.
+    int MXC_GetNextNotify(int32_t& kind, int32_t& tagId, CString& localName, CString& mxcName, CString& io,
+                          CString& description, int32_t& datatype);
+    // Moves the notices of a kind to m_listTagNotify, keeping copies until
+    // their server flags are cleared for good.
+    void CopyListAndClearFlags(CMXCTagList& list, int kind);
+    bool ClearUncommitedFlags(CMXCTagList& list, int kind);
+    void DeleteListContents(int kind);
+    // Rollback: the copies go, the server flags stay.
+    void EmptyUncommitedTagNotifyList();
+    bool CompOldProjlistWithNewProjlist();
+    void CopyNewProjListToOld();
+
+    // ---- the designer's requests and the commit
+    // Queues a request (showing the project choice for an add or delete);
+    // 0 for an I/O text without a number.
+    int MXC_Tag(int32_t kind, int32_t tagId, const char* localName, const char* mxcName, const char* oldMxcName,
+                const char* io, const char* description, int32_t datatype);
     int ThreadCommit(bool auditOnly);
+    tCDEErrCode LookUpTag(CMXCTag& tag);
+    tCDEErrCode AddTagOnServer(CMXCTag& tag);
+    tCDEErrCode DelTagOnServer(CMXCTag& tag);
+    tCDEErrCode UpdTagOnServer(CMXCTag& tag);
+    bool CheckListForAudits();
+    // The audit dialog: every queued request's projects, then the audit
+    // commit.
+    int MXC_DisplayAudits();
+
+    // ---- conversions between the designer's and the server's forms
+    static CString GetDatatypeName(int32_t datatype);
+    static int16_t DatatypeToCDEType(int32_t datatype);
+    static int16_t DatatypeToCDESize(int32_t datatype);
+    static int32_t DatatypeFromCDEType(int code);
+    static CString DeviceToCDE(const char* device);
+    // False (and an empty device) for the server's devices that the
+    // designer has no form of.
+    static bool DeviceFromCDE(const char* device, CString& out);
+    static int GetPLCTypeFromModel(const char* model);
+    static CString GetModelFromPLCType(int type);
+    static int GetTerminalType(const char* terminal);
+
+    int32_t GetPLCID();
+    CString GetZPProjectName();
 
     void SetDialogs(ZPCDEDialogs* dialogs) { m_dialogs = dialogs; }
+    // The designer's thread waits for the worker in MXC_Commit: wakes it.
+    void WakeWorker() { m_wake.notify_all(); }
     // Tests: the milliseconds the back-off and the commit wait count in.
     void SetTickSource(std::function<uint64_t()> ticks);
     void SetCommitTimeout(unsigned milliseconds) { m_commitTimeoutMs = milliseconds; }
@@ -162,6 +244,11 @@ private:
         CString database;
     };
     Settings CopySettings();
+    // The root of the designer data and its children; 0 without a root.
+    int32_t ReadRootChildren(CMXCNodeMap& children, int kind);
+    CMXCTagList& UncommittedList(int kind);
+    // The number base of an I/O text: the driver's, 16 without a driver.
+    int AddressBaseOf(const char* io);
     void Thread();
     void Cycle();
     // Empties a tag list under the lock, deleting its records.
@@ -178,4 +265,16 @@ private:
     std::condition_variable m_wake;
     std::atomic<bool> m_workerRunning{false};
     std::thread m_pThread;
+};
+
+// The connection's lock for a scope, through its EnterLock and LeaveLock.
+class ZPCDELockScope {
+public:
+    explicit ZPCDELockScope(ZPCDEInterface& link) : m_link(link) { m_link.EnterLock("scope"); }
+    ~ZPCDELockScope() { m_link.LeaveLock("scope"); }
+    ZPCDELockScope(const ZPCDELockScope&) = delete;
+    ZPCDELockScope& operator=(const ZPCDELockScope&) = delete;
+
+private:
+    ZPCDEInterface& m_link;
 };
