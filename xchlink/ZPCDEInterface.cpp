@@ -212,8 +212,9 @@ tCDEErrCode ZPCDEInterface::ConnectSilent()
             m_nextSilentConnect = Ticks() + m_silentConnectDelay;
             m_silentConnectDelay = std::min(m_silentConnectDelay * 2, kZPCDELastRetryMs);
         }
+        // Wanted still, unless the designer let the link go meanwhile: the
+        // attempt does not raise the wish again.
         CloseCDEConnection();
-        PutShouldBeConnected(1);
         return result;
     }
     {
@@ -247,7 +248,6 @@ tCDEErrCode ZPCDEInterface::ConnectSilent()
             CopyListAndClearFlags(notices, kind);
         }
     }
-    PutShouldBeConnected(1);
     return CDE_OK;
 }
 

@@ -97,8 +97,9 @@ protected:
         link.m_bShouldBeConnected = 1;
         link.LeaveLock("test");
         ASSERT_TRUE(ZPCDECommitEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) != 0; }));
-        if (settle)
+        if (settle) {
             ASSERT_TRUE(link.MXC_Commit());
+        }
     }
     // The project dialog: the rows as shown, then the rows the user adds
     // with Control held.
@@ -381,10 +382,10 @@ TEST_P(ZPCDECommitTest, ProjectsAreListedPerControllerAndMadeOnTheStore)
     link.LeaveLock("test");
 
     ASSERT_EQ(CDE_OK, link.CreateCDEProject("Press", "/work/press", 203, 1));
-    CMXCNodeMap scratch;
+    CMXCNodeMap nodes;
     {
         ZPCDELockScope lock(link);
-        ASSERT_EQ(1, link.GetCDEProjectList(scratch, 4));
+        ASSERT_EQ(1, link.GetCDEProjectList(nodes, 4));
     }
     EXPECT_EQ((std::vector<std::string>{"P1/201//", "P1/202//", "P2/201//", "Press/203/MelsecA2SH//work/press"}),
               projects());
@@ -394,7 +395,7 @@ TEST_P(ZPCDECommitTest, ProjectsAreListedPerControllerAndMadeOnTheStore)
     link.LeaveLock("test");
     {
         ZPCDELockScope lock(link);
-        ASSERT_EQ(1, link.GetCDEProjectList(scratch, 4));
+        ASSERT_EQ(1, link.GetCDEProjectList(nodes, 4));
     }
     EXPECT_TRUE(link.CompOldProjlistWithNewProjlist());
 }
