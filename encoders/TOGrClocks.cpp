@@ -3,7 +3,6 @@
 
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
-#include "platform/base/Clock.h"
 #include "project/Globals.h"
 #include "project/SetupLookups.h"
 #include "render/TerminalDrawing.h"
@@ -12,7 +11,6 @@
 #include "transfer/TransferMessage.h"
 
 #include <algorithm>
-#include <ctime>
 
 namespace {
 
@@ -259,13 +257,8 @@ void TOGrClockAnalog_K300::Draw(DGrClockAnalog* o)
     if (!d)
         return;
     const int r = std::max(o->GetRight() - o->GetX(), o->GetBottom() - o->GetY()) / 2;
-    const int seconds = o->m_Seconds.GetValue(), frame = o->m_Frame.GetValue();
-    d->DrawClockDialA(o->GetX() + r, o->GetY() + r, r, seconds, frame, 0);
-    // The hands show the computer's local time.
-    const std::time_t now = GetClock().Now();
-    std::tm local{};
-    localtime_r(&now, &local);
-    d->DrawClockHandsA(o->GetX(), o->GetY(), r, seconds, local.tm_hour, local.tm_min, local.tm_sec, 0, 1, frame);
+    // The dial carries the editor's sample time with its hands.
+    d->DrawClockDialA(o->GetX() + r, o->GetY() + r, r, o->m_Seconds.GetValue(), o->m_Frame.GetValue(), 0);
 }
 
 // ----- digital clock

@@ -13,7 +13,6 @@
 #include "screenobjects/DGrClocks.h"
 #include "tests/support/DocumentText.h"
 #include "tests/support/EncoderFields.h"
-#include "tests/support/FakeClock.h"
 #include "tests/support/GraphicTerminal.h"
 #include "tests/support/RecordingDrawing.h"
 #include "tests/support/RecordingTransferMessage.h"
@@ -219,13 +218,6 @@ TEST(AnalogClockPreview, EachFamilyDrawsAroundTheCentre)
         k700 = "DrawAnalogClockAC(40,40,40,0,1," + std::to_string(t->GetDisplay()->GetColorCount() - 1) + "," +
                std::to_string(t->GetDefaultColor2()) + "," + std::to_string(t->GetDefaultColor6()) + ",1)";
     }
-    FakeClock time;
-    time.SetCalendar(0);
-    time.SetCalendar(1767225600 + 3 * 3600 + 25 * 60 + 7 - time.Now()); // now 03:25:07 UTC
-    const char* zone = std::getenv("TZ");
-    const std::string saved = zone ? zone : "";
-    setenv("TZ", "UTC", 1);
-    tzset();
     {
         CurrentModel model("VOXK300_100");
         DGrClockAnalog clock;
@@ -233,16 +225,12 @@ TEST(AnalogClockPreview, EachFamilyDrawsAroundTheCentre)
         clock.m_Seconds.SetValue(1);
         clock.Draw();
     }
-    if (zone)
-        setenv("TZ", saved.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
-    ASSERT_EQ(drawing.calls.size(), 4u);
+    // The K300 dial draws its own hands at the editor's sample time: no
+    // second set of hands at the computer's time over them.
+    ASSERT_EQ(drawing.calls.size(), 3u);
     EXPECT_EQ(drawing.calls[0], "DrawAnalogClockB(30,40,20,0)");
     EXPECT_EQ(drawing.calls[1], k700);
     EXPECT_EQ(drawing.calls[2], "DrawClockDialA(34,30,30,1,0,0)");
-    EXPECT_EQ(drawing.calls[3], "DrawClockHandsA(4,0,30,1,3,25,7,0,1,0)");
 }
 
 // ===== digital clock
