@@ -14,6 +14,8 @@
 #include "ui/framework/ComboFill.h"
 #include "ui/setup/CDiaSetupPortParam.h"
 
+#include <initializer_list>
+
 IMPLEMENT_DYNAMIC(CDiaSetupPort, CDiaGeneral)
 IMPLEMENT_DYNAMIC(CDiaSetupOnline, CDiaGeneral)
 IMPLEMENT_DYNAMIC(CDiaSetupTerminal, CDiaGeneral)
@@ -160,7 +162,9 @@ void CDiaSetupPort::InitControls()
         break;
     }
     case kNetwork: {
-        if (m_cardType == kCardType3)
+        // A network port whose connector is not edited here offers no 7
+        // data bits.
+        if (!EditsPort())
             SetupPortEnable(this, {IDC_DATABITS_7}, false);
         const bool station = m_net->m_Station.IsSupportedByTerminal() != 0;
         SetupPortEnable(this, {IDC_STATION_COMBO, IDC_STATION_LABEL}, station);

@@ -11,6 +11,8 @@
 #include "ui/framework/ComboFill.h"
 #include "ui/shell/ViewManager.h"
 
+#include <initializer_list>
+
 IMPLEMENT_DYNAMIC(CDiaSetupPortParam, CDiaGeneral)
 IMPLEMENT_DYNAMIC(CDiaSetupPortSelection, CDiaGeneral)
 IMPLEMENT_DYNAMIC(CDiaSetupNoProt, CDiaGeneral)
