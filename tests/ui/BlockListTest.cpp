@@ -21,6 +21,7 @@
 #include "tests/support/WidgetTest.h"
 #include "ui/dialogs/CDiaBlockChange.h"
 #include "ui/dialogs/CDiaBlockHeader.h"
+#include "ui/dialogs/CDiaBlockOptions.h"
 #include "ui/framework/ObjectClipboard.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CViewBlockList.h"
@@ -442,6 +443,23 @@ TEST_F(BlockListTest, NewAndHeaderRunTheBlockHeader)
     EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
     std::vector<std::string> rows = Rows();
     EXPECT_NE(std::find(rows.begin(), rows.end(), std::string("9|Text|Boiler")), rows.end());
+}
+
+TEST_F(BlockListTest, TheHeadersStatusButtonSetsTheBlocksOptions)
+{
+    Add(1, false, "one")->m_StatusWord.SetValue(0x100);
+    Select({1});
+    dialogs_.Expect(CDiaBlockHeader::IDD, IDOK, [this](CDialog& d) {
+        dialogs_.Expect(CDiaBlockOptions::IDD, IDOK, [](CDialog& options) {
+            EXPECT_FALSE(options.IsDlgButtonChecked(CDiaBlockOptions::IDC_CURSOR_OFF));
+            options.CheckDlgButton(CDiaBlockOptions::IDC_CURSOR_OFF, 1);
+            options.CheckDlgButton(CDiaBlockOptions::IDC_AUTO_ENTRY, 1);
+        });
+        d.PressButton(CDiaBlockHeader::IDC_STATUS);
+    });
+    list_->PressButton(CViewBlockList::IDC_HEADER);
+    EXPECT_EQ(dialogs_.Shown(), (std::vector<UINT>{CDiaBlockHeader::IDD, CDiaBlockOptions::IDD}));
+    EXPECT_EQ(Blocks()->FindBlock(1)->m_StatusWord.GetValue(), 0x121u);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 #include "ui/dialogs/CDiaBlockChange.h"
+#include "ui/dialogs/CDiaBlockOptions.h"
 #include "ui/shell/ViewManager.h"
 
 IMPLEMENT_DYNAMIC(CDiaBlockHeader, CDiaGeneral)
@@ -101,6 +102,12 @@ CDiaBlockHeader::CDiaBlockHeader(DBlock* block, CWnd* parent) : CDiaGeneral(IDD,
     CWnd::OnCommand(IDC_TEXT, [this] {
         if (m_create)
             setKind(false);
+    });
+    // The options are written into the block at once: the live block, or
+    // the header's own block of a new one.
+    CWnd::OnCommand(IDC_STATUS, [this] {
+        CDiaBlockOptions options(m_block, m_graphic, this);
+        options.DoModal();
     });
 }
 

@@ -4,9 +4,10 @@
 // edits that block in place; given none it works on a header of its own
 // and creates the block on OK, with the first free number proposed.
 //
-// The signals, mail, security level, background block, cursor, recipe
-// directory and the sub-dialogs of the header are not on this form yet:
-// the block keeps what it holds for them.
+// "St&atus..." edits the block's option bits. The signals, mail, security
+// level, background block, cursor, recipe directory and the other
+// sub-dialogs of the header are not on this form yet: the block keeps what
+// it holds for them.
 
 #include "ui/framework/CDiaGeneral.h"
 
@@ -32,6 +33,7 @@ public:
         IDC_SCREEN_OWN = 228,
         IDC_SCREEN_SECOND = 229,
         IDC_SCREEN_REPORT = 230,
+        IDC_STATUS = 322,
     };
 
     // block: the project's block to edit; null makes a new one.
