@@ -28,6 +28,7 @@
 #include "tests/support/TestProject.h"
 #include "tests/support/WidgetTest.h"
 #include "ui/shell/Accessors.h"
+#include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPWinDoc.h"
 
 #include <QLineEdit>
