@@ -348,15 +348,32 @@ void DBlock::Serialize(CArchive& ar)
         ar.WriteObject(m_keyField);
         return;
     }
-    CObject* keys = ar.ReadObject(RUNTIME_CLASS(DKeyContainer));
-    CObject* field = ar.ReadObject(RUNTIME_CLASS(DKeyField));
-    auto* newKeys = dynamic_cast<DKeyContainer*>(keys);
-    auto* newField = dynamic_cast<DKeyField*>(field);
-    // A damaged archive must not leave the block without its two parts,
-    // nor hand it an object that something else already owns.
-    if (!newKeys || !newField || newKeys->GetParent() || newField->GetParent() || newKeys == m_localKeys ||
-        newField == m_keyField || !ar.MayTakeOver(newKeys) || !ar.MayTakeOver(newField))
-        AfxThrowArchiveException(CArchiveException::badIndex);
+    const size_t mark = ar.GetLoadMark();
+    CObject* keys = nullptr;
+    CObject* field = nullptr;
+    DKeyContainer* newKeys = nullptr;
+    DKeyField* newField = nullptr;
+    try {
+        keys = ar.ReadObject(RUNTIME_CLASS(DKeyContainer));
+        field = ar.ReadObject(RUNTIME_CLASS(DKeyField));
+        newKeys = dynamic_cast<DKeyContainer*>(keys);
+        newField = dynamic_cast<DKeyField*>(field);
+        // A damaged archive must not leave the block without its two parts,
+        // nor hand it an object that something else already owns.
+        if (!newKeys || !newField || newKeys->GetParent() || newField->GetParent() || newKeys == m_localKeys ||
+            newField == m_keyField || !ar.MayTakeOver(newKeys) || !ar.MayTakeOver(newField))
+            AfxThrowArchiveException(CArchiveException::badIndex);
+    } catch (const CException&) {
+        // What was read here for the block and nothing took over goes with
+        // the archive (the field may be missing after the keys).
+        for (CObject* read : {keys, field}) {
+            auto* object = dynamic_cast<DBase*>(read);
+            if (object && !object->GetParent() && object != m_localKeys && object != m_keyField &&
+                ar.WasCreatedSince(object, mark) && ar.MayTakeOver(object))
+                ar.DisposeAfterLoading(object);
+        }
+        throw;
+    }
     delete m_localKeys;
     delete m_keyField;
     m_localKeys = newKeys;

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // An object that a block may hold, whose check can be made to fail.
@@ -106,6 +108,28 @@ TEST_F(BlockTest, FileHoldsHeaderKeysKeyFieldThenObjects)
     EXPECT_EQ(back.GetCount(), 1);
     EXPECT_EQ(std::string(back.m_IODisplay.GetAddress().c_str()), "M10");
     EXPECT_TRUE(back.IsEqual(&block));
+}
+
+TEST_F(BlockTest, ABinaryFormCutShortAnywhereIsRefusedAndLeavesNothingBehind)
+{
+    PieceBlock block(12);
+    CMemFile out;
+    {
+        CArchive ar(&out, CArchive::store);
+        block.Serialize(ar);
+        ar.Close();
+    }
+    const std::vector<BYTE> bytes(out.GetData(), out.GetData() + out.GetLength());
+    // Every cut, the last bytes (the key field after the keys) among them;
+    // what was read before the cut must not outlive the refusal.
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        CMemFile in(bytes.data(), cut);
+        CArchive ar(&in, CArchive::load);
+        PieceBlock back;
+        EXPECT_THROW(back.Serialize(ar), CArchiveException) << cut;
+        EXPECT_NE(back.GetLocalKeys(), nullptr) << cut;
+        EXPECT_NE(back.GetKeyField(), nullptr) << cut;
+    }
 }
 
 TEST_F(BlockTest, SectionsTheBlockDoesNotTakeAreSkippedAndReadingGoesOn)
