@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 
 #include <algorithm>
@@ -30,6 +31,50 @@ QString mimeType(UINT format)
 
 QClipboard* clipboard() { return InitWidgetLayer() ? QGuiApplication::clipboard() : nullptr; }
 
+// The bitmap as this program put it, beside the picture that other
+// programs read.
+const char* const kDibMime = "application/x-pnf-dib";
+
+// New clipboard data: what it holds now, with one format changed.
+template <class Change>
+BOOL changeClipboard(Change change)
+{
+    QClipboard* board = clipboard();
+    if (!board)
+        return FALSE;
+    auto* mime = new QMimeData;
+    if (const QMimeData* old = board->mimeData()) {
+        for (const QString& type : old->formats())
+            mime->setData(type, old->data(type));
+        if (old->hasImage())
+            mime->setImageData(old->imageData());
+    }
+    change(*mime);
+    board->setMimeData(mime);
+    return TRUE;
+}
+
+// Any picture as a bottom-up 24-bit bitmap.
+Dib dibFromImage(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    Dib dib = Dib::Create(image.width(), image.height(), 24);
+    if (dib.IsNull())
+        return dib;
+    const uint64_t stride = dib.GetStride();
+    uint8_t* bits = dib.GetBits();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uint8_t* row = bits + stride * uint64_t(image.height() - 1 - y);
+        for (int x = 0; x < image.width(); ++x) {
+            row[3 * x] = uint8_t(qBlue(line[x]));
+            row[3 * x + 1] = uint8_t(qGreen(line[x]));
+            row[3 * x + 2] = uint8_t(qRed(line[x]));
+        }
+    }
+    return dib;
+}
+
 } // namespace
 
 UINT RegisterClipboardFormat(const char* name)
@@ -46,6 +91,8 @@ BOOL IsClipboardFormatAvailable(UINT format)
     const QMimeData* data = board ? board->mimeData() : nullptr;
     if (format == CF_TEXT)
         return data && data->hasText();
+    if (format == CF_DIB || format == CF_BITMAP)
+        return data && (data->hasFormat(kDibMime) || data->hasImage());
     QString type = mimeType(format);
     return !type.isEmpty() && data && data->hasFormat(type);
 }
@@ -53,13 +100,11 @@ BOOL IsClipboardFormatAvailable(UINT format)
 BOOL SetClipboardBytes(UINT format, const std::vector<uint8_t>& data)
 {
     QString type = mimeType(format);
-    QClipboard* board = clipboard();
-    if (type.isEmpty() || !board)
+    if (type.isEmpty())
         return FALSE;
-    auto* mime = new QMimeData;
-    mime->setData(type, QByteArray(reinterpret_cast<const char*>(data.data()), qsizetype(data.size())));
-    board->setMimeData(mime);
-    return TRUE;
+    return changeClipboard([&](QMimeData& mime) {
+        mime.setData(type, QByteArray(reinterpret_cast<const char*>(data.data()), qsizetype(data.size())));
+    });
 }
 
 std::vector<uint8_t> GetClipboardBytes(UINT format, size_t limit)
@@ -87,4 +132,33 @@ BOOL SetClipboardText(const char* text)
         return FALSE;
     board->setText(ToQString(text ? text : ""));
     return TRUE;
+}
+
+BOOL SetClipboardDib(const Dib& dib)
+{
+    const QImage image = QImageFromDib(dib);
+    if (image.isNull())
+        return FALSE;
+    return changeClipboard([&](QMimeData& mime) {
+        const std::vector<uint8_t>& bytes = dib.GetBytes();
+        mime.setData(kDibMime, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+        mime.setImageData(image);
+    });
+}
+
+Dib GetClipboardDib()
+{
+    QClipboard* board = clipboard();
+    const QMimeData* data = board ? board->mimeData() : nullptr;
+    if (!data)
+        return Dib();
+    if (data->hasFormat(kDibMime)) {
+        const QByteArray bytes = data->data(kDibMime);
+        Dib dib = Dib::FromBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        if (dib.IsWellFormed())
+            return dib;
+    }
+    if (data->hasImage())
+        return dibFromImage(qvariant_cast<QImage>(data->imageData()));
+    return Dib();
 }
