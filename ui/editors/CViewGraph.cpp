@@ -5,7 +5,9 @@
 #include "platform/base/Profile.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/Bars.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/WaitCursor.h"
 #include "project/DBlockContainer.h"
 #include "project/DGraphicBlock.h"
 #include "project/DMain.h"
@@ -20,6 +22,7 @@
 #include "terminals/Terminal.h"
 #include "ui/editors/EditorGridSettings.h"
 #include "ui/editors/Toolboxes.h"
+#include "ui/framework/ObjectClipboard.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPMdiChildWnd.h"
@@ -56,6 +59,9 @@ enum : UINT {
     ID_GRAPH_GROUP = 30104,
     ID_GRAPH_UNGROUP = 30105,
     ID_GRAPH_CREATE_SERIES = 30123,
+    ID_GRAPH_COPY = 57634,
+    ID_GRAPH_CUT = 57635,
+    ID_GRAPH_PASTE = 57637,
 };
 
 constexpr UINT kGraphHelpContext = 5;
@@ -997,6 +1003,7 @@ void CViewGraph::registerCommands()
         Invalidate(TRUE);
     });
     OnUpdateCommand(ID_GRAPH_UNDO, [this](CCmdUI& ui) { ui.Enable(m_engine->CanUndo()); });
+    registerClipboardCommands();
     OnCommand(ID_GRAPH_DELETE, [this] {
         GraphProjectScope scope(GetViewProject());
         m_engine->DeleteSelection();
@@ -1107,6 +1114,64 @@ void CViewGraph::toggleToolbox(int align)
                 RestoreToolboxes();
     }
     RefreshStyleBar();
+}
+
+// ----- the clipboard
+
+void CViewGraph::registerClipboardCommands()
+{
+    addTool(ID_GRAPH_CREATE_SYMBOL, GraphBlockEditor::TOOL_SYMBOL, 0, -1, -1, 0, 0);
+    OnCommand(ID_GRAPH_COPY, [this] {
+        GraphProjectScope scope(GetViewProject());
+        ClearClipboard();
+        if (m_engine->CopySelection())
+            putSelectionPicture();
+    });
+    OnUpdateCommand(ID_GRAPH_COPY, [this](CCmdUI& ui) { ui.Enable(m_engine->GetSelectionCount() > 0); });
+    OnCommand(ID_GRAPH_CUT, [this] {
+        GraphProjectScope scope(GetViewProject());
+        ClearClipboard();
+        if (m_engine->CutSelection())
+            putSelectionPicture();
+    });
+    OnUpdateCommand(ID_GRAPH_CUT, [this](CCmdUI& ui) {
+        GraphProjectScope scope(GetViewProject());
+        ui.Enable(canEdit() && m_engine->GetSelectionCount() > 0);
+    });
+    OnCommand(ID_GRAPH_PASTE, [this] {
+        GraphProjectScope scope(GetViewProject());
+        CWaitCursor wait;
+        if (ClipboardHasObject(this, kKindGraphicBlock)) {
+            if (m_engine->Paste())
+                UpdateActiveDocViews(this, HINT_SYMBOLS_ADDED, nullptr);
+        } else if (IsClipboardFormatAvailable(CF_BITMAP) || IsClipboardFormatAvailable(CF_DIB)) {
+            const Dib picture = GetClipboardDib();
+            wait.Restore();
+            m_engine->InsertPicture(picture);
+        }
+        RefreshStyleBar();
+    });
+    OnUpdateCommand(ID_GRAPH_PASTE, [this](CCmdUI& ui) {
+        GraphProjectScope scope(GetViewProject());
+        const UINT format = GetObjectClipboardFormat();
+        ui.Enable(canEdit() && ((format && IsClipboardFormatAvailable(format)) ||
+                                IsClipboardFormatAvailable(CF_BITMAP) || IsClipboardFormatAvailable(CF_DIB)));
+    });
+}
+
+void CViewGraph::putSelectionPicture()
+{
+    DRect bounds;
+    if (!m_engine->GetSelectionBounds(bounds))
+        return;
+    bounds.Normalize();
+    void* token = nullptr;
+    if (!m_context.Begin(token, 0))
+        return;
+    const Dib picture = m_context.RenderToDib(bounds.left, bounds.top, bounds.Width(), bounds.Height(), 0);
+    m_context.End(token, 0);
+    if (!picture.IsNull())
+        SetClipboardDib(picture);
 }
 
 // ----- update hints

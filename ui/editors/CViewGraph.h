@@ -99,6 +99,10 @@ private:
     void moveKeyboardCursor(int dx, int dy);
     void toggleToolbox(int align);
     void registerLayoutCommands();
+    // Edit > Copy, Cut, Paste and the create-symbol tool.
+    void registerClipboardCommands();
+    // The selection as the block shows it, as a picture on the clipboard.
+    void putSelectionPicture();
     // One handle per standard cursor kind for the life of the view.
     HCURSOR standardCursor(int which);
 

@@ -6,10 +6,12 @@
 #include "drivers/DriverManager.h"
 #include "drivers/DriverSelection.h"
 #include "drivers/PLCDriver.h"
+#include "encoders/TOGrSymbols.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/File.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/WaitCursor.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DMain.h"
@@ -24,7 +26,10 @@
 #include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/ViewManager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -153,19 +158,37 @@ bool isConsistent(DContainer* container)
     return true;
 }
 
-// The symbol names an object shows, in field order.
+// The symbol names an object shows, in field order; of a multiple symbol
+// as many as the model offers.
 void symbolNames(DBase* object, std::vector<CString>& names)
 {
     const int kind = object->GetTypeId();
     if (kind != kKindGrStaticSymbol && kind != kKindGrTouchKey && kind != kKindGrDigSymbol &&
         kind != kKindGrMultiSymbol)
         return;
+    size_t limit = SIZE_MAX;
+    if (kind == kKindGrMultiSymbol) {
+        Terminal* terminal = GetTerminal();
+        auto* encoder = terminal ? dynamic_cast<TOGrMultiSymbol*>(terminal->GetGrMultiSymbolEncoder()) : nullptr;
+        limit = encoder ? size_t(std::max(0, encoder->GetSymbolCount())) : 0;
+    }
+    size_t taken = 0;
     for (short level = 0; FieldEnumerator e = object->GetFieldEnumerator(level); ++level) {
         FieldRef ref;
         for (int i = 0; e(object, i, ref); ++i)
-            if (ref.field->IsKind(FieldKind::Symbol))
+            if (ref.field->IsKind(FieldKind::Symbol) && taken < limit) {
                 names.push_back(ref.field->GetText());
+                ++taken;
+            }
     }
+}
+
+// The wait cursor while a payload is written or read for the active
+// document.
+void waitForDocument(std::optional<CWaitCursor>& wait)
+{
+    if (GetActiveChildDocument())
+        wait.emplace();
 }
 
 void collectDeep(DContainer* container, std::vector<DBase*>& out)
@@ -190,6 +213,8 @@ std::vector<uint8_t> MakeClipboardPayload(DBase* object)
     ControllerIdentity first = identityOf(project ? project->GetDriver(1) : nullptr);
     ControllerIdentity second = identityOf(project ? project->GetDriver(2) : nullptr);
     CMemFile file(4096);
+    std::optional<CWaitCursor> wait;
+    waitForDocument(wait);
     try {
         CArchive ar(&file, CArchive::store, 4096);
         ar << WORD(object->GetTypeId());
@@ -199,6 +224,7 @@ std::vector<uint8_t> MakeClipboardPayload(DBase* object)
         object->Serialize(ar);
         ar.Close();
     } catch (const CException& e) {
+        wait.reset();
         reportFailure(&e, true);
         return {};
     }
@@ -228,6 +254,8 @@ int ReadClipboardPayload(DContainer* container, const std::vector<uint8_t>& byte
     ControllerIdentity ownFirst = identityOf(project->GetDriver(1));
     ControllerIdentity ownSecond = identityOf(project->GetDriver(2));
     CMemFile file(bytes.data(), bytes.size());
+    std::optional<CWaitCursor> wait;
+    waitForDocument(wait);
     try {
         CArchive ar(&file, CArchive::load, 4096);
         WORD kind = 0;
@@ -256,6 +284,7 @@ int ReadClipboardPayload(DContainer* container, const std::vector<uint8_t>& byte
             context->Convert(container);
     } catch (const CException& e) {
         container->DeleteAll();
+        wait.reset();
         reportFailure(&e, false);
         return 0;
     }

@@ -879,6 +879,12 @@ void GraphBlockEditor::OnLButtonUp(CPoint windowPoint)
             InvalidateAll();
     } else if (m_state == STATE_CREATING) {
         finishCreate(point);
+    } else if (m_tool == TOOL_SYMBOL && m_state == STATE_BAND) {
+        DRect band(m_press, point);
+        band.Normalize();
+        if (m_window)
+            m_window->ReleaseMouseCapture();
+        CreateSymbolFromArea(band);
     } else if (m_tool == TOOL_BLOCK_SELECT && m_state == STATE_BAND) {
         DRect band(m_press, point);
         band.Normalize();

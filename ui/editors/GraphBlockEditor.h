@@ -25,11 +25,14 @@
 
 class CView;
 class DBase;
+class DContainer;
 class DGrGroup;
 class DGrObject;
 class DGrStaticText;
 class DGraphicBlock;
 class DProject;
+class DSymbol;
+class Dib;
 class IORefRange;
 class UndoInfo;
 
@@ -68,6 +71,9 @@ public:
     // Lets the user pick one of several objects ("Select object to edit");
     // null on Cancel.
     virtual DGrObject* ChooseObject(const std::vector<DGrObject*>& objects);
+    // Asks the name of a new symbol ("Create symbol", "Name:"); 0 on
+    // Cancel.
+    virtual int AskSymbolName(CString& name);
 };
 
 // The common style of the selection for the style bar: each value with a
@@ -259,6 +265,32 @@ public:
     int GetUndoCount() const { return int(m_undo.size()); }
     // 1 when the bytes may be added to the block (the user may be asked).
     int CheckBlockMemory(long bytes);
+
+    // ----- the object clipboard and new symbols
+    // The selected objects in the block's order, with copies of the
+    // symbols they show, as the clipboard's objects; the writer's result.
+    // The caller has emptied the clipboard when it wants to.
+    int CopySelection();
+    // The copy, then the selection deleted; 1 when both happened.
+    int CutSelection();
+    // The clipboard's objects inserted in front and selected; the reader's
+    // result, 0 when the block may not be changed.
+    int Paste();
+    // Merges the container's symbols into the project, then inserts copies
+    // of its objects in front, selected, offset from objects they would
+    // cover exactly; 0 when the block may not grow by them. The container
+    // keeps what it had but its symbols.
+    int InsertObjects(DContainer* container);
+    // A new symbol of the picture with the name the user gives (a name the
+    // project has gets the picture instead); null on Cancel or when the
+    // project has no room.
+    DSymbol* CreateSymbolFromImage(const Dib& picture);
+    // The same for a terminal rectangle of the block as it is drawn; the
+    // symbol records where it came from.
+    DSymbol* CreateSymbolFromArea(const DRect& rect);
+    // A picture pasted from the clipboard: a new symbol and a static
+    // symbol object showing it at the back of the block; 1 when added.
+    int InsertPicture(const Dib& picture);
 
     // ----- text entry
     void BeginTextEntry(DPoint point, int searchExisting);
