@@ -22,6 +22,14 @@ public:
     void SetRectEmpty() { left = top = right = bottom = 0; }
     bool IsRectEmpty() const { return right <= left || bottom <= top; }
     bool IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
+    // Grows the rectangle by dx on the left and right, dy on top and bottom.
+    void InflateRect(int dx, int dy)
+    {
+        left -= dx;
+        top -= dy;
+        right += dx;
+        bottom += dy;
+    }
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
     bool operator==(const CRect&) const = default;

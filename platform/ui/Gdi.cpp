@@ -1079,6 +1079,8 @@ int GetSystemMetrics(int index)
     case SM_CXBORDER:
     case SM_CYBORDER:
         return 1;
+    case SM_CYCURSOR:
+        return 32;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
         return InitWidgetLayer() ? QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;

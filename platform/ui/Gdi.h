@@ -323,6 +323,7 @@ COLORREF GetSysColor(int index);
 // System measures: the width and height of a 3-D edge (SM_CXEDGE,
 // SM_CYEDGE); 0 for others.
 // SM_CXSCREEN and SM_CYSCREEN: the size of the primary screen in pixels.
+// SM_CYCURSOR: the height of the mouse cursor (32).
 // SM_CXBORDER, SM_CYBORDER: a thin window border; SM_CXVSCROLL: the width
 // of a vertical scroll bar, SM_CYHSCROLL the height of a horizontal one.
 enum : int {
@@ -331,6 +332,7 @@ enum : int {
     SM_CXVSCROLL = 2,
     SM_CYHSCROLL = 3,
     SM_CXBORDER = 5,
+    SM_CYCURSOR = 14,
     SM_CYBORDER = 6,
     SM_CXEDGE = 45,
     SM_CYEDGE = 46

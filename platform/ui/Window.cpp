@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/base/CodePage.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -258,16 +260,31 @@ private:
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(event);
             SetInputModifiers(int(k->modifiers()));
-            wnd->WindowProc(WM_KEYDOWN, VirtualKeyOf(k->key()), 1);
+            const UINT key = VirtualKeyOf(k->key());
+            const bool own = dynamic_cast<HostWidget*>(widget) != nullptr;
+            // A window that paints itself says which keys it keeps from
+            // the dialog around it.
+            const LRESULT wants = own ? wnd->WindowProc(WM_GETDLGCODE, key, 0) : 0;
+            HWND handle = wnd->GetSafeHwnd();
+            wnd->WindowProc(WM_KEYDOWN, key, 1);
             // A printable character follows its key, in the ANSI code page,
             // to the windows that paint themselves (controls take their
             // characters as the toolkit types them).
             const CString typed = FromQString(k->text());
-            if (dynamic_cast<HostWidget*>(widget) && typed.GetLength() == 1 &&
-                static_cast<unsigned char>(typed[0]) >= 0x20)
+            const bool printable = typed.GetLength() == 1 && static_cast<unsigned char>(typed[0]) >= 0x20;
+            if (own && printable && CWnd::FromHandle(handle) == wnd)
                 wnd->WindowProc(WM_CHAR, static_cast<unsigned char>(typed[0]), 1);
-            return false;
+            const bool arrow = key >= 0x25 && key <= 0x28;
+            return (arrow && (wants & DLGC_WANTARROWS)) || (printable && (wants & DLGC_WANTCHARS));
         }
+        case QEvent::FocusIn:
+            if (dynamic_cast<HostWidget*>(widget))
+                wnd->WindowProc(WM_SETFOCUS, 0, 0);
+            return false;
+        case QEvent::FocusOut:
+            if (dynamic_cast<HostWidget*>(widget))
+                wnd->WindowProc(WM_KILLFOCUS, 0, 0);
+            return false;
         case QEvent::KeyRelease: {
             auto* k = static_cast<QKeyEvent*>(event);
             SetInputModifiers(int(k->modifiers()));
@@ -474,6 +491,9 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char*, const char* windowName, DWORD st
         w->setAttribute(Qt::WA_ShowWithoutActivating);
     w->setObjectName(ControlObjectName(int(id)));
     w->setWindowTitle(ToQString(windowName));
+    // A child with a tab stop takes the focus by tab and click.
+    if ((style & WS_CHILD) && (style & WS_TABSTOP))
+        w->setFocusPolicy(Qt::StrongFocus);
     if (rect.Width() > 0 && rect.Height() > 0)
         w->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
     Attach(MakeWindowImpl(this, w, true));
@@ -733,6 +753,22 @@ void CWnd::ClientToScreen(CRect& rect) const
         return;
     QPoint origin = w->mapToGlobal(QPoint(0, 0));
     rect.SetRect(rect.left + origin.x(), rect.top + origin.y(), rect.right + origin.x(), rect.bottom + origin.y());
+}
+
+void CWnd::ScreenToClient(CPoint& point) const
+{
+    if (QWidget* w = WidgetOf(this)) {
+        const QPoint p = w->mapFromGlobal(QPoint(point.x, point.y));
+        point = CPoint(p.x(), p.y());
+    }
+}
+
+void CWnd::ClientToScreen(CPoint& point) const
+{
+    if (QWidget* w = WidgetOf(this)) {
+        const QPoint p = w->mapToGlobal(QPoint(point.x, point.y));
+        point = CPoint(p.x(), p.y());
+    }
 }
 
 void CWnd::GetWindowRect(CRect& rect) const
@@ -1192,6 +1228,15 @@ CWnd* AfxGetMainWnd()
 {
     CWinApp* app = AfxGetApp();
     return app ? app->m_pMainWnd : nullptr;
+}
+
+BOOL GetCursorPos(CPoint* point)
+{
+    if (!point)
+        return FALSE;
+    const QPoint p = QCursor::pos();
+    *point = CPoint(p.x(), p.y());
+    return TRUE;
 }
 
 CWnd* GetFocusWindow()

@@ -70,6 +70,10 @@ enum : UINT {
     WM_MEASUREITEM = 0x002C,
     WM_NOTIFY = 0x004E,
     WM_NCDESTROY = 0x0082,
+    // Asked of a window that has the keyboard focus in a dialog: which
+    // keys it takes itself (DLGC_*) rather than leaving them to the
+    // dialog's navigation.
+    WM_GETDLGCODE = 0x0087,
     WM_NCLBUTTONDOWN = 0x00A1,
     WM_NCRBUTTONDOWN = 0x00A4,
     WM_NCMBUTTONDOWN = 0x00A7,
@@ -331,6 +335,8 @@ public:
     // Between screen coordinates and this window's client coordinates.
     void ScreenToClient(CRect& rect) const;
     void ClientToScreen(CRect& rect) const;
+    void ScreenToClient(CPoint& point) const;
+    void ClientToScreen(CPoint& point) const;
     void CenterWindow();
     BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
     BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
@@ -472,6 +478,9 @@ private:
     std::unique_ptr<WindowImpl> m_impl;
 };
 
+// Answers of WM_GETDLGCODE: the arrow keys, and the typed characters.
+enum : LRESULT { DLGC_WANTARROWS = 0x0001, DLGC_WANTCHARS = 0x0080 };
+
 // The keys and buttons held during a mouse message (its wParam).
 enum : UINT { MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_SHIFT = 0x0004, MK_CONTROL = 0x0008 };
 
@@ -491,5 +500,7 @@ CString GetWindowClassName(const CWnd* wnd);
 CWnd* GetFocusWindow();
 // The active top-level window, or null.
 CWnd* GetActiveWindow();
+// Where the mouse cursor is, in screen coordinates.
+BOOL GetCursorPos(CPoint* point);
 // The desktop's rectangle (0, 0, width, height) of the primary screen.
 CRect GetDesktopRect();

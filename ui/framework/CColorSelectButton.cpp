@@ -3,6 +3,7 @@
 #include "platform/base/ProcessState.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/WinApp.h"
+#include "ui/framework/CDiaColor.h"
 
 IMPLEMENT_DYNAMIC(CColorSelectButton, CButton)
 IMPLEMENT_DYNAMIC(CColorSelectButtonModeLess, CColorSelectButton)
@@ -10,19 +11,20 @@ IMPLEMENT_DYNAMIC(CColorSchemeSelectButton, CColorSelectButton)
 
 namespace {
 
+// The program's chooser is the colour dialog.
 CColorSelectButton::Chooser& chooser()
 {
-    static CColorSelectButton::Chooser c;
+    static CColorSelectButton::Chooser c = &CDiaColor::Choose;
     return c;
 }
 
-REGISTER_STATE_RESET("ui.framework.ColorChooser", [] { chooser() = nullptr; });
+REGISTER_STATE_RESET("ui.framework.ColorChooser", [] { chooser() = &CDiaColor::Choose; });
 
 } // namespace
 
 CColorSelectButton::CColorSelectButton() : m_color(0xFFFF) {}
 
-void CColorSelectButton::SetChooser(Chooser c) { chooser() = std::move(c); }
+void CColorSelectButton::SetChooser(Chooser c) { chooser() = c ? std::move(c) : Chooser(&CDiaColor::Choose); }
 
 BOOL CColorSelectButton::OnChildNotify(UINT code)
 {

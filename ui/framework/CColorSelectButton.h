@@ -25,9 +25,9 @@ public:
     // choice the colour is taken and the command is sent.
     virtual void ChooseColor();
 
-    // The colour chooser (the colour dialog installs it): answers whether
-    // a colour was chosen, into the colour it is given, and whether the
-    // dialog changed anything.
+    // The colour chooser (the colour dialog unless another is set; null
+    // sets the dialog back): answers whether a colour was chosen, into the
+    // colour it is given, and whether the dialog changed anything.
     using Chooser = std::function<bool(DFColor& color, CWnd* owner, bool& dirty)>;
     static void SetChooser(Chooser chooser);
 
