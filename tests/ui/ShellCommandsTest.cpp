@@ -421,7 +421,7 @@ std::map<UINT, Expected> projectWindowCommandList()
         {30079, {Reach::Missing}},
         {30173, {Reach::Missing}},
         {30059, {Reach::Missing}},
-        {30073, {Reach::Missing}},
+        {30073, {Reach::Rule}}, // the model has no disk
         {30155, {Reach::Missing}},
         {30006, {Reach::Rule}},
         {30007, {Reach::Rule}},

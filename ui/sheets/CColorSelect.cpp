@@ -128,10 +128,7 @@ int CColorSelect::GetCellColor(int cell) const
     return m_table[cell] < 0 ? kColorSelectSpacerColor : m_table[cell];
 }
 
-bool CColorSelect::CanChoose(int cell) const
-{
-    return cell >= 0 && cell < m_cells && m_choosable[size_t(cell)] != 0;
-}
+bool CColorSelect::CanChoose(int cell) const { return cell >= 0 && cell < m_cells && m_choosable[size_t(cell)] != 0; }
 
 int CColorSelect::CellOfColor(int color) const
 {

@@ -23,6 +23,7 @@
 #include "ui/dialogs/ProjectTest.h"
 #include "ui/editors/Toolboxes.h"
 #include "ui/setup/CDiaComParam.h"
+#include "ui/setup/CDiaSetupDisk.h"
 #include "ui/setup/CDiaSetupPort.h"
 #include "ui/setup/CDiaSetupPortParam.h"
 #include "ui/setup/CDiaSetupSystemSignals.h"
@@ -104,6 +105,10 @@ void CZPWinDoc::InstallCommands()
         ui.Enable(panel);
         ui.SetCheck(panel && m_pProject->m_ShowTerminalAround.GetValue() ? 1 : 0);
     });
+
+    // ---- the disk settings, on models with a disk
+    OnCommand(ID_DISK_SETTINGS, [] { RunDiskSettingsDialog(); });
+    OnUpdateCommand(ID_DISK_SETTINGS, [](CCmdUI& ui) { ui.Enable(DiskSettingsAvailable()); });
 
     // ---- the Network popup: offered when the model has any of the network
     // service, account or connection encoders. Its own dialogs are not in

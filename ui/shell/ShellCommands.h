@@ -38,6 +38,7 @@ enum : UINT {
     ID_SETUP_PORT1 = 30158,
     ID_SETUP_PORT2 = 30159,
     ID_SETUP_PORT_SELECTION = 30160,
+    ID_DISK_SETTINGS = 30073,
 
     // ---- the main frame's commands
     ID_USE_BLOCK_LIST = 30149,
