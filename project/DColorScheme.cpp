@@ -262,13 +262,41 @@ bool DColorScheme::ReadFile(const char* path)
 
 bool DColorScheme::WriteFile(const char* path) const
 {
+    if (!path || !*path)
+        return false;
+    // The keys go into a copy beside the file, which takes the file's place
+    // only when every key was written: a failed write leaves the old file.
+    const CString copy = CString(path) + ".new";
+    ScopeExit dropCopy([&copy] {
+        if (CFile::Exists(copy.c_str()))
+            try {
+                CFile::Remove(copy.c_str());
+            } catch (CException&) {
+            }
+    });
+    try {
+        if (CFile::Exists(path)) {
+            const std::vector<unsigned char> old = CFile::ReadAll(path);
+            CFile::WriteAll(copy.c_str(), old.data(), old.size());
+        } else if (CFile::Exists(copy.c_str())) {
+            CFile::Remove(copy.c_str());
+        }
+    } catch (CException&) {
+        return false;
+    }
     const char* section = GetSectionName();
-    if (!WritePrivateProfileString(section, GetNumberOfColorsKey(), CFormat("%d", m_numberOfColors).c_str(), path))
+    if (!WritePrivateProfileString(section, GetNumberOfColorsKey(), CFormat("%d", m_numberOfColors).c_str(),
+                                   copy.c_str()))
         return false;
     for (int i = 0; i < kRows; ++i)
         if (!WritePrivateProfileString(section, kRowTable[i].entryName,
-                                       CFormat("%d", int(m_colors[i].GetValue())).c_str(), path))
+                                       CFormat("%d", int(m_colors[i].GetValue())).c_str(), copy.c_str()))
             return false;
+    try {
+        CFile::Rename(copy.c_str(), path);
+    } catch (CException&) {
+        return false;
+    }
     return true;
 }
 

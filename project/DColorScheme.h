@@ -72,8 +72,8 @@ public:
     // Reads the entries found in the file's section over the current ones
     // (a missing key keeps its entry); false when the file cannot be read.
     bool ReadFile(const char* path);
-    // Writes NumberOfColors and every entry; false when the file cannot be
-    // written.
+    // Writes NumberOfColors and every entry (other lines of the file stay);
+    // false, with the file as it was, when any of it cannot be written.
     bool WriteFile(const char* path) const;
 
 private:

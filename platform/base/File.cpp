@@ -355,6 +355,8 @@ bool CFile::Exists(const char* path)
 
 void CFile::Remove(const char* path)
 {
+    if (int err = fileFault(FileStep::remove, path ? path : ""))
+        AfxThrowFileException(CFileException::OsErrorToCause(err), err, path);
     if (::unlink(nativePath(path).c_str()) != 0)
         AfxThrowFileException(CFileException::OsErrorToCause(errno), errno, path);
 }

@@ -98,7 +98,7 @@ protected:
 };
 
 // The steps of reading and writing a file that can fail on a real disk.
-enum class FileStep { read, write, sync, close, chmod };
+enum class FileStep { read, write, sync, close, chmod, remove };
 // A stand-in that tests put before those steps: it answers an errno value
 // to make the step fail with it, 0 to let the step run. The steps of the
 // files of CFile and its derived classes go through it (the close of a

@@ -3,19 +3,23 @@
 
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
+#include "platform/base/File.h"
 #include "project/DColorScheme.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/ShellServices.h"
 #include "screenobjects/DGrTrend.h"
+#include "tests/support/DiskFaults.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
 #include "ui/framework/CLibraryPath.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -241,4 +245,28 @@ TEST_F(ColorSchemeTest, LibraryFoldersAreMadeOnRequest)
     const int before = path.GetLength();
     EXPECT_EQ(before, path.AppendFolder(std::string(300, 'x').c_str()));
     EXPECT_EQ(before, path.AppendFolder("missing/deeper"));
+}
+
+TEST_F(ColorSchemeTest, AFailedWriteKeepsTheOldFile)
+{
+    folder_.WriteScheme("OLD", "[ColorScheme]\nNumberOfColors=16\nGrAnaBarBgColor=3\n");
+    const std::string path = (folder_.ColorFolder() / "OLD.clr").string();
+    auto read = [&path] {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string before = read();
+    DColorScheme scheme;
+    scheme.SetColor(13, 7);
+    {
+        // The disk fills up after a few keys.
+        FileFaultInjector full(FileStep::write, 10, ENOSPC, "OLD");
+        EXPECT_FALSE(scheme.WriteFile(path.c_str()));
+        EXPECT_TRUE(full.Fired());
+    }
+    EXPECT_EQ(read(), before);
+    EXPECT_FALSE(CFile::Exists((path + ".new").c_str()));
+    EXPECT_TRUE(scheme.WriteFile(path.c_str()));
+    EXPECT_NE(read().find("GrAnaBarBgColor=7"), std::string::npos);
+    EXPECT_NE(read().find("GrSysMonitorBgColor="), std::string::npos);
 }
