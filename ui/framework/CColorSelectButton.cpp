@@ -1,6 +1,7 @@
 #include "ui/framework/CColorSelectButton.h"
 
 #include "platform/base/ProcessState.h"
+#include "platform/ui/DataExchange.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/WinApp.h"
 #include "ui/framework/CDiaColor.h"
@@ -70,6 +71,17 @@ void CColorSelectButton::ChooseColor()
 }
 
 void CColorSelectButtonModeLess::ChooseColor() { SendCommand(); }
+
+void DDX_ColorSelect(CDataExchange* dx, int id, DFColor& color)
+{
+    auto* button = dx && dx->m_pDlgWnd ? dynamic_cast<CColorSelectButton*>(dx->m_pDlgWnd->GetDlgItem(id)) : nullptr;
+    if (!button)
+        return;
+    if (dx->m_bSaveAndValidate)
+        color.SetValue(button->GetColor().GetValue());
+    else
+        button->SetColor(color);
+}
 
 void CColorSchemeSelectButton::ChooseColor()
 {

@@ -43,6 +43,12 @@ protected:
     int m_markDirty = 1;
 };
 
+// Moves a colour between a colour button of the dialog and a field: into
+// the button when loading, the button's colour index into the field when
+// saving.
+class CDataExchange;
+void DDX_ColorSelect(CDataExchange* dx, int id, DFColor& color);
+
 // The palette's colour button: its click only sends its command; the main
 // frame opens the chooser itself.
 class CColorSelectButtonModeLess : public CColorSelectButton {
