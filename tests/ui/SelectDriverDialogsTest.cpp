@@ -3,6 +3,7 @@
 #include "drivers/DriverManager.h"
 #include "platform/base/Registry.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/MessageLoop.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestDriver.h"
 #include "tests/support/TestTerminal.h"

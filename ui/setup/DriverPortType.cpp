@@ -4,6 +4,7 @@
 #include "drivers/DDriverConfig.h"
 #include "drivers/PLCDriver.h"
 #include "platform/base/ResourceStrings.h"
+#include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/Globals.h"
 #include "strings/ports.h"
