@@ -885,6 +885,8 @@ void GraphBlockEditor::OnLButtonUp(CPoint windowPoint)
         if (m_window)
             m_window->ReleaseMouseCapture();
         CreateSymbolFromArea(band);
+        // The name question painted over a block still in its band state.
+        InvalidateAll();
     } else if (m_tool == TOOL_BLOCK_SELECT && m_state == STATE_BAND) {
         DRect band(m_press, point);
         band.Normalize();
