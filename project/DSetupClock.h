@@ -18,6 +18,8 @@ public:
     int* GetValuePtr() const override { return &m_value; }
     const EnumArray& GetEnumArray() const override;
     int GetCount() const override { return 7; }
+    // Sunday is a day like the others.
+    int GetExcludedValue() const override { return -1; }
     mutable int m_value = Sunday;
 };
 
@@ -27,6 +29,8 @@ public:
     int* GetValuePtr() const override { return &m_value; }
     const EnumArray& GetEnumArray() const override;
     int GetCount() const override { return 5; }
+    // The first week is a week like the others.
+    int GetExcludedValue() const override { return -1; }
     mutable int m_value = First;
 };
 

@@ -277,6 +277,13 @@ TEST(ClockSetupTest, DaylightSavingLinesOfTheK700Clock)
 {
     SetupSettingsCurrentTerminal t{{Terminal::ENC_SetupClock, "TOSetupClock_K700"}};
     DSetupClock clock;
+    // Every day and every week of the month is a value of the rule, the
+    // first ones too.
+    for (const char* day : {"Sunday", "Monday", "Saturday"})
+        EXPECT_TRUE(clock.m_StartWDay.IsValidText(day)) << day;
+    for (const char* order : {"First", "Second", "Last"})
+        EXPECT_TRUE(clock.m_EndOrderWDay.IsValidText(order)) << order;
+    EXPECT_TRUE(clock.Verify(nullptr)) << "the defaults hold";
     clock.m_StartMonth.SetValue(5);
     const std::string text = WrittenSection(clock);
     EXPECT_TRUE(SetupSettingsContains(text, "StartMonth=May\n")) << text;
