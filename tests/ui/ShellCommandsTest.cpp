@@ -414,7 +414,7 @@ std::map<UINT, Expected> projectWindowCommandList()
         {30001, {Reach::Rule}}, // the test model has no encoder of its settings
         {30004, {Reach::Rule}},
         {30003, {Reach::Rule}},
-        {30011, {Reach::Missing}},
+        {30011, {Reach::Rule}}, // the test model has no clock setup: its own test
         {30000, {Reach::Rule}},
         {30002, {Reach::Rule}},
         {30005, {Reach::Missing}},

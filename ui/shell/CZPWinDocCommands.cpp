@@ -23,6 +23,7 @@
 #include "ui/dialogs/ProjectTest.h"
 #include "ui/editors/Toolboxes.h"
 #include "ui/setup/CDiaComParam.h"
+#include "ui/setup/CDiaSetupClock.h"
 #include "ui/setup/CDiaSetupDisk.h"
 #include "ui/setup/CDiaSetupPort.h"
 #include "ui/setup/CDiaSetupPortParam.h"
@@ -179,6 +180,7 @@ void CZPWinDoc::InstallSetupCommands()
         {ID_SETUP_SYSTEM_SIGNALS, RunSystemSignalsDialog, kKindSetupSystemSignals},
         {ID_SETUP_INDEX, RunIndexRegistersDialog, kKindSetupIndex},
         {ID_SETUP_COUNTRY, RunCountrySettingsDialog, kKindSetupCountry},
+        {ID_DATE_TIME_FORMAT, RunDateTimeFormatDialog, kKindSetupClock},
         {ID_SETUP_CONTROLLER_PORT, RunControllerPortDialog, kKindPLCPort},
         {ID_SETUP_PRINTER_PORT, RunPrinterPortDialog, kKindPTNPort},
         {ID_SETUP_NETWORK_PORT, RunNetworkPortDialog, kKindNetPort},

@@ -25,6 +25,7 @@ enum : UINT {
     ID_INDICATOR_UNUSED1 = 30186,
     ID_INDICATOR_UNUSED2 = 30187,
     // Setup commands whose availability follows the terminal model.
+    ID_DATE_TIME_FORMAT = 30011,
     ID_NETWORK_SERVICES = 30180,
     ID_SETUP_ONLINE = 30000,
     ID_SETUP_COUNTRY = 30001,
