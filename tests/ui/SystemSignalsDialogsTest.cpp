@@ -3,6 +3,7 @@
 #include "docmodel/ErrorRecord.h"
 #include "encoders/TOSetupClock.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/MessageLoop.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DSetup.h"
