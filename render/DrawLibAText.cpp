@@ -4,6 +4,7 @@
 #include "render/DrawLibA.h"
 
 #include "render/FontTables.h"
+#include "render/GlyphReduction.h"
 #include "render/RenderModel.h"
 #include "render/ScreenFacade.h"
 #include "render/TerminalFonts.h"
@@ -134,36 +135,6 @@ void DrawLibABetween(int x1, int x2, int y, const void* text, bool wide, int att
     DrawLibARun(left, y, text, wide, attr);
 }
 
-// The source rows or columns that each drawn row or column of a reduced
-// 16 x 16 glyph ORs: groups given by their first members.
-struct DrawLibAGroups {
-    int count;
-    uint16_t masks[16];
-};
-
-DrawLibAGroups DrawLibAGroupsFrom(std::initializer_list<int> firsts)
-{
-    DrawLibAGroups g{0, {}};
-    const int* f = firsts.begin();
-    const int n = int(firsts.size());
-    for (int i = 0; i < n; ++i) {
-        const int last = i + 1 < n ? f[i + 1] - 1 : 15;
-        for (int b = f[i]; b <= last; ++b)
-            g.masks[i] = uint16_t(g.masks[i] | 1u << b);
-    }
-    g.count = n;
-    return g;
-}
-
-DrawLibAGroups DrawLibAEvery(int step)
-{
-    DrawLibAGroups g{16 / step, {}};
-    for (int i = 0; i < g.count; ++i)
-        for (int b = i * step; b < i * step + step; ++b)
-            g.masks[i] = uint16_t(g.masks[i] | 1u << b);
-    return g;
-}
-
 // Library A's labels: ticks plotted in the pixel mode, the larger fonts in
 // Unicode in a Unicode project.
 class DrawLibAScalePainter : public ScalePainter {
@@ -268,35 +239,12 @@ void DrawUnicodeCharA(int x, int y, unsigned code, int attr)
                         ScrPlotPixel(x + 2 * c + (k & 1), top + 2 * row + (k >> 1));
         return;
     }
-    DrawLibAGroups rows{}, columns{};
-    switch (font) {
-    case 0:
-        rows = columns = DrawLibAGroupsFrom({0, 3, 6, 9, 12});
-        // Column 7 is not used: the third column ORs 6 and 8.
-        columns.masks[2] = uint16_t(1u << 6 | 1u << 8);
-        break;
-    case 1:
-        rows = DrawLibAEvery(2);
-        columns = DrawLibAGroupsFrom({0, 3, 5, 8, 10, 13});
-        break;
-    case 2:
-        rows = columns = DrawLibAEvery(2);
-        break;
-    case 3:
-        rows = DrawLibAEvery(1);
-        columns = DrawLibAEvery(2);
-        break;
-    case 4:
-        rows = DrawLibAEvery(2);
-        columns = DrawLibAEvery(1);
-        break;
-    case 5:
-        rows = DrawLibAEvery(1);
-        columns = DrawLibAGroupsFrom({0, 1, 3, 4, 5, 7, 8, 9, 11, 12, 13, 15});
-        break;
-    default:
-        rows = columns = DrawLibAEvery(1);
-        break;
+    GlyphReduction rows{}, columns{};
+    if (font == 5) {
+        rows = GlyphEvery(1);
+        columns = GlyphGroupsFrom({0, 1, 3, 4, 5, 7, 8, 9, 11, 12, 13, 15});
+    } else if (!ReduceGlyphForFont(font, rows, columns)) {
+        rows = columns = GlyphEvery(1);
     }
     for (int row = 0; row < rows.count; ++row)
         for (int c = 0; c < columns.count; ++c)

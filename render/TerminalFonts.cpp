@@ -2,6 +2,7 @@
 
 #include "platform/base/ProcessState.h"
 #include "render/FontTables.h"
+#include "render/GlyphReduction.h"
 #include "render/RasterPrimitives.h"
 #include "render/RenderModel.h"
 #include "render/ScreenFacade.h"
@@ -109,37 +110,6 @@ bool TerminalFontsUnicodeGlyph(unsigned code, uint8_t glyph[32])
 {
     RenderModel* model = GetRenderModel();
     return model && model->GetUnicodeGlyph(code, glyph);
-}
-
-// The source rows or columns that each output row or column of a
-// reduced 16 x 16 glyph ORs, as 16-bit masks.
-struct TerminalFontsReduction {
-    int count;
-    uint16_t masks[16];
-};
-
-uint16_t TerminalFontsSpan(int from, int to)
-{
-    uint16_t mask = 0;
-    for (int i = from; i <= to; ++i)
-        mask = uint16_t(mask | 1u << i);
-    return mask;
-}
-
-TerminalFontsReduction TerminalFontsGroups(const int* bounds, int count)
-{
-    TerminalFontsReduction r{count, {}};
-    for (int i = 0; i < count; ++i)
-        r.masks[i] = TerminalFontsSpan(bounds[2 * i], bounds[2 * i + 1]);
-    return r;
-}
-
-TerminalFontsReduction TerminalFontsEvery(int step)
-{
-    TerminalFontsReduction r{16 / step, {}};
-    for (int i = 0; i < r.count; ++i)
-        r.masks[i] = TerminalFontsSpan(i * step, i * step + step - 1);
-    return r;
 }
 
 } // namespace
@@ -300,37 +270,9 @@ void DrawUnicodeChar(int x, int y, unsigned code, int font, int, int fg)
                     ScrFillBox(x + 2 * c, top + 2 * row, x + 2 * c + 1, top + 2 * row + 1, fg);
         return;
     }
-    static const int fiveRows[] = {0, 2, 3, 5, 6, 8, 9, 11, 12, 15};
-    static const int sixColumns[] = {0, 2, 3, 4, 5, 7, 8, 9, 10, 12, 13, 15};
-    TerminalFontsReduction rows{}, columns{};
-    switch (font) {
-    case 0:
-        rows = TerminalFontsGroups(fiveRows, 5);
-        columns = TerminalFontsGroups(fiveRows, 5);
-        // Column 7 is not used: the third column ORs 6 and 8.
-        columns.masks[2] = uint16_t(1u << 6 | 1u << 8);
-        break;
-    case 1:
-        rows = TerminalFontsEvery(2);
-        columns = TerminalFontsGroups(sixColumns, 6);
-        break;
-    case 2:
-        rows = TerminalFontsEvery(2);
-        columns = TerminalFontsEvery(2);
-        break;
-    case 3:
-        rows = TerminalFontsEvery(1);
-        columns = TerminalFontsEvery(2);
-        break;
-    case 4:
-        rows = TerminalFontsEvery(2);
-        columns = TerminalFontsEvery(1);
-        break;
-    default:
-        rows = TerminalFontsEvery(1);
-        columns = TerminalFontsEvery(1);
-        break;
-    }
+    GlyphReduction rows{}, columns{};
+    if (!ReduceGlyphForFont(font, rows, columns))
+        rows = columns = GlyphEvery(1);
     for (int row = 0; row < rows.count; ++row)
         for (int c = 0; c < columns.count; ++c)
             if (UnicodeGlyphInk(glyph, rows.masks[row], columns.masks[c]))
@@ -521,7 +463,7 @@ void TerminalFontsScaledCopy(const TerminalFontsSource& source, const void* text
             const int shift = italic ? (tH - i) / 2 : 0;
             uint16_t rowMask;
             if (source.unicode && tH < 16)
-                rowMask = TerminalFontsSpan(i * 16 / tH, std::max(i * 16 / tH, (i + 1) * 16 / tH - 1));
+                rowMask = GlyphSpan(i * 16 / tH, std::max(i * 16 / tH, (i + 1) * 16 / tH - 1));
             else
                 rowMask = uint16_t(1u << (i * sh / tH));
             int runStart = -1;
@@ -530,7 +472,7 @@ void TerminalFontsScaledCopy(const TerminalFontsSource& source, const void* text
                 if (j < tW) {
                     if (source.unicode) {
                         const uint16_t columnMask =
-                            tW < 16 ? TerminalFontsSpan(j * 16 / tW, std::max(j * 16 / tW, (j + 1) * 16 / tW - 1))
+                            tW < 16 ? GlyphSpan(j * 16 / tW, std::max(j * 16 / tW, (j + 1) * 16 / tW - 1))
                                     : uint16_t(1u << (j * sw / tW));
                         ink = UnicodeGlyphInk(unicodeGlyph, rowMask, columnMask);
                     } else {
