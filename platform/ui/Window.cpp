@@ -373,11 +373,18 @@ std::unique_ptr<WindowImpl> MakeWindowImpl(CWnd* owner, QWidget* widget, bool ow
     liveWindows()[impl->handle] = owner;
     widgetOwners()[widget] = owner;
     widget->installEventFilter(&eventFilter());
-    // A widget that Qt deletes with its parent takes its window along.
-    impl->destroyedConnection = QObject::connect(widget, &QObject::destroyed, [owner, widget](QObject*) {
+    // A widget that Qt deletes with its parent takes its window along. The
+    // widget is already being destroyed: the window lets go of it first, so
+    // that destroying the window does not delete it a second time.
+    WindowImpl* raw = impl.get();
+    impl->destroyedConnection = QObject::connect(widget, &QObject::destroyed, [owner, widget, raw](QObject*) {
         auto it = widgetOwners().find(widget);
-        if (it != widgetOwners().end() && it->second == owner)
-            owner->DestroyWindow();
+        if (it == widgetOwners().end() || it->second != owner)
+            return;
+        widgetOwners().erase(it);
+        raw->widget.clear();
+        raw->ownsWidget = false;
+        owner->DestroyWindow();
     });
     return impl;
 }

@@ -772,3 +772,22 @@ TEST(UiToolTipTest, AToolShowsItsTextAfterTheWaitAndHidesAgain)
     wait(2000);
     EXPECT_FALSE(tip.IsTipShown());
 }
+
+TEST(UiWindowLifetimeTest, DeletingAParentWindowObjectBeforeItsChildLeavesTheChildWindowless)
+{
+    ASSERT_TRUE(InitWidgetLayer());
+    for (bool childFirst : {false, true}) {
+        SCOPED_TRACE(childFirst ? "child deleted first" : "parent deleted first");
+        auto parent = std::make_unique<CWnd>();
+        ASSERT_TRUE(parent->Create(nullptr, "parent", 0, CRect(0, 0, 100, 80), nullptr, 0));
+        auto child = std::make_unique<CEdit>();
+        ASSERT_TRUE(child->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 40), parent.get(), 7));
+        if (childFirst)
+            child.reset();
+        parent.reset();
+        if (child)
+            EXPECT_FALSE(child->GetSafeHwnd());
+        child.reset();
+        FlushDeferredDeletes();
+    }
+}
