@@ -7,7 +7,7 @@
 // texts, which the drivers never see.
 
 #include "docmodel/DocDriver.h"
-#include "driverdlls/framework/LdApi.h"
+#include "driverdlls/api/LdApi.h"
 #include "platform/base/CString.h"
 
 #include <cstdint>

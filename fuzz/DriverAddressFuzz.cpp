@@ -4,7 +4,7 @@
 // selection and the configuration texts, every output a heap buffer of
 // exactly the length passed, so that a write past it is seen.
 
-#include "driverdlls/framework/LdApi.h"
+#include "driverdlls/api/LdApi.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <cstdio>

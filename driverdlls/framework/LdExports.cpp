@@ -2,7 +2,7 @@
 // driver object's operation of the same name; the handle table, the error
 // store, the catalogue and the flag word are answered here.
 
-#include "driverdlls/framework/LdApi.h"
+#include "driverdlls/api/LdApi.h"
 #include "driverdlls/framework/LdCatalogue.h"
 #include "driverdlls/framework/LdDriver.h"
 #include "driverdlls/framework/LdFramework.h"

@@ -4,7 +4,7 @@
 // handles, the application flag word, the buffer rule for text outputs, and
 // the data the library carries (driver images, version record).
 
-#include "driverdlls/framework/LdApi.h"
+#include "driverdlls/api/LdApi.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The driver framework as the program meets it: the built test driver
 // library, loaded with dlopen and called through its exported names.
 
-#include "driverdlls/framework/LdApi.h"
+#include "driverdlls/api/LdApi.h"
 #include "platform/base/VersionRecord.h"
 #include "tests/support/ScriptedUser.h"
 

@@ -3,7 +3,7 @@
 // one driver handle from ld_Init, and short forms of the calls the driver
 // tests make again and again.
 
-#include "driverdlls/framework/LdApi.h"
+#include "driverdlls/api/LdApi.h"
 
 #include <gtest/gtest.h>
 
