@@ -4,7 +4,10 @@
 #include "docmodel/DFuncContainer.h"
 #include "platform/ui/DataExchange.h"
 #include "ui/sheets/CMoveFuncPage.h"
+#include "ui/sheets/CPropPage.h"
 #include "ui/sheets/CSizeFuncPage.h"
+
+#include "strings/sheets.h"
 
 IMPLEMENT_DYNAMIC(DiaDynamics, CPropertyPageGeneral)
 
@@ -44,6 +47,8 @@ void DiaDynamics::InitControls()
     m_saved = m_edited->DetachDynamics();
     installWorkingCopy();
     m_started = true;
+    if (m_edited->CanHaveDigitalProperty() || m_edited->CanHaveAnalogProperty())
+        addPage(m_prop, CPropPage::IDD, IDS_PROPERTY_TAB);
     if (m_edited->CanHaveSizeFunc())
         addPage(m_size, CSizeFuncPage::IDD, IDS_SIZE_TAB);
     if (m_edited->CanHaveMoveFunc())
@@ -67,6 +72,8 @@ void DiaDynamics::OnOK()
         m_size->OnOK();
     if (m_move)
         m_move->OnOK();
+    if (m_prop)
+        m_prop->OnOK();
     delete m_saved;
     m_saved = nullptr;
 }
@@ -86,6 +93,9 @@ BOOL DiaDynamics::OnApply()
 {
     if (!m_started)
         return CPropertyPageGeneral::OnApply();
+    // The entry being edited goes into the container that is applied.
+    if (m_prop)
+        m_prop->SelectEntry();
     OnOK();
     m_saved = m_edited->DetachDynamics();
     installWorkingCopy();
@@ -93,6 +103,8 @@ BOOL DiaDynamics::OnApply()
         m_size->LoadFunction();
     if (m_move)
         m_move->LoadFunction();
+    if (m_prop)
+        m_prop->Load();
     return TRUE;
 }
 
@@ -109,6 +121,8 @@ int DiaDynamics::Validate(CPropertySheetGeneral*, PageValidationResult& result)
     for (CSignalPairFuncPage* page : pages)
         if (page && !page->CheckFunction(result))
             return failed(page);
+    if (m_prop && !m_prop->SelectEntry(&result))
+        return failed(m_prop.get());
     return 1;
 }
 
@@ -125,5 +139,6 @@ void DiaDynamics::OnDestroy()
     CPropertyPageGeneral::OnDestroy();
     m_size.reset();
     m_move.reset();
+    m_prop.reset();
     m_tabs.DeleteAllTabs();
 }

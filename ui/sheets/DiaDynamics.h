@@ -1,7 +1,7 @@
 #pragma once
 // The "Dynamics" page of a graphic object's property sheet: one tab
 // control with a tab for each kind of object function the object can
-// have (size, then move). While the page
+// have (property, size, move). While the page
 // lives, the sheet's object copy holds a working copy of its function
 // container, which the tabs edit in place; OK keeps the working copy,
 // Cancel gives the object the container it had, and Apply makes the
@@ -14,6 +14,7 @@
 #include <memory>
 
 class CMoveFuncPage;
+class CPropPage;
 class CSizeFuncPage;
 class CTabCtrlDialogGeneral;
 class DBase;
@@ -42,7 +43,7 @@ public:
     // OK, then the committed container is the saved one, a fresh working
     // copy is installed and the tabs reload from it.
     BOOL OnApply() override;
-    // The size and the move tab in this order; a failure
+    // The size, the move and the property tab in this order; a failure
     // names the tab control and the failing tab in the result.
     int Validate(CPropertySheetGeneral* sheet, PageValidationResult& result) override;
     // Shows the failing tab and focuses the tab control.
@@ -52,6 +53,7 @@ public:
     CTabCtrlGeneral& GetTabCtrl() { return m_tabs; }
     CSizeFuncPage* GetSizePage() const { return m_size.get(); }
     CMoveFuncPage* GetMovePage() const { return m_move.get(); }
+    CPropPage* GetPropPage() const { return m_prop.get(); }
     // The tab that shows a page, -1 for none.
     int GetTabOf(const CWnd* page) const;
     // The container Cancel would give back (null when the object had none).
@@ -66,6 +68,7 @@ private:
     CTabCtrlGeneral m_tabs;
     std::unique_ptr<CSizeFuncPage> m_size;
     std::unique_ptr<CMoveFuncPage> m_move;
+    std::unique_ptr<CPropPage> m_prop;
     DBase* m_edited = nullptr;
     // Owned by the page while it waits outside the object.
     DFuncContainer* m_saved = nullptr;
