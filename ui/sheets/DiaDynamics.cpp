@@ -3,6 +3,7 @@
 #include "docmodel/DBase.h"
 #include "docmodel/DFuncContainer.h"
 #include "platform/ui/DataExchange.h"
+#include "ui/sheets/CEventPage.h"
 #include "ui/sheets/CMoveFuncPage.h"
 #include "ui/sheets/CPropPage.h"
 #include "ui/sheets/CSizeFuncPage.h"
@@ -53,6 +54,8 @@ void DiaDynamics::InitControls()
         addPage(m_size, CSizeFuncPage::IDD, IDS_SIZE_TAB);
     if (m_edited->CanHaveMoveFunc())
         addPage(m_move, CMoveFuncPage::IDD, IDS_MOVE_TAB);
+    if (m_edited->CanHaveEvent())
+        addPage(m_event, CEventPage::IDD, IDS_EVENT_TAB);
     m_tabs.SelectTab(0);
 }
 
@@ -74,6 +77,8 @@ void DiaDynamics::OnOK()
         m_move->OnOK();
     if (m_prop)
         m_prop->OnOK();
+    if (m_event)
+        m_event->OnOK();
     delete m_saved;
     m_saved = nullptr;
 }
@@ -105,6 +110,8 @@ BOOL DiaDynamics::OnApply()
         m_move->LoadFunction();
     if (m_prop)
         m_prop->Load();
+    if (m_event)
+        m_event->Load();
     return TRUE;
 }
 
@@ -140,5 +147,6 @@ void DiaDynamics::OnDestroy()
     m_size.reset();
     m_move.reset();
     m_prop.reset();
+    m_event.reset();
     m_tabs.DeleteAllTabs();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The "Dynamics" page of a graphic object's property sheet: one tab
 // control with a tab for each kind of object function the object can
-// have (property, size, move). While the page
+// have (property, size, move, event). While the page
 // lives, the sheet's object copy holds a working copy of its function
 // container, which the tabs edit in place; OK keeps the working copy,
 // Cancel gives the object the container it had, and Apply makes the
@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class CEventPage;
 class CMoveFuncPage;
 class CPropPage;
 class CSizeFuncPage;
@@ -26,7 +27,7 @@ public:
     enum : UINT { IDD = 601 };
     enum : int { IDC_TABS = 1485 };
     // Tab texts.
-    enum : UINT { IDS_SIZE_TAB = 21057, IDS_MOVE_TAB = 21056 };
+    enum : UINT { IDS_SIZE_TAB = 21057, IDS_MOVE_TAB = 21056, IDS_EVENT_TAB = 534 };
 
     explicit DiaDynamics(UINT captionId);
     ~DiaDynamics() override;
@@ -54,6 +55,7 @@ public:
     CSizeFuncPage* GetSizePage() const { return m_size.get(); }
     CMoveFuncPage* GetMovePage() const { return m_move.get(); }
     CPropPage* GetPropPage() const { return m_prop.get(); }
+    CEventPage* GetEventPage() const { return m_event.get(); }
     // The tab that shows a page, -1 for none.
     int GetTabOf(const CWnd* page) const;
     // The container Cancel would give back (null when the object had none).
@@ -69,6 +71,7 @@ private:
     std::unique_ptr<CSizeFuncPage> m_size;
     std::unique_ptr<CMoveFuncPage> m_move;
     std::unique_ptr<CPropPage> m_prop;
+    std::unique_ptr<CEventPage> m_event;
     DBase* m_edited = nullptr;
     // Owned by the page while it waits outside the object.
     DFuncContainer* m_saved = nullptr;
