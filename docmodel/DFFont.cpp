@@ -7,12 +7,45 @@
 #include "platform/base/ResourceStrings.h"
 #include "strings/services.h"
 
+#include <charconv>
+
 namespace {
 
 int TerminalHasResizableFonts()
 {
     DocTerminal* terminal = GetCurrentDocTerminal();
     return terminal && terminal->SupportsResizableFonts() ? 1 : 0;
+}
+
+// What the key line's scan "%99[A-Za-z],%ux%u,%u,%u,%u,%u" gives for the
+// two forms this program writes, "Face,WxH" and "Face,WxH,r,e,i,u" (plain
+// letters and digits, up to nine digits a number), read by hand: a load
+// reads a font line for nearly every object. Answers the number of items
+// (3 or 7), or 0 for any other text, which the scanner then reads.
+int ReadPlainFontLine(std::string_view text, std::string_view& face, unsigned (&numbers)[6])
+{
+    size_t i = 0;
+    while (i < text.size() && ((text[i] >= 'A' && text[i] <= 'Z') || (text[i] >= 'a' && text[i] <= 'z')))
+        ++i;
+    if (i == 0 || i > 99)
+        return 0;
+    face = text.substr(0, i);
+    auto number = [&](unsigned& value) {
+        const size_t start = i;
+        value = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - start < 9)
+            value = value * 10 + unsigned(text[i++] - '0');
+        return i > start && !(i < text.size() && text[i] >= '0' && text[i] <= '9');
+    };
+    auto mark = [&](char c) { return i < text.size() && text[i++] == c; };
+    if (!mark(',') || !number(numbers[0]) || !mark('x') || !number(numbers[1]))
+        return 0;
+    if (i == text.size())
+        return 3;
+    for (int n = 2; n < 6; ++n)
+        if (!mark(',') || !number(numbers[n]))
+            return 0;
+    return i == text.size() ? 7 : 0;
 }
 
 } // namespace
@@ -83,11 +116,19 @@ int DFFont::ReadText(TextArchive& ar, int arrayIndex)
     CString value;
     if (!ar.ReadString(value))
         return 1;
-    char face[100] = {};
-    unsigned w = 0, h = 0, resizable = 0, effect = 0, italic = 0, underline = 0;
-    if (CSScanF(value, "%99[A-Za-z],%ux%u,%u,%u,%u,%u", face, &w, &h, &resizable, &effect, &italic, &underline) < 1)
-        return 1; // no face name: the line is damaged, the field stays as it was
-    m_face = face;
+    unsigned numbers[6] = {};
+    std::string_view plainFace;
+    if (ReadPlainFontLine(value.view(), plainFace, numbers) > 0) {
+        m_face = CString(plainFace);
+    } else {
+        char face[100] = {};
+        if (CSScanF(value, "%99[A-Za-z],%ux%u,%u,%u,%u,%u", face, &numbers[0], &numbers[1], &numbers[2], &numbers[3],
+                    &numbers[4], &numbers[5]) < 1)
+            return 1; // no face name: the line is damaged, the field stays as it was
+        m_face = face;
+    }
+    const unsigned w = numbers[0], h = numbers[1], resizable = numbers[2], effect = numbers[3], italic = numbers[4],
+                   underline = numbers[5];
     m_italic = 0;
     m_underline = 0;
     m_effect = 0;
@@ -101,8 +142,13 @@ int DFFont::ReadText(TextArchive& ar, int arrayIndex)
     }
     if (styleOk && resizable == 1)
         m_size = ResizableText();
-    else
-        SetSize(CFormat("%ux%u", w, h).c_str());
+    else {
+        char size[24];
+        char* end = std::to_chars(size, size + 10, w).ptr;
+        *end++ = 'x';
+        *std::to_chars(end, end + 10, h).ptr = '\0';
+        SetSize(size);
+    }
     return 1;
 }
 

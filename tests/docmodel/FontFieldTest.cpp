@@ -200,6 +200,17 @@ TEST_F(FontFields, StyledFontKeyLines)
         {1, "Font=Standard,20x30,0,0,2,0", "20x30", 20, 30, 0, 0, 0, "Font=Standard,20x30,0,0,0,0"},
         {0, "Font=Standard,16x16,1,4,1,0", "Resizable", 16, 16, 4, 1, 0, "Font=Standard,16x16"},
         {0, "Font=Bold", "0x0", 0, 0, 0, 0, 0, "Font=Bold,0x0"},
+        // Forms only a full scan reads: blanks and signs before numbers,
+        // long numbers, a line cut short or running on, a face that ends
+        // in a digit.
+        {1, "Font=Standard, 8x16", "8x16", 8, 16, 0, 0, 0, "Font=Standard,8x16,0,0,0,0"},
+        {1, "Font=Standard,+6x8", "6x8", 6, 8, 0, 0, 0, "Font=Standard,6x8,0,0,0,0"},
+        {1, "Font=Standard,1234567890x8", "1234567890x8", 1234567890u, 8, 0, 0, 0,
+         "Font=Standard,1234567890x8,0,0,0,0"},
+        {1, "Font=Standard,8x16,1", "Resizable", 8, 16, 0, 0, 0, "Font=Standard,8x16,1,0,0,0"},
+        {1, "Font=Standard,8x8,", "8x8", 8, 8, 0, 0, 0, "Font=Standard,8x8,0,0,0,0"},
+        {1, "Font=Standard,8x8,0,3,1,1,more", "8x8", 8, 8, 3, 1, 1, "Font=Standard,8x8,0,3,1,1"},
+        {1, "Font=Bold2,8x8", "0x0", 0, 0, 0, 0, 0, "Font=Bold,0x0,0,0,0,0"},
     };
     for (const auto& c : cases) {
         terminal.resizable = c.resizable;
