@@ -1,4 +1,5 @@
 #include "docmodel/DDataField.h"
+#include "docmodel/CachedCast.h"
 
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/RuntimeNumbers.h"
@@ -32,13 +33,13 @@ void DDataField::ListReadKeys(std::vector<std::string>& keys) const
 
 int DUnsigned::IsEqual(const DDataField& other) const
 {
-    auto* o = dynamic_cast<const DUnsigned*>(&other);
+    auto* o = CachedCast<const DUnsigned>(&other);
     return o && o->m_value == m_value ? 1 : 0;
 }
 
 void DUnsigned::CopyFrom(const DDataField& other)
 {
-    if (auto* o = dynamic_cast<const DUnsigned*>(&other))
+    if (auto* o = CachedCast<const DUnsigned>(&other))
         m_value = o->m_value;
 }
 
@@ -88,13 +89,13 @@ int DUnsigned::ReadText(TextArchive& ar, int arrayIndex)
 
 int DUnsignedLong::IsEqual(const DDataField& other) const
 {
-    auto* o = dynamic_cast<const DUnsignedLong*>(&other);
+    auto* o = CachedCast<const DUnsignedLong>(&other);
     return o && o->m_value == m_value ? 1 : 0;
 }
 
 void DUnsignedLong::CopyFrom(const DDataField& other)
 {
-    if (auto* o = dynamic_cast<const DUnsignedLong*>(&other))
+    if (auto* o = CachedCast<const DUnsignedLong>(&other))
         m_value = o->m_value;
 }
 
@@ -140,13 +141,13 @@ int DUnsignedLong::ReadText(TextArchive& ar, int arrayIndex)
 
 int DInteger::IsEqual(const DDataField& other) const
 {
-    auto* o = dynamic_cast<const DInteger*>(&other);
+    auto* o = CachedCast<const DInteger>(&other);
     return o && o->m_value == m_value ? 1 : 0;
 }
 
 void DInteger::CopyFrom(const DDataField& other)
 {
-    if (auto* o = dynamic_cast<const DInteger*>(&other))
+    if (auto* o = CachedCast<const DInteger>(&other))
         m_value = o->m_value;
 }
 
@@ -175,13 +176,13 @@ int DInteger::ReadText(TextArchive& ar, int arrayIndex)
 
 int DDouble::IsEqual(const DDataField& other) const
 {
-    auto* o = dynamic_cast<const DDouble*>(&other);
+    auto* o = CachedCast<const DDouble>(&other);
     return o && o->m_value == m_value ? 1 : 0;
 }
 
 void DDouble::CopyFrom(const DDataField& other)
 {
-    if (auto* o = dynamic_cast<const DDouble*>(&other))
+    if (auto* o = CachedCast<const DDouble>(&other))
         m_value = o->m_value;
 }
 
@@ -218,13 +219,13 @@ int DDouble::ReadText(TextArchive& ar, int arrayIndex)
 
 int DBoolean::IsEqual(const DDataField& other) const
 {
-    auto* o = dynamic_cast<const DBoolean*>(&other);
+    auto* o = CachedCast<const DBoolean>(&other);
     return o && o->m_value == m_value ? 1 : 0;
 }
 
 void DBoolean::CopyFrom(const DDataField& other)
 {
-    if (auto* o = dynamic_cast<const DBoolean*>(&other))
+    if (auto* o = CachedCast<const DBoolean>(&other))
         m_value = o->m_value;
 }
 
@@ -262,13 +263,13 @@ CString DString::GetAnsiText() const { return OemToAnsi(m_text.view()); }
 
 int DString::IsEqual(const DDataField& other) const
 {
-    auto* o = dynamic_cast<const DString*>(&other);
+    auto* o = CachedCast<const DString>(&other);
     return o && o->m_text == m_text ? 1 : 0;
 }
 
 void DString::CopyFrom(const DDataField& other)
 {
-    if (auto* o = dynamic_cast<const DString*>(&other))
+    if (auto* o = CachedCast<const DString>(&other))
         m_text = o->m_text;
 }
 
@@ -383,13 +384,13 @@ int DWString::IsValidWideText(const CStringW& text) const
 
 int DWString::IsEqual(const DDataField& other) const
 {
-    auto* o = dynamic_cast<const DWString*>(&other);
+    auto* o = CachedCast<const DWString>(&other);
     return o && o->m_text == m_text ? 1 : 0;
 }
 
 void DWString::CopyFrom(const DDataField& other)
 {
-    if (auto* o = dynamic_cast<const DWString*>(&other))
+    if (auto* o = CachedCast<const DWString>(&other))
         m_text = o->m_text;
 }
 
@@ -467,13 +468,13 @@ int DEnumerated::SetFromKeyword(const char* text)
 
 int DEnumerated::IsEqual(const DDataField& other) const
 {
-    auto* o = dynamic_cast<const DEnumerated*>(&other);
+    auto* o = CachedCast<const DEnumerated>(&other);
     return o && o->GetValue() == GetValue() ? 1 : 0;
 }
 
 void DEnumerated::CopyFrom(const DDataField& other)
 {
-    if (auto* o = dynamic_cast<const DEnumerated*>(&other))
+    if (auto* o = CachedCast<const DEnumerated>(&other))
         SetValue(o->GetValue());
 }
 

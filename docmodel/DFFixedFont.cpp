@@ -1,4 +1,5 @@
 #include "docmodel/DFFixedFont.h"
+#include "docmodel/CachedCast.h"
 
 #include "docmodel/DocTerminal.h"
 #include "docmodel/TextArchive.h"
@@ -62,13 +63,13 @@ void DFFixedFont::FromString(const char* text)
 
 int DFFixedFont::IsEqual(const DDataField& other) const
 {
-    auto* o = dynamic_cast<const DFFixedFont*>(&other);
+    auto* o = CachedCast<const DFFixedFont>(&other);
     return o && o->GetText() == GetText() ? 1 : 0;
 }
 
 void DFFixedFont::CopyFrom(const DDataField& other)
 {
-    auto* o = dynamic_cast<const DFFixedFont*>(&other);
+    auto* o = CachedCast<const DFFixedFont>(&other);
     if (!o)
         return;
     // What reading the other's text does, without joining and splitting

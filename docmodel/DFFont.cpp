@@ -1,4 +1,5 @@
 #include "docmodel/DFFont.h"
+#include "docmodel/CachedCast.h"
 
 #include "docmodel/DocTerminal.h"
 #include "docmodel/TextArchive.h"
@@ -57,12 +58,12 @@ int DFFont::IsEqual(const DDataField& other) const { return DFFixedFont::IsEqual
 void DFFont::CopyFrom(const DDataField& other)
 {
     DFFixedFont::CopyFrom(other);
-    auto* o = dynamic_cast<const DFFixedFont*>(&other);
+    auto* o = CachedCast<const DFFixedFont>(&other);
     if (!o)
         return;
     m_width = o->GetCellWidth();
     m_height = o->GetCellHeight();
-    if (auto* f = dynamic_cast<const DFFont*>(&other)) {
+    if (auto* f = CachedCast<const DFFont>(&other)) {
         m_effect = f->m_effect;
         m_italic = f->m_italic;
         m_underline = f->m_underline;

@@ -1,5 +1,6 @@
 #include "encoders/TOBlock.h"
 
+#include "docmodel/CachedCast.h"
 #include "project/DSetupNetServices.h"
 
 #include "docmodel/DFScreenSize.h"
@@ -571,7 +572,7 @@ int TOBlock::GetEncoderSize(const DBase* object)
 TOBlock* TOBlock::GetGeneralEncoder()
 {
     Terminal* t = GetTerminal();
-    auto* general = t ? dynamic_cast<TOBlock*>(t->GetBlockEncoder()) : nullptr;
+    auto* general = t ? CachedCast<TOBlock>(t->GetBlockEncoder()) : nullptr;
     return general != this ? general : nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "encoders/TOCommPorts.h"
 
+#include "docmodel/CachedCast.h"
 #include "docmodel/DDataField.h"
 #include "docmodel/ObjectKinds.h"
 #include "drivers/PLCDriver.h"
@@ -193,7 +194,7 @@ int TOPTNPort::CheckStation(const DUnsigned& station)
 void TOPTNPort::CopyControllerDefaults(DCommPort& port, bool pickConnector)
 {
     Terminal* terminal = GetTerminal();
-    auto* controllerEncoder = terminal ? dynamic_cast<TOPLCPort*>(terminal->GetEncoder(kKindPLCPort)) : nullptr;
+    auto* controllerEncoder = terminal ? CachedCast<TOPLCPort>(terminal->GetEncoder(kKindPLCPort)) : nullptr;
     DPLCPort controller;
     controller.ResetLine();
     if (controllerEncoder)

@@ -1,5 +1,6 @@
 #include "encoders/TOGrAnaBar.h"
 
+#include "docmodel/CachedCast.h"
 #include "encoders/AnalogKRecord.h"
 #include "encoders/DifferenceSize.h"
 #include "platform/base/CLocale.h"
@@ -33,7 +34,7 @@ int anaBarReadNumber(TransferMessage* message)
 TOGrAnaBar* GetCurrentAnaBarEncoder()
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOGrAnaBar*>(t->GetGrAnaBarEncoder()) : nullptr;
+    return t ? CachedCast<TOGrAnaBar>(t->GetGrAnaBarEncoder()) : nullptr;
 }
 
 // ----- TOGrAnaBar: record

@@ -1,4 +1,5 @@
 #include "encoders/TOGrAnaNumeric.h"
+#include "docmodel/CachedCast.h"
 #include "encoders/TOGrBases.h"
 
 #include "encoders/DifferenceSize.h"
@@ -38,7 +39,7 @@ int adjustOf(int code) { return code == 1 ? DFTextAdjust::Center : DFTextAdjust:
 TOGrAnaNumeric* GetCurrentAnaNumericEncoder()
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOGrAnaNumeric*>(t->GetGrAnaNumericEncoder()) : nullptr;
+    return t ? CachedCast<TOGrAnaNumeric>(t->GetGrAnaNumericEncoder()) : nullptr;
 }
 
 int TOGrAnaNumeric::GetPositionLimit() const { return std::min(ModelDisplayColumns(GetTerminal()), 20); }

@@ -1,5 +1,6 @@
 #include "encoders/TOGrAnaSMeter.h"
 
+#include "docmodel/CachedCast.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "project/Globals.h"
@@ -16,7 +17,7 @@
 TOGrAnaSMeter* GetCurrentAnaSMeterEncoder()
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOGrAnaSMeter*>(t->GetGrAnaSMeterEncoder()) : nullptr;
+    return t ? CachedCast<TOGrAnaSMeter>(t->GetGrAnaSMeterEncoder()) : nullptr;
 }
 
 void TOGrAnaSMeter::SetDefaultSize(DBase* object)

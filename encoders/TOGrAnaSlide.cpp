@@ -1,5 +1,6 @@
 #include "encoders/TOGrAnaSlide.h"
 
+#include "docmodel/CachedCast.h"
 #include "encoders/AnalogKRecord.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
@@ -18,7 +19,7 @@
 TOGrAnaSlide* GetCurrentAnaSlideEncoder()
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOGrAnaSlide*>(t->GetGrAnaSlideEncoder()) : nullptr;
+    return t ? CachedCast<TOGrAnaSlide>(t->GetGrAnaSlideEncoder()) : nullptr;
 }
 
 void TOGrAnaSlide::SetDefaultSize(DBase* object)

@@ -1,5 +1,6 @@
 #include "encoders/TOGrAnaVU.h"
 
+#include "docmodel/CachedCast.h"
 #include "encoders/AnalogKRecord.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
@@ -18,7 +19,7 @@
 TOGrAnaVU* GetCurrentAnaVUEncoder()
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOGrAnaVU*>(t->GetGrAnaVUEncoder()) : nullptr;
+    return t ? CachedCast<TOGrAnaVU>(t->GetGrAnaVUEncoder()) : nullptr;
 }
 
 void TOGrAnaVU::SetDefaultSize(DBase* object)

@@ -1,5 +1,6 @@
 #include "encoders/TOGrAscii.h"
 
+#include "docmodel/CachedCast.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/DocDriver.h"
 #include "drivers/PLCDriver.h"
@@ -25,7 +26,7 @@ constexpr int16_t kAsciiWordDatatypeKind = 3;
 TOGrAscii* GetCurrentGrAsciiEncoder()
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOGrAscii*>(t->GetGrAsciiEncoder()) : nullptr;
+    return t ? CachedCast<TOGrAscii>(t->GetGrAsciiEncoder()) : nullptr;
 }
 
 int TOGrAscii::Write(TransferMessage* message, DBase* object)

@@ -1,5 +1,6 @@
 #include "encoders/TOGrBases.h"
 
+#include "docmodel/CachedCast.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DFuncContainer.h"
@@ -18,13 +19,13 @@
 TOGrDynText* GetCurrentDynTextEncoder()
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOGrDynText*>(t->GetGrDynTextEncoder()) : nullptr;
+    return t ? CachedCast<TOGrDynText>(t->GetGrDynTextEncoder()) : nullptr;
 }
 
 TOGrDynFontFreeSize* GetCurrentDynFontFreeSizeEncoder()
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOGrDynFontFreeSize*>(t->GetGrDynFontFreeSizeEncoder()) : nullptr;
+    return t ? CachedCast<TOGrDynFontFreeSize>(t->GetGrDynFontFreeSizeEncoder()) : nullptr;
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "encoders/TOGrClocks.h"
+#include "docmodel/CachedCast.h"
 #include "encoders/TOGrBases.h"
 
 #include "encoders/DifferenceSize.h"
@@ -29,13 +30,13 @@ int clockWriteUnsigned(TransferMessage* message, int value) { return message->Wr
 TOGrClockAnalog* GetCurrentClockAnalogEncoder()
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOGrClockAnalog*>(t->GetGrClockAnalogEncoder()) : nullptr;
+    return t ? CachedCast<TOGrClockAnalog>(t->GetGrClockAnalogEncoder()) : nullptr;
 }
 
 TOGrClockDigital* GetCurrentClockDigitalEncoder()
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOGrClockDigital*>(t->GetGrClockDigitalEncoder()) : nullptr;
+    return t ? CachedCast<TOGrClockDigital>(t->GetGrClockDigitalEncoder()) : nullptr;
 }
 
 int ClockTextLength(int weekday, int date, int time, int ampm)

@@ -1,5 +1,6 @@
 #include "encoders/TOGrDiagram.h"
 
+#include "docmodel/CachedCast.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "project/Globals.h"
@@ -16,7 +17,7 @@
 TOGrDiagram* GetCurrentDiagramEncoder()
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOGrDiagram*>(t->GetGrDiagramEncoder()) : nullptr;
+    return t ? CachedCast<TOGrDiagram>(t->GetGrDiagramEncoder()) : nullptr;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "encoders/TOGrDigText.h"
 
+#include "docmodel/CachedCast.h"
 #include "encoders/InstrumentChecks.h"
 #include "encoders/TOGrBases.h"
 #include "project/Globals.h"
@@ -11,7 +12,7 @@
 TOGrDigText* GetCurrentGrDigTextEncoder()
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOGrDigText*>(t->GetGrDigTextEncoder()) : nullptr;
+    return t ? CachedCast<TOGrDigText>(t->GetGrDigTextEncoder()) : nullptr;
 }
 
 int TOGrDigText::Write(TransferMessage* message, DBase* object)

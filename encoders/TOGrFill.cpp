@@ -1,5 +1,6 @@
 #include "encoders/TOGrFill.h"
 
+#include "docmodel/CachedCast.h"
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DFuncContainer.h"
 #include "project/Globals.h"
@@ -57,7 +58,7 @@ void readKAddress(KeepingReader& r, Terminal* t, DIOValue& io)
 TOGrDigFill* GetCurrentDigFillEncoder()
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOGrDigFill*>(t->GetGrDigFillEncoder()) : nullptr;
+    return t ? CachedCast<TOGrDigFill>(t->GetGrDigFillEncoder()) : nullptr;
 }
 
 // ----- TOGrDigFill
@@ -297,7 +298,7 @@ void TOGrDigFill_K300::Draw(const DGrDigFill* o)
 TOGrAnaFill* GetCurrentAnaFillEncoder()
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOGrAnaFill*>(t->GetGrAnaFillEncoder()) : nullptr;
+    return t ? CachedCast<TOGrAnaFill>(t->GetGrAnaFillEncoder()) : nullptr;
 }
 
 int TOGrAnaFill::Write(TransferMessage* message, DBase* object)

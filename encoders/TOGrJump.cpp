@@ -1,5 +1,6 @@
 #include "encoders/TOGrJump.h"
 
+#include "docmodel/CachedCast.h"
 #include "encoders/InstrumentChecks.h"
 #include "encoders/TOGrBases.h"
 #include "project/Globals.h"
@@ -11,7 +12,7 @@
 TOGrJump* GetCurrentGrJumpEncoder()
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOGrJump*>(t->GetGrJumpEncoder()) : nullptr;
+    return t ? CachedCast<TOGrJump>(t->GetGrJumpEncoder()) : nullptr;
 }
 
 int TOGrJump::Write(TransferMessage* message, DBase* object)

@@ -1,5 +1,6 @@
 #include "encoders/TOGrKeys.h"
 
+#include "docmodel/CachedCast.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFuncContainer.h"
 #include "encoders/InstrumentChecks.h"
@@ -22,13 +23,13 @@
 TOGrKeyBox* GetCurrentGrKeyBoxEncoder()
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOGrKeyBox*>(t->GetGrKeyBoxEncoder()) : nullptr;
+    return t ? CachedCast<TOGrKeyBox>(t->GetGrKeyBoxEncoder()) : nullptr;
 }
 
 TOGrTouchKey* GetCurrentGrTouchKeyEncoder()
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOGrTouchKey*>(t->GetGrTouchKeyEncoder()) : nullptr;
+    return t ? CachedCast<TOGrTouchKey>(t->GetGrTouchKeyEncoder()) : nullptr;
 }
 
 // ===== key box

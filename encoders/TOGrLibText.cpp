@@ -1,4 +1,5 @@
 #include "encoders/TOGrLibText.h"
+#include "docmodel/CachedCast.h"
 #include "encoders/TOGrBases.h"
 
 #include "docmodel/DFuncContainer.h"
@@ -18,7 +19,7 @@
 TOGrLibText* GetCurrentGrLibTextEncoder()
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOGrLibText*>(t->GetGrLibTextEncoder()) : nullptr;
+    return t ? CachedCast<TOGrLibText>(t->GetGrLibTextEncoder()) : nullptr;
 }
 
 int TOGrLibText::Write(TransferMessage* message, DBase* object)

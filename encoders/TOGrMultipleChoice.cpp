@@ -1,5 +1,6 @@
 #include "encoders/TOGrMultipleChoice.h"
 
+#include "docmodel/CachedCast.h"
 #include "encoders/InstrumentChecks.h"
 #include "encoders/TOGrBases.h"
 #include "project/Globals.h"
@@ -11,7 +12,7 @@
 TOGrMultipleChoice* GetCurrentGrMultipleChoiceEncoder()
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOGrMultipleChoice*>(t->GetGrMultipleChoiceEncoder()) : nullptr;
+    return t ? CachedCast<TOGrMultipleChoice>(t->GetGrMultipleChoiceEncoder()) : nullptr;
 }
 
 int TOGrMultipleChoice::Write(TransferMessage* message, DBase* object)

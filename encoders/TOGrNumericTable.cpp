@@ -1,5 +1,6 @@
 #include "encoders/TOGrNumericTable.h"
 
+#include "docmodel/CachedCast.h"
 #include "docmodel/DFuncContainer.h"
 #include "encoders/InstrumentChecks.h"
 #include "project/Globals.h"
@@ -15,7 +16,7 @@
 TOGrNumericTable* GetCurrentNumericTableEncoder()
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOGrNumericTable*>(t->GetGrNumericTableEncoder()) : nullptr;
+    return t ? CachedCast<TOGrNumericTable>(t->GetGrNumericTableEncoder()) : nullptr;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "encoders/TOGrShapes.h"
 
+#include "docmodel/CachedCast.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFKeywordTypes.h"
@@ -20,7 +21,7 @@ template <class Encoder>
 Encoder* current(TObject* (Terminal::*accessor)())
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<Encoder*>((t->*accessor)()) : nullptr;
+    return t ? CachedCast<Encoder>((t->*accessor)()) : nullptr;
 }
 
 int shapesReadNumber(TransferMessage* m)

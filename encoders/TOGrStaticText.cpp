@@ -1,5 +1,6 @@
 #include "encoders/TOGrStaticText.h"
 
+#include "docmodel/CachedCast.h"
 #include "docmodel/DMultiLangString.h"
 #include "encoders/InstrumentChecks.h"
 #include "encoders/TOGrBases.h"
@@ -25,7 +26,7 @@ int displayWidth(Terminal* t)
 TOGrStaticText* GetCurrentStaticTextEncoder()
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOGrStaticText*>(t->GetGrStaticTextEncoder()) : nullptr;
+    return t ? CachedCast<TOGrStaticText>(t->GetGrStaticTextEncoder()) : nullptr;
 }
 
 // ----- TOGrStaticText

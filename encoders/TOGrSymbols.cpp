@@ -1,5 +1,6 @@
 #include "encoders/TOGrSymbols.h"
 
+#include "docmodel/CachedCast.h"
 #include "docmodel/CharacterChecks.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
@@ -21,7 +22,7 @@ template <class Encoder>
 Encoder* currentEncoder(int kind)
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<Encoder*>(t->GetEncoder(kind)) : nullptr;
+    return t ? CachedCast<Encoder>(t->GetEncoder(kind)) : nullptr;
 }
 
 bool allSymbolNameChars(const char* text, size_t count)

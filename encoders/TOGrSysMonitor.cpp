@@ -1,5 +1,6 @@
 #include "encoders/TOGrSysMonitor.h"
 
+#include "docmodel/CachedCast.h"
 #include "encoders/InstrumentChecks.h"
 #include "project/Globals.h"
 #include "render/TerminalDrawing.h"
@@ -12,7 +13,7 @@
 TOGrSysMonitor* GetCurrentSysMonitorEncoder()
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOGrSysMonitor*>(t->GetGrSysMonitorEncoder()) : nullptr;
+    return t ? CachedCast<TOGrSysMonitor>(t->GetGrSysMonitorEncoder()) : nullptr;
 }
 
 int TOGrSysMonitor::Write(TransferMessage* message, DBase* object)

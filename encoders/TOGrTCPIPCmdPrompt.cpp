@@ -1,5 +1,6 @@
 #include "encoders/TOGrTCPIPCmdPrompt.h"
 
+#include "docmodel/CachedCast.h"
 #include "docmodel/DFuncContainer.h"
 #include "encoders/InstrumentChecks.h"
 #include "encoders/TOTxObject.h"
@@ -15,7 +16,7 @@
 TOGrTCPIPCmdPrompt* GetCurrentTCPIPCmdPromptEncoder()
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOGrTCPIPCmdPrompt*>(t->GetGrTCPIPCmdPromptEncoder()) : nullptr;
+    return t ? CachedCast<TOGrTCPIPCmdPrompt>(t->GetGrTCPIPCmdPromptEncoder()) : nullptr;
 }
 
 int TOGrTCPIPCmdPrompt::Write(TransferMessage* message, DBase* object)

@@ -1,5 +1,6 @@
 #include "encoders/TOGrTrend.h"
 
+#include "docmodel/CachedCast.h"
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/ErrorRecord.h"
@@ -36,7 +37,7 @@ int displayHeight(Terminal* t)
 TOGrTrend* GetCurrentTrendEncoder()
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOGrTrend*>(t->GetGrTrendEncoder()) : nullptr;
+    return t ? CachedCast<TOGrTrend>(t->GetGrTrendEncoder()) : nullptr;
 }
 
 // ----- size and defaults

@@ -1,5 +1,6 @@
 #include "encoders/TOGraphicBlock.h"
 
+#include "docmodel/CachedCast.h"
 #include "docmodel/DFuncContainer.h"
 #include "docmodel/ObjectKinds.h"
 #include "platform/base/CLocale.h"
@@ -222,7 +223,7 @@ void TOGraphicBlock_K700::ResetGraphicDefaults(DBlock* block)
     if (!block)
         return;
     Terminal* t = GetTerminal();
-    auto* general = t ? dynamic_cast<TOBlock*>(t->GetBlockEncoder()) : nullptr;
+    auto* general = t ? CachedCast<TOBlock>(t->GetBlockEncoder()) : nullptr;
     if (general && general != this)
         general->SetDefaults(block);
     else
@@ -303,7 +304,7 @@ int TOGraphicBlock_K700_200::EncodeHeader(TransferMessage* message, DBlock* bloc
           message->WriteInt(block->m_PreloadBlockNo.GetValue()) && WriteKeys(message, block, first + 8, last)))
         return 0;
     Terminal* t = GetTerminal();
-    auto* general = t ? dynamic_cast<TOBlock*>(t->GetBlockEncoder()) : nullptr;
+    auto* general = t ? CachedCast<TOBlock>(t->GetBlockEncoder()) : nullptr;
     if (!general || !general->EncodeMailTail(message, block))
         return 0;
     return !SupportsRecipeDirectory() || message->WriteInt(block->m_RecipeDirectory.GetValue());
@@ -323,7 +324,7 @@ int TOGraphicBlock_K300::EncodeHeader(TransferMessage* message, DBlock* block)
         if (DKeyField* field = block->GetKeyField())
             if (!field->Download(message))
                 return 0;
-    auto* general = t ? dynamic_cast<TOBlock*>(t->GetBlockEncoder()) : nullptr;
+    auto* general = t ? CachedCast<TOBlock>(t->GetBlockEncoder()) : nullptr;
     if (!general || !general->EncodeMailTail(message, block))
         return 0;
     return !SupportsRecipeDirectory() || message->WriteInt(block->m_RecipeDirectory.GetValue());

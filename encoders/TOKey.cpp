@@ -1,5 +1,6 @@
 #include "encoders/TOKey.h"
 
+#include "docmodel/CachedCast.h"
 #include "docmodel/DIOValue.h"
 #include "encoders/TOKkey.h"
 #include "encoders/TOTxObject.h"
@@ -21,9 +22,9 @@ TOKey* GetCurrentKeyEncoder()
     Terminal* t = ::GetTerminal();
     if (!t)
         return nullptr;
-    if (auto* own = dynamic_cast<TOKey*>(t->GetEncoder(TOKey::kKind)))
+    if (auto* own = CachedCast<TOKey>(t->GetEncoder(TOKey::kKind)))
         return own;
-    auto* panel = dynamic_cast<TOKkey*>(t->GetEncoder(TOKkey::kKind));
+    auto* panel = CachedCast<TOKkey>(t->GetEncoder(TOKkey::kKind));
     return panel ? panel->GetKeyEncoder() : nullptr;
 }
 
@@ -44,7 +45,7 @@ int TOKey::ValidateNumber(int number)
     for (TFKey* keys : {t->GetFunctionKeys(), t->GetFunctionKeys3(), t->GetFunctionKeys2()})
         if (keys && keys->HasKeys() && keys->Contains(number))
             return 0;
-    if (auto* panel = dynamic_cast<TOKkey*>(t->GetEncoder(TOKkey::kKind)))
+    if (auto* panel = CachedCast<TOKkey>(t->GetEncoder(TOKkey::kKind)))
         if (panel->GetFirstKey() <= number && number <= panel->GetLastKey())
             return 0;
     return 1002;

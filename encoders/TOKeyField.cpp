@@ -1,5 +1,6 @@
 #include "encoders/TOKeyField.h"
 
+#include "docmodel/CachedCast.h"
 #include "docmodel/DocumentContext.h"
 #include "encoders/TOTxObject.h"
 #include "project/Globals.h"
@@ -15,7 +16,7 @@
 TOKeyField* GetCurrentKeyFieldEncoder()
 {
     Terminal* t = GetTerminal();
-    return t ? dynamic_cast<TOKeyField*>(t->GetKeyFieldEncoder()) : nullptr;
+    return t ? CachedCast<TOKeyField>(t->GetKeyFieldEncoder()) : nullptr;
 }
 
 int TOKeyField::GetLabelledKeyCount() const

@@ -1,5 +1,6 @@
 #include "encoders/TOLED.h"
 
+#include "docmodel/CachedCast.h"
 #include "encoders/TOKkey.h"
 #include "project/DLED.h"
 #include "project/Globals.h"
@@ -12,9 +13,9 @@ TOLED* GetCurrentLEDEncoder()
     Terminal* t = ::GetTerminal();
     if (!t)
         return nullptr;
-    if (auto* own = dynamic_cast<TOLED*>(t->GetEncoder(TOLED::kKind)))
+    if (auto* own = CachedCast<TOLED>(t->GetEncoder(TOLED::kKind)))
         return own;
-    auto* panel = dynamic_cast<TOKkey*>(t->GetEncoder(TOKkey::kKind));
+    auto* panel = CachedCast<TOKkey>(t->GetEncoder(TOKkey::kKind));
     return panel ? panel->GetLEDEncoder() : nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "encoders/TOSetup.h"
 
+#include "docmodel/CachedCast.h"
 #include "docmodel/DDataField.h"
 #include "docmodel/DIOValue.h"
 #include "drivers/DriverManager.h"
@@ -373,7 +374,7 @@ unsigned long TOSetup::BaudFromText(unsigned long number) { return BaudRateFromN
 int TOSetup::HasOnlineLEDs()
 {
     Terminal* terminal = GetTerminal();
-    auto* online = terminal ? dynamic_cast<TOSetupOnline*>(terminal->GetSetupOnlineEncoder()) : nullptr;
+    auto* online = terminal ? CachedCast<TOSetupOnline>(terminal->GetSetupOnlineEncoder()) : nullptr;
     return online && online->IsLEDsApplicable() ? 1 : 0;
 }
 

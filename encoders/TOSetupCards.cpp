@@ -1,5 +1,6 @@
 #include "encoders/TOSetupCards.h"
 
+#include "docmodel/CachedCast.h"
 #include "docmodel/EditionTexts.h"
 #include "drivers/DriverSelection.h"
 #include "encoders/AcknowledgedRecord.h"
@@ -169,7 +170,7 @@ int TOSetupExpansionPorts::WriteCard(TransferMessage* message, DSetupExpansionPo
         return 1;
     switch (type) {
     case DFCardType::PBDP:
-        if (auto* e = dynamic_cast<TOSetupCardPBDP*>(terminal->GetSetupCardPBDPEncoder()))
+        if (auto* e = CachedCast<TOSetupCardPBDP>(terminal->GetSetupCardPBDPEncoder()))
             return e->WriteRecord(message, &ports.m_PBDP[slot]);
         return 1;
     case DFCardType::XPC50E: {
@@ -186,7 +187,7 @@ int TOSetupExpansionPorts::WriteCard(TransferMessage* message, DSetupExpansionPo
             return e->Write(message, &ports.m_XP64E);
         return 1;
     case DFCardType::Memory:
-        if (auto* e = dynamic_cast<TOSetupCardMemory*>(terminal->GetSetupCardMemoryEncoder()))
+        if (auto* e = CachedCast<TOSetupCardMemory>(terminal->GetSetupCardMemoryEncoder()))
             return e->WriteRecord(message, &ports.m_Memory);
         return 1;
     default:
@@ -201,7 +202,7 @@ void TOSetupExpansionPorts::ReadCard(TransferMessage* message, DSetupExpansionPo
         return;
     switch (type) {
     case DFCardType::PBDP:
-        if (auto* e = dynamic_cast<TOSetupCardPBDP*>(terminal->GetSetupCardPBDPEncoder()))
+        if (auto* e = CachedCast<TOSetupCardPBDP>(terminal->GetSetupCardPBDPEncoder()))
             e->ReadRecord(message, &ports.m_PBDP[slot]);
         break;
     case DFCardType::XPC50E: {
@@ -224,7 +225,7 @@ void TOSetupExpansionPorts::ReadCard(TransferMessage* message, DSetupExpansionPo
         break;
     }
     case DFCardType::Memory:
-        if (auto* e = dynamic_cast<TOSetupCardMemory*>(terminal->GetSetupCardMemoryEncoder()))
+        if (auto* e = CachedCast<TOSetupCardMemory>(terminal->GetSetupCardMemoryEncoder()))
             e->ReadRecord(message, &ports.m_Memory);
         break;
     default:

@@ -1,5 +1,6 @@
 #include "encoders/TOSetupK700.h"
 
+#include "docmodel/CachedCast.h"
 #include "encoders/SetupRecordParts.h"
 #include "encoders/TOSetupCards.h"
 #include "encoders/TOSetupSignals.h"
@@ -241,7 +242,7 @@ void TOSetup_K700_200::Fields(SetupRecordFields& f, DSetup* setup)
 int TOSetup_K900::RecordIndexRegisters()
 {
     Terminal* terminal = GetTerminal();
-    auto* index = terminal ? dynamic_cast<TOSetupIndex*>(terminal->GetSetupIndexEncoder()) : nullptr;
+    auto* index = terminal ? CachedCast<TOSetupIndex>(terminal->GetSetupIndexEncoder()) : nullptr;
     return index ? int(index->GetIndexRegisterCount()) : 0;
 }
 
@@ -277,9 +278,9 @@ void TOSetup_K50_100::Fields(SetupRecordFields& f, DSetup* setup)
     f.IOAddress(fieldOf(p.signals, &DSetupSystemSignals::m_IONewDisplay));
     f.IOAddress(fieldOf(p.signals, &DSetupSystemSignals::m_IOBacklight));
     Terminal* t = p.terminal;
-    setuprec::recordOf(f, t ? dynamic_cast<TOPortCfg*>(t->GetPortCfgRS232Encoder()) : nullptr, p.rs232,
+    setuprec::recordOf(f, t ? CachedCast<TOPortCfg>(t->GetPortCfgRS232Encoder()) : nullptr, p.rs232,
                        &TOPortCfg::WriteRecord, &TOPortCfg::ReadRecord);
-    setuprec::recordOf(f, t ? dynamic_cast<TOPortCfg*>(t->GetPortCfgRS422Encoder()) : nullptr, p.rs422,
+    setuprec::recordOf(f, t ? CachedCast<TOPortCfg>(t->GetPortCfgRS422Encoder()) : nullptr, p.rs422,
                        &TOPortCfg::WriteRecord, &TOPortCfg::ReadRecord);
     setuprec::recordOf(f, p.portSelectionEncoder, p.portSelection, &TOPortSel::WriteRecord, &TOPortSel::ReadRecord);
     f.Text(fieldOf(p.signals, &DSetupSystemSignals::m_Commands), true);

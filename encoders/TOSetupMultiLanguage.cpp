@@ -1,5 +1,6 @@
 #include "encoders/TOSetupMultiLanguage.h"
 
+#include "docmodel/CachedCast.h"
 #include "docmodel/DIOValue.h"
 #include "encoders/TOSetupClock.h"
 #include "project/DSetupMultiLanguage.h"
@@ -12,7 +13,7 @@ namespace {
 
 TOSetupCountry* countryEncoderOf(Terminal* terminal)
 {
-    return terminal ? dynamic_cast<TOSetupCountry*>(terminal->GetSetupCountryEncoder()) : nullptr;
+    return terminal ? CachedCast<TOSetupCountry>(terminal->GetSetupCountryEncoder()) : nullptr;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The "SN" setup record of the newer K-series and TALVEN firmware.
 
+#include "docmodel/CachedCast.h"
 #include "drivers/PLCDriver.h"
 #include "encoders/SetupRecordParts.h"
 #include "encoders/TOSetupK700.h"
@@ -222,9 +223,9 @@ void TOSetup_K700::SNFields(SetupRecordFields& f, DSetup* setup, const SNLayout&
             f.Missing();
     }
     f.IOAddress(fieldOf(s, &DSetupSystemSignals::m_IOCurrentRecipe)); // 59
-    setuprec::recordOf(f, t ? dynamic_cast<TOPortCfg*>(t->GetPortCfgRS232Encoder()) : nullptr, p.rs232,
+    setuprec::recordOf(f, t ? CachedCast<TOPortCfg>(t->GetPortCfgRS232Encoder()) : nullptr, p.rs232,
                        &TOPortCfg::WriteRecord, &TOPortCfg::ReadRecord); // 60
-    setuprec::recordOf(f, t ? dynamic_cast<TOPortCfg*>(t->GetPortCfgRS422Encoder()) : nullptr, p.rs422,
+    setuprec::recordOf(f, t ? CachedCast<TOPortCfg>(t->GetPortCfgRS422Encoder()) : nullptr, p.rs422,
                        &TOPortCfg::WriteRecord, &TOPortCfg::ReadRecord); // 61
     setuprec::recordOf(f, p.portSelectionEncoder, p.portSelection, &TOPortSel::WriteRecord,
                        &TOPortSel::ReadRecord); // 62
@@ -251,7 +252,7 @@ void TOSetup_K700::SNFields(SetupRecordFields& f, DSetup* setup, const SNLayout&
     if (L.cursorMove)
         if (auto* move = applicableOf(s, &DSetupSystemSignals::m_IOCursorMove))
             f.IOAddress(move); // 70
-    auto* languages = t ? dynamic_cast<TOSetupMultiLanguage*>(t->GetSetupMultiLanguageEncoder()) : nullptr;
+    auto* languages = t ? CachedCast<TOSetupMultiLanguage>(t->GetSetupMultiLanguageEncoder()) : nullptr;
     setuprec::recordOf(f, languages, p.languages, &TOSetupMultiLanguage::Encode, &TOSetupMultiLanguage::Decode); // 71
     if (auto* directory = applicableOf(s, &DSetupSystemSignals::m_IOCurrentRecipeDiretory))
         f.IOAddress(directory); // 72
@@ -261,7 +262,7 @@ void TOSetup_K700::SNFields(SetupRecordFields& f, DSetup* setup, const SNLayout&
         f.YesNo(fieldOf(p.clock, &DSetupClock::m_DumpToDevice2));
         f.IOAddress(fieldOf(p.clock, &DSetupClock::m_IODump2));
         numberOf(f, fieldOf(p.clock, &DSetupClock::m_Interval2));
-        auto* transparent = t ? dynamic_cast<TOSetupTranspCfg*>(t->GetSetupTranspCfgEncoder()) : nullptr;
+        auto* transparent = t ? CachedCast<TOSetupTranspCfg>(t->GetSetupTranspCfgEncoder()) : nullptr;
         setuprec::recordOf(f, transparent, p.transparent, &TOSetupTranspCfg::EncodeFields,
                            &TOSetupTranspCfg::DecodeFields);
     }

@@ -2,6 +2,7 @@
 // part from the model's capabilities, plus so many bytes for every setting
 // that differs from the setting of a new setup on the same model.
 
+#include "docmodel/CachedCast.h"
 #include "drivers/PLCDriver.h"
 #include "encoders/SetupRecordParts.h"
 #include "encoders/TOSetupK700.h"
@@ -150,7 +151,7 @@ void toSetupSizeIncrements(SetupSizeSum& sum, Terminal* t, DSetup& setup, DSetup
         sum.Value(c.config->m_DataBits, c.reference->m_DataBits, 2);
         sum.Value(c.config->m_Connection, c.reference->m_Connection, 2);
     }
-    if (auto* index = dynamic_cast<TOSetupIndex*>(t->GetSetupIndexEncoder()); index && a.index && b.index) {
+    if (auto* index = CachedCast<TOSetupIndex>(t->GetSetupIndexEncoder()); index && a.index && b.index) {
         const int count = std::min(int(index->GetIndexRegisterCount()), int(DSetupIndex::kRegisters));
         for (int r = 0; r < count; ++r)
             if (SetupSizeSum::IODiffers(a.index->m_IO[r], b.index->m_IO[r]))

@@ -1,5 +1,6 @@
 #include "encoders/TOTextLibrary.h"
 
+#include "docmodel/CachedCast.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "platform/base/CLocale.h"
@@ -267,7 +268,7 @@ int TOTextLibraryTable::ReadTable(TransferMessage* message, DTextLibraryTable* t
         }
     }
     Terminal* terminal = GetTerminal();
-    auto* texts = terminal ? dynamic_cast<TOTextLibraryText*>(terminal->GetTextLibraryTextEncoder()) : nullptr;
+    auto* texts = terminal ? CachedCast<TOTextLibraryText>(terminal->GetTextLibraryTextEncoder()) : nullptr;
     if (!texts)
         return 0;
     const uint8_t endMark = message->GetEndMarkChar();

@@ -3,6 +3,7 @@
 // carries the object's row and column where the model sends them; the
 // family's record writer and reader get them as arguments.
 
+#include "docmodel/CachedCast.h"
 #include "docmodel/ErrorRecord.h"
 #include "encoders/TObject.h"
 
@@ -111,7 +112,7 @@ TObject* GetCurrentEncoder(int kind);
 template <class E>
 E* GetCurrentEncoderOf(int kind)
 {
-    return dynamic_cast<E*>(GetCurrentEncoder(kind));
+    return CachedCast<E>(GetCurrentEncoder(kind));
 }
 
 // A check's answer as the validity of a value: 0 and 1001 pass and the

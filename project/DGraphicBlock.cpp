@@ -1,5 +1,6 @@
 #include "project/DGraphicBlock.h"
 
+#include "docmodel/CachedCast.h"
 #include "docmodel/CPageData.h"
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
@@ -59,7 +60,7 @@ void DGraphicBlock::CollectChildren(std::vector<DBase*>& list)
     // one of the block's objects.
     for (POSITION p = m_list.GetHeadPosition(); p;) {
         auto* child = static_cast<DBase*>(m_list.GetNext(p));
-        if (auto* group = dynamic_cast<DGrGroup*>(child))
+        if (auto* group = CachedCast<DGrGroup>(child))
             group->CollectLeaves(list);
         else if (child->GetTypeId() != kKindSymbol)
             list.push_back(child);
@@ -75,7 +76,7 @@ int DGraphicBlock::ReadText(TextArchive& ar)
     for (POSITION p = m_list.GetHeadPosition(); p;) {
         POSITION here = p;
         auto* child = static_cast<DBase*>(m_list.GetNext(p));
-        auto* text = dynamic_cast<DGrDynText*>(child);
+        auto* text = CachedCast<DGrDynText>(child);
         if (child->GetTypeId() == kKindGrStaticText && text && text->GetCharCount() == 0)
             DeleteAt(here);
     }
@@ -114,7 +115,7 @@ DGrObject* DGraphicBlock::FindBackwards(POSITION& position, bool skipGrouped, Te
 {
     while (position) {
         POSITION here = position;
-        auto* object = dynamic_cast<DGrObject*>(static_cast<DBase*>(m_list.GetPrev(position)));
+        auto* object = CachedCast<DGrObject>(static_cast<DBase*>(m_list.GetPrev(position)));
         if (!object || (skipGrouped && object->GetGroup()) || !test(object))
             continue;
         position = here; // names the object found
@@ -184,7 +185,7 @@ int DGraphicBlock::CountTrends() const
 int DGraphicBlock::RecalcObjectLengths()
 {
     for (POSITION p = m_list.GetHeadPosition(); p;)
-        if (auto* o = dynamic_cast<DBlockObject*>(static_cast<DBase*>(m_list.GetNext(p))))
+        if (auto* o = CachedCast<DBlockObject>(static_cast<DBase*>(m_list.GetNext(p))))
             o->UpdateSize();
     return 1;
 }
@@ -223,8 +224,8 @@ void reapplyFont(DGrObject* o)
 void DGraphicBlock::ReapplyFonts()
 {
     for (POSITION p = m_list.GetHeadPosition(); p;) {
-        auto* o = dynamic_cast<DGrObject*>(static_cast<DBase*>(m_list.GetNext(p)));
-        if (auto* group = dynamic_cast<DGrGroup*>(o))
+        auto* o = CachedCast<DGrObject>(static_cast<DBase*>(m_list.GetNext(p)));
+        if (auto* group = CachedCast<DGrGroup>(o))
             ReapplyGroupFonts(group);
         else if (o)
             reapplyFont(o);
@@ -241,7 +242,7 @@ void DGraphicBlock::ReapplyGroupFonts(DGrGroup* group)
         DGrObject* m = entry->GetMember();
         if (!m)
             continue;
-        if (auto* nested = dynamic_cast<DGrGroup*>(m)) {
+        if (auto* nested = CachedCast<DGrGroup>(m)) {
             ReapplyGroupFonts(nested);
         } else {
             DFFont font;
@@ -274,7 +275,7 @@ Dib DGraphicBlock::RenderBitmap() { return g_blockPictureRenderer ? g_blockPictu
 
 int DGraphicBlock::IsEqual(const DBase* other)
 {
-    auto* block = dynamic_cast<const DGraphicBlock*>(other);
+    auto* block = CachedCast<const DGraphicBlock>(other);
     const int report = IsVerifyDiffReport();
     int result = DBlock::IsEqual(other);
     if ((!result && !report) || !block)
@@ -293,10 +294,10 @@ int DGraphicBlock::IsEqual(const DBase* other)
     for (DBase* o : theirs) {
         if (!result && !report)
             break;
-        auto* theirObject = dynamic_cast<DGrObject*>(o);
+        auto* theirObject = CachedCast<DGrObject>(o);
         std::vector<DGrObject*> candidates;
         for (DBase* m : mine) {
-            auto* g = dynamic_cast<DGrObject*>(m);
+            auto* g = CachedCast<DGrObject>(m);
             if (g && theirObject && g->GetX() == theirObject->GetX() && g->GetY() == theirObject->GetY() &&
                 g->GetTypeId() == theirObject->GetTypeId())
                 candidates.push_back(g);
@@ -351,7 +352,7 @@ int DGraphicBlock::Verify(void* context)
             CollectChildren(objects);
             int dynamic = 0;
             for (DBase* o : objects) {
-                auto* g = dynamic_cast<DGrObject*>(o);
+                auto* g = CachedCast<DGrObject>(o);
                 if (g && !g->IsStatic())
                     ++dynamic;
             }
@@ -390,7 +391,7 @@ int DGraphicBlock::ConvertKeyObjects()
     for (POSITION p = m_list.GetHeadPosition(); p;) {
         POSITION here = p;
         auto* child = static_cast<DBase*>(m_list.GetNext(p));
-        if (auto* group = dynamic_cast<DGrGroup*>(child)) {
+        if (auto* group = CachedCast<DGrGroup>(child)) {
             result = ConvertKeyObjectsIn(group) || result ? 1 : 0;
         } else if (turnsIntoOtherKeyKind(child)) {
             child->RemoveUnsupported(1);
@@ -411,7 +412,7 @@ int DGraphicBlock::ConvertKeyObjectsIn(DGrGroup* group)
         members.push_back(m);
     int result = 0;
     for (DGrObject* m : members) {
-        if (auto* inner = dynamic_cast<DGrGroup*>(m)) {
+        if (auto* inner = CachedCast<DGrGroup>(m)) {
             result = ConvertKeyObjectsIn(inner) || result ? 1 : 0;
         } else if (turnsIntoOtherKeyKind(m)) {
             m->RemoveUnsupported(1);
@@ -454,7 +455,7 @@ int DGraphicBlock::RemoveUnsupported(int remove)
         std::vector<DBase*> objects;
         CollectChildren(objects);
         for (DBase* o : objects) {
-            auto* symbol = dynamic_cast<DGrStaticSymbol*>(o);
+            auto* symbol = CachedCast<DGrStaticSymbol>(o);
             if (!symbol)
                 continue;
             TBuiltInSymbol entry;
@@ -475,7 +476,7 @@ int DGraphicBlock::RemoveUnsupported(int remove)
     // Groups left without any member that is not a group go.
     for (POSITION p = m_list.GetHeadPosition(); p;) {
         POSITION here = p;
-        auto* group = dynamic_cast<DGrGroup*>(static_cast<DBase*>(m_list.GetNext(p)));
+        auto* group = CachedCast<DGrGroup>(static_cast<DBase*>(m_list.GetNext(p)));
         if (group && group->CountLeaves() == 0 && !group->HasUnreadEntries()) {
             DeleteAt(here);
             result = 1;
@@ -490,7 +491,7 @@ int DGraphicBlock::RemoveUnsupported(int remove)
         // read stays, so that nothing of them is lost.
         for (POSITION p = m_list.GetHeadPosition(); p;) {
             POSITION here = p;
-            auto* group = dynamic_cast<DGrGroup*>(static_cast<DBase*>(m_list.GetNext(p)));
+            auto* group = CachedCast<DGrGroup>(static_cast<DBase*>(m_list.GetNext(p)));
             if (!group || group->IsStatic() || group->HasUnreadEntries())
                 continue;
             std::vector<DGrObject*> members;
@@ -517,8 +518,8 @@ int DGraphicBlock::RemoveUnsupported(int remove)
         for (POSITION p = m_list.GetHeadPosition(); p;) {
             POSITION here = p;
             auto* child = static_cast<DBase*>(m_list.GetNext(p));
-            auto* g = dynamic_cast<DGrObject*>(child);
-            auto* group = dynamic_cast<DGrGroup*>(child);
+            auto* g = CachedCast<DGrObject>(child);
+            auto* group = CachedCast<DGrGroup>(child);
             if ((g && !g->IsStatic()) || child->GetTypeId() == kKindGrStaticText ||
                 (group && group->ContainsStaticText())) {
                 m_list.RemoveAt(here);
@@ -575,7 +576,7 @@ int DGraphicBlock::PrintContents(CPrintFormatter* formatter, CPageData* page, co
     // than: the bottom-most objects come first.
     std::list<DGrObject*> sorted;
     for (DBase* o : objects) {
-        auto* g = dynamic_cast<DGrObject*>(o);
+        auto* g = CachedCast<DGrObject>(o);
         if (!g)
             continue;
         auto it = sorted.begin();

@@ -10,6 +10,7 @@
 // the program does not have yet stays empty, and its section of the project
 // file is kept as it stands and written back in its place.
 
+#include "docmodel/CachedCast.h"
 #include "docmodel/KeptSections.h"
 #include "docmodel/ObjectKinds.h"
 #include "project/DSetupObject.h"
@@ -102,7 +103,7 @@ public:
     template <class T>
     T* GetMemberAs(Member member) const
     {
-        return dynamic_cast<T*>(GetMember(member));
+        return CachedCast<T>(GetMember(member));
     }
     // The subsections of the file that no member read.
     const KeptSections& GetKeptSections() const { return m_kept; }

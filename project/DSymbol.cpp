@@ -1,5 +1,6 @@
 #include "project/DSymbol.h"
 
+#include "docmodel/CachedCast.h"
 #include "docmodel/CharacterChecks.h"
 #include "docmodel/CommonServices.h"
 #include "docmodel/CPrintFormatter.h"
@@ -287,7 +288,7 @@ FieldEnumerator DSymbol::GetFieldEnumerator(short level) const
 TOSymbol* DSymbol::GetSymbolEncoder()
 {
     Terminal* terminal = GetTerminal();
-    return terminal ? dynamic_cast<TOSymbol*>(terminal->GetSymbolEncoder()) : nullptr;
+    return terminal ? CachedCast<TOSymbol>(terminal->GetSymbolEncoder()) : nullptr;
 }
 
 DSymbol::DSymbol() { Construct(); }
@@ -319,7 +320,7 @@ void DSymbol::GetTypeName(CString& text) const
 
 void DSymbol::CopyFrom(const DBase* source)
 {
-    auto* other = dynamic_cast<const DSymbol*>(source);
+    auto* other = CachedCast<const DSymbol>(source);
     if (!other || other == this)
         return;
     DBase::CopyFrom(source);
@@ -330,7 +331,7 @@ void DSymbol::CopyFrom(const DBase* source)
 
 int DSymbol::IsEqual(const DBase* other)
 {
-    auto* o = dynamic_cast<const DSymbol*>(other);
+    auto* o = CachedCast<const DSymbol>(other);
     int result = DBase::IsEqual(other);
     if (result || (IsVerifyDiffReport() && o))
         result = DBase::CompareFieldsWith(this, other, &DSymbol::EnumFields) && result;

@@ -1,5 +1,6 @@
 #include "project/DTextBlock.h"
 
+#include "docmodel/CachedCast.h"
 #include "docmodel/CPageData.h"
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
@@ -61,7 +62,7 @@ private:
 
 DTxObject* textObject(const CObList& list, POSITION p)
 {
-    return p ? dynamic_cast<DTxObject*>(static_cast<CObject*>(list.GetAt(p))) : nullptr;
+    return p ? CachedCast<DTxObject>(static_cast<CObject*>(list.GetAt(p))) : nullptr;
 }
 
 int64_t linear(unsigned row, unsigned col, unsigned width) { return int64_t(row) * width + col; }
@@ -192,7 +193,7 @@ DTextBlock::DTextBlock(unsigned no) : DBlock(NoDefaults{})
     SetNo(no);
 }
 
-TOTextBlock* DTextBlock::GetTextEncoder() { return dynamic_cast<TOTextBlock*>(GetCurrentTextBlockEncoder()); }
+TOTextBlock* DTextBlock::GetTextEncoder() { return CachedCast<TOTextBlock>(GetCurrentTextBlockEncoder()); }
 
 TOBlock* DTextBlock::GetHeaderEncoder() const { return GetCurrentTextBlockEncoder(); }
 
@@ -234,7 +235,7 @@ void DTextBlock::MarkLayoutChanged()
 
 void DTextBlock::CopyFrom(const DBase* source)
 {
-    auto* other = dynamic_cast<const DTextBlock*>(source);
+    auto* other = CachedCast<const DTextBlock>(source);
     if (!other || other == this)
         return;
     ClearObjectRef();
@@ -250,7 +251,7 @@ void DTextBlock::CopyFrom(const DBase* source)
 void DTextBlock::CopyHeaderFrom(const DBlock* source)
 {
     DBlock::CopyHeaderFrom(source);
-    if (auto* other = dynamic_cast<const DTextBlock*>(source))
+    if (auto* other = CachedCast<const DTextBlock>(source))
         m_ScreenSize.CopyFrom(other->m_ScreenSize);
 }
 
@@ -343,7 +344,7 @@ int DTextBlock::CountDynamicObjects()
     CollectChildren(objects);
     int count = 0;
     for (DBase* child : objects) {
-        auto* o = dynamic_cast<DTxObject*>(child);
+        auto* o = CachedCast<DTxObject>(child);
         if (o && !o->IsStaticText() && !o->IsEndOfBlock())
             ++count;
     }
@@ -456,7 +457,7 @@ void DTextBlock::SplitStringsAtLineBreaks()
             changed = true;
             continue;
         }
-        auto* s = dynamic_cast<DTxStaticString*>(o);
+        auto* s = CachedCast<DTxStaticString>(o);
         if (!s || s->GetText().Find(s->GetLineBreakChar()) < 0)
             continue;
         CObList lines;
@@ -863,7 +864,7 @@ void DTextBlock::SortByPosition()
     for (POSITION p = m_list.GetHeadPosition(); p;)
         items.push_back(static_cast<DBase*>(m_list.GetNext(p)));
     auto key = [](const DBase* b) {
-        auto* o = dynamic_cast<const DTxObject*>(b);
+        auto* o = CachedCast<const DTxObject>(b);
         return o ? std::make_pair(o->GetRow(), o->GetCol()) : std::make_pair(0u, 0u);
     };
     auto before = [&](const DBase* a, const DBase* b) { return key(a) < key(b); };
@@ -943,7 +944,7 @@ void DTextBlock::Reflow(unsigned width, unsigned* caretRow, unsigned* caretCol)
             if (o->IsBefore(*caretRow, *caretCol)) {
                 anchor.kind = *caretRow != o->GetRow() ? Anchor::BeforeOnOtherRow : Anchor::BeforeOnSameRow;
                 anchor.distance = int(o->GetCol()) - int(*caretCol);
-            } else if (auto* s = dynamic_cast<DTxStaticString*>(o);
+            } else if (auto* s = CachedCast<DTxStaticString>(o);
                        s && s->CellToIndex(*caretRow, *caretCol, anchor.index)) {
                 anchor.kind = Anchor::InString;
                 const CString& text = s->GetText();
@@ -1065,7 +1066,7 @@ std::vector<POSITION> DTextBlock::Wrap(unsigned width)
             newLine();
             continue;
         }
-        auto* s = dynamic_cast<DTxStaticString*>(o);
+        auto* s = CachedCast<DTxStaticString>(o);
         if (s && endRow != row) {
             row = endRow;
             base = at - endCol + length;
@@ -1225,7 +1226,7 @@ std::vector<ContentItem> contentsOf(const CObList& list)
         list.GetNext(p);
         if (!o || o->IsEndOfBlock())
             continue;
-        if (auto* s = dynamic_cast<DTxStaticString*>(o)) {
+        if (auto* s = CachedCast<DTxStaticString>(o)) {
             const CString& text = s->GetText();
             for (int i = 0; i < text.GetLength(); ++i) {
                 if (text[i] == ' ')
@@ -1235,7 +1236,7 @@ std::vector<ContentItem> contentsOf(const CObList& list)
                 s->IndexToCell(i, item.row, item.col);
                 items.push_back(item);
             }
-        } else if (auto* c = dynamic_cast<DTxStaticChar*>(o)) {
+        } else if (auto* c = CachedCast<DTxStaticChar>(o)) {
             if (c->GetChar() != ' ')
                 items.push_back({c->GetChar(), c->GetRow(), c->GetCol(), nullptr});
         } else {
@@ -1276,7 +1277,7 @@ int DTextBlock::CompareContents(DTextBlock* other, bool report)
 
 int DTextBlock::IsEqual(const DBase* other)
 {
-    auto* block = dynamic_cast<const DTextBlock*>(other);
+    auto* block = CachedCast<const DTextBlock>(other);
     if (!block || !IsSameType(other))
         return ReportVerifyFailure(0);
     const int report = IsVerifyDiffReport();

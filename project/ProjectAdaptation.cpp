@@ -3,6 +3,7 @@
 
 #include "project/DProject.h"
 
+#include "docmodel/CachedCast.h"
 #include "docmodel/DFColor.h"
 #include "drivers/DDriverConfig.h"
 #include "drivers/DIONamingContainer.h"
@@ -67,7 +68,7 @@ const uint8_t kColourReduction[256] = {
 // reduced colour; a group remaps its members instead.
 void remapColours(DBase* object, int maxColour)
 {
-    if (auto* group = dynamic_cast<DGrGroup*>(object)) {
+    if (auto* group = CachedCast<DGrGroup>(object)) {
         POSITION p;
         for (DGrObject* member = group->GetFirstObject(p); member; member = group->GetNextObject(p))
             remapColours(member, maxColour);
@@ -186,7 +187,7 @@ int DProject::ReduceColours()
     if (m_pBlockContainer) {
         POSITION p;
         for (DBase* b = m_pBlockContainer->GetFirst(p); b; b = m_pBlockContainer->GetNext(p)) {
-            auto* block = dynamic_cast<DBlock*>(b);
+            auto* block = CachedCast<DBlock>(b);
             if (!block || block->IsSystemBlock())
                 continue;
             remapColours(block, maxColour);
@@ -208,9 +209,9 @@ int DProject::RecalcObjectLengths()
         return 0;
     POSITION p;
     for (DBase* b = m_pBlockContainer->GetFirst(p); b; b = m_pBlockContainer->GetNext(p)) {
-        if (auto* text = dynamic_cast<DTextBlock*>(b))
+        if (auto* text = CachedCast<DTextBlock>(b))
             changed = text->RecalcObjectLengths() || changed;
-        else if (auto* graphic = dynamic_cast<DGraphicBlock*>(b))
+        else if (auto* graphic = CachedCast<DGraphicBlock>(b))
             changed = graphic->RecalcObjectLengths() || changed;
     }
     return changed;
@@ -305,7 +306,7 @@ std::vector<unsigned> DProject::GetMacroJumpTargets(int number) const
     DMacroEventContainer* macro = m_pMacrosContainer ? m_pMacrosContainer->FindByNo(number) : nullptr;
     POSITION p;
     for (DBase* s = macro ? macro->GetFirst(p) : nullptr; s; s = macro->GetNext(p)) {
-        auto* step = dynamic_cast<DMacroKey*>(s);
+        auto* step = CachedCast<DMacroKey>(s);
         if (step && step->m_Type.GetValue() == KeyAction::BlockJump && unsigned(step->m_BlockNo.GetValue()) != 0xFFFF)
             targets.push_back(unsigned(step->m_BlockNo.GetValue()));
     }
