@@ -9,6 +9,8 @@
 #include <QCursor>
 #include <QFile>
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPageLayout>
@@ -27,6 +29,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -241,6 +244,64 @@ BOOL CFont::GetLogFont(LOGFONT* font) const
     return TRUE;
 }
 
+CString CFont::GetMatchedFaceName() const
+{
+    if (!m_valid || !InitWidgetLayer())
+        return CString();
+    return CString(QFontInfo(QFontFromLogFont(m_logFont)).family().toUtf8().constData());
+}
+
+namespace {
+
+struct FontResource {
+    int id = -1;
+    int fonts = 0;
+    int users = 0;
+};
+
+std::map<std::string, FontResource>& fontResources()
+{
+    static std::map<std::string, FontResource> resources;
+    return resources;
+}
+
+} // namespace
+
+int AddFontResource(const char* path)
+{
+    if (!path || !*path || !InitWidgetLayer())
+        return 0;
+    FontResource& r = fontResources()[path];
+    if (r.users == 0) {
+        r.id = QFontDatabase::addApplicationFont(QString::fromUtf8(path));
+        if (r.id < 0) {
+            fontResources().erase(path);
+            return 0;
+        }
+        r.fonts = int(QFontDatabase::applicationFontFamilies(r.id).size());
+    }
+    ++r.users;
+    return r.fonts;
+}
+
+BOOL RemoveFontResource(const char* path)
+{
+    auto it = path ? fontResources().find(path) : fontResources().end();
+    if (it == fontResources().end())
+        return FALSE;
+    if (--it->second.users == 0) {
+        QFontDatabase::removeApplicationFont(it->second.id);
+        fontResources().erase(it);
+    }
+    return TRUE;
+}
+
+int GetFontResourceUsers(const char* path)
+{
+    auto it = path ? fontResources().find(path) : fontResources().end();
+    return it == fontResources().end() ? 0 : it->second.users;
+}
+
 BOOL CFont::DeleteObject()
 {
     BOOL was = m_valid;
@@ -279,6 +340,23 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC*, int width, int height)
     m_impl = std::make_unique<BitmapImpl>();
     m_impl->image = QImage(width, height, QImage::Format_RGB32);
     m_impl->image.fill(Qt::black);
+    return TRUE;
+}
+
+BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
+{
+    if (width <= 0 || height <= 0 || planes != 1 || bitsPerPixel != 1)
+        return FALSE;
+    m_impl = std::make_unique<BitmapImpl>();
+    m_impl->monochrome = true;
+    m_impl->image = QImage(width, height, QImage::Format_RGB32);
+    m_impl->image.fill(Qt::black);
+    const auto* rows = static_cast<const uint8_t*>(bits);
+    const int stride = (width + 15) / 16 * 2;
+    for (int y = 0; rows && y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (rows[y * stride + x / 8] & (0x80 >> (x % 8)))
+                m_impl->image.setPixel(x, y, qRgb(255, 255, 255));
     return TRUE;
 }
 
@@ -701,7 +779,19 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int srcX,
     DCImpl& s = *source->m_impl;
     if (s.painter)
         s.painter->end();
-    m_impl->p().drawImage(QRect(x, y, width, height), s.bitmap->Impl()->image, QRect(srcX, srcY, srcWidth, srcHeight));
+    const BitmapImpl& b = *s.bitmap->Impl();
+    if (b.monochrome) {
+        QImage part = b.image.copy(srcX, srcY, srcWidth, srcHeight);
+        const QRgb ink = toQ(m_impl->text).rgb(), paper = toQ(m_impl->back).rgb();
+        for (int py = 0; py < part.height(); ++py) {
+            auto* row = reinterpret_cast<QRgb*>(part.scanLine(py));
+            for (int px = 0; px < part.width(); ++px)
+                row[px] = qGray(row[px]) < 128 ? ink : paper;
+        }
+        m_impl->p().drawImage(QRect(x, y, width, height), part);
+    } else {
+        m_impl->p().drawImage(QRect(x, y, width, height), b.image, QRect(srcX, srcY, srcWidth, srcHeight));
+    }
     s.begin(&s.bitmap->Impl()->image);
     return TRUE;
 }

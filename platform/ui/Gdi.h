@@ -94,6 +94,10 @@ public:
     BOOL GetLogFont(LOGFONT* font) const;
     BOOL DeleteObject();
     bool IsValid() const { return m_valid; }
+    // The face the system draws this font with: its own face when the
+    // system has it (a registered font resource, say), else the substitute
+    // it picks. Empty for a font not created.
+    CString GetMatchedFaceName() const;
     LOGFONT m_logFont{};
     bool m_valid = false;
 };
@@ -114,6 +118,10 @@ public:
     // An image of the program's bitmap resources; false when there is none.
     BOOL LoadBitmap(UINT resourceId);
     BOOL CreateCompatibleBitmap(class CDC* dc, int width, int height);
+    // A monochrome bitmap (one plane of one bit per pixel) from its rows:
+    // each row padded to a 16-bit boundary, the leftmost pixel in the high
+    // bit, a 1 bit white. False for another format or an empty size.
+    BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
     BOOL GetBitmap(BITMAP* info) const;
     BOOL DeleteObject();
     bool IsValid() const;
@@ -145,6 +153,16 @@ Dib GetDIBits(const CBitmap& bitmap, int bitCount, const RGBQUAD* colors, int co
 // draws it on a DC of the given size).
 using BitmapPainter = void (*)(class CDC& dc, int width, int height);
 void RegisterBitmapResource(UINT id, int width, int height, BitmapPainter paint);
+
+// Font files: AddFontResource makes the fonts of a font file available to
+// the program by their face names and answers how many it added (0 when
+// the file is missing or holds no font the system reads). Each call
+// counts one more user of the file; RemoveFontResource takes one away and
+// withdraws the fonts with the last. GetFontResourceUsers answers the
+// count (0 for a file not registered).
+int AddFontResource(const char* path);
+BOOL RemoveFontResource(const char* path);
+int GetFontResourceUsers(const char* path);
 
 struct TEXTMETRIC {
     LONG tmHeight = 0;
@@ -208,7 +226,9 @@ public:
     COLORREF SetPixel(int x, int y, COLORREF color);
     COLORREF GetPixel(int x, int y) const;
     BOOL BitBlt(int x, int y, int width, int height, CDC* source, int srcX, int srcY, DWORD rop = SRCCOPY);
-    // Like BitBlt, stretching the source rectangle over the destination.
+    // Like BitBlt, stretching the source rectangle over the destination. A
+    // monochrome source draws its black in the text colour and its white
+    // in the background colour.
     BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int srcX, int srcY, int srcWidth, int srcHeight,
                     DWORD rop = SRCCOPY);
     // A frame of one pixel: top and left edges in one colour, right and

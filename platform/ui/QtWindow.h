@@ -32,6 +32,9 @@ class CDC;
 // A bitmap's pixels.
 struct BitmapImpl {
     QImage image;
+    // A monochrome bitmap (black and white only): copied onto a colour DC
+    // its black takes the DC's text colour and its white the background.
+    bool monochrome = false;
 };
 
 // A cursor's or an icon's picture: the painter draws on the key colour

@@ -11,7 +11,10 @@
 #include "project/DProject.h"
 #include "project/Globals.h"
 #include "render/DibUtilities.h"
+#include "render/FontCaches.h"
+#include "terminals/Terminal.h"
 #include "terminals/TerminalRegistry.h"
+#include "terminals/TerminalRendering.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScratchFolder.h"
@@ -107,6 +110,29 @@ TEST_F(AppStartTest, EmptySettingsGiveTheDefaults)
     EXPECT_EQ(run.App().GetMain()->GetTransferPort().GetProtocol(), DZPPort::ProtocolSerial);
     EXPECT_FALSE(run.App().IsAlarmSyncEnabled());
     EXPECT_EQ(run.App().GetTextFontCache().IsEmpty(), true);
+}
+
+TEST_F(AppStartTest, TheModelsTakeTheirFontsFromTheApplicationsCaches)
+{
+    std::unique_ptr<Terminal> k700 = TerminalRegistry::CreateTerminalByName("VOXK700_100");
+    ASSERT_TRUE(k700);
+    {
+        ProgramRun run;
+        ASSERT_TRUE(run.Start());
+        ASSERT_NE(GetTerminalRendering(), nullptr);
+        // Character set 10 asks for the 8 x 8 strip of code page 852.
+        CTextFont* font = k700->GetSystemFont(0, 0, 10);
+        ASSERT_NE(font, nullptr);
+        EXPECT_TRUE(font->HasStrip());
+        EXPECT_EQ(font->m_key, 442);
+        EXPECT_EQ(k700->GetSystemFont(0, 0, 10), font);
+        EXPECT_EQ(run.App().GetTextFontCache().GetCount(), 1);
+        EXPECT_EQ(k700->HasSystemFont(442), 1);
+        // No painters yet.
+        EXPECT_EQ(GetTerminalRendering()->GetTerminalPainter("K700", nullptr, k700.get()), nullptr);
+    }
+    EXPECT_EQ(GetTerminalRendering(), nullptr);
+    EXPECT_EQ(k700->GetSystemFont(0, 0, 10), nullptr);
 }
 
 TEST_F(AppStartTest, WithoutDriversTheStartFailsWithBothLinesOfTheMessage)

@@ -15,6 +15,11 @@
 //   6 x 8   misc-fixed 5x7, 5 pixels in the 6-pixel cell (bits 5..1);
 //   5 x 5   misc-fixed 4x6, its top 5 rows, 4 pixels (bits 3..0).
 //
+// Two 6 x 8 tables serve the small text terminals' national fonts: the
+// Hebrew code page 862's characters 128 to 254 (misc-fixed 5x7) and the
+// half-width katakana U+FF61 to U+FF9F (GNU Unifont, its rows ORed in pairs
+// and its eight columns ORed into five).
+//
 // Character 127 is the code pages' house sign, the 8 x 8 zero loses the
 // console font's dot, and the soft hyphen shows
 // as a hyphen (the fonts draw it as a picture of its name). A character that no font
@@ -403,6 +408,21 @@ std::vector<uint8_t> glyphOf(const Sources& s, int family, uint32_t code)
     return std::vector<uint8_t>(size_t(kFamilies[family].rows), 0);
 }
 
+// A Unifont glyph (8 columns after readHex) reduced into the 5 x 7 look of
+// the 6 x 8 cell: rows in pairs, columns {0, 1} {2} {3, 4} {5} {6, 7} at
+// bits 5..1.
+std::vector<uint8_t> reduceTo6x8(const Bitmap& bitmap)
+{
+    static const uint8_t kColumnGroups[8] = {0, 0, 1, 2, 2, 3, 4, 4};
+    const Bitmap rows = rowsInPairs(bitmap);
+    std::vector<uint8_t> bytes(8, 0);
+    for (size_t y = 0; y < rows.size() && y < 8; ++y)
+        for (size_t x = 0; x < rows[y].size() && x < 8; ++x)
+            if (rows[y][x] == '#')
+                bytes[y] = uint8_t(bytes[y] | 1 << (5 - kColumnGroups[x]));
+    return bytes;
+}
+
 void writeTable(std::ostream& out, const std::vector<std::vector<uint8_t>>& glyphs, const std::string& comment)
 {
     out << "    // " << comment << "\n";
@@ -491,6 +511,23 @@ int main(int argc, char** argv)
     // The 8 x 8 triangles that some terminal fonts keep at codes 30 and 31.
     out << "const uint8_t kFontTable8x8Arrows[2][8] = {\n";
     writeTable(out, {glyphOf(s, 2, 0x25B2), glyphOf(s, 2, 0x25BC)}, "U+25B2 and U+25BC (codes 30 and 31)");
+    out << "};\n";
+    // The national 6 x 8 sets.
+    std::vector<std::vector<uint8_t>> hebrew;
+    for (int c = 128; c < 255; ++c)
+        hebrew.push_back(glyphOf(s, 1, unicodeOf(862, c)));
+    out << "\nconst uint8_t kFontTable6x8Hebrew[127][8] = {\n";
+    writeTable(out, hebrew, "code page 862, characters 128 to 254");
+    out << "};\n";
+    std::vector<std::vector<uint8_t>> katakana;
+    for (uint32_t code = 0xFF61; code <= 0xFF9F; ++code) {
+        auto found = s.unifont.find(code);
+        if (found == s.unifont.end())
+            fail("GNU Unifont has no glyph of a half-width katakana");
+        katakana.push_back(reduceTo6x8(found->second));
+    }
+    out << "\nconst uint8_t kFontTable6x8Katakana[63][8] = {\n";
+    writeTable(out, katakana, "U+FF61 to U+FF9F");
     out << "};\n";
     const std::string temporary = std::string(argv[5]) + ".part";
     {

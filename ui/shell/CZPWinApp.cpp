@@ -376,6 +376,9 @@ void CZPWinApp::InstallServices()
     // Object previews draw onto the display context's screen.
     m_drawing = std::make_unique<ScreenDrawing>();
     SetTerminalDrawing(m_drawing.get());
+    // The models take their fonts from the application's two font caches.
+    m_rendering = std::make_unique<ShellTerminalRendering>(m_textFontCache, m_fontCache);
+    SetTerminalRendering(m_rendering.get());
     // Graphic blocks print their picture through the block display context.
     SetBlockPictureRenderer(&CScreenContext::RenderBlock);
     // The block manager's diagram collects the projects' block references
@@ -395,6 +398,9 @@ void CZPWinApp::UninstallServices()
     if (m_drawing && GetTerminalDrawing() == m_drawing.get())
         SetTerminalDrawing(nullptr);
     m_drawing.reset();
+    if (m_rendering && GetTerminalRendering() == m_rendering.get())
+        SetTerminalRendering(nullptr);
+    m_rendering.reset();
     SetBlockPictureRenderer(nullptr);
     UninstallBlockDiagramServices();
     if (!m_services)

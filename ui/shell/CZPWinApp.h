@@ -8,10 +8,12 @@
 #include "platform/base/VersionRecord.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/WinApp.h"
+#include "render/FontCaches.h"
 #include "render/ScreenDrawing.h"
 #include "ui/shell/CSplashWnd.h"
 #include "ui/shell/LanguagePack.h"
 #include "ui/shell/ShellRenderModel.h"
+#include "ui/shell/ShellTerminalRendering.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,17 +24,6 @@ class DMain;
 class CZPDocTemplate;
 class CShellNamingServices;
 class CShellServices;
-
-// The font caches of the terminal rendering; the application owns one of
-// each. Their contents arrive with the rendering subsystem.
-class CTextFontCache {
-public:
-    bool IsEmpty() const { return true; }
-};
-class CFontCache {
-public:
-    bool IsEmpty() const { return true; }
-};
 
 class CZPWinApp : public CWinApp {
     DECLARE_DYNAMIC(CZPWinApp)
@@ -157,6 +148,7 @@ private:
     std::unique_ptr<CShellNamingServices> m_namingServices;
     std::unique_ptr<ShellRenderModel> m_renderModel;
     std::unique_ptr<ScreenDrawing> m_drawing;
+    std::unique_ptr<ShellTerminalRendering> m_rendering;
     HMENU m_sharedMenu = nullptr;
     CTextFontCache m_textFontCache;
     CFontCache m_fontCache;
