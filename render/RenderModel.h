@@ -40,6 +40,16 @@ public:
         (void)timeFormat;
         return false;
     }
+    // The length in characters of the project's message-library text of
+    // that number; 0 when there is none.
+    virtual int GetLibraryTextLength(int number)
+    {
+        (void)number;
+        return 0;
+    }
+    // What the project's language tool answers for its current table; -1
+    // when it has none.
+    virtual int QueryCurrentLanguageTable() { return -1; }
     // 2, 16 or 256.
     virtual int GetDisplayColorCount() = 0;
     // The display's colour table, one entry per colour, in palette order.

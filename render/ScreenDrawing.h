@@ -6,9 +6,8 @@
 //
 // The pixels, lines, boxes, the colour clip, the symbols, the raster
 // lines, frames, scales and texts draw here, drawing library B, and
-// drawing library A's shared machinery, gauges, charts, dials and clocks.
-// Library A's text-like objects draw nothing yet: they are filled in as
-// that part of the rendering arrives.
+// drawing library A's shared machinery, gauges, charts, dials, clocks and
+// text-like objects.
 
 #include "render/TerminalDrawing.h"
 
@@ -181,42 +180,63 @@ public:
     void DrawClockHandsA(int x, int y, int r, int seconds, int hour, int minute, int second, int state, int force,
                          int frame) override;
 
-    // ----- not drawn yet
-    void DrawLibTextA(int, int, int, int, int, const char*, int, int, int, int) override {}
-    void DrawLibTextAC(int, int, int, int, int, int, int, int, int, int, int, int) override {}
-    void DrawAlarmBannerAC(int, int, int, int, int, int, int, int, int) override {}
-    void DrawAlarmBannerA(int, int, int, int, int, int, int, int) override {}
-    void DrawTextBoxAC(int, int, int, int, int, const char*, int, int, int, int, int, int, int) override {}
-    void DrawTextBoxA(int, int, int, int, int, const char*, int, int, int, int, int) override {}
-    void DrawDigTextAC(int, int, const char*, const char*, int, int, int, int, int, int, int, int, int) override {}
-    void DrawDigTextA(int, int, const char*, const char*, int, int, int, int, int, int, int) override {}
-    void DrawJumpAC(int, int, int, int, int, const char*, int, int, int, int, int, int, int) override {}
-    void DrawJumpA(int, int, int, int, int, const char*, int, int, int, int, int) override {}
-    void DrawMultipleChoiceAC(int, int, const char* const[], int, int, int, int, int, int, int, int, int) override {}
-    void DrawMultipleChoiceA(int, int, const char* const[], int, int, int, int, int, int, int) override {}
-    void DrawAsciiAC(int, int, int, int, int, int, int, int, int, int, int) override {}
-    void DrawAsciiA(int, int, int, int, int, int, int, int, int) override {}
-    void DrawDigitalClockAC(int, int, int, int, int, int, int, int, int, int, int, int, int) override {}
-    void DrawDigitalClockA(int, int, int, int, int, int, int, int, int, int, int) override {}
-    void DrawAnaNumericAC(int, int, int, int, int, int, int, float, float, int, int, int, int, int, int, int) override
-    {
-    }
-    void DrawAnaNumericA(int, int, int, int, int, int, int, float, float, int, int, int, int, int) override {}
-    void DrawNumericTableAC(int, int, int, const char*, int, int, int, int, int, int, float, float, double, double, int,
-                            int, int, int, int, int, int) override
-    {
-    }
-    void DrawNumericTableA(int, int, int, int, int, int, int, float, float, int, int, int, int, int, int, int,
-                           int) override
-    {
-    }
-    void DrawCmdPromptAC(int, int, const char*, int, int, int, int, int, int, int, int, int) override {}
-    void DrawCmdPromptA(int, int, const char*, int, int, int, int, int) override {}
-    void DrawSystemMonitorFrame(int, int, int, int, int, int, const char*, int, int) override {}
-    void DrawKeyBoxA(int, int, int, int, int) override {}
-    void DrawTouchKeyAC(int, int, int, int, int, int, int, const char*, const char* const[], int, int, int,
-                        int) override
-    {
-    }
-    void DrawKeyFieldA(int, int, const char*, int) override {}
+    // ----- drawing library A's text-like objects (render/ScreenDrawingAText.cpp)
+    void DrawLibTextA(int x, int y, int table, int positions, int font, const char* fontText, int frame, int adjust,
+                      int right, int bottom) override;
+    void DrawLibTextAC(int x, int y, int table, int positions, int font, int frame, int adjust, int bgColor,
+                       int textColor, int right, int bottom, int style) override;
+    void DrawAlarmBannerAC(int x, int y, int font, int length, int frame, int bgColor, int right, int bottom,
+                           int style) override;
+    void DrawAlarmBannerA(int x, int y, int font, int length, int frame, int right, int bottom, int style) override;
+    void DrawTextBoxAC(int x, int y, int font, int length, int adjust, const char* text, int frame, int bgColor,
+                       int textColor, int right, int bottom, int style, int framePass) override;
+    void DrawTextBoxA(int x, int y, int font, int length, int adjust, const char* text, int frame, int right,
+                      int bottom, int style, int framePass) override;
+    void DrawDigTextAC(int x, int y, const char* offText, const char* onText, int font, int adjust, int frame,
+                       int bgColor, int textColor, int right, int bottom, int style, int cells) override;
+    void DrawDigTextA(int x, int y, const char* offText, const char* onText, int font, int adjust, int frame, int right,
+                      int bottom, int style, int cells) override;
+    void DrawJumpAC(int x, int y, int font, int positions, int adjust, const char* text, int frame, int bgColor,
+                    int textColor, int right, int bottom, int style, int cells) override;
+    void DrawJumpA(int x, int y, int font, int positions, int adjust, const char* text, int frame, int right,
+                   int bottom, int style, int cells) override;
+    void DrawMultipleChoiceAC(int x, int y, const char* const texts[8], int font, int adjust, int frame, int bgColor,
+                              int textColor, int right, int bottom, int style, int cells) override;
+    void DrawMultipleChoiceA(int x, int y, const char* const texts[8], int font, int adjust, int frame, int right,
+                             int bottom, int style, int cells) override;
+    void DrawAsciiAC(int x, int y, int font, int positions, int adjust, int frame, int bgColor, int textColor,
+                     int right, int bottom, int style) override;
+    void DrawAsciiA(int x, int y, int font, int positions, int adjust, int frame, int right, int bottom,
+                    int style) override;
+    void DrawDigitalClockAC(int x, int y, int weekday, int date, int time, int ampm, int font, int frame, int bgColor,
+                            int textColor, int right, int bottom, int style) override;
+    void DrawDigitalClockA(int x, int y, int weekday, int date, int time, int ampm, int font, int frame, int right,
+                           int bottom, int style) override;
+    // mode is the value's type code.
+    void DrawAnaNumericAC(int x, int y, int font, int positions, int decimals, int zeroFill, int centre, float offset,
+                          float gain, int frame, int bgColor, int textColor, int right, int bottom, int style,
+                          int mode) override;
+    void DrawAnaNumericA(int x, int y, int font, int positions, int decimals, int zeroFill, int centre, float offset,
+                         float gain, int frame, int right, int bottom, int style, int mode) override;
+    void DrawNumericTableAC(int x, int y, int font, const char* fontText, int width, int height, int positions,
+                            int decimals, int zeroFill, int centre, float minimum, float maximum, double gain,
+                            double offset, int bgColor, int textColor, int columns, int rows, int direction,
+                            int itemFrame, int tableFrame) override;
+    void DrawNumericTableA(int x, int y, int font, int positions, int decimals, int zeroFill, int centre, float offset,
+                           float gain, int itemFrame, int columns, int rows, int direction, int tableFrame, int right,
+                           int bottom, int style) override;
+    // The soft keys show when both keys and touch are set.
+    void DrawCmdPromptAC(int x, int y, const char* text, int font, int rows, int columns, int scrollLines, int frame,
+                         int bgColor, int textColor, int keys, int touch) override;
+    void DrawCmdPromptA(int x, int y, const char* text, int font, int rows, int columns, int scrollLines,
+                        int frame) override;
+    // style is the font of the window; its title is the system's own.
+    void DrawSystemMonitorFrame(int x, int y, int style, int bgColor, int textColor, int rows, const char* text,
+                                int fullScreen, int rightMargin) override;
+    // The pattern half on a display of two colours, else the colour half.
+    void DrawKeyBoxA(int left, int top, int right, int positions, int bgColor) override;
+    void DrawTouchKeyAC(int left, int top, int right, int bottom, int bgColor, int textColor, int buttonType,
+                        const char* symbol, const char* const texts[5], int font, int adjust, int symbolPosition,
+                        int textPosition) override;
+    void DrawKeyFieldA(int key, int row, const char* text, int wide) override;
 };

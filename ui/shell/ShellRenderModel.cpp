@@ -4,6 +4,7 @@
 #include "project/DProject.h"
 #include "project/DSymbol.h"
 #include "project/DSymbolContainer.h"
+#include "project/DTextLibrary.h"
 #include "project/DUnicodeCharacters.h"
 #include "project/Globals.h"
 #include "project/SetupLookups.h"
@@ -42,6 +43,15 @@ bool ShellRenderModel::GetUnicodeGlyph(unsigned code, unsigned char glyph[32])
 bool ShellRenderModel::GetDateTimeFormats(CString& dateFormat, CString& timeFormat)
 {
     return ::GetDateTimeFormats(dateFormat, timeFormat);
+}
+
+int ShellRenderModel::GetLibraryTextLength(int number)
+{
+    DProject* project = GetProject();
+    DTextLibrary* library = project ? project->GetTextLibrary() : nullptr;
+    const int at = library && number >= 0 ? library->IndexOfTable(uint32_t(number)) : -1;
+    DTextLibraryTable* table = at >= 0 ? library->GetTableAt(at) : nullptr;
+    return table ? table->GetMaxTextLength() : 0;
 }
 
 int ShellRenderModel::GetDisplayColorCount()

@@ -19,6 +19,9 @@ public:
     bool UsesUnicode() override;
     bool GetUnicodeGlyph(unsigned code, unsigned char glyph[32]) override;
     bool GetDateTimeFormats(CString& dateFormat, CString& timeFormat) override;
+    // The longest text of the project's message-library table of that
+    // number.
+    int GetLibraryTextLength(int number) override;
     int GetDisplayColorCount() override;
     std::vector<RGBQUAD> GetDisplayColors() override;
     bool IsMonochromeDisplay() override;
