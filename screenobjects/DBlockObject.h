@@ -4,6 +4,13 @@
 
 #include "docmodel/DBase.h"
 
+// The identity of a kind edited in a property sheet, in its class: the
+// kind's number, its sheet, and a new object of the same kind.
+#define DECLARE_SHEET_KIND(Class, Kind, Sheet)                                                                         \
+    int GetTypeId() const override { return Kind; }                                                                    \
+    int EditProperties(int page) override { return EditInSheet(Sheet, page); }                                         \
+    DBase* CreateSameType() const override { return new Class; }
+
 class DBlockObject : public DBase {
     DECLARE_DYNAMIC(DBlockObject)
 public:

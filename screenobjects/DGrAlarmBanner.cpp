@@ -124,11 +124,6 @@ void DGrAlarmBanner::Draw()
 
 int DGrAlarmBanner::IsSupportedByTerminal() const { return GetCurrentAlarmBannerEncoder() ? 1 : 0; }
 
-int DGrAlarmBanner::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrAlarmBanner::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrAlarmBanner::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
-int DGrAlarmBanner::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
-
 int DGrAlarmBanner::Verify(void*)
 {
     int result = 0;

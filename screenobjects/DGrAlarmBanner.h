@@ -67,15 +67,10 @@ public:
 
     // ----- document object operations
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveSizeFunc() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog | TakesSize | TakesMove; }
     // Fails without an encoder.
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrAlarmBanner; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrAlarmBanner", page); }
-    DBase* CreateSameType() const override { return new DGrAlarmBanner; }
+    DECLARE_SHEET_KIND(DGrAlarmBanner, kKindGrAlarmBanner, "DiaGrAlarmBanner")
     // A group name "ALL" (all groups, as older files wrote it) becomes
     // empty.
     int RemoveUnsupported(int apply) override;

@@ -116,11 +116,6 @@ void DGrAnaBar::ApplyDefaults()
 
 int DGrAnaBar::IsSupportedByTerminal() const { return GetCurrentAnaBarEncoder() ? 1 : 0; }
 
-int DGrAnaBar::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrAnaBar::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrAnaBar::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
-int DGrAnaBar::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
-
 int DGrAnaBar::Verify(void*)
 {
     return VerifyWithAddress(CheckedByEncoder<&GetCurrentAnaBarEncoder, &TOGrAnaBar::Validate>(this), m_IO);

@@ -78,15 +78,10 @@ public:
 
     // ----- document object operations
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveSizeFunc() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog | TakesSize | TakesMove; }
     // The encoder's check, the check result, then the unconnected address.
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrAnaBar; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrAnaBar", page); }
-    DBase* CreateSameType() const override { return new DGrAnaBar; }
+    DECLARE_SHEET_KIND(DGrAnaBar, kKindGrAnaBar, "DiaGrAnaBar")
     int RemoveUnsupported(int apply) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 
@@ -140,9 +135,7 @@ public:
     void Reset() override;
     int IsSupportedByTerminal() const override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrAnaFill; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrAnaFill", page); }
-    DBase* CreateSameType() const override { return new DGrAnaFill; }
+    DECLARE_SHEET_KIND(DGrAnaFill, kKindGrAnaFill, "DiaGrAnaFill")
     int RemoveUnsupported(int apply) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 

@@ -115,10 +115,6 @@ void DGrAnaSMeter::ApplyDefaults()
 
 int DGrAnaSMeter::IsSupportedByTerminal() const { return GetCurrentAnaSMeterEncoder() ? 1 : 0; }
 
-int DGrAnaSMeter::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrAnaSMeter::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrAnaSMeter::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
-
 int DGrAnaSMeter::Verify(void*)
 {
     return VerifyWithAddress(CheckedByEncoder<&GetCurrentAnaSMeterEncoder, &TOGrAnaSMeter::Verify>(this), m_IO);
@@ -208,11 +204,6 @@ void DGrAnaVU::ApplyDefaults()
 }
 
 int DGrAnaVU::IsSupportedByTerminal() const { return GetCurrentAnaVUEncoder() ? 1 : 0; }
-
-int DGrAnaVU::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrAnaVU::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrAnaVU::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
-int DGrAnaVU::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
 
 int DGrAnaVU::Verify(void*)
 {

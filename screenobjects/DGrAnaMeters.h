@@ -85,14 +85,10 @@ public:
 
     // ----- document object operations
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog | TakesMove; }
     // The encoder's check, the check result, then the unconnected address.
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrAnaSMeter; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrAnaSMeter", page); }
-    DBase* CreateSameType() const override { return new DGrAnaSMeter; }
+    DECLARE_SHEET_KIND(DGrAnaSMeter, kKindGrAnaSMeter, "DiaGrAnaSMeter")
     int RemoveUnsupported(int apply) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 
@@ -171,15 +167,10 @@ public:
 
     // ----- document object operations
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveSizeFunc() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog | TakesSize | TakesMove; }
     // The encoder's check, the check result, then the unconnected address.
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrAnaVU; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrAnaVU", page); }
-    DBase* CreateSameType() const override { return new DGrAnaVU; }
+    DECLARE_SHEET_KIND(DGrAnaVU, kKindGrAnaVU, "DiaGrAnaVU")
     int RemoveUnsupported(int apply) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 

@@ -67,12 +67,6 @@ void DGrAnaNumeric::ApplyDefaults()
 
 int DGrAnaNumeric::IsSupportedByTerminal() const { return GetCurrentAnaNumericEncoder() ? 1 : 0; }
 
-int DGrAnaNumeric::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrAnaNumeric::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrAnaNumeric::CanHaveEvent() const { return TerminalSupportsFunctionKind(136); }
-int DGrAnaNumeric::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
-int DGrAnaNumeric::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
-
 int DGrAnaNumeric::Verify(void*)
 {
     return VerifyWithAddress(CheckedByEncoder<&GetCurrentAnaNumericEncoder, &TOGrAnaNumeric::Validate>(this), m_IO);

@@ -62,16 +62,10 @@ public:
 
     // ----- document object operations
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveEvent() const override;
-    int CanHaveSizeFunc() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesAll; }
     // The encoder's check, the check result, then the unconnected address.
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrAnaNumeric; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrAnaNumeric", page); }
-    DBase* CreateSameType() const override { return new DGrAnaNumeric; }
+    DECLARE_SHEET_KIND(DGrAnaNumeric, kKindGrAnaNumeric, "DiaGrAnaNumeric")
     int RemoveUnsupported(int apply) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 

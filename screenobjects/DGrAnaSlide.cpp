@@ -77,12 +77,6 @@ void DGrAnaSlide::ApplyDefaults()
 
 int DGrAnaSlide::IsSupportedByTerminal() const { return GetCurrentAnaSlideEncoder() ? 1 : 0; }
 
-int DGrAnaSlide::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrAnaSlide::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrAnaSlide::CanHaveEvent() const { return TerminalSupportsFunctionKind(136); }
-int DGrAnaSlide::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
-int DGrAnaSlide::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
-
 int DGrAnaSlide::Verify(void*)
 {
     return VerifyWithAddress(CheckedByEncoder<&GetCurrentAnaSlideEncoder, &TOGrAnaSlide::Validate>(this), m_IO);

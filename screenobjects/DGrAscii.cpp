@@ -82,12 +82,6 @@ void DGrAscii::ApplyDefaults()
 
 int DGrAscii::IsSupportedByTerminal() const { return GetCurrentGrAsciiEncoder() ? 1 : 0; }
 
-int DGrAscii::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrAscii::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrAscii::CanHaveEvent() const { return TerminalSupportsFunctionKind(136); }
-int DGrAscii::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
-int DGrAscii::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
-
 int DGrAscii::Verify(void*)
 {
     return VerifyWithAddress(CheckedByEncoder<&GetCurrentGrAsciiEncoder, &TOGrAscii::Verify>(this), m_IO);
@@ -184,12 +178,6 @@ void DGrLibText::ApplyDefaults()
 }
 
 int DGrLibText::IsSupportedByTerminal() const { return GetCurrentGrLibTextEncoder() ? 1 : 0; }
-
-int DGrLibText::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrLibText::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrLibText::CanHaveEvent() const { return TerminalSupportsFunctionKind(136); }
-int DGrLibText::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
-int DGrLibText::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
 
 int DGrLibText::Verify(void*)
 {

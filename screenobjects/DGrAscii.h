@@ -42,16 +42,10 @@ public:
 
     // ----- document object operations
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveEvent() const override;
-    int CanHaveSizeFunc() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesAll; }
     // The encoder's check, the check result, then the unconnected address.
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrAscii; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrAscii", page); }
-    DBase* CreateSameType() const override { return new DGrAscii; }
+    DECLARE_SHEET_KIND(DGrAscii, kKindGrAscii, "DiaGrAscii")
     int RemoveUnsupported(int apply) override;
     // The address as every object gives it; where the cross reference asks
     // for every register an object spans, also the string's further
@@ -126,16 +120,10 @@ public:
 
     // ----- document object operations
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveEvent() const override;
-    int CanHaveSizeFunc() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesAll; }
     // The encoder's check, the check result, then the unconnected address.
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrLibText; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrLibText", page); }
-    DBase* CreateSameType() const override { return new DGrLibText; }
+    DECLARE_SHEET_KIND(DGrLibText, kKindGrLibText, "DiaGrLibText")
     int RemoveUnsupported(int apply) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 

@@ -57,10 +57,6 @@ void DGrClockAnalog::ApplyDefaults()
 
 int DGrClockAnalog::IsSupportedByTerminal() const { return GetCurrentClockAnalogEncoder() ? 1 : 0; }
 
-int DGrClockAnalog::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrClockAnalog::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrClockAnalog::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
-
 int DGrClockAnalog::Verify(void*)
 {
     return LogCheckResult(CheckedByEncoder<&GetCurrentClockAnalogEncoder, &TOGrClockAnalog::Validate>(this)) ? 1 : 0;
@@ -188,12 +184,6 @@ int DGrClockDigital::EditProperties(int page)
 }
 
 int DGrClockDigital::IsSupportedByTerminal() const { return GetCurrentClockDigitalEncoder() ? 1 : 0; }
-
-int DGrClockDigital::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrClockDigital::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrClockDigital::CanHaveEvent() const { return TerminalSupportsFunctionKind(136); }
-int DGrClockDigital::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
-int DGrClockDigital::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
 
 int DGrClockDigital::Verify(void*)
 {

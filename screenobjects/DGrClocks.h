@@ -38,14 +38,10 @@ public:
 
     // ----- document object operations
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog | TakesMove; }
     // The encoder's check and the check result; there is no address.
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrClockAnalog; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrClockAnalog", page); }
-    DBase* CreateSameType() const override { return new DGrClockAnalog; }
+    DECLARE_SHEET_KIND(DGrClockAnalog, kKindGrClockAnalog, "DiaGrClockAnalog")
     int RemoveUnsupported(int apply) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 
@@ -92,11 +88,7 @@ public:
 
     // ----- document object operations
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveEvent() const override;
-    int CanHaveSizeFunc() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesAll; }
     int Verify(void* context) override;
     int GetTypeId() const override { return kKindGrClockDigital; }
     // The display length follows the sheet's changes.

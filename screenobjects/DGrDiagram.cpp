@@ -138,11 +138,6 @@ void DGrDiagram::SetRect(const DRect& r)
 
 int DGrDiagram::IsSupportedByTerminal() const { return GetCurrentDiagramEncoder() ? 1 : 0; }
 
-int DGrDiagram::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrDiagram::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrDiagram::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
-int DGrDiagram::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
-
 int DGrDiagram::Verify(void*)
 {
     int result = 0;

@@ -110,18 +110,13 @@ public:
 
     // ----- document object operations
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveSizeFunc() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog | TakesSize | TakesMove; }
     // The encoder's check and the check result; then the connection: a
     // curve is connected when each of its addresses is set or not used on
     // the model. Without a connected curve a verification run reports the
     // empty addresses of curve 1.
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrDiagram; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrDiagram", page); }
-    DBase* CreateSameType() const override { return new DGrDiagram; }
+    DECLARE_SHEET_KIND(DGrDiagram, kKindGrDiagram, "DiaGrDiagram")
     int RemoveUnsupported(int apply) override;
     // Every address once, then the further registers of each curve: its
     // RegCount registers from the X address and from the Y address.

@@ -58,8 +58,6 @@ void DGrDigFill::ApplyDefaults()
 }
 
 int DGrDigFill::IsSupportedByTerminal() const { return GetCurrentDigFillEncoder() ? 1 : 0; }
-int DGrDigFill::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrDigFill::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
 
 int DGrDigFill::Verify(void*)
 {

@@ -35,13 +35,10 @@ public:
 
     // ----- document object operations
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
+    unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog; }
     // The encoder's check, the check result, then the unconnected address.
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrDigFill; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrDigFill", page); }
-    DBase* CreateSameType() const override { return new DGrDigFill; }
+    DECLARE_SHEET_KIND(DGrDigFill, kKindGrDigFill, "DiaGrDigFill")
     int RemoveUnsupported(int apply) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 

@@ -65,12 +65,6 @@ void DGrDigText::ApplyDefaults()
 
 int DGrDigText::IsSupportedByTerminal() const { return GetCurrentGrDigTextEncoder() ? 1 : 0; }
 
-int DGrDigText::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrDigText::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrDigText::CanHaveEvent() const { return TerminalSupportsFunctionKind(136); }
-int DGrDigText::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
-int DGrDigText::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
-
 int DGrDigText::Verify(void*)
 {
     return VerifyWithAddress(CheckedByEncoder<&GetCurrentGrDigTextEncoder, &TOGrDigText::Verify>(this), m_IO);

@@ -41,16 +41,10 @@ public:
 
     // ----- document object operations
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveEvent() const override;
-    int CanHaveSizeFunc() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesAll; }
     // The encoder's check, the check result, then the unconnected address.
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrDigText; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrDigText", page); }
-    DBase* CreateSameType() const override { return new DGrDigText; }
+    DECLARE_SHEET_KIND(DGrDigText, kKindGrDigText, "DiaGrDigText")
     int RemoveUnsupported(int apply) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 

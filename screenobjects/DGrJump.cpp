@@ -63,11 +63,6 @@ void DGrJump::ApplyDefaults()
 
 int DGrJump::IsSupportedByTerminal() const { return GetCurrentGrJumpEncoder() ? 1 : 0; }
 
-int DGrJump::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrJump::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrJump::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
-int DGrJump::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
-
 int DGrJump::Verify(void*)
 {
     return LogCheckResult(CheckedByEncoder<&GetCurrentGrJumpEncoder, &TOGrJump::Verify>(this)) ? 1 : 0;

@@ -41,15 +41,10 @@ public:
 
     // ----- document object operations
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveSizeFunc() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog | TakesSize | TakesMove; }
     // The encoder's check and the check result; there is no address.
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrJump; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrJump", page); }
-    DBase* CreateSameType() const override { return new DGrJump; }
+    DECLARE_SHEET_KIND(DGrJump, kKindGrJump, "DiaGrJump")
     int RemoveUnsupported(int apply) override;
     // The jump from the holding graphic block to BlockNo (reference kind 1).
     int CollectBlockRefs(BlockDiagram* diagram) override;

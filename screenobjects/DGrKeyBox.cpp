@@ -47,10 +47,6 @@ DGrKeyBox::DGrKeyBox()
 
 int DGrKeyBox::IsSupportedByTerminal() const { return GetCurrentGrKeyBoxEncoder() ? 1 : 0; }
 
-int DGrKeyBox::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrKeyBox::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrKeyBox::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
-
 int DGrKeyBox::Verify(void*)
 {
     return LogCheckResult(CheckedByEncoder<&GetCurrentGrKeyBoxEncoder, &TOGrKeyBox::Verify>(this)) ? 1 : 0;

@@ -32,14 +32,10 @@ public:
 
     // ----- document object operations
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog | TakesMove; }
     // The encoder's check and the check result.
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrKeyBox; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrKeyBox", page); }
-    DBase* CreateSameType() const override { return new DGrKeyBox; }
+    DECLARE_SHEET_KIND(DGrKeyBox, kKindGrKeyBox, "DiaGrKeyBox")
     // On a terminal with touch keys and without key boxes a key box in a
     // block or group leaves a touch key per position as its replacement.
     int RemoveUnsupported(int apply) override;

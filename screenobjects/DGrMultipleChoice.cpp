@@ -74,12 +74,6 @@ void DGrMultipleChoice::ApplyDefaults()
 
 int DGrMultipleChoice::IsSupportedByTerminal() const { return GetCurrentGrMultipleChoiceEncoder() ? 1 : 0; }
 
-int DGrMultipleChoice::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrMultipleChoice::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrMultipleChoice::CanHaveEvent() const { return TerminalSupportsFunctionKind(136); }
-int DGrMultipleChoice::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
-int DGrMultipleChoice::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
-
 int DGrMultipleChoice::Verify(void*)
 {
     return VerifyWithAddress(CheckedByEncoder<&GetCurrentGrMultipleChoiceEncoder, &TOGrMultipleChoice::Verify>(this),

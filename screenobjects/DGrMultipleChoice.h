@@ -43,16 +43,10 @@ public:
 
     // ----- document object operations
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveEvent() const override;
-    int CanHaveSizeFunc() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesAll; }
     // The encoder's check, the check result, then the unconnected address.
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrMultipleChoice; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrMultipleChoice", page); }
-    DBase* CreateSameType() const override { return new DGrMultipleChoice; }
+    DECLARE_SHEET_KIND(DGrMultipleChoice, kKindGrMultipleChoice, "DiaGrMultipleChoice")
     int RemoveUnsupported(int apply) override;
     // Both forms show all eight choices, empty ones too.
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;

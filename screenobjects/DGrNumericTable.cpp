@@ -80,12 +80,6 @@ DGrNumericTable::DGrNumericTable()
 
 int DGrNumericTable::IsSupportedByTerminal() const { return GetCurrentNumericTableEncoder() ? 1 : 0; }
 
-int DGrNumericTable::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrNumericTable::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrNumericTable::CanHaveEvent() const { return TerminalSupportsFunctionKind(136); }
-int DGrNumericTable::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
-int DGrNumericTable::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
-
 int DGrNumericTable::Verify(void*)
 {
     return VerifyWithAddress(CheckedByEncoder<&GetCurrentNumericTableEncoder, &TOGrNumericTable::Verify>(this),

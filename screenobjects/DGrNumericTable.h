@@ -86,16 +86,10 @@ public:
 
     // ----- document object operations
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveEvent() const override;
-    int CanHaveSizeFunc() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesAll; }
     // The encoder's check, the check result, then the unconnected address.
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrNumericTable; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrNumericTable", page); }
-    DBase* CreateSameType() const override { return new DGrNumericTable; }
+    DECLARE_SHEET_KIND(DGrNumericTable, kKindGrNumericTable, "DiaGrNumericTable")
     int RemoveUnsupported(int apply) override;
     // StartIO and the Rows x Columns - 1 registers after it.
     int AddIOReferences(IORefRange* range) override;

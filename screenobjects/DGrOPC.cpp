@@ -77,11 +77,6 @@ void DGrOPC::ApplyDefaults()
 }
 
 int DGrOPC::IsSupportedByTerminal() const { return GetCurrentGrOPCEncoder() ? 1 : 0; }
-int DGrOPC::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrOPC::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrOPC::CanHaveEvent() const { return TerminalSupportsFunctionKind(136); }
-int DGrOPC::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
-int DGrOPC::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
 
 int DGrOPC::Verify(void*)
 {

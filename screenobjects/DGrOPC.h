@@ -46,17 +46,11 @@ public:
 
     // ----- document object operations
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveEvent() const override;
-    int CanHaveSizeFunc() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesAll; }
     // The encoder's check and the check result, then the unconnected
     // signal.
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrOPC; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrOPC", page); }
-    DBase* CreateSameType() const override { return new DGrOPC; }
+    DECLARE_SHEET_KIND(DGrOPC, kKindGrOPC, "DiaGrOPC")
     // The symbol names follow the model's letter-case rules.
     int RemoveUnsupported(int apply) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;

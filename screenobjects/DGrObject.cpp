@@ -10,6 +10,7 @@
 #include "drivers/PLCDriver.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/ResourceStrings.h"
+#include "project/DFunc.h"
 #include "project/DGraphicBlock.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
@@ -361,6 +362,11 @@ bool DGrObject::operator==(const DGrObject& other) const
 }
 
 // ----- terminal change
+
+int DGrObject::TakesFunction(unsigned flag, int functionKind) const
+{
+    return GetDynFunctions() & flag ? TerminalSupportsFunctionKind(functionKind) : 0;
+}
 
 int DGrObject::RemoveUnsupported(int apply)
 {

@@ -40,6 +40,23 @@ public:
     int RemoveUnsupported(int apply) override;
     std::unique_ptr<DReplacement> TakeReplacement() override { return m_replacement.Take(); }
     int CanDelete() const override;
+    // The dynamic functions of a kind: it takes those of GetDynFunctions
+    // that the current terminal has.
+    int CanHaveEvent() const override { return TakesFunction(TakesEvent, 136); }
+    int CanHaveDigitalProperty() const override { return TakesFunction(TakesDigital, 137); }
+    int CanHaveAnalogProperty() const override { return TakesFunction(TakesAnalog, 138); }
+    int CanHaveSizeFunc() const override { return TakesFunction(TakesSize, 140); }
+    int CanHaveMoveFunc() const override { return TakesFunction(TakesMove, 141); }
+    enum DynFunction : unsigned {
+        TakesEvent = 1,
+        TakesDigital = 2,
+        TakesAnalog = 4,
+        TakesSize = 8,
+        TakesMove = 16,
+        TakesAll = 31
+    };
+    // The DynFunction flags of the kind; none unless it names them.
+    virtual unsigned GetDynFunctions() const { return 0; }
 
     // ----- geometry
     virtual void SetX(int x) { m_x.SetValue(x); }
@@ -153,6 +170,8 @@ protected:
     void LeaveReplacement(std::unique_ptr<DReplacement> replacement) { m_replacement.Set(std::move(replacement)); }
 
 private:
+    // The function kind on the current terminal where the kind takes flag.
+    int TakesFunction(unsigned flag, int functionKind) const;
     PendingReplacement m_replacement;
     DGrGroup* m_group = nullptr;
     GraphBlockEditor* m_editor = nullptr;

@@ -128,10 +128,6 @@ void DGrLine::CopyFrom(const DBase* source)
 }
 
 int DGrLine::IsSupportedByTerminal() const { return GetCurrentLineEncoder() ? 1 : 0; }
-int DGrLine::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrLine::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrLine::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
-int DGrLine::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
 
 int DGrLine::Verify(void*) { return verifyShape(GetCurrentLineEncoder(), this); }
 
@@ -361,9 +357,6 @@ DGrArc::DGrArc(int x, int y, int width, int height) : DGrArc()
 }
 
 int DGrArc::IsSupportedByTerminal() const { return GetCurrentArcEncoder() ? 1 : 0; }
-int DGrArc::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrArc::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrArc::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
 
 int DGrArc::Verify(void*) { return verifyShape(GetCurrentArcEncoder(), this); }
 
@@ -421,10 +414,6 @@ DGrRectangle::DGrRectangle(int x, int y, int width, int height) : DGrRectangle()
 }
 
 int DGrRectangle::IsSupportedByTerminal() const { return GetCurrentRectangleEncoder() ? 1 : 0; }
-int DGrRectangle::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrRectangle::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrRectangle::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
-int DGrRectangle::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
 
 int DGrRectangle::Verify(void*) { return verifyShape(GetCurrentRectangleEncoder(), this); }
 
@@ -473,9 +462,6 @@ DGrEllipse::DGrEllipse(int x, int y, int width, int height) : DGrEllipse()
 }
 
 int DGrEllipse::IsSupportedByTerminal() const { return GetCurrentEllipseEncoder() ? 1 : 0; }
-int DGrEllipse::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrEllipse::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrEllipse::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
 
 int DGrEllipse::Verify(void*) { return verifyShape(GetCurrentEllipseEncoder(), this); }
 

@@ -23,10 +23,7 @@ public:
     // ----- document object operations
     void CopyFrom(const DBase* source) override;
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveSizeFunc() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog | TakesSize | TakesMove; }
     int Verify(void* context) override;
     int GetTypeId() const override { return kKindGrLine; }
     // Files of program versions up to "3.12" stored negative extents 2
@@ -83,13 +80,9 @@ public:
     DGrArc(int x, int y, int width, int height);
 
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog | TakesMove; }
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrArc; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrArc", page); }
-    DBase* CreateSameType() const override { return new DGrArc; }
+    DECLARE_SHEET_KIND(DGrArc, kKindGrArc, "DiaGrArc")
     int RemoveUnsupported(int apply) override;
     int PrintContents(CPrintFormatter*, CPageData*, const DocPrintOptions*) override { return 1; }
 
@@ -119,14 +112,9 @@ public:
     DGrRectangle(int x, int y, int width, int height);
 
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveSizeFunc() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog | TakesSize | TakesMove; }
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrRectangle; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrRect", page); }
-    DBase* CreateSameType() const override { return new DGrRectangle; }
+    DECLARE_SHEET_KIND(DGrRectangle, kKindGrRectangle, "DiaGrRect")
     int RemoveUnsupported(int apply) override;
     int PrintContents(CPrintFormatter*, CPageData*, const DocPrintOptions*) override { return 1; }
 
@@ -146,13 +134,9 @@ public:
     DGrEllipse(int x, int y, int width, int height);
 
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog | TakesMove; }
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrEllipse; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrEllipse", page); }
-    DBase* CreateSameType() const override { return new DGrEllipse; }
+    DECLARE_SHEET_KIND(DGrEllipse, kKindGrEllipse, "DiaGrEllipse")
     int PrintContents(CPrintFormatter*, CPageData*, const DocPrintOptions*) override { return 1; }
 
     void SetRect(const DRect& r) override;

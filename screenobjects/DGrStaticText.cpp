@@ -101,11 +101,6 @@ DGrStaticText::DGrStaticText()
 
 int DGrStaticText::IsSupportedByTerminal() const { return GetCurrentStaticTextEncoder() ? 1 : 0; }
 
-int DGrStaticText::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrStaticText::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrStaticText::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
-int DGrStaticText::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
-
 int DGrStaticText::Verify(void*)
 {
     int result = 0;

@@ -34,14 +34,9 @@ public:
 
     // ----- document object operations
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveSizeFunc() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog | TakesSize | TakesMove; }
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrStaticText; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrText", page); }
-    DBase* CreateSameType() const override { return new DGrStaticText; }
+    DECLARE_SHEET_KIND(DGrStaticText, kKindGrStaticText, "DiaGrText")
     int RemoveUnsupported(int apply) override;
     // A static text has no lines of its own in the documentation.
     int PrintContents(CPrintFormatter*, CPageData*, const DocPrintOptions*) override { return 1; }

@@ -164,10 +164,6 @@ DGrStaticSymbol::DGrStaticSymbol(int x, int y) : DGrSymbolObject(x, y)
 }
 
 int DGrStaticSymbol::IsSupportedByTerminal() const { return GetCurrentGrStaticSymbolEncoder() ? 1 : 0; }
-int DGrStaticSymbol::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrStaticSymbol::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrStaticSymbol::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
-int DGrStaticSymbol::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
 
 int DGrStaticSymbol::Verify(void*)
 {
@@ -277,11 +273,6 @@ DGrDigSymbol::DGrDigSymbol(int x, int y) : DGrSymbolObject(x, y)
 }
 
 int DGrDigSymbol::IsSupportedByTerminal() const { return GetCurrentGrDigSymbolEncoder() ? 1 : 0; }
-int DGrDigSymbol::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrDigSymbol::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrDigSymbol::CanHaveEvent() const { return TerminalSupportsFunctionKind(136); }
-int DGrDigSymbol::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
-int DGrDigSymbol::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
 
 int DGrDigSymbol::Verify(void*)
 {
@@ -366,10 +357,6 @@ DGrMultiSymbol::DGrMultiSymbol(int x, int y) : DGrSymbolObject(x, y)
 }
 
 int DGrMultiSymbol::IsSupportedByTerminal() const { return GetCurrentGrMultiSymbolEncoder() ? 1 : 0; }
-int DGrMultiSymbol::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrMultiSymbol::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrMultiSymbol::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
-int DGrMultiSymbol::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
 
 int DGrMultiSymbol::Verify(void*)
 {

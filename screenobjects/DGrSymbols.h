@@ -86,14 +86,9 @@ public:
 
     // ----- document object operations
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveSizeFunc() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog | TakesSize | TakesMove; }
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrStaticSymbol; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrStaticSymbol", page); }
-    DBase* CreateSameType() const override { return new DGrStaticSymbol; }
+    DECLARE_SHEET_KIND(DGrStaticSymbol, kKindGrStaticSymbol, "DiaGrStaticSymbol")
     // The case rules; a key-field symbol in a block or group leaves a key
     // box at its position as its replacement.
     int RemoveUnsupported(int apply) override;
@@ -134,16 +129,10 @@ public:
 
     // ----- document object operations
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveEvent() const override;
-    int CanHaveSizeFunc() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesAll; }
     // The encoder's check and the check result, then the unconnected bit.
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrDigSymbol; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrDigSymbol", page); }
-    DBase* CreateSameType() const override { return new DGrDigSymbol; }
+    DECLARE_SHEET_KIND(DGrDigSymbol, kKindGrDigSymbol, "DiaGrDigSymbol")
     int RemoveUnsupported(int apply) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 
@@ -187,16 +176,11 @@ public:
 
     // ----- document object operations
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveSizeFunc() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog | TakesSize | TakesMove; }
     // The encoder's check and the check result, then the unconnected
     // register.
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrMultiSymbol; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrMultiSymbol", page); }
-    DBase* CreateSameType() const override { return new DGrMultiSymbol; }
+    DECLARE_SHEET_KIND(DGrMultiSymbol, kKindGrMultiSymbol, "DiaGrMultiSymbol")
     // The case rules; the move registers become a move function where the
     // object can have one.
     int RemoveUnsupported(int apply) override;

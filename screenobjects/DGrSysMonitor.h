@@ -32,9 +32,7 @@ public:
     int IsSupportedByTerminal() const override;
     // The encoder's check of the colours, then the check result.
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrSysMonitor; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrSysMonitor", page); }
-    DBase* CreateSameType() const override { return new DGrSysMonitor; }
+    DECLARE_SHEET_KIND(DGrSysMonitor, kKindGrSysMonitor, "DiaGrSysMonitor")
     int RemoveUnsupported(int apply) override;
     // One row with the name and the position, or the heading.
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;

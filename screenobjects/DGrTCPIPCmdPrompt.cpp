@@ -58,10 +58,6 @@ DGrTCPIPCmdPrompt::DGrTCPIPCmdPrompt()
 
 int DGrTCPIPCmdPrompt::IsSupportedByTerminal() const { return GetCurrentTCPIPCmdPromptEncoder() ? 1 : 0; }
 
-int DGrTCPIPCmdPrompt::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrTCPIPCmdPrompt::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrTCPIPCmdPrompt::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
-
 int DGrTCPIPCmdPrompt::Verify(void*)
 {
     int result = 0;

@@ -51,14 +51,10 @@ public:
 
     // ----- document object operations
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog | TakesMove; }
     // The encoder's check, then the check result.
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrTCPIPCmdPrompt; }
-    int EditProperties(int page) override { return EditInSheet("CDiaGrTCPIPCmdPrompt", page); }
-    DBase* CreateSameType() const override { return new DGrTCPIPCmdPrompt; }
+    DECLARE_SHEET_KIND(DGrTCPIPCmdPrompt, kKindGrTCPIPCmdPrompt, "CDiaGrTCPIPCmdPrompt")
     int RemoveUnsupported(int apply) override;
     // The prompt is left out of the documentation.
     int PrintContents(CPrintFormatter*, CPageData*, const DocPrintOptions*) override { return 1; }

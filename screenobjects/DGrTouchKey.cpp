@@ -191,12 +191,6 @@ DGrTouchKey::DGrTouchKey()
 
 int DGrTouchKey::IsSupportedByTerminal() const { return GetCurrentGrTouchKeyEncoder() ? 1 : 0; }
 
-int DGrTouchKey::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrTouchKey::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrTouchKey::CanHaveEvent() const { return TerminalSupportsFunctionKind(136); }
-int DGrTouchKey::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
-int DGrTouchKey::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
-
 int DGrTouchKey::Verify(void*)
 {
     return LogCheckResult(CheckedByEncoder<&GetCurrentGrTouchKeyEncoder, &TOGrTouchKey::Verify>(this)) ? 1 : 0;

@@ -155,16 +155,10 @@ public:
 
     // ----- document object operations
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveEvent() const override;
-    int CanHaveSizeFunc() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesAll; }
     // The encoder's check and the check result.
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrTouchKey; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrTouchKey", page); }
-    DBase* CreateSameType() const override { return new DGrTouchKey; }
+    DECLARE_SHEET_KIND(DGrTouchKey, kKindGrTouchKey, "DiaGrTouchKey")
     // On a terminal with key boxes and without touch keys a touch key in a
     // block or group leaves a one-position key box as its replacement.
     // A touch key the terminal lacks waits, as it is, for a key box

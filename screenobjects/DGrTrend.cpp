@@ -189,11 +189,6 @@ void DGrTrend::ApplyDefaults()
 
 int DGrTrend::IsSupportedByTerminal() const { return GetCurrentTrendEncoder() ? 1 : 0; }
 
-int DGrTrend::CanHaveDigitalProperty() const { return TerminalSupportsFunctionKind(137); }
-int DGrTrend::CanHaveAnalogProperty() const { return TerminalSupportsFunctionKind(138); }
-int DGrTrend::CanHaveSizeFunc() const { return TerminalSupportsFunctionKind(140); }
-int DGrTrend::CanHaveMoveFunc() const { return TerminalSupportsFunctionKind(141); }
-
 int DGrTrend::Verify(void*)
 {
     bool connected = true;

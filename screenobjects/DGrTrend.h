@@ -111,16 +111,11 @@ public:
 
     // ----- document object operations
     int IsSupportedByTerminal() const override;
-    int CanHaveDigitalProperty() const override;
-    int CanHaveAnalogProperty() const override;
-    int CanHaveSizeFunc() const override;
-    int CanHaveMoveFunc() const override;
+    unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog | TakesSize | TakesMove; }
     // The encoder's check, the check result, then the connection: in a
     // verification run at least one of the model's curves has a signal.
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindGrTrend; }
-    int EditProperties(int page) override { return EditInSheet("DiaGrTrend", page); }
-    DBase* CreateSameType() const override { return new DGrTrend; }
+    DECLARE_SHEET_KIND(DGrTrend, kKindGrTrend, "DiaGrTrend")
     // Clears the curves past the model's count and, where the trend can
     // have analog properties, turns the Y-range registers into the
     // properties MINVAL and MAXVAL.

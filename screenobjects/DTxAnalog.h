@@ -52,9 +52,7 @@ public:
 
     void Reset() override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindTxAnaNumeric; }
-    int EditProperties(int page) override { return EditInSheet("DiaTxAnaNumeric", page); }
-    DBase* CreateSameType() const override { return new DTxAnaNumeric; }
+    DECLARE_SHEET_KIND(DTxAnaNumeric, kKindTxAnaNumeric, "DiaTxAnaNumeric")
     int RemoveUnsupported(int remove) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
     unsigned GetLength() const override { return unsigned(m_Positions.GetValue()); }
@@ -115,9 +113,7 @@ public:
 
     void Reset() override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindTxAnaBar; }
-    int EditProperties(int page) override { return EditInSheet("DiaTxAnaBarGraph", page); }
-    DBase* CreateSameType() const override { return new DTxAnaBar; }
+    DECLARE_SHEET_KIND(DTxAnaBar, kKindTxAnaBar, "DiaTxAnaBarGraph")
     int RemoveUnsupported(int remove) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
     unsigned GetLength() const override { return unsigned(m_Positions.GetValue()); }

@@ -81,9 +81,7 @@ public:
 
     void Reset() override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindTxText; }
-    int EditProperties(int page) override { return EditInSheet("DiaTxText", page); }
-    DBase* CreateSameType() const override { return new DTxText; }
+    DECLARE_SHEET_KIND(DTxText, kKindTxText, "DiaTxText")
     int RemoveUnsupported(int remove) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
     // Positions, at least 1 cell.

@@ -35,9 +35,7 @@ public:
 
     void Reset() override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindTxDigText; }
-    int EditProperties(int page) override { return EditInSheet("DiaTxDigText", page); }
-    DBase* CreateSameType() const override { return new DTxDigText; }
+    DECLARE_SHEET_KIND(DTxDigText, kKindTxDigText, "DiaTxDigText")
     int RemoveUnsupported(int remove) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
     // The longer text, at least 1 cell.

@@ -29,9 +29,7 @@ public:
 
     void Reset() override;
     int Verify(void* context) override;
-    int GetTypeId() const override { return kKindTxJump; }
-    int EditProperties(int page) override { return EditInSheet("DiaTxJump", page); }
-    DBase* CreateSameType() const override { return new DTxJump; }
+    DECLARE_SHEET_KIND(DTxJump, kKindTxJump, "DiaTxJump")
     int RemoveUnsupported(int remove) override;
     // The jump from the holding block to BlockNo (reference kind 1).
     int CollectBlockRefs(BlockDiagram* diagram) override;
