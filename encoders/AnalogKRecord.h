@@ -11,6 +11,49 @@
 #include <cstdint>
 #include <initializer_list>
 
+// Whole numbers one after the other, as the records send them.
+inline bool WriteInts(TransferMessage* m, std::initializer_list<int> numbers)
+{
+    for (int n : numbers)
+        if (!m->WriteInt(n))
+            return false;
+    return true;
+}
+
+// The address with its type and the six scale reals, as every analog record
+// sends them.
+template <class Encoder, class Object>
+bool WriteAnalogValues(TransferMessage* m, const Encoder* e, Object* o)
+{
+    Terminal* t = e->GetTerminal();
+    if (!(m->WriteString(IOAddressToText(o->m_IO)) && m->WriteInt(t ? t->GetIOType(o->m_IO) : 0)))
+        return false;
+    for (const DDouble* real :
+         {static_cast<const DDouble*>(&o->m_MinValue), static_cast<const DDouble*>(&o->m_MaxValue),
+          static_cast<const DDouble*>(&o->m_ScaleDiv), static_cast<const DDouble*>(&o->m_ScaleTic),
+          static_cast<const DDouble*>(&o->m_Offset), static_cast<const DDouble*>(&o->m_Gain)})
+        if (!m->WriteDouble(real->GetValue()))
+            return false;
+    return true;
+}
+
+// The first models' head sent: rectangle, the four numbers of the drawn
+// part, then the values.
+template <class Encoder, class Object>
+bool WriteAnalogHead(TransferMessage* m, const Encoder* e, Object* o, int left, int top, int right, int bottom)
+{
+    return WriteInts(m, {o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), left, top, right, bottom}) &&
+           WriteAnalogValues(m, e, o);
+}
+
+// One whole number of a record as it came.
+inline int ReadWholeNumber(TransferMessage* m)
+{
+    int32_t v = 0;
+    m->ReadInt(v);
+    return v;
+}
+
 // The first models' head: rectangle, the four numbers of the drawn part
 // (which follows from the rectangle), address with its type, and the six
 // scale reals. number reads one whole number as the record's encoder does.

@@ -107,17 +107,7 @@ int TOGrAlarmBanner::Verify(DGrAlarmBanner* o, const DDataField*& offending)
 
 // ----- record and preview
 
-int TOGrAlarmBanner::Write(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrAlarmBanner*>(object);
-    return o ? Encode(message, o) : 0;
-}
-
-int TOGrAlarmBanner::Read(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrAlarmBanner*>(object);
-    return o ? Decode(message, o) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrAlarmBanner, DGrAlarmBanner, Encode, Decode)
 
 int TOGrAlarmBanner::IndexToCode(int index) { return index >= 1 && index <= 3 ? index * 32 : 0; }
 

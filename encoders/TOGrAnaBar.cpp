@@ -39,37 +39,21 @@ TOGrAnaBar* GetCurrentAnaBarEncoder()
 
 // ----- TOGrAnaBar: record
 
-int TOGrAnaBar::Write(TransferMessage* message, DBase* object)
-{
-    auto* bar = dynamic_cast<DGrAnaBar*>(object);
-    return bar ? WriteRecord(message, bar) : 0;
-}
-
-int TOGrAnaBar::Read(TransferMessage* message, DBase* object)
-{
-    auto* bar = dynamic_cast<DGrAnaBar*>(object);
-    return bar ? ReadRecord(message, bar) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrAnaBar, DGrAnaBar, WriteRecord, ReadRecord)
 
 int TOGrAnaBar::WriteValues(TransferMessage* m, DGrAnaBar* o)
 {
-    Terminal* t = GetTerminal();
-    return m->WriteString(IOAddressToText(o->m_IO)) && m->WriteInt(t ? t->GetIOType(o->m_IO) : 0) &&
-           m->WriteDouble(o->m_MinValue.GetValue()) && m->WriteDouble(o->m_MaxValue.GetValue()) &&
-           m->WriteDouble(o->m_ScaleDiv.GetValue()) && m->WriteDouble(o->m_ScaleTic.GetValue()) &&
-           m->WriteDouble(o->m_Offset.GetValue()) && m->WriteDouble(o->m_Gain.GetValue()) &&
-           m->WriteInt(IndicatorToCode(o->m_Indicator.GetValue())) && m->WriteInt(o->m_Scale.GetValue()) &&
-           m->WriteInt(o->m_Box.GetValue()) && m->WriteInt(DirectionToCode(o->m_Direction.GetValue()));
+    return WriteAnalogValues(m, this, o) &&
+           WriteInts(m, {IndicatorToCode(o->m_Indicator.GetValue()), o->m_Scale.GetValue(), o->m_Box.GetValue(),
+                         DirectionToCode(o->m_Direction.GetValue())});
 }
 
 int TOGrAnaBar::WriteRecord(TransferMessage* m, DGrAnaBar* o)
 {
     int left = 0, top = 0, right = 0, bottom = 0;
     GetBarRect(o, left, top, right, bottom);
-    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->GetRight()) &&
-                   m->WriteInt(o->GetBottom()) && m->WriteInt(left) && m->WriteInt(top) && m->WriteInt(right) &&
-                   m->WriteInt(bottom) && WriteValues(m, o) && m->WriteInt(PatternToCode(o->m_Pattern.GetValue())) &&
-                   m->WriteInt(o->m_Frame.GetValue())
+    return WriteInts(m, {o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), left, top, right, bottom}) &&
+                   WriteValues(m, o) && WriteInts(m, {PatternToCode(o->m_Pattern.GetValue()), o->m_Frame.GetValue()})
                ? 1
                : 0;
 }

@@ -85,17 +85,7 @@ void TOGrAnaNumeric::SetDefaults(DGrAnaNumeric* o)
 
 // ----- record and preview
 
-int TOGrAnaNumeric::Write(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrAnaNumeric*>(object);
-    return o ? WriteRecord(message, o) : 0;
-}
-
-int TOGrAnaNumeric::Read(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrAnaNumeric*>(object);
-    return o ? ReadRecord(message, o) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrAnaNumeric, DGrAnaNumeric, WriteRecord, ReadRecord)
 
 int TOGrAnaNumeric::WriteRecord(TransferMessage* m, DGrAnaNumeric* o)
 {

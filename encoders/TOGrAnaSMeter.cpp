@@ -163,17 +163,7 @@ bool TOGrAnaSMeter::ComputeOccupiedRect(const DGrAnaSMeter* o, int& left, int& t
 
 // ----- record and preview
 
-int TOGrAnaSMeter::Write(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrAnaSMeter*>(object);
-    return o ? Encode(message, o) : 0;
-}
-
-int TOGrAnaSMeter::Read(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrAnaSMeter*>(object);
-    return o ? Decode(message, o) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrAnaSMeter, DGrAnaSMeter, Encode, Decode)
 
 int TOGrAnaSMeter::Encode(TransferMessage* m, DGrAnaSMeter* o)
 {

@@ -86,52 +86,25 @@ void TOGrAnaSlide::SetRect(DGrAnaSlide* o, const DRect& r)
 
 // ----- record
 
-int TOGrAnaSlide::Write(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrAnaSlide*>(object);
-    return o ? WriteRecord(message, o) : 0;
-}
-
-int TOGrAnaSlide::Read(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrAnaSlide*>(object);
-    return o ? ReadRecord(message, o) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrAnaSlide, DGrAnaSlide, WriteRecord, ReadRecord)
 
 int TOGrAnaSlide::DirectionToCode(int direction) { return direction == DGrAnaSlide::Right ? 1 : 0; }
 
 int TOGrAnaSlide::CodeToDirection(int code) { return code == 1 ? DGrAnaSlide::Right : DGrAnaSlide::Up; }
 
-int TOGrAnaSlide::WriteValues(TransferMessage* m, DGrAnaSlide* o)
-{
-    Terminal* t = GetTerminal();
-    return m->WriteString(IOAddressToText(o->m_IO)) && m->WriteInt(t ? t->GetIOType(o->m_IO) : 0) &&
-                   m->WriteDouble(o->m_MinValue.GetValue()) && m->WriteDouble(o->m_MaxValue.GetValue()) &&
-                   m->WriteDouble(o->m_ScaleDiv.GetValue()) && m->WriteDouble(o->m_ScaleTic.GetValue()) &&
-                   m->WriteDouble(o->m_Offset.GetValue()) && m->WriteDouble(o->m_Gain.GetValue())
-               ? 1
-               : 0;
-}
-
 int TOGrAnaSlide::WriteRecord(TransferMessage* m, DGrAnaSlide* o)
 {
     int l = 0, t = 0, r = 0, b = 0;
     GetSliderRect(o, l, t, r, b);
-    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->GetRight()) &&
-                   m->WriteInt(o->GetBottom()) && m->WriteInt(l) && m->WriteInt(t) && m->WriteInt(r) &&
-                   m->WriteInt(b) && WriteValues(m, o) && m->WriteInt(DirectionToCode(o->m_Direction.GetValue())) &&
-                   m->WriteInt(o->m_Man.GetValue() ? 1 : 0) && m->WriteInt(o->m_Frame.GetValue())
+    return WriteAnalogHead(m, this, o, l, t, r, b) && WriteInts(m, {DirectionToCode(o->m_Direction.GetValue()),
+                                                                    o->m_Man.GetValue() ? 1 : 0, o->m_Frame.GetValue()})
                ? 1
                : 0;
 }
 
 int TOGrAnaSlide::ReadRecord(TransferMessage* m, DGrAnaSlide* o)
 {
-    auto number = [m] {
-        int32_t v = 0;
-        m->ReadInt(v);
-        return v;
-    };
+    auto number = [m] { return ReadWholeNumber(m); };
     ReadAnalogHead(m, this, o, number);
     o->m_Direction.SetValue(CodeToDirection(number()));
     o->m_Man.SetValue(number() != 0);
@@ -287,7 +260,7 @@ int TOGrAnaSlide_K700::GetSize(const DBase* object)
 
 int TOGrAnaSlide_K700::WriteRecord(TransferMessage* m, DGrAnaSlide* o)
 {
-    return WriteAnalogKHead(m, this, o) && WriteValues(m, o) &&
+    return WriteAnalogKHead(m, this, o) && WriteAnalogValues(m, this, o) &&
                    m->WriteInt(DirectionToCode(o->m_Direction.GetValue())) &&
                    m->WriteInt(o->m_Man.GetValue() ? 1 : 0) && m->WriteInt(o->m_Frame.GetValue()) &&
                    (!SendsColors() || WriteKColors(m, {&o->m_BgColor, &o->m_ScaleColor, &o->m_ButtonColor})) &&

@@ -65,8 +65,6 @@ public:
 
 protected:
     int HasRealScale(const DGrAnaSlide* object) const;
-    // The fields from the address to the scale tic.
-    int WriteValues(TransferMessage* message, DGrAnaSlide* object);
 };
 
 // The VOX90_110: groove area and preview from the drawing library.

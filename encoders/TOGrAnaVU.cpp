@@ -101,17 +101,7 @@ void TOGrAnaVU::SetRect(DGrAnaVU* o, const DRect& r)
 
 // ----- record
 
-int TOGrAnaVU::Write(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrAnaVU*>(object);
-    return o ? WriteRecord(message, o) : 0;
-}
-
-int TOGrAnaVU::Read(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrAnaVU*>(object);
-    return o ? ReadRecord(message, o) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrAnaVU, DGrAnaVU, WriteRecord, ReadRecord)
 
 int TOGrAnaVU::ValueFormToCode(int form) { return form == DFValueForm::Logarithmic ? 1 : 0; }
 
@@ -136,36 +126,19 @@ void TOGrAnaVU::GetDialRect(const DGrAnaVU* o, int& left, int& top, int& right, 
     bottom = r.bottom - (r.bottom - r.top) * 20 / 100;
 }
 
-int TOGrAnaVU::WriteValues(TransferMessage* m, DGrAnaVU* o)
-{
-    Terminal* t = GetTerminal();
-    return m->WriteString(IOAddressToText(o->m_IO)) && m->WriteInt(t ? t->GetIOType(o->m_IO) : 0) &&
-                   m->WriteDouble(o->m_MinValue.GetValue()) && m->WriteDouble(o->m_MaxValue.GetValue()) &&
-                   m->WriteDouble(o->m_ScaleDiv.GetValue()) && m->WriteDouble(o->m_ScaleTic.GetValue()) &&
-                   m->WriteDouble(o->m_Offset.GetValue()) && m->WriteDouble(o->m_Gain.GetValue())
-               ? 1
-               : 0;
-}
-
 int TOGrAnaVU::WriteRecord(TransferMessage* m, DGrAnaVU* o)
 {
     int l = 0, t = 0, r = 0, b = 0;
     GetDialRect(o, l, t, r, b);
-    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->GetRight()) &&
-                   m->WriteInt(o->GetBottom()) && m->WriteInt(l) && m->WriteInt(t) && m->WriteInt(r) &&
-                   m->WriteInt(b) && WriteValues(m, o) && m->WriteInt(ValueFormToCode(o->m_ValueForm.GetValue())) &&
-                   m->WriteInt(o->m_Frame.GetValue())
+    return WriteAnalogHead(m, this, o, l, t, r, b) &&
+                   WriteInts(m, {ValueFormToCode(o->m_ValueForm.GetValue()), o->m_Frame.GetValue()})
                ? 1
                : 0;
 }
 
 int TOGrAnaVU::ReadRecord(TransferMessage* m, DGrAnaVU* o)
 {
-    auto number = [m] {
-        int32_t v = 0;
-        m->ReadInt(v);
-        return v;
-    };
+    auto number = [m] { return ReadWholeNumber(m); };
     ReadAnalogHead(m, this, o, number);
     o->m_ValueForm.SetValue(CodeToValueForm(number()));
     o->m_Frame.SetValue(number());
@@ -233,7 +206,7 @@ int TOGrAnaVU_K700::GetSize(const DBase* object)
 
 int TOGrAnaVU_K700::WriteRecord(TransferMessage* m, DGrAnaVU* o)
 {
-    return WriteAnalogKHead(m, this, o) && WriteValues(m, o) && m->WriteInt(o->m_Frame.GetValue()) &&
+    return WriteAnalogKHead(m, this, o) && WriteAnalogValues(m, this, o) && m->WriteInt(o->m_Frame.GetValue()) &&
                    (!SendsColors() || WriteKColors(m, {&o->m_BgColor, &o->m_ScaleColor, &o->m_NeedleColor})) &&
                    m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
                ? 1

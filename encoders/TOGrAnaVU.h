@@ -67,8 +67,6 @@ public:
 protected:
     // Real labels unless the value is a plain 16-bit integer.
     int HasRealScale(const DGrAnaVU* object) const;
-    // The VOX90 fields from the address on.
-    int WriteValues(TransferMessage* message, DGrAnaVU* object);
 };
 
 // The K-series colour models: a scale font chosen by the layout, colours.

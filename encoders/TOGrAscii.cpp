@@ -29,17 +29,7 @@ TOGrAscii* GetCurrentGrAsciiEncoder()
     return t ? CachedCast<TOGrAscii>(t->GetGrAsciiEncoder()) : nullptr;
 }
 
-int TOGrAscii::Write(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrAscii*>(object);
-    return o ? Encode(message, o) : 0;
-}
-
-int TOGrAscii::Read(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrAscii*>(object);
-    return o ? Decode(message, o) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrAscii, DGrAscii, Encode, Decode)
 
 int TOGrAscii::Verify(DGrAscii* o, const DDataField*& offending)
 {

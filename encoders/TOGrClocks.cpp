@@ -62,17 +62,7 @@ int ClockTextLength(int weekday, int date, int time, int ampm)
 
 // ----- analog clock
 
-int TOGrClockAnalog::Write(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrClockAnalog*>(object);
-    return o ? WriteRecord(message, o) : 0;
-}
-
-int TOGrClockAnalog::Read(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrClockAnalog*>(object);
-    return o ? ReadRecord(message, o) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrClockAnalog, DGrClockAnalog, WriteRecord, ReadRecord)
 
 int TOGrClockAnalog::WriteRecord(TransferMessage* m, DGrClockAnalog* o)
 {
@@ -264,17 +254,7 @@ void TOGrClockAnalog_K300::Draw(DGrClockAnalog* o)
 
 // ----- digital clock
 
-int TOGrClockDigital::Write(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrClockDigital*>(object);
-    return o ? WriteRecord(message, o) : 0;
-}
-
-int TOGrClockDigital::Read(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrClockDigital*>(object);
-    return o ? ReadRecord(message, o) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrClockDigital, DGrClockDigital, WriteRecord, ReadRecord)
 
 int TOGrClockDigital::WriteRecord(TransferMessage* m, DGrClockDigital* o)
 {

@@ -55,17 +55,7 @@ int TOGrDiagram::FormToCode(int form) { return form == 2 ? 1 : 0; }
 
 int TOGrDiagram::FormFromCode(int code) { return code == 1 ? 2 : 1; }
 
-int TOGrDiagram::Write(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrDiagram*>(object);
-    return o ? Encode(message, o) : 0;
-}
-
-int TOGrDiagram::Read(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrDiagram*>(object);
-    return o ? Decode(message, o) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrDiagram, DGrDiagram, Encode, Decode)
 
 bool TOGrDiagram::LayoutPlotArea(const DGrDiagram* o, const DRect& r, DRect& area)
 {

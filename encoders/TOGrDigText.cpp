@@ -15,17 +15,7 @@ TOGrDigText* GetCurrentGrDigTextEncoder()
     return t ? CachedCast<TOGrDigText>(t->GetGrDigTextEncoder()) : nullptr;
 }
 
-int TOGrDigText::Write(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrDigText*>(object);
-    return o ? Encode(message, o) : 0;
-}
-
-int TOGrDigText::Read(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrDigText*>(object);
-    return o ? Decode(message, o) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrDigText, DGrDigText, Encode, Decode)
 
 int TOGrDigText::CheckAdjust(const DEnumerated& adjust) { return CheckTextAdjust(adjust, IsRightAdjustAllowed()); }
 

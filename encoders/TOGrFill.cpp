@@ -63,17 +63,7 @@ TOGrDigFill* GetCurrentDigFillEncoder()
 
 // ----- TOGrDigFill
 
-int TOGrDigFill::Write(TransferMessage* message, DBase* object)
-{
-    auto* fill = dynamic_cast<DGrDigFill*>(object);
-    return fill ? WriteRecord(message, fill) : 0;
-}
-
-int TOGrDigFill::Read(TransferMessage* message, DBase* object)
-{
-    auto* fill = dynamic_cast<DGrDigFill*>(object);
-    return fill ? ReadRecord(message, fill) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrDigFill, DGrDigFill, WriteRecord, ReadRecord)
 
 int TOGrDigFill::ValidateIO(const DIOValue& io)
 {
@@ -301,17 +291,7 @@ TOGrAnaFill* GetCurrentAnaFillEncoder()
     return t ? CachedCast<TOGrAnaFill>(t->GetGrAnaFillEncoder()) : nullptr;
 }
 
-int TOGrAnaFill::Write(TransferMessage* message, DBase* object)
-{
-    auto* fill = dynamic_cast<DGrAnaFill*>(object);
-    return fill ? WriteRecord(message, fill) : 0;
-}
-
-int TOGrAnaFill::Read(TransferMessage* message, DBase* object)
-{
-    auto* fill = dynamic_cast<DGrAnaFill*>(object);
-    return fill ? ReadRecord(message, fill) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrAnaFill, DGrAnaFill, WriteRecord, ReadRecord)
 
 int TOGrAnaFill::GetSize(const DBase* object)
 {

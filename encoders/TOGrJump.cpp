@@ -15,17 +15,7 @@ TOGrJump* GetCurrentGrJumpEncoder()
     return t ? CachedCast<TOGrJump>(t->GetGrJumpEncoder()) : nullptr;
 }
 
-int TOGrJump::Write(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrJump*>(object);
-    return o ? Encode(message, o) : 0;
-}
-
-int TOGrJump::Read(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrJump*>(object);
-    return o ? Decode(message, o) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrJump, DGrJump, Encode, Decode)
 
 int TOGrJump::CheckAdjust(const DEnumerated& adjust) { return CheckTextAdjust(adjust, IsRightAdjustAllowed()); }
 

@@ -34,17 +34,7 @@ TOGrTouchKey* GetCurrentGrTouchKeyEncoder()
 
 // ===== key box
 
-int TOGrKeyBox::Write(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrKeyBox*>(object);
-    return message && o ? WriteFields(message, o) : 0;
-}
-
-int TOGrKeyBox::Read(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrKeyBox*>(object);
-    return message && o ? ReadFields(message, o) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrKeyBox, DGrKeyBox, WriteFields, ReadFields)
 
 int TOGrKeyBox::GetSize(const DBase*)
 {
@@ -401,17 +391,7 @@ CString TOGrTouchKey::ActionText(const DGrTouchKey& o) const
     return CString(GetActionName(action));
 }
 
-int TOGrTouchKey::Write(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrTouchKey*>(object);
-    return message && o ? WriteFields(message, o) : 0;
-}
-
-int TOGrTouchKey::Read(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrTouchKey*>(object);
-    return message && o ? ReadFields(message, o) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrTouchKey, DGrTouchKey, WriteFields, ReadFields)
 
 int TOGrTouchKey::WriteFields(TransferMessage* m, DGrTouchKey* o)
 {

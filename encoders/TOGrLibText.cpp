@@ -22,17 +22,7 @@ TOGrLibText* GetCurrentGrLibTextEncoder()
     return t ? CachedCast<TOGrLibText>(t->GetGrLibTextEncoder()) : nullptr;
 }
 
-int TOGrLibText::Write(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrLibText*>(object);
-    return o ? Encode(message, o) : 0;
-}
-
-int TOGrLibText::Read(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrLibText*>(object);
-    return o ? Decode(message, o) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrLibText, DGrLibText, Encode, Decode)
 
 int TOGrLibText::GetSize(const DBase* object)
 {

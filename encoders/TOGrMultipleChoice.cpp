@@ -15,17 +15,7 @@ TOGrMultipleChoice* GetCurrentGrMultipleChoiceEncoder()
     return t ? CachedCast<TOGrMultipleChoice>(t->GetGrMultipleChoiceEncoder()) : nullptr;
 }
 
-int TOGrMultipleChoice::Write(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrMultipleChoice*>(object);
-    return o ? Encode(message, o) : 0;
-}
-
-int TOGrMultipleChoice::Read(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrMultipleChoice*>(object);
-    return o ? Decode(message, o) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrMultipleChoice, DGrMultipleChoice, Encode, Decode)
 
 int TOGrMultipleChoice::CheckAdjust(const DEnumerated& adjust)
 {

@@ -34,17 +34,7 @@ int numericTableExtent(long long pixels) { return int(std::clamp(pixels, 0LL, kN
 
 } // namespace
 
-int TOGrNumericTable::Write(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrNumericTable*>(object);
-    return o ? Encode(message, o) : 0;
-}
-
-int TOGrNumericTable::Read(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrNumericTable*>(object);
-    return o ? Decode(message, o) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrNumericTable, DGrNumericTable, Encode, Decode)
 
 int TOGrNumericTable::GetSize(const DBase* object)
 {

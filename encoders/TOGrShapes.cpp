@@ -224,17 +224,7 @@ int TOGrShape::ValidateShared(DGrPrimitive* o, const DDataField*& offending, con
 
 // ----- TOGrRectangle
 
-int TOGrRectangle::Write(TransferMessage* message, DBase* object)
-{
-    auto* r = dynamic_cast<DGrRectangle*>(object);
-    return r ? WriteRecord(message, r) : 0;
-}
-
-int TOGrRectangle::Read(TransferMessage* message, DBase* object)
-{
-    auto* r = dynamic_cast<DGrRectangle*>(object);
-    return r ? ReadRecord(message, r) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrRectangle, DGrRectangle, WriteRecord, ReadRecord)
 
 const char* TOGrRectangle::GetRecordCodeOf(const DBase* object)
 {
@@ -310,17 +300,7 @@ void TOGrRectangle::GetDrawRect(const DGrRectangle* o, DRect& out)
 
 // ----- TOGrLine
 
-int TOGrLine::Write(TransferMessage* message, DBase* object)
-{
-    auto* l = dynamic_cast<DGrLine*>(object);
-    return l ? WriteRecord(message, l) : 0;
-}
-
-int TOGrLine::Read(TransferMessage* message, DBase* object)
-{
-    auto* l = dynamic_cast<DGrLine*>(object);
-    return l ? ReadRecord(message, l) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrLine, DGrLine, WriteRecord, ReadRecord)
 
 int TOGrLine::Validate(DGrLine* o, const DDataField*& offending) { return ValidateShared(o, offending, nullptr); }
 
@@ -354,17 +334,7 @@ int TOGrLine::ReadRecord(TransferMessage* m, DGrLine* o)
 
 // ----- TOGrEllipse
 
-int TOGrEllipse::Write(TransferMessage* message, DBase* object)
-{
-    auto* e = dynamic_cast<DGrEllipse*>(object);
-    return e ? WriteRecord(message, e) : 0;
-}
-
-int TOGrEllipse::Read(TransferMessage* message, DBase* object)
-{
-    auto* e = dynamic_cast<DGrEllipse*>(object);
-    return e ? ReadRecord(message, e) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrEllipse, DGrEllipse, WriteRecord, ReadRecord)
 
 const char* TOGrEllipse::GetRecordCodeOf(const DBase* object)
 {
@@ -420,17 +390,7 @@ void TOGrEllipse::GetDrawRect(const DGrEllipse* o, DRect& out)
 
 // ----- TOGrArc
 
-int TOGrArc::Write(TransferMessage* message, DBase* object)
-{
-    auto* a = dynamic_cast<DGrArc*>(object);
-    return a ? WriteRecord(message, a) : 0;
-}
-
-int TOGrArc::Read(TransferMessage* message, DBase* object)
-{
-    auto* a = dynamic_cast<DGrArc*>(object);
-    return a ? ReadRecord(message, a) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrArc, DGrArc, WriteRecord, ReadRecord)
 
 int TOGrArc::Validate(DGrArc* o, const DDataField*& offending)
 {

@@ -31,17 +31,7 @@ TOGrStaticText* GetCurrentStaticTextEncoder()
 
 // ----- TOGrStaticText
 
-int TOGrStaticText::Write(TransferMessage* message, DBase* object)
-{
-    auto* text = dynamic_cast<DGrStaticText*>(object);
-    return text ? Encode(message, text) : 0;
-}
-
-int TOGrStaticText::Read(TransferMessage* message, DBase* object)
-{
-    auto* text = dynamic_cast<DGrStaticText*>(object);
-    return text ? Decode(message, text) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrStaticText, DGrStaticText, Encode, Decode)
 
 int TOGrStaticText::CheckFrame(const DEnumerated& frame)
 {

@@ -108,17 +108,7 @@ int objectSizes(Terminal* t) { return t->GetObjectOverheadA() + t->GetObjectOver
 
 // ===== static symbol
 
-int TOGrStaticSymbol::Write(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrStaticSymbol*>(object);
-    return o && message ? WriteRecord(message, o) : 0;
-}
-
-int TOGrStaticSymbol::Read(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrStaticSymbol*>(object);
-    return o && message ? ReadRecord(message, o) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrStaticSymbol, DGrStaticSymbol, WriteRecord, ReadRecord)
 
 int TOGrStaticSymbol::WriteRecord(TransferMessage* m, DGrStaticSymbol* o)
 {
@@ -179,17 +169,7 @@ int TOGrStaticSymbol_K700::GetSize(const DBase* object)
 
 // ===== digital symbol
 
-int TOGrDigSymbol::Write(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrDigSymbol*>(object);
-    return o && message ? WriteRecord(message, o) : 0;
-}
-
-int TOGrDigSymbol::Read(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrDigSymbol*>(object);
-    return o && message ? ReadRecord(message, o) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrDigSymbol, DGrDigSymbol, WriteRecord, ReadRecord)
 
 int TOGrDigSymbol::WriteRecord(TransferMessage* m, DGrDigSymbol* o)
 {
@@ -278,17 +258,7 @@ int TOGrDigSymbol_K700::GetSize(const DBase* object)
 
 // ===== multiple symbol
 
-int TOGrMultiSymbol::Write(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrMultiSymbol*>(object);
-    return o && message ? WriteRecord(message, o) : 0;
-}
-
-int TOGrMultiSymbol::Read(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrMultiSymbol*>(object);
-    return o && message ? ReadRecord(message, o) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrMultiSymbol, DGrMultiSymbol, WriteRecord, ReadRecord)
 
 int TOGrMultiSymbol::WriteRecord(TransferMessage* m, DGrMultiSymbol* o)
 {

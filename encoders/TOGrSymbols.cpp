@@ -179,17 +179,7 @@ void TOGrOPC::InitDefaults(DGrOPC* o)
     o->m_Man.SetValue(0);
 }
 
-int TOGrOPC::Write(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrOPC*>(object);
-    return message && o ? WriteRecord(message, o) : 0;
-}
-
-int TOGrOPC::Read(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrOPC*>(object);
-    return message && o ? ReadRecord(message, o) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrOPC, DGrOPC, WriteRecord, ReadRecord)
 
 int TOGrOPC::WriteRecord(TransferMessage* m, DGrOPC* o)
 {

@@ -16,17 +16,7 @@ TOGrSysMonitor* GetCurrentSysMonitorEncoder()
     return t ? CachedCast<TOGrSysMonitor>(t->GetGrSysMonitorEncoder()) : nullptr;
 }
 
-int TOGrSysMonitor::Write(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrSysMonitor*>(object);
-    return o ? Encode(message, o) : 0;
-}
-
-int TOGrSysMonitor::Read(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrSysMonitor*>(object);
-    return o ? Decode(message, o) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrSysMonitor, DGrSysMonitor, Encode, Decode)
 
 int TOGrSysMonitor::GetSize(const DBase* object)
 {

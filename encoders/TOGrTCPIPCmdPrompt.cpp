@@ -19,17 +19,7 @@ TOGrTCPIPCmdPrompt* GetCurrentTCPIPCmdPromptEncoder()
     return t ? CachedCast<TOGrTCPIPCmdPrompt>(t->GetGrTCPIPCmdPromptEncoder()) : nullptr;
 }
 
-int TOGrTCPIPCmdPrompt::Write(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrTCPIPCmdPrompt*>(object);
-    return o ? Encode(message, o) : 0;
-}
-
-int TOGrTCPIPCmdPrompt::Read(TransferMessage* message, DBase* object)
-{
-    auto* o = dynamic_cast<DGrTCPIPCmdPrompt*>(object);
-    return o ? Decode(message, o) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrTCPIPCmdPrompt, DGrTCPIPCmdPrompt, Encode, Decode)
 
 int TOGrTCPIPCmdPrompt::GetSize(const DBase* object)
 {

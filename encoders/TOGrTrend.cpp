@@ -308,17 +308,7 @@ CString trendReadAddress(TransferMessage* m)
 
 } // namespace
 
-int TOGrTrend::Write(TransferMessage* message, DBase* object)
-{
-    auto* trend = dynamic_cast<DGrTrend*>(object);
-    return trend ? Encode(message, trend) : 0;
-}
-
-int TOGrTrend::Read(TransferMessage* message, DBase* object)
-{
-    auto* trend = dynamic_cast<DGrTrend*>(object);
-    return trend ? Decode(message, trend) : 0;
-}
+IMPLEMENT_RECORD_IO(TOGrTrend, DGrTrend, Encode, Decode)
 
 int TOGrTrend::ValueFormToCode(int form) { return form == DFValueForm::Logarithmic ? 1 : 0; }
 

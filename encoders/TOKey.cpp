@@ -219,17 +219,7 @@ int TOKey::ReadBlockKey(TransferMessage* message, DBlock* block)
     return keys->SetKey(key.GetNo(), key);
 }
 
-int TOKey::Write(TransferMessage* message, DBase* object)
-{
-    auto* key = dynamic_cast<DKey*>(object);
-    return message && key ? WriteFields(message, key) : 0;
-}
-
-int TOKey::Read(TransferMessage* message, DBase* object)
-{
-    auto* key = dynamic_cast<DKey*>(object);
-    return message && key ? ReadFields(message, key) : 0;
-}
+IMPLEMENT_RECORD_IO(TOKey, DKey, WriteFields, ReadFields)
 
 void TOKey::GetFunctionName(CString& text, int type, unsigned value)
 {

@@ -26,17 +26,7 @@ int TOKeyField::GetLabelledKeyCount() const
     return keys ? std::clamp(keys->GetCount(), 0, int(DKeyField::kLabels)) : 0;
 }
 
-int TOKeyField::Write(TransferMessage* message, DBase* object)
-{
-    auto* field = dynamic_cast<DKeyField*>(object);
-    return message && field ? WriteFields(message, field) : 0;
-}
-
-int TOKeyField::Read(TransferMessage* message, DBase* object)
-{
-    auto* field = dynamic_cast<DKeyField*>(object);
-    return message && field ? ReadFields(message, field) : 0;
-}
+IMPLEMENT_RECORD_IO(TOKeyField, DKeyField, WriteFields, ReadFields)
 
 int TOKeyField::GetSize(const DBase* object)
 {

@@ -54,17 +54,7 @@ int TOLED::Validate(DLED* led, DDataField*& out)
     return 0;
 }
 
-int TOLED::Write(TransferMessage* message, DBase* object)
-{
-    auto* led = dynamic_cast<DLED*>(object);
-    return led && message ? WriteRecord(message, led) : 0;
-}
-
-int TOLED::Read(TransferMessage* message, DBase* object)
-{
-    auto* led = dynamic_cast<DLED*>(object);
-    return led && message ? ReadRecord(message, led) : 0;
-}
+IMPLEMENT_RECORD_IO(TOLED, DLED, WriteRecord, ReadRecord)
 
 int TOLED::GetSize(const DBase*)
 {

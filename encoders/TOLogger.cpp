@@ -119,17 +119,7 @@ int TOLogger::CheckChannelIO(const DIOValue& io) { return ValidateWordIO(io); }
 
 int TOLogger::CheckSampleFullLimit(const DUnsigned& limit) { return limit.GetValue() >= 100000 ? 1004 : 0; }
 
-int TOLogger::Write(TransferMessage* message, DBase* object)
-{
-    auto* logger = dynamic_cast<DLogger*>(object);
-    return message && logger ? WriteFields(message, logger) : 0;
-}
-
-int TOLogger::Read(TransferMessage* message, DBase* object)
-{
-    auto* logger = dynamic_cast<DLogger*>(object);
-    return message && logger ? ReadFields(message, logger) : 0;
-}
+IMPLEMENT_RECORD_IO(TOLogger, DLogger, WriteFields, ReadFields)
 
 int TOLogger::WriteFields(TransferMessage* m, DLogger* logger)
 {

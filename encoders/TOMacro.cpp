@@ -128,17 +128,7 @@ int TOMacroEventContainer::Read(TransferMessage* m, DBase* object)
 
 // ===== a step's record
 
-int TOMacroKey::Write(TransferMessage* message, DBase* object)
-{
-    auto* step = dynamic_cast<DMacroKey*>(object);
-    return message && step ? WriteFields(message, step) : 0;
-}
-
-int TOMacroKey::Read(TransferMessage* message, DBase* object)
-{
-    auto* step = dynamic_cast<DMacroKey*>(object);
-    return message && step ? ReadFields(message, step) : 0;
-}
+IMPLEMENT_RECORD_IO(TOMacroKey, DMacroKey, WriteFields, ReadFields)
 
 int TOMacroKey::GetSize(const DBase*)
 {

@@ -21,17 +21,7 @@ const DSymbol* AsSymbol(const DBase* object) { return dynamic_cast<const DSymbol
 
 // ----- TOSymbol
 
-int TOSymbol::Write(TransferMessage* message, DBase* object)
-{
-    auto* symbol = dynamic_cast<DSymbol*>(object);
-    return symbol ? Encode(message, symbol) : 0;
-}
-
-int TOSymbol::Read(TransferMessage* message, DBase* object)
-{
-    auto* symbol = dynamic_cast<DSymbol*>(object);
-    return symbol ? Decode(message, symbol) : 0;
-}
+IMPLEMENT_RECORD_IO(TOSymbol, DSymbol, Encode, Decode)
 
 int TOSymbol::GetDisplayColorCount()
 {

@@ -153,6 +153,22 @@ public:
     int Check(const DFSecurityLevel& level) override;
 };
 
+// Write and Read of an encoder of one object kind: an object of the kind
+// goes with the message to the encoder's writer and reader (members that
+// take the message and the object); without a message, or for another
+// kind, the answer is 0.
+#define IMPLEMENT_RECORD_IO(Encoder, Object, Writer, Reader)                                                           \
+    int Encoder::Write(TransferMessage* message, DBase* object)                                                        \
+    {                                                                                                                  \
+        auto* o = dynamic_cast<Object*>(object);                                                                       \
+        return message && o ? Writer(message, o) : 0;                                                                  \
+    }                                                                                                                  \
+    int Encoder::Read(TransferMessage* message, DBase* object)                                                         \
+    {                                                                                                                  \
+        auto* o = dynamic_cast<Object*>(object);                                                                       \
+        return message && o ? Reader(message, o) : 0;                                                                  \
+    }
+
 // Reads a received record field by field for the readers that keep an
 // object's value where a field is missing or arrived empty: such a field
 // answers false and leaves the value alone.
