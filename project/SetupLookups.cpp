@@ -4,8 +4,10 @@
 #include "docmodel/DIOValue.h"
 #include "project/DMain.h"
 #include "project/DSetup.h"
+#include "project/DSetupClock.h"
 
 #include <cstdlib>
+#include <typeinfo>
 
 namespace {
 
@@ -27,10 +29,18 @@ int textLength(DBase* owner, const char* key)
 
 bool GetClockFormatLengths(int& dateLength, int& timeLength)
 {
-    // Read by keyword: a project may hold any class of the kind.
+    // Read by keyword: a project may hold any class of the kind. The
+    // clock settings' own class answers from its members: every date and
+    // time object asks while it is sized.
     DBase* clock = setupLookupsSetupMember(kKindSetupClock);
     if (!clock)
         return false;
+    if (typeid(*clock) == typeid(DSetupClock)) {
+        const auto* settings = static_cast<const DSetupClock*>(clock);
+        dateLength = settings->m_DateFormat.GetText().GetLength();
+        timeLength = settings->m_TimeFormat.GetText().GetLength();
+        return true;
+    }
     dateLength = textLength(clock, "DateFormat");
     timeLength = textLength(clock, "TimeFormat");
     return true;
