@@ -1,5 +1,7 @@
 #include "docmodel/FieldKeyTable.h"
 
+#include "platform/base/ScopeGuard.h"
+
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -12,6 +14,8 @@ struct FieldKeyTableEntry {
     std::unique_ptr<FieldKeyTable> table;
 };
 
+thread_local bool t_listingEveryField = false;
+
 std::unordered_map<FieldEnumerator, FieldKeyTableEntry>& fieldKeyTables()
 {
     static std::unordered_map<FieldEnumerator, FieldKeyTableEntry> tables;
@@ -19,6 +23,8 @@ std::unordered_map<FieldEnumerator, FieldKeyTableEntry>& fieldKeyTables()
 }
 
 } // namespace
+
+bool ListingEveryField() { return t_listingEveryField; }
 
 const FieldKeyTable* FieldKeyTable::Of(FieldEnumerator enumerator, DBase* object)
 {
@@ -40,6 +46,8 @@ const FieldKeyTable* FieldKeyTable::Of(FieldEnumerator enumerator, DBase* object
         auto table = std::make_unique<FieldKeyTable>();
         std::vector<std::string> keys;
         FieldRef ref;
+        t_listingEveryField = true;
+        ScopeExit listed([] { t_listingEveryField = false; });
         for (int i = 0; enumerator(object, i, ref); ++i) {
             if (ref.varies) {
                 entry.varies = true;

@@ -7,7 +7,8 @@
 // A table is made once per enumerator, from the fields it lists for the
 // first object read (each field names the keys it reads: ListReadKeys). An
 // enumerator whose list depends on the object's values says so
-// (FieldRef::varies); its level has no table and the reader scans it.
+// (FieldRef::varies); its level has no table and the reader scans it,
+// unless its list only grows at its end (GrowingListField).
 
 #include "docmodel/DBase.h"
 #include "docmodel/TextArchive.h"
@@ -15,6 +16,17 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// Whether a key table is being made: an enumerator whose list only grows
+// at its end (a field it lists at an index is always the field at that
+// index, when the list reaches it) then lists every field it can hold.
+bool ListingEveryField();
+// What such an enumerator answers for every index: the found result,
+// marked as varying except while the key table lists every field. The
+// table then holds every key the level can read; the reader still asks
+// the enumerator for each field the table names, so a field the object
+// does not list at the moment reads nothing.
+inline int GrowingListField(FieldRef& ref, int found) { return ListingEveryField() ? found : VaryingField(ref, found); }
 
 class FieldKeyTable {
 public:

@@ -2,6 +2,7 @@
 
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/FieldKeyTable.h"
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOGrAnaSMeter.h"
@@ -47,14 +48,14 @@ int DGrAnaSMeter::EnumFields(DBase* object, int index, FieldRef& ref)
     auto* o = static_cast<DGrAnaSMeter*>(object);
     // The list ends after ShowBar while the band is off, so the bar colours
     // are then neither written nor read, archived or compared.
-    if (o->m_ShowBar.GetValue())
-        return VaryingField(
+    if (o->m_ShowBar.GetValue() || ListingEveryField())
+        return GrowingListField(
             ref, PickField(ref, index,
                            {&o->m_IO, &o->m_MinValue, &o->m_MaxValue, &o->m_ScaleDiv, &o->m_ScaleTic, &o->m_Angle,
                             &o->m_Offset, &o->m_Gain, &o->m_Frame, &o->m_BgColor, &o->m_ScaleColor, &o->m_NeedleColor,
                             &o->m_BarValue1, &o->m_BarValue2, &o->m_Indicator, &o->m_ShowBar, &o->m_BarColor1,
                             &o->m_BarColor2, &o->m_BarColor3}));
-    return VaryingField(
+    return GrowingListField(
         ref, PickField(ref, index,
                        {&o->m_IO, &o->m_MinValue, &o->m_MaxValue, &o->m_ScaleDiv, &o->m_ScaleTic, &o->m_Angle,
                         &o->m_Offset, &o->m_Gain, &o->m_Frame, &o->m_BgColor, &o->m_ScaleColor, &o->m_NeedleColor,

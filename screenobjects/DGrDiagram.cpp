@@ -3,6 +3,7 @@
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/FieldKeyTable.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOGrDiagram.h"
 #include "platform/base/Archive.h"
@@ -70,12 +71,12 @@ int DGrDiagram::EnumFields(DBase* object, int index, FieldRef& ref)
     ref.Reset();
     if (index < 0 || index >= int(std::size(slots)))
         return 0;
-    if (index >= kOneCurve && GetCurveCount() < 2)
+    if (index >= kOneCurve && !ListingEveryField() && GetCurveCount() < 2)
         return 0;
     ref.field = slots[index].field;
     ref.arrayIndex = slots[index].element;
     // The model decides whether the second curve's fields are listed.
-    return VaryingField(ref, 1);
+    return GrowingListField(ref, 1);
 }
 
 const FieldAsk DGrDiagram::kAsks[AskCount] = {

@@ -6,6 +6,7 @@
 #include "docmodel/DFuncContainer.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/DocumentContext.h"
+#include "docmodel/FieldKeyTable.h"
 #include "docmodel/TextArchive.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
@@ -541,6 +542,30 @@ int DSwitchThing::EnumFields(DBase* o, int i, FieldRef& r)
     return VaryingField(r, PickField(r, i, {&s->m_Switch}));
 }
 
+// A level whose list grows at its end: the tail only while the switch is
+// on.
+class DGrowThing : public DBase {
+    DECLARE_FIELD_LEVEL(DGrowThing, DBase)
+public:
+    struct SwitchField : DBoolean {
+        const char* GetKeyword() const override { return "Grow"; }
+    };
+    struct TailField : DUnsigned {
+        const char* GetKeyword() const override { return "Tail"; }
+    };
+    int GetTypeId() const override { return 7; }
+    SwitchField m_Switch;
+    TailField m_Tail;
+};
+IMPLEMENT_FIELD_LEVEL(DGrowThing, DBase)
+int DGrowThing::EnumFields(DBase* o, int i, FieldRef& r)
+{
+    auto* s = static_cast<DGrowThing*>(o);
+    if (s->m_Switch.GetValue() || ListingEveryField())
+        return GrowingListField(r, PickField(r, i, {&s->m_Switch, &s->m_Tail}));
+    return GrowingListField(r, PickField(r, i, {&s->m_Switch}));
+}
+
 // Prints a number of lines; kept on one page when asked to.
 struct Block : DThing {
     int lines = 0;
@@ -584,6 +609,31 @@ TEST_F(DocObjectTest, EveryLineReachesTheFieldThatReadsItsKey)
     EXPECT_EQ(on.m_IO.GetName(), "valve");
     EXPECT_EQ(off.m_ObjectId.GetValue(), 1);
     EXPECT_EQ(on.m_Doc.GetString(), "d");
+}
+
+// A list that grows at its end reads through its key table, made from an
+// object whose tail is off: the tail is read exactly where the object
+// lists it when its line comes.
+TEST_F(DocObjectTest, AGrowingListReadsItsTailOnlyWhileListed)
+{
+    struct Case {
+        const char* section;
+        int tail;
+    } cases[] = {
+        {"[Alarm]\nGrow=0\nTail=5\nObjectId=1\n", 0},
+        {"[Alarm]\nGrow=1\nTail=5\nObjectId=1\n", 5},
+        {"[Alarm]\nTail=5\nGrow=1\nObjectId=1\n", 0},
+        {"[Alarm]\nGrow=1\nTail=6\nGrow=0\nTail=7\nObjectId=1\n", 6},
+    };
+    for (const Case& c : cases) {
+        DGrowThing thing;
+        dBaseReadSection(thing, c.section);
+        EXPECT_EQ(int(thing.m_Tail.GetValue()), c.tail) << c.section;
+        EXPECT_EQ(thing.m_ObjectId.GetValue(), 1) << c.section;
+    }
+    FieldRef ref;
+    DGrowThing off;
+    EXPECT_EQ(DGrowThing::EnumFields(&off, 1, ref), 0) << "outside the key table the tail is not listed";
 }
 
 TEST_F(DocObjectTest, KeptTogetherObjectMovesToTheNextPageInTheCountingPass)
