@@ -1219,6 +1219,12 @@ void CComboBox::ShowDropDown(BOOL show)
         c->hidePopup();
 }
 
+BOOL CComboBox::GetDroppedState() const
+{
+    auto* c = as<QComboBox>(this);
+    return c && c->view() && c->view()->isVisible() ? TRUE : FALSE;
+}
+
 void SetSortedControl(QWidget* control, bool sorted) { control->setProperty(kControlsSorted, sorted); }
 
 QComboBox* MakeComboWidget(QWidget* parent)

@@ -215,6 +215,8 @@ public:
     // Opens the list as the user would: CBN_DROPDOWN comes first (to the
     // box itself through OnChildNotify, then to the parent).
     void ShowDropDown(BOOL show = TRUE);
+    // Whether the list is open.
+    BOOL GetDroppedState() const;
     // Selects an item as the user would: CBN_SELCHANGE and CBN_SELENDOK
     // go to the parent.
     void SelectAsUser(int index);

@@ -9,16 +9,20 @@
 
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QImageReader>
 #include <QPixmap>
 #include <QSet>
 
+#include <cstdint>
 #include <filesystem>
 
 IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
 
 namespace {
+
+DWORD g_fileDialogError = 0;
 
 // Whether the shell shows files of an extension with their own picture as
 // their icon: the class of the extension (the default value of
@@ -117,8 +121,16 @@ public:
     void accept() override
     {
         QStringList files = selectedFiles();
-        if (!files.isEmpty())
+        if (files.size() > 1) {
+            // Several files of one folder: the folder and the quoted names.
+            m_owner->m_ofn.lpstrInitialDir = FromQString(QFileInfo(files.first()).absolutePath());
+            QString names;
+            for (const QString& file : files)
+                names += (names.isEmpty() ? "\"" : " \"") + QFileInfo(file).fileName() + "\"";
+            m_owner->m_ofn.lpstrFile = FromQString(names);
+        } else if (!files.isEmpty()) {
             m_owner->m_ofn.lpstrFile = FromQString(files.first());
+        }
         int i = nameFilters().indexOf(selectedNameFilter());
         if (i >= 0)
             m_owner->m_ofn.nFilterIndex = i + 1;
@@ -173,8 +185,12 @@ std::vector<std::pair<CString, CString>> CFileDialog::GetFilters() const
     return out;
 }
 
+DWORD CommDlgExtendedError() { return g_fileDialogError; }
+
 int CFileDialog::DoModal()
 {
+    g_fileDialogError = 0;
+    m_chosenPaths.clear();
     m_ended = false;
     m_result = IDCANCEL;
     m_modal = true;
@@ -188,7 +204,9 @@ int CFileDialog::DoModal()
         if (icons.IsUsed())
             box.setIconProvider(&icons);
         box.setAcceptMode(m_openDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-        box.setFileMode(m_openDialog ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        box.setFileMode(!m_openDialog                          ? QFileDialog::AnyFile
+                        : (m_ofn.Flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
+                                                               : QFileDialog::ExistingFile);
         QStringList filters;
         for (const auto& [desc, pattern] : GetFilters()) {
             QString p = ToQString(pattern);
@@ -284,11 +302,61 @@ void CFileDialog::SelectFilter(int index)
     OnTypeChange();
 }
 
+std::vector<CString> CFileDialog::namesInField() const
+{
+    const std::string text = m_ofn.lpstrFile.c_str();
+    std::vector<CString> names;
+    if (!(m_ofn.Flags & OFN_ALLOWMULTISELECT) || text.find('"') == std::string::npos) {
+        if (!text.empty())
+            names.emplace_back(text.c_str());
+        return names;
+    }
+    for (size_t at = text.find('"'); at != std::string::npos; at = text.find('"', at)) {
+        const size_t end = text.find('"', at + 1);
+        if (end == std::string::npos)
+            break;
+        if (end > at + 1)
+            names.emplace_back(text.substr(at + 1, end - at - 1).c_str());
+        at = end + 1;
+    }
+    return names;
+}
+
 bool CFileDialog::ConfirmChoice()
 {
     CString name = m_ofn.lpstrFile;
     if (name.IsEmpty())
         return false;
+    const std::vector<CString> names = namesInField();
+    if (names.size() > 1) {
+        // Several files: each in the folder shown, each existing.
+        std::vector<CString> paths;
+        size_t room = m_ofn.lpstrInitialDir.GetLength() + 2;
+        for (const CString& one : names) {
+            std::filesystem::path p(one.c_str());
+            if (p.is_relative() && !m_ofn.lpstrInitialDir.IsEmpty())
+                p = std::filesystem::path(m_ofn.lpstrInitialDir.c_str()) / p;
+            if ((m_ofn.Flags & OFN_FILEMUSTEXIST) && !std::filesystem::exists(p))
+                return false;
+            paths.emplace_back(p.string().c_str());
+            room += size_t(one.GetLength()) + 1;
+        }
+        if (m_ofn.nMaxFile > 0 && room > size_t(m_ofn.nMaxFile)) {
+            g_fileDialogError = FNERR_BUFFERTOOSMALL;
+            EndDialog(IDCANCEL);
+            return true;
+        }
+        m_ofn.lpstrFile = paths.front();
+        if (OnFileNameOK()) {
+            m_ofn.lpstrFile = name;
+            return false;
+        }
+        m_chosenPaths = std::move(paths);
+        EndDialog(IDOK);
+        return true;
+    }
+    if (names.size() == 1)
+        m_ofn.lpstrFile = names.front();
     // A bare name is in the initial folder; a name without an extension
     // takes the default one.
     m_ofn.lpstrFile = GetSelectedPath();
@@ -301,8 +369,30 @@ bool CFileDialog::ConfirmChoice()
     if (OnFileNameOK()) {
         return false;
     }
+    if (m_ofn.nMaxFile > 0 && m_ofn.lpstrFile.GetLength() + 1 > m_ofn.nMaxFile) {
+        g_fileDialogError = FNERR_BUFFERTOOSMALL;
+        EndDialog(IDCANCEL);
+        return true;
+    }
+    m_chosenPaths.assign(1, m_ofn.lpstrFile);
     EndDialog(IDOK);
     return true;
+}
+
+POSITION CFileDialog::GetStartPosition() const
+{
+    return m_chosenPaths.empty() ? nullptr : reinterpret_cast<POSITION>(uintptr_t(1));
+}
+
+CString CFileDialog::GetNextPathName(POSITION& pos) const
+{
+    const size_t index = reinterpret_cast<uintptr_t>(pos) - 1;
+    if (!pos || index >= m_chosenPaths.size()) {
+        pos = nullptr;
+        return CString();
+    }
+    pos = index + 1 < m_chosenPaths.size() ? reinterpret_cast<POSITION>(uintptr_t(index + 2)) : nullptr;
+    return m_chosenPaths[index];
 }
 
 CString CFileDialog::GetPathName() const { return m_ofn.lpstrFile; }

@@ -19,7 +19,16 @@
 // empties the selection, so OnFolderChange is followed by OnFileNameChange
 // (a script that opens a folder with ChangeFolder sends that second
 // notification itself, with SetFileNameText).
+//
+// With OFN_ALLOWMULTISELECT an open dialog takes several files of one
+// folder: the file name field then holds each name in double quotes
+// ("a.bmp" "b.bmp"), and after IDOK GetStartPosition/GetNextPathName walk
+// the chosen paths in order. When the chosen names would not fit nMaxFile
+// characters (the folder, each name and the ends, as the names are handed
+// over), the dialog ends with IDCANCEL and CommDlgExtendedError answers
+// FNERR_BUFFERTOOSMALL.
 
+#include "platform/base/Collections.h"
 #include "platform/ui/Dialog.h"
 
 #include <string>
@@ -36,12 +45,18 @@ enum : DWORD {
     OFN_SHOWHELP = 0x00000010,
     OFN_ENABLEHOOK = 0x00000020,
     OFN_ENABLETEMPLATE = 0x00000040,
+    OFN_ALLOWMULTISELECT = 0x00000200,
     OFN_PATHMUSTEXIST = 0x00000800,
     OFN_FILEMUSTEXIST = 0x00001000,
     OFN_EXPLORER = 0x00080000,
 };
 
 enum : UINT { AFX_IDD_FILEOPEN = 28676, AFX_IDD_FILESAVE = 28677 };
+
+enum : DWORD { FNERR_BUFFERTOOSMALL = 0x3003 };
+// Why the last file dialog ended with IDCANCEL when the user did not
+// cancel it (0: the user did).
+DWORD CommDlgExtendedError();
 
 struct OPENFILENAME {
     DWORD Flags = 0;
@@ -54,6 +69,8 @@ struct OPENFILENAME {
     CString lpstrInitialDir;
     CString lpstrTitle;
     CString lpstrFile;
+    // The room for the chosen names (0: no limit).
+    int nMaxFile = 0;
     // The template of the dialog's panel (with OFN_ENABLETEMPLATE).
     CString lpTemplateName;
 };
@@ -75,6 +92,10 @@ public:
     CString GetFileExt() const;
     CString GetFileTitle() const;
     CString GetFolderPath() const;
+    // The chosen paths in order (one for a dialog without
+    // OFN_ALLOWMULTISELECT); null after the last.
+    POSITION GetStartPosition() const;
+    CString GetNextPathName(POSITION& pos) const;
 
     // The filters as pairs, in order.
     std::vector<std::pair<CString, CString>> GetFilters() const;
@@ -117,4 +138,9 @@ private:
     // Makes the template panel as a child of parent (none: a window of its
     // own); false without OFN_ENABLETEMPLATE or such a template.
     bool createTemplatePanel(QWidget* parent);
+    // The names in the file name field: several in double quotes, else
+    // the whole text.
+    std::vector<CString> namesInField() const;
+
+    std::vector<CString> m_chosenPaths;
 };
