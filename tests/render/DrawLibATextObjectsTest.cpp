@@ -8,6 +8,7 @@
 #include "render/DibUtilities.h"
 #include "render/DrawLibB.h"
 #include "render/RasterGeometry.h"
+#include "render/ScreenDrawing.h"
 #include "render/ScreenFacade.h"
 #include "render/TerminalFonts.h"
 #include "render/TerminalScreen.h"
@@ -369,6 +370,74 @@ TEST_F(DrawLibATextObjectsTest, KeyFieldsAndConsoles)
     EXPECT_EQ(screen->GetPixel(x1 + 4, y2 + 30), 5);
     EXPECT_EQ(screen->GetPixel(x1 + 4, y2 + 41), 0);
     EXPECT_GT(Count(x1, y2 + 1, x2, y2 + 40, 9), 0);
+}
+
+TEST_F(DrawLibATextObjectsTest, ThePreviewEntriesReachTheLibrary)
+{
+    // Each entry of the installed drawing against the library call it
+    // stands for, on the same screen.
+    ScreenDrawing d;
+    auto same = [&](const char* name, const std::function<void()>& preview, const std::function<void()>& library) {
+        screen->Clear();
+        preview();
+        const std::string drawn = Rows(0, 0, 319, 239, 9) + Rows(0, 0, 319, 239, 4) + Rows(0, 0, 319, 239, 1);
+        screen->Clear();
+        library();
+        EXPECT_EQ(drawn, Rows(0, 0, 319, 239, 9) + Rows(0, 0, 319, 239, 4) + Rows(0, 0, 319, 239, 1)) << name;
+        EXPECT_NE(Count(0, 0, 319, 239, 0), 320 * 240) << name;
+    };
+    const char* const choices[8] = {nullptr, "TWO", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    same(
+        "jump, positions", [&] { d.DrawJumpAC(10, 10, 2, 6, 0, "GO", 1, 4, 9, 100, 30, 0, 0); },
+        [] { DrawJumpAC(10, 10, 100, 30, 2, 6, 0, "GO", 1, 4, 9, 0); });
+    same(
+        "digital text, cells", [&] { d.DrawDigTextA(10, 10, "", "ON", 1, 0, 1, 100, 30, 0, 5); },
+        [] { DrawDigTextA(10, 10, 100, 30, 1, 5, 0, "", "ON", 1, 0); });
+    same(
+        "choice", [&] { d.DrawMultipleChoiceAC(10, 10, choices, 2, 0, 0, 4, 9, 100, 30, 0, 0); },
+        [&] { DrawMultipleChoiceAC(10, 10, 100, 30, 2, 0, 0, choices, 0, 4, 9, 0); });
+    same(
+        "library text", [&] { d.DrawLibTextAC(10, 10, 7, 0, 2, 1, 0, 4, 9, 100, 30, 0); },
+        [] { DrawLibTextAC(10, 10, 100, 30, 2, 0, 0, 7, 1, 4, 9, 0); });
+    same(
+        "analog numeric", [&] { d.DrawAnaNumericA(10, 10, 1, 5, 1, 1, 0, 1.5f, 2.0f, 1, 100, 30, 0, 0); },
+        [] {
+            ValueFormatA f;
+            f.width = 5, f.decimals = 1, f.scale = 2.0f, f.offset = 1.5f;
+            DrawAnaNumericA(10, 10, 100, 30, 1, f, 1, 0, 1, 0);
+        });
+    same(
+        "table", [&] { d.DrawNumericTableAC(10, 10, 0, "5x5", 99, 49, 3, 0, 0, 0, 0, 0, 1, 0, 4, 9, 3, 2, 0, 0, 1); },
+        [] {
+            NumericTableA t;
+            t.format.width = 3;
+            t.columns = 3;
+            t.rows = 2;
+            DrawNumericTableAC(10, 10, 108, 58, 0, t, 1, 4, 9, 0);
+        });
+    same(
+        "monitor", [&] { d.DrawSystemMonitorFrame(10, 10, 2, 4, 9, 1, "Hello", 0, 0); },
+        [] { DrawSystemMonitorFrame(10, 10, 2, 4, 9, 1, 0, 0); });
+    // A circular touch key is round, its texts hidden at position -1.
+    const char* const lines[5] = {"OK", nullptr, nullptr, nullptr, nullptr};
+    same(
+        "round key", [&] { d.DrawTouchKeyAC(10, 10, 70, 50, 4, 9, 1, "", lines, 2, 1, -1, 4); },
+        [&] {
+            TouchKeyAC key;
+            key.color = 4, key.shape = 2, key.fg = 9, key.font = 2, key.align = 4, key.textAlign = 1;
+            key.texts[0] = "OK";
+            DrawTouchKeyAC(10, 10, 70, 50, key);
+        });
+    screen->Clear();
+    d.DrawTouchKeyAC(10, 10, 70, 50, 4, 9, 1, "", lines, 2, 1, -1, -1);
+    EXPECT_EQ(Count(0, 0, 319, 239, 9), 0);
+    // Key boxes: the colour half on a colour display, the pattern half on
+    // two colours.
+    same(
+        "colour key box", [&] { d.DrawKeyBoxA(10, 0, 60, 1, 4); }, [] { DrawKeyBoxAC(10, 0, 60, 1, 4); });
+    model.colors = 2;
+    same(
+        "pattern key box", [&] { d.DrawKeyBoxA(10, 0, 60, 1, 4); }, [] { DrawKeyBoxA(10, 0, 60, 1); });
 }
 
 TEST_F(DrawLibATextObjectsTest, EveryObjectInBothHalvesOnA320By240Screen)
