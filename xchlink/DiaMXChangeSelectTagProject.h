@@ -5,9 +5,9 @@
 // the connection's project list only under its lock and keep copies of what
 // they edit.
 
+#include "platform/ui/COEListCtrl.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Resources.h"
-#include "ui/framework/COEListCtrl.h"
 #include "xchlink/MXCRecords.h"
 
 class ZPCDEInterface;

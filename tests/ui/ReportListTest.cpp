@@ -1,12 +1,12 @@
 // The report list: what the parent hears of selection changes (only the
 // user's, once per action, with a veto), the selection operations, the
 // snapshot that survives a refill, and how rows are drawn.
+#include "platform/ui/COEListCtrl.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
 #include "platform/ui/Resources.h"
 #include "tests/support/WidgetTest.h"
-#include "ui/framework/COEListCtrl.h"
 
 #include <QTest>
 

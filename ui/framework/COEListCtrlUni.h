@@ -15,8 +15,8 @@
 
 #include "platform/base/CString.h"
 #include "platform/base/GdiTypes.h"
+#include "platform/ui/COEListCtrl.h"
 #include "platform/ui/Gdi.h"
-#include "ui/framework/COEListCtrl.h"
 
 #include <vector>
 

@@ -6,8 +6,8 @@
 // "&Update" and "&Delete", so the sheet's OK has nothing left to do here.
 
 #include "docmodel/DIOValue.h"
+#include "platform/ui/COEListCtrl.h"
 #include "ui/framework/CIOControls.h"
-#include "ui/framework/COEListCtrl.h"
 #include "ui/framework/CVOXEdit.h"
 #include "ui/sheets/CTabCtrlDialogGeneral.h"
 

@@ -5,8 +5,8 @@
 // Pasting keeps block numbers unique: a taken number is replaced by one
 // the user gives, or the block of that number is overwritten.
 
+#include "platform/ui/COEListCtrl.h"
 #include "platform/ui/Controls.h"
-#include "ui/framework/COEListCtrl.h"
 #include "ui/views/CFormViewGeneral.h"
 
 class DBlock;

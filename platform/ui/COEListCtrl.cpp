@@ -1,4 +1,4 @@
-#include "ui/framework/COEListCtrl.h"
+#include "platform/ui/COEListCtrl.h"
 
 #include "platform/ui/Gdi.h"
 
