@@ -341,14 +341,6 @@ tCDEErrCode ZPCDEInterface::NewConnect(CString& server, CString& user, CString& 
         if (result == CDE_OK) {
             ZPCDELockScope lock(*this);
             m_lMyProjID = int32_t(GetMyProjID());
-            m_listServerHistory.remove(server);
-            m_listServerHistory.push_front(server);
-            m_listUserHistory.remove(m_strUserName);
-            m_listUserHistory.push_front(m_strUserName);
-            while (m_listServerHistory.size() > 6)
-                m_listServerHistory.pop_back();
-            while (m_listUserHistory.size() > 6)
-                m_listUserHistory.pop_back();
             m_bIsConnected = 1;
             m_bShouldBeConnected = 1;
             m_bLoginFailed = 0;
@@ -360,6 +352,11 @@ tCDEErrCode ZPCDEInterface::NewConnect(CString& server, CString& user, CString& 
                 EmptyTagList(m_listTagNotify);
                 CheckErrorMessage(read);
             }
+        }
+        if (result == CDE_OK) {
+            AddUserToHistory();
+            AddServerToHistory();
+            SaveSettings();
         }
     }
     ZPCDELockScope lock(*this);

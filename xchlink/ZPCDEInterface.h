@@ -7,6 +7,7 @@
 // change callback of the store's thread writes only the atomic change
 // flags.
 
+#include "drivers/ZPMXChange.h"
 #include "platform/base/CString.h"
 #include "xchlink/CDEInterface.h"
 #include "xchlink/MXCRecords.h"
@@ -46,18 +47,23 @@ public:
     virtual bool SelectProject(ZPCDEInterface& link, CString& project) = 0;
     // "Login failed try again": another user name and password.
     virtual bool LoginAgain(ZPCDEInterface& link, CString& user, CString& password) = 0;
+    // "MXChange configuration": on OK its values are the link's settings
+    // (without a dialog: cancelled).
+    virtual bool Configure(ZPCDEInterface& link)
+    {
+        (void)link;
+        return false;
+    }
 };
 
-// Bits of the status word.
-enum : int32_t {
-    MXC_STATUS_ALIVE = 0x01,
-    MXC_STATUS_IS_CONNECTED = 0x02,
-    MXC_STATUS_DISPLAY_AUDITS = 0x04,
-    MXC_STATUS_NOTICES = 0x08,
-    MXC_STATUS_ERRORS = 0x10,
-    MXC_STATUS_LOGIN_FAILED = 0x20,
-    MXC_STATUS_ONE_SHOT = 0x40,
-};
+// Bits of the status word (0x20, MXC_STATUS_LOGIN_FAILED, as the designer
+// reads it).
+inline constexpr int32_t MXC_STATUS_ALIVE = 0x01;
+inline constexpr int32_t MXC_STATUS_IS_CONNECTED = 0x02;
+inline constexpr int32_t MXC_STATUS_DISPLAY_AUDITS = 0x04;
+inline constexpr int32_t MXC_STATUS_NOTICES = 0x08;
+inline constexpr int32_t MXC_STATUS_ERRORS = 0x10;
+inline constexpr int32_t MXC_STATUS_ONE_SHOT = 0x40;
 
 class ZPCDEInterface final : public CCDEinterface {
 public:
@@ -172,6 +178,45 @@ public:
 
     int32_t GetPLCID();
     CString GetZPProjectName();
+
+    // ---- the settings: the configuration string, the accessors the
+    // dialogs use (each under the lock), the histories
+    CString GetConfigurationString();
+    // Replaces the settings and the project list by the string's.
+    void PutConfigurationString(const char* text);
+    CString GetServerAddress();
+    // Stores the address in its stored form.
+    void PutServerAddress(const char* address);
+    void PutUserName(const char* name);
+    void PutPassword(const char* password);
+    CString GetPLCProjectName();
+    void PutPLCProjectName(const char* name);
+    void PutZPProjectName(const char* name);
+    void PutHostName(const char* name);
+    void PutPLCID(int32_t id);
+    void PutDatabaseName(const char* name);
+    // "host:port": a port below 1024 counts from the default port 3294.
+    static CString NormalServerAddress(const char* address);
+    // The stored form as the user sees it: the default port left out, a
+    // port above it as its offset.
+    static CString ShownServerAddress(const char* address);
+    void AddUserToHistory();
+    void AddServerToHistory();
+    // The histories and the project names into the user's settings.
+    void SaveSettings();
+    // Loads the controller driver when any of the four differs; true when
+    // a driver wrapper exists.
+    bool SetProjectInfo(const char* driverPath, const char* protocol, const char* model, const char* terminal);
+    // The tag editor: the command the link's settings name, if any. 1.
+    int MXC_DisplayTagEditor();
+    CString GetPLCNameFromId(long id);
+    long GetPLCIdFromPLCName(const char* name);
+
+    // ---- the designer's interface: S_OK (0) or S_FALSE (1)
+    int MXC_Configure();
+    int MXC_GetString(int type, int index, CString& text);
+    int MXC_PutString(int type, const char* text);
+    void MXC_Rollback();
 
     void SetDialogs(ZPCDEDialogs* dialogs) { m_dialogs = dialogs; }
     // The designer's thread waits for the worker in MXC_Commit: wakes it.
