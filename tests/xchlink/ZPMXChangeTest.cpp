@@ -1,0 +1,122 @@
+// The link as the program meets it: a component registered in the class
+// registry of the test's own settings store, created by class id, and its
+// interface over the connection object.
+#include "xchlink/ZPMXChange.h"
+
+#include "platform/base/Registry.h"
+#include "xchlink/ZPCDEInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const char* const kZPMXChangeClassKey = "CLSID\\{7EB23ACE-B1CC-11D2-BB05-006097650FEB}";
+
+CString ZPMXChangeValue(const char* path, const char* name = nullptr)
+{
+    CRegKey key;
+    CString value;
+    if (key.Open(HKEY_CLASSES_ROOT, path))
+        key.QueryStringValue(name, value);
+    return value;
+}
+
+bool ZPMXChangeKeyExists(const char* path)
+{
+    CRegKey key;
+    return key.Open(HKEY_CLASSES_ROOT, path);
+}
+
+TEST(ZPMXChange, RegisteredTheClassIsCreatedByItsIdAndUnregisteredItIsGone)
+{
+    ASSERT_EQ(S_OK, DllUnregisterServer());
+    void* raw = nullptr;
+    EXPECT_EQ(REGDB_E_CLASSNOTREG,
+              CoCreateInstance(CLSID_ZPMXChange, nullptr, CLSCTX_INPROC_SERVER, IID_IZPMXChange, &raw));
+
+    // A stale subkey of an earlier registration does not survive.
+    CRegKey stale;
+    ASSERT_TRUE(stale.Create(HKEY_CLASSES_ROOT, std::string(kZPMXChangeClassKey).append("\\Stale").c_str()));
+    ASSERT_EQ(S_OK, DllRegisterServer());
+    ASSERT_EQ(S_OK, DllRegisterServer());
+    EXPECT_FALSE(ZPMXChangeKeyExists(std::string(kZPMXChangeClassKey).append("\\Stale").c_str()));
+    const CString path = ZPMXChangeValue(std::string(kZPMXChangeClassKey).append("\\InprocServer32").c_str());
+    EXPECT_EQ('/', path[0]);
+    EXPECT_NE(std::string::npos, std::string(path).find("xchlink"));
+    EXPECT_EQ("Apartment", std::string(ZPMXChangeValue(
+                               std::string(kZPMXChangeClassKey).append("\\InprocServer32").c_str(), "ThreadingModel")));
+    EXPECT_EQ("ZPMXChange Class", std::string(ZPMXChangeValue(kZPMXChangeClassKey)));
+    EXPECT_EQ("Xchlink.ZPMXChange.1", std::string(ZPMXChangeValue("Xchlink.ZPMXChange\\CurVer")));
+    EXPECT_EQ(std::string(CLSID_ZPMXChange.ToString()), std::string(ZPMXChangeValue("Xchlink.ZPMXChange.1\\CLSID")));
+    CRegKey classes;
+    ASSERT_TRUE(classes.Open(HKEY_CLASSES_ROOT, "CLSID"));
+    EXPECT_EQ(1u, classes.EnumKeys().size());
+
+    {
+        CComPtr<IZPMXChange> link;
+        ASSERT_EQ(S_OK, CoCreateInstance(CLSID_ZPMXChange, nullptr, CLSCTX_INPROC_SERVER, IID_IZPMXChange,
+                                         reinterpret_cast<void**>(&link)));
+        EXPECT_EQ(S_FALSE, DllCanUnloadNow());
+        // The tag interface and back give the same object.
+        CComPtr<IZPMXChange_Tag> tag;
+        ASSERT_EQ(S_OK, link->QueryInterface(IID_IZPMXChange_Tag, reinterpret_cast<void**>(&tag)));
+        CComPtr<IZPMXChange> back;
+        ASSERT_EQ(S_OK, tag->QueryInterface(IID_IZPMXChange, reinterpret_cast<void**>(&back)));
+        EXPECT_EQ(link.get(), back.get());
+        void* none = nullptr;
+        EXPECT_EQ(E_NOINTERFACE, link->QueryInterface(IID_IClassFactory, &none));
+    }
+    EXPECT_EQ(S_OK, DllCanUnloadNow());
+
+    // Aggregation is refused.
+    CComPtr<IClassFactory> factory;
+    ASSERT_EQ(S_OK, DllGetClassObject(CLSID_ZPMXChange, IID_IClassFactory, reinterpret_cast<void**>(&factory)));
+    CZPMXChange* outer = nullptr;
+    void* aggregated = nullptr;
+    EXPECT_EQ(CLASS_E_NOAGGREGATION,
+              factory->CreateInstance(reinterpret_cast<IUnknown*>(&outer), IID_IZPMXChange, &aggregated));
+    EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE, DllGetClassObject(IID_IZPMXChange, IID_IClassFactory, &aggregated));
+
+    ASSERT_EQ(S_OK, DllUnregisterServer());
+    EXPECT_FALSE(ZPMXChangeKeyExists(kZPMXChangeClassKey));
+    EXPECT_FALSE(ZPMXChangeKeyExists("Xchlink.ZPMXChange"));
+    EXPECT_FALSE(ZPMXChangeKeyExists("Xchlink.ZPMXChange.1"));
+    EXPECT_TRUE(ZPMXChangeKeyExists("CLSID"));
+}
+
+TEST(ZPMXChange, TheInterfaceAnswersAsTheDesignerExpects)
+{
+    CComPtr<IZPMXChange> link;
+    CComPtr<IClassFactory> factory;
+    ASSERT_EQ(S_OK, DllGetClassObject(CLSID_ZPMXChange, IID_IClassFactory, reinterpret_cast<void**>(&factory)));
+    ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, IID_IZPMXChange, reinterpret_cast<void**>(&link)));
+
+    int32_t status = 0;
+    EXPECT_EQ(S_FALSE, link->GetStatus(status));
+    EXPECT_EQ(0x01, status);
+    EXPECT_EQ(S_FALSE, link->PutString(7, u"X=1"));
+
+    int32_t kind = 9, datatype = 9;
+    CStringW local = u"x", mx = u"x", io = u"x", comment = u"x";
+    EXPECT_EQ(S_FALSE, link->GetNextNotify(kind, local, mx, io, comment, datatype));
+    EXPECT_TRUE(local.IsEmpty() && mx.IsEmpty() && io.IsEmpty() && comment.IsEmpty());
+
+    // Texts cross in the ANSI code page.
+    EXPECT_EQ(S_OK, link->PutString(MXC_RECORD_CONFIG, u"USERNAME=M\u00fcller\x05SERVER=plant:3294\x05"));
+    CStringW config;
+    ASSERT_EQ(S_OK, link->GetString(MXC_RECORD_CONFIG, 0, config));
+    EXPECT_NE(std::u16string::npos, std::u16string(config.view()).find(u"USERNAME=M\u00fcller\x05"));
+
+    EXPECT_EQ(S_FALSE, link->GetString(MXC_RECORD_PROJECT, 0, config));
+    CStringW error;
+    ASSERT_EQ(S_OK, link->GetNextError(error));
+    EXPECT_EQ(std::u16string(u"No Projects in list"), std::u16string(error.view()));
+    EXPECT_EQ(S_FALSE, link->GetNextError(error));
+    EXPECT_TRUE(error.IsEmpty());
+    EXPECT_EQ(S_OK, link->Rollback());
+    EXPECT_EQ(S_OK, link->DisplayTagEditor(u"Pump1"));
+}
+
+} // namespace
