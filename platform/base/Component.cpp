@@ -186,3 +186,32 @@ HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, DWORD context, con
     }
     return factory->CreateInstance(outer, iid, object);
 }
+
+CString GetRegisteredServerPath(const CLSID& clsid)
+{
+    CRegKey server;
+    CString path;
+    if (server.Open(HKEY_CLASSES_ROOT, ("CLSID\\" + KeyOf(clsid) + "\\InprocServer32").c_str()))
+        server.QueryStringValue(nullptr, path);
+    return path;
+}
+
+HRESULT RegisterServerLibrary(const char* path, const CLSID& clsid)
+{
+    if (!path || path[0] != '/')
+        return E_FAIL;
+    void* module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (!module)
+        return E_FAIL;
+    using RegisterFn = HRESULT (*)();
+    auto registerServer = reinterpret_cast<RegisterFn>(dlsym(module, "DllRegisterServer"));
+    if (registerServer && registerServer() == S_OK)
+        return S_OK;
+    auto get = reinterpret_cast<DllGetClassObjectFn>(dlsym(module, "DllGetClassObject"));
+    void* raw = nullptr;
+    if (!get || get(clsid, IID_IClassFactory, &raw) != S_OK || !raw)
+        return E_FAIL;
+    CComPtr<IClassFactory> factory;
+    factory.Attach(static_cast<IClassFactory*>(raw));
+    return CoRegisterClassObject(clsid, factory);
+}

@@ -81,6 +81,16 @@ HRESULT CoRevokeClassObject(const CLSID& clsid);
 // when neither the process nor the class registry knows the class.
 HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, DWORD context, const IID& iid, void** object);
 
+// The library file the class registry names for the class (empty when it
+// names none).
+CString GetRegisteredServerPath(const CLSID& clsid);
+// Registers a component library by its own registration export
+// ("DllRegisterServer"). When the class registry cannot be written, the
+// library's factory of the class is registered in this process instead, so
+// that this run still finds the class. S_OK when the class can be created
+// afterwards; the library stays loaded.
+HRESULT RegisterServerLibrary(const char* path, const CLSID& clsid);
+
 // An owned reference to an interface.
 template <typename T>
 class CComPtr {

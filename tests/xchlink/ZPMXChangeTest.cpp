@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -117,6 +119,33 @@ TEST(ZPMXChange, TheInterfaceAnswersAsTheDesignerExpects)
     EXPECT_TRUE(error.IsEmpty());
     EXPECT_EQ(S_OK, link->Rollback());
     EXPECT_EQ(S_OK, link->DisplayTagEditor(u"Pump1"));
+}
+
+TEST(ZPMXChange, TheProgramRegistersTheLibraryOrAtLeastItsClassForTheRun)
+{
+    ASSERT_EQ(S_OK, DllUnregisterServer());
+    EXPECT_EQ("", std::string(GetRegisteredServerPath(CLSID_ZPMXChange)));
+    EXPECT_EQ(E_FAIL, RegisterServerLibrary("xchlink.so", CLSID_ZPMXChange));
+    ASSERT_EQ(S_OK, RegisterServerLibrary(PNF_XCHLINK, CLSID_ZPMXChange));
+    char resolved[PATH_MAX];
+    ASSERT_NE(nullptr, realpath(PNF_XCHLINK, resolved));
+    EXPECT_EQ(std::string(resolved), std::string(GetRegisteredServerPath(CLSID_ZPMXChange)));
+    ASSERT_EQ(S_OK, DllUnregisterServer());
+
+    // A class registry that cannot be written: the class is there for this
+    // process all the same.
+    const std::string machine = std::getenv("PNF_SYSTEM_CONFIG_DIR");
+    setenv("PNF_SYSTEM_CONFIG_DIR", "/dev/null/machine", 1);
+    const HRESULT hr = RegisterServerLibrary(PNF_XCHLINK, CLSID_ZPMXChange);
+    CComPtr<IZPMXChange> link;
+    const HRESULT created = CoCreateInstance(CLSID_ZPMXChange, nullptr, CLSCTX_INPROC_SERVER, IID_IZPMXChange,
+                                             reinterpret_cast<void**>(&link));
+    setenv("PNF_SYSTEM_CONFIG_DIR", machine.c_str(), 1);
+    EXPECT_EQ(S_OK, hr);
+    EXPECT_EQ(S_OK, created);
+    EXPECT_EQ("", std::string(GetRegisteredServerPath(CLSID_ZPMXChange)));
+    link.Release();
+    EXPECT_EQ(S_OK, CoRevokeClassObject(CLSID_ZPMXChange));
 }
 
 } // namespace

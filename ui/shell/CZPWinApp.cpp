@@ -4,7 +4,9 @@
 #include "docmodel/ErrorRecord.h"
 #include "drivers/DriverManager.h"
 #include "drivers/PLCDriver.h"
+#include "drivers/ZPMXChange.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Component.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
 #include "platform/base/ResourceStrings.h"
@@ -77,6 +79,19 @@ std::function<void()>& startupTipHandler()
 {
     static std::function<void()> h;
     return h;
+}
+
+// The tag-server link beside the program registers itself, unless the
+// class registry names a link library that exists.
+void CZPWinAppRegisterLink(const CString& programPath)
+{
+    std::error_code error;
+    const CString registered = GetRegisteredServerPath(CLSID_ZPMXChange);
+    if (!registered.IsEmpty() && std::filesystem::exists(registered.c_str(), error))
+        return;
+    const std::filesystem::path beside = std::filesystem::path(programPath.c_str()).parent_path() / "xchlink.so";
+    if (std::filesystem::exists(beside, error))
+        RegisterServerLibrary(beside.string().c_str(), CLSID_ZPMXChange);
 }
 
 } // namespace
@@ -200,6 +215,7 @@ BOOL CZPWinApp::InitInstance()
         return FALSE;
     SetMain(m_pMain);
     InstallServices();
+    CZPWinAppRegisterLink(GetProgramPath());
 
     // 11. Recent files and the object clipboard's format.
     LoadStdProfileSettings(4);
