@@ -5,6 +5,7 @@
 #include "platform/ui/QtWindow.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -59,6 +60,8 @@ void TypeInto(CWnd* parent, int id, const char* text)
         e->clear();
     else if (auto* p = qobject_cast<QPlainTextEdit*>(control))
         p->clear();
+    else if (auto* c = qobject_cast<QComboBox*>(control); c && c->lineEdit())
+        c->lineEdit()->clear();
     QTest::keyClicks(control, ToQString(text));
 }
 

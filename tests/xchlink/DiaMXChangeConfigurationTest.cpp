@@ -1,0 +1,279 @@
+// The connection dialogs driven through their widgets: the configuration
+// with its settings, the server choice, the project choice with a new
+// project on a local tag store, and the second login.
+#include "xchlink/DiaMXChangeConfiguration.h"
+
+#include "platform/base/Registry.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/MessageLoop.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/WidgetTest.h"
+#include "tests/xchlink/TagServer.h"
+#include "xchlink/CDEAdmin.h"
+#include "xchlink/XchlinkSettings.h"
+#include "xchlink/ZPCDEInterface.h"
+
+#include <gtest/gtest.h>
+#include <QTest>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> DiaMXCConfigErrors(ZPCDEInterface& link)
+{
+    std::vector<std::string> errors;
+    CString text;
+    while (link.TakeNextError(text))
+        errors.emplace_back(text);
+    return errors;
+}
+
+std::vector<std::string> DiaMXCConfigComboItems(CDialog& d, int id)
+{
+    auto* combo = dynamic_cast<CComboBox*>(d.GetDlgItem(id));
+    std::vector<std::string> items;
+    for (int i = 0; combo && i < combo->GetCount(); ++i)
+        items.emplace_back(combo->GetLBText(i));
+    return items;
+}
+
+// A click on a check box's box, as the user's mouse would.
+void DiaMXCConfigClick(CDialog& d, int id)
+{
+    QWidget* box = FindControl(&d, id);
+    ASSERT_NE(nullptr, box);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+}
+
+bool DiaMXCConfigEnabled(CDialog& d, int id) { return d.GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+
+std::vector<std::string> DiaMXCConfigRow(COEListCtrl& list, int row)
+{
+    std::vector<std::string> cells;
+    for (int column = 0; column < list.GetColumnCount(); ++column)
+        cells.emplace_back(list.GetItemText(row, column));
+    return cells;
+}
+
+class DiaMXChangeConfigurationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(InitWidgetLayer());
+        CRegKey company;
+        if (company.Open(HKEY_CURRENT_USER, "Software\\Ostrels"))
+            company.RecurseDeleteKey("MXChange");
+        link.SetDialogs(&XchlinkDialogs());
+    }
+
+    ZPCDEInterface link;
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(DiaMXChangeConfigurationTest, AFirstStartShowsNothingAndCancelChangesNothing)
+{
+    link.PutPassword("Stored1");
+    dialogs.Expect(IDD_MXC_CONFIGURATION, IDCANCEL, [](CDialog& d) {
+        EXPECT_EQ("MXChange configuration", std::string(d.GetWindowText()));
+        for (int id : {IDC_MXC_SERVER, IDC_MXC_USER, IDC_MXC_PASSWORD, IDC_MXC_PLC_PROJECT, IDC_MXC_ZP_PROJECT})
+            EXPECT_EQ("", std::string(d.GetDlgItemText(id))) << id;
+        EXPECT_TRUE(DiaMXCConfigComboItems(d, IDC_MXC_SERVER).empty());
+        EXPECT_EQ(0u, d.IsDlgButtonChecked(IDC_MXC_LOCAL));
+        EXPECT_TRUE(DiaMXCConfigEnabled(d, IDC_MXC_SERVER));
+        TypeInto(&d, IDC_MXC_USER, "someone");
+    });
+    EXPECT_EQ(1, link.MXC_Configure());
+    EXPECT_EQ(std::vector<std::string>{"Cancel"}, DiaMXCConfigErrors(link));
+    ZPCDELockScope lock(link);
+    EXPECT_EQ("", std::string(link.m_strUserName));
+    EXPECT_EQ("Stored1", std::string(link.m_strPassword));
+}
+
+TEST_F(DiaMXChangeConfigurationTest, TheSettingsAreOfferedAndOKAppliesTheTexts)
+{
+    for (int n = 0; n < 7; ++n)
+        WriteXchlinkSetting("Server name", FormatString("%dServer", n), FormatString("srv%d:%d", n, 3294 + n));
+    WriteXchlinkSetting("Username", "0CDEUsername", "designer1");
+    WriteXchlinkSetting("Username", "1CDEUsername", "designer2");
+    WriteXchlinkSetting("ZPProject", "ZPProjectName", "Line");
+    WriteXchlinkSetting("PLCProject name", "PLCProject", "Press");
+    link.PutPassword("Stored1");
+
+    CDiaMXChangeConfiguration dialog(link, nullptr);
+    const CString host = XchlinkHostName();
+    dialogs.Expect(IDD_MXC_CONFIGURATION, IDOK, [&](CDialog& d) {
+        EXPECT_EQ((std::vector<std::string>{"srv0", "srv1:1", "srv2:2", "srv3:3", "srv4:4", "srv5:5"}),
+                  DiaMXCConfigComboItems(d, IDC_MXC_SERVER));
+        EXPECT_EQ("srv0", std::string(d.GetDlgItemText(IDC_MXC_SERVER)));
+        EXPECT_EQ((std::vector<std::string>{"designer1", "designer2"}), DiaMXCConfigComboItems(d, IDC_MXC_USER));
+        EXPECT_EQ("designer1", std::string(d.GetDlgItemText(IDC_MXC_USER)));
+        // A stored password is never shown.
+        EXPECT_EQ("", std::string(d.GetDlgItemText(IDC_MXC_PASSWORD)));
+        EXPECT_EQ("Line", std::string(d.GetDlgItemText(IDC_MXC_ZP_PROJECT)));
+        EXPECT_EQ("Press", std::string(d.GetDlgItemText(IDC_MXC_PLC_PROJECT)));
+
+        // The local connection shows this computer and locks the server.
+        DiaMXCConfigClick(d, IDC_MXC_LOCAL);
+        EXPECT_EQ(1u, d.IsDlgButtonChecked(IDC_MXC_LOCAL));
+        EXPECT_FALSE(DiaMXCConfigEnabled(d, IDC_MXC_SERVER));
+        EXPECT_FALSE(DiaMXCConfigEnabled(d, IDC_MXC_BROWSE));
+        EXPECT_EQ(std::string(host), std::string(d.GetDlgItemText(IDC_MXC_SERVER)));
+        DiaMXCConfigClick(d, IDC_MXC_LOCAL);
+        EXPECT_TRUE(DiaMXCConfigEnabled(d, IDC_MXC_SERVER));
+        EXPECT_TRUE(DiaMXCConfigEnabled(d, IDC_MXC_BROWSE));
+        EXPECT_EQ("", std::string(d.GetDlgItemText(IDC_MXC_SERVER)));
+
+        TypeInto(&d, IDC_MXC_SERVER, "plant:3");
+        TypeInto(&d, IDC_MXC_USER, "designer2");
+        TypeInto(&d, IDC_MXC_PASSWORD, "typed");
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    dialog.ApplySettings(link);
+    EXPECT_EQ(0, GetXchlinkSettingInt("bLocalConnection", "bLocalConnection", -1));
+    ZPCDELockScope lock(link);
+    EXPECT_EQ("plant:3297", std::string(link.m_strServer));
+    EXPECT_EQ("designer2", std::string(link.m_strUserName));
+    EXPECT_EQ("typed", std::string(link.m_strPassword));
+    EXPECT_EQ("Line", std::string(link.m_strZPProject));
+    EXPECT_EQ("Press", std::string(link.m_strPLCProject));
+    EXPECT_EQ(std::string(host), std::string(link.m_strHostName));
+    EXPECT_EQ(6u, link.m_listServerHistory.size());
+}
+
+TEST_F(DiaMXChangeConfigurationTest, ALoginRefusedAsksOnceMore)
+{
+    CString user = "a";
+    CString password = "b";
+    dialogs.Expect(IDD_MXC_LOGIN, IDOK, [](CDialog& d) {
+        EXPECT_EQ("Login failed try again", std::string(d.GetWindowText()));
+        EXPECT_EQ("", std::string(d.GetDlgItemText(IDC_MXC_LOGIN_USER)));
+        TypeInto(&d, IDC_MXC_LOGIN_USER, "designer2");
+        TypeInto(&d, IDC_MXC_LOGIN_PASSWORD, "pw");
+    });
+    ASSERT_TRUE(XchlinkDialogs().LoginAgain(link, user, password));
+    EXPECT_EQ("designer2", std::string(user));
+    EXPECT_EQ("pw", std::string(password));
+    dialogs.Expect(IDD_MXC_LOGIN, IDCANCEL);
+    EXPECT_FALSE(XchlinkDialogs().LoginAgain(link, user, password));
+}
+
+// A local tag store with two controllers and three designer projects.
+class DiaMXChangeStoreTest : public DiaMXChangeConfigurationTest {
+protected:
+    void SetUp() override
+    {
+        DiaMXChangeConfigurationTest::SetUp();
+        backend = LocalTagServer(scratch.Path("data"));
+        TagServerClient admin;
+        ASSERT_EQ(CDE_OK, admin.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host"));
+        ASSERT_EQ(CDE_OK, CDEAddController(admin, "Press1", 201, &press1));
+        ASSERT_EQ(CDE_OK, CDEAddController(admin, "Press2", 202, &press2));
+        admin.MakeProject("Line", press1);
+        admin.MakeProject("Line", press2);
+        admin.MakeProject("Other", press1);
+    }
+
+    ScratchFolder scratch{"diamxcconfig"};
+    TagServerBackend backend;
+    int32_t press1 = 0;
+    int32_t press2 = 0;
+};
+
+TEST_F(DiaMXChangeStoreTest, ConfigureConnectsToTheProjectOfTheChosenRow)
+{
+    link.PutPLCID(press1);
+    link.PutZPProjectName("Line");
+    dialogs.Expect(IDD_MXC_CONFIGURATION, IDOK, [](CDialog& d) {
+        DiaMXCConfigClick(d, IDC_MXC_LOCAL);
+        TypeInto(&d, IDC_MXC_USER, "designer1");
+    });
+    const CString host = XchlinkHostName();
+    dialogs.Expect(IDD_MXC_SELECT_DB_AND_PROJ, IDOK, [&](CDialog& d) {
+        EXPECT_EQ("Select project", std::string(d.GetWindowText()));
+        auto& list = dynamic_cast<CDiaMXChangeSelectDBAndProj&>(d).m_listProjects;
+        ASSERT_EQ(3, list.GetItemCount());
+        // Two projects of one name on two controllers are two rows; the
+        // connection's project on its controller is selected.
+        CString location = "\\\\" + host + ":3294\\";
+        location.MakeUpper();
+        EXPECT_EQ((std::vector<std::string>{"Line", std::string(location), "PRESS1"}), DiaMXCConfigRow(list, 0));
+        EXPECT_EQ("Line", std::string(list.GetItemText(1, 0)));
+        EXPECT_EQ("PRESS2", std::string(list.GetItemText(1, 2)));
+        EXPECT_EQ("Other", std::string(list.GetItemText(2, 0)));
+        EXPECT_EQ(0, list.GetNextItem(-1, LVNI_SELECTED));
+        list.ClickRow(1);
+    });
+    EXPECT_EQ(0, link.MXC_Configure());
+    EXPECT_TRUE(DiaMXCConfigErrors(link).empty());
+    EXPECT_EQ(MXC_STATUS_ALIVE | MXC_STATUS_IS_CONNECTED, link.MXC_GetStatus());
+    EXPECT_EQ("Line", std::string(link.GetZPProjectName()));
+    EXPECT_EQ(press2, link.GetPLCID());
+    EXPECT_EQ("Press2", std::string(link.GetPLCProjectName()));
+    EXPECT_EQ(1, link.GetShouldBeConnected());
+    // The connect is remembered for the next configuration.
+    EXPECT_EQ("designer1", std::string(GetXchlinkSetting("Username", "0CDEUsername")));
+    EXPECT_EQ(std::string(host) + ":3294", std::string(GetXchlinkSetting("Server name", "0Server")));
+    EXPECT_EQ(1, GetXchlinkSettingInt("bLocalConnection", "bLocalConnection", 0));
+}
+
+TEST_F(DiaMXChangeStoreTest, NewCreatesTheProjectAndSelectsItOnTheOwnController)
+{
+    {
+        CMXCNodeMap scratchMap;
+        ZPCDELockScope lock(link);
+        link.m_strServer = backend.server.c_str();
+    }
+    CString server = backend.server.c_str();
+    CString user = backend.first.user.c_str();
+    CString password;
+    CString project;
+    link.PutPLCProjectName("Press2");
+    link.PutPLCID(press2);
+    dialogs.Expect(IDD_MXC_SELECT_DB_AND_PROJ, IDOK, [&](CDialog& d) {
+        auto& dialog = dynamic_cast<CDiaMXChangeSelectDBAndProj&>(d);
+        dialogs.Expect(IDD_MXC_NEW_PROJECT, IDOK, [](CDialog& n) {
+            EXPECT_EQ("Create New Project", std::string(n.GetWindowText()));
+            EXPECT_EQ((std::vector<std::string>{"Press1", "Press2"}), DiaMXCConfigComboItems(n, IDC_MXC_NEW_PLC));
+            EXPECT_EQ("Press2", std::string(n.GetDlgItemText(IDC_MXC_NEW_PLC)));
+            EXPECT_EQ(1u, n.IsDlgButtonChecked(IDC_MXC_NEW_ONLINE));
+            TypeInto(&n, IDC_MXC_NEW_NAME, "Fresh");
+            TypeInto(&n, IDC_MXC_NEW_PATH, "lines/fresh");
+        });
+        d.PressButton(IDC_MXC_NEW);
+        ASSERT_EQ(4, dialog.m_listProjects.GetItemCount());
+        const int selected = dialog.m_listProjects.GetNextItem(-1, LVNI_SELECTED);
+        ASSERT_GE(selected, 0);
+        EXPECT_EQ("Fresh", std::string(dialog.m_listProjects.GetItemText(selected, 0)));
+        EXPECT_EQ("PRESS2", std::string(dialog.m_listProjects.GetItemText(selected, 2)));
+
+        // Cancel in the new project dialog creates nothing.
+        dialogs.Expect(IDD_MXC_NEW_PROJECT, IDCANCEL);
+        d.PressButton(IDC_MXC_NEW);
+        EXPECT_EQ(4, dialog.m_listProjects.GetItemCount());
+    });
+    EXPECT_EQ(CDE_OK, link.NewConnect(server, user, password, project));
+    EXPECT_EQ("Fresh", std::string(project));
+    EXPECT_EQ(press2, link.GetPLCID());
+}
+
+TEST_F(DiaMXChangeStoreTest, TheServerChoiceStoresTheRowsServerAndDatabase)
+{
+    CDiaMXChangeSelectServer dialog(link, nullptr);
+    const CString host = XchlinkHostName();
+    dialogs.Expect(IDD_MXC_SELECT_SERVER, IDOK, [&](CDialog& d) {
+        EXPECT_EQ("Select MXChange Server", std::string(d.GetWindowText()));
+        auto& list = dynamic_cast<CDiaMXChangeSelectServer&>(d).m_listServers;
+        ASSERT_GE(list.GetItemCount(), 1);
+        EXPECT_EQ((std::vector<std::string>{std::string(host), "tags"}), DiaMXCConfigRow(list, 0));
+        EXPECT_EQ(0, list.GetNextItem(-1, LVNI_SELECTED));
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    EXPECT_EQ(std::string(host) + ":3294", std::string(link.GetServerAddress()));
+    ZPCDELockScope lock(link);
+    EXPECT_EQ("tags", std::string(link.m_strDatabaseName));
+}
+
+} // namespace
