@@ -3,6 +3,7 @@
 // signals, on real terminal models.
 #include "docmodel/ErrorRecord.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/MessageLoop.h"
 #include "project/DCommPort.h"
 #include "project/DMain.h"
 #include "project/DProject.h"

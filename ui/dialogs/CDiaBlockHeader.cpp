@@ -3,8 +3,10 @@
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectKinds.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/MessageBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataExchange.h"
+#include "project/CLangTool.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DKey.h"
@@ -17,6 +19,8 @@
 #include "terminals/Terminal.h"
 #include "ui/dialogs/CDiaBlockChange.h"
 #include "ui/dialogs/CDiaBlockOptions.h"
+#include "ui/dialogs/CDlgBlockTemplates.h"
+#include "ui/dialogs/DiaKeyField.h"
 #include "ui/shell/ViewManager.h"
 
 IMPLEMENT_DYNAMIC(CDiaBlockHeader, CDiaGeneral)
@@ -92,22 +96,38 @@ int byNumber(const void* a, const void* b)
 
 } // namespace
 
-CDiaBlockHeader::CDiaBlockHeader(DBlock* block, CWnd* parent) : CDiaGeneral(IDD, parent), m_block(block)
+CDiaBlockHeader::CDiaBlockHeader(DBlock* block, CWnd* parent)
+    : CDiaGeneral(IDD, parent), m_block(block), m_create(block == nullptr)
 {
     // The type of a new block is chosen; a given block keeps its own.
     CWnd::OnCommand(IDC_GRAPHIC, [this] {
-        if (m_create)
+        if (!isGiven())
             setKind(true);
     });
     CWnd::OnCommand(IDC_TEXT, [this] {
-        if (m_create)
+        if (!isGiven())
             setKind(false);
+    });
+    CWnd::OnCommand(IDC_TEMPLATE, [this] { onTemplate(); });
+    CWnd::OnCommand(IDC_MAIL_CHOOSE, [this] {
+        CChooseEmail choose(m_mailTo, this);
+        choose.DoModal();
+        if (choose.IsChanged()) {
+            SetDirty(1);
+            m_mailList.Fill(m_mailTo);
+        }
     });
     // The options are written into the block at once: the live block, or
     // the header's own block of a new one.
     CWnd::OnCommand(IDC_STATUS, [this] {
         CDiaBlockOptions options(m_block, m_graphic, this);
         options.DoModal();
+    });
+    CWnd::OnCommand(IDC_KEYFIELD, [this] {
+        if (!m_keyField)
+            return;
+        DiaKeyField keyField(m_keyField, -1, this);
+        keyField.DoModal();
     });
 }
 
@@ -126,16 +146,17 @@ void CDiaBlockHeader::PreInitDialog()
         m_oldNo = m_block->GetNo();
         m_graphic = m_block->IsGraphicBlock() != 0;
     } else {
-        m_create = true;
         m_oldNo = FirstFreeBlockNo();
         m_holder = std::make_unique<DBlock>(m_oldNo);
         m_block = m_holder.get();
         TDisplay* d = display();
         m_graphic = d && d->GetType() == kGraphicDisplay && !(terminal && terminal->IsSystemBlockNo(int(m_oldNo)));
     }
+    m_keyField = terminal && terminal->GetKeyFieldEncoder() ? m_block->GetKeyField() : nullptr;
     m_no = m_block->GetNo();
     m_name = OemToAnsi(m_block->m_Name.GetText().view());
     m_password = OemToAnsi(m_block->m_Password.GetText().view());
+    m_mailTo = m_block->m_MailTo.GetText();
     m_widthIndex = 1;
     if (auto* text = dynamic_cast<DTextBlock*>(m_block))
         m_widthIndex = text->GetBlockWidth() ? 1 : 0;
@@ -145,6 +166,7 @@ void CDiaBlockHeader::PreInitDialog()
 
 void CDiaBlockHeader::DoDataExchange(CDataExchange* dx)
 {
+    DDX_Control(dx, IDC_MAIL_LIST, m_mailList);
     DDX_Text(dx, IDC_NUMBER, m_no);
     DDX_Text(dx, IDC_NAME, m_name);
     DDX_Text(dx, IDC_PASSWORD, m_password);
@@ -165,6 +187,8 @@ void CDiaBlockHeader::setKind(bool graphic)
         show(this, id, !graphic && second);
     if (second && d->GetAltScreenRows() == d->GetRows() && d->GetAltScreenColumns() == d->GetColumns())
         show(this, IDC_SCREEN_SECOND, false);
+    if (!isGiven())
+        setMailAvailable(mailAvailable());
 }
 
 void CDiaBlockHeader::InitControls()
@@ -181,7 +205,13 @@ void CDiaBlockHeader::InitControls()
     if (CWnd* name = GetDlgItem(IDC_NAME))
         name->SendMessage(EM_LIMITTEXT, WPARAM(m_block->m_Name.GetMaxLength()));
     setKind(m_graphic);
-    if (m_create) {
+    // Key fields are the model's; of the system blocks only the alarm
+    // block has one.
+    enable(this, IDC_KEYFIELD,
+           m_keyField && (!m_block->IsSystemBlock() || int(m_block->GetNo()) == terminal->GetAlarmBlockNo()));
+    enable(this, IDC_TEMPLATE, !m_templateLoaded && !m_block->IsSystemBlock());
+    setMailAvailable(mailAvailable());
+    if (!isGiven()) {
         const bool graphicAllowed =
             d && d->GetType() == kGraphicDisplay && !(terminal && terminal->IsSystemBlockNo(int(m_oldNo)));
         enable(this, IDC_GRAPHIC, graphicAllowed);
@@ -239,10 +269,36 @@ void CDiaBlockHeader::OnOK()
     CDiaGeneral::OnOK();
 }
 
+bool CDiaBlockHeader::mailAvailable() const
+{
+    DProject* project = GetProject();
+    CLangTool* lang = project ? project->GetLangTool() : nullptr;
+    Terminal* terminal = GetTerminal();
+    const bool textOrAlarm =
+        m_graphic ? false
+                  : !m_block->IsSystemBlock() || (terminal && int(m_block->GetNo()) == terminal->GetAlarmBlockNo());
+    return m_block->m_MailToSignal.IsSupportedByTerminal() && !(lang && lang->IsUnicodeInUse()) && textOrAlarm;
+}
+
+void CDiaBlockHeader::setMailAvailable(bool available)
+{
+    if (available) {
+        m_mailList.Fill(m_mailTo);
+    } else {
+        // What OK then stores: no recipients.
+        m_mailTo.Empty();
+        m_mailList.ResetContent();
+    }
+    show(this, IDC_MAIL_LIST, available);
+    for (int id : {IDC_MAIL_LABEL, IDC_MAIL_LIST, IDC_MAIL_CHOOSE})
+        enable(this, id, available);
+}
+
 void CDiaBlockHeader::Apply()
 {
     m_block->m_Name.FromString(AnsiToOem(m_name.view()));
     m_block->m_Password.FromString(AnsiToOem(m_password.view()));
+    m_block->m_MailTo.FromString(m_mailTo);
     DBlockContainer* blocks = blockHeaderProjectBlocks();
     if (!blocks)
         return;
@@ -255,13 +311,19 @@ void CDiaBlockHeader::Apply()
         BlockNumberHint hint(m_no);
         UpdateActiveDocViews(nullptr, HINT_BLOCK_CREATED, &hint);
         TDisplay* d = display();
-        if (auto* text = dynamic_cast<DTextBlock*>(created)) {
-            if (m_widthIndex == 0)
-                text->SetBlockWidth(0);
-            else if (d && !text->m_ScreenSize.IsSupportedByTerminal())
-                text->SetBlockWidth(unsigned(d->GetColumns()));
+        if (m_templateLoaded) {
+            // The new block is the template, objects and all.
+            m_holder->SetNo(m_no);
+            created->CopyFrom(m_holder.get());
+        } else {
+            if (auto* text = dynamic_cast<DTextBlock*>(created)) {
+                if (m_widthIndex == 0)
+                    text->SetBlockWidth(0);
+                else if (d && !text->m_ScreenSize.IsSupportedByTerminal())
+                    text->SetBlockWidth(unsigned(d->GetColumns()));
+            }
+            created->ApplyColorScheme();
         }
-        created->ApplyColorScheme();
         created->ComputeSize();
         UpdateActiveDocViews(nullptr, HINT_BLOCK_CREATED, &hint);
     } else if (m_no == m_oldNo) {
@@ -292,6 +354,36 @@ void CDiaBlockHeader::Apply()
         else
             OpenTextBlockView(m_no);
     }
+}
+
+void CDiaBlockHeader::onTemplate()
+{
+    if (!m_create) {
+        if (IsDirty()) {
+            AfxMessageBox("Block header has changed. Save it before exporting it.", MB_OK);
+            return;
+        }
+        CDlgBlockTemplates templates(&m_block, this);
+        templates.DoModal();
+        return;
+    }
+    DBlock* holder = m_holder.get();
+    CDlgBlockTemplates templates(&holder, this);
+    if (templates.DoModal() != IDOK || !templates.IsLoaded())
+        return;
+    // The loaded block takes the holder's place under the number entered,
+    // and the dialog shows it as a given block.
+    const unsigned firstFree = m_oldNo;
+    CString number = GetDlgItemText(IDC_NUMBER);
+    m_holder = templates.TakeLoadedBlock();
+    m_block = m_holder.get();
+    m_block->SetNo(unsigned(atoi(number.c_str())));
+    m_templateLoaded = true;
+    PreInitDialog();
+    UpdateData(FALSE);
+    InitControls();
+    m_oldNo = firstFree;
+    SetDirty(1);
 }
 
 void CDiaBlockHeader::renumber(unsigned oldNo, unsigned newNo)

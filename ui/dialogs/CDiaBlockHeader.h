@@ -4,16 +4,21 @@
 // edits that block in place; given none it works on a header of its own
 // and creates the block on OK, with the first free number proposed.
 //
-// "St&atus..." edits the block's option bits. The signals, mail, security
+// "St&atus..." edits the block's option bits, "&Keyfield..." its key field;
+// "Template" saves the block as a template, or for a new block loads one
+// that the new block then copies. The recipients of the block's mail are
+// chosen with "..." where the block can be mailed. The signals, mail, security
 // level, background block, cursor, recipe directory and the other
 // sub-dialogs of the header are not on this form yet: the block keeps what
 // it holds for them.
 
 #include "ui/framework/CDiaGeneral.h"
+#include "ui/setup/CChooseEmail.h"
 
 #include <memory>
 
 class DBlock;
+class DKeyField;
 
 class CDiaBlockHeader : public CDiaGeneral {
     DECLARE_DYNAMIC(CDiaBlockHeader)
@@ -34,6 +39,11 @@ public:
         IDC_SCREEN_SECOND = 229,
         IDC_SCREEN_REPORT = 230,
         IDC_STATUS = 322,
+        IDC_KEYFIELD = 221,
+        IDC_TEMPLATE = 878,
+        IDC_MAIL_LABEL = 318,
+        IDC_MAIL_LIST = 984,
+        IDC_MAIL_CHOOSE = 890,
     };
 
     // block: the project's block to edit; null makes a new one.
@@ -58,11 +68,22 @@ protected:
 
 private:
     void setKind(bool graphic);
+    void onTemplate();
+    // Mail goes out for text blocks and the alarm block, where the model
+    // mails blocks and the texts are not Unicode.
+    bool mailAvailable() const;
+    void setMailAvailable(bool available);
+    // A block was given, or a template loaded: kind and width are fixed.
+    bool isGiven() const { return !m_create || m_templateLoaded; }
     void renumber(unsigned oldNo, unsigned newNo);
 
     DBlock* m_block;
     std::unique_ptr<DBlock> m_holder;
+    // The key field "&Keyfield..." edits: the block's own; for a new block
+    // the holder's, which the new block copies (none without key fields).
+    DKeyField* m_keyField = nullptr;
     bool m_create = false;
+    bool m_templateLoaded = false;
     bool m_graphic = false;
     unsigned m_oldNo = 0;
     unsigned m_no = 0;
@@ -70,4 +91,6 @@ private:
     CString m_password;
     int m_widthIndex = 1;
     int m_screenIndex = 0;
+    CString m_mailTo;
+    CEmailListBox m_mailList;
 };

@@ -16,10 +16,12 @@
 #include "render/DibUtilities.h"
 #include "render/ScreenFacade.h"
 #include "render/TerminalScreen.h"
+#include "screenobjects/DGrGroup.h"
 #include "screenobjects/DGrObject.h"
 #include "strings/editors.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
+#include "ui/dialogs/CDlgGrGroupTemplates.h"
 #include "ui/editors/EditorGridSettings.h"
 #include "ui/editors/Toolboxes.h"
 #include "ui/framework/ObjectClipboard.h"
@@ -62,6 +64,7 @@ enum : UINT {
     ID_GRAPH_COPY = 57634,
     ID_GRAPH_CUT = 57635,
     ID_GRAPH_PASTE = 57637,
+    ID_GRAPH_LIBRARY = 30150,
 };
 
 constexpr UINT kGraphHelpContext = 5;
@@ -1157,6 +1160,29 @@ void CViewGraph::registerClipboardCommands()
         ui.Enable(canEdit() && ((format && IsClipboardFormatAvailable(format)) ||
                                 IsClipboardFormatAvailable(CF_BITMAP) || IsClipboardFormatAvailable(CF_DIB)));
     });
+    // The library: one selected group is saved, anything else opens a
+    // library whose objects come into the block.
+    OnCommand(ID_GRAPH_LIBRARY, [this] {
+        GraphProjectScope scope(GetViewProject());
+        DGrGroup empty;
+        DGrGroup* group = &empty;
+        DGrObject* first = m_engine->GetFirstSelected();
+        if (m_engine->GetSelectionCount() == 1 && first && first->IsGroup())
+            group = static_cast<DGrGroup*>(first);
+        CDlgGrGroupTemplates library(&group, this);
+        if (library.DoModal() != IDOK || !library.IsLoaded() || !canEdit())
+            return;
+        std::unique_ptr<DBlock> loaded = library.TakeLoadedBlock();
+        m_engine->PushUndo();
+        m_engine->ClearSelection();
+        if (m_engine->InsertObjects(loaded.get()))
+            UpdateActiveDocViews(this, HINT_SYMBOLS_ADDED, nullptr);
+        else
+            m_engine->DropLastUndo();
+        m_engine->InvalidateAll();
+        RefreshStyleBar();
+    });
+    OnUpdateCommand(ID_GRAPH_LIBRARY, [this](CCmdUI& ui) { ui.Enable(m_block ? TRUE : FALSE); });
 }
 
 void CViewGraph::putSelectionPicture()
