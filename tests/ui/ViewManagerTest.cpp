@@ -184,6 +184,9 @@ TEST_F(ViewManagerTest, TheObjectClipboardFormatIsRegisteredAtStartAndSeenOnTheC
     UINT format = GetObjectClipboardFormat();
     ASSERT_NE(format, 0u);
     EXPECT_EQ(format, RegisterClipboardFormat(CString(run_.App().GetProductVersion()) + run_.App().GetVersionText()));
+    // Only another program's data: what earlier tests of this process
+    // copied goes first.
+    ASSERT_TRUE(ClearClipboard());
     SetClipboardBytes(RegisterClipboardFormat("something else"), {1});
     EXPECT_FALSE(IsObjectClipboardAvailable());
     ASSERT_TRUE(SetClipboardBytes(format, {1, 2, 3}));
