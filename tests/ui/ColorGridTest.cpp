@@ -3,6 +3,7 @@
 // "Color Selection" dialog sized around the grid and reached from a colour
 // button.
 #include "docmodel/DFColor.h"
+#include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
 #include "platform/ui/WinApp.h"
 #include "tests/support/CurrentModel.h"
