@@ -1,15 +1,22 @@
 // The block header's buttons that open the key field, the template and
 // the recipient dialogs.
+#include "docmodel/DFScreenSize.h"
+#include "project/DBlockContainer.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
 #include "project/DTextBlock.h"
 #include "screenobjects/DKeyField.h"
 #include "terminals/K300BranchModels.h"
 #include "tests/support/CurrentModel.h"
 #include "tests/support/ScriptedUser.h"
+#include "tests/support/TestProject.h"
 #include "tests/support/WidgetTest.h"
 #include "ui/dialogs/CDiaBlockHeader.h"
 #include "ui/dialogs/DiaKeyField.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <QTest>
 
 namespace {
@@ -53,6 +60,42 @@ TEST(BlockHeaderButtonsTest, TemplateRefusesAChangedHeader)
     ASSERT_EQ(user.Shown().size(), 1u);
     EXPECT_EQ(user.Shown()[0].text, CString("Block header has changed. Save it before exporting it."));
     EXPECT_EQ(dialogs.Shown(), std::vector<UINT>{BlockHeaderButtonsDia::IDD}) << "no file dialog";
+}
+
+TEST(BlockHeaderButtonsTest, AnUntouchedOkKeepsATextBlocksScreenSize)
+{
+    TestProjectEnvironment env;
+    std::unique_ptr<DProject> project = env.NewProject();
+    delete project->SetTerminal(new VOXK300_100, 0); // 40 x 8, second size 20 x 4
+    ASSERT_TRUE(project->CreateContents(0));
+    DBlockContainer* blocks = project->GetBlockContainer();
+    const struct {
+        unsigned no;
+        int size;
+        int checked; // the radio shown checked, 0 none
+    } cases[] = {
+        {1, DFScreenSize::Size4x20, BlockHeaderButtonsDia::IDC_SCREEN_SECOND},
+        {2, DFScreenSize::Report, BlockHeaderButtonsDia::IDC_SCREEN_REPORT},
+        {3, DFScreenSize::Size8x40, BlockHeaderButtonsDia::IDC_SCREEN_OWN},
+        {4, DFScreenSize::Size2x16, 0},
+    };
+    for (const auto& c : cases) {
+        auto* text = dynamic_cast<DTextBlock*>(blocks->GetOrCreateBlock(c.no, 0));
+        ASSERT_NE(text, nullptr);
+        text->m_ScreenSize.SetValue(c.size);
+        ScriptedDialogs dialogs;
+        dialogs.Expect(BlockHeaderButtonsDia::IDD, IDOK, [&](CDialog& d) {
+            EXPECT_EQ(d.GetDlgItemText(BlockHeaderButtonsDia::IDC_SCREEN_OWN), CString("8x40"));
+            EXPECT_EQ(d.GetDlgItemText(BlockHeaderButtonsDia::IDC_SCREEN_SECOND), CString("4x20"));
+            for (int id : {BlockHeaderButtonsDia::IDC_SCREEN_OWN, BlockHeaderButtonsDia::IDC_SCREEN_SECOND,
+                           BlockHeaderButtonsDia::IDC_SCREEN_REPORT})
+                EXPECT_EQ(d.IsDlgButtonChecked(id) != 0, id == c.checked) << c.no << " " << id;
+        });
+        BlockHeaderButtonsDia header(text);
+        ASSERT_EQ(header.DoModal(), IDOK);
+        EXPECT_EQ(text->m_ScreenSize.GetValue(), c.size) << c.no;
+    }
+    SetCurrentProject(nullptr);
 }
 
 } // namespace

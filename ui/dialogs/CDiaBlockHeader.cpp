@@ -7,14 +7,20 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataExchange.h"
 #include "project/CLangTool.h"
+#include "project/DAlarm.h"
+#include "project/DAlarmContainer.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DKey.h"
 #include "project/DKeyContainer.h"
+#include "project/DKkey.h"
+#include "project/DMacro.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "project/DSetup.h"
 #include "project/DTextBlock.h"
 #include "project/Globals.h"
+#include "screenobjects/DGrTouchKey.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 #include "ui/dialogs/CDiaBlockChange.h"
@@ -22,6 +28,8 @@
 #include "ui/dialogs/CDlgBlockTemplates.h"
 #include "ui/dialogs/DiaKeyField.h"
 #include "ui/shell/ViewManager.h"
+
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CDiaBlockHeader, CDiaGeneral)
 
@@ -64,27 +72,56 @@ void retarget(DDataField* field, unsigned oldNo, unsigned newNo)
         field->FromString(std::to_string(newNo).c_str());
 }
 
-void retargetKeys(DKeyContainer* keys, unsigned oldNo, unsigned newNo)
+// Every reference an object holds to a block by its number: jumps, keys,
+// macro steps and touch keys that jump to a block, an alarm's info block,
+// a block's background block.
+void retargetObject(DBase* object, unsigned oldNo, unsigned newNo)
 {
-    if (!keys)
-        return;
-    POSITION p;
-    for (DBase* key = keys->GetFirst(p); key; key = keys->GetNext(p)) {
-        DDataField* type = key->FindField("Type");
-        if (type && atoi(type->GetText()) == KeyAction::BlockJump)
-            retarget(key->FindField("BlockNo"), oldNo, newNo);
+    const int kind = object->GetTypeId();
+    if (kind == kKindGrJump || kind == kKindTxJump || dynamic_cast<DAlarm*>(object)) {
+        retarget(object->FindField("BlockNo"), oldNo, newNo);
+    } else if (auto* key = dynamic_cast<DKey*>(object)) {
+        if (key->m_Type.GetValue() == KeyAction::BlockJump)
+            retarget(&key->m_BlockNo, oldNo, newNo);
+    } else if (auto* step = dynamic_cast<DMacroKey*>(object)) {
+        if (step->m_Type.GetValue() == KeyAction::BlockJump)
+            retarget(&step->m_BlockNo, oldNo, newNo);
+    } else if (auto* touch = dynamic_cast<DGrTouchKey*>(object)) {
+        if (touch->m_Type.GetValue() == TouchKeyAction::BlockJump)
+            retarget(&touch->m_BlockNo, oldNo, newNo);
+    } else if (auto* block = dynamic_cast<DBlock*>(object)) {
+        retarget(&block->m_PreloadBlockNo, oldNo, newNo);
     }
 }
 
-void retargetJumps(DContainer* container, unsigned oldNo, unsigned newNo)
+// The objects of a container and, at every depth, of the containers among
+// them (a graphic block hands in the members of its groups).
+void retargetAll(DContainer* container, unsigned oldNo, unsigned newNo)
 {
-    POSITION p;
-    for (DBase* object = container->GetFirst(p); object; object = container->GetNext(p)) {
-        if (object->GetTypeId() == kKindGrJump || object->GetTypeId() == kKindTxJump)
-            retarget(object->FindField("BlockNo"), oldNo, newNo);
-        if (auto* inner = dynamic_cast<DContainer*>(object))
-            retargetJumps(inner, oldNo, newNo);
+    if (!container)
+        return;
+    std::vector<DBase*> children;
+    container->CollectChildren(children);
+    for (DBase* child : children) {
+        retargetObject(child, oldNo, newNo);
+        if (auto* inner = dynamic_cast<DContainer*>(child))
+            retargetAll(inner, oldNo, newNo);
     }
+}
+
+// The radio of a text block's screen size: 0 the display's, 1 the second
+// size, 2 Report, -1 any other.
+int screenIndexOf(const DFScreenSize& size)
+{
+    TDisplay* d = display();
+    if (size.GetValue() == DFScreenSize::Report)
+        return 2;
+    if (d && size.GetRows() == d->GetRows() && size.GetColumns() == d->GetColumns())
+        return 0;
+    if (d && d->HasAltScreenSize() && size.GetRows() == d->GetAltScreenRows() &&
+        size.GetColumns() == d->GetAltScreenColumns())
+        return 1;
+    return -1;
 }
 
 int byNumber(const void* a, const void* b)
@@ -158,8 +195,16 @@ void CDiaBlockHeader::PreInitDialog()
     m_password = OemToAnsi(m_block->m_Password.GetText().view());
     m_mailTo = m_block->m_MailTo.GetText();
     m_widthIndex = 1;
-    if (auto* text = dynamic_cast<DTextBlock*>(m_block))
+    m_screenIndex = 0;
+    if (auto* text = dynamic_cast<DTextBlock*>(m_block)) {
         m_widthIndex = text->GetBlockWidth() ? 1 : 0;
+        // A given block shows its own screen size (none of the radios when
+        // it has another).
+        if (isGiven()) {
+            m_screenSize = text->m_ScreenSize.GetValue();
+            m_screenIndex = screenIndexOf(text->m_ScreenSize);
+        }
+    }
     if (TDisplay* d = display())
         SetDlgItemText(IDC_DISPLAY_WIDTH, FormatString("%d", d->GetColumns()));
 }
@@ -335,16 +380,24 @@ void CDiaBlockHeader::Apply()
     }
     auto* text = dynamic_cast<DTextBlock*>(blocks->FindBlock(m_no));
     TDisplay* d = display();
-    if (text && d && d->HasAltScreenSize() && !text->IsSystemBlock()) {
-        switch (m_screenIndex) {
+    if (text && !text->IsSystemBlock()) {
+        const bool second = d && d->HasAltScreenSize();
+        switch (second ? m_screenIndex : -2) {
         case 0:
             text->m_ScreenSize.SetFromRowsColumns(d->GetRows(), d->GetColumns());
             break;
         case 1:
             text->m_ScreenSize.SetFromRowsColumns(d->GetAltScreenRows(), d->GetAltScreenColumns());
             break;
+        case 2:
+            text->m_ScreenSize.SetValue(DFScreenSize::Report);
+            break;
+        case -1:
+            // No radio showed the block's size: it keeps it.
+            text->m_ScreenSize.SetValue(m_screenSize);
+            break;
         default:
-            text->m_ScreenSize.SetFromRowsColumns(0, 0);
+            text->m_ScreenSize.SetValue(0);
             break;
         }
     }
@@ -395,12 +448,18 @@ void CDiaBlockHeader::renumber(unsigned oldNo, unsigned newNo)
         return;
     block->SetNo(newNo);
     POSITION p;
-    for (DBase* b = blocks->GetFirst(p); b; b = blocks->GetNext(p)) {
-        auto* each = static_cast<DBlock*>(b);
-        retargetJumps(each, oldNo, newNo);
-        retargetKeys(each->GetLocalKeys(), oldNo, newNo);
-    }
-    retargetKeys(project->GetKeyContainer(), oldNo, newNo);
+    for (DBase* b = blocks->GetFirst(p); b; b = blocks->GetNext(p))
+        retargetAll(static_cast<DBlock*>(b)->GetLocalKeys(), oldNo, newNo);
+    retargetAll(blocks, oldNo, newNo);
+    retargetAll(project->GetKeyContainer(), oldNo, newNo);
+    retargetAll(project->GetMacrosContainer(), oldNo, newNo);
+    retargetAll(project->GetAlarmContainer(), oldNo, newNo);
+    if (DSetup* setup = project->GetSetup())
+        if (auto* panels = setup->GetMemberAs<DKkeyContainer>(DSetup::KEY_PANELS)) {
+            POSITION q;
+            for (DBase* panel = panels->GetFirst(q); panel; panel = panels->GetNext(q))
+                retargetAll(static_cast<DKkey*>(panel)->GetKeys(), oldNo, newNo);
+        }
     blocks->Sort(byNumber);
 }
 

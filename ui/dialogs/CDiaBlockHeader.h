@@ -91,6 +91,8 @@ private:
     CString m_password;
     int m_widthIndex = 1;
     int m_screenIndex = 0;
+    // The screen size of a given text block as the dialog opened.
+    int m_screenSize = 0;
     CString m_mailTo;
     CEmailListBox m_mailList;
 };
