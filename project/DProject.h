@@ -33,6 +33,7 @@ class DKeyContainer;
 class DLEDContainer;
 class DMacrosContainer;
 class DColorScheme;
+class ShellProgress;
 class DDocHeader;
 class DDriverConfig;
 class DLoggerContainer;
@@ -211,6 +212,9 @@ public:
     // terminal's palette are reduced, object lengths and sizes computed
     // again. Always true (the colours are always looked at).
     int AdaptToTerminal(int apply);
+    // Whether any part holds what the terminal cannot show (asked before a
+    // change of terminal model; nothing is removed, colours do not count).
+    int HoldsUnsupportedObjects();
     // Colours above the terminal's highest index take the nearest of the 16
     // basic colours; nothing on a terminal without colours. Always true.
     int ReduceColours();
@@ -612,6 +616,8 @@ private:
     DBase* ListToAdapt(DBase* list, int kind, int change) const;
     // `change`: a terminal change (1) or a file just read (0).
     int Adapt(int apply, int change);
+    // The parts' own adaptation; whether any part answered.
+    int AdaptParts(int apply, int change, ShellProgress* progress);
     // The print-out: what the counting pass builds, and the sections.
     struct DocSection;
     void PrepareDocSections(const DocPrintOptions& options);

@@ -120,20 +120,16 @@ int DProject::AdaptToTerminal(int apply) { return Adapt(apply, 1); }
 // model stays as read too (ListToAdapt).
 int DProject::RemoveUnsupported(int remove) { return Adapt(remove, 0); }
 
-int DProject::Adapt(int apply, int change)
-{
-    ShellProgress progress((LoadResString(IDS_CHECKING_PROJECT) + "...").c_str(), 100);
-    if (static_cast<int>(m_Font.GetCellWidth()) == -1)
-        m_Font.SetResizableSize(8, m_Font.GetCellHeight());
-    if (apply)
-        GetShellServices().RebuildLanguageMenu();
+int DProject::HoldsUnsupportedObjects() { return AdaptParts(0, 1, nullptr); }
 
+int DProject::AdaptParts(int apply, int change, ShellProgress* progress)
+{
     int result = 0;
     auto adapt = [&](DBase* part, int position) {
         if (part && part->RemoveUnsupported(apply))
             result = 1;
-        if (position)
-            progress.SetPos(uint64_t(position));
+        if (position && progress)
+            progress->SetPos(uint64_t(position));
     };
     // Each part in its place.
     adapt(m_pSymbolContainer, 10);
@@ -156,6 +152,18 @@ int DProject::Adapt(int apply, int change)
     adapt(m_pRecipeSignals, 0);
     adapt(ListToAdapt(m_pDDXContainer, DDriverDataExchange::KIND, change), 0);
     adapt(ListToAdapt(m_pLoggerContainer, DLogger::KIND, change), 0);
+    return result;
+}
+
+int DProject::Adapt(int apply, int change)
+{
+    ShellProgress progress((LoadResString(IDS_CHECKING_PROJECT) + "...").c_str(), 100);
+    if (static_cast<int>(m_Font.GetCellWidth()) == -1)
+        m_Font.SetResizableSize(8, m_Font.GetCellHeight());
+    if (apply)
+        GetShellServices().RebuildLanguageMenu();
+
+    int result = AdaptParts(apply, change, &progress);
 
     // A project that gains a second controller has its addresses checked
     // again.

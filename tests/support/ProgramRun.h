@@ -3,6 +3,8 @@
 
 #include "platform/ui/DocView.h"
 #include "platform/ui/MessageLoop.h"
+#include "tests/support/WidgetTest.h"
+#include "ui/shell/CDiaProjSet.h"
 #include "ui/shell/CZPWinApp.h"
 
 #include <filesystem>
@@ -50,6 +52,15 @@ public:
             app_->m_pMainWnd->DestroyWindow();
         app_->ExitInstance();
         FlushDeferredDeletes();
+    }
+
+    // File New as the user runs it, taking the project settings as they
+    // are offered (the saved model and driver).
+    void NewProject()
+    {
+        ScriptedDialogs settings;
+        settings.Expect(CDiaProjSet::IDD, IDOK);
+        app_->OnFileNew();
     }
 
     CZPWinApp& App() { return *app_; }

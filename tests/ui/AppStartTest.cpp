@@ -182,7 +182,7 @@ TEST_F(AppStartTest, APrintBatchEndsSuccessfullyOnlyWhenItPrinted)
     {
         ProgramRun writer;
         ASSERT_TRUE(writer.Start());
-        writer.App().OnFileNewProject();
+        writer.NewProject();
         ASSERT_TRUE(GetActiveChildDocument()->DoSave(project.string().c_str(), TRUE));
     }
     const fs::path pdf = folder.Path("plant.pdf");
@@ -219,7 +219,7 @@ TEST_F(AppStartTest, APrintBatchAsksNobody)
     {
         ProgramRun writer;
         ASSERT_TRUE(writer.Start());
-        writer.App().OnFileNewProject();
+        writer.NewProject();
         ASSERT_TRUE(GetActiveChildDocument()->DoSave(project.string().c_str(), TRUE));
     }
     std::string text;
@@ -479,7 +479,7 @@ protected:
 
 TEST_F(ProjectWindowTest, NewProjectsAreNumberedAndAnInvisibleOneCounts)
 {
-    run_.App().OnFileNewProject();
+    run_.NewProject();
     CZPWinDoc* first = GetActiveChildDocument();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetTitle(), CString("Project1"));
@@ -490,14 +490,14 @@ TEST_F(ProjectWindowTest, NewProjectsAreNumberedAndAnInvisibleOneCounts)
     ASSERT_NE(hidden, nullptr);
     EXPECT_EQ(hidden->GetTitle(), CString("Project2"));
     EXPECT_EQ(static_cast<CZPWinDoc*>(hidden)->GetProject(), nullptr);
-    run_.App().OnFileNewProject();
+    run_.NewProject();
     EXPECT_EQ(GetActiveChildDocument()->GetTitle(), CString("Project3"));
     EXPECT_EQ(GetMain()->GetCount(), 2);
 }
 
 TEST_F(ProjectWindowTest, ClosingAProjectWindowTakesItsProjectOutOfDMain)
 {
-    run_.App().OnFileNewProject();
+    run_.NewProject();
     CZPWinDoc* doc = GetActiveChildDocument();
     ASSERT_NE(doc, nullptr);
     doc->SetModifiedFlag(FALSE);

@@ -93,6 +93,7 @@ protected:
 
 TEST_F(DiskSettingsTest, TheModelsLimitsAreCheckedAndTheSizeIsSaved)
 {
+    dialogs_.Expect(CDiaProjSet::IDD, IDOK);
     GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
     CZPWinDoc* doc = GetActiveChildDocument();
     ASSERT_NE(doc, nullptr);
@@ -133,7 +134,7 @@ TEST_F(DiskSettingsTest, TheModelsLimitsAreCheckedAndTheSizeIsSaved)
         EXPECT_EQ(size->text(), "512");
     });
     PickDiskSettings();
-    EXPECT_EQ(dialogs_.Shown(), std::vector<UINT>{CDiaSetupDisk::IDD});
+    EXPECT_EQ(dialogs_.Shown(), (std::vector<UINT>{CDiaProjSet::IDD, CDiaSetupDisk::IDD}));
     EXPECT_EQ(disk->m_Size.GetValue(), 512u);
     EXPECT_EQ(std::string(disk->m_Extension.GetText()), "CSV");
     EXPECT_TRUE(doc->IsModified());

@@ -69,7 +69,7 @@ protected:
                         "  PUSHBUTTON 2 \"Exit\" at=1,1\n"
                         "END\n");
         SetPendingViewKind(VIEW_BLOCK_LIST);
-        run_.App().OnFileNewProject();
+        run_.NewProject();
         ASSERT_NE(GetActiveChildDocument(), nullptr);
     }
     void TearDown() override { ClearStored(); }

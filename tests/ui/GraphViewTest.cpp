@@ -63,7 +63,7 @@ protected:
                 []() -> std::unique_ptr<Terminal> { return std::make_unique<GraphicTerminal>(); });
         ASSERT_TRUE(run_.Start());
         SetPendingViewKind(VIEW_BLOCK_LIST);
-        run_.App().OnFileNewProject();
+        run_.NewProject();
         doc_ = GetActiveChildDocument();
         ASSERT_NE(doc_, nullptr);
         DBlock* block = doc_->GetProject()->GetBlockContainer()->GetOrCreateBlock(7, 1);

@@ -69,7 +69,7 @@ TEST_F(MainFrameTest, FirstStartTakesTheDefaultsAndTheBlockListSettingPicksTheFi
         // in, and its window is of the block list's kind.
         ASSERT_EQ(CRuntimeClass::FromName("CViewBlockDiagram"), nullptr);
         EXPECT_EQ(GetPendingViewKind(), VIEW_BLOCK_LIST);
-        run.App().OnFileNewProject();
+        run.NewProject();
         auto* child = static_cast<CZPMdiChildWnd*>(GetActiveChildFrame());
         ASSERT_NE(child, nullptr);
         EXPECT_EQ(child->GetViewKind(), VIEW_BLOCK_LIST);
@@ -124,7 +124,7 @@ TEST_F(MainFrameTest, CloseWritesTheLayoutThatTheNextStartReadsEvenWhenTheCloseI
         frame->ShowControlBar(&frame->GetLanguageBar(), FALSE, FALSE);
         frame->MoveWindow(30, 40, 500, 400);
         // A modified project: the save question is answered Cancel.
-        run.App().OnFileNewProject();
+        run.NewProject();
         ScriptedUser user;
         user.Answer(IDCANCEL);
         frame->SendMessage(WM_CLOSE);
@@ -180,7 +180,7 @@ TEST_F(MainFrameTest, TheStatusPanesFollowTheCurrentProject)
     // Without a document the MXChange pane is disabled and has no tip.
     EXPECT_TRUE(bar.GetPaneStyle(mx) & SBPS_DISABLED);
 
-    run.App().OnFileNewProject();
+    run.NewProject();
     frame->SendMessage(WM_IDLEUPDATECMDUI);
     DProject* project = GetProject();
     ASSERT_NE(project, nullptr);
@@ -306,7 +306,7 @@ TEST_F(MainFrameTest, HiddenToolboxesComeBackWhenTheLastHideIsUndone)
     ASSERT_TRUE(run.Start());
     CMainFrame* frame = GetMainFrame();
     SetPendingViewKind(VIEW_BLOCK_DIAGRAM);
-    run.App().OnFileNewProject();
+    run.NewProject();
     ASSERT_NE(GetActiveChildFrame(), nullptr);
     ShowBlockManagerToolbox(1);
     EXPECT_TRUE(frame->GetBlockPalette().IsVisible());
@@ -360,7 +360,7 @@ TEST_F(MainFrameTest, TheMenuBarHoldsThePopupsOfTheActiveViewKindOnly)
     EXPECT_EQ(frame->GetMenuViewKind(), VIEW_NONE);
     EXPECT_EQ(mainFrameMenuCaptions(frame->GetMenu()), CString("&File|&View|&Options|&Help"));
 
-    run.App().OnFileNewProject();
+    run.NewProject();
     auto* list = static_cast<CZPMdiChildWnd*>(GetActiveChildFrame());
     ASSERT_NE(list, nullptr);
     // The document menu as loaded, before its first rebuild: the editor
@@ -430,7 +430,7 @@ TEST_F(MainFrameTest, TheMenuBarHoldsThePopupsOfTheActiveViewKindOnly)
     EXPECT_EQ(GetActiveChildFrame(), nullptr);
     EXPECT_EQ(mainFrameMenuCaptions(frame->GetMenu()), CString("&File|&View|&Options|&Help"));
     SetPendingViewKind(VIEW_BLOCK_DIAGRAM);
-    run.App().OnFileNewProject();
+    run.NewProject();
     PumpWindowMessages();
     EXPECT_EQ(mainFrameMenuCaptions(frame->GetMenu()), common + "&Block Manager|" + tail);
     GetActiveChildDocument()->SetModifiedFlag(FALSE);
@@ -446,7 +446,7 @@ TEST_F(MainFrameTest, OfferedEntriesFollowTheSettingsAndTheFirstRebuildRestoresT
         ProgramRun run;
         ASSERT_TRUE(run.Start());
         CMainFrame* frame = GetMainFrame();
-        run.App().OnFileNewProject();
+        run.NewProject();
         CMenu* menu = frame->GetMenu();
         // The OPC entry waits in the popup at place 20 of the Object popup.
         CMenu* object = menu->GetSubMenu(5);
@@ -513,7 +513,7 @@ TEST_F(MainFrameTest, TheViewMenuShowsAndHidesTheBarsWithAndWithoutAProject)
     };
     for (bool project : {false, true}) {
         if (project) {
-            run.App().OnFileNewProject();
+            run.NewProject();
             PumpWindowMessages();
         }
         for (const Entry& e : entries) {

@@ -124,7 +124,7 @@ TEST_F(MenuLanguageTest, AChosenPackRetitlesTheBarsAndMenusAtOnceAndEnglishComes
                              "624\t&Fenster\n"
                              "627\t&Bearbeiten\n");
     ASSERT_TRUE(run_.Start());
-    run_.App().OnFileNewProject();
+    run_.NewProject();
     CMainFrame* frame = GetMainFrame();
 
     Choose("Deutsch");
@@ -138,7 +138,7 @@ TEST_F(MenuLanguageTest, AChosenPackRetitlesTheBarsAndMenusAtOnceAndEnglishComes
     CMenu::FromHandle(frame->m_hMenuDefault)->GetSubMenu(3)->GetMenuString(ID_APP_ABOUT, about, MF_BYCOMMAND);
     EXPECT_EQ(about.Left(5), CString("Info "));
     // A project window opened afterwards speaks the pack too.
-    run_.App().OnFileNewProject();
+    run_.NewProject();
     EXPECT_TRUE(Contains(TopLevelCaptions(frame->GetMenu()), "&Fenster"));
 
     CString selected;

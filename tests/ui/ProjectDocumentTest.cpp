@@ -87,7 +87,7 @@ protected:
 
     CZPWinDoc* NewProject()
     {
-        run_.App().OnFileNewProject();
+        run_.NewProject();
         return GetActiveChildDocument();
     }
     fs::path File(const char* name) const { return run_.Folder() / name; }
@@ -343,6 +343,8 @@ struct DocumentTestPortModel : VOXK700_100 {
         family = "TS-1";
         return 1;
     }
+    // Its own driver is one it takes.
+    int AcceptsStoredDriver(const DriverSelection&) const override { return 1; }
 };
 
 TEST_F(ProjectDocumentTest, ANewProjectIsSavedAsItsReloadSavesIt)

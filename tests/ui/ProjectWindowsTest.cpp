@@ -59,7 +59,7 @@ protected:
     // closed again.
     CString MakeFile(const char* name, std::vector<ProjectWindowsBlock> blocks)
     {
-        run_.App().OnFileNewProject();
+        run_.NewProject();
         CZPWinDoc* doc = GetActiveChildDocument();
         EXPECT_NE(doc, nullptr);
         if (!doc)
@@ -208,7 +208,7 @@ TEST_F(ProjectWindowsTest, FilePrintWithoutAPrinterOffersAPdfFileForANewProject)
     if (!GetPrinterNames().empty())
         GTEST_SKIP() << "this machine has a printer";
     GetMain()->SetProjectFolder(run_.Folder().string().c_str());
-    run_.App().OnFileNewProject();
+    run_.NewProject();
     const std::filesystem::path pdf = run_.Folder() / "Project1.pdf";
     dialogs_.Expect(IDD_PRINT_PROJECT, IDOK, [&pdf](CDialog& d) {
         auto* printer = dynamic_cast<CComboBox*>(d.GetDlgItem(IDC_PRINT_PRINTER));
@@ -254,7 +254,7 @@ std::vector<std::string> projectWindowsPdfPages(const std::filesystem::path& pdf
 
 TEST_F(ProjectWindowsTest, ThePrintedCoverNamesTheProjectAndEveryHeaderItsFile)
 {
-    run_.App().OnFileNewProject();
+    run_.NewProject();
     CZPWinDoc* doc = GetActiveChildDocument();
     ASSERT_NE(doc, nullptr);
     const std::filesystem::path file = run_.Folder() / "dryer.zpa";
@@ -292,7 +292,7 @@ TEST_F(ProjectWindowsTest, OpeningAndClosingALanguageProjectChangesNothing)
     // A model with alarm groups and languages, with the test driver.
     ASSERT_TRUE(WriteProfileString("General", "Terminal", "VOXK700_600"));
     TestProjectEnvironment::Selection().WriteDefault();
-    run_.App().OnFileNewProject();
+    run_.NewProject();
     CZPWinDoc* made = GetActiveChildDocument();
     ASSERT_NE(made, nullptr);
     ASSERT_EQ(0, made->GetProject()->AddUserLanguage(nullptr, "English"));

@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(run_.Start());
         ASSERT_TRUE(WriteProfileString("General", "Terminal", "VOXK700_600"));
         TestProjectEnvironment::Selection().WriteDefault();
-        run_.App().OnFileNewProject();
+        run_.NewProject();
         doc_ = GetActiveChildDocument();
         ASSERT_NE(doc_, nullptr);
         ASSERT_NE(GetSetupClock(), nullptr) << "the model has a clock setup";

@@ -339,6 +339,7 @@ TEST_F(ShellAlarmSyncTransferTest, TheTransferAsksOnlyWhenStartedForSynchronisin
         SCOPED_TRACE(c.what);
         ProgramRun run(c.args);
         ASSERT_TRUE(run.Start());
+        dialogs_.Expect(CDiaProjSet::IDD, IDOK);
         GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
         CZPWinDoc* doc = GetActiveChildDocument();
         ASSERT_NE(doc, nullptr);

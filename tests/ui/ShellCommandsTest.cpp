@@ -40,6 +40,7 @@
 #include "ui/setup/DriverPortType.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CAboutDlg.h"
+#include "ui/shell/CDiaProjSet.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CViewBlockList.h"
 #include "ui/shell/CZPMdiChildWnd.h"
@@ -70,7 +71,7 @@ protected:
     }
     CZPWinDoc* NewProject()
     {
-        run_.App().OnFileNewProject();
+        run_.NewProject();
         return GetActiveChildDocument();
     }
     CViewBlockList* BlockList() { return dynamic_cast<CViewBlockList*>(FindView(VIEW_BLOCK_LIST, 0)); }
@@ -155,6 +156,7 @@ TEST_F(ShellCommandsTest, TheKeysOfAProjectWindowReachTheirCommands)
     paste.DoUpdate(GetMainFrame(), true);
     EXPECT_TRUE(paste.m_enabled) << "Ctrl+C copied the block";
     // Ctrl+N opens a second project while the first is open.
+    dialogs_.Expect(CDiaProjSet::IDD, IDOK);
     QTest::keyClick(rows, Qt::Key_N, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_NE(GetActiveChildDocument(), first);
@@ -410,7 +412,7 @@ std::map<UINT, Expected> projectWindowCommandList()
         {30196, {Reach::Rule}},
         {30284, {Reach::Rule}},
         // Setup
-        {30058, {Reach::Missing}},
+        {30058, {Reach::Dialog, 184}},
         {30001, {Reach::Rule}}, // the test model has no encoder of its settings
         {30004, {Reach::Rule}},
         {30003, {Reach::Rule}},

@@ -121,8 +121,8 @@ protected:
     }
     CZPWinDoc* NewProject()
     {
-        CMainFrame* frame = GetMainFrame();
-        frame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+        dialogs_.Expect(CDiaProjSet::IDD, IDOK);
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
         return GetActiveChildDocument();
     }
 

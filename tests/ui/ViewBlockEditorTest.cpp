@@ -73,7 +73,7 @@ protected:
     {
         ProjectTestTerminal::graphicDisplay = 1;
         ASSERT_TRUE(run_.Start());
-        run_.App().OnFileNewProject();
+        run_.NewProject();
         ASSERT_NE(GetActiveChildDocument(), nullptr);
         SetBlockEditorViewClass(VIEW_TEXT_EDITOR, RUNTIME_CLASS(BlockEditorTestView));
         SetBlockEditorViewClass(VIEW_GRAPHIC_EDITOR, RUNTIME_CLASS(BlockEditorTestView));
@@ -179,7 +179,7 @@ TEST_F(BlockEditorViewTest, IdleSizeChangesAreToldOnceAndClosingWritesThePlaceme
 TEST_F(BlockEditorViewTest, ATwoColourTerminalWithReverseDrawsWhiteOnBlack)
 {
     ProjectTestTerminal::displayColors = 2;
-    run_.App().OnFileNewProject();
+    run_.NewProject();
     BlockEditorTestView* view = Open(46, 1);
     ASSERT_NE(view, nullptr);
     GetProject()->m_Reverse.SetValue(1);

@@ -61,7 +61,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(run_.Start()); }
     CZPWinDoc* NewProject()
     {
-        run_.App().OnFileNewProject();
+        run_.NewProject();
         return GetActiveChildDocument();
     }
     size_t Windows() const { return GetMainFrame()->GetMDIChildren().size(); }

@@ -1,4 +1,5 @@
 #include "ui/framework/CIOControls.h"
+#include "ui/framework/CColorButton.h"
 
 #include "docmodel/DIOValue.h"
 #include "docmodel/ErrorRecord.h"
@@ -152,73 +153,19 @@ void CIOButton::DrawInto(CBitmap& bitmap)
 
 void CIOButton::DrawItem(DRAWITEMSTRUCT* item)
 {
-    CDC* dc = item->pDC;
-    if (!dc)
+    if (!item->pDC)
         return;
-    const CRect rect = item->rcItem;
-    CString caption = m_textId ? LoadResString(m_textId) : GetWindowText();
-    bool disabled = (item->itemState & ODS_DISABLED) || m_colorIndex < 0;
-
-    auto face = [&](bool plain) { dc->FillSolidRect(rect, plain ? GetSysColor(COLOR_BTNFACE) : faceOf(m_colorIndex)); };
-    // w rings from the outside in; w < 0 is pressed.
-    auto frame = [&](int w) {
-        int rings = w < 0 ? -w : w;
-        bool pressed = w < 0;
-        for (int i = 0; i < rings; ++i) {
-            COLORREF light, dark;
-            if (rings == 1) {
-                light = RGB(255, 255, 255);
-                dark = RGB(128, 128, 128);
-            } else {
-                int l = (63 / (i + 1) + 192) & 0xFF;
-                int d = (255 / (i + 2)) & 0xFF;
-                light = RGB(l, l, l);
-                dark = RGB(d, d, d);
-            }
-            COLORREF topLeft = pressed ? dark : light;
-            COLORREF bottomRight = pressed ? light : dark;
-            if (pressed && rings > 1 && i == rings - 1)
-                bottomRight = RGB(1, 1, 1);
-            CRect r(rect.left + i, rect.top + i, rect.right - i, rect.bottom - i);
-            if (r.Width() <= 0 || r.Height() <= 0)
-                break;
-            CPen tl(PS_SOLID, 1, topLeft);
-            CPen br(PS_SOLID, 1, bottomRight);
-            CPen* oldPen = dc->SelectObject(&tl);
-            dc->MoveTo(r.left, r.top);
-            dc->LineTo(r.right, r.top);
-            dc->MoveTo(r.left, r.top);
-            dc->LineTo(r.left, r.bottom);
-            dc->SelectObject(&br);
-            dc->MoveTo(r.left + 1, r.bottom - 1);
-            dc->LineTo(r.right, r.bottom - 1);
-            dc->MoveTo(r.right - 1, r.top + 1);
-            dc->LineTo(r.right - 1, r.bottom);
-            dc->SelectObject(oldPen);
-        }
-    };
-    auto text = [&](COLORREF colour) {
-        dc->SetTextColor(colour);
-        dc->SetBkMode(TRANSPARENT);
-        CRect r = rect;
-        dc->DrawText(caption, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    };
-
-    face(disabled);
-    frame(m_frameWidth);
-    text(disabled ? textOf(-1) : textOf(m_colorIndex));
-    CRect focus(rect.left + 4, rect.top + 4, rect.right - 4, rect.bottom - 4);
-    if (item->itemState & ODS_FOCUS) {
-        dc->DrawFocusRect(focus);
-        if (item->itemState & ODS_SELECTED) {
-            face(disabled);
-            frame(-1);
-            text(disabled ? textOf(-1) : textOf(m_colorIndex));
-            dc->DrawFocusRect(focus);
-        }
-    } else if (disabled) {
-        text(textOf(-1));
-    }
+    const CString caption = m_textId ? LoadResString(m_textId) : GetWindowText();
+    UINT state = item->itemState;
+    if (m_colorIndex < 0)
+        state |= ODS_DISABLED;
+    ButtonPaintColors colors;
+    colors.text = textOf(m_colorIndex);
+    colors.face = faceOf(m_colorIndex);
+    colors.disabledText = textOf(-1);
+    colors.disabledFace = GetSysColor(COLOR_BTNFACE);
+    colors.darkEdge = RGB(128, 128, 128);
+    PaintColorButton(*item->pDC, item->rcItem, caption, state, colors, m_frameWidth);
 }
 
 // ---- CIOControls: binding ----

@@ -9,10 +9,10 @@ namespace {
 
 enum : int {
     IDD_ABOUTBOX = 100,
-    IDC_DESCRIPTION = 749,
-    IDC_VERSION = 750,
-    IDC_COPYRIGHT = 748,
-    IDC_LICENCE = 1521,
+    IDC_ABOUT_DESCRIPTION = 749,
+    IDC_ABOUT_VERSION = 750,
+    IDC_ABOUT_COPYRIGHT = 748,
+    IDC_ABOUT_LICENCE = 1521,
 };
 
 } // namespace
@@ -36,7 +36,7 @@ CString EscapeAmpersands(const char* text)
 
 CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX)
 {
-    CCmdTarget::OnCommand(IDC_LICENCE, [this] {
+    CCmdTarget::OnCommand(IDC_ABOUT_LICENCE, [this] {
         CLicense licence(this);
         licence.DoModal();
     });
@@ -47,12 +47,12 @@ BOOL CAboutDlg::OnInitDialog()
     CZPWinApp* app = GetApp();
     CDialog::OnInitDialog();
     if (app) {
-        SetDlgItemText(IDC_DESCRIPTION, EscapeAmpersands(app->GetFileDescription()));
-        SetDlgItemText(IDC_VERSION, EscapeAmpersands(app->GetVersionText()));
-        SetDlgItemText(IDC_COPYRIGHT, EscapeAmpersands(app->GetLegalCopyright()));
+        SetDlgItemText(IDC_ABOUT_DESCRIPTION, EscapeAmpersands(app->GetFileDescription()));
+        SetDlgItemText(IDC_ABOUT_VERSION, EscapeAmpersands(app->GetVersionText()));
+        SetDlgItemText(IDC_ABOUT_COPYRIGHT, EscapeAmpersands(app->GetLegalCopyright()));
         SetWindowText(LoadResString(IDS_ABOUT) + " " + app->GetFileDescription());
     }
-    if (CWnd* licence = GetDlgItem(IDC_LICENCE))
+    if (CWnd* licence = GetDlgItem(IDC_ABOUT_LICENCE))
         licence->ShowWindow(CZPWinApp::IsPlantPanelStudioEdition() ? SW_SHOW : SW_HIDE);
     return TRUE;
 }

@@ -27,6 +27,7 @@
 #include "ui/shell/Accessors.h"
 #include "ui/shell/AppVersion.h"
 #include "ui/shell/CAboutDlg.h"
+#include "ui/shell/CDiaProjSet.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CShellServices.h"
 #include "ui/shell/CTipDlg.h"
@@ -100,7 +101,7 @@ CZPWinApp* GetApp() { return dynamic_cast<CZPWinApp*>(AfxGetApp()); }
 
 CZPWinApp::CZPWinApp() : m_splash(kSplashTime)
 {
-    OnCommand(ID_FILE_NEW, [this] { OnFileNewProject(); });
+    OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
     OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, [this](UINT id) { OnOpenRecentFile(id); });
     OnUpdateCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, [this](CCmdUI& ui) { UpdateRecentFileMenu(ui); });
@@ -564,10 +565,15 @@ void CZPWinApp::SetDirectPrintResult(BOOL printed)
         m_batchPrintStatus = printed ? 0 : 1;
 }
 
-void CZPWinApp::OnFileNewProject()
+void CZPWinApp::OnFileNew()
 {
     CDocTemplate* docTemplate = GetFirstDocTemplate();
-    if (!m_pMain || !docTemplate || !m_pMain->NewProject())
+    if (!m_pMain || !docTemplate)
+        return;
+    // The chosen project is the current one when the dialog ends with OK;
+    // the new document takes it.
+    CDiaProjSet settings(CDiaProjSet::MODE_NEW);
+    if (settings.DoModal() != IDOK)
         return;
     if (docTemplate->OpenDocumentFile(nullptr, TRUE))
         if (CZPWinDoc* doc = GetActiveChildDocument())

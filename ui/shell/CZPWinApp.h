@@ -121,9 +121,10 @@ public:
     void LoadTransferSettings();
     void SaveTransferSettings();
 
-    // New: a new project (the registry's default model and driver) in a
-    // new project window, marked modified.
-    void OnFileNewProject();
+    // New: the project settings choose the new project's model, drivers
+    // and colour scheme; on OK it opens in a new project window, marked
+    // modified.
+    void OnFileNew();
     void OnFileOpen();
     void OnOpenRecentFile(UINT id);
     // The File menu's recent files: the entry of the first stands for the

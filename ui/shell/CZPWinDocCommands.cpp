@@ -30,6 +30,7 @@
 #include "ui/setup/CDiaSetupSystemSignals.h"
 #include "ui/setup/DriverPortType.h"
 #include "ui/shell/Accessors.h"
+#include "ui/shell/CDiaProjSet.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPWinApp.h"
 #include "ui/shell/CZPWinDoc.h"
@@ -59,6 +60,10 @@ void CZPWinDoc::InstallCommands()
     OnCommand(ID_COMM_SETTINGS, [] {
         DocCommandToolboxes hidden;
         RunCommParametersDialog();
+    });
+    OnCommand(ID_PROJECT_SETTINGS, [] {
+        DocCommandToolboxes hidden;
+        RunProjectSettingsDialog();
     });
 
     // ---- setup dialogs, each offered where the model has its settings

@@ -107,7 +107,7 @@ protected:
         // the active document.
         ASSERT_TRUE(run_.Start());
         SetPendingViewKind(VIEW_BLOCK_LIST);
-        run_.App().OnFileNewProject();
+        run_.NewProject();
         CZPWinDoc* doc = GetActiveChildDocument();
         ASSERT_NE(doc, nullptr);
         project_ = doc->GetProject();
@@ -633,7 +633,8 @@ TEST_F(GraphClipboardViewTest, ObjectsCopiedInOneProjectArriveConvertedInAnother
         return terminal;
     });
     SetPendingViewKind(VIEW_BLOCK_LIST);
-    run_.App().OnFileNewProject();
+    WriteProfileString("General", "Terminal", TerminalRegistry::GetNameById(9));
+    run_.NewProject();
     CZPWinDoc* other = GetActiveChildDocument();
     ASSERT_NE(other, nullptr);
     ASSERT_NE(other->GetProject(), project_);
