@@ -62,7 +62,7 @@ protected:
         ASSERT_TRUE(run_.Start());
         ASSERT_TRUE(WriteProfileString("General", "Terminal", "VOXK700_600"));
         TestProjectEnvironment::Selection().WriteDefault();
-        run_.App().OnFileNewProject();
+        run_.NewProject();
         doc_ = GetActiveChildDocument();
         ASSERT_NE(doc_, nullptr);
         DBlock* block = doc_->GetProject()->GetBlockContainer()->GetOrCreateBlock(1, 1);
