@@ -76,7 +76,7 @@ protected:
                 []() -> std::unique_ptr<Terminal> { return std::make_unique<BlockHeaderReachTerminal>(); });
         ASSERT_TRUE(run_.Start());
         SetPendingViewKind(VIEW_BLOCK_LIST);
-        run_.App().OnFileNewProject();
+        run_.NewProject();
         doc_ = GetActiveChildDocument();
         ASSERT_NE(doc_, nullptr);
         list_ = dynamic_cast<CViewBlockList*>(FindView(VIEW_BLOCK_LIST, 0));
