@@ -210,11 +210,8 @@ int TOGrAnaNumeric_K700::ReadK(TransferMessage* m, DGrAnaNumeric* o, bool colors
 {
     SetDefaults(o);
     KeepingReader r(m);
+    ReadPosition(r, *o);
     int v = 0;
-    if (r.Number(v))
-        o->SetX(v);
-    if (r.Number(v))
-        o->SetY(v);
     CString text;
     if (r.Text(text)) {
         CString assigned;

@@ -204,11 +204,8 @@ int TOGrClockAnalog_K700::ReadK(TransferMessage* m, DGrClockAnalog* o, bool colo
 {
     InitDefaults(o);
     KeepingReader r(m);
+    ReadPosition(r, *o);
     int v = 0;
-    if (r.Number(v))
-        o->SetX(v);
-    if (r.Number(v))
-        o->SetY(v);
     if (r.Number(v)) {
         o->SetWidth(2 * v + 1);
         o->SetHeight(2 * v + 1);
@@ -383,11 +380,8 @@ int TOGrClockDigital_K700::ReadK(TransferMessage* m, DGrClockDigital* o, bool co
 {
     InitDefaults(o);
     KeepingReader r(m);
+    ReadPosition(r, *o);
     int v = 0;
-    if (r.Number(v))
-        o->SetX(v);
-    if (r.Number(v))
-        o->SetY(v);
     for (DBoolean* flag : {static_cast<DBoolean*>(&o->m_Weekday), static_cast<DBoolean*>(&o->m_Date),
                            static_cast<DBoolean*>(&o->m_Time), static_cast<DBoolean*>(&o->m_Man)})
         if (r.Number(v))

@@ -332,11 +332,8 @@ int TOGrDiagram_K700::Decode(TransferMessage* m, DGrDiagram* o)
     KeepingReader r(m);
     // The position moves the diagram; an edge that would enclose nothing
     // leaves its size.
+    ReadPosition(r, *o);
     int v = 0;
-    if (r.Number(v))
-        o->SetX(v);
-    if (r.Number(v))
-        o->SetY(v);
     if (r.Number(v) && v >= o->GetX())
         o->SetWidth(v - o->GetX() + 1);
     if (r.Number(v) && v >= o->GetY())

@@ -212,24 +212,11 @@ int TOGrDigFill_K700::WriteRecord(TransferMessage* m, DGrDigFill* o)
                : 0;
 }
 
-namespace {
-
-void readKPoint(KeepingReader& r, DGrObject* o)
-{
-    int v = 0;
-    if (r.Number(v))
-        o->SetX(v);
-    if (r.Number(v))
-        o->SetY(v);
-}
-
-} // namespace
-
 int TOGrDigFill_K700::ReadRecord(TransferMessage* m, DGrDigFill* o)
 {
     InitDefaults(o);
     KeepingReader r(m);
-    readKPoint(r, o);
+    ReadPosition(r, *o);
     readKAddress(r, GetTerminal(), o->m_IO);
     int v = 0;
     if (r.Number(v))
@@ -261,7 +248,7 @@ int TOGrDigFill_K300::ReadRecord(TransferMessage* m, DGrDigFill* o)
 {
     InitDefaults(o);
     KeepingReader r(m);
-    readKPoint(r, o);
+    ReadPosition(r, *o);
     readKAddress(r, GetTerminal(), o->m_IO);
     int v = 0;
     if (r.Number(v))
@@ -344,7 +331,7 @@ int TOGrAnaFill::ReadRecord(TransferMessage* message, DGrAnaFill* object)
 {
     InitDefaults(object);
     KeepingReader r(message);
-    readKPoint(r, object);
+    ReadPosition(r, *object);
     readKAddress(r, GetTerminal(), object->m_IO);
     return 1;
 }

@@ -90,6 +90,16 @@ void TOGrObject::ReadPosition(KeepingReader& read, DGrObject& o)
         o.SetY(v);
 }
 
+void TOGrObject::ReadCorners(KeepingReader& read, DGrObject& o)
+{
+    ReadPosition(read, o);
+    int v = 0;
+    if (read.Number(v))
+        o.SetRight(v);
+    if (read.Number(v))
+        o.SetBottom(v);
+}
+
 int TOGrObject::WriteText(TransferMessage* m, const DMultiLangString& text) const
 {
     return m->WriteString(RecordTextOf(GetTerminal(), text.GetIndexText())) ? 1 : 0;

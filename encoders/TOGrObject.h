@@ -48,6 +48,8 @@ protected:
     // The readers below leave the object's value where a field is missing
     // or arrives empty.
     static void ReadPosition(KeepingReader& read, DGrObject& object);
+    // X and Y, then the right and bottom edges.
+    static void ReadCorners(KeepingReader& read, DGrObject& object);
     // A text's download form, with the bytes that would end a field, the
     // record or the frame sent as blanks.
     int WriteText(TransferMessage* message, const DMultiLangString& text) const;

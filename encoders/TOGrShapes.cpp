@@ -539,30 +539,11 @@ int TOGrRectangle_K700::WriteRecord(TransferMessage* m, DGrRectangle* o)
                : 0;
 }
 
-namespace {
-
-// The corners of a K rectangle record; a field that arrived empty keeps
-// the default.
-void readKCorners(KeepingReader& r, DGrRectangle* o)
-{
-    int v = 0;
-    if (r.Number(v))
-        o->SetX(v);
-    if (r.Number(v))
-        o->SetY(v);
-    if (r.Number(v))
-        o->SetRight(v);
-    if (r.Number(v))
-        o->SetBottom(v);
-}
-
-} // namespace
-
 int TOGrRectangle_K700::ReadRecord(TransferMessage* m, DGrRectangle* o)
 {
     InitDefaults(o);
     KeepingReader r(m);
-    readKCorners(r, o);
+    ReadCorners(r, *o);
     readKTail(r, o, {SendsPattern(), &o->m_Filled, IsFrameSupported(&o->m_Frame) ? &o->m_Frame : nullptr});
     return 1;
 }

@@ -362,14 +362,7 @@ void TOGrTrend_K700::DecodeCommon(KeepingReader& read, DGrTrend* o, bool sampleC
 {
     int v = 0;
     read.Number(v); // the block follows from where the object is read into
-    if (read.Number(v))
-        o->SetX(v);
-    if (read.Number(v))
-        o->SetY(v);
-    if (read.Number(v))
-        o->SetRight(v);
-    if (read.Number(v))
-        o->SetBottom(v);
+    ReadCorners(read, *o);
     if (read.Number(v))
         SetFontNumber(o->m_Font, v);
     trendKReadReal(read, o->m_MinValue);

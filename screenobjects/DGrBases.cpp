@@ -37,6 +37,14 @@ namespace {
 
 int basesAccepted(int code) { return code == 0 || code == 1001; }
 
+// The text encoder's measure of a text object; 0 without the encoder.
+template <auto Measure, class Object>
+int basesMeasure(const Object* o)
+{
+    TOGrDynText* e = GetCurrentDynTextEncoder();
+    return e ? (e->*Measure)(o) : 0;
+}
+
 // Whether the model has the font of a text object: the models that lay out
 // text have it.
 int textFontSupported(const DDataField* font)
@@ -107,17 +115,9 @@ DGrDynText::DGrDynText() { takeProjectValue(m_Font, &DProject::m_Font); }
 
 DGrDynText::DGrDynText(int x, int y) : DGrDynamic(x, y) { takeProjectValue(m_Font, &DProject::m_Font); }
 
-int DGrDynText::GetWidth() const
-{
-    TOGrDynText* e = GetCurrentDynTextEncoder();
-    return e ? e->GetWidth(this) : 0;
-}
+int DGrDynText::GetWidth() const { return basesMeasure<&TOGrDynText::GetWidth>(this); }
 
-int DGrDynText::GetHeight() const
-{
-    TOGrDynText* e = GetCurrentDynTextEncoder();
-    return e ? e->GetHeight(this) : 0;
-}
+int DGrDynText::GetHeight() const { return basesMeasure<&TOGrDynText::GetHeight>(this); }
 
 void DGrDynText::SetRect(const DRect& r)
 {
@@ -188,17 +188,9 @@ int DGrDynText::RefitRect()
     return 1;
 }
 
-int DGrDynText::GetTextOffsetX() const
-{
-    TOGrDynText* e = GetCurrentDynTextEncoder();
-    return e ? e->GetTextOffsetX(this) : 0;
-}
+int DGrDynText::GetTextOffsetX() const { return basesMeasure<&TOGrDynText::GetTextOffsetX>(this); }
 
-int DGrDynText::GetTextOffsetY() const
-{
-    TOGrDynText* e = GetCurrentDynTextEncoder();
-    return e ? e->GetTextOffsetY(this) : 0;
-}
+int DGrDynText::GetTextOffsetY() const { return basesMeasure<&TOGrDynText::GetTextOffsetY>(this); }
 
 // ----- free, fixed and resizable sizes
 
@@ -297,17 +289,9 @@ DGrDynTextFixedFont::DGrDynTextFixedFont(int x, int y) : DGrDynamic(x, y)
     takeProjectValue(m_Font, &DProject::m_Font);
 }
 
-int DGrDynTextFixedFont::GetWidth() const
-{
-    TOGrDynText* e = GetCurrentDynTextEncoder();
-    return e ? e->GetWidthFixedFont(this) : 0;
-}
+int DGrDynTextFixedFont::GetWidth() const { return basesMeasure<&TOGrDynText::GetWidthFixedFont>(this); }
 
-int DGrDynTextFixedFont::GetHeight() const
-{
-    TOGrDynText* e = GetCurrentDynTextEncoder();
-    return e ? e->GetHeightFixedFont(this) : 0;
-}
+int DGrDynTextFixedFont::GetHeight() const { return basesMeasure<&TOGrDynText::GetHeightFixedFont>(this); }
 
 void DGrDynTextFixedFont::SetRect(const DRect& r)
 {

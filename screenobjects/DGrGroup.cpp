@@ -465,7 +465,7 @@ int DGrGroup::ContainsStaticText() const
     return 0;
 }
 
-DRect DGrGroup::GetMembersRect() const
+DRect DGrGroup::UniteMembers(void (DGrObject::*rectOf)(DRect&) const) const
 {
     DRect all;
     bool any = false;
@@ -474,7 +474,7 @@ DRect DGrGroup::GetMembersRect() const
         if (!m->IsSupportedByTerminal())
             continue;
         DRect r;
-        m->GetRect(r);
+        (m->*rectOf)(r);
         if (any) {
             all.IncludeRect(r);
         } else {
@@ -486,6 +486,8 @@ DRect DGrGroup::GetMembersRect() const
         GetRect(all);
     return all;
 }
+
+DRect DGrGroup::GetMembersRect() const { return UniteMembers(&DGrObject::GetRect); }
 
 // ----- placement
 
@@ -517,25 +519,7 @@ void DGrGroup::RecalcMembers()
     }
 }
 
-void DGrGroup::GetDrawRect(DRect& out) const
-{
-    bool any = false;
-    POSITION p;
-    for (DGrObject* m = GetFirstObject(p); m; m = GetNextObject(p)) {
-        if (!m->IsSupportedByTerminal())
-            continue;
-        DRect r;
-        m->GetDrawRect(r);
-        if (any) {
-            out.IncludeRect(r);
-        } else {
-            out = r;
-            any = true;
-        }
-    }
-    if (!any)
-        GetRect(out);
-}
+void DGrGroup::GetDrawRect(DRect& out) const { out = UniteMembers(&DGrObject::GetDrawRect); }
 
 // ----- drawing and editing
 

@@ -201,6 +201,9 @@ private:
     POSITION FindEntry(const DGrObject* object) const;
     void Adopt(DGrGroupObject* entry);
     void DeleteEntries();
+    // The union of the supported members' rectangles as rectOf gives them;
+    // the group's own rectangle when there is none.
+    DRect UniteMembers(void (DGrObject::*rectOf)(DRect&) const) const;
 
     CObList m_entries{10};
     KeptSections m_kept;
