@@ -120,6 +120,8 @@ QWidget* makeControl(const ControlTemplate& c, QWidget* parent, QButtonGroup*& r
                       (c.HasFlag("singlesel") ? DWORD(LVS_SINGLESEL) : 0u) |
                       (c.HasFlag("showselalways") ? DWORD(LVS_SHOWSELALWAYS) : 0u);
         w = new ReportListWidget(style, parent);
+    } else if (k == "TREECONTROL") {
+        w = MakeTreeWidget(parent);
     } else if (k == "TABCONTROL") {
         w = new TabBarWidget(parent);
     } else if (k == "SPIN") {

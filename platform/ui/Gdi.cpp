@@ -1126,6 +1126,9 @@ HCURSOR LoadStandardCursor(int which)
     case IDC_SIZENS:
         shape = Qt::SizeVerCursor;
         break;
+    case IDC_NOT_ALLOWED:
+        shape = Qt::ForbiddenCursor;
+        break;
     case IDC_SIZEALL:
         shape = Qt::SizeAllCursor;
         break;

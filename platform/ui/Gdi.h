@@ -389,7 +389,8 @@ enum : int {
     IDC_SIZENESW = 32643,
     IDC_SIZEWE = 32644,
     IDC_SIZENS = 32645,
-    IDC_SIZEALL = 32646
+    IDC_SIZEALL = 32646,
+    IDC_NOT_ALLOWED = 32648 // the system "no" cursor
 };
 void RegisterCursorResource(UINT id, int width, int height, int hotX, int hotY, BitmapPainter paint);
 // Null (and the last error ERROR_RESOURCE_NAME_NOT_FOUND) when the

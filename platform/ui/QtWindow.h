@@ -158,6 +158,8 @@ void BuildTemplateControls(const DialogTemplate& t, QWidget* host);
 // An up-down control (CSpinButtonCtrl) and its buddy, the control whose
 // number it steps.
 QWidget* MakeUpDownControl(QWidget* parent);
+// The widget of a tree control (TreeCtrl.h).
+QWidget* MakeTreeWidget(QWidget* parent);
 void SetUpDownBuddy(QWidget* upDown, QWidget* buddy);
 // Binds a window object that the layer made to its widget.
 void AttachWindowImpl(CWnd* wnd, std::unique_ptr<WindowImpl> impl);

@@ -111,7 +111,7 @@ bool parsePlace(const std::string& s, ControlTemplate& c)
 
 const char* const kControlKinds[] = {"LTEXT",    "RTEXT",       "CTEXT",      "EDITTEXT", "PUSHBUTTON", "DEFPUSHBUTTON",
                                      "CHECKBOX", "RADIOBUTTON", "GROUPBOX",   "COMBOBOX", "LISTBOX",    "ICON",
-                                     "PROGRESS", "LISTCTRL",    "TABCONTROL", "SPIN"};
+                                     "PROGRESS", "LISTCTRL",    "TABCONTROL", "SPIN",     "TREECONTROL"};
 
 bool isControlKind(const std::string& s)
 {
