@@ -24,6 +24,7 @@
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
 #include "tests/support/WidgetTest.h"
+#include "ui/dialogs/CDiaMacro.h"
 #include "ui/sheets/CEventPage.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
@@ -381,4 +382,28 @@ TEST_F(EventPageTest, AddedEventsSurviveOkSaveAndOpenAndCancelKeepsNone)
     Open(object);
     EXPECT_EQ(Row(0)[4], "60");
     EXPECT_EQ(Row(1)[4], "50");
+}
+
+// "&Edit macros" opens the macro editor; after its OK the macro list holds
+// the new macro, sorted by name, and the selected row's macro is selected
+// again.
+TEST_F(EventPageTest, EditMacrosRefillsTheMacroListAfterTheEditorsOk)
+{
+    AddMacro("PUMP", 3);
+    auto* functions = new DFuncContainer;
+    DEvent* run = NewEvent("RUNMACRO", "", "=1", "3");
+    functions->AddTail(run);
+    numeric_->SetDynamics(functions);
+    Open(numeric_);
+    Page().GetList().ClickRow(0);
+    ASSERT_TRUE(Visible(EP::IDC_EDIT_MACROS));
+    EXPECT_EQ(std::string(Combo(EP::IDC_MACRO)->GetWindowText().c_str()), "PUMP");
+    ScriptedDialogs dialogs;
+    dialogs.Expect(CDiaMacro::IDD, IDOK, [](CDialog& d) { d.PressButton(CDiaMacro::IDC_ADD_MACRO); });
+    dialogs.Expect(CDiaNewMacro::IDD, IDOK, [](CDialog& d) { TypeInto(&d, CDiaNewMacro::IDC_NAME, "BETA"); });
+    Press(EP::IDC_EDIT_MACROS);
+    EXPECT_EQ(dialogs.Shown(), (std::vector<UINT>{CDiaMacro::IDD, CDiaNewMacro::IDD}));
+    EXPECT_EQ(ComboTexts(EP::IDC_MACRO), (std::vector<CString>{"BETA", "PUMP"}));
+    EXPECT_EQ(std::string(Combo(EP::IDC_MACRO)->GetWindowText().c_str()), "PUMP");
+    EXPECT_NE(doc_->GetProject()->GetMacrosContainer()->FindMacro("BETA"), nullptr);
 }

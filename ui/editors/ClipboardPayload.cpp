@@ -112,7 +112,7 @@ public:
 
     // The project's own context again; the objects read are then converted
     // from the payload's drivers and terminal to the project's.
-    void Convert(DContainer* container)
+    void Convert(DBase* container)
     {
         restore();
         SetConversionDriver(m_first.get());
@@ -243,9 +243,22 @@ int ReadClipboardPayload(DContainer* container)
     return ReadClipboardPayload(container, GetClipboardBytes(GetObjectClipboardFormat()));
 }
 
+int ReadClipboardPayload(DBase* object)
+{
+    if (!object || !GetObjectClipboardFormat())
+        return 0;
+    return ReadClipboardPayload(object, GetClipboardBytes(GetObjectClipboardFormat()));
+}
+
 int ReadClipboardPayload(DContainer* container, const std::vector<uint8_t>& bytes)
 {
-    if (!container || bytes.empty())
+    return ReadClipboardPayload(static_cast<DBase*>(container), bytes);
+}
+
+int ReadClipboardPayload(DBase* object, const std::vector<uint8_t>& bytes)
+{
+    auto* container = dynamic_cast<DContainer*>(object);
+    if (!object || bytes.empty())
         return 0;
     DProject* project = GetProject();
     if (!project)
@@ -260,7 +273,7 @@ int ReadClipboardPayload(DContainer* container, const std::vector<uint8_t>& byte
         CArchive ar(&file, CArchive::load, 4096);
         WORD kind = 0;
         ar >> kind;
-        if (int(kind) != container->GetTypeId())
+        if (int(kind) != object->GetTypeId())
             return 0;
         WORD modelId = 0;
         ControllerIdentity first;
@@ -275,15 +288,16 @@ int ReadClipboardPayload(DContainer* container, const std::vector<uint8_t>& byte
             if (!context->IsActive())
                 context.reset();
         }
-        container->Serialize(ar);
+        object->Serialize(ar);
         ar.Close();
-        if (!isConsistent(container))
+        if (container && !isConsistent(container))
             AfxThrowArchiveException(CArchiveException::badIndex, kClipboardName);
-        container->ComputeSize();
+        object->ComputeSize();
         if (context)
-            context->Convert(container);
+            context->Convert(object);
     } catch (const CException& e) {
-        container->DeleteAll();
+        if (container)
+            container->DeleteAll();
         wait.reset();
         reportFailure(&e, false);
         return 0;

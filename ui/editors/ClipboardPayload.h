@@ -25,12 +25,16 @@ int WriteClipboardPayload(DContainer* container);
 // Fills an empty container of the expected kind from the clipboard; 1 when
 // it was filled. On 0 the caller deletes the container.
 int ReadClipboardPayload(DContainer* container);
+// Reads a single object of the expected kind (not a container); 1 when it
+// was read.
+int ReadClipboardPayload(DBase* object);
 
 // The same two on the payload's bytes: the bytes of an object's payload
 // (empty, and reported, when it cannot be written), and a container filled
 // from bytes that any program may have placed.
 std::vector<uint8_t> MakeClipboardPayload(DBase* object);
 int ReadClipboardPayload(DContainer* container, const std::vector<uint8_t>& bytes);
+int ReadClipboardPayload(DBase* object, const std::vector<uint8_t>& bytes);
 
 // Before a copy: copies of the project symbols that the container's
 // objects name are appended to it (built-in symbols and names it already

@@ -34,6 +34,25 @@ int CopyContainerToClipboard(CWnd*, DContainer* container, int emptyFirst)
     return WriteClipboardPayload(container);
 }
 
+int CopyObjectToClipboard(CWnd*, DBase* object, int emptyFirst)
+{
+    if (emptyFirst)
+        ClearClipboard();
+    return WriteClipboardPayload(object);
+}
+
+DBase* PasteObjectFromClipboard(CWnd*, int kind)
+{
+    UINT format = GetObjectClipboardFormat();
+    if (!format || !IsClipboardFormatAvailable(format))
+        return nullptr;
+    std::unique_ptr<DBase> object = CreateObjectByTypeId(kind);
+    if (!object || dynamic_cast<DContainer*>(object.get()) || !ReadClipboardPayload(object.get()))
+        return nullptr;
+    object->ComputeSize();
+    return object.release();
+}
+
 DContainer* PasteContainerFromClipboard(CWnd*, int kind)
 {
     UINT format = GetObjectClipboardFormat();

@@ -5,6 +5,7 @@
 // the views and editors call these.
 
 class CWnd;
+class DBase;
 class DContainer;
 class DTextLibraryTable;
 
@@ -15,6 +16,11 @@ int ClipboardHasObject(CWnd* owner, int kind);
 // emptyFirst; 1 on success.
 int CopyTextTableToClipboard(CWnd* owner, DTextLibraryTable* table, int emptyFirst);
 int CopyContainerToClipboard(CWnd* owner, DContainer* container, int emptyFirst);
+// Writes a single object (a macro step ...) to the clipboard; 1 on success.
+int CopyObjectToClipboard(CWnd* owner, DBase* object, int emptyFirst);
+// A new object of the kind read from the clipboard (the caller owns it);
+// null when the clipboard holds none or its data cannot be read.
+DBase* PasteObjectFromClipboard(CWnd* owner, int kind);
 // A new container of the kind filled from the clipboard (the caller owns
 // it); null when the clipboard holds none or its data cannot be read.
 DContainer* PasteContainerFromClipboard(CWnd* owner, int kind);

@@ -9,6 +9,7 @@
 #include "project/DMacro.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "ui/dialogs/CDiaMacro.h"
 
 #include "strings/content.h"
 #include "strings/sheets.h"
@@ -20,12 +21,6 @@ IMPLEMENT_DYNAMIC(CEventPage, CTabCtrlDialogGeneral)
 
 namespace {
 
-CEventPage::MacroEditorRunner& eventPageMacroEditor()
-{
-    static CEventPage::MacroEditorRunner runner = nullptr;
-    return runner;
-}
-
 DMacrosContainer* eventPageMacros()
 {
     DProject* project = GetProject();
@@ -35,8 +30,6 @@ DMacrosContainer* eventPageMacros()
 constexpr int kEventPageColumns = 5;
 
 } // namespace
-
-void CEventPage::SetMacroEditorRunner(MacroEditorRunner runner) { eventPageMacroEditor() = runner; }
 
 CEventPage::CEventPage(UINT tabTextId, DBase* edited) : CTabCtrlDialogGeneral(IDD), m_edited(edited)
 {
@@ -261,8 +254,7 @@ void CEventPage::onDelete()
 
 void CEventPage::onEditMacros()
 {
-    MacroEditorRunner runner = eventPageMacroEditor();
-    if (runner && runner(this))
+    if (RunMacroEditor(this))
         fillMacroList();
 }
 

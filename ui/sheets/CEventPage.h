@@ -56,10 +56,6 @@ public:
     COEListCtrl& GetList() { return m_list; }
     // The event a row shows.
     DEvent* GetRowEvent(int row) const;
-    // The macro editor the "&Edit macros" button opens: answers whether it
-    // ended with OK. The dialogs install it.
-    using MacroEditorRunner = bool (*)(CWnd* parent);
-    static void SetMacroEditorRunner(MacroEditorRunner runner);
 
 private:
     // The controls into the event; false when the exchange refused them.

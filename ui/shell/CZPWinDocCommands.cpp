@@ -1,5 +1,6 @@
 // The commands of a project window that the document carries out: the
 // transfer, the project test, the block header, the bitmap editor, the
+// macro editor, the
 // display switches, the controller's I/O configuration and help, the
 // language texts and the status panes. A command whose dialog or view is
 // not in the program has no handler here, so menus and tool bars show it
@@ -20,6 +21,7 @@
 #include "strings/shell.h"
 #include "terminals/Terminal.h"
 #include "transfer/ui/CDiaTransfer.h"
+#include "ui/dialogs/CDiaMacro.h"
 #include "ui/dialogs/ProjectTest.h"
 #include "ui/editors/Toolboxes.h"
 #include "ui/setup/CDiaComParam.h"
@@ -83,6 +85,16 @@ void CZPWinDoc::InstallCommands()
     });
     OnUpdateCommand(ID_BLOCK_HEADER, [](CCmdUI& ui) { ui.Enable(GetActiveViewBlock() != nullptr); });
     OnCommand(ID_BITMAP_EDITOR, [] { StartBitmapEditor(); });
+
+    // ---- macros, where the model has encoders for macros and their steps
+    OnCommand(ID_MACROS, [] {
+        DocCommandToolboxes hidden;
+        RunMacroEditor(GetMainFrame());
+    });
+    OnUpdateCommand(ID_MACROS, [this](CCmdUI& ui) {
+        Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
+        ui.Enable(terminal && terminal->GetEncoder(kKindMacroEventContainer) && terminal->GetEncoder(kKindMacroKey));
+    });
 
     // ---- display switches
     OnCommand(ID_TOOL_TIPS, [this] {

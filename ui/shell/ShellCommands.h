@@ -23,6 +23,7 @@ enum : UINT {
     ID_LANGUAGE_EXPORT = 30212,
     ID_LANGUAGE_IMPORT = 30249,
     ID_VIEW_BLOCK_LIST = 30020,
+    ID_MACROS = 30172,
     ID_INDICATOR_UNUSED1 = 30186,
     ID_INDICATOR_UNUSED2 = 30187,
     // Setup commands whose availability follows the terminal model.
