@@ -572,12 +572,19 @@ void gdiTextOutQ(DCImpl& dc, int x, int y, const QString& t)
     QPainter& p = dc.p();
     QFontMetrics fm(p.font());
     int w = fm.horizontalAdvance(t);
+    p.save();
+    // A font with an escapement turns the text about its reference point
+    // (tenths of a degree, counterclockwise).
+    if (dc.font && dc.font->m_valid && dc.font->m_logFont.lfEscapement % 3600 != 0) {
+        p.translate(x, y);
+        p.rotate(-dc.font->m_logFont.lfEscapement / 10.0);
+        x = y = 0;
+    }
     UINT a = dc.align;
     int left = (a & TA_CENTER) == TA_CENTER ? x - w / 2 : (a & TA_RIGHT) ? x - w : x;
     int top = (a & TA_BASELINE) == TA_BASELINE ? y - fm.ascent() : (a & TA_BOTTOM) ? y - fm.height() : y;
     if (dc.bkMode == OPAQUE)
         p.fillRect(QRect(left, top, w, fm.height()), toQ(dc.back));
-    p.save();
     p.setPen(toQ(dc.text));
     p.drawText(QPoint(left, top + fm.ascent()), t);
     p.restore();

@@ -20,6 +20,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -606,6 +608,46 @@ TEST(UiGdiTest, RestoringTheNothingSelectedTakesTheObjectOutOfTheDc)
     dc.SelectObject(oldPen);
     dc.SelectObject(oldBitmap);
     EXPECT_EQ(bitmap.GetPixel(5, 5), RGB(255, 0, 0));
+}
+
+// A font with an escapement of 270 degrees writes downwards from the
+// reference point, the letters' tops facing right.
+TEST(UiGdiTest, AnEscapementTurnsTheTextAboutItsReferencePoint)
+{
+    ASSERT_TRUE(InitWidgetLayer());
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(nullptr, 80, 80));
+    {
+        CDC dc;
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        CBitmap* oldBitmap = dc.SelectObject(&bitmap);
+        dc.PatBlt(0, 0, 80, 80, WHITENESS);
+        LOGFONT lf{};
+        lf.lfHeight = -12;
+        lf.lfEscapement = lf.lfOrientation = 2700;
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        CFont* oldFont = dc.SelectObject(&font);
+        dc.SetTextColor(RGB(0, 0, 0));
+        dc.SetBkMode(TRANSPARENT);
+        dc.TextOut(40, 5, "MMMMMM");
+        dc.SelectObject(oldFont);
+        dc.SelectObject(oldBitmap);
+    }
+    int left = 80, top = 80, right = -1, bottom = -1;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x)
+            if (bitmap.GetPixel(x, y) != RGB(255, 255, 255)) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0);
+    EXPECT_GT(bottom - top, 3 * (right - left)) << "runs down the page";
+    EXPECT_LE(right, 40);
+    EXPECT_GE(left, 40 - 16);
+    EXPECT_GE(top, 5);
 }
 
 TEST(UiWaitCursorTest, AWindowWaitingForTheUserShowsTheNormalCursorAndGivesTheWaitCursorBack)
