@@ -5,6 +5,7 @@
 // by face, cell height and weight, measures text in the selected font and
 // draws text, lines, white areas and bitmaps.
 
+class CDC;
 class Dib;
 
 struct CPrintFontMetrics {
@@ -45,4 +46,12 @@ public:
     // inclusive destination rectangle, with the bitmap's own colours.
     virtual void PaintDib(int left, int top, int right, int bottom, const Dib& dib, int srcLeft, int srcTop,
                           int srcRight, int srcBottom) = 0;
+    // The device context behind the device, for drawings of their own (the
+    // front panel's strip sheet), and how far down the device moves what it
+    // draws; null for a device without one.
+    virtual CDC* GetDrawingDC(int& offsetY)
+    {
+        offsetY = 0;
+        return nullptr;
+    }
 };
