@@ -6,6 +6,7 @@
 #include "project/DKeyContainer.h"
 #include "project/DKkey.h"
 #include "project/DLED.h"
+#include "render/PanelPainters.h"
 #include "terminals/EncoderFactory.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
@@ -18,6 +19,14 @@ TOKkey::~TOKkey()
 {
     delete m_keyEncoder;
     delete m_ledEncoder;
+    delete m_painter;
+}
+
+TerminalPainter* TOKkey::GetPainter()
+{
+    if (!m_painter)
+        m_painter = TerminalPainter_Kkey16::Create(nullptr);
+    return m_painter;
 }
 
 TOKey* TOKkey::GetKeyEncoder()

@@ -44,8 +44,9 @@ public:
     // such encoder class is built.
     TOKey* GetKeyEncoder();
     TOLED* GetLEDEncoder();
-    // The painter of a panel; none until the panel painters exist.
-    TerminalPainter* GetPainter() { return nullptr; }
+    // The 16-key panel's painter, made on first use and kept by the
+    // encoder.
+    TerminalPainter* GetPainter();
 
     int GetFirstKey() const { return 1; }
     int GetKeyCount() const { return 16; }
@@ -59,6 +60,7 @@ protected:
 private:
     TObject* m_keyEncoder = nullptr;
     TObject* m_ledEncoder = nullptr;
+    TerminalPainter* m_painter = nullptr;
 };
 
 TOKkey* GetCurrentKkeyEncoder();

@@ -6,6 +6,7 @@
 #include "platform/base/CRect.h"
 #include "platform/base/ProcessState.h"
 #include "platform/base/Profile.h"
+#include "render/PanelPainters.h"
 #include "terminals/Hardware.h"
 #include "terminals/TerminalRendering.h"
 
@@ -66,7 +67,7 @@ TLed* VOXK200_100::GetLeds() { return CreateOnce(m_pLeds, 5); }
 TFKey* VOXK200_100::GetFunctionKeys() { return CreateOnce(m_pFunctionKeys, 1, 5, 0, 0); }
 TFKey* VOXK200_100::GetFunctionKeys2() { return CreateOnce(m_pFunctionKeys2, 1, 5, 0, 0); }
 TKey* VOXK200_100::GetKeys() { return CreateKeysOnce(2, 3, 0, 0); }
-TerminalPainter* VOXK200_100::GetPainter() { return AcquirePainterOnce("K200", nullptr); }
+TerminalPainter* VOXK200_100::GetPainter() { return AcquirePainterOnce("K200", &TerminalPainter_K200::Create); }
 
 int VOXK200_100::GetFunctionKeyLabelArea(int key, CRect& area, int& placement)
 {
@@ -108,11 +109,14 @@ CFont* VOXK200_100::GetFixedFont(int charset)
 
 // ---- TALVEN20_100 ----
 
-TerminalPainter* TALVEN20_100::GetPainter() { return AcquirePainterOnce("TALVEN20", nullptr); }
+TerminalPainter* TALVEN20_100::GetPainter()
+{
+    return AcquirePainterOnce("TALVEN20", &TerminalPainter_TALVEN20::Create);
+}
 
 // ---- VOXK200_400 ----
 
-TerminalPainter* VOXK200_400::GetPainter() { return AcquirePainterOnce("K200", nullptr); }
+TerminalPainter* VOXK200_400::GetPainter() { return AcquirePainterOnce("K200", &TerminalPainter_K200::Create); }
 
 int VOXK200_400::GetDefaultDriver(CString& file, CString& title, CString& family) const
 {
@@ -134,7 +138,7 @@ TDisplay* VOXK100_400::GetDisplay() { return CreateDisplayOnce(1, 20, 2, 100, 12
 TFKey* VOXK100_400::GetFunctionKeys() { return CreateOnce(m_pFunctionKeys, 1, 4, 0, 0); }
 TFKey* VOXK100_400::GetFunctionKeys2() { return CreateOnce(m_pFunctionKeys2, 1, 4, 0, 0); }
 TKey* VOXK100_400::GetKeys() { return CreateKeysOnce(1, 4, 0, 0); }
-TerminalPainter* VOXK100_400::GetPainter() { return AcquirePainterOnce("K100", nullptr); }
+TerminalPainter* VOXK100_400::GetPainter() { return AcquirePainterOnce("K100", &TerminalPainter_K100::Create); }
 
 int VOXK100_400::GetFunctionKeyLabelArea(int key, CRect& area, int& placement)
 {
@@ -158,7 +162,7 @@ CFont* VOXK100_400::GetFixedFont(int)
 TFKey* VOXK150_400::GetFunctionKeys() { return CreateOnce(m_pFunctionKeys, 1, 6, 0, 0); }
 TFKey* VOXK150_400::GetFunctionKeys2() { return CreateOnce(m_pFunctionKeys2, 1, 6, 0, 0); }
 TKey* VOXK150_400::GetKeys() { return CreateKeysOnce(2, 4, 0, 0); }
-TerminalPainter* VOXK150_400::GetPainter() { return AcquirePainterOnce("K150", nullptr); }
+TerminalPainter* VOXK150_400::GetPainter() { return AcquirePainterOnce("K150", &TerminalPainter_K150::Create); }
 
 int VOXK150_400::GetFunctionKeyLabelArea(int key, CRect& area, int& placement)
 {
@@ -187,7 +191,7 @@ std::unique_ptr<TransferMessage> VOXK50_100::CreateTransferMessage() { return st
 int VOXK50_100::CompareVersion(const char* text) { return CompareVersionWith(text, "K%d V%1d.%1d%1d", "K%d V%d.%d"); }
 
 TDisplay* VOXK50_100::GetDisplay() { return CreateDisplayOnce(1, 16, 2, 30, 96, 16, 2, 0, 0); }
-TerminalPainter* VOXK50_100::GetPainter() { return AcquirePainterOnce("K50", nullptr); }
+TerminalPainter* VOXK50_100::GetPainter() { return AcquirePainterOnce("K50", &TerminalPainter_K50::Create); }
 
 CTextFont* VOXK50_100::GetSystemFont(int screenSize, int unused, int charset)
 {

@@ -6,6 +6,7 @@
 #include "platform/base/CRect.h"
 #include "platform/base/Profile.h"
 #include "project/Globals.h"
+#include "render/PanelPainters.h"
 #include "terminals/Hardware.h"
 #include "terminals/TerminalRendering.h"
 
@@ -42,7 +43,7 @@ TFKey* VOXK300_100::GetFunctionKeys() { return CreateOnce(m_pFunctionKeys, 1, 8,
 
 TKey* VOXK300_100::GetKeys() { return CreateKeysOnce(2, 6, 0, 0); }
 
-TerminalPainter* VOXK300_100::GetPainter() { return AcquirePainterOnce("K300", nullptr); }
+TerminalPainter* VOXK300_100::GetPainter() { return AcquirePainterOnce("K300", &TerminalPainter_K300::Create); }
 
 int VOXK300_100::GetFunctionKeyLabelArea(int key, CRect& area, int& placement)
 {
@@ -124,7 +125,10 @@ int VOXK300_110::AcceptsStoredDriver(const DriverSelection& selection) const
 
 // ---- TALVEN30_100 ----
 
-TerminalPainter* TALVEN30_100::GetPainter() { return AcquirePainterOnce("TALVEN30", nullptr); }
+TerminalPainter* TALVEN30_100::GetPainter()
+{
+    return AcquirePainterOnce("TALVEN30", &TerminalPainter_TALVEN30::Create);
+}
 
 // ---- VOXK300_400 ----
 
@@ -138,7 +142,7 @@ int VOXK300_400::GetKindOfRecordCode(const char* code)
     return TALVEN30_100::GetKindOfRecordCode(code);
 }
 
-TerminalPainter* VOXK300_400::GetPainter() { return AcquirePainterOnce("K300", nullptr); }
+TerminalPainter* VOXK300_400::GetPainter() { return AcquirePainterOnce("K300", &TerminalPainter_K300::Create); }
 
 int VOXK300_400::GetDefaultDriver(CString& file, CString& title, CString& family) const
 {
@@ -162,7 +166,7 @@ TFKey* VOXK600_400::GetFunctionKeys2() { return CreateOnce(m_pFunctionKeys2, 1, 
 
 TKey* VOXK600_400::GetKeys() { return CreateKeysOnce(10, 6, 0, 0); }
 
-TerminalPainter* VOXK600_400::GetPainter() { return AcquirePainterOnce("K600", nullptr); }
+TerminalPainter* VOXK600_400::GetPainter() { return AcquirePainterOnce("K600", &TerminalPainter_K600::Create); }
 
 int VOXK600_400::GetFunctionKeyLabelArea(int key, CRect& area, int& placement)
 {
@@ -191,7 +195,7 @@ int VOXK600_400::GetFunctionKeyLabelArea(int key, CRect& area, int& placement)
 
 TFKey* VOXK600T_600::GetFunctionKeys() { return CreateOnce(m_pFunctionKeys, 1, 24, 0, 0); }
 TFKey* VOXK600T_600::GetFunctionKeys2() { return CreateOnce(m_pFunctionKeys2, 1, 24, 0, 0); }
-TerminalPainter* VOXK600T_600::GetPainter() { return AcquirePainterOnce("K600T", nullptr); }
+TerminalPainter* VOXK600T_600::GetPainter() { return AcquirePainterOnce("K600T", &TerminalPainter_K600T::Create); }
 
 // ---- Encoder classes ----
 

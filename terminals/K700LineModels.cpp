@@ -4,6 +4,7 @@
 
 #include "drivers/DriverSelection.h"
 #include "platform/base/CRect.h"
+#include "render/PanelPainters.h"
 #include "terminals/Hardware.h"
 
 namespace {
@@ -53,7 +54,7 @@ int VOXK710_200::GetKindOfRecordCode(const char* code)
 TLed* VOXK710_200::GetLeds() { return CreateOnce(m_pLeds, 8); }
 TFKey* VOXK710_200::GetFunctionKeys() { return CreateOnce(m_pFunctionKeys, 1, 8, 0, 0); }
 TFKey* VOXK710_200::GetFunctionKeys2() { return CreateOnce(m_pFunctionKeys2, 1, 8, 0, 0); }
-TerminalPainter* VOXK710_200::GetPainter() { return AcquirePainterOnce("K710", nullptr); }
+TerminalPainter* VOXK710_200::GetPainter() { return AcquirePainterOnce("K710", &TerminalPainter_K710::Create); }
 int VOXK710_200::GetBuiltInSymbol(int index, TBuiltInSymbol& out) { return GetTableSymbol(K710Symbols(), index, out); }
 
 int VOXK710_200::GetFunctionKeyLabelArea(int key, CRect&, int& placement)
@@ -77,7 +78,9 @@ TDisplay* VOXK610_600::GetDisplay() { return CreateOrientedDisplay(16, 1, 0); }
 
 TerminalPainter* VOXK610_600::GetPainter()
 {
-    return AcquirePainterOnce(IsPortrait() ? "K610Portrait" : "K610Landscape", nullptr);
+    if (IsPortrait())
+        return AcquirePainterOnce("K610Portrait", &TerminalPainter_K610Portrait::Create);
+    return AcquirePainterOnce("K610Landscape", &TerminalPainter_K610::Create);
 }
 
 int VOXK610_600::GetBuiltInSymbol(int index, TBuiltInSymbol& out)

@@ -8,6 +8,7 @@
 #include "docmodel/DIOValue.h"
 #include "drivers/DriverSelection.h"
 #include "platform/base/CRect.h"
+#include "render/PanelPainters.h"
 #include "terminals/EncoderTable.h"
 #include "terminals/Hardware.h"
 #include "terminals/ModelRules.h"
@@ -59,7 +60,7 @@ TIndexFunction* VOXK700_100::GetIndexFunction() { return CreateOnce(m_pIndexFunc
 
 // The rendering keeps one front-panel painter per name and makes it itself
 // when no factory is given.
-TerminalPainter* VOXK700_100::GetPainter() { return AcquirePainterOnce("K700", nullptr); }
+TerminalPainter* VOXK700_100::GetPainter() { return AcquirePainterOnce("K700", &TerminalPainter_K700::Create); }
 
 int VOXK700_100::ValidateColor(const DFColor& color)
 {
@@ -209,7 +210,7 @@ int VOXK710_110::GetKindOfRecordCode(const char* code)
 
 TLed* VOXK710_110::GetLeds() { return CreateOnce(m_pLeds, 8); }
 TFKey* VOXK710_110::GetFunctionKeys() { return CreateOnce(m_pFunctionKeys, 1, 8, 0, 0); }
-TerminalPainter* VOXK710_110::GetPainter() { return AcquirePainterOnce("K710", nullptr); }
+TerminalPainter* VOXK710_110::GetPainter() { return AcquirePainterOnce("K710", &TerminalPainter_K710::Create); }
 
 int VOXK710_110::GetBuiltInSymbol(int index, TBuiltInSymbol& out) { return GetTableSymbol(K710Symbols(), index, out); }
 

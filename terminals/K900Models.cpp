@@ -1,6 +1,7 @@
 // The K900, K900VT, K910 and K910WEMO models.
 #include "terminals/K700BranchModels.h"
 
+#include "render/PanelPainters.h"
 #include "terminals/Hardware.h"
 
 namespace {
@@ -37,13 +38,13 @@ TDisplay* VOXK900_100::GetDisplay() { return CreateDisplayOnce(2, 80, 60, 75, 64
 TLed* VOXK900_100::GetLeds() { return CreateOnce(m_pLeds, 20); }
 TFKey* VOXK900_100::GetFunctionKeys() { return CreateOnce(m_pFunctionKeys, 1, 22, 0, 0); }
 TFKey* VOXK900_100::GetFunctionKeys2() { return CreateOnce(m_pFunctionKeys2, 1, 22, 0, 0); }
-TerminalPainter* VOXK900_100::GetPainter() { return AcquirePainterOnce("K900", nullptr); }
+TerminalPainter* VOXK900_100::GetPainter() { return AcquirePainterOnce("K900", &TerminalPainter_K900::Create); }
 BuiltInSymbolEntry VOXK900_100::GetEmblemSymbol() const { return {"K900", 389, 9}; }
 
 // ---- VOXK900_VT ----
 
 // The painter cache knows the K900VT's panel by this name.
-TerminalPainter* VOXK900_VT::GetPainter() { return AcquirePainterOnce("K910_VT", nullptr); }
+TerminalPainter* VOXK900_VT::GetPainter() { return AcquirePainterOnce("K910_VT", &TerminalPainter_K900_VT::Create); }
 BuiltInSymbolEntry VOXK900_VT::GetEmblemSymbol() const { return {"K900VT", 28, 9}; }
 
 // ---- VOXK910_400 ----
@@ -58,14 +59,17 @@ int VOXK910_400::GetKindOfRecordCode(const char* code)
 
 TFKey* VOXK910_400::GetFunctionKeys() { return CreateOnce(m_pFunctionKeys, 0, 0, 0, 0); }
 TFKey* VOXK910_400::GetFunctionKeys2() { return CreateOnce(m_pFunctionKeys2, 0, 0, 0, 0); }
-TerminalPainter* VOXK910_400::GetPainter() { return AcquirePainterOnce("K910", nullptr); }
+TerminalPainter* VOXK910_400::GetPainter() { return AcquirePainterOnce("K910", &TerminalPainter_K910::Create); }
 BuiltInSymbolEntry VOXK910_400::GetEmblemSymbol() const { return {"K910", 416, 9}; }
 
 // ---- VOXK910WEMO_600 ----
 
 TFKey* VOXK910WEMO_600::GetFunctionKeys() { return CreateOnce(m_pFunctionKeys, 1, 15, 0, 0); }
 TFKey* VOXK910WEMO_600::GetFunctionKeys2() { return CreateOnce(m_pFunctionKeys2, 1, 15, 0, 0); }
-TerminalPainter* VOXK910WEMO_600::GetPainter() { return AcquirePainterOnce("K910/WEMO", nullptr); }
+TerminalPainter* VOXK910WEMO_600::GetPainter()
+{
+    return AcquirePainterOnce("K910/WEMO", &TerminalPainter_K910WEMO::Create);
+}
 
 // ---- Encoder classes ----
 

@@ -1,6 +1,7 @@
 #include "terminals/VoxModels.h"
 
 #include "docmodel/ObjectKinds.h"
+#include "platform/base/CRect.h"
 #include "render/DrawLibB.h"
 #include "screenobjects/DGrShapes.h"
 #include "terminals/TerminalRegistry.h"
