@@ -14,6 +14,7 @@
 #include "platform/base/ProcessState.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DMain.h"
+#include "project/DProject.h"
 #include "project/Globals.h"
 #include "screenobjects/DGrBases.h"
 #include "screenobjects/DGrGroup.h"
@@ -547,7 +548,9 @@ int DGraphicBlock::PrintPicture(CPrintFormatter* formatter, const DocPrintOption
     // With the terminal drawn the picture stands at the display area of the
     // terminal's front, at its scale; without a front picture at the page's
     // origin, unscaled.
-    const int scale = 1, x = 0, y = 0;
+    int scale = 1, x = 0, y = 0;
+    if (DProject* project = GetProject())
+        project->DrawTerminalPicture(formatter, x, y, scale, 0);
     if (formatter->IsCountingPages())
         return 1;
     if (formatter->GetPageNo() == formatter->GetRequestedPage())

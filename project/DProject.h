@@ -231,8 +231,16 @@ public:
     // I/O cross reference and project test (the parts the project holds).
     // False when a section ends the print-out.
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
-    // The cover: the document's file name in capitals.
+    // The cover: the document's file name in capitals and the start screen,
+    // inside the terminal's front panel when the model has a picture of it.
     int PrintCover(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options);
+    // The front-panel picture of the terminal at the largest whole scale
+    // that fits the body's width and its height (centre: the whole body,
+    // centred on it; else half the page), on a new page when the rest of
+    // the page is too short, drawn when the page is the one printed; the
+    // cursor moves below it. Gives where the display's top-left corner
+    // lands and the scale; 0 (nothing drawn) without a picture.
+    int DrawTerminalPicture(CPrintFormatter* formatter, int& originX, int& originY, int& scale, int centre);
     // One line per section after it: its title and its first page.
     int PrintContentsList(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options);
     // The open view's cross reference, or the project's.
@@ -635,6 +643,8 @@ private:
     std::unique_ptr<CTestPointArray> m_printTests;
     // The block diagram made for the last print-out.
     std::shared_ptr<BlockDiagram> m_printDiagram;
+    // The start screen below the cover's title.
+    void printStartScreen(CPrintFormatter* formatter);
     // While the sections print: the page node and the sections.
     CPageData* m_printRoot = nullptr;
     const std::vector<DocSection>* m_printSections = nullptr;

@@ -17,10 +17,12 @@
 #include "project/DAlarmGroup.h"
 #include "project/DBlockContainer.h"
 #include "project/DDriverDataExchange.h"
+#include "project/DGraphicBlock.h"
 #include "project/DKeyContainer.h"
 #include "project/DLED.h"
 #include "project/DLogger.h"
 #include "project/DMacro.h"
+#include "project/DMain.h"
 #include "project/DPassword.h"
 #include "project/DSetup.h"
 #include "project/DSymbolContainer.h"
@@ -28,12 +30,14 @@
 #include "project/DTextStripContainer.h"
 #include "project/DTimeChannel.h"
 #include "project/ShellServices.h"
+#include "render/TerminalPainter.h"
 #include "strings/content.h"
 #include "strings/docmodel.h"
 #include "strings/documentation.h"
 #include "strings/project.h"
 #include "strings/services.h"
 #include "strings/transfer.h"
+#include "terminals/Terminal.h"
 
 #include <functional>
 #include <vector>
@@ -168,10 +172,62 @@ int DProject::PrintCover(CPrintFormatter* f, CPageData* node, const DocPrintOpti
         name.MakeUpper();
         f->PrintTitle("");
         f->PrintTitle(name);
-        // The start screen below the title waits for the terminal rendering.
+        printStartScreen(f);
         node->MarkEnd(f);
     }
     return node->KeepPrinting(f) ? 1 : 0;
+}
+
+int DProject::DrawTerminalPicture(CPrintFormatter* f, int& originX, int& originY, int& scale, int centre)
+{
+    Terminal* terminal = GetTerminal();
+    TerminalPainter* painter = terminal ? terminal->GetPainter() : nullptr;
+    int width = 0, height = 0;
+    if (!f || !painter || !painter->GetBitmapSize(width, height) || width <= 0 || height <= 0)
+        return 0;
+    const CPrintRect& body = f->GetBodyRect();
+    const CPrintRect draw = f->GetDrawRect();
+    const int available = centre ? body.bottom - body.top : (draw.bottom - draw.top) / 2;
+    scale = std::max(1, std::min((body.right - body.left) / width, available / height));
+    if (f->GetCursorRect().top + height * scale > f->GetCursorRect().bottom)
+        f->NewPage();
+    const CPrintRect& cursor = f->GetCursorRect();
+    const int left = body.left + (body.right - body.left - width * scale) / 2;
+    const int top = centre ? cursor.top + std::max(0, (cursor.bottom - cursor.top - height * scale) / 2) : cursor.top;
+    originX = left + int(painter->GetMarginLeft() * scale);
+    originY = top + int(painter->GetMarginTop() * scale);
+    int level = 0;
+    const Dib* picture = painter->ChooseBitmap(scale, level);
+    if (picture && !f->IsCountingPages() && f->GetPageNo() == f->GetRequestedPage())
+        f->PutPicture(*picture, CPrintRect{left, top, left + width * scale - 1, top + height * scale - 1});
+    f->Advance(top - cursor.top + height * scale);
+    return 1;
+}
+
+void DProject::printStartScreen(CPrintFormatter* f)
+{
+    const int width = GetDisplayWidth(), height = GetDisplayHeight();
+    if (width <= 0 || height <= 0)
+        return;
+    int x = 0, y = 0, scale = 1;
+    if (!DrawTerminalPicture(f, x, y, scale, 1)) {
+        const CPrintRect& body = f->GetBodyRect();
+        scale = std::max(1, (body.right - body.left) / 2 / width);
+        const CPrintRect& cursor = f->GetCursorRect();
+        x = body.left + (body.right - body.left - width * scale) / 2;
+        y = cursor.top + std::max(0, (cursor.bottom - cursor.top - height * scale) / 2);
+        f->Advance(height * scale);
+    }
+    if (f->IsCountingPages() || f->GetPageNo() != f->GetRequestedPage())
+        return;
+    // The start screen: block 0 when it is a graphic block.
+    DBlockContainer* blocks = GetBlockContainer();
+    auto* start = blocks ? dynamic_cast<DGraphicBlock*>(blocks->FindBlock(0)) : nullptr;
+    if (!start)
+        return;
+    Dib picture = start->RenderBitmap();
+    if (!picture.IsNull())
+        f->PutPicture(picture, CPrintRect{x, y, x + width * scale, y + height * scale});
 }
 
 int DProject::PrintContentsList(CPrintFormatter* f, CPageData* node, const DocPrintOptions* o)

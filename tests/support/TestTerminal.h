@@ -44,6 +44,9 @@ public:
     void SetFunctionKeySets(int first, int count, int localFirst = 0, int localCount = 0, int extendedFirst = 0,
                             int extendedCount = 0);
     void SetLedCount(int count);
+    // The front-panel painter GetPainter answers (not owned; none when not
+    // set).
+    void SetPainter(TerminalPainter* painter) { m_testPainter = painter; }
 
     // ---- Terminal ----
     CString GetModelName() const override { return modelName; }
@@ -53,6 +56,7 @@ public:
     void SetIOType(DIOValue&, int) override {}
     int GetIOType(const DIOValue&) override { return 0; }
     CString GetVersionText() const override { return versionText; }
+    TerminalPainter* GetPainter() override { return m_testPainter; }
     int IsTalvenEdition() const override { return edition == 1; }
     int IsQuooEdition() const override { return edition == 2; }
     int IsKpvEdition() const override { return edition == 3; }
@@ -66,4 +70,5 @@ protected:
 private:
     std::map<int, std::string> m_classes;
     EncoderTable m_table;
+    TerminalPainter* m_testPainter = nullptr;
 };

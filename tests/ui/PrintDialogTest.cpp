@@ -7,9 +7,11 @@
 #include "platform/ui/MessageLoop.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "render/PanelPainters.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestEncoder.h"
 #include "tests/support/TestProject.h"
+#include "tests/support/TestTerminal.h"
 #include "tests/support/WidgetTest.h"
 #include "ui/framework/PrintingWindows.h"
 #include "ui/shell/CDiaPrint.h"
@@ -256,6 +258,29 @@ TEST(PrintPreviewTest, AMaximumPageOf0xFFFFHasNoVerticalScrollBar)
         EXPECT_LE(view.printed, int(std::min(c.maxPage, 3u))) << "a job without a known end stops after page 1";
     }
     SetMain(previous);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrintDialogTest, TextStripsNeedAPanelWithStrips)
+{
+    auto* terminal = static_cast<TestTerminal*>(project_->GetTerminal());
+    std::unique_ptr<TerminalPainter> k700(TerminalPainter_K700::Create(nullptr));
+    std::unique_ptr<TerminalPainter> k910(TerminalPainter_K910::Create(nullptr));
+    DocPrintOptions& o = main_.GetPrintOptions();
+    const struct {
+        TerminalPainter* painter;
+        bool enabled;
+    } cases[] = {{k700.get(), true}, {k910.get(), false}, {nullptr, false}};
+    for (const auto& c : cases) {
+        terminal->SetPainter(c.painter);
+        o.PrintTextStrips = 1;
+        Run(IDOK, [&](CDiaPrint& d) { EXPECT_EQ(c.enabled, Enabled(d, IDC_PRINT_TEXT_STRIPS)); });
+        EXPECT_EQ(c.enabled ? 1 : 0, o.PrintTextStrips);
+    }
+    terminal->SetPainter(nullptr);
 }
 
 } // namespace

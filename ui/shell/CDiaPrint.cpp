@@ -9,6 +9,7 @@
 #include "platform/ui/DataExchange.h"
 #include "project/DMain.h"
 #include "project/Globals.h"
+#include "render/TerminalPainter.h"
 #include "strings/shell.h"
 #include "terminals/Terminal.h"
 #include "ui/shell/CZPMdiChildWnd.h"
@@ -120,9 +121,12 @@ bool CDiaPrint::IsSupported(int id) const
         return t && t->GetDDXEncoder();
     case IDC_PRINT_LOGGERS:
         return t && t->GetLoggerEncoder();
-    case IDC_PRINT_TEXT_STRIPS:
-        // The text strips belong to the front-panel picture.
-        return t && t->GetPainter();
+    case IDC_PRINT_TEXT_STRIPS: {
+        // The text strips belong to the front-panel picture; a touch panel
+        // has none to print.
+        TerminalPainter* painter = t ? t->GetPainter() : nullptr;
+        return painter && !painter->GetStrips().empty();
+    }
     case IDC_PRINT_NAMES_1:
         return NamesInProject(1, false);
     case IDC_PRINT_NAMES_2:

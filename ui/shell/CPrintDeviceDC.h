@@ -34,6 +34,11 @@ public:
     void FillWhite(int x, int y, int width, int height) override;
     void PaintDib(int left, int top, int right, int bottom, const Dib& dib, int srcLeft, int srcTop, int srcRight,
                   int srcBottom) override;
+    CDC* GetDrawingDC(int& offsetY) override
+    {
+        offsetY = m_offsetY;
+        return m_dc;
+    }
 
 private:
     CDC* m_dc;

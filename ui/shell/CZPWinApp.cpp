@@ -36,6 +36,7 @@
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/LanguagePack.h"
+#include "ui/shell/ShellPanelModel.h"
 #include "ui/shell/ShellRenderModel.h"
 #include "ui/shell/ViewManager.h"
 
@@ -390,6 +391,11 @@ void CZPWinApp::InstallServices()
     // Terminal screens take the current terminal's display.
     m_renderModel = std::make_unique<ShellRenderModel>();
     SetRenderModel(m_renderModel.get());
+    // The front-panel painters read the project's strips, keys and LEDs, and
+    // print the strip sheets.
+    m_panelModel = std::make_unique<ShellPanelModel>();
+    SetPanelModel(m_panelModel.get());
+    InstallStripPrinter();
     // Object previews draw onto the display context's screen.
     m_drawing = std::make_unique<ScreenDrawing>();
     SetTerminalDrawing(m_drawing.get());
@@ -412,6 +418,9 @@ void CZPWinApp::UninstallServices()
     if (m_renderModel && GetRenderModel() == m_renderModel.get())
         SetRenderModel(nullptr);
     m_renderModel.reset();
+    if (m_panelModel && GetPanelModel() == m_panelModel.get())
+        SetPanelModel(nullptr);
+    m_panelModel.reset();
     if (m_drawing && GetTerminalDrawing() == m_drawing.get())
         SetTerminalDrawing(nullptr);
     m_drawing.reset();

@@ -12,6 +12,7 @@
 #include "render/ScreenDrawing.h"
 #include "ui/shell/CSplashWnd.h"
 #include "ui/shell/LanguagePack.h"
+#include "ui/shell/ShellPanelModel.h"
 #include "ui/shell/ShellRenderModel.h"
 #include "ui/shell/ShellTerminalRendering.h"
 
@@ -148,6 +149,7 @@ private:
     std::unique_ptr<CShellServices> m_services;
     std::unique_ptr<CShellNamingServices> m_namingServices;
     std::unique_ptr<ShellRenderModel> m_renderModel;
+    std::unique_ptr<ShellPanelModel> m_panelModel;
     std::unique_ptr<ScreenDrawing> m_drawing;
     std::unique_ptr<ShellTerminalRendering> m_rendering;
     HMENU m_sharedMenu = nullptr;

@@ -1,0 +1,226 @@
+// The front panel in the printed documentation: the text-strip sheet at
+// real size and the panel around the start screen on the cover, printed
+// into a PDF file and measured on the page's picture.
+#include "docmodel/DocPrintOptions.h"
+#include "platform/base/PrintInfo.h"
+#include "platform/ui/Gdi.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "project/DTextStrip.h"
+#include "project/DTextStripContainer.h"
+#include "project/ShellServices.h"
+#include "render/PanelPainters.h"
+#include "terminals/Hardware.h"
+#include "tests/support/TestProject.h"
+#include "tests/support/TestTerminal.h"
+#include "tests/support/WidgetTest.h"
+#include "ui/dialogs/DocumentPrinting.h"
+#include "ui/shell/ShellPanelModel.h"
+
+#include <gtest/gtest.h>
+#include <QImage>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string PanelPrintingTestRun(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+struct PanelPrintingTestPath : ShellServices {
+    CString GetActiveDocumentPath() override { return "/plans/press.zpa"; }
+};
+
+// The bounding box of the areas of one colour on a page picture: pixels
+// whose 4 x 4 square is all of that colour (the blended edges of text and
+// lines are left out).
+struct PanelPrintingTestBox {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    bool empty() const { return right < 0; }
+};
+
+PanelPrintingTestBox PanelPrintingTestFind(const QImage& page, bool (*match)(const QColor&))
+{
+    auto area = [&](int x, int y) {
+        for (int dy = 0; dy < 4; ++dy)
+            for (int dx = 0; dx < 4; ++dx)
+                if (!match(page.pixelColor(x + dx, y + dy)))
+                    return false;
+        return true;
+    };
+    PanelPrintingTestBox box;
+    for (int y = 0; y + 3 < page.height(); ++y)
+        for (int x = 0; x + 3 < page.width(); ++x)
+            if (area(x, y)) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x + 3);
+                box.bottom = std::max(box.bottom, y + 3);
+            }
+    return box;
+}
+
+// Keeps a page picture in panel-prints/ beside the test program for a look.
+void PanelPrintingTestKeep(const QImage& page, const char* name)
+{
+    const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path() / "panel-prints";
+    fs::create_directories(folder);
+    page.save(QString::fromStdString((folder / name).string()));
+}
+
+class PanelPrintingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(InitWidgetLayer());
+        ASSERT_FALSE(PanelPrintingTestRun("command -v pdftotext pdftoppm").empty()) << "poppler-utils";
+        previousShell_ = SetShellServices(&shell_);
+        previousMain_ = GetMain();
+        SetMain(&main_);
+        project_ = env_.NewProject();
+        project_->CreateContents(0);
+        terminal_ = static_cast<TestTerminal*>(project_->GetTerminal());
+        terminal_->SetDisplay(new TDisplay(2, 40, 30, 75, 320, 240, 16, 0, 0));
+        SetPanelModel(&panelModel_);
+        InstallStripPrinter();
+        dir_ = fs::temp_directory_path() / ("pnf-panel-print-" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+        main_.GetPrintOptions().Clear();
+    }
+    void TearDown() override
+    {
+        EndDocumentPrinting();
+        DTextStripContainer::SetStripPrinter(nullptr);
+        SetPanelModel(nullptr);
+        project_.reset();
+        SetMain(previousMain_);
+        SetShellServices(previousShell_);
+        fs::remove_all(dir_);
+    }
+
+    // Prints every page into a PDF file and each page as a picture at 300
+    // dots per inch; answers the page count.
+    int PrintPages(const fs::path& pdf)
+    {
+        CDC dc;
+        EXPECT_TRUE(dc.CreatePdfDC(pdf.string().c_str()));
+        CPrintInfo info;
+        BeginDocumentPrinting(&dc, &info);
+        EXPECT_EQ(dc.StartDoc("Documentation"), 1);
+        for (UINT page = info.GetMinPage(); page <= info.GetMaxPage(); ++page) {
+            info.m_nCurPage = page;
+            PrepareDocumentPrintDC(&dc, &info);
+            EXPECT_EQ(dc.StartPage(), 1);
+            PrintDocumentPass(&dc, &info);
+            EXPECT_EQ(dc.EndPage(), 1);
+        }
+        EXPECT_EQ(dc.EndDoc(), 1);
+        EndDocumentPrinting();
+        EXPECT_TRUE(
+            PanelPrintingTestRun("pdftoppm -r 300 -png '" + pdf.string() + "' '" + (dir_ / "page").string() + "'")
+                .empty());
+        return int(info.GetMaxPage());
+    }
+    QImage Page(int number, int count)
+    {
+        const std::string digits =
+            count >= 10 ? (number < 10 ? "0" : "") + std::to_string(number) : std::to_string(number);
+        return QImage(QString::fromStdString((dir_ / ("page-" + digits + ".png")).string()));
+    }
+
+    PanelPrintingTestPath shell_;
+    ShellServices* previousShell_ = nullptr;
+    DMain* previousMain_ = nullptr;
+    DMain main_;
+    TestProjectEnvironment env_;
+    std::unique_ptr<DProject> project_;
+    TestTerminal* terminal_ = nullptr;
+    ShellPanelModel panelModel_;
+    fs::path dir_;
+};
+
+TEST_F(PanelPrintingTest, TheStripSheetPrintsAtRealSize)
+{
+    std::unique_ptr<TerminalPainter> k700(TerminalPainter_K700::Create(nullptr));
+    terminal_->SetPainter(k700.get());
+    // Strip 7, the first of the lower row: yellow, two lines.
+    DTextStrip strip(7);
+    strip.m_ColorBg.SetColor(RGB(255, 255, 0));
+    strip.m_Text.SetText("Pump 1\r\nStart");
+    DTextStripContainer* strips = project_->GetTextStripContainer();
+    ASSERT_EQ(1, strips->SetStrip(7, strip));
+    DocPrintOptions& o = main_.GetPrintOptions();
+    o.PrintTextStrips = 1;
+
+    const fs::path pdf = dir_ / "strips.pdf";
+    const int pages = PrintPages(pdf);
+    ASSERT_EQ(1, pages);
+    const std::string text = PanelPrintingTestRun("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
+    EXPECT_NE(std::string::npos, text.find("Text strips")) << text;
+    EXPECT_NE(std::string::npos, text.find("Pump 1")) << text;
+    EXPECT_NE(std::string::npos, text.find("Start")) << text;
+
+    // The label (10.2, 12.2)-(27.1, 24.2) mm with its one-millimetre edge,
+    // 20 mm down the sheet, on a page whose device origin lies 10 mm in.
+    const QImage page = Page(1, pages);
+    ASSERT_FALSE(page.isNull());
+    const PanelPrintingTestBox yellow =
+        PanelPrintingTestFind(page, [](const QColor& c) { return c.red() > 230 && c.green() > 230 && c.blue() < 40; });
+    ASSERT_FALSE(yellow.empty());
+    const double mm = 300 / 25.4;
+    EXPECT_NEAR(10 + 10.2 - 1, yellow.left / mm, 0.3);
+    EXPECT_NEAR(10 + 12.2 + 20 - 1, yellow.top / mm, 0.3);
+    EXPECT_NEAR(10 + 27.1 + 1, (yellow.right + 1) / mm, 0.3);
+    EXPECT_NEAR(10 + 24.2 + 20 + 1, (yellow.bottom + 1) / mm, 0.3);
+    PanelPrintingTestKeep(page, "k700-strips.png");
+}
+
+TEST_F(PanelPrintingTest, TheCoverShowsThePanelAroundTheStartScreen)
+{
+    std::unique_ptr<TerminalPainter> k700(TerminalPainter_K700::Create(nullptr));
+    terminal_->SetPainter(k700.get());
+    DocPrintOptions& o = main_.GetPrintOptions();
+    o.PrintFlyLeaf = 1;
+    o.DrawTerminal = 1;
+    const fs::path pdf = dir_ / "cover.pdf";
+    const int pages = PrintPages(pdf);
+    ASSERT_EQ(1, pages);
+    const QImage page = Page(1, pages);
+    ASSERT_FALSE(page.isNull());
+    // The panel's body is its light grey; its display window is dark and
+    // 320 x 240 terminal pixels at the panel's scale.
+    const PanelPrintingTestBox body = PanelPrintingTestFind(page, [](const QColor& c) {
+        return c.red() >= 196 && c.red() <= 204 && c.green() >= 196 && c.green() <= 204 && c.blue() >= 192 &&
+               c.blue() <= 200;
+    });
+    const PanelPrintingTestBox screen = PanelPrintingTestFind(
+        page, [](const QColor& c) { return c.green() > c.red() + 3 && c.green() > c.blue() + 3 && c.green() < 50; });
+    ASSERT_FALSE(body.empty());
+    ASSERT_FALSE(screen.empty());
+    const int scale = int(std::lround((screen.right - screen.left + 1) / 320.0));
+    EXPECT_GE(scale, 2);
+    EXPECT_NEAR(320 * scale, screen.right - screen.left + 1, 2);
+    EXPECT_NEAR(240 * scale, screen.bottom - screen.top + 1, 2);
+    // The body starts inside the panel's two-pixel edge.
+    EXPECT_NEAR(128 * scale, screen.left - body.left, 3 * scale);
+    EXPECT_NEAR(126 * scale, screen.top - body.top, 3 * scale);
+    PanelPrintingTestKeep(page, "k700-cover.png");
+}
+
+} // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// What the front-panel painters ask of the current project, its key panels
+// and the program's editors: the text strips, keys and LEDs, the block a
+// key jumps to, and the editors a double click on the panel opens. The
+// dialogs of the function keys, the LEDs, the text strips and the
+// strip-or-key question, and the LED and function-key table views, are not
+// in the program yet: asked for, they answer that they cannot open.
+
+#include "render/TerminalPainter.h"
+
+class ShellPanelModel : public PanelModel {
+public:
+    bool GetStripLabel(DKkey* panel, int id, StripLabel& label) override;
+    void* FindLed(DKkey* panel, int led, CString& ioText) override;
+    void* FindPanelKey(DKkey* panel, int key) override;
+    void* FindLocalKey(DBlock* block, int key) override;
+    void* FindGlobalKey(int key) override;
+    void DescribeKey(void* key, KeyText& text) override;
+    void GetFunctionKeySet(int& first, int& count) override;
+    bool OpenKeyEditor(void* key) override;
+};
+
+// Lets the project's and the key panels' strip lists print through their
+// painters.
+void InstallStripPrinter();
