@@ -376,9 +376,22 @@ void TerminalPainter::PaintPanel(CDC* dc, const CRect& clip, int zoom, int dx, i
     const CRect dest(m_originX - zoom * dx, m_originY - zoom * dy, (w / level - dx) * zoom + m_originX - 1,
                      (h / level - dy) * zoom + m_originY - 1);
     std::unique_ptr<DibPalette> displayPalette;
-    if (RenderModel* model = GetCurrentRenderModel()) {
+    RenderModel* model = GetCurrentRenderModel();
+    if (model) {
         displayPalette = std::make_unique<DibPalette>();
         displayPalette->entries = model->GetDisplayColors();
+    }
+    // The display and the strip windows are left to their own drawing.
+    if (!m_keyPanel && model) {
+        const double ml = GetMarginLeft(), mt = GetMarginTop();
+        dc->ExcludeClipRect(terminalPainterTrunc((ml - dx) * zoom + m_originX),
+                            terminalPainterTrunc((mt - dy) * zoom + m_originY),
+                            terminalPainterTrunc((ml + model->GetDisplayWidth() - dx) * zoom + m_originX),
+                            terminalPainterTrunc((mt + model->GetDisplayHeight() - dy) * zoom + m_originY));
+    }
+    for (const auto& strip : m_strips) {
+        const CRect window = strip->m_rect.ToWindow(*this, dx, dy, zoom);
+        dc->ExcludeClipRect(window.left, window.top, window.right + 1, window.bottom + 1);
     }
     PaintDib(dc, dest, *bitmap, CRect(0, 0, w - 1, h - 1), displayPalette.get(), SRCCOPY);
 

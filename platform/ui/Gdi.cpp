@@ -115,8 +115,10 @@ struct DCImpl {
     CSize viewportExt{1, 1};
     CPoint viewportOrg;
     CPoint windowOrg;
-    // The clip area in device pixels (none: the whole device) and the mix.
+    // The clip area in device pixels (none: the whole device), the areas
+    // taken out of it, and the mix.
     std::optional<QRect> clip;
+    QRegion excluded;
     int rop2 = R2_COPYPEN;
     // What SaveDC kept.
     struct Kept {
@@ -124,6 +126,7 @@ struct DCImpl {
         CSize windowExt, viewportExt;
         CPoint viewportOrg, windowOrg;
         std::optional<QRect> clip;
+        QRegion excluded;
         int rop2;
         CFont* font;
         CPen* pen;
@@ -135,6 +138,14 @@ struct DCImpl {
     std::vector<Kept> kept;
     // The DC measures the screen (CScreenDC).
     bool screen = false;
+
+    // The clip area less what was taken out of it, in device pixels.
+    QRegion clipRegion() const
+    {
+        QRegion area =
+            clip ? QRegion(*clip) : QRegion(QRect(0, 0, device ? device->width() : 0, device ? device->height() : 0));
+        return area.subtracted(excluded);
+    }
 
     QTransform mapping() const
     {
@@ -174,7 +185,9 @@ struct DCImpl {
         if (!painter)
             return;
         painter->resetTransform();
-        if (clip)
+        if (!excluded.isEmpty())
+            painter->setClipRegion(clipRegion());
+        else if (clip)
             painter->setClipRect(*clip);
         else
             painter->setClipping(false);
@@ -598,7 +611,7 @@ void gdiExtTextOutQ(DCImpl& dc, int x, int y, UINT options, const CRect& rect, c
     p.save();
     QRect r(rect.left, rect.top, rect.Width(), rect.Height());
     if (options & ETO_CLIPPED)
-        p.setClipRect(r, dc.clip ? Qt::IntersectClip : Qt::ReplaceClip);
+        p.setClipRect(r, dc.clip || !dc.excluded.isEmpty() ? Qt::IntersectClip : Qt::ReplaceClip);
     if (options & ETO_OPAQUE)
         p.fillRect(r, toQ(dc.back));
     int mode = std::exchange(dc.bkMode, TRANSPARENT);
@@ -900,6 +913,14 @@ int CDC::IntersectClipRect(int left, int top, int right, int bottom)
     return m_impl->clip->isEmpty() ? 0 : 1;
 }
 
+int CDC::ExcludeClipRect(int left, int top, int right, int bottom)
+{
+    const QRect device = m_impl->mapping().mapRect(QRectF(left, top, right - left, bottom - top)).toAlignedRect();
+    m_impl->excluded += device;
+    m_impl->apply();
+    return m_impl->clipRegion().isEmpty() ? 0 : 1;
+}
+
 int CDC::SetROP2(int mode)
 {
     int was = m_impl->rop2;
@@ -911,8 +932,8 @@ int CDC::SetROP2(int mode)
 int CDC::SaveDC()
 {
     DCImpl& d = *m_impl;
-    d.kept.push_back({d.mapMode, d.windowExt, d.viewportExt, d.viewportOrg, d.windowOrg, d.clip, d.rop2, d.font, d.pen,
-                      d.brush, d.text, d.back, d.bkMode, d.align});
+    d.kept.push_back({d.mapMode, d.windowExt, d.viewportExt, d.viewportOrg, d.windowOrg, d.clip, d.excluded, d.rop2,
+                      d.font, d.pen, d.brush, d.text, d.back, d.bkMode, d.align});
     return int(d.kept.size());
 }
 
@@ -931,6 +952,7 @@ BOOL CDC::RestoreDC(int level)
     d.viewportOrg = k.viewportOrg;
     d.windowOrg = k.windowOrg;
     d.clip = k.clip;
+    d.excluded = k.excluded;
     d.rop2 = k.rop2;
     d.font = k.font;
     d.pen = k.pen;

@@ -256,6 +256,9 @@ public:
     // Narrows the clip area to a logical rectangle (taken in device pixels
     // with the current mapping); answers 0 when nothing is left to draw.
     int IntersectClipRect(int left, int top, int right, int bottom);
+    // Takes a logical rectangle out of the clip area; answers 0 when
+    // nothing is left to draw.
+    int ExcludeClipRect(int left, int top, int right, int bottom);
     // The mix of later drawing (R2_*); answers the previous one.
     int SetROP2(int mode);
     // Keeps the mapping, clip area, mix and selected objects; RestoreDC(-1)

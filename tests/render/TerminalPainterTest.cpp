@@ -312,6 +312,34 @@ TEST_F(TerminalPainterTest, PaintPanelPutsThePictureOnTheOriginAtTheZoom)
     EXPECT_EQ(RGB(192, 192, 192), bitmap.GetPixel(5, 15));
 }
 
+TEST_F(TerminalPainterTest, PaintPanelLeavesTheDisplayAndTheStripWindowsAlone)
+{
+    FakeRenderModel model(8, 4);
+    TerminalPainterTestPainter p;
+    p.Picture(1, 40, 20, 1); // red
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(nullptr, 60, 40));
+    {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        dc.SelectObject(&bitmap);
+        dc.FillSolidRect(CRect(0, 0, 60, 40), RGB(0, 0, 0));
+        p.SetOrigin(3, 2);
+        p.PaintPanel(&dc, CRect(0, 0, 59, 39), 1, 0, 0);
+        dc.SelectObject(static_cast<CBitmap*>(nullptr));
+    }
+    // The display, 8 x 4 at (10, 5) of the picture, and strip 3's window,
+    // (20, 0)-(29, 9) of the display, keep what was there.
+    const struct {
+        int x, y;
+        COLORREF colour;
+    } cases[] = {{13, 7, RGB(0, 0, 0)},   {20, 10, RGB(0, 0, 0)},   {21, 10, RGB(255, 0, 0)},
+                 {12, 7, RGB(255, 0, 0)}, {33, 7, RGB(0, 0, 0)},    {42, 16, RGB(0, 0, 0)},
+                 {32, 7, RGB(255, 0, 0)}, {33, 17, RGB(255, 0, 0)}, {5, 20, RGB(255, 0, 0)}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.colour, bitmap.GetPixel(c.x, c.y)) << c.x << "," << c.y;
+}
+
 TEST_F(TerminalPainterTest, AWordWiderThanItsStripBreaksFirstAtLengthMinusTwo)
 {
     auto extent = [](const CString& s) { return s.GetLength() * 10; };
