@@ -191,6 +191,53 @@ TEST_F(PanelPrintingTest, TheStripSheetPrintsAtRealSize)
     PanelPrintingTestKeep(page, "k700-strips.png");
 }
 
+TEST_F(PanelPrintingTest, AK900SheetOnAPortraitPageIsTurned)
+{
+    std::unique_ptr<TerminalPainter> k900(TerminalPainter_K900::Create(nullptr));
+    terminal_->SetPainter(k900.get());
+    DTextStrip strip(11);
+    strip.m_ColorBg.SetColor(RGB(255, 255, 0));
+    strip.m_Text.SetText("Pump 1");
+    ASSERT_EQ(1, project_->GetTextStripContainer()->SetStrip(11, strip));
+    main_.GetPrintOptions().PrintTextStrips = 1;
+    const fs::path pdf = dir_ / "turned.pdf";
+    const int pages = PrintPages(pdf);
+    ASSERT_EQ(1, pages);
+    const QImage page = Page(1, pages);
+    PanelPrintingTestKeep(page, "k900-strips.png");
+    // Strip 11's label (21.5, 11.75)-(40.5, 23.75) mm, 37 mm along and 20
+    // mm across the sheet, turned: (31.75, 58.5)-(43.75, 77.5) mm.
+    const PanelPrintingTestBox yellow =
+        PanelPrintingTestFind(page, [](const QColor& c) { return c.red() > 230 && c.green() > 230 && c.blue() < 40; });
+    ASSERT_FALSE(yellow.empty());
+    const double mm = 300 / 25.4;
+    EXPECT_NEAR(10 + 31.75 - 1, yellow.left / mm, 0.3);
+    EXPECT_NEAR(10 + 58.5 - 1, yellow.top / mm, 0.3);
+    // The sheet's frame line runs along the label's edge here.
+    EXPECT_NEAR(10 + 43.75 + 1, (yellow.right + 1) / mm, 0.5);
+    EXPECT_NEAR(10 + 77.5 + 1, (yellow.bottom + 1) / mm, 0.3);
+    // The text runs down the label: its ink is taller than wide (the
+    // columns the sheet's frame lines cross are left out).
+    PanelPrintingTestBox ink;
+    const int height = yellow.bottom - yellow.top + 1;
+    for (int x = yellow.left; x <= yellow.right; ++x) {
+        int dark = 0;
+        for (int y = yellow.top; y <= yellow.bottom; ++y)
+            dark += page.pixelColor(x, y).green() < 100;
+        if (dark == 0 || dark > height * 8 / 10)
+            continue;
+        ink.left = std::min(ink.left, x);
+        ink.right = std::max(ink.right, x);
+        for (int y = yellow.top; y <= yellow.bottom; ++y)
+            if (page.pixelColor(x, y).green() < 100) {
+                ink.top = std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+    }
+    ASSERT_FALSE(ink.empty());
+    EXPECT_GT(ink.bottom - ink.top, 2 * (ink.right - ink.left));
+}
+
 TEST_F(PanelPrintingTest, TheCoverShowsThePanelAroundTheStartScreen)
 {
     std::unique_ptr<TerminalPainter> k700(TerminalPainter_K700::Create(nullptr));
