@@ -1,6 +1,7 @@
 #include "ui/shell/ShellTerminalRendering.h"
 
 #include "render/FontCaches.h"
+#include "render/TerminalPainter.h"
 
 CTextFont* ShellTerminalRendering::GetTextFont(int height, int width, int spacingX, int spacingY, int first, int last,
                                                int key, int zoom)
@@ -15,9 +16,13 @@ CFont* ShellTerminalRendering::GetFont(const char* fileName, const char* faceNam
     return m_fonts.GetFont(fileName, faceName, charset);
 }
 
-TerminalPainter* ShellTerminalRendering::GetTerminalPainter(const char*, TerminalPainterFactory, Terminal*)
+TerminalPainter* ShellTerminalRendering::GetTerminalPainter(const char* name, TerminalPainterFactory factory,
+                                                            Terminal* terminal)
 {
-    return nullptr;
+    return ::GetTerminalPainter(name, factory, terminal);
 }
 
-int ShellTerminalRendering::ReleaseTerminalPainter(TerminalPainter*) { return 0; }
+int ShellTerminalRendering::ReleaseTerminalPainter(TerminalPainter* painter)
+{
+    return ::ReleaseTerminalPainter(painter);
+}

@@ -1,8 +1,8 @@
 #pragma once
 // What the terminal models ask of the rendering, answered from the
 // application's font caches: the glyph strips of their character sets and
-// their terminal font files. Front-panel painters are not made here yet:
-// the models get none.
+// their terminal font files; and their front-panel painters, shared through
+// the painter cache.
 
 #include "terminals/TerminalRendering.h"
 
