@@ -3,6 +3,7 @@
 #include "docmodel/ErrorRecord.h"
 #include "encoders/TOCommPorts.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/MessageLoop.h"
 #include "project/DCommPort.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
