@@ -86,11 +86,11 @@ BOOL CColorButton::Attach(UINT id, CWnd* parent, COLORREF text, COLORREF face, C
 
 void CColorButton::PreSubclassWindow() { EnableOwnPaint(); }
 
-UINT CColorButton::currentState() const
+UINT OwnerDrawButtonState(const CButton& button)
 {
     UINT state = 0;
-    const UINT s = GetState();
-    if (!IsWindowEnabled())
+    const UINT s = button.GetState();
+    if (!button.IsWindowEnabled())
         state |= ODS_DISABLED;
     if (s & BST_FOCUS)
         state |= ODS_FOCUS;
@@ -98,6 +98,39 @@ UINT CColorButton::currentState() const
         state |= ODS_SELECTED;
     return state;
 }
+
+void PaintOwnerDrawButton(CButton& button, const std::function<void(DRAWITEMSTRUCT*)>& draw)
+{
+    CPaintDC dc(&button);
+    DRAWITEMSTRUCT d;
+    d.CtlID = UINT(button.GetDlgCtrlID());
+    d.itemID = 0;
+    d.itemState = OwnerDrawButtonState(button);
+    d.pDC = &dc;
+    button.GetClientRect(d.rcItem);
+    draw(&d);
+}
+
+void DrawOwnerDrawButtonInto(CButton& button, CBitmap& bitmap, const std::function<void(DRAWITEMSTRUCT*)>& draw)
+{
+    CRect r;
+    button.GetClientRect(r);
+    bitmap.CreateCompatibleBitmap(nullptr, std::max(r.Width(), 1), std::max(r.Height(), 1));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&bitmap);
+    if (CFont* font = button.GetFont())
+        dc.SelectObject(font);
+    DRAWITEMSTRUCT d;
+    d.CtlID = UINT(button.GetDlgCtrlID());
+    d.itemID = 0;
+    d.itemState = OwnerDrawButtonState(button);
+    d.pDC = &dc;
+    d.rcItem = r;
+    draw(&d);
+}
+
+UINT CColorButton::currentState() const { return OwnerDrawButtonState(*this); }
 
 void CColorButton::DrawItem(DRAWITEMSTRUCT* item)
 {
@@ -109,31 +142,10 @@ void CColorButton::DrawItem(DRAWITEMSTRUCT* item)
 
 void CColorButton::OnPaint()
 {
-    CPaintDC dc(this);
-    DRAWITEMSTRUCT d;
-    d.CtlID = UINT(GetDlgCtrlID());
-    d.itemID = 0;
-    d.itemState = currentState();
-    d.pDC = &dc;
-    GetClientRect(d.rcItem);
-    DrawItem(&d);
+    PaintOwnerDrawButton(*this, [this](DRAWITEMSTRUCT* d) { DrawItem(d); });
 }
 
 void CColorButton::DrawInto(CBitmap& bitmap)
 {
-    CRect r;
-    GetClientRect(r);
-    bitmap.CreateCompatibleBitmap(nullptr, std::max(r.Width(), 1), std::max(r.Height(), 1));
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    dc.SelectObject(&bitmap);
-    if (CFont* font = GetFont())
-        dc.SelectObject(font);
-    DRAWITEMSTRUCT d;
-    d.CtlID = UINT(GetDlgCtrlID());
-    d.itemID = 0;
-    d.itemState = currentState();
-    d.pDC = &dc;
-    d.rcItem = r;
-    DrawItem(&d);
+    DrawOwnerDrawButtonInto(*this, bitmap, [this](DRAWITEMSTRUCT* d) { DrawItem(d); });
 }

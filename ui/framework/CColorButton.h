@@ -5,6 +5,8 @@
 
 #include "platform/ui/Controls.h"
 
+#include <functional>
+
 class CBitmap;
 class CDC;
 
@@ -24,6 +26,14 @@ struct ButtonPaintColors {
 // holds the ODS_* flags.
 void PaintColorButton(CDC& dc, const CRect& rect, const CString& caption, UINT state, const ButtonPaintColors& colors,
                       int frameWidth);
+
+// The owner-drawn buttons' common steps: the item state (disabled,
+// focused, pushed), the paint handler, and drawing the whole button into a
+// new bitmap of its size in its font (for tests that look at the pixels).
+// draw is the button's DrawItem.
+UINT OwnerDrawButtonState(const CButton& button);
+void PaintOwnerDrawButton(CButton& button, const std::function<void(DRAWITEMSTRUCT*)>& draw);
+void DrawOwnerDrawButtonInto(CButton& button, CBitmap& bitmap, const std::function<void(DRAWITEMSTRUCT*)>& draw);
 
 class CColorButton : public CButton {
     DECLARE_DYNAMIC(CColorButton)

@@ -107,48 +107,16 @@ void CIOButton::SetDriverIndex(int slot)
         Invalidate();
 }
 
-UINT CIOButton::currentState() const
-{
-    UINT state = 0;
-    UINT s = GetState();
-    if (!IsWindowEnabled())
-        state |= ODS_DISABLED;
-    if (s & BST_FOCUS)
-        state |= ODS_FOCUS;
-    if (s & BST_PUSHED)
-        state |= ODS_SELECTED;
-    return state;
-}
+UINT CIOButton::currentState() const { return OwnerDrawButtonState(*this); }
 
 void CIOButton::OnPaint()
 {
-    CPaintDC dc(this);
-    DRAWITEMSTRUCT d;
-    d.CtlID = UINT(GetDlgCtrlID());
-    d.itemID = 0;
-    d.itemState = currentState();
-    d.pDC = &dc;
-    GetClientRect(d.rcItem);
-    DrawItem(&d);
+    PaintOwnerDrawButton(*this, [this](DRAWITEMSTRUCT* d) { DrawItem(d); });
 }
 
 void CIOButton::DrawInto(CBitmap& bitmap)
 {
-    CRect r;
-    GetClientRect(r);
-    bitmap.CreateCompatibleBitmap(nullptr, std::max(r.Width(), 1), std::max(r.Height(), 1));
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    dc.SelectObject(&bitmap);
-    if (CFont* font = GetFont())
-        dc.SelectObject(font);
-    DRAWITEMSTRUCT d;
-    d.CtlID = UINT(GetDlgCtrlID());
-    d.itemID = 0;
-    d.itemState = currentState();
-    d.pDC = &dc;
-    d.rcItem = r;
-    DrawItem(&d);
+    DrawOwnerDrawButtonInto(*this, bitmap, [this](DRAWITEMSTRUCT* d) { DrawItem(d); });
 }
 
 void CIOButton::DrawItem(DRAWITEMSTRUCT* item)
