@@ -24,6 +24,7 @@
 #include "ui/shell/ViewManager.h"
 #include "ui/views/CFormViewGeneral.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
 
@@ -65,6 +66,7 @@ protected:
                         "  EDITTEXT 201 \"\" at=3,0\n"
                         "  EDITTEXT 202 \"fixed\" at=4,0 readonly\n"
                         "  CHECKBOX 203 \"Check\" at=5,0\n"
+                        "  CHECKBOX 204 \"Three\" at=6,0 3state\n"
                         "  PUSHBUTTON 1 \"OK\" at=0,1\n"
                         "  PUSHBUTTON 2 \"Exit\" at=1,1\n"
                         "END\n");
@@ -208,6 +210,24 @@ TEST_F(FormViewTest, UserChangesMarkTheTitleAndTheQuestionGuardsThem)
     view->SetTrackChanges(false);
     Command(view, 201, EN_CHANGE);
     EXPECT_FALSE(view->IsDirty()) << "tracking off";
+    Close(view);
+}
+
+TEST_F(FormViewTest, AThreeStateBoxClickedToUndecidedChangesNothing)
+{
+    TestTableView* view = Open();
+    ASSERT_NE(view, nullptr);
+    Focus(view, 204);
+    auto* box = qobject_cast<QAbstractButton*>(FindControl(view, 204));
+    ASSERT_NE(box, nullptr);
+    box->click();
+    PumpWindowMessages();
+    ASSERT_EQ(view->GetDlgItem(204)->SendMessage(BM_GETCHECK), LRESULT(BST_INDETERMINATE));
+    EXPECT_FALSE(view->IsDirty()) << "undecided";
+    box->click();
+    PumpWindowMessages();
+    ASSERT_EQ(view->GetDlgItem(204)->SendMessage(BM_GETCHECK), LRESULT(BST_CHECKED));
+    EXPECT_TRUE(view->IsDirty()) << "checked";
     Close(view);
 }
 
