@@ -36,9 +36,11 @@
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/LanguagePack.h"
+#include "ui/shell/ObjectEditor.h"
 #include "ui/shell/ShellPanelModel.h"
 #include "ui/shell/ShellRenderModel.h"
 #include "ui/shell/ViewManager.h"
+#include "ui/views/CViewTimeCh.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -383,6 +385,8 @@ void CZPWinApp::InstallServices()
         if (CZPWinDoc* doc = GetActiveChildDocument())
             doc->SetModifiedFlag(flag ? TRUE : FALSE);
     });
+    // The table views the edit-object dispatcher opens on an object.
+    SetObjectViewClass(VIEW_TIME_CHANNELS, RUNTIME_CLASS(CViewTimeCh));
     m_services = std::make_unique<CShellServices>();
     SetShellServices(m_services.get());
     m_namingServices = std::make_unique<CShellNamingServices>();

@@ -73,6 +73,11 @@ void CZPWinDoc::InstallCommands()
 
     // ---- views
     OnCommand(ID_VIEW_BLOCK_LIST, [] { OpenBlockListView(); });
+    OnCommand(ID_VIEW_TIME_CHANNELS, [] { OpenTimeChannelView(); });
+    OnUpdateCommand(ID_VIEW_TIME_CHANNELS, [this](CCmdUI& ui) {
+        Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
+        ui.Enable(terminal && terminal->GetEncoder(kKindTimeChannel));
+    });
 
     // ---- project test, block header, bitmap editor
     OnCommand(ID_PROJECT_TEST, [this] {

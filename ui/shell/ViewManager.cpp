@@ -15,6 +15,7 @@
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinApp.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/views/CViewTimeCh.h"
 
 namespace {
 
@@ -95,6 +96,8 @@ BOOL OpenViewOfKind(int kind, int target, const CRuntimeClass* viewClass)
 }
 
 BOOL OpenBlockListView() { return OpenViewOfKind(VIEW_BLOCK_LIST, 0, RUNTIME_CLASS(CViewBlockList)); }
+
+BOOL OpenTimeChannelView() { return OpenViewOfKind(VIEW_TIME_CHANNELS, 0, RUNTIME_CLASS(CViewTimeCh)); }
 
 namespace {
 const CRuntimeClass* g_graphicEditorClass = nullptr;

@@ -102,6 +102,9 @@ BOOL ActivateView(int kind, int target, BOOL activate);
 // could be made.
 BOOL OpenViewOfKind(int kind, int target, const CRuntimeClass* viewClass);
 BOOL OpenBlockListView();
+// The table views of the Functions menu.
+BOOL OpenTimeChannelView();
+BOOL OpenLedView();
 // The block editors enter their view classes here (kind VIEW_GRAPHIC_EDITOR
 // or VIEW_TEXT_EDITOR). Opening an editor of a kind that has no class
 // fails: the block cannot be opened.

@@ -1,0 +1,378 @@
+// The time channels' table view, reached from the Functions menu and
+// driven through its widgets: the row buttons and the selection, the
+// objects on the clipboard, the checks of a channel, the hints the I/O
+// cross reference hears, and the channels saved with the project.
+#include "docmodel/EditionTexts.h"
+#include "platform/base/Profile.h"
+#include "platform/ui/COEListCtrl.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/QtWindow.h"
+#include "platform/ui/Resources.h"
+#include "project/DProject.h"
+#include "project/DTimeChannel.h"
+#include "terminals/TerminalRegistry.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/ScriptedUser.h"
+#include "tests/support/TestProject.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/CZPMdiChildWnd.h"
+#include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ShellCommands.h"
+#include "ui/shell/ViewManager.h"
+#include "ui/views/CViewTimeCh.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// A view that writes down the hints it hears, with whether the hint's
+// object was still one of the project's channels then.
+class TimeChannelHintRecorder : public CFormViewGeneral {
+    DECLARE_DYNCREATE(TimeChannelHintRecorder)
+public:
+    enum : UINT { IDD = 9620 };
+    TimeChannelHintRecorder() : CFormViewGeneral(IDD) {}
+    CString GetViewTitle() const override { return "Hints"; }
+    void OnUpdate(CView*, LPARAM hint, CObject* object) override
+    {
+        if (hint != HINT_BLOCK_OBJECTS_CHANGED && hint != HINT_SETUP_APPLIED && hint != HINT_OBJECT_DELETING)
+            return;
+        DTimeChContainer* channels = GetCurrentProject()->GetTimeChContainer();
+        heard.emplace_back(int(hint), ContainsObject(channels, dynamic_cast<DBase*>(object)));
+    }
+    static bool ContainsObject(DContainer* container, DBase* object)
+    {
+        return object && container && container->Find(object) != nullptr;
+    }
+    std::vector<std::pair<int, bool>> heard;
+};
+IMPLEMENT_DYNCREATE(TimeChannelHintRecorder, CFormViewGeneral)
+
+namespace {
+
+// The project model with the VOX50's time channels.
+class TimeChannelTerminal : public ProjectTestTerminal {
+public:
+    explicit TimeChannelTerminal(int id) : ProjectTestTerminal(id)
+    {
+        SetEncoderClass(ENC_TimeChannel, "TOTimeChannel");
+    }
+};
+
+class TimeChannelViewTest : public ::testing::Test {
+protected:
+    TimeChannelViewTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
+    void SetUp() override
+    {
+        TerminalRegistry::RegisterModelClass(
+            TerminalRegistry::GetClassNameById(TestProjectEnvironment::kTerminalId), []() -> std::unique_ptr<Terminal> {
+                return std::make_unique<TimeChannelTerminal>(TestProjectEnvironment::kTerminalId);
+            });
+        // File > New takes the catalogue's first model.
+        TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(9), []() -> std::unique_ptr<Terminal> {
+            return std::make_unique<TimeChannelTerminal>(9);
+        });
+        AddResourceText("DIALOG 9620 \"\" size=100,40\n  LTEXT 0 \"hints\" at=0,0\nEND\n");
+        ASSERT_TRUE(run_.Start());
+        QWidget* top = WidgetOf(GetMainFrame());
+        top->show();
+        top->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+        run_.NewProject();
+        doc_ = GetActiveChildDocument();
+        ASSERT_NE(doc_, nullptr);
+    }
+
+    // The Functions menu's entry, as the user picks it.
+    void PickFunctionsEntry(const char* entry)
+    {
+        CMainFrame* frame = GetMainFrame();
+        CMenu* menu = CMenu::FromHandle(GetActiveChildFrame()->m_hMenuShared);
+        frame->UpdateMenuCmdUI(menu);
+        CMenu* functions = nullptr;
+        for (int i = 0; i < menu->GetMenuItemCount() && !functions; ++i) {
+            CString text;
+            menu->GetMenuString(UINT(i), text, MF_BYPOSITION);
+            if (text == "&Functions")
+                functions = menu->GetSubMenu(i);
+        }
+        ASSERT_NE(functions, nullptr);
+        frame->UpdateMenuCmdUI(functions);
+        for (int i = 0; i < functions->GetMenuItemCount(); ++i) {
+            CString text;
+            functions->GetMenuString(UINT(i), text, MF_BYPOSITION);
+            if (text == entry) {
+                ASSERT_FALSE(functions->GetMenuState(UINT(i), MF_BYPOSITION) & MF_GRAYED) << entry;
+                frame->SendMessage(WM_COMMAND, functions->GetMenuItemID(i));
+                PumpWindowMessages();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no entry " << entry;
+    }
+    CViewTimeCh* Open()
+    {
+        PickFunctionsEntry("Time &channels...\tCtrl+T");
+        auto* view = dynamic_cast<CViewTimeCh*>(FindView(VIEW_TIME_CHANNELS, 0));
+        if (view)
+            PumpWindowMessages();
+        return view;
+    }
+    DTimeChContainer* Channels() { return doc_->GetProject()->GetTimeChContainer(); }
+    void AddChannels(std::initializer_list<const char*> texts)
+    {
+        for (const char* text : texts) {
+            DTimeChannel channel;
+            channel.m_Text.SetText(text, 1);
+            Channels()->AddCopy(&channel);
+        }
+    }
+    std::vector<std::string> ChannelTexts()
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; Channels()->GetAt(i); ++i)
+            texts.emplace_back(Channels()->GetAt(i)->m_Text.GetText().c_str());
+        return texts;
+    }
+    static std::vector<std::string> RowTexts(CViewTimeCh* view, int column)
+    {
+        std::vector<std::string> texts;
+        COEListCtrl* list = view->GetListCtrl();
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            texts.emplace_back(list->GetItemText(row, column).c_str());
+        return texts;
+    }
+    static CString Text(CViewTimeCh* view, int id) { return view->GetDlgItem(id)->GetWindowText(); }
+    static bool Enabled(CViewTimeCh* view, int id) { return view->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+    static void Click(CViewTimeCh* view, int id)
+    {
+        QTest::mouseClick(FindControl(view, id), Qt::LeftButton);
+        PumpWindowMessages();
+    }
+    static void ChooseDay(CViewTimeCh* view, int id, const char* day)
+    {
+        auto* combo = qobject_cast<QComboBox*>(FindControl(view, id));
+        ASSERT_NE(combo, nullptr);
+        const int index = combo->findText(day);
+        ASSERT_GE(index, 0) << day;
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        PumpWindowMessages();
+    }
+    void EditCommand(CViewTimeCh* view, UINT id)
+    {
+        view->GetListCtrl()->SetFocus();
+        PumpWindowMessages();
+        view->SendMessage(WM_COMMAND, id);
+        PumpWindowMessages();
+    }
+    TimeChannelHintRecorder* OpenRecorder(int kind)
+    {
+        EXPECT_TRUE(OpenViewOfKind(kind, 0, RUNTIME_CLASS(TimeChannelHintRecorder)));
+        return dynamic_cast<TimeChannelHintRecorder*>(FindView(kind, 0));
+    }
+
+    FakeClock clock_;
+    TestProjectEnvironment env_;
+    ProgramRun run_;
+    ScriptedUser user_;
+    ScriptedDialogs dialogs_;
+    CZPWinDoc* doc_ = nullptr;
+};
+
+TEST_F(TimeChannelViewTest, AChannelAppendedFromTheMenuIsSavedWithTheProject)
+{
+    CViewTimeCh* view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetParentFrame()->GetWindowText(), doc_->GetTitle() + ":Timechannels");
+    EXPECT_EQ(view->GetListCtrl()->GetItemCount(), 0);
+    for (int id : {CTableFormView::IDC_INSERT, CTableFormView::IDC_DELETE, CTableFormView::IDC_UPDATE})
+        EXPECT_FALSE(Enabled(view, id)) << id;
+    EXPECT_TRUE(Enabled(view, CTableFormView::IDC_APPEND));
+    EXPECT_EQ(Text(view, CViewTimeCh::IDC_TEXT), "");
+    doc_->SetModifiedFlag(FALSE);
+
+    TypeInto(view, CViewTimeCh::IDC_TEXT, "Pump");
+    EXPECT_TRUE(view->IsDirty());
+    TypeInto(view, CViewTimeCh::IDC_SIGNAL, "M5");
+    ChooseDay(view, CViewTimeCh::kFromDayIds[0], "Monday");
+    ChooseDay(view, CViewTimeCh::kToDayIds[0], "Friday");
+    TypeInto(view, CViewTimeCh::kFromTimeIds[0], "0800");
+    TypeInto(view, CViewTimeCh::kToTimeIds[0], "1700");
+    Click(view, CTableFormView::IDC_APPEND);
+
+    EXPECT_EQ(RowTexts(view, 0), std::vector<std::string>{"1"});
+    EXPECT_EQ(RowTexts(view, 1), std::vector<std::string>{"M5"});
+    EXPECT_EQ(RowTexts(view, 2), std::vector<std::string>{"Pump"});
+    EXPECT_EQ(view->GetListCtrl()->GetSingleSelection(), 0) << "the new row is selected";
+    EXPECT_FALSE(view->IsDirty());
+    EXPECT_TRUE(doc_->IsModified());
+    ASSERT_EQ(Channels()->GetCount(), 1);
+    EXPECT_EQ(view->SendMessage(DM_GETDEFID) & 0xFFFF, LRESULT(CTableFormView::IDC_APPEND));
+    {
+        CString interval;
+        Channels()->GetAt(0)->m_Interval[0].ToString(interval);
+        EXPECT_EQ(interval, "Monday,Friday,0800,1700");
+    }
+
+    const std::string path = (run_.Folder() / "channels.zpa").string();
+    dialogs_.Expect(AFX_IDD_FILESAVE, IDOK,
+                    [&](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(path.c_str()); });
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    PumpWindowMessages();
+    doc_->OnCloseDocument();
+    PumpWindowMessages();
+    FlushDeferredDeletes();
+    doc_ = dynamic_cast<CZPWinDoc*>(run_.App().OpenDocumentFile(path.c_str()));
+    ASSERT_NE(doc_, nullptr);
+    ASSERT_EQ(ChannelTexts(), std::vector<std::string>{"Pump"});
+    EXPECT_EQ(std::string(Channels()->GetAt(0)->m_IO.GetAddress().c_str()), "M5");
+    view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(RowTexts(view, 2), std::vector<std::string>{"Pump"});
+    EXPECT_EQ(Text(view, CViewTimeCh::kToTimeIds[0]), "1700") << "the first row is shown";
+}
+
+TEST_F(TimeChannelViewTest, ABadTimeKeepsTheFocusAndStoresNothing)
+{
+    CViewTimeCh* view = Open();
+    ASSERT_NE(view, nullptr);
+    TypeInto(view, CViewTimeCh::kFromTimeIds[0], "12345");
+    EXPECT_EQ(Text(view, CViewTimeCh::kFromTimeIds[0]), "1234") << "four characters at most";
+
+    TypeInto(view, CViewTimeCh::IDC_TEXT, "Fan");
+    ChooseDay(view, CViewTimeCh::kFromDayIds[1], "Monday");
+    TypeInto(view, CViewTimeCh::kFromTimeIds[0], "");
+    TypeInto(view, CViewTimeCh::kFromTimeIds[1], "2500");
+    user_.Answer(IDOK);
+    Click(view, CTableFormView::IDC_APPEND);
+    ASSERT_EQ(user_.Shown().size(), 1u);
+    EXPECT_EQ(user_.Shown()[0].text, "Entry is not valid");
+    EXPECT_EQ(FocusedControlId(), CViewTimeCh::kFromTimeIds[1]);
+    auto* edit = qobject_cast<QLineEdit*>(FindControl(view, CViewTimeCh::kFromTimeIds[1]));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->selectedText().toStdString(), "2500");
+    EXPECT_EQ(Channels()->GetCount(), 0);
+    EXPECT_EQ(view->GetListCtrl()->GetItemCount(), 0);
+    EXPECT_TRUE(view->IsDirty()) << "the edits stay";
+}
+
+TEST_F(TimeChannelViewTest, RowsFollowPasteUpdateAndDelete)
+{
+    AddChannels({"A", "B", "C", "D", "E", "F"});
+    CViewTimeCh* view = Open();
+    ASSERT_NE(view, nullptr);
+    COEListCtrl* list = view->GetListCtrl();
+    ASSERT_EQ(RowTexts(view, 2), (std::vector<std::string>{"A", "B", "C", "D", "E", "F"}));
+    EXPECT_EQ(RowTexts(view, 0), (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(list->GetSingleSelection(), 0);
+    EXPECT_EQ(Text(view, CViewTimeCh::IDC_TEXT), "A");
+
+    // Two copied, three selected: the three go, the two come in where the
+    // first of them stood.
+    list->ClickRow(0);
+    list->ClickRow(1, MK_SHIFT);
+    for (int id : {CTableFormView::IDC_INSERT, CTableFormView::IDC_UPDATE, CTableFormView::IDC_APPEND})
+        EXPECT_FALSE(Enabled(view, id)) << id;
+    EXPECT_TRUE(Enabled(view, CTableFormView::IDC_DELETE));
+    EXPECT_FALSE(Enabled(view, CViewTimeCh::IDC_TEXT)) << "several rows edit nothing";
+    EditCommand(view, CFormViewGeneral::ID_EDIT_COPY);
+    list->ClickRow(2);
+    list->ClickRow(4, MK_SHIFT);
+    EditCommand(view, CFormViewGeneral::ID_EDIT_PASTE);
+    EXPECT_EQ(ChannelTexts(), (std::vector<std::string>{"A", "B", "A", "B", "F"}));
+    EXPECT_EQ(RowTexts(view, 2), (std::vector<std::string>{"A", "B", "A", "B", "F"}));
+    EXPECT_EQ(list->GetSingleSelection(), 2);
+
+    // Update on the last row keeps it selected; deleting the last row
+    // leaves none.
+    list->ClickRow(4);
+    TypeInto(view, CViewTimeCh::IDC_TEXT, "Last");
+    Click(view, CTableFormView::IDC_UPDATE);
+    EXPECT_EQ(ChannelTexts().back(), "Last");
+    EXPECT_EQ(RowTexts(view, 2).back(), "Last");
+    EXPECT_EQ(list->GetSingleSelection(), 4);
+
+    user_.Answer(IDNO);
+    Click(view, CTableFormView::IDC_DELETE);
+    ASSERT_EQ(user_.Shown().size(), 1u);
+    EXPECT_EQ(user_.Shown()[0].text, "Selected timechannel will be deleted. Proceed?");
+    EXPECT_EQ(user_.Shown()[0].caption, "Delete");
+    EXPECT_EQ(user_.Shown()[0].type & MB_DEFMASK, unsigned(MB_DEFBUTTON2)) << "No is the default";
+    EXPECT_EQ(Channels()->GetCount(), 5);
+    user_.Answer(IDYES);
+    Click(view, CTableFormView::IDC_DELETE);
+    EXPECT_EQ(ChannelTexts(), (std::vector<std::string>{"A", "B", "A", "B"}));
+    EXPECT_EQ(list->GetSelectedCount(), 0);
+    EXPECT_FALSE(Enabled(view, CTableFormView::IDC_UPDATE));
+
+    // Update in the middle moves on to the next row.
+    list->ClickRow(1);
+    TypeInto(view, CViewTimeCh::IDC_TEXT, "Mid");
+    Click(view, CTableFormView::IDC_UPDATE);
+    EXPECT_EQ(ChannelTexts(), (std::vector<std::string>{"A", "Mid", "A", "B"}));
+    EXPECT_EQ(list->GetSingleSelection(), 2);
+    EXPECT_EQ(Text(view, CViewTimeCh::IDC_TEXT), "A");
+}
+
+TEST_F(TimeChannelViewTest, UnappliedEditsAreAskedForBeforeTheRowChanges)
+{
+    AddChannels({"A", "B"});
+    CViewTimeCh* view = Open();
+    ASSERT_NE(view, nullptr);
+    TypeInto(view, CViewTimeCh::IDC_TEXT, "Edited");
+    user_.Answer(IDNO);
+    view->GetListCtrl()->ClickRow(1);
+    EXPECT_EQ(view->GetListCtrl()->GetSingleSelection(), 0);
+    EXPECT_EQ(Text(view, CViewTimeCh::IDC_TEXT), "Edited");
+    user_.Answer(IDYES);
+    view->GetListCtrl()->ClickRow(1);
+    EXPECT_EQ(view->GetListCtrl()->GetSingleSelection(), 1);
+    EXPECT_EQ(Text(view, CViewTimeCh::IDC_TEXT), "B");
+    EXPECT_EQ(ChannelTexts(), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(TimeChannelViewTest, TheReferenceViewsHearOfEachChannelOnlyWhileOneIsOpen)
+{
+    AddChannels({"A", "B"});
+    struct Case {
+        int kind;
+        bool told;
+    };
+    for (Case c : {Case{VIEW_NAME_LIST, false}, Case{VIEW_IO_XREF, true}, Case{VIEW_TEST_RESULTS, true}}) {
+        TimeChannelHintRecorder* recorder = OpenRecorder(c.kind);
+        ASSERT_NE(recorder, nullptr);
+        CViewTimeCh* view = Open();
+        ASSERT_NE(view, nullptr);
+        view->GetListCtrl()->ClickRow(-1);
+        TypeInto(view, CViewTimeCh::IDC_TEXT, "C");
+        Click(view, CTableFormView::IDC_APPEND);
+        view->GetListCtrl()->ClickRow(0);
+        Click(view, CTableFormView::IDC_UPDATE);
+        view->GetListCtrl()->ClickRow(0);
+        user_.Answer(IDYES);
+        Click(view, CTableFormView::IDC_DELETE);
+        using Heard = std::vector<std::pair<int, bool>>;
+        const Heard expected = c.told ? Heard{{20, true}, {19, true}, {18, true}} : Heard{};
+        EXPECT_EQ(recorder->heard, expected) << c.kind;
+        EXPECT_EQ(ChannelTexts(), (std::vector<std::string>{"B", "C"}));
+        for (CWnd* frame : {recorder->GetParentFrame(), view->GetParentFrame()})
+            frame->DestroyWindow();
+        FlushDeferredDeletes();
+        Channels()->DeleteAll();
+        AddChannels({"A", "B"});
+    }
+}
+
+} // namespace

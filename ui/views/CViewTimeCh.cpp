@@ -1,0 +1,273 @@
+#include "ui/views/CViewTimeCh.h"
+
+#include "docmodel/ErrorRecord.h"
+#include "encoders/TOTimeChannel.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/ResourceStrings.h"
+#include "platform/ui/DataExchange.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "strings/blocklist.h"
+#include "strings/properties.h"
+#include "strings/tableviews.h"
+#include "terminals/Terminal.h"
+#include "ui/framework/ComboFill.h"
+#include "ui/framework/UIRubberBand.h"
+#include "ui/shell/CZPMdiChildWnd.h"
+
+IMPLEMENT_DYNCREATE(CViewTimeCh, CTableFormView)
+
+CViewTimeCh::CViewTimeCh() : CTableFormView(IDD) {}
+
+CString CViewTimeCh::GetViewTitle() const { return LoadResString(IDS_TIMECHANNELS_TITLE); }
+
+int CViewTimeCh::GetTableViewKind() const { return VIEW_TIME_CHANNELS; }
+
+CString CViewTimeCh::GetDeleteQuestion() const { return LoadResString(IDS_DELETE_TIMECHANNEL_QUESTION); }
+
+DContainer* CViewTimeCh::GetRowContainer()
+{
+    DProject* project = GetCurrentProject();
+    return project ? project->GetTimeChContainer() : nullptr;
+}
+
+void CViewTimeCh::ResetWorkingObject()
+{
+    const DTimeChannel fresh;
+    m_work.CopyFrom(&fresh);
+}
+
+int CViewTimeCh::GetBinding(int index, DiaCtrlBinding& binding)
+{
+    binding.Init();
+    if (index == 0) {
+        binding.SetMultiLangField(&m_work.m_Text);
+        if (m_unicode)
+            binding.SetMemberWideString(&m_textW);
+        else
+            binding.SetMemberString(&m_text);
+        binding.SetControl(GetDlgItem(IDC_TEXT));
+        return 1;
+    }
+    const int k = (index - 1) / 4;
+    if (index < 0 || k >= kIntervals)
+        return 0;
+    DTimeChannel::IntervalField& interval = m_work.m_Interval[k];
+    switch ((index - 1) % 4) {
+    case 0:
+        binding.SetEnumField(&interval.m_StartDay);
+        binding.SetMemberString(&m_fromDay[k]);
+        binding.SetControl(GetDlgItem(kFromDayIds[k]));
+        break;
+    case 1:
+        binding.SetEnumField(&interval.m_EndDay);
+        binding.SetMemberString(&m_toDay[k]);
+        binding.SetControl(GetDlgItem(kToDayIds[k]));
+        break;
+    case 2:
+        binding.SetStringField(&interval.m_StartTime);
+        binding.SetMemberString(&m_fromTime[k]);
+        binding.SetControl(GetDlgItem(kFromTimeIds[k]));
+        break;
+    default:
+        binding.SetStringField(&interval.m_EndTime);
+        binding.SetMemberString(&m_toTime[k]);
+        binding.SetControl(GetDlgItem(kToTimeIds[k]));
+        break;
+    }
+    return 1;
+}
+
+void CViewTimeCh::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Control(dx, IDC_TABLE_LIST, m_list);
+    DDX_Control(dx, IDC_TEXT, m_textEdit);
+    DDX_Control(dx, IDC_SIGNAL, m_ioEdit);
+    DDX_Control(dx, IDC_IO_BUTTON, m_ioButton);
+    for (int k = 0; k < kIntervals; ++k) {
+        DDX_Control(dx, kFromDayIds[k], m_fromDayCombo[k]);
+        DDX_Control(dx, kToDayIds[k], m_toDayCombo[k]);
+    }
+    DDX_Text(dx, IDC_TEXT, m_text);
+    DDX_UniText(dx, IDC_TEXT, m_textW, m_textEdit);
+    for (int k = 0; k < kIntervals; ++k) {
+        DDX_Text(dx, kFromTimeIds[k], m_fromTime[k]);
+        DDX_Text(dx, kToTimeIds[k], m_toTime[k]);
+        DDX_CBString(dx, kFromDayIds[k], m_fromDay[k]);
+        DDX_CBString(dx, kToDayIds[k], m_toDay[k]);
+    }
+}
+
+void CViewTimeCh::InitControls()
+{
+    m_list.InsertColumn(0, LoadResString(IDS_BLOCK_LIST_NO), LVCFMT_LEFT, 30);
+    m_list.InsertColumn(1, LoadResString(IDS_IO), LVCFMT_LEFT, 50);
+    m_list.InsertColumn(2, LoadResString(IDS_INTERVAL_TEXT), LVCFMT_LEFT, 250);
+    FillList();
+    if (const int length = m_work.m_Text.GetMaxLength(); length > 0)
+        m_textEdit.SendMessage(EM_LIMITTEXT, WPARAM(length));
+    for (int k = 0; k < kIntervals; ++k)
+        for (int id : {kFromTimeIds[k], kToTimeIds[k]})
+            if (CWnd* edit = GetDlgItem(id))
+                edit->SendMessage(EM_LIMITTEXT, WPARAM(kTimeLength));
+    m_io.Init(GetDlgItem(IDC_SIGNAL_LABEL), &m_ioEdit, &m_ioButton, nullptr, nullptr, GetDlgItem(IDC_IO_NAME),
+              &m_work.m_IO);
+    m_list.SelectSingle(0);
+    for (int k = 0; k < kIntervals; ++k) {
+        FillComboFromEnum(&m_fromDayCombo[k], m_work.m_Interval[k].m_StartDay);
+        FillComboFromEnum(&m_toDayCombo[k], m_work.m_Interval[k].m_EndDay);
+    }
+    m_ioButtonEnabled = m_ioButton.IsWindowEnabled();
+    SetDirty(false);
+    ShowSelection();
+    FocusFirstEdit();
+    SetDefaultButton(IDC_APPEND);
+    ShowPendingObject();
+}
+
+void CViewTimeCh::RegisterResizeControls()
+{
+    UIRubberBandDlgMgr* resize = GetResizeManager();
+    if (!resize)
+        return;
+    for (int id : {int(IDC_UPDATE), int(IDC_INSERT), int(IDC_DELETE), int(IDC_APPEND), int(IDC_EXIT)})
+        resize->AddControlById(id, 1.0, 0.0, 0.0, 0.0);
+    resize->AddControlById(IDC_TABLE_LIST, 0.0, 1.0, 0.0, 1.0);
+    for (int id : {IDC_TEXT, IDC_IO_NAME, IDC_INTERVAL_GROUP})
+        resize->AddControlById(id, 0.0, 1.0, 0.0, 0.0);
+}
+
+BOOL CViewTimeCh::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    m_io.OnCommand(wParam, lParam);
+    return CTableFormView::OnCommand(wParam, lParam);
+}
+
+// ---- the rows
+
+void CViewTimeCh::PrepareFill()
+{
+    DProject* project = GetCurrentProject();
+    m_unicode = project && project->UseUnicodeTexts();
+    if (m_unicode) {
+        m_list.SetColumnUnicode(1);
+        m_textEdit.SetUnicodeMode(1);
+    }
+}
+
+void CViewTimeCh::WriteRowTexts(int row, DBase* object)
+{
+    auto* channel = dynamic_cast<DTimeChannel*>(object);
+    if (!channel)
+        return;
+    m_list.SetItemText(row, 0, FormatString("%i", row + 1));
+    m_list.SetItemText(row, 1, OemToAnsi(channel->m_IO.GetText().view()));
+    if (m_unicode)
+        m_list.SetItemTextW(row, 2, channel->m_Text.GetWText());
+    else
+        m_list.SetItemText(row, 2, OemToAnsi(channel->m_Text.GetText().view()));
+}
+
+void CViewTimeCh::EnableForSelection(int selected)
+{
+    const BOOL one = selected == 1 ? TRUE : FALSE;
+    const BOOL input = selected <= 1 ? TRUE : FALSE;
+    for (int id : {IDC_INSERT, IDC_UPDATE})
+        if (CWnd* button = GetDlgItem(id))
+            button->EnableWindow(one);
+    if (CWnd* button = GetDlgItem(IDC_DELETE))
+        button->EnableWindow(selected > 0 ? TRUE : FALSE);
+    if (CWnd* button = GetDlgItem(IDC_APPEND))
+        button->EnableWindow(input);
+    for (int k = 0; k < kIntervals; ++k)
+        for (int id : {kFromTimeIds[k], kToTimeIds[k], kFromDayIds[k], kToDayIds[k]})
+            if (CWnd* control = GetDlgItem(id))
+                control->EnableWindow(input);
+    for (int id : {IDC_IO_NAME, IDC_SIGNAL})
+        if (CWnd* control = GetDlgItem(id))
+            control->EnableWindow(input);
+    if (m_textEdit.IsWindow())
+        m_textEdit.EnableWindow(input);
+    if (m_ioButton.IsWindow())
+        m_ioButton.EnableWindow(input && m_ioButtonEnabled);
+}
+
+void CViewTimeCh::LoadControls()
+{
+    LoadBindings();
+    m_io.UpdateData(0);
+    for (int k = 0; k < kIntervals; ++k) {
+        SelectComboByFieldText(&m_fromDayCombo[k], m_work.m_Interval[k].m_StartDay);
+        SelectComboByFieldText(&m_toDayCombo[k], m_work.m_Interval[k].m_EndDay);
+    }
+    UpdateData(FALSE);
+}
+
+void CViewTimeCh::FocusFirstEdit()
+{
+    if (!m_textEdit.IsWindow())
+        return;
+    m_textEdit.SetFocus();
+    m_textEdit.SetSel(0, -1);
+}
+
+// ---- validation
+
+int CViewTimeCh::Validate()
+{
+    DiaCtrlBinding failed;
+    if (!ValidateBindings(failed)) {
+        if (CWnd* control = failed.GetControl())
+            control->SetFocus();
+        return 0;
+    }
+    if (!m_io.Validate(1))
+        return 0;
+    for (int k = 0; k < kIntervals; ++k) {
+        const CString text = m_fromDay[k] + "," + m_toDay[k] + "," + m_fromTime[k] + "," + m_toTime[k];
+        if (!m_work.m_Interval[k].IsValidText(text)) {
+            m_fromDayCombo[k].SetFocus();
+            return 0;
+        }
+    }
+    Apply();
+    if (m_work.Verify(nullptr))
+        return 1;
+    // The encoder names the field it refused: its control takes the focus.
+    DProject* project = GetCurrentProject();
+    Terminal* terminal = project ? project->GetTerminal() : nullptr;
+    auto* encoder = terminal ? dynamic_cast<TOTimeChannel*>(terminal->GetTimeChannelEncoder()) : nullptr;
+    const DDataField* offending = nullptr;
+    if (encoder) {
+        encoder->Verify(&m_work, offending);
+        DiaCtrlBinding binding;
+        if (offending == &m_work.m_IO) {
+            m_ioEdit.SetFocus();
+        } else if (offending && FindBindingByField(offending, binding) && binding.GetControl()) {
+            binding.GetControl()->SetFocus();
+        } else {
+            for (int k = 0; k < kIntervals; ++k)
+                if (offending == &m_work.m_Interval[k])
+                    m_fromDayCombo[k].SetFocus();
+        }
+    }
+    return 0;
+}
+
+void CViewTimeCh::Apply()
+{
+    StoreBindings();
+    m_io.UpdateData(1);
+}
+
+// ---- hints
+
+void CViewTimeCh::ReloadIOGroups() { m_io.UpdateData(0); }
+
+void CViewTimeCh::RefreshUnicodeFonts()
+{
+    if (m_textEdit.IsWindow())
+        m_textEdit.RefreshFonts();
+    m_list.MakeUnicodeFont();
+    m_list.Invalidate();
+}
