@@ -513,6 +513,9 @@ LRESULT ControlDefWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lPar
     auto* combo = qobject_cast<QComboBox*>(w);
     auto* button = qobject_cast<QAbstractButton*>(w);
     switch (message) {
+    case LB_SETTABSTOPS:
+        // Owner-drawn items draw their texts with stops of their own.
+        return qobject_cast<QListWidget*>(w) ? TRUE : FALSE;
     case EM_LIMITTEXT:
         if (edit)
             edit->setMaxLength(wParam > 0 && wParam < 32767 ? int(wParam) : 32767);
@@ -1342,10 +1345,38 @@ int CListBox::AddString(const char* text)
     auto* l = as<QListWidget>(this);
     if (!l)
         return LB_ERR;
-    const QString item = ToQString(text);
-    const int index = sortedInsertIndex(l, item, l->count(), [l](int i) { return l->item(i)->text(); });
-    l->insertItem(index, item);
+    int index = l->count();
+    if (isSortedControl(l)) {
+        // After every item that does not come later.
+        while (index > 0) {
+            CString other;
+            GetText(index - 1, other);
+            COMPAREITEMSTRUCT c;
+            c.CtlType = ODT_LISTBOX;
+            c.CtlID = UINT(GetDlgCtrlID());
+            c.itemText1 = text ? text : "";
+            c.itemID2 = index - 1;
+            c.itemText2 = other.c_str();
+            if (CompareItem(&c) >= 0)
+                break;
+            --index;
+        }
+    }
+    l->insertItem(index, ToQString(text));
     return index;
+}
+
+int CListBox::CompareItem(COMPAREITEMSTRUCT* item)
+{
+    if (!item)
+        return 0;
+    const int c = QString::compare(ToQString(item->itemText1), ToQString(item->itemText2), Qt::CaseInsensitive);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+BOOL CListBox::SetTabStops(int count, const int* stops)
+{
+    return SendMessage(LB_SETTABSTOPS, WPARAM(std::max(count, 0)), reinterpret_cast<LPARAM>(stops)) ? TRUE : FALSE;
 }
 
 int CListBox::InsertString(int index, const char* text)

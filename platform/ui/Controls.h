@@ -60,6 +60,8 @@ enum : UINT {
     // its list opened.
     CB_GETDROPPEDCONTROLRECT = 0x0152,
     CB_FINDSTRINGEXACT = 0x0158,
+    // A list box's tab stops: wParam the count, lParam the stops (int*).
+    LB_SETTABSTOPS = 0x0192,
     WM_CUT = 0x0300,
     WM_COPY = 0x0301,
     // A typed character (WM_CHAR, wParam a byte of the ANSI code page; 8
@@ -132,6 +134,16 @@ struct MEASUREITEMSTRUCT {
     UINT itemWidth = 0;
     UINT itemHeight = 0;
     std::uintptr_t itemData = 0;
+};
+// Two items of a sorted list box: the one being placed (itemID1 -1) and
+// one already in the list.
+struct COMPAREITEMSTRUCT {
+    UINT CtlType = 0;
+    UINT CtlID = 0;
+    int itemID1 = -1;
+    const char* itemText1 = "";
+    int itemID2 = -1;
+    const char* itemText2 = "";
 };
 enum : int { CB_ERR = -1, LB_ERR = -1 };
 
@@ -234,12 +246,20 @@ public:
 // every item (DrawItem); removing items (DeleteString, ResetContent)
 // tells the object of each (DeleteItem). The flag "extendedsel" lets the
 // user select several items; the flag "sort" (LBS_SORT) places each added
-// text in case-insensitive order.
+// text in the order of CompareItem (case-insensitive unless the object
+// compares otherwise).
 class CListBox : public CWnd {
     DECLARE_DYNAMIC(CListBox)
 public:
     virtual void DrawItem(DRAWITEMSTRUCT* item) { (void)item; }
     virtual void DeleteItem(DELETEITEMSTRUCT* item) { (void)item; }
+    // The order of a sorted list box: -1, 0 or 1 as the first item comes
+    // before, with or after the second.
+    virtual int CompareItem(COMPAREITEMSTRUCT* item);
+
+    // The tab stops of the items' texts in dialog units, ascending (sent
+    // as LB_SETTABSTOPS, so that the object's window procedure sees them).
+    BOOL SetTabStops(int count, const int* stops);
 
     int SetItemHeight(int index, UINT height);
     int GetItemHeight(int index) const;

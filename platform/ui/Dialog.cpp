@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -376,6 +377,28 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent)
     m_pParentWnd = parent;
     if (!CreateFromTemplate(false))
         return FALSE;
+    return TRUE;
+}
+
+BOOL MapDialogRect(const CWnd* dialog, CRect* rect)
+{
+    QWidget* w = WidgetOf(dialog);
+    if (!w || !rect)
+        return FALSE;
+    const QFontMetrics metrics(w->font());
+    // The average width of the letters, rounded, as the base unit.
+    const int letters =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int baseX = (letters / 26 + 1) / 2;
+    const int baseY = metrics.height();
+    auto map = [](int value, int base, int units) {
+        const long long scaled = static_cast<long long>(value) * base;
+        return int(scaled >= 0 ? (scaled + units / 2) / units : -((-scaled + units / 2) / units));
+    };
+    rect->left = map(rect->left, baseX, 4);
+    rect->right = map(rect->right, baseX, 4);
+    rect->top = map(rect->top, baseY, 8);
+    rect->bottom = map(rect->bottom, baseY, 8);
     return TRUE;
 }
 

@@ -53,6 +53,11 @@ enum : UINT {
     LBN_DBLCLK = 2,
 };
 
+// Dialog units to pixels of the dialog's font: a horizontal unit is a
+// quarter of the font's average character width, a vertical one an eighth
+// of its height. FALSE without a window.
+BOOL MapDialogRect(const CWnd* dialog, CRect* rect);
+
 class CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)
 public:
@@ -77,6 +82,9 @@ public:
     int GetResult() const { return m_result; }
     // Presses a button as the user would (IDOK, IDCANCEL or a control).
     void PressButton(int id);
+
+    // Dialog units to pixels in this dialog's font.
+    BOOL MapDialogRect(CRect& rect) const { return ::MapDialogRect(this, &rect); }
 
     // Control helpers.
     void SetDlgItemText(int id, const char* text);

@@ -628,6 +628,40 @@ BOOL CDC::TextOut(int x, int y, const char* text)
     return TRUE;
 }
 
+CSize CDC::TabbedTextOut(int x, int y, const char* text, int count, const int* stops, int origin)
+{
+    const CString all = text ? text : "";
+    TEXTMETRIC tm;
+    GetTextMetrics(&tm);
+    const int every = count <= 0 || !stops ? 8 * std::max<int>(tm.tmAveCharWidth, 1) : count == 1 ? stops[0] : 0;
+    int at = x;
+    int start = 0;
+    while (start <= all.GetLength()) {
+        int tab = all.Find('\t', start);
+        const CString piece = all.Mid(start, (tab < 0 ? all.GetLength() : tab) - start);
+        if (!piece.IsEmpty()) {
+            TextOut(at, y, piece);
+            at += GetTextExtent(piece.c_str()).cx;
+        }
+        if (tab < 0)
+            break;
+        // The next stop right of where the text ends.
+        int next = -1;
+        if (every > 0) {
+            next = origin + ((at - origin) / every + 1) * every;
+        } else {
+            for (int i = 0; i < count && next < 0; ++i)
+                if (origin + stops[i] > at)
+                    next = origin + stops[i];
+            if (next < 0)
+                next = at + GetTextExtent(" ").cx;
+        }
+        at = next;
+        start = tab + 1;
+    }
+    return CSize(at - x, int(tm.tmHeight));
+}
+
 int CDC::DrawText(const char* text, CRect& rect, UINT format)
 {
     QPainter& p = m_impl->p();

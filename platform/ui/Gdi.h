@@ -203,6 +203,11 @@ public:
     BOOL TextOut(int x, int y, const char* text);
     BOOL TextOut(int x, int y, const CString& text) { return TextOut(x, y, text.c_str()); }
     int DrawText(const char* text, CRect& rect, UINT format);
+    // Text whose tabs move on to the next of the stops (pixels from
+    // origin, ascending); past the last stop a tab moves on by one blank.
+    // Without stops the tabs stand every eight average characters, with
+    // one every stops[0] pixels. Answers the extent drawn.
+    CSize TabbedTextOut(int x, int y, const char* text, int count, const int* stops, int origin);
     CSize GetTextExtent(const char* text) const;
     // The metrics of the selected font.
     BOOL GetTextMetrics(TEXTMETRIC* metrics) const;

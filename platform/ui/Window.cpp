@@ -254,6 +254,9 @@ private:
                 return true;
             }
             return false;
+        case QEvent::EnabledChange:
+            wnd->WindowProc(WM_ENABLE, widget->isEnabled() ? 1 : 0, 0);
+            return false;
         case QEvent::Hide:
             wnd->WindowProc(WM_SHOWWINDOW, 0, 0);
             return false;

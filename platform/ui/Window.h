@@ -61,6 +61,9 @@ enum : UINT {
     WM_ACTIVATE = 0x0006,
     WM_SETFOCUS = 0x0007,
     WM_KILLFOCUS = 0x0008,
+    // The window was enabled (wParam 1) or disabled (0), itself or with
+    // its parent.
+    WM_ENABLE = 0x000A,
     WM_PAINT = 0x000F,
     WM_CLOSE = 0x0010,
     WM_QUIT = 0x0012,
