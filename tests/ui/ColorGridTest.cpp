@@ -1,17 +1,25 @@
 // The colour grid and its dialog: the layouts of the displays, the keys
-// and the mouse as a user works them, the painted cells, the tip, and the
-// "Color Selection" dialog sized around the grid and reached from a colour
-// button.
+// and the mouse as a user works them, the painted cells, the tip, the
+// "Color Selection" dialog sized around the grid, and the colour buttons
+// and the colour-field list that show terminal colours.
 #include "docmodel/DFColor.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
+#include "platform/ui/Resources.h"
 #include "platform/ui/WinApp.h"
+#include "project/Globals.h"
+#include "terminals/Hardware.h"
+#include "terminals/Terminal.h"
 #include "tests/support/CurrentModel.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestTerminal.h"
 #include "tests/support/WidgetTest.h"
+#include "ui/framework/CColorFieldListBox.h"
 #include "ui/framework/CColorSelectButton.h"
 #include "ui/framework/CDiaColor.h"
+#include "ui/framework/CDiaGeneral.h"
 #include "ui/sheets/CColorSelect.h"
 
 #include <QCursor>
@@ -329,27 +337,247 @@ TEST_F(ColorDialogTest, AClickOnACellEndsWithOkAndCancelKeepsTheColour)
     EXPECT_EQ(color.GetValue(), 12u);
 }
 
-TEST_F(ColorDialogTest, ColourButtonsOpenTheDialog)
+// A colour button on a dialog of the framework: the user clicks it and
+// picks a cell; the main window records the commands it gets.
+class ColorButtonTest : public ColorDialogTest {
+protected:
+    enum : UINT { kHostId = 9105, kListHostId = 9106 };
+    enum : int { kButtonId = 889, kCommandId = 30500, kListId = 713 };
+
+    struct Host : CDiaGeneral {
+        Host() : CDiaGeneral(kHostId) {}
+        BOOL OnInitDialog() override
+        {
+            button.SubclassDlgItem(kButtonId, this);
+            button.SetCommandId(kCommandId);
+            return CDiaGeneral::OnInitDialog();
+        }
+        void DoDataExchange(CDataExchange* dx) override { DDX_ColorSelect(dx, kButtonId, color); }
+        CColorSelectButton button;
+        DFColor color{1};
+    };
+
+    void SetUp() override
+    {
+        AddResourceText("DIALOG 9105 \"Block header\" size=300,120\n"
+                        "  PUSHBUTTON 889 \"C&ursor color:\" pos=10,10,120,24\n"
+                        "  DEFPUSHBUTTON 1 \"OK\"\n  PUSHBUTTON 2 \"Cancel\"\nEND\n"
+                        "DIALOG 9106 \"Fields\" size=300,200\n"
+                        "  LISTBOX 713 \"\" pos=10,10,260,150 ownerdraw extendedsel sort\n"
+                        "  DEFPUSHBUTTON 1 \"OK\"\n  PUSHBUTTON 2 \"Cancel\"\nEND\n");
+        ASSERT_TRUE(mainWindow_.Create(nullptr, "", 0, CRect(0, 0, 300, 200), nullptr, 0));
+        program_.m_pMainWnd = &mainWindow_;
+    }
+    void TearDown() override
+    {
+        program_.m_pMainWnd = nullptr;
+        ColorDialogTest::TearDown();
+    }
+
+    // The colour dialog's answer: a click on the cell of that colour.
+    static ScriptedDialogs::Steps PickColor(int color)
+    {
+        return [color](CDialog& d) {
+            auto* grid = dynamic_cast<CColorSelect*>(d.GetDlgItem(CDiaColor::IDC_GRID));
+            ASSERT_NE(grid, nullptr);
+            const CRect r = grid->GetCellRect(grid->CellOfColor(color));
+            QTest::mouseClick(WidgetOf(grid), Qt::LeftButton, {}, QPoint(r.left + 5, r.top + 5));
+        };
+    }
+    // A button of 100 x 24 pixels on a shown window, painted once.
+    CColorSelectButton& MakeButton(const char* caption, int color)
+    {
+        button_ = std::make_unique<CColorSelectButton>();
+        EXPECT_TRUE(button_->Create(caption, WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 34), &mainWindow_, kButtonId));
+        button_->SetColor(DFColor(color));
+        WidgetOf(&mainWindow_)->show();
+        GrabWindow(button_.get());
+        return *button_;
+    }
+    static QColor PaletteColor(int index)
+    {
+        const TColorRGB c = GetTerminal()->GetDisplay()->GetPaletteColor(index);
+        return QColor(c.red, c.green, c.blue);
+    }
+
+    struct Program : CWinApp {
+    } program_;
+    Parent mainWindow_;
+    std::unique_ptr<CColorSelectButton> button_;
+};
+
+TEST_F(ColorButtonTest, TheSwatchShowsThePaletteColourInABlackFrameOnlyForAnEnabledColour)
 {
     UseDisplay({16, 0, 0});
-    struct Program : CWinApp {
-    } program;
-    Parent mainWindow;
-    ASSERT_TRUE(mainWindow.Create(nullptr, "", 0, CRect(0, 0, 300, 200), nullptr, 0));
-    program.m_pMainWnd = &mainWindow;
-    CColorSelectButton button;
-    ASSERT_TRUE(button.Create("Color", WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 24), &mainWindow, 889));
-    button.SetCommandId(30500);
-    button.SetColor(DFColor(1));
-    dialogs_.Expect(CDiaColor::IDD, IDCANCEL, [](CDialog& d) {
-        QWidget* grid = FindControl(&d, CDiaColor::IDC_GRID);
-        QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(20 * 5 + 10, 20 + 10)); // cell 13
+    CColorSelectButton& button = MakeButton("Color", 12);
+    // The square at the right end: left = right - height + 5, 5 pixels in
+    // on the other sides.
+    ASSERT_TRUE(button.GetSwatch().IsWindow());
+    EXPECT_EQ(button.GetSwatch().GetDlgCtrlID(), int(CColorSelectButton::IDC_SWATCH));
+    QWidget* swatch = WidgetOf(&button.GetSwatch());
+    EXPECT_EQ(swatch->geometry(), QRect(QPoint(81, 5), QPoint(94, 18)));
+    // The caption is padded with blanks up to the width less 15.
+    CClientDC dc(&button);
+    EXPECT_GE(dc.GetTextExtent(button.GetWindowText().c_str()).cx, 85);
+    EXPECT_EQ(button.GetWindowText().Left(5), "Color");
+
+    QImage image = GrabWindow(&button);
+    EXPECT_EQ(image.pixelColor(87, 11), PaletteColor(12));
+    EXPECT_EQ(image.pixelColor(81, 11), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(93, 5), QColor(Qt::black));
+
+    struct Case {
+        const char* what;
+        int color;
+        bool enabled;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"no colour", 0xFFFF, true, false},
+        {"disabled", 3, false, false},
+        {"enabled again", 3, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        button.SetColor(DFColor(c.color));
+        button.EnableWindow(c.enabled);
+        EXPECT_EQ(button.GetSwatch().IsWindowVisible() != FALSE, c.shown);
+        image = GrabWindow(&button);
+        EXPECT_EQ(image.pixelColor(87, 11) == PaletteColor(3), c.shown);
+        EXPECT_EQ(image.pixelColor(81, 11) == QColor(Qt::black), c.shown);
+    }
+}
+
+TEST_F(ColorButtonTest, APickMarksTheDialogSendsTheCommandAndOkStoresTheColour)
+{
+    UseDisplay({16, 0, 0});
+    Host host;
+    dialogs_.Expect(kHostId, IDOK, [&](CDialog& d) {
+        QWidget* button = FindControl(&d, kButtonId);
+        EXPECT_EQ(host.button.GetColor().GetValue(), 1u);
+        // Cancel in the colour dialog changes nothing.
+        dialogs_.Expect(CDiaColor::IDD, IDCANCEL, [](CDialog& colors) {
+            QTest::keyClick(FindControl(&colors, CDiaColor::IDC_GRID), Qt::Key_Right);
+            QTest::keyClick(FindControl(&colors, CDiaColor::IDC_GRID), Qt::Key_Space);
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(host.button.GetColor().GetValue(), 1u);
+        EXPECT_EQ(d.GetWindowText(), "Block header");
+        EXPECT_TRUE(mainWindow_.commands.empty());
+
+        // A click on a cell: the colour is the button's, the dialog is
+        // marked and the main window gets the command.
+        dialogs_.Expect(CDiaColor::IDD, IDCANCEL, PickColor(9));
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(host.button.GetColor().GetValue(), 9u);
+        EXPECT_EQ(d.GetWindowText(), "Block header *");
+        EXPECT_EQ(mainWindow_.commands, std::vector<UINT>{kCommandId});
+        EXPECT_EQ(host.color.GetValue(), 1u) << "stored only on OK";
     });
-    button.Click();
-    EXPECT_EQ(dialogs_.Shown(), std::vector<UINT>{CDiaColor::IDD});
-    EXPECT_EQ(button.GetColor().GetValue(), 13u);
-    EXPECT_EQ(mainWindow.commands, std::vector<UINT>{30500});
-    program.m_pMainWnd = nullptr;
+    EXPECT_EQ(host.DoModal(), IDOK);
+    EXPECT_EQ(dialogs_.Shown(), (std::vector<UINT>{kHostId, CDiaColor::IDD, CDiaColor::IDD}));
+    EXPECT_EQ(host.color.GetValue(), 9u);
+}
+
+TEST_F(ColorButtonTest, SpaceOpensTheDialogAndAPaletteButtonOnlySendsItsCommand)
+{
+    UseDisplay({16, 0, 0});
+    CColorSelectButton& button = MakeButton("Color", 2);
+    dialogs_.Expect(CDiaColor::IDD, IDCANCEL, PickColor(5));
+    QTest::keyClick(WidgetOf(&button), Qt::Key_Space);
+    EXPECT_EQ(button.GetColor().GetValue(), 5u);
+
+    // The palette's button opens nothing on a click; its owner opens the
+    // dialog.
+    CColorSelectButtonModeLess palette;
+    ASSERT_TRUE(palette.Create("FG", WS_CHILD | WS_VISIBLE, CRect(0, 40, 80, 60), &mainWindow_, 20021));
+    palette.SetCommandId(20021);
+    QTest::mouseClick(WidgetOf(&palette), Qt::LeftButton);
+    EXPECT_EQ(mainWindow_.commands, std::vector<UINT>{20021});
+    dialogs_.Expect(CDiaColor::IDD, IDCANCEL, PickColor(6));
+    EXPECT_TRUE(palette.ChooseColorFor());
+    EXPECT_EQ(palette.GetColor().GetValue(), 6u);
+    EXPECT_EQ(dialogs_.Shown(), (std::vector<UINT>{CDiaColor::IDD, CDiaColor::IDD}));
+}
+
+TEST_F(ColorButtonTest, TheTipShowsThePaletteIndexAndGoesWhenTheCursorLeaves)
+{
+    FakeClock clock;
+    UseDisplay({16, 0, 0});
+    CColorSelectButton& button = MakeButton("Color", 12);
+    QWidget* w = WidgetOf(&button);
+    const QPoint over(20, 12);
+    QCursor::setPos(w->mapToGlobal(over));
+    button.SendMessage(WM_MOUSEMOVE, 0, LPARAM((over.y() << 16) | over.x()));
+    EXPECT_EQ(button.GetBubbleText(), "Palette index: 12");
+    EXPECT_EQ(button.GetBubble().GetWindowText(), "Palette index: 12");
+    CRect bubble;
+    button.GetBubble().GetWindowRect(bubble);
+    const QPoint cursor = w->mapToGlobal(over);
+    EXPECT_EQ(CPoint(bubble.left, bubble.top), CPoint(cursor.x(), cursor.y() + GetSystemMetrics(SM_CYCURSOR) / 2));
+
+    // The cursor leaves and no message reaches the button: the next tick
+    // of the timer hides the tip.
+    QCursor::setPos(w->mapToGlobal(QPoint(300, 300)));
+    EXPECT_EQ(button.GetBubbleText(), "Palette index: 12");
+    clock.Advance(CColorSelectButton::HOVER_TIMER_PERIOD);
+    PumpWindowMessages();
+    EXPECT_EQ(button.GetBubbleText(), "");
+    EXPECT_EQ(button.GetBubble().IsShown(), 0);
+    EXPECT_EQ(button.GetBubble().GetTimerState(), -1);
+}
+
+TEST_F(ColorButtonTest, TheFieldListDrawsItsColumnsAtTheDialogsTabStopsAndSortsByteWise)
+{
+    UseDisplay({16, 0, 0});
+    CDialog host(kListHostId);
+    ASSERT_TRUE(host.Create(kListHostId));
+    CColorFieldListBox list;
+    ASSERT_TRUE(list.SubclassDlgItem(kListId, &host));
+    const int stops[] = {30, 90};
+    list.SetTabStops(2, stops);
+    list.AddString("a\tI\tI");
+    list.AddString("B\tI\tI");
+    EXPECT_EQ(ListTexts(&host, kListId), (std::vector<CString>{"B\tI\tI", "a\tI\tI"}));
+
+    std::vector<int> expected;
+    for (int units : stops) {
+        CRect r(units, 0, 0, 0);
+        host.MapDialogRect(r);
+        expected.push_back(r.left);
+    }
+    ASSERT_NE(expected[0], 30) << "the font maps dialog units onto themselves";
+
+    // The first row drawn: the ink of each tab column starts at its stop.
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(nullptr, 260, list.GetItemHeight(0)));
+    {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        dc.SelectObject(&bitmap);
+        dc.SelectObject(list.GetFont());
+        DRAWITEMSTRUCT d;
+        d.CtlType = ODT_LISTBOX;
+        d.itemID = 0;
+        d.pDC = &dc;
+        d.rcItem = CRect(0, 0, 260, list.GetItemHeight(0));
+        list.DrawItem(&d);
+    }
+    std::vector<int> inkStarts;
+    bool inInk = false;
+    for (int x = 0; x < 260 - list.GetItemHeight(0); ++x) {
+        bool ink = false;
+        for (int y = 0; y < list.GetItemHeight(0); ++y)
+            ink = ink || GetRValue(bitmap.GetPixel(x, y)) < 128;
+        if (ink && !inInk)
+            inkStarts.push_back(x);
+        inInk = ink;
+    }
+    ASSERT_EQ(inkStarts.size(), 3u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_GE(inkStarts[i + 1], expected[i]);
+        EXPECT_LE(inkStarts[i + 1], expected[i] + 2);
+    }
 }
 
 } // namespace

@@ -25,6 +25,8 @@
 #include "ui/editors/CViewGraph.h"
 #include "ui/editors/EditorGridSettings.h"
 #include "ui/framework/CColorSelectButton.h"
+#include "ui/framework/CDiaColor.h"
+#include "ui/sheets/CColorSelect.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CViewBlockList.h"
@@ -325,14 +327,18 @@ TEST_F(GraphViewTest, TheLayoutMenuStyleBarAndSeriesReachTheSelection)
         EXPECT_EQ(width.GetValue(), 3u);
     }
     EXPECT_EQ(main->GetLineWidthCombo().GetCurSel(), 2);
-    CColorSelectButton::SetChooser([](DFColor& color, CWnd*, bool& dirty) {
-        color.SetValue(4);
-        dirty = true;
-        return true;
-    });
-    QTest::mouseClick(WidgetOf(&main->GetFgButton()), Qt::LeftButton);
-    PumpWindowMessages();
-    CColorSelectButton::SetChooser(nullptr);
+    {
+        ScriptedDialogs colors;
+        colors.Expect(CDiaColor::IDD, IDCANCEL, [](CDialog& d) {
+            auto* grid = dynamic_cast<CColorSelect*>(d.GetDlgItem(CDiaColor::IDC_GRID));
+            ASSERT_NE(grid, nullptr);
+            const CRect r = grid->GetCellRect(grid->CellOfColor(4));
+            QTest::mouseClick(WidgetOf(grid), Qt::LeftButton, {}, QPoint(r.left + 5, r.top + 5));
+        });
+        QTest::mouseClick(WidgetOf(&main->GetFgButton()), Qt::LeftButton);
+        PumpWindowMessages();
+        EXPECT_EQ(colors.Shown(), std::vector<UINT>{CDiaColor::IDD});
+    }
     DFColor fg;
     ASSERT_TRUE(view->GetEngine().GetSelectedAt(0)->GetFgColor(fg));
     EXPECT_EQ(fg.GetValue(), 4u);

@@ -14,16 +14,20 @@
 #include "project/DProject.h"
 #include "project/Globals.h"
 #include "terminals/Terminal.h"
+#include "tests/support/CurrentModel.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
+#include "tests/support/TestTerminal.h"
 #include "tests/support/WidgetTest.h"
 #include "ui/editors/Toolboxes.h"
 #include "ui/framework/CColorSelectButton.h"
+#include "ui/framework/CDiaColor.h"
 #include "ui/framework/COemCharComboBox.h"
 #include "ui/framework/CPaletteBar.h"
 #include "ui/framework/CProgressBar.h"
+#include "ui/sheets/CColorSelect.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CViewBlockList.h"
@@ -37,6 +41,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -688,20 +693,23 @@ TEST_F(SmallControlsTest, ColourButtonsSendTheirCommandAndTheSchemeButtonRefresh
     palette.Click();
     EXPECT_EQ(frame_->commands, std::vector<UINT>{20021});
 
-    // The scheme button: the chooser's colour is taken, then the preview.
+    // The scheme button: the dialog's colour is taken, then the preview.
     CColorSchemeSelectButton scheme;
     ASSERT_TRUE(scheme.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 40, 40, 60), frame_, 20100));
     SchemeDialog dialog;
     scheme.SetSchemeDialog(&dialog);
-    CColorSelectButton::SetChooser([](DFColor& color, CWnd*, bool& dirty) {
-        color.SetValue(7);
-        dirty = true;
-        return true;
+    Current<TestTerminal> terminal;
+    terminal.SetDisplay(new TDisplay(TDisplay::TYPE_GRAPHIC, 40, 30, 75, 320, 240, 16, 0, 0));
+    ScriptedDialogs colors;
+    colors.Expect(CDiaColor::IDD, IDCANCEL, [](CDialog& d) {
+        auto* grid = dynamic_cast<CColorSelect*>(d.GetDlgItem(CDiaColor::IDC_GRID));
+        ASSERT_NE(grid, nullptr);
+        const CRect r = grid->GetCellRect(7);
+        QTest::mouseClick(WidgetOf(grid), Qt::LeftButton, {}, QPoint(r.left + 5, r.top + 5));
     });
     scheme.Pick();
     EXPECT_EQ(scheme.GetColor().GetValue(), 7u);
     EXPECT_EQ(dialog.refreshes, 1);
-    CColorSelectButton::SetChooser(nullptr);
     program.m_pMainWnd = nullptr;
 }
 

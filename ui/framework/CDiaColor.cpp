@@ -6,7 +6,6 @@
 #include "strings/sheets.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
-#include "ui/framework/CColorSelectButton.h"
 #include "ui/sheets/CColorSelect.h"
 
 IMPLEMENT_DYNAMIC(CDiaColor, CDiaGeneral)

@@ -125,8 +125,11 @@ void CDiaColorScheme::FillFields(int mask)
 {
     m_fields.ResetContent();
     for (int i = 0; i < DColorScheme::GetCount(); ++i)
-        if (DColorScheme::IsEntryUsed(m_model, i) && (DColorScheme::GetEntryMask(i) & mask))
-            m_fields.AddEntry(DColorScheme::GetEntryText(i).c_str(), std::uintptr_t(i));
+        if (DColorScheme::IsEntryUsed(m_model, i) && (DColorScheme::GetEntryMask(i) & mask)) {
+            const int row = m_fields.AddString(DColorScheme::GetEntryText(i).c_str());
+            if (row >= 0)
+                m_fields.SetItemData(row, std::uintptr_t(i));
+        }
     if (m_fields.GetCount() > 0) {
         m_editColor.SetValue(m_scheme.GetColor(int(m_fields.GetItemData(0))).GetValue());
         m_edit.SetColor(m_editColor);
@@ -254,16 +257,7 @@ void CDiaColorScheme::OnShowChanged()
     StoreEditColor();
     const int selected = m_showCombo.GetCurSel();
     const int mask = int(unsigned(m_showCombo.GetItemData(selected >= 0 ? selected : 0)));
-    m_fields.ResetContent();
-    for (int i = 0; i < DColorScheme::GetCount(); ++i)
-        if (DColorScheme::IsEntryUsed(m_model, i) && (DColorScheme::GetEntryMask(i) & mask))
-            m_fields.AddEntry(DColorScheme::GetEntryText(i).c_str(), std::uintptr_t(i));
-    if (m_fields.GetCount() > 0) {
-        m_editColor.SetValue(m_scheme.GetColor(int(m_fields.GetItemData(0))).GetValue());
-        m_edit.SetColor(m_editColor);
-        m_fields.SetSel(-1, FALSE);
-        m_fields.SetSel(0, TRUE);
-    }
+    FillFields(mask);
 }
 
 void CDiaColorScheme::OnSaveAs()

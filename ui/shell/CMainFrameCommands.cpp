@@ -196,7 +196,7 @@ void CMainFrame::ForwardStyleCommand(UINT id)
         CColorSelectButtonModeLess& button = id == ID_BLOCK_COLOR ? m_blockColorButton
                                              : id == ID_FG_COLOR  ? m_fgButton
                                                                   : m_bgButton;
-        if (!button.OpenChooser())
+        if (!button.ChooseColorFor())
             return;
     }
     view->OnStyleCommand(id);
