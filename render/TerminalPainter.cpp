@@ -76,6 +76,18 @@ int terminalPainterPixelsPerInchY(CPrintFormatter* formatter)
     return dpi > 0 ? dpi : 300;
 }
 
+// A frame's outline in the selected pen (no fill); nothing without a device.
+void terminalPainterOutline(CDC* dc, const CRect& r)
+{
+    if (!dc)
+        return;
+    dc->MoveTo(r.left, r.top);
+    dc->LineTo(r.right, r.top);
+    dc->LineTo(r.right, r.bottom);
+    dc->LineTo(r.left, r.bottom);
+    dc->LineTo(r.left, r.top);
+}
+
 } // namespace
 
 void SetPanelModel(PanelModel* model) { g_panelModel = model; }
@@ -588,14 +600,7 @@ int TerminalPainter::PrintStripsScaled(CPrintFormatter* formatter, int repeat, i
         if (dc)
             dc->SelectObject(&black);
         for (const auto& frame : m_frames) {
-            const CRect r = place(toDevice(frame->m_labelRect));
-            if (dc) {
-                dc->MoveTo(r.left, r.top);
-                dc->LineTo(r.right, r.top);
-                dc->LineTo(r.right, r.bottom);
-                dc->LineTo(r.left, r.bottom);
-                dc->LineTo(r.left, r.top);
-            }
+            terminalPainterOutline(dc, place(toDevice(frame->m_labelRect)));
         }
         if (!repeat || maxBottom < minTop ||
             minTop + (maxBottom - minTop + 40) * (i + 2) >= formatter->GetCursorRect().bottom)
@@ -652,13 +657,7 @@ int TerminalPainter::PrintStripsFixed(CPrintFormatter* formatter, int repeat)
         for (const auto& frame : m_frames) {
             const PanelRect& m = frame->m_labelRect;
             const CRect r = place(turned(m.left, m.top + 20, m.left + 257, m.bottom + 20));
-            if (dc) {
-                dc->MoveTo(r.left, r.top);
-                dc->LineTo(r.right, r.top);
-                dc->LineTo(r.right, r.bottom);
-                dc->LineTo(r.left, r.bottom);
-                dc->LineTo(r.left, r.top);
-            }
+            terminalPainterOutline(dc, r);
             if (formatter->GetPageState().rect.top < r.bottom)
                 formatter->GetPageState().rect.top = r.bottom;
         }
