@@ -17,6 +17,7 @@
 #include "project/DZPPrinterSetup.h"
 #include "project/ShellServices.h"
 #include "render/DibUtilities.h"
+#include "tests/support/PdfPrint.h"
 #include "tests/support/TestProject.h"
 #include "ui/framework/PrintingWindows.h"
 #include "ui/shell/CPrintDeviceDC.h"
@@ -34,31 +35,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The output of a command line.
-std::string RunCommand(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
-// The text of each page of a PDF file.
-std::vector<std::string> PdfPages(const fs::path& pdf)
-{
-    const std::string text = RunCommand("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
-    std::vector<std::string> pages;
-    size_t start = 0;
-    for (size_t ff; (ff = text.find('\f', start)) != std::string::npos; start = ff + 1)
-        pages.push_back(text.substr(start, ff - start));
-    return pages;
-}
 
 // A text block that notes whether it was printed under the wait cursor.
 struct WaitWatchingBlock : DTextBlock {
@@ -80,7 +56,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(InitWidgetLayer());
-        ASSERT_FALSE(RunCommand("command -v pdftotext pdftoppm").empty()) << "poppler-utils (scripts/install-deps)";
+        ASSERT_FALSE(RunCommandOutput("command -v pdftotext pdftoppm").empty())
+            << "poppler-utils (scripts/install-deps)";
         previousShell_ = SetShellServices(&shell_);
         previousMain_ = GetMain();
         SetMain(&main_);
@@ -114,24 +91,7 @@ protected:
     }
 
     // Prints every page of the range into a PDF file; answers the range.
-    std::pair<UINT, UINT> PrintToPdf(const fs::path& pdf)
-    {
-        CDC dc;
-        EXPECT_TRUE(dc.CreatePdfDC(pdf.string().c_str()));
-        CPrintInfo info;
-        BeginDocumentPrinting(&dc, &info);
-        EXPECT_EQ(dc.StartDoc("Documentation"), 1);
-        for (UINT page = info.GetMinPage(); page <= info.GetMaxPage(); ++page) {
-            info.m_nCurPage = page;
-            PrepareDocumentPrintDC(&dc, &info);
-            EXPECT_EQ(dc.StartPage(), 1);
-            PrintDocumentPass(&dc, &info);
-            EXPECT_EQ(dc.EndPage(), 1);
-        }
-        EXPECT_EQ(dc.EndDoc(), 1);
-        EndDocumentPrinting();
-        return {info.GetMinPage(), info.GetMaxPage()};
-    }
+    std::pair<UINT, UINT> PrintToPdf(const fs::path& pdf) { return PrintDocumentationToPdf(pdf); }
 
     DocumentPath shell_;
     ShellServices* previousShell_ = nullptr;
@@ -157,7 +117,7 @@ TEST_F(DocumentPrintingTest, APdfHoldsTheCountedPagesEachWithItsHeader)
     ASSERT_GE(last, 10u) << "cover, contents and a page per block";
     EXPECT_FALSE(fs::exists(pdf.string() + ".part")) << "the temporary took the file's name";
 
-    const std::vector<std::string> pages = PdfPages(pdf);
+    const std::vector<std::string> pages = PdfPageTexts(pdf);
     ASSERT_EQ(pages.size(), size_t(last)) << "no page more than counted, no empty page at the end";
     for (UINT page = 1; page <= last; ++page) {
         const std::string mark = "Page:" + std::to_string(page) + "/" + std::to_string(last);
@@ -204,7 +164,7 @@ TEST_F(DocumentPrintingTest, TheHeaderFollowsItsLocation)
         project_->GetPrinterSetup()->m_HeaderLocation.SetValue(c.location);
         const fs::path pdf = dir_ / ("location" + std::to_string(c.location) + ".pdf");
         const auto range = PrintToPdf(pdf);
-        const std::vector<std::string> pages = PdfPages(pdf);
+        const std::vector<std::string> pages = PdfPageTexts(pdf);
         ASSERT_EQ(pages.size(), size_t(range.second)) << c.location;
         const std::string& text = pages[0];
         const size_t header = text.find("Page:1/");
@@ -233,7 +193,7 @@ TEST_F(DocumentPrintingTest, TheBlockListViewPrintsTheDocumentationWithoutAsking
     EXPECT_TRUE(RunDirectPrintCommand(&view, pdf.string().c_str()));
     document.RemoveView(&view);
     EXPECT_EQ(GetDocumentPrintFormatter(), nullptr) << "the job's formatter is gone";
-    const std::vector<std::string> pages = PdfPages(pdf);
+    const std::vector<std::string> pages = PdfPageTexts(pdf);
     ASSERT_GE(pages.size(), 3u);
     EXPECT_NE(pages[0].find("DRYER"), std::string::npos) << pages[0];
     const std::string last = "Page:" + std::to_string(pages.size()) + "/" + std::to_string(pages.size());
@@ -277,8 +237,9 @@ TEST_F(DocumentPrintingTest, APrintedBitmapStandsWhereTheFormatterPutsIt)
 
     // At the PDF's own 300 dpi the page's pixels are device units, moved by
     // the 10 mm margin.
-    ASSERT_TRUE(RunCommand("pdftoppm -r 300 -png -singlefile '" + pdf.string() + "' '" + (dir_ / "page").string() + "'")
-                    .empty());
+    ASSERT_TRUE(
+        RunCommandOutput("pdftoppm -r 300 -png -singlefile '" + pdf.string() + "' '" + (dir_ / "page").string() + "'")
+            .empty());
     QImage page(QString::fromStdString((dir_ / "page.png").string()));
     ASSERT_FALSE(page.isNull());
     const int margin = int(10 / 25.4 * 300 + 0.5);

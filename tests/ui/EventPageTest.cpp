@@ -40,55 +40,26 @@
 
 namespace {
 
-// The user types an address and leaves the edit.
-template <class Page>
-void EnterAddress(Page* page, const char* text)
-{
-    TypeInto(page, Page::IDC_ADDRESS, text);
-    CWnd* edit = page->GetDlgItem(Page::IDC_ADDRESS);
-    page->SendMessage(WM_COMMAND, WPARAM(UINT(Page::IDC_ADDRESS) | (UINT(EN_KILLFOCUS) << 16)),
-                      LPARAM(edit->GetSafeHwnd()));
-}
-
 using EP = CEventPage;
 
-class EventPageTest : public ::testing::Test {
+class EventPageTest : public DynamicsSheetTest {
 protected:
-    EventPageTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
     void SetUp() override
     {
-        ASSERT_TRUE(run_.Start());
-        ASSERT_TRUE(WriteProfileString("General", "Terminal", "VOXK700_600"));
-        TestProjectEnvironment::Selection().WriteDefault();
-        run_.NewProject();
-        doc_ = GetActiveChildDocument();
-        ASSERT_NE(doc_, nullptr);
-        DBlock* block = doc_->GetProject()->GetBlockContainer()->GetOrCreateBlock(1, 1);
-        ASSERT_NE(block, nullptr);
+        ASSERT_NO_FATAL_FAILURE(DynamicsSheetTest::SetUp());
         numeric_ = new DGrAnaNumeric(10, 10);
-        block->AddTail(numeric_);
-        AddDynamicsSheetTemplates();
-    }
-    void TearDown() override
-    {
-        sheet_.reset();
-        FlushDeferredDeletes();
+        block_->AddTail(numeric_);
     }
 
     void Open(DBase* object)
     {
-        sheet_ = std::make_unique<DynamicsTestSheet>(object);
-        ASSERT_TRUE(sheet_->Create());
-        ActivateDialog(sheet_.get());
-        ASSERT_TRUE(sheet_->SetActivePage(1));
+        ASSERT_NO_FATAL_FAILURE(OpenSheet(object));
         ASSERT_NE(Dynamics().GetEventPage(), nullptr) << "the model has object events";
         CTabCtrlGeneral& tabs = Dynamics().GetTabCtrl();
         EXPECT_EQ(Dynamics().GetTabOf(Dynamics().GetEventPage()), tabs.GetItemCount() - 1) << "Event is the last tab";
         tabs.SelectTab(Dynamics().GetTabOf(Dynamics().GetEventPage()));
     }
-    DiaDynamics& Dynamics() { return *sheet_->dynamics; }
     EP& Page() { return *Dynamics().GetEventPage(); }
-    DBase* Edited() { return sheet_->GetEditedObject(); }
     CComboBox* Combo(int id) { return static_cast<CComboBox*>(Page().GetDlgItem(id)); }
     // The user picks an entry of a combo box by its text.
     void Choose(int id, const char* text)
@@ -116,16 +87,7 @@ protected:
     }
     // The events of the object in container order: "action io parameter
     // condition value".
-    static std::vector<DEvent*> Events(DBase* object)
-    {
-        std::vector<DEvent*> out;
-        DFuncContainer* functions = object->GetDynamics();
-        POSITION p;
-        for (DBase* f = functions ? functions->GetFirst(p) : nullptr; f; f = functions->GetNext(p))
-            if (auto* e = dynamic_cast<DEvent*>(f))
-                out.push_back(e);
-        return out;
-    }
+    static std::vector<DEvent*> Events(DBase* object) { return FunctionsOf<DEvent>(object); }
     static DEvent* NewEvent(const char* action, const char* address, const char* condition, const char* value)
     {
         auto* e = new DEvent;
@@ -153,18 +115,8 @@ protected:
         macro.m_No.SetValue(no);
         return doc_->GetProject()->GetMacrosContainer()->AddCopy(macro);
     }
-    std::string LastMessage()
-    {
-        return user_.Shown().empty() ? std::string() : std::string(user_.Shown().back().text.c_str());
-    }
 
-    FakeClock clock_;
-    TestProjectEnvironment env_;
-    ProgramRun run_;
-    ScriptedUser user_;
-    CZPWinDoc* doc_ = nullptr;
     DGrAnaNumeric* numeric_ = nullptr;
-    std::unique_ptr<DynamicsTestSheet> sheet_;
 };
 
 } // namespace

@@ -47,44 +47,18 @@ namespace {
 using MovePg = CMoveFuncPage;
 using SizePg = CSizeFuncPage;
 
-class MoveSizePagesTest : public ::testing::Test {
+class MoveSizePagesTest : public DynamicsSheetTest {
 protected:
-    MoveSizePagesTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
     void SetUp() override
     {
-        ASSERT_TRUE(run_.Start());
-        ASSERT_TRUE(WriteProfileString("General", "Terminal", "VOXK700_600"));
-        TestProjectEnvironment::Selection().WriteDefault();
-        run_.NewProject();
-        doc_ = GetActiveChildDocument();
-        ASSERT_NE(doc_, nullptr);
-        DBlock* block = doc_->GetProject()->GetBlockContainer()->GetOrCreateBlock(1, 1);
-        ASSERT_NE(block, nullptr);
+        ASSERT_NO_FATAL_FAILURE(DynamicsSheetTest::SetUp());
         text_ = new DGrStaticText;
         text_->SetX(10);
         text_->SetY(20);
         text_->m_Text.SetText(CString("Tank"), 0);
-        block->AddTail(text_);
-        AddDynamicsSheetTemplates();
+        block_->AddTail(text_);
     }
-    void TearDown() override
-    {
-        sheet_.reset();
-        FlushDeferredDeletes();
-    }
-
-    // The object's sheet, shown, on its dynamics page.
-    void Open(DBase* object)
-    {
-        sheet_ = std::make_unique<DynamicsTestSheet>(object);
-        ASSERT_TRUE(sheet_->Create());
-        QWidget* w = WidgetOf(sheet_.get());
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        ASSERT_TRUE(sheet_->SetActivePage(1));
-    }
-    DiaDynamics& Dynamics() { return *sheet_->dynamics; }
+    void Open(DBase* object) { OpenSheet(object); }
     MovePg& MovePage() { return *Dynamics().GetMovePage(); }
     SizePg& SizePage() { return *Dynamics().GetSizePage(); }
     // The user clicks the tab.
@@ -104,22 +78,11 @@ protected:
     template <class F>
     static F* FunctionOf(DBase* object)
     {
-        DFuncContainer* functions = object->GetDynamics();
-        POSITION p;
-        for (DBase* f = functions ? functions->GetFirst(p) : nullptr; f; f = functions->GetNext(p))
-            if (auto* found = dynamic_cast<F*>(f))
-                return found;
-        return nullptr;
+        const std::vector<F*> found = FunctionsOf<F>(object);
+        return found.empty() ? nullptr : found.front();
     }
-    DBase* Edited() { return sheet_->GetEditedObject(); }
 
-    FakeClock clock_;
-    TestProjectEnvironment env_;
-    ProgramRun run_;
-    ScriptedUser user_;
-    CZPWinDoc* doc_ = nullptr;
     DGrStaticText* text_ = nullptr;
-    std::unique_ptr<DynamicsTestSheet> sheet_;
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "project/ShellServices.h"
 #include "render/PanelPainters.h"
 #include "terminals/Hardware.h"
+#include "tests/support/PdfPrint.h"
 #include "tests/support/TestProject.h"
 #include "tests/support/TestTerminal.h"
 #include "tests/support/WidgetTest.h"
@@ -29,19 +30,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string PanelPrintingTestRun(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
 
 struct PanelPrintingTestPath : ShellServices {
     CString GetActiveDocumentPath() override { return "/plans/press.zpa"; }
@@ -89,7 +77,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(InitWidgetLayer());
-        ASSERT_FALSE(PanelPrintingTestRun("command -v pdftotext pdftoppm").empty()) << "poppler-utils";
+        ASSERT_FALSE(RunCommandOutput("command -v pdftotext pdftoppm").empty()) << "poppler-utils";
         previousShell_ = SetShellServices(&shell_);
         previousMain_ = GetMain();
         SetMain(&main_);
@@ -118,24 +106,10 @@ protected:
     // dots per inch; answers the page count.
     int PrintPages(const fs::path& pdf)
     {
-        CDC dc;
-        EXPECT_TRUE(dc.CreatePdfDC(pdf.string().c_str()));
-        CPrintInfo info;
-        BeginDocumentPrinting(&dc, &info);
-        EXPECT_EQ(dc.StartDoc("Documentation"), 1);
-        for (UINT page = info.GetMinPage(); page <= info.GetMaxPage(); ++page) {
-            info.m_nCurPage = page;
-            PrepareDocumentPrintDC(&dc, &info);
-            EXPECT_EQ(dc.StartPage(), 1);
-            PrintDocumentPass(&dc, &info);
-            EXPECT_EQ(dc.EndPage(), 1);
-        }
-        EXPECT_EQ(dc.EndDoc(), 1);
-        EndDocumentPrinting();
+        const UINT pages = PrintDocumentationToPdf(pdf).second;
         EXPECT_TRUE(
-            PanelPrintingTestRun("pdftoppm -r 300 -png '" + pdf.string() + "' '" + (dir_ / "page").string() + "'")
-                .empty());
-        return int(info.GetMaxPage());
+            RunCommandOutput("pdftoppm -r 300 -png '" + pdf.string() + "' '" + (dir_ / "page").string() + "'").empty());
+        return int(pages);
     }
     QImage Page(int number, int count)
     {
@@ -171,7 +145,7 @@ TEST_F(PanelPrintingTest, TheStripSheetPrintsAtRealSize)
     const fs::path pdf = dir_ / "strips.pdf";
     const int pages = PrintPages(pdf);
     ASSERT_EQ(1, pages);
-    const std::string text = PanelPrintingTestRun("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
+    const std::string text = RunCommandOutput("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
     EXPECT_NE(std::string::npos, text.find("Text strips")) << text;
     EXPECT_NE(std::string::npos, text.find("Pump 1")) << text;
     EXPECT_NE(std::string::npos, text.find("Start")) << text;

@@ -12,6 +12,7 @@
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/PdfPrint.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
@@ -234,24 +235,6 @@ TEST_F(ProjectWindowsTest, FilePrintWithoutAPrinterOffersAPdfFileForANewProject)
     EXPECT_EQ(dialogs_.Shown().size(), 2u);
 }
 
-// The text of each page of a PDF file, as pdftotext reads it.
-std::vector<std::string> projectWindowsPdfPages(const std::filesystem::path& pdf)
-{
-    std::string text;
-    if (FILE* pipe = popen(("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            text.append(buffer, n);
-        pclose(pipe);
-    }
-    std::vector<std::string> pages;
-    size_t start = 0;
-    for (size_t ff; (ff = text.find('\f', start)) != std::string::npos; start = ff + 1)
-        pages.push_back(text.substr(start, ff - start));
-    return pages;
-}
-
 TEST_F(ProjectWindowsTest, ThePrintedCoverNamesTheProjectAndEveryHeaderItsFile)
 {
     run_.NewProject();
@@ -271,7 +254,7 @@ TEST_F(ProjectWindowsTest, ThePrintedCoverNamesTheProjectAndEveryHeaderItsFile)
     });
     GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     ASSERT_TRUE(std::filesystem::exists(pdf));
-    const std::vector<std::string> pages = projectWindowsPdfPages(pdf);
+    const std::vector<std::string> pages = PdfPageTexts(pdf);
     ASSERT_GE(pages.size(), 2u) << "the cover and the contents";
     EXPECT_NE(pages[0].find("DRYER"), std::string::npos) << "the cover names the project\n" << pages[0];
     // The first page's large header holds the whole path; the one-line

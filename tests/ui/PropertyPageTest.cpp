@@ -42,54 +42,25 @@
 
 namespace {
 
-// The user types an address and leaves the edit.
-template <class Page>
-void EnterAddress(Page* page, const char* text)
-{
-    TypeInto(page, Page::IDC_ADDRESS, text);
-    CWnd* edit = page->GetDlgItem(Page::IDC_ADDRESS);
-    page->SendMessage(WM_COMMAND, WPARAM(UINT(Page::IDC_ADDRESS) | (UINT(EN_KILLFOCUS) << 16)),
-                      LPARAM(edit->GetSafeHwnd()));
-}
-
 using PP = CPropPage;
 
-class PropertyPageTest : public ::testing::Test {
+class PropertyPageTest : public DynamicsSheetTest {
 protected:
-    PropertyPageTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
     void SetUp() override
     {
-        ASSERT_TRUE(run_.Start());
-        ASSERT_TRUE(WriteProfileString("General", "Terminal", "VOXK700_600"));
-        TestProjectEnvironment::Selection().WriteDefault();
-        run_.NewProject();
-        doc_ = GetActiveChildDocument();
-        ASSERT_NE(doc_, nullptr);
-        DBlock* block = doc_->GetProject()->GetBlockContainer()->GetOrCreateBlock(1, 1);
-        ASSERT_NE(block, nullptr);
+        ASSERT_NO_FATAL_FAILURE(DynamicsSheetTest::SetUp());
         text_ = new DGrStaticText;
         text_->m_Text.SetText(CString("Tank"), 0);
-        block->AddTail(text_);
-        AddDynamicsSheetTemplates();
-    }
-    void TearDown() override
-    {
-        sheet_.reset();
-        FlushDeferredDeletes();
+        block_->AddTail(text_);
     }
 
     void Open(DBase* object)
     {
-        sheet_ = std::make_unique<DynamicsTestSheet>(object);
-        ASSERT_TRUE(sheet_->Create());
-        ActivateDialog(sheet_.get());
-        ASSERT_TRUE(sheet_->SetActivePage(1));
+        ASSERT_NO_FATAL_FAILURE(OpenSheet(object));
         ASSERT_NE(Dynamics().GetPropPage(), nullptr) << "the model offers properties of static texts";
         ASSERT_EQ(Dynamics().GetTabOf(Dynamics().GetPropPage()), 0) << "Property is the first tab";
     }
-    DiaDynamics& Dynamics() { return *sheet_->dynamics; }
     PP& Page() { return *Dynamics().GetPropPage(); }
-    DBase* Edited() { return sheet_->GetEditedObject(); }
     std::vector<CString> Entries() { return ListTexts(&Page(), PP::IDC_LIST); }
     int IndexOf(const char* text)
     {
@@ -110,35 +81,20 @@ protected:
     static std::vector<std::string> Properties(DBase* object)
     {
         std::vector<std::string> out;
-        DFuncContainer* functions = object->GetDynamics();
-        POSITION p;
-        for (DBase* f = functions ? functions->GetFirst(p) : nullptr; f; f = functions->GetNext(p))
-            if (auto* property = dynamic_cast<DProp*>(f))
-                out.push_back(std::string(property->m_PropertyName.GetString().c_str()) + " " +
-                              property->m_IO.GetAddress().c_str());
+        for (DProp* property : FunctionsOf<DProp>(object))
+            out.push_back(std::string(property->m_PropertyName.GetString().c_str()) + " " +
+                          property->m_IO.GetAddress().c_str());
         return out;
     }
     static DProp* PropertyOf(DBase* object, const char* keyword)
     {
-        DFuncContainer* functions = object->GetDynamics();
-        POSITION p;
-        for (DBase* f = functions ? functions->GetFirst(p) : nullptr; f; f = functions->GetNext(p))
-            if (auto* property = dynamic_cast<DProp*>(f); property && property->m_PropertyName.GetString() == keyword)
+        for (DProp* property : FunctionsOf<DProp>(object))
+            if (property->m_PropertyName.GetString() == keyword)
                 return property;
         return nullptr;
     }
-    std::string LastMessage()
-    {
-        return user_.Shown().empty() ? std::string() : std::string(user_.Shown().back().text.c_str());
-    }
 
-    FakeClock clock_;
-    TestProjectEnvironment env_;
-    ProgramRun run_;
-    ScriptedUser user_;
-    CZPWinDoc* doc_ = nullptr;
     DGrStaticText* text_ = nullptr;
-    std::unique_ptr<DynamicsTestSheet> sheet_;
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "project/DTextBlock.h"
 #include "project/ShellServices.h"
 #include "screenobjects/DTxJump.h"
+#include "tests/support/PdfPrint.h"
 #include "tests/support/TestProject.h"
 #include "ui/dialogs/DocumentPrinting.h"
 
@@ -32,19 +33,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string blockDiagramPrintRun(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
 struct BlockDiagramPrintPath : ShellServices {
     CString GetActiveDocumentPath() override { return "/plans/boiler.zpa"; }
 };
@@ -54,7 +42,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(InitWidgetLayer());
-        ASSERT_FALSE(blockDiagramPrintRun("command -v pdftotext pdftoppm").empty()) << "poppler-utils";
+        ASSERT_FALSE(RunCommandOutput("command -v pdftotext pdftoppm").empty()) << "poppler-utils";
         InstallBlockDiagramServices();
         previousShell_ = SetShellServices(&shell_);
         previousMain_ = GetMain();
@@ -95,26 +83,8 @@ protected:
     // Prints every page into a PDF file and answers each page's text.
     std::vector<std::string> PrintPages(const fs::path& pdf)
     {
-        CDC dc;
-        EXPECT_TRUE(dc.CreatePdfDC(pdf.string().c_str()));
-        CPrintInfo info;
-        BeginDocumentPrinting(&dc, &info);
-        EXPECT_EQ(dc.StartDoc("Documentation"), 1);
-        for (UINT page = info.GetMinPage(); page <= info.GetMaxPage(); ++page) {
-            info.m_nCurPage = page;
-            PrepareDocumentPrintDC(&dc, &info);
-            EXPECT_EQ(dc.StartPage(), 1);
-            PrintDocumentPass(&dc, &info);
-            EXPECT_EQ(dc.EndPage(), 1);
-        }
-        EXPECT_EQ(dc.EndDoc(), 1);
-        EndDocumentPrinting();
-        const std::string text = blockDiagramPrintRun("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
-        std::vector<std::string> pages;
-        size_t start = 0;
-        for (size_t ff; (ff = text.find('\f', start)) != std::string::npos; start = ff + 1)
-            pages.push_back(text.substr(start, ff - start));
-        return pages;
+        PrintDocumentationToPdf(pdf);
+        return PdfPageTexts(pdf);
     }
 
     BlockDiagramPrintPath shell_;
@@ -142,8 +112,8 @@ TEST_F(BlockDiagramPrintTest, TheDiagramPrintsUnderItsTitleAndIsListedInTheConte
 
     // The raised boxes stand on the page in the button face colour, below
     // the title.
-    ASSERT_TRUE(blockDiagramPrintRun("pdftoppm -r 75 -f 2 -l 2 -png -singlefile '" + pdf.string() + "' '" +
-                                     (dir_ / "page").string() + "'")
+    ASSERT_TRUE(RunCommandOutput("pdftoppm -r 75 -f 2 -l 2 -png -singlefile '" + pdf.string() + "' '" +
+                                 (dir_ / "page").string() + "'")
                     .empty());
     QImage image(QString::fromStdString((dir_ / "page.png").string()));
     ASSERT_FALSE(image.isNull());
