@@ -34,6 +34,8 @@
 #include <QStyledItemDelegate>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QTextDocument>
+#include <QTextOption>
 
 #include <algorithm>
 #include <QToolButton>
@@ -366,6 +368,12 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add)
         const DWORD align = ((GetStyle() & ~remove) | add) & ES_ALIGNMASK;
         e->setAlignment(controlsEditAlignment(align) | Qt::AlignVCenter);
     }
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w); e && ((remove | add) & ES_ALIGNMASK)) {
+        const DWORD align = ((GetStyle() & ~remove) | add) & ES_ALIGNMASK;
+        QTextOption option = e->document()->defaultTextOption();
+        option.setAlignment(controlsEditAlignment(align));
+        e->document()->setDefaultTextOption(option);
+    }
     return TRUE;
 }
 
@@ -422,6 +430,11 @@ DWORD CWnd::GetStyle() const
             style |= ES_PASSWORD;
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
         style |= ES_MULTILINE | (p->isReadOnly() ? DWORD(ES_READONLY) : 0);
+        const Qt::Alignment align = p->document()->defaultTextOption().alignment();
+        if (align & Qt::AlignHCenter)
+            style |= ES_CENTER;
+        else if (align & Qt::AlignRight)
+            style |= ES_RIGHT;
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         style |= c->isEditable() ? DWORD(CBS_DROPDOWN) : DWORD(CBS_DROPDOWNLIST);
         if (isSortedControl(w))

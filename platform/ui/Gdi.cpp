@@ -850,6 +850,18 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int srcX,
     return TRUE;
 }
 
+namespace {
+// The display's logical pixels per inch; 96 without a display.
+int screenPixelsPerInch(bool horizontal)
+{
+    const QScreen* s = QGuiApplication::instance() ? QGuiApplication::primaryScreen() : nullptr;
+    if (!s)
+        return 96;
+    const double dpi = horizontal ? s->logicalDotsPerInchX() : s->logicalDotsPerInchY();
+    return dpi >= 1 ? int(std::lround(dpi)) : 96;
+}
+} // namespace
+
 int CDC::GetDeviceCaps(int index) const
 {
     QPaintDevice* d = m_impl->device ? m_impl->device : &m_impl->scratch;
@@ -871,9 +883,10 @@ int CDC::GetDeviceCaps(int index) const
     case VERTSIZE:
         return d->heightMM();
     case LOGPIXELSX:
-        return m_impl->paged ? d->logicalDpiX() : 96;
     case LOGPIXELSY:
-        return m_impl->paged ? d->logicalDpiY() : 96;
+        if (m_impl->paged)
+            return index == LOGPIXELSX ? d->logicalDpiX() : d->logicalDpiY();
+        return screenPixelsPerInch(index == LOGPIXELSX);
     case RASTERCAPS:
         return RC_BITBLT;
     case HORZRES:

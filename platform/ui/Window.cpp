@@ -15,9 +15,11 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScreen>
@@ -214,6 +216,38 @@ WPARAM MouseFlagsOf(const QMouseEvent* m)
 
 CWnd* g_captureWindow = nullptr;
 
+// An edit asks its parent for its colours before it paints (WM_CTLCOLOR):
+// with a brush answered it shows the DC's text colour on the brush's
+// colour; without one it goes back to the colours it had.
+void applyControlColors(CWnd* wnd, QWidget* widget)
+{
+    CWnd* parent = wnd->GetParent();
+    if (!parent)
+        return;
+    CDC dc;
+    const QPalette& own = widget->palette();
+    dc.SetTextColor(RGB(BYTE(own.color(QPalette::Text).red()), BYTE(own.color(QPalette::Text).green()),
+                        BYTE(own.color(QPalette::Text).blue())));
+    CBrush* brush = parent->OnCtlColor(&dc, wnd, CTLCOLOR_EDIT);
+    const QVariant kept = widget->property("pnfOwnPalette");
+    if (!brush) {
+        if (kept.isValid()) {
+            widget->setPalette(kept.value<QPalette>());
+            widget->setProperty("pnfOwnPalette", QVariant());
+        }
+        return;
+    }
+    if (!kept.isValid())
+        widget->setProperty("pnfOwnPalette", QVariant::fromValue(own));
+    auto qcolor = [](COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); };
+    QPalette palette = own;
+    palette.setColor(QPalette::Base, qcolor(brush->m_color));
+    palette.setColor(QPalette::Window, qcolor(brush->m_color));
+    palette.setColor(QPalette::Text, qcolor(dc.GetTextColor()));
+    if (palette != own)
+        widget->setPalette(palette);
+}
+
 // Turns the events of a bound widget into messages of its window object.
 class WindowEventFilter : public QObject {
 public:
@@ -249,6 +283,8 @@ private:
             wnd->WindowProc(WM_SHOWWINDOW, 1, 0);
             return false;
         case QEvent::Paint:
+            if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget))
+                applyControlColors(wnd, widget);
             if (wnd->Impl() && wnd->Impl()->ownPaint && !dynamic_cast<HostWidget*>(widget)) {
                 DispatchPaint(widget, static_cast<QPaintEvent*>(event));
                 return true;
@@ -916,6 +952,24 @@ void CWnd::SetOwner(CWnd* owner)
 
 CWnd* CWnd::GetOwner() const { return m_impl ? FromHandle(m_impl->ownerWindow) : nullptr; }
 
+namespace {
+bool layoutHolds(const QLayout* layout, const QWidget* widget)
+{
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget || layoutHolds(item->layout(), widget))
+            return true;
+    }
+    return false;
+}
+
+bool inParentLayout(const QWidget* widget)
+{
+    const QWidget* parent = widget->parentWidget();
+    return parent && layoutHolds(parent->layout(), widget);
+}
+} // namespace
+
 BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags)
 {
     QWidget* w = WidgetOf(this);
@@ -923,8 +977,14 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags)
         return FALSE;
     if (!(flags & SWP_NOMOVE))
         w->move(x, y);
-    if (!(flags & SWP_NOSIZE))
-        w->resize(std::max(cx, 0), std::max(cy, 0));
+    if (!(flags & SWP_NOSIZE)) {
+        // A control laid out by its dialog that keeps its place takes the
+        // size in its layout cell, so that the layout does not undo it.
+        if ((flags & SWP_NOMOVE) && !w->isWindow() && inParentLayout(w))
+            w->setFixedSize(std::max(cx, 0), std::max(cy, 0));
+        else
+            w->resize(std::max(cx, 0), std::max(cy, 0));
+    }
     if (!(flags & SWP_NOZORDER))
         w->raise();
     return TRUE;

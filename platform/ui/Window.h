@@ -137,6 +137,8 @@ enum : int {
     SW_SHOW = 5,
     SW_RESTORE = 9
 };
+// The kinds of control a WM_CTLCOLOR asks for.
+enum : UINT { CTLCOLOR_EDIT = 1 };
 // SetWindowPos: what the call leaves as it is.
 enum : UINT { SWP_NOSIZE = 0x0001, SWP_NOMOVE = 0x0002, SWP_NOZORDER = 0x0004, SWP_NOACTIVATE = 0x0010 };
 // The scroll bars of a window and the actions of WM_HSCROLL / WM_VSCROLL.
@@ -184,6 +186,7 @@ struct MSG {
 class CCmdTarget;
 class CMenu;
 class CFont;
+class CBrush;
 
 // Where a top-level window stands when it is not maximised or minimised,
 // and how it is shown.
@@ -441,6 +444,14 @@ public:
     virtual void OnHScroll(UINT code, UINT pos, CWnd* scrollBar) { (void)code, (void)pos, (void)scrollBar; }
     virtual void OnVScroll(UINT code, UINT pos, CWnd* scrollBar) { (void)code, (void)pos, (void)scrollBar; }
     virtual void OnShowWindow(BOOL show, UINT status) { (void)show, (void)status; }
+    // WM_CTLCOLOR: asked of the parent before an edit child paints. The
+    // parent may set the text colour on the DC and answer the brush of the
+    // background; null leaves the control its own colours.
+    virtual CBrush* OnCtlColor(CDC* dc, CWnd* control, UINT kind)
+    {
+        (void)dc, (void)control, (void)kind;
+        return nullptr;
+    }
     // A WM_NOTIFY from a child control (wParam its id, lParam its NMHDR);
     // true when handled, with the answer in result.
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)

@@ -15,6 +15,7 @@
 #include "project/Globals.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
+#include "ui/dialogs/CDiaTextStrip.h"
 #include "ui/shell/ObjectEditor.h"
 
 #include <cstring>
@@ -103,6 +104,12 @@ void ShellPanelModel::GetFunctionKeySet(int& first, int& count)
 }
 
 bool ShellPanelModel::OpenKeyEditor(void* key) { return key && OpenObjectEditor(static_cast<DKey*>(key), TRUE); }
+
+bool ShellPanelModel::RunTextStripDialog(int id, DKkey* panel)
+{
+    CDiaTextStrip dialog(id, panel, AfxGetMainWnd());
+    return dialog.DoModal() == IDOK;
+}
 
 void InstallStripPrinter()
 {

@@ -2,9 +2,9 @@
 // What the front-panel painters ask of the current project, its key panels
 // and the program's editors: the text strips, keys and LEDs, the block a
 // key jumps to, and the editors a double click on the panel opens. The
-// dialogs of the function keys, the LEDs, the text strips and the
-// strip-or-key question, and the LED and function-key table views, are not
-// in the program yet: asked for, they answer that they cannot open.
+// dialogs of the function keys, the LEDs and the strip-or-key question,
+// and the LED and function-key table views, are not in the program yet:
+// asked for, they answer that they cannot open.
 
 #include "render/TerminalPainter.h"
 
@@ -18,6 +18,7 @@ public:
     void DescribeKey(void* key, KeyText& text) override;
     void GetFunctionKeySet(int& first, int& count) override;
     bool OpenKeyEditor(void* key) override;
+    bool RunTextStripDialog(int id, DKkey* panel) override;
 };
 
 // Lets the project's and the key panels' strip lists print through their
