@@ -25,3 +25,11 @@ const char* EncoderTable::ClassOf(int slot, const Terminal& terminal) const
     const Entry& e = m_entries[size_t(slot)];
     return e.choose ? e.choose(terminal) : e.className;
 }
+
+bool EncoderTable::NamesNone(int slot) const
+{
+    if (slot < 0 || slot >= SLOT_COUNT)
+        return true;
+    const Entry& e = m_entries[size_t(slot)];
+    return !e.choose && !e.className;
+}

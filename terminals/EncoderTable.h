@@ -49,6 +49,8 @@ public:
     // The encoder class of a slot for a terminal; null when the table names
     // none (or the chooser picks none).
     const char* ClassOf(int slot, const Terminal& terminal) const;
+    // The slot names no class and has no chooser: it never gives an encoder.
+    bool NamesNone(int slot) const;
 
 private:
     struct Entry {

@@ -17,7 +17,10 @@
 #include "terminals/TerminalRendering.h"
 #include "transfer/TransferMessage.h"
 
+#include <array>
 #include <cctype>
+#include <cstdint>
+#include <iterator>
 #include <strings.h>
 
 namespace {
@@ -591,10 +594,18 @@ void Terminal::GetExpansionSlotText(CString& text, int kind) const
 TObject* Terminal::GetEncoder(int kind)
 {
     m_lastEncoderMissing = false;
-    for (const KindAccessor& k : kKindAccessors)
-        if (k.kind == kind)
-            return (this->*k.accessor)();
-    return nullptr;
+    // Every object read asks by its kind: the accessors indexed once.
+    static const std::array<uint8_t, 256> accessorOfKind = [] {
+        std::array<uint8_t, 256> index{};
+        for (size_t i = std::size(kKindAccessors); i-- > 0;)
+            if (kKindAccessors[i].kind >= 0 && size_t(kKindAccessors[i].kind) < index.size())
+                index[size_t(kKindAccessors[i].kind)] = uint8_t(i + 1);
+        return index;
+    }();
+    static_assert(std::size(kKindAccessors) < 255);
+    if (kind < 0 || size_t(kind) >= accessorOfKind.size() || !accessorOfKind[size_t(kind)])
+        return nullptr;
+    return (this->*kKindAccessors[accessorOfKind[size_t(kind)] - 1].accessor)();
 }
 
 const EncoderTable& Terminal::GetEncoderTable() const
@@ -603,16 +614,21 @@ const EncoderTable& Terminal::GetEncoderTable() const
     return none;
 }
 
-TObject* Terminal::ProvideEncoder(EncoderSlot slot)
+TObject* Terminal::provideEncoderFromTable(EncoderSlot slot)
 {
     m_lastEncoderMissing = false;
     if (slot < 0 || slot >= ENC_COUNT)
         return nullptr;
-    if (!m_encoders[slot])
-        if (const char* className = GetEncoderTable().ClassOf(slot, *this)) {
-            m_encoders[slot] = CreateEncoderByClassName(className, this);
-            m_lastEncoderMissing = !m_encoders[slot];
-        }
+    // A model class's table is fixed: a slot it leaves empty (no class, no
+    // chooser) is remembered, as the multi-language setup's is asked for
+    // every text a load measures.
+    const EncoderTable& table = GetEncoderTable();
+    if (const char* className = table.ClassOf(slot, *this)) {
+        m_encoders[slot] = CreateEncoderByClassName(className, this);
+        m_lastEncoderMissing = !m_encoders[slot];
+    } else if (table.NamesNone(slot)) {
+        m_tableNamesNone[size_t(slot)] = true;
+    }
     return m_encoders[slot];
 }
 

@@ -19,6 +19,7 @@
 #include "docmodel/DocTerminal.h"
 #include "platform/base/CString.h"
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 
@@ -523,7 +524,16 @@ protected:
     // The encoder of a family: the cached one, else the one of the class that
     // the model's table names, created with this terminal as owner and kept.
     // A class that no factory makes leaves the family without an encoder.
-    TObject* ProvideEncoder(EncoderSlot slot);
+    // Asked for every object and text a load reads, so the answer already
+    // known (an encoder, or a family the table leaves empty) comes inline.
+    TObject* ProvideEncoder(EncoderSlot slot)
+    {
+        if (slot >= 0 && slot < ENC_COUNT && (m_encoders[slot] || m_tableNamesNone[size_t(slot)])) {
+            m_lastEncoderMissing = false;
+            return m_encoders[slot];
+        }
+        return provideEncoderFromTable(slot);
+    }
     TField* ProvideSecurityLevelField();
     // Creates the encoder of the named class the first time, then keeps it.
     TObject* CreateEncoderOnce(EncoderSlot slot, const char* className);
@@ -551,6 +561,11 @@ protected:
                                 int greyPalette, int secondFlag, int altColumns = 0, int altRows = 0);
     // The shared front-panel painter of that name, taken once.
     TerminalPainter* AcquirePainterOnce(const char* name, TerminalPainterFactory factory);
+    // ProvideEncoder's first request of a family.
+    TObject* provideEncoderFromTable(EncoderSlot slot);
+    // A terminal whose table changes after it was asked (a test's stand-in
+    // model) says so: the families it left empty are asked again.
+    void EncoderTableChanged() { m_tableNamesNone.reset(); }
 
     TDisplay* m_pDisplay = nullptr;
     TLed* m_pLeds = nullptr;
@@ -563,5 +578,7 @@ protected:
     TerminalPainter* m_pPainter = nullptr;
     TField* m_pSecurityLevelField = nullptr;
     TObject* m_encoders[ENC_COUNT] = {};
+    // The slots the model's table leaves empty, once asked for.
+    std::bitset<ENC_COUNT> m_tableNamesNone;
     bool m_lastEncoderMissing = false;
 };

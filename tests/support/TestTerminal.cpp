@@ -15,6 +15,7 @@ void TestTerminal::SetEncoderClass(int slot, const char* className)
     std::string& name = m_classes[slot];
     name = className ? className : "";
     m_table.Apply({slot, name.c_str()});
+    EncoderTableChanged();
 }
 
 void TestTerminal::SetFunctionKeySets(int first, int count, int localFirst, int localCount, int extendedFirst,

@@ -14,7 +14,10 @@ namespace {
 
 const char* TrendBySetting(const Terminal&)
 {
-    return GetProfileString("General", "TrendClass", "") == "New" ? "TONewTrend" : "TOOldTrend";
+    const CString setting = GetProfileString("General", "TrendClass", "");
+    if (setting == "None")
+        return nullptr;
+    return setting == "New" ? "TONewTrend" : "TOOldTrend";
 }
 
 // A base model and a child that names only what differs from it.
@@ -88,6 +91,25 @@ TEST(EncoderTable, AChooserPicksTheClassAtTheFirstRequestOnly)
     EXPECT_EQ(model.GetGrTrendEncoder(), trend); // kept for the terminal's life
     ChildModel later;
     EXPECT_EQ(ClassOf(later, 60), "TOOldTrend");
+}
+
+TEST(EncoderTable, OnlyAFamilyTheTableLeavesEmptyIsNeverAskedAgain)
+{
+    RegisterTestEncoder("TONewTrend");
+    ChildModel model;
+    // A chooser that picks none is asked again at the next request.
+    WriteProfileString("General", "TrendClass", "None");
+    EXPECT_EQ(model.GetGrTrendEncoder(), nullptr);
+    EXPECT_EQ(model.GetGrTrendEncoder(), nullptr);
+    WriteProfileString("General", "TrendClass", "New");
+    EXPECT_EQ(ClassOf(model, 60), "TONewTrend");
+    // A family the table names none for stays without an encoder, and is
+    // not taken for one whose class is missing.
+    for (int ask = 0; ask < 2; ++ask) {
+        EXPECT_EQ(model.GetEncoder(6), nullptr);
+        EXPECT_EQ(model.IsObjectKindUnjudged(6), 0);
+    }
+    WriteProfileString("General", "TrendClass", "");
 }
 
 TEST(EncoderTable, AClassWithoutAFactoryGivesNoEncoder)
