@@ -16,6 +16,15 @@ namespace {
 constexpr uint32_t kTextArchiveHashSeed = 2166136261u;
 constexpr uint32_t textArchiveHashStep(uint32_t hash, char c) { return (hash ^ uint8_t(c)) * 16777619u; }
 
+// "TRUE" in any letter case, the whole text.
+bool textArchiveIsTrue(const char* text)
+{
+    for (const char c : {'t', 'r', 'u', 'e'})
+        if ((*text++ | 0x20) != c)
+            return false;
+    return *text == 0;
+}
+
 } // namespace
 
 TextArchive::TextArchive() = default;
@@ -37,7 +46,7 @@ int TextArchive::Open(const char* path, bool forReading, bool ownerOnly)
     path_ = path ? path : "";
     level_ = 0;
     eof_ = false;
-    line_.clear();
+    line_ = kNoLine;
     parsed_ = false;
     kept_ = 0;
     rawBegin_ = rawEnd_ = 0;
@@ -76,7 +85,7 @@ int TextArchive::OpenText(std::string text)
     kept_ = 0;
     level_ = 0;
     eof_ = false;
-    line_.clear();
+    line_ = kNoLine;
     parsed_ = false;
     mode_ = Mode::reading;
     return 1;
@@ -124,6 +133,7 @@ void TextArchive::freeAll()
     source_.reset();
     in_.clear();
     in_.shrink_to_fit();
+    line_ = kNoLine;
     cursor_ = 0;
     mode_ = Mode::closed;
 }
@@ -284,7 +294,7 @@ bool TextArchive::fill()
 int TextArchive::NextLine()
 {
     parsed_ = false;
-    line_.clear();
+    line_ = kNoLine;
     rawBegin_ = rawEnd_ = 0;
     if (mode_ != Mode::reading) {
         eof_ = true;
@@ -308,12 +318,23 @@ int TextArchive::NextLine()
     const size_t stop = lf == std::string::npos ? in_.size() : lf;
     const void* cr = std::memchr(in_.data() + cursor_, '\r', stop - cursor_);
     const size_t end = cr ? size_t(static_cast<const char*>(cr) - in_.data()) : stop;
-    line_.assign(in_, cursor_, end - cursor_);
     // Move on past the next line feed: a CR LF pair ends one line.
     rawBegin_ = cursor_;
     rawEnd_ = lf == std::string::npos ? in_.size() : lf;
     if (rawEnd_ > rawBegin_ && in_[rawEnd_ - 1] == '\r')
         --rawEnd_;
+    // The line is read in place, without a copy: the character after it is
+    // the line feed or the carriage return that ends it, which no later
+    // read looks at, and becomes its terminating zero. A lone carriage
+    // return inside the line stays in the raw line: that line is copied.
+    if (end == rawEnd_) {
+        if (end < in_.size())
+            in_[end] = '\0';
+        line_ = std::string_view(in_.data() + cursor_, end - cursor_);
+    } else {
+        lineCopy_.assign(in_, cursor_, end - cursor_);
+        line_ = lineCopy_;
+    }
     cursor_ = lf == std::string::npos ? in_.size() : lf + 1;
     // A cancelled load ends here with a file exception.
     if (ProgressReporter* progress = GetCurrentProgress())
@@ -332,11 +353,18 @@ void TextArchive::parse()
     nameBegin_ = nameEnd_ = keyBegin_ = keyEnd_ = valueBegin_ = 0;
 
     // Plain loops: this runs for every line of a load.
-    const std::string& s = line_;
+    const std::string_view s = line_;
     const char* const p = s.data();
     const size_t n = s.size();
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     size_t i = 0;
+    // The indent of a level is four blanks: eight at a time first.
+    constexpr uint64_t kEightBlanks = 0x2020202020202020ull;
+    for (uint64_t word; i + sizeof word <= n; i += sizeof word) {
+        std::memcpy(&word, p + i, sizeof word);
+        if (word != kEightBlanks)
+            break;
+    }
     while (i < n && blank(p[i]))
         ++i;
     if (i == n)
@@ -349,7 +377,7 @@ void TextArchive::parse()
         depth_ = int(b - i);
         nameBegin_ = b;
         size_t close = s.find(']', b);
-        nameEnd_ = close == std::string::npos ? s.size() : close;
+        nameEnd_ = close == std::string_view::npos ? s.size() : close;
         return;
     }
     keyBegin_ = i;
@@ -480,14 +508,18 @@ int TextArchive::IsKey(const char* name, int index)
     if (!name || !hasValue())
         return 0;
     std::string_view key(line_.data() + keyBegin_, keyEnd_ - keyBegin_);
-    std::string_view nm(name);
-    if (index < 0)
-        return key == nm ? 1 : 0;
-    if (index == 0 && key == nm)
-        return 1;
-    if (key.size() <= nm.size() + 1 || key.substr(0, nm.size()) != nm || key[nm.size()] != '_')
+    // The name is walked along the key once (no length of it first): a
+    // field asks this of most lines it is offered.
+    size_t same = 0;
+    while (same < key.size() && name[same] && name[same] == key[same])
+        ++same;
+    if (name[same])
+        return 0; // the key differs from the name, or ends inside it
+    if (same == key.size())
+        return index <= 0 ? 1 : 0;
+    if (index < 0 || key.size() <= same + 1 || key[same] != '_')
         return 0;
-    return isIndexSuffix(key.substr(nm.size() + 1), index) ? 1 : 0;
+    return isIndexSuffix(key.substr(same + 1), index) ? 1 : 0;
 }
 
 int TextArchive::IsKey(std::string_view name, std::string_view suffix, int index)
@@ -521,7 +553,7 @@ int TextArchive::ReadInt(int& value)
 {
     if (!hasValue())
         return 0;
-    value = RtAtoi(line_.c_str() + valueBegin_);
+    value = RtAtoi(line_.data() + valueBegin_);
     return 1;
 }
 
@@ -529,10 +561,10 @@ int TextArchive::ReadUInt16(unsigned& value)
 {
     if (!hasValue())
         return 0;
-    const char* text = line_.c_str() + valueBegin_;
+    const char* text = line_.data() + valueBegin_;
     int32_t v = RtAtol(text);
     if (v == 0)
-        value = CString(text).CompareNoCase("TRUE") == 0 ? 1 : 0;
+        value = textArchiveIsTrue(text) ? 1 : 0;
     else if (v < 0 || v > 65535)
         value = 0;
     else
@@ -544,7 +576,7 @@ int TextArchive::ReadLong(long& value)
 {
     if (!hasValue())
         return 0;
-    value = RtAtol(line_.c_str() + valueBegin_);
+    value = RtAtol(line_.data() + valueBegin_);
     return 1;
 }
 
@@ -553,7 +585,7 @@ int TextArchive::ReadULong(unsigned long& value)
     if (!hasValue())
         return 0;
     uint32_t v;
-    if (!RtScanULong(line_.c_str() + valueBegin_, v))
+    if (!RtScanULong(line_.data() + valueBegin_, v))
         return 0;
     value = v;
     return 1;
@@ -563,7 +595,7 @@ int TextArchive::ReadDouble(double& value)
 {
     if (!hasValue())
         return 0;
-    value = RtAtof(line_.c_str() + valueBegin_);
+    value = RtAtof(line_.data() + valueBegin_);
     return 1;
 }
 

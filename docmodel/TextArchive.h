@@ -101,7 +101,7 @@ public:
     // The same for the key name + suffix ("IO" and "_Name"), without
     // building that text.
     int IsKey(std::string_view name, std::string_view suffix, int index);
-    const std::string& GetLine() const { return line_; }
+    std::string GetLine() const { return std::string(line_); }
     // The key of a key line split for a table lookup: the whole key and,
     // when it ends in an index suffix ("_<digits>"), the part before it
     // (empty otherwise), each with its hash (HashKey). Null for a line
@@ -173,7 +173,13 @@ private:
     size_t rawBegin_ = 0, rawEnd_ = 0; // the current line in in_
     int kept_ = 0;
     int level_ = 0;
-    std::string line_;
+    // The current line: a view into in_ whose end the reader marks with a
+    // zero (where the line feed or the carriage return stood), so the value
+    // readers can hand its value on as a C text; lineCopy_ holds a line cut
+    // short by a lone carriage return, which in_ must keep.
+    std::string_view line_ = kNoLine;
+    std::string lineCopy_;
+    static constexpr std::string_view kNoLine{""};
     bool eof_ = false;
 
     bool parsed_ = false;

@@ -437,6 +437,46 @@ TEST(TextArchiveTest, RawLinesAreTheFileAsItStands)
     EXPECT_TRUE(ar.GetRawLine().empty());
 }
 
+// A 16-bit value: a number in range, or "TRUE" in any case for 1.
+TEST(TextArchiveTest, UInt16Values)
+{
+    const std::pair<const char*, unsigned> cases[] = {
+        {"TRUE", 1},  {"true", 1},      {"tRuE", 1},  {"TRUEX", 0}, {"TRU", 0},  {" TRUE", 0},
+        {"FALSE", 0}, {"65535", 65535}, {"65536", 0}, {"-1", 0},    {"7abc", 7}, {"", 0},
+    };
+    std::string text;
+    for (const auto& c : cases)
+        text += std::string("V=") + c.first + "\n";
+    TextArchive ar;
+    ar.OpenText(text);
+    for (const auto& c : cases) {
+        ASSERT_TRUE(ar.NextLine());
+        unsigned value = 99;
+        EXPECT_TRUE(ar.ReadUInt16(value));
+        EXPECT_EQ(value, c.second) << c.first;
+    }
+}
+
+// The readers that take a value as a C text stop at its line's end, however
+// the line ends (line feed, CR LF, a lone carriage return, the file's end).
+TEST(TextArchiveTest, ValueReadersStopAtTheLineEnd)
+{
+    TextArchive ar;
+    ar.OpenText("A=TRUE\nB=TRUE\r\nC=TRUE\r5\nD=7\nE=TRUE");
+    const char* raws[] = {"A=TRUE", "B=TRUE", "C=TRUE\r5", "D=7", "E=TRUE"};
+    for (const char* raw : raws) {
+        SCOPED_TRACE(raw);
+        ASSERT_TRUE(ar.NextLine());
+        EXPECT_EQ(ar.GetRawLine(), raw);
+        unsigned flag = 99;
+        ASSERT_TRUE(ar.ReadUInt16(flag));
+        EXPECT_EQ(flag, raw[0] == 'D' ? 7u : 1u);
+        unsigned long number = 99;
+        EXPECT_EQ(ar.ReadULong(number), raw[0] == 'D' ? 1 : 0);
+    }
+    EXPECT_FALSE(ar.NextLine());
+}
+
 TEST(TextArchiveTest, AValueIsWrittenAsItWasRead)
 {
     // A zero byte is part of the value that holds it, in both directions.
