@@ -18,6 +18,8 @@ namespace {
 struct PageTable {
     std::array<char16_t, 256> toUnicode{};
     std::unordered_map<char16_t, unsigned char> fromUnicode;
+    // Every byte below 0x80 stands for the character of its own number.
+    bool asciiSame = false;
 };
 
 const int kPages[] = {437, 850, 852, 866, 869, 1250, 1251, 1252, 1253};
@@ -51,10 +53,13 @@ std::unique_ptr<PageTable> buildTable(int cp)
     // converts back to the first of them.
     for (int b = 255; b >= 0; --b)
         t->fromUnicode[t->toUnicode[b]] = static_cast<unsigned char>(b);
+    t->asciiSame = true;
+    for (int b = 0; b < 0x80; ++b)
+        t->asciiSame = t->asciiSame && t->toUnicode[b] == char16_t(b);
     return t;
 }
 
-const PageTable* pageTableOf(int cp)
+const PageTable* lookUpPageTable(int cp)
 {
     static std::mutex lock;
     static std::map<int, std::unique_ptr<PageTable>> tables;
@@ -69,6 +74,26 @@ const PageTable* pageTableOf(int cp)
     const PageTable* raw = t.get();
     tables.emplace(cp, std::move(t));
     return raw;
+}
+
+// A table, once made (or found missing), stays for the program's life: each
+// thread remembers the pages it asked for last, without the lock, as a load
+// converts the case of every symbol name through two of them.
+const PageTable* pageTableOf(int cp)
+{
+    struct Seen {
+        int cp = 0;
+        const PageTable* table = nullptr;
+        bool valid = false;
+    };
+    thread_local std::array<Seen, 2> seen;
+    for (const Seen& s : seen)
+        if (s.valid && s.cp == cp)
+            return s.table;
+    const PageTable* table = lookUpPageTable(cp);
+    seen[1] = seen[0];
+    seen[0] = {cp, table, true};
+    return table;
 }
 
 std::atomic<int> g_ansi{1252};
@@ -133,6 +158,17 @@ CString ConvertCodePage(std::string_view text, int fromCp, int toCp)
 {
     if (fromCp == toCp)
         return CString(std::string(text));
+    // Plain ASCII between two pages that both keep it as it is: the text
+    // itself, without the round through Unicode.
+    const PageTable* from = pageTableOf(fromCp);
+    const PageTable* to = pageTableOf(toCp);
+    if (from && to && from->asciiSame && to->asciiSame) {
+        bool ascii = true;
+        for (char c : text)
+            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        if (ascii)
+            return CString(std::string(text));
+    }
     return WideToMultiByte(toCp, MultiByteToWide(fromCp, text).view());
 }
 

@@ -64,6 +64,26 @@ TEST(CodePage, KnownCharactersAndConversions)
     EXPECT_EQ(WideToMultiByte(1252, u"\u0416x").str(), "?x");
 }
 
+// A plain ASCII text takes a shorter way between two pages: it must give
+// what the way through Unicode gives, on every pair of pages and for every
+// byte below 0x80 (control characters included).
+TEST(CodePage, AsciiTextsConvertAsThroughUnicode)
+{
+    std::string ascii;
+    for (int b = 1; b < 0x80; ++b)
+        ascii += char(b);
+    const int pages[] = {437, 850, 852, 866, 869, 1250, 1251, 1252, 1253, 999};
+    for (int from : pages)
+        for (int to : pages) {
+            if (from == to) // a text passes unchanged between a page and itself
+                continue;
+            const CString expected = WideToMultiByte(to, MultiByteToWide(from, ascii).view());
+            EXPECT_EQ(ConvertCodePage(ascii, from, to).str(), expected.str()) << from << " to " << to;
+            EXPECT_EQ(ConvertCodePage("Tank_1", from, to).str(), from == 999 ? "??????" : "Tank_1")
+                << from << " to " << to;
+        }
+}
+
 TEST(CodePage, AnsiOemCallsFollowTheSettings)
 {
     char buf[8] = "\xC4\xD6";
