@@ -9,8 +9,11 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <span>
 
 IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
 IMPLEMENT_DYNAMIC(CPropertySheet, CDialog)
@@ -78,6 +81,8 @@ BOOL CPropertyPage::createIn(CPropertySheet* sheet, void* containerWidget)
     m_ended = false;
     auto* w = new HostWidget(container);
     w->setObjectName(ControlObjectName(int(m_templateId)));
+    // The page's window text is its template's caption.
+    w->setWindowTitle(ToQString(ResolveResourceText(t->caption)));
     BuildTemplateControls(*t, w);
     container->layout()->addWidget(w);
     Attach(MakeWindowImpl(this, w, true));
@@ -159,7 +164,47 @@ BOOL CPropertySheet::SetActivePage(int index)
     tabs->setCurrentIndex(index);
     m_switching = false;
     page->OnSetActive();
+    if (m_wizard)
+        SetWindowText(page->GetWindowText());
     return TRUE;
+}
+
+void CPropertySheet::SetWizardButtons(DWORD flags)
+{
+    if (IsWindow())
+        PostMessage(PSM_SETWIZBUTTONS, 0, LPARAM(flags));
+}
+
+LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != PSM_SETWIZBUTTONS)
+        return CDialog::WindowProc(message, wParam, lParam);
+    const DWORD flags = DWORD(lParam);
+    if (CWnd* back = GetDlgItem(ID_WIZBACK))
+        back->EnableWindow((flags & PSWIZB_BACK) != 0);
+    if (CWnd* next = GetDlgItem(ID_WIZNEXT))
+        next->EnableWindow((flags & PSWIZB_NEXT) != 0);
+    if (CWnd* finish = GetDlgItem(ID_WIZFINISH))
+        finish->EnableWindow((flags & PSWIZB_DISABLEDFINISH) == 0);
+    return 0;
+}
+
+void CPropertySheet::onWizardStep(int step)
+{
+    CPropertyPage* active = GetActivePage();
+    if (!active || !GetPage(m_active + step))
+        return;
+    const LRESULT answer = step < 0 ? active->OnWizardBack() : active->OnWizardNext();
+    if (answer == -1)
+        return;
+    SetActivePage(m_active + step);
+}
+
+void CPropertySheet::onWizardFinish()
+{
+    if (CPropertyPage* active = GetActivePage(); active && !active->OnWizardFinish())
+        return;
+    EndDialog(ID_WIZFINISH);
 }
 
 BOOL CPropertySheet::PreTranslateMessage(MSG* msg)
@@ -202,6 +247,8 @@ BOOL CPropertySheet::createSheet(bool modal)
     auto* outer = new QVBoxLayout(d);
     auto* tabs = new QTabWidget(d);
     outer->addWidget(tabs);
+    if (m_wizard)
+        tabs->tabBar()->hide();
     for (CPropertyPage* page : m_pages) {
         auto* container = new QWidget;
         auto* layout = new QVBoxLayout(container);
@@ -212,15 +259,24 @@ BOOL CPropertySheet::createSheet(bool modal)
     }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    const struct {
+    struct SheetButton {
         int id;
         const char* text;
-    } kButtons[] = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {ID_APPLY_NOW, "&Apply"}, {IDHELP, "Help"}};
-    for (const auto& b : kButtons) {
+    };
+    static const SheetButton kButtons[] = {
+        {IDOK, "OK"}, {IDCANCEL, "Cancel"}, {ID_APPLY_NOW, "&Apply"}, {IDHELP, "Help"}};
+    static const SheetButton kWizardButtons[] = {{ID_WIZBACK, "< &Back"},
+                                                 {ID_WIZNEXT, "&Next >"},
+                                                 {ID_WIZFINISH, "Finish"},
+                                                 {IDCANCEL, "Cancel"},
+                                                 {IDHELP, "Help"}};
+    const std::span<const SheetButton> shown =
+        m_wizard ? std::span<const SheetButton>(kWizardButtons) : std::span<const SheetButton>(kButtons);
+    for (const SheetButton& b : shown) {
         auto* button = new QPushButton(ToQString(b.text), d);
         button->setObjectName(ControlObjectName(b.id));
         button->setAutoDefault(false);
-        button->setDefault(b.id == IDOK);
+        button->setDefault(b.id == (m_wizard ? int(ID_WIZNEXT) : int(IDOK)));
         ConnectControlNotifications(button);
         buttons->addWidget(button);
     }
@@ -311,6 +367,14 @@ BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     if (code == BN_CLICKED && id == ID_APPLY_NOW) {
         OnApplyNow();
+        return TRUE;
+    }
+    if (code == BN_CLICKED && m_wizard && (id == ID_WIZBACK || id == ID_WIZNEXT)) {
+        onWizardStep(id == ID_WIZBACK ? -1 : 1);
+        return TRUE;
+    }
+    if (code == BN_CLICKED && m_wizard && id == ID_WIZFINISH) {
+        onWizardFinish();
         return TRUE;
     }
     if (code == BN_CLICKED && id == IDHELP) {

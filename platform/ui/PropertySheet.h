@@ -16,12 +16,25 @@
 // - Help: sends WM_COMMANDHELP to the sheet.
 // A sheet is run with DoModal like a dialog (the installed modal handler
 // answers it).
+//
+// In wizard mode the pages follow one another without tabs above the
+// buttons Back, Next, Finish, Cancel and Help; the sheet's title is the
+// active page's window text. Back and Next ask the active page
+// (OnWizardBack, OnWizardNext: -1 stays) and then activate the page
+// before or after it, which the active page may refuse in OnKillActive;
+// Finish asks the active page (OnWizardFinish: FALSE refuses) and ends
+// the sheet with ID_WIZFINISH.
 
 #include "platform/ui/Dialog.h"
 
 #include <vector>
 
-enum : int { IDHELP = 9, ID_APPLY_NOW = 0x3021 };
+enum : int { IDHELP = 9, ID_APPLY_NOW = 0x3021, ID_WIZBACK = 0x3023, ID_WIZNEXT = 0x3024, ID_WIZFINISH = 0x3025 };
+// The wizard buttons SetWizardButtons enables: Back, Next; Finish stays
+// enabled unless it is given as disabled.
+enum : DWORD { PSWIZB_BACK = 0x1, PSWIZB_NEXT = 0x2, PSWIZB_FINISH = 0x4, PSWIZB_DISABLEDFINISH = 0x8 };
+// The posted message of SetWizardButtons (lParam: the flags).
+enum : UINT { PSM_SETWIZBUTTONS = WM_USER + 112 };
 
 class CPropertySheet;
 
@@ -48,6 +61,11 @@ public:
     // OnOK; 0 refuses.
     virtual BOOL OnApply();
     virtual BOOL OnQueryCancel() { return TRUE; }
+    // Wizard mode: 0 goes on to the page before or after, -1 stays.
+    virtual LRESULT OnWizardBack() { return 0; }
+    virtual LRESULT OnWizardNext() { return 0; }
+    // Wizard mode: FALSE refuses Finish.
+    virtual BOOL OnWizardFinish() { return TRUE; }
 
 private:
     friend class CPropertySheet;
@@ -77,6 +95,12 @@ public:
     BOOL SetActivePage(int index);
     BOOL SetActivePage(CPropertyPage* page) { return SetActivePage(GetPageIndex(page)); }
     void SetTitle(const char* title);
+    // Before the sheet is made: the sheet becomes a wizard.
+    void SetWizardMode() { m_wizard = true; }
+    bool IsWizardMode() const { return m_wizard; }
+    // Enables Back and Next (PSWIZB_*) once the messages before it were
+    // handled: it is posted, so a page's activation has the last word.
+    void SetWizardButtons(DWORD flags);
 
     int DoModal() override;
     // A modeless sheet.
@@ -88,6 +112,7 @@ public:
     // The Apply button.
     virtual void OnApplyNow();
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Ctrl+Tab activates the next page, Ctrl+Shift+Tab the previous one
     // (wrapping around).
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -98,11 +123,14 @@ public:
 private:
     BOOL createSheet(bool modal);
     void onTabChosen(int index);
+    void onWizardStep(int step);
+    void onWizardFinish();
 
     CString m_caption;
     UINT m_captionId = 0;
     int m_startPage = 0;
     int m_active = -1;
     bool m_switching = false;
+    bool m_wizard = false;
     std::vector<CPropertyPage*> m_pages;
 };
