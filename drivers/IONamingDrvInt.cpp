@@ -391,6 +391,18 @@ int IONamingDrvInt::ShowTagEditor(const char* text)
     return !m_link || m_link->DisplayTagEditor(AnsiToWide(text)) == S_OK ? 1 : 0;
 }
 
+int IONamingDrvInt::ShowImportDialog()
+{
+    if (!m_driver)
+        return 0;
+    IONamingServices& services = GetIONamingServices();
+    if ((m_driver->SupportsMelsecIONaming() & 0xFFFF) != 0)
+        return services.RunNamingDialog(*this, NAMING_DIALOG_MELSEC) ? 1 : 0;
+    if ((m_driver->SupportsKewIONaming() & 0xFFFF) != 0)
+        return services.RunNamingDialog(*this, NAMING_DIALOG_KEW) ? 1 : 0;
+    return 0;
+}
+
 // ===== the poll
 
 void IONamingDrvInt::PollChanges()

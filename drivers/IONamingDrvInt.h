@@ -29,6 +29,7 @@ class CArchive;
 class DBase;
 class DIONamingContainer;
 class DProject;
+class IONamingDrvInt;
 class IZPIONProvider;
 class IZPMXChange;
 class IZPMXChange_Tag;
@@ -55,7 +56,17 @@ public:
     // The I/O fields of the current project whose name resolves in the
     // slot's list take the resolved address (after tag addresses changed).
     virtual void RebindIOFields(int slot);
+    // The naming dialog of a slot's driver (NAMING_DIALOG_*); 1 when the
+    // user ended it with OK.
+    virtual int RunNamingDialog(IONamingDrvInt& naming, int kind)
+    {
+        (void)naming, (void)kind;
+        return 0;
+    }
 };
+// The naming dialogs: the MELSEC one (own list, name file or tag server)
+// and the other controller family's (a name file of its programming tool).
+enum : int { NAMING_DIALOG_MELSEC = 1, NAMING_DIALOG_KEW = 2 };
 IONamingServices& GetIONamingServices();
 // Installs the services (null: the defaults); answers the previous ones.
 IONamingServices* SetIONamingServices(IONamingServices* services);
@@ -154,6 +165,9 @@ public:
     int Commit();
     int Rollback();
     int ShowTagEditor(const char* text);
+    // The naming dialog the slot's driver supports (the MELSEC one first);
+    // true when the user ended it with OK, false without such a driver.
+    int ShowImportDialog();
     // The alarm synchronisation settings kept with the link (null until
     // made, when the link's section is read or written, or here).
     void CreateAlarmSettings();

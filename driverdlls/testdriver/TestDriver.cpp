@@ -235,7 +235,9 @@ public:
     int16_t MaxLenAddress() override { return 7; }
 
     // ---- Name list ----------------------------------------------------------
-    int16_t ION_IsIONamingEnabled() override { return 1; }
+    // The network protocol keeps no names of its own: its slot takes them
+    // from the project's list.
+    int16_t ION_IsIONamingEnabled() override { return GetProtocolIndex() == 1 ? 0 : 1; }
 
     int16_t ION_NameToIO(const char* key, char* buffer, uint16_t length) override
     {

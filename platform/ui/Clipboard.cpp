@@ -99,6 +99,12 @@ BOOL IsClipboardFormatAvailable(UINT format)
 
 BOOL SetClipboardBytes(UINT format, const std::vector<uint8_t>& data)
 {
+    // A text block ends at its first NUL; it is the clipboard's text.
+    if (format == CF_TEXT) {
+        const auto end = std::find(data.begin(), data.end(), uint8_t(0));
+        return changeClipboard(
+            [&](QMimeData& mime) { mime.setText(ToQString(std::string(data.begin(), end).c_str())); });
+    }
     QString type = mimeType(format);
     if (type.isEmpty())
         return FALSE;
@@ -111,6 +117,14 @@ std::vector<uint8_t> GetClipboardBytes(UINT format, size_t limit)
 {
     if (!IsClipboardFormatAvailable(format))
         return {};
+    if (format == CF_TEXT) {
+        // The text in the 8-bit page, with its terminating NUL.
+        const CString text = FromQString(clipboard()->mimeData()->text());
+        std::vector<uint8_t> bytes(text.c_str(), text.c_str() + text.GetLength());
+        bytes.push_back(0);
+        bytes.resize(std::min(limit, bytes.size()));
+        return bytes;
+    }
     QByteArray bytes = clipboard()->mimeData()->data(mimeType(format));
     size_t n = std::min(limit, size_t(bytes.size()));
     return std::vector<uint8_t>(bytes.begin(), bytes.begin() + qsizetype(n));

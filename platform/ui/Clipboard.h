@@ -18,6 +18,8 @@ enum : UINT { CF_TEXT = 1, CF_BITMAP = 2, CF_DIB = 8 };
 
 UINT RegisterClipboardFormat(const char* name);
 BOOL IsClipboardFormatAvailable(UINT format);
+// CF_TEXT data is 8-bit text up to its first NUL (code page converted);
+// reading it back gives the text with one NUL at its end.
 BOOL SetClipboardBytes(UINT format, const std::vector<uint8_t>& data);
 // Empties the clipboard (EmptyClipboard); false when there is none.
 BOOL ClearClipboard();

@@ -26,7 +26,11 @@ ReportListWidget::ReportListWidget(DWORD style, QWidget* parent) : QAbstractScro
     m_headerModel = new QStandardItemModel(0, 0, this);
     m_header = new QHeaderView(Qt::Horizontal, this);
     m_header->setModel(m_headerModel);
-    m_header->setSectionsClickable(false);
+    m_header->setSectionsClickable(true);
+    QObject::connect(m_header, &QHeaderView::sectionClicked, this, [this](int column) {
+        if (CListCtrl* list = ListCtrlOf(this, true))
+            list->OnColumnClick(column);
+    });
     m_header->setStretchLastSection(false);
     m_header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QObject::connect(m_header, &QHeaderView::sectionResized, this, [this] { layoutChanged(); });
@@ -775,6 +779,16 @@ void CListCtrl::OnLButtonDblClk(UINT, CPoint)
     header.idFrom = std::uintptr_t(GetDlgCtrlID());
     header.code = NM_DBLCLK;
     SendMessage(OCM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+}
+
+void CListCtrl::OnColumnClick(int column)
+{
+    NMLISTVIEW click;
+    click.hdr.hwndFrom = GetSafeHwnd();
+    click.hdr.idFrom = std::uintptr_t(GetDlgCtrlID());
+    click.hdr.code = LVN_COLUMNCLICK;
+    click.iSubItem = column;
+    SendMessage(OCM_NOTIFY, click.hdr.idFrom, reinterpret_cast<LPARAM>(&click));
 }
 
 void CListCtrl::OnKeyDown(UINT key, UINT, UINT)

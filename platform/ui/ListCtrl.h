@@ -75,7 +75,15 @@ enum : UINT {
 };
 
 // List-view notifications.
-enum : int { LVN_ITEMCHANGING = -100, LVN_ITEMCHANGED = -101, LVN_KEYDOWN = -155, NM_DBLCLK = -3 };
+// LVN_COLUMNCLICK: the user clicked a column's header (NMLISTVIEW with
+// the column in iSubItem).
+enum : int {
+    LVN_ITEMCHANGING = -100,
+    LVN_ITEMCHANGED = -101,
+    LVN_COLUMNCLICK = -108,
+    LVN_KEYDOWN = -155,
+    NM_DBLCLK = -3
+};
 
 // LVN_KEYDOWN: the key pressed in the list (before the list moves its
 // selection by it).
@@ -192,4 +200,6 @@ public:
     // Clicks a row as the user would (with MK_SHIFT / MK_CONTROL); a row
     // out of range clicks the empty space below the rows.
     void ClickRow(int row, UINT keys = 0);
+    // LVN_COLUMNCLICK to the control itself, then to its parent.
+    void OnColumnClick(int column);
 };

@@ -7,10 +7,9 @@
 // "RF"; registers; "R" the reset bit), then D (16-bit register) or M (bit)
 // and 1 to 4 digits; "D9000" is its clock address. With protocol "Test Net"
 // its address base is 16 and its reset datatype has no prefix. Names: "Speed" D100, "Start" M0,
-// "Stop" M1. Configuration strings "Station" (0-31) and "Variant" (0/1).
-// Its compound validation refuses every use of the bit "M9999" (the
-// error's first text is the address as received).
-// Its ld_GetAppFlags answers the word it was given by ld_SetAppFlags.
+// "Stop" M1 (protocol "Test Serial" only: "Test Net" keeps no names). Configuration strings "Station" (0-31) and
+// "Variant" (0/1). Its compound validation refuses every use of the bit "M9999" (the error's first text is the address
+// as received). Its ld_GetAppFlags answers the word it was given by ld_SetAppFlags.
 
 #include "drivers/PLCDriver.h"
 

@@ -377,7 +377,7 @@ std::map<UINT, Expected> projectWindowCommandList()
         {30020, {Reach::View, VIEW_BLOCK_LIST}},
         {30107, {Reach::Missing}},
         {30121, {Reach::Missing}},
-        {30157, {Reach::Missing}},
+        {30157, {Reach::View, VIEW_NAME_LIST}},
         {59392, {Reach::Check}},
         {30177, {Reach::Check}},
         {30179, {Reach::Check}},

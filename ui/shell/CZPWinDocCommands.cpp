@@ -78,6 +78,7 @@ void CZPWinDoc::InstallCommands()
         Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
         ui.Enable(terminal && terminal->GetEncoder(kKindTimeChannel));
     });
+    OnCommand(ID_VIEW_NAME_LIST, [] { OpenNameListView(); });
 
     // ---- project test, block header, bitmap editor
     OnCommand(ID_PROJECT_TEST, [this] {

@@ -1,5 +1,6 @@
 #include "ui/shell/ViewManager.h"
 
+#include "drivers/ui/CViewNameList.h"
 #include "platform/base/ProcessState.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/DocView.h"
@@ -98,6 +99,7 @@ BOOL OpenViewOfKind(int kind, int target, const CRuntimeClass* viewClass)
 BOOL OpenBlockListView() { return OpenViewOfKind(VIEW_BLOCK_LIST, 0, RUNTIME_CLASS(CViewBlockList)); }
 
 BOOL OpenTimeChannelView() { return OpenViewOfKind(VIEW_TIME_CHANNELS, 0, RUNTIME_CLASS(CViewTimeCh)); }
+BOOL OpenNameListView() { return OpenViewOfKind(VIEW_NAME_LIST, 0, RUNTIME_CLASS(CViewNameList)); }
 
 namespace {
 const CRuntimeClass* g_graphicEditorClass = nullptr;

@@ -105,6 +105,8 @@ BOOL OpenBlockListView();
 // The table views of the Functions menu.
 BOOL OpenTimeChannelView();
 BOOL OpenLedView();
+// The I/O name list of the controllers (view kind 16).
+BOOL OpenNameListView();
 // The block editors enter their view classes here (kind VIEW_GRAPHIC_EDITOR
 // or VIEW_TEXT_EDITOR). Opening an editor of a kind that has no class
 // fails: the block cannot be opened.

@@ -1,0 +1,147 @@
+// The project's I/O fields kept in step with a controller's name list:
+// rebinding by name or by address, and the names of deleted entries
+// cleared.
+#include "drivers/IORebind.h"
+#include "docmodel/DBase.h"
+#include "docmodel/DIOValue.h"
+#include "drivers/DIONaming.h"
+#include "drivers/DIONamingContainer.h"
+#include "drivers/DriverSelection.h"
+#include "drivers/IONamingDrvInt.h"
+#include "platform/base/MessageBox.h"
+#include "project/DProject.h"
+#include "tests/support/TestProject.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DRebindLamp : public DBase {
+    DECLARE_DYNAMIC(DRebindLamp)
+    DECLARE_FIELD_LEVEL(DRebindLamp, DBase)
+public:
+    struct IOLampField : DIOValue {
+        const char* GetKeyword() const override { return "IOLamp"; }
+    };
+    struct IOAckField : DIOValue {
+        const char* GetKeyword() const override { return "IOAck"; }
+    };
+    struct IOResetField : DIOValue {
+        const char* GetKeyword() const override { return "IOReset"; }
+    };
+    int GetTypeId() const override { return 6; }
+    IOLampField m_IOLamp;
+    IOAckField m_IOAck;
+    IOResetField m_IOReset;
+};
+IMPLEMENT_DYNAMIC(DRebindLamp, DBase)
+IMPLEMENT_FIELD_LEVEL(DRebindLamp, DBase)
+
+int DRebindLamp::EnumFields(DBase* object, int index, FieldRef& ref)
+{
+    auto* o = static_cast<DRebindLamp*>(object);
+    return PickField(ref, index, {&o->m_IOLamp, &o->m_IOAck, &o->m_IOReset});
+}
+
+constexpr int kRebindAll = 30;
+
+class IORebindTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        project_ = env_.NewProject();
+        // The network protocol keeps no names: the project's list answers.
+        project_->SetDriverBySelection(DriverSelection("testdrv", "Test Net", "TN-1"), 1);
+        naming_ = project_->GetIONaming(1);
+        ASSERT_NE(naming_, nullptr);
+        naming_->SetNameList(&list_);
+        Field(lamp_.m_IOLamp, "D10", "X");
+        Field(lamp_.m_IOAck, "D7", "Gone");
+        Field(lamp_.m_IOReset, "D20", "");
+    }
+    static void Field(DIOValue& field, const char* address, const char* name)
+    {
+        field.SetDriverSlot(1);
+        field.SetAddress(address);
+        field.SetName(name);
+    }
+    void Entry(const char* name, const char* address)
+    {
+        DIONaming entry(1);
+        entry.SetNameText(name);
+        entry.SetAddressText(address);
+        ASSERT_NE(naming_->GetNameList()->AddEntry(entry), nullptr);
+    }
+    static std::string Show(const DIOValue& field)
+    {
+        return std::string(field.GetAddress()) + "/" + std::string(field.GetName());
+    }
+
+    TestProjectEnvironment env_;
+    DIONamingContainer list_{1};
+    std::unique_ptr<DProject> project_;
+    IONamingDrvInt* naming_ = nullptr;
+    DRebindLamp lamp_;
+    std::vector<std::string> asked_;
+};
+
+} // namespace
+
+TEST_F(IORebindTest, ByNameTheFieldsFollowTheirNamesAndAskForTheOthers)
+{
+    Entry("X", "D20");
+    Entry("Other", "D30");
+    RebindIOFields(
+        &lamp_, *naming_, REBIND_UPDATE_ADDRESS, 1,
+        [this](const CString& address) {
+            asked_.push_back(std::string(address));
+            return IDYES;
+        },
+        kRebindAll);
+    EXPECT_EQ(Show(lamp_.m_IOLamp), "D20/X") << "the name moves the field";
+    EXPECT_EQ(Show(lamp_.m_IOAck), "/Gone") << "a name the list lacks: asked, Yes clears the address";
+    EXPECT_EQ(Show(lamp_.m_IOReset), "D20/X") << "an unnamed field takes its address's name";
+    EXPECT_EQ(asked_, std::vector<std::string>{"D7"});
+}
+
+TEST_F(IORebindTest, ByNameAllClearsEveryLaterFieldWithoutAsking)
+{
+    Field(lamp_.m_IOReset, "D21", "Lost");
+    RebindIOFields(
+        &lamp_, *naming_, REBIND_UPDATE_ADDRESS, 1,
+        [this](const CString& address) {
+            asked_.push_back(std::string(address));
+            return kRebindAll;
+        },
+        kRebindAll);
+    EXPECT_EQ(asked_.size(), 1u) << "an empty list: the first field asks, All answers for the rest";
+    EXPECT_EQ(Show(lamp_.m_IOLamp), "/X");
+    EXPECT_EQ(Show(lamp_.m_IOAck), "/Gone");
+    EXPECT_EQ(Show(lamp_.m_IOReset), "/Lost");
+}
+
+TEST_F(IORebindTest, ByAddressTheFieldsTakeTheListsNames)
+{
+    Entry("Z", "D10");
+    RebindIOFields(
+        &lamp_, *naming_, REBIND_UPDATE_NAME, 1,
+        [this](const CString& address) {
+            asked_.push_back(std::string(address));
+            return IDYES;
+        },
+        kRebindAll);
+    EXPECT_EQ(Show(lamp_.m_IOLamp), "D10/Z");
+    EXPECT_EQ(Show(lamp_.m_IOAck), "D7/Gone") << "no entry at its address: kept, nothing asked";
+    EXPECT_TRUE(asked_.empty());
+}
+
+TEST_F(IORebindTest, DeletedNamesAreClearedWithoutRegardToCase)
+{
+    ClearDeletedIONames(&lamp_, {"x", "", "Other"});
+    EXPECT_EQ(Show(lamp_.m_IOLamp), "D10/");
+    EXPECT_EQ(Show(lamp_.m_IOAck), "D7/Gone");
+}
