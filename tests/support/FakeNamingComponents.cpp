@@ -261,5 +261,10 @@ HRESULT RegisteredComponent::CreateInstance(IUnknown* outer, const IID& iid, voi
     if (outer)
         return CLASS_E_NOAGGREGATION;
     ++created;
-    return m_object->QueryInterface(iid, object);
+    IUnknown* made = m_object;
+    if (!next.empty()) {
+        made = next.front();
+        next.pop_front();
+    }
+    return made->QueryInterface(iid, object);
 }

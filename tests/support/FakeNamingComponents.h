@@ -89,18 +89,37 @@ public:
     std::vector<std::string> put;
     std::vector<std::string> calls;
     std::function<void()> onAudits;
+    // Configure: how often it ran, what it does, what it answers.
+    int configured = 0;
+    std::function<void()> onConfigure;
+    HRESULT configureResult = S_OK;
+    // The error texts the link hands out, each once.
+    std::deque<std::u16string> errors;
 
     HRESULT QueryInterface(const IID& iid, void** object) override;
     uint32_t AddRef() override { return CountedFake<IZPMXChange>::AddRef(); }
     uint32_t Release() override { return CountedFake<IZPMXChange>::Release(); }
 
     HRESULT GetStatus(int32_t& value) override;
-    HRESULT Configure() override { return S_OK; }
+    HRESULT Configure() override
+    {
+        ++configured;
+        if (onConfigure)
+            onConfigure();
+        return configureResult;
+    }
     HRESULT Tag(int32_t kind, const CStringW& localName, const CStringW& mxName, const CStringW& previousMxName,
                 const CStringW& address, const CStringW& comment, int32_t datatype) override;
     HRESULT GetNextNotify(int32_t& kind, CStringW& localName, CStringW& mxName, CStringW& address, CStringW& comment,
                           int32_t& datatype) override;
-    HRESULT GetNextError(CStringW&) override { return S_FALSE; }
+    HRESULT GetNextError(CStringW& text) override
+    {
+        if (errors.empty())
+            return S_FALSE;
+        text = CStringW(errors.front());
+        errors.pop_front();
+        return S_OK;
+    }
     HRESULT Commit() override;
     HRESULT Rollback() override;
     HRESULT GetString(int32_t type, int32_t index, CStringW& text) override;
@@ -128,6 +147,8 @@ public:
     HRESULT QueryInterface(const IID& iid, void** object) override;
     HRESULT CreateInstance(IUnknown* outer, const IID& iid, void** object) override;
     int created = 0;
+    // Objects handed out first, one per creation, before the standing one.
+    std::deque<IUnknown*> next;
 
 private:
     CLSID m_clsid;

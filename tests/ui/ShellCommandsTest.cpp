@@ -7,6 +7,7 @@
 #include "docmodel/ObjectKinds.h"
 #include "drivers/DDriverConfig.h"
 #include "drivers/IONamingDrvInt.h"
+#include "drivers/ui/IONamingDialogs.h"
 #include "drivers/ZPMXChange.h"
 #include "platform/base/Profile.h"
 #include "platform/base/ShellExecute.h"
@@ -353,7 +354,7 @@ std::map<UINT, Expected> projectWindowCommandList()
         {57602, {Reach::Skip}}, // Close: its own test
         {57603, {Reach::Dialog, AFX_IDD_FILESAVE}},
         {57604, {Reach::Dialog, AFX_IDD_FILESAVE}},
-        {30164, {Reach::Missing}}, // I/O naming dialogs
+        {30164, {Reach::Dialog, CDiaMelsecIONaming::IDD}},
         {30060, {Reach::Missing}}, // document header dialog
         {57607, {Reach::Skip}},    // printing: its own tests
         {57609, {Reach::Skip}},

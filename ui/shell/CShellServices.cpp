@@ -1,6 +1,7 @@
 #include "ui/shell/CShellServices.h"
 
 #include "docmodel/DBase.h"
+#include "drivers/ui/IONamingDialogs.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/WinApp.h"
@@ -72,3 +73,22 @@ int CShellNamingServices::IsAlarmSyncManual()
 }
 
 void CShellNamingServices::ImportAlarmsFromController() { ::ImportAlarmsFromController(0, 0); }
+
+int CShellNamingServices::RunNamingDialog(IONamingDrvInt& naming, int kind)
+{
+    if (kind == NAMING_DIALOG_MELSEC) {
+        CDiaMelsecIONaming dialog(naming, AfxGetMainWnd());
+        return dialog.DoModal() == IDOK ? 1 : 0;
+    }
+    if (kind == NAMING_DIALOG_KEW) {
+        CDiaKewIONaming dialog(naming, AfxGetMainWnd());
+        return dialog.Run() == IDOK ? 1 : 0;
+    }
+    return 0;
+}
+
+void CShellNamingServices::ShowMXChangeErrors(IZPMXChange* link)
+{
+    CDiaMXChangeErrors dialog(link, AfxGetMainWnd());
+    dialog.DoModal();
+}

@@ -20,10 +20,13 @@ public:
 };
 
 // What the controllers' I/O naming asks of the program: whether alarms are
-// synchronised by hand only ("-syncalarmsman"), and the automatic alarm
-// synchronisation the tag-server poll starts.
+// synchronised by hand only ("-syncalarmsman"), the automatic alarm
+// synchronisation the tag-server poll starts, the naming dialogs and the
+// link's error list.
 class CShellNamingServices : public IONamingServices {
 public:
     int IsAlarmSyncManual() override;
     void ImportAlarmsFromController() override;
+    int RunNamingDialog(IONamingDrvInt& naming, int kind) override;
+    void ShowMXChangeErrors(IZPMXChange* link) override;
 };

@@ -51,6 +51,20 @@ struct DocCommandToolboxes {
 
 constexpr int kDocCommandNamingSlots[] = {1, 2, 8};
 
+// The naming object of the current controller when its driver offers the
+// MELSEC naming dialog; null otherwise.
+IONamingDrvInt* docCommandNamingDialogSlot(DProject* project)
+{
+    const int slot = project ? project->GetCurrentController() : 0;
+    PLCDriver* driver = project ? project->GetDriver(slot) : nullptr;
+    if (!driver || (driver->SupportsMelsecIONaming() & 0xFFFF) == 0)
+        return nullptr;
+    for (int s : kDocCommandNamingSlots)
+        if (s == slot)
+            return project->GetIONaming(slot);
+    return nullptr;
+}
+
 } // namespace
 
 void CZPWinDoc::InstallCommands()
@@ -79,6 +93,15 @@ void CZPWinDoc::InstallCommands()
         ui.Enable(terminal && terminal->GetEncoder(kKindTimeChannel));
     });
     OnCommand(ID_VIEW_NAME_LIST, [] { OpenNameListView(); });
+
+    // ---- where the current controller's names come from
+    OnCommand(ID_IO_NAMING, [this] {
+        if (IONamingDrvInt* naming = docCommandNamingDialogSlot(m_pProject)) {
+            DocCommandToolboxes hidden;
+            naming->ShowImportDialog();
+        }
+    });
+    OnUpdateCommand(ID_IO_NAMING, [this](CCmdUI& ui) { ui.Enable(docCommandNamingDialogSlot(m_pProject) != nullptr); });
 
     // ---- project test, block header, bitmap editor
     OnCommand(ID_PROJECT_TEST, [this] {
