@@ -351,6 +351,22 @@ CWnd* CDialog::PreModal() const
     return owner && owner->IsWindow() ? owner->GetTopLevelParent() : nullptr;
 }
 
+void CDialog::SetDefID(UINT id)
+{
+    if (QWidget* w = WidgetOf(this))
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            b->setDefault(id != 0 && b->objectName() == ControlObjectName(int(id)));
+}
+
+UINT CDialog::GetDefID() const
+{
+    if (QWidget* w = WidgetOf(this))
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->isDefault())
+                return b->objectName().toUInt();
+    return 0;
+}
+
 int CDialog::DoModal()
 {
     if (!CreateFromTemplate(true))

@@ -92,6 +92,9 @@ public:
     void CheckDlgButton(int id, UINT check);
     UINT IsDlgButtonChecked(int id) const;
     void SetDlgItemInt(int id, int value);
+    // The push button that Enter presses; GetDefID answers its id (0 none).
+    void SetDefID(UINT id);
+    UINT GetDefID() const;
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnClose() override;

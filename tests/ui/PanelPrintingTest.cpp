@@ -4,6 +4,7 @@
 #include "docmodel/DocPrintOptions.h"
 #include "platform/base/PrintInfo.h"
 #include "platform/ui/Gdi.h"
+#include "platform/ui/MessageLoop.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DTextStrip.h"

@@ -25,6 +25,7 @@
 #include "terminals/Terminal.h"
 #include "ui/dialogs/CDiaBlockChange.h"
 #include "ui/dialogs/CDiaBlockOptions.h"
+#include "ui/dialogs/CDiaFKey.h"
 #include "ui/dialogs/CDlgBlockTemplates.h"
 #include "ui/dialogs/DiaKeyField.h"
 #include "ui/shell/ViewManager.h"
@@ -166,6 +167,14 @@ CDiaBlockHeader::CDiaBlockHeader(DBlock* block, CWnd* parent)
         DiaKeyField keyField(m_keyField, -1, this);
         keyField.DoModal();
     });
+    // The keys are written into the block at once; a change marks the
+    // header changed.
+    CWnd::OnCommand(IDC_FKEYS, [this] {
+        CDiaFKey keys(m_block, nullptr, this);
+        keys.DoModal();
+        if (keys.IsChanged())
+            SetDirty(1);
+    });
 }
 
 CDiaBlockHeader::~CDiaBlockHeader() = default;
@@ -255,6 +264,8 @@ void CDiaBlockHeader::InitControls()
     enable(this, IDC_KEYFIELD,
            m_keyField && (!m_block->IsSystemBlock() || int(m_block->GetNo()) == terminal->GetAlarmBlockNo()));
     enable(this, IDC_TEMPLATE, !m_templateLoaded && !m_block->IsSystemBlock());
+    TFKey* localKeys = terminal ? terminal->GetFunctionKeys2() : nullptr;
+    enable(this, IDC_FKEYS, localKeys && localKeys->HasKeys());
     setMailAvailable(mailAvailable());
     if (!isGiven()) {
         const bool graphicAllowed =

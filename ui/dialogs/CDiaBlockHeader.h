@@ -4,7 +4,8 @@
 // edits that block in place; given none it works on a header of its own
 // and creates the block on OK, with the first free number proposed.
 //
-// "St&atus..." edits the block's option bits, "&Keyfield..." its key field;
+// "St&atus..." edits the block's option bits, "&Keyfield..." its key field,
+// "Fke&ys..." its local function keys (written into the project at once);
 // "Template" saves the block as a template, or for a new block loads one
 // that the new block then copies. The recipients of the block's mail are
 // chosen with "..." where the block can be mailed. The signals, mail, security
@@ -40,6 +41,7 @@ public:
         IDC_SCREEN_REPORT = 230,
         IDC_STATUS = 322,
         IDC_KEYFIELD = 221,
+        IDC_FKEYS = 220,
         IDC_TEMPLATE = 878,
         IDC_MAIL_LABEL = 318,
         IDC_MAIL_LIST = 984,

@@ -3,12 +3,15 @@
 #include "docmodel/DFFont.h"
 #include "platform/base/CodePage.h"
 #include "platform/ui/Gdi.h"
+#include "project/DPassword.h"
 #include "project/DSymbol.h"
 #include "project/DSymbolContainer.h"
 #include "project/Globals.h"
 #include "terminals/Terminal.h"
 #include "ui/framework/CVOXComboBox.h"
 #include "ui/framework/UnicodeTextFont.h"
+
+#include <string>
 
 namespace {
 
@@ -108,4 +111,20 @@ int SelectSymbolName(CVOXComboBox* combo, const DDataField& field)
     if (!comboFillUsesOemFont(combo))
         text = OemToAnsi(text.c_str());
     return comboFillSelect(combo, text.c_str());
+}
+
+int FillSecurityLevelCombos(const DPassword* password, CComboBox* levelCombo, CComboBox* nameCombo)
+{
+    if (levelCombo)
+        for (int level = 0; level <= DPassword::kLevels; ++level)
+            levelCombo->AddString(CString(std::to_string(level).c_str()));
+    if (nameCombo) {
+        nameCombo->AddString("");
+        const bool convert = !comboFillUsesOemFont(nameCombo);
+        for (int level = 0; level < DPassword::kLevels; ++level) {
+            const CString name = password ? password->m_Name[level].GetText() : CString();
+            nameCombo->AddString(convert ? OemToAnsi(name.view()) : name);
+        }
+    }
+    return 1;
 }

@@ -8,6 +8,7 @@ class CVOXComboBox;
 class DDataField;
 class DFFixedFont;
 class DFFont;
+class DPassword;
 
 // The size names the font accepts (8, or 9 with "Resizable" on terminals
 // with resizable fonts).
@@ -30,3 +31,9 @@ int FillAndSelectEnumCombo(CComboBox* combo, const DDataField& field);
 // names; in the window code page unless the box's font is an OEM font.
 void FillSymbolNameCombo(CVOXComboBox* combo, const DDataField& field);
 int SelectSymbolName(CVOXComboBox* combo, const DDataField& field);
+
+// The level combo gets "0" to "8"; the name combo an empty entry and the
+// user names of the eight password levels (none without password
+// settings), converted from the OEM code page unless the box shows the
+// terminal's font. 1.
+int FillSecurityLevelCombos(const DPassword* password, CComboBox* levelCombo, CComboBox* nameCombo);

@@ -15,9 +15,13 @@
 #include "project/Globals.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
+#include "ui/dialogs/CDiaFKey.h"
+#include "ui/dialogs/CDiaLed.h"
+#include "ui/dialogs/CDiaQStripOrKey.h"
 #include "ui/dialogs/CDiaTextStrip.h"
 #include "ui/shell/ObjectEditor.h"
 
+#include <algorithm>
 #include <cstring>
 
 bool ShellPanelModel::GetStripLabel(DKkey* panel, int id, StripLabel& label)
@@ -104,6 +108,49 @@ void ShellPanelModel::GetFunctionKeySet(int& first, int& count)
 }
 
 bool ShellPanelModel::OpenKeyEditor(void* key) { return key && OpenObjectEditor(static_cast<DKey*>(key), TRUE); }
+
+bool ShellPanelModel::RunLedDialog(DKkey* panel, int row)
+{
+    if (!panel)
+        return false;
+    CDiaLed::SetPreselection(row);
+    CDiaLed dialog(panel, AfxGetMainWnd());
+    dialog.DoModal();
+    return true;
+}
+
+bool ShellPanelModel::RunFunctionKeyDialog(DBlock* block, DKkey* panel, int row)
+{
+    if (!block && !panel)
+        return false;
+    // The painter counts rows from key 1; a block's list starts at the
+    // first key of the model's local set.
+    TFKey* local = panel ? nullptr : GetTerminal() ? GetTerminal()->GetFunctionKeys2() : nullptr;
+    CDiaFKey::SetPreselection(local ? std::max(0, row + 1 - local->GetFirst()) : row);
+    CDiaFKey dialog(block, panel, AfxGetMainWnd());
+    dialog.DoModal();
+    return true;
+}
+
+int ShellPanelModel::AskStripOrKey(bool local, bool global, bool strip)
+{
+    CDiaQStripOrKey question(AfxGetMainWnd());
+    question.m_localKeyPossible = local;
+    question.m_keyChoicePossible = global;
+    question.m_textStripPossible = strip;
+    if (question.DoModal() != IDOK)
+        return kCancel;
+    switch (question.GetResult()) {
+    case CDiaQStripOrKey::kLocalKey:
+        return kLocalKey;
+    case CDiaQStripOrKey::kGlobalKey:
+        return kGlobalKey;
+    case CDiaQStripOrKey::kTextStrip:
+        return kTextStrip;
+    default:
+        return kCancel;
+    }
+}
 
 bool ShellPanelModel::RunTextStripDialog(int id, DKkey* panel)
 {

@@ -2,9 +2,8 @@
 // What the front-panel painters ask of the current project, its key panels
 // and the program's editors: the text strips, keys and LEDs, the block a
 // key jumps to, and the editors a double click on the panel opens. The
-// dialogs of the function keys, the LEDs and the strip-or-key question,
-// and the LED and function-key table views, are not in the program yet:
-// asked for, they answer that they cannot open.
+// LED and function-key table views are not in the program yet: asked for,
+// they answer that they cannot open.
 
 #include "render/TerminalPainter.h"
 
@@ -18,6 +17,9 @@ public:
     void DescribeKey(void* key, KeyText& text) override;
     void GetFunctionKeySet(int& first, int& count) override;
     bool OpenKeyEditor(void* key) override;
+    bool RunLedDialog(DKkey* panel, int row) override;
+    bool RunFunctionKeyDialog(DBlock* block, DKkey* panel, int row) override;
+    int AskStripOrKey(bool local, bool global, bool strip) override;
     bool RunTextStripDialog(int id, DKkey* panel) override;
 };
 
