@@ -205,10 +205,14 @@ void CDiaFKey::InitControls()
     m_levelCombo.SubclassDlgItem(IDC_LEVEL, this);
     m_userCombo.SubclassDlgItem(IDC_USER, this);
 
-    // Columns: the function twice as wide as the others.
-    CRect rect;
+    // Columns: the function twice as wide as the others. Until the dialog
+    // is laid out the list has no width of its own: it then counts as the
+    // dialog's less the column of buttons beside it.
+    CRect rect, client;
     m_list->GetClientRect(rect);
-    const int w = std::max(20, (rect.Width() - 20) / 5);
+    GetClientRect(client);
+    const int listWidth = std::max(rect.Width(), client.Width() - 120);
+    const int w = std::max(20, (listWidth - 20) / 5);
     m_list->InsertColumn(0, LoadResString(IDS_FKEY_COLUMN_KEY).c_str(), LVCFMT_LEFT, w);
     m_list->InsertColumn(1, LoadResString(IDS_FKEY_COLUMN_FUNCTION).c_str(), LVCFMT_LEFT, 2 * w);
     m_list->InsertColumn(2, LoadResString(IDS_FKEY_COLUMN_VALUE).c_str(), LVCFMT_LEFT, w);
