@@ -12,6 +12,7 @@
 #include "project/ShellServices.h"
 #include "render/PanelPainters.h"
 #include "terminals/Hardware.h"
+#include "tests/support/PagePictures.h"
 #include "tests/support/PdfPrint.h"
 #include "tests/support/TestProject.h"
 #include "tests/support/TestTerminal.h"
@@ -35,35 +36,6 @@ namespace {
 struct PanelPrintingTestPath : ShellServices {
     CString GetActiveDocumentPath() override { return "/plans/press.zpa"; }
 };
-
-// The bounding box of the areas of one colour on a page picture: pixels
-// whose 4 x 4 square is all of that colour (the blended edges of text and
-// lines are left out).
-struct PanelPrintingTestBox {
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-    bool empty() const { return right < 0; }
-};
-
-PanelPrintingTestBox PanelPrintingTestFind(const QImage& page, bool (*match)(const QColor&))
-{
-    auto area = [&](int x, int y) {
-        for (int dy = 0; dy < 4; ++dy)
-            for (int dx = 0; dx < 4; ++dx)
-                if (!match(page.pixelColor(x + dx, y + dy)))
-                    return false;
-        return true;
-    };
-    PanelPrintingTestBox box;
-    for (int y = 0; y + 3 < page.height(); ++y)
-        for (int x = 0; x + 3 < page.width(); ++x)
-            if (area(x, y)) {
-                box.left = std::min(box.left, x);
-                box.top = std::min(box.top, y);
-                box.right = std::max(box.right, x + 3);
-                box.bottom = std::max(box.bottom, y + 3);
-            }
-    return box;
-}
 
 // Keeps a page picture in panel-prints/ beside the test program for a look.
 void PanelPrintingTestKeep(const QImage& page, const char* name)
@@ -155,8 +127,8 @@ TEST_F(PanelPrintingTest, TheStripSheetPrintsAtRealSize)
     // 20 mm down the sheet, on a page whose device origin lies 10 mm in.
     const QImage page = Page(1, pages);
     ASSERT_FALSE(page.isNull());
-    const PanelPrintingTestBox yellow =
-        PanelPrintingTestFind(page, [](const QColor& c) { return c.red() > 230 && c.green() > 230 && c.blue() < 40; });
+    const ColorBox yellow =
+        FindColorBox(page, [](const QColor& c) { return c.red() > 230 && c.green() > 230 && c.blue() < 40; });
     ASSERT_FALSE(yellow.empty());
     const double mm = 300 / 25.4;
     EXPECT_NEAR(10 + 10.2 - 1, yellow.left / mm, 0.3);
@@ -182,8 +154,8 @@ TEST_F(PanelPrintingTest, AK900SheetOnAPortraitPageIsTurned)
     PanelPrintingTestKeep(page, "k900-strips.png");
     // Strip 11's label (21.5, 11.75)-(40.5, 23.75) mm, 37 mm along and 20
     // mm across the sheet, turned: (31.75, 58.5)-(43.75, 77.5) mm.
-    const PanelPrintingTestBox yellow =
-        PanelPrintingTestFind(page, [](const QColor& c) { return c.red() > 230 && c.green() > 230 && c.blue() < 40; });
+    const ColorBox yellow =
+        FindColorBox(page, [](const QColor& c) { return c.red() > 230 && c.green() > 230 && c.blue() < 40; });
     ASSERT_FALSE(yellow.empty());
     const double mm = 300 / 25.4;
     EXPECT_NEAR(10 + 31.75 - 1, yellow.left / mm, 0.3);
@@ -193,7 +165,7 @@ TEST_F(PanelPrintingTest, AK900SheetOnAPortraitPageIsTurned)
     EXPECT_NEAR(10 + 77.5 + 1, (yellow.bottom + 1) / mm, 0.3);
     // The text runs down the label: its ink is taller than wide (the
     // columns the sheet's frame lines cross are left out).
-    PanelPrintingTestBox ink;
+    ColorBox ink;
     const int height = yellow.bottom - yellow.top + 1;
     for (int x = yellow.left; x <= yellow.right; ++x) {
         int dark = 0;
@@ -227,11 +199,11 @@ TEST_F(PanelPrintingTest, TheCoverShowsThePanelAroundTheStartScreen)
     ASSERT_FALSE(page.isNull());
     // The panel's body is its light grey; its display window is dark and
     // 320 x 240 terminal pixels at the panel's scale.
-    const PanelPrintingTestBox body = PanelPrintingTestFind(page, [](const QColor& c) {
+    const ColorBox body = FindColorBox(page, [](const QColor& c) {
         return c.red() >= 196 && c.red() <= 204 && c.green() >= 196 && c.green() <= 204 && c.blue() >= 192 &&
                c.blue() <= 200;
     });
-    const PanelPrintingTestBox screen = PanelPrintingTestFind(
+    const ColorBox screen = FindColorBox(
         page, [](const QColor& c) { return c.green() > c.red() + 3 && c.green() > c.blue() + 3 && c.green() < 50; });
     ASSERT_FALSE(body.empty());
     ASSERT_FALSE(screen.empty());
