@@ -51,6 +51,8 @@ public:
     void OnUpdate(CView* sender, LPARAM hint, CObject* object) override
     {
         hints.push_back(int(hint));
+        if (auto* number = dynamic_cast<BlockNumberHint*>(object))
+            hintNumbers.push_back(number->GetNo());
         CViewBlockEditor::OnUpdate(sender, hint, object);
     }
     BOOL OnPreparePrinting(CPrintInfo* info) override
@@ -58,6 +60,7 @@ public:
         return refusePrinting ? FALSE : CViewBlockEditor::OnPreparePrinting(info);
     }
     std::vector<int> hints;
+    std::vector<unsigned> hintNumbers;
 
 private:
     DBlock* m_shown = nullptr;
@@ -156,9 +159,11 @@ TEST_F(BlockEditorViewTest, IdleSizeChangesAreToldOnceAndClosingWritesThePlaceme
     BlockEditorTestView* view = Open(44, 0);
     ASSERT_TRUE(view && other);
     other->hints.clear();
+    other->hintNumbers.clear();
     view->OnIdleCheck();
     view->OnIdleCheck();
     EXPECT_EQ(std::count(other->hints.begin(), other->hints.end(), int(HINT_BLOCK_PROPERTIES)), 1);
+    EXPECT_EQ(other->hintNumbers, std::vector<unsigned>{44}) << "the block's number goes with it";
 
     CFrameWnd* frame = view->GetParentFrame();
     ASSERT_NE(frame, nullptr);

@@ -169,7 +169,9 @@ void CViewBlockEditor::OnIdleCheck()
     const int size = block ? block->GetSize() : 0;
     if (size != m_lastBlockSize) {
         m_lastBlockSize = size;
-        UpdateActiveDocViews(this, HINT_BLOCK_PROPERTIES, block);
+        // The views hear the number of the block, as for its other changes.
+        BlockNumberHint number(m_blockNo);
+        UpdateActiveDocViews(this, HINT_BLOCK_PROPERTIES, &number);
     }
 }
 
