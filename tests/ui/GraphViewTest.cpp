@@ -8,26 +8,33 @@
 #include "platform/base/Profile.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageLoop.h"
+#include "platform/ui/Print.h"
 #include "platform/ui/QtWindow.h"
 #include "platform/ui/WinApp.h"
 #include "project/DBlockContainer.h"
 #include "project/DGraphicBlock.h"
 #include "project/DProject.h"
+#include "render/PanelPainters.h"
 #include "screenobjects/DGrShapes.h"
 #include "screenobjects/DGrStaticText.h"
+#include "terminals/Hardware.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/GraphicTerminal.h"
+#include "tests/support/PagePictures.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
+#include "tests/support/TestTerminal.h"
 #include "tests/support/WidgetTest.h"
 #include "ui/editors/CViewGraph.h"
 #include "ui/editors/EditorGridSettings.h"
+#include "ui/editors/Toolboxes.h"
 #include "ui/framework/CColorSelectButton.h"
 #include "ui/framework/CDiaColor.h"
 #include "ui/sheets/CColorSelect.h"
 #include "ui/shell/Accessors.h"
+#include "ui/shell/CDiaPrint.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CViewBlockList.h"
 #include "ui/shell/CZPMdiChildWnd.h"
@@ -40,9 +47,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -369,4 +379,84 @@ TEST_F(GraphViewTest, TheLayoutMenuStyleBarAndSeriesReachTheSelection)
         xs.push_back(view->GetEngine().GetSelectedAt(i)->GetX());
     EXPECT_EQ(xs, (std::vector<int>{50, 70, 90}));
     EXPECT_EQ(view->GetEngine().GetSelectionCount(), 5);
+}
+
+TEST_F(GraphViewTest, FilePrintWithBlocksShowsTheBlocksPictureInsideThePanel)
+{
+    ASSERT_FALSE(RunCommandOutput("command -v pdftoppm").empty()) << "poppler-utils";
+    CViewGraph* view = OpenFromBlockList(7);
+    ASSERT_NE(view, nullptr);
+    DBlock* block = view->GetBlock();
+    block->m_BgColor.SetValue(5);
+    auto* rectangle = new DGrRectangle(100, 80, 60, 40);
+    rectangle->m_Filled.SetValue(1);
+    block->AddTail(rectangle);
+    auto* terminal = static_cast<TestTerminal*>(doc_->GetProject()->GetTerminal());
+    std::unique_ptr<TerminalPainter> k700(TerminalPainter_K700::Create(nullptr));
+    terminal->SetPainter(k700.get());
+    // The model's screen shows the block's background in its colour 0 and
+    // draws the rectangle in its ink, colour 1.
+    TDisplay* display = terminal->GetDisplay();
+    auto near = [](const TColorRGB& want) {
+        return [want](const QColor& c) {
+            return std::abs(c.red() - want.red) < 8 && std::abs(c.green() - want.green) < 8 &&
+                   std::abs(c.blue() - want.blue) < 8;
+        };
+    };
+    const auto isBackground = near(display->GetPaletteColor(terminal->MapBackgroundColor(5)));
+    const auto isInk = near(display->GetPaletteColor(1));
+
+    for (const bool panel : {false, true}) {
+        SCOPED_TRACE(panel ? "with the terminal drawn" : "the picture alone");
+        const fs::path pdf = run_.Folder() / (panel ? "panel.pdf" : "picture.pdf");
+        // File > Print... in the graphic view: "Blocks" 7 to 7 only, into a
+        // PDF file; the toolboxes are hidden while the job runs.
+        ScriptedDialogs dialogs;
+        dialogs.Expect(IDD_PRINT_PROJECT, IDOK, [&](CDialog& d) {
+            EXPECT_EQ(AreToolboxesHidden(), 1);
+            d.PressButton(IDC_PRINT_MARK_NONE);
+            d.CheckDlgButton(IDC_PRINT_BLOCKS, BST_CHECKED);
+            d.CheckDlgButton(IDC_PRINT_ALL, BST_UNCHECKED);
+            d.CheckDlgButton(IDC_PRINT_INTERVAL, BST_CHECKED);
+            d.SetDlgItemText(IDC_PRINT_FROM, "7");
+            d.SetDlgItemText(IDC_PRINT_TO, "7");
+            d.CheckDlgButton(IDC_PRINT_DRAW_TERMINAL, panel ? BST_CHECKED : BST_UNCHECKED);
+            d.SetDlgItemText(IDC_PRINT_FILE, pdf.string().c_str());
+        });
+        Command(ID_FILE_PRINT);
+        EXPECT_EQ(dialogs.Shown().size(), 1u);
+        EXPECT_EQ(AreToolboxesHidden(), 0);
+        ASSERT_TRUE(fs::exists(pdf));
+        const fs::path png = run_.Folder() / (panel ? "panel" : "picture");
+        ASSERT_TRUE(
+            RunCommandOutput("pdftoppm -r 100 -f 1 -l 1 -singlefile -png '" + pdf.string() + "' '" + png.string() + "'")
+                .empty());
+        const QImage page(QString::fromStdString(png.string() + ".png"));
+        ASSERT_FALSE(page.isNull());
+
+        // The rectangle, 60 x 40 terminal pixels, stands in the block's
+        // background 20 terminal pixels around it.
+        const ColorBox box = FindColorBox(page, isInk, 3);
+        ASSERT_FALSE(box.empty());
+        EXPECT_NEAR(double(box.width()) / box.height(), 60.0 / 40.0, 0.1);
+        const double scale = box.width() / 60.0;
+        const int margin = int(20 * scale);
+        const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+        for (auto [x, y] : {std::pair{box.left - margin, cy}, std::pair{box.right + margin, cy},
+                            std::pair{cx, box.top - margin}, std::pair{cx, box.bottom + margin}})
+            EXPECT_TRUE(isBackground(page.pixelColor(x, y))) << x << "," << y;
+
+        // With the terminal drawn the picture sits in the panel's body.
+        const ColorBox body = FindColorBox(page, [](const QColor& c) {
+            return c.red() >= 196 && c.red() <= 204 && c.green() >= 196 && c.green() <= 204 && c.blue() >= 192 &&
+                   c.blue() <= 200;
+        });
+        if (panel) {
+            ASSERT_FALSE(body.empty());
+            EXPECT_TRUE(body.Surrounds(box));
+        } else {
+            EXPECT_TRUE(body.empty());
+        }
+    }
+    terminal->SetPainter(nullptr);
 }

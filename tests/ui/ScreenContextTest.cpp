@@ -1,6 +1,7 @@
 // The block display context: mapping, drawing passes, flushing, the order
 // in which a block's objects are redrawn, and the picture of a block; the
 // editor grid and the object list iterator.
+#include "encoders/TOKeyField.h"
 #include "platform/base/Collections.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/Gdi.h"
@@ -12,6 +13,8 @@
 #include "render/ScreenFacade.h"
 #include "render/TerminalScreen.h"
 #include "screenobjects/DGrObject.h"
+#include "terminals/EncoderFactory.h"
+#include "terminals/Terminal.h"
 #include "tests/support/FakeRenderModel.h"
 #include "tests/support/GraphicTerminal.h"
 #include "ui/editors/CScreenContext.h"
@@ -41,14 +44,26 @@ private:
     bool m_static;
 };
 
+// A key field that logs its drawing.
+struct ScreenContextTestKeyField : TOKeyField {
+    using TOKeyField::TOKeyField;
+    int Write(TransferMessage*, DBase*) override { return 1; }
+    int Read(TransferMessage*, DBase*) override { return 1; }
+    void DrawKeyTexts(DKeyField*) override { g_screenContextTestLog.push_back("key field"); }
+};
+
 struct ScreenContextTest : ::testing::Test {
     GraphicProject project;
     FakeRenderModel renderModel;
     ScreenContextTest()
     {
         g_screenContextTestLog.clear();
-        // A model whose graphic blocks take a preload block.
+        // A model whose graphic blocks take a preload block, with a key
+        // field that logs its drawing.
         project.GetTerminal()->SetEncoderClass(Terminal::ENC_GraphicBlock, "TOGraphicBlock_K700_200");
+        RegisterEncoderFactory("ScreenContextTestKeyField",
+                               [](Terminal* t) -> TObject* { return new ScreenContextTestKeyField(t); });
+        project.GetTerminal()->SetEncoderClass(Terminal::ENC_KeyField, "ScreenContextTestKeyField");
         if (!project.Get()->GetBlockContainer())
             project.Get()->CreateContents(0);
     }
@@ -180,14 +195,14 @@ TEST_F(ScreenContextTest, ObjectsAreRedrawnStaticFirstWithThePreloadBlockBeforeT
     CScreenContext context;
     context.Attach(nullptr, project.Get(), block, nullptr);
     context.RedrawRect(CRect(0, 0, 319, 239), 0);
-    EXPECT_EQ(g_screenContextTestLog,
-              (std::vector<std::string>{"preload static", "own static", "preload dynamic", "own dynamic"}));
+    EXPECT_EQ(g_screenContextTestLog, (std::vector<std::string>{"preload static", "own static", "preload dynamic",
+                                                                "own dynamic", "key field"}));
 
     // A missing preload block is skipped.
     g_screenContextTestLog.clear();
     block->m_PreloadBlockNo.SetValue(77);
     context.RedrawRect(CRect(0, 0, 319, 239), 0);
-    EXPECT_EQ(g_screenContextTestLog, (std::vector<std::string>{"own static", "own dynamic"}));
+    EXPECT_EQ(g_screenContextTestLog, (std::vector<std::string>{"own static", "own dynamic", "key field"}));
 }
 
 TEST_F(ScreenContextTest, AViewWithTheBackgroundSwitchOffShowsOnlyTheBlocksOwnObjects)
@@ -205,7 +220,7 @@ TEST_F(ScreenContextTest, AViewWithTheBackgroundSwitchOffShowsOnlyTheBlocksOwnOb
     CScreenContext context;
     context.Attach(&view, project.Get(), block, nullptr);
     context.RedrawRect(CRect(0, 0, 319, 239), 0);
-    EXPECT_EQ(g_screenContextTestLog, std::vector<std::string>{"own static"});
+    EXPECT_EQ(g_screenContextTestLog, (std::vector<std::string>{"own static", "key field"}));
 }
 
 TEST_F(ScreenContextTest, ABlocksPictureHasTheDisplaysSizeAndItsObjects)
