@@ -107,9 +107,12 @@ TEST_F(ScreenContextTest, APassOwnsItsScreenAndNestedPassesShareIt)
     EXPECT_EQ(context.GetScreenWidth(), 320);
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
+    // The editor's feedback may have left the DC inverting.
+    dc.SetROP2(R2_NOTXORPEN);
     context.SetDC(&dc);
     ASSERT_EQ(context.Begin(token, 1), 1);
     ASSERT_NE(token, nullptr);
+    EXPECT_EQ(dc.SetROP2(R2_COPYPEN), R2_COPYPEN) << "a pass draws in plain copy";
     ASSERT_NE(context.GetScreen(), nullptr);
     EXPECT_EQ(ScrGetColorScreen(), context.GetScreen());
     EXPECT_EQ(ScrGetContext(), &context);

@@ -168,6 +168,7 @@ int CScreenContext::Begin(void*& token, int useCallerDC)
         m_terminalPalette = std::make_unique<DibPalette>();
         m_terminalPalette->entries = model->GetDisplayColors();
     }
+    m_dc->SetROP2(R2_COPYPEN);
     m_savedPen = m_dc->SelectObject(&m_blackPen);
     m_savedBrush = m_dc->SelectObject(&m_blackBrush);
     if (m_view) {
