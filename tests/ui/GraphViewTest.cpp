@@ -22,6 +22,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/GraphicTerminal.h"
 #include "tests/support/PagePictures.h"
+#include "tests/support/PdfPrint.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
@@ -459,4 +460,35 @@ TEST_F(GraphViewTest, FilePrintWithBlocksShowsTheBlocksPictureInsideThePanel)
         }
     }
     terminal->SetPainter(nullptr);
+}
+
+TEST_F(GraphViewTest, TheToolboxesFollowTheViewTheDisplayAndTheFrame)
+{
+    CViewGraph* view = OpenFromBlockList(7);
+    ASSERT_NE(view, nullptr);
+    CMainFrame* main = GetMainFrame();
+    main->m_ShowGraphicBlockPalette = 1;
+    CComboBox& fonts = main->GetFontCombo();
+    fonts.ResetContent();
+    view->RefreshStyleBar();
+    EXPECT_TRUE(main->GetGraphicPalette().IsVisible());
+    EXPECT_GE(fonts.FindStringExact(-1, "8x8"), 0) << "the font sizes are filled in again";
+    // The style combo box serves only displays of fewer than 3 colours.
+    EXPECT_FALSE(main->GetPatternCombo().IsWindowEnabled());
+    auto* terminal = static_cast<TestTerminal*>(doc_->GetProject()->GetTerminal());
+    terminal->SetDisplay(new TDisplay(TDisplay::TYPE_GRAPHIC, 40, 16, 0, 320, 240, 2, 0, 0));
+    view->RefreshStyleBar();
+    EXPECT_TRUE(main->GetPatternCombo().IsWindowEnabled());
+
+    // While a dialog hides them no bar shows; a minimised child shows none
+    // at the next refresh.
+    {
+        ToolboxHideGuard dialog;
+        view->RefreshStyleBar();
+        EXPECT_FALSE(main->GetGraphicPalette().IsVisible());
+    }
+    EXPECT_TRUE(main->GetGraphicPalette().IsVisible());
+    view->GetParentFrame()->ShowWindow(SW_SHOWMINIMIZED);
+    view->RefreshStyleBar();
+    EXPECT_FALSE(main->GetGraphicPalette().IsVisible());
 }
