@@ -40,6 +40,7 @@
 #include "ui/shell/ShellPanelModel.h"
 #include "ui/shell/ShellRenderModel.h"
 #include "ui/shell/ViewManager.h"
+#include "ui/views/CViewLed.h"
 #include "ui/views/CViewTimeCh.h"
 
 #include <cstdio>
@@ -387,6 +388,7 @@ void CZPWinApp::InstallServices()
     });
     // The table views the edit-object dispatcher opens on an object.
     SetObjectViewClass(VIEW_TIME_CHANNELS, RUNTIME_CLASS(CViewTimeCh));
+    SetObjectViewClass(VIEW_LEDS, RUNTIME_CLASS(CViewLed));
     m_services = std::make_unique<CShellServices>();
     SetShellServices(m_services.get());
     m_namingServices = std::make_unique<CShellNamingServices>();

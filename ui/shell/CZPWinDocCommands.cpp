@@ -87,6 +87,11 @@ void CZPWinDoc::InstallCommands()
 
     // ---- views
     OnCommand(ID_VIEW_BLOCK_LIST, [] { OpenBlockListView(); });
+    OnCommand(ID_VIEW_LEDS, [] { OpenLedView(); });
+    OnUpdateCommand(ID_VIEW_LEDS, [this](CCmdUI& ui) {
+        Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
+        ui.Enable(terminal && terminal->GetLeds());
+    });
     OnCommand(ID_VIEW_TIME_CHANNELS, [] { OpenTimeChannelView(); });
     OnUpdateCommand(ID_VIEW_TIME_CHANNELS, [this](CCmdUI& ui) {
         Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;

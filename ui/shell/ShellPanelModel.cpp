@@ -19,7 +19,9 @@
 #include "ui/dialogs/CDiaLed.h"
 #include "ui/dialogs/CDiaQStripOrKey.h"
 #include "ui/dialogs/CDiaTextStrip.h"
+#include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/ObjectEditor.h"
+#include "ui/shell/ViewManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -156,6 +158,12 @@ bool ShellPanelModel::RunTextStripDialog(int id, DKkey* panel)
 {
     CDiaTextStrip dialog(id, panel, AfxGetMainWnd());
     return dialog.DoModal() == IDOK;
+}
+
+bool ShellPanelModel::OpenLedView(int row)
+{
+    GetObjectEditorShell().SetViewRow(VIEW_LEDS, row);
+    return ::OpenLedView() != FALSE;
 }
 
 void InstallStripPrinter()

@@ -2,8 +2,8 @@
 // What the front-panel painters ask of the current project, its key panels
 // and the program's editors: the text strips, keys and LEDs, the block a
 // key jumps to, and the editors a double click on the panel opens. The
-// LED and function-key table views are not in the program yet: asked for,
-// they answer that they cannot open.
+// function-key table view is not in the program yet: asked for, it
+// answers that it cannot open.
 
 #include "render/TerminalPainter.h"
 
@@ -21,6 +21,8 @@ public:
     bool RunFunctionKeyDialog(DBlock* block, DKkey* panel, int row) override;
     int AskStripOrKey(bool local, bool global, bool strip) override;
     bool RunTextStripDialog(int id, DKkey* panel) override;
+    // The LED table view, opened on that row.
+    bool OpenLedView(int row) override;
 };
 
 // Lets the project's and the key panels' strip lists print through their

@@ -16,6 +16,7 @@
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinApp.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/views/CViewLed.h"
 #include "ui/views/CViewTimeCh.h"
 
 namespace {
@@ -100,6 +101,8 @@ BOOL OpenBlockListView() { return OpenViewOfKind(VIEW_BLOCK_LIST, 0, RUNTIME_CLA
 
 BOOL OpenTimeChannelView() { return OpenViewOfKind(VIEW_TIME_CHANNELS, 0, RUNTIME_CLASS(CViewTimeCh)); }
 BOOL OpenNameListView() { return OpenViewOfKind(VIEW_NAME_LIST, 0, RUNTIME_CLASS(CViewNameList)); }
+
+BOOL OpenLedView() { return OpenViewOfKind(VIEW_LEDS, 0, RUNTIME_CLASS(CViewLed)); }
 
 namespace {
 const CRuntimeClass* g_graphicEditorClass = nullptr;
