@@ -20,6 +20,8 @@
 namespace {
 
 const char* const kDefaultCompany = "Ostrels";
+// The main edition's driver download folder.
+const char* const kDefaultDownloadFolder = "https://www.ostrels.com/drivers/";
 
 CString g_company = kDefaultCompany;
 std::vector<CString> g_driverList;
@@ -69,12 +71,7 @@ std::vector<CString> collectCandidates(bool firstScan)
     const bool registered = openDriverKey(key);
     // Paths of the settings are taken only when absolute: a relative one
     // would name a library in whatever folder the program was started from.
-    CString dir;
-    if (!registered || !key.QueryStringValue("Dir", dir)) {
-        const CString program = ownFolder();
-        if (!program.IsEmpty())
-            dir = program + "/drivers";
-    }
+    const CString dir = GetDriverScanFolder();
     if (isAbsolute(dir)) {
         std::error_code ec;
         std::vector<std::filesystem::path> files;
@@ -173,6 +170,32 @@ CString GetDriverDirectory()
     if (openDriverKey(key))
         key.QueryStringValue("Dir", dir);
     return dir;
+}
+
+CString GetDriverScanFolder()
+{
+    CRegKey key;
+    CString dir;
+    if (!openDriverKey(key) || !key.QueryStringValue("Dir", dir)) {
+        const CString program = ownFolder();
+        if (!program.IsEmpty())
+            dir = program + "/drivers";
+    }
+    return dir;
+}
+
+CString GetDriverDownloadKeyPath() { return "Software\\" + g_company + "\\Shared Files\\HMI Driver Download"; }
+
+CString GetDriverDownloadFolder()
+{
+    CRegKey key;
+    CString folder;
+    if (!key.Open(HKEY_LOCAL_MACHINE, GetDriverDownloadKeyPath()) || !key.QueryStringValue("Folder", folder) ||
+        folder.IsEmpty())
+        folder = kDefaultDownloadFolder;
+    if (folder.Right(1) != "/")
+        folder += "/";
+    return folder;
 }
 
 void InvalidateDriverCache()

@@ -41,6 +41,16 @@ int ScanDrivers(std::vector<CString>& list, int terminalId);
 void InvalidateDriverCache();
 // The "Dir" value of the driver key; "" when it is missing.
 CString GetDriverDirectory();
+// The folder the scan reads its libraries from: "Dir", else the "drivers"
+// folder beside the program; "" when neither is known.
+CString GetDriverScanFolder();
+
+// The folder of the published driver list and cabinets (an https://
+// address ending in "/"): the value "Folder" of the machine-wide key
+// "Software\<company>\Shared Files\HMI Driver Download", beside the
+// driver key; the edition's own address when it is not set.
+CString GetDriverDownloadKeyPath();
+CString GetDriverDownloadFolder();
 
 // The built-in driver of slot 8: "DRVAP" with the library extension, in the
 // program's own folder (tests name another folder, which then also holds
