@@ -1,5 +1,6 @@
 #include "tests/support/HttpsTestServer.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -65,13 +66,24 @@ HttpsTestServer::HttpsTestServer(const std::string& root, const std::string& cer
         return;
     }
     pid_ = pid;
-    // The first line is the port; a server that does not start within ten
-    // seconds has failed.
+    // The first line is the port; a server that does not start within a
+    // minute (a loaded machine starts the interpreter slowly) has failed.
     std::string line;
     pollfd p{out[0], POLLIN, 0};
-    while (line.find('\n') == std::string::npos && ::poll(&p, 1, 10000) > 0) {
+    for (int waited = 0; line.find('\n') == std::string::npos && waited < 600;) {
+        const int ready = ::poll(&p, 1, 100);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0)
+            break;
+        if (ready == 0) {
+            ++waited;
+            continue;
+        }
         char buffer[64];
         ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0)
             break;
         line.append(buffer, size_t(n));
