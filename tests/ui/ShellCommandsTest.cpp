@@ -483,8 +483,8 @@ const std::map<UINT, Expected>& frameCommands()
         {30069, {Reach::Missing}},
         {30168, {Reach::Dialog, 546}},
         {30170, {Reach::Dialog, 542}},
-        {30165, {Reach::Missing}}, // the driver download dialog
-        {30166, {Reach::Missing}},
+        {30165, {Reach::Skip}}, // the driver download: its own test
+        {30166, {Reach::Dialog, AFX_IDD_FILEOPEN}},
         {57664, {Reach::Dialog, 100}},
         // tool bars
         {57603, {Reach::Rule}},

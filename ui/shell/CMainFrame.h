@@ -170,6 +170,8 @@ private:
     // A style-bar control of the graphic block editor to its active view;
     // a colour button first lets the user pick the colour.
     void ForwardStyleCommand(UINT id);
+    // With a project open: the message that drivers are not replaced now.
+    bool RefuseDriverUpdate();
     // The pressed look and image of a language tool-bar button, changed
     // only when its state changes.
     void ShowLanguageButton(int index, bool set, int setImage, int clearImage);

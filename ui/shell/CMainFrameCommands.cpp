@@ -4,9 +4,11 @@
 // arrangement and the once-a-second poll of the tag-server links.
 #include "docmodel/ErrorRecord.h"
 #include "drivers/IONamingDrvInt.h"
+#include "drivers/ui/CDiaDriverDownloadWEB.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
 #include "platform/base/ResourceStrings.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/FontDialog.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/WinApp.h"
@@ -160,16 +162,22 @@ void CMainFrame::InstallCommands()
 
     // ---- Unicode font, driver updates
     OnCommand(ID_CHOOSE_UNICODE_FONT, [] { ChooseUnicodeFont(); });
-    for (UINT id : {ID_DRIVERS_FROM_INTERNET, ID_DRIVERS_FROM_DISK}) {
-        OnCommand(id, [] {
-            // Drivers are replaced only while no project uses them. The
-            // download dialog itself is not in the program yet, so the
-            // command is offered only where it can say this.
-            if (::GetProject() || GetActiveChildDocument())
-                AfxMessageBox(IDS_CLOSE_PROJECTS_FIRST, MB_ICONERROR);
-        });
-        OnUpdateCommand(id, [](CCmdUI& ui) { ui.Enable(::GetProject() != nullptr || GetActiveChildDocument()); });
-    }
+    // Drivers are replaced only while no project uses them.
+    OnCommand(ID_DRIVERS_FROM_INTERNET, [this] {
+        if (RefuseDriverUpdate())
+            return;
+        CDiaDriverDownloadWEB dialog(this);
+        dialog.DoModal();
+    });
+    OnCommand(ID_DRIVERS_FROM_DISK, [this] {
+        if (RefuseDriverUpdate())
+            return;
+        CFileDialog open(TRUE, "zpd", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "Driver File|*.zpd||", this);
+        if (open.DoModal() != IDOK)
+            return;
+        CDiaDriverDownloadWEB dialog(open.GetPathName(), this);
+        dialog.DoModal();
+    });
 
     // ---- windows
     OnCommand(ID_WINDOW_NEW, [this] {
@@ -181,6 +189,14 @@ void CMainFrame::InstallCommands()
     OnUpdateCommand(ID_WINDOW_NEW, [this](CCmdUI& ui) { ui.Enable(MDIGetActive() != nullptr); });
     OnCommand(ID_WINDOW_CASCADE, [this] { MDICascade(); });
     OnCommand(ID_WINDOW_TILE_HORZ, [this] { MDITile(); });
+}
+
+bool CMainFrame::RefuseDriverUpdate()
+{
+    if (!::GetProject() && !GetActiveChildDocument())
+        return false;
+    AfxMessageBox(IDS_CLOSE_PROJECTS_FIRST, MB_ICONERROR);
+    return true;
 }
 
 void CMainFrame::ForwardStyleCommand(UINT id)
