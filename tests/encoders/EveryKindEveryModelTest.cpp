@@ -21,6 +21,7 @@
 #include "platform/base/File.h"
 #include "project/Globals.h"
 #include "terminals/Terminal.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/GraphicTerminal.h"
 #include "tests/support/RecordingTransferMessage.h"
 #include "tests/support/ScriptedUser.h"
@@ -172,6 +173,10 @@ TEST_P(EveryKindEveryModel, WritesAndChecksAsTheReference)
 {
     const char* writeTo = std::getenv("PNF_WRITE_KIND_REFERENCE");
     static const EveryKindReference reference = writeTo ? EveryKindReference() : everyKindReference();
+    // New objects stamp their creation and change dates: the reference was
+    // written on 14 December 2026.
+    FakeClock clock;
+    clock.SetCalendar(1797249600); // 2026-12-14 12:00:00 UTC
     GraphicProject project;
     ScriptedUser user;
     user.TolerateMessages();
