@@ -48,6 +48,9 @@ CString nameListText(CWnd& wnd) { return wnd.IsWindow() ? wnd.GetWindowText() : 
 
 CViewNameList::CViewNameList() : CFormViewGeneral(IDD)
 {
+    // The driver's settings button keeps its own caption; only its colour
+    // follows the slot.
+    m_propertiesButton.SetTextId(0);
     OnCommand(IDC_ADD, [this] { OnAdd(); });
     OnCommand(IDC_UPDATE, [this] { OnUpdateEntry(); });
     OnCommand(IDC_DELETE, [this] {

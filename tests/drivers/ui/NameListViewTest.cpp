@@ -11,14 +11,18 @@
 #include "platform/base/Profile.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
+#include "platform/ui/QtWindow.h"
 #include "project/DProject.h"
+#include "strings/properties.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeNamingComponents.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
 #include "tests/support/WidgetTest.h"
+#include "ui/framework/CIOControls.h"
 #include "ui/framework/CRebind.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
@@ -29,6 +33,7 @@
 
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -457,4 +462,23 @@ TEST_F(NameListViewTest, ControllerTwoIsOfferedOnlyWithItsDriverOnATwoDriverMode
     ProjectTestTerminal::secondController = 1;
     EXPECT_EQ(view_->GetSlot(), 1);
     EXPECT_FALSE(Enabled(View::IDC_CONTROLLER2));
+}
+
+TEST_F(NameListViewTest, ThePropertiesButtonPaintsItsOwnCaptionInTheSlotsColour)
+{
+    Open();
+    auto* button = dynamic_cast<CIOButton*>(view_->GetDlgItem(View::IDC_PROPERTIES));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetWindowText(), "&Properties && Help");
+    auto paint = [&] {
+        CBitmap bitmap;
+        button->DrawInto(bitmap);
+        return bitmap.Impl()->image.convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage shown = paint();
+    // The same button captioned "I/O" as the address buttons are.
+    button->SetTextId(IDS_IO);
+    EXPECT_NE(paint(), shown) << "the button shows the address buttons' caption";
+    button->SetTextId(0);
+    EXPECT_EQ(paint(), shown);
 }
