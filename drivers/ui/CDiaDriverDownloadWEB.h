@@ -9,8 +9,8 @@
 // installed only when its SHA-256 digest matches the one the list gives.
 
 #include "drivers/DriverUpdate.h"
+#include "platform/ui/COEListCtrl.h"
 #include "platform/ui/Dialog.h"
-#include "ui/framework/COEListCtrl.h"
 
 #include <memory>
 #include <vector>

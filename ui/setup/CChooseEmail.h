@@ -10,9 +10,9 @@
 // CEmailListBox shows the recipients of such a text in a plain list box.
 
 #include "docmodel/CCommaList.h"
+#include "platform/ui/COEListCtrl.h"
 #include "platform/ui/Controls.h"
 #include "ui/framework/CDiaGeneral.h"
-#include "ui/framework/COEListCtrl.h"
 
 class DSetupNetServiceSMTPClient;
 

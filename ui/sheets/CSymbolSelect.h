@@ -10,9 +10,9 @@
 // mask colour shown as colour 15.
 
 #include "platform/base/Dib.h"
+#include "platform/ui/COEListCtrl.h"
 #include "platform/ui/Controls.h"
 #include "ui/framework/CDiaGeneral.h"
-#include "ui/framework/COEListCtrl.h"
 #include "ui/framework/UIRubberBand.h"
 
 #include <memory>
