@@ -354,6 +354,12 @@ private:
         case QEvent::Leave:
             wnd->WindowProc(WM_MOUSELEAVE, 0, 0);
             return false;
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+            // A top-level window hears when it becomes the active one.
+            if (widget->isWindow())
+                wnd->WindowProc(WM_ACTIVATE, event->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE, 0);
+            return false;
         default:
             return false;
         }

@@ -137,6 +137,8 @@ enum : int {
     SW_SHOW = 5,
     SW_RESTORE = 9
 };
+// WM_ACTIVATE: the window became active, or another one did.
+enum : UINT { WA_INACTIVE = 0, WA_ACTIVE = 1 };
 // The kinds of control a WM_CTLCOLOR asks for.
 enum : UINT { CTLCOLOR_EDIT = 1 };
 // SetWindowPos: what the call leaves as it is.
