@@ -7,6 +7,7 @@
 #include "docmodel/ObjectKinds.h"
 #include "drivers/DDriverConfig.h"
 #include "drivers/IONamingDrvInt.h"
+#include "drivers/ui/CDiaIOXReference.h"
 #include "drivers/ui/IONamingDialogs.h"
 #include "drivers/ZPMXChange.h"
 #include "platform/base/Profile.h"
@@ -377,7 +378,7 @@ std::map<UINT, Expected> projectWindowCommandList()
         // View
         {30020, {Reach::View, VIEW_BLOCK_LIST}},
         {30107, {Reach::Missing}},
-        {30121, {Reach::Missing}},
+        {30121, {Reach::Dialog, CDiaIOXReference::IDD}}, // Cancel: no view
         {30157, {Reach::View, VIEW_NAME_LIST}},
         {59392, {Reach::Check}},
         {30177, {Reach::Check}},

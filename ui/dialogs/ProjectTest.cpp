@@ -6,6 +6,7 @@
 #include "platform/base/ResourceStrings.h"
 
 #include "strings/transfer.h"
+#include "ui/shell/ViewManager.h"
 
 int TestProject(DBase* object, int show)
 {
@@ -22,9 +23,13 @@ int TestProject(DBase* object, int show)
         CloseTestResults();
         MessageBoxWithCaption(LoadResString(IDS_PROJECT_IS_VALID).c_str(), LoadResString(IDS_TEST_RESULT).c_str(),
                               MB_OK);
-    } else if (!ShowTestResults()) {
-        // Without a test view the findings are listed in a box, so that a
-        // failed test never passes unseen.
+        return valid;
+    }
+    // The findings go into the test view, opened or brought forward; when
+    // it cannot be had they are listed in a box, so that a failed test
+    // never passes unseen.
+    OpenTestView();
+    if (!ShowTestResults()) {
         CString findings;
         CTestPointArray* list = GetTestList();
         for (int i = 0; i < GetTestPointCount(list); ++i) {

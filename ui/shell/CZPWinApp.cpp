@@ -1,5 +1,6 @@
 #include "ui/shell/CZPWinApp.h"
 
+#include "docmodel/CVerifyPoint.h"
 #include "docmodel/EditionTexts.h"
 #include "docmodel/ErrorRecord.h"
 #include "drivers/DriverManager.h"
@@ -41,6 +42,7 @@
 #include "ui/shell/ShellRenderModel.h"
 #include "ui/shell/ViewManager.h"
 #include "ui/views/CViewLed.h"
+#include "ui/views/CViewTest.h"
 #include "ui/views/CViewTimeCh.h"
 
 #include <cstdio>
@@ -417,6 +419,8 @@ void CZPWinApp::InstallServices()
     // object that editor edits reaches its engine.
     SetBlockEditorViewClass(VIEW_GRAPHIC_EDITOR, RUNTIME_CLASS(CViewGraph));
     CPropertySheetGeneral::SetEditorApply(&GraphBlockEditor::ApplyFromSheetHook, nullptr);
+    // The project test writes its findings into the open test view.
+    SetTestViewFinder([]() -> TestResultsView* { return dynamic_cast<CViewTest*>(FindView(VIEW_TEST_RESULTS, 0)); });
 }
 
 void CZPWinApp::UninstallServices()
@@ -435,6 +439,7 @@ void CZPWinApp::UninstallServices()
     m_rendering.reset();
     SetBlockPictureRenderer(nullptr);
     UninstallBlockDiagramServices();
+    SetTestViewFinder(nullptr);
     if (!m_services)
         return;
     SetDocModifiedHandler(nullptr);

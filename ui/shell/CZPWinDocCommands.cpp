@@ -98,6 +98,7 @@ void CZPWinDoc::InstallCommands()
         ui.Enable(terminal && terminal->GetEncoder(kKindTimeChannel));
     });
     OnCommand(ID_VIEW_NAME_LIST, [] { OpenNameListView(); });
+    OnCommand(ID_VIEW_IO_XREF, [] { OpenIOXReferenceView(); });
 
     // ---- where the current controller's names come from
     OnCommand(ID_IO_NAMING, [this] {

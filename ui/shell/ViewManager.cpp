@@ -16,7 +16,9 @@
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinApp.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/views/CViewIOXReference.h"
 #include "ui/views/CViewLed.h"
+#include "ui/views/CViewTest.h"
 #include "ui/views/CViewTimeCh.h"
 
 namespace {
@@ -103,6 +105,10 @@ BOOL OpenTimeChannelView() { return OpenViewOfKind(VIEW_TIME_CHANNELS, 0, RUNTIM
 BOOL OpenNameListView() { return OpenViewOfKind(VIEW_NAME_LIST, 0, RUNTIME_CLASS(CViewNameList)); }
 
 BOOL OpenLedView() { return OpenViewOfKind(VIEW_LEDS, 0, RUNTIME_CLASS(CViewLed)); }
+
+BOOL OpenIOXReferenceView() { return OpenViewOfKind(VIEW_IO_XREF, 0, RUNTIME_CLASS(CViewIOXReference)); }
+
+BOOL OpenTestView() { return OpenViewOfKind(VIEW_TEST_RESULTS, 0, RUNTIME_CLASS(CViewTest)); }
 
 namespace {
 const CRuntimeClass* g_graphicEditorClass = nullptr;

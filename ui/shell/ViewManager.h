@@ -107,6 +107,10 @@ BOOL OpenTimeChannelView();
 BOOL OpenLedView();
 // The I/O name list of the controllers (view kind 16).
 BOOL OpenNameListView();
+// The I/O cross reference (kind 14), after its range is asked for.
+BOOL OpenIOXReferenceView();
+// The findings of the project test (kind 8).
+BOOL OpenTestView();
 // The block editors enter their view classes here (kind VIEW_GRAPHIC_EDITOR
 // or VIEW_TEXT_EDITOR). Opening an editor of a kind that has no class
 // fails: the block cannot be opened.
