@@ -460,7 +460,7 @@ std::map<UINT, Expected> projectWindowCommandList()
         // tool bars
         {57643, {Reach::Missing}}, // undo
         {57669, {Reach::Missing}}, // context help
-        {30255, {Reach::Missing}}, // Find
+        {30255, {Reach::Rule}},    // Find: the block list cannot be searched
         {30175, {Reach::Skip}},    // controller slots: their own test
         {30176, {Reach::Rule}},
         {30290, {Reach::Rule}}, // always disabled
@@ -494,7 +494,7 @@ const std::map<UINT, Expected>& frameCommands()
         {57637, {Reach::Rule}},
         {57643, {Reach::Missing}},
         {57669, {Reach::Missing}},
-        {30255, {Reach::Missing}},
+        {30255, {Reach::Rule}}, // no view to search
         {57607, {Reach::Rule}},
         {30064, {Reach::Rule}},
         {30051, {Reach::Rule}},

@@ -28,6 +28,7 @@
 #include "ui/shell/CZPWinApp.h"
 #include "ui/shell/ShellImages.h"
 #include "ui/shell/ViewManager.h"
+#include "ui/views/CSearchView.h"
 
 #include <algorithm>
 #include <cstring>

@@ -15,9 +15,11 @@
 #include "ui/framework/CZPToolBar.h"
 
 #include <cstdint>
+#include <memory>
 
 class DProject;
 class COemCharComboBox;
+class CSearchView;
 
 // Bar ids of the frame.
 enum : UINT {
@@ -130,6 +132,11 @@ public:
     // The bars and controls (other parts of the program reach them).
     CIconStatusBar& GetStatusBar() { return m_wndStatusBar; }
     CZPToolBar& GetStandardBar() { return m_wndToolBar; }
+    // Find: the Find window, made once and shown again; enabled over a
+    // table view that can be searched, or while the Find window is active.
+    void OnFind();
+    bool CanFind() const;
+    CSearchView* GetSearchView() const { return m_search.get(); }
     CZPToolBar& GetControllerBar() { return m_wndControllerBar; }
     CZPToolBar& GetLanguageBar() { return m_wndLanguageBar; }
     CPaletteBar& GetGraphicPalette() { return m_wndGraphicPalette; }
@@ -228,6 +235,7 @@ private:
     // reads whether the data logger is offered.
     bool m_layoutRestored = false;
     int m_dataLoggerAllowed = -1; // -1 until read
+    std::unique_ptr<CSearchView> m_search;
 
     UINT m_timerId = 0;
     DProject* m_languageComboProject = nullptr;

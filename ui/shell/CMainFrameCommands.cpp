@@ -34,6 +34,8 @@
 #include "ui/shell/CZPWinApp.h"
 #include "ui/shell/ShellCommands.h"
 #include "ui/shell/ViewManager.h"
+#include "ui/views/CFormViewGeneral.h"
+#include "ui/views/CSearchView.h"
 
 #include <cmath>
 #include <cstdint>
@@ -76,9 +78,36 @@ bool multiLanguageOpen()
 
 } // namespace
 
+void CMainFrame::OnFind()
+{
+    if (m_search && !m_search->IsWindow())
+        m_search.reset();
+    if (!m_search) {
+        auto search = std::make_unique<CSearchView>();
+        if (!search->Create(CSearchView::IDD, this))
+            return;
+        m_search = std::move(search);
+    }
+    m_search->ShowWindow(SW_SHOW);
+    m_search->SetFocus();
+    // The window looks at the active view as it becomes active.
+    m_search->SendMessage(WM_ACTIVATE, WA_ACTIVE);
+}
+
+bool CMainFrame::CanFind() const
+{
+    if (m_search && m_search->IsWindow() && GetActiveWindow() == m_search.get())
+        return true;
+    CMDIChildWnd* child = MDIGetActive();
+    auto* view = child ? dynamic_cast<CFormViewGeneral*>(child->GetActiveView()) : nullptr;
+    return view && view->CanFind();
+}
+
 void CMainFrame::InstallCommands()
 {
     OnCommand(ID_MENU_LANGUAGE, [this] { OnMenuLanguage(); });
+    OnCommand(ID_FIND, [this] { OnFind(); });
+    OnUpdateCommand(ID_FIND, [this](CCmdUI& ui) { ui.Enable(CanFind()); });
 
     // ---- the first view of a new project window
     OnCommand(ID_USE_BLOCK_LIST, [this] {

@@ -1,0 +1,185 @@
+// The project test's findings in their view: reached through "Project
+// test", one row per finding, the object's editor from a row, and rows
+// that follow the project as objects go.
+#include "docmodel/CVerifyPoint.h"
+#include "docmodel/EditionTexts.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/Profile.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/MessageLoop.h"
+#include "project/DLED.h"
+#include "project/DProject.h"
+#include "terminals/TerminalRegistry.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/ScriptedUser.h"
+#include "tests/support/TestProject.h"
+#include "tests/support/WidgetTest.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/CZPMdiChildWnd.h"
+#include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ViewManager.h"
+#include "ui/views/CViewLed.h"
+#include "ui/views/CViewTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class TestResultViewTerminal : public ProjectTestTerminal {
+public:
+    explicit TestResultViewTerminal(int id) : ProjectTestTerminal(id)
+    {
+        SetEncoderClass(ENC_LED, "TOLED");
+        SetLedCount(8);
+    }
+};
+
+class TestResultViewTest : public ::testing::Test {
+protected:
+    TestResultViewTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
+    void SetUp() override
+    {
+        TerminalRegistry::RegisterModelClass(
+            TerminalRegistry::GetClassNameById(TestProjectEnvironment::kTerminalId), []() -> std::unique_ptr<Terminal> {
+                return std::make_unique<TestResultViewTerminal>(TestProjectEnvironment::kTerminalId);
+            });
+        TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(9), []() -> std::unique_ptr<Terminal> {
+            return std::make_unique<TestResultViewTerminal>(9);
+        });
+        ASSERT_TRUE(run_.Start());
+        run_.NewProject();
+        doc_ = GetActiveChildDocument();
+        ASSERT_NE(doc_, nullptr);
+    }
+    DLEDContainer* Leds() { return doc_->GetProject()->GetLEDContainer(); }
+    // LEDs 2 and 5 on addresses the driver refuses: two findings.
+    void TwoFaults()
+    {
+        for (int no : {2, 5}) {
+            DLED led(no);
+            led.m_IO.SetAddress("Q77");
+            Leds()->SetLED(no, led);
+        }
+    }
+    CViewTest* RunTest()
+    {
+        GetMainFrame()->SendMessage(WM_COMMAND, 30064);
+        PumpWindowMessages();
+        return dynamic_cast<CViewTest*>(FindView(VIEW_TEST_RESULTS, 0));
+    }
+    static std::vector<std::string> Rows(CViewTest* view)
+    {
+        std::vector<std::string> rows;
+        for (int row = 0; row < view->GetList().GetItemCount(); ++row)
+            rows.emplace_back(view->GetList().GetItemText(row, 0).c_str());
+        return rows;
+    }
+    static bool EditEnabled(CViewTest* view) { return view->GetDlgItem(CViewTest::IDC_EDIT)->IsWindowEnabled(); }
+
+    FakeClock clock_;
+    TestProjectEnvironment env_;
+    ProgramRun run_;
+    ScriptedUser user_;
+    ScriptedDialogs dialogs_;
+    CZPWinDoc* doc_ = nullptr;
+};
+
+TEST_F(TestResultViewTest, ProjectTestListsEveryFindingAndAValidProjectSaysSo)
+{
+    // A valid project: the box, and no view.
+    user_.Answer(IDOK);
+    EXPECT_EQ(RunTest(), nullptr);
+    ASSERT_EQ(user_.Shown().size(), 1u);
+    EXPECT_EQ(user_.Shown()[0].text, CString("Project is valid"));
+    EXPECT_EQ(user_.Shown()[0].caption, CString("Test result"));
+
+    TwoFaults();
+    CViewTest* view = RunTest();
+    ASSERT_NE(view, nullptr) << "the failed test opens its view";
+    EXPECT_EQ(user_.Shown().size(), 1u) << "and shows no box";
+    EXPECT_EQ(view->GetParentFrame()->GetWindowText(), doc_->GetTitle() + ":Test result");
+    const std::vector<std::string> rows = Rows(view);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[0].find("L2"), std::string::npos);
+    EXPECT_NE(rows[1].find("L5"), std::string::npos);
+
+    // Run again: the same view, filled afresh.
+    EXPECT_EQ(RunTest(), view);
+    EXPECT_EQ(Rows(view).size(), 2u);
+
+    // Edit... on a finding opens its object's editor with the object shown.
+    view->GetList().ClickRow(1);
+    EXPECT_TRUE(EditEnabled(view));
+    view->SendMessage(WM_COMMAND, CViewTest::IDC_EDIT);
+    auto* leds = dynamic_cast<CViewLed*>(FindView(VIEW_LEDS, 0));
+    ASSERT_NE(leds, nullptr);
+    EXPECT_EQ(leds->GetListCtrl()->GetSingleSelection(), 4);
+
+    // Clearing L2 in the LED view takes its finding away at once.
+    leds->GetListCtrl()->ClickRow(1);
+    user_.Answer(IDYES);
+    leds->SendMessage(WM_COMMAND, CViewLed::IDC_CLEAR);
+    ASSERT_EQ(Leds()->FindLED(2), nullptr);
+    ASSERT_EQ(Rows(view).size(), 1u);
+    EXPECT_NE(Rows(view)[0].find("L5"), std::string::npos);
+
+    // The faults mended, the next test closes the view.
+    Leds()->SetLED(5, DLED(5));
+    user_.Answer(IDOK);
+    RunTest();
+    EXPECT_EQ(FindView(VIEW_TEST_RESULTS, 0), nullptr);
+}
+
+TEST_F(TestResultViewTest, AFindingWhoseObjectWentOrHasNoneOpensNothing)
+{
+    TwoFaults();
+    CViewTest* view = RunTest();
+    ASSERT_NE(view, nullptr);
+    view->Clear();
+    // An object deleted behind the views' back: never read again.
+    auto* gone = new DLED(3);
+    view->AddRow("gone - fault", gone);
+    view->AddRow("no object", nullptr);
+    delete gone;
+    const size_t boxes = user_.Shown().size();
+
+    view->GetList().ClickRow(1);
+    EXPECT_TRUE(EditEnabled(view));
+    view->SendMessage(WM_COMMAND, CViewTest::IDC_EDIT);
+    EXPECT_EQ(user_.Shown().size(), boxes) << "a finding without object opens nothing";
+    EXPECT_EQ(Rows(view).size(), 2u);
+    EXPECT_EQ(FindView(VIEW_LEDS, 0), nullptr);
+
+    view->GetList().ClickRow(0);
+    user_.Answer(IDOK);
+    view->SendMessage(WM_COMMAND, CViewTest::IDC_EDIT);
+    ASSERT_EQ(user_.Shown().size(), boxes + 1);
+    EXPECT_EQ(user_.Shown().back().text, CString("Object not found"));
+    EXPECT_EQ(Rows(view), std::vector<std::string>{"no object"});
+    EXPECT_EQ(FindView(VIEW_LEDS, 0), nullptr);
+}
+
+TEST_F(TestResultViewTest, CopyGivesTheSelectedRowsOneLineEach)
+{
+    TwoFaults();
+    CViewTest* view = RunTest();
+    ASSERT_NE(view, nullptr);
+    view->Clear();
+    for (const char* text : {"first", "second", "third", "fourth"})
+        view->AddRow(text, nullptr);
+    COEListCtrl& list = view->GetList();
+    list.ClickRow(0);
+    list.ClickRow(1, MK_CONTROL);
+    list.ClickRow(3, MK_CONTROL);
+    ASSERT_EQ(list.GetSelectedCount(), 3);
+    GetMainFrame()->SendMessage(WM_COMMAND, CFormViewGeneral::ID_EDIT_COPY);
+    const std::vector<uint8_t> copied = GetClipboardBytes(CF_TEXT);
+    EXPECT_EQ(std::string(copied.begin(), copied.end()), std::string("first\r\nsecond\r\nfourth\r\n") + '\0');
+}
+
+} // namespace
