@@ -231,11 +231,25 @@ void DBoolean::CopyFrom(const DDataField& other)
 
 void DBoolean::ToString(CString& text) const { text = m_value ? GetTrueText() : GetFalseText(); }
 
+namespace {
+
+// The two texts are the same but for the case of ASCII letters.
+bool dataFieldSameNoCase(const char* a, const char* b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    a = a ? a : "";
+    b = b ? b : "";
+    for (; *a && lower(*a) == lower(*b); ++a, ++b) {
+    }
+    return *a == *b;
+}
+
+} // namespace
+
 void DBoolean::FromString(const char* text)
 {
-    CString t(text ? text : "");
-    m_value = (t.CompareNoCase(GetTrueText()) == 0 || t.CompareNoCase("On") == 0 || t.CompareNoCase("1") == 0 ||
-               t.CompareNoCase("true") == 0)
+    m_value = dataFieldSameNoCase(text, GetTrueText()) || dataFieldSameNoCase(text, "On") ||
+                      dataFieldSameNoCase(text, "1") || dataFieldSameNoCase(text, "true")
                   ? 1
                   : 0;
 }
@@ -249,9 +263,8 @@ int DBoolean::ReadText(TextArchive& ar, int arrayIndex)
 {
     if (!IsMyLine(ar, arrayIndex))
         return 0;
-    CString v;
-    if (ar.ReadString(v))
-        FromString(v);
+    if (const char* value = ar.GetValueChars())
+        FromString(value);
     return 1;
 }
 
@@ -621,7 +634,7 @@ CString DFMultiString::GetLine(int n) const
 
 // ----- DFTimeStamp
 
-CString DFTimeStamp::Today()
+const CString& DFTimeStamp::Today()
 {
     // Every new object stamps two fields: the date is formatted once a day.
     thread_local std::time_t formattedDay = 0;

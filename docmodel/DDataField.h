@@ -477,5 +477,5 @@ public:
     DFTimeStamp() { Touch(); }
     void Touch();
     // Today's UTC date in the stamp form.
-    static CString Today();
+    static const CString& Today();
 };

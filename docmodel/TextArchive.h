@@ -135,6 +135,9 @@ public:
     int ReadDouble(double& value);
     int ReadChars(char* buffer, int size);
     int ReadString(CString& text);
+    // The value in place, as a C text (up to a zero byte it may hold),
+    // valid until the next line; null for a line without a key.
+    const char* GetValueChars() { return hasValue() ? line_.data() + valueBegin_ : nullptr; }
     int ReadWideString(CStringW& text);
 
 private:
