@@ -27,6 +27,7 @@
 #include "platform/base/Object.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -65,6 +66,45 @@ using FieldEnumerator = int (*)(DBase* object, int index, FieldRef& ref);
 
 // Fills ref with the index-th of the listed fields; 0 past the last.
 int PickField(FieldRef& ref, int index, std::initializer_list<DDataField*> fields);
+// A long list of a level's fields kept as places in the object (each with
+// its element index, -1 for a plain key): taken once from the first object
+// listed, so an enumerator picks the one field asked for instead of
+// building the whole list on every call. The places are those of the
+// class's own layout, the same in every object of it.
+struct FieldSlot {
+    DDataField* field;
+    int element;
+};
+template <size_t N>
+class FieldPlaces {
+public:
+    template <class T>
+    FieldPlaces(const T* object, const FieldSlot (&fields)[N])
+    {
+        const char* base = reinterpret_cast<const char*>(object);
+        for (size_t i = 0; i < N; ++i) {
+            m_offset[i] = reinterpret_cast<const char*>(fields[i].field) - base;
+            m_element[i] = fields[i].element;
+        }
+    }
+    // Fills ref with the index-th field of the object; 0 past the last.
+    template <class T>
+    int Pick(T* object, int index, FieldRef& ref) const
+    {
+        ref.Reset();
+        if (index < 0 || size_t(index) >= N)
+            return 0;
+        ref.field = reinterpret_cast<DDataField*>(reinterpret_cast<char*>(object) + m_offset[index]);
+        ref.arrayIndex = m_element[index];
+        return 1;
+    }
+    static constexpr int Count() { return int(N); }
+
+private:
+    ptrdiff_t m_offset[N];
+    int m_element[N];
+};
+
 // What an enumerator whose list depends on the object's values answers for
 // every index: the found result, with the ref marked as varying.
 inline int VaryingField(FieldRef& ref, int found)

@@ -48,33 +48,32 @@ int DGrDiagram::GetCurveCount()
 int DGrDiagram::EnumFields(DBase* object, int index, FieldRef& ref)
 {
     auto* o = static_cast<DGrDiagram*>(object);
-    struct Slot {
-        DDataField* field;
-        int element;
-    };
     // The second curve's fields come last and only where the model draws
     // two curves.
-    const Slot slots[] = {
-        {&o->m_RegCount[0], 0},     {&o->m_YIO[0], 0},          {&o->m_YMinValue, -1},
-        {&o->m_YMaxValue, -1},      {&o->m_YScaleDiv, -1},      {&o->m_YScaleTic, -1},
-        {&o->m_XIO[0], 0},          {&o->m_XMinValue, -1},      {&o->m_XMaxValue, -1},
-        {&o->m_XScaleDiv, -1},      {&o->m_XScaleTic, -1},      {&o->m_ValueForm[0], 0},
-        {&o->m_BgColor, -1},        {&o->m_ScaleColor, -1},     {&o->m_CurveColor[0], 0},
-        {&o->m_Frame, -1},          {&o->m_Grid, -1},           {&o->m_GridColor, -1},
-        {&o->m_Man[0], 0},          {&o->m_CurveThickness, -1}, {&o->m_CurrentCursorIO, -1},
-        {&o->m_CurrentCurveIO, -1}, {&o->m_XEditStep, -1},      {&o->m_YEditStep, -1},
-        {&o->m_GraphName[0], 0},    {&o->m_RegCount[1], 1},     {&o->m_YIO[1], 1},
-        {&o->m_XIO[1], 1},          {&o->m_ValueForm[1], 1},    {&o->m_CurveColor[1], 1},
-        {&o->m_Man[1], 1},          {&o->m_GraphName[1], 1},
+    auto slotsOf = [](DGrDiagram* t) {
+        const FieldSlot slots[] = {
+            {&t->m_RegCount[0], 0},     {&t->m_YIO[0], 0},          {&t->m_YMinValue, -1},
+            {&t->m_YMaxValue, -1},      {&t->m_YScaleDiv, -1},      {&t->m_YScaleTic, -1},
+            {&t->m_XIO[0], 0},          {&t->m_XMinValue, -1},      {&t->m_XMaxValue, -1},
+            {&t->m_XScaleDiv, -1},      {&t->m_XScaleTic, -1},      {&t->m_ValueForm[0], 0},
+            {&t->m_BgColor, -1},        {&t->m_ScaleColor, -1},     {&t->m_CurveColor[0], 0},
+            {&t->m_Frame, -1},          {&t->m_Grid, -1},           {&t->m_GridColor, -1},
+            {&t->m_Man[0], 0},          {&t->m_CurveThickness, -1}, {&t->m_CurrentCursorIO, -1},
+            {&t->m_CurrentCurveIO, -1}, {&t->m_XEditStep, -1},      {&t->m_YEditStep, -1},
+            {&t->m_GraphName[0], 0},    {&t->m_RegCount[1], 1},     {&t->m_YIO[1], 1},
+            {&t->m_XIO[1], 1},          {&t->m_ValueForm[1], 1},    {&t->m_CurveColor[1], 1},
+            {&t->m_Man[1], 1},          {&t->m_GraphName[1], 1},
+        };
+        return FieldPlaces<std::size(slots)>(t, slots);
     };
+    static const auto places = slotsOf(o);
     constexpr int kOneCurve = 25;
-    ref.Reset();
-    if (index < 0 || index >= int(std::size(slots)))
+    if (index >= kOneCurve && index < places.Count() && !ListingEveryField() && GetCurveCount() < 2) {
+        ref.Reset();
         return 0;
-    if (index >= kOneCurve && !ListingEveryField() && GetCurveCount() < 2)
+    }
+    if (!places.Pick(o, index, ref))
         return 0;
-    ref.field = slots[index].field;
-    ref.arrayIndex = slots[index].element;
     // The model decides whether the second curve's fields are listed.
     return GrowingListField(ref, 1);
 }

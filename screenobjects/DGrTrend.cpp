@@ -24,6 +24,7 @@
 #include "terminals/Terminal.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 IMPLEMENT_SERIAL(DGrTrend, DGrDynFontFreeSize, 0)
@@ -66,67 +67,62 @@ using grTrendAsk = EncoderAsks<&GetCurrentTrendEncoder>;
 int DGrTrend::EnumFields(DBase* object, int index, FieldRef& ref)
 {
     auto* o = static_cast<DGrTrend*>(object);
-    struct Slot {
-        DDataField* field;
-        int element;
-    };
     // The file's order: curves 3 to 6 come after the rest, as only some
     // models have them.
-    const Slot slots[] = {
-        {&o->m_IO[0], 0},
-        {&o->m_IO[1], 1},
-        {&o->m_MinValue, -1},
-        {&o->m_MaxValue, -1},
-        {&o->m_ValueForm, -1},
-        {&o->m_XSampleInt, -1},
-        {&o->m_XSampleCount, -1},
-        {&o->m_XTimeRange, -1},
-        {&o->m_YScale, -1},
-        {&o->m_ScaleDiv, -1},
-        {&o->m_ScaleTic, -1},
-        {&o->m_TimeScaleDiv, -1},
-        {&o->m_TimeScaleTic, -1},
-        {&o->m_EnableIO, -1},
-        {&o->m_Name, -1},
-        {&o->m_Frame, -1},
-        {&o->m_BgColor, -1},
-        {&o->m_ScaleColor, -1},
-        {&o->m_PlotColor[0], 0},
-        {&o->m_PlotColor[1], 1},
-        {&o->m_Gain[0], 0},
-        {&o->m_Gain[1], 1},
-        {&o->m_Offset[0], 0},
-        {&o->m_Offset[1], 1},
-        {&o->m_Grid, -1},
-        {&o->m_GridColor, -1},
-        {&o->m_IO[2], 2},
-        {&o->m_IO[3], 3},
-        {&o->m_IO[4], 4},
-        {&o->m_IO[5], 5},
-        {&o->m_PlotColor[2], 2},
-        {&o->m_PlotColor[3], 3},
-        {&o->m_PlotColor[4], 4},
-        {&o->m_PlotColor[5], 5},
-        {&o->m_Gain[2], 2},
-        {&o->m_Gain[3], 3},
-        {&o->m_Gain[4], 4},
-        {&o->m_Gain[5], 5},
-        {&o->m_Offset[2], 2},
-        {&o->m_Offset[3], 3},
-        {&o->m_Offset[4], 4},
-        {&o->m_Offset[5], 5},
-        {&o->m_YMinValueIO, -1},
-        {&o->m_YMaxValueIO, -1},
-        {&o->m_SampleFullLimit, -1},
-        {&o->m_SampleFullIO, -1},
-        {&o->m_EraseTrendDataIO, -1},
+    auto slotsOf = [](DGrTrend* t) {
+        const FieldSlot slots[] = {
+            {&t->m_IO[0], 0},
+            {&t->m_IO[1], 1},
+            {&t->m_MinValue, -1},
+            {&t->m_MaxValue, -1},
+            {&t->m_ValueForm, -1},
+            {&t->m_XSampleInt, -1},
+            {&t->m_XSampleCount, -1},
+            {&t->m_XTimeRange, -1},
+            {&t->m_YScale, -1},
+            {&t->m_ScaleDiv, -1},
+            {&t->m_ScaleTic, -1},
+            {&t->m_TimeScaleDiv, -1},
+            {&t->m_TimeScaleTic, -1},
+            {&t->m_EnableIO, -1},
+            {&t->m_Name, -1},
+            {&t->m_Frame, -1},
+            {&t->m_BgColor, -1},
+            {&t->m_ScaleColor, -1},
+            {&t->m_PlotColor[0], 0},
+            {&t->m_PlotColor[1], 1},
+            {&t->m_Gain[0], 0},
+            {&t->m_Gain[1], 1},
+            {&t->m_Offset[0], 0},
+            {&t->m_Offset[1], 1},
+            {&t->m_Grid, -1},
+            {&t->m_GridColor, -1},
+            {&t->m_IO[2], 2},
+            {&t->m_IO[3], 3},
+            {&t->m_IO[4], 4},
+            {&t->m_IO[5], 5},
+            {&t->m_PlotColor[2], 2},
+            {&t->m_PlotColor[3], 3},
+            {&t->m_PlotColor[4], 4},
+            {&t->m_PlotColor[5], 5},
+            {&t->m_Gain[2], 2},
+            {&t->m_Gain[3], 3},
+            {&t->m_Gain[4], 4},
+            {&t->m_Gain[5], 5},
+            {&t->m_Offset[2], 2},
+            {&t->m_Offset[3], 3},
+            {&t->m_Offset[4], 4},
+            {&t->m_Offset[5], 5},
+            {&t->m_YMinValueIO, -1},
+            {&t->m_YMaxValueIO, -1},
+            {&t->m_SampleFullLimit, -1},
+            {&t->m_SampleFullIO, -1},
+            {&t->m_EraseTrendDataIO, -1},
+        };
+        return FieldPlaces<std::size(slots)>(t, slots);
     };
-    ref.Reset();
-    if (index < 0 || size_t(index) >= std::size(slots))
-        return 0;
-    ref.field = slots[index].field;
-    ref.arrayIndex = slots[index].element;
-    return 1;
+    static const auto places = slotsOf(o);
+    return places.Pick(o, index, ref);
 }
 
 const FieldAsk DGrTrend::kAsks[AskCount] = {

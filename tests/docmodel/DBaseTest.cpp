@@ -16,6 +16,7 @@
 #include "tests/support/RecordingTransferMessage.h"
 #include "tests/support/TestTerminal.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -566,6 +567,28 @@ int DGrowThing::EnumFields(DBase* o, int i, FieldRef& r)
     return GrowingListField(r, PickField(r, i, {&s->m_Switch}));
 }
 
+// A level that lists its fields by their places in the object.
+class DPlacedThing : public DBase {
+    DECLARE_FIELD_LEVEL(DPlacedThing, DBase)
+public:
+    struct CountField : DUnsigned {
+        const char* GetKeyword() const override { return "Count"; }
+    };
+    int GetTypeId() const override { return 6; }
+    CountField m_Count[2];
+    DBase::DocField m_Note;
+};
+IMPLEMENT_FIELD_LEVEL(DPlacedThing, DBase)
+int DPlacedThing::EnumFields(DBase* o, int i, FieldRef& r)
+{
+    auto slotsOf = [](DPlacedThing* t) {
+        const FieldSlot fields[] = {{&t->m_Count[0], 0}, {&t->m_Count[1], 1}, {&t->m_Note, -1}};
+        return FieldPlaces<std::size(fields)>(t, fields);
+    };
+    static const auto places = slotsOf(static_cast<DPlacedThing*>(o));
+    return places.Pick(static_cast<DPlacedThing*>(o), i, r);
+}
+
 // Prints a number of lines; kept on one page when asked to.
 struct Block : DThing {
     int lines = 0;
@@ -581,6 +604,27 @@ struct Block : DThing {
 };
 
 } // namespace
+
+TEST_F(DocObjectTest, FieldsListedByPlaceAreEachObjectsOwn)
+{
+    // The places are taken from the first object listed and serve every
+    // later one.
+    auto first = std::make_unique<DPlacedThing>();
+    DPlacedThing second;
+    dBaseReadSection(*first, "[Alarm]\nCount_0=1\nCount_1=2\nDoc=a\n");
+    dBaseReadSection(second, "[Alarm]\nCount_0=3\nCount_1=4\nDoc=b\nObjectId=5\n");
+    first.reset();
+    FieldRef ref;
+    ASSERT_TRUE(DPlacedThing::EnumFields(&second, 1, ref));
+    EXPECT_EQ(ref.field, &second.m_Count[1]);
+    EXPECT_EQ(ref.arrayIndex, 1);
+    EXPECT_FALSE(DPlacedThing::EnumFields(&second, 3, ref));
+    EXPECT_EQ(ref.field, nullptr);
+    EXPECT_EQ(second.m_Count[0].GetValue(), 3);
+    EXPECT_EQ(second.m_Count[1].GetValue(), 4);
+    EXPECT_EQ(second.m_Note.GetString(), "b");
+    EXPECT_EQ(second.m_ObjectId.GetValue(), 5);
+}
 
 TEST_F(DocObjectTest, RepeatedKeysGoToTheFieldsInOrder)
 {
