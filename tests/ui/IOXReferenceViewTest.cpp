@@ -3,6 +3,7 @@
 // object's editor from the tree, and a tree that keeps its look while the
 // project changes in other views.
 #include "docmodel/DocPrintOptions.h"
+#include "docmodel/EditionTexts.h"
 #include "drivers/ui/CDiaIOXReference.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
