@@ -391,8 +391,8 @@ std::map<UINT, Expected> projectWindowCommandList()
         {30197, {Reach::Dialog, IDD_FONT_PLATFORM}},
         // Functions
         {30015, {Reach::Missing}},
-        {30078, {Reach::Missing}},
-        {30013, {Reach::Missing}},
+        {30078, {Reach::Rule}}, // the model has no alarm groups: the view's own test
+        {30013, {Reach::Rule}}, // nor function keys
         {30014, {Reach::Missing}},
         {30016, {Reach::Missing}},
         {30055, {Reach::Missing}},

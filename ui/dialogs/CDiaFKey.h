@@ -9,9 +9,8 @@
 
 #include "platform/base/CRect.h"
 #include "project/DKey.h"
+#include "ui/dialogs/FunctionKeyControls.h"
 #include "ui/framework/CDiaGeneral.h"
-#include "ui/framework/CIOControls.h"
-#include "ui/framework/CVOXComboBox.h"
 #include "ui/framework/UIRubberBand.h"
 
 #include <memory>
@@ -25,48 +24,49 @@ class CDiaFKey : public CDiaGeneral {
     DECLARE_DYNAMIC(CDiaFKey)
 public:
     enum : UINT { IDD = 540 };
+    using Ids = FunctionKeyControls;
     enum : int {
-        IDC_IO_RADIO = 1026,
-        IDC_ADDRESS = 338,
-        IDC_IO = 339,
-        IDC_INDEX = 334,
-        IDC_DATATYPE = 335,
-        IDC_IO_NAME = 1034,
-        IDC_EVENT_LABEL = 551,
-        IDC_EVENT = 565,
-        IDC_VALUE_LABEL = 336,
-        IDC_VALUE = 531,
-        IDC_SET_RADIO = 1028,
-        IDC_SET_VALUE = 1055,
-        IDC_SET_SPIN = 1039,
-        IDC_INC_RADIO = 1029,
-        IDC_INC_VALUE = 529,
-        IDC_INC_SPIN = 1041,
-        IDC_INC_LABEL = 1056,
-        IDC_DEC_RADIO = 1030,
-        IDC_DEC_VALUE = 530,
-        IDC_DEC_SPIN = 1042,
-        IDC_DEC_LABEL = 1057,
-        IDC_MOMENTARY_RADIO = 1040,
-        IDC_JUMP_RADIO = 1027,
-        IDC_BLOCK_NO = 564,
-        IDC_BLOCK_NAME = 1005,
-        IDC_OTHER_RADIO = 1031,
-        IDC_OTHER = 700,
-        IDC_MACRO_RADIO = 1043,
-        IDC_MACRO = 701,
-        IDC_EDIT_MACROS = 222,
-        IDC_SECURITY_LABEL = 573,
-        IDC_LEVEL = 1032,
-        IDC_USER = 1033,
-        IDC_LIST = 712,
-        IDC_UPDATE = 221,
-        IDC_CLEAR = 264,
-        IDC_TEXT_STRIP = 266,
-        IDC_KEY_FIELD = 267,
+        IDC_IO_RADIO = Ids::IDC_IO_RADIO,
+        IDC_ADDRESS = Ids::IDC_ADDRESS,
+        IDC_IO = Ids::IDC_IO,
+        IDC_INDEX = Ids::IDC_INDEX,
+        IDC_DATATYPE = Ids::IDC_DATATYPE,
+        IDC_IO_NAME = Ids::IDC_IO_NAME,
+        IDC_EVENT_LABEL = Ids::IDC_EVENT_LABEL,
+        IDC_EVENT = Ids::IDC_EVENT,
+        IDC_VALUE_LABEL = Ids::IDC_VALUE_LABEL,
+        IDC_VALUE = Ids::IDC_VALUE,
+        IDC_SET_RADIO = Ids::IDC_SET_RADIO,
+        IDC_SET_VALUE = Ids::IDC_SET_VALUE,
+        IDC_SET_SPIN = Ids::IDC_SET_SPIN,
+        IDC_INC_RADIO = Ids::IDC_INC_RADIO,
+        IDC_INC_VALUE = Ids::IDC_INC_VALUE,
+        IDC_INC_SPIN = Ids::IDC_INC_SPIN,
+        IDC_INC_LABEL = Ids::IDC_INC_LABEL,
+        IDC_DEC_RADIO = Ids::IDC_DEC_RADIO,
+        IDC_DEC_VALUE = Ids::IDC_DEC_VALUE,
+        IDC_DEC_SPIN = Ids::IDC_DEC_SPIN,
+        IDC_DEC_LABEL = Ids::IDC_DEC_LABEL,
+        IDC_MOMENTARY_RADIO = Ids::IDC_MOMENTARY_RADIO,
+        IDC_JUMP_RADIO = Ids::IDC_JUMP_RADIO,
+        IDC_BLOCK_NO = Ids::IDC_BLOCK_NO,
+        IDC_BLOCK_NAME = Ids::IDC_BLOCK_NAME,
+        IDC_OTHER_RADIO = Ids::IDC_OTHER_RADIO,
+        IDC_OTHER = Ids::IDC_OTHER,
+        IDC_MACRO_RADIO = Ids::IDC_MACRO_RADIO,
+        IDC_MACRO = Ids::IDC_MACRO,
+        IDC_EDIT_MACROS = Ids::IDC_EDIT_MACROS,
+        IDC_SECURITY_LABEL = Ids::IDC_SECURITY_LABEL,
+        IDC_LEVEL = Ids::IDC_LEVEL,
+        IDC_USER = Ids::IDC_USER,
+        IDC_LIST = Ids::IDC_LIST,
+        IDC_UPDATE = Ids::IDC_UPDATE,
+        IDC_CLEAR = Ids::IDC_CLEAR,
+        IDC_TEXT_STRIP = Ids::IDC_TEXT_STRIP,
+        IDC_KEY_FIELD = Ids::IDC_KEY_FIELD,
     };
     // The eight function radios.
-    static const int kFunctionRadios[8];
+    static constexpr const int (&kFunctionRadios)[8] = FunctionKeyControls::kFunctionRadios;
 
     // The local keys of the block, or the keys of the panel when one is
     // given.
@@ -93,8 +93,6 @@ public:
     void OnSize(UINT type, int cx, int cy) override;
     void OnDestroy() override;
 
-    void StoreControls(DKey& key);
-    void LoadControls(const DKey& key);
     void UpdateControls();
     void FillRow(int row, const DKey& key);
     // Asks before unsaved edits are dropped; false keeps them.
@@ -102,22 +100,13 @@ public:
 
 private:
     DKeyContainer* keys() const;
-    COEListCtrl* list() const;
     // Exactly one row selected.
     bool one() const;
-    bool checked(int id) const { return IsDlgButtonChecked(id) == 1; }
-    void checkOnly(int radio);
-    CString comboText(const CComboBox& combo) const;
-    void fillMacroCombo();
     void fillKeyFieldColumn(int row, int keyNo);
     // Loads the key of the selected row (or a default key) into the
     // controls.
     void loadSelection();
     void selectRow(int row);
-    void focusOfType();
-    void selectNameOfNumber(const CString& number);
-    void setNumberOfName();
-    void onFunctionRadio(int radio);
     void onUpdate();
     void onClear();
     void onTextStrip();
@@ -132,27 +121,11 @@ private:
     int m_first = 0;
     int m_count = 0;
     DKey m_key;
-    // The address the I/O group shows: kept when the controls cannot
-    // build one.
-    DKey m_scratch;
-    bool m_ioAllowed, m_incAllowed, m_decAllowed, m_jumpAllowed, m_momentaryAllowed, m_setAllowed, m_macroAllowed;
-    bool m_otherAllowed = false;
     bool m_changed = false;
     bool m_loading = false;
     int m_row = -1;
 
-    CIOEdit m_addressEdit;
-    CIOButton m_ioButton;
-    CComboBox m_indexCombo;
-    CComboBox m_typeCombo;
-    CComboBox m_eventCombo;
-    CComboBox m_blockNoCombo;
-    CVOXComboBox m_blockNameCombo;
-    CComboBox m_otherCombo;
-    CComboBox m_macroCombo;
-    CComboBox m_levelCombo;
-    CComboBox m_userCombo;
-    CIOControls m_group;
+    FunctionKeyControls m_controls;
     std::unique_ptr<COEListCtrl> m_list;
     std::unique_ptr<UIRubberBandDlgMgr> m_resize;
 };

@@ -41,6 +41,8 @@
 #include "ui/shell/ShellPanelModel.h"
 #include "ui/shell/ShellRenderModel.h"
 #include "ui/shell/ViewManager.h"
+#include "ui/views/CViewAlarmGroup.h"
+#include "ui/views/CViewFKey.h"
 #include "ui/views/CViewLed.h"
 #include "ui/views/CViewTest.h"
 #include "ui/views/CViewTimeCh.h"
@@ -391,6 +393,8 @@ void CZPWinApp::InstallServices()
     // The table views the edit-object dispatcher opens on an object.
     SetObjectViewClass(VIEW_TIME_CHANNELS, RUNTIME_CLASS(CViewTimeCh));
     SetObjectViewClass(VIEW_LEDS, RUNTIME_CLASS(CViewLed));
+    SetObjectViewClass(VIEW_ALARM_GROUPS, RUNTIME_CLASS(CViewAlarmGroup));
+    SetObjectViewClass(VIEW_FUNCTION_KEYS, RUNTIME_CLASS(CViewFKey));
     m_services = std::make_unique<CShellServices>();
     SetShellServices(m_services.get());
     m_namingServices = std::make_unique<CShellNamingServices>();

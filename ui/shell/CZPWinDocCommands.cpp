@@ -97,6 +97,16 @@ void CZPWinDoc::InstallCommands()
         Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
         ui.Enable(terminal && terminal->GetEncoder(kKindTimeChannel));
     });
+    OnCommand(ID_VIEW_ALARM_GROUPS, [] { OpenAlarmGroupView(); });
+    OnUpdateCommand(ID_VIEW_ALARM_GROUPS, [this](CCmdUI& ui) {
+        Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
+        ui.Enable(terminal && terminal->GetEncoder(kKindAlarmGroup));
+    });
+    OnCommand(ID_VIEW_FUNCTION_KEYS, [] { OpenFunctionKeyView(); });
+    OnUpdateCommand(ID_VIEW_FUNCTION_KEYS, [this](CCmdUI& ui) {
+        Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
+        ui.Enable(terminal && terminal->GetEncoder(kKindKey) && terminal->GetFunctionKeys());
+    });
     OnCommand(ID_VIEW_NAME_LIST, [] { OpenNameListView(); });
     OnCommand(ID_VIEW_IO_XREF, [] { OpenIOXReferenceView(); });
 

@@ -166,6 +166,12 @@ bool ShellPanelModel::OpenLedView(int row)
     return ::OpenLedView() != FALSE;
 }
 
+bool ShellPanelModel::OpenFunctionKeyView(int row)
+{
+    GetObjectEditorShell().SetViewRow(VIEW_FUNCTION_KEYS, row);
+    return ::OpenFunctionKeyView() != FALSE;
+}
+
 void InstallStripPrinter()
 {
     DTextStripContainer::SetStripPrinter(

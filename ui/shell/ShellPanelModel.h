@@ -23,6 +23,7 @@ public:
     bool RunTextStripDialog(int id, DKkey* panel) override;
     // The LED table view, opened on that row.
     bool OpenLedView(int row) override;
+    bool OpenFunctionKeyView(int row) override;
 };
 
 // Lets the project's and the key panels' strip lists print through their

@@ -16,6 +16,8 @@
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinApp.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/views/CViewAlarmGroup.h"
+#include "ui/views/CViewFKey.h"
 #include "ui/views/CViewIOXReference.h"
 #include "ui/views/CViewLed.h"
 #include "ui/views/CViewTest.h"
@@ -109,6 +111,17 @@ BOOL OpenLedView() { return OpenViewOfKind(VIEW_LEDS, 0, RUNTIME_CLASS(CViewLed)
 BOOL OpenIOXReferenceView() { return OpenViewOfKind(VIEW_IO_XREF, 0, RUNTIME_CLASS(CViewIOXReference)); }
 
 BOOL OpenTestView() { return OpenViewOfKind(VIEW_TEST_RESULTS, 0, RUNTIME_CLASS(CViewTest)); }
+
+BOOL OpenAlarmGroupView() { return OpenViewOfKind(VIEW_ALARM_GROUPS, 0, RUNTIME_CLASS(CViewAlarmGroup)); }
+
+BOOL OpenFunctionKeyView()
+{
+    DProject* project = GetProject();
+    Terminal* terminal = project ? project->GetTerminal() : nullptr;
+    if (!terminal || !terminal->GetFunctionKeys())
+        return FALSE;
+    return OpenViewOfKind(VIEW_FUNCTION_KEYS, 0, RUNTIME_CLASS(CViewFKey));
+}
 
 namespace {
 const CRuntimeClass* g_graphicEditorClass = nullptr;

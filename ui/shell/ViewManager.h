@@ -105,6 +105,9 @@ BOOL OpenBlockListView();
 // The table views of the Functions menu.
 BOOL OpenTimeChannelView();
 BOOL OpenLedView();
+BOOL OpenAlarmGroupView();
+// Only when the model has function keys.
+BOOL OpenFunctionKeyView();
 // The I/O name list of the controllers (view kind 16).
 BOOL OpenNameListView();
 // The I/O cross reference (kind 14), after its range is asked for.

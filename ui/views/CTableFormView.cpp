@@ -288,6 +288,9 @@ void CTableFormView::copySelection()
     auto* copies = dynamic_cast<DContainer*>(made.get());
     if (!copies)
         return;
+    // A new list may start with a stand-in entry (the alarm groups'
+    // "DEFAULT"): only the selected objects go on the clipboard.
+    copies->DeleteAll();
     for (int row : rows) {
         DBase* object = GetRowObject(row);
         if (!object)
@@ -421,7 +424,9 @@ void CTableFormView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject)
 BOOL CTableFormView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     auto* header = reinterpret_cast<NMHDR*>(lParam);
-    if (!header || int(wParam) != IDC_TABLE_LIST)
+    COEListCtrl* list = GetListCtrl();
+    const int listId = list && list->IsWindow() ? list->GetDlgCtrlID() : int(IDC_TABLE_LIST);
+    if (!header || int(wParam) != listId)
         return CFormViewGeneral::OnNotify(wParam, lParam, result);
     switch (header->code) {
     case LVN_KEYDOWN:

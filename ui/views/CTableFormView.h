@@ -22,7 +22,8 @@ class IORefRange;
 class CTableFormView : public CFormViewGeneral {
     DECLARE_DYNAMIC(CTableFormView)
 public:
-    // The ids every such view gives its list and row buttons.
+    // The ids such views give their list (unless the view's own list
+    // says otherwise) and row buttons.
     enum : int { IDC_TABLE_LIST = 984, IDC_UPDATE = 221, IDC_APPEND = 303, IDC_INSERT = 220, IDC_DELETE = 223 };
 
     explicit CTableFormView(UINT templateId);
@@ -75,9 +76,9 @@ public:
     void SelectObject(DBase* object);
 
     // The row buttons.
-    void OnAppend();
-    void OnInsert();
-    void OnUpdateRow();
+    virtual void OnAppend();
+    virtual void OnInsert();
+    virtual void OnUpdateRow();
 
     // The list's object clipboard (the edit's text commands otherwise).
     void OnEditCut() override;
@@ -103,12 +104,13 @@ protected:
     void SetDefaultButton(int id);
     // Selects the row, shows the selection and scrolls it into view.
     void SelectRow(int row);
+    // The list has the focus: the edit commands act on its rows.
+    bool listHasFocus() const;
+    // The selected positions, ascending.
+    std::vector<int> selectedRows();
 
 private:
     void addRow(int row, DBase* object);
-    bool listHasFocus() const;
     void copySelection();
     void pasteObjects();
-    // The selected positions, ascending.
-    std::vector<int> selectedRows();
 };

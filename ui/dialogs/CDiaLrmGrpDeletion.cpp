@@ -1,0 +1,169 @@
+#include "ui/dialogs/CDiaLrmGrpDeletion.h"
+
+#include "docmodel/DMultiLangString.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/ResourceStrings.h"
+#include "project/DAlarm.h"
+#include "project/DAlarmContainer.h"
+#include "project/DAlarmGroup.h"
+#include "project/DBlockContainer.h"
+#include "project/DGraphicBlock.h"
+#include "project/DMain.h"
+#include "screenobjects/DGrAlarmBanner.h"
+#include "strings/docmodel.h"
+#include "strings/tableviews.h"
+#include "ui/framework/CUniCodeEdit.h"
+#include "ui/framework/OemText.h"
+#include "ui/shell/ViewManager.h"
+
+#include <tuple>
+#include <vector>
+
+IMPLEMENT_DYNAMIC(CDiaLrmGrpDeletion, CDialog)
+
+CDiaLrmGrpDeletion::CDiaLrmGrpDeletion(const CString& oldName, const CString& newName, CWnd* parent)
+    : CDialog(IDD, parent), m_unicode(false), m_old(oldName), m_new(newName)
+{
+}
+
+CDiaLrmGrpDeletion::CDiaLrmGrpDeletion(const CStringW& oldName, const CStringW& newName, CWnd* parent)
+    : CDialog(IDD, parent), m_unicode(true), m_oldW(oldName), m_newW(newName)
+{
+}
+
+void CDiaLrmGrpDeletion::addGroup(const CString& name, const CStringW& wide)
+{
+    if (!m_unicode) {
+        m_groups.AddString(NeedsOemConversion(&m_groups) ? OemToAnsi(name.view()) : name);
+        return;
+    }
+    // The combo shows the name in the ANSI page; the entry keeps the
+    // 16-bit name the project stores.
+    const int index = m_groups.AddString(WideToMultiByte(GetAnsiCodePage(), wide.view()));
+    if (index >= 0) {
+        m_groups.SetItemData(index, m_wideNames.size());
+        m_wideNames.push_back(wide);
+    }
+}
+
+BOOL CDiaLrmGrpDeletion::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_groups.SubclassDlgItem(IDC_GROUPS, this);
+    m_newEdit.SubclassDlgItem(IDC_NEW_NAME, this);
+    m_oldEdit.SubclassDlgItem(IDC_OLD_NAME, this);
+    for (auto [edit, text, wide] : {std::tuple{&m_newEdit, &m_new, &m_newW}, std::tuple{&m_oldEdit, &m_old, &m_oldW}}) {
+        if (m_unicode) {
+            edit->SetUnicodeMode(1);
+            edit->SetWideText(*wide);
+        } else {
+            edit->SetWindowText(NeedsOemConversion(edit) ? OemToAnsi(text->view()) : *text);
+        }
+    }
+
+    m_groups.ResetContent();
+    m_wideNames.clear();
+    if (DAlarmGroupContainer* groups = GetAlarmGroupContainer())
+        for (int i = 0; DAlarmGroup* group = groups->GetGroupAt(i); ++i)
+            if (m_unicode ? group->m_GroupName.GetWText() != m_oldW : group->m_GroupName.GetText() != m_old)
+                addGroup(group->m_GroupName.GetText(), group->m_GroupName.GetWText());
+
+    // Nothing is chosen until the user chooses, or a new name is proposed.
+    m_groups.SetCurSel(-1);
+    const bool proposed = m_unicode ? !m_newW.IsEmpty() : !m_new.IsEmpty();
+    if (proposed) {
+        addGroup(m_new, m_newW);
+        const CString shown = m_unicode                       ? WideToMultiByte(GetAnsiCodePage(), m_newW.view())
+                              : NeedsOemConversion(&m_groups) ? OemToAnsi(m_new.view())
+                                                              : m_new;
+        m_groups.SetCurSel(m_groups.FindStringExact(-1, shown));
+    }
+    for (int id : {int(IDC_NEW_LABEL), int(IDC_NEW_NAME)})
+        if (CWnd* control = GetDlgItem(id))
+            control->EnableWindow(proposed ? TRUE : FALSE);
+    m_groups.SetFocus();
+    return FALSE;
+}
+
+bool CDiaLrmGrpDeletion::chosenTarget(CString& name, CStringW& wide)
+{
+    const int selected = m_groups.GetCurSel();
+    if (selected < 0)
+        return false;
+    if (m_unicode) {
+        const std::uintptr_t index = m_groups.GetItemData(selected);
+        if (index >= m_wideNames.size())
+            return false;
+        wide = m_wideNames[index];
+        return !wide.IsEmpty();
+    }
+    // Group names are kept in capitals.
+    name = AnsiUpper(m_groups.GetLBText(selected).view());
+    if (NeedsOemConversion(&m_groups))
+        name = AnsiToOem(name.view());
+    return !name.IsEmpty();
+}
+
+bool CDiaLrmGrpDeletion::namesOld(const DMultiLangString& name) const
+{
+    return m_unicode ? name.GetWText() == m_oldW : name.GetText() == m_old;
+}
+
+void CDiaLrmGrpDeletion::OnMove()
+{
+    CString target;
+    CStringW targetW;
+    if (!chosenTarget(target, targetW)) {
+        MessageBoxWithCaption(LoadResString(IDS_FIELD_NOT_BLANK), LoadResString(IDS_LRMGRP_ERROR_CAPTION),
+                              MB_OK | MB_ICONEXCLAMATION);
+        m_groups.SetFocus();
+        return;
+    }
+    auto rename = [&](DMultiLangString& name) {
+        if (!namesOld(name))
+            return;
+        if (m_unicode)
+            name.SetWText(targetW, 1);
+        else
+            name.SetText(target, 1);
+    };
+    if (DAlarmContainer* alarms = GetAlarmContainer())
+        for (int i = 0; DAlarm* alarm = alarms->GetAlarmAt(i); ++i)
+            rename(alarm->m_GroupName);
+    UpdateActiveDocViews(nullptr, HINT_ALARM_GROUP_DELETED, nullptr);
+    if (DBlockContainer* blocks = GetBlockContainer()) {
+        POSITION p = nullptr;
+        for (DBase* child = blocks->GetFirst(p); child; child = blocks->GetNext(p)) {
+            auto* block = dynamic_cast<DGraphicBlock*>(child);
+            if (!block)
+                continue;
+            POSITION q = nullptr;
+            for (DBase* object = block->GetFirst(q); object; object = block->GetNext(q))
+                if (auto* banner = dynamic_cast<DGrAlarmBanner*>(object))
+                    rename(banner->m_GroupName);
+        }
+    }
+    EndDialog(IDOK);
+}
+
+void CDiaLrmGrpDeletion::OnDelete()
+{
+    if (DAlarmContainer* alarms = GetAlarmContainer())
+        for (int i = alarms->GetCount() - 1; i >= 0; --i)
+            if (DAlarm* alarm = alarms->GetAlarmAt(i); alarm && namesOld(alarm->m_GroupName))
+                alarms->DeleteAlarmAt(i);
+    UpdateActiveDocViews(nullptr, HINT_ALARM_GROUP_DELETED, nullptr);
+    EndDialog(IDOK);
+}
+
+BOOL CDiaLrmGrpDeletion::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const int id = int(wParam & 0xFFFF);
+    const UINT code = UINT((wParam >> 16) & 0xFFFF);
+    if (code == BN_CLICKED && id == IDC_MOVE)
+        return OnMove(), TRUE;
+    if (code == BN_CLICKED && id == IDC_DELETE)
+        return OnDelete(), TRUE;
+    return CDialog::OnCommand(wParam, lParam);
+}

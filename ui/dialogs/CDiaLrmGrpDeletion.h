@@ -1,0 +1,60 @@
+#pragma once
+// "Deleting or replacing an Alarmgroup": an alarm group that alarms still
+// name is about to be deleted or renamed. "Move" gives the alarms (and the
+// alarm banners lying directly in graphic blocks) the group chosen in the
+// combo box, "Delete" deletes the alarms of the group; both end with OK,
+// and only then does the caller go on. The names are 8-bit (terminal code
+// page) texts, or 16-bit texts in projects with Unicode texts.
+
+#include "platform/base/CString.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialog.h"
+#include "ui/framework/CUniCodeEdit.h"
+
+#include <vector>
+
+class DMultiLangString;
+
+class CDiaLrmGrpDeletion : public CDialog {
+    DECLARE_DYNAMIC(CDiaLrmGrpDeletion)
+public:
+    enum : UINT { IDD = 333 };
+    enum : int {
+        IDC_TEXT = 611,
+        IDC_GROUPS = 609,
+        IDC_NEW_LABEL = 756,
+        IDC_NEW_NAME = 528,
+        IDC_OLD_LABEL = 757,
+        IDC_OLD_NAME = 758,
+        IDC_MOVE = 755,
+        IDC_DELETE = 223,
+    };
+
+    // The group concerned and the proposed target (empty: none), 8-bit.
+    CDiaLrmGrpDeletion(const CString& oldName, const CString& newName, CWnd* parent = nullptr);
+    // The same in 16-bit text.
+    CDiaLrmGrpDeletion(const CStringW& oldName, const CStringW& newName, CWnd* parent = nullptr);
+
+    bool IsUnicode() const { return m_unicode; }
+
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    void OnMove();
+    void OnDelete();
+
+private:
+    // The chosen target, as the project stores it; false when none.
+    bool chosenTarget(CString& name, CStringW& wide);
+    bool namesOld(const DMultiLangString& name) const;
+    void addGroup(const CString& name, const CStringW& wide);
+
+    bool m_unicode;
+    CString m_old, m_new;
+    CStringW m_oldW, m_newW;
+    // Unicode mode: the 16-bit name of each combo entry (its item data is
+    // the index here).
+    std::vector<CStringW> m_wideNames;
+    CComboBox m_groups;
+    CUniCodeEdit m_newEdit, m_oldEdit;
+};
