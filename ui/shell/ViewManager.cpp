@@ -1,5 +1,6 @@
 #include "ui/shell/ViewManager.h"
 
+#include "ui/editors/CSymbolManager.h"
 #include "ui/editors/CSymbolView.h"
 
 #include "drivers/ui/CViewNameList.h"
@@ -111,6 +112,8 @@ BOOL OpenLedView() { return OpenViewOfKind(VIEW_LEDS, 0, RUNTIME_CLASS(CViewLed)
 BOOL OpenIOXReferenceView() { return OpenViewOfKind(VIEW_IO_XREF, 0, RUNTIME_CLASS(CViewIOXReference)); }
 
 BOOL OpenTestView() { return OpenViewOfKind(VIEW_TEST_RESULTS, 0, RUNTIME_CLASS(CViewTest)); }
+
+BOOL OpenSymbolManagerView() { return OpenViewOfKind(VIEW_SYMBOL_MANAGER, 0, RUNTIME_CLASS(CSymbolManager)); }
 
 namespace {
 DSymbol* g_pendingSymbol = nullptr;

@@ -120,6 +120,8 @@ void SetBlockEditorViewClass(int kind, const CRuntimeClass* viewClass);
 BOOL OpenGraphicBlockView(unsigned blockNo);
 BOOL OpenTextBlockView(unsigned blockNo);
 
+// The symbol manager of the project window (view kind 5).
+BOOL OpenSymbolManagerView();
 // The symbol the next symbol editor edits, and whether it starts as
 // modified; the editor takes both while it is made (TakePendingSymbol
 // clears them).
