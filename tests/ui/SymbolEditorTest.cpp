@@ -6,6 +6,7 @@
 #include "docmodel/EditionTexts.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/COEListCtrl.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Menu.h"
@@ -149,7 +150,7 @@ protected:
     void SetUp() override
     {
         ProjectTestTerminal::graphicDisplay = 1;
-        ProjectTestTerminal::displayColors = 16;
+        ProjectTestTerminal::displayColors = colors_;
         ProjectTestTerminal::colorTerminal = 1;
         // Symbols with a transparent colour and a colour depth, names of
         // capitals.
@@ -251,11 +252,18 @@ protected:
         return ui.m_enabled;
     }
 
+    int colors_ = 16;
     TestProjectEnvironment env_;
     ProgramRun run_;
     ScriptedUser user_;
     ScriptedDialogs dialogs_;
     CZPWinDoc* doc_ = nullptr;
+};
+
+// The same on a display of 256 colours.
+class SymbolEditor256Test : public SymbolEditorTest {
+protected:
+    SymbolEditor256Test() { colors_ = 256; }
 };
 
 } // namespace
@@ -602,4 +610,87 @@ TEST_F(SymbolEditorTest, ImportedPicturesRenamedAndSavedComeBackWithTheProject)
     ASSERT_NE(symbols->FindSymbol("VALVE"), nullptr);
     EXPECT_EQ(symbols->FindSymbol("PUMP"), nullptr);
     EXPECT_EQ(symbols->FindSymbol("MOTOR")->m_YSize.GetValue(), 8u);
+}
+
+TEST_F(SymbolEditorTest, TheTextToolWritesInTheForegroundWhereItWasPressed)
+{
+    DSymbol* symbol = AddSymbol("LABEL", 60, 30);
+    SetPendingSymbol(symbol, FALSE);
+    ASSERT_TRUE(OpenSymbolView(symbol));
+    CSymbolView* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    Command(CSymbolView::ID_TEXT);
+    editor->SetForeground(1);
+    dialogs_.Expect(CDiaSymbEdText::IDD, IDOK, [](CDialog& d) {
+        auto& text = static_cast<CDiaSymbEdText&>(d);
+        EXPECT_STREQ(text.GetFont().lfFaceName, "Arial");
+        EXPECT_EQ(text.GetFont().lfHeight, 12);
+        TypeInto(&d, CDiaSymbEdText::IDC_TEXT, "HH");
+    });
+    editor->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(editor->PixelToClient(20, 10)));
+    editor->SendMessage(WM_LBUTTONUP, 0, At(editor->PixelToClient(20, 10)));
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const int color = SymbolPixels::Get(editor->GetPicture(), x, y);
+            EXPECT_TRUE(color == 1 || color == 15) << "no smoothing: " << color;
+            if (color == 1)
+                ++(x >= 20 && y >= 10 ? inside : outside);
+        }
+    EXPECT_GT(inside, 10);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(editor->GetUndoCount(), 1);
+}
+
+TEST_F(SymbolEditorTest, DeletingASymbolClosesItsEditor)
+{
+    AddSymbol("FIRST", 10, 10);
+    AddSymbol("LAST", 10, 10);
+    CSymbolManager* manager = OpenManager();
+    ASSERT_NE(manager, nullptr);
+    manager->GetListCtrl()->SelectSingle(1);
+    manager->ShowSelection();
+    Click(manager, CSymbolManager::IDC_EDIT);
+    ASSERT_NE(Editor(), nullptr);
+    GetMainFrame()->MDIActivate(manager->GetParentFrame());
+    PumpWindowMessages();
+    user_.Answer(IDYES);
+    Click(manager, CSymbolManager::IDC_DELETE);
+    PumpWindowMessages();
+    EXPECT_EQ(Editor(), nullptr);
+    EXPECT_EQ(Names(manager), (std::vector<std::string>{"FIRST"}));
+    EXPECT_EQ(manager->GetListCtrl()->GetSingleSelection(), 0);
+}
+
+TEST_F(SymbolEditor256Test, APastedPictureOfManyColoursFitsASixteenColourSymbol)
+{
+    DSymbol* symbol = AddSymbol("SMALL", 40, 30);
+    symbol->m_NbrOfColors.SetValue(DSymbol::COLORS_16);
+    SetPendingSymbol(symbol, FALSE);
+    ASSERT_TRUE(OpenSymbolView(symbol));
+    CSymbolView* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    // A picture of 50 x 8 in colours far from the first sixteen.
+    Dib picture = Dib::Create(50, 8, 24);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 50; ++x) {
+            uint8_t* p = GetDibPixelAddress(picture, x, y);
+            p[0] = uint8_t(40 + x * 3), p[1] = uint8_t(200 - y * 10), p[2] = uint8_t(90 + x);
+        }
+    ASSERT_TRUE(ClearClipboard());
+    ASSERT_TRUE(SetClipboardDib(picture));
+    ASSERT_TRUE(CommandEnabled(CSymbolView::ID_PASTE));
+    Command(CSymbolView::ID_PASTE);
+    EXPECT_TRUE(editor->HasSelection());
+    EXPECT_TRUE(editor->IsSelectionFloating());
+    EXPECT_EQ(editor->GetTool(), CSymbolView::TOOL_SELECT);
+    EXPECT_EQ(editor->GetSelection(), CRect(0, 0, 40, 8)) << "cut to the picture, at the top-left corner";
+    const Dib pasted = editor->GetSelectionPicture().Copy();
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_LT(SymbolPixels::Get(pasted, x, y), 16) << x << "," << y;
+    Command(CSymbolView::ID_POINTER);
+    EXPECT_FALSE(editor->HasSelection());
+    EXPECT_EQ(SymbolPixels::Get(editor->GetPicture(), 39, 7), SymbolPixels::Get(pasted, 39, 7));
+    EXPECT_EQ(SymbolPixels::Get(editor->GetPicture(), 39, 8), 15);
 }

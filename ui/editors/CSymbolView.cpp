@@ -423,7 +423,7 @@ void CSymbolView::drawText(CPoint at, const CString& text)
     const int width = std::max(1, int(extent.cx));
     const int height = std::max(1, int(extent.cy));
     CBitmap mask;
-    if (!mask.CreateBitmap(width, height, 1, 32, nullptr))
+    if (!mask.CreateCompatibleBitmap(nullptr, width, height))
         return;
     {
         CDC dc;

@@ -142,6 +142,7 @@ public:
     bool HasSelection() const { return m_selectionPresent; }
     bool IsSelectionFloating() const { return m_selectionFloating; }
     const CRect& GetSelection() const { return m_selection; }
+    const Dib& GetSelectionPicture() const { return m_selectionPicture; }
     const DSymbol& GetSymbol() const { return m_symbolCopy; }
     DSymbol* GetSymbolRef() const { return m_symbolRef; }
     const LOGFONT& GetTextFont() const { return m_textFont; }

@@ -61,6 +61,12 @@ BOOL CDiaSymbEdText::OnInitDialog()
 
 void CDiaSymbEdText::DoDataExchange(CDataExchange* dx) { DDX_Text(dx, IDC_TEXT, m_text); }
 
+void CDiaSymbEdText::OnOK()
+{
+    if (UpdateData(TRUE))
+        EndDialog(IDOK);
+}
+
 void CDiaSymbEdText::OnFont()
 {
     LOGFONT copy = m_font;

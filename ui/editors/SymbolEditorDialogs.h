@@ -26,6 +26,8 @@ public:
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
+    // Takes the text.
+    void OnOK() override;
     void OnFont();
 
     // The start font of the text tool.
