@@ -13,6 +13,8 @@ constexpr BYTE GetGValue(COLORREF c) { return BYTE((c >> 8) & 0xFF); }
 constexpr BYTE GetBValue(COLORREF c) { return BYTE((c >> 16) & 0xFF); }
 
 constexpr int LF_FACESIZE = 32;
+// lfQuality: glyphs drawn without smoothing (each pixel set or not).
+constexpr BYTE NONANTIALIASED_QUALITY = 3;
 
 // A logical font: how the editor's own labels are drawn.
 struct LOGFONT {

@@ -52,6 +52,8 @@ QFont QFontFromLogFont(const LOGFONT& lf)
     f.setItalic(lf.lfItalic != 0);
     f.setUnderline(lf.lfUnderline != 0);
     f.setStrikeOut(lf.lfStrikeOut != 0);
+    if (lf.lfQuality == NONANTIALIASED_QUALITY)
+        f.setStyleStrategy(QFont::NoAntialias);
     return f;
 }
 

@@ -341,6 +341,10 @@ const std::map<UINT, Expected>& projectWindowCommands()
               30148, 30045, 30046, 30047, 30048, 30049, 30086, 30071, 30109, 30185, 30088, 30089, 30090, 30091, 30092,
               30093, 30095, 30096, 30097, 30098, 30099, 30102, 30103, 30100, 30101, 30104, 30105, 30123})
             t.emplace(id, Expected{Reach::Rule});
+        // So do the tools and transforms of the symbol editor's Draw popup.
+        for (UINT id : {30129, 30183, 30131, 30144, 30130, 30132, 30145, 30133, 30142, 30134, 30143, 30135, 30141,
+                        30146, 30136, 30137, 30138, 30139, 30140})
+            t.emplace(id, Expected{Reach::Rule});
         return t;
     }();
     return table;
@@ -395,7 +399,7 @@ std::map<UINT, Expected> projectWindowCommandList()
         {30013, {Reach::Rule}}, // nor function keys
         {30014, {Reach::Missing}},
         {30016, {Reach::Missing}},
-        {30055, {Reach::Missing}},
+        {30055, {Reach::Rule}}, // the model has no symbols
         {30094, {Reach::Missing}},
         {30289, {Reach::Missing}},
         {30172, {Reach::Missing}},

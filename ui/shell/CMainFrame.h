@@ -153,6 +153,8 @@ public:
     CColorSelectButtonModeLess& GetFgButton() { return m_fgButton; }
     CColorSelectButtonModeLess& GetBgButton() { return m_bgButton; }
     CColorSelectButtonModeLess& GetBlockColorButton() { return m_blockColorButton; }
+    CColorSelectButtonModeLess& GetSymbolFgButton() { return m_symbolFgButton; }
+    CColorSelectButtonModeLess& GetSymbolBgButton() { return m_symbolBgButton; }
     HCURSOR GetCursor(int index) const { return index >= 0 && index < 3 ? m_cursors[index] : nullptr; }
 
     // ---- options of "General" ----
@@ -177,6 +179,9 @@ private:
     // A style-bar control of the graphic block editor to its active view;
     // a colour button first lets the user pick the colour.
     void ForwardStyleCommand(UINT id);
+    // The symbol bar's line width, colours and Update to the active symbol
+    // editor.
+    void ForwardSymbolCommand(UINT id);
     // With a project open: the message that drivers are not replaced now.
     bool RefuseDriverUpdate();
     // The pressed look and image of a language tool-bar button, changed

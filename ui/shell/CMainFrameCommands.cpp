@@ -23,6 +23,9 @@
 #include "strings/docmodel.h"
 #include "strings/project.h"
 #include "strings/shell.h"
+#include "terminals/Hardware.h"
+#include "terminals/Terminal.h"
+#include "ui/editors/CSymbolView.h"
 #include "ui/editors/CViewGraph.h"
 #include "ui/framework/OemText.h"
 #include "ui/shell/Accessors.h"
@@ -189,6 +192,17 @@ void CMainFrame::InstallCommands()
     for (UINT id : {ID_BLOCK_COLOR, ID_FG_COLOR, ID_BG_COLOR})
         OnCommand(id, [this, id] { ForwardStyleCommand(id); });
 
+    // ---- the symbol editor's bar
+    OnNotify(ID_SYMBOL_LINEWIDTH_COMBO, CBN_SELCHANGE, [this] { ForwardSymbolCommand(ID_SYMBOL_LINEWIDTH_COMBO); });
+    for (UINT id : {ID_SYMBOL_FG_COLOR, ID_SYMBOL_BG_COLOR, ID_SYMBOL_UPDATE})
+        OnCommand(id, [this, id] { ForwardSymbolCommand(id); });
+    for (UINT id : {ID_SYMBOL_FG_COLOR, ID_SYMBOL_BG_COLOR})
+        OnUpdateCommand(id, [](CCmdUI& ui) {
+            Terminal* terminal = ::GetTerminal();
+            TDisplay* display = terminal ? terminal->GetDisplay() : nullptr;
+            ui.Enable(display && display->GetColorCount() > 2);
+        });
+
     // ---- Unicode font, driver updates
     OnCommand(ID_CHOOSE_UNICODE_FONT, [] { ChooseUnicodeFont(); });
     // Drivers are replaced only while no project uses them.
@@ -245,6 +259,35 @@ void CMainFrame::ForwardStyleCommand(UINT id)
             return;
     }
     view->OnStyleCommand(id);
+}
+
+void CMainFrame::ForwardSymbolCommand(UINT id)
+{
+    auto* child = dynamic_cast<CZPMdiChildWnd*>(MDIGetActive());
+    auto* view = child && child->GetViewKind() == VIEW_SYMBOL_EDITOR
+                     ? dynamic_cast<CSymbolView*>(child->GetActiveView())
+                     : nullptr;
+    if (!view)
+        return;
+    switch (id) {
+    case ID_SYMBOL_FG_COLOR:
+    case ID_SYMBOL_BG_COLOR: {
+        ActivateFrame();
+        CColorSelectButtonModeLess& button = id == ID_SYMBOL_FG_COLOR ? m_symbolFgButton : m_symbolBgButton;
+        if (!button.ChooseColorFor())
+            return;
+        id == ID_SYMBOL_FG_COLOR ? view->TakeForegroundColor() : view->TakeBackgroundColor();
+        break;
+    }
+    case ID_SYMBOL_LINEWIDTH_COMBO:
+        view->ReadLineWidth();
+        break;
+    case ID_SYMBOL_UPDATE:
+        view->UpdateSymbol();
+        break;
+    default:
+        break;
+    }
 }
 
 void CMainFrame::ForwardLanguageCommand(UINT id)

@@ -109,6 +109,11 @@ void CZPWinDoc::InstallCommands()
     });
     OnCommand(ID_VIEW_NAME_LIST, [] { OpenNameListView(); });
     OnCommand(ID_VIEW_IO_XREF, [] { OpenIOXReferenceView(); });
+    OnCommand(ID_VIEW_SYMBOL_MANAGER, [] { OpenSymbolManagerView(); });
+    OnUpdateCommand(ID_VIEW_SYMBOL_MANAGER, [this](CCmdUI& ui) {
+        Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
+        ui.Enable(terminal && terminal->GetEncoder(kKindSymbol));
+    });
 
     // ---- where the current controller's names come from
     OnCommand(ID_IO_NAMING, [this] {

@@ -1,5 +1,8 @@
 #include "ui/shell/ViewManager.h"
 
+#include "ui/editors/CSymbolManager.h"
+#include "ui/editors/CSymbolView.h"
+
 #include "drivers/ui/CViewNameList.h"
 #include "platform/base/ProcessState.h"
 #include "platform/ui/Clipboard.h"
@@ -121,6 +124,55 @@ BOOL OpenFunctionKeyView()
     if (!terminal || !terminal->GetFunctionKeys())
         return FALSE;
     return OpenViewOfKind(VIEW_FUNCTION_KEYS, 0, RUNTIME_CLASS(CViewFKey));
+}
+
+BOOL OpenSymbolManagerView() { return OpenViewOfKind(VIEW_SYMBOL_MANAGER, 0, RUNTIME_CLASS(CSymbolManager)); }
+
+namespace {
+DSymbol* g_pendingSymbol = nullptr;
+BOOL g_pendingSymbolModified = FALSE;
+REGISTER_STATE_RESET("ui.shell.PendingSymbol", [] {
+    g_pendingSymbol = nullptr;
+    g_pendingSymbolModified = FALSE;
+});
+} // namespace
+
+void SetPendingSymbol(DSymbol* symbol, BOOL modified)
+{
+    g_pendingSymbol = symbol;
+    g_pendingSymbolModified = modified;
+}
+
+DSymbol* TakePendingSymbol(BOOL& modified)
+{
+    modified = g_pendingSymbolModified;
+    DSymbol* symbol = g_pendingSymbol;
+    g_pendingSymbol = nullptr;
+    g_pendingSymbolModified = FALSE;
+    return symbol;
+}
+
+BOOL OpenSymbolView(DSymbol* symbol)
+{
+    if (CZPWinDoc* doc = GetActiveChildDocument())
+        for (CView* view : doc->GetViews()) {
+            auto* editor = dynamic_cast<CSymbolView*>(view);
+            if (!editor || kindOf(view) != VIEW_SYMBOL_EDITOR || editor->GetSymbolRef() != symbol)
+                continue;
+            // The symbol is edited already: that window comes to the front.
+            SetPendingSymbol(nullptr, FALSE);
+            if (auto* frame = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame())) {
+                if (CMDIFrameWnd* main = frame->GetMDIFrame())
+                    main->MDIActivate(frame);
+                if (frame->IsIconic())
+                    frame->MDIRestore();
+            }
+            return TRUE;
+        }
+    CMainFrame* main = GetMainFrame();
+    if (!main)
+        return FALSE;
+    return main->OpenView(VIEW_SYMBOL_EDITOR, RUNTIME_CLASS(CSymbolView)) != nullptr;
 }
 
 namespace {

@@ -11,6 +11,7 @@ class CObject;
 struct CRuntimeClass;
 class CView;
 class DBlock;
+class DSymbol;
 
 // What the views of project windows tell their frame and the view manager.
 // Every view class of a project window implements it.
@@ -42,6 +43,7 @@ enum ViewHint : int {
     HINT_SYMBOL_BITMAP_REPLACED = 6, // the symbol
     HINT_SYMBOL_REPLACING = 7,       // the old symbol
     HINT_SYMBOLS_ADDED = 8,          // null
+    HINT_SYMBOL_RENAMING = 9,        // the symbol, before its new name is set
     HINT_TERMINAL_CHANGED = 10,      // null or the changed object
     HINT_IO_NAMES_CHANGED = 11,      // null or the changed object
     HINT_SHOW_OBJECT = 12,           // the object to show and select
@@ -120,6 +122,17 @@ BOOL OpenTestView();
 void SetBlockEditorViewClass(int kind, const CRuntimeClass* viewClass);
 BOOL OpenGraphicBlockView(unsigned blockNo);
 BOOL OpenTextBlockView(unsigned blockNo);
+
+// The symbol manager of the project window (view kind 5).
+BOOL OpenSymbolManagerView();
+// The symbol the next symbol editor edits, and whether it starts as
+// modified; the editor takes both while it is made (TakePendingSymbol
+// clears them).
+void SetPendingSymbol(DSymbol* symbol, BOOL modified);
+DSymbol* TakePendingSymbol(BOOL& modified);
+// Activates (and restores) the symbol editor of the symbol, else opens one
+// (view kind 15).
+BOOL OpenSymbolView(DSymbol* symbol);
 
 // UpdateAllViews of the active document; nothing without one.
 void UpdateActiveDocViews(CView* sender, int hint, CObject* hintObject);
