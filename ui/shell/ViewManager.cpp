@@ -16,6 +16,7 @@
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinApp.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/views/CViewAlarm.h"
 #include "ui/views/CViewLed.h"
 #include "ui/views/CViewTimeCh.h"
 
@@ -103,6 +104,8 @@ BOOL OpenTimeChannelView() { return OpenViewOfKind(VIEW_TIME_CHANNELS, 0, RUNTIM
 BOOL OpenNameListView() { return OpenViewOfKind(VIEW_NAME_LIST, 0, RUNTIME_CLASS(CViewNameList)); }
 
 BOOL OpenLedView() { return OpenViewOfKind(VIEW_LEDS, 0, RUNTIME_CLASS(CViewLed)); }
+
+BOOL OpenAlarmView() { return OpenViewOfKind(VIEW_ALARMS, 0, RUNTIME_CLASS(CViewAlarm)); }
 
 namespace {
 const CRuntimeClass* g_graphicEditorClass = nullptr;

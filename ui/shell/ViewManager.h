@@ -105,6 +105,7 @@ BOOL OpenBlockListView();
 // The table views of the Functions menu.
 BOOL OpenTimeChannelView();
 BOOL OpenLedView();
+BOOL OpenAlarmView();
 // The I/O name list of the controllers (view kind 16).
 BOOL OpenNameListView();
 // The block editors enter their view classes here (kind VIEW_GRAPHIC_EDITOR
