@@ -5,6 +5,8 @@
 // saved with the project.
 #include "docmodel/EditionTexts.h"
 #include "docmodel/ObjectKinds.h"
+#include "drivers/IONamingDrvInt.h"
+#include "drivers/ZPMXChange.h"
 #include "encoders/TOAlarm.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/Clipboard.h"
@@ -24,6 +26,7 @@
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/AlarmProject.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakeNamingComponents.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
@@ -42,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,16 +114,18 @@ protected:
                 []() -> std::unique_ptr<Terminal> { return std::make_unique<AlarmViewTerminal>(); });
         AddResourceText("DIALOG 9621 \"\" size=100,40\n  LTEXT 0 \"deletions\" at=0,0\nEND\n");
         CViewAlarm::ResetSort();
-        ASSERT_TRUE(run_.Start());
+        run_ = std::make_unique<ProgramRun>(ProgramArguments());
+        ASSERT_TRUE(run_->Start());
         QWidget* top = WidgetOf(GetMainFrame());
         top->show();
         top->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(top));
-        run_.NewProject();
+        run_->NewProject();
         doc_ = GetActiveChildDocument();
         ASSERT_NE(doc_, nullptr);
     }
     void TearDown() override { ProjectTestTerminal::graphicDisplay = 0; }
+    virtual std::vector<CString> ProgramArguments() const { return {}; }
 
     // Functions > Alarms, as the user picks it.
     CViewAlarm* Open()
@@ -217,7 +223,7 @@ protected:
 
     FakeClock clock_;
     TestProjectEnvironment env_;
-    ProgramRun run_;
+    std::unique_ptr<ProgramRun> run_;
     ScriptedUser user_;
     ScriptedDialogs dialogs_;
     CZPWinDoc* doc_ = nullptr;
@@ -386,7 +392,7 @@ TEST_F(AlarmViewTest, AddChecksTheTriggerGivesTheDefaultGroupAndProposesTheNextS
     EXPECT_FALSE(Enabled(view, CViewAlarm::IDC_ACK));
 
     // Save and read back.
-    const std::string path = (run_.Folder() / "alarms.zpa").string();
+    const std::string path = (run_->Folder() / "alarms.zpa").string();
     dialogs_.Expect(AFX_IDD_FILESAVE, IDOK,
                     [&](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(path.c_str()); });
     GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
@@ -394,7 +400,7 @@ TEST_F(AlarmViewTest, AddChecksTheTriggerGivesTheDefaultGroupAndProposesTheNextS
     doc_->OnCloseDocument();
     PumpWindowMessages();
     FlushDeferredDeletes();
-    doc_ = dynamic_cast<CZPWinDoc*>(run_.App().OpenDocumentFile(path.c_str()));
+    doc_ = dynamic_cast<CZPWinDoc*>(run_->App().OpenDocumentFile(path.c_str()));
     ASSERT_NE(doc_, nullptr);
     EXPECT_EQ(AlarmTexts(), (std::vector<std::string>{"Tank low", "Tank high"}));
     view = Open();
@@ -466,7 +472,7 @@ TEST_F(AlarmViewTest, PastedAlarmsBringTheirMissingGroupAndDefaultGoes)
     EditCommand(view->GetListCtrl(), view, CFormViewGeneral::ID_EDIT_COPY);
 
     // Another project, with only its default group.
-    run_.NewProject();
+    run_->NewProject();
     doc_ = GetActiveChildDocument();
     ASSERT_NE(doc_, nullptr);
     view = Open();
@@ -477,6 +483,118 @@ TEST_F(AlarmViewTest, PastedAlarmsBringTheirMissingGroupAndDefaultGoes)
     EXPECT_NE(Groups()->FindGroup("Motors"), nullptr);
     EXPECT_EQ(Groups()->FindGroup("DEFAULT"), nullptr);
     EXPECT_EQ(view->GetListCtrl()->GetSingleSelection(), 0);
+}
+
+// The link's alarm synchronisation: it gives back what it was handed and
+// one alarm more.
+class AlarmViewSyncImport : public CountedFake<IZPMXChange_AlarmImport> {
+public:
+    std::vector<int> runs;
+    std::vector<MXCAlarm> alarms;
+    size_t at = 0;
+
+    HRESULT QueryInterface(const IID& iid, void** object) override
+    {
+        *object = iid == IID_IUnknown || iid == IID_IZPMXChange_AlarmImport ? this : nullptr;
+        if (!*object)
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    HRESULT ClearProjectList() override { return S_OK; }
+    HRESULT AddProject(const CStringW&, int16_t, int16_t, int16_t) override { return S_OK; }
+    HRESULT GetFirstProject(CStringW&, int16_t&, int16_t&, int16_t&) override { return S_FALSE; }
+    HRESULT GetNextProject(CStringW&, int16_t&, int16_t&, int16_t&) override { return S_FALSE; }
+    HRESULT ClearBlockList() override { return S_OK; }
+    HRESULT AddBlock(int16_t, const CStringW&) override { return S_OK; }
+    HRESULT ClearTSNPServerList() override { return S_OK; }
+    HRESULT AddTSNPServer(int16_t) override { return S_OK; }
+    HRESULT ClearAlarmList() override
+    {
+        alarms.clear();
+        return S_OK;
+    }
+    HRESULT AddAlarm(const MXCAlarm& alarm) override
+    {
+        alarms.push_back(alarm);
+        return S_OK;
+    }
+    HRESULT GetFirstAlarm(MXCAlarm& alarm) override
+    {
+        at = 0;
+        return GetNextAlarm(alarm);
+    }
+    HRESULT GetNextAlarm(MXCAlarm& alarm) override
+    {
+        if (at >= alarms.size())
+            return S_FALSE;
+        alarm = alarms[at++];
+        return S_OK;
+    }
+    HRESULT SetDefaultAlarmAttributes(const MXCAlarmAttributes&) override { return S_OK; }
+    HRESULT GetDefaultAlarmAttributes(MXCAlarmAttributes&) override { return S_FALSE; }
+    HRESULT SetAlarmImportConfiguration(int16_t) override { return S_OK; }
+    HRESULT GetAlarmImportConfiguration(int16_t&) override { return S_FALSE; }
+    HRESULT DoAlarmImport(int16_t interactive) override
+    {
+        runs.push_back(interactive);
+        MXCAlarm added;
+        added.tagId = 40 + int32_t(runs.size());
+        added.io = CStringW(u"M40");
+        added.text = CStringW(u"From the server");
+        alarms.push_back(added);
+        return S_OK;
+    }
+};
+
+class AlarmViewSyncTest : public AlarmViewTest {
+protected:
+    std::vector<CString> ProgramArguments() const override { return {"-syncalarms"}; }
+    void SetUp() override
+    {
+        AlarmViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        DProject* project = doc_->GetProject();
+        naming_ = project->GetIONaming(project->GetCurrentController());
+        ASSERT_NE(naming_, nullptr);
+        link_.alarmImport = &import_;
+        naming_->SetLink(&link_);
+    }
+    void TearDown() override
+    {
+        if (naming_)
+            naming_->ReleaseLink();
+        AlarmViewTest::TearDown();
+    }
+
+    FakeLink link_;
+    AlarmViewSyncImport import_;
+    IONamingDrvInt* naming_ = nullptr;
+};
+
+TEST_F(AlarmViewSyncTest, TheLinksButtonsShowAndRunTheSynchronisation)
+{
+    CViewAlarm* view = Open();
+    ASSERT_NE(view, nullptr);
+    for (int id : {CViewAlarm::IDC_SYNC_GROUP, CViewAlarm::IDC_SYNCHRONISE, CViewAlarm::IDC_SYNC_IMPORT})
+        EXPECT_TRUE(Visible(view, id)) << id;
+
+    // Import... runs in the link's dialog; the alarm it adds is listed.
+    user_.Answer(IDOK);
+    Click(view, CViewAlarm::IDC_SYNC_IMPORT);
+    EXPECT_EQ(import_.runs, std::vector<int>{1});
+    EXPECT_EQ(AlarmTexts(), std::vector<std::string>{"From the server"});
+    EXPECT_EQ(Column(view, 3), std::vector<std::string>{"From the server"});
+    ASSERT_EQ(user_.Shown().size(), 1u);
+
+    // Synchronise runs silently; the summary names no automatic run.
+    user_.Answer(IDOK);
+    Click(view, CViewAlarm::IDC_SYNCHRONISE);
+    EXPECT_EQ(import_.runs, (std::vector<int>{1, 0}));
+    ASSERT_EQ(user_.Shown().size(), 2u);
+    EXPECT_EQ(std::string(user_.Shown()[1].text).rfind("Panelforge Alarm Tag Synchronisation made changes", 0), 0u);
+    EXPECT_EQ(Column(view, 3), (std::vector<std::string>{"From the server", "From the server"}));
 }
 
 } // namespace
