@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -197,6 +198,8 @@ std::map<const QWidget*, CWnd*>& widgetOwners()
 
 std::uintptr_t g_nextHandle = 0x100;
 int g_eventDepth = 0;
+// Set by DiscardCurrentKey while a key press is being handled.
+bool g_keyDiscarded = false;
 QWidget* g_paintWidget = nullptr;
 
 // The MK_* flags of a mouse event: the buttons held and the modifiers.
@@ -305,7 +308,10 @@ private:
             // the dialog around it.
             const LRESULT wants = own ? wnd->WindowProc(WM_GETDLGCODE, key, 0) : 0;
             HWND handle = wnd->GetSafeHwnd();
+            g_keyDiscarded = false;
             wnd->WindowProc(WM_KEYDOWN, key, 1);
+            if (std::exchange(g_keyDiscarded, false) && !own)
+                return true;
             // A printable character follows its key, in the ANSI code page,
             // to the windows that paint themselves (controls take their
             // characters as the toolkit types them).
@@ -375,6 +381,8 @@ WindowEventFilter& eventFilter()
 } // namespace
 
 int EventDispatchDepth() { return g_eventDepth; }
+
+void DiscardCurrentKey() { g_keyDiscarded = true; }
 
 QWidget* CurrentPaintWidget() { return g_paintWidget; }
 

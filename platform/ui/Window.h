@@ -505,6 +505,10 @@ enum : int { VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11
 // The state of a modifier key as the input message being handled saw it:
 // negative while held.
 short GetKeyState(int key);
+// Called by a control's WM_KEYDOWN handler that did the key's work itself:
+// the control's own editing (caret moves, deletion, typing) then leaves the
+// key alone.
+void DiscardCurrentKey();
 
 // The windows whose messages the pump dispatches to.
 CWnd* AfxGetMainWnd();

@@ -5,6 +5,7 @@
 #include "docmodel/EditionTexts.h"
 #include "docmodel/ErrorRecord.h"
 #include "drivers/IONamingDrvInt.h"
+#include "drivers/ui/IONamingDialogs.h"
 #include "platform/base/Profile.h"
 #include "project/DAlarm.h"
 #include "project/DAlarmContainer.h"
@@ -55,6 +56,9 @@ struct ShellAlarmSyncImport : CountedFake<IZPMXChange_AlarmImport> {
     MXCAlarmAttributes defaults;
     int16_t useStack = 0;
     size_t projectAt = 0, alarmAt = 0;
+    // The walk over the returned alarms fails here (the link lost its
+    // server, say).
+    size_t failAt = size_t(-1);
 
     HRESULT QueryInterface(const IID& iid, void** object) override
     {
@@ -119,6 +123,8 @@ struct ShellAlarmSyncImport : CountedFake<IZPMXChange_AlarmImport> {
     }
     HRESULT GetNextAlarm(MXCAlarm& alarm) override
     {
+        if (alarmAt == failAt)
+            return E_FAIL;
         if (alarmAt >= alarms.size())
             return S_FALSE;
         alarm = alarms[alarmAt++];
@@ -208,6 +214,7 @@ protected:
 
     AlarmProject project_;
     ScriptedUser user_;
+    ScriptedDialogs dialogs_;
     ProgramRun run_{{"-syncalarms"}};
     FakeLink link_;
     ShellAlarmSyncImport import_;
@@ -309,6 +316,38 @@ TEST_F(ShellAlarmSyncTest, ARunWithNothingToSynchroniseOrAFailedImportChangesNot
     EXPECT_EQ(std::string(user_.Shown()[0].text),
               "Panelforge Alarm Tag Synchronisation made no changes to the project.");
     EXPECT_FALSE(modified_);
+}
+
+TEST_F(ShellAlarmSyncTest, ALinkFailingWhileItHandsBackTheAlarmsDeletesNothingAndIsShown)
+{
+    AddAlarm(5, "M5", "Pump", "DEFAULT");
+    AddAlarm(6, "M6", "Fan", "DEFAULT");
+    EXPECT_EQ(IsAlarmSyncAvailable(), 1);
+    // The first alarm comes back, the second read fails: a list cut short
+    // must not delete the alarm it would have held.
+    import_.onRun = [](ShellAlarmSyncImport& link) { link.alarms = link.sentAlarms; };
+    import_.failAt = 1;
+    link_.errors = {u"Connection to the server lost"};
+    std::vector<CString> shown;
+    dialogs_.Expect(CDiaMXChangeErrors::IDD, IDOK, [&](CDialog& d) {
+        auto& errors = static_cast<CDiaMXChangeErrors&>(d).GetList();
+        for (int row = 0; row < errors.GetItemCount(); ++row)
+            shown.push_back(errors.GetItemText(row, 0));
+    });
+    EXPECT_EQ(ImportAlarmsFromController(0, 1), 0);
+    EXPECT_EQ(shellAlarmSyncRows(alarms_), (std::vector<std::string>{"5|M5|Pump|DEFAULT", "6|M6|Fan|DEFAULT"}));
+    EXPECT_TRUE(user_.Shown().empty()) << "no summary of changes that were not made";
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Connection to the server lost");
+}
+
+TEST(ShellAlarmSyncSwitchTest, WithoutTheSwitchNothingIsAttemptedOrOffered)
+{
+    TestProjectEnvironment env;
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    EXPECT_EQ(ImportAlarmsFromController(1, 1), 1);
+    EXPECT_EQ(IsAlarmSyncAvailable(), 0);
 }
 
 // ---- the question before a transfer

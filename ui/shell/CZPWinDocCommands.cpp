@@ -92,6 +92,11 @@ void CZPWinDoc::InstallCommands()
         Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
         ui.Enable(terminal && terminal->GetLeds());
     });
+    OnCommand(ID_VIEW_ALARMS, [] { OpenAlarmView(); });
+    OnUpdateCommand(ID_VIEW_ALARMS, [this](CCmdUI& ui) {
+        Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
+        ui.Enable(terminal && terminal->GetEncoder(kKindAlarm));
+    });
     OnCommand(ID_VIEW_TIME_CHANNELS, [] { OpenTimeChannelView(); });
     OnUpdateCommand(ID_VIEW_TIME_CHANNELS, [this](CCmdUI& ui) {
         Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;

@@ -22,6 +22,7 @@
 #include "ui/views/CViewAlarmGroup.h"
 #include "ui/views/CViewFKey.h"
 #include "ui/views/CViewIOXReference.h"
+#include "ui/views/CViewAlarm.h"
 #include "ui/views/CViewLed.h"
 #include "ui/views/CViewTest.h"
 #include "ui/views/CViewTimeCh.h"
@@ -174,6 +175,7 @@ BOOL OpenSymbolView(DSymbol* symbol)
         return FALSE;
     return main->OpenView(VIEW_SYMBOL_EDITOR, RUNTIME_CLASS(CSymbolView)) != nullptr;
 }
+BOOL OpenAlarmView() { return OpenViewOfKind(VIEW_ALARMS, 0, RUNTIME_CLASS(CViewAlarm)); }
 
 namespace {
 const CRuntimeClass* g_graphicEditorClass = nullptr;

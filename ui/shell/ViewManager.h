@@ -110,6 +110,7 @@ BOOL OpenLedView();
 BOOL OpenAlarmGroupView();
 // Only when the model has function keys.
 BOOL OpenFunctionKeyView();
+BOOL OpenAlarmView();
 // The I/O name list of the controllers (view kind 16).
 BOOL OpenNameListView();
 // The I/O cross reference (kind 14), after its range is asked for.

@@ -152,10 +152,19 @@ DAlarm* CAlarmList::Lookup(uint32_t tagId) const
     return it == m_alarms.end() ? nullptr : it->second.get();
 }
 
-int ImportAlarmsFromController(int interactive, int manual)
+int IsAlarmSyncAvailable()
 {
     if (!alarmSyncSwitchOn())
         return 0;
+    DProject* project = GetProject();
+    IONamingDrvInt* naming = alarmSyncNaming(project);
+    return naming && naming->OffersAlarmImport() ? 1 : 0;
+}
+
+int ImportAlarmsFromController(int interactive, int manual)
+{
+    if (!alarmSyncSwitchOn())
+        return 1;
     DProject* project = GetProject();
     IONamingDrvInt* naming = alarmSyncNaming(project);
     AlarmSyncLink held(naming ? naming->QueryAlarmImport() : nullptr);
@@ -261,11 +270,17 @@ int ImportAlarmsFromController(int interactive, int manual)
         if (link->GetDefaultAlarmAttributes(attributes) == S_OK)
             alarmSyncApplyAttributes(*defaults, attributes);
 
-        // 8. The returned alarms.
+        // 8. The returned alarms. The walk ends with S_FALSE; anything else
+        // is the link failing, and a list cut short would delete alarms.
         CAlarmList returned;
         MXCAlarm next;
         for (hr = link->GetFirstAlarm(next); hr == S_OK; hr = link->GetNextAlarm(next))
             returned.Add(alarmSyncNewAlarm(next));
+        if (hr != S_FALSE) {
+            if (IZPMXChange* errors = naming->GetLink())
+                GetIONamingServices().ShowMXChangeErrors(errors);
+            return 0;
+        }
 
         // 9. Update and delete by tag id.
         for (int i = 0; DAlarm* alarm = alarms->GetAlarmAt(i);) {

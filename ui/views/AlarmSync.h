@@ -38,6 +38,12 @@ private:
 
 // Runs the synchronisation with the current controller's link: interactive
 // in the link's dialog, or silently; manual when the user asked for it.
-// 1 when nothing was attempted (no "-syncalarms" switch excepted: that
-// answers 0), otherwise 0.
+// 1 when nothing was attempted (no "-syncalarms" switch, no link offering
+// it, nothing to synchronise in a silent run), otherwise 0. A link that
+// fails while it hands back the alarms leaves the project as it was and
+// its errors are shown.
 int ImportAlarmsFromController(int interactive, int manual);
+
+// 1 when the program runs with "-syncalarms" and the current controller's
+// link offers the alarm synchronisation.
+int IsAlarmSyncAvailable();

@@ -16,6 +16,7 @@
 #include "ui/shell/ObjectEditor.h"
 #include "ui/shell/ViewManager.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -123,7 +124,8 @@ std::vector<int> CTableFormView::selectedRows()
     if (!list || !list->IsWindow())
         return rows;
     for (int row = list->GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list->GetNextItem(row, LVNI_SELECTED))
-        rows.push_back(row);
+        rows.push_back(RowPosition(row));
+    std::sort(rows.begin(), rows.end());
     return rows;
 }
 
@@ -131,7 +133,7 @@ void CTableFormView::ShowSelection()
 {
     COEListCtrl* list = GetListCtrl();
     const int selected = list && list->IsWindow() ? list->GetSelectedCount() : 0;
-    DBase* shown = selected == 1 ? GetRowObject(list->GetSingleSelection()) : nullptr;
+    DBase* shown = selected == 1 ? GetRowObject(RowPosition(list->GetSingleSelection())) : nullptr;
     if (shown)
         GetWorkingObject()->CopyFrom(shown);
     else
@@ -139,7 +141,7 @@ void CTableFormView::ShowSelection()
     EnableForSelection(selected);
     LoadControls();
     SetDirty(false);
-    SetDefaultButton(IDC_UPDATE);
+    SetDefaultButton(GetSelectionDefaultButton());
 }
 
 void CTableFormView::SelectRow(int row)
@@ -158,9 +160,9 @@ void CTableFormView::SelectObject(DBase* object)
     if (!container || !object || !list || !list->IsWindow())
         return;
     POSITION p = nullptr;
-    const int row = container->IndexOf(object, p);
-    if (row >= 0)
-        SelectRow(row);
+    const int position = container->IndexOf(object, p);
+    if (position >= 0)
+        SelectRow(RowOfPosition(position));
 }
 
 void CTableFormView::ShowPendingObject()

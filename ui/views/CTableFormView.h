@@ -55,6 +55,14 @@ public:
     virtual void RefreshUnicodeFonts() {}
     // Called after the list was cleared and before its rows are added.
     virtual void PrepareFill() {}
+    // The list's control id.
+    virtual int GetTableListId() const { return IDC_TABLE_LIST; }
+    // The container position a row shows, and the row of a position: the
+    // same number unless the view sorts its rows.
+    virtual int RowPosition(int row) { return row; }
+    virtual int RowOfPosition(int position) { return position; }
+    // The default button after the selection changed.
+    virtual int GetSelectionDefaultButton() const { return IDC_UPDATE; }
 
     // ---- the container by position (copies in, copies out). Null when
     // the container refuses the object.

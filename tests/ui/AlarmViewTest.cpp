@@ -1,0 +1,600 @@
+// The alarm table view, reached from the Functions menu and driven through
+// its widgets: the alarm text control with its dynamic fields, the rows and
+// their sort, the checks before an alarm is added, the proposed next
+// signal, the alarms on the clipboard with their groups, and the alarms
+// saved with the project.
+#include "docmodel/EditionTexts.h"
+#include "docmodel/ObjectKinds.h"
+#include "drivers/IONamingDrvInt.h"
+#include "drivers/ZPMXChange.h"
+#include "encoders/TOAlarm.h"
+#include "platform/base/Profile.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/COEListCtrl.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/QtWindow.h"
+#include "platform/ui/Resources.h"
+#include "project/DAlarm.h"
+#include "project/DAlarmContainer.h"
+#include "project/DAlarmGroup.h"
+#include "project/DProject.h"
+#include "screenobjects/DTxAnalog.h"
+#include "screenobjects/DTxStatic.h"
+#include "terminals/EncoderFactory.h"
+#include "terminals/TerminalRegistry.h"
+#include "tests/support/AlarmProject.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeNamingComponents.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/ScriptedUser.h"
+#include "tests/support/TestProject.h"
+#include "tests/support/WidgetTest.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/CZPMdiChildWnd.h"
+#include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ShellCommands.h"
+#include "ui/shell/ViewManager.h"
+#include "ui/views/CViewAlarm.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A view that writes down the alarms announced as about to be deleted, by
+// their position then.
+class AlarmViewDeleteRecorder : public CFormViewGeneral {
+    DECLARE_DYNCREATE(AlarmViewDeleteRecorder)
+public:
+    enum : UINT { IDD = 9621 };
+    AlarmViewDeleteRecorder() : CFormViewGeneral(IDD) {}
+    CString GetViewTitle() const override { return "Deletions"; }
+    void OnUpdate(CView*, LPARAM hint, CObject* object) override
+    {
+        if (hint != HINT_OBJECT_DELETING)
+            return;
+        DAlarmContainer* alarms = GetCurrentProject()->GetAlarmContainer();
+        POSITION p = nullptr;
+        deleted.push_back(alarms->IndexOf(dynamic_cast<DBase*>(object), p));
+    }
+    std::vector<int> deleted;
+};
+IMPLEMENT_DYNCREATE(AlarmViewDeleteRecorder, CFormViewGeneral)
+
+namespace {
+
+// The alarms of a model with groups, information blocks, the analog
+// comparison, the remote acknowledge and the repeat count; a signal of
+// either kind is taken.
+struct AlarmViewEncoder : TOAlarm {
+    using TOAlarm::TOAlarm;
+    int Write(TransferMessage*, DBase*) override { return 1; }
+    int Read(TransferMessage*, DBase*) override { return 1; }
+    int GetMaxTextLength() override { return 38; }
+    int HasGroupName() override { return 1; }
+    int HasBlockNo() override { return 1; }
+    int HasCondition() override { return 1; }
+    int HasConditionValue() override { return 1; }
+    int HasAlarmOnFalling() override { return 1; }
+    int HasRemoteAck() override { return 1; }
+    int HasRepeat() override { return 1; }
+    int ValidateGroupName(const DMultiLangString&) override { return 0; }
+    int ValidateIOActive(const DIOValue&) override { return 0; }
+};
+
+class AlarmViewTerminal : public AlarmTerminal {
+public:
+    AlarmViewTerminal()
+    {
+        RegisterEncoderFactory("AlarmViewTestAlarm", [](Terminal* t) -> TObject* { return new AlarmViewEncoder(t); });
+        SetEncoderClass(ENC_Alarm, "AlarmViewTestAlarm");
+    }
+};
+
+class AlarmViewTest : public ::testing::Test {
+protected:
+    AlarmViewTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
+    void SetUp() override
+    {
+        AlarmTerminal::options = {};
+        GraphicTerminal::options = {};
+        ProjectTestTerminal::graphicDisplay = 0;
+        for (int id : {TestProjectEnvironment::kTerminalId, 9})
+            TerminalRegistry::RegisterModelClass(
+                TerminalRegistry::GetClassNameById(id),
+                []() -> std::unique_ptr<Terminal> { return std::make_unique<AlarmViewTerminal>(); });
+        AddResourceText("DIALOG 9621 \"\" size=100,40\n  LTEXT 0 \"deletions\" at=0,0\nEND\n");
+        CViewAlarm::ResetSort();
+        run_ = std::make_unique<ProgramRun>(ProgramArguments());
+        ASSERT_TRUE(run_->Start());
+        QWidget* top = WidgetOf(GetMainFrame());
+        top->show();
+        top->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+        run_->NewProject();
+        doc_ = GetActiveChildDocument();
+        ASSERT_NE(doc_, nullptr);
+    }
+    void TearDown() override { ProjectTestTerminal::graphicDisplay = 0; }
+    virtual std::vector<CString> ProgramArguments() const { return {}; }
+
+    // Functions > Alarms, as the user picks it.
+    CViewAlarm* Open()
+    {
+        CMainFrame* frame = GetMainFrame();
+        CMenu* menu = CMenu::FromHandle(GetActiveChildFrame()->m_hMenuShared);
+        CMenu* functions = nullptr;
+        for (int i = 0; i < menu->GetMenuItemCount() && !functions; ++i) {
+            CString text;
+            menu->GetMenuString(UINT(i), text, MF_BYPOSITION);
+            if (text == "&Functions")
+                functions = menu->GetSubMenu(i);
+        }
+        if (!functions)
+            return nullptr;
+        frame->UpdateMenuCmdUI(functions);
+        for (int i = 0; i < functions->GetMenuItemCount(); ++i) {
+            CString text;
+            functions->GetMenuString(UINT(i), text, MF_BYPOSITION);
+            if (text != "&Alarms...\tCtrl+L")
+                continue;
+            EXPECT_FALSE(functions->GetMenuState(UINT(i), MF_BYPOSITION) & MF_GRAYED);
+            frame->SendMessage(WM_COMMAND, functions->GetMenuItemID(i));
+            PumpWindowMessages();
+        }
+        // The text toolbox that comes with the view takes the activation:
+        // the user goes back to the program's window.
+        QWidget* top = WidgetOf(GetMainFrame());
+        top->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(top));
+        auto* view = dynamic_cast<CViewAlarm*>(FindView(VIEW_ALARMS, 0));
+        if (view)
+            view->FocusFirstEdit();
+        return view;
+    }
+    DAlarmContainer* Alarms() { return doc_->GetProject()->GetAlarmContainer(); }
+    DAlarmGroupContainer* Groups() { return doc_->GetProject()->GetAlarmGroupContainer(); }
+    void AddAlarm(const char* signal, const char* text, const char* group = "")
+    {
+        DAlarm alarm;
+        alarm.m_IOActive.SetAddress(signal);
+        alarm.m_GroupName.FromString(group);
+        alarm.AddTail(new DTxStaticString(text, 0, 0));
+        alarm.UpdateLength();
+        Alarms()->AddAlarmCopy(&alarm);
+    }
+    std::vector<std::string> AlarmTexts()
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; DAlarm* alarm = Alarms()->GetAlarmAt(i); ++i)
+            texts.emplace_back(alarm->RenderText(38).c_str());
+        return texts;
+    }
+    static std::vector<std::string> Column(CViewAlarm* view, int column)
+    {
+        std::vector<std::string> texts;
+        COEListCtrl* list = view->GetListCtrl();
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            texts.emplace_back(list->GetItemText(row, column).c_str());
+        return texts;
+    }
+    static CString Text(CViewAlarm* view, int id) { return view->GetDlgItem(id)->GetWindowText(); }
+    static bool Enabled(CViewAlarm* view, int id) { return view->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+    static bool Visible(CViewAlarm* view, int id) { return view->GetDlgItem(id)->IsWindowVisible() != FALSE; }
+    static bool Checked(CViewAlarm* view, int id) { return view->GetDlgItem(id)->SendMessage(BM_GETCHECK) != 0; }
+    static void Click(CViewAlarm* view, int id)
+    {
+        QTest::mouseClick(FindControl(view, id), Qt::LeftButton);
+        PumpWindowMessages();
+    }
+    static QLineEdit* TextEdit(CViewAlarm* view)
+    {
+        return qobject_cast<QLineEdit*>(FindControl(view, CViewAlarm::IDC_TEXT));
+    }
+    // The working alarm's objects as "kind@column:text".
+    static std::vector<std::string> Objects(CViewAlarm* view)
+    {
+        std::vector<std::string> out;
+        DAlarm& alarm = view->GetWorkingAlarm();
+        POSITION p = nullptr;
+        for (DBase* b = alarm.GetFirst(p); b; b = alarm.GetNext(p)) {
+            auto* o = static_cast<DTxObject*>(b);
+            std::string text = o->IsStaticString() ? static_cast<DTxStaticString*>(o)->GetText().c_str() : "#";
+            out.push_back(std::to_string(o->GetCol()) + ":" + text);
+        }
+        return out;
+    }
+    void EditCommand(CWnd* focus, CViewAlarm* view, UINT id)
+    {
+        focus->SetFocus();
+        PumpWindowMessages();
+        view->SendMessage(WM_COMMAND, id);
+        PumpWindowMessages();
+    }
+
+    FakeClock clock_;
+    TestProjectEnvironment env_;
+    std::unique_ptr<ProgramRun> run_;
+    ScriptedUser user_;
+    ScriptedDialogs dialogs_;
+    CZPWinDoc* doc_ = nullptr;
+};
+
+TEST_F(AlarmViewTest, TheTextControlKeepsItsFieldsInStepWithTheWindow)
+{
+    CViewAlarm* view = Open();
+    ASSERT_NE(view, nullptr);
+    CAlarmEdit& edit = view->GetTextEdit();
+    QLineEdit* line = TextEdit(view);
+    ASSERT_NE(line, nullptr);
+
+    // A field four wide; the window's text places it and makes the rest
+    // static strings.
+    DAlarm alarm;
+    auto* field = new DTxAnaNumeric;
+    field->m_Positions.SetValue(4);
+    alarm.AddTail(field);
+    alarm.UpdateLength();
+    edit.SetAlarm(&alarm);
+    EXPECT_EQ(line->text().toStdString(), "#---");
+    edit.SetWindowText("AB#---C");
+    edit.SyncFromWindow();
+    EXPECT_EQ(Objects(view), (std::vector<std::string>{"0:AB", "2:#", "6:C"}));
+    edit.Refresh();
+    EXPECT_EQ(line->text().toStdString(), "AB#---C");
+
+    // Typing over the placeholder changes nothing; beside it, it goes in.
+    line->setFocus();
+    for (int col : {2, 4}) {
+        line->setCursorPosition(col);
+        QTest::keyClick(line, Qt::Key_X);
+        PumpWindowMessages();
+        EXPECT_EQ(line->text().toStdString(), "AB#---C") << col;
+        EXPECT_EQ(Objects(view), (std::vector<std::string>{"0:AB", "2:#", "6:C"})) << col;
+    }
+    line->setCursorPosition(1);
+    QTest::keyClick(line, Qt::Key_X);
+    PumpWindowMessages();
+    EXPECT_EQ(Objects(view), (std::vector<std::string>{"0:AxB", "3:#", "7:C"}));
+    EXPECT_TRUE(Enabled(view, CTableFormView::IDC_UPDATE) || view->GetListCtrl()->GetItemCount() == 0);
+
+    // Shift+Right from the field's first column takes the whole field.
+    line->setCursorPosition(3);
+    QTest::keyClick(line, Qt::Key_Right, Qt::ShiftModifier);
+    PumpWindowMessages();
+    EXPECT_EQ(line->selectionStart(), 3);
+    EXPECT_EQ(line->selectedText().toStdString(), "#---");
+    // Delete takes the selected field; the text behind moves up.
+    QTest::keyClick(line, Qt::Key_Delete);
+    PumpWindowMessages();
+    EXPECT_EQ(line->text().toStdString(), "AxBC");
+    EXPECT_EQ(Objects(view), (std::vector<std::string>{"0:AxB", "3:C"}));
+
+    // A window text that lost the "#" loses the field.
+    edit.SetAlarm(&alarm);
+    edit.SetWindowText("AB---C");
+    edit.SyncFromWindow();
+    EXPECT_EQ(Objects(view), (std::vector<std::string>{"0:AB---C"}));
+}
+
+TEST(AlarmTextPasteTest, PastedTextIsCleanedAndGoesInInPiecesOf79)
+{
+    struct Case {
+        std::string text;
+        bool graphic;
+        std::vector<std::string> pieces;
+    };
+    const std::string hundred(100, 'a');
+    const std::vector<Case> cases = {
+        {"A#B", false, {"A?B"}},
+        {"A#B", true, {"A#B"}},
+        {"a\r\nb\x05", false, {"a\nb?"}},
+        {hundred + hundred, false, {std::string(79, 'a'), std::string(79, 'a'), std::string(42, 'a')}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> pieces;
+        for (const CString& piece : CAlarmEdit::SplitPasteText(CString(c.text), c.graphic))
+            pieces.emplace_back(piece.c_str());
+        EXPECT_EQ(pieces, c.pieces) << c.text.substr(0, 10);
+    }
+}
+
+TEST_F(AlarmViewTest, TextPastesAtTheCaretUnlessTheProjectMemoryIsFull)
+{
+    CViewAlarm* view = Open();
+    ASSERT_NE(view, nullptr);
+    QLineEdit* line = TextEdit(view);
+    TypeInto(view, CViewAlarm::IDC_TEXT, "Pump ");
+    PumpWindowMessages();
+    ASSERT_TRUE(SetClipboardText("Hot\x05"
+                                 "1"));
+    line->setCursorPosition(5);
+    EditCommand(&view->GetTextEdit(), view, CFormViewGeneral::ID_EDIT_PASTE);
+    EXPECT_EQ(line->text().toStdString(), "Pump Hot?1") << "a character the alarm text refuses";
+    EXPECT_EQ(Objects(view), std::vector<std::string>{"0:Pump Hot?1"});
+
+    // A project that fills the memory: the user says no, nothing comes in.
+    auto* terminal = dynamic_cast<TestTerminal*>(doc_->GetProject()->GetTerminal());
+    ASSERT_NE(terminal, nullptr);
+    terminal->memorySize = doc_->GetProject()->GetProjectSize();
+    user_.Answer(IDNO);
+    EditCommand(&view->GetTextEdit(), view, CFormViewGeneral::ID_EDIT_PASTE);
+    ASSERT_EQ(user_.Shown().size(), 1u) << "the memory question";
+    EXPECT_EQ(line->text().toStdString(), "Pump Hot?1");
+}
+
+TEST_F(AlarmViewTest, AddChecksTheTriggerGivesTheDefaultGroupAndProposesTheNextSignal)
+{
+    CViewAlarm* view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetParentFrame()->GetWindowText(), doc_->GetTitle() + ":Alarm messages");
+    EXPECT_EQ(view->GetListCtrl()->GetItemCount(), 0);
+    EXPECT_FALSE(Enabled(view, CTableFormView::IDC_DELETE));
+    EXPECT_FALSE(Enabled(view, CTableFormView::IDC_UPDATE));
+    for (int id : {CViewAlarm::IDC_SYNC_GROUP, CViewAlarm::IDC_SYNCHRONISE, CViewAlarm::IDC_SYNC_IMPORT})
+        EXPECT_FALSE(Visible(view, id)) << "no alarm synchronisation without its switch";
+
+    // An analog trigger on a digital address, then an analog one without
+    // its value.
+    TypeInto(view, CViewAlarm::IDC_TEXT, "Tank low");
+    TypeInto(view, CViewAlarm::IDC_SIGNAL, "M0");
+    Click(view, CViewAlarm::IDC_ANALOG);
+    user_.Answer(IDOK);
+    Click(view, CViewAlarm::IDC_ADD);
+    ASSERT_EQ(user_.Shown().size(), 1u);
+    EXPECT_EQ(user_.Shown()[0].text, "Analog alarm can not be used together with a digital IO");
+    EXPECT_EQ(FocusedControlId(), CViewAlarm::IDC_ANALOG);
+    TypeInto(view, CViewAlarm::IDC_SIGNAL, "D0");
+    user_.Answer(IDOK);
+    Click(view, CViewAlarm::IDC_ADD);
+    ASSERT_EQ(user_.Shown().size(), 2u);
+    EXPECT_EQ(user_.Shown()[1].text, "Must not be blank");
+    EXPECT_EQ(Alarms()->GetCount(), 0);
+
+    // Digital on M0, then M1: M2 is proposed.
+    Click(view, CViewAlarm::IDC_DIGITAL);
+    TypeInto(view, CViewAlarm::IDC_SIGNAL, "M0");
+    Click(view, CViewAlarm::IDC_ADD);
+    ASSERT_EQ(Alarms()->GetCount(), 1);
+    EXPECT_EQ(std::string(Alarms()->GetAlarmAt(0)->m_GroupName.GetText().c_str()), "DEFAULT");
+    EXPECT_EQ(AlarmTexts(), std::vector<std::string>{"Tank low"});
+    EXPECT_EQ(Column(view, 0), std::vector<std::string>{"1"});
+    EXPECT_EQ(Column(view, 1), std::vector<std::string>{"M0"});
+    EXPECT_EQ(Column(view, 2), std::vector<std::string>{"1"});
+    TypeInto(view, CViewAlarm::IDC_SIGNAL, "M1");
+    TypeInto(view, CViewAlarm::IDC_TEXT, "Tank high");
+    Click(view, CViewAlarm::IDC_ADD);
+    ASSERT_EQ(Alarms()->GetCount(), 2);
+    EXPECT_EQ(Text(view, CViewAlarm::IDC_SIGNAL), "M2");
+    EXPECT_EQ(user_.Shown().size(), 2u);
+
+    // Unchecking "Ack. required" empties both acknowledge texts and keeps
+    // Reset off.
+    view->GetListCtrl()->ClickRow(0);
+    PumpWindowMessages();
+    if (!Checked(view, CViewAlarm::IDC_ACK_REQUIRED))
+        Click(view, CViewAlarm::IDC_ACK_REQUIRED);
+    TypeInto(view, CViewAlarm::IDC_ACK, "M9");
+    EXPECT_TRUE(Enabled(view, CViewAlarm::IDC_RESET));
+    Click(view, CViewAlarm::IDC_ACK_REQUIRED);
+    EXPECT_EQ(Text(view, CViewAlarm::IDC_ACK), "");
+    EXPECT_EQ(Text(view, CViewAlarm::IDC_ACK_NAME), "");
+    EXPECT_FALSE(Enabled(view, CViewAlarm::IDC_RESET));
+    EXPECT_FALSE(Enabled(view, CViewAlarm::IDC_ACK));
+
+    // Save and read back.
+    const std::string path = (run_->Folder() / "alarms.zpa").string();
+    dialogs_.Expect(AFX_IDD_FILESAVE, IDOK,
+                    [&](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(path.c_str()); });
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    PumpWindowMessages();
+    doc_->OnCloseDocument();
+    PumpWindowMessages();
+    FlushDeferredDeletes();
+    doc_ = dynamic_cast<CZPWinDoc*>(run_->App().OpenDocumentFile(path.c_str()));
+    ASSERT_NE(doc_, nullptr);
+    EXPECT_EQ(AlarmTexts(), (std::vector<std::string>{"Tank low", "Tank high"}));
+    view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Column(view, 1), (std::vector<std::string>{"M0", "M1"}));
+}
+
+TEST_F(AlarmViewTest, SignalClicksSortBothWaysAndNoNeverSorts)
+{
+    AddAlarm("M3", "c");
+    AddAlarm("M1", "a");
+    AddAlarm("M2", "b");
+    CViewAlarm* view = Open();
+    ASSERT_NE(view, nullptr);
+    auto* list = view->GetListCtrl();
+    const std::vector<std::string> stored = {"M3", "M1", "M2"};
+    EXPECT_EQ(Column(view, 1), stored);
+    list->OnColumnClick(0);
+    PumpWindowMessages();
+    EXPECT_EQ(Column(view, 1), stored);
+    list->OnColumnClick(1);
+    PumpWindowMessages();
+    EXPECT_EQ(Column(view, 1), (std::vector<std::string>{"M1", "M2", "M3"}));
+    EXPECT_EQ(Column(view, 0), (std::vector<std::string>{"2", "3", "1"})) << "rows keep their numbers";
+    list->OnColumnClick(1);
+    PumpWindowMessages();
+    EXPECT_EQ(Column(view, 1), (std::vector<std::string>{"M3", "M2", "M1"}));
+
+    // A sorted row still edits its own alarm.
+    list->ClickRow(2);
+    PumpWindowMessages();
+    EXPECT_EQ(TextEdit(view)->text().toStdString(), "a");
+    TypeInto(view, CViewAlarm::IDC_TEXT, "first");
+    Click(view, CTableFormView::IDC_UPDATE);
+    EXPECT_EQ(AlarmTexts(), (std::vector<std::string>{"c", "first", "b"}));
+}
+
+TEST_F(AlarmViewTest, DeletingRowsTwoAndFiveRemovesFromTheHighestAndRenumbers)
+{
+    for (const char* text : {"A", "B", "C", "D", "E", "F"})
+        AddAlarm("M1", text);
+    CViewAlarm* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(OpenViewOfKind(VIEW_IO_XREF, 0, RUNTIME_CLASS(AlarmViewDeleteRecorder)));
+    auto* recorder = dynamic_cast<AlarmViewDeleteRecorder*>(FindView(VIEW_IO_XREF, 0));
+    ASSERT_NE(recorder, nullptr);
+    auto* list = view->GetListCtrl();
+    list->ClickRow(1);
+    list->ClickRow(4, MK_CONTROL);
+    PumpWindowMessages();
+    user_.Answer(IDYES);
+    Click(view, CTableFormView::IDC_DELETE);
+    ASSERT_EQ(user_.Shown().size(), 1u);
+    EXPECT_EQ(user_.Shown()[0].text, "Selected alarm will be deleted. Proceed?");
+    EXPECT_EQ(recorder->deleted, (std::vector<int>{4, 1}));
+    EXPECT_EQ(AlarmTexts(), (std::vector<std::string>{"A", "C", "D", "F"}));
+    EXPECT_EQ(Column(view, 0), (std::vector<std::string>{"1", "2", "3", "4"}));
+}
+
+TEST_F(AlarmViewTest, PastedAlarmsBringTheirMissingGroupAndDefaultGoes)
+{
+    AddAlarm("M1", "Pump", "Motors");
+    DAlarmGroup motors;
+    motors.m_GroupName.FromString("Motors");
+    Groups()->AddGroupCopy(&motors);
+    CViewAlarm* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->GetListCtrl()->ClickRow(0);
+    EditCommand(view->GetListCtrl(), view, CFormViewGeneral::ID_EDIT_COPY);
+
+    // Another project, with only its default group.
+    run_->NewProject();
+    doc_ = GetActiveChildDocument();
+    ASSERT_NE(doc_, nullptr);
+    view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(Groups()->FindGroup("DEFAULT"), nullptr);
+    EditCommand(view->GetListCtrl(), view, CFormViewGeneral::ID_EDIT_PASTE);
+    EXPECT_EQ(AlarmTexts(), std::vector<std::string>{"Pump"});
+    EXPECT_NE(Groups()->FindGroup("Motors"), nullptr);
+    EXPECT_EQ(Groups()->FindGroup("DEFAULT"), nullptr);
+    EXPECT_EQ(view->GetListCtrl()->GetSingleSelection(), 0);
+}
+
+// The link's alarm synchronisation: it gives back what it was handed and
+// one alarm more.
+class AlarmViewSyncImport : public CountedFake<IZPMXChange_AlarmImport> {
+public:
+    std::vector<int> runs;
+    std::vector<MXCAlarm> alarms;
+    size_t at = 0;
+
+    HRESULT QueryInterface(const IID& iid, void** object) override
+    {
+        *object = iid == IID_IUnknown || iid == IID_IZPMXChange_AlarmImport ? this : nullptr;
+        if (!*object)
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    HRESULT ClearProjectList() override { return S_OK; }
+    HRESULT AddProject(const CStringW&, int16_t, int16_t, int16_t) override { return S_OK; }
+    HRESULT GetFirstProject(CStringW&, int16_t&, int16_t&, int16_t&) override { return S_FALSE; }
+    HRESULT GetNextProject(CStringW&, int16_t&, int16_t&, int16_t&) override { return S_FALSE; }
+    HRESULT ClearBlockList() override { return S_OK; }
+    HRESULT AddBlock(int16_t, const CStringW&) override { return S_OK; }
+    HRESULT ClearTSNPServerList() override { return S_OK; }
+    HRESULT AddTSNPServer(int16_t) override { return S_OK; }
+    HRESULT ClearAlarmList() override
+    {
+        alarms.clear();
+        return S_OK;
+    }
+    HRESULT AddAlarm(const MXCAlarm& alarm) override
+    {
+        alarms.push_back(alarm);
+        return S_OK;
+    }
+    HRESULT GetFirstAlarm(MXCAlarm& alarm) override
+    {
+        at = 0;
+        return GetNextAlarm(alarm);
+    }
+    HRESULT GetNextAlarm(MXCAlarm& alarm) override
+    {
+        if (at >= alarms.size())
+            return S_FALSE;
+        alarm = alarms[at++];
+        return S_OK;
+    }
+    HRESULT SetDefaultAlarmAttributes(const MXCAlarmAttributes&) override { return S_OK; }
+    HRESULT GetDefaultAlarmAttributes(MXCAlarmAttributes&) override { return S_FALSE; }
+    HRESULT SetAlarmImportConfiguration(int16_t) override { return S_OK; }
+    HRESULT GetAlarmImportConfiguration(int16_t&) override { return S_FALSE; }
+    HRESULT DoAlarmImport(int16_t interactive) override
+    {
+        runs.push_back(interactive);
+        MXCAlarm added;
+        added.tagId = 40 + int32_t(runs.size());
+        added.io = CStringW(u"M40");
+        added.text = CStringW(u"From the server");
+        alarms.push_back(added);
+        return S_OK;
+    }
+};
+
+class AlarmViewSyncTest : public AlarmViewTest {
+protected:
+    std::vector<CString> ProgramArguments() const override { return {"-syncalarms"}; }
+    void SetUp() override
+    {
+        AlarmViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        DProject* project = doc_->GetProject();
+        naming_ = project->GetIONaming(project->GetCurrentController());
+        ASSERT_NE(naming_, nullptr);
+        link_.alarmImport = &import_;
+        naming_->SetLink(&link_);
+    }
+    void TearDown() override
+    {
+        if (naming_)
+            naming_->ReleaseLink();
+        AlarmViewTest::TearDown();
+    }
+
+    FakeLink link_;
+    AlarmViewSyncImport import_;
+    IONamingDrvInt* naming_ = nullptr;
+};
+
+TEST_F(AlarmViewSyncTest, TheLinksButtonsShowAndRunTheSynchronisation)
+{
+    CViewAlarm* view = Open();
+    ASSERT_NE(view, nullptr);
+    for (int id : {CViewAlarm::IDC_SYNC_GROUP, CViewAlarm::IDC_SYNCHRONISE, CViewAlarm::IDC_SYNC_IMPORT})
+        EXPECT_TRUE(Visible(view, id)) << id;
+
+    // Import... runs in the link's dialog; the alarm it adds is listed.
+    user_.Answer(IDOK);
+    Click(view, CViewAlarm::IDC_SYNC_IMPORT);
+    EXPECT_EQ(import_.runs, std::vector<int>{1});
+    EXPECT_EQ(AlarmTexts(), std::vector<std::string>{"From the server"});
+    EXPECT_EQ(Column(view, 3), std::vector<std::string>{"From the server"});
+    ASSERT_EQ(user_.Shown().size(), 1u);
+
+    // Synchronise runs silently; the summary names no automatic run.
+    user_.Answer(IDOK);
+    Click(view, CViewAlarm::IDC_SYNCHRONISE);
+    EXPECT_EQ(import_.runs, (std::vector<int>{1, 0}));
+    ASSERT_EQ(user_.Shown().size(), 2u);
+    EXPECT_EQ(std::string(user_.Shown()[1].text).rfind("Panelforge Alarm Tag Synchronisation made changes", 0), 0u);
+    EXPECT_EQ(Column(view, 3), (std::vector<std::string>{"From the server", "From the server"}));
+}
+
+} // namespace

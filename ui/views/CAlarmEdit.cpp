@@ -1,0 +1,509 @@
+#include "ui/views/CAlarmEdit.h"
+
+#include "docmodel/CommonServices.h"
+#include "docmodel/DocumentContext.h"
+#include "encoders/TOAlarm.h"
+#include "platform/base/CodePage.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Window.h"
+#include "project/Globals.h"
+#include "screenobjects/DTxObject.h"
+#include "screenobjects/DTxStatic.h"
+#include "terminals/Hardware.h"
+#include "terminals/Terminal.h"
+#include "ui/framework/ObjectClipboard.h"
+#include "ui/framework/OemText.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+IMPLEMENT_DYNAMIC(CAlarmEdit, CUniCodeEdit)
+
+namespace {
+
+enum : UINT {
+    kAlarmEditBack = 0x08,
+    kAlarmEditEnd = 0x23,
+    kAlarmEditHome = 0x24,
+    kAlarmEditLeft = 0x25,
+    kAlarmEditRight = 0x27,
+    kAlarmEditInsert = 0x2D,
+    kAlarmEditDelete = 0x2E,
+    kAlarmEditF4 = 0x73,
+};
+
+// The object kinds of the dynamic fields: analog numerics and digital
+// texts.
+constexpr int kAlarmEditAnalogNumeric = 62;
+constexpr int kAlarmEditDigitalText = 65;
+// A graphic display shows "#" as it stands.
+constexpr int kAlarmEditGraphicDisplay = 2;
+
+bool alarmEditIsField(const DTxObject* object) { return object && !object->IsStaticText(); }
+
+bool alarmEditGraphicDisplay()
+{
+    Terminal* terminal = GetTerminal();
+    TDisplay* display = terminal ? terminal->GetDisplay() : nullptr;
+    return display && display->GetType() == kAlarmEditGraphicDisplay;
+}
+
+} // namespace
+
+CAlarmEdit::CAlarmEdit() { m_alarm.SetEditingActive(1); }
+
+int CAlarmEdit::GetTextWidth() const { return int(m_alarm.GetCapacity()); }
+
+void CAlarmEdit::SetAlarm(const DAlarm* alarm)
+{
+    if (alarm)
+        m_alarm.CopyFrom(alarm);
+    else
+        m_alarm.CopyFrom(std::make_unique<DAlarm>().get());
+    m_alarm.SetEditingActive(1);
+    m_alarm.ClearSelection();
+    m_alarm.SetCursor(0);
+    m_alarm.UpdateLength();
+    Refresh();
+}
+
+CString CAlarmEdit::windowText()
+{
+    const CString shown = GetWindowText();
+    return NeedsOemConversion(this) ? AnsiToOem(shown.view()) : shown;
+}
+
+void CAlarmEdit::Refresh()
+{
+    // The line is as wide as the alarm's text, whatever the terminal gives.
+    const int width = GetTextWidth();
+    const CString line = m_alarm.RenderText(width);
+    m_alarm.m_Text.SetText(line.c_str());
+    if (!IsWindow())
+        return;
+    m_updating = true;
+    if (GetUnicodeMode()) {
+        SetWideText(m_alarm.RenderTextW(width));
+    } else {
+        const CString shown = NeedsOemConversion(this) ? OemToAnsi(line.view()) : line;
+        if (GetWindowText() != shown)
+            SetWindowText(shown.c_str());
+    }
+    m_updating = false;
+}
+
+void CAlarmEdit::SyncFromWindow()
+{
+    if (!IsWindow())
+        return;
+    // 1. The static strings go, their library references kept in order.
+    std::vector<uint32_t> references;
+    std::vector<DTxObject*> fields;
+    POSITION p;
+    for (DBase* b = m_alarm.GetFirst(p); b;) {
+        POSITION here = p;
+        auto* object = dynamic_cast<DTxObject*>(b);
+        b = m_alarm.GetNext(p);
+        if (object && object->IsStaticString()) {
+            references.push_back(static_cast<DTxStaticString*>(object)->m_Text.GetLibIndex());
+            m_alarm.DeleteAt(here);
+        } else if (alarmEditIsField(object)) {
+            fields.push_back(object);
+        }
+    }
+    // 2. The window's text.
+    const bool wide = GetUnicodeMode() != 0;
+    const std::u16string wideText = wide ? GetWideText().str() : std::u16string();
+    const CString narrowText = wide ? CString() : windowText();
+    const size_t length = wide ? wideText.size() : size_t(narrowText.GetLength());
+    auto at = [&](size_t i) -> int {
+        return wide ? int(wideText[i]) : int(static_cast<unsigned char>(narrowText[int(i)]));
+    };
+    // 3. The k-th "#" places the k-th field; a field without one goes.
+    size_t from = 0;
+    for (DTxObject* field : fields) {
+        size_t hash = from;
+        while (hash < length && at(hash) != '#')
+            ++hash;
+        if (hash < length) {
+            field->SetCol(unsigned(hash));
+            from = hash + 1;
+        } else if (POSITION where = m_alarm.Find(field)) {
+            m_alarm.DeleteAt(where);
+        }
+    }
+    // 4. The pieces between the markers become static strings.
+    size_t next = 0, i = 0;
+    while (i < length) {
+        if (at(i) == '#') {
+            for (++i; i < length && at(i) == '-'; ++i) {
+            }
+            continue;
+        }
+        const size_t start = i;
+        while (i < length && at(i) != '#')
+            ++i;
+        const uint32_t reference = next < references.size() ? references[next] : 0;
+        ++next;
+        if (wide)
+            m_alarm.AddStaticTextW(CStringW(wideText.substr(start, i - start)), unsigned(start), reference);
+        else
+            m_alarm.AddStaticText(narrowText.Mid(int(start), int(i - start)).c_str(), unsigned(start), reference);
+    }
+    // 5. The used width, the caret within it.
+    m_alarm.UpdateLength();
+}
+
+void CAlarmEdit::SelectAll()
+{
+    m_alarm.SetCursor(0);
+    m_alarm.MouseDown(0, 1);
+    m_alarm.MouseMove(m_alarm.GetLength(), 1);
+    if (IsWindow())
+        SetSel(0, -1);
+}
+
+void CAlarmEdit::SetCaret(unsigned col)
+{
+    m_alarm.SetCursor(std::min(col, m_alarm.GetLength()));
+    m_alarm.ClearSelection();
+    if (IsWindow())
+        SetSel(int(m_alarm.GetCursor()), int(m_alarm.GetCursor()));
+}
+
+void CAlarmEdit::showAlarmSelection()
+{
+    if (!IsWindow())
+        return;
+    if (m_alarm.HasSelection()) {
+        unsigned start = 0, end = 0;
+        m_alarm.GetSelection(start, end);
+        m_alarm.SnapSelection(start, end);
+        SetSel(int(start), int(end));
+    } else {
+        SetSel(int(m_alarm.GetCursor()), int(m_alarm.GetCursor()));
+    }
+}
+
+void CAlarmEdit::takeWindowSelection()
+{
+    int start = 0, end = 0;
+    GetSel(start, end);
+    if (start == end) {
+        m_alarm.MouseDown(unsigned(std::max(0, start)), 0);
+        return;
+    }
+    unsigned from = unsigned(std::max(0, start)), to = unsigned(std::max(0, end));
+    m_alarm.SnapSelection(from, to);
+    m_alarm.MouseDown(from, 1);
+    m_alarm.MouseMove(to, 1);
+    m_alarm.MouseUp(to);
+    showAlarmSelection();
+}
+
+bool CAlarmEdit::isDynamicAt(unsigned col) const
+{
+    POSITION p = nullptr;
+    return alarmEditIsField(m_alarm.ObjectAt(col, p));
+}
+
+int CAlarmEdit::HasSelection() { return m_alarm.HasSelection(); }
+
+bool CAlarmEdit::handleKey(UINT key)
+{
+    const int shift = GetKeyState(VK_SHIFT) < 0 ? 1 : 0;
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    if (control && (key == 'C' || key == 'X' || key == 'V')) {
+        key == 'C' ? Copy() : key == 'X' ? Cut() : Paste();
+        return true;
+    }
+    m_alarm.SetEditingActive(1);
+    if (!m_alarm.HasSelection()) {
+        int start = 0, end = 0;
+        GetSel(start, end);
+        m_alarm.SetCursor(std::min(unsigned(std::max(0, end)), m_alarm.GetLength()));
+    }
+    switch (key) {
+    case kAlarmEditHome:
+        m_alarm.MoveHome(shift);
+        break;
+    case kAlarmEditEnd:
+        m_alarm.MoveEnd(shift);
+        break;
+    case kAlarmEditLeft:
+        m_alarm.MoveLeft(shift);
+        break;
+    case kAlarmEditRight:
+        m_alarm.MoveRight(shift);
+        break;
+    case kAlarmEditInsert:
+        m_alarm.ToggleOverwrite();
+        break;
+    case kAlarmEditDelete:
+        SyncFromWindow();
+        m_alarm.DeleteForward();
+        tellParentChanged();
+        break;
+    case kAlarmEditF4: {
+        SyncFromWindow();
+        unsigned start = 0, end = 0;
+        m_alarm.GetSelection(start, end);
+        const unsigned col = isDynamicAt(m_alarm.GetCursor()) || !m_alarm.HasSelection() ? m_alarm.GetCursor() : start;
+        if (m_alarm.EditObjectAt(col))
+            tellParentChanged();
+        break;
+    }
+    default:
+        return false;
+    }
+    Refresh();
+    showAlarmSelection();
+    return true;
+}
+
+void CAlarmEdit::tellParentChanged()
+{
+    if (CWnd* parent = GetParent(); parent && IsWindow()) {
+        m_updating = true;
+        parent->SendMessage(WM_COMMAND, WPARAM((UINT(EN_CHANGE) << 16) | UINT(GetDlgCtrlID())), LPARAM(GetSafeHwnd()));
+        m_updating = false;
+    }
+}
+
+void CAlarmEdit::OnWindowEdited()
+{
+    if (m_updating)
+        return;
+    const Typing typing = std::exchange(m_typing, Typing{});
+    int start = 0, end = 0;
+    GetSel(start, end);
+    const unsigned caret = unsigned(std::max(0, end));
+    if (typing.pending && !typing.selection) {
+        // A character typed on a field's placeholder, or one that would
+        // reach past the text width, is not taken over: the line is
+        // shown again as the objects have it.
+        const unsigned touched = typing.backspace ? (typing.col ? typing.col - 1 : 0) : typing.col;
+        const bool onField = (!typing.backspace || typing.col > 0) && isDynamicAt(touched);
+        const int width = GetTextWidth();
+        if (onField || (!typing.backspace && (int(caret) > width || windowText().GetLength() > width))) {
+            Refresh();
+            SetCaret(typing.col);
+            return;
+        }
+    }
+    SyncFromWindow();
+    Refresh();
+    SetCaret(caret);
+}
+
+LRESULT CAlarmEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_KEYDOWN: {
+        const UINT key = UINT(wParam);
+        if (key == UINT(VK_SHIFT) || key == UINT(VK_CONTROL) || GetUnicodeMode())
+            break;
+        if (handleKey(key)) {
+            DiscardCurrentKey();
+            return 0;
+        }
+        // Typing follows: the window changes its text, then tells us.
+        int start = 0, end = 0;
+        GetSel(start, end);
+        m_typing.pending = true;
+        m_typing.backspace = key == kAlarmEditBack;
+        m_typing.selection = start != end;
+        m_typing.col = unsigned(std::max(0, start));
+        break;
+    }
+    case WM_KEYUP: {
+        const LRESULT result = CUniCodeEdit::WindowProc(message, wParam, lParam);
+        if (m_alarm.HasSelection())
+            showAlarmSelection();
+        return result;
+    }
+    case WM_LBUTTONUP: {
+        const LRESULT result = CUniCodeEdit::WindowProc(message, wParam, lParam);
+        if (!GetUnicodeMode())
+            takeWindowSelection();
+        return result;
+    }
+    case WM_LBUTTONDBLCLK: {
+        const LRESULT result = CUniCodeEdit::WindowProc(message, wParam, lParam);
+        if (GetUnicodeMode())
+            return result;
+        int start = 0, end = 0;
+        GetSel(start, end);
+        const unsigned col = std::min(unsigned(std::max(0, start)), m_alarm.GetLength());
+        SyncFromWindow();
+        if (m_alarm.EditObjectAt(col)) {
+            Refresh();
+            tellParentChanged();
+        }
+        SetCaret(col);
+        return result;
+    }
+    default:
+        break;
+    }
+    return CUniCodeEdit::WindowProc(message, wParam, lParam);
+}
+
+// ---- the insert commands
+
+int CAlarmEdit::CanInsertObject()
+{
+    if (!IsWindow() || !m_alarm.AcceptsType(kAlarmEditAnalogNumeric))
+        return 0;
+    CWnd* focus = GetFocusWindow();
+    const bool focused = focus && (focus == this || focus->GetSafeHwnd() == GetInnerHandle());
+    return focused && m_alarm.CanInsertObjectAt(m_alarm.GetCursor()) ? 1 : 0;
+}
+
+void CAlarmEdit::InsertAnalogNumeric()
+{
+    SyncFromWindow();
+    if (m_alarm.InsertAnalogNumeric()) {
+        Refresh();
+        SetCaret(m_alarm.GetCursor());
+        tellParentChanged();
+    }
+}
+
+void CAlarmEdit::InsertDigitalText()
+{
+    SyncFromWindow();
+    if (m_alarm.InsertDigitalText()) {
+        Refresh();
+        SetCaret(m_alarm.GetCursor());
+        tellParentChanged();
+    }
+}
+
+// ---- the clipboard
+
+void CAlarmEdit::Copy()
+{
+    if (!m_alarm.HasSelection() || !m_alarm.CopyToClip())
+        return;
+    unsigned start = 0, end = 0;
+    m_alarm.GetSelection(start, end);
+    m_alarm.SnapSelection(start, end);
+    const CString line = m_alarm.RenderText(GetTextWidth());
+    const CString text = line.Mid(int(start), int(end - start));
+    SetClipboardText(OemToAnsi(text.view()).c_str());
+    std::unique_ptr<DAlarm> clip(static_cast<DAlarm*>(m_alarm.CreateSameType()));
+    clip->CopyFrom(m_alarm.GetClip());
+    CopyContainerToClipboard(this, clip.get(), 0);
+}
+
+void CAlarmEdit::Cut()
+{
+    if (!m_alarm.HasSelection())
+        return;
+    SyncFromWindow();
+    Copy();
+    m_alarm.DeleteSelection();
+    Refresh();
+    SetCaret(m_alarm.GetCursor());
+    tellParentChanged();
+}
+
+void CAlarmEdit::Erase()
+{
+    if (!m_alarm.HasSelection())
+        return;
+    SyncFromWindow();
+    m_alarm.DeleteSelection();
+    Refresh();
+    SetCaret(m_alarm.GetCursor());
+    tellParentChanged();
+}
+
+void CAlarmEdit::Paste()
+{
+    SyncFromWindow();
+    if (ClipboardHasObject(this, kClipboardKind)) {
+        std::unique_ptr<DContainer> pasted(PasteContainerFromClipboard(this, kClipboardKind));
+        auto* objects = dynamic_cast<DAlarm*>(pasted.get());
+        if (!objects)
+            return;
+        // What the alarm does not take stays behind.
+        unsigned width = 0;
+        POSITION p;
+        for (DBase* b = objects->GetFirst(p); b;) {
+            POSITION here = p;
+            b = objects->GetNext(p);
+            auto* object = dynamic_cast<DTxObject*>(objects->GetAt(here));
+            if (!object || !m_alarm.AcceptsType(object->GetTypeId()))
+                objects->DeleteAt(here);
+            else
+                width += object->GetLength();
+        }
+        TOAlarm* encoder = dynamic_cast<TOAlarm*>(GetTerminal() ? GetTerminal()->GetEncoder(kKindAlarm) : nullptr);
+        const long bytes =
+            long(objects->GetSize()) + objects->GetChildrenSize() - (encoder ? encoder->GetSize(nullptr) : 0);
+        if (objects->GetCount() && width + m_alarm.GetLength() <= m_alarm.GetCapacity() &&
+            CheckProjectMemory(GetProject(), std::max(0L, bytes))) {
+            if (m_alarm.PasteObjects(objects))
+                tellParentChanged();
+        }
+        Refresh();
+        SetCaret(m_alarm.GetCursor());
+        return;
+    }
+    const std::vector<uint8_t> bytes = GetClipboardBytes(CF_TEXT);
+    if (bytes.empty())
+        return;
+    const CString text(reinterpret_cast<const char*>(bytes.data()));
+    if (PasteText(text))
+        tellParentChanged();
+}
+
+std::vector<CString> CAlarmEdit::SplitPasteText(const CString& text, bool graphicDisplay)
+{
+    std::vector<CString> pieces;
+    std::string buffer;
+    const int n = text.GetLength();
+    for (int i = 0; i < n; ++i) {
+        int c = static_cast<unsigned char>(text[i]);
+        if (c == '\r' && i + 1 < n && text[i + 1] == '\n') {
+            c = '\n';
+            ++i;
+        }
+        if (c == '#' && !graphicDisplay)
+            c = '?';
+        if (!DAlarm::IsAllowedChar(c))
+            c = '?';
+        buffer.push_back(char(c));
+        if (int(buffer.size()) == kPasteChunk)
+            pieces.push_back(CString(std::exchange(buffer, std::string())));
+    }
+    if (!buffer.empty())
+        pieces.push_back(CString(buffer));
+    return pieces;
+}
+
+int CAlarmEdit::PasteText(const CString& text)
+{
+    // Four bytes for every character but blanks, CR LF counting as one.
+    long characters = 0;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.GetLength() && text[i + 1] == '\n')
+            continue;
+        if (text[i] != ' ')
+            ++characters;
+    }
+    if (!CheckProjectMemory(GetProject(), 4 * characters))
+        return 0;
+    if (m_alarm.HasSelection())
+        m_alarm.DeleteSelection();
+    for (const CString& piece : SplitPasteText(text, alarmEditGraphicDisplay()))
+        m_alarm.InsertString(AnsiToOem(piece.view()).c_str());
+    Refresh();
+    m_alarm.UpdateLength();
+    SetCaret(m_alarm.GetCursor());
+    return 1;
+}
