@@ -1,4 +1,5 @@
 #include "ui/shell/CZPWinApp.h"
+#include "ui/sheets/ObjectSheet.h"
 
 #include "docmodel/EditionTexts.h"
 #include "docmodel/ErrorRecord.h"
@@ -417,6 +418,8 @@ void CZPWinApp::InstallServices()
     // object that editor edits reaches its engine.
     SetBlockEditorViewClass(VIEW_GRAPHIC_EDITOR, RUNTIME_CLASS(CViewGraph));
     CPropertySheetGeneral::SetEditorApply(&GraphBlockEditor::ApplyFromSheetHook, nullptr);
+    // An object's properties open in the property sheet of its kind.
+    InstallObjectSheets();
 }
 
 void CZPWinApp::UninstallServices()
