@@ -52,10 +52,11 @@ CString DBlockObject::FormatOnOffTexts(const char* textFor1, const char* textFor
 
 int DBlockObject::EditInSheet(const char* sheet, int page)
 {
-    const int before = GetSize();
+    // An Apply in the sheet tells the owner its part already.
+    SheetSizeReport report(GetSize());
     const int ok = RunObjectSheet(sheet, this, page);
     if (page == 0)
         if (DBase* parent = GetParent())
-            parent->AddSize(GetSize() - before);
+            parent->AddSize(GetSize() - report.GetReportedSize());
     return ok;
 }

@@ -5,8 +5,12 @@
 namespace {
 
 ObjectSheetRunner g_runner = nullptr;
+SheetSizeReport* g_sizeReport = nullptr;
 
-REGISTER_STATE_RESET("screenobjects.objectSheets", [] { g_runner = nullptr; });
+REGISTER_STATE_RESET("screenobjects.objectSheets", [] {
+    g_runner = nullptr;
+    g_sizeReport = nullptr;
+});
 
 } // namespace
 
@@ -20,4 +24,17 @@ ObjectSheetRunner SetObjectSheetRunner(ObjectSheetRunner runner)
 int RunObjectSheet(const char* sheet, DBase* object, int page)
 {
     return g_runner && object ? (g_runner(sheet, object, page) ? 1 : 0) : 0;
+}
+
+SheetSizeReport::SheetSizeReport(int sizeBefore) : m_reported(sizeBefore), m_outer(g_sizeReport)
+{
+    g_sizeReport = this;
+}
+
+SheetSizeReport::~SheetSizeReport() { g_sizeReport = m_outer; }
+
+void NoteSheetSizeReported(int size)
+{
+    if (g_sizeReport)
+        g_sizeReport->m_reported = size;
 }

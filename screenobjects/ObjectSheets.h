@@ -13,3 +13,24 @@ using ObjectSheetRunner = int (*)(const char* sheet, DBase* object, int page);
 // Answers the routine entered before.
 ObjectSheetRunner SetObjectSheetRunner(ObjectSheetRunner runner);
 int RunObjectSheet(const char* sheet, DBase* object, int page);
+
+// The owner's share of a sheet's size changes. While a sheet runs on an
+// object, the size its owner was last told of is kept here: an Apply in
+// the sheet tells the owner its change and records the new size, and the
+// launcher at the end reports only what changed since.
+class SheetSizeReport {
+public:
+    explicit SheetSizeReport(int sizeBefore);
+    ~SheetSizeReport();
+    SheetSizeReport(const SheetSizeReport&) = delete;
+    SheetSizeReport& operator=(const SheetSizeReport&) = delete;
+
+    int GetReportedSize() const { return m_reported; }
+
+private:
+    friend void NoteSheetSizeReported(int size);
+    int m_reported;
+    SheetSizeReport* m_outer;
+};
+// The innermost running sheet told the owner of this size.
+void NoteSheetSizeReported(int size);

@@ -116,6 +116,9 @@ TEST_F(MoveSizePagesTest, TheDynamicsPageOffersATabPerPossibleFunctionInItsOrder
         {{0, 0, 1, 1, 0}, {"Size", "Move"}},
         {{0, 0, 0, 1, 0}, {"Move"}},
         {{0, 0, 1, 0, 0}, {"Size"}},
+        {{0, 0, 0, 0, 1}, {"Event"}},
+        {{1, 0, 1, 1, 1}, {"Property", "Size", "Move", "Event"}},
+        {{0, 1, 0, 0, 1}, {"Property", "Event"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.tabs));

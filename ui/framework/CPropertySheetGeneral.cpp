@@ -8,6 +8,7 @@
 #include "platform/ui/TabCtrl.h"
 #include "screenobjects/DGrObject.h"
 #include "screenobjects/DTxObject.h"
+#include "screenobjects/ObjectSheets.h"
 #include "strings/framework.h"
 #include "ui/editors/Toolboxes.h"
 #include "ui/framework/CDiaGeneral.h"
@@ -409,9 +410,10 @@ int CPropertySheetGeneral::ApplyNow()
     if (edited && edited->GetParent() && !m_pending) {
         int size = edited->GetSize();
         edited->GetParent()->AddSize(size - m_savedSize);
-        // The owner has the change now: a second Apply adds only what
-        // changed since.
+        // The owner has the change now: a second Apply, and the launcher
+        // when the sheet ends, add only what changed since.
         m_savedSize = size;
+        NoteSheetSizeReported(size);
     }
     return 1;
 }

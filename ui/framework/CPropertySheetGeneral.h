@@ -60,6 +60,25 @@ public:
         m_related[3] = second;
     }
 
+    // The range the offset/gain calculator of this page starts from, held
+    // by another page of the sheet (its minimum and maximum members).
+    struct CalcRange {
+        CPropertyPageGeneral* page = nullptr;
+        double* realLower = nullptr;
+        double* realUpper = nullptr;
+        int* intLower = nullptr;
+        int* intUpper = nullptr;
+    };
+    void SetCalcRealRange(CPropertyPageGeneral* rangePage, double* lower, double* upper)
+    {
+        m_calcRange = {rangePage, lower, upper, nullptr, nullptr};
+    }
+    void SetCalcIntRange(CPropertyPageGeneral* rangePage, int* lower, int* upper)
+    {
+        m_calcRange = {rangePage, nullptr, nullptr, lower, upper};
+    }
+    const CalcRange& GetCalcRange() const { return m_calcRange; }
+
     // ---- in this order
     // Focuses the control the result names, when it has a window.
     virtual void FocusResultControl(PageValidationResult& result);
@@ -111,6 +130,7 @@ private:
     HWND m_previousFocused = nullptr;
     CWnd* m_shared = nullptr;
     CWnd* m_related[4] = {};
+    CalcRange m_calcRange;
 };
 
 class CPropertySheetGeneral : public CPropertySheet {

@@ -1,4 +1,5 @@
 #include "ui/shell/CZPWinApp.h"
+#include "ui/sheets/ObjectSheet.h"
 
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/EditionTexts.h"
@@ -425,6 +426,8 @@ void CZPWinApp::InstallServices()
     CPropertySheetGeneral::SetEditorApply(&GraphBlockEditor::ApplyFromSheetHook, nullptr);
     // The project test writes its findings into the open test view.
     SetTestViewFinder([]() -> TestResultsView* { return dynamic_cast<CViewTest*>(FindView(VIEW_TEST_RESULTS, 0)); });
+    // An object's properties open in the property sheet of its kind.
+    InstallObjectSheets();
 }
 
 void CZPWinApp::UninstallServices()

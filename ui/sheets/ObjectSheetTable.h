@@ -1,0 +1,16 @@
+#pragma once
+// The property sheets the launcher knows, by the names the object kinds
+// give (DiaGrAnaBar ...); a sheet, or the
+// dialog of an object edited without one. A name missing here opens no sheet.
+
+#include <memory>
+#include <vector>
+
+class CDialog;
+class DBase;
+
+struct ObjectSheetEntry {
+    const char* name;
+    std::unique_ptr<CDialog> (*make)(DBase* object);
+};
+const std::vector<ObjectSheetEntry>& ObjectSheetTable();
