@@ -5,6 +5,7 @@
 // sheet opens marked and with Apply enabled; a name without its sheet
 // opens nothing.
 #include "screenobjects/ObjectSheets.h"
+#include "docmodel/EditionTexts.h"
 #include "docmodel/ObjectKinds.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/MessageLoop.h"
@@ -26,12 +27,14 @@
 #include "ui/sheets/GraphicSheets.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CViewBlockList.h"
+#include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/ViewManager.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTabBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
