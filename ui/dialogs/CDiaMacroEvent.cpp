@@ -6,6 +6,7 @@
 #include "project/DBlockContainer.h"
 #include "project/DProject.h"
 #include "project/Globals.h"
+#include "ui/dialogs/FunctionKeyControls.h"
 #include "ui/framework/ComboFill.h"
 #include "ui/framework/OemText.h"
 
@@ -195,41 +196,9 @@ void CDiaMacroEvent::onJumpClicked()
     selectNameOfNumber(number);
 }
 
-void CDiaMacroEvent::selectNameOfNumber(const CString& number)
-{
-    DBlockContainer* blocks = macroEventBlocks();
-    DBlock* block = nullptr;
-    if (blocks && !number.IsEmpty()) {
-        char* end = nullptr;
-        const unsigned long no = std::strtoul(number.c_str(), &end, 10);
-        if (end && *end == 0)
-            block = blocks->FindBlock(unsigned(no));
-    }
-    if (!block || block->m_Name.GetString().IsEmpty()) {
-        m_blockNameCombo.SetCurSel(-1);
-        return;
-    }
-    const CString& name = block->m_Name.GetString();
-    m_blockNameCombo.SetCurSel(
-        m_blockNameCombo.FindStringExact(-1, NeedsOemConversion(&m_blockNameCombo) ? OemToAnsi(name.view()) : name));
-}
+void CDiaMacroEvent::selectNameOfNumber(const CString& number) { SelectBlockNameOfNumber(m_blockNameCombo, number); }
 
-void CDiaMacroEvent::setNumberOfName()
-{
-    const int selected = m_blockNameCombo.GetCurSel();
-    DBlockContainer* blocks = macroEventBlocks();
-    if (selected < 0 || !blocks)
-        return;
-    CString name = m_blockNameCombo.GetLBText(selected);
-    if (NeedsOemConversion(&m_blockNameCombo))
-        name = AnsiToOem(name.view());
-    POSITION p;
-    for (DBase* b = blocks->GetFirst(p); b; b = blocks->GetNext(p))
-        if (auto* block = dynamic_cast<DBlock*>(b); block && block->m_Name.GetString() == name) {
-            m_blockNoCombo.SetWindowText(CString(std::to_string(block->GetNo()).c_str()));
-            return;
-        }
-}
+void CDiaMacroEvent::setNumberOfName() { SetBlockNumberOfName(m_blockNameCombo, m_blockNoCombo); }
 
 BOOL CDiaMacroEvent::OnCommand(WPARAM wParam, LPARAM lParam)
 {

@@ -442,6 +442,13 @@ void FunctionKeyControls::FocusOfType(const DKey& key)
 
 void FunctionKeyControls::SelectNameOfNumber(const CString& number)
 {
+    SelectBlockNameOfNumber(m_blockNameCombo, number);
+}
+
+void FunctionKeyControls::setNumberOfName() { SetBlockNumberOfName(m_blockNameCombo, m_blockNoCombo); }
+
+void SelectBlockNameOfNumber(CVOXComboBox& nameCombo, const CString& number)
+{
     DBlockContainer* blocks = keyControlsBlocks();
     DBlock* block = nullptr;
     if (blocks && !number.IsEmpty()) {
@@ -451,27 +458,26 @@ void FunctionKeyControls::SelectNameOfNumber(const CString& number)
             block = blocks->FindBlock(unsigned(no));
     }
     if (!block || block->m_Name.GetString().IsEmpty()) {
-        m_blockNameCombo.SetCurSel(-1);
+        nameCombo.SetCurSel(-1);
         return;
     }
     const CString& name = block->m_Name.GetString();
-    m_blockNameCombo.SetCurSel(
-        m_blockNameCombo.FindStringExact(-1, NeedsOemConversion(&m_blockNameCombo) ? OemToAnsi(name.view()) : name));
+    nameCombo.SetCurSel(nameCombo.FindStringExact(-1, NeedsOemConversion(&nameCombo) ? OemToAnsi(name.view()) : name));
 }
 
-void FunctionKeyControls::setNumberOfName()
+void SetBlockNumberOfName(const CVOXComboBox& nameCombo, CWnd& numberCombo)
 {
-    const int selected = m_blockNameCombo.GetCurSel();
+    const int selected = nameCombo.GetCurSel();
     DBlockContainer* blocks = keyControlsBlocks();
     if (selected < 0 || !blocks)
         return;
-    CString name = m_blockNameCombo.GetLBText(selected);
-    if (NeedsOemConversion(&m_blockNameCombo))
+    CString name = nameCombo.GetLBText(selected);
+    if (NeedsOemConversion(&nameCombo))
         name = AnsiToOem(name.view());
     POSITION p;
     for (DBase* b = blocks->GetFirst(p); b; b = blocks->GetNext(p))
         if (auto* block = dynamic_cast<DBlock*>(b); block && block->m_Name.GetString() == name) {
-            m_blockNoCombo.SetWindowText(keyControlsNumber(block->GetNo()));
+            numberCombo.SetWindowText(keyControlsNumber(block->GetNo()));
             return;
         }
 }

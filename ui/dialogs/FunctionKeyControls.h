@@ -141,3 +141,10 @@ private:
     CComboBox m_userCombo;
     CIOControls m_group;
 };
+
+// The block number and block name boxes of a jump, as the key controls and
+// the macro event dialog both show them. The name box selects the name of
+// the block with the given number (nothing for a number of no block or of an
+// unnamed block); the number box takes the number of the chosen name.
+void SelectBlockNameOfNumber(CVOXComboBox& nameCombo, const CString& number);
+void SetBlockNumberOfName(const CVOXComboBox& nameCombo, CWnd& numberCombo);
