@@ -6,11 +6,16 @@
 
 #include "platform/base/MessageBox.h"
 #include "platform/base/Registry.h"
+#include "terminals/ModelClasses.h"
+#include "terminals/Terminal.h"
+#include "terminals/TerminalRendering.h"
 #include "tests/support/ScratchFolder.h"
 #include "tools/fonts/FntWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -192,6 +197,59 @@ TEST(FontCaches, AFontFileThatIsMissingOrHoldsAnotherFaceIsReported)
     EXPECT_EQ(cache.GetCount(), 2);
     EXPECT_EQ(messages.size(), 2u);
     SetMessageBoxHandler(previous);
+}
+
+// The models' font requests answered from a real font cache, each file
+// named kept.
+struct FontCachesModelFonts : TerminalRendering {
+    CFontCache fonts;
+    std::set<std::string> files;
+    CTextFont* GetTextFont(int, int, int, int, int, int, int, int) override { return nullptr; }
+    int HasTextFont(int) override { return 0; }
+    CFont* GetFont(const char* fileName, const char* faceName, int charset) override
+    {
+        files.insert(fileName);
+        return fonts.GetFont(fileName, faceName, charset);
+    }
+    TerminalPainter* GetTerminalPainter(const char*, TerminalPainterFactory, Terminal*) override { return nullptr; }
+    int ReleaseTerminalPainter(TerminalPainter*) override { return 0; }
+};
+
+TEST(FontCaches, EveryFontFileAModelNamesIsWrittenBesideTheProgramAndLoads)
+{
+    // The build writes the font files into the program's folder, beside
+    // the test programs' one.
+    std::error_code ec;
+    const std::filesystem::path programs =
+        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "app";
+    ASSERT_FALSE(ec);
+    CRegKey key;
+    ASSERT_TRUE(key.Create(HKEY_LOCAL_MACHINE, "Software\\Ostrels\\Shared Files\\Terminal Fonts"));
+    key.SetStringValue("Dir", programs.string().c_str());
+    std::vector<std::string> messages;
+    MessageBoxHandler previous = SetMessageBoxHandler([&](const MessageBoxRequest& r) {
+        messages.push_back(r.text.c_str());
+        return IDOK;
+    });
+    {
+        FontCachesModelFonts rendering;
+        SetTerminalRendering(&rendering);
+        size_t count = 0;
+        const ModelClassEntry* classes = GetBuiltInModelClasses(count);
+        for (size_t i = 0; i < count; ++i)
+            if (std::unique_ptr<Terminal> model = classes[i].create())
+                for (int charset = 0; charset <= 12; ++charset)
+                    model->GetFixedFont(charset);
+        SetTerminalRendering(nullptr);
+        // The 6 x 8 fonts of the code pages, the small terminals' and the
+        // text terminals' own.
+        EXPECT_GE(rendering.files.size(), 11u);
+        EXPECT_TRUE(rendering.files.count("V50MV_6X8_INT.fnt"));
+        EXPECT_TRUE(rendering.files.count("K200_HEBREW.fnt"));
+    }
+    key.DeleteValue("Dir");
+    SetMessageBoxHandler(previous);
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 TEST(FontCaches, TheFntWriterRefusesWhatTheLayoutCannotHold)

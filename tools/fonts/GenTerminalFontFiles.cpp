@@ -1,7 +1,8 @@
 // Writes the terminal font files that the models name (".fnt", one face
 // each, 6 x 8 cells) into a folder, from the glyph tables of the built-in
 // fonts: code pages 437, 850, 852, 866 and 869, code page 850 with the
-// half-width katakana at 0xA1 to 0xDF, and the Hebrew code page 862.
+// half-width katakana at 0xA1 to 0xDF, the Hebrew code page 862, and the
+// text terminals' two fixed fonts.
 //
 //   fntgen <output folder>
 //
@@ -39,6 +40,10 @@ const GenFntFile kGenFntFiles[] = {
     {"K100_850.fnt", "Ostrel Terminal K100_850", 1, GenFntUpper::Page, 255},
     {"K200_KATAKANA.FNT", "Ostrel Terminal K200_Katakana", 1, GenFntUpper::Katakana, 128},
     {"K200_HEBREW.fnt", "Ostrel Terminal K200_Hebrew", 1, GenFntUpper::Hebrew, 177},
+    // The text terminals' fixed fonts: code page 866 for their Cyrillic and
+    // eastern character sets, 850 for the others (as their system strips).
+    {"V50MV_6X8.fnt", "Ostrel Terminal V50MV_6X8", 3, GenFntUpper::Page, 255},
+    {"V50MV_6X8_INT.fnt", "Ostrel Terminal V50MV_6X8_INT", 1, GenFntUpper::Page, 255},
 };
 
 // A 6 x 8 glyph (bit 5 leftmost) of a character, or null for a blank one.
