@@ -20,6 +20,10 @@
 //       meterAsk::Row<&TOGrAnaSMeter::IsAngleSupported, &TOGrAnaSMeter::CheckAngle>(), // Angle
 //   };
 //
+// A field whose row is Ask<Name> and whose member is m_<Name> is declared
+// with its member in one line: ASKED_FIELD(Angle, DUnsigned, "Angle");
+// declares AngleField and m_Angle.
+//
 // Listed fields are those the model has when its encoder's field table
 // lists them; Row names the encoder's own question. The rows follow the
 // order of AskRow.
@@ -438,3 +442,9 @@ private:
         return double(integerOf(f));
     }
 };
+
+// The field type <Name>Field asking through row Ask<Name> of the kind's
+// table, and the member m_<Name> of that type (see the top of this file).
+#define ASKED_FIELD(Name, Base, ...)                                                                                   \
+    using Name##Field = Asked<Base, Ask##Name __VA_OPT__(, ) __VA_ARGS__>;                                             \
+    Name##Field m_##Name

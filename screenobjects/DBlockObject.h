@@ -11,6 +11,17 @@
     int EditProperties(int page) override { return EditInSheet(Sheet, page); }                                         \
     DBase* CreateSameType() const override { return new Class; }
 
+// A kind that its encoder on the current model answers for: the sheet kind,
+// and the checks every such kind gives (whether the model has the kind, the
+// encoder's check of the object, the fields the model lacks set back, the
+// print-out of its contents).
+#define DECLARE_ENCODED_KIND(Class, Kind, Sheet)                                                                       \
+    DECLARE_SHEET_KIND(Class, Kind, Sheet)                                                                             \
+    int IsSupportedByTerminal() const override;                                                                        \
+    int Verify(void* context) override;                                                                                \
+    int RemoveUnsupported(int apply) override;                                                                         \
+    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+
 class DBlockObject : public DBase {
     DECLARE_DYNAMIC(DBlockObject)
 public:

@@ -41,11 +41,11 @@ public:
     using Asked = AskedField<Base, DGrAlarmBanner, Row, Key, Final>;
 
     // The line of the alarm list shown.
-    using ListLineNoField = Asked<DUnsigned, AskListLineNo, "ListLineNo">;
+    ASKED_FIELD(ListLineNo, DUnsigned, "ListLineNo");
     // The index register: 0 none, n the terminal's register n.
-    using IndexField = Asked<DUnsigned, AskIndex, "Index">;
+    ASKED_FIELD(Index, DUnsigned, "Index");
     // The number of characters shown.
-    using PositionsField = Asked<DFPosition, AskPositions>;
+    ASKED_FIELD(Positions, DFPosition);
     // A flag every model with the encoder has.
     using FlagField = Asked<DBoolean, AskFlag>;
     using ShowSymbolField = KeywordField<FlagField, "ShowSymbol">;
@@ -54,27 +54,23 @@ public:
     using ShowTimeField = KeywordField<FlagField, "ShowTime">;
     using AckField = KeywordField<FlagField, "Ack">;
     // Also the object's background colour.
-    using BgColorField = Asked<DFBgColor, AskBgColor>;
-    using FrameField = Asked<DFFrame, AskFrame>;
+    ASKED_FIELD(BgColor, DFBgColor);
+    ASKED_FIELD(Frame, DFFrame);
     // Empty: all groups.
-    using GroupNameField = Asked<DFGroupName, AskGroupName>;
-    using ShowActiveOnlyField = Asked<DBoolean, AskShowActiveOnly, "ShowActiveOnly">;
-    using ShowRepeatCountField = Asked<DBoolean, AskShowRepeatCount, "ShowRepeatCount">;
-    using SortDescendingField = Asked<DBoolean, AskSortDescending, "SortDescending">;
+    ASKED_FIELD(GroupName, DFGroupName);
+    ASKED_FIELD(ShowActiveOnly, DBoolean, "ShowActiveOnly");
+    ASKED_FIELD(ShowRepeatCount, DBoolean, "ShowRepeatCount");
+    ASKED_FIELD(SortDescending, DBoolean, "SortDescending");
 
     DGrAlarmBanner();
     DGrAlarmBanner(int x, int y);
 
     // ----- document object operations
-    int IsSupportedByTerminal() const override;
     unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog | TakesSize | TakesMove; }
-    // Fails without an encoder.
-    int Verify(void* context) override;
-    DECLARE_SHEET_KIND(DGrAlarmBanner, kKindGrAlarmBanner, "DiaGrAlarmBanner")
-    // A group name "ALL" (all groups, as older files wrote it) becomes
+    // Verify: fails without an encoder.
+    // RemoveUnsupported: a group name "ALL" (all groups, as older files wrote it) becomes
     // empty.
-    int RemoveUnsupported(int apply) override;
-    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    DECLARE_ENCODED_KIND(DGrAlarmBanner, kKindGrAlarmBanner, "DiaGrAlarmBanner")
 
     // ----- graphic object operations
     void Draw() override;
@@ -90,21 +86,12 @@ public:
     int GetCharCount() const override;
     int GetFrame() const override { return m_Frame.GetValue(); }
 
-    ListLineNoField m_ListLineNo;
-    IndexField m_Index;
-    PositionsField m_Positions;
     ShowSymbolField m_ShowSymbol;
     ShowDayOfWeekField m_ShowDayOfWeek;
     ShowDateField m_ShowDate;
     ShowTimeField m_ShowTime;
     AckField m_Ack;
-    BgColorField m_BgColor;
     DFSecurityLevel m_SecurityLevel;
-    FrameField m_Frame;
-    GroupNameField m_GroupName;
-    ShowActiveOnlyField m_ShowActiveOnly;
-    ShowRepeatCountField m_ShowRepeatCount;
-    SortDescendingField m_SortDescending;
     // The group number a K-series record brought (0 for none), for the block
     // reader to name the group by; not a field of the project file.
     uint32_t m_receivedGroupNumber = 0;

@@ -46,44 +46,40 @@ public:
 
     // The analog signal shown; printed with its datatype.
     using IOField = Asked<DisplayedAddress<DIOValue, true>, AskIO>;
-    using MinValueField = Asked<DFMinValue, AskMinValue>;
-    using MaxValueField = Asked<DFMaxValue, AskMaxValue>;
+    ASKED_FIELD(MinValue, DFMinValue);
+    ASKED_FIELD(MaxValue, DFMaxValue);
     struct DirectionField : Asked<DFDirection, AskDirection, "", DirectionField> {
         int* GetValuePtr() const override { return &m_value; }
         const EnumArray& GetEnumArray() const override;
         int GetCount() const override { return 4; }
         mutable int m_value = Up;
     };
-    using ScaleField = Asked<DBoolean, AskScale, "Scale">;
-    using BoxField = Asked<DBoolean, AskBox, "Box">;
+    ASKED_FIELD(Scale, DBoolean, "Scale");
+    ASKED_FIELD(Box, DBoolean, "Box");
     struct IndicatorField : Asked<DEnumerated, AskIndicator, "Indicator", IndicatorField> {
         int* GetValuePtr() const override { return &m_value; }
         const EnumArray& GetEnumArray() const override;
         int GetCount() const override { return 4; }
         mutable int m_value = MinMax;
     };
-    using ScaleDivField = Asked<DFScaleDiv, AskScaleDiv>;
-    using ScaleTicField = Asked<DFScaleTic, AskScaleTic>;
-    using PatternField = Asked<DFPattern, AskPattern>;
-    using OffsetField = Asked<DFOffset, AskOffset>;
-    using GainField = Asked<DFGain, AskGain>;
-    using FrameField = Asked<DFFrame, AskFrame>;
-    using BgColorField = Asked<DFBgColor, AskBgColor>;
+    ASKED_FIELD(ScaleDiv, DFScaleDiv);
+    ASKED_FIELD(ScaleTic, DFScaleTic);
+    ASKED_FIELD(Pattern, DFPattern);
+    ASKED_FIELD(Offset, DFOffset);
+    ASKED_FIELD(Gain, DFGain);
+    ASKED_FIELD(Frame, DFFrame);
+    ASKED_FIELD(BgColor, DFBgColor);
     // Also the object's foreground colour.
-    using ScaleColorField = Asked<DFScaleColor, AskScaleColor>;
-    using FillColorField = Asked<DFColor, AskFillColor, "FillColor">;
+    ASKED_FIELD(ScaleColor, DFScaleColor);
+    ASKED_FIELD(FillColor, DFColor, "FillColor");
 
     DGrAnaBar();
     DGrAnaBar(int x, int y);
 
     // ----- document object operations
-    int IsSupportedByTerminal() const override;
     unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog | TakesSize | TakesMove; }
-    // The encoder's check, the check result, then the unconnected address.
-    int Verify(void* context) override;
-    DECLARE_SHEET_KIND(DGrAnaBar, kKindGrAnaBar, "DiaGrAnaBar")
-    int RemoveUnsupported(int apply) override;
-    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    // Verify: the encoder's check, the check result, then the unconnected address.
+    DECLARE_ENCODED_KIND(DGrAnaBar, kKindGrAnaBar, "DiaGrAnaBar")
 
     // ----- graphic object operations
     void SetRect(const DRect& r) override;
@@ -96,21 +92,8 @@ public:
     int GetNameId() const override { return IDS_BARGRAPH; }
 
     IOField m_IO;
-    MinValueField m_MinValue;
-    MaxValueField m_MaxValue;
     DirectionField m_Direction;
-    ScaleField m_Scale;
-    BoxField m_Box;
     IndicatorField m_Indicator;
-    ScaleDivField m_ScaleDiv;
-    ScaleTicField m_ScaleTic;
-    PatternField m_Pattern;
-    OffsetField m_Offset;
-    GainField m_Gain;
-    FrameField m_Frame;
-    BgColorField m_BgColor;
-    ScaleColorField m_ScaleColor;
-    FillColorField m_FillColor;
 
 private:
     void ApplyDefaults();
@@ -133,11 +116,7 @@ public:
 
     // ----- document object operations
     void Reset() override;
-    int IsSupportedByTerminal() const override;
-    int Verify(void* context) override;
-    DECLARE_SHEET_KIND(DGrAnaFill, kKindGrAnaFill, "DiaGrAnaFill")
-    int RemoveUnsupported(int apply) override;
-    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    DECLARE_ENCODED_KIND(DGrAnaFill, kKindGrAnaFill, "DiaGrAnaFill")
 
     // ----- graphic object operations: the fill point with a 5 x 5 marker
     bool IntersectsRect(const DRect& r) const override;

@@ -50,47 +50,43 @@ public:
 
     // The analog signal; printed with its datatype.
     using IOField = Asked<DisplayedAddress<DIOValue, true>, AskIO>;
-    using MinValueField = Asked<DFMinValue, AskMinValue>;
-    using MaxValueField = Asked<DFMaxValue, AskMaxValue>;
+    ASKED_FIELD(MinValue, DFMinValue);
+    ASKED_FIELD(MaxValue, DFMaxValue);
     // The scale steps take every value alone; the object's check relates
     // them to the range.
-    using ScaleDivField = Asked<DFScaleDiv, AskScaleDiv>;
-    using ScaleTicField = Asked<DFScaleTic, AskScaleTic>;
+    ASKED_FIELD(ScaleDiv, DFScaleDiv);
+    ASKED_FIELD(ScaleTic, DFScaleTic);
     // The degrees the scale covers.
-    using AngleField = Asked<DUnsigned, AskAngle, "Angle">;
-    using OffsetField = Asked<DFOffset, AskOffset>;
-    using GainField = Asked<DFGain, AskGain>;
-    using FrameField = Asked<DFFrame, AskFrame>;
-    using BgColorField = Asked<DFBgColor, AskBgColor>;
+    ASKED_FIELD(Angle, DUnsigned, "Angle");
+    ASKED_FIELD(Offset, DFOffset);
+    ASKED_FIELD(Gain, DFGain);
+    ASKED_FIELD(Frame, DFFrame);
+    ASKED_FIELD(BgColor, DFBgColor);
     // Also the object's foreground colour.
-    using ScaleColorField = Asked<DFScaleColor, AskScaleColor>;
-    using NeedleColorField = Asked<DFNeedleColor, AskNeedleColor>;
+    ASKED_FIELD(ScaleColor, DFScaleColor);
+    ASKED_FIELD(NeedleColor, DFNeedleColor);
     // Where the band's first and second colour zones end.
-    using BarValue1Field = Asked<DDouble, AskBarValue1, "BarValue1">;
-    using BarValue2Field = Asked<DDouble, AskBarValue2, "BarValue2">;
+    ASKED_FIELD(BarValue1, DDouble, "BarValue1");
+    ASKED_FIELD(BarValue2, DDouble, "BarValue2");
     struct IndicatorField : Asked<DEnumerated, AskIndicator, "Indicator", IndicatorField> {
         int* GetValuePtr() const override { return &m_value; }
         const EnumArray& GetEnumArray() const override;
         int GetCount() const override { return 3; }
         mutable int m_value = Needle;
     };
-    using ShowBarField = Asked<DBoolean, AskShowBar, "ShowBar">;
+    ASKED_FIELD(ShowBar, DBoolean, "ShowBar");
     // The band's three zones; in the field list only while ShowBar is set.
-    using BarColor1Field = Asked<DFColor, AskBarColor1, "BarColor1">;
-    using BarColor2Field = Asked<DFColor, AskBarColor2, "BarColor2">;
-    using BarColor3Field = Asked<DFColor, AskBarColor3, "BarColor3">;
+    ASKED_FIELD(BarColor1, DFColor, "BarColor1");
+    ASKED_FIELD(BarColor2, DFColor, "BarColor2");
+    ASKED_FIELD(BarColor3, DFColor, "BarColor3");
 
     DGrAnaSMeter();
     DGrAnaSMeter(int x, int y);
 
     // ----- document object operations
-    int IsSupportedByTerminal() const override;
     unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog | TakesMove; }
-    // The encoder's check, the check result, then the unconnected address.
-    int Verify(void* context) override;
-    DECLARE_SHEET_KIND(DGrAnaSMeter, kKindGrAnaSMeter, "DiaGrAnaSMeter")
-    int RemoveUnsupported(int apply) override;
-    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    // Verify: the encoder's check, the check result, then the unconnected address.
+    DECLARE_ENCODED_KIND(DGrAnaSMeter, kKindGrAnaSMeter, "DiaGrAnaSMeter")
 
     // ----- graphic object operations
     // The encoder fits the rectangle to the dial.
@@ -101,24 +97,7 @@ public:
     int GetNameId() const override { return IDS_SPEEDOMETER; }
 
     IOField m_IO;
-    MinValueField m_MinValue;
-    MaxValueField m_MaxValue;
-    ScaleDivField m_ScaleDiv;
-    ScaleTicField m_ScaleTic;
-    AngleField m_Angle;
-    OffsetField m_Offset;
-    GainField m_Gain;
-    FrameField m_Frame;
-    BgColorField m_BgColor;
-    ScaleColorField m_ScaleColor;
-    NeedleColorField m_NeedleColor;
-    BarValue1Field m_BarValue1;
-    BarValue2Field m_BarValue2;
     IndicatorField m_Indicator;
-    ShowBarField m_ShowBar;
-    BarColor1Field m_BarColor1;
-    BarColor2Field m_BarColor2;
-    BarColor3Field m_BarColor3;
 
 private:
     void ApplyDefaults();
@@ -149,30 +128,28 @@ public:
     using Asked = AskedField<Base, DGrAnaVU, Row, Key, Final>;
 
     using IOField = Asked<DisplayedAddress<DIOValue, true>, AskIO>;
-    using MinValueField = Asked<DFMinValue, AskMinValue>;
-    using MaxValueField = Asked<DFMaxValue, AskMaxValue>;
-    using ScaleDivField = Asked<DFScaleDiv, AskScaleDiv>;
-    using ScaleTicField = Asked<DFScaleTic, AskScaleTic>;
-    using ValueFormField = Asked<DFValueForm, AskValueForm>;
-    using OffsetField = Asked<DFOffset, AskOffset>;
-    using GainField = Asked<DFGain, AskGain>;
-    using FrameField = Asked<DFFrame, AskFrame>;
-    using BgColorField = Asked<DFBgColor, AskBgColor>;
+    ASKED_FIELD(MinValue, DFMinValue);
+    ASKED_FIELD(MaxValue, DFMaxValue);
+    ASKED_FIELD(ScaleDiv, DFScaleDiv);
+    ASKED_FIELD(ScaleTic, DFScaleTic);
+    ASKED_FIELD(ValueForm, DFValueForm);
+    ASKED_FIELD(Offset, DFOffset);
+    ASKED_FIELD(Gain, DFGain);
+    // Listed twice in the field list: the file, the binary form and the
+    // comparison carry it twice.
+    ASKED_FIELD(Frame, DFFrame);
+    ASKED_FIELD(BgColor, DFBgColor);
     // Also the object's foreground colour.
-    using ScaleColorField = Asked<DFScaleColor, AskScaleColor>;
-    using NeedleColorField = Asked<DFNeedleColor, AskNeedleColor>;
+    ASKED_FIELD(ScaleColor, DFScaleColor);
+    ASKED_FIELD(NeedleColor, DFNeedleColor);
 
     DGrAnaVU();
     DGrAnaVU(int x, int y);
 
     // ----- document object operations
-    int IsSupportedByTerminal() const override;
     unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog | TakesSize | TakesMove; }
-    // The encoder's check, the check result, then the unconnected address.
-    int Verify(void* context) override;
-    DECLARE_SHEET_KIND(DGrAnaVU, kKindGrAnaVU, "DiaGrAnaVU")
-    int RemoveUnsupported(int apply) override;
-    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    // Verify: the encoder's check, the check result, then the unconnected address.
+    DECLARE_ENCODED_KIND(DGrAnaVU, kKindGrAnaVU, "DiaGrAnaVU")
 
     // ----- graphic object operations
     void SetRect(const DRect& r) override;
@@ -183,19 +160,6 @@ public:
     int GetNameId() const override { return IDS_VU_METER; }
 
     IOField m_IO;
-    MinValueField m_MinValue;
-    MaxValueField m_MaxValue;
-    ScaleDivField m_ScaleDiv;
-    ScaleTicField m_ScaleTic;
-    ValueFormField m_ValueForm;
-    OffsetField m_Offset;
-    GainField m_Gain;
-    // Listed twice in the field list: the file, the binary form and the
-    // comparison carry it twice.
-    FrameField m_Frame;
-    BgColorField m_BgColor;
-    ScaleColorField m_ScaleColor;
-    NeedleColorField m_NeedleColor;
 
 private:
     void ApplyDefaults();

@@ -44,30 +44,28 @@ public:
     // The analog signal shown; printed with its datatype.
     using IOField = Asked<DisplayedAddress<DIOValue, true>, AskIO>;
     using PositionField = Asked<DFPosition, AskPosition>;
-    using MinValueField = Asked<DFMinValue, AskMinValue>;
-    using MaxValueField = Asked<DFMaxValue, AskMaxValue>;
-    using OffsetField = Asked<DFOffset, AskOffset>;
-    using GainField = Asked<DFGain, AskGain>;
+    ASKED_FIELD(MinValue, DFMinValue);
+    ASKED_FIELD(MaxValue, DFMaxValue);
+    ASKED_FIELD(Offset, DFOffset);
+    ASKED_FIELD(Gain, DFGain);
     using DecimalField = Asked<DFDecimal, AskDecimal>;
-    using ManField = Asked<DFMan, AskMan>;
-    using AdjustField = Asked<DFTextAdjust, AskAdjust>;
-    using FrameField = Asked<DFFrame, AskFrame>;
-    using ZeroFillField = Asked<DBoolean, AskZeroFill, "ZeroFill">;
+    ASKED_FIELD(Man, DFMan);
+    ASKED_FIELD(Adjust, DFTextAdjust);
+    // Listed twice in the field list: the file, the binary form and the
+    // comparison carry it twice.
+    ASKED_FIELD(Frame, DFFrame);
+    ASKED_FIELD(ZeroFill, DBoolean, "ZeroFill");
     // Also the object's foreground colour.
-    using TextColorField = Asked<DFTextColor, AskTextColor>;
-    using BgColorField = Asked<DFBgColor, AskBgColor>;
+    ASKED_FIELD(TextColor, DFTextColor);
+    ASKED_FIELD(BgColor, DFBgColor);
 
     DGrAnaNumeric();
     DGrAnaNumeric(int x, int y);
 
     // ----- document object operations
-    int IsSupportedByTerminal() const override;
     unsigned GetDynFunctions() const override { return TakesAll; }
-    // The encoder's check, the check result, then the unconnected address.
-    int Verify(void* context) override;
-    DECLARE_SHEET_KIND(DGrAnaNumeric, kKindGrAnaNumeric, "DiaGrAnaNumeric")
-    int RemoveUnsupported(int apply) override;
-    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    // Verify: the encoder's check, the check result, then the unconnected address.
+    DECLARE_ENCODED_KIND(DGrAnaNumeric, kKindGrAnaNumeric, "DiaGrAnaNumeric")
 
     // ----- graphic object operations
     void Draw() override;
@@ -81,19 +79,7 @@ public:
 
     IOField m_IO;
     PositionField m_Positions;
-    MinValueField m_MinValue;
-    MaxValueField m_MaxValue;
-    OffsetField m_Offset;
-    GainField m_Gain;
     DecimalField m_Decimals;
-    ManField m_Man;
-    AdjustField m_Adjust;
-    // Listed twice in the field list: the file, the binary form and the
-    // comparison carry it twice.
-    FrameField m_Frame;
-    ZeroFillField m_ZeroFill;
-    TextColorField m_TextColor;
-    BgColorField m_BgColor;
     DFSecurityLevel m_SecurityLevel;
 
 private:

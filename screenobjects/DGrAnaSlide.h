@@ -44,38 +44,34 @@ public:
 
     // The analog signal; printed with its datatype.
     using IOField = Asked<DisplayedAddress<DIOValue, true>, AskIO>;
-    using MinValueField = Asked<DFMinValue, AskMinValue>;
-    using MaxValueField = Asked<DFMaxValue, AskMaxValue>;
+    ASKED_FIELD(MinValue, DFMinValue);
+    ASKED_FIELD(MaxValue, DFMaxValue);
     struct DirectionField : Asked<DFDirection, AskDirection, "", DirectionField> {
         int* GetValuePtr() const override { return &m_value; }
         const EnumArray& GetEnumArray() const override;
         int GetCount() const override { return 2; }
         mutable int m_value = Up;
     };
-    using ManField = Asked<DFMan, AskMan>;
+    ASKED_FIELD(Man, DFMan);
     // The scale steps take every value alone; the object's check relates
     // them to the range.
-    using ScaleDivField = Asked<DFScaleDiv, AskScaleDiv>;
-    using ScaleTicField = Asked<DFScaleTic, AskScaleTic>;
-    using OffsetField = Asked<DFOffset, AskOffset>;
-    using GainField = Asked<DFGain, AskGain>;
-    using FrameField = Asked<DFFrame, AskFrame>;
-    using BgColorField = Asked<DFBgColor, AskBgColor>;
+    ASKED_FIELD(ScaleDiv, DFScaleDiv);
+    ASKED_FIELD(ScaleTic, DFScaleTic);
+    ASKED_FIELD(Offset, DFOffset);
+    ASKED_FIELD(Gain, DFGain);
+    ASKED_FIELD(Frame, DFFrame);
+    ASKED_FIELD(BgColor, DFBgColor);
     // Also the object's foreground colour.
-    using ScaleColorField = Asked<DFScaleColor, AskScaleColor>;
-    using ButtonColorField = Asked<DFColor, AskButtonColor, "ButtonColor">;
+    ASKED_FIELD(ScaleColor, DFScaleColor);
+    ASKED_FIELD(ButtonColor, DFColor, "ButtonColor");
 
     DGrAnaSlide();
     DGrAnaSlide(int x, int y);
 
     // ----- document object operations
-    int IsSupportedByTerminal() const override;
     unsigned GetDynFunctions() const override { return TakesAll; }
-    // The encoder's check, the check result, then the unconnected address.
-    int Verify(void* context) override;
-    DECLARE_SHEET_KIND(DGrAnaSlide, kKindGrAnaSlide, "DiaGrAnaSlide")
-    int RemoveUnsupported(int apply) override;
-    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    // Verify: the encoder's check, the check result, then the unconnected address.
+    DECLARE_ENCODED_KIND(DGrAnaSlide, kKindGrAnaSlide, "DiaGrAnaSlide")
 
     // ----- graphic object operations
     void SetRect(const DRect& r) override;
@@ -86,18 +82,7 @@ public:
     int GetNameId() const override { return IDS_SLIDE; }
 
     IOField m_IO;
-    MinValueField m_MinValue;
-    MaxValueField m_MaxValue;
     DirectionField m_Direction;
-    ManField m_Man;
-    ScaleDivField m_ScaleDiv;
-    ScaleTicField m_ScaleTic;
-    OffsetField m_Offset;
-    GainField m_Gain;
-    FrameField m_Frame;
-    BgColorField m_BgColor;
-    ScaleColorField m_ScaleColor;
-    ButtonColorField m_ButtonColor;
     DFSecurityLevel m_SecurityLevel;
 
 private:

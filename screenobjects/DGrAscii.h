@@ -28,30 +28,26 @@ public:
     using Asked = AskedField<Base, DGrAscii, Row, Key, Final>;
 
     // The first register of the string.
-    using IOField = Asked<DisplayedAddress<DIOValue>, AskIO>;
+    ASKED_FIELD(IO, DisplayedAddress<DIOValue>);
     using PositionField = Asked<DFPosition, AskPosition>;
-    using ManField = Asked<DFMan, AskMan>;
-    using FrameField = Asked<DFFrame, AskFrame>;
-    using AdjustField = Asked<DFTextAdjust, AskAdjust>;
+    ASKED_FIELD(Man, DFMan);
+    ASKED_FIELD(Frame, DFFrame);
+    ASKED_FIELD(Adjust, DFTextAdjust);
     // Also the object's foreground colour.
-    using TextColorField = Asked<DFTextColor, AskTextColor>;
-    using BgColorField = Asked<DFBgColor, AskBgColor>;
+    ASKED_FIELD(TextColor, DFTextColor);
+    ASKED_FIELD(BgColor, DFBgColor);
 
     DGrAscii();
     DGrAscii(int x, int y);
 
     // ----- document object operations
-    int IsSupportedByTerminal() const override;
     unsigned GetDynFunctions() const override { return TakesAll; }
-    // The encoder's check, the check result, then the unconnected address.
-    int Verify(void* context) override;
-    DECLARE_SHEET_KIND(DGrAscii, kKindGrAscii, "DiaGrAscii")
-    int RemoveUnsupported(int apply) override;
+    // Verify: the encoder's check, the check result, then the unconnected address.
+    DECLARE_ENCODED_KIND(DGrAscii, kKindGrAscii, "DiaGrAscii")
     // The address as every object gives it; where the cross reference asks
     // for every register an object spans, also the string's further
     // registers, as uses of IO.
     int AddIOReferences(IORefRange* range) override;
-    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 
     // ----- graphic object operations
     const DFColor* GetBgColorField() const override { return &m_BgColor; }
@@ -64,13 +60,7 @@ public:
     int GetCharCount() const override;
     int GetFrame() const override { return m_Frame.GetValue(); }
 
-    IOField m_IO;
     PositionField m_Positions;
-    ManField m_Man;
-    FrameField m_Frame;
-    AdjustField m_Adjust;
-    TextColorField m_TextColor;
-    BgColorField m_BgColor;
     DFSecurityLevel m_SecurityLevel;
 
 private:
@@ -100,32 +90,28 @@ public:
     using Asked = AskedField<Base, DGrLibText, Row, Key, Final>;
 
     // The register whose value picks the text.
-    using IOField = Asked<DisplayedAddress<DIOValueSystem>, AskIO>;
-    using AdjustField = Asked<DFTextAdjust, AskAdjust>;
-    using FrameField = Asked<DFFrame, AskFrame>;
+    ASKED_FIELD(IO, DisplayedAddress<DIOValueSystem>);
+    ASKED_FIELD(Adjust, DFTextAdjust);
+    ASKED_FIELD(Frame, DFFrame);
     // Also the object's foreground colour.
-    using TextColorField = Asked<DFTextColor, AskTextColor>;
-    using BgColorField = Asked<DFBgColor, AskBgColor>;
+    ASKED_FIELD(TextColor, DFTextColor);
+    ASKED_FIELD(BgColor, DFBgColor);
     // The number of the library table.
-    using NoField = Asked<DFNo, AskNo>;
+    ASKED_FIELD(No, DFNo);
     // 0: as long as the table's longest text.
     using PositionField = Asked<DFPosition, AskPosition>;
-    using SecurityLevelField = Asked<DFSecurityLevel, AskSecurityLevel>;
+    ASKED_FIELD(SecurityLevel, DFSecurityLevel);
     // The range of text numbers the operator may choose from.
-    using StartIndexField = Asked<DUnsigned, AskStartIndex, "StartIndex">;
-    using EndIndexField = Asked<DUnsigned, AskEndIndex, "EndIndex">;
+    ASKED_FIELD(StartIndex, DUnsigned, "StartIndex");
+    ASKED_FIELD(EndIndex, DUnsigned, "EndIndex");
 
     DGrLibText();
     DGrLibText(int x, int y);
 
     // ----- document object operations
-    int IsSupportedByTerminal() const override;
     unsigned GetDynFunctions() const override { return TakesAll; }
-    // The encoder's check, the check result, then the unconnected address.
-    int Verify(void* context) override;
-    DECLARE_SHEET_KIND(DGrLibText, kKindGrLibText, "DiaGrLibText")
-    int RemoveUnsupported(int apply) override;
-    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    // Verify: the encoder's check, the check result, then the unconnected address.
+    DECLARE_ENCODED_KIND(DGrLibText, kKindGrLibText, "DiaGrLibText")
 
     // ----- graphic object operations
     const DFColor* GetBgColorField() const override { return &m_BgColor; }
@@ -139,16 +125,7 @@ public:
     int GetCharCount() const override;
     int GetFrame() const override { return m_Frame.GetValue(); }
 
-    IOField m_IO;
-    AdjustField m_Adjust;
-    FrameField m_Frame;
-    TextColorField m_TextColor;
-    BgColorField m_BgColor;
-    NoField m_No;
     PositionField m_Positions;
-    SecurityLevelField m_SecurityLevel;
-    StartIndexField m_StartIndex;
-    EndIndexField m_EndIndex;
 
 private:
     void ApplyDefaults();

@@ -197,8 +197,8 @@ public:
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrPrimitive, Row, Key, Final>;
 
-    using PatternField = Asked<DFPattern, AskPattern>;
-    using FgColorField = Asked<DFFgColor, AskFgColor>;
+    ASKED_FIELD(Pattern, DFPattern);
+    ASKED_FIELD(FgColor, DFFgColor);
 
     DGrPrimitive();
     DGrPrimitive(int x, int y, int xSize, int ySize);
@@ -226,8 +226,6 @@ public:
     XSizeField m_xSize;
     YSizeField m_ySize;
     DFLineWidth m_LineWidth;
-    PatternField m_Pattern;
-    FgColorField m_FgColor;
 };
 
 // Rectangles and ellipses: may be filled.

@@ -26,24 +26,20 @@ public:
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrClockAnalog, Row, Key, Final>;
 
-    using SecondsField = Asked<DBoolean, AskSeconds, "Seconds">;
-    using FrameField = Asked<DFFrame, AskFrame>;
-    using BgColorField = Asked<DFBgColor, AskBgColor>;
+    ASKED_FIELD(Seconds, DBoolean, "Seconds");
+    ASKED_FIELD(Frame, DFFrame);
+    ASKED_FIELD(BgColor, DFBgColor);
     // The face; also the object's foreground colour.
-    using ScaleColorField = Asked<DFScaleColor, AskScaleColor>;
-    using HandColorField = Asked<DFColor, AskHandColor, "HandColor">;
+    ASKED_FIELD(ScaleColor, DFScaleColor);
+    ASKED_FIELD(HandColor, DFColor, "HandColor");
 
     DGrClockAnalog();
     DGrClockAnalog(int x, int y);
 
     // ----- document object operations
-    int IsSupportedByTerminal() const override;
     unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog | TakesMove; }
-    // The encoder's check and the check result; there is no address.
-    int Verify(void* context) override;
-    DECLARE_SHEET_KIND(DGrClockAnalog, kKindGrClockAnalog, "DiaGrClockAnalog")
-    int RemoveUnsupported(int apply) override;
-    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    // Verify: the encoder's check and the check result; there is no address.
+    DECLARE_ENCODED_KIND(DGrClockAnalog, kKindGrClockAnalog, "DiaGrClockAnalog")
 
     // ----- graphic object operations
     void SetRect(const DRect& r) override;
@@ -51,12 +47,6 @@ public:
     const DFColor* GetBgColorField() const override { return &m_BgColor; }
     const DFColor* GetFgColorField() const override { return &m_ScaleColor; }
     int GetNameId() const override { return IDS_ANALOG_CLOCK; }
-
-    SecondsField m_Seconds;
-    FrameField m_Frame;
-    BgColorField m_BgColor;
-    ScaleColorField m_ScaleColor;
-    HandColorField m_HandColor;
 
 private:
     void ApplyDefaults();
@@ -72,16 +62,16 @@ public:
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrClockDigital, Row, Key, Final>;
 
-    using WeekdayField = Asked<DFWeekday, AskWeekday>;
-    using TimeField = Asked<DFTime, AskTime>;
-    using DateField = Asked<DFDate, AskDate>;
-    using ManField = Asked<DFMan, AskMan>;
-    using FrameField = Asked<DFFrame, AskFrame>;
+    ASKED_FIELD(Weekday, DFWeekday);
+    ASKED_FIELD(Time, DFTime);
+    ASKED_FIELD(Date, DFDate);
+    ASKED_FIELD(Man, DFMan);
+    ASKED_FIELD(Frame, DFFrame);
     // Also the object's foreground colour.
-    using TextColorField = Asked<DFTextColor, AskTextColor>;
-    using BgColorField = Asked<DFBgColor, AskBgColor>;
+    ASKED_FIELD(TextColor, DFTextColor);
+    ASKED_FIELD(BgColor, DFBgColor);
     // A 12-hour clock.
-    using AMPMField = Asked<DBoolean, AskAMPM, "AMPM">;
+    ASKED_FIELD(AMPM, DBoolean, "AMPM");
 
     DGrClockDigital();
     DGrClockDigital(int x, int y);
@@ -111,15 +101,7 @@ public:
     int GetCharCount() const override;
     int GetFrame() const override { return m_Frame.GetValue(); }
 
-    WeekdayField m_Weekday;
-    TimeField m_Time;
-    DateField m_Date;
-    ManField m_Man;
-    FrameField m_Frame;
-    TextColorField m_TextColor;
-    BgColorField m_BgColor;
     DFSecurityLevel m_SecurityLevel;
-    AMPMField m_AMPM;
 
 private:
     void ApplyDefaults();

@@ -87,12 +87,12 @@ public:
     using XScaleTicField = Asked<OldKeyword<DFScaleTic, "ScaleTic">, AskXScaleTic, "XScaleTic">;
 
     // ----- the look and the operator side
-    using BgColorField = Asked<DFBgColor, AskBgColor>;
+    ASKED_FIELD(BgColor, DFBgColor);
     // Also the object's foreground colour.
-    using ScaleColorField = Asked<DFScaleColor, AskScaleColor>;
-    using FrameField = Asked<DFFrame, AskFrame>;
-    using GridField = Asked<DFGrid, AskGrid>;
-    using GridColorField = Asked<DFGridColor, AskGridColor>;
+    ASKED_FIELD(ScaleColor, DFScaleColor);
+    ASKED_FIELD(Frame, DFFrame);
+    ASKED_FIELD(Grid, DFGrid);
+    ASKED_FIELD(GridColor, DFGridColor);
     struct CurveThicknessField : Asked<DEnumerated, AskCurveThickness, "CurveThickness", CurveThicknessField> {
         int* GetValuePtr() const override { return &m_value; }
         const EnumArray& GetEnumArray() const override;
@@ -100,28 +100,24 @@ public:
         mutable int m_value = Thin;
     };
     // The register of the cursor position.
-    using CurrentCursorIOField = Asked<DIOValue, AskCurrentCursorIO, "CurrentCursorIO">;
+    ASKED_FIELD(CurrentCursorIO, DIOValue, "CurrentCursorIO");
     // The register of the current curve.
-    using CurrentCurveIOField = Asked<DIOValue, AskCurrentCurveIO, "CurrentCurveIO">;
-    using XEditStepField = Asked<DUnsigned, AskXEditStep, "XEditStep">;
-    using YEditStepField = Asked<DUnsigned, AskYEditStep, "YEditStep">;
+    ASKED_FIELD(CurrentCurveIO, DIOValue, "CurrentCurveIO");
+    ASKED_FIELD(XEditStep, DUnsigned, "XEditStep");
+    ASKED_FIELD(YEditStep, DUnsigned, "YEditStep");
 
     DGrDiagram();
 
     // ----- document object operations
-    int IsSupportedByTerminal() const override;
     unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog | TakesSize | TakesMove; }
-    // The encoder's check and the check result; then the connection: a
+    // Verify: the encoder's check and the check result; then the connection: a
     // curve is connected when each of its addresses is set or not used on
     // the model. Without a connected curve a verification run reports the
     // empty addresses of curve 1.
-    int Verify(void* context) override;
-    DECLARE_SHEET_KIND(DGrDiagram, kKindGrDiagram, "DiaGrDiagram")
-    int RemoveUnsupported(int apply) override;
+    DECLARE_ENCODED_KIND(DGrDiagram, kKindGrDiagram, "DiaGrDiagram")
     // Every address once, then the further registers of each curve: its
     // RegCount registers from the X address and from the Y address.
     int AddIOReferences(IORefRange* range) override;
-    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 
     // ----- graphic object operations
     // Placed through the model's encoder, which keeps room for the plot
@@ -146,17 +142,8 @@ public:
     XScaleDivField m_XScaleDiv;
     XScaleTicField m_XScaleTic;
     ValueFormField m_ValueForm[kCurves];
-    BgColorField m_BgColor;
-    ScaleColorField m_ScaleColor;
     CurveColorField m_CurveColor[kCurves];
-    FrameField m_Frame;
-    GridField m_Grid;
-    GridColorField m_GridColor;
     ManField m_Man[kCurves];
     CurveThicknessField m_CurveThickness;
-    CurrentCursorIOField m_CurrentCursorIO;
-    CurrentCurveIOField m_CurrentCurveIO;
-    XEditStepField m_XEditStep;
-    YEditStepField m_YEditStep;
     GraphNameField m_GraphName[kCurves];
 };

@@ -24,23 +24,19 @@ public:
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrDigFill, Row, Key, Final>;
 
-    using IOField = Asked<DisplayedAddress<DIOValue>, AskIO>;
-    using PatternField = Asked<DFPattern, AskPattern>;
-    using ManField = Asked<DFMan, AskMan>;
-    using OffColorField = Asked<DFColor, AskOffColor, "OffColor">;
-    using OnColorField = Asked<DFColor, AskOnColor, "OnColor">;
+    ASKED_FIELD(IO, DisplayedAddress<DIOValue>);
+    ASKED_FIELD(Pattern, DFPattern);
+    ASKED_FIELD(Man, DFMan);
+    ASKED_FIELD(OffColor, DFColor, "OffColor");
+    ASKED_FIELD(OnColor, DFColor, "OnColor");
 
     DGrDigFill();
     DGrDigFill(int x, int y);
 
     // ----- document object operations
-    int IsSupportedByTerminal() const override;
     unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog; }
-    // The encoder's check, the check result, then the unconnected address.
-    int Verify(void* context) override;
-    DECLARE_SHEET_KIND(DGrDigFill, kKindGrDigFill, "DiaGrDigFill")
-    int RemoveUnsupported(int apply) override;
-    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    // Verify: the encoder's check, the check result, then the unconnected address.
+    DECLARE_ENCODED_KIND(DGrDigFill, kKindGrDigFill, "DiaGrDigFill")
 
     // ----- graphic object operations: the fill point with a 5 x 5 marker
     bool IntersectsRect(const DRect& r) const override;
@@ -54,11 +50,6 @@ public:
     void GetDrawRect(DRect& out) const override;
     int GetNameId() const override { return IDS_DIGITAL_FILL; }
 
-    IOField m_IO;
-    PatternField m_Pattern;
-    ManField m_Man;
-    OffColorField m_OffColor;
-    OnColorField m_OnColor;
     DFSecurityLevel m_SecurityLevel;
 
 private:

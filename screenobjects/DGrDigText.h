@@ -26,27 +26,25 @@ public:
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrDigText, Row, Key, Final>;
 
-    using IOField = Asked<DisplayedAddress<DIOValue>, AskIO>;
-    using TextOffField = Asked<DFMultiTextOff, AskTextOff>;
-    using TextOnField = Asked<DFMultiTextOn, AskTextOn>;
-    using ManField = Asked<DFMan, AskMan>;
-    using FrameField = Asked<DFFrame, AskFrame>;
-    using AdjustField = Asked<DFTextAdjust, AskAdjust>;
+    ASKED_FIELD(IO, DisplayedAddress<DIOValue>);
+    ASKED_FIELD(TextOff, DFMultiTextOff);
+    ASKED_FIELD(TextOn, DFMultiTextOn);
+    ASKED_FIELD(Man, DFMan);
+    // Listed twice in the field list: the file, the binary form and the
+    // comparison carry it twice.
+    ASKED_FIELD(Frame, DFFrame);
+    ASKED_FIELD(Adjust, DFTextAdjust);
     // Also the object's foreground colour.
-    using TextColorField = Asked<DFTextColor, AskTextColor>;
-    using BgColorField = Asked<DFBgColor, AskBgColor>;
+    ASKED_FIELD(TextColor, DFTextColor);
+    ASKED_FIELD(BgColor, DFBgColor);
 
     DGrDigText();
     DGrDigText(int x, int y);
 
     // ----- document object operations
-    int IsSupportedByTerminal() const override;
     unsigned GetDynFunctions() const override { return TakesAll; }
-    // The encoder's check, the check result, then the unconnected address.
-    int Verify(void* context) override;
-    DECLARE_SHEET_KIND(DGrDigText, kKindGrDigText, "DiaGrDigText")
-    int RemoveUnsupported(int apply) override;
-    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    // Verify: the encoder's check, the check result, then the unconnected address.
+    DECLARE_ENCODED_KIND(DGrDigText, kKindGrDigText, "DiaGrDigText")
 
     // ----- graphic object operations
     const DFColor* GetBgColorField() const override { return &m_BgColor; }
@@ -64,16 +62,6 @@ public:
     // The count the model sends with the object; 0 where it sends none.
     int GetTransferCharCount() const;
 
-    IOField m_IO;
-    TextOffField m_TextOff;
-    TextOnField m_TextOn;
-    ManField m_Man;
-    // Listed twice in the field list: the file, the binary form and the
-    // comparison carry it twice.
-    FrameField m_Frame;
-    AdjustField m_Adjust;
-    TextColorField m_TextColor;
-    BgColorField m_BgColor;
     DFSecurityLevel m_SecurityLevel;
 
 private:

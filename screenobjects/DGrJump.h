@@ -25,30 +25,26 @@ public:
     using Asked = AskedField<Base, DGrJump, Row, Key, Final>;
 
     // The target block; every number is accepted, an absent block too.
-    using BlockNoField = Asked<DFBlockNo, AskBlockNo>;
+    ASKED_FIELD(BlockNo, DFBlockNo);
     // The fewest character positions of the button.
     using PositionField = Asked<DFPosition, AskPosition>;
-    using AdjustField = Asked<DFTextAdjust, AskAdjust>;
-    using FrameField = Asked<DFFrame, AskFrame>;
+    ASKED_FIELD(Adjust, DFTextAdjust);
+    ASKED_FIELD(Frame, DFFrame);
     // Its length is checked by the object's verification.
-    using TextField = Asked<DFMultiLangText, AskText>;
+    ASKED_FIELD(Text, DFMultiLangText);
     // Also the object's foreground colour.
-    using TextColorField = Asked<DFTextColor, AskTextColor>;
-    using BgColorField = Asked<DFBgColor, AskBgColor>;
+    ASKED_FIELD(TextColor, DFTextColor);
+    ASKED_FIELD(BgColor, DFBgColor);
 
     DGrJump();
     DGrJump(int x, int y);
 
     // ----- document object operations
-    int IsSupportedByTerminal() const override;
     unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog | TakesSize | TakesMove; }
-    // The encoder's check and the check result; there is no address.
-    int Verify(void* context) override;
-    DECLARE_SHEET_KIND(DGrJump, kKindGrJump, "DiaGrJump")
-    int RemoveUnsupported(int apply) override;
+    // Verify: the encoder's check and the check result; there is no address.
+    DECLARE_ENCODED_KIND(DGrJump, kKindGrJump, "DiaGrJump")
     // The jump from the holding graphic block to BlockNo (reference kind 1).
     int CollectBlockRefs(BlockDiagram* diagram) override;
-    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 
     // ----- graphic object operations
     const DFColor* GetBgColorField() const override { return &m_BgColor; }
@@ -68,13 +64,7 @@ public:
     // the encoder.
     int GetMaxBlockNoLength() const;
 
-    BlockNoField m_BlockNo;
     PositionField m_Positions;
-    AdjustField m_Adjust;
-    FrameField m_Frame;
-    TextField m_Text;
-    TextColorField m_TextColor;
-    BgColorField m_BgColor;
 
 private:
     void ApplyDefaults();

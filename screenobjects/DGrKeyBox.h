@@ -24,9 +24,9 @@ public:
     using Asked = AskedField<Base, DGrKeyBox, Row, Key, Final>;
 
     // Where the model has key boxes and a colour display.
-    using BgColorField = Asked<DFBgColor, AskBgColor>;
+    ASKED_FIELD(BgColor, DFBgColor);
     // The number of key positions.
-    using PositionsField = Asked<DFPosition, AskPositions>;
+    ASKED_FIELD(Positions, DFPosition);
 
     DGrKeyBox();
 
@@ -60,7 +60,4 @@ public:
     int GetPositionCenter(int n, DPoint& out) const;
     // The graphic object's own rectangle rule, for the encoder's fit.
     void StoreRect(const DRect& r) { DGrDynFreeSize::SetRect(r); }
-
-    BgColorField m_BgColor;
-    PositionsField m_Positions;
 };

@@ -29,12 +29,12 @@ public:
     using Asked = AskedField<Base, DGrMultipleChoice, Row, Key, Final>;
 
     // The register whose value selects the text.
-    using IOField = Asked<DisplayedAddress<DIOValueSystem>, AskIO>;
-    using AdjustField = Asked<DFTextAdjust, AskAdjust>;
-    using FrameField = Asked<DFFrame, AskFrame>;
+    ASKED_FIELD(IO, DisplayedAddress<DIOValueSystem>);
+    ASKED_FIELD(Adjust, DFTextAdjust);
+    ASKED_FIELD(Frame, DFFrame);
     // Also the object's foreground colour.
-    using TextColorField = Asked<DFTextColor, AskTextColor>;
-    using BgColorField = Asked<DFBgColor, AskBgColor>;
+    ASKED_FIELD(TextColor, DFTextColor);
+    ASKED_FIELD(BgColor, DFBgColor);
     using TextField = Asked<DFMultiLangText, AskText>;
     using ManField = Asked<DFMan, AskMan>;
 
@@ -42,14 +42,10 @@ public:
     DGrMultipleChoice(int x, int y);
 
     // ----- document object operations
-    int IsSupportedByTerminal() const override;
     unsigned GetDynFunctions() const override { return TakesAll; }
-    // The encoder's check, the check result, then the unconnected address.
-    int Verify(void* context) override;
-    DECLARE_SHEET_KIND(DGrMultipleChoice, kKindGrMultipleChoice, "DiaGrMultipleChoice")
-    int RemoveUnsupported(int apply) override;
-    // Both forms show all eight choices, empty ones too.
-    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    // Verify: the encoder's check, the check result, then the unconnected address.
+    // PrintContents: both forms show all eight choices, empty ones too.
+    DECLARE_ENCODED_KIND(DGrMultipleChoice, kKindGrMultipleChoice, "DiaGrMultipleChoice")
 
     // ----- graphic object operations
     const DFColor* GetBgColorField() const override { return &m_BgColor; }
@@ -67,11 +63,6 @@ public:
     // The count the model sends with the object; 0 where it sends none.
     int GetTransferCharCount() const;
 
-    IOField m_IO;
-    AdjustField m_Adjust;
-    FrameField m_Frame;
-    TextColorField m_TextColor;
-    BgColorField m_BgColor;
     DFSecurityLevel m_SecurityLevel;
     // The list alternates Text_i and Man_i.
     TextField m_Text[kChoices];

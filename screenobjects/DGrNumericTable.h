@@ -53,26 +53,26 @@ public:
     // The first register; printed with its datatype.
     using StartIOField = Asked<DisplayedAddress<DIOValueNumTable, true>, AskStartIO, "StartIO">;
     using PositionField = Asked<DFPosition, AskPosition>;
-    using MinValueField = Asked<DFMinValue, AskMinValue>;
-    using MaxValueField = Asked<DFMaxValue, AskMaxValue>;
-    using OffsetField = Asked<DFOffset, AskOffset>;
-    using GainField = Asked<DFGain, AskGain>;
+    ASKED_FIELD(MinValue, DFMinValue);
+    ASKED_FIELD(MaxValue, DFMaxValue);
+    ASKED_FIELD(Offset, DFOffset);
+    ASKED_FIELD(Gain, DFGain);
     using DecimalField = Asked<DFDecimal, AskDecimal>;
-    using ManField = Asked<DFMan, AskMan>;
+    ASKED_FIELD(Man, DFMan);
     // Every alignment is valid.
-    using AdjustField = Asked<DFTextAdjust, AskAdjust>;
+    ASKED_FIELD(Adjust, DFTextAdjust);
     // The frame round the table: the object's frame.
-    using TableFrameField = Asked<DFFrame, AskTableFrame, "TableFrame">;
+    ASKED_FIELD(TableFrame, DFFrame, "TableFrame");
     // The frame of every cell.
-    using ItemFrameField = Asked<DFFrame, AskItemFrame, "ItemFrame">;
-    using ZeroFillField = Asked<DBoolean, AskZeroFill, "ZeroFill">;
+    ASKED_FIELD(ItemFrame, DFFrame, "ItemFrame");
+    ASKED_FIELD(ZeroFill, DBoolean, "ZeroFill");
     // Also the object's foreground colour.
-    using TextColorField = Asked<DFTextColor, AskTextColor>;
-    using BgColorField = Asked<DFBgColor, AskBgColor>;
+    ASKED_FIELD(TextColor, DFTextColor);
+    ASKED_FIELD(BgColor, DFBgColor);
     // Where the model has the table and security levels.
-    using SecurityLevelField = Asked<DFSecurityLevel, AskSecurityLevel>;
-    using ColumnsField = Asked<DUnsigned, AskColumns, "Columns">;
-    using RowsField = Asked<DUnsigned, AskRows, "Rows">;
+    ASKED_FIELD(SecurityLevel, DFSecurityLevel);
+    ASKED_FIELD(Columns, DUnsigned, "Columns");
+    ASKED_FIELD(Rows, DUnsigned, "Rows");
     // The order in which the registers fill the cells; every order is
     // valid.
     struct DirectionField : Asked<DFDirection, AskDirection, "", DirectionField> {
@@ -85,15 +85,11 @@ public:
     DGrNumericTable();
 
     // ----- document object operations
-    int IsSupportedByTerminal() const override;
     unsigned GetDynFunctions() const override { return TakesAll; }
-    // The encoder's check, the check result, then the unconnected address.
-    int Verify(void* context) override;
-    DECLARE_SHEET_KIND(DGrNumericTable, kKindGrNumericTable, "DiaGrNumericTable")
-    int RemoveUnsupported(int apply) override;
+    // Verify: the encoder's check, the check result, then the unconnected address.
+    DECLARE_ENCODED_KIND(DGrNumericTable, kKindGrNumericTable, "DiaGrNumericTable")
     // StartIO and the Rows x Columns - 1 registers after it.
     int AddIOReferences(IORefRange* range) override;
-    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 
     // ----- graphic object operations
     int GetWidth() const override;
@@ -109,20 +105,6 @@ public:
 
     StartIOField m_StartIO;
     PositionField m_Positions;
-    MinValueField m_MinValue;
-    MaxValueField m_MaxValue;
-    OffsetField m_Offset;
-    GainField m_Gain;
     DecimalField m_Decimals;
-    ManField m_Man;
-    AdjustField m_Adjust;
-    TableFrameField m_TableFrame;
-    ItemFrameField m_ItemFrame;
-    ZeroFillField m_ZeroFill;
-    TextColorField m_TextColor;
-    BgColorField m_BgColor;
-    SecurityLevelField m_SecurityLevel;
-    ColumnsField m_Columns;
-    RowsField m_Rows;
     DirectionField m_Direction;
 };

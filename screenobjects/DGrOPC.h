@@ -27,7 +27,7 @@ public:
     using Asked = AskedField<Base, DGrOPC, Row, Key, Final>;
 
     // The signal: a word address.
-    using IOField = Asked<DIOValue, AskIO>;
+    ASKED_FIELD(IO, DIOValue);
     // Four hexadecimal digits, in either case.
     struct MaskField : Asked<DString, AskMask, "Mask", MaskField> {
         // The first four characters read as hexadecimal digits.
@@ -35,8 +35,8 @@ public:
         // Four upper-case hexadecimal digits ("0000" for 0).
         void SetNumber(unsigned value);
     };
-    using SymbolOffField = Asked<CasedSymbolName<DFSymbolOff>, AskSymbolOff>;
-    using SymbolOnField = Asked<CasedSymbolName<DFSymbolOn>, AskSymbolOn>;
+    ASKED_FIELD(SymbolOff, CasedSymbolName<DFSymbolOff>);
+    ASKED_FIELD(SymbolOn, CasedSymbolName<DFSymbolOn>);
     using CommandIOField = KeywordField<IOField, "CommandIO">;
     using CodeOffField = KeywordField<DUnsigned, "CodeOff">;
     using CodeOnField = KeywordField<DUnsigned, "CodeOn">;
@@ -45,15 +45,11 @@ public:
     DGrOPC(int x, int y);
 
     // ----- document object operations
-    int IsSupportedByTerminal() const override;
     unsigned GetDynFunctions() const override { return TakesAll; }
-    // The encoder's check and the check result, then the unconnected
+    // Verify: the encoder's check and the check result, then the unconnected
     // signal.
-    int Verify(void* context) override;
-    DECLARE_SHEET_KIND(DGrOPC, kKindGrOPC, "DiaGrOPC")
-    // The symbol names follow the model's letter-case rules.
-    int RemoveUnsupported(int apply) override;
-    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    // RemoveUnsupported: the symbol names follow the model's letter-case rules.
+    DECLARE_ENCODED_KIND(DGrOPC, kKindGrOPC, "DiaGrOPC")
 
     // ----- graphic object operations
     // The scaled size, else the larger of the two symbols.
@@ -64,10 +60,7 @@ public:
     void Redraw(int a, int b) override;
     int GetNameId() const override { return IDS_GR_OPC; }
 
-    IOField m_IO;
     MaskField m_Mask;
-    SymbolOffField m_SymbolOff;
-    SymbolOnField m_SymbolOn;
     DFMan m_Man;
     DFSecurityLevel m_SecurityLevel;
     CommandIOField m_CommandIO;

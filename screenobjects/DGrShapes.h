@@ -73,8 +73,8 @@ public:
     using Asked = AskedField<Base, DGrArc, Row, Key, Final>;
 
     // Degrees; 0 points to the right.
-    using StartAngleField = Asked<DUnsigned, AskStartAngle, "StartAngle">;
-    using EndAngleField = Asked<DUnsigned, AskEndAngle, "EndAngle">;
+    ASKED_FIELD(StartAngle, DUnsigned, "StartAngle");
+    ASKED_FIELD(EndAngle, DUnsigned, "EndAngle");
 
     DGrArc();
     DGrArc(int x, int y, int width, int height);
@@ -91,9 +91,6 @@ public:
     // The preview, as the terminal draws it.
     void Draw() override;
     int GetNameId() const override { return IDS_ARC; }
-
-    StartAngleField m_StartAngle;
-    EndAngleField m_EndAngle;
 };
 
 class DGrRectangle : public DGrShape {
@@ -106,7 +103,7 @@ public:
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrRectangle, Row, Key, Final>;
 
-    using FrameField = Asked<DFFrame, AskFrame>;
+    ASKED_FIELD(Frame, DFFrame);
 
     DGrRectangle();
     DGrRectangle(int x, int y, int width, int height);
@@ -123,8 +120,6 @@ public:
     // The preview, as the terminal draws it.
     void Draw() override;
     int GetNameId() const override { return IDS_RECTANGLE; }
-
-    FrameField m_Frame;
 };
 
 class DGrEllipse : public DGrShape {

@@ -24,11 +24,11 @@ public:
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrStaticText, Row, Key, Final>;
 
-    using TextColorField = Asked<DFTextColor, AskTextColor>;
-    using AdjustField = Asked<DFTextAdjust, AskAdjust>;
-    using FrameField = Asked<DFFrame, AskFrame>;
-    using BgColorField = Asked<DFBgColor, AskBgColor>;
-    using TextField = Asked<DFMultiLangText, AskText>;
+    ASKED_FIELD(TextColor, DFTextColor);
+    ASKED_FIELD(Adjust, DFTextAdjust);
+    ASKED_FIELD(Frame, DFFrame);
+    ASKED_FIELD(BgColor, DFBgColor);
+    ASKED_FIELD(Text, DFMultiLangText);
 
     DGrStaticText();
 
@@ -67,10 +67,4 @@ public:
     int GetMaxTextLength() const;
     // The longest text a "TEXT" property of the dynamics can put in.
     int GetLongestPropertyText() const;
-
-    TextField m_Text;
-    TextColorField m_TextColor;
-    AdjustField m_Adjust;
-    FrameField m_Frame;
-    BgColorField m_BgColor;
 };

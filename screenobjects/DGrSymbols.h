@@ -79,20 +79,16 @@ public:
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrStaticSymbol, Row, Key, Final>;
 
-    using SymbolField = Asked<CasedSymbolName<DFSymbol>, AskSymbol>;
+    ASKED_FIELD(Symbol, CasedSymbolName<DFSymbol>);
 
     DGrStaticSymbol();
     DGrStaticSymbol(int x, int y);
 
     // ----- document object operations
-    int IsSupportedByTerminal() const override;
     unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog | TakesSize | TakesMove; }
-    int Verify(void* context) override;
-    DECLARE_SHEET_KIND(DGrStaticSymbol, kKindGrStaticSymbol, "DiaGrStaticSymbol")
-    // The case rules; a key-field symbol in a block or group leaves a key
+    // RemoveUnsupported: the case rules; a key-field symbol in a block or group leaves a key
     // box at its position as its replacement.
-    int RemoveUnsupported(int apply) override;
-    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    DECLARE_ENCODED_KIND(DGrStaticSymbol, kKindGrStaticSymbol, "DiaGrStaticSymbol")
 
     // ----- graphic object operations
     // The graphic object's rule for the position.
@@ -104,8 +100,6 @@ public:
 
     void GetOwnSize(int& width, int& height) const override;
     CString GetShownSymbol() const override { return m_Symbol.GetString(); }
-
-    SymbolField m_Symbol;
 };
 
 class DGrDigSymbol : public DGrSymbolObject {
@@ -119,22 +113,18 @@ public:
     using Asked = AskedField<Base, DGrDigSymbol, Row, Key, Final>;
 
     // The bit that chooses the symbol.
-    using IOField = Asked<DisplayedAddress<DIOValue>, AskIO>;
-    using SymbolOffField = Asked<CasedSymbolName<DFSymbolOff>, AskSymbolOff>;
-    using SymbolOnField = Asked<CasedSymbolName<DFSymbolOn>, AskSymbolOn>;
-    using ManField = Asked<DFMan, AskMan>;
+    ASKED_FIELD(IO, DisplayedAddress<DIOValue>);
+    ASKED_FIELD(SymbolOff, CasedSymbolName<DFSymbolOff>);
+    ASKED_FIELD(SymbolOn, CasedSymbolName<DFSymbolOn>);
+    ASKED_FIELD(Man, DFMan);
 
     DGrDigSymbol();
     DGrDigSymbol(int x, int y);
 
     // ----- document object operations
-    int IsSupportedByTerminal() const override;
     unsigned GetDynFunctions() const override { return TakesAll; }
-    // The encoder's check and the check result, then the unconnected bit.
-    int Verify(void* context) override;
-    DECLARE_SHEET_KIND(DGrDigSymbol, kKindGrDigSymbol, "DiaGrDigSymbol")
-    int RemoveUnsupported(int apply) override;
-    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    // Verify: the encoder's check and the check result, then the unconnected bit.
+    DECLARE_ENCODED_KIND(DGrDigSymbol, kKindGrDigSymbol, "DiaGrDigSymbol")
 
     // ----- graphic object operations
     void Redraw(int a, int b) override;
@@ -144,10 +134,6 @@ public:
     // SymbolOff, or SymbolOn when it is empty.
     CString GetShownSymbol() const override;
 
-    IOField m_IO;
-    SymbolOffField m_SymbolOff;
-    SymbolOnField m_SymbolOn;
-    ManField m_Man;
     DFSecurityLevel m_SecurityLevel;
 };
 
@@ -164,27 +150,23 @@ public:
     using Asked = AskedField<Base, DGrMultiSymbol, Row, Key, Final>;
 
     // The register that chooses the symbol.
-    using IOField = Asked<DisplayedAddress<DIOValueSystem>, AskIO>;
+    ASKED_FIELD(IO, DisplayedAddress<DIOValueSystem>);
     // The registers that move the object (the older form of a move
     // function).
-    using IOMoveField = Asked<DIOValueSystem, AskIOMove, "IOMove">;
-    using IOMoveYField = Asked<DIOValueSystem, AskIOMoveY, "IOMoveY">;
+    ASKED_FIELD(IOMove, DIOValueSystem, "IOMove");
+    ASKED_FIELD(IOMoveY, DIOValueSystem, "IOMoveY");
     using SymbolField = Asked<CasedSymbolName<DFSymbol>, AskSymbol>;
 
     DGrMultiSymbol();
     DGrMultiSymbol(int x, int y);
 
     // ----- document object operations
-    int IsSupportedByTerminal() const override;
     unsigned GetDynFunctions() const override { return TakesDigital | TakesAnalog | TakesSize | TakesMove; }
-    // The encoder's check and the check result, then the unconnected
+    // Verify: the encoder's check and the check result, then the unconnected
     // register.
-    int Verify(void* context) override;
-    DECLARE_SHEET_KIND(DGrMultiSymbol, kKindGrMultiSymbol, "DiaGrMultiSymbol")
-    // The case rules; the move registers become a move function where the
+    // RemoveUnsupported: the case rules; the move registers become a move function where the
     // object can have one.
-    int RemoveUnsupported(int apply) override;
-    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    DECLARE_ENCODED_KIND(DGrMultiSymbol, kKindGrMultiSymbol, "DiaGrMultiSymbol")
 
     // ----- graphic object operations
     void Redraw(int a, int b) override;
@@ -195,8 +177,5 @@ public:
     // The first entry that is not empty.
     CString GetShownSymbol() const override;
 
-    IOField m_IO;
-    IOMoveField m_IOMove;
-    IOMoveYField m_IOMoveY;
     SymbolField m_Symbol[kSymbols];
 };

@@ -22,26 +22,19 @@ public:
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DGrSysMonitor, Row, Key, Final>;
 
-    using BgColorField = Asked<DFBgColor, AskBgColor>;
+    ASKED_FIELD(BgColor, DFBgColor);
     // Also the object's foreground colour.
-    using TextColorField = Asked<DFTextColor, AskTextColor>;
+    ASKED_FIELD(TextColor, DFTextColor);
 
     DGrSysMonitor();
 
     // ----- document object operations
-    int IsSupportedByTerminal() const override;
-    // The encoder's check of the colours, then the check result.
-    int Verify(void* context) override;
-    DECLARE_SHEET_KIND(DGrSysMonitor, kKindGrSysMonitor, "DiaGrSysMonitor")
-    int RemoveUnsupported(int apply) override;
-    // One row with the name and the position, or the heading.
-    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    // Verify: the encoder's check of the colours, then the check result.
+    // PrintContents: one row with the name and the position, or the heading.
+    DECLARE_ENCODED_KIND(DGrSysMonitor, kKindGrSysMonitor, "DiaGrSysMonitor")
 
     // ----- graphic object operations
     const DFColor* GetBgColorField() const override { return &m_BgColor; }
     const DFColor* GetFgColorField() const override { return &m_TextColor; }
     int GetNameId() const override { return IDS_SYSTEM_MONITOR; }
-
-    BgColorField m_BgColor;
-    TextColorField m_TextColor;
 };

@@ -38,12 +38,12 @@ public:
     using Asked = AskedField<Base, DGrTCPIPCmdPrompt, Row, Key, Final>;
 
     // Also the object's foreground colour.
-    using TextColorField = Asked<DFTextColor, AskTextColor>;
-    using BgColorField = Asked<DFBgColor, AskBgColor>;
-    using RowsField = Asked<DUnsigned, AskRows, "Rows">;
-    using ColumnsField = Asked<DUnsigned, AskColumns, "Columns">;
-    using FrameField = Asked<DFFrame, AskFrame>;
-    using EnableAccKeysField = Asked<DBoolean, AskEnableAccKeys, "EnableAccKeys">;
+    ASKED_FIELD(TextColor, DFTextColor);
+    ASKED_FIELD(BgColor, DFBgColor);
+    ASKED_FIELD(Rows, DUnsigned, "Rows");
+    ASKED_FIELD(Columns, DUnsigned, "Columns");
+    ASKED_FIELD(Frame, DFFrame);
+    ASKED_FIELD(EnableAccKeys, DBoolean, "EnableAccKeys");
     // The text of one accelerator key; "AccTextField_n" in the file.
     using AccTextField = Asked<DString, AskAccText, "AccTextField">;
 
@@ -68,11 +68,5 @@ public:
     int GetNameId() const override { return IDS_TCPIP_CMD_PROMPT; }
     int GetFrame() const override { return m_Frame.GetValue(); }
 
-    TextColorField m_TextColor;
-    BgColorField m_BgColor;
-    RowsField m_Rows;
-    ColumnsField m_Columns;
-    FrameField m_Frame;
-    EnableAccKeysField m_EnableAccKeys;
     AccTextField m_AccText[kAccKeys];
 };

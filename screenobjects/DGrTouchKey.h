@@ -135,42 +135,40 @@ public:
     private:
         mutable int m_value = TouchKeyType::Momentary;
     };
-    using SymbolField = Asked<DFSymbol, AskSymbol>;
-    using SymbolPositionField = Asked<DFPlacement, AskSymbolPosition, "SymbolPosition">;
-    using TextPositionField = Asked<DFPlacement, AskTextPosition, "TextPosition">;
-    using TextColorField = Asked<DFTextColor, AskTextColor>;
-    using AdjustField = Asked<DFTextAdjust, AskAdjust>;
-    using FontField = Asked<DFFont, AskFont>;
-    using IOField = Asked<DIOValue, AskIO>;
-    using BlockNoField = Asked<DFBlockNo, AskBlockNo>;
+    ASKED_FIELD(Symbol, DFSymbol);
+    ASKED_FIELD(SymbolPosition, DFPlacement, "SymbolPosition");
+    ASKED_FIELD(TextPosition, DFPlacement, "TextPosition");
+    ASKED_FIELD(TextColor, DFTextColor);
+    ASKED_FIELD(Adjust, DFTextAdjust);
+    ASKED_FIELD(Font, DFFont);
+    // Only one of the three by Type: IO for I/O, BlockNo for a block jump,
+    // Value for a macro.
+    ASKED_FIELD(IO, DIOValue);
+    ASKED_FIELD(BlockNo, DFBlockNo);
     // The macro number of the Macro action.
-    using ValueField = Asked<DUnsigned, AskValue, "Value">;
-    using EventValueField = Asked<DString, AskEventValue, "EventValue">;
-    using MinValueField = Asked<DFMinValue, AskMinValue>;
-    using MaxValueField = Asked<DFMaxValue, AskMaxValue>;
-    using OffsetField = Asked<DFOffset, AskOffset>;
-    using GainField = Asked<DFGain, AskGain>;
+    ASKED_FIELD(Value, DUnsigned, "Value");
+    ASKED_FIELD(EventValue, DString, "EventValue");
+    ASKED_FIELD(MinValue, DFMinValue);
+    ASKED_FIELD(MaxValue, DFMaxValue);
+    ASKED_FIELD(Offset, DFOffset);
+    ASKED_FIELD(Gain, DFGain);
 
     DGrTouchKey();
 
     // ----- document object operations
-    int IsSupportedByTerminal() const override;
     unsigned GetDynFunctions() const override { return TakesAll; }
-    // The encoder's check and the check result.
-    int Verify(void* context) override;
-    DECLARE_SHEET_KIND(DGrTouchKey, kKindGrTouchKey, "DiaGrTouchKey")
+    // Verify: the encoder's check and the check result.
+    // PrintContents: the kind's name, then a line per field that has a value.
+    DECLARE_ENCODED_KIND(DGrTouchKey, kKindGrTouchKey, "DiaGrTouchKey")
     // On a terminal with key boxes and without touch keys a touch key in a
     // block or group leaves a one-position key box as its replacement.
     // A touch key the terminal lacks waits, as it is, for a key box
     // encoder the terminal names but this program does not have yet.
     int IsUnjudgedByTerminal() const override;
-    int RemoveUnsupported(int apply) override;
     // From the holding block: a block jump, the alarm list and the main
     // block (kind 4), the block jumps of its macro (kind 2), the blocks
     // that display its address (kind 5).
     int CollectBlockRefs(BlockDiagram* diagram) override;
-    // The kind's name, then a line per field that has a value.
-    int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 
     // ----- graphic object operations
     // Room for the texts and the symbol (the encoder's rule).
@@ -194,20 +192,4 @@ public:
     BgColorField m_BgColor;
     ButtonTypeField m_ButtonType;
     IOEventTypeField m_IOEvent;
-    SymbolField m_Symbol;
-    SymbolPositionField m_SymbolPosition;
-    TextPositionField m_TextPosition;
-    TextColorField m_TextColor;
-    AdjustField m_Adjust;
-    FontField m_Font;
-    // Only one of the three by Type: IO for I/O, BlockNo for a block jump,
-    // Value for a macro.
-    IOField m_IO;
-    BlockNoField m_BlockNo;
-    ValueField m_Value;
-    EventValueField m_EventValue;
-    MinValueField m_MinValue;
-    MaxValueField m_MaxValue;
-    OffsetField m_Offset;
-    GainField m_Gain;
 };

@@ -63,17 +63,17 @@ public:
     // The signal of one curve; "IO_n" in the file, a plain "IO" is curve 1.
     using CurveIOField = Asked<DisplayedAddress<DIOValue, true>, AskCurveIO>;
     // The registers of the Y range: signed or BCD 16-bit only.
-    using YMinValueIOField = Asked<DIOValue, AskYMinValueIO, "YMinValueIO">;
-    using YMaxValueIOField = Asked<DIOValue, AskYMaxValueIO, "YMaxValueIO">;
-    using EnableIOField = Asked<DIOValue, AskEnableIO, "EnableIO">;
-    using SampleFullIOField = Asked<DIOValue, AskSampleFullIO, "SampleFullIO">;
-    using EraseTrendDataIOField = Asked<DIOValue, AskEraseTrendDataIO, "EraseTrendDataIO">;
+    ASKED_FIELD(YMinValueIO, DIOValue, "YMinValueIO");
+    ASKED_FIELD(YMaxValueIO, DIOValue, "YMaxValueIO");
+    ASKED_FIELD(EnableIO, DIOValue, "EnableIO");
+    ASKED_FIELD(SampleFullIO, DIOValue, "SampleFullIO");
+    ASKED_FIELD(EraseTrendDataIO, DIOValue, "EraseTrendDataIO");
     // The Y range and scale; older files wrote them with a "Y" in front.
     using MinValueField = Asked<OldKeyword<DFMinValue, "YMinValue">, AskMinValue>;
     using MaxValueField = Asked<OldKeyword<DFMaxValue, "YMaxValue">, AskMaxValue>;
     using ScaleDivField = Asked<OldKeyword<DFScaleDiv, "YScaleDiv">, AskScaleDiv>;
     using ScaleTicField = Asked<OldKeyword<DFScaleTic, "YScaleTic">, AskScaleTic>;
-    using ValueFormField = Asked<DFValueForm, AskValueForm>;
+    ASKED_FIELD(ValueForm, DFValueForm);
     struct YScaleField : Asked<DEnumerated, AskYScale, "YScale", YScaleField> {
         int* GetValuePtr() const override { return &m_value; }
         const EnumArray& GetEnumArray() const override;
@@ -94,17 +94,17 @@ public:
     using TimeScaleDivField = ScaleTimeField<AskTimeScaleDiv, "TimeScaleDiv">;
     using TimeScaleTicField = ScaleTimeField<AskTimeScaleTic, "TimeScaleTic">;
     using SampleCountField = Asked<DUnsigned, AskSampleCount, "XSampleCount">;
-    using SampleFullLimitField = Asked<DUnsigned, AskSampleFullLimit, "SampleFullLimit">;
-    using NameField = Asked<DFName, AskName>;
-    using FrameField = Asked<DFFrame, AskFrame>;
-    using BgColorField = Asked<DFBgColor, AskBgColor>;
+    ASKED_FIELD(SampleFullLimit, DUnsigned, "SampleFullLimit");
+    ASKED_FIELD(Name, DFName);
+    ASKED_FIELD(Frame, DFFrame);
+    ASKED_FIELD(BgColor, DFBgColor);
     // Also the object's foreground colour.
-    using ScaleColorField = Asked<DFScaleColor, AskScaleColor>;
+    ASKED_FIELD(ScaleColor, DFScaleColor);
     using PlotColorField = Asked<DFColor, AskPlotColor, "PlotColor">;
     using GainField = Asked<DFGain, AskGain>;
     using OffsetField = Asked<DFOffset, AskOffset>;
-    using GridField = Asked<DFGrid, AskGrid>;
-    using GridColorField = Asked<DFGridColor, AskGridColor>;
+    ASKED_FIELD(Grid, DFGrid);
+    ASKED_FIELD(GridColor, DFGridColor);
 
     DGrTrend();
     DGrTrend(int x, int y);
@@ -148,7 +148,6 @@ public:
     CurveIOField m_IO[kCurves];
     MinValueField m_MinValue;
     MaxValueField m_MaxValue;
-    ValueFormField m_ValueForm;
     SampleIntField m_XSampleInt;
     SampleCountField m_XSampleCount;
     TimeRangeField m_XTimeRange;
@@ -157,21 +156,9 @@ public:
     ScaleTicField m_ScaleTic;
     TimeScaleDivField m_TimeScaleDiv;
     TimeScaleTicField m_TimeScaleTic;
-    EnableIOField m_EnableIO;
-    NameField m_Name;
-    FrameField m_Frame;
-    BgColorField m_BgColor;
-    ScaleColorField m_ScaleColor;
     PlotColorField m_PlotColor[kCurves];
     GainField m_Gain[kCurves];
     OffsetField m_Offset[kCurves];
-    GridField m_Grid;
-    GridColorField m_GridColor;
-    YMinValueIOField m_YMinValueIO;
-    YMaxValueIOField m_YMaxValueIO;
-    SampleFullLimitField m_SampleFullLimit;
-    SampleFullIOField m_SampleFullIO;
-    EraseTrendDataIOField m_EraseTrendDataIO;
 
 private:
     void ApplyDefaults();

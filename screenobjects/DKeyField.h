@@ -23,8 +23,8 @@ public:
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DKeyField, Row, Key, Final>;
 
-    using SizeField = Asked<DUnsigned, AskSize, "Size">;
-    using ShowEmptyField = Asked<DBoolean, AskShowEmpty, "ShowEmpty">;
+    ASKED_FIELD(Size, DUnsigned, "Size");
+    ASKED_FIELD(ShowEmpty, DBoolean, "ShowEmpty");
     // One label, a multi-language text; the encoder limits its length. It
     // takes a text as it is assigned.
     template <int Row, TextLiteral Key>
@@ -47,8 +47,6 @@ public:
 
     DKeyField& operator=(const DKeyField& other);
 
-    SizeField m_Size;
-    ShowEmptyField m_ShowEmpty;
     UpperField m_Upper[kLabels];
     LowerField m_Lower[kLabels];
 };

@@ -39,14 +39,14 @@ public:
 
     using IOField = Asked<DisplayedAddress<DIOValue, true>, AskIO>;
     using PositionField = Asked<DFPosition, AskPosition>;
-    using MinValueField = Asked<DFMinValue, AskMinValue>;
-    using MaxValueField = Asked<DFMaxValue, AskMaxValue>;
-    using OffsetField = Asked<DFOffset, AskOffset>;
-    using GainField = Asked<DFGain, AskGain>;
+    ASKED_FIELD(MinValue, DFMinValue);
+    ASKED_FIELD(MaxValue, DFMaxValue);
+    ASKED_FIELD(Offset, DFOffset);
+    ASKED_FIELD(Gain, DFGain);
     using DecimalField = Asked<DFDecimal, AskDecimal>;
-    using ManField = Asked<DFMan, AskMan>;
-    using SecurityLevelField = Asked<DFSecurityLevel, AskSecurityLevel>;
-    using ZeroFillField = Asked<DBoolean, AskZeroFill, "ZeroFill">;
+    ASKED_FIELD(Man, DFMan);
+    ASKED_FIELD(SecurityLevel, DFSecurityLevel);
+    ASKED_FIELD(ZeroFill, DBoolean, "ZeroFill");
 
     DTxAnaNumeric();
 
@@ -70,14 +70,7 @@ public:
 
     IOField m_IO;
     PositionField m_Positions;
-    MinValueField m_MinValue;
-    MaxValueField m_MaxValue;
-    OffsetField m_Offset;
-    GainField m_Gain;
     DecimalField m_Decimals;
-    ManField m_Man;
-    SecurityLevelField m_SecurityLevel;
-    ZeroFillField m_ZeroFill;
 
 private:
     void ApplyDefaults();
@@ -97,10 +90,10 @@ public:
 
     using IOField = Asked<DisplayedAddress<DIOValue, true>, AskIO>;
     using PositionField = Asked<DFPosition, AskPosition>;
-    using MinValueField = Asked<DFMinValue, AskMinValue>;
-    using MaxValueField = Asked<DFMaxValue, AskMaxValue>;
-    using OffsetField = Asked<DFOffset, AskOffset>;
-    using GainField = Asked<DFGain, AskGain>;
+    ASKED_FIELD(MinValue, DFMinValue);
+    ASKED_FIELD(MaxValue, DFMaxValue);
+    ASKED_FIELD(Offset, DFOffset);
+    ASKED_FIELD(Gain, DFGain);
     struct DirectionField : Asked<DFDirection, AskDirection, "", DirectionField> {
         int* GetValuePtr() const override { return &m_value; }
         const EnumArray& GetEnumArray() const override;
@@ -124,10 +117,6 @@ public:
 
     IOField m_IO;
     PositionField m_Positions;
-    MinValueField m_MinValue;
-    MaxValueField m_MaxValue;
-    OffsetField m_Offset;
-    GainField m_Gain;
     DirectionField m_Direction;
 
 private:

@@ -23,11 +23,11 @@ public:
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DTxDateTime, Row, Key, Final>;
 
-    using WeekdayField = Asked<DFWeekday, AskWeekday>;
-    using TimeField = Asked<DFTime, AskTime>;
-    using DateField = Asked<DFDate, AskDate>;
-    using ManField = Asked<DFMan, AskMan>;
-    using SecurityLevelField = Asked<DFSecurityLevel, AskSecurityLevel>;
+    ASKED_FIELD(Weekday, DFWeekday);
+    ASKED_FIELD(Time, DFTime);
+    ASKED_FIELD(Date, DFDate);
+    ASKED_FIELD(Man, DFMan);
+    ASKED_FIELD(SecurityLevel, DFSecurityLevel);
 
     DTxDateTime();
 
@@ -50,12 +50,6 @@ public:
     // caller's to compute.
     bool ReadBlockImport(TextLineStream& in, int& handle);
 
-    WeekdayField m_Weekday;
-    TimeField m_Time;
-    DateField m_Date;
-    ManField m_Man;
-    SecurityLevelField m_SecurityLevel;
-
 private:
     void ApplyDefaults();
 
@@ -72,10 +66,10 @@ public:
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DTxText, Row, Key, Final>;
 
-    using IOField = Asked<DisplayedAddress<DIOValue>, AskIO>;
+    ASKED_FIELD(IO, DisplayedAddress<DIOValue>);
     using PositionField = Asked<DFPosition, AskPosition>;
-    using ManField = Asked<DFMan, AskMan>;
-    using SecurityLevelField = Asked<DFSecurityLevel, AskSecurityLevel>;
+    ASKED_FIELD(Man, DFMan);
+    ASKED_FIELD(SecurityLevel, DFSecurityLevel);
 
     DTxText();
 
@@ -91,10 +85,7 @@ public:
     // nothing, when the current section is another one.
     bool ReadBlockImport(TextLineStream& in, int& handle);
 
-    IOField m_IO;
     PositionField m_Positions;
-    ManField m_Man;
-    SecurityLevelField m_SecurityLevel;
 
 private:
     void ApplyDefaults();

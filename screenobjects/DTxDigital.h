@@ -25,11 +25,11 @@ public:
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DTxDigText, Row, Key, Final>;
 
-    using IOField = Asked<DisplayedAddress<DIOValue>, AskIO>;
-    using TextOnField = Asked<DFMultiTextOn, AskTextOn>;
-    using TextOffField = Asked<DFMultiTextOff, AskTextOff>;
-    using ManField = Asked<DFMan, AskMan>;
-    using SecurityLevelField = Asked<DFSecurityLevel, AskSecurityLevel>;
+    ASKED_FIELD(IO, DisplayedAddress<DIOValue>);
+    ASKED_FIELD(TextOn, DFMultiTextOn);
+    ASKED_FIELD(TextOff, DFMultiTextOff);
+    ASKED_FIELD(Man, DFMan);
+    ASKED_FIELD(SecurityLevel, DFSecurityLevel);
 
     DTxDigText();
 
@@ -49,12 +49,6 @@ public:
     // Reads a "Digital" section of the earlier format.
     bool ReadBlockImport(TextLineStream& in, int& handle);
 
-    IOField m_IO;
-    TextOnField m_TextOn;
-    TextOffField m_TextOff;
-    ManField m_Man;
-    SecurityLevelField m_SecurityLevel;
-
 private:
     void ApplyDefaults();
 };
@@ -72,7 +66,7 @@ public:
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DTxMultipleChoice, Row, Key, Final>;
 
-    using SecurityLevelField = Asked<DFSecurityLevel, AskSecurityLevel>;
+    ASKED_FIELD(SecurityLevel, DFSecurityLevel);
     using IOField = Asked<DisplayedAddress<DIOValueSystem>, AskIO>;
     using TextField = Asked<DFMultiLangText, AskText>;
     using ManField = Asked<DFMan, AskMan>;
@@ -98,7 +92,6 @@ public:
     // Reads a "Choice" section of the earlier format.
     bool ReadBlockImport(TextLineStream& in, int& handle);
 
-    SecurityLevelField m_SecurityLevel;
     IOField m_IO[kSignals];
     TextField m_Text[kChoices];
     ManField m_Man[kChoices];

@@ -23,7 +23,7 @@ public:
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DTxJump, Row, Key, Final>;
 
-    using BlockNoField = Asked<DFBlockNo, AskBlockNo>;
+    ASKED_FIELD(BlockNo, DFBlockNo);
 
     DTxJump();
 
@@ -45,8 +45,6 @@ public:
     // ignored.
     bool ReadBlockImport(TextLineStream& in, int& handle);
 
-    BlockNoField m_BlockNo;
-
 private:
     void ApplyDefaults();
     // The "Name" of the block BlockNo; empty when there is none.
@@ -63,12 +61,12 @@ public:
     template <class Base, int Row, TextLiteral Key = "", class Final = void>
     using Asked = AskedField<Base, DTxLibText, Row, Key, Final>;
 
-    using IOField = Asked<DisplayedAddress<DIOValueSystem>, AskIO>;
-    using NoField = Asked<DFNo, AskNo>;
+    ASKED_FIELD(IO, DisplayedAddress<DIOValueSystem>);
+    ASKED_FIELD(No, DFNo);
     using PositionField = Asked<DFPosition, AskPosition>;
-    using SecurityLevelField = Asked<DFSecurityLevel, AskSecurityLevel>;
-    using StartIndexField = Asked<DUnsigned, AskStartIndex, "StartIndex">;
-    using EndIndexField = Asked<DUnsigned, AskEndIndex, "EndIndex">;
+    ASKED_FIELD(SecurityLevel, DFSecurityLevel);
+    ASKED_FIELD(StartIndex, DUnsigned, "StartIndex");
+    ASKED_FIELD(EndIndex, DUnsigned, "EndIndex");
 
     DTxLibText();
 
@@ -87,12 +85,7 @@ public:
     // no such table).
     void UpdateSize() override;
 
-    IOField m_IO;
-    NoField m_No;
     PositionField m_Positions;
-    SecurityLevelField m_SecurityLevel;
-    StartIndexField m_StartIndex;
-    EndIndexField m_EndIndex;
 
 private:
     void ApplyDefaults();
