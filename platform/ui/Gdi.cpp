@@ -1284,6 +1284,8 @@ COLORREF GetSysColor(int index)
         return fromQ(pal.color(QPalette::WindowText).rgb());
     case COLOR_BTNSHADOW:
         return fromQ(pal.color(QPalette::Dark).rgb());
+    case COLOR_3DDKSHADOW:
+        return fromQ(pal.color(QPalette::Shadow).rgb());
     case COLOR_BTNHIGHLIGHT:
         return fromQ(pal.color(QPalette::Light).rgb());
     case COLOR_HIGHLIGHT:

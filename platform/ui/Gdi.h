@@ -345,6 +345,7 @@ enum : int {
     COLOR_GRAYTEXT = 17,
     COLOR_BTNTEXT = 18,
     COLOR_BTNHIGHLIGHT = 20,
+    COLOR_3DDKSHADOW = 21,
     COLOR_3DLIGHT = 22,
 };
 COLORREF GetSysColor(int index);

@@ -104,6 +104,43 @@ int ReportListWidget::hitTest(CPoint p, UINT* flags) const
     return hit ? row : -1;
 }
 
+CRect ReportListWidget::subItemRect(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return CRect();
+    int left = -horizontalScrollBar()->value();
+    for (int i = 0; i < column; ++i)
+        left += m_header->sectionSize(i);
+    int top = (row - topIndex()) * m_rowHeight;
+    return CRect(left, top, left + m_header->sectionSize(column), top + m_rowHeight);
+}
+
+int ReportListWidget::columnAt(int x) const
+{
+    int left = -horizontalScrollBar()->value();
+    for (int i = 0; i < columnCount(); ++i) {
+        int right = left + m_header->sectionSize(i);
+        if (x >= left && x < right)
+            return i;
+        left = right;
+    }
+    return -1;
+}
+
+void ReportListWidget::scrollBy(int dx, int dy)
+{
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + dx);
+    if (m_rowHeight > 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + dy / m_rowHeight);
+}
+
+void ReportListWidget::showScrollBars(bool show)
+{
+    const Qt::ScrollBarPolicy policy = show ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    setHorizontalScrollBarPolicy(policy);
+    setVerticalScrollBarPolicy(policy);
+}
+
 void ReportListWidget::ensureVisible(int row)
 {
     if (row < 0 || row >= rowCount())
@@ -273,6 +310,12 @@ void ReportListWidget::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     default:
+        // A typed character goes to the list after its key (the dialog
+        // around it still sees the key).
+        if (const CString typed = FromQString(event->text());
+            typed.GetLength() == 1 && static_cast<unsigned char>(typed[0]) >= 0x20)
+            if (CListCtrl* list = ListCtrlOf(this, false))
+                list->SendMessage(WM_CHAR, static_cast<unsigned char>(typed[0]), 1);
         event->ignore();
     }
 }
@@ -465,6 +508,36 @@ int CListCtrl::HitTest(CPoint point, UINT* flags) const
     if (flags)
         *flags = info.flags;
     return row;
+}
+
+int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) const
+{
+    return info ? int(const_cast<CListCtrl*>(this)->SendMessage(LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(info)))
+                : -1;
+}
+
+BOOL CListCtrl::GetSubItemRect(int row, int subItem, int code, CRect& rect) const
+{
+    rect = CRect(code, subItem, 0, 0);
+    return BOOL(
+        const_cast<CListCtrl*>(this)->SendMessage(LVM_GETSUBITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(&rect)));
+}
+
+BOOL CListCtrl::Scroll(CSize size) { return BOOL(SendMessage(LVM_SCROLL, WPARAM(size.cx), LPARAM(size.cy))); }
+
+void CListCtrl::ShowScrollBars(BOOL show)
+{
+    if (ReportListWidget* w = listOf(this))
+        w->showScrollBars(show != FALSE);
+}
+
+CPoint CListCtrl::GetRowsOrigin() const
+{
+    ReportListWidget* w = listOf(this);
+    if (!w)
+        return CPoint(0, 0);
+    const QPoint at = w->viewport()->pos();
+    return CPoint(at.x(), at.y());
 }
 
 int CListCtrl::GetTopIndex() const { return int(const_cast<CListCtrl*>(this)->SendMessage(LVM_GETTOPINDEX)); }
@@ -694,6 +767,27 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         info->iItem = w->hitTest(info->pt, &info->flags);
         return info->iItem;
     }
+    case LVM_SUBITEMHITTEST: {
+        auto* info = reinterpret_cast<LVHITTESTINFO*>(lParam);
+        info->iItem = w->hitTest(info->pt, &info->flags);
+        info->iSubItem = info->iItem >= 0 ? w->columnAt(info->pt.x) : -1;
+        return info->iItem;
+    }
+    case LVM_GETSUBITEMRECT: {
+        auto* rect = reinterpret_cast<CRect*>(lParam);
+        const int code = rect->left;
+        const int column = rect->top;
+        if (!inRange || column < 0 || column >= w->columnCount())
+            return FALSE;
+        if (column == 0)
+            *rect = w->itemRect(row, code == LVIR_BOUNDS ? LVIR_BOUNDS : LVIR_LABEL);
+        else
+            *rect = w->subItemRect(row, column);
+        return TRUE;
+    }
+    case LVM_SCROLL:
+        w->scrollBy(int(wParam), int(lParam));
+        return TRUE;
     case LVM_ENSUREVISIBLE:
         w->ensureVisible(row);
         return inRange;

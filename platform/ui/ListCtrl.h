@@ -59,6 +59,7 @@ enum : UINT {
     LVM_GETITEMRECT = 0x100E,
     LVM_HITTEST = 0x1012,
     LVM_ENSUREVISIBLE = 0x1013,
+    LVM_SCROLL = 0x1014,
     LVM_GETCOLUMNA = 0x1019,
     LVM_INSERTCOLUMNA = 0x101B,
     LVM_DELETECOLUMN = 0x101C,
@@ -71,6 +72,8 @@ enum : UINT {
     LVM_GETITEMTEXTA = 0x102D,
     LVM_SETITEMTEXTA = 0x102E,
     LVM_GETSELECTEDCOUNT = 0x1032,
+    LVM_GETSUBITEMRECT = 0x1038,
+    LVM_SUBITEMHITTEST = 0x1039,
     LVM_LAST = 0x10FF,
 };
 
@@ -80,6 +83,7 @@ enum : UINT {
 enum : int {
     LVN_ITEMCHANGING = -100,
     LVN_ITEMCHANGED = -101,
+    LVN_ENDLABELEDITA = -106,
     LVN_COLUMNCLICK = -108,
     LVN_KEYDOWN = -155,
     NM_DBLCLK = -3
@@ -105,6 +109,13 @@ struct LVITEM {
     LPARAM lParam = 0;
 };
 
+// LVN_ENDLABELEDITA: an edit laid over a cell ended; pszText is null when
+// it was cancelled.
+struct NMLVDISPINFO {
+    NMHDR hdr;
+    LVITEM item;
+};
+
 struct LVCOLUMN {
     int fmt = LVCFMT_LEFT;
     int cx = 0;
@@ -117,6 +128,8 @@ struct LVHITTESTINFO {
     CPoint pt;
     UINT flags = 0;
     int iItem = -1;
+    // The column under the point (LVM_SUBITEMHITTEST only).
+    int iSubItem = -1;
 };
 
 // LVN_ITEMCHANGING and LVN_ITEMCHANGED: the row, what changed (LVIF_*)
@@ -160,7 +173,21 @@ public:
     int GetNextItem(int start, UINT flags) const;
     UINT GetSelectedCount() const;
     BOOL GetItemRect(int row, CRect* rect, int code) const;
+    // The cell of a row's sub-item, in the rows' coordinates like
+    // GetItemRect (sub-item 0: the whole row with LVIR_BOUNDS, the first
+    // column with LVIR_LABEL); FALSE for a row or column out of range.
+    BOOL GetSubItemRect(int row, int subItem, int code, CRect& rect) const;
+    // Scrolls the rows horizontally by pixels (cx) and vertically by rows
+    // (cy / row height).
+    BOOL Scroll(CSize size);
+    // Hides or shows both scroll bars (while a child edit lies over a cell).
+    void ShowScrollBars(BOOL show);
+    // Where the rows' coordinates start in the control's own (a child
+    // window of the control is placed in the control's coordinates).
+    CPoint GetRowsOrigin() const;
     int HitTest(CPoint point, UINT* flags = nullptr) const;
+    // The row and the column under the point; the row (-1: none).
+    int SubItemHitTest(LVHITTESTINFO* info) const;
     int GetTopIndex() const;
     int GetCountPerPage() const;
     BOOL EnsureVisible(int row, BOOL partialOk);

@@ -50,6 +50,12 @@ public:
     // In the coordinates of the rows' area (below the header).
     CRect itemRect(int row, int code) const;
     int hitTest(CPoint p, UINT* flags) const;
+    // The cell of a column, in the rows' coordinates; empty out of range.
+    CRect subItemRect(int row, int column) const;
+    // The column at a point of the rows' area, -1 beside the columns.
+    int columnAt(int x) const;
+    void scrollBy(int dx, int dy);
+    void showScrollBars(bool show);
     int anchor() const { return m_anchor; }
     void setAnchor(int row) { m_anchor = row; }
     CImageList* smallImages() const { return m_smallImages; }

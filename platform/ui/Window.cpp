@@ -327,7 +327,9 @@ private:
                 wnd->WindowProc(WM_SETFOCUS, 0, 0);
             return false;
         case QEvent::FocusOut:
-            if (dynamic_cast<HostWidget*>(widget))
+            // Edits too hear that they lost the focus (an edit laid over a
+            // list's cell ends there).
+            if (dynamic_cast<HostWidget*>(widget) || qobject_cast<QLineEdit*>(widget))
                 wnd->WindowProc(WM_KILLFOCUS, 0, 0);
             return false;
         case QEvent::KeyRelease: {

@@ -13,6 +13,22 @@ int uniCodeEditProjectUsesUnicode()
     DProject* project = GetProject();
     return project ? project->UseUnicodeTexts() : 0;
 }
+// The inner editor tells its owner of its key-downs and focus loss.
+class UniCodeInnerEdit : public CUniEdit {
+public:
+    explicit UniCodeInnerEdit(CUniCodeEdit* owner) : m_owner(owner) {}
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if ((message == WM_KEYDOWN || message == WM_KILLFOCUS) &&
+            m_owner->OnInnerEditorMessage(message, wParam, lParam))
+            return 0;
+        return CUniEdit::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    CUniCodeEdit* m_owner;
+};
+
 } // namespace
 
 CUniCodeEdit::CUniCodeEdit() : m_unicodeMode(uniCodeEditProjectUsesUnicode() ? 1 : 0) {}
@@ -68,7 +84,7 @@ bool CUniCodeEdit::EnsureInnerEditor(bool on)
     GetWindowRect(rect);
     parent->ScreenToClient(rect);
     DWORD style = (GetStyle() & ~DWORD(WS_DISABLED)) | WS_CHILD | WS_VISIBLE;
-    auto inner = std::make_unique<CUniEdit>();
+    auto inner = std::make_unique<UniCodeInnerEdit>(this);
     if (!inner->Create(style, rect, parent, UINT(GetDlgCtrlID())))
         return false;
     inner->EnableWindow(IsWindowEnabled());

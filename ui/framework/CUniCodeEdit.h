@@ -49,6 +49,14 @@ public:
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    // The inner editor's key-downs and focus loss, before the inner editor
+    // handles them: true keeps them from it.
+    virtual bool OnInnerEditorMessage(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        (void)message, (void)wParam, (void)lParam;
+        return false;
+    }
+
 private:
     // The window that takes what the edit is asked to do.
     CWnd* Target();
