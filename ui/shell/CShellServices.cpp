@@ -14,6 +14,23 @@
 #include "ui/shell/ViewManager.h"
 #include "ui/views/AlarmSync.h"
 
+#include <filesystem>
+#include <string>
+
+CString CShellServices::GetProgramFolder()
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return ShellServices::GetProgramFolder();
+    const std::filesystem::path folder = std::filesystem::path(app->GetProgramPath().c_str()).parent_path();
+    if (folder.empty())
+        return ShellServices::GetProgramFolder();
+    std::string text = folder.string();
+    if (text.back() != '/')
+        text += '/';
+    return CString(text.c_str());
+}
+
 int CShellServices::IsLanguageIndexShown()
 {
     CMainFrame* frame = GetMainFrame();

@@ -17,6 +17,8 @@ public:
     void AnnounceToReferenceViews(int hint, DBase* object) override;
     void ReportFailedLoad(const char* path, const char* reason) override;
     std::unique_ptr<ProgressReporter> OpenProgress(const char* title, uint64_t range, bool cancellable) override;
+    // The folder of the program file the application was started as.
+    CString GetProgramFolder() override;
 };
 
 // What the controllers' I/O naming asks of the program: whether alarms are
