@@ -6,6 +6,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/QtWindow.h"
 #include "project/DAlarmGroup.h"
+#include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DColorScheme.h"
 #include "project/DGraphicBlock.h"
@@ -271,6 +272,12 @@ TEST_F(ColorSchemeDialogTest, ApplyPaintsTheProjectExceptShapesSystemBlocksAndOt
     for (DBase* object : std::initializer_list<DBase*>{bar, line, trend})
         block->AddTail(object);
     line->SetFgColor(DFColor(5));
+    // A bar on a system block keeps its colour.
+    auto* system = new DSystemBlock(900);
+    ASSERT_TRUE(project->GetBlockContainer()->AddTail(system));
+    auto* systemBar = new DGrAnaBar(10, 10);
+    ASSERT_TRUE(system->AddTailNoSize(systemBar));
+    systemBar->m_BgColor.SetValue(2);
     DAlarmGroupContainer* groups = project->GetAlarmGroupContainer();
     ASSERT_NE(groups, nullptr);
     auto* other = new DAlarmGroup;
@@ -298,6 +305,7 @@ TEST_F(ColorSchemeDialogTest, ApplyPaintsTheProjectExceptShapesSystemBlocksAndOt
               "All objects (except lines, ellipses,\nrectangles, and arcs) in all blocks will\nbe "
               "updated. Undo is not avalible.\nContinue?");
     EXPECT_EQ(bar->m_BgColor.GetValue(), 9u);
+    EXPECT_EQ(systemBar->m_BgColor.GetValue(), 2u);
     DFColor fg;
     line->GetFgColor(fg);
     EXPECT_EQ(fg.GetValue(), 5u);
@@ -333,6 +341,39 @@ TEST_F(ColorSchemeDialogTest, ATwoCurveTrendListsTwoPlotColours)
         // Sorted byte by byte.
         EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
     });
+}
+
+// A terminal without a colour display: "Apply" still asks, then paints
+// nothing.
+TEST(ColorSchemeMonochromeTest, ApplyChangesNothingWithoutAColourDisplay)
+{
+    ScratchFolder folder("pnf-schemes-mono");
+    schemeDialogFolder = folder.Path("COLOR");
+    std::filesystem::create_directories(schemeDialogFolder);
+    const ColorFolderBuilder previous = SetColorFolderBuilder(&schemeDialogFolderOf);
+    GraphicTerminal::Options options;
+    options.color = false;
+    GraphicProject project(options);
+    if (!project.Get()->GetBlockContainer())
+        project.Get()->CreateContents(0);
+    auto* block = dynamic_cast<DGraphicBlock*>(project.Get()->GetBlockContainer()->GetOrCreateBlock(7, 1));
+    ASSERT_NE(block, nullptr);
+    auto* bar = new DGrAnaBar(10, 10);
+    block->AddTail(bar);
+    bar->m_BgColor.SetValue(1);
+    std::ofstream(schemeDialogFolder + "/PAINT.clr") << "[ColorScheme]\nGrAnaBarBgColor=0\n";
+
+    ScriptedUser user;
+    ScriptedDialogs dialogs;
+    user.Answer(IDYES);
+    dialogs.Expect(CDiaColorScheme::IDD, IDCANCEL, [](CDialog& d) { d.PressButton(CDiaColorScheme::IDC_APPLY); });
+    CDiaColorScheme dialog;
+    dialog.SetModel(project.GetTerminal());
+    dialog.SetSchemeName("PAINT");
+    dialog.DoModal();
+    EXPECT_EQ(user.Shown().size(), 1u);
+    EXPECT_EQ(bar->m_BgColor.GetValue(), 1u);
+    SetColorFolderBuilder(previous);
 }
 
 class ColorSchemeComboTest : public ColorSchemeDialogTest {};
