@@ -1,16 +1,11 @@
 #include "ui/dialogs/CDiaMacroEvent.h"
 
 #include "docmodel/ErrorRecord.h"
-#include "platform/base/CodePage.h"
-#include "project/DBlock.h"
-#include "project/DBlockContainer.h"
-#include "project/DProject.h"
-#include "project/Globals.h"
 #include "ui/dialogs/FunctionKeyControls.h"
 #include "ui/framework/ComboFill.h"
-#include "ui/framework/OemText.h"
 
 #include <cstdlib>
+#include <string>
 
 IMPLEMENT_DYNAMIC(CDiaMacroEvent, CDiaGeneral)
 
@@ -22,12 +17,6 @@ CString macroEventTypeText(int type)
     DMacroKey key;
     key.m_IOEventType.SetValue(type);
     return key.m_IOEventType.GetText();
-}
-
-DBlockContainer* macroEventBlocks()
-{
-    DProject* project = GetProject();
-    return project ? project->GetBlockContainer() : nullptr;
 }
 
 } // namespace
@@ -62,19 +51,7 @@ void CDiaMacroEvent::InitControls()
     m_eventCombo.ResetContent();
     FillAndSelectEnumCombo(&m_eventCombo, m_event.m_IOEventType);
 
-    if (DBlockContainer* blocks = macroEventBlocks()) {
-        const bool convert = NeedsOemConversion(&m_blockNameCombo);
-        POSITION p;
-        for (DBase* b = blocks->GetFirst(p); b; b = blocks->GetNext(p)) {
-            auto* block = dynamic_cast<DBlock*>(b);
-            if (!block)
-                continue;
-            m_blockNoCombo.AddString(CString(std::to_string(block->GetNo()).c_str()));
-            const CString& name = block->m_Name.GetString();
-            if (!name.IsEmpty())
-                m_blockNameCombo.AddString(convert ? OemToAnsi(name.view()) : name);
-        }
-    }
+    FillBlockNumbersAndNames(m_blockNoCombo, m_blockNameCombo);
     CheckDlgButton(IDC_IO_RADIO, 1);
     LoadControls();
     UpdateControls();

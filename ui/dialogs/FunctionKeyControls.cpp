@@ -189,19 +189,7 @@ void FunctionKeyControls::FillCombos(const DKey& key)
     }
     m_eventCombo.ResetContent();
     FillAndSelectEnumCombo(&m_eventCombo, key.m_IOEventType);
-    if (DBlockContainer* blocks = keyControlsBlocks()) {
-        const bool convert = NeedsOemConversion(&m_blockNameCombo);
-        POSITION p;
-        for (DBase* b = blocks->GetFirst(p); b; b = blocks->GetNext(p)) {
-            auto* block = dynamic_cast<DBlock*>(b);
-            if (!block)
-                continue;
-            m_blockNoCombo.AddString(keyControlsNumber(block->GetNo()));
-            const CString& name = block->m_Name.GetString();
-            if (!name.IsEmpty())
-                m_blockNameCombo.AddString(convert ? OemToAnsi(name.view()) : name);
-        }
-    }
+    FillBlockNumbersAndNames(m_blockNoCombo, m_blockNameCombo);
     FillMacroCombo(key);
 }
 
@@ -446,6 +434,24 @@ void FunctionKeyControls::SelectNameOfNumber(const CString& number)
 }
 
 void FunctionKeyControls::setNumberOfName() { SetBlockNumberOfName(m_blockNameCombo, m_blockNoCombo); }
+
+void FillBlockNumbersAndNames(CComboBox& numberCombo, CVOXComboBox& nameCombo)
+{
+    DBlockContainer* blocks = keyControlsBlocks();
+    if (!blocks)
+        return;
+    const bool convert = NeedsOemConversion(&nameCombo);
+    POSITION p;
+    for (DBase* b = blocks->GetFirst(p); b; b = blocks->GetNext(p)) {
+        auto* block = dynamic_cast<DBlock*>(b);
+        if (!block)
+            continue;
+        numberCombo.AddString(keyControlsNumber(block->GetNo()));
+        const CString& name = block->m_Name.GetString();
+        if (!name.IsEmpty())
+            nameCombo.AddString(convert ? OemToAnsi(name.view()) : name);
+    }
+}
 
 void SelectBlockNameOfNumber(CVOXComboBox& nameCombo, const CString& number)
 {

@@ -146,5 +146,8 @@ private:
 // the macro event dialog both show them. The name box selects the name of
 // the block with the given number (nothing for a number of no block or of an
 // unnamed block); the number box takes the number of the chosen name.
+// The number box lists every block of the project in its order, the name
+// box every named one.
+void FillBlockNumbersAndNames(CComboBox& numberCombo, CVOXComboBox& nameCombo);
 void SelectBlockNameOfNumber(CVOXComboBox& nameCombo, const CString& number);
 void SetBlockNumberOfName(const CVOXComboBox& nameCombo, CWnd& numberCombo);
