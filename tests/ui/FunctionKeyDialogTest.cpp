@@ -17,6 +17,7 @@
 #include "project/DKey.h"
 #include "project/DKeyContainer.h"
 #include "project/DKkey.h"
+#include "project/DMacro.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DTextStrip.h"
@@ -32,8 +33,10 @@
 #include "tests/support/WidgetTest.h"
 #include "ui/dialogs/CDiaBlockHeader.h"
 #include "ui/dialogs/CDiaFKey.h"
+#include "ui/dialogs/CDiaMacro.h"
 #include "ui/dialogs/CDiaQStripOrKey.h"
 #include "ui/dialogs/CDiaTextStrip.h"
+#include "ui/dialogs/DiaKeyField.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CViewBlockList.h"
@@ -68,9 +71,15 @@ namespace {
 using FkeyDia = CDiaFKey;
 
 // Block-local keys F2 to F7 and global keys F1 to F8.
+// With keyField the keys F2 to F7 also have a key field.
 class FunctionKeyTerminal : public ProjectTestTerminal {
 public:
     FunctionKeyTerminal() { SetFunctionKeySets(1, 8, 2, 6); }
+    TKey* GetKeys() override { return keyField ? &m_keyFieldKeys : ProjectTestTerminal::GetKeys(); }
+    static inline bool keyField = false;
+
+private:
+    TKey m_keyFieldKeys{2, 6, 0};
 };
 
 // A key encoder that takes every action, the keys 1 to 16, blocks up to
@@ -131,6 +140,7 @@ protected:
     }
     void TearDown() override
     {
+        FunctionKeyTerminal::keyField = false;
         if (terminal_)
             terminal_->SetPainter(nullptr);
     }
@@ -268,6 +278,30 @@ TEST_F(FunctionKeyDialogTest, KeysAndAStripFromTheBlockHeaderAreSavedWithTheProj
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->m_Text.GetString(), CString("Pump"));
     EXPECT_EQ(strip->m_Adjust.GetValue(), int(DFTextAdjust::Center));
+}
+
+TEST_F(FunctionKeyDialogTest, EditMacrosAndKeyFieldOpenTheirDialogs)
+{
+    FunctionKeyTerminal::keyField = true;
+    RunKeys([this](CDialog& d) {
+        ActivateDialog(&d);
+        // A macro made in the editor is offered at once.
+        Click(d, FkeyDia::IDC_MACRO_RADIO);
+        ASSERT_TRUE(Enabled(d, FkeyDia::IDC_EDIT_MACROS));
+        dialogs_.Expect(CDiaMacro::IDD, IDOK, [](CDialog& editor) { editor.PressButton(CDiaMacro::IDC_ADD_MACRO); });
+        dialogs_.Expect(CDiaNewMacro::IDD, IDOK, [](CDialog& n) { TypeInto(&n, CDiaNewMacro::IDC_NAME, "FILL"); });
+        d.PressButton(FkeyDia::IDC_EDIT_MACROS);
+        EXPECT_GE(static_cast<CComboBox*>(d.GetDlgItem(FkeyDia::IDC_MACRO))->FindStringExact(-1, "FILL"), 0);
+        // "Key field..." opens the block's key field on the selected key.
+        ASSERT_TRUE(Enabled(d, FkeyDia::IDC_KEY_FIELD));
+        dialogs_.Expect(DiaKeyField::IDD, IDCANCEL);
+        d.PressButton(FkeyDia::IDC_KEY_FIELD);
+        // The macro radio was a change: leaving drops it.
+        user_.Answer(IDYES);
+    });
+    EXPECT_EQ(dialogs_.Shown(), (std::vector<UINT>{FkeyDia::IDD, CDiaMacro::IDD, CDiaNewMacro::IDD, DiaKeyField::IDD}));
+    ASSERT_NE(doc_->GetProject()->GetMacrosContainer(), nullptr);
+    EXPECT_NE(doc_->GetProject()->GetMacrosContainer()->GetNoByName("FILL"), -1);
 }
 
 TEST_F(FunctionKeyDialogTest, UpdateWrapsAndAnIOKeyWithoutAddressIsRemoved)

@@ -9,6 +9,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageLoop.h"
+#include "platform/ui/Resources.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DProject.h"
