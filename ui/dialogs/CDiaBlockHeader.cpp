@@ -33,6 +33,7 @@
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CDiaBlockHeader, CDiaGeneral)
+IMPLEMENT_DYNAMIC(CDiaBlockHeaderCreate, CDiaBlockHeader)
 
 namespace {
 
@@ -134,8 +135,10 @@ int byNumber(const void* a, const void* b)
 
 } // namespace
 
-CDiaBlockHeader::CDiaBlockHeader(DBlock* block, CWnd* parent)
-    : CDiaGeneral(IDD, parent), m_block(block), m_create(block == nullptr)
+CDiaBlockHeader::CDiaBlockHeader(DBlock* block, CWnd* parent) : CDiaBlockHeader(IDD, block, parent) {}
+
+CDiaBlockHeader::CDiaBlockHeader(UINT templateId, DBlock* block, CWnd* parent)
+    : CDiaGeneral(templateId, parent), m_block(block), m_create(block == nullptr), m_reduced(templateId != IDD)
 {
     // The type of a new block is chosen; a given block keeps its own.
     CWnd::OnCommand(IDC_GRAPHIC, [this] {
@@ -220,10 +223,16 @@ void CDiaBlockHeader::PreInitDialog()
 
 void CDiaBlockHeader::DoDataExchange(CDataExchange* dx)
 {
-    DDX_Control(dx, IDC_MAIL_LIST, m_mailList);
+    if (!m_reduced)
+        DDX_Control(dx, IDC_MAIL_LIST, m_mailList);
     DDX_Text(dx, IDC_NUMBER, m_no);
+    if (m_reduced) {
+        Terminal* terminal = GetTerminal();
+        DDV_MinMaxUInt(dx, m_no, 0, terminal ? unsigned(terminal->GetMaxUserBlockNo()) : kHighestBlockNo);
+    }
     DDX_Text(dx, IDC_NAME, m_name);
-    DDX_Text(dx, IDC_PASSWORD, m_password);
+    if (!m_reduced)
+        DDX_Text(dx, IDC_PASSWORD, m_password);
     DDX_Radio(dx, IDC_EOL, m_widthIndex);
     DDX_Radio(dx, IDC_SCREEN_OWN, m_screenIndex);
 }
@@ -338,6 +347,8 @@ bool CDiaBlockHeader::mailAvailable() const
 
 void CDiaBlockHeader::setMailAvailable(bool available)
 {
+    if (m_reduced)
+        return;
     if (available) {
         m_mailList.Fill(m_mailTo);
     } else {
@@ -412,7 +423,7 @@ void CDiaBlockHeader::Apply()
             break;
         }
     }
-    if (m_create) {
+    if (m_create && m_openEditor) {
         if (m_graphic)
             OpenGraphicBlockView(m_no);
         else

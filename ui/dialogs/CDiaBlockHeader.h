@@ -52,6 +52,9 @@ public:
     explicit CDiaBlockHeader(DBlock* block, CWnd* parent = nullptr);
     ~CDiaBlockHeader() override;
 
+    // Whether OK opens the new block's editor (set by default).
+    void SetOpenEditor(bool open) { m_openEditor = open; }
+
     bool IsCreateMode() const { return m_create; }
     // The number entered (after OK: the block's).
     unsigned GetNumber() const { return m_no; }
@@ -66,6 +69,9 @@ public:
     void OnOK() override;
 
 protected:
+    // The reduced form of block creation: name, number, type, width,
+    // screen size and template only.
+    CDiaBlockHeader(UINT templateId, DBlock* block, CWnd* parent);
     void PreInitDialog() override;
 
 private:
@@ -85,6 +91,8 @@ private:
     // the holder's, which the new block copies (none without key fields).
     DKeyField* m_keyField = nullptr;
     bool m_create = false;
+    bool m_reduced = false;
+    bool m_openEditor = true;
     bool m_templateLoaded = false;
     bool m_graphic = false;
     unsigned m_oldNo = 0;
@@ -97,4 +105,14 @@ private:
     int m_screenSize = 0;
     CString m_mailTo;
     CEmailListBox m_mailList;
+};
+
+// "Create new block": the block manager's way of making a block, the
+// header's creation with name, number, type, width, screen size and
+// template only. The number goes up to the model's highest user block.
+class CDiaBlockHeaderCreate : public CDiaBlockHeader {
+    DECLARE_DYNAMIC(CDiaBlockHeaderCreate)
+public:
+    enum : UINT { IDD = 398 };
+    explicit CDiaBlockHeaderCreate(CWnd* parent = nullptr) : CDiaBlockHeader(IDD, nullptr, parent) {}
 };
