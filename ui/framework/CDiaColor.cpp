@@ -1,6 +1,7 @@
 #include "ui/framework/CDiaColor.h"
 
 #include "platform/base/ResourceStrings.h"
+#include "platform/ui/Controls.h"
 #include "project/Globals.h"
 #include "strings/framework.h"
 #include "strings/sheets.h"
