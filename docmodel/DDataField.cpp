@@ -428,9 +428,17 @@ int DWString::ReadText(TextArchive& ar, int arrayIndex)
 
 void EnumArray::LoadTexts() const
 {
-    // A text that has not changed keeps its storage: an item text handed
-    // out before (GetItemText) outlives this reload, which every look-up
-    // of the table makes.
+    // Every look-up of the table asks for this (a load reads thousands of
+    // values): the texts are loaded again only when the string table or
+    // the code page has changed. A text that has not changed keeps its
+    // storage: an item text handed out before (GetItemText) outlives a
+    // reload.
+    const unsigned version = GetStringTableVersion();
+    const int page = GetAnsiCodePage();
+    if (m_textsVersion == version && m_textsPage == page)
+        return;
+    m_textsVersion = version;
+    m_textsPage = page;
     for (int i = 0; i < m_count; ++i)
         if (m_first[i].textId != 0)
             if (const CString text = LoadResString(unsigned(m_first[i].textId)); m_first[i].displayText != text)

@@ -397,12 +397,16 @@ public:
     EnumArray(EnumEntry* first, int count) : m_first(first), m_count(count) {}
     EnumEntry& GetItem(int i) const { return m_first[i]; }
     int GetCount() const { return m_count; }
-    // Loads the display text of every entry that has a text id.
+    // Loads the display text of every entry that has a text id, unless
+    // they were loaded from the string table in force, in the same code
+    // page.
     void LoadTexts() const;
 
 private:
     EnumEntry* m_first;
     int m_count;
+    mutable unsigned m_textsVersion = 0;
+    mutable int m_textsPage = 0;
 };
 
 // Every GetEnumArray returns its table through this, so that display texts

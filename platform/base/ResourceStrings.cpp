@@ -38,6 +38,9 @@ Table& current()
     return t;
 }
 
+// Counts the tables put in force (GetStringTableVersion).
+unsigned resourceStringsVersion = 1;
+
 // [A-Z][A-Z0-9_]*
 bool isStringName(std::string_view name)
 {
@@ -210,7 +213,14 @@ bool LoadTranslatedStringTable(const char* path)
             t.utf8[id] = std::move(text);
     }
     current() = std::move(t);
+    ++resourceStringsVersion;
     return true;
 }
 
-void ResetStringTable() { current() = buildBuiltin(); }
+void ResetStringTable()
+{
+    current() = buildBuiltin();
+    ++resourceStringsVersion;
+}
+
+unsigned GetStringTableVersion() { return resourceStringsVersion; }

@@ -32,6 +32,10 @@ bool HasResString(unsigned id);
 bool LoadTranslatedStringTable(const char* path);
 // Back to the program's own table.
 void ResetStringTable();
+// Changes whenever the table in force is replaced (a translation loaded,
+// the program's own table back), so that a holder of loaded texts knows
+// when to load them again. Never 0.
+unsigned GetStringTableVersion();
 
 // Parses text in the table form into (id, text) pairs in order; lines that
 // do not parse are reported through badLines (1-based line numbers).
