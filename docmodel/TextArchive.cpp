@@ -79,6 +79,7 @@ int TextArchive::OpenText(std::string text)
     freeAll();
     path_.Empty();
     in_ = std::move(text);
+    inHasCr_ = in_.find('\r') != std::string::npos;
     inStart_ = 0;
     cursor_ = 0;
     rawBegin_ = rawEnd_ = 0;
@@ -286,6 +287,7 @@ bool TextArchive::fill()
     in_.resize(held + kTextArchivePiece);
     const unsigned got = source_->Read(in_.data() + held, unsigned(kTextArchivePiece));
     in_.resize(held + got);
+    inHasCr_ = std::memchr(in_.data(), '\r', in_.size()) != nullptr;
     if (got == 0)
         source_.reset();
     return got > 0;
@@ -316,7 +318,9 @@ int TextArchive::NextLine()
     }
     // The line ends at its line feed, or at a carriage return before it.
     const size_t stop = lf == std::string::npos ? in_.size() : lf;
-    const void* cr = std::memchr(in_.data() + cursor_, '\r', stop - cursor_);
+    // A buffer without carriage returns (the files this program writes)
+    // spares each line the search for one.
+    const void* cr = inHasCr_ ? std::memchr(in_.data() + cursor_, '\r', stop - cursor_) : nullptr;
     const size_t end = cr ? size_t(static_cast<const char*>(cr) - in_.data()) : stop;
     // Move on past the next line feed: a CR LF pair ends one line.
     rawBegin_ = cursor_;

@@ -173,6 +173,7 @@ private:
     std::string in_;                // reading: the file's piece at hand, or the whole text
     size_t inStart_ = 0;            // the file position of in_'s first character
     size_t cursor_ = 0;
+    bool inHasCr_ = true;              // in_ may hold a carriage return
     size_t rawBegin_ = 0, rawEnd_ = 0; // the current line in in_
     int kept_ = 0;
     int level_ = 0;

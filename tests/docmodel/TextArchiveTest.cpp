@@ -134,26 +134,32 @@ TEST_F(TextArchiveFileTest, AFileReadsPieceByPieceAsTheWholeText)
         Positions progress;
         ProgressReporter* before = SetCurrentProgress(&progress);
         std::vector<std::string> out;
-        while (ar.NextLine())
+        while (ar.NextLine()) {
             out.emplace_back(ar.GetRawLine());
+            out.push_back(ar.GetLine());
+        }
         SetCurrentProgress(before);
         return std::make_pair(out, progress.seen);
     };
     const size_t piece = 256 * 1024;
-    for (size_t shift : {0, 1, 2, 3, 7}) {
-        SCOPED_TRACE(shift);
-        std::string text = "[Project]\r\n";
-        while (text.size() + 40 < piece - shift)
-            text += "    Key=" + std::to_string(text.size()) + "\r\n";
-        text += std::string(piece - shift - text.size(), 'v') + "\r\nNext=1\n";
-        text += "Long=" + std::string(piece * 2 + 5, 'w') + "\r\nLast=2";
-        spit(path("pieces.zpa"), text);
-        TextArchive file, whole;
-        file.Open(path("pieces.zpa").c_str(), true);
-        whole.OpenText(text);
-        EXPECT_EQ(lines(file), lines(whole));
-        EXPECT_TRUE(file.IsEof());
-    }
+    // CR LF line ends throughout; or line feeds alone, with a lone carriage
+    // return only in the line that the first piece's end cuts (the first
+    // piece holds none, the next one does).
+    for (const char* eol : {"\r\n", "\n"})
+        for (size_t shift : {0, 1, 2, 3, 7}) {
+            SCOPED_TRACE(std::string(eol == std::string("\n") ? "LF " : "CRLF ") + std::to_string(shift));
+            std::string text = std::string("[Project]") + eol;
+            while (text.size() + 40 < piece - shift)
+                text += "    Key=" + std::to_string(text.size()) + eol;
+            text += std::string(piece - shift - text.size(), 'v') + "\rcut" + eol + "Next=1\n";
+            text += "Long=" + std::string(piece * 2 + 5, 'w') + eol + "Last=2";
+            spit(path("pieces.zpa"), text);
+            TextArchive file, whole;
+            file.Open(path("pieces.zpa").c_str(), true);
+            whole.OpenText(text);
+            EXPECT_EQ(lines(file), lines(whole));
+            EXPECT_TRUE(file.IsEof());
+        }
 }
 
 TEST_F(TextArchiveFileTest, FailedOrAbortedSaveKeepsThePreviousFile)
