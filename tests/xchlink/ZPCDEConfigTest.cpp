@@ -156,11 +156,11 @@ TEST(ZPCDEConfig, MissingKeysTakeTheirDefaults)
 TEST(ZPCDEConfig, ANewProjectWhileConnectedAsksTheWorkerToReconnect)
 {
     ZPCDEInterface link;
-    {
-        ZPCDELockScope lock(link);
-        link.m_bIsConnected = 1;
-        link.m_strZPProject = "Line";
-    }
+    // Held throughout (the lock is recursive): the worker, which would take
+    // the link down as not wanted and not reachable, waits until the end.
+    ZPCDELockScope lock(link);
+    link.m_bIsConnected = 1;
+    link.m_strZPProject = "Line";
     CString same;
     AppendConfigText(same, "ZPPROJECT", "Line");
     link.PutConfigurationString(same);
@@ -168,7 +168,6 @@ TEST(ZPCDEConfig, ANewProjectWhileConnectedAsksTheWorkerToReconnect)
     CString other;
     AppendConfigText(other, "ZPPROJECT", "Press");
     link.PutConfigurationString(other);
-    ZPCDELockScope lock(link);
     EXPECT_EQ(1, link.m_bReconnect);
     EXPECT_EQ(1, link.m_bEvent);
 }
