@@ -12,7 +12,9 @@
 #include "drivers/DIONamingContainer.h"
 #include "drivers/IONamingDrvInt.h"
 #include "platform/base/ResourceStrings.h"
+#include "platform/ui/Gdi.h"
 #include "project/BlockDiagramPrinting.h"
+#include "project/CLangTool.h"
 #include "project/DAlarmContainer.h"
 #include "project/DAlarmGroup.h"
 #include "project/DBlockContainer.h"
@@ -26,10 +28,13 @@
 #include "project/DPassword.h"
 #include "project/DSetup.h"
 #include "project/DSymbolContainer.h"
+#include "project/DTextBlock.h"
 #include "project/DTextLibrary.h"
 #include "project/DTextStripContainer.h"
 #include "project/DTimeChannel.h"
 #include "project/ShellServices.h"
+#include "render/DibUtilities.h"
+#include "render/FontCaches.h"
 #include "render/TerminalPainter.h"
 #include "strings/content.h"
 #include "strings/docmodel.h"
@@ -37,9 +42,12 @@
 #include "strings/project.h"
 #include "strings/services.h"
 #include "strings/transfer.h"
+#include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // One section that the print-out will hold: its contents title (none for
@@ -204,6 +212,67 @@ int DProject::DrawTerminalPicture(CPrintFormatter* f, int& originX, int& originY
     return 1;
 }
 
+namespace {
+
+// A text block as the terminal shows it: a display-sized picture in the
+// display's colours (black on white on a two-colour display, reversed with
+// the project's "Reverse"), one character per cell of the block's screen
+// size, or of the display's own grid when the model has no second size.
+Dib projectPrintTextScreen(DProject* project, DTextBlock& block, int width, int height)
+{
+    Terminal* terminal = project->GetTerminal();
+    TDisplay* display = terminal ? terminal->GetDisplay() : nullptr;
+    if (!display)
+        return Dib();
+    int rows = display->GetRows(), columns = display->GetColumns();
+    if (display->HasAltScreenSize() && block.m_ScreenSize.GetRows() > 0 && block.m_ScreenSize.GetColumns() > 0) {
+        rows = block.m_ScreenSize.GetRows();
+        columns = block.m_ScreenSize.GetColumns();
+    }
+    if (rows <= 0 || columns <= 0)
+        return Dib();
+    COLORREF ink = RGB(0, 0, 0), paper = RGB(255, 255, 255);
+    if (display->GetColorCount() <= 2) {
+        if (project->m_Reverse.GetValue())
+            std::swap(ink, paper);
+    } else {
+        const TColorRGB fg = display->GetColorOf(block.m_FgColor), bg = display->GetColorOf(block.m_BgColor);
+        ink = RGB(fg.red, fg.green, fg.blue);
+        paper = RGB(bg.red, bg.green, bg.blue);
+    }
+    CLangTool* languages = project->GetLangTool();
+    const int charset = languages ? languages->GetCharacterSet() : 0;
+    CTextFont* font = terminal->GetSystemFont(0, 0, charset < 0 ? 0 : charset);
+
+    CBitmap bitmap;
+    if (!bitmap.CreateCompatibleBitmap(nullptr, width, height))
+        return Dib();
+    {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        dc.SelectObject(&bitmap);
+        dc.FillSolidRect(CRect(0, 0, width, height), paper);
+        const int cellWidth = width / columns, cellHeight = height / rows;
+        const int glyphWidth = font ? (font->m_width + font->m_spacingX) * font->m_zoom : 0;
+        const int glyphHeight = font ? (font->m_height + font->m_spacingY) * font->m_zoom : 0;
+        const int scale = glyphWidth > 0 && glyphHeight > 0
+                              ? std::max(1, std::min(cellWidth / glyphWidth, cellHeight / glyphHeight))
+                              : 1;
+        char line[256];
+        for (int row = 0; font && row < rows; ++row) {
+            if (!block.GetRowText(unsigned(row), 0, unsigned(columns - 1), line, int(sizeof line)))
+                break;
+            for (int col = 0; col < columns && line[col]; ++col)
+                font->DrawChar(&dc, col * cellWidth, row * cellHeight, static_cast<unsigned char>(line[col]), ink,
+                               paper, scale);
+        }
+        dc.SelectObject(static_cast<CBitmap*>(nullptr));
+    }
+    return BitmapToDib(bitmap, nullptr);
+}
+
+} // namespace
+
 void DProject::printStartScreen(CPrintFormatter* f)
 {
     const int width = GetDisplayWidth(), height = GetDisplayHeight();
@@ -220,12 +289,15 @@ void DProject::printStartScreen(CPrintFormatter* f)
     }
     if (f->IsCountingPages() || f->GetPageNo() != f->GetRequestedPage())
         return;
-    // The start screen: block 0 when it is a graphic block.
+    // The start screen: block 0, a graphic block as its picture, a text
+    // block cell by cell in the terminal's text font.
     DBlockContainer* blocks = GetBlockContainer();
-    auto* start = blocks ? dynamic_cast<DGraphicBlock*>(blocks->FindBlock(0)) : nullptr;
-    if (!start)
-        return;
-    Dib picture = start->RenderBitmap();
+    DBlock* start = blocks ? blocks->FindBlock(0) : nullptr;
+    Dib picture;
+    if (auto* graphic = dynamic_cast<DGraphicBlock*>(start))
+        picture = graphic->RenderBitmap();
+    else if (auto* text = dynamic_cast<DTextBlock*>(start))
+        picture = projectPrintTextScreen(this, *text, width, height);
     if (!picture.IsNull())
         f->PutPicture(picture, CPrintRect{x, y, x + width * scale, y + height * scale});
 }

@@ -5,11 +5,14 @@
 #include "platform/base/PrintInfo.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
+#include "project/DBlockContainer.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "project/DTextBlock.h"
 #include "project/DTextStrip.h"
 #include "project/DTextStripContainer.h"
 #include "project/ShellServices.h"
+#include "render/FontCaches.h"
 #include "render/PanelPainters.h"
 #include "terminals/Hardware.h"
 #include "tests/support/PagePictures.h"
@@ -19,6 +22,7 @@
 #include "tests/support/WidgetTest.h"
 #include "ui/dialogs/DocumentPrinting.h"
 #include "ui/shell/ShellPanelModel.h"
+#include "ui/shell/ShellTerminalRendering.h"
 
 #include <gtest/gtest.h>
 #include <QImage>
@@ -187,24 +191,43 @@ TEST_F(PanelPrintingTest, AK900SheetOnAPortraitPageIsTurned)
 
 TEST_F(PanelPrintingTest, TheCoverShowsThePanelAroundTheStartScreen)
 {
+    // The start screen is a text block: navy, "HHHH" in yellow at row 2,
+    // column 3, in the terminal's own font.
+    CTextFontCache textFonts;
+    CFontCache fonts;
+    ShellTerminalRendering rendering(textFonts, fonts);
+    SetTerminalRendering(&rendering);
     std::unique_ptr<TerminalPainter> k700(TerminalPainter_K700::Create(nullptr));
     terminal_->SetPainter(k700.get());
+    auto* start = dynamic_cast<DTextBlock*>(project_->GetBlockContainer()->GetOrCreateBlock(0, 0));
+    ASSERT_TRUE(start);
+    start->m_BgColor.SetValue(1);
+    start->m_FgColor.SetValue(14);
+    unsigned row = 2, col = 3;
+    ASSERT_TRUE(start->InsertStaticString(row, col, "HHHH"));
     DocPrintOptions& o = main_.GetPrintOptions();
     o.PrintFlyLeaf = 1;
     o.DrawTerminal = 1;
     const fs::path pdf = dir_ / "cover.pdf";
     const int pages = PrintPages(pdf);
+    SetTerminalRendering(nullptr);
     ASSERT_EQ(1, pages);
     const QImage page = Page(1, pages);
     ASSERT_FALSE(page.isNull());
-    // The panel's body is its light grey; its display window is dark and
-    // 320 x 240 terminal pixels at the panel's scale.
+    PanelPrintingTestKeep(page, "k700-cover.png");
+    // The panel's body is its light grey; the screen, in the block's
+    // background, is 320 x 240 terminal pixels at the panel's scale.
+    TDisplay* display = terminal_->GetDisplay();
+    const TColorRGB bg = display->GetColorOf(start->m_BgColor), fg = display->GetColorOf(start->m_FgColor);
+    ASSERT_NE(bg, fg);
+    auto distance = [](const QColor& c, const TColorRGB& to) {
+        return std::abs(c.red() - to.red) + std::abs(c.green() - to.green) + std::abs(c.blue() - to.blue);
+    };
     const ColorBox body = FindColorBox(page, [](const QColor& c) {
         return c.red() >= 196 && c.red() <= 204 && c.green() >= 196 && c.green() <= 204 && c.blue() >= 192 &&
                c.blue() <= 200;
     });
-    const ColorBox screen = FindColorBox(
-        page, [](const QColor& c) { return c.green() > c.red() + 3 && c.green() > c.blue() + 3 && c.green() < 50; });
+    const ColorBox screen = FindColorBox(page, [&](const QColor& c) { return distance(c, bg) < 30; });
     ASSERT_FALSE(body.empty());
     ASSERT_FALSE(screen.empty());
     const int scale = int(std::lround((screen.right - screen.left + 1) / 320.0));
@@ -214,7 +237,20 @@ TEST_F(PanelPrintingTest, TheCoverShowsThePanelAroundTheStartScreen)
     // The body starts inside the panel's two-pixel edge.
     EXPECT_NEAR(128 * scale, screen.left - body.left, 3 * scale);
     EXPECT_NEAR(126 * scale, screen.top - body.top, 3 * scale);
-    PanelPrintingTestKeep(page, "k700-cover.png");
+
+    // The text's ink (nearer its colour than the background: the page's
+    // picture is smoothed) fills the cells of row 2, columns 3 to 6, 8 x 8
+    // terminal pixels each.
+    const QImage inside = page.copy(screen.left, screen.top, screen.width(), screen.height());
+    const ColorBox ink = FindColorBox(
+        inside, [&](const QColor& c) { return distance(c, fg) < distance(c, bg); }, 1);
+    ASSERT_FALSE(ink.empty());
+    const int cell = 8 * scale;
+    EXPECT_GE(ink.left, 3 * cell - scale);
+    EXPECT_LT(ink.right, 7 * cell);
+    EXPECT_GT(ink.right - ink.left, 3 * cell);
+    EXPECT_GE(ink.top, 2 * cell - scale);
+    EXPECT_LT(ink.bottom, 3 * cell);
 }
 
 } // namespace
