@@ -114,18 +114,7 @@ void DGrAnaBar::ApplyDefaults()
         m_Pattern.SetValue(project->m_Pattern.GetValue());
 }
 
-int DGrAnaBar::IsSupportedByTerminal() const { return GetCurrentAnaBarEncoder() ? 1 : 0; }
-
-int DGrAnaBar::Verify(void*)
-{
-    return VerifyWithAddress(CheckedByEncoder<&GetCurrentAnaBarEncoder, &TOGrAnaBar::Validate>(this), m_IO);
-}
-
-int DGrAnaBar::RemoveUnsupported(int apply)
-{
-    const int changed = DGrObject::RemoveUnsupported(apply);
-    return ResetUnsupportedFields(apply, this, &DGrAnaBar::EnumFields) || changed ? 1 : 0;
-}
+DEFINE_ADDRESSED_KIND_CHECKS(DGrAnaBar, DGrObject, GetCurrentAnaBarEncoder, TOGrAnaBar::Validate)
 
 void DGrAnaBar::SetRect(const DRect& r)
 {
@@ -216,18 +205,7 @@ void DGrAnaFill::Reset()
     m_IO.AssignText(ignored, "");
 }
 
-int DGrAnaFill::IsSupportedByTerminal() const { return GetCurrentAnaFillEncoder() ? 1 : 0; }
-
-int DGrAnaFill::Verify(void*)
-{
-    return VerifyWithAddress(CheckedByEncoder<&GetCurrentAnaFillEncoder, &TOGrAnaFill::Validate>(this), m_IO);
-}
-
-int DGrAnaFill::RemoveUnsupported(int apply)
-{
-    const int changed = DGrObject::RemoveUnsupported(apply);
-    return ResetUnsupportedFields(apply, this, &DGrAnaFill::EnumFields) || changed ? 1 : 0;
-}
+DEFINE_ADDRESSED_KIND_CHECKS(DGrAnaFill, DGrObject, GetCurrentAnaFillEncoder, TOGrAnaFill::Validate)
 
 bool DGrAnaFill::IntersectsRect(const DRect& r) const { return PointSquareIntersects(r); }
 

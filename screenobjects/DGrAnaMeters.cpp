@@ -114,18 +114,7 @@ void DGrAnaSMeter::ApplyDefaults()
         SetRect(box);
 }
 
-int DGrAnaSMeter::IsSupportedByTerminal() const { return GetCurrentAnaSMeterEncoder() ? 1 : 0; }
-
-int DGrAnaSMeter::Verify(void*)
-{
-    return VerifyWithAddress(CheckedByEncoder<&GetCurrentAnaSMeterEncoder, &TOGrAnaSMeter::Verify>(this), m_IO);
-}
-
-int DGrAnaSMeter::RemoveUnsupported(int apply)
-{
-    const int changed = DGrObject::RemoveUnsupported(apply);
-    return ResetUnsupportedFields(apply, this, &DGrAnaSMeter::EnumFields) || changed ? 1 : 0;
-}
+DEFINE_ADDRESSED_KIND_CHECKS(DGrAnaSMeter, DGrObject, GetCurrentAnaSMeterEncoder, TOGrAnaSMeter::Verify)
 
 void DGrAnaSMeter::SetRect(const DRect& r)
 {
@@ -204,18 +193,7 @@ void DGrAnaVU::ApplyDefaults()
         e->SetDefaults(this);
 }
 
-int DGrAnaVU::IsSupportedByTerminal() const { return GetCurrentAnaVUEncoder() ? 1 : 0; }
-
-int DGrAnaVU::Verify(void*)
-{
-    return VerifyWithAddress(CheckedByEncoder<&GetCurrentAnaVUEncoder, &TOGrAnaVU::Validate>(this), m_IO);
-}
-
-int DGrAnaVU::RemoveUnsupported(int apply)
-{
-    const int changed = DGrObject::RemoveUnsupported(apply);
-    return ResetUnsupportedFields(apply, this, &DGrAnaVU::EnumFields) || changed ? 1 : 0;
-}
+DEFINE_ADDRESSED_KIND_CHECKS(DGrAnaVU, DGrObject, GetCurrentAnaVUEncoder, TOGrAnaVU::Validate)
 
 void DGrAnaVU::SetRect(const DRect& r)
 {

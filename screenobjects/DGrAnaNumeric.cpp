@@ -65,18 +65,7 @@ void DGrAnaNumeric::ApplyDefaults()
         e->SetDefaults(this);
 }
 
-int DGrAnaNumeric::IsSupportedByTerminal() const { return GetCurrentAnaNumericEncoder() ? 1 : 0; }
-
-int DGrAnaNumeric::Verify(void*)
-{
-    return VerifyWithAddress(CheckedByEncoder<&GetCurrentAnaNumericEncoder, &TOGrAnaNumeric::Validate>(this), m_IO);
-}
-
-int DGrAnaNumeric::RemoveUnsupported(int apply)
-{
-    const int changed = DGrObject::RemoveUnsupported(apply);
-    return ResetUnsupportedFields(apply, this, &DGrAnaNumeric::EnumFields) || changed ? 1 : 0;
-}
+DEFINE_ADDRESSED_KIND_CHECKS(DGrAnaNumeric, DGrObject, GetCurrentAnaNumericEncoder, TOGrAnaNumeric::Validate)
 
 int DGrAnaNumeric::GetCharCount() const { return m_Positions.GetValue() > 0 ? m_Positions.GetValue() : 1; }
 

@@ -75,18 +75,7 @@ void DGrAnaSlide::ApplyDefaults()
         e->SetDefaults(this);
 }
 
-int DGrAnaSlide::IsSupportedByTerminal() const { return GetCurrentAnaSlideEncoder() ? 1 : 0; }
-
-int DGrAnaSlide::Verify(void*)
-{
-    return VerifyWithAddress(CheckedByEncoder<&GetCurrentAnaSlideEncoder, &TOGrAnaSlide::Validate>(this), m_IO);
-}
-
-int DGrAnaSlide::RemoveUnsupported(int apply)
-{
-    const int changed = DGrObject::RemoveUnsupported(apply);
-    return ResetUnsupportedFields(apply, this, &DGrAnaSlide::EnumFields) || changed ? 1 : 0;
-}
+DEFINE_ADDRESSED_KIND_CHECKS(DGrAnaSlide, DGrObject, GetCurrentAnaSlideEncoder, TOGrAnaSlide::Validate)
 
 void DGrAnaSlide::SetRect(const DRect& r)
 {

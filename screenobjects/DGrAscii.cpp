@@ -80,18 +80,7 @@ void DGrAscii::ApplyDefaults()
         e->SetDefaults(this);
 }
 
-int DGrAscii::IsSupportedByTerminal() const { return GetCurrentGrAsciiEncoder() ? 1 : 0; }
-
-int DGrAscii::Verify(void*)
-{
-    return VerifyWithAddress(CheckedByEncoder<&GetCurrentGrAsciiEncoder, &TOGrAscii::Verify>(this), m_IO);
-}
-
-int DGrAscii::RemoveUnsupported(int apply)
-{
-    const int changed = DGrObject::RemoveUnsupported(apply);
-    return ResetUnsupportedFields(apply, this, &DGrAscii::EnumFields) || changed ? 1 : 0;
-}
+DEFINE_ADDRESSED_KIND_CHECKS(DGrAscii, DGrObject, GetCurrentGrAsciiEncoder, TOGrAscii::Verify)
 
 int DGrAscii::AddIOReferences(IORefRange* range)
 {
@@ -177,18 +166,7 @@ void DGrLibText::ApplyDefaults()
         e->SetDefaults(this);
 }
 
-int DGrLibText::IsSupportedByTerminal() const { return GetCurrentGrLibTextEncoder() ? 1 : 0; }
-
-int DGrLibText::Verify(void*)
-{
-    return VerifyWithAddress(CheckedByEncoder<&GetCurrentGrLibTextEncoder, &TOGrLibText::Verify>(this), m_IO);
-}
-
-int DGrLibText::RemoveUnsupported(int apply)
-{
-    const int changed = DGrObject::RemoveUnsupported(apply);
-    return ResetUnsupportedFields(apply, this, &DGrLibText::EnumFields) || changed ? 1 : 0;
-}
+DEFINE_ADDRESSED_KIND_CHECKS(DGrLibText, DGrObject, GetCurrentGrLibTextEncoder, TOGrLibText::Verify)
 
 int DGrLibText::GetCharCount() const
 {

@@ -55,17 +55,11 @@ void DGrClockAnalog::ApplyDefaults()
         e->InitDefaults(this);
 }
 
-int DGrClockAnalog::IsSupportedByTerminal() const { return GetCurrentClockAnalogEncoder() ? 1 : 0; }
+DEFINE_ENCODED_KIND_CHECKS(DGrClockAnalog, DGrObject, GetCurrentClockAnalogEncoder)
 
 int DGrClockAnalog::Verify(void*)
 {
     return LogCheckResult(CheckedByEncoder<&GetCurrentClockAnalogEncoder, &TOGrClockAnalog::Validate>(this)) ? 1 : 0;
-}
-
-int DGrClockAnalog::RemoveUnsupported(int apply)
-{
-    const int changed = DGrObject::RemoveUnsupported(apply);
-    return ResetUnsupportedFields(apply, this, &DGrClockAnalog::EnumFields) || changed ? 1 : 0;
 }
 
 void DGrClockAnalog::SetRect(const DRect& r)
@@ -183,17 +177,11 @@ int DGrClockDigital::EditProperties(int page)
     return 1;
 }
 
-int DGrClockDigital::IsSupportedByTerminal() const { return GetCurrentClockDigitalEncoder() ? 1 : 0; }
+DEFINE_ENCODED_KIND_CHECKS(DGrClockDigital, DGrObject, GetCurrentClockDigitalEncoder)
 
 int DGrClockDigital::Verify(void*)
 {
     return LogCheckResult(CheckedByEncoder<&GetCurrentClockDigitalEncoder, &TOGrClockDigital::Validate>(this)) ? 1 : 0;
-}
-
-int DGrClockDigital::RemoveUnsupported(int apply)
-{
-    const int changed = DGrObject::RemoveUnsupported(apply);
-    return ResetUnsupportedFields(apply, this, &DGrClockDigital::EnumFields) || changed ? 1 : 0;
 }
 
 int DGrClockDigital::GetCharCount() const

@@ -10,6 +10,7 @@
 #include "platform/base/CLocale.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DFunc.h"
+#include "screenobjects/EncoderCheck.h"
 #include "screenobjects/RegisterSpan.h"
 #include "strings/properties.h"
 #include "strings/shapesandgroups.h"
@@ -136,7 +137,7 @@ void DGrDiagram::SetRect(const DRect& r)
         DGrDynFontFreeSize::SetRect(r);
 }
 
-int DGrDiagram::IsSupportedByTerminal() const { return GetCurrentDiagramEncoder() ? 1 : 0; }
+DEFINE_ENCODED_KIND_CHECKS(DGrDiagram, DGrObject, GetCurrentDiagramEncoder)
 
 int DGrDiagram::Verify(void*)
 {
@@ -155,12 +156,6 @@ int DGrDiagram::Verify(void*)
     VerifyIOSet(m_XIO[0]);
     VerifyIOSet(m_YIO[0]);
     return 0;
-}
-
-int DGrDiagram::RemoveUnsupported(int apply)
-{
-    const int changed = DGrObject::RemoveUnsupported(apply);
-    return ResetUnsupportedFields(apply, this, &DGrDiagram::EnumFields) || changed ? 1 : 0;
 }
 
 int DGrDiagram::AddIOReferences(IORefRange* range)

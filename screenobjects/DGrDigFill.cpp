@@ -57,18 +57,7 @@ void DGrDigFill::ApplyDefaults()
     m_ySize.SetValue(1);
 }
 
-int DGrDigFill::IsSupportedByTerminal() const { return GetCurrentDigFillEncoder() ? 1 : 0; }
-
-int DGrDigFill::Verify(void*)
-{
-    return VerifyWithAddress(CheckedByEncoder<&GetCurrentDigFillEncoder, &TOGrDigFill::Validate>(this), m_IO);
-}
-
-int DGrDigFill::RemoveUnsupported(int apply)
-{
-    const int changed = DGrObject::RemoveUnsupported(apply);
-    return ResetUnsupportedFields(apply, this, &DGrDigFill::EnumFields) || changed ? 1 : 0;
-}
+DEFINE_ADDRESSED_KIND_CHECKS(DGrDigFill, DGrObject, GetCurrentDigFillEncoder, TOGrDigFill::Validate)
 
 bool DGrDigFill::IntersectsRect(const DRect& r) const { return PointSquareIntersects(r); }
 

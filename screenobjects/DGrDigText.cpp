@@ -63,18 +63,7 @@ void DGrDigText::ApplyDefaults()
         e->SetDefaults(this);
 }
 
-int DGrDigText::IsSupportedByTerminal() const { return GetCurrentGrDigTextEncoder() ? 1 : 0; }
-
-int DGrDigText::Verify(void*)
-{
-    return VerifyWithAddress(CheckedByEncoder<&GetCurrentGrDigTextEncoder, &TOGrDigText::Verify>(this), m_IO);
-}
-
-int DGrDigText::RemoveUnsupported(int apply)
-{
-    const int changed = DGrObject::RemoveUnsupported(apply);
-    return ResetUnsupportedFields(apply, this, &DGrDigText::EnumFields) || changed ? 1 : 0;
-}
+DEFINE_ADDRESSED_KIND_CHECKS(DGrDigText, DGrObject, GetCurrentGrDigTextEncoder, TOGrDigText::Verify)
 
 int DGrDigText::GetCharCount() const
 {

@@ -61,17 +61,11 @@ void DGrJump::ApplyDefaults()
         e->SetDefaults(this);
 }
 
-int DGrJump::IsSupportedByTerminal() const { return GetCurrentGrJumpEncoder() ? 1 : 0; }
+DEFINE_ENCODED_KIND_CHECKS(DGrJump, DGrObject, GetCurrentGrJumpEncoder)
 
 int DGrJump::Verify(void*)
 {
     return LogCheckResult(CheckedByEncoder<&GetCurrentGrJumpEncoder, &TOGrJump::Verify>(this)) ? 1 : 0;
-}
-
-int DGrJump::RemoveUnsupported(int apply)
-{
-    const int changed = DGrObject::RemoveUnsupported(apply);
-    return ResetUnsupportedFields(apply, this, &DGrJump::EnumFields) || changed ? 1 : 0;
 }
 
 int DGrJump::CollectBlockRefs(BlockDiagram* diagram)

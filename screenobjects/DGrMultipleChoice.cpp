@@ -72,18 +72,12 @@ void DGrMultipleChoice::ApplyDefaults()
         e->SetDefaults(this);
 }
 
-int DGrMultipleChoice::IsSupportedByTerminal() const { return GetCurrentGrMultipleChoiceEncoder() ? 1 : 0; }
+DEFINE_ENCODED_KIND_CHECKS(DGrMultipleChoice, DGrObject, GetCurrentGrMultipleChoiceEncoder)
 
 int DGrMultipleChoice::Verify(void*)
 {
     return VerifyWithAddress(CheckedByEncoder<&GetCurrentGrMultipleChoiceEncoder, &TOGrMultipleChoice::Verify>(this),
                              m_IO);
-}
-
-int DGrMultipleChoice::RemoveUnsupported(int apply)
-{
-    const int changed = DGrObject::RemoveUnsupported(apply);
-    return ResetUnsupportedFields(apply, this, &DGrMultipleChoice::EnumFields) || changed ? 1 : 0;
 }
 
 int DGrMultipleChoice::GetCharCount() const

@@ -78,18 +78,12 @@ DGrNumericTable::DGrNumericTable()
         e->SetDefaults(this);
 }
 
-int DGrNumericTable::IsSupportedByTerminal() const { return GetCurrentNumericTableEncoder() ? 1 : 0; }
+DEFINE_ENCODED_KIND_CHECKS(DGrNumericTable, DGrObject, GetCurrentNumericTableEncoder)
 
 int DGrNumericTable::Verify(void*)
 {
     return VerifyWithAddress(CheckedByEncoder<&GetCurrentNumericTableEncoder, &TOGrNumericTable::Verify>(this),
                              m_StartIO);
-}
-
-int DGrNumericTable::RemoveUnsupported(int apply)
-{
-    const int changed = DGrObject::RemoveUnsupported(apply);
-    return ResetUnsupportedFields(apply, this, &DGrNumericTable::EnumFields) || changed ? 1 : 0;
 }
 
 int DGrNumericTable::AddIOReferences(IORefRange* range)

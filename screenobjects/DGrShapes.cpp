@@ -10,6 +10,7 @@
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/Globals.h"
+#include "screenobjects/EncoderCheck.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 
@@ -356,15 +357,9 @@ DGrArc::DGrArc(int x, int y, int width, int height) : DGrArc()
     m_ySize.SetValue(height);
 }
 
-int DGrArc::IsSupportedByTerminal() const { return GetCurrentArcEncoder() ? 1 : 0; }
+DEFINE_ENCODED_KIND_CHECKS(DGrArc, DGrObject, GetCurrentArcEncoder)
 
 int DGrArc::Verify(void*) { return verifyShape(GetCurrentArcEncoder(), this); }
-
-int DGrArc::RemoveUnsupported(int apply)
-{
-    const int changed = DGrObject::RemoveUnsupported(apply);
-    return ResetUnsupportedFields(apply, this, &DGrArc::EnumFields) || changed ? 1 : 0;
-}
 
 void DGrArc::SetRect(const DRect& r)
 {
@@ -413,15 +408,9 @@ DGrRectangle::DGrRectangle(int x, int y, int width, int height) : DGrRectangle()
     m_ySize.SetValue(height);
 }
 
-int DGrRectangle::IsSupportedByTerminal() const { return GetCurrentRectangleEncoder() ? 1 : 0; }
+DEFINE_ENCODED_KIND_CHECKS(DGrRectangle, DGrObject, GetCurrentRectangleEncoder)
 
 int DGrRectangle::Verify(void*) { return verifyShape(GetCurrentRectangleEncoder(), this); }
-
-int DGrRectangle::RemoveUnsupported(int apply)
-{
-    const int changed = DGrObject::RemoveUnsupported(apply);
-    return ResetUnsupportedFields(apply, this, &DGrRectangle::EnumFields) || changed ? 1 : 0;
-}
 
 void DGrRectangle::SetRect(const DRect& r)
 {

@@ -13,6 +13,7 @@
 #include "project/DProject.h"
 #include "project/DProp.h"
 #include "project/Globals.h"
+#include "screenobjects/EncoderCheck.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 
@@ -99,7 +100,7 @@ DGrStaticText::DGrStaticText()
         e->SetDefaults(this);
 }
 
-int DGrStaticText::IsSupportedByTerminal() const { return GetCurrentStaticTextEncoder() ? 1 : 0; }
+DEFINE_ENCODED_KIND_CHECKS(DGrStaticText, DGrObject, GetCurrentStaticTextEncoder)
 
 int DGrStaticText::Verify(void*)
 {
@@ -109,12 +110,6 @@ int DGrStaticText::Verify(void*)
         result = SetErrorCode(e->Verify(this, offending));
     }
     return LogCheckResult(result);
-}
-
-int DGrStaticText::RemoveUnsupported(int apply)
-{
-    const int changed = DGrObject::RemoveUnsupported(apply);
-    return ResetUnsupportedFields(apply, this, &DGrStaticText::EnumFields) || changed ? 1 : 0;
 }
 
 void DGrStaticText::Draw()

@@ -5,6 +5,7 @@
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOGrSysMonitor.h"
 #include "platform/base/Archive.h"
+#include "screenobjects/EncoderCheck.h"
 
 IMPLEMENT_SERIAL(DGrSysMonitor, DGrDynFixSize, 0)
 IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrSysMonitor, DGrDynFixSize)
@@ -33,7 +34,7 @@ DGrSysMonitor::DGrSysMonitor()
         e->SetDefaults(this);
 }
 
-int DGrSysMonitor::IsSupportedByTerminal() const { return GetCurrentSysMonitorEncoder() ? 1 : 0; }
+DEFINE_ENCODED_KIND_CHECKS(DGrSysMonitor, DGrObject, GetCurrentSysMonitorEncoder)
 
 int DGrSysMonitor::Verify(void*)
 {
@@ -43,12 +44,6 @@ int DGrSysMonitor::Verify(void*)
         result = SetErrorCode(e->Verify(this, offending));
     }
     return LogCheckResult(result);
-}
-
-int DGrSysMonitor::RemoveUnsupported(int apply)
-{
-    const int changed = DGrObject::RemoveUnsupported(apply);
-    return ResetUnsupportedFields(apply, this, &DGrSysMonitor::EnumFields) || changed ? 1 : 0;
 }
 
 int DGrSysMonitor::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)

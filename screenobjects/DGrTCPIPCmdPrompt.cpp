@@ -5,6 +5,7 @@
 #include "encoders/TOGrTCPIPCmdPrompt.h"
 #include "platform/base/Archive.h"
 #include "project/DFunc.h"
+#include "screenobjects/EncoderCheck.h"
 
 IMPLEMENT_SERIAL(DGrTCPIPCmdPrompt, DGrDynTextFixedFont, 0)
 IMPLEMENT_GRAPHIC_KIND_LEVEL(DGrTCPIPCmdPrompt, DGrDynTextFixedFont)
@@ -56,7 +57,7 @@ DGrTCPIPCmdPrompt::DGrTCPIPCmdPrompt()
         e->SetDefaults(this);
 }
 
-int DGrTCPIPCmdPrompt::IsSupportedByTerminal() const { return GetCurrentTCPIPCmdPromptEncoder() ? 1 : 0; }
+DEFINE_ENCODED_KIND_CHECKS(DGrTCPIPCmdPrompt, DGrObject, GetCurrentTCPIPCmdPromptEncoder)
 
 int DGrTCPIPCmdPrompt::Verify(void*)
 {
@@ -66,12 +67,6 @@ int DGrTCPIPCmdPrompt::Verify(void*)
         result = SetErrorCode(e->Verify(this, offending));
     }
     return LogCheckResult(result);
-}
-
-int DGrTCPIPCmdPrompt::RemoveUnsupported(int apply)
-{
-    const int changed = DGrObject::RemoveUnsupported(apply);
-    return ResetUnsupportedFields(apply, this, &DGrTCPIPCmdPrompt::EnumFields) || changed ? 1 : 0;
 }
 
 int DGrTCPIPCmdPrompt::GetWidth() const

@@ -1,5 +1,6 @@
 #pragma once
-// The whole-object check of a graphic object by its encoder.
+// The whole-object check of a graphic object by its encoder, and the
+// checks of a kind that asks nothing but its encoder.
 
 #include "docmodel/DDataField.h"
 #include "docmodel/ErrorRecord.h"
@@ -16,3 +17,20 @@ int CheckedByEncoder(Object* object)
     const DDataField* offending = nullptr;
     return SetErrorCode((e->*Check)(object, offending));
 }
+
+// The checks of a kind whose encoder on the current model (Current, null
+// without one) answers for it: the model has the kind when it has the
+// encoder, and the fields the model lacks are set back after the base's own.
+#define DEFINE_ENCODED_KIND_CHECKS(Class, Base, Current)                                                               \
+    int Class::IsSupportedByTerminal() const { return Current() ? 1 : 0; }                                             \
+    int Class::RemoveUnsupported(int apply)                                                                            \
+    {                                                                                                                  \
+        const int changed = Base::RemoveUnsupported(apply);                                                            \
+        return ResetUnsupportedFields(apply, this, &Class::EnumFields) || changed ? 1 : 0;                             \
+    }
+
+// The same, and the object's check: the encoder's Check and its result,
+// then the unconnected address m_IO.
+#define DEFINE_ADDRESSED_KIND_CHECKS(Class, Base, Current, Check)                                                      \
+    DEFINE_ENCODED_KIND_CHECKS(Class, Base, Current)                                                                   \
+    int Class::Verify(void*) { return VerifyWithAddress(CheckedByEncoder<&Current, &Check>(this), m_IO); }
