@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -36,7 +38,10 @@ const DrawLibAFont* DrawLibAFontOf(int font)
     return font >= 0 && font < int(std::size(kDrawLibAFonts)) ? &kDrawLibAFonts[font] : nullptr;
 }
 
-// The digit 0 of the 6x8, 8x8 and 8x16 families with the dot in its middle.
+// The digit 0 of the 6x8, 8x8 and 8x16 families with the dot in its middle:
+// the middle column of the glyph's own ink set on its middle row (rows 6
+// and 7 of the 8x16 one). The glyphs are not all as wide as their cell, so
+// the dot goes by the ink, never outside the zero's outline.
 struct DrawLibAZeros {
     uint8_t z6x8[8], z8x8[8], z8x16[16];
     DrawLibAZeros()
@@ -45,9 +50,25 @@ struct DrawLibAZeros {
         std::memcpy(z6x8, kFontTable6x8Base[zero], sizeof z6x8);
         std::memcpy(z8x8, kFontTable8x8Base[zero], sizeof z8x8);
         std::memcpy(z8x16, kFontTable8x16Base[zero], sizeof z8x16);
-        z6x8[3] = 0x15;
-        z8x8[3] = 0xD6;
-        z8x16[6] = z8x16[7] = 0xD6;
+        Dot(z6x8, 5, {3});
+        Dot(z8x8, 7, {3});
+        Dot(z8x16, 7, {6, 7});
+    }
+    // leftBit: the bit of the glyph's leftmost pixel.
+    template <size_t N>
+    static void Dot(uint8_t (&rows)[N], int leftBit, std::initializer_list<int> dotRows)
+    {
+        int left = -1, right = -1;
+        for (uint8_t row : rows)
+            for (int c = 0; c <= leftBit; ++c)
+                if (row & (1 << (leftBit - c))) {
+                    left = left < 0 ? c : std::min(left, c);
+                    right = std::max(right, c);
+                }
+        if (left < 0)
+            return;
+        for (int r : dotRows)
+            rows[r] |= uint8_t(1 << (leftBit - (left + right) / 2));
     }
 };
 

@@ -230,12 +230,26 @@ TEST_F(DrawLibATest, TheZeroCarriesItsDot)
     DrawOemChar(30, 10, '0', 2, 254, 1);
     EXPECT_EQ(RowByte(30, 13), kFontTable8x8Base['0' - 32][3]);
     EXPECT_NE(RowByte(30, 13), 0xD6);
-    // 8 x 16: rows 6 and 7; 6 x 8 (drawn from bit 5): row 3 = 0x15.
+    // 8 x 16 (rows 6 and 7) and 6 x 8 (row 3, drawn from bit 5): the dot
+    // joins the plain row, inside the columns of the plain glyph.
+    const auto inkColumns = [](const uint8_t* rows, int count) {
+        int all = 0;
+        for (int i = 0; i < count; ++i)
+            all |= rows[i];
+        return all;
+    };
     DrawCharA(50, 10, '0', 3);
-    EXPECT_EQ(RowByte(50, 16), 0xD6);
-    EXPECT_EQ(RowByte(50, 17), 0xD6);
+    const uint8_t* plain16 = kFontTable8x16Base['0' - 32];
+    for (int row : {6, 7}) {
+        EXPECT_NE(RowByte(50, 10 + row), plain16[row]) << row;
+        EXPECT_EQ(RowByte(50, 10 + row) & plain16[row], plain16[row]) << row;
+        EXPECT_EQ(RowByte(50, 10 + row) & ~inkColumns(plain16, 16), 0) << row;
+    }
     DrawCharA(70, 10, '0', 1);
-    EXPECT_EQ(RowByte(70, 13), 0x15 << 2);
+    const uint8_t* plain8 = kFontTable6x8Base['0' - 32];
+    EXPECT_NE(RowByte(70, 13), plain8[3] << 2);
+    EXPECT_EQ(RowByte(70, 13) & (plain8[3] << 2), plain8[3] << 2);
+    EXPECT_EQ(RowByte(70, 13) & ~(inkColumns(plain8, 8) << 2), 0);
     // Other characters are the built-in fonts' glyphs.
     EXPECT_EQ(GetGlyphA(kGlyph8x8, 'A'), GetFamilyGlyph(kGlyph8x8, 'A'));
 }
