@@ -1295,8 +1295,10 @@ public:
     }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
     {
+        // Rows are as wide as the view; only a horizontal extent makes them
+        // wider (and the list scroll sideways).
         QVariant extent = m_list->property(kListExtent);
-        int width = std::max(extent.isValid() ? extent.toInt() : 0, m_list->viewport()->width());
+        const int width = std::max(extent.isValid() ? extent.toInt() : 0, 1);
         return QSize(width, listItemHeight(m_list));
     }
 

@@ -8,10 +8,12 @@
 #include "platform/ui/WinApp.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -687,6 +689,8 @@ void CWnd::SetWindowText(const char* text)
         e->setText(t);
     else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
         p->setPlainText(t);
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+        g->setTitle(t);
     else if (auto* c = qobject_cast<QComboBox*>(w)) {
         if (c->isEditable())
             c->setEditText(t);
@@ -711,6 +715,8 @@ CString CWnd::GetWindowText() const
         return FromQString(p->toPlainText());
     if (auto* c = qobject_cast<QComboBox*>(w))
         return FromQString(c->currentText());
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return FromQString(g->title());
     return FromQString(w->windowTitle());
 }
 
@@ -929,15 +935,24 @@ void CWnd::SetFocus()
         w->setFocus(Qt::OtherFocusReason);
 }
 
+// The part of a window that its client area stands for: the viewport of a
+// scrolling control (a list box's rows), else the window itself.
+static QWidget* clientWidgetOf(QWidget* w)
+{
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+        return area->viewport();
+    return w;
+}
+
 void CWnd::Invalidate(BOOL)
 {
     if (QWidget* w = WidgetOf(this))
-        w->update();
+        clientWidgetOf(w)->update();
 }
 
 void CWnd::InvalidateRect(const CRect* rect, BOOL)
 {
-    QWidget* w = WidgetOf(this);
+    QWidget* w = WidgetOf(this) ? clientWidgetOf(WidgetOf(this)) : nullptr;
     if (!w)
         return;
     if (rect)

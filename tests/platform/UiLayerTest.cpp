@@ -24,8 +24,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QTest>
 
@@ -545,6 +547,59 @@ TEST(UiControlsTest, SortedBoxesPlaceTextsWithoutRegardToCaseAndAnswerTheIndex)
         EXPECT_EQ(text, CString(added[size_t(i)].first)) << "an unsorted box appends";
     }
     EXPECT_EQ(list->GetItemData(4), std::uintptr_t(103)) << "the data stays with its text";
+    dialog.DestroyWindow();
+}
+
+namespace {
+
+// Counts the paint events of a widget.
+class UiLayerPaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+} // namespace
+
+TEST(UiControlsTest, AnOwnerDrawnListFitsItsViewRepaintsWhenInvalidAndAGroupBoxShowsItsText)
+{
+    AddResourceText("DIALOG 64204 \"Rows\" size=200,150\n  GROUPBOX 9 \"Before\" at=0,0\n"
+                    "  LISTBOX 10 \"\" at=1,0 ownerdraw extendedsel\nEND\n");
+    CDialog dialog;
+    ASSERT_TRUE(dialog.Create(64204));
+    dialog.SetDlgItemText(9, "After");
+    auto* group = qobject_cast<QGroupBox*>(FindControl(&dialog, 9));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->title(), QString("After"));
+    EXPECT_EQ(dialog.GetDlgItemText(9), CString("After"));
+
+    auto* box = static_cast<CListBox*>(dialog.GetDlgItem(10));
+    for (int i = 0; i < 50; ++i)
+        box->AddString("row");
+    WidgetOf(&dialog)->show();
+    QApplication::processEvents();
+    auto* list = qobject_cast<QListWidget*>(FindControl(&dialog, 10));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->verticalScrollBar()->isVisible());
+    // The rows take the width beside the scroll bar, with nothing to
+    // scroll sideways.
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(list->visualItemRect(list->item(0)).width(), list->viewport()->width());
+
+    // Invalidating the box repaints its rows.
+    UiLayerPaintCounter counter;
+    list->viewport()->installEventFilter(&counter);
+    QApplication::processEvents();
+    counter.paints = 0;
+    box->Invalidate();
+    QApplication::processEvents();
+    EXPECT_GT(counter.paints, 0);
+    list->viewport()->removeEventFilter(&counter);
     dialog.DestroyWindow();
 }
 
