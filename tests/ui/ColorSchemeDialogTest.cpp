@@ -25,6 +25,7 @@
 #include "ui/setup/CDiaColorScheme.h"
 #include "ui/sheets/CColorSelect.h"
 
+#include <QGroupBox>
 #include <QListWidget>
 #include <QTest>
 
@@ -120,6 +121,9 @@ TEST_F(ColorSchemeDialogTest, SaveAsWritesEveryEntryAndAFileWithoutSomeKeysKeeps
         EXPECT_FALSE(d.GetDlgItem(CDiaColorScheme::IDC_DELETE)->IsWindowEnabled());
         dialogs_.Expect(CDiaNewFilename::IDD, IDOK, [](CDialog& prompt) {
             EXPECT_EQ(prompt.GetWindowText(), "Save color scheme");
+            auto* group = qobject_cast<QGroupBox*>(FindControl(&prompt, CDiaNewFilename::IDC_LABEL));
+            ASSERT_NE(group, nullptr);
+            EXPECT_EQ(group->title(), QString("Color scheme"));
             EXPECT_EQ(prompt.GetDlgItemText(CDiaNewFilename::IDC_NAME), "");
             TypeInto(&prompt, CDiaNewFilename::IDC_NAME, "BLUE");
         });
