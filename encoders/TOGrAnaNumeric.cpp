@@ -240,10 +240,7 @@ int TOGrAnaNumeric_K700::ReadK(TransferMessage* m, DGrAnaNumeric* o, bool colors
         SetFontNumber(o->m_Font, v);
     if (r.Number(v))
         o->m_Frame.SetValue(v);
-    ReadTextColors(r, o->m_BgColor, o->m_TextColor, colors);
-    if (r.Number(v))
-        o->m_SecurityLevel.SetValue(v);
-    ReadTextRecordEnd(r, *o);
+    ReadTextTail(r, *o, o->m_BgColor, o->m_TextColor, o->m_SecurityLevel, colors);
     return 1;
 }
 

@@ -169,11 +169,7 @@ int TOGrAscii_K700::Encode(TransferMessage* m, DGrAscii* o)
           WriteValue(m, o->m_Man) && WriteAdjust(m, o->m_Adjust) && WriteFont(m, o->m_Font) &&
           WriteValue(m, o->m_Frame)))
         return 0;
-    if (!WriteTextColors(m, o->m_BgColor, o->m_TextColor, HasColorFields()))
-        return 0;
-    if (!m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue())))
-        return 0;
-    return WriteTextRecordEnd(m, *o);
+    return WriteTextTail(m, *o, o->m_BgColor, o->m_TextColor, o->m_SecurityLevel, HasColorFields());
 }
 
 int TOGrAscii_K700::Decode(TransferMessage* m, DGrAscii* o)
@@ -188,35 +184,24 @@ int TOGrAscii_K700::Decode(TransferMessage* m, DGrAscii* o)
     ReadAdjust(r, o->m_Adjust);
     ReadFont(r, o->m_Font);
     ReadValue(r, o->m_Frame);
-    ReadTextColors(r, o->m_BgColor, o->m_TextColor, HasColorFields());
-    if (r.Number(v))
-        o->m_SecurityLevel.SetValue(v);
-    ReadTextRecordEnd(r, *o);
+    ReadTextTail(r, *o, o->m_BgColor, o->m_TextColor, o->m_SecurityLevel, HasColorFields());
     return 1;
 }
 
 int TOGrAscii_K700::GetSize(const DBase* object)
 {
-    Terminal* t = GetTerminal();
-    if (!t)
-        return 0;
-    TextSizeByDifference size(t);
-    if (auto* o = dynamic_cast<const DGrAscii*>(object)) {
-        const DGrAscii fresh;
-        size.Position(*o, fresh);
-        size.Address(o->m_IO, fresh.m_IO);
-        size.Value(o->m_Positions.GetValue() != fresh.m_Positions.GetValue());
-        size.Value(o->m_Man.GetValue() != fresh.m_Man.GetValue());
-        size.Value(o->m_Adjust.GetValue() != fresh.m_Adjust.GetValue());
-        size.Value(o->m_Frame.GetValue() != fresh.m_Frame.GetValue());
-        size.Font(o->m_Font, fresh.m_Font);
-        size.Color(IsTextColorSupported(), o->m_TextColor, fresh.m_TextColor);
-        size.Color(IsBgColorSupported(), o->m_BgColor, fresh.m_BgColor);
-        size.SecurityLevel(o->m_SecurityLevel, fresh.m_SecurityLevel, 3);
-        size.Edges(*o, fresh, 0);
-        size.Functions(*o);
-    }
-    return size.Total();
+    return TextSizeOf<DGrAscii>(object, [&](TextSizeByDifference& size, const DGrAscii& o, const DGrAscii& fresh) {
+        size.Address(o.m_IO, fresh.m_IO);
+        size.Differs(o.m_Positions, fresh.m_Positions);
+        size.Differs(o.m_Man, fresh.m_Man);
+        size.Differs(o.m_Adjust, fresh.m_Adjust);
+        size.Differs(o.m_Frame, fresh.m_Frame);
+        size.Font(o.m_Font, fresh.m_Font);
+        size.Color(IsTextColorSupported(), o.m_TextColor, fresh.m_TextColor);
+        size.Color(IsBgColorSupported(), o.m_BgColor, fresh.m_BgColor);
+        size.SecurityLevel(o.m_SecurityLevel, fresh.m_SecurityLevel, 3);
+        size.Edges(o, fresh, 0);
+    });
 }
 
 void TOGrAscii_K700::Draw(DGrAscii* o)

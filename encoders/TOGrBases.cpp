@@ -292,6 +292,25 @@ void ReadTextRecordEnd(KeepingReader& read, DGrDynText& o)
         o.m_ObjectId.SetValue(v);
 }
 
+int WriteTextTail(TransferMessage* m, const DGrDynText& o, const DFColor& background, const DFColor& text,
+                  const DFSecurityLevel& level, bool colors)
+{
+    return WriteTextColors(m, background, text, colors) && m->WriteUInt(uint32_t(level.GetValue())) &&
+                   WriteTextRecordEnd(m, o)
+               ? 1
+               : 0;
+}
+
+void ReadTextTail(KeepingReader& read, DGrDynText& o, DFColor& background, DFColor& text, DFSecurityLevel& level,
+                  bool colors)
+{
+    ReadTextColors(read, background, text, colors);
+    int v = 0;
+    if (read.Number(v))
+        level.SetValue(v);
+    ReadTextRecordEnd(read, o);
+}
+
 CString PreviewText(const DMultiLangString& text, int longest) { return text.GetText().Left(longest); }
 
 bool ShowsPlaceholder(int frame)

@@ -5,6 +5,7 @@
 // instruments' font.
 
 #include "encoders/TOGrObject.h"
+#include "project/Globals.h"
 
 class DDataField;
 class DFFixedFont;
@@ -108,6 +109,12 @@ void ReadTextColors(KeepingReader& read, DFColor& background, DFColor& text, boo
 // are resizable, then the object id.
 int WriteTextRecordEnd(TransferMessage* message, const DGrDynText& object);
 void ReadTextRecordEnd(KeepingReader& read, DGrDynText& object);
+// The background and text colours, the security level and the end of a
+// text record: the tail of the records of the text objects that have them.
+int WriteTextTail(TransferMessage* message, const DGrDynText& object, const DFColor& background, const DFColor& text,
+                  const DFSecurityLevel& level, bool colors);
+void ReadTextTail(KeepingReader& read, DGrDynText& object, DFColor& background, DFColor& text, DFSecurityLevel& level,
+                  bool colors);
 
 // The text a K-series preview shows of a field, cut to the drawing
 // library's longest line (101 in the colour library, 48 in the other).
@@ -132,6 +139,12 @@ public:
     // The size text: 2.
     void Font(const DFFont& font, const DFFont& fresh);
     void Value(bool differs, int cost = 2) { m_size += differs ? cost : 0; }
+    // The cost where a field's value differs from the new object's.
+    template <class Field>
+    void Differs(const Field& field, const Field& fresh, int cost = 2)
+    {
+        Value(field.GetValue() != fresh.GetValue(), cost);
+    }
     // The colour size + 1 where the model has the field.
     void Color(int supported, const DFColor& color, const DFColor& fresh);
     // Where the model has security levels.
@@ -147,3 +160,22 @@ private:
     Terminal* m_terminal;
     int m_size = 1;
 };
+
+// The size of a text object of kind Kind against a new one of its kind on
+// the current terminal (0 without one): the position, what own(size,
+// object, fresh) counts of the kind's fields, then the object functions.
+template <class Kind, class Own>
+int TextSizeOf(const DBase* object, Own own)
+{
+    Terminal* t = GetTerminal();
+    if (!t)
+        return 0;
+    TextSizeByDifference size(t);
+    if (auto* o = dynamic_cast<const Kind*>(object)) {
+        const Kind fresh;
+        size.Position(*o, fresh);
+        own(size, *o, fresh);
+        size.Functions(*o);
+    }
+    return size.Total();
+}

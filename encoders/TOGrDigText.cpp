@@ -121,11 +121,10 @@ int TOGrDigText_K700::Encode(TransferMessage* m, DGrDigText* o)
           WriteFont(m, o->m_Font) && WriteAdjust(m, o->m_Adjust) && WriteValue(m, o->m_Man) &&
           WriteValue(m, o->m_Frame)))
         return 0;
-    if (!WriteTextColors(m, o->m_BgColor, o->m_TextColor, HasColorFields()))
-        return 0;
-    if (!m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue())))
-        return 0;
-    return WriteTextRecordEnd(m, *o) && m->WriteInt(o->GetTransferCharCount()) ? 1 : 0;
+    return WriteTextTail(m, *o, o->m_BgColor, o->m_TextColor, o->m_SecurityLevel, HasColorFields()) &&
+                   m->WriteInt(o->GetTransferCharCount())
+               ? 1
+               : 0;
 }
 
 int TOGrDigText_K700::Decode(TransferMessage* m, DGrDigText* o)
@@ -141,37 +140,27 @@ int TOGrDigText_K700::Decode(TransferMessage* m, DGrDigText* o)
     ReadValue(r, o->m_Man);
     ReadValue(r, o->m_Frame);
     int v = 0;
-    ReadTextColors(r, o->m_BgColor, o->m_TextColor, HasColorFields());
-    if (r.Number(v))
-        o->m_SecurityLevel.SetValue(v);
-    ReadTextRecordEnd(r, *o);
+    ReadTextTail(r, *o, o->m_BgColor, o->m_TextColor, o->m_SecurityLevel, HasColorFields());
     r.Number(v); // the text cells follow from the texts
     return 1;
 }
 
 int TOGrDigText_K700::GetSize(const DBase* object)
 {
-    Terminal* t = GetTerminal();
-    if (!t)
-        return 0;
-    TextSizeByDifference size(t);
-    if (auto* o = dynamic_cast<const DGrDigText*>(object)) {
-        const DGrDigText fresh;
-        size.Position(*o, fresh);
-        size.Address(o->m_IO, fresh.m_IO);
-        size.Text(o->m_TextOff, fresh.m_TextOff);
-        size.Text(o->m_TextOn, fresh.m_TextOn);
-        size.Font(o->m_Font, fresh.m_Font);
-        size.Value(o->m_Man.GetValue() != fresh.m_Man.GetValue());
-        size.Value(o->m_Frame.GetValue() != fresh.m_Frame.GetValue());
-        size.Value(o->m_Adjust.GetValue() != fresh.m_Adjust.GetValue());
-        size.Color(IsTextColorSupported(), o->m_TextColor, fresh.m_TextColor);
-        size.Color(IsBgColorSupported(), o->m_BgColor, fresh.m_BgColor);
-        size.SecurityLevel(o->m_SecurityLevel, fresh.m_SecurityLevel, 2);
-        size.Edges(*o, fresh, o->GetTransferCharCount());
-        size.Functions(*o);
-    }
-    return size.Total();
+    return TextSizeOf<DGrDigText>(object,
+                                  [&](TextSizeByDifference& size, const DGrDigText& o, const DGrDigText& fresh) {
+                                      size.Address(o.m_IO, fresh.m_IO);
+                                      size.Text(o.m_TextOff, fresh.m_TextOff);
+                                      size.Text(o.m_TextOn, fresh.m_TextOn);
+                                      size.Font(o.m_Font, fresh.m_Font);
+                                      size.Differs(o.m_Man, fresh.m_Man);
+                                      size.Differs(o.m_Frame, fresh.m_Frame);
+                                      size.Differs(o.m_Adjust, fresh.m_Adjust);
+                                      size.Color(IsTextColorSupported(), o.m_TextColor, fresh.m_TextColor);
+                                      size.Color(IsBgColorSupported(), o.m_BgColor, fresh.m_BgColor);
+                                      size.SecurityLevel(o.m_SecurityLevel, fresh.m_SecurityLevel, 2);
+                                      size.Edges(o, fresh, o.GetTransferCharCount());
+                                  });
 }
 
 void TOGrDigText_K700::Draw(DGrDigText* o)

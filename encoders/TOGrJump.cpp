@@ -124,25 +124,17 @@ int TOGrJump_K700::Decode(TransferMessage* m, DGrJump* o)
 
 int TOGrJump_K700::GetSize(const DBase* object)
 {
-    Terminal* t = GetTerminal();
-    if (!t)
-        return 0;
-    TextSizeByDifference size(t);
-    if (auto* o = dynamic_cast<const DGrJump*>(object)) {
-        const DGrJump fresh;
-        size.Position(*o, fresh);
-        size.Value(o->m_BlockNo.GetValue() != fresh.m_BlockNo.GetValue(), 3);
-        size.Value(o->m_Positions.GetValue() != fresh.m_Positions.GetValue());
-        size.Value(o->m_Frame.GetValue() != fresh.m_Frame.GetValue());
-        size.Value(o->m_Adjust.GetValue() != fresh.m_Adjust.GetValue());
-        size.Font(o->m_Font, fresh.m_Font);
-        size.Text(o->m_Text, fresh.m_Text);
-        size.Color(IsTextColorSupported(), o->m_TextColor, fresh.m_TextColor);
-        size.Color(IsBgColorSupported(), o->m_BgColor, fresh.m_BgColor);
-        size.Edges(*o, fresh, o->GetTransferCharCount());
-        size.Functions(*o);
-    }
-    return size.Total();
+    return TextSizeOf<DGrJump>(object, [&](TextSizeByDifference& size, const DGrJump& o, const DGrJump& fresh) {
+        size.Differs(o.m_BlockNo, fresh.m_BlockNo, 3);
+        size.Differs(o.m_Positions, fresh.m_Positions);
+        size.Differs(o.m_Frame, fresh.m_Frame);
+        size.Differs(o.m_Adjust, fresh.m_Adjust);
+        size.Font(o.m_Font, fresh.m_Font);
+        size.Text(o.m_Text, fresh.m_Text);
+        size.Color(IsTextColorSupported(), o.m_TextColor, fresh.m_TextColor);
+        size.Color(IsBgColorSupported(), o.m_BgColor, fresh.m_BgColor);
+        size.Edges(o, fresh, o.GetTransferCharCount());
+    });
 }
 
 void TOGrJump_K700::Draw(DGrJump* o)

@@ -145,11 +145,10 @@ int TOGrMultipleChoice_K700::Encode(TransferMessage* m, DGrMultipleChoice* o)
             return 0;
     if (!(WriteFont(m, o->m_Font) && WriteAdjust(m, o->m_Adjust) && WriteValue(m, o->m_Frame)))
         return 0;
-    if (!WriteTextColors(m, o->m_BgColor, o->m_TextColor, HasColorFields()))
-        return 0;
-    if (!m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue())))
-        return 0;
-    return WriteTextRecordEnd(m, *o) && m->WriteInt(o->GetTransferCharCount()) ? 1 : 0;
+    return WriteTextTail(m, *o, o->m_BgColor, o->m_TextColor, o->m_SecurityLevel, HasColorFields()) &&
+                   m->WriteInt(o->GetTransferCharCount())
+               ? 1
+               : 0;
 }
 
 int TOGrMultipleChoice_K700::Decode(TransferMessage* m, DGrMultipleChoice* o)
@@ -165,38 +164,28 @@ int TOGrMultipleChoice_K700::Decode(TransferMessage* m, DGrMultipleChoice* o)
     ReadAdjust(r, o->m_Adjust);
     ReadValue(r, o->m_Frame);
     int v = 0;
-    ReadTextColors(r, o->m_BgColor, o->m_TextColor, HasColorFields());
-    if (r.Number(v))
-        o->m_SecurityLevel.SetValue(v);
-    ReadTextRecordEnd(r, *o);
+    ReadTextTail(r, *o, o->m_BgColor, o->m_TextColor, o->m_SecurityLevel, HasColorFields());
     r.Number(v); // the text cells follow from the texts
     return 1;
 }
 
 int TOGrMultipleChoice_K700::GetSize(const DBase* object)
 {
-    Terminal* t = GetTerminal();
-    if (!t)
-        return 0;
-    TextSizeByDifference size(t);
-    if (auto* o = dynamic_cast<const DGrMultipleChoice*>(object)) {
-        const DGrMultipleChoice fresh;
-        size.Position(*o, fresh);
-        size.Address(o->m_IO, fresh.m_IO);
-        for (int i = 0; i < DGrMultipleChoice::kChoices; ++i) {
-            size.Text(o->m_Text[i], fresh.m_Text[i]);
-            size.Value(o->m_Man[i].GetValue() != fresh.m_Man[i].GetValue());
-        }
-        size.Value(o->m_Frame.GetValue() != fresh.m_Frame.GetValue());
-        size.Value(o->m_Adjust.GetValue() != fresh.m_Adjust.GetValue());
-        size.Font(o->m_Font, fresh.m_Font);
-        size.Color(IsTextColorSupported(), o->m_TextColor, fresh.m_TextColor);
-        size.Color(IsBgColorSupported(), o->m_BgColor, fresh.m_BgColor);
-        size.SecurityLevel(o->m_SecurityLevel, fresh.m_SecurityLevel, 3);
-        size.Edges(*o, fresh, o->GetTransferCharCount());
-        size.Functions(*o);
-    }
-    return size.Total();
+    return TextSizeOf<DGrMultipleChoice>(
+        object, [&](TextSizeByDifference& size, const DGrMultipleChoice& o, const DGrMultipleChoice& fresh) {
+            size.Address(o.m_IO, fresh.m_IO);
+            for (int i = 0; i < DGrMultipleChoice::kChoices; ++i) {
+                size.Text(o.m_Text[i], fresh.m_Text[i]);
+                size.Differs(o.m_Man[i], fresh.m_Man[i]);
+            }
+            size.Differs(o.m_Frame, fresh.m_Frame);
+            size.Differs(o.m_Adjust, fresh.m_Adjust);
+            size.Font(o.m_Font, fresh.m_Font);
+            size.Color(IsTextColorSupported(), o.m_TextColor, fresh.m_TextColor);
+            size.Color(IsBgColorSupported(), o.m_BgColor, fresh.m_BgColor);
+            size.SecurityLevel(o.m_SecurityLevel, fresh.m_SecurityLevel, 3);
+            size.Edges(o, fresh, o.GetTransferCharCount());
+        });
 }
 
 void TOGrMultipleChoice_K700::Draw(DGrMultipleChoice* o)
