@@ -26,6 +26,7 @@
 #include <QTransform>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -280,6 +281,27 @@ std::map<std::string, FontResource>& fontResources()
     return resources;
 }
 
+// FreeType gives a raster font file (a bare ".fnt", versions 2 and 3) a
+// character map that answers codes only when the file is marked with the
+// Macintosh character set (77); with any other set no character finds its
+// glyph, and every text in the face is drawn by a substitute outline font
+// (narrower, smoothed). The map answers a code by its place in the file,
+// which is what a raster font means, so such a file is registered from a
+// copy marked that way; the file itself stays as it is.
+int registerFontFile(const char* path)
+{
+    QFile file(QString::fromUtf8(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    QByteArray bytes = file.readAll();
+    const auto byte = [&](int at) { return uint8_t(bytes[at]); };
+    const int version = bytes.size() >= 118 ? byte(0) | byte(1) << 8 : 0;
+    const bool raster = bytes.size() >= 118 && (byte(66) & 1) == 0;
+    if ((version == 0x200 || version == 0x300) && raster)
+        bytes[85] = char(77);
+    return QFontDatabase::addApplicationFontFromData(bytes);
+}
+
 } // namespace
 
 int AddFontResource(const char* path)
@@ -288,7 +310,7 @@ int AddFontResource(const char* path)
         return 0;
     FontResource& r = fontResources()[path];
     if (r.users == 0) {
-        r.id = QFontDatabase::addApplicationFont(QString::fromUtf8(path));
+        r.id = registerFontFile(path);
         if (r.id < 0) {
             fontResources().erase(path);
             return 0;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -130,10 +131,11 @@ struct FontCachesFolder {
         key.SetStringValue("Dir", folder.Path("").c_str());
     }
     ~FontCachesFolder() { key.DeleteValue("Dir"); }
-    void WriteFont(const char* name, const char* face)
+    void WriteFont(const char* name, const char* face, int charset = 255)
     {
         FntFont f;
         f.face = face;
+        f.charset = charset;
         f.glyphs.assign(256 * 8, 0x38);
         const std::vector<uint8_t> bytes = WriteFnt(f);
         ScratchFolder::Spit(folder.Path(name), std::string(bytes.begin(), bytes.end()));
@@ -173,6 +175,42 @@ TEST(FontCaches, OneEntryAndRegistrationPerFaceName)
     // The cache's end withdraws its registrations.
     EXPECT_EQ(GetFontResourceUsers(path.c_str()), 0);
     SetMessageBoxHandler(previous);
+}
+
+// A face asked at its cell size draws its own glyphs: 6-pixel advances and
+// only ink or paper, the ink where the file's glyphs put it (columns 2 to 4
+// of each cell), whatever character set the file names.
+TEST(FontCaches, ATerminalFaceDrawsTheFilesGlyphsAtTheCellWidth)
+{
+    FontCachesFolder fonts;
+    fonts.WriteFont("6x8_852.fnt", "Ostrel Terminal 6x8_852", 238);
+    CFontCache cache;
+    ASSERT_NE(cache.GetFont("6x8_852.fnt", "Ostrel Terminal 6x8_852", 238), nullptr);
+    LOGFONT lf;
+    lf.lfHeight = -8;
+    lf.lfCharSet = 238;
+    std::strcpy(lf.lfFaceName, "Ostrel Terminal 6x8_852");
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+    FontCachesTestCanvas canvas(24, 10);
+    canvas.dc.SelectObject(&font);
+    EXPECT_EQ(canvas.dc.GetTextExtent("HHH").cx, 18);
+    canvas.dc.SetBkMode(TRANSPARENT);
+    canvas.dc.SetTextColor(RGB(0, 0, 0));
+    canvas.dc.TextOut(0, 0, "HHH");
+    std::string rows;
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            const COLORREF c = canvas.dc.GetPixel(x, y);
+            rows += c == RGB(0, 0, 0) ? '#' : c == RGB(255, 255, 255) ? '.' : '+';
+        }
+        rows += '\n';
+    }
+    const std::string ink = "..###...###...###.......\n";
+    std::string expected;
+    for (int y = 0; y < 10; ++y)
+        expected += y < 8 ? ink : std::string(24, '.') + '\n';
+    EXPECT_EQ(rows, expected);
 }
 
 TEST(FontCaches, AFontFileThatIsMissingOrHoldsAnotherFaceIsReported)
