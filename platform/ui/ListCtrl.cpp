@@ -197,6 +197,13 @@ bool ReportListWidget::deleteColumn(int column)
     return true;
 }
 
+CString ReportListWidget::columnHeading(int column) const
+{
+    const QStandardItem* item =
+        column >= 0 && column < columnCount() ? m_headerModel->horizontalHeaderItem(column) : nullptr;
+    return item ? FromQString(item->text()) : CString();
+}
+
 int ReportListWidget::columnCount() const { return m_headerModel->columnCount(); }
 
 int ReportListWidget::columnWidth(int column) const
@@ -508,6 +515,12 @@ int CListCtrl::HitTest(CPoint point, UINT* flags) const
     if (flags)
         *flags = info.flags;
     return row;
+}
+
+CString CListCtrl::GetColumnHeading(int column) const
+{
+    ReportListWidget* w = listOf(this);
+    return w ? w->columnHeading(column) : CString();
 }
 
 int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) const

@@ -155,6 +155,8 @@ public:
     BOOL DeleteColumn(int column);
     int GetColumnWidth(int column) const;
     BOOL SetColumnWidth(int column, int width);
+    // The column's heading; empty past the last column.
+    CString GetColumnHeading(int column) const;
     // The column's format, width and sub-item; FALSE past the last column.
     BOOL GetColumn(int column, LVCOLUMN* info) const;
 

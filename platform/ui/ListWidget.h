@@ -37,6 +37,7 @@ public:
     int insertColumn(int column, const LVCOLUMN& c);
     bool deleteColumn(int column);
     int columnCount() const;
+    CString columnHeading(int column) const;
     int columnWidth(int column) const;
     bool setColumnWidth(int column, int width);
     int columnFormat(int column) const;

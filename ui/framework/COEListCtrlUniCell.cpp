@@ -239,6 +239,12 @@ int COEListCtrlUniCell::GetColumnLanguage(int column) const
     return column >= 0 && column < kUnicodeColumns ? m_userValue[column] : -1;
 }
 
+void COEListCtrlUniCell::SetColumnLanguage(int column, int language)
+{
+    if (column >= 0 && column < kUnicodeColumns)
+        m_userValue[column] = language;
+}
+
 int COEListCtrlUniCell::SetCurrentColumn(int column)
 {
     CRect cell;
@@ -254,7 +260,7 @@ int COEListCtrlUniCell::SetCurrentColumn(int column)
 int COEListCtrlUniCell::SelectCell(int row, int column)
 {
     if (column != -1)
-        SetHighlightColumn(column);
+        SetCurrentColumn(column);
     const bool selected = SelectSingle(row) >= 0;
     const bool focused = (GetItemState(row, LVIS_FOCUSED) & LVIS_FOCUSED) != 0;
     const bool visible = EnsureVisible(row, FALSE) != FALSE;

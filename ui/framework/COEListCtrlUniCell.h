@@ -63,6 +63,8 @@ public:
     // The column's language is kept as its user value.
     int InsertLanguageColumn(int language, int column, const char* heading, int format, int width);
     int GetColumnLanguage(int column) const;
+    // A kept column takes its language again after the rows were cleared.
+    void SetColumnLanguage(int column, int language);
     // The current column; see the source for when it stays.
     int SetCurrentColumn(int column);
     int GetCurrentColumn() const { return GetHighlightColumn(); }

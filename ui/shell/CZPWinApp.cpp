@@ -46,6 +46,8 @@
 #include "ui/views/CViewFKey.h"
 #include "ui/views/CViewLed.h"
 #include "ui/views/CViewTest.h"
+#include "ui/views/CViewTextLanguageLibrary.h"
+#include "ui/views/CViewTextLibrary.h"
 #include "ui/views/CViewTimeCh.h"
 
 #include <cstdio>
@@ -396,6 +398,8 @@ void CZPWinApp::InstallServices()
     SetObjectViewClass(VIEW_LEDS, RUNTIME_CLASS(CViewLed));
     SetObjectViewClass(VIEW_ALARM_GROUPS, RUNTIME_CLASS(CViewAlarmGroup));
     SetObjectViewClass(VIEW_FUNCTION_KEYS, RUNTIME_CLASS(CViewFKey));
+    SetObjectViewClass(VIEW_MESSAGE_LIBRARY, RUNTIME_CLASS(CViewTextLibrary));
+    SetObjectViewClass(VIEW_LANGUAGE_LIBRARY, RUNTIME_CLASS(CViewTextLanguageLibrary));
     m_services = std::make_unique<CShellServices>();
     SetShellServices(m_services.get());
     m_namingServices = std::make_unique<CShellNamingServices>();

@@ -112,6 +112,14 @@ void CZPWinDoc::InstallCommands()
         Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
         ui.Enable(terminal && terminal->GetEncoder(kKindKey) && terminal->GetFunctionKeys());
     });
+    OnCommand(ID_VIEW_MESSAGE_LIBRARY, [] { OpenTextLibraryView(); });
+    OnUpdateCommand(ID_VIEW_MESSAGE_LIBRARY, [this](CCmdUI& ui) {
+        Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
+        ui.Enable(terminal && terminal->GetEncoder(kKindTextLibraryTable));
+    });
+    OnCommand(ID_EDIT_LANGUAGES, [] { OpenTextLanguageLibraryView(); });
+    OnUpdateCommand(ID_EDIT_LANGUAGES,
+                    [this](CCmdUI& ui) { ui.Enable(m_pProject && m_pProject->IsMultiLanguageEnabled()); });
     OnCommand(ID_VIEW_NAME_LIST, [] { OpenNameListView(); });
     OnCommand(ID_VIEW_IO_XREF, [] { OpenIOXReferenceView(); });
     OnCommand(ID_VIEW_SYMBOL_MANAGER, [] { OpenSymbolManagerView(); });

@@ -25,6 +25,9 @@
 #include "ui/views/CViewIOXReference.h"
 #include "ui/views/CViewLed.h"
 #include "ui/views/CViewTest.h"
+#include "ui/views/CViewTextLanguageLibrary.h"
+#include "ui/views/CViewTextLibrary.h"
+#include "ui/views/CViewTextLibraryTable.h"
 #include "ui/views/CViewTimeCh.h"
 
 namespace {
@@ -115,6 +118,18 @@ BOOL OpenLedView() { return OpenViewOfKind(VIEW_LEDS, 0, RUNTIME_CLASS(CViewLed)
 BOOL OpenIOXReferenceView() { return OpenViewOfKind(VIEW_IO_XREF, 0, RUNTIME_CLASS(CViewIOXReference)); }
 
 BOOL OpenTestView() { return OpenViewOfKind(VIEW_TEST_RESULTS, 0, RUNTIME_CLASS(CViewTest)); }
+
+BOOL OpenTextLibraryView() { return OpenViewOfKind(VIEW_MESSAGE_LIBRARY, 0, RUNTIME_CLASS(CViewTextLibrary)); }
+
+BOOL OpenTextLibraryTableView(int table)
+{
+    return OpenViewOfKind(VIEW_MESSAGE_LIBRARY_TABLE, table, RUNTIME_CLASS(CViewTextLibraryTable));
+}
+
+BOOL OpenTextLanguageLibraryView()
+{
+    return OpenViewOfKind(VIEW_LANGUAGE_LIBRARY, 0, RUNTIME_CLASS(CViewTextLanguageLibrary));
+}
 
 BOOL OpenAlarmGroupView() { return OpenViewOfKind(VIEW_ALARM_GROUPS, 0, RUNTIME_CLASS(CViewAlarmGroup)); }
 

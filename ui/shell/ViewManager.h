@@ -111,6 +111,11 @@ BOOL OpenAlarmGroupView();
 // Only when the model has function keys.
 BOOL OpenFunctionKeyView();
 BOOL OpenAlarmView();
+// The message libraries (view kind 10), the texts of one library (kind
+// 11, its number the target) and the application languages (kind 12).
+BOOL OpenTextLibraryView();
+BOOL OpenTextLibraryTableView(int table);
+BOOL OpenTextLanguageLibraryView();
 // The I/O name list of the controllers (view kind 16).
 BOOL OpenNameListView();
 // The I/O cross reference (kind 14), after its range is asked for.

@@ -71,7 +71,7 @@ public:
     virtual DBase* InsertRowCopy(int position, const DBase* object);
     virtual void SetRowFrom(int position, const DBase* object);
     virtual int DeleteRowAt(int position);
-    DBase* GetRowObject(int position) const;
+    virtual DBase* GetRowObject(int position) const;
 
     // ---- the rows
     // Clears the list and adds one row per object, then ShowSelection.
