@@ -323,4 +323,25 @@ TEST_F(MessageLibraryViewTest, ANameLongerThanTheModelAllowsCannotBeTyped)
     EXPECT_EQ(name->GetWindowText().GetLength(), most);
 }
 
+TEST_F(MessageLibraryViewTest, ALanguageTableStoredBeforeALibraryDoesNotShiftTheRows)
+{
+    // A project file may hold a language table before a library.
+    auto* language = new DTextLibraryTable(1);
+    language->m_No.SetValue(1000);
+    language->m_Descr.SetText("English");
+    ASSERT_TRUE(Library()->AddTail(language));
+    auto* alarms = new DTextLibraryTable;
+    alarms->m_No.SetValue(5);
+    alarms->m_Descr.SetText("Alarms");
+    ASSERT_TRUE(Library()->AddTail(alarms));
+    CViewTextLibrary* view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Rows(view), std::vector<std::string>{"5 Alarms"});
+    EXPECT_EQ(view->GetDlgItem(CViewTextLibrary::IDC_NUMBER)->GetWindowText(), "5");
+    TypeInto(view, CViewTextLibrary::IDC_NAME, "Faults");
+    Click(view, CTableFormView::IDC_UPDATE);
+    EXPECT_STREQ(alarms->m_Descr.GetText().c_str(), "Faults");
+    EXPECT_STREQ(language->m_Descr.GetText().c_str(), "English") << "the language table is untouched";
+}
+
 } // namespace

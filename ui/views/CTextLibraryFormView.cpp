@@ -46,14 +46,29 @@ void CTextLibraryFormView::FillList()
         return;
     list->DeleteAllItems();
     PrepareFill();
+    m_positions.clear();
     int row = 0;
     for (int position = 0; DBase* object = GetRowObject(position); ++position)
         if (ShowsObject(object)) {
+            m_positions.push_back(position);
             list->InsertItem(row, "");
             WriteRowTexts(row, object);
             ++row;
         }
     ShowSelection();
+}
+
+int CTextLibraryFormView::RowPosition(int row)
+{
+    return row >= 0 && size_t(row) < m_positions.size() ? m_positions[size_t(row)] : -1;
+}
+
+int CTextLibraryFormView::RowOfPosition(int position)
+{
+    for (size_t row = 0; row < m_positions.size(); ++row)
+        if (m_positions[row] == position)
+            return int(row);
+    return -1;
 }
 
 void CTextLibraryFormView::EnableForSelection(int selected)
@@ -163,16 +178,17 @@ void CTextLibraryFormView::OnUpdateRow()
 
 void CTextLibraryFormView::DeleteSelected(bool confirm)
 {
-    const std::vector<int> rows = selectedRows();
-    if (rows.empty())
+    COEListCtrl* list = GetListCtrl();
+    if (selectedRows().empty())
         return;
-    const int before = GetListCtrl()->GetItemCount();
+    const int firstRow = list->GetNextItem(-1, LVNI_SELECTED);
+    const int before = list->GetItemCount();
     CTableFormView::DeleteSelected(confirm);
     const int count = GetListCtrl()->GetItemCount();
     if (count == before)
         return;
     if (count > 0)
-        SelectRow(RowAfterDelete(rows.front(), count));
+        SelectRow(RowAfterDelete(firstRow, count));
     FocusFirstEdit();
     if (const int hint = GetChangeHint())
         UpdateActiveDocViews(this, hint, nullptr);

@@ -7,6 +7,8 @@
 
 #include "ui/views/CTableFormView.h"
 
+#include <vector>
+
 class CTextLibraryFormView : public CTableFormView {
     DECLARE_DYNAMIC(CTextLibraryFormView)
 public:
@@ -26,8 +28,12 @@ public:
     // The view's own hint after an update or delete (0: none).
     virtual int GetChangeHint() const { return 0; }
 
-    // Rows of the objects the view shows, in container order.
+    // Rows of the objects the view shows, in container order; a row keeps
+    // the container position of its object (language tables may stand
+    // between the libraries in a project file).
     void FillList() override;
+    int RowPosition(int row) override;
+    int RowOfPosition(int position) override;
     void OnUpdateRow() override;
     void DeleteSelected(bool confirm) override;
     int GetSelectionDefaultButton() const override { return m_defaultButton; }
@@ -54,5 +60,6 @@ protected:
 
 private:
     int m_selected = 0;
+    std::vector<int> m_positions;
     int m_defaultButton = IDC_ADD;
 };
