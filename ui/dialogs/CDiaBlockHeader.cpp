@@ -2,6 +2,7 @@
 
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectKinds.h"
+#include "encoders/TObject.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/MessageBox.h"
 #include "platform/ui/Controls.h"
@@ -18,6 +19,7 @@
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DSetup.h"
+#include "project/DSetupRecipeSignals.h"
 #include "project/DTextBlock.h"
 #include "project/Globals.h"
 #include "screenobjects/DGrTouchKey.h"
@@ -28,12 +30,24 @@
 #include "ui/dialogs/CDiaFKey.h"
 #include "ui/dialogs/CDlgBlockTemplates.h"
 #include "ui/dialogs/DiaKeyField.h"
+#include "ui/framework/ComboFill.h"
+#include "ui/framework/OemText.h"
 #include "ui/shell/ViewManager.h"
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CDiaBlockHeader, CDiaGeneral)
 IMPLEMENT_DYNAMIC(CDiaBlockHeaderCreate, CDiaBlockHeader)
+
+const CDiaBlockHeader::SignalIds CDiaBlockHeader::kSignalIds[kSignals] = {
+    {150, 159, 162, 141}, // display
+    {152, 160, 134, 143}, // print
+    {307, 303, 308, 309}, // print completion
+    {314, 304, 316, 317}, // send mail
+    {326, 305, 327, 328}, // mail completion
+};
 
 namespace {
 
@@ -126,6 +140,17 @@ int screenIndexOf(const DFScreenSize& size)
     return -1;
 }
 
+// The number a whole text is, or -1 (an empty text, letters, a sign).
+int blockHeaderParsedNumber(const CString& text)
+{
+    if (text.IsEmpty() || text.GetLength() > 9)
+        return -1;
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+    return std::atoi(text.c_str());
+}
+
 int byNumber(const void* a, const void* b)
 {
     unsigned x = static_cast<const DBlock*>(*static_cast<DBase* const*>(a))->GetNo();
@@ -150,6 +175,19 @@ CDiaBlockHeader::CDiaBlockHeader(UINT templateId, DBlock* block, CWnd* parent)
             setKind(false);
     });
     CWnd::OnCommand(IDC_TEMPLATE, [this] { onTemplate(); });
+    CWnd::OnCommand(IDC_BACKGROUND, [this] { onBackground(); });
+    OnNotify(IDC_BACKGROUND_NO, EN_CHANGE, [this] { onBackgroundNumber(); });
+    OnNotify(IDC_BACKGROUND_NAME, CBN_SELCHANGE, [this] {
+        const int selected = m_backgroundCombo.GetCurSel();
+        if (selected >= 0)
+            SetDlgItemText(IDC_BACKGROUND_NO, FormatString("%d", int(m_backgroundCombo.GetItemData(selected))));
+    });
+    OnNotify(IDC_LEVEL, CBN_SELCHANGE, [this] { m_userCombo.SetCurSel(m_levelCombo.GetCurSel()); });
+    OnNotify(IDC_USER, CBN_SELCHANGE, [this] { m_levelCombo.SetCurSel(m_userCombo.GetCurSel()); });
+    OnNotify(kSignalIds[CompletionSignal].address, EN_CHANGE,
+             [this] { followReset(CompletionSignal, IDC_PRINT_RESET); });
+    OnNotify(kSignalIds[MailCompletionSignal].address, EN_CHANGE,
+             [this] { followReset(MailCompletionSignal, IDC_MAIL_RESET); });
     CWnd::OnCommand(IDC_MAIL_CHOOSE, [this] {
         CChooseEmail choose(m_mailTo, this);
         choose.DoModal();
@@ -206,6 +244,11 @@ void CDiaBlockHeader::PreInitDialog()
     m_name = OemToAnsi(m_block->m_Name.GetText().view());
     m_password = OemToAnsi(m_block->m_Password.GetText().view());
     m_mailTo = m_block->m_MailTo.GetText();
+    m_attach = OemToAnsi(m_block->m_MailAttach.GetText().view());
+    m_printReset = m_block->m_PrComplIOReset.GetValue();
+    m_mailReset = m_block->m_MailComplIOReset.GetValue();
+    m_preload = m_block->m_PreloadBlock.GetValue();
+    m_thickness = unsigned(m_block->m_CursorThickness.GetValue());
     m_widthIndex = 1;
     m_screenIndex = 0;
     if (auto* text = dynamic_cast<DTextBlock*>(m_block)) {
@@ -231,8 +274,14 @@ void CDiaBlockHeader::DoDataExchange(CDataExchange* dx)
         DDV_MinMaxUInt(dx, m_no, 0, terminal ? unsigned(terminal->GetMaxUserBlockNo()) : kHighestBlockNo);
     }
     DDX_Text(dx, IDC_NAME, m_name);
-    if (!m_reduced)
+    if (!m_reduced) {
         DDX_Text(dx, IDC_PASSWORD, m_password);
+        DDX_Text(dx, IDC_ATTACH, m_attach);
+        DDX_Check(dx, IDC_PRINT_RESET, m_printReset);
+        DDX_Check(dx, IDC_MAIL_RESET, m_mailReset);
+        DDX_Check(dx, IDC_BACKGROUND, m_preload);
+        DDX_Text(dx, IDC_THICKNESS, m_thickness);
+    }
     DDX_Radio(dx, IDC_EOL, m_widthIndex);
     DDX_Radio(dx, IDC_SCREEN_OWN, m_screenIndex);
 }
@@ -250,6 +299,7 @@ void CDiaBlockHeader::setKind(bool graphic)
         show(this, id, !graphic && second);
     if (second && d->GetAltScreenRows() == d->GetRows() && d->GetAltScreenColumns() == d->GetColumns())
         show(this, IDC_SCREEN_SECOND, false);
+    enableByKind();
     if (!isGiven())
         setMailAvailable(mailAvailable());
 }
@@ -267,6 +317,8 @@ void CDiaBlockHeader::InitControls()
         number->SendMessage(EM_LIMITTEXT, 3);
     if (CWnd* name = GetDlgItem(IDC_NAME))
         name->SendMessage(EM_LIMITTEXT, WPARAM(m_block->m_Name.GetMaxLength()));
+    if (!m_reduced)
+        initHeaderControls();
     setKind(m_graphic);
     // Key fields are the model's; of the system blocks only the alarm
     // block has one.
@@ -310,11 +362,33 @@ int CDiaBlockHeader::Validate()
             name->SetFocus();
         return 0;
     }
+    if (!m_block->m_StatusWord.IsValid()) {
+        if (CWnd* status = GetDlgItem(IDC_STATUS))
+            status->SetFocus();
+        return 0;
+    }
     if (!m_block->m_Password.IsValidText(AnsiToOem(m_password.view()))) {
         if (CWnd* password = GetDlgItem(IDC_PASSWORD))
             password->SetFocus();
         return 0;
     }
+    if (m_reduced)
+        return 1;
+    if (m_preload && m_backgroundNo != -1 &&
+        !m_block->m_PreloadBlockNo.IsValidText(std::to_string(m_backgroundNo).c_str())) {
+        if (CWnd* number = GetDlgItem(IDC_BACKGROUND_NO))
+            number->SetFocus();
+        return 0;
+    }
+    if (m_block->m_CursorThickness.IsSupportedByTerminal() &&
+        !m_block->m_CursorThickness.IsValidText(std::to_string(m_thickness).c_str())) {
+        if (CWnd* thickness = GetDlgItem(IDC_THICKNESS))
+            thickness->SetFocus();
+        return 0;
+    }
+    for (CIOControls& group : m_io)
+        if (!group.ValidateWithFocus())
+            return 0;
     return 1;
 }
 
@@ -357,8 +431,19 @@ void CDiaBlockHeader::setMailAvailable(bool available)
         m_mailList.ResetContent();
     }
     show(this, IDC_MAIL_LIST, available);
-    for (int id : {IDC_MAIL_LABEL, IDC_MAIL_LIST, IDC_MAIL_CHOOSE})
+    for (int id : {IDC_MAIL_LABEL, IDC_MAIL_LIST, IDC_MAIL_CHOOSE, IDC_ATTACH_LABEL, IDC_ATTACH, IDC_MAIL_RESET})
         enable(this, id, available);
+    for (Signal signal : {SendMailSignal, MailCompletionSignal}) {
+        if (!available)
+            m_io[signal].SetControlTexts("", 0, 0, "");
+        m_io[signal].Enable(available ? 1 : 0);
+    }
+    if (!available) {
+        SetDlgItemText(IDC_ATTACH, "");
+        CheckDlgButton(IDC_MAIL_RESET, 0);
+    } else {
+        followReset(MailCompletionSignal, IDC_MAIL_RESET);
+    }
 }
 
 void CDiaBlockHeader::Apply()
@@ -366,6 +451,21 @@ void CDiaBlockHeader::Apply()
     m_block->m_Name.FromString(AnsiToOem(m_name.view()));
     m_block->m_Password.FromString(AnsiToOem(m_password.view()));
     m_block->m_MailTo.FromString(m_mailTo);
+    if (!m_reduced) {
+        if (m_block->m_SecurityLevel.IsSupportedByTerminal() && m_levelCombo.GetCurSel() >= 0)
+            m_block->m_SecurityLevel.FromString(m_levelCombo.GetLBText(m_levelCombo.GetCurSel()));
+        m_block->m_PrComplIOReset.SetValue(m_printReset);
+        m_block->m_CursorColor.SetValue(m_cursorColor.GetColor().GetValue());
+        m_block->m_CursorThickness.SetValue(m_thickness);
+        m_block->m_PreloadBlock.SetValue(m_preload);
+        m_block->m_PreloadBlockNo.SetValue(unsigned(std::atoi(GetDlgItemText(IDC_BACKGROUND_NO).c_str())));
+        m_block->m_MailComplIOReset.SetValue(m_mailReset);
+        m_block->m_MailAttach.FromString(AnsiToOem(m_attach.view()));
+        const int directory = m_recipeCombo.GetCurSel();
+        m_block->m_RecipeDirectory.SetValue(directory < 0 ? 0 : m_recipeCombo.GetItemData(directory));
+        for (CIOControls& group : m_io)
+            group.UpdateData(1);
+    }
     DBlockContainer* blocks = blockHeaderProjectBlocks();
     if (!blocks)
         return;
@@ -489,4 +589,189 @@ void CDiaBlockHeader::UpdateViews()
 {
     if (DBlock* block = GetResultBlock())
         UpdateActiveDocViews(nullptr, HINT_SETUP_APPLIED, block);
+}
+
+BOOL CDiaBlockHeader::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (m_controlsAttached)
+        for (CIOControls& group : m_io)
+            group.OnCommand(wParam, lParam);
+    return CDiaGeneral::OnCommand(wParam, lParam);
+}
+
+void CDiaBlockHeader::initHeaderControls()
+{
+    if (!m_controlsAttached) {
+        for (int i = 0; i < kSignals; ++i) {
+            m_ioEdits[i].SubclassDlgItem(kSignalIds[i].address, this);
+            m_ioButtons[i].SubclassDlgItem(kSignalIds[i].button, this);
+        }
+        m_cursorColor.SubclassDlgItem(IDC_CURSOR_COLOR, this);
+        m_levelCombo.SubclassDlgItem(IDC_LEVEL, this);
+        m_userCombo.SubclassDlgItem(IDC_USER, this);
+        m_backgroundCombo.SubclassDlgItem(IDC_BACKGROUND_NAME, this);
+        m_recipeCombo.SubclassDlgItem(IDC_RECIPE, this);
+        m_controlsAttached = true;
+    }
+    DIOValue* values[kSignals] = {&m_block->m_IODisplay, &m_block->m_IOPrinter, &m_block->m_IOPrCompl,
+                                  &m_block->m_MailToSignal, &m_block->m_IOMailCompl};
+    // The groups parse into the block's values as they check them; Cancel
+    // puts back what the block held.
+    for (int i = 0; i < kSignals; ++i)
+        m_ioOpened[i] = *values[i];
+    for (int i = 0; i < kSignals; ++i)
+        m_io[i].Init(GetDlgItem(kSignalIds[i].label), &m_ioEdits[i], &m_ioButtons[i], nullptr, nullptr,
+                     GetDlgItem(kSignalIds[i].name), values[i]);
+    m_cursorColor.SetColor(m_block->m_CursorColor);
+    if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_THICKNESS_SPIN)))
+        spin->SetRange32(1, 3);
+    for (int id : {IDC_BACKGROUND_NO, IDC_THICKNESS})
+        if (CWnd* edit = GetDlgItem(id))
+            edit->SendMessage(EM_LIMITTEXT, 3);
+    if (CWnd* attach = GetDlgItem(IDC_ATTACH))
+        attach->SendMessage(EM_LIMITTEXT, 8);
+    const bool password = m_block->m_Password.IsSupportedByTerminal() != 0;
+    show(this, IDC_PASSWORD, password);
+    show(this, IDC_PASSWORD_LABEL, password);
+    if (CWnd* edit = GetDlgItem(IDC_PASSWORD))
+        edit->SendMessage(EM_LIMITTEXT, WPARAM(m_block->m_Password.GetMaxLength()));
+
+    const bool levels = m_block->m_SecurityLevel.IsSupportedByTerminal() != 0;
+    for (int id : {IDC_LEVEL_LABEL, IDC_LEVEL, IDC_USER})
+        show(this, id, levels);
+    m_levelCombo.ResetContent();
+    m_userCombo.ResetContent();
+    if (levels) {
+        DProject* project = GetProject();
+        FillSecurityLevelCombos(project ? project->GetPassword() : nullptr, &m_levelCombo, &m_userCombo);
+        SelectComboByFieldText(&m_levelCombo, m_block->m_SecurityLevel);
+        m_userCombo.SetCurSel(m_levelCombo.GetCurSel());
+    }
+    enable(this, IDC_PRINT_RESET, m_block->m_IOPrCompl.IsSupportedByTerminal() != 0);
+    followReset(CompletionSignal, IDC_PRINT_RESET);
+    fillBackgroundCombo();
+    fillRecipeCombo();
+}
+
+void CDiaBlockHeader::enableByKind()
+{
+    if (m_reduced)
+        return;
+    Terminal* terminal = GetTerminal();
+    TObject* encoder =
+        terminal ? (m_graphic ? terminal->GetGraphicBlockEncoder() : terminal->GetTextBlockEncoder()) : nullptr;
+    const bool system = m_block->IsSystemBlock() != 0;
+    auto applies = [&](const DDataField& field) { return !system && encoder && encoder->IsFieldApplicable(&field); };
+    // Graphic system blocks have no cursor of their own.
+    const bool graphicSystemNo = m_graphic && terminal && terminal->IsGraphicSystemBlockNo(int(m_block->GetNo()));
+    enable(this, IDC_BACKGROUND, applies(m_block->m_PreloadBlock));
+    const bool color = !graphicSystemNo && applies(m_block->m_CursorColor);
+    for (int id : {IDC_CURSOR_COLOR_LABEL, IDC_CURSOR_COLOR})
+        enable(this, id, color);
+    const bool thickness = !graphicSystemNo && applies(m_block->m_CursorThickness);
+    for (int id : {IDC_THICKNESS_LABEL, IDC_THICKNESS, IDC_THICKNESS_SPIN})
+        enable(this, id, thickness);
+    onBackground();
+}
+
+void CDiaBlockHeader::followReset(Signal signal, int resetId)
+{
+    CWnd* address = GetDlgItem(kSignalIds[signal].address);
+    CWnd* reset = GetDlgItem(resetId);
+    if (!address || !reset)
+        return;
+    const bool hasAddress = !address->GetWindowText().IsEmpty() && address->IsWindowEnabled();
+    if (!hasAddress)
+        CheckDlgButton(resetId, 0);
+    if (signal == CompletionSignal && !m_block->m_IOPrCompl.IsSupportedByTerminal())
+        return;
+    reset->EnableWindow(hasAddress ? TRUE : FALSE);
+}
+
+void CDiaBlockHeader::fillBackgroundCombo()
+{
+    m_backgroundCombo.ResetContent();
+    DBlockContainer* blocks = blockHeaderProjectBlocks();
+    if (!blocks)
+        return;
+    const bool convert = NeedsOemConversion(&m_backgroundCombo);
+    POSITION p;
+    for (DBase* b = blocks->GetFirst(p); b; b = blocks->GetNext(p)) {
+        auto* block = dynamic_cast<DBlock*>(b);
+        if (!block || !block->IsGraphicBlock() || block->GetNo() == 0 || block->m_Name.GetText().IsEmpty())
+            continue;
+        const CString& name = block->m_Name.GetText();
+        const int item = m_backgroundCombo.AddString(convert ? OemToAnsi(name.view()) : name);
+        m_backgroundCombo.SetItemData(item, block->GetNo());
+    }
+}
+
+void CDiaBlockHeader::onBackground()
+{
+    if (m_reduced || !m_controlsAttached)
+        return;
+    const bool on = IsDlgButtonChecked(IDC_BACKGROUND) && GetDlgItem(IDC_BACKGROUND)->IsWindowEnabled();
+    if (!on) {
+        SetDlgItemText(IDC_BACKGROUND_NO, "");
+        m_backgroundCombo.SetCurSel(-1);
+    } else {
+        unsigned number = unsigned(m_block->m_PreloadBlockNo.GetValue());
+        // Without a background block of its own the first named graphic
+        // block is proposed.
+        if (number == 0 && m_backgroundCombo.GetCount() > 0)
+            number = unsigned(m_backgroundCombo.GetItemData(0));
+        SetDlgItemText(IDC_BACKGROUND_NO, number ? FormatString("%u", number) : CString());
+    }
+    onBackgroundNumber();
+    for (int id : {IDC_BACKGROUND_NO, IDC_BACKGROUND_NAME})
+        enable(this, id, on);
+}
+
+void CDiaBlockHeader::onBackgroundNumber()
+{
+    if (!m_controlsAttached)
+        return;
+    const CString text = GetDlgItemText(IDC_BACKGROUND_NO);
+    const int number = blockHeaderParsedNumber(text);
+    m_backgroundNo = number;
+    if (number < 0 && !text.IsEmpty())
+        SetDlgItemText(IDC_BACKGROUND_NO, "");
+    int selected = -1;
+    if (number >= 0 && m_block->m_PreloadBlockNo.IsSupportedByTerminal())
+        for (int i = 0; i < m_backgroundCombo.GetCount(); ++i)
+            if (int(m_backgroundCombo.GetItemData(i)) == number)
+                selected = i;
+    m_backgroundCombo.SetCurSel(selected);
+}
+
+void CDiaBlockHeader::fillRecipeCombo()
+{
+    m_recipeCombo.ResetContent();
+    DSetupRecipeSignals* recipes = GetSetupRecipeSignals();
+    if (recipes)
+        for (int directory = 1; directory <= DSetupRecipeSignals::kDirectories; ++directory) {
+            const CString& name = recipes->m_Directory[directory - 1].GetText();
+            if (name.IsEmpty())
+                continue;
+            const int item = m_recipeCombo.AddString(name);
+            m_recipeCombo.SetItemData(item, unsigned(directory));
+            if (directory == int(m_block->m_RecipeDirectory.GetValue()))
+                m_recipeCombo.SetCurSel(item);
+        }
+    Terminal* terminal = GetTerminal();
+    const bool inUse =
+        recipes && recipes->AreDirectoriesEnabled() && !(terminal && terminal->IsSystemBlockNo(int(m_block->GetNo())));
+    for (int id : {IDC_RECIPE_LABEL, IDC_RECIPE})
+        enable(this, id, inUse);
+}
+
+void CDiaBlockHeader::OnCancel()
+{
+    if (m_controlsAttached) {
+        DIOValue* values[kSignals] = {&m_block->m_IODisplay, &m_block->m_IOPrinter, &m_block->m_IOPrCompl,
+                                      &m_block->m_MailToSignal, &m_block->m_IOMailCompl};
+        for (int i = 0; i < kSignals; ++i)
+            *values[i] = m_ioOpened[i];
+    }
+    CDiaGeneral::OnCancel();
 }

@@ -8,12 +8,22 @@
 // "Fke&ys..." its local function keys (written into the project at once);
 // "Template" saves the block as a template, or for a new block loads one
 // that the new block then copies. The recipients of the block's mail are
-// chosen with "..." where the block can be mailed. The signals, mail, security
-// level, background block, cursor, recipe directory and the other
-// sub-dialogs of the header are not on this form yet: the block keeps what
-// it holds for them.
+// chosen with "..." where the block can be mailed.
+//
+// The block's five signals (display, print, print completion, send mail,
+// mail completion) each have an address group; a completion signal's
+// "Reset" check is enabled only while it has an address. Where the block
+// cannot be mailed the mail signals, attachment and recipients are emptied
+// and OK stores them empty. The security level and its user name follow
+// each other; the background block is typed as a number or chosen by the
+// name of a graphic block; cursor colour and thickness and the recipe
+// directory are offered where the model has them for the block's kind.
 
+#include "docmodel/DIOValue.h"
+#include "platform/ui/Controls.h"
+#include "ui/framework/CColorSelectButton.h"
 #include "ui/framework/CDiaGeneral.h"
+#include "ui/framework/CIOControls.h"
 #include "ui/setup/CChooseEmail.h"
 
 #include <memory>
@@ -46,7 +56,31 @@ public:
         IDC_MAIL_LABEL = 318,
         IDC_MAIL_LIST = 984,
         IDC_MAIL_CHOOSE = 890,
+        IDC_PRINT_RESET = 310,
+        IDC_MAIL_RESET = 329,
+        IDC_ATTACH_LABEL = 319,
+        IDC_ATTACH = 1365,
+        IDC_RECIPE_LABEL = 330,
+        IDC_RECIPE = 872,
+        IDC_PASSWORD_LABEL = 311,
+        IDC_LEVEL_LABEL = 573,
+        IDC_LEVEL = 608,
+        IDC_USER = 609,
+        IDC_BACKGROUND = 706,
+        IDC_BACKGROUND_NO = 528,
+        IDC_BACKGROUND_NAME = 871,
+        IDC_CURSOR_COLOR_LABEL = 334,
+        IDC_CURSOR_COLOR = 889,
+        IDC_THICKNESS_LABEL = 335,
+        IDC_THICKNESS = 315,
+        IDC_THICKNESS_SPIN = 1042,
     };
+    // The block's signals, in the order they are checked.
+    enum Signal { DisplaySignal, PrintSignal, CompletionSignal, SendMailSignal, MailCompletionSignal, kSignals };
+    struct SignalIds {
+        int label, address, button, name;
+    };
+    static const SignalIds kSignalIds[kSignals];
 
     // block: the project's block to edit; null makes a new one.
     explicit CDiaBlockHeader(DBlock* block, CWnd* parent = nullptr);
@@ -67,6 +101,8 @@ public:
     void Apply() override;
     void UpdateViews() override;
     void OnOK() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnCancel() override;
 
 protected:
     // The reduced form of block creation: name, number, type, width,
@@ -84,6 +120,16 @@ private:
     // A block was given, or a template loaded: kind and width are fixed.
     bool isGiven() const { return !m_create || m_templateLoaded; }
     void renumber(unsigned oldNo, unsigned newNo);
+    // The signals, security level, background block, cursor and recipe
+    // directory of the full form.
+    void initHeaderControls();
+    void enableByKind();
+    // A completion signal's Reset check follows its address.
+    void followReset(Signal signal, int resetId);
+    void onBackground();
+    void onBackgroundNumber();
+    void fillBackgroundCombo();
+    void fillRecipeCombo();
 
     DBlock* m_block;
     std::unique_ptr<DBlock> m_holder;
@@ -105,6 +151,23 @@ private:
     int m_screenSize = 0;
     CString m_mailTo;
     CEmailListBox m_mailList;
+    CString m_attach;
+    int m_printReset = 0;
+    int m_mailReset = 0;
+    int m_preload = 0;
+    // The background block number last typed; -1 for none.
+    int m_backgroundNo = -1;
+    unsigned m_thickness = 1;
+    bool m_controlsAttached = false;
+    CIOEdit m_ioEdits[kSignals];
+    CIOButton m_ioButtons[kSignals];
+    CIOControls m_io[kSignals];
+    DIOValue m_ioOpened[kSignals];
+    CColorSelectButton m_cursorColor;
+    CComboBox m_levelCombo;
+    CComboBox m_userCombo;
+    CComboBox m_backgroundCombo;
+    CComboBox m_recipeCombo;
 };
 
 // "Create new block": the block manager's way of making a block, the
