@@ -12,6 +12,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
+#include "platform/ui/Resources.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DKey.h"
