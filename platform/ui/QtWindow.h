@@ -115,6 +115,16 @@ protected:
 // Whether a Qt event of some window is being handled now (a window
 // destroyed from inside its own event is deleted after it).
 int EventDispatchDepth();
+// Counts as handling an event while it lives: an application-wide filter
+// that runs the program's code before the receiver has its event takes one,
+// so that a window destroyed there outlives the event's delivery.
+class EventDispatchScope {
+public:
+    EventDispatchScope();
+    ~EventDispatchScope();
+    EventDispatchScope(const EventDispatchScope&) = delete;
+    EventDispatchScope& operator=(const EventDispatchScope&) = delete;
+};
 
 // The message loop's queues (MessageLoop.cpp).
 void AddWindowTimer(HWND hwnd, UINT id, UINT period);

@@ -78,6 +78,9 @@ public:
         m_lastReceiver = receiver;
         if (propagated)
             return false;
+        // The program may destroy the receiver's window here (a key closes
+        // the splash window): its widget goes after the event's delivery.
+        EventDispatchScope dispatching;
         return g_app->PreTranslateMessage(&msg) != 0;
     }
 

@@ -386,6 +386,10 @@ WindowEventFilter& eventFilter()
 
 int EventDispatchDepth() { return g_eventDepth; }
 
+EventDispatchScope::EventDispatchScope() { ++g_eventDepth; }
+
+EventDispatchScope::~EventDispatchScope() { --g_eventDepth; }
+
 void DiscardCurrentKey() { g_keyDiscarded = true; }
 
 QWidget* CurrentPaintWidget() { return g_paintWidget; }

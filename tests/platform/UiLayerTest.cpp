@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 
@@ -887,4 +888,31 @@ TEST(UiWindowLifetimeTest, DeletingAParentWindowObjectBeforeItsChildLeavesTheChi
         child.reset();
         FlushDeferredDeletes();
     }
+}
+
+// A key that the application's PreTranslateMessage takes to destroy the
+// window it is for (as a key closes the splash window) is not delivered to
+// the widget that is gone: the widget outlives the key's delivery.
+TEST(UiWindowLifetimeTest, AWindowDestroyedByTheApplicationBeforeItsKeyOutlivesTheKey)
+{
+    struct ClosingApp : CWinApp {
+        CWnd* target = nullptr;
+        BOOL PreTranslateMessage(MSG* msg) override
+        {
+            if (msg->message == WM_KEYDOWN && target && msg->hwnd == target->GetSafeHwnd())
+                target->DestroyWindow();
+            return FALSE;
+        }
+    };
+    ASSERT_TRUE(InitWidgetLayer());
+    ClosingApp app;
+    CWnd wnd;
+    ASSERT_TRUE(wnd.Create(nullptr, "closing", WS_VISIBLE, CRect(0, 0, 100, 80), nullptr, 0));
+    app.target = &wnd;
+    QPointer<QWidget> widget = WidgetOf(&wnd);
+    ASSERT_TRUE(widget);
+    QTest::keyClick(widget.data(), Qt::Key_Escape);
+    EXPECT_FALSE(wnd.IsWindow());
+    FlushDeferredDeletes();
+    EXPECT_FALSE(widget);
 }
