@@ -1,9 +1,11 @@
 #include "platform/ui/Gdi.h"
 
+#include "platform/base/CodePage.h"
 #include "platform/base/Dib.h"
 #include "platform/base/Imaging.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
+#include "platform/ui/RasterFontFile.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -281,25 +283,22 @@ std::map<std::string, FontResource>& fontResources()
     return resources;
 }
 
-// FreeType gives a raster font file (a bare ".fnt", versions 2 and 3) a
-// character map that answers codes only when the file is marked with the
-// Macintosh character set (77); with any other set no character finds its
-// glyph, and every text in the face is drawn by a substitute outline font
-// (narrower, smoothed). The map answers a code by its place in the file,
-// which is what a raster font means, so such a file is registered from a
-// copy marked that way; the file itself stays as it is.
+// FreeType maps codes to a raster font file's glyphs (a bare ".fnt") only
+// when the file names the Macintosh character set, and then by their place
+// in the file; with any other set no character found its glyph and every
+// text in the face was drawn by a substitute outline font (narrower,
+// smoothed). Such a file is registered in the text bitmap layout instead,
+// each glyph at the Unicode point its byte stands for in the ANSI page: a
+// control's bytes reach Qt through that page, and a raster font draws a
+// byte's own glyph. The file itself stays as it is.
 int registerFontFile(const char* path)
 {
     QFile file(QString::fromUtf8(path));
     if (!file.open(QIODevice::ReadOnly))
         return -1;
-    QByteArray bytes = file.readAll();
-    const auto byte = [&](int at) { return uint8_t(bytes[at]); };
-    const int version = bytes.size() >= 118 ? byte(0) | byte(1) << 8 : 0;
-    const bool raster = bytes.size() >= 118 && (byte(66) & 1) == 0;
-    if ((version == 0x200 || version == 0x300) && raster)
-        bytes[85] = char(77);
-    return QFontDatabase::addApplicationFontFromData(bytes);
+    const QByteArray bytes = file.readAll();
+    const QByteArray bdf = RasterFontFileAsBdf(bytes, GetAnsiCodePage());
+    return QFontDatabase::addApplicationFontFromData(bdf.isEmpty() ? bytes : bdf);
 }
 
 } // namespace

@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -131,12 +134,15 @@ struct FontCachesFolder {
         key.SetStringValue("Dir", folder.Path("").c_str());
     }
     ~FontCachesFolder() { key.DeleteValue("Dir"); }
-    void WriteFont(const char* name, const char* face, int charset = 255)
+    void WriteFont(const char* name, const char* face, int charset = 255,
+                   const std::function<void(FntFont&)>& change = nullptr)
     {
         FntFont f;
         f.face = face;
         f.charset = charset;
         f.glyphs.assign(256 * 8, 0x38);
+        if (change)
+            change(f);
         const std::vector<uint8_t> bytes = WriteFnt(f);
         ScratchFolder::Spit(folder.Path(name), std::string(bytes.begin(), bytes.end()));
     }
@@ -179,11 +185,15 @@ TEST(FontCaches, OneEntryAndRegistrationPerFaceName)
 
 // A face asked at its cell size draws its own glyphs: 6-pixel advances and
 // only ink or paper, the ink where the file's glyphs put it (columns 2 to 4
-// of each cell), whatever character set the file names.
+// of each cell), whatever character set the file names; a byte above 127
+// draws its own glyph (byte 0x84: a full top row).
 TEST(FontCaches, ATerminalFaceDrawsTheFilesGlyphsAtTheCellWidth)
 {
     FontCachesFolder fonts;
-    fonts.WriteFont("6x8_852.fnt", "Ostrel Terminal 6x8_852", 238);
+    fonts.WriteFont("6x8_852.fnt", "Ostrel Terminal 6x8_852", 238, [](FntFont& f) {
+        std::fill_n(f.glyphs.begin() + 0x84 * 8, 8, uint8_t(0));
+        f.glyphs[0x84 * 8] = 0xFC;
+    });
     CFontCache cache;
     ASSERT_NE(cache.GetFont("6x8_852.fnt", "Ostrel Terminal 6x8_852", 238), nullptr);
     LOGFONT lf;
@@ -194,10 +204,10 @@ TEST(FontCaches, ATerminalFaceDrawsTheFilesGlyphsAtTheCellWidth)
     ASSERT_TRUE(font.CreateFontIndirect(&lf));
     FontCachesTestCanvas canvas(24, 10);
     canvas.dc.SelectObject(&font);
-    EXPECT_EQ(canvas.dc.GetTextExtent("HHH").cx, 18);
+    EXPECT_EQ(canvas.dc.GetTextExtent("HHH\x84").cx, 24);
     canvas.dc.SetBkMode(TRANSPARENT);
     canvas.dc.SetTextColor(RGB(0, 0, 0));
-    canvas.dc.TextOut(0, 0, "HHH");
+    canvas.dc.TextOut(0, 0, "HHH\x84");
     std::string rows;
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 24; ++x) {
@@ -206,10 +216,9 @@ TEST(FontCaches, ATerminalFaceDrawsTheFilesGlyphsAtTheCellWidth)
         }
         rows += '\n';
     }
-    const std::string ink = "..###...###...###.......\n";
-    std::string expected;
-    for (int y = 0; y < 10; ++y)
-        expected += y < 8 ? ink : std::string(24, '.') + '\n';
+    std::string expected = "..###...###...###.######\n";
+    for (int y = 1; y < 10; ++y)
+        expected += y < 8 ? "..###...###...###.......\n" : std::string(24, '.') + '\n';
     EXPECT_EQ(rows, expected);
 }
 
