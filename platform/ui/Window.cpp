@@ -592,13 +592,15 @@ BOOL CWnd::DestroyWindow()
         return FALSE;
     m_impl->destroying = true;
     WindowProc(WM_DESTROY, 0, 0);
-    // Children go before their parent, each with its own handlers.
-    std::vector<CWnd*> children;
+    // Children go before their parent, each with its own handlers. A
+    // child's handlers may destroy (and free) another child: each is looked
+    // up by its handle again, never through a pointer that may be gone.
+    std::vector<std::pair<HWND, CWnd*>> children;
     for (auto& [h, wnd] : liveWindows())
         if (wnd != this && wnd->GetParent() == this)
-            children.push_back(wnd);
-    for (CWnd* child : children)
-        if (CWnd::FromHandle(child->GetSafeHwnd()) == child)
+            children.emplace_back(h, wnd);
+    for (const auto& [h, child] : children)
+        if (CWnd::FromHandle(h) == child)
             child->DestroyWindow();
     HandleDestroyed();
     std::unique_ptr<WindowImpl> impl = std::move(m_impl);

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include <QApplication>
 #include <QComboBox>
@@ -915,4 +916,32 @@ TEST(UiWindowLifetimeTest, AWindowDestroyedByTheApplicationBeforeItsKeyOutlivesT
     EXPECT_FALSE(wnd.IsWindow());
     FlushDeferredDeletes();
     EXPECT_FALSE(widget);
+}
+
+// A child whose destruction destroys and frees a sibling (as an edit takes
+// its overlaid editor with it) is safe while their parent goes: the parent
+// does not reach the freed sibling.
+TEST(UiWindowLifetimeTest, AChildThatTakesASiblingWithItGoesWithItsParent)
+{
+    struct Owning : CWnd {
+        std::unique_ptr<CWnd> sibling;
+        BOOL DestroyWindow() override
+        {
+            if (sibling)
+                sibling->DestroyWindow();
+            sibling.reset();
+            return CWnd::DestroyWindow();
+        }
+    };
+    ASSERT_TRUE(InitWidgetLayer());
+    CWnd parent;
+    ASSERT_TRUE(parent.Create(nullptr, "parent", 0, CRect(0, 0, 100, 80), nullptr, 0));
+    Owning first;
+    ASSERT_TRUE(first.Create(nullptr, "first", WS_CHILD, CRect(0, 0, 10, 10), &parent, 1));
+    first.sibling = std::make_unique<CWnd>();
+    ASSERT_TRUE(first.sibling->Create(nullptr, "second", WS_CHILD, CRect(0, 0, 10, 10), &parent, 2));
+    EXPECT_TRUE(parent.DestroyWindow());
+    EXPECT_FALSE(first.IsWindow());
+    EXPECT_EQ(first.sibling, nullptr);
+    FlushDeferredDeletes();
 }
