@@ -22,6 +22,7 @@
 #include "ui/views/CSearchView.h"
 #include "ui/views/CViewTextLanguageLibrary.h"
 
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -182,6 +183,27 @@ TEST_F(LanguageViewTest, AUnicodeLanguageShowsWideTextsAndCountsTheGlyphsInItsSi
     const std::string expected =
         "Size " + std::to_string(used / 1024) + "/" + std::to_string(german->GetMaxLanguageSize() / 1024) + " kB";
     EXPECT_EQ(view->GetDlgItem(CViewTextLanguageLibrary::IDC_SIZE)->GetWindowText(), expected.c_str());
+
+    // Find on the Unicode cell: its text comes up in the window's 16-bit
+    // editor, and a 16-bit text typed there is found in that column.
+    GetMainFrame()->SendMessage(WM_COMMAND, 30255);
+    PumpWindowMessages();
+    CSearchView* search = GetMainFrame()->GetSearchView();
+    ASSERT_NE(search, nullptr);
+    CUniEdit* inner = search->GetTextEdit().GetInnerEditor();
+    ASSERT_NE(inner, nullptr) << "no 16-bit editor";
+    auto* typed = qobject_cast<QLineEdit*>(WidgetOf(inner));
+    if (!typed)
+        typed = WidgetOf(inner)->findChild<QLineEdit*>();
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->text(), QString::fromUtf16(u"\u03a0\u03bf\u03bc\u03c0\u03b1"));
+    typed->clear();
+    typed->insert(QString::fromUtf16(u"\u03bf\u03bc"));
+    grid.SelectCell(RowOf(view, valve_), 2);
+    search->OnNext();
+    EXPECT_EQ(grid.GetFocusedRow(), row);
+    EXPECT_EQ(grid.GetCurrentColumn(), 2);
+    EXPECT_EQ(search->GetRequest().wideText, CStringW(u"\u03bf\u03bc"));
 }
 
 TEST_F(LanguageViewTest, ACellEditedInPlaceIsStoredAndSaved)

@@ -111,12 +111,21 @@ CFormViewGeneral* CSearchView::findTarget(int kind) const
 
 void CSearchView::takeControls()
 {
-    // An OEM edit on the terminal font holds the terminal's text itself.
-    const CString typed = GetDlgItemText(IDC_TEXT);
-    const bool convert = NeedsOemConversion(&m_edit);
-    m_text = convert ? typed : OemToAnsi(typed.view());
-    m_request.text = convert ? AnsiToOem(typed.view()) : typed;
-    m_request.wideText = MultiByteToWide(GetAnsiCodePage(), m_text.view());
+    if (m_edit.GetUnicodeMode()) {
+        // The 16-bit text as typed, and its form in the terminal's code page.
+        m_request.unicode = 1;
+        m_request.wideText = m_edit.GetWideText();
+        m_text = WideToMultiByte(GetAnsiCodePage(), searchWide(m_request.wideText));
+        m_request.text = AnsiToOem(m_text.view());
+    } else {
+        // An OEM edit on the terminal font holds the terminal's text itself.
+        const CString typed = GetDlgItemText(IDC_TEXT);
+        const bool convert = NeedsOemConversion(&m_edit);
+        m_request.unicode = 0;
+        m_text = convert ? typed : OemToAnsi(typed.view());
+        m_request.text = convert ? AnsiToOem(typed.view()) : typed;
+        m_request.wideText = MultiByteToWide(GetAnsiCodePage(), m_text.view());
+    }
     m_request.wholeWord = IsDlgButtonChecked(IDC_WHOLE_WORD) == BST_CHECKED;
     m_request.matchCase = IsDlgButtonChecked(IDC_MATCH_CASE) == BST_CHECKED;
     m_request.currentLanguageOnly = IsDlgButtonChecked(IDC_CURRENT_LANGUAGE) == BST_CHECKED;
@@ -124,7 +133,10 @@ void CSearchView::takeControls()
 
 void CSearchView::showMembers()
 {
-    SetDlgItemText(IDC_TEXT, NeedsOemConversion(&m_edit) ? m_text : AnsiToOem(m_text.view()));
+    if (m_edit.GetUnicodeMode())
+        m_edit.SetWideText(m_request.wideText);
+    else
+        SetDlgItemText(IDC_TEXT, NeedsOemConversion(&m_edit) ? m_text : AnsiToOem(m_text.view()));
     CheckDlgButton(IDC_WHOLE_WORD, m_request.wholeWord ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_MATCH_CASE, m_request.matchCase ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_CURRENT_LANGUAGE, m_request.currentLanguageOnly ? BST_CHECKED : BST_UNCHECKED);
@@ -147,7 +159,7 @@ void CSearchView::enableControls(bool on)
     enable(IDC_MATCH_CASE, m_request.enableMatchCase);
     enable(IDC_UP, m_request.enableUp);
     enable(IDC_DOWN, m_request.enableDown);
-    enable(IDC_TEXT, on);
+    m_edit.EnableWindow(on ? TRUE : FALSE);
     enable(IDOK, on);
 }
 
@@ -167,6 +179,9 @@ void CSearchView::BeginFind()
         enableControls(false);
         return;
     }
+    // The text is typed in 16-bit form where the view searches 16-bit
+    // texts.
+    m_edit.SetUnicodeMode(m_request.unicode);
     if (m_request.unicode) {
         m_text = WideToMultiByte(GetAnsiCodePage(), searchWide(m_request.wideText));
         m_request.text = AnsiToOem(m_text.view());

@@ -68,6 +68,9 @@ public:
 
     CFormViewGeneral* GetTarget() const { return m_target; }
     const SearchRequest& GetRequest() const { return m_request; }
+    // The search text's edit (its 16-bit editor takes the typing of 16-bit
+    // texts).
+    CUniCodeEdit& GetTextEdit() { return m_edit; }
 
     BOOL OnInitDialog() override;
     void OnOK() override;
