@@ -394,22 +394,22 @@ std::map<UINT, Expected> projectWindowCommandList()
         {30182, {Reach::Check}},
         {30197, {Reach::Dialog, IDD_FONT_PLATFORM}},
         // Functions
-        {30015, {Reach::Missing}},
+        {30015, {Reach::Rule}}, // the model has no alarms: the view's own test
         {30078, {Reach::Rule}}, // the model has no alarm groups: the view's own test
         {30013, {Reach::Rule}}, // nor function keys
-        {30014, {Reach::Missing}},
-        {30016, {Reach::Missing}},
+        {30014, {Reach::Rule}}, // nor LEDs
+        {30016, {Reach::Rule}}, // nor time channels
         {30055, {Reach::Rule}}, // the model has no symbols
-        {30094, {Reach::Missing}},
+        {30094, {Reach::Rule}}, // nor message libraries
         {30289, {Reach::Missing}},
-        {30172, {Reach::Missing}},
+        {30172, {Reach::Rule}}, // nor macros
         {30174, {Reach::Missing}},
         {30019, {Reach::Rule}}, // the block list shows no single block
         {30017, {Reach::Program}},
         {30122, {Reach::Missing}},
         {30184, {Reach::Missing}},
         {30064, {Reach::Message}},
-        {30211, {Reach::Missing}},
+        {30211, {Reach::Rule}}, // multi-language is off
         {30254, {Reach::Missing}},
         {30251, {Reach::Missing}},
         {30288, {Reach::Missing}},
@@ -508,7 +508,7 @@ const std::map<UINT, Expected>& frameCommands()
         {30175, {Reach::Rule}},
         {30176, {Reach::Rule}},
         {30290, {Reach::Rule}},
-        {30211, {Reach::Missing}},
+        {30211, {Reach::Rule}}, // no project: no languages
         {30196, {Reach::Rule}},
         {30284, {Reach::Rule}},
         {30212, {Reach::Rule}},
