@@ -64,12 +64,7 @@ TestProjectEnvironment::TestProjectEnvironment()
     ProjectTestTerminal::refusedDatatypes = 0;
     ProjectTestTerminal::acceptsStoredDriver = 1;
     ProjectTestTerminal::ownIOForm = 0;
-    TerminalRegistry::RegisterModelClass(
-        TerminalRegistry::GetClassNameById(kTerminalId),
-        []() -> std::unique_ptr<Terminal> { return std::make_unique<ProjectTestTerminal>(27); });
-    TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(9), []() -> std::unique_ptr<Terminal> {
-        return std::make_unique<ProjectTestTerminal>(9);
-    });
+    RegisterTestTerminalClass<ProjectTestTerminal>();
     std::string tmpl = (fs::temp_directory_path() / "pnf-project-drivers-XXXXXX").string();
     if (mkdtemp(tmpl.data()))
         dir_ = tmpl;

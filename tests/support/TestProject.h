@@ -5,6 +5,7 @@
 // Creating the environment installs both; its destructor takes them away.
 
 #include "drivers/DriverSelection.h"
+#include "terminals/TerminalRegistry.h"
 #include "tests/support/TestTerminal.h"
 
 #include <cstdint>
@@ -66,3 +67,15 @@ public:
 private:
     std::filesystem::path dir_;
 };
+
+// The test project's model and the catalogue's first model (9, the one
+// File > New takes) are both made as terminals of class T.
+template <class T>
+void RegisterTestTerminalClass()
+{
+    TerminalRegistry::RegisterModelClass(
+        TerminalRegistry::GetClassNameById(TestProjectEnvironment::kTerminalId),
+        []() -> std::unique_ptr<Terminal> { return std::make_unique<T>(TestProjectEnvironment::kTerminalId); });
+    TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(9),
+                                         []() -> std::unique_ptr<Terminal> { return std::make_unique<T>(9); });
+}

@@ -69,14 +69,7 @@ protected:
         ProjectTestTerminal::colorTerminal = 1;
         RegisterEncoderFactory("AlarmGroupViewEncoder",
                                [](Terminal* t) -> TObject* { return new AlarmGroupViewEncoder(t); });
-        TerminalRegistry::RegisterModelClass(
-            TerminalRegistry::GetClassNameById(TestProjectEnvironment::kTerminalId), []() -> std::unique_ptr<Terminal> {
-                return std::make_unique<AlarmGroupViewTerminal>(TestProjectEnvironment::kTerminalId);
-            });
-        // File > New takes the catalogue's first model.
-        TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(9), []() -> std::unique_ptr<Terminal> {
-            return std::make_unique<AlarmGroupViewTerminal>(9);
-        });
+        RegisterTestTerminalClass<AlarmGroupViewTerminal>();
         ASSERT_TRUE(run_.Start());
         QWidget* top = WidgetOf(GetMainFrame());
         top->show();

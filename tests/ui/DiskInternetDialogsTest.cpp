@@ -40,14 +40,7 @@ protected:
     DiskSettingsTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
     void SetUp() override
     {
-        TerminalRegistry::RegisterModelClass(
-            TerminalRegistry::GetClassNameById(TestProjectEnvironment::kTerminalId), []() -> std::unique_ptr<Terminal> {
-                return std::make_unique<DiskTerminal>(TestProjectEnvironment::kTerminalId);
-            });
-        // File > New takes the catalogue's first model.
-        TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(9), []() -> std::unique_ptr<Terminal> {
-            return std::make_unique<DiskTerminal>(9);
-        });
+        RegisterTestTerminalClass<DiskTerminal>();
         ASSERT_TRUE(run_.Start());
         GetMainFrame()->ShowWindow(SW_SHOW);
     }

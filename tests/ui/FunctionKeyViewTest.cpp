@@ -125,14 +125,7 @@ protected:
     {
         RegisterEncoderFactory("FunctionKeyViewEncoder",
                                [](Terminal* t) -> TObject* { return new FunctionKeyViewEncoder(t); });
-        TerminalRegistry::RegisterModelClass(
-            TerminalRegistry::GetClassNameById(TestProjectEnvironment::kTerminalId), []() -> std::unique_ptr<Terminal> {
-                return std::make_unique<FunctionKeyViewTerminal>(TestProjectEnvironment::kTerminalId);
-            });
-        // File > New takes the catalogue's first model.
-        TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(9), []() -> std::unique_ptr<Terminal> {
-            return std::make_unique<FunctionKeyViewTerminal>(9);
-        });
+        RegisterTestTerminalClass<FunctionKeyViewTerminal>();
         AddResourceText("DIALOG 9622 \"\" size=100,40\n  LTEXT 0 \"hints\" at=0,0\nEND\n");
         ASSERT_TRUE(run_.Start());
         QWidget* top = WidgetOf(GetMainFrame());

@@ -54,14 +54,7 @@ protected:
     IOXReferenceViewTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
     void SetUp() override
     {
-        TerminalRegistry::RegisterModelClass(
-            TerminalRegistry::GetClassNameById(TestProjectEnvironment::kTerminalId), []() -> std::unique_ptr<Terminal> {
-                return std::make_unique<XRefViewTerminal>(TestProjectEnvironment::kTerminalId);
-            });
-        // File > New takes the catalogue's first model.
-        TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(9), []() -> std::unique_ptr<Terminal> {
-            return std::make_unique<XRefViewTerminal>(9);
-        });
+        RegisterTestTerminalClass<XRefViewTerminal>();
         ASSERT_TRUE(run_.Start());
         run_.NewProject();
         doc_ = GetActiveChildDocument();

@@ -98,14 +98,7 @@ protected:
     void SetUp() override
     {
         ledViewPainter = &painter_;
-        TerminalRegistry::RegisterModelClass(
-            TerminalRegistry::GetClassNameById(TestProjectEnvironment::kTerminalId), []() -> std::unique_ptr<Terminal> {
-                return std::make_unique<LedViewTerminal>(TestProjectEnvironment::kTerminalId);
-            });
-        // File > New takes the catalogue's first model.
-        TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(9), []() -> std::unique_ptr<Terminal> {
-            return std::make_unique<LedViewTerminal>(9);
-        });
+        RegisterTestTerminalClass<LedViewTerminal>();
         ASSERT_TRUE(run_.Start());
         QWidget* top = WidgetOf(GetMainFrame());
         top->show();

@@ -65,14 +65,7 @@ protected:
         messageLibraryViewMost = 512;
         RegisterEncoderFactory("MessageLibraryViewEncoder",
                                [](Terminal* t) -> TObject* { return new MessageLibraryViewEncoder(t); });
-        TerminalRegistry::RegisterModelClass(
-            TerminalRegistry::GetClassNameById(TestProjectEnvironment::kTerminalId), []() -> std::unique_ptr<Terminal> {
-                return std::make_unique<MessageLibraryViewTerminal>(TestProjectEnvironment::kTerminalId);
-            });
-        // File > New takes the catalogue's first model.
-        TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(9), []() -> std::unique_ptr<Terminal> {
-            return std::make_unique<MessageLibraryViewTerminal>(9);
-        });
+        RegisterTestTerminalClass<MessageLibraryViewTerminal>();
         ASSERT_TRUE(run_.Start());
         QWidget* top = WidgetOf(GetMainFrame());
         top->show();

@@ -79,14 +79,7 @@ protected:
     {
         ShellTransferTerminal::services = ShellTransferTerminal::connections = ShellTransferTerminal::accounts = true;
         ProjectTestTerminal::driverDownload = 0;
-        TerminalRegistry::RegisterModelClass(
-            TerminalRegistry::GetClassNameById(TestProjectEnvironment::kTerminalId), []() -> std::unique_ptr<Terminal> {
-                return std::make_unique<ShellTransferTerminal>(TestProjectEnvironment::kTerminalId);
-            });
-        // File > New takes the catalogue's first model.
-        TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(9), []() -> std::unique_ptr<Terminal> {
-            return std::make_unique<ShellTransferTerminal>(9);
-        });
+        RegisterTestTerminalClass<ShellTransferTerminal>();
         ASSERT_TRUE(run_.Start());
         GetMainFrame()->ShowWindow(SW_SHOW);
     }

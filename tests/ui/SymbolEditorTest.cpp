@@ -155,14 +155,7 @@ protected:
         // Symbols with a transparent colour and a colour depth, names of
         // capitals.
         ProjectTestTerminal::symbolEncoder = "TOSymbol_K700_200";
-        TerminalRegistry::RegisterModelClass(
-            TerminalRegistry::GetClassNameById(TestProjectEnvironment::kTerminalId), []() -> std::unique_ptr<Terminal> {
-                return std::make_unique<ProjectTestTerminal>(TestProjectEnvironment::kTerminalId);
-            });
-        // File > New takes the catalogue's first model.
-        TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(9), []() -> std::unique_ptr<Terminal> {
-            return std::make_unique<ProjectTestTerminal>(9);
-        });
+        RegisterTestTerminalClass<ProjectTestTerminal>();
         ASSERT_TRUE(run_.Start());
         QWidget* top = WidgetOf(GetMainFrame());
         top->show();

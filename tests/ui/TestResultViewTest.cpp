@@ -44,13 +44,7 @@ protected:
     TestResultViewTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
     void SetUp() override
     {
-        TerminalRegistry::RegisterModelClass(
-            TerminalRegistry::GetClassNameById(TestProjectEnvironment::kTerminalId), []() -> std::unique_ptr<Terminal> {
-                return std::make_unique<TestResultViewTerminal>(TestProjectEnvironment::kTerminalId);
-            });
-        TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(9), []() -> std::unique_ptr<Terminal> {
-            return std::make_unique<TestResultViewTerminal>(9);
-        });
+        RegisterTestTerminalClass<TestResultViewTerminal>();
         ASSERT_TRUE(run_.Start());
         run_.NewProject();
         doc_ = GetActiveChildDocument();

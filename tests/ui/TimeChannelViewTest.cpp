@@ -75,14 +75,7 @@ protected:
     TimeChannelViewTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
     void SetUp() override
     {
-        TerminalRegistry::RegisterModelClass(
-            TerminalRegistry::GetClassNameById(TestProjectEnvironment::kTerminalId), []() -> std::unique_ptr<Terminal> {
-                return std::make_unique<TimeChannelTerminal>(TestProjectEnvironment::kTerminalId);
-            });
-        // File > New takes the catalogue's first model.
-        TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(9), []() -> std::unique_ptr<Terminal> {
-            return std::make_unique<TimeChannelTerminal>(9);
-        });
+        RegisterTestTerminalClass<TimeChannelTerminal>();
         AddResourceText("DIALOG 9620 \"\" size=100,40\n  LTEXT 0 \"hints\" at=0,0\nEND\n");
         ASSERT_TRUE(run_.Start());
         QWidget* top = WidgetOf(GetMainFrame());
