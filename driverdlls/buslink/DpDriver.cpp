@@ -136,11 +136,10 @@ public:
 
     int16_t GetDefaultDatatype(const char*, uint32_t*) override { return 0; }
 
-    // An invalid text answers 0 without touching the last error.
     int16_t ValidateIO(const char* address) override
     {
         DpAddress a;
-        return parse(address, a) ? 1 : 0;
+        return parse(address, a) ? 1 : LdInvalidIO();
     }
 
     int16_t AddressBase(const char* address) override

@@ -93,16 +93,21 @@ struct EthernetAddress {
     uint8_t bit = 0; // bit number + 1; 0 none
 };
 
-// The decimal digits at the start of text, kept in 8 bits.
-uint8_t prefixValue(const std::string& text)
+// The decimal digits at the start of text as a station prefix; false when
+// the number does not fit the 8-bit prefix field, which would otherwise
+// name another station.
+bool prefixValue(const std::string& text, uint8_t& prefix)
 {
     unsigned value = 0;
     for (char c : text) {
         if (c < '0' || c > '9')
             break;
-        value = (value * 10 + unsigned(c - '0')) & 0xFF;
+        value = value * 10 + unsigned(c - '0');
+        if (value > 255)
+            return false;
     }
-    return uint8_t(value);
+    prefix = uint8_t(value);
+    return true;
 }
 
 bool parse(const char* text, EthernetAddress& a)
@@ -114,11 +119,13 @@ bool parse(const char* text, EthernetAddress& a)
         return false;
     size_t colon = s.find(':', pos);
     if (colon != std::string::npos) {
-        a.firstPrefix = prefixValue(s.substr(pos, colon - pos));
+        if (!prefixValue(s.substr(pos, colon - pos), a.firstPrefix))
+            return false;
         pos = colon + 1;
         size_t second = s.find(':', pos);
         if (second != std::string::npos) {
-            a.secondPrefix = prefixValue(s.substr(pos, second - pos));
+            if (!prefixValue(s.substr(pos, second - pos), a.secondPrefix))
+                return false;
             pos = second + 1;
         }
     }

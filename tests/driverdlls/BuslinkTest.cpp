@@ -14,7 +14,7 @@ protected:
     LoadedDriver d{PNF_BUSLINK};
 };
 
-TEST_F(Buslink, ValidatesDevicesWithoutTouchingTheLastError)
+TEST_F(Buslink, ValidatesDevicesAndRecordsInvalidIO)
 {
     const std::pair<const char*, bool> cases[] = {
         {"S5", false},    {"Z5", false},     {"ZR5", false},    {"F5", false},   {"V5", false},
@@ -26,7 +26,11 @@ TEST_F(Buslink, ValidatesDevicesWithoutTouchingTheLastError)
         d.MarkError();
         ASSERT_EQ(d.Error(), LD_ERR_INVALID_HANDLE);
         EXPECT_EQ(d.Valid(address), valid) << address;
-        EXPECT_EQ(d.Error(), LD_ERR_INVALID_HANDLE) << address;
+        // A valid text leaves the store alone; an invalid one replaces a
+        // stale error with its own.
+        EXPECT_EQ(d.Error(), valid ? LD_ERR_INVALID_HANDLE : LD_ERR_VALIDATION) << address;
+        if (!valid)
+            EXPECT_EQ(d.ErrorText(), "Invalid I/O") << address;
     }
 }
 

@@ -18,11 +18,12 @@ protected:
 TEST_F(Lanlink, ValidatesDevicesAndNumbers)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"FX5", false},        {"FY5", false}, {"FD5", false},        {"DX1F", false},        {"DY1", false},
-        {"TS5", false},        {"A5", false},  {"ST5", true},         {"D-1", true},          {"X1f", true},
-        {"ZR5", true},         {"Z5", true},   {"F5", true},          {"S5", true},           {"SW1F", true},
-        {"D", false},          {"", false},    {"D2147483647", true}, {"D2147483648", false}, {"XFFFFFFFF", true},
-        {"X100000000", false},
+        {"FX5", false},        {"FY5", false},   {"FD5", false},        {"DX1F", false},        {"DY1", false},
+        {"TS5", false},        {"A5", false},    {"ST5", true},         {"D-1", true},          {"X1f", true},
+        {"ZR5", true},         {"Z5", true},     {"F5", true},          {"S5", true},           {"SW1F", true},
+        {"D", false},          {"", false},      {"D2147483647", true}, {"D2147483648", false}, {"XFFFFFFFF", true},
+        {"X100000000", false}, {"255:X5", true}, {"256:X5", false},     {"12345:D1", false},    {"1:256:D5", false},
+        {"1:255:D5", true},
     };
     for (const auto& [address, valid] : cases) {
         EXPECT_EQ(d.Valid(address), valid) << address;
@@ -35,10 +36,10 @@ TEST_F(Lanlink, ValidatesDevicesAndNumbers)
 TEST_F(Lanlink, WritesPrefixesNumbersBitsAndTypes)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"1:d5", "001:D5"},       {"D5.3I2L", "D5.3I2,L"}, {"X1f", "X1F"},   {"X5.3", "X5"},
-        {"D100.10", "D100.1"},    {"D100.G", "D100"},      {"256:X5", "X5"}, {"12345:D1", "057:D1"},
-        {"1:2:D5", "001:002:D5"}, {"0:2:D5", "002:D5"},    {"D-1", "D-1"},   {"D5,L+", "D5,L+"},
-        {"w1f.a", "W1F.A"},       {"X-1", "XFFFFFFFF"},    {"st5", "ST5"},   {"ab:D5", "D5"},
+        {"1:d5", "001:D5"},    {"D5.3I2L", "D5.3I2,L"}, {"X1f", "X1F"},       {"X5.3", "X5"},
+        {"D100.10", "D100.1"}, {"D100.G", "D100"},      {"255:X5", "255:X5"}, {"1:2:D5", "001:002:D5"},
+        {"0:2:D5", "002:D5"},  {"D-1", "D-1"},          {"D5,L+", "D5,L+"},   {"w1f.a", "W1F.A"},
+        {"X-1", "XFFFFFFFF"},  {"st5", "ST5"},          {"ab:D5", "D5"},
     };
     for (const auto& [text, written] : cases)
         EXPECT_EQ(d.Written(text), written) << text;
