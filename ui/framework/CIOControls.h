@@ -104,6 +104,7 @@ public:
         CWnd* pageWindow = nullptr;
     };
     void SetExtraControls(const ScalingControls& scaling) { m_scaling = scaling; }
+    const ScalingControls& GetExtraControls() const { return m_scaling; }
 
     // save 0: the value into the controls; 1: the controls into the value
     // (the value refuses nothing here: Validate judges). 0 without a value.

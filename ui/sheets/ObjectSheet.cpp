@@ -18,6 +18,7 @@
 #include "strings/sheets.h"
 
 #include <cstring>
+#include <initializer_list>
 
 IMPLEMENT_DYNAMIC(ObjectSheet, CPropertySheetGeneral)
 
@@ -184,9 +185,10 @@ ObjectSheetFactory FindObjectSheet(const char* name)
 {
     if (!name)
         return nullptr;
-    for (const ObjectSheetEntry& entry : ObjectSheetTable())
-        if (std::strcmp(entry.name, name) == 0)
-            return entry.make;
+    for (const auto* table : {&ObjectSheetTable(), &TextSheetTable()})
+        for (const ObjectSheetEntry& entry : *table)
+            if (std::strcmp(entry.name, name) == 0)
+                return entry.make;
     return nullptr;
 }
 

@@ -14,3 +14,5 @@ struct ObjectSheetEntry {
     std::unique_ptr<CDialog> (*make)(DBase* object);
 };
 const std::vector<ObjectSheetEntry>& ObjectSheetTable();
+// The sheets of the text blocks' objects.
+const std::vector<ObjectSheetEntry>& TextSheetTable();
