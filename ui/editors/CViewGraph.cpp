@@ -1,6 +1,7 @@
 #include "ui/editors/CViewGraph.h"
 
 #include "docmodel/ObjectKinds.h"
+#include "encoders/TOGrTrend.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Profile.h"
 #include "platform/base/ResourceStrings.h"
@@ -12,9 +13,11 @@
 #include "project/DGraphicBlock.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "project/DSymbol.h"
 #include "project/Globals.h"
 #include "render/DibUtilities.h"
 #include "render/ScreenFacade.h"
+#include "render/TerminalPainter.h"
 #include "render/TerminalScreen.h"
 #include "screenobjects/DGrGroup.h"
 #include "screenobjects/DGrObject.h"
@@ -22,6 +25,7 @@
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 #include "ui/dialogs/CDlgGrGroupTemplates.h"
+#include "ui/editors/ClipboardPayload.h"
 #include "ui/editors/EditorGridSettings.h"
 #include "ui/editors/Toolboxes.h"
 #include "ui/framework/ObjectClipboard.h"
@@ -177,6 +181,16 @@ int CViewGraph::GetToolTipText(CPoint point, CRect& tool, CString& text, int& ob
 {
     if (!m_block)
         return 0;
+    if (TerminalPainter* painter = panelPainter()) {
+        const CPoint at = panelPoint(point);
+        uintptr_t item = 0;
+        if (painter->GetToolTipText(m_block, at.x, at.y, text, nullptr, item)) {
+            tool = CRect(point.x, point.y, point.x + 1, point.y + 1);
+            // Panel items are told apart from objects by their sign.
+            objectId = -1 - int(item % 0x7FFFFFFF);
+            return 1;
+        }
+    }
     const DPoint p(m_context.WindowToTerminalX(point.x), m_context.WindowToTerminalY(point.y));
     POSITION pos;
     for (DGrObject* object = m_block->FindFirstAt(p, pos, true); object; object = m_block->FindNextAt(p, pos, true)) {
@@ -196,7 +210,42 @@ int CViewGraph::GetToolTipText(CPoint point, CRect& tool, CString& text, int& ob
 
 // ----- zoom, margins and the frame
 
-void CViewGraph::setMargins() { m_context.SetMargins(kMargin, kMargin, kMargin, kMargin); }
+TerminalPainter* CViewGraph::panelPainter() const
+{
+    DProject* project = GetViewProject();
+    Terminal* terminal = project ? project->GetTerminal() : nullptr;
+    if (!terminal || !project->m_ShowTerminalAround.GetValue())
+        return nullptr;
+    return terminal->GetPainter();
+}
+
+CPoint CViewGraph::panelPoint(CPoint point) const
+{
+    auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    return CPoint(floorDiv(point.x - m_context.GetMarginLeft(), m_context.GetZoomX()) + m_context.GetScrollX(),
+                  floorDiv(point.y - m_context.GetMarginTop(), m_context.GetZoomY()) + m_context.GetScrollY());
+}
+
+int CViewGraph::hitsPanel(CPoint point) const
+{
+    TerminalPainter* painter = panelPainter();
+    if (!painter)
+        return 0;
+    const CPoint p = panelPoint(point);
+    return painter->HitTestKey(p.x, p.y) || painter->HitTestLed(p.x, p.y) || painter->HitTestStrip(p.x, p.y) ? 1 : 0;
+}
+
+void CViewGraph::setMargins()
+{
+    // Around the panel when it is shown, else a narrow grey border.
+    if (TerminalPainter* painter = panelPainter()) {
+        const double zoom = GetZoom();
+        m_context.SetMargins(int(painter->GetMarginLeft() * zoom), int(painter->GetMarginTop() * zoom),
+                             int(painter->GetMarginRight() * zoom), int(painter->GetMarginBottom() * zoom));
+        return;
+    }
+    m_context.SetMargins(kMargin, kMargin, kMargin, kMargin);
+}
 
 void CViewGraph::ApplyZoom(int zoom)
 {
@@ -242,8 +291,10 @@ void CViewGraph::fitFrame(int shrink)
     const int extraHeight = frameRect.Height() - clientRect.Height();
     for (;;) {
         const int zoom = GetZoom();
-        int width = GetDisplayWidth() * zoom + 2 * kMargin + bars.cx + extraWidth;
-        int height = GetDisplayHeight() * zoom + 2 * kMargin + bars.cy + extraHeight;
+        int width =
+            GetDisplayWidth() * zoom + m_context.GetMarginLeft() + m_context.GetMarginRight() + bars.cx + extraWidth;
+        int height =
+            GetDisplayHeight() * zoom + m_context.GetMarginTop() + m_context.GetMarginBottom() + bars.cy + extraHeight;
         const bool fits = width <= area.Width() && height <= area.Height();
         if (!fits && shrink && zoom > kMinZoom) {
             m_context.SetZoom(zoom - 1, zoom - 1);
@@ -410,7 +461,16 @@ void CViewGraph::OnDraw(CDC* dc)
         m_context.SetDC(nullptr);
         return;
     }
-    drawFrame(dc);
+    if (TerminalPainter* painter = panelPainter()) {
+        // The panel draws the whole surround, the display's place
+        // included.
+        CRect client;
+        GetClientRect(client);
+        painter->SetOrigin(0, 0);
+        painter->Paint(dc, client, m_context.GetScrollX(), m_context.GetScrollY(), GetZoom());
+    } else {
+        drawFrame(dc);
+    }
     m_context.RedrawRect(CRect(0, 0, GetDisplayWidth() - 1, GetDisplayHeight() - 1), 0);
     if (m_dragShown && m_engine->GetState() == GraphBlockEditor::STATE_MOVING && !m_movingImage.IsNull()) {
         const int dx = m_dragCurrent.x - m_dragPress.x, dy = m_dragCurrent.y - m_dragPress.y;
@@ -628,9 +688,12 @@ void CViewGraph::OnStyleCommand(UINT id)
 void CViewGraph::OnLButtonDown(UINT flags, CPoint point)
 {
     GraphProjectScope scope(GetViewProject());
+    SetFocus();
+    // The panel's keys, LEDs and strips are the panel's own.
+    if (hitsPanel(point))
+        return;
     m_mouseFlags = flags;
     m_cursor = point;
-    SetFocus();
     SetCapture();
     m_dragging = 1;
     m_engine->OnLButtonDown(point);
@@ -653,6 +716,13 @@ void CViewGraph::OnLButtonUp(UINT flags, CPoint point)
 void CViewGraph::OnLButtonDblClk(UINT flags, CPoint point)
 {
     GraphProjectScope scope(GetViewProject());
+    if (TerminalPainter* painter = panelPainter()) {
+        const CPoint p = panelPoint(point);
+        if (painter->OnDoubleClick(m_block, p.x, p.y)) {
+            Invalidate(FALSE);
+            return;
+        }
+    }
     m_mouseFlags = flags;
     m_engine->OnLButtonDblClk(point);
     m_mouseFlags = 0;
@@ -865,7 +935,23 @@ int CViewGraph::canEdit() const { return m_block && m_block->CanEdit() ? 1 : 0; 
 int CViewGraph::terminalHasKind(int kind) const
 {
     Terminal* terminal = GetTerminal();
-    return terminal && terminal->GetEncoder(kind) ? 1 : 0;
+    if (!terminal || !terminal->GetEncoder(kind))
+        return 0;
+    if (kind != kKindGrTrend)
+        return 1;
+    // A model may limit the trends of a whole project.
+    auto* trends = dynamic_cast<TOGrTrend*>(terminal->GetEncoder(kind));
+    DProject* project = GetProject();
+    DBlockContainer* blocks = project ? project->GetBlockContainer() : nullptr;
+    const int limit = trends ? trends->GetMaxTrendCount() : 0;
+    if (limit <= 0 || !blocks)
+        return 1;
+    int count = 0;
+    POSITION p;
+    for (DBase* b = blocks->GetFirst(p); b; b = blocks->GetNext(p))
+        if (auto* block = dynamic_cast<DGraphicBlock*>(b))
+            count += block->CountTrends();
+    return count < limit ? 1 : 0;
 }
 
 int CViewGraph::displayColors() const
@@ -1243,6 +1329,18 @@ void CViewGraph::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject)
         return;
     case kGraphHintFonts:
         Invalidate(FALSE);
+        return;
+    case HINT_SYMBOL_ADDED:
+    case HINT_SYMBOL_BITMAP_REPLACED:
+    case HINT_SYMBOL_REPLACING:
+    case HINT_SYMBOL_RENAMING:
+        // Drawn again only where the block shows that symbol.
+        if (auto* symbol = dynamic_cast<DSymbol*>(hintObject); symbol && m_block) {
+            const std::vector<CString> names = CollectSymbolNames(m_block);
+            if (std::find(names.begin(), names.end(), symbol->m_Name.GetString()) != names.end())
+                Invalidate(TRUE);
+        }
+        RefreshStyleBar();
         return;
     default:
         RefreshStyleBar();

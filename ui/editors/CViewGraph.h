@@ -15,6 +15,7 @@
 #include <memory>
 
 class DGraphicBlock;
+class TerminalPainter;
 
 class CViewGraph : public CViewBlockEditor, public GraphEditorWindow {
     DECLARE_DYNCREATE(CViewGraph)
@@ -86,6 +87,14 @@ private:
     int ShowsBackgroundBlock() override { return m_showBackground; }
 
     void onMouseMove(UINT flags, CPoint point);
+    // The terminal's front panel when the project shows it around the
+    // display; null otherwise.
+    TerminalPainter* panelPainter() const;
+    // The terminal point under a window point, also left of and above the
+    // display (where the panel lies).
+    CPoint panelPoint(CPoint point) const;
+    // 1 when a key, LED or strip of the shown panel lies under the point.
+    int hitsPanel(CPoint point) const;
     void setMargins();
     void fitFrame(int shrink);
     void registerCommands();

@@ -305,16 +305,21 @@ int ReadClipboardPayload(DBase* object, const std::vector<uint8_t>& bytes)
     return 1;
 }
 
-void AddReferencedSymbols(DContainer* container)
+std::vector<CString> CollectSymbolNames(DContainer* container)
 {
+    std::vector<CString> names;
     if (!container)
-        return;
+        return names;
     std::vector<DBase*> objects;
     collectDeep(container, objects);
-    std::vector<CString> names;
     for (DBase* object : objects)
         symbolNames(object, names);
-    for (const CString& name : names)
+    return names;
+}
+
+void AddReferencedSymbols(DContainer* container)
+{
+    for (const CString& name : CollectSymbolNames(container))
         AddReferencedSymbol(container, name);
 }
 

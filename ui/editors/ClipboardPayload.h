@@ -10,6 +10,8 @@
 // program, so the reader checks what it reads and refuses a damaged or
 // inconsistent payload without changing anything.
 
+#include "platform/base/CString.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +42,9 @@ int ReadClipboardPayload(DBase* object, const std::vector<uint8_t>& bytes);
 // objects name are appended to it (built-in symbols and names it already
 // carries are skipped).
 void AddReferencedSymbols(DContainer* container);
+// The symbol names that the container's objects show, groups searched
+// through.
+std::vector<CString> CollectSymbolNames(DContainer* container);
 void AddReferencedSymbol(DContainer* container, const char* name);
 // After a paste: the symbols the container carries go to the project
 // (a name the project has keeps the project's symbol) and leave the
