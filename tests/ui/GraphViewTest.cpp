@@ -5,6 +5,7 @@
 // window shows them.
 #include "docmodel/EditionTexts.h"
 #include "docmodel/ObjectKinds.h"
+#include "encoders/TOGrTrend.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageLoop.h"
@@ -15,8 +16,11 @@
 #include "project/DGraphicBlock.h"
 #include "project/DProject.h"
 #include "render/PanelPainters.h"
+#include "screenobjects/DGrAnaBar.h"
+#include "screenobjects/DGrDigFill.h"
 #include "screenobjects/DGrShapes.h"
 #include "screenobjects/DGrStaticText.h"
+#include "screenobjects/DGrTrend.h"
 #include "terminals/Hardware.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/FakeClock.h"
@@ -188,6 +192,18 @@ TEST_F(GraphViewTest, AUserDrawsTypesMovesResizesUndoesAndSavesABlock)
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->m_Text.GetText(), CString("PUMP"));
 
+    // The bar tool clicked: the new bar's sheet opens, OK keeps the bar.
+    {
+        ScriptedDialogs sheet;
+        sheet.Expect(0, IDOK);
+        Command(30040);
+        Mouse(view, QEvent::MouseButtonPress, At(view, 200, 40));
+        Mouse(view, QEvent::MouseButtonRelease, At(view, 200, 40));
+        EXPECT_EQ(sheet.Shown().size(), 1u);
+    }
+    ASSERT_NE(FirstOfKind(block, kKindGrAnaBar), nullptr);
+    Command(30027);
+
     // The rectangle moved by a drag, then resized by its bottom-right
     // handle; Undo takes the resize back.
     Drag(view, At(view, 25, 25), At(view, 35, 45));
@@ -212,6 +228,13 @@ TEST_F(GraphViewTest, AUserDrawsTypesMovesResizesUndoesAndSavesABlock)
     const std::string contents((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
     EXPECT_NE(contents.find("[[[[GrRectangle]]]]"), std::string::npos);
     EXPECT_NE(contents.find("Text=PUMP"), std::string::npos);
+    EXPECT_NE(contents.find("[[[[GrAnaBar]]]]"), std::string::npos);
+    // The rectangle where it was moved to, with the size it was drawn at.
+    const size_t savedRect = contents.find("[[[[GrRectangle]]]]");
+    ASSERT_NE(savedRect, std::string::npos);
+    const std::string fields = contents.substr(savedRect, contents.find("Pattern=", savedRect) - savedRect);
+    for (const char* field : {"x=30\n", "y=40\n", "xSize=41\n", "ySize=31\n"})
+        EXPECT_NE(fields.find(field), std::string::npos) << field << fields;
     doc_->OnCloseDocument();
     PumpWindowMessages();
     auto* again = dynamic_cast<CZPWinDoc*>(run_.App().OpenDocumentFile(path.c_str()));
@@ -223,6 +246,19 @@ TEST_F(GraphViewTest, AUserDrawsTypesMovesResizesUndoesAndSavesABlock)
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(RectOf(loaded), DRect(30, 40, 70, 70));
     ASSERT_NE(FirstOfKind(reopened->GetBlock(), kKindGrStaticText), nullptr);
+    ASSERT_NE(FirstOfKind(reopened->GetBlock(), kKindGrAnaBar), nullptr);
+    // The reopened window shows each of the three on the block's
+    // background.
+    const QImage shown = GrabWindow(reopened);
+    const QRgb background = shown.pixel(At(reopened, 300, 220));
+    for (int kind : {kKindGrRectangle, kKindGrStaticText, kKindGrAnaBar}) {
+        const DRect r = RectOf(FirstOfKind(reopened->GetBlock(), kind));
+        int inked = 0;
+        for (int y = r.top; y <= r.bottom; ++y)
+            for (int x = r.left; x <= r.right; ++x)
+                inked += shown.pixel(At(reopened, x, y)) != background ? 1 : 0;
+        EXPECT_GT(inked, 0) << kind;
+    }
 }
 
 TEST_F(GraphViewTest, ZoomTitleStatusCursorsKeysAndGridAsTheWindowShowsThem)
@@ -245,7 +281,7 @@ TEST_F(GraphViewTest, ZoomTitleStatusCursorsKeysAndGridAsTheWindowShowsThem)
     // A move shows the terminal point in the status bar; the cursor follows
     // what lies under it.
     Mouse(view, QEvent::MouseMove, At(view, 45, 47));
-    EXPECT_EQ(view->GetCoordinatesText(Pt(At(view, 45, 47))), CString("45, 47"));
+    EXPECT_EQ(GetMainFrame()->GetStatusBar().GetPaneText(0), CString("45, 47"));
     EXPECT_EQ(view->GetCursorKindAt(Pt(At(view, 45, 47))), int(IDC_SIZEALL));
     EXPECT_EQ(view->GetCursorKindAt(Pt(At(view, 150, 150))), 1);
     EXPECT_EQ(view->GetCursorKindAt(Pt(QPoint(1, 1))), int(IDC_ARROW));
@@ -254,7 +290,8 @@ TEST_F(GraphViewTest, ZoomTitleStatusCursorsKeysAndGridAsTheWindowShowsThem)
         int kind;
         int cursor;
     };
-    for (const Case c : {Case{3, IDC_SIZENS}, Case{5, IDC_SIZEWE}, Case{7, IDC_SIZENWSE}, Case{8, IDC_SIZENESW}}) {
+    for (const Case c : {Case{3, IDC_SIZENS}, Case{4, IDC_SIZENS}, Case{5, IDC_SIZEWE}, Case{6, IDC_SIZEWE},
+                         Case{7, IDC_SIZENWSE}, Case{10, IDC_SIZENWSE}, Case{8, IDC_SIZENESW}, Case{9, IDC_SIZENESW}}) {
         int index = 0, kind = 0;
         DPoint anchor;
         while (rect->GetHandle(index, kind, anchor) && kind != c.kind)
@@ -262,6 +299,19 @@ TEST_F(GraphViewTest, ZoomTitleStatusCursorsKeysAndGridAsTheWindowShowsThem)
         const CRect square = view->GetEngine().GetHandleRect(kind, anchor);
         EXPECT_EQ(view->GetCursorKindAt(CPoint(square.left + 1, square.top + 1)), c.cursor) << c.kind;
     }
+    // A handle of an object of fixed size shows the cross.
+    auto* fill = new DGrDigFill(200, 100);
+    block->AddTail(fill);
+    view->GetEngine().AddToSelection(fill);
+    {
+        int kind = 0;
+        DPoint anchor;
+        ASSERT_TRUE(fill->GetHandle(0, kind, anchor));
+        const CRect square = view->GetEngine().GetHandleRect(kind, anchor);
+        EXPECT_EQ(view->GetCursorKindAt(CPoint(square.left + 1, square.top + 1)), 1);
+    }
+    view->GetEngine().ClearSelection();
+    view->GetEngine().AddToSelection(rect);
 
     // Space, Right, Space moves the selection 10 terminal pixels.
     Mouse(view, QEvent::MouseMove, At(view, 45, 47));
@@ -270,6 +320,11 @@ TEST_F(GraphViewTest, ZoomTitleStatusCursorsKeysAndGridAsTheWindowShowsThem)
     QTest::keyClick(w, Qt::Key_Right);
     QTest::keyRelease(w, Qt::Key_Space);
     EXPECT_EQ(RectOf(rect), DRect(50, 40, 69, 59));
+    // With Shift an arrow moves it one pixel.
+    QTest::keyPress(w, Qt::Key_Space);
+    QTest::keyClick(w, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyRelease(w, Qt::Key_Space);
+    EXPECT_EQ(RectOf(rect), DRect(50, 41, 69, 60));
 
     // The grid at 8 x 8: a point inverted at (8, 8), none on row 0.
     GetEditorGrid().SetBySpacing(1, 8, 8, 0);
@@ -491,4 +546,181 @@ TEST_F(GraphViewTest, TheToolboxesFollowTheViewTheDisplayAndTheFrame)
     view->GetParentFrame()->ShowWindow(SW_SHOWMINIMIZED);
     view->RefreshStyleBar();
     EXPECT_FALSE(main->GetGraphicPalette().IsVisible());
+}
+
+TEST_F(GraphViewTest, InShowTerminalModeThePanelSurroundsTheDisplayAndKeepsItsKeys)
+{
+    auto* terminal = static_cast<TestTerminal*>(doc_->GetProject()->GetTerminal());
+    std::unique_ptr<TerminalPainter> k700(TerminalPainter_K700::Create(nullptr));
+    terminal->SetPainter(k700.get());
+    doc_->GetProject()->m_ShowTerminalAround.SetValue(0);
+    CViewGraph* view = OpenFromBlockList(7);
+    ASSERT_NE(view, nullptr);
+    CScreenContext& context = view->GetContext();
+    EXPECT_EQ(context.GetMarginLeft(), 10);
+
+    // View > Show terminal: the margins become the panel's borders times
+    // the zoom.
+    Command(30125);
+    ASSERT_EQ(doc_->GetProject()->m_ShowTerminalAround.GetValue(), 1);
+    for (int zoom : {2, 3}) {
+        view->ApplyZoom(zoom);
+        EXPECT_EQ(context.GetMarginLeft(), int(k700->GetMarginLeft() * zoom));
+        EXPECT_EQ(context.GetMarginTop(), int(k700->GetMarginTop() * zoom));
+        EXPECT_EQ(context.GetMarginRight(), int(k700->GetMarginRight() * zoom));
+        EXPECT_EQ(context.GetMarginBottom(), int(k700->GetMarginBottom() * zoom));
+    }
+    view->ApplyZoom(1);
+
+    // The panel's body is painted all around the display.
+    const QImage image = GrabWindow(view);
+    const ColorBox body = FindColorBox(image, [](const QColor& c) {
+        return c.red() >= 196 && c.red() <= 204 && c.green() >= 196 && c.green() <= 204 && c.blue() >= 192 &&
+               c.blue() <= 200;
+    });
+    ColorBox display;
+    display.left = context.TerminalToWindowX(0);
+    display.top = context.TerminalToWindowY(0);
+    display.right = context.TerminalToWindowX(319);
+    display.bottom = context.TerminalToWindowY(239);
+    ASSERT_FALSE(body.empty());
+    EXPECT_TRUE(body.Surrounds(display));
+
+    // A press on the first key with the rectangle tool creates nothing; a
+    // click there with the pointer keeps the selection.
+    DBlock* block = view->GetBlock();
+    auto* rect = new DGrRectangle(40, 40, 20, 20);
+    block->AddTail(rect);
+    const PanelRect& key = k700->GetKeys().front()->m_rect;
+    const QPoint onKey = At(view, int(key.left + key.right) / 2, int(key.top + key.bottom) / 2);
+    Command(30032);
+    Drag(view, onKey, At(view, 60, 60));
+    EXPECT_EQ(block->GetCount(), 1);
+    Command(30027);
+    view->GetEngine().AddToSelection(rect);
+    Mouse(view, QEvent::MouseButtonPress, onKey);
+    Mouse(view, QEvent::MouseButtonRelease, onKey);
+    EXPECT_TRUE(view->GetEngine().IsSelected(rect));
+    // The key's tip is the panel's.
+    CRect tool;
+    CString tip;
+    int id = 0;
+    ASSERT_TRUE(view->GetToolTipText(Pt(onKey), tool, tip, id));
+    EXPECT_NE(tip.Find("F1"), -1) << tip;
+    // Beside the panel the press is the editor's again.
+    Mouse(view, QEvent::MouseButtonPress, At(view, 150, 150));
+    Mouse(view, QEvent::MouseButtonRelease, At(view, 150, 150));
+    EXPECT_FALSE(view->GetEngine().IsSelected(rect));
+
+    // Show terminal off: the narrow border again.
+    Command(30125);
+    EXPECT_EQ(context.GetMarginLeft(), 10);
+    terminal->SetPainter(nullptr);
+}
+
+TEST_F(GraphViewTest, CreateToolsNeedTheirKindOnTheModelAndFramedRectanglesThreeColours)
+{
+    CViewGraph* view = OpenFromBlockList(7);
+    ASSERT_NE(view, nullptr);
+    auto* terminal = static_cast<TestTerminal*>(doc_->GetProject()->GetTerminal());
+    struct Tool {
+        UINT id;
+        int slot;
+        const char* encoder;
+    };
+    const Tool tools[] = {
+        {30084, Terminal::ENC_GrKeyBox, "TOGrKeyBox"},
+        {30086, Terminal::ENC_GrOPC, "TOGrOPC"},
+        {30085, Terminal::ENC_GrTouchKey, "TOGrTouchKey"},
+        {30070, Terminal::ENC_GrDiagram, "TOGrDiagram"},
+        {30075, Terminal::ENC_GrAnaFill, "TOGrAnaFill"},
+        {30148, Terminal::ENC_GrNumericTable, "TOGrNumericTable"},
+        {30071, Terminal::ENC_GrAlarmBanner, "TOGrAlarmBanner"},
+        {30109, Terminal::ENC_GrLibText, "TOGrLibText"},
+        {30185, Terminal::ENC_GrTCPIPCmdPrompt, "TOGrTCPIPCmdPrompt"},
+    };
+    for (const Tool& t : tools) {
+        SCOPED_TRACE(t.id);
+        terminal->SetEncoderClass(t.slot, "");
+        EXPECT_FALSE(Enabled(view, t.id));
+        EXPECT_TRUE(Enabled(view, 30040)) << "a kind every model has";
+        terminal->SetEncoderClass(t.slot, t.encoder);
+        EXPECT_TRUE(Enabled(view, t.id));
+    }
+
+    // A model that limits the trends of a project: the tool goes with the
+    // last one allowed.
+    terminal->SetEncoderClass(Terminal::ENC_GrTrend, "TOGrTrend_K300");
+    auto* trends = dynamic_cast<TOGrTrend*>(terminal->GetGrTrendEncoder());
+    ASSERT_NE(trends, nullptr);
+    const int limit = trends->GetMaxTrendCount();
+    ASSERT_GT(limit, 0);
+    DBlock* other = doc_->GetProject()->GetBlockContainer()->GetOrCreateBlock(8, 1);
+    for (int i = 0; i < limit - 1; ++i)
+        (i % 2 ? view->GetBlock() : other)->AddTail(new DGrTrend);
+    EXPECT_TRUE(Enabled(view, 30042));
+    other->AddTail(new DGrTrend);
+    EXPECT_FALSE(Enabled(view, 30042));
+    terminal->SetEncoderClass(Terminal::ENC_GrTrend, "");
+    EXPECT_FALSE(Enabled(view, 30042));
+
+    // Raised and inset rectangles and the rectangle toolbox need colours.
+    for (const bool colours : {false, true}) {
+        terminal->SetDisplay(new TDisplay(TDisplay::TYPE_GRAPHIC, 40, 16, 0, 320, 240, colours ? 16 : 2, 0, 0));
+        for (UINT id : {30082u, 30076u, 30083u, 30077u, 30052u})
+            EXPECT_EQ(Enabled(view, id), colours) << id;
+        EXPECT_TRUE(Enabled(view, 30032));
+    }
+}
+
+TEST_F(GraphViewTest, ASmallMainWindowOpensTheBlockAtZoomOne)
+{
+    CMainFrame* main = GetMainFrame();
+    for (const bool small : {false, true}) {
+        SCOPED_TRACE(small ? "small" : "large");
+        main->MoveWindow(0, 0, small ? 600 : 1400, small ? 450 : 1000);
+        PumpWindowMessages();
+        CViewGraph* view = OpenFromBlockList(7);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->GetZoom(), small ? 1 : 2);
+        view->GetParentFrame()->SendMessage(WM_CLOSE);
+        PumpWindowMessages();
+        ASSERT_EQ(FindView(VIEW_GRAPHIC_EDITOR, 7), nullptr);
+    }
+}
+
+TEST_F(GraphViewTest, HintsClearUndoAndSelectionOrOpenTheShownObjectsSheet)
+{
+    CViewGraph* view = OpenFromBlockList(7);
+    ASSERT_NE(view, nullptr);
+    DBlock* block = view->GetBlock();
+    auto* rect = new DGrRectangle(40, 40, 20, 20);
+    block->AddTail(rect);
+    Drag(view, At(view, 45, 45), At(view, 55, 45));
+    ASSERT_TRUE(view->GetEngine().CanUndo());
+    ASSERT_TRUE(view->GetEngine().IsSelected(rect));
+    auto* bar = new DGrAnaBar(100, 40);
+    bar->SetWidth(20);
+    bar->SetHeight(40);
+    block->AddTail(bar);
+
+    // The terminal changed: no undo, nothing selected.
+    doc_->UpdateAllViews(nullptr, HINT_TERMINAL_CHANGED, nullptr);
+    EXPECT_FALSE(view->GetEngine().CanUndo());
+    EXPECT_EQ(view->GetEngine().GetSelectionCount(), 0);
+
+    // An object to show: selected alone and its sheet opened; one of
+    // another block is left alone.
+    DBlock* other = doc_->GetProject()->GetBlockContainer()->GetOrCreateBlock(8, 1);
+    auto* elsewhere = new DGrRectangle(10, 10, 5, 5);
+    other->AddTail(elsewhere);
+    ScriptedDialogs sheet;
+    sheet.Expect(0, IDCANCEL);
+    doc_->UpdateAllViews(nullptr, HINT_SHOW_OBJECT, elsewhere);
+    EXPECT_TRUE(sheet.Shown().empty());
+    EXPECT_EQ(view->GetEngine().GetSelectionCount(), 0);
+    doc_->UpdateAllViews(nullptr, HINT_SHOW_OBJECT, bar);
+    EXPECT_EQ(sheet.Shown().size(), 1u);
+    EXPECT_EQ(view->GetEngine().GetSelectionCount(), 1);
+    EXPECT_TRUE(view->GetEngine().IsSelected(bar));
 }
