@@ -214,6 +214,13 @@ public:
         if (!e || !m_buddy->isEnabled() || e->isReadOnly())
             return;
         int toward = m_upper >= m_lower ? direction : -direction;
+        const QString before = e->text();
+        if (askParent(toward))
+            return;
+        if (e->text() != before) {
+            notify(m_buddy, EN_CHANGE);
+            return;
+        }
         int lo = std::min(m_lower, m_upper), hi = std::max(m_lower, m_upper);
         int next = std::clamp(Pos() + toward, lo, hi);
         if (QString::number(next) == e->text())
@@ -235,6 +242,27 @@ public:
     }
 
 private:
+    // UDN_DELTAPOS to the parent: true when it cancels the step.
+    bool askParent(int delta)
+    {
+        CWnd* parent = nullptr;
+        for (QWidget* p = parentWidget(); p && !parent; p = p->parentWidget())
+            parent = WindowFromWidget(p);
+        if (!parent)
+            return false;
+        const int id = objectName().toInt();
+        CWnd* self = WindowFromWidget(this);
+        if (!self)
+            self = parent->GetDlgItem(id);
+        NMUPDOWN nm;
+        nm.hdr.hwndFrom = self ? self->GetSafeHwnd() : nullptr;
+        nm.hdr.idFrom = std::uintptr_t(id);
+        nm.hdr.code = UDN_DELTAPOS;
+        nm.iPos = Pos();
+        nm.iDelta = delta;
+        return parent->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm)) != 0;
+    }
+
     QPointer<QWidget> m_buddy;
     int m_lower = 0;
     int m_upper = 100;
@@ -773,7 +801,8 @@ private:
         if (ansi.GetLength() == 1 && ToQString(ansi.c_str()) == text)
             answer = m_filter->OnChar(static_cast<unsigned char>(ansi[0]));
         if (answer < 0 || answer > 255) {
-            MessageBeep(0);
+            if (answer != CharFilter::kDropSilently)
+                MessageBeep(0);
             return true;
         }
         if (answer == static_cast<unsigned char>(ansi[0]))

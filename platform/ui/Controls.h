@@ -90,7 +90,9 @@ unsigned long GetMessageBeepCount();
 class CharFilter {
 public:
     virtual ~CharFilter() = default;
-    // The character to type (the one given or another), or -1 to drop it.
+    // The character to type (the one given or another), -1 to drop it
+    // with a beep, or kDropSilently to drop it without a word.
+    static constexpr int kDropSilently = -2;
     virtual int OnChar(unsigned char c) = 0;
     virtual CString Clean(const CString& text) = 0;
 };
@@ -290,6 +292,18 @@ public:
 // before it in the template; its arrows (and the arrow keys in the buddy)
 // step the number that the buddy shows within the range, and the buddy
 // tells its parent of the change.
+//
+// Before each step the control tells its parent (WM_NOTIFY UDN_DELTAPOS
+// with a NMUPDOWN: the number shown and the step, +1 or -1 toward the
+// range's upper end). A non-zero answer cancels the step; a parent that
+// wrote the buddy's text itself keeps that text (the control then moves
+// no further).
+enum : int { UDN_DELTAPOS = -722 };
+struct NMUPDOWN {
+    NMHDR hdr;
+    int iPos = 0;
+    int iDelta = 0;
+};
 class CSpinButtonCtrl : public CWnd {
     DECLARE_DYNAMIC(CSpinButtonCtrl)
 public:
