@@ -430,7 +430,7 @@ std::map<UINT, Expected> projectWindowCommandList()
         {30173, {Reach::Missing}},
         {30059, {Reach::Missing}},
         {30073, {Reach::Rule}}, // the model has no disk
-        {30155, {Reach::Missing}},
+        {30155, {Reach::Rule}}, // the test model has no modem
         {30006, {Reach::Rule}},
         {30007, {Reach::Rule}},
         {30009, {Reach::Rule}},
@@ -443,8 +443,8 @@ std::map<UINT, Expected> projectWindowCommandList()
         {30161, {Reach::Missing}},
         {30180, {Reach::Missing}},
         {30181, {Reach::Missing}},
-        {30126, {Reach::Missing}},
-        {30127, {Reach::Missing}},
+        {30126, {Reach::Rule}}, // no TCP/IP connections on the test model
+        {30127, {Reach::Rule}},
         {30300, {Reach::Skip}}, // the driver's dialog: its own test
         {30301, {Reach::Rule}}, // no driver in slot 2
         // Transfer

@@ -30,6 +30,8 @@
 #include "ui/setup/CDiaSetupPort.h"
 #include "ui/setup/CDiaSetupPortParam.h"
 #include "ui/setup/CDiaSetupSystemSignals.h"
+#include "ui/setup/CDlgSetupModem.h"
+#include "ui/setup/DIASetupTCPIPConn.h"
 #include "ui/setup/DriverPortType.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CDiaProjSet.h"
@@ -192,8 +194,13 @@ void CZPWinDoc::InstallCommands()
     OnUpdateCommand(ID_DISK_SETTINGS, [](CCmdUI& ui) { ui.Enable(DiskSettingsAvailable()); });
 
     // ---- the Network popup: offered when the model has any of the network
-    // service, account or connection encoders. Its own dialogs are not in
-    // the program yet, so the entries themselves stay disabled.
+    // service, account or connection encoders. A connection's entry opens
+    // its serial or Ethernet dialog by the port the connection is on.
+    for (int number : {1, 2}) {
+        const UINT id = number == 1 ? ID_TCPIP_CONNECTION1 : ID_TCPIP_CONNECTION2;
+        OnCommand(id, [number] { RunTCPIPConnectionDialog(number); });
+        OnUpdateCommand(id, [number](CCmdUI& ui) { ui.Enable(TCPIPConnectionAvailable(number)); });
+    }
     OnUpdateCommand(ID_NETWORK_SERVICES, [this](CCmdUI& ui) {
         Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
         if (!ui.m_pSubMenu) {
@@ -269,6 +276,7 @@ void CZPWinDoc::InstallSetupCommands()
         {ID_SETUP_PORT1, RunPortParameters1Dialog, 0},
         {ID_SETUP_PORT2, RunPortParameters2Dialog, 0},
         {ID_SETUP_PORT_SELECTION, RunPortSelectionDialog, 0},
+        {ID_SETUP_MODEM, RunModemSettingsDialog, kKindSetupModem},
     };
     for (const SetupCommand& c : commands) {
         OnCommand(c.id, [c] { c.run(); });
