@@ -12,12 +12,10 @@
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/DataExchange.h"
-#include "platform/ui/Gdi.h"
 #include "platform/ui/WaitCursor.h"
 #include "project/DProject.h"
 #include "strings/blocklist.h"
 #include "strings/drivers.h"
-#include "terminals/Terminal.h"
 #include "ui/framework/CRebind.h"
 #include "ui/framework/CYesAllNoDlg.h"
 #include "ui/framework/UIRubberBand.h"
@@ -31,9 +29,6 @@ IMPLEMENT_DYNCREATE(CViewNameList, CFormViewGeneral)
 namespace {
 
 constexpr UINT kNameListVkDelete = 0x2E;
-constexpr int kNameListSlots[] = {1, 2, 8};
-// The room a cell keeps beside its text.
-constexpr int kNameListCellMargin = 12;
 
 // A driver call succeeded: its 16-bit answer is positive.
 bool nameListOk(int result) { return int16_t(result & 0xFFFF) > 0; }
@@ -67,7 +62,7 @@ CViewNameList::CViewNameList() : CFormViewGeneral(IDD)
 
 CString CViewNameList::GetViewTitle() const { return LoadResString(IDS_NAME_LIST); }
 
-int CViewNameList::GetSlot() const { return m_controller >= 0 && m_controller < 3 ? kNameListSlots[m_controller] : 1; }
+int CViewNameList::GetSlot() const { return IONameRows::SlotOfChoice(m_controller); }
 
 IONamingDrvInt* CViewNameList::naming()
 {
@@ -164,9 +159,7 @@ void CViewNameList::CheckControllerChoices()
     DProject* project = GetCurrentProject();
     if (!project || !m_list.IsWindow())
         return;
-    const Terminal* terminal = project->GetTerminal();
-    m_controller2Available = terminal && terminal->Is600Generation() && project->GetDriver(2);
-    m_internalAvailable = terminal && terminal->HasBuiltInDriverSlot() && project->GetDriver(8);
+    IONameRows::OfferedControllers(project, m_controller2Available, m_internalAvailable);
     // A choice whose driver went falls back to controller 1.
     if ((m_controller == 1 && !m_controller2Available) || (m_controller == 2 && !m_internalAvailable) ||
         m_controller < 0 || m_controller > 2)
@@ -193,24 +186,7 @@ void CViewNameList::ChooseController(int index)
 
 void CViewNameList::writeRow(int row, const DIONaming& entry, bool insert)
 {
-    if (insert)
-        m_list.InsertItem(row, nameListAnsi(entry.GetNameText()));
-    else
-        m_list.SetItemText(row, m_columns[COL_NAME], nameListAnsi(entry.GetNameText()));
-    m_list.SetItemText(row, m_columns[COL_IO], nameListAnsi(entry.GetAddressText()));
-    m_list.SetItemText(row, m_columns[COL_COMMENT], nameListAnsi(entry.GetCommentText()));
-    if (m_columns[COL_MXNAME] >= 0) {
-        CString typeName;
-        PLCDriver* d = driver();
-        if (entry.GetDatatype() != 0 && d) {
-            CString prefix;
-            int16_t number = 0;
-            d->GetDatatypeString(entry.GetDatatype(), prefix, typeName, number);
-        }
-        m_list.SetItemText(row, m_columns[COL_DATATYPE], nameListAnsi(typeName));
-        m_list.SetItemText(row, m_columns[COL_MXNAME], nameListAnsi(entry.GetMXChangeName()));
-    }
-    m_list.SetItemData(row, reinterpret_cast<std::uintptr_t>(&entry));
+    IONameRows::WriteRow(m_list, row, entry, m_columns, driver(), insert);
 }
 
 void CViewNameList::Fill()
@@ -218,31 +194,9 @@ void CViewNameList::Fill()
     if (!m_list.IsWindow())
         return;
     m_filling = true;
-    int widths[kColumns] = {};
-    for (int i = 0; i < kColumns; ++i)
-        widths[i] = m_columns[i] >= 0 ? m_list.GetColumnWidth(m_columns[i]) : 0;
-    while (m_list.GetColumnCount() > 0 && m_list.DeleteColumn(0)) {
-    }
-    std::fill(std::begin(m_columns), std::end(m_columns), -1);
-
     const bool mx = HasMXChangeColumns();
-    CRect client;
-    m_list.GetClientRect(client);
-    const int unit = std::max(1, (client.Width() - 20) / (mx ? 9 : 5));
-    CString titles = LoadResString(IDS_IO_NAME_LIST_COLUMNS);
-    int column = 0;
-    for (int i = 0; i < 3; ++i) {
-        const int tab = titles.Find('\t');
-        const CString title = tab < 0 ? titles : titles.Left(tab);
-        titles = tab < 0 ? CString() : titles.Mid(tab + 1);
-        m_columns[i] = m_list.InsertColumn(column++, title, LVCFMT_LEFT, (i == COL_IO ? 1 : 2) * unit);
-    }
-    if (mx) {
-        m_columns[COL_DATATYPE] =
-            m_list.InsertColumn(column++, LoadResString(IDS_NAME_LIST_DATATYPE_COLUMN), LVCFMT_LEFT, 2 * unit);
-        m_columns[COL_MXNAME] =
-            m_list.InsertColumn(column++, LoadResString(IDS_NAME_LIST_MXNAME_COLUMN), LVCFMT_LEFT, 2 * unit);
-    }
+    int widths[kColumns] = {};
+    IONameRows::ResetColumns(m_list, mx, m_columns, widths);
 
     m_value.SetDriverSlot(GetSlot());
     m_io.Attach(nullptr, &m_addressEdit, nullptr, nullptr, mx ? &m_datatypeCombo : nullptr, nullptr, &m_value);
@@ -250,54 +204,16 @@ void CViewNameList::Fill()
     m_addressEdit.SetWindowText("");
     m_commentEdit.SetWindowText("");
 
-    CWaitCursor wait;
     m_list.SetRedraw(FALSE);
-    m_list.DeleteAllItems();
-    CClientDC dc(&m_list);
-    CFont* oldFont = dc.SelectObject(m_list.GetFont());
+    PLCDriver* d = driver();
+    IONameRows::Filter filter;
+    // Only what the server can take stands in a linked list.
+    if (mx)
+        filter.keep = [d](const CString& address, bool fromDriver) {
+            return fromDriver || (d && nameListOk(d->ValidateIO(address)));
+        };
     int widestAddress = 0, widestComment = 0;
-    auto track = [&](const CString& address, const CString& comment) {
-        widestAddress = std::max(widestAddress, int(dc.GetTextExtent(address).cx));
-        widestComment = std::max(widestComment, int(dc.GetTextExtent(comment).cx));
-    };
-
-    IONamingDrvInt* n = naming();
-    if (!IsDriverNamingMode()) {
-        DIONamingContainer* list = nameList();
-        if (list) {
-            list->Sort(m_sortKey == SORT_ADDRESS   ? DIONamingContainer::BY_ADDRESS
-                       : m_sortKey == SORT_COMMENT ? DIONamingContainer::BY_COMMENT
-                                                   : DIONamingContainer::BY_NAME);
-            PLCDriver* d = driver();
-            for (int i = 0; i < list->GetCount(); ++i) {
-                DIONaming* entry = list->GetAtIndex(i);
-                // Only what the server can take stands in a linked list.
-                if (!entry || (mx && (!d || !nameListOk(d->ValidateIO(entry->GetAddressText())))))
-                    continue;
-                const int row = m_list.GetItemCount();
-                writeRow(row, *entry, true);
-                track(m_list.GetItemText(row, m_columns[COL_IO]), m_list.GetItemText(row, m_columns[COL_COMMENT]));
-            }
-        }
-        m_list.SetHighlightColumn(m_sortKey == SORT_ADDRESS   ? m_columns[COL_IO]
-                                  : m_sortKey == SORT_COMMENT ? m_columns[COL_COMMENT]
-                                                              : m_columns[COL_NAME]);
-    } else if (n) {
-        const bool byAddress = m_sortKey == SORT_ADDRESS;
-        CString address, name;
-        for (int found = byAddress ? n->IOFindFirst(address, name) : n->NameFindFirst(address, name); found;
-             found = byAddress ? n->IOFindNext(address, name) : n->NameFindNext(address, name)) {
-            CString comment;
-            if (n->HasComment(address) > 0)
-                n->IOToComment(address, comment);
-            const int row = m_list.InsertItem(m_list.GetItemCount(), nameListAnsi(name));
-            m_list.SetItemText(row, m_columns[COL_IO], nameListAnsi(address));
-            m_list.SetItemText(row, m_columns[COL_COMMENT], nameListAnsi(comment));
-            track(nameListAnsi(address), nameListAnsi(comment));
-        }
-        m_list.SetHighlightColumn(byAddress ? m_columns[COL_IO] : m_columns[COL_NAME]);
-    }
-    dc.SelectObject(oldFont);
+    IONameRows::Fill(m_list, naming(), d, m_sortKey, m_columns, filter, widestAddress, widestComment);
 
     m_filling = false;
     m_list.SelectSingle(0);
@@ -305,15 +221,7 @@ void CViewNameList::Fill()
     SetDirty(false);
     UpdateButtons();
 
-    for (int i = 0; i < kColumns; ++i)
-        if (m_columns[i] >= 0 && widths[i] > 0)
-            m_list.SetColumnWidth(m_columns[i], widths[i]);
-    // A new column of addresses or comments is as wide as its widest text
-    // (it keeps its share while the list is empty).
-    if (widths[COL_IO] == 0 && widestAddress > 0)
-        m_list.SetColumnWidth(m_columns[COL_IO], widestAddress + kNameListCellMargin);
-    if (widths[COL_COMMENT] == 0 && widestComment > 0)
-        m_list.SetColumnWidth(m_columns[COL_COMMENT], widestComment + kNameListCellMargin);
+    IONameRows::ApplyWidths(m_list, m_columns, widths, widestAddress, widestComment);
     m_list.SetRedraw(TRUE);
     m_list.Invalidate();
 }
@@ -386,9 +294,7 @@ void CViewNameList::UpdateButtons()
 
 void CViewNameList::OnColumnClick(int column)
 {
-    m_sortKey = column == m_columns[COL_IO]        ? SORT_ADDRESS
-                : column == m_columns[COL_COMMENT] ? SORT_COMMENT
-                                                   : SORT_NAME;
+    m_sortKey = IONameRows::SortKeyOfColumn(m_columns, column);
     Fill();
 }
 

@@ -11,6 +11,7 @@
 // slot's naming object, carry no entry and cannot be edited.
 
 #include "docmodel/DIOValue.h"
+#include "drivers/ui/IONameRows.h"
 #include "platform/ui/COEListCtrl.h"
 #include "platform/ui/Controls.h"
 #include "ui/framework/CIOControls.h"
@@ -52,9 +53,20 @@ public:
         IDC_EXIT = 1,
     };
     // The sort keys of the list.
-    enum : int { SORT_NAME = 1, SORT_ADDRESS = 2, SORT_COMMENT = 3 };
+    enum : int {
+        SORT_NAME = IONameRows::SORT_NAME,
+        SORT_ADDRESS = IONameRows::SORT_ADDRESS,
+        SORT_COMMENT = IONameRows::SORT_COMMENT
+    };
     // The columns; with the tag server also the last two.
-    enum : int { COL_NAME, COL_IO, COL_COMMENT, COL_DATATYPE, COL_MXNAME, kColumns };
+    enum : int {
+        COL_NAME = IONameRows::COL_NAME,
+        COL_IO = IONameRows::COL_IO,
+        COL_COMMENT = IONameRows::COL_COMMENT,
+        COL_DATATYPE = IONameRows::COL_DATATYPE,
+        COL_MXNAME = IONameRows::COL_MXNAME,
+        kColumns = IONameRows::kColumns
+    };
 
     CViewNameList();
 
