@@ -45,7 +45,7 @@ int SortKeyOfColumn(const int columns[kColumns], int column)
     return column == columns[COL_IO] ? SORT_ADDRESS : column == columns[COL_COMMENT] ? SORT_COMMENT : SORT_NAME;
 }
 
-void ResetColumns(COEListCtrl& list, bool serverColumns, int columns[kColumns], int widths[kColumns])
+void ResetColumns(COEListCtrl& list, bool serverColumns, int columns[kColumns], int widths[kColumns], int listWidth)
 {
     for (int i = 0; i < kColumns; ++i)
         widths[i] = columns[i] >= 0 ? list.GetColumnWidth(columns[i]) : 0;
@@ -55,7 +55,7 @@ void ResetColumns(COEListCtrl& list, bool serverColumns, int columns[kColumns], 
 
     CRect client;
     list.GetClientRect(client);
-    const int unit = std::max(1, (client.Width() - 20) / (serverColumns ? 9 : 5));
+    const int unit = std::max(1, (std::max(int(client.Width()), listWidth) - 20) / (serverColumns ? 9 : 5));
     CString titles = LoadResString(IDS_IO_NAME_LIST_COLUMNS);
     int column = 0;
     for (int i = 0; i < 3; ++i) {

@@ -41,8 +41,10 @@ int SortKeyOfColumn(const int columns[kColumns], int column);
 
 // Deletes the list's columns (their widths into widths, 0 for a missing
 // one) and inserts them again, the list's width shared out in units: two
-// for Name, Comment and the two server columns, one for I/O.
-void ResetColumns(COEListCtrl& list, bool serverColumns, int columns[kColumns], int widths[kColumns]);
+// for Name, Comment and the two server columns, one for I/O. A list not
+// laid out yet counts as listWidth wide.
+void ResetColumns(COEListCtrl& list, bool serverColumns, int columns[kColumns], int widths[kColumns],
+                  int listWidth = 0);
 
 // Writes an entry's texts (ANSI) into a row, inserted or replaced, with
 // the entry as item data.

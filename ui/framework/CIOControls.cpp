@@ -495,6 +495,8 @@ int CIOControls::parse(CString address, int16_t indexRegister, uint32_t datatype
     }
     if (!m_value->ParseInput(address, indexRegister, datatype, name))
         return 0;
+    // The name as the parse left it: the typed one, or the one looked up.
+    m_value->SetName(name);
     // A data type the address cannot take (the list still shows the type of
     // the address typed before) leaves the value as it was: not taken.
     PLCDriver* d = driver();
@@ -624,8 +626,9 @@ int CIOControls::OnCommand(WPARAM wParam, LPARAM lParam)
         if (code == EN_KILLFOCUS)
             ReParse();
     } else if (control == m_button) {
-        if (code == BN_CLICKED && g_browser)
-            g_browser(*this, m_button->GetParent());
+        // A choice the browser wrote into the controls is taken at once.
+        if (code == BN_CLICKED && g_browser && g_browser(*this, m_button->GetParent()))
+            ReParse();
     } else if (control == m_indexCombo) {
         if (code == CBN_KILLFOCUS)
             takeTexts();

@@ -92,7 +92,7 @@ class CDiaSetupCountry : public CDiaGeneral {
     DECLARE_DYNAMIC(CDiaSetupCountry)
 public:
     enum : UINT {
-        IDD = 104,
+        IDD = 20104,
         IDC_LANGUAGE_LABEL = 1400,
         IDC_LANGUAGE = 1401,
         IDC_CHARSET_LABEL = 1402,

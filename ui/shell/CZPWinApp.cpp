@@ -6,6 +6,7 @@
 #include "docmodel/ErrorRecord.h"
 #include "drivers/DriverManager.h"
 #include "drivers/PLCDriver.h"
+#include "drivers/ui/CDiaIOBrowser.h"
 #include "drivers/ZPMXChange.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Component.h"
@@ -393,6 +394,8 @@ void CZPWinApp::InstallServices()
         if (CZPWinDoc* doc = GetActiveChildDocument())
             doc->SetModifiedFlag(flag ? TRUE : FALSE);
     });
+    // The "I/O" button of every address group opens the I/O browser.
+    SetIOBrowserRunner(RunIOBrowser);
     // The table views the edit-object dispatcher opens on an object.
     SetObjectViewClass(VIEW_TIME_CHANNELS, RUNTIME_CLASS(CViewTimeCh));
     SetObjectViewClass(VIEW_LEDS, RUNTIME_CLASS(CViewLed));
@@ -449,6 +452,7 @@ void CZPWinApp::UninstallServices()
         SetTerminalRendering(nullptr);
     m_rendering.reset();
     SetBlockPictureRenderer(nullptr);
+    SetIOBrowserRunner(nullptr);
     UninstallBlockDiagramServices();
     SetTestViewFinder(nullptr);
     if (!m_services)
