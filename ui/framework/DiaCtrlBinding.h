@@ -102,6 +102,8 @@ public:
     int GetMemberKind() const { return m_memberKind; }
     void SetIndexToValue(BindingValueMap map) { m_indexToValue = map; }
     void SetValueToIndex(BindingValueMap map) { m_valueToIndex = map; }
+    BindingValueMap GetIndexToValue() const { return m_indexToValue; }
+    BindingValueMap GetValueToIndex() const { return m_valueToIndex; }
     void SetCharFilter(CharacterCheck check) { m_charFilter = check; }
     CharacterCheck GetCharFilter() const { return m_charFilter; }
     void SetTextLimit(int limit) { m_textLimit = limit; }

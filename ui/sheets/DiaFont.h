@@ -50,6 +50,9 @@ public:
     void FillSizeCombo(const DFFixedFont& font);
 
     const CString& GetSizeText() const { return m_sizeText; }
+    // The size combo and its text, for a sheet that binds the font.
+    CString& SizeText() { return m_sizeText; }
+    CComboBox& GetSizeCombo() { return m_sizeCombo; }
 
 private:
     CComboBox m_sizeCombo;

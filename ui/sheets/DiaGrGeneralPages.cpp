@@ -3,13 +3,22 @@
 #include "docmodel/DBase.h"
 #include "docmodel/DDataField.h"
 #include "docmodel/DIOValue.h"
+#include "platform/base/CodePage.h"
 #include "platform/ui/DataExchange.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "project/DTextLibrary.h"
+#include "project/Globals.h"
 #include "screenobjects/DGrObject.h"
+#include "terminals/Terminal.h"
 #include "ui/framework/CColorSelectButton.h"
 #include "ui/framework/ComboFill.h"
 #include "ui/framework/CUniCodeEdit.h"
+#include "ui/framework/OemText.h"
 #include "ui/sheets/CDiaOffsetGainCalc.h"
 #include "ui/sheets/PageFields.h"
+
+#include <cstdlib>
 
 IMPLEMENT_DYNAMIC(DiaGrGeneralPage, CPropertyPageGeneral)
 IMPLEMENT_DYNAMIC(DiaGrTurningGeneralPage, DiaGrGeneralPage)
@@ -28,10 +37,28 @@ IMPLEMENT_DYNAMIC(DiaGrDigTextGeneral, DiaGrGeneralPage)
 IMPLEMENT_DYNAMIC(DiaGrEllipseGeneral, DiaGrGeneralPage)
 IMPLEMENT_DYNAMIC(DiaGrKeyBoxGeneral, DiaGrGeneralPage)
 IMPLEMENT_DYNAMIC(DiaGrLineGeneral, DiaGrGeneralPage)
+IMPLEMENT_DYNAMIC(DiaGrRectGeneral, DiaGrGeneralPage)
+IMPLEMENT_DYNAMIC(DiaGrTextGeneral, DiaGrGeneralPage)
+IMPLEMENT_DYNAMIC(DiaGrTCPIPCmdPromptGeneral, DiaGrGeneralPage)
+IMPLEMENT_DYNAMIC(DiaGrNumericTableGeneral, DiaGrGeneralPage)
+IMPLEMENT_DYNAMIC(DiaGrLibTextGeneral, DiaGrGeneralPage)
 
 namespace {
 
 using K = DiaGrGeneralPage::Kind;
+
+// The signal group's data-type combo, where the terminal offers the choice.
+unsigned diaGrGeneralDataTypeChoice()
+{
+    Terminal* terminal = GetTerminal();
+    return terminal && terminal->SupportsDriverDownload() ? DiaGrGeneralPage::kDataType : 0u;
+}
+
+DTextLibrary* diaGrGeneralLibrary()
+{
+    DProject* project = GetProject();
+    return project ? project->GetTextLibrary() : nullptr;
+}
 
 } // namespace
 
@@ -62,10 +89,21 @@ DiaGrGeneralPage::DiaGrGeneralPage(UINT templateId, UINT captionId, std::initial
         case Kind::Text:
             window = std::make_unique<CUniCodeEdit>();
             break;
+        case Kind::Plain:
+            window = std::make_unique<CWnd>();
+            break;
+        case Kind::Int:
+        case Kind::String:
+            window = std::make_unique<CEdit>();
+            break;
+        case Kind::Combo:
+            window = std::make_unique<CComboBox>();
+            break;
         }
         m_windows[c.id] = std::move(window);
         switch (c.kind) {
         case Kind::Check:
+        case Kind::Int:
             m_ints[c.id] = 0;
             break;
         case Kind::Radio:
@@ -133,6 +171,14 @@ void DiaGrGeneralPage::DoDataExchange(CDataExchange* dx)
             DDX_Radio(dx, c.id, m_ints[c.id]);
             break;
         case Kind::RadioItem:
+        case Kind::Plain:
+            break;
+        case Kind::Int:
+            DDX_Text(dx, c.id, m_ints[c.id]);
+            break;
+        case Kind::Combo:
+        case Kind::String:
+            DDX_Text(dx, c.id, m_texts[c.id]);
             break;
         case Kind::Unsigned:
             DDX_Text(dx, c.id, m_unsigneds[c.id]);
@@ -190,6 +236,14 @@ BOOL DiaGrGeneralPage::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void DiaGrGeneralPage::OnCalc()
 {
+    const CalcRange& range = GetCalcRange();
+    if (range.page && range.realLower && range.realUpper) {
+        range.page->LoadBindings(range.page);
+        CDiaOffsetGainCalc calc(range.realLower, range.realUpper, GetDlgItem(IDC_OFFSET), GetDlgItem(IDC_GAIN), this);
+        calc.DoModal();
+        range.page->StoreBindings(range.page);
+        return;
+    }
     CDiaOffsetGainCalc calc(GetDlgItem(IDC_MIN), GetDlgItem(IDC_MAX), GetDlgItem(IDC_OFFSET), GetDlgItem(IDC_GAIN),
                             this);
     calc.DoModal();
@@ -246,12 +300,13 @@ void DiaGrTurningGeneralPage::BeforeStore()
 
 DiaGrAnaBarGeneral::DiaGrAnaBarGeneral(UINT captionId)
     : DiaGrTurningGeneralPage(IDD, captionId,
-                              {{396, K::Check},     {397, K::Check},  {415, K::Pattern},   {228, K::Double},
-                               {229, K::Double},    {224, K::Double}, {225, K::Double},    {226, K::Double},
-                               {227, K::Double},    {413, K::Radio},  {414, K::RadioItem}, {354, K::RadioItem},
-                               {355, K::RadioItem}, {416, K::Radio},  {417, K::RadioItem}, {356, K::RadioItem},
-                               {357, K::RadioItem}, {196, K::Radio},  {553, K::RadioItem}, {554, K::RadioItem},
-                               {571, K::Color},     {585, K::Color},  {570, K::Color}},
+                              {{396, K::Check},     {397, K::Check},     {415, K::Pattern},   {228, K::Double},
+                               {229, K::Double},    {224, K::Double},    {225, K::Double},    {226, K::Double},
+                               {227, K::Double},    {348, K::Plain},     {413, K::Radio},     {414, K::RadioItem},
+                               {354, K::RadioItem}, {355, K::RadioItem}, {349, K::Plain},     {416, K::Radio},
+                               {417, K::RadioItem}, {356, K::RadioItem}, {357, K::RadioItem}, {404, K::Plain},
+                               {196, K::Radio},     {553, K::RadioItem}, {554, K::RadioItem}, {571, K::Color},
+                               {585, K::Color},     {570, K::Color}},
                               kSignal | kDataType | kCalc, false)
 {
 }
@@ -264,8 +319,10 @@ DiaGrAnaSlideGeneral::DiaGrAnaSlideGeneral(UINT captionId)
                                {225, K::Double},
                                {226, K::Double},
                                {227, K::Double},
+                               {348, K::Plain},
                                {413, K::Radio},
                                {354, K::RadioItem},
+                               {404, K::Plain},
                                {196, K::Radio},
                                {553, K::RadioItem},
                                {554, K::RadioItem},
@@ -283,8 +340,10 @@ DiaGrAnaNumericGeneral::DiaGrAnaNumericGeneral(UINT captionId)
                        {{222, K::Unsigned},
                         {21073, K::Check},
                         {223, K::Unsigned},
+                        {410, K::Plain},
                         {566, K::Radio},
                         {412, K::RadioItem},
+                        {404, K::Plain},
                         {196, K::Radio},
                         {553, K::RadioItem},
                         {554, K::RadioItem},
@@ -315,25 +374,14 @@ void DiaGrAnaNumericGeneral::OnOK()
     UpdateData(TRUE);
 }
 
-void DiaGrAnaNumericGeneral::OnCalc()
-{
-    const CalcRange& range = GetCalcRange();
-    if (range.page)
-        range.page->LoadBindings(range.page);
-    CDiaOffsetGainCalc calc(range.realLower, range.realUpper, GetDlgItem(IDC_OFFSET), GetDlgItem(IDC_GAIN), this);
-    calc.DoModal();
-    if (range.page)
-        range.page->StoreBindings(range.page);
-}
-
 DiaGrAnaSMeterGeneral::DiaGrAnaSMeterGeneral(UINT captionId)
     : DiaGrGeneralPage(IDD, captionId,
-                       {{228, K::Double},    {229, K::Double},         {224, K::Double}, {225, K::Double},
-                        {234, K::Unsigned},  {226, K::Double},         {227, K::Double}, {576, K::Color},
-                        {571, K::Color},     {570, K::Color},          {196, K::Radio},  {553, K::RadioItem},
-                        {554, K::RadioItem}, {IDC_SHOW_BAR, K::Check}, {197, K::Radio},  {548, K::RadioItem},
-                        {549, K::RadioItem}, {230, K::Double},         {231, K::Double}, {577, K::Color},
-                        {578, K::Color},     {579, K::Color}},
+                       {{228, K::Double},    {229, K::Double},    {224, K::Double},         {225, K::Double},
+                        {234, K::Unsigned},  {226, K::Double},    {227, K::Double},         {576, K::Color},
+                        {571, K::Color},     {570, K::Color},     {404, K::Plain},          {196, K::Radio},
+                        {553, K::RadioItem}, {554, K::RadioItem}, {IDC_SHOW_BAR, K::Check}, {349, K::Plain},
+                        {197, K::Radio},     {548, K::RadioItem}, {549, K::RadioItem},      {230, K::Double},
+                        {231, K::Double},    {577, K::Color},     {578, K::Color},          {579, K::Color}},
                        kSignal | kDataType | kCalc)
 {
 }
@@ -376,6 +424,7 @@ DiaGrAnaVUGeneral::DiaGrAnaVUGeneral(UINT captionId)
                         {229, K::Double},
                         {224, K::Double},
                         {225, K::Double},
+                        {404, K::Plain},
                         {196, K::Radio},
                         {553, K::RadioItem},
                         {554, K::RadioItem},
@@ -398,9 +447,11 @@ DiaGrArcGeneral::DiaGrArcGeneral(UINT captionId)
 DiaGrASCIIGeneral::DiaGrASCIIGeneral(UINT captionId)
     : DiaGrGeneralPage(IDD, captionId,
                        {{222, K::Unsigned},
+                        {410, K::Plain},
                         {411, K::Radio},
                         {412, K::RadioItem},
                         {566, K::RadioItem},
+                        {404, K::Plain},
                         {196, K::Radio},
                         {553, K::RadioItem},
                         {554, K::RadioItem},
@@ -412,7 +463,8 @@ DiaGrASCIIGeneral::DiaGrASCIIGeneral(UINT captionId)
 
 DiaGrClockAnalogGeneral::DiaGrClockAnalogGeneral(UINT captionId)
     : DiaGrGeneralPage(IDD, captionId,
-                       {{196, K::Radio},
+                       {{404, K::Plain},
+                        {196, K::Radio},
                         {553, K::RadioItem},
                         {554, K::RadioItem},
                         {396, K::Check},
@@ -430,6 +482,7 @@ DiaGrClockDigitalGeneral::DiaGrClockDigitalGeneral(UINT captionId)
                         {IDC_TIME, K::Check},
                         {197, K::Radio},
                         {IDC_AMPM, K::RadioItem},
+                        {404, K::Plain},
                         {196, K::Radio},
                         {553, K::RadioItem},
                         {554, K::RadioItem},
@@ -467,9 +520,11 @@ DiaGrDigTextGeneral::DiaGrDigTextGeneral(UINT captionId)
     : DiaGrGeneralPage(IDD, captionId,
                        {{343, K::Text},
                         {344, K::Text},
+                        {410, K::Plain},
                         {411, K::Radio},
                         {412, K::RadioItem},
                         {566, K::RadioItem},
+                        {404, K::Plain},
                         {196, K::Radio},
                         {553, K::RadioItem},
                         {554, K::RadioItem},
@@ -492,4 +547,227 @@ DiaGrKeyBoxGeneral::DiaGrKeyBoxGeneral(UINT captionId)
 DiaGrLineGeneral::DiaGrLineGeneral(UINT captionId)
     : DiaGrGeneralPage(IDD, captionId, {{425, K::Pattern}, {222, K::Unsigned}, {567, K::Color}}, 0)
 {
+}
+
+DiaGrRectGeneral::DiaGrRectGeneral(UINT captionId)
+    : DiaGrGeneralPage(IDD, captionId,
+                       {{415, K::Pattern},
+                        {395, K::Check},
+                        {404, K::Plain},
+                        {196, K::Radio},
+                        {553, K::RadioItem},
+                        {554, K::RadioItem},
+                        {222, K::Unsigned},
+                        {567, K::Color}},
+                       0)
+{
+}
+
+DiaGrTextGeneral::DiaGrTextGeneral(UINT captionId)
+    : DiaGrGeneralPage(IDD, captionId,
+                       {{296, K::Text},
+                        {410, K::Plain},
+                        {411, K::Radio},
+                        {412, K::RadioItem},
+                        {566, K::RadioItem},
+                        {404, K::Plain},
+                        {196, K::Radio},
+                        {553, K::RadioItem},
+                        {554, K::RadioItem},
+                        {572, K::Color},
+                        {570, K::Color}},
+                       0)
+{
+}
+
+DiaGrTCPIPCmdPromptGeneral::DiaGrTCPIPCmdPromptGeneral(UINT captionId)
+    : DiaGrGeneralPage(IDD, captionId,
+                       {{228, K::Unsigned},
+                        {229, K::Unsigned},
+                        {404, K::Plain},
+                        {1074, K::Radio},
+                        {1075, K::RadioItem},
+                        {1076, K::RadioItem},
+                        {IDC_ENABLE_KEYS, K::Check},
+                        {1080, K::String},
+                        {1082, K::String},
+                        {1084, K::String},
+                        {1086, K::String},
+                        {572, K::Color},
+                        {570, K::Color}},
+                       0)
+{
+}
+
+void DiaGrTCPIPCmdPromptGeneral::InitControls()
+{
+    DiaGrGeneralPage::InitControls();
+    Terminal* terminal = GetTerminal();
+    if (terminal && terminal->HasTouchScreen()) {
+        static const char* const kNumbered[4] = {"&1:", "&2:", "&3:", "&4:"};
+        for (int i = 0; i < 4; ++i)
+            if (CWnd* label = GetDlgItem(kKeyLabels[i]))
+                label->SetWindowText(kNumbered[i]);
+    }
+    OnEnableKeys();
+}
+
+void DiaGrTCPIPCmdPromptGeneral::OnEnableKeys()
+{
+    auto* enable = static_cast<CButton*>(GetControl(IDC_ENABLE_KEYS));
+    const BOOL on = enable && enable->IsWindow() && enable->GetCheck() == 1 ? TRUE : FALSE;
+    if (CWnd* group = GetDlgItem(IDC_KEYS_GROUP))
+        group->EnableWindow(on);
+    for (int i = 0; i < 4; ++i) {
+        if (CWnd* label = GetDlgItem(kKeyLabels[i]))
+            label->EnableWindow(on);
+        if (CWnd* edit = GetDlgItem(kKeyEdits[i]))
+            edit->EnableWindow(on);
+    }
+}
+
+BOOL DiaGrTCPIPCmdPromptGeneral::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const BOOL handled = DiaGrGeneralPage::OnCommand(wParam, lParam);
+    if (int(wParam & 0xFFFF) == IDC_ENABLE_KEYS && UINT((wParam >> 16) & 0xFFFF) == BN_CLICKED)
+        OnEnableKeys();
+    return handled;
+}
+
+DiaGrNumericTableGeneral::DiaGrNumericTableGeneral(UINT captionId)
+    : DiaGrGeneralPage(IDD, captionId,
+                       {{228, K::Unsigned},
+                        {21073, K::Check},
+                        {229, K::Unsigned},
+                        {IDC_POSITIONS, K::Unsigned},
+                        {IDC_DECIMALS, K::Unsigned},
+                        {IDC_CALC, K::Plain},
+                        {410, K::Plain},
+                        {566, K::Radio},
+                        {412, K::RadioItem},
+                        {884, K::Plain},
+                        {886, K::Radio},
+                        {887, K::RadioItem},
+                        {888, K::RadioItem},
+                        {885, K::Plain},
+                        {197, K::Radio},
+                        {555, K::RadioItem},
+                        {556, K::RadioItem},
+                        {572, K::Color},
+                        {570, K::Color},
+                        {226, K::Double},
+                        {227, K::Double}},
+                       kSignal | kDataType | kCalc)
+{
+}
+
+void DiaGrNumericTableGeneral::OnOK()
+{
+    if (CIOControls* io = ioControls(); io && io->GetAddressEdit() && io->GetAddressEdit()->IsWindow())
+        if (!io->ValidateWithFocus())
+            if (CPropertySheetGeneral* sheet = GetSheetGeneral())
+                sheet->ShowValidationError();
+    UpdateData(TRUE);
+}
+
+DiaGrLibTextGeneral::DiaGrLibTextGeneral(UINT captionId)
+    : DiaGrGeneralPage(IDD, captionId,
+                       {{410, K::Plain},
+                        {411, K::Radio},
+                        {412, K::RadioItem},
+                        {566, K::RadioItem},
+                        {404, K::Plain},
+                        {196, K::Radio},
+                        {553, K::RadioItem},
+                        {554, K::RadioItem},
+                        {572, K::Color},
+                        {570, K::Color},
+                        {IDC_NUMBER, K::Combo},
+                        {IDC_POSITIONS, K::Int}},
+                       kSignal | diaGrGeneralDataTypeChoice())
+{
+}
+
+void DiaGrLibTextGeneral::DoDataExchange(CDataExchange* dx)
+{
+    DiaGrGeneralPage::DoDataExchange(dx);
+    DDX_Control(dx, IDC_NAME, m_names);
+}
+
+void DiaGrLibTextGeneral::InitControls()
+{
+    DiaGrGeneralPage::InitControls();
+    if (CWnd* type = GetDlgItem(IDC_DATATYPE))
+        type->ShowWindow((GetParts() & kDataType) ? SW_SHOW : SW_HIDE);
+    auto* numbers = static_cast<CComboBox*>(GetControl(IDC_NUMBER));
+    const CString typed = numbers->GetWindowText();
+    numbers->ResetContent();
+    m_names.ResetContent();
+    const bool convert = NeedsOemConversion(&m_names);
+    DTextLibrary* library = diaGrGeneralLibrary();
+    for (int i = 0; library && i < library->GetCount(); ++i) {
+        DTextLibraryTable* table = library->GetTableAt(i);
+        if (!table || table->GetNumber() >= kFirstUnlisted)
+            continue;
+        numbers->AddString(CString(std::to_string(table->GetNumber()).c_str()));
+        const CString& name = table->m_Descr.GetString();
+        if (!name.IsEmpty())
+            m_names.AddString(convert ? OemToAnsi(name.view()) : name);
+    }
+    numbers->SetWindowText(typed);
+    ShowNameOf(typed);
+}
+
+void DiaGrLibTextGeneral::ShowNameOf(const CString& number)
+{
+    DTextLibrary* library = diaGrGeneralLibrary();
+    DTextLibraryTable* table = nullptr;
+    const char* text = number.c_str();
+    while (*text == ' ')
+        ++text;
+    if (library && *text >= '0' && *text <= '9') {
+        const unsigned long no = std::strtoul(text, nullptr, 10);
+        if (const int index = library->IndexOfTable(uint32_t(no)); no <= 0xFFFFFFFFul && index >= 0)
+            table = library->GetTableAt(index);
+    }
+    const CString name = table ? table->m_Descr.GetString() : CString();
+    if (name.IsEmpty()) {
+        m_names.SetCurSel(-1);
+        return;
+    }
+    m_names.SetCurSel(m_names.FindStringExact(-1, NeedsOemConversion(&m_names) ? OemToAnsi(name.view()) : name));
+}
+
+void DiaGrLibTextGeneral::OnNameChosen()
+{
+    const int selected = m_names.GetCurSel();
+    DTextLibrary* library = diaGrGeneralLibrary();
+    if (selected < 0 || !library)
+        return;
+    CString name = m_names.GetLBText(selected);
+    if (NeedsOemConversion(&m_names))
+        name = AnsiToOem(name.view());
+    for (int i = 0; i < library->GetCount(); ++i) {
+        DTextLibraryTable* table = library->GetTableAt(i);
+        if (table && table->m_Descr.GetString() == name) {
+            GetControl(IDC_NUMBER)->SetWindowText(CString(std::to_string(table->GetNumber()).c_str()));
+            return;
+        }
+    }
+}
+
+BOOL DiaGrLibTextGeneral::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const int id = int(wParam & 0xFFFF);
+    const UINT code = UINT((wParam >> 16) & 0xFFFF);
+    auto* numbers = static_cast<CComboBox*>(GetControl(IDC_NUMBER));
+    if (id == IDC_NAME && code == CBN_SELENDOK) {
+        OnNameChosen();
+    } else if (id == IDC_NUMBER && code == CBN_SELENDOK) {
+        const int selected = numbers->GetCurSel();
+        ShowNameOf(selected < 0 ? numbers->GetWindowText() : numbers->GetLBText(selected));
+    } else if (id == IDC_NUMBER && code == CBN_EDITCHANGE) {
+        ShowNameOf(numbers->GetWindowText());
+    }
+    return DiaGrGeneralPage::OnCommand(wParam, lParam);
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/Controls.h"
 #include "ui/framework/CIOControls.h"
 #include "ui/framework/CPropertySheetGeneral.h"
+#include "ui/framework/CVOXComboBox.h"
 
 #include <initializer_list>
 #include <map>
@@ -47,6 +48,10 @@ public:
         Pattern,   // a drop-down list of the Pattern field's texts
         Color,     // a colour button
         Text,      // a text edit: 8-bit, or 16-bit in Unicode projects
+        Plain,     // a control without a value (group box, push button)
+        Int,       // an edit of a signed number
+        Combo,     // an editable combo box: its text
+        String,    // an edit of an 8-bit text
     };
     struct Control {
         int id;
@@ -64,6 +69,7 @@ public:
     // The members of the controls, by control id.
     int& CheckValue(int id) { return m_ints[id]; }
     int& RadioValue(int id) { return m_ints[id]; }
+    int& IntValue(int id) { return m_ints[id]; }
     unsigned& UnsignedValue(int id) { return m_unsigneds[id]; }
     double& DoubleValue(int id) { return m_doubles[id]; }
     CString& TextValue(int id) { return m_texts[id]; }
@@ -79,7 +85,9 @@ public:
     void InitControls() override;
     // Every command goes to the sheet's I/O group first.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    // The offset/gain calculator on the page's range, offset and gain.
+    // The offset/gain calculator on the page's offset and gain, from the
+    // range of the page the sheet named (SetCalcRealRange), else from the
+    // page's own range edits.
     virtual void OnCalc();
 
 protected:
@@ -162,7 +170,6 @@ public:
     explicit DiaGrAnaNumericGeneral(UINT captionId);
     BOOL OnKillActive() override;
     void OnOK() override;
-    void OnCalc() override;
 };
 
 class DiaGrAnaSMeterGeneral : public DiaGrGeneralPage {
@@ -250,4 +257,74 @@ class DiaGrLineGeneral : public DiaGrGeneralPage {
 public:
     enum : UINT { IDD = 159 };
     explicit DiaGrLineGeneral(UINT captionId);
+};
+
+class DiaGrRectGeneral : public DiaGrGeneralPage {
+    DECLARE_DYNAMIC(DiaGrRectGeneral)
+public:
+    enum : UINT { IDD = 277 };
+    explicit DiaGrRectGeneral(UINT captionId);
+};
+
+class DiaGrTextGeneral : public DiaGrGeneralPage {
+    DECLARE_DYNAMIC(DiaGrTextGeneral)
+public:
+    enum : UINT { IDD = 151 };
+    explicit DiaGrTextGeneral(UINT captionId);
+};
+
+// The command prompt: on touch terminals the accelerator keys are
+// labelled by number; the key texts are enabled only while the keys are.
+class DiaGrTCPIPCmdPromptGeneral : public DiaGrGeneralPage {
+    DECLARE_DYNAMIC(DiaGrTCPIPCmdPromptGeneral)
+public:
+    enum : UINT { IDD = 463 };
+    enum : int { IDC_ENABLE_KEYS = 1077, IDC_KEYS_GROUP = 1078 };
+    // The key edits and their labels, F1 to F4.
+    static constexpr int kKeyEdits[4] = {1080, 1082, 1084, 1086};
+    static constexpr int kKeyLabels[4] = {1079, 1081, 1083, 1085};
+    explicit DiaGrTCPIPCmdPromptGeneral(UINT captionId);
+    void InitControls() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnEnableKeys();
+};
+
+// The analog numeric table: the range of its calculator is on the
+// sheet's Access page (SetCalcRealRange).
+class DiaGrNumericTableGeneral : public DiaGrGeneralPage {
+    DECLARE_DYNAMIC(DiaGrNumericTableGeneral)
+public:
+    enum : UINT { IDD = 387 };
+    enum : int { IDC_DECIMALS = 223, IDC_POSITIONS = 222 };
+    explicit DiaGrNumericTableGeneral(UINT captionId);
+    // A refused start address is told before the controls are read.
+    void OnOK() override;
+};
+
+// The message: the table of the message library is chosen by its
+// number (721, typed or listed) or by its name (720); either shows the
+// other.
+class DiaGrLibTextGeneral : public DiaGrGeneralPage {
+    DECLARE_DYNAMIC(DiaGrLibTextGeneral)
+public:
+    enum : UINT { IDD = 352 };
+    enum : int { IDC_NAME = 720, IDC_NUMBER = 721, IDC_POSITIONS = 222 };
+    // Tables from this number on are not listed.
+    static constexpr unsigned kFirstUnlisted = 1000;
+    explicit DiaGrLibTextGeneral(UINT captionId);
+    void DoDataExchange(CDataExchange* dx) override;
+    // The signal (with the data-type combo where the terminal offers the
+    // choice), then the two lists.
+    void InitControls() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Selects the name of the table whose number starts the text; none
+    // when the text has no number or no such table exists.
+    void ShowNameOf(const CString& number);
+    // The number of the first table with the chosen name into 721.
+    void OnNameChosen();
+
+    CComboBox& GetNameCombo() { return m_names; }
+
+private:
+    CVOXComboBox m_names;
 };

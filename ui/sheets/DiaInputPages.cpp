@@ -13,6 +13,7 @@
 IMPLEMENT_DYNAMIC(DiaInputMini, CPropertyPageGeneral)
 IMPLEMENT_DYNAMIC(DiaGrAnaNumericInput, DiaInputMini)
 IMPLEMENT_DYNAMIC(DiaInputSecurity, DiaInputMini)
+IMPLEMENT_DYNAMIC(DiaGrDiagramInput, DiaInputMini)
 
 DiaInputMini::DiaInputMini(UINT captionId) : DiaInputMini(IDD, captionId, kCheckBox) {}
 
@@ -24,6 +25,8 @@ DiaInputMini::DiaInputMini(UINT templateId, UINT captionId, unsigned parts)
 DiaGrAnaNumericInput::DiaGrAnaNumericInput(UINT captionId) : DiaInputMini(IDD, captionId, kCheckBox | kRange) {}
 
 DiaInputSecurity::DiaInputSecurity(UINT captionId) : DiaInputMini(IDD, captionId, kRange) {}
+
+DiaGrDiagramInput::DiaGrDiagramInput(UINT captionId) : DiaInputMini(IDD, captionId, kCheckBox | kRange) {}
 
 DBase* DiaInputMini::editedObject() const
 {
@@ -132,4 +135,11 @@ BOOL DiaInputSecurity::OnSetActive()
         m_maxLabel.EnableWindow(max);
     }
     return DiaInputMini::OnSetActive();
+}
+
+void DiaGrDiagramInput::DoDataExchange(CDataExchange* dx)
+{
+    DiaInputMini::DoDataExchange(dx);
+    DDX_Control(dx, IDC_DIRECTION_GROUP, m_directionGroup);
+    DDX_Radio(dx, IDC_VERTICAL, m_direction);
 }

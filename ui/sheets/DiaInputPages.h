@@ -5,7 +5,9 @@
 // the level is stored through the sheet's binding of the level combo.
 //   DiaInputMini          the input check box and the level;
 //   DiaGrAnaNumericInput  the same with the input range (analog numeric);
-//   DiaInputSecurity      the input range and the level, no check box.
+//   DiaInputSecurity      the input range and the level, no check box;
+//   DiaGrDiagramInput     the analog numeric's with the input direction
+//                         (the numeric table).
 // Clearing the input check box sets the level to "0" and disables the
 // level controls.
 
@@ -97,4 +99,21 @@ public:
     void InitControls() override;
     // The range edits follow the object's supported minimum and maximum.
     BOOL OnSetActive() override;
+};
+
+class DiaGrDiagramInput : public DiaInputMini {
+    DECLARE_DYNAMIC(DiaGrDiagramInput)
+public:
+    enum : UINT { IDD = 616 };
+    enum : int { IDC_DIRECTION_GROUP = 348, IDC_VERTICAL = 567, IDC_HORIZONTAL = 413 };
+    explicit DiaGrDiagramInput(UINT captionId);
+
+    void DoDataExchange(CDataExchange* dx) override;
+
+    // The checked direction radio (0 vertical, 1 horizontal, -1 none).
+    int m_direction = -1;
+    CWnd& GetDirectionGroup() { return m_directionGroup; }
+
+private:
+    CWnd m_directionGroup;
 };
