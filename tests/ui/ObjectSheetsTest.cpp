@@ -13,9 +13,23 @@
 #include "project/DBlockContainer.h"
 #include "project/DGraphicBlock.h"
 #include "project/DProject.h"
+#include "project/Globals.h"
 #include "screenobjects/DGrAnaBar.h"
+#include "screenobjects/DGrAnaMeters.h"
 #include "screenobjects/DGrAnaNumeric.h"
+#include "screenobjects/DGrAnaSlide.h"
+#include "screenobjects/DGrAscii.h"
+#include "screenobjects/DGrClocks.h"
+#include "screenobjects/DGrDigFill.h"
+#include "screenobjects/DGrDigText.h"
+#include "screenobjects/DGrKeyBox.h"
+#include "screenobjects/DGrNumericTable.h"
+#include "screenobjects/DGrShapes.h"
+#include "screenobjects/DGrStaticText.h"
 #include "screenobjects/DGrSysMonitor.h"
+#include "screenobjects/DGrTCPIPCmdPrompt.h"
+#include "terminals/Hardware.h"
+#include "terminals/Terminal.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
@@ -26,6 +40,7 @@
 #include "ui/sheets/DiaGrSysMonitor.h"
 #include "ui/sheets/GraphicSheets.h"
 #include "ui/shell/Accessors.h"
+#include "ui/shell/CMainFrame.h"
 #include "ui/shell/CViewBlockList.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
@@ -38,6 +53,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -85,6 +103,20 @@ protected:
         QWidget* w = WidgetOf(view);
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
                                   QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held =
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+            QMouseEvent e(type, p, w->mapToGlobal(p), Qt::LeftButton, held, Qt::NoModifier);
+            QApplication::sendEvent(w, &e);
+        }
+    }
+    // The user clicks a terminal point of the view.
+    void Click(CViewGraph* view, int x, int y)
+    {
+        const int zoom = view->GetZoom();
+        const QPointF p(view->GetContext().TerminalToWindowX(x) + zoom / 2,
+                        view->GetContext().TerminalToWindowY(y) + zoom / 2);
+        QWidget* w = WidgetOf(view);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             const Qt::MouseButtons held =
                 type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
             QMouseEvent e(type, p, w->mapToGlobal(p), Qt::LeftButton, held, Qt::NoModifier);
@@ -254,5 +286,92 @@ TEST_F(ObjectSheetsTest, TheSystemMonitorDialogWritesItsColoursOnOkOnly)
         // OK without a change still writes the colours back.
         EXPECT_EQ(monitor->IsModified() != 0, answer == IDOK);
         EXPECT_EQ(monitor->m_BgColor.GetValue(), 3);
+    }
+}
+
+TEST_F(ObjectSheetsTest, EveryGraphicKindOpensItsSheetFromADoubleClickAndANewOneFromItsTool)
+{
+    // Tool 0: the shapes are drawn and the static text typed in place,
+    // without a sheet.
+    struct Case {
+        const char* caption;
+        std::function<DGrObject*()> make;
+        UINT tool;
+    };
+    const Case cases[] = {
+        {"Bargraph", [] { return new DGrAnaBar; }, 30040},
+        {"Analog fill", [] { return new DGrAnaFill; }, 30075},
+        {"Analog numeric", [] { return new DGrAnaNumeric; }, 30039},
+        {"Slide", [] { return new DGrAnaSlide; }, 30043},
+        {"Speedometer", [] { return new DGrAnaSMeter; }, 30044},
+        {"VU-meter", [] { return new DGrAnaVU; }, 30041},
+        {"Arc", [] { return new DGrArc; }, 0},
+        {"ASCII", [] { return new DGrAscii; }, 30047},
+        {"Analog clock", [] { return new DGrClockAnalog; }, 30048},
+        {"Digital clock", [] { return new DGrClockDigital; }, 30049},
+        {"Digital fill", [] { return new DGrDigFill; }, 30038},
+        {"Digital text", [] { return new DGrDigText; }, 30036},
+        {"Ellipse", [] { return new DGrEllipse; }, 0},
+        {"Key field", [] { return new DGrKeyBox; }, 30084},
+        {"Message", [] { return new DGrLibText; }, 30109},
+        {"Line", [] { return new DGrLine; }, 0},
+        {"Analog numeric table", [] { return new DGrNumericTable; }, 30148},
+        {"Rectangle", [] { return new DGrRectangle; }, 0},
+        {"Static text",
+         [] {
+             auto* text = new DGrStaticText;
+             text->m_Text.FromString("PUMP");
+             return text;
+         },
+         0},
+        {"TCP/IP Command Prompt", [] { return new DGrTCPIPCmdPrompt; }, 30185},
+    };
+    // One object a case, side by side in rows as wide as the display.
+    TDisplay* display = GetTerminal() ? GetTerminal()->GetDisplay() : nullptr;
+    ASSERT_NE(display, nullptr);
+    const int width = display->GetWidth();
+    std::vector<DPoint> places;
+    int x = 0, y = 0, rowHeight = 0;
+    for (const Case& c : cases) {
+        DGrObject* object = c.make();
+        object->SetRect(DRect(0, 0, 40, 30));
+        DRect r;
+        object->GetRect(r);
+        if (x + r.Width() > width) {
+            x = 0;
+            y += rowHeight + 4;
+            rowHeight = 0;
+        }
+        object->SetRect(DRect(x, y, x + r.Width() - 1, y + r.Height() - 1));
+        block_->AddTail(object);
+        object->ComputeSize();
+        places.push_back(DPoint(x, y));
+        x += r.Width() + 4;
+        rowHeight = std::max(rowHeight, r.Height());
+    }
+    CViewGraph* view = OpenBlock();
+    ASSERT_NE(view, nullptr);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.caption);
+        std::string caption;
+        ScriptedDialogs dialogs;
+        dialogs.Expect(0, IDCANCEL, [&](CDialog& d) { caption = d.GetWindowText().c_str(); });
+        DoubleClick(view, places[i].x + 1, places[i].y + 1);
+        EXPECT_EQ(caption, c.caption) << "the double-click opens the object's sheet";
+        if (!c.tool)
+            continue;
+        // The tool, then a click where the block is empty: a new object's
+        // sheet; cancelled, nothing is added.
+        const int count = block_->GetCount();
+        caption.clear();
+        dialogs.Expect(0, IDCANCEL, [&](CDialog& d) { caption = d.GetWindowText().c_str(); });
+        GetMainFrame()->SendMessage(WM_COMMAND, c.tool);
+        PumpWindowMessages();
+        Click(view, 10, y + rowHeight + 10);
+        EXPECT_EQ(caption, std::string(c.caption) + " *");
+        EXPECT_EQ(block_->GetCount(), count);
+        GetMainFrame()->SendMessage(WM_COMMAND, 30027 /* the pointer */);
+        PumpWindowMessages();
     }
 }

@@ -1,35 +1,49 @@
 #include "ui/sheets/GraphicSheets.h"
 
 #include "screenobjects/DGrAnaBar.h"
+#include "screenobjects/DGrAnaMeters.h"
 #include "screenobjects/DGrAnaNumeric.h"
+#include "screenobjects/DGrAnaSlide.h"
+#include "screenobjects/DGrNumericTable.h"
 #include "ui/sheets/DiaGrGeneralPages.h"
 #include "ui/sheets/DiaGrSysMonitor.h"
 #include "ui/sheets/DiaInputPages.h"
+#include "ui/sheets/GraphicShapeSheets.h"
+#include "ui/sheets/GraphicTextSheets.h"
 #include "ui/sheets/ObjectSheetTable.h"
 #include "ui/sheets/SheetCallbacks.h"
 
 #include "strings/instruments.h"
 #include "strings/sheets.h"
 
-IMPLEMENT_DYNAMIC(DiaGrAnaBar, ObjectSheet)
+IMPLEMENT_DYNAMIC(DiaGrAnaMeterSheet, ObjectSheet)
+IMPLEMENT_DYNAMIC(DiaGrAnaBar, DiaGrAnaMeterSheet)
+IMPLEMENT_DYNAMIC(DiaGrAnaFill, ObjectSheet)
 IMPLEMENT_DYNAMIC(DiaGrAnaNumeric, ObjectSheet)
+IMPLEMENT_DYNAMIC(DiaGrAnaSlide, DiaGrAnaMeterSheet)
+IMPLEMENT_DYNAMIC(DiaGrAnaSMeter, DiaGrAnaMeterSheet)
+IMPLEMENT_DYNAMIC(DiaGrAnaVU, DiaGrAnaMeterSheet)
+IMPLEMENT_DYNAMIC(DiaGrNumericTable, ObjectSheet)
 
 namespace {
 
-// The bar graph sheet's caption, "Bargraph".
-constexpr UINT kGraphicSheetsBarCaption = 17113;
+// The captions of the sheets whose strings have no name.
+enum : UINT {
+    kGraphicSheetsBarCaption = 17113,   // "Bargraph"
+    kGraphicSheetsSlideCaption = 17115, // "Slide"
+    kGraphicSheetsMeterCaption = 17116, // "Speedometer"
+    kGraphicSheetsVUCaption = 17112,    // "VU-meter"
+};
 
-// The labels of the scaled-value edits.
+// The labels of the edits.
 enum : int {
-    kGraphicSheetsPatternLabel = 157,
-    kGraphicSheetsGainLabel = 156,
-    kGraphicSheetsMaxLabel = 154,
-    kGraphicSheetsMinLabel = 153,
-    kGraphicSheetsOffsetLabel = 155,
-    kGraphicSheetsDivLabel = 158,
-    kGraphicSheetsTicLabel = 161,
     kGraphicSheetsPositionsLabel = 151,
     kGraphicSheetsDecimalsLabel = 152,
+    kGraphicSheetsMinLabel = 153,
+    kGraphicSheetsMaxLabel = 154,
+    kGraphicSheetsOffsetLabel = 155,
+    kGraphicSheetsGainLabel = 156,
+    kGraphicSheetsPatternLabel = 157,
 };
 
 // The scaling windows of a page that the I/O group drives by data type.
@@ -48,10 +62,27 @@ CIOControls::ScalingControls graphicSheetsScaling(CWnd* offset, CWnd* gain, CWnd
 
 } // namespace
 
-DiaGrAnaBar::DiaGrAnaBar(DBase* object) : ObjectSheet(kGraphicSheetsBarCaption, object, kIOGroup | kDefaultSize)
+// ---- the meters
+
+DiaGrAnaMeterSheet::DiaGrAnaMeterSheet(UINT captionId, DBase* object)
+    : ObjectSheet(captionId, object, kIOGroup | kDefaultSize)
+{
+}
+
+void DiaGrAnaMeterSheet::InitControls()
+{
+    DiaGrGeneralPage* g = m_scaled;
+    if (CIOControls* io = GetIOControls())
+        io->SetExtraControls(graphicSheetsScaling(
+            g->GetControl(DiaGrGeneralPage::IDC_OFFSET), g->GetControl(DiaGrGeneralPage::IDC_GAIN),
+            g->GetControl(DiaGrGeneralPage::IDC_MIN), g->GetControl(DiaGrGeneralPage::IDC_MAX), g));
+}
+
+DiaGrAnaBar::DiaGrAnaBar(DBase* object) : DiaGrAnaMeterSheet(kGraphicSheetsBarCaption, object)
 {
     auto* bar = copy<DGrAnaBar>();
     AddPage(general = new DiaGrAnaBarGeneral(IDS_GENERAL_PAGE));
+    m_scaled = general;
     addFontPage();
     addDynamicsPage();
     DiaGrAnaBarGeneral* g = general;
@@ -62,22 +93,97 @@ DiaGrAnaBar::DiaGrAnaBar(DBase* object) : ObjectSheet(kGraphicSheetsBarCaption, 
     bindReal(g, 225, &bar->m_MaxValue, kGraphicSheetsMaxLabel);
     bindReal(g, 224, &bar->m_MinValue, kGraphicSheetsMinLabel);
     bindReal(g, 226, &bar->m_Offset, kGraphicSheetsOffsetLabel);
-    bindReal(g, 228, &bar->m_ScaleDiv, kGraphicSheetsDivLabel);
-    bindReal(g, 229, &bar->m_ScaleTic, kGraphicSheetsTicLabel);
-    bindRadios(g, {413, 414, 354, 355}, &bar->m_Direction, FourWayIndexToValue, FourWayValueToIndex);
-    bindRadios(g, {416, 417, 356, 357}, &bar->m_Indicator, BarIndicatorIndexToValue, BarIndicatorValueToIndex);
+    bindReal(g, 228, &bar->m_ScaleDiv, 158);
+    bindReal(g, 229, &bar->m_ScaleTic, 161);
+    // Each radio follows its own value: up, down, right, left.
+    bindRadios(g, 348, {413, 414, 354, 355}, &bar->m_Direction, FourWayIndexToValue, FourWayValueToIndex);
+    bindRadios(g, 349, {416, 417, 356, 357}, &bar->m_Indicator, BarIndicatorIndexToValue, BarIndicatorValueToIndex);
     bindColor(g, 571, &bar->m_ScaleColor);
     bindColor(g, 585, &bar->m_FillColor);
     bindColor(g, 570, &bar->m_BgColor);
-    bindRadios(g, {196, 553, 554}, &bar->m_Frame, FrameIndexToValue, FrameValueToIndex);
+    bindRadios(g, 404, {196, 553, 554}, &bar->m_Frame, FrameIndexToValue, FrameValueToIndex);
 }
 
-void DiaGrAnaBar::InitControls()
+DiaGrAnaSlide::DiaGrAnaSlide(DBase* object) : DiaGrAnaMeterSheet(kGraphicSheetsSlideCaption, object)
 {
-    if (CIOControls* io = GetIOControls())
-        io->SetExtraControls(graphicSheetsScaling(general->GetControl(226), general->GetControl(227),
-                                                  general->GetControl(224), general->GetControl(225), general));
+    auto* slide = copy<DGrAnaSlide>();
+    AddPage(general = new DiaGrAnaSlideGeneral(IDS_GENERAL_PAGE));
+    m_scaled = general;
+    addFontPage();
+    AddPage(access = new DiaInputMini(IDS_ACCESS_PAGE));
+    addDynamicsPage();
+    DiaGrAnaSlideGeneral* g = general;
+    bindInput(access, &slide->m_Man);
+    bindReal(g, 227, &slide->m_Gain, kGraphicSheetsGainLabel);
+    bindReal(g, 225, &slide->m_MaxValue, kGraphicSheetsMaxLabel);
+    bindReal(g, 224, &slide->m_MinValue, kGraphicSheetsMinLabel);
+    bindReal(g, 226, &slide->m_Offset, kGraphicSheetsOffsetLabel);
+    bindReal(g, 228, &slide->m_ScaleDiv, 157);
+    bindReal(g, 229, &slide->m_ScaleTic, 158);
+    bindRadios(g, 348, {413, 354}, &slide->m_Direction, TwoWayIndexToValue, TwoWayValueToIndex);
+    bindColor(g, 571, &slide->m_ScaleColor);
+    bindColor(g, 583, &slide->m_ButtonColor);
+    bindColor(g, 570, &slide->m_BgColor);
+    bindLevel(access, &slide->m_SecurityLevel);
+    bindRadios(g, 404, {196, 553, 554}, &slide->m_Frame, FrameIndexToValue, FrameValueToIndex);
 }
+
+DiaGrAnaSMeter::DiaGrAnaSMeter(DBase* object) : DiaGrAnaMeterSheet(kGraphicSheetsMeterCaption, object)
+{
+    auto* meter = copy<DGrAnaSMeter>();
+    AddPage(general = new DiaGrAnaSMeterGeneral(IDS_GENERAL_PAGE));
+    m_scaled = general;
+    addFontPage();
+    addDynamicsPage();
+    DiaGrAnaSMeterGeneral* g = general;
+    bindNumber(g, 234, &meter->m_Angle, 161);
+    bindReal(g, 227, &meter->m_Gain, kGraphicSheetsGainLabel);
+    bindReal(g, 225, &meter->m_MaxValue, kGraphicSheetsMaxLabel);
+    bindReal(g, 224, &meter->m_MinValue, kGraphicSheetsMinLabel);
+    bindReal(g, 226, &meter->m_Offset, kGraphicSheetsOffsetLabel);
+    bindReal(g, 228, &meter->m_ScaleDiv, 157);
+    bindReal(g, 229, &meter->m_ScaleTic, 158);
+    bindColor(g, 571, &meter->m_ScaleColor);
+    bindColor(g, 576, &meter->m_NeedleColor);
+    bindColor(g, 570, &meter->m_BgColor);
+    bindRadios(g, 404, {196, 553, 554}, &meter->m_Frame, FrameIndexToValue, FrameValueToIndex);
+    bindCheck(g, DiaGrAnaSMeterGeneral::IDC_SHOW_BAR, &meter->m_ShowBar);
+    bindColor(g, 577, &meter->m_BarColor1);
+    bindColor(g, 578, &meter->m_BarColor2);
+    bindColor(g, 579, &meter->m_BarColor3);
+    bindReal(g, 230, &meter->m_BarValue1, 159);
+    bindReal(g, 231, &meter->m_BarValue2, 160);
+    bindRadios(g, 349, {197, 548, 549}, &meter->m_Indicator, FrameIndexToValue, FrameValueToIndex);
+}
+
+DiaGrAnaVU::DiaGrAnaVU(DBase* object) : DiaGrAnaMeterSheet(kGraphicSheetsVUCaption, object)
+{
+    auto* vu = copy<DGrAnaVU>();
+    AddPage(general = new DiaGrAnaVUGeneral(IDS_GENERAL_PAGE));
+    m_scaled = general;
+    addFontPage();
+    addDynamicsPage();
+    DiaGrAnaVUGeneral* g = general;
+    bindReal(g, 227, &vu->m_Gain, 0);
+    bindReal(g, 225, &vu->m_MaxValue, kGraphicSheetsMaxLabel);
+    bindReal(g, 224, &vu->m_MinValue, kGraphicSheetsMinLabel);
+    bindReal(g, 226, &vu->m_Offset, kGraphicSheetsOffsetLabel);
+    bindReal(g, 228, &vu->m_ScaleDiv, 157);
+    bindReal(g, 229, &vu->m_ScaleTic, 158);
+    bindColor(g, 571, &vu->m_ScaleColor);
+    bindColor(g, 576, &vu->m_NeedleColor);
+    bindColor(g, 570, &vu->m_BgColor);
+    bindRadios(g, 404, {196, 553, 554}, &vu->m_Frame, FrameIndexToValue, FrameValueToIndex);
+}
+
+// ---- the analog fill
+
+DiaGrAnaFill::DiaGrAnaFill(DBase* object) : ObjectSheet(IDS_ANALOG_FILL_SHEET, object, kIOGroup)
+{
+    AddPage(general = new DiaGrAnaFillGeneral(IDS_GENERAL_PAGE));
+}
+
+// ---- the numbers
 
 DiaGrAnaNumeric::DiaGrAnaNumeric(DBase* object) : ObjectSheet(IDS_GRAPHIC_ANALOG_NUMERIC, object, kIOGroup)
 {
@@ -87,47 +193,80 @@ DiaGrAnaNumeric::DiaGrAnaNumeric(DBase* object) : ObjectSheet(IDS_GRAPHIC_ANALOG
     AddPage(access = new DiaGrAnaNumericInput(IDS_ACCESS_PAGE));
     addDynamicsPage();
     DiaGrAnaNumericGeneral* g = general;
-    DiaGrAnaNumericInput* a = access;
-    bindCheck(a, &a->m_input, &a->GetInputCheck(), &number->m_Man);
+    bindInput(access, &number->m_Man);
     bindCheck(g, 21073, &number->m_ZeroFill);
     bindNumber(g, 223, &number->m_Decimals, kGraphicSheetsDecimalsLabel);
     bindReal(g, 227, &number->m_Gain, kGraphicSheetsGainLabel);
-    bind([=](DiaCtrlBinding& b) {
-        b.SetPage(a);
-        b.SetMemberDouble(&a->m_max);
-        b.SetDoubleField(&number->m_MaxValue);
-        b.SetControl(&a->GetMaxEdit());
-        b.AddDependentWindow(&a->GetMaxLabel());
-    });
-    bind([=](DiaCtrlBinding& b) {
-        b.SetPage(a);
-        b.SetMemberDouble(&a->m_min);
-        b.SetDoubleField(&number->m_MinValue);
-        b.SetControl(&a->GetMinEdit());
-        b.AddDependentWindow(&a->GetMinLabel());
-    });
+    bindInputRange(access, &number->m_MinValue, &number->m_MaxValue);
     bindReal(g, 226, &number->m_Offset, kGraphicSheetsOffsetLabel);
     bindNumber(g, 222, &number->m_Positions, kGraphicSheetsPositionsLabel);
-    bindRadios(g, {566, 412}, &number->m_Adjust, Adjust2IndexToValue, Adjust2ValueToIndex);
+    bindRadios(g, 410, {566, 412}, &number->m_Adjust, Adjust2IndexToValue, Adjust2ValueToIndex);
     bindColor(g, 572, &number->m_TextColor);
     bindColor(g, 570, &number->m_BgColor);
-    bind([=](DiaCtrlBinding& b) {
-        b.SetPage(a);
-        b.SetMemberString(&a->m_levelText);
-        b.SetUnsignedField(&number->m_SecurityLevel);
-        b.SetControl(&a->GetLevelCombo());
-        b.AddDependentWindow(&a->GetLevelLabel());
-        b.AddDependentWindow(&a->GetNameCombo());
-    });
-    bindRadios(g, {196, 553, 554}, &number->m_Frame, FrameIndexToValue, FrameValueToIndex);
+    bindLevel(access, &number->m_SecurityLevel);
+    bindRadios(g, 404, {196, 553, 554}, &number->m_Frame, FrameIndexToValue, FrameValueToIndex);
 }
 
 void DiaGrAnaNumeric::InitControls()
 {
     general->SetCalcRealRange(access, &access->m_min, &access->m_max);
     if (CIOControls* io = GetIOControls())
-        io->SetExtraControls(graphicSheetsScaling(general->GetControl(226), general->GetControl(227),
+        io->SetExtraControls(graphicSheetsScaling(general->GetControl(DiaGrGeneralPage::IDC_OFFSET),
+                                                  general->GetControl(DiaGrGeneralPage::IDC_GAIN),
                                                   &access->GetMinEdit(), &access->GetMaxEdit(), general));
+}
+
+DiaGrNumericTable::DiaGrNumericTable(DBase* object) : ObjectSheet(IDS_NUMERIC_TABLE_SHEET, object, kIOGroup)
+{
+    auto* table = copy<DGrNumericTable>();
+    AddPage(general = new DiaGrNumericTableGeneral(IDS_GENERAL_PAGE));
+    addFontPage();
+    AddPage(access = new DiaGrDiagramInput(IDS_ACCESS_PAGE));
+    addDynamicsPage();
+    DiaGrNumericTableGeneral* g = general;
+    DiaGrDiagramInput* a = access;
+    bindInput(a, &table->m_Man);
+    bindCheck(g, 21073, &table->m_ZeroFill);
+    bindNumber(g, 223, &table->m_Decimals, kGraphicSheetsDecimalsLabel);
+    bindReal(g, 227, &table->m_Gain, kGraphicSheetsGainLabel);
+    bindInputRange(a, &table->m_MinValue, &table->m_MaxValue);
+    bindReal(g, 226, &table->m_Offset, kGraphicSheetsOffsetLabel);
+    bindNumber(g, 222, &table->m_Positions, kGraphicSheetsPositionsLabel);
+    bindRadios(g, 410, {566, 412}, &table->m_Adjust, Adjust2IndexToValue, Adjust2ValueToIndex);
+    bindColor(g, 572, &table->m_TextColor);
+    bindColor(g, 570, &table->m_BgColor);
+    bindLevel(a, &table->m_SecurityLevel);
+    bindRadios(g, 884, {886, 887, 888}, &table->m_TableFrame, FrameIndexToValue, FrameValueToIndex);
+    bindRadios(g, 885, {197, 555, 556}, &table->m_ItemFrame, FrameIndexToValue, FrameValueToIndex);
+    bind([=](DiaCtrlBinding& b) {
+        b.SetPage(a);
+        b.SetMemberShort(&a->m_direction);
+        b.SetEnumField(&table->m_Direction);
+        b.SetControl(&a->GetDirectionGroup());
+        b.SetIndexToValue(TwoWayIndexToValue);
+        b.SetValueToIndex(TwoWayValueToIndex);
+        b.AddDependentId(DiaGrDiagramInput::IDC_VERTICAL);
+        b.AddDependentId(DiaGrDiagramInput::IDC_HORIZONTAL);
+    });
+    bindNumber(g, 228, &table->m_Columns, 158);
+    bindNumber(g, 229, &table->m_Rows, 159);
+}
+
+void DiaGrNumericTable::PreInit()
+{
+    ObjectSheet::PreInit();
+    general->SetCalcRealRange(access, &access->m_min, &access->m_max);
+    if (CIOControls* io = GetIOControls()) {
+        CIOControls::ScalingControls scaling = graphicSheetsScaling(
+            general->GetControl(DiaGrGeneralPage::IDC_OFFSET), general->GetControl(DiaGrGeneralPage::IDC_GAIN),
+            &access->GetMinEdit(), &access->GetMaxEdit(), general);
+        scaling.third = general->GetControl(DiaGrGeneralPage::IDC_CALC);
+        scaling.decimalsEdit = general->GetControl(DiaGrNumericTableGeneral::IDC_DECIMALS);
+        scaling.widthEdit = general->GetControl(DiaGrNumericTableGeneral::IDC_POSITIONS);
+        scaling.minimum = &access->m_min;
+        scaling.maximum = &access->m_max;
+        io->SetExtraControls(scaling);
+    }
 }
 
 namespace {
@@ -143,9 +282,27 @@ std::unique_ptr<CDialog> graphicSheetsMake(DBase* object)
 const std::vector<ObjectSheetEntry>& ObjectSheetTable()
 {
     static const std::vector<ObjectSheetEntry> table = {
+        {"CDiaGrTCPIPCmdPrompt", &graphicSheetsMake<CDiaGrTCPIPCmdPrompt>},
         {"DiaGrAnaBar", &graphicSheetsMake<DiaGrAnaBar>},
+        {"DiaGrAnaFill", &graphicSheetsMake<DiaGrAnaFill>},
         {"DiaGrAnaNumeric", &graphicSheetsMake<DiaGrAnaNumeric>},
+        {"DiaGrAnaSlide", &graphicSheetsMake<DiaGrAnaSlide>},
+        {"DiaGrAnaSMeter", &graphicSheetsMake<DiaGrAnaSMeter>},
+        {"DiaGrAnaVU", &graphicSheetsMake<DiaGrAnaVU>},
+        {"DiaGrArc", &graphicSheetsMake<DiaGrArc>},
+        {"DiaGrAscii", &graphicSheetsMake<DiaGrAscii>},
+        {"DiaGrClockAnalog", &graphicSheetsMake<DiaGrClockAnalog>},
+        {"DiaGrClockDigital", &graphicSheetsMake<DiaGrClockDigital>},
+        {"DiaGrDigFill", &graphicSheetsMake<DiaGrDigFill>},
+        {"DiaGrDigText", &graphicSheetsMake<DiaGrDigText>},
+        {"DiaGrEllipse", &graphicSheetsMake<DiaGrEllipse>},
+        {"DiaGrKeyBox", &graphicSheetsMake<DiaGrKeyBox>},
+        {"DiaGrLibText", &graphicSheetsMake<DiaGrLibText>},
+        {"DiaGrLine", &graphicSheetsMake<DiaGrLine>},
+        {"DiaGrNumericTable", &graphicSheetsMake<DiaGrNumericTable>},
+        {"DiaGrRect", &graphicSheetsMake<DiaGrRect>},
         {"DiaGrSysMonitor", &graphicSheetsMake<DiaGrSysMonitor>},
+        {"DiaGrText", &graphicSheetsMake<DiaGrText>},
     };
     return table;
 }

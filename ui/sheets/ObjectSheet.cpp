@@ -1,8 +1,10 @@
 #include "ui/sheets/ObjectSheet.h"
 
+#include "docmodel/CharacterChecks.h"
 #include "docmodel/DBase.h"
 #include "docmodel/DDataField.h"
 #include "docmodel/DFColor.h"
+#include "docmodel/DMultiLangString.h"
 #include "encoders/TOGrObject.h"
 #include "project/CLangTool.h"
 #include "project/DMain.h"
@@ -11,6 +13,7 @@
 #include "ui/sheets/DiaDynamics.h"
 #include "ui/sheets/DiaFont.h"
 #include "ui/sheets/DiaGrGeneralPages.h"
+#include "ui/sheets/DiaInputPages.h"
 #include "ui/sheets/ObjectSheetTable.h"
 #include "ui/sheets/PageFields.h"
 
@@ -127,7 +130,8 @@ void ObjectSheet::bindReal(DiaGrGeneralPage* page, int id, DDouble* field, int l
         b.SetMemberDouble(&page->DoubleValue(id));
         b.SetDoubleField(field);
         b.SetControl(page->GetControl(id));
-        b.AddDependentWindow(page->GetDlgItem(label));
+        if (label)
+            b.AddDependentWindow(page->GetDlgItem(label));
     });
 }
 
@@ -138,7 +142,8 @@ void ObjectSheet::bindNumber(DiaGrGeneralPage* page, int id, DUnsigned* field, i
         b.SetMemberUShort(&page->UnsignedValue(id));
         b.SetUnsignedField(field);
         b.SetControl(page->GetControl(id));
-        b.AddDependentWindow(page->GetDlgItem(label));
+        if (label)
+            b.AddDependentWindow(page->GetDlgItem(label));
     });
 }
 
@@ -159,11 +164,31 @@ void ObjectSheet::bindEnumCombo(DiaGrGeneralPage* page, int id, DEnumerated* fie
         b.SetMemberString(&page->TextValue(id));
         b.SetEnumField(field);
         b.SetControl(page->GetControl(id));
-        b.AddDependentWindow(page->GetDlgItem(label));
+        if (label)
+            b.AddDependentWindow(page->GetDlgItem(label));
     });
 }
 
-void ObjectSheet::bindRadios(DiaGrGeneralPage* page, std::initializer_list<int> radios, DEnumerated* field,
+void ObjectSheet::bindText(DiaGrGeneralPage* page, int id, DMultiLangString* field, int label,
+                           std::function<int()> limit)
+{
+    bind([=](DiaCtrlBinding& b) {
+        b.SetPage(page);
+        DProject* project = GetProject();
+        if (project && project->UseUnicodeTexts())
+            b.SetMemberWideString(&page->WideTextValue(id));
+        else
+            b.SetMemberString(&page->TextValue(id));
+        b.SetMultiLangField(field);
+        b.SetControl(page->GetControl(id));
+        b.SetTextLimit(limit ? limit() : field->GetMaxLength());
+        b.SetCharFilter(IsPrintable);
+        if (label)
+            b.AddDependentWindow(page->GetDlgItem(label));
+    });
+}
+
+void ObjectSheet::bindRadios(DiaGrGeneralPage* page, int group, std::initializer_list<int> radios, DEnumerated* field,
                              BindingValueMap toValue, BindingValueMap toIndex)
 {
     std::vector<int> ids(radios);
@@ -171,11 +196,46 @@ void ObjectSheet::bindRadios(DiaGrGeneralPage* page, std::initializer_list<int> 
         b.SetPage(page);
         b.SetMemberShort(&page->RadioValue(ids.front()));
         b.SetEnumField(field);
-        b.SetControl(page->GetControl(ids.front()));
+        b.SetControl(page->GetControl(group));
         b.SetIndexToValue(toValue);
         b.SetValueToIndex(toIndex);
         for (int id : ids)
             b.AddDependentId(id);
+    });
+}
+
+void ObjectSheet::bindInput(DiaInputMini* page, DBoolean* field)
+{
+    bindCheck(page, &page->m_input, &page->GetInputCheck(), field);
+}
+
+void ObjectSheet::bindLevel(DiaInputMini* page, DUnsigned* field)
+{
+    bind([=](DiaCtrlBinding& b) {
+        b.SetPage(page);
+        b.SetMemberString(&page->m_levelText);
+        b.SetUnsignedField(field);
+        b.SetControl(&page->GetLevelCombo());
+        b.AddDependentWindow(&page->GetLevelLabel());
+        b.AddDependentWindow(&page->GetNameCombo());
+    });
+}
+
+void ObjectSheet::bindInputRange(DiaInputMini* page, DDouble* minimum, DDouble* maximum)
+{
+    bind([=](DiaCtrlBinding& b) {
+        b.SetPage(page);
+        b.SetMemberDouble(&page->m_max);
+        b.SetDoubleField(maximum);
+        b.SetControl(&page->GetMaxEdit());
+        b.AddDependentWindow(&page->GetMaxLabel());
+    });
+    bind([=](DiaCtrlBinding& b) {
+        b.SetPage(page);
+        b.SetMemberDouble(&page->m_min);
+        b.SetDoubleField(minimum);
+        b.SetControl(&page->GetMinEdit());
+        b.AddDependentWindow(&page->GetMinLabel());
     });
 }
 

@@ -27,6 +27,8 @@ class DUnsigned;
 class DiaDynamics;
 class DiaFont;
 class DiaGrGeneralPage;
+class DiaInputMini;
+class DMultiLangString;
 
 class ObjectSheet : public CPropertySheetGeneral {
     DECLARE_DYNAMIC(ObjectSheet)
@@ -75,10 +77,19 @@ protected:
     void bindNumber(DiaGrGeneralPage* page, int id, DUnsigned* field, int label);
     void bindColor(DiaGrGeneralPage* page, int id, DFColor* field);
     void bindEnumCombo(DiaGrGeneralPage* page, int id, DEnumerated* field, int label);
-    // A radio group: the first radio's member, the radios enabled one by
-    // one by the values the terminal allows.
-    void bindRadios(DiaGrGeneralPage* page, std::initializer_list<int> radios, DEnumerated* field,
+    // A multi-language text, 16-bit where the project uses Unicode texts,
+    // limited to printable characters and to the field's length (or to
+    // the given limit, asked each time).
+    void bindText(DiaGrGeneralPage* page, int id, DMultiLangString* field, int label, std::function<int()> limit = {});
+    // A radio group: the group box, the radios enabled one by one by the
+    // values the terminal allows.
+    void bindRadios(DiaGrGeneralPage* page, int group, std::initializer_list<int> radios, DEnumerated* field,
                     BindingValueMap toValue, BindingValueMap toIndex);
+    // The Access page: operator input, the security level (its label and
+    // user-name combo go with it), the input range.
+    void bindInput(DiaInputMini* page, DBoolean* field);
+    void bindLevel(DiaInputMini* page, DUnsigned* field);
+    void bindInputRange(DiaInputMini* page, DDouble* minimum, DDouble* maximum);
 
 private:
     void applyDefaultSize();
