@@ -81,6 +81,8 @@ BOOL CDiaIOBrowser::OnInitDialog()
     int16_t indexRegister = 0;
     uint32_t datatype = 0;
     m_caller.GetControlTexts(address, indexRegister, datatype, name);
+    // The browser's own group always finds the names of the list.
+    m_own.SetNameLookup(1);
     m_own.Attach(nullptr, &m_addressEdit, nullptr, &m_indexCombo, &m_typeCombo, GetDlgItem(IDC_NAME), &m_value);
     m_own.SetDriverIndex(GetSlot());
     m_own.SetControlTexts(address, indexRegister, datatype, name);

@@ -23,6 +23,9 @@ void CDiaIOXReference::InitControls()
     m_endEdit.SubclassDlgItem(IDC_END, this);
     m_startButton.SubclassDlgItem(IDC_START_BUTTON, this);
     m_endButton.SubclassDlgItem(IDC_END_BUTTON, this);
+    // A name is what the user types, not one of the name list.
+    m_startGroup.SetNameLookup(0);
+    m_endGroup.SetNameLookup(0);
     m_startGroup.Init(GetDlgItem(IDC_START_LABEL), &m_startEdit, &m_startButton, nullptr, nullptr,
                       GetDlgItem(IDC_START_NAME), &m_start);
     m_endGroup.Init(GetDlgItem(IDC_END_LABEL), &m_endEdit, &m_endButton, nullptr, nullptr, GetDlgItem(IDC_END_NAME),

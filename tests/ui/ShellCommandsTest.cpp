@@ -7,6 +7,7 @@
 #include "docmodel/ObjectKinds.h"
 #include "drivers/DDriverConfig.h"
 #include "drivers/IONamingDrvInt.h"
+#include "drivers/ui/CDiaIOChange.h"
 #include "drivers/ui/CDiaIOXReference.h"
 #include "drivers/ui/IONamingDialogs.h"
 #include "drivers/ZPMXChange.h"
@@ -406,8 +407,8 @@ std::map<UINT, Expected> projectWindowCommandList()
         {30174, {Reach::Missing}},
         {30019, {Reach::Rule}}, // the block list shows no single block
         {30017, {Reach::Program}},
-        {30122, {Reach::Missing}},
-        {30184, {Reach::Missing}},
+        {30122, {Reach::Dialog, CDiaIOChange::IDD}},
+        {30184, {Reach::Dialog, CDiaTSNPStationChange::IDD}},
         {30064, {Reach::Message}},
         {30211, {Reach::Rule}}, // multi-language is off
         {30254, {Reach::Missing}},
@@ -457,7 +458,7 @@ std::map<UINT, Expected> projectWindowCommandList()
         {57651, {Reach::Skip}},
         // Help
         {30170, {Reach::Dialog, 542}}, // the tip of the day
-        {30167, {Reach::Message}},     // the driver's help: no help system here
+        {30167, {Reach::Message}},     // the driver's help: none is installed here
         {30165, {Reach::Message}},     // refused while a project is open
         {30166, {Reach::Message}},
         {57664, {Reach::Dialog, 100}},

@@ -151,6 +151,7 @@ CIOControls& CIOControls::operator=(const CIOControls& other)
         m_nameEdit = other.m_nameEdit;
         m_value = other.m_value;
         m_stationCompletion = other.m_stationCompletion;
+        m_nameLookup = other.m_nameLookup;
     }
     return *this;
 }
@@ -493,6 +494,8 @@ int CIOControls::parse(CString address, int16_t indexRegister, uint32_t datatype
         m_value->SetName("");
         return 1;
     }
+    if (!m_nameLookup)
+        return parseWithoutLookup(address, indexRegister, datatype, name);
     if (!m_value->ParseInput(address, indexRegister, datatype, name))
         return 0;
     // The name as the parse left it: the typed one, or the one looked up.
@@ -502,6 +505,23 @@ int CIOControls::parse(CString address, int16_t indexRegister, uint32_t datatype
     PLCDriver* d = driver();
     CString built;
     return d && ok(d->BuildIO(address, datatype, indexRegister, built)) ? 1 : 0;
+}
+
+int CIOControls::parseWithoutLookup(const CString& address, int16_t indexRegister, uint32_t datatype,
+                                    const CString& name)
+{
+    PLCDriver* d = driver();
+    CString part;
+    uint32_t splitType = 0;
+    int16_t splitIndex = 0;
+    if (!d || !ok(d->SplitIO(address, part, splitType, splitIndex)))
+        return 0;
+    CString built;
+    if (!ok(d->BuildIO(part, datatype ? datatype : splitType, indexRegister ? indexRegister : splitIndex, built)))
+        return 0;
+    m_value->SetAddress(built);
+    m_value->SetName(name);
+    return 1;
 }
 
 int CIOControls::ReParse()

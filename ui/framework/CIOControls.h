@@ -138,6 +138,10 @@ public:
     // not loaded becomes 1 (and stays so).
     int GetDriverIndex();
     void SetStationCompletion(int on) { m_stationCompletion = on; }
+    // Off: a name is what the user typed, and a name typed as the address
+    // is no address; the I/O name list is not asked.
+    void SetNameLookup(int on) { m_nameLookup = on; }
+    int GetNameLookup() const { return m_nameLookup; }
 
 private:
     PLCDriver* driver();
@@ -146,6 +150,7 @@ private:
     void applyHexState(const CString& typeText, int setLimits);
     void focusEdit();
     int parse(CString address, int16_t indexRegister, uint32_t datatype, CString name);
+    int parseWithoutLookup(const CString& address, int16_t indexRegister, uint32_t datatype, const CString& name);
 
     CWnd* m_label = nullptr;
     CIOEdit* m_edit = nullptr;
@@ -156,6 +161,7 @@ private:
     DIOValue* m_value = nullptr;
     ScalingControls m_scaling;
     int m_stationCompletion = 1;
+    int m_nameLookup = 1;
     int m_slot = 0;
 };
 

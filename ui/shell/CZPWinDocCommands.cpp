@@ -8,6 +8,7 @@
 #include "docmodel/ObjectKinds.h"
 #include "drivers/IONamingDrvInt.h"
 #include "drivers/PLCDriver.h"
+#include "drivers/ui/CDiaIOChange.h"
 #include "platform/base/Profile.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/base/ShellExecute.h"
@@ -124,6 +125,16 @@ void CZPWinDoc::InstallCommands()
                     [this](CCmdUI& ui) { ui.Enable(m_pProject && m_pProject->IsMultiLanguageEnabled()); });
     OnCommand(ID_VIEW_NAME_LIST, [] { OpenNameListView(); });
     OnCommand(ID_VIEW_IO_XREF, [] { OpenIOXReferenceView(); });
+
+    // ---- moving the project's addresses (each run tells the views)
+    OnCommand(ID_IO_CHANGE, [] {
+        DocCommandToolboxes hidden;
+        RunIOChangeDialog(GetMainFrame());
+    });
+    OnCommand(ID_TSNP_STATION_CHANGE, [] {
+        DocCommandToolboxes hidden;
+        RunTSNPStationChangeDialog(GetMainFrame());
+    });
     OnCommand(ID_VIEW_SYMBOL_MANAGER, [] { OpenSymbolManagerView(); });
     OnUpdateCommand(ID_VIEW_SYMBOL_MANAGER, [this](CCmdUI& ui) {
         Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
