@@ -68,3 +68,12 @@ int ShellExploreFolder(const char* folder)
         return shellExecuteStarter()("xdg-open", target);
     return shellExecuteSpawn("xdg-open", target);
 }
+
+int ShellOpenDocument(const char* target)
+{
+    if (!target || !*target)
+        return kNotFound;
+    if (shellExecuteStarter())
+        return shellExecuteStarter()("xdg-open", target);
+    return shellExecuteSpawn("xdg-open", target);
+}

@@ -12,7 +12,11 @@ int ShellOpenProgram(const char* program);
 // manager the desktop is set up with (xdg-open).
 int ShellExploreFolder(const char* folder);
 
-// What the two calls start: the program and its arguments; answers the
+// Opens a document or a "file://" address (with its fragment) in the
+// program the desktop is set up with for it (xdg-open).
+int ShellOpenDocument(const char* target);
+
+// What the three calls start: the program and its arguments; answers the
 // result above. Tests install a recorder; an empty one starts for real.
 using ProgramStarter = std::function<int(const char* program, const char* argument)>;
 ProgramStarter SetProgramStarter(ProgramStarter starter);

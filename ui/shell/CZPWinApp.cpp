@@ -10,6 +10,7 @@
 #include "drivers/ZPMXChange.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Component.h"
+#include "platform/base/Help.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
 #include "platform/base/ResourceStrings.h"
@@ -38,6 +39,7 @@
 #include "ui/shell/CZPDocTemplate.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/HtmlHelp.h"
 #include "ui/shell/LanguagePack.h"
 #include "ui/shell/ObjectEditor.h"
 #include "ui/shell/ShellPanelModel.h"
@@ -119,6 +121,13 @@ CZPWinApp::CZPWinApp() : m_splash(kSplashTime)
     OnUpdateCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, [this](CCmdUI& ui) { UpdateRecentFileMenu(ui); });
     OnCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    // The program's own help: "<program>.hlp", shown as the HTML beside it.
+    for (UINT id : {UINT(ID_HELP_INDEX), UINT(ID_HELP_FINDER), UINT(ID_HELP), UINT(ID_DEFAULT_HELP)})
+        OnCommand(id, [this] {
+            std::filesystem::path path(GetProgramPath().c_str());
+            path.replace_extension(".hlp");
+            ShowHelpTopic(path.string().c_str(), 0);
+        });
     OnCommand(ID_TIP_OF_THE_DAY, [this] { OnTipOfTheDay(); });
 }
 
@@ -396,6 +405,8 @@ void CZPWinApp::InstallServices()
     });
     // The "I/O" button of every address group opens the I/O browser.
     SetIOBrowserRunner(RunIOBrowser);
+    // The program's and the drivers' help: the HTML beside the help file.
+    InstallHtmlHelp();
     // The table views the edit-object dispatcher opens on an object.
     SetObjectViewClass(VIEW_TIME_CHANNELS, RUNTIME_CLASS(CViewTimeCh));
     SetObjectViewClass(VIEW_LEDS, RUNTIME_CLASS(CViewLed));
@@ -453,6 +464,7 @@ void CZPWinApp::UninstallServices()
     m_rendering.reset();
     SetBlockPictureRenderer(nullptr);
     SetIOBrowserRunner(nullptr);
+    SetHelpHandler({});
     UninstallBlockDiagramServices();
     SetTestViewFinder(nullptr);
     if (!m_services)
