@@ -12,6 +12,7 @@
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TextObjectProject.h"
 #include "tests/support/WidgetTest.h"
+#include "ui/editors/Toolboxes.h"
 #include "ui/framework/CDiaGeneral.h"
 
 #include <QAbstractButton>
@@ -281,4 +282,34 @@ TEST(DialogSharedTextTest, TextsShareAnEntryOnlyWithAnotherBindingOfIt)
     EXPECT_EQ(dialog.IsSharedLibraryText(2, b), 0);
     dialog.texts[2].SetLibIndex(0);
     EXPECT_EQ(dialog.IsSharedLibraryText(2, b), 0) << "an own text shares nothing";
+}
+
+TEST_F(DialogBaseTest, ADialogUndoesItsOwnToolboxHideOnceWhicheverWayItEnds)
+{
+    // A dialog opened over another that hid the toolboxes; an Apply while
+    // it is open already undoes its own hide. Afterwards the other's hide
+    // must still be pending: it is not this dialog's to undo.
+    enum End { kOk, kCancel, kClosedOtherwise };
+    for (const End end : {kOk, kCancel, kClosedOtherwise}) {
+        SCOPED_TRACE(int(end));
+        ResetToolboxes();
+        {
+            ToolboxHideGuard outer;
+            {
+                EditDialog inner;
+                ASSERT_TRUE(inner.Create(9502));
+                EXPECT_EQ(AreToolboxesHidden(), 1);
+                if (end != kClosedOtherwise)
+                    ASSERT_TRUE(inner.ValidateAndApply());
+                if (end == kOk)
+                    inner.PressButton(IDOK);
+                else if (end == kCancel)
+                    inner.PressButton(IDCANCEL);
+                inner.DestroyWindow();
+                FlushDeferredDeletes();
+            }
+            EXPECT_EQ(AreToolboxesHidden(), 1) << "the outer hide is still pending";
+        }
+        EXPECT_EQ(AreToolboxesHidden(), 0) << "no hide is left behind";
+    }
 }

@@ -26,7 +26,6 @@
 #include "ui/dialogs/CDiaMacro.h"
 #include "ui/dialogs/CDiaTextStrip.h"
 #include "ui/dialogs/DiaKeyField.h"
-#include "ui/editors/Toolboxes.h"
 #include "ui/framework/ComboFill.h"
 #include "ui/framework/OemText.h"
 #include "ui/shell/ViewManager.h"
@@ -260,10 +259,10 @@ int CDiaFKey::Validate()
 void CDiaFKey::onUpdate()
 {
     m_controls.Group().UpdateData(1);
-    HideToolboxes();
+    HideOwnToolboxes();
     const int row = m_list->GetSingleSelection();
     if (row < 0 || !ValidateAndApply()) {
-        RestoreToolboxes();
+        RestoreOwnToolboxes();
         return;
     }
     m_controls.StoreRowKey(keys(), row, nullptr);

@@ -8,7 +8,6 @@
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "ui/dialogs/CDiaMacroEvent.h"
-#include "ui/editors/Toolboxes.h"
 #include "ui/framework/ObjectClipboard.h"
 
 #include <algorithm>
@@ -612,7 +611,7 @@ void CDiaMacro::Apply()
     }
     freeItems();
     SetDirty(1);
-    RestoreToolboxes();
+    RestoreOwnToolboxes();
     UpdateActiveDocViews(4);
 }
 

@@ -37,6 +37,26 @@ CDiaGeneral::CDiaGeneral() = default;
 
 CDiaGeneral::CDiaGeneral(UINT templateId, CWnd* parent) : CDialog(templateId, parent) {}
 
+CDiaGeneral::~CDiaGeneral()
+{
+    while (m_toolboxHides > 0)
+        RestoreOwnToolboxes();
+}
+
+void CDiaGeneral::HideOwnToolboxes()
+{
+    HideToolboxes();
+    ++m_toolboxHides;
+}
+
+void CDiaGeneral::RestoreOwnToolboxes()
+{
+    if (m_toolboxHides <= 0)
+        return;
+    --m_toolboxHides;
+    RestoreToolboxes();
+}
+
 void SetTitleDirtyMark(CWnd* window, int flag)
 {
     if (!window || !window->IsWindow())
@@ -182,7 +202,7 @@ void CDiaGeneral::Apply() { StoreBindings(); }
 
 BOOL CDiaGeneral::OnInitDialog()
 {
-    HideToolboxes();
+    HideOwnToolboxes();
     PreInitDialog();
     BOOL result = CDialog::OnInitDialog();
     SetDirty(0);
@@ -190,7 +210,7 @@ BOOL CDiaGeneral::OnInitDialog()
     if (result)
         InitControls();
     else
-        RestoreToolboxes();
+        RestoreOwnToolboxes();
     SetDirty(0);
     return result;
 }
@@ -201,7 +221,7 @@ int CDiaGeneral::ValidateAndApply()
         return 0;
     if (Validate()) {
         UpdateData(TRUE);
-        RestoreToolboxes();
+        RestoreOwnToolboxes();
         Apply();
         SetDocModified(1);
         if (FindView(kGeneralViewIOCrossReference, 0) || FindView(kGeneralViewTestResult, 0))
@@ -221,7 +241,7 @@ void CDiaGeneral::OnOK()
 void CDiaGeneral::OnCancel()
 {
     CDialog::OnCancel();
-    RestoreToolboxes();
+    RestoreOwnToolboxes();
 }
 
 // ---- change tracking ----

@@ -39,6 +39,8 @@ class CDiaGeneral : public CDialog {
 public:
     CDiaGeneral();
     explicit CDiaGeneral(UINT templateId, CWnd* parent = nullptr);
+    // Undoes the toolbox hides this dialog still holds.
+    ~CDiaGeneral() override;
 
     // Sets or clears the dirty mark (" *" at the end of the title); the
     // answer is the flag as 0 or 1.
@@ -77,12 +79,18 @@ public:
 
 protected:
     virtual void PreInitDialog();
+    // The editor toolboxes hidden for this dialog, and one of its own
+    // hides undone (nothing when it holds none): a dialog can never undo a
+    // hide of another, and whichever way it ends it undoes all of its own.
+    void HideOwnToolboxes();
+    void RestoreOwnToolboxes();
 
 private:
     enum : unsigned { kTrack = 1, kDirty = 2 };
     BindingSource bindings();
 
     unsigned m_flags = kTrack;
+    int m_toolboxHides = 0;
     HWND m_focused = nullptr;
     HWND m_previousFocused = nullptr;
 };

@@ -25,7 +25,6 @@
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 #include "terminals/TerminalRegistry.h"
-#include "ui/editors/Toolboxes.h"
 #include "ui/framework/ColorSchemeCombo.h"
 #include "ui/setup/CDiaColorScheme.h"
 #include "ui/setup/CDiaSelectPLC.h"
@@ -603,7 +602,7 @@ void CDiaProjSet::OnOK()
         CDiaGeneral::OnCancel();
         return;
     }
-    RestoreToolboxes();
+    RestoreOwnToolboxes();
     Apply();
     // A new project is marked by the document that opens it.
     if (m_mode == MODE_CURRENT)
