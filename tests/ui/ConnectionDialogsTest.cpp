@@ -2,6 +2,7 @@
 // through their controls on real terminal models: the commands that open
 // them, the address test, the serial connection's roles, login and script.
 #include "platform/ui/Controls.h"
+#include "platform/ui/MessageLoop.h"
 #include "project/DMain.h"
 #include "project/DPortSel.h"
 #include "project/DProject.h"

@@ -379,7 +379,7 @@ std::map<UINT, Expected> projectWindowCommandList()
         {30147, {Reach::Rule}},
         {30068, {Reach::Rule}},
         {30106, {Reach::Rule}},
-        {30072, {Reach::Missing}}, // the grid settings dialog
+        {30072, {Reach::Rule}},
         // View
         {30020, {Reach::View, VIEW_BLOCK_LIST}},
         {30107, {Reach::Missing}},

@@ -4,6 +4,7 @@
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/COEListCtrl.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dialog.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DKeyContainer.h"

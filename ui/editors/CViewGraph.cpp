@@ -25,6 +25,7 @@
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 #include "ui/dialogs/CDlgGrGroupTemplates.h"
+#include "ui/dialogs/DiaGridSettings.h"
 #include "ui/editors/ClipboardPayload.h"
 #include "ui/editors/EditorGridSettings.h"
 #include "ui/editors/Toolboxes.h"
@@ -55,6 +56,7 @@ enum : UINT {
     ID_GRAPH_ZOOM_OUT = 30062,
     ID_GRAPH_TOOLBOX = 30068,
     ID_GRAPH_GRID = 30074,
+    ID_GRAPH_GRID_SETTINGS = 30072,
     ID_GRAPH_ALIGN_TOOLBOX = 30106,
     ID_GRAPH_SHOW_BACKGROUND = 30147,
     ID_GRAPH_SELECT_ALL = 30151,
@@ -1075,6 +1077,7 @@ void CViewGraph::registerCommands()
         WriteProfileInt("GridSettings", "SnapToGrid", grid.IsOn());
         UpdateActiveDocViews(nullptr, kGraphHintObjectsChanged, nullptr);
     });
+    OnCommand(ID_GRAPH_GRID_SETTINGS, [] { RunGridSettingsDialog(); });
     OnUpdateCommand(ID_GRAPH_GRID, [](CCmdUI& ui) {
         ui.Enable(TRUE);
         ui.SetCheck(GetEditorGrid().IsOn() ? 1 : 0);
