@@ -357,7 +357,12 @@ bool DTextBlock::HasTooManyRows() const
     const DTxObject* last = textObject(m_list, m_list.GetTailPosition());
     if (!e || !last)
         return false;
-    const unsigned limit = unsigned(std::max(e->GetTextLimit(), 0));
+    // The row limit of the verification: the text may end on the row after
+    // it, at its first column.
+    const int maxRow = e->GetMaxRow();
+    if (maxRow <= 0)
+        return false;
+    const unsigned limit = unsigned(maxRow);
     const unsigned endRow = last->GetEndRow();
     return endRow > limit + 1 || (endRow == limit + 1 && last->GetEndCol() != 0);
 }

@@ -323,7 +323,8 @@ TEST_F(TextBlockTest, VerificationRunChecksObjectsRowsAndRowLengths)
 
 TEST_F(TextBlockTest, TooManyRowsForTheEditor)
 {
-    TestTextBlockEncoder::limits.textLimit = 2;
+    // The row limit, not the last row the caret may reach.
+    TestTextBlockEncoder::limits.maxRow = 2;
     DTextBlock& b = Block(10, {S("0123456789", 2, 0)});
     EXPECT_FALSE(b.HasTooManyRows());
     EXPECT_FALSE(b.CheckRows());

@@ -2,6 +2,7 @@
 // even spacing, tiling, front and back order, ungrouping) and the style of
 // the selection with the project's defaults for new objects.
 #include "project/DGraphicBlock.h"
+#include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/Globals.h"
 #include "screenobjects/DGrGroup.h"
