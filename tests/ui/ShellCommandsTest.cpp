@@ -342,6 +342,9 @@ const std::map<UINT, Expected>& projectWindowCommands()
               30148, 30045, 30046, 30047, 30048, 30049, 30086, 30071, 30109, 30185, 30088, 30089, 30090, 30091, 30092,
               30093, 30095, 30096, 30097, 30098, 30099, 30102, 30103, 30100, 30101, 30104, 30105, 30123})
             t.emplace(id, Expected{Reach::Rule});
+        // And the Object popup of the text block editor.
+        for (UINT id : {30021, 30067, 30022, 30023, 30024, 30025, 30026, 30111})
+            t.emplace(id, Expected{Reach::Rule});
         // So do the tools and transforms of the symbol editor's Draw popup.
         for (UINT id : {30129, 30183, 30131, 30144, 30130, 30132, 30145, 30133, 30142, 30134, 30143, 30135, 30141,
                         30146, 30136, 30137, 30138, 30139, 30140})

@@ -9,6 +9,7 @@
 #include "project/CLangTool.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "screenobjects/DTxObject.h"
 #include "screenobjects/ObjectSheets.h"
 #include "ui/sheets/DiaDynamics.h"
 #include "ui/sheets/DiaFont.h"
@@ -52,6 +53,9 @@ ObjectSheet::ObjectSheet(UINT captionId, DBase* object, unsigned traits)
     m_copy.reset(object->CreateSameType());
     objectSheetCopy(m_copy.get(), object, m_languageCopy);
     m_copy->SetParent(object->GetParent());
+    // An Apply reaches the text editor that opened the sheet.
+    if (auto* text = dynamic_cast<DTxObject*>(object))
+        static_cast<DTxObject*>(m_copy.get())->SetEditor(text->GetEditor());
 }
 
 ObjectSheet::~ObjectSheet()

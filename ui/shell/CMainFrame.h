@@ -152,6 +152,9 @@ public:
     CComboBox& GetSymbolLineWidthCombo() { return m_symbolLineWidthCombo; }
     CColorSelectButtonModeLess& GetFgButton() { return m_fgButton; }
     CColorSelectButtonModeLess& GetBgButton() { return m_bgButton; }
+    // The text palette's colour buttons.
+    CColorSelectButtonModeLess& GetTextFgButton() { return m_textFgButton; }
+    CColorSelectButtonModeLess& GetTextBgButton() { return m_textBgButton; }
     CColorSelectButtonModeLess& GetBlockColorButton() { return m_blockColorButton; }
     CColorSelectButtonModeLess& GetSymbolFgButton() { return m_symbolFgButton; }
     CColorSelectButtonModeLess& GetSymbolBgButton() { return m_symbolBgButton; }

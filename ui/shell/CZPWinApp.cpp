@@ -26,6 +26,8 @@
 #include "ui/editors/BlockDiagram.h"
 #include "ui/editors/CScreenContext.h"
 #include "ui/editors/CViewGraph.h"
+#include "ui/editors/CViewText.h"
+#include "ui/editors/TextBlockEditor.h"
 #include "ui/framework/CPropertySheetGeneral.h"
 #include "ui/framework/UnicodeTextFont.h"
 #include "ui/shell/Accessors.h"
@@ -438,10 +440,11 @@ void CZPWinApp::InstallServices()
     // The block manager's diagram collects the projects' block references
     // and prints itself in the documentation.
     InstallBlockDiagramServices();
-    // A graphic block opens in its editor, and an Apply in the sheet of an
+    // A graphic or text block opens in its editor, and an Apply in the sheet of an
     // object that editor edits reaches its engine.
     SetBlockEditorViewClass(VIEW_GRAPHIC_EDITOR, RUNTIME_CLASS(CViewGraph));
-    CPropertySheetGeneral::SetEditorApply(&GraphBlockEditor::ApplyFromSheetHook, nullptr);
+    SetBlockEditorViewClass(VIEW_TEXT_EDITOR, RUNTIME_CLASS(CViewText));
+    CPropertySheetGeneral::SetEditorApply(&GraphBlockEditor::ApplyFromSheetHook, &TextBlockEditor::ApplyFromSheet);
     // The project test writes its findings into the open test view.
     SetTestViewFinder([]() -> TestResultsView* { return dynamic_cast<CViewTest*>(FindView(VIEW_TEST_RESULTS, 0)); });
     // An object's properties open in the property sheet of its kind.
