@@ -2,9 +2,11 @@
 // block list, a line typed, an object made through the Object menu, copied
 // and pasted in the program's format and as plain text, saved and opened
 // again; the title, the status bar and the zoom.
+#include "docmodel/CVerifyPoint.h"
 #include "docmodel/EditionTexts.h"
 #include "docmodel/ObjectKinds.h"
 #include "platform/base/Profile.h"
+#include "platform/base/ResourceStrings.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageLoop.h"
@@ -12,6 +14,7 @@
 #include "project/DBlockContainer.h"
 #include "project/DProject.h"
 #include "project/DTextBlock.h"
+#include "render/TerminalPainter.h"
 #include "screenobjects/DTxAnalog.h"
 #include "screenobjects/DTxStatic.h"
 #include "screenobjects/ObjectSheets.h"
@@ -40,18 +43,38 @@
 namespace {
 
 // The sheet of a new analog numeric: four positions, OK.
+int TextViewTestSheets = 0;
 int TextViewTestSheet(const char*, DBase* object, int)
 {
+    ++TextViewTestSheets;
     if (auto* number = dynamic_cast<DTxAnaNumeric*>(object))
         number->m_Positions.SetValue(4);
     return 1;
 }
+
+// A front panel of 10 pixels left and right, 20 above and 10 below.
+struct TextViewTestPanel : TerminalPainter {
+    double GetMarginLeft() override { return 10.5; }
+    double GetMarginTop() override { return 20; }
+    double GetMarginRight() override { return 10; }
+    double GetMarginBottom() override { return 10; }
+    void BuildLayout() override {}
+};
+
+// The test model with that panel, allowing four dynamic objects a block.
+struct TextViewTestTerminal : ProjectTestTerminal {
+    using ProjectTestTerminal::ProjectTestTerminal;
+    TerminalPainter* GetPainter() override { return &panel; }
+    int GetMaxObjectsPerBlock() const override { return 4; }
+    TextViewTestPanel panel;
+};
 
 class TextViewTest : public ::testing::Test {
 protected:
     TextViewTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
     void SetUp() override
     {
+        RegisterTestTerminalClass<TextViewTestTerminal>();
         ASSERT_TRUE(run_.Start());
         SetPendingViewKind(VIEW_BLOCK_LIST);
         run_.NewProject();
@@ -60,6 +83,7 @@ protected:
         DBlock* block = doc_->GetProject()->GetBlockContainer()->GetOrCreateBlock(3, 0);
         block->m_Name.FromString("Intro");
         previousRunner_ = SetObjectSheetRunner(&TextViewTestSheet);
+        TextViewTestSheets = 0;
     }
     void TearDown() override { SetObjectSheetRunner(previousRunner_); }
 
@@ -191,4 +215,102 @@ TEST_F(TextViewTest, ZoomStopsAtItsEndsAndPastedTextIsCutInStrings)
             total += s->GetText().GetLength();
         }
     EXPECT_EQ(total, 450);
+}
+
+TEST_F(TextViewTest, RowsCopyAsTextAndTheStatusBarShowsTheCaret)
+{
+    CViewText* view = OpenFromBlockList(3);
+    ASSERT_NE(view, nullptr);
+    auto* block = static_cast<DTextBlock*>(view->GetBlock());
+    block->AddTail(new DTxStaticString("abcde", 0, 0));
+    block->AddTail(new DTxStaticChar('\x0D', 0, 8));
+    block->AddTail(new DTxStaticString("f", 1, 0));
+    TextBlockEditor& e = view->GetEditor();
+    e.MoveCaret(0, 0, 0);
+    e.MoveCaret(1, 1, 1);
+    Command(57634);
+    std::vector<uint8_t> text = GetClipboardBytes(CF_TEXT);
+    EXPECT_EQ(std::string(text.begin(), text.end()), std::string("abcde\r\nf\r\n") + '\0');
+
+    // A move over the window shows the caret's cell, counted from 1; the
+    // mouse leaving gives the idle text back.
+    e.MoveCaret(0, 0, 0);
+    QWidget* w = WidgetOf(view);
+    QMouseEvent move(QEvent::MouseMove, QPointF(30, 5), w->mapToGlobal(QPointF(30, 5)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    CIconStatusBar& bar = GetMainFrame()->GetStatusBar();
+    EXPECT_EQ(bar.GetPaneText(0), CString("1, 1"));
+    view->SendMessage(WM_MOUSELEAVE);
+    EXPECT_EQ(bar.GetPaneText(0), LoadResString(AFX_IDS_IDLEMESSAGE));
+}
+
+TEST_F(TextViewTest, AModelOfFourObjectsRefusesTheFifthAndF4OpensTheObjectAtTheCaret)
+{
+    CViewText* view = OpenFromBlockList(3);
+    ASSERT_NE(view, nullptr);
+    TextBlockEditor& e = view->GetEditor();
+    for (int row = 0; row < 4; ++row) {
+        e.MoveCaret(row, 0, 0);
+        Command(30021);
+    }
+    auto* block = static_cast<DTextBlock*>(view->GetBlock());
+    ASSERT_EQ(block->CountDynamicObjects(), 4);
+    e.MoveCaret(5, 0, 0);
+    user_.Answer(IDOK);
+    Command(30021);
+    EXPECT_EQ(block->CountDynamicObjects(), 4);
+    ASSERT_FALSE(user_.Shown().empty());
+    EXPECT_EQ(user_.Shown().back().text, CString("This operation would lead to too many dynamic objects in the block"));
+    EXPECT_EQ(TextViewTestSheets, 4);
+
+    // F4 on the second cell of an object opens its sheet; on a blank cell
+    // nothing.
+    QWidget* w = WidgetOf(view);
+    e.MoveCaret(2, 1, 0);
+    QTest::keyClick(w, Qt::Key_F4);
+    EXPECT_EQ(TextViewTestSheets, 5);
+    e.MoveCaret(2, 6, 0);
+    QTest::keyClick(w, Qt::Key_F4);
+    EXPECT_EQ(TextViewTestSheets, 5);
+}
+
+TEST_F(TextViewTest, CtrlF11LaysTheTextOutAndCtrlF12ListsTheDifferencesWithAnotherProject)
+{
+    CViewText* view = OpenFromBlockList(3);
+    ASSERT_NE(view, nullptr);
+    DBlock* block = view->GetBlock();
+    block->AddTail(new DTxStaticString("ab", 0, 0));
+    block->AddTail(new DTxStaticString("cd", 0, 3));
+    QWidget* w = WidgetOf(view);
+    QTest::keyClick(w, Qt::Key_F11, Qt::ControlModifier);
+    EXPECT_EQ(block->GetCount(), 1);
+
+    int listed = -1;
+    const VerifyErrorsDialog previous =
+        SetVerifyErrorsDialog([&](CVerifyPointArray& list) { listed = list.GetSize(); });
+    run_.NewProject();
+    QTest::keyClick(w, Qt::Key_F12, Qt::ControlModifier);
+    SetVerifyErrorsDialog(previous);
+    EXPECT_GT(listed, 0);
+    EXPECT_FALSE(IsVerifyDiffReport());
+}
+
+TEST_F(TextViewTest, TheFrontPanelFramesTheCellsExceptInAReportBlock)
+{
+    doc_->GetProject()->m_ShowTerminalAround.SetValue(1);
+    CViewText* view = OpenFromBlockList(3);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetZoom(), 2);
+    ASSERT_NE(view->GetPanel(), nullptr);
+    // The margins are cut to whole pixels before the zoom.
+    EXPECT_EQ(view->CellToPoint(0, 0), CPoint(20, 40));
+    int row = -1, col = -1;
+    view->PointToCell(CPoint(20 + 2 * view->GetCellWidth() + 1, 40 + 1), row, col);
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(col, 1);
+    auto* block = static_cast<DTextBlock*>(view->GetBlock());
+    block->m_ScreenSize.SetValue(DFScreenSize::Report);
+    EXPECT_EQ(view->GetPanel(), nullptr);
+    EXPECT_EQ(view->CellToPoint(0, 0), CPoint(8, 0));
 }

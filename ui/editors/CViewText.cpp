@@ -14,6 +14,7 @@
 #include "project/DTextBlock.h"
 #include "project/Globals.h"
 #include "render/FontCaches.h"
+#include "render/TerminalPainter.h"
 #include "screenobjects/DTxObject.h"
 #include "strings/editors.h"
 #include "terminals/Hardware.h"
@@ -78,6 +79,11 @@ enum : UINT {
 
 COLORREF textViewPlain(COLORREF c) { return c & 0x00FFFFFF; }
 
+bool textViewContains(const CRect& r, CPoint p)
+{
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
 TDisplay* textViewDisplay()
 {
     Terminal* terminal = GetTerminal();
@@ -138,6 +144,14 @@ int CViewText::GetToolTipText(CPoint point, CRect& tool, CString& text, int& obj
 {
     if (!m_block)
         return 0;
+    if (TerminalPainter* panel = GetPanel(); panel && !textViewContains(textArea(), point)) {
+        uintptr_t item = 0;
+        if (!panel->GetToolTipText(m_block, point.x / m_zoom, point.y / m_zoom, text, nullptr, item))
+            return 0;
+        tool = CRect(point.x, point.y, point.x + 1, point.y + 1);
+        objectId = -int(item & 0xFFFF) - 1;
+        return 1;
+    }
     int row = 0, col = 0;
     PointToCell(point, row, col);
     DTxObject* o = m_block->FindFrom(unsigned(row), unsigned(col));
@@ -175,18 +189,79 @@ int CViewText::GetCellHeight() const
     return m_cellFont ? std::max(1, (m_cellFont->m_height + m_cellFont->m_spacingY) * m_cellFont->m_zoom) : 8;
 }
 
+TerminalPainter* CViewText::GetPanel() const
+{
+    DProject* project = GetViewProject();
+    Terminal* terminal = GetTerminal();
+    if (!project || !terminal || !m_block || !project->m_ShowTerminalAround.GetValue() ||
+        m_block->m_ScreenSize.GetValue() == DFScreenSize::Report)
+        return nullptr;
+    return terminal->GetPainter();
+}
+
+int CViewText::panelLeft() const
+{
+    TerminalPainter* panel = GetPanel();
+    return panel ? int(panel->GetMarginLeft()) : 0;
+}
+
+int CViewText::panelTop() const
+{
+    TerminalPainter* panel = GetPanel();
+    return panel ? int(panel->GetMarginTop()) : 0;
+}
+
+void CViewText::GetScreenSize(int& rows, int& cols) const
+{
+    TDisplay* display = textViewDisplay();
+    rows = display ? display->GetRows() : 8;
+    cols = display ? display->GetColumns() : 40;
+    if (display && display->HasAltScreenSize() && m_block && m_block->m_ScreenSize.GetRows() > 0 &&
+        m_block->m_ScreenSize.GetColumns() > 0) {
+        rows = m_block->m_ScreenSize.GetRows();
+        cols = m_block->m_ScreenSize.GetColumns();
+    }
+}
+
+int CViewText::LimitsToScreen(int& rows, int& cols)
+{
+    if (!GetPanel())
+        return 0;
+    GetScreenSize(rows, cols);
+    return 1;
+}
+
+CRect CViewText::textArea() const
+{
+    CRect client;
+    GetClientRect(client);
+    if (GetPanel()) {
+        TDisplay* display = textViewDisplay();
+        const int width = display ? display->GetWidth() : 0, height = display ? display->GetHeight() : 0;
+        return CRect(panelLeft() * m_zoom, panelTop() * m_zoom, (panelLeft() + width) * m_zoom,
+                     (panelTop() + height) * m_zoom);
+    }
+    if (m_editor->GetFirstCol() == 0)
+        client.left = kLeftMargin;
+    return client;
+}
+
 CPoint CViewText::CellToPoint(int row, int col) const
 {
-    return CPoint(kLeftMargin + GetCellWidth() * (col - m_editor->GetFirstCol()) * m_zoom,
-                  GetCellHeight() * (row - m_editor->GetFirstRow()) * m_zoom);
+    const int x = GetCellWidth() * (col - m_editor->GetFirstCol()) * m_zoom;
+    const int y = GetCellHeight() * (row - m_editor->GetFirstRow()) * m_zoom;
+    if (GetPanel())
+        return CPoint(panelLeft() * m_zoom + x, panelTop() * m_zoom + y);
+    return CPoint(kLeftMargin + x, y);
 }
 
 void CViewText::PointToCell(CPoint point, int& row, int& col) const
 {
-    const int x = point.x - kLeftMargin;
-    col = (x < 0 ? -1 : x / (GetCellWidth() * m_zoom)) + m_editor->GetFirstCol();
-    col = std::max(0, col);
-    row = std::max(0, point.y / (GetCellHeight() * m_zoom) + m_editor->GetFirstRow());
+    const int left = GetPanel() ? panelLeft() * m_zoom : int(kLeftMargin);
+    const int x = point.x - left;
+    // Left of the margin: the column before.
+    col = std::max(0, (x < 0 ? -1 : x / (GetCellWidth() * m_zoom)) + m_editor->GetFirstCol());
+    row = std::max(0, (point.y - panelTop() * m_zoom) / (GetCellHeight() * m_zoom) + m_editor->GetFirstRow());
 }
 
 CString CViewText::GetCaretPositionText() const
@@ -239,12 +314,24 @@ void CViewText::sizeFrameToBlock()
         TDisplay* display = textViewDisplay();
         columns = display ? display->GetColumns() : 40;
     }
-    const int extra = frameRect.Width() - clientRect.Width();
-    int width = columns * GetCellWidth() * m_zoom + 2 * kLeftMargin + bars.cx + extra;
+    const int extraWidth = frameRect.Width() - clientRect.Width();
+    const int extraHeight = frameRect.Height() - clientRect.Height();
+    int width = columns * GetCellWidth() * m_zoom + 2 * kLeftMargin + bars.cx + extraWidth;
+    int height = frameRect.Height();
+    if (TerminalPainter* panel = GetPanel()) {
+        // The panel and the display at the zoom.
+        TDisplay* display = textViewDisplay();
+        const int displayWidth = display ? display->GetWidth() : 0, displayHeight = display ? display->GetHeight() : 0;
+        width = int((panel->GetMarginLeft() + displayWidth + panel->GetMarginRight()) * m_zoom) + bars.cx + extraWidth;
+        height =
+            int((panel->GetMarginTop() + displayHeight + panel->GetMarginBottom()) * m_zoom) + bars.cy + extraHeight;
+    }
     width = std::min(width, area.Width());
+    height = std::min(height, area.Height());
     const int left = std::max(0, std::min(frameRect.left, area.Width() - width));
-    if (width != frameRect.Width() || left != frameRect.left)
-        frame->MoveWindow(left, frameRect.top, width, frameRect.Height());
+    const int top = std::max(0, std::min(frameRect.top, area.Height() - height));
+    if (width != frameRect.Width() || height != frameRect.Height() || left != frameRect.left || top != frameRect.top)
+        frame->MoveWindow(left, top, width, height);
 }
 
 void CViewText::OnInitialUpdate()
@@ -270,7 +357,15 @@ void CViewText::OnSize(UINT type, int cx, int cy)
     if (type == SIZE_MINIMIZED || m_sizeNesting > 2)
         return;
     ++m_sizeNesting;
-    m_editor->OnSize(cy / (GetCellHeight() * m_zoom), std::max(0, cx - kLeftMargin) / (GetCellWidth() * m_zoom));
+    const int left = GetPanel() ? panelLeft() * m_zoom : int(kLeftMargin);
+    int rows = std::max(0, cy - panelTop() * m_zoom) / (GetCellHeight() * m_zoom);
+    int cols = std::max(0, cx - left) / (GetCellWidth() * m_zoom);
+    int screenRows = 0, screenCols = 0;
+    if (LimitsToScreen(screenRows, screenCols)) {
+        rows = std::min(rows, screenRows);
+        cols = std::min(cols, screenCols);
+    }
+    m_editor->OnSize(rows, cols);
     --m_sizeNesting;
 }
 
@@ -313,6 +408,30 @@ void CViewText::drawMargins(CDC* dc)
     }
 }
 
+void CViewText::drawPageLines(CDC* dc)
+{
+    if (!m_block || m_block->GetBlockWidth() != 0 || m_block->m_ScreenSize.GetValue() == DFScreenSize::Report)
+        return;
+    int rows = 0, cols = 0;
+    GetScreenSize(rows, cols);
+    CRect client;
+    GetClientRect(client);
+    const CRect area = textArea();
+    if (!GetPanel() && cols > 0) {
+        const int x = CellToPoint(0, cols).x;
+        if (x >= area.left && x < client.right)
+            dc->PatBlt(x, client.top, 1, client.Height(), DSTINVERT);
+    }
+    if (rows <= 0)
+        return;
+    const int first = ((m_editor->GetFirstRow() / rows) + 1) * rows;
+    for (int row = first; row <= m_editor->GetFirstRow() + m_editor->GetVisibleRows(); row += rows) {
+        const int y = CellToPoint(row, 0).y;
+        if (y > area.top && y < area.bottom)
+            dc->PatBlt(area.left, y, area.Width(), 1, DSTINVERT);
+    }
+}
+
 CRect CViewText::caretRect() const
 {
     const int row = m_editor->GetCaretRow(), col = m_editor->GetCaretCol();
@@ -332,12 +451,18 @@ void CViewText::OnDraw(CDC* dc)
         m_editor->ApplyPendingScrollBars();
     CRect client;
     GetClientRect(client);
-    dc->FillSolidRect(client, textViewPlain(GetBackgroundColor()));
-    drawMargins(dc);
+    if (TerminalPainter* panel = GetPanel()) {
+        panel->Paint(dc, client, 0, 0, m_zoom);
+        dc->FillSolidRect(textArea(), textViewPlain(GetBackgroundColor()));
+    } else {
+        dc->FillSolidRect(client, textViewPlain(GetBackgroundColor()));
+        drawMargins(dc);
+    }
     m_drawDC = dc;
     const int first = m_editor->GetFirstRow(), firstCol = m_editor->GetFirstCol();
     m_editor->DrawCells(first, firstCol, first + m_editor->GetVisibleRows(), firstCol + m_editor->GetVisibleCols());
     m_drawDC = nullptr;
+    drawPageLines(dc);
     if (m_caretHideCount == 0) {
         const CRect caret = caretRect();
         dc->PatBlt(caret.left, caret.top, caret.Width(), caret.Height(), DSTINVERT);
@@ -400,6 +525,8 @@ int CViewText::IsShiftDown() { return (m_mouseFlags & MK_SHIFT) || GetKeyState(V
 
 void CViewText::OnLButtonDown(UINT flags, CPoint point)
 {
+    if (GetPanel() && !textViewContains(textArea(), point))
+        return;
     m_mouseFlags = flags | MK_LBUTTON;
     SetFocus();
     SetCapture();
@@ -422,6 +549,11 @@ void CViewText::OnLButtonUp(UINT flags, CPoint point)
 
 void CViewText::OnLButtonDblClk(UINT, CPoint point)
 {
+    if (TerminalPainter* panel = GetPanel(); panel && !textViewContains(textArea(), point)) {
+        if (panel->OnDoubleClick(m_block, point.x / m_zoom, point.y / m_zoom))
+            Invalidate(FALSE);
+        return;
+    }
     int row = 0, col = 0;
     PointToCell(point, row, col);
     m_editor->EditObjectAt(row, col);
@@ -437,7 +569,7 @@ void CViewText::onMouseMove(UINT flags, CPoint point)
         m_mouseFlags = MK_LBUTTON;
     }
     ShowCaretPosition();
-    const bool inText = point.x >= kLeftMargin || m_editor->GetFirstCol() > 0;
+    const bool inText = textViewContains(textArea(), point) != 0;
     HCURSOR& cursor = inText ? m_ibeam : m_arrow;
     if (!cursor)
         cursor = LoadStandardCursor(inText ? IDC_IBEAM : IDC_ARROW);
@@ -609,8 +741,9 @@ void CViewText::registerCommands()
     });
     OnCommand(ID_TEXT_ERASE, [this] { m_editor->Delete(); });
     OnUpdateCommand(ID_TEXT_ERASE, [this](CCmdUI& ui) { ui.Enable(m_editor->HasSelection()); });
+    // The status pane shows "OVR" in overwrite mode.
     OnUpdateCommand(ID_TEXT_OVERWRITE, [this](CCmdUI& ui) {
-        ui.Enable(TRUE);
+        ui.Enable(m_editor->IsOverwrite());
         ui.SetCheck(m_editor->IsOverwrite());
     });
     OnCommand(ID_TEXT_ZOOM_IN, [this] { SetZoom(m_zoom + 1); });
@@ -788,9 +921,14 @@ void CViewText::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject)
         return;
     switch (int(hint)) {
     case kTextHintDisplay:
-    case kTextHintProjectSettings:
+    case kTextHintProjectSettings: {
         sizeFrameToBlock();
+        CRect client;
+        GetClientRect(client);
+        OnSize(SIZE_RESTORED, client.Width(), client.Height());
+        Invalidate(FALSE);
         break;
+    }
     case kTextHintToolboxes:
         UpdateToolboxes();
         break;

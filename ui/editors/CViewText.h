@@ -13,6 +13,7 @@
 
 class CTextFont;
 class DTextBlock;
+class TerminalPainter;
 
 class CViewText : public CViewBlockEditor, public TextEditorWindow {
     DECLARE_DYNCREATE(CViewText)
@@ -30,6 +31,11 @@ public:
     // Window pixels of a cell's top-left corner, and the cell of a point.
     CPoint CellToPoint(int row, int col) const;
     void PointToCell(CPoint point, int& row, int& col) const;
+    // The terminal's front panel around the cells: shown when the project
+    // asks for it, the model has one and the block is no report block.
+    TerminalPainter* GetPanel() const;
+    // The rows and columns of the terminal screen the block is shown on.
+    void GetScreenSize(int& rows, int& cols) const;
     // "row, col" of the caret, counted from 1, as the status bar shows it.
     CString GetCaretPositionText() const;
     void ShowCaretPosition();
@@ -80,6 +86,7 @@ public:
     void ShowCaret() override;
     void DrawCellString(int row, int col, const char* text, int count, int inverted) override;
     void DrawCellChar(int row, int col, char c, int inverted) override { DrawCellString(row, col, &c, 1, inverted); }
+    int LimitsToScreen(int& rows, int& cols) override;
     int IsShiftDown() override;
     CView* GetSenderView() override { return this; }
 
@@ -88,6 +95,13 @@ private:
     void registerCommands();
     void sizeFrameToBlock();
     void drawMargins(CDC* dc);
+    // Where each terminal screen of an unwrapped block ends.
+    void drawPageLines(CDC* dc);
+    // The panel's left and top margins in terminal pixels (0 without it).
+    int panelLeft() const;
+    int panelTop() const;
+    // The cells' area of the window: with the panel the display's.
+    CRect textArea() const;
     CRect caretRect() const;
     int displayColors() const;
     int terminalHasKind(int kind) const;
