@@ -585,3 +585,93 @@ TEST_F(GraphicSheetsTest, ANewBarGraphTakesItsDefaultSizeAndEqualLimitsAreRefuse
     EXPECT_EQ(LastMessage(), "Min value cannot be equal to max value");
     EXPECT_EQ(bar->m_MinValue.GetValue(), 0.0) << "nothing written";
 }
+
+TEST_F(GraphicSheetsTest, EachSheetAppliesCancelsAndWritesBackWhatTheUserChanged)
+{
+    // Per kind: a General control the user changes (an edit typed, or a
+    // check box clicked when no text is given), the field it edits with
+    // the value after the first and after the second change, and whether
+    // the sheet has an Access page whose user name is chosen.
+    struct Case {
+        const char* sheet;
+        std::function<DBase*()> make;
+        int id;
+        const char* first;
+        const char* second;
+        const char* field;
+        const char* applied;
+        const char* written;
+        bool access;
+    };
+    const Case cases[] = {
+        {"DiaGrAnaBar", [&] { return Add(new DGrAnaBar); }, 225, "250", "300", "MaxValue", "250", "300", false},
+        {"DiaGrAnaNumeric", [&] { return Add(new DGrAnaNumeric); }, 222, "6", "7", "Positions", "6", "7", true},
+        {"DiaGrAnaSlide", [&] { return Add(new DGrAnaSlide); }, 225, "250", "300", "MaxValue", "250", "300", true},
+        {"DiaGrAnaSMeter", [&] { return Add(new DGrAnaSMeter); }, 225, "250", "300", "MaxValue", "250", "300", false},
+        {"DiaGrAnaVU", [&] { return Add(new DGrAnaVU); }, 225, "250", "300", "MaxValue", "250", "300", false},
+        {"DiaGrArc", [&] { return Add(new DGrArc); }, 223, "10", "20", "StartAngle", "10", "20", false},
+        {"DiaGrAscii", [&] { return Add(new DGrAscii); }, 222, "10", "12", "Positions", "10", "12", true},
+        {"DiaGrClockAnalog", [&] { return Add(new DGrClockAnalog); }, 396, nullptr, nullptr, "Seconds", "?", "?",
+         false},
+        {"DiaGrClockDigital", [&] { return Add(new DGrClockDigital); }, 345, nullptr, nullptr, "Weekday", "?", "?",
+         true},
+        {"DiaGrDigText", [&] { return Add(new DGrDigText); }, 343, "OFF", "SHUT", "TextOff", "OFF", "SHUT", true},
+        {"DiaGrEllipse", [&] { return Add(new DGrEllipse); }, 222, "2", "3", "LineWidth", "2", "3", false},
+        {"DiaGrKeyBox", [&] { return Add(new DGrKeyBox); }, 625, "3", "4", "Positions", "3", "4", false},
+        {"DiaGrLine", [&] { return Add(new DGrLine); }, 222, "2", "3", "LineWidth", "2", "3", false},
+        {"DiaGrNumericTable", [&] { return Add(new DGrNumericTable); }, 228, "3", "4", "Columns", "3", "4", true},
+        {"DiaGrRect", [&] { return Add(new DGrRectangle); }, 222, "2", "3", "LineWidth", "2", "3", false},
+        {"DiaGrText", [&] { return Add(new DGrStaticText); }, 296, "IN", "OUT", "Text", "IN", "OUT", false},
+        {"CDiaGrTCPIPCmdPrompt", [&] { return Add(new DGrTCPIPCmdPrompt); }, 228, "30", "40", "Columns", "30", "40",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        DBase* object = c.make();
+        DDataField* field = object->FindField(c.field);
+        ASSERT_NE(field, nullptr);
+        DDataField* level = object->FindField("SecurityLevel");
+        const std::string before = field->GetText().c_str();
+        const std::string levelBefore = level ? level->GetText().c_str() : "";
+        auto change = [&](CDialog& d, const char* text) {
+            auto& sheet = static_cast<CPropertySheetGeneral&>(d);
+            ASSERT_TRUE(sheet.SetActivePage(0));
+            CWnd* general = sheet.GetPage(0);
+            if (text)
+                TypeInto(general, c.id, text);
+            else
+                Click(general, c.id);
+            if (c.access && level && level->IsSupportedByTerminal()) {
+                for (int i = 0; i < sheet.GetPageCount(); ++i)
+                    if (sheet.GetPage(i)->GetCaption() == CString("Access"))
+                        ASSERT_TRUE(sheet.SetActivePage(i));
+                CWnd* access = sheet.GetActivePage();
+                if (Enabled(access, DiaInputMini::IDC_NAME))
+                    Choose(access, DiaInputMini::IDC_NAME, 3);
+            }
+        };
+        std::string applied;
+        ScriptedDialogs dialogs;
+        dialogs.Expect(0, IDCANCEL, [&](CDialog& d) {
+            change(d, c.first);
+            static_cast<CPropertySheet&>(d).PressButton(ID_APPLY_NOW);
+            applied = field->GetText().c_str();
+            change(d, c.second);
+        });
+        EXPECT_EQ(object->EditProperties(0), 0);
+        const std::string afterCancel = field->GetText().c_str();
+        EXPECT_NE(applied, before) << "Apply writes the change";
+        EXPECT_EQ(afterCancel, applied) << "Cancel keeps what Apply wrote";
+        if (c.first)
+            EXPECT_EQ(applied, c.applied);
+        dialogs.Expect(0, IDOK, [&](CDialog& d) { change(d, c.second); });
+        EXPECT_EQ(object->EditProperties(0), 1);
+        if (c.first)
+            EXPECT_EQ(std::string(field->GetText().c_str()), c.written);
+        else
+            EXPECT_EQ(std::string(field->GetText().c_str()), before) << "clicked twice";
+        // Without operator input the level stays as it was.
+        if (level)
+            EXPECT_EQ(std::string(level->GetText().c_str()), levelBefore);
+    }
+}
