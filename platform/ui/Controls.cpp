@@ -564,6 +564,11 @@ LRESULT ControlDefWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lPar
     case EM_SETSEL:
         setEditSel(edit, int(wParam), int(lParam));
         return 0;
+    case EM_SETCUEBANNER:
+        if (!edit)
+            return FALSE;
+        edit->setPlaceholderText(ToQString(reinterpret_cast<const char*>(lParam)));
+        return TRUE;
     case EM_GETSEL: {
         if (!edit)
             return 0;

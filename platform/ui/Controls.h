@@ -51,6 +51,9 @@ enum : UINT {
     EM_SETSEL = 0x00B1,
     EM_SCROLLCARET = 0x00B7,
     EM_LIMITTEXT = 0x00C5,
+    // lParam: the text (const char*) an empty edit shows in grey; it is
+    // never the edit's own text.
+    EM_SETCUEBANNER = 0x1501,
     BM_GETCHECK = 0x00F0,
     BM_SETCHECK = 0x00F1,
     BM_GETSTATE = 0x00F2,

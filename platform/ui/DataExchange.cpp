@@ -68,6 +68,15 @@ void DDV_MinMaxUInt(CDataExchange* dx, unsigned value, unsigned min, unsigned ma
     failWith(dx, text.c_str());
 }
 
+void DDV_MaxChars(CDataExchange* dx, const CString& value, int count)
+{
+    if (!dx->m_bSaveAndValidate || value.GetLength() <= count)
+        return;
+    CString text;
+    text.Format("Please enter no more than %d characters.", count);
+    failWith(dx, text.c_str());
+}
+
 CWnd* CDataExchange::PrepareCtrl(int id)
 {
     CWnd* c = m_pDlgWnd ? m_pDlgWnd->GetDlgItem(id) : nullptr;

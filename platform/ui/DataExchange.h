@@ -45,5 +45,8 @@ void DDX_CBString(CDataExchange* dx, int id, CString& value);
 // After a DDX_Text of a number: refuses a value outside min..max, telling
 // the user and putting the focus on the control.
 void DDV_MinMaxUInt(CDataExchange* dx, unsigned value, unsigned min, unsigned max);
+// After a DDX_Text of a text: refuses one longer than count characters,
+// telling the user and putting the focus on the control.
+void DDV_MaxChars(CDataExchange* dx, const CString& value, int count);
 // Attaches a window object to the control of the id (once).
 void DDX_Control(CDataExchange* dx, int id, CWnd& control);
