@@ -39,6 +39,7 @@
 #include "ui/dialogs/ProjectTest.h"
 #include "ui/framework/UnicodeTextFont.h"
 #include "ui/setup/CDiaComParam.h"
+#include "ui/setup/CDiaSetupBuffer.h"
 #include "ui/setup/CDiaSetupPortParam.h"
 #include "ui/setup/DriverPortType.h"
 #include "ui/shell/Accessors.h"
@@ -364,8 +365,8 @@ std::map<UINT, Expected> projectWindowCommandList()
         {57603, {Reach::Dialog, AFX_IDD_FILESAVE}},
         {57604, {Reach::Dialog, AFX_IDD_FILESAVE}},
         {30164, {Reach::Dialog, CDiaMelsecIONaming::IDD}},
-        {30060, {Reach::Missing}}, // document header dialog
-        {57607, {Reach::Skip}},    // printing: its own tests
+        {30060, {Reach::Dialog, CDiaDocumentHeader::IDD}},
+        {57607, {Reach::Skip}}, // printing: its own tests
         {57609, {Reach::Skip}},
         {57606, {Reach::Dialog, IDD_PRINT_PLATFORM}},
         {57616, {Reach::Rule}}, // no recent files yet
@@ -429,16 +430,16 @@ std::map<UINT, Expected> projectWindowCommandList()
         {30011, {Reach::Rule}}, // the test model has no clock setup: its own test
         {30000, {Reach::Rule}},
         {30002, {Reach::Rule}},
-        {30005, {Reach::Missing}},
-        {30079, {Reach::Missing}},
+        {30005, {Reach::Rule}}, // the test model has no alarm list: its own test
+        {30079, {Reach::Rule}},
         {30173, {Reach::Missing}},
-        {30059, {Reach::Missing}},
+        {30059, {Reach::Rule}},
         {30073, {Reach::Rule}}, // the model has no disk
         {30155, {Reach::Rule}}, // the test model has no modem
         {30006, {Reach::Rule}},
         {30007, {Reach::Rule}},
         {30009, {Reach::Rule}},
-        {30008, {Reach::Missing}},
+        {30008, {Reach::Rule}},
         {30018, {Reach::Rule}},
         {30158, {Reach::Dialog, CDiaSetupPortParam::IDD}},
         {30159, {Reach::Dialog, CDiaSetupPortParam::IDD}},
@@ -489,7 +490,7 @@ const std::map<UINT, Expected>& frameCommands()
         {30149, {Reach::Check}},
         {30182, {Reach::Check}},
         {30197, {Reach::Dialog, IDD_FONT_PLATFORM}},
-        {30069, {Reach::Missing}},
+        {30069, {Reach::Dialog, CDiaGrahpEdit::IDD}},
         {30168, {Reach::Dialog, 546}},
         {30170, {Reach::Dialog, 542}},
         {30165, {Reach::Skip}}, // the driver download: its own test

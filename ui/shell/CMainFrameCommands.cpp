@@ -28,6 +28,7 @@
 #include "ui/editors/CSymbolView.h"
 #include "ui/editors/CViewGraph.h"
 #include "ui/framework/OemText.h"
+#include "ui/setup/CDiaSetupBuffer.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CChooseLanguage.h"
 #include "ui/shell/CMainFrame.h"
@@ -109,6 +110,7 @@ bool CMainFrame::CanFind() const
 void CMainFrame::InstallCommands()
 {
     OnCommand(ID_MENU_LANGUAGE, [this] { OnMenuLanguage(); });
+    OnCommand(ID_GRAPH_EDITOR, [] { RunGraphEditorDialog(); });
     OnCommand(ID_FIND, [this] { OnFind(); });
     OnUpdateCommand(ID_FIND, [this](CCmdUI& ui) { ui.Enable(CanFind()); });
 

@@ -26,6 +26,8 @@
 #include "ui/dialogs/ProjectTest.h"
 #include "ui/editors/Toolboxes.h"
 #include "ui/setup/CDiaComParam.h"
+#include "ui/setup/CDiaSetupAlarm.h"
+#include "ui/setup/CDiaSetupBuffer.h"
 #include "ui/setup/CDiaSetupClock.h"
 #include "ui/setup/CDiaSetupDisk.h"
 #include "ui/setup/CDiaSetupPort.h"
@@ -79,6 +81,10 @@ void CZPWinDoc::InstallCommands()
     OnCommand(ID_COMM_SETTINGS, [] {
         DocCommandToolboxes hidden;
         RunCommParametersDialog();
+    });
+    OnCommand(ID_DOCUMENT_HEADER, [] {
+        DocCommandToolboxes hidden;
+        RunDocumentHeaderDialog();
     });
     OnCommand(ID_PROJECT_SETTINGS, [] {
         DocCommandToolboxes hidden;
@@ -288,6 +294,10 @@ void CZPWinDoc::InstallSetupCommands()
         {ID_SETUP_PORT2, RunPortParameters2Dialog, 0},
         {ID_SETUP_PORT_SELECTION, RunPortSelectionDialog, 0},
         {ID_SETUP_MODEM, RunModemSettingsDialog, kKindSetupModem},
+        {ID_SETUP_ALARM, RunAlarmSettingsDialog, kKindSetupAlarm},
+        {ID_SETUP_PRINTER, RunPrinterSettingsDialog, kKindSetupPrinter},
+        {ID_SETUP_DATA_BUFFER, RunDataBufferDialog, kKindSetupDataBuffert},
+        {ID_SETUP_PASSWORDS, RunPasswordDialog, kKindPassword},
     };
     for (const SetupCommand& c : commands) {
         OnCommand(c.id, [c] { c.run(); });

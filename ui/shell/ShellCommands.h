@@ -59,6 +59,12 @@ enum : UINT {
     ID_SETUP_MODEM = 30155,
     ID_TCPIP_CONNECTION1 = 30126,
     ID_TCPIP_CONNECTION2 = 30127,
+    ID_SETUP_ALARM = 30005,
+    ID_SETUP_PRINTER = 30008,
+    ID_SETUP_DATA_BUFFER = 30059,
+    ID_SETUP_PASSWORDS = 30079,
+    ID_SETUP_EXPANSION_SLOTS = 30087,
+    ID_DOCUMENT_HEADER = 30060,
 
     // ---- the main frame's commands
     ID_USE_BLOCK_LIST = 30149,
@@ -72,6 +78,7 @@ enum : UINT {
     ID_DRIVERS_FROM_INTERNET = 30165,
     ID_DRIVERS_FROM_DISK = 30166,
     ID_MENU_LANGUAGE = 30168,
+    ID_GRAPH_EDITOR = 30069,
     // The language menu's commands, forwarded to the project's language
     // tool: character sets, system languages, the user-defined system
     // language, Unicode scripts and font sizes.
