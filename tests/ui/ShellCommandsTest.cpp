@@ -444,7 +444,7 @@ std::map<UINT, Expected> projectWindowCommandList()
         {30158, {Reach::Dialog, CDiaSetupPortParam::IDD}},
         {30159, {Reach::Dialog, CDiaSetupPortParam::IDD}},
         {30160, {Reach::Dialog, CDiaSetupPortSelection::IDD}},
-        {30087, {Reach::Missing}},
+        {30087, {Reach::Rule}}, // the test model has no expansion slots: their own test
         {30161, {Reach::Missing}},
         {30180, {Reach::Missing}},
         {30181, {Reach::Missing}},

@@ -34,6 +34,7 @@
 #include "ui/setup/CDiaSetupPortParam.h"
 #include "ui/setup/CDiaSetupSystemSignals.h"
 #include "ui/setup/CDlgSetupModem.h"
+#include "ui/setup/DiaSetupExpansionPorts.h"
 #include "ui/setup/DIASetupTCPIPConn.h"
 #include "ui/setup/DriverPortType.h"
 #include "ui/shell/Accessors.h"
@@ -298,6 +299,7 @@ void CZPWinDoc::InstallSetupCommands()
         {ID_SETUP_PRINTER, RunPrinterSettingsDialog, kKindSetupPrinter},
         {ID_SETUP_DATA_BUFFER, RunDataBufferDialog, kKindSetupDataBuffert},
         {ID_SETUP_PASSWORDS, RunPasswordDialog, kKindPassword},
+        {ID_SETUP_EXPANSION_SLOTS, [] { return RunExpansionSlotsDialog(0); }, kKindSetupExpansionPorts},
     };
     for (const SetupCommand& c : commands) {
         OnCommand(c.id, [c] { c.run(); });
