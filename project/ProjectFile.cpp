@@ -40,6 +40,7 @@
 #include "project/DTextStripContainer.h"
 #include "project/DTimeChannel.h"
 #include "project/DZPPrinterSetup.h"
+#include "project/TransferPassword.h"
 #include "strings/project.h"
 #include "terminals/Terminal.h"
 #include "terminals/TerminalRegistry.h"
@@ -316,6 +317,9 @@ int DProject::LoadFromFile(const char* path)
     LoadColorScheme(OemToAnsi(m_ColorScheme.GetString().c_str()).c_str());
     SetSizeAccounting(1);
     ComputeSize();
+    // An older file holds the transfer password: it moves to the user's
+    // own settings, and the next save leaves it out.
+    MoveTransferPasswordToStore(*this);
     // Once per file: parts this program cannot show or edit are in it.
     if (ar.GetKeptSectionCount() > 0)
         AfxMessageBox(LoadResString(IDS_PROJECT_HOLDS_UNKNOWN_PARTS), MB_OK | MB_ICONINFORMATION);

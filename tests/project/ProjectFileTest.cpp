@@ -24,6 +24,7 @@
 #include "project/DTextBlock.h"
 #include "project/DTextLibrary.h"
 #include "project/DZPPrinterSetup.h"
+#include "project/TransferPassword.h"
 #include "terminals/Terminal.h"
 #include "tests/support/FakeNamingComponents.h"
 #include "tests/support/LinePrinter.h"
@@ -599,6 +600,27 @@ TEST_F(ProjectFileTest, AFailedWriteLeavesThePreviousFile)
         EXPECT_EQ(1, files); // no temporary file left behind
         EXPECT_EQ(nullptr, GetProject());
     }
+}
+
+TEST_F(ProjectFileTest, ATransferPasswordOfAnOlderFileMovesToTheUsersOwnSettings)
+{
+    auto project = env_.NewProject();
+    SetCurrentProject(nullptr);
+    project->m_TCPIPAdress.SetText("10.0.0.5");
+    project->m_Uid.SetText("op");
+    project->m_Pwd.SetText("secret");
+    const fs::path path = File("older.zpa");
+    ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(path.string().c_str()));
+    ASSERT_NE(std::string::npos, ReadText(path).find("\nPwd=secret\n"));
+
+    auto loaded = Load(path);
+    EXPECT_EQ("", ProjectFileStr(loaded->m_Pwd.GetString()));
+    EXPECT_EQ("secret", ProjectFileStr(GetStoredTransferPassword("10.0.0.5", "op")));
+    ASSERT_EQ(PROJECT_SAVED, loaded->SaveToFile(path.string().c_str()));
+    EXPECT_EQ(std::string::npos, ReadText(path).find("secret"));
+    StoreTransferPassword("10.0.0.5", "op", "");
+    EXPECT_EQ("", ProjectFileStr(GetStoredTransferPassword("10.0.0.5", "op")));
+    SetCurrentProject(nullptr);
 }
 
 TEST_F(ProjectFileTest, AFileHoldingAnyPasswordIsTheOwnersAlone)

@@ -5,14 +5,17 @@
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DZPPort.h"
+#include "project/TransferPassword.h"
 #include "terminals/EncoderTable.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
+#include "tests/support/TestTerminal.h"
 #include "tests/support/WidgetTest.h"
 #include "ui/dialogs/ProjectTest.h"
 #include "ui/setup/CDiaComParam.h"
 #include "ui/setup/CDiaTCPIPTransfer.h"
 
+#include <QComboBox>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -79,7 +82,8 @@ TEST_F(TransferSetupDialogsTest, TheLoginGoesToTheProjectAndThePasswordOnlyToThe
         EXPECT_EQ(project_->m_TCPIPMACCtrlPort.GetValue(), 2001) << "the port takes digits only";
         EXPECT_EQ(project_->m_TCPIPTransferPort.GetValue(), 2002);
         EXPECT_EQ(std::string(project_->m_Uid.GetString()), "op");
-        EXPECT_EQ(std::string(project_->m_Pwd.GetString()), save ? "secret" : "");
+        EXPECT_EQ(std::string(project_->m_Pwd.GetString()), "") << "never in the project";
+        EXPECT_EQ(std::string(GetStoredTransferPassword("192.168.1.10", "op")), save ? "secret" : "");
     }
 
     // Cancel writes nothing and hands back no password.
@@ -135,6 +139,58 @@ TEST_F(TransferSetupDialogsTest, CommunicationParametersFollowTheModel)
     CDiaComParam cancelled(port);
     EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
     EXPECT_EQ(port.m_Timeout.GetValue(), 2500);
+}
+
+// A model that transfers over a modem from 9600 baud on.
+class TransferSetupModemModel : public TestTerminal {
+public:
+    int SupportsModemTransfer() const override { return 1; }
+    int GetDefaultBaudRate() const override { return 9600; }
+};
+
+TEST_F(TransferSetupDialogsTest, AModemTransferShowsItsLowestRateAndRefusesALowerOne)
+{
+    auto* model = new TransferSetupModemModel;
+    model->SetEncoderClass(Terminal::ENC_ZPPort, "TOZPPort");
+    delete project_->SetTerminal(model, 0);
+    DZPPort port;
+    port.m_Baudrate.SetValue(2400);
+    port.SetProtocol(DZPPort::ProtocolModem);
+    ScriptedDialogs dialogs;
+    dialogs.Expect(CDiaComParam::IDD, IDCANCEL, [](CDialog& d) {
+        EXPECT_TRUE(d.IsDlgButtonChecked(CDiaComParam::IDC_USE_MODEM));
+        EXPECT_EQ(std::string(d.GetDlgItemText(CDiaComParam::IDC_BAUD)), "9600") << "the modem's lowest rate";
+        auto* baud = qobject_cast<QComboBox*>(FindControl(&d, CDiaComParam::IDC_BAUD));
+        ASSERT_NE(baud, nullptr);
+        const int index = baud->findText("4800");
+        ASSERT_GE(index, 0);
+        baud->setCurrentIndex(index);
+        Q_EMIT baud->activated(index);
+        ActivateDialog(&d);
+        d.PressButton(IDOK);
+        EXPECT_FALSE(d.IsEnded());
+        EXPECT_EQ(FocusedControlId(), int(CDiaComParam::IDC_BAUD));
+    });
+    user_.Answer(IDOK);
+    CDiaComParam dialog(port);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    ASSERT_EQ(user_.Shown().size(), 1u);
+    EXPECT_EQ(std::string(user_.Shown()[0].text), "Baudrate setting to low");
+    EXPECT_EQ(port.m_Baudrate.GetValue(), 2400ul) << "Cancel keeps the settings";
+}
+
+TEST_F(TransferSetupDialogsTest, ARateTheModelDoesNotTakeIsCorrectedEvenOnCancel)
+{
+    Model()->SetEncoderClass(Terminal::ENC_ZPPort, "TOZPPort");
+    DZPPort port;
+    port.m_Baudrate.SetValue(300);
+    ASSERT_FALSE(port.m_Baudrate.IsInRange(300));
+    ScriptedDialogs dialogs;
+    dialogs.Expect(CDiaComParam::IDD, IDCANCEL, [](CDialog&) {});
+    CDiaComParam dialog(port);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(port.m_Baudrate.IsInRange(port.m_Baudrate.GetValue()));
+    EXPECT_NE(port.m_Baudrate.GetValue(), 300ul);
 }
 
 TEST_F(TransferSetupDialogsTest, ASilentProjectTestShowsNothingAndLeavesNoList)

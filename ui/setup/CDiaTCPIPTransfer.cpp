@@ -10,6 +10,7 @@
 #include "project/DSetup.h"
 #include "project/DSetupNetConnections.h"
 #include "project/DSetupNetServices.h"
+#include "project/TransferPassword.h"
 
 #include "strings/transfer.h"
 
@@ -114,7 +115,11 @@ CDiaTCPIPTransfer::CDiaTCPIPTransfer(DProject* project, const char* caption, CSt
     if (!m_controlPort)
         m_controlPort = ServicePort(m_project, kKindNetServiceTerminalCtl);
     m_user = m_project->m_Uid.GetString();
+    // The password is the user's own, kept in the settings store; a
+    // project received from a terminal may still hold one.
     m_password = m_project->m_Pwd.GetString();
+    if (m_password.IsEmpty())
+        m_password = GetStoredTransferPassword(CleanHostAddress(m_host).c_str(), m_user.c_str());
     m_savePassword = m_password.IsEmpty() ? 0 : 1;
 }
 
@@ -220,7 +225,8 @@ void CDiaTCPIPTransfer::OnOK()
         m_project->m_TCPIPTransferPort.SetValue(int(m_transferPort));
         m_project->m_TCPIPMACCtrlPort.SetValue(int(m_controlPort));
         m_project->m_Uid.SetText(m_user.c_str());
-        m_project->m_Pwd.SetText(m_savePassword ? m_password.c_str() : "");
+        m_project->m_Pwd.SetText("");
+        StoreTransferPassword(m_host.c_str(), m_user.c_str(), m_savePassword ? m_password.c_str() : "");
     }
     if (m_passwordOut)
         *m_passwordOut = m_password;
