@@ -23,6 +23,7 @@
 #include "screenobjects/DTxJump.h"
 #include "terminals/EncoderFactory.h"
 #include "terminals/TerminalRegistry.h"
+#include "tests/support/BindingRows.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
@@ -79,22 +80,6 @@ public:
         SetEncoderClass(ENC_TxMultipleChoice, "TextSheetsChoice");
     }
 };
-
-// A binding as "Keyword page control label member": the page's index in
-// the sheet, the control's id, the first dependent's id and the member
-// kind (1 8-bit text, 3 check or radio, 4 unsigned, 8 real).
-std::string textSheetsRow(CPropertySheetGeneral& sheet, const DiaCtrlBinding& b)
-{
-    const auto id = [](CWnd* w) { return w && w->IsWindow() ? w->GetDlgCtrlID() : 0; };
-    const int label = b.GetDependentWindow(0) ? id(b.GetDependentWindow(0)) : b.GetDependentId(0);
-    const auto* page = dynamic_cast<CPropertyPage*>(b.GetPage());
-    std::string row = b.GetField() ? b.GetField()->GetKeyword() : "?";
-    row += " " + std::to_string(page ? sheet.GetPageIndex(page) : -1);
-    row += " " + std::to_string(id(b.GetControl()));
-    row += " " + std::to_string(label);
-    row += " " + std::to_string(b.GetMemberKind());
-    return row;
-}
 
 } // namespace
 
@@ -196,7 +181,7 @@ TEST_F(TextSheetsTest, EachSheetBindsItsFieldsInItsOwnOrder)
             caption = sheet.GetWindowText().c_str();
             DiaCtrlBinding b;
             for (int i = 0; sheet.GetBinding(i, b); ++i)
-                rows.push_back(textSheetsRow(sheet, b));
+                rows.push_back(BindingRow(sheet, b));
         });
         EXPECT_EQ(caption, c.caption);
         EXPECT_EQ(rows, c.rows);

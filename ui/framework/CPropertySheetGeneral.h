@@ -69,13 +69,18 @@ public:
         int* intLower = nullptr;
         int* intUpper = nullptr;
     };
+    // A page may hold both ranges: each setter keeps the other one.
     void SetCalcRealRange(CPropertyPageGeneral* rangePage, double* lower, double* upper)
     {
-        m_calcRange = {rangePage, lower, upper, nullptr, nullptr};
+        m_calcRange.page = rangePage;
+        m_calcRange.realLower = lower;
+        m_calcRange.realUpper = upper;
     }
     void SetCalcIntRange(CPropertyPageGeneral* rangePage, int* lower, int* upper)
     {
-        m_calcRange = {rangePage, nullptr, nullptr, lower, upper};
+        m_calcRange.page = rangePage;
+        m_calcRange.intLower = lower;
+        m_calcRange.intUpper = upper;
     }
     const CalcRange& GetCalcRange() const { return m_calcRange; }
 

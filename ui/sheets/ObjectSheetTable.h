@@ -16,3 +16,5 @@ struct ObjectSheetEntry {
 const std::vector<ObjectSheetEntry>& ObjectSheetTable();
 // The sheets of the text blocks' objects.
 const std::vector<ObjectSheetEntry>& TextSheetTable();
+// The trend's sheet.
+const std::vector<ObjectSheetEntry>& TrendSheetTable();
