@@ -1,5 +1,6 @@
 #include "ui/sheets/TextSheets.h"
 
+#include "docmodel/CharacterChecks.h"
 #include "docmodel/ObjectKinds.h"
 #include "project/DBlock.h"
 #include "screenobjects/DTxAnalog.h"
@@ -7,6 +8,7 @@
 #include "screenobjects/DTxDigital.h"
 #include "screenobjects/DTxJump.h"
 #include "ui/sheets/DiaInputPages.h"
+#include "ui/sheets/DiaLibTextInput.h"
 #include "ui/sheets/DiaTxGeneral.h"
 #include "ui/sheets/ObjectSheetTable.h"
 
@@ -20,6 +22,7 @@ IMPLEMENT_DYNAMIC(DiaTxAnaNumeric, ObjectSheet)
 IMPLEMENT_DYNAMIC(DiaTxDateTime, ObjectSheet)
 IMPLEMENT_DYNAMIC(DiaTxDigText, ObjectSheet)
 IMPLEMENT_DYNAMIC(DiaTxJump, ObjectSheet)
+IMPLEMENT_DYNAMIC(DiaTxLibText, ObjectSheet)
 IMPLEMENT_DYNAMIC(DiaTxMultipleChoiceAnaIO, ObjectSheet)
 IMPLEMENT_DYNAMIC(DiaTxText, ObjectSheet)
 
@@ -212,6 +215,36 @@ void DiaTxJump::PreInit()
         general->SetCurrentBlock(int(block->GetNo()));
 }
 
+// ---- message ----
+
+DiaTxLibText::DiaTxLibText(DBase* object) : ObjectSheet(IDS_LIBRARY_TEXT, object, kIOGroup)
+{
+    auto* text = copy<DTxLibText>();
+    AddPage(general = new DiaTxLibTextGeneral);
+    AddPage(access = new DiaLibTextInput(IDS_ACCESS_PAGE));
+    bind(textSheetsRow(general, text, 0)); // table number
+    bind(textSheetsRow(general, text, 1)); // positions
+    bind(textSheetsLevel(access, &text->m_SecurityLevel));
+    DiaLibTextInput* a = access;
+    const struct {
+        DUnsigned* field;
+        unsigned* member;
+        CEdit* edit;
+        CWnd* label;
+    } range[] = {{&text->m_StartIndex, &a->m_start, &a->GetStartEdit(), &a->GetStartLabel()},
+                 {&text->m_EndIndex, &a->m_end, &a->GetEndEdit(), &a->GetEndLabel()}};
+    for (const auto& r : range)
+        bind([=](DiaCtrlBinding& b) {
+            b.SetPage(a);
+            b.SetUnsignedField(r.field);
+            b.SetMemberUShort(r.member);
+            b.SetControl(r.edit);
+            b.AddDependentWindow(r.label);
+            b.SetTextLimit(5);
+            b.SetCharFilter(IsDigitOrBlank);
+        });
+}
+
 // ---- multiple choice ----
 
 DiaTxMultipleChoiceAnaIO::DiaTxMultipleChoiceAnaIO(DBase* object)
@@ -263,6 +296,7 @@ const std::vector<ObjectSheetEntry>& TextSheetTable()
         {"DiaTxDateTime", &textSheetsMake<DiaTxDateTime>},
         {"DiaTxDigText", &textSheetsMake<DiaTxDigText>},
         {"DiaTxJump", &textSheetsMake<DiaTxJump>},
+        {"DiaTxLibText", &textSheetsMake<DiaTxLibText>},
         {"DiaTxMultipleChoiceAnaIO", &textSheetsMake<DiaTxMultipleChoiceAnaIO>},
         {"DiaTxText", &textSheetsMake<DiaTxText>},
     };

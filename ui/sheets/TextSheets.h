@@ -10,6 +10,7 @@
 class DiaGrAnaNumericInput;
 class DiaInputMini;
 class DiaInputSecurity;
+class DiaLibTextInput;
 class DiaTxAnaBarGraphGeneral;
 class DiaTxAnaNumericGeneral;
 class DiaTxDateTimeGeneral;
@@ -74,6 +75,17 @@ public:
     void PreInit() override;
 
     DiaTxJumpGeneral* general;
+};
+
+// "Message": the text-number range and level on the Access page the
+// graphic message shares.
+class DiaTxLibText : public ObjectSheet {
+    DECLARE_DYNAMIC(DiaTxLibText)
+public:
+    explicit DiaTxLibText(DBase* object);
+
+    DiaTxLibTextGeneral* general;
+    DiaLibTextInput* access;
 };
 
 // "Multiple choice": Access when the model has its security level, and
