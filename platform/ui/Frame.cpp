@@ -87,6 +87,7 @@ QAction* makeAction(QObject* parent, const MenuItemData& item, CFrameWnd* frame)
         action->setChecked(true);
     }
     UINT id = item.id;
+    action->setData(QVariant(id));
     HWND hwnd = frame->GetSafeHwnd();
     QObject::connect(action, &QAction::triggered, action, [id, hwnd] {
         if (CWnd* f = CWnd::FromHandle(hwnd))
@@ -148,6 +149,12 @@ void renderMenuBar(QMenuBar* bar, HMENU handle, CFrameWnd* frame)
             bar->addAction(makeAction(bar, item, frame));
         }
     }
+}
+
+PopupMenuHandler& popupMenuHandler()
+{
+    static PopupMenuHandler handler;
+    return handler;
 }
 
 CString firstLine(const CString& text)
@@ -755,4 +762,31 @@ void CMDIChildWnd::OnMDIActivate(BOOL activate, CWnd*, CWnd*)
 {
     if (CView* view = GetActiveView())
         view->OnActivateView(activate, activate ? view : nullptr, activate ? nullptr : view);
+}
+
+// ---- context menus
+
+PopupMenuHandler SetPopupMenuHandler(PopupMenuHandler handler)
+{
+    PopupMenuHandler previous = std::move(popupMenuHandler());
+    popupMenuHandler() = std::move(handler);
+    return previous;
+}
+
+UINT TrackPopupMenu(CMenu* menu, CPoint screenPoint, CFrameWnd* frame)
+{
+    if (!menu || !IsMenu(menu->GetSafeHmenu()) || !frame || !frame->IsWindow())
+        return 0;
+    frame->UpdateMenuCmdUI(menu);
+    if (popupMenuHandler()) {
+        const UINT chosen = popupMenuHandler()(*menu);
+        if (chosen)
+            frame->PostMessage(WM_COMMAND, chosen, 0);
+        return chosen;
+    }
+    QMenu popup;
+    addItems(&popup, menu->GetSafeHmenu(), frame);
+    // The chosen action posts its command itself.
+    QAction* chosen = popup.exec(QPoint(screenPoint.x, screenPoint.y));
+    return chosen ? chosen->data().toUInt() : 0;
 }

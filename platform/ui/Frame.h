@@ -6,6 +6,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
 
+#include <functional>
 #include <vector>
 
 class CDocument;
@@ -198,3 +199,13 @@ public:
 protected:
     BOOL CreateFrameWindow(UINT resourceId, DWORD style, CWnd* parent) override;
 };
+
+// A context menu at a screen point: the frame's update handlers set its
+// items first, and the command chosen goes to the frame as a posted
+// WM_COMMAND. Answers the command, 0 when the menu was dismissed.
+UINT TrackPopupMenu(CMenu* menu, CPoint screenPoint, CFrameWnd* frame);
+// Where no user can pick (the tests), a handler answers for the user: it
+// gets the updated menu and answers the command chosen, or 0. Answers the
+// handler it replaces.
+using PopupMenuHandler = std::function<UINT(CMenu& menu)>;
+PopupMenuHandler SetPopupMenuHandler(PopupMenuHandler handler);

@@ -351,6 +351,10 @@ private:
             const WPARAM flags = MouseFlagsOf(m);
             if (event->type() == QEvent::MouseMove)
                 wnd->WindowProc(WM_MOUSEMOVE, flags, at);
+            else if (m->button() == Qt::RightButton && event->type() == QEvent::MouseButtonPress)
+                wnd->WindowProc(WM_RBUTTONDOWN, flags, at);
+            else if (m->button() == Qt::RightButton && event->type() == QEvent::MouseButtonRelease)
+                wnd->WindowProc(WM_RBUTTONUP, flags, at);
             else if (m->button() != Qt::LeftButton)
                 return false;
             else if (event->type() == QEvent::MouseButtonPress)
