@@ -70,16 +70,16 @@ TEST_F(MainFrameTest, FirstStartTakesTheDefaultsAndTheBlockListSettingPicksTheFi
             EXPECT_EQ(option, 1);
         EXPECT_EQ(frame->m_MDIMaximized, 0);
         EXPECT_EQ(frame->m_BlockListAsDefault, 0);
-        // The diagram view is not in this program: the block list stands
-        // in, and its window is of the block list's kind.
-        ASSERT_EQ(CRuntimeClass::FromName("CViewBlockDiagram"), nullptr);
-        EXPECT_EQ(GetPendingViewKind(), VIEW_BLOCK_LIST);
+        // Without "Use block list" a project window opens on the block
+        // manager, and the window is of the block manager's kind.
+        ASSERT_NE(CRuntimeClass::FromName("CViewBlockDiagram"), nullptr);
+        EXPECT_EQ(GetPendingViewKind(), VIEW_BLOCK_DIAGRAM);
         run.NewProject();
         auto* child = static_cast<CZPMdiChildWnd*>(GetActiveChildFrame());
         ASSERT_NE(child, nullptr);
-        EXPECT_EQ(child->GetViewKind(), VIEW_BLOCK_LIST);
-        EXPECT_TRUE(child->GetActiveView()->IsKindOf(RUNTIME_CLASS(CViewBlockList)));
-        EXPECT_EQ(GetIconResourceId(GetWindowIcon(child)), UINT(IDI_BLOCK_LIST));
+        EXPECT_EQ(child->GetViewKind(), VIEW_BLOCK_DIAGRAM);
+        EXPECT_TRUE(child->GetActiveView()->IsKindOf(CRuntimeClass::FromName("CViewBlockDiagram")));
+        EXPECT_EQ(GetIconResourceId(GetWindowIcon(child)), UINT(IDI_BLOCK_DIAGRAM));
         // The bars stand where the frame put them: the tool bars docked and
         // shown, the palettes floating and hidden until an editor wants them.
         EXPECT_TRUE(frame->GetStandardBar().IsVisible());
@@ -365,6 +365,7 @@ TEST_F(MainFrameTest, TheMenuBarHoldsThePopupsOfTheActiveViewKindOnly)
     EXPECT_EQ(frame->GetMenuViewKind(), VIEW_NONE);
     EXPECT_EQ(mainFrameMenuCaptions(frame->GetMenu()), CString("&File|&View|&Options|&Help"));
 
+    SetPendingViewKind(VIEW_BLOCK_LIST);
     run.NewProject();
     auto* list = static_cast<CZPMdiChildWnd*>(GetActiveChildFrame());
     ASSERT_NE(list, nullptr);

@@ -22,7 +22,9 @@
 #include "ui/shell/CDiaPrint.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CViewBlockList.h"
+#include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ViewManager.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +56,12 @@ struct ProjectWindowsBlock {
 class ProjectWindowsTest : public ::testing::Test {
 protected:
     ProjectWindowsTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
-    void SetUp() override { ASSERT_TRUE(run_.Start()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(run_.Start());
+        // The project windows open on the block list.
+        SetPendingViewKind(VIEW_BLOCK_LIST);
+    }
 
     // A project file with these text blocks, written by the program and
     // closed again.

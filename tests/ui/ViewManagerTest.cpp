@@ -58,7 +58,12 @@ namespace {
 class ViewManagerTest : public ::testing::Test {
 protected:
     ViewManagerTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
-    void SetUp() override { ASSERT_TRUE(run_.Start()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(run_.Start());
+        // The project windows open on the block list.
+        SetPendingViewKind(VIEW_BLOCK_LIST);
+    }
     CZPWinDoc* NewProject()
     {
         run_.NewProject();

@@ -7,6 +7,7 @@
 #include "platform/base/Dib.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DGraphicBlock.h"
+#include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DSymbol.h"
 #include "project/DSymbolContainer.h"

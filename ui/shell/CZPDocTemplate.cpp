@@ -8,7 +8,10 @@
 #include "project/Globals.h"
 #include "strings/shell.h"
 #include "terminals/Terminal.h"
+#include "ui/shell/CViewBlockList.h"
+#include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinApp.h"
+#include "ui/shell/ViewManager.h"
 
 namespace {
 
@@ -102,7 +105,13 @@ CDocument* CZPDocTemplate::OpenDocumentFile(const char* path, BOOL makeVisible)
     }
     bool autoDelete = doc->m_bAutoDelete;
     doc->m_bAutoDelete = false;
+    // The first window shows the view of the kind it takes: the block
+    // list, or the block manager.
+    const CRuntimeClass* viewClass = m_pViewClass;
+    if (GetPendingViewKind() == VIEW_BLOCK_LIST)
+        m_pViewClass = RUNTIME_CLASS(CViewBlockList);
     CFrameWnd* frame = CreateNewFrame(doc, nullptr);
+    m_pViewClass = viewClass;
     doc->m_bAutoDelete = autoDelete;
     if (!frame) {
         AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);

@@ -24,6 +24,7 @@
 #include "transfer/ui/CDiaTransfer.h"
 #include "ui/dialogs/CDiaMacro.h"
 #include "ui/dialogs/ProjectTest.h"
+#include "ui/editors/CViewBlockDiagram.h"
 #include "ui/editors/Toolboxes.h"
 #include "ui/setup/CDiaComParam.h"
 #include "ui/setup/CDiaSetupAlarm.h"
@@ -97,6 +98,7 @@ void CZPWinDoc::InstallCommands()
 
     // ---- views
     OnCommand(ID_VIEW_BLOCK_LIST, [] { OpenBlockListView(); });
+    OnCommand(ID_VIEW_BLOCK_MANAGER, [] { OpenBlockDiagramView(); });
     OnCommand(ID_VIEW_LEDS, [] { OpenLedView(); });
     OnUpdateCommand(ID_VIEW_LEDS, [this](CCmdUI& ui) {
         Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
