@@ -5,7 +5,9 @@
 #include "platform/ui/MessageLoop.h"
 #include "tests/support/WidgetTest.h"
 #include "ui/shell/CDiaProjSet.h"
+#include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinApp.h"
+#include "ui/shell/ViewManager.h"
 
 #include <filesystem>
 #include <memory>
@@ -35,7 +37,17 @@ public:
         std::filesystem::remove_all(folder_, ec);
     }
 
-    BOOL Start() { return app_->InitInstance(); }
+    // The project windows of a test open on the block list, whatever the
+    // program would open them on (FirstViewKind).
+    BOOL Start()
+    {
+        const BOOL started = app_->InitInstance();
+        firstViewKind_ = GetPendingViewKind();
+        SetPendingViewKind(VIEW_BLOCK_LIST);
+        return started;
+    }
+    // The kind of view the program chose for the first window of a project.
+    int FirstViewKind() const { return firstViewKind_; }
     // Closes the main window and ends as the program would.
     void Stop()
     {
@@ -70,4 +82,5 @@ private:
     std::filesystem::path folder_;
     std::unique_ptr<CZPWinApp> app_;
     bool stopped_ = false;
+    int firstViewKind_ = VIEW_BLOCK_LIST;
 };

@@ -73,7 +73,8 @@ TEST_F(MainFrameTest, FirstStartTakesTheDefaultsAndTheBlockListSettingPicksTheFi
         // Without "Use block list" a project window opens on the block
         // manager, and the window is of the block manager's kind.
         ASSERT_NE(CRuntimeClass::FromName("CViewBlockDiagram"), nullptr);
-        EXPECT_EQ(GetPendingViewKind(), VIEW_BLOCK_DIAGRAM);
+        EXPECT_EQ(run.FirstViewKind(), VIEW_BLOCK_DIAGRAM);
+        SetPendingViewKind(run.FirstViewKind());
         run.NewProject();
         auto* child = static_cast<CZPMdiChildWnd*>(GetActiveChildFrame());
         ASSERT_NE(child, nullptr);
@@ -96,7 +97,7 @@ TEST_F(MainFrameTest, FirstStartTakesTheDefaultsAndTheBlockListSettingPicksTheFi
     ProgramRun run;
     ASSERT_TRUE(run.Start());
     EXPECT_EQ(GetMainFrame()->m_BlockListAsDefault, 1);
-    EXPECT_EQ(GetPendingViewKind(), VIEW_BLOCK_LIST);
+    EXPECT_EQ(run.FirstViewKind(), VIEW_BLOCK_LIST);
 }
 
 TEST_F(MainFrameTest, CloseWritesTheLayoutThatTheNextStartReadsEvenWhenTheCloseIsCancelled)

@@ -386,7 +386,17 @@ std::map<UINT, Expected> projectWindowCommandList()
         {30072, {Reach::Rule}},
         // View
         {30020, {Reach::View, VIEW_BLOCK_LIST}},
-        {30107, {Reach::Missing}},
+        {30107, {Reach::Skip}}, // the block manager: its own tests
+        // the block manager's Block Manager popup, disabled on the block list
+        {30113, {Reach::Rule}},
+        {30108, {Reach::Rule}},
+        {30114, {Reach::Rule}},
+        {30115, {Reach::Rule}},
+        {30116, {Reach::Rule}},
+        {30118, {Reach::Rule}},
+        {30119, {Reach::Rule}},
+        {30112, {Reach::Rule}},
+        {30153, {Reach::Rule}},
         {30121, {Reach::Dialog, CDiaIOXReference::IDD}}, // Cancel: no view
         {30157, {Reach::View, VIEW_NAME_LIST}},
         {59392, {Reach::Check}},
