@@ -25,6 +25,7 @@
 #include "terminals/Terminal.h"
 #include "ui/dialogs/DocumentPrinting.h"
 #include "ui/editors/BlockDiagram.h"
+#include "ui/editors/BlockDiagramSettings.h"
 #include "ui/editors/Toolboxes.h"
 #include "ui/framework/FramePlacement.h"
 #include "ui/framework/PrintingWindows.h"
@@ -174,8 +175,6 @@ void CViewBlockDiagram::installCommands()
         ui.Enable(m_diagram && (!m_diagram->m_nodes.empty() || !m_diagram->m_references.empty()));
     });
     OnCommand(ID_BDIA_SETTINGS, [this] { EditSettings(); });
-    // The settings sheet is not in the program yet.
-    OnUpdateCommand(ID_BDIA_SETTINGS, [](CCmdUI& ui) { ui.Enable(FALSE); });
     OnCommand(ID_BDIA_TOOLBOX, [] {
         CMainFrame* frame = GetMainFrame();
         if (!frame)
@@ -1012,4 +1011,19 @@ void CViewBlockDiagram::OnPrint(CDC* dc, CPrintInfo* info) { PrintDocumentPass(d
 
 void CViewBlockDiagram::OnEndPrinting(CDC*, CPrintInfo*) { EndDocumentPrinting(); }
 
-void CViewBlockDiagram::EditSettings() {}
+void CViewBlockDiagram::EditSettings()
+{
+    if (!m_diagram)
+        return;
+    CDiaBlockDiagramSettings sheet(this);
+    sheet.Load(*m_diagram);
+    if (sheet.DoModal() != IDOK || !m_diagram)
+        return;
+    sheet.Store(*m_diagram);
+    m_diagram->StoreSettings();
+    SetDocModified(1);
+    measure();
+    m_diagram->Relayout();
+    Invalidate();
+    UpdateScrollSizes();
+}

@@ -5,24 +5,34 @@
 #include "ui/editors/CViewBlockDiagram.h"
 
 #include "docmodel/EditionTexts.h"
+#include "docmodel/ObjectKinds.h"
 #include "platform/base/Profile.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/FontDialog.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageLoop.h"
+#include "platform/ui/PropertySheet.h"
 #include "platform/ui/QtWindow.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DBlockDiagramSettings.h"
 #include "project/DGraphicBlock.h"
 #include "project/DProject.h"
+#include "project/DTextBlock.h"
 #include "screenobjects/DGrJump.h"
+#include "screenobjects/DTxJump.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/GraphicTerminal.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
+#include "tests/support/WidgetTest.h"
+#include "ui/dialogs/CDiaBlockChange.h"
 #include "ui/editors/BlockDiagram.h"
+#include "ui/editors/BlockDiagramSettings.h"
+#include "ui/framework/ObjectClipboard.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPMdiChildWnd.h"
@@ -241,6 +251,143 @@ TEST_F(BlockDiagramViewTest, ADraggedBlockJumpMakesAJumpObjectKeptInTheFile)
     ASSERT_TRUE(Diagram().m_globalNode->GetRect(g));
     Drag(At(CPoint(g.left + 3, g.top + 3)), Centre(1));
     EXPECT_EQ(Diagram().m_references.size(), before);
+}
+
+TEST_F(BlockDiagramViewTest, TheSettingsSheetEditsTheLookAndOkKeepsItInTheProject)
+{
+    using Block = CPtyPgBlockDiagramBlock;
+    std::vector<CString> titles;
+    bool applyShown = true;
+    bool rowsWhileRaised = true;
+    bool rowsWhileFlat = false;
+    bool keyFieldEnabled = true;
+    UINT keyFieldTicked = 1;
+    COLORREF afterCancel = 0;
+    ScriptedDialogs dialogs;
+    dialogs.Expect(0, IDOK, [&](CDialog& d) {
+        auto* sheet = dynamic_cast<CDiaBlockDiagramSettings*>(&d);
+        ASSERT_NE(sheet, nullptr);
+        for (int i = 0; i < sheet->GetPageCount(); ++i)
+            titles.push_back(sheet->GetPage(i)->GetCaption());
+        CWnd* apply = sheet->GetDlgItem(ID_APPLY_NOW);
+        applyShown = apply && apply->IsWindowVisible();
+        // "3D effects" greys the four colour rows at once, and brings them
+        // back.
+        Block& block = sheet->m_block;
+        auto rowsEnabled = [&block] {
+            bool all = true;
+            for (int id : {Block::IDC_GRAPH_LABEL, Block::IDC_GRAPH_SWATCH, Block::IDC_GRAPH_CHOOSE,
+                           Block::IDC_TEXT_SWATCH, Block::IDC_SYSTEM_CHOOSE, Block::IDC_PSEUDO_LABEL})
+                all = all && block.GetDlgItem(id)->IsWindowEnabled();
+            return all;
+        };
+        if (!block.IsDlgButtonChecked(Block::IDC_3D))
+            QTest::mouseClick(FindControl(&block, Block::IDC_3D), Qt::LeftButton, {}, QPoint(6, 6));
+        rowsWhileRaised = rowsEnabled();
+        QTest::mouseClick(FindControl(&block, Block::IDC_3D), Qt::LeftButton, {}, QPoint(6, 6));
+        rowsWhileFlat = rowsEnabled();
+        // A colour dialog cancelled leaves the colour.
+        const COLORREF before = block.m_ColorBlockGraph;
+        dialogs.Expect(IDD_COLOR_PLATFORM, IDCANCEL);
+        block.SendMessage(WM_COMMAND, Block::IDC_GRAPH_CHOOSE);
+        afterCancel = block.m_ColorBlockGraph == before ? 1 : 0;
+        // No function keys on this model: the key-field options are grey
+        // and unticked.
+        sheet->SetActivePage(2);
+        keyFieldEnabled = sheet->m_edit.GetDlgItem(CPtyPgBlockDiagramEdit::IDC_INSERT_KEY_FIELD)->IsWindowEnabled();
+        keyFieldTicked = sheet->m_edit.IsDlgButtonChecked(CPtyPgBlockDiagramEdit::IDC_INSERT_KEY_FIELD);
+        EXPECT_TRUE(sheet->m_edit.GetDlgItem(CPtyPgBlockDiagramEdit::IDC_DEL_REF)->IsWindowEnabled());
+        // Straight lines.
+        sheet->SetActivePage(1);
+        sheet->m_reference.CheckDlgButton(CPtyPgBlockDiagramReference::IDC_BENDS, 0);
+        sheet->m_reference.CheckDlgButton(CPtyPgBlockDiagramReference::IDC_STRAIGHT, 1);
+    });
+    DBlockDiagramSettings* settings = doc_->GetProject()->GetBlockDiagramSettings();
+    settings->m_RefDrawStraight.SetValue(0);
+    Command(30153);
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_EQ(titles, (std::vector<CString>{"Block", "Reference", "Edit"}));
+    EXPECT_FALSE(applyShown);
+    EXPECT_FALSE(rowsWhileRaised);
+    EXPECT_TRUE(rowsWhileFlat);
+    EXPECT_EQ(afterCancel, 1u);
+    EXPECT_FALSE(keyFieldEnabled);
+    EXPECT_EQ(keyFieldTicked, 0u);
+    // OK: the project and the diagram have the new look.
+    EXPECT_EQ(settings->m_RefDrawStraight.GetValue(), 1);
+    EXPECT_EQ(settings->m_Block3DLook.GetValue(), 0);
+    EXPECT_TRUE(Diagram().m_RefDrawStraight);
+    EXPECT_FALSE(Diagram().m_Block3DLook);
+}
+
+TEST_F(BlockDiagramViewTest, DeleteAsksFirstAndTakesTheJumpsIntoTheBlockWithIt)
+{
+    Command(30114);
+    Drag(Centre(0), Centre(1));
+    ASSERT_EQ(doc_->GetProject()->GetBlockContainer()->FindBlock(0)->GetCount(), 1);
+    QWidget* w = WidgetOf(view_);
+    QTest::mouseClick(w, Qt::LeftButton, {}, Centre(1));
+    ScriptedUser user;
+    user.Answer(IDNO);
+    QTest::keyClick(w, Qt::Key_Delete);
+    PumpWindowMessages();
+    ASSERT_EQ(user.Shown().size(), 1u);
+    EXPECT_EQ(user.Shown()[0].text, CString("Selected items will be deleted. Proceed?"));
+    EXPECT_EQ(user.Shown()[0].caption, CString("Delete"));
+    EXPECT_NE(doc_->GetProject()->GetBlockContainer()->FindBlock(1), nullptr);
+    user.Answer(IDYES);
+    QTest::keyClick(w, Qt::Key_Delete);
+    PumpWindowMessages();
+    EXPECT_EQ(doc_->GetProject()->GetBlockContainer()->FindBlock(1), nullptr);
+    EXPECT_EQ(Diagram().FindNode(1), nullptr);
+    // The jump in block 0 went with it.
+    EXPECT_EQ(doc_->GetProject()->GetBlockContainer()->FindBlock(0)->GetCount(), 0);
+}
+
+TEST_F(BlockDiagramViewTest, CopiedBlocksPasteUnderANewNumberWithOneRefresh)
+{
+    // No block selected: only the picture goes.
+    view_->ClearSelection();
+    Command(57634);
+    EXPECT_FALSE(GetClipboardDib().IsNull());
+    EXPECT_FALSE(ClipboardHasObject(view_, kKindBlockContainer));
+    Command(30151);
+    Command(57634);
+    ASSERT_TRUE(ClipboardHasObject(view_, kKindBlockContainer));
+    // Both numbers are taken: each asks for another.
+    ScriptedDialogs dialogs;
+    for (const char* number : {"5", "6"})
+        dialogs.Expect(CDiaBlockChange::IDD, IDOK,
+                       [number](CDialog& d) { TypeInto(&d, CDiaBlockChange::IDC_NEW_NO, number); });
+    Command(57637);
+    EXPECT_EQ(dialogs.Shown().size(), 2u);
+    DBlockContainer* blocks = doc_->GetProject()->GetBlockContainer();
+    ASSERT_NE(blocks->FindBlock(5), nullptr);
+    EXPECT_TRUE(blocks->FindBlock(6) && blocks->FindBlock(6)->IsGraphicBlock());
+    EXPECT_NE(Diagram().FindNode(6), nullptr);
+}
+
+TEST_F(BlockDiagramViewTest, ATextBlockGetsItsJumpWhereItsTextEnds)
+{
+    DBlockContainer* blocks = doc_->GetProject()->GetBlockContainer();
+    auto* text = dynamic_cast<DTextBlock*>(blocks->GetOrCreateBlock(2, 0));
+    ASSERT_NE(text, nullptr);
+    unsigned row = 0;
+    unsigned col = 0;
+    ASSERT_TRUE(text->InsertStaticString(row, col, "Tank"));
+    BlockNumberHint hint(2);
+    UpdateActiveDocViews(nullptr, HINT_BLOCK_CREATED, &hint);
+    Command(30114);
+    Drag(Centre(2), Centre(1));
+    DTxJump* jump = nullptr;
+    POSITION p;
+    for (DBase* o = text->GetFirst(p); o; o = text->GetNext(p))
+        if (auto* j = dynamic_cast<DTxJump*>(o))
+            jump = j;
+    ASSERT_NE(jump, nullptr);
+    EXPECT_EQ(int(jump->m_BlockNo.GetValue()), 1);
+    EXPECT_EQ(jump->GetRow(), 0u);
+    EXPECT_EQ(jump->GetCol(), 4u);
 }
 
 } // namespace

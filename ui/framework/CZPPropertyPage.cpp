@@ -1,0 +1,3 @@
+#include "ui/framework/CZPPropertyPage.h"
+
+IMPLEMENT_DYNAMIC(CZPPropertyPage, CPropertyPage)
