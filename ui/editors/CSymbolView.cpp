@@ -12,6 +12,7 @@
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DSymbolContainer.h"
+#include "project/Globals.h"
 #include "render/DibUtilities.h"
 #include "strings/shell.h"
 #include "strings/symbols.h"

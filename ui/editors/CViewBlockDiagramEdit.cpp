@@ -212,14 +212,32 @@ bool CViewBlockDiagram::AddJumpObject(BlockNode* source, BlockNode* target)
         return false;
     auto jump = std::make_unique<DTxJump>();
     jump->m_BlockNo.SetValue(int(target->m_number));
+    // Where the block's last object ends, in a wrapped block on the next
+    // row when the row is full there.
+    unsigned row = 0;
+    unsigned col = 0;
     POSITION p;
     if (auto* last = dynamic_cast<DTxObject*>(text->GetLast(p))) {
-        jump->SetRow(last->GetRow());
-        jump->SetCol(last->GetCol() + last->GetLength());
+        row = last->GetRow();
+        col = last->GetCol() + last->GetLength();
+        const unsigned width = text->GetBlockWidth();
+        if (width && col >= width) {
+            row += col / width;
+            col %= width;
+        }
     }
+    jump->SetRow(row);
+    jump->SetCol(col);
     jump->ComputeSize();
-    if (!CheckProjectMemory(m_project, jump->GetSize()) || !text->InsertObject(jump.get()))
+    if (!CheckProjectMemory(m_project, jump->GetSize()))
         return false;
+    if (!text->InsertObjectAt(row, col, jump.get())) {
+        // A cell the text holds: the start of the next row.
+        row = jump->GetRow() + 1;
+        col = 0;
+        if (!text->InsertObjectAt(row, col, jump.get()))
+            return false;
+    }
     jump.release();
     text->ComputeSize();
     return true;
