@@ -350,7 +350,9 @@ void CViewBlockDiagram::DeleteSelection(bool ask)
                     block->DeleteAt(at);
                 block->ComputeSize();
             }
-            d.RemoveReference(r);
+            // The model lets go of the reference; it is this caller's to delete.
+            if (d.RemoveReference(r))
+                delete r;
             deleted = true;
             break;
         }
