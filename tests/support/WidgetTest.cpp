@@ -52,6 +52,23 @@ QWidget* FindControl(CWnd* parent, int id)
     return w ? w->findChild<QWidget*>(ControlObjectName(id)) : nullptr;
 }
 
+void ChooseComboEntry(CWnd* parent, int id, const char* text)
+{
+    auto* combo = qobject_cast<QComboBox*>(FindControl(parent, id));
+    ASSERT_NE(combo, nullptr) << id;
+    const int index = combo->findText(text);
+    ASSERT_GE(index, 0) << text;
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    PumpWindowMessages();
+}
+
+std::string ComboEntryShown(CWnd* parent, int id)
+{
+    auto* combo = qobject_cast<QComboBox*>(FindControl(parent, id));
+    return combo && combo->currentIndex() >= 0 ? combo->currentText().toStdString() : std::string();
+}
+
 void TypeInto(CWnd* parent, int id, const char* text)
 {
     QWidget* control = FindControl(parent, id);

@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 // Answers modal dialogs from a queue, like ScriptedUser answers message
@@ -59,6 +60,11 @@ void ClickListItem(CWnd* parent, int id, int index, bool doubleClick = false);
 void ActivateDialog(CWnd* dialog);
 // The control id of the window that has the focus (0: none).
 int FocusedControlId();
+// Picks the combo box entry with this text as the user would (the test
+// fails when there is none).
+void ChooseComboEntry(CWnd* parent, int id, const char* text);
+// The text of the combo box entry shown (empty without one).
+std::string ComboEntryShown(CWnd* parent, int id);
 // The item texts of a list box, in their order.
 std::vector<CString> ListTexts(CWnd* parent, int id);
 // The window painted into an image.

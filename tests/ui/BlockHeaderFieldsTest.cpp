@@ -35,22 +35,6 @@ protected:
     }
     void TearDown() override { SetCurrentProject(nullptr); }
 
-    static void Choose(CWnd* parent, int id, const char* text)
-    {
-        auto* combo = qobject_cast<QComboBox*>(FindControl(parent, id));
-        ASSERT_NE(combo, nullptr);
-        const int index = combo->findText(text);
-        ASSERT_GE(index, 0) << text;
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-        PumpWindowMessages();
-    }
-    static CString Selected(CWnd* parent, int id)
-    {
-        auto* combo = qobject_cast<QComboBox*>(FindControl(parent, id));
-        return combo && combo->currentIndex() >= 0 ? CString(combo->currentText().toLocal8Bit().constData())
-                                                   : CString();
-    }
     static std::vector<CString> ComboTexts(CWnd* parent, int id)
     {
         std::vector<CString> texts;
@@ -86,21 +70,21 @@ TEST_F(BlockHeaderFieldsTest, SignalsLevelBackgroundAndCursorReachTheBlock)
     dialogs.Expect(FieldsHeader::IDD, IDOK, [&](CDialog& d) {
         TypeInto(&d, Address(FieldsHeader::DisplaySignal), "D10");
         TypeInto(&d, Address(FieldsHeader::PrintSignal), "D11");
-        Choose(&d, FieldsHeader::IDC_LEVEL, "3");
+        ChooseComboEntry(&d, FieldsHeader::IDC_LEVEL, "3");
         EXPECT_EQ(SelectedIndex(&d, FieldsHeader::IDC_USER), 3) << "the user name follows the level";
         // Background: the first named graphic block is proposed; letters
         // empty the number; a name chosen puts its number.
         EXPECT_FALSE(d.GetDlgItem(FieldsHeader::IDC_BACKGROUND_NO)->IsWindowEnabled());
         QTest::mouseClick(FindControl(&d, FieldsHeader::IDC_BACKGROUND), Qt::LeftButton);
         EXPECT_EQ(d.GetDlgItemText(FieldsHeader::IDC_BACKGROUND_NO), CString("2"));
-        EXPECT_EQ(Selected(&d, FieldsHeader::IDC_BACKGROUND_NAME), CString("Pumps"));
+        EXPECT_EQ(ComboEntryShown(&d, FieldsHeader::IDC_BACKGROUND_NAME), "Pumps");
         EXPECT_EQ(ComboTexts(&d, FieldsHeader::IDC_BACKGROUND_NAME),
                   (std::vector<CString>{"Pumps", "Tanks", "Alarms", "System Monitor"}))
             << "named graphic blocks other than 0, in the list's order";
         TypeInto(&d, FieldsHeader::IDC_BACKGROUND_NO, "x");
         EXPECT_EQ(d.GetDlgItemText(FieldsHeader::IDC_BACKGROUND_NO), CString(""));
-        EXPECT_EQ(Selected(&d, FieldsHeader::IDC_BACKGROUND_NAME), CString(""));
-        Choose(&d, FieldsHeader::IDC_BACKGROUND_NAME, "Tanks");
+        EXPECT_EQ(ComboEntryShown(&d, FieldsHeader::IDC_BACKGROUND_NAME), "");
+        ChooseComboEntry(&d, FieldsHeader::IDC_BACKGROUND_NAME, "Tanks");
         EXPECT_EQ(d.GetDlgItemText(FieldsHeader::IDC_BACKGROUND_NO), CString("3"));
         TypeInto(&d, FieldsHeader::IDC_THICKNESS, "2");
     });

@@ -36,7 +36,6 @@
 #include "ui/shell/ViewManager.h"
 #include "ui/views/CViewFKey.h"
 
-#include <QComboBox>
 #include <QTest>
 #include <QWidget>
 
@@ -187,16 +186,6 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
         PumpWindowMessages();
     }
-    static void Choose(CWnd* parent, int id, const char* text)
-    {
-        auto* combo = qobject_cast<QComboBox*>(FindControl(parent, id));
-        ASSERT_NE(combo, nullptr);
-        const int index = combo->findText(text);
-        ASSERT_GE(index, 0) << text;
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-        PumpWindowMessages();
-    }
     // An address typed and left, as the user moves on.
     static void TypeAddress(CViewFKey* view, const char* text)
     {
@@ -248,7 +237,7 @@ TEST_F(FunctionKeyViewTest, KeysSetFromTheMenuAreSavedWithTheProject)
     list->ClickRow(0);
     Click(view, CViewFKey::Ids::IDC_IO_RADIO);
     TypeAddress(view, "M5");
-    Choose(view, CViewFKey::Ids::IDC_EVENT, "Grouped");
+    ChooseComboEntry(view, CViewFKey::Ids::IDC_EVENT, "Grouped");
     EXPECT_EQ(view->GetDlgItem(CViewFKey::Ids::IDC_VALUE_LABEL)->GetWindowText(), "Group No.");
     EXPECT_TRUE(Enabled(view, CViewFKey::Ids::IDC_VALUE));
     TypeInto(view, CViewFKey::Ids::IDC_VALUE, "3");
@@ -277,9 +266,9 @@ TEST_F(FunctionKeyViewTest, KeysSetFromTheMenuAreSavedWithTheProject)
     EXPECT_EQ(list->GetSingleSelection(), 0) << "after the last row the first";
 
     // F1 made an I/O key without address: removed, with the old key.
-    Choose(view, CViewFKey::Ids::IDC_EVENT, "Set Analog");
+    ChooseComboEntry(view, CViewFKey::Ids::IDC_EVENT, "Set Analog");
     EXPECT_EQ(view->GetDlgItem(CViewFKey::Ids::IDC_VALUE_LABEL)->GetWindowText(), "Value");
-    Choose(view, CViewFKey::Ids::IDC_EVENT, "Momentary");
+    ChooseComboEntry(view, CViewFKey::Ids::IDC_EVENT, "Momentary");
     EXPECT_EQ(view->GetDlgItem(CViewFKey::Ids::IDC_VALUE_LABEL)->GetWindowText(), "");
     EXPECT_FALSE(Enabled(view, CViewFKey::Ids::IDC_VALUE));
     TypeAddress(view, "");
