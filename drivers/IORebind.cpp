@@ -8,6 +8,8 @@
 #include "drivers/IONamingDrvInt.h"
 #include "drivers/NameFileCommands.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/ResourceStrings.h"
+#include "strings/namefiles.h"
 
 #include <cstdint>
 #include <utility>
@@ -107,12 +109,18 @@ void RebindIOFields(DBase* project, IONamingDrvInt& naming, int mode, int sortKe
     });
 }
 
-void ClearDeletedIONames(DBase* project, const std::vector<CString>& names)
+void ClearDeletedIONames(DBase* project, const std::vector<CString>& names, const DIONamingContainer* list)
 {
     if (names.empty())
         return;
+    auto listed = [list](const CString& name) {
+        for (int i = 0; list && i < list->GetCount(); ++i)
+            if (const DIONaming* entry = list->GetAtIndex(i); entry && entry->GetNameText() == name)
+                return true;
+        return false;
+    };
     forEachIOField(project, [&](DIOValue& field) {
-        if (field.GetName().IsEmpty())
+        if (field.GetName().IsEmpty() || listed(field.GetName()))
             return;
         for (const CString& deleted : names)
             if (!deleted.IsEmpty() && field.GetName().CompareNoCase(deleted) == 0) {
@@ -120,4 +128,33 @@ void ClearDeletedIONames(DBase* project, const std::vector<CString>& names)
                 return;
             }
     });
+}
+
+std::vector<CString> AddUndefinedIONames(DBase* project, DIONamingContainer& list, int slot)
+{
+    std::vector<CString> named;
+    auto listedAddress = [&list](const CString& address) {
+        for (int i = 0; i < list.GetCount(); ++i)
+            if (const DIONaming* entry = list.GetAtIndex(i); entry && entry->GetAddressText() == address)
+                return true;
+        return false;
+    };
+    std::vector<DIOValue*> fields;
+    forEachIOField(project, [&](DIOValue& field) {
+        if (field.GetDriverSlot() == slot && !field.GetAddress().IsEmpty())
+            fields.push_back(&field);
+    });
+    for (DIOValue* field : fields) {
+        const CString address = field->GetAddress();
+        if (listedAddress(address))
+            continue;
+        const CString name = LoadResString(IDS_NAME_FOR_ADDRESS) + " " + address;
+        if (!list.AddNameEntry(address, name, ""))
+            continue;
+        named.push_back(address);
+        for (DIOValue* same : fields)
+            if (same->GetAddress() == address)
+                same->SetName(name);
+    }
+    return named;
 }

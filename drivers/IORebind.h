@@ -11,6 +11,7 @@
 
 class DBase;
 class IONamingDrvInt;
+class DIONamingContainer;
 
 enum RebindMode {
     // The fields keep their names and take the list's address.
@@ -32,5 +33,13 @@ void RebindIOFields(DBase* project, IONamingDrvInt& naming, int mode, int sortKe
                     int allAnswer);
 
 // Every I/O field of the project whose name is one of these (ignoring
-// case; empty names ignored) loses its name.
-void ClearDeletedIONames(DBase* project, const std::vector<CString>& names);
+// case; empty names ignored) loses its name, unless the list still has
+// that very name (the list tells "A" from "a").
+void ClearDeletedIONames(DBase* project, const std::vector<CString>& names, const DIONamingContainer* list);
+
+// The undefined scan: every address of the slot that the project's I/O
+// fields use and the list does not have (the address text compared as it
+// stands) gets the appended entry "Name for <address>", and every field of
+// the slot at that address takes the name. Answers the addresses named, in
+// the order met.
+std::vector<CString> AddUndefinedIONames(DBase* project, DIONamingContainer& list, int slot);

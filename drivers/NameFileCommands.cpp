@@ -183,38 +183,40 @@ int ImportNameFile(IONamingDrvInt& naming, NameFileUser& user)
     if (kind == NAME_FILE_CSV)
         choice.SetColumns(2, 4, 5);
     DelimitedTextFile file;
-    int lines = 0, rejected = 0, read = 0;
-    if (file.OpenRead(path)) {
-        char separator = 0;
-        if (file.DetectSeparator(separator))
-            choice.SetSeparator(separator);
-        if (!user.ChooseSeparator(choice))
-            return 0;
-        file.SetSeparator(choice.GetSeparator());
-        file.SetColumns(choice.GetNameColumn(), choice.GetIOColumn(), choice.GetCommentColumn());
-        if (choice.IsAnsi())
-            file.SetOem();
-        if (kind == NAME_FILE_OID) {
-            read = file.ImportNames(*list, DelimitedTextFile::NAMES_NODE_PREFIXED);
-        } else {
-            // The file replaces the list only when it gives something: a
-            // file of the wrong kind or separator leaves the list as it was.
-            DIONamingContainer imported(list->GetDriverIndex());
-            read = file.ImportNames(imported, kind == NAME_FILE_CSV ? DelimitedTextFile::NAMES_GLOBAL_VARIABLES
-                                                                    : DelimitedTextFile::NAMES_PLAIN);
-            if (imported.GetCount() > 0) {
-                list->DeleteAll();
-                for (int i = 0; i < imported.GetCount(); ++i)
-                    list->AddEntry(*imported.GetAtIndex(i));
-            }
+    // The reader says why a file cannot be opened; the list is unchanged,
+    // so there is nothing to rebind or to sum up.
+    if (!file.OpenRead(path))
+        return 0;
+    char separator = 0;
+    if (file.DetectSeparator(separator))
+        choice.SetSeparator(separator);
+    if (!user.ChooseSeparator(choice))
+        return 0;
+    file.SetSeparator(choice.GetSeparator());
+    file.SetColumns(choice.GetNameColumn(), choice.GetIOColumn(), choice.GetCommentColumn());
+    if (choice.IsAnsi())
+        file.SetOem();
+    int read = 0;
+    if (kind == NAME_FILE_OID) {
+        read = file.ImportNames(*list, DelimitedTextFile::NAMES_NODE_PREFIXED);
+    } else {
+        // The file replaces the list only when it gives something: a file
+        // of the wrong kind or separator leaves the list as it was.
+        DIONamingContainer imported(list->GetDriverIndex());
+        read = file.ImportNames(imported, kind == NAME_FILE_CSV ? DelimitedTextFile::NAMES_GLOBAL_VARIABLES
+                                                                : DelimitedTextFile::NAMES_PLAIN);
+        if (imported.GetCount() > 0) {
+            list->DeleteAll();
+            for (int i = 0; i < imported.GetCount(); ++i)
+                list->AddEntry(*imported.GetAtIndex(i));
         }
-        lines = file.GetLineCount();
-        rejected = file.GetSkippedCount();
-        list->MakeNamesUnique();
-        list->NormalizeAddresses();
-        list->Sort(DIONamingContainer::BY_NAME);
-        file.Close();
     }
+    const int lines = file.GetLineCount();
+    const int rejected = file.GetSkippedCount();
+    list->MakeNamesUnique();
+    list->NormalizeAddresses();
+    list->Sort(DIONamingContainer::BY_NAME);
+    file.Close();
     user.OfferRebind();
 
     std::string text = LoadResString(IDS_LINES_READ).str() + ":\t" + std::to_string(lines) + "\n" +

@@ -16,8 +16,6 @@
 #include "project/DProject.h"
 #include "strings/blocklist.h"
 #include "strings/drivers.h"
-#include "ui/framework/CRebind.h"
-#include "ui/framework/CYesAllNoDlg.h"
 #include "ui/framework/UIRubberBand.h"
 #include "ui/setup/DriverPortType.h"
 
@@ -53,6 +51,16 @@ CViewNameList::CViewNameList() : CFormViewGeneral(IDD)
             OnDelete();
     });
     OnCommand(IDC_CONNECT, [this] { OnConnectFile(); });
+    OnCommand(IDC_EXPORT, [this] { OnExport(); });
+    OnCommand(IDC_IMPORT, [this] {
+        if (GetDlgItem(IDC_IMPORT)->IsWindowEnabled())
+            OnImport();
+    });
+    OnCommand(IDC_REBIND, [this] { OfferRebind(); });
+    OnCommand(IDC_UNDEFINED, [this] {
+        if (GetDlgItem(IDC_UNDEFINED)->IsWindowEnabled())
+            OnUndefined();
+    });
     OnCommand(IDC_TAG_EDITOR, [this] { OnTagEditor(); });
     OnCommand(IDC_PROPERTIES, [this] { OnProperties(); });
     OnCommand(IDC_CONTROLLER1, [this] { ChooseController(0); });
@@ -275,16 +283,19 @@ void CViewNameList::UpdateButtons()
 
     PLCDriver* d = driver();
     enable(IDC_CONNECT, d && ((d->SupportsMelsecIONaming() & 0xFFFF) != 0 || (d->SupportsKewIONaming() & 0xFFFF) != 0));
-    // The name files and the project-wide rebinding are not in the program
-    // yet: their commands stay off.
-    for (int id : {IDC_EXPORT, IDC_IMPORT, IDC_REBIND, IDC_UNDEFINED})
-        enable(id, false);
-
     if (IsDriverNamingMode()) {
-        for (int id : {IDC_UPDATE, IDC_ADD, IDC_DELETE})
+        for (int id : {IDC_UPDATE, IDC_ADD, IDC_DELETE, IDC_IMPORT, IDC_UNDEFINED})
             enable(id, false);
+        for (int id : {IDC_EXPORT, IDC_REBIND})
+            enable(id, true);
         return;
     }
+    DIONamingContainer* list = nameList();
+    const bool entries = list && list->GetCount() > 0;
+    for (int id : {IDC_IMPORT, IDC_UNDEFINED})
+        enable(id, true);
+    for (int id : {IDC_EXPORT, IDC_REBIND})
+        enable(id, entries);
     const bool edited = !nameListText(m_addressEdit).IsEmpty() && !nameListText(m_nameEdit).IsEmpty();
     const int selected = m_list.GetSelectedCount();
     enable(IDC_ADD, edited);
@@ -479,21 +490,8 @@ void CViewNameList::OnUpdateEntry()
 
     // The objects that use the name may follow it to its new address, or
     // keep their address and take the name it has now.
-    if (edited.name == oldName && edited.address != oldAddress) {
-        CRebind rebind(this);
-        IONamingDrvInt* n = naming();
-        if (rebind.DoModal() == IDOK && rebind.m_choice != CRebind::CHOICE_NONE && n) {
-            CWaitCursor wait;
-            auto ask = [this](const CString& address) {
-                CYesAllNoDlg question(LoadResString(IDS_REBIND_CAPTION),
-                                      FormatString("%s: %s", LoadResString(IDS_RESET_ADDRESS_QUESTION).c_str(),
-                                                   nameListAnsi(address).c_str()),
-                                      this);
-                return int(question.DoModal());
-            };
-            RebindIOFields(GetCurrentProject(), *n, rebind.m_choice, m_sortKey, ask, CYesAllNoDlg::IDALL);
-        }
-    }
+    if (edited.name == oldName && edited.address != oldAddress)
+        OfferRebind();
     if (newRow >= 0) {
         m_list.SelectSingle(newRow);
         m_list.EnsureVisible(newRow, FALSE);
@@ -546,7 +544,7 @@ void CViewNameList::clearDeletedNames()
     if (m_deletedNames.empty())
         return;
     CWaitCursor wait;
-    ClearDeletedIONames(GetCurrentProject(), m_deletedNames);
+    ClearDeletedIONames(GetCurrentProject(), m_deletedNames, nameList());
     m_deletedNames.clear();
 }
 

@@ -98,6 +98,13 @@ public:
     void OnTagEditor();
     void OnProperties();
     void OnCopy();
+    // Name files (Export..., Import...), the rebind choice and its run over
+    // the project (Rebind..., and after an import or a moved name), and a
+    // name for every unnamed address the project uses (Undefined...).
+    void OnExport();
+    void OnImport();
+    void OfferRebind();
+    void OnUndefined();
 
     void OnEditCopy() override;
     void OnUpdateEditCopy(CCmdUI& ui) override;

@@ -139,9 +139,30 @@ TEST_F(IORebindTest, ByAddressTheFieldsTakeTheListsNames)
     EXPECT_TRUE(asked_.empty());
 }
 
-TEST_F(IORebindTest, DeletedNamesAreClearedWithoutRegardToCase)
+TEST_F(IORebindTest, DeletedNamesAreClearedWithoutRegardToCaseUnlessStillListed)
 {
-    ClearDeletedIONames(&lamp_, {"x", "", "Other"});
+    ClearDeletedIONames(&lamp_, {"x", "", "Other"}, &list_);
     EXPECT_EQ(Show(lamp_.m_IOLamp), "D10/");
     EXPECT_EQ(Show(lamp_.m_IOAck), "D7/Gone");
+
+    // "a" deleted while "A" stays in the list: a field named "A" keeps it.
+    Field(lamp_.m_IOLamp, "D10", "A");
+    Entry("A", "D10");
+    ClearDeletedIONames(&lamp_, {"a"}, &list_);
+    EXPECT_EQ(Show(lamp_.m_IOLamp), "D10/A");
+}
+
+TEST_F(IORebindTest, TheUndefinedScanNamesEveryUnlistedAddressOfTheSlot)
+{
+    Field(lamp_.m_IOLamp, "M5", "");
+    Field(lamp_.m_IOAck, "M5", "");
+    Field(lamp_.m_IOReset, "D20", "");
+    Entry("Known", "D20");
+    EXPECT_EQ(AddUndefinedIONames(&lamp_, list_, 1), std::vector<CString>{"M5"});
+    EXPECT_EQ(Show(lamp_.m_IOLamp), "M5/Name for M5");
+    EXPECT_EQ(Show(lamp_.m_IOAck), "M5/Name for M5") << "every field at the address";
+    EXPECT_EQ(Show(lamp_.m_IOReset), "D20/") << "a listed address is left alone";
+    ASSERT_EQ(list_.GetCount(), 2);
+    EXPECT_EQ(list_.GetAtIndex(1)->GetNameText(), CString("Name for M5"));
+    EXPECT_TRUE(AddUndefinedIONames(&lamp_, list_, 2).empty()) << "another controller's list";
 }

@@ -484,8 +484,8 @@ TEST_F(NameFileCommandTest, AnImportThatGivesNothingKeepsTheList)
     EXPECT_FALSE(ImportNameFile(naming, files)) << "a missing file";
     EXPECT_FALSE(ImportNameFile(naming, files)) << "Cancel in the separator dialog";
     EXPECT_EQ(std::vector<std::string>{"Old|D0|"}, Rows());
-    EXPECT_EQ(3, files.rebindOffers) << "not after Cancel";
-    ASSERT_EQ(4u, user.Shown().size());
+    EXPECT_EQ(2, files.rebindOffers) << "not after a file that cannot be opened, nor after Cancel";
+    ASSERT_EQ(3u, user.Shown().size()) << "a file that cannot be opened: its message, no summary";
     EXPECT_EQ("Lines read:\t0\nLines rejected:\t0\n", user.Shown()[1].text.str());
     EXPECT_EQ("Could not open file.", user.Shown()[2].text.str());
 }

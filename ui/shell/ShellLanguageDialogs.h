@@ -10,6 +10,8 @@ public:
     // The yes / all / no box over the main window; closed otherwise it
     // answers IDCANCEL, which the import takes as No.
     int AskYesAllNo(const CString& text, const CString& title) override;
+    // The name files' separator dialog, showing the separator only.
+    bool ChooseSeparator(char& separator) override;
 };
 
 // Installs the program's language dialogs for the rest of the run.

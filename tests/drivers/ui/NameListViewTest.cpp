@@ -7,6 +7,7 @@
 #include "drivers/DIONamingContainer.h"
 #include "drivers/DriverSelection.h"
 #include "drivers/IONamingDrvInt.h"
+#include "drivers/ui/CDiaNamefileSeparator.h"
 #include "drivers/ui/CViewNameList.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/Clipboard.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
+#include "project/DBlock.h"
+#include "project/DBlockContainer.h"
 #include "project/DProject.h"
 #include "strings/properties.h"
 #include "tests/support/FakeClock.h"
@@ -39,6 +42,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -118,6 +123,22 @@ protected:
         Rows().ClickRow(row, keys);
         PumpWindowMessages();
     }
+    // The separator dialog answered with the separator and the three
+    // column places (comment "-" for none).
+    void AnswerSeparator(const char* separator, const char* name, const char* io, const char* comment)
+    {
+        dialogs_.Expect(CDiaNamefileSeparator::IDD, IDOK, [=](CDialog& d) {
+            ChooseComboEntry(&d, CDiaNamefileSeparator::IDC_SEPARATOR, separator);
+            ChooseComboEntry(&d, CDiaNamefileSeparator::IDC_NAME_COLUMN, name);
+            ChooseComboEntry(&d, CDiaNamefileSeparator::IDC_IO_COLUMN, io);
+            ChooseComboEntry(&d, CDiaNamefileSeparator::IDC_COMMENT_COLUMN, comment);
+        });
+    }
+    void AnswerFile(UINT kind, const std::string& path)
+    {
+        dialogs_.Expect(kind, IDOK, [path](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(path.c_str()); });
+    }
+
     // A linked slot: the recording link stands for the tag server.
     void Link()
     {
@@ -481,4 +502,101 @@ TEST_F(NameListViewTest, ThePropertiesButtonPaintsItsOwnCaptionInTheSlotsColour)
     EXPECT_NE(paint(), shown) << "the button shows the address buttons' caption";
     button->SetTextId(0);
     EXPECT_EQ(paint(), shown);
+}
+
+TEST(NameFileSeparatorDialogTest, AColumnPutWhereAnotherIsMovesThatOneOn)
+{
+    ScriptedDialogs dialogs;
+    dialogs.Expect(CDiaNamefileSeparator::IDD, IDOK, [](CDialog& d) {
+        EXPECT_EQ(ComboEntryShown(&d, CDiaNamefileSeparator::IDC_SEPARATOR), "Tab");
+        ChooseComboEntry(&d, CDiaNamefileSeparator::IDC_IO_COLUMN, "1");
+        EXPECT_EQ(ComboEntryShown(&d, CDiaNamefileSeparator::IDC_NAME_COLUMN), "2") << "the name moved on";
+        ChooseComboEntry(&d, CDiaNamefileSeparator::IDC_COMMENT_COLUMN, "2");
+        EXPECT_EQ(ComboEntryShown(&d, CDiaNamefileSeparator::IDC_NAME_COLUMN), "3");
+        ChooseComboEntry(&d, CDiaNamefileSeparator::IDC_NAME_COLUMN, "10");
+        ChooseComboEntry(&d, CDiaNamefileSeparator::IDC_COMMENT_COLUMN, "-");
+        ChooseComboEntry(&d, CDiaNamefileSeparator::IDC_IO_COLUMN, "10");
+        EXPECT_EQ(ComboEntryShown(&d, CDiaNamefileSeparator::IDC_NAME_COLUMN), "1") << "10 wraps to 1";
+        ChooseComboEntry(&d, CDiaNamefileSeparator::IDC_SEPARATOR, "Semicolon");
+        d.CheckDlgButton(CDiaNamefileSeparator::IDC_ANSI, 0);
+    });
+    CDiaNamefileSeparator full;
+    ASSERT_EQ(full.DoModal(), IDOK);
+    EXPECT_EQ(full.GetSeparator(), ';');
+    EXPECT_EQ(full.GetNameColumn(), 1);
+    EXPECT_EQ(full.GetIOColumn(), 10);
+    EXPECT_EQ(full.GetCommentColumn(), 0);
+    EXPECT_EQ(full.IsAnsi(), 0);
+
+    // The separator alone: the columns and the code page are hidden and
+    // the dialog is 150 pixels less tall.
+    int fullHeight = 0, shortHeight = 0;
+    for (int mode : {0, CDiaNamefileSeparator::kSeparatorOnly}) {
+        dialogs.Expect(CDiaNamefileSeparator::IDD, IDOK, [&, mode](CDialog& d) {
+            CRect frame;
+            d.GetWindowRect(frame);
+            (mode ? shortHeight : fullHeight) = frame.Height();
+            for (int id : {CDiaNamefileSeparator::IDC_COLUMNS, CDiaNamefileSeparator::IDC_NAME_COLUMN,
+                           CDiaNamefileSeparator::IDC_COMMENT_LABEL, CDiaNamefileSeparator::IDC_ANSI})
+                EXPECT_EQ(FindControl(&d, id)->isHidden(), mode != 0) << id;
+            EXPECT_FALSE(FindControl(&d, CDiaNamefileSeparator::IDC_SEPARATOR)->isHidden());
+        });
+        CDiaNamefileSeparator dialog(mode);
+        EXPECT_EQ(dialog.SetSeparator('x'), 0);
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.GetSeparator(), '\t') << "x is refused";
+    }
+    EXPECT_EQ(fullHeight - shortHeight, CDiaNamefileSeparator::kShrink);
+}
+
+TEST_F(NameListViewTest, ExportAndImportGoThroughTheSeparatorAndOfferTheRebind)
+{
+    AddEntry("n1", "D10", "first");
+    AddEntry("n2", "D20", "");
+    Open();
+    ASSERT_TRUE(Enabled(View::IDC_EXPORT));
+    const std::string path = (run_.Folder() / "names.txt").string();
+    AnswerFile(AFX_IDD_FILESAVE, path);
+    AnswerSeparator("Semicolon", "1", "3", "-");
+    Press(View::IDC_EXPORT);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream written;
+    written << in.rdbuf();
+    const std::string text = written.str();
+    EXPECT_EQ(text.rfind("// Name file exported from ", 0), 0u) << text;
+    EXPECT_NE(text.find("\r\n// Name;;Address\r\nn1;;D10\r\nn2;;D20\r\n\r\n"), std::string::npos) << text;
+
+    // The file read back with the same choices gives the same list; the
+    // rebind choice comes after the import.
+    List()->DeleteAll();
+    AnswerFile(AFX_IDD_FILEOPEN, path);
+    AnswerSeparator("Semicolon", "1", "3", "-");
+    dialogs_.Expect(CRebind::IDD, IDCANCEL);
+    user_.Answer(IDOK);
+    Press(View::IDC_IMPORT);
+    EXPECT_EQ(dialogs_.Shown(), (std::vector<UINT>{AFX_IDD_FILESAVE, CDiaNamefileSeparator::IDD, AFX_IDD_FILEOPEN,
+                                                   CDiaNamefileSeparator::IDD, CRebind::IDD}));
+    ASSERT_EQ(user_.Shown().size(), 1u);
+    EXPECT_EQ(std::string(user_.Shown()[0].text), "Lines read:\t2\nLines rejected:\t0\n");
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"n1", "n2"}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"n1|D10|", "n2|D20|"}));
+}
+
+TEST_F(NameListViewTest, UndefinedNamesEveryUnnamedAddressTheProjectUses)
+{
+    DBlock* block = doc_->GetProject()->GetBlockContainer()->GetOrCreateBlock(1, 0);
+    block->m_IODisplay.SetDriverSlot(1);
+    block->m_IODisplay.SetAddress("M5");
+    Open();
+    ASSERT_TRUE(Enabled(View::IDC_UNDEFINED));
+    user_.Answer(IDNO);
+    Press(View::IDC_UNDEFINED);
+    EXPECT_EQ(List()->GetCount(), 0) << "No changes nothing";
+    user_.Answer(IDYES);
+    Press(View::IDC_UNDEFINED);
+    ASSERT_EQ(user_.Shown().size(), 2u);
+    EXPECT_EQ(std::string(user_.Shown()[1].text), "Add all I/O's without name to the name list?");
+    EXPECT_EQ(ListNames(), std::vector<std::string>{"Name for M5"});
+    EXPECT_EQ(block->m_IODisplay.GetName(), CString("Name for M5"));
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Name for M5|M5|"});
 }
