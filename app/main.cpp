@@ -1,4 +1,5 @@
 // The design tool's program: the application object runs it.
+#include "drivers/NameFileProvider.h"
 #include "platform/base/Memory.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageLoop.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
     }
     UseInteractiveDialogs();
     InstallShellLanguageDialogs();
+    // The controllers' name files are read by the program's own provider.
+    RegisterNameFileProvider();
     CZPWinApp app;
     std::vector<CString> args;
     for (int i = 1; i < argc; ++i)
