@@ -213,6 +213,16 @@ public:
     virtual int IsGraphicSystemBlockNo(int number) const;
     virtual int IsValidBlockNo(int number) const;
     virtual int AllowsBlockOption() const;
+    // A new block on a graphic display starts as a text block. No built-in
+    // model prefers that.
+    virtual bool NewBlocksAreText() const { return false; }
+    // The block of this number has print and print-completion signals.
+    // Every built-in model gives them to all its blocks.
+    virtual bool HasPrintSignals(int number) const
+    {
+        (void)number;
+        return true;
+    }
 
     // ---- Memory and record codes ----
     long GetMemorySize() const override = 0;

@@ -22,12 +22,18 @@ namespace {
 
 using CreateDia = CDiaBlockHeaderCreate;
 
+// The K50 with a printer (any printer settings will do): "EOL" is offered.
+class CreateHeaderPrinterModel : public VOXK50_100 {
+public:
+    TObject* GetSetupPrinterEncoder() override { return GetTextBlockEncoder(); }
+};
+
 class BlockHeaderCreateTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         project_ = env_.NewProject();
-        delete project_->SetTerminal(new VOXK50_100, 0); // user blocks up to 49, a text display
+        delete project_->SetTerminal(new CreateHeaderPrinterModel, 0); // user blocks up to 49, a text display
         ASSERT_TRUE(project_->CreateContents(0));
         Blocks()->GetOrCreateBlock(3, 0);
     }
@@ -47,8 +53,7 @@ protected:
 
 TEST_F(BlockHeaderCreateTest, RefusesATooHighOrTakenNumberThenMakesAnEolTextBlock)
 {
-    bool eol = false;
-    dialogs_.Expect(CreateDia::IDD, IDOK, [this, &eol](CDialog& d) {
+    dialogs_.Expect(CreateDia::IDD, IDOK, [this](CDialog& d) {
         EXPECT_EQ(d.GetWindowText(), CString("Create new block"));
         EXPECT_FALSE(d.GetDlgItem(CreateDia::IDC_GRAPHIC)->IsWindowEnabled()) << "a text display";
         EXPECT_TRUE(d.IsDlgButtonChecked(CreateDia::IDC_TEXT));
@@ -68,10 +73,9 @@ TEST_F(BlockHeaderCreateTest, RefusesATooHighOrTakenNumberThenMakesAnEolTextBloc
 
         TypeInto(&d, CreateDia::IDC_NUMBER, "7");
         TypeInto(&d, CreateDia::IDC_NAME, "Tank");
-        eol = d.GetDlgItem(CreateDia::IDC_EOL)->IsWindowEnabled() != 0;
-        if (eol)
-            QTest::mouseClick(FindControl(&d, CreateDia::IDC_EOL), Qt::LeftButton, {},
-                              QPoint(6, FindControl(&d, CreateDia::IDC_EOL)->height() / 2));
+        ASSERT_TRUE(d.GetDlgItem(CreateDia::IDC_EOL)->IsWindowEnabled()) << "the model prints";
+        QTest::mouseClick(FindControl(&d, CreateDia::IDC_EOL), Qt::LeftButton, {},
+                          QPoint(6, FindControl(&d, CreateDia::IDC_EOL)->height() / 2));
     });
     CreateDia dialog;
     dialog.SetOpenEditor(false);
@@ -80,8 +84,7 @@ TEST_F(BlockHeaderCreateTest, RefusesATooHighOrTakenNumberThenMakesAnEolTextBloc
     auto* made = dynamic_cast<DTextBlock*>(Blocks()->FindBlock(7));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->m_Name.GetText(), CString("Tank"));
-    if (eol)
-        EXPECT_EQ(made->GetBlockWidth(), 0u) << "EOL";
+    EXPECT_EQ(made->GetBlockWidth(), 0u) << "EOL";
 }
 
 TEST_F(BlockHeaderCreateTest, CancelMakesNothing)

@@ -81,6 +81,18 @@ void enable(CWnd* dialog, int id, bool on)
         c->EnableWindow(on ? TRUE : FALSE);
 }
 
+// A terminal text as an edit shows it: converted from the OEM code page
+// unless the edit shows the terminal's font; and back.
+CString blockHeaderShownText(const CString& oem, const CWnd* edit)
+{
+    return NeedsOemConversion(edit) ? OemToAnsi(oem.view()) : oem;
+}
+
+CString blockHeaderStoredText(const CString& shown, const CWnd* edit)
+{
+    return NeedsOemConversion(edit) ? AnsiToOem(shown.view()) : shown;
+}
+
 // Renumbers a block number field that holds the old number.
 void retarget(DDataField* field, unsigned oldNo, unsigned newNo)
 {
@@ -241,10 +253,11 @@ void CDiaBlockHeader::PreInitDialog()
     }
     m_keyField = terminal && terminal->GetKeyFieldEncoder() ? m_block->GetKeyField() : nullptr;
     m_no = m_block->GetNo();
-    m_name = OemToAnsi(m_block->m_Name.GetText().view());
-    m_password = OemToAnsi(m_block->m_Password.GetText().view());
+    // The texts are shown as their edits need them (see DoDataExchange).
+    m_nameOem = m_block->m_Name.GetText();
+    m_passwordOem = m_block->m_Password.GetText();
+    m_attachOem = m_block->m_MailAttach.GetText();
     m_mailTo = m_block->m_MailTo.GetText();
-    m_attach = OemToAnsi(m_block->m_MailAttach.GetText().view());
     m_printReset = m_block->m_PrComplIOReset.GetValue();
     m_mailReset = m_block->m_MailComplIOReset.GetValue();
     m_preload = m_block->m_PreloadBlock.GetValue();
@@ -273,8 +286,16 @@ void CDiaBlockHeader::DoDataExchange(CDataExchange* dx)
         Terminal* terminal = GetTerminal();
         DDV_MinMaxUInt(dx, m_no, 0, terminal ? unsigned(terminal->GetMaxUserBlockNo()) : kHighestBlockNo);
     }
+    DDX_Control(dx, IDC_NAME, m_nameEdit);
+    if (!dx->m_bSaveAndValidate)
+        m_name = blockHeaderShownText(m_nameOem, &m_nameEdit);
     DDX_Text(dx, IDC_NAME, m_name);
     if (!m_reduced) {
+        DDX_Control(dx, IDC_PASSWORD, m_passwordEdit);
+        if (!dx->m_bSaveAndValidate) {
+            m_password = blockHeaderShownText(m_passwordOem, &m_passwordEdit);
+            m_attach = blockHeaderShownText(m_attachOem, GetDlgItem(IDC_ATTACH));
+        }
         DDX_Text(dx, IDC_PASSWORD, m_password);
         DDX_Text(dx, IDC_ATTACH, m_attach);
         DDX_Check(dx, IDC_PRINT_RESET, m_printReset);
@@ -286,22 +307,133 @@ void CDiaBlockHeader::DoDataExchange(CDataExchange* dx)
     DDX_Radio(dx, IDC_SCREEN_OWN, m_screenIndex);
 }
 
+void CDiaBlockHeader::showWidthGroup(bool visible)
+{
+    for (int id : {IDC_WIDTH_GROUP, IDC_EOL, IDC_DISPLAY_WIDTH})
+        show(this, id, visible);
+}
+
+void CDiaBlockHeader::showScreenGroup(bool visible)
+{
+    for (int id : {IDC_SCREEN_GROUP, IDC_SCREEN_OWN, IDC_SCREEN_SECOND, IDC_SCREEN_REPORT})
+        show(this, id, visible);
+    // The second size is offered only where it differs from the display's.
+    TDisplay* d = display();
+    if (visible && d && d->GetAltScreenRows() == d->GetRows() && d->GetAltScreenColumns() == d->GetColumns())
+        show(this, IDC_SCREEN_SECOND, false);
+}
+
+void CDiaBlockHeader::checkWidth(int index)
+{
+    CheckDlgButton(IDC_EOL, index == 0 ? 1 : 0);
+    CheckDlgButton(IDC_DISPLAY_WIDTH, index == 1 ? 1 : 0);
+    m_widthIndex = index;
+}
+
 void CDiaBlockHeader::setKind(bool graphic)
 {
     m_graphic = graphic;
     CheckDlgButton(IDC_GRAPHIC, graphic ? 1 : 0);
     CheckDlgButton(IDC_TEXT, graphic ? 0 : 1);
-    for (int id : {IDC_WIDTH_GROUP, IDC_EOL, IDC_DISPLAY_WIDTH})
-        enable(this, id, !graphic);
     TDisplay* d = display();
     const bool second = d && d->HasAltScreenSize();
-    for (int id : {IDC_SCREEN_GROUP, IDC_SCREEN_OWN, IDC_SCREEN_SECOND, IDC_SCREEN_REPORT})
-        show(this, id, !graphic && second);
-    if (second && d->GetAltScreenRows() == d->GetRows() && d->GetAltScreenColumns() == d->GetColumns())
-        show(this, IDC_SCREEN_SECOND, false);
+    if (graphic) {
+        checkWidth(-1);
+        for (int id : {IDC_WIDTH_GROUP, IDC_EOL, IDC_DISPLAY_WIDTH})
+            enable(this, id, false);
+        showScreenGroup(false);
+    } else {
+        // The width is chosen where the model keeps it; otherwise a text
+        // block runs to its line ends, and where the model keeps a screen
+        // size instead that is what the user chooses.
+        Terminal* terminal = GetTerminal();
+        TObject* encoder = terminal ? terminal->GetTextBlockEncoder() : nullptr;
+        const bool printer = terminal && terminal->GetSetupPrinterEncoder();
+        DTextBlock probe;
+        enable(this, IDC_WIDTH_GROUP, true);
+        if (encoder && encoder->IsFieldApplicable(&probe.m_BlockWidth)) {
+            enable(this, IDC_DISPLAY_WIDTH, true);
+            enable(this, IDC_EOL, printer);
+            checkWidth(1);
+        } else {
+            enable(this, IDC_EOL, true);
+            enable(this, IDC_DISPLAY_WIDTH, false);
+            checkWidth(0);
+            if (encoder && encoder->IsFieldApplicable(&probe.m_ScreenSize))
+                showWidthGroup(false);
+        }
+        showScreenGroup(second);
+    }
     enableByKind();
-    if (!isGiven())
+    setMailAvailable(mailAvailable());
+}
+
+void CDiaBlockHeader::initNewKind()
+{
+    Terminal* terminal = GetTerminal();
+    TDisplay* d = display();
+    const bool second = d && d->HasAltScreenSize();
+    DProject* project = GetProject();
+    CLangTool* lang = project ? project->GetLangTool() : nullptr;
+    // A Unicode project's texts cannot go into a text block.
+    enable(this, IDC_TEXT, !(lang && lang->IsUnicodeInUse()));
+    const bool graphicAllowed =
+        d && d->GetType() == kGraphicDisplay && !(terminal && terminal->IsSystemBlockNo(int(m_oldNo)));
+    enable(this, IDC_GRAPHIC, graphicAllowed);
+    if (graphicAllowed && terminal && terminal->NewBlocksAreText()) {
+        setKind(false);
+    } else if (graphicAllowed) {
+        setKind(true);
+        if (second)
+            showWidthGroup(false);
+    } else {
+        m_graphic = false;
+        CheckDlgButton(IDC_GRAPHIC, 0);
+        CheckDlgButton(IDC_TEXT, 1);
+        enable(this, IDC_WIDTH_GROUP, true);
+        enable(this, IDC_EOL, terminal && terminal->GetSetupPrinterEncoder());
+        enable(this, IDC_DISPLAY_WIDTH, true);
+        checkWidth(1);
+        showWidthGroup(!second);
+        showScreenGroup(second);
+        enableByKind();
         setMailAvailable(mailAvailable());
+    }
+    // Without a printer a text block cannot run to its line ends.
+    if (!(terminal && terminal->GetSetupPrinterEncoder()) && !m_graphic)
+        checkWidth(1);
+}
+
+void CDiaBlockHeader::initGivenKind()
+{
+    TDisplay* d = display();
+    const bool second = d && d->HasAltScreenSize();
+    CheckDlgButton(IDC_GRAPHIC, m_graphic ? 1 : 0);
+    CheckDlgButton(IDC_TEXT, m_graphic ? 0 : 1);
+    enable(this, IDC_GRAPHIC, m_graphic);
+    enable(this, IDC_TEXT, !m_graphic);
+    if (m_block->IsSystemBlock()) {
+        show(this, IDC_TYPE_GROUP, false);
+        show(this, IDC_GRAPHIC, false);
+        show(this, IDC_TEXT, false);
+        showWidthGroup(false);
+        showScreenGroup(false);
+        enable(this, IDC_NUMBER, false);
+        enable(this, IDC_NAME, false);
+    } else if (m_graphic) {
+        showWidthGroup(false);
+        showScreenGroup(false);
+    } else {
+        // The width of an existing text block is fixed; where the display
+        // has a second size the block's screen size is shown instead.
+        enable(this, IDC_WIDTH_GROUP, true);
+        enable(this, IDC_EOL, m_widthIndex == 0);
+        enable(this, IDC_DISPLAY_WIDTH, m_widthIndex == 1);
+        showWidthGroup(!second);
+        showScreenGroup(second);
+    }
+    enableByKind();
+    setMailAvailable(mailAvailable());
 }
 
 void CDiaBlockHeader::InitControls()
@@ -319,7 +451,10 @@ void CDiaBlockHeader::InitControls()
         name->SendMessage(EM_LIMITTEXT, WPARAM(m_block->m_Name.GetMaxLength()));
     if (!m_reduced)
         initHeaderControls();
-    setKind(m_graphic);
+    if (isGiven())
+        initGivenKind();
+    else
+        initNewKind();
     // Key fields are the model's; of the system blocks only the alarm
     // block has one.
     enable(this, IDC_KEYFIELD,
@@ -327,26 +462,25 @@ void CDiaBlockHeader::InitControls()
     enable(this, IDC_TEMPLATE, !m_templateLoaded && !m_block->IsSystemBlock());
     TFKey* localKeys = terminal ? terminal->GetFunctionKeys2() : nullptr;
     enable(this, IDC_FKEYS, localKeys && localKeys->HasKeys());
-    setMailAvailable(mailAvailable());
-    if (!isGiven()) {
-        const bool graphicAllowed =
-            d && d->GetType() == kGraphicDisplay && !(terminal && terminal->IsSystemBlockNo(int(m_oldNo)));
-        enable(this, IDC_GRAPHIC, graphicAllowed);
+    if (!m_reduced)
+        initPrintSignals();
+}
+
+void CDiaBlockHeader::initPrintSignals()
+{
+    Terminal* terminal = GetTerminal();
+    const int no = int(m_block->GetNo());
+    const bool systemNo = m_block->IsSystemBlock() || (terminal && terminal->IsGraphicSystemBlockNo(no));
+    if (!systemNo || !terminal || terminal->HasPrintSignals(no))
         return;
+    // A system block the model never prints: no print signals to give.
+    for (Signal signal : {PrintSignal, CompletionSignal}) {
+        m_io[signal].SetControlTexts("", 0, 0, "");
+        m_io[signal].Enable(0);
+        enable(this, kSignalIds[signal].label, false);
     }
-    enable(this, IDC_GRAPHIC, m_graphic);
-    enable(this, IDC_TEXT, !m_graphic);
-    if (m_block->IsSystemBlock()) {
-        for (int id : {IDC_TYPE_GROUP, IDC_GRAPHIC, IDC_TEXT, IDC_WIDTH_GROUP, IDC_EOL, IDC_DISPLAY_WIDTH,
-                       IDC_SCREEN_GROUP, IDC_SCREEN_OWN, IDC_SCREEN_SECOND, IDC_SCREEN_REPORT})
-            show(this, id, false);
-        enable(this, IDC_NUMBER, false);
-        enable(this, IDC_NAME, false);
-        return;
-    }
-    // The width of an existing text block is fixed.
-    enable(this, IDC_EOL, !m_graphic && m_widthIndex == 0);
-    enable(this, IDC_DISPLAY_WIDTH, !m_graphic && m_widthIndex == 1);
+    CheckDlgButton(IDC_PRINT_RESET, 0);
+    enable(this, IDC_PRINT_RESET, false);
 }
 
 int CDiaBlockHeader::Validate()
@@ -357,7 +491,7 @@ int CDiaBlockHeader::Validate()
             number->SetFocus();
         return 0;
     }
-    if (!m_block->m_Name.IsValidText(AnsiToOem(m_name.view()))) {
+    if (!m_block->m_Name.IsValidText(blockHeaderStoredText(m_name, &m_nameEdit))) {
         if (CWnd* name = GetDlgItem(IDC_NAME))
             name->SetFocus();
         return 0;
@@ -367,7 +501,7 @@ int CDiaBlockHeader::Validate()
             status->SetFocus();
         return 0;
     }
-    if (!m_block->m_Password.IsValidText(AnsiToOem(m_password.view()))) {
+    if (!m_reduced && !m_block->m_Password.IsValidText(blockHeaderStoredText(m_password, &m_passwordEdit))) {
         if (CWnd* password = GetDlgItem(IDC_PASSWORD))
             password->SetFocus();
         return 0;
@@ -448,10 +582,10 @@ void CDiaBlockHeader::setMailAvailable(bool available)
 
 void CDiaBlockHeader::Apply()
 {
-    m_block->m_Name.FromString(AnsiToOem(m_name.view()));
-    m_block->m_Password.FromString(AnsiToOem(m_password.view()));
+    m_block->m_Name.FromString(blockHeaderStoredText(m_name, &m_nameEdit));
     m_block->m_MailTo.FromString(m_mailTo);
     if (!m_reduced) {
+        m_block->m_Password.FromString(blockHeaderStoredText(m_password, &m_passwordEdit));
         if (m_block->m_SecurityLevel.IsSupportedByTerminal() && m_levelCombo.GetCurSel() >= 0)
             m_block->m_SecurityLevel.FromString(m_levelCombo.GetLBText(m_levelCombo.GetCurSel()));
         m_block->m_PrComplIOReset.SetValue(m_printReset);
@@ -460,7 +594,7 @@ void CDiaBlockHeader::Apply()
         m_block->m_PreloadBlock.SetValue(m_preload);
         m_block->m_PreloadBlockNo.SetValue(unsigned(std::atoi(GetDlgItemText(IDC_BACKGROUND_NO).c_str())));
         m_block->m_MailComplIOReset.SetValue(m_mailReset);
-        m_block->m_MailAttach.FromString(AnsiToOem(m_attach.view()));
+        m_block->m_MailAttach.FromString(blockHeaderStoredText(m_attach, GetDlgItem(IDC_ATTACH)));
         const int directory = m_recipeCombo.GetCurSel();
         m_block->m_RecipeDirectory.SetValue(directory < 0 ? 0 : m_recipeCombo.GetItemData(directory));
         for (CIOControls& group : m_io)

@@ -24,6 +24,7 @@
 #include "ui/framework/CColorSelectButton.h"
 #include "ui/framework/CDiaGeneral.h"
 #include "ui/framework/CIOControls.h"
+#include "ui/framework/CVOXEdit.h"
 #include "ui/setup/CChooseEmail.h"
 
 #include <memory>
@@ -111,7 +112,18 @@ protected:
     void PreInitDialog() override;
 
 private:
+    // The type radios' handler for a new block: the kind and what follows
+    // it (width, screen size, background, cursor, mail).
     void setKind(bool graphic);
+    void initNewKind();
+    void initGivenKind();
+    void showWidthGroup(bool visible);
+    void showScreenGroup(bool visible);
+    // Checks "EOL" (0), the display width (1) or neither (-1).
+    void checkWidth(int index);
+    // Empties and disables the print signals of a block the model does not
+    // print.
+    void initPrintSignals();
     void onTemplate();
     // Mail goes out for text blocks and the alarm block, where the model
     // mails blocks and the texts are not Unicode.
@@ -143,15 +155,22 @@ private:
     bool m_graphic = false;
     unsigned m_oldNo = 0;
     unsigned m_no = 0;
+    // Name, password and attachment as the block holds them (OEM), and as
+    // their edits show them.
+    CString m_nameOem;
+    CString m_passwordOem;
+    CString m_attachOem;
     CString m_name;
     CString m_password;
+    CString m_attach;
+    CVOXEditOem m_nameEdit;
+    CVOXEditOem m_passwordEdit;
     int m_widthIndex = 1;
     int m_screenIndex = 0;
     // The screen size of a given text block as the dialog opened.
     int m_screenSize = 0;
     CString m_mailTo;
     CEmailListBox m_mailList;
-    CString m_attach;
     int m_printReset = 0;
     int m_mailReset = 0;
     int m_preload = 0;
