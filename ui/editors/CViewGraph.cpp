@@ -1077,7 +1077,10 @@ void CViewGraph::registerCommands()
         WriteProfileInt("GridSettings", "SnapToGrid", grid.IsOn());
         UpdateActiveDocViews(nullptr, kGraphHintObjectsChanged, nullptr);
     });
-    OnCommand(ID_GRAPH_GRID_SETTINGS, [] { RunGridSettingsDialog(); });
+    OnCommand(ID_GRAPH_GRID_SETTINGS, [] {
+        RunGridSettingsDialog();
+        UpdateActiveDocViews(nullptr, kGraphHintObjectsChanged, nullptr);
+    });
     OnUpdateCommand(ID_GRAPH_GRID, [](CCmdUI& ui) {
         ui.Enable(TRUE);
         ui.SetCheck(GetEditorGrid().IsOn() ? 1 : 0);
