@@ -81,18 +81,6 @@ void enable(CWnd* dialog, int id, bool on)
         c->EnableWindow(on ? TRUE : FALSE);
 }
 
-// A terminal text as an edit shows it: converted from the OEM code page
-// unless the edit shows the terminal's font; and back.
-CString blockHeaderShownText(const CString& oem, const CWnd* edit)
-{
-    return NeedsOemConversion(edit) ? OemToAnsi(oem.view()) : oem;
-}
-
-CString blockHeaderStoredText(const CString& shown, const CWnd* edit)
-{
-    return NeedsOemConversion(edit) ? AnsiToOem(shown.view()) : shown;
-}
-
 // Renumbers a block number field that holds the old number.
 void retarget(DDataField* field, unsigned oldNo, unsigned newNo)
 {
@@ -288,13 +276,13 @@ void CDiaBlockHeader::DoDataExchange(CDataExchange* dx)
     }
     DDX_Control(dx, IDC_NAME, m_nameEdit);
     if (!dx->m_bSaveAndValidate)
-        m_name = blockHeaderShownText(m_nameOem, &m_nameEdit);
+        m_name = OemTextForControl(m_nameOem, &m_nameEdit);
     DDX_Text(dx, IDC_NAME, m_name);
     if (!m_reduced) {
         DDX_Control(dx, IDC_PASSWORD, m_passwordEdit);
         if (!dx->m_bSaveAndValidate) {
-            m_password = blockHeaderShownText(m_passwordOem, &m_passwordEdit);
-            m_attach = blockHeaderShownText(m_attachOem, GetDlgItem(IDC_ATTACH));
+            m_password = OemTextForControl(m_passwordOem, &m_passwordEdit);
+            m_attach = OemTextForControl(m_attachOem, GetDlgItem(IDC_ATTACH));
         }
         DDX_Text(dx, IDC_PASSWORD, m_password);
         DDX_Text(dx, IDC_ATTACH, m_attach);
@@ -491,7 +479,7 @@ int CDiaBlockHeader::Validate()
             number->SetFocus();
         return 0;
     }
-    if (!m_block->m_Name.IsValidText(blockHeaderStoredText(m_name, &m_nameEdit))) {
+    if (!m_block->m_Name.IsValidText(OemTextFromControl(m_name, &m_nameEdit))) {
         if (CWnd* name = GetDlgItem(IDC_NAME))
             name->SetFocus();
         return 0;
@@ -501,7 +489,7 @@ int CDiaBlockHeader::Validate()
             status->SetFocus();
         return 0;
     }
-    if (!m_reduced && !m_block->m_Password.IsValidText(blockHeaderStoredText(m_password, &m_passwordEdit))) {
+    if (!m_reduced && !m_block->m_Password.IsValidText(OemTextFromControl(m_password, &m_passwordEdit))) {
         if (CWnd* password = GetDlgItem(IDC_PASSWORD))
             password->SetFocus();
         return 0;
@@ -582,10 +570,10 @@ void CDiaBlockHeader::setMailAvailable(bool available)
 
 void CDiaBlockHeader::Apply()
 {
-    m_block->m_Name.FromString(blockHeaderStoredText(m_name, &m_nameEdit));
+    m_block->m_Name.FromString(OemTextFromControl(m_name, &m_nameEdit));
     m_block->m_MailTo.FromString(m_mailTo);
     if (!m_reduced) {
-        m_block->m_Password.FromString(blockHeaderStoredText(m_password, &m_passwordEdit));
+        m_block->m_Password.FromString(OemTextFromControl(m_password, &m_passwordEdit));
         if (m_block->m_SecurityLevel.IsSupportedByTerminal() && m_levelCombo.GetCurSel() >= 0)
             m_block->m_SecurityLevel.FromString(m_levelCombo.GetLBText(m_levelCombo.GetCurSel()));
         m_block->m_PrComplIOReset.SetValue(m_printReset);
@@ -594,7 +582,7 @@ void CDiaBlockHeader::Apply()
         m_block->m_PreloadBlock.SetValue(m_preload);
         m_block->m_PreloadBlockNo.SetValue(unsigned(std::atoi(GetDlgItemText(IDC_BACKGROUND_NO).c_str())));
         m_block->m_MailComplIOReset.SetValue(m_mailReset);
-        m_block->m_MailAttach.FromString(blockHeaderStoredText(m_attach, GetDlgItem(IDC_ATTACH)));
+        m_block->m_MailAttach.FromString(OemTextFromControl(m_attach, GetDlgItem(IDC_ATTACH)));
         const int directory = m_recipeCombo.GetCurSel();
         m_block->m_RecipeDirectory.SetValue(directory < 0 ? 0 : m_recipeCombo.GetItemData(directory));
         for (CIOControls& group : m_io)

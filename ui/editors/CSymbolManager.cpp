@@ -267,7 +267,7 @@ void CSymbolManager::LoadForm()
     symbolManagerCheck(this, IDC_TRANSPARENT_ENABLE, mask != DSymbol::kNoMaskColor ? 1 : 0);
     m_colorButton.SetColor(m_work->m_MaskColor);
     const CString name = nameOf(*m_work);
-    m_nameEdit.SetWindowText(NeedsOemConversion(&m_nameEdit) ? OemToAnsi(name.view()) : name);
+    m_nameEdit.SetWindowText(OemTextForControl(name, &m_nameEdit));
     m_loading = false;
     SetDirty(false);
     EnableControls();
@@ -375,7 +375,7 @@ void CSymbolManager::OnUpdateSymbol()
                               MB_OK | MB_ICONEXCLAMATION);
         setNameOf(*m_work, oldName);
         m_loading = true;
-        m_nameEdit.SetWindowText(NeedsOemConversion(&m_nameEdit) ? OemToAnsi(oldName.view()) : oldName);
+        m_nameEdit.SetWindowText(OemTextForControl(oldName, &m_nameEdit));
         m_loading = false;
         m_nameEdit.SetSel(0, -1);
         m_nameEdit.SetFocus();

@@ -44,6 +44,16 @@ bool NeedsOemConversion(const CWnd* control)
     return !(g_useOemFont && dynamic_cast<const COemTextControl*>(control));
 }
 
+CString OemTextForControl(const CString& oem, const CWnd* control)
+{
+    return NeedsOemConversion(control) ? OemToAnsi(oem.view()) : oem;
+}
+
+CString OemTextFromControl(const CString& shown, const CWnd* control)
+{
+    return NeedsOemConversion(control) ? AnsiToOem(shown.view()) : shown;
+}
+
 CFont* GetTerminalModelFont()
 {
     Terminal* terminal = GetTerminal();

@@ -5,6 +5,8 @@
 // show terminal texts in the terminal's own font while the main frame's
 // "UseOemFont" option is on: those hold OEM text themselves.
 
+#include "platform/base/CString.h"
+
 #include <memory>
 
 class CWnd;
@@ -18,6 +20,10 @@ public:
 
 // False only for an OEM text control while "UseOemFont" is on.
 bool NeedsOemConversion(const CWnd* control);
+// A terminal (OEM) text as the control shows it, and the control's text
+// as terminal text.
+CString OemTextForControl(const CString& oem, const CWnd* control);
+CString OemTextFromControl(const CString& shown, const CWnd* control);
 
 // The "UseOemFont" option as the main frame read it (process-wide).
 void SetUseOemFont(int on);

@@ -87,7 +87,7 @@ void CAlarmEdit::Refresh()
     if (GetUnicodeMode()) {
         SetWideText(m_alarm.RenderTextW(width));
     } else {
-        const CString shown = NeedsOemConversion(this) ? OemToAnsi(line.view()) : line;
+        const CString shown = OemTextForControl(line, this);
         if (GetWindowText() != shown)
             SetWindowText(shown.c_str());
     }
