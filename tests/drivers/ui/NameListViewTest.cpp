@@ -7,8 +7,11 @@
 #include "drivers/DIONamingContainer.h"
 #include "drivers/DriverSelection.h"
 #include "drivers/IONamingDrvInt.h"
+#include "drivers/NameFileProvider.h"
 #include "drivers/ui/CDiaNamefileSeparator.h"
 #include "drivers/ui/CViewNameList.h"
+#include "drivers/ui/IONamingDialogs.h"
+#include "platform/base/Component.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FileDialog.h"
@@ -599,4 +602,54 @@ TEST_F(NameListViewTest, UndefinedNamesEveryUnnamedAddressTheProjectUses)
     EXPECT_EQ(ListNames(), std::vector<std::string>{"Name for M5"});
     EXPECT_EQ(block->m_IODisplay.GetName(), CString("Name for M5"));
     EXPECT_EQ(Texts(), std::vector<std::string>{"Name for M5|M5|"});
+}
+
+TEST_F(NameListViewTest, AMelsecFileChosenFromTheFileMenuNamesTheViewAndIsKeptBySave)
+{
+    RegisterNameFileProvider();
+    struct Revoke {
+        ~Revoke() { CoRevokeClassObject(CLSID_ZPIONProvider); }
+    } revoke;
+    AddEntry("Own", "D1", "");
+    const std::string names = (run_.Folder() / "plant.txt").string();
+    std::ofstream(names, std::ios::binary) << "// plant names\r\nPump\tD10\tmain pump\r\nValve\tM3\t\r\n";
+
+    // File > MELSEC I/O naming..., "MELSEC file:" with the file.
+    dialogs_.Expect(CDiaMelsecIONaming::IDD, IDOK, [&](CDialog& d) {
+        qobject_cast<QAbstractButton*>(FindControl(&d, CDiaMelsecIONaming::IDC_MELSEC_FILE))->click();
+        PumpWindowMessages();
+        TypeInto(&d, CDiaMelsecIONaming::IDC_PATH, names.c_str());
+    });
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_IO_NAMING);
+    PumpWindowMessages();
+    ASSERT_EQ(dialogs_.Shown(), std::vector<UINT>{CDiaMelsecIONaming::IDD});
+    ASSERT_TRUE(Naming()->HasNameProvider());
+
+    // The view shows the file's names, not the project's own list.
+    Open();
+    EXPECT_TRUE(view_->IsDriverNamingMode());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Pump|D10|main pump", "Valve|M3|"}));
+    CString address;
+    ASSERT_TRUE(Naming()->NameToIO("Valve", address));
+    EXPECT_EQ(address, CString("M3"));
+
+    // Saved and opened again, the slot reconnects to the same file.
+    const std::string project = (run_.Folder() / "plant.zpa").string();
+    AnswerFile(AFX_IDD_FILESAVE, project);
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    PumpWindowMessages();
+    std::ifstream saved(project, std::ios::binary);
+    std::stringstream text;
+    text << saved.rdbuf();
+    EXPECT_NE(text.str().find("IONaming=" + names), std::string::npos);
+    doc_->OnCloseDocument();
+    PumpWindowMessages();
+    doc_ = dynamic_cast<CZPWinDoc*>(run_.App().OpenDocumentFile(project.c_str()));
+    ASSERT_NE(doc_, nullptr);
+    ASSERT_TRUE(Naming()->HasNameProvider());
+    CString source;
+    Naming()->GetNameSource(source);
+    EXPECT_EQ(std::string(source), names);
+    Open();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Pump|D10|main pump", "Valve|M3|"}));
 }
