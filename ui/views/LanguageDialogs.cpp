@@ -1,0 +1,61 @@
+#include "ui/views/LanguageDialogs.h"
+
+#include "platform/base/ResourceStrings.h"
+#include "project/CLangTool.h"
+
+#include <cstdint>
+#include <utility>
+
+CFileDialogEncoding::CFileDialogEncoding(BOOL openFileDialog, const char* defaultExt, const char* fileName, DWORD flags,
+                                         const char* filter, CWnd* parent)
+    : CFileDialog(openFileDialog, defaultExt, fileName, flags, filter, parent)
+{
+    m_ofn.Flags |= OFN_ENABLETEMPLATE;
+    m_ofn.lpTemplateName = "IDD_FILE_DIALOG_ENCODING";
+    OnNotify(IDC_ENCODING, CBN_SELCHANGE, [this] {
+        const int index = m_encodingList.GetCurSel();
+        if (index >= 0)
+            m_encoding = int(m_encodingList.GetItemData(index));
+    });
+}
+
+void CFileDialogEncoding::OnInitDone()
+{
+    if (!GetDlgItem(IDC_ENCODING))
+        return;
+    m_encodingList.SubclassDlgItem(IDC_ENCODING, this);
+    static const std::pair<const char*, int> kEncodings[] = {
+        {"OEM", ENCODING_OEM}, {"ANSI", ENCODING_ANSI}, {"Unicode", ENCODING_UNICODE}};
+    for (auto [name, encoding] : kEncodings)
+        m_encodingList.SetItemData(m_encodingList.AddString(name), std::uintptr_t(encoding));
+    m_encodingList.SetCurSel(ENCODING_ANSI);
+    m_encoding = ENCODING_ANSI;
+}
+
+CUserSystem::CUserSystem(CLangTool* tool, int userTexts, bool systemOffered, UINT captionId, CWnd* parent)
+    : CDialog(IDD, parent), m_tool(tool), m_userTexts(userTexts ? 1 : 0), m_systemOffered(systemOffered),
+      m_captionId(captionId)
+{
+    CCmdTarget::OnCommand(IDC_USER_TEXTS, [this] { choose(1); });
+    CCmdTarget::OnCommand(IDC_SYSTEM_TEXTS, [this] { choose(0); });
+}
+
+BOOL CUserSystem::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    if (!m_systemOffered) {
+        GetDlgItem(IDC_SYSTEM_TEXTS)->EnableWindow(FALSE);
+        choose(1);
+    }
+    CheckDlgButton(IDC_USER_TEXTS, m_userTexts ? 1 : 0);
+    CheckDlgButton(IDC_SYSTEM_TEXTS, m_userTexts ? 0 : 1);
+    SetWindowText((GetWindowText() + " " + LoadResString(m_captionId)).c_str());
+    return TRUE;
+}
+
+void CUserSystem::choose(int userTexts)
+{
+    m_userTexts = userTexts;
+    if (m_tool && m_tool->IsUserTexts() != userTexts)
+        m_tool->SetUserTexts(userTexts);
+}
