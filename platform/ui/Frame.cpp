@@ -78,7 +78,9 @@ private:
 // Fills a Qt menu from a menu handle, after the update handlers ran.
 void fillMenu(QMenu* qmenu, HMENU handle, CFrameWnd* frame);
 
-QAction* makeAction(QObject* parent, const MenuItemData& item, CFrameWnd* frame)
+// An item of a menu: its command goes to the target window as a posted
+// WM_COMMAND.
+QAction* makeAction(QObject* parent, const MenuItemData& item, HWND target)
 {
     auto* action = new QAction(ToQString(item.text), parent);
     action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
@@ -86,17 +88,29 @@ QAction* makeAction(QObject* parent, const MenuItemData& item, CFrameWnd* frame)
         action->setCheckable(true);
         action->setChecked(true);
     }
+    if (item.flags & MF_DEFAULT) {
+        QFont bold = action->font();
+        bold.setBold(true);
+        action->setFont(bold);
+    }
     UINT id = item.id;
     action->setData(QVariant(id));
-    HWND hwnd = frame->GetSafeHwnd();
-    QObject::connect(action, &QAction::triggered, action, [id, hwnd] {
-        if (CWnd* f = CWnd::FromHandle(hwnd))
+    QObject::connect(action, &QAction::triggered, action, [id, target] {
+        if (CWnd* f = CWnd::FromHandle(target))
             f->PostMessage(WM_COMMAND, id, 0);
     });
     return action;
 }
 
-void addItems(QMenu* qmenu, HMENU__* m, CFrameWnd* frame)
+QAction* makeAction(QObject* parent, const MenuItemData& item, CFrameWnd* frame)
+{
+    return makeAction(parent, item, frame->GetSafeHwnd());
+}
+
+// The items of a menu handle; a frame's update handlers set a popup's
+// items again each time it opens. Without a frame the commands go to the
+// target as they stand.
+void addItems(QMenu* qmenu, HMENU__* m, CFrameWnd* frame, HWND target)
 {
     for (const MenuItemData& item : m->items) {
         if (item.flags & MF_SEPARATOR) {
@@ -104,19 +118,23 @@ void addItems(QMenu* qmenu, HMENU__* m, CFrameWnd* frame)
         } else if (item.popup) {
             QMenu* sub = qmenu->addMenu(ToQString(item.text));
             sub->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
-            HMENU handle = item.popup;
-            HWND hwnd = frame->GetSafeHwnd();
-            QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, handle, hwnd] {
-                if (auto* f = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(hwnd)))
-                    fillMenu(sub, handle, f);
-            });
+            if (frame) {
+                HMENU handle = item.popup;
+                HWND hwnd = frame->GetSafeHwnd();
+                QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, handle, hwnd] {
+                    if (auto* f = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(hwnd)))
+                        fillMenu(sub, handle, f);
+                });
+            }
             // Filled now as well, so the structure can be walked at once.
-            addItems(sub, item.popup, frame);
+            addItems(sub, item.popup, frame, target);
         } else {
-            qmenu->addAction(makeAction(qmenu, item, frame));
+            qmenu->addAction(makeAction(qmenu, item, target));
         }
     }
 }
+
+void addItems(QMenu* qmenu, HMENU__* m, CFrameWnd* frame) { addItems(qmenu, m, frame, frame->GetSafeHwnd()); }
 
 void fillMenu(QMenu* qmenu, HMENU handle, CFrameWnd* frame)
 {
@@ -789,4 +807,22 @@ UINT TrackPopupMenu(CMenu* menu, CPoint screenPoint, CFrameWnd* frame)
     // The chosen action posts its command itself.
     QAction* chosen = popup.exec(QPoint(screenPoint.x, screenPoint.y));
     return chosen ? chosen->data().toUInt() : 0;
+}
+
+BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* wnd)
+{
+    (void)flags;
+    if (!IsMenu(m_hMenu) || !wnd || !wnd->IsWindow())
+        return FALSE;
+    const HWND target = wnd->GetSafeHwnd();
+    if (popupMenuHandler()) {
+        const UINT chosen = popupMenuHandler()(*this);
+        if (chosen)
+            wnd->PostMessage(WM_COMMAND, chosen, 0);
+        return chosen ? TRUE : FALSE;
+    }
+    QMenu popup;
+    addItems(&popup, m_hMenu, nullptr, target);
+    QAction* chosen = popup.exec(QPoint(x, y));
+    return chosen ? TRUE : FALSE;
 }

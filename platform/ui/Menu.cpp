@@ -308,6 +308,23 @@ UINT CMenu::CheckMenuItem(UINT item, UINT check)
     return old;
 }
 
+BOOL CMenu::SetDefaultItem(UINT item, BOOL byPosition)
+{
+    HMENU__* m = live(m_hMenu);
+    if (!m)
+        return FALSE;
+    const UINT how = byPosition ? MF_BYPOSITION : MF_BYCOMMAND;
+    MenuItemData* d = item == UINT(-1) ? nullptr : locateDeep(m, item, how);
+    if (item != UINT(-1) && !d)
+        return FALSE;
+    for (MenuItemData& entry : m->items)
+        entry.flags &= ~MF_DEFAULT;
+    if (d)
+        d->flags |= MF_DEFAULT;
+    changed();
+    return TRUE;
+}
+
 BOOL CMenu::SetMenuItemText(UINT item, UINT flags, const char* text)
 {
     HMENU__* m = live(m_hMenu);

@@ -24,7 +24,10 @@ enum : UINT {
     MF_POPUP = 0x0010,
     MF_BYPOSITION = 0x0400,
     MF_SEPARATOR = 0x0800,
+    MF_DEFAULT = 0x1000,
 };
+
+class CWnd;
 
 class CMenu {
 public:
@@ -75,6 +78,16 @@ public:
     UINT EnableMenuItem(UINT item, UINT enable);
     UINT CheckMenuItem(UINT item, UINT check);
     BOOL SetMenuItemText(UINT item, UINT flags, const char* text);
+    // The entry a double click would choose, shown in bold (MF_DEFAULT in
+    // its state); the others lose the mark. byPosition false: a command.
+    BOOL SetDefaultItem(UINT item, BOOL byPosition = FALSE);
+
+    // Shows the menu at a screen point for a window that is no frame: the
+    // command chosen goes to the window as a posted WM_COMMAND, the items
+    // as they stand (no update handlers run). Where no user can pick, the
+    // handler of SetPopupMenuHandler (Frame.h) answers. True when an entry
+    // was chosen.
+    BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* wnd);
 
     // Searches this menu and its popups for a command; the menu that holds
     // it and its position, or false.

@@ -357,6 +357,18 @@ BOOL CTreeCtrl::GetItemImage(HTREEITEM item, int& image, int& selectedImage) con
     return TRUE;
 }
 
+BOOL CTreeCtrl::SetItemImage(HTREEITEM item, int image, int selectedImage)
+{
+    TreeCtrlWidget* w = treeCtrlWidgetOf(this);
+    if (!w || !item || item == TVI_ROOT)
+        return FALSE;
+    QTreeWidgetItem* it = treeItemOf(item);
+    it->setData(0, kTreeImageRole, image);
+    it->setData(0, kTreeSelectedImageRole, selectedImage);
+    w->showIcon(it);
+    return TRUE;
+}
+
 UINT CTreeCtrl::GetCount() const
 {
     TreeCtrlWidget* w = treeCtrlWidgetOf(this);

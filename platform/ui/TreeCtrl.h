@@ -86,6 +86,7 @@ public:
     std::uintptr_t GetItemData(HTREEITEM item) const;
     BOOL SetItemData(HTREEITEM item, std::uintptr_t data);
     BOOL GetItemImage(HTREEITEM item, int& image, int& selectedImage) const;
+    BOOL SetItemImage(HTREEITEM item, int image, int selectedImage);
     UINT GetCount() const;
 
     HTREEITEM GetRootItem() const;

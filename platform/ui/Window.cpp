@@ -1350,6 +1350,21 @@ BOOL GetCursorPos(CPoint* point)
     return TRUE;
 }
 
+int ShowCursor(BOOL show)
+{
+    static int count = 0;
+    const bool wasHidden = count < 0;
+    count += show ? 1 : -1;
+    const bool hidden = count < 0;
+    if (hidden != wasHidden && QApplication::instance()) {
+        if (hidden)
+            QApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
+        else
+            QApplication::restoreOverrideCursor();
+    }
+    return count;
+}
+
 CWnd* GetFocusWindow()
 {
     QWidget* focus = QApplication::focusWidget();

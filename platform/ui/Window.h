@@ -522,5 +522,8 @@ CWnd* GetFocusWindow();
 CWnd* GetActiveWindow();
 // Where the mouse cursor is, in screen coordinates.
 BOOL GetCursorPos(CPoint* point);
+// Hides (show false) or shows the mouse cursor again, counted: the cursor
+// is hidden while the count is below zero. Answers the new count.
+int ShowCursor(BOOL show);
 // The desktop's rectangle (0, 0, width, height) of the primary screen.
 CRect GetDesktopRect();

@@ -7,6 +7,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DocView.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/Frame.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
@@ -43,6 +44,11 @@ class Recorder : public CWnd {
 public:
     std::vector<std::string> log;
     void OnTimer(UINT id) override { log.push_back("timer " + std::to_string(id)); }
+    BOOL OnCommand(WPARAM wParam, LPARAM) override
+    {
+        log.push_back("command " + std::to_string(wParam));
+        return TRUE;
+    }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message >= WM_USER) {
@@ -123,6 +129,54 @@ TEST_F(UiLayerTest, PostedMessagesArriveInOrderAndNotAfterTheirWindow)
     PumpWindowMessages();
     EXPECT_TRUE(gone.log.empty());
     EXPECT_FALSE(gone.PostMessage(WM_USER + 5));
+}
+
+TEST_F(UiLayerTest, AWindowsContextMenuPostsTheChoiceToItWithItsMarksAsTheyStand)
+{
+    CMenu sub;
+    ASSERT_TRUE(sub.CreatePopupMenu());
+    sub.AppendMenu(MF_STRING | MF_CHECKED, 11, "Checked");
+    sub.AppendMenu(MF_STRING, 13, "Plain");
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 12, "&Default");
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<std::uintptr_t>(sub.Detach()), "&Sub");
+    ASSERT_TRUE(menu.SetDefaultItem(12));
+    EXPECT_EQ(menu.GetMenuState(12, MF_BYCOMMAND) & MF_DEFAULT, UINT(MF_DEFAULT));
+    EXPECT_FALSE(menu.SetDefaultItem(99));
+    ASSERT_TRUE(menu.SetDefaultItem(1, TRUE));
+    EXPECT_EQ(menu.GetMenuState(12, MF_BYCOMMAND) & MF_DEFAULT, 0u);
+    EXPECT_EQ(menu.GetMenuState(1, MF_BYPOSITION) & MF_DEFAULT, UINT(MF_DEFAULT));
+
+    UINT answer = 11;
+    UINT checkedSeen = 0;
+    PopupMenuHandler previous = SetPopupMenuHandler([&](CMenu& shown) {
+        checkedSeen = shown.GetMenuState(11, MF_BYCOMMAND) & MF_CHECKED;
+        return answer;
+    });
+    EXPECT_TRUE(menu.TrackPopupMenu(0, 10, 10, &wnd_));
+    EXPECT_EQ(checkedSeen, UINT(MF_CHECKED));
+    EXPECT_TRUE(wnd_.log.empty());
+    PumpWindowMessages();
+    EXPECT_EQ(wnd_.log, std::vector<std::string>{"command 11"});
+    answer = 0;
+    EXPECT_FALSE(menu.TrackPopupMenu(0, 10, 10, &wnd_));
+    PumpWindowMessages();
+    EXPECT_EQ(wnd_.log.size(), 1u);
+    SetPopupMenuHandler(std::move(previous));
+}
+
+TEST(UiCursorTest, TheCursorStaysHiddenUntilEveryHideIsMatchedByAShow)
+{
+    ASSERT_TRUE(InitWidgetLayer());
+    EXPECT_EQ(ShowCursor(FALSE), -1);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BlankCursor);
+    EXPECT_EQ(ShowCursor(FALSE), -2);
+    EXPECT_EQ(ShowCursor(TRUE), -1);
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(ShowCursor(TRUE), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(UiLayerTest, ACountedPumpStopsAfterThatManyMessagesAndAnOpenOneAfterWhatWaited)
