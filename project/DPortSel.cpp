@@ -9,10 +9,12 @@
 #include "drivers/PLCDriver.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ResourceStrings.h"
+#include "platform/ui/Menu.h"
 #include "project/DCommPort.h"
 #include "project/DMain.h"
 #include "project/Globals.h"
 #include "strings/ports.h"
+#include "strings/terminals.h"
 #include "terminals/Terminal.h"
 
 #include <algorithm>
@@ -111,7 +113,7 @@ const EnumArray& DPortSel::PortField::GetEnumArray() const
     // storage, so that an item text handed out before stays valid.
     for (int i = 0; i < KIND_COUNT; ++i)
         if (kKinds[i].brandText)
-            if (const CString text = GetEditionText(kKinds[i].brandText); g_kinds[i].displayText != text)
+            if (const CString text = GetBrandString(kKinds[i].brandText); g_kinds[i].displayText != text)
                 g_kinds[i].displayText = text;
     return PrepareEnumArray(g_kindArray);
 }
@@ -511,6 +513,38 @@ void DPortSel::Normalize()
 }
 
 // ----- print-out
+
+int DPortSel::AppendPortMenu(int function, CMenu* menu)
+{
+    PortField* field = GetField(function);
+    if (!field || !menu)
+        return 0;
+    Terminal* terminal = GetTerminal();
+    const DPortConfig* rs232 = ConfigOf(RS232);
+    const bool switchable = rs232 && rs232->m_Connection.IsSupportedByTerminal();
+    int added = 0;
+    for (int kind = None; kind <= KIND_COUNT; ++kind) {
+        const int command = PortField::GetMenuCommand(kind);
+        if (command == 0)
+            continue;
+        PLCPortField shown;
+        shown.SetValue(kind);
+        const CString display = shown.GetText();
+        if (display.IsEmpty() || !field->IsValidText(display))
+            continue;
+        CString text = display;
+        if (switchable && isSerial(kind)) {
+            text = LoadResString(IDS_PORT);
+            text += kind == RS232 ? "1" : "2";
+        } else if (terminal && (kind == CFET || kind == Ethernet_TP)) {
+            terminal->GetExpansionSlotText(text, kind == CFET ? 4 : 3);
+        }
+        const UINT check = field->GetPort() == kind ? MF_CHECKED : MF_UNCHECKED;
+        if (menu->AppendMenu(MF_STRING | check, std::uintptr_t(command), text))
+            ++added;
+    }
+    return added > 0 ? 1 : 0;
+}
 
 int DPortSel::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {

@@ -17,6 +17,7 @@
 #include "project/DSetup.h"
 #include "project/DSetupObject.h"
 
+class CMenu;
 class CPrintFormatter;
 class DPortConfig;
 
@@ -186,6 +187,13 @@ public:
     // (a new project, other drivers): resolves its conflicts, then places
     // the transparent mode.
     void Normalize();
+
+    // The ports a function may be put on, as menu items (the port kinds'
+    // menu commands) appended to the menu, the current one checked; the
+    // connectors are "Port1"/"Port2" where their standard is switchable,
+    // the Ethernet cards bear the model's names. Kinds that have no
+    // command are left out. True when an item was added.
+    int AppendPortMenu(int function, CMenu* menu);
 
     // The function-port check of the encoder for a kind: 0 or an error.
     int CheckPort(PortField* field, int kind);

@@ -7,12 +7,15 @@
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOPortCfg.h"
+#include "platform/ui/Menu.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DSetup.h"
+#include "project/DSetupExpansionPorts.h"
 #include "project/Globals.h"
 #include "terminals/EncoderFactory.h"
 #include "terminals/TerminalRegistry.h"
+#include "tests/support/ModelsByName.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/SectionText.h"
 #include "tests/support/TestProject.h"
@@ -21,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -55,6 +59,7 @@ struct PortSettingsPortTerminal : TestTerminal {
         return n;
     }
     int SupportsDriverDownload() const override { return download; }
+    void GetExpansionSlotText(CString& text, int kind) const override { text = "slot text " + std::to_string(kind); }
 
     // (function, kind) -> flags; kind -1 gives the flags of every other
     // kind of that function.
@@ -115,6 +120,7 @@ public:
         }
         return 0;
     }
+    int IsConnectionApplicable() override { return 1; }
 
 private:
     std::vector<std::string>* m_log;
@@ -394,6 +400,95 @@ TEST(PortSelSetupTest, ConnectorsTakeTheirSettingsFromTheSelection)
     previous.CopyFrom(sel);
     sel->ApplyTCPIPPortDefaults(previous);
     EXPECT_EQ(rs232->m_Baudrate.GetValue(), 9600u);
+}
+
+// The ports a function may take, as the entries of a menu: command, text
+// and check mark of each.
+std::vector<std::string> portMenuOf(DPortSel& sel, int function, int* answer = nullptr)
+{
+    CMenu menu;
+    menu.CreatePopupMenu();
+    const int added = sel.AppendPortMenu(function, &menu);
+    if (answer)
+        *answer = added;
+    std::vector<std::string> entries;
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        CString text;
+        menu.GetMenuString(UINT(i), text, MF_BYPOSITION);
+        const bool checked = (menu.GetMenuState(UINT(i), MF_BYPOSITION) & MF_CHECKED) != 0;
+        entries.push_back(std::to_string(menu.GetMenuItemID(i)) + " " + text.c_str() + (checked ? " *" : ""));
+    }
+    return entries;
+}
+
+TEST(PortSelSetupTest, TheMenuOfAFunctionOffersItsPortsWithTheCurrentOneChecked)
+{
+    {
+        // Fixed connectors: their standards' names; a function that needs
+        // a port is offered no None; the kinds without a command (the
+        // serial cards' ports) never appear; the two Ethernet cards that
+        // have names of the model's own bear them.
+        PortSettingsPortTerminal terminal;
+        givePortSel(terminal);
+        allowSerialAndEthernet(terminal);
+        for (int kind : {4, 5, 6, 7, 8, 9, 10, 11})
+            terminal.flags[{DPortSel::Controller1, kind}] = 0x101;
+        terminal.flags[{DPortSel::Printer, DPortSel::None}] = 0x3;
+        DSetup setup;
+        auto* sel = setup.GetMemberAs<DPortSel>(DSetup::PORT_SELECTION);
+        ASSERT_TRUE(sel);
+        sel->m_PLCPort.SetValue(DPortSel::RS422);
+        sel->m_PrinterPort.SetValue(DPortSel::RS232);
+        EXPECT_EQ(
+            portMenuOf(*sel, DPortSel::Controller1),
+            (std::vector<std::string>{"30201 None", "30199 RS-232C", "30200 RS-422 *", "30204 XPC PI", "30206 XPC GA",
+                                      "30205 XPC PBDP", "30202 slot text 3", "30203 XPC ETCX", "30299 slot text 4"}));
+        for (int kind : {3, 12, 13, 14})
+            terminal.flags[{DPortSel::Printer, kind}] = 0;
+        EXPECT_EQ(portMenuOf(*sel, DPortSel::Printer), (std::vector<std::string>{"30199 RS-232C *"}));
+        int answer = -1;
+        EXPECT_TRUE(portMenuOf(*sel, 12, &answer).empty());
+        EXPECT_EQ(answer, 0);
+        terminal.flags[{DPortSel::Printer, 2}] = 0;
+        EXPECT_TRUE(portMenuOf(*sel, DPortSel::Printer, &answer).empty());
+        EXPECT_EQ(answer, 0);
+    }
+    {
+        // Connectors whose standard can be switched are Port1 and Port2.
+        PortSettingsPortTerminal terminal;
+        std::vector<std::string> log;
+        givePortCfg(terminal, &log, {9600});
+        givePortSel(terminal);
+        allowSerialAndEthernet(terminal);
+        DSetup setup;
+        auto* sel = setup.GetMemberAs<DPortSel>(DSetup::PORT_SELECTION);
+        sel->m_TCPIPConn1Port.SetValue(DPortSel::RS232);
+        const std::vector<std::string> menu = portMenuOf(*sel, DPortSel::TCPIPConn1);
+        ASSERT_GE(menu.size(), 3u);
+        EXPECT_EQ(menu[1], "30199 Port1 *");
+        EXPECT_EQ(menu[2], "30200 Port2");
+    }
+    {
+        // A model's Ethernet card is offered by the model's name of it,
+        // and only the card that is fitted.
+        TestProjectEnvironment env;
+        std::unique_ptr<DProject> project = env.NewProject();
+        project->CreateContents(0);
+        delete project->SetTerminal(MakeModel("VOXK700_400").release(), 0);
+        project->GetSetup()->Reset();
+        project->GetSetup()
+            ->GetMemberAs<DSetupExpansionPorts>(DSetup::EXPANSION_PORTS)
+            ->m_Card1Type.SetValue(DFCardType::EthernetTP);
+        auto* sel = project->GetSetup()->GetMemberAs<DPortSel>(DSetup::PORT_SELECTION);
+        ASSERT_TRUE(sel->SetFunctionPort(DPortSel::TCPIPConn2, DPortSel::Ethernet_TP));
+        CString card;
+        project->GetTerminal()->GetExpansionSlotText(card, 3);
+        const std::vector<std::string> menu = portMenuOf(*sel, DPortSel::TCPIPConn2);
+        EXPECT_NE(std::find(menu.begin(), menu.end(), std::string("30202 ") + card.c_str() + " *"), menu.end());
+        for (const std::string& entry : menu)
+            EXPECT_TRUE(entry.rfind("30203", 0) != 0 && entry.rfind("30299", 0) != 0) << entry;
+        SetCurrentProject(nullptr);
+    }
 }
 
 // ----- a real model whose encoders of these settings are not built yet
