@@ -89,6 +89,10 @@ public:
     void EditSettings();
 
     // ----- editing (CViewBlockDiagramEdit.cpp)
+    // The local function keys or the key field of the one selected block,
+    // in their dialogs.
+    bool CanEditBlockKeys(bool keyField) const;
+    void EditBlockKeys(bool keyField);
     // The block-creation dialog after the memory and block-count checks;
     // the new block's number, or -1.
     int AddBlockInteractive();
@@ -154,6 +158,13 @@ private:
     void applyPlacement();
     // The frame's help id while the preview shows.
     void setHelpId(UINT id);
+    // What deleting a local key's line takes with the key: its key-field
+    // texts and the label groups made for it in the block.
+    void removeKeyLabels(DBlock* block, int key);
+    // An object of a group in a graphic block: out of its group, and the
+    // group out of the block when only a label is left; false when the
+    // object is in no group.
+    bool removeGroupMember(DBlock* block, DBase* object);
 
     DProject* m_project = nullptr;
     std::unique_ptr<BlockDiagram> m_diagram;

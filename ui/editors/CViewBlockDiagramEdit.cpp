@@ -21,13 +21,17 @@
 #include "project/DProject.h"
 #include "project/DTextBlock.h"
 #include "project/Globals.h"
+#include "screenobjects/DGrGroup.h"
 #include "screenobjects/DGrJump.h"
+#include "screenobjects/DKeyField.h"
 #include "screenobjects/DTxJump.h"
 #include "strings/services.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 #include "ui/dialogs/CDiaBlockChange.h"
 #include "ui/dialogs/CDiaBlockHeader.h"
+#include "ui/dialogs/CDiaFKey.h"
+#include "ui/dialogs/DiaKeyField.h"
 #include "ui/editors/BlockDiagram.h"
 #include "ui/editors/ClipboardPayload.h"
 #include "ui/editors/CViewBlockDiagram.h"
@@ -74,6 +78,10 @@ void CViewBlockDiagram::installEditCommands()
         DeleteSelection(false);
     });
     OnUpdateCommand(ID_EDIT_CUT, [this](CCmdUI& ui) { ui.Enable(CanDelete()); });
+    OnCommand(ID_FUNCTION_KEYS, [this] { EditBlockKeys(false); });
+    OnUpdateCommand(ID_FUNCTION_KEYS, [this](CCmdUI& ui) { ui.Enable(CanEditBlockKeys(false)); });
+    OnCommand(ID_KEY_FIELDS, [this] { EditBlockKeys(true); });
+    OnUpdateCommand(ID_KEY_FIELDS, [this](CCmdUI& ui) { ui.Enable(CanEditBlockKeys(true)); });
     OnCommand(ID_EDIT_PASTE, [this] { PasteBlocks(); });
     OnUpdateCommand(ID_EDIT_PASTE,
                     [this](CCmdUI& ui) { ui.Enable(ClipboardHasObject(this, kKindBlockContainer) != 0); });
@@ -97,6 +105,42 @@ int CViewBlockDiagram::AddBlockInteractive()
         return -1;
     UpdateScrollSizes();
     return int(dialog.GetNumber());
+}
+
+// ----- the keys of a block
+
+bool CViewBlockDiagram::CanEditBlockKeys(bool keyField) const
+{
+    Terminal* terminal = m_project ? m_project->GetTerminal() : nullptr;
+    BlockNode* node = GetSingleSelectedNode();
+    if (!terminal || !node || !node->m_block)
+        return false;
+    if (keyField)
+        return terminal->GetKeyFieldEncoder() != nullptr && node->m_block->GetKeyField() != nullptr;
+    const TFKey* local = terminal->GetFunctionKeys2();
+    return local && local->HasKeys();
+}
+
+void CViewBlockDiagram::EditBlockKeys(bool keyField)
+{
+    if (!CanEditBlockKeys(keyField))
+        return;
+    DBlock* block = GetSingleSelectedNode()->m_block;
+    const unsigned number = block->GetNo();
+    int result = IDCANCEL;
+    if (keyField) {
+        DiaKeyField dialog(block->GetKeyField(), -1, this);
+        result = dialog.DoModal();
+    } else {
+        CDiaFKey dialog(block, nullptr, this);
+        result = dialog.DoModal();
+    }
+    if (result != IDOK)
+        return;
+    SetDocModified(1);
+    // The block's keys may lead elsewhere now.
+    BlockNumberHint hint(number);
+    UpdateActiveDocViews(nullptr, HINT_BLOCK_REPLACED, &hint);
 }
 
 // ----- connections
@@ -243,26 +287,6 @@ bool CViewBlockDiagram::AddJumpObject(BlockNode* source, BlockNode* target)
     return true;
 }
 
-bool CViewBlockDiagram::AddFunctionKeyJump(BlockNode* source, BlockNode* target)
-{
-    // The key is chosen in the key selection dialogs, which the program
-    // does not have yet: no key is made.
-    (void)source, (void)target;
-    return false;
-}
-
-bool CViewBlockDiagram::AddTouchKeyJump(BlockNode* source, BlockNode* target)
-{
-    (void)source, (void)target;
-    return false;
-}
-
-void CViewBlockDiagram::InsertKeyField(BlockNode* source, BlockNode* target, int key, const CString& text,
-                                       const CStringW& wide)
-{
-    (void)source, (void)target, (void)key, (void)text, (void)wide;
-}
-
 void CViewBlockDiagram::FindFreePlace(DGraphicBlock* block, CRect& rect)
 {
     Terminal* terminal = block ? GetTerminal() : nullptr;
@@ -339,9 +363,13 @@ void CViewBlockDiagram::DeleteSelection(bool ask)
             } else if (!r->m_fromNode || !r->m_fromNode->m_block) {
                 continue;
             } else if (DBlock* block = r->m_fromNode->m_block; key && block->GetLocalKeys()) {
-                block->GetLocalKeys()->RemoveByNumber(int(key->m_No.GetValue()));
+                const int number = key->GetNo();
+                if (d.m_EditDelKeyField)
+                    removeKeyLabels(block, number);
+                block->GetLocalKeys()->RemoveByNumber(number);
             } else if (POSITION at = block->Find(object); !at) {
-                continue;
+                if (!removeGroupMember(block, object))
+                    continue;
             } else {
                 auto* text = dynamic_cast<DTextBlock*>(block);
                 if (text)
@@ -371,6 +399,54 @@ void CViewBlockDiagram::DeleteSelection(bool ask)
     SetDocModified(1);
     measure();
     Invalidate();
+}
+
+void CViewBlockDiagram::removeKeyLabels(DBlock* block, int key)
+{
+    Terminal* terminal = m_project ? m_project->GetTerminal() : nullptr;
+    const TKey* fieldKeys = terminal ? terminal->GetKeys() : nullptr;
+    DKeyField* field = block->GetKeyField();
+    if (terminal && terminal->GetKeyFieldEncoder() && fieldKeys && fieldKeys->Contains(key) && field) {
+        const int i = key - fieldKeys->GetFirst();
+        if (i < DKeyField::kLabels) {
+            field->m_Upper[i].SetText(CString(), 1);
+            field->m_Lower[i].SetText(CString(), 1);
+        }
+    }
+    // The label groups made for the key beside it on the screen.
+    const CString name = FormatString("BDiaKFld_F%d", key);
+    for (bool removed = true; removed;) {
+        removed = false;
+        POSITION p;
+        for (DBase* o = block->GetFirst(p); o; o = block->GetNext(p)) {
+            auto* group = dynamic_cast<DGrGroup*>(o);
+            if (group && o->GetTypeId() == kKindGrGroup && group->m_Name.GetText().CompareNoCase(name) == 0) {
+                block->DeleteAt(block->Find(o));
+                removed = true;
+                break;
+            }
+        }
+    }
+    block->ComputeSize();
+}
+
+bool CViewBlockDiagram::removeGroupMember(DBlock* block, DBase* object)
+{
+    auto* member = dynamic_cast<DGrObject*>(object);
+    DGrGroup* group = member ? member->GetGroup() : nullptr;
+    if (!block->IsGraphicBlock() || !group || !group->RemoveMember(member))
+        return false;
+    // A label left alone goes with the object it named.
+    POSITION p;
+    DGrObject* rest = group->GetEntryCount() == 1 ? group->GetFirstObject(p) : nullptr;
+    if (rest && rest->GetTypeId() == kKindGrStaticText) {
+        if (POSITION at = block->Find(group))
+            block->DeleteAt(at);
+        else if (DGrGroup* outer = group->GetGroup())
+            outer->RemoveMember(group);
+    }
+    block->ComputeSize();
+    return true;
 }
 
 // ----- copy and paste
