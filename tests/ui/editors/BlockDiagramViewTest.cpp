@@ -4,10 +4,12 @@
 // connection that makes a jump object kept in the project file.
 #include "ui/editors/CViewBlockDiagram.h"
 
+#include "docmodel/DFFont.h"
 #include "docmodel/EditionTexts.h"
 #include "docmodel/ObjectKinds.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/FontDialog.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Menu.h"
@@ -42,6 +44,7 @@
 #include <gtest/gtest.h>
 #include <QTest>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -53,6 +56,7 @@ protected:
     {
         // A graphic model with the program's own jump encoder.
         GraphicTerminal::options = GraphicTerminal::Options();
+        GraphicTerminal::options.resizableFonts = true;
         ProjectTestTerminal::graphicDisplay = 1;
         for (int id : {int(TestProjectEnvironment::kTerminalId), 9})
             TerminalRegistry::RegisterModelClass(
@@ -240,6 +244,9 @@ TEST_F(BlockDiagramViewTest, ADraggedBlockJumpMakesAJumpObjectKeptInTheFile)
     EXPECT_EQ(int(jump->m_BlockNo.GetValue()), 1);
     EXPECT_EQ(jump->GetX(), 0);
     EXPECT_EQ(jump->GetY(), 0);
+    DFFont made;
+    jump->GetFont(made);
+    EXPECT_EQ(made.GetSizeText(), CString("Resizable"));
     // The diagram shows the arrow from 0 to 1.
     bool arrow = false;
     for (BlockReference* r : Diagram().m_references)
@@ -251,6 +258,33 @@ TEST_F(BlockDiagramViewTest, ADraggedBlockJumpMakesAJumpObjectKeptInTheFile)
     ASSERT_TRUE(Diagram().m_globalNode->GetRect(g));
     Drag(At(CPoint(g.left + 3, g.top + 3)), Centre(1));
     EXPECT_EQ(Diagram().m_references.size(), before);
+
+    // File > Save, close, open: the jump is in the file, the arrow back.
+    const std::string project = (run_.Folder() / "jumps.zpa").string();
+    ScriptedDialogs dialogs;
+    dialogs.Expect(AFX_IDD_FILESAVE, IDOK,
+                   [&project](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(project.c_str()); });
+    Command(ID_FILE_SAVE);
+    doc_->OnCloseDocument();
+    PumpWindowMessages();
+    doc_ = dynamic_cast<CZPWinDoc*>(run_.App().OpenDocumentFile(project.c_str()));
+    ASSERT_NE(doc_, nullptr);
+    block = dynamic_cast<DGraphicBlock*>(doc_->GetProject()->GetBlockContainer()->FindBlock(0));
+    ASSERT_NE(block, nullptr);
+    jump = dynamic_cast<DGrJump*>(block->GetFirst(p));
+    ASSERT_NE(jump, nullptr);
+    EXPECT_EQ(int(jump->m_BlockNo.GetValue()), 1);
+    EXPECT_EQ(jump->m_Text.GetText(), CString("1"));
+    DFFont font;
+    jump->GetFont(font);
+    EXPECT_EQ(font.GetSizeText(), CString("Resizable"));
+    Command(30107);
+    view_ = dynamic_cast<CViewBlockDiagram*>(FindView(VIEW_BLOCK_DIAGRAM, 0));
+    ASSERT_NE(view_, nullptr);
+    arrow = false;
+    for (BlockReference* r : Diagram().m_references)
+        arrow = arrow || (r->m_kind == 1 && r->m_from == 0 && r->m_to == 1);
+    EXPECT_TRUE(arrow);
 }
 
 TEST_F(BlockDiagramViewTest, TheSettingsSheetEditsTheLookAndOkKeepsItInTheProject)
