@@ -1,12 +1,19 @@
 // The dialogs the transfer dialog opens: the communication parameters and
 // the TCP/IP login, and the silent project test.
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/ObjectKinds.h"
+#include "docmodel/ObjectTypeTable.h"
 #include "platform/ui/MessageLoop.h"
 #include "project/DMain.h"
+#include "project/DPortSel.h"
 #include "project/DProject.h"
+#include "project/DSetup.h"
+#include "project/DSetupNetConnections.h"
+#include "project/DSetupNetServices.h"
 #include "project/DZPPort.h"
 #include "project/TransferPassword.h"
 #include "terminals/EncoderTable.h"
+#include "tests/support/ModelsByName.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
 #include "tests/support/TestTerminal.h"
@@ -95,6 +102,186 @@ TEST_F(TransferSetupDialogsTest, TheLoginGoesToTheProjectAndThePasswordOnlyToThe
     EXPECT_EQ(login.DoModal(), IDCANCEL);
     EXPECT_TRUE(password.IsEmpty());
     EXPECT_EQ(std::string(project_->m_Uid.GetString()), "op");
+}
+
+// The login of a project on a networking model: connection 1 on an
+// Ethernet port set up by hand at 192.168.1.20, connection 2 on the
+// terminal's RS-232 port at 10.0.0.2, and the network services' ports
+// cleared so that only the project's own ports count.
+class TransferLoginOnANetworkTest : public TransferSetupDialogsTest {
+protected:
+    void SetUp() override
+    {
+        TransferSetupDialogsTest::SetUp();
+        delete project_->SetTerminal(MakeModel("VOXK700_500").release(), 0);
+        DSetup& setup = *project_->GetSetup();
+        setup.Reset();
+        auto* connections = setup.GetMemberAs<DSetupNetConnections>(DSetup::NETWORK_CONNECTIONS);
+        ASSERT_NE(connections, nullptr);
+        connections->AddMissingConnections();
+        Connection(1).m_TerminalAddress.SetText("192.168.1.20");
+        Connection(1).m_ConfigurationType.SetValue(0);
+        Connection(2).m_TerminalAddress.SetText("10.0.0.2");
+        Ports().m_TCPIPConn1Port.SetPort(DPortSel::Ethernet_TP);
+        Ports().m_TCPIPConn2Port.SetPort(DPortSel::RS232);
+        if (auto* services = setup.GetMemberAs<DSetupNetServices>(DSetup::NETWORK_SERVICES))
+            for (int kind : {kKindNetServiceAPLTR, kKindNetServiceTerminalCtl})
+                if (auto* service = dynamic_cast<DSetupNetService*>(services->FindService(kind)))
+                    service->m_Port.SetValue(0);
+    }
+    DSetupNetConn& Connection(int n)
+    {
+        return *project_->GetSetup()->GetMemberAs<DSetupNetConnections>(DSetup::NETWORK_CONNECTIONS)->FindConnection(n);
+    }
+    DPortSel& Ports() { return *project_->GetSetup()->GetMemberAs<DPortSel>(DSetup::PORT_SELECTION); }
+    // The account of that user with or without the right to switch the
+    // terminal between RUN and TRANSFER.
+    void AddAccount(const char* user, bool mayControl)
+    {
+        auto* accounts = project_->GetSetup()->GetMemberAs<DSetupNetAccounts>(DSetup::NETWORK_ACCOUNTS);
+        ASSERT_NE(accounts, nullptr);
+        std::unique_ptr<DBase> created = CreateObjectByTypeId(DSetupNetAccount::KIND);
+        auto* account = dynamic_cast<DSetupNetAccount*>(created.get());
+        ASSERT_NE(account, nullptr);
+        account->m_Username.SetText(user);
+        account->SetAccessRight(1, mayControl ? 1 : 0);
+        int flag = -1;
+        ASSERT_TRUE(account->GetAccessRight(1, &flag)) << "the model has the right";
+        ASSERT_TRUE(accounts->AddTail(account));
+        created.release();
+    }
+    // Types the login and presses OK; true when the dialog closed.
+    static bool TransferLoginConfirm(CDialog& d, const char* host, const char* user)
+    {
+        TypeInto(&d, CDiaTCPIPTransfer::IDC_HOST, host);
+        TypeInto(&d, CDiaTCPIPTransfer::IDC_CONTROL_PORT, "2001");
+        TypeInto(&d, CDiaTCPIPTransfer::IDC_TRANSFER_PORT, "2002");
+        TypeInto(&d, CDiaTCPIPTransfer::IDC_USER, user);
+        ActivateDialog(&d);
+        d.PressButton(IDOK);
+        return d.IsEnded();
+    }
+};
+
+TEST_F(TransferLoginOnANetworkTest, AnotherHostThanTheConnectionsAddressesAsksToChangeThePanelsAddress)
+{
+    struct Case {
+        const char* host;
+        int configuration; // 0 by hand, 3 DHCP
+        bool asked;
+    };
+    for (Case c : {Case{"192.168.1.20", 0, false}, Case{"10.0.0.2", 0, false}, Case{"192.168.1.99", 0, true},
+                   Case{"192.168.1.99", 3, false}}) {
+        SCOPED_TRACE(std::string(c.host) + " configuration " + std::to_string(c.configuration));
+        Connection(1).m_ConfigurationType.SetValue(c.configuration);
+        project_->m_TCPIPAdress.SetText("");
+        const size_t shown = user_.Shown().size();
+        ScriptedDialogs dialogs;
+        dialogs.Expect(CDiaTCPIPTransfer::IDD, IDOK, [&](CDialog& d) {
+            if (!c.asked) {
+                EXPECT_TRUE(TransferLoginConfirm(d, c.host, "op"));
+                return;
+            }
+            user_.Answer(IDNO);
+            EXPECT_FALSE(TransferLoginConfirm(d, c.host, "op")) << "No keeps the dialog open";
+            EXPECT_EQ(std::string(project_->m_TCPIPAdress.GetString()), "") << "nothing written";
+            user_.Answer(IDYES);
+            d.PressButton(IDOK);
+            EXPECT_TRUE(d.IsEnded());
+        });
+        CString password;
+        CDiaTCPIPTransfer login(project_.get(), "Transfer", &password, 0);
+        ASSERT_EQ(login.DoModal(), IDOK);
+        EXPECT_EQ(std::string(project_->m_TCPIPAdress.GetString()), c.host);
+        ASSERT_EQ(user_.Shown().size(), shown + (c.asked ? 2 : 0));
+        if (c.asked) {
+            const MessageBoxRequest& question = user_.Shown()[shown];
+            EXPECT_EQ(std::string(question.text),
+                      "Do you want to change the IP address of the panel?\nfrom\t192.168.1.99\nto\t192.168.1.20");
+            EXPECT_EQ(question.type, unsigned(MB_YESNO | MB_ICONQUESTION));
+        }
+    }
+}
+
+TEST_F(TransferLoginOnANetworkTest, AUserWithoutTheRightToSwitchTheTerminalIsWarnedWhenSwitchingIsAsked)
+{
+    AddAccount("op", false);
+    AddAccount("boss", true);
+    struct Case {
+        int permission;
+        const char* user;
+        bool warned;
+    };
+    for (Case c : {Case{1, "op", true}, Case{0, "op", false}, Case{1, "Op", false}, Case{1, "boss", false}}) {
+        SCOPED_TRACE(std::string(c.user) + " permission " + std::to_string(c.permission));
+        project_->m_Uid.SetText("");
+        const size_t shown = user_.Shown().size();
+        ScriptedDialogs dialogs;
+        dialogs.Expect(CDiaTCPIPTransfer::IDD, IDOK, [&](CDialog& d) {
+            if (!c.warned) {
+                EXPECT_TRUE(TransferLoginConfirm(d, "192.168.1.20", c.user));
+                return;
+            }
+            user_.Answer(IDNO);
+            EXPECT_FALSE(TransferLoginConfirm(d, "192.168.1.20", c.user)) << "No keeps the dialog open";
+            EXPECT_EQ(std::string(project_->m_Uid.GetString()), "") << "nothing written";
+            user_.Answer(IDYES);
+            d.PressButton(IDOK);
+            EXPECT_TRUE(d.IsEnded());
+        });
+        CString password;
+        CDiaTCPIPTransfer login(project_.get(), "Transfer", &password, c.permission);
+        ASSERT_EQ(login.DoModal(), IDOK);
+        EXPECT_EQ(std::string(project_->m_Uid.GetString()), c.user);
+        ASSERT_EQ(user_.Shown().size(), shown + (c.warned ? 2 : 0));
+        if (c.warned) {
+            const MessageBoxRequest& warning = user_.Shown()[shown];
+            EXPECT_EQ(std::string(warning.text),
+                      "The user op has not permission to switch the terminal between RUN and TRANSFER.\n"
+                      "The terminal will not allow switch to run when the transfer is finished.\nProceed?");
+            EXPECT_EQ(warning.type, unsigned(MB_YESNO | MB_ICONEXCLAMATION));
+        }
+    }
+}
+
+TEST_F(TransferLoginOnANetworkTest, TheFirstMissingEntryTakesTheFocusAndTheHostFallsBackToTheConnections)
+{
+    struct Case {
+        const char* what;
+        int conn1Port;    // the port connection 1 is on
+        const char* host; // stored in the project
+        int controlPort, transferPort;
+        const char* user;
+        const char* shownHost;
+        int focus;
+    };
+    const Case cases[] = {
+        {"connection 1's address", DPortSel::Ethernet_TP, "", 0, 0, "", "192.168.1.20",
+         CDiaTCPIPTransfer::IDC_CONTROL_PORT},
+        {"connection 2's address", DPortSel::None, "", 0, 0, "", "10.0.0.2", CDiaTCPIPTransfer::IDC_CONTROL_PORT},
+        {"no address", DPortSel::None, "", 0, 0, "", "", CDiaTCPIPTransfer::IDC_HOST},
+        {"stored host", DPortSel::None, "10.1.1.1", 2001, 0, "", "10.1.1.1", CDiaTCPIPTransfer::IDC_TRANSFER_PORT},
+        {"ports", DPortSel::None, "10.1.1.1", 2001, 2002, "", "10.1.1.1", CDiaTCPIPTransfer::IDC_USER},
+        {"user", DPortSel::None, "10.1.1.1", 2001, 2002, "focususer", "10.1.1.1", CDiaTCPIPTransfer::IDC_PASSWORD},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ports().m_TCPIPConn1Port.SetPort(c.conn1Port);
+        if (std::string(c.what) == "no address")
+            Ports().m_TCPIPConn2Port.SetPort(DPortSel::None);
+        project_->m_TCPIPAdress.SetText(c.host);
+        project_->m_TCPIPMACCtrlPort.SetValue(c.controlPort);
+        project_->m_TCPIPTransferPort.SetValue(c.transferPort);
+        project_->m_Uid.SetText(c.user);
+        ScriptedDialogs dialogs;
+        dialogs.Expect(CDiaTCPIPTransfer::IDD, IDCANCEL, [&](CDialog& d) {
+            ActivateDialog(&d);
+            EXPECT_EQ(std::string(d.GetDlgItemText(CDiaTCPIPTransfer::IDC_HOST)), c.shownHost);
+            EXPECT_EQ(FocusedControlId(), c.focus);
+        });
+        CDiaTCPIPTransfer login(project_.get(), "Transfer", nullptr, 0);
+        EXPECT_EQ(login.DoModal(), IDCANCEL);
+    }
 }
 
 TEST_F(TransferSetupDialogsTest, CommunicationParametersFollowTheModel)
