@@ -220,4 +220,29 @@ TEST_F(ExpansionSlotsDialogTest, TheKeyboardCardOfTheK910KeepsItsKeysOnTheTermin
     }
 }
 
+TEST_F(ExpansionSlotsDialogTest, RemovingACardMovesTheFunctionsOffItsPortsOnOk)
+{
+    UseModel("VOXK700_110");
+    Cards().m_Card2Type.SetValue(DFCardType::XPC50E);
+    ASSERT_TRUE(Selection().SetFunctionPort(DPortSel::Printer, DPortSel::XPC50E_RS232));
+    ASSERT_EQ(Selection().m_PrinterPort.GetPort(), DPortSel::XPC50E_RS232);
+    modified_ = false;
+    for (UINT answer : {UINT(IDCANCEL), UINT(IDOK)}) {
+        ScriptedDialogs dialogs;
+        dialogs.Expect(Dlg::IDD, answer, [](CDialog& d) {
+            ExpansionSlotsChoose(d, Dlg::IDC_SLOT2, ExpansionSlotsText(DFCardType::NotUsed));
+        });
+        EXPECT_EQ(RunExpansionSlotsDialog(0), answer == IDOK);
+        if (answer == IDCANCEL) {
+            EXPECT_EQ(Cards().GetCardType(2), DFCardType::XPC50E);
+            EXPECT_EQ(Selection().m_PrinterPort.GetPort(), DPortSel::XPC50E_RS232) << "Cancel moves nothing";
+            EXPECT_FALSE(modified_);
+        }
+    }
+    EXPECT_EQ(Cards().GetCardType(2), DFCardType::NotUsed);
+    EXPECT_NE(Selection().m_PrinterPort.GetPort(), DPortSel::XPC50E_RS232);
+    EXPECT_EQ(Selection().HasConflict(&Selection().m_PrinterPort), 0) << Selection().m_PrinterPort.GetPort();
+    EXPECT_TRUE(modified_);
+}
+
 } // namespace
