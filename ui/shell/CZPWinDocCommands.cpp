@@ -31,10 +31,12 @@
 #include "ui/setup/CDiaSetupBuffer.h"
 #include "ui/setup/CDiaSetupClock.h"
 #include "ui/setup/CDiaSetupDisk.h"
+#include "ui/setup/CDiaSetupNetServices.h"
 #include "ui/setup/CDiaSetupPort.h"
 #include "ui/setup/CDiaSetupPortParam.h"
 #include "ui/setup/CDiaSetupSystemSignals.h"
 #include "ui/setup/CDlgSetupModem.h"
+#include "ui/setup/DIANetAccounts.h"
 #include "ui/setup/DiaSetupExpansionPorts.h"
 #include "ui/setup/DIASetupTCPIPConn.h"
 #include "ui/setup/DriverPortType.h"
@@ -221,14 +223,20 @@ void CZPWinDoc::InstallCommands()
         OnCommand(id, [number] { RunTCPIPConnectionDialog(number); });
         OnUpdateCommand(id, [number](CCmdUI& ui) { ui.Enable(TCPIPConnectionAvailable(number)); });
     }
+    OnCommand(ID_NETWORK_SERVICES, [] { RunNetServicesDialog(); });
     OnUpdateCommand(ID_NETWORK_SERVICES, [this](CCmdUI& ui) {
         Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
         if (!ui.m_pSubMenu) {
-            ui.Enable(FALSE);
+            ui.Enable(terminal && terminal->GetSetupNetServiceEncoder());
             return;
         }
         ui.Enable(terminal && (terminal->GetSetupNetServiceEncoder() || terminal->GetEncoder(kKindNetAccounts) ||
                                terminal->GetEncoder(kKindNetConnections)));
+    });
+    OnCommand(ID_NETWORK_ACCOUNTS, [] { RunNetAccountsDialog(); });
+    OnUpdateCommand(ID_NETWORK_ACCOUNTS, [this](CCmdUI& ui) {
+        Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
+        ui.Enable(terminal && terminal->GetEncoder(kKindNetAccounts));
     });
 
     // ---- the controllers' I/O configuration and help

@@ -44,6 +44,8 @@ enum : UINT {
     // Setup commands whose availability follows the terminal model.
     ID_DATE_TIME_FORMAT = 30011,
     ID_NETWORK_SERVICES = 30180,
+    ID_NETWORK_ACCOUNTS = 30181,
+    ID_RECIPE_SETTINGS = 30173,
     ID_SETUP_ONLINE = 30000,
     ID_SETUP_COUNTRY = 30001,
     ID_SETUP_TERMINAL = 30002,
