@@ -23,6 +23,7 @@
 #include "strings/drivers.h"
 #include "strings/shell.h"
 #include "terminals/TerminalRegistry.h"
+#include "ui/dialogs/CDiaVerifyErrors.h"
 #include "ui/editors/BlockDiagram.h"
 #include "ui/editors/CScreenContext.h"
 #include "ui/editors/CViewGraph.h"
@@ -447,6 +448,8 @@ void CZPWinApp::InstallServices()
     CPropertySheetGeneral::SetEditorApply(&GraphBlockEditor::ApplyFromSheetHook, &TextBlockEditor::ApplyFromSheet);
     // The project test writes its findings into the open test view.
     SetTestViewFinder([]() -> TestResultsView* { return dynamic_cast<CViewTest*>(FindView(VIEW_TEST_RESULTS, 0)); });
+    // A comparison that found differences lists them.
+    SetVerifyErrorsDialog(&RunVerifyErrorsDialog);
     // An object's properties open in the property sheet of its kind.
     InstallObjectSheets();
 }
@@ -470,6 +473,7 @@ void CZPWinApp::UninstallServices()
     SetHelpHandler({});
     UninstallBlockDiagramServices();
     SetTestViewFinder(nullptr);
+    SetVerifyErrorsDialog(nullptr);
     if (!m_services)
         return;
     SetDocModifiedHandler(nullptr);
