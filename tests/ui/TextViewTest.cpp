@@ -10,6 +10,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageLoop.h"
+#include "platform/ui/PropertySheet.h"
 #include "platform/ui/QtWindow.h"
 #include "project/DBlockContainer.h"
 #include "project/DProject.h"
@@ -23,7 +24,10 @@
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
 #include "tests/support/WidgetTest.h"
+#include "ui/dialogs/CDiaVerifyErrors.h"
 #include "ui/editors/CViewText.h"
+#include "ui/sheets/DiaTxGeneral.h"
+#include "ui/sheets/TextSheets.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CViewBlockList.h"
@@ -39,6 +43,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -202,19 +207,47 @@ TEST_F(TextViewTest, ZoomStopsAtItsEndsAndPastedTextIsCutInStrings)
     EXPECT_FALSE(Enabled(view, 30062));
     EXPECT_TRUE(Enabled(view, 30061));
 
-    // 450 characters without breaks go in whole, in strings the block
-    // keeps within its longest string.
-    const std::string text(450, 'x');
+    // The pasted text is cut into strings of 199 characters at most; CR LF
+    // is one line break; '#' and what the block cannot show are '?' unless
+    // the display is graphic.
+    struct Case {
+        std::string text;
+        bool graphic;
+        std::vector<size_t> lengths;
+        std::string first;
+    };
+    const Case cases[] = {
+        {std::string(450, 'x'), false, {199, 199, 52}, std::string(199, 'x')},
+        {std::string(199, 'x'), false, {199}, std::string(199, 'x')},
+        {"a#b\r\ncd\x02", false, {7}, "a?b\rcd?"},
+        {"a#b\r\ncd", true, {6}, "a#b\rcd"},
+        {"", false, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 12));
+        const std::vector<std::string> strings = CViewText::CutPastedText(c.text.c_str(), c.graphic);
+        std::vector<size_t> lengths;
+        for (const std::string& s : strings)
+            lengths.push_back(s.size());
+        EXPECT_EQ(lengths, c.lengths);
+        EXPECT_EQ(strings.empty() ? std::string() : strings.front(), c.first);
+    }
+
+    // 450 characters go in whole and in order; the block then keeps its
+    // static text within its longest string.
+    std::string text(450, 'x');
+    text[0] = 'a';
+    text[449] = 'z';
     ASSERT_TRUE(view->PasteText(text.c_str()));
-    int total = 0;
+    std::string pasted;
     POSITION p = nullptr;
     DBlock* block = view->GetBlock();
     for (DBase* child = block->GetFirst(p); child; child = block->GetNext(p))
         if (auto* s = dynamic_cast<DTxStaticString*>(child)) {
             EXPECT_LE(s->GetText().GetLength(), DTextBlock::kLongestString);
-            total += s->GetText().GetLength();
+            pasted += s->GetText().c_str();
         }
-    EXPECT_EQ(total, 450);
+    EXPECT_EQ(pasted, text);
 }
 
 TEST_F(TextViewTest, RowsCopyAsTextAndTheStatusBarShowsTheCaret)
@@ -286,14 +319,22 @@ TEST_F(TextViewTest, CtrlF11LaysTheTextOutAndCtrlF12ListsTheDifferencesWithAnoth
     QTest::keyClick(w, Qt::Key_F11, Qt::ControlModifier);
     EXPECT_EQ(block->GetCount(), 1);
 
+    // The program's list of verify errors shows what differs.
     int listed = -1;
-    const VerifyErrorsDialog previous =
-        SetVerifyErrorsDialog([&](CVerifyPointArray& list) { listed = list.GetSize(); });
+    std::string firstError;
     run_.NewProject();
+    ScriptedDialogs dialogs;
+    dialogs.Expect(CDiaVerifyErrors::IDD, IDCANCEL, [&](CDialog& d) {
+        COEListCtrl& list = dynamic_cast<CDiaVerifyErrors&>(d).GetList();
+        listed = list.GetItemCount();
+        firstError = list.GetItemText(0, 1).c_str();
+    });
     QTest::keyClick(w, Qt::Key_F12, Qt::ControlModifier);
-    SetVerifyErrorsDialog(previous);
+    EXPECT_EQ(dialogs.Shown(), std::vector<UINT>{CDiaVerifyErrors::IDD});
     EXPECT_GT(listed, 0);
+    EXPECT_FALSE(firstError.empty());
     EXPECT_FALSE(IsVerifyDiffReport());
+    EXPECT_EQ(GetVerifyList(), nullptr);
 }
 
 TEST_F(TextViewTest, TheFrontPanelFramesTheCellsExceptInAReportBlock)
@@ -313,4 +354,71 @@ TEST_F(TextViewTest, TheFrontPanelFramesTheCellsExceptInAReportBlock)
     block->m_ScreenSize.SetValue(DFScreenSize::Report);
     EXPECT_EQ(view->GetPanel(), nullptr);
     EXPECT_EQ(view->CellToPoint(0, 0), CPoint(8, 0));
+}
+
+TEST_F(TextViewTest, F4OpensTheNumericsSheetWhoseApplyCancelAndOkMoveTheTextBehindIt)
+{
+    // The program's own sheets.
+    SetObjectSheetRunner(previousRunner_);
+    auto* block = static_cast<DTextBlock*>(doc_->GetProject()->GetBlockContainer()->GetOrCreateBlock(3, 0));
+    block->AddTail(new DTxStaticString("ab", 0, 0));
+    auto* numeric = new DTxAnaNumeric;
+    numeric->SetRow(0);
+    numeric->SetCol(3);
+    numeric->m_Positions.SetValue(4);
+    block->AddTail(numeric);
+    block->AddTail(new DTxStaticString("xyz", 0, 8));
+    CViewText* view = OpenFromBlockList(3);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(Row(view, 0), "ab #--- xyz");
+    QWidget* w = WidgetOf(view);
+    view->GetEditor().MoveCaret(0, 5, 0);
+
+    // Positions 6 applied moves "xyz" two cells on; 8 typed and cancelled
+    // leaves what Apply wrote.
+    std::string applied;
+    ScriptedDialogs dialogs;
+    dialogs.Expect(0, IDCANCEL, [&](CDialog& d) {
+        auto* sheet = dynamic_cast<DiaTxAnaNumeric*>(&d);
+        ASSERT_NE(sheet, nullptr);
+        TypeInto(sheet->general, DiaTxAnaNumericGeneral::IDC_POSITIONS, "6");
+        sheet->PressButton(ID_APPLY_NOW);
+        applied = Row(view, 0);
+        TypeInto(sheet->general, DiaTxAnaNumericGeneral::IDC_POSITIONS, "8");
+    });
+    QTest::keyClick(w, Qt::Key_F4);
+    EXPECT_EQ(applied, "ab #----- xyz");
+    EXPECT_EQ(Row(view, 0), "ab #----- xyz");
+    EXPECT_EQ(numeric->m_Positions.GetValue(), 6);
+
+    // Applied at 7, then OK at 3: the text follows the last length.
+    dialogs.Expect(0, IDOK, [&](CDialog& d) {
+        auto* sheet = dynamic_cast<DiaTxAnaNumeric*>(&d);
+        ASSERT_NE(sheet, nullptr);
+        TypeInto(sheet->general, DiaTxAnaNumericGeneral::IDC_POSITIONS, "7");
+        sheet->PressButton(ID_APPLY_NOW);
+        applied = Row(view, 0);
+        TypeInto(sheet->general, DiaTxAnaNumericGeneral::IDC_POSITIONS, "3");
+    });
+    QTest::keyClick(w, Qt::Key_F4);
+    EXPECT_EQ(applied, "ab #------ xyz");
+    EXPECT_EQ(Row(view, 0), "ab #-- xyz");
+    EXPECT_EQ(dialogs.Shown().size(), 2u);
+
+    // Saved, closed and opened: the file and the editor hold the change.
+    const std::string path = (run_.Folder() / "numeric.zpa").string();
+    ScriptedDialogs save;
+    save.Expect(AFX_IDD_FILESAVE, IDOK,
+                [&](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(path.c_str()); });
+    Command(ID_FILE_SAVE);
+    doc_->OnCloseDocument();
+    PumpWindowMessages();
+    std::ifstream file(path, std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("Positions=3"), std::string::npos);
+    ASSERT_NE(run_.App().OpenDocumentFile(path.c_str()), nullptr);
+    ASSERT_TRUE(OpenTextBlockView(3));
+    auto* reopened = dynamic_cast<CViewText*>(FindView(VIEW_TEXT_EDITOR, 3));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(Row(reopened, 0), "ab #-- xyz");
 }

@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CViewText, CViewBlockEditor)
 
@@ -842,31 +843,38 @@ void CViewText::pasteClipboard()
     PasteText(AnsiToOem(text).c_str());
 }
 
+std::vector<std::string> CViewText::CutPastedText(const char* oemText, bool graphicDisplay)
+{
+    std::string text;
+    for (const char* p = oemText; p && *p; ++p) {
+        char c = *p;
+        if (c == '\r' && p[1] == '\n') {
+            ++p;
+        } else if ((c == '#' && !graphicDisplay) || !DTextBlock::IsTypeableChar(int(static_cast<unsigned char>(c)))) {
+            c = '?';
+        }
+        text += c;
+    }
+    std::vector<std::string> strings;
+    for (size_t at = 0; at < text.size(); at += kTextPastedStringLength)
+        strings.push_back(text.substr(at, kTextPastedStringLength));
+    return strings;
+}
+
 int CViewText::PasteText(const char* oemText)
 {
     if (!m_block || !oemText)
         return 0;
     TDisplay* display = textViewDisplay();
-    const bool graphic = display && display->GetType() == 2;
-    // CR LF becomes one line break; what the block cannot show becomes '?'.
-    std::string text;
-    for (const char* p = oemText; *p; ++p) {
-        char c = *p;
-        if (c == '\r' && p[1] == '\n') {
-            ++p;
-        } else if ((c == '#' && !graphic) || !DTextBlock::IsTypeableChar(int(static_cast<unsigned char>(c)))) {
-            c = '?';
-        }
-        text += c;
-    }
-    if (text.empty())
+    const std::vector<std::string> strings = CutPastedText(oemText, display && display->GetType() == 2);
+    if (strings.empty())
         return 0;
-    auto insertInto = [&text](DTextBlock& block, unsigned row, unsigned col) {
-        for (size_t at = 0; at < text.size(); at += kTextPastedStringLength) {
-            const std::string part = text.substr(at, kTextPastedStringLength);
+    // One string after the other; the block keeps its static text tidy
+    // (near strings merged up to its longest string).
+    auto insertInto = [&strings](DTextBlock& block, unsigned row, unsigned col) {
+        for (const std::string& part : strings)
             if (!block.InsertStaticString(row, col, part.c_str()))
                 return false;
-        }
         return true;
     };
     // The size the text adds, measured in a scratch block.

@@ -10,6 +10,8 @@
 #include "ui/editors/TextBlockEditor.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class CTextFont;
 class DTextBlock;
@@ -48,6 +50,10 @@ public:
     // The clipboard's plain text into the block at the caret; 1 when it
     // went in.
     int PasteText(const char* oemText);
+    // The static strings a pasted text goes in as, in order: CR LF made one
+    // line break, what the block cannot show (a '#' on a display that is
+    // not graphic) made '?', cut into strings of at most 199 characters.
+    static std::vector<std::string> CutPastedText(const char* oemText, bool graphicDisplay);
     // The copied rows as plain text (OEM page), each row ended by CR LF.
     static CString GetContainerText(DTextBlock* container);
     // The other open projects compared with this one: the differences

@@ -12,6 +12,8 @@
 #include "project/DProject.h"
 #include "project/DTextBlock.h"
 #include "project/Globals.h"
+#include "project/ShellServices.h"
+#include "screenobjects/DTxObject.h"
 #include "screenobjects/DTxStatic.h"
 #include "strings/content.h"
 #include "strings/docmodel.h"
@@ -26,6 +28,10 @@
 #include <vector>
 
 namespace {
+
+// The hint by which an open cross-reference or test view hears of an
+// object changed (drawn anew).
+constexpr int kTextEditorHintObjectChanged = 19;
 
 struct EditorCell {
     int row = 0, col = 0;
@@ -560,6 +566,7 @@ int TextBlockEditor::placePending()
         return 0;
     m_placed = true;
     m_newPending = false;
+    m_lengthBefore = int(object->GetLength());
     markModified();
     UpdateVertScrollBar();
     invalidateFromRow(m_insertRow);
@@ -598,11 +605,13 @@ int TextBlockEditor::CreateObject(int kind)
     m_lengthBefore = int(object->GetLength());
     const int ok = object->EditProperties(1);
     int placed = m_placed ? 1 : 0;
-    if (ok && !m_placed) {
+    if (ok && m_placed && int(object->GetLength()) != m_lengthBefore) {
+        // Placed by an Apply, then changed again before OK.
+        OnObjectApplied(m_lengthBefore, object);
+    } else if (ok && !m_placed) {
+        // A refusal by the block still warns; one by the size question not.
         placed = placePending();
-        if (placed == 0)
-            WarnTooManyRows();
-        else if (placed > 0)
+        if (placed >= 0)
             WarnTooManyRows();
     }
     object->SetEditor(nullptr);
@@ -630,17 +639,12 @@ int TextBlockEditor::OnObjectApplied(int oldLength, DTxObject* object)
         return 0;
     target->SetModified(1);
     markModified();
+    // The objects behind it on its row move by the change of its length;
+    // an OK after this Apply measures from here.
     const int length = int(target->GetLength());
-    if (length != oldLength) {
-        const int width = int(m_block->GetBlockWidth());
-        unsigned row = target->GetRow(), col = target->GetCol();
-        if (width > 0) {
-            // The cells behind the object's old end move by the change.
-            m_block->ShiftCells(row, col + 1, 0, length - oldLength);
-        } else {
-            m_block->ShiftCells(row, col + 1, 0, length - oldLength);
-        }
-    }
+    if (length != oldLength)
+        m_block->ShiftCells(target->GetRow(), target->GetCol() + 1, 0, length - oldLength);
+    m_lengthBefore = length;
     invalidateFromRow(int(target->GetRow()));
     UpdateVertScrollBar();
     return 1;
@@ -658,12 +662,13 @@ void TextBlockEditor::EditObjectAt(int row, int col)
     DTxObject* object = m_block->ObjectAt(unsigned(row), unsigned(col));
     if (!object || object->IsStaticText() || object->IsEndOfBlock())
         return;
-    const int before = int(object->GetLength());
+    // An Apply in the sheet corrects the row and moves m_lengthBefore on.
+    m_lengthBefore = int(object->GetLength());
     object->SetEditor(this);
     const int ok = object->EditProperties(0);
     object->SetEditor(nullptr);
-    if (ok && int(object->GetLength()) != before)
-        OnObjectApplied(before, object);
+    if (ok && int(object->GetLength()) != m_lengthBefore)
+        OnObjectApplied(m_lengthBefore, object);
     else if (ok)
         invalidateFromRow(int(object->GetRow()));
 }
@@ -941,6 +946,9 @@ void TextBlockEditor::DrawCells(int row1, int col1, int row2, int col2)
         return;
     const unsigned n = unsigned(lastCol - col1 + 1);
     std::string cells;
+    // The dynamic objects drawn, told once each to an open cross-reference
+    // or test view.
+    std::vector<DTxObject*> drawn;
     for (int row = std::max(0, row1); row <= row2; ++row) {
         // Every object that meets the row puts its characters into it;
         // the rest stays blank.
@@ -955,6 +963,8 @@ void TextBlockEditor::DrawCells(int row1, int col1, int row2, int col2)
             if (int(o->GetEndRow()) < row)
                 continue;
             o->GetRowCells(cells.data(), unsigned(row), unsigned(col1), unsigned(lastCol));
+            if (!o->IsStaticText() && std::find(drawn.begin(), drawn.end(), o) == drawn.end())
+                drawn.push_back(o);
         }
         // A run of cells is drawn at once up to a border of the selection.
         int start = 0;
@@ -967,4 +977,6 @@ void TextBlockEditor::DrawCells(int row1, int col1, int row2, int col2)
             start = stop;
         }
     }
+    for (DTxObject* o : drawn)
+        GetShellServices().AnnounceToReferenceViews(kTextEditorHintObjectChanged, o);
 }
