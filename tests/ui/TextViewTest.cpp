@@ -15,6 +15,7 @@
 #include "project/DBlockContainer.h"
 #include "project/DProject.h"
 #include "project/DTextBlock.h"
+#include "project/Globals.h"
 #include "render/TerminalPainter.h"
 #include "screenobjects/DTxAnalog.h"
 #include "screenobjects/DTxStatic.h"
@@ -421,4 +422,19 @@ TEST_F(TextViewTest, F4OpensTheNumericsSheetWhoseApplyCancelAndOkMoveTheTextBehi
     auto* reopened = dynamic_cast<CViewText*>(FindView(VIEW_TEXT_EDITOR, 3));
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(Row(reopened, 0), "ab #-- xyz");
+}
+
+TEST_F(TextViewTest, AnInactiveViewKeepsItsOwnProjectsPanel)
+{
+    doc_->GetProject()->m_ShowTerminalAround.SetValue(1);
+    CViewText* view = OpenFromBlockList(3);
+    ASSERT_NE(view, nullptr);
+    auto* own = dynamic_cast<TextViewTestTerminal*>(doc_->GetProject()->GetTerminal());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(view->GetPanel(), &own->panel);
+    // Another project's window active: the view still paints its own.
+    run_.NewProject();
+    ASSERT_NE(GetTerminal(), own);
+    EXPECT_EQ(view->GetPanel(), &own->panel);
+    EXPECT_EQ(view->GetViewTerminal(), own);
 }

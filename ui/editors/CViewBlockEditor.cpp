@@ -97,7 +97,8 @@ void CViewBlockEditor::CloseView()
 
 COLORREF CViewBlockEditor::GetForegroundColor() const
 {
-    Terminal* terminal = GetTerminal();
+    // The colours of the view's own project's terminal.
+    Terminal* terminal = m_project && m_project->GetTerminal() ? m_project->GetTerminal() : GetTerminal();
     TDisplay* display = terminal ? terminal->GetDisplay() : nullptr;
     DBlock* block = GetBlock();
     if (!display || display->GetColorCount() == 2 || !block) {
@@ -110,7 +111,8 @@ COLORREF CViewBlockEditor::GetForegroundColor() const
 
 COLORREF CViewBlockEditor::GetBackgroundColor() const
 {
-    Terminal* terminal = GetTerminal();
+    // The colours of the view's own project's terminal.
+    Terminal* terminal = m_project && m_project->GetTerminal() ? m_project->GetTerminal() : GetTerminal();
     TDisplay* display = terminal ? terminal->GetDisplay() : nullptr;
     DBlock* block = GetBlock();
     if (!display || display->GetColorCount() == 2 || !block) {

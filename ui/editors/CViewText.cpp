@@ -85,12 +85,6 @@ bool textViewContains(const CRect& r, CPoint p)
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
-TDisplay* textViewDisplay()
-{
-    Terminal* terminal = GetTerminal();
-    return terminal ? terminal->GetDisplay() : nullptr;
-}
-
 } // namespace
 
 CViewText::CViewText() : m_editor(std::make_unique<TextBlockEditor>(this, nullptr))
@@ -108,6 +102,21 @@ CViewText::~CViewText()
 }
 
 // ----- the block
+
+Terminal* CViewText::GetViewTerminal() const
+{
+    // The view's own project, also while another project's window is
+    // active.
+    DProject* project = GetViewProject();
+    Terminal* terminal = project ? project->GetTerminal() : nullptr;
+    return terminal ? terminal : GetTerminal();
+}
+
+TDisplay* CViewText::GetDisplay() const
+{
+    Terminal* terminal = GetViewTerminal();
+    return terminal ? terminal->GetDisplay() : nullptr;
+}
 
 CString CViewText::GetTitleText() const
 {
@@ -171,7 +180,7 @@ int CViewText::GetToolTipText(CPoint point, CRect& tool, CString& text, int& obj
 
 void CViewText::loadCellFont()
 {
-    Terminal* terminal = GetTerminal();
+    Terminal* terminal = GetViewTerminal();
     DProject* project = GetViewProject() ? GetViewProject() : GetProject();
     CLangTool* languages = project ? project->GetLangTool() : nullptr;
     const int charset = languages ? std::max(0, languages->GetCharacterSet()) : 0;
@@ -193,7 +202,7 @@ int CViewText::GetCellHeight() const
 TerminalPainter* CViewText::GetPanel() const
 {
     DProject* project = GetViewProject();
-    Terminal* terminal = GetTerminal();
+    Terminal* terminal = GetViewTerminal();
     if (!project || !terminal || !m_block || !project->m_ShowTerminalAround.GetValue() ||
         m_block->m_ScreenSize.GetValue() == DFScreenSize::Report)
         return nullptr;
@@ -214,7 +223,7 @@ int CViewText::panelTop() const
 
 void CViewText::GetScreenSize(int& rows, int& cols) const
 {
-    TDisplay* display = textViewDisplay();
+    TDisplay* display = GetDisplay();
     rows = display ? display->GetRows() : 8;
     cols = display ? display->GetColumns() : 40;
     if (display && display->HasAltScreenSize() && m_block && m_block->m_ScreenSize.GetRows() > 0 &&
@@ -237,7 +246,7 @@ CRect CViewText::textArea() const
     CRect client;
     GetClientRect(client);
     if (GetPanel()) {
-        TDisplay* display = textViewDisplay();
+        TDisplay* display = GetDisplay();
         const int width = display ? display->GetWidth() : 0, height = display ? display->GetHeight() : 0;
         return CRect(panelLeft() * m_zoom, panelTop() * m_zoom, (panelLeft() + width) * m_zoom,
                      (panelTop() + height) * m_zoom);
@@ -312,7 +321,7 @@ void CViewText::sizeFrameToBlock()
         m_block->m_ScreenSize.GetColumns() > 0)
         columns = m_block->m_ScreenSize.GetColumns();
     if (columns <= 0) {
-        TDisplay* display = textViewDisplay();
+        TDisplay* display = GetDisplay();
         columns = display ? display->GetColumns() : 40;
     }
     const int extraWidth = frameRect.Width() - clientRect.Width();
@@ -321,7 +330,7 @@ void CViewText::sizeFrameToBlock()
     int height = frameRect.Height();
     if (TerminalPainter* panel = GetPanel()) {
         // The panel and the display at the zoom.
-        TDisplay* display = textViewDisplay();
+        TDisplay* display = GetDisplay();
         const int displayWidth = display ? display->GetWidth() : 0, displayHeight = display ? display->GetHeight() : 0;
         width = int((panel->GetMarginLeft() + displayWidth + panel->GetMarginRight()) * m_zoom) + bars.cx + extraWidth;
         height =
@@ -337,7 +346,7 @@ void CViewText::sizeFrameToBlock()
 
 void CViewText::OnInitialUpdate()
 {
-    TDisplay* display = textViewDisplay();
+    TDisplay* display = GetDisplay();
     m_zoom = display && (display->GetWidth() >= 320 || display->GetHeight() >= 320) ? 1 : 2;
     CViewBlockEditor::OnInitialUpdate();
     SetFocus();
@@ -374,7 +383,7 @@ void CViewText::OnSize(UINT type, int cx, int cy)
 
 int CViewText::displayColors() const
 {
-    TDisplay* display = textViewDisplay();
+    TDisplay* display = GetDisplay();
     return display ? display->GetColorCount() : 2;
 }
 
@@ -395,7 +404,7 @@ void CViewText::drawMargins(CDC* dc)
         return;
     dc->FillSolidRect(CRect(x + 1, 0, client.right, client.bottom), RGB(192, 192, 192));
     dc->FillSolidRect(CRect(x, 0, x + 1, client.bottom), RGB(0, 0, 0));
-    TDisplay* display = textViewDisplay();
+    TDisplay* display = GetDisplay();
     const int screenRows = display ? display->GetRows() : 0;
     for (int row = screenRows; screenRows > 0; row += screenRows) {
         const int y = CellToPoint(row, 0).y;
@@ -664,7 +673,7 @@ void CViewText::OnChar(UINT ch, UINT, UINT)
         m_editor->Backspace();
         return;
     }
-    TDisplay* display = textViewDisplay();
+    TDisplay* display = GetDisplay();
     if (ch == '#' && !(display && display->GetType() == 2))
         return;
     if (ch > 0xFF)
@@ -692,7 +701,7 @@ void CViewText::OnVScroll(UINT code, UINT pos, CWnd*) { m_editor->OnScroll(SB_VE
 
 int CViewText::terminalHasKind(int kind) const
 {
-    Terminal* terminal = GetTerminal();
+    Terminal* terminal = GetViewTerminal();
     return terminal && terminal->GetEncoder(kind) ? 1 : 0;
 }
 
@@ -865,7 +874,7 @@ int CViewText::PasteText(const char* oemText)
 {
     if (!m_block || !oemText)
         return 0;
-    TDisplay* display = textViewDisplay();
+    TDisplay* display = GetDisplay();
     const std::vector<std::string> strings = CutPastedText(oemText, display && display->GetType() == 2);
     if (strings.empty())
         return 0;

@@ -15,6 +15,8 @@
 
 class CTextFont;
 class DTextBlock;
+class TDisplay;
+class Terminal;
 class TerminalPainter;
 
 class CViewText : public CViewBlockEditor, public TextEditorWindow {
@@ -47,6 +49,10 @@ public:
     void SetColorButtons();
     // A character of the OEM character table, typed without conversion.
     void InsertTableChar(char c);
+    // The terminal and display of the view's own project (the current
+    // ones when it has none).
+    Terminal* GetViewTerminal() const;
+    TDisplay* GetDisplay() const;
     // The clipboard's plain text into the block at the caret; 1 when it
     // went in.
     int PasteText(const char* oemText);
