@@ -7,6 +7,7 @@
 #include "docmodel/ObjectKinds.h"
 #include "platform/base/Profile.h"
 #include "project/DTextBlock.h"
+#include "project/ShellServices.h"
 #include "screenobjects/DTxAnalog.h"
 #include "screenobjects/DTxStatic.h"
 #include "screenobjects/ObjectSheets.h"
@@ -19,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -353,4 +355,19 @@ TEST_F(TextBlockEditorTest, TheSelectionIsDrawnInvertedAndTheMouseDragsIt)
     window_.shift = 1;
     e.CaretRight();
     EXPECT_TRUE(e.HasSelection());
+}
+
+TEST_F(TextBlockEditorTest, EachDynamicObjectDrawnIsToldToTheReferenceViewsOnce)
+{
+    // What an open cross-reference or test view hears.
+    struct Notices : ShellServices {
+        void AnnounceToReferenceViews(int hint, DBase* object) override { seen.emplace_back(hint, object); }
+        std::vector<std::pair<int, DBase*>> seen;
+    } notices;
+    DTxObject* field = D(25, 0, 3);
+    TextBlockEditor& e = Editor(20, {S("ab", 0, 0), field, S("z", 2, 0)});
+    ShellServices* previous = SetShellServices(&notices);
+    e.DrawCells(0, 0, 2, 19);
+    SetShellServices(previous);
+    EXPECT_EQ(notices.seen, (std::vector<std::pair<int, DBase*>>{{19, field}}));
 }

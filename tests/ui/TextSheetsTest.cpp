@@ -17,6 +17,7 @@
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DProject.h"
+#include "project/DTextLibrary.h"
 #include "screenobjects/DTxAnalog.h"
 #include "screenobjects/DTxDateTime.h"
 #include "screenobjects/DTxDigital.h"
@@ -360,4 +361,21 @@ TEST_F(TextSheetsTest, TheMultipleChoiceOpensOnlyWithChoiceTextsOfTwentyCharacte
         if (length >= 20)
             EXPECT_EQ(pages.front(), "General");
     }
+}
+
+TEST_F(TextSheetsTest, InAUnicodeProjectTheChoiceTextsStayEightBit)
+{
+    DProject* project = doc_->GetProject();
+    ASSERT_EQ(project->AddUserLanguage(nullptr, "English"), 0);
+    project->GetUserLanguageTable(0)->SetUnicode(1);
+    ASSERT_TRUE(project->UseUnicodeTexts());
+    DTxMultipleChoice choice;
+    std::vector<int> kinds;
+    Run("DiaTxMultipleChoiceAnaIO", &choice, 0, [&](CPropertySheetGeneral& sheet) {
+        DiaCtrlBinding b;
+        for (int i = 0; sheet.GetBinding(i, b); ++i)
+            if (std::string(b.GetField()->GetKeyword()) == "Text")
+                kinds.push_back(b.GetMemberKind());
+    });
+    EXPECT_EQ(kinds, std::vector<int>(8, 1));
 }

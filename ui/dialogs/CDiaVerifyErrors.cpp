@@ -19,9 +19,13 @@ BOOL CDiaVerifyErrors::OnInitDialog()
 {
     CDialog::OnInitDialog();
     CenterWindow();
-    CRect client;
+    // Until the dialog is laid out the list has no width of its own: it
+    // then counts as the width the dialog gives it (345 units).
+    CRect client, designed(0, 0, kListWidthUnits, 1);
     m_list.GetClientRect(client);
-    const int half = std::max(0, int(client.Width()) - 20) / 2;
+    MapDialogRect(designed);
+    const int width = std::max(int(client.Width()), int(designed.Width()));
+    const int half = std::max(0, width - 20) / 2;
     m_objectColumn = m_list.InsertColumn(0, LoadResString(IDS_VERIFY_OBJECT_COLUMN), LVCFMT_LEFT, half);
     m_errorColumn = m_list.InsertColumn(1, LoadResString(IDS_VERIFY_ERROR_COLUMN), LVCFMT_LEFT, half);
     m_list.SetRedraw(FALSE);

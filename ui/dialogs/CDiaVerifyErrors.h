@@ -13,6 +13,8 @@ class CDiaVerifyErrors : public CDialog {
 public:
     enum : UINT { IDD = 8100 };
     enum : int { IDC_LIST = 8101, IDC_COPY_SELECTED = 8102 };
+    // The list's width in dialog units.
+    static constexpr int kListWidthUnits = 345;
 
     CDiaVerifyErrors(CVerifyPointArray* list, CWnd* parent = nullptr);
 
