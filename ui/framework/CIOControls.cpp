@@ -589,6 +589,11 @@ void CIOControls::focusEdit()
 
 int CIOControls::Validate(int withFocus)
 {
+    // A group attached without controls (its page never shown) holds what
+    // the object stores: nothing was typed, so the stored address is
+    // judged as it stands instead of being parsed from an edit it lacks.
+    if (!m_edit)
+        return validateStored();
     int result = ReParse();
     if (!m_edit || !m_edit->IsWindowEnabled())
         return 1;
@@ -617,6 +622,24 @@ int CIOControls::Validate(int withFocus)
         return 0;
     }
     return 1;
+}
+
+int CIOControls::validateStored()
+{
+    if (!m_value || m_value->IsEmpty() || !m_value->IsSupportedByTerminal())
+        return 1;
+    PLCDriver* d = driver();
+    if (!d || !ok(d->ValidateIO(m_value->GetAddress()))) {
+        CString text = LoadResString(IDS_UNDEFINED_IO_ERROR);
+        if (d) {
+            CString own = d->GetLastErrorText();
+            if (!own.IsEmpty())
+                text = own.Left(255);
+        }
+        SetErrorText(text);
+        return 0;
+    }
+    return m_value->IsValidAddressText(*m_value) ? 1 : 0;
 }
 
 // ---- notifications ----

@@ -114,7 +114,8 @@ public:
     // The dialog forwards every WM_COMMAND; always 0.
     int OnCommand(WPARAM wParam, LPARAM lParam);
     // Parses the controls into the value; 0 (with the pending error text
-    // set) for an address the driver refuses or a bad TSNP station.
+    // set) for an address the driver refuses or a bad TSNP station. A
+    // group without an address edit checks the stored value unchanged.
     int Validate(int withFocus);
     int ValidateWithFocus() { return Validate(1); }
     // Parses what the controls hold into the value and shows it again
@@ -150,6 +151,8 @@ private:
     void applyHexState(const CString& typeText, int setLimits);
     void focusEdit();
     int parse(CString address, int16_t indexRegister, uint32_t datatype, CString name);
+    // The check of a group without controls: the value as stored.
+    int validateStored();
     int parseWithoutLookup(const CString& address, int16_t indexRegister, uint32_t datatype, const CString& name);
 
     CWnd* m_label = nullptr;

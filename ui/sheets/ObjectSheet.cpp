@@ -249,7 +249,7 @@ ObjectSheetFactory FindObjectSheet(const char* name)
 {
     if (!name)
         return nullptr;
-    for (const auto* table : {&ObjectSheetTable(), &TextSheetTable(), &TrendSheetTable()})
+    for (const auto* table : {&ObjectSheetTable(), &TextSheetTable(), &TrendSheetTable(), &DiagramSheetTable()})
         for (const ObjectSheetEntry& entry : *table)
             if (std::strcmp(entry.name, name) == 0)
                 return entry.make;

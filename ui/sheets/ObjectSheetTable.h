@@ -18,3 +18,5 @@ const std::vector<ObjectSheetEntry>& ObjectSheetTable();
 const std::vector<ObjectSheetEntry>& TextSheetTable();
 // The trend's sheet.
 const std::vector<ObjectSheetEntry>& TrendSheetTable();
+// The XY diagram's sheet.
+const std::vector<ObjectSheetEntry>& DiagramSheetTable();
