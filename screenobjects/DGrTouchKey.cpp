@@ -71,17 +71,17 @@ const EnumArray g_actionArray(g_actions, int(sizeof g_actions / sizeof g_actions
 // "On" and "Off" stand behind Set and Reset, so a value is written with the
 // first keyword of its entries.
 EnumEntry g_types[] = {
-    {TouchKeyType::Momentary, "Momentary", "Momentary", 0, 0},
-    {TouchKeyType::Toggle, "Toggle", "Toggle", 0, 0},
-    {TouchKeyType::Set, "Set", "Set", 0, 0},
-    {TouchKeyType::Reset, "Reset", "Reset", 0, 0},
-    {TouchKeyType::Grouped, "Grouped", "Grouped", 0, 0},
-    {TouchKeyType::SetAnalog, "Set Analog", "SetAnalog", 0, 0},
-    {TouchKeyType::IncAnalog, "Inc Analog", "IncAnalog", 0, 0},
-    {TouchKeyType::DecAnalog, "Dec Analog", "DecAnalog", 0, 0},
-    {TouchKeyType::Set, "Set", "On", 0, 0},
-    {TouchKeyType::Reset, "Reset", "Off", 0, 0},
-    {TouchKeyType::InpAnalog, "Input Analog", "InpAnalog", 0, 0},
+    {TouchKeyType::Momentary, "Momentary", "Momentary", IDS_KEY_EVENT_MOMENTARY, 0},
+    {TouchKeyType::Toggle, "Toggle", "Toggle", IDS_KEY_EVENT_TOGGLE, 0},
+    {TouchKeyType::Set, "Set", "Set", IDS_KEY_EVENT_SET, 0},
+    {TouchKeyType::Reset, "Reset", "Reset", IDS_KEY_EVENT_RESET, 0},
+    {TouchKeyType::Grouped, "Grouped", "Grouped", IDS_KEY_EVENT_GROUPED, 0},
+    {TouchKeyType::SetAnalog, "Set Analog", "SetAnalog", IDS_KEY_EVENT_SET_ANALOG, 0},
+    {TouchKeyType::IncAnalog, "Inc Analog", "IncAnalog", IDS_KEY_EVENT_INC_ANALOG, 0},
+    {TouchKeyType::DecAnalog, "Dec Analog", "DecAnalog", IDS_KEY_EVENT_DEC_ANALOG, 0},
+    {TouchKeyType::Set, "Set", "On", IDS_KEY_EVENT_SET, 0},
+    {TouchKeyType::Reset, "Reset", "Off", IDS_KEY_EVENT_RESET, 0},
+    {TouchKeyType::InpAnalog, "Input Analog", "InpAnalog", IDS_KEY_EVENT_INPUT_ANALOG, 0},
 };
 const EnumArray g_typeArray(g_types, int(sizeof g_types / sizeof g_types[0]));
 

@@ -48,7 +48,8 @@ void objectSheetCopy(DBase* target, const DBase* source, bool shareTexts)
 
 ObjectSheet::ObjectSheet(UINT captionId, DBase* object, unsigned traits)
     : CPropertySheetGeneral(captionId, nullptr, 0), m_object(object), m_hasIOGroup(traits & kIOGroup),
-      m_defaultSize(traits & kDefaultSize), m_languageCopy(traits & kLanguageCopy)
+      m_defaultSize(traits & kDefaultSize), m_languageCopy(traits & kLanguageCopy),
+      m_languageWriteBack(traits & kLanguageWriteBack)
 {
     m_copy.reset(object->CreateSameType());
     objectSheetCopy(m_copy.get(), object, m_languageCopy);
@@ -106,7 +107,7 @@ void ObjectSheet::BeforeApply()
     if (m_defaultSize && IsPending())
         applyDefaultSize();
     WriteBackExtra();
-    objectSheetCopy(m_object, m_copy.get(), m_languageCopy);
+    objectSheetCopy(m_object, m_copy.get(), m_languageCopy || m_languageWriteBack);
     m_object->SetModified(1);
 }
 
@@ -249,7 +250,8 @@ ObjectSheetFactory FindObjectSheet(const char* name)
 {
     if (!name)
         return nullptr;
-    for (const auto* table : {&ObjectSheetTable(), &TextSheetTable(), &TrendSheetTable(), &DiagramSheetTable()})
+    for (const auto* table :
+         {&ObjectSheetTable(), &TextSheetTable(), &TrendSheetTable(), &DiagramSheetTable(), &TouchKeySheetTable()})
         for (const ObjectSheetEntry& entry : *table)
             if (std::strcmp(entry.name, name) == 0)
                 return entry.make;

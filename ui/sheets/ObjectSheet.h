@@ -52,9 +52,12 @@ public:
 
 protected:
     enum : unsigned {
-        kIOGroup = 1,     // the sheet has an I/O address group
-        kDefaultSize = 2, // a new object gets the terminal's default size
-        kLanguageCopy = 4 // the copy shares the object's message-library texts
+        kIOGroup = 1,      // the sheet has an I/O address group
+        kDefaultSize = 2,  // a new object gets the terminal's default size
+        kLanguageCopy = 4, // the copy shares the object's message-library texts
+        // The copy is taken in the language tool's current copy mode, but
+        // written back sharing the copy's library texts.
+        kLanguageWriteBack = 8
     };
     ObjectSheet(UINT captionId, DBase* object, unsigned traits);
 
@@ -100,6 +103,7 @@ private:
     bool m_hasIOGroup;
     bool m_defaultSize;
     bool m_languageCopy;
+    bool m_languageWriteBack;
     std::vector<Binder> m_binders;
     DiaFont* m_font = nullptr;
     DiaDynamics* m_dynamics = nullptr;

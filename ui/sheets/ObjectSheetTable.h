@@ -20,3 +20,5 @@ const std::vector<ObjectSheetEntry>& TextSheetTable();
 const std::vector<ObjectSheetEntry>& TrendSheetTable();
 // The XY diagram's sheet.
 const std::vector<ObjectSheetEntry>& DiagramSheetTable();
+// The touch key's sheet.
+const std::vector<ObjectSheetEntry>& TouchKeySheetTable();

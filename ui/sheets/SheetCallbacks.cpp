@@ -23,6 +23,8 @@ constexpr int kSheetCallbacksFrame[] = {0, 1, 2};
 constexpr int kSheetCallbacksAdjust3[] = {2, 3, 1};
 constexpr int kSheetCallbacksAdjust2[] = {1, 3};
 constexpr int kSheetCallbacksTwoWay[] = {1, 2};
+constexpr int kSheetCallbacksThreeWay[] = {1, 2, 3};
+constexpr int kSheetCallbacksPlacement[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 constexpr int kSheetCallbacksFourWay[] = {1, 2, 3, 4};
 constexpr int kSheetCallbacksBarIndicator[] = {1, 4, 3, 2};
 
@@ -36,6 +38,10 @@ int Adjust2IndexToValue(unsigned index) { return sheetCallbacksValueOf(kSheetCal
 int Adjust2ValueToIndex(unsigned value) { return sheetCallbacksIndexOf(kSheetCallbacksAdjust2, value); }
 int TwoWayIndexToValue(unsigned index) { return sheetCallbacksValueOf(kSheetCallbacksTwoWay, index); }
 int TwoWayValueToIndex(unsigned value) { return sheetCallbacksIndexOf(kSheetCallbacksTwoWay, value); }
+int ThreeWayIndexToValue(unsigned index) { return sheetCallbacksValueOf(kSheetCallbacksThreeWay, index); }
+int ThreeWayValueToIndex(unsigned value) { return sheetCallbacksIndexOf(kSheetCallbacksThreeWay, value); }
+int PlacementIndexToValue(unsigned index) { return sheetCallbacksValueOf(kSheetCallbacksPlacement, index); }
+int PlacementValueToIndex(unsigned value) { return sheetCallbacksIndexOf(kSheetCallbacksPlacement, value); }
 int FourWayIndexToValue(unsigned index) { return sheetCallbacksValueOf(kSheetCallbacksFourWay, index); }
 int FourWayValueToIndex(unsigned value) { return sheetCallbacksIndexOf(kSheetCallbacksFourWay, value); }
 int BarIndicatorIndexToValue(unsigned index) { return sheetCallbacksValueOf(kSheetCallbacksBarIndicator, index); }

@@ -16,6 +16,13 @@ int Adjust2ValueToIndex(unsigned value);
 // Two-way choices: 1, 2.
 int TwoWayIndexToValue(unsigned index);
 int TwoWayValueToIndex(unsigned value);
+// Three-way choices: 1 to 3.
+int ThreeWayIndexToValue(unsigned index);
+int ThreeWayValueToIndex(unsigned value);
+// Placement on a key face: radio i stands for i + 1 (1 upper left to 9
+// lower right, 10 stretched over the face).
+int PlacementIndexToValue(unsigned index);
+int PlacementValueToIndex(unsigned value);
 // Four-way choices: 1 to 4.
 int FourWayIndexToValue(unsigned index);
 int FourWayValueToIndex(unsigned value);
