@@ -374,10 +374,11 @@ TEST_F(BlockDiagramKeysTest, TheGlobalNodeMakesAGlobalKeyOnlyWhileOneIsFree)
     Drag(Diagram().m_globalNode, 1);
     ASSERT_NE(keys->FindKey(2), nullptr);
     EXPECT_EQ(int(keys->FindKey(2)->m_BlockNo.GetValue()), 1);
-    bool line = false;
+    BlockReference* line = nullptr;
     for (BlockReference* r : Diagram().m_references)
-        line = line || (r->m_fromNode == Diagram().m_globalNode && r->m_to == 1);
-    EXPECT_TRUE(line);
+        line = r->m_fromNode == Diagram().m_globalNode && r->m_to == 1 ? r : line;
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(CViewBlockDiagram::GetReferenceText(line), CString("Global F2 block jump to graphic block 1 (Tank)"));
 }
 
 TEST_F(BlockDiagramKeysTest, EveryKeyInUseLeavesNothingToChoose)

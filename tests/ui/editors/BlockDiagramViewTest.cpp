@@ -32,6 +32,7 @@
 #include "tests/support/TestProject.h"
 #include "tests/support/WidgetTest.h"
 #include "ui/dialogs/CDiaBlockChange.h"
+#include "ui/dialogs/CDiaBlockHeader.h"
 #include "ui/editors/BlockDiagram.h"
 #include "ui/editors/BlockDiagramSettings.h"
 #include "ui/framework/ObjectClipboard.h"
@@ -284,6 +285,41 @@ TEST_F(BlockDiagramViewTest, ADraggedBlockJumpMakesAJumpObjectKeptInTheFile)
     arrow = false;
     for (BlockReference* r : Diagram().m_references)
         arrow = arrow || (r->m_kind == 1 && r->m_from == 0 && r->m_to == 1);
+    EXPECT_TRUE(arrow);
+}
+
+TEST_F(BlockDiagramViewTest, ALineEndingOnEmptySpaceOffersANewBlockAndLeadsToIt)
+{
+    Diagram().m_OpenNewBlock = false;
+    Command(30114);
+    // From the Unref node nothing starts.
+    const size_t before = Diagram().m_references.size();
+    CRect unref;
+    ASSERT_TRUE(Diagram().m_unrefNode->GetRect(unref));
+    Drag(At(CPoint(unref.left + 3, unref.top + 3)), Centre(1));
+    EXPECT_EQ(Diagram().m_references.size(), before);
+
+    ScriptedDialogs dialogs;
+    dialogs.Expect(CDiaBlockHeaderCreate::IDD, IDOK, [](CDialog& d) {
+        TypeInto(&d, CDiaBlockHeaderCreate::IDC_NUMBER, "4");
+        TypeInto(&d, CDiaBlockHeaderCreate::IDC_NAME, "VALVES");
+        QTest::mouseClick(FindControl(&d, CDiaBlockHeaderCreate::IDC_GRAPHIC), Qt::LeftButton, {}, QPoint(6, 6));
+    });
+    // Empty space, right below.
+    const QPoint empty(700, 500);
+    CObject* under = nullptr;
+    ASSERT_TRUE(view_->GetTipText(view_->ClientToLogical(CPoint(empty.x(), empty.y())), under).IsEmpty());
+    Drag(Centre(0), empty);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    ASSERT_NE(doc_->GetProject()->GetBlockContainer()->FindBlock(4), nullptr);
+    EXPECT_NE(Diagram().FindNode(4), nullptr);
+    POSITION p;
+    auto* jump = dynamic_cast<DGrJump*>(doc_->GetProject()->GetBlockContainer()->FindBlock(0)->GetFirst(p));
+    ASSERT_NE(jump, nullptr);
+    EXPECT_EQ(int(jump->m_BlockNo.GetValue()), 4);
+    bool arrow = false;
+    for (BlockReference* r : Diagram().m_references)
+        arrow = arrow || (r->m_kind == 1 && r->m_from == 0 && r->m_to == 4);
     EXPECT_TRUE(arrow);
 }
 
