@@ -14,6 +14,7 @@
 #include "project/DGraphicBlock.h"
 #include "project/DProject.h"
 #include "project/Globals.h"
+#include "screenobjects/DGrAlarmBanner.h"
 #include "screenobjects/DGrAnaBar.h"
 #include "screenobjects/DGrAnaMeters.h"
 #include "screenobjects/DGrAnaNumeric.h"
@@ -22,7 +23,9 @@
 #include "screenobjects/DGrClocks.h"
 #include "screenobjects/DGrDigFill.h"
 #include "screenobjects/DGrDigText.h"
+#include "screenobjects/DGrJump.h"
 #include "screenobjects/DGrKeyBox.h"
+#include "screenobjects/DGrMultipleChoice.h"
 #include "screenobjects/DGrNumericTable.h"
 #include "screenobjects/DGrShapes.h"
 #include "screenobjects/DGrStaticText.h"
@@ -37,7 +40,9 @@
 #include "tests/support/WidgetTest.h"
 #include "ui/editors/CViewGraph.h"
 #include "ui/sheets/DiaGrGeneralPages.h"
+#include "ui/sheets/DiaGrListedPages.h"
 #include "ui/sheets/DiaGrSysMonitor.h"
+#include "ui/sheets/GraphicListedSheets.h"
 #include "ui/sheets/GraphicSheets.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
@@ -299,6 +304,13 @@ TEST_F(ObjectSheetsTest, EveryGraphicKindOpensItsSheetFromADoubleClickAndANewOne
         UINT tool;
     };
     const Case cases[] = {
+        {"Alarmbanner",
+         [] {
+             auto* banner = new DGrAlarmBanner;
+             banner->m_Positions.SetValue(4);
+             return banner;
+         },
+         30071},
         {"Bargraph", [] { return new DGrAnaBar; }, 30040},
         {"Analog fill", [] { return new DGrAnaFill; }, 30075},
         {"Analog numeric", [] { return new DGrAnaNumeric; }, 30039},
@@ -315,6 +327,8 @@ TEST_F(ObjectSheetsTest, EveryGraphicKindOpensItsSheetFromADoubleClickAndANewOne
         {"Key field", [] { return new DGrKeyBox; }, 30084},
         {"Message", [] { return new DGrLibText; }, 30109},
         {"Line", [] { return new DGrLine; }, 0},
+        {"Jump to another block", [] { return new DGrJump; }, 30057},
+        {"Multiple choice", [] { return new DGrMultipleChoice; }, 30046},
         {"Analog numeric table", [] { return new DGrNumericTable; }, 30148},
         {"Rectangle", [] { return new DGrRectangle; }, 0},
         {"Static text",
@@ -374,4 +388,65 @@ TEST_F(ObjectSheetsTest, EveryGraphicKindOpensItsSheetFromADoubleClickAndANewOne
         GetMainFrame()->SendMessage(WM_COMMAND, 30027 /* the pointer */);
         PumpWindowMessages();
     }
+}
+
+TEST_F(ObjectSheetsTest, AnAlarmBannersSheetAppliesKeepsAndRefusesItsPositions)
+{
+    auto* banner = new DGrAlarmBanner(20, 20);
+    block_->AddTail(banner);
+    banner->ComputeSize();
+    banner->m_Positions.SetValue(10);
+    CViewGraph* view = OpenBlock();
+    ASSERT_NE(view, nullptr);
+    DRect r;
+    banner->GetRect(r);
+
+    // Double-clicked: 20 applied, the sheet stays open and clean; 25 and
+    // Cancel: the object keeps 20.
+    std::vector<std::string> titles;
+    std::string caption, afterApply;
+    ScriptedDialogs dialogs;
+    dialogs.Expect(0, IDCANCEL, [&](CDialog& d) {
+        auto* sheet = dynamic_cast<DiaGrAlarmBanner*>(&d);
+        ASSERT_NE(sheet, nullptr);
+        caption = sheet->GetWindowText().c_str();
+        titles = PageTitles(*sheet);
+        TypeInto(sheet->general, 222, "20");
+        sheet->PressButton(ID_APPLY_NOW);
+        EXPECT_EQ(banner->m_Positions.GetValue(), 20u);
+        afterApply = sheet->GetWindowText().c_str();
+        EXPECT_FALSE(sheet->IsEnded());
+        TypeInto(sheet->general, 222, "25");
+    });
+    DoubleClick(view, r.left + 1, r.top + 1);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(caption, "Alarmbanner");
+    EXPECT_EQ(afterApply, "Alarmbanner") << "no mark after Apply";
+    std::vector<std::string> expected = {"General"};
+    if (banner->m_Font.IsSupportedByTerminal())
+        expected.push_back("Font");
+    if (banner->m_SecurityLevel.IsSupportedByTerminal() || banner->m_Ack.IsSupportedByTerminal())
+        expected.push_back("Access");
+    expected.push_back("Dynamics");
+    EXPECT_EQ(titles, expected);
+    EXPECT_EQ(banner->m_Positions.GetValue(), 20u);
+
+    // 0 and OK: refused with the positions focused, nothing written.
+    int focused = 0;
+    user_.Answer(IDOK);
+    dialogs.Expect(0, IDCANCEL, [&](CDialog& d) {
+        auto* sheet = dynamic_cast<DiaGrAlarmBanner*>(&d);
+        ASSERT_NE(sheet, nullptr);
+        TypeInto(sheet->general, 222, "0");
+        sheet->PressButton(IDOK);
+        EXPECT_FALSE(sheet->IsEnded());
+        // The control the sheet gives the focus to.
+        focused = WidgetOf(sheet)->focusWidget() == FindControl(sheet->general, 222) ? 222 : -1;
+    });
+    EXPECT_EQ(banner->EditProperties(0), 0);
+    ASSERT_FALSE(user_.Shown().empty());
+    EXPECT_EQ(std::string(user_.Shown().back().text.c_str()), "Value is too small");
+    EXPECT_EQ(std::string(user_.Shown().back().caption.c_str()), "Entry is not valid");
+    EXPECT_EQ(focused, 222);
+    EXPECT_EQ(banner->m_Positions.GetValue(), 20u);
 }

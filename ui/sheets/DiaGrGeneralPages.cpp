@@ -47,13 +47,6 @@ namespace {
 
 using K = DiaGrGeneralPage::Kind;
 
-// The signal group's data-type combo, where the terminal offers the choice.
-unsigned diaGrGeneralDataTypeChoice()
-{
-    Terminal* terminal = GetTerminal();
-    return terminal && terminal->SupportsDriverDownload() ? DiaGrGeneralPage::kDataType : 0u;
-}
-
 DTextLibrary* diaGrGeneralLibrary()
 {
     DProject* project = GetProject();
@@ -122,6 +115,12 @@ DiaGrGeneralPage::DiaGrGeneralPage(UINT templateId, UINT captionId, std::initial
 }
 
 DiaGrGeneralPage::~DiaGrGeneralPage() = default;
+
+unsigned DiaGrGeneralPage::DataTypeChoice()
+{
+    Terminal* terminal = GetTerminal();
+    return terminal && terminal->SupportsDriverDownload() ? kDataType : 0u;
+}
 
 const DiaGrGeneralPage::Control* DiaGrGeneralPage::find(int id) const
 {
@@ -684,7 +683,7 @@ DiaGrLibTextGeneral::DiaGrLibTextGeneral(UINT captionId)
                         {570, K::Color},
                         {IDC_NUMBER, K::Combo},
                         {IDC_POSITIONS, K::Int}},
-                       kSignal | diaGrGeneralDataTypeChoice())
+                       kSignal | DataTypeChoice())
 {
 }
 

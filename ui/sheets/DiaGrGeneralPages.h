@@ -65,6 +65,8 @@ public:
 
     DiaGrGeneralPage(UINT templateId, UINT captionId, std::initializer_list<Control> controls, unsigned parts);
     ~DiaGrGeneralPage() override;
+    // kDataType where the terminal offers a choice of data types, else 0.
+    static unsigned DataTypeChoice();
 
     // The members of the controls, by control id.
     int& CheckValue(int id) { return m_ints[id]; }

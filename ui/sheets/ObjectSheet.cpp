@@ -250,8 +250,8 @@ ObjectSheetFactory FindObjectSheet(const char* name)
 {
     if (!name)
         return nullptr;
-    for (const auto* table :
-         {&ObjectSheetTable(), &TextSheetTable(), &TrendSheetTable(), &DiagramSheetTable(), &TouchKeySheetTable()})
+    for (const auto* table : {&ObjectSheetTable(), &TextSheetTable(), &TrendSheetTable(), &DiagramSheetTable(),
+                              &TouchKeySheetTable(), &ListedSheetTable()})
         for (const ObjectSheetEntry& entry : *table)
             if (std::strcmp(entry.name, name) == 0)
                 return entry.make;

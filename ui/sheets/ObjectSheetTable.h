@@ -22,3 +22,5 @@ const std::vector<ObjectSheetEntry>& TrendSheetTable();
 const std::vector<ObjectSheetEntry>& DiagramSheetTable();
 // The touch key's sheet.
 const std::vector<ObjectSheetEntry>& TouchKeySheetTable();
+// The alarm banner's, the jump's and the multiple choice's sheets.
+const std::vector<ObjectSheetEntry>& ListedSheetTable();
