@@ -56,6 +56,9 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetEachTest);
     int rc = RUN_ALL_TESTS();
+    // What the last test left (caches, windows' state) goes as it would
+    // before a next test, so that the leak check sees only real leaks.
+    ResetProcessState();
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
     return rc;
