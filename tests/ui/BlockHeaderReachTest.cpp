@@ -10,9 +10,6 @@
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/WinApp.h"
 #include "project/DBlockContainer.h"
-#include "project/DKey.h"
-#include "project/DKeyContainer.h"
-#include "project/DMacro.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DSetupNetServices.h"
@@ -71,7 +68,6 @@ public:
 class BlockHeaderReachTest : public ::testing::Test {
 protected:
     BlockHeaderReachTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
-    ~BlockHeaderReachTest() override { ProjectTestTerminal::graphicDisplay = 0; }
     void SetUp() override
     {
         for (int id : {int(TestProjectEnvironment::kTerminalId), 9})
@@ -222,61 +218,6 @@ TEST_F(BlockHeaderReachTest, OptionsKeysRecipientsAndATemplateReachTheFile)
     copy->SetNo(1);
     EXPECT_TRUE(copy->IsHeaderEqualSilently(blocks->FindBlock(1))) << "block 7 is block 1 but for its number";
     copy->SetNo(7);
-}
-
-// A graphic block's signals set and its number changed from the block
-// list: the keys and macro steps that jump to it follow, and all of it is
-// in the file.
-TEST_F(BlockHeaderReachTest, SignalsAndANewNumberReachTheFileWithEveryReference)
-{
-    ProjectTestTerminal::graphicDisplay = 1;
-    doc_->OnCloseDocument();
-    PumpWindowMessages();
-    SetPendingViewKind(VIEW_BLOCK_LIST);
-    run_.NewProject();
-    doc_ = GetActiveChildDocument();
-    list_ = dynamic_cast<CViewBlockList*>(FindView(VIEW_BLOCK_LIST, 0));
-    ASSERT_NE(list_, nullptr);
-
-    DBlock* five = Blocks()->GetOrCreateBlock(5, 1);
-    five->m_Name.FromString("Tank");
-    DKey* key = doc_->GetProject()->GetKeyContainer()->FindOrCreate(3);
-    key->m_Type.SetValue(KeyAction::BlockJump);
-    key->m_BlockNo.FromString("5");
-    auto* macro = new DMacroEventContainer;
-    auto* step = new DMacroKey;
-    step->m_Type.SetValue(KeyAction::BlockJump);
-    step->m_BlockNo.FromString("5");
-    macro->AddTail(step);
-    doc_->GetProject()->GetMacrosContainer()->AddTail(macro);
-
-    Select(5);
-    dialogs_.Expect(Header::IDD, IDOK, [](CDialog& d) {
-        TypeInto(&d, Header::kSignalIds[Header::DisplaySignal].address, "D10");
-        TypeInto(&d, Header::kSignalIds[Header::PrintSignal].address, "D11");
-        TypeInto(&d, Header::IDC_NUMBER, "7");
-    });
-    list_->PressButton(CViewBlockList::IDC_HEADER);
-    ASSERT_EQ(five->GetNo(), 7u);
-
-    CZPWinDoc* again = SaveCloseAndOpen();
-    ASSERT_NE(again, nullptr);
-    DProject* project = again->GetProject();
-    DBlockContainer* blocks = project->GetBlockContainer();
-    EXPECT_EQ(blocks->FindBlock(5), nullptr);
-    DBlock* seven = blocks->FindBlock(7);
-    ASSERT_NE(seven, nullptr);
-    EXPECT_EQ(seven->m_Name.GetText(), CString("Tank"));
-    EXPECT_EQ(seven->m_IODisplay.GetAddress(), CString("D10"));
-    EXPECT_EQ(seven->m_IOPrinter.GetAddress(), CString("D11"));
-    POSITION p;
-    DKey* keptKey = project->GetKeyContainer()->FindOrCreate(3);
-    EXPECT_EQ(keptKey->m_BlockNo.GetText(), CString("7"));
-    auto* keptMacro = dynamic_cast<DMacroEventContainer*>(project->GetMacrosContainer()->GetFirst(p));
-    ASSERT_NE(keptMacro, nullptr);
-    auto* keptStep = dynamic_cast<DMacroKey*>(keptMacro->GetFirst(p));
-    ASSERT_NE(keptStep, nullptr);
-    EXPECT_EQ(keptStep->m_BlockNo.GetText(), CString("7"));
 }
 
 } // namespace

@@ -30,8 +30,10 @@
 #include "ui/dialogs/CDiaFKey.h"
 #include "ui/dialogs/CDlgBlockTemplates.h"
 #include "ui/dialogs/DiaKeyField.h"
+#include "ui/editors/CViewText.h"
 #include "ui/framework/ComboFill.h"
 #include "ui/framework/OemText.h"
+#include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/ViewManager.h"
 
 #include <cstdlib>
@@ -643,6 +645,14 @@ void CDiaBlockHeader::Apply()
         default:
             text->m_ScreenSize.SetValue(0);
             break;
+        }
+        // An open editor of the block shows it on its new screen.
+        if (auto* editor = dynamic_cast<CViewText*>(FindView(VIEW_TEXT_EDITOR, int(m_no)))) {
+            const DFScreenSize opened(m_screenSize);
+            if (second && (text->m_ScreenSize.GetRows() != opened.GetRows() ||
+                           text->m_ScreenSize.GetColumns() != opened.GetColumns()))
+                editor->RebuildScreen();
+            editor->FitFrame();
         }
     }
     if (m_create && m_openEditor) {

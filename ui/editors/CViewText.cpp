@@ -303,6 +303,17 @@ void CViewText::SetZoom(int zoom)
     PlaceCaret();
 }
 
+void CViewText::RebuildScreen()
+{
+    loadCellFont();
+    CRect client;
+    GetClientRect(client);
+    OnSize(SIZE_RESTORED, client.Width(), client.Height());
+    m_editor->UpdateScrollBars();
+    Invalidate(FALSE);
+    PlaceCaret();
+}
+
 void CViewText::sizeFrameToBlock()
 {
     CFrameWnd* frame = GetParentFrame();

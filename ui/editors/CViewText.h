@@ -40,6 +40,11 @@ public:
     TerminalPainter* GetPanel() const;
     // The rows and columns of the terminal screen the block is shown on.
     void GetScreenSize(int& rows, int& cols) const;
+    // The block's screen size changed: the cells are laid out anew on the
+    // screen it now has and painted again.
+    void RebuildScreen();
+    // The frame takes the size of the block's screen at the zoom.
+    void FitFrame() { sizeFrameToBlock(); }
     // "row, col" of the caret, counted from 1, as the status bar shows it.
     CString GetCaretPositionText() const;
     void ShowCaretPosition();
