@@ -37,11 +37,14 @@
 #include "ui/dialogs/CDiaQStripOrKey.h"
 #include "ui/dialogs/CDiaTextStrip.h"
 #include "ui/dialogs/DiaKeyField.h"
+#include "ui/editors/BlockDiagram.h"
+#include "ui/editors/CViewBlockDiagram.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CViewBlockList.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ObjectEditor.h"
 #include "ui/shell/ShellPanelModel.h"
 #include "ui/shell/ViewManager.h"
 
@@ -479,6 +482,39 @@ TEST_F(FunctionKeyDialogTest, TheFrontPanelAsksWhatToEdit)
     EXPECT_EQ(painter_.OnDoubleClick(block_, 20, 20), 1);
     SetPanelModel(nullptr);
     EXPECT_EQ(dialogs_.Shown().back(), UINT(FkeyDia::IDD));
+}
+
+TEST_F(FunctionKeyDialogTest, TheObjectDispatcherAndTheBlockManagerOpenTheBlocksKeys)
+{
+    // A local key found by the dispatcher opens the dialog on its row;
+    // the block's key field opens the key field dialog.
+    FunctionKeyTerminal::keyField = true;
+    Store(5, KeyAction::Increment, 4);
+    dialogs_.Expect(FkeyDia::IDD, IDCANCEL, [](CDialog& d) {
+        EXPECT_EQ(Row(d, List(d)->GetSingleSelection()), "F5|" + TypeText(KeyAction::Increment) + "|4|");
+    });
+    EXPECT_TRUE(OpenObjectEditor(block_->GetLocalKeys()->FindKey(5), FALSE));
+    ASSERT_NE(block_->GetKeyField(), nullptr);
+    dialogs_.Expect(DiaKeyField::IDD, IDCANCEL);
+    EXPECT_TRUE(OpenObjectEditor(block_->GetKeyField(), FALSE));
+    EXPECT_EQ(dialogs_.Shown(), (std::vector<UINT>{FkeyDia::IDD, DiaKeyField::IDD}));
+
+    // Block manager: "&Function keys..." on the selected block.
+    GetMainFrame()->SendMessage(WM_COMMAND, 30107);
+    PumpWindowMessages();
+    auto* manager = dynamic_cast<CViewBlockDiagram*>(FindView(VIEW_BLOCK_DIAGRAM, 0));
+    ASSERT_NE(manager, nullptr);
+    BlockNode* node = manager->GetDiagram()->FindNode(1);
+    ASSERT_NE(node, nullptr);
+    node->m_selected = true;
+    dialogs_.Expect(FkeyDia::IDD, IDCANCEL, [](CDialog& d) {
+        EXPECT_EQ(d.GetWindowText(), CString("Local function keys"));
+        EXPECT_EQ(List(d)->GetSingleSelection(), 0);
+    });
+    manager->SendMessage(WM_COMMAND, CViewBlockDiagram::ID_FUNCTION_KEYS);
+    PumpWindowMessages();
+    EXPECT_EQ(dialogs_.Shown().back(), UINT(FkeyDia::IDD));
+    EXPECT_EQ(dialogs_.Shown().size(), 3u);
 }
 
 } // namespace

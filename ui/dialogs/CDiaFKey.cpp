@@ -61,6 +61,15 @@ void CDiaFKey::SetPreselection(int row) { g_fkeyPreselection = row; }
 
 int CDiaFKey::GetPreselection() { return g_fkeyPreselection; }
 
+bool CDiaFKey::RunForKey(DBlock* block, DKkey* panel, int keyNo, CWnd* parent)
+{
+    CDiaFKey dialog(block, panel, parent);
+    // The list starts at the first key of the set.
+    SetPreselection(keyNo > 0 ? std::max(0, keyNo - dialog.m_first) : 0);
+    dialog.DoModal();
+    return dialog.IsChanged();
+}
+
 CDiaFKey::CDiaFKey(DBlock* block, DKkey* panel, CWnd* parent)
     : CDiaGeneral(IDD, parent), m_block(block), m_panel(panel), m_list(std::make_unique<COEListCtrl>())
 {

@@ -77,6 +77,9 @@ public:
     // dialog takes it and sets it back to 0).
     static void SetPreselection(int row);
     static int GetPreselection();
+    // Runs the dialog with the row of key keyNo selected first (the first
+    // row for 0); answers whether a key was changed.
+    static bool RunForKey(DBlock* block, DKkey* panel, int keyNo, CWnd* parent);
 
     // An "&Update" or "&Clear" changed the project.
     bool IsChanged() const { return m_changed; }

@@ -24,6 +24,8 @@
 #include "project/DTimeChannel.h"
 #include "project/Globals.h"
 #include "screenobjects/DKeyField.h"
+#include "ui/dialogs/CDiaFKey.h"
+#include "ui/dialogs/DiaKeyField.h"
 #include "ui/framework/CLogger.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/ViewManager.h"
@@ -72,10 +74,19 @@ public:
     void UpdateViews(int hint, DBase* object) override { UpdateActiveDocViews(nullptr, hint, object); }
     void EditBlockHeader(unsigned blockNo) override { ::EditBlockHeader(blockNo); }
     void EditProperties(DBase* object, int page) override { object->EditProperties(page); }
-    // The local function-key, key-field and TSNP service dialogs are not
-    // in the program yet: they open nothing.
-    void EditLocalKeys(DBlock*, int) override {}
-    void EditKeyField(DBlock*) override {}
+    void EditLocalKeys(DBlock* block, int keyIndex) override
+    {
+        CDiaFKey::RunForKey(block, nullptr, keyIndex + 1, AfxGetMainWnd());
+    }
+    void EditKeyField(DBlock* block) override
+    {
+        if (DKeyField* keys = block ? block->GetKeyField() : nullptr) {
+            DiaKeyField dialog(keys, -1, AfxGetMainWnd());
+            dialog.DoModal();
+        }
+    }
+    // The TSNP service dialogs are not in the program yet: they open
+    // nothing.
     void EditNetService(DBase*, int) override {}
     bool EditLogger(DLogger* logger) override
     {

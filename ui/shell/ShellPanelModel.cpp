@@ -125,12 +125,8 @@ bool ShellPanelModel::RunFunctionKeyDialog(DBlock* block, DKkey* panel, int row)
 {
     if (!block && !panel)
         return false;
-    // The painter counts rows from key 1; a block's list starts at the
-    // first key of the model's local set.
-    TFKey* local = panel ? nullptr : GetTerminal() ? GetTerminal()->GetFunctionKeys2() : nullptr;
-    CDiaFKey::SetPreselection(local ? std::max(0, row + 1 - local->GetFirst()) : row);
-    CDiaFKey dialog(block, panel, AfxGetMainWnd());
-    dialog.DoModal();
+    // The painter counts rows from key 1.
+    CDiaFKey::RunForKey(block, panel, row + 1, AfxGetMainWnd());
     return true;
 }
 
