@@ -1088,7 +1088,7 @@ BOOL CComboBox::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id)
 {
     bool owner = (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
     QComboBox* c = owner ? new OwnerDrawComboBox : new NotifyingComboBox;
-    c->setEditable((style & 0x3) == CBS_DROPDOWN);
+    SetComboEditable(c, (style & 0x3) == CBS_DROPDOWN);
     SetSortedControl(c, (style & CBS_SORT) != 0);
     if (owner)
         c->setItemDelegate(new OwnerDrawDelegate(c));
@@ -1276,6 +1276,15 @@ BOOL CComboBox::GetDroppedState() const
 }
 
 void SetSortedControl(QWidget* control, bool sorted) { control->setProperty(kControlsSorted, sorted); }
+
+void SetComboEditable(QComboBox* combo, bool editable)
+{
+    combo->setEditable(editable);
+    if (editable) {
+        combo->setCompleter(nullptr);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+    }
+}
 
 QComboBox* MakeComboWidget(QWidget* parent)
 {

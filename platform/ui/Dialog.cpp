@@ -110,7 +110,7 @@ QWidget* makeControl(const ControlTemplate& c, QWidget* parent, QButtonGroup*& r
         w = g;
     } else if (k == "COMBOBOX") {
         QComboBox* cb = MakeComboWidget(parent);
-        cb->setEditable(c.HasFlag("dropdown"));
+        SetComboEditable(cb, c.HasFlag("dropdown"));
         w = cb;
     } else if (k == "LISTBOX") {
         w = MakeListWidget(parent, c.HasFlag("ownerdraw"), c.HasFlag("extendedsel"));

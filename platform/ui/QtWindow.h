@@ -146,6 +146,9 @@ int ComboDroppedListHeight(QComboBox* combo);
 // A combo box widget that tells its window of the list opening
 // (CBN_DROPDOWN), as every combo box of the layer does.
 QComboBox* MakeComboWidget(QWidget* parent);
+// Makes a combo box editable or not. Its edit takes what is typed as it
+// stands (no completion from the list) and Enter adds nothing to the list.
+void SetComboEditable(QComboBox* combo, bool editable);
 // A list box widget; owner-drawn ones draw through their CListBox.
 class QListWidget;
 QListWidget* MakeListWidget(QWidget* parent, bool ownerDraw, bool extendedSelection);

@@ -566,6 +566,29 @@ TEST(UiControlsTest, AnUpDownControlStepsItsBuddyWithinItsRange)
     dialog.DestroyWindow();
 }
 
+TEST(UiControlsTest, ADropDownComboTakesWhatIsTypedAsItStands)
+{
+    AddResourceText("DIALOG 64290 \"Typed\"\n  COMBOBOX 10 \"\" dropdown\nEND\n");
+    CDialog dialog;
+    ASSERT_TRUE(dialog.Create(64290));
+    CComboBox made;
+    ASSERT_TRUE(made.Create(CBS_DROPDOWN, CRect(0, 0, 80, 20), &dialog, 13));
+    for (CComboBox* combo : {static_cast<CComboBox*>(dialog.GetDlgItem(10)), &made}) {
+        combo->AddString("990");
+        combo->AddString("7");
+        auto* box = qobject_cast<QComboBox*>(WidgetOf(combo));
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->lineEdit(), nullptr);
+        box->lineEdit()->clear();
+        QTest::keyClicks(box->lineEdit(), "9");
+        EXPECT_EQ(combo->GetWindowText(), CString("9")) << "nothing completed from the list";
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(combo->GetCount(), 2) << "Enter adds nothing to the list";
+        EXPECT_EQ(combo->GetWindowText(), CString("9"));
+    }
+    dialog.DestroyWindow();
+}
+
 TEST(UiControlsTest, SortedBoxesPlaceTextsWithoutRegardToCaseAndAnswerTheIndex)
 {
     AddResourceText("DIALOG 64203 \"Sorted\"\n  COMBOBOX 10 \"\" sort\n  LISTBOX 11 \"\" sort\n"
