@@ -348,7 +348,13 @@ TEST_F(FunctionKeyDialogTest, SeveralRowsDisableTheFunctionAndAMissingBlockIsNam
 TEST_F(FunctionKeyDialogTest, UnsavedEditsAreGuardedAndClearAsksFirst)
 {
     Store(3, KeyAction::Increment, 4);
+    // The kept placement: top, left, bottom, right.
+    WriteProfileString("Position", "LocalFunctionKey", "100,200,660,920");
     RunKeys([this](CDialog& d) {
+        CRect placed;
+        d.GetWindowRect(placed);
+        EXPECT_EQ(placed, CRect(200, 100, 920, 660));
+        d.MoveWindow(210, 110, 730, 570);
         List(d)->ClickRow(1);
         TypeInto(&d, FkeyDia::IDC_INC_VALUE, "9");
         user_.Answer(IDNO);
@@ -382,12 +388,7 @@ TEST_F(FunctionKeyDialogTest, UnsavedEditsAreGuardedAndClearAsksFirst)
     });
     EXPECT_EQ(user_.PendingAnswers(), 0);
     // Closing kept the window's place and the column widths.
-    int top = 0, left = 0, bottom = 0, right = 0;
-    EXPECT_EQ(std::sscanf(GetProfileString("Position", "LocalFunctionKey", "").c_str(), "%d,%d,%d,%d", &top, &left,
-                          &bottom, &right),
-              4);
-    EXPECT_GT(right, left);
-    EXPECT_GT(bottom, top);
+    EXPECT_EQ(GetProfileString("Position", "LocalFunctionKey", ""), CString("110,210,680,940"));
     EXPECT_FALSE(GetProfileString("Position", "LocalFunctionKey_ListCtrl", "").IsEmpty());
 }
 
