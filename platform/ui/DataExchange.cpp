@@ -68,6 +68,15 @@ void DDV_MinMaxUInt(CDataExchange* dx, unsigned value, unsigned min, unsigned ma
     failWith(dx, text.c_str());
 }
 
+void DDV_MinMaxInt(CDataExchange* dx, int value, int min, int max)
+{
+    if (!dx->m_bSaveAndValidate || (value >= min && value <= max))
+        return;
+    CString text;
+    text.Format("Please enter an integer between %d and %d.", min, max);
+    failWith(dx, text.c_str());
+}
+
 void DDV_MaxChars(CDataExchange* dx, const CString& value, int count)
 {
     if (!dx->m_bSaveAndValidate || value.GetLength() <= count)

@@ -45,6 +45,7 @@ void DDX_CBString(CDataExchange* dx, int id, CString& value);
 // After a DDX_Text of a number: refuses a value outside min..max, telling
 // the user and putting the focus on the control.
 void DDV_MinMaxUInt(CDataExchange* dx, unsigned value, unsigned min, unsigned max);
+void DDV_MinMaxInt(CDataExchange* dx, int value, int min, int max);
 // After a DDX_Text of a text: refuses one longer than count characters,
 // telling the user and putting the focus on the control.
 void DDV_MaxChars(CDataExchange* dx, const CString& value, int count);

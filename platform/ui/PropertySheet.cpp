@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <span>
 
 IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
@@ -118,8 +119,40 @@ void CPropertySheet::AddPage(CPropertyPage* page)
         auto* container = new QWidget;
         auto* layout = new QVBoxLayout(container);
         layout->setContentsMargins(0, 0, 0, 0);
+        if (const DialogTemplate* t = FindDialogTemplate(page->GetTemplateId()); t && t->width > 0 && t->height > 0)
+            container->setMinimumSize(t->width, t->height);
+        m_switching = true;
         tabs->addTab(container, ToQString(page->GetCaption()));
+        m_switching = false;
     }
+}
+
+void CPropertySheet::RemovePage(int index)
+{
+    CPropertyPage* page = GetPage(index);
+    if (!page)
+        return;
+    const bool wasActive = index == m_active;
+    if (page->IsWindow())
+        page->DestroyWindow();
+    page->m_sheet = nullptr;
+    m_pages.erase(m_pages.begin() + index);
+    if (m_active > index)
+        --m_active;
+    else if (wasActive)
+        m_active = -1;
+    QTabWidget* tabs = tabsOf(this);
+    if (!tabs)
+        return;
+    m_switching = true;
+    QWidget* container = tabs->widget(index);
+    tabs->removeTab(index);
+    delete container;
+    if (m_active >= 0)
+        tabs->setCurrentIndex(m_active);
+    m_switching = false;
+    if (wasActive && GetPageCount() > 0)
+        SetActivePage(std::min(index, GetPageCount() - 1));
 }
 
 CPropertyPage* CPropertySheet::GetPage(int index) const

@@ -83,8 +83,14 @@ public:
     explicit CPropertySheet(UINT captionId, CWnd* parent = nullptr, UINT selectPage = 0);
     explicit CPropertySheet(const char* caption, CWnd* parent = nullptr, UINT selectPage = 0);
 
-    // The sheet does not own its pages.
+    // The sheet does not own its pages. A page added to a running sheet
+    // gets its place at the end.
     void AddPage(CPropertyPage* page);
+    // Takes a page out (its window, once made, is destroyed; the page object
+    // stays its owner's and can be added again). When it was the active page
+    // the one now at its place, or the last, becomes active.
+    void RemovePage(int index);
+    void RemovePage(CPropertyPage* page) { RemovePage(GetPageIndex(page)); }
     int GetPageCount() const { return int(m_pages.size()); }
     CPropertyPage* GetPage(int index) const;
     int GetPageIndex(const CPropertyPage* page) const;
