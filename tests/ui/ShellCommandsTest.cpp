@@ -426,8 +426,8 @@ std::map<UINT, Expected> projectWindowCommandList()
         {30064, {Reach::Message}},
         {30211, {Reach::Rule}}, // multi-language is off
         {30254, {Reach::Missing}},
-        {30251, {Reach::Missing}},
-        {30288, {Reach::Missing}},
+        {30251, {Reach::Rule}}, // the test model has no multi-language settings
+        {30288, {Reach::Rule}},
         {30212, {Reach::Rule}}, // no multi-language texts
         {30249, {Reach::Rule}},
         {30196, {Reach::Rule}},
@@ -528,7 +528,7 @@ const std::map<UINT, Expected>& frameCommands()
         {30284, {Reach::Rule}},
         {30212, {Reach::Rule}},
         {30249, {Reach::Rule}},
-        {30251, {Reach::Missing}},
+        {30251, {Reach::Rule}},
         {30254, {Reach::Missing}},
     };
     return table;

@@ -27,6 +27,7 @@
 #include "terminals/Terminal.h"
 #include "ui/editors/CSymbolView.h"
 #include "ui/editors/CViewGraph.h"
+#include "ui/framework/LanguageComboBox.h"
 #include "ui/framework/OemText.h"
 #include "ui/setup/CDiaSetupBuffer.h"
 #include "ui/shell/Accessors.h"
@@ -57,22 +58,6 @@ constexpr int kMainFrameCommandsNamingSlots[] = {1, 2, 8};
 // The language tool bar's buttons and their images.
 constexpr int kLanguageIndexButton = 1;
 constexpr int kReuseIndexButton = 2;
-
-// The language combo box as the language tool fills it.
-class MainFrameLanguageCombo : public LanguageCombo {
-public:
-    explicit MainFrameLanguageCombo(CComboBox& combo) : m_combo(combo) {}
-    void ResetContent() override { m_combo.ResetContent(); }
-    int AddString(const CString& text) override { return m_combo.AddString(text); }
-    void SetItemData(int position, uintptr_t data) override { m_combo.SetItemData(position, data); }
-    uintptr_t GetItemData(int position) const override { return m_combo.GetItemData(position); }
-    int GetCount() const override { return m_combo.GetCount(); }
-    void SetCurSel(int position) override { m_combo.SetCurSel(position); }
-    void EnableWindow(bool enable) override { m_combo.EnableWindow(enable); }
-
-private:
-    CComboBox& m_combo;
-};
 
 bool multiLanguageOpen()
 {
@@ -334,7 +319,7 @@ void CMainFrame::UpdateLanguageCombo()
     m_languageCombo.EnableWindow(open);
     if (!open || project == m_languageComboProject)
         return;
-    MainFrameLanguageCombo combo(m_languageCombo);
+    LanguageComboBox combo(m_languageCombo);
     project->GetLangTool()->FillUserLanguageCombo(combo);
     m_languageComboProject = project;
     CString name;

@@ -47,6 +47,7 @@
 #include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/ViewManager.h"
 #include "ui/views/AlarmSync.h"
+#include "ui/views/MultiLangSheet.h"
 
 namespace {
 
@@ -274,6 +275,29 @@ void CZPWinDoc::InstallCommands()
     OnCommand(ID_LANGUAGE_IMPORT, [languageTexts] { languageTexts(true); });
     for (UINT id : {ID_LANGUAGE_EXPORT, ID_LANGUAGE_IMPORT})
         OnUpdateCommand(id, [this](CCmdUI& ui) { ui.Enable(m_pProject && m_pProject->IsMultiLanguageEnabled()); });
+
+    // ---- new languages (the multi-language setup tree follows a Finish
+    // once the program has it)
+    auto supportsLanguages = [this] {
+        Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
+        return terminal && terminal->GetEncoder(kKindSetupMultiLanguage);
+    };
+    OnCommand(ID_LANGUAGE_SETUP, [this] {
+        if (CWnd* main = AfxGetMainWnd())
+            main->SetFocus();
+        if (m_pProject && !m_pProject->IsMultiLanguageEnabled())
+            RunNewLanguageWizard(m_pProject, GetMainFrame());
+    });
+    OnUpdateCommand(ID_LANGUAGE_SETUP, [this, supportsLanguages](CCmdUI& ui) {
+        ui.Enable(supportsLanguages() && !m_pProject->IsMultiLanguageEnabled());
+    });
+    OnCommand(ID_NEW_LANGUAGE, [this] {
+        if (m_pProject)
+            RunNewLanguageWizard(m_pProject, GetMainFrame());
+    });
+    OnUpdateCommand(ID_NEW_LANGUAGE, [this, supportsLanguages](CCmdUI& ui) {
+        ui.Enable(supportsLanguages() && m_pProject->GetLanguageCount() <= 9);
+    });
 
     // ---- status panes
     for (UINT id : {ID_INDICATOR_UNUSED1, ID_INDICATOR_UNUSED2})
