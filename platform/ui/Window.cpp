@@ -698,7 +698,8 @@ void CWnd::SetWindowText(const char* text)
     else if (auto* e = qobject_cast<QLineEdit*>(w))
         e->setText(t);
     else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
-        p->setPlainText(t);
+        // CR CR LF is a multi-line edit's soft line break: one break.
+        p->setPlainText(QString(t).replace(QStringLiteral("\r\r\n"), QStringLiteral("\n")));
     else if (auto* g = qobject_cast<QGroupBox*>(w))
         g->setTitle(t);
     else if (auto* c = qobject_cast<QComboBox*>(w)) {

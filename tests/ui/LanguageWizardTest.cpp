@@ -18,6 +18,7 @@
 #include "ui/shell/ShellCommands.h"
 #include "ui/views/MultiLangSheet.h"
 
+#include <QAbstractButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,11 @@ protected:
     static void Press(CDialog& d, int id)
     {
         QTest::mouseClick(FindControl(&d, id), Qt::LeftButton);
+        PumpWindowMessages();
+    }
+    static void Choose(CWnd* page, int id)
+    {
+        qobject_cast<QAbstractButton*>(FindControl(page, id))->click();
         PumpWindowMessages();
     }
     static std::string Text(CWnd* page, int id) { return page->GetDlgItem(id)->GetWindowText().c_str(); }
@@ -166,11 +172,11 @@ TEST_F(LanguageWizardTest, PagesRefuseWhatTheProjectCannotTake)
         }
         // A user-defined system language needs tables got from the
         // terminal: without them only a disabled Finish is left.
-        Press(*static_cast<CDialog*>(language), CNewLanguage::IDC_USER_DEFINED);
+        Choose(language, CNewLanguage::IDC_USER_DEFINED);
         EXPECT_TRUE(language->GetDlgItem(CNewLanguage::IDC_GET)->IsWindowEnabled());
         EXPECT_FALSE(Enabled(sheet, ID_WIZFINISH));
         EXPECT_FALSE(Enabled(sheet, ID_WIZNEXT));
-        Press(*static_cast<CDialog*>(language), CNewLanguage::IDC_BUILT_IN);
+        Choose(language, CNewLanguage::IDC_BUILT_IN);
         EXPECT_TRUE(Enabled(sheet, ID_WIZFINISH));
         EXPECT_FALSE(language->GetDlgItem(CNewLanguage::IDC_GET)->IsWindowEnabled());
     });
