@@ -1,17 +1,21 @@
-// The language texts' export and import as the program asks them: the
-// "Choose for" group dialog, the file dialog with its encoding list and
-// the separator dialog, reached from the language menu's Export.
+// The language dialogs as the program shows them: for the export and
+// import of the texts the "Choose for" group dialog, the file dialog with
+// its encoding list and the separator dialog, reached from the language
+// menu; the dialog that gives a language its own system language.
 #include "drivers/ui/CDiaNamefileSeparator.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageLoop.h"
 #include "project/CLangTool.h"
 #include "project/DProject.h"
+#include "project/DSetupMultiLanguage.h"
+#include "project/DTextLibrary.h"
 #include "project/LanguageDialogs.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
 #include "tests/support/WidgetTest.h"
+#include "transfer/ui/CDiaTransfer.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPWinDoc.h"
@@ -123,4 +127,47 @@ TEST_F(LanguageExchangeDialogsTest, TheGroupChoiceIsTakenAtOnceAndCancelStopsThe
     });
     offered.DoModal();
     EXPECT_EQ(Tool()->IsUserTexts(), 0) << "Cancel does not take the click back";
+}
+
+TEST_F(LanguageExchangeDialogsTest, AnOwnSystemLanguageIsCopiedFromOneTheTerminalGave)
+{
+    CString name;
+    DTextLibraryTable* german = P()->GetUserLanguageName(1, name);
+    ASSERT_NE(german, nullptr);
+    // Without system languages there is nothing to copy: OK waits for Get,
+    // whose receive brings the terminal's built-in ones.
+    bool okBeforeGet = true;
+    std::string offered;
+    dialogs_.Expect(CNewSystemLanguage::IDD, IDOK, [&](CDialog& d) {
+        okBeforeGet = Enabled(d, IDOK);
+        dialogs_.Expect(CDiaTransfer::IDD, IDCANCEL, [&](CDialog&) {
+            DTextLibraryTable builtIn(1);
+            builtIn.m_No.SetValue(1101);
+            builtIn.m_Lang.SetValue(1);
+            builtIn.m_Descr.SetText("Deutsch");
+            ASSERT_NE(P()->GetTextLibrary()->FindOrInsertTable(&builtIn), nullptr);
+            P()->BuildLanguageMaps();
+        });
+        Click(d, CNewSystemLanguage::IDC_GET);
+        offered = ComboEntryShown(&d, CNewSystemLanguage::IDC_SOURCE);
+        EXPECT_TRUE(Enabled(d, IDOK));
+    });
+    EXPECT_TRUE(Tool()->OnUserDefinedSystemLanguage(german));
+    EXPECT_EQ(dialogs_.Shown(), (std::vector<UINT>{CNewSystemLanguage::IDD, CDiaTransfer::IDD}));
+    EXPECT_FALSE(okBeforeGet);
+    EXPECT_EQ(offered, "Built in Deutsch");
+    CString systemName;
+    ASSERT_NE(P()->GetSystemLanguageName(1, systemName), nullptr);
+    EXPECT_EQ(systemName, CString("German"));
+    int builtIn = 1;
+    EXPECT_EQ(P()->GetMultiLanguageSetup()->GetSystemLanguage(german, builtIn), 1);
+    EXPECT_EQ(builtIn, 0) << "the language uses its own system language";
+
+    // Cancel leaves the language as it was.
+    CString english;
+    DTextLibraryTable* first = P()->GetUserLanguageName(0, english);
+    dialogs_.Expect(CNewSystemLanguage::IDD, IDCANCEL);
+    EXPECT_FALSE(Tool()->OnUserDefinedSystemLanguage(first));
+    EXPECT_EQ(P()->GetMultiLanguageSetup()->GetSystemLanguage(first, builtIn), 0);
+    EXPECT_EQ(builtIn, 1);
 }

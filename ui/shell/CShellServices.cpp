@@ -13,6 +13,7 @@
 #include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/ViewManager.h"
 #include "ui/views/AlarmSync.h"
+#include "ui/views/LanguageDialogs.h"
 
 #include <filesystem>
 #include <string>
@@ -62,6 +63,12 @@ void CShellServices::AnnounceToReferenceViews(int hint, DBase* object)
     // Only the cross-reference and test views keep references to objects.
     if (FindView(VIEW_IO_XREF, 0) || FindView(VIEW_TEST_RESULTS, 0))
         ::UpdateActiveDocViews(nullptr, hint, object);
+}
+
+int CShellServices::CreateSystemLanguage(const DTextLibraryTable* userLanguage)
+{
+    CNewSystemLanguage dialog(::GetProject(), userLanguage, AfxGetMainWnd());
+    return dialog.DoModal() == IDOK ? 1 : 0;
 }
 
 void CShellServices::ReportFailedLoad(const char* path, const char* reason)

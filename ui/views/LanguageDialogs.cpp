@@ -1,7 +1,13 @@
 #include "ui/views/LanguageDialogs.h"
 
 #include "platform/base/ResourceStrings.h"
+#include "platform/ui/WaitCursor.h"
 #include "project/CLangTool.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "project/DSetupMultiLanguage.h"
+#include "transfer/ui/CDiaTransfer.h"
+#include "ui/framework/LanguageComboBox.h"
 
 #include <cstdint>
 #include <utility>
@@ -58,4 +64,49 @@ void CUserSystem::choose(int userTexts)
     m_userTexts = userTexts;
     if (m_tool && m_tool->IsUserTexts() != userTexts)
         m_tool->SetUserTexts(userTexts);
+}
+
+CNewSystemLanguage::CNewSystemLanguage(DProject* project, const DTextLibraryTable* language, CWnd* parent)
+    : CDialog(IDD, parent), m_project(project), m_language(language)
+{
+    CCmdTarget::OnCommand(IDC_GET, [this] {
+        // The receive form of the transfer dialog gets the built-in system
+        // languages from the terminal.
+        CDiaTransfer receive(0, GetMain(), this);
+        receive.DoModal();
+        fill();
+    });
+}
+
+BOOL CNewSystemLanguage::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_sources.SubclassDlgItem(IDC_SOURCE, this);
+    fill();
+    return TRUE;
+}
+
+void CNewSystemLanguage::fill()
+{
+    if (CLangTool* tool = m_project ? m_project->GetLangTool() : nullptr) {
+        LanguageComboBox combo(m_sources);
+        tool->FillSystemLanguageCombo(combo, nullptr);
+    }
+    if (m_sources.GetCurSel() < 0 && m_sources.GetCount() > 0)
+        m_sources.SetCurSel(0);
+    GetDlgItem(IDOK)->EnableWindow(m_sources.GetCount() > 0);
+}
+
+void CNewSystemLanguage::OnOK()
+{
+    const int index = m_sources.GetCurSel();
+    const auto* source =
+        index >= 0 ? reinterpret_cast<const DTextLibraryTable*>(m_sources.GetItemData(index)) : nullptr;
+    CString name;
+    if (m_project)
+        m_project->GetUserLanguageName(DSetupMultiLanguage::GetLanguageSlot(m_language), name);
+    CWaitCursor wait;
+    if (!m_project || m_project->AddSystemLanguage(source, name) < 0)
+        return;
+    CDialog::OnOK();
 }

@@ -1,13 +1,16 @@
 #pragma once
-// The small dialogs of the language texts' exchange: the file dialog that
-// also asks the text encoding of the file, and "Choose for", the choice
-// between the user texts and the system texts.
+// The small dialogs of the languages: the file dialog that also asks the
+// text encoding of a language text file, "Choose for", the choice between
+// the user texts and the system texts, and the dialog that makes a
+// language's own system language as a copy of another.
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FileDialog.h"
 
 class CLangTool;
+class DProject;
+class DTextLibraryTable;
 
 class CFileDialogEncoding : public CFileDialog {
 public:
@@ -52,4 +55,26 @@ private:
     int m_userTexts;
     bool m_systemOffered;
     UINT m_captionId;
+};
+
+// "User defined system language": the system language a user language gets
+// as its own, copied from one of the project's system languages ("&Get"
+// receives the built-in ones from the terminal first).
+class CNewSystemLanguage : public CDialog {
+public:
+    enum : UINT { IDD = 657 };
+    enum : int { IDC_SOURCE = 1059, IDC_GET = 758 };
+
+    CNewSystemLanguage(DProject* project, const DTextLibraryTable* language, CWnd* parent = nullptr);
+
+    BOOL OnInitDialog() override;
+    // Makes the system language; the dialog stays when that failed.
+    void OnOK() override;
+
+private:
+    void fill();
+
+    DProject* m_project;
+    const DTextLibraryTable* m_language;
+    CComboBox m_sources;
 };
