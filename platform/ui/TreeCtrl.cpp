@@ -54,6 +54,7 @@ public:
         setSelectionMode(QAbstractItemView::SingleSelection);
         setDragEnabled(false);
         setExpandsOnDoubleClick(false);
+        viewport()->setMouseTracking(true);
         connect(this, &QTreeWidget::currentItemChanged, this,
                 [this](QTreeWidgetItem* now, QTreeWidgetItem* before) { notifySelection(now, before); });
     }
@@ -149,6 +150,10 @@ protected:
             tree->WindowProc(WM_MOUSEMOVE, treeMouseFlags(event), treePointParam(p));
             return;
         }
+        // The control hears every move (tips over its items), then the
+        // tree does its own.
+        if (tree)
+            tree->WindowProc(WM_MOUSEMOVE, treeMouseFlags(event), treePointParam(p));
         if ((event->buttons() & Qt::LeftButton) && m_pressed && !m_dragBegun &&
             (p - m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
             m_dragBegun = true;

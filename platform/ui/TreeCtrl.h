@@ -6,7 +6,8 @@
 // (TVN_SELCHANGED), of a drag begun with the left button on an item
 // (TVN_BEGINDRAG, ptDrag where the button went down), of a double click
 // (NM_DBLCLK) and of a click with the right button (NM_RCLICK, ptDrag the
-// point clicked). While the control holds the mouse capture, the mouse's
+// point clicked). Every move of the mouse over the tree reaches
+// OnMouseMove. While the control holds the mouse capture, the mouse's
 // moves, the left button's release and the right button's press reach the
 // control's object (OnMouseMove, OnLButtonUp, OnRButtonDown) instead of
 // the tree's own handling. Keys reach OnKeyDown. WM_VSCROLL with SB_LINEUP
