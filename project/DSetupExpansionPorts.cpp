@@ -108,7 +108,7 @@ const EnumArray& DFCardType::GetEnumArray() const
 {
     for (int i = 0; i < kCardTypeCount; ++i)
         if (kBrandTexts[i])
-            if (const CString text = GetEditionText(kBrandTexts[i]); g_cardTypes[i].displayText != text)
+            if (const CString text = GetBrandString(kBrandTexts[i]); g_cardTypes[i].displayText != text)
                 g_cardTypes[i].displayText = text; // an unchanged text keeps its storage
     return PrepareEnumArray(setupExpansionPortsArrayOf<g_cardTypes>());
 }
