@@ -40,6 +40,7 @@
 #include "ui/framework/UnicodeTextFont.h"
 #include "ui/setup/CDiaComParam.h"
 #include "ui/setup/CDiaSetupBuffer.h"
+#include "ui/setup/CDiaSetupPeripherals.h"
 #include "ui/setup/CDiaSetupPortParam.h"
 #include "ui/setup/DriverPortType.h"
 #include "ui/shell/Accessors.h"
@@ -455,7 +456,7 @@ std::map<UINT, Expected> projectWindowCommandList()
         {30159, {Reach::Dialog, CDiaSetupPortParam::IDD}},
         {30160, {Reach::Dialog, CDiaSetupPortSelection::IDD}},
         {30087, {Reach::Rule}}, // the test model has no expansion slots: their own test
-        {30161, {Reach::Missing}},
+        {30161, {Reach::Dialog, CDiaSetupPeripherals::IDD}},
         {30180, {Reach::Missing}},
         {30181, {Reach::Missing}},
         {30126, {Reach::Rule}}, // no TCP/IP connections on the test model

@@ -32,6 +32,7 @@
 #include "ui/setup/CDiaSetupClock.h"
 #include "ui/setup/CDiaSetupDisk.h"
 #include "ui/setup/CDiaSetupNetServices.h"
+#include "ui/setup/CDiaSetupPeripherals.h"
 #include "ui/setup/CDiaSetupPort.h"
 #include "ui/setup/CDiaSetupPortParam.h"
 #include "ui/setup/CDiaSetupSystemSignals.h"
@@ -328,6 +329,7 @@ void CZPWinDoc::InstallSetupCommands()
         {ID_SETUP_PORT1, RunPortParameters1Dialog, 0},
         {ID_SETUP_PORT2, RunPortParameters2Dialog, 0},
         {ID_SETUP_PORT_SELECTION, RunPortSelectionDialog, 0},
+        {ID_SETUP_PERIPHERALS, RunPeripheralsDialog, 0},
         {ID_SETUP_MODEM, RunModemSettingsDialog, kKindSetupModem},
         {ID_SETUP_ALARM, RunAlarmSettingsDialog, kKindSetupAlarm},
         {ID_SETUP_PRINTER, RunPrinterSettingsDialog, kKindSetupPrinter},
