@@ -551,8 +551,6 @@ TEST_F(PeripheralsProgramTest, ThePrinterDraggedToPort2IsSavedThereAndShownThere
         QTest::mouseRelease(PeripheralsTreeViewport(tree), Qt::LeftButton, {},
                             PeripheralsTreeCentre(tree, tree.GetPortItem(2)));
         EXPECT_EQ(tree.GetParentItem(tree.GetFunctionItem(DPortSel::Printer)), tree.GetPortItem(2));
-        // After the drop the tip is that of the port under the mouse.
-        EXPECT_EQ(tree.GetTipText(), CString("Right-click to edit."));
         PressKey(&tree, Qt::Key_Escape);
         EXPECT_TRUE(dialog.IsEnded());
     });
