@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,35 @@ TEST_F(ExpansionSlotsDialogTest, RemovingACardMovesTheFunctionsOffItsPortsOnOk)
     EXPECT_NE(Selection().m_PrinterPort.GetPort(), DPortSel::XPC50E_RS232);
     EXPECT_EQ(Selection().HasConflict(&Selection().m_PrinterPort), 0) << Selection().m_PrinterPort.GetPort();
     EXPECT_TRUE(modified_);
+}
+
+TEST_F(ExpansionSlotsDialogTest, CardsAndTheirPortsAreShownByTheEditionsCardNames)
+{
+    UseModel("VOXK700_400");
+    ScriptedDialogs dialogs;
+    dialogs.Expect(Dlg::IDD, IDCANCEL, [](CDialog& d) {
+        auto* combo = qobject_cast<QComboBox*>(FindControl(&d, Dlg::IDC_SLOT1));
+        ASSERT_NE(combo, nullptr);
+        std::vector<std::string> shown;
+        for (int i = 0; i < combo->count(); ++i)
+            shown.push_back(combo->itemText(i).toStdString());
+        for (const char* name : {"Not used", "XPC PBDP", "XPC MC", "XPC PI", "XPC ETTP"})
+            EXPECT_NE(std::find(shown.begin(), shown.end(), name), shown.end()) << name;
+        std::vector<std::string> sorted = shown;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "every card has a name";
+    });
+    RunExpansionSlotsDialog(0);
+
+    struct Case {
+        int kind;
+        const char* name;
+    };
+    for (Case c : {Case{DPortSel::XPCPBDP, "XPC PBDP"}, Case{DPortSel::Ethernet_TP, "XPC ETTP"},
+                   Case{DPortSel::Ethernet_CX, "XPC ETCX"}, Case{DPortSel::CFET, "XPC CF/ET"}}) {
+        Selection().m_PrinterPort.SetValue(c.kind);
+        EXPECT_EQ(std::string(Selection().m_PrinterPort.GetText()), c.name);
+    }
 }
 
 } // namespace
