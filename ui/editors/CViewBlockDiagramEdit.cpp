@@ -85,28 +85,6 @@ void CViewBlockDiagram::installEditCommands()
     OnCommand(ID_EDIT_PASTE, [this] { PasteBlocks(); });
     OnUpdateCommand(ID_EDIT_PASTE,
                     [this](CCmdUI& ui) { ui.Enable(ClipboardHasObject(this, kKindBlockContainer) != 0); });
-
-    // The selected block's local function keys and key field.
-    OnCommand(ID_FUNCTION_KEYS, [this] {
-        if (BlockNode* node = GetSingleSelectedNode())
-            CDiaFKey::RunForKey(node->m_block, nullptr, 0, this);
-    });
-    OnUpdateCommand(ID_FUNCTION_KEYS, [this](CCmdUI& ui) {
-        Terminal* terminal = m_project ? m_project->GetTerminal() : nullptr;
-        TFKey* local = terminal ? terminal->GetFunctionKeys2() : nullptr;
-        ui.Enable(local && local->GetCount() > 0 && GetSingleSelectedNode());
-    });
-    OnCommand(ID_KEY_FIELDS, [this] {
-        BlockNode* node = GetSingleSelectedNode();
-        if (DKeyField* keys = node ? node->m_block->GetKeyField() : nullptr) {
-            DiaKeyField dialog(keys, -1, this);
-            dialog.DoModal();
-        }
-    });
-    OnUpdateCommand(ID_KEY_FIELDS, [this](CCmdUI& ui) {
-        Terminal* terminal = m_project ? m_project->GetTerminal() : nullptr;
-        ui.Enable(terminal && terminal->GetKeyFieldEncoder() && GetSingleSelectedNode());
-    });
 }
 
 // ----- new blocks
