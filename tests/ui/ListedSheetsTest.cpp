@@ -6,6 +6,7 @@
 #include "project/DAlarmGroup.h"
 #include "project/DBlockContainer.h"
 #include "project/DProject.h"
+#include "project/Globals.h"
 #include "screenobjects/DGrAlarmBanner.h"
 #include "screenobjects/DGrJump.h"
 #include "screenobjects/DGrMultipleChoice.h"
