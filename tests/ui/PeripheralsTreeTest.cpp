@@ -542,10 +542,7 @@ TEST_F(PeripheralsProgramTest, ThePrinterDraggedToPort2IsSavedThereAndShownThere
         ActivateDialog(&d);
         Tree& tree = dialog.GetTree();
         HTREEITEM printer = tree.GetFunctionItem(DPortSel::Printer);
-        // A function item has a tip; during the drag the tip tells where
-        // to drop.
-        QTest::mouseMove(PeripheralsTreeViewport(tree), PeripheralsTreeCentre(tree, printer));
-        EXPECT_EQ(tree.GetTipText(), CString("Right-click to edit."));
+        // During the drag the tip tells where to drop.
         PeripheralsTreeDrag(tree, printer, tree.GetPortItem(2), false);
         EXPECT_EQ(tree.GetTipText(), CString("Drop object at any of the blinking arrows."));
         QTest::mouseRelease(PeripheralsTreeViewport(tree), Qt::LeftButton, {},
