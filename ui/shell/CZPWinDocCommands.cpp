@@ -18,6 +18,7 @@
 #include "project/DBlock.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "project/DSetupSystemSignals.h"
 #include "project/Globals.h"
 #include "strings/shell.h"
 #include "terminals/Terminal.h"
@@ -27,6 +28,7 @@
 #include "ui/editors/CViewBlockDiagram.h"
 #include "ui/editors/Toolboxes.h"
 #include "ui/setup/CDiaComParam.h"
+#include "ui/setup/CDiaRecipe.h"
 #include "ui/setup/CDiaSetupAlarm.h"
 #include "ui/setup/CDiaSetupBuffer.h"
 #include "ui/setup/CDiaSetupClock.h"
@@ -234,6 +236,11 @@ void CZPWinDoc::InstallCommands()
         }
         ui.Enable(terminal && (terminal->GetSetupNetServiceEncoder() || terminal->GetEncoder(kKindNetAccounts) ||
                                terminal->GetEncoder(kKindNetConnections)));
+    });
+    OnCommand(ID_RECIPE_SETTINGS, [] { RunRecipeSettingsDialog(); });
+    OnUpdateCommand(ID_RECIPE_SETTINGS, [](CCmdUI& ui) {
+        DSetupSystemSignals* signals = GetSetupSystemSignals();
+        ui.Enable(signals && signals->m_IORecipeCtrl.IsSupportedByTerminal());
     });
     OnCommand(ID_NETWORK_ACCOUNTS, [] { RunNetAccountsDialog(); });
     OnUpdateCommand(ID_NETWORK_ACCOUNTS, [this](CCmdUI& ui) {
