@@ -6,6 +6,7 @@
 #include "encoders/TOSetupObject.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataExchange.h"
+#include "project/DMain.h"
 #include "project/DPortSel.h"
 #include "project/DProject.h"
 #include "project/DSetup.h"
