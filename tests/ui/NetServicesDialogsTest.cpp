@@ -1,7 +1,10 @@
 // The network services on real terminal models: the list of services
 // with its checks, and the settings dialogs reached from it.
+#include "platform/base/Profile.h"
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/COEListCtrl.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/Frame.h"
 #include "platform/ui/MessageLoop.h"
 #include "project/DMain.h"
 #include "project/DPortSel.h"
@@ -11,18 +14,24 @@
 #include "project/DSetupNetServices.h"
 #include "terminals/K300BranchModels.h"
 #include "terminals/K700BranchModels.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
 #include "tests/support/WidgetTest.h"
 #include "ui/setup/CDiaSetupNetServiceLists.h"
 #include "ui/setup/CDiaSetupNetServices.h"
 #include "ui/setup/CDiaSetupNetServiceTranspMode.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ShellCommands.h"
 
 #include <QListWidget>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -367,3 +376,66 @@ TEST_F(NetServicesDialogsTest, TheTsnpServerClientsWrapAtTheModelsLimit)
 }
 
 } // namespace
+
+// The state of a command in the main frame's menu as the user sees it when
+// its popups open: 1 enabled, 0 grayed (or in a grayed popup), -1 absent.
+int NetServicesMenuState(CFrameWnd* frame, CMenu* menu, UINT command)
+{
+    frame->UpdateMenuCmdUI(menu);
+    for (int i = 0; i < menu->GetMenuItemCount(); ++i) {
+        const UINT state = menu->GetMenuState(UINT(i), MF_BYPOSITION);
+        const UINT id = menu->GetMenuItemID(i);
+        if (id == command)
+            return (state & MF_GRAYED) ? 0 : 1;
+        if (id == UINT(-1))
+            if (const int found = NetServicesMenuState(frame, menu->GetSubMenu(i), command); found >= 0)
+                return (state & MF_GRAYED) ? 0 : found;
+    }
+    return -1;
+}
+
+// Through the program: Setup > Network > Services... on a new project of
+// the model, a port changed, File > Save, close and open again.
+TEST(NetServicesProgramTest, AChangedPortIsSavedAndReadBackAndTheTerminalAcceptsIt)
+{
+    TestProjectEnvironment env;
+    ProgramRun run;
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(WriteProfileString("General", "Terminal", "VOXK900_500"));
+    TestProjectEnvironment::Selection().WriteDefault();
+    run.NewProject();
+    CZPWinDoc* doc = GetActiveChildDocument();
+    ASSERT_NE(doc, nullptr);
+
+    // The model has services, accounts and recipes.
+    for (UINT command : {30180u, 30181u, 30173u})
+        EXPECT_EQ(NetServicesMenuState(GetMainFrame(), GetMainFrame()->GetMenu(), command), 1) << command;
+
+    dialogs.Expect(Services::IDD, IDOK, [](CDialog& d) { NetServicesEdit(d, "Application transfer server"); });
+    dialogs.Expect(CDiaSetupNetServiceGeneral::IDD, IDOK,
+                   [](CDialog& d) { TypeInto(&d, CDiaSetupNetServiceGeneral::IDC_PORT, "6010"); });
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_NETWORK_SERVICES);
+    PumpWindowMessages();
+    ASSERT_EQ(dialogs.Shown(), (std::vector<UINT>{Services::IDD, CDiaSetupNetServiceGeneral::IDD}));
+    EXPECT_TRUE(doc->IsModified());
+
+    const std::string path = (run.Folder() / "network.zpa").string();
+    dialogs.Expect(AFX_IDD_FILESAVE, IDOK,
+                   [&](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(path.c_str()); });
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    PumpWindowMessages();
+    doc->OnCloseDocument();
+    PumpWindowMessages();
+    doc = dynamic_cast<CZPWinDoc*>(run.App().OpenDocumentFile(path.c_str()));
+    ASSERT_NE(doc, nullptr);
+    auto* service = dynamic_cast<DSetupNetService*>(GetSetupNetServices()->FindService(kKindNetServiceAPLTR));
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->m_Port.GetValue(), 6010u);
+    EXPECT_TRUE(service->Verify(nullptr));
+
+    // A model without network services or accounts.
+    delete doc->GetProject()->SetTerminal(new VOXK300_100, 0);
+    for (UINT command : {30180u, 30181u})
+        EXPECT_EQ(NetServicesMenuState(GetMainFrame(), GetMainFrame()->GetMenu(), command), 0) << command;
+}
