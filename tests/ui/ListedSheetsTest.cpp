@@ -319,3 +319,33 @@ TEST_F(ListedSheetsTest, TheMultipleChoiceStoresEachChoiceAndItsFlag)
         EXPECT_EQ(choice->m_Man[s].GetValue(), s % 2 == 1 ? 1 - before[size_t(s)] : before[size_t(s)]);
     }
 }
+
+TEST_F(ListedSheetsTest, InMultiLanguageModeTheBannerTakesTheGroupsEntryAndRenamesNoGroup)
+{
+    UseTerminal("VOXK410_620");
+    AddGroup("PUMPS");
+    AddGroup("TANKS");
+    // The first language takes the project's texts, the group names too.
+    ASSERT_EQ(0, doc_->GetProject()->AddUserLanguage(nullptr, "English"));
+    ASSERT_TRUE(doc_->GetProject()->IsMultiLanguageEnabled());
+    DAlarmGroup* pumps = Groups()->FindGroup("PUMPS");
+    DAlarmGroup* tanks = Groups()->FindGroup("TANKS");
+    ASSERT_NE(pumps, nullptr);
+    ASSERT_NE(tanks, nullptr);
+    ASSERT_NE(tanks->m_GroupName.GetLibIndex(), 0u);
+    auto* banner = Add(new DGrAlarmBanner);
+    banner->m_GroupName.SetLibIndex(pumps->m_GroupName.GetLibIndex());
+
+    auto* sheet = Open<DiaGrAlarmBanner>("DiaGrAlarmBanner", banner);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(ComboEntryShown(sheet->general, 610), "PUMPS");
+    ChooseComboEntry(sheet->general, 610, "TANKS");
+    sheet->PressButton(ID_APPLY_NOW);
+    EXPECT_EQ(banner->m_GroupName.GetLibIndex(), tanks->m_GroupName.GetLibIndex());
+    EXPECT_EQ(std::string(pumps->m_GroupName.GetText().c_str()), "PUMPS") << "the former group keeps its name";
+    ChooseComboEntry(sheet->general, 610, "ALL");
+    sheet->PressButton(IDOK);
+    EXPECT_EQ(banner->m_GroupName.GetLibIndex(), 0u);
+    EXPECT_EQ(std::string(banner->m_GroupName.GetText().c_str()), "");
+    EXPECT_EQ(std::string(tanks->m_GroupName.GetText().c_str()), "TANKS");
+}

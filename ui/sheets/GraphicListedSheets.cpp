@@ -109,6 +109,11 @@ void DiaGrAlarmBanner::StoreSelections()
         banner->m_GroupName.SetLibIndex(lib);
         if (lib == 0)
             banner->m_GroupName.ClearText();
+        // The group's binding stores the page's text into the entry the
+        // field refers to: it must be that entry's own text, never the text
+        // of the group shown before.
+        general->TextValue(DiaGrAlarmBannerGeneral::IDC_GROUP) = banner->m_GroupName.GetText();
+        general->WideTextValue(DiaGrAlarmBannerGeneral::IDC_GROUP) = banner->m_GroupName.GetWText();
         return;
     }
     // No entry chosen (the banner's group is not in the list): the group
