@@ -349,3 +349,33 @@ TEST_F(ListedSheetsTest, InMultiLanguageModeTheBannerTakesTheGroupsEntryAndRenam
     EXPECT_EQ(std::string(banner->m_GroupName.GetText().c_str()), "");
     EXPECT_EQ(std::string(tanks->m_GroupName.GetText().c_str()), "TANKS");
 }
+
+TEST_F(ListedSheetsTest, WithoutRegistersFontOrGroupsTheBannerOffersNone)
+{
+    // The test model: no index registers, no alarm banner encoder.
+    UseTerminal("VOXK700_100");
+    auto* banner = Add(new DGrAlarmBanner);
+    banner->m_Index.SetValue(2);
+    auto* sheet = Open<DiaGrAlarmBanner>("DiaGrAlarmBanner", banner);
+    ASSERT_NE(sheet, nullptr);
+    const std::vector<std::string> pages = PageCaptions(*sheet);
+    EXPECT_EQ(std::count(pages.begin(), pages.end(), "Font"), 0);
+    EXPECT_EQ(pages.front(), "General");
+    EXPECT_TRUE(Items(sheet->general, 334).empty());
+    EXPECT_EQ(sheet->general->GetIndexCombo().GetCurSel(), -1);
+    EXPECT_TRUE(Items(sheet->general, 610).empty());
+}
+
+TEST_F(ListedSheetsTest, TheMultipleChoicesDataTypeComboJoinsOnlyWhereTheTerminalOffersTheChoice)
+{
+    for (int download : {0, 1}) {
+        SCOPED_TRACE(download);
+        ProjectTestTerminal::driverDownload = download;
+        UseTerminal("VOXK700_100");
+        auto* sheet = Open<DiaGrMultipleChoice>("DiaGrMultipleChoice", Add(new DGrMultipleChoice));
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(FindControl(sheet->general, DiaGrGeneralPage::IDC_DATATYPE)->isVisible(), download == 1);
+        sheet_.reset();
+    }
+    ProjectTestTerminal::driverDownload = 1;
+}
