@@ -19,6 +19,7 @@
 #include "tests/support/BindingRows.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/GraphicTerminal.h"
+#include "tests/support/GraphViewUser.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
@@ -332,18 +333,7 @@ TEST_F(DiagramSheetTest, ADoubleClickInTheBlockViewOpensTheDiagramsSheet)
 {
     DGrDiagram* diagram = AddDiagram();
     diagram->m_CurveColor[0].SetValue(1);
-    auto* list = dynamic_cast<CViewBlockList*>(FindView(VIEW_BLOCK_LIST, 0));
-    ASSERT_NE(list, nullptr);
-    list->Refill();
-    COEListCtrl* rows = list->GetListCtrl();
-    rows->SelectItem(-1, false);
-    for (int i = 0; i < rows->GetItemCount(); ++i)
-        if (rows->GetItemData(i) == 1)
-            rows->SelectItem(i, true);
-    list->UpdateButtons();
-    list->SendMessage(WM_COMMAND, CViewBlockList::IDC_OPEN);
-    PumpWindowMessages();
-    auto* view = dynamic_cast<CViewGraph*>(FindView(VIEW_GRAPHIC_EDITOR, 1));
+    auto* view = OpenGraphicBlockFromList(1);
     ASSERT_NE(view, nullptr);
 
     std::string caption;
@@ -362,17 +352,7 @@ TEST_F(DiagramSheetTest, ADoubleClickInTheBlockViewOpensTheDiagramsSheet)
         appliedColor = int(diagram->m_CurveColor[0].GetValue());
         TypeInto(sheet->curves, C::kIds[0].count, "7");
     });
-    const int zoom = view->GetZoom();
-    const QPointF p(view->GetContext().TerminalToWindowX(60) + zoom / 2,
-                    view->GetContext().TerminalToWindowY(50) + zoom / 2);
-    QWidget* w = WidgetOf(view);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                              QEvent::MouseButtonRelease}) {
-        const Qt::MouseButtons held =
-            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-        QMouseEvent e(type, p, w->mapToGlobal(p), Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    }
+    DoubleClickTerminalPoint(view, 60, 50);
     ASSERT_EQ(dialogs.Shown().size(), 1u) << "the double-click opens the diagram's sheet";
     EXPECT_EQ(caption.rfind("Diagram", 0), 0u) << caption;
     EXPECT_EQ(appliedMax, 250);

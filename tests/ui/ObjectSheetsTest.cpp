@@ -34,6 +34,7 @@
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/GraphViewUser.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
@@ -84,36 +85,12 @@ protected:
     // Block list > Open on the block.
     CViewGraph* OpenBlock()
     {
-        auto* list = dynamic_cast<CViewBlockList*>(FindView(VIEW_BLOCK_LIST, 0));
-        EXPECT_NE(list, nullptr);
-        if (!list)
-            return nullptr;
-        list->Refill();
-        COEListCtrl* rows = list->GetListCtrl();
-        rows->SelectItem(-1, false);
-        for (int i = 0; i < rows->GetItemCount(); ++i)
-            if (rows->GetItemData(i) == 1)
-                rows->SelectItem(i, true);
-        list->UpdateButtons();
-        list->SendMessage(WM_COMMAND, CViewBlockList::IDC_OPEN);
-        PumpWindowMessages();
-        return dynamic_cast<CViewGraph*>(FindView(VIEW_GRAPHIC_EDITOR, 1));
+        CViewGraph* view = OpenGraphicBlockFromList(1);
+        EXPECT_NE(view, nullptr);
+        return view;
     }
     // The user double-clicks a terminal point of the view.
-    void DoubleClick(CViewGraph* view, int x, int y)
-    {
-        const int zoom = view->GetZoom();
-        const QPointF p(view->GetContext().TerminalToWindowX(x) + zoom / 2,
-                        view->GetContext().TerminalToWindowY(y) + zoom / 2);
-        QWidget* w = WidgetOf(view);
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                                  QEvent::MouseButtonRelease}) {
-            const Qt::MouseButtons held =
-                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-            QMouseEvent e(type, p, w->mapToGlobal(p), Qt::LeftButton, held, Qt::NoModifier);
-            QApplication::sendEvent(w, &e);
-        }
-    }
+    void DoubleClick(CViewGraph* view, int x, int y) { DoubleClickTerminalPoint(view, x, y); }
     // The user clicks a terminal point of the view.
     void Click(CViewGraph* view, int x, int y)
     {

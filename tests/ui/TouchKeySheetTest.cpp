@@ -20,6 +20,7 @@
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/GraphicTerminal.h"
+#include "tests/support/GraphViewUser.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
@@ -475,36 +476,13 @@ TEST_F(TouchKeySheetTest, KeyTextsDecideTheTextFontAndSymbolPages)
 TEST_F(TouchKeySheetTest, ADoubleClickInTheBlockViewOpensTheKeysSheet)
 {
     DGrTouchKey* key = AddKey();
-    auto* list = dynamic_cast<CViewBlockList*>(FindView(VIEW_BLOCK_LIST, 0));
-    ASSERT_NE(list, nullptr);
-    list->Refill();
-    COEListCtrl* rows = list->GetListCtrl();
-    rows->SelectItem(-1, false);
-    for (int i = 0; i < rows->GetItemCount(); ++i)
-        if (rows->GetItemData(i) == 1)
-            rows->SelectItem(i, true);
-    list->UpdateButtons();
-    list->SendMessage(WM_COMMAND, CViewBlockList::IDC_OPEN);
-    PumpWindowMessages();
-    auto* view = dynamic_cast<CViewGraph*>(FindView(VIEW_GRAPHIC_EDITOR, 1));
+    auto* view = OpenGraphicBlockFromList(1);
     ASSERT_NE(view, nullptr);
 
     std::string caption;
     int appliedType = 0;
     unsigned appliedBlock = 0;
-    auto doubleClick = [&] {
-        const int zoom = view->GetZoom();
-        const QPointF p(view->GetContext().TerminalToWindowX(30) + zoom / 2,
-                        view->GetContext().TerminalToWindowY(30) + zoom / 2);
-        QWidget* w = WidgetOf(view);
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                                  QEvent::MouseButtonRelease}) {
-            const Qt::MouseButtons held =
-                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-            QMouseEvent e(type, p, w->mapToGlobal(p), Qt::LeftButton, held, Qt::NoModifier);
-            QApplication::sendEvent(w, &e);
-        }
-    };
+    auto doubleClick = [&] { DoubleClickTerminalPoint(view, 30, 30); };
     {
         ScriptedDialogs dialogs;
         dialogs.Expect(0, IDCANCEL, [&](CDialog& d) {

@@ -22,6 +22,7 @@
 #include "tests/support/BindingRows.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/GraphicTerminal.h"
+#include "tests/support/GraphViewUser.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
@@ -427,18 +428,7 @@ TEST_F(TrendSheetTest, ADoubleClickInTheBlockViewOpensTheTrendsSheet)
     DGrTrend* trend = AddTrend("LEVEL");
     trend->m_Gain[1].SetValue(1);
     // Block list > Open on the block.
-    auto* list = dynamic_cast<CViewBlockList*>(FindView(VIEW_BLOCK_LIST, 0));
-    ASSERT_NE(list, nullptr);
-    list->Refill();
-    COEListCtrl* rows = list->GetListCtrl();
-    rows->SelectItem(-1, false);
-    for (int i = 0; i < rows->GetItemCount(); ++i)
-        if (rows->GetItemData(i) == 1)
-            rows->SelectItem(i, true);
-    list->UpdateButtons();
-    list->SendMessage(WM_COMMAND, CViewBlockList::IDC_OPEN);
-    PumpWindowMessages();
-    auto* view = dynamic_cast<CViewGraph*>(FindView(VIEW_GRAPHIC_EDITOR, 1));
+    auto* view = OpenGraphicBlockFromList(1);
     ASSERT_NE(view, nullptr);
 
     std::string caption, appliedName;
@@ -458,17 +448,7 @@ TEST_F(TrendSheetTest, ADoubleClickInTheBlockViewOpensTheTrendsSheet)
         TypeInto(sheet->curves, C::kIds[1].gain, "4");
     });
     // The user double-clicks inside the trend.
-    const int zoom = view->GetZoom();
-    const QPointF p(view->GetContext().TerminalToWindowX(40) + zoom / 2,
-                    view->GetContext().TerminalToWindowY(40) + zoom / 2);
-    QWidget* w = WidgetOf(view);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                              QEvent::MouseButtonRelease}) {
-        const Qt::MouseButtons held =
-            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-        QMouseEvent e(type, p, w->mapToGlobal(p), Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    }
+    DoubleClickTerminalPoint(view, 40, 40);
     ASSERT_EQ(dialogs.Shown().size(), 1u) << "the double-click opens the trend's sheet";
     EXPECT_EQ(caption.rfind("Trend", 0), 0u) << caption;
     EXPECT_EQ(appliedName, "FLOW");
