@@ -19,6 +19,7 @@
 #include "project/DGraphicBlock.h"
 #include "project/DProject.h"
 #include "screenobjects/DGrAlarmBanner.h"
+#include "screenobjects/DGrGroup.h"
 #include "terminals/EncoderFactory.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/FakeClock.h"
@@ -359,6 +360,14 @@ TEST_F(AlarmGroupViewTest, TheDeletionDialogMovesOrDeletesTheAlarmsOfOneGroup)
     auto* banner = new DGrAlarmBanner;
     banner->m_GroupName.SetText("TANK", 1);
     ASSERT_TRUE(block->AddTail(banner));
+    // One more two groups deep.
+    auto* nested = new DGrAlarmBanner;
+    nested->m_GroupName.SetText("TANK", 1);
+    auto* inner = new DGrGroup(0, 0, 50, 50);
+    inner->AddMember(nested);
+    auto* outer = new DGrGroup(0, 0, 60, 60);
+    outer->AddMember(inner);
+    ASSERT_TRUE(block->AddTail(outer));
 
     // Deleting the group: no target is proposed; Move without one is
     // refused and the dialog stays.
@@ -381,7 +390,7 @@ TEST_F(AlarmGroupViewTest, TheDeletionDialogMovesOrDeletesTheAlarmsOfOneGroup)
     EXPECT_EQ(AlarmGroups(), (std::vector<std::string>{"TANK", "PUMP", "TANK"}));
 
     // Renaming: the new name is offered and selected; Move stores it in
-    // capitals, in the alarms and the block's banner.
+    // capitals, in the alarms and the block's banners, grouped or not.
     dialogs_.Expect(CDiaLrmGrpDeletion::IDD, IDCANCEL, [&](CDialog& d) {
         auto* combo = static_cast<CComboBox*>(d.GetDlgItem(CDiaLrmGrpDeletion::IDC_GROUPS));
         ASSERT_GE(combo->GetCurSel(), 0);
@@ -392,6 +401,7 @@ TEST_F(AlarmGroupViewTest, TheDeletionDialogMovesOrDeletesTheAlarmsOfOneGroup)
     EXPECT_EQ(CDiaLrmGrpDeletion(CString("TANK"), CString("Vat")).DoModal(), IDOK);
     EXPECT_EQ(AlarmGroups(), (std::vector<std::string>{"VAT", "PUMP", "VAT"}));
     EXPECT_EQ(banner->m_GroupName.GetText(), "VAT");
+    EXPECT_EQ(nested->m_GroupName.GetText(), "VAT");
 
     // Delete: the alarms of that group go, the others stay.
     dialogs_.Expect(CDiaLrmGrpDeletion::IDD, IDCANCEL, [&](CDialog& d) { Click(&d, CDiaLrmGrpDeletion::IDC_DELETE); });

@@ -138,8 +138,11 @@ void CDiaLrmGrpDeletion::OnMove()
             auto* block = dynamic_cast<DGraphicBlock*>(child);
             if (!block)
                 continue;
-            POSITION q = nullptr;
-            for (DBase* object = block->GetFirst(q); object; object = block->GetNext(q))
+            // The members of groups too, at every depth: a banner left with
+            // the old name would name no group once the view deletes it.
+            std::vector<DBase*> objects;
+            block->CollectChildren(objects);
+            for (DBase* object : objects)
                 if (auto* banner = dynamic_cast<DGrAlarmBanner*>(object))
                     rename(banner->m_GroupName);
         }

@@ -1,8 +1,8 @@
 #pragma once
 // "Deleting or replacing an Alarmgroup": an alarm group that alarms still
 // name is about to be deleted or renamed. "Move" gives the alarms (and the
-// alarm banners lying directly in graphic blocks) the group chosen in the
-// combo box, "Delete" deletes the alarms of the group; both end with OK,
+// alarm banners of the graphic blocks, inside groups too) the group chosen
+// in the combo box, "Delete" deletes the alarms of the group; both end with OK,
 // and only then does the caller go on. The names are 8-bit (terminal code
 // page) texts, or 16-bit texts in projects with Unicode texts.
 
