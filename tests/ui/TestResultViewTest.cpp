@@ -1,7 +1,9 @@
 // The project test's findings in their view: reached through "Project
 // test", one row per finding, the object's editor from a row, and rows
-// that follow the project as objects go.
+// that follow the project as objects go; a silent test, and the test with
+// the language index shown.
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/DBase.h"
 #include "docmodel/EditionTexts.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
@@ -9,12 +11,14 @@
 #include "platform/ui/MessageLoop.h"
 #include "project/DLED.h"
 #include "project/DProject.h"
+#include "project/ShellServices.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
 #include "tests/support/WidgetTest.h"
+#include "ui/dialogs/ProjectTest.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPMdiChildWnd.h"
@@ -174,6 +178,80 @@ TEST_F(TestResultViewTest, CopyGivesTheSelectedRowsOneLineEach)
     GetMainFrame()->SendMessage(WM_COMMAND, CFormViewGeneral::ID_EDIT_COPY);
     const std::vector<uint8_t> copied = GetClipboardBytes(CF_TEXT);
     EXPECT_EQ(std::string(copied.begin(), copied.end()), std::string("first\r\nsecond\r\nfourth\r\n") + '\0');
+}
+
+TEST_F(TestResultViewTest, AnInvalidProjectTestedSilentlyAnswersZeroAndLeavesNoView)
+{
+    TwoFaults();
+    // Without a view, none is opened; an open one is closed.
+    EXPECT_EQ(TestProject(doc_->GetProject(), 0), 0);
+    EXPECT_EQ(FindView(VIEW_TEST_RESULTS, 0), nullptr);
+    ASSERT_NE(RunTest(), nullptr);
+    EXPECT_EQ(TestProject(doc_->GetProject(), 0), 0);
+    PumpWindowMessages();
+    EXPECT_EQ(FindView(VIEW_TEST_RESULTS, 0), nullptr);
+    EXPECT_TRUE(user_.Shown().empty());
+    EXPECT_EQ(GetTestList(), nullptr);
+    EXPECT_EQ(IsVerifying(), 0);
+}
+
+// The language index shown: the test runs on the texts and leaves the index
+// as it was.
+class TestResultLanguageIndexTest : public ::testing::Test {
+protected:
+    TestResultLanguageIndexTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(run_.Start());
+        ASSERT_TRUE(WriteProfileString("General", "Terminal", "VOXK700_600"));
+        TestProjectEnvironment::Selection().WriteDefault();
+        run_.NewProject();
+        doc_ = GetActiveChildDocument();
+        ASSERT_NE(doc_, nullptr);
+        ASSERT_EQ(0, doc_->GetProject()->AddUserLanguage(nullptr, "English"));
+        ASSERT_EQ(1, doc_->GetProject()->AddUserLanguage(nullptr, "German"));
+    }
+
+    TestProjectEnvironment env_;
+    ProgramRun run_;
+    ScriptedUser user_;
+    CZPWinDoc* doc_ = nullptr;
+};
+
+// Notes whether the index was shown while it was checked.
+class TestResultIndexProbe : public DBase {
+public:
+    int GetTypeId() const override { return 6; }
+    int Verify(void*) override
+    {
+        shownDuringCheck = GetShellServices().IsLanguageIndexShown();
+        return 1;
+    }
+    int shownDuringCheck = -1;
+};
+
+TEST_F(TestResultLanguageIndexTest, TheCheckSeesTheTextsAndTheIndexStaysShown)
+{
+    CMainFrame* frame = GetMainFrame();
+    frame->SendMessage(WM_COMMAND, 30196);
+    PumpWindowMessages();
+    ASSERT_TRUE(frame->IsLanguageIndexShown());
+
+    TestResultIndexProbe probe;
+    user_.Answer(IDOK);
+    EXPECT_NE(TestProject(&probe, 1), 0);
+    EXPECT_EQ(probe.shownDuringCheck, 0);
+    EXPECT_TRUE(frame->IsLanguageIndexShown());
+
+    // The project itself, from Functions > Project test.
+    user_.Answer(IDOK);
+    frame->SendMessage(WM_COMMAND, 30064);
+    PumpWindowMessages();
+    ASSERT_EQ(user_.Shown().size(), 2u);
+    EXPECT_EQ(user_.Shown()[1].text, CString("Project is valid"));
+    EXPECT_EQ(user_.Shown()[1].caption, CString("Test result"));
+    EXPECT_EQ(FindView(VIEW_TEST_RESULTS, 0), nullptr);
+    EXPECT_TRUE(frame->IsLanguageIndexShown());
 }
 
 } // namespace

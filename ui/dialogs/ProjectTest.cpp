@@ -6,15 +6,24 @@
 #include "platform/base/ResourceStrings.h"
 
 #include "strings/transfer.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/CMainFrame.h"
 #include "ui/shell/ViewManager.h"
 
 int TestProject(DBase* object, int show)
 {
     if (!object)
         return 0;
+    // The check reads the texts themselves, never their indexes.
+    CMainFrame* frame = GetMainFrame();
+    const bool indexShown = frame && frame->IsLanguageIndexShown();
+    if (indexShown)
+        frame->ToggleLanguageIndex();
     SetVerifying(1, 0);
     const int valid = object->Verify(nullptr);
     SetVerifying(0, 0);
+    if (indexShown && frame == GetMainFrame() && !frame->IsLanguageIndexShown())
+        frame->ToggleLanguageIndex();
     if (!show) {
         CloseTestResults();
         return valid;

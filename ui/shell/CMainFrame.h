@@ -106,6 +106,9 @@ public:
     // The MXChange link state; the status bar repaints only on a change.
     void SetMXChangeIcon(uint8_t state);
     int IsLanguageIndexShown() const { return m_languageIndexShown; }
+    // Message-library texts shown by their index, or by their text again:
+    // the views show the current language anew.
+    void ToggleLanguageIndex();
     // The language combo box fills itself again at its next update.
     void ResetLanguageCombo() { m_languageComboProject = nullptr; }
     // The language popup of the Setup menu is built anew from the current

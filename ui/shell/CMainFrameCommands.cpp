@@ -67,6 +67,12 @@ bool multiLanguageOpen()
 
 } // namespace
 
+void CMainFrame::ToggleLanguageIndex()
+{
+    m_languageIndexShown = !m_languageIndexShown;
+    OnLanguageComboChanged();
+}
+
 void CMainFrame::OnFind()
 {
     if (m_search && !m_search->IsWindow())
@@ -139,10 +145,7 @@ void CMainFrame::InstallCommands()
     });
 
     // ---- language switches
-    OnCommand(ID_SHOW_LANGUAGE_INDEX, [this] {
-        m_languageIndexShown = !m_languageIndexShown;
-        OnLanguageComboChanged();
-    });
+    OnCommand(ID_SHOW_LANGUAGE_INDEX, [this] { ToggleLanguageIndex(); });
     OnUpdateCommand(ID_SHOW_LANGUAGE_INDEX, [this](CCmdUI& ui) {
         const bool open = multiLanguageOpen();
         if (!open)
