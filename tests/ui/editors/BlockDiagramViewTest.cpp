@@ -390,6 +390,37 @@ TEST_F(BlockDiagramViewTest, TheSettingsSheetEditsTheLookAndOkKeepsItInTheProjec
     EXPECT_FALSE(Diagram().m_Block3DLook);
 }
 
+TEST_F(BlockDiagramViewTest, CancelOfTheSettingsSheetChangesNoSetting)
+{
+    DBlockDiagramSettings* settings = doc_->GetProject()->GetBlockDiagramSettings();
+    DBlockDiagramSettings before;
+    before.CopyFrom(settings);
+    const bool straight = Diagram().m_RefDrawStraight;
+    const bool raised = Diagram().m_Block3DLook;
+    doc_->SetModifiedFlag(FALSE);
+    ScriptedDialogs dialogs;
+    dialogs.Expect(0, IDCANCEL, [&](CDialog& d) {
+        auto* sheet = dynamic_cast<CDiaBlockDiagramSettings*>(&d);
+        ASSERT_NE(sheet, nullptr);
+        // Something changed on every page first.
+        QTest::mouseClick(FindControl(&sheet->m_block, CPtyPgBlockDiagramBlock::IDC_3D), Qt::LeftButton, {},
+                          QPoint(6, 6));
+        sheet->SetActivePage(1);
+        const int straightNow = sheet->m_reference.IsDlgButtonChecked(CPtyPgBlockDiagramReference::IDC_STRAIGHT);
+        sheet->m_reference.CheckDlgButton(CPtyPgBlockDiagramReference::IDC_BENDS, straightNow);
+        sheet->m_reference.CheckDlgButton(CPtyPgBlockDiagramReference::IDC_STRAIGHT, !straightNow);
+        sheet->SetActivePage(2);
+        sheet->m_edit.CheckDlgButton(CPtyPgBlockDiagramEdit::IDC_DEL_REF,
+                                     !sheet->m_edit.IsDlgButtonChecked(CPtyPgBlockDiagramEdit::IDC_DEL_REF));
+    });
+    Command(30153);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_TRUE(settings->IsEqual(&before));
+    EXPECT_EQ(Diagram().m_RefDrawStraight, straight);
+    EXPECT_EQ(Diagram().m_Block3DLook, raised);
+    EXPECT_FALSE(doc_->IsModified());
+}
+
 TEST_F(BlockDiagramViewTest, DeleteAsksFirstAndTakesTheJumpsIntoTheBlockWithIt)
 {
     Command(30114);
