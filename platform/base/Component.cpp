@@ -20,6 +20,9 @@ struct ClassTable {
     std::mutex lock;
     std::map<std::string, IClassFactory*> factories;
     // Libraries stay loaded: objects they made may outlive any lookup.
+    // Keyed by the library's path; the class registry is asked anew at
+    // every lookup, so that a class unregistered or moved to another
+    // library is seen at once.
     std::map<std::string, DllGetClassObjectFn> libraries;
 };
 
@@ -50,13 +53,6 @@ std::string KeyOf(const CLSID& clsid) { return std::string(clsid.ToString().view
 DllGetClassObjectFn LibraryExport(const CLSID& clsid)
 {
     const std::string key = KeyOf(clsid);
-    ClassTable& t = classTable();
-    {
-        std::lock_guard<std::mutex> guard(t.lock);
-        auto it = t.libraries.find(key);
-        if (it != t.libraries.end())
-            return it->second;
-    }
     CRegKey server;
     CString path;
     if (!server.Open(HKEY_CLASSES_ROOT, ("CLSID\\" + key + "\\InprocServer32").c_str()) ||
@@ -67,6 +63,13 @@ DllGetClassObjectFn LibraryExport(const CLSID& clsid)
     // working folder.
     if (path[0] != '/')
         return nullptr;
+    ClassTable& t = classTable();
+    {
+        std::lock_guard<std::mutex> guard(t.lock);
+        auto it = t.libraries.find(std::string(path));
+        if (it != t.libraries.end())
+            return it->second;
+    }
     void* module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
     if (!module)
         return nullptr;
@@ -76,7 +79,7 @@ DllGetClassObjectFn LibraryExport(const CLSID& clsid)
         return nullptr;
     }
     std::lock_guard<std::mutex> guard(t.lock);
-    t.libraries[key] = fn;
+    t.libraries[std::string(path)] = fn;
     return fn;
 }
 

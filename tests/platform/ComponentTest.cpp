@@ -135,6 +135,14 @@ TEST(ComponentTest, OnlyALibraryNamedByItsAbsolutePathIsLoaded)
             EXPECT_EQ(thing->Value(), 42);
     }
     std::filesystem::current_path(before);
+
+    // The loaded library serves the class only while the registry names it.
+    CRegKey classes;
+    ASSERT_TRUE(classes.Open(HKEY_CLASSES_ROOT, "CLSID"));
+    ASSERT_TRUE(classes.RecurseDeleteKey(std::string(kClass.ToString()).c_str()));
+    void* object = nullptr;
+    EXPECT_EQ(REGDB_E_CLASSNOTREG, CoCreateInstance(kClass, nullptr, CLSCTX_INPROC_SERVER, kThing, &object));
+    EXPECT_EQ(nullptr, object);
 }
 
 } // namespace
