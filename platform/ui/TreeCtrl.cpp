@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 
+#include <utility>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
@@ -22,6 +23,7 @@ namespace {
 constexpr int kTreeDataRole = Qt::UserRole;
 constexpr int kTreeImageRole = Qt::UserRole + 1;
 constexpr int kTreeSelectedImageRole = Qt::UserRole + 2;
+constexpr UINT kTreeVkEscape = 0x1B;
 
 QTreeWidgetItem* treeItemOf(HTREEITEM item) { return reinterpret_cast<QTreeWidgetItem*>(item); }
 HTREEITEM treeHandleOf(QTreeWidgetItem* item) { return reinterpret_cast<HTREEITEM>(item); }
@@ -213,6 +215,44 @@ private:
 
 TreeCtrlWidget* treeCtrlWidgetOf(const CTreeCtrl* tree) { return dynamic_cast<TreeCtrlWidget*>(WidgetOf(tree)); }
 
+// The edit laid over an item while its text is edited: Enter and Escape
+// end it (the dialog around never sees them), and so does the focus
+// leaving it.
+class TreeLabelEdit : public CEdit {
+public:
+    explicit TreeLabelEdit(CTreeCtrl* tree) : m_tree(tree) {}
+
+    void OnKeyDown(UINT key, UINT repeat, UINT flags) override
+    {
+        if (key == VK_RETURN || key == kTreeVkEscape) {
+            DiscardCurrentKey();
+            m_tree->EndEditLabelNow(key == kTreeVkEscape);
+            return;
+        }
+        CEdit::OnKeyDown(key, repeat, flags);
+    }
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_KILLFOCUS && m_tree->GetEditControl() == this) {
+            m_tree->EndEditLabelNow(FALSE);
+            return 0;
+        }
+        return CEdit::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    CTreeCtrl* m_tree;
+};
+
+bool treeItemIsUnder(QTreeWidgetItem* item, QTreeWidgetItem* above)
+{
+    for (QTreeWidgetItem* p = item; p; p = p->parent())
+        if (p == above)
+            return true;
+    return false;
+}
+
 QTreeWidgetItem* treeParentOf(TreeCtrlWidget* w, HTREEITEM parent)
 {
     return !parent || parent == TVI_ROOT ? w->invisibleRootItem() : treeItemOf(parent);
@@ -275,6 +315,14 @@ bool CTreeDragImage::IsShown() const { return m_impl->window && m_impl->window->
 
 // ---- the control ----
 
+CTreeCtrl::CTreeCtrl() = default;
+
+CTreeCtrl::~CTreeCtrl()
+{
+    if (m_labelEdit && m_labelEdit->IsWindow())
+        m_labelEdit->DestroyWindow();
+}
+
 HTREEITEM CTreeCtrl::InsertItem(const char* text, int image, int selectedImage, HTREEITEM parent, HTREEITEM after)
 {
     TreeCtrlWidget* w = treeCtrlWidgetOf(this);
@@ -310,6 +358,10 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM item)
     if (item == TVI_ROOT)
         return DeleteAllItems();
     QTreeWidgetItem* it = treeItemOf(item);
+    if (m_labelItem && treeItemIsUnder(treeItemOf(m_labelItem), it)) {
+        m_labelItem = nullptr;
+        m_labelEdit->DestroyWindow();
+    }
     w->forget(it);
     delete it;
     return TRUE;
@@ -320,6 +372,10 @@ BOOL CTreeCtrl::DeleteAllItems()
     TreeCtrlWidget* w = treeCtrlWidgetOf(this);
     if (!w)
         return FALSE;
+    if (m_labelItem) {
+        m_labelItem = nullptr;
+        m_labelEdit->DestroyWindow();
+    }
     w->dropTarget = nullptr;
     w->quiet = true;
     w->clear();
@@ -588,6 +644,73 @@ std::unique_ptr<CTreeDragImage> CTreeCtrl::CreateDragImage(HTREEITEM item)
     }
     impl->picture = picture;
     return std::make_unique<CTreeDragImage>(std::move(impl));
+}
+
+CEdit* CTreeCtrl::EditLabel(HTREEITEM item)
+{
+    TreeCtrlWidget* w = treeCtrlWidgetOf(this);
+    if (!w || !item || item == TVI_ROOT)
+        return nullptr;
+    EndEditLabelNow(FALSE);
+    QTreeWidgetItem* it = treeItemOf(item);
+    w->scrollToItem(it);
+    NMTVDISPINFO info;
+    info.item.hItem = item;
+    info.item.lParam = LPARAM(it->data(0, kTreeDataRole).toULongLong());
+    info.hdr.hwndFrom = GetSafeHwnd();
+    info.hdr.idFrom = std::uintptr_t(GetDlgCtrlID());
+    info.hdr.code = TVN_BEGINLABELEDIT;
+    LRESULT refused = 0;
+    if (!OnNotifyReflect(&info.hdr, &refused) && GetParent())
+        refused = GetParent()->SendMessage(WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+    if (refused)
+        return nullptr;
+    // The edit covers the item's text from its left end to the tree's
+    // right edge.
+    const QRect r = w->visualItemRect(it);
+    const QPoint at = w->viewport()->mapTo(w, r.topLeft());
+    const int indent = it->icon(0).isNull() ? 0 : w->iconSize().width() + 4;
+    const CRect place(at.x() + indent, at.y() - 2, w->viewport()->mapTo(w, QPoint(w->viewport()->width(), 0)).x(),
+                      at.y() + r.height() + 2);
+    m_labelEdit = std::make_unique<TreeLabelEdit>(this);
+    if (!m_labelEdit->Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, place, this, 1)) {
+        m_labelEdit.reset();
+        return nullptr;
+    }
+    m_labelItem = item;
+    m_labelEdit->SetWindowText(GetItemText(item));
+    m_labelEdit->SetSel(0, -1);
+    m_labelEdit->SetFocus();
+    return m_labelEdit.get();
+}
+
+CEdit* CTreeCtrl::GetEditControl() const { return m_labelItem ? m_labelEdit.get() : nullptr; }
+
+BOOL CTreeCtrl::EndEditLabelNow(BOOL cancel)
+{
+    if (!m_labelItem)
+        return FALSE;
+    // The edit is over before anyone hears of it: a message box of the
+    // handler takes the focus from the edit, which must not end it again.
+    HTREEITEM item = std::exchange(m_labelItem, nullptr);
+    CString text = m_labelEdit->GetWindowText();
+    const bool hadFocus = WidgetOf(m_labelEdit.get()) && WidgetOf(m_labelEdit.get())->hasFocus();
+    m_labelEdit->DestroyWindow();
+    if (hadFocus)
+        SetFocus();
+    NMTVDISPINFO info;
+    info.item.hItem = item;
+    info.item.lParam = LPARAM(GetItemData(item));
+    info.item.pszText = cancel ? nullptr : text.GetBuffer();
+    info.hdr.hwndFrom = GetSafeHwnd();
+    info.hdr.idFrom = std::uintptr_t(GetDlgCtrlID());
+    info.hdr.code = TVN_ENDLABELEDIT;
+    LRESULT keep = 0;
+    if (!OnNotifyReflect(&info.hdr, &keep) && GetParent())
+        keep = GetParent()->SendMessage(WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+    if (keep && !cancel && treeCtrlWidgetOf(this))
+        SetItemText(item, text);
+    return TRUE;
 }
 
 LRESULT CTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -12,6 +12,13 @@
 // control's object (OnMouseMove, OnLButtonUp, OnRButtonDown) instead of
 // the tree's own handling. Keys reach OnKeyDown. WM_VSCROLL with SB_LINEUP
 // or SB_LINEDOWN scrolls one line.
+//
+// An item's text is edited in place with EditLabel: the control asks first
+// (TVN_BEGINLABELEDIT, a non-zero answer refuses) and tells the end
+// (TVN_ENDLABELEDIT; pszText is null when the edit was cancelled with
+// Escape, else the edited text, which becomes the item's text when the
+// answer is non-zero). Enter, or the focus leaving the edit, ends it with
+// the text; Escape without.
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/ListCtrl.h"
@@ -30,11 +37,23 @@ enum : UINT { TVE_COLLAPSE = 1, TVE_EXPAND = 2 };
 enum : UINT { TVIS_SELECTED = 0x2, TVIS_DROPHILITED = 0x8, TVIS_EXPANDED = 0x20 };
 enum : UINT { TVHT_NOWHERE = 0x1, TVHT_ONITEM = 0x46 };
 enum : int { TVSIL_NORMAL = 0 };
-enum : int { TVN_SELCHANGED = -402, TVN_BEGINDRAG = -407, NM_RCLICK = -5 };
+enum : int {
+    TVN_SELCHANGED = -402,
+    TVN_BEGINDRAG = -407,
+    TVN_BEGINLABELEDIT = -410,
+    TVN_ENDLABELEDIT = -411,
+    NM_RCLICK = -5,
+};
 
 struct TVITEM {
     HTREEITEM hItem = nullptr;
     LPARAM lParam = 0;
+    char* pszText = nullptr;
+};
+
+struct NMTVDISPINFO {
+    NMHDR hdr;
+    TVITEM item;
 };
 
 struct NMTREEVIEW {
@@ -75,6 +94,9 @@ private:
 class CTreeCtrl : public CWnd {
     DECLARE_DYNAMIC(CTreeCtrl)
 public:
+    CTreeCtrl();
+    ~CTreeCtrl() override;
+
     // parent TVI_ROOT: a top item; after TVI_FIRST, TVI_LAST or an item of
     // the same parent. Null when parent or after is no item of the tree.
     HTREEITEM InsertItem(const char* text, int image, int selectedImage, HTREEITEM parent = TVI_ROOT,
@@ -118,6 +140,16 @@ public:
     CImageList* GetImageList(int which) const;
     std::unique_ptr<CTreeDragImage> CreateDragImage(HTREEITEM item);
 
+    // Starts editing the item's text in place; the edit, or null when the
+    // parent refused or there is no such item. A running edit ends first,
+    // with its text.
+    CEdit* EditLabel(HTREEITEM item);
+    // The running label edit; null when none runs.
+    CEdit* GetEditControl() const;
+    // Ends the running edit, with its text or (cancel) without; FALSE when
+    // none ran.
+    BOOL EndEditLabelNow(BOOL cancel);
+
     // A notification of the control, offered to itself first; true keeps
     // it from the parent.
     virtual BOOL OnNotifyReflect(NMHDR* header, LRESULT* result)
@@ -128,4 +160,10 @@ public:
     virtual void OnMouseMove(UINT flags, CPoint point) { (void)flags, (void)point; }
     virtual void OnRButtonDown(UINT flags, CPoint point) { (void)flags, (void)point; }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    // The edit outlives its window until the next edit begins: it may end
+    // itself from its own key or focus handler.
+    std::unique_ptr<CEdit> m_labelEdit;
+    HTREEITEM m_labelItem = nullptr;
 };
