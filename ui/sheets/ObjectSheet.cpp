@@ -102,6 +102,7 @@ void ObjectSheet::PreInit()
 
 void ObjectSheet::BeforeApply()
 {
+    WriteBackFirst();
     if (m_hasIOGroup)
         m_io.UpdateData(1);
     if (m_defaultSize && IsPending())
@@ -251,7 +252,7 @@ ObjectSheetFactory FindObjectSheet(const char* name)
     if (!name)
         return nullptr;
     for (const auto* table : {&ObjectSheetTable(), &TextSheetTable(), &TrendSheetTable(), &DiagramSheetTable(),
-                              &TouchKeySheetTable(), &ListedSheetTable()})
+                              &TouchKeySheetTable(), &ListedSheetTable(), &SymbolSheetTable()})
         for (const ObjectSheetEntry& entry : *table)
             if (std::strcmp(entry.name, name) == 0)
                 return entry.make;

@@ -42,7 +42,8 @@ public:
     CIOControls* GetIOControls() override { return m_hasIOGroup ? &m_io : nullptr; }
     int GetBinding(int index, DiaCtrlBinding& binding) override;
     void PreInit() override;
-    // The write-back: the I/O group into the copy, the sheet's own steps,
+    // The write-back: the General page's own part, the I/O group into the
+    // copy, the sheet's own steps,
     // the copy assigned to the document object, which is marked modified.
     void BeforeApply() override;
 
@@ -69,6 +70,8 @@ protected:
     // The page rules.
     void addFontPage();
     void addDynamicsPage();
+    // The General page's own part of the write-back, before the I/O group.
+    virtual void WriteBackFirst() {}
     // The sheet's own write-back steps, before the copy is assigned.
     virtual void WriteBackExtra() {}
 

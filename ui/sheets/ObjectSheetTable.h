@@ -24,3 +24,5 @@ const std::vector<ObjectSheetEntry>& DiagramSheetTable();
 const std::vector<ObjectSheetEntry>& TouchKeySheetTable();
 // The alarm banner's, the jump's and the multiple choice's sheets.
 const std::vector<ObjectSheetEntry>& ListedSheetTable();
+// The symbol objects' and the command button's sheets.
+const std::vector<ObjectSheetEntry>& SymbolSheetTable();

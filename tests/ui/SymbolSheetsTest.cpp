@@ -1,0 +1,343 @@
+// The sheets of the symbol objects: symbols typed or picked with their
+// preview, the fixed or natural size, bitmap files, and the graphic block
+// view opening the sheets.
+#include "platform/base/Profile.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/PropertySheet.h"
+#include "platform/ui/QtWindow.h"
+#include "project/DBlock.h"
+#include "project/DBlockContainer.h"
+#include "project/DProject.h"
+#include "project/DSymbol.h"
+#include "project/DSymbolContainer.h"
+#include "screenobjects/DGrSymbols.h"
+#include "terminals/TerminalRegistry.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/GraphicTerminal.h"
+#include "tests/support/GraphViewUser.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/ScriptedUser.h"
+#include "tests/support/TestProject.h"
+#include "tests/support/WidgetTest.h"
+#include "ui/sheets/DiaGrSymbolSheets.h"
+#include "ui/sheets/DiaInputPages.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ViewManager.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kSymbolSheetsBuiltIn[] = {"ARROW", "VALVE", nullptr};
+
+} // namespace
+
+class SymbolSheetsTest : public ::testing::Test {
+protected:
+    using D = DiaGrDigSymbolGeneral;
+    using S = DiaGrStaticSymbolGeneral;
+
+    void SetUp() override
+    {
+        GraphicTerminal::options = {};
+        GraphicTerminal::options.symbolEncoder = "TOSymbol_K700";
+        GraphicTerminal::options.builtInSymbols = kSymbolSheetsBuiltIn;
+        GraphicTerminal::options.scalesSymbols = true;
+        for (int id : {int(TestProjectEnvironment::kTerminalId), 9})
+            TerminalRegistry::RegisterModelClass(
+                TerminalRegistry::GetClassNameById(id),
+                []() -> std::unique_ptr<Terminal> { return std::make_unique<GraphicTerminal>(); });
+        ASSERT_TRUE(run_.Start());
+        NewProject();
+    }
+    void TearDown() override { FlushDeferredDeletes(); }
+    void NewProject()
+    {
+        SetPendingViewKind(VIEW_BLOCK_LIST);
+        run_.NewProject();
+        doc_ = GetActiveChildDocument();
+        ASSERT_NE(doc_, nullptr);
+        DProject* project = doc_->GetProject();
+        block_ = project->GetBlockContainer()->GetOrCreateBlock(1, 1);
+        ASSERT_NE(block_, nullptr);
+        for (auto [name, w, h] : {std::tuple{"PUMP", 12, 8}, std::tuple{"MOTOR", 30, 20}}) {
+            DSymbol symbol;
+            symbol.m_Name.SetText(name);
+            symbol.CreateBlankBitmap(w, h);
+            project->GetSymbolContainer()->AddSymbol(&symbol);
+        }
+    }
+    template <class Object>
+    Object* Add(Object* object)
+    {
+        object->SetRect(DRect(10, 10, 40, 30));
+        block_->AddTail(object);
+        return object;
+    }
+    // Opens the object's sheet through the object; the steps run on it.
+    template <class Sheet>
+    int Edit(DBase* object, const std::function<void(Sheet&)>& steps, int answer = IDOK)
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Expect(0, answer, [&](CDialog& d) {
+            auto* sheet = dynamic_cast<Sheet*>(&d);
+            ASSERT_NE(sheet, nullptr);
+            ActivateDialog(sheet);
+            steps(*sheet);
+        });
+        const int ok = object->EditProperties(0);
+        EXPECT_EQ(dialogs.Shown().size(), 1u);
+        return ok;
+    }
+    // The picker answers: the named symbol chosen with OK, or Cancel.
+    static void Pick(ScriptedDialogs& dialogs, const char* name, int answer = IDOK)
+    {
+        dialogs.Expect(CSymbolSelect::IDD, answer, [name](CDialog& d) {
+            auto& picker = static_cast<CSymbolSelect&>(d);
+            if (picker.GetSource() != CSymbolSelect::SOURCE_BUILT_IN)
+                Click(&picker, CSymbolSelect::IDC_BUILT_IN);
+            for (int row = 0; row < picker.GetList().GetItemCount(); ++row)
+                if (picker.GetList().GetItemText(row, 0) == name)
+                    picker.GetList().ClickRow(row);
+            EXPECT_EQ(picker.GetSelectedName(), name);
+        });
+    }
+    static bool Enabled(CWnd* page, int id) { return page->GetDlgItem(id)->IsWindowEnabled() != 0; }
+    static bool Checked(CWnd* page, int id) { return page->GetDlgItem(id)->SendMessage(BM_GETCHECK) == BST_CHECKED; }
+    static std::string Text(CWnd* page, int id) { return page->GetDlgItem(id)->GetWindowText().c_str(); }
+    static void Click(CWnd* page, int id)
+    {
+        auto* button = qobject_cast<QAbstractButton*>(FindControl(page, id));
+        ASSERT_NE(button, nullptr) << id;
+        button->click();
+    }
+    static void Focus(CWnd* page, int id)
+    {
+        page->GetDlgItem(id)->SetFocus();
+        PumpWindowMessages();
+    }
+
+    FakeClock clock_;
+    TestProjectEnvironment env_;
+    ProgramRun run_;
+    ScriptedUser user_;
+    CZPWinDoc* doc_ = nullptr;
+    DBlock* block_ = nullptr;
+};
+
+TEST_F(SymbolSheetsTest, TheDigitalSymbolsEditWithTheFocusIsTheOnePreviewedAndPicked)
+{
+    auto* symbol = Add(new DGrDigSymbol());
+    symbol->m_SymbolOff.FromString("PUMP");
+    symbol->m_SymbolOn.FromString("MOTOR");
+    std::vector<std::string> previews;
+    std::string typedShown, typedStored, afterLeaving;
+    EXPECT_EQ(Edit<DiaGrDigSymbol>(symbol,
+                                   [&](DiaGrDigSymbol& sheet) {
+                                       D* g = sheet.general;
+                                       auto* copy = static_cast<DGrDigSymbol*>(sheet.GetEditedObject());
+                                       previews.push_back(g->GetPreview().GetSymbol().c_str());
+                                       Focus(g, D::IDC_ON);
+                                       previews.push_back(g->GetPreview().GetSymbol().c_str());
+                                       {
+                                           // Cancel in the picker: nothing changes, the
+                                           // preview stays on ON.
+                                           ScriptedDialogs picker;
+                                           Pick(picker, "ARROW", IDCANCEL);
+                                           Click(g, D::IDC_SELECT);
+                                           previews.push_back(g->GetPreview().GetSymbol().c_str());
+                                           previews.push_back(copy->m_SymbolOn.GetString().c_str());
+                                       }
+                                       {
+                                           ScriptedDialogs picker;
+                                           Pick(picker, "VALVE");
+                                           Click(g, D::IDC_SELECT);
+                                       }
+                                       previews.push_back(g->GetPreview().GetSymbol().c_str());
+                                       // An unknown name typed into OFF: stored empty,
+                                       // shown as typed until the edit is left.
+                                       Focus(g, D::IDC_OFF);
+                                       TypeInto(g, D::IDC_OFF, "NOSUCH");
+                                       typedShown = Text(g, D::IDC_OFF);
+                                       typedStored = copy->m_SymbolOff.GetString().c_str();
+                                       Focus(g, D::IDC_ON);
+                                       afterLeaving = Text(g, D::IDC_OFF);
+                                   }),
+              1);
+    EXPECT_EQ(previews, (std::vector<std::string>{"PUMP", "MOTOR", "MOTOR", "MOTOR", "VALVE"}));
+    EXPECT_EQ(typedShown, "NOSUCH");
+    EXPECT_EQ(typedStored, "");
+    EXPECT_EQ(afterLeaving, "");
+    EXPECT_EQ(std::string(symbol->m_SymbolOn.GetString().c_str()), "VALVE");
+    EXPECT_EQ(std::string(symbol->m_SymbolOff.GetString().c_str()), "");
+}
+
+// The size on each symbol page: a held size shown with "&Resizable",
+// the natural size of the symbols when it is unchecked, 0 and 0 stored
+// then and on models that do not scale symbols.
+TEST_F(SymbolSheetsTest, ResizableFixesTheSizeOnlyWhereTheModelScalesSymbols)
+{
+    struct Kind {
+        const char* name;
+        std::function<DGrDynResize*()> make;
+    };
+    const Kind kinds[] = {
+        {"digital",
+         [&] {
+             auto* s = Add(new DGrDigSymbol());
+             s->m_SymbolOff.FromString("PUMP");
+             s->m_SymbolOn.FromString("MOTOR");
+             return s;
+         }},
+        {"static",
+         [&] {
+             auto* s = Add(new DGrStaticSymbol());
+             s->m_Symbol.FromString("MOTOR");
+             return s;
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        for (bool scales : {true, false}) {
+            SCOPED_TRACE(std::string(kind.name) + (scales ? " scaled" : " fixed"));
+            GraphicTerminal::options.scalesSymbols = scales;
+            NewProject();
+            DGrDynResize* object = kind.make();
+            object->SetXSize(40);
+            object->SetYSize(30);
+            std::vector<std::string> seen;
+            EXPECT_EQ(Edit<ObjectSheet>(object,
+                                        [&](ObjectSheet& sheet) {
+                                            CWnd* g = sheet.GetPage(0);
+                                            using P = DiaGrSymbolSizePage;
+                                            seen.push_back(Enabled(g, P::IDC_RESIZABLE) ? "enabled" : "disabled");
+                                            seen.push_back(Checked(g, P::IDC_RESIZABLE) ? "checked" : "unchecked");
+                                            seen.push_back(Text(g, P::IDC_X_SIZE) + "x" + Text(g, P::IDC_Y_SIZE));
+                                            if (scales) {
+                                                Click(g, P::IDC_RESIZABLE);
+                                                seen.push_back(Text(g, P::IDC_X_SIZE) + "x" + Text(g, P::IDC_Y_SIZE));
+                                                seen.push_back(Enabled(g, P::IDC_X_SIZE) ? "edits on" : "edits off");
+                                            }
+                                        }),
+                      1);
+            if (scales)
+                EXPECT_EQ(seen, (std::vector<std::string>{"enabled", "checked", "40x30", "30x20", "edits off"}));
+            else
+                EXPECT_EQ(seen, (std::vector<std::string>{"disabled", "unchecked", "30x20"}));
+            EXPECT_EQ(object->GetXSize(), 0);
+            EXPECT_EQ(object->GetYSize(), 0);
+        }
+    }
+}
+
+TEST_F(SymbolSheetsTest, ASizeBeyondTheDisplayKeepsThePage)
+{
+    for (bool digital : {true, false}) {
+        SCOPED_TRACE(digital ? "digital" : "static");
+        DGrDynResize* object = digital ? static_cast<DGrDynResize*>(Add(new DGrDigSymbol()))
+                                       : static_cast<DGrDynResize*>(Add(new DGrStaticSymbol()));
+        object->SetXSize(40);
+        object->SetYSize(30);
+        user_.Answer(IDOK);
+        bool stayed = false;
+        Edit<ObjectSheet>(
+            object,
+            [&](ObjectSheet& sheet) {
+                CWnd* g = sheet.GetPage(0);
+                TypeInto(g, DiaGrSymbolSizePage::IDC_X_SIZE, "1");
+                sheet.SetActivePage(sheet.GetPageCount() - 1);
+                stayed = sheet.GetActivePage() == sheet.GetPage(0);
+            },
+            IDCANCEL);
+        ASSERT_FALSE(user_.Shown().empty());
+        EXPECT_EQ(std::string(user_.Shown().back().text.c_str()), "Please enter an integer between 2 and 320.");
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(object->GetXSize(), 40);
+    }
+}
+
+TEST_F(SymbolSheetsTest, ABitmapFileNameGetsAndLosesItsExtensionWithDynamicBitmaps)
+{
+    GraphicTerminal::options.bitmapFiles = true;
+    NewProject();
+    auto* symbol = Add(new DGrStaticSymbol());
+    std::vector<std::string> steps;
+    EXPECT_EQ(Edit<DiaGrStaticSymbol>(symbol,
+                                      [&](DiaGrStaticSymbol& sheet) {
+                                          S* g = sheet.general;
+                                          auto* copy = static_cast<DGrStaticSymbol*>(sheet.GetEditedObject());
+                                          auto step = [&] {
+                                              steps.push_back(std::string(copy->m_Symbol.GetString().c_str()) + "|" +
+                                                              Text(g, S::IDC_SYMBOL) + "|" +
+                                                              (Enabled(g, S::IDC_RESIZABLE) ? "resizable" : "fixed"));
+                                          };
+                                          ASSERT_TRUE(Enabled(g, S::IDC_DYNAMIC));
+                                          Click(g, S::IDC_DYNAMIC);
+                                          TypeInto(g, S::IDC_SYMBOL, "pump.bmp");
+                                          step();
+                                          Click(g, S::IDC_DYNAMIC);
+                                          step();
+                                          Click(g, S::IDC_DYNAMIC);
+                                          step();
+                                      }),
+              1);
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"PUMP.BMP|pump.bmp|fixed", "PUMP|PUMP|resizable", "PUMP.BMP|PUMP.BMP|fixed"}));
+    EXPECT_EQ(std::string(symbol->m_Symbol.GetString().c_str()), "PUMP.BMP");
+}
+
+TEST_F(SymbolSheetsTest, ADoubleClickInTheBlockViewOpensTheDigitalSymbolsSheet)
+{
+    auto* symbol = Add(new DGrDigSymbol());
+    symbol->m_SymbolOff.FromString("MOTOR");
+    symbol->m_SymbolOn.FromString("PUMP");
+    auto* view = OpenGraphicBlockFromList(1);
+    ASSERT_NE(view, nullptr);
+    std::string caption, applied;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Expect(0, IDCANCEL, [&](CDialog& d) {
+            auto* sheet = dynamic_cast<DiaGrDigSymbol*>(&d);
+            ASSERT_NE(sheet, nullptr);
+            ActivateDialog(sheet);
+            caption = sheet->GetWindowText().c_str();
+            Focus(sheet->general, D::IDC_ON);
+            ScriptedDialogs picker;
+            Pick(picker, "VALVE");
+            sheet->general->SendMessage(WM_COMMAND, D::ID_SELECT_SYMBOL);
+            sheet->PressButton(ID_APPLY_NOW);
+            applied = symbol->m_SymbolOn.GetString().c_str();
+            Pick(picker, "ARROW");
+            sheet->general->SendMessage(WM_COMMAND, D::ID_SELECT_SYMBOL);
+        });
+        DoubleClickTerminalPoint(view, 15, 15);
+        ASSERT_EQ(dialogs.Shown().size(), 1u) << "the double-click opens the sheet";
+    }
+    EXPECT_EQ(caption.rfind("Digital symbol", 0), 0u) << caption;
+    EXPECT_EQ(applied, "VALVE");
+    EXPECT_EQ(std::string(symbol->m_SymbolOn.GetString().c_str()), "VALVE") << "Cancel keeps what Apply wrote";
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Expect(0, IDOK, [&](CDialog& d) {
+            auto* sheet = dynamic_cast<DiaGrDigSymbol*>(&d);
+            ASSERT_NE(sheet, nullptr);
+            ActivateDialog(sheet);
+            EXPECT_EQ(Text(sheet->general, D::IDC_ON), "VALVE");
+            Focus(sheet->general, D::IDC_ON);
+            ScriptedDialogs picker;
+            Pick(picker, "ARROW");
+            Click(sheet->general, D::IDC_SELECT);
+        });
+        DoubleClickTerminalPoint(view, 15, 15);
+        ASSERT_EQ(dialogs.Shown().size(), 1u);
+    }
+    EXPECT_EQ(std::string(symbol->m_SymbolOn.GetString().c_str()), "ARROW");
+    EXPECT_EQ(std::string(symbol->m_SymbolOff.GetString().c_str()), "MOTOR");
+}
