@@ -5,6 +5,8 @@
 // saved with the project.
 #include "docmodel/EditionTexts.h"
 #include "docmodel/ObjectKinds.h"
+#include "drivers/DIONaming.h"
+#include "drivers/DIONamingContainer.h"
 #include "drivers/IONamingDrvInt.h"
 #include "drivers/ZPMXChange.h"
 #include "encoders/TOAlarm.h"
@@ -31,6 +33,7 @@
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
 #include "tests/support/WidgetTest.h"
+#include "ui/dialogs/CDiaAlarmImport.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPMdiChildWnd.h"
@@ -45,6 +48,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -187,11 +191,11 @@ protected:
             texts.emplace_back(list->GetItemText(row, column).c_str());
         return texts;
     }
-    static CString Text(CViewAlarm* view, int id) { return view->GetDlgItem(id)->GetWindowText(); }
-    static bool Enabled(CViewAlarm* view, int id) { return view->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
-    static bool Visible(CViewAlarm* view, int id) { return view->GetDlgItem(id)->IsWindowVisible() != FALSE; }
-    static bool Checked(CViewAlarm* view, int id) { return view->GetDlgItem(id)->SendMessage(BM_GETCHECK) != 0; }
-    static void Click(CViewAlarm* view, int id)
+    static CString Text(CWnd* view, int id) { return view->GetDlgItem(id)->GetWindowText(); }
+    static bool Enabled(CWnd* view, int id) { return view->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+    static bool Visible(CWnd* view, int id) { return view->GetDlgItem(id)->IsWindowVisible() != FALSE; }
+    static bool Checked(CWnd* view, int id) { return view->GetDlgItem(id)->SendMessage(BM_GETCHECK) != 0; }
+    static void Click(CWnd* view, int id)
     {
         QTest::mouseClick(FindControl(view, id), Qt::LeftButton);
         PumpWindowMessages();
@@ -483,6 +487,143 @@ TEST_F(AlarmViewTest, PastedAlarmsBringTheirMissingGroupAndDefaultGoes)
     EXPECT_NE(Groups()->FindGroup("Motors"), nullptr);
     EXPECT_EQ(Groups()->FindGroup("DEFAULT"), nullptr);
     EXPECT_EQ(view->GetListCtrl()->GetSingleSelection(), 0);
+}
+
+// The import dialog from the view's "Im&port": names M0..M9 of which M2,
+// M5 and M7 have no comment, and D0, D1 with comments.
+class AlarmImportTest : public AlarmViewTest {
+protected:
+    void SetUp() override
+    {
+        AlarmViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The network protocol keeps no names of its own: the project's
+        // list answers.
+        ASSERT_TRUE(doc_->GetProject()->SetDriverBySelection(DriverSelection("testdrv", "Test Net", "TN-1"), 1));
+        IONamingDrvInt* naming = doc_->GetProject()->GetIONaming(1);
+        ASSERT_NE(naming, nullptr);
+        if (!naming->GetNameList())
+            naming->AdoptNameList(new DIONamingContainer(1));
+        auto name = [&](const std::string& address, const std::string& comment) {
+            DIONaming entry(1);
+            entry.SetAddressText(address.c_str());
+            entry.SetNameText(("N_" + address).c_str());
+            entry.SetCommentText(comment.c_str());
+            ASSERT_NE(naming->GetNameList()->AddEntry(entry), nullptr);
+        };
+        for (int i = 0; i < 10; ++i)
+            name("M" + std::to_string(i), i == 2 || i == 5 || i == 7 ? "" : "Motor " + std::to_string(i) + " fault");
+        name("D0", "Pressure");
+        name("D1", "Level");
+    }
+    // Runs the dialog from the view's button; the steps end it with Exit.
+    void RunImport(CViewAlarm* view, std::function<void(CDialog&)> steps)
+    {
+        dialogs_.Expect(CDiaAlarmImport::IDD, IDCANCEL, [&](CDialog& d) {
+            ActivateDialog(&d);
+            steps(d);
+        });
+        Click(view, CViewAlarm::IDC_IMPORT);
+        EXPECT_EQ(dialogs_.Shown(), std::vector<UINT>{CDiaAlarmImport::IDD});
+    }
+    // Types start and end and presses "Import"; the message shown.
+    std::string Import(CDialog& d, const char* start, const char* end)
+    {
+        TypeInto(&d, CDiaAlarmImport::IDC_START, start);
+        TypeInto(&d, CDiaAlarmImport::IDC_END, end);
+        const size_t before = user_.Shown().size();
+        user_.Answer(IDOK);
+        Click(&d, CDiaAlarmImport::IDC_IMPORT);
+        return user_.Shown().size() > before ? std::string(user_.Shown().back().text.c_str()) : std::string();
+    }
+};
+
+TEST_F(AlarmImportTest, ARangeGivesOneAlarmPerCommentAndASecondImportDoublesIt)
+{
+    CViewAlarm* view = Open();
+    ASSERT_NE(view, nullptr);
+    RunImport(view, [&](CDialog& d) {
+        using D = CDiaAlarmImport;
+        for (int id : {D::IDC_DIGITAL, D::IDC_ON, D::IDC_ACK_REQUIRED, D::IDC_HISTORY})
+            EXPECT_TRUE(Checked(&d, id)) << id;
+        EXPECT_FALSE(d.GetDlgItem(D::IDC_CONDITION)->IsWindowEnabled());
+        EXPECT_EQ(Import(d, "M0", "M9"),
+                  "7 alarm(s) imported.\n3 I/O(:s) in range missing comments to be used as alarm text.");
+        EXPECT_EQ(user_.Shown().back().caption, "Import");
+        EXPECT_EQ(Alarms()->GetCount(), 7);
+        EXPECT_EQ(Import(d, "M0", "M9").substr(0, 20), "7 alarm(s) imported.");
+        EXPECT_EQ(Alarms()->GetCount(), 14) << "the same range again";
+        // One commented address alone.
+        EXPECT_EQ(Import(d, "M4", "M4"), "1 alarm(s) imported.");
+        // An analog range with its comparison.
+        Click(&d, D::IDC_ANALOG);
+        ChooseComboEntry(&d, D::IDC_CONDITION, "Less than");
+        TypeInto(&d, D::IDC_CONDITION_VALUE, "100");
+        EXPECT_EQ(Import(d, "D0", "D1"), "2 alarm(s) imported.");
+        // After an import, Exit closes at once.
+    });
+    ASSERT_EQ(Alarms()->GetCount(), 17);
+    EXPECT_EQ(AlarmTexts()[0], "Motor 0 fault");
+    EXPECT_EQ(AlarmTexts()[6], "Motor 9 fault");
+    DAlarm* first = Alarms()->GetAlarmAt(0);
+    EXPECT_EQ(std::string(first->m_IOActive.GetAddress().c_str()), "M0");
+    EXPECT_EQ(std::string(first->m_GroupName.GetText().c_str()), "DEFAULT");
+    EXPECT_EQ(first->m_AlarmOnFalling.GetValue(), 0) << "\"On\" was checked";
+    EXPECT_EQ(first->m_Acknowledge.GetValue(), 1);
+    EXPECT_EQ(first->m_Condition.GetValue(), int(DAlarm::ConditionField::None));
+    DAlarm* analog = Alarms()->GetAlarmAt(15);
+    EXPECT_EQ(std::string(analog->m_IOActive.GetAddress().c_str()), "D0");
+    EXPECT_EQ(analog->m_Condition.GetValue(), int(DAlarm::ConditionField::Less));
+    EXPECT_EQ(std::string(analog->m_ConditionValue.GetText().c_str()), "100");
+    EXPECT_EQ(Column(view, 3).size(), 17u) << "the view lists what came in";
+    EXPECT_TRUE(doc_->IsModified());
+}
+
+TEST_F(AlarmImportTest, WhatCannotBeImportedIsRefusedWithTheFocusOnTheCulprit)
+{
+    CViewAlarm* view = Open();
+    ASSERT_NE(view, nullptr);
+    using D = CDiaAlarmImport;
+    struct Case {
+        const char* start;
+        const char* end;
+        bool analog;
+        const char* message;
+        int focus;
+    };
+    const Case cases[] = {
+        {"", "M1", false, "Please specify a start I/O!", D::IDC_START},
+        {"M40", "M1", false, "Please specify an IO that exists in the file!", D::IDC_START},
+        {"M1", "M40", false, "Please specify an IO that exists in the file!", D::IDC_END},
+        {"M0", "D0", false, "I/O must be of bit type", D::IDC_END},
+        {"D0", "M0", false, "I/O must be of word type", D::IDC_END},
+        {"M5", "M1", false, "Start I/O has to be less than end I/O!", D::IDC_END},
+        {"D0", "D1", false, "Digital alarm can not be used together with a analog IO", D::IDC_DIGITAL},
+        {"M0", "M1", true, "Analog alarm can not be used together with a digital IO", D::IDC_ANALOG},
+        {"D0", "D1", true, "Must not be blank", D::IDC_CONDITION},
+    };
+    doc_->SetModifiedFlag(FALSE);
+    RunImport(view, [&](CDialog& d) {
+        for (const Case& c : cases) {
+            Click(&d, c.analog ? D::IDC_ANALOG : D::IDC_DIGITAL);
+            EXPECT_EQ(Import(d, c.start, c.end), c.message) << c.start << ".." << c.end;
+            EXPECT_EQ(FocusedControlId(), c.focus) << c.start << ".." << c.end;
+        }
+        EXPECT_EQ(Alarms()->GetCount(), 0);
+        // Exit before any import asks; OK stays, Cancel leaves.
+        user_.Answer(IDOK);
+        Click(&d, D::IDC_EXIT);
+        EXPECT_EQ(std::string(user_.Shown().back().text.c_str()),
+                  "Do you want to import the selected range before exiting ?");
+        EXPECT_EQ(std::string(user_.Shown().back().caption.c_str()), "Exit");
+        EXPECT_TRUE(d.IsWindowVisible()) << "OK keeps the dialog";
+        user_.Answer(IDCANCEL);
+    });
+    EXPECT_EQ(std::string(user_.Shown().back().text.c_str()),
+              "Do you want to import the selected range before exiting ?");
+    EXPECT_EQ(Alarms()->GetCount(), 0);
+    EXPECT_FALSE(doc_->IsModified());
 }
 
 // The link's alarm synchronisation: it gives back what it was handed and

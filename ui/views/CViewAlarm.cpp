@@ -20,6 +20,7 @@
 #include "strings/docmodel.h"
 #include "strings/tableviews.h"
 #include "terminals/Terminal.h"
+#include "ui/dialogs/CDiaAlarmImport.h"
 #include "ui/framework/ComboFill.h"
 #include "ui/framework/ObjectClipboard.h"
 #include "ui/framework/UIRubberBand.h"
@@ -655,9 +656,12 @@ BOOL CViewAlarm::OnCommand(WPARAM wParam, LPARAM lParam)
             CTableFormView::OnCommand(wParam, lParam);
             FocusFirstEdit();
             return TRUE;
-        case IDC_IMPORT:
-            // The alarm import dialog is not part of this program yet.
+        case IDC_IMPORT: {
+            // The dialog tells the views about what it imported.
+            CDiaAlarmImport dialog(this);
+            dialog.DoModal();
             return TRUE;
+        }
         default:
             break;
         }
