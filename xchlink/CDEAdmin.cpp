@@ -11,7 +11,8 @@ constexpr int kCDEAdminProjectBlock = 580;
 constexpr int kCDEAdminProjectHost = 256;
 constexpr int kCDEAdminProjectPath = 318;
 constexpr int kCDEAdminAlarmTagId = 76;
-constexpr int kCDEAdminAlarmSelector = 606;
+constexpr int kCDEAdminAlarmText = 280;
+constexpr int kCDEAdminAlarmTypeCode = 606;
 constexpr int kCDEAdminAlarmBlock = 608;
 constexpr int32_t kCDEAdminAlarmClass = 20000;
 
@@ -127,10 +128,12 @@ tCDEErrCode CDEAddGlobalTag(CCDEinterface& link, const CDEGlobalTag& tag, int32_
     return CDEAddNode(link, CDERootNode(link), tag.name, 1, CDE_CLASS_GLOBAL_TAG, block, id);
 }
 
-tCDEErrCode CDEAddAlarmTag(CCDEinterface& link, const std::string& name, int32_t tagId, int16_t selector, int32_t* id)
+tCDEErrCode CDEAddAlarmTag(CCDEinterface& link, const std::string& name, int32_t tagId, int16_t typeCode,
+                           const std::string& text, int32_t* id)
 {
     std::string block(size_t(kCDEAdminAlarmBlock), '\0');
     CDEWriteInt32(CDEAdminBytes(block) + kCDEAdminAlarmTagId, tagId);
-    CDEWriteInt16(CDEAdminBytes(block) + kCDEAdminAlarmSelector, selector);
+    CDEWriteText(CDEAdminBytes(block), kCDEAdminAlarmText, kCDEAdminAlarmTypeCode - kCDEAdminAlarmText, text);
+    CDEWriteInt16(CDEAdminBytes(block) + kCDEAdminAlarmTypeCode, typeCode);
     return CDEAddNode(link, CDERootNode(link), name, 1, kCDEAdminAlarmClass, block, id);
 }

@@ -39,5 +39,8 @@ struct CDEGlobalTag {
     std::string description;
 };
 tCDEErrCode CDEAddGlobalTag(CCDEinterface& link, const CDEGlobalTag& tag, int32_t* id);
-// An alarm tag standing for a global tag, with its selector.
-tCDEErrCode CDEAddAlarmTag(CCDEinterface& link, const std::string& name, int32_t tagId, int16_t selector, int32_t* id);
+// A controller programming tool's alarm tag standing for a global tag: the
+// global tag's id, the alarm text and the data type code (160 for the alarm
+// tags the alarm synchronisation uses).
+tCDEErrCode CDEAddAlarmTag(CCDEinterface& link, const std::string& name, int32_t tagId, int16_t typeCode,
+                           const std::string& text, int32_t* id);

@@ -42,7 +42,7 @@ TEST(CDEAdmin, ControllersGlobalAndAlarmTagsAreAddedBelowTheRoot)
     int32_t global = 0;
     ASSERT_EQ(CDE_OK, CDEAddGlobalTag(link, tag, &global));
     int32_t alarm = 0;
-    ASSERT_EQ(CDE_OK, CDEAddAlarmTag(link, "PUMP alarm", global, 3, &alarm));
+    ASSERT_EQ(CDE_OK, CDEAddAlarmTag(link, "PUMP alarm", global, 160, "Pumps-overload", &alarm));
 
     std::vector<CMXCNode> nodes;
     ASSERT_EQ(CDE_OK, CDENodesWhere(link, "Parent=" + std::to_string(CDERootNode(link)), nodes));
@@ -55,7 +55,8 @@ TEST(CDEAdmin, ControllersGlobalAndAlarmTagsAreAddedBelowTheRoot)
     EXPECT_EQ(100, CDEReadInt32(g + kCDEGlobalTagAddress));
     const unsigned char* a = nodes[2].GetData().data();
     EXPECT_EQ(global, CDEReadInt32(a + 76));
-    EXPECT_EQ(3, CDEReadInt16(a + 606));
+    EXPECT_EQ("Pumps-overload", std::string(CDEReadText(a, 280, 326)));
+    EXPECT_EQ(160, CDEReadInt16(a + 606));
 
     // A tag added this way is found by the look-up of the link.
     unsigned char records[2 * CDE_TAG_RECORD_SIZE] = {};

@@ -36,7 +36,7 @@ int TagStoreToolUsage()
                  "  controller NAME [CLASS]                 (class 200 to 449, default 200)\n"
                  "  project NAME CONTROLLER-ID [PATH]\n"
                  "  tag NAME CONTROLLER-ID DEVICE ADDRESS TYPE-CODE [DESCRIPTION]\n"
-                 "  alarm NAME TAG-ID SELECTOR\n";
+                 "  alarm NAME TAG-ID TYPE-CODE [TEXT]         (type code 160: a synchronised alarm)\n";
     return 2;
 }
 
@@ -116,9 +116,9 @@ int main(int argc, char** argv)
         tag.typeCode = int16_t(c);
         tag.description = args.size() == 7 ? args[6] : "";
         result = CDEAddGlobalTag(link, tag, &id);
-    } else if (command == "alarm" && args.size() == 4 && TagStoreToolNumber(args[2], &a) &&
+    } else if (command == "alarm" && (args.size() == 4 || args.size() == 5) && TagStoreToolNumber(args[2], &a) &&
                TagStoreToolNumber(args[3], &b)) {
-        result = CDEAddAlarmTag(link, args[1], int32_t(a), int16_t(b), &id);
+        result = CDEAddAlarmTag(link, args[1], int32_t(a), int16_t(b), args.size() == 5 ? args[4] : "", &id);
     } else {
         return TagStoreToolUsage();
     }
