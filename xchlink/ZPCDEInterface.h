@@ -10,6 +10,7 @@
 #include "drivers/ZPMXChange.h"
 #include "platform/base/CString.h"
 #include "xchlink/CDEInterface.h"
+#include "xchlink/MXCAlarms.h"
 #include "xchlink/MXCRecords.h"
 
 #include <atomic>
@@ -21,13 +22,10 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class PLCDriver;
 class ZPCDEInterface;
-
-// The nodes an enumeration delivered, by node id (an alarm tag with a data
-// block by its tag id), in ascending order.
-using CMXCNodeMap = std::map<int32_t, std::unique_ptr<CMXCNode>>;
 
 // Kinds of the notices the designer gets besides added, deleted and
 // changed tags: tags the server refused to add, found in not every project,
@@ -212,6 +210,25 @@ public:
     CString GetPLCNameFromId(long id);
     long GetPLCIdFromPLCName(const char* name);
 
+    // ---- the alarm tag synchronisation's lists, each under the lock; the
+    // walks answer false after the last entry
+    void MXC_ClearProjectList();
+    void MXC_AddProject(const char* name, int16_t autoImport, int16_t stationNo, int16_t tsnpServer);
+    bool MXC_GetProject(bool first, CString& name, int16_t& autoImport, int16_t& stationNo, int16_t& tsnpServer);
+    void MXC_ClearBlockList();
+    void MXC_AddBlock(int16_t blockNo, const char* name);
+    void MXC_ClearTSNPServerList();
+    void MXC_AddTSNPServer(int16_t station);
+    void MXC_ClearAlarmList();
+    // An alarm of the same tag id is replaced.
+    void MXC_AddAlarm(const CMXCAlarm& alarm);
+    bool MXC_GetAlarm(bool first, CMXCAlarm& alarm);
+    void MXC_SetDefaultAlarmAttributes(const CMXCAlarm& defaults);
+    CMXCAlarm MXC_GetDefaultAlarmAttributes();
+    // Runs the synchronisation, in its dialog when interactive; true when
+    // it was carried out.
+    bool MXC_DoAlarmImport(bool interactive);
+
     // ---- the designer's interface: S_OK (0) or S_FALSE (1)
     int MXC_Configure();
     int MXC_GetString(int type, int index, CString& text);
@@ -244,7 +261,17 @@ public:
     CMXCProjectList m_listProjects;
     CMXCProjectList m_listOldProjects;
     std::list<CString> m_listErrors;
+    CMXCAlarmProjectList m_listAlarmProjects;
+    std::vector<std::unique_ptr<CMXCBlock>> m_listBlocks;
+    std::vector<std::unique_ptr<CMXCTSNPServer>> m_listTSNPServers;
+    CMXCAlarmMap m_mapAlarms;
+    CMXCAlarm m_alarmDefaults;
     int32_t m_bUseAlarmStack = 0;
+    // Where the walks of GetFirst/GetNextProject and of the alarms stand:
+    // the next project's index, the last alarm's tag id.
+    size_t m_nAlarmProjectPos = 0;
+    bool m_bAlarmWalked = false;
+    int32_t m_lAlarmPos = 0;
     int32_t m_bRefreshAfterCommit = 0;
     int32_t m_bDisplayAudits = 0;
     CString m_strTerminal;

@@ -103,6 +103,8 @@ HRESULT CZPMXChange::QueryInterface(const IID& iid, void** object)
         *object = static_cast<IZPMXChange*>(this);
     else if (iid == IID_IZPMXChange_Tag)
         *object = static_cast<IZPMXChange_Tag*>(this);
+    else if (iid == IID_IZPMXChange_AlarmImport)
+        *object = static_cast<IZPMXChange_AlarmImport*>(this);
     else
         *object = nullptr;
     if (!*object)

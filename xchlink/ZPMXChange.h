@@ -11,7 +11,7 @@
 
 class ZPCDEInterface;
 
-class CZPMXChange final : public IZPMXChange, public IZPMXChange_Tag {
+class CZPMXChange final : public IZPMXChange, public IZPMXChange_Tag, public IZPMXChange_AlarmImport {
 public:
     CZPMXChange();
     CZPMXChange(const CZPMXChange&) = delete;
@@ -42,6 +42,24 @@ public:
                  int32_t datatype) override;
     HRESULT GetNextNotify2(int32_t& kind, int32_t& tagId, CStringW& localName, CStringW& mxName, CStringW& address,
                            CStringW& comment, int32_t& datatype) override;
+
+    HRESULT ClearProjectList() override;
+    HRESULT AddProject(const CStringW& name, int16_t autoImport, int16_t stationNo, int16_t tsnpServer) override;
+    HRESULT GetFirstProject(CStringW& name, int16_t& autoImport, int16_t& stationNo, int16_t& tsnpServer) override;
+    HRESULT GetNextProject(CStringW& name, int16_t& autoImport, int16_t& stationNo, int16_t& tsnpServer) override;
+    HRESULT ClearBlockList() override;
+    HRESULT AddBlock(int16_t blockNo, const CStringW& name) override;
+    HRESULT ClearTSNPServerList() override;
+    HRESULT AddTSNPServer(int16_t server) override;
+    HRESULT ClearAlarmList() override;
+    HRESULT AddAlarm(const MXCAlarm& alarm) override;
+    HRESULT GetFirstAlarm(MXCAlarm& alarm) override;
+    HRESULT GetNextAlarm(MXCAlarm& alarm) override;
+    HRESULT SetDefaultAlarmAttributes(const MXCAlarmAttributes& attributes) override;
+    HRESULT GetDefaultAlarmAttributes(MXCAlarmAttributes& attributes) override;
+    HRESULT SetAlarmImportConfiguration(int16_t useAlarmStack) override;
+    HRESULT GetAlarmImportConfiguration(int16_t& useAlarmStack) override;
+    HRESULT DoAlarmImport(int16_t interactive) override;
 
     // The connection object (null when it could not be made).
     ZPCDEInterface* GetConnection() const { return m_link.get(); }
