@@ -23,6 +23,7 @@
 #include "terminals/EncoderFactory.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/MenuPick.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
@@ -82,35 +83,9 @@ protected:
     }
     void TearDown() override { ProjectTestTerminal::colorTerminal = 0; }
 
-    void PickFunctionsEntry(const char* entry)
-    {
-        CMainFrame* frame = GetMainFrame();
-        CMenu* menu = CMenu::FromHandle(GetActiveChildFrame()->m_hMenuShared);
-        frame->UpdateMenuCmdUI(menu);
-        CMenu* functions = nullptr;
-        for (int i = 0; i < menu->GetMenuItemCount() && !functions; ++i) {
-            CString text;
-            menu->GetMenuString(UINT(i), text, MF_BYPOSITION);
-            if (text == "&Functions")
-                functions = menu->GetSubMenu(i);
-        }
-        ASSERT_NE(functions, nullptr);
-        frame->UpdateMenuCmdUI(functions);
-        for (int i = 0; i < functions->GetMenuItemCount(); ++i) {
-            CString text;
-            functions->GetMenuString(UINT(i), text, MF_BYPOSITION);
-            if (text == entry) {
-                ASSERT_FALSE(functions->GetMenuState(UINT(i), MF_BYPOSITION) & MF_GRAYED) << entry;
-                frame->SendMessage(WM_COMMAND, functions->GetMenuItemID(i));
-                PumpWindowMessages();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no entry " << entry;
-    }
     CViewAlarmGroup* Open()
     {
-        PickFunctionsEntry("Alarm &groups...");
+        PickProjectMenu({"&Functions", "Alarm &groups..."});
         return dynamic_cast<CViewAlarmGroup*>(FindView(VIEW_ALARM_GROUPS, 0));
     }
     DAlarmGroupContainer* Groups() { return doc_->GetProject()->GetAlarmGroupContainer(); }
@@ -237,15 +212,7 @@ TEST_F(AlarmGroupViewTest, TheFirstGroupTakesThePlaceOfDefaultAndIsSaved)
     EXPECT_EQ(user_.Shown().size(), asked + 1) << "the edit is asked for";
     Groups()->GetGroupAt(0)->m_ActiveBgColor.SetValue(12);
 
-    const std::string path = (run_.Folder() / "groups.zpa").string();
-    dialogs_.Expect(AFX_IDD_FILESAVE, IDOK,
-                    [&](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(path.c_str()); });
-    GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
-    PumpWindowMessages();
-    doc_->OnCloseDocument();
-    PumpWindowMessages();
-    FlushDeferredDeletes();
-    doc_ = dynamic_cast<CZPWinDoc*>(run_.App().OpenDocumentFile(path.c_str()));
+    doc_ = SaveCloseAndOpen(run_, doc_, (run_.Folder() / "groups.zpa").string(), dialogs_);
     ASSERT_NE(doc_, nullptr);
     EXPECT_EQ(GroupNames(), std::vector<std::string>{"TANK"});
     EXPECT_EQ(Groups()->GetGroupAt(0)->m_ActiveBgColor.GetValue(), 12);

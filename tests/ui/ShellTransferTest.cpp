@@ -14,6 +14,7 @@
 #include "project/DSetupNetConnections.h"
 #include "project/DZPPort.h"
 #include "terminals/TerminalRegistry.h"
+#include "tests/support/MenuPick.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TcpTerminalPeer.h"
@@ -85,33 +86,6 @@ protected:
     }
     void TearDown() override { SetMessagePumpHook(nullptr); }
 
-    // The command of a menu entry reached by its texts from the project
-    // window's menu bar, run as the user picks it: every popup on the way
-    // and the entry must be enabled once their update handlers ran.
-    void Pick(std::vector<std::string> texts)
-    {
-        CMainFrame* frame = GetMainFrame();
-        ASSERT_NE(GetActiveChildFrame(), nullptr);
-        CMenu* menu = CMenu::FromHandle(GetActiveChildFrame()->m_hMenuShared);
-        for (size_t level = 0; level < texts.size(); ++level) {
-            frame->UpdateMenuCmdUI(menu);
-            int at = -1;
-            for (int i = 0; i < menu->GetMenuItemCount() && at < 0; ++i) {
-                CString text;
-                menu->GetMenuString(UINT(i), text, MF_BYPOSITION);
-                if (text == texts[level].c_str())
-                    at = i;
-            }
-            ASSERT_GE(at, 0) << "no entry " << texts[level];
-            ASSERT_FALSE(menu->GetMenuState(UINT(at), MF_BYPOSITION) & MF_GRAYED) << texts[level] << " is disabled";
-            if (level + 1 < texts.size()) {
-                menu = menu->GetSubMenu(at);
-                ASSERT_NE(menu, nullptr) << texts[level];
-            } else {
-                frame->SendMessage(WM_COMMAND, menu->GetMenuItemID(at));
-            }
-        }
-    }
     CZPWinDoc* NewProject()
     {
         dialogs_.Expect(CDiaProjSet::IDD, IDOK);
@@ -177,7 +151,7 @@ TEST_F(ShellTransferTest, ANewProjectGoesOverTcpIpToTheTerminalFromTheMenus)
         d.PressButton(CDiaComParam::IDC_USE_TCPIP);
         shellTransferShot(&d, "comm-settings.png");
     });
-    Pick({"&Transfer", "&Comm settings..."});
+    PickProjectMenu({"&Transfer", "&Comm settings..."});
     ASSERT_EQ(GetMain()->GetTransferPort().GetProtocol(), DZPPort::ProtocolTCPIP);
 
     // Transfer > Project > Send, the login answered with the peer's ports.
@@ -200,7 +174,7 @@ TEST_F(ShellTransferTest, ANewProjectGoesOverTcpIpToTheTerminalFromTheMenus)
         TypeInto(&d, CDiaTCPIPTransfer::IDC_PASSWORD, "secret");
         shellTransferShot(&d, "tcp-login.png");
     });
-    Pick({"&Transfer", "&Project..."});
+    PickProjectMenu({"&Transfer", "&Project..."});
     EXPECT_TRUE(user_.Shown().empty()) << (user_.Shown().empty() ? "" : user_.Shown()[0].text.c_str());
     EXPECT_EQ(endState, TS_READY);
     EXPECT_EQ(endStatus, CString("Ready"));
@@ -261,7 +235,7 @@ TEST_F(ShellTransferTest, TheExportWritesTheFileItProposesAndACancelLeavesNone)
         // Typed without its extension: the default one is added.
         save.SetFileNameText((folder / "plant").string().c_str());
     });
-    Pick({"&Transfer", "Export project transfer &file..."});
+    PickProjectMenu({"&Transfer", "Export project transfer &file..."});
     EXPECT_EQ(proposed, "plant.dat") << "the title with the extension dat";
     EXPECT_EQ(captions, std::vector<std::string>{"Exporting Transfer File"});
     ASSERT_TRUE(std::filesystem::exists(target));
@@ -281,7 +255,7 @@ TEST_F(ShellTransferTest, TheExportWritesTheFileItProposesAndACancelLeavesNone)
     dialogs_.Expect(AFX_IDD_FILESAVE, IDOK,
                     [&](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(cancelled.string().c_str()); });
     user_.Answer(IDOK);
-    Pick({"&Transfer", "Export project transfer &file..."});
+    PickProjectMenu({"&Transfer", "Export project transfer &file..."});
     EXPECT_EQ(captions, std::vector<std::string>{"Exporting Transfer File"});
     EXPECT_EQ(user_.Shown().size(), 1u) << "the failed save is reported";
     EXPECT_FALSE(std::filesystem::exists(cancelled));

@@ -17,6 +17,7 @@
 #include "project/DSymbolContainer.h"
 #include "render/DibUtilities.h"
 #include "terminals/TerminalRegistry.h"
+#include "tests/support/MenuPick.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUser.h"
@@ -178,33 +179,9 @@ protected:
         return Library()->AddSymbol(&symbol);
     }
     // Runs a menu item of the project window as the user picks it.
-    void Pick(const char* popup, const char* item)
-    {
-        CMainFrame* frame = GetMainFrame();
-        CMenu* menu = CMenu::FromHandle(GetActiveChildFrame()->m_hMenuShared);
-        frame->UpdateMenuCmdUI(menu);
-        for (int i = 0; i < menu->GetMenuItemCount(); ++i) {
-            CString text;
-            menu->GetMenuString(UINT(i), text, MF_BYPOSITION);
-            if (text != popup)
-                continue;
-            CMenu* sub = menu->GetSubMenu(i);
-            frame->UpdateMenuCmdUI(sub);
-            for (int j = 0; j < sub->GetMenuItemCount(); ++j) {
-                sub->GetMenuString(UINT(j), text, MF_BYPOSITION);
-                if (text == item) {
-                    ASSERT_FALSE(sub->GetMenuState(UINT(j), MF_BYPOSITION) & MF_GRAYED) << item;
-                    frame->SendMessage(WM_COMMAND, sub->GetMenuItemID(j));
-                    PumpWindowMessages();
-                    return;
-                }
-            }
-        }
-        ADD_FAILURE() << "no menu item " << item;
-    }
     CSymbolManager* OpenManager()
     {
-        Pick("&Functions", "&Symbol manager...\tCtrl+Y");
+        PickProjectMenu({"&Functions", "&Symbol manager...\tCtrl+Y"});
         return dynamic_cast<CSymbolManager*>(FindView(VIEW_SYMBOL_MANAGER, 0));
     }
     static CSymbolView* Editor() { return dynamic_cast<CSymbolView*>(FindView(VIEW_SYMBOL_EDITOR, 0)); }
@@ -282,7 +259,7 @@ TEST_F(SymbolEditorTest, EditDrawUpdateReachesTheProjectAndThePreview)
 
     editor->SetForeground(4);
     editor->SetBackground(14);
-    Pick("&Draw", "&Filled rectangle");
+    PickProjectMenu({"&Draw", "&Filled rectangle"});
     EXPECT_EQ(editor->GetTool(), CSymbolView::TOOL_FILLED_RECTANGLE);
     Drag(editor, CPoint(2, 2), CPoint(12, 10));
     EXPECT_TRUE(editor->IsModified());

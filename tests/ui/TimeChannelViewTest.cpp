@@ -15,6 +15,7 @@
 #include "project/DTimeChannel.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/MenuPick.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
@@ -88,35 +89,9 @@ protected:
     }
 
     // The Functions menu's entry, as the user picks it.
-    void PickFunctionsEntry(const char* entry)
-    {
-        CMainFrame* frame = GetMainFrame();
-        CMenu* menu = CMenu::FromHandle(GetActiveChildFrame()->m_hMenuShared);
-        frame->UpdateMenuCmdUI(menu);
-        CMenu* functions = nullptr;
-        for (int i = 0; i < menu->GetMenuItemCount() && !functions; ++i) {
-            CString text;
-            menu->GetMenuString(UINT(i), text, MF_BYPOSITION);
-            if (text == "&Functions")
-                functions = menu->GetSubMenu(i);
-        }
-        ASSERT_NE(functions, nullptr);
-        frame->UpdateMenuCmdUI(functions);
-        for (int i = 0; i < functions->GetMenuItemCount(); ++i) {
-            CString text;
-            functions->GetMenuString(UINT(i), text, MF_BYPOSITION);
-            if (text == entry) {
-                ASSERT_FALSE(functions->GetMenuState(UINT(i), MF_BYPOSITION) & MF_GRAYED) << entry;
-                frame->SendMessage(WM_COMMAND, functions->GetMenuItemID(i));
-                PumpWindowMessages();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no entry " << entry;
-    }
     CViewTimeCh* Open()
     {
-        PickFunctionsEntry("Time &channels...\tCtrl+T");
+        PickProjectMenu({"&Functions", "Time &channels...\tCtrl+T"});
         auto* view = dynamic_cast<CViewTimeCh*>(FindView(VIEW_TIME_CHANNELS, 0));
         if (view)
             PumpWindowMessages();

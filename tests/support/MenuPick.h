@@ -1,0 +1,21 @@
+#pragma once
+// The project window's menus as the user works them in a program run.
+
+#include "ui/shell/CZPWinDoc.h"
+
+#include <string>
+#include <vector>
+
+class ProgramRun;
+class ScriptedDialogs;
+
+// Runs the command of a menu entry of the active project window, reached
+// by its texts from the menu bar ("&Functions", "Data e&xchange..."): the
+// entry must be enabled once the update handlers ran, or the test fails
+// and nothing runs.
+void PickProjectMenu(const std::vector<std::string>& texts);
+
+// File > Save under the path (the file dialog answered with it), the
+// project closed and opened again: the new document (null when the open
+// failed).
+CZPWinDoc* SaveCloseAndOpen(ProgramRun& run, CZPWinDoc* doc, const std::string& path, ScriptedDialogs& dialogs);
