@@ -419,7 +419,7 @@ std::map<UINT, Expected> projectWindowCommandList()
         {30094, {Reach::Rule}}, // nor message libraries
         {30289, {Reach::Missing}},
         {30172, {Reach::Rule}}, // nor macros
-        {30174, {Reach::Missing}},
+        {30174, {Reach::Rule}}, // nor data exchange
         {30019, {Reach::Rule}}, // the block list shows no single block
         {30017, {Reach::Program}},
         {30122, {Reach::Dialog, CDiaIOChange::IDD}},

@@ -1,6 +1,6 @@
 // The commands of a project window that the document carries out: the
 // transfer, the project test, the block header, the bitmap editor, the
-// macro editor, the
+// macro editor, the data exchanges, the
 // display switches, the controller's I/O configuration and help, the
 // language texts and the status panes. A command whose dialog or view is
 // not in the program has no handler here, so menus and tool bars show it
@@ -24,6 +24,7 @@
 #include "terminals/Terminal.h"
 #include "transfer/ui/CDiaTransfer.h"
 #include "ui/dialogs/CDiaMacro.h"
+#include "ui/dialogs/CDriverDataExchange.h"
 #include "ui/dialogs/ProjectTest.h"
 #include "ui/editors/CViewBlockDiagram.h"
 #include "ui/editors/Toolboxes.h"
@@ -185,6 +186,16 @@ void CZPWinDoc::InstallCommands()
     OnUpdateCommand(ID_MACROS, [this](CCmdUI& ui) {
         Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
         ui.Enable(terminal && terminal->GetEncoder(kKindMacroEventContainer) && terminal->GetEncoder(kKindMacroKey));
+    });
+
+    // ---- the exchanges between the controllers, where the model has them
+    OnCommand(ID_DATA_EXCHANGE, [] {
+        DocCommandToolboxes hidden;
+        RunDataExchangeDialog(GetMainFrame());
+    });
+    OnUpdateCommand(ID_DATA_EXCHANGE, [this](CCmdUI& ui) {
+        Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
+        ui.Enable(terminal && terminal->GetEncoder(kKindDriverDataExchange));
     });
 
     // ---- display switches

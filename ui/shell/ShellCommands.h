@@ -41,6 +41,7 @@ enum : UINT {
     ID_VIEW_SYMBOL_MANAGER = 30055,
     ID_IO_NAMING = 30164,
     ID_MACROS = 30172,
+    ID_DATA_EXCHANGE = 30174,
     ID_INDICATOR_UNUSED1 = 30186,
     ID_INDICATOR_UNUSED2 = 30187,
     // Setup commands whose availability follows the terminal model.
