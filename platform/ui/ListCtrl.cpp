@@ -289,6 +289,13 @@ bool ReportListWidget::setText(int row, int column, const char* text)
 void ReportListWidget::mousePressEvent(QMouseEvent* event)
 {
     setFocus(Qt::MouseFocusReason);
+    if (event->button() == Qt::RightButton) {
+        if (CListCtrl* list = ListCtrlOf(this)) {
+            const QPoint p = event->position().toPoint();
+            list->OnRightClick(CPoint(p.x(), p.y()));
+        }
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     CListCtrl* list = ListCtrlOf(this);
@@ -600,6 +607,50 @@ void CListCtrl::ClickRow(int row, UINT keys)
     CRect r = w->itemRect(row < 0 || row >= w->rowCount() ? w->rowCount() : row, LVIR_BOUNDS);
     int x = std::max(0, r.left) + 2;
     SendMessage(WM_LBUTTONDOWN, keys, LPARAM(((r.top + 1) << 16) | (x & 0xFFFF)));
+}
+
+void CListCtrl::RightClickRow(int row)
+{
+    ReportListWidget* w = listOf(this);
+    if (!w)
+        return;
+    CRect r = w->itemRect(row < 0 || row >= w->rowCount() ? w->rowCount() : row, LVIR_BOUNDS);
+    OnRightClick(CPoint(std::max(0, r.left) + 2, r.top + 1));
+}
+
+void CListCtrl::OnRightClick(CPoint point)
+{
+    ReportListWidget* w = listOf(this);
+    if (!w)
+        return;
+    const int row = w->hitTest(point, nullptr);
+    if (row < 0 || !(w->row(row).state & LVIS_SELECTED))
+        SendMessage(WM_LBUTTONDOWN, 0, LPARAM(((point.y & 0xFFFF) << 16) | (point.x & 0xFFFF)));
+    if (!IsWindow())
+        return;
+    NMLISTVIEW click;
+    click.hdr.hwndFrom = GetSafeHwnd();
+    click.hdr.idFrom = std::uintptr_t(GetDlgCtrlID());
+    click.hdr.code = NM_RCLICK;
+    click.iItem = row;
+    click.ptAction = point;
+    SendMessage(OCM_NOTIFY, click.hdr.idFrom, reinterpret_cast<LPARAM>(&click));
+}
+
+DWORD CListCtrl::SetExtendedStyle(DWORD style)
+{
+    ReportListWidget* w = listOf(this);
+    if (!w)
+        return 0;
+    const DWORD previous = w->extendedStyle();
+    w->setExtendedStyle(style);
+    return previous;
+}
+
+DWORD CListCtrl::GetExtendedStyle() const
+{
+    ReportListWidget* w = listOf(this);
+    return w ? w->extendedStyle() : 0;
 }
 
 LRESULT CListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -952,6 +1003,29 @@ void CListCtrl::OnKeyDown(UINT key, UINT, UINT)
 
 // ---- painting ----
 
+namespace {
+
+// The lines below each shown row and right of each column.
+void drawGridLines(CDC& dc, ReportListWidget* w, int top, int last, const CRect& client)
+{
+    const COLORREF line = GetSysColor(COLOR_3DLIGHT);
+    int bottom = client.top;
+    for (int row = top; row < last; ++row) {
+        const CRect bounds = w->itemRect(row, LVIR_BOUNDS);
+        dc.FillSolidRect(CRect(client.left, bounds.bottom - 1, client.right, bounds.bottom), line);
+        bottom = bounds.bottom;
+    }
+    if (top >= last)
+        return;
+    int x = w->itemRect(top, LVIR_BOUNDS).left;
+    for (int c = 0; c < w->columnCount(); ++c) {
+        x += w->columnWidth(c);
+        dc.FillSolidRect(CRect(x - 1, client.top, x, bottom), line);
+    }
+}
+
+} // namespace
+
 void CListCtrl::OnPaint()
 {
     ReportListWidget* w = listOf(this);
@@ -999,4 +1073,6 @@ void CListCtrl::OnPaint()
         if ((r.state & LVIS_FOCUSED) && w->hasFocus())
             dc.DrawFocusRect(bounds);
     }
+    if (w->extendedStyle() & LVS_EX_GRIDLINES)
+        drawGridLines(dc, w, top, last, client);
 }

@@ -86,9 +86,20 @@ enum : int {
     LVN_ENDLABELEDITA = -106,
     LVN_COLUMNCLICK = -108,
     LVN_KEYDOWN = -155,
-    NM_DBLCLK = -3
+    NM_DBLCLK = -3,
+    NM_RCLICK = -5
 };
 
+// The extended styles of a report list: lines between the rows and the
+// columns, and the selection shown across the whole row (the only way
+// this list shows it).
+enum : DWORD { LVS_EX_GRIDLINES = 0x1, LVS_EX_FULLROWSELECT = 0x20 };
+
+// NM_RCLICK: a click with the right button (NMLISTVIEW with the row under
+// the pointer in iItem, -1 for none, and the point in ptAction); a row
+// not yet selected is selected first, as by the left button, and a click
+// beside the rows drops the selection.
+//
 // LVN_KEYDOWN: the key pressed in the list (before the list moves its
 // selection by it).
 struct NMLVKEYDOWN {
@@ -149,6 +160,9 @@ class CListCtrl : public CWnd {
     DECLARE_DYNAMIC(CListCtrl)
 public:
     BOOL Create(DWORD style, const CRect& rect, CWnd* parent, UINT id);
+    // Answers the previous extended style (LVS_EX_*).
+    DWORD SetExtendedStyle(DWORD style);
+    DWORD GetExtendedStyle() const;
 
     // ---- columns
     int InsertColumn(int column, const char* heading, int format = LVCFMT_LEFT, int width = -1);
@@ -229,6 +243,11 @@ public:
     // Clicks a row as the user would (with MK_SHIFT / MK_CONTROL); a row
     // out of range clicks the empty space below the rows.
     void ClickRow(int row, UINT keys = 0);
+    // Clicks a row with the right button as the user would (out of range:
+    // the empty space below the rows).
+    void RightClickRow(int row);
+    // What the right button does at a point of the rows.
+    void OnRightClick(CPoint point);
     // LVN_COLUMNCLICK to the control itself, then to its parent.
     void OnColumnClick(int column);
 };

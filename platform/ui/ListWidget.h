@@ -25,6 +25,12 @@ public:
     ReportListWidget(DWORD style, QWidget* parent);
 
     DWORD style() const { return m_style; }
+    DWORD extendedStyle() const { return m_extendedStyle; }
+    void setExtendedStyle(DWORD style)
+    {
+        m_extendedStyle = style;
+        viewport()->update();
+    }
     int rowCount() const { return int(m_rows.size()); }
     Row& row(int i) { return m_rows[size_t(i)]; }
     const Row& row(int i) const { return m_rows[size_t(i)]; }
@@ -78,6 +84,7 @@ private:
     void layoutChanged();
 
     DWORD m_style = 0;
+    DWORD m_extendedStyle = 0;
     std::vector<Row> m_rows;
     std::vector<int> m_formats;
     QHeaderView* m_header = nullptr;

@@ -42,7 +42,6 @@ enum : int {
     TVN_BEGINDRAG = -407,
     TVN_BEGINLABELEDIT = -410,
     TVN_ENDLABELEDIT = -411,
-    NM_RCLICK = -5,
 };
 
 struct TVITEM {
