@@ -1,7 +1,10 @@
 // The sheets of the symbol objects: symbols typed or picked with their
 // preview, the fixed or natural size, bitmap files, and the graphic block
 // view opening the sheets.
+#include "encoders/TOTxMultipleChoice.h"
 #include "platform/base/Profile.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/QtWindow.h"
@@ -11,6 +14,7 @@
 #include "project/DSymbol.h"
 #include "project/DSymbolContainer.h"
 #include "screenobjects/DGrSymbols.h"
+#include "terminals/EncoderFactory.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/GraphicTerminal.h"
@@ -38,23 +42,52 @@ namespace {
 
 const char* const kSymbolSheetsBuiltIn[] = {"ARROW", "VALVE", nullptr};
 
+// What the model offers beyond the graphic terminal's options.
+struct SymbolSheetsOptions {
+    // The multiple symbol moves vertically too.
+    bool verticalMove = false;
+};
+SymbolSheetsOptions g_symbolSheetsOptions;
+
+// Choice texts long enough for the text block's multiple choice sheet.
+struct SymbolSheetsChoiceEncoder : TOTxMultipleChoice {
+    using TOTxMultipleChoice::TOTxMultipleChoice;
+    int GetMaxTextLength() override { return 20; }
+};
+
+class SymbolSheetsTerminal : public GraphicTerminal {
+public:
+    SymbolSheetsTerminal()
+    {
+        if (g_symbolSheetsOptions.verticalMove)
+            SetEncoderClass(ENC_GrMultiSymbol, "TOGrMultiSymbol_K700");
+        if (!HasEncoderFactory("SymbolSheetsChoice"))
+            RegisterEncoderFactory("SymbolSheetsChoice",
+                                   [](Terminal* t) -> TObject* { return new SymbolSheetsChoiceEncoder(t); });
+        SetEncoderClass(ENC_TxMultipleChoice, "SymbolSheetsChoice");
+    }
+};
+
 } // namespace
 
 class SymbolSheetsTest : public ::testing::Test {
 protected:
     using D = DiaGrDigSymbolGeneral;
     using S = DiaGrStaticSymbolGeneral;
+    using M = DiaGrMultiSymbolGeneral;
+    using V = DiaGrMultiSymbolDynamics;
 
     void SetUp() override
     {
         GraphicTerminal::options = {};
+        g_symbolSheetsOptions = {};
         GraphicTerminal::options.symbolEncoder = "TOSymbol_K700";
         GraphicTerminal::options.builtInSymbols = kSymbolSheetsBuiltIn;
         GraphicTerminal::options.scalesSymbols = true;
         for (int id : {int(TestProjectEnvironment::kTerminalId), 9})
             TerminalRegistry::RegisterModelClass(
                 TerminalRegistry::GetClassNameById(id),
-                []() -> std::unique_ptr<Terminal> { return std::make_unique<GraphicTerminal>(); });
+                []() -> std::unique_ptr<Terminal> { return std::make_unique<SymbolSheetsTerminal>(); });
         ASSERT_TRUE(run_.Start());
         NewProject();
     }
@@ -203,6 +236,13 @@ TEST_F(SymbolSheetsTest, ResizableFixesTheSizeOnlyWhereTheModelScalesSymbols)
              s->m_Symbol.FromString("MOTOR");
              return s;
          }},
+        {"multiple",
+         [&] {
+             auto* s = Add(new DGrMultiSymbol());
+             s->m_Symbol[0].FromString("PUMP");
+             s->m_Symbol[3].FromString("MOTOR");
+             return s;
+         }},
     };
     for (const Kind& kind : kinds) {
         for (bool scales : {true, false}) {
@@ -239,10 +279,12 @@ TEST_F(SymbolSheetsTest, ResizableFixesTheSizeOnlyWhereTheModelScalesSymbols)
 
 TEST_F(SymbolSheetsTest, ASizeBeyondTheDisplayKeepsThePage)
 {
-    for (bool digital : {true, false}) {
-        SCOPED_TRACE(digital ? "digital" : "static");
-        DGrDynResize* object = digital ? static_cast<DGrDynResize*>(Add(new DGrDigSymbol()))
-                                       : static_cast<DGrDynResize*>(Add(new DGrStaticSymbol()));
+    const std::function<DGrDynResize*()> makers[] = {[&] { return Add(new DGrDigSymbol()); },
+                                                     [&] { return Add(new DGrStaticSymbol()); },
+                                                     [&] { return Add(new DGrMultiSymbol()); }};
+    for (const auto& make : makers) {
+        DGrDynResize* object = make();
+        SCOPED_TRACE(object->GetRuntimeClass()->m_lpszClassName);
         object->SetXSize(40);
         object->SetYSize(30);
         user_.Answer(IDOK);
@@ -340,4 +382,133 @@ TEST_F(SymbolSheetsTest, ADoubleClickInTheBlockViewOpensTheDigitalSymbolsSheet)
     }
     EXPECT_EQ(std::string(symbol->m_SymbolOn.GetString().c_str()), "ARROW");
     EXPECT_EQ(std::string(symbol->m_SymbolOff.GetString().c_str()), "MOTOR");
+}
+
+TEST_F(SymbolSheetsTest, TheMultipleSymbolListsTheModelsEntriesAndPicksClearsAndOffersTheMenu)
+{
+    auto* symbol = Add(new DGrMultiSymbol());
+    symbol->m_Symbol[0].FromString("PUMP");
+    symbol->m_Symbol[2].FromString("MOTOR");
+    std::vector<std::string> numbers, names, columns, menus;
+    std::string previewAfterPick, previewOfNone;
+    EXPECT_EQ(Edit<DiaGrMultiSymbol>(symbol,
+                                     [&](DiaGrMultiSymbol& sheet) {
+                                         M* g = sheet.general;
+                                         COEListCtrl& list = g->GetList();
+                                         for (int c = 0; c < list.GetColumnCount(); ++c)
+                                             columns.push_back(std::string(list.GetColumnHeading(c).c_str()) + " " +
+                                                               std::to_string(list.GetColumnWidth(c)));
+                                         EXPECT_EQ(list.GetExtendedStyle(),
+                                                   DWORD(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES));
+                                         for (int row = 0; row < list.GetItemCount(); ++row)
+                                             numbers.push_back(list.GetItemText(row, 0).c_str());
+                                         EXPECT_EQ(list.GetSingleSelection(), 0);
+                                         EXPECT_EQ(std::string(g->GetPreview().GetSymbol().c_str()), "PUMP");
+                                         // A double click on row 1 picks its symbol.
+                                         list.ClickRow(1);
+                                         {
+                                             ScriptedDialogs picker;
+                                             Pick(picker, "VALVE");
+                                             list.SendMessage(WM_LBUTTONDBLCLK, 0, 0);
+                                         }
+                                         previewAfterPick = g->GetPreview().GetSymbol().c_str();
+                                         // Delete in the list clears the selected entry (row 2).
+                                         list.ClickRow(2);
+                                         PressKey(&list, Qt::Key_Delete);
+                                         for (int row = 0; row < 3; ++row)
+                                             names.push_back(list.GetItemText(row, 1).c_str());
+                                         // The menu of a right click: on row 0 (a symbol), on
+                                         // row 2 (now empty) and beside the rows (nothing
+                                         // selected, so nothing previewed).
+                                         SetPopupMenuHandler([&](CMenu& menu) {
+                                             std::string shown;
+                                             for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+                                                 CString text;
+                                                 menu.GetMenuString(UINT(i), text, MF_BYPOSITION);
+                                                 const UINT state = menu.GetMenuState(UINT(i), MF_BYPOSITION);
+                                                 shown += "[" + std::string(text.c_str()) +
+                                                          ((state & MF_GRAYED) ? " grey" : "") +
+                                                          ((state & MF_DEFAULT) ? " default" : "") + "]";
+                                             }
+                                             menus.push_back(shown);
+                                             return menus.size() == 1 ? UINT(M::ID_CLEAR_SYMBOL) : 0u;
+                                         });
+                                         list.RightClickRow(0);
+                                         PumpWindowMessages();
+                                         list.RightClickRow(2);
+                                         list.RightClickRow(-1);
+                                         SetPopupMenuHandler(nullptr);
+                                         previewOfNone = g->GetPreview().GetSymbol().c_str();
+                                     }),
+              1);
+    EXPECT_EQ(columns, (std::vector<std::string>{"No 30", "Symbol 250"}));
+    EXPECT_EQ(numbers, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7"}));
+    EXPECT_EQ(previewAfterPick, "VALVE");
+    EXPECT_EQ(names, (std::vector<std::string>{"PUMP", "VALVE", ""}));
+    EXPECT_EQ(menus, (std::vector<std::string>{"[&Delete ][Select default]", "[&Delete  grey][Select default]",
+                                               "[&Delete  grey][Select default]"}));
+    EXPECT_EQ(previewOfNone, "");
+    EXPECT_EQ(std::string(symbol->m_Symbol[0].GetString().c_str()), "") << "the menu's Delete cleared row 0";
+    EXPECT_EQ(std::string(symbol->m_Symbol[1].GetString().c_str()), "VALVE");
+    EXPECT_EQ(std::string(symbol->m_Symbol[2].GetString().c_str()), "");
+}
+
+TEST_F(SymbolSheetsTest, TheMovePageNamesItsSignalsAndChecksThemUnseen)
+{
+    struct Case {
+        bool dynamics;
+        bool vertical;
+        const char* label; // null: no move page
+    };
+    for (const Case& c :
+         {Case{false, false, "Mo&ve signal:"}, Case{false, true, "Move &X signal:"}, Case{true, true, nullptr}}) {
+        SCOPED_TRACE(c.label ? c.label : "object dynamics");
+        GraphicTerminal::options.functions = c.dynamics;
+        g_symbolSheetsOptions.verticalMove = c.vertical;
+        NewProject();
+        auto* symbol = Add(new DGrMultiSymbol());
+        std::vector<std::string> titles;
+        std::string label;
+        Edit<DiaGrMultiSymbol>(
+            symbol,
+            [&](DiaGrMultiSymbol& sheet) {
+                for (int i = 0; i < sheet.GetPageCount(); ++i)
+                    titles.push_back(sheet.GetPage(i)->GetCaption().c_str());
+                EXPECT_EQ(sheet.move != nullptr, c.label != nullptr);
+                EXPECT_EQ(sheet.GetDynamicsPage() != nullptr, c.dynamics);
+                if (sheet.move) {
+                    sheet.SetActivePage(sheet.move);
+                    label = Text(sheet.move, V::IDC_MOVE_LABEL);
+                }
+            },
+            IDCANCEL);
+        EXPECT_EQ(titles, (std::vector<std::string>{"General", "Dynamics"}));
+        if (c.label)
+            EXPECT_EQ(label, c.label);
+    }
+    // Both addresses are judged although the page never showed: a refused
+    // vertical address brings the page up with its edit focused.
+    GraphicTerminal::options.functions = false;
+    g_symbolSheetsOptions.verticalMove = true;
+    NewProject();
+    auto* symbol = Add(new DGrMultiSymbol());
+    symbol->m_IOMove.SetAddress("D5");
+    symbol->m_IOMoveY.SetAddress("Q99");
+    user_.Answer(IDOK);
+    bool inFront = false;
+    int focused = 0;
+    Edit<DiaGrMultiSymbol>(
+        symbol,
+        [&](DiaGrMultiSymbol& sheet) {
+            sheet.PressButton(IDOK);
+            EXPECT_FALSE(sheet.IsEnded());
+            inFront = sheet.GetActivePage() == sheet.move;
+            focused = FocusedControlId();
+        },
+        IDCANCEL);
+    ASSERT_FALSE(user_.Shown().empty());
+    EXPECT_NE(std::string(user_.Shown().back().text.c_str()).find("Invalid I/O"), std::string::npos)
+        << user_.Shown().back().text.c_str();
+    EXPECT_TRUE(inFront);
+    EXPECT_EQ(focused, int(V::IDC_MOVE_Y));
 }

@@ -1,25 +1,36 @@
 #include "ui/sheets/DiaGrSymbolSheets.h"
 
+#include "encoders/TOGrSymbols.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/ResourceStrings.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/Menu.h"
 #include "project/DMain.h"
 #include "project/DSymbolContainer.h"
 #include "screenobjects/DGrSymbols.h"
 #include "terminals/Terminal.h"
 #include "ui/framework/OemText.h"
+#include "ui/sheets/DiaGrGeneralPages.h"
 #include "ui/sheets/DiaInputPages.h"
 #include "ui/sheets/ObjectSheetTable.h"
 
+#include "strings/drivers.h"
 #include "strings/keysandsymbols.h"
 #include "strings/sheets.h"
+#include "strings/shell.h"
+#include "strings/symbols.h"
 
+#include <algorithm>
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(DiaGrSymbolSizePage, CPropertyPageGeneral)
 IMPLEMENT_DYNAMIC(DiaGrDigSymbolGeneral, DiaGrSymbolSizePage)
 IMPLEMENT_DYNAMIC(DiaGrStaticSymbolGeneral, DiaGrSymbolSizePage)
+IMPLEMENT_DYNAMIC(DiaGrMultiSymbolGeneral, DiaGrSymbolSizePage)
+IMPLEMENT_DYNAMIC(DiaGrMultiSymbolDynamics, CPropertyPageGeneral)
 IMPLEMENT_DYNAMIC(DiaGrDigSymbol, ObjectSheet)
 IMPLEMENT_DYNAMIC(DiaGrStaticSymbol, ObjectSheet)
+IMPLEMENT_DYNAMIC(DiaGrMultiSymbol, ObjectSheet)
 
 namespace {
 
@@ -461,6 +472,259 @@ BOOL DiaGrStaticSymbolGeneral::OnCommand(WPARAM wParam, LPARAM lParam)
     return DiaGrSymbolSizePage::OnCommand(wParam, lParam);
 }
 
+// ---- the multiple symbol's General page ----
+
+namespace {
+
+constexpr WORD kSymbolSheetsDeleteKey = 0x2E;
+
+} // namespace
+
+DiaGrMultiSymbolGeneral::DiaGrMultiSymbolGeneral() : DiaGrSymbolSizePage(IDD, IDS_GENERAL_PAGE, true) {}
+
+DGrMultiSymbol* DiaGrMultiSymbolGeneral::symbol() const { return dynamic_cast<DGrMultiSymbol*>(edited()); }
+
+int DiaGrMultiSymbolGeneral::EntryCount()
+{
+    TOGrMultiSymbol* encoder = GetCurrentGrMultiSymbolEncoder();
+    return encoder ? std::clamp(encoder->GetSymbolCount(), 0, int(DGrMultiSymbol::kSymbols)) : 0;
+}
+
+void DiaGrMultiSymbolGeneral::DoDataExchange(CDataExchange* dx)
+{
+    DiaGrSymbolSizePage::DoDataExchange(dx);
+    DDX_Control(dx, IDC_SIGNAL_LABEL, m_signalLabel);
+    DDX_Control(dx, IDC_ADDRESS, m_address);
+    DDX_Control(dx, IDC_IO_BUTTON, m_ioButton);
+    DDX_Control(dx, IDC_INDEX, m_indexCombo);
+    DDX_Control(dx, IDC_DATATYPE, m_typeCombo);
+    DDX_Control(dx, IDC_IO_NAME, m_ioName);
+    DDX_Control(dx, IDC_LIST, m_list);
+    DDX_Control(dx, IDC_PREVIEW, m_preview);
+    exchangeSize(dx);
+}
+
+void DiaGrMultiSymbolGeneral::InitControls()
+{
+    InitBindings(this);
+    DGrMultiSymbol* s = symbol();
+    if (CIOControls* io = GetSheetGeneral()->GetIOControls(); io && s)
+        io->Init(&m_signalLabel, &m_address, &m_ioButton, &m_indexCombo,
+                 DiaGrGeneralPage::DataTypeChoice() ? &m_typeCombo : nullptr, &m_ioName, &s->m_IO);
+    m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    m_list.InsertColumn(0, LoadResString(IDS_SYMBOL_NO).c_str(), LVCFMT_LEFT, kNumberWidth);
+    m_list.InsertColumn(1, LoadResString(IDS_SYMBOL_PALETTE).c_str(), LVCFMT_LEFT, kSymbolWidth);
+    for (int i = 0; i < EntryCount(); ++i)
+        m_list.InsertItem(i, FormatString("%u", unsigned(i)).c_str());
+    FillSymbolColumn();
+    m_list.SelectSingle(0);
+    loadSize();
+    UpdateData(FALSE);
+    UpdateSizeControls();
+    PreviewSelected();
+}
+
+void DiaGrMultiSymbolGeneral::FillSymbolColumn()
+{
+    DGrMultiSymbol* s = symbol();
+    if (!s)
+        return;
+    for (int i = 0; i < m_list.GetItemCount() && i < DGrMultiSymbol::kSymbols; ++i)
+        m_list.SetItemText(i, 1, symbolSheetsDisplay(s->m_Symbol[i].GetString(), &m_list).c_str());
+}
+
+int DiaGrMultiSymbolGeneral::selectedEntry()
+{
+    const int row = m_list.IsWindow() ? m_list.GetSingleSelection() : -1;
+    return row >= 0 && row < EntryCount() ? row : -1;
+}
+
+void DiaGrMultiSymbolGeneral::PreviewSelected()
+{
+    DGrMultiSymbol* s = symbol();
+    const int row = selectedEntry();
+    m_previewed = s && row >= 0 ? s->m_Symbol[row].GetString() : CString();
+    m_preview.SetSymbol(m_previewed);
+}
+
+void DiaGrMultiSymbolGeneral::SelectSymbol()
+{
+    DGrMultiSymbol* s = symbol();
+    const int row = selectedEntry();
+    CString chosen;
+    if (s && row >= 0 && symbolSheetsPick(s->m_Symbol[row].GetString(), chosen)) {
+        s->m_Symbol[row].FromString(chosen);
+        FillSymbolColumn();
+        MarkModified(1);
+    }
+    PreviewSelected();
+}
+
+void DiaGrMultiSymbolGeneral::ClearSymbol()
+{
+    DGrMultiSymbol* s = symbol();
+    const int row = selectedEntry();
+    if (!s || row < 0)
+        return;
+    s->m_Symbol[row].FromString("");
+    FillSymbolColumn();
+    PreviewSelected();
+    MarkModified(1);
+}
+
+void DiaGrMultiSymbolGeneral::ShowListMenu()
+{
+    DGrMultiSymbol* s = symbol();
+    const int row = selectedEntry();
+    const bool clearable = s && row >= 0 && !s->m_Symbol[row].GetString().IsEmpty();
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING | (clearable ? 0u : UINT(MF_GRAYED)), ID_CLEAR_SYMBOL,
+                    LoadResString(IDS_DELETE_SYMBOL_ENTRY).c_str());
+    menu.AppendMenu(MF_STRING, ID_SELECT_SYMBOL, LoadResString(IDS_SELECT_FILE_START).c_str());
+    menu.SetDefaultItem(ID_SELECT_SYMBOL);
+    CPoint at;
+    GetCursorPos(&at);
+    menu.TrackPopupMenu(0, at.x, at.y, this);
+}
+
+std::unique_ptr<DGrObject> DiaGrMultiSymbolGeneral::makeSizedObject() const
+{
+    auto sized = std::make_unique<DGrMultiSymbol>();
+    if (DGrMultiSymbol* s = symbol())
+        for (int i = 0; i < DGrMultiSymbol::kSymbols; ++i)
+            sized->m_Symbol[i].FromString(s->m_Symbol[i].GetString());
+    return sized;
+}
+
+BOOL DiaGrMultiSymbolGeneral::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (CIOControls* io = GetSheetGeneral() ? GetSheetGeneral()->GetIOControls() : nullptr;
+        io && io->GetAddressEdit() == &m_address)
+        io->OnCommand(wParam, lParam);
+    const int id = symbolSheetsId(wParam);
+    const UINT code = symbolSheetsCode(wParam);
+    if (id == IDC_RESIZABLE && code == BN_CLICKED) {
+        OnResizableClicked();
+        return TRUE;
+    }
+    if ((id == IDC_SELECT && code == BN_CLICKED) || (UINT(id) == ID_SELECT_SYMBOL && lParam == 0)) {
+        SelectSymbol();
+        return TRUE;
+    }
+    if (UINT(id) == ID_CLEAR_SYMBOL && lParam == 0) {
+        ClearSymbol();
+        return TRUE;
+    }
+    return DiaGrSymbolSizePage::OnCommand(wParam, lParam);
+}
+
+BOOL DiaGrMultiSymbolGeneral::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header && int(header->idFrom) == IDC_LIST) {
+        switch (header->code) {
+        case OELN_SELCHANGED:
+            PreviewSelected();
+            return TRUE;
+        case NM_DBLCLK:
+            SelectSymbol();
+            return TRUE;
+        case NM_RCLICK:
+            ShowListMenu();
+            return TRUE;
+        case LVN_KEYDOWN:
+            if (reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey == kSymbolSheetsDeleteKey) {
+                ClearSymbol();
+                return TRUE;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return DiaGrSymbolSizePage::OnNotify(wParam, lParam, result);
+}
+
+// ---- the multiple symbol's move page ----
+
+DiaGrMultiSymbolDynamics::DiaGrMultiSymbolDynamics(CIOControls* move, CIOControls* moveY)
+    : CPropertyPageGeneral(IDD, IDS_FUNC_DYNAMICS), m_move(move), m_moveY(moveY)
+{
+}
+
+DGrMultiSymbol* DiaGrMultiSymbolDynamics::symbol() const
+{
+    CPropertySheetGeneral* sheet = GetSheetGeneral();
+    return sheet ? dynamic_cast<DGrMultiSymbol*>(sheet->GetEditedObject()) : nullptr;
+}
+
+void DiaGrMultiSymbolDynamics::DoDataExchange(CDataExchange* dx)
+{
+    CPropertyPageGeneral::DoDataExchange(dx);
+    const int ids[2][5] = {{IDC_MOVE_LABEL, IDC_MOVE, IDC_MOVE_BUTTON, IDC_MOVE_TYPE, IDC_MOVE_NAME},
+                           {IDC_MOVE_Y_LABEL, IDC_MOVE_Y, IDC_MOVE_Y_BUTTON, IDC_MOVE_Y_TYPE, IDC_MOVE_Y_NAME}};
+    for (int k = 0; k < 2; ++k) {
+        DDX_Control(dx, ids[k][0], m_label[k]);
+        DDX_Control(dx, ids[k][1], m_edit[k]);
+        DDX_Control(dx, ids[k][2], m_button[k]);
+        DDX_Control(dx, ids[k][3], m_type[k]);
+        DDX_Control(dx, ids[k][4], m_name[k]);
+    }
+    DDX_Text(dx, IDC_MOVE_LABEL, m_moveLabel);
+}
+
+void DiaGrMultiSymbolDynamics::InitControls()
+{
+    InitBindings(this);
+    DGrMultiSymbol* s = symbol();
+    if (!s)
+        return;
+    const bool types = DiaGrGeneralPage::DataTypeChoice() != 0;
+    m_move->Init(&m_label[0], &m_edit[0], &m_button[0], nullptr, types ? &m_type[0] : nullptr, &m_name[0],
+                 &s->m_IOMove);
+    m_moveY->Init(&m_label[1], &m_edit[1], &m_button[1], nullptr, types ? &m_type[1] : nullptr, &m_name[1],
+                  &s->m_IOMoveY);
+    m_moveLabel = LoadResString(s->m_IOMoveY.IsSupportedByTerminal() ? IDS_MOVE_X_SIGNAL : IDS_MOVE_SIGNAL);
+    UpdateData(FALSE);
+}
+
+int DiaGrMultiSymbolDynamics::Validate(CPropertySheetGeneral*, PageValidationResult& result)
+{
+    DGrMultiSymbol* s = symbol();
+    if (!IsWindow() && s) {
+        m_move->Attach(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &s->m_IOMove);
+        m_moveY->Attach(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &s->m_IOMoveY);
+    }
+    m_move->UpdateData(1);
+    m_moveY->UpdateData(1);
+    m_failed = nullptr;
+    for (CIOControls* g : {m_move, m_moveY}) {
+        if (!g->ValidateWithFocus()) {
+            g->UpdateData(1);
+            m_failed = g;
+            result.SetControl(g->GetAddressEdit());
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void DiaGrMultiSymbolDynamics::FocusResultControl(PageValidationResult& result)
+{
+    if (m_failed && m_failed->GetAddressEdit() && m_failed->GetAddressEdit()->IsWindow())
+        m_failed->GetAddressEdit()->SetFocus();
+    else
+        CPropertyPageGeneral::FocusResultControl(result);
+}
+
+BOOL DiaGrMultiSymbolDynamics::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (!m_move->OnCommand(wParam, lParam))
+        m_moveY->OnCommand(wParam, lParam);
+    return CPropertyPageGeneral::OnCommand(wParam, lParam);
+}
+
 // ---- the sheets ----
 
 DiaGrDigSymbol::DiaGrDigSymbol(DBase* object) : ObjectSheet(IDS_GR_DIGITAL_SYMBOL, object, kIOGroup)
@@ -483,6 +747,32 @@ DiaGrStaticSymbol::DiaGrStaticSymbol(DBase* object) : ObjectSheet(IDS_GR_STATIC_
 
 void DiaGrStaticSymbol::WriteBackFirst() { general->ApplySize(); }
 
+DiaGrMultiSymbol::DiaGrMultiSymbol(DBase* object) : ObjectSheet(IDS_GR_MULTI_SYMBOL, object, kIOGroup)
+{
+    auto* s = copy<DGrMultiSymbol>();
+    AddPage(general = new DiaGrMultiSymbolGeneral());
+    addDynamicsPage();
+    if (!GetDynamicsPage() && (s->m_IOMoveY.IsSupportedByTerminal() || s->m_IOMove.IsSupportedByTerminal()))
+        AddPage(move = new DiaGrMultiSymbolDynamics(&m_move, &m_moveY));
+}
+
+DiaGrMultiSymbol::~DiaGrMultiSymbol()
+{
+    // The pages go with the window, before the groups they point at.
+    if (IsWindow())
+        DestroyWindow();
+}
+
+void DiaGrMultiSymbol::WriteBackFirst() { general->ApplySize(); }
+
+void DiaGrMultiSymbol::WriteBackExtra()
+{
+    if (move) {
+        m_move.UpdateData(1);
+        m_moveY.UpdateData(1);
+    }
+}
+
 namespace {
 
 template <class Sheet>
@@ -498,6 +788,7 @@ const std::vector<ObjectSheetEntry>& SymbolSheetTable()
     static const std::vector<ObjectSheetEntry> table = {
         {"DiaGrDigSymbol", &symbolSheetMake<DiaGrDigSymbol>},
         {"DiaGrStaticSymbol", &symbolSheetMake<DiaGrStaticSymbol>},
+        {"DiaGrMultiSymbol", &symbolSheetMake<DiaGrMultiSymbol>},
     };
     return table;
 }

@@ -187,6 +187,134 @@ private:
     CVOXEditOem m_edit;
 };
 
+// "General" of the multiple symbol: the register, the list of symbol
+// entries (as many as the model allows), the selected entry's preview
+// and the size. An entry is picked with "Sele&ct", a double click or the
+// list's menu, and cleared with Delete or the menu.
+class DiaGrMultiSymbolGeneral : public DiaGrSymbolSizePage {
+    DECLARE_DYNAMIC(DiaGrMultiSymbolGeneral)
+public:
+    enum : UINT { IDD = 143 };
+    enum : int {
+        IDC_SIGNAL_LABEL = 337,
+        IDC_ADDRESS = 338,
+        IDC_IO_BUTTON = 339,
+        IDC_INDEX = 334,
+        IDC_DATATYPE = 335,
+        IDC_IO_NAME = 340,
+        IDC_LIST = 712,
+    };
+    // The widths of the list's columns.
+    static constexpr int kNumberWidth = 30;
+    static constexpr int kSymbolWidth = 250;
+    DiaGrMultiSymbolGeneral();
+
+    void DoDataExchange(CDataExchange* dx) override;
+    void InitControls() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    // The entries' display names into the "Symbol" column.
+    void FillSymbolColumn();
+    // The selected entry into the preview (nothing without a selection).
+    void PreviewSelected();
+    void SelectSymbol();
+    void ClearSymbol();
+    // The list's menu at the cursor: "&Delete " and the default "Select".
+    void ShowListMenu();
+    // How many entries the model allows.
+    static int EntryCount();
+    COEListCtrl& GetList() { return m_list; }
+
+    CString m_previewed;
+
+protected:
+    std::unique_ptr<DGrObject> makeSizedObject() const override;
+
+private:
+    DGrMultiSymbol* symbol() const;
+    // The selected row when it is an entry of the model, else -1.
+    int selectedEntry();
+
+    CWnd m_signalLabel;
+    CIOEdit m_address;
+    CIOButton m_ioButton;
+    CComboBox m_indexCombo;
+    CComboBox m_typeCombo;
+    CWnd m_ioName;
+    COEListCtrl m_list;
+};
+
+// "Dynamics" of a multiple symbol on a model without object dynamics: the
+// registers that move it, horizontally (or only) and vertically.
+class DiaGrMultiSymbolDynamics : public CPropertyPageGeneral {
+    DECLARE_DYNAMIC(DiaGrMultiSymbolDynamics)
+public:
+    enum : UINT { IDD = 606 };
+    enum : int {
+        IDC_MOVE_LABEL = 341,
+        IDC_MOVE = 342,
+        IDC_MOVE_BUTTON = 343,
+        IDC_MOVE_NAME = 345,
+        IDC_MOVE_TYPE = 1059,
+        IDC_MOVE_Y_LABEL = 344,
+        IDC_MOVE_Y = 346,
+        IDC_MOVE_Y_BUTTON = 347,
+        IDC_MOVE_Y_NAME = 349,
+        IDC_MOVE_Y_TYPE = 1351,
+    };
+    // The sheet's groups of IOMove and IOMoveY.
+    DiaGrMultiSymbolDynamics(CIOControls* move, CIOControls* moveY);
+
+    void DoDataExchange(CDataExchange* dx) override;
+    void InitControls() override;
+    // Both addresses, also when the page was never shown.
+    int Validate(CPropertySheetGeneral* sheet, PageValidationResult& result) override;
+    // The failing group's address edit, also when the check brought the
+    // page up for the first time.
+    void FocusResultControl(PageValidationResult& result) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    CString m_moveLabel;
+
+private:
+    DGrMultiSymbol* symbol() const;
+
+    CIOControls* m_move;
+    CIOControls* m_moveY;
+    CIOControls* m_failed = nullptr;
+    CWnd m_label[2];
+    CIOEdit m_edit[2];
+    CIOButton m_button[2];
+    CComboBox m_type[2];
+    CWnd m_name[2];
+};
+
+// "Multisymbol": General, then Dynamics, or on models without object
+// dynamics the move page where the model moves the object. The sheet
+// owns the register's group and the two move groups.
+class DiaGrMultiSymbol : public ObjectSheet {
+    DECLARE_DYNAMIC(DiaGrMultiSymbol)
+public:
+    explicit DiaGrMultiSymbol(DBase* object);
+    ~DiaGrMultiSymbol() override;
+
+    CIOControls* GetMoveGroup() { return &m_move; }
+    CIOControls* GetMoveYGroup() { return &m_moveY; }
+
+    DiaGrMultiSymbolGeneral* general;
+    // Null where the model has object dynamics or no move.
+    DiaGrMultiSymbolDynamics* move = nullptr;
+
+protected:
+    void WriteBackFirst() override;
+    void WriteBackExtra() override;
+
+private:
+    CIOControls m_move;
+    CIOControls m_moveY;
+};
+
 // "Digital symbol": General, Access (operator input and security level),
 // Dynamics.
 class DiaGrDigSymbol : public ObjectSheet {
