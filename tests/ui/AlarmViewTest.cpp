@@ -22,6 +22,7 @@
 #include "project/DAlarmContainer.h"
 #include "project/DAlarmGroup.h"
 #include "project/DProject.h"
+#include "project/DTextLibrary.h"
 #include "screenobjects/DTxAnalog.h"
 #include "screenobjects/DTxStatic.h"
 #include "terminals/EncoderFactory.h"
@@ -66,10 +67,16 @@ public:
     {
         if (hint != HINT_OBJECT_DELETING)
             return;
+        if (dynamic_cast<DTxObject*>(object)) {
+            deleted.push_back(kField);
+            return;
+        }
         DAlarmContainer* alarms = GetCurrentProject()->GetAlarmContainer();
         POSITION p = nullptr;
         deleted.push_back(alarms->IndexOf(dynamic_cast<DBase*>(object), p));
     }
+    // A text field of an alarm, not an alarm.
+    static constexpr int kField = -1;
     std::vector<int> deleted;
 };
 IMPLEMENT_DYNCREATE(AlarmViewDeleteRecorder, CFormViewGeneral)
@@ -290,6 +297,118 @@ TEST_F(AlarmViewTest, TheTextControlKeepsItsFieldsInStepWithTheWindow)
     EXPECT_EQ(Objects(view), (std::vector<std::string>{"0:AB---C"}));
 }
 
+TEST_F(AlarmViewTest, TheInsertCommandsAndF4OpenTheFieldsSheet)
+{
+    CViewAlarm* view = Open();
+    ASSERT_NE(view, nullptr);
+    QLineEdit* line = TextEdit(view);
+    TypeInto(view, CViewAlarm::IDC_TEXT, "Level ");
+    line->setFocus();
+    line->setCursorPosition(6);
+    PumpWindowMessages();
+    // The text tool's button: the new field's sheet, then its placeholder.
+    dialogs_.Expect(0, IDOK);
+    GetMainFrame()->SendMessage(WM_COMMAND, CViewAlarm::ID_INSERT_ANALOG_NUMERIC);
+    PumpWindowMessages();
+    ASSERT_EQ(dialogs_.Shown().size(), 1u);
+    EXPECT_EQ(Objects(view), (std::vector<std::string>{"0:Level ", "6:#"}));
+    const std::string shown = line->text().toStdString();
+    EXPECT_EQ(shown.substr(0, 8), "Level #-");
+    EXPECT_EQ(shown.find_first_not_of('-', 7), std::string::npos) << shown;
+
+    // F4 on the field opens its sheet again; a cancelled sheet changes
+    // nothing.
+    line->setFocus();
+    line->setCursorPosition(6);
+    dialogs_.Expect(0, IDCANCEL);
+    QTest::keyClick(line, Qt::Key_F4);
+    PumpWindowMessages();
+    EXPECT_EQ(dialogs_.Shown().size(), 2u);
+    EXPECT_EQ(line->text().toStdString(), shown);
+
+    TypeInto(view, CViewAlarm::IDC_SIGNAL, "M0");
+    Click(view, CViewAlarm::IDC_ADD);
+    ASSERT_EQ(Alarms()->GetCount(), 1);
+    EXPECT_EQ(AlarmTexts()[0].substr(0, 7), "Level #");
+}
+
+TEST_F(AlarmViewTest, InAUnicodeProjectTheKeysOfTheSixteenBitEditKeepTheFields)
+{
+    DProject* project = doc_->GetProject();
+    ASSERT_EQ(project->AddUserLanguage(nullptr, "English"), 0);
+    project->GetUserLanguageTable(0)->SetUnicode(1);
+    ASSERT_TRUE(project->UseUnicodeTexts());
+    // The Unicode font was chosen before.
+    WriteProfileString("General", "UnicodeFontFaceName", "DejaVu Sans Mono");
+    CViewAlarm* view = Open();
+    ASSERT_NE(view, nullptr);
+    CAlarmEdit& edit = view->GetTextEdit();
+    DAlarm alarm;
+    alarm.AddStaticTextW(CStringW(u"AB"), 0, 0);
+    auto* field = new DTxAnaNumeric;
+    field->m_Positions.SetValue(4);
+    field->SetCol(2);
+    alarm.AddTail(field);
+    alarm.UpdateLength();
+    edit.SetAlarm(&alarm);
+    auto* line = qobject_cast<QLineEdit*>(WidgetOf(edit.GetInnerEditor()));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text().toStdString(), "AB#---");
+    auto columns = [&] {
+        std::vector<std::string> out;
+        for (const std::string& object : Objects(view))
+            out.push_back(object.substr(0, object.find(':')) + (object.back() == '#' ? "#" : ""));
+        return out;
+    };
+
+    line->setFocus();
+    line->setCursorPosition(1);
+    QTest::keyClick(line, Qt::Key_X);
+    PumpWindowMessages();
+    EXPECT_EQ(line->text().toStdString(), "AxB#---");
+    EXPECT_EQ(columns(), (std::vector<std::string>{"0", "3#"}));
+    // Typed on the placeholder: nothing changes.
+    for (int col : {3, 5}) {
+        line->setCursorPosition(col);
+        QTest::keyClick(line, Qt::Key_X);
+        PumpWindowMessages();
+        EXPECT_EQ(line->text().toStdString(), "AxB#---") << col;
+        EXPECT_EQ(columns(), (std::vector<std::string>{"0", "3#"})) << col;
+    }
+    // Shift+Right takes the whole field, Delete removes it.
+    line->setCursorPosition(3);
+    QTest::keyClick(line, Qt::Key_Right, Qt::ShiftModifier);
+    PumpWindowMessages();
+    EXPECT_EQ(line->selectedText().toStdString(), "#---");
+    QTest::keyClick(line, Qt::Key_Delete);
+    PumpWindowMessages();
+    EXPECT_EQ(line->text().toStdString(), "AxB");
+    EXPECT_EQ(columns(), std::vector<std::string>{"0"});
+    WriteProfileString("General", "UnicodeFontFaceName", nullptr);
+}
+
+TEST_F(AlarmViewTest, InAMultiLanguageProjectAlarmsReferToTheirGroupsEntry)
+{
+    DAlarmGroup pumps;
+    pumps.m_GroupName.FromString("PUMPS");
+    Groups()->AddGroupCopy(&pumps);
+    ASSERT_EQ(0, doc_->GetProject()->AddUserLanguage(nullptr, "English"));
+    ASSERT_TRUE(doc_->GetProject()->IsMultiLanguageEnabled());
+    const uint32_t entry = Groups()->FindGroup("PUMPS")->m_GroupName.GetLibIndex();
+    ASSERT_NE(entry, 0u);
+    CViewAlarm* view = Open();
+    ASSERT_NE(view, nullptr);
+    TypeInto(view, CViewAlarm::IDC_TEXT, "Pump 1");
+    TypeInto(view, CViewAlarm::IDC_SIGNAL, "M0");
+    ChooseComboEntry(view, CViewAlarm::IDC_GROUP, "PUMPS");
+    Click(view, CViewAlarm::IDC_ADD);
+    ASSERT_EQ(Alarms()->GetCount(), 1);
+    EXPECT_EQ(Alarms()->GetAlarmAt(0)->m_GroupName.GetLibIndex(), entry);
+    view->GetListCtrl()->ClickRow(0);
+    PumpWindowMessages();
+    EXPECT_EQ(ComboEntryShown(view, CViewAlarm::IDC_GROUP), "PUMPS");
+}
+
 TEST(AlarmTextPasteTest, PastedTextIsCleanedAndGoesInInPiecesOf79)
 {
     struct Case {
@@ -446,6 +565,11 @@ TEST_F(AlarmViewTest, DeletingRowsTwoAndFiveRemovesFromTheHighestAndRenumbers)
 {
     for (const char* text : {"A", "B", "C", "D", "E", "F"})
         AddAlarm("M1", text);
+    // E shows a value: the views hear of it before its alarm goes.
+    auto* value = new DTxAnaNumeric;
+    value->SetCol(2);
+    Alarms()->GetAlarmAt(4)->AddTail(value);
+    Alarms()->GetAlarmAt(4)->UpdateLength();
     CViewAlarm* view = Open();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(OpenViewOfKind(VIEW_IO_XREF, 0, RUNTIME_CLASS(AlarmViewDeleteRecorder)));
@@ -459,7 +583,7 @@ TEST_F(AlarmViewTest, DeletingRowsTwoAndFiveRemovesFromTheHighestAndRenumbers)
     Click(view, CTableFormView::IDC_DELETE);
     ASSERT_EQ(user_.Shown().size(), 1u);
     EXPECT_EQ(user_.Shown()[0].text, "Selected alarm will be deleted. Proceed?");
-    EXPECT_EQ(recorder->deleted, (std::vector<int>{4, 1}));
+    EXPECT_EQ(recorder->deleted, (std::vector<int>{AlarmViewDeleteRecorder::kField, 4, 1}));
     EXPECT_EQ(AlarmTexts(), (std::vector<std::string>{"A", "C", "D", "F"}));
     EXPECT_EQ(Column(view, 0), (std::vector<std::string>{"1", "2", "3", "4"}));
 }
@@ -593,6 +717,7 @@ TEST_F(AlarmImportTest, WhatCannotBeImportedIsRefusedWithTheFocusOnTheCulprit)
         int focus;
     };
     const Case cases[] = {
+        {"D0", "D1", true, "Must not be blank", D::IDC_CONDITION},
         {"", "M1", false, "Please specify a start I/O!", D::IDC_START},
         {"M40", "M1", false, "Please specify an IO that exists in the file!", D::IDC_START},
         {"M1", "M40", false, "Please specify an IO that exists in the file!", D::IDC_END},
@@ -601,7 +726,6 @@ TEST_F(AlarmImportTest, WhatCannotBeImportedIsRefusedWithTheFocusOnTheCulprit)
         {"M5", "M1", false, "Start I/O has to be less than end I/O!", D::IDC_END},
         {"D0", "D1", false, "Digital alarm can not be used together with a analog IO", D::IDC_DIGITAL},
         {"M0", "M1", true, "Analog alarm can not be used together with a digital IO", D::IDC_ANALOG},
-        {"D0", "D1", true, "Must not be blank", D::IDC_CONDITION},
     };
     doc_->SetModifiedFlag(FALSE);
     RunImport(view, [&](CDialog& d) {

@@ -104,6 +104,7 @@ BOOL CDiaAlarmImport::OnInitDialog()
 
     // 3. The trigger: digital, alarm when on.
     FillComboFromEnum(&m_conditionCombo, m_work.m_Condition);
+    m_conditionCombo.SetCurSel(-1);
     alarmImportEnable(this, IDC_CONDITION, false);
     alarmImportEnable(this, IDC_CONDITION_VALUE, false);
     alarmImportEnable(this, IDC_DIGITAL, true);
@@ -127,6 +128,8 @@ BOOL CDiaAlarmImport::OnInitDialog()
             }
         }
     }
+
+    matchBlockName();
 
     // 5. Acknowledge and history on.
     alarmImportCheck(this, IDC_ACK_REQUIRED, true);

@@ -85,7 +85,12 @@ void CAlarmEdit::Refresh()
         return;
     m_updating = true;
     if (GetUnicodeMode()) {
-        SetWideText(m_alarm.RenderTextW(width));
+        // The 16-bit editor may hold a character just typed that the
+        // objects refused: it shows the objects' line again.
+        const CStringW wide = m_alarm.RenderTextW(width);
+        SetWideText(wide);
+        if (CUniEdit* inner = GetInnerEditor(); inner && GetWideText() != wide)
+            inner->SetData(wide);
     } else {
         const CString shown = OemTextForControl(line, this);
         if (GetWindowText() != shown)
@@ -287,7 +292,7 @@ void CAlarmEdit::OnWindowEdited()
         const unsigned touched = typing.backspace ? (typing.col ? typing.col - 1 : 0) : typing.col;
         const bool onField = (!typing.backspace || typing.col > 0) && isDynamicAt(touched);
         const int width = GetTextWidth();
-        if (onField || (!typing.backspace && (int(caret) > width || windowText().GetLength() > width))) {
+        if (onField || (!typing.backspace && (int(caret) > width || shownLength() > width))) {
             Refresh();
             SetCaret(typing.col);
             return;
@@ -298,26 +303,42 @@ void CAlarmEdit::OnWindowEdited()
     SetCaret(caret);
 }
 
+bool CAlarmEdit::onKeyDown(UINT key)
+{
+    if (key == UINT(VK_SHIFT) || key == UINT(VK_CONTROL))
+        return false;
+    if (handleKey(key))
+        return true;
+    // Typing follows: the window changes its text, then tells us.
+    int start = 0, end = 0;
+    GetSel(start, end);
+    m_typing.pending = true;
+    m_typing.backspace = key == kAlarmEditBack;
+    m_typing.selection = start != end;
+    m_typing.col = unsigned(std::max(0, start));
+    return false;
+}
+
+bool CAlarmEdit::OnInnerEditorMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    (void)lParam;
+    if (message != WM_KEYDOWN || !onKeyDown(UINT(wParam)))
+        return false;
+    DiscardCurrentKey();
+    return true;
+}
+
+int CAlarmEdit::shownLength() { return GetUnicodeMode() ? GetWideText().GetLength() : windowText().GetLength(); }
+
 LRESULT CAlarmEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_KEYDOWN: {
-        const UINT key = UINT(wParam);
-        if (key == UINT(VK_SHIFT) || key == UINT(VK_CONTROL) || GetUnicodeMode())
-            break;
-        if (handleKey(key)) {
+    case WM_KEYDOWN:
+        if (onKeyDown(UINT(wParam))) {
             DiscardCurrentKey();
             return 0;
         }
-        // Typing follows: the window changes its text, then tells us.
-        int start = 0, end = 0;
-        GetSel(start, end);
-        m_typing.pending = true;
-        m_typing.backspace = key == kAlarmEditBack;
-        m_typing.selection = start != end;
-        m_typing.col = unsigned(std::max(0, start));
         break;
-    }
     case WM_KEYUP: {
         const LRESULT result = CUniCodeEdit::WindowProc(message, wParam, lParam);
         if (m_alarm.HasSelection())
@@ -358,7 +379,7 @@ int CAlarmEdit::CanInsertObject()
     if (!IsWindow() || !m_alarm.AcceptsType(kAlarmEditAnalogNumeric))
         return 0;
     CWnd* focus = GetFocusWindow();
-    const bool focused = focus && (focus == this || focus->GetSafeHwnd() == GetInnerHandle());
+    const bool focused = focus && (focus->GetSafeHwnd() == GetSafeHwnd() || focus->GetSafeHwnd() == GetInnerHandle());
     return focused && m_alarm.CanInsertObjectAt(m_alarm.GetCursor()) ? 1 : 0;
 }
 

@@ -63,6 +63,9 @@ public:
     void OnWindowEdited();
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // In Unicode mode the keys go to the 16-bit editor laid over the
+    // control: they are handled as the control's own.
+    bool OnInnerEditorMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     CString windowText();
@@ -70,6 +73,9 @@ private:
     // The window's selection as the alarm's, widened to whole fields.
     void takeWindowSelection();
     bool handleKey(UINT key);
+    // A key down: true when the control handled it (the window must not).
+    bool onKeyDown(UINT key);
+    int shownLength();
     bool isDynamicAt(unsigned col) const;
     void tellParentChanged();
 

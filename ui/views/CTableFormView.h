@@ -106,7 +106,7 @@ protected:
     void ShowPendingObject();
     // The I/O cross reference and the project test hear of each object
     // added (20), changed (19) or about to be deleted (18).
-    void TellReferenceViews(int hint, DBase* object);
+    virtual void TellReferenceViews(int hint, DBase* object);
     // Text copy mode of the project's language tool (0, 1 or 2).
     void SetTextCopyMode(int mode);
     void SetDefaultButton(int id);

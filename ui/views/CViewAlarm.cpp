@@ -15,6 +15,7 @@
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DProject.h"
+#include "screenobjects/DTxObject.h"
 #include "strings/alarms.h"
 #include "strings/blocklist.h"
 #include "strings/docmodel.h"
@@ -397,6 +398,17 @@ void CViewAlarm::onColumnClick(int column)
     m_list.SetHighlightColumn(column);
 }
 
+void CViewAlarm::TellReferenceViews(int hint, DBase* object)
+{
+    if (auto* alarm = dynamic_cast<DAlarm*>(object); alarm && hint == HINT_OBJECT_DELETING) {
+        POSITION p;
+        for (DBase* b = alarm->GetFirst(p); b; b = alarm->GetNext(p))
+            if (auto* field = dynamic_cast<DTxObject*>(b); field && !field->IsStaticText())
+                CTableFormView::TellReferenceViews(hint, field);
+    }
+    CTableFormView::TellReferenceViews(hint, object);
+}
+
 void CViewAlarm::DeleteSelected(bool confirm)
 {
     CTableFormView::DeleteSelected(confirm);
@@ -451,7 +463,7 @@ void CViewAlarm::LoadControls()
     m_remote.UpdateData(0);
     if (m_mailList.IsWindow())
         m_mailList.Fill(m_mailTo.c_str());
-    selectGroupOfWork();
+    selectGroupOf(&work);
     const bool analog =
         work.m_ConditionValue.IsSupportedByTerminal() && work.m_Condition.GetValue() != DAlarm::ConditionField::None;
     viewAlarmCheck(this, IDC_DIGITAL, !analog);
@@ -554,28 +566,53 @@ void CViewAlarm::fillGroupCombo()
     if (!m_groupCombo.IsWindow())
         return;
     m_groupCombo.ResetContent();
+    m_groupCombo.SetUnicodeMode(m_unicode ? 1 : 0);
     DProject* project = GetCurrentProject();
     DAlarmGroupContainer* groups = project ? project->GetAlarmGroupContainer() : nullptr;
     if (!groups)
         return;
-    POSITION p;
-    for (DBase* b = groups->GetFirst(p); b; b = groups->GetNext(p))
-        if (auto* group = dynamic_cast<DAlarmGroup*>(b))
-            m_groupCombo.AddString(OemToAnsi(group->m_GroupName.GetText().view()).c_str());
+    // Each item keeps its name's text-library reference.
+    for (int i = 0; DAlarmGroup* group = groups->GetGroupAt(i); ++i) {
+        const int item = m_unicode ? m_groupCombo.AddStringW(group->m_GroupName.GetWText())
+                                   : m_groupCombo.AddString(OemToAnsi(group->m_GroupName.GetText().view()).c_str());
+        if (item >= 0)
+            m_groupCombo.SetItemData(item, group->m_GroupName.GetLibIndex());
+    }
 }
 
-void CViewAlarm::selectGroupOfWork()
+void CViewAlarm::selectGroupOf(DAlarm* alarm)
 {
-    const CString name = OemToAnsi(GetWorkingAlarm().m_GroupName.GetText().view());
     if (!m_groupCombo.IsWindow())
         return;
-    m_groupCombo.SetCurSel(name.IsEmpty() ? -1 : m_groupCombo.FindStringExact(-1, name.c_str()));
+    int item = -1;
+    const uint32_t reference = alarm ? alarm->m_GroupName.GetLibIndex() : 0;
+    DProject* project = GetCurrentProject();
+    if (reference != 0 && project && project->IsMultiLanguageEnabled()) {
+        for (int i = 0; i < m_groupCombo.GetCount() && item < 0; ++i)
+            if (uint32_t(m_groupCombo.GetItemData(i)) == reference)
+                item = i;
+    } else if (alarm && m_unicode && !alarm->m_GroupName.GetWText().IsEmpty())
+        item = m_groupCombo.FindStringExactW(-1, alarm->m_GroupName.GetWText());
+    else if (alarm && !m_unicode && !alarm->m_GroupName.GetText().IsEmpty())
+        item = m_groupCombo.FindStringExact(-1, OemToAnsi(alarm->m_GroupName.GetText().view()).c_str());
+    m_groupCombo.SetCurSel(item);
 }
 
 void CViewAlarm::storeGroup()
 {
-    const CString name = viewAlarmComboText(m_groupCombo);
-    GetWorkingAlarm().m_GroupName.FromString(AnsiToOem(name.view()).c_str());
+    DAlarm& work = GetWorkingAlarm();
+    const int item = m_groupCombo.GetCurSel();
+    DProject* project = GetCurrentProject();
+    const uint32_t reference = item >= 0 ? uint32_t(m_groupCombo.GetItemData(item)) : 0;
+    if (project && project->IsMultiLanguageEnabled() && (reference != 0 || item < 0)) {
+        // The group's own library entry, not a copy of its text.
+        work.m_GroupName.ClearText();
+        work.m_GroupName.SetLibIndex(reference);
+    } else if (m_unicode) {
+        work.m_GroupName.SetWText(item >= 0 ? m_groupCombo.GetItemTextW(item) : CStringW(), 1);
+    } else {
+        work.m_GroupName.FromString(AnsiToOem(viewAlarmComboText(m_groupCombo).view()).c_str());
+    }
 }
 
 void CViewAlarm::fillBlockCombos()
@@ -774,7 +811,8 @@ void CViewAlarm::OnAdd()
     DAlarm& work = GetWorkingAlarm();
     if (!ValidateAndApply() || !CheckProjectMemoryForObject(project, &work))
         return;
-    if (work.m_GroupName.IsSupportedByTerminal() && work.m_GroupName.GetText().IsEmpty()) {
+    if (work.m_GroupName.IsSupportedByTerminal() && work.m_GroupName.GetLibIndex() == 0 &&
+        work.m_GroupName.GetText().IsEmpty()) {
         if (DAlarmGroupContainer* groups = project->GetAlarmGroupContainer()) {
             groups->AddDefaultGroup();
             DAlarmGroup* group = groups->FindGroup("DEFAULT");
@@ -782,7 +820,7 @@ void CViewAlarm::OnAdd()
             if (!group)
                 group = dynamic_cast<DAlarmGroup*>(groups->GetFirst(p));
             if (group)
-                work.m_GroupName.FromString(group->m_GroupName.GetText().c_str());
+                work.m_GroupName.AssignFromField(group->m_GroupName, 1);
         }
     }
     const DIOValue signal = work.m_IOActive;
@@ -791,6 +829,9 @@ void CViewAlarm::OnAdd()
     SetTextCopyMode(2);
     if (!added)
         return;
+    // The copy took the texts only; its group stays the group's entry.
+    if (project->IsMultiLanguageEnabled())
+        static_cast<DAlarm*>(added)->m_GroupName.SetLibIndex(work.m_GroupName.GetLibIndex());
     TellReferenceViews(HINT_BLOCK_OBJECTS_CHANGED, added);
     SetDocModified(1);
     fillGroupCombo();
@@ -950,9 +991,7 @@ void CViewAlarm::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject)
     case HINT_ALARM_GROUPS_CHANGED:
         fillGroupCombo();
         if (m_list.GetSelectedCount() > 0 && !IsDirty()) {
-            DAlarm* alarm = alarms() ? alarms()->GetAlarmAt(RowPosition(m_list.GetFirstSelected())) : nullptr;
-            const CString name = alarm ? OemToAnsi(alarm->m_GroupName.GetText().view()) : CString();
-            m_groupCombo.SetCurSel(name.IsEmpty() ? -1 : m_groupCombo.FindStringExact(-1, name.c_str()));
+            selectGroupOf(alarms() ? alarms()->GetAlarmAt(RowPosition(m_list.GetFirstSelected())) : nullptr);
         }
         return;
     case HINT_SETUP_CHANGED:

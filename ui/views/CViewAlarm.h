@@ -11,6 +11,7 @@
 #include "project/DAlarm.h"
 #include "ui/framework/CIOControls.h"
 #include "ui/framework/COEListCtrlUni.h"
+#include "ui/framework/CVOXComboBox.h"
 #include "ui/setup/CChooseEmail.h"
 #include "ui/views/CAlarmEdit.h"
 #include "ui/views/CTableFormView.h"
@@ -104,6 +105,9 @@ public:
     int GetSelectionDefaultButton() const override { return IDC_ADD; }
     void FillList() override;
     void DeleteSelected(bool confirm) override;
+    // An alarm about to be deleted takes its dynamic fields along: they
+    // are announced before it.
+    void TellReferenceViews(int hint, DBase* object) override;
 
     void OnEditCut() override;
     void OnEditCopy() override;
@@ -130,7 +134,7 @@ private:
     void writeRow(int row, int position);
     void onColumnClick(int column);
     void fillGroupCombo();
-    void selectGroupOfWork();
+    void selectGroupOf(DAlarm* alarm);
     void storeGroup();
     void fillBlockCombos();
     void matchBlockName();
@@ -169,7 +173,7 @@ private:
     CIOEdit m_signalEdit, m_ackEdit, m_remoteEdit;
     CIOButton m_signalButton, m_ackButton, m_remoteButton;
     CIOControls m_signal, m_ack, m_remote;
-    CComboBox m_groupCombo;
+    CUniComboBox m_groupCombo;
     CComboBox m_blockCombo;
     CComboBox m_blockNameCombo;
     CComboBox m_conditionCombo;
