@@ -92,7 +92,7 @@ void CDiaMXChangeConfiguration::LoadSettings()
 BOOL CDiaMXChangeConfiguration::OnInitDialog()
 {
     LoadSettings();
-    CDialog::OnInitDialog();
+    CDiaMXChangeBase::OnInitDialog();
     SetDlgItemText(IDC_MXC_PASSWORD, m_strPassword);
     SetDlgItemText(IDC_MXC_PLC_PROJECT, m_strPLCProject);
     SetDlgItemText(IDC_MXC_ZP_PROJECT, m_strZPProject);
@@ -191,7 +191,7 @@ CDiaMXChangeSelectServer::CDiaMXChangeSelectServer(ZPCDEInterface& link, CWnd* p
 
 BOOL CDiaMXChangeSelectServer::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    CDiaMXChangeBase::OnInitDialog();
     m_listServers.SubclassDlgItem(IDC_MXC_SERVERS, this);
     const int width = DiaMXChangeConfigurationWidth(m_listServers, 2, 20);
     m_nColumnName = m_listServers.InsertColumn(0, "Server name", LVCFMT_LEFT, width);
@@ -227,7 +227,7 @@ CDiaMXChangeSelectDBAndProj::CDiaMXChangeSelectDBAndProj(ZPCDEInterface& link, C
 
 BOOL CDiaMXChangeSelectDBAndProj::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    CDiaMXChangeBase::OnInitDialog();
     m_listProjects.SubclassDlgItem(IDC_MXC_DB_PROJECTS, this);
     bool types = false;
     {
@@ -349,7 +349,7 @@ CDiaNewProj::CDiaNewProj(ZPCDEInterface& link, CWnd* parent)
 
 BOOL CDiaNewProj::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    CDiaMXChangeBase::OnInitDialog();
     for (int id : {int(IDC_MXC_NEW_NAME), int(IDC_MXC_NEW_PATH)})
         if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(id)))
             edit->LimitText(kDiaMXChangeConfigurationMaxText);

@@ -82,6 +82,15 @@ BOOL CDiaMXChangeBase::Create(UINT templateId, CWnd* parent)
     return CDialog::Create(templateId, parent);
 }
 
+BOOL CDiaMXChangeBase::OnInitDialog()
+{
+    const BOOL result = CDialog::OnInitDialog();
+    if (CWnd* frame = GetDlgItem(IDC_MXC_BITMAP))
+        frame->SetWindowPos(nullptr, 0, 0, kDiaMXChangePictureWidth, kDiaMXChangePictureHeight,
+                            SWP_NOMOVE | SWP_NOZORDER);
+    return result;
+}
+
 void CDiaMXChangeBase::OnPaint()
 {
     CPaintDC dc(this);
@@ -112,7 +121,7 @@ CDiaMXChangeSelectTagProject::CDiaMXChangeSelectTagProject(ZPCDEInterface& link,
 
 BOOL CDiaMXChangeSelectTagProject::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    CDiaMXChangeBase::OnInitDialog();
     m_listProjects.SubclassDlgItem(IDC_MXC_PROJECTS, this);
     m_nColumn = m_listProjects.InsertColumn(0, "Project", LVCFMT_LEFT, DiaMXChangeColumnWidth(m_listProjects, 1));
     FillListBox();
@@ -196,7 +205,7 @@ CDiaMXChangeSelectMultTagProject::CDiaMXChangeSelectMultTagProject(ZPCDEInterfac
 
 BOOL CDiaMXChangeSelectMultTagProject::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    CDiaMXChangeBase::OnInitDialog();
     m_listTag.SubclassDlgItem(IDC_MXC_MULT_TAGS, this);
     m_listProjects.SubclassDlgItem(IDC_MXC_MULT_PROJECTS, this);
     m_listProjects.InsertColumn(0, "Project", LVCFMT_LEFT, DiaMXChangeColumnWidth(m_listProjects, 1));

@@ -38,6 +38,8 @@ public:
     CDiaMXChangeBase(UINT templateId, CWnd* parent) : CDialog(templateId, parent) {}
     int DoModal() override;
     BOOL Create(UINT templateId, CWnd* parent = nullptr) override;
+    // Gives the picture's frame the picture's size.
+    BOOL OnInitDialog() override;
     void OnPaint() override;
 };
 
