@@ -77,6 +77,19 @@ TEST(CDEAdmin, TheToolAddsAndListsNodes)
     EXPECT_EQ(std::stoi(id), std::stoi(listing));
     EXPECT_NE(std::string::npos, listing.find("\t220\t1\tQ06\n"));
 
+    // A tag given a project goes into it as the designer's would.
+    const std::string controller = std::to_string(std::stoi(id));
+    const auto [project, made] = CDEAdminRunTool("project Line " + controller);
+    ASSERT_EQ(0, made) << project;
+    const auto [tag, tagged] =
+        CDEAdminRunTool("tag Pump1 " + controller + " D 100 30 'from the tool' " + std::to_string(std::stoi(project)));
+    ASSERT_EQ(0, tagged) << tag;
+    EXPECT_GT(std::stoi(tag), 0);
+    const auto [tags, found] = CDEAdminRunTool("list 'CLASSID = " + std::to_string(CDE_CLASS_PROJECT_TAG) + "'");
+    ASSERT_EQ(0, found) << tags;
+    EXPECT_NE(std::string::npos, tags.find("Pump1")) << tags;
+    EXPECT_EQ(2, CDEAdminRunTool("tag Pump2 " + controller + " D 102 30 '' Line").second);
+
     const auto [usage, wrong] = CDEAdminRunTool("project");
     EXPECT_EQ(2, wrong);
     EXPECT_NE(std::string::npos, usage.find("usage:"));

@@ -5,6 +5,9 @@
 //   pnf-tagstore [--server HOST[:PORT]] [--database NAME] [--user NAME]
 //                [--password-stdin] COMMAND ARGUMENTS...
 //
+// A tag given designer project ids goes into those projects as well, the
+// way the designer adds one.
+//
 // The password of a server store is read from the first line of standard
 // input (--password-stdin), never from the command line.
 
@@ -35,7 +38,7 @@ int TagStoreToolUsage()
                  "  list CONDITION                          (Parent=<id> or CLASSID = <class>)\n"
                  "  controller NAME [CLASS]                 (class 200 to 449, default 200)\n"
                  "  project NAME CONTROLLER-ID [PATH]\n"
-                 "  tag NAME CONTROLLER-ID DEVICE ADDRESS TYPE-CODE [DESCRIPTION]\n"
+                 "  tag NAME CONTROLLER-ID DEVICE ADDRESS TYPE-CODE [DESCRIPTION [PROJECT-ID...]]\n"
                  "  alarm NAME TAG-ID TYPE-CODE [TEXT]         (type code 160: a synchronised alarm)\n";
     return 2;
 }
@@ -53,6 +56,30 @@ bool TagStoreToolNumber(const std::string& text, long* value)
     char* end = nullptr;
     *value = std::strtol(text.c_str(), &end, 10);
     return !text.empty() && *end == 0;
+}
+
+// Adds the tag as the designer does: a global tag of its controller and a
+// tag of each project; the global tag's id.
+tCDEErrCode TagStoreToolAddToProjects(TagStoreToolLink& link, const CDEGlobalTag& tag, std::vector<int32_t> projects,
+                                      int32_t* id)
+{
+    std::vector<unsigned char> records(2 * CDE_TAG_RECORD_SIZE, 0);
+    unsigned char* r = records.data();
+    CDEWriteText(r, kCDETagName, 70, tag.name);
+    CDEWriteInt32(r + kCDETagControllerId, tag.controllerId);
+    CDEWriteInt16(r + kCDETagTypeCode, tag.typeCode);
+    CDEWriteText(r, kCDETagDevice, 8, tag.device);
+    CDEWriteInt32(r + kCDETagAddress, tag.address);
+    CDEWriteInt16(r + kCDETagBit, tag.bit);
+    CDEWriteInt16(r + kCDETagSizeCode, tag.sizeCode);
+    CDEWriteInt16(r + kCDETagOne, 1);
+    CDEWriteText(r, kCDETagDescription, 268, tag.description);
+    projects.push_back(0);
+    tCDEErrCode result = link.AddCDEtags(CDE_SYNCHRONOUS, nullptr, r, projects.data(), nullptr, nullptr);
+    if (result == CDE_OK)
+        result = link.LookUpCdeTags(CDE_SYNCHRONOUS, nullptr, r, nullptr, 20);
+    *id = CDEReadInt32(r + kCDETagId);
+    return result;
 }
 
 } // namespace
@@ -106,7 +133,7 @@ int main(int argc, char** argv)
     } else if (command == "project" && (args.size() == 3 || args.size() == 4) && TagStoreToolNumber(args[2], &a)) {
         int32_t controllerLink = 0;
         result = CDEAddProject(link, args[1], args.size() == 4 ? args[3] : "", int32_t(a), &id, &controllerLink);
-    } else if (command == "tag" && (args.size() == 6 || args.size() == 7) && TagStoreToolNumber(args[2], &a) &&
+    } else if (command == "tag" && args.size() >= 6 && TagStoreToolNumber(args[2], &a) &&
                TagStoreToolNumber(args[4], &b) && TagStoreToolNumber(args[5], &c)) {
         CDEGlobalTag tag;
         tag.name = args[1];
@@ -114,8 +141,16 @@ int main(int argc, char** argv)
         tag.device = args[3];
         tag.address = int32_t(b);
         tag.typeCode = int16_t(c);
-        tag.description = args.size() == 7 ? args[6] : "";
-        result = CDEAddGlobalTag(link, tag, &id);
+        tag.description = args.size() >= 7 ? args[6] : "";
+        std::vector<int32_t> projects;
+        for (size_t i = 7; i < args.size(); ++i) {
+            long project = 0;
+            if (!TagStoreToolNumber(args[i], &project) || project <= 0)
+                return TagStoreToolUsage();
+            projects.push_back(int32_t(project));
+        }
+        result =
+            projects.empty() ? CDEAddGlobalTag(link, tag, &id) : TagStoreToolAddToProjects(link, tag, projects, &id);
     } else if (command == "alarm" && (args.size() == 4 || args.size() == 5) && TagStoreToolNumber(args[2], &a) &&
                TagStoreToolNumber(args[3], &b)) {
         result = CDEAddAlarmTag(link, args[1], int32_t(a), int16_t(b), args.size() == 5 ? args[4] : "", &id);
