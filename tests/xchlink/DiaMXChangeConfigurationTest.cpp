@@ -249,8 +249,12 @@ TEST_F(DiaMXChangeStoreTest, NewCreatesTheProjectAndSelectsItOnTheOwnController)
         EXPECT_EQ("Fresh", std::string(dialog.m_listProjects.GetItemText(selected, 0)));
         EXPECT_EQ("PRESS2", std::string(dialog.m_listProjects.GetItemText(selected, 2)));
 
-        // Cancel in the new project dialog creates nothing.
-        dialogs.Expect(IDD_MXC_NEW_PROJECT, IDCANCEL);
+        // Cancel in the new project dialog creates nothing; a name is cut
+        // at 256 characters.
+        dialogs.Expect(IDD_MXC_NEW_PROJECT, IDCANCEL, [](CDialog& n) {
+            TypeInto(&n, IDC_MXC_NEW_NAME, std::string(300, 'n').c_str());
+            EXPECT_EQ(256, n.GetDlgItemText(IDC_MXC_NEW_NAME).GetLength());
+        });
         d.PressButton(IDC_MXC_NEW);
         EXPECT_EQ(4, dialog.m_listProjects.GetItemCount());
     });
@@ -274,6 +278,42 @@ TEST_F(DiaMXChangeStoreTest, TheServerChoiceStoresTheRowsServerAndDatabase)
     EXPECT_EQ(std::string(host) + ":3294", std::string(link.GetServerAddress()));
     ZPCDELockScope lock(link);
     EXPECT_EQ("tags", std::string(link.m_strDatabaseName));
+}
+
+TEST_F(DiaMXChangeStoreTest, BrowseShowsTheChosenServerAndItsCancelKeepsTheText)
+{
+    CDiaMXChangeConfiguration dialog(link, nullptr);
+    const CString host = XchlinkHostName();
+    dialogs.Expect(IDD_MXC_CONFIGURATION, IDCANCEL, [&](CDialog& d) {
+        TypeInto(&d, IDC_MXC_SERVER, "plant:3");
+        dialogs.Expect(IDD_MXC_SELECT_SERVER, IDCANCEL);
+        d.PressButton(IDC_MXC_BROWSE);
+        EXPECT_EQ("plant:3", std::string(d.GetDlgItemText(IDC_MXC_SERVER)));
+        EXPECT_EQ("", std::string(link.GetServerAddress()));
+        dialogs.Expect(IDD_MXC_SELECT_SERVER, IDOK);
+        d.PressButton(IDC_MXC_BROWSE);
+        // This computer's store on the default port, shown without it.
+        EXPECT_EQ(std::string(host), std::string(d.GetDlgItemText(IDC_MXC_SERVER)));
+    });
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    // The server choice stored its row at its own OK.
+    EXPECT_EQ(std::string(host) + ":3294", std::string(link.GetServerAddress()));
+}
+
+TEST_F(DiaMXChangeStoreTest, CancelInTheProjectChoiceLeavesTheLinkOffline)
+{
+    link.PutPLCID(press1);
+    dialogs.Expect(IDD_MXC_CONFIGURATION, IDOK, [](CDialog& d) {
+        DiaMXCConfigClick(d, IDC_MXC_LOCAL);
+        TypeInto(&d, IDC_MXC_USER, "designer1");
+    });
+    dialogs.Expect(IDD_MXC_SELECT_DB_AND_PROJ, IDCANCEL, [](CDialog& d) {
+        EXPECT_EQ(3, dynamic_cast<CDiaMXChangeSelectDBAndProj&>(d).m_listProjects.GetItemCount());
+    });
+    link.MXC_Configure();
+    EXPECT_EQ(0, link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED);
+    EXPECT_EQ(0, link.GetShouldBeConnected());
+    EXPECT_EQ(press1, link.GetPLCID());
 }
 
 } // namespace

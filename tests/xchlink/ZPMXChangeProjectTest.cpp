@@ -1,6 +1,8 @@
 // The link as a project's slot meets it: a link section that names this
 // computer's tag store brings the link online by itself, and the store's
-// tags of the controller arrive in the slot's name list at the poll.
+// tags of the controller arrive in the slot's name list at the poll; the
+// naming source dialog's "Configure..." sets the slot's link up, and the
+// project file keeps its settings without the password.
 #include "xchlink/ZPMXChange.h"
 
 #include "docmodel/ErrorRecord.h"
@@ -8,16 +10,28 @@
 #include "drivers/DIONaming.h"
 #include "drivers/DIONamingContainer.h"
 #include "drivers/IONamingDrvInt.h"
+#include "drivers/ui/IONamingDialogs.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/Registry.h"
+#include "platform/ui/MessageLoop.h"
+#include "project/DProject.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestProject.h"
+#include "tests/support/WidgetTest.h"
 #include "tests/xchlink/TagServer.h"
 #include "xchlink/CDEAdmin.h"
 #include "xchlink/CDEBytes.h"
+#include "xchlink/DiaMXChangeConfiguration.h"
+
+#include <QAbstractButton>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,6 +94,91 @@ TEST(ZPMXChangeProject, ALinkSectionOfThisComputersStoreComesOnlineWithItsTags)
     EXPECT_EQ((std::set<std::string>{"Pump1", "Valve2"}), names);
     naming.ReleaseLink();
     SetDocModifiedHandler(nullptr);
+    EXPECT_EQ(S_OK, DllUnregisterServer());
+}
+
+// The slot's configuration record as the link hands it out.
+CString ZPMXChangeProjectConfig(IONamingDrvInt* naming)
+{
+    CStringW text;
+    if (!naming || !naming->GetLink() || naming->GetLink()->GetString(MXC_RECORD_CONFIG, 0, text) != S_OK)
+        return CString();
+    return WideToMultiByte(1252, text.view());
+}
+
+void ZPMXChangeProjectClick(CDialog& d, int id)
+{
+    auto* button = qobject_cast<QAbstractButton*>(FindControl(&d, id));
+    ASSERT_NE(nullptr, button);
+    button->click();
+    PumpWindowMessages();
+}
+
+TEST(ZPMXChangeProject, ConfigureOfTheNamingDialogSetsUpTheSlotAndTheFileKeepsNoPassword)
+{
+    ASSERT_TRUE(InitWidgetLayer());
+    ScratchFolder scratch("zpmxchangeconfigure");
+    const TagServerBackend backend = LocalTagServer(scratch.Path("data"));
+    int32_t press = 0;
+    {
+        TagServerClient admin;
+        ASSERT_EQ(CDE_OK, admin.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host"));
+        ASSERT_EQ(CDE_OK, CDEAddController(admin, "Press1", 200, &press));
+        admin.MakeProject("Line", press);
+    }
+    CRegKey company;
+    if (company.Open(HKEY_CURRENT_USER, "Software\\Ostrels"))
+        company.RecurseDeleteKey("MXChange");
+    ASSERT_EQ(S_OK, DllRegisterServer());
+    TestProjectEnvironment environment;
+    std::unique_ptr<DProject> project = environment.NewProject();
+    IONamingDrvInt* naming = project->GetIONaming(1);
+    ASSERT_NE(nullptr, naming);
+
+    // File > MELSEC I/O naming: MXChange, "Configure...", this computer's
+    // store, the project on the store, OK.
+    ScriptedDialogs dialogs;
+    dialogs.Expect(CDiaMelsecIONaming::IDD, IDOK, [&](CDialog& d) {
+        ZPMXChangeProjectClick(d, CDiaMelsecIONaming::IDC_MXCHANGE);
+        dialogs.Expect(IDD_MXC_CONFIGURATION, IDOK, [](CDialog& c) {
+            QWidget* local = FindControl(&c, IDC_MXC_LOCAL);
+            ASSERT_NE(nullptr, local);
+            qobject_cast<QAbstractButton*>(local)->click();
+            TypeInto(&c, IDC_MXC_USER, "designer1");
+            TypeInto(&c, IDC_MXC_PASSWORD, "Pw-4711");
+        });
+        dialogs.Expect(IDD_MXC_SELECT_DB_AND_PROJ, IDOK);
+        ZPMXChangeProjectClick(d, CDiaMelsecIONaming::IDC_CONFIGURE);
+    });
+    CDiaMelsecIONaming dialog(*naming, nullptr);
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    EXPECT_EQ((std::vector<UINT>{CDiaMelsecIONaming::IDD, IDD_MXC_CONFIGURATION, IDD_MXC_SELECT_DB_AND_PROJ}),
+              dialogs.Shown());
+    ASSERT_TRUE(naming->HasLink());
+    const CString config = ZPMXChangeProjectConfig(naming);
+    EXPECT_EQ("Line", std::string(GetConfigText(config, "ZPPROJECT", "")));
+    EXPECT_EQ(press, GetConfigInt(config, "PLCID", 0));
+    EXPECT_EQ(1, GetConfigInt(config, "SHOULDBECONNECTED", 0));
+    EXPECT_EQ("Pw-4711", std::string(GetConfigText(config, "PASSWORD", "")));
+
+    // Saved, the file holds the settings but no password; opened again,
+    // the slot's link has it back.
+    const std::string path = scratch.Path("line.zpa");
+    ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(path.c_str()));
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream saved;
+    saved << file.rdbuf();
+    EXPECT_NE(std::string::npos, saved.str().find("ZPPROJECT=Line\x05"));
+    EXPECT_EQ(std::string::npos, saved.str().find("PASSWORD"));
+    EXPECT_EQ(std::string::npos, saved.str().find("Pw-4711"));
+    auto reopened = std::make_unique<DProject>();
+    reopened->CreateContents(0);
+    ASSERT_EQ(1, reopened->LoadFromFile(path.c_str()));
+    const CString again = ZPMXChangeProjectConfig(reopened->GetIONaming(1));
+    EXPECT_EQ("Line", std::string(GetConfigText(again, "ZPPROJECT", "")));
+    EXPECT_EQ("Pw-4711", std::string(GetConfigText(again, "PASSWORD", "")));
+    reopened.reset();
+    project.reset();
     EXPECT_EQ(S_OK, DllUnregisterServer());
 }
 

@@ -4,12 +4,16 @@
 #include "xchlink/ZPMXChange.h"
 
 #include "platform/base/Registry.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TestProject.h"
+#include "tests/support/WidgetTest.h"
 #include "xchlink/ZPCDEInterface.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -146,6 +150,38 @@ TEST(ZPMXChange, TheProgramRegistersTheLibraryOrAtLeastItsClassForTheRun)
     EXPECT_EQ("", std::string(GetRegisteredServerPath(CLSID_ZPMXChange)));
     link.Release();
     EXPECT_EQ(S_OK, CoRevokeClassObject(CLSID_ZPMXChange));
+}
+
+// At its start the program registers the link beside it, unless the class
+// registry names a library that is there.
+TEST(ZPMXChange, TheProgramRegistersTheLinkBesideItUnlessTheRegistryNamesOneThatIsThere)
+{
+    ASSERT_TRUE(InitWidgetLayer());
+    TestProjectEnvironment environment;
+    char built[PATH_MAX];
+    ASSERT_NE(nullptr, realpath(PNF_XCHLINK, built));
+    struct Case {
+        const char* registered;
+        std::string after;
+    };
+    const Case cases[] = {{nullptr, built}, {"/nonexistent/xchlink.so", built}, {PNF_TAGSTORE_TOOL, PNF_TAGSTORE_TOOL}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(S_OK, DllUnregisterServer());
+        if (c.registered) {
+            CRegKey key;
+            ASSERT_TRUE(
+                key.Create(HKEY_CLASSES_ROOT, std::string(kZPMXChangeClassKey).append("\\InprocServer32").c_str()));
+            ASSERT_TRUE(key.SetStringValue(nullptr, c.registered));
+        }
+        ProgramRun run;
+        std::error_code error;
+        std::filesystem::create_symlink(built, run.Folder() / "xchlink.so", error);
+        ASSERT_FALSE(error) << error.message();
+        ASSERT_TRUE(run.Start());
+        EXPECT_EQ(c.after, std::string(GetRegisteredServerPath(CLSID_ZPMXChange)))
+            << (c.registered ? c.registered : "none");
+    }
+    EXPECT_EQ(S_OK, DllUnregisterServer());
 }
 
 } // namespace
