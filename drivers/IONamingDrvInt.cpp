@@ -407,7 +407,9 @@ int IONamingDrvInt::ShowImportDialog()
 
 void IONamingDrvInt::PollChanges()
 {
-    if (!m_link || g_pollInProgress)
+    // While the project file is read the poll waits: the name lists read
+    // after the link section would replace what the link brought.
+    if (!m_link || g_pollInProgress || m_loading)
         return;
     g_pollInProgress = true;
     // The link may be dropped by what a dialog of the poll does.

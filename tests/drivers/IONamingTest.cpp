@@ -9,15 +9,20 @@
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
 #include "platform/base/Profile.h"
+#include "project/DProject.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeNamingComponents.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestDriver.h"
+#include "tests/support/TestProject.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -448,6 +453,55 @@ TEST_F(PollTest, BinaryFormRoundTripsAndIsReadThroughWithoutSupport)
     EXPECT_EQ(0xBEEF, marker);
     EXPECT_FALSE(reader.HasLink());
     SetIONamingServices(nullptr);
+}
+
+// The main window's timer can poll while a project file is read (a dialog
+// of the load lets it run): the poll waits until the read is over, or the
+// names the link brought would be replaced by the file's name list read
+// after them.
+TEST(NamingLoadTest, APollDuringTheReadWaitsUntilTheFilesNamesAreIn)
+{
+    SetDocModifiedHandler([](int) {});
+    TestProjectEnvironment environment;
+    ScratchFolder scratch("naminglinkload");
+    const std::string path = scratch.Path("linked.zpa");
+    {
+        // The fixture's first link section (slot 1's) gets a record.
+        std::ifstream in(std::string(PNF_FIXTURE_DIR) + "/project/all_kinds.zpa", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string file = text.str();
+        const std::string section = "    [[MXChange]]\n";
+        const size_t at = file.find(section);
+        ASSERT_NE(std::string::npos, at);
+        file.insert(at + section.size(), "    Config_1=ZPPROJECT=Line\x05\n");
+        std::ofstream(path, std::ios::binary) << file;
+    }
+
+    FakeLink link;
+    link.notifications.push_back({MXC_TAG_ADDED, 5, u"Pump1", u"Pump1", u"D200", u"feed pump", 2});
+    link.status = MXC_STATUS_NOTIFICATIONS_WAITING;
+    RegisteredComponent component(CLSID_ZPMXChange, static_cast<IZPMXChange*>(&link));
+    auto project = std::make_unique<DProject>();
+    project->CreateContents(0);
+    IONamingDrvInt* naming = project->GetIONaming(1);
+    ASSERT_NE(nullptr, naming);
+    int polls = 0;
+    link.onPut = [&] {
+        naming->PollChanges();
+        ++polls;
+    };
+    ASSERT_EQ(1, project->LoadFromFile(path.c_str()));
+    link.onPut = nullptr;
+    ASSERT_EQ(1, polls) << "the link took the file's record";
+    EXPECT_EQ(1u, link.notifications.size()) << "nothing was taken while the file was read";
+    naming->PollChanges();
+    std::vector<std::string> names;
+    for (int i = 0; GetNameListOf(naming) && i < GetNameListOf(naming)->GetCount(); ++i)
+        names.push_back(S(GetNameListOf(naming)->GetAtIndex(i)->GetNameText()));
+    EXPECT_EQ((std::vector<std::string>{"Level", "Pump1"}), names);
+    naming->ReleaseLink();
+    SetDocModifiedHandler(nullptr);
 }
 
 } // namespace

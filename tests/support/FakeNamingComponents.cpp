@@ -211,6 +211,8 @@ HRESULT FakeLink::GetString(int32_t type, int32_t index, CStringW& text)
 HRESULT FakeLink::PutString(int32_t type, const CStringW& text)
 {
     put.push_back(std::to_string(type) + ":" + Utf8(text));
+    if (onPut)
+        onPut();
     return S_OK;
 }
 

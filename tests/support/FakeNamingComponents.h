@@ -85,8 +85,9 @@ public:
     std::deque<Notification> notifications;
     // Records by type (1 audit, 2 project, 3 configuration).
     std::map<int32_t, std::vector<std::u16string>> records;
-    // PutString calls as "type:text" (UTF-8).
+    // PutString calls as "type:text" (UTF-8), and what each also does.
     std::vector<std::string> put;
+    std::function<void()> onPut;
     std::vector<std::string> calls;
     std::function<void()> onAudits;
     // Configure: how often it ran, what it does, what it answers.
