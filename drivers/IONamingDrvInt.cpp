@@ -106,6 +106,10 @@ CString WithStoredPassword(const CString& ansiRecord, const ProfileSection& stor
 
 IONamingServices& GetIONamingServices() { return g_services ? *g_services : g_defaultServices; }
 
+IONamingPollPause::IONamingPollPause() : m_previous(g_pollInProgress) { g_pollInProgress = true; }
+
+IONamingPollPause::~IONamingPollPause() { g_pollInProgress = m_previous; }
+
 IONamingServices* SetIONamingServices(IONamingServices* services)
 {
     IONamingServices* previous = g_services;

@@ -68,6 +68,22 @@ public:
 // and the other controller family's (a name file of its programming tool).
 enum : int { NAMING_DIALOG_MELSEC = 1, NAMING_DIALOG_KEW = 2 };
 IONamingServices& GetIONamingServices();
+
+// While one lives the link poll does not start: the alarm synchronisation
+// runs the link's dialog and progress window, whose message loops would
+// otherwise let the one-second poll call into the link in the middle of
+// the run.
+class IONamingPollPause {
+public:
+    IONamingPollPause();
+    ~IONamingPollPause();
+    IONamingPollPause(const IONamingPollPause&) = delete;
+    IONamingPollPause& operator=(const IONamingPollPause&) = delete;
+
+private:
+    bool m_previous = false;
+};
+
 // Installs the services (null: the defaults); answers the previous ones.
 IONamingServices* SetIONamingServices(IONamingServices* services);
 

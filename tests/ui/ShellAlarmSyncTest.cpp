@@ -294,6 +294,28 @@ TEST_F(ShellAlarmSyncTest, TheAnswerIsMergedByTagId)
     EXPECT_TRUE(modified_) << "the import projects changed";
 }
 
+TEST_F(ShellAlarmSyncTest, ThePollStaysAwayFromTheLinkWhileItSynchronises)
+{
+    AddAlarm(5, "M5", "Pump", "DEFAULT");
+    link_.status = MXC_STATUS_CONNECTED;
+    // The one-second timer fires while the link's dialog runs.
+    std::vector<std::string> during;
+    import_.onRun = [&](ShellAlarmSyncImport& link) {
+        link.alarms = link.sentAlarms;
+        link_.calls.clear();
+        naming_->PollChanges();
+        during = link_.calls;
+    };
+    user_.TolerateMessages();
+    EXPECT_EQ(ImportAlarmsFromController(1, 1), 0);
+    EXPECT_TRUE(during.empty()) << during.front();
+    // Afterwards the poll runs again.
+    link_.calls.clear();
+    naming_->PollChanges();
+    ASSERT_FALSE(link_.calls.empty());
+    EXPECT_EQ(link_.calls.front(), "GetStatus");
+}
+
 TEST_F(ShellAlarmSyncTest, ARunWithNothingToSynchroniseOrAFailedImportChangesNothing)
 {
     // Silent, with no tag-id alarm and no automatic import project: the

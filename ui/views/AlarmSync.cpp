@@ -190,6 +190,9 @@ int ImportAlarmsFromController(int interactive, int manual)
             return 1;
     }
 
+    // No poll calls into the link until the run is over.
+    IONamingPollPause pause;
+
     // 3. The project's view, in this order.
     link->ClearTSNPServerList();
     if (DSetup* setup = project->GetSetup())
