@@ -802,6 +802,11 @@ BOOL CDiaAlarmImport::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
     if (!header)
         return CDialog::OnNotify(wParam, lParam, result);
     if (header->code == OELN_SELCHANGED) {
+        // Nothing of the lists is read back while the dialog sets them up.
+        if (m_nUpdating) {
+            *result = 0;
+            return TRUE;
+        }
         if (header->idFrom == IDC_MXC_AI_PROJECTS)
             FillTagLists();
         else if (header->idFrom == IDC_MXC_AI_SELECTED)

@@ -5,6 +5,7 @@
 
 #include "drivers/PLCDriver.h"
 #include "platform/base/CodePage.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/MessageLoop.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUser.h"
@@ -18,6 +19,9 @@
 #include "xchlink/ZPMXChange.h"
 
 #include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QWidget>
 
 #include <atomic>
 #include <chrono>
@@ -154,6 +158,29 @@ TEST_F(DiaAlarmImportTextTest, ShortDataBlocksAndTextsWithoutAnEndAreReadWithinT
     EXPECT_TRUE(run.GetAlarmTagText(stray).IsEmpty());
     ASSERT_EQ(1u, user.Shown().size());
     EXPECT_EQ("Node not found", std::string(user.Shown()[0].text));
+}
+
+TEST_F(DiaAlarmImportTextTest, AFailedReadReportsTheRunsModeAndTheDialogOpensEmpty)
+{
+    // No server: the controller list cannot be read.
+    user.Answer(IDOK);
+    EXPECT_FALSE(link.MXC_DoAlarmImport(false));
+    ASSERT_EQ(1u, user.Shown().size());
+    EXPECT_EQ(0u, std::string(user.Shown()[0].text)
+                      .find("Failed to read data for Alarm Tag Synchronisation from "
+                            "MXChange.\n"));
+    EXPECT_EQ("Panelforge Automatic Alarm Tag Synchronisation", std::string(user.Shown()[0].caption));
+
+    ScriptedDialogs dialogs;
+    dialogs.Expect(IDD_MXC_ALARM_IMPORT, IDCANCEL, [](CDialog& d) {
+        auto& dialog = dynamic_cast<xchlink::CDiaAlarmImport&>(d);
+        EXPECT_EQ(0, dialog.m_listProjectCtrl.GetItemCount());
+        EXPECT_EQ(0, dialog.m_listAvailable.GetItemCount());
+    });
+    user.Answer(IDOK);
+    EXPECT_FALSE(link.MXC_DoAlarmImport(true));
+    ASSERT_EQ(2u, user.Shown().size());
+    EXPECT_EQ("Panelforge Alarm Tag Synchronisation", std::string(user.Shown()[1].caption));
 }
 
 // ===== whole runs on a store
@@ -433,6 +460,277 @@ TEST_P(DiaAlarmImportStoreTest, ASecondMissingLinkEndsTheWriteUnderTheConnection
     ASSERT_EQ(1u, back.size());
     EXPECT_EQ("kept", back[0].text);
     EXPECT_EQ(3u, DiaAlarmImportProjects(*alarms).size());
+}
+
+// The entries of a combo box of the dialog.
+std::vector<CString> DiaAlarmImportCombo(CDialog& d, int id)
+{
+    std::vector<CString> entries;
+    auto* combo = dynamic_cast<CComboBox*>(d.GetDlgItem(id));
+    for (int i = 0; combo && i < combo->GetCount(); ++i)
+        entries.push_back(combo->GetLBText(i));
+    return entries;
+}
+
+// The rows of a list of the dialog, their cells joined by '|'.
+std::vector<std::string> DiaAlarmImportRows(COEListCtrl& list, int columns)
+{
+    std::vector<std::string> rows;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        std::string text;
+        for (int column = 0; column < columns; ++column)
+            text += (column ? "|" : "") + std::string(list.GetItemText(row, column));
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+bool DiaAlarmImportEnabled(CDialog& d, int id) { return d.GetDlgItem(id)->IsWindowEnabled(); }
+
+void DiaAlarmImportClick(CDialog& d, int id) { qobject_cast<QAbstractButton*>(FindControl(&d, id))->click(); }
+
+TEST_P(DiaAlarmImportStoreTest, AnInteractiveRunMovesATagBackAndRemovesItFromTheStore)
+{
+    HandOver();
+    ASSERT_EQ(S_OK, alarms->DoAlarmImport(0));
+    // A controller the designer names in no project comes later.
+    int32_t plc9 = 0;
+    ASSERT_EQ(CDE_OK, CDEAddController(admin, "PLC9", 202, &plc9));
+    CDEGlobalTag tag;
+    tag.name = "ALARM9";
+    tag.controllerId = plc9;
+    tag.typeCode = 160;
+    tag.device = "M";
+    tag.address = 9;
+    int32_t global9 = 0;
+    ASSERT_EQ(CDE_OK, CDEAddGlobalTag(admin, tag, &global9));
+    ASSERT_EQ(CDE_OK, CDEAddAlarmTag(admin, "MM9", global9, 160, "", nullptr));
+    HandOver();
+
+    dialogs.Expect(IDD_MXC_ALARM_IMPORT, IDOK, [&](CDialog& d) {
+        auto& dialog = dynamic_cast<xchlink::CDiaAlarmImport&>(d);
+        EXPECT_EQ("VOX Programmer+ Alarm Tag Synchronisation", std::string(d.GetWindowText()));
+        EXPECT_EQ((std::vector<std::string>{"MM+|PLC1|Yes||01", "MM+|" + kDiaAlarmImportLongName + "|Yes||02",
+                                            "MM+|PLC9|Yes||Undefined"}),
+                  DiaAlarmImportRows(dialog.m_listProjectCtrl, 5));
+        EXPECT_EQ("Station no. (MNet...)", std::string(dialog.m_listProjectCtrl.GetColumnHeading(4)));
+        EXPECT_EQ(0, dialog.m_listAvailable.GetItemCount());
+        for (int id : {IDC_MXC_AI_PROPERTIES, IDC_MXC_AI_SELECT, IDC_MXC_AI_DESELECT, IDC_MXC_AI_SELECT_ALL,
+                       IDC_MXC_AI_DESELECT_ALL})
+            EXPECT_FALSE(DiaAlarmImportEnabled(d, id)) << id;
+
+        // The project nobody named: none of its tags selected, and none
+        // can be while it has no station.
+        dialog.m_listProjectCtrl.ClickRow(2);
+        EXPECT_EQ(std::vector<std::string>{"ALARM9|M9||"}, DiaAlarmImportRows(dialog.m_listAvailable, 4));
+        EXPECT_EQ(0, dialog.m_listSelected.GetItemCount());
+        EXPECT_TRUE(DiaAlarmImportEnabled(d, IDC_MXC_AI_PROPERTIES));
+        EXPECT_TRUE(DiaAlarmImportEnabled(d, IDC_MXC_AI_SELECT_ALL));
+        dialog.m_listAvailable.ClickRow(0);
+        EXPECT_TRUE(DiaAlarmImportEnabled(d, IDC_MXC_AI_SELECT));
+        user.Answer(IDOK);
+        d.PressButton(IDC_MXC_AI_SELECT);
+        ASSERT_EQ(1u, user.Shown().size());
+        EXPECT_EQ("Projects must have a station number", std::string(user.Shown()[0].text));
+        EXPECT_EQ(1, dialog.m_listAvailable.GetItemCount());
+        user.Answer(IDOK);
+        d.PressButton(IDOK);
+        ASSERT_EQ(2u, user.Shown().size());
+        EXPECT_EQ("All projects must have a station number", std::string(user.Shown()[1].text));
+        EXPECT_FALSE(d.IsEnded());
+
+        // Its properties, by double-click: station 07.
+        dialogs.Expect(IDD_MXC_PROJECT_PROPERTIES, IDOK, [](CDialog& p) {
+            EXPECT_EQ("MXChange GX IEC Developer Project properties", std::string(p.GetWindowText()));
+            EXPECT_EQ("PLC9", std::string(p.GetDlgItemText(IDC_MXC_PP_NAME)));
+            EXPECT_EQ("MM+", std::string(p.GetDlgItemText(IDC_MXC_PP_TYPE)));
+            TypeInto(&p, IDC_MXC_PP_STATION, "07");
+        });
+        dialog.m_listProjectCtrl.OnLButtonDblClk(0, CPoint(5, 5));
+        EXPECT_EQ("MM+|PLC9|Yes||07", DiaAlarmImportRows(dialog.m_listProjectCtrl, 5)[2]);
+
+        // PLC1: its three tags are selected; ALARM1 goes back with "<".
+        dialog.m_listProjectCtrl.ClickRow(0);
+        EXPECT_EQ((std::vector<std::string>{"ALARM0|M100|plain text|Overheat 0", "ALARM1|M101|Pumps-|Overheat 1",
+                                            "ALARM2|M102|Valves-open|Overheat 2"}),
+                  DiaAlarmImportRows(dialog.m_listSelected, 4));
+        EXPECT_TRUE(DiaAlarmImportEnabled(d, IDC_MXC_AI_DESELECT_ALL));
+        EXPECT_FALSE(DiaAlarmImportEnabled(d, IDC_MXC_AI_SELECT_ALL));
+        dialog.m_listSelected.ClickRow(1);
+        EXPECT_TRUE(DiaAlarmImportEnabled(d, IDC_MXC_AI_ALARM_GROUP));
+        EXPECT_EQ("Pumps", std::string(d.GetDlgItemText(IDC_MXC_AI_ALARM_GROUP)));
+        d.PressButton(IDC_MXC_AI_DESELECT);
+        EXPECT_EQ(std::vector<std::string>{"ALARM1|M101|Pumps-|Overheat 1"},
+                  DiaAlarmImportRows(dialog.m_listAvailable, 4));
+        EXPECT_EQ(2, dialog.m_listSelected.GetItemCount());
+        EXPECT_FALSE(DiaAlarmImportEnabled(d, IDC_MXC_AI_ALARM_GROUP));
+    });
+    ASSERT_EQ(S_OK, alarms->DoAlarmImport(1));
+    EXPECT_EQ(2u, user.Shown().size());
+
+    const std::string longLink = ("LCC " + kDiaAlarmImportLongName).substr(0, 69);
+    EXPECT_EQ((std::map<std::string, std::set<std::string>>{{"LCC PLC1", {"ALARM0", "ALARM2"}}, {longLink, {"LEVEL"}}}),
+              DiaAlarmImportOnStore(admin, project));
+    std::vector<int32_t> ids;
+    for (const auto& alarm : DiaAlarmImportAlarms(*alarms))
+        ids.push_back(alarm.tagId);
+    EXPECT_EQ((std::vector<int32_t>{globals[0], globals[2], globalLong}), ids);
+    EXPECT_EQ((std::vector<std::string>{"PLC1/1/1/0", kDiaAlarmImportLongName + "/1/2/0", "PLC9/1/7/0"}),
+              DiaAlarmImportProjects(*alarms));
+}
+
+TEST_P(DiaAlarmImportStoreTest, AFailedWriteKeepsTheListsAndStoresTheAlarmStackSetting)
+{
+    HandOver();
+    ASSERT_EQ(S_OK, alarms->DoAlarmImport(0));
+    const auto before = DiaAlarmImportOnStore(admin, project);
+    HandOver();
+    dialogs.Expect(IDD_MXC_ALARM_IMPORT, IDOK, [&](CDialog& d) {
+        auto& dialog = dynamic_cast<xchlink::CDiaAlarmImport&>(d);
+        // Someone else takes ALARM1 out of the designer project meanwhile.
+        const int32_t projects[] = {project, 0};
+        ASSERT_EQ(CDE_OK, admin.DeleteCDEtag(CDE_SYNCHRONOUS, nullptr, "ALARM1", 0, plc1, projects, 1000));
+        dialog.m_listProjectCtrl.ClickRow(0);
+        dialog.m_listSelected.ClickRow(1);
+        d.PressButton(IDC_MXC_AI_DESELECT);
+        DiaAlarmImportClick(d, IDC_MXC_AI_USE_ALARM_STACK);
+        user.Answer(IDOK);
+    });
+    EXPECT_EQ(S_FALSE, alarms->DoAlarmImport(1));
+    ASSERT_EQ(1u, user.Shown().size());
+    EXPECT_EQ("Failed to write data for Alarm Tag Synchronisation to MXChange.\nTag ALARM1 was not found in every "
+              "project",
+              std::string(user.Shown()[0].text));
+    EXPECT_EQ("Panelforge Alarm Tag Synchronisation", std::string(user.Shown()[0].caption));
+    EXPECT_EQ(MB_ICONERROR, user.Shown()[0].type & MB_ICONMASK);
+    int16_t stack = 0;
+    ASSERT_EQ(S_OK, alarms->GetAlarmImportConfiguration(stack));
+    EXPECT_EQ(1, stack);
+    EXPECT_EQ(4u, DiaAlarmImportAlarms(*alarms).size());
+    EXPECT_EQ((std::vector<std::string>{"PLC1/1/1/0", kDiaAlarmImportLongName + "/1/2/0", "Ghost/1/3/0"}),
+              DiaAlarmImportProjects(*alarms));
+    (void)before;
+}
+
+TEST_P(DiaAlarmImportStoreTest, TheDefaultsAndTheChosenAlarmAreEditedInPlace)
+{
+    HandOver();
+    alarms->ClearBlockList();
+    alarms->AddBlock(20, DiaAlarmImportWide("Zeta"));
+    alarms->AddBlock(11, DiaAlarmImportWide("Alpha"));
+    ASSERT_EQ(S_OK, alarms->DoAlarmImport(0));
+    HandOver();
+
+    // Cancel: the default values changed stay; nothing is written.
+    dialogs.Expect(IDD_MXC_ALARM_IMPORT, IDCANCEL, [&](CDialog& d) {
+        ActivateDialog(&d);
+        EXPECT_EQ(std::vector<CString>({"", "Alpha", "Zeta"}), DiaAlarmImportCombo(d, IDC_MXC_AI_DEF_INFO_BLOCK));
+        EXPECT_TRUE(d.IsDlgButtonChecked(IDC_MXC_AI_DEF_ON));
+        DiaAlarmImportClick(d, IDC_MXC_AI_DEF_ACK_REQUIRED);
+        DiaAlarmImportClick(d, IDC_MXC_AI_DEF_OFF);
+        ChooseComboEntry(&d, IDC_MXC_AI_DEF_INFO_BLOCK, "Zeta");
+        TypeInto(&d, IDC_MXC_AI_DEF_ACK_NOTIFY, "M5");
+        // A text the driver refuses: the message, and the focus back.
+        TypeInto(&d, IDC_MXC_AI_DEF_REMOTE_ACK, "Q5");
+        FindControl(&d, IDC_MXC_AI_DEF_REMOTE_ACK)->setFocus();
+        user.Answer(IDOK);
+        FindControl(&d, IDC_MXC_AI_DEF_ACK_NOTIFY)->setFocus();
+        ASSERT_EQ(1u, user.Shown().size());
+        EXPECT_EQ(0u, std::string(user.Shown()[0].text).find("I/O validation error:"));
+        EXPECT_EQ("Panelforge Alarm Tag Synchronisation", std::string(user.Shown()[0].caption));
+        EXPECT_EQ(IDC_MXC_AI_DEF_REMOTE_ACK, FocusedControlId());
+        TypeInto(&d, IDC_MXC_AI_DEF_REMOTE_ACK, "");
+    });
+    EXPECT_EQ(S_FALSE, alarms->DoAlarmImport(1));
+    MXCAlarmAttributes defaults;
+    ASSERT_EQ(S_OK, alarms->GetDefaultAlarmAttributes(defaults));
+    EXPECT_EQ((std::vector<int>{0, 1, 20}),
+              (std::vector<int>{defaults.alarmWhenOn, defaults.ackRequired, defaults.infoBlock}));
+    EXPECT_EQ("M5", DiaAlarmImportNarrow(defaults.ioAckNotify));
+    EXPECT_EQ("DEFAULT", DiaAlarmImportNarrow(defaults.group));
+
+    // The chosen alarm: its controls show it and change it; two chosen
+    // clear and disable them.
+    dialogs.Expect(IDD_MXC_ALARM_IMPORT, IDOK, [&](CDialog& d) {
+        auto& dialog = dynamic_cast<xchlink::CDiaAlarmImport&>(d);
+        dialog.m_listProjectCtrl.ClickRow(0);
+        dialog.m_listSelected.ClickRow(0);
+        EXPECT_TRUE(d.IsDlgButtonChecked(IDC_MXC_AI_DEF_ON + IDC_MXC_AI_ALARM_OFFSET));
+        EXPECT_EQ("", ComboEntryShown(&d, IDC_MXC_AI_DEF_INFO_BLOCK + IDC_MXC_AI_ALARM_OFFSET));
+        DiaAlarmImportClick(d, IDC_MXC_AI_DEF_HISTORY + IDC_MXC_AI_ALARM_OFFSET);
+        ChooseComboEntry(&d, IDC_MXC_AI_DEF_INFO_BLOCK + IDC_MXC_AI_ALARM_OFFSET, "Alpha");
+        dialog.m_listSelected.ClickRow(1, MK_CONTROL);
+        EXPECT_FALSE(DiaAlarmImportEnabled(d, IDC_MXC_AI_DEF_HISTORY + IDC_MXC_AI_ALARM_OFFSET));
+        EXPECT_FALSE(d.IsDlgButtonChecked(IDC_MXC_AI_DEF_ON + IDC_MXC_AI_ALARM_OFFSET));
+        EXPECT_EQ("", std::string(d.GetDlgItemText(IDC_MXC_AI_ALARM_GROUP)));
+    });
+    ASSERT_EQ(S_OK, alarms->DoAlarmImport(1));
+    MXCAlarm first;
+    ASSERT_EQ(S_OK, alarms->GetFirstAlarm(first));
+    EXPECT_EQ(globals[0], first.tagId);
+    EXPECT_EQ(1, first.history);
+    EXPECT_EQ(11, first.infoBlock);
+    MXCAlarm second;
+    ASSERT_EQ(S_OK, alarms->GetNextAlarm(second));
+    EXPECT_EQ(0, second.history);
+}
+
+// ===== the project properties
+
+TEST(DiaMXChangeProjectProperties, TheStationAndServerTextsBecomeNumbersOnOK)
+{
+    ASSERT_TRUE(InitWidgetLayer());
+    ZPCDEInterface link;
+    link.m_listTSNPServers.push_back(std::make_unique<CMXCTSNPServer>(4));
+    link.m_listTSNPServers.push_back(std::make_unique<CMXCTSNPServer>(12));
+    struct Case {
+        const char* station;
+        const char* server;
+        int16_t stationNo;
+        int16_t serverNo;
+    };
+    const Case cases[] = {{"Host", "4", -1, 4}, {"Undefined", "", -2, 0}, {"07", "12", 7, 12},
+                          {"-3", "-1", -2, 0},  {"x", "0", -2, 0},        {"63 and more", "9x", 63, 9}};
+    for (const Case& c : cases) {
+        CMXCAlarmProject project;
+        project.m_strName = "PLC1";
+        project.m_sStationNo = 5;
+        ScriptedDialogs dialogs;
+        dialogs.Expect(IDD_MXC_PROJECT_PROPERTIES, IDOK, [&](CDialog& d) {
+            EXPECT_EQ("05", std::string(d.GetDlgItemText(IDC_MXC_PP_STATION)));
+            EXPECT_TRUE(d.IsDlgButtonChecked(IDC_MXC_PP_AUTO));
+            TypeInto(&d, IDC_MXC_PP_STATION, c.station);
+            TypeInto(&d, IDC_MXC_PP_TSNP, c.server);
+            DiaAlarmImportClick(d, IDC_MXC_PP_AUTO);
+        });
+        CDiaMXChangeProjectProperties dialog(link, project, false, nullptr);
+        ASSERT_EQ(IDOK, dialog.DoModal());
+        EXPECT_EQ(c.stationNo, project.m_sStationNo) << c.station;
+        EXPECT_EQ(c.serverNo, project.m_sTSNPServer) << c.server;
+        EXPECT_EQ(0, project.m_bAutoSync);
+    }
+
+    // The lists; with the alarm stack no "Host"; Cancel changes nothing.
+    for (bool stack : {false, true}) {
+        CMXCAlarmProject project;
+        project.m_sStationNo = -1;
+        project.m_sTSNPServer = 12;
+        ScriptedDialogs dialogs;
+        dialogs.Expect(IDD_MXC_PROJECT_PROPERTIES, IDCANCEL, [&](CDialog& d) {
+            const std::vector<CString> stations = DiaAlarmImportCombo(d, IDC_MXC_PP_STATION);
+            ASSERT_EQ(stack ? 65u : 66u, stations.size());
+            EXPECT_EQ("Undefined", std::string(stations[0]));
+            EXPECT_EQ(stack ? "00" : "Host", std::string(stations[1]));
+            EXPECT_EQ("63", std::string(stations.back()));
+            EXPECT_EQ(std::vector<CString>({"", "12", "4"}), DiaAlarmImportCombo(d, IDC_MXC_PP_TSNP));
+            EXPECT_EQ("12", std::string(d.GetDlgItemText(IDC_MXC_PP_TSNP)));
+            TypeInto(&d, IDC_MXC_PP_STATION, "09");
+        });
+        CDiaMXChangeProjectProperties dialog(link, project, stack, nullptr);
+        EXPECT_EQ(IDCANCEL, dialog.DoModal());
+        EXPECT_EQ(-1, project.m_sStationNo);
+        EXPECT_EQ(12, project.m_sTSNPServer);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, DiaAlarmImportStoreTest, ::testing::Values("sqlite", "postgres"), TagServerName);
