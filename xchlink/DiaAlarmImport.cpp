@@ -459,21 +459,15 @@ BOOL CDiaAlarmImport::OnInitDialog()
     m_listProjectCtrl.SubclassDlgItem(IDC_MXC_AI_PROJECTS, this);
     m_listAvailable.SubclassDlgItem(IDC_MXC_AI_AVAILABLE, this);
     m_listSelected.SubclassDlgItem(IDC_MXC_AI_SELECTED, this);
-    CRect rect;
-    m_listProjectCtrl.GetClientRect(rect);
-    const int u = (rect.Width() - 20) / 6;
-    m_listProjectCtrl.InsertColumn(0, "Project type", LVCFMT_LEFT, u);
-    m_listProjectCtrl.InsertColumn(1, "Project name", LVCFMT_LEFT, 2 * u);
-    m_listProjectCtrl.InsertColumn(2, "Auto sync", LVCFMT_LEFT, u);
-    m_listProjectCtrl.InsertColumn(3, "TSNP Server", LVCFMT_LEFT, u);
-    m_listProjectCtrl.InsertColumn(4, "Station no. (MNet...)", LVCFMT_LEFT, 6 * u / 5);
+    int column = 0;
+    for (const char* heading : {"Project type", "Project name", "Auto sync", "TSNP Server", "Station no. (MNet...)"})
+        m_listProjectCtrl.InsertColumn(column++, heading, LVCFMT_LEFT);
     for (COEListCtrl* list : {&m_listAvailable, &m_listSelected}) {
-        list->GetClientRect(rect);
-        const int width = (rect.Width() - 20) / 4;
-        int column = 0;
+        column = 0;
         for (const char* heading : {"Tag name", "I/O", "Remark", "Description"})
-            list->InsertColumn(column++, heading, LVCFMT_LEFT, width);
+            list->InsertColumn(column++, heading, LVCFMT_LEFT);
     }
+    SizeColumns();
     FillInfoBlocks(IDC_MXC_AI_DEF_INFO_BLOCK + IDC_MXC_AI_ALARM_OFFSET);
     FillInfoBlocks(IDC_MXC_AI_DEF_INFO_BLOCK);
 
@@ -494,6 +488,31 @@ BOOL CDiaAlarmImport::OnInitDialog()
     FillTagLists();
     --m_nUpdating;
     return TRUE;
+}
+
+void CDiaAlarmImport::SizeColumns()
+{
+    CRect rect;
+    m_listProjectCtrl.GetClientRect(rect);
+    const int u = (rect.Width() - 20) / 6;
+    const int widths[] = {u, 2 * u, u, u, 6 * u / 5};
+    for (int column = 0; column < 5; ++column)
+        m_listProjectCtrl.SetColumnWidth(column, widths[column]);
+    for (COEListCtrl* list : {&m_listAvailable, &m_listSelected}) {
+        list->GetClientRect(rect);
+        for (int column = 0; column < 4; ++column)
+            list->SetColumnWidth(column, (rect.Width() - 20) / 4);
+    }
+}
+
+void CDiaAlarmImport::OnShowWindow(BOOL show, UINT status)
+{
+    CDiaMXChangeBase::OnShowWindow(show, status);
+    // The lists have their widths once the dialog is laid out to be shown.
+    if (show && !m_bColumnsSized) {
+        m_bColumnsSized = true;
+        SizeColumns();
+    }
 }
 
 void CDiaAlarmImport::FillInfoBlocks(int id)

@@ -86,6 +86,7 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnDestroy() override;
+    void OnShowWindow(BOOL show, UINT status) override;
 
     void FillTagLists();
     void UpdateButtons();
@@ -108,7 +109,10 @@ public:
     std::unique_ptr<CDiaProgressText> m_pProgress;
 
 private:
+    bool m_bColumnsSized = false;
     void Progress(const char* text);
+    // Each list's columns share its width.
+    void SizeColumns();
     // The message box of a failed read or write.
     void ReportFailure(const char* text);
     void FillInfoBlocks(int id);
