@@ -654,6 +654,21 @@ CEdit* CTreeCtrl::EditLabel(HTREEITEM item)
     EndEditLabelNow(FALSE);
     QTreeWidgetItem* it = treeItemOf(item);
     w->scrollToItem(it);
+    // The edit covers the item's text from its left end to the tree's
+    // right edge. It exists (hidden, with the item's text) while the
+    // parent is asked, which may give it another text.
+    const QRect r = w->visualItemRect(it);
+    const QPoint at = w->viewport()->mapTo(w, r.topLeft());
+    const int indent = it->icon(0).isNull() ? 0 : w->iconSize().width() + 4;
+    const CRect place(at.x() + indent, at.y() - 2, w->viewport()->mapTo(w, QPoint(w->viewport()->width(), 0)).x(),
+                      at.y() + r.height() + 2);
+    m_labelEdit = std::make_unique<TreeLabelEdit>(this);
+    if (!m_labelEdit->Create(DWORD(WS_CHILD) | DWORD(ES_AUTOHSCROLL), place, this, 1)) {
+        m_labelEdit.reset();
+        return nullptr;
+    }
+    m_labelItem = item;
+    m_labelEdit->SetWindowText(GetItemText(item));
     NMTVDISPINFO info;
     info.item.hItem = item;
     info.item.lParam = LPARAM(it->data(0, kTreeDataRole).toULongLong());
@@ -663,22 +678,14 @@ CEdit* CTreeCtrl::EditLabel(HTREEITEM item)
     LRESULT refused = 0;
     if (!OnNotifyReflect(&info.hdr, &refused) && GetParent())
         refused = GetParent()->SendMessage(WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
-    if (refused)
-        return nullptr;
-    // The edit covers the item's text from its left end to the tree's
-    // right edge.
-    const QRect r = w->visualItemRect(it);
-    const QPoint at = w->viewport()->mapTo(w, r.topLeft());
-    const int indent = it->icon(0).isNull() ? 0 : w->iconSize().width() + 4;
-    const CRect place(at.x() + indent, at.y() - 2, w->viewport()->mapTo(w, QPoint(w->viewport()->width(), 0)).x(),
-                      at.y() + r.height() + 2);
-    m_labelEdit = std::make_unique<TreeLabelEdit>(this);
-    if (!m_labelEdit->Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, place, this, 1)) {
-        m_labelEdit.reset();
+    if (refused || m_labelItem != item) {
+        if (m_labelItem == item) {
+            m_labelItem = nullptr;
+            m_labelEdit->DestroyWindow();
+        }
         return nullptr;
     }
-    m_labelItem = item;
-    m_labelEdit->SetWindowText(GetItemText(item));
+    m_labelEdit->ShowWindow(SW_SHOW);
     m_labelEdit->SetSel(0, -1);
     m_labelEdit->SetFocus();
     return m_labelEdit.get();

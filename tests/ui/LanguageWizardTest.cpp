@@ -16,6 +16,7 @@
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/ShellCommands.h"
+#include "ui/views/CMultiLangSetup.h"
 #include "ui/views/MultiLangSheet.h"
 
 #include <QAbstractButton>
@@ -50,13 +51,16 @@ protected:
         }
         return names;
     }
-    // The wizard from the language menu's "New language", worked by steps.
-    void RunWizard(std::function<void(MultiLangSheet&)> steps)
+    // The wizard from the language menu's "New language", worked by steps;
+    // after a Finish the setup tree follows.
+    void RunWizard(std::function<void(MultiLangSheet&)> steps, ScriptedDialogs::Steps tree = nullptr)
     {
         dialogs_.Expect(0, IDCANCEL, [steps](CDialog& d) {
             PumpWindowMessages();
             steps(dynamic_cast<MultiLangSheet&>(d));
         });
+        if (tree)
+            dialogs_.Expect(CMultiLangSetup::IDD, IDCANCEL, tree);
         GetMainFrame()->SendMessage(WM_COMMAND, ID_NEW_LANGUAGE);
         PumpWindowMessages();
     }
@@ -85,43 +89,51 @@ protected:
 TEST_F(LanguageWizardTest, ThreeLanguagesMadeThroughBackAndNextReachTheFile)
 {
     std::string summary;
-    RunWizard([&](MultiLangSheet& sheet) {
-        // A project without languages starts at the count: no copy-from page.
-        ASSERT_EQ(sheet.GetPageCount(), 3);
-        CWnd* count = sheet.GetActivePage();
-        ASSERT_NE(dynamic_cast<CLangNumLanguages*>(count), nullptr);
-        EXPECT_FALSE(Enabled(sheet, ID_WIZBACK));
-        TypeInto(count, CLangNumLanguages::IDC_COUNT, "2");
-        Press(sheet, ID_WIZNEXT);
-        ASSERT_EQ(sheet.GetLanguagePageCount(), 2);
-        EXPECT_EQ(Text(sheet.GetActivePage(), CNewLanguage::IDC_NAME), "Language 1");
-        EXPECT_EQ(sheet.GetWindowText(), CString("Multi language setup: New Language"));
-        TypeInto(sheet.GetActivePage(), CNewLanguage::IDC_NAME, "English");
-        Press(sheet, ID_WIZNEXT);
-        EXPECT_EQ(Text(sheet.GetActivePage(), CNewLanguage::IDC_NAME), "Language 2");
-        TypeInto(sheet.GetActivePage(), CNewLanguage::IDC_NAME, "German");
+    std::vector<std::string> shownInTree;
+    RunWizard(
+        [&](MultiLangSheet& sheet) {
+            // A project without languages starts at the count: no copy-from page.
+            ASSERT_EQ(sheet.GetPageCount(), 3);
+            CWnd* count = sheet.GetActivePage();
+            ASSERT_NE(dynamic_cast<CLangNumLanguages*>(count), nullptr);
+            EXPECT_FALSE(Enabled(sheet, ID_WIZBACK));
+            TypeInto(count, CLangNumLanguages::IDC_COUNT, "2");
+            Press(sheet, ID_WIZNEXT);
+            ASSERT_EQ(sheet.GetLanguagePageCount(), 2);
+            EXPECT_EQ(Text(sheet.GetActivePage(), CNewLanguage::IDC_NAME), "Language 1");
+            EXPECT_EQ(sheet.GetWindowText(), CString("Multi language setup: New Language"));
+            TypeInto(sheet.GetActivePage(), CNewLanguage::IDC_NAME, "English");
+            Press(sheet, ID_WIZNEXT);
+            EXPECT_EQ(Text(sheet.GetActivePage(), CNewLanguage::IDC_NAME), "Language 2");
+            TypeInto(sheet.GetActivePage(), CNewLanguage::IDC_NAME, "German");
 
-        // Back to the count: three keep the first two pages' entries.
-        Press(sheet, ID_WIZBACK);
-        Press(sheet, ID_WIZBACK);
-        ASSERT_EQ(sheet.GetActivePage(), count);
-        TypeInto(count, CLangNumLanguages::IDC_COUNT, "3");
-        Press(sheet, ID_WIZNEXT);
-        EXPECT_EQ(Text(sheet.GetActivePage(), CNewLanguage::IDC_NAME), "English");
-        Press(sheet, ID_WIZNEXT);
-        EXPECT_EQ(Text(sheet.GetActivePage(), CNewLanguage::IDC_NAME), "German");
-        Press(sheet, ID_WIZNEXT);
-        EXPECT_EQ(Text(sheet.GetActivePage(), CNewLanguage::IDC_NAME), "Language 3");
-        TypeInto(sheet.GetActivePage(), CNewLanguage::IDC_NAME, "French");
-        Press(sheet, ID_WIZNEXT);
-        ASSERT_EQ(sheet.GetActivePage(), sheet.GetRegisterPage());
-        TypeInto(sheet.GetActivePage(), CLangChoiceRegPage::IDC_ADDRESS, "D10");
-        Press(sheet, ID_WIZNEXT);
-        summary = Text(sheet.GetActivePage(), CLangInformationPage::IDC_SUMMARY);
-        EXPECT_FALSE(Enabled(sheet, ID_WIZNEXT));
-        Press(sheet, ID_WIZFINISH);
-        EXPECT_TRUE(sheet.IsEnded());
-    });
+            // Back to the count: three keep the first two pages' entries.
+            Press(sheet, ID_WIZBACK);
+            Press(sheet, ID_WIZBACK);
+            ASSERT_EQ(sheet.GetActivePage(), count);
+            TypeInto(count, CLangNumLanguages::IDC_COUNT, "3");
+            Press(sheet, ID_WIZNEXT);
+            EXPECT_EQ(Text(sheet.GetActivePage(), CNewLanguage::IDC_NAME), "English");
+            Press(sheet, ID_WIZNEXT);
+            EXPECT_EQ(Text(sheet.GetActivePage(), CNewLanguage::IDC_NAME), "German");
+            Press(sheet, ID_WIZNEXT);
+            EXPECT_EQ(Text(sheet.GetActivePage(), CNewLanguage::IDC_NAME), "Language 3");
+            TypeInto(sheet.GetActivePage(), CNewLanguage::IDC_NAME, "French");
+            Press(sheet, ID_WIZNEXT);
+            ASSERT_EQ(sheet.GetActivePage(), sheet.GetRegisterPage());
+            TypeInto(sheet.GetActivePage(), CLangChoiceRegPage::IDC_ADDRESS, "D10");
+            Press(sheet, ID_WIZNEXT);
+            summary = Text(sheet.GetActivePage(), CLangInformationPage::IDC_SUMMARY);
+            EXPECT_FALSE(Enabled(sheet, ID_WIZNEXT));
+            Press(sheet, ID_WIZFINISH);
+            EXPECT_TRUE(sheet.IsEnded());
+        },
+        [&](CDialog& d) {
+            CMultilangTreeCtrl& tree = static_cast<CMultiLangSetup&>(d).GetTree();
+            for (HTREEITEM item = tree.GetChildItem(tree.GetRootItem()); item; item = tree.GetNextSiblingItem(item))
+                shownInTree.emplace_back(tree.GetItemText(item).c_str());
+        });
+    EXPECT_EQ(shownInTree, (std::vector<std::string>{"(0) English", "(1) German", "(2) French"}));
     EXPECT_EQ(summary.rfind("3 Application languages D10", 0), 0u) << summary;
     for (const char* name : {"English", "German", "French"})
         EXPECT_NE(summary.find(name), std::string::npos) << summary;

@@ -20,6 +20,7 @@
 #include "terminals/Terminal.h"
 #include "ui/editors/Toolboxes.h"
 #include "ui/framework/COemCharComboBox.h"
+#include "ui/framework/LanguagePopupMenu.h"
 #include "ui/framework/OemText.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CViewBlockList.h"
@@ -124,33 +125,6 @@ bool mainFrameRemoveEntry(CMenu* menu, int popup, UINT command)
     CMenu* sub = menu ? menu->GetSubMenu(popup) : nullptr;
     return sub && sub->RemoveMenu(command, MF_BYCOMMAND);
 }
-
-// The language tool's menu builders fill a popup of the menu tree through
-// this; the popups they append belong to the menu they are appended to.
-class MainFrameLanguageMenu : public LanguageMenu {
-public:
-    explicit MainFrameLanguageMenu(CMenu* menu) : m_menu(menu) {}
-    void AppendItem(unsigned command, const CString& text, bool checked, bool grayed) override
-    {
-        m_menu->AppendMenu(MF_STRING | (checked ? MF_CHECKED : 0u) | (grayed ? MF_GRAYED : 0u), command, text);
-    }
-    void AppendSeparator() override { m_menu->AppendMenu(MF_SEPARATOR); }
-    LanguageMenu* AppendPopup(const CString& text, bool checked) override
-    {
-        CMenu popup;
-        if (!popup.CreatePopupMenu())
-            return nullptr;
-        HMENU handle = popup.Detach();
-        m_menu->AppendMenu(MF_POPUP | MF_STRING | (checked ? MF_CHECKED : 0u), reinterpret_cast<std::uintptr_t>(handle),
-                           text);
-        m_children.push_back(std::make_unique<MainFrameLanguageMenu>(CMenu::FromHandle(handle)));
-        return m_children.back().get();
-    }
-
-private:
-    CMenu* m_menu;
-    std::vector<std::unique_ptr<MainFrameLanguageMenu>> m_children;
-};
 
 // The embedded controls span the palette's columns, and are wide enough
 // for their texts.
@@ -706,15 +680,15 @@ void CMainFrame::RebuildLanguageMenu()
     characterSets.CreatePopupMenu();
     systemLanguages.CreatePopupMenu();
     {
-        MainFrameLanguageMenu sets(&characterSets);
+        LanguagePopupMenu sets(&characterSets);
         tool->BuildCharacterSetMenu(nullptr, sets);
-        MainFrameLanguageMenu system(&systemLanguages);
+        LanguagePopupMenu system(&systemLanguages);
         int fontSizes = 0;
         tool->BuildSystemLanguageMenu(nullptr, system, fontSizes);
         if (fontSizes) {
             CMenu sizes;
             sizes.CreatePopupMenu();
-            MainFrameLanguageMenu sizeMenu(&sizes);
+            LanguagePopupMenu sizeMenu(&sizes);
             tool->BuildFontMenu(sizeMenu, nullptr);
             systemLanguages.AppendMenu(MF_POPUP | MF_STRING, reinterpret_cast<std::uintptr_t>(sizes.Detach()),
                                        LoadResString(IDS_GRDIG_FONT_SIZE));

@@ -51,6 +51,7 @@
 #include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/ViewManager.h"
 #include "ui/views/AlarmSync.h"
+#include "ui/views/CMultiLangSetup.h"
 #include "ui/views/MultiLangSheet.h"
 
 namespace {
@@ -295,8 +296,7 @@ void CZPWinDoc::InstallCommands()
     for (UINT id : {ID_LANGUAGE_EXPORT, ID_LANGUAGE_IMPORT})
         OnUpdateCommand(id, [this](CCmdUI& ui) { ui.Enable(m_pProject && m_pProject->IsMultiLanguageEnabled()); });
 
-    // ---- new languages (the multi-language setup tree follows a Finish
-    // once the program has it)
+    // ---- languages: the setup tree, after the wizard while there are none
     auto supportsLanguages = [this] {
         Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
         return terminal && terminal->GetEncoder(kKindSetupMultiLanguage);
@@ -304,15 +304,13 @@ void CZPWinDoc::InstallCommands()
     OnCommand(ID_LANGUAGE_SETUP, [this] {
         if (CWnd* main = AfxGetMainWnd())
             main->SetFocus();
-        if (m_pProject && !m_pProject->IsMultiLanguageEnabled())
-            RunNewLanguageWizard(m_pProject, GetMainFrame());
+        if (m_pProject && (m_pProject->IsMultiLanguageEnabled() || RunNewLanguageWizard(m_pProject, GetMainFrame())))
+            RunMultiLangSetup(m_pProject, GetMainFrame());
     });
-    OnUpdateCommand(ID_LANGUAGE_SETUP, [this, supportsLanguages](CCmdUI& ui) {
-        ui.Enable(supportsLanguages() && !m_pProject->IsMultiLanguageEnabled());
-    });
+    OnUpdateCommand(ID_LANGUAGE_SETUP, [supportsLanguages](CCmdUI& ui) { ui.Enable(supportsLanguages()); });
     OnCommand(ID_NEW_LANGUAGE, [this] {
-        if (m_pProject)
-            RunNewLanguageWizard(m_pProject, GetMainFrame());
+        if (m_pProject && RunNewLanguageWizard(m_pProject, GetMainFrame()))
+            RunMultiLangSetup(m_pProject, GetMainFrame());
     });
     OnUpdateCommand(ID_NEW_LANGUAGE, [this, supportsLanguages](CCmdUI& ui) {
         ui.Enable(supportsLanguages() && m_pProject->GetLanguageCount() <= 9);
