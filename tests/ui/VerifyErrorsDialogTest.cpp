@@ -3,6 +3,7 @@
 // full list, an empty slot ending the rows, the selected rows copied as
 // text in list order.
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/EditionTexts.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/Clipboard.h"
 #include "tests/support/FakeClock.h"
