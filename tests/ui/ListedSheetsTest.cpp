@@ -3,6 +3,7 @@
 // fill from the project (index registers, alarm groups, blocks), what the
 // user's choices store, and the checks of OK.
 #include "docmodel/DDataField.h"
+#include "encoders/TOGrAlarmBanner.h"
 #include "project/DAlarmGroup.h"
 #include "project/DBlockContainer.h"
 #include "project/DProject.h"
@@ -10,6 +11,7 @@
 #include "screenobjects/DGrAlarmBanner.h"
 #include "screenobjects/DGrJump.h"
 #include "screenobjects/DGrMultipleChoice.h"
+#include "terminals/EncoderFactory.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 #include "tests/support/PageSheet.h"
@@ -40,6 +42,14 @@ std::string listedSheetsRow(const DiaCtrlBinding& b)
     row += " " + std::to_string(control && control->IsWindow() ? control->GetDlgCtrlID() : 0);
     return row;
 }
+
+// A banner encoder of the 6.20 K700 family that takes the index registers
+// 0 to 3 only.
+class ListedSheetsNarrowIndex : public TOGrAlarmBanner_K700_620 {
+public:
+    using TOGrAlarmBanner_K700_620::TOGrAlarmBanner_K700_620;
+    int CheckIndex(unsigned index) override { return index > 3 ? 1002 : 0; }
+};
 
 class ListedSheetsTest : public PageSheetTest {
 protected:
@@ -378,4 +388,27 @@ TEST_F(ListedSheetsTest, TheMultipleChoicesDataTypeComboJoinsOnlyWhereTheTermina
         sheet_.reset();
     }
     ProjectTestTerminal::driverDownload = 1;
+}
+
+TEST_F(ListedSheetsTest, AnIndexRegisterTheEncoderRefusesFailsWithItsComboFocused)
+{
+    RegisterEncoderFactory("TOGrAlarmBanner_K700_620",
+                           [](Terminal* t) -> TObject* { return new ListedSheetsNarrowIndex(t); });
+    UseTerminal("VOXK410_620");
+    auto* banner = Add(new DGrAlarmBanner);
+    auto* sheet = Open<DiaGrAlarmBanner>("DiaGrAlarmBanner", banner);
+    ASSERT_NE(sheet, nullptr);
+    DiaGrAlarmBannerGeneral* g = sheet->general;
+    ASSERT_GE(Items(g, 334).size(), 5u);
+    const auto before = banner->m_Index.GetValue();
+    ChooseComboEntry(g, 334, "I4");
+    user_.Answer(IDOK);
+    sheet->PressButton(IDOK);
+    EXPECT_FALSE(sheet->IsEnded());
+    EXPECT_EQ(FocusedControlId(), 334);
+    EXPECT_EQ(banner->m_Index.GetValue(), before) << "nothing written";
+    ChooseComboEntry(g, 334, "I3");
+    sheet->PressButton(IDOK);
+    EXPECT_TRUE(sheet->IsEnded());
+    EXPECT_EQ(banner->m_Index.GetValue(), 3);
 }

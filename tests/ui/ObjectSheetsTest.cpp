@@ -164,11 +164,8 @@ TEST_F(ObjectSheetsTest, ADoubleClickOnABarGraphOpensItsSheetOnACopy)
     DoubleClick(view, 30, 40);
     ASSERT_EQ(dialogs.Shown().size(), 1u) << "the double-click opens the sheet";
     EXPECT_EQ(caption.rfind("Bargraph", 0), 0u) << caption;
-    std::vector<std::string> expected = {"General"};
-    if (bar->m_Font.IsSupportedByTerminal())
-        expected.push_back("Font");
-    expected.push_back("Dynamics");
-    EXPECT_EQ(titles, expected);
+    // The free-size objects' font is no model's: no Font page.
+    EXPECT_EQ(titles, (std::vector<std::string>{"General", "Dynamics"}));
     EXPECT_EQ(bar->m_Box.GetValue(), 1);
 }
 

@@ -518,6 +518,45 @@ protected:
     ScriptedUser user_;
 };
 
+// A real model with external key panels: Setup > Peripherals, a panel
+// added on the key-panel network and opened as its picture.
+TEST_F(PeripheralsProgramTest, AK700Of610AddsAKeyPanelAndOpensItsPicture)
+{
+    ASSERT_TRUE(WriteProfileString("General", "Terminal", "VOXK700_610"));
+    TestProjectEnvironment::Selection().WriteDefault();
+    run_.NewProject();
+    CZPWinDoc* doc = GetActiveChildDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->GetProject()->GetTerminal()->GetVersionText(), CString("K700 V6.10"));
+    doc->SetModifiedFlag(FALSE);
+
+    std::string title, item;
+    ScriptedDialogs dialogs;
+    dialogs.Expect(CDiaSetupPeripherals::IDD, IDCANCEL, [&](CDialog& d) {
+        ActivateDialog(&d);
+        Tree& tree = static_cast<CDiaSetupPeripherals&>(d).GetTree();
+        HTREEITEM keylane = tree.GetFunctionItem(DPortSel::Keylane);
+        ASSERT_NE(keylane, nullptr) << "the model has the key-panel network";
+        PopupMenuHandler previous = SetPopupMenuHandler([](CMenu&) { return UINT(Tree::ID_ADD_KEY_PANEL); });
+        PeripheralsTreeRightClick(tree, keylane);
+        PumpWindowMessages();
+        SetPopupMenuHandler([](CMenu&) { return UINT(Tree::ID_OPEN_KEY_PANEL); });
+        HTREEITEM panel = tree.GetKeyPanelItem(0);
+        ASSERT_NE(panel, nullptr);
+        item = PeripheralsTreeText(tree, panel);
+        dialogs.Expect(CDiaKkey::IDD, IDCANCEL, [&](CDialog& k) { title = k.GetWindowText().c_str(); });
+        PeripheralsTreeRightClick(tree, panel);
+        PumpWindowMessages();
+        SetPopupMenuHandler(std::move(previous));
+    });
+    GetMainFrame()->SendMessage(WM_COMMAND, 30161);
+    PumpWindowMessages();
+    EXPECT_EQ(dialogs.Shown(), (std::vector<UINT>{CDiaSetupPeripherals::IDD, UINT(CDiaKkey::IDD)}));
+    EXPECT_FALSE(item.empty());
+    EXPECT_EQ(title, item) << "the picture is titled with the panel's type";
+    EXPECT_TRUE(doc->IsModified());
+}
+
 TEST_F(PeripheralsProgramTest, ThePrinterDraggedToPort2IsSavedThereAndShownThereAgain)
 {
     run_.NewProject();
