@@ -13,6 +13,7 @@
 #include "project/DProject.h"
 #include "project/DSymbol.h"
 #include "project/DSymbolContainer.h"
+#include "screenobjects/DGrOPC.h"
 #include "screenobjects/DGrSymbols.h"
 #include "terminals/EncoderFactory.h"
 #include "terminals/TerminalRegistry.h"
@@ -23,13 +24,19 @@
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
 #include "tests/support/WidgetTest.h"
+#include "ui/sheets/DiaGrOPC.h"
 #include "ui/sheets/DiaGrSymbolSheets.h"
+#include "ui/sheets/DiaGrSysMonitor.h"
 #include "ui/sheets/DiaInputPages.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/ViewManager.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -76,6 +83,8 @@ protected:
     using S = DiaGrStaticSymbolGeneral;
     using M = DiaGrMultiSymbolGeneral;
     using V = DiaGrMultiSymbolDynamics;
+    using O = DiaGrOBCGeneral;
+    using I = DiaGrOBCInput;
 
     void SetUp() override
     {
@@ -241,6 +250,13 @@ TEST_F(SymbolSheetsTest, ResizableFixesTheSizeOnlyWhereTheModelScalesSymbols)
              auto* s = Add(new DGrMultiSymbol());
              s->m_Symbol[0].FromString("PUMP");
              s->m_Symbol[3].FromString("MOTOR");
+             return s;
+         }},
+        {"command button",
+         [&] {
+             auto* s = Add(new DGrOPC());
+             s->m_SymbolOff.FromString("PUMP");
+             s->m_SymbolOn.FromString("MOTOR");
              return s;
          }},
     };
@@ -511,4 +527,229 @@ TEST_F(SymbolSheetsTest, TheMovePageNamesItsSignalsAndChecksThemUnseen)
         << user_.Shown().back().text.c_str();
     EXPECT_TRUE(inFront);
     EXPECT_EQ(focused, int(V::IDC_MOVE_Y));
+}
+
+TEST_F(SymbolSheetsTest, TheCommandButtonPreviewsItsSymbolsAndStoresFourHexDigits)
+{
+    auto* button = Add(new DGrOPC());
+    button->m_SymbolOff.FromString("PUMP");
+    button->m_SymbolOn.FromString("ARROW");
+    button->m_CodeOn.SetValue(1);
+    std::vector<std::string> previews;
+    std::string sizeOfPair;
+    EXPECT_EQ(Edit<DiaGrOPC>(button,
+                             [&](DiaGrOPC& sheet) {
+                                 O* g = sheet.general;
+                                 auto preview = [&] { previews.push_back(g->GetPreview().GetSymbol().c_str()); };
+                                 preview();
+                                 Focus(g, O::IDC_ON);
+                                 preview();
+                                 // Choosing a larger ON symbol shows the pair's natural size.
+                                 ChooseComboEntry(g, O::IDC_ON, "MOTOR");
+                                 preview();
+                                 sizeOfPair = Text(g, O::IDC_X_SIZE) + "x" + Text(g, O::IDC_Y_SIZE);
+                                 Focus(g, O::IDC_MASK);
+                                 preview();
+                                 TypeInto(g, O::IDC_MASK, "1a2b5");
+                                 sheet.SetActivePage(sheet.access);
+                                 TypeInto(sheet.access, I::IDC_CODE_ON, "12");
+                                 TypeInto(sheet.access, I::IDC_CODE_OFF, "7");
+                             }),
+              1);
+    EXPECT_EQ(previews, (std::vector<std::string>{"PUMP", "ARROW", "MOTOR", "PUMP"}))
+        << "leaving the ON box shows OFF again";
+    EXPECT_EQ(sizeOfPair, "30x20");
+    EXPECT_EQ(std::string(button->m_Mask.GetString().c_str()), "1A2B");
+    EXPECT_EQ(std::string(button->m_SymbolOn.GetString().c_str()), "MOTOR");
+    EXPECT_EQ(button->m_CodeOn.GetValue(), 12u);
+    EXPECT_EQ(button->m_CodeOff.GetValue(), 7u);
+}
+
+TEST_F(SymbolSheetsTest, AMaskWithANonHexDigitKeepsTheGeneralPage)
+{
+    auto* button = Add(new DGrOPC());
+    button->m_SymbolOff.FromString("PUMP");
+    button->m_Mask.FromString("00FF");
+    user_.Answer(IDOK);
+    int focused = 0;
+    bool stayed = false;
+    EXPECT_EQ(Edit<DiaGrOPC>(button,
+                             [&](DiaGrOPC& sheet) {
+                                 TypeInto(sheet.general, O::IDC_MASK, "1G20");
+                                 sheet.SetActivePage(sheet.access);
+                                 stayed = sheet.GetActivePage() == sheet.general;
+                                 focused = FocusedControlId();
+                                 TypeInto(sheet.general, O::IDC_MASK, "0f0f");
+                             }),
+              1);
+    ASSERT_FALSE(user_.Shown().empty());
+    EXPECT_EQ(std::string(user_.Shown().back().text.c_str()), "Invalid character in string");
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(focused, int(O::IDC_MASK));
+    EXPECT_EQ(std::string(button->m_Mask.GetString().c_str()), "0F0F") << "the corrected mask in upper case";
+}
+
+TEST_F(SymbolSheetsTest, SymbolNamesThatIgnoreCaseTakeNoLowerCaseLetters)
+{
+    for (const char* encoder : {"TOSymbol", "TOSymbol_K700"}) {
+        SCOPED_TRACE(encoder);
+        GraphicTerminal::options.symbolEncoder = encoder;
+        NewProject();
+        auto* button = Add(new DGrOPC());
+        std::string typed;
+        Edit<DiaGrOPC>(
+            button,
+            [&](DiaGrOPC& sheet) {
+                auto* combo = qobject_cast<QComboBox*>(FindControl(sheet.general, O::IDC_OFF));
+                ASSERT_NE(combo, nullptr);
+                ASSERT_NE(combo->lineEdit(), nullptr);
+                combo->lineEdit()->setFocus();
+                combo->lineEdit()->clear();
+                for (auto [key, text] : {std::pair{int(Qt::Key_P), QString("p")},
+                                         std::pair{int(Qt::Key_Adiaeresis), QString(QChar(0xE4))}}) {
+                    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+                    QApplication::sendEvent(combo, &press);
+                }
+                typed = Text(sheet.general, O::IDC_OFF);
+            },
+            IDCANCEL);
+        EXPECT_EQ(typed, std::string(encoder) == "TOSymbol" ? "p\xe4" : "P\xc4");
+    }
+}
+
+TEST_F(SymbolSheetsTest, ARefusedCommandSignalBringsAccessToTheFront)
+{
+    auto* button = Add(new DGrOPC());
+    button->m_IO.SetAddress("D1");
+    button->m_CommandIO.SetAddress("D2");
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "never shown");
+        user_.Answer(IDOK);
+        bool inFront = false;
+        int focused = 0;
+        Edit<DiaGrOPC>(
+            button,
+            [&](DiaGrOPC& sheet) {
+                if (shown) {
+                    sheet.SetActivePage(sheet.access);
+                    TypeInto(sheet.access, I::IDC_COMMAND, "XYZ");
+                    sheet.SetActivePage(sheet.general);
+                } else {
+                    static_cast<DGrOPC*>(sheet.GetEditedObject())->m_CommandIO.SetAddress("XYZ");
+                }
+                sheet.PressButton(IDOK);
+                EXPECT_FALSE(sheet.IsEnded());
+                inFront = sheet.GetActivePage() == sheet.access;
+                focused = FocusedControlId();
+            },
+            IDCANCEL);
+        ASSERT_FALSE(user_.Shown().empty());
+        EXPECT_NE(std::string(user_.Shown().back().text.c_str()).find("Invalid I/O"), std::string::npos)
+            << user_.Shown().back().text.c_str();
+        EXPECT_TRUE(inFront);
+        if (shown)
+            EXPECT_EQ(focused, int(I::IDC_COMMAND));
+        EXPECT_EQ(std::string(button->m_CommandIO.GetAddress().c_str()), "D2");
+    }
+}
+
+TEST_F(SymbolSheetsTest, ADoubleClickInTheBlockViewOpensTheCommandButtonsSheet)
+{
+    auto* button = Add(new DGrOPC());
+    button->m_SymbolOff.FromString("MOTOR");
+    button->m_SymbolOn.FromString("PUMP");
+    button->m_Mask.FromString("0001");
+    auto* view = OpenGraphicBlockFromList(1);
+    ASSERT_NE(view, nullptr);
+    std::string caption, appliedMask;
+    unsigned appliedOn = 0;
+    ScriptedDialogs dialogs;
+    dialogs.Expect(0, IDOK, [&](CDialog& d) {
+        auto* sheet = dynamic_cast<DiaGrOPC*>(&d);
+        ASSERT_NE(sheet, nullptr);
+        ActivateDialog(sheet);
+        caption = sheet->GetWindowText().c_str();
+        TypeInto(sheet->general, O::IDC_MASK, "00ff");
+        sheet->SetActivePage(sheet->access);
+        TypeInto(sheet->access, I::IDC_CODE_ON, "5");
+        sheet->PressButton(ID_APPLY_NOW);
+        appliedMask = button->m_Mask.GetString().c_str();
+        appliedOn = unsigned(button->m_CodeOn.GetValue());
+        TypeInto(sheet->access, I::IDC_CODE_OFF, "9");
+    });
+    DoubleClickTerminalPoint(view, 15, 15);
+    ASSERT_EQ(dialogs.Shown().size(), 1u) << "the double-click opens the sheet";
+    EXPECT_EQ(caption.rfind("OBC", 0), 0u) << caption;
+    EXPECT_EQ(appliedMask, "00FF");
+    EXPECT_EQ(appliedOn, 5u);
+    EXPECT_EQ(std::string(button->m_Mask.GetString().c_str()), "00FF");
+    EXPECT_EQ(unsigned(button->m_CodeOff.GetValue()), 9u);
+}
+
+// Every object kind that the user edits through a dialog reaches its own
+// sheet (or the system monitor's dialog) from its launcher.
+TEST_F(SymbolSheetsTest, EveryEditableKindOpensItsSheetThroughTheRunner)
+{
+    GraphicTerminal::options.touchKeys = true;
+    NewProject();
+    const std::pair<const char*, const char*> kinds[] = {
+        {"DGrAlarmBanner", "DiaGrAlarmBanner"},
+        {"DGrAnaBar", "DiaGrAnaBar"},
+        {"DGrAnaFill", "DiaGrAnaFill"},
+        {"DGrAnaNumeric", "DiaGrAnaNumeric"},
+        {"DGrAnaSlide", "DiaGrAnaSlide"},
+        {"DGrAnaSMeter", "DiaGrAnaSMeter"},
+        {"DGrAnaVU", "DiaGrAnaVU"},
+        {"DGrArc", "DiaGrArc"},
+        {"DGrAscii", "DiaGrAscii"},
+        {"DGrClockAnalog", "DiaGrClockAnalog"},
+        {"DGrClockDigital", "DiaGrClockDigital"},
+        {"DGrDiagram", "DiaGrDiagram"},
+        {"DGrDigFill", "DiaGrDigFill"},
+        {"DGrDigSymbol", "DiaGrDigSymbol"},
+        {"DGrDigText", "DiaGrDigText"},
+        {"DGrEllipse", "DiaGrEllipse"},
+        {"DGrJump", "DiaGrJump"},
+        {"DGrKeyBox", "DiaGrKeyBox"},
+        {"DGrLibText", "DiaGrLibText"},
+        {"DGrLine", "DiaGrLine"},
+        {"DGrMultipleChoice", "DiaGrMultipleChoice"},
+        {"DGrMultiSymbol", "DiaGrMultiSymbol"},
+        {"DGrNumericTable", "DiaGrNumericTable"},
+        {"DGrOPC", "DiaGrOPC"},
+        {"DGrRectangle", "DiaGrRect"},
+        {"DGrStaticSymbol", "DiaGrStaticSymbol"},
+        {"DGrStaticText", "DiaGrText"},
+        {"DGrSysMonitor", "DiaGrSysMonitor"},
+        {"DGrTCPIPCmdPrompt", "CDiaGrTCPIPCmdPrompt"},
+        {"DGrTouchKey", "DiaGrTouchKey"},
+        {"DGrTrend", "DiaGrTrend"},
+        {"DTxAnaBar", "DiaTxAnaBarGraph"},
+        {"DTxAnaNumeric", "DiaTxAnaNumeric"},
+        {"DTxDateTime", "DiaTxDateTime"},
+        {"DTxDigText", "DiaTxDigText"},
+        {"DTxJump", "DiaTxJump"},
+        {"DTxLibText", "DiaTxLibText"},
+        {"DTxMultipleChoice", "DiaTxMultipleChoiceAnaIO"},
+        {"DTxText", "DiaTxText"},
+    };
+    EXPECT_EQ(std::size(kinds), 39u);
+    for (auto [objectClass, sheetClass] : kinds) {
+        SCOPED_TRACE(objectClass);
+        std::unique_ptr<CObject> made(CRuntimeClass::CreateObject(objectClass));
+        auto* object = dynamic_cast<DBase*>(made.get());
+        ASSERT_NE(object, nullptr);
+        if (auto* graphic = dynamic_cast<DGrObject*>(object)) {
+            graphic->SetRect(DRect(10, 10, 40, 30));
+            block_->AddTail(graphic);
+            made.release();
+        }
+        std::string opened;
+        ScriptedDialogs dialogs;
+        const UINT id = std::string(sheetClass) == "DiaGrSysMonitor" ? UINT(DiaGrSysMonitor::IDD) : 0u;
+        dialogs.Expect(id, IDCANCEL, [&](CDialog& d) { opened = d.GetRuntimeClass()->m_lpszClassName; });
+        EXPECT_EQ(object->EditProperties(0), 0);
+        EXPECT_EQ(dialogs.Shown().size(), 1u);
+        EXPECT_EQ(opened, sheetClass);
+    }
 }

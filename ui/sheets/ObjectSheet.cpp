@@ -251,8 +251,9 @@ ObjectSheetFactory FindObjectSheet(const char* name)
 {
     if (!name)
         return nullptr;
-    for (const auto* table : {&ObjectSheetTable(), &TextSheetTable(), &TrendSheetTable(), &DiagramSheetTable(),
-                              &TouchKeySheetTable(), &ListedSheetTable(), &SymbolSheetTable()})
+    for (const auto* table :
+         {&ObjectSheetTable(), &TextSheetTable(), &TrendSheetTable(), &DiagramSheetTable(), &TouchKeySheetTable(),
+          &ListedSheetTable(), &SymbolSheetTable(), &CommandButtonSheetTable()})
         for (const ObjectSheetEntry& entry : *table)
             if (std::strcmp(entry.name, name) == 0)
                 return entry.make;

@@ -24,5 +24,7 @@ const std::vector<ObjectSheetEntry>& DiagramSheetTable();
 const std::vector<ObjectSheetEntry>& TouchKeySheetTable();
 // The alarm banner's, the jump's and the multiple choice's sheets.
 const std::vector<ObjectSheetEntry>& ListedSheetTable();
-// The symbol objects' and the command button's sheets.
+// The symbol objects' sheets.
 const std::vector<ObjectSheetEntry>& SymbolSheetTable();
+// The command button's sheet.
+const std::vector<ObjectSheetEntry>& CommandButtonSheetTable();
