@@ -4,7 +4,9 @@
 //
 // Addresses: an optional data-type prefix ("+", "L", "L+", "RF", "SB", "ST" for
 // registers, "R" for bits), then a device letter (D register, M bit) and 1 to 4
-// decimal digits.
+// digits: decimal in the serial protocol, hexadecimal digits 0-9 in the
+// network protocol, so that one register reads "D16" in the one and "D10"
+// in the other.
 
 #include "driverdlls/framework/LdAddressDriver.h"
 #include "driverdlls/framework/LdCatalogue.h"
@@ -178,24 +180,31 @@ public:
     // that tests of the edition filter choose its answer.
     int32_t GetAppFlags() override { return static_cast<int32_t>(LdStoredAppFlags()); }
 
+    // The conventional notation numbers in decimal; the network protocol
+    // reads its digits in base 16.
     int16_t IOToConvNotation(const char* address, char* buffer, uint16_t length) override
     {
         Address a;
         if (!parse(address, a))
             return LdInvalidIO();
+        const int number =
+            GetProtocolIndex() == 1 ? int(std::strtol(std::to_string(a.number).c_str(), nullptr, 16)) : a.number;
         char text[64];
-        std::snprintf(text, sizeof text, "DEV=%c;NUM=%d;TYPE=%s", a.device, a.number, a.prefix.c_str());
+        std::snprintf(text, sizeof text, "DEV=%c;NUM=%d;TYPE=%s", a.device, number, a.prefix.c_str());
         return LdCopyToBuffer(buffer, length, text);
     }
 
+    // A number whose base-16 form needs a letter has no network address.
     int16_t IOFromConvNotation(const char* text, char* buffer, uint16_t length) override
     {
         char device = 0;
         int number = -1;
         char type[8] = {};
-        if (!text || std::sscanf(text, "DEV=%c;NUM=%d;TYPE=%7s", &device, &number, type) < 2)
+        if (!text || std::sscanf(text, "DEV=%c;NUM=%d;TYPE=%7s", &device, &number, type) < 2 || number < 0)
             return LdInvalidIO();
-        std::string built = std::string(type) + device + std::to_string(number);
+        char digits[16];
+        std::snprintf(digits, sizeof digits, GetProtocolIndex() == 1 ? "%x" : "%d", unsigned(number));
+        std::string built = std::string(type) + device + digits;
         Address a;
         if (!parse(built.c_str(), a))
             return LdInvalidIO();

@@ -1,6 +1,7 @@
 // Block and group templates: the name proposed, what a template file
 // holds, how it is read back into a project, and the failures of both.
 #include "docmodel/EditionTexts.h"
+#include "drivers/DriverSelection.h"
 #include "platform/base/ScopeGuard.h"
 #include "platform/ui/FileDialog.h"
 #include "project/DBlockContainer.h"
@@ -16,6 +17,7 @@
 #include "tests/support/GraphicTerminal.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUser.h"
+#include "tests/support/TestProject.h"
 #include "tests/support/WidgetTest.h"
 #include "ui/dialogs/CDlgBlockTemplates.h"
 #include "ui/dialogs/CDlgGrGroupTemplates.h"
@@ -187,6 +189,36 @@ TEST_F(BlockTemplatesTest, ALoadedTemplateIsACopyAndKeepsTheProjectsOwnSymbol)
     EXPECT_EQ(symbols->FindSymbol("PUMP")->GetPixel(0, 0), 5) << "the project's symbol stays";
     EXPECT_EQ(GetProject(), project_.Get());
     EXPECT_TRUE(user_.Shown().empty());
+}
+
+TEST_F(BlockTemplatesTest, TheAddressesOfAnotherProtocolComeInTheProjectsNotation)
+{
+    // Saved where the serial protocol, counting in decimal, drives
+    // controller 1 ...
+    block_->m_IODisplay.SetDriverSlot(1);
+    block_->m_IODisplay.SetAddress("D16");
+    block_->m_IOPrinter.SetDriverSlot(1);
+    block_->m_IOPrinter.SetAddress("M20");
+    const std::string path = folder_.Path("PUMP.zpt");
+    ASSERT_TRUE(Save(path));
+    // ... read where the network protocol, counting in base 16, does.
+    DProject* project = project_.Get();
+    project->SetDriverBySelection(DriverSelection("testdrv", "Test Net", "TN-1"), 1);
+    int model = 0;
+    DriverSelection now;
+    project->GetDriverSelection(model, now, 1);
+    ASSERT_EQ(now.GetProtocol(), CString("Test Net"));
+    std::unique_ptr<DBlock> loaded = Load(path);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->m_IODisplay.GetAddress(), CString("D10"));
+    EXPECT_EQ(loaded->m_IOPrinter.GetAddress(), CString("M14"));
+    EXPECT_EQ(GetProject(), project);
+
+    // The same protocol again: the addresses as they were written.
+    project->SetDriverBySelection(TestProjectEnvironment::Selection(), 1);
+    loaded = Load(path);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->m_IODisplay.GetAddress(), CString("D16"));
 }
 
 TEST_F(BlockTemplatesTest, AFailedWriteIsReportedAndLeavesTheOldFileAndTheProject)
