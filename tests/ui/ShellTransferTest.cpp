@@ -1,11 +1,13 @@
 // The transfer commands of a project window as the user reaches them in the
 // running program: a new project on a model with TCP/IP transfer, the
 // communication settings turned to TCP/IP and a send over loopback to the
-// test terminal; the transfer-file export with its progress and its
-// cancel; the Network popup of the Setup menu.
+// test terminal, and a verify against what it holds; the transfer-file
+// export with its progress and its cancel; the Network popup of the Setup
+// menu.
 #include "docmodel/EditionTexts.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Profile.h"
+#include "platform/ui/COEListCtrl.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageLoop.h"
 #include "project/DMain.h"
@@ -24,6 +26,7 @@
 #include "transfer/TransferMessage.h"
 #include "transfer/ui/CDiaTransfer.h"
 #include "transfer/ui/TransferControls.h"
+#include "ui/dialogs/CDiaVerifyErrors.h"
 #include "ui/setup/CDiaComParam.h"
 #include "ui/setup/CDiaTCPIPTransfer.h"
 #include "ui/shell/Accessors.h"
@@ -86,6 +89,32 @@ protected:
     }
     void TearDown() override { SetMessagePumpHook(nullptr); }
 
+    // Transfer > Comm settings: TCP/IP.
+    void UseTcp()
+    {
+        dialogs_.Expect(CDiaComParam::IDD, IDOK, [](CDialog& d) {
+            EXPECT_TRUE(d.GetDlgItem(CDiaComParam::IDC_USE_TCPIP)->IsWindowEnabled()) << "the model offers TCP/IP";
+            d.CheckDlgButton(CDiaComParam::IDC_USE_SERIAL, 0);
+            d.CheckDlgButton(CDiaComParam::IDC_USE_TCPIP, 1);
+            d.PressButton(CDiaComParam::IDC_USE_TCPIP);
+            shellTransferShot(&d, "comm-settings.png");
+        });
+        PickProjectMenu({"&Transfer", "&Comm settings..."});
+        ASSERT_EQ(GetMain()->GetTransferPort().GetProtocol(), DZPPort::ProtocolTCPIP);
+    }
+    // The login of a TCP/IP transfer, answered with the peer's ports.
+    void ExpectLogin(TcpTerminalPeer& peer)
+    {
+        dialogs_.Expect(CDiaTCPIPTransfer::IDD, IDOK, [&peer](CDialog& d) {
+            EXPECT_EQ(d.GetWindowText(), CString("TCP/IP Transfer"));
+            TypeInto(&d, CDiaTCPIPTransfer::IDC_HOST, peer.Host());
+            TypeInto(&d, CDiaTCPIPTransfer::IDC_CONTROL_PORT, std::to_string(peer.ControlPort()).c_str());
+            TypeInto(&d, CDiaTCPIPTransfer::IDC_TRANSFER_PORT, std::to_string(peer.TransferPort()).c_str());
+            TypeInto(&d, CDiaTCPIPTransfer::IDC_USER, "user");
+            TypeInto(&d, CDiaTCPIPTransfer::IDC_PASSWORD, "secret");
+            shellTransferShot(&d, "tcp-login.png");
+        });
+    }
     CZPWinDoc* NewProject()
     {
         dialogs_.Expect(CDiaProjSet::IDD, IDOK);
@@ -143,16 +172,7 @@ TEST_F(ShellTransferTest, ANewProjectGoesOverTcpIpToTheTerminalFromTheMenus)
         peer.Step();
     });
 
-    // Transfer > Comm settings: TCP/IP.
-    dialogs_.Expect(CDiaComParam::IDD, IDOK, [](CDialog& d) {
-        EXPECT_TRUE(d.GetDlgItem(CDiaComParam::IDC_USE_TCPIP)->IsWindowEnabled()) << "the model offers TCP/IP";
-        d.CheckDlgButton(CDiaComParam::IDC_USE_SERIAL, 0);
-        d.CheckDlgButton(CDiaComParam::IDC_USE_TCPIP, 1);
-        d.PressButton(CDiaComParam::IDC_USE_TCPIP);
-        shellTransferShot(&d, "comm-settings.png");
-    });
-    PickProjectMenu({"&Transfer", "&Comm settings..."});
-    ASSERT_EQ(GetMain()->GetTransferPort().GetProtocol(), DZPPort::ProtocolTCPIP);
+    UseTcp();
 
     // Transfer > Project > Send, the login answered with the peer's ports.
     int endState = -1;
@@ -165,15 +185,7 @@ TEST_F(ShellTransferTest, ANewProjectGoesOverTcpIpToTheTerminalFromTheMenus)
         endStatus = transfer.GetStatusText();
         shellTransferShot(&d, "tcp-transfer-ready.png");
     });
-    dialogs_.Expect(CDiaTCPIPTransfer::IDD, IDOK, [&peer](CDialog& d) {
-        EXPECT_EQ(d.GetWindowText(), CString("TCP/IP Transfer"));
-        TypeInto(&d, CDiaTCPIPTransfer::IDC_HOST, peer.Host());
-        TypeInto(&d, CDiaTCPIPTransfer::IDC_CONTROL_PORT, std::to_string(peer.ControlPort()).c_str());
-        TypeInto(&d, CDiaTCPIPTransfer::IDC_TRANSFER_PORT, std::to_string(peer.TransferPort()).c_str());
-        TypeInto(&d, CDiaTCPIPTransfer::IDC_USER, "user");
-        TypeInto(&d, CDiaTCPIPTransfer::IDC_PASSWORD, "secret");
-        shellTransferShot(&d, "tcp-login.png");
-    });
+    ExpectLogin(peer);
     PickProjectMenu({"&Transfer", "&Project..."});
     EXPECT_TRUE(user_.Shown().empty()) << (user_.Shown().empty() ? "" : user_.Shown()[0].text.c_str());
     EXPECT_EQ(endState, TS_READY);
@@ -196,6 +208,100 @@ TEST_F(ShellTransferTest, ANewProjectGoesOverTcpIpToTheTerminalFromTheMenus)
     EXPECT_EQ(terminal.Frames().back()[0], 0x04);
     EXPECT_EQ(project->m_TCPIPAdress.GetString(), CString("127.0.0.1")) << "the login is kept in the project";
     EXPECT_EQ(project->m_TCPIPTransferPort.GetValue(), peer.TransferPort());
+}
+
+TEST_F(ShellTransferTest, AVerifyListsWhatTheTerminalHoldsOtherwise)
+{
+    CZPWinDoc* doc = NewProject();
+    ASSERT_NE(doc, nullptr);
+    DProject* project = doc->GetProject();
+
+    // The terminal keeps the records of a send (the frames after "PM" up
+    // to the end of transmission) and, asked for its project ("MP"), sends
+    // them back one per acknowledgement.
+    TcpTerminalPeer peer;
+    ASSERT_TRUE(peer.Ready());
+    TerminalPeer terminal;
+    std::vector<Bytes> kept, playback;
+    bool keeping = false;
+    size_t next = 0;
+    terminal.SetResponder([&](const Bytes& frame, TerminalPeer::Reply& reply) {
+        const bool shortFrame = frame.size() == 6 && frame[0] != 0x02;
+        if (shortFrame && frame[0] == 0x04)
+            keeping = false;
+        if (shortFrame && frame[0] == 0x06 && next < playback.size()) {
+            reply = TerminalPeer::Raw(playback[next++]);
+            return true;
+        }
+        const std::string command = shellTransferCommand(frame);
+        if (command.empty())
+            return false;
+        if (keeping)
+            kept.push_back(frame);
+        keeping = keeping || command == "PM";
+        if (command == "VQ") {
+            reply = TerminalPeer::Raw(TerminalPeer::TextFrame("VQ", "V1.00\nK700\n"));
+        } else if (command == "MP") {
+            playback = kept;
+            playback.push_back(TerminalPeer::Eot().bytes);
+            Bytes both = TerminalPeer::Ack().bytes;
+            both.insert(both.end(), playback[0].begin(), playback[0].end());
+            next = 1;
+            reply = TerminalPeer::Raw(both);
+        } else {
+            reply = TerminalPeer::Ack();
+        }
+        return true;
+    });
+    peer.SetTransferServer([&terminal](int fd) { terminal.ServeFd(fd); });
+    SetMessagePumpHook([&peer] {
+        PumpWindowMessages();
+        peer.Step();
+    });
+    UseTcp();
+
+    // Sent as it is.
+    auto* connections =
+        dynamic_cast<DSetupNetConnections*>(project->GetSetup()->GetMember(DSetup::NETWORK_CONNECTIONS));
+    ASSERT_NE(connections, nullptr);
+    ASSERT_NE(connections->FindConnection(1), nullptr);
+    connections->FindConnection(1)->m_TerminalAddress.SetText("10.20.30.40");
+    dialogs_.Expect(CDiaTransfer::IDD, IDOK, [](CDialog& d) {
+        d.CheckDlgButton(IDC_TR_TEST_PROJECT, 0);
+        d.PressButton(IDC_TR_SEND);
+    });
+    ExpectLogin(peer);
+    PickProjectMenu({"&Transfer", "&Project..."});
+    ASSERT_FALSE(kept.empty());
+
+    // Transfer > Project > Verify: the rows of the verify list.
+    auto verify = [&] {
+        std::vector<std::string> rows;
+        dialogs_.Expect(CDiaTransfer::IDD, IDOK, [](CDialog& d) { d.PressButton(IDC_TR_VERIFY); });
+        ExpectLogin(peer);
+        dialogs_.Expect(CDiaVerifyErrors::IDD, IDCANCEL, [&rows](CDialog& d) {
+            EXPECT_EQ(d.GetWindowText(), CString("Verify failed - List of verify errors"));
+            COEListCtrl& list = static_cast<CDiaVerifyErrors&>(d).GetList();
+            for (int row = 0; row < list.GetItemCount(); ++row)
+                rows.push_back(std::string(list.GetItemText(row, 0)) + " | " + std::string(list.GetItemText(row, 1)));
+            shellTransferShot(&d, "verify-errors.png");
+        });
+        PickProjectMenu({"&Transfer", "&Project..."});
+        return rows;
+    };
+    // The test model sends no block records, so its blocks always differ;
+    // what the terminal holds otherwise is listed besides them.
+    const std::vector<std::string> before = verify();
+    connections->FindConnection(1)->m_TerminalAddress.SetText("10.20.30.41");
+    const std::vector<std::string> after = verify();
+    EXPECT_TRUE(user_.Shown().empty()) << (user_.Shown().empty() ? "" : user_.Shown()[0].text.c_str());
+    auto names = [](const std::vector<std::string>& rows, const char* text) {
+        return std::any_of(rows.begin(), rows.end(),
+                           [text](const std::string& row) { return row.find(text) != std::string::npos; });
+    };
+    EXPECT_FALSE(names(before, "Network connection"));
+    EXPECT_TRUE(names(after, "TerminalAddress:[10.20.30.41] != [10.20.30.40]"));
+    EXPECT_TRUE(names(after, "Text block 0")) << "the rows of before stay";
 }
 
 TEST_F(ShellTransferTest, TheExportWritesTheFileItProposesAndACancelLeavesNone)
