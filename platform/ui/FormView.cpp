@@ -6,6 +6,8 @@
 #include <QLayout>
 #include <QPushButton>
 
+#include <vector>
+
 IMPLEMENT_DYNAMIC(CFormView, CView)
 
 CFormView::CFormView(UINT templateId) : m_templateId(templateId) {}
@@ -23,6 +25,14 @@ BOOL CFormView::CreateView(CFrameWnd* frame, UINT id, CCreateContext* context)
     // The template's layout places the controls once; then they stay where
     // they are until the program moves them.
     BuildTemplateControls(*t, w);
+    // A control the template hides still has its place: the program shows
+    // it later where the template put it.
+    std::vector<QWidget*> hiddenByTemplate;
+    for (QWidget* child : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->isHidden()) {
+            hiddenByTemplate.push_back(child);
+            child->setHidden(false);
+        }
     QSize size = w->layout()->sizeHint();
     if (t->width > 0 && t->height > 0)
         size = size.expandedTo(QSize(t->width, t->height));
@@ -35,6 +45,8 @@ BOOL CFormView::CreateView(CFrameWnd* frame, UINT id, CCreateContext* context)
     delete w->layout();
     for (auto& [child, rect] : placed)
         child->setGeometry(rect);
+    for (QWidget* child : hiddenByTemplate)
+        child->setHidden(true);
     m_designed = CSize(size.width(), size.height());
     if (parent->layout())
         parent->layout()->addWidget(w);

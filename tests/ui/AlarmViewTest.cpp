@@ -45,6 +45,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QRect>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -844,6 +845,14 @@ TEST_F(AlarmViewSyncTest, TheLinksButtonsShowAndRunTheSynchronisation)
     ASSERT_NE(view, nullptr);
     for (int id : {CViewAlarm::IDC_SYNC_GROUP, CViewAlarm::IDC_SYNCHRONISE, CViewAlarm::IDC_SYNC_IMPORT})
         EXPECT_TRUE(Visible(view, id)) << id;
+    // Shown where the template puts them: in the button column, below "Exit",
+    // not piled up at the view's corner over the alarm text.
+    const QRect exitButton = WidgetOf(view->GetDlgItem(IDCANCEL))->geometry();
+    for (int id : {CViewAlarm::IDC_SYNC_GROUP, CViewAlarm::IDC_SYNCHRONISE, CViewAlarm::IDC_SYNC_IMPORT}) {
+        const QRect place = WidgetOf(view->GetDlgItem(id))->geometry();
+        EXPECT_GE(place.top(), exitButton.bottom()) << id;
+        EXPECT_EQ(place.left(), exitButton.left()) << id;
+    }
 
     // Import... runs in the link's dialog; the alarm it adds is listed.
     user_.Answer(IDOK);
