@@ -381,6 +381,15 @@ TEST_F(AlarmViewTest, InAUnicodeProjectTheKeysOfTheSixteenBitEditKeepTheFields)
     QTest::keyClick(line, Qt::Key_Right, Qt::ShiftModifier);
     PumpWindowMessages();
     EXPECT_EQ(line->selectedText().toStdString(), "#---");
+    // A double click on the field opens its sheet.
+    const QPoint onField(line->fontMetrics().horizontalAdvance(QStringLiteral("AxB#")) + 4, line->height() / 2);
+    dialogs_.Expect(0, IDCANCEL);
+    QTest::mouseDClick(line, Qt::LeftButton, {}, onField);
+    PumpWindowMessages();
+    EXPECT_EQ(dialogs_.Shown().size(), 1u) << "the field's sheet";
+    line->setCursorPosition(3);
+    QTest::keyClick(line, Qt::Key_Right, Qt::ShiftModifier);
+    PumpWindowMessages();
     QTest::keyClick(line, Qt::Key_Delete);
     PumpWindowMessages();
     EXPECT_EQ(line->text().toStdString(), "AxB");

@@ -13,13 +13,15 @@ int uniCodeEditProjectUsesUnicode()
     DProject* project = GetProject();
     return project ? project->UseUnicodeTexts() : 0;
 }
-// The inner editor tells its owner of its key-downs and focus loss.
+// The inner editor tells its owner of its key-downs, focus loss and left
+// button releases and double clicks.
 class UniCodeInnerEdit : public CUniEdit {
 public:
     explicit UniCodeInnerEdit(CUniCodeEdit* owner) : m_owner(owner) {}
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if ((message == WM_KEYDOWN || message == WM_KILLFOCUS) &&
+        if ((message == WM_KEYDOWN || message == WM_KILLFOCUS || message == WM_LBUTTONUP ||
+             message == WM_LBUTTONDBLCLK) &&
             m_owner->OnInnerEditorMessage(message, wParam, lParam))
             return 0;
         return CUniEdit::WindowProc(message, wParam, lParam);

@@ -49,8 +49,9 @@ public:
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    // The inner editor's key-downs and focus loss, before the inner editor
-    // handles them: true keeps them from it.
+    // The inner editor's key-downs, focus loss, left button releases and
+    // double clicks, before the inner editor handles them: true keeps them
+    // from it.
     virtual bool OnInnerEditorMessage(UINT message, WPARAM wParam, LPARAM lParam)
     {
         (void)message, (void)wParam, (void)lParam;

@@ -322,10 +322,21 @@ bool CAlarmEdit::onKeyDown(UINT key)
 bool CAlarmEdit::OnInnerEditorMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     (void)lParam;
-    if (message != WM_KEYDOWN || !onKeyDown(UINT(wParam)))
+    switch (message) {
+    case WM_KEYDOWN:
+        if (!onKeyDown(UINT(wParam)))
+            return false;
+        DiscardCurrentKey();
+        return true;
+    case WM_LBUTTONUP:
+        takeWindowSelection();
         return false;
-    DiscardCurrentKey();
-    return true;
+    case WM_LBUTTONDBLCLK:
+        editFieldAtCaret();
+        return false;
+    default:
+        return false;
+    }
 }
 
 int CAlarmEdit::shownLength() { return GetUnicodeMode() ? GetWideText().GetLength() : windowText().GetLength(); }
@@ -353,23 +364,27 @@ LRESULT CAlarmEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_LBUTTONDBLCLK: {
         const LRESULT result = CUniCodeEdit::WindowProc(message, wParam, lParam);
-        if (GetUnicodeMode())
-            return result;
-        int start = 0, end = 0;
-        GetSel(start, end);
-        const unsigned col = std::min(unsigned(std::max(0, start)), m_alarm.GetLength());
-        SyncFromWindow();
-        if (m_alarm.EditObjectAt(col)) {
-            Refresh();
-            tellParentChanged();
-        }
-        SetCaret(col);
+        if (!GetUnicodeMode())
+            editFieldAtCaret();
         return result;
     }
     default:
         break;
     }
     return CUniCodeEdit::WindowProc(message, wParam, lParam);
+}
+
+void CAlarmEdit::editFieldAtCaret()
+{
+    int start = 0, end = 0;
+    GetSel(start, end);
+    const unsigned col = std::min(unsigned(std::max(0, start)), m_alarm.GetLength());
+    SyncFromWindow();
+    if (m_alarm.EditObjectAt(col)) {
+        Refresh();
+        tellParentChanged();
+    }
+    SetCaret(col);
 }
 
 // ---- the insert commands

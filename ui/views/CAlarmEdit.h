@@ -76,6 +76,8 @@ private:
     // A key down: true when the control handled it (the window must not).
     bool onKeyDown(UINT key);
     int shownLength();
+    // A double click: the properties of the dynamic field at the caret.
+    void editFieldAtCaret();
     bool isDynamicAt(unsigned col) const;
     void tellParentChanged();
 
