@@ -1119,6 +1119,18 @@ BOOL CImageList::Create(UINT bitmapId, int cx, int, COLORREF mask)
     return TRUE;
 }
 
+BOOL CImageList::Create(int cx, int cy, UINT, int, int)
+{
+    if (cx <= 0 || cy <= 0)
+        return FALSE;
+    m_bitmap.DeleteObject();
+    m_cx = cx;
+    m_cy = cy;
+    // The icons' own key colour marks what they leave clear.
+    m_mask = RGB(255, 0, 255);
+    return TRUE;
+}
+
 int CImageList::GetImageCount() const
 {
     BITMAP info;

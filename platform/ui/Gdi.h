@@ -368,8 +368,12 @@ enum : int {
 };
 int GetSystemMetrics(int index);
 
-// A row of equally wide images cut from one bitmap resource.
+// A row of equally wide images cut from one bitmap resource, or made of
+// icons added one after the other.
 enum : UINT { ILD_NORMAL = 0, ILD_TRANSPARENT = 1 };
+enum : UINT { ILC_MASK = 0x1, ILC_COLOR24 = 0x18 };
+struct HICON__;
+using HICON = HICON__*;
 class CImageList {
 public:
     CImageList();
@@ -379,12 +383,18 @@ public:
     // Images cx pixels wide; pixels of the mask colour are transparent
     // when drawn with ILD_TRANSPARENT.
     BOOL Create(UINT bitmapId, int cx, int grow, COLORREF mask);
+    // An empty list of cx x cy images; with ILC_MASK what an added icon
+    // leaves clear stays transparent.
+    BOOL Create(int cx, int cy, UINT flags, int initial, int grow);
+    // Appends the icon's picture; its index, or -1.
+    int Add(HICON icon);
     int GetImageCount() const;
     BOOL Draw(CDC* dc, int image, CPoint point, UINT style);
 
 private:
     CBitmap m_bitmap;
     int m_cx = 0;
+    int m_cy = 0;
     COLORREF m_mask = 0;
 };
 

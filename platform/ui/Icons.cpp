@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPainter>
 #include <QPixmap>
 #include <QStyle>
 #include <QVariant>
@@ -97,4 +98,26 @@ HICON GetWindowIcon(const CWnd* wnd)
 {
     QWidget* w = WidgetOf(wnd);
     return w ? reinterpret_cast<HICON>(w->property(kIconsProperty).value<quintptr>()) : nullptr;
+}
+
+int CImageList::Add(HICON icon)
+{
+    if (!icon || m_cx <= 0 || m_cy <= 0)
+        return -1;
+    const int count = GetImageCount();
+    QImage strip(m_cx * (count + 1), m_cy, QImage::Format_RGB32);
+    strip.fill(QColor(GetRValue(m_mask), GetGValue(m_mask), GetBValue(m_mask)));
+    {
+        QPainter painter(&strip);
+        if (count > 0 && m_bitmap.Impl())
+            painter.drawImage(0, 0, m_bitmap.Impl()->image);
+        painter.drawPixmap(count * m_cx, 0, icon->icon.pixmap(m_cx, m_cy));
+    }
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    m_bitmap.DeleteObject();
+    if (!m_bitmap.CreateCompatibleBitmap(&dc, strip.width(), strip.height()) || !m_bitmap.Impl())
+        return -1;
+    m_bitmap.Impl()->image = strip;
+    return count;
 }

@@ -24,6 +24,8 @@ constexpr int kTreeDataRole = Qt::UserRole;
 constexpr int kTreeImageRole = Qt::UserRole + 1;
 constexpr int kTreeSelectedImageRole = Qt::UserRole + 2;
 constexpr UINT kTreeVkEscape = 0x1B;
+// Between an item's picture and its text.
+constexpr int kTreeIconGap = 2;
 
 QTreeWidgetItem* treeItemOf(HTREEITEM item) { return reinterpret_cast<QTreeWidgetItem*>(item); }
 HTREEITEM treeHandleOf(QTreeWidgetItem* item) { return reinterpret_cast<HTREEITEM>(item); }
@@ -597,15 +599,38 @@ HTREEITEM CTreeCtrl::HitTest(CPoint point, UINT* flags) const
 
 BOOL CTreeCtrl::GetItemRect(HTREEITEM item, CRect* rect, BOOL textOnly) const
 {
-    (void)textOnly;
     TreeCtrlWidget* w = treeCtrlWidgetOf(this);
     if (!w || !rect || !item || item == TVI_ROOT)
         return FALSE;
-    const QRect r = w->visualItemRect(treeItemOf(item));
+    QTreeWidgetItem* it = treeItemOf(item);
+    QRect r = w->visualItemRect(it);
     if (!r.isValid())
         return FALSE;
+    if (textOnly) {
+        // The label alone: past the picture, as wide as its text.
+        if (!it->icon(0).isNull())
+            r.setLeft(r.left() + w->iconSize().width() + kTreeIconGap);
+        r.setWidth(QFontMetrics(w->font()).horizontalAdvance(it->text(0)) + 2 * kTreeIconGap);
+    }
     *rect = CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
     return TRUE;
+}
+
+void CTreeCtrl::EnableScrollBarCtrl(int bar, BOOL enable)
+{
+    TreeCtrlWidget* w = treeCtrlWidgetOf(this);
+    if (!w)
+        return;
+    QScrollBar* b = bar == SB_HORZ ? w->horizontalScrollBar() : w->verticalScrollBar();
+    b->setEnabled(enable != FALSE);
+}
+
+BOOL CTreeCtrl::IsScrollBarEnabled(int bar) const
+{
+    TreeCtrlWidget* w = treeCtrlWidgetOf(this);
+    if (!w)
+        return FALSE;
+    return (bar == SB_HORZ ? w->horizontalScrollBar() : w->verticalScrollBar())->isEnabled() ? TRUE : FALSE;
 }
 
 CImageList* CTreeCtrl::SetImageList(CImageList* images, int which)

@@ -133,7 +133,13 @@ public:
     // The item at a point of the client area (flags TVHT_ONITEM), or null
     // (TVHT_NOWHERE).
     HTREEITEM HitTest(CPoint point, UINT* flags = nullptr) const;
+    // textOnly: the item's label alone (past its picture, as wide as the
+    // text); else the item's whole row from its indentation.
     BOOL GetItemRect(HTREEITEM item, CRect* rect, BOOL textOnly) const;
+    // The tree's own scroll bars (SB_HORZ, SB_VERT): a disabled one takes
+    // no clicks while the tree is filled.
+    void EnableScrollBarCtrl(int bar, BOOL enable = TRUE);
+    BOOL IsScrollBarEnabled(int bar) const;
 
     CImageList* SetImageList(CImageList* images, int which);
     CImageList* GetImageList(int which) const;

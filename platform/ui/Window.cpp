@@ -497,6 +497,8 @@ UINT VirtualKeyOf(int key)
         return 0x11;
     case Qt::Key_Alt:
         return 0x12;
+    case Qt::Key_Menu:
+        return 0x5D;
     default:
         if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
             return UINT(0x70 + (key - Qt::Key_F1));
