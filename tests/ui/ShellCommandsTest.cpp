@@ -417,7 +417,7 @@ std::map<UINT, Expected> projectWindowCommandList()
         {30016, {Reach::Rule}}, // nor time channels
         {30055, {Reach::Rule}}, // the model has no symbols
         {30094, {Reach::Rule}}, // nor message libraries
-        {30289, {Reach::Missing}},
+        {30289, {Reach::Rule}}, // nor data loggers
         {30172, {Reach::Rule}}, // nor macros
         {30174, {Reach::Rule}}, // nor data exchange
         {30019, {Reach::Rule}}, // the block list shows no single block
@@ -426,7 +426,7 @@ std::map<UINT, Expected> projectWindowCommandList()
         {30184, {Reach::Dialog, CDiaTSNPStationChange::IDD}},
         {30064, {Reach::Message}},
         {30211, {Reach::Rule}}, // multi-language is off
-        {30254, {Reach::Missing}},
+        {30254, {Reach::Rule}}, // multi-language is off
         {30251, {Reach::Rule}}, // the test model has no multi-language settings
         {30288, {Reach::Rule}},
         {30212, {Reach::Rule}}, // no multi-language texts
@@ -530,7 +530,7 @@ const std::map<UINT, Expected>& frameCommands()
         {30212, {Reach::Rule}},
         {30249, {Reach::Rule}},
         {30251, {Reach::Rule}},
-        {30254, {Reach::Missing}},
+        {30254, {Reach::Rule}},
     };
     return table;
 }

@@ -48,6 +48,7 @@
 #include "ui/shell/ShellPanelModel.h"
 #include "ui/shell/ShellRenderModel.h"
 #include "ui/shell/ViewManager.h"
+#include "ui/views/CLoggersView.h"
 #include "ui/views/CViewAlarmGroup.h"
 #include "ui/views/CViewFKey.h"
 #include "ui/views/CViewLed.h"
@@ -417,6 +418,7 @@ void CZPWinApp::InstallServices()
     SetObjectViewClass(VIEW_FUNCTION_KEYS, RUNTIME_CLASS(CViewFKey));
     SetObjectViewClass(VIEW_MESSAGE_LIBRARY, RUNTIME_CLASS(CViewTextLibrary));
     SetObjectViewClass(VIEW_LANGUAGE_LIBRARY, RUNTIME_CLASS(CViewTextLanguageLibrary));
+    SetObjectViewClass(VIEW_LOGGERS, RUNTIME_CLASS(CLoggersView));
     m_services = std::make_unique<CShellServices>();
     SetShellServices(m_services.get());
     m_namingServices = std::make_unique<CShellNamingServices>();

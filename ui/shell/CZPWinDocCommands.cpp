@@ -140,6 +140,14 @@ void CZPWinDoc::InstallCommands()
     OnCommand(ID_EDIT_LANGUAGES, [] { OpenTextLanguageLibraryView(); });
     OnUpdateCommand(ID_EDIT_LANGUAGES,
                     [this](CCmdUI& ui) { ui.Enable(m_pProject && m_pProject->IsMultiLanguageEnabled()); });
+    OnCommand(ID_VIEW_LANGUAGE_XREF, [] { OpenLanguageXrefView(); });
+    OnUpdateCommand(ID_VIEW_LANGUAGE_XREF,
+                    [this](CCmdUI& ui) { ui.Enable(m_pProject && m_pProject->IsMultiLanguageEnabled()); });
+    OnCommand(ID_VIEW_DATA_LOGGER, [] { OpenLoggersView(); });
+    OnUpdateCommand(ID_VIEW_DATA_LOGGER, [this](CCmdUI& ui) {
+        Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
+        ui.Enable(terminal && terminal->GetEncoder(kKindLogger));
+    });
     OnCommand(ID_VIEW_NAME_LIST, [] { OpenNameListView(); });
     OnCommand(ID_VIEW_IO_XREF, [] { OpenIOXReferenceView(); });
 

@@ -19,6 +19,8 @@
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinApp.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/views/CLangXref.h"
+#include "ui/views/CLoggersView.h"
 #include "ui/views/CViewAlarm.h"
 #include "ui/views/CViewAlarmGroup.h"
 #include "ui/views/CViewFKey.h"
@@ -116,6 +118,10 @@ BOOL OpenNameListView() { return OpenViewOfKind(VIEW_NAME_LIST, 0, RUNTIME_CLASS
 BOOL OpenLedView() { return OpenViewOfKind(VIEW_LEDS, 0, RUNTIME_CLASS(CViewLed)); }
 
 BOOL OpenIOXReferenceView() { return OpenViewOfKind(VIEW_IO_XREF, 0, RUNTIME_CLASS(CViewIOXReference)); }
+
+BOOL OpenLanguageXrefView() { return OpenViewOfKind(VIEW_LANGUAGE_XREF, 0, RUNTIME_CLASS(CLangXref)); }
+
+BOOL OpenLoggersView() { return OpenViewOfKind(VIEW_LOGGERS, 0, RUNTIME_CLASS(CLoggersView)); }
 
 BOOL OpenTestView() { return OpenViewOfKind(VIEW_TEST_RESULTS, 0, RUNTIME_CLASS(CViewTest)); }
 

@@ -116,6 +116,9 @@ BOOL OpenAlarmView();
 BOOL OpenTextLibraryView();
 BOOL OpenTextLibraryTableView(int table);
 BOOL OpenTextLanguageLibraryView();
+// The language cross reference (view kind 17) and the data loggers (18).
+BOOL OpenLanguageXrefView();
+BOOL OpenLoggersView();
 // The I/O name list of the controllers (view kind 16).
 BOOL OpenNameListView();
 // The I/O cross reference (kind 14), after its range is asked for.
