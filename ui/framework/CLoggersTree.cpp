@@ -10,6 +10,7 @@
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "strings/framework.h"
+#include "strings/keysandsymbols.h"
 #include "strings/shell.h"
 #include "terminals/Terminal.h"
 #include "ui/framework/CDiaIO.h"
@@ -161,7 +162,7 @@ void CLoggersTree::AppendMenuEntries(CMenu& menu)
     if (ReadSelection()) {
         menu.AppendMenu(MF_STRING, ID_EDIT, LoadResString(IDS_MENU_EDIT));
         menu.SetDefaultItem(ID_EDIT);
-        menu.AppendMenu(MF_STRING, ID_DELETE, LoadResString(IDS_TREE_DELETE));
+        menu.AppendMenu(MF_STRING, ID_DELETE, LoadResString(IDS_DELETE_SYMBOL_ENTRY));
     }
     menu.AppendMenu(MF_STRING, ID_ADD, LoadResString(IDS_TREE_ADD));
     menu.AppendMenu(MF_STRING, ID_EXPAND_ALL, LoadResString(IDS_EXPAND_ALL));
