@@ -5,6 +5,7 @@
 #include "docmodel/ErrorRecord.h"
 #include "platform/ui/COEListCtrl.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dialog.h"
 #include "project/DProject.h"
 #include "ui/shell/ViewManager.h"
 
