@@ -9,6 +9,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "project/DAlarm.h"
+#include "ui/framework/AlarmDefinitionIds.h"
 #include "ui/framework/CIOControls.h"
 #include "ui/framework/CVOXComboBox.h"
 #include "ui/setup/CChooseEmail.h"
@@ -18,7 +19,7 @@
 
 class IONamingDrvInt;
 
-class CDiaAlarmImport : public CDialog {
+class CDiaAlarmImport : public CDialog, public AlarmDefinitionIds {
     DECLARE_DYNAMIC(CDiaAlarmImport)
 public:
     enum : UINT { IDD = 351 };
@@ -31,33 +32,6 @@ public:
         IDC_END = 1503,
         IDC_END_BUTTON = 1504,
         IDC_END_NAME = 685,
-        IDC_DIGITAL = 1084,
-        IDC_ANALOG = 1085,
-        IDC_ON = 1083,
-        IDC_OFF = 1082,
-        IDC_CONDITION = 1434,
-        IDC_CONDITION_VALUE = 300,
-        IDC_ACK_LABEL = 306,
-        IDC_ACK = 299,
-        IDC_ACK_BUTTON = 302,
-        IDC_ACK_NAME = 327,
-        IDC_RESET = 269,
-        IDC_REMOTE_LABEL = 994,
-        IDC_REMOTE = 995,
-        IDC_REMOTE_BUTTON = 996,
-        IDC_REMOTE_NAME = 997,
-        IDC_GROUP_LABEL = 307,
-        IDC_GROUP = 609,
-        IDC_BLOCK_LABEL = 343,
-        IDC_BLOCK = 342,
-        IDC_BLOCK_NAME = 1005,
-        IDC_MAIL_LABEL = 318,
-        IDC_MAIL_LIST = 984,
-        IDC_MAIL_BUTTON = 890,
-        IDC_ACK_REQUIRED = 268,
-        IDC_HISTORY = 272,
-        IDC_TO_PRINTER = 271,
-        IDC_REPEAT = 113,
         IDC_IMPORT = 1,
         IDC_EXIT = 2,
     };

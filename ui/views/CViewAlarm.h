@@ -9,6 +9,7 @@
 
 #include "platform/ui/Controls.h"
 #include "project/DAlarm.h"
+#include "ui/framework/AlarmDefinitionIds.h"
 #include "ui/framework/CIOControls.h"
 #include "ui/framework/COEListCtrlUni.h"
 #include "ui/framework/CVOXComboBox.h"
@@ -18,7 +19,7 @@
 
 class DAlarmContainer;
 
-class CViewAlarm : public CTableFormView {
+class CViewAlarm : public CTableFormView, public AlarmDefinitionIds {
     DECLARE_DYNCREATE(CViewAlarm)
 public:
     enum : UINT { IDD = 120 };
@@ -28,33 +29,6 @@ public:
         IDC_SIGNAL = 297,
         IDC_SIGNAL_BUTTON = 301,
         IDC_SIGNAL_NAME = 298,
-        IDC_DIGITAL = 1084,
-        IDC_ANALOG = 1085,
-        IDC_ON = 1083,
-        IDC_OFF = 1082,
-        IDC_CONDITION = 1434,
-        IDC_CONDITION_VALUE = 300,
-        IDC_ACK_LABEL = 306,
-        IDC_ACK = 299,
-        IDC_ACK_BUTTON = 302,
-        IDC_ACK_NAME = 327,
-        IDC_RESET = 269,
-        IDC_REMOTE_LABEL = 994,
-        IDC_REMOTE = 995,
-        IDC_REMOTE_BUTTON = 996,
-        IDC_REMOTE_NAME = 997,
-        IDC_GROUP_LABEL = 307,
-        IDC_GROUP = 609,
-        IDC_BLOCK_LABEL = 343,
-        IDC_BLOCK = 342,
-        IDC_BLOCK_NAME = 1005,
-        IDC_MAIL_LABEL = 318,
-        IDC_MAIL_LIST = 984,
-        IDC_MAIL_BUTTON = 890,
-        IDC_ACK_REQUIRED = 268,
-        IDC_HISTORY = 272,
-        IDC_TO_PRINTER = 271,
-        IDC_REPEAT = 113,
         IDC_SYNC_GROUP = 1501,
         IDC_SYNCHRONISE = 469,
         IDC_SYNC_IMPORT = 468,
