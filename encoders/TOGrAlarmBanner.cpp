@@ -287,38 +287,26 @@ int TOGrAlarmBanner_K300::Decode(TransferMessage* m, DGrAlarmBanner* o) { return
 
 int TOGrAlarmBanner_K700::GetSize(const DBase* object)
 {
-    Terminal* t = GetTerminal();
-    DifferenceSize size(t);
-    auto* o = dynamic_cast<const DGrAlarmBanner*>(object);
-    if (!o)
-        return size.Total();
     // Compared with a banner as this encoder makes a new one.
-    DGrAlarmBanner fresh;
-    SetDefaults(&fresh);
-    size.Coordinate(o->GetX(), fresh.GetX())
-        .Coordinate(o->GetY(), fresh.GetY())
-        .Value(o->m_Positions.GetValue(), fresh.m_Positions.GetValue())
-        .Add(o->m_ListLineNo.GetValue() != fresh.m_ListLineNo.GetValue(), 3)
-        .Value(o->m_Index.GetValue(), fresh.m_Index.GetValue())
-        .Value(o->m_Frame.GetValue(), fresh.m_Frame.GetValue())
-        .Add(o->m_Font.GetText() != fresh.m_Font.GetText(), 2)
-        .Value(o->m_ShowSymbol.GetValue(), fresh.m_ShowSymbol.GetValue())
-        .Value(o->m_ShowDayOfWeek.GetValue(), fresh.m_ShowDayOfWeek.GetValue())
-        .Value(o->m_ShowDate.GetValue(), fresh.m_ShowDate.GetValue())
-        .Value(o->m_ShowTime.GetValue(), fresh.m_ShowTime.GetValue())
-        .Value(o->m_Ack.GetValue(), fresh.m_Ack.GetValue())
-        .Add(!o->m_GroupName.EqualsText(fresh.m_GroupName.GetText()), 2)
-        .Color(IsBgColorSupported(), o->m_BgColor.GetValue(), fresh.m_BgColor.GetValue())
-        .Add(t->GetSecurityLevelField() && o->m_SecurityLevel.GetValue() != fresh.m_SecurityLevel.GetValue(), 3);
-    if (t->SupportsResizableFonts())
-        size.Coordinate(o->GetWidth(), fresh.GetWidth())
-            .Coordinate(o->GetHeight(), fresh.GetHeight())
-            .Value(o->m_Font.GetStyleByte(), fresh.m_Font.GetStyleByte());
-    size.Dynamics(*o)
-        .Add(IsShowActiveOnlySupported() && o->m_ShowActiveOnly.GetValue() != fresh.m_ShowActiveOnly.GetValue(), 2)
-        .Add(IsShowRepeatCountSupported() && o->m_ShowRepeatCount.GetValue() != fresh.m_ShowRepeatCount.GetValue(), 2)
-        .Add(IsSortDescendingSupported() && o->m_SortDescending.GetValue() != fresh.m_SortDescending.GetValue(), 2);
-    return size.Total();
+    return SizeByDifference<DGrAlarmBanner>(
+        GetTerminal(), object, [this](DGrAlarmBanner& fresh) { SetDefaults(&fresh); },
+        [this](DifferenceSize& size, const DGrAlarmBanner& o, const DGrAlarmBanner& fresh) {
+            size.Position(o, fresh)
+                .Value(o.m_Positions.GetValue(), fresh.m_Positions.GetValue())
+                .Differs(o.m_ListLineNo, fresh.m_ListLineNo, 3)
+                .Values(o, fresh, &DGrAlarmBanner::m_Index, &DGrAlarmBanner::m_Frame)
+                .Font(o.m_Font, fresh.m_Font)
+                .Values(o, fresh, &DGrAlarmBanner::m_ShowSymbol, &DGrAlarmBanner::m_ShowDayOfWeek,
+                        &DGrAlarmBanner::m_ShowDate, &DGrAlarmBanner::m_ShowTime, &DGrAlarmBanner::m_Ack)
+                .Add(!o.m_GroupName.EqualsText(fresh.m_GroupName.GetText()), 2)
+                .Color(IsBgColorSupported(), o.m_BgColor.GetValue(), fresh.m_BgColor.GetValue())
+                .SecurityLevel(o.m_SecurityLevel, fresh.m_SecurityLevel)
+                .ResizableFont(o, fresh)
+                .Dynamics(o)
+                .Differs(o.m_ShowActiveOnly, fresh.m_ShowActiveOnly, 2, IsShowActiveOnlySupported())
+                .Differs(o.m_ShowRepeatCount, fresh.m_ShowRepeatCount, 2, IsShowRepeatCountSupported())
+                .Differs(o.m_SortDescending, fresh.m_SortDescending, 2, IsSortDescendingSupported());
+        });
 }
 
 void TOGrAlarmBanner_K700::Draw(DGrAlarmBanner* o)

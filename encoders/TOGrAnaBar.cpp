@@ -358,25 +358,20 @@ void TOGrAnaBar_K700::SetDefaults(DGrAnaBar* o)
 
 int TOGrAnaBar_K700::GetSize(const DBase* object)
 {
-    DifferenceSize size(GetTerminal());
-    auto* o = dynamic_cast<const DGrAnaBar*>(object);
-    if (!o)
-        return size.Total();
     // Compared with a bar graph as this terminal makes a new one.
-    const DGrAnaBar fresh;
-    size.Edges(*o, fresh)
-        .Scale(*o, fresh)
-        .Value(o->m_Direction.GetValue(), fresh.m_Direction.GetValue())
-        .Value(o->m_Scale.GetValue(), fresh.m_Scale.GetValue())
-        .Value(o->m_Box.GetValue(), fresh.m_Box.GetValue())
-        .Value(o->m_Indicator.GetValue(), fresh.m_Indicator.GetValue())
-        .Value(o->m_Frame.GetValue(), fresh.m_Frame.GetValue())
-        .Add(IsPatternApplicable(&o->m_Pattern) && o->m_Pattern.GetValue() != fresh.m_Pattern.GetValue(), 2)
-        .Color(IsBgColorApplicable(&o->m_BgColor), o->m_BgColor.GetValue(), fresh.m_BgColor.GetValue())
-        .Color(IsScaleColorApplicable(&o->m_ScaleColor), o->m_ScaleColor.GetValue(), fresh.m_ScaleColor.GetValue())
-        .Color(IsFillColorApplicable(&o->m_FillColor), o->m_FillColor.GetValue(), fresh.m_FillColor.GetValue())
-        .Dynamics(*o);
-    return size.Total();
+    return SizeByDifference<DGrAnaBar>(
+        GetTerminal(), object, [this](DifferenceSize& size, const DGrAnaBar& o, const DGrAnaBar& fresh) {
+            size.Edges(o, fresh)
+                .Scale(o, fresh)
+                .Values(o, fresh, &DGrAnaBar::m_Direction, &DGrAnaBar::m_Scale, &DGrAnaBar::m_Box,
+                        &DGrAnaBar::m_Indicator, &DGrAnaBar::m_Frame)
+                .Differs(o.m_Pattern, fresh.m_Pattern, 2, IsPatternApplicable(&o.m_Pattern))
+                .Color(IsBgColorApplicable(&o.m_BgColor), o.m_BgColor.GetValue(), fresh.m_BgColor.GetValue())
+                .Color(IsScaleColorApplicable(&o.m_ScaleColor), o.m_ScaleColor.GetValue(),
+                       fresh.m_ScaleColor.GetValue())
+                .Color(IsFillColorApplicable(&o.m_FillColor), o.m_FillColor.GetValue(), fresh.m_FillColor.GetValue())
+                .Dynamics(o);
+        });
 }
 
 int TOGrAnaBar_K700::WriteRecord(TransferMessage* m, DGrAnaBar* o)

@@ -158,37 +158,23 @@ void TOGrAnaNumeric_K300::SetDefaults(DGrAnaNumeric* o)
 
 int TOGrAnaNumeric_K700::GetSize(const DBase* object)
 {
-    Terminal* t = GetTerminal();
-    DifferenceSize size(t);
-    auto* o = dynamic_cast<const DGrAnaNumeric*>(object);
-    if (!o)
-        return size.Total();
     // Compared with an analog numeric as this encoder makes a new one.
-    DGrAnaNumeric fresh;
-    SetDefaults(&fresh);
-    size.Coordinate(o->GetX(), fresh.GetX())
-        .Coordinate(o->GetY(), fresh.GetY())
-        .Address(o->m_IO, fresh.m_IO)
-        .Real(o->m_MinValue.GetValue(), fresh.m_MinValue.GetValue())
-        .Real(o->m_MaxValue.GetValue(), fresh.m_MaxValue.GetValue())
-        .Real(o->m_Offset.GetValue(), fresh.m_Offset.GetValue())
-        .Real(o->m_Gain.GetValue(), fresh.m_Gain.GetValue())
-        .Value(o->m_Positions.GetValue(), fresh.m_Positions.GetValue())
-        .Value(o->m_Decimals.GetValue(), fresh.m_Decimals.GetValue())
-        .Value(o->m_Man.GetValue(), fresh.m_Man.GetValue())
-        .Value(o->m_Frame.GetValue(), fresh.m_Frame.GetValue())
-        .Value(o->m_Adjust.GetValue(), fresh.m_Adjust.GetValue())
-        .Value(o->m_ZeroFill.GetValue(), fresh.m_ZeroFill.GetValue())
-        .Add(o->m_Font.GetText() != fresh.m_Font.GetText(), 2)
-        .Color(IsTextColorApplicable(&o->m_TextColor), o->m_TextColor.GetValue(), fresh.m_TextColor.GetValue())
-        .Color(IsBgColorApplicable(&o->m_BgColor), o->m_BgColor.GetValue(), fresh.m_BgColor.GetValue())
-        .Add(t->GetSecurityLevelField() && o->m_SecurityLevel.GetValue() != fresh.m_SecurityLevel.GetValue(), 3);
-    if (t->SupportsResizableFonts())
-        size.Coordinate(o->GetWidth(), fresh.GetWidth())
-            .Coordinate(o->GetHeight(), fresh.GetHeight())
-            .Value(o->m_Font.GetStyleByte(), fresh.m_Font.GetStyleByte());
-    size.Dynamics(*o);
-    return size.Total();
+    return SizeByDifference<DGrAnaNumeric>(
+        GetTerminal(), object, [this](DGrAnaNumeric& fresh) { SetDefaults(&fresh); },
+        [this](DifferenceSize& size, const DGrAnaNumeric& o, const DGrAnaNumeric& fresh) {
+            size.Position(o, fresh)
+                .Address(o.m_IO, fresh.m_IO)
+                .Reals(o, fresh, &DGrAnaNumeric::m_MinValue, &DGrAnaNumeric::m_MaxValue, &DGrAnaNumeric::m_Offset,
+                       &DGrAnaNumeric::m_Gain)
+                .Values(o, fresh, &DGrAnaNumeric::m_Positions, &DGrAnaNumeric::m_Decimals, &DGrAnaNumeric::m_Man,
+                        &DGrAnaNumeric::m_Frame, &DGrAnaNumeric::m_Adjust, &DGrAnaNumeric::m_ZeroFill)
+                .Font(o.m_Font, fresh.m_Font)
+                .Color(IsTextColorApplicable(&o.m_TextColor), o.m_TextColor.GetValue(), fresh.m_TextColor.GetValue())
+                .Color(IsBgColorApplicable(&o.m_BgColor), o.m_BgColor.GetValue(), fresh.m_BgColor.GetValue())
+                .SecurityLevel(o.m_SecurityLevel, fresh.m_SecurityLevel)
+                .ResizableFont(o, fresh)
+                .Dynamics(o);
+        });
 }
 
 int TOGrAnaNumeric_K700::WriteK(TransferMessage* m, DGrAnaNumeric* o, bool colors)

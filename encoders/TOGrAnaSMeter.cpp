@@ -410,43 +410,37 @@ bool TOGrAnaSMeter_K700::LayoutMeter(const DGrAnaSMeter* o, DRect& out, const DP
 
 int TOGrAnaSMeter_K700::GetSize(const DBase* object)
 {
-    DifferenceSize size(GetTerminal());
-    auto* o = dynamic_cast<const DGrAnaSMeter*>(object);
-    if (!o)
-        return size.Total();
-    const DGrAnaSMeter fresh;
-    const int color = GetTerminal()->GetColorValueSize() + 1;
-    auto bar = [&](int (TOGrAnaSMeter::*applies)(const DDataField*), const DDataField& field, bool differs, int cost) {
-        size.Add((this->*applies)(&field) && differs, cost);
-    };
-    size.Coordinate(o->GetX(), fresh.GetX())
-        .Coordinate(o->GetY(), fresh.GetY())
-        .Coordinate(o->GetRight(), fresh.GetRight())
-        .Coordinate(o->GetWidth(), fresh.GetWidth())
-        .Scale(*o, fresh)
-        .Value(o->m_Frame.GetValue(), fresh.m_Frame.GetValue())
-        .Add(o->m_Angle.GetValue() != fresh.m_Angle.GetValue(), 3)
-        .Color(IsBgColorSupported(&o->m_BgColor), o->m_BgColor.GetValue(), fresh.m_BgColor.GetValue())
-        .Color(IsScaleColorSupported(&o->m_ScaleColor), o->m_ScaleColor.GetValue(), fresh.m_ScaleColor.GetValue())
-        .Color(IsNeedleColorSupported(&o->m_NeedleColor), o->m_NeedleColor.GetValue(), fresh.m_NeedleColor.GetValue());
-    bar(&TOGrAnaSMeter::IsBarColor1Supported, o->m_BarColor1, o->m_BarColor1.GetValue() != fresh.m_BarColor1.GetValue(),
-        color);
-    bar(&TOGrAnaSMeter::IsBarColor2Supported, o->m_BarColor2, o->m_BarColor2.GetValue() != fresh.m_BarColor2.GetValue(),
-        color);
-    bar(&TOGrAnaSMeter::IsBarColor3Supported, o->m_BarColor3, o->m_BarColor3.GetValue() != fresh.m_BarColor3.GetValue(),
-        color);
-    bar(&TOGrAnaSMeter::IsBarValue1Supported, o->m_BarValue1,
-        o->m_BarValue1.GetValue() < fresh.m_BarValue1.GetValue() ||
-            o->m_BarValue1.GetValue() > fresh.m_BarValue1.GetValue(),
-        5);
-    bar(&TOGrAnaSMeter::IsBarValue2Supported, o->m_BarValue2,
-        o->m_BarValue2.GetValue() < fresh.m_BarValue2.GetValue() ||
-            o->m_BarValue2.GetValue() > fresh.m_BarValue2.GetValue(),
-        5);
-    bar(&TOGrAnaSMeter::IsIndicatorSupported, o->m_Indicator, o->m_Indicator.GetValue() != fresh.m_Indicator.GetValue(),
-        2);
-    size.Dynamics(*o);
-    return size.Total();
+    return SizeByDifference<DGrAnaSMeter>(
+        GetTerminal(), object, [this](DifferenceSize& size, const DGrAnaSMeter& o, const DGrAnaSMeter& fresh) {
+            const int color = GetTerminal()->GetColorValueSize() + 1;
+            auto bar = [&](int (TOGrAnaSMeter::*applies)(const DDataField*), const DDataField& field, bool differs,
+                           int cost) { size.Add((this->*applies)(&field) && differs, cost); };
+            size.Position(o, fresh)
+                .Coordinate(o.GetRight(), fresh.GetRight())
+                .Coordinate(o.GetWidth(), fresh.GetWidth())
+                .Scale(o, fresh)
+                .Value(o.m_Frame.GetValue(), fresh.m_Frame.GetValue())
+                .Differs(o.m_Angle, fresh.m_Angle, 3)
+                .Color(IsBgColorSupported(&o.m_BgColor), o.m_BgColor.GetValue(), fresh.m_BgColor.GetValue())
+                .Color(IsScaleColorSupported(&o.m_ScaleColor), o.m_ScaleColor.GetValue(), fresh.m_ScaleColor.GetValue())
+                .Color(IsNeedleColorSupported(&o.m_NeedleColor), o.m_NeedleColor.GetValue(),
+                       fresh.m_NeedleColor.GetValue());
+            bar(&TOGrAnaSMeter::IsBarColor1Supported, o.m_BarColor1,
+                o.m_BarColor1.GetValue() != fresh.m_BarColor1.GetValue(), color);
+            bar(&TOGrAnaSMeter::IsBarColor2Supported, o.m_BarColor2,
+                o.m_BarColor2.GetValue() != fresh.m_BarColor2.GetValue(), color);
+            bar(&TOGrAnaSMeter::IsBarColor3Supported, o.m_BarColor3,
+                o.m_BarColor3.GetValue() != fresh.m_BarColor3.GetValue(), color);
+            bar(&TOGrAnaSMeter::IsBarValue1Supported, o.m_BarValue1,
+                o.m_BarValue1.GetValue() < fresh.m_BarValue1.GetValue() ||
+                    o.m_BarValue1.GetValue() > fresh.m_BarValue1.GetValue(),
+                5);
+            bar(&TOGrAnaSMeter::IsBarValue2Supported, o.m_BarValue2,
+                o.m_BarValue2.GetValue() < fresh.m_BarValue2.GetValue() ||
+                    o.m_BarValue2.GetValue() > fresh.m_BarValue2.GetValue(),
+                5);
+            size.Dynamics(o);
+        });
 }
 
 void TOGrAnaSMeter_K700::GetBarValues(const DGrAnaSMeter* o, int colors[3], int& indicator)

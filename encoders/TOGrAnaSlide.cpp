@@ -238,24 +238,19 @@ void TOGrAnaSlide_K300::SetDefaults(DGrAnaSlide* o)
 
 int TOGrAnaSlide_K700::GetSize(const DBase* object)
 {
-    DifferenceSize size(GetTerminal());
-    auto* o = dynamic_cast<const DGrAnaSlide*>(object);
-    if (!o)
-        return size.Total();
-    const DGrAnaSlide fresh;
-    size.Edges(*o, fresh)
-        .Scale(*o, fresh)
-        .Value(o->m_Frame.GetValue(), fresh.m_Frame.GetValue())
-        .Value(o->m_Man.GetValue(), fresh.m_Man.GetValue())
-        .Value(o->m_Direction.GetValue(), fresh.m_Direction.GetValue())
-        .Color(IsBgColorApplicable(&o->m_BgColor), o->m_BgColor.GetValue(), fresh.m_BgColor.GetValue())
-        .Color(IsScaleColorApplicable(&o->m_ScaleColor), o->m_ScaleColor.GetValue(), fresh.m_ScaleColor.GetValue())
-        .Color(IsButtonColorApplicable(&o->m_ButtonColor), o->m_ButtonColor.GetValue(), fresh.m_ButtonColor.GetValue())
-        .Add(GetTerminal()->GetSecurityLevelField() &&
-                 o->m_SecurityLevel.GetValue() != fresh.m_SecurityLevel.GetValue(),
-             3)
-        .Dynamics(*o);
-    return size.Total();
+    return SizeByDifference<DGrAnaSlide>(
+        GetTerminal(), object, [this](DifferenceSize& size, const DGrAnaSlide& o, const DGrAnaSlide& fresh) {
+            size.Edges(o, fresh)
+                .Scale(o, fresh)
+                .Values(o, fresh, &DGrAnaSlide::m_Frame, &DGrAnaSlide::m_Man, &DGrAnaSlide::m_Direction)
+                .Color(IsBgColorApplicable(&o.m_BgColor), o.m_BgColor.GetValue(), fresh.m_BgColor.GetValue())
+                .Color(IsScaleColorApplicable(&o.m_ScaleColor), o.m_ScaleColor.GetValue(),
+                       fresh.m_ScaleColor.GetValue())
+                .Color(IsButtonColorApplicable(&o.m_ButtonColor), o.m_ButtonColor.GetValue(),
+                       fresh.m_ButtonColor.GetValue())
+                .SecurityLevel(o.m_SecurityLevel, fresh.m_SecurityLevel)
+                .Dynamics(o);
+        });
 }
 
 int TOGrAnaSlide_K700::WriteRecord(TransferMessage* m, DGrAnaSlide* o)

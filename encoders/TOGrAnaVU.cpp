@@ -188,20 +188,19 @@ void TOGrAnaVU_K700::SetDefaults(DGrAnaVU* o)
 
 int TOGrAnaVU_K700::GetSize(const DBase* object)
 {
-    DifferenceSize size(GetTerminal());
-    auto* o = dynamic_cast<const DGrAnaVU*>(object);
-    if (!o)
-        return size.Total();
-    const DGrAnaVU fresh;
-    size.Edges(*o, fresh)
-        .Scale(*o, fresh)
-        .Value(o->m_Frame.GetValue(), fresh.m_Frame.GetValue())
-        .Add(IsFieldApplicable(&o->m_ValueForm) && o->m_ValueForm.GetValue() != fresh.m_ValueForm.GetValue(), 2)
-        .Color(IsBgColorApplicable(&o->m_BgColor), o->m_BgColor.GetValue(), fresh.m_BgColor.GetValue())
-        .Color(IsScaleColorApplicable(&o->m_ScaleColor), o->m_ScaleColor.GetValue(), fresh.m_ScaleColor.GetValue())
-        .Color(IsNeedleColorApplicable(&o->m_NeedleColor), o->m_NeedleColor.GetValue(), fresh.m_NeedleColor.GetValue())
-        .Dynamics(*o);
-    return size.Total();
+    return SizeByDifference<DGrAnaVU>(
+        GetTerminal(), object, [this](DifferenceSize& size, const DGrAnaVU& o, const DGrAnaVU& fresh) {
+            size.Edges(o, fresh)
+                .Scale(o, fresh)
+                .Value(o.m_Frame.GetValue(), fresh.m_Frame.GetValue())
+                .Differs(o.m_ValueForm, fresh.m_ValueForm, 2, IsFieldApplicable(&o.m_ValueForm))
+                .Color(IsBgColorApplicable(&o.m_BgColor), o.m_BgColor.GetValue(), fresh.m_BgColor.GetValue())
+                .Color(IsScaleColorApplicable(&o.m_ScaleColor), o.m_ScaleColor.GetValue(),
+                       fresh.m_ScaleColor.GetValue())
+                .Color(IsNeedleColorApplicable(&o.m_NeedleColor), o.m_NeedleColor.GetValue(),
+                       fresh.m_NeedleColor.GetValue())
+                .Dynamics(o);
+        });
 }
 
 int TOGrAnaVU_K700::WriteRecord(TransferMessage* m, DGrAnaVU* o)

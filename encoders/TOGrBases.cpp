@@ -319,20 +319,6 @@ bool ShowsPlaceholder(int frame)
     return frame == 0 || (project && project->UseUnicodeTexts());
 }
 
-TextSizeByDifference::TextSizeByDifference(Terminal* terminal) : m_terminal(terminal) {}
-
-void TextSizeByDifference::Position(const DGrObject& o, const DGrObject& fresh)
-{
-    const int cost = m_terminal->GetCoordinateSize() + 1;
-    Value(o.GetX() != fresh.GetX(), cost);
-    Value(o.GetY() != fresh.GetY(), cost);
-}
-
-void TextSizeByDifference::Address(const DIOValue& io, const DIOValue& fresh)
-{
-    Value(io != fresh, m_terminal->GetIORefSize() + 1);
-}
-
 void TextSizeByDifference::Text(const DMultiLangString& text, const DMultiLangString& fresh)
 {
     Value(!text.EqualsText(fresh.GetText().c_str()), text.GetIndexText().GetLength() + 3);
@@ -343,33 +329,11 @@ void TextSizeByDifference::Font(const DFFont& font, const DFFont& fresh)
     Value(font.GetSizeText() != fresh.GetSizeText());
 }
 
-void TextSizeByDifference::Color(int supported, const DFColor& color, const DFColor& fresh)
-{
-    Value(supported && color.GetValue() != fresh.GetValue(), m_terminal->GetColorValueSize() + 1);
-}
-
-void TextSizeByDifference::SecurityLevel(const DFSecurityLevel& level, const DFSecurityLevel& fresh, int cost)
-{
-    Value(m_terminal->GetSecurityLevelField() && level.GetValue() != fresh.GetValue(), cost);
-}
-
 void TextSizeByDifference::Edges(const DGrDynText& o, const DGrDynText& fresh, int sentCells)
 {
     if (!m_terminal->SupportsResizableFonts())
         return;
-    const int cost = m_terminal->GetCoordinateSize() + 1;
-    Value(o.GetWidth() != fresh.GetWidth(), cost);
-    Value(o.GetHeight() != fresh.GetHeight(), cost);
+    Coordinate(o.GetWidth(), fresh.GetWidth()).Coordinate(o.GetHeight(), fresh.GetHeight());
     Value(o.m_Font.GetStyleByte() != fresh.m_Font.GetStyleByte());
     Value(sentCells != 0);
-}
-
-void TextSizeByDifference::Functions(const DBase& o)
-{
-    Value(m_terminal->GetDigitalPropertyEncoder() && o.GetDynamics() && o.GetDynamics()->GetCount() > 0, 3);
-}
-
-int TextSizeByDifference::Total() const
-{
-    return m_size + m_terminal->GetObjectOverheadA() + m_terminal->GetObjectOverheadB() + 1;
 }

@@ -4,6 +4,7 @@
 // its frame as the terminal draws it, and the encoder of the free-size
 // instruments' font.
 
+#include "encoders/DifferenceSize.h"
 #include "encoders/TOGrObject.h"
 #include "project/Globals.h"
 
@@ -126,39 +127,18 @@ bool ShowsPlaceholder(int frame);
 // The size of a text object in the terminal's memory, counted against a
 // new object of its kind: 1, the cost of each field that differs, the
 // model's two per-object sizes and 1, so that a new object costs 6.
-class TextSizeByDifference {
+class TextSizeByDifference : public DifferenceSize {
 public:
-    explicit TextSizeByDifference(Terminal* terminal);
+    using DifferenceSize::DifferenceSize;
 
-    // x S + 1, y S + 1 (S the coordinate size).
-    void Position(const DGrObject& object, const DGrObject& fresh);
-    // The I/O reference size + 1.
-    void Address(const DIOValue& io, const DIOValue& fresh);
     // The length of the download text + 3.
     void Text(const DMultiLangString& text, const DMultiLangString& fresh);
     // The size text: 2.
     void Font(const DFFont& font, const DFFont& fresh);
-    void Value(bool differs, int cost = 2) { m_size += differs ? cost : 0; }
-    // The cost where a field's value differs from the new object's.
-    template <class Field>
-    void Differs(const Field& field, const Field& fresh, int cost = 2)
-    {
-        Value(field.GetValue() != fresh.GetValue(), cost);
-    }
-    // The colour size + 1 where the model has the field.
-    void Color(int supported, const DFColor& color, const DFColor& fresh);
-    // Where the model has security levels.
-    void SecurityLevel(const DFSecurityLevel& level, const DFSecurityLevel& fresh, int cost);
+    void Value(bool differs, int cost = 2) { Add(differs, cost); }
     // With resizable fonts: width and height S + 1 each, the style byte 2,
     // and 2 for text cells sent.
     void Edges(const DGrDynText& object, const DGrDynText& fresh, int sentCells);
-    // 3 for the object functions where the model has them.
-    void Functions(const DBase& object);
-    int Total() const;
-
-private:
-    Terminal* m_terminal;
-    int m_size = 1;
 };
 
 // The size of a text object of kind Kind against a new one of its kind on
@@ -175,7 +155,7 @@ int TextSizeOf(const DBase* object, Own own)
         const Kind fresh;
         size.Position(*o, fresh);
         own(size, *o, fresh);
-        size.Functions(*o);
+        size.Dynamics(*o);
     }
     return size.Total();
 }

@@ -170,23 +170,18 @@ void TOGrClockAnalog_K300::InitDefaults(DGrClockAnalog* o)
 
 int TOGrClockAnalog_K700::GetSize(const DBase* object)
 {
-    DifferenceSize size(GetTerminal());
-    auto* o = dynamic_cast<const DGrClockAnalog*>(object);
-    if (!o)
-        return size.Total();
     // Compared with a clock as this encoder makes a new one.
-    DGrClockAnalog fresh;
-    InitDefaults(&fresh);
-    size.Coordinate(o->GetX(), fresh.GetX())
-        .Coordinate(o->GetY(), fresh.GetY())
-        .Coordinate(o->GetRight(), fresh.GetRight())
-        .Value(o->m_Frame.GetValue(), fresh.m_Frame.GetValue())
-        .Value(o->m_Seconds.GetValue(), fresh.m_Seconds.GetValue())
-        .Add(IsBgColorSupported(&o->m_BgColor) && o->m_BgColor.GetValue() != fresh.m_BgColor.GetValue(), 2)
-        .Add(IsScaleColorSupported(&o->m_ScaleColor) && o->m_ScaleColor.GetValue() != fresh.m_ScaleColor.GetValue(), 2)
-        .Add(IsHandColorSupported(&o->m_HandColor) && o->m_HandColor.GetValue() != fresh.m_HandColor.GetValue(), 2)
-        .Dynamics(*o);
-    return size.Total();
+    return SizeByDifference<DGrClockAnalog>(
+        GetTerminal(), object, [this](DGrClockAnalog& fresh) { InitDefaults(&fresh); },
+        [this](DifferenceSize& size, const DGrClockAnalog& o, const DGrClockAnalog& fresh) {
+            size.Position(o, fresh)
+                .Coordinate(o.GetRight(), fresh.GetRight())
+                .Values(o, fresh, &DGrClockAnalog::m_Frame, &DGrClockAnalog::m_Seconds)
+                .Differs(o.m_BgColor, fresh.m_BgColor, 2, IsBgColorSupported(&o.m_BgColor))
+                .Differs(o.m_ScaleColor, fresh.m_ScaleColor, 2, IsScaleColorSupported(&o.m_ScaleColor))
+                .Differs(o.m_HandColor, fresh.m_HandColor, 2, IsHandColorSupported(&o.m_HandColor))
+                .Dynamics(o);
+        });
 }
 
 int TOGrClockAnalog_K700::WriteK(TransferMessage* m, DGrClockAnalog* o, bool colors)
@@ -332,32 +327,21 @@ int TOGrClockDigital_K700::GetTextCells(const DGrClockDigital* o)
 
 int TOGrClockDigital_K700::GetSize(const DBase* object)
 {
-    Terminal* t = GetTerminal();
-    DifferenceSize size(t);
-    auto* o = dynamic_cast<const DGrClockDigital*>(object);
-    if (!o)
-        return size.Total();
     // Compared with a clock as this encoder makes a new one.
-    DGrClockDigital fresh;
-    InitDefaults(&fresh);
-    size.Coordinate(o->GetX(), fresh.GetX())
-        .Coordinate(o->GetY(), fresh.GetY())
-        .Value(o->m_Man.GetValue(), fresh.m_Man.GetValue())
-        .Value(o->m_Frame.GetValue(), fresh.m_Frame.GetValue())
-        .Add(o->m_Font.GetText() != fresh.m_Font.GetText(), 2)
-        .Value(o->m_Weekday.GetValue(), fresh.m_Weekday.GetValue())
-        .Value(o->m_Time.GetValue(), fresh.m_Time.GetValue())
-        .Value(o->m_Date.GetValue(), fresh.m_Date.GetValue())
-        .Value(o->m_AMPM.GetValue(), fresh.m_AMPM.GetValue())
-        .Color(IsTextColorSupported(&o->m_TextColor), o->m_TextColor.GetValue(), fresh.m_TextColor.GetValue())
-        .Color(IsBgColorSupported(&o->m_BgColor), o->m_BgColor.GetValue(), fresh.m_BgColor.GetValue())
-        .Add(t->GetSecurityLevelField() && o->m_SecurityLevel.GetValue() != fresh.m_SecurityLevel.GetValue(), 3);
-    if (t->SupportsResizableFonts())
-        size.Coordinate(o->GetWidth(), fresh.GetWidth())
-            .Coordinate(o->GetHeight(), fresh.GetHeight())
-            .Value(o->m_Font.GetStyleByte(), fresh.m_Font.GetStyleByte());
-    size.Dynamics(*o);
-    return size.Total();
+    return SizeByDifference<DGrClockDigital>(
+        GetTerminal(), object, [this](DGrClockDigital& fresh) { InitDefaults(&fresh); },
+        [this](DifferenceSize& size, const DGrClockDigital& o, const DGrClockDigital& fresh) {
+            size.Position(o, fresh)
+                .Values(o, fresh, &DGrClockDigital::m_Man, &DGrClockDigital::m_Frame)
+                .Font(o.m_Font, fresh.m_Font)
+                .Values(o, fresh, &DGrClockDigital::m_Weekday, &DGrClockDigital::m_Time, &DGrClockDigital::m_Date,
+                        &DGrClockDigital::m_AMPM)
+                .Color(IsTextColorSupported(&o.m_TextColor), o.m_TextColor.GetValue(), fresh.m_TextColor.GetValue())
+                .Color(IsBgColorSupported(&o.m_BgColor), o.m_BgColor.GetValue(), fresh.m_BgColor.GetValue())
+                .SecurityLevel(o.m_SecurityLevel, fresh.m_SecurityLevel)
+                .ResizableFont(o, fresh)
+                .Dynamics(o);
+        });
 }
 
 int TOGrClockDigital_K700::WriteK(TransferMessage* m, DGrClockDigital* o, bool colors)

@@ -379,54 +379,44 @@ int TOGrDiagram_K700::GetSize(const DBase* object)
     Terminal* t = GetTerminal();
     if (!t)
         return 0;
-    DifferenceSize size(t);
-    auto* o = dynamic_cast<const DGrDiagram*>(object);
-    if (!o)
-        return size.Total();
     // Compared with a diagram as this model makes a new one.
-    const DGrDiagram fresh;
-    size.Coordinate(o->GetX(), fresh.GetX())
-        .Coordinate(o->GetY(), fresh.GetY())
-        .Coordinate(o->GetRight(), fresh.GetRight())
-        .Coordinate(o->GetBottom(), fresh.GetBottom())
-        .Add(o->m_Font.GetText() != fresh.m_Font.GetText(), 2)
-        .Add(o->m_RegCount[0].GetValue() != fresh.m_RegCount[0].GetValue(), 3)
-        .Address(o->m_YIO[0], fresh.m_YIO[0])
-        .Address(o->m_XIO[0], fresh.m_XIO[0])
-        .Real(o->m_YMinValue.GetValue(), fresh.m_YMinValue.GetValue())
-        .Real(o->m_YMaxValue.GetValue(), fresh.m_YMaxValue.GetValue())
-        .Real(o->m_YScaleDiv.GetValue(), fresh.m_YScaleDiv.GetValue())
-        .Real(o->m_YScaleTic.GetValue(), fresh.m_YScaleTic.GetValue())
-        .Real(o->m_XMinValue.GetValue(), fresh.m_XMinValue.GetValue())
-        .Real(o->m_XMaxValue.GetValue(), fresh.m_XMaxValue.GetValue())
-        .Real(o->m_XScaleDiv.GetValue(), fresh.m_XScaleDiv.GetValue())
-        .Real(o->m_XScaleTic.GetValue(), fresh.m_XScaleTic.GetValue())
-        .Value(o->m_ValueForm[0].GetValue(), fresh.m_ValueForm[0].GetValue())
-        .Value(o->m_Frame.GetValue(), fresh.m_Frame.GetValue())
-        .Color(IsBgColorSupported(), o->m_BgColor.GetValue(), fresh.m_BgColor.GetValue())
-        .Color(IsScaleColorSupported(), o->m_ScaleColor.GetValue(), fresh.m_ScaleColor.GetValue())
-        .Color(IsCurveColorSupported(), o->m_CurveColor[0].GetValue(), fresh.m_CurveColor[0].GetValue())
-        .Color(IsGridColorSupported(), o->m_GridColor.GetValue(), fresh.m_GridColor.GetValue())
-        .Add(IsGridSupported() && o->m_Grid.GetValue() != fresh.m_Grid.GetValue(), 2);
-    if (GetCurveCount() > 1)
-        size.Add(o->m_RegCount[1].GetValue() != fresh.m_RegCount[1].GetValue(), 3)
-            .Address(o->m_YIO[1], fresh.m_YIO[1])
-            .Address(o->m_XIO[1], fresh.m_XIO[1])
-            .Value(o->m_ValueForm[1].GetValue(), fresh.m_ValueForm[1].GetValue())
-            .Color(1, o->m_CurveColor[1].GetValue(), fresh.m_CurveColor[1].GetValue());
-    size.Add(IsCurveThicknessSupported() && o->m_CurveThickness.GetValue() != fresh.m_CurveThickness.GetValue(), 2)
-        .Add(IsYEditStepSupported() && o->m_YEditStep.GetValue() != fresh.m_YEditStep.GetValue(), 3)
-        .Add(IsXEditStepSupported() && o->m_XEditStep.GetValue() != fresh.m_XEditStep.GetValue(), 3);
-    if (IsCurrentCursorIOSupported())
-        size.Address(o->m_CurrentCursorIO, fresh.m_CurrentCursorIO);
-    if (IsCurrentCurveIOSupported())
-        size.Address(o->m_CurrentCurveIO, fresh.m_CurrentCurveIO);
-    for (int i = 0; i < DGrDiagram::kCurves; ++i) {
-        size.Add(IsManSupported() && o->m_Man[i].GetValue() != fresh.m_Man[i].GetValue(), 2);
-        const CString& name = o->m_GraphName[i].GetString();
-        size.Add(name != fresh.m_GraphName[i].GetString(), name.GetLength() + 3);
-    }
-    return size.Dynamics(*o).Total();
+    return SizeByDifference<DGrDiagram>(
+        t, object, [this](DifferenceSize& size, const DGrDiagram& o, const DGrDiagram& fresh) {
+            size.Edges(o, fresh)
+                .Font(o.m_Font, fresh.m_Font)
+                .Differs(o.m_RegCount[0], fresh.m_RegCount[0], 3)
+                .Address(o.m_YIO[0], fresh.m_YIO[0])
+                .Address(o.m_XIO[0], fresh.m_XIO[0])
+                .Reals(o, fresh, &DGrDiagram::m_YMinValue, &DGrDiagram::m_YMaxValue, &DGrDiagram::m_YScaleDiv,
+                       &DGrDiagram::m_YScaleTic, &DGrDiagram::m_XMinValue, &DGrDiagram::m_XMaxValue,
+                       &DGrDiagram::m_XScaleDiv, &DGrDiagram::m_XScaleTic)
+                .Value(o.m_ValueForm[0].GetValue(), fresh.m_ValueForm[0].GetValue())
+                .Value(o.m_Frame.GetValue(), fresh.m_Frame.GetValue())
+                .Color(IsBgColorSupported(), o.m_BgColor.GetValue(), fresh.m_BgColor.GetValue())
+                .Color(IsScaleColorSupported(), o.m_ScaleColor.GetValue(), fresh.m_ScaleColor.GetValue())
+                .Color(IsCurveColorSupported(), o.m_CurveColor[0].GetValue(), fresh.m_CurveColor[0].GetValue())
+                .Color(IsGridColorSupported(), o.m_GridColor.GetValue(), fresh.m_GridColor.GetValue())
+                .Differs(o.m_Grid, fresh.m_Grid, 2, IsGridSupported());
+            if (GetCurveCount() > 1)
+                size.Differs(o.m_RegCount[1], fresh.m_RegCount[1], 3)
+                    .Address(o.m_YIO[1], fresh.m_YIO[1])
+                    .Address(o.m_XIO[1], fresh.m_XIO[1])
+                    .Value(o.m_ValueForm[1].GetValue(), fresh.m_ValueForm[1].GetValue())
+                    .Color(1, o.m_CurveColor[1].GetValue(), fresh.m_CurveColor[1].GetValue());
+            size.Differs(o.m_CurveThickness, fresh.m_CurveThickness, 2, IsCurveThicknessSupported())
+                .Differs(o.m_YEditStep, fresh.m_YEditStep, 3, IsYEditStepSupported())
+                .Differs(o.m_XEditStep, fresh.m_XEditStep, 3, IsXEditStepSupported());
+            if (IsCurrentCursorIOSupported())
+                size.Address(o.m_CurrentCursorIO, fresh.m_CurrentCursorIO);
+            if (IsCurrentCurveIOSupported())
+                size.Address(o.m_CurrentCurveIO, fresh.m_CurrentCurveIO);
+            for (int i = 0; i < DGrDiagram::kCurves; ++i) {
+                size.Differs(o.m_Man[i], fresh.m_Man[i], 2, IsManSupported());
+                const CString& name = o.m_GraphName[i].GetString();
+                size.Add(name != fresh.m_GraphName[i].GetString(), name.GetLength() + 3);
+            }
+            size.Dynamics(o);
+        });
 }
 
 bool TOGrDiagram_K700::HasDrawableScales(const DGrDiagram* o) const

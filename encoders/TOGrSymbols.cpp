@@ -267,22 +267,19 @@ int TOGrOPC::GetSize(const DBase* object)
     Terminal* t = GetTerminal();
     if (!t)
         return 0;
-    DifferenceSize size(t);
-    auto* o = dynamic_cast<const DGrOPC*>(object);
-    if (!o)
-        return size.Total();
-    const DGrOPC fresh;
-    auto name = [&](const CString& mine, const CString& theirs) { size.Add(mine != theirs, mine.GetLength() + 3); };
-    size.Coordinate(o->GetX(), fresh.GetX()).Coordinate(o->GetY(), fresh.GetY()).Address(o->m_IO, fresh.m_IO);
-    name(o->m_SymbolOff.GetString(), fresh.m_SymbolOff.GetString());
-    name(o->m_SymbolOn.GetString(), fresh.m_SymbolOn.GetString());
-    size.Value(o->m_Man.GetValue(), fresh.m_Man.GetValue())
-        .Add(t->GetSecurityLevelField() && o->m_SecurityLevel.GetValue() != fresh.m_SecurityLevel.GetValue(), 3)
-        .Add(o->m_Mask.GetString() != fresh.m_Mask.GetString(), 3)
-        .Address(o->m_CommandIO, fresh.m_CommandIO)
-        .Add(o->m_CodeOff.GetValue() != fresh.m_CodeOff.GetValue(), 3)
-        .Add(o->m_CodeOn.GetValue() != fresh.m_CodeOn.GetValue(), 3);
-    if (t->SupportsResizableFonts())
-        size.Coordinate(o->GetWidth(), fresh.GetWidth()).Coordinate(o->GetHeight(), fresh.GetHeight());
-    return size.Dynamics(*o).Total();
+    return SizeByDifference<DGrOPC>(t, object, [t](DifferenceSize& size, const DGrOPC& o, const DGrOPC& fresh) {
+        auto name = [&](const CString& mine, const CString& theirs) { size.Add(mine != theirs, mine.GetLength() + 3); };
+        size.Position(o, fresh).Address(o.m_IO, fresh.m_IO);
+        name(o.m_SymbolOff.GetString(), fresh.m_SymbolOff.GetString());
+        name(o.m_SymbolOn.GetString(), fresh.m_SymbolOn.GetString());
+        size.Value(o.m_Man.GetValue(), fresh.m_Man.GetValue())
+            .SecurityLevel(o.m_SecurityLevel, fresh.m_SecurityLevel)
+            .Add(o.m_Mask.GetString() != fresh.m_Mask.GetString(), 3)
+            .Address(o.m_CommandIO, fresh.m_CommandIO)
+            .Differs(o.m_CodeOff, fresh.m_CodeOff, 3)
+            .Differs(o.m_CodeOn, fresh.m_CodeOn, 3);
+        if (t->SupportsResizableFonts())
+            size.Coordinate(o.GetWidth(), fresh.GetWidth()).Coordinate(o.GetHeight(), fresh.GetHeight());
+        size.Dynamics(o);
+    });
 }
