@@ -53,6 +53,7 @@ int TextArchive::Open(const char* path, bool forReading, bool ownerOnly)
     if (forReading) {
         source_ = std::make_unique<CFile>(path_, CFile::modeRead | CFile::shareDenyWrite);
         in_.clear();
+        inEnd_ = 0;
         inStart_ = 0;
         cursor_ = 0;
         mode_ = Mode::reading;
@@ -79,6 +80,7 @@ int TextArchive::OpenText(std::string text)
     freeAll();
     path_.Empty();
     in_ = std::move(text);
+    inEnd_ = in_.size();
     inHasCr_ = in_.find('\r') != std::string::npos;
     inStart_ = 0;
     cursor_ = 0;
@@ -134,6 +136,7 @@ void TextArchive::freeAll()
     source_.reset();
     in_.clear();
     in_.shrink_to_fit();
+    inEnd_ = 0;
     line_ = kNoLine;
     cursor_ = 0;
     mode_ = Mode::closed;
@@ -280,14 +283,17 @@ bool TextArchive::fill()
 {
     if (!source_)
         return false;
-    in_.erase(0, cursor_);
+    // The unread rest moves to the front; the buffer keeps its size, so a
+    // piece is read into it without clearing the room first.
+    const size_t held = inEnd_ - cursor_;
+    std::memmove(in_.data(), in_.data() + cursor_, held);
     inStart_ += cursor_;
     cursor_ = 0;
-    const size_t held = in_.size();
-    in_.resize(held + kTextArchivePiece);
+    if (in_.size() < held + kTextArchivePiece)
+        in_.resize(held + kTextArchivePiece);
     const unsigned got = source_->Read(in_.data() + held, unsigned(kTextArchivePiece));
-    in_.resize(held + got);
-    inHasCr_ = std::memchr(in_.data(), '\r', in_.size()) != nullptr;
+    inEnd_ = held + got;
+    inHasCr_ = std::memchr(in_.data(), '\r', inEnd_) != nullptr;
     if (got == 0)
         source_.reset();
     return got > 0;
@@ -304,33 +310,39 @@ int TextArchive::NextLine()
     }
     // The line is whole once its line feed is in the buffer (or the file
     // has ended).
-    size_t lf = in_.find('\n', cursor_);
+    const auto findLineFeed = [this](size_t from) {
+        const void* at = from < inEnd_ ? std::memchr(in_.data() + from, '\n', inEnd_ - from) : nullptr;
+        return at ? size_t(static_cast<const char*>(at) - in_.data()) : std::string::npos;
+    };
+    size_t lf = findLineFeed(cursor_);
     while (lf == std::string::npos) {
         // Only the piece appended is searched again.
-        const size_t searched = in_.size() - cursor_;
+        const size_t searched = inEnd_ - cursor_;
         if (!fill())
             break;
-        lf = in_.find('\n', searched);
+        lf = findLineFeed(searched);
     }
-    if (cursor_ >= in_.size()) {
+    if (cursor_ >= inEnd_) {
         eof_ = true;
         return 0;
     }
     // The line ends at its line feed, or at a carriage return before it.
-    const size_t stop = lf == std::string::npos ? in_.size() : lf;
+    const size_t stop = lf == std::string::npos ? inEnd_ : lf;
     // A buffer without carriage returns (the files this program writes)
     // spares each line the search for one.
     const void* cr = inHasCr_ ? std::memchr(in_.data() + cursor_, '\r', stop - cursor_) : nullptr;
     const size_t end = cr ? size_t(static_cast<const char*>(cr) - in_.data()) : stop;
     // Move on past the next line feed: a CR LF pair ends one line.
     rawBegin_ = cursor_;
-    rawEnd_ = lf == std::string::npos ? in_.size() : lf;
+    rawEnd_ = lf == std::string::npos ? inEnd_ : lf;
     if (rawEnd_ > rawBegin_ && in_[rawEnd_ - 1] == '\r')
         --rawEnd_;
     // The line is read in place, without a copy: the character after it is
     // the line feed or the carriage return that ends it, which no later
-    // read looks at, and becomes its terminating zero. A lone carriage
-    // return inside the line stays in the raw line: that line is copied.
+    // read looks at, and becomes its terminating zero (the last line of
+    // the buffer, too: the room after it is not the file's). A lone
+    // carriage return inside the line stays in the raw line: that line is
+    // copied.
     if (end == rawEnd_) {
         if (end < in_.size())
             in_[end] = '\0';
@@ -339,7 +351,7 @@ int TextArchive::NextLine()
         lineCopy_.assign(in_, cursor_, end - cursor_);
         line_ = lineCopy_;
     }
-    cursor_ = lf == std::string::npos ? in_.size() : lf + 1;
+    cursor_ = lf == std::string::npos ? inEnd_ : lf + 1;
     // A cancelled load ends here with a file exception.
     if (ProgressReporter* progress = GetCurrentProgress())
         progress->SetPosCheckCancel(inStart_ + cursor_);
@@ -369,6 +381,9 @@ void TextArchive::parse()
         if (word != kEightBlanks)
             break;
     }
+    // and the odd level's four.
+    if (uint32_t word; i + sizeof word <= n && (std::memcpy(&word, p + i, sizeof word), word == uint32_t(kEightBlanks)))
+        i += sizeof word;
     while (i < n && blank(p[i]))
         ++i;
     if (i == n)
@@ -436,7 +451,7 @@ uint32_t TextArchive::HashKey(std::string_view key)
 
 std::string_view TextArchive::GetRawLine() const
 {
-    if (mode_ != Mode::reading || rawEnd_ > in_.size())
+    if (mode_ != Mode::reading || rawEnd_ > inEnd_)
         return std::string_view(line_);
     return std::string_view(in_).substr(rawBegin_, rawEnd_ - rawBegin_);
 }

@@ -171,6 +171,7 @@ private:
     std::string out_;               // writing: what the file has not taken yet
     std::unique_ptr<CFile> source_; // reading a file
     std::string in_;                // reading: the file's piece at hand, or the whole text
+    size_t inEnd_ = 0;              // the end of what in_ holds of the file (in_ may be longer)
     size_t inStart_ = 0;            // the file position of in_'s first character
     size_t cursor_ = 0;
     bool inHasCr_ = true;              // in_ may hold a carriage return

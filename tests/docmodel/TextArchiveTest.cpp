@@ -119,8 +119,8 @@ TEST_F(TextArchiveFileTest, WrittenTreeReadsBackWithCrLfAndLongLines)
 }
 
 // A file is read piece by piece: lines that a piece's end cuts (also
-// between a carriage return and its line feed) and a line longer than a
-// piece read as the whole text does, and the progress (the position in
+// between a carriage return and its line feed), a line longer than a
+// piece and the last line read as the whole text does, and the progress (the position in
 // the file after each line) is the same.
 TEST_F(TextArchiveFileTest, AFileReadsPieceByPieceAsTheWholeText)
 {
@@ -137,6 +137,10 @@ TEST_F(TextArchiveFileTest, AFileReadsPieceByPieceAsTheWholeText)
         while (ar.NextLine()) {
             out.emplace_back(ar.GetRawLine());
             out.push_back(ar.GetLine());
+            // The value as a C text ends where the line ends, also on the
+            // last line of a buffer that held more before.
+            const char* value = ar.GetValueChars();
+            out.emplace_back(value ? value : "(no value)");
         }
         SetCurrentProgress(before);
         return std::make_pair(out, progress.seen);
