@@ -3,6 +3,8 @@
 #include "platform/base/CLocale.h"
 
 #include <cctype>
+#include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -95,6 +97,20 @@ bool RtScanDouble(const char* text, double& value)
 {
     if (!text)
         return false;
+    // The numbers a project file holds ("12.5", "-3", "1e-05") go through
+    // std::from_chars, which rounds as strtod does but without its locale
+    // and set-up; a text it does not take whole (blanks or a plus sign
+    // before it, a hexadecimal number, a number out of range) goes to
+    // strtod as before.
+    if ((*text >= '0' && *text <= '9') || *text == '-' || *text == '.') {
+        const char* last = text + std::strlen(text);
+        double v = 0;
+        const auto [stop, error] = std::from_chars(text, last, v);
+        if (error == std::errc() && *stop != 'x' && *stop != 'X') {
+            value = v;
+            return true;
+        }
+    }
     char* end = nullptr;
     double v = CStrToD(text, &end);
     if (end == text)

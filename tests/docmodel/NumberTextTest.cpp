@@ -1,10 +1,13 @@
 #include "docmodel/NumberText.h"
 #include "docmodel/CharacterChecks.h"
+#include "docmodel/RuntimeNumbers.h"
 
+#include "platform/base/CLocale.h"
 #include "platform/base/CodePage.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -176,6 +179,67 @@ TEST(CharacterChecks, ValidateString)
     EXPECT_EQ(ValidateString("12:3O:00", IsTimeChar), 0);
     EXPECT_EQ(ValidateString("Alarm 1\x01", IsPrintable), 0);
     EXPECT_EQ(ValidateString("0A1F", IsHexDigit), 1);
+}
+
+// A number read from a project file takes the value and the answer strtod
+// gives in the C locale, on the quick path and on the texts it leaves to
+// strtod alike.
+TEST(NumberText, DoublesReadAsStrtodReadsThem)
+{
+    const char* const texts[] = {
+        "0",
+        "-0",
+        "12.5",
+        "-3",
+        "1e-05",
+        "2.5E+3",
+        ".5",
+        "5.",
+        "0.1",
+        "0.30000000000000004",
+        "123456789012345678901234567890",
+        "9007199254740993",
+        "4.9406564584124654e-324",
+        "1e-400",
+        "1e400",
+        "-1e400",
+        "0x1A",
+        "0X1p3",
+        "-0x10",
+        " 7",
+        "\t-7.25",
+        "+8",
+        "1e",
+        "1e+",
+        "3.5abc",
+        "inf",
+        "-Infinity",
+        "nan",
+        "",
+        "-",
+        ".",
+        "abc",
+        "1.7976931348623157e308",
+    };
+    for (const char* text : texts) {
+        char* end = nullptr;
+        const double expected = CStrToD(text, &end);
+        double value = -123;
+        const bool found = RtScanDouble(text, value);
+        EXPECT_EQ(found, end != text) << '"' << text << '"';
+        if (!found) {
+            EXPECT_EQ(value, -123) << '"' << text << '"';
+            EXPECT_EQ(RtAtof(text), 0.0) << '"' << text << '"';
+            continue;
+        }
+        if (std::isnan(expected)) {
+            EXPECT_TRUE(std::isnan(value)) << '"' << text << '"';
+            continue;
+        }
+        EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0)
+            << '"' << text << "\": " << value << " against " << expected;
+        EXPECT_EQ(std::signbit(RtAtof(text)), std::signbit(expected)) << '"' << text << '"';
+    }
 }
 
 } // namespace
