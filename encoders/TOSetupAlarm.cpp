@@ -7,7 +7,6 @@
 
 #include <climits>
 #include <cstring>
-#include <initializer_list>
 
 namespace {
 
@@ -18,18 +17,14 @@ bool setupAlarmIs(const DDataField* field, const char* key)
 
 int rangeCheck(int value, int low, int high) { return value < low ? 1003 : value > high ? 1004 : 0; }
 
-bool isOneOf(const char* keyword, std::initializer_list<const char*> keys)
+// The two list signals empty, the symbol and 32 alarms.
+void setListDefaults(DSetupAlarm& alarm, int symbol)
 {
-    for (const char* key : keys)
-        if (std::strcmp(keyword, key) == 0)
-            return true;
-    return false;
-}
-
-// The settings of the 600 generation.
-bool isMailOrFontOrEnable(const char* keyword)
-{
-    return isOneOf(keyword, {"SendEmail", "DefaultFont", "IOEnableAlarms"});
+    CString ignored;
+    alarm.m_IOActive.AssignText(ignored, "");
+    alarm.m_IOUnAck.AssignText(ignored, "");
+    alarm.m_Symbol.SetValue(symbol);
+    alarm.m_ListLength.SetValue(32);
 }
 
 // A size in bytes, computed wide: a length the model refuses still gives a
@@ -43,7 +38,11 @@ long long lengthOf(const DSetupAlarm& alarm) { return static_cast<unsigned>(alar
 
 int TOSetupAlarm::GetSize(const DBase*) { return 0; }
 
-int TOSetupAlarm::HasSetting(const char* keyword) { return isOneOf(keyword, {"IOActive", "IOUnAck", "Symbol"}); }
+int TOSetupAlarm::HasSetting(const char* keyword)
+{
+    static constexpr const char* kSettings[] = {"IOActive", "IOUnAck", "Symbol", nullptr};
+    return IsKeywordIn(keyword, kSettings);
+}
 
 int TOSetupAlarm::CheckListLength(int length) { return static_cast<unsigned>(length) >= 100000u ? 1004 : 0; }
 
@@ -146,12 +145,9 @@ void TOSetupAlarm::SetDefaults(DBase* object)
     auto* alarm = dynamic_cast<DSetupAlarm*>(object);
     if (!alarm)
         return;
+    setListDefaults(*alarm, DSetupAlarm::SymbolField::Both);
     CString ignored;
-    alarm->m_IOActive.AssignText(ignored, "");
-    alarm->m_IOUnAck.AssignText(ignored, "");
     alarm->m_IOListClear.AssignText(ignored, "");
-    alarm->m_Symbol.SetValue(DSetupAlarm::SymbolField::Both);
-    alarm->m_ListLength.SetValue(32);
     alarm->m_ListClearReset.SetValue(0);
     alarm->m_Backlight.SetValue(DSetupAlarm::BacklightField::On);
     alarm->m_AlarmCursorColor.SetValue(0);
@@ -165,22 +161,10 @@ int TOSetupAlarm_90_11::GetSize(const DBase* object)
     return alarm ? sizeOf(8 * lengthOf(*alarm)) : 0;
 }
 
-int TOSetupAlarm_90_11::HasSetting(const char* keyword)
-{
-    return std::strcmp(keyword, "ListClearReset") == 0 || std::strcmp(keyword, "IOListClear") == 0 ||
-           TOSetupAlarm::HasSetting(keyword);
-}
-
 void TOSetupAlarm_90_11::SetDefaults(DBase* object)
 {
-    auto* alarm = dynamic_cast<DSetupAlarm*>(object);
-    if (!alarm)
-        return;
-    CString ignored;
-    alarm->m_IOActive.AssignText(ignored, "");
-    alarm->m_IOUnAck.AssignText(ignored, "");
-    alarm->m_Symbol.SetValue(DSetupAlarm::SymbolField::Unacknowledged);
-    alarm->m_ListLength.SetValue(32);
+    if (auto* alarm = dynamic_cast<DSetupAlarm*>(object))
+        setListDefaults(*alarm, DSetupAlarm::SymbolField::Unacknowledged);
 }
 
 int TOSetupAlarm_K200::CheckListLength(int length) { return rangeCheck(length, 1, 100); }
@@ -201,23 +185,3 @@ void TOSetupAlarm_K700::SetDefaults(DBase* object)
 }
 
 int TOSetupAlarm_K300::CheckListLength(int length) { return rangeCheck(length, 1, 30); }
-
-int TOSetupAlarm_K300_600::HasSetting(const char* keyword)
-{
-    return isMailOrFontOrEnable(keyword) || TOSetupAlarm_K300::HasSetting(keyword);
-}
-
-int TOSetupAlarm_K700_200::HasSetting(const char* keyword)
-{
-    return std::strcmp(keyword, "Backlight") == 0 || TOSetupAlarm_K700::HasSetting(keyword);
-}
-
-int TOSetupAlarm_K700_400::HasSetting(const char* keyword)
-{
-    return std::strcmp(keyword, "AlarmCursorColor") == 0 || TOSetupAlarm_K700_200::HasSetting(keyword);
-}
-
-int TOSetupAlarm_K700_600::HasSetting(const char* keyword)
-{
-    return isMailOrFontOrEnable(keyword) || TOSetupAlarm_K700_400::HasSetting(keyword);
-}

@@ -12,12 +12,10 @@ class DEnumerated;
 class DIOValue;
 
 // The VOX50 and VOX90_100 families: the two signals and the symbol.
-class TOSetupAlarm : public TOSetupObject {
+class TOSetupAlarm : public WithoutRecord<TOSetupObject> {
 public:
-    using TOSetupObject::TOSetupObject;
+    using WithoutRecord::WithoutRecord;
 
-    int Write(TransferMessage*, DBase*) override { return 1; }
-    int Read(TransferMessage*, DBase*) override { return 1; }
     // The memory of the list; 0 for no object.
     int GetSize(const DBase* object) override;
     // By keyword through HasSetting; "ListLength" always.
@@ -49,12 +47,25 @@ public:
     void GetDefaultFont(CString& font) { font = "8x16"; }
 };
 
-// VOX90_110: list clearing; 8 bytes per alarm.
-class TOSetupAlarm_90_11 : public TOSetupAlarm {
+// A branch with more settings on top of its base's.
+template <class Base, const char* const* Added>
+class WithSettings : public Base {
 public:
-    using TOSetupAlarm::TOSetupAlarm;
+    using Base::Base;
+    int HasSetting(const char* keyword) override { return IsKeywordIn(keyword, Added) || Base::HasSetting(keyword); }
+};
+
+inline constexpr const char* kListClearSettings[] = {"ListClearReset", "IOListClear", nullptr};
+// The settings of the 600 generation.
+inline constexpr const char* kMailFontEnableSettings[] = {"SendEmail", "DefaultFont", "IOEnableAlarms", nullptr};
+inline constexpr const char* kBacklightSetting[] = {"Backlight", nullptr};
+inline constexpr const char* kAlarmCursorSetting[] = {"AlarmCursorColor", nullptr};
+
+// VOX90_110: list clearing; 8 bytes per alarm.
+class TOSetupAlarm_90_11 : public WithSettings<TOSetupAlarm, kListClearSettings> {
+public:
+    using WithSettings::WithSettings;
     int GetSize(const DBase* object) override;
-    int HasSetting(const char* keyword) override;
     int CheckListClearReset() override { return 0; }
     int CheckIOListClear(const DIOValue& io) override { return ValidateBitIO(io); }
     // The signals empty, the unacknowledged symbol, 32 alarms.
@@ -85,29 +96,25 @@ public:
 };
 
 // K300 from 600 on: e-mail sending, the default font and the enable signal.
-class TOSetupAlarm_K300_600 : public TOSetupAlarm_K300 {
+class TOSetupAlarm_K300_600 : public WithSettings<TOSetupAlarm_K300, kMailFontEnableSettings> {
 public:
-    using TOSetupAlarm_K300::TOSetupAlarm_K300;
-    int HasSetting(const char* keyword) override;
+    using WithSettings::WithSettings;
 };
 
 // K700 from 200 on: the backlight.
-class TOSetupAlarm_K700_200 : public TOSetupAlarm_K700 {
+class TOSetupAlarm_K700_200 : public WithSettings<TOSetupAlarm_K700, kBacklightSetting> {
 public:
-    using TOSetupAlarm_K700::TOSetupAlarm_K700;
-    int HasSetting(const char* keyword) override;
+    using WithSettings::WithSettings;
 };
 
 // K700 from 400 on: the alarm cursor colour.
-class TOSetupAlarm_K700_400 : public TOSetupAlarm_K700_200 {
+class TOSetupAlarm_K700_400 : public WithSettings<TOSetupAlarm_K700_200, kAlarmCursorSetting> {
 public:
-    using TOSetupAlarm_K700_200::TOSetupAlarm_K700_200;
-    int HasSetting(const char* keyword) override;
+    using WithSettings::WithSettings;
 };
 
 // K700 from 600 on: e-mail sending, the default font and the enable signal.
-class TOSetupAlarm_K700_600 : public TOSetupAlarm_K700_400 {
+class TOSetupAlarm_K700_600 : public WithSettings<TOSetupAlarm_K700_400, kMailFontEnableSettings> {
 public:
-    using TOSetupAlarm_K700_400::TOSetupAlarm_K700_400;
-    int HasSetting(const char* keyword) override;
+    using WithSettings::WithSettings;
 };

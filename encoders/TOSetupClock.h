@@ -11,12 +11,10 @@ class DInteger;
 class DString;
 
 // The clock; the base is the VOX families' (no daylight saving).
-class TOSetupClock : public TOSetupObject {
+class TOSetupClock : public WithoutRecord<TOSetupObject> {
 public:
-    using TOSetupObject::TOSetupObject;
+    using WithoutRecord::WithoutRecord;
 
-    int Write(TransferMessage*, DBase*) override { return 1; }
-    int Read(TransferMessage*, DBase*) override { return 1; }
     // By keyword through the queries below; 1 for any other field.
     int IsFieldApplicable(const DDataField* field) override;
     // The registers, intervals and formats by their checks; every
@@ -60,12 +58,10 @@ public:
 };
 
 // The country settings; the base is the VOX50 family's.
-class TOSetupCountry : public TOSetupObject {
+class TOSetupCountry : public WithoutRecord<TOSetupObject> {
 public:
-    using TOSetupObject::TOSetupObject;
+    using WithoutRecord::WithoutRecord;
 
-    int Write(TransferMessage*, DBase*) override { return 1; }
-    int Read(TransferMessage*, DBase*) override { return 1; }
     // "Language" and "CharacterSet" (also the character sets of the
     // multi-language setup) by their checks.
     int CheckField(const DDataField* candidate) override;

@@ -20,6 +20,14 @@ int TOSetupObject::CheckField(const DDataField* /*candidate*/) { return 0; }
 
 int TOSetupObject::GetMaxLength(const DDataField* /*field*/) { return 0; }
 
+bool IsKeywordIn(const char* keyword, const char* const* list)
+{
+    for (; keyword && *list; ++list)
+        if (std::strcmp(keyword, *list) == 0)
+            return true;
+    return false;
+}
+
 // ----- TOPortObject
 
 namespace {

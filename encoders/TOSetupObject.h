@@ -35,6 +35,9 @@ public:
     virtual int GetMaxLength(const DDataField* field);
 };
 
+// Whether a keyword is one of a list's; the list ends with a null.
+bool IsKeywordIn(const char* keyword, const char* const* list);
+
 // The codes of the serial line settings in the setup record, as plain
 // functions: parity 0 none, 1 even, 2 odd; port 0 RS422, 1 RS232, 255
 // none; station of the network port 0 none, 1 master, 2 to 8 slaves 1 to

@@ -10,12 +10,10 @@
 class DIOValue;
 
 // The online options; the base is the VOX50 family's.
-class TOSetupOnline : public TOSetupObject {
+class TOSetupOnline : public WithoutRecord<TOSetupObject> {
 public:
-    using TOSetupObject::TOSetupObject;
+    using WithoutRecord::WithoutRecord;
 
-    int Write(TransferMessage*, DBase*) override { return 1; }
-    int Read(TransferMessage*, DBase*) override { return 1; }
     // "OnlineLEDs", "OnlineObjects", "OnlineFKeys", "OnlineTimeCh" by the
     // four queries below; 1 for any other field.
     int IsFieldApplicable(const DDataField* field) override;
@@ -61,12 +59,10 @@ public:
 };
 
 // The no-protocol mode: a word control register and a bit on signal.
-class TOSetupNoProt : public TOSetupObject {
+class TOSetupNoProt : public WithoutRecord<TOSetupObject> {
 public:
-    using TOSetupObject::TOSetupObject;
+    using WithoutRecord::WithoutRecord;
 
-    int Write(TransferMessage*, DBase*) override { return 1; }
-    int Read(TransferMessage*, DBase*) override { return 1; }
     // "NoProtOn" and "NoProtCtrl" by the queries below.
     int IsFieldApplicable(const DDataField* field) override;
     // The two addresses by CheckOn and CheckCtrl.
@@ -87,9 +83,7 @@ public:
 };
 
 // The slave mode (VOX90): nothing to write, read or check.
-class TOSetupSlave : public TOSetupObject {
+class TOSetupSlave : public WithoutRecord<TOSetupObject> {
 public:
-    using TOSetupObject::TOSetupObject;
-    int Write(TransferMessage*, DBase*) override { return 1; }
-    int Read(TransferMessage*, DBase*) override { return 1; }
+    using WithoutRecord::WithoutRecord;
 };

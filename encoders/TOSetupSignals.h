@@ -10,9 +10,9 @@ class DIOValue;
 class DString;
 
 // The system signals; the base is the VOX50_230 family's.
-class TOSetupSystemSignals : public TOSetupObject {
+class TOSetupSystemSignals : public WithoutRecord<TOSetupObject> {
 public:
-    using TOSetupObject::TOSetupObject;
+    using WithoutRecord::WithoutRecord;
 
     // The signals in the order of the setup object's fields.
     enum Signal {
@@ -38,8 +38,6 @@ public:
     // How an address is checked: not at all (1001), as a word or as a bit.
     enum CheckKind { NOT_APPLICABLE, WORD, BIT };
 
-    int Write(TransferMessage*, DBase*) override { return 1; }
-    int Read(TransferMessage*, DBase*) override { return 1; }
     int IsFieldApplicable(const DDataField* field) override;
     int CheckField(const DDataField* candidate) override;
     int GetMaxLength(const DDataField* field) override;
@@ -68,6 +66,25 @@ public:
     int HasTouchScreen();
 };
 
+// A family with one more signal on top of its base.
+template <class Base, TOSetupSystemSignals::Signal Added>
+class WithSignal : public Base {
+public:
+    using Base::Base;
+    int HasSignal(TOSetupSystemSignals::Signal signal) override { return signal == Added || Base::HasSignal(signal); }
+};
+
+// The same for a word register.
+template <class Base, TOSetupSystemSignals::Signal Added>
+class WithWordSignal : public WithSignal<Base, Added> {
+public:
+    using WithSignal<Base, Added>::WithSignal;
+    TOSetupSystemSignals::CheckKind GetCheckKind(TOSetupSystemSignals::Signal signal) override
+    {
+        return signal == Added ? TOSetupSystemSignals::WORD : Base::GetCheckKind(signal);
+    }
+};
+
 // VOX10 and VOX12: no printer.
 class TOSetupSystemSignals_10 : public TOSetupSystemSignals {
 public:
@@ -91,17 +108,9 @@ public:
 };
 
 // VOX90_110: the cursor control register (a word).
-class TOSetupSystemSignals_90_11 : public TOSetupSystemSignals_90 {
+class TOSetupSystemSignals_90_11 : public WithWordSignal<TOSetupSystemSignals_90, TOSetupSystemSignals::IOCursorCtrl> {
 public:
-    using TOSetupSystemSignals_90::TOSetupSystemSignals_90;
-    int HasSignal(Signal signal) override
-    {
-        return signal == IOCursorCtrl || TOSetupSystemSignals_90::HasSignal(signal);
-    }
-    CheckKind GetCheckKind(Signal signal) override
-    {
-        return signal == IOCursorCtrl ? WORD : TOSetupSystemSignals_90::GetCheckKind(signal);
-    }
+    using WithWordSignal::WithWordSignal;
 };
 
 // VOXK700_100: the buzzer becomes a word register; no printer and no
@@ -114,52 +123,31 @@ public:
 };
 
 // The recipe control register (a word).
-class TOSetupSystemSignals_K700_110 : public TOSetupSystemSignals_K700 {
+class TOSetupSystemSignals_K700_110
+    : public WithWordSignal<TOSetupSystemSignals_K700, TOSetupSystemSignals::IORecipeCtrl> {
 public:
-    using TOSetupSystemSignals_K700::TOSetupSystemSignals_K700;
-    int HasSignal(Signal signal) override
-    {
-        return signal == IORecipeCtrl || TOSetupSystemSignals_K700::HasSignal(signal);
-    }
-    CheckKind GetCheckKind(Signal signal) override
-    {
-        return signal == IORecipeCtrl ? WORD : TOSetupSystemSignals_K700::GetCheckKind(signal);
-    }
+    using WithWordSignal::WithWordSignal;
 };
 
 // The current recipe register (a word).
-class TOSetupSystemSignals_K700_200 : public TOSetupSystemSignals_K700_110 {
+class TOSetupSystemSignals_K700_200
+    : public WithWordSignal<TOSetupSystemSignals_K700_110, TOSetupSystemSignals::IOCurrentRecipe> {
 public:
-    using TOSetupSystemSignals_K700_110::TOSetupSystemSignals_K700_110;
-    int HasSignal(Signal signal) override
-    {
-        return signal == IOCurrentRecipe || TOSetupSystemSignals_K700_110::HasSignal(signal);
-    }
-    CheckKind GetCheckKind(Signal signal) override
-    {
-        return signal == IOCurrentRecipe ? WORD : TOSetupSystemSignals_K700_110::GetCheckKind(signal);
-    }
+    using WithWordSignal::WithWordSignal;
 };
 
 // A family with the message-library index register on top of its base.
 template <class Base>
-class WithLibraryIndex : public Base {
-public:
-    using Base::Base;
-    int HasSignal(TOSetupSystemSignals::Signal signal) override
-    {
-        return signal == TOSetupSystemSignals::IOLibraryIndex || Base::HasSignal(signal);
-    }
-};
+using WithLibraryIndex = WithSignal<Base, TOSetupSystemSignals::IOLibraryIndex>;
 
 class TOSetupSystemSignals_TALVEN30 : public WithLibraryIndex<TOSetupSystemSignals_K700_200> {
 public:
-    using WithLibraryIndex::WithLibraryIndex;
+    using WithSignal::WithSignal;
 };
 
 class TOSetupSystemSignals_TALVEN70 : public WithLibraryIndex<TOSetupSystemSignals_K700_200> {
 public:
-    using WithLibraryIndex::WithLibraryIndex;
+    using WithSignal::WithSignal;
 };
 
 // VOXK200_100: no cursor control and no buzzer.
@@ -174,7 +162,7 @@ public:
 
 class TOSetupSystemSignals_TALVEN20 : public WithLibraryIndex<TOSetupSystemSignals_K200> {
 public:
-    using WithLibraryIndex::WithLibraryIndex;
+    using WithSignal::WithSignal;
 };
 
 // VOXK50_100: no recipe registers (their checks stay word checks).
@@ -188,13 +176,9 @@ public:
 };
 
 // The K600 family: the reverse screen signal again.
-class TOSetupSystemSignals_K600 : public TOSetupSystemSignals_TALVEN30 {
+class TOSetupSystemSignals_K600 : public WithSignal<TOSetupSystemSignals_TALVEN30, TOSetupSystemSignals::IOReverse> {
 public:
-    using TOSetupSystemSignals_TALVEN30::TOSetupSystemSignals_TALVEN30;
-    int HasSignal(Signal signal) override
-    {
-        return signal == IOReverse || TOSetupSystemSignals_TALVEN30::HasSignal(signal);
-    }
+    using WithSignal::WithSignal;
 };
 
 // The 600 generation on top of its base: printer status and recipe
@@ -233,13 +217,10 @@ public:
 };
 
 // The K410 family: the dim backlight register.
-class TOSetupSystemSignals_TALVEN41 : public TOSetupSystemSignals_K700_600 {
+class TOSetupSystemSignals_TALVEN41
+    : public WithSignal<TOSetupSystemSignals_K700_600, TOSetupSystemSignals::IODimBackLight> {
 public:
-    using TOSetupSystemSignals_K700_600::TOSetupSystemSignals_K700_600;
-    int HasSignal(Signal signal) override
-    {
-        return signal == IODimBackLight || TOSetupSystemSignals_K700_600::HasSignal(signal);
-    }
+    using WithSignal::WithSignal;
 };
 
 // The K100 to K200 600 generation: printer status and recipe directory
@@ -255,12 +236,10 @@ public:
 };
 
 // The index registers: a model offers its first n.
-class TOSetupIndex : public TOSetupObject {
+class TOSetupIndex : public WithoutRecord<TOSetupObject> {
 public:
-    using TOSetupObject::TOSetupObject;
+    using WithoutRecord::WithoutRecord;
 
-    int Write(TransferMessage*, DBase*) override { return 1; }
-    int Read(TransferMessage*, DBase*) override { return 1; }
     // An index register by its number; 1 for any other field.
     int IsFieldApplicable(const DDataField* field) override;
     int CheckField(const DDataField* candidate) override;

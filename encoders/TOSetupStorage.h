@@ -106,12 +106,10 @@ public:
 };
 
 // The disk; the base takes any size.
-class TOSetupDisk : public TOSetupObject {
+class TOSetupDisk : public WithoutRecord<TOSetupObject> {
 public:
-    using TOSetupObject::TOSetupObject;
+    using WithoutRecord::WithoutRecord;
 
-    int Write(TransferMessage*, DBase*) override { return 1; }
-    int Read(TransferMessage*, DBase*) override { return 1; }
     int CheckField(const DDataField* candidate) override;
     // The size, the extension, then the separator.
     int Verify(DBase* object, DDataField*& offending) override;

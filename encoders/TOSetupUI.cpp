@@ -203,11 +203,6 @@ int TOSetupUI_K700::CheckColor(const DFColor& color)
     return terminal ? terminal->ValidateColor(color) : 1001;
 }
 
-int TOSetupUI_K700_110::HasOption(const char* keyword)
-{
-    return setupUIIs(keyword, "KeyDelayTime") || TOSetupUI_K700::HasOption(keyword);
-}
-
 void TOSetupUI_K700_110::SetDefaults(DBase* object)
 {
     TOSetupUI_K700::SetDefaults(object);
@@ -215,21 +210,11 @@ void TOSetupUI_K700_110::SetDefaults(DBase* object)
         setK700Defaults(*ui);
 }
 
-int TOSetupUI_K700_500::HasOption(const char* keyword)
-{
-    return setupUIIs(keyword, "TrendStorage") || TOSetupUI_K700_110::HasOption(keyword);
-}
-
 void TOSetupUI_K700_500::SetDefaults(DBase* object)
 {
     TOSetupUI_K700_110::SetDefaults(object);
     if (auto* ui = dynamic_cast<DSetupUI*>(object))
         ui->m_ScreenSaveTime.SetValue(0);
-}
-
-int TOSetupUI_K700_600::HasOption(const char* keyword)
-{
-    return setupUIIs(keyword, "Delimiter") || TOSetupUI_K700_500::HasOption(keyword);
 }
 
 void TOSetupUI_K610_600::SetDefaults(DBase* object)
@@ -264,32 +249,12 @@ int TOSetupUI_K300_510::HasOption(const char* keyword)
     return TOSetupUI_K300::HasOption(keyword);
 }
 
-int TOSetupUI_K300_600::HasOption(const char* keyword)
-{
-    return setupUIIs(keyword, "Delimiter") || TOSetupUI_K300_510::HasOption(keyword);
-}
-
-int TOSetupUI_K600::HasOption(const char* keyword)
-{
-    return setupUIIs(keyword, "Reverse") || TOSetupUI_K300::HasOption(keyword);
-}
-
-int TOSetupUI_K600_500::HasOption(const char* keyword)
-{
-    return setupUIIs(keyword, "TrendStorage") || TOSetupUI_K600::HasOption(keyword);
-}
-
 void TOSetupUI_K600_500::SetDefaults(DBase* object)
 {
     // The colour models' set from the key delay on, the screen saver off.
     TOSetupUI_K700_110::SetDefaults(object);
     if (auto* ui = dynamic_cast<DSetupUI*>(object))
         ui->m_ScreenSaveTime.SetValue(0);
-}
-
-int TOSetupUI_K600_600::HasOption(const char* keyword)
-{
-    return setupUIIs(keyword, "Delimiter") || TOSetupUI_K600_500::HasOption(keyword);
 }
 
 int TOSetupUI_K200::HasOption(const char* keyword)

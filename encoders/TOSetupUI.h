@@ -14,12 +14,10 @@ class DFColor;
 class DUnsigned;
 
 // VOX50: luminance, blink rate, repeat and beep.
-class TOSetupUI : public TOSetupObject {
+class TOSetupUI : public WithoutRecord<TOSetupObject> {
 public:
-    using TOSetupObject::TOSetupObject;
+    using WithoutRecord::WithoutRecord;
 
-    int Write(TransferMessage*, DBase*) override { return 1; }
-    int Read(TransferMessage*, DBase*) override { return 1; }
     // By keyword through HasOption.
     int IsFieldApplicable(const DDataField* field) override;
     // By keyword through the checks below; the trend storage and the
@@ -55,6 +53,19 @@ public:
     int DecodeTrendStorage(int flag, DEnumerated& storage);
 };
 
+// A branch with more options on top of its base's.
+template <class Base, const char* const* Added>
+class WithOptions : public Base {
+public:
+    using Base::Base;
+    int HasOption(const char* keyword) override { return IsKeywordIn(keyword, Added) || Base::HasOption(keyword); }
+};
+
+inline constexpr const char* kKeyDelayOption[] = {"KeyDelayTime", nullptr};
+inline constexpr const char* kTrendStorageOption[] = {"TrendStorage", nullptr};
+inline constexpr const char* kDelimiterOption[] = {"Delimiter", nullptr};
+inline constexpr const char* kReverseOption[] = {"Reverse", nullptr};
+
 // VOX90: no luminance or blink rate; reverse display and a screen saver
 // below 100.
 class TOSetupUI_90 : public TOSetupUI {
@@ -84,26 +95,23 @@ public:
 };
 
 // The key delay, and the defaults of the terminal's own screen colours.
-class TOSetupUI_K700_110 : public TOSetupUI_K700 {
+class TOSetupUI_K700_110 : public WithOptions<TOSetupUI_K700, kKeyDelayOption> {
 public:
-    using TOSetupUI_K700::TOSetupUI_K700;
-    int HasOption(const char* keyword) override;
+    using WithOptions::WithOptions;
     void SetDefaults(DBase* object) override;
 };
 
 // The trend storage; the screen saver off.
-class TOSetupUI_K700_500 : public TOSetupUI_K700_110 {
+class TOSetupUI_K700_500 : public WithOptions<TOSetupUI_K700_110, kTrendStorageOption> {
 public:
-    using TOSetupUI_K700_110::TOSetupUI_K700_110;
-    int HasOption(const char* keyword) override;
+    using WithOptions::WithOptions;
     void SetDefaults(DBase* object) override;
 };
 
 // The delimiter of exported data.
-class TOSetupUI_K700_600 : public TOSetupUI_K700_500 {
+class TOSetupUI_K700_600 : public WithOptions<TOSetupUI_K700_500, kDelimiterOption> {
 public:
-    using TOSetupUI_K700_500::TOSetupUI_K700_500;
-    int HasOption(const char* keyword) override;
+    using WithOptions::WithOptions;
 };
 
 // The touch models: their own screen colours.
@@ -135,30 +143,26 @@ public:
     int HasOption(const char* keyword) override;
 };
 
-class TOSetupUI_K300_600 : public TOSetupUI_K300_510 {
+class TOSetupUI_K300_600 : public WithOptions<TOSetupUI_K300_510, kDelimiterOption> {
 public:
-    using TOSetupUI_K300_510::TOSetupUI_K300_510;
-    int HasOption(const char* keyword) override;
+    using WithOptions::WithOptions;
 };
 
 // The K600: reverse display.
-class TOSetupUI_K600 : public TOSetupUI_K300 {
+class TOSetupUI_K600 : public WithOptions<TOSetupUI_K300, kReverseOption> {
 public:
-    using TOSetupUI_K300::TOSetupUI_K300;
-    int HasOption(const char* keyword) override;
+    using WithOptions::WithOptions;
 };
 
-class TOSetupUI_K600_500 : public TOSetupUI_K600 {
+class TOSetupUI_K600_500 : public WithOptions<TOSetupUI_K600, kTrendStorageOption> {
 public:
-    using TOSetupUI_K600::TOSetupUI_K600;
-    int HasOption(const char* keyword) override;
+    using WithOptions::WithOptions;
     void SetDefaults(DBase* object) override;
 };
 
-class TOSetupUI_K600_600 : public TOSetupUI_K600_500 {
+class TOSetupUI_K600_600 : public WithOptions<TOSetupUI_K600_500, kDelimiterOption> {
 public:
-    using TOSetupUI_K600_500::TOSetupUI_K600_500;
-    int HasOption(const char* keyword) override;
+    using WithOptions::WithOptions;
 };
 
 // The small K models: no beep.

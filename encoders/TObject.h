@@ -85,6 +85,17 @@ private:
     Terminal* m_pTerminal;
 };
 
+// An encoder whose object travels inside another object's record (the
+// setup record carries the settings) or nowhere: its own record is empty,
+// so writing and reading it always succeed.
+template <class Base>
+class WithoutRecord : public Base {
+public:
+    using Base::Base;
+    int Write(TransferMessage*, DBase*) override { return 1; }
+    int Read(TransferMessage*, DBase*) override { return 1; }
+};
+
 // The answer of a check: 0 passes, and so does 1001 ("does not apply on
 // this model"), so a chain of checks goes on past it; any other code is
 // the error of the checked field.
