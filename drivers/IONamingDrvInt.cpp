@@ -104,6 +104,12 @@ CString WithStoredPassword(const CString& ansiRecord, const ProfileSection& stor
 
 } // namespace
 
+std::unique_ptr<ProgressTextWindow> IONamingServices::OpenProgressText(const char* title)
+{
+    (void)title;
+    return nullptr;
+}
+
 IONamingServices& GetIONamingServices() { return g_services ? *g_services : g_defaultServices; }
 
 IONamingPollPause::IONamingPollPause() : m_previous(g_pollInProgress) { g_pollInProgress = true; }

@@ -18,6 +18,7 @@
 // link's settings records speak UTF-16 converted through the ANSI page.
 
 #include "docmodel/DocDriver.h"
+#include "docmodel/ProgressTextWindow.h"
 #include "platform/base/Component.h"
 #include "platform/base/CString.h"
 
@@ -53,6 +54,9 @@ public:
     virtual void ImportAlarmsFromController() {}
     // The link's queued error texts, shown modally.
     virtual void ShowMXChangeErrors(IZPMXChange* link) { (void)link; }
+    // A progress window with the title for the link's alarm
+    // synchronisation, shown at once; null without windows.
+    virtual std::unique_ptr<ProgressTextWindow> OpenProgressText(const char* title);
     // The I/O fields of the current project whose name resolves in the
     // slot's list take the resolved address (after tag addresses changed).
     virtual void RebindIOFields(int slot);

@@ -1,11 +1,11 @@
 #include "xchlink/DiaAlarmImport.h"
 
 #include "docmodel/DocDriver.h"
+#include "drivers/IONamingDrvInt.h"
 #include "drivers/PLCDriver.h"
 #include "platform/base/MessageBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/WaitCursor.h"
-#include "ui/framework/CDiaProgressText.h"
 #include "xchlink/CDEBytes.h"
 #include "xchlink/ZPCDEInterface.h"
 
@@ -119,7 +119,7 @@ namespace xchlink {
 CDiaAlarmImport::CDiaAlarmImport(ZPCDEInterface& link, bool automatic)
     : CDiaMXChangeBase(IDD_MXC_ALARM_IMPORT, nullptr), m_link(link), m_bAutomatic(automatic)
 {
-    m_pProgress = std::make_unique<CDiaProgressText>(kDiaAlarmImportProgressTitle);
+    m_pProgress = GetIONamingServices().OpenProgressText(kDiaAlarmImportProgressTitle);
 }
 
 CDiaAlarmImport::~CDiaAlarmImport()
@@ -132,8 +132,7 @@ void CDiaAlarmImport::Progress(const char* text)
 {
     if (!m_pProgress)
         return;
-    m_pProgress->SetPendingText(text);
-    m_pProgress->Pump();
+    m_pProgress->ShowText(text);
 }
 
 void CDiaAlarmImport::ReportFailure(const char* text)
@@ -473,7 +472,7 @@ BOOL CDiaAlarmImport::OnInitDialog()
 
     if (ReadData()) {
         if (m_pProgress)
-            m_pProgress->ShowWindow(SW_HIDE);
+            m_pProgress->Show(false);
         UpdateFromProjects();
         for (const auto& project : m_listProjects) {
             const int row = m_listProjectCtrl.InsertItem(m_listProjectCtrl.GetItemCount(), "MM+");
@@ -483,7 +482,7 @@ BOOL CDiaAlarmImport::OnInitDialog()
         CheckDlgButton(IDC_MXC_AI_USE_ALARM_STACK, m_bUseAlarmStack ? 1 : 0);
         ShowDefaults();
     } else if (m_pProgress) {
-        m_pProgress->ShowWindow(SW_HIDE);
+        m_pProgress->Show(false);
     }
     FillTagLists();
     --m_nUpdating;
@@ -854,7 +853,7 @@ void CDiaAlarmImport::OnOK()
         }
     ShowWindow(SW_HIDE);
     if (m_pProgress)
-        m_pProgress->ShowWindow(SW_SHOW);
+        m_pProgress->Show(true);
     UpdateFromProjects();
     EndDialog(WriteData() ? IDOK : IDCANCEL);
 }

@@ -7,13 +7,13 @@
 // connection's lists. The program has a dialog of the same name (alarms
 // from an I/O name list); this one lives in the link's namespace.
 
+#include "docmodel/ProgressTextWindow.h"
 #include "platform/ui/COEListCtrl.h"
 #include "xchlink/DiaMXChangeSelectTagProject.h"
 #include "xchlink/MXCAlarms.h"
 
 #include <memory>
 
-class CDiaProgressText;
 class ZPCDEInterface;
 
 enum : UINT {
@@ -106,7 +106,7 @@ public:
     COEListCtrl m_listProjectCtrl;
     COEListCtrl m_listAvailable;
     COEListCtrl m_listSelected;
-    std::unique_ptr<CDiaProgressText> m_pProgress;
+    std::unique_ptr<ProgressTextWindow> m_pProgress;
 
 private:
     bool m_bColumnsSized = false;

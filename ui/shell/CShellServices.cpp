@@ -5,6 +5,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/WinApp.h"
+#include "ui/framework/CDiaProgressText.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CDiaProgress.h"
 #include "ui/shell/CMainFrame.h"
@@ -16,7 +17,27 @@
 #include "ui/views/LanguageDialogs.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
+
+namespace {
+
+// The progress window with the status text as the link sees it.
+class CShellServicesProgressText : public ProgressTextWindow {
+public:
+    explicit CShellServicesProgressText(const char* title) : m_window(title) {}
+    void ShowText(const char* text) override
+    {
+        m_window.SetPendingText(text);
+        m_window.Pump();
+    }
+    void Show(bool shown) override { m_window.ShowWindow(shown ? SW_SHOW : SW_HIDE); }
+
+private:
+    CDiaProgressText m_window;
+};
+
+} // namespace
 
 CString CShellServices::GetProgramFolder()
 {
@@ -115,4 +136,9 @@ void CShellNamingServices::ShowMXChangeErrors(IZPMXChange* link)
 {
     CDiaMXChangeErrors dialog(link, AfxGetMainWnd());
     dialog.DoModal();
+}
+
+std::unique_ptr<ProgressTextWindow> CShellNamingServices::OpenProgressText(const char* title)
+{
+    return std::make_unique<CShellServicesProgressText>(title);
 }

@@ -24,12 +24,14 @@ public:
 
 // What the controllers' I/O naming asks of the program: whether alarms are
 // synchronised by hand only ("-syncalarmsman"), the automatic alarm
-// synchronisation the tag-server poll starts, the naming dialogs and the
-// link's error list.
+// synchronisation the tag-server poll starts, the naming dialogs, the
+// link's error list and its progress window.
 class CShellNamingServices : public IONamingServices {
 public:
     int IsAlarmSyncManual() override;
     void ImportAlarmsFromController() override;
     int RunNamingDialog(IONamingDrvInt& naming, int kind) override;
     void ShowMXChangeErrors(IZPMXChange* link) override;
+    // The program's progress window with the status text.
+    std::unique_ptr<ProgressTextWindow> OpenProgressText(const char* title) override;
 };
