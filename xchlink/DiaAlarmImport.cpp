@@ -135,10 +135,15 @@ void CDiaAlarmImport::Progress(const char* text)
     m_pProgress->ShowText(text);
 }
 
-void CDiaAlarmImport::ReportFailure(const char* text)
+CString CDiaAlarmImport::LastErrorText()
 {
     char error[256] = {};
     m_link.GetLastErrorText(error, sizeof error, 1);
+    return error;
+}
+
+void CDiaAlarmImport::ReportFailure(const char* text, const CString& error)
+{
     MessageBoxWithCaption(CString(text) + error,
                           m_bAutomatic ? "Panelforge Automatic Alarm Tag Synchronisation"
                                        : "Panelforge Alarm Tag Synchronisation",
@@ -150,6 +155,7 @@ void CDiaAlarmImport::ReportFailure(const char* text)
 bool CDiaAlarmImport::ReadData()
 {
     int result = CDE_OK;
+    CString error;
     {
         ZPCDELockScope lock(m_link);
         m_bUseAlarmStack = m_link.m_bUseAlarmStack != 0;
@@ -222,9 +228,11 @@ bool CDiaAlarmImport::ReadData()
                 project->m_mapSnapshot.CopyFrom(project->m_mapSelected);
             }
         }
+        if (result != CDE_OK)
+            error = LastErrorText();
     }
     if (result != CDE_OK) {
-        ReportFailure("Failed to read data for Alarm Tag Synchronisation from MXChange.\n");
+        ReportFailure("Failed to read data for Alarm Tag Synchronisation from MXChange.\n", error);
         return false;
     }
     return true;
@@ -399,6 +407,7 @@ bool CDiaAlarmImport::WriteData()
 {
     Progress("Writing to MXChange");
     int result = CDE_OK;
+    CString error;
     {
         // Every client call of the writing under the connection's lock, as
         // the reading does: the worker uses the same connection.
@@ -408,12 +417,14 @@ bool CDiaAlarmImport::WriteData()
             if (!project->HasStation(m_bUseAlarmStack))
                 continue;
             result = WriteProject(*project);
-            if (result != CDE_OK)
+            if (result != CDE_OK) {
+                error = LastErrorText();
                 break;
+            }
         }
     }
     if (result != CDE_OK) {
-        ReportFailure("Failed to write data for Alarm Tag Synchronisation to MXChange.\n");
+        ReportFailure("Failed to write data for Alarm Tag Synchronisation to MXChange.\n", error);
         return false;
     }
     ZPCDELockScope lock(m_link);

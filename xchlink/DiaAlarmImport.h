@@ -113,8 +113,11 @@ private:
     void Progress(const char* text);
     // Each list's columns share its width.
     void SizeColumns();
-    // The message box of a failed read or write.
-    void ReportFailure(const char* text);
+    // The connection's last error text: read under the connection's lock,
+    // as the worker's next call on the connection clears it.
+    CString LastErrorText();
+    // The message box of a failed read or write, with the error text.
+    void ReportFailure(const char* text, const CString& error);
     void FillInfoBlocks(int id);
     void SetAttributes(int base, const CMXCAlarm* alarm);
     void GetAttributes(int base, CMXCAlarm& alarm);
