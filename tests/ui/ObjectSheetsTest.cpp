@@ -33,6 +33,7 @@
 #include "screenobjects/DGrTCPIPCmdPrompt.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
+#include "terminals/VoxModels.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/GraphViewUser.h"
 #include "tests/support/ProgramRun.h"
@@ -129,6 +130,17 @@ protected:
     ScriptedUser user_;
     CZPWinDoc* doc_ = nullptr;
     DBlock* block_ = nullptr;
+};
+
+// A project on the model whose alarm banner takes the plain encoder's
+// limits (at most 40 positions, no group, frame or background).
+class ObjectSheetsPlainBannerTest : public ObjectSheetsTest {
+protected:
+    void SetUp() override
+    {
+        ObjectSheetsTest::SetUp();
+        delete doc_->GetProject()->SetTerminal(new VOX90_110, 0);
+    }
 };
 
 } // namespace
@@ -423,4 +435,45 @@ TEST_F(ObjectSheetsTest, AnAlarmBannersSheetAppliesKeepsAndRefusesItsPositions)
     EXPECT_EQ(std::string(user_.Shown().back().caption.c_str()), "Entry is not valid");
     EXPECT_EQ(focused, 222);
     EXPECT_EQ(banner->m_Positions.GetValue(), 20u);
+}
+
+TEST_F(ObjectSheetsPlainBannerTest, FortyOnePositionsAreRefusedAsTooLargeAndFortyTaken)
+{
+    auto* banner = new DGrAlarmBanner(20, 20);
+    block_->AddTail(banner);
+    banner->ComputeSize();
+    banner->m_Positions.SetValue(10);
+    CViewGraph* view = OpenBlock();
+    ASSERT_NE(view, nullptr);
+    DRect r;
+    banner->GetRect(r);
+
+    int focused = 0;
+    unsigned positionsAfterRefusal = 0;
+    bool refusedEnded = true, ended = false;
+    user_.Answer(IDOK);
+    ScriptedDialogs dialogs;
+    dialogs.Expect(0, IDOK, [&](CDialog& d) {
+        auto* sheet = dynamic_cast<DiaGrAlarmBanner*>(&d);
+        ASSERT_NE(sheet, nullptr);
+        TypeInto(sheet->general, 222, "41");
+        sheet->PressButton(IDOK);
+        refusedEnded = sheet->IsEnded();
+        focused = WidgetOf(sheet)->focusWidget() == FindControl(sheet->general, 222) ? 222 : -1;
+        positionsAfterRefusal = banner->m_Positions.GetValue();
+        // The most the model takes.
+        TypeInto(sheet->general, 222, "40");
+        sheet->PressButton(IDOK);
+        ended = sheet->IsEnded();
+    });
+    DoubleClick(view, r.left + 1, r.top + 1);
+    ASSERT_EQ(dialogs.Shown().size(), 1u) << "the double-click opens the sheet";
+    EXPECT_FALSE(refusedEnded);
+    ASSERT_EQ(user_.Shown().size(), 1u);
+    EXPECT_EQ(std::string(user_.Shown()[0].text.c_str()), "Value is too large");
+    EXPECT_EQ(std::string(user_.Shown()[0].caption.c_str()), "Entry is not valid");
+    EXPECT_EQ(focused, 222);
+    EXPECT_EQ(positionsAfterRefusal, 10u) << "nothing written";
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(banner->m_Positions.GetValue(), 40u);
 }
