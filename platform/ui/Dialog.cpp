@@ -107,6 +107,9 @@ QWidget* makeControl(const ControlTemplate& c, QWidget* parent, QButtonGroup*& r
     } else if (k == "GROUPBOX") {
         auto* g = new QGroupBox(text, parent);
         g->setFlat(true);
+        // A group box of the grid heads the rows below it: it keeps the
+        // height of its title and leaves a page's spare height alone.
+        g->setSizePolicy(g->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
         w = g;
     } else if (k == "COMBOBOX") {
         QComboBox* cb = MakeComboWidget(parent);

@@ -682,6 +682,25 @@ TEST(UiControlsTest, AnOwnerDrawnListFitsItsViewRepaintsWhenInvalidAndAGroupBoxS
     dialog.DestroyWindow();
 }
 
+TEST(UiControlsTest, AGroupBoxHeadingTakesNoSpareHeightFromItsPage)
+{
+    // A page taller than its rows, as the pages of a sheet are.
+    AddResourceText("DIALOG 9300 \"Heading\" size=300,400\n  GROUPBOX 9 \"Options\" at=0,0,1,2\n"
+                    "  CHECKBOX 10 \"Enable\" at=1,0\n  EDITTEXT 11 \"\" at=2,1\nEND\n");
+    CDialog dialog;
+    ASSERT_TRUE(dialog.Create(9300));
+    WidgetOf(&dialog)->show();
+    QApplication::processEvents();
+    QWidget* heading = FindControl(&dialog, 9);
+    QWidget* check = FindControl(&dialog, 10);
+    ASSERT_NE(heading, nullptr);
+    ASSERT_NE(check, nullptr);
+    // As tall as its title needs, with the rows it heads right below it.
+    EXPECT_LE(heading->height(), 2 * check->height());
+    EXPECT_LT(check->y() - heading->geometry().bottom(), check->height());
+    dialog.DestroyWindow();
+}
+
 TEST(UiMenuTest, ARemovedPopupLivesOnAndGoesBackWhereItWas)
 {
     AddResourceText("MENU 902\n"
