@@ -114,61 +114,16 @@ int TOTxAnaBar::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigne
     return 1;
 }
 
-int TOTxAnaBar_K700::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
+TxKRecord TOTxAnaBar_K700::KFields(DTxAnaBar& o)
 {
-    auto* o = dynamic_cast<DTxAnaBar*>(object);
-    Terminal* t = GetTerminal();
-    if (!o || !t)
-        return 0;
-    return WritePosition(m, row, col) && WriteAddress(m, o->m_IO) &&
-                   m->WriteInt(DirectionToCode(o->m_Direction.GetValue())) && m->WriteInt(o->m_Positions.GetValue()) &&
-                   m->WriteDouble(o->m_MinValue.GetValue()) && m->WriteDouble(o->m_MaxValue.GetValue()) &&
-                   m->WriteDouble(o->m_Offset.GetValue()) && m->WriteDouble(o->m_Gain.GetValue())
-               ? 1
-               : 0;
-}
-
-int TOTxAnaBar_K700::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
-{
-    auto* o = dynamic_cast<DTxAnaBar*>(object);
-    Terminal* t = GetTerminal();
-    if (!o || !t)
-        return 0;
-    SetReadDefaults(o);
-    ReadKPosition(m, row, col);
-    KeepingReader read(m);
-    ReadAddress(read, o->m_IO);
-    int value = 0;
-    if (read.Number(value))
-        CodeToDirection(value, o->m_Direction);
-    if (read.Number(value))
-        o->m_Positions.SetValue(value);
-    double real = 0.0;
-    for (DDouble* field : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
-                           static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)})
-        if (read.Real(real))
-            field->SetValue(real);
-    return 1;
-}
-
-int TOTxAnaBar_K700::GetSize(const DBase* object)
-{
-    DTxAnaBar reference;
-    SetReadDefaults(&reference);
-    auto* o = dynamic_cast<const DTxAnaBar*>(object);
-    if (!o)
-        o = &reference;
-    int size = PositionCost(*o) + IOCost(o->m_IO);
-    if (o->m_Direction.GetValue() != reference.m_Direction.GetValue())
-        size += 2;
-    if (o->m_Positions.GetValue() != reference.m_Positions.GetValue())
-        size += 2;
-    const DDouble* reals[] = {&o->m_MinValue, &o->m_MaxValue, &o->m_Offset, &o->m_Gain};
-    const DDouble* initial[] = {&reference.m_MinValue, &reference.m_MaxValue, &reference.m_Offset, &reference.m_Gain};
-    for (int i = 0; i < 4; ++i)
-        if (reals[i]->GetValue() != initial[i]->GetValue())
-            size += 5;
-    return size + GetObjectSizes() + 1;
+    TxKRecord record(*this);
+    return record.Address(o.m_IO)
+        .Code(o.m_Direction, &DirectionToCode, &CodeToDirection)
+        .Int(o.m_Positions)
+        .Real(o.m_MinValue)
+        .Real(o.m_MaxValue)
+        .Real(o.m_Offset)
+        .Real(o.m_Gain);
 }
 
 void TOTxAnaBar_K300::SetDefaults(DTxAnaBar* o)

@@ -3,12 +3,9 @@
 // grows to the left or to the right.
 
 #include "docmodel/ObjectKinds.h"
+#include "encoders/TOTxKRecord.h"
 #include "encoders/TOTxObject.h"
-
-class DDouble;
-class DEnumerated;
-class DTxAnaBar;
-class DUnsigned;
+#include "screenobjects/DTxAnalog.h"
 
 class TOTxAnaBar : public TOTxObject {
 public:
@@ -77,12 +74,12 @@ public:
 // Positions, MinValue, MaxValue, Offset, Gain. A received record starts
 // from the read defaults and a field that arrives empty keeps its value;
 // the size is counted against an object of the read defaults.
-class TOTxAnaBar_K700 : public TOTxAnaBar_90 {
+class TOTxAnaBar_K700 : public TOTxKForm<TOTxAnaBar_90, DTxAnaBar, &TOTxAnaBar::SetReadDefaults> {
 public:
-    using TOTxAnaBar_90::TOTxAnaBar_90;
-    int GetSize(const DBase* object) override;
-    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
-    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+    using TOTxKForm::TOTxKForm;
+
+protected:
+    TxKRecord KFields(DTxAnaBar& object) override;
 };
 
 // A new bar is 20 cells long.

@@ -191,84 +191,22 @@ int TOTxLibText::Verify(DTxLibText* o, DDataField*& out)
     return 0;
 }
 
-int TOTxLibText::GetSize(const DBase* object)
+TxKRecord TOTxLibText::KFields(DTxLibText& o)
 {
-    DTxLibText reference;
-    ResetDefaults(&reference);
-    auto* o = dynamic_cast<const DTxLibText*>(object);
-    if (!o)
-        o = &reference;
+    TxKRecord record(*this);
+    record.Address(o.m_IO).Int(o.m_No, 3).Int(o.m_Positions);
     Terminal* t = GetTerminal();
-    if (!t)
-        return 0;
-    int size = PositionCost(*o);
-    if (!o->m_IO.IsEmpty())
-        size += t->GetIORefSize() + 1;
-    if (o->m_No.GetValue() != reference.m_No.GetValue())
-        size += 3;
-    if (o->m_Positions.GetValue() != reference.m_Positions.GetValue())
-        size += 2;
-    if (SupportsStartIndex() && o->m_StartIndex.GetValue() != reference.m_StartIndex.GetValue())
-        size += 3;
-    if (SupportsEndIndex() && o->m_EndIndex.GetValue() != reference.m_EndIndex.GetValue())
-        size += 3;
-    if (t->GetSecurityLevelField() && o->m_SecurityLevel.GetValue() != reference.m_SecurityLevel.GetValue())
-        size += 2;
-    return size + t->GetObjectOverheadB() + t->GetObjectOverheadA() + 1;
-}
-
-int TOTxLibText::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
-{
-    auto* o = dynamic_cast<DTxLibText*>(object);
-    Terminal* t = GetTerminal();
-    if (!o || !t)
-        return 0;
-    int ok = m->WriteUInt(row) && m->WriteUInt(col) && m->WriteString(IOAddressToText(o->m_IO)) &&
-             m->WriteInt(t->GetIOType(o->m_IO)) && m->WriteInt(o->m_No.GetValue()) &&
-             m->WriteInt(o->m_Positions.GetValue());
-    if (ok && SupportsSecurityLevel())
-        ok = m->WriteInt(o->m_SecurityLevel.GetValue());
-    if (ok && SupportsStartIndex())
-        ok = m->WriteUInt(uint32_t(o->m_StartIndex.GetValue()));
-    if (ok && SupportsEndIndex())
-        ok = m->WriteUInt(uint32_t(o->m_EndIndex.GetValue()));
-    return ok ? 1 : 0;
-}
-
-int TOTxLibText::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
-{
-    auto* o = dynamic_cast<DTxLibText*>(object);
-    Terminal* t = GetTerminal();
-    if (!o || !t)
-        return 0;
-    ResetDefaults(o);
-    // A field that arrives empty keeps the value present.
-    auto number = [&](uint32_t& value) {
-        uint32_t read = 0;
-        if (!m->ReadUInt(read) || m->LastFieldEmpty())
-            return false;
-        value = read;
-        return true;
-    };
-    // The position counts as read when both fields were there.
-    const bool position = ReadKPosition(m, row, col);
-    CString text;
-    if (m->ReadString(text) && !m->LastFieldEmpty())
-        AssignReceivedAddress(o->m_IO, text);
-    uint32_t value = 0;
-    if (number(value))
-        t->SetIOType(o->m_IO, int(value));
-    for (DUnsigned* field : {static_cast<DUnsigned*>(&o->m_No), static_cast<DUnsigned*>(&o->m_Positions)}) {
-        if (number(value))
-            field->SetValue(int(value));
-    }
-    if (SupportsSecurityLevel() && number(value))
-        o->m_SecurityLevel.SetValue(int(value));
-    if (SupportsStartIndex() && number(value))
-        o->m_StartIndex.SetValue(int(value));
-    if (SupportsEndIndex() && number(value))
-        o->m_EndIndex.SetValue(int(value));
-    return position ? 1 : 0;
+    const bool sent = SupportsSecurityLevel(), counted = t && t->GetSecurityLevelField();
+    if (sent || counted)
+        record.Int(o.m_SecurityLevel, 2,
+                   !sent     ? TxKRecord::CountedOnly
+                   : counted ? TxKRecord::SentAndCounted
+                             : TxKRecord::SentOnly);
+    if (SupportsStartIndex())
+        record.UInt(o.m_StartIndex, 3);
+    if (SupportsEndIndex())
+        record.UInt(o.m_EndIndex, 3);
+    return record;
 }
 
 const CString* TOTxLibText::GetLibraryText(CString& buffer, uint32_t table, uint32_t text)
@@ -299,83 +237,20 @@ int TOTxLibText_K200::GetMaxPositions() { return GetTextColumns(); }
 
 // ===== analog numeric of the later models
 
-int TOTxAnaNumeric_K700::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
+TxKRecord TOTxAnaNumeric_K700::KFields(DTxAnaNumeric& o)
 {
-    auto* o = dynamic_cast<DTxAnaNumeric*>(object);
-    Terminal* t = GetTerminal();
-    if (!o || !t)
-        return 0;
-    int ok = m->WriteUInt(row) && m->WriteUInt(col) && m->WriteString(IOAddressToText(o->m_IO)) &&
-             m->WriteInt(t->GetIOType(o->m_IO)) && m->WriteInt(o->m_Positions.GetValue()) &&
-             m->WriteInt(o->m_Decimals.GetValue()) && m->WriteInt(o->m_Man.GetValue() ? 1 : 0) &&
-             m->WriteDouble(o->m_MinValue.GetValue()) && m->WriteDouble(o->m_MaxValue.GetValue()) &&
-             m->WriteDouble(o->m_Offset.GetValue()) && m->WriteDouble(o->m_Gain.GetValue());
-    if (ok && SupportsSecurityLevel())
-        ok = m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue()));
-    if (ok && SupportsZeroFill())
-        ok = m->WriteInt(o->m_ZeroFill.GetValue() ? 1 : 0);
-    return ok ? 1 : 0;
-}
-
-int TOTxAnaNumeric_K700::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
-{
-    auto* o = dynamic_cast<DTxAnaNumeric*>(object);
-    Terminal* t = GetTerminal();
-    if (!o || !t)
-        return 0;
-    ResetDefaults(o);
-    KeepingReader read(m);
-    // The position counts as read when both fields were there.
-    const bool position = ReadKPosition(m, row, col);
-    CString text;
-    if (read.Text(text))
-        AssignReceivedAddress(o->m_IO, text);
-    int value = 0;
-    if (read.Number(value))
-        t->SetIOType(o->m_IO, value);
-    for (DUnsigned* field : {static_cast<DUnsigned*>(&o->m_Positions), static_cast<DUnsigned*>(&o->m_Decimals)})
-        if (read.Number(value))
-            field->SetValue(value);
-    if (read.Number(value))
-        o->m_Man.SetValue(value != 0 ? 1 : 0);
-    double real = 0.0;
-    for (DDouble* field : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
-                           static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)})
-        if (read.Real(real))
-            field->SetValue(real);
-    if (SupportsSecurityLevel() && read.Number(value))
-        o->m_SecurityLevel.SetValue(value);
-    if (SupportsZeroFill() && read.Number(value))
-        o->m_ZeroFill.SetValue(value != 0 ? 1 : 0);
-    return position ? 1 : 0;
-}
-
-int TOTxAnaNumeric_K700::GetSize(const DBase* object)
-{
-    Terminal* t = GetTerminal();
-    if (!t || !t->HasObjectMemorySizes())
-        return 0;
-    DTxAnaNumeric reference;
-    ResetDefaults(&reference);
-    auto* o = dynamic_cast<const DTxAnaNumeric*>(object);
-    if (!o)
-        o = &reference;
-    int size = PositionCost(*o);
-    if (!o->m_IO.IsEmpty())
-        size += t->GetIORefSize() + 1;
-    const auto differs = [](const DDouble& a, const DDouble& b) { return a.GetValue() != b.GetValue(); };
-    const auto differsU = [](const DUnsigned& a, const DUnsigned& b) { return a.GetValue() != b.GetValue(); };
-    for (bool real : {differs(o->m_MinValue, reference.m_MinValue), differs(o->m_MaxValue, reference.m_MaxValue),
-                      differs(o->m_Offset, reference.m_Offset), differs(o->m_Gain, reference.m_Gain)})
-        if (real)
-            size += 5;
-    for (bool number : {differsU(o->m_Positions, reference.m_Positions), differsU(o->m_Decimals, reference.m_Decimals),
-                        o->m_Man.GetValue() != reference.m_Man.GetValue()})
-        if (number)
-            size += 2;
-    if (SupportsSecurityLevel() && o->m_SecurityLevel.GetValue() != reference.m_SecurityLevel.GetValue())
-        size += 2;
-    if (SupportsZeroFill() && o->m_ZeroFill.GetValue() != reference.m_ZeroFill.GetValue())
-        size += 2;
-    return size + t->GetObjectOverheadB() + t->GetObjectOverheadA() + 1;
+    TxKRecord record(*this);
+    record.CountedWhereSized()
+        .Address(o.m_IO)
+        .Int(o.m_Positions)
+        .Int(o.m_Decimals)
+        .Flag(o.m_Man)
+        .Real(o.m_MinValue)
+        .Real(o.m_MaxValue)
+        .Real(o.m_Offset)
+        .Real(o.m_Gain)
+        .SecurityLevel(o.m_SecurityLevel, SupportsSecurityLevel());
+    if (SupportsZeroFill())
+        record.Flag(o.m_ZeroFill);
+    return record;
 }

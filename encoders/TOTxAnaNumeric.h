@@ -4,14 +4,15 @@
 // size in terminal memory and the records of the base models.
 
 #include "docmodel/ObjectKinds.h"
+#include "encoders/TOTxKRecord.h"
 #include "encoders/TOTxObject.h"
+#include "screenobjects/DTxAnalog.h"
+#include "screenobjects/DTxJump.h"
 
 #include <cstdint>
 
 class DBoolean;
 class DDouble;
-class DTxAnaNumeric;
-class DTxLibText;
 class DUnsigned;
 
 class TOTxAnaNumeric : public TOTxObject {
@@ -57,14 +58,16 @@ public:
     int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
 };
 
-class TOTxLibText : public TOTxObject {
+// Row, column, address, type code, No, Positions, then SecurityLevel,
+// StartIndex and EndIndex where they apply; a received record without both
+// position fields is not read. The size is compared with an object of the
+// defaults (0 without a terminal).
+class TOTxLibText : public TOTxKForm<TOTxObject, DTxLibText> {
 public:
     static constexpr int kKind = kKindTxLibText;
-    using TOTxObject::TOTxObject;
+    using TOTxKForm::TOTxKForm;
 
-    // Compared with an object of the defaults: the position, then each
-    // field that differs.
-    int GetSize(const DBase* object) override;
+    int GetSize(const DBase* object) override { return GetTerminal() ? TOTxKForm::GetSize(object) : 0; }
     const char* GetRecordCode() override { return "XT"; }
 
     virtual int SupportsEndIndex() { return 0; }
@@ -89,11 +92,6 @@ public:
     virtual int ValidateNo(const DUnsigned& number);
     virtual void ResetDefaults(DTxLibText* object);
 
-    // Row, column, address, type code, No, Positions, then SecurityLevel,
-    // StartIndex and EndIndex where they apply.
-    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
-    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
-
     // The text of a table's entry in the project's message library, copied
     // into buffer; null (buffer empty) when the table or the text is
     // missing.
@@ -103,6 +101,9 @@ public:
 
 protected:
     virtual int GetMaxPositions();
+    TxKRecord KFields(DTxLibText& object) override;
+    bool ReadNeedsPosition() override { return true; }
+    void SetKDefaults(DTxLibText* object) override { ResetDefaults(object); }
 };
 
 // The VOX90 record: row and column first.
@@ -114,14 +115,16 @@ public:
 
 // The K-series record: the defaults first when read, an empty field keeps
 // its value; the size is counted against a default object.
-class TOTxAnaNumeric_K700 : public TOTxAnaNumeric_90 {
+// The K-series record: row, column, address, type code, Positions,
+// Decimals, Man (1/0), the four reals, then SecurityLevel and ZeroFill where
+// they apply; a received record without both position fields is not read.
+class TOTxAnaNumeric_K700 : public TOTxKForm<TOTxAnaNumeric_90, DTxAnaNumeric, &TOTxAnaNumeric::ResetDefaults> {
 public:
-    using TOTxAnaNumeric_90::TOTxAnaNumeric_90;
-    int GetSize(const DBase* object) override;
-    // Row, column, address, type code, Positions, Decimals, Man (1/0), the
-    // four reals, then SecurityLevel and ZeroFill where they apply.
-    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
-    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+    using TOTxKForm::TOTxKForm;
+
+protected:
+    TxKRecord KFields(DTxAnaNumeric& object) override;
+    bool ReadNeedsPosition() override { return true; }
 };
 
 class TOTxAnaNumeric_K700_600 : public TOTxAnaNumeric_K700 {

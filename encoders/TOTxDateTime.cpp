@@ -66,58 +66,23 @@ int TOTxDateTime::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsig
     return 1;
 }
 
-int TOTxDateTime_K700::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
-{
-    auto* o = dynamic_cast<DTxDateTime*>(object);
-    if (!o)
-        return 0;
-    bool ok = WritePosition(m, row, col);
-    for (const DBoolean* flag : {static_cast<const DBoolean*>(&o->m_Weekday), static_cast<const DBoolean*>(&o->m_Date),
-                                 static_cast<const DBoolean*>(&o->m_Time), static_cast<const DBoolean*>(&o->m_Man)})
-        ok = ok && m->WriteInt(flag->GetValue() ? 1 : 0);
-    if (ok && IsSecurityLevelApplicable())
-        ok = m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue()));
-    return ok ? 1 : 0;
-}
-
 int TOTxDateTime_K700::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
 {
-    auto* o = dynamic_cast<DTxDateTime*>(object);
-    if (!o)
-        return 0;
-    SetDefaults(o);
-    ReadKPosition(m, row, col);
-    KeepingReader read(m);
-    int value = 0;
-    for (DBoolean* flag : {static_cast<DBoolean*>(&o->m_Weekday), static_cast<DBoolean*>(&o->m_Date),
-                           static_cast<DBoolean*>(&o->m_Time), static_cast<DBoolean*>(&o->m_Man)})
-        if (read.Number(value))
-            flag->SetValue(value != 0 ? 1 : 0);
-    if (IsSecurityLevelApplicable() && read.Number(value))
-        o->m_SecurityLevel.SetValue(value);
-    o->UpdateSize();
-    return 1;
+    const int read = TOTxKForm::ReadFields(m, object, row, col);
+    if (read)
+        static_cast<DTxDateTime*>(object)->UpdateSize();
+    return read;
 }
 
-int TOTxDateTime_K700::GetSize(const DBase* object)
+TxKRecord TOTxDateTime_K700::KFields(DTxDateTime& o)
 {
-    Terminal* t = GetTerminal();
-    if (!t || !t->HasObjectMemorySizes())
-        return 0;
-    DTxDateTime reference;
-    SetDefaults(&reference);
-    auto* o = dynamic_cast<const DTxDateTime*>(object);
-    if (!o)
-        o = &reference;
-    int size = PositionCost(*o);
-    const DBoolean* flags[] = {&o->m_Weekday, &o->m_Time, &o->m_Date, &o->m_Man};
-    const DBoolean* initial[] = {&reference.m_Weekday, &reference.m_Time, &reference.m_Date, &reference.m_Man};
-    for (int i = 0; i < 4; ++i)
-        if (flags[i]->GetValue() != initial[i]->GetValue())
-            size += 2;
-    if (IsSecurityLevelApplicable() && o->m_SecurityLevel.GetValue() != reference.m_SecurityLevel.GetValue())
-        size += 2;
-    return size + GetObjectSizes() + 1;
+    return TxKRecord(*this)
+        .CountedWhereSized()
+        .Flag(o.m_Weekday)
+        .Flag(o.m_Date)
+        .Flag(o.m_Time)
+        .Flag(o.m_Man)
+        .SecurityLevel(o.m_SecurityLevel, IsSecurityLevelApplicable());
 }
 
 // ===== jump

@@ -3,9 +3,10 @@
 // jump object (kind 67).
 
 #include "docmodel/ObjectKinds.h"
+#include "encoders/TOTxKRecord.h"
 #include "encoders/TOTxObject.h"
+#include "screenobjects/DTxDateTime.h"
 
-class DTxDateTime;
 class DTxJump;
 class DUnsigned;
 
@@ -64,12 +65,14 @@ public:
 // SecurityLevel where it applies. A received field that arrives empty keeps
 // the default; the size is counted against a default object (0 where the
 // model counts no object sizes).
-class TOTxDateTime_K700 : public TOTxDateTime_90 {
+class TOTxDateTime_K700 : public TOTxKForm<TOTxDateTime_90, DTxDateTime, &TOTxDateTime::SetDefaults> {
 public:
-    using TOTxDateTime_90::TOTxDateTime_90;
-    int GetSize(const DBase* object) override;
-    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
+    using TOTxKForm::TOTxKForm;
+    // The object's size follows the flags read.
     int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+
+protected:
+    TxKRecord KFields(DTxDateTime& object) override;
 };
 
 class TOTxDateTime_K300 : public TOTxDateTime_K700 {

@@ -72,64 +72,13 @@ int TOTxDigText::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsign
     return 1;
 }
 
-int TOTxDigText_K700::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
+TxKRecord TOTxDigText_K700::KFields(DTxDigText& o)
 {
-    auto* o = dynamic_cast<DTxDigText*>(object);
-    Terminal* t = GetTerminal();
-    if (!o || !t)
-        return 0;
-    bool ok = WritePosition(m, row, col) && WriteAddress(m, o->m_IO) &&
-              m->WriteString(RecordText(o->m_TextOff.GetIndexText())) &&
-              m->WriteString(RecordText(o->m_TextOn.GetIndexText())) && m->WriteInt(o->m_Man.GetValue() ? 1 : 0);
-    if (ok && IsSecurityLevelApplicable())
-        ok = m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue()));
-    return ok ? 1 : 0;
-}
-
-int TOTxDigText_K700::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
-{
-    auto* o = dynamic_cast<DTxDigText*>(object);
-    Terminal* t = GetTerminal();
-    if (!o || !t)
-        return 0;
-    SetDefaults(o);
-    ReadKPosition(m, row, col);
-    KeepingReader read(m);
-    ReadAddress(read, o->m_IO);
-    CString text;
-    int value = 0;
-    if (read.Text(text))
-        o->m_TextOff.ParseIndexText(text);
-    if (read.Text(text))
-        o->m_TextOn.ParseIndexText(text);
-    if (read.Number(value))
-        o->m_Man.SetValue(value != 0 ? 1 : 0);
-    if (IsSecurityLevelApplicable() && read.Number(value))
-        o->m_SecurityLevel.SetValue(value);
-    return 1;
-}
-
-int TOTxDigText_K700::GetSize(const DBase* object)
-{
-    Terminal* t = GetTerminal();
-    if (!t || !t->HasObjectMemorySizes())
-        return 0;
-    DTxDigText reference;
-    SetDefaults(&reference);
-    auto* o = dynamic_cast<const DTxDigText*>(object);
-    if (!o)
-        o = &reference;
-    int size = PositionCost(*o) + IOCost(o->m_IO);
-    const DMultiLangString* texts[] = {&o->m_TextOff, &o->m_TextOn};
-    const DMultiLangString* initial[] = {&reference.m_TextOff, &reference.m_TextOn};
-    for (int i = 0; i < 2; ++i) {
-        const CString sent = texts[i]->GetIndexText();
-        if (sent != initial[i]->GetIndexText())
-            size += sent.GetLength() + 2;
-    }
-    if (o->m_Man.GetValue() != reference.m_Man.GetValue())
-        size += 2;
-    if (IsSecurityLevelApplicable() && o->m_SecurityLevel.GetValue() != reference.m_SecurityLevel.GetValue())
-        size += 2;
-    return size + GetObjectSizes() + 1;
+    return TxKRecord(*this)
+        .CountedWhereSized()
+        .Address(o.m_IO)
+        .Text(o.m_TextOff)
+        .Text(o.m_TextOn)
+        .Flag(o.m_Man)
+        .SecurityLevel(o.m_SecurityLevel, IsSecurityLevelApplicable());
 }

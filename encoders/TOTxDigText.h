@@ -3,11 +3,9 @@
 // signal's 0 and one for its 1.
 
 #include "docmodel/ObjectKinds.h"
+#include "encoders/TOTxKRecord.h"
 #include "encoders/TOTxObject.h"
-
-class DBoolean;
-class DMultiLangString;
-class DTxDigText;
+#include "screenobjects/DTxDigital.h"
 
 class TOTxDigText : public TOTxObject {
 public:
@@ -70,12 +68,12 @@ public:
 // (1/0), then SecurityLevel where it applies. A received field that arrives
 // empty keeps the default; the size is counted against a default object (0
 // where the model counts no object sizes).
-class TOTxDigText_K700 : public TOTxDigText_90 {
+class TOTxDigText_K700 : public TOTxKForm<TOTxDigText_90, DTxDigText, &TOTxDigText::SetDefaults> {
 public:
-    using TOTxDigText_90::TOTxDigText_90;
-    int GetSize(const DBase* object) override;
-    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
-    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+    using TOTxKForm::TOTxKForm;
+
+protected:
+    TxKRecord KFields(DTxDigText& object) override;
 };
 
 class TOTxDigText_K700_200 : public TOTxDigText_K700 {

@@ -57,27 +57,13 @@ int TOTxMultipleChoice::Verify(DTxMultipleChoice* o, DDataField*& out)
 namespace {
 
 // The texts and the Man flags of a K record.
-bool writeChoices(TOTxMultipleChoice& e, TransferMessage* m, DTxMultipleChoice* o)
+TxKRecord& addChoices(TxKRecord& record, DTxMultipleChoice& o)
 {
-    for (const auto& text : o->m_Text)
-        if (!m->WriteString(e.RecordText(text.GetIndexText())))
-            return false;
-    for (const auto& man : o->m_Man)
-        if (!m->WriteInt(man.GetValue() ? 1 : 0))
-            return false;
-    return true;
-}
-
-void readChoices(KeepingReader& read, DTxMultipleChoice* o)
-{
-    CString text;
-    for (auto& field : o->m_Text)
-        if (read.Text(text))
-            field.ParseIndexText(text);
-    int value = 0;
-    for (auto& man : o->m_Man)
-        if (read.Number(value))
-            man.SetValue(value != 0 ? 1 : 0);
+    for (auto& text : o.m_Text)
+        record.ChoiceText(text);
+    for (auto& man : o.m_Man)
+        record.Flag(man);
+    return record;
 }
 
 } // namespace
@@ -128,79 +114,21 @@ int TOTxMultipleChoice::ReadFields(TransferMessage* m, DBase* object, unsigned&,
     return 1;
 }
 
-int TOTxMultipleChoice_K700::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
+TxKRecord TOTxMultipleChoice_K700::KFields(DTxMultipleChoice& o)
 {
-    auto* o = dynamic_cast<DTxMultipleChoice*>(object);
-    Terminal* t = GetTerminal();
-    if (!o || !t || !WritePosition(m, row, col))
-        return 0;
-    for (const auto& io : o->m_IO)
-        if (!WriteAddress(m, io))
-            return 0;
-    return writeChoices(*this, m, o) ? 1 : 0;
+    TxKRecord record(*this);
+    for (auto& io : o.m_IO)
+        record.Address(io);
+    return addChoices(record, o);
 }
 
-int TOTxMultipleChoice_K700::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
+TxKRecord TOTxMultipleChoice_K300::KFields(DTxMultipleChoice& o)
 {
-    auto* o = dynamic_cast<DTxMultipleChoice*>(object);
-    Terminal* t = GetTerminal();
-    if (!o || !t)
-        return 0;
-    SetDefaults(o);
-    ReadKPosition(m, row, col);
-    KeepingReader read(m);
-    for (auto& io : o->m_IO)
-        ReadAddress(read, io);
-    readChoices(read, o);
-    return 1;
-}
-
-int TOTxMultipleChoice_K700::GetSize(const DBase* object)
-{
-    DTxMultipleChoice reference;
-    SetDefaults(&reference);
-    auto* o = dynamic_cast<const DTxMultipleChoice*>(object);
-    if (!o)
-        o = &reference;
+    TxKRecord record(*this);
     const bool securityLevel = IsSecurityLevelApplicable() != 0;
-    int size = PositionCost(*o) + IOCost(o->m_IO[0]);
+    record.Address(o.m_IO[0]);
     if (!securityLevel)
-        size += IOCost(o->m_IO[1]) + IOCost(o->m_IO[2]);
-    for (int i = 0; i < DTxMultipleChoice::kChoices; ++i) {
-        if (o->m_Text[i].GetIndexText() != reference.m_Text[i].GetIndexText())
-            size += o->m_Text[i].GetTextLength() + 3;
-        if (o->m_Man[i].GetValue() != reference.m_Man[i].GetValue())
-            size += 2;
-    }
-    if (securityLevel && o->m_SecurityLevel.GetValue() != reference.m_SecurityLevel.GetValue())
-        size += 2;
-    return size + GetObjectSizes() + 1;
-}
-
-int TOTxMultipleChoice_K300::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
-{
-    auto* o = dynamic_cast<DTxMultipleChoice*>(object);
-    Terminal* t = GetTerminal();
-    if (!o || !t)
-        return 0;
-    const bool ok = WritePosition(m, row, col) && WriteAddress(m, o->m_IO[0]) && writeChoices(*this, m, o) &&
-                    m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue()));
-    return ok ? 1 : 0;
-}
-
-int TOTxMultipleChoice_K300::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
-{
-    auto* o = dynamic_cast<DTxMultipleChoice*>(object);
-    Terminal* t = GetTerminal();
-    if (!o || !t)
-        return 0;
-    SetDefaults(o);
-    ReadKPosition(m, row, col);
-    KeepingReader read(m);
-    ReadAddress(read, o->m_IO[0]);
-    readChoices(read, o);
-    int value = 0;
-    if (read.Number(value))
-        o->m_SecurityLevel.SetValue(value);
-    return 1;
+        record.Address(o.m_IO[1], TxKRecord::CountedOnly).Address(o.m_IO[2], TxKRecord::CountedOnly);
+    addChoices(record, o);
+    return record.UInt(o.m_SecurityLevel, 2, securityLevel ? TxKRecord::SentAndCounted : TxKRecord::SentOnly);
 }

@@ -3,11 +3,9 @@
 // texts, chosen by three bit signals on the base models.
 
 #include "docmodel/ObjectKinds.h"
+#include "encoders/TOTxKRecord.h"
 #include "encoders/TOTxObject.h"
-
-class DBoolean;
-class DMultiLangString;
-class DTxMultipleChoice;
+#include "screenobjects/DTxDigital.h"
 
 class TOTxMultipleChoice : public TOTxObject {
 public:
@@ -74,17 +72,19 @@ public:
 // type code, the eight texts, the eight Man flags (1/0). A received field
 // that arrives empty keeps the default; the size is counted against a
 // default object.
-class TOTxMultipleChoice_K700 : public TOTxMultipleChoice_90 {
+class TOTxMultipleChoice_K700
+    : public TOTxKForm<TOTxMultipleChoice_90, DTxMultipleChoice, &TOTxMultipleChoice::SetDefaults> {
 public:
-    using TOTxMultipleChoice_90::TOTxMultipleChoice_90;
-    int GetSize(const DBase* object) override;
-    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
-    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+    using TOTxKForm::TOTxKForm;
+
+protected:
+    TxKRecord KFields(DTxMultipleChoice& object) override;
 };
 
 // One word address selects the choice: row, column, the address and its
 // type code, the texts, the Man flags and the security level (sent also
-// where the security level does not apply).
+// where the security level does not apply). The size counts the three
+// addresses where the security level does not apply.
 class TOTxMultipleChoice_K300 : public TOTxMultipleChoice_K700 {
 public:
     using TOTxMultipleChoice_K700::TOTxMultipleChoice_K700;
@@ -93,8 +93,9 @@ public:
     int CheckIO(const DIOValue& io) override { return ValidateWordIO(io); }
     int GetMaxTextLength() override { return 30; }
     int GetSignalCount() override { return 1; }
-    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
-    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+
+protected:
+    TxKRecord KFields(DTxMultipleChoice& object) override;
 };
 
 // Texts up to the display's columns.

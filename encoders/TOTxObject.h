@@ -15,6 +15,8 @@ class DTxObject;
 class DUnsigned;
 
 class TOTxObject : public TObject {
+    friend class TxKRecord;
+
 public:
     using TObject::TObject;
 

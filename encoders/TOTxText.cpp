@@ -70,52 +70,11 @@ int TOTxText::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigned&
     return 1;
 }
 
-int TOTxText_K700::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
+TxKRecord TOTxText_K700::KFields(DTxText& o)
 {
-    auto* o = dynamic_cast<DTxText*>(object);
-    Terminal* t = GetTerminal();
-    if (!o || !t)
-        return 0;
-    bool ok = WritePosition(m, row, col) && WriteAddress(m, o->m_IO) && m->WriteInt(o->m_Positions.GetValue()) &&
-              m->WriteInt(o->m_Man.GetValue() ? 1 : 0);
-    if (ok && IsSecurityLevelApplicable())
-        ok = m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue()));
-    return ok ? 1 : 0;
-}
-
-int TOTxText_K700::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
-{
-    auto* o = dynamic_cast<DTxText*>(object);
-    Terminal* t = GetTerminal();
-    if (!o || !t)
-        return 0;
-    SetDefaults(o);
-    ReadKPosition(m, row, col);
-    KeepingReader read(m);
-    ReadAddress(read, o->m_IO);
-    int value = 0;
-    if (read.Number(value))
-        o->m_Positions.SetValue(value);
-    if (read.Number(value))
-        o->m_Man.SetValue(value != 0 ? 1 : 0);
-    if (IsSecurityLevelApplicable() && read.Number(value))
-        o->m_SecurityLevel.SetValue(value);
-    return 1;
-}
-
-int TOTxText_K700::GetSize(const DBase* object)
-{
-    DTxText reference;
-    SetDefaults(&reference);
-    auto* o = dynamic_cast<const DTxText*>(object);
-    if (!o)
-        o = &reference;
-    int size = PositionCost(*o) + IOCost(o->m_IO);
-    if (o->m_Positions.GetValue() != reference.m_Positions.GetValue())
-        size += 2;
-    if (o->m_Man.GetValue() != reference.m_Man.GetValue())
-        size += 2;
-    if (IsSecurityLevelApplicable() && o->m_SecurityLevel.GetValue() != reference.m_SecurityLevel.GetValue())
-        size += 2;
-    return size + GetObjectSizes() + 1;
+    return TxKRecord(*this)
+        .Address(o.m_IO)
+        .Int(o.m_Positions)
+        .Flag(o.m_Man)
+        .SecurityLevel(o.m_SecurityLevel, IsSecurityLevelApplicable());
 }

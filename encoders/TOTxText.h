@@ -3,9 +3,10 @@
 // registers shown over a number of cells.
 
 #include "docmodel/ObjectKinds.h"
+#include "encoders/TOTxKRecord.h"
 #include "encoders/TOTxObject.h"
+#include "screenobjects/DTxDateTime.h"
 
-class DTxText;
 class DUnsigned;
 
 class TOTxText : public TOTxObject {
@@ -67,13 +68,13 @@ public:
 // The K series: row, column, address, type code, Positions, Man (1/0),
 // then SecurityLevel where it applies. A received field that arrives empty
 // keeps the default; the size is counted against a default object.
-class TOTxText_K700 : public TOTxText_90 {
+class TOTxText_K700 : public TOTxKForm<TOTxText_90, DTxText, &TOTxText::SetDefaults> {
 public:
-    using TOTxText_90::TOTxText_90;
+    using TOTxKForm::TOTxKForm;
     const char* GetRecordCode() override { return "TE"; }
-    int GetSize(const DBase* object) override;
-    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
-    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+
+protected:
+    TxKRecord KFields(DTxText& object) override;
 };
 
 class TOTxText_K300 : public TOTxText_K700 {
