@@ -4,7 +4,7 @@
 
 #include "docmodel/DDataField.h"
 #include "docmodel/DFColor.h"
-#include "encoders/TObject.h"
+#include "encoders/TOGrObject.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
@@ -54,6 +54,22 @@ inline int ReadWholeNumber(TransferMessage* m)
     return v;
 }
 
+// One number of a record sent without a sign.
+inline int ReadUnsignedNumber(TransferMessage* m)
+{
+    uint32_t v = 0;
+    m->ReadUInt(v);
+    return int(v);
+}
+
+// One real of a record.
+inline double ReadRealNumber(TransferMessage* m)
+{
+    double d = 0.0;
+    m->ReadDouble(d);
+    return d;
+}
+
 // The first models' head: rectangle, the four numbers of the drawn part
 // (which follows from the rectangle), address with its type, and the six
 // scale reals. number reads one whole number as the record's encoder does.
@@ -86,15 +102,8 @@ void ReadAnalogHead(TransferMessage* m, const Encoder* e, Object* o, ReadNumber 
 template <class Encoder, class Object>
 void ReadAnalogKHead(KeepingReader& r, const Encoder* e, Object* o)
 {
+    TOGrObject::ReadCorners(r, *o);
     int v = 0;
-    if (r.Number(v))
-        o->SetX(v);
-    if (r.Number(v))
-        o->SetY(v);
-    if (r.Number(v))
-        o->SetRight(v);
-    if (r.Number(v))
-        o->SetBottom(v);
     if (r.Number(v))
         e->SetFontNumber(o->m_Font, v);
     CString text;
@@ -123,6 +132,16 @@ bool WriteAnalogKHead(TransferMessage* m, const Encoder* e, const Object* o)
            m->WriteInt(o->GetBottom()) && m->WriteInt(e->GetFontNumber(o->m_Font));
 }
 
+// A number field of a K-series record; one that arrived empty keeps its
+// value.
+template <class Field>
+void ReadNumberInto(KeepingReader& r, Field& field)
+{
+    int v = 0;
+    if (r.Number(v))
+        field.SetValue(v);
+}
+
 // Colours one after the other, as the K-series colour forms send them.
 inline bool WriteKColors(TransferMessage* m, std::initializer_list<const DFColor*> colors)
 {
@@ -135,8 +154,6 @@ inline bool WriteKColors(TransferMessage* m, std::initializer_list<const DFColor
 // The same colours read back; one that arrived empty keeps its value.
 inline void ReadKColors(KeepingReader& r, std::initializer_list<DFColor*> colors)
 {
-    int v = 0;
     for (DFColor* color : colors)
-        if (r.Number(v))
-            color->SetValue(v);
+        ReadNumberInto(r, *color);
 }

@@ -86,6 +86,12 @@ public:
     {
         return Add(mine.GetText() != fresh.GetText(), 2);
     }
+    // A font compared by its size text: 2.
+    template <class FontField>
+    DifferenceSize& FontSize(const FontField& mine, const FontField& fresh)
+    {
+        return Add(mine.GetSizeText() != fresh.GetSizeText(), 2);
+    }
     // The security level, where the model has the field.
     template <class Level>
     DifferenceSize& SecurityLevel(const Level& mine, const Level& fresh, int cost = 3)
@@ -130,10 +136,13 @@ protected:
 
 // The size of object against a new object of kind Kind that prepare(fresh)
 // sets up as the encoder makes one; count(size, object, fresh) adds what
-// differs. An object of another kind costs what a new one does.
+// differs. An object of another kind costs what a new one does; without a
+// terminal there is nothing to count.
 template <class Kind, class Prepare, class Count>
 int SizeByDifference(Terminal* terminal, const DBase* object, Prepare prepare, Count count)
 {
+    if (!terminal)
+        return 0;
     DifferenceSize size(terminal);
     if (auto* o = dynamic_cast<const Kind*>(object)) {
         Kind fresh;

@@ -134,7 +134,11 @@ int CheckRegisterBlockEnd(const DIOValue& first, long further)
 
 void MoveDrawRectIntoDisplay(Terminal* terminal, DGrObject* o)
 {
-    const int W = ModelDisplayWidth(terminal), H = ModelDisplayHeight(terminal);
+    MoveDrawRectInto(o, ModelDisplayWidth(terminal), ModelDisplayHeight(terminal));
+}
+
+void MoveDrawRectInto(DGrObject* o, int W, int H)
+{
     DRect d;
     o->GetDrawRect(d);
     if (d.right >= W)
@@ -157,4 +161,31 @@ void MoveRectIntoDisplay(DRect& r, int W, int H)
         r.Offset(DPoint(-r.left, 0));
     if (r.top < 0)
         r.Offset(DPoint(0, -r.top));
+}
+
+int CheckLinearValueForm(const DEnumerated& form)
+{
+    switch (form.GetValue()) {
+    case DFValueForm::Linear:
+        return 0;
+    case DFValueForm::Logarithmic:
+        return 1001;
+    default:
+        return 1005;
+    }
+}
+
+bool GrowTowardsRoom(DRect& r, bool lacksHeight, bool lacksWidth, int W, int H)
+{
+    // One edge of low..high within 0..limit - 1, the high one first.
+    auto grow = [](int& low, int& high, int limit) {
+        if (high < limit - 1)
+            ++high;
+        else if (low > 0)
+            --low;
+        else
+            return false;
+        return true;
+    };
+    return (!lacksHeight || grow(r.top, r.bottom, H)) && (!lacksWidth || grow(r.left, r.right, W));
 }

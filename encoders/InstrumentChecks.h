@@ -5,6 +5,7 @@
 // the offending field, the range of minimum and maximum, the security level
 // through the model's checker and the scale steps against the display.
 
+#include "docmodel/DFEnumTypes.h"
 #include "encoders/TObject.h"
 
 class DDataField;
@@ -75,13 +76,40 @@ class DIOValue;
 // or bottom edge to the left or up, and one that starts at a negative
 // coordinate to the right or down.
 void MoveDrawRectIntoDisplay(Terminal* terminal, DGrObject* object);
+// The same within a display of width x height.
+void MoveDrawRectInto(DGrObject* object, int width, int height);
 struct DRect;
 // Moves a rectangle that reaches past the right or bottom edge of a display
 // of that size back inside, then one with a negative corner to 0.
 void MoveRectIntoDisplay(DRect& r, int width, int height);
+// Grows a rectangle by a pixel where what it holds lacks height or width:
+// down or right while a display of width x height has room, else up or
+// left; false when it fills the display that way.
+bool GrowTowardsRoom(DRect& r, bool lacksHeight, bool lacksWidth, int width, int height);
 // On a model with extended datatypes, 1012 for a set address whose datatype
 // the controller driver describes as anything but a 16-bit value; else 0.
 int CheckSingleWordDatatype(Terminal* terminal, const DIOValue& io);
 // 1068 when the register further registers after a set first one cannot be
 // computed by the controller driver or is not one the driver accepts.
 int CheckRegisterBlockEnd(const DIOValue& first, long further);
+
+// The check of a value form that is linear or logarithmic: Linear 0,
+// Logarithmic 1001, anything else 1005.
+int CheckLinearValueForm(const DEnumerated& form);
+
+// What a new number shown as digits starts with: 5 positions, no decimals
+// or zero fill, right-adjusted, the range -32768 to 32767, offset 0, gain
+// 1, not operated.
+template <class Object>
+void SetNumberDefaults(Object* o)
+{
+    o->m_Positions.SetValue(5);
+    o->m_Decimals.SetValue(0);
+    o->m_ZeroFill.SetValue(0);
+    o->m_Adjust.SetValue(DFTextAdjust::Right);
+    o->m_MinValue.SetValue(-32768);
+    o->m_MaxValue.SetValue(32767);
+    o->m_Offset.SetValue(0);
+    o->m_Gain.SetValue(1);
+    o->m_Man.SetValue(0);
+}

@@ -1,6 +1,7 @@
 #include "encoders/TOGrAlarmBanner.h"
 
 #include "docmodel/DocumentContext.h"
+#include "encoders/AnalogKRecord.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "encoders/TOGrBases.h"
@@ -133,10 +134,8 @@ int TOGrAlarmBanner::Decode(TransferMessage* m, DGrAlarmBanner* o)
     KeepingReader r(m);
     ReadPosition(r, *o);
     int v = 0;
-    if (r.Number(v))
-        o->m_Positions.SetValue(v);
-    if (r.Number(v))
-        o->m_ListLineNo.SetValue(v);
+    ReadNumberInto(r, o->m_Positions);
+    ReadNumberInto(r, o->m_ListLineNo);
     if (r.Number(v)) {
         int index = 0;
         IndexFromCode(v, index);
@@ -245,10 +244,8 @@ int TOGrAlarmBanner_K700::ReadK(TransferMessage* m, DGrAlarmBanner* o, bool mono
     KeepingReader r(m);
     ReadPosition(r, *o);
     int v = 0;
-    if (r.Number(v))
-        o->m_Positions.SetValue(v);
-    if (r.Number(v))
-        o->m_ListLineNo.SetValue(v);
+    ReadNumberInto(r, o->m_Positions);
+    ReadNumberInto(r, o->m_ListLineNo);
     int index = 0;
     if (r.Number(v))
         IndexFromCode(v, index);
@@ -266,8 +263,7 @@ int TOGrAlarmBanner_K700::ReadK(TransferMessage* m, DGrAlarmBanner* o, bool mono
     int group = 0;
     r.Number(group);
     o->m_receivedGroupNumber = uint32_t(group);
-    if (r.Number(v))
-        o->m_SecurityLevel.SetValue(v);
+    ReadNumberInto(r, o->m_SecurityLevel);
     if (mono && IsShowActiveOnlySupported())
         ReadValue(r, o->m_ShowActiveOnly);
     ReadTextRecordEnd(r, *o);

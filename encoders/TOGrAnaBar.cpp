@@ -21,14 +21,6 @@ bool anaBarFailed(int code) { return code != 0 && code != 1001; }
 
 bool isUpOrDown(int direction) { return direction == DGrAnaBar::Up || direction == DGrAnaBar::Down; }
 
-// The next number as it came; 0 when it is missing or empty.
-int anaBarReadNumber(TransferMessage* message)
-{
-    uint32_t v = 0;
-    message->ReadUInt(v);
-    return int(v);
-}
-
 } // namespace
 
 TOGrAnaBar* GetCurrentAnaBarEncoder()
@@ -61,7 +53,7 @@ int TOGrAnaBar::WriteRecord(TransferMessage* m, DGrAnaBar* o)
 int TOGrAnaBar::ReadRecord(TransferMessage* m, DGrAnaBar* o)
 {
     // Every field is stored as it came; an empty one as 0 or no address.
-    auto number = [&]() { return anaBarReadNumber(m); };
+    auto number = [&]() { return ReadUnsignedNumber(m); };
     ReadAnalogHead(m, this, o, number);
     o->m_Indicator.SetValue(CodeToIndicator(number()));
     o->m_Scale.SetValue(number() != 0);
@@ -402,12 +394,10 @@ void readKSeries(TOGrAnaBar* e, TransferMessage* m, DGrAnaBar* o, bool colors, b
         o->m_Direction.SetValue(e->CodeToDirection(v));
     if (pattern && r.Number(v))
         CodeToPattern(v, o->m_Pattern);
-    if (r.Number(v))
-        o->m_Frame.SetValue(v);
+    ReadNumberInto(r, o->m_Frame);
     if (colors)
         ReadKColors(r, {&o->m_BgColor, &o->m_ScaleColor, &o->m_FillColor});
-    if (r.Number(v))
-        o->m_ObjectId.SetValue(v);
+    ReadNumberInto(r, o->m_ObjectId);
 }
 
 } // namespace

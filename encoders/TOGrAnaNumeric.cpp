@@ -2,6 +2,7 @@
 #include "docmodel/CachedCast.h"
 #include "encoders/TOGrBases.h"
 
+#include "encoders/AnalogKRecord.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "project/Globals.h"
@@ -13,20 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-int readNumber(TransferMessage* message)
-{
-    uint32_t v = 0;
-    message->ReadUInt(v);
-    return int(v);
-}
-
-double readReal(TransferMessage* message)
-{
-    double d = 0.0;
-    message->ReadDouble(d);
-    return d;
-}
 
 int writeUnsigned(TransferMessage* message, int value) { return message->WriteUInt(uint32_t(value)); }
 
@@ -71,15 +58,7 @@ void TOGrAnaNumeric::SetDefaults(DGrAnaNumeric* o)
 {
     CString ignored;
     o->m_IO.AssignText(ignored, "");
-    o->m_Positions.SetValue(5);
-    o->m_Decimals.SetValue(0);
-    o->m_ZeroFill.SetValue(0);
-    o->m_Adjust.SetValue(DFTextAdjust::Right);
-    o->m_MinValue.SetValue(-32768);
-    o->m_MaxValue.SetValue(32767);
-    o->m_Offset.SetValue(0);
-    o->m_Gain.SetValue(1);
-    o->m_Man.SetValue(0);
+    SetNumberDefaults(o);
     o->m_Frame.SetValue(DFFrame::NoFrame);
 }
 
@@ -104,26 +83,25 @@ int TOGrAnaNumeric::WriteRecord(TransferMessage* m, DGrAnaNumeric* o)
 int TOGrAnaNumeric::ReadRecord(TransferMessage* m, DGrAnaNumeric* o)
 {
     // Every field is stored as it came; an empty one as 0 or no address.
-    o->SetX(readNumber(m));
-    o->SetY(readNumber(m));
+    ReadPositionAsSent(m, *o);
     CString text;
     m->ReadString(text);
     CString assigned;
     o->m_IO.AssignText(assigned, TextToIOAddress(text));
-    const int type = readNumber(m);
+    const int type = ReadUnsignedNumber(m);
     if (Terminal* t = GetTerminal())
         t->SetIOType(o->m_IO, type);
-    o->m_MinValue.SetValue(readReal(m));
-    o->m_MaxValue.SetValue(readReal(m));
-    o->m_Offset.SetValue(readReal(m));
-    o->m_Gain.SetValue(readReal(m));
-    o->m_Positions.SetValue(readNumber(m));
-    o->m_Decimals.SetValue(readNumber(m));
-    o->m_Man.SetValue(readNumber(m) != 0);
-    o->m_Adjust.SetValue(adjustOf(readNumber(m)));
-    o->m_ZeroFill.SetValue(readNumber(m) != 0);
-    SetFontNumber(o->m_Font, readNumber(m));
-    o->m_Frame.SetValue(readNumber(m));
+    o->m_MinValue.SetValue(ReadRealNumber(m));
+    o->m_MaxValue.SetValue(ReadRealNumber(m));
+    o->m_Offset.SetValue(ReadRealNumber(m));
+    o->m_Gain.SetValue(ReadRealNumber(m));
+    o->m_Positions.SetValue(ReadUnsignedNumber(m));
+    o->m_Decimals.SetValue(ReadUnsignedNumber(m));
+    o->m_Man.SetValue(ReadUnsignedNumber(m) != 0);
+    o->m_Adjust.SetValue(adjustOf(ReadUnsignedNumber(m)));
+    o->m_ZeroFill.SetValue(ReadUnsignedNumber(m) != 0);
+    SetFontNumber(o->m_Font, ReadUnsignedNumber(m));
+    o->m_Frame.SetValue(ReadUnsignedNumber(m));
     return 1;
 }
 
@@ -212,10 +190,8 @@ int TOGrAnaNumeric_K700::ReadK(TransferMessage* m, DGrAnaNumeric* o, bool colors
         if (r.Real(d))
             real->SetValue(d);
     }
-    if (r.Number(v))
-        o->m_Positions.SetValue(v);
-    if (r.Number(v))
-        o->m_Decimals.SetValue(v);
+    ReadNumberInto(r, o->m_Positions);
+    ReadNumberInto(r, o->m_Decimals);
     if (r.Number(v))
         o->m_Man.SetValue(v != 0);
     if (r.Number(v))
@@ -224,8 +200,7 @@ int TOGrAnaNumeric_K700::ReadK(TransferMessage* m, DGrAnaNumeric* o, bool colors
         o->m_ZeroFill.SetValue(v != 0);
     if (r.Number(v))
         SetFontNumber(o->m_Font, v);
-    if (r.Number(v))
-        o->m_Frame.SetValue(v);
+    ReadNumberInto(r, o->m_Frame);
     ReadTextTail(r, *o, o->m_BgColor, o->m_TextColor, o->m_SecurityLevel, colors);
     return 1;
 }

@@ -1,6 +1,7 @@
 #include "encoders/TOGrAnaSMeter.h"
 
 #include "docmodel/CachedCast.h"
+#include "encoders/AnalogKRecord.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "project/Globals.h"
@@ -523,14 +524,12 @@ void TOGrAnaSMeter_K700::ReadDialValues(KeepingReader& read, TransferMessage* m,
         if (read.Real(value))
             real->SetValue(value);
     }
-    if (read.Number(v))
-        o->m_Angle.SetValue(v);
+    ReadNumberInto(read, o->m_Angle);
     // The radius is taken as it comes: an empty field is 0.
     uint32_t r = 0;
     if (m->ReadUInt(r))
         radius = int(std::min<uint32_t>(r, 0x7FFF));
-    if (read.Number(v))
-        o->m_Frame.SetValue(v);
+    ReadNumberInto(read, o->m_Frame);
     if (colors)
         for (DFColor* color : {static_cast<DFColor*>(&o->m_BgColor), static_cast<DFColor*>(&o->m_ScaleColor),
                                static_cast<DFColor*>(&o->m_NeedleColor)})
@@ -556,15 +555,12 @@ int TOGrAnaSMeter_K700::Decode(TransferMessage* m, DGrAnaSMeter* o)
             if (read.Real(real))
                 value->SetValue(real);
         }
-        if (read.Number(v))
-            o->m_Indicator.SetValue(v);
+        ReadNumberInto(read, o->m_Indicator);
         const int bg = o->m_BgColor.GetValue();
         o->m_ShowBar.SetValue(o->m_Indicator.GetValue() != DGrAnaSMeter::Needle || o->m_BarColor1.GetValue() != bg ||
                               o->m_BarColor2.GetValue() != bg || o->m_BarColor3.GetValue() != bg);
     }
-    int v = 0;
-    if (read.Number(v))
-        o->m_ObjectId.SetValue(v);
+    ReadNumberInto(read, o->m_ObjectId);
     if (GetTerminal()->SupportsResizableSymbols() == 1) {
         centre.x += radius;
         centre.y += radius;
@@ -596,9 +592,7 @@ int TOGrAnaSMeter_K300::Decode(TransferMessage* m, DGrAnaSMeter* o)
     int radius = 30;
     KeepingReader read(m);
     ReadDialValues(read, m, o, centre, radius, false);
-    int v = 0;
-    if (read.Number(v))
-        o->m_ObjectId.SetValue(v);
+    ReadNumberInto(read, o->m_ObjectId);
     DRect box;
     if (!LayoutMeter(o, box, centre, radius))
         return 1;

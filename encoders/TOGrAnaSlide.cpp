@@ -275,14 +275,11 @@ int TOGrAnaSlide_K700::ReadRecord(TransferMessage* m, DGrAnaSlide* o)
         o->m_Direction.SetValue(CodeToDirection(v));
     if (r.Number(v))
         o->m_Man.SetValue(v != 0);
-    if (r.Number(v))
-        o->m_Frame.SetValue(v);
+    ReadNumberInto(r, o->m_Frame);
     if (SendsColors())
         ReadKColors(r, {&o->m_BgColor, &o->m_ScaleColor, &o->m_ButtonColor});
-    if (r.Number(v))
-        o->m_SecurityLevel.SetValue(v);
-    if (r.Number(v))
-        o->m_ObjectId.SetValue(v);
+    ReadNumberInto(r, o->m_SecurityLevel);
+    ReadNumberInto(r, o->m_ObjectId);
     return 1;
 }
 

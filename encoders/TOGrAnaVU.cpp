@@ -46,17 +46,7 @@ int TOGrAnaVU::Validate(DGrAnaVU* o, const DDataField*& offending)
     return check.Code();
 }
 
-int TOGrAnaVU::CheckValueForm(const DEnumerated& form)
-{
-    switch (form.GetValue()) {
-    case DFValueForm::Linear:
-        return 0;
-    case DFValueForm::Logarithmic:
-        return 1001;
-    default:
-        return 1005;
-    }
-}
+int TOGrAnaVU::CheckValueForm(const DEnumerated& form) { return CheckLinearValueForm(form); }
 
 void TOGrAnaVU::SetDefaults(DGrAnaVU* o)
 {
@@ -217,13 +207,10 @@ int TOGrAnaVU_K700::ReadRecord(TransferMessage* m, DGrAnaVU* o)
     SetDefaults(o);
     KeepingReader r(m);
     ReadAnalogKHead(r, this, o);
-    int v = 0;
-    if (r.Number(v))
-        o->m_Frame.SetValue(v);
+    ReadNumberInto(r, o->m_Frame);
     if (SendsColors())
         ReadKColors(r, {&o->m_BgColor, &o->m_ScaleColor, &o->m_NeedleColor});
-    if (r.Number(v))
-        o->m_ObjectId.SetValue(v);
+    ReadNumberInto(r, o->m_ObjectId);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "docmodel/DIOValue.h"
 #include "docmodel/DocDriver.h"
 #include "drivers/PLCDriver.h"
+#include "encoders/AnalogKRecord.h"
 #include "encoders/InstrumentChecks.h"
 #include "encoders/TOGrBases.h"
 #include "project/DMain.h"
@@ -113,9 +114,7 @@ int TOGrAscii::Decode(TransferMessage* m, DGrAscii* o)
     KeepingReader r(m);
     ReadPosition(r, *o);
     ReadAddress(r, o->m_IO);
-    int v = 0;
-    if (r.Number(v))
-        o->m_Positions.SetValue(v);
+    ReadNumberInto(r, o->m_Positions);
     ReadValue(r, o->m_Man);
     ReadAdjust(r, o->m_Adjust);
     ReadFont(r, o->m_Font);
@@ -165,25 +164,16 @@ void TOGrAscii_K300::SetDefaults(DGrAscii* o)
 
 int TOGrAscii_K700::Encode(TransferMessage* m, DGrAscii* o)
 {
-    if (!(WritePosition(m, *o) && WriteAddress(m, o->m_IO) && m->WriteInt(o->m_Positions.GetValue()) &&
-          WriteValue(m, o->m_Man) && WriteAdjust(m, o->m_Adjust) && WriteFont(m, o->m_Font) &&
-          WriteValue(m, o->m_Frame)))
+    // The first models' record, then the colours, the level and the end.
+    if (!TOGrAscii::Encode(m, o))
         return 0;
     return WriteTextTail(m, *o, o->m_BgColor, o->m_TextColor, o->m_SecurityLevel, HasColorFields());
 }
 
 int TOGrAscii_K700::Decode(TransferMessage* m, DGrAscii* o)
 {
+    TOGrAscii::Decode(m, o);
     KeepingReader r(m);
-    ReadPosition(r, *o);
-    ReadAddress(r, o->m_IO);
-    int v = 0;
-    if (r.Number(v))
-        o->m_Positions.SetValue(v);
-    ReadValue(r, o->m_Man);
-    ReadAdjust(r, o->m_Adjust);
-    ReadFont(r, o->m_Font);
-    ReadValue(r, o->m_Frame);
     ReadTextTail(r, *o, o->m_BgColor, o->m_TextColor, o->m_SecurityLevel, HasColorFields());
     return 1;
 }
@@ -192,10 +182,7 @@ int TOGrAscii_K700::GetSize(const DBase* object)
 {
     return TextSizeOf<DGrAscii>(object, [&](TextSizeByDifference& size, const DGrAscii& o, const DGrAscii& fresh) {
         size.Address(o.m_IO, fresh.m_IO);
-        size.Differs(o.m_Positions, fresh.m_Positions);
-        size.Differs(o.m_Man, fresh.m_Man);
-        size.Differs(o.m_Adjust, fresh.m_Adjust);
-        size.Differs(o.m_Frame, fresh.m_Frame);
+        size.Values(o, fresh, &DGrAscii::m_Positions, &DGrAscii::m_Man, &DGrAscii::m_Adjust, &DGrAscii::m_Frame);
         size.Font(o.m_Font, fresh.m_Font);
         size.Color(IsTextColorSupported(), o.m_TextColor, fresh.m_TextColor);
         size.Color(IsBgColorSupported(), o.m_BgColor, fresh.m_BgColor);

@@ -6,6 +6,8 @@
 #include "docmodel/DFuncContainer.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/DMultiLangString.h"
+#include "encoders/AnalogKRecord.h"
+#include "encoders/InstrumentChecks.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/Globals.h"
@@ -121,16 +123,7 @@ int TOGrDynText::GetHeight(const DGrDynText* o) { return baseHeight(o->m_Font, o
 void TOGrDynText::KeepOnDisplay(DGrObject* o)
 {
     const int W = GetDisplayWidth(), H = GetDisplayHeight();
-    DRect d;
-    o->GetDrawRect(d);
-    if (d.right >= W)
-        o->SetX(W - d.Width());
-    if (d.left < 0)
-        o->SetX(o->GetX() - d.left);
-    if (d.bottom >= H)
-        o->SetY(H - d.Height());
-    if (d.top < 0)
-        o->SetY(o->GetY() - d.top);
+    MoveDrawRectInto(o, W, H);
 }
 
 // ----- the K series
@@ -274,9 +267,10 @@ void ReadTextColors(KeepingReader& read, DFColor& background, DFColor& text, boo
         text.SetValue(v);
 }
 
-int WriteTextRecordEnd(TransferMessage* m, const DGrDynText& o)
+int WriteTextRecordEnd(TransferMessage* m, const DGrDynText& o) { return WriteTextRecordEnd(m, o, GetTerminal()); }
+
+int WriteTextRecordEnd(TransferMessage* m, const DGrDynText& o, Terminal* t)
 {
-    Terminal* t = GetTerminal();
     if (t && t->SupportsResizableFonts() && !WriteTextEdges(m, o))
         return 0;
     return m->WriteUInt(uint32_t(o.m_ObjectId.GetValue())) ? 1 : 0;
@@ -287,9 +281,7 @@ void ReadTextRecordEnd(KeepingReader& read, DGrDynText& o)
     Terminal* t = GetTerminal();
     if (t && t->SupportsResizableFonts())
         ReadTextEdges(read, o, false);
-    int v = 0;
-    if (read.Number(v))
-        o.m_ObjectId.SetValue(v);
+    ReadNumberInto(read, o.m_ObjectId);
 }
 
 int WriteTextTail(TransferMessage* m, const DGrDynText& o, const DFColor& background, const DFColor& text,

@@ -109,6 +109,8 @@ void ReadTextColors(KeepingReader& read, DFColor& background, DFColor& text, boo
 // The group that ends a text record: the edges where the model's fonts
 // are resizable, then the object id.
 int WriteTextRecordEnd(TransferMessage* message, const DGrDynText& object);
+// The same for the model of terminal.
+int WriteTextRecordEnd(TransferMessage* message, const DGrDynText& object, Terminal* terminal);
 void ReadTextRecordEnd(KeepingReader& read, DGrDynText& object);
 // The background and text colours, the security level and the end of a
 // text record: the tail of the records of the text objects that have them.

@@ -2,6 +2,7 @@
 #include "docmodel/CachedCast.h"
 #include "encoders/TOGrBases.h"
 
+#include "encoders/AnalogKRecord.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "project/Globals.h"
@@ -14,14 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-// The next number as it came; 0 when it is missing or empty.
-int clockReadNumber(TransferMessage* message)
-{
-    uint32_t v = 0;
-    message->ReadUInt(v);
-    return int(v);
-}
 
 int clockWriteUnsigned(TransferMessage* message, int value) { return message->WriteUInt(uint32_t(value)); }
 
@@ -75,13 +68,12 @@ int TOGrClockAnalog::WriteRecord(TransferMessage* m, DGrClockAnalog* o)
 int TOGrClockAnalog::ReadRecord(TransferMessage* m, DGrClockAnalog* o)
 {
     // Every field is stored as it came.
-    o->SetX(clockReadNumber(m));
-    o->SetY(clockReadNumber(m));
-    const int side = 2 * clockReadNumber(m) + 1;
+    ReadPositionAsSent(m, *o);
+    const int side = 2 * ReadUnsignedNumber(m) + 1;
     o->SetWidth(side);
     o->SetHeight(side);
-    o->m_Seconds.SetValue(clockReadNumber(m) != 0);
-    o->m_Frame.SetValue(clockReadNumber(m));
+    o->m_Seconds.SetValue(ReadUnsignedNumber(m) != 0);
+    o->m_Frame.SetValue(ReadUnsignedNumber(m));
     return 1;
 }
 
@@ -207,15 +199,13 @@ int TOGrClockAnalog_K700::ReadK(TransferMessage* m, DGrClockAnalog* o, bool colo
     }
     if (r.Number(v))
         o->m_Seconds.SetValue(v != 0);
-    if (r.Number(v))
-        o->m_Frame.SetValue(v);
+    ReadNumberInto(r, o->m_Frame);
     if (colors)
         for (DFColor* color : {static_cast<DFColor*>(&o->m_BgColor), static_cast<DFColor*>(&o->m_ScaleColor),
                                static_cast<DFColor*>(&o->m_HandColor)})
             if (r.Number(v))
                 color->SetValue(v);
-    if (r.Number(v))
-        o->m_ObjectId.SetValue(v);
+    ReadNumberInto(r, o->m_ObjectId);
     return 1;
 }
 
@@ -260,14 +250,13 @@ int TOGrClockDigital::WriteRecord(TransferMessage* m, DGrClockDigital* o)
 
 int TOGrClockDigital::ReadRecord(TransferMessage* m, DGrClockDigital* o)
 {
-    o->SetX(clockReadNumber(m));
-    o->SetY(clockReadNumber(m));
-    o->m_Weekday.SetValue(clockReadNumber(m) != 0);
-    o->m_Date.SetValue(clockReadNumber(m) != 0);
-    o->m_Time.SetValue(clockReadNumber(m) != 0);
-    SetFontNumber(o->m_Font, clockReadNumber(m));
-    o->m_Man.SetValue(clockReadNumber(m) != 0);
-    o->m_Frame.SetValue(clockReadNumber(m));
+    ReadPositionAsSent(m, *o);
+    o->m_Weekday.SetValue(ReadUnsignedNumber(m) != 0);
+    o->m_Date.SetValue(ReadUnsignedNumber(m) != 0);
+    o->m_Time.SetValue(ReadUnsignedNumber(m) != 0);
+    SetFontNumber(o->m_Font, ReadUnsignedNumber(m));
+    o->m_Man.SetValue(ReadUnsignedNumber(m) != 0);
+    o->m_Frame.SetValue(ReadUnsignedNumber(m));
     o->UpdateSize();
     return 1;
 }
@@ -372,11 +361,9 @@ int TOGrClockDigital_K700::ReadK(TransferMessage* m, DGrClockDigital* o, bool co
             flag->SetValue(v != 0);
     if (r.Number(v))
         SetFontNumber(o->m_Font, v);
-    if (r.Number(v))
-        o->m_Frame.SetValue(v);
+    ReadNumberInto(r, o->m_Frame);
     ReadTextColors(r, o->m_BgColor, o->m_TextColor, colors);
-    if (r.Number(v))
-        o->m_SecurityLevel.SetValue(v);
+    ReadNumberInto(r, o->m_SecurityLevel);
     if (r.Number(v))
         o->m_AMPM.SetValue(v != 0);
     o->UpdateSize();

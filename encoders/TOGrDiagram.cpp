@@ -1,6 +1,7 @@
 #include "encoders/TOGrDiagram.h"
 
 #include "docmodel/CachedCast.h"
+#include "encoders/AnalogKRecord.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "project/Globals.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 
 TOGrDiagram* GetCurrentDiagramEncoder()
@@ -54,6 +56,28 @@ void diagramReadReal(KeepingReader& read, DDouble& field)
 int TOGrDiagram::FormToCode(int form) { return form == 2 ? 1 : 0; }
 
 int TOGrDiagram::FormFromCode(int code) { return code == 1 ? 2 : 1; }
+
+namespace {
+
+// Curve 1: its number of points, its Y address and axis, its X address and
+// axis, and its form.
+void diagramReadFirstCurve(KeepingReader& r, DGrDiagram* o)
+{
+    int v = 0;
+    ReadNumberInto(r, o->m_RegCount[0]);
+    readAddress(r, o->m_YIO[0]);
+    for (DDouble* real :
+         std::initializer_list<DDouble*>{&o->m_YMinValue, &o->m_YMaxValue, &o->m_YScaleDiv, &o->m_YScaleTic})
+        diagramReadReal(r, *real);
+    readAddress(r, o->m_XIO[0]);
+    for (DDouble* real :
+         std::initializer_list<DDouble*>{&o->m_XMinValue, &o->m_XMaxValue, &o->m_XScaleDiv, &o->m_XScaleTic})
+        diagramReadReal(r, *real);
+    if (r.Number(v))
+        o->m_ValueForm[0].SetValue(TOGrDiagram::FormFromCode(v));
+}
+
+} // namespace
 
 IMPLEMENT_RECORD_IO(TOGrDiagram, DGrDiagram, Encode, Decode)
 
@@ -100,20 +124,7 @@ int TOGrDiagram::Decode(TransferMessage* m, DGrDiagram* o)
     int v = 0;
     for (int i = 0; i < 4; ++i)
         r.Number(v);
-    if (r.Number(v))
-        o->m_RegCount[0].SetValue(v);
-    readAddress(r, o->m_YIO[0]);
-    diagramReadReal(r, o->m_YMinValue);
-    diagramReadReal(r, o->m_YMaxValue);
-    diagramReadReal(r, o->m_YScaleDiv);
-    diagramReadReal(r, o->m_YScaleTic);
-    readAddress(r, o->m_XIO[0]);
-    diagramReadReal(r, o->m_XMinValue);
-    diagramReadReal(r, o->m_XMaxValue);
-    diagramReadReal(r, o->m_XScaleDiv);
-    diagramReadReal(r, o->m_XScaleTic);
-    if (r.Number(v))
-        o->m_ValueForm[0].SetValue(FormFromCode(v));
+    diagramReadFirstCurve(r, o);
     return 1;
 }
 
@@ -168,22 +179,8 @@ void TOGrDiagram::FitRect(DGrDiagram* o, const DRect& requested)
             o->DGrDynFontFreeSize::SetRect(r);
             return;
         }
-        if (noHeight) {
-            if (r.bottom < H - 1)
-                ++r.bottom;
-            else if (r.top > 0)
-                --r.top;
-            else
-                return;
-        }
-        if (noWidth) {
-            if (r.right < W - 1)
-                ++r.right;
-            else if (r.left > 0)
-                --r.left;
-            else
-                return;
-        }
+        if (!GrowTowardsRoom(r, noHeight, noWidth, W, H))
+            return;
     }
 }
 
@@ -339,22 +336,8 @@ int TOGrDiagram_K700::Decode(TransferMessage* m, DGrDiagram* o)
     if (r.Number(v) && v >= o->GetY())
         o->SetHeight(v - o->GetY() + 1);
     ReadFont(r, o->m_Font);
-    if (r.Number(v))
-        o->m_RegCount[0].SetValue(v);
-    readAddress(r, o->m_YIO[0]);
-    diagramReadReal(r, o->m_YMinValue);
-    diagramReadReal(r, o->m_YMaxValue);
-    diagramReadReal(r, o->m_YScaleDiv);
-    diagramReadReal(r, o->m_YScaleTic);
-    readAddress(r, o->m_XIO[0]);
-    diagramReadReal(r, o->m_XMinValue);
-    diagramReadReal(r, o->m_XMaxValue);
-    diagramReadReal(r, o->m_XScaleDiv);
-    diagramReadReal(r, o->m_XScaleTic);
-    if (r.Number(v))
-        o->m_ValueForm[0].SetValue(FormFromCode(v));
-    if (r.Number(v))
-        o->m_Frame.SetValue(v);
+    diagramReadFirstCurve(r, o);
+    ReadNumberInto(r, o->m_Frame);
     DecodeLook(r, o);
     return 1;
 }
@@ -362,26 +345,19 @@ int TOGrDiagram_K700::Decode(TransferMessage* m, DGrDiagram* o)
 void TOGrDiagram_K700::DecodeLook(KeepingReader& r, DGrDiagram* o)
 {
     int v = 0;
-    if (r.Number(v))
-        o->m_BgColor.SetValue(v);
-    if (r.Number(v))
-        o->m_ScaleColor.SetValue(v);
-    if (r.Number(v))
-        o->m_CurveColor[0].SetValue(v);
+    ReadNumberInto(r, o->m_BgColor);
+    ReadNumberInto(r, o->m_ScaleColor);
+    ReadNumberInto(r, o->m_CurveColor[0]);
     if (r.Number(v))
         o->m_Grid.SetValue(v != 0);
-    if (r.Number(v))
-        o->m_GridColor.SetValue(v);
+    ReadNumberInto(r, o->m_GridColor);
 }
 
 int TOGrDiagram_K700::GetSize(const DBase* object)
 {
-    Terminal* t = GetTerminal();
-    if (!t)
-        return 0;
     // Compared with a diagram as this model makes a new one.
     return SizeByDifference<DGrDiagram>(
-        t, object, [this](DifferenceSize& size, const DGrDiagram& o, const DGrDiagram& fresh) {
+        GetTerminal(), object, [this](DifferenceSize& size, const DGrDiagram& o, const DGrDiagram& fresh) {
             size.Edges(o, fresh)
                 .Font(o.m_Font, fresh.m_Font)
                 .Differs(o.m_RegCount[0], fresh.m_RegCount[0], 3)
@@ -439,11 +415,13 @@ bool TOGrDiagram_K700::HasDrawableScales(const DGrDiagram* o) const
 bool TOGrDiagram_K700::Layout(const DGrDiagram* o, const DRect& r, DRect& area, int& font)
 {
     TerminalDrawing* d = GetTerminalDrawing();
-    return d && d->LayoutDiagramAC(float(o->m_YMinValue.GetValue()), float(o->m_YMaxValue.GetValue()),
-                                   float(o->m_YScaleDiv.GetValue()), float(o->m_XMinValue.GetValue()),
-                                   float(o->m_XMaxValue.GetValue()), float(o->m_XScaleDiv.GetValue()), r.top, r.left,
-                                   r.bottom, r.right, area.top, area.left, area.bottom, area.right,
-                                   o->m_Frame.GetValue(), font);
+    if (!d)
+        return false;
+    const auto layout = Monochrome() ? &TerminalDrawing::LayoutDiagramA : &TerminalDrawing::LayoutDiagramAC;
+    return (d->*layout)(float(o->m_YMinValue.GetValue()), float(o->m_YMaxValue.GetValue()),
+                        float(o->m_YScaleDiv.GetValue()), float(o->m_XMinValue.GetValue()),
+                        float(o->m_XMaxValue.GetValue()), float(o->m_XScaleDiv.GetValue()), r.top, r.left, r.bottom,
+                        r.right, area.top, area.left, area.bottom, area.right, o->m_Frame.GetValue(), font);
 }
 
 void TOGrDiagram_K700::Draw(DGrDiagram* o)
@@ -455,14 +433,19 @@ void TOGrDiagram_K700::Draw(DGrDiagram* o)
     if (!d || !HasDrawableScales(o) || !Layout(o, r, a, font))
         return;
     SetFontNumber(o->m_Font, font);
-    d->DrawDiagramAC(
-        r.left, r.top, r.right, r.bottom, a.left, a.top, a.right, a.bottom, float(o->m_YMinValue.GetValue()),
-        float(o->m_YMaxValue.GetValue()), float(o->m_YScaleDiv.GetValue()), float(o->m_YScaleTic.GetValue()),
-        float(o->m_XMinValue.GetValue()), float(o->m_XMaxValue.GetValue()), float(o->m_XScaleDiv.GetValue()),
-        float(o->m_XScaleTic.GetValue()), o->m_Frame.GetValue(), PreviewColor(o->m_BgColor),
-        PreviewColor(o->m_ScaleColor), font, o->m_Grid.GetValue() ? 1 : 0, PreviewColor(o->m_GridColor));
+    const float y[] = {float(o->m_YMinValue.GetValue()), float(o->m_YMaxValue.GetValue()),
+                       float(o->m_YScaleDiv.GetValue()), float(o->m_YScaleTic.GetValue())};
+    const float x[] = {float(o->m_XMinValue.GetValue()), float(o->m_XMaxValue.GetValue()),
+                       float(o->m_XScaleDiv.GetValue()), float(o->m_XScaleTic.GetValue())};
+    if (Monochrome())
+        d->DrawDiagramA(r.left, r.top, r.right, r.bottom, a.left, a.top, a.right, a.bottom, y[0], y[1], y[2], y[3],
+                        x[0], x[1], x[2], x[3], o->m_Frame.GetValue(), font);
+    else
+        d->DrawDiagramAC(r.left, r.top, r.right, r.bottom, a.left, a.top, a.right, a.bottom, y[0], y[1], y[2], y[3],
+                         x[0], x[1], x[2], x[3], o->m_Frame.GetValue(), PreviewColor(o->m_BgColor),
+                         PreviewColor(o->m_ScaleColor), font, o->m_Grid.GetValue() ? 1 : 0,
+                         PreviewColor(o->m_GridColor));
 }
-
 void TOGrDiagram_K700::FitRect(DGrDiagram* o, const DRect& requested)
 {
     Terminal* t = GetTerminal();
@@ -513,38 +496,7 @@ int TOGrDiagram_K300::EncodeLook(TransferMessage* m, DGrDiagram* o)
     return m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()));
 }
 
-void TOGrDiagram_K300::DecodeLook(KeepingReader& r, DGrDiagram* o)
-{
-    int v = 0;
-    if (r.Number(v))
-        o->m_ObjectId.SetValue(v);
-}
-
-bool TOGrDiagram_K300::Layout(const DGrDiagram* o, const DRect& r, DRect& area, int& font)
-{
-    TerminalDrawing* d = GetTerminalDrawing();
-    return d && d->LayoutDiagramA(float(o->m_YMinValue.GetValue()), float(o->m_YMaxValue.GetValue()),
-                                  float(o->m_YScaleDiv.GetValue()), float(o->m_XMinValue.GetValue()),
-                                  float(o->m_XMaxValue.GetValue()), float(o->m_XScaleDiv.GetValue()), r.top, r.left,
-                                  r.bottom, r.right, area.top, area.left, area.bottom, area.right,
-                                  o->m_Frame.GetValue(), font);
-}
-
-void TOGrDiagram_K300::Draw(DGrDiagram* o)
-{
-    TerminalDrawing* d = GetTerminalDrawing();
-    const DRect r(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom());
-    DRect a;
-    int font = 0;
-    if (!d || !HasDrawableScales(o) || !Layout(o, r, a, font))
-        return;
-    SetFontNumber(o->m_Font, font);
-    d->DrawDiagramA(r.left, r.top, r.right, r.bottom, a.left, a.top, a.right, a.bottom,
-                    float(o->m_YMinValue.GetValue()), float(o->m_YMaxValue.GetValue()),
-                    float(o->m_YScaleDiv.GetValue()), float(o->m_YScaleTic.GetValue()),
-                    float(o->m_XMinValue.GetValue()), float(o->m_XMaxValue.GetValue()),
-                    float(o->m_XScaleDiv.GetValue()), float(o->m_XScaleTic.GetValue()), o->m_Frame.GetValue(), font);
-}
+void TOGrDiagram_K300::DecodeLook(KeepingReader& r, DGrDiagram* o) { ReadNumberInto(r, o->m_ObjectId); }
 
 // ----- TOGrDiagram_K900
 
@@ -610,20 +562,16 @@ int TOGrDiagram_K900::ReadOperatorFields(TransferMessage* m, DGrDiagram* o)
 {
     KeepingReader r(m);
     int v = 0;
-    if (r.Number(v))
-        o->m_RegCount[1].SetValue(v);
+    ReadNumberInto(r, o->m_RegCount[1]);
     readAddress(r, o->m_YIO[1]);
     readAddress(r, o->m_XIO[1]);
     if (r.Number(v))
         o->m_ValueForm[1].SetValue(FormFromCode(v));
-    if (r.Number(v))
-        o->m_CurveColor[1].SetValue(v);
+    ReadNumberInto(r, o->m_CurveColor[1]);
     if (r.Number(v))
         o->m_CurveThickness.SetValue(FormFromCode(v));
-    if (r.Number(v))
-        o->m_YEditStep.SetValue(v);
-    if (r.Number(v))
-        o->m_XEditStep.SetValue(v);
+    ReadNumberInto(r, o->m_YEditStep);
+    ReadNumberInto(r, o->m_XEditStep);
     readAddress(r, o->m_CurrentCursorIO);
     readAddress(r, o->m_CurrentCurveIO);
     if (r.Number(v))
@@ -635,7 +583,6 @@ int TOGrDiagram_K900::ReadOperatorFields(TransferMessage* m, DGrDiagram* o)
         if (r.Text(text))
             name.SetText(text);
     }
-    if (r.Number(v))
-        o->m_ObjectId.SetValue(v);
+    ReadNumberInto(r, o->m_ObjectId);
     return 1;
 }

@@ -167,7 +167,9 @@ protected:
     virtual void DecodeLook(KeepingReader& read, DGrDiagram* object);
     // The plot area and label font of the rectangle, from the half of
     // library A the model draws with; false when there is none.
-    virtual bool Layout(const DGrDiagram* object, const DRect& rectangle, DRect& area, int& font);
+    bool Layout(const DGrDiagram* object, const DRect& rectangle, DRect& area, int& font);
+    // Whether the model draws with the monochrome half of library A.
+    virtual bool Monochrome() const { return false; }
     // Whether the ranges and steps make a scale the library can lay out
     // (it divides by them): both ranges not empty, every step not 0, and
     // at most a division and a tic per display pixel on each axis.
@@ -182,12 +184,11 @@ public:
 
     int IsGridSupported() override { return 0; }
     void SetDefaults(DGrDiagram* object) override;
-    void Draw(DGrDiagram* object) override;
 
 protected:
     int EncodeLook(TransferMessage* message, DGrDiagram* object) override;
     void DecodeLook(KeepingReader& read, DGrDiagram* object) override;
-    bool Layout(const DGrDiagram* object, const DRect& rectangle, DRect& area, int& font) override;
+    bool Monochrome() const override { return true; }
 };
 
 // The diagram of the K900 models: two curves, the curve names, the

@@ -117,9 +117,9 @@ void TOGrDigText_K300::SetDefaults(DGrDigText* o)
 
 int TOGrDigText_K700::Encode(TransferMessage* m, DGrDigText* o)
 {
-    if (!(WritePosition(m, *o) && WriteAddress(m, o->m_IO) && WriteText(m, o->m_TextOff) && WriteText(m, o->m_TextOn) &&
-          WriteFont(m, o->m_Font) && WriteAdjust(m, o->m_Adjust) && WriteValue(m, o->m_Man) &&
-          WriteValue(m, o->m_Frame)))
+    // The first models' record, then the colours, the level, the end and
+    // the text cells.
+    if (!TOGrDigText::Encode(m, o))
         return 0;
     return WriteTextTail(m, *o, o->m_BgColor, o->m_TextColor, o->m_SecurityLevel, HasColorFields()) &&
                    m->WriteInt(o->GetTransferCharCount())
@@ -130,15 +130,8 @@ int TOGrDigText_K700::Encode(TransferMessage* m, DGrDigText* o)
 int TOGrDigText_K700::Decode(TransferMessage* m, DGrDigText* o)
 {
     SetDefaults(o);
+    TOGrDigText::Decode(m, o);
     KeepingReader r(m);
-    ReadPosition(r, *o);
-    ReadAddress(r, o->m_IO);
-    ReadText(r, o->m_TextOff);
-    ReadText(r, o->m_TextOn);
-    ReadFont(r, o->m_Font);
-    ReadAdjust(r, o->m_Adjust);
-    ReadValue(r, o->m_Man);
-    ReadValue(r, o->m_Frame);
     int v = 0;
     ReadTextTail(r, *o, o->m_BgColor, o->m_TextColor, o->m_SecurityLevel, HasColorFields());
     r.Number(v); // the text cells follow from the texts
@@ -147,20 +140,18 @@ int TOGrDigText_K700::Decode(TransferMessage* m, DGrDigText* o)
 
 int TOGrDigText_K700::GetSize(const DBase* object)
 {
-    return TextSizeOf<DGrDigText>(object,
-                                  [&](TextSizeByDifference& size, const DGrDigText& o, const DGrDigText& fresh) {
-                                      size.Address(o.m_IO, fresh.m_IO);
-                                      size.Text(o.m_TextOff, fresh.m_TextOff);
-                                      size.Text(o.m_TextOn, fresh.m_TextOn);
-                                      size.Font(o.m_Font, fresh.m_Font);
-                                      size.Differs(o.m_Man, fresh.m_Man);
-                                      size.Differs(o.m_Frame, fresh.m_Frame);
-                                      size.Differs(o.m_Adjust, fresh.m_Adjust);
-                                      size.Color(IsTextColorSupported(), o.m_TextColor, fresh.m_TextColor);
-                                      size.Color(IsBgColorSupported(), o.m_BgColor, fresh.m_BgColor);
-                                      size.SecurityLevel(o.m_SecurityLevel, fresh.m_SecurityLevel, 2);
-                                      size.Edges(o, fresh, o.GetTransferCharCount());
-                                  });
+    return TextSizeOf<DGrDigText>(
+        object, [&](TextSizeByDifference& size, const DGrDigText& o, const DGrDigText& fresh) {
+            size.Address(o.m_IO, fresh.m_IO);
+            size.Text(o.m_TextOff, fresh.m_TextOff);
+            size.Text(o.m_TextOn, fresh.m_TextOn);
+            size.Font(o.m_Font, fresh.m_Font);
+            size.Values(o, fresh, &DGrDigText::m_Man, &DGrDigText::m_Frame, &DGrDigText::m_Adjust);
+            size.Color(IsTextColorSupported(), o.m_TextColor, fresh.m_TextColor);
+            size.Color(IsBgColorSupported(), o.m_BgColor, fresh.m_BgColor);
+            size.SecurityLevel(o.m_SecurityLevel, fresh.m_SecurityLevel, 2);
+            size.Edges(o, fresh, o.GetTransferCharCount());
+        });
 }
 
 void TOGrDigText_K700::Draw(DGrDigText* o)

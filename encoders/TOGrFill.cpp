@@ -3,6 +3,7 @@
 #include "docmodel/CachedCast.h"
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DFuncContainer.h"
+#include "encoders/AnalogKRecord.h"
 #include "project/Globals.h"
 #include "render/TerminalDrawing.h"
 #include "screenobjects/DGrAnaBar.h"
@@ -118,25 +119,15 @@ int TOGrDigFill::WriteRecord(TransferMessage* m, DGrDigFill* o)
 
 int TOGrDigFill::ReadRecord(TransferMessage* m, DGrDigFill* o)
 {
-    uint32_t v = 0;
-    m->ReadUInt(v);
-    o->SetX(int(v));
-    v = 0;
-    m->ReadUInt(v);
-    o->SetY(int(v));
+    ReadPositionAsSent(m, *o);
     CString text, assigned;
     m->ReadString(text);
     o->m_IO.AssignText(assigned, TextToIOAddress(text));
-    int32_t code = 0;
-    m->ReadInt(code);
+    const int code = ReadWholeNumber(m);
     if (Terminal* t = GetTerminal())
         t->SetIOType(o->m_IO, code);
-    v = 0;
-    m->ReadUInt(v);
-    CodeToPattern(int(v), o->m_Pattern);
-    v = 0;
-    m->ReadUInt(v);
-    o->m_Man.SetValue(v != 0);
+    CodeToPattern(ReadUnsignedNumber(m), o->m_Pattern);
+    o->m_Man.SetValue(ReadUnsignedNumber(m) != 0);
     return 1;
 }
 
@@ -221,14 +212,10 @@ int TOGrDigFill_K700::ReadRecord(TransferMessage* m, DGrDigFill* o)
     int v = 0;
     if (r.Number(v))
         o->m_Man.SetValue(v != 0);
-    if (r.Number(v))
-        o->m_OnColor.SetValue(v);
-    if (r.Number(v))
-        o->m_OffColor.SetValue(v);
-    if (r.Number(v))
-        o->m_SecurityLevel.SetValue(v);
-    if (r.Number(v))
-        o->m_ObjectId.SetValue(v);
+    ReadNumberInto(r, o->m_OnColor);
+    ReadNumberInto(r, o->m_OffColor);
+    ReadNumberInto(r, o->m_SecurityLevel);
+    ReadNumberInto(r, o->m_ObjectId);
     return 1;
 }
 
@@ -255,10 +242,8 @@ int TOGrDigFill_K300::ReadRecord(TransferMessage* m, DGrDigFill* o)
         CodeToPattern(v, o->m_Pattern);
     if (r.Number(v))
         o->m_Man.SetValue(v != 0);
-    if (r.Number(v))
-        o->m_SecurityLevel.SetValue(v);
-    if (r.Number(v))
-        o->m_ObjectId.SetValue(v);
+    ReadNumberInto(r, o->m_SecurityLevel);
+    ReadNumberInto(r, o->m_ObjectId);
     return 1;
 }
 

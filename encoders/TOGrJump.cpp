@@ -1,6 +1,7 @@
 #include "encoders/TOGrJump.h"
 
 #include "docmodel/CachedCast.h"
+#include "encoders/AnalogKRecord.h"
 #include "encoders/InstrumentChecks.h"
 #include "encoders/TOGrBases.h"
 #include "project/Globals.h"
@@ -62,12 +63,10 @@ int TOGrJump::Decode(TransferMessage* m, DGrJump* o)
     KeepingReader r(m);
     ReadPosition(r, *o);
     int v = 0;
-    if (r.Number(v))
-        o->m_BlockNo.SetValue(v);
+    ReadNumberInto(r, o->m_BlockNo);
     r.Number(v); // always 1
     ReadFont(r, o->m_Font);
-    if (r.Number(v))
-        o->m_Positions.SetValue(v);
+    ReadNumberInto(r, o->m_Positions);
     ReadAdjust(r, o->m_Adjust);
     ReadText(r, o->m_Text);
     ReadValue(r, o->m_Frame);
@@ -108,11 +107,9 @@ int TOGrJump_K700::Decode(TransferMessage* m, DGrJump* o)
     KeepingReader r(m);
     ReadPosition(r, *o);
     int v = 0;
-    if (r.Number(v))
-        o->m_BlockNo.SetValue(v);
+    ReadNumberInto(r, o->m_BlockNo);
     ReadFont(r, o->m_Font);
-    if (r.Number(v))
-        o->m_Positions.SetValue(v);
+    ReadNumberInto(r, o->m_Positions);
     ReadAdjust(r, o->m_Adjust);
     ReadText(r, o->m_Text);
     ReadValue(r, o->m_Frame);
@@ -126,9 +123,7 @@ int TOGrJump_K700::GetSize(const DBase* object)
 {
     return TextSizeOf<DGrJump>(object, [&](TextSizeByDifference& size, const DGrJump& o, const DGrJump& fresh) {
         size.Differs(o.m_BlockNo, fresh.m_BlockNo, 3);
-        size.Differs(o.m_Positions, fresh.m_Positions);
-        size.Differs(o.m_Frame, fresh.m_Frame);
-        size.Differs(o.m_Adjust, fresh.m_Adjust);
+        size.Values(o, fresh, &DGrJump::m_Positions, &DGrJump::m_Frame, &DGrJump::m_Adjust);
         size.Font(o.m_Font, fresh.m_Font);
         size.Text(o.m_Text, fresh.m_Text);
         size.Color(IsTextColorSupported(), o.m_TextColor, fresh.m_TextColor);

@@ -3,6 +3,8 @@
 #include "docmodel/CachedCast.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFuncContainer.h"
+#include "encoders/AnalogKRecord.h"
+#include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "encoders/TOKeyModels.h"
 #include "platform/base/Profile.h"
@@ -50,7 +52,8 @@ int TOGrKeyBox::WriteFields(TransferMessage* m, DGrKeyBox* o)
     const int left = o->GetX();
     return m->WriteInt(left) && m->WriteInt(o->GetY()) && m->WriteInt(left + o->GetWidth() - 1) &&
                    m->WriteUInt(uint32_t(o->m_Positions.GetValue())) &&
-                   m->WriteUInt(uint32_t(o->m_BgColor.GetValue())) && m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+                   (!SendsBgColor() || m->WriteUInt(uint32_t(o->m_BgColor.GetValue()))) &&
+                   m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
                ? 1
                : 0;
 }
@@ -71,7 +74,7 @@ int TOGrKeyBox::ReadFields(TransferMessage* m, DGrKeyBox* o)
     int right = o->GetX() + o->GetWidth() - 1;
     const bool read = field([&](int v) { o->SetX(v); }) && field([&](int v) { o->SetY(v); }) &&
                       field([&](int v) { right = v; }) && field([&](int v) { o->m_Positions.SetValue(v); }) &&
-                      field([&](int v) { o->m_BgColor.SetValue(v); });
+                      (!SendsBgColor() || field([&](int v) { o->m_BgColor.SetValue(v); }));
     if (read)
         field([&](int v) { o->m_ObjectId.SetValue(v); });
     o->SetWidth(std::max(1, right - o->GetX() + 1));
@@ -145,38 +148,6 @@ void TOGrKeyBox::GetRect(const DGrKeyBox* o, DRect& out)
 // ===== key box of the K600 models
 
 int TOGrKeyBox_K600::GetRowHeight() { return ModelDisplayHeight(GetTerminal()) / 4; }
-
-int TOGrKeyBox_K600::WriteFields(TransferMessage* m, DGrKeyBox* o)
-{
-    const int left = o->GetX();
-    return m->WriteInt(left) && m->WriteInt(o->GetY()) && m->WriteInt(left + o->GetWidth() - 1) &&
-                   m->WriteUInt(uint32_t(o->m_Positions.GetValue())) && m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
-               ? 1
-               : 0;
-}
-
-int TOGrKeyBox_K600::ReadFields(TransferMessage* m, DGrKeyBox* o)
-{
-    ResetDefaults(o);
-    // Each field as a number; a missing field fails, an empty one keeps
-    // the value.
-    auto field = [m](auto&& apply) {
-        uint32_t v = 0;
-        if (!m->ReadUInt(v))
-            return false;
-        if (!m->LastFieldEmpty())
-            apply(int(v));
-        return true;
-    };
-    int right = o->GetX() + o->GetWidth() - 1;
-    const bool read = field([&](int v) { o->SetX(v); }) && field([&](int v) { o->SetY(v); }) &&
-                      field([&](int v) { right = v; }) && field([&](int v) { o->m_Positions.SetValue(v); });
-    o->SetWidth(std::max(1, right - o->GetX() + 1));
-    o->SetHeight(o->m_Positions.GetValue() * GetRowHeight());
-    if (read)
-        field([&](int v) { o->m_ObjectId.SetValue(v); });
-    return read ? 1 : 0;
-}
 
 void TOGrKeyBox_K600::Draw(DGrKeyBox* o)
 {
@@ -464,8 +435,7 @@ int TOGrTouchKey::ReadFields(TransferMessage* m, DGrTouchKey* o)
     o->SetY(top);
     o->SetWidth(std::max(1, right - left + 1));
     o->SetHeight(std::max(1, bottom - top + 1));
-    if (read.Number(v))
-        o->m_BgColor.SetValue(v);
+    ReadNumberInto(read, o->m_BgColor);
     if (read.Number(v))
         o->m_ButtonType.SetValue(DecodeButtonType(v));
     CString text;
@@ -483,14 +453,12 @@ int TOGrTouchKey::ReadFields(TransferMessage* m, DGrTouchKey* o)
                 o->m_Value.SetValue(numberAfter(text, "MACRO"));
         }
     }
-    if (read.Number(v))
-        o->m_SecurityLevel.SetValue(v);
+    ReadNumberInto(read, o->m_SecurityLevel);
     if (read.Number(v))
         o->m_IOEvent.SetValue(DecodeIOEvent(v));
     if (t && t->GetMacroEventContainerEncoder() && read.Text(text))
         o->m_EventValue.SetText(text.c_str());
-    if (read.Number(v))
-        o->m_ObjectId.SetValue(v);
+    ReadNumberInto(read, o->m_ObjectId);
     if (SupportsSymbol() && read.Text(text))
         o->m_Symbol.SetText(text.c_str());
     if (SupportsSymbolPosition() && read.Number(v))
@@ -528,42 +496,30 @@ int TOGrTouchKey::ReadFields(TransferMessage* m, DGrTouchKey* o)
 int TOGrTouchKey::GetSize(const DBase* object)
 {
     Terminal* t = GetTerminal();
-    if (!t)
-        return 0;
-    const int tail = t->GetObjectOverheadB() + t->GetObjectOverheadA() + 1;
-    auto* o = dynamic_cast<const DGrTouchKey*>(object);
-    if (!o)
-        return 1 + tail;
-    DGrTouchKey fresh;
-    ResetDefaults(&fresh);
-    const int coordinate = t->GetCoordinateSize();
-    int size = o->GetX() == fresh.GetX() ? 1 : coordinate + 2;
-    auto add = [&size](bool differs, int cost) {
-        if (differs)
-            size += cost;
-    };
-    add(o->GetY() != fresh.GetY(), coordinate + 1);
-    add(o->GetX() + o->GetWidth() != fresh.GetX() + fresh.GetWidth(), coordinate + 1);
-    add(o->GetY() + o->GetHeight() != fresh.GetY() + fresh.GetHeight(), coordinate + 1);
-    add(o->m_BgColor.GetValue() != fresh.m_BgColor.GetValue(), 2);
-    add(o->m_Type.GetValue() != fresh.m_Type.GetValue(), 2);
-    add(!o->m_IO.IsEmpty(), t->GetIORefSize() + 1);
-    add(o->m_SecurityLevel.GetValue() != fresh.m_SecurityLevel.GetValue(), 3);
-    add(*MapIOEventValue(o->m_IOEvent.GetValue()) != 0, 2);
-    add(o->m_EventValue.GetText() != fresh.m_EventValue.GetText(), 5);
-    add(t->GetDigitalPropertyEncoder() && o->GetDynamics() && o->GetDynamics()->GetCount() > 0, 3);
-    if (SupportsSymbol() && o->m_Symbol.GetString() != fresh.m_Symbol.GetString())
-        size += o->m_Symbol.GetString().GetLength() + 1;
-    add(SupportsSymbolPosition() && o->m_SymbolPosition.GetValue() != fresh.m_SymbolPosition.GetValue(), 2);
-    if (SupportsText())
-        for (int i = 0; i < DGrTouchKey::kTextLines; ++i)
-            add(o->m_Text[i].GetIndexText() != fresh.m_Text[i].GetIndexText(), 2);
-    add(SupportsTextColor() && o->m_TextColor.GetValue() != fresh.m_TextColor.GetValue(), 2);
-    add(SupportsText() && GetFontNumber(o->m_Font) != GetFontNumber(fresh.m_Font), 2);
-    add(SupportsTextPosition() && o->m_TextPosition.GetValue() != fresh.m_TextPosition.GetValue(), 2);
-    add(SupportsAdjust() && o->m_Adjust.GetValue() != fresh.m_Adjust.GetValue(), 2);
-    add(SupportsText() && o->m_Font.GetStyleByte() != fresh.m_Font.GetStyleByte(), 2);
-    return size + tail;
+    return SizeByDifference<DGrTouchKey>(
+        t, object, [this](DGrTouchKey& fresh) { ResetDefaults(&fresh); },
+        [this, t](DifferenceSize& size, const DGrTouchKey& o, const DGrTouchKey& fresh) {
+            size.Position(o, fresh)
+                .Coordinate(o.GetX() + o.GetWidth(), fresh.GetX() + fresh.GetWidth())
+                .Coordinate(o.GetY() + o.GetHeight(), fresh.GetY() + fresh.GetHeight())
+                .Values(o, fresh, &DGrTouchKey::m_BgColor, &DGrTouchKey::m_Type)
+                .Add(!o.m_IO.IsEmpty(), t->GetIORefSize() + 1)
+                .Differs(o.m_SecurityLevel, fresh.m_SecurityLevel, 3)
+                .Add(*MapIOEventValue(o.m_IOEvent.GetValue()) != 0, 2)
+                .Add(o.m_EventValue.GetText() != fresh.m_EventValue.GetText(), 5)
+                .Dynamics(o)
+                .Add(SupportsSymbol() && o.m_Symbol.GetString() != fresh.m_Symbol.GetString(),
+                     o.m_Symbol.GetString().GetLength() + 1)
+                .Differs(o.m_SymbolPosition, fresh.m_SymbolPosition, 2, SupportsSymbolPosition());
+            if (SupportsText())
+                for (int i = 0; i < DGrTouchKey::kTextLines; ++i)
+                    size.Add(o.m_Text[i].GetIndexText() != fresh.m_Text[i].GetIndexText(), 2);
+            size.Differs(o.m_TextColor, fresh.m_TextColor, 2, SupportsTextColor())
+                .Add(SupportsText() && GetFontNumber(o.m_Font) != GetFontNumber(fresh.m_Font), 2)
+                .Differs(o.m_TextPosition, fresh.m_TextPosition, 2, SupportsTextPosition())
+                .Differs(o.m_Adjust, fresh.m_Adjust, 2, SupportsAdjust())
+                .Add(SupportsText() && o.m_Font.GetStyleByte() != fresh.m_Font.GetStyleByte(), 2);
+        });
 }
 
 void TOGrTouchKey::Draw(DGrTouchKey* o)

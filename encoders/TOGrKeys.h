@@ -48,10 +48,12 @@ public:
     // shows, the top left corner, 41 pixels wide and as high as the
     // positions.
     virtual void ResetDefaults(DGrKeyBox* object);
-    // Left, top, right, positions, background and the dynamics number.
+    // Left, top, right, positions, background (where the record carries
+    // it) and the dynamics number.
     virtual int WriteFields(TransferMessage* message, DGrKeyBox* object);
     // The defaults first, then the fields in their order; an empty field
-    // keeps its value. 1 when the first five fields were there.
+    // keeps its value. 1 when the fields before the dynamics number were
+    // there.
     virtual int ReadFields(TransferMessage* message, DGrKeyBox* object);
     virtual void Draw(DGrKeyBox* object);
     void SetDefaultSize(DBase* object) override;
@@ -61,6 +63,10 @@ public:
     virtual void FitRect(DGrKeyBox* object, const DRect& requested);
     // The position, the stored width and the height of the positions.
     virtual void GetRect(const DGrKeyBox* object, DRect& out);
+
+protected:
+    // Whether the record carries the background colour.
+    virtual bool SendsBgColor() const { return true; }
 };
 
 // The key box of the displays with six rows of keys.
@@ -78,12 +84,10 @@ public:
     using TOGrKeyBox::TOGrKeyBox;
 
     int GetRowHeight() override;
-    // Left, top, right, positions and the object number.
-    int WriteFields(TransferMessage* message, DGrKeyBox* object) override;
-    // The defaults first; a field that arrives empty keeps them. 1 when
-    // the first four fields were there.
-    int ReadFields(TransferMessage* message, DGrKeyBox* object) override;
     void Draw(DGrKeyBox* object) override;
+
+protected:
+    bool SendsBgColor() const override { return false; }
 };
 
 class TOGrTouchKey : public TOGrObject {

@@ -1,5 +1,7 @@
 #include "encoders/TOGrLibText.h"
 #include "docmodel/CachedCast.h"
+#include "encoders/AnalogKRecord.h"
+#include "encoders/DifferenceSize.h"
 #include "encoders/TOGrBases.h"
 
 #include "docmodel/DFuncContainer.h"
@@ -26,40 +28,22 @@ IMPLEMENT_RECORD_IO(TOGrLibText, DGrLibText, Encode, Decode)
 
 int TOGrLibText::GetSize(const DBase* object)
 {
-    Terminal* t = GetTerminal();
-    if (!t)
-        return 0;
-    const int tail = t->GetObjectOverheadB() + t->GetObjectOverheadA() + 1;
-    auto* o = dynamic_cast<const DGrLibText*>(object);
-    if (!o)
-        return 1 + tail;
-    const DGrLibText fresh;
-    const int coordinate = t->GetCoordinateSize() + 1;
-    int size = 1;
-    auto add = [&size](bool differs, int cost) {
-        if (differs)
-            size += cost;
-    };
-    add(o->GetX() != fresh.GetX(), coordinate);
-    add(o->GetY() != fresh.GetY(), coordinate);
-    add(o->m_IO != fresh.m_IO, t->GetIORefSize() + 1);
-    add(o->m_No.GetValue() != fresh.m_No.GetValue(), 3);
-    add(o->m_Positions.GetValue() != fresh.m_Positions.GetValue(), 2);
-    add(o->m_Font.GetSizeText() != fresh.m_Font.GetSizeText(), 2);
-    add(o->m_Adjust.GetValue() != fresh.m_Adjust.GetValue(), 2);
-    add(o->m_Frame.GetValue() != fresh.m_Frame.GetValue(), 2);
-    add(IsBgColorSupported() && o->m_BgColor.GetValue() != fresh.m_BgColor.GetValue(), 2);
-    add(IsTextColorSupported() && o->m_TextColor.GetValue() != fresh.m_TextColor.GetValue(), 2);
-    add(IsStartIndexSupported() && o->m_StartIndex.GetValue() != fresh.m_StartIndex.GetValue(), 3);
-    add(IsEndIndexSupported() && o->m_EndIndex.GetValue() != fresh.m_EndIndex.GetValue(), 3);
-    add(t->GetSecurityLevelField() && o->m_SecurityLevel.GetValue() != fresh.m_SecurityLevel.GetValue(), 3);
-    if (t->SupportsResizableFonts()) {
-        add(o->GetWidth() != fresh.GetWidth(), coordinate);
-        add(o->GetHeight() != fresh.GetHeight(), coordinate);
-        add(o->m_Font.GetStyleByte() != fresh.m_Font.GetStyleByte(), 2);
-    }
-    add(o->GetDynamics() && o->GetDynamics()->GetCount() > 0 && t->GetDigitalPropertyEncoder(), 3);
-    return size + tail;
+    return SizeByDifference<DGrLibText>(GetTerminal(), object,
+                                        [this](DifferenceSize& size, const DGrLibText& o, const DGrLibText& fresh) {
+                                            size.Position(o, fresh)
+                                                .Address(o.m_IO, fresh.m_IO)
+                                                .Differs(o.m_No, fresh.m_No, 3)
+                                                .Values(o, fresh, &DGrLibText::m_Positions)
+                                                .FontSize(o.m_Font, fresh.m_Font)
+                                                .Values(o, fresh, &DGrLibText::m_Adjust, &DGrLibText::m_Frame)
+                                                .Differs(o.m_BgColor, fresh.m_BgColor, 2, IsBgColorSupported())
+                                                .Differs(o.m_TextColor, fresh.m_TextColor, 2, IsTextColorSupported())
+                                                .Differs(o.m_StartIndex, fresh.m_StartIndex, 3, IsStartIndexSupported())
+                                                .Differs(o.m_EndIndex, fresh.m_EndIndex, 3, IsEndIndexSupported())
+                                                .SecurityLevel(o.m_SecurityLevel, fresh.m_SecurityLevel)
+                                                .ResizableFont(o, fresh)
+                                                .Dynamics(o);
+                                        });
 }
 
 int TOGrLibText::CheckAdjust(const DEnumerated& adjust) { return CheckTextAdjust(adjust, IsRightAdjustAllowed()); }
@@ -141,11 +125,7 @@ int TOGrLibText::Encode(TransferMessage* m, DGrLibText* o)
         return 0;
     if (IsEndIndexSupported() && !m->WriteUInt(uint32_t(o->m_EndIndex.GetValue())))
         return 0;
-    if (t->SupportsResizableFonts() &&
-        !(m->WriteInt(o->GetX() + o->GetWidth() - 1) && m->WriteInt(o->GetY() + o->GetHeight() - 1) &&
-          m->WriteUInt(uint32_t(o->m_Font.GetStyleByte()))))
-        return 0;
-    return m->WriteUInt(uint32_t(o->m_ObjectId.GetValue())) ? 1 : 0;
+    return WriteTextRecordEnd(m, *o, t);
 }
 
 int TOGrLibText::Decode(TransferMessage* m, DGrLibText* o)
@@ -155,10 +135,8 @@ int TOGrLibText::Decode(TransferMessage* m, DGrLibText* o)
     ReadPosition(r, *o);
     ReadAddress(r, o->m_IO);
     int v = 0;
-    if (r.Number(v))
-        o->m_No.SetValue(v);
-    if (r.Number(v))
-        o->m_Positions.SetValue(v);
+    ReadNumberInto(r, o->m_No);
+    ReadNumberInto(r, o->m_Positions);
     ReadFont(r, o->m_Font);
     ReadAdjust(r, o->m_Adjust);
     ReadValue(r, o->m_Frame);

@@ -59,6 +59,11 @@ void TOGrMultipleChoice::SetDefaults(DGrMultipleChoice* o)
 
 int TOGrMultipleChoice::Encode(TransferMessage* m, DGrMultipleChoice* o)
 {
+    return EncodeChoices(m, o) && m->WriteUInt(uint32_t(o->m_ObjectId.GetValue())) ? 1 : 0;
+}
+
+int TOGrMultipleChoice::EncodeChoices(TransferMessage* m, DGrMultipleChoice* o)
+{
     if (!WritePosition(m, *o) || !WriteAddress(m, o->m_IO))
         return 0;
     for (auto& text : o->m_Text)
@@ -67,15 +72,21 @@ int TOGrMultipleChoice::Encode(TransferMessage* m, DGrMultipleChoice* o)
     for (auto& man : o->m_Man)
         if (!WriteValue(m, man))
             return 0;
-    return WriteFont(m, o->m_Font) && WriteAdjust(m, o->m_Adjust) && WriteValue(m, o->m_Frame) &&
-                   m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
-               ? 1
-               : 0;
+    return WriteFont(m, o->m_Font) && WriteAdjust(m, o->m_Adjust) && WriteValue(m, o->m_Frame) ? 1 : 0;
 }
 
 int TOGrMultipleChoice::Decode(TransferMessage* m, DGrMultipleChoice* o)
 {
     KeepingReader r(m);
+    DecodeChoices(r, o);
+    int id = 0;
+    if (r.Number(id))
+        o->m_ObjectId.SetValue(id);
+    return 1;
+}
+
+void TOGrMultipleChoice::DecodeChoices(KeepingReader& r, DGrMultipleChoice* o)
+{
     ReadPosition(r, *o);
     ReadAddress(r, o->m_IO);
     for (auto& text : o->m_Text)
@@ -85,10 +96,6 @@ int TOGrMultipleChoice::Decode(TransferMessage* m, DGrMultipleChoice* o)
     ReadFont(r, o->m_Font);
     ReadAdjust(r, o->m_Adjust);
     ReadValue(r, o->m_Frame);
-    int id = 0;
-    if (r.Number(id))
-        o->m_ObjectId.SetValue(id);
-    return 1;
 }
 
 void TOGrMultipleChoice::Draw(DGrMultipleChoice* o)
@@ -135,15 +142,7 @@ void TOGrMultipleChoice_K300::SetDefaults(DGrMultipleChoice* o)
 
 int TOGrMultipleChoice_K700::Encode(TransferMessage* m, DGrMultipleChoice* o)
 {
-    if (!WritePosition(m, *o) || !WriteAddress(m, o->m_IO))
-        return 0;
-    for (auto& text : o->m_Text)
-        if (!WriteText(m, text))
-            return 0;
-    for (auto& man : o->m_Man)
-        if (!WriteValue(m, man))
-            return 0;
-    if (!(WriteFont(m, o->m_Font) && WriteAdjust(m, o->m_Adjust) && WriteValue(m, o->m_Frame)))
+    if (!EncodeChoices(m, o))
         return 0;
     return WriteTextTail(m, *o, o->m_BgColor, o->m_TextColor, o->m_SecurityLevel, HasColorFields()) &&
                    m->WriteInt(o->GetTransferCharCount())
@@ -154,15 +153,7 @@ int TOGrMultipleChoice_K700::Encode(TransferMessage* m, DGrMultipleChoice* o)
 int TOGrMultipleChoice_K700::Decode(TransferMessage* m, DGrMultipleChoice* o)
 {
     KeepingReader r(m);
-    ReadPosition(r, *o);
-    ReadAddress(r, o->m_IO);
-    for (auto& text : o->m_Text)
-        ReadText(r, text);
-    for (auto& man : o->m_Man)
-        ReadValue(r, man);
-    ReadFont(r, o->m_Font);
-    ReadAdjust(r, o->m_Adjust);
-    ReadValue(r, o->m_Frame);
+    DecodeChoices(r, o);
     int v = 0;
     ReadTextTail(r, *o, o->m_BgColor, o->m_TextColor, o->m_SecurityLevel, HasColorFields());
     r.Number(v); // the text cells follow from the texts
@@ -178,8 +169,7 @@ int TOGrMultipleChoice_K700::GetSize(const DBase* object)
                 size.Text(o.m_Text[i], fresh.m_Text[i]);
                 size.Differs(o.m_Man[i], fresh.m_Man[i]);
             }
-            size.Differs(o.m_Frame, fresh.m_Frame);
-            size.Differs(o.m_Adjust, fresh.m_Adjust);
+            size.Values(o, fresh, &DGrMultipleChoice::m_Frame, &DGrMultipleChoice::m_Adjust);
             size.Font(o.m_Font, fresh.m_Font);
             size.Color(IsTextColorSupported(), o.m_TextColor, fresh.m_TextColor);
             size.Color(IsBgColorSupported(), o.m_BgColor, fresh.m_BgColor);

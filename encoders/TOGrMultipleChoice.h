@@ -66,6 +66,12 @@ public:
     // Whether the record carries the text width in cells (the models that
     // align to the right).
     virtual int SupportsTextWidth() { return IsRightAdjustAllowed(); }
+
+protected:
+    // The fields every form starts with: X, Y, IO and its type code, the
+    // texts, the Man flags, font, adjust code and Frame.
+    int EncodeChoices(TransferMessage* message, DGrMultipleChoice* object);
+    void DecodeChoices(KeepingReader& read, DGrMultipleChoice* object);
 };
 
 // The K700 form, record "GM": colours, security level, the text width and,

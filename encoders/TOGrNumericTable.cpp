@@ -2,7 +2,10 @@
 
 #include "docmodel/CachedCast.h"
 #include "docmodel/DFuncContainer.h"
+#include "encoders/AnalogKRecord.h"
+#include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
+#include "encoders/TOGrBases.h"
 #include "project/Globals.h"
 #include "render/TerminalDrawing.h"
 #include "render/TextBoxGeometry.h"
@@ -38,49 +41,28 @@ IMPLEMENT_RECORD_IO(TOGrNumericTable, DGrNumericTable, Encode, Decode)
 
 int TOGrNumericTable::GetSize(const DBase* object)
 {
-    Terminal* t = GetTerminal();
-    if (!t)
-        return 0;
-    const int tail = t->GetObjectOverheadB() + t->GetObjectOverheadA() + 1;
-    auto* o = dynamic_cast<const DGrNumericTable*>(object);
-    if (!o)
-        return 2 + t->GetObjectOverheadB() + t->GetObjectOverheadA();
-    const DGrNumericTable fresh;
-    const int coordinate = t->GetCoordinateSize() + 1, color = t->GetColorValueSize() + 1;
-    int size = 1;
-    auto add = [&size](bool differs, int cost) {
-        if (differs)
-            size += cost;
-    };
-    const bool width = o->GetWidth() != fresh.GetWidth(), height = o->GetHeight() != fresh.GetHeight();
-    add(width, coordinate);
-    add(height, coordinate);
-    add(o->m_Direction.GetValue() != fresh.m_Direction.GetValue(), 2);
-    add(o->GetX() != fresh.GetX(), coordinate);
-    add(o->GetY() != fresh.GetY(), coordinate);
-    add(o->m_StartIO != fresh.m_StartIO, t->GetIORefSize() + 1);
-    add(o->m_MinValue.GetValue() != fresh.m_MinValue.GetValue(), 5);
-    add(o->m_MaxValue.GetValue() != fresh.m_MaxValue.GetValue(), 5);
-    add(o->m_Offset.GetValue() != fresh.m_Offset.GetValue(), 5);
-    add(o->m_Gain.GetValue() != fresh.m_Gain.GetValue(), 5);
-    add(o->m_Positions.GetValue() != fresh.m_Positions.GetValue(), 2);
-    add(o->m_Decimals.GetValue() != fresh.m_Decimals.GetValue(), 2);
-    add(o->m_Man.GetValue() != fresh.m_Man.GetValue(), 2);
-    add(o->m_TableFrame.GetValue() != fresh.m_TableFrame.GetValue(), 2);
-    add(o->m_ItemFrame.GetValue() != fresh.m_ItemFrame.GetValue(), 2);
-    add(o->m_Adjust.GetValue() != fresh.m_Adjust.GetValue(), 2);
-    add(o->m_ZeroFill.GetValue() != fresh.m_ZeroFill.GetValue(), 2);
-    add(o->m_Font.GetSizeText() != fresh.m_Font.GetSizeText(), 2);
-    add(IsTextColorSupported() && o->m_TextColor.GetValue() != fresh.m_TextColor.GetValue(), color);
-    add(IsBgColorSupported() && o->m_BgColor.GetValue() != fresh.m_BgColor.GetValue(), color);
-    add(t->GetSecurityLevelField() && o->m_SecurityLevel.GetValue() != fresh.m_SecurityLevel.GetValue(), 3);
-    if (t->SupportsResizableFonts()) {
-        add(width, coordinate);
-        add(height, coordinate);
-        add(o->m_Font.GetStyleByte() != fresh.m_Font.GetStyleByte(), 2);
-    }
-    add(o->GetDynamics() && o->GetDynamics()->GetCount() > 0 && t->GetDigitalPropertyEncoder(), 3);
-    return size + tail;
+    return SizeByDifference<DGrNumericTable>(
+        GetTerminal(), object, [this](DifferenceSize& size, const DGrNumericTable& o, const DGrNumericTable& fresh) {
+            // The width and height count once more where fonts are resizable.
+            size.Coordinate(o.GetWidth(), fresh.GetWidth())
+                .Coordinate(o.GetHeight(), fresh.GetHeight())
+                .Values(o, fresh, &DGrNumericTable::m_Direction)
+                .Position(o, fresh)
+                .Address(o.m_StartIO, fresh.m_StartIO)
+                .Differs(o.m_MinValue, fresh.m_MinValue, 5)
+                .Differs(o.m_MaxValue, fresh.m_MaxValue, 5)
+                .Differs(o.m_Offset, fresh.m_Offset, 5)
+                .Differs(o.m_Gain, fresh.m_Gain, 5)
+                .Values(o, fresh, &DGrNumericTable::m_Positions, &DGrNumericTable::m_Decimals, &DGrNumericTable::m_Man,
+                        &DGrNumericTable::m_TableFrame, &DGrNumericTable::m_ItemFrame, &DGrNumericTable::m_Adjust,
+                        &DGrNumericTable::m_ZeroFill)
+                .FontSize(o.m_Font, fresh.m_Font)
+                .Color(IsTextColorSupported(), o.m_TextColor, fresh.m_TextColor)
+                .Color(IsBgColorSupported(), o.m_BgColor, fresh.m_BgColor)
+                .SecurityLevel(o.m_SecurityLevel, fresh.m_SecurityLevel)
+                .ResizableFont(o, fresh)
+                .Dynamics(o);
+        });
 }
 
 int TOGrNumericTable::Encode(TransferMessage* m, DGrNumericTable* o)
@@ -100,11 +82,7 @@ int TOGrNumericTable::Encode(TransferMessage* m, DGrNumericTable* o)
         return 0;
     if (!m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue())) || !WriteValue(m, o->m_TableFrame))
         return 0;
-    if (t->SupportsResizableFonts() &&
-        !(m->WriteInt(o->GetX() + o->GetWidth() - 1) && m->WriteInt(o->GetY() + o->GetHeight() - 1) &&
-          m->WriteUInt(uint32_t(o->m_Font.GetStyleByte()))))
-        return 0;
-    return m->WriteUInt(uint32_t(o->m_ObjectId.GetValue())) ? 1 : 0;
+    return WriteTextRecordEnd(m, *o, t);
 }
 
 int TOGrNumericTable::Decode(TransferMessage* m, DGrNumericTable* o)
@@ -114,10 +92,8 @@ int TOGrNumericTable::Decode(TransferMessage* m, DGrNumericTable* o)
     KeepingReader r(m);
     int v = 0;
     double x = 0;
-    if (r.Number(v))
-        o->m_Columns.SetValue(v);
-    if (r.Number(v))
-        o->m_Rows.SetValue(v);
+    ReadNumberInto(r, o->m_Columns);
+    ReadNumberInto(r, o->m_Rows);
     if (r.Number(v))
         o->m_Direction.SetValue(DirectionFromCode(v));
     ReadPosition(r, *o);
@@ -130,10 +106,8 @@ int TOGrNumericTable::Decode(TransferMessage* m, DGrNumericTable* o)
         o->m_Offset.SetValue(x);
     if (r.Real(x))
         o->m_Gain.SetValue(x);
-    if (r.Number(v))
-        o->m_Positions.SetValue(v);
-    if (r.Number(v))
-        o->m_Decimals.SetValue(v);
+    ReadNumberInto(r, o->m_Positions);
+    ReadNumberInto(r, o->m_Decimals);
     ReadValue(r, o->m_Man);
     if (r.Number(v))
         o->m_Adjust.SetValue(v == 1 ? DFTextAdjust::Center : DFTextAdjust::Right);
@@ -144,8 +118,7 @@ int TOGrNumericTable::Decode(TransferMessage* m, DGrNumericTable* o)
         o->m_BgColor.SetValue(v);
     if (IsTextColorSupported() && r.Number(v))
         o->m_TextColor.SetValue(v);
-    if (r.Number(v))
-        o->m_SecurityLevel.SetValue(v);
+    ReadNumberInto(r, o->m_SecurityLevel);
     ReadValue(r, o->m_TableFrame);
     if (t && t->SupportsResizableFonts()) {
         int right = 0, bottom = 0;
@@ -156,8 +129,7 @@ int TOGrNumericTable::Decode(TransferMessage* m, DGrNumericTable* o)
         if (r.Number(v))
             o->m_Font.SetStyleByte(v);
     }
-    if (r.Number(v))
-        o->m_ObjectId.SetValue(v);
+    ReadNumberInto(r, o->m_ObjectId);
     return 1;
 }
 
@@ -297,15 +269,7 @@ void TOGrNumericTable::SetDefaults(DGrNumericTable* o)
     o->SetY(0);
     CString ignored;
     o->m_StartIO.AssignText(ignored, "");
-    o->m_Positions.SetValue(5);
-    o->m_Decimals.SetValue(0);
-    o->m_ZeroFill.SetValue(0);
-    o->m_Adjust.SetValue(DFTextAdjust::Right);
-    o->m_MinValue.SetValue(-32768);
-    o->m_MaxValue.SetValue(32767);
-    o->m_Offset.SetValue(0);
-    o->m_Gain.SetValue(1);
-    o->m_Man.SetValue(0);
+    SetNumberDefaults(o);
     o->m_TableFrame.SetValue(DFFrame::Raised);
     o->m_ItemFrame.SetValue(DFFrame::Raised);
     if (t) {

@@ -5,6 +5,7 @@
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFFont.h"
 #include "docmodel/DMultiLangString.h"
+#include "encoders/AnalogKRecord.h"
 #include "encoders/TOTxObject.h"
 #include "screenobjects/DGrObject.h"
 #include "terminals/Hardware.h"
@@ -98,6 +99,12 @@ void TOGrObject::ReadCorners(KeepingReader& read, DGrObject& o)
         o.SetRight(v);
     if (read.Number(v))
         o.SetBottom(v);
+}
+
+void TOGrObject::ReadPositionAsSent(TransferMessage* m, DGrObject& o)
+{
+    o.SetX(ReadUnsignedNumber(m));
+    o.SetY(ReadUnsignedNumber(m));
 }
 
 int TOGrObject::WriteText(TransferMessage* m, const DMultiLangString& text) const

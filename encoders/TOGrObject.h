@@ -41,7 +41,6 @@ public:
     // it is kept to the display's palette.
     int PreviewColor(const DFColor& color) const;
 
-protected:
     // ----- fields of the graphic records
     // X and Y, the first two fields.
     static int WritePosition(TransferMessage* message, const DGrObject& object);
@@ -50,6 +49,10 @@ protected:
     static void ReadPosition(KeepingReader& read, DGrObject& object);
     // X and Y, then the right and bottom edges.
     static void ReadCorners(KeepingReader& read, DGrObject& object);
+    // X and Y as the first models send them, stored as they came.
+    static void ReadPositionAsSent(TransferMessage* message, DGrObject& object);
+
+protected:
     // A text's download form, with the bytes that would end a field, the
     // record or the frame sent as blanks.
     int WriteText(TransferMessage* message, const DMultiLangString& text) const;

@@ -4,6 +4,7 @@
 #include "docmodel/DFColor.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFKeywordTypes.h"
+#include "encoders/AnalogKRecord.h"
 #include "project/DMain.h"
 #include "project/Globals.h"
 #include "render/DrawLibBGeometry.h"
@@ -24,20 +25,6 @@ Encoder* current(TObject* (Terminal::*accessor)())
     return t ? CachedCast<Encoder>((t->*accessor)()) : nullptr;
 }
 
-int shapesReadNumber(TransferMessage* m)
-{
-    uint32_t v = 0;
-    m->ReadUInt(v);
-    return int(v);
-}
-
-int readSigned(TransferMessage* m)
-{
-    int32_t v = 0;
-    m->ReadInt(v);
-    return int(v);
-}
-
 int writePatternAndWidth(TransferMessage* m, DGrPrimitive* o)
 {
     return m->WriteInt(PatternToCode(o->m_Pattern.GetValue())) && m->WriteInt(o->m_LineWidth.GetValue()) ? 1 : 0;
@@ -45,8 +32,8 @@ int writePatternAndWidth(TransferMessage* m, DGrPrimitive* o)
 
 void readPatternAndWidth(TransferMessage* m, DGrPrimitive* o)
 {
-    CodeToPattern(shapesReadNumber(m), o->m_Pattern);
-    o->m_LineWidth.SetValue(shapesReadNumber(m));
+    CodeToPattern(ReadUnsignedNumber(m), o->m_Pattern);
+    o->m_LineWidth.SetValue(ReadUnsignedNumber(m));
 }
 
 // Half a line drawn centred on an edge: lead pixels outside the edge before
@@ -154,16 +141,14 @@ void readKTail(KeepingReader& r, DGrPrimitive* o, const KTail& tail)
     int v = 0;
     if (tail.pattern && r.Number(v))
         CodeToPattern(v, o->m_Pattern);
-    if (r.Number(v))
-        o->m_LineWidth.SetValue(v);
+    ReadNumberInto(r, o->m_LineWidth);
     if (!tail.pattern && r.Number(v))
         o->m_FgColor.SetValue(v);
     if (tail.filled && r.Number(v))
         tail.filled->SetValue(v != 0);
     if (tail.frame && r.Number(v))
         tail.frame->SetValue(v);
-    if (r.Number(v))
-        o->m_ObjectId.SetValue(v);
+    ReadNumberInto(r, o->m_ObjectId);
 }
 
 } // namespace
@@ -252,10 +237,9 @@ int TOGrRectangle::WriteRecord(TransferMessage* m, DGrRectangle* o)
 
 int TOGrRectangle::ReadRecord(TransferMessage* m, DGrRectangle* o)
 {
-    o->SetX(shapesReadNumber(m));
-    o->SetY(shapesReadNumber(m));
-    o->SetRight(shapesReadNumber(m));
-    o->SetBottom(shapesReadNumber(m));
+    ReadPositionAsSent(m, *o);
+    o->SetRight(ReadUnsignedNumber(m));
+    o->SetBottom(ReadUnsignedNumber(m));
     readPatternAndWidth(m, o);
     return 1;
 }
@@ -323,10 +307,10 @@ int TOGrLine::WriteRecord(TransferMessage* m, DGrLine* o)
 int TOGrLine::ReadRecord(TransferMessage* m, DGrLine* o)
 {
     DPoint start, end;
-    start.x = readSigned(m);
-    start.y = readSigned(m);
-    end.x = readSigned(m);
-    end.y = readSigned(m);
+    start.x = ReadWholeNumber(m);
+    start.y = ReadWholeNumber(m);
+    end.x = ReadWholeNumber(m);
+    end.y = ReadWholeNumber(m);
     o->SetCorners(start, end);
     readPatternAndWidth(m, o);
     return 1;
@@ -357,10 +341,9 @@ int TOGrEllipse::WriteRecord(TransferMessage* m, DGrEllipse* o)
 
 int TOGrEllipse::ReadRecord(TransferMessage* m, DGrEllipse* o)
 {
-    o->SetX(shapesReadNumber(m));
-    o->SetY(shapesReadNumber(m));
-    o->SetHeight(2 * shapesReadNumber(m) + 1);
-    o->SetWidth(2 * shapesReadNumber(m) + 1);
+    ReadPositionAsSent(m, *o);
+    o->SetHeight(2 * ReadUnsignedNumber(m) + 1);
+    o->SetWidth(2 * ReadUnsignedNumber(m) + 1);
     readPatternAndWidth(m, o);
     return 1;
 }
@@ -418,10 +401,10 @@ int TOGrArc::WriteRecord(TransferMessage* m, DGrArc* o)
 
 int TOGrArc::ReadRecord(TransferMessage* m, DGrArc* o)
 {
-    const int cx = readSigned(m), cy = readSigned(m);
-    const int ry = readSigned(m), rx = readSigned(m);
-    o->m_StartAngle.SetValue(shapesReadNumber(m));
-    o->m_EndAngle.SetValue(shapesReadNumber(m));
+    const int cx = ReadWholeNumber(m), cy = ReadWholeNumber(m);
+    const int ry = ReadWholeNumber(m), rx = ReadWholeNumber(m);
+    o->m_StartAngle.SetValue(ReadUnsignedNumber(m));
+    o->m_EndAngle.SetValue(ReadUnsignedNumber(m));
     readPatternAndWidth(m, o);
     o->SetY(cy - ry + 1);
     o->SetX(cx - rx + 1);
@@ -695,11 +678,8 @@ namespace {
 // Position and radii of a K ellipse record: radius r gives 2r + 1 pixels.
 void readKEllipseHead(KeepingReader& r, DGrEllipse* o)
 {
+    TOGrObject::ReadPosition(r, *o);
     int v = 0;
-    if (r.Number(v))
-        o->SetX(v);
-    if (r.Number(v))
-        o->SetY(v);
     if (r.Number(v))
         o->SetHeight(2 * v + 1);
     if (r.Number(v))
@@ -790,10 +770,8 @@ void readArcHead(KeepingReader& r, DGrArc* o)
         o->SetHeight(2 * v);
     if (r.Number(v))
         o->SetWidth(2 * v);
-    if (r.Number(v))
-        o->m_StartAngle.SetValue(v);
-    if (r.Number(v))
-        o->m_EndAngle.SetValue(v);
+    ReadNumberInto(r, o->m_StartAngle);
+    ReadNumberInto(r, o->m_EndAngle);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "docmodel/CachedCast.h"
 #include "docmodel/DMultiLangString.h"
+#include "encoders/AnalogKRecord.h"
 #include "encoders/InstrumentChecks.h"
 #include "encoders/TOGrBases.h"
 #include "project/Globals.h"
@@ -188,8 +189,7 @@ int TOGrStaticText_K700::DecodeWith(TransferMessage* m, DGrStaticText* o, bool c
     ReadFont(r, o->m_Font);
     int v = 0;
     ReadTextColors(r, o->m_BgColor, o->m_TextColor, colors);
-    if (r.Number(v))
-        o->m_ObjectId.SetValue(v);
+    ReadNumberInto(r, o->m_ObjectId);
     if (GetTerminal()->SupportsResizableFonts())
         ReadTextEdges(r, *o, true); // the 0 between the edges and the style
     if (IsAdjustSupported())

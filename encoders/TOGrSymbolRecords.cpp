@@ -1,6 +1,7 @@
 // The records and terminal sizes of the symbol objects.
 
 #include "docmodel/DFuncContainer.h"
+#include "encoders/AnalogKRecord.h"
 #include "encoders/InstrumentChecks.h"
 #include "encoders/TOGrSymbols.h"
 #include "encoders/TOTxObject.h"
@@ -57,13 +58,6 @@ void readObjectId(KeepingReader& read, DBase& o)
 
 // The readers of the first graphic models store a field as it arrives, an
 // empty one included.
-int symbolReadInt(TransferMessage* m)
-{
-    int32_t v = 0;
-    m->ReadInt(v);
-    return v;
-}
-
 CString symbolReadText(TransferMessage* m)
 {
     CString text;
@@ -75,7 +69,7 @@ void readAddressAsSent(TransferMessage* m, Terminal* t, DIOValue& io)
 {
     CString ignored;
     io.AssignText(ignored, TextToIOAddress(symbolReadText(m).c_str()).c_str());
-    const int code = symbolReadInt(m);
+    const int code = ReadWholeNumber(m);
     if (t)
         t->SetIOType(io, code);
 }
@@ -117,12 +111,7 @@ int TOGrStaticSymbol::WriteRecord(TransferMessage* m, DGrStaticSymbol* o)
 
 int TOGrStaticSymbol::ReadRecord(TransferMessage* m, DGrStaticSymbol* o)
 {
-    uint32_t v = 0;
-    m->ReadUInt(v);
-    o->SetX(int(v));
-    v = 0;
-    m->ReadUInt(v);
-    o->SetY(int(v));
+    ReadPositionAsSent(m, *o);
     o->m_Symbol.SetText(symbolReadText(m));
     symbolReadText(m);
     KeepingReader read(m);
@@ -182,12 +171,12 @@ int TOGrDigSymbol::WriteRecord(TransferMessage* m, DGrDigSymbol* o)
 
 int TOGrDigSymbol::ReadRecord(TransferMessage* m, DGrDigSymbol* o)
 {
-    o->SetX(symbolReadInt(m));
-    o->SetY(symbolReadInt(m));
+    o->SetX(ReadWholeNumber(m));
+    o->SetY(ReadWholeNumber(m));
     readAddressAsSent(m, GetTerminal(), o->m_IO);
     o->m_SymbolOff.SetText(symbolReadText(m));
     o->m_SymbolOn.SetText(symbolReadText(m));
-    o->m_Man.SetValue(symbolReadInt(m) ? 1 : 0);
+    o->m_Man.SetValue(ReadWholeNumber(m) ? 1 : 0);
     return 1;
 }
 
@@ -227,8 +216,7 @@ int TOGrDigSymbol_K700::ReadRecord(TransferMessage* m, DGrDigSymbol* o)
     int v = 0;
     if (read.Number(v))
         o->m_Man.SetValue(v ? 1 : 0);
-    if (read.Number(v))
-        o->m_SecurityLevel.SetValue(v);
+    ReadNumberInto(read, o->m_SecurityLevel);
     if (scales(GetTerminal())) {
         readEdges(read, *o);
         read.Number(v); // always 0
@@ -272,8 +260,8 @@ int TOGrMultiSymbol::WriteRecord(TransferMessage* m, DGrMultiSymbol* o)
 
 int TOGrMultiSymbol::ReadRecord(TransferMessage* m, DGrMultiSymbol* o)
 {
-    o->SetX(symbolReadInt(m));
-    o->SetY(symbolReadInt(m));
+    o->SetX(ReadWholeNumber(m));
+    o->SetY(ReadWholeNumber(m));
     readAddressAsSent(m, GetTerminal(), o->m_IO);
     readAddressAsSent(m, GetTerminal(), o->m_IOMove);
     for (int i = 0; i < GetRecordSymbolCount(); ++i)

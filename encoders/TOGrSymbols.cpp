@@ -265,8 +265,6 @@ int TOGrOPC::ReadRecord(TransferMessage* m, DGrOPC* o)
 int TOGrOPC::GetSize(const DBase* object)
 {
     Terminal* t = GetTerminal();
-    if (!t)
-        return 0;
     return SizeByDifference<DGrOPC>(t, object, [t](DifferenceSize& size, const DGrOPC& o, const DGrOPC& fresh) {
         auto name = [&](const CString& mine, const CString& theirs) { size.Add(mine != theirs, mine.GetLength() + 3); };
         size.Position(o, fresh).Address(o.m_IO, fresh.m_IO);

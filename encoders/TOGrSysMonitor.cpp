@@ -1,6 +1,7 @@
 #include "encoders/TOGrSysMonitor.h"
 
 #include "docmodel/CachedCast.h"
+#include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "project/Globals.h"
 #include "render/TerminalDrawing.h"
@@ -20,19 +21,11 @@ IMPLEMENT_RECORD_IO(TOGrSysMonitor, DGrSysMonitor, Encode, Decode)
 
 int TOGrSysMonitor::GetSize(const DBase* object)
 {
-    Terminal* t = GetTerminal();
-    if (!t)
-        return 0;
-    int size = 1;
-    if (auto* o = dynamic_cast<const DGrSysMonitor*>(object)) {
-        DGrSysMonitor fresh;
-        SetDefaults(&fresh);
-        if (o->m_BgColor.GetValue() != fresh.m_BgColor.GetValue())
-            size = 3;
-        if (o->m_TextColor.GetValue() != fresh.m_TextColor.GetValue())
-            size += 2;
-    }
-    return size + t->GetObjectOverheadB() + t->GetObjectOverheadA() + 1;
+    return SizeByDifference<DGrSysMonitor>(
+        GetTerminal(), object, [this](DGrSysMonitor& fresh) { SetDefaults(&fresh); },
+        [](DifferenceSize& size, const DGrSysMonitor& o, const DGrSysMonitor& fresh) {
+            size.Differs(o.m_BgColor, fresh.m_BgColor).Differs(o.m_TextColor, fresh.m_TextColor);
+        });
 }
 
 int TOGrSysMonitor::Verify(DGrSysMonitor* o, const DDataField*& offending)

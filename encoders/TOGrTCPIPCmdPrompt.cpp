@@ -2,6 +2,8 @@
 
 #include "docmodel/CachedCast.h"
 #include "docmodel/DFuncContainer.h"
+#include "encoders/AnalogKRecord.h"
+#include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "encoders/TOTxObject.h"
 #include "project/Globals.h"
@@ -23,35 +25,22 @@ IMPLEMENT_RECORD_IO(TOGrTCPIPCmdPrompt, DGrTCPIPCmdPrompt, Encode, Decode)
 
 int TOGrTCPIPCmdPrompt::GetSize(const DBase* object)
 {
-    Terminal* t = GetTerminal();
-    if (!t)
-        return 0;
-    const int tail = t->GetObjectOverheadB() + t->GetObjectOverheadA() + 1;
-    auto* o = dynamic_cast<const DGrTCPIPCmdPrompt*>(object);
-    if (!o)
-        return 1 + tail;
-    const DGrTCPIPCmdPrompt fresh;
-    const int coordinate = t->GetCoordinateSize() + 1, color = t->GetColorValueSize() + 1;
-    int size = 1;
-    auto add = [&size](bool differs, int cost) {
-        if (differs)
-            size += cost;
-    };
-    add(o->GetX() != fresh.GetX(), coordinate);
-    add(o->GetY() != fresh.GetY(), coordinate);
-    add(o->m_Rows.GetValue() != fresh.m_Rows.GetValue(), 2);
-    add(o->m_Columns.GetValue() != fresh.m_Columns.GetValue(), 2);
-    add(o->m_Frame.GetValue() != fresh.m_Frame.GetValue(), 2);
-    add(o->m_Font.GetSizeText() != fresh.m_Font.GetSizeText(), 2);
-    add(IsTextColorSupported() && o->m_TextColor.GetValue() != fresh.m_TextColor.GetValue(), color);
-    add(IsBgColorSupported() && o->m_BgColor.GetValue() != fresh.m_BgColor.GetValue(), color);
-    add(o->m_EnableAccKeys.GetValue() != fresh.m_EnableAccKeys.GetValue(), 2);
-    for (int i = 0; i < DGrTCPIPCmdPrompt::kAccKeys; ++i) {
-        const CString& text = o->m_AccText[i].GetString();
-        add(text != fresh.m_AccText[i].GetString(), int(text.GetLength()) + 3);
-    }
-    add(o->GetDynamics() && o->GetDynamics()->GetCount() > 0 && t->GetDigitalPropertyEncoder(), 3);
-    return size + tail;
+    return SizeByDifference<DGrTCPIPCmdPrompt>(
+        GetTerminal(), object,
+        [this](DifferenceSize& size, const DGrTCPIPCmdPrompt& o, const DGrTCPIPCmdPrompt& fresh) {
+            size.Position(o, fresh)
+                .Values(o, fresh, &DGrTCPIPCmdPrompt::m_Rows, &DGrTCPIPCmdPrompt::m_Columns,
+                        &DGrTCPIPCmdPrompt::m_Frame)
+                .FontSize(o.m_Font, fresh.m_Font)
+                .Color(IsTextColorSupported(), o.m_TextColor, fresh.m_TextColor)
+                .Color(IsBgColorSupported(), o.m_BgColor, fresh.m_BgColor)
+                .Values(o, fresh, &DGrTCPIPCmdPrompt::m_EnableAccKeys);
+            for (int i = 0; i < DGrTCPIPCmdPrompt::kAccKeys; ++i) {
+                const CString& text = o.m_AccText[i].GetString();
+                size.Add(text != fresh.m_AccText[i].GetString(), int(text.GetLength()) + 3);
+            }
+            size.Dynamics(o);
+        });
 }
 
 int TOGrTCPIPCmdPrompt::Encode(TransferMessage* m, DGrTCPIPCmdPrompt* o)
@@ -78,10 +67,8 @@ int TOGrTCPIPCmdPrompt::Decode(TransferMessage* m, DGrTCPIPCmdPrompt* o)
     KeepingReader r(m);
     ReadPosition(r, *o);
     int v = 0;
-    if (r.Number(v))
-        o->m_Rows.SetValue(v);
-    if (r.Number(v))
-        o->m_Columns.SetValue(v);
+    ReadNumberInto(r, o->m_Rows);
+    ReadNumberInto(r, o->m_Columns);
     CString size;
     if (r.Number(v) && t && t->GetFixedFontSizeText(v, size) && !size.IsEmpty())
         o->m_Font.SetSize(size);
@@ -96,8 +83,7 @@ int TOGrTCPIPCmdPrompt::Decode(TransferMessage* m, DGrTCPIPCmdPrompt* o)
         if (r.Text(received))
             text.SetText(received);
     }
-    if (r.Number(v))
-        o->m_ObjectId.SetValue(v);
+    ReadNumberInto(r, o->m_ObjectId);
     return 1;
 }
 

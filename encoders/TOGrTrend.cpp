@@ -4,6 +4,7 @@
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/ErrorRecord.h"
+#include "encoders/AnalogKRecord.h"
 #include "encoders/InstrumentChecks.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DBlock.h"
@@ -132,17 +133,7 @@ int TOGrTrend::CheckSampleCount(const DUnsigned& count)
     return n == 0 ? 1021 : n > 4800 ? 1004 : 0;
 }
 
-int TOGrTrend::CheckValueForm(const DEnumerated& form)
-{
-    switch (form.GetValue()) {
-    case DFValueForm::Linear:
-        return 0;
-    case DFValueForm::Logarithmic:
-        return 1001;
-    default:
-        return 1005;
-    }
-}
+int TOGrTrend::CheckValueForm(const DEnumerated& form) { return CheckLinearValueForm(form); }
 
 int TOGrTrend::CheckYScale(const DEnumerated& scale)
 {
@@ -285,13 +276,6 @@ int blockNumberOf(const DBase* object)
     return 0;
 }
 
-int trendReadInt(TransferMessage* m)
-{
-    int32_t v = 0;
-    m->ReadInt(v);
-    return v;
-}
-
 int readSeconds(TransferMessage* m)
 {
     int32_t v = 0;
@@ -393,22 +377,8 @@ void TOGrTrend::FitRect(DGrTrend* o, const DRect& requested)
             o->DGrObject::SetRect(r);
             return;
         }
-        if (!lowEnough) {
-            if (r.bottom < H - 1)
-                ++r.bottom;
-            else if (r.top > 0)
-                --r.top;
-            else
-                return;
-        }
-        if (!wideEnough) {
-            if (r.right < W - 1)
-                ++r.right;
-            else if (r.left > 0)
-                --r.left;
-            else
-                return;
-        }
+        if (!GrowTowardsRoom(r, !lowEnough, !wideEnough, W, H))
+            return;
     }
 }
 
@@ -453,32 +423,32 @@ int TOGrTrend::Encode(TransferMessage* m, DGrTrend* o)
 
 int TOGrTrend::Decode(TransferMessage* m, DGrTrend* o)
 {
-    o->SetX(trendReadInt(m));
-    o->SetY(trendReadInt(m));
-    o->SetRight(trendReadInt(m));
-    o->SetBottom(trendReadInt(m));
+    o->SetX(ReadWholeNumber(m));
+    o->SetY(ReadWholeNumber(m));
+    o->SetRight(ReadWholeNumber(m));
+    o->SetBottom(ReadWholeNumber(m));
     for (int i = 0; i < 5; ++i)
-        trendReadInt(m); // the plot area and the block follow from the rest
-    o->m_MinValue.SetValue(trendReadInt(m));
-    o->m_MaxValue.SetValue(trendReadInt(m));
+        ReadWholeNumber(m); // the plot area and the block follow from the rest
+    o->m_MinValue.SetValue(ReadWholeNumber(m));
+    o->m_MaxValue.SetValue(ReadWholeNumber(m));
     o->m_XSampleInt.SetSeconds(readSeconds(m));
-    o->m_XSampleCount.SetValue(trendReadInt(m));
+    o->m_XSampleCount.SetValue(ReadWholeNumber(m));
     o->m_XTimeRange.SetSeconds(readSeconds(m));
-    o->m_YScale.SetValue(YScaleFromCode(trendReadInt(m)));
-    o->m_ScaleDiv.SetValue(trendReadInt(m));
-    o->m_ScaleTic.SetValue(trendReadInt(m));
+    o->m_YScale.SetValue(YScaleFromCode(ReadWholeNumber(m)));
+    o->m_ScaleDiv.SetValue(ReadWholeNumber(m));
+    o->m_ScaleTic.SetValue(ReadWholeNumber(m));
     o->m_TimeScaleDiv.SetSeconds(readSeconds(m));
     o->m_TimeScaleTic.SetSeconds(readSeconds(m));
     Terminal* t = GetTerminal();
     for (int i = 0; i < 2; ++i) {
         CString assigned;
         o->m_IO[i].AssignText(assigned, trendReadAddress(m));
-        const int type = trendReadInt(m);
+        const int type = ReadWholeNumber(m);
         if (t)
             t->SetIOType(o->m_IO[i], type);
     }
-    o->m_ValueForm.SetValue(ValueFormFromCode(trendReadInt(m)));
-    o->m_Frame.SetValue(trendReadInt(m));
+    o->m_ValueForm.SetValue(ValueFormFromCode(ReadWholeNumber(m)));
+    o->m_Frame.SetValue(ReadWholeNumber(m));
     return 1;
 }
 

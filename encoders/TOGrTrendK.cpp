@@ -3,6 +3,7 @@
 // layout (K700, K710, K300, K600) or the drawing library's layouts.
 
 #include "docmodel/DIOValue.h"
+#include "encoders/AnalogKRecord.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "encoders/TOGrTrend.h"
@@ -59,14 +60,6 @@ void trendKReadSeconds(KeepingReader& read, DFTimeHMS& field)
     int v = 0;
     if (read.Number(v))
         field.SetSeconds(std::max(v, 0)); // a count past the int range is no time
-}
-
-template <class Field>
-void trendKReadNumber(KeepingReader& read, Field& field)
-{
-    int v = 0;
-    if (read.Number(v))
-        field.SetValue(v);
 }
 
 // Scale code and short-time flag of the preview.
@@ -366,7 +359,7 @@ void TOGrTrend_K700::DecodeCommon(KeepingReader& read, DGrTrend* o, bool sampleC
     trendKReadReal(read, o->m_MaxValue);
     trendKReadSeconds(read, o->m_XSampleInt);
     if (sampleCount)
-        trendKReadNumber(read, o->m_XSampleCount);
+        ReadNumberInto(read, o->m_XSampleCount);
     trendKReadSeconds(read, o->m_XTimeRange);
     if (read.Number(v))
         o->m_YScale.SetValue(YScaleFromCode(v));
@@ -381,7 +374,7 @@ void TOGrTrend_K700::DecodeCommon(KeepingReader& read, DGrTrend* o, bool sampleC
     trendKReadReal(read, o->m_Gain[0]);
     trendKReadReal(read, o->m_Gain[1]);
     read.Number(v); // always 0
-    trendKReadNumber(read, o->m_Frame);
+    ReadNumberInto(read, o->m_Frame);
 }
 
 int TOGrTrend_K700::Encode(TransferMessage* m, DGrTrend* o)
@@ -409,11 +402,11 @@ void trendKDecodeK700Tail(KeepingReader& read, DGrTrend* o)
     CString name;
     if (read.Text(name))
         o->m_Name.SetText(name);
-    trendKReadNumber(read, o->m_BgColor);
-    trendKReadNumber(read, o->m_ScaleColor);
-    trendKReadNumber(read, o->m_GridColor);
-    trendKReadNumber(read, o->m_PlotColor[0]);
-    trendKReadNumber(read, o->m_PlotColor[1]);
+    ReadNumberInto(read, o->m_BgColor);
+    ReadNumberInto(read, o->m_ScaleColor);
+    ReadNumberInto(read, o->m_GridColor);
+    ReadNumberInto(read, o->m_PlotColor[0]);
+    ReadNumberInto(read, o->m_PlotColor[1]);
 }
 
 } // namespace
@@ -437,7 +430,7 @@ int TOGrTrend_K300::Decode(TransferMessage* m, DGrTrend* o)
     SetDefaults(o);
     KeepingReader read(m);
     DecodeCommon(read, o, false);
-    trendKReadNumber(read, o->m_ObjectId);
+    ReadNumberInto(read, o->m_ObjectId);
     return 1;
 }
 
@@ -461,14 +454,14 @@ int TOGrTrend_K600::Decode(TransferMessage* m, DGrTrend* o)
     CString name;
     if (read.Text(name))
         o->m_Name.SetText(name);
-    trendKReadNumber(read, o->m_XSampleCount);
+    ReadNumberInto(read, o->m_XSampleCount);
     trendKReadAddress(read, o->m_EnableIO);
-    trendKReadNumber(read, o->m_SampleFullLimit);
+    ReadNumberInto(read, o->m_SampleFullLimit);
     trendKReadAddress(read, o->m_SampleFullIO);
     trendKReadAddress(read, o->m_YMinValueIO);
     trendKReadAddress(read, o->m_YMaxValueIO);
     trendKReadAddress(read, o->m_EraseTrendDataIO);
-    trendKReadNumber(read, o->m_ObjectId);
+    ReadNumberInto(read, o->m_ObjectId);
     return 1;
 }
 
@@ -511,14 +504,14 @@ int TOGrTrend_K700_200::Decode(TransferMessage* m, DGrTrend* o)
     for (int i = 2; i < curves; ++i)
         trendKReadReal(read, o->m_Gain[i]);
     for (int i = 2; i < curves; ++i)
-        trendKReadNumber(read, o->m_PlotColor[i]);
-    trendKReadNumber(read, o->m_SampleFullLimit);
+        ReadNumberInto(read, o->m_PlotColor[i]);
+    ReadNumberInto(read, o->m_SampleFullLimit);
     trendKReadAddress(read, o->m_SampleFullIO);
     trendKReadAddress(read, o->m_YMinValueIO);
     trendKReadAddress(read, o->m_YMaxValueIO);
     if (IsEraseTrendDataIOSupported())
         trendKReadAddress(read, o->m_EraseTrendDataIO);
-    trendKReadNumber(read, o->m_ObjectId);
+    ReadNumberInto(read, o->m_ObjectId);
     return 1;
 }
 
@@ -551,16 +544,8 @@ void TOGrTrend_K700::FitRect(DGrTrend* o, const DRect& requested)
     DRect r = requested;
     r.Normalize();
     const int W = ModelDisplayWidth(GetTerminal()), H = ModelDisplayHeight(GetTerminal());
-    if (W > 0 && H > 0) {
-        if (r.right >= W)
-            r.Offset(DPoint(W - 1 - r.right, 0));
-        if (r.bottom >= H)
-            r.Offset(DPoint(0, H - 1 - r.bottom));
-        if (r.left < 0)
-            r.Offset(DPoint(-r.left, 0));
-        if (r.top < 0)
-            r.Offset(DPoint(0, -r.top));
-    }
+    if (W > 0 && H > 0)
+        MoveRectIntoDisplay(r, W, H);
     // Each pass grows the rectangle by what the curve area lacks; a larger
     // rectangle may take a larger label font, so the passes are bounded.
     DRect area;
