@@ -142,6 +142,20 @@ void ReadNumberInto(KeepingReader& r, Field& field)
         field.SetValue(v);
 }
 
+// Number fields of a record read into one after the other.
+template <class... Fields>
+void ReadNumbersInto(KeepingReader& r, Fields&... fields)
+{
+    (ReadNumberInto(r, fields), ...);
+}
+
+// Number fields sent without a sign, one after the other.
+template <class... Fields>
+bool WriteUnsignedFields(TransferMessage* m, const Fields&... fields)
+{
+    return (m->WriteUInt(uint32_t(fields.GetValue())) && ...);
+}
+
 // Colours one after the other, as the K-series colour forms send them.
 inline bool WriteKColors(TransferMessage* m, std::initializer_list<const DFColor*> colors)
 {

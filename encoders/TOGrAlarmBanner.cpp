@@ -134,8 +134,7 @@ int TOGrAlarmBanner::Decode(TransferMessage* m, DGrAlarmBanner* o)
     KeepingReader r(m);
     ReadPosition(r, *o);
     int v = 0;
-    ReadNumberInto(r, o->m_Positions);
-    ReadNumberInto(r, o->m_ListLineNo);
+    ReadNumbersInto(r, o->m_Positions, o->m_ListLineNo);
     if (r.Number(v)) {
         int index = 0;
         IndexFromCode(v, index);
@@ -213,11 +212,10 @@ int TOGrAlarmBanner_K700::GroupNumber(const DGrAlarmBanner& o)
 int TOGrAlarmBanner_K700::WriteK(TransferMessage* m, DGrAlarmBanner* o, bool mono)
 {
     Terminal* t = GetTerminal();
-    if (!(WritePosition(m, *o) && m->WriteUInt(uint32_t(o->m_Positions.GetValue())) &&
-          m->WriteUInt(uint32_t(o->m_ListLineNo.GetValue())) && m->WriteInt(IndexToCode(o->m_Index.GetValue())) &&
-          WriteValue(m, o->m_ShowSymbol) && WriteValue(m, o->m_ShowDayOfWeek) && WriteValue(m, o->m_ShowDate) &&
-          WriteValue(m, o->m_ShowTime) && WriteValue(m, o->m_Ack) && m->WriteInt(GetFontNumber(o->m_Font)) &&
-          m->WriteInt(o->m_Frame.GetValue())))
+    if (!(WritePosition(m, *o) && WriteUnsignedFields(m, o->m_Positions, o->m_ListLineNo) &&
+          m->WriteInt(IndexToCode(o->m_Index.GetValue())) && WriteValue(m, o->m_ShowSymbol) &&
+          WriteValue(m, o->m_ShowDayOfWeek) && WriteValue(m, o->m_ShowDate) && WriteValue(m, o->m_ShowTime) &&
+          WriteValue(m, o->m_Ack) && m->WriteInt(GetFontNumber(o->m_Font)) && m->WriteInt(o->m_Frame.GetValue())))
         return 0;
     if (!mono && !m->WriteUInt(uint32_t(o->m_BgColor.GetValue())))
         return 0;
@@ -244,8 +242,7 @@ int TOGrAlarmBanner_K700::ReadK(TransferMessage* m, DGrAlarmBanner* o, bool mono
     KeepingReader r(m);
     ReadPosition(r, *o);
     int v = 0;
-    ReadNumberInto(r, o->m_Positions);
-    ReadNumberInto(r, o->m_ListLineNo);
+    ReadNumbersInto(r, o->m_Positions, o->m_ListLineNo);
     int index = 0;
     if (r.Number(v))
         IndexFromCode(v, index);
@@ -276,10 +273,8 @@ int TOGrAlarmBanner_K700::ReadK(TransferMessage* m, DGrAlarmBanner* o, bool mono
     return 1;
 }
 
-int TOGrAlarmBanner_K700::Encode(TransferMessage* m, DGrAlarmBanner* o) { return WriteK(m, o, false); }
-int TOGrAlarmBanner_K700::Decode(TransferMessage* m, DGrAlarmBanner* o) { return ReadK(m, o, false); }
-int TOGrAlarmBanner_K300::Encode(TransferMessage* m, DGrAlarmBanner* o) { return WriteK(m, o, true); }
-int TOGrAlarmBanner_K300::Decode(TransferMessage* m, DGrAlarmBanner* o) { return ReadK(m, o, true); }
+int TOGrAlarmBanner_K700::Encode(TransferMessage* m, DGrAlarmBanner* o) { return WriteK(m, o, Monochrome()); }
+int TOGrAlarmBanner_K700::Decode(TransferMessage* m, DGrAlarmBanner* o) { return ReadK(m, o, Monochrome()); }
 
 int TOGrAlarmBanner_K700::GetSize(const DBase* object)
 {
@@ -307,16 +302,15 @@ int TOGrAlarmBanner_K700::GetSize(const DBase* object)
 
 void TOGrAlarmBanner_K700::Draw(DGrAlarmBanner* o)
 {
-    if (TerminalDrawing* d = GetTerminalDrawing())
-        d->DrawAlarmBannerAC(o->GetX(), o->GetY(), GetFontNumber(o->m_Font), o->m_Positions.GetValue(),
-                             o->m_Frame.GetValue(), PreviewColor(o->m_BgColor), o->GetX() + o->GetWidth() - 1,
-                             o->GetY() + o->GetHeight() - 1, o->m_Font.GetStyleByte());
-}
-
-void TOGrAlarmBanner_K300::Draw(DGrAlarmBanner* o)
-{
-    if (TerminalDrawing* d = GetTerminalDrawing())
-        d->DrawAlarmBannerA(o->GetX(), o->GetY(), GetFontNumber(o->m_Font), o->m_Positions.GetValue(),
-                            o->m_Frame.GetValue(), o->GetX() + o->GetWidth() - 1, o->GetY() + o->GetHeight() - 1,
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    const int font = GetFontNumber(o->m_Font);
+    const int right = o->GetX() + o->GetWidth() - 1, bottom = o->GetY() + o->GetHeight() - 1;
+    if (Monochrome())
+        d->DrawAlarmBannerA(o->GetX(), o->GetY(), font, o->m_Positions.GetValue(), o->m_Frame.GetValue(), right, bottom,
                             o->m_Font.GetStyleByte());
+    else
+        d->DrawAlarmBannerAC(o->GetX(), o->GetY(), font, o->m_Positions.GetValue(), o->m_Frame.GetValue(),
+                             PreviewColor(o->m_BgColor), right, bottom, o->m_Font.GetStyleByte());
 }

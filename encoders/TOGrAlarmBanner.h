@@ -133,6 +133,8 @@ protected:
     // and the active-only flag before the text box.
     int WriteK(TransferMessage* message, DGrAlarmBanner* object, bool mono);
     int ReadK(TransferMessage* message, DGrAlarmBanner* object, bool mono);
+    // Whether the record and the preview take the monochrome form.
+    virtual bool Monochrome() const { return false; }
 };
 
 // The monochrome family: unframed when new, 1 to 48 characters.
@@ -142,9 +144,9 @@ public:
 
     int GetMaxPositions() override { return 48; }
     void SetDefaults(DGrAlarmBanner* object) override;
-    int Encode(TransferMessage* message, DGrAlarmBanner* object) override;
-    int Decode(TransferMessage* message, DGrAlarmBanner* object) override;
-    void Draw(DGrAlarmBanner* object) override;
+
+protected:
+    bool Monochrome() const override { return true; }
 };
 
 class TOGrAlarmBanner_K300_500 : public TOGrAlarmBanner_K300 {

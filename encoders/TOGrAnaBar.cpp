@@ -1,7 +1,7 @@
 #include "encoders/TOGrAnaBar.h"
 
-#include "docmodel/CachedCast.h"
 #include "encoders/AnalogKRecord.h"
+#include "encoders/CurrentEncoder.h"
 #include "encoders/DifferenceSize.h"
 #include "platform/base/CLocale.h"
 #include "project/DMain.h"
@@ -23,11 +23,7 @@ bool isUpOrDown(int direction) { return direction == DGrAnaBar::Up || direction 
 
 } // namespace
 
-TOGrAnaBar* GetCurrentAnaBarEncoder()
-{
-    Terminal* t = GetTerminal();
-    return t ? CachedCast<TOGrAnaBar>(t->GetGrAnaBarEncoder()) : nullptr;
-}
+TOGrAnaBar* GetCurrentAnaBarEncoder() { return CurrentEncoder<TOGrAnaBar>(&Terminal::GetGrAnaBarEncoder); }
 
 // ----- TOGrAnaBar: record
 

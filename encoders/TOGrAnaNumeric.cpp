@@ -1,5 +1,5 @@
 #include "encoders/TOGrAnaNumeric.h"
-#include "docmodel/CachedCast.h"
+#include "encoders/CurrentEncoder.h"
 #include "encoders/TOGrBases.h"
 
 #include "encoders/AnalogKRecord.h"
@@ -25,8 +25,7 @@ int adjustOf(int code) { return code == 1 ? DFTextAdjust::Center : DFTextAdjust:
 
 TOGrAnaNumeric* GetCurrentAnaNumericEncoder()
 {
-    Terminal* t = GetTerminal();
-    return t ? CachedCast<TOGrAnaNumeric>(t->GetGrAnaNumericEncoder()) : nullptr;
+    return CurrentEncoder<TOGrAnaNumeric>(&Terminal::GetGrAnaNumericEncoder);
 }
 
 int TOGrAnaNumeric::GetPositionLimit() const { return std::min(ModelDisplayColumns(GetTerminal()), 20); }
@@ -190,8 +189,7 @@ int TOGrAnaNumeric_K700::ReadK(TransferMessage* m, DGrAnaNumeric* o, bool colors
         if (r.Real(d))
             real->SetValue(d);
     }
-    ReadNumberInto(r, o->m_Positions);
-    ReadNumberInto(r, o->m_Decimals);
+    ReadNumbersInto(r, o->m_Positions, o->m_Decimals);
     if (r.Number(v))
         o->m_Man.SetValue(v != 0);
     if (r.Number(v))
@@ -205,26 +203,23 @@ int TOGrAnaNumeric_K700::ReadK(TransferMessage* m, DGrAnaNumeric* o, bool colors
     return 1;
 }
 
-int TOGrAnaNumeric_K700::WriteRecord(TransferMessage* m, DGrAnaNumeric* o) { return WriteK(m, o, true); }
-int TOGrAnaNumeric_K700::ReadRecord(TransferMessage* m, DGrAnaNumeric* o) { return ReadK(m, o, true); }
-int TOGrAnaNumeric_K300::WriteRecord(TransferMessage* m, DGrAnaNumeric* o) { return WriteK(m, o, false); }
-int TOGrAnaNumeric_K300::ReadRecord(TransferMessage* m, DGrAnaNumeric* o) { return ReadK(m, o, false); }
+int TOGrAnaNumeric_K700::WriteRecord(TransferMessage* m, DGrAnaNumeric* o) { return WriteK(m, o, HasColorFields()); }
+int TOGrAnaNumeric_K700::ReadRecord(TransferMessage* m, DGrAnaNumeric* o) { return ReadK(m, o, HasColorFields()); }
 
 void TOGrAnaNumeric_K700::Draw(DGrAnaNumeric* o)
 {
-    if (TerminalDrawing* d = GetTerminalDrawing())
-        d->DrawAnaNumericAC(o->GetX(), o->GetY(), GetFontNumber(o->m_Font), o->m_Positions.GetValue(),
-                            o->m_Decimals.GetValue(), o->m_ZeroFill.GetValue(), centred(o->m_Adjust),
-                            float(o->m_Offset.GetValue()), float(o->m_Gain.GetValue()), o->m_Frame.GetValue(),
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    const int font = GetFontNumber(o->m_Font);
+    const float offset = float(o->m_Offset.GetValue()), gain = float(o->m_Gain.GetValue());
+    if (HasColorFields())
+        d->DrawAnaNumericAC(o->GetX(), o->GetY(), font, o->m_Positions.GetValue(), o->m_Decimals.GetValue(),
+                            o->m_ZeroFill.GetValue(), centred(o->m_Adjust), offset, gain, o->m_Frame.GetValue(),
                             PreviewColor(o->m_BgColor), PreviewColor(o->m_TextColor), o->GetRight(), o->GetBottom(),
                             o->m_Font.GetStyleByte(), 0);
-}
-
-void TOGrAnaNumeric_K300::Draw(DGrAnaNumeric* o)
-{
-    if (TerminalDrawing* d = GetTerminalDrawing())
-        d->DrawAnaNumericA(o->GetX(), o->GetY(), GetFontNumber(o->m_Font), o->m_Positions.GetValue(),
-                           o->m_Decimals.GetValue(), o->m_ZeroFill.GetValue(), centred(o->m_Adjust),
-                           float(o->m_Offset.GetValue()), float(o->m_Gain.GetValue()), o->m_Frame.GetValue(),
+    else
+        d->DrawAnaNumericA(o->GetX(), o->GetY(), font, o->m_Positions.GetValue(), o->m_Decimals.GetValue(),
+                           o->m_ZeroFill.GetValue(), centred(o->m_Adjust), offset, gain, o->m_Frame.GetValue(),
                            o->GetRight(), o->GetBottom(), o->m_Font.GetStyleByte(), 0);
 }

@@ -78,6 +78,9 @@ public:
 protected:
     int WriteK(TransferMessage* message, DGrAnaNumeric* object, bool colors);
     int ReadK(TransferMessage* message, DGrAnaNumeric* object, bool colors);
+    // The colours in the record and the preview; the monochrome models
+    // have none.
+    virtual bool HasColorFields() const { return true; }
 };
 
 // The monochrome family: no colours in the record, no frame by default.
@@ -86,9 +89,9 @@ public:
     using TOGrAnaNumeric_K700::TOGrAnaNumeric_K700;
 
     void SetDefaults(DGrAnaNumeric* object) override;
-    int WriteRecord(TransferMessage* message, DGrAnaNumeric* object) override;
-    int ReadRecord(TransferMessage* message, DGrAnaNumeric* object) override;
-    void Draw(DGrAnaNumeric* object) override;
+
+protected:
+    bool HasColorFields() const override { return false; }
 };
 
 // The analog numeric encoder of the current terminal; null without one.

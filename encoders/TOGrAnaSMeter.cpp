@@ -1,7 +1,7 @@
 #include "encoders/TOGrAnaSMeter.h"
 
-#include "docmodel/CachedCast.h"
 #include "encoders/AnalogKRecord.h"
+#include "encoders/CurrentEncoder.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "project/Globals.h"
@@ -15,11 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 
-TOGrAnaSMeter* GetCurrentAnaSMeterEncoder()
-{
-    Terminal* t = GetTerminal();
-    return t ? CachedCast<TOGrAnaSMeter>(t->GetGrAnaSMeterEncoder()) : nullptr;
-}
+TOGrAnaSMeter* GetCurrentAnaSMeterEncoder() { return CurrentEncoder<TOGrAnaSMeter>(&Terminal::GetGrAnaSMeterEncoder); }
 
 void TOGrAnaSMeter::SetDefaultSize(DBase* object)
 {
@@ -92,11 +88,17 @@ int TOGrAnaSMeter::GetMinimumSide(const DGrAnaSMeter* o)
     return 2 * (cellWidth * (labels + 1) + (o->m_Frame.GetValue() != DFFrame::NoFrame ? 4 : 0));
 }
 
+int TOGrAnaSMeter::GetRadius(const DGrAnaSMeter* o, const DRect& r, int& margin)
+{
+    margin = GetFrameMargin(o);
+    return o->m_Angle.GetValue() < 180 ? r.bottom - r.top - 2 * margin - 3 : (r.right - r.left - 2 * margin) / 2;
+}
+
 bool TOGrAnaSMeter::ComputeCentre(const DGrAnaSMeter* o, const DRect& r, DPoint& centre, int& radius)
 {
-    const int a = GetFrameMargin(o);
-    radius = o->m_Angle.GetValue() < 180 ? r.bottom - r.top - 2 * a - 3 : (r.right - r.left - 2 * a) / 2;
-    centre = DPoint((r.left + r.right) / 2, r.top + radius + a);
+    int margin = 0;
+    radius = GetRadius(o, r, margin);
+    centre = DPoint((r.left + r.right) / 2, r.top + radius + margin);
     DRect box;
     if (!LayoutMeter(o, box, centre, radius))
         return false;
@@ -372,22 +374,14 @@ int TOGrAnaSMeter_K700::GetMinimumSide(const DGrAnaSMeter* o)
     return (o->m_ShowBar.GetValue() ? 24 : 0) + 2 * (w * (k + 1) + (o->m_Frame.GetValue() != DFFrame::NoFrame ? 4 : 0));
 }
 
-bool TOGrAnaSMeter_K700::ComputeCentre(const DGrAnaSMeter* o, const DRect& r, DPoint& centre, int& radius)
+int TOGrAnaSMeter_K700::GetRadius(const DGrAnaSMeter* o, const DRect& r, int& margin)
 {
     const bool scales = GetTerminal()->SupportsResizableSymbols() == 1;
     const bool framed = o->m_Frame.GetValue() != DFFrame::NoFrame;
-    const int pad = !scales && framed ? 4 : 0;
+    margin = !scales && framed ? 4 : 0;
     if (o->m_Angle.GetValue() < 180)
-        radius = scales ? r.bottom - r.top - 10 : r.bottom - r.top - 2 * pad - (framed ? 6 : 3);
-    else
-        radius = (r.right - r.left - 2 * pad) / 2;
-    centre = DPoint((r.left + r.right) / 2, r.top + radius + pad);
-    DRect box;
-    if (!LayoutMeter(o, box, centre, radius))
-        return false;
-    centre.x += r.left - box.left;
-    centre.y += r.top - box.top;
-    return true;
+        return scales ? r.bottom - r.top - 10 : r.bottom - r.top - 2 * margin - (framed ? 6 : 3);
+    return (r.right - r.left - 2 * margin) / 2;
 }
 
 bool TOGrAnaSMeter_K700::LayoutMeter(const DGrAnaSMeter* o, DRect& out, const DPoint& centre, int radius)

@@ -94,6 +94,8 @@ public:
 protected:
     // The margin of the frame inside the rectangle.
     virtual int GetFrameMargin(const DGrAnaSMeter* object);
+    // The dial's radius for a rectangle, and the margin above the dial.
+    virtual int GetRadius(const DGrAnaSMeter* object, const DRect& r, int& margin);
 };
 
 // The dial box of a K-series speedometer on a model that cannot scale
@@ -124,13 +126,15 @@ public:
     // is 0); the object takes the received dial's box.
     int Decode(TransferMessage* message, DGrAnaSMeter* object) override;
     void Draw(DGrAnaSMeter* object) override;
-    bool ComputeCentre(const DGrAnaSMeter* object, const DRect& r, DPoint& centre, int& radius) override;
     // Also keeps the layout's scale font in the object.
     bool LayoutMeter(const DGrAnaSMeter* object, DRect& out, const DPoint& centre, int radius) override;
     // Room for the colour library's labels, and 24 more for a bar.
     int GetMinimumSide(const DGrAnaSMeter* object) override;
 
 protected:
+    // Without scaled symbols, the frame's margin; the radius also leaves
+    // room for a frame under a half dial, or 10 pixels with scaled ones.
+    int GetRadius(const DGrAnaSMeter* object, const DRect& r, int& margin) override;
     // The bar colours and indicator the terminal gets: the object's when
     // the bar is shown, else the background three times and the needle.
     void GetBarValues(const DGrAnaSMeter* object, int colors[3], int& indicator);

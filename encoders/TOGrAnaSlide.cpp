@@ -1,7 +1,7 @@
 #include "encoders/TOGrAnaSlide.h"
 
-#include "docmodel/CachedCast.h"
 #include "encoders/AnalogKRecord.h"
+#include "encoders/CurrentEncoder.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "platform/base/CLocale.h"
@@ -16,11 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 
-TOGrAnaSlide* GetCurrentAnaSlideEncoder()
-{
-    Terminal* t = GetTerminal();
-    return t ? CachedCast<TOGrAnaSlide>(t->GetGrAnaSlideEncoder()) : nullptr;
-}
+TOGrAnaSlide* GetCurrentAnaSlideEncoder() { return CurrentEncoder<TOGrAnaSlide>(&Terminal::GetGrAnaSlideEncoder); }
 
 void TOGrAnaSlide::SetDefaultSize(DBase* object)
 {
@@ -259,8 +255,7 @@ int TOGrAnaSlide_K700::WriteRecord(TransferMessage* m, DGrAnaSlide* o)
                    m->WriteInt(DirectionToCode(o->m_Direction.GetValue())) &&
                    m->WriteInt(o->m_Man.GetValue() ? 1 : 0) && m->WriteInt(o->m_Frame.GetValue()) &&
                    (!SendsColors() || WriteKColors(m, {&o->m_BgColor, &o->m_ScaleColor, &o->m_ButtonColor})) &&
-                   m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue())) &&
-                   m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+                   WriteUnsignedFields(m, o->m_SecurityLevel, o->m_ObjectId)
                ? 1
                : 0;
 }
@@ -278,8 +273,7 @@ int TOGrAnaSlide_K700::ReadRecord(TransferMessage* m, DGrAnaSlide* o)
     ReadNumberInto(r, o->m_Frame);
     if (SendsColors())
         ReadKColors(r, {&o->m_BgColor, &o->m_ScaleColor, &o->m_ButtonColor});
-    ReadNumberInto(r, o->m_SecurityLevel);
-    ReadNumberInto(r, o->m_ObjectId);
+    ReadNumbersInto(r, o->m_SecurityLevel, o->m_ObjectId);
     return 1;
 }
 
@@ -316,27 +310,17 @@ void TOGrAnaSlide_K700::Draw(DGrAnaSlide* o)
         return;
     int l = 0, t = 0, r = 0, b = 0, font = 0;
     const float min = float(o->m_MinValue.GetValue()), max = float(o->m_MaxValue.GetValue());
+    const float tic = float(o->m_ScaleTic.GetValue()), division = float(o->m_ScaleDiv.GetValue());
     const int direction = DirectionToCode(o->m_Direction.GetValue());
-    d->LayoutSliderAC(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), l, t, r, b, font, min, max, direction,
-                      float(o->m_ScaleDiv.GetValue()), o->m_Frame.GetValue());
+    const auto layout = SendsColors() ? &TerminalDrawing::LayoutSliderAC : &TerminalDrawing::LayoutSliderA;
+    (d->*layout)(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), l, t, r, b, font, min, max, direction, division,
+                 o->m_Frame.GetValue());
     SetFontNumber(o->m_Font, font);
-    d->DrawSliderAC(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), l, t, r, b, font, min, max,
-                    float(o->m_ScaleTic.GetValue()), float(o->m_ScaleDiv.GetValue()), direction, o->m_Frame.GetValue(),
-                    1, PreviewColor(o->m_BgColor), PreviewColor(o->m_ScaleColor), PreviewColor(o->m_ButtonColor));
-}
-
-void TOGrAnaSlide_K300::Draw(DGrAnaSlide* o)
-{
-    TerminalDrawing* d = GetTerminalDrawing();
-    if (!d)
-        return;
-    int l = 0, t = 0, r = 0, b = 0, font = 0;
-    const float min = float(o->m_MinValue.GetValue()), max = float(o->m_MaxValue.GetValue());
-    const int direction = DirectionToCode(o->m_Direction.GetValue());
-    d->LayoutSliderA(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), l, t, r, b, font, min, max, direction,
-                     float(o->m_ScaleDiv.GetValue()), o->m_Frame.GetValue());
-    SetFontNumber(o->m_Font, font);
-    d->DrawSliderA(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), l, t, r, b, font, min, max,
-                   float(o->m_ScaleTic.GetValue()), float(o->m_ScaleDiv.GetValue()), direction, o->m_Frame.GetValue(),
-                   1);
+    if (SendsColors())
+        d->DrawSliderAC(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), l, t, r, b, font, min, max, tic, division,
+                        direction, o->m_Frame.GetValue(), 1, PreviewColor(o->m_BgColor), PreviewColor(o->m_ScaleColor),
+                        PreviewColor(o->m_ButtonColor));
+    else
+        d->DrawSliderA(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), l, t, r, b, font, min, max, tic, division,
+                       direction, o->m_Frame.GetValue(), 1);
 }

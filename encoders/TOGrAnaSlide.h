@@ -101,7 +101,8 @@ public:
     void SetRect(DGrAnaSlide* object, const DRect& r) override;
 
 protected:
-    // The colour form of the record; the monochrome models send none.
+    // The colour form of the record and the preview; the monochrome models
+    // send and draw none.
     virtual bool SendsColors() const { return true; }
 };
 
@@ -112,7 +113,6 @@ public:
 
     void SetDefaults(DGrAnaSlide* object) override;
     bool SendsColors() const override { return false; }
-    void Draw(DGrAnaSlide* object) override;
 };
 
 // The slider encoder of the current terminal; null without one.

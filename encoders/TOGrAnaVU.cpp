@@ -1,7 +1,7 @@
 #include "encoders/TOGrAnaVU.h"
 
-#include "docmodel/CachedCast.h"
 #include "encoders/AnalogKRecord.h"
+#include "encoders/CurrentEncoder.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "project/Globals.h"
@@ -16,11 +16,7 @@
 
 #include <cstdint>
 
-TOGrAnaVU* GetCurrentAnaVUEncoder()
-{
-    Terminal* t = GetTerminal();
-    return t ? CachedCast<TOGrAnaVU>(t->GetGrAnaVUEncoder()) : nullptr;
-}
+TOGrAnaVU* GetCurrentAnaVUEncoder() { return CurrentEncoder<TOGrAnaVU>(&Terminal::GetGrAnaVUEncoder); }
 
 void TOGrAnaVU::SetDefaultSize(DBase* object)
 {
@@ -261,27 +257,17 @@ void TOGrAnaVU_K700::Draw(DGrAnaVU* o)
     const DRect r(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom());
     DRect dial;
     int font = 0;
-    LayOutDial(o, r, dial, font);
+    const float min = float(o->m_MinValue.GetValue()), max = float(o->m_MaxValue.GetValue());
+    const float tic = float(o->m_ScaleTic.GetValue()), division = float(o->m_ScaleDiv.GetValue());
+    const auto layout = SendsColors() ? &TerminalDrawing::LayoutVUMeterAC : &TerminalDrawing::LayoutVUMeterA;
+    (d->*layout)(r.left, r.top, r.right, r.bottom, dial.left, dial.top, dial.right, dial.bottom, o->m_Frame.GetValue(),
+                 min, max, division, font);
     SetFontNumber(o->m_Font, font);
-    d->DrawVUMeterAC(r.left, r.top, r.right, r.bottom, dial.left, dial.top, dial.right, dial.bottom,
-                     o->m_Frame.GetValue(), float(o->m_MinValue.GetValue()), float(o->m_MaxValue.GetValue()),
-                     float(o->m_ScaleTic.GetValue()), float(o->m_ScaleDiv.GetValue()), 1, HasRealScale(o), font,
-                     PreviewColor(o->m_BgColor), PreviewColor(o->m_ScaleColor), PreviewColor(o->m_NeedleColor));
-}
-
-void TOGrAnaVU_K300::Draw(DGrAnaVU* o)
-{
-    TerminalDrawing* d = GetTerminalDrawing();
-    if (!d)
-        return;
-    const DRect r(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom());
-    DRect dial;
-    int font = 0;
-    d->LayoutVUMeterA(r.left, r.top, r.right, r.bottom, dial.left, dial.top, dial.right, dial.bottom,
-                      o->m_Frame.GetValue(), float(o->m_MinValue.GetValue()), float(o->m_MaxValue.GetValue()),
-                      float(o->m_ScaleDiv.GetValue()), font);
-    SetFontNumber(o->m_Font, font);
-    d->DrawVUMeterA(r.left, r.top, r.right, r.bottom, dial.left, dial.top, dial.right, dial.bottom,
-                    o->m_Frame.GetValue(), float(o->m_MinValue.GetValue()), float(o->m_MaxValue.GetValue()),
-                    float(o->m_ScaleTic.GetValue()), float(o->m_ScaleDiv.GetValue()), 1, HasRealScale(o), font);
+    if (SendsColors())
+        d->DrawVUMeterAC(r.left, r.top, r.right, r.bottom, dial.left, dial.top, dial.right, dial.bottom,
+                         o->m_Frame.GetValue(), min, max, tic, division, 1, HasRealScale(o), font,
+                         PreviewColor(o->m_BgColor), PreviewColor(o->m_ScaleColor), PreviewColor(o->m_NeedleColor));
+    else
+        d->DrawVUMeterA(r.left, r.top, r.right, r.bottom, dial.left, dial.top, dial.right, dial.bottom,
+                        o->m_Frame.GetValue(), min, max, tic, division, 1, HasRealScale(o), font);
 }

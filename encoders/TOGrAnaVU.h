@@ -96,7 +96,8 @@ protected:
     // The colour layout of the dial and its scale font; false without a
     // drawing library.
     virtual bool LayOutDial(DGrAnaVU* object, const DRect& r, DRect& dial, int& font);
-    // The colour form of the record; the monochrome models send none.
+    // The colour form of the record and the preview; the monochrome models
+    // send and draw none.
     virtual bool SendsColors() const { return true; }
 };
 
@@ -106,7 +107,6 @@ public:
     using TOGrAnaVU_K700::TOGrAnaVU_K700;
 
     bool SendsColors() const override { return false; }
-    void Draw(DGrAnaVU* object) override;
 };
 
 // The VU meter encoder of the current terminal; null without one.

@@ -1,10 +1,10 @@
 #include "encoders/TOGrAscii.h"
 
-#include "docmodel/CachedCast.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/DocDriver.h"
 #include "drivers/PLCDriver.h"
 #include "encoders/AnalogKRecord.h"
+#include "encoders/CurrentEncoder.h"
 #include "encoders/InstrumentChecks.h"
 #include "encoders/TOGrBases.h"
 #include "project/DMain.h"
@@ -24,11 +24,7 @@ constexpr int16_t kAsciiWordDatatypeKind = 3;
 
 } // namespace
 
-TOGrAscii* GetCurrentGrAsciiEncoder()
-{
-    Terminal* t = GetTerminal();
-    return t ? CachedCast<TOGrAscii>(t->GetGrAsciiEncoder()) : nullptr;
-}
+TOGrAscii* GetCurrentGrAsciiEncoder() { return CurrentEncoder<TOGrAscii>(&Terminal::GetGrAsciiEncoder); }
 
 IMPLEMENT_RECORD_IO(TOGrAscii, DGrAscii, Encode, Decode)
 

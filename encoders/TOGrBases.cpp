@@ -1,12 +1,12 @@
 #include "encoders/TOGrBases.h"
 
-#include "docmodel/CachedCast.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DFuncContainer.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/DMultiLangString.h"
 #include "encoders/AnalogKRecord.h"
+#include "encoders/CurrentEncoder.h"
 #include "encoders/InstrumentChecks.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
@@ -18,16 +18,11 @@
 
 #include <algorithm>
 
-TOGrDynText* GetCurrentDynTextEncoder()
-{
-    Terminal* t = GetTerminal();
-    return t ? CachedCast<TOGrDynText>(t->GetGrDynTextEncoder()) : nullptr;
-}
+TOGrDynText* GetCurrentDynTextEncoder() { return CurrentEncoder<TOGrDynText>(&Terminal::GetGrDynTextEncoder); }
 
 TOGrDynFontFreeSize* GetCurrentDynFontFreeSizeEncoder()
 {
-    Terminal* t = GetTerminal();
-    return t ? CachedCast<TOGrDynFontFreeSize>(t->GetGrDynFontFreeSizeEncoder()) : nullptr;
+    return CurrentEncoder<TOGrDynFontFreeSize>(&Terminal::GetGrDynFontFreeSizeEncoder);
 }
 
 namespace {

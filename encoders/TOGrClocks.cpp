@@ -1,5 +1,5 @@
 #include "encoders/TOGrClocks.h"
-#include "docmodel/CachedCast.h"
+#include "encoders/CurrentEncoder.h"
 #include "encoders/TOGrBases.h"
 
 #include "encoders/AnalogKRecord.h"
@@ -22,14 +22,12 @@ int clockWriteUnsigned(TransferMessage* message, int value) { return message->Wr
 
 TOGrClockAnalog* GetCurrentClockAnalogEncoder()
 {
-    Terminal* t = GetTerminal();
-    return t ? CachedCast<TOGrClockAnalog>(t->GetGrClockAnalogEncoder()) : nullptr;
+    return CurrentEncoder<TOGrClockAnalog>(&Terminal::GetGrClockAnalogEncoder);
 }
 
 TOGrClockDigital* GetCurrentClockDigitalEncoder()
 {
-    Terminal* t = GetTerminal();
-    return t ? CachedCast<TOGrClockDigital>(t->GetGrClockDigitalEncoder()) : nullptr;
+    return CurrentEncoder<TOGrClockDigital>(&Terminal::GetGrClockDigitalEncoder);
 }
 
 int ClockTextLength(int weekday, int date, int time, int ampm)
@@ -209,10 +207,8 @@ int TOGrClockAnalog_K700::ReadK(TransferMessage* m, DGrClockAnalog* o, bool colo
     return 1;
 }
 
-int TOGrClockAnalog_K700::WriteRecord(TransferMessage* m, DGrClockAnalog* o) { return WriteK(m, o, true); }
-int TOGrClockAnalog_K700::ReadRecord(TransferMessage* m, DGrClockAnalog* o) { return ReadK(m, o, true); }
-int TOGrClockAnalog_K300::WriteRecord(TransferMessage* m, DGrClockAnalog* o) { return WriteK(m, o, false); }
-int TOGrClockAnalog_K300::ReadRecord(TransferMessage* m, DGrClockAnalog* o) { return ReadK(m, o, false); }
+int TOGrClockAnalog_K700::WriteRecord(TransferMessage* m, DGrClockAnalog* o) { return WriteK(m, o, HasColorFields()); }
+int TOGrClockAnalog_K700::ReadRecord(TransferMessage* m, DGrClockAnalog* o) { return ReadK(m, o, HasColorFields()); }
 
 void TOGrClockAnalog_K700::Draw(DGrClockAnalog* o)
 {
@@ -220,18 +216,12 @@ void TOGrClockAnalog_K700::Draw(DGrClockAnalog* o)
     if (!d)
         return;
     const int r = std::max(o->GetRight() - o->GetX(), o->GetBottom() - o->GetY()) / 2;
-    d->DrawAnalogClockAC(o->GetX() + r, o->GetY() + r, r, o->m_Seconds.GetValue(), o->m_Frame.GetValue(),
-                         PreviewColor(o->m_BgColor), PreviewColor(o->m_ScaleColor), PreviewColor(o->m_HandColor), 1);
-}
-
-void TOGrClockAnalog_K300::Draw(DGrClockAnalog* o)
-{
-    TerminalDrawing* d = GetTerminalDrawing();
-    if (!d)
-        return;
-    const int r = std::max(o->GetRight() - o->GetX(), o->GetBottom() - o->GetY()) / 2;
-    // The dial carries the editor's sample time with its hands.
-    d->DrawClockDialA(o->GetX() + r, o->GetY() + r, r, o->m_Seconds.GetValue(), o->m_Frame.GetValue(), 0);
+    if (HasColorFields())
+        d->DrawAnalogClockAC(o->GetX() + r, o->GetY() + r, r, o->m_Seconds.GetValue(), o->m_Frame.GetValue(),
+                             PreviewColor(o->m_BgColor), PreviewColor(o->m_ScaleColor), PreviewColor(o->m_HandColor),
+                             1);
+    else // the dial carries the editor's sample time with its hands
+        d->DrawClockDialA(o->GetX() + r, o->GetY() + r, r, o->m_Seconds.GetValue(), o->m_Frame.GetValue(), 0);
 }
 
 // ----- digital clock
@@ -371,24 +361,24 @@ int TOGrClockDigital_K700::ReadK(TransferMessage* m, DGrClockDigital* o, bool co
     return 1;
 }
 
-int TOGrClockDigital_K700::WriteRecord(TransferMessage* m, DGrClockDigital* o) { return WriteK(m, o, true); }
-int TOGrClockDigital_K700::ReadRecord(TransferMessage* m, DGrClockDigital* o) { return ReadK(m, o, true); }
-int TOGrClockDigital_K300::WriteRecord(TransferMessage* m, DGrClockDigital* o) { return WriteK(m, o, false); }
-int TOGrClockDigital_K300::ReadRecord(TransferMessage* m, DGrClockDigital* o) { return ReadK(m, o, false); }
+int TOGrClockDigital_K700::WriteRecord(TransferMessage* m, DGrClockDigital* o)
+{
+    return WriteK(m, o, HasColorFields());
+}
+int TOGrClockDigital_K700::ReadRecord(TransferMessage* m, DGrClockDigital* o) { return ReadK(m, o, HasColorFields()); }
 
 void TOGrClockDigital_K700::Draw(DGrClockDigital* o)
 {
-    if (TerminalDrawing* d = GetTerminalDrawing())
+    TerminalDrawing* d = GetTerminalDrawing();
+    if (!d)
+        return;
+    const int font = GetFontNumber(o->m_Font);
+    if (HasColorFields())
         d->DrawDigitalClockAC(o->GetX(), o->GetY(), o->m_Weekday.GetValue(), o->m_Date.GetValue(), o->m_Time.GetValue(),
-                              o->m_AMPM.GetValue(), GetFontNumber(o->m_Font), o->m_Frame.GetValue(),
-                              PreviewColor(o->m_BgColor), PreviewColor(o->m_TextColor), o->GetRight(), o->GetBottom(),
-                              o->m_Font.GetStyleByte());
-}
-
-void TOGrClockDigital_K300::Draw(DGrClockDigital* o)
-{
-    if (TerminalDrawing* d = GetTerminalDrawing())
+                              o->m_AMPM.GetValue(), font, o->m_Frame.GetValue(), PreviewColor(o->m_BgColor),
+                              PreviewColor(o->m_TextColor), o->GetRight(), o->GetBottom(), o->m_Font.GetStyleByte());
+    else
         d->DrawDigitalClockA(o->GetX(), o->GetY(), o->m_Weekday.GetValue(), o->m_Date.GetValue(), o->m_Time.GetValue(),
-                             o->m_AMPM.GetValue(), GetFontNumber(o->m_Font), o->m_Frame.GetValue(), o->GetRight(),
-                             o->GetBottom(), o->m_Font.GetStyleByte());
+                             o->m_AMPM.GetValue(), font, o->m_Frame.GetValue(), o->GetRight(), o->GetBottom(),
+                             o->m_Font.GetStyleByte());
 }

@@ -91,6 +91,9 @@ protected:
     // the object id.
     int WriteK(TransferMessage* message, DGrClockAnalog* object, bool colors);
     int ReadK(TransferMessage* message, DGrClockAnalog* object, bool colors);
+    // The colours in the record and the preview; the monochrome models
+    // have none.
+    virtual bool HasColorFields() const { return true; }
 };
 
 // The monochrome family: no colours in the record, the dial and the hands
@@ -101,9 +104,9 @@ public:
 
     // No second hand, no frame, 61 x 61.
     void InitDefaults(DGrClockAnalog* object) override;
-    int WriteRecord(TransferMessage* message, DGrClockAnalog* object) override;
-    int ReadRecord(TransferMessage* message, DGrClockAnalog* object) override;
-    void Draw(DGrClockAnalog* object) override;
+
+protected:
+    bool HasColorFields() const override { return false; }
 };
 
 class TOGrClockDigital : public TOGrObject {
@@ -167,6 +170,9 @@ public:
 protected:
     int WriteK(TransferMessage* message, DGrClockDigital* object, bool colors);
     int ReadK(TransferMessage* message, DGrClockDigital* object, bool colors);
+    // The colours in the record and the preview; the monochrome models
+    // have none.
+    virtual bool HasColorFields() const { return true; }
 };
 
 // The monochrome family: the K700 record without the colours.
@@ -174,9 +180,8 @@ class TOGrClockDigital_K300 : public TOGrClockDigital_K700 {
 public:
     using TOGrClockDigital_K700::TOGrClockDigital_K700;
 
-    int WriteRecord(TransferMessage* message, DGrClockDigital* object) override;
-    int ReadRecord(TransferMessage* message, DGrClockDigital* object) override;
-    void Draw(DGrClockDigital* object) override;
+protected:
+    bool HasColorFields() const override { return false; }
 };
 
 // The encoders of the current terminal; null without one.

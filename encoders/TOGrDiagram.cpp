@@ -1,7 +1,7 @@
 #include "encoders/TOGrDiagram.h"
 
-#include "docmodel/CachedCast.h"
 #include "encoders/AnalogKRecord.h"
+#include "encoders/CurrentEncoder.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "project/Globals.h"
@@ -16,11 +16,7 @@
 #include <initializer_list>
 #include <limits>
 
-TOGrDiagram* GetCurrentDiagramEncoder()
-{
-    Terminal* t = GetTerminal();
-    return t ? CachedCast<TOGrDiagram>(t->GetGrDiagramEncoder()) : nullptr;
-}
+TOGrDiagram* GetCurrentDiagramEncoder() { return CurrentEncoder<TOGrDiagram>(&Terminal::GetGrDiagramEncoder); }
 
 namespace {
 
@@ -316,9 +312,8 @@ int TOGrDiagram_K700::Encode(TransferMessage* m, DGrDiagram* o)
 
 int TOGrDiagram_K700::EncodeLook(TransferMessage* m, DGrDiagram* o)
 {
-    return m->WriteUInt(uint32_t(o->m_BgColor.GetValue())) && m->WriteUInt(uint32_t(o->m_ScaleColor.GetValue())) &&
-                   m->WriteUInt(uint32_t(o->m_CurveColor[0].GetValue())) && m->WriteInt(o->m_Grid.GetValue() ? 1 : 0) &&
-                   m->WriteUInt(uint32_t(o->m_GridColor.GetValue()))
+    return WriteUnsignedFields(m, o->m_BgColor, o->m_ScaleColor, o->m_CurveColor[0]) &&
+                   m->WriteInt(o->m_Grid.GetValue() ? 1 : 0) && m->WriteUInt(uint32_t(o->m_GridColor.GetValue()))
                ? 1
                : 0;
 }
@@ -345,9 +340,7 @@ int TOGrDiagram_K700::Decode(TransferMessage* m, DGrDiagram* o)
 void TOGrDiagram_K700::DecodeLook(KeepingReader& r, DGrDiagram* o)
 {
     int v = 0;
-    ReadNumberInto(r, o->m_BgColor);
-    ReadNumberInto(r, o->m_ScaleColor);
-    ReadNumberInto(r, o->m_CurveColor[0]);
+    ReadNumbersInto(r, o->m_BgColor, o->m_ScaleColor, o->m_CurveColor[0]);
     if (r.Number(v))
         o->m_Grid.SetValue(v != 0);
     ReadNumberInto(r, o->m_GridColor);
@@ -547,8 +540,7 @@ int TOGrDiagram_K900::WriteOperatorFields(TransferMessage* m, DGrDiagram* o)
                    m->WriteInt(FormToCode(o->m_ValueForm[1].GetValue())) &&
                    m->WriteUInt(uint32_t(o->m_CurveColor[1].GetValue())) &&
                    m->WriteInt(FormToCode(o->m_CurveThickness.GetValue())) &&
-                   m->WriteUInt(uint32_t(o->m_YEditStep.GetValue())) &&
-                   m->WriteUInt(uint32_t(o->m_XEditStep.GetValue())) &&
+                   WriteUnsignedFields(m, o->m_YEditStep, o->m_XEditStep) &&
                    m->WriteString(IOAddressToText(o->m_CurrentCursorIO)) &&
                    m->WriteString(IOAddressToText(o->m_CurrentCurveIO)) &&
                    m->WriteUInt(o->m_Man[0].GetValue() ? 1 : 0) && m->WriteUInt(o->m_Man[1].GetValue() ? 1 : 0) &&
@@ -570,8 +562,7 @@ int TOGrDiagram_K900::ReadOperatorFields(TransferMessage* m, DGrDiagram* o)
     ReadNumberInto(r, o->m_CurveColor[1]);
     if (r.Number(v))
         o->m_CurveThickness.SetValue(FormFromCode(v));
-    ReadNumberInto(r, o->m_YEditStep);
-    ReadNumberInto(r, o->m_XEditStep);
+    ReadNumbersInto(r, o->m_YEditStep, o->m_XEditStep);
     readAddress(r, o->m_CurrentCursorIO);
     readAddress(r, o->m_CurrentCurveIO);
     if (r.Number(v))

@@ -1,6 +1,6 @@
 #include "encoders/TOGrDigText.h"
 
-#include "docmodel/CachedCast.h"
+#include "encoders/CurrentEncoder.h"
 #include "encoders/InstrumentChecks.h"
 #include "encoders/TOGrBases.h"
 #include "project/Globals.h"
@@ -9,11 +9,7 @@
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
-TOGrDigText* GetCurrentGrDigTextEncoder()
-{
-    Terminal* t = GetTerminal();
-    return t ? CachedCast<TOGrDigText>(t->GetGrDigTextEncoder()) : nullptr;
-}
+TOGrDigText* GetCurrentGrDigTextEncoder() { return CurrentEncoder<TOGrDigText>(&Terminal::GetGrDigTextEncoder); }
 
 IMPLEMENT_RECORD_IO(TOGrDigText, DGrDigText, Encode, Decode)
 

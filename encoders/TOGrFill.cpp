@@ -1,9 +1,9 @@
 #include "encoders/TOGrFill.h"
 
-#include "docmodel/CachedCast.h"
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DFuncContainer.h"
 #include "encoders/AnalogKRecord.h"
+#include "encoders/CurrentEncoder.h"
 #include "project/Globals.h"
 #include "render/TerminalDrawing.h"
 #include "screenobjects/DGrAnaBar.h"
@@ -56,11 +56,7 @@ void readKAddress(KeepingReader& r, Terminal* t, DIOValue& io)
 
 } // namespace
 
-TOGrDigFill* GetCurrentDigFillEncoder()
-{
-    Terminal* t = GetTerminal();
-    return t ? CachedCast<TOGrDigFill>(t->GetGrDigFillEncoder()) : nullptr;
-}
+TOGrDigFill* GetCurrentDigFillEncoder() { return CurrentEncoder<TOGrDigFill>(&Terminal::GetGrDigFillEncoder); }
 
 // ----- TOGrDigFill
 
@@ -195,10 +191,8 @@ void TOGrDigFill_K700::InitDefaults(DGrDigFill* o)
 int TOGrDigFill_K700::WriteRecord(TransferMessage* m, DGrDigFill* o)
 {
     return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && writeAddress(m, GetTerminal(), o->m_IO) &&
-                   m->WriteInt(o->m_Man.GetValue() ? 1 : 0) && m->WriteUInt(uint32_t(o->m_OnColor.GetValue())) &&
-                   m->WriteUInt(uint32_t(o->m_OffColor.GetValue())) &&
-                   m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue())) &&
-                   m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+                   m->WriteInt(o->m_Man.GetValue() ? 1 : 0) &&
+                   WriteUnsignedFields(m, o->m_OnColor, o->m_OffColor, o->m_SecurityLevel, o->m_ObjectId)
                ? 1
                : 0;
 }
@@ -212,10 +206,7 @@ int TOGrDigFill_K700::ReadRecord(TransferMessage* m, DGrDigFill* o)
     int v = 0;
     if (r.Number(v))
         o->m_Man.SetValue(v != 0);
-    ReadNumberInto(r, o->m_OnColor);
-    ReadNumberInto(r, o->m_OffColor);
-    ReadNumberInto(r, o->m_SecurityLevel);
-    ReadNumberInto(r, o->m_ObjectId);
+    ReadNumbersInto(r, o->m_OnColor, o->m_OffColor, o->m_SecurityLevel, o->m_ObjectId);
     return 1;
 }
 
@@ -225,8 +216,7 @@ int TOGrDigFill_K300::WriteRecord(TransferMessage* m, DGrDigFill* o)
 {
     return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && writeAddress(m, GetTerminal(), o->m_IO) &&
                    m->WriteInt(PatternToCode(o->m_Pattern.GetValue())) && m->WriteInt(o->m_Man.GetValue() ? 1 : 0) &&
-                   m->WriteUInt(uint32_t(o->m_SecurityLevel.GetValue())) &&
-                   m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+                   WriteUnsignedFields(m, o->m_SecurityLevel, o->m_ObjectId)
                ? 1
                : 0;
 }
@@ -242,8 +232,7 @@ int TOGrDigFill_K300::ReadRecord(TransferMessage* m, DGrDigFill* o)
         CodeToPattern(v, o->m_Pattern);
     if (r.Number(v))
         o->m_Man.SetValue(v != 0);
-    ReadNumberInto(r, o->m_SecurityLevel);
-    ReadNumberInto(r, o->m_ObjectId);
+    ReadNumbersInto(r, o->m_SecurityLevel, o->m_ObjectId);
     return 1;
 }
 
@@ -257,11 +246,7 @@ void TOGrDigFill_K300::Draw(const DGrDigFill* o)
 
 // ----- TOGrAnaFill
 
-TOGrAnaFill* GetCurrentAnaFillEncoder()
-{
-    Terminal* t = GetTerminal();
-    return t ? CachedCast<TOGrAnaFill>(t->GetGrAnaFillEncoder()) : nullptr;
-}
+TOGrAnaFill* GetCurrentAnaFillEncoder() { return CurrentEncoder<TOGrAnaFill>(&Terminal::GetGrAnaFillEncoder); }
 
 IMPLEMENT_RECORD_IO(TOGrAnaFill, DGrAnaFill, WriteRecord, ReadRecord)
 

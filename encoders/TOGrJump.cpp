@@ -1,7 +1,7 @@
 #include "encoders/TOGrJump.h"
 
-#include "docmodel/CachedCast.h"
 #include "encoders/AnalogKRecord.h"
+#include "encoders/CurrentEncoder.h"
 #include "encoders/InstrumentChecks.h"
 #include "encoders/TOGrBases.h"
 #include "project/Globals.h"
@@ -10,11 +10,7 @@
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
-TOGrJump* GetCurrentGrJumpEncoder()
-{
-    Terminal* t = GetTerminal();
-    return t ? CachedCast<TOGrJump>(t->GetGrJumpEncoder()) : nullptr;
-}
+TOGrJump* GetCurrentGrJumpEncoder() { return CurrentEncoder<TOGrJump>(&Terminal::GetGrJumpEncoder); }
 
 IMPLEMENT_RECORD_IO(TOGrJump, DGrJump, Encode, Decode)
 

@@ -1,9 +1,9 @@
 #include "encoders/TOGrKeys.h"
 
-#include "docmodel/CachedCast.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFuncContainer.h"
 #include "encoders/AnalogKRecord.h"
+#include "encoders/CurrentEncoder.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "encoders/TOKeyModels.h"
@@ -22,17 +22,9 @@
 #include <cstring>
 #include <string>
 
-TOGrKeyBox* GetCurrentGrKeyBoxEncoder()
-{
-    Terminal* t = GetTerminal();
-    return t ? CachedCast<TOGrKeyBox>(t->GetGrKeyBoxEncoder()) : nullptr;
-}
+TOGrKeyBox* GetCurrentGrKeyBoxEncoder() { return CurrentEncoder<TOGrKeyBox>(&Terminal::GetGrKeyBoxEncoder); }
 
-TOGrTouchKey* GetCurrentGrTouchKeyEncoder()
-{
-    Terminal* t = GetTerminal();
-    return t ? CachedCast<TOGrTouchKey>(t->GetGrTouchKeyEncoder()) : nullptr;
-}
+TOGrTouchKey* GetCurrentGrTouchKeyEncoder() { return CurrentEncoder<TOGrTouchKey>(&Terminal::GetGrTouchKeyEncoder); }
 
 // ===== key box
 

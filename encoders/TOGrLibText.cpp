@@ -1,6 +1,6 @@
 #include "encoders/TOGrLibText.h"
-#include "docmodel/CachedCast.h"
 #include "encoders/AnalogKRecord.h"
+#include "encoders/CurrentEncoder.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/TOGrBases.h"
 
@@ -18,11 +18,7 @@
 
 #include <cstdint>
 
-TOGrLibText* GetCurrentGrLibTextEncoder()
-{
-    Terminal* t = GetTerminal();
-    return t ? CachedCast<TOGrLibText>(t->GetGrLibTextEncoder()) : nullptr;
-}
+TOGrLibText* GetCurrentGrLibTextEncoder() { return CurrentEncoder<TOGrLibText>(&Terminal::GetGrLibTextEncoder); }
 
 IMPLEMENT_RECORD_IO(TOGrLibText, DGrLibText, Encode, Decode)
 
@@ -135,8 +131,7 @@ int TOGrLibText::Decode(TransferMessage* m, DGrLibText* o)
     ReadPosition(r, *o);
     ReadAddress(r, o->m_IO);
     int v = 0;
-    ReadNumberInto(r, o->m_No);
-    ReadNumberInto(r, o->m_Positions);
+    ReadNumbersInto(r, o->m_No, o->m_Positions);
     ReadFont(r, o->m_Font);
     ReadAdjust(r, o->m_Adjust);
     ReadValue(r, o->m_Frame);

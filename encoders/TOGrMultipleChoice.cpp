@@ -1,6 +1,6 @@
 #include "encoders/TOGrMultipleChoice.h"
 
-#include "docmodel/CachedCast.h"
+#include "encoders/CurrentEncoder.h"
 #include "encoders/InstrumentChecks.h"
 #include "encoders/TOGrBases.h"
 #include "project/Globals.h"
@@ -11,8 +11,7 @@
 
 TOGrMultipleChoice* GetCurrentGrMultipleChoiceEncoder()
 {
-    Terminal* t = GetTerminal();
-    return t ? CachedCast<TOGrMultipleChoice>(t->GetGrMultipleChoiceEncoder()) : nullptr;
+    return CurrentEncoder<TOGrMultipleChoice>(&Terminal::GetGrMultipleChoiceEncoder);
 }
 
 IMPLEMENT_RECORD_IO(TOGrMultipleChoice, DGrMultipleChoice, Encode, Decode)

@@ -1,8 +1,8 @@
 #include "encoders/TOGrNumericTable.h"
 
-#include "docmodel/CachedCast.h"
 #include "docmodel/DFuncContainer.h"
 #include "encoders/AnalogKRecord.h"
+#include "encoders/CurrentEncoder.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "encoders/TOGrBases.h"
@@ -18,8 +18,7 @@
 
 TOGrNumericTable* GetCurrentNumericTableEncoder()
 {
-    Terminal* t = GetTerminal();
-    return t ? CachedCast<TOGrNumericTable>(t->GetGrNumericTableEncoder()) : nullptr;
+    return CurrentEncoder<TOGrNumericTable>(&Terminal::GetGrNumericTableEncoder);
 }
 
 namespace {
@@ -92,8 +91,7 @@ int TOGrNumericTable::Decode(TransferMessage* m, DGrNumericTable* o)
     KeepingReader r(m);
     int v = 0;
     double x = 0;
-    ReadNumberInto(r, o->m_Columns);
-    ReadNumberInto(r, o->m_Rows);
+    ReadNumbersInto(r, o->m_Columns, o->m_Rows);
     if (r.Number(v))
         o->m_Direction.SetValue(DirectionFromCode(v));
     ReadPosition(r, *o);
@@ -106,8 +104,7 @@ int TOGrNumericTable::Decode(TransferMessage* m, DGrNumericTable* o)
         o->m_Offset.SetValue(x);
     if (r.Real(x))
         o->m_Gain.SetValue(x);
-    ReadNumberInto(r, o->m_Positions);
-    ReadNumberInto(r, o->m_Decimals);
+    ReadNumbersInto(r, o->m_Positions, o->m_Decimals);
     ReadValue(r, o->m_Man);
     if (r.Number(v))
         o->m_Adjust.SetValue(v == 1 ? DFTextAdjust::Center : DFTextAdjust::Right);

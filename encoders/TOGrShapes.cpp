@@ -1,10 +1,10 @@
 #include "encoders/TOGrShapes.h"
 
-#include "docmodel/CachedCast.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFKeywordTypes.h"
 #include "encoders/AnalogKRecord.h"
+#include "encoders/CurrentEncoder.h"
 #include "project/DMain.h"
 #include "project/Globals.h"
 #include "render/DrawLibBGeometry.h"
@@ -17,13 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-template <class Encoder>
-Encoder* current(TObject* (Terminal::*accessor)())
-{
-    Terminal* t = GetTerminal();
-    return t ? CachedCast<Encoder>((t->*accessor)()) : nullptr;
-}
 
 int writePatternAndWidth(TransferMessage* m, DGrPrimitive* o)
 {
@@ -153,11 +146,11 @@ void readKTail(KeepingReader& r, DGrPrimitive* o, const KTail& tail)
 
 } // namespace
 
-TOGrPrimitive* GetCurrentPrimitiveEncoder() { return current<TOGrPrimitive>(&Terminal::GetGrPrimitiveEncoder); }
-TOGrRectangle* GetCurrentRectangleEncoder() { return current<TOGrRectangle>(&Terminal::GetGrRectangleEncoder); }
-TOGrLine* GetCurrentLineEncoder() { return current<TOGrLine>(&Terminal::GetGrLineEncoder); }
-TOGrEllipse* GetCurrentEllipseEncoder() { return current<TOGrEllipse>(&Terminal::GetGrEllipseEncoder); }
-TOGrArc* GetCurrentArcEncoder() { return current<TOGrArc>(&Terminal::GetGrArcEncoder); }
+TOGrPrimitive* GetCurrentPrimitiveEncoder() { return CurrentEncoder<TOGrPrimitive>(&Terminal::GetGrPrimitiveEncoder); }
+TOGrRectangle* GetCurrentRectangleEncoder() { return CurrentEncoder<TOGrRectangle>(&Terminal::GetGrRectangleEncoder); }
+TOGrLine* GetCurrentLineEncoder() { return CurrentEncoder<TOGrLine>(&Terminal::GetGrLineEncoder); }
+TOGrEllipse* GetCurrentEllipseEncoder() { return CurrentEncoder<TOGrEllipse>(&Terminal::GetGrEllipseEncoder); }
+TOGrArc* GetCurrentArcEncoder() { return CurrentEncoder<TOGrArc>(&Terminal::GetGrArcEncoder); }
 
 // ----- TOGrShape
 
@@ -770,8 +763,7 @@ void readArcHead(KeepingReader& r, DGrArc* o)
         o->SetHeight(2 * v);
     if (r.Number(v))
         o->SetWidth(2 * v);
-    ReadNumberInto(r, o->m_StartAngle);
-    ReadNumberInto(r, o->m_EndAngle);
+    ReadNumbersInto(r, o->m_StartAngle, o->m_EndAngle);
 }
 
 } // namespace

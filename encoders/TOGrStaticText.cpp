@@ -1,8 +1,8 @@
 #include "encoders/TOGrStaticText.h"
 
-#include "docmodel/CachedCast.h"
 #include "docmodel/DMultiLangString.h"
 #include "encoders/AnalogKRecord.h"
+#include "encoders/CurrentEncoder.h"
 #include "encoders/InstrumentChecks.h"
 #include "encoders/TOGrBases.h"
 #include "project/Globals.h"
@@ -26,8 +26,7 @@ int displayWidth(Terminal* t)
 
 TOGrStaticText* GetCurrentStaticTextEncoder()
 {
-    Terminal* t = GetTerminal();
-    return t ? CachedCast<TOGrStaticText>(t->GetGrStaticTextEncoder()) : nullptr;
+    return CurrentEncoder<TOGrStaticText>(&Terminal::GetGrStaticTextEncoder);
 }
 
 // ----- TOGrStaticText
@@ -201,44 +200,32 @@ int TOGrStaticText_K700::DecodeWith(TransferMessage* m, DGrStaticText* o, bool c
     return 1;
 }
 
-int TOGrStaticText_K700::Encode(TransferMessage* m, DGrStaticText* o) { return EncodeWith(m, o, true); }
+int TOGrStaticText_K700::Encode(TransferMessage* m, DGrStaticText* o) { return EncodeWith(m, o, HasColorFields()); }
 
-int TOGrStaticText_K700::Decode(TransferMessage* m, DGrStaticText* o) { return DecodeWith(m, o, true); }
-
-int TOGrStaticText_K300::Encode(TransferMessage* m, DGrStaticText* o) { return EncodeWith(m, o, false); }
-
-int TOGrStaticText_K300::Decode(TransferMessage* m, DGrStaticText* o) { return DecodeWith(m, o, false); }
+int TOGrStaticText_K700::Decode(TransferMessage* m, DGrStaticText* o) { return DecodeWith(m, o, HasColorFields()); }
 
 void TOGrStaticText_K700::Draw(DGrStaticText* o)
 {
     TerminalDrawing* d = GetTerminalDrawing();
     if (!d)
         return;
-    const CString text = PreviewText(o->m_Text, 101);
+    const bool colors = HasColorFields();
+    const CString text = PreviewText(o->m_Text, colors ? 101 : 48);
     const int font = GetFontNumber(o->m_Font);
     if (GetTerminal()->SupportsResizableFonts()) {
-        const int cells = o->GetCharCount();
-        d->DrawTextBoxAC(o->GetX(), o->GetY(), font, cells != 0 ? cells : o->m_Text.GetTextLength(),
-                         AdjustToCode(o->m_Adjust.GetValue(), 1), text.c_str(), o->m_Frame.GetValue(),
-                         o->m_BgColor.GetValue(), o->m_TextColor.GetValue(), o->GetX() + o->GetWidth() - 1,
-                         o->GetY() + o->GetHeight() - 1, o->m_Font.GetStyleByte(), 1);
-    } else {
+        const int count = o->GetCharCount();
+        const int cells = count != 0 ? count : o->m_Text.GetTextLength();
+        const int adjust = AdjustToCode(o->m_Adjust.GetValue(), 1);
+        const int right = o->GetX() + o->GetWidth() - 1, bottom = o->GetY() + o->GetHeight() - 1;
+        if (colors)
+            d->DrawTextBoxAC(o->GetX(), o->GetY(), font, cells, adjust, text.c_str(), o->m_Frame.GetValue(),
+                             o->m_BgColor.GetValue(), o->m_TextColor.GetValue(), right, bottom,
+                             o->m_Font.GetStyleByte(), 1);
+        else
+            d->DrawTextBoxA(o->GetX(), o->GetY(), font, cells, adjust, text.c_str(), o->m_Frame.GetValue(), right,
+                            bottom, o->m_Font.GetStyleByte(), 1);
+    } else if (colors) {
         d->DrawColorTextC(o->GetX(), o->GetY(), text.c_str(), font, 254, o->m_TextColor.GetValue());
-    }
-}
-
-void TOGrStaticText_K300::Draw(DGrStaticText* o)
-{
-    TerminalDrawing* d = GetTerminalDrawing();
-    if (!d)
-        return;
-    const CString text = PreviewText(o->m_Text, 48);
-    const int font = GetFontNumber(o->m_Font);
-    if (GetTerminal()->SupportsResizableFonts()) {
-        const int cells = o->GetCharCount();
-        d->DrawTextBoxA(o->GetX(), o->GetY(), font, cells != 0 ? cells : o->m_Text.GetTextLength(),
-                        AdjustToCode(o->m_Adjust.GetValue(), 1), text.c_str(), o->m_Frame.GetValue(),
-                        o->GetX() + o->GetWidth() - 1, o->GetY() + o->GetHeight() - 1, o->m_Font.GetStyleByte(), 1);
     } else {
         d->DrawFontTextA(o->GetX(), o->GetY(), text.c_str(), font);
     }

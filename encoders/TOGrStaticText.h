@@ -70,16 +70,19 @@ protected:
     // The record with or without the two colours.
     int EncodeWith(TransferMessage* message, DGrStaticText* object, bool colors);
     int DecodeWith(TransferMessage* message, DGrStaticText* object, bool colors);
+    // The colours in the record and the preview; the monochrome models
+    // have none.
+    virtual bool HasColorFields() const { return true; }
 };
 
 class TOGrStaticText_K300 : public TOGrStaticText_K700 {
 public:
     using TOGrStaticText_K700::TOGrStaticText_K700;
 
-    int Encode(TransferMessage* message, DGrStaticText* object) override;
-    int Decode(TransferMessage* message, DGrStaticText* object) override;
-    void Draw(DGrStaticText* object) override;
     int GetMaxTextLength() override { return 46; }
+
+protected:
+    bool HasColorFields() const override { return false; }
 };
 
 class TOGrStaticText_K700_610 : public TOGrStaticText_K700 {

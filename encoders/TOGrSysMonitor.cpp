@@ -1,6 +1,6 @@
 #include "encoders/TOGrSysMonitor.h"
 
-#include "docmodel/CachedCast.h"
+#include "encoders/CurrentEncoder.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "project/Globals.h"
@@ -13,8 +13,7 @@
 
 TOGrSysMonitor* GetCurrentSysMonitorEncoder()
 {
-    Terminal* t = GetTerminal();
-    return t ? CachedCast<TOGrSysMonitor>(t->GetGrSysMonitorEncoder()) : nullptr;
+    return CurrentEncoder<TOGrSysMonitor>(&Terminal::GetGrSysMonitorEncoder);
 }
 
 IMPLEMENT_RECORD_IO(TOGrSysMonitor, DGrSysMonitor, Encode, Decode)

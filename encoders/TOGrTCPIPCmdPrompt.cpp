@@ -1,8 +1,8 @@
 #include "encoders/TOGrTCPIPCmdPrompt.h"
 
-#include "docmodel/CachedCast.h"
 #include "docmodel/DFuncContainer.h"
 #include "encoders/AnalogKRecord.h"
+#include "encoders/CurrentEncoder.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "encoders/TOTxObject.h"
@@ -17,8 +17,7 @@
 
 TOGrTCPIPCmdPrompt* GetCurrentTCPIPCmdPromptEncoder()
 {
-    Terminal* t = GetTerminal();
-    return t ? CachedCast<TOGrTCPIPCmdPrompt>(t->GetGrTCPIPCmdPromptEncoder()) : nullptr;
+    return CurrentEncoder<TOGrTCPIPCmdPrompt>(&Terminal::GetGrTCPIPCmdPromptEncoder);
 }
 
 IMPLEMENT_RECORD_IO(TOGrTCPIPCmdPrompt, DGrTCPIPCmdPrompt, Encode, Decode)
@@ -67,8 +66,7 @@ int TOGrTCPIPCmdPrompt::Decode(TransferMessage* m, DGrTCPIPCmdPrompt* o)
     KeepingReader r(m);
     ReadPosition(r, *o);
     int v = 0;
-    ReadNumberInto(r, o->m_Rows);
-    ReadNumberInto(r, o->m_Columns);
+    ReadNumbersInto(r, o->m_Rows, o->m_Columns);
     CString size;
     if (r.Number(v) && t && t->GetFixedFontSizeText(v, size) && !size.IsEmpty())
         o->m_Font.SetSize(size);

@@ -1,10 +1,10 @@
 #include "encoders/TOGrTrend.h"
 
-#include "docmodel/CachedCast.h"
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/ErrorRecord.h"
 #include "encoders/AnalogKRecord.h"
+#include "encoders/CurrentEncoder.h"
 #include "encoders/InstrumentChecks.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DBlock.h"
@@ -35,11 +35,7 @@ int displayHeight(Terminal* t)
 
 } // namespace
 
-TOGrTrend* GetCurrentTrendEncoder()
-{
-    Terminal* t = GetTerminal();
-    return t ? CachedCast<TOGrTrend>(t->GetGrTrendEncoder()) : nullptr;
-}
+TOGrTrend* GetCurrentTrendEncoder() { return CurrentEncoder<TOGrTrend>(&Terminal::GetGrTrendEncoder); }
 
 // ----- size and defaults
 

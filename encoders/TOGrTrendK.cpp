@@ -381,11 +381,8 @@ int TOGrTrend_K700::Encode(TransferMessage* m, DGrTrend* o)
 {
     return EncodeCommon(m, o, true) && m->WriteInt(o->m_Grid.GetValue() ? 1 : 0) &&
                    trendKWriteAddress(m, o->m_EnableIO) && m->WriteString(o->m_Name.GetString()) &&
-                   m->WriteUInt(uint32_t(o->m_BgColor.GetValue())) &&
-                   m->WriteUInt(uint32_t(o->m_ScaleColor.GetValue())) &&
-                   m->WriteUInt(uint32_t(o->m_GridColor.GetValue())) &&
-                   m->WriteUInt(uint32_t(o->m_PlotColor[0].GetValue())) &&
-                   m->WriteUInt(uint32_t(o->m_PlotColor[1].GetValue()))
+                   WriteUnsignedFields(m, o->m_BgColor, o->m_ScaleColor, o->m_GridColor, o->m_PlotColor[0],
+                                       o->m_PlotColor[1])
                ? 1
                : 0;
 }
@@ -402,11 +399,7 @@ void trendKDecodeK700Tail(KeepingReader& read, DGrTrend* o)
     CString name;
     if (read.Text(name))
         o->m_Name.SetText(name);
-    ReadNumberInto(read, o->m_BgColor);
-    ReadNumberInto(read, o->m_ScaleColor);
-    ReadNumberInto(read, o->m_GridColor);
-    ReadNumberInto(read, o->m_PlotColor[0]);
-    ReadNumberInto(read, o->m_PlotColor[1]);
+    ReadNumbersInto(read, o->m_BgColor, o->m_ScaleColor, o->m_GridColor, o->m_PlotColor[0], o->m_PlotColor[1]);
 }
 
 } // namespace
