@@ -9,6 +9,7 @@
 #include "platform/base/Archive.h"
 #include "project/DAlarmGroup.h"
 #include "project/DFunc.h"
+#include "screenobjects/EncoderCheck.h"
 #include "strings/alarmlists.h"
 
 IMPLEMENT_SERIAL(DGrAlarmBanner, DGrDynText, 0)
@@ -95,11 +96,7 @@ DGrAlarmBanner::DGrAlarmBanner(int x, int y) : DGrDynText(x, y)
     SetY(y);
 }
 
-void DGrAlarmBanner::ApplyDefaults()
-{
-    if (TOGrAlarmBanner* e = GetCurrentAlarmBannerEncoder())
-        e->SetDefaults(this);
-}
+void DGrAlarmBanner::ApplyDefaults() { ByEncoder<&GetCurrentAlarmBannerEncoder, &TOGrAlarmBanner::SetDefaults>(this); }
 
 bool DGrAlarmBanner::TakeReceivedGroup(const DAlarmGroupContainer* groups)
 {
@@ -116,11 +113,7 @@ bool DGrAlarmBanner::TakeReceivedGroup(const DAlarmGroupContainer* groups)
     return true;
 }
 
-void DGrAlarmBanner::Draw()
-{
-    if (TOGrAlarmBanner* e = GetCurrentAlarmBannerEncoder())
-        e->Draw(this);
-}
+void DGrAlarmBanner::Draw() { ByEncoder<&GetCurrentAlarmBannerEncoder, &TOGrAlarmBanner::Draw>(this); }
 
 int DGrAlarmBanner::IsSupportedByTerminal() const { return GetCurrentAlarmBannerEncoder() ? 1 : 0; }
 

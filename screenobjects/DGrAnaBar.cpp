@@ -107,8 +107,7 @@ void DGrAnaBar::ApplyDefaults()
     m_Frame.SetValue(0);
     m_Scale.SetValue(0);
     m_Box.SetValue(0);
-    if (TOGrAnaBar* e = GetCurrentAnaBarEncoder())
-        e->SetDefaults(this);
+    ByEncoder<&GetCurrentAnaBarEncoder, &TOGrAnaBar::SetDefaults>(this);
     // A new bar takes the project's pattern whatever the encoder set.
     if (DProject* project = GetProject())
         m_Pattern.SetValue(project->m_Pattern.GetValue());
@@ -118,23 +117,15 @@ DEFINE_ADDRESSED_KIND_CHECKS(DGrAnaBar, DGrObject, GetCurrentAnaBarEncoder, TOGr
 
 void DGrAnaBar::SetRect(const DRect& r)
 {
-    if (TOGrAnaBar* e = GetCurrentAnaBarEncoder())
-        e->SetRect(this, r);
-    else
+    if (!ByEncoder<&GetCurrentAnaBarEncoder, &TOGrAnaBar::SetRect>(this, r))
         DGrObject::SetRect(r);
 }
 
-void DGrAnaBar::Draw()
-{
-    if (TOGrAnaBar* e = GetCurrentAnaBarEncoder())
-        e->Draw(this);
-}
+void DGrAnaBar::Draw() { ByEncoder<&GetCurrentAnaBarEncoder, &TOGrAnaBar::Draw>(this); }
 
 void DGrAnaBar::GetDrawRect(DRect& out) const
 {
-    if (TOGrAnaBar* e = GetCurrentAnaBarEncoder())
-        e->GetDrawRect(this, out);
-    else
+    if (!ByEncoder<&GetCurrentAnaBarEncoder, &TOGrAnaBar::GetDrawRect>(this, out))
         GetRect(out);
 }
 
@@ -192,11 +183,7 @@ DGrAnaFill::DGrAnaFill() { ApplyDefaults(); }
 
 DGrAnaFill::DGrAnaFill(int x, int y) : DGrDynFixSize(x, y) { ApplyDefaults(); }
 
-void DGrAnaFill::ApplyDefaults()
-{
-    if (TOGrAnaFill* e = GetCurrentAnaFillEncoder())
-        e->InitDefaults(this);
-}
+void DGrAnaFill::ApplyDefaults() { ByEncoder<&GetCurrentAnaFillEncoder, &TOGrAnaFill::InitDefaults>(this); }
 
 void DGrAnaFill::Reset()
 {
@@ -221,17 +208,11 @@ bool DGrAnaFill::GetHandle(int index, int& cursorKind, DPoint& position) const
     return GetPointSquareHandle(index, cursorKind, position);
 }
 
-void DGrAnaFill::Draw()
-{
-    if (TOGrAnaFill* e = GetCurrentAnaFillEncoder())
-        e->Draw(this);
-}
+void DGrAnaFill::Draw() { ByEncoder<&GetCurrentAnaFillEncoder, &TOGrAnaFill::Draw>(this); }
 
 void DGrAnaFill::GetDrawRect(DRect& out) const
 {
-    if (TOGrAnaFill* e = GetCurrentAnaFillEncoder())
-        e->GetDrawRect(this, out);
-    else
+    if (!ByEncoder<&GetCurrentAnaFillEncoder, &TOGrAnaFill::GetDrawRect>(this, out))
         out = DRect(GetX() - 2, GetY() - 2, GetX() + 2, GetY() + 2);
 }
 

@@ -118,17 +118,11 @@ DEFINE_ADDRESSED_KIND_CHECKS(DGrAnaSMeter, DGrObject, GetCurrentAnaSMeterEncoder
 
 void DGrAnaSMeter::SetRect(const DRect& r)
 {
-    if (TOGrAnaSMeter* e = GetCurrentAnaSMeterEncoder())
-        e->FitRect(this, r);
-    else
+    if (!ByEncoder<&GetCurrentAnaSMeterEncoder, &TOGrAnaSMeter::FitRect>(this, r))
         DGrObject::SetRect(r);
 }
 
-void DGrAnaSMeter::Draw()
-{
-    if (TOGrAnaSMeter* e = GetCurrentAnaSMeterEncoder())
-        e->Draw(this);
-}
+void DGrAnaSMeter::Draw() { ByEncoder<&GetCurrentAnaSMeterEncoder, &TOGrAnaSMeter::Draw>(this); }
 
 int DGrAnaSMeter::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {
@@ -189,25 +183,18 @@ void DGrAnaVU::ApplyDefaults()
     // What a VU meter keeps on a terminal without its encoder.
     m_ValueForm.SetValue(0);
     m_Frame.SetValue(DFFrame::NoFrame);
-    if (TOGrAnaVU* e = GetCurrentAnaVUEncoder())
-        e->SetDefaults(this);
+    ByEncoder<&GetCurrentAnaVUEncoder, &TOGrAnaVU::SetDefaults>(this);
 }
 
 DEFINE_ADDRESSED_KIND_CHECKS(DGrAnaVU, DGrObject, GetCurrentAnaVUEncoder, TOGrAnaVU::Validate)
 
 void DGrAnaVU::SetRect(const DRect& r)
 {
-    if (TOGrAnaVU* e = GetCurrentAnaVUEncoder())
-        e->SetRect(this, r);
-    else
+    if (!ByEncoder<&GetCurrentAnaVUEncoder, &TOGrAnaVU::SetRect>(this, r))
         DGrObject::SetRect(r);
 }
 
-void DGrAnaVU::Draw()
-{
-    if (TOGrAnaVU* e = GetCurrentAnaVUEncoder())
-        e->Draw(this);
-}
+void DGrAnaVU::Draw() { ByEncoder<&GetCurrentAnaVUEncoder, &TOGrAnaVU::Draw>(this); }
 
 int DGrAnaVU::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {

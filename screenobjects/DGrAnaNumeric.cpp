@@ -61,19 +61,14 @@ void DGrAnaNumeric::ApplyDefaults()
     // What an analog numeric keeps on a terminal without its encoder.
     m_Adjust.SetValue(DFTextAdjust::Left);
     m_Frame.SetValue(DFFrame::NoFrame);
-    if (TOGrAnaNumeric* e = GetCurrentAnaNumericEncoder())
-        e->SetDefaults(this);
+    ByEncoder<&GetCurrentAnaNumericEncoder, &TOGrAnaNumeric::SetDefaults>(this);
 }
 
 DEFINE_ADDRESSED_KIND_CHECKS(DGrAnaNumeric, DGrObject, GetCurrentAnaNumericEncoder, TOGrAnaNumeric::Validate)
 
 int DGrAnaNumeric::GetCharCount() const { return m_Positions.GetValue() > 0 ? m_Positions.GetValue() : 1; }
 
-void DGrAnaNumeric::Draw()
-{
-    if (TOGrAnaNumeric* e = GetCurrentAnaNumericEncoder())
-        e->Draw(this);
-}
+void DGrAnaNumeric::Draw() { ByEncoder<&GetCurrentAnaNumericEncoder, &TOGrAnaNumeric::Draw>(this); }
 
 int DGrAnaNumeric::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {

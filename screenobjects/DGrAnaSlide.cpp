@@ -71,25 +71,18 @@ void DGrAnaSlide::ApplyDefaults()
     // What a slider keeps on a terminal without its encoder.
     m_Direction.SetValue(Up);
     m_Frame.SetValue(DFFrame::NoFrame);
-    if (TOGrAnaSlide* e = GetCurrentAnaSlideEncoder())
-        e->SetDefaults(this);
+    ByEncoder<&GetCurrentAnaSlideEncoder, &TOGrAnaSlide::SetDefaults>(this);
 }
 
 DEFINE_ADDRESSED_KIND_CHECKS(DGrAnaSlide, DGrObject, GetCurrentAnaSlideEncoder, TOGrAnaSlide::Validate)
 
 void DGrAnaSlide::SetRect(const DRect& r)
 {
-    if (TOGrAnaSlide* e = GetCurrentAnaSlideEncoder())
-        e->SetRect(this, r);
-    else
+    if (!ByEncoder<&GetCurrentAnaSlideEncoder, &TOGrAnaSlide::SetRect>(this, r))
         DGrObject::SetRect(r);
 }
 
-void DGrAnaSlide::Draw()
-{
-    if (TOGrAnaSlide* e = GetCurrentAnaSlideEncoder())
-        e->Draw(this);
-}
+void DGrAnaSlide::Draw() { ByEncoder<&GetCurrentAnaSlideEncoder, &TOGrAnaSlide::Draw>(this); }
 
 int DGrAnaSlide::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {

@@ -76,8 +76,7 @@ void DGrAscii::ApplyDefaults()
     // What an ASCII object keeps on a terminal without its encoder.
     m_Adjust.SetValue(DFTextAdjust::Left);
     m_Frame.SetValue(DFFrame::NoFrame);
-    if (TOGrAscii* e = GetCurrentGrAsciiEncoder())
-        e->SetDefaults(this);
+    ByEncoder<&GetCurrentGrAsciiEncoder, &TOGrAscii::SetDefaults>(this);
 }
 
 DEFINE_ADDRESSED_KIND_CHECKS(DGrAscii, DGrObject, GetCurrentGrAsciiEncoder, TOGrAscii::Verify)
@@ -106,11 +105,7 @@ int DGrAscii::AddIOReferences(IORefRange* range)
 
 int DGrAscii::GetCharCount() const { return m_Positions.GetValue() >= 2 ? m_Positions.GetValue() : 1; }
 
-void DGrAscii::Draw()
-{
-    if (auto* e = GetCurrentGrAsciiEncoder())
-        e->Draw(this);
-}
+void DGrAscii::Draw() { ByEncoder<&GetCurrentGrAsciiEncoder, &TOGrAscii::Draw>(this); }
 
 int DGrAscii::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {
@@ -162,8 +157,7 @@ void DGrLibText::ApplyDefaults()
     // What a message keeps on a terminal without its encoder.
     m_Adjust.SetValue(DFTextAdjust::Left);
     m_Frame.SetValue(DFFrame::NoFrame);
-    if (TOGrLibText* e = GetCurrentGrLibTextEncoder())
-        e->SetDefaults(this);
+    ByEncoder<&GetCurrentGrLibTextEncoder, &TOGrLibText::SetDefaults>(this);
 }
 
 DEFINE_ADDRESSED_KIND_CHECKS(DGrLibText, DGrObject, GetCurrentGrLibTextEncoder, TOGrLibText::Verify)
@@ -179,11 +173,7 @@ int DGrLibText::GetCharCount() const
     return longest > 0 ? longest : 1;
 }
 
-void DGrLibText::Draw()
-{
-    if (auto* e = GetCurrentGrLibTextEncoder())
-        e->Draw(this);
-}
+void DGrLibText::Draw() { ByEncoder<&GetCurrentGrLibTextEncoder, &TOGrLibText::Draw>(this); }
 
 CString DGrLibText::GetTableDescription() const
 {

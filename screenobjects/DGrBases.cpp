@@ -8,6 +8,7 @@
 #include "project/DProject.h"
 #include "project/DProp.h"
 #include "project/Globals.h"
+#include "screenobjects/EncoderCheck.h"
 #include "terminals/Terminal.h"
 
 #include <algorithm>
@@ -119,11 +120,7 @@ int DGrDynText::GetWidth() const { return basesMeasure<&TOGrDynText::GetWidth>(t
 
 int DGrDynText::GetHeight() const { return basesMeasure<&TOGrDynText::GetHeight>(this); }
 
-void DGrDynText::SetRect(const DRect& r)
-{
-    if (TOGrDynText* e = GetCurrentDynTextEncoder())
-        e->FitRect(this, r);
-}
+void DGrDynText::SetRect(const DRect& r) { ByEncoder<&GetCurrentDynTextEncoder, &TOGrDynText::FitRect>(this, r); }
 
 void DGrDynText::SetCorners(DPoint p1, DPoint p2) { anchorText(this, p1, p2); }
 
@@ -295,8 +292,7 @@ int DGrDynTextFixedFont::GetHeight() const { return basesMeasure<&TOGrDynText::G
 
 void DGrDynTextFixedFont::SetRect(const DRect& r)
 {
-    if (TOGrDynText* e = GetCurrentDynTextEncoder())
-        e->FitRectFixedFont(this, r);
+    ByEncoder<&GetCurrentDynTextEncoder, &TOGrDynText::FitRectFixedFont>(this, r);
 }
 
 void DGrDynTextFixedFont::SetCorners(DPoint p1, DPoint p2) { anchorText(this, p1, p2); }

@@ -49,11 +49,7 @@ DGrClockAnalog::DGrClockAnalog() { ApplyDefaults(); }
 
 DGrClockAnalog::DGrClockAnalog(int x, int y) : DGrSquareSize(x, y) { ApplyDefaults(); }
 
-void DGrClockAnalog::ApplyDefaults()
-{
-    if (TOGrClockAnalog* e = GetCurrentClockAnalogEncoder())
-        e->InitDefaults(this);
-}
+void DGrClockAnalog::ApplyDefaults() { ByEncoder<&GetCurrentClockAnalogEncoder, &TOGrClockAnalog::InitDefaults>(this); }
 
 DEFINE_ENCODED_KIND_CHECKS(DGrClockAnalog, DGrObject, GetCurrentClockAnalogEncoder)
 
@@ -64,17 +60,11 @@ int DGrClockAnalog::Verify(void*)
 
 void DGrClockAnalog::SetRect(const DRect& r)
 {
-    if (TOGrClockAnalog* e = GetCurrentClockAnalogEncoder())
-        e->FitSquare(this, r);
-    else
+    if (!ByEncoder<&GetCurrentClockAnalogEncoder, &TOGrClockAnalog::FitSquare>(this, r))
         DGrSquareSize::SetRect(r);
 }
 
-void DGrClockAnalog::Draw()
-{
-    if (TOGrClockAnalog* e = GetCurrentClockAnalogEncoder())
-        e->Draw(this);
-}
+void DGrClockAnalog::Draw() { ByEncoder<&GetCurrentClockAnalogEncoder, &TOGrClockAnalog::Draw>(this); }
 
 int DGrClockAnalog::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {
@@ -159,8 +149,7 @@ DGrClockDigital::DGrClockDigital(int x, int y) : DGrDynText(x, y) { ApplyDefault
 
 void DGrClockDigital::ApplyDefaults()
 {
-    if (TOGrClockDigital* e = GetCurrentClockDigitalEncoder())
-        e->InitDefaults(this);
+    ByEncoder<&GetCurrentClockDigitalEncoder, &TOGrClockDigital::InitDefaults>(this);
     UpdateSize();
 }
 
@@ -190,11 +179,7 @@ int DGrClockDigital::GetCharCount() const
     return e ? e->GetTextCells(this) : 1;
 }
 
-void DGrClockDigital::Draw()
-{
-    if (TOGrClockDigital* e = GetCurrentClockDigitalEncoder())
-        e->Draw(this);
-}
+void DGrClockDigital::Draw() { ByEncoder<&GetCurrentClockDigitalEncoder, &TOGrClockDigital::Draw>(this); }
 
 int DGrClockDigital::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {

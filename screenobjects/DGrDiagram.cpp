@@ -123,17 +123,11 @@ const EnumArray& DGrDiagram::CurveThicknessField::GetEnumArray() const
 
 // ----- the diagram
 
-DGrDiagram::DGrDiagram()
-{
-    if (TOGrDiagram* e = GetCurrentDiagramEncoder())
-        e->SetDefaults(this);
-}
+DGrDiagram::DGrDiagram() { ByEncoder<&GetCurrentDiagramEncoder, &TOGrDiagram::SetDefaults>(this); }
 
 void DGrDiagram::SetRect(const DRect& r)
 {
-    if (TOGrDiagram* e = GetCurrentDiagramEncoder())
-        e->FitRect(this, r);
-    else
+    if (!ByEncoder<&GetCurrentDiagramEncoder, &TOGrDiagram::FitRect>(this, r))
         DGrDynFontFreeSize::SetRect(r);
 }
 

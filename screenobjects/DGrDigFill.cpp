@@ -47,8 +47,7 @@ DGrDigFill::DGrDigFill(int x, int y) : DGrDynFixSize(x, y) { ApplyDefaults(); }
 
 void DGrDigFill::ApplyDefaults()
 {
-    if (TOGrDigFill* e = GetCurrentDigFillEncoder())
-        e->InitDefaults(this);
+    ByEncoder<&GetCurrentDigFillEncoder, &TOGrDigFill::InitDefaults>(this);
     // Whatever the encoder set, a new fill takes the project's pattern and
     // is one pixel.
     if (DProject* p = GetProject())
@@ -73,11 +72,7 @@ bool DGrDigFill::GetHandle(int index, int& cursorKind, DPoint& position) const
     return GetPointSquareHandle(index, cursorKind, position);
 }
 
-void DGrDigFill::Draw()
-{
-    if (TOGrDigFill* e = GetCurrentDigFillEncoder())
-        e->Draw(this);
-}
+void DGrDigFill::Draw() { ByEncoder<&GetCurrentDigFillEncoder, &TOGrDigFill::Draw>(this); }
 
 int DGrDigFill::GetPattern(DFPattern& out) const
 {
@@ -94,9 +89,7 @@ int DGrDigFill::SetPattern(const DFPattern& pattern)
 
 void DGrDigFill::GetDrawRect(DRect& out) const
 {
-    if (TOGrDigFill* e = GetCurrentDigFillEncoder())
-        e->GetDrawRect(this, out);
-    else
+    if (!ByEncoder<&GetCurrentDigFillEncoder, &TOGrDigFill::GetDrawRect>(this, out))
         out = DRect(GetX() - 2, GetY() - 2, GetX() + 2, GetY() + 2);
 }
 

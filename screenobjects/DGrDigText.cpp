@@ -59,8 +59,7 @@ void DGrDigText::ApplyDefaults()
     // What a digital text keeps on a terminal without its encoder.
     m_Adjust.SetValue(DFTextAdjust::Left);
     m_Frame.SetValue(DFFrame::NoFrame);
-    if (TOGrDigText* e = GetCurrentGrDigTextEncoder())
-        e->SetDefaults(this);
+    ByEncoder<&GetCurrentGrDigTextEncoder, &TOGrDigText::SetDefaults>(this);
 }
 
 DEFINE_ADDRESSED_KIND_CHECKS(DGrDigText, DGrObject, GetCurrentGrDigTextEncoder, TOGrDigText::Verify)
@@ -80,11 +79,7 @@ int DGrDigText::GetTransferCharCount() const
     return e && e->SupportsTextWidth() ? GetCharCount() : 0;
 }
 
-void DGrDigText::Draw()
-{
-    if (auto* e = GetCurrentGrDigTextEncoder())
-        e->Draw(this);
-}
+void DGrDigText::Draw() { ByEncoder<&GetCurrentGrDigTextEncoder, &TOGrDigText::Draw>(this); }
 
 int DGrDigText::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {

@@ -57,8 +57,7 @@ void DGrJump::ApplyDefaults()
     m_Positions.SetValue(0);
     m_Adjust.SetValue(DFTextAdjust::Left);
     m_Frame.SetValue(DFFrame::NoFrame);
-    if (TOGrJump* e = GetCurrentGrJumpEncoder())
-        e->SetDefaults(this);
+    ByEncoder<&GetCurrentGrJumpEncoder, &TOGrJump::SetDefaults>(this);
 }
 
 DEFINE_ENCODED_KIND_CHECKS(DGrJump, DGrObject, GetCurrentGrJumpEncoder)
@@ -97,11 +96,7 @@ int DGrJump::GetMaxBlockNoLength() const
     return e ? e->GetBlockNoLength() : 0;
 }
 
-void DGrJump::Draw()
-{
-    if (auto* e = GetCurrentGrJumpEncoder())
-        e->Draw(this);
-}
+void DGrJump::Draw() { ByEncoder<&GetCurrentGrJumpEncoder, &TOGrJump::Draw>(this); }
 
 CString DGrJump::GetTargetName() const
 {

@@ -39,11 +39,7 @@ const FieldAsk DGrKeyBox::kAsks[AskCount] = {
     grKeyBoxAsk::Listed<&TOGrKeyBox::ValidatePositions>().AndOwn(),          // Positions
 };
 
-DGrKeyBox::DGrKeyBox()
-{
-    if (TOGrKeyBox* e = GetCurrentGrKeyBoxEncoder())
-        e->ResetDefaults(this);
-}
+DGrKeyBox::DGrKeyBox() { ByEncoder<&GetCurrentGrKeyBoxEncoder, &TOGrKeyBox::ResetDefaults>(this); }
 
 int DGrKeyBox::IsSupportedByTerminal() const { return GetCurrentGrKeyBoxEncoder() ? 1 : 0; }
 
@@ -97,17 +93,13 @@ int DGrKeyBox::GetHeight() const
 
 void DGrKeyBox::GetRect(DRect& out) const
 {
-    if (TOGrKeyBox* e = GetCurrentGrKeyBoxEncoder())
-        e->GetRect(this, out);
-    else
+    if (!ByEncoder<&GetCurrentGrKeyBoxEncoder, &TOGrKeyBox::GetRect>(this, out))
         DGrDynFreeSize::GetRect(out);
 }
 
 void DGrKeyBox::SetRect(const DRect& r)
 {
-    if (TOGrKeyBox* e = GetCurrentGrKeyBoxEncoder())
-        e->FitRect(this, r);
-    else
+    if (!ByEncoder<&GetCurrentGrKeyBoxEncoder, &TOGrKeyBox::FitRect>(this, r))
         StoreRect(r);
 }
 

@@ -68,8 +68,7 @@ void DGrMultipleChoice::ApplyDefaults()
     // What a multiple choice keeps on a terminal without its encoder.
     m_Adjust.SetValue(DFTextAdjust::Left);
     m_Frame.SetValue(DFFrame::NoFrame);
-    if (TOGrMultipleChoice* e = GetCurrentGrMultipleChoiceEncoder())
-        e->SetDefaults(this);
+    ByEncoder<&GetCurrentGrMultipleChoiceEncoder, &TOGrMultipleChoice::SetDefaults>(this);
 }
 
 DEFINE_ENCODED_KIND_CHECKS(DGrMultipleChoice, DGrObject, GetCurrentGrMultipleChoiceEncoder)
@@ -99,11 +98,7 @@ int DGrMultipleChoice::GetTransferCharCount() const
     return e && e->SupportsTextWidth() ? GetCharCount() : 0;
 }
 
-void DGrMultipleChoice::Draw()
-{
-    if (auto* e = GetCurrentGrMultipleChoiceEncoder())
-        e->Draw(this);
-}
+void DGrMultipleChoice::Draw() { ByEncoder<&GetCurrentGrMultipleChoiceEncoder, &TOGrMultipleChoice::Draw>(this); }
 
 int DGrMultipleChoice::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {

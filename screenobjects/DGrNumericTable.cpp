@@ -74,8 +74,7 @@ DGrNumericTable::DGrNumericTable()
     m_Adjust.SetValue(DFTextAdjust::Left);
     m_TableFrame.SetValue(DFFrame::NoFrame);
     m_ItemFrame.SetValue(DFFrame::NoFrame);
-    if (TOGrNumericTable* e = GetCurrentNumericTableEncoder())
-        e->SetDefaults(this);
+    ByEncoder<&GetCurrentNumericTableEncoder, &TOGrNumericTable::SetDefaults>(this);
 }
 
 DEFINE_ENCODED_KIND_CHECKS(DGrNumericTable, DGrObject, GetCurrentNumericTableEncoder)
@@ -108,8 +107,7 @@ int DGrNumericTable::GetHeight() const
 
 void DGrNumericTable::SetRect(const DRect& r)
 {
-    if (TOGrNumericTable* e = GetCurrentNumericTableEncoder())
-        e->FitRect(this, r);
+    ByEncoder<&GetCurrentNumericTableEncoder, &TOGrNumericTable::FitRect>(this, r);
 }
 
 int DGrNumericTable::GetCharCount() const { return m_Positions.GetValue() > 0 ? m_Positions.GetValue() : 1; }

@@ -72,8 +72,7 @@ DGrOPC::DGrOPC(int x, int y) : DGrDynResize(x, y) { ApplyDefaults(); }
 void DGrOPC::ApplyDefaults()
 {
     m_Mask.SetText("0000");
-    if (TOGrOPC* e = GetCurrentGrOPCEncoder())
-        e->InitDefaults(this);
+    ByEncoder<&GetCurrentGrOPCEncoder, &TOGrOPC::InitDefaults>(this);
 }
 
 int DGrOPC::IsSupportedByTerminal() const { return GetCurrentGrOPCEncoder() ? 1 : 0; }

@@ -103,8 +103,7 @@ using grRectangleAsk = EncoderAsks<&GetCurrentRectangleEncoder>;
 
 DGrLine::DGrLine()
 {
-    if (TOGrLine* e = GetCurrentLineEncoder())
-        e->InitDefaults(this);
+    ByEncoder<&GetCurrentLineEncoder, &TOGrLine::InitDefaults>(this);
     // A new line takes the project's line width and pattern.
     if (DProject* p = GetProject()) {
         m_LineWidth.CopyFrom(p->m_LineWidth);
@@ -322,11 +321,7 @@ int DGrLine::RemoveUnsupported(int apply)
     return 1;
 }
 
-void DGrLine::Draw()
-{
-    if (TOGrLine* e = GetCurrentLineEncoder())
-        e->Draw(this);
-}
+void DGrLine::Draw() { ByEncoder<&GetCurrentLineEncoder, &TOGrLine::Draw>(this); }
 
 // ----- DGrArc
 
@@ -345,8 +340,7 @@ DGrArc::DGrArc()
 {
     m_StartAngle.SetValue(180);
     m_EndAngle.SetValue(360);
-    if (TOGrArc* e = GetCurrentArcEncoder())
-        e->InitDefaults(this);
+    ByEncoder<&GetCurrentArcEncoder, &TOGrArc::InitDefaults>(this);
 }
 
 DGrArc::DGrArc(int x, int y, int width, int height) : DGrArc()
@@ -363,25 +357,17 @@ int DGrArc::Verify(void*) { return verifyShape(GetCurrentArcEncoder(), this); }
 
 void DGrArc::SetRect(const DRect& r)
 {
-    if (TOGrArc* e = GetCurrentArcEncoder())
-        e->AdjustRect(this, r);
-    else
+    if (!ByEncoder<&GetCurrentArcEncoder, &TOGrArc::AdjustRect>(this, r))
         DGrObject::SetRect(r);
 }
 
 void DGrArc::GetDrawRect(DRect& out) const
 {
-    if (TOGrArc* e = GetCurrentArcEncoder())
-        e->GetDrawRect(this, out);
-    else
+    if (!ByEncoder<&GetCurrentArcEncoder, &TOGrArc::GetDrawRect>(this, out))
         GetRect(out);
 }
 
-void DGrArc::Draw()
-{
-    if (TOGrArc* e = GetCurrentArcEncoder())
-        e->Draw(this);
-}
+void DGrArc::Draw() { ByEncoder<&GetCurrentArcEncoder, &TOGrArc::Draw>(this); }
 
 // ----- DGrRectangle
 
@@ -394,11 +380,7 @@ const FieldAsk DGrRectangle::kAsks[AskCount] = {
     grRectangleAsk::Row<&TOGrRectangle::IsFrameSupported, &TOGrRectangle::ValidateFrame>(), // Frame
 };
 
-DGrRectangle::DGrRectangle()
-{
-    if (TOGrRectangle* e = GetCurrentRectangleEncoder())
-        e->InitDefaults(this);
-}
+DGrRectangle::DGrRectangle() { ByEncoder<&GetCurrentRectangleEncoder, &TOGrRectangle::InitDefaults>(this); }
 
 DGrRectangle::DGrRectangle(int x, int y, int width, int height) : DGrRectangle()
 {
@@ -414,33 +396,21 @@ int DGrRectangle::Verify(void*) { return verifyShape(GetCurrentRectangleEncoder(
 
 void DGrRectangle::SetRect(const DRect& r)
 {
-    if (TOGrRectangle* e = GetCurrentRectangleEncoder())
-        e->AdjustRect(this, r);
-    else
+    if (!ByEncoder<&GetCurrentRectangleEncoder, &TOGrRectangle::AdjustRect>(this, r))
         DGrObject::SetRect(r);
 }
 
 void DGrRectangle::GetDrawRect(DRect& out) const
 {
-    if (TOGrRectangle* e = GetCurrentRectangleEncoder())
-        e->GetDrawRect(this, out);
-    else
+    if (!ByEncoder<&GetCurrentRectangleEncoder, &TOGrRectangle::GetDrawRect>(this, out))
         GetRect(out);
 }
 
-void DGrRectangle::Draw()
-{
-    if (TOGrRectangle* e = GetCurrentRectangleEncoder())
-        e->Draw(this);
-}
+void DGrRectangle::Draw() { ByEncoder<&GetCurrentRectangleEncoder, &TOGrRectangle::Draw>(this); }
 
 // ----- DGrEllipse
 
-DGrEllipse::DGrEllipse()
-{
-    if (TOGrEllipse* e = GetCurrentEllipseEncoder())
-        e->InitDefaults(this);
-}
+DGrEllipse::DGrEllipse() { ByEncoder<&GetCurrentEllipseEncoder, &TOGrEllipse::InitDefaults>(this); }
 
 DGrEllipse::DGrEllipse(int x, int y, int width, int height) : DGrEllipse()
 {
@@ -456,22 +426,14 @@ int DGrEllipse::Verify(void*) { return verifyShape(GetCurrentEllipseEncoder(), t
 
 void DGrEllipse::SetRect(const DRect& r)
 {
-    if (TOGrEllipse* e = GetCurrentEllipseEncoder())
-        e->AdjustRect(this, r);
-    else
+    if (!ByEncoder<&GetCurrentEllipseEncoder, &TOGrEllipse::AdjustRect>(this, r))
         DGrObject::SetRect(r);
 }
 
 void DGrEllipse::GetDrawRect(DRect& out) const
 {
-    if (TOGrEllipse* e = GetCurrentEllipseEncoder())
-        e->GetDrawRect(this, out);
-    else
+    if (!ByEncoder<&GetCurrentEllipseEncoder, &TOGrEllipse::GetDrawRect>(this, out))
         GetRect(out);
 }
 
-void DGrEllipse::Draw()
-{
-    if (TOGrEllipse* e = GetCurrentEllipseEncoder())
-        e->Draw(this);
-}
+void DGrEllipse::Draw() { ByEncoder<&GetCurrentEllipseEncoder, &TOGrEllipse::Draw>(this); }

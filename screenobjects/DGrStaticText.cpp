@@ -94,11 +94,7 @@ const FieldAsk DGrStaticText::kAsks[AskCount] = {
 
 // ----- object
 
-DGrStaticText::DGrStaticText()
-{
-    if (TOGrStaticText* e = GetCurrentStaticTextEncoder())
-        e->SetDefaults(this);
-}
+DGrStaticText::DGrStaticText() { ByEncoder<&GetCurrentStaticTextEncoder, &TOGrStaticText::SetDefaults>(this); }
 
 DEFINE_ENCODED_KIND_CHECKS(DGrStaticText, DGrObject, GetCurrentStaticTextEncoder)
 
@@ -112,11 +108,7 @@ int DGrStaticText::Verify(void*)
     return LogCheckResult(result);
 }
 
-void DGrStaticText::Draw()
-{
-    if (auto* e = GetCurrentStaticTextEncoder())
-        e->Draw(this);
-}
+void DGrStaticText::Draw() { ByEncoder<&GetCurrentStaticTextEncoder, &TOGrStaticText::Draw>(this); }
 
 // ----- text geometry
 

@@ -153,14 +153,12 @@ const FieldAsk DGrStaticSymbol::kAsks[AskCount] = {
 
 DGrStaticSymbol::DGrStaticSymbol()
 {
-    if (TOGrStaticSymbol* e = GetCurrentGrStaticSymbolEncoder())
-        e->SetDefaults(this);
+    ByEncoder<&GetCurrentGrStaticSymbolEncoder, &TOGrStaticSymbol::SetDefaults>(this);
 }
 
 DGrStaticSymbol::DGrStaticSymbol(int x, int y) : DGrSymbolObject(x, y)
 {
-    if (TOGrStaticSymbol* e = GetCurrentGrStaticSymbolEncoder())
-        e->SetDefaults(this);
+    ByEncoder<&GetCurrentGrStaticSymbolEncoder, &TOGrStaticSymbol::SetDefaults>(this);
 }
 
 int DGrStaticSymbol::IsSupportedByTerminal() const { return GetCurrentGrStaticSymbolEncoder() ? 1 : 0; }
@@ -255,11 +253,7 @@ const FieldAsk DGrDigSymbol::kAsks[AskCount] = {
     grDigSymbolAsk::Listed<&TOGrDigSymbol::CheckSymbolOn>().AndOwn(),  // SymbolOn
 };
 
-DGrDigSymbol::DGrDigSymbol()
-{
-    if (TOGrDigSymbol* e = GetCurrentGrDigSymbolEncoder())
-        e->SetDefaults(this);
-}
+DGrDigSymbol::DGrDigSymbol() { ByEncoder<&GetCurrentGrDigSymbolEncoder, &TOGrDigSymbol::SetDefaults>(this); }
 
 DGrDigSymbol::DGrDigSymbol(int x, int y) : DGrSymbolObject(x, y)
 {
@@ -344,16 +338,11 @@ const FieldAsk DGrMultiSymbol::kAsks[AskCount] = {
     grMultiSymbolAsk::Listed<&TOGrMultiSymbol::CheckSymbol>().AndOwn(),                    // Symbol
 };
 
-DGrMultiSymbol::DGrMultiSymbol()
-{
-    if (TOGrMultiSymbol* e = GetCurrentGrMultiSymbolEncoder())
-        e->SetDefaults(this);
-}
+DGrMultiSymbol::DGrMultiSymbol() { ByEncoder<&GetCurrentGrMultiSymbolEncoder, &TOGrMultiSymbol::SetDefaults>(this); }
 
 DGrMultiSymbol::DGrMultiSymbol(int x, int y) : DGrSymbolObject(x, y)
 {
-    if (TOGrMultiSymbol* e = GetCurrentGrMultiSymbolEncoder())
-        e->SetDefaults(this);
+    ByEncoder<&GetCurrentGrMultiSymbolEncoder, &TOGrMultiSymbol::SetDefaults>(this);
 }
 
 int DGrMultiSymbol::IsSupportedByTerminal() const { return GetCurrentGrMultiSymbolEncoder() ? 1 : 0; }

@@ -28,11 +28,7 @@ const FieldAsk DGrSysMonitor::kAsks[AskCount] = {
     grSysMonitorAsk::Listed<&TOGrSysMonitor::CheckTextColor>(), // TextColor
 };
 
-DGrSysMonitor::DGrSysMonitor()
-{
-    if (TOGrSysMonitor* e = GetCurrentSysMonitorEncoder())
-        e->SetDefaults(this);
-}
+DGrSysMonitor::DGrSysMonitor() { ByEncoder<&GetCurrentSysMonitorEncoder, &TOGrSysMonitor::SetDefaults>(this); }
 
 DEFINE_ENCODED_KIND_CHECKS(DGrSysMonitor, DGrObject, GetCurrentSysMonitorEncoder)
 

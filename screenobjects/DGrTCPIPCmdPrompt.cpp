@@ -53,8 +53,7 @@ const FieldAsk DGrTCPIPCmdPrompt::kAsks[AskCount] = {
 
 DGrTCPIPCmdPrompt::DGrTCPIPCmdPrompt()
 {
-    if (TOGrTCPIPCmdPrompt* e = GetCurrentTCPIPCmdPromptEncoder())
-        e->SetDefaults(this);
+    ByEncoder<&GetCurrentTCPIPCmdPromptEncoder, &TOGrTCPIPCmdPrompt::SetDefaults>(this);
 }
 
 DEFINE_ENCODED_KIND_CHECKS(DGrTCPIPCmdPrompt, DGrObject, GetCurrentTCPIPCmdPromptEncoder)
@@ -83,6 +82,5 @@ int DGrTCPIPCmdPrompt::GetHeight() const
 
 void DGrTCPIPCmdPrompt::SetRect(const DRect& r)
 {
-    if (TOGrTCPIPCmdPrompt* e = GetCurrentTCPIPCmdPromptEncoder())
-        e->FitRect(this, r);
+    ByEncoder<&GetCurrentTCPIPCmdPromptEncoder, &TOGrTCPIPCmdPrompt::FitRect>(this, r);
 }

@@ -185,8 +185,7 @@ DGrTouchKey::DGrTouchKey()
     m_MinValue.SetValue(-32768.0);
     m_MaxValue.SetValue(32767.0);
     m_Gain.SetValue(1.0);
-    if (TOGrTouchKey* e = GetCurrentGrTouchKeyEncoder())
-        e->ResetDefaults(this);
+    ByEncoder<&GetCurrentGrTouchKeyEncoder, &TOGrTouchKey::ResetDefaults>(this);
 }
 
 int DGrTouchKey::IsSupportedByTerminal() const { return GetCurrentGrTouchKeyEncoder() ? 1 : 0; }
@@ -291,9 +290,7 @@ int DGrTouchKey::PrintContents(CPrintFormatter* formatter, CPageData*, const Doc
 
 void DGrTouchKey::SetRect(const DRect& r)
 {
-    if (TOGrTouchKey* e = GetCurrentGrTouchKeyEncoder())
-        e->FitRect(this, r);
-    else
+    if (!ByEncoder<&GetCurrentGrTouchKeyEncoder, &TOGrTouchKey::FitRect>(this, r))
         StoreRect(r);
 }
 

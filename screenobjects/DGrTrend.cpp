@@ -18,6 +18,7 @@
 #include "project/DProject.h"
 #include "project/DProp.h"
 #include "project/Globals.h"
+#include "screenobjects/EncoderCheck.h"
 #include "strings/graphicobjects.h"
 #include "strings/properties.h"
 #include "strings/shapesandgroups.h"
@@ -177,11 +178,7 @@ DGrTrend::DGrTrend() { ApplyDefaults(); }
 
 DGrTrend::DGrTrend(int x, int y) : DGrDynFontFreeSize(x, y) { ApplyDefaults(); }
 
-void DGrTrend::ApplyDefaults()
-{
-    if (TOGrTrend* e = GetCurrentTrendEncoder())
-        e->SetDefaults(this);
-}
+void DGrTrend::ApplyDefaults() { ByEncoder<&GetCurrentTrendEncoder, &TOGrTrend::SetDefaults>(this); }
 
 int DGrTrend::IsSupportedByTerminal() const { return GetCurrentTrendEncoder() ? 1 : 0; }
 
@@ -260,17 +257,11 @@ int DGrTrend::ApplyColorScheme()
 
 void DGrTrend::SetRect(const DRect& r)
 {
-    if (TOGrTrend* e = GetCurrentTrendEncoder())
-        e->FitRect(this, r);
-    else
+    if (!ByEncoder<&GetCurrentTrendEncoder, &TOGrTrend::FitRect>(this, r))
         DGrObject::SetRect(r);
 }
 
-void DGrTrend::Draw()
-{
-    if (TOGrTrend* e = GetCurrentTrendEncoder())
-        e->Draw(this);
-}
+void DGrTrend::Draw() { ByEncoder<&GetCurrentTrendEncoder, &TOGrTrend::Draw>(this); }
 
 int DGrTrend::GetPageVariant() const
 {

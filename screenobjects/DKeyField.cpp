@@ -8,6 +8,7 @@
 #include "platform/base/Archive.h"
 #include "platform/base/CLocale.h"
 #include "project/Globals.h"
+#include "screenobjects/EncoderCheck.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 
@@ -70,17 +71,12 @@ const FieldAsk DKeyField::kAsks[AskCount] = {
 
 // ----- object
 
-DKeyField::DKeyField()
-{
-    if (TOKeyField* e = GetCurrentKeyFieldEncoder())
-        e->ResetDefaults(this);
-}
+DKeyField::DKeyField() { ByEncoder<&GetCurrentKeyFieldEncoder, &TOKeyField::ResetDefaults>(this); }
 
 void DKeyField::Reset()
 {
     DBase::Reset();
-    if (TOKeyField* e = GetCurrentKeyFieldEncoder())
-        e->ResetDefaults(this);
+    ByEncoder<&GetCurrentKeyFieldEncoder, &TOKeyField::ResetDefaults>(this);
 }
 
 int DKeyField::IsSupportedByTerminal() const { return GetCurrentKeyFieldEncoder() ? 1 : 0; }

@@ -12,6 +12,7 @@
 #include "platform/base/Archive.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/Globals.h"
+#include "screenobjects/EncoderCheck.h"
 #include "strings/content.h"
 #include "strings/textobjects.h"
 #include "terminals/Terminal.h"
@@ -134,11 +135,7 @@ const FieldAsk DTxAnaNumeric::kAsks[AskCount] = {
 
 DTxAnaNumeric::DTxAnaNumeric() { ApplyDefaults(); }
 
-void DTxAnaNumeric::ApplyDefaults()
-{
-    if (TOTxAnaNumeric* e = GetCurrentTxAnaNumericEncoder())
-        e->ResetDefaults(this);
-}
+void DTxAnaNumeric::ApplyDefaults() { ByEncoder<&GetCurrentTxAnaNumericEncoder, &TOTxAnaNumeric::ResetDefaults>(this); }
 
 void DTxAnaNumeric::Reset()
 {
@@ -244,11 +241,7 @@ const EnumArray& DTxAnaBar::DirectionField::GetEnumArray() const
 
 DTxAnaBar::DTxAnaBar() { ApplyDefaults(); }
 
-void DTxAnaBar::ApplyDefaults()
-{
-    if (TOTxAnaBar* e = GetCurrentTxAnaBarEncoder())
-        e->SetDefaults(this);
-}
+void DTxAnaBar::ApplyDefaults() { ByEncoder<&GetCurrentTxAnaBarEncoder, &TOTxAnaBar::SetDefaults>(this); }
 
 void DTxAnaBar::Reset()
 {

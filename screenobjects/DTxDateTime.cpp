@@ -11,6 +11,7 @@
 #include "platform/base/Archive.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/SetupLookups.h"
+#include "screenobjects/EncoderCheck.h"
 #include "strings/content.h"
 #include "strings/textobjects.h"
 
@@ -50,11 +51,7 @@ DTxDateTime::DTxDateTime()
     UpdateSize();
 }
 
-void DTxDateTime::ApplyDefaults()
-{
-    if (TOTxDateTime* e = GetCurrentTxDateTimeEncoder())
-        e->SetDefaults(this);
-}
+void DTxDateTime::ApplyDefaults() { ByEncoder<&GetCurrentTxDateTimeEncoder, &TOTxDateTime::SetDefaults>(this); }
 
 void DTxDateTime::Reset()
 {
@@ -210,11 +207,7 @@ const FieldAsk DTxText::kAsks[AskCount] = {
 
 DTxText::DTxText() { ApplyDefaults(); }
 
-void DTxText::ApplyDefaults()
-{
-    if (TOTxText* e = GetCurrentTxTextEncoder())
-        e->SetDefaults(this);
-}
+void DTxText::ApplyDefaults() { ByEncoder<&GetCurrentTxTextEncoder, &TOTxText::SetDefaults>(this); }
 
 void DTxText::Reset()
 {

@@ -11,6 +11,7 @@
 #include "platform/base/Archive.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/ResourceStrings.h"
+#include "screenobjects/EncoderCheck.h"
 #include "strings/content.h"
 #include "strings/textobjects.h"
 
@@ -69,11 +70,7 @@ const FieldAsk DTxDigText::kAsks[AskCount] = {
 
 DTxDigText::DTxDigText() { ApplyDefaults(); }
 
-void DTxDigText::ApplyDefaults()
-{
-    if (TOTxDigText* e = GetCurrentTxDigTextEncoder())
-        e->SetDefaults(this);
-}
+void DTxDigText::ApplyDefaults() { ByEncoder<&GetCurrentTxDigTextEncoder, &TOTxDigText::SetDefaults>(this); }
 
 void DTxDigText::Reset()
 {
@@ -193,8 +190,7 @@ DTxMultipleChoice::DTxMultipleChoice() { ApplyDefaults(); }
 
 void DTxMultipleChoice::ApplyDefaults()
 {
-    if (TOTxMultipleChoice* e = GetCurrentTxMultipleChoiceEncoder())
-        e->SetDefaults(this);
+    ByEncoder<&GetCurrentTxMultipleChoiceEncoder, &TOTxMultipleChoice::SetDefaults>(this);
 }
 
 bool DTxMultipleChoice::IsAnalogVariant() const

@@ -14,6 +14,7 @@
 #include "project/DBlockContainer.h"
 #include "project/DMain.h"
 #include "project/DTextLibrary.h"
+#include "screenobjects/EncoderCheck.h"
 #include "strings/textobjects.h"
 
 IMPLEMENT_SERIAL(DTxJump, DTxDynamic, 0)
@@ -51,11 +52,7 @@ const FieldAsk DTxJump::kAsks[AskCount] = {
 
 DTxJump::DTxJump() { ApplyDefaults(); }
 
-void DTxJump::ApplyDefaults()
-{
-    if (TOTxJump* e = GetCurrentTxJumpEncoder())
-        e->SetDefaults(this);
-}
+void DTxJump::ApplyDefaults() { ByEncoder<&GetCurrentTxJumpEncoder, &TOTxJump::SetDefaults>(this); }
 
 void DTxJump::Reset()
 {
@@ -137,11 +134,7 @@ DTxLibText::DTxLibText()
     UpdateSize();
 }
 
-void DTxLibText::ApplyDefaults()
-{
-    if (TOTxLibText* e = GetCurrentTxLibTextEncoder())
-        e->ResetDefaults(this);
-}
+void DTxLibText::ApplyDefaults() { ByEncoder<&GetCurrentTxLibTextEncoder, &TOTxLibText::ResetDefaults>(this); }
 
 void DTxLibText::Reset()
 {

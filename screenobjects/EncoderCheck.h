@@ -1,9 +1,25 @@
 #pragma once
-// The whole-object check of a graphic object by its encoder, and the
-// checks of a kind that asks nothing but its encoder.
+// What a screen object leaves to its encoder on the current model: the
+// encoder's operations on it, the whole-object check of a graphic object,
+// and the checks of a kind that asks nothing but its encoder.
 
 #include "docmodel/DDataField.h"
 #include "docmodel/ErrorRecord.h"
+
+#include <utility>
+
+// The encoder Current answers (null on a model without one) does Op to the
+// object: its member Op called with the arguments. False without the
+// encoder, so that the object can do without it.
+template <auto Current, auto Op, class... Args>
+bool ByEncoder(Args&&... args)
+{
+    auto* e = Current();
+    if (!e)
+        return false;
+    (e->*Op)(std::forward<Args>(args)...);
+    return true;
+}
 
 // The check Check of the encoder Current answers (null on a model without
 // one), which takes the object and names the offending field: its code goes
