@@ -22,30 +22,25 @@ REGISTER_OBJECT_FACTORY(DGrAnaFill, kKindGrAnaFill);
 
 namespace {
 
-template <size_t N>
-EnumArray makeArray(EnumEntry (&entries)[N])
-{
-    return EnumArray(entries, int(N));
-}
+using grAnaBarAsk = EncoderAsks<&GetCurrentAnaBarEncoder>;
 
-EnumEntry g_anaBarDirection[] = {
-    {DGrAnaBar::Up, "Up", 11050},
-    {DGrAnaBar::Down, "Down", 11051},
-    {DGrAnaBar::Right, "Right", 11052},
-    {DGrAnaBar::Left, "Left", 11053},
-};
-EnumEntry g_anaBarIndicator[] = {
+using grAnaFillAsk = EncoderAsks<&GetCurrentAnaFillEncoder>;
+
+} // namespace
+
+EnumEntry DGrAnaBar::kIndicatorChoices[4] = {
     {DGrAnaBar::None, "None", 11100},
     {DGrAnaBar::MinMax, "MinMax", 11101},
     {DGrAnaBar::Max, "Max", 11102},
     {DGrAnaBar::Min, "Min", 11103},
 };
 
-using grAnaBarAsk = EncoderAsks<&GetCurrentAnaBarEncoder>;
-
-using grAnaFillAsk = EncoderAsks<&GetCurrentAnaFillEncoder>;
-
-} // namespace
+EnumEntry DGrAnaBar::kDirectionChoices[4] = {
+    {DGrAnaBar::Up, "Up", 11050},
+    {DGrAnaBar::Down, "Down", 11051},
+    {DGrAnaBar::Right, "Right", 11052},
+    {DGrAnaBar::Left, "Left", 11053},
+};
 
 // ----- DGrAnaBar fields
 
@@ -76,18 +71,6 @@ const FieldAsk DGrAnaBar::kAsks[AskCount] = {
     grAnaBarAsk::Row<&TOGrAnaBar::IsScaleColorApplicable, &TOGrAnaBar::CheckScaleColor>(), // ScaleColor
     grAnaBarAsk::Row<&TOGrAnaBar::IsFillColorApplicable, &TOGrAnaBar::CheckFillColor>(),   // FillColor
 };
-
-const EnumArray& DGrAnaBar::DirectionField::GetEnumArray() const
-{
-    static const EnumArray a = makeArray(g_anaBarDirection);
-    return PrepareEnumArray(a);
-}
-
-const EnumArray& DGrAnaBar::IndicatorField::GetEnumArray() const
-{
-    static const EnumArray a = makeArray(g_anaBarIndicator);
-    return PrepareEnumArray(a);
-}
 
 // The scale fields accept every value alone; the object's check relates
 // them to the range.

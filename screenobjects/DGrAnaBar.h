@@ -10,6 +10,7 @@
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/ObjectKinds.h"
+#include "screenobjects/AskedChoice.h"
 #include "screenobjects/DGrBases.h"
 #include "strings/graphicobjects.h"
 
@@ -48,20 +49,12 @@ public:
     using IOField = Asked<DisplayedAddress<DIOValue, true>, AskIO>;
     ASKED_FIELD(MinValue, DFMinValue);
     ASKED_FIELD(MaxValue, DFMaxValue);
-    struct DirectionField : Asked<DFDirection, AskDirection, "", DirectionField> {
-        int* GetValuePtr() const override { return &m_value; }
-        const EnumArray& GetEnumArray() const override;
-        int GetCount() const override { return 4; }
-        mutable int m_value = Up;
-    };
+    static EnumEntry kDirectionChoices[4];
+    using DirectionField = AskedChoice<DFDirection, DGrAnaBar, AskDirection, "", kDirectionChoices, Up>;
     ASKED_FIELD(Scale, DBoolean, "Scale");
     ASKED_FIELD(Box, DBoolean, "Box");
-    struct IndicatorField : Asked<DEnumerated, AskIndicator, "Indicator", IndicatorField> {
-        int* GetValuePtr() const override { return &m_value; }
-        const EnumArray& GetEnumArray() const override;
-        int GetCount() const override { return 4; }
-        mutable int m_value = MinMax;
-    };
+    static EnumEntry kIndicatorChoices[4];
+    using IndicatorField = AskedChoice<DEnumerated, DGrAnaBar, AskIndicator, "Indicator", kIndicatorChoices, MinMax>;
     ASKED_FIELD(ScaleDiv, DFScaleDiv);
     ASKED_FIELD(ScaleTic, DFScaleTic);
     ASKED_FIELD(Pattern, DFPattern);

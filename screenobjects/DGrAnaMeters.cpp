@@ -22,12 +22,6 @@ REGISTER_OBJECT_FACTORY(DGrAnaVU, kKindGrAnaVU);
 
 namespace {
 
-EnumEntry g_anaMetersIndicator[] = {
-    {DGrAnaSMeter::Needle, "Needle", 21321},
-    {DGrAnaSMeter::Bar, "Bar", 21322},
-    {DGrAnaSMeter::Both, "Both", 21323},
-};
-
 // The settings text of the list form: "min - max scaling".
 CString rangeText(const DDouble& min, const DDouble& max, const DDouble& offset, const DDouble& gain)
 {
@@ -40,6 +34,12 @@ using grAnaSMeterAsk = EncoderAsks<&GetCurrentAnaSMeterEncoder>;
 using grAnaVUAsk = EncoderAsks<&GetCurrentAnaVUEncoder>;
 
 } // namespace
+
+EnumEntry DGrAnaSMeter::kIndicatorChoices[3] = {
+    {DGrAnaSMeter::Needle, "Needle", 21321},
+    {DGrAnaSMeter::Bar, "Bar", 21322},
+    {DGrAnaSMeter::Both, "Both", 21323},
+};
 
 // ----- speedometer fields
 
@@ -83,12 +83,6 @@ const FieldAsk DGrAnaSMeter::kAsks[AskCount] = {
     grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsBarColor2Supported, &TOGrAnaSMeter::CheckBarColor2>(),     // BarColor2
     grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsBarColor3Supported, &TOGrAnaSMeter::CheckBarColor3>(),     // BarColor3
 };
-
-const EnumArray& DGrAnaSMeter::IndicatorField::GetEnumArray() const
-{
-    static const EnumArray a(g_anaMetersIndicator, int(std::size(g_anaMetersIndicator)));
-    return PrepareEnumArray(a);
-}
 
 // ----- the speedometer
 

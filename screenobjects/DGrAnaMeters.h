@@ -12,6 +12,7 @@
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/ObjectKinds.h"
+#include "screenobjects/AskedChoice.h"
 #include "screenobjects/DGrBases.h"
 #include "strings/instruments.h"
 
@@ -68,12 +69,8 @@ public:
     // Where the band's first and second colour zones end.
     ASKED_FIELD(BarValue1, DDouble, "BarValue1");
     ASKED_FIELD(BarValue2, DDouble, "BarValue2");
-    struct IndicatorField : Asked<DEnumerated, AskIndicator, "Indicator", IndicatorField> {
-        int* GetValuePtr() const override { return &m_value; }
-        const EnumArray& GetEnumArray() const override;
-        int GetCount() const override { return 3; }
-        mutable int m_value = Needle;
-    };
+    static EnumEntry kIndicatorChoices[3];
+    using IndicatorField = AskedChoice<DEnumerated, DGrAnaSMeter, AskIndicator, "Indicator", kIndicatorChoices, Needle>;
     ASKED_FIELD(ShowBar, DBoolean, "ShowBar");
     // The band's three zones; in the field list only while ShowBar is set.
     ASKED_FIELD(BarColor1, DFColor, "BarColor1");

@@ -18,14 +18,14 @@ REGISTER_OBJECT_FACTORY(DGrAnaSlide, kKindGrAnaSlide);
 
 namespace {
 
-EnumEntry g_anaSlideDirection[] = {
-    {DGrAnaSlide::Up, "Up", 11150},
-    {DGrAnaSlide::Right, "Right", 11151},
-};
-
 using grAnaSlideAsk = EncoderAsks<&GetCurrentAnaSlideEncoder>;
 
 } // namespace
+
+EnumEntry DGrAnaSlide::kDirectionChoices[2] = {
+    {DGrAnaSlide::Up, "Up", 11150},
+    {DGrAnaSlide::Right, "Right", 11151},
+};
 
 // ----- fields
 
@@ -53,12 +53,6 @@ const FieldAsk DGrAnaSlide::kAsks[AskCount] = {
     grAnaSlideAsk::Row<&TOGrAnaSlide::IsScaleColorApplicable, &TOGrAnaSlide::CheckScaleColor>(),   // ScaleColor
     grAnaSlideAsk::Row<&TOGrAnaSlide::IsButtonColorApplicable, &TOGrAnaSlide::CheckButtonColor>(), // ButtonColor
 };
-
-const EnumArray& DGrAnaSlide::DirectionField::GetEnumArray() const
-{
-    static const EnumArray a(g_anaSlideDirection, int(std::size(g_anaSlideDirection)));
-    return PrepareEnumArray(a);
-}
 
 // ----- the slider
 

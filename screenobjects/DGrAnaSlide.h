@@ -12,6 +12,7 @@
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/ObjectKinds.h"
+#include "screenobjects/AskedChoice.h"
 #include "screenobjects/DGrBases.h"
 #include "strings/instruments.h"
 
@@ -46,12 +47,8 @@ public:
     using IOField = Asked<DisplayedAddress<DIOValue, true>, AskIO>;
     ASKED_FIELD(MinValue, DFMinValue);
     ASKED_FIELD(MaxValue, DFMaxValue);
-    struct DirectionField : Asked<DFDirection, AskDirection, "", DirectionField> {
-        int* GetValuePtr() const override { return &m_value; }
-        const EnumArray& GetEnumArray() const override;
-        int GetCount() const override { return 2; }
-        mutable int m_value = Up;
-    };
+    static EnumEntry kDirectionChoices[2];
+    using DirectionField = AskedChoice<DFDirection, DGrAnaSlide, AskDirection, "", kDirectionChoices, Up>;
     ASKED_FIELD(Man, DFMan);
     // The scale steps take every value alone; the object's check relates
     // them to the range.

@@ -29,14 +29,14 @@ EnumEntry g_valueForm[] = {
     {DGrDiagram::Bar, "Bar", 10225},
 };
 
-EnumEntry g_thickness[] = {
-    {DGrDiagram::Thin, "Thin", 10226},
-    {DGrDiagram::Thick, "Thick", 10227},
-};
-
 using grDiagramAsk = EncoderAsks<&GetCurrentDiagramEncoder>;
 
 } // namespace
+
+EnumEntry DGrDiagram::kCurveThicknessChoices[2] = {
+    {DGrDiagram::Thin, "Thin", 10226},
+    {DGrDiagram::Thick, "Thick", 10227},
+};
 
 int DGrDiagram::GetCurveCount()
 {
@@ -113,12 +113,6 @@ const EnumArray& DGrDiagram::ValueFormField::GetTable() const
 {
     static const EnumArray a(g_valueForm, int(std::size(g_valueForm)));
     return a;
-}
-
-const EnumArray& DGrDiagram::CurveThicknessField::GetEnumArray() const
-{
-    static const EnumArray a(g_thickness, int(std::size(g_thickness)));
-    return PrepareEnumArray(a);
 }
 
 // ----- the diagram

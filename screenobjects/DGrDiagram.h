@@ -15,6 +15,7 @@
 #include "docmodel/DFKeywordTypes.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/ObjectKinds.h"
+#include "screenobjects/AskedChoice.h"
 #include "screenobjects/DGrBases.h"
 #include "strings/diagramtables.h"
 
@@ -93,12 +94,9 @@ public:
     ASKED_FIELD(Frame, DFFrame);
     ASKED_FIELD(Grid, DFGrid);
     ASKED_FIELD(GridColor, DFGridColor);
-    struct CurveThicknessField : Asked<DEnumerated, AskCurveThickness, "CurveThickness", CurveThicknessField> {
-        int* GetValuePtr() const override { return &m_value; }
-        const EnumArray& GetEnumArray() const override;
-        int GetCount() const override { return 2; }
-        mutable int m_value = Thin;
-    };
+    static EnumEntry kCurveThicknessChoices[2];
+    using CurveThicknessField =
+        AskedChoice<DEnumerated, DGrDiagram, AskCurveThickness, "CurveThickness", kCurveThicknessChoices, Thin>;
     // The register of the cursor position.
     ASKED_FIELD(CurrentCursorIO, DIOValue, "CurrentCursorIO");
     // The register of the current curve.

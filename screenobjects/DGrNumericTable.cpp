@@ -19,14 +19,14 @@ REGISTER_OBJECT_FACTORY(DGrNumericTable, kKindGrNumericTable);
 
 namespace {
 
-EnumEntry g_numericTableDirection[] = {
-    {DGrNumericTable::Vertical, "Vertical", 15481},
-    {DGrNumericTable::Horizontal, "Horizontal", 15482},
-};
-
 using grNumericTableAsk = EncoderAsks<&GetCurrentNumericTableEncoder>;
 
 } // namespace
+
+EnumEntry DGrNumericTable::kDirectionChoices[2] = {
+    {DGrNumericTable::Vertical, "Vertical", 15481},
+    {DGrNumericTable::Horizontal, "Horizontal", 15482},
+};
 
 // ----- fields
 
@@ -59,12 +59,6 @@ const FieldAsk DGrNumericTable::kAsks[AskCount] = {
     grNumericTableAsk::Listed<&TOGrNumericTable::CheckRows>(),         // Rows
     grNumericTableAsk::Listed<&TOGrNumericTable::CheckDirection>(),    // Direction
 };
-
-const EnumArray& DGrNumericTable::DirectionField::GetEnumArray() const
-{
-    static const EnumArray a(g_numericTableDirection, int(std::size(g_numericTableDirection)));
-    return PrepareEnumArray(a);
-}
 
 // ----- the numeric table
 

@@ -15,6 +15,7 @@
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/ObjectKinds.h"
+#include "screenobjects/AskedChoice.h"
 #include "screenobjects/DGrBases.h"
 #include "strings/diagramtables.h"
 
@@ -75,12 +76,8 @@ public:
     ASKED_FIELD(Rows, DUnsigned, "Rows");
     // The order in which the registers fill the cells; every order is
     // valid.
-    struct DirectionField : Asked<DFDirection, AskDirection, "", DirectionField> {
-        int* GetValuePtr() const override { return &m_value; }
-        const EnumArray& GetEnumArray() const override;
-        int GetCount() const override { return 2; }
-        mutable int m_value = Vertical;
-    };
+    static EnumEntry kDirectionChoices[2];
+    using DirectionField = AskedChoice<DFDirection, DGrNumericTable, AskDirection, "", kDirectionChoices, Vertical>;
 
     DGrNumericTable();
 

@@ -173,7 +173,7 @@ const FieldAsk DGrTouchKey::kAsks[AskCount] = {
     grTouchKeyAsk::Row<&TOGrTouchKey::SupportsValue, &TOGrTouchKey::ValidateValue>().AndOwn(),       // Value
 };
 
-const EnumArray& DGrTouchKey::ButtonTypeField::GetEnumArray() const { return PrepareEnumArray(g_buttonArray); }
+const EnumArray& DGrTouchKey::ButtonTypes() { return PrepareEnumArray(g_buttonArray); }
 
 // ===== the touch key
 

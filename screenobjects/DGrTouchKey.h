@@ -17,6 +17,7 @@
 #include "docmodel/DIOValue.h"
 #include "docmodel/DMultiLangString.h"
 #include "docmodel/ObjectKinds.h"
+#include "screenobjects/AskedChoice.h"
 #include "screenobjects/DGrBases.h"
 #include "strings/keysandsymbols.h"
 
@@ -110,31 +111,14 @@ public:
     // A line of the label.
     using TextField = Asked<DFMultiLangText, AskText>;
     // The action, of the key's own choices.
-    struct TypeField : Asked<DFType, AskType, "", TypeField> {
-        int* GetValuePtr() const override { return &m_value; }
-        const EnumArray& GetEnumArray() const override { return TouchKeyAction::GetArray(); }
-        int GetCount() const override { return TouchKeyAction::GetArray().GetCount(); }
-
-    private:
-        mutable int m_value = TouchKeyAction::IO;
-    };
+    using TypeField = AskedChoice<DFType, DGrTouchKey, AskType, "", TouchKeyAction::GetArray, TouchKeyAction::IO>;
     using BgColorField = Asked<DFBgColor, AskBgColor>;
-    struct ButtonTypeField : Asked<DEnumerated, AskButtonType, "ButtonType", ButtonTypeField> {
-        int* GetValuePtr() const override { return &m_value; }
-        const EnumArray& GetEnumArray() const override;
-        int GetCount() const override { return GetEnumArray().GetCount(); }
-
-    private:
-        mutable int m_value = Rectangular;
-    };
-    struct IOEventTypeField : Asked<DEnumerated, AskIOEventType, "IOEvent", IOEventTypeField> {
-        int* GetValuePtr() const override { return &m_value; }
-        const EnumArray& GetEnumArray() const override { return TouchKeyType::GetArray(); }
-        int GetCount() const override { return TouchKeyType::GetArray().GetCount(); }
-
-    private:
-        mutable int m_value = TouchKeyType::Momentary;
-    };
+    // The key's shapes, ready for display.
+    static const EnumArray& ButtonTypes();
+    using ButtonTypeField =
+        AskedChoice<DEnumerated, DGrTouchKey, AskButtonType, "ButtonType", ButtonTypes, Rectangular>;
+    using IOEventTypeField = AskedChoice<DEnumerated, DGrTouchKey, AskIOEventType, "IOEvent", TouchKeyType::GetArray,
+                                         TouchKeyType::Momentary>;
     ASKED_FIELD(Symbol, DFSymbol);
     ASKED_FIELD(SymbolPosition, DFPlacement, "SymbolPosition");
     ASKED_FIELD(TextPosition, DFPlacement, "TextPosition");

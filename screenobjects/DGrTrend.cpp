@@ -34,13 +34,6 @@ REGISTER_OBJECT_FACTORY(DGrTrend, kKindGrTrend);
 
 namespace {
 
-EnumEntry g_yScale[] = {
-    {DGrTrend::ScaleOff, "Off", 11202},
-    {DGrTrend::ScaleLeft, "Left", 11203},
-    {DGrTrend::ScaleRight, "Right", 11204},
-    {DGrTrend::ScaleBoth, "Both", 11205},
-};
-
 int modelCurves()
 {
     TOGrTrend* e = GetCurrentTrendEncoder();
@@ -62,6 +55,13 @@ DGrTrend::LoggerNameLookup& loggerLookup()
 using grTrendAsk = EncoderAsks<&GetCurrentTrendEncoder>;
 
 } // namespace
+
+EnumEntry DGrTrend::kYScaleChoices[4] = {
+    {DGrTrend::ScaleOff, "Off", 11202},
+    {DGrTrend::ScaleLeft, "Left", 11203},
+    {DGrTrend::ScaleRight, "Right", 11204},
+    {DGrTrend::ScaleBoth, "Both", 11205},
+};
 
 // ----- fields
 
@@ -165,12 +165,6 @@ const FieldAsk DGrTrend::kAsks[AskCount] = {
 
 // The Y range and scale accept every value alone; the trend's check
 // relates them.
-
-const EnumArray& DGrTrend::YScaleField::GetEnumArray() const
-{
-    static const EnumArray a(g_yScale, int(std::size(g_yScale)));
-    return PrepareEnumArray(a);
-}
 
 // ----- the trend
 

@@ -13,6 +13,7 @@
 #include "docmodel/DFTimeHMS.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/ObjectKinds.h"
+#include "screenobjects/AskedChoice.h"
 #include "screenobjects/DGrBases.h"
 #include "strings/shapesandgroups.h"
 
@@ -74,12 +75,8 @@ public:
     using ScaleDivField = Asked<OldKeyword<DFScaleDiv, "YScaleDiv">, AskScaleDiv>;
     using ScaleTicField = Asked<OldKeyword<DFScaleTic, "YScaleTic">, AskScaleTic>;
     ASKED_FIELD(ValueForm, DFValueForm);
-    struct YScaleField : Asked<DEnumerated, AskYScale, "YScale", YScaleField> {
-        int* GetValuePtr() const override { return &m_value; }
-        const EnumArray& GetEnumArray() const override;
-        int GetCount() const override { return 4; }
-        mutable int m_value = ScaleRight;
-    };
+    static EnumEntry kYScaleChoices[4];
+    using YScaleField = AskedChoice<DEnumerated, DGrTrend, AskYScale, "YScale", kYScaleChoices, ScaleRight>;
     // The four times of the trend, "hh:mm:ss".
     using SampleIntField = Asked<DFTimeHMS, AskSampleInt, "XSampleInt">;
     using TimeRangeField = Asked<DFTimeHMS, AskTimeRange, "XTimeRange">;

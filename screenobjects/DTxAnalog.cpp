@@ -232,12 +232,7 @@ const FieldAsk DTxAnaBar::kAsks[AskCount] = {
     txAnaBarAsk::Row<&TOTxAnaBar::IsDirectionApplicable, &TOTxAnaBar::CheckDirection>(), // Direction
 };
 
-const EnumArray& DTxAnaBar::DirectionField::GetEnumArray() const
-{
-    static EnumEntry entries[] = {{Left, "Left", 11850}, {Right, "Right", 11851}};
-    static const EnumArray table(entries, 2);
-    return PrepareEnumArray(table);
-}
+EnumEntry DTxAnaBar::kDirectionChoices[2] = {{Left, "Left", 11850}, {Right, "Right", 11851}};
 
 DTxAnaBar::DTxAnaBar() { ApplyDefaults(); }
 

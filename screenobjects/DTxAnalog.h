@@ -11,6 +11,7 @@
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/ObjectKinds.h"
+#include "screenobjects/AskedChoice.h"
 #include "screenobjects/DTxObject.h"
 
 class TextLineStream;
@@ -94,13 +95,8 @@ public:
     ASKED_FIELD(MaxValue, DFMaxValue);
     ASKED_FIELD(Offset, DFOffset);
     ASKED_FIELD(Gain, DFGain);
-    struct DirectionField : Asked<DFDirection, AskDirection, "", DirectionField> {
-        int* GetValuePtr() const override { return &m_value; }
-        const EnumArray& GetEnumArray() const override;
-        int GetCount() const override { return 2; }
-        int GetExcludedValue() const override { return -1; }
-        mutable int m_value = Left;
-    };
+    static EnumEntry kDirectionChoices[2];
+    using DirectionField = AskedChoice<DFDirection, DTxAnaBar, AskDirection, "", kDirectionChoices, Left, -1>;
 
     DTxAnaBar();
 
