@@ -14,22 +14,13 @@ CString DBlockObject::GetToolTipText()
     GetTypeDisplayName(GetTypeId(), name);
     CString text(OemToAnsi(name.view()));
     CString addresses;
-    for (short level = 0;; ++level) {
-        FieldEnumerator e = GetFieldEnumerator(level);
-        if (!e)
-            break;
-        FieldRef ref;
-        for (int i = 0; e(this, i, ref); ++i) {
-            if (!ref.field->IsKind(FieldKind::IOValue))
-                continue;
-            auto* io = static_cast<DIOValue*>(ref.field);
-            if (io->IsEmpty())
-                continue;
-            if (!addresses.IsEmpty())
-                addresses += ", ";
-            addresses += io->FormatWithController(0);
-        }
-    }
+    ForEachFieldOfKind<DIOValue>(FieldKind::IOValue, [&](DIOValue& io) {
+        if (io.IsEmpty())
+            return;
+        if (!addresses.IsEmpty())
+            addresses += ", ";
+        addresses += io.FormatWithController(0);
+    });
     if (!addresses.IsEmpty())
         text += CString(" IO: ") + addresses;
     return text;

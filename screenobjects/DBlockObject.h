@@ -3,6 +3,7 @@
 // graphic objects). It has no fields of its own.
 
 #include "docmodel/DBase.h"
+#include "docmodel/DDataField.h"
 
 // The identity of a kind edited in a property sheet, in its class: the
 // kind's number, its sheet, and a new object of the same kind.
@@ -49,6 +50,22 @@ public:
         return *this;
     }
     bool operator==(const DBlockObject& other) const { return IsSameType(&other) != 0; }
+
+    // Calls visit with each field of the kind (FieldKind), as a Field, over
+    // every class level, the object's own first.
+    template <class Field, class Visit>
+    void ForEachFieldOfKind(int kind, Visit visit)
+    {
+        for (short level = 0;; ++level) {
+            FieldEnumerator e = GetFieldEnumerator(level);
+            if (!e)
+                return;
+            FieldRef ref;
+            for (int i = 0; e(this, i, ref); ++i)
+                if (ref.field->IsKind(kind))
+                    visit(*static_cast<Field*>(ref.field));
+        }
+    }
 
     // "10+0.5*X": the offset with "+" when it is not 0, then the gain with
     // "*X" when it is not 0.

@@ -21,6 +21,7 @@
 #include "terminals/Terminal.h"
 
 #include <cstdlib>
+#include <iterator>
 
 IMPLEMENT_DYNAMIC(DGrObject, DBlockObject)
 IMPLEMENT_FIELD_LEVEL(DGrObject, DBlockObject)
@@ -190,44 +191,18 @@ bool DGrObject::IsInsideRect(int left, int top, int right, int bottom) const
 
 bool DGrObject::GetHandle(int index, int& cursorKind, DPoint& position) const
 {
-    const int x = GetX(), y = GetY(), r = GetRight(), b = GetBottom();
-    const int mx = (r + x) / 2, my = (b + y) / 2;
-    switch (index) {
-    case 0:
-        position = DPoint(x, y);
-        cursorKind = 7;
-        return true;
-    case 1:
-        position = DPoint(mx, y);
-        cursorKind = 3;
-        return true;
-    case 2:
-        position = DPoint(r, y);
-        cursorKind = 8;
-        return true;
-    case 3:
-        position = DPoint(x, my);
-        cursorKind = 6;
-        return true;
-    case 4:
-        position = DPoint(r, my);
-        cursorKind = 5;
-        return true;
-    case 5:
-        position = DPoint(x, b);
-        cursorKind = 9;
-        return true;
-    case 6:
-        position = DPoint(mx, b);
-        cursorKind = 4;
-        return true;
-    case 7:
-        position = DPoint(r, b);
-        cursorKind = 10;
-        return true;
-    default:
+    // The eight handles from the top left corner, row by row: where each
+    // stands across (0 left, 1 middle, 2 right) and down, and its cursor.
+    static constexpr struct {
+        int across, down, cursor;
+    } handles[] = {{0, 0, 7}, {1, 0, 3}, {2, 0, 8}, {0, 1, 6}, {2, 1, 5}, {0, 2, 9}, {1, 2, 4}, {2, 2, 10}};
+    if (index < 0 || index >= int(std::size(handles)))
         return false;
-    }
+    const int x = GetX(), y = GetY(), r = GetRight(), b = GetBottom();
+    const int xs[] = {x, (r + x) / 2, r}, ys[] = {y, (b + y) / 2, b};
+    position = DPoint(xs[handles[index].across], ys[handles[index].down]);
+    cursorKind = handles[index].cursor;
+    return true;
 }
 
 bool DGrObject::MoveHandle(int kind, const DPoint& p)
@@ -373,31 +348,22 @@ int DGrObject::RemoveUnsupported(int apply)
     int changed = DBlockObject::RemoveUnsupported(apply) ? 1 : 0;
 
     // Frame fields the terminal lacks go to 0; invalid ones to 1 (or 2).
-    for (short level = 0;; ++level) {
-        FieldEnumerator e = GetFieldEnumerator(level);
-        if (!e)
-            break;
-        FieldRef ref;
-        for (int i = 0; e(this, i, ref); ++i) {
-            if (!ref.field->IsKind(FieldKind::Frame))
-                continue;
-            auto* frame = static_cast<DEnumerated*>(ref.field);
-            if (!frame->IsSupportedByTerminal()) {
-                if (frame->GetValue() != 0) {
-                    changed = 1;
-                    if (apply)
-                        frame->SetValue(0);
-                }
-            } else if (!frame->IsValid()) {
+    ForEachFieldOfKind<DEnumerated>(FieldKind::Frame, [&](DEnumerated& frame) {
+        if (!frame.IsSupportedByTerminal()) {
+            if (frame.GetValue() != 0) {
                 changed = 1;
-                if (apply) {
-                    frame->SetValue(1);
-                    if (!frame->IsValid())
-                        frame->SetValue(2);
-                }
+                if (apply)
+                    frame.SetValue(0);
+            }
+        } else if (!frame.IsValid()) {
+            changed = 1;
+            if (apply) {
+                frame.SetValue(1);
+                if (!frame.IsValid())
+                    frame.SetValue(2);
             }
         }
-    }
+    });
     if (!apply)
         return changed;
 
