@@ -693,6 +693,9 @@ private:
     // Set while a project file is read: the objects made to read into take
     // the library's texts for their defaults and add none.
     int m_readingFile = 0;
+    // Set while a load adapts the project it read: the load sizes it
+    // afterwards, once.
+    int m_sizingAfterLoad = 0;
     // The project's identity within the program run (a pasted value keeps
     // its index only inside the same project).
     uint32_t m_runIdentity = 0;

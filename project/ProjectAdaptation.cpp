@@ -178,7 +178,10 @@ int DProject::Adapt(int apply, int change)
         result = 1;
     progress.SetPos(100);
     RecalcObjectLengths();
-    ComputeSize();
+    // A load sizes the project once, after its colour scheme is in place
+    // (LoadFromFile).
+    if (!m_sizingAfterLoad)
+        ComputeSize();
     return result;
 }
 

@@ -312,7 +312,11 @@ int DProject::LoadFromFile(const char* path)
     BuildLanguageMaps();
     AdjustMultiLanguageTexts();
     SetSymbolSizeSwitch(0);
-    RemoveUnsupported(1);
+    {
+        m_sizingAfterLoad = 1;
+        ScopeExit sizeBelow([&] { m_sizingAfterLoad = 0; });
+        RemoveUnsupported(1);
+    }
     SetSymbolSizeSwitch(1);
     LoadColorScheme(OemToAnsi(m_ColorScheme.GetString().c_str()).c_str());
     SetSizeAccounting(1);

@@ -117,6 +117,7 @@ public:
         }
     }
     const std::map<int, DBase*>& ByKind() const { return m_byKind; }
+    const std::set<DBase*>& All() const { return m_seen; }
 
 private:
     void Add(DBase* object)
@@ -251,6 +252,24 @@ TEST_F(WholeProjectTest, TheFileHoldsEveryKindThatHasAFactory)
         EXPECT_TRUE(inFile.count(kind)) << "no section " << rows[i].keyword;
         EXPECT_TRUE(loaded.count(kind)) << "not read: " << rows[i].keyword;
     }
+}
+
+// The load sizes what it read once, after the adaptation and the colour
+// scheme: every object is sized as a sizing walk of the loaded project
+// sizes it.
+TEST_F(WholeProjectTest, ALoadLeavesEveryObjectSizedAsASizingWalkSizesIt)
+{
+    auto project = Load(WholeProjectFixture());
+    const WholeProjectObjects objects(*project);
+    std::map<DBase*, int> loaded;
+    for (DBase* object : objects.All())
+        loaded[object] = object->GetSize();
+    EXPECT_GT(project->GetSize(), 0);
+    SetCurrentProject(project.get());
+    project->ComputeSize();
+    for (DBase* object : objects.All())
+        EXPECT_EQ(object->GetSize(), loaded[object]) << object->GetKeyword();
+    SetCurrentProject(nullptr);
 }
 
 TEST_F(WholeProjectTest, EveryKindComparesEqualThroughItsBinaryForm)
