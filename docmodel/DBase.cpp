@@ -116,10 +116,14 @@ LiveObjectSet& liveObjects()
     return s;
 }
 
-// The field-lookup cache of the text reader: three {enumerator, next index}.
+// The field-lookup cache of the text reader: three {enumerator, next
+// index}, each with its level's key table once asked for (a table, once
+// made, stays for the program's run).
 struct ReadCacheEntry {
     FieldEnumerator enumerator = nullptr;
     int next = 0;
+    bool tableKnown = false;
+    const FieldKeyTable* table = nullptr;
 };
 ReadCacheEntry g_readCache[3];
 
@@ -319,6 +323,7 @@ int DBase::ReadFieldWith(TextArchive& ar, DBase* object, FieldEnumerator enumera
 {
     FieldRef ref;
     // 1. The entry of this enumerator tries its next field first.
+    ReadCacheEntry* entry = nullptr;
     for (ReadCacheEntry& e : g_readCache) {
         if (e.enumerator != enumerator)
             continue;
@@ -326,30 +331,40 @@ int DBase::ReadFieldWith(TextArchive& ar, DBase* object, FieldEnumerator enumera
             ++e.next;
             return 1;
         }
+        entry = &e;
         break;
     }
-    // 2. This enumerator becomes entry 0.
-    if (g_readCache[0].enumerator != enumerator) {
+    // 2. A new enumerator becomes entry 0.
+    if (!entry) {
         g_readCache[2] = g_readCache[1];
         g_readCache[1] = g_readCache[0];
+        g_readCache[0] = ReadCacheEntry();
         g_readCache[0].enumerator = enumerator;
+        entry = &g_readCache[0];
     }
     // 3. The fields that read the line's key, from the level's key table.
     // A level whose list varies, and every level while a difference report
     // runs (some lists are shorter then), is scanned.
-    const FieldKeyTable* table = IsVerifyDiffReport() ? nullptr : FieldKeyTable::Of(enumerator, object);
+    const FieldKeyTable* table = nullptr;
+    if (!IsVerifyDiffReport()) {
+        if (!entry->tableKnown) {
+            entry->table = FieldKeyTable::Of(enumerator, object);
+            entry->tableKnown = true;
+        }
+        table = entry->table;
+    }
     if (table) {
         const TextArchive::KeyParts* key = ar.GetKeyParts();
         return key && table->ForEachCandidate(*key, [&](int i) {
             if (!enumerator(object, i, ref) || !ref.inText || !ref.field->ReadText(ar, ref.arrayIndex))
                 return false;
-            g_readCache[0].next = i + 1;
+            entry->next = i + 1;
             return true;
         });
     }
     for (int i = 0; enumerator(object, i, ref); ++i) {
         if (ref.inText && ref.field->ReadText(ar, ref.arrayIndex)) {
-            g_readCache[0].next = i + 1;
+            entry->next = i + 1;
             return 1;
         }
     }
