@@ -27,6 +27,7 @@
 #include "screenobjects/DGrKeyBox.h"
 #include "screenobjects/DGrMultipleChoice.h"
 #include "screenobjects/DGrNumericTable.h"
+#include "screenobjects/DGrOPC.h"
 #include "screenobjects/DGrShapes.h"
 #include "screenobjects/DGrStaticText.h"
 #include "screenobjects/DGrSysMonitor.h"
@@ -43,6 +44,7 @@
 #include "ui/editors/CViewGraph.h"
 #include "ui/sheets/DiaGrGeneralPages.h"
 #include "ui/sheets/DiaGrListedPages.h"
+#include "ui/sheets/DiaGrOPC.h"
 #include "ui/sheets/DiaGrSysMonitor.h"
 #include "ui/sheets/GraphicListedSheets.h"
 #include "ui/sheets/GraphicSheets.h"
@@ -61,6 +63,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -476,4 +479,59 @@ TEST_F(ObjectSheetsPlainBannerTest, FortyOnePositionsAreRefusedAsTooLargeAndFort
     EXPECT_EQ(positionsAfterRefusal, 10u) << "nothing written";
     EXPECT_TRUE(ended);
     EXPECT_EQ(banner->m_Positions.GetValue(), 40u);
+}
+
+// A K700 V1.10 project whose two symbols were imported in the symbol
+// manager and whose block 1 holds a command button showing them.
+TEST_F(ObjectSheetsTest, AProjectsCommandButtonOpensOnItsSymbolsAndTheirSize)
+{
+    doc_->OnCloseDocument();
+    PumpWindowMessages();
+    const auto path = run_.Folder() / "symbols.zpa";
+    std::filesystem::copy_file(std::filesystem::path(PNF_FIXTURE_DIR) / "project" / "symbols.zpa", path);
+    SetPendingViewKind(VIEW_BLOCK_LIST);
+    ASSERT_NE(run_.App().OpenDocumentFile(path.string().c_str()), nullptr);
+    CViewGraph* view = OpenBlock();
+    ASSERT_NE(view, nullptr);
+    DBlock* block = GetActiveChildDocument()->GetProject()->GetBlockContainer()->FindBlock(1);
+    ASSERT_NE(block, nullptr);
+    auto* button = dynamic_cast<DGrOPC*>(block->First());
+    ASSERT_NE(button, nullptr);
+    DRect r;
+    button->GetRect(r);
+    EXPECT_EQ(r.Width(), 32) << "the symbols' natural size";
+    EXPECT_EQ(r.Height(), 24);
+
+    std::vector<std::string> offered, shown;
+    int headingHeight = 0, gapBelowHeading = 0, rowHeight = 0;
+    ScriptedDialogs dialogs;
+    dialogs.Expect(0, IDCANCEL, [&](CDialog& d) {
+        auto* sheet = dynamic_cast<DiaGrOPC*>(&d);
+        ASSERT_NE(sheet, nullptr);
+        auto* off = static_cast<CComboBox*>(sheet->general->GetDlgItem(DiaGrOBCGeneral::IDC_OFF));
+        for (int i = 0; i < 2 && i < off->GetCount(); ++i)
+            offered.push_back(off->GetLBText(i).c_str());
+        for (int id : {int(DiaGrOBCGeneral::IDC_MASK), int(DiaGrOBCGeneral::IDC_OFF), int(DiaGrOBCGeneral::IDC_ON),
+                       int(DiaGrOBCGeneral::IDC_X_SIZE), int(DiaGrOBCGeneral::IDC_Y_SIZE)})
+            shown.push_back(sheet->general->GetDlgItem(id)->GetWindowText().c_str());
+        WidgetOf(sheet)->show();
+        sheet->SetActivePage(sheet->access);
+        QApplication::processEvents();
+        QWidget* heading = FindControl(sheet->access, DiaGrOBCInput::IDC_OPTIONS);
+        QWidget* check = FindControl(sheet->access, 336);
+        ASSERT_NE(heading, nullptr);
+        ASSERT_NE(check, nullptr);
+        headingHeight = heading->height();
+        gapBelowHeading = check->y() - heading->geometry().bottom();
+        rowHeight = check->height();
+    });
+    DoubleClick(view, r.left + 1, r.top + 1);
+    ASSERT_EQ(dialogs.Shown().size(), 1u) << "the double-click opens the sheet";
+    // The project's symbols come first in the lists.
+    EXPECT_EQ(offered, (std::vector<std::string>{"VALVE0", "VALVE1"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"1A2B", "VALVE0", "VALVE1", "32", "24"}));
+    // "Input options" heads the page's rows instead of standing as an
+    // empty box above them.
+    EXPECT_LE(headingHeight, 2 * rowHeight);
+    EXPECT_LT(gapBelowHeading, rowHeight);
 }
