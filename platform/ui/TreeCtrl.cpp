@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <utility>
@@ -24,8 +25,6 @@ constexpr int kTreeDataRole = Qt::UserRole;
 constexpr int kTreeImageRole = Qt::UserRole + 1;
 constexpr int kTreeSelectedImageRole = Qt::UserRole + 2;
 constexpr UINT kTreeVkEscape = 0x1B;
-// Between an item's picture and its text.
-constexpr int kTreeIconGap = 2;
 
 QTreeWidgetItem* treeItemOf(HTREEITEM item) { return reinterpret_cast<QTreeWidgetItem*>(item); }
 HTREEITEM treeHandleOf(QTreeWidgetItem* item) { return reinterpret_cast<HTREEITEM>(item); }
@@ -607,10 +606,15 @@ BOOL CTreeCtrl::GetItemRect(HTREEITEM item, CRect* rect, BOOL textOnly) const
     if (!r.isValid())
         return FALSE;
     if (textOnly) {
-        // The label alone: past the picture, as wide as its text.
+        // The label alone: past the picture and the margins around it, as
+        // wide as its text.
+        const int margin = w->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        QSize icon = w->iconSize();
+        if (!icon.isValid())
+            icon = QSize(w->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, w), 0);
         if (!it->icon(0).isNull())
-            r.setLeft(r.left() + w->iconSize().width() + kTreeIconGap);
-        r.setWidth(QFontMetrics(w->font()).horizontalAdvance(it->text(0)) + 2 * kTreeIconGap);
+            r.setLeft(r.left() + margin + icon.width());
+        r.setWidth(QFontMetrics(w->font()).horizontalAdvance(it->text(0)) + 2 * margin);
     }
     *rect = CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
     return TRUE;

@@ -125,6 +125,13 @@ TEST_F(LoggersViewTest, AddedLoggersShowTheirSixteenChannelsAndDeleteTakesOnlyAL
     tree.GetItemImage(second, image, selectedImage);
     EXPECT_EQ(image, CLoggersTree::IMAGE_LOGGER);
     EXPECT_EQ(tree.GetImages().GetImageCount(), 2);
+    // The label's rectangle (where the menu opens, what the tip covers)
+    // begins right of the picture.
+    CRect label, row;
+    ASSERT_TRUE(tree.GetItemRect(second, &label, TRUE));
+    ASSERT_TRUE(tree.GetItemRect(second, &row, FALSE));
+    EXPECT_GE(label.left, row.left + 16);
+    EXPECT_LT(label.right, row.right);
 
     // Delete on a channel leaves everything; on a logger it deletes it
     // without a question.
