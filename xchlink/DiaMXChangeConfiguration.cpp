@@ -22,6 +22,15 @@ int DiaMXChangeConfigurationWidth(CWnd& list, int columns, int less)
     return rect.Width() / columns - less;
 }
 
+// Shares the list's width out among its columns, each less the margin;
+// the list has its width once the dialog is laid out to be shown.
+void DiaMXChangeConfigurationSizeColumns(COEListCtrl& list, int less)
+{
+    const int columns = list.GetColumnCount();
+    for (int column = 0; column < columns; ++column)
+        list.SetColumnWidth(column, DiaMXChangeConfigurationWidth(list, columns, less));
+}
+
 int DiaMXChangeConfigurationFirstSelected(COEListCtrl& list) { return list.GetNextItem(-1, LVNI_SELECTED); }
 
 // Fills a combo with the texts and selects the one equal to the text (the
@@ -210,6 +219,13 @@ BOOL CDiaMXChangeSelectServer::OnInitDialog()
     return TRUE;
 }
 
+void CDiaMXChangeSelectServer::OnShowWindow(BOOL show, UINT status)
+{
+    CDiaMXChangeBase::OnShowWindow(show, status);
+    if (show)
+        DiaMXChangeConfigurationSizeColumns(m_listServers, 20);
+}
+
 void CDiaMXChangeSelectServer::OnOK()
 {
     const int row = DiaMXChangeConfigurationFirstSelected(m_listServers);
@@ -238,6 +254,13 @@ BOOL CDiaMXChangeSelectDBAndProj::OnInitDialog()
     if (types)
         FillPLCList();
     return TRUE;
+}
+
+void CDiaMXChangeSelectDBAndProj::OnShowWindow(BOOL show, UINT status)
+{
+    CDiaMXChangeBase::OnShowWindow(show, status);
+    if (show)
+        DiaMXChangeConfigurationSizeColumns(m_listProjects, 10);
 }
 
 void CDiaMXChangeSelectDBAndProj::FillPLCList()

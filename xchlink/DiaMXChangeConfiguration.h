@@ -74,6 +74,7 @@ public:
     CDiaMXChangeSelectServer(ZPCDEInterface& link, CWnd* parent);
     BOOL OnInitDialog() override;
     void OnOK() override;
+    void OnShowWindow(BOOL show, UINT status) override;
 
     COEListCtrl m_listServers;
 
@@ -89,6 +90,7 @@ public:
     BOOL OnInitDialog() override;
     void OnOK() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnShowWindow(BOOL show, UINT status) override;
     void FillPLCList();
     void OnNew();
     const CString& GetProjectName() const { return m_strProjectName; }

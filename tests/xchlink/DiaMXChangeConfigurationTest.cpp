@@ -6,6 +6,7 @@
 #include "platform/base/Registry.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MessageLoop.h"
+#include "platform/ui/QtWindow.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/WidgetTest.h"
 #include "tests/xchlink/TagServer.h"
@@ -14,6 +15,7 @@
 #include "xchlink/ZPCDEInterface.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
 
@@ -56,6 +58,19 @@ std::vector<std::string> DiaMXCConfigRow(COEListCtrl& list, int row)
     for (int column = 0; column < list.GetColumnCount(); ++column)
         cells.emplace_back(list.GetItemText(row, column));
     return cells;
+}
+
+// Shown, the list's columns share its width out.
+void DiaMXCConfigExpectColumnsFill(CDialog& d, COEListCtrl& list)
+{
+    WidgetOf(&d)->show();
+    QApplication::processEvents();
+    CRect client;
+    list.GetClientRect(client);
+    const int columns = list.GetColumnCount();
+    ASSERT_GT(columns, 0);
+    for (int column = 0; column < columns; ++column)
+        EXPECT_GE(list.GetColumnWidth(column), client.Width() / columns - 20) << column;
 }
 
 class DiaMXChangeConfigurationTest : public ::testing::Test {
@@ -204,6 +219,7 @@ TEST_F(DiaMXChangeStoreTest, ConfigureConnectsToTheProjectOfTheChosenRow)
         EXPECT_EQ("PRESS2", std::string(list.GetItemText(1, 2)));
         EXPECT_EQ("Other", std::string(list.GetItemText(2, 0)));
         EXPECT_EQ(0, list.GetNextItem(-1, LVNI_SELECTED));
+        DiaMXCConfigExpectColumnsFill(d, list);
         list.ClickRow(1);
     });
     EXPECT_EQ(0, link.MXC_Configure());
@@ -273,6 +289,7 @@ TEST_F(DiaMXChangeStoreTest, TheServerChoiceStoresTheRowsServerAndDatabase)
         ASSERT_GE(list.GetItemCount(), 1);
         EXPECT_EQ((std::vector<std::string>{std::string(host), "tags"}), DiaMXCConfigRow(list, 0));
         EXPECT_EQ(0, list.GetNextItem(-1, LVNI_SELECTED));
+        DiaMXCConfigExpectColumnsFill(d, list);
     });
     ASSERT_EQ(IDOK, dialog.DoModal());
     EXPECT_EQ(std::string(host) + ":3294", std::string(link.GetServerAddress()));
