@@ -4,6 +4,7 @@
 #include "docmodel/DDataField.h"
 #include "docmodel/ObjectKinds.h"
 #include "drivers/PLCDriver.h"
+#include "encoders/EncoderOfClass.h"
 #include "project/DCommPort.h"
 #include "project/DMain.h"
 #include "terminals/Terminal.h"
@@ -11,6 +12,10 @@
 
 #include <cstdint>
 #include <cstring>
+
+template class TOSetupOf<DPLCPort, TOPortObject>;
+template class TOSetupOf<DPTNPort, TOPortObject>;
+template class TOSetupOf<DNetPort, TOPortObject>;
 
 namespace {
 
@@ -81,17 +86,13 @@ int TOPLCPort::CheckField(const DDataField* candidate)
     return 0;
 }
 
-int TOPLCPort::Verify(DBase* object, DDataField*& offending)
+int TOPLCPort::VerifyObject(DPLCPort& port, DDataField*& offending)
 {
-    offending = nullptr;
-    auto* port = dynamic_cast<DPLCPort*>(object);
-    if (!port)
-        return 0;
     const bool node = IsThisNodeApplicable() != 0;
-    return firstError({{CheckStation(port->m_Station), &port->m_Station},
-                       {CheckBaudrate(port->m_Baudrate), &port->m_Baudrate},
-                       {CheckPort(port->m_Port), &port->m_Port},
-                       {node ? CheckThisNode(port->m_ThisNode) : 0, node ? &port->m_ThisNode : nullptr}},
+    return firstError({{CheckStation(port.m_Station), &port.m_Station},
+                       {CheckBaudrate(port.m_Baudrate), &port.m_Baudrate},
+                       {CheckPort(port.m_Port), &port.m_Port},
+                       {node ? CheckThisNode(port.m_ThisNode) : 0, node ? &port.m_ThisNode : nullptr}},
                       offending);
 }
 
@@ -174,15 +175,11 @@ int TOPTNPort::CheckField(const DDataField* candidate)
     return 0;
 }
 
-int TOPTNPort::Verify(DBase* object, DDataField*& offending)
+int TOPTNPort::VerifyObject(DPTNPort& port, DDataField*& offending)
 {
-    offending = nullptr;
-    auto* port = dynamic_cast<DPTNPort*>(object);
-    if (!port)
-        return 0;
-    return firstError({{CheckStation(port->m_Station), &port->m_Station},
-                       {CheckBaudrate(port->m_Baudrate), &port->m_Baudrate},
-                       {CheckPort(port->m_Port), &port->m_Port}},
+    return firstError({{CheckStation(port.m_Station), &port.m_Station},
+                       {CheckBaudrate(port.m_Baudrate), &port.m_Baudrate},
+                       {CheckPort(port.m_Port), &port.m_Port}},
                       offending);
 }
 
@@ -212,13 +209,10 @@ void TOPTNPort::CopyControllerDefaults(DCommPort& port, bool pickConnector)
     port.CopyLineFrom(controller);
 }
 
-void TOPTNPort::SetDefaults(DBase* object)
+void TOPTNPort::SetObjectDefaults(DPTNPort& port)
 {
-    auto* port = dynamic_cast<DPTNPort*>(object);
-    if (!port)
-        return;
-    CopyControllerDefaults(*port, true);
-    port->m_Station.SetValue(0);
+    CopyControllerDefaults(port, true);
+    port.m_Station.SetValue(0);
 }
 
 int TOPTNPort_90::CheckBaudrate(const DUnsignedLong& baudrate)
@@ -269,16 +263,12 @@ int TONetPort::CheckField(const DDataField* candidate)
     return 0;
 }
 
-int TONetPort::Verify(DBase* object, DDataField*& offending)
+int TONetPort::VerifyObject(DNetPort& port, DDataField*& offending)
 {
-    offending = nullptr;
-    auto* port = dynamic_cast<DNetPort*>(object);
-    if (!port)
-        return 0;
     const bool connector = IsPortApplicable() != 0;
-    return firstError({{CheckStation(port->m_Station), &port->m_Station},
-                       {CheckBaudrate(port->m_Baudrate), &port->m_Baudrate},
-                       {connector ? CheckPort(port->m_Port) : 0, connector ? &port->m_Port : nullptr}},
+    return firstError({{CheckStation(port.m_Station), &port.m_Station},
+                       {CheckBaudrate(port.m_Baudrate), &port.m_Baudrate},
+                       {connector ? CheckPort(port.m_Port) : 0, connector ? &port.m_Port : nullptr}},
                       offending);
 }
 
@@ -287,17 +277,14 @@ int TONetPort::CheckStation(const DEnumerated& station)
     return station.GetValue() >= DNetPort::StationNone && station.GetValue() <= DNetPort::Slave7 ? 0 : 1005;
 }
 
-void TONetPort::SetDefaults(DBase* object)
+void TONetPort::SetObjectDefaults(DNetPort& port)
 {
-    auto* port = dynamic_cast<DNetPort*>(object);
-    if (!port)
-        return;
-    port->m_Port.SetValue(DCommPort::PortRS232);
-    port->m_Baudrate.SetValue(DefaultBaudrate());
-    port->m_Parity.SetValue(DFParity::None);
-    port->m_StopBits.SetValue(1);
-    port->m_DataBits.SetValue(8);
-    port->m_Station.SetValue(DNetPort::StationNone);
+    port.m_Port.SetValue(DCommPort::PortRS232);
+    port.m_Baudrate.SetValue(DefaultBaudrate());
+    port.m_Parity.SetValue(DFParity::None);
+    port.m_StopBits.SetValue(1);
+    port.m_DataBits.SetValue(8);
+    port.m_Station.SetValue(DNetPort::StationNone);
 }
 
 int TONetPort::WriteRecord(TransferMessage* message, DBase* object)

@@ -13,12 +13,15 @@
 #include "encoders/TOSetupObject.h"
 
 class DCommPort;
+class DNetPort;
+class DPLCPort;
+class DPTNPort;
 class DUnsigned;
 
 // The VOX50 family's controller port.
-class TOPLCPort : public TOPortObject {
+class TOPLCPort : public TOSetupOf<DPLCPort, TOPortObject> {
 public:
-    using TOPortObject::TOPortObject;
+    using TOSetupOf::TOSetupOf;
 
     int Write(TransferMessage* message, DBase* object) override { return WriteRecord(message, object); }
     int Read(TransferMessage* message, DBase* object) override { return ReadRecord(message, object); }
@@ -39,7 +42,7 @@ public:
     virtual int IsThisNodeApplicable() { return 0; }
     // "Station", "Baudrate", "Port", then "ThisNode" where the model has
     // it; the first error with its field.
-    int Verify(DBase* object, DDataField*& offending) override;
+    int VerifyObject(DPLCPort& port, DDataField*& offending) override;
     // Not checked (1001).
     virtual int CheckThisNode(const DUnsigned& node);
     // Below 32 (1004 otherwise).
@@ -104,9 +107,9 @@ public:
 };
 
 // The VOX50 family's printer port.
-class TOPTNPort : public TOPortObject {
+class TOPTNPort : public TOSetupOf<DPTNPort, TOPortObject> {
 public:
-    using TOPortObject::TOPortObject;
+    using TOSetupOf::TOSetupOf;
 
     int Write(TransferMessage* message, DBase* object) override { return WriteRecord(message, object); }
     int Read(TransferMessage* message, DBase* object) override { return ReadRecord(message, object); }
@@ -121,13 +124,13 @@ public:
 
     virtual int IsStationApplicable() { return 1; }
     // "Station", "Baudrate", "Port"; the first error with its field.
-    int Verify(DBase* object, DDataField*& offending) override;
+    int VerifyObject(DPTNPort& port, DDataField*& offending) override;
     // Up to 32 (1004 otherwise).
     virtual int CheckStation(const DUnsigned& station);
     // The connector the controller port leaves free and the controller
     // port's line defaults (9600, no parity, 1 stop bit, 8 data bits on
     // RS232 without a controller-port encoder); station 0.
-    void SetDefaults(DBase* object) override;
+    void SetObjectDefaults(DPTNPort& port) override;
     virtual int WriteRecord(TransferMessage*, DBase*) { return 1; }
     virtual int ReadRecord(TransferMessage*, DBase*) { return 1; }
 
@@ -160,9 +163,9 @@ public:
 };
 
 // The VOX50_300 network port.
-class TONetPort : public TOPortObject {
+class TONetPort : public TOSetupOf<DNetPort, TOPortObject> {
 public:
-    using TOPortObject::TOPortObject;
+    using TOSetupOf::TOSetupOf;
 
     int Write(TransferMessage* message, DBase* object) override { return WriteRecord(message, object); }
     int Read(TransferMessage* message, DBase* object) override { return ReadRecord(message, object); }
@@ -178,12 +181,12 @@ public:
     virtual int IsPortApplicable() { return 1; }
     virtual int IsStationApplicable() { return 1; }
     // "Station", "Baudrate", then "Port" where the model has it.
-    int Verify(DBase* object, DDataField*& offending) override;
+    int VerifyObject(DNetPort& port, DDataField*& offending) override;
     // None, Master or a slave (1005 otherwise).
     virtual int CheckStation(const DEnumerated& station);
     // RS232, the default rate, no parity, 1 stop bit, 8 data bits, no
     // station.
-    void SetDefaults(DBase* object) override;
+    void SetObjectDefaults(DNetPort& port) override;
     // The rate as text ("115" above 115199), the parity code, the stop
     // bits and the data bits: 1 when every field was appended, 0 when one
     // did not fit (the fields after it are not written).

@@ -1,11 +1,14 @@
 #include "encoders/TOPassword.h"
 
 #include "encoders/AcknowledgedRecord.h"
+#include "encoders/EncoderOfClass.h"
 #include "project/DPassword.h"
 #include "transfer/TransferMessage.h"
 
 #include <cstring>
 #include <vector>
+
+template class TOSetupOf<DPassword>;
 
 namespace {
 
@@ -77,42 +80,35 @@ int TOPassword::IsFieldApplicable(const DDataField* field)
     return 1;
 }
 
-void TOPassword::SetDefaults(DBase* object)
+void TOPassword::SetObjectDefaults(DPassword& settings)
 {
-    auto* settings = dynamic_cast<DPassword*>(object);
-    if (!settings)
-        return;
-    settings->m_IOLogin.SetAddress("");
-    settings->m_IOLogout.SetAddress("");
+    settings.m_IOLogin.SetAddress("");
+    settings.m_IOLogout.SetAddress("");
     for (int i = 0; i < DPassword::kLevels; ++i) {
-        settings->m_Password[i].SetText("");
-        settings->m_Name[i].SetText("");
-        settings->m_ConfirmText[i].SetText("");
+        settings.m_Password[i].SetText("");
+        settings.m_Name[i].SetText("");
+        settings.m_ConfirmText[i].SetText("");
     }
-    settings->m_IOCurrentLevel.SetAddress("");
-    settings->m_PasswordRunProg.SetText("");
-    settings->m_TimeoutLimit.SetValue(0);
+    settings.m_IOCurrentLevel.SetAddress("");
+    settings.m_PasswordRunProg.SetText("");
+    settings.m_TimeoutLimit.SetValue(0);
 }
 
-int TOPassword::Verify(DBase* object, DDataField*& offending)
+int TOPassword::VerifyObject(DPassword& s, DDataField*& offending)
 {
-    offending = nullptr;
-    auto* s = dynamic_cast<DPassword*>(object);
-    if (!s)
-        return 0;
     FirstFinding first(offending);
-    if (first(ValidateIOLogin(s->m_IOLogin), s->m_IOLogin) || first(ValidateIOLogout(s->m_IOLogout), s->m_IOLogout) ||
-        first(ValidateTimeoutLimit(s->m_TimeoutLimit), s->m_TimeoutLimit))
+    if (first(ValidateIOLogin(s.m_IOLogin), s.m_IOLogin) || first(ValidateIOLogout(s.m_IOLogout), s.m_IOLogout) ||
+        first(ValidateTimeoutLimit(s.m_TimeoutLimit), s.m_TimeoutLimit))
         return first.Code();
     for (int i = 0; i < GetLevelCount() && i < DPassword::kLevels; ++i)
-        if (first(ValidatePassword(s->m_Password[i]), s->m_Password[i]))
+        if (first(ValidatePassword(s.m_Password[i]), s.m_Password[i]))
             return first.Code();
     if (HasConfirmText())
         for (int i = 0; i < DPassword::kLevels; ++i)
-            if (first(ValidateConfirmText(s->m_ConfirmText[i]), s->m_ConfirmText[i]))
+            if (first(ValidateConfirmText(s.m_ConfirmText[i]), s.m_ConfirmText[i]))
                 return first.Code();
-    if (HasIOCurrentLevel() && (first(ValidateIOCurrentLevel(s->m_IOCurrentLevel), s->m_IOCurrentLevel) ||
-                                first(ValidatePasswordRunProg(s->m_PasswordRunProg), s->m_PasswordRunProg)))
+    if (HasIOCurrentLevel() && (first(ValidateIOCurrentLevel(s.m_IOCurrentLevel), s.m_IOCurrentLevel) ||
+                                first(ValidatePasswordRunProg(s.m_PasswordRunProg), s.m_PasswordRunProg)))
         return first.Code();
     return 0;
 }

@@ -25,10 +25,10 @@
 
 class DPassword;
 
-class TOPassword : public TOSetupObject {
+class TOPassword : public TOSetupOf<DPassword> {
 public:
     static constexpr int kKind = kKindPassword;
-    using TOSetupObject::TOSetupObject;
+    using TOSetupOf::TOSetupOf;
 
     int Write(TransferMessage* message, DBase* object) override;
     int Read(TransferMessage* message, DBase* object) override;
@@ -59,8 +59,8 @@ public:
 
     // The setup-object hooks, by the field's keyword.
     int IsFieldApplicable(const DDataField* field) override;
-    void SetDefaults(DBase* object) override;
-    int Verify(DBase* object, DDataField*& offending) override;
+    void SetObjectDefaults(DPassword& settings) override;
+    int VerifyObject(DPassword& s, DDataField*& offending) override;
     int CheckField(const DDataField* candidate) override;
     int GetMaxLength(const DDataField* field) override;
 

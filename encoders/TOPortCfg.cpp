@@ -2,6 +2,7 @@
 
 #include "docmodel/DFEnumTypes.h"
 #include "drivers/PLCDriver.h"
+#include "encoders/EncoderOfClass.h"
 #include "project/DCommPort.h"
 #include "project/DMain.h"
 #include "terminals/Terminal.h"
@@ -9,6 +10,8 @@
 
 #include <cstdint>
 #include <cstring>
+
+template class TOSetupOf<DPortConfig>;
 
 namespace {
 
@@ -30,19 +33,15 @@ int TOPortCfg::CheckField(const DDataField* candidate)
     return 0;
 }
 
-int TOPortCfg::Verify(DBase* object, DDataField*& offending)
+int TOPortCfg::VerifyObject(DPortConfig& config, DDataField*& offending)
 {
-    offending = nullptr;
-    auto* config = dynamic_cast<DPortConfig*>(object);
-    if (!config)
-        return 0;
-    if (const int code = CheckBaudrate(config->m_Baudrate.GetValue())) {
-        offending = &config->m_Baudrate;
+    if (const int code = CheckBaudrate(config.m_Baudrate.GetValue())) {
+        offending = &config.m_Baudrate;
         return code;
     }
     if (IsConnectionApplicable())
-        if (const int code = CheckConnection(config->m_Connection.GetValue(), config->GetTypeId())) {
-            offending = &config->m_Connection;
+        if (const int code = CheckConnection(config.m_Connection.GetValue(), config.GetTypeId())) {
+            offending = &config.m_Connection;
             return code;
         }
     return 0;

@@ -16,9 +16,9 @@
 
 class DPortConfig;
 
-class TOPortCfg : public TOSetupObject {
+class TOPortCfg : public TOSetupOf<DPortConfig> {
 public:
-    using TOSetupObject::TOSetupObject;
+    using TOSetupOf::TOSetupOf;
 
     // No record before the K700 family.
     int Write(TransferMessage* message, DBase* object) override { return WriteRecord(message, object); }
@@ -32,7 +32,7 @@ public:
     // values are accepted.
     int CheckField(const DDataField* candidate) override;
     // The rate, then the connection where the model has it.
-    int Verify(DBase* object, DDataField*& offending) override;
+    int VerifyObject(DPortConfig& config, DDataField*& offending) override;
 
     // The line settings for controller 0 (none), 1 or 2 on this connector:
     // the controller driver's default serial parameters as far as the

@@ -1,10 +1,13 @@
 #include "encoders/TOPortSel.h"
 
+#include "encoders/EncoderOfClass.h"
 #include "project/DPortSel.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
 #include <cstdint>
+
+template class TOSetupOf<DPortSel>;
 
 namespace {
 
@@ -82,12 +85,8 @@ int TOPortSel::CheckPortForFunction(int function, int kind)
     return isCardPort(kind) ? 0 : 1005;
 }
 
-int TOPortSel::Verify(DBase* object, DDataField*& offending)
+int TOPortSel::VerifyObject(DPortSel& s, DDataField*& offending)
 {
-    offending = nullptr;
-    auto* s = dynamic_cast<DPortSel*>(object);
-    if (!s)
-        return 0;
     // A function the model hides has no port to check: whatever its field
     // holds (a default of another model line, say) is neither checked nor
     // set against the controllers.
@@ -95,9 +94,9 @@ int TOPortSel::Verify(DBase* object, DDataField*& offending)
         return IsApplicable(field.GetFunction()) ? field.GetPort() : int(DPortSel::None);
     };
     PortField* const steps[] = {
-        &s->m_PrinterPort,    &s->m_NoProtPort,     &s->m_HMIToolsPort, &s->m_PLCPort,
-        &s->m_PLC2Port,       &s->m_TranspModePort, &s->m_NetPort,      &s->m_TCPIPConn1Port,
-        &s->m_TCPIPConn2Port, &s->m_ModemPort,      &s->m_KeylanePort,
+        &s.m_PrinterPort,    &s.m_NoProtPort,     &s.m_HMIToolsPort, &s.m_PLCPort,
+        &s.m_PLC2Port,       &s.m_TranspModePort, &s.m_NetPort,      &s.m_TCPIPConn1Port,
+        &s.m_TCPIPConn2Port, &s.m_ModemPort,      &s.m_KeylanePort,
     };
     int result = 0;
     for (PortField* field : steps) {
@@ -112,25 +111,25 @@ int TOPortSel::Verify(DBase* object, DDataField*& offending)
 
     // A controller's port serves nothing else, but both controllers may
     // share one Ethernet card.
-    const int printer = portOf(s->m_PrinterPort), noProt = portOf(s->m_NoProtPort);
-    const int transparent = portOf(s->m_TranspModePort), tools = portOf(s->m_HMIToolsPort);
+    const int printer = portOf(s.m_PrinterPort), noProt = portOf(s.m_NoProtPort);
+    const int transparent = portOf(s.m_TranspModePort), tools = portOf(s.m_HMIToolsPort);
     const auto conflicts = [&](int own, int other) {
         return own != DPortSel::None && (own == printer || own == noProt || own == transparent ||
                                          (own == other && !isEthernet(own)) || own == tools);
     };
-    const int first = portOf(s->m_PLCPort), second = portOf(s->m_PLC2Port);
+    const int first = portOf(s.m_PLCPort), second = portOf(s.m_PLC2Port);
     if (conflicts(first, second)) {
         result = 1059;
-        offending = &s->m_PrinterPort;
+        offending = &s.m_PrinterPort;
     }
     if (conflicts(second, first)) {
         result = 1059;
-        offending = &s->m_PLC2Port;
+        offending = &s.m_PLC2Port;
     }
-    if (result == 0 && portOf(s->m_TCPIPConn1Port) != DPortSel::None &&
-        portOf(s->m_TCPIPConn1Port) == portOf(s->m_TCPIPConn2Port)) {
+    if (result == 0 && portOf(s.m_TCPIPConn1Port) != DPortSel::None &&
+        portOf(s.m_TCPIPConn1Port) == portOf(s.m_TCPIPConn2Port)) {
         result = 1059;
-        offending = &s->m_TCPIPConn2Port;
+        offending = &s.m_TCPIPConn2Port;
     }
     return result;
 }
@@ -150,10 +149,9 @@ void TOPortSel::SetBaseDefaults(DPortSel& s)
     s.m_KeylanePort.SetValue(DPortSel::None);
 }
 
-void TOPortSel::SetDefaults(DBase* object)
+void TOPortSel::SetObjectDefaults(DPortSel& s)
 {
-    if (auto* s = dynamic_cast<DPortSel*>(object))
-        SetBaseDefaults(*s);
+    SetBaseDefaults(s);
 }
 
 int TOPortSel::WriteRecord(TransferMessage* message, DBase* object)
@@ -239,25 +237,21 @@ int TOPortSel::ReadKeylanePort(TransferMessage* message, DBase* object)
     return 1;
 }
 
-void TOPortSel_TALVEN::SetDefaults(DBase* object)
+void TOPortSel_TALVEN::SetObjectDefaults(DPortSel& s)
 {
-    TOPortSel::SetDefaults(object);
-    if (auto* s = dynamic_cast<DPortSel*>(object)) {
-        s->m_PrinterPort.SetValue(DPortSel::None);
-        s->m_NoProtPort.SetValue(DPortSel::None);
-    }
+    TOPortSel::SetObjectDefaults(s);
+    s.m_PrinterPort.SetValue(DPortSel::None);
+    s.m_NoProtPort.SetValue(DPortSel::None);
 }
 
-void TOPortSel_K150ET::SetDefaults(DBase* object)
+void TOPortSel_K150ET::SetObjectDefaults(DPortSel& s)
 {
-    TOPortSel_TALVEN::SetDefaults(object);
-    if (auto* s = dynamic_cast<DPortSel*>(object))
-        s->m_TCPIPConn1Port.SetValue(DPortSel::Ethernet_TP);
+    TOPortSel_TALVEN::SetObjectDefaults(s);
+    s.m_TCPIPConn1Port.SetValue(DPortSel::Ethernet_TP);
 }
 
-void TOPortSel_TALVEN41::SetDefaults(DBase* object)
+void TOPortSel_TALVEN41::SetObjectDefaults(DPortSel& s)
 {
-    TOPortSel_TALVEN::SetDefaults(object);
-    if (auto* s = dynamic_cast<DPortSel*>(object))
-        s->m_TCPIPConn1Port.SetValue(DPortSel::CFET);
+    TOPortSel_TALVEN::SetObjectDefaults(s);
+    s.m_TCPIPConn1Port.SetValue(DPortSel::CFET);
 }

@@ -10,9 +10,9 @@
 
 class DPortSel;
 
-class TOPortSel : public TOSetupObject {
+class TOPortSel : public TOSetupOf<DPortSel> {
 public:
-    using TOSetupObject::TOSetupObject;
+    using TOSetupOf::TOSetupOf;
 
     int Write(TransferMessage* message, DBase* object) override { return WriteRecord(message, object); }
     int Read(TransferMessage* message, DBase* object) override { return ReadRecord(message, object); }
@@ -26,10 +26,10 @@ public:
     // (1059 on PrinterPort for controller 1, on PLC2Port for controller
     // 2), and the two TCP/IP connections may not share a port (1059 on
     // TCPIPConn2Port, only when nothing else was found).
-    int Verify(DBase* object, DDataField*& offending) override;
+    int VerifyObject(DPortSel& s, DDataField*& offending) override;
     // Printer, no-protocol mode, tools and transparent mode on RS232, the
     // controller on RS422, every other function on None.
-    void SetDefaults(DBase* object) override;
+    void SetObjectDefaults(DPortSel& s) override;
 
     // Whether the model has the function at all: its port rules' bit 0x1.
     int IsFunctionApplicable(int function);
@@ -74,19 +74,19 @@ protected:
 class TOPortSel_TALVEN : public TOPortSel {
 public:
     using TOPortSel::TOPortSel;
-    void SetDefaults(DBase* object) override;
+    void SetObjectDefaults(DPortSel& s) override;
 };
 
 // The K150ET: TCP/IP connection 1 on its twisted-pair Ethernet card.
 class TOPortSel_K150ET : public TOPortSel_TALVEN {
 public:
     using TOPortSel_TALVEN::TOPortSel_TALVEN;
-    void SetDefaults(DBase* object) override;
+    void SetObjectDefaults(DPortSel& s) override;
 };
 
 // The TALVEN 41: TCP/IP connection 1 on its compact-flash Ethernet card.
 class TOPortSel_TALVEN41 : public TOPortSel_TALVEN {
 public:
     using TOPortSel_TALVEN::TOPortSel_TALVEN;
-    void SetDefaults(DBase* object) override;
+    void SetObjectDefaults(DPortSel& s) override;
 };

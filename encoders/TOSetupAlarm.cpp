@@ -2,11 +2,14 @@
 
 #include "docmodel/DDataField.h"
 #include "docmodel/DIOValue.h"
+#include "encoders/EncoderOfClass.h"
 #include "project/DSetupAlarm.h"
 #include "terminals/Terminal.h"
 
 #include <climits>
 #include <cstring>
+
+template class TOSetupOf<DSetupAlarm>;
 
 namespace {
 
@@ -110,28 +113,24 @@ int TOSetupAlarm::CheckField(const DDataField* candidate)
     return 0;
 }
 
-int TOSetupAlarm::Verify(DBase* object, DDataField*& offending)
+int TOSetupAlarm::VerifyObject(DSetupAlarm& alarm, DDataField*& offending)
 {
-    offending = nullptr;
-    auto* alarm = dynamic_cast<DSetupAlarm*>(object);
-    if (!alarm)
-        return 0;
     const struct {
         DDataField* field;
         int code;
     } steps[] = {
-        {&alarm->m_IOActive, 0},
-        {&alarm->m_IOUnAck, 0},
-        {&alarm->m_ListLength, 0},
-        {&alarm->m_IOListClear, 0},
-        {&alarm->m_ListClearReset, CheckListClearReset()},
-        {&alarm->m_Symbol, 0},
-        {&alarm->m_Backlight, 0},
+        {&alarm.m_IOActive, 0},
+        {&alarm.m_IOUnAck, 0},
+        {&alarm.m_ListLength, 0},
+        {&alarm.m_IOListClear, 0},
+        {&alarm.m_ListClearReset, CheckListClearReset()},
+        {&alarm.m_Symbol, 0},
+        {&alarm.m_Backlight, 0},
     };
     for (const auto& step : steps) {
         if (!IsFieldApplicable(step.field))
             continue;
-        const int code = step.field == &alarm->m_ListClearReset ? step.code : CheckField(step.field);
+        const int code = step.field == &alarm.m_ListClearReset ? step.code : CheckField(step.field);
         if (code != 0) {
             offending = step.field;
             return code;
@@ -140,17 +139,14 @@ int TOSetupAlarm::Verify(DBase* object, DDataField*& offending)
     return 0;
 }
 
-void TOSetupAlarm::SetDefaults(DBase* object)
+void TOSetupAlarm::SetObjectDefaults(DSetupAlarm& alarm)
 {
-    auto* alarm = dynamic_cast<DSetupAlarm*>(object);
-    if (!alarm)
-        return;
-    setListDefaults(*alarm, DSetupAlarm::SymbolField::Both);
+    setListDefaults(alarm, DSetupAlarm::SymbolField::Both);
     CString ignored;
-    alarm->m_IOListClear.AssignText(ignored, "");
-    alarm->m_ListClearReset.SetValue(0);
-    alarm->m_Backlight.SetValue(DSetupAlarm::BacklightField::On);
-    alarm->m_AlarmCursorColor.SetValue(0);
+    alarm.m_IOListClear.AssignText(ignored, "");
+    alarm.m_ListClearReset.SetValue(0);
+    alarm.m_Backlight.SetValue(DSetupAlarm::BacklightField::On);
+    alarm.m_AlarmCursorColor.SetValue(0);
 }
 
 // ----- variants
@@ -161,10 +157,9 @@ int TOSetupAlarm_90_11::GetSize(const DBase* object)
     return alarm ? sizeOf(8 * lengthOf(*alarm)) : 0;
 }
 
-void TOSetupAlarm_90_11::SetDefaults(DBase* object)
+void TOSetupAlarm_90_11::SetObjectDefaults(DSetupAlarm& alarm)
 {
-    if (auto* alarm = dynamic_cast<DSetupAlarm*>(object))
-        setListDefaults(*alarm, DSetupAlarm::SymbolField::Unacknowledged);
+    setListDefaults(alarm, DSetupAlarm::SymbolField::Unacknowledged);
 }
 
 int TOSetupAlarm_K200::CheckListLength(int length) { return rangeCheck(length, 1, 100); }
@@ -177,11 +172,10 @@ int TOSetupAlarm_K700::GetSize(const DBase* object)
     return alarm ? sizeOf(2 * (10 + 16 + 28 + 1024 * lengthOf(*alarm))) : 0;
 }
 
-void TOSetupAlarm_K700::SetDefaults(DBase* object)
+void TOSetupAlarm_K700::SetObjectDefaults(DSetupAlarm& alarm)
 {
-    TOSetupAlarm_90_11::SetDefaults(object);
-    if (auto* alarm = dynamic_cast<DSetupAlarm*>(object))
-        alarm->m_ListLength.SetValue(1);
+    TOSetupAlarm_90_11::SetObjectDefaults(alarm);
+    alarm.m_ListLength.SetValue(1);
 }
 
 int TOSetupAlarm_K300::CheckListLength(int length) { return rangeCheck(length, 1, 30); }

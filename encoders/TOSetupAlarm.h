@@ -10,9 +10,10 @@
 
 class DEnumerated;
 class DIOValue;
+class DSetupAlarm;
 
 // The VOX50 and VOX90_100 families: the two signals and the symbol.
-class TOSetupAlarm : public WithoutRecord<TOSetupObject> {
+class TOSetupAlarm : public WithoutRecord<TOSetupOf<DSetupAlarm>> {
 public:
     using WithoutRecord::WithoutRecord;
 
@@ -24,8 +25,8 @@ public:
     // "IOActive", "IOUnAck", "ListLength", "IOListClear",
     // "ListClearReset", "Symbol", "Backlight", each where the model has it;
     // the first error with its field.
-    int Verify(DBase* object, DDataField*& offending) override;
-    void SetDefaults(DBase* object) override;
+    int VerifyObject(DSetupAlarm& alarm, DDataField*& offending) override;
+    void SetObjectDefaults(DSetupAlarm& alarm) override;
 
     // "IOActive", "IOUnAck" and "Symbol".
     virtual int HasSetting(const char* keyword);
@@ -69,7 +70,7 @@ public:
     int CheckListClearReset() override { return 0; }
     int CheckIOListClear(const DIOValue& io) override { return ValidateBitIO(io); }
     // The signals empty, the unacknowledged symbol, 32 alarms.
-    void SetDefaults(DBase* object) override;
+    void SetObjectDefaults(DSetupAlarm& alarm) override;
 };
 
 // K200: 1 to 100 alarms.
@@ -84,7 +85,7 @@ class TOSetupAlarm_K700 : public TOSetupAlarm_90_11 {
 public:
     using TOSetupAlarm_90_11::TOSetupAlarm_90_11;
     int GetSize(const DBase* object) override;
-    void SetDefaults(DBase* object) override;
+    void SetObjectDefaults(DSetupAlarm& alarm) override;
     int IsListSizeInKilobytes() override { return 1; }
 };
 

@@ -4,6 +4,7 @@
 #include "docmodel/EditionTexts.h"
 #include "drivers/DriverSelection.h"
 #include "encoders/AcknowledgedRecord.h"
+#include "encoders/EncoderOfClass.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DSetup.h"
@@ -11,6 +12,12 @@
 #include "project/Globals.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
+
+template class TOSetupOf<DSetupExpansionPorts>;
+template class TOSetupOf<DSetupCardPBDP>;
+template class TOSetupOf<DSetupCardXP128E>;
+template class TOSetupOf<DSetupCardXP64E>;
+template class TOSetupOf<DSetupCardMemory>;
 
 namespace {
 
@@ -285,12 +292,10 @@ void TOSetupExpansionPorts::ClearSecondCard(DBase* object)
         ports->m_Card2Type.SetValue(DFCardType::NotUsed);
 }
 
-void TOSetupExpansionPorts::SetDefaults(DBase* object)
+void TOSetupExpansionPorts::SetObjectDefaults(DSetupExpansionPorts& ports)
 {
-    if (auto* ports = dynamic_cast<DSetupExpansionPorts*>(object)) {
-        ports->m_Card1Type.SetValue(DFCardType::NotUsed);
-        ports->m_Card2Type.SetValue(DFCardType::NotUsed);
-    }
+    ports.m_Card1Type.SetValue(DFCardType::NotUsed);
+    ports.m_Card2Type.SetValue(DFCardType::NotUsed);
 }
 
 int TOSetupExpansionPorts::CheckField(const DDataField* candidate)
@@ -321,10 +326,9 @@ int TOSetupExpansionPorts_K150ET_410::CheckCardType(const DEnumerated& type)
     return IsCardTypeAllowed(&type) && type.GetValue() == DFCardType::EthernetTP ? 0 : 1005;
 }
 
-void TOSetupExpansionPorts_K150ET_410::SetDefaults(DBase* object)
+void TOSetupExpansionPorts_K150ET_410::SetObjectDefaults(DSetupExpansionPorts& ports)
 {
-    if (auto* ports = dynamic_cast<DSetupExpansionPorts*>(object))
-        ports->m_Card1Type.SetValue(DFCardType::EthernetTP);
+    ports.m_Card1Type.SetValue(DFCardType::EthernetTP);
 }
 
 int TOSetupExpansionPorts_K700_200::CheckCardType(const DEnumerated& type)
@@ -347,10 +351,9 @@ int TOSetupExpansionPorts_TALVEN41::CheckCardType(const DEnumerated& type)
     return type.GetValue() == DFCardType::CFET ? 0 : 1005;
 }
 
-void TOSetupExpansionPorts_TALVEN41::SetDefaults(DBase* object)
+void TOSetupExpansionPorts_TALVEN41::SetObjectDefaults(DSetupExpansionPorts& ports)
 {
-    if (auto* ports = dynamic_cast<DSetupExpansionPorts*>(object))
-        ports->m_Card1Type.SetValue(DFCardType::CFET);
+    ports.m_Card1Type.SetValue(DFCardType::CFET);
 }
 
 int TOSetupExpansionPorts_K900::CheckCardType(const DEnumerated& type)
@@ -376,12 +379,10 @@ int TOSetupExpansionPorts_K900_VT::CheckCardType(const DEnumerated& type)
     return TOSetupExpansionPorts_K900_400::CheckCardType(type);
 }
 
-void TOSetupExpansionPorts_K900_VT::SetDefaults(DBase* object)
+void TOSetupExpansionPorts_K900_VT::SetObjectDefaults(DSetupExpansionPorts& ports)
 {
-    if (auto* ports = dynamic_cast<DSetupExpansionPorts*>(object)) {
-        ports->m_Card1Type.SetValue(DFCardType::XPC64E);
-        ports->m_Card2Type.SetValue(DFCardType::NotUsed);
-    }
+    ports.m_Card1Type.SetValue(DFCardType::XPC64E);
+    ports.m_Card2Type.SetValue(DFCardType::NotUsed);
 }
 
 int TOSetupExpansionPorts_TALVEN::CheckCardType(const DEnumerated& type)
@@ -405,12 +406,10 @@ int TOSetupCardPBDP::CheckIOAreaSize(const DUnsigned& size)
     return size.GetValue() >= 1 && size.GetValue() <= 200 ? 0 : 1005;
 }
 
-void TOSetupCardPBDP::SetDefaults(DBase* object)
+void TOSetupCardPBDP::SetObjectDefaults(DSetupCardPBDP& card)
 {
-    if (auto* card = dynamic_cast<DSetupCardPBDP*>(object)) {
-        card->m_IOAreaSize.SetValue(32);
-        card->m_EightBitDevsPerByte.SetValue(1);
-    }
+    card.m_IOAreaSize.SetValue(32);
+    card.m_EightBitDevsPerByte.SetValue(1);
 }
 
 int TOSetupCardPBDP::CheckField(const DDataField* candidate)
@@ -459,13 +458,11 @@ int TOSetupCardXP128E::CheckStartIO(const DIOValue& io) { return ValidateBitIO(i
 
 int TOSetupCardXP128E::IsAllKeysOnExpApplicable(const DDataField*) { return 0; }
 
-void TOSetupCardXP128E::SetDefaults(DBase* object)
+void TOSetupCardXP128E::SetObjectDefaults(DSetupCardXP128E& card)
 {
-    if (auto* card = dynamic_cast<DSetupCardXP128E*>(object)) {
-        card->m_StartIO.SetAddress("");
-        card->m_NumberOfKeys.SetValue(0);
-        card->m_AllKeysOnExp.SetValue(0);
-    }
+    card.m_StartIO.SetAddress("");
+    card.m_NumberOfKeys.SetValue(0);
+    card.m_AllKeysOnExp.SetValue(0);
 }
 
 int TOSetupCardXP128E::IsFieldApplicable(const DDataField* field)
@@ -475,25 +472,21 @@ int TOSetupCardXP128E::IsFieldApplicable(const DDataField* field)
     return 1;
 }
 
-int TOSetupCardXP128E::Verify(DBase* object, DDataField*& offending)
+int TOSetupCardXP128E::VerifyObject(DSetupCardXP128E& card, DDataField*& offending)
 {
-    offending = nullptr;
-    auto* card = dynamic_cast<DSetupCardXP128E*>(object);
-    if (!card)
-        return 0;
-    if (const int code = CheckStartIO(card->m_StartIO))
-        return setupCardsChecked(code, &card->m_StartIO, offending);
-    if (const int code = CheckNumberOfKeys(card->m_NumberOfKeys))
-        return setupCardsChecked(code, &card->m_NumberOfKeys, offending);
-    const bool hasStart = !card->m_StartIO.GetAddress().IsEmpty();
-    const int keys = card->m_NumberOfKeys.GetValue();
+    if (const int code = CheckStartIO(card.m_StartIO))
+        return setupCardsChecked(code, &card.m_StartIO, offending);
+    if (const int code = CheckNumberOfKeys(card.m_NumberOfKeys))
+        return setupCardsChecked(code, &card.m_NumberOfKeys, offending);
+    const bool hasStart = !card.m_StartIO.GetAddress().IsEmpty();
+    const int keys = card.m_NumberOfKeys.GetValue();
     if (!hasStart && keys > 0)
-        return setupCardsChecked(1031, &card->m_StartIO, offending);
+        return setupCardsChecked(1031, &card.m_StartIO, offending);
     if (hasStart && keys == 0)
-        return setupCardsChecked(1021, &card->m_NumberOfKeys, offending);
+        return setupCardsChecked(1021, &card.m_NumberOfKeys, offending);
     Terminal* terminal = GetTerminal();
-    if (card->m_AllKeysOnExp.GetValue() && terminal && keys < terminal->GetMinExpansionKeys())
-        return setupCardsChecked(1003, &card->m_NumberOfKeys, offending);
+    if (card.m_AllKeysOnExp.GetValue() && terminal && keys < terminal->GetMinExpansionKeys())
+        return setupCardsChecked(1003, &card.m_NumberOfKeys, offending);
     return 0;
 }
 
@@ -529,28 +522,22 @@ int TOSetupCardXP128E::Read(TransferMessage* message, DBase* object)
 
 int TOSetupCardXP64E::CheckStartIO(const DIOValue& io) { return ValidateBitIO(io); }
 
-void TOSetupCardXP64E::SetDefaults(DBase* object)
+void TOSetupCardXP64E::SetObjectDefaults(DSetupCardXP64E& card)
 {
-    if (auto* card = dynamic_cast<DSetupCardXP64E*>(object)) {
-        card->m_StartIO.SetAddress("");
-        card->m_StartIOLed.SetAddress("");
-    }
+    card.m_StartIO.SetAddress("");
+    card.m_StartIOLed.SetAddress("");
 }
 
-int TOSetupCardXP64E::Verify(DBase* object, DDataField*& offending)
+int TOSetupCardXP64E::VerifyObject(DSetupCardXP64E& card, DDataField*& offending)
 {
-    offending = nullptr;
-    auto* card = dynamic_cast<DSetupCardXP64E*>(object);
-    if (!card)
-        return 0;
-    if (const int code = CheckStartIO(card->m_StartIO))
-        return setupCardsChecked(code, &card->m_StartIO, offending);
-    if (const int code = CheckStartIO(card->m_StartIOLed))
-        return setupCardsChecked(code, &card->m_StartIOLed, offending);
-    if (card->m_StartIO.GetAddress().IsEmpty())
-        return setupCardsChecked(1031, &card->m_StartIO, offending);
-    if (card->m_StartIOLed.GetAddress().IsEmpty())
-        return setupCardsChecked(1031, &card->m_StartIOLed, offending);
+    if (const int code = CheckStartIO(card.m_StartIO))
+        return setupCardsChecked(code, &card.m_StartIO, offending);
+    if (const int code = CheckStartIO(card.m_StartIOLed))
+        return setupCardsChecked(code, &card.m_StartIOLed, offending);
+    if (card.m_StartIO.GetAddress().IsEmpty())
+        return setupCardsChecked(1031, &card.m_StartIO, offending);
+    if (card.m_StartIOLed.GetAddress().IsEmpty())
+        return setupCardsChecked(1031, &card.m_StartIOLed, offending);
     return 0;
 }
 
@@ -592,13 +579,11 @@ int TOSetupCardMemory::CheckSize(const DEnumerated& size)
     return size.GetValue() == DSetupCardMemory::Size4MB || size.GetValue() == DSetupCardMemory::Size8MB ? 0 : 1005;
 }
 
-void TOSetupCardMemory::SetDefaults(DBase* object)
+void TOSetupCardMemory::SetObjectDefaults(DSetupCardMemory& card)
 {
-    if (auto* card = dynamic_cast<DSetupCardMemory*>(object)) {
-        card->m_Use.SetValue(DSetupCardMemory::Backup);
-        card->m_Manufacturer.SetValue(DSetupCardMemory::AMD);
-        card->m_Size.SetValue(DSetupCardMemory::Size4MB);
-    }
+    card.m_Use.SetValue(DSetupCardMemory::Backup);
+    card.m_Manufacturer.SetValue(DSetupCardMemory::AMD);
+    card.m_Size.SetValue(DSetupCardMemory::Size4MB);
 }
 
 int TOSetupCardMemory::CheckField(const DDataField* candidate)
@@ -612,17 +597,13 @@ int TOSetupCardMemory::CheckField(const DDataField* candidate)
     return 0;
 }
 
-int TOSetupCardMemory::Verify(DBase* object, DDataField*& offending)
+int TOSetupCardMemory::VerifyObject(DSetupCardMemory& card, DDataField*& offending)
 {
-    offending = nullptr;
-    auto* card = dynamic_cast<DSetupCardMemory*>(object);
-    if (!card)
-        return 0;
-    if (const int code = CheckUse(card->m_Use))
-        return setupCardsChecked(code, &card->m_Use, offending);
-    if (const int code = CheckManufacturer(card->m_Manufacturer))
-        return setupCardsChecked(code, &card->m_Manufacturer, offending);
-    return setupCardsChecked(CheckSize(card->m_Size), &card->m_Size, offending);
+    if (const int code = CheckUse(card.m_Use))
+        return setupCardsChecked(code, &card.m_Use, offending);
+    if (const int code = CheckManufacturer(card.m_Manufacturer))
+        return setupCardsChecked(code, &card.m_Manufacturer, offending);
+    return setupCardsChecked(CheckSize(card.m_Size), &card.m_Size, offending);
 }
 
 namespace {

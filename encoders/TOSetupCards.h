@@ -10,8 +10,12 @@
 #include "encoders/TOSetupObject.h"
 
 class DIOValue;
-class DUnsigned;
+class DSetupCardMemory;
+class DSetupCardPBDP;
+class DSetupCardXP128E;
+class DSetupCardXP64E;
 class DSetupExpansionPorts;
+class DUnsigned;
 
 // The transfer state while the card records are sent or received.
 inline constexpr int kExpansionPortsState = 22;
@@ -19,9 +23,9 @@ inline constexpr int kExpansionPortsState = 22;
 inline constexpr int kExpansionPortsMessage = 40;
 
 // The expansion card slots (kind 89).
-class TOSetupExpansionPorts : public TOSetupObject {
+class TOSetupExpansionPorts : public TOSetupOf<DSetupExpansionPorts> {
 public:
-    using TOSetupObject::TOSetupObject;
+    using TOSetupOf::TOSetupOf;
 
     // Encode: the state 22, then one "EX" message per slot.
     int Write(TransferMessage* message, DBase* ports) override;
@@ -40,7 +44,7 @@ public:
     // not offer: 1005.
     virtual int CheckCardType(const DEnumerated& type);
     // Both slots "Not used".
-    void SetDefaults(DBase* ports) override;
+    void SetObjectDefaults(DSetupExpansionPorts& ports) override;
     // Per slot one message: the slot number, the card's code, then the
     // card's settings between the start and end marks, sent and
     // acknowledged before the next slot. A record that does not fit, a
@@ -101,7 +105,7 @@ class TOSetupExpansionPorts_K150ET_410 : public TOSetupExpansionPorts_K300_400 {
 public:
     using TOSetupExpansionPorts_K300_400::TOSetupExpansionPorts_K300_400;
     int CheckCardType(const DEnumerated& type) override;
-    void SetDefaults(DBase* ports) override;
+    void SetObjectDefaults(DSetupExpansionPorts& ports) override;
 };
 
 // Two slots; the memory card too.
@@ -125,7 +129,7 @@ public:
     using TOSetupExpansionPorts_K700_400::TOSetupExpansionPorts_K700_400;
     int CheckCardType(const DEnumerated& type) override;
     int GetCardSlotCount() override { return 1; }
-    void SetDefaults(DBase* ports) override;
+    void SetObjectDefaults(DSetupExpansionPorts& ports) override;
 };
 
 // The graphics card and the printer card too.
@@ -147,7 +151,7 @@ class TOSetupExpansionPorts_K900_VT : public TOSetupExpansionPorts_K900_400 {
 public:
     using TOSetupExpansionPorts_K900_400::TOSetupExpansionPorts_K900_400;
     int CheckCardType(const DEnumerated& type) override;
-    void SetDefaults(DBase* ports) override;
+    void SetObjectDefaults(DSetupExpansionPorts& ports) override;
 };
 
 // "Not used", the PROFIBUS-DP card and the memory card only.
@@ -158,9 +162,9 @@ public:
 };
 
 // The PROFIBUS-DP card of a slot (kind 90).
-class TOSetupCardPBDP : public TOSetupObject {
+class TOSetupCardPBDP : public TOSetupOf<DSetupCardPBDP> {
 public:
-    using TOSetupObject::TOSetupObject;
+    using TOSetupOf::TOSetupOf;
 
     int Write(TransferMessage* message, DBase* card) override { return WriteRecord(message, card); }
     int Read(TransferMessage* message, DBase* card) override { return ReadRecord(message, card); }
@@ -169,7 +173,7 @@ public:
     // 1 to 200 bytes, else 1005.
     virtual int CheckIOAreaSize(const DUnsigned& size);
     // "IOAreaSize" 32, "EightBitDevsPerByte" TRUE.
-    void SetDefaults(DBase* card) override;
+    void SetObjectDefaults(DSetupCardPBDP& card) override;
     // 0, the I/O area size, the packing flag (1 or 0); 1 when all fitted.
     virtual int WriteRecord(TransferMessage* message, DBase* card);
     // The same fields; a field that is empty or missing keeps its value.
@@ -178,9 +182,9 @@ public:
 };
 
 // The 128-key keyboard card (kind 91).
-class TOSetupCardXP128E : public TOSetupObject {
+class TOSetupCardXP128E : public TOSetupOf<DSetupCardXP128E> {
 public:
-    using TOSetupObject::TOSetupObject;
+    using TOSetupOf::TOSetupOf;
 
     // At most 128 keys (1004).
     virtual int CheckNumberOfKeys(const DUnsigned& keys);
@@ -190,7 +194,7 @@ public:
     // "AllKeysOnExp": not in this family.
     virtual int IsAllKeysOnExpApplicable(const DDataField* field);
     // No start address, no keys, "AllKeysOnExp" off.
-    void SetDefaults(DBase* card) override;
+    void SetObjectDefaults(DSetupCardXP128E& card) override;
     // The start address, the number of keys and, where the model has it,
     // "AllKeysOnExp" (1 or 0); 1 when all fitted.
     int Write(TransferMessage* message, DBase* card) override;
@@ -201,20 +205,20 @@ public:
     // The start address, the key count, a key count without an address
     // (1031) or an address without keys (1021), and all keys on the card
     // with fewer keys than the terminal's own keyboard (1003).
-    int Verify(DBase* card, DDataField*& offending) override;
+    int VerifyObject(DSetupCardXP128E& card, DDataField*& offending) override;
 };
 
 // The 64-key keyboard card with LEDs (kind 92).
-class TOSetupCardXP64E : public TOSetupObject {
+class TOSetupCardXP64E : public TOSetupOf<DSetupCardXP64E> {
 public:
-    using TOSetupObject::TOSetupObject;
+    using TOSetupOf::TOSetupOf;
 
     // As the 128-key card's, for both start addresses.
     virtual int CheckStartIO(const DIOValue& io);
     // Both start addresses empty.
-    void SetDefaults(DBase* card) override;
+    void SetObjectDefaults(DSetupCardXP64E& card) override;
     // The two addresses, then 1031 on the first that is empty.
-    int Verify(DBase* card, DDataField*& offending) override;
+    int VerifyObject(DSetupCardXP64E& card, DDataField*& offending) override;
     // The key and the LED start address; 1 when both fitted.
     int Write(TransferMessage* message, DBase* card) override;
     // Both addresses as sent; a missing field keeps its address.
@@ -230,20 +234,20 @@ public:
 
 // The memory card (kind 94). A value outside a choice's list is refused
 // (1005).
-class TOSetupCardMemory : public TOSetupObject {
+class TOSetupCardMemory : public TOSetupOf<DSetupCardMemory> {
 public:
-    using TOSetupObject::TOSetupObject;
+    using TOSetupOf::TOSetupOf;
 
     int Write(TransferMessage* message, DBase* card) override { return WriteRecord(message, card); }
     int Read(TransferMessage* message, DBase* card) override { return ReadRecord(message, card); }
 
     // The use, the maker, then the size: the first refusal with its field.
-    int Verify(DBase* card, DDataField*& offending) override;
+    int VerifyObject(DSetupCardMemory& card, DDataField*& offending) override;
     virtual int CheckSize(const DEnumerated& size);
     virtual int CheckManufacturer(const DEnumerated& manufacturer);
     virtual int CheckUse(const DEnumerated& use);
     // "Backup", "AMD", "4MB".
-    void SetDefaults(DBase* card) override;
+    void SetObjectDefaults(DSetupCardMemory& card) override;
     // The use code, the maker code, the device code and the size in bytes;
     // 1 when all fitted.
     virtual int WriteRecord(TransferMessage* message, DBase* card);

@@ -2,6 +2,7 @@
 
 #include "docmodel/DDataField.h"
 #include "docmodel/DIOValue.h"
+#include "encoders/EncoderOfClass.h"
 #include "encoders/UnicodeTableQuery.h"
 #include "project/DSetupClock.h"
 #include "project/DSetupCountry.h"
@@ -11,6 +12,9 @@
 #include <cctype>
 #include <cstring>
 #include <initializer_list>
+
+template class TOSetupOf<DSetupClock>;
+template class TOSetupOf<DSetupCountry>;
 
 namespace {
 
@@ -167,19 +171,15 @@ int TOSetupClock::GetMaxLength(const DDataField* field)
     return setupClockIs(field, "DateFormat") || setupClockIs(field, "TimeFormat") ? GetFormatMaxLength() : 0;
 }
 
-int TOSetupClock::Verify(DBase* object, DDataField*& offending)
+int TOSetupClock::VerifyObject(DSetupClock& clock, DDataField*& offending)
 {
-    offending = nullptr;
-    auto* clock = dynamic_cast<DSetupClock*>(object);
-    if (!clock)
-        return 0;
     const bool second = HasIODump2() != 0;
     const struct {
         bool asked;
         DDataField* field;
     } steps[] = {
-        {HasIODump() != 0, &clock->m_IODump}, {true, &clock->m_Interval},  {true, &clock->m_DateFormat},
-        {true, &clock->m_TimeFormat},         {second, &clock->m_IODump2}, {second, &clock->m_Interval2},
+        {HasIODump() != 0, &clock.m_IODump}, {true, &clock.m_Interval},  {true, &clock.m_DateFormat},
+        {true, &clock.m_TimeFormat},         {second, &clock.m_IODump2}, {second, &clock.m_Interval2},
     };
     for (const auto& step : steps)
         if (step.asked)
@@ -190,31 +190,28 @@ int TOSetupClock::Verify(DBase* object, DDataField*& offending)
     return 0;
 }
 
-void TOSetupClock::SetDefaults(DBase* object)
+void TOSetupClock::SetObjectDefaults(DSetupClock& clock)
 {
-    auto* clock = dynamic_cast<DSetupClock*>(object);
-    if (!clock)
-        return;
     CString ignored;
-    clock->m_UseTermClock.SetValue(0);
-    clock->m_DumpToDevice.SetValue(0);
-    clock->m_IODump.AssignText(ignored, "");
-    clock->m_Interval.SetValue(60);
-    clock->m_DumpToDevice2.SetValue(0);
-    clock->m_IODump2.AssignText(ignored, "");
-    clock->m_Interval2.SetValue(60);
-    clock->m_DateFormat.SetText("YY-MM-DD");
-    clock->m_TimeFormat.SetText("HH:MM:SS");
-    clock->m_StartWDay.SetValue(DFWDay::Sunday);
-    clock->m_StartOrderWDay.SetValue(DFOrderWDay::Last);
-    clock->m_StartMonth.SetValue(3);
-    clock->m_StartHour.SetValue(2);
-    clock->m_StartAdjust.SetValue(1.0);
-    clock->m_EndWDay.SetValue(DFWDay::Sunday);
-    clock->m_EndOrderWDay.SetValue(DFOrderWDay::Last);
-    clock->m_EndMonth.SetValue(10);
-    clock->m_EndHour.SetValue(3);
-    clock->m_EndAdjust.SetValue(-1.0);
+    clock.m_UseTermClock.SetValue(0);
+    clock.m_DumpToDevice.SetValue(0);
+    clock.m_IODump.AssignText(ignored, "");
+    clock.m_Interval.SetValue(60);
+    clock.m_DumpToDevice2.SetValue(0);
+    clock.m_IODump2.AssignText(ignored, "");
+    clock.m_Interval2.SetValue(60);
+    clock.m_DateFormat.SetText("YY-MM-DD");
+    clock.m_TimeFormat.SetText("HH:MM:SS");
+    clock.m_StartWDay.SetValue(DFWDay::Sunday);
+    clock.m_StartOrderWDay.SetValue(DFOrderWDay::Last);
+    clock.m_StartMonth.SetValue(3);
+    clock.m_StartHour.SetValue(2);
+    clock.m_StartAdjust.SetValue(1.0);
+    clock.m_EndWDay.SetValue(DFWDay::Sunday);
+    clock.m_EndOrderWDay.SetValue(DFOrderWDay::Last);
+    clock.m_EndMonth.SetValue(10);
+    clock.m_EndHour.SetValue(3);
+    clock.m_EndAdjust.SetValue(-1.0);
 }
 
 // ----- country
@@ -260,29 +257,23 @@ int TOSetupCountry::CheckField(const DDataField* candidate)
     return 0;
 }
 
-int TOSetupCountry::Verify(DBase* object, DDataField*& offending)
+int TOSetupCountry::VerifyObject(DSetupCountry& country, DDataField*& offending)
 {
-    offending = nullptr;
-    auto* country = dynamic_cast<DSetupCountry*>(object);
-    if (!country)
-        return 0;
-    if (const int code = CheckCharacterSet(country->m_CharacterSet)) {
-        offending = &country->m_CharacterSet;
+    if (const int code = CheckCharacterSet(country.m_CharacterSet)) {
+        offending = &country.m_CharacterSet;
         return code;
     }
-    if (const int code = CheckLanguage(country->m_Language)) {
-        offending = &country->m_Language;
+    if (const int code = CheckLanguage(country.m_Language)) {
+        offending = &country.m_Language;
         return code;
     }
     return 0;
 }
 
-void TOSetupCountry::SetDefaults(DBase* object)
+void TOSetupCountry::SetObjectDefaults(DSetupCountry& country)
 {
-    if (auto* country = dynamic_cast<DSetupCountry*>(object)) {
-        country->m_Language.SetValue(DSetupCountry::LanguageField::English);
-        country->m_CharacterSet.SetValue(DSetupCountry::CharacterSetField::Swedish);
-    }
+    country.m_Language.SetValue(DSetupCountry::LanguageField::English);
+    country.m_CharacterSet.SetValue(DSetupCountry::CharacterSetField::Swedish);
 }
 
 int TOSetupCountry::EncodeLanguage(int language) { return encodeBy(LanguageCodes(), kLanguageCount, language); }

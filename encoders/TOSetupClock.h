@@ -8,10 +8,12 @@
 class DEnumerated;
 class DIOValue;
 class DInteger;
+class DSetupClock;
+class DSetupCountry;
 class DString;
 
 // The clock; the base is the VOX families' (no daylight saving).
-class TOSetupClock : public WithoutRecord<TOSetupObject> {
+class TOSetupClock : public WithoutRecord<TOSetupOf<DSetupClock>> {
 public:
     using WithoutRecord::WithoutRecord;
 
@@ -24,10 +26,10 @@ public:
     int GetMaxLength(const DDataField* field) override;
     // "IODump", "Interval", "DateFormat", "TimeFormat", "IODump2",
     // "Interval2"; the first error with its field.
-    int Verify(DBase* object, DDataField*& offending) override;
+    int VerifyObject(DSetupClock& clock, DDataField*& offending) override;
     // The controller's clock, no copies (interval 60), "YY-MM-DD",
     // "HH:MM:SS", and the European daylight-saving rule.
-    void SetDefaults(DBase* object) override;
+    void SetObjectDefaults(DSetupClock& clock) override;
 
     virtual int HasDaylightSaving() { return 0; }
     virtual int HasIODump() { return 1; }
@@ -58,7 +60,7 @@ public:
 };
 
 // The country settings; the base is the VOX50 family's.
-class TOSetupCountry : public WithoutRecord<TOSetupObject> {
+class TOSetupCountry : public WithoutRecord<TOSetupOf<DSetupCountry>> {
 public:
     using WithoutRecord::WithoutRecord;
 
@@ -66,9 +68,9 @@ public:
     // multi-language setup) by their checks.
     int CheckField(const DDataField* candidate) override;
     // The character set, then the language.
-    int Verify(DBase* object, DDataField*& offending) override;
+    int VerifyObject(DSetupCountry& country, DDataField*& offending) override;
     // English, Swedish character set.
-    void SetDefaults(DBase* object) override;
+    void SetObjectDefaults(DSetupCountry& country) override;
 
     // The accepted values (1005 otherwise).
     virtual int CheckLanguage(const DEnumerated& language);

@@ -3,12 +3,15 @@
 #include "docmodel/DIOValue.h"
 #include "drivers/PLCDriver.h"
 #include "encoders/AcknowledgedRecord.h"
+#include "encoders/EncoderOfClass.h"
 #include "project/DMain.h"
 #include "project/DSetupSerialServices.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
 #include <cstdint>
+
+template class TOSetupOf<DSetupModem>;
 
 namespace {
 
@@ -169,12 +172,9 @@ int TOSetupModem::Verify(DBase* object, DDataField*& offending)
     return 0;
 }
 
-void TOSetupModem::SetDefaults(DBase* object)
+void TOSetupModem::SetObjectDefaults(DSetupModem& modem)
 {
-    auto* modem = dynamic_cast<DSetupModem*>(object);
-    if (!modem)
-        return;
-    modem->m_DialMode.SetValue(DSetupModem::Tone);
-    modem->m_Init.SetText("");
-    modem->m_TimeOut.SetValue(30);
+    modem.m_DialMode.SetValue(DSetupModem::Tone);
+    modem.m_Init.SetText("");
+    modem.m_TimeOut.SetValue(30);
 }

@@ -11,9 +11,9 @@ class DIOValue;
 class DSetupModem;
 class DString;
 
-class TOSetupModem : public TOSetupObject {
+class TOSetupModem : public TOSetupOf<DSetupModem> {
 public:
-    using TOSetupObject::TOSetupObject;
+    using TOSetupOf::TOSetupOf;
 
     const char* GetRecordCode() override { return "MO"; }
     // The record in one frame: 1 when the terminal acknowledged it. A
@@ -54,7 +54,7 @@ public:
     // numbers 1 to 10: the first error with its field.
     int Verify(DBase* modem, DDataField*& offending) override;
     // Tone, no init text, time-out 30; the register and numbers stay.
-    void SetDefaults(DBase* modem) override;
+    void SetObjectDefaults(DSetupModem& modem) override;
 };
 
 // The 500 firmware: the time-out on every model.

@@ -2,12 +2,15 @@
 
 #include "docmodel/CachedCast.h"
 #include "docmodel/DIOValue.h"
+#include "encoders/EncoderOfClass.h"
 #include "encoders/TOSetupClock.h"
 #include "project/DSetupMultiLanguage.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
 #include <cstring>
+
+template class TOSetupOf<DSetupMultiLanguage>;
 
 namespace {
 
@@ -43,28 +46,23 @@ int TOSetupMultiLanguage::CheckField(const DDataField* candidate)
     return 0;
 }
 
-int TOSetupMultiLanguage::Verify(DBase* object, DDataField*& offending)
+int TOSetupMultiLanguage::VerifyObject(DSetupMultiLanguage& setup, DDataField*& offending)
 {
-    offending = nullptr;
-    auto* setup = dynamic_cast<DSetupMultiLanguage*>(object);
-    if (!setup)
-        return 0;
-    if (const int code = CheckIO(setup->m_IO)) {
-        offending = &setup->m_IO;
+    if (const int code = CheckIO(setup.m_IO)) {
+        offending = &setup.m_IO;
         return code;
     }
     for (int slot = 0; slot < GetLanguageCount() && slot < DSetupMultiLanguage::kSlots; ++slot)
-        if (const int code = CheckFont(setup->m_SystenLangFont[slot])) {
-            offending = &setup->m_SystenLangFont[slot];
+        if (const int code = CheckFont(setup.m_SystenLangFont[slot])) {
+            offending = &setup.m_SystenLangFont[slot];
             return code;
         }
     return 0;
 }
 
-void TOSetupMultiLanguage::SetDefaults(DBase* object)
+void TOSetupMultiLanguage::SetObjectDefaults(DSetupMultiLanguage& setup)
 {
-    if (auto* setup = dynamic_cast<DSetupMultiLanguage*>(object))
-        setup->m_Enable.SetValue(0);
+    setup.m_Enable.SetValue(0);
 }
 
 int TOSetupMultiLanguage::Encode(TransferMessage* message, DBase* object)

@@ -10,10 +10,11 @@
 #include "platform/base/CString.h"
 
 class DIOValue;
+class DSetupMultiLanguage;
 
-class TOSetupMultiLanguage : public TOSetupObject {
+class TOSetupMultiLanguage : public TOSetupOf<DSetupMultiLanguage> {
 public:
-    using TOSetupObject::TOSetupObject;
+    using TOSetupOf::TOSetupOf;
 
     int Write(TransferMessage* message, DBase* object) override { return Encode(message, object); }
     int Read(TransferMessage* message, DBase* object) override { return Decode(message, object); }
@@ -22,9 +23,9 @@ public:
     int CheckField(const DDataField* candidate) override;
     // The register, then each slot's font size; the first error with its
     // field.
-    int Verify(DBase* object, DDataField*& offending) override;
+    int VerifyObject(DSetupMultiLanguage& setup, DDataField*& offending) override;
     // Switching off.
-    void SetDefaults(DBase* object) override;
+    void SetObjectDefaults(DSetupMultiLanguage& setup) override;
 
     // "Enable", the register, ten character-set codes, ten "SysLang": 0 at
     // the first field that does not fit.

@@ -2,6 +2,7 @@
 
 #include "docmodel/DIOValue.h"
 #include "docmodel/ErrorRecord.h"
+#include "encoders/EncoderOfClass.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/ResourceStrings.h"
@@ -20,6 +21,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
+template class TOSetupOf<DSetupNetService>;
+template class TOSetupOf<DSetupNetConn>;
+template class TOSetupOf<DSetupNetAccount>;
 
 namespace {
 
@@ -201,28 +206,25 @@ int TOSetupNetService::CheckClientCtrlReg(const DIOValue& io) { return ValidateW
 
 int TOSetupNetService::GetMaxClients() { return 20; }
 
-void TOSetupNetService::SetDefaults(DBase* object)
+void TOSetupNetService::SetObjectDefaults(DSetupNetService& service)
 {
-    auto* service = dynamic_cast<DSetupNetService*>(object);
-    if (!service)
-        return;
     auto set = [&](int enabled, int port) {
-        service->m_Enabled.SetValue(enabled);
-        service->m_Port.SetValue(port);
+        service.m_Enabled.SetValue(enabled);
+        service.m_Port.SetValue(port);
     };
-    switch (service->GetTypeId()) {
+    switch (service.GetTypeId()) {
     case kKindNetServiceAPLTR:
         set(1, 6000);
         break;
     case kKindNetServiceTSNPSvr: {
-        auto* server = static_cast<DSetupNetServiceTSNPServer*>(service);
+        auto* server = static_cast<DSetupNetServiceTSNPServer*>(&service);
         set(0, 6002);
         server->m_MaxClients.SetValue(std::min(GetMaxClients(), 8));
         server->m_ClockSync.SetValue(1);
         break;
     }
     case kKindNetServiceTSNPClnt: {
-        auto* client = static_cast<DSetupNetServiceTSNPClient*>(service);
+        auto* client = static_cast<DSetupNetServiceTSNPClient*>(&service);
         set(0, 6002);
         client->m_ClockSync.SetValue(1);
         client->m_ClockServer.SetValue(1);
@@ -230,14 +232,14 @@ void TOSetupNetService::SetDefaults(DBase* object)
     }
     case kKindNetServiceTerminalCtl:
         set(1, 6001);
-        static_cast<DSetupNetServiceTermCtrl*>(service)->m_RequestAuthentication.SetValue(0);
+        static_cast<DSetupNetServiceTermCtrl*>(&service)->m_RequestAuthentication.SetValue(0);
         break;
     case kKindNetServiceTransparentMode:
         set(0, 6004);
-        static_cast<DSetupNetServiceTranspMode*>(service)->m_Protocol.SetValue(DSetupNetServiceTranspMode::TCP);
+        static_cast<DSetupNetServiceTranspMode*>(&service)->m_Protocol.SetValue(DSetupNetServiceTranspMode::TCP);
         break;
     case kKindNetServiceFTPSvr: {
-        auto* ftp = static_cast<DSetupNetServiceFTPServer*>(service);
+        auto* ftp = static_cast<DSetupNetServiceFTPServer*>(&service);
         set(0, 21);
         ftp->m_DataPort.SetValue(20);
         ftp->m_RequestLogin.SetValue(0);
@@ -246,7 +248,7 @@ void TOSetupNetService::SetDefaults(DBase* object)
     }
     case kKindNetServiceSMTPClnt:
         set(0, 25);
-        static_cast<DSetupNetServiceSMTPClient*>(service)->m_Connection.SetValue(1);
+        static_cast<DSetupNetServiceSMTPClient*>(&service)->m_Connection.SetValue(1);
         break;
     case kKindNetServiceWWWSvr:
         set(0, 80);
@@ -651,52 +653,45 @@ int TOSetupNetConnection::GetMaxLength(const DDataField* field)
                : 0;
 }
 
-int TOSetupNetConnection::Verify(DBase* object, DDataField*& offending)
+int TOSetupNetConnection::VerifyObject(DSetupNetConn& connection, DDataField*& offending)
 {
-    offending = nullptr;
-    auto* connection = dynamic_cast<DSetupNetConn*>(object);
-    if (!connection)
-        return 0;
     int total = 0;
     bool rowTooLong = false;
-    for (const DSetupNetConn::LogonScriptRow& row : connection->m_LogonScript) {
+    for (const DSetupNetConn::LogonScriptRow& row : connection.m_LogonScript) {
         total += row.GetString().GetLength();
         rowTooLong = rowTooLong || row.GetString().GetLength() >= kScriptRowLimit;
     }
     if (total > kScriptTotal || rowTooLong)
-        return setupNetworkChecked(1015, &connection->m_LogonScript[0], offending);
-    if (IsConnectSignalApplicable(&connection->m_ConnectSignal))
-        if (const int code = CheckConnectSignal(connection->m_ConnectSignal))
-            return setupNetworkChecked(code, &connection->m_ConnectSignal, offending);
-    if (IsConnectedSignalApplicable(&connection->m_ConnectedSignal))
-        if (const int code = CheckConnectedSignal(connection->m_ConnectedSignal))
-            return setupNetworkChecked(code, &connection->m_ConnectedSignal, offending);
-    return setupNetworkChecked(CheckUserName(connection->m_UserName), &connection->m_UserName, offending);
+        return setupNetworkChecked(1015, &connection.m_LogonScript[0], offending);
+    if (IsConnectSignalApplicable(&connection.m_ConnectSignal))
+        if (const int code = CheckConnectSignal(connection.m_ConnectSignal))
+            return setupNetworkChecked(code, &connection.m_ConnectSignal, offending);
+    if (IsConnectedSignalApplicable(&connection.m_ConnectedSignal))
+        if (const int code = CheckConnectedSignal(connection.m_ConnectedSignal))
+            return setupNetworkChecked(code, &connection.m_ConnectedSignal, offending);
+    return setupNetworkChecked(CheckUserName(connection.m_UserName), &connection.m_UserName, offending);
 }
 
-void TOSetupNetConnection::SetDefaults(DBase* object)
+void TOSetupNetConnection::SetObjectDefaults(DSetupNetConn& c)
 {
-    auto* c = dynamic_cast<DSetupNetConn*>(object);
-    if (!c)
-        return;
-    c->m_TerminalAddress.SetText("192.168.1.1");
-    c->m_SubnetMask.SetText("255.255.255.0");
-    for (DString* zero : std::initializer_list<DString*>{&c->m_Gateway, &c->m_DNS1, &c->m_DNS2,
-                                                         &c->m_RequestedRemoteAddress, &c->m_RequestedLocalAddress})
+    c.m_TerminalAddress.SetText("192.168.1.1");
+    c.m_SubnetMask.SetText("255.255.255.0");
+    for (DString* zero : std::initializer_list<DString*>{&c.m_Gateway, &c.m_DNS1, &c.m_DNS2,
+                                                         &c.m_RequestedRemoteAddress, &c.m_RequestedLocalAddress})
         zero->SetText("0.0.0.0");
-    c->m_OldRequestedRemoteAddress.SetText("192.168.98.2");
-    c->m_OldRequestedLocalAddress.SetText("192.168.98.1");
-    c->m_UseLogonScript.SetValue(0);
-    c->m_ConnectAtBoot.SetValue(1);
-    c->m_ModemEnabled.SetValue(0);
-    c->m_ConfigurationType.SetValue(0);
-    c->m_SerialProtocol.SetValue(0);
-    c->m_ActAsServer.SetValue(0);
-    c->m_RequestRemoteAddress.SetValue(1);
-    c->m_RequestLocalAddress.SetValue(1);
-    c->m_Security.SetValue(DSetupNetConn::PAP);
-    c->m_UseVJCompression.SetValue(1);
-    c->m_UseRemoteAsGW.SetValue(0);
+    c.m_OldRequestedRemoteAddress.SetText("192.168.98.2");
+    c.m_OldRequestedLocalAddress.SetText("192.168.98.1");
+    c.m_UseLogonScript.SetValue(0);
+    c.m_ConnectAtBoot.SetValue(1);
+    c.m_ModemEnabled.SetValue(0);
+    c.m_ConfigurationType.SetValue(0);
+    c.m_SerialProtocol.SetValue(0);
+    c.m_ActAsServer.SetValue(0);
+    c.m_RequestRemoteAddress.SetValue(1);
+    c.m_RequestLocalAddress.SetValue(1);
+    c.m_Security.SetValue(DSetupNetConn::PAP);
+    c.m_UseVJCompression.SetValue(1);
+    c.m_UseRemoteAsGW.SetValue(0);
 }
 
 CString TOSetupNetConnection::JoinScript(const DSetupNetConn& connection)
@@ -904,24 +899,17 @@ int TOSetupNetAccount::GetMaxLength(const DDataField* field)
                : 0;
 }
 
-int TOSetupNetAccount::Verify(DBase* object, DDataField*& offending)
+int TOSetupNetAccount::VerifyObject(DSetupNetAccount& account, DDataField*& offending)
 {
-    offending = nullptr;
-    auto* account = dynamic_cast<DSetupNetAccount*>(object);
-    if (!account)
-        return 0;
-    if (const int code = CheckUsername(account->m_Username))
-        return setupNetworkChecked(code, &account->m_Username, offending);
-    return setupNetworkChecked(CheckPassword(account->m_Password), &account->m_Password, offending);
+    if (const int code = CheckUsername(account.m_Username))
+        return setupNetworkChecked(code, &account.m_Username, offending);
+    return setupNetworkChecked(CheckPassword(account.m_Password), &account.m_Password, offending);
 }
 
-void TOSetupNetAccount::SetDefaults(DBase* object)
+void TOSetupNetAccount::SetObjectDefaults(DSetupNetAccount& account)
 {
-    auto* account = dynamic_cast<DSetupNetAccount*>(object);
-    if (!account)
-        return;
     for (int right = 0; right < DSetupNetAccount::kRights; ++right)
-        account->SetAccessRight(right, right < 2 ? 1 : 0);
+        account.SetAccessRight(right, right < 2 ? 1 : 0);
 }
 
 int TOSetupNetAccount::WriteAll(TransferMessage* message, DBase* object)

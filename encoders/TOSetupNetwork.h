@@ -13,15 +13,16 @@
 class DBoolean;
 class DEnumerated;
 class DIOValue;
+class DSetupNetAccount;
 class DSetupNetConn;
 class DSetupNetService;
 class DString;
 class DUnsigned;
 
 // The network services (kinds 119 to 129 in the container of kind 118).
-class TOSetupNetService : public TOSetupObject {
+class TOSetupNetService : public TOSetupOf<DSetupNetService> {
 public:
-    using TOSetupObject::TOSetupObject;
+    using TOSetupOf::TOSetupOf;
 
     // The services the model offers: 119, 121, 122 and 123.
     virtual int IsServiceSupported(int kind);
@@ -69,7 +70,7 @@ public:
     // (it travels in five digits and a sign).
     int Verify(DBase* service, DDataField*& offending) override;
     // The enabled flag, the port and the kind's own settings.
-    void SetDefaults(DBase* service) override;
+    void SetObjectDefaults(DSetupNetService& service) override;
 
 private:
     int WriteService(TransferMessage* message, DSetupNetService* service, const char* code);
@@ -99,9 +100,9 @@ public:
 };
 
 // The TCP/IP connections (kind 131 in the container of kind 130).
-class TOSetupNetConnection : public TOSetupObject {
+class TOSetupNetConnection : public TOSetupOf<DSetupNetConn> {
 public:
-    using TOSetupObject::TOSetupObject;
+    using TOSetupOf::TOSetupOf;
 
     // The longest login name and password: 50 on models with the
     // multi-language setting, else 20.
@@ -123,10 +124,10 @@ public:
     // The logon script (1015 on its first row when the rows hold more than
     // 200 characters together or one holds 32 or more), the signals where
     // the model has them, then the login name.
-    int Verify(DBase* connection, DDataField*& offending) override;
+    int VerifyObject(DSetupNetConn& connection, DDataField*& offending) override;
     // Addresses, PPP and modem settings; the name, login, script, signals
     // and number keep their values.
-    void SetDefaults(DBase* connection) override;
+    void SetObjectDefaults(DSetupNetConn& c) override;
 
     // The "NC" message: connection 1 in the first frame, connection 2 in
     // the next. 0 when a record does not fit or a frame is refused.
@@ -161,9 +162,9 @@ public:
 };
 
 // The user accounts (kind 133 in the container of kind 132).
-class TOSetupNetAccount : public TOSetupObject {
+class TOSetupNetAccount : public TOSetupOf<DSetupNetAccount> {
 public:
-    using TOSetupObject::TOSetupObject;
+    using TOSetupOf::TOSetupOf;
 
     // Rights 0 ("SerialConnect") and 1 ("TerminalController").
     virtual int IsAccessRightSupported(int right);
@@ -179,9 +180,9 @@ public:
     // "Username" and "Password": GetMaxTextLength.
     int GetMaxLength(const DDataField* field) override;
     // CheckUsername, then CheckPassword.
-    int Verify(DBase* account, DDataField*& offending) override;
+    int VerifyObject(DSetupNetAccount& account, DDataField*& offending) override;
     // Rights 0 and 1 granted, 2 and 3 not.
-    void SetDefaults(DBase* account) override;
+    void SetObjectDefaults(DSetupNetAccount& account) override;
 
     // The "NA" message: per account a frame of user name, password and the
     // mask of the rights granted (bit i for right i the model has). 1 also

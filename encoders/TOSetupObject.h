@@ -35,6 +35,25 @@ public:
     virtual int GetMaxLength(const DDataField* field);
 };
 
+// A setup encoder of one settings class. Verify and SetDefaults cast the
+// object once and hand an object of the class to VerifyObject and
+// SetObjectDefaults; an object of another class passes the check (0, no
+// offending field) and keeps its values. The members are defined in
+// encoders/EncoderOfClass.h, which the family's source includes to
+// instantiate them for its class.
+template <class Object, class Base = TOSetupObject>
+class TOSetupOf : public Base {
+public:
+    using Base::Base;
+    int Verify(DBase* object, DDataField*& offending) override;
+    void SetDefaults(DBase* object) override;
+
+protected:
+    // Valid (0), and nothing to set, unless the family says otherwise.
+    virtual int VerifyObject(Object& object, DDataField*& offending);
+    virtual void SetObjectDefaults(Object& object);
+};
+
 // Whether a keyword is one of a list's; the list ends with a null.
 bool IsKeywordIn(const char* keyword, const char* const* list);
 

@@ -1,10 +1,14 @@
 #include "encoders/TOSetupOnline.h"
 
 #include "docmodel/DIOValue.h"
+#include "encoders/EncoderOfClass.h"
 #include "project/DSetupNoProt.h"
 #include "project/DSetupOnline.h"
 
 #include <cstring>
+
+template class TOSetupOf<DSetupOnline>;
+template class TOSetupOf<DSetupNoProt>;
 
 namespace {
 
@@ -30,21 +34,18 @@ int TOSetupOnline::IsFieldApplicable(const DDataField* field)
     return 1;
 }
 
-void TOSetupOnline::SetDefaults(DBase* object)
+void TOSetupOnline::SetObjectDefaults(DSetupOnline& online)
 {
-    if (auto* online = dynamic_cast<DSetupOnline*>(object)) {
-        online->m_OnlineTimeCh.SetValue(1);
-        online->m_OnlineFKeys.SetValue(0);
-        online->m_OnlineObjects.SetValue(0);
-        online->m_OnlineLEDs.SetValue(0);
-    }
+    online.m_OnlineTimeCh.SetValue(1);
+    online.m_OnlineFKeys.SetValue(0);
+    online.m_OnlineObjects.SetValue(0);
+    online.m_OnlineLEDs.SetValue(0);
 }
 
-void TOSetupOnline_K710::SetDefaults(DBase* object)
+void TOSetupOnline_K710::SetObjectDefaults(DSetupOnline& online)
 {
-    TOSetupOnline_K700::SetDefaults(object);
-    if (auto* online = dynamic_cast<DSetupOnline*>(object))
-        online->m_OnlineTimeCh.SetValue(0);
+    TOSetupOnline_K700::SetObjectDefaults(online);
+    online.m_OnlineTimeCh.SetValue(0);
 }
 
 // ----- no-protocol mode
@@ -70,34 +71,28 @@ int TOSetupNoProt::CheckField(const DDataField* candidate)
     return 0;
 }
 
-int TOSetupNoProt::Verify(DBase* object, DDataField*& offending)
+int TOSetupNoProt::VerifyObject(DSetupNoProt& noProt, DDataField*& offending)
 {
-    offending = nullptr;
-    auto* noProt = dynamic_cast<DSetupNoProt*>(object);
-    if (!noProt)
-        return 0;
     if (IsCtrlApplicable()) {
-        const int code = CheckCtrl(noProt->m_NoProtCtrl);
+        const int code = CheckCtrl(noProt.m_NoProtCtrl);
         if (IsCheckError(code)) {
-            offending = &noProt->m_NoProtCtrl;
+            offending = &noProt.m_NoProtCtrl;
             return code;
         }
     }
     if (IsOnApplicable()) {
-        const int code = CheckOn(noProt->m_NoProtOn);
+        const int code = CheckOn(noProt.m_NoProtOn);
         if (IsCheckError(code)) {
-            offending = &noProt->m_NoProtOn;
+            offending = &noProt.m_NoProtOn;
             return code;
         }
     }
     return 0;
 }
 
-void TOSetupNoProt::SetDefaults(DBase* object)
+void TOSetupNoProt::SetObjectDefaults(DSetupNoProt& noProt)
 {
-    if (auto* noProt = dynamic_cast<DSetupNoProt*>(object)) {
-        CString ignored;
-        noProt->m_NoProtCtrl.AssignText(ignored, "");
-        noProt->m_NoProtOn.AssignText(ignored, "");
-    }
+    CString ignored;
+    noProt.m_NoProtCtrl.AssignText(ignored, "");
+    noProt.m_NoProtOn.AssignText(ignored, "");
 }

@@ -8,9 +8,11 @@
 #include "encoders/TOSetupObject.h"
 
 class DIOValue;
+class DSetupNoProt;
+class DSetupOnline;
 
 // The online options; the base is the VOX50 family's.
-class TOSetupOnline : public WithoutRecord<TOSetupObject> {
+class TOSetupOnline : public WithoutRecord<TOSetupOf<DSetupOnline>> {
 public:
     using WithoutRecord::WithoutRecord;
 
@@ -23,7 +25,7 @@ public:
     virtual int IsFKeysApplicable() { return 1; }
     virtual int IsTimeChApplicable() { return 1; }
     // Time channels on, the rest off.
-    void SetDefaults(DBase* object) override;
+    void SetObjectDefaults(DSetupOnline& online) override;
 };
 
 // VOX90: the LEDs too.
@@ -55,11 +57,11 @@ class TOSetupOnline_K710 : public TOSetupOnline_K700 {
 public:
     using TOSetupOnline_K700::TOSetupOnline_K700;
     int IsTimeChApplicable() override { return 0; }
-    void SetDefaults(DBase* object) override;
+    void SetObjectDefaults(DSetupOnline& online) override;
 };
 
 // The no-protocol mode: a word control register and a bit on signal.
-class TOSetupNoProt : public WithoutRecord<TOSetupObject> {
+class TOSetupNoProt : public WithoutRecord<TOSetupOf<DSetupNoProt>> {
 public:
     using WithoutRecord::WithoutRecord;
 
@@ -71,7 +73,7 @@ public:
     virtual int IsOnApplicable() { return 1; }
     virtual int IsCtrlApplicable() { return 1; }
     // "NoProtCtrl", then "NoProtOn", each where the model has it.
-    int Verify(DBase* object, DDataField*& offending) override;
+    int VerifyObject(DSetupNoProt& noProt, DDataField*& offending) override;
     // Empty passes; else the driver must accept it and it must be a bit
     // address (1010).
     virtual int CheckOn(const DIOValue& io) { return ValidateBitIO(io); }
@@ -79,7 +81,7 @@ public:
     // address (1012).
     virtual int CheckCtrl(const DIOValue& io) { return ValidateWordIO(io); }
     // Both addresses empty.
-    void SetDefaults(DBase* object) override;
+    void SetObjectDefaults(DSetupNoProt& noProt) override;
 };
 
 // The slave mode (VOX90): nothing to write, read or check.

@@ -1,6 +1,7 @@
 #include "encoders/TOSetupSignals.h"
 
 #include "docmodel/DIOValue.h"
+#include "encoders/EncoderOfClass.h"
 #include "project/DSetupIndex.h"
 #include "project/DSetupSystemSignals.h"
 #include "terminals/Hardware.h"
@@ -8,6 +9,9 @@
 
 #include <cstdint>
 #include <cstring>
+
+template class TOSetupOf<DSetupSystemSignals>;
+template class TOSetupOf<DSetupIndex>;
 
 namespace {
 
@@ -112,16 +116,12 @@ int TOSetupSystemSignals::GetMaxLength(const DDataField* field)
     return SignalOf(field) == Commands ? GetCommandsMaxLength() : 0;
 }
 
-int TOSetupSystemSignals::Verify(DBase* object, DDataField*& offending)
+int TOSetupSystemSignals::VerifyObject(DSetupSystemSignals& signals, DDataField*& offending)
 {
-    offending = nullptr;
-    auto* signals = dynamic_cast<DSetupSystemSignals*>(object);
-    if (!signals)
-        return 0;
     for (Signal signal : kVerified) {
         if (!HasSignal(signal))
             continue;
-        DDataField* field = signals->FindField(kSignalKeywords[signal]);
+        DDataField* field = signals.FindField(kSignalKeywords[signal]);
         const int code = CheckField(field);
         if (code != 0) {
             offending = field;
@@ -131,21 +131,18 @@ int TOSetupSystemSignals::Verify(DBase* object, DDataField*& offending)
     return 0;
 }
 
-void TOSetupSystemSignals::SetDefaults(DBase* object)
+void TOSetupSystemSignals::SetObjectDefaults(DSetupSystemSignals& signals)
 {
-    auto* signals = dynamic_cast<DSetupSystemSignals*>(object);
-    if (!signals)
-        return;
     CString ignored;
     for (DIOValue* io : std::initializer_list<DIOValue*>{
-             &signals->m_IODisplay, &signals->m_IONewDisplay, &signals->m_IOPrinter, &signals->m_IOBeep,
-             &signals->m_IOVFLum, &signals->m_IONoProtCtrl, &signals->m_IOReverse, &signals->m_IOBacklight,
-             &signals->m_IOCursorCtrl, &signals->m_IORecipeCtrl, &signals->m_IOCurrentRecipe,
-             &signals->m_IOLibraryIndex})
+             &signals.m_IODisplay, &signals.m_IONewDisplay, &signals.m_IOPrinter, &signals.m_IOBeep,
+             &signals.m_IOVFLum, &signals.m_IONoProtCtrl, &signals.m_IOReverse, &signals.m_IOBacklight,
+             &signals.m_IOCursorCtrl, &signals.m_IORecipeCtrl, &signals.m_IOCurrentRecipe,
+             &signals.m_IOLibraryIndex})
         io->AssignText(ignored, "");
-    signals->m_Commands.Set("");
-    signals->m_IOCursorMove.AssignText(ignored, "");
-    signals->m_IOCurrentRecipeDiretory.AssignText(ignored, "");
+    signals.m_Commands.Set("");
+    signals.m_IOCursorMove.AssignText(ignored, "");
+    signals.m_IOCurrentRecipeDiretory.AssignText(ignored, "");
 }
 
 int TOSetupSystemSignals::HasTouchScreen()
@@ -208,25 +205,19 @@ int TOSetupIndex::CheckField(const DDataField* candidate)
     return io ? CheckIndexRegister(*io) : 0;
 }
 
-int TOSetupIndex::Verify(DBase* object, DDataField*& offending)
+int TOSetupIndex::VerifyObject(DSetupIndex& index, DDataField*& offending)
 {
-    auto* index = dynamic_cast<DSetupIndex*>(object);
-    if (!index)
-        return 0;
     for (int r = 0; r < DSetupIndex::kRegisters && HasIndexRegister(r); ++r)
-        if (const int code = CheckIndexRegister(index->m_IO[r])) {
-            offending = &index->m_IO[r];
+        if (const int code = CheckIndexRegister(index.m_IO[r])) {
+            offending = &index.m_IO[r];
             return code;
         }
     return 0;
 }
 
-void TOSetupIndex::SetDefaults(DBase* object)
+void TOSetupIndex::SetObjectDefaults(DSetupIndex& index)
 {
-    auto* index = dynamic_cast<DSetupIndex*>(object);
-    if (!index)
-        return;
     CString ignored;
     for (int r = 0; r < DSetupIndex::kRegisters && HasIndexRegister(r); ++r)
-        index->m_IO[r].AssignText(ignored, "");
+        index.m_IO[r].AssignText(ignored, "");
 }

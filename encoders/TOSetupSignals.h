@@ -7,10 +7,12 @@
 #include "encoders/TOSetupObject.h"
 
 class DIOValue;
+class DSetupIndex;
+class DSetupSystemSignals;
 class DString;
 
 // The system signals; the base is the VOX50_230 family's.
-class TOSetupSystemSignals : public WithoutRecord<TOSetupObject> {
+class TOSetupSystemSignals : public WithoutRecord<TOSetupOf<DSetupSystemSignals>> {
 public:
     using WithoutRecord::WithoutRecord;
 
@@ -45,9 +47,9 @@ public:
     // "IONoProtCtrl", "IOReverse", "IOBacklight", "IOLibraryIndex",
     // "Commands", each where the model has it; the first error with its
     // field.
-    int Verify(DBase* object, DDataField*& offending) override;
+    int VerifyObject(DSetupSystemSignals& signals, DDataField*& offending) override;
     // Every signal empty but the printer status and the dim backlight.
-    void SetDefaults(DBase* object) override;
+    void SetObjectDefaults(DSetupSystemSignals& signals) override;
 
     // The commands text, the display, the printer.
     virtual int HasSignal(Signal signal);
@@ -236,7 +238,7 @@ public:
 };
 
 // The index registers: a model offers its first n.
-class TOSetupIndex : public WithoutRecord<TOSetupObject> {
+class TOSetupIndex : public WithoutRecord<TOSetupOf<DSetupIndex>> {
 public:
     using WithoutRecord::WithoutRecord;
 
@@ -245,9 +247,9 @@ public:
     int CheckField(const DDataField* candidate) override;
     // The registers the model has, in order; the first error with its
     // register.
-    int Verify(DBase* object, DDataField*& offending) override;
+    int VerifyObject(DSetupIndex& index, DDataField*& offending) override;
     // The registers the model has become empty; the others keep theirs.
-    void SetDefaults(DBase* object) override;
+    void SetObjectDefaults(DSetupIndex& index) override;
 
     int HasIndexRegister(int number);
     // A word address, or empty.

@@ -2,6 +2,7 @@
 
 #include "docmodel/DIOValue.h"
 #include "encoders/AcknowledgedRecord.h"
+#include "encoders/EncoderOfClass.h"
 #include "project/DSetupDisk.h"
 #include "project/DSetupRecipeSignals.h"
 #include "project/DSetupSerialServices.h"
@@ -13,6 +14,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+
+template class TOSetupOf<DSetupDataBuffert>;
+template class TOSetupOf<DSetupRecipeSignals>;
+template class TOSetupOf<DSetupDisk>;
 
 namespace {
 
@@ -88,27 +93,21 @@ int TOSetupDataBuffert::CheckField(const DDataField* candidate)
     return 0;
 }
 
-int TOSetupDataBuffert::Verify(DBase* object, DDataField*& offending)
+int TOSetupDataBuffert::VerifyObject(DSetupDataBuffert& buffer, DDataField*& offending)
 {
-    auto* buffer = dynamic_cast<DSetupDataBuffert*>(object);
-    if (!buffer)
-        return 0;
     FirstError first{offending};
-    first.Check(CheckIOControl(buffer->m_IOControl), &buffer->m_IOControl) &&
-        (!HasIORead() || first.Check(CheckIORead(buffer->m_IORead), &buffer->m_IORead)) &&
-        first.Check(CheckSize(buffer->m_Size), &buffer->m_Size);
+    first.Check(CheckIOControl(buffer.m_IOControl), &buffer.m_IOControl) &&
+        (!HasIORead() || first.Check(CheckIORead(buffer.m_IORead), &buffer.m_IORead)) &&
+        first.Check(CheckSize(buffer.m_Size), &buffer.m_Size);
     return first.code;
 }
 
-void TOSetupDataBuffert::SetDefaults(DBase* object)
+void TOSetupDataBuffert::SetObjectDefaults(DSetupDataBuffert& buffer)
 {
-    auto* buffer = dynamic_cast<DSetupDataBuffert*>(object);
-    if (!buffer)
-        return;
     CString ignored;
-    buffer->m_IOControl.AssignText(ignored, "");
-    buffer->m_IORead.AssignText(ignored, "");
-    buffer->m_Size.SetValue(0);
+    buffer.m_IOControl.AssignText(ignored, "");
+    buffer.m_IORead.AssignText(ignored, "");
+    buffer.m_Size.SetValue(0);
 }
 
 int TOSetupDataBuffert::Write(TransferMessage* message, DBase* object)
@@ -181,11 +180,8 @@ int TOSetupRecipeSignals::CheckField(const DDataField* candidate)
     return setupStorageIs(candidate, "EnableDirectories") ? CheckEnableDirectories() : 0;
 }
 
-int TOSetupRecipeSignals::Verify(DBase* object, DDataField*& offending)
+int TOSetupRecipeSignals::VerifyObject(DSetupRecipeSignals& recipes, DDataField*& offending)
 {
-    auto* recipes = dynamic_cast<DSetupRecipeSignals*>(object);
-    if (!recipes)
-        return 0;
     FirstError first{offending};
     if (DSetupSystemSignals* signals = GetSetupSystemSignals())
         for (DIOValue* io :
@@ -193,22 +189,19 @@ int TOSetupRecipeSignals::Verify(DBase* object, DDataField*& offending)
               static_cast<DIOValue*>(&signals->m_IOCurrentRecipeDiretory)})
             if (!first.Check(ValidateIO(*io), io))
                 return first.code;
-    if (HasEnableDirectories() && !first.Check(CheckEnableDirectories(), &recipes->m_EnableDirectories))
+    if (HasEnableDirectories() && !first.Check(CheckEnableDirectories(), &recipes.m_EnableDirectories))
         return first.code;
     if (HasDirectories())
-        first.Check(CheckDirectoryName(recipes->m_Directory[0]), &recipes->m_Directory[0]);
+        first.Check(CheckDirectoryName(recipes.m_Directory[0]), &recipes.m_Directory[0]);
     return first.code;
 }
 
-void TOSetupRecipeSignals::SetDefaults(DBase* object)
+void TOSetupRecipeSignals::SetObjectDefaults(DSetupRecipeSignals& recipes)
 {
-    auto* recipes = dynamic_cast<DSetupRecipeSignals*>(object);
-    if (!recipes)
-        return;
-    recipes->m_EnableDirectories.SetValue(0);
-    recipes->m_Directory[0].SetText("DEFAULT");
+    recipes.m_EnableDirectories.SetValue(0);
+    recipes.m_Directory[0].SetText("DEFAULT");
     for (int d = 1; d < DSetupRecipeSignals::kDirectories; ++d)
-        recipes->m_Directory[d].SetText("");
+        recipes.m_Directory[d].SetText("");
 }
 
 int TOSetupRecipeSignals::GetSize(const DBase* object)
@@ -270,26 +263,20 @@ int TOSetupDisk::CheckField(const DDataField* candidate)
     return 0;
 }
 
-int TOSetupDisk::Verify(DBase* object, DDataField*& offending)
+int TOSetupDisk::VerifyObject(DSetupDisk& disk, DDataField*& offending)
 {
-    auto* disk = dynamic_cast<DSetupDisk*>(object);
-    if (!disk)
-        return 0;
     FirstError first{offending};
-    first.Check(CheckSize(disk->m_Size), &disk->m_Size) &&
-        first.Check(CheckExtension(disk->m_Extension), &disk->m_Extension) &&
-        first.Check(CheckSeparator(disk->m_Separator), &disk->m_Separator);
+    first.Check(CheckSize(disk.m_Size), &disk.m_Size) &&
+        first.Check(CheckExtension(disk.m_Extension), &disk.m_Extension) &&
+        first.Check(CheckSeparator(disk.m_Separator), &disk.m_Separator);
     return first.code;
 }
 
-void TOSetupDisk::SetDefaults(DBase* object)
+void TOSetupDisk::SetObjectDefaults(DSetupDisk& disk)
 {
-    auto* disk = dynamic_cast<DSetupDisk*>(object);
-    if (!disk)
-        return;
-    disk->m_Size.SetValue(128);
-    disk->m_Extension.SetText("SKV");
-    disk->m_Separator.SetValue(';');
+    disk.m_Size.SetValue(128);
+    disk.m_Extension.SetText("SKV");
+    disk.m_Separator.SetValue(';');
 }
 
 int TOSetupDisk_K300::CheckSize(const DFSize& size)

@@ -15,9 +15,9 @@ class DString;
 class DUnsigned;
 
 // The data buffer; the base is the VOX90 family's.
-class TOSetupDataBuffert : public TOSetupObject {
+class TOSetupDataBuffert : public TOSetupOf<DSetupDataBuffert> {
 public:
-    using TOSetupObject::TOSetupObject;
+    using TOSetupOf::TOSetupOf;
 
     // Sends the "DL" record (state 14) and waits for its acknowledgement:
     // 1 when acknowledged; 0 with state 38 (37 after a stop) when the
@@ -33,9 +33,9 @@ public:
     int CheckField(const DDataField* candidate) override;
     // The control register, the read register where the model has one,
     // then the size.
-    int Verify(DBase* object, DDataField*& offending) override;
+    int VerifyObject(DSetupDataBuffert& buffer, DDataField*& offending) override;
     // No registers, no buffer.
-    void SetDefaults(DBase* object) override;
+    void SetObjectDefaults(DSetupDataBuffert& buffer) override;
 
     virtual int HasIORead() { return 0; }
     // A word address, or empty.
@@ -61,9 +61,9 @@ public:
 };
 
 // The recipe directories; the base (no model makes it) has none.
-class TOSetupRecipeSignals : public TOSetupObject {
+class TOSetupRecipeSignals : public TOSetupOf<DSetupRecipeSignals> {
 public:
-    using TOSetupObject::TOSetupObject;
+    using TOSetupOf::TOSetupOf;
 
     // The fields of the "RS" record that the caller has begun: the flag,
     // then the names of the model's directories. 0 when one did not fit
@@ -76,9 +76,9 @@ public:
     int GetSize(const DBase* object) override;
     int CheckField(const DDataField* candidate) override;
     // The project's recipe registers, the flag, then the first directory.
-    int Verify(DBase* object, DDataField*& offending) override;
+    int VerifyObject(DSetupRecipeSignals& recipes, DDataField*& offending) override;
     // Flag off, "DEFAULT" in the first directory, the others empty.
-    void SetDefaults(DBase* object) override;
+    void SetObjectDefaults(DSetupRecipeSignals& recipes) override;
 
     virtual int HasDirectories() { return 0; }
     virtual int HasEnableDirectories() { return 0; }
@@ -106,15 +106,15 @@ public:
 };
 
 // The disk; the base takes any size.
-class TOSetupDisk : public WithoutRecord<TOSetupObject> {
+class TOSetupDisk : public WithoutRecord<TOSetupOf<DSetupDisk>> {
 public:
     using WithoutRecord::WithoutRecord;
 
     int CheckField(const DDataField* candidate) override;
     // The size, the extension, then the separator.
-    int Verify(DBase* object, DDataField*& offending) override;
+    int VerifyObject(DSetupDisk& disk, DDataField*& offending) override;
     // 128, "SKV" and ';'.
-    void SetDefaults(DBase* object) override;
+    void SetObjectDefaults(DSetupDisk& disk) override;
 
     // Any size (the field holds 16 bits).
     virtual int CheckSize(const DFSize&) { return 0; }

@@ -2,11 +2,14 @@
 
 #include "docmodel/DDataField.h"
 #include "docmodel/DFColor.h"
+#include "encoders/EncoderOfClass.h"
 #include "platform/base/Profile.h"
 #include "project/DSetupUI.h"
 #include "terminals/Terminal.h"
 
 #include <cstring>
+
+template class TOSetupOf<DSetupUI>;
 
 namespace {
 
@@ -67,24 +70,20 @@ int TOSetupUI::CheckField(const DDataField* candidate)
     return 0;
 }
 
-int TOSetupUI::Verify(DBase* object, DDataField*& offending)
+int TOSetupUI::VerifyObject(DSetupUI& ui, DDataField*& offending)
 {
-    offending = nullptr;
-    auto* ui = dynamic_cast<DSetupUI*>(object);
-    if (!ui)
-        return 0;
     int result = 0;
     const struct {
         bool asked;
         DDataField* field;
     } steps[] = {
-        {HasOption("Luminance") != 0, &ui->m_Luminance},
-        {true, &ui->m_Speed},
-        {true, &ui->m_ScreenSaveTime},
-        {HasOption("BgColor") != 0, &ui->m_BgColor},
-        {HasOption("FgColor") != 0, &ui->m_FgColor},
-        {HasOption("WindowColor") != 0, &ui->m_WindowColor},
-        {HasOption("KeyDelayTime") != 0, &ui->m_KeyDelayTime},
+        {HasOption("Luminance") != 0, &ui.m_Luminance},
+        {true, &ui.m_Speed},
+        {true, &ui.m_ScreenSaveTime},
+        {HasOption("BgColor") != 0, &ui.m_BgColor},
+        {HasOption("FgColor") != 0, &ui.m_FgColor},
+        {HasOption("WindowColor") != 0, &ui.m_WindowColor},
+        {HasOption("KeyDelayTime") != 0, &ui.m_KeyDelayTime},
     };
     for (const auto& step : steps) {
         if (!step.asked)
@@ -117,20 +116,17 @@ void setK700Defaults(DSetupUI& ui)
 
 } // namespace
 
-void TOSetupUI::SetDefaults(DBase* object)
+void TOSetupUI::SetObjectDefaults(DSetupUI& ui)
 {
-    auto* ui = dynamic_cast<DSetupUI*>(object);
-    if (!ui)
-        return;
-    ui->m_Beep.SetValue(1);
-    ui->m_Repeat.SetValue(1);
-    ui->m_Luminance.SetValue(75);
-    ui->m_Speed.SetValue(20);
-    ui->m_Reverse.SetValue(0);
-    ui->m_ScreenSaveTime.SetValue(10);
-    ui->m_BgColor.SetValue(15);
-    ui->m_FgColor.SetValue(0);
-    ui->m_WindowColor.SetValue(3);
+    ui.m_Beep.SetValue(1);
+    ui.m_Repeat.SetValue(1);
+    ui.m_Luminance.SetValue(75);
+    ui.m_Speed.SetValue(20);
+    ui.m_Reverse.SetValue(0);
+    ui.m_ScreenSaveTime.SetValue(10);
+    ui.m_BgColor.SetValue(15);
+    ui.m_FgColor.SetValue(0);
+    ui.m_WindowColor.SetValue(3);
 }
 
 void TOSetupUI::GetDelimiterText(CString& text, const DEnumerated& delimiter)
@@ -179,11 +175,10 @@ int TOSetupUI_90::CheckScreenSaveTime(const DUnsigned& time) { return unsigned(t
 
 int TOSetupUI_40::HasOption(const char* keyword) { return setupUIIs(keyword, "Repeat") ? 1 : 0; }
 
-void TOSetupUI_40::SetDefaults(DBase* object)
+void TOSetupUI_40::SetObjectDefaults(DSetupUI& ui)
 {
-    TOSetupUI::SetDefaults(object);
-    if (auto* ui = dynamic_cast<DSetupUI*>(object))
-        ui->m_Beep.SetValue(0);
+    TOSetupUI::SetObjectDefaults(ui);
+    ui.m_Beep.SetValue(0);
 }
 
 // ----- the K series
@@ -203,43 +198,37 @@ int TOSetupUI_K700::CheckColor(const DFColor& color)
     return terminal ? terminal->ValidateColor(color) : 1001;
 }
 
-void TOSetupUI_K700_110::SetDefaults(DBase* object)
+void TOSetupUI_K700_110::SetObjectDefaults(DSetupUI& ui)
 {
-    TOSetupUI_K700::SetDefaults(object);
-    if (auto* ui = dynamic_cast<DSetupUI*>(object))
-        setK700Defaults(*ui);
+    TOSetupUI_K700::SetObjectDefaults(ui);
+    setK700Defaults(ui);
 }
 
-void TOSetupUI_K700_500::SetDefaults(DBase* object)
+void TOSetupUI_K700_500::SetObjectDefaults(DSetupUI& ui)
 {
-    TOSetupUI_K700_110::SetDefaults(object);
-    if (auto* ui = dynamic_cast<DSetupUI*>(object))
-        ui->m_ScreenSaveTime.SetValue(0);
+    TOSetupUI_K700_110::SetObjectDefaults(ui);
+    ui.m_ScreenSaveTime.SetValue(0);
 }
 
-void TOSetupUI_K610_600::SetDefaults(DBase* object)
+void TOSetupUI_K610_600::SetObjectDefaults(DSetupUI& ui)
 {
-    TOSetupUI_K700_600::SetDefaults(object);
-    if (auto* ui = dynamic_cast<DSetupUI*>(object))
-        setupUISetColors(*ui, 0, 0, 7);
+    TOSetupUI_K700_600::SetObjectDefaults(ui);
+    setupUISetColors(ui, 0, 0, 7);
 }
 
-void TOSetupUI_TALVEN41_420::SetDefaults(DBase* object)
+void TOSetupUI_TALVEN41_420::SetObjectDefaults(DSetupUI& ui)
 {
-    TOSetupUI_K610_600::SetDefaults(object);
-    if (auto* ui = dynamic_cast<DSetupUI*>(object))
-        setupUISetColors(*ui, 15, 0, 15);
+    TOSetupUI_K610_600::SetObjectDefaults(ui);
+    setupUISetColors(ui, 15, 0, 15);
 }
 
-void TOSetupUI_K300::SetDefaults(DBase* object)
+void TOSetupUI_K300::SetObjectDefaults(DSetupUI& ui)
 {
     // The VOX90 set, not the colour models' screen colours.
-    TOSetupUI_90::SetDefaults(object);
-    if (auto* ui = dynamic_cast<DSetupUI*>(object)) {
-        ui->m_KeyDelayTime.SetValue(500);
-        ui->m_ScreenSaveTime.SetValue(0);
-        ui->m_TrendStorage.SetValue(DSetupUI::TrendStorageField::StoreChanged);
-    }
+    TOSetupUI_90::SetObjectDefaults(ui);
+    ui.m_KeyDelayTime.SetValue(500);
+    ui.m_ScreenSaveTime.SetValue(0);
+    ui.m_TrendStorage.SetValue(DSetupUI::TrendStorageField::StoreChanged);
 }
 
 int TOSetupUI_K300_510::HasOption(const char* keyword)
@@ -249,12 +238,11 @@ int TOSetupUI_K300_510::HasOption(const char* keyword)
     return TOSetupUI_K300::HasOption(keyword);
 }
 
-void TOSetupUI_K600_500::SetDefaults(DBase* object)
+void TOSetupUI_K600_500::SetObjectDefaults(DSetupUI& ui)
 {
     // The colour models' set from the key delay on, the screen saver off.
-    TOSetupUI_K700_110::SetDefaults(object);
-    if (auto* ui = dynamic_cast<DSetupUI*>(object))
-        ui->m_ScreenSaveTime.SetValue(0);
+    TOSetupUI_K700_110::SetObjectDefaults(ui);
+    ui.m_ScreenSaveTime.SetValue(0);
 }
 
 int TOSetupUI_K200::HasOption(const char* keyword)

@@ -11,10 +11,11 @@
 
 class DEnumerated;
 class DFColor;
+class DSetupUI;
 class DUnsigned;
 
 // VOX50: luminance, blink rate, repeat and beep.
-class TOSetupUI : public WithoutRecord<TOSetupObject> {
+class TOSetupUI : public WithoutRecord<TOSetupOf<DSetupUI>> {
 public:
     using WithoutRecord::WithoutRecord;
 
@@ -26,8 +27,8 @@ public:
     // "Luminance" (where the model has it), "Speed", "ScreenSaveTime", each
     // colour the model has, then the key delay where the model has it; the
     // first error with its field.
-    int Verify(DBase* object, DDataField*& offending) override;
-    void SetDefaults(DBase* object) override;
+    int VerifyObject(DSetupUI& ui, DDataField*& offending) override;
+    void SetObjectDefaults(DSetupUI& ui) override;
 
     virtual int HasOption(const char* keyword);
     // 25, 50, 75 or 100 (1005 otherwise).
@@ -82,7 +83,7 @@ class TOSetupUI_40 : public TOSetupUI {
 public:
     using TOSetupUI::TOSetupUI;
     int HasOption(const char* keyword) override;
-    void SetDefaults(DBase* object) override;
+    void SetObjectDefaults(DSetupUI& ui) override;
 };
 
 // The colour K models: no reverse display; the three colours where the
@@ -98,14 +99,14 @@ public:
 class TOSetupUI_K700_110 : public WithOptions<TOSetupUI_K700, kKeyDelayOption> {
 public:
     using WithOptions::WithOptions;
-    void SetDefaults(DBase* object) override;
+    void SetObjectDefaults(DSetupUI& ui) override;
 };
 
 // The trend storage; the screen saver off.
 class TOSetupUI_K700_500 : public WithOptions<TOSetupUI_K700_110, kTrendStorageOption> {
 public:
     using WithOptions::WithOptions;
-    void SetDefaults(DBase* object) override;
+    void SetObjectDefaults(DSetupUI& ui) override;
 };
 
 // The delimiter of exported data.
@@ -118,13 +119,13 @@ public:
 class TOSetupUI_K610_600 : public TOSetupUI_K700_600 {
 public:
     using TOSetupUI_K700_600::TOSetupUI_K700_600;
-    void SetDefaults(DBase* object) override;
+    void SetObjectDefaults(DSetupUI& ui) override;
 };
 
 class TOSetupUI_TALVEN41_420 : public TOSetupUI_K610_600 {
 public:
     using TOSetupUI_K610_600::TOSetupUI_K610_600;
-    void SetDefaults(DBase* object) override;
+    void SetObjectDefaults(DSetupUI& ui) override;
 };
 
 // The monochrome K300 line: the VOX90 colours, the key delay, the screen
@@ -132,7 +133,7 @@ public:
 class TOSetupUI_K300 : public TOSetupUI_K700_110 {
 public:
     using TOSetupUI_K700_110::TOSetupUI_K700_110;
-    void SetDefaults(DBase* object) override;
+    void SetObjectDefaults(DSetupUI& ui) override;
 };
 
 // The trend storage exactly when the user profile turns on the historical
@@ -157,7 +158,7 @@ public:
 class TOSetupUI_K600_500 : public WithOptions<TOSetupUI_K600, kTrendStorageOption> {
 public:
     using WithOptions::WithOptions;
-    void SetDefaults(DBase* object) override;
+    void SetObjectDefaults(DSetupUI& ui) override;
 };
 
 class TOSetupUI_K600_600 : public WithOptions<TOSetupUI_K600_500, kDelimiterOption> {
