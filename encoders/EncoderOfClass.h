@@ -1,9 +1,17 @@
 #pragma once
-// The members of TOSetupOf. An encoder's source includes this header and
-// instantiates the template for its object class, whose declaration it
-// includes too.
+// The members of RecordOf and TOSetupOf. An encoder's source includes this
+// header and instantiates the templates for its object class, whose
+// declaration it includes too.
 
 #include "encoders/TOSetupObject.h"
+
+template <class Object, class Base>
+int RecordOf<Object, Base>::Pass(TransferMessage* message, DBase* object,
+                                 int (RecordOf::*step)(TransferMessage*, Object&))
+{
+    auto* o = message ? dynamic_cast<Object*>(object) : nullptr;
+    return o ? (this->*step)(message, *o) : 0;
+}
 
 template <class Object, class Base>
 int TOSetupOf<Object, Base>::Verify(DBase* object, DDataField*& offending)

@@ -1,5 +1,6 @@
 #include "encoders/TOAlarm.h"
 
+#include "encoders/EncoderOfClass.h"
 #include "encoders/TOAlarmGroup.h"
 #include "encoders/TOTxObject.h"
 #include "project/DAlarm.h"
@@ -17,6 +18,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+
+template class RecordOf<DAlarm>;
 
 TOAlarm* GetCurrentAlarmEncoder() { return GetCurrentEncoderOf<TOAlarm>(TOAlarm::kKind); }
 
@@ -319,30 +322,24 @@ int TOAlarm::ReadFields(TransferMessage* m, DAlarm* a)
     return 1;
 }
 
-int TOAlarm::Write(TransferMessage* m, DBase* object)
+int TOAlarm::WriteObject(TransferMessage* m, DAlarm& a)
 {
-    auto* a = dynamic_cast<DAlarm*>(object);
-    if (!m || !a)
-        return 0;
     m->BeginMessage(TC_AO);
-    if (!WriteFields(m, a)) {
+    if (!WriteFields(m, &a)) {
         m->m_state = TS_ERROR;
         return 0;
     }
     return m->Flush(uint32_t(GetSize(nullptr)), false) ? 1 : 0;
 }
 
-int TOAlarm::Read(TransferMessage* m, DBase* object)
+int TOAlarm::ReadObject(TransferMessage* m, DAlarm& a)
 {
-    auto* a = dynamic_cast<DAlarm*>(object);
-    if (!m || !a)
-        return 0;
-    if (!ReadFields(m, a)) {
+    if (!ReadFields(m, &a)) {
         m->m_state = TS_MEMORY_FAILED;
         return 0;
     }
-    SplitText(a);
-    m->m_bytesSent += uint32_t(GetSize(a));
+    SplitText(&a);
+    m->m_bytesSent += uint32_t(GetSize(&a));
     return 1;
 }
 
@@ -518,18 +515,15 @@ void TOAlarm_K700::TakeReceivedGroup(TransferMessage* m, DAlarm* a)
         a->m_GroupName.AssignFrom(m->m_currentGroupName);
 }
 
-int TOAlarm_K700::Write(TransferMessage* m, DBase* object)
+int TOAlarm_K700::WriteObject(TransferMessage* m, DAlarm& a)
 {
-    auto* a = dynamic_cast<DAlarm*>(object);
-    if (!m || !a)
-        return 0;
     // Alarm messages without text objects count their frames on.
     const bool follows = m->SendFrame().command == TC_AO;
     const int previous = m->SendFrame().frameNumber;
     m->BeginMessage(TC_AO);
     if (!SendsTextObjects() && follows)
         m->SetFrameNumber(previous + 1);
-    if (!WriteFields(m, a)) {
+    if (!WriteFields(m, &a)) {
         m->m_state = TS_ERROR;
         return 0;
     }
@@ -551,7 +545,7 @@ int TOAlarm_K700::Write(TransferMessage* m, DBase* object)
         if (!fits([m] { return m->WriteStartMark(); }))
             return 0;
         Terminal* t = GetTerminal();
-        for (DBase* o : dynamicObjects(*a)) {
+        for (DBase* o : dynamicObjects(a)) {
             if (!fits([m, o] { return m->WriteRecordCode(o) && o->Download(m) && m->WriteRecordEnd(); }))
                 return 0;
             m->m_bytesSent += uint32_t(objectSize(t, o));
@@ -561,7 +555,7 @@ int TOAlarm_K700::Write(TransferMessage* m, DBase* object)
     }
     // Behind a group the group's writer counts the alarm.
     const bool counted = GetTerminal() && GetTerminal()->GetEncoder(kKindAlarmGroup);
-    return m->Flush(counted ? 0 : uint32_t(GetSize(a)), false) ? 1 : 0;
+    return m->Flush(counted ? 0 : uint32_t(GetSize(&a)), false) ? 1 : 0;
 }
 
 int TOAlarm_K700::ReadTextObjects(TransferMessage* m, DAlarm* a)
@@ -625,21 +619,18 @@ int TOAlarm_K700::ReadTextObjects(TransferMessage* m, DAlarm* a)
     return 1;
 }
 
-int TOAlarm_K700::Read(TransferMessage* m, DBase* object)
+int TOAlarm_K700::ReadObject(TransferMessage* m, DAlarm& a)
 {
-    auto* a = dynamic_cast<DAlarm*>(object);
-    if (!m || !a)
-        return 0;
     if (m->GetFrameNumber() == 0 || !SendsTextObjects()) {
-        if (!ReadFields(m, a)) {
+        if (!ReadFields(m, &a)) {
             m->m_state = TS_MEMORY_FAILED;
             return 0;
         }
-        TakeReceivedGroup(m, a);
+        TakeReceivedGroup(m, &a);
         if (SendsTextObjects())
             m->SkipToStartMark();
-        SplitText(a);
-        m->m_bytesSent += uint32_t(GetSize(a));
+        SplitText(&a);
+        m->m_bytesSent += uint32_t(GetSize(&a));
     }
-    return SendsTextObjects() ? ReadTextObjects(m, a) : 1;
+    return SendsTextObjects() ? ReadTextObjects(m, &a) : 1;
 }

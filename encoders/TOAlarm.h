@@ -27,17 +27,17 @@ class DMultiLangString;
 // client service of the current project; 1075 otherwise.
 int CheckMailRecipients(const CString& list);
 
-class TOAlarm : public TObject {
+class TOAlarm : public RecordOf<DAlarm> {
 public:
     static constexpr int kKind = kKindAlarm;
-    using TObject::TObject;
+    using RecordOf::RecordOf;
 
     // One "AO" message per alarm; 0 when a field did not fit or the
     // terminal refused the message.
-    int Write(TransferMessage* message, DBase* object) override;
+    int WriteObject(TransferMessage* m, DAlarm& a) override;
     // Fills the alarm from a received message; 0 (state 41) when the
     // message does not hold the alarm's fields.
-    int Read(TransferMessage* message, DBase* object) override;
+    int ReadObject(TransferMessage* m, DAlarm& a) override;
     int GetSize(const DBase* object) override;
     // Alarms are messages of their own, never records of a block.
     const char* GetRecordCode() override { return ""; }
@@ -115,8 +115,8 @@ public:
 class TOAlarm_K700 : public TOAlarm_90 {
 public:
     using TOAlarm_90::TOAlarm_90;
-    int Write(TransferMessage* message, DBase* object) override;
-    int Read(TransferMessage* message, DBase* object) override;
+    int WriteObject(TransferMessage* m, DAlarm& a) override;
+    int ReadObject(TransferMessage* m, DAlarm& a) override;
     // The fields that differ from a new alarm, the text and the fields the
     // model uses, with the model's object overheads.
     int GetSize(const DBase* object) override;

@@ -1,6 +1,7 @@
 #include "encoders/TOAlarmGroup.h"
 
 #include "docmodel/DocumentContext.h"
+#include "encoders/EncoderOfClass.h"
 #include "encoders/TOTxObject.h"
 #include "project/DAlarm.h"
 #include "project/DAlarmContainer.h"
@@ -9,6 +10,8 @@
 #include "transfer/TransferMessage.h"
 
 #include <memory>
+
+template class RecordOf<DAlarmGroup>;
 
 TOAlarmGroup* GetCurrentAlarmGroupEncoder() { return GetCurrentEncoderOf<TOAlarmGroup>(TOAlarmGroup::kKind); }
 
@@ -157,22 +160,19 @@ int TOAlarmGroup::ReadFields(TransferMessage* m, DAlarmGroup* g)
     return 1;
 }
 
-int TOAlarmGroup::Write(TransferMessage* m, DBase* object)
+int TOAlarmGroup::WriteObject(TransferMessage* m, DAlarmGroup& g)
 {
-    auto* g = dynamic_cast<DAlarmGroup*>(object);
-    if (!m || !g)
-        return 0;
     m->BeginMessage(TC_AG);
-    m->m_currentGroupName.AssignFrom(g->m_GroupName);
-    if (!WriteFields(m, g)) {
+    m->m_currentGroupName.AssignFrom(g.m_GroupName);
+    if (!WriteFields(m, &g)) {
         m->m_state = TS_ERROR;
         return 0;
     }
-    if (!m->Flush(uint32_t(GetSize(g)), false))
+    if (!m->Flush(uint32_t(GetSize(&g)), false))
         return 0;
     // The alarms travel behind the group they name, compared exactly.
     DAlarmContainer* alarms = GetAlarmContainer();
-    const CString name = g->m_GroupName.GetText();
+    const CString name = g.m_GroupName.GetText();
     for (int i = 0; alarms && alarms->GetAlarmAt(i); ++i) {
         DAlarm* alarm = alarms->GetAlarmAt(i);
         if (alarm->m_GroupName.GetText() != name)
@@ -184,17 +184,14 @@ int TOAlarmGroup::Write(TransferMessage* m, DBase* object)
     return 1;
 }
 
-int TOAlarmGroup::Read(TransferMessage* m, DBase* object)
+int TOAlarmGroup::ReadObject(TransferMessage* m, DAlarmGroup& g)
 {
-    auto* g = dynamic_cast<DAlarmGroup*>(object);
-    if (!m || !g)
-        return 0;
     m->m_state = kAlarmGroupState;
-    if (!ReadFields(m, g)) {
+    if (!ReadFields(m, &g)) {
         m->m_state = TS_MEMORY_FAILED;
         return 0;
     }
-    m->m_bytesSent += uint32_t(GetSize(g));
+    m->m_bytesSent += uint32_t(GetSize(&g));
     return 1;
 }
 

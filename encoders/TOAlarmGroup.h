@@ -21,18 +21,18 @@ class DFColor;
 class DIOValue;
 class DMultiLangString;
 
-class TOAlarmGroup : public TObject {
+class TOAlarmGroup : public RecordOf<DAlarmGroup> {
 public:
     static constexpr int kKind = kKindAlarmGroup;
-    using TObject::TObject;
+    using RecordOf::RecordOf;
 
     const char* GetRecordCode() override { return "AG"; }
     // The group's message, then every alarm of the project that names the
     // group exactly; 0 when a message did not fit or was refused.
-    int Write(TransferMessage* message, DBase* object) override;
+    int WriteObject(TransferMessage* m, DAlarmGroup& g) override;
     // Fills the group from a received message; 0 (state 41) when the
     // message ends before the name.
-    int Read(TransferMessage* message, DBase* object) override;
+    int ReadObject(TransferMessage* m, DAlarmGroup& g) override;
     // The fields that differ from a new group, with the model's fixed
     // sizes and object overheads.
     int GetSize(const DBase* object) override;

@@ -9,6 +9,7 @@
 #include <vector>
 
 template class TOSetupOf<DPassword>;
+template class RecordOf<DPassword, TOSetupOf<DPassword>>;
 
 namespace {
 
@@ -290,25 +291,19 @@ int TOPassword::ReadFields(TransferMessage* message, DPassword& s)
     return ok ? 1 : 0;
 }
 
-int TOPassword::Write(TransferMessage* message, DBase* object)
+int TOPassword::WriteObject(TransferMessage* message, DPassword& settings)
 {
-    auto* settings = dynamic_cast<DPassword*>(object);
-    if (!message || !settings)
+    if (!SendWholeRecord(message, kPasswordsState, kPasswordCommand, [&] { return WriteFields(message, settings); }))
         return 0;
-    if (!SendWholeRecord(message, kPasswordsState, kPasswordCommand, [&] { return WriteFields(message, *settings); }))
-        return 0;
-    message->m_bytesSent += uint32_t(GetSize(settings));
+    message->m_bytesSent += uint32_t(GetSize(&settings));
     return 1;
 }
 
-int TOPassword::Read(TransferMessage* message, DBase* object)
+int TOPassword::ReadObject(TransferMessage* message, DPassword& settings)
 {
-    auto* settings = dynamic_cast<DPassword*>(object);
-    if (!message || !settings)
-        return 0;
     message->m_state = kPasswordsState;
-    const int result = ReadFields(message, *settings);
-    message->m_bytesSent += uint32_t(GetSize(settings));
+    const int result = ReadFields(message, settings);
+    message->m_bytesSent += uint32_t(GetSize(&settings));
     return result;
 }
 

@@ -25,13 +25,13 @@
 
 class DPassword;
 
-class TOPassword : public TOSetupOf<DPassword> {
+class TOPassword : public RecordOf<DPassword, TOSetupOf<DPassword>> {
 public:
     static constexpr int kKind = kKindPassword;
-    using TOSetupOf::TOSetupOf;
+    using RecordOf::RecordOf;
 
-    int Write(TransferMessage* message, DBase* object) override;
-    int Read(TransferMessage* message, DBase* object) override;
+    int WriteObject(TransferMessage* message, DPassword& settings) override;
+    int ReadObject(TransferMessage* message, DPassword& settings) override;
     // 72 bytes in the terminal's project memory; 320 in the later families.
     int GetSize(const DBase* object) override;
     const char* GetRecordCode() override { return "PW"; }

@@ -7,6 +7,7 @@
 #include "drivers/DriverSelection.h"
 #include "drivers/PLCDriver.h"
 #include "encoders/AcknowledgedRecord.h"
+#include "encoders/EncoderOfClass.h"
 #include "encoders/SetupRecordParts.h"
 #include "encoders/TOSetupAlarm.h"
 #include "encoders/TOSetupClock.h"
@@ -33,6 +34,8 @@
 
 #include <cstring>
 #include <memory>
+
+template class RecordOf<DSetup, TOSetupObject>;
 
 using setuprec::characterSetOf;
 using setuprec::clockSourceOf;
@@ -280,15 +283,12 @@ void SetupRecordFields::DriverCode(int offset)
 
 // ----- TOSetup
 
-int TOSetup::Write(TransferMessage* message, DBase* object)
+int TOSetup::WriteObject(TransferMessage* message, DSetup& setup)
 {
-    auto* setup = dynamic_cast<DSetup*>(object);
-    if (!message || !setup)
-        return 0;
     const auto whole = [&] {
-        if (EncodeFields(message, setup))
+        if (EncodeFields(message, &setup))
             return true;
-        message->m_infoText = TooLongForOneFrame(setup);
+        message->m_infoText = TooLongForOneFrame(&setup);
         return false;
     };
     if (!SendWholeRecord(message, kSetupTransferState, GetMessageType(), whole))
@@ -297,19 +297,16 @@ int TOSetup::Write(TransferMessage* message, DBase* object)
     // matter.
     if (!SendsOnce())
         message->SendAndWait();
-    message->m_bytesSent += uint32_t(setup->GetSize());
+    message->m_bytesSent += uint32_t(setup.GetSize());
     return 1;
 }
 
-int TOSetup::Read(TransferMessage* message, DBase* object)
+int TOSetup::ReadObject(TransferMessage* message, DSetup& setup)
 {
-    auto* setup = dynamic_cast<DSetup*>(object);
-    if (!message || !setup)
-        return 0;
     message->m_state = kSetupTransferState;
-    if (!DecodeFields(message, setup))
+    if (!DecodeFields(message, &setup))
         return 0;
-    message->m_bytesSent += uint32_t(GetSize(setup));
+    message->m_bytesSent += uint32_t(GetSize(&setup));
     return 1;
 }
 

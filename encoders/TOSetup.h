@@ -128,17 +128,17 @@ private:
 };
 
 // VOX50_230: the base layout of 34 fields.
-class TOSetup : public TOSetupObject {
+class TOSetup : public RecordOf<DSetup, TOSetupObject> {
 public:
-    using TOSetupObject::TOSetupObject;
+    using RecordOf::RecordOf;
 
     // Sends the record: state 6, a message of its type, the fields, the
     // frame (twice unless SendsOnce), the setup's size to the progress.
     // Fails with state 38 when a field does not fit (nothing is sent) or
     // the terminal does not acknowledge the first frame.
-    int Write(TransferMessage* message, DBase* setup) override;
+    int WriteObject(TransferMessage* message, DSetup& setup) override;
     // Reads a received record into the setup (state 6).
-    int Read(TransferMessage* message, DBase* setup) override;
+    int ReadObject(TransferMessage* message, DSetup& setup) override;
 
     // Writes the record's fields: 1 only when every field was appended.
     virtual int EncodeFields(TransferMessage* message, DSetup* setup);

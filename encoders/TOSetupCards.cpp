@@ -18,6 +18,8 @@ template class TOSetupOf<DSetupCardPBDP>;
 template class TOSetupOf<DSetupCardXP128E>;
 template class TOSetupOf<DSetupCardXP64E>;
 template class TOSetupOf<DSetupCardMemory>;
+template class RecordOf<DSetupCardXP128E, TOSetupOf<DSetupCardXP128E>>;
+template class RecordOf<DSetupCardXP64E, TOSetupOf<DSetupCardXP64E>>;
 
 namespace {
 
@@ -490,31 +492,25 @@ int TOSetupCardXP128E::VerifyObject(DSetupCardXP128E& card, DDataField*& offendi
     return 0;
 }
 
-int TOSetupCardXP128E::Write(TransferMessage* message, DBase* object)
+int TOSetupCardXP128E::WriteObject(TransferMessage* message, DSetupCardXP128E& card)
 {
-    auto* card = dynamic_cast<DSetupCardXP128E*>(object);
-    if (!message || !card)
+    if (!message->WriteString(IOAddressToText(card.m_StartIO).c_str()) ||
+        !message->WriteUInt(uint32_t(card.m_NumberOfKeys.GetValue())))
         return 0;
-    if (!message->WriteString(IOAddressToText(card->m_StartIO).c_str()) ||
-        !message->WriteUInt(uint32_t(card->m_NumberOfKeys.GetValue())))
-        return 0;
-    if (IsAllKeysOnExpApplicable(&card->m_AllKeysOnExp) && !message->WriteUInt(card->m_AllKeysOnExp.GetValue() ? 1 : 0))
+    if (IsAllKeysOnExpApplicable(&card.m_AllKeysOnExp) && !message->WriteUInt(card.m_AllKeysOnExp.GetValue() ? 1 : 0))
         return 0;
     return 1;
 }
 
-int TOSetupCardXP128E::Read(TransferMessage* message, DBase* object)
+int TOSetupCardXP128E::ReadObject(TransferMessage* message, DSetupCardXP128E& card)
 {
-    auto* card = dynamic_cast<DSetupCardXP128E*>(object);
-    if (!message || !card)
-        return 0;
-    setupCardsReadAddress(message, card->m_StartIO);
+    setupCardsReadAddress(message, card.m_StartIO);
     int32_t value = 0;
     // A negative count is no count of keys: the field keeps its value.
     if (cardsReadSigned(message, value) && value >= 0)
-        card->m_NumberOfKeys.SetValue(value);
-    if (IsAllKeysOnExpApplicable(&card->m_AllKeysOnExp) && cardsReadSigned(message, value))
-        card->m_AllKeysOnExp.SetValue(value != 0);
+        card.m_NumberOfKeys.SetValue(value);
+    if (IsAllKeysOnExpApplicable(&card.m_AllKeysOnExp) && cardsReadSigned(message, value))
+        card.m_AllKeysOnExp.SetValue(value != 0);
     return 1;
 }
 
@@ -541,24 +537,18 @@ int TOSetupCardXP64E::VerifyObject(DSetupCardXP64E& card, DDataField*& offending
     return 0;
 }
 
-int TOSetupCardXP64E::Write(TransferMessage* message, DBase* object)
+int TOSetupCardXP64E::WriteObject(TransferMessage* message, DSetupCardXP64E& card)
 {
-    auto* card = dynamic_cast<DSetupCardXP64E*>(object);
-    if (!message || !card)
-        return 0;
-    return message->WriteString(IOAddressToText(card->m_StartIO).c_str()) &&
-                   message->WriteString(IOAddressToText(card->m_StartIOLed).c_str())
+    return message->WriteString(IOAddressToText(card.m_StartIO).c_str()) &&
+                   message->WriteString(IOAddressToText(card.m_StartIOLed).c_str())
                ? 1
                : 0;
 }
 
-int TOSetupCardXP64E::Read(TransferMessage* message, DBase* object)
+int TOSetupCardXP64E::ReadObject(TransferMessage* message, DSetupCardXP64E& card)
 {
-    auto* card = dynamic_cast<DSetupCardXP64E*>(object);
-    if (!message || !card)
-        return 0;
-    setupCardsReadAddress(message, card->m_StartIO);
-    setupCardsReadAddress(message, card->m_StartIOLed);
+    setupCardsReadAddress(message, card.m_StartIO);
+    setupCardsReadAddress(message, card.m_StartIOLed);
     return 1;
 }
 

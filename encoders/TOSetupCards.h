@@ -182,9 +182,9 @@ public:
 };
 
 // The 128-key keyboard card (kind 91).
-class TOSetupCardXP128E : public TOSetupOf<DSetupCardXP128E> {
+class TOSetupCardXP128E : public RecordOf<DSetupCardXP128E, TOSetupOf<DSetupCardXP128E>> {
 public:
-    using TOSetupOf::TOSetupOf;
+    using RecordOf::RecordOf;
 
     // At most 128 keys (1004).
     virtual int CheckNumberOfKeys(const DUnsigned& keys);
@@ -197,10 +197,10 @@ public:
     void SetObjectDefaults(DSetupCardXP128E& card) override;
     // The start address, the number of keys and, where the model has it,
     // "AllKeysOnExp" (1 or 0); 1 when all fitted.
-    int Write(TransferMessage* message, DBase* card) override;
+    int WriteObject(TransferMessage* message, DSetupCardXP128E& card) override;
     // The same fields: the address as sent (an empty one clears it), the
     // numbers unless empty or missing.
-    int Read(TransferMessage* message, DBase* card) override;
+    int ReadObject(TransferMessage* message, DSetupCardXP128E& card) override;
     int IsFieldApplicable(const DDataField* field) override;
     // The start address, the key count, a key count without an address
     // (1031) or an address without keys (1021), and all keys on the card
@@ -209,9 +209,9 @@ public:
 };
 
 // The 64-key keyboard card with LEDs (kind 92).
-class TOSetupCardXP64E : public TOSetupOf<DSetupCardXP64E> {
+class TOSetupCardXP64E : public RecordOf<DSetupCardXP64E, TOSetupOf<DSetupCardXP64E>> {
 public:
-    using TOSetupOf::TOSetupOf;
+    using RecordOf::RecordOf;
 
     // As the 128-key card's, for both start addresses.
     virtual int CheckStartIO(const DIOValue& io);
@@ -220,9 +220,9 @@ public:
     // The two addresses, then 1031 on the first that is empty.
     int VerifyObject(DSetupCardXP64E& card, DDataField*& offending) override;
     // The key and the LED start address; 1 when both fitted.
-    int Write(TransferMessage* message, DBase* card) override;
+    int WriteObject(TransferMessage* message, DSetupCardXP64E& card) override;
     // Both addresses as sent; a missing field keeps its address.
-    int Read(TransferMessage* message, DBase* card) override;
+    int ReadObject(TransferMessage* message, DSetupCardXP64E& card) override;
 };
 
 // "AllKeysOnExp" too.

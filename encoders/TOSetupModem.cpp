@@ -12,6 +12,7 @@
 #include <cstdint>
 
 template class TOSetupOf<DSetupModem>;
+template class RecordOf<DSetupModem, TOSetupOf<DSetupModem>>;
 
 namespace {
 
@@ -23,26 +24,20 @@ int longerThanLimit(const DString& text) { return text.GetString().GetLength() >
 
 } // namespace
 
-int TOSetupModem::Write(TransferMessage* message, DBase* object)
+int TOSetupModem::WriteObject(TransferMessage* message, DSetupModem& modem)
 {
-    auto* modem = dynamic_cast<DSetupModem*>(object);
-    if (!message || !modem)
+    if (!SendWholeRecord(message, kModemState, kModemMessage, [&] { return WriteRecord(message, modem); }))
         return 0;
-    if (!SendWholeRecord(message, kModemState, kModemMessage, [&] { return WriteRecord(message, *modem); }))
-        return 0;
-    message->m_bytesSent += uint32_t(GetSize(modem));
+    message->m_bytesSent += uint32_t(GetSize(&modem));
     return 1;
 }
 
-int TOSetupModem::Read(TransferMessage* message, DBase* object)
+int TOSetupModem::ReadObject(TransferMessage* message, DSetupModem& modem)
 {
-    auto* modem = dynamic_cast<DSetupModem*>(object);
-    if (!message || !modem)
-        return 0;
     message->m_state = kModemState;
-    if (!ReadRecord(message, *modem))
+    if (!ReadRecord(message, modem))
         return 0;
-    message->m_bytesSent += uint32_t(GetSize(modem));
+    message->m_bytesSent += uint32_t(GetSize(&modem));
     return 1;
 }
 

@@ -11,15 +11,15 @@ class DIOValue;
 class DSetupModem;
 class DString;
 
-class TOSetupModem : public TOSetupOf<DSetupModem> {
+class TOSetupModem : public RecordOf<DSetupModem, TOSetupOf<DSetupModem>> {
 public:
-    using TOSetupOf::TOSetupOf;
+    using RecordOf::RecordOf;
 
     const char* GetRecordCode() override { return "MO"; }
     // The record in one frame: 1 when the terminal acknowledged it. A
     // record that does not fit the frame is not sent (transfer state 38).
-    int Write(TransferMessage* message, DBase* modem) override;
-    int Read(TransferMessage* message, DBase* modem) override;
+    int WriteObject(TransferMessage* message, DSetupModem& modem) override;
+    int ReadObject(TransferMessage* message, DSetupModem& modem) override;
 
     // The time-out on the 600 firmware and later.
     virtual int IsTimeOutApplicable(const DDataField* field);

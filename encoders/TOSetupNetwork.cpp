@@ -25,6 +25,7 @@
 template class TOSetupOf<DSetupNetService>;
 template class TOSetupOf<DSetupNetConn>;
 template class TOSetupOf<DSetupNetAccount>;
+template class RecordOf<DSetupNetServices, TOSetupOf<DSetupNetService>>;
 
 namespace {
 
@@ -352,15 +353,12 @@ int TOSetupNetService::ProtocolFromCode(int code, DEnumerated& protocol)
     return 1;
 }
 
-int TOSetupNetService::Write(TransferMessage* message, DBase* object)
+int TOSetupNetService::WriteObject(TransferMessage* message, DSetupNetServices& services)
 {
-    auto* services = dynamic_cast<DSetupNetServices*>(object);
-    if (!message || !services)
-        return 0;
     message->BeginMessage(kServicesMessage);
     message->m_state = kServicesState;
     POSITION p = nullptr;
-    for (DBase* child = services->GetFirst(p); child; child = services->GetNext(p)) {
+    for (DBase* child = services.GetFirst(p); child; child = services.GetNext(p)) {
         auto* service = dynamic_cast<DSetupNetService*>(child);
         const char* code = service ? codeOfKind(service->GetTypeId()) : nullptr;
         if (!code || !IsServiceSupported(service->GetTypeId()))
@@ -439,24 +437,21 @@ int TOSetupNetService::WriteService(TransferMessage* message, DSetupNetService* 
     return Flush(message);
 }
 
-int TOSetupNetService::Read(TransferMessage* message, DBase* object)
+int TOSetupNetService::ReadObject(TransferMessage* message, DSetupNetServices& services)
 {
-    auto* services = dynamic_cast<DSetupNetServices*>(object);
-    if (!message || !services)
-        return 0;
     message->m_state = kServicesState;
     CString first;
     const bool read = message->ReadString(first);
     if (const int kind = read ? kindOfCode(first) : 0) {
         // A record closes the address list of the one before it.
         message->m_currentObject = nullptr;
-        if (auto* service = dynamic_cast<DSetupNetService*>(services->FindService(kind)))
+        if (auto* service = dynamic_cast<DSetupNetService*>(services.FindService(kind)))
             ReadService(message, service);
         else
             ++message->m_skippedRecords;
         return 1;
     }
-    DBase* smtp = services->FindService(kKindNetServiceSMTPClnt);
+    DBase* smtp = services.FindService(kKindNetServiceSMTPClnt);
     if (!smtp || message->m_currentObject != smtp) {
         ++message->m_skippedRecords;
         return 1;

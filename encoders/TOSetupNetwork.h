@@ -16,13 +16,14 @@ class DIOValue;
 class DSetupNetAccount;
 class DSetupNetConn;
 class DSetupNetService;
+class DSetupNetServices;
 class DString;
 class DUnsigned;
 
 // The network services (kinds 119 to 129 in the container of kind 118).
-class TOSetupNetService : public TOSetupOf<DSetupNetService> {
+class TOSetupNetService : public RecordOf<DSetupNetServices, TOSetupOf<DSetupNetService>> {
 public:
-    using TOSetupOf::TOSetupOf;
+    using RecordOf::RecordOf;
 
     // The services the model offers: 119, 121, 122 and 123.
     virtual int IsServiceSupported(int kind);
@@ -55,11 +56,11 @@ public:
     // The "NS" message of the container: every service the model offers
     // and that has a record, each in a frame of its own. 0 when a record
     // does not fit a frame or the terminal refuses a frame.
-    int Write(TransferMessage* message, DBase* services) override;
+    int WriteObject(TransferMessage* message, DSetupNetServices& services) override;
     // One received record into the container's service of its code. The
     // SMTP client's addresses follow its record one per frame; a frame
     // that continues no list and names no service is counted as skipped.
-    int Read(TransferMessage* message, DBase* services) override;
+    int ReadObject(TransferMessage* message, DSetupNetServices& services) override;
     // A service's size in the terminal's memory.
     int GetSize(const DBase* service) override;
 

@@ -2,6 +2,7 @@
 
 #include "docmodel/CharacterChecks.h"
 #include "docmodel/DMultiLangString.h"
+#include "encoders/EncoderOfClass.h"
 #include "encoders/TOTxObject.h"
 #include "platform/base/CLocale.h"
 #include "project/DTimeChannel.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+
+template class RecordOf<DTimeChannel>;
 
 namespace {
 
@@ -46,28 +49,22 @@ int TOTimeChannel::GetIntervalCount()
     return std::clamp(count, 0, int(DTimeChannel::kIntervals));
 }
 
-int TOTimeChannel::Write(TransferMessage* message, DBase* object)
+int TOTimeChannel::WriteObject(TransferMessage* message, DTimeChannel& channel)
 {
-    auto* channel = dynamic_cast<DTimeChannel*>(object);
-    if (!message || !channel)
-        return 0;
     message->BeginMessage(kTimeChannelCommand);
-    if (!WriteFields(message, channel))
+    if (!WriteFields(message, &channel))
         return 0;
-    return message->Flush(uint32_t(GetSize(channel)), false) ? 1 : 0;
+    return message->Flush(uint32_t(GetSize(&channel)), false) ? 1 : 0;
 }
 
-int TOTimeChannel::Read(TransferMessage* message, DBase* object)
+int TOTimeChannel::ReadObject(TransferMessage* message, DTimeChannel& channel)
 {
-    auto* channel = dynamic_cast<DTimeChannel*>(object);
-    if (!message || !channel)
-        return 0;
     message->m_state = kStateTimeChannels;
-    if (!ReadFields(message, channel)) {
+    if (!ReadFields(message, &channel)) {
         message->m_state = kStateReceiveFailed;
         return 0;
     }
-    message->m_bytesReceived += uint32_t(GetSize(channel));
+    message->m_bytesReceived += uint32_t(GetSize(&channel));
     return 1;
 }
 

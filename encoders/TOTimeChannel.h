@@ -19,17 +19,17 @@ class DDataField;
 class DMultiLangString;
 class DTimeChannel;
 
-class TOTimeChannel : public TObject {
+class TOTimeChannel : public RecordOf<DTimeChannel> {
 public:
     static constexpr int kKind = 17;
-    using TObject::TObject;
+    using RecordOf::RecordOf;
 
     // Begins a "TO" message, writes the fields and flushes the message with
     // the channel's size; 0 when a field did not fit or the send failed.
-    int Write(TransferMessage* message, DBase* object) override;
+    int WriteObject(TransferMessage* message, DTimeChannel& channel) override;
     // Reads one received channel (transfer state 9, 41 on failure) and
     // counts its size as received.
-    int Read(TransferMessage* message, DBase* object) override;
+    int ReadObject(TransferMessage* message, DTimeChannel& channel) override;
     int GetSize(const DBase*) override { return 67; }
 
     // Empty address, empty text, four empty intervals.

@@ -96,6 +96,26 @@ public:
     int Read(TransferMessage*, DBase*) override { return 1; }
 };
 
+// An encoder of one object class. Write and Read cast the object once and
+// hand it, with the message, to WriteObject and ReadObject; without a
+// message, or for another class, the answer is 0. The members are defined
+// in encoders/EncoderOfClass.h, which the encoder's source includes to
+// instantiate them for its class.
+template <class Object, class Base = TObject>
+class RecordOf : public Base {
+public:
+    using Base::Base;
+    int Write(TransferMessage* message, DBase* object) override { return Pass(message, object, &RecordOf::WriteObject); }
+    int Read(TransferMessage* message, DBase* object) override { return Pass(message, object, &RecordOf::ReadObject); }
+
+protected:
+    virtual int WriteObject(TransferMessage* message, Object& object) = 0;
+    virtual int ReadObject(TransferMessage* message, Object& object) = 0;
+
+private:
+    int Pass(TransferMessage* message, DBase* object, int (RecordOf::*step)(TransferMessage*, Object&));
+};
+
 // The answer of a check: 0 passes, and so does 1001 ("does not apply on
 // this model"), so a chain of checks goes on past it; any other code is
 // the error of the checked field.
