@@ -61,6 +61,25 @@ void alarmReadAddress(TransferMessage* message, DIOValue& io)
         alarmSetAddress(io, text);
 }
 
+// The printer, acknowledge and history flags.
+void readAlarmFlags(TransferMessage* message, DAlarm& alarm)
+{
+    readFlag(message, alarm.m_Printer);
+    readFlag(message, alarm.m_Acknowledge);
+    readFlag(message, alarm.m_History);
+}
+
+// The alarm's text into text and, where it arrived with one, the alarm;
+// false when the field is missing.
+bool readAlarmText(TransferMessage* message, DAlarm& alarm, CString& text)
+{
+    if (!message->ReadString(text))
+        return false;
+    if (!message->LastFieldEmpty())
+        alarm.m_Text.SetText(text.c_str());
+    return true;
+}
+
 // A received comparison value: a whole number in its decimal form, any
 // other text as it came.
 std::string conditionValueText(const CString& text)
@@ -398,16 +417,12 @@ int TOAlarm_K700::ReadFields(TransferMessage* m, DAlarm* a)
 {
     SetDefaults(a);
     alarmReadAddress(m, a->m_IOActive);
-    readFlag(m, a->m_Printer);
-    readFlag(m, a->m_Acknowledge);
-    readFlag(m, a->m_History);
+    readAlarmFlags(m, *a);
     alarmReadAddress(m, a->m_IOAck);
     readFlag(m, a->m_AckIOReset);
     CString text;
-    if (!m->ReadString(text))
+    if (!readAlarmText(m, *a, text))
         return 0;
-    if (!m->LastFieldEmpty())
-        a->m_Text.SetText(text.c_str());
     return 1;
 }
 
@@ -444,15 +459,11 @@ int TOAlarm_TALVEN20::ReadFields(TransferMessage* m, DAlarm* a)
         ReadResetIO(m, a->m_IOActive, a->m_AlarmOnFalling);
     else
         alarmReadAddress(m, a->m_IOActive);
-    readFlag(m, a->m_Printer);
-    readFlag(m, a->m_Acknowledge);
-    readFlag(m, a->m_History);
+    readAlarmFlags(m, *a);
     ReadResetIOPair(m, a->m_IOAck, a->m_AckIOReset);
     CString text;
-    if (!m->ReadString(text))
+    if (!readAlarmText(m, *a, text))
         return 0;
-    if (!m->LastFieldEmpty())
-        a->m_Text.SetText(text.c_str());
     alarmReadAddress(m, a->m_IORemoteAck);
     return 1;
 }
@@ -478,15 +489,11 @@ int TOAlarm_K700_400::ReadFields(TransferMessage* m, DAlarm* a)
 {
     SetDefaults(a);
     ReadResetIO(m, a->m_IOActive, a->m_AlarmOnFalling);
-    readFlag(m, a->m_Printer);
-    readFlag(m, a->m_Acknowledge);
-    readFlag(m, a->m_History);
+    readAlarmFlags(m, *a);
     ReadResetIOPair(m, a->m_IOAck, a->m_AckIOReset);
     CString text;
-    if (!m->ReadString(text))
+    if (!readAlarmText(m, *a, text))
         return 0;
-    if (!m->LastFieldEmpty())
-        a->m_Text.SetText(text.c_str());
     int32_t number = 0;
     if (nextNumber(m, number) && number >= 0)
         a->m_BlockNo.SetValue(number);

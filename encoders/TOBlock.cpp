@@ -29,8 +29,6 @@
 
 namespace {
 
-bool is(const DDataField* field, const char* key) { return field && std::strcmp(field->GetKeyword(), key) == 0; }
-
 template <class T>
 T* encoderOf(TObject* encoder)
 {
@@ -137,9 +135,9 @@ int TOBlock::IsFieldApplicable(const DDataField* field)
         {"Password", &TOBlock::SupportsPassword},
     };
     for (const Entry& e : kFields)
-        if (is(field, e.key))
+        if (IsFieldKeyword(field, e.key))
             return (this->*e.supports)();
-    return is(field, "No") ? 1 : 0;
+    return IsFieldKeyword(field, "No") ? 1 : 0;
 }
 
 int TOBlock::ValidateField(const DDataField& candidate)
@@ -169,7 +167,7 @@ int TOBlock::ValidateField(const DDataField& candidate)
         {"RecipeDirectory", &TOBlock::ValidateRecipeDirectory},
     };
     for (const Entry& e : kFields)
-        if (is(&candidate, e.key)) {
+        if (IsFieldKeyword(&candidate, e.key)) {
             if (!e.validate)
                 return ValidateWireText(candidate);
             return (this->*e.validate)(candidate);
@@ -327,22 +325,27 @@ int TOBlock::GetStatusOptionBit(int index, unsigned blockNo, int& option)
     return 1 << bit;
 }
 
+void TOBlock::ResetBlockFields(DBlock& block)
+{
+    block.m_No.SetValue(0);
+    block.m_Name.FromString("");
+    block.m_IODisplay.FromString("");
+    block.m_IOPrinter.FromString("");
+    block.m_IOPrCompl.FromString("");
+    block.m_PrComplIOReset.SetValue(0);
+    block.m_StatusWord.SetValue(0);
+    block.m_Password.FromString("");
+    block.m_PreloadBlock.SetValue(0);
+    block.m_PreloadBlockNo.SetValue(0);
+}
+
 void TOBlock::SetDefaults(DBlock* block)
 {
     if (!block)
         return;
-    block->m_No.SetValue(0);
-    block->m_Name.FromString("");
-    block->m_IODisplay.FromString("");
-    block->m_IOPrinter.FromString("");
-    block->m_IOPrCompl.FromString("");
-    block->m_Password.FromString("");
-    block->m_PrComplIOReset.SetValue(0);
-    block->m_StatusWord.SetValue(0);
+    ResetBlockFields(*block);
     block->m_BgColor.SetValue(15);
     block->m_FgColor.SetValue(0);
-    block->m_PreloadBlock.SetValue(0);
-    block->m_PreloadBlockNo.SetValue(0);
     block->m_CursorColor.SetValue(15);
     block->m_CursorThickness.SetValue(1);
 }

@@ -85,8 +85,12 @@ public:
     virtual int ValidateField(const DDataField& candidate);
 
     virtual int GetMaxBlockSize() { return 65535; }
-    // The model's defaults of a new block.
+    // The model's defaults of a new block: ResetBlockFields, white
+    // background and cursor, black text, a cursor 1 thick.
     virtual void SetDefaults(DBlock* block);
+    // Number 0, no name, signals, reset flag, status, password or
+    // background block.
+    static void ResetBlockFields(DBlock& block);
     virtual int WriteBody(TransferMessage*, DBlock*) { return 1; }
     virtual int ReadBody(TransferMessage*, DBlock*) { return 1; }
     // The header record of the block, by its kind's encoder.
@@ -166,13 +170,19 @@ public:
     int SupportsPassword() override { return 1; }
 };
 
-// No print signals.
-class TOBlock_10 : public TOBlock {
+// A family without print signals on top of its base.
+template <class Base>
+class WithoutPrintSignals : public Base {
 public:
-    using TOBlock::TOBlock;
+    using Base::Base;
     int SupportsPrComplIOReset() override { return 0; }
     int SupportsIOPrCompl() override { return 0; }
     int SupportsIOPrinter() override { return 0; }
+};
+
+class TOBlock_10 : public WithoutPrintSignals<TOBlock> {
+public:
+    using WithoutPrintSignals::WithoutPrintSignals;
     int IsStatusOptionAllowed(int option, unsigned blockNo) override;
 };
 
@@ -182,12 +192,9 @@ public:
     int IsStatusOptionAllowed(int option, unsigned blockNo) override;
 };
 
-class TOBlock_40 : public TOBlock {
+class TOBlock_40 : public WithoutPrintSignals<TOBlock> {
 public:
-    using TOBlock::TOBlock;
-    int SupportsPrComplIOReset() override { return 0; }
-    int SupportsIOPrCompl() override { return 0; }
-    int SupportsIOPrinter() override { return 0; }
+    using WithoutPrintSignals::WithoutPrintSignals;
     int IsStatusOptionAllowed(int option, unsigned blockNo) override;
 };
 
@@ -306,8 +313,7 @@ public:
 
     // 1048 for a number the model does not keep for a system block.
     virtual int CheckBlockNumber(int number);
-    // Number 0, no name, signals, reset flag, status, password or
-    // background block.
+    // ResetBlockFields.
     virtual void ResetFields(DBlock* block);
     // The "TX" message with the header, the start mark and the end mark;
     // 1 when it was sent.

@@ -11,7 +11,6 @@
 #include "transfer/TransferMessage.h"
 
 #include <cstdint>
-#include <cstring>
 
 template class TOSetupOf<DPLCPort, TOPortObject>;
 template class TOSetupOf<DPTNPort, TOPortObject>;
@@ -19,15 +18,10 @@ template class TOSetupOf<DNetPort, TOPortObject>;
 
 namespace {
 
-bool commPortsIs(const DDataField* field, const char* key)
-{
-    return field && std::strcmp(field->GetKeyword(), key) == 0;
-}
-
 template <class Field>
 const Field* as(const DDataField* field, const char* key)
 {
-    return commPortsIs(field, key) ? dynamic_cast<const Field*>(field) : nullptr;
+    return IsFieldKeyword(field, key) ? dynamic_cast<const Field*>(field) : nullptr;
 }
 
 // RS232 or RS422 (1005 otherwise).
@@ -64,13 +58,9 @@ int TOPLCPort::CheckPort(const DEnumerated& port) { return checkSerialPort(port)
 
 int TOPLCPort::IsFieldApplicable(const DDataField* field)
 {
-    if (commPortsIs(field, "UseAJ71"))
-        return IsUseAJ71Applicable();
-    if (commPortsIs(field, "Station"))
-        return IsStationApplicable();
-    if (commPortsIs(field, "ThisNode"))
-        return IsThisNodeApplicable();
-    return 1;
+    return AnswerForField(field, {{"UseAJ71", [this] { return IsUseAJ71Applicable(); }},
+                                  {"Station", [this] { return IsStationApplicable(); }},
+                                  {"ThisNode", [this] { return IsThisNodeApplicable(); }}});
 }
 
 int TOPLCPort::CheckField(const DDataField* candidate)
@@ -161,7 +151,7 @@ int TOPTNPort::CheckPort(const DEnumerated& port) { return checkSerialPort(port)
 
 int TOPTNPort::IsFieldApplicable(const DDataField* field)
 {
-    return commPortsIs(field, "Station") ? IsStationApplicable() : 1;
+    return IsFieldKeyword(field, "Station") ? IsStationApplicable() : 1;
 }
 
 int TOPTNPort::CheckField(const DDataField* candidate)
@@ -245,11 +235,8 @@ int TONetPort::CheckPort(const DEnumerated& port) { return checkSerialPort(port)
 
 int TONetPort::IsFieldApplicable(const DDataField* field)
 {
-    if (commPortsIs(field, "Station"))
-        return IsStationApplicable();
-    if (commPortsIs(field, "Port"))
-        return IsPortApplicable();
-    return 1;
+    return AnswerForField(field, {{"Station", [this] { return IsStationApplicable(); }},
+                                  {"Port", [this] { return IsPortApplicable(); }}});
 }
 
 int TONetPort::CheckField(const DDataField* candidate)

@@ -5,7 +5,6 @@
 #include "project/DPassword.h"
 #include "transfer/TransferMessage.h"
 
-#include <cstring>
 #include <vector>
 
 template class TOSetupOf<DPassword>;
@@ -17,8 +16,6 @@ namespace {
 constexpr int kPasswordsState = 17;
 // The "PW" message.
 constexpr int kPasswordCommand = 28;
-
-bool isKey(const DDataField* field, const char* key) { return field && std::strcmp(field->GetKeyword(), key) == 0; }
 
 // The index of a received level number, -1 for a number that names no level
 // (empty, not a number, 0, above 8, or so long it would wrap).
@@ -68,17 +65,11 @@ int TOPassword::ValidateTimeoutLimit(const DDataField& minutes)
 
 int TOPassword::IsFieldApplicable(const DDataField* field)
 {
-    if (isKey(field, "ConfirmText"))
-        return HasConfirmText();
-    if (isKey(field, "IOCurrentLevel"))
-        return HasIOCurrentLevel();
-    if (isKey(field, "PasswordRunProg"))
-        return HasPasswordRunProg();
-    if (isKey(field, "IOLoginLevel"))
-        return HasIOLoginLevel();
-    if (isKey(field, "AutoLogin"))
-        return HasAutoLogin();
-    return 1;
+    return AnswerForField(field, {{"ConfirmText", [this] { return HasConfirmText(); }},
+                                  {"IOCurrentLevel", [this] { return HasIOCurrentLevel(); }},
+                                  {"PasswordRunProg", [this] { return HasPasswordRunProg(); }},
+                                  {"IOLoginLevel", [this] { return HasIOLoginLevel(); }},
+                                  {"AutoLogin", [this] { return HasAutoLogin(); }}});
 }
 
 void TOPassword::SetObjectDefaults(DPassword& settings)
@@ -119,21 +110,21 @@ int TOPassword::CheckField(const DDataField* candidate)
     if (!candidate)
         return 0;
     auto* io = dynamic_cast<const DIOValue*>(candidate);
-    if (isKey(candidate, "IOLogin") && io)
+    if (IsFieldKeyword(candidate, "IOLogin") && io)
         return ValidateIOLogin(*io);
-    if (isKey(candidate, "IOLogout") && io)
+    if (IsFieldKeyword(candidate, "IOLogout") && io)
         return ValidateIOLogout(*io);
-    if (isKey(candidate, "IOCurrentLevel") && io)
+    if (IsFieldKeyword(candidate, "IOCurrentLevel") && io)
         return ValidateIOCurrentLevel(*io);
-    if (isKey(candidate, "IOLoginLevel") && io)
+    if (IsFieldKeyword(candidate, "IOLoginLevel") && io)
         return ValidateIO(*io);
-    if (isKey(candidate, "Password"))
+    if (IsFieldKeyword(candidate, "Password"))
         return ValidatePassword(*candidate);
-    if (isKey(candidate, "PasswordRunProg"))
+    if (IsFieldKeyword(candidate, "PasswordRunProg"))
         return ValidatePasswordRunProg(*candidate);
-    if (isKey(candidate, "ConfirmText"))
+    if (IsFieldKeyword(candidate, "ConfirmText"))
         return ValidateConfirmText(*candidate);
-    if (isKey(candidate, "TimeoutLimit"))
+    if (IsFieldKeyword(candidate, "TimeoutLimit"))
         return ValidateTimeoutLimit(*candidate);
     // A user name is any text within its own limit.
     return 0;
@@ -141,9 +132,9 @@ int TOPassword::CheckField(const DDataField* candidate)
 
 int TOPassword::GetMaxLength(const DDataField* field)
 {
-    if (isKey(field, "Password") || isKey(field, "PasswordRunProg"))
+    if (IsFieldKeyword(field, "Password") || IsFieldKeyword(field, "PasswordRunProg"))
         return GetMaxPasswordLength();
-    if (isKey(field, "ConfirmText"))
+    if (IsFieldKeyword(field, "ConfirmText"))
         return GetMaxConfirmTextLength();
     return 0;
 }

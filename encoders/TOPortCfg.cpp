@@ -9,19 +9,12 @@
 #include "transfer/TransferMessage.h"
 
 #include <cstdint>
-#include <cstring>
 
 template class TOSetupOf<DPortConfig>;
 
-namespace {
-
-bool portCfgIs(const DDataField* field, const char* key) { return field && std::strcmp(field->GetKeyword(), key) == 0; }
-
-} // namespace
-
 int TOPortCfg::IsFieldApplicable(const DDataField* field)
 {
-    return portCfgIs(field, "Connection") ? IsConnectionApplicable() : 1;
+    return IsFieldKeyword(field, "Connection") ? IsConnectionApplicable() : 1;
 }
 
 int TOPortCfg::CheckField(const DDataField* candidate)

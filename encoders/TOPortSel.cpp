@@ -149,10 +149,7 @@ void TOPortSel::SetBaseDefaults(DPortSel& s)
     s.m_KeylanePort.SetValue(DPortSel::None);
 }
 
-void TOPortSel::SetObjectDefaults(DPortSel& s)
-{
-    SetBaseDefaults(s);
-}
+void TOPortSel::SetObjectDefaults(DPortSel& s) { SetBaseDefaults(s); }
 
 int TOPortSel::WriteRecord(TransferMessage* message, DBase* object)
 {

@@ -7,16 +7,10 @@
 #include "terminals/Terminal.h"
 
 #include <climits>
-#include <cstring>
 
 template class TOSetupOf<DSetupAlarm>;
 
 namespace {
-
-bool setupAlarmIs(const DDataField* field, const char* key)
-{
-    return field && std::strcmp(field->GetKeyword(), key) == 0;
-}
 
 int rangeCheck(int value, int low, int high) { return value < low ? 1003 : value > high ? 1004 : 0; }
 
@@ -81,7 +75,7 @@ int TOSetupAlarm::DecodeSymbol(int code, DEnumerated& symbol)
 
 int TOSetupAlarm::IsFieldApplicable(const DDataField* field)
 {
-    if (!field || setupAlarmIs(field, "ListLength"))
+    if (!field || IsFieldKeyword(field, "ListLength"))
         return 1;
     return HasSetting(field->GetKeyword());
 }
@@ -91,24 +85,24 @@ int TOSetupAlarm::CheckField(const DDataField* candidate)
     if (!candidate)
         return 0;
     if (auto* io = dynamic_cast<const DIOValue*>(candidate)) {
-        if (setupAlarmIs(candidate, "IOListClear"))
+        if (IsFieldKeyword(candidate, "IOListClear"))
             return CheckIOListClear(*io);
         return ValidateBitIO(*io); // active, unacknowledged, enable alarms
     }
     if (auto* value = dynamic_cast<const DEnumerated*>(candidate)) {
-        if (setupAlarmIs(candidate, "Backlight"))
+        if (IsFieldKeyword(candidate, "Backlight"))
             return CheckBacklight(*value);
         // Symbol, SendEmail
         return value->GetValue() >= 1 && value->GetValue() <= 4 ? 0 : 1005;
     }
-    if (setupAlarmIs(candidate, "ListLength"))
+    if (IsFieldKeyword(candidate, "ListLength"))
         if (auto* length = dynamic_cast<const DUnsigned*>(candidate))
             return CheckListLength(length->GetValue());
-    if (setupAlarmIs(candidate, "AlarmCursorColor"))
+    if (IsFieldKeyword(candidate, "AlarmCursorColor"))
         if (auto* color = dynamic_cast<const DFColor*>(candidate))
             if (Terminal* terminal = GetTerminal())
                 return terminal->ValidateColor(*color);
-    if (setupAlarmIs(candidate, "DefaultFont"))
+    if (IsFieldKeyword(candidate, "DefaultFont"))
         return CheckDefaultFont(*candidate);
     return 0;
 }

@@ -18,16 +18,11 @@ template class TOSetupOf<DSetupCountry>;
 
 namespace {
 
-bool setupClockIs(const DDataField* field, const char* key)
-{
-    return field && std::strcmp(field->GetKeyword(), key) == 0;
-}
-
 bool isDaylightSaving(const DDataField* field)
 {
     for (const char* key : {"StartWDay", "StartOrderWDay", "StartMonth", "StartHour", "StartAdjust", "EndWDay",
                             "EndOrderWDay", "EndMonth", "EndHour", "EndAdjust"})
-        if (setupClockIs(field, key))
+        if (IsFieldKeyword(field, key))
             return true;
     return false;
 }
@@ -142,25 +137,27 @@ int TOSetupClock::IsFieldApplicable(const DDataField* field)
 {
     if (isDaylightSaving(field))
         return HasDaylightSaving();
-    if (setupClockIs(field, "UseTermClock") || setupClockIs(field, "DumpToDevice") || setupClockIs(field, "IODump"))
+    if (IsFieldKeyword(field, "UseTermClock") || IsFieldKeyword(field, "DumpToDevice") ||
+        IsFieldKeyword(field, "IODump"))
         return HasIODump();
-    if (setupClockIs(field, "DumpToDevice2") || setupClockIs(field, "IODump2") || setupClockIs(field, "Interval2"))
+    if (IsFieldKeyword(field, "DumpToDevice2") || IsFieldKeyword(field, "IODump2") ||
+        IsFieldKeyword(field, "Interval2"))
         return HasIODump2();
     return 1;
 }
 
 int TOSetupClock::CheckField(const DDataField* candidate)
 {
-    if (setupClockIs(candidate, "IODump") || setupClockIs(candidate, "IODump2"))
+    if (IsFieldKeyword(candidate, "IODump") || IsFieldKeyword(candidate, "IODump2"))
         if (auto* io = dynamic_cast<const DIOValue*>(candidate))
             return CheckIODump(*io);
-    if (setupClockIs(candidate, "Interval") || setupClockIs(candidate, "Interval2"))
+    if (IsFieldKeyword(candidate, "Interval") || IsFieldKeyword(candidate, "Interval2"))
         if (auto* interval = dynamic_cast<const DInteger*>(candidate))
             return CheckInterval(*interval);
-    if (setupClockIs(candidate, "DateFormat"))
+    if (IsFieldKeyword(candidate, "DateFormat"))
         if (auto* format = dynamic_cast<const DString*>(candidate))
             return CheckDateFormat(*format);
-    if (setupClockIs(candidate, "TimeFormat"))
+    if (IsFieldKeyword(candidate, "TimeFormat"))
         if (auto* format = dynamic_cast<const DString*>(candidate))
             return CheckTimeFormat(*format);
     return 0;
@@ -168,7 +165,7 @@ int TOSetupClock::CheckField(const DDataField* candidate)
 
 int TOSetupClock::GetMaxLength(const DDataField* field)
 {
-    return setupClockIs(field, "DateFormat") || setupClockIs(field, "TimeFormat") ? GetFormatMaxLength() : 0;
+    return IsFieldKeyword(field, "DateFormat") || IsFieldKeyword(field, "TimeFormat") ? GetFormatMaxLength() : 0;
 }
 
 int TOSetupClock::VerifyObject(DSetupClock& clock, DDataField*& offending)
@@ -250,9 +247,9 @@ int TOSetupCountry::CheckField(const DDataField* candidate)
     auto* value = dynamic_cast<const DEnumerated*>(candidate);
     if (!value)
         return 0;
-    if (setupClockIs(candidate, "Language"))
+    if (IsFieldKeyword(candidate, "Language"))
         return CheckLanguage(*value);
-    if (setupClockIs(candidate, "CharacterSet") || setupClockIs(candidate, "CharSet"))
+    if (IsFieldKeyword(candidate, "CharacterSet") || IsFieldKeyword(candidate, "CharSet"))
         return CheckCharacterSet(*value);
     return 0;
 }

@@ -60,10 +60,7 @@ int TOSetupMultiLanguage::VerifyObject(DSetupMultiLanguage& setup, DDataField*& 
     return 0;
 }
 
-void TOSetupMultiLanguage::SetObjectDefaults(DSetupMultiLanguage& setup)
-{
-    setup.m_Enable.SetValue(0);
-}
+void TOSetupMultiLanguage::SetObjectDefaults(DSetupMultiLanguage& setup) { setup.m_Enable.SetValue(0); }
 
 int TOSetupMultiLanguage::Encode(TransferMessage* message, DBase* object)
 {

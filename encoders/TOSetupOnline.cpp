@@ -5,33 +5,17 @@
 #include "project/DSetupNoProt.h"
 #include "project/DSetupOnline.h"
 
-#include <cstring>
-
 template class TOSetupOf<DSetupOnline>;
 template class TOSetupOf<DSetupNoProt>;
-
-namespace {
-
-bool setupOnlineIs(const DDataField* field, const char* key)
-{
-    return field && std::strcmp(field->GetKeyword(), key) == 0;
-}
-
-} // namespace
 
 // ----- online options
 
 int TOSetupOnline::IsFieldApplicable(const DDataField* field)
 {
-    if (setupOnlineIs(field, "OnlineLEDs"))
-        return IsLEDsApplicable();
-    if (setupOnlineIs(field, "OnlineObjects"))
-        return IsObjectsApplicable();
-    if (setupOnlineIs(field, "OnlineFKeys"))
-        return IsFKeysApplicable();
-    if (setupOnlineIs(field, "OnlineTimeCh"))
-        return IsTimeChApplicable();
-    return 1;
+    return AnswerForField(field, {{"OnlineLEDs", [this] { return IsLEDsApplicable(); }},
+                                  {"OnlineObjects", [this] { return IsObjectsApplicable(); }},
+                                  {"OnlineFKeys", [this] { return IsFKeysApplicable(); }},
+                                  {"OnlineTimeCh", [this] { return IsTimeChApplicable(); }}});
 }
 
 void TOSetupOnline::SetObjectDefaults(DSetupOnline& online)
@@ -52,11 +36,8 @@ void TOSetupOnline_K710::SetObjectDefaults(DSetupOnline& online)
 
 int TOSetupNoProt::IsFieldApplicable(const DDataField* field)
 {
-    if (setupOnlineIs(field, "NoProtOn"))
-        return IsOnApplicable();
-    if (setupOnlineIs(field, "NoProtCtrl"))
-        return IsCtrlApplicable();
-    return 1;
+    return AnswerForField(field, {{"NoProtOn", [this] { return IsOnApplicable(); }},
+                                  {"NoProtCtrl", [this] { return IsCtrlApplicable(); }}});
 }
 
 int TOSetupNoProt::CheckField(const DDataField* candidate)
@@ -64,9 +45,9 @@ int TOSetupNoProt::CheckField(const DDataField* candidate)
     const auto* io = dynamic_cast<const DIOValue*>(candidate);
     if (!io)
         return 0;
-    if (setupOnlineIs(candidate, "NoProtOn"))
+    if (IsFieldKeyword(candidate, "NoProtOn"))
         return CheckOn(*io);
-    if (setupOnlineIs(candidate, "NoProtCtrl"))
+    if (IsFieldKeyword(candidate, "NoProtCtrl"))
         return CheckCtrl(*io);
     return 0;
 }

@@ -135,10 +135,9 @@ void TOSetupSystemSignals::SetObjectDefaults(DSetupSystemSignals& signals)
 {
     CString ignored;
     for (DIOValue* io : std::initializer_list<DIOValue*>{
-             &signals.m_IODisplay, &signals.m_IONewDisplay, &signals.m_IOPrinter, &signals.m_IOBeep,
-             &signals.m_IOVFLum, &signals.m_IONoProtCtrl, &signals.m_IOReverse, &signals.m_IOBacklight,
-             &signals.m_IOCursorCtrl, &signals.m_IORecipeCtrl, &signals.m_IOCurrentRecipe,
-             &signals.m_IOLibraryIndex})
+             &signals.m_IODisplay, &signals.m_IONewDisplay, &signals.m_IOPrinter, &signals.m_IOBeep, &signals.m_IOVFLum,
+             &signals.m_IONoProtCtrl, &signals.m_IOReverse, &signals.m_IOBacklight, &signals.m_IOCursorCtrl,
+             &signals.m_IORecipeCtrl, &signals.m_IOCurrentRecipe, &signals.m_IOLibraryIndex})
         io->AssignText(ignored, "");
     signals.m_Commands.Set("");
     signals.m_IOCursorMove.AssignText(ignored, "");

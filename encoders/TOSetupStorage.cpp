@@ -13,18 +13,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 template class TOSetupOf<DSetupDataBuffert>;
 template class TOSetupOf<DSetupRecipeSignals>;
 template class TOSetupOf<DSetupDisk>;
 
 namespace {
-
-bool setupStorageIs(const DDataField* field, const char* key)
-{
-    return field && std::strcmp(field->GetKeyword(), key) == 0;
-}
 
 // The transfer state and the message type of the data buffer record.
 constexpr int kDataBufferTransferState = 14;
@@ -77,15 +71,15 @@ int TOSetupDataBuffert::GetSize(const DBase* object)
 
 int TOSetupDataBuffert::IsFieldApplicable(const DDataField* field)
 {
-    return setupStorageIs(field, "IORead") ? HasIORead() : 1;
+    return IsFieldKeyword(field, "IORead") ? HasIORead() : 1;
 }
 
 int TOSetupDataBuffert::CheckField(const DDataField* candidate)
 {
     if (auto* io = dynamic_cast<const DIOValue*>(candidate)) {
-        if (setupStorageIs(candidate, "IOControl"))
+        if (IsFieldKeyword(candidate, "IOControl"))
             return CheckIOControl(*io);
-        if (setupStorageIs(candidate, "IORead"))
+        if (IsFieldKeyword(candidate, "IORead"))
             return CheckIORead(*io);
     }
     if (auto* size = dynamic_cast<const DFSize*>(candidate))
@@ -154,11 +148,8 @@ int TOSetupDataBuffert::Read(TransferMessage* message, DBase* object)
 
 int TOSetupRecipeSignals::IsFieldApplicable(const DDataField* field)
 {
-    if (setupStorageIs(field, "EnableDirectories"))
-        return HasEnableDirectories();
-    if (setupStorageIs(field, "Directory"))
-        return HasDirectories();
-    return 1;
+    return AnswerForField(field, {{"EnableDirectories", [this] { return HasEnableDirectories(); }},
+                                  {"Directory", [this] { return HasDirectories(); }}});
 }
 
 int TOSetupRecipeSignals::CheckDirectoryName(const DString& name)
@@ -174,10 +165,10 @@ int TOSetupRecipeSignals::CheckDirectoryName(const DString& name)
 
 int TOSetupRecipeSignals::CheckField(const DDataField* candidate)
 {
-    if (setupStorageIs(candidate, "Directory"))
+    if (IsFieldKeyword(candidate, "Directory"))
         if (auto* name = dynamic_cast<const DString*>(candidate))
             return CheckDirectoryName(*name);
-    return setupStorageIs(candidate, "EnableDirectories") ? CheckEnableDirectories() : 0;
+    return IsFieldKeyword(candidate, "EnableDirectories") ? CheckEnableDirectories() : 0;
 }
 
 int TOSetupRecipeSignals::VerifyObject(DSetupRecipeSignals& recipes, DDataField*& offending)

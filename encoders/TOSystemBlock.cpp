@@ -56,18 +56,8 @@ int TOSystemBlock::CheckBlockNumber(int number)
 
 void TOSystemBlock::ResetFields(DBlock* block)
 {
-    if (!block)
-        return;
-    block->m_No.SetValue(0);
-    block->m_Name.FromString("");
-    block->m_IODisplay.FromString("");
-    block->m_IOPrinter.FromString("");
-    block->m_IOPrCompl.FromString("");
-    block->m_PrComplIOReset.SetValue(0);
-    block->m_StatusWord.SetValue(0);
-    block->m_Password.FromString("");
-    block->m_PreloadBlock.SetValue(0);
-    block->m_PreloadBlockNo.SetValue(0);
+    if (block)
+        ResetBlockFields(*block);
 }
 
 int TOSystemBlock_K700::GetSize(const DBase* object)

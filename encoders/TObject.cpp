@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -402,4 +403,17 @@ int CheckDoubleRange(double x)
     if (x != 0.0 && magnitude < 1e-37)
         return 1041;
     return 0;
+}
+
+bool IsFieldKeyword(const DDataField* field, const char* keyword)
+{
+    return field && std::strcmp(field->GetKeyword(), keyword) == 0;
+}
+
+int AnswerForField(const DDataField* field, std::initializer_list<FieldQuery> queries)
+{
+    for (const FieldQuery& entry : queries)
+        if (IsFieldKeyword(field, entry.keyword))
+            return entry.query();
+    return 1;
 }

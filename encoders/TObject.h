@@ -11,6 +11,8 @@
 #include "docmodel/DocTerminal.h"
 #include "platform/base/CString.h"
 
+#include <functional>
+#include <initializer_list>
 #include <new>
 
 class DBase;
@@ -105,7 +107,10 @@ template <class Object, class Base = TObject>
 class RecordOf : public Base {
 public:
     using Base::Base;
-    int Write(TransferMessage* message, DBase* object) override { return Pass(message, object, &RecordOf::WriteObject); }
+    int Write(TransferMessage* message, DBase* object) override
+    {
+        return Pass(message, object, &RecordOf::WriteObject);
+    }
     int Read(TransferMessage* message, DBase* object) override { return Pass(message, object, &RecordOf::ReadObject); }
 
 protected:
@@ -241,6 +246,18 @@ int CodeToAdjust(int code, DEnumerated& adjust, int leftFirst);
 // The controller-driver code of the setup record, and back.
 int DriverKind(const DriverSelection& selection);
 int DriverNames(int code, DriverSelection& selection);
+
+// Whether a field is the one of a keyword; false for no field.
+bool IsFieldKeyword(const DDataField* field, const char* keyword);
+
+// Whether the model has a field that some models lack: the answer of the
+// query listed for the field's keyword, 1 for a field the list does not
+// name.
+struct FieldQuery {
+    const char* keyword;
+    std::function<int()> query;
+};
+int AnswerForField(const DDataField* field, std::initializer_list<FieldQuery> queries);
 
 // 1042 when |x| > 3.4e38, 1041 when x is not 0 and |x| < 1e-37, else 0.
 int CheckDoubleRange(double x);
