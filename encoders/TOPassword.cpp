@@ -166,120 +166,141 @@ std::vector<TOPassword::Part> TOPassword::GetRecordParts() const
     return parts;
 }
 
-int TOPassword::WriteFields(TransferMessage* message, DPassword& s)
-{
+namespace {
+
+// Appends the fields; ok turns false at the first that does not fit.
+struct PasswordWriter {
+    TransferMessage* message;
     bool ok = true;
-    auto io = [&](const DIOValue& value) { ok = ok && message->WriteString(IOAddressToText(value).c_str()); };
-    auto text = [&](const DString& value) { ok = ok && message->WriteString(value.GetString().c_str()); };
-    auto levels = [&](const DString* first, const DString* second) {
+
+    void IO(const DIOValue& value) { ok = ok && message->WriteString(IOAddressToText(value).c_str()); }
+    void Text(const DString* value) { ok = ok && message->WriteString(value->GetString().c_str()); }
+    template <class Number>
+    void Minutes(const Number& minutes)
+    {
+        ok = ok && message->WriteUInt(uint32_t(minutes.GetValue()));
+    }
+    void Levels(const DString* first, const DString* second)
+    {
         for (int i = 0; i < DPassword::kLevels; ++i) {
             ok = ok && message->WriteUInt(uint32_t(i + 1));
-            text(first[i]);
+            Text(&first[i]);
             if (second)
-                text(second[i]);
-        }
-    };
-    for (Part part : GetRecordParts()) {
-        switch (part) {
-        case Part::Signals:
-            io(s.m_IOLogin);
-            io(s.m_IOLogout);
-            ok = ok && message->WriteUInt(uint32_t(s.m_TimeoutLimit.GetValue()));
-            break;
-        case Part::CurrentLevel:
-            io(s.m_IOCurrentLevel);
-            text(s.m_PasswordRunProg);
-            break;
-        case Part::Passwords:
-            levels(s.m_Password, nullptr);
-            break;
-        case Part::PasswordsAndTexts:
-            levels(s.m_Password, s.m_ConfirmText);
-            break;
-        case Part::Texts:
-            levels(s.m_ConfirmText, nullptr);
-            break;
-        case Part::RecordEnd:
-            ok = ok && message->WriteRecordEnd();
-            break;
-        case Part::LogIn:
-            io(s.m_IOLoginLevel);
-            ok = ok && message->WriteInt(s.m_AutoLogin.GetValue() ? 1 : 0);
-            break;
+                Text(&second[i]);
         }
     }
-    return ok ? 1 : 0;
-}
+    void End() { ok = ok && message->WriteRecordEnd(); }
+    template <class Boolean>
+    void Flag(const Boolean& flag)
+    {
+        ok = ok && message->WriteInt(flag.GetValue() ? 1 : 0);
+    }
+};
 
-int TOPassword::ReadFields(TransferMessage* message, DPassword& s)
-{
-    SetDefaults(&s);
+// Reads the fields; a field that arrived empty keeps its value, and a
+// missing one ends the reading (ok turns false).
+struct PasswordReader {
+    TransferMessage* message;
     bool ok = true;
     CString value;
-    // True when the next field arrived with a value; a missing field ends
-    // the reading.
-    auto field = [&] {
+
+    // True when the next field arrived with a value.
+    bool Field()
+    {
         if (!ok)
             return false;
         ok = message->ReadString(value);
         return ok && !message->LastFieldEmpty();
-    };
-    auto io = [&](DIOValue& target) {
-        if (field())
+    }
+    void IO(DIOValue& target)
+    {
+        if (Field())
             target.SetAddress(TextToIOAddress(value.c_str()).c_str());
-    };
-    auto text = [&](DString* target) {
-        if (field() && target)
+    }
+    void Text(DString* target)
+    {
+        if (Field() && target)
             target->SetText(value.c_str());
-    };
-    auto levels = [&](DString* first, DString* second) {
+    }
+    template <class Number>
+    void Minutes(Number& minutes)
+    {
+        uint32_t number = 0;
+        if (ok && (ok = message->ReadUInt(number)) && !message->LastFieldEmpty())
+            minutes.SetValue(int(number));
+    }
+    void Levels(DString* first, DString* second)
+    {
         for (int i = 0; ok && i < DPassword::kLevels; ++i) {
             if (!(ok = message->ReadString(value)))
                 break;
             const int at = LevelIndex(value);
             if (at < 0)
                 ++message->m_skippedRecords;
-            text(at >= 0 ? &first[at] : nullptr);
+            Text(at >= 0 ? &first[at] : nullptr);
             if (second)
-                text(at >= 0 ? &second[at] : nullptr);
-        }
-    };
-    for (Part part : GetRecordParts()) {
-        switch (part) {
-        case Part::Signals: {
-            io(s.m_IOLogin);
-            io(s.m_IOLogout);
-            uint32_t minutes = 0;
-            if (ok && (ok = message->ReadUInt(minutes)) && !message->LastFieldEmpty())
-                s.m_TimeoutLimit.SetValue(int(minutes));
-            break;
-        }
-        case Part::CurrentLevel:
-            io(s.m_IOCurrentLevel);
-            text(&s.m_PasswordRunProg);
-            break;
-        case Part::Passwords:
-            levels(s.m_Password, nullptr);
-            break;
-        case Part::PasswordsAndTexts:
-            levels(s.m_Password, s.m_ConfirmText);
-            break;
-        case Part::Texts:
-            levels(s.m_ConfirmText, nullptr);
-            break;
-        case Part::RecordEnd:
-            ok = ok && message->SkipToRecordEnd();
-            break;
-        case Part::LogIn: {
-            io(s.m_IOLoginLevel);
-            int32_t autoLogin = 0;
-            if (ok && (ok = message->ReadInt(autoLogin)) && !message->LastFieldEmpty())
-                s.m_AutoLogin.SetValue(autoLogin != 0 ? 1 : 0);
-            break;
-        }
+                Text(at >= 0 ? &second[at] : nullptr);
         }
     }
-    return ok ? 1 : 0;
+    void End() { ok = ok && message->SkipToRecordEnd(); }
+    template <class Boolean>
+    void Flag(Boolean& flag)
+    {
+        int32_t number = 0;
+        if (ok && (ok = message->ReadInt(number)) && !message->LastFieldEmpty())
+            flag.SetValue(number != 0 ? 1 : 0);
+    }
+};
+
+} // namespace
+
+template <class Fields>
+void TOPassword::VisitRecord(DPassword& s, Fields& f)
+{
+    for (Part part : GetRecordParts()) {
+        switch (part) {
+        case Part::Signals:
+            f.IO(s.m_IOLogin);
+            f.IO(s.m_IOLogout);
+            f.Minutes(s.m_TimeoutLimit);
+            break;
+        case Part::CurrentLevel:
+            f.IO(s.m_IOCurrentLevel);
+            f.Text(&s.m_PasswordRunProg);
+            break;
+        case Part::Passwords:
+            f.Levels(s.m_Password, nullptr);
+            break;
+        case Part::PasswordsAndTexts:
+            f.Levels(s.m_Password, s.m_ConfirmText);
+            break;
+        case Part::Texts:
+            f.Levels(s.m_ConfirmText, nullptr);
+            break;
+        case Part::RecordEnd:
+            f.End();
+            break;
+        case Part::LogIn:
+            f.IO(s.m_IOLoginLevel);
+            f.Flag(s.m_AutoLogin);
+            break;
+        }
+    }
+}
+
+int TOPassword::WriteFields(TransferMessage* message, DPassword& s)
+{
+    PasswordWriter writer{message, true};
+    VisitRecord(s, writer);
+    return writer.ok ? 1 : 0;
+}
+
+int TOPassword::ReadFields(TransferMessage* message, DPassword& s)
+{
+    SetDefaults(&s);
+    PasswordReader reader{message, true, {}};
+    VisitRecord(s, reader);
+    return reader.ok ? 1 : 0;
 }
 
 int TOPassword::WriteObject(TransferMessage* message, DPassword& settings)

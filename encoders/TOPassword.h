@@ -71,6 +71,10 @@ protected:
     // where the family has it. Writer and reader both follow it.
     enum class Part { Signals, CurrentLevel, Passwords, PasswordsAndTexts, Texts, RecordEnd, LogIn };
     std::vector<Part> GetRecordParts() const;
+    // Hands the record's fields, part by part in order, to a writer or a
+    // reader.
+    template <class Fields>
+    void VisitRecord(DPassword& settings, Fields& fields);
 
     // The record without its message frame; 0 when a field did not fit.
     virtual int WriteFields(TransferMessage* message, DPassword& settings);
